@@ -1,0 +1,41 @@
+# Front end of the build. `make test` is what CI runs.
+BUILD   ?= build
+JOBS    ?= $(shell nproc)
+GENERATOR := Ninja
+
+.PHONY: all deps configure build test bench fuzz run clean format
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Check >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	@ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure --no-tests=error
+
+bench: deps
+	@cmake -S . -B $(BUILD)-bench -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
+	       -DSKARN_BUILD_TESTS=OFF -DSKARN_BUILD_BENCH=ON >/dev/null
+	@cmake --build $(BUILD)-bench -j $(JOBS)
+	@for b in $(BUILD)-bench/bench/*; do [ -x "$$b" ] && [ -f "$$b" ] && "$$b"; done; true
+
+fuzz: deps
+	@cmake -S . -B $(BUILD)-fuzz -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
+	       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	       -DSKARN_BUILD_TESTS=OFF -DSKARN_BUILD_FUZZ=ON >/dev/null
+	@cmake --build $(BUILD)-fuzz -j $(JOBS)
+
+run: build
+	@scripts/run-desktop $(BUILD)
+
+clean:
+	@rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

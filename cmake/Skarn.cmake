@@ -1,0 +1,111 @@
+# Helpers every folder uses to declare its targets.
+#
+#   skarn_library(Name [STATIC] [WINDOWS_NAME Name.dll] [DESCRIPTION text] SOURCES ... [LIBS ...])
+#       A shared library (the platform, outside and system libraries).
+#   skarn_module(Name [WINDOWS_NAME Name.dll] [DESCRIPTION text] SOURCES ... [LIBS ...])
+#       A plug-in loaded by name: no "lib" prefix, hidden visibility, exports marked SKARN_EXPORT.
+#   skarn_program(Name [WINDOWS_NAME Name.exe] [DESCRIPTION text] SOURCES ... [LIBS ...])
+#   skarn_test(Name SOURCES ... [LIBS ...])
+#       A GoogleTest program; each test case runs in its own fresh SKARN_HOME.
+#
+# Every library, module and program carries a version record (see platform/base/README.md).
+
+set(SKARN_COMPANY "Dornwell" CACHE STRING "Company name in version records")
+set(SKARN_PRODUCT "Skarn Desktop" CACHE STRING "Product name in version records")
+set(SKARN_FILE_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
+
+function(_skarn_version_record target windows_name description)
+  if(NOT windows_name)
+    set(windows_name ${target})
+  endif()
+  if(NOT description)
+    set(description ${target})
+  endif()
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_version_record.cpp)
+  file(CONFIGURE OUTPUT ${out} CONTENT
+"// Generated: the version record of ${windows_name}.
+extern \"C\" __attribute__((section(\".skarn_version\"), used, visibility(\"hidden\")))
+const char skarn_version_record_${target}[] =
+    \"SKARNVR1\\0\"
+    \"CompanyName=${SKARN_COMPANY}\\0\"
+    \"FileDescription=${description}\\0\"
+    \"FileVersion=${SKARN_FILE_VERSION}\\0\"
+    \"InternalName=${target}\\0\"
+    \"LegalCopyright=Copyright (C) ${SKARN_COMPANY}\\0\"
+    \"OriginalFilename=${windows_name}\\0\"
+    \"ProductName=${SKARN_PRODUCT}\\0\"
+    \"ProductVersion=${SKARN_FILE_VERSION}\\0\";
+" @ONLY)
+  target_sources(${target} PRIVATE ${out})
+endfunction()
+
+function(_skarn_common target)
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+endfunction()
+
+function(skarn_library name)
+  cmake_parse_arguments(A "STATIC" "WINDOWS_NAME;DESCRIPTION" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
+  if(A_STATIC)
+    add_library(${name} STATIC ${A_SOURCES})
+  else()
+    add_library(${name} SHARED ${A_SOURCES})
+    if(NOT A_WINDOWS_NAME)
+      set(A_WINDOWS_NAME ${name}.dll)
+    endif()
+    _skarn_version_record(${name} "${A_WINDOWS_NAME}" "${A_DESCRIPTION}")
+  endif()
+  _skarn_common(${name})
+  target_link_libraries(${name} PUBLIC ${A_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+endfunction()
+
+function(skarn_module name)
+  cmake_parse_arguments(A "" "WINDOWS_NAME;DESCRIPTION" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden
+                                           VISIBILITY_INLINES_HIDDEN ON)
+  if(NOT A_WINDOWS_NAME)
+    set(A_WINDOWS_NAME ${name}.dll)
+  endif()
+  _skarn_version_record(${name} "${A_WINDOWS_NAME}" "${A_DESCRIPTION}")
+  _skarn_common(${name})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+endfunction()
+
+function(skarn_program name)
+  cmake_parse_arguments(A "" "WINDOWS_NAME;DESCRIPTION" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  if(NOT A_WINDOWS_NAME)
+    set(A_WINDOWS_NAME ${name}.exe)
+  endif()
+  _skarn_version_record(${name} "${A_WINDOWS_NAME}" "${A_DESCRIPTION}")
+  _skarn_common(${name})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+endfunction()
+
+# The environment every test runs in. SKARN_HOME is replaced by a fresh folder for each test
+# case by the test main (testing/SkarnTestMain.cpp).
+set(SKARN_TEST_ENV
+    "SKARN_DISPLAY=headless"
+    "SKARN_TEST=1"
+    "LC_ALL=C.UTF-8"
+    "SKARN_TZ=America/New_York"
+    "SDL_AUDIODRIVER=dummy"
+    "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/testing/fonts/fonts.conf"
+    "SKARN_HOME=${CMAKE_BINARY_DIR}/testhome"
+    "SKARN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+
+function(skarn_test name)
+  if(NOT SKARN_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 120)
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  _skarn_common(${name})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} SkarnTestMain GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                       PROPERTIES TIMEOUT ${A_TIMEOUT} ENVIRONMENT "${SKARN_TEST_ENV}")
+endfunction()

@@ -1,0 +1,6 @@
+// Umbrella header of the platform base layer: what system code includes.
+#pragma once
+
+#include "platform/base/Export.h"
+#include "platform/base/LastError.h"
+#include "platform/base/WinTypes.h"

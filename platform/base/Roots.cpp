@@ -1,0 +1,76 @@
+#include "platform/base/Roots.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace skarn {
+namespace {
+
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string(v) : std::string();
+}
+
+fs::path userHome() {
+  std::string h = env("HOME");
+  return h.empty() ? fs::path("/tmp") : fs::path(h);
+}
+
+fs::path xdg(const char* var, const char* fallbackBelowHome) {
+  std::string v = env(var);
+  if (!v.empty() && v.front() == '/') return v;
+  return userHome() / fallbackBelowHome;
+}
+
+void makePrivateFolder(const fs::path& p) {
+  std::error_code ec;
+  fs::create_directories(p, ec);
+  ::chmod(p.c_str(), 0700);
+}
+
+}  // namespace
+
+fs::path Roots::profile() {
+  std::string home = env("SKARN_HOME");
+  if (!home.empty()) return fs::path(home) / "profile";
+  return xdg("XDG_CONFIG_HOME", ".config") / "skarn-desktop";
+}
+
+fs::path Roots::data() {
+  std::string home = env("SKARN_HOME");
+  if (!home.empty()) return fs::path(home) / "data";
+  return xdg("XDG_DATA_HOME", ".local/share") / "skarn-desktop";
+}
+
+fs::path Roots::runtime() {
+  fs::path p;
+  std::string home = env("SKARN_HOME");
+  if (!home.empty()) {
+    p = fs::path(home) / "run";
+  } else if (std::string rt = env("XDG_RUNTIME_DIR"); !rt.empty()) {
+    p = fs::path(rt) / "skarn-desktop";
+  } else {
+    p = fs::path("/tmp") / ("skarn-desktop-" + std::to_string(::getuid()));
+  }
+  struct stat st {};
+  if (::lstat(p.c_str(), &st) != 0) {
+    makePrivateFolder(p);
+    if (::lstat(p.c_str(), &st) != 0) throw std::runtime_error("cannot create runtime folder " + p.string());
+  }
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0)
+    throw std::runtime_error("runtime folder " + p.string() + " is not private to this user");
+  return p;
+}
+
+void Roots::ensure() {
+  makePrivateFolder(profile());
+  makePrivateFolder(data());
+}
+
+}  // namespace skarn

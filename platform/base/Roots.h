@@ -1,0 +1,27 @@
+// Where this system keeps its files on Linux.
+//
+// With SKARN_HOME set (tests always set it), everything lives below it:
+//   $SKARN_HOME/profile   registry hives and per-account settings
+//   $SKARN_HOME/data      the data root; Windows drive "C:" is $SKARN_HOME/data/drive_c
+//   $SKARN_HOME/run       the per-user runtime folder (mode 0700): sockets, named objects
+// Otherwise the XDG base directories are used ($XDG_CONFIG_HOME/skarn-desktop,
+// $XDG_DATA_HOME/skarn-desktop, $XDG_RUNTIME_DIR/skarn-desktop or /tmp/skarn-desktop-<uid>).
+// The roots are read from the environment at each call, so a test may move them.
+#pragma once
+
+#include <filesystem>
+
+namespace skarn {
+
+class Roots {
+ public:
+  static std::filesystem::path profile();
+  static std::filesystem::path data();
+  // The runtime folder, created with mode 0700 when missing. Throws std::runtime_error when it
+  // exists but is not owned by this user or is open to others.
+  static std::filesystem::path runtime();
+  // Creates the profile and data roots when missing (mode 0700).
+  static void ensure();
+};
+
+}  // namespace skarn
