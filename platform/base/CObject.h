@@ -17,6 +17,11 @@
 class CObject;
 class CArchive;
 
+// An opaque place in a list or map of the class library (GetHeadPosition, GetNext ...).
+struct __POSITION {};
+typedef __POSITION* POSITION;
+#define BEFORE_START_POSITION (reinterpret_cast<POSITION>(-1))
+
 // Diagnostic output of the class library; this system writes none.
 class CDumpContext {};
 
