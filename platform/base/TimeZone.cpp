@@ -224,7 +224,7 @@ std::optional<int64_t> TimeZone::toUtc(std::tm& fields) const {
         // Summer time asked for where none is in force: read the time one hour ahead, but only in
         // zones that have summer time that year.
         if (wanted > 0 && !isDaylight(a) && rulesForYear(fields.tm_year + 1900).toDaylight) offset += 3600;
-        if (wanted == 0 && isDaylight(a)) offset -= std::chrono::duration_cast<seconds>(a.save).count();
+        if (wanted == 0 && isDaylight(a)) offset -= daylightDelta(fields.tm_year + 1900);
         break;
       case date::local_info::nonexistent:  // a: before the change, b: after it
         if (wanted < 0)
@@ -247,6 +247,11 @@ std::optional<int64_t> TimeZone::toUtc(std::tm& fields) const {
   return utc;
 }
 
+int TimeZone::daylightDelta(int year) const {
+  int delta = rulesForYear(year).daylightDeltaSeconds;
+  return delta > 0 ? delta : 3600;
+}
+
 int TimeZone::offsetSeconds(int64_t utcSeconds) const {
   if (!m_zone) return 0;
   return static_cast<int>(infoAt(m_zone, utcSeconds).offset.count());
@@ -265,7 +270,8 @@ TimeZone::YearRules TimeZone::rulesForYear(int year) const {
   int64_t end =
       date::sys_days{date::year{year + 1} / date::January / 1}.time_since_epoch().count() * kSecondsPerDay;
   date::sys_info info = infoAt(m_zone, begin);
-  rules.standardOffsetSeconds = static_cast<int>((info.offset - info.save).count());
+  // The database gives summer time as a flag, not an amount: amounts come from the changes.
+  rules.standardOffsetSeconds = static_cast<int>(info.offset.count()) - (info.save.count() != 0 ? 3600 : 0);
   for (int guard = 0; guard < 16; ++guard) {
     int64_t change = info.end.time_since_epoch().count();
     if (change >= end) break;
@@ -274,11 +280,12 @@ TimeZone::YearRules TimeZone::rulesForYear(int year) const {
     fillFields(change + info.offset.count(), info.save.count() != 0, before);
     if (next.save.count() != 0 && info.save.count() == 0) {
       rules.toDaylight = before;
-      rules.daylightDeltaSeconds = static_cast<int>(std::chrono::duration_cast<seconds>(next.save).count());
+      rules.daylightDeltaSeconds = static_cast<int>((next.offset - info.offset).count());
       rules.standardOffsetSeconds = static_cast<int>(info.offset.count());
     } else if (next.save.count() == 0 && info.save.count() != 0) {
       rules.toStandard = before;
       rules.standardOffsetSeconds = static_cast<int>(next.offset.count());
+      rules.daylightDeltaSeconds = static_cast<int>((info.offset - next.offset).count());
     }
     info = next;
   }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace date {
 class time_zone;
@@ -63,6 +64,7 @@ class TimeZone {
 
  private:
   TimeZone(const date::time_zone* zone, std::string name) : m_zone(zone), m_name(std::move(name)) {}
+  int daylightDelta(int year) const;
 
   const date::time_zone* m_zone;  // nullptr: UTC without a tz database
   std::string m_name;
