@@ -3,6 +3,7 @@
 // clipboard data, marshalled interface blocks and version-information buffers.
 #pragma once
 
+#include "platform/base/ErrorCodes.h"
 #include "platform/base/WinTypes.h"
 
 constexpr UINT GMEM_FIXED = 0x0000;
@@ -13,7 +14,6 @@ constexpr UINT GMEM_DDESHARE = 0x2000;
 constexpr UINT GMEM_SHARE = 0x2000;
 constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
 constexpr UINT GPTR = GMEM_FIXED | GMEM_ZEROINIT;
-constexpr DWORD ERROR_NOT_LOCKED = 158;
 
 // GMEM_DDESHARE/GMEM_SHARE and other flags are accepted and have no effect. Memory is zeroed only
 // with GMEM_ZEROINIT.

@@ -12,6 +12,7 @@
 
 #include "platform/base/KernelObject.h"
 #include "platform/base/Thread.h"
+#include "platform/base/ErrorCodes.h"
 #include "platform/base/WinTypes.h"
 
 constexpr DWORD DEBUG_PROCESS = 0x00000001;
@@ -21,8 +22,6 @@ constexpr DWORD NORMAL_PRIORITY_CLASS = 0x00000020;
 constexpr DWORD CREATE_NO_WINDOW = 0x08000000;
 constexpr DWORD STARTF_USESHOWWINDOW = 0x00000001;
 constexpr DWORD STARTF_USESTDHANDLES = 0x00000100;
-constexpr DWORD ERROR_BAD_EXE_FORMAT = 193;
-constexpr DWORD ERROR_DIRECTORY = 267;
 
 struct STARTUPINFOA {
   DWORD cb;
