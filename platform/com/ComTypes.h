@@ -2,6 +2,7 @@
 // identifiers, class contexts and the HRESULTs this layer and its callers return.
 #pragma once
 
+#include "platform/base/OleDate.h"
 #include "platform/base/WinTypes.h"
 
 // Method declaration macros as interface declarations write them. There is one calling convention.
@@ -18,7 +19,6 @@
 typedef unsigned short VARTYPE;
 typedef short VARIANT_BOOL;
 typedef LONG SCODE;
-typedef double DATE;
 typedef LONG DISPID;
 typedef DISPID MEMBERID;
 typedef DWORD CLSCTX_FLAGS;
@@ -112,16 +112,14 @@ enum REGCLS : DWORD {
   REGCLS_SURROGATE = 8,
 };
 
-// HRESULTs. The values are the documented ones, so callers that test for a number keep working.
+// HRESULTs (DISP_E_TYPEMISMATCH and DISP_E_OVERFLOW come with the OLE dates). The values are the documented ones, so callers that test for a number keep working.
 constexpr HRESULT DISP_E_UNKNOWNINTERFACE = static_cast<HRESULT>(0x80020001);
 constexpr HRESULT DISP_E_MEMBERNOTFOUND = static_cast<HRESULT>(0x80020003);
 constexpr HRESULT DISP_E_PARAMNOTFOUND = static_cast<HRESULT>(0x80020004);
-constexpr HRESULT DISP_E_TYPEMISMATCH = static_cast<HRESULT>(0x80020005);
 constexpr HRESULT DISP_E_UNKNOWNNAME = static_cast<HRESULT>(0x80020006);
 constexpr HRESULT DISP_E_NONAMEDARGS = static_cast<HRESULT>(0x80020007);
 constexpr HRESULT DISP_E_BADVARTYPE = static_cast<HRESULT>(0x80020008);
 constexpr HRESULT DISP_E_EXCEPTION = static_cast<HRESULT>(0x80020009);
-constexpr HRESULT DISP_E_OVERFLOW = static_cast<HRESULT>(0x8002000A);
 constexpr HRESULT DISP_E_BADINDEX = static_cast<HRESULT>(0x8002000B);
 constexpr HRESULT DISP_E_UNKNOWNLCID = static_cast<HRESULT>(0x8002000C);
 constexpr HRESULT DISP_E_ARRAYISLOCKED = static_cast<HRESULT>(0x8002000D);
