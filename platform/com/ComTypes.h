@@ -2,6 +2,7 @@
 // identifiers, class contexts and the HRESULTs this layer and its callers return.
 #pragma once
 
+#include "platform/base/Locale.h"  // the LOCALE_ identifiers dispatch calls take
 #include "platform/base/OleDate.h"
 #include "platform/base/WinTypes.h"
 
@@ -82,11 +83,6 @@ constexpr WORD DISPATCH_PROPERTYGET = 0x2;
 constexpr WORD DISPATCH_PROPERTYPUT = 0x4;
 constexpr WORD DISPATCH_PROPERTYPUTREF = 0x8;
 
-// Locales handed to dispatch calls.
-constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;
-constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
-constexpr LCID LOCALE_NEUTRAL = 0x0000;
-
 // Class contexts, apartment and class-object registration flags.
 enum CLSCTX : DWORD {
   CLSCTX_INPROC_SERVER = 0x1,
@@ -112,7 +108,8 @@ enum REGCLS : DWORD {
   REGCLS_SURROGATE = 8,
 };
 
-// HRESULTs (DISP_E_TYPEMISMATCH and DISP_E_OVERFLOW come with the OLE dates). The values are the documented ones, so callers that test for a number keep working.
+// HRESULTs (DISP_E_TYPEMISMATCH and DISP_E_OVERFLOW come with the OLE dates). The values are the documented
+// ones, so callers that test for a number keep working.
 constexpr HRESULT DISP_E_UNKNOWNINTERFACE = static_cast<HRESULT>(0x80020001);
 constexpr HRESULT DISP_E_MEMBERNOTFOUND = static_cast<HRESULT>(0x80020003);
 constexpr HRESULT DISP_E_PARAMNOTFOUND = static_cast<HRESULT>(0x80020004);

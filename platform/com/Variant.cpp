@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <string>
 #include <type_traits>
 
+#include "platform/base/Locale.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/SafeArray.h"
 
@@ -299,6 +301,31 @@ std::string FormatReal(double d, int digits) {
   return buf;
 }
 
+// A date as the user's locale writes it: the short date, the time, or both (a date without a time
+// of day shows no time; the time of the zero date shows no date).
+bool DateText(DATE date, std::string* out) {
+  SYSTEMTIME st{};
+  if (!VariantTimeToSystemTime(date, &st)) return false;
+  std::tm fields{};
+  fields.tm_year = st.wYear - 1900;
+  fields.tm_mon = st.wMonth - 1;
+  fields.tm_mday = st.wDay;
+  fields.tm_wday = st.wDayOfWeek;
+  fields.tm_hour = st.wHour;
+  fields.tm_min = st.wMinute;
+  fields.tm_sec = st.wSecond;
+  bool hasTime = st.wHour || st.wMinute || st.wSecond;
+  bool hasDate = !(st.wYear == 1899 && st.wMonth == 12 && st.wDay == 30) || !hasTime;
+  std::string text;
+  if (hasDate) text = skarn::Locale::formatPicture(fields, skarn::Locale::get(LOCALE_SSHORTDATE));
+  if (hasTime) {
+    if (!text.empty()) text += ' ';
+    text += skarn::Locale::formatPicture(fields, skarn::Locale::get(LOCALE_STIMEFORMAT));
+  }
+  *out = text;
+  return true;
+}
+
 HRESULT ToString(const Value& v, USHORT flags, VARTYPE srcVt, BSTR* out) {
   std::string text;
   switch (v.kind) {
@@ -317,7 +344,10 @@ HRESULT ToString(const Value& v, USHORT flags, VARTYPE srcVt, BSTR* out) {
         text = v.i ? "-1" : "0";
       break;
     case Value::Real:
-      if (v.isDate) return DISP_E_TYPEMISMATCH;  // needs the OLE date text forms
+      if (v.isDate) {
+        if (!DateText(v.d, &text)) return DISP_E_OVERFLOW;
+        break;
+      }
       text = FormatReal(v.d, (srcVt & VT_TYPEMASK) == VT_R4 ? 7 : 15);
       break;
     case Value::Str:
@@ -355,7 +385,7 @@ HRESULT ToBool(const Value& v, VARIANT_BOOL* out) {
 constexpr double kMinDate = -657434.0;
 constexpr double kMaxDate = 2958466.0;
 
-HRESULT Convert(const Value& v, VARTYPE srcVt, USHORT flags, VARTYPE vt, VARIANT* out) {
+HRESULT Convert(const Value& v, VARTYPE srcVt, LCID lcid, USHORT flags, VARTYPE vt, VARIANT* out) {
   if (vt == VT_EMPTY) {
     out->vt = VT_EMPTY;
     return S_OK;
@@ -410,7 +440,11 @@ HRESULT Convert(const Value& v, VARTYPE srcVt, USHORT flags, VARTYPE vt, VARIANT
       hr = ToReal(v, &out->dblVal);
       break;
     case VT_DATE:
-      if (v.kind == Value::Str) return DISP_E_TYPEMISMATCH;  // needs the OLE date text forms
+      if (v.kind == Value::Str) {
+        std::u16string text(skarn::com::BstrView(v.s));
+        hr = VarDateFromStr(text.c_str(), lcid, 0, &out->date);
+        break;
+      }
       hr = ToReal(v, &out->date);
       if (SUCCEEDED(hr) && !(out->date > kMinDate - 1 && out->date < kMaxDate)) hr = DISP_E_OVERFLOW;
       break;
@@ -584,7 +618,7 @@ HRESULT VariantChangeTypeEx(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, LC
   }
   VARIANT result;
   VariantInit(&result);
-  hr = Convert(value, srcVt, wFlags, vt, &result);
+  hr = Convert(value, srcVt, lcid, wFlags, vt, &result);
   VariantClear(&fromObject);
   if (FAILED(hr)) return hr;
   VariantClear(pvargDest);

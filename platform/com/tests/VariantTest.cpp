@@ -34,6 +34,13 @@ VARIANT Str(std::u16string_view s) {
   x.bstrVal = skarn::com::AllocBstr(s);
   return x;
 }
+VARIANT Date(double v) {
+  VARIANT x;
+  VariantInit(&x);
+  x.vt = VT_DATE;
+  x.date = v;
+  return x;
+}
 VARIANT Empty() {
   VARIANT x;
   VariantInit(&x);
@@ -132,6 +139,10 @@ const ChangeCase kCases[] = {
     {"int to double", [] { return I4(3); }, VT_R8, 0, "R8:3"},
     {"int to date", [] { return I4(36526); }, VT_DATE, 0, "DATE:36526"},
     {"date out of range", [] { return R8(1e9); }, VT_DATE, 0, "hr:8002000A"},
+    {"date to string", [] { return Date(36526.5); }, VT_BSTR, 0, "BSTR:1/1/2000 12:00:00 PM"},
+    {"midnight shows no time", [] { return Date(36526.0); }, VT_BSTR, 0, "BSTR:1/1/2000"},
+    {"string to date", [] { return Str(u"2000-01-02 06:00"); }, VT_DATE, 0, "DATE:36527.2"},
+    {"no date", [] { return Str(u"someday"); }, VT_DATE, 0, "hr:80020005"},
     {"int to 64 bits", [] { return I4(-5); }, VT_I8, 0, "I8:-5"},
     {"int to error", [] { return I4(5); }, VT_ERROR, 0, "hr:80020005"},
     {"bad target type", [] { return I4(5); }, 99, 0, "hr:80020008"},
