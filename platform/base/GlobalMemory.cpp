@@ -32,8 +32,12 @@ Heap& heap() {
   return h;
 }
 
-HGLOBAL handleOf(uintptr_t key) { return reinterpret_cast<HGLOBAL>(key); }
-uintptr_t keyOf(HGLOBAL h) { return reinterpret_cast<uintptr_t>(h); }
+HGLOBAL handleOf(uintptr_t key) {
+  return reinterpret_cast<HGLOBAL>(key);
+}
+uintptr_t keyOf(HGLOBAL h) {
+  return reinterpret_cast<uintptr_t>(h);
+}
 
 Block* find(Heap& h, HGLOBAL memory) {
   auto it = h.blocks.find(keyOf(memory));

@@ -121,7 +121,9 @@ std::mutex& WaitLock::mutex() {
   return m;
 }
 
-void WaitLock::notifyAll() { waitCondition().notify_all(); }
+void WaitLock::notifyAll() {
+  waitCondition().notify_all();
+}
 
 }  // namespace skarn
 

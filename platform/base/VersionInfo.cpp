@@ -68,7 +68,12 @@ std::optional<std::string> elfSection(const fs::path& file, std::string_view wan
   uint64_t fileSize = fs::file_size(file, ec);
   if (ec) return std::nullopt;
   unsigned char ident[16];
-  if (!readAt(in, 0, ident) || std::memcmp(ident, "\x7f" "ELF", 4) != 0 || ident[4] != 2 || ident[5] != 1)
+  if (!readAt(in, 0, ident) ||
+      std::memcmp(ident,
+                  "\x7f"
+                  "ELF",
+                  4) != 0 ||
+      ident[4] != 2 || ident[5] != 1)
     return std::nullopt;
   uint64_t shoff = 0;
   uint16_t shentsize = 0, shnum = 0, shstrndx = 0;
@@ -129,7 +134,8 @@ const std::string* valueOf(const VersionRecord::Values& values, std::string_view
 
 std::optional<VersionRecord::Values> VersionRecord::read(const fs::path& file) {
   auto section = elfSection(file, kSectionName);
-  if (!section || section->compare(0, sizeof kRecordMagic, std::string_view(kRecordMagic, sizeof kRecordMagic)) != 0)
+  if (!section ||
+      section->compare(0, sizeof kRecordMagic, std::string_view(kRecordMagic, sizeof kRecordMagic)) != 0)
     return std::nullopt;
   Values values;
   size_t pos = sizeof kRecordMagic;
@@ -154,7 +160,8 @@ std::vector<BYTE> VersionRecord::block(const Values& values) {
   VS_FIXEDFILEINFO& f = header.fixed;
   f.dwSignature = VS_FFI_SIGNATURE;
   f.dwStrucVersion = VS_FFI_STRUCVERSION;
-  if (const auto* v = valueOf(values, "FileVersion")) std::tie(f.dwFileVersionMS, f.dwFileVersionLS) = versionNumbers(*v);
+  if (const auto* v = valueOf(values, "FileVersion"))
+    std::tie(f.dwFileVersionMS, f.dwFileVersionLS) = versionNumbers(*v);
   if (const auto* v = valueOf(values, "ProductVersion"))
     std::tie(f.dwProductVersionMS, f.dwProductVersionLS) = versionNumbers(*v);
   f.dwFileFlagsMask = VS_FFI_FILEFLAGSMASK;
@@ -204,7 +211,9 @@ std::optional<std::vector<BYTE>> blockOf(LPCSTR fileName) {
   return VersionRecord::block(*values);
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b) { return lower(a) == lower(b); }
+bool equalsNoCase(std::string_view a, std::string_view b) {
+  return lower(a) == lower(b);
+}
 
 }  // namespace
 }  // namespace skarn
