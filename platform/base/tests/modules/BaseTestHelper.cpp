@@ -1,4 +1,5 @@
 // A helper program the process and named-object tests start:
+// Files are Windows-form or Linux paths.
 //   BaseTestHelper argv <file> [args...]       writes its whole argument vector, NUL-separated
 //   BaseTestHelper cwd <file>                  writes its current folder
 //   BaseTestHelper env <file> <name>           writes the value of an environment variable
@@ -16,11 +17,14 @@
 
 #include "platform/base/FileMapping.h"
 #include "platform/base/LastError.h"
+#include "platform/base/PathMap.h"
 
 namespace {
 
-void writeFile(const char* path, const std::string& text) {
-  std::string temp = std::string(path) + ".part";
+// `name` is a Windows-form or Linux path.
+void writeFile(const char* name, const std::string& text) {
+  std::filesystem::path path = skarn::PathMap::toLinux(name);
+  std::filesystem::path temp = path.string() + ".part";
   {
     std::ofstream out(temp, std::ios::binary);
     out << text;
