@@ -84,7 +84,7 @@ BOOL GlobalUnlock(HGLOBAL memory) {
   skarn::Block* b = skarn::find(h, memory);
   if (!b) return FALSE;
   if (b->locks == 0) {
-    SetLastError(ERROR_NOT_LOCKED);
+    SetLastError(b->moveable ? ERROR_NOT_LOCKED : NO_ERROR);  // a fixed block has no lock count
     return FALSE;
   }
   if (--b->locks > 0) return TRUE;

@@ -14,6 +14,7 @@
 #include "platform/base/Process.h"
 #include "platform/base/Roots.h"
 #include "platform/base/Thread.h"
+#include "platform/base/tests/TestBinaries.h"
 
 namespace {
 
@@ -108,6 +109,24 @@ TEST(Events, NamedEventsAreSharedAndReportAlreadyExists) {
   struct stat st {};
   ASSERT_EQ(::stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(Events, AnotherProcessCanSetANamedEvent) {
+  Handle event(CreateEvent(nullptr, FALSE, FALSE, "AlarmKernelReset"));
+  ASSERT_NE(event.h, nullptr);
+  STARTUPINFO si{};
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcess(skarn::testing::windowsBinPath("BaseTestHelper.exe").c_str(),
+                            "helper set-event AlarmKernelReset", nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                            &si, &pi));
+  HANDLE both[] = {event.h, pi.hProcess};
+  EXPECT_EQ(WaitForMultipleObjects(2, both, TRUE, 10000), WAIT_OBJECT_0);
+  DWORD code = 99;
+  EXPECT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(WaitForSingleObject(event.h, 0), WAIT_TIMEOUT);  // the wait took the signal
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
 }
 
 TEST(Events, ALastCloseRemovesTheNamedObject) {

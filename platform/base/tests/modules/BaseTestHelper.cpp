@@ -5,6 +5,7 @@
 //   BaseTestHelper env <file> <name>           writes the value of an environment variable
 //   BaseTestHelper exit <code>                 ends with that exit code
 //   BaseTestHelper sleep                       waits until it is killed
+//   BaseTestHelper set-event <name>            opens a named event and sets it
 //   BaseTestHelper hold-mapping <name> <file>  creates a named mapping, writes "created" or
 //                                              "existed" to <file>, then waits until killed
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/base/Event.h"
 #include "platform/base/FileMapping.h"
 #include "platform/base/LastError.h"
 #include "platform/base/PathMap.h"
@@ -58,6 +60,10 @@ int main(int argc, char** argv) {
   }
   if (mode == "exit" && argc >= 3) return std::atoi(argv[2]);
   if (mode == "sleep") waitForKill();
+  if (mode == "set-event" && argc >= 3) {
+    HANDLE event = OpenEvent(EVENT_MODIFY_STATE, FALSE, argv[2]);
+    return event && SetEvent(event) ? 0 : 4;
+  }
   if (mode == "hold-mapping" && argc >= 4) {
     HANDLE h = CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, argv[2]);
     if (!h) return 3;
