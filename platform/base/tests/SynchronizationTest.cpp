@@ -5,7 +5,9 @@
 #include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 
+#include "platform/base/Clock.h"
 #include "platform/base/CriticalSection.h"
 #include "platform/base/DebugOutput.h"
 #include "platform/base/Event.h"
@@ -49,6 +51,10 @@ DWORD countALot(LPVOID p) {
     LeaveCriticalSection(&c->lock);
   }
   return 0;
+}
+
+DWORD waitAMinute(LPVOID event) {
+  return WaitForSingleObject(static_cast<HANDLE>(event), 60000);
 }
 
 }  // namespace
@@ -172,6 +178,25 @@ TEST(Threads, CriticalSectionsExcludeEachOther) {
   EXPECT_TRUE(TryEnterCriticalSection(&counter.lock));
   LeaveCriticalSection(&counter.lock);
   DeleteCriticalSection(&counter.lock);
+}
+
+TEST(Threads, TimeOutsFollowTheVirtualClock) {
+  skarn::Clock::setVirtual(1700000000000);
+  Handle event(CreateEvent(nullptr, TRUE, FALSE, nullptr));
+  Handle thread(CreateThread(nullptr, 0, waitAMinute, event.h, 0, nullptr));
+  ASSERT_NE(thread.h, nullptr);
+  // Move the virtual clock on until the waiting thread has seen its minute pass.
+  DWORD done = WAIT_TIMEOUT;
+  for (int i = 0; i < 5000 && done == WAIT_TIMEOUT; ++i) {
+    skarn::Clock::advance(1000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    done = WaitForSingleObject(thread.h, 0);
+  }
+  skarn::Clock::useRealTime();
+  ASSERT_EQ(done, WAIT_OBJECT_0);
+  DWORD code = 0;
+  GetExitCodeThread(thread.h, &code);
+  EXPECT_EQ(code, WAIT_TIMEOUT);
 }
 
 TEST(DebugOutput, GoesToStandardErrorOnlyWhenTracing) {
