@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/base/FileMapping.h"
 #include "platform/base/KernelObject.h"
@@ -129,6 +131,28 @@ TEST(FileMapping, AMappingHeldByAnotherProcessExistsUntilItsHolderIsKilled) {
   EXPECT_EQ(waitForFile(ready).value_or("<timeout>"), "existed");
   killAndReap(second);
   CloseHandle(fresh);
+}
+
+TEST(FileMapping, OfManyCreatorsAtOnceExactlyOneCreates) {
+  constexpr int kCreators = 8;
+  std::vector<HANDLE> handles(kCreators);
+  std::vector<DWORD> errors(kCreators);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kCreators; ++i) {
+    threads.emplace_back([&, i] {
+      handles[i] = CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 64, "Race");
+      errors[i] = GetLastError();
+    });
+  }
+  for (auto& t : threads) t.join();
+  int created = 0;
+  for (int i = 0; i < kCreators; ++i) {
+    ASSERT_NE(handles[i], nullptr);
+    EXPECT_TRUE(errors[i] == ERROR_SUCCESS || errors[i] == ERROR_ALREADY_EXISTS) << errors[i];
+    created += errors[i] == ERROR_SUCCESS;
+    CloseHandle(handles[i]);
+  }
+  EXPECT_EQ(created, 1);
 }
 
 TEST(FileMapping, AStaleObjectCannotBeOpened) {
