@@ -122,6 +122,23 @@ TEST(ModuleTable, RefCountingDllMainAndHandles) {
   EXPECT_EQ(GetProcAddress(first, "BaseTestAdd"), nullptr);
 }
 
+TEST(ModuleTable, ADllMainThatRefusesFailsTheLoad) {
+  SetLastError(0);
+  EXPECT_EQ(LoadLibrary(windowsBinPath("BaseTestRefuses.dll").c_str()), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_DLL_INIT_FAILED);
+  EXPECT_EQ(GetModuleHandle("BaseTestRefuses.dll"), nullptr);  // unloaded again
+}
+
+TEST(ModuleTable, ADataFileLoadSkipsDllMain) {
+  HMODULE module =
+      LoadLibraryEx(windowsBinPath("BaseTestModule.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  auto attached = reinterpret_cast<int (*)()>(GetProcAddress(module, "BaseTestAttachCount"));
+  ASSERT_NE(attached, nullptr);
+  EXPECT_EQ(attached(), 0);
+  EXPECT_TRUE(FreeLibrary(module));
+}
+
 TEST(ModuleTable, LinkedLibrariesAndTheProgramHaveHandles) {
   HMODULE program = GetModuleHandle(nullptr);
   ASSERT_NE(program, nullptr);
