@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/base/AtomicFile.h"
+#include "platform/base/ErrorCodes.h"
 #include "platform/base/FaultInjection.h"
 #include "platform/base/LastError.h"
 #include "platform/base/PathMap.h"
@@ -55,7 +56,11 @@ bool endsWithNoCase(std::string_view s, std::string_view suffix) {
 // without a dot in their name) as "X.exe".
 std::string windowsName(const fs::path& linuxPath, const struct stat* st) {
   std::string name = linuxPath.filename().string();
-  if (endsWithNoCase(name, ".so") && name.size() > 3) return name.substr(0, name.size() - 3) + ".dll";
+  if (endsWithNoCase(name, ".so") && name.size() > 3) {
+    name.resize(name.size() - 3);
+    if (name.size() > 3 && name.compare(0, 3, "lib") == 0) name.erase(0, 3);
+    return name + ".dll";
+  }
   if (st && S_ISREG(st->st_mode) && (st->st_mode & S_IXUSR) && name.find('.') == std::string::npos)
     return name + ".exe";
   return name;
@@ -73,8 +78,14 @@ fs::path existingFile(std::string_view windowsPath) {
     struct stat st {};
     if (::stat(program.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR)) return program;
   } else if (endsWithNoCase(base, ".dll")) {
-    fs::path module = PathMap::toLinux(std::string(base.substr(0, base.size() - 4)) + ".so");
-    if (fs::exists(module, ec)) return module;
+    std::string stem(base.substr(0, base.size() - 4));
+    size_t cut = stem.find_last_of("\\/:");
+    std::string libStem =
+        cut == std::string::npos ? "lib" + stem : stem.substr(0, cut + 1) + "lib" + stem.substr(cut + 1);
+    for (const auto& candidate : {stem + ".so", libStem + ".so"}) {
+      fs::path module = PathMap::toLinux(candidate);
+      if (fs::exists(module, ec)) return module;
+    }
   }
   return p;
 }
@@ -513,7 +524,7 @@ BOOL RemoveDirectory(LPCSTR lpPathName) {
   if (!lpPathName) return fail(ERROR_INVALID_PARAMETER);
   fs::path p = PathMap::toLinux(lpPathName);
   if (::rmdir(p.c_str()) != 0) {
-    if (errno == ENOTDIR) return fail(ERROR_INVALID_NAME);
+    if (errno == ENOTDIR) return fail(ERROR_DIRECTORY);
     return failErrno(p, errno);
   }
   return TRUE;

@@ -1,9 +1,9 @@
 // The Win32 file and folder functions, on Windows-form paths (see PathMap.h: "C:\..." below the data
 // root, "Z:\..." the Linux root, names found in any letter case). Results follow Win32: a BOOL or a
 // length, with the reason in GetLastError(). Every path handed back is in Windows form, and
-// programs and modules carry their Windows names: "Agendo.so" is seen as "Agendo.dll" and an
-// executable without extension such as "DeskApp" as "DeskApp.exe"; a path naming "X.dll" or
-// "X.exe" that does not exist finds "X.so" or "X".
+// programs and modules carry their Windows names: "Agendo.so" (or "libAgendo.so") is seen as
+// "Agendo.dll" and an executable file without extension such as "DeskApp" as "DeskApp.exe"; a path
+// naming "X.dll" or "X.exe" that does not exist finds "X.so", "libX.so" or "X".
 #pragma once
 
 #include "platform/base/WinTypes.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/ErrorCodes.h"
 #include "platform/base/FaultInjection.h"
 #include "platform/base/Files.h"
 #include "platform/base/LastError.h"
@@ -138,6 +139,7 @@ class Files : public ::testing::Test {
     spit(m_data / "table.007.DAT", "7");
     spit(m_data / "Table.abc.dat", "a");
     spit(m_data / "Agendo.so", "module");
+    spit(m_data / "libTuvoCmn.so", "library");
     spit(m_data / "DeskApp", "program");
     ::chmod((m_data / "DeskApp").c_str(), 0755);
     fs::create_directories(m_data / "Sub");
@@ -151,6 +153,7 @@ TEST_F(Files, AttributesOfFilesInAnyLetterCase) {
   EXPECT_EQ(GetFileAttributes("C:\\Data\\Agendo.dll"), FILE_ATTRIBUTE_ARCHIVE)
       << "modules by their Windows names";
   EXPECT_TRUE(PathFileExists("C:\\Data\\DESKAPP.EXE"));
+  EXPECT_TRUE(PathFileExists("C:\\Data\\tuvocmn.dll"));
   ::chmod((m_data / "Table.dat").c_str(), 0444);
   EXPECT_EQ(GetFileAttributes("C:\\Data\\Table.dat"), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY);
 
@@ -165,7 +168,7 @@ TEST_F(Files, FindListsMatchingNamesWithTheirData) {
   using V = std::vector<std::string>;
   EXPECT_EQ(findAll("C:\\DATA\\Table.???.dat"), (V{"Table.001.dat", "table.007.DAT", "Table.abc.dat"}));
   EXPECT_EQ(findAll("c:\\data\\*.*"), (V{".", "..", "Agendo.dll", "DeskApp.exe", "Sub", "Table.001.dat",
-                                         "table.007.DAT", "Table.abc.dat", "Table.dat"}));
+                                         "table.007.DAT", "Table.abc.dat", "Table.dat", "TuvoCmn.dll"}));
   EXPECT_EQ(findAll("C:\\Data\\*.exe"), (V{"DeskApp.exe"}));
   EXPECT_EQ(findAll("C:\\Data\\TABLE.DAT"), (V{"Table.dat"}));
   EXPECT_EQ(findAll("C:\\*"), (V{"Data"})) << "no dot entries at a drive's root";
@@ -232,6 +235,8 @@ TEST_F(Files, CopyMoveAndDelete) {
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
   EXPECT_FALSE(DeleteFile("C:\\Data\\Sub"));
   EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  EXPECT_FALSE(RemoveDirectory("C:\\Data\\Table.dat"));
+  EXPECT_EQ(GetLastError(), ERROR_DIRECTORY);
 }
 
 TEST_F(Files, FoldersAndFullPathNames) {
