@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -349,4 +350,24 @@ TEST(Registry, AFailedSaveKeepsTheOldHive) {
   EXPECT_EQ(setString(key, "Value", "new"), ERROR_SUCCESS);
   EXPECT_EQ(getString(key, "Value"), "new");
   RegCloseKey(key);
+}
+
+TEST(RegistryHiveText, TheReadmeExampleIsAValidHive) {
+  const char* source = std::getenv("SKARN_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  std::ifstream in(fs::path(source) / "platform/base/README.md");
+  std::string line, example;
+  bool inExample = false;
+  while (std::getline(in, line)) {
+    if (line == "    SKARN REGISTRY 1") inExample = true;
+    if (!inExample) continue;
+    example += (line.size() >= 4 ? line.substr(4) : std::string()) + "\n";
+    if (line == "    END") break;
+  }
+  RegistryHive hive = RegistryHive::parse(example);
+  const auto* prefs = hive.find({"SOFTWARE", "dornwell", "Skarn Desktop", "preferences"});
+  ASSERT_NE(prefs, nullptr);
+  ASSERT_NE(prefs->value("DesktopUser"), nullptr);
+  EXPECT_EQ(prefs->value("DesktopUser")->data, std::string("Ann \"the first\"\0", 16));
+  EXPECT_EQ(prefs->value("Names")->type, REG_MULTI_SZ);
 }
