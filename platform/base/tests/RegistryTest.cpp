@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -353,9 +352,10 @@ TEST(Registry, AFailedSaveKeepsTheOldHive) {
 }
 
 TEST(RegistryHiveText, TheReadmeExampleIsAValidHive) {
-  const char* source = std::getenv("SKARN_SOURCE_DIR");
-  ASSERT_NE(source, nullptr);
-  std::ifstream in(fs::path(source) / "platform/base/README.md");
+  // The test's source file sits in platform/base/tests.
+  fs::path readme = fs::path(__FILE__).parent_path().parent_path() / "README.md";
+  ASSERT_TRUE(fs::exists(readme)) << readme;
+  std::ifstream in(readme);
   std::string line, example;
   bool inExample = false;
   while (std::getline(in, line)) {
