@@ -102,6 +102,12 @@ BOOL fail(DWORD error) {
   return FALSE;
 }
 
+// The zero result of the functions that return a count or number.
+UINT failCount(DWORD error) {
+  SetLastError(error);
+  return 0;
+}
+
 BOOL failErrno(const fs::path& p, int err) {
   return fail(err == ENOENT ? missingError(p) : skarn::win32ErrorFromErrno(err));
 }
@@ -270,7 +276,7 @@ BOOL copyLinuxFile(const fs::path& source, const fs::path& target, bool failIfEx
   bool ok = out >= 0 && copyContents(in, out);
   int err = errno;
   if (ok) {
-    ::fchmod(out, st.st_mode & 07777);
+    ::fchmod(out, st.st_mode & 0777);
     struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(out, times);
   }
@@ -592,28 +598,28 @@ UINT GetTempFileName(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique, LPS
     return true;
   };
   if (uUnique != 0) {
-    if (!finish(folder + nameFor(uUnique))) return fail(ERROR_INSUFFICIENT_BUFFER), 0u;
+    if (!finish(folder + nameFor(uUnique))) return failCount(ERROR_INSUFFICIENT_BUFFER);
     return uUnique;
   }
   fs::path linuxFolder = PathMap::toLinux(folder);
   std::error_code ec;
-  if (!fs::is_directory(linuxFolder, ec)) return fail(ERROR_PATH_NOT_FOUND), 0u;
+  if (!fs::is_directory(linuxFolder, ec)) return failCount(ERROR_PATH_NOT_FOUND);
   UINT start = static_cast<UINT>(::getpid() ^ static_cast<UINT>(std::rand())) & 0xFFFF;
   for (UINT i = 0; i < 0x10000; ++i) {
     UINT n = (start + i) & 0xFFFF;
     if (n == 0) continue;
     std::string name = nameFor(n);
-    if (!finish(folder + name)) return fail(ERROR_INSUFFICIENT_BUFFER), 0u;
-    if (FaultInjection::shouldFail(FaultInjection::Op::Open)) return fail(ERROR_ACCESS_DENIED), 0u;
+    if (!finish(folder + name)) return failCount(ERROR_INSUFFICIENT_BUFFER);
+    if (FaultInjection::shouldFail(FaultInjection::Op::Open)) return failCount(ERROR_ACCESS_DENIED);
     int fd = ::open((linuxFolder / name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) {
       ::close(fd);
       SetLastError(ERROR_SUCCESS);
       return n;
     }
-    if (errno != EEXIST) return fail(skarn::win32ErrorFromErrno(errno)), 0u;
+    if (errno != EEXIST) return failCount(skarn::win32ErrorFromErrno(errno));
   }
-  return fail(ERROR_FILE_EXISTS), 0u;
+  return failCount(ERROR_FILE_EXISTS);
 }
 
 DWORD GetFullPathName(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBuffer, LPSTR* lpFilePart) {
