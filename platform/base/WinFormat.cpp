@@ -1,0 +1,38 @@
+#include "platform/base/WinFormat.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+constexpr int kWsprintfLimit = 1024;
+}
+
+int MulDiv(int number, int numerator, int denominator) {
+  if (denominator == 0) return -1;
+  int64_t product = static_cast<int64_t>(number) * numerator;
+  bool negative = (product < 0) != (denominator < 0);
+  uint64_t magnitude = static_cast<uint64_t>(product < 0 ? -product : product);
+  uint64_t divisor = static_cast<uint64_t>(std::llabs(denominator));
+  uint64_t q = (magnitude + divisor / 2) / divisor;
+  if (q > (negative ? 0x80000000ull : 0x7FFFFFFFull)) return -1;
+  return negative ? static_cast<int>(-static_cast<int64_t>(q)) : static_cast<int>(q);
+}
+
+int wvsprintfA(LPSTR buffer, LPCSTR format, va_list args) {
+  if (!buffer || !format) return 0;
+  int n = std::vsnprintf(buffer, kWsprintfLimit, format, args);
+  if (n < 0) {
+    buffer[0] = '\0';
+    return 0;
+  }
+  return n < kWsprintfLimit ? n : kWsprintfLimit - 1;
+}
+
+int wsprintfA(LPSTR buffer, LPCSTR format, ...) {
+  va_list args;
+  va_start(args, format);
+  int n = wvsprintfA(buffer, format, args);
+  va_end(args);
+  return n;
+}
