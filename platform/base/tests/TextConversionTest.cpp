@@ -5,7 +5,7 @@
 #include "platform/base/Charset.h"
 #include "platform/base/LastError.h"
 #include "platform/base/Unicode.h"
-#include "platform/base/WinFormat.h"
+#include "platform/base/WinText.h"
 
 TEST(Unicode, ConvertsBetweenUtf8AndUtf16) {
   const std::string text = "Grüße 日本 \xF0\x9F\x98\x80";
@@ -96,7 +96,7 @@ TEST(Charset, InvalidInputGivesAClearError) {
   EXPECT_TRUE(replaced);
 }
 
-TEST(WinFormat, MulDivRoundsAsWindowsDoes) {
+TEST(WinText, MulDivRoundsAsWindowsDoes) {
   struct Case {
     int a, b, c, expected;
   };
@@ -116,7 +116,7 @@ TEST(WinFormat, MulDivRoundsAsWindowsDoes) {
   for (const Case& c : cases) EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << "*" << c.b << "/" << c.c;
 }
 
-TEST(WinFormat, WsprintfFormatsWithinTheWindowsLimit) {
+TEST(WinText, WsprintfFormatsWithinTheWindowsLimit) {
   char buf[1100];
   EXPECT_EQ(wsprintfA(buf, "0x%x - %s", 0x80006001u, "Unknown Error."), 27);
   EXPECT_STREQ(buf, "0x80006001 - Unknown Error.");

@@ -1,4 +1,4 @@
-#include "platform/base/WinFormat.h"
+#include "platform/base/WinText.h"
 
 #include <cstdint>
 #include <cstdio>
