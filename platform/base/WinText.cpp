@@ -3,9 +3,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/base/Utf.h"
+#include "platform/base/WinFormat.h"
 
 namespace {
-constexpr int kWsprintfLimit = 1024;
+constexpr size_t kWsprintfLimit = 1024;
 }
 
 int MulDiv(int number, int numerator, int denominator) {
@@ -21,12 +26,12 @@ int MulDiv(int number, int numerator, int denominator) {
 
 int wvsprintfA(LPSTR buffer, LPCSTR format, va_list args) {
   if (!buffer || !format) return 0;
-  int n = std::vsnprintf(buffer, kWsprintfLimit, format, args);
-  if (n < 0) {
-    buffer[0] = '\0';
-    return 0;
-  }
-  return n < kWsprintfLimit ? n : kWsprintfLimit - 1;
+  std::string text = skarn::WinFormat::formatV(format, args);
+  size_t length =
+      text.size() < kWsprintfLimit ? text.size() : skarn::Utf::floorBoundary(text, kWsprintfLimit - 1);
+  std::memcpy(buffer, text.data(), length);
+  buffer[length] = '\0';
+  return static_cast<int>(length);
 }
 
 int wsprintfA(LPSTR buffer, LPCSTR format, ...) {

@@ -9,10 +9,10 @@
 // (halves away from zero); -1 when the denominator is 0 or the result does not fit 32 bits.
 int MulDiv(int number, int numerator, int denominator);
 
-// printf formatting into a buffer of at most 1024 bytes (the Windows limit; longer results are
-// cut). Returns the characters written without the NUL. Wide-string conversions (%S, %ls) are not
-// translated: pass UTF-8 text.
-int wsprintfA(LPSTR buffer, LPCSTR format, ...) __attribute__((format(printf, 2, 3)));
-int wvsprintfA(LPSTR buffer, LPCSTR format, va_list args) __attribute__((format(printf, 2, 0)));
+// Formatting on the printf rules of the Windows C run time (skarn::WinFormat: "%ld" is 32 bits,
+// "%S" UTF-16 text) into a buffer of at most 1024 bytes, the Windows limit; longer results are cut
+// at a character boundary. Returns the bytes written without the NUL.
+int wsprintfA(LPSTR buffer, LPCSTR format, ...);
+int wvsprintfA(LPSTR buffer, LPCSTR format, va_list args);
 #define wsprintf wsprintfA
 #define wvsprintf wvsprintfA

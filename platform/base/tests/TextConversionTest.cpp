@@ -123,4 +123,9 @@ TEST(WinText, WsprintfFormatsWithinTheWindowsLimit) {
   std::string longText(2000, 'x');
   EXPECT_EQ(wsprintfA(buf, "%s", longText.c_str()), 1023);
   EXPECT_EQ(std::string(buf).size(), 1023u);
+  std::string accents(600, 'a');
+  for (int i = 0; i < 300; ++i) accents += "é";  // a two-byte character would straddle the limit
+  EXPECT_EQ(wsprintfA(buf, "%s", accents.c_str()), 1022);
+  EXPECT_EQ(wsprintfA(buf, "%ld %S", 42L, u"Grüße"), 10);
+  EXPECT_STREQ(buf, "42 Grüße");
 }
