@@ -41,3 +41,7 @@ int wsprintfA(LPSTR buffer, LPCSTR format, ...) {
   va_end(args);
   return n;
 }
+
+int _ismbcprint(unsigned int c) {
+  return c >= 0x20 && c != 0x7F && !(c >= 0x80 && c <= 0x9F) && c <= 0x10FFFF;
+}

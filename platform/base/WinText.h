@@ -1,4 +1,5 @@
-// Small Windows helpers for numbers and text: MulDiv and wsprintf.
+// Small Windows helpers for numbers and text: MulDiv, wsprintf and the character test of the
+// multibyte run time.
 #pragma once
 
 #include <cstdarg>
@@ -16,3 +17,7 @@ int wsprintfA(LPSTR buffer, LPCSTR format, ...);
 int wvsprintfA(LPSTR buffer, LPCSTR format, va_list args);
 #define wsprintf wsprintfA
 #define wvsprintf wvsprintfA
+
+// Nonzero for a printable character code: not a C0 or C1 control character nor DEL (the ANSI code
+// page is UTF-8, so codes above 0xFF are Unicode characters).
+int _ismbcprint(unsigned int c);

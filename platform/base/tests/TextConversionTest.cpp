@@ -129,3 +129,8 @@ TEST(WinText, WsprintfFormatsWithinTheWindowsLimit) {
   EXPECT_EQ(wsprintfA(buf, "%ld %S", 42L, u"Grüße"), 10);
   EXPECT_STREQ(buf, "42 Grüße");
 }
+
+TEST(WinText, PrintableCharacters) {
+  for (unsigned c : {0x20u, 0x41u, 0xE9u, 0x65E5u}) EXPECT_TRUE(_ismbcprint(c)) << c;
+  for (unsigned c : {0x00u, 0x08u, 0x1Fu, 0x7Fu, 0x85u, 0x110000u}) EXPECT_FALSE(_ismbcprint(c)) << c;
+}
