@@ -11,7 +11,7 @@ namespace {
 constexpr size_t kFormatBuffer = 256;
 
 bool inRange(DATE d) {
-  return d >= kOleDateMin && d <= kOleDateMax;
+  return d >= skarn::kOleDateMin && d <= skarn::kOleDateMax;
 }
 
 int64_t roundedSeconds(double days) {

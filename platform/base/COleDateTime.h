@@ -8,6 +8,9 @@
 #include "platform/base/OleDate.h"
 #include "platform/base/WinTypes.h"
 
+// What the field getters return for a date that is not valid.
+#define AFX_OLE_DATETIME_ERROR (-1)
+
 class COleDateTimeSpan {
  public:
   enum DateTimeSpanStatus { valid = 0, invalid = 1, null = 2 };
