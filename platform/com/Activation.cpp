@@ -1,10 +1,15 @@
 #include "platform/com/Activation.h"
 
+#include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 #include <mutex>
 
+#include "platform/base/ModuleTable.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/Guid.h"
+#include "platform/com/RegistryAccess.h"
 
 namespace {
 
@@ -49,6 +54,40 @@ IUnknown* FindRegisteredClassObject(REFCLSID rclsid, DWORD context) {
     }
   }
   return nullptr;
+}
+
+// In-process server modules loaded for their classes; each is held once until
+// CoFreeUnusedLibraries finds it unused.
+struct ServerModules {
+  std::mutex mutex;
+  std::vector<HMODULE> loaded;
+};
+
+ServerModules& Servers() {
+  static ServerModules servers;
+  return servers;
+}
+
+std::string ClsidKey(REFCLSID rclsid) {
+  return "CLSID\\" + skarn::com::GuidToString(rclsid);
+}
+
+HRESULT GetInprocClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
+  auto path = skarn::com::reg::ReadString(HKEY_CLASSES_ROOT, ClsidKey(rclsid) + "\\InprocServer32");
+  if (!path || path->empty()) return REGDB_E_CLASSNOTREG;
+  HMODULE module = LoadLibrary(path->c_str());
+  if (!module) return CO_E_DLLNOTFOUND;
+  {
+    ServerModules& s = Servers();
+    std::lock_guard lock(s.mutex);
+    if (std::find(s.loaded.begin(), s.loaded.end(), module) != s.loaded.end())
+      FreeLibrary(module);  // already held once
+    else
+      s.loaded.push_back(module);
+  }
+  auto getClassObject = reinterpret_cast<LPFNGETCLASSOBJECT>(GetProcAddress(module, "DllGetClassObject"));
+  if (!getClassObject) return CO_E_ERRORINDLL;
+  return getClassObject(rclsid, riid, ppv);
 }
 
 }  // namespace
@@ -107,6 +146,8 @@ HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, COSERVERINFO*, REF
     object->Release();
     return hr;
   }
+  // Local servers started on demand come with the session bus.
+  if (dwClsContext & CLSCTX_INPROC_SERVER) return GetInprocClassObject(rclsid, riid, ppv);
   return REGDB_E_CLASSNOTREG;
 }
 
@@ -122,17 +163,44 @@ HRESULT CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD dwClsContex
   return hr;
 }
 
-void CoFreeUnusedLibraries() {}
+void CoFreeUnusedLibraries() {
+  std::vector<HMODULE> unused;
+  {
+    ServerModules& s = Servers();
+    std::lock_guard lock(s.mutex);
+    std::erase_if(s.loaded, [&](HMODULE m) {
+      auto canUnload = reinterpret_cast<LPFNCANUNLOADNOW>(GetProcAddress(m, "DllCanUnloadNow"));
+      if (!canUnload || canUnload() != S_OK) return false;
+      unused.push_back(m);
+      return true;
+    });
+  }
+  for (HMODULE m : unused) FreeLibrary(m);
+}
 
 HRESULT CLSIDFromProgID(LPCOLESTR lpszProgID, LPCLSID lpclsid) {
   if (!lpszProgID || !lpclsid) return E_INVALIDARG;
-  return CO_E_CLASSSTRING;
+  std::string progId = skarn::com::Utf16ToUtf8(lpszProgID);
+  if (progId.empty() || progId.find('\\') != std::string::npos) return CO_E_CLASSSTRING;
+  auto text = skarn::com::reg::ReadString(HKEY_CLASSES_ROOT, progId + "\\CLSID");
+  auto clsid = text ? skarn::com::GuidFromString(std::string_view(*text)) : std::nullopt;
+  if (!clsid) return CO_E_CLASSSTRING;
+  *lpclsid = *clsid;
+  return S_OK;
 }
 
-HRESULT ProgIDFromCLSID(REFCLSID, LPOLESTR* lplpszProgID) {
+HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* lplpszProgID) {
   if (!lplpszProgID) return E_INVALIDARG;
   *lplpszProgID = nullptr;
-  return REGDB_E_CLASSNOTREG;
+  auto progId = skarn::com::reg::ReadString(HKEY_CLASSES_ROOT, ClsidKey(clsid) + "\\ProgID");
+  if (!progId || progId->empty()) return REGDB_E_CLASSNOTREG;
+  std::u16string wide = skarn::com::Utf8ToUtf16(*progId);
+  auto* out = static_cast<LPOLESTR>(CoTaskMemAlloc((wide.size() + 1) * sizeof(OLECHAR)));
+  if (!out) return E_OUTOFMEMORY;
+  std::copy(wide.begin(), wide.end(), out);
+  out[wide.size()] = 0;
+  *lplpszProgID = out;
+  return S_OK;
 }
 
 HRESULT CLSIDFromString(LPCOLESTR lpsz, LPCLSID pclsid) {

@@ -18,3 +18,4 @@
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"
 #include "platform/com/ComModule.h"
+#include "platform/com/Registrar.h"

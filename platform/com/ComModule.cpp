@@ -1,7 +1,12 @@
 #include "platform/com/ComModule.h"
 
+#include "platform/base/ModuleTable.h"
+#include "platform/base/Resources.h"
 #include "platform/com/Activation.h"
+#include "platform/com/Bstr.h"
 #include "platform/com/Guid.h"
+#include "platform/com/Registrar.h"
+#include "platform/com/TypeLibrary.h"
 
 CComModule::~CComModule() {
   Term();
@@ -95,18 +100,58 @@ void CComModule::AddRegistryScript(UINT nResID, std::string_view script) {
   m_scripts[nResID] = std::string(script);
 }
 
-std::string CComModule::ModulePath() const {
-  return {};
+HINSTANCE CComModule::Instance() const {
+  if (m_hInst) return m_hInst;
+  HMODULE module = nullptr;
+  GetModuleHandleEx(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                    reinterpret_cast<LPCSTR>(this), &module);
+  return module;
 }
 
-HRESULT CComModule::UpdateRegistryFromResource(UINT, BOOL, _ATL_REGMAP_ENTRY*) {
-  return E_NOTIMPL;
+std::string CComModule::ModulePath() const {
+  char path[MAX_PATH * 4];
+  DWORD n = GetModuleFileName(Instance(), path, sizeof path);
+  return n > 0 && n < sizeof path ? std::string(path, n) : std::string();
+}
+
+HRESULT CComModule::UpdateRegistryFromResource(UINT nResID, BOOL bRegister, _ATL_REGMAP_ENTRY* pMapEntries) {
+  std::string script;
+  {
+    std::lock_guard lock(m_scriptsMutex);
+    auto it = m_scripts.find(nResID);
+    if (it != m_scripts.end()) script = it->second;
+  }
+  if (script.empty()) {
+    HINSTANCE module = m_hInstResource ? m_hInstResource : Instance();
+    HRSRC res = FindResource(module, MAKEINTRESOURCE(nResID), "REGISTRY");
+    HGLOBAL data = res ? LoadResource(module, res) : nullptr;
+    if (!data) return HRESULT_FROM_WIN32(ERROR_RESOURCE_NAME_NOT_FOUND);
+    script.assign(static_cast<const char*>(LockResource(data)), SizeofResource(module, res));
+  }
+  skarn::com::Registrar registrar;
+  registrar.AddReplacement("MODULE", ModulePath());
+  for (_ATL_REGMAP_ENTRY* e = pMapEntries; e && e->szKey; ++e)
+    registrar.AddReplacement(skarn::com::Utf16ToUtf8(e->szKey),
+                             e->szData ? skarn::com::Utf16ToUtf8(e->szData) : std::string());
+  return bRegister ? registrar.Register(script) : registrar.Unregister(script);
 }
 
 HRESULT CComModule::RegisterTypeLib() {
-  return E_NOTIMPL;
+  if (!m_plibid) return TYPE_E_LIBNOTREGISTERED;
+  const skarn::com::TypeLibDesc* lib = skarn::com::FindTypeLibDesc(*m_plibid);
+  if (!lib) return TYPE_E_LIBNOTREGISTERED;
+  ITypeLib* typeLib = nullptr;
+  HRESULT hr = LoadRegTypeLib(lib->libid, lib->majorVersion, lib->minorVersion, lib->lcid, &typeLib);
+  if (FAILED(hr)) return hr;
+  std::u16string path = skarn::com::Utf8ToUtf16(ModulePath());
+  hr = ::RegisterTypeLib(typeLib, path.c_str(), nullptr);
+  typeLib->Release();
+  return hr;
 }
 
 HRESULT CComModule::UnRegisterTypeLib() {
-  return E_NOTIMPL;
+  if (!m_plibid) return TYPE_E_LIBNOTREGISTERED;
+  const skarn::com::TypeLibDesc* lib = skarn::com::FindTypeLibDesc(*m_plibid);
+  if (!lib) return TYPE_E_LIBNOTREGISTERED;
+  return ::UnRegisterTypeLib(lib->libid, lib->majorVersion, lib->minorVersion, lib->lcid, SYS_WIN32);
 }

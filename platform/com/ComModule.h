@@ -79,13 +79,16 @@ class CComModule {
   HRESULT RegisterClassObjects(DWORD dwClsContext, DWORD dwFlags);
   HRESULT RevokeClassObjects();
 
-  // Applies the registry script kept under a resource identifier, with %MODULE% (this module's
-  // path in Windows form) and the given replacements.
+  // Applies the registry script kept under a resource identifier (one added below, else the
+  // module's resource of type "REGISTRY"), with %MODULE% (this module's path in Windows form) and
+  // the given replacements.
   HRESULT UpdateRegistryFromResource(UINT nResID, BOOL bRegister, _ATL_REGMAP_ENTRY* pMapEntries = nullptr);
   // Keeps a registry script under a resource identifier (the module's "REGISTRY" resources).
   void AddRegistryScript(UINT nResID, std::string_view script);
   // This module's path in Windows form (what %MODULE% stands for).
   std::string ModulePath() const;
+  // The module handle given to Init, else the module that holds this object.
+  HINSTANCE Instance() const;
 
   _ATL_OBJMAP_ENTRY* m_pObjMap = nullptr;
   HINSTANCE m_hInst = nullptr;

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cstdio>
 #include <mutex>
+
+#include "platform/com/RegistryAccess.h"
 
 namespace skarn::com {
 
@@ -171,4 +175,73 @@ HRESULT LoadRegTypeLib(REFGUID rguid, WORD wVerMajor, WORD wVerMinor, LCID, ITyp
   if (!lib || lib->majorVersion != wVerMajor || lib->minorVersion < wVerMinor) return TYPE_E_LIBNOTREGISTERED;
   *pptlib = new skarn::com::TypeLibObject(*lib);
   return S_OK;
+}
+
+namespace {
+
+// The class of the marshaller that serves every automation interface (its documented identifier).
+constexpr const char* kAutomationProxyStub = "{00020424-0000-0000-C000-000000000046}";
+
+std::string VersionText(WORD major, WORD minor) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%x.%x", major, minor);
+  return buf;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+std::string LibKey(const GUID& libid) {
+  return "TypeLib\\" + skarn::com::GuidToString(libid);
+}
+
+}  // namespace
+
+HRESULT RegisterTypeLib(ITypeLib* ptlib, LPCOLESTR szFullPath, LPCOLESTR szHelpDir) {
+  namespace reg = skarn::com::reg;
+  if (!ptlib || !szFullPath) return E_INVALIDARG;
+  const skarn::com::TypeLibDesc* lib = ptlib->GetDescription();
+  std::string path = skarn::com::Utf16ToUtf8(szFullPath);
+  std::string helpDir =
+      szHelpDir ? skarn::com::Utf16ToUtf8(szHelpDir) : path.substr(0, path.find_last_of('\\') + 1);
+  std::string version = VersionText(lib->majorVersion, lib->minorVersion);
+  std::string key = LibKey(lib->libid) + "\\" + version;
+  char lcid[16];
+  std::snprintf(lcid, sizeof lcid, "%x", lib->lcid);
+  bool ok =
+      reg::WriteString(HKEY_CLASSES_ROOT, key, "", lib->helpString.empty() ? lib->name : lib->helpString) &&
+      reg::WriteString(HKEY_CLASSES_ROOT, key + "\\FLAGS", "", "0") &&
+      reg::WriteString(HKEY_CLASSES_ROOT, key + "\\HELPDIR", "", helpDir) &&
+      reg::WriteString(HKEY_CLASSES_ROOT, key + "\\" + lcid + "\\win32", "", path);
+  for (const skarn::com::InterfaceDesc* d : lib->interfaces) {
+    std::string ikey = "Interface\\" + skarn::com::GuidToString(d->iid);
+    ok = ok && reg::WriteString(HKEY_CLASSES_ROOT, ikey, "", d->name) &&
+         reg::WriteString(HKEY_CLASSES_ROOT, ikey + "\\ProxyStubClsid32", "", kAutomationProxyStub) &&
+         reg::WriteString(HKEY_CLASSES_ROOT, ikey + "\\TypeLib", "", skarn::com::GuidToString(lib->libid)) &&
+         reg::WriteString(HKEY_CLASSES_ROOT, ikey + "\\TypeLib", "Version", version);
+  }
+  return ok ? S_OK : TYPE_E_REGISTRYACCESS;
+}
+
+HRESULT UnRegisterTypeLib(REFGUID libID, WORD wVerMajor, WORD wVerMinor, LCID, SYSKIND) {
+  namespace reg = skarn::com::reg;
+  std::string libText = skarn::com::GuidToString(libID);
+  std::string version = VersionText(wVerMajor, wVerMinor);
+  std::string key = LibKey(libID) + "\\" + version;
+  if (!reg::KeyExists(HKEY_CLASSES_ROOT, key)) return TYPE_E_REGISTRYACCESS;
+  bool ok = true;
+  for (const std::string& iid : reg::SubKeys(HKEY_CLASSES_ROOT, "Interface")) {
+    std::string ikey = "Interface\\" + iid + "\\TypeLib";
+    auto owner = reg::ReadString(HKEY_CLASSES_ROOT, ikey);
+    auto ver = reg::ReadString(HKEY_CLASSES_ROOT, ikey, "Version");
+    if (owner && EqualsNoCase(*owner, libText) && (!ver || *ver == version))
+      ok = reg::DeleteTree(HKEY_CLASSES_ROOT, "Interface\\" + iid) && ok;
+  }
+  ok = reg::DeleteTree(HKEY_CLASSES_ROOT, key) && ok;
+  if (reg::SubKeys(HKEY_CLASSES_ROOT, LibKey(libID)).empty())
+    ok = reg::DeleteTree(HKEY_CLASSES_ROOT, LibKey(libID)) && ok;
+  return ok ? S_OK : TYPE_E_REGISTRYACCESS;
 }

@@ -68,3 +68,11 @@ inline constexpr IID IID_ITypeLib = ITypeLib::kIID;
 // The library with this LIBID known to the process (TYPE_E_LIBNOTREGISTERED otherwise); its
 // version must have the same major and at least the minor number asked for.
 HRESULT LoadRegTypeLib(REFGUID rguid, WORD wVerMajor, WORD wVerMinor, LCID lcid, ITypeLib** pptlib);
+
+// Writes "TypeLib\{libid}\{major}.{minor}" (help string, FLAGS, HELPDIR, "{lcid}\win32" = the
+// module path) and "Interface\{iid}" for each interface (name, ProxyStubClsid32, TypeLib with its
+// Version) under HKEY_CLASSES_ROOT. szHelpDir null: the module's folder.
+HRESULT RegisterTypeLib(ITypeLib* ptlib, LPCOLESTR szFullPath, LPCOLESTR szHelpDir);
+// Removes that version's keys and the Interface keys that name this library; the library's own
+// key goes when no other version is left. TYPE_E_REGISTRYACCESS when that version is not registered.
+HRESULT UnRegisterTypeLib(REFGUID libID, WORD wVerMajor, WORD wVerMinor, LCID lcid, SYSKIND syskind);
