@@ -5,5 +5,6 @@
 #include "platform/com/COM.h"
 #include "platform/com/AtlCom.h"
 #include "platform/com/ConnectionPointImpl.h"
+#include "platform/com/DispEventImpl.h"
 #include "platform/com/DispatchImpl.h"
 #include "platform/com/SupportErrorInfo.h"

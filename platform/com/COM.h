@@ -17,5 +17,6 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"
+#include "platform/com/AtlConv.h"
 #include "platform/com/ComModule.h"
 #include "platform/com/Registrar.h"

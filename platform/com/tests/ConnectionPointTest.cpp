@@ -128,3 +128,63 @@ TEST(ComObject, ClassObjectsCreateAndAggregate) {
 }
 
 }  // namespace
+
+namespace {
+
+// An object with a dual interface of its own that also listens to the calculator's events.
+class CListener : public CComObjectRootEx<CComSingleThreadModel>,
+                  public IDispatchImpl<ICalc, &ICalc::kIID, &LIBID_CalcLib>,
+                  public IDispEventSimpleImpl<1, CListener, &DIID_ICalcEvents> {
+ public:
+  BEGIN_COM_MAP(CListener)
+  COM_INTERFACE_ENTRY(ICalc)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+
+  BEGIN_SINK_MAP(CListener)
+  SINK_ENTRY_EX(1, DIID_ICalcEvents, 1, &CListener::OnFired)
+  END_SINK_MAP()
+
+  STDMETHOD(OnFired)(LONG id) {
+    m_fired.push_back(id);
+    return S_OK;
+  }
+
+  STDMETHOD(Add)(LONG, LONG, LONG*) override { return E_NOTIMPL; }
+  STDMETHOD(get_Name)(BSTR*) override { return E_NOTIMPL; }
+  STDMETHOD(put_Name)(BSTR) override { return E_NOTIMPL; }
+  STDMETHOD(Swap)(LONG*, BSTR*) override { return E_NOTIMPL; }
+  STDMETHOD(Fail)(LONG) override { return E_NOTIMPL; }
+  STDMETHOD(DaysAfter)(DATE, LONG, DATE*) override { return E_NOTIMPL; }
+  STDMETHOD(Describe)(VARIANT, LONG, BSTR*) override { return E_NOTIMPL; }
+  STDMETHOD(Fire)(LONG) override { return E_NOTIMPL; }
+
+  std::vector<LONG> m_fired;
+};
+
+TEST(DispEvent, EventsReachTheHandlersOfTheSinkMap) {
+  CComPtr<CCalc> calc = Make<CCalc>();
+  CComPtr<CListener> listener = Make<CListener>();
+  ASSERT_EQ(listener->DispEventAdvise(calc->GetUnknown()), S_OK);
+  calc->Fire(7);
+  calc->Fire(8);
+  EXPECT_EQ(listener->m_fired, (std::vector<LONG>{7, 8}));
+
+  // The listener's own IDispatch still serves its dual interface: DISPID 1 is Add there.
+  CComVariant result;
+  VARIANT args[2];
+  VariantInit(&args[0]);
+  VariantInit(&args[1]);
+  args[0].vt = args[1].vt = VT_I4;
+  DISPPARAMS dp{args, nullptr, 2, 0};
+  EXPECT_EQ(static_cast<ICalc*>(listener.p)
+                ->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &dp, &result, nullptr, nullptr),
+            E_NOTIMPL);
+
+  ASSERT_EQ(listener->DispEventUnadvise(calc->GetUnknown()), S_OK);
+  calc->Fire(9);
+  EXPECT_EQ(listener->m_fired.size(), 2u);
+  EXPECT_EQ(listener->DispEventUnadvise(calc->GetUnknown()), CONNECT_E_NOCONNECTION);
+}
+
+}  // namespace
