@@ -10,6 +10,7 @@
 #include "platform/base/CArray.h"
 #include "platform/base/CMap.h"
 #include "platform/base/CMemFile.h"
+#include "platform/base/FaultInjection.h"
 #include "testing/TestHome.h"
 
 namespace fs = std::filesystem;
@@ -445,4 +446,23 @@ TEST(CArchive, CollectionsRoundTripAndRefuseDamagedCounts) {
   Loader damaged(Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x01, 'a'});
   CStringArray victim;
   EXPECT_EQ(archiveCause([&] { victim.Serialize(damaged.ar); }), CArchiveException::endOfFile);
+}
+
+TEST(CArchive, AWriteFailureReachesTheCallerWhenTheArchiveIsClosed) {
+  skarn::ScopedFaultReset faults;
+  fs::create_directories(skarn::testing::TestHome::current()->driveC() / "Data");
+  CFile file("C:\\Data\\UiPrefs.dat", CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive);
+  CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+  ar << static_cast<DWORD>(1) << static_cast<LONG>(-3);
+  skarn::FaultInjection::failNth(skarn::FaultInjection::Op::Write, 1);
+  int cause = -1;
+  try {
+    ar.Close();
+  } catch (CFileException* e) {
+    cause = e->m_cause;
+    e->Delete();
+  }
+  EXPECT_EQ(cause, CFileException::diskFull);
+  ar.Abort();
+  file.Abort();
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -246,4 +248,29 @@ TEST_F(CFileTest, MemFileGrowsDetachesAndGuardsFixedBuffers) {
   }
   EXPECT_TRUE(memoryError);
   EXPECT_EQ(data[3], 4);  // nothing written past or into the caller's buffer
+}
+
+TEST_F(CFileTest, ExclusiveOpensAreSeenByOtherProcesses) {
+  put(driveC() / "Data/shared.dat", "x");
+  auto openInChild = [](UINT flags) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      CFile f;
+      CFileException e;
+      _exit(f.Open("C:\\Data\\shared.dat", flags, &e) ? 0 : e.m_cause);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  {
+    CFile holder("C:\\Data\\shared.dat", CFile::modeRead | CFile::shareExclusive);
+    EXPECT_EQ(openInChild(CFile::modeRead | CFile::shareDenyNone), CFileException::sharingViolation);
+  }
+  {
+    CFile reader("C:\\Data\\shared.dat", CFile::modeRead | CFile::shareDenyNone);
+    EXPECT_EQ(openInChild(CFile::modeReadWrite | CFile::shareExclusive), CFileException::sharingViolation);
+    EXPECT_EQ(openInChild(CFile::modeRead | CFile::shareDenyWrite), 0);
+  }
+  EXPECT_EQ(openInChild(CFile::modeReadWrite | CFile::shareExclusive), 0);
 }
