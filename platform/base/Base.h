@@ -2,14 +2,18 @@
 #pragma once
 
 #include "platform/base/AtomicFile.h"
+#include "platform/base/CArchive.h"
 #include "platform/base/CArchiveException.h"
 #include "platform/base/CArray.h"
 #include "platform/base/CException.h"
+#include "platform/base/CFile.h"
 #include "platform/base/CFileException.h"
 #include "platform/base/CList.h"
 #include "platform/base/CMap.h"
+#include "platform/base/CMemFile.h"
 #include "platform/base/CObject.h"
 #include "platform/base/COleDateTime.h"
+#include "platform/base/CStdioFile.h"
 #include "platform/base/CString.h"
 #include "platform/base/CTime.h"
 #include "platform/base/Charset.h"
