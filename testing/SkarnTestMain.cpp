@@ -9,7 +9,9 @@ namespace {
 
 class FreshHomePerTest : public ::testing::EmptyTestEventListener {
  public:
-  void OnTestStart(const ::testing::TestInfo&) override { m_home = std::make_unique<skarn::testing::TestHome>(); }
+  void OnTestStart(const ::testing::TestInfo&) override {
+    m_home = std::make_unique<skarn::testing::TestHome>();
+  }
   void OnTestEnd(const ::testing::TestInfo&) override { m_home.reset(); }
 
  private:
