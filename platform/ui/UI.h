@@ -2,4 +2,5 @@
 #pragma once
 
 #include "platform/base/Base.h"
+#include "platform/ui/WinGdi.h"
 #include "platform/ui/WinUser.h"

@@ -16,6 +16,9 @@ bool isDescendantLocked(WindowManager& wm, HWND ancestor, HWND hwnd);
 // The deepest visible, enabled window under a screen point.
 HWND windowFromPointLocked(WindowManager& wm, POINT screen);
 
+// The surface of a top-level window, made or remade to the window's size (lock held).
+std::shared_ptr<PixelBuffer> surfaceOfLocked(Window& top);
+
 // Device contexts for painting, given by the drawing layer.
 HDC openWindowDC(HWND hwnd, bool clientOnly, const Region* clip);
 void closeWindowDC(HDC hdc);
