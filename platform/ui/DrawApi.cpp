@@ -301,3 +301,36 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
   dc->target->flush();
   return PixelBuffer::toColorRef(dc->target->pixel(p.x, p.y));
 }
+
+BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags) {
+  if (!dcOf(hdc) || !rect) return FALSE;
+  RECT r = *rect;
+  auto line = [&](RECT part, int colour) {
+    if (flags & BF_MONO) colour = COLOR_WINDOWFRAME;
+    FillRect(hdc, &part, GetSysColorBrush(colour));
+  };
+  // Each ring is one pixel wide: top and left in one colour, bottom and right in the other.
+  auto ring = [&](int topLeft, int bottomRight) {
+    if (flags & BF_FLAT) topLeft = bottomRight = COLOR_BTNSHADOW;
+    if (flags & BF_TOP) line({r.left, r.top, r.right, r.top + 1}, topLeft);
+    if (flags & BF_LEFT) line({r.left, r.top, r.left + 1, r.bottom}, topLeft);
+    if (flags & BF_BOTTOM) line({r.left, r.bottom - 1, r.right, r.bottom}, bottomRight);
+    if (flags & BF_RIGHT) line({r.right - 1, r.top, r.right, r.bottom}, bottomRight);
+    if (flags & BF_TOP) ++r.top;
+    if (flags & BF_LEFT) ++r.left;
+    if (flags & BF_BOTTOM) --r.bottom;
+    if (flags & BF_RIGHT) --r.right;
+  };
+  if (edge & BDR_RAISEDOUTER)
+    ring((flags & BF_SOFT) ? COLOR_BTNHIGHLIGHT : COLOR_3DLIGHT, COLOR_3DDKSHADOW);
+  else if (edge & BDR_SUNKENOUTER)
+    ring(COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
+  if (edge & BDR_RAISEDINNER)
+    ring((flags & BF_SOFT) ? COLOR_3DLIGHT : COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW);
+  else if (edge & BDR_SUNKENINNER)
+    ring(COLOR_3DDKSHADOW, COLOR_3DLIGHT);
+  if ((flags & BF_MIDDLE) && r.right > r.left && r.bottom > r.top)
+    FillRect(hdc, &r, GetSysColorBrush((flags & BF_MONO) ? COLOR_WINDOW : COLOR_BTNFACE));
+  if (flags & BF_ADJUST) *rect = r;
+  return TRUE;
+}

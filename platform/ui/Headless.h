@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/WinUser.h"
 
@@ -34,6 +35,9 @@ class Headless {
   // Paints whatever is pending in the window and its children, then writes the window (with its
   // frame) as a PNG file. Call it on the thread that owns the window.
   static bool renderToPng(HWND hwnd, const std::string& path);
+
+  // The MessageBeep calls made since the last call, oldest first.
+  static std::vector<UINT> takeBeeps();
 };
 
 }  // namespace skarn

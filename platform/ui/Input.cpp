@@ -1,6 +1,7 @@
 // Keyboard and mouse: key state, character translation and the headless input injection.
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/base/LastError.h"
 #include "platform/ui/Headless.h"
@@ -151,11 +152,54 @@ void setAsyncKey(BYTE* keys, int vk, bool down) {
   }
 }
 
+struct HotKey {
+  HWND hwnd;
+  DWORD thread;
+  int id;
+  UINT modifiers;
+  UINT vk;
+};
+std::vector<HotKey> g_hotKeys;  // guarded by the window manager's lock
+
+UINT modifiersDown(const BYTE* keys) {
+  UINT m = 0;
+  if (keys[VK_MENU] & 0x80) m |= MOD_ALT;
+  if (keys[VK_CONTROL] & 0x80) m |= MOD_CONTROL;
+  if (keys[VK_SHIFT] & 0x80) m |= MOD_SHIFT;
+  if ((keys[VK_LWIN] & 0x80) || (keys[VK_RWIN] & 0x80)) m |= MOD_WIN;
+  return m;
+}
+
+// Posts WM_HOTKEY instead of the key press when the press makes a registered hot key (lock held).
+bool takenAsHotKey(WindowManager& wm, int vk) {
+  UINT mods = modifiersDown(wm.asyncKeys);
+  for (const HotKey& h : g_hotKeys) {
+    if (h.vk != static_cast<UINT>(vk) || (h.modifiers & ~MOD_NOREPEAT) != mods) continue;
+    MSG m{h.hwnd,
+          WM_HOTKEY,
+          static_cast<WPARAM>(h.id),
+          MAKELPARAM(mods, vk),
+          static_cast<DWORD>(UiClock::nowMs()),
+          wm.cursor};
+    std::shared_ptr<MessageQueue> q;
+    if (Window* w = wm.find(h.hwnd))
+      q = w->queue;
+    else if (!h.hwnd)
+      q = wm.queueOf(h.thread);
+    if (!q) continue;
+    q->posted.push_back(m);
+    q->wake.notify_all();
+    return true;
+  }
+  return false;
+}
+
 void injectKey(int vk, bool down) {
   auto& wm = wmgr();
   UiLock lock(wm.mutex());
   bool wasDown = (wm.asyncKeys[vk & 0xff] & 0x80) != 0;
   setAsyncKey(wm.asyncKeys, vk, down);
+  if (down && takenAsHotKey(wm, vk)) return;
   Window* fg = wm.find(wm.foreground);
   if (!fg || !fg->queue) return;
   auto q = fg->queue;
@@ -282,6 +326,34 @@ BOOL SetCursorPos(int x, int y) {
 
 UINT GetDoubleClickTime() {
   return kDoubleClickMs;
+}
+
+BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey) {
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  if (hwnd && !wm.find(hwnd)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  for (const HotKey& h : g_hotKeys)
+    if ((h.vk == virtualKey && (h.modifiers & ~MOD_NOREPEAT) == (modifiers & ~MOD_NOREPEAT)) ||
+        (h.hwnd == hwnd && h.id == id && (hwnd || h.thread == currentThreadId()))) {
+      SetLastError(ERROR_HOTKEY_ALREADY_REGISTERED);
+      return FALSE;
+    }
+  wm.currentQueue();
+  g_hotKeys.push_back({hwnd, currentThreadId(), id, modifiers, virtualKey});
+  return TRUE;
+}
+
+BOOL UnregisterHotKey(HWND hwnd, int id) {
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  size_t n = std::erase_if(g_hotKeys, [&](const HotKey& h) {
+    return h.hwnd == hwnd && h.id == id && (hwnd || h.thread == currentThreadId());
+  });
+  if (!n) SetLastError(ERROR_HOTKEY_NOT_REGISTERED);
+  return n > 0;
 }
 
 BOOL TranslateMessage(const MSG* msg) {

@@ -2,6 +2,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <mutex>
+#include <string>
+
+#include <strings.h>
 
 #include "platform/base/LastError.h"
 #include "platform/ui/SystemMetrics.h"
@@ -96,6 +100,17 @@ bool fetch(UiLock& lock, MessageQueue& q, MSG* out, HWND filter, UINT lo, UINT h
     if (remove) {
       applyKey(q, *it);
       q.input.erase(it);
+      // The window under the mouse chooses the cursor as the mouse message is taken.
+      bool client = out->message >= WM_MOUSEFIRST && out->message < WM_MOUSEWHEEL;
+      bool frame = out->message >= WM_NCMOUSEMOVE && out->message <= WM_NCMOUSEMOVE + 9;
+      if ((client || frame) && !wm.capture) {
+        HWND h = out->hwnd;
+        UINT mouse = client ? out->message : out->message - WM_NCMOUSEMOVE + WM_MOUSEMOVE;
+        LPARAM lp = MAKELPARAM(client ? HTCLIENT : static_cast<WORD>(out->wParam), mouse);
+        lock.unlock();
+        SendMessage(h, WM_SETCURSOR, reinterpret_cast<WPARAM>(h), lp);
+        lock.lock();
+      }
     }
     return true;
   }
@@ -162,7 +177,12 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
   return proc ? proc(hwnd, msg, wParam, lParam) : 0;
 }
 
-LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+namespace {
+
+// Sends a message; with a time limit, gives up waiting for another thread after `timeoutMs`
+// (the message is still handled later, its answer dropped).
+LRESULT sendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const UINT* timeoutMs,
+                    bool* timedOut) {
   auto& wm = wmgr();
   UiLock lock(wm.mutex());
   Window* w = wm.find(hwnd);
@@ -170,7 +190,7 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (hwnd == HWND_BROADCAST) {
       std::vector<HWND> tops = wm.find(wm.desktop())->children;
       lock.unlock();
-      for (HWND h : tops) SendMessage(h, msg, wParam, lParam);
+      for (HWND h : tops) sendMessage(h, msg, wParam, lParam, timeoutMs, nullptr);
       return 0;
     }
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -188,14 +208,59 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   *s = {hwnd, msg, wParam, lParam, 0, false, me};
   target->sent.push_back(s);
   target->wake.notify_all();
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs ? *timeoutMs : 0);
   while (!s->done) {
     if (!me->sent.empty()) {
       serveSent(lock, *me);
       continue;
     }
-    me->wake.wait(lock);
+    if (!timeoutMs) {
+      me->wake.wait(lock);
+    } else if (me->wake.wait_until(lock, deadline) == std::cv_status::timeout && !s->done) {
+      s->sender = nullptr;
+      if (timedOut) *timedOut = true;
+      return 0;
+    }
   }
   return s->result;
+}
+
+}  // namespace
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return sendMessage(hwnd, msg, wParam, lParam, nullptr, nullptr);
+}
+
+LRESULT SendMessageTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout,
+                           DWORD_PTR* result) {
+  (void)flags;
+  if (!IsWindow(hwnd) && hwnd != HWND_BROADCAST) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  bool timedOut = false;
+  LRESULT r = sendMessage(hwnd, msg, wParam, lParam, &timeout, &timedOut);
+  if (timedOut) {
+    SetLastError(ERROR_TIMEOUT);
+    return 0;
+  }
+  if (result) *result = static_cast<DWORD_PTR>(r);
+  return 1;
+}
+
+UINT RegisterWindowMessage(LPCSTR name) {
+  if (!name || !*name) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  static std::mutex mutex;
+  static std::vector<std::string> names;
+  std::lock_guard lock(mutex);
+  for (size_t i = 0; i < names.size(); ++i)
+    if (strcasecmp(names[i].c_str(), name) == 0) return static_cast<UINT>(0xC000 + i);
+  if (names.size() >= 0x3FFF) return 0;
+  names.push_back(name);
+  return static_cast<UINT>(0xC000 + names.size() - 1);
 }
 
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -495,6 +560,21 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MOUSEACTIVATE:
       return MA_ACTIVATE;
+    case WM_SETCURSOR: {
+      HWND parent = GetAncestor(hwnd, GA_PARENT);
+      bool child = (GetWindowLong(hwnd, GWL_STYLE) & static_cast<LONG>(WS_CHILD)) != 0;
+      if (child && parent && SendMessage(parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
+      if (static_cast<short>(LOWORD(lParam)) == HTCLIENT) {
+        HCURSOR cursor = reinterpret_cast<HCURSOR>(GetClassLongPtr(hwnd, GCLP_HCURSOR));
+        if (cursor) {
+          SetCursor(cursor);
+          return TRUE;
+        }
+        return FALSE;
+      }
+      SetCursor(LoadCursor(nullptr, IDC_ARROW));
+      return FALSE;
+    }
     case WM_MOUSEWHEEL: {
       HWND parent = GetAncestor(hwnd, GA_PARENT);
       if ((GetWindowLong(hwnd, GWL_STYLE) & static_cast<LONG>(WS_CHILD)) && parent)

@@ -61,6 +61,14 @@ class MessageQueue {
   HWND capture = nullptr;
   BYTE keyState[256] = {};
   DWORD lastTime = 0;
+  struct Caret {
+    HWND hwnd = nullptr;
+    int width = 0;
+    int height = 0;
+    POINT pos{};
+    int hideCount = 1;
+    bool drawn = false;
+  } caret;
   POINT lastPos{};
 };
 

@@ -3,6 +3,7 @@
 
 #include "platform/base/LastError.h"
 #include "platform/ui/SystemMetrics.h"
+#include "platform/ui/WinGdi.h"
 #include "platform/ui/WindowOps.h"
 
 using namespace skarn;
@@ -262,6 +263,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
     frame = w->frameDirty;
     w->frameDirty = false;
   }
+  hideCaretForPaint(hwnd);
   if (frame) SendMessage(hwnd, WM_NCPAINT, 1, 0);
   Region region;
   bool erase;
@@ -284,7 +286,65 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
 }
 
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
-  (void)hwnd;
   if (paint && paint->hdc) closeWindowDC(paint->hdc);
+  showCaretAfterPaint(hwnd);
   return TRUE;
+}
+
+int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update,
+                   LPRECT updateRect, UINT flags) {
+  RECT client;
+  if (!GetClientRect(hwnd, &client)) return ERROR;
+  RECT area = client, limit = client;
+  if (scroll) IntersectRect(&area, scroll, &client);
+  if (clip) IntersectRect(&limit, clip, &client);
+  HDC dc = GetDC(hwnd);
+  if (dc) {
+    IntersectClipRect(dc, limit.left, limit.top, limit.right, limit.bottom);
+    IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+    BitBlt(dc, area.left + dx, area.top + dy, area.right - area.left, area.bottom - area.top, dc, area.left,
+           area.top, SRCCOPY);
+    ReleaseDC(hwnd, dc);
+  }
+  Region uncovered(area);
+  RECT moved = area;
+  OffsetRect(&moved, dx, dy);
+  uncovered.subtract(moved);
+  uncovered.intersect(limit);
+  {
+    // What was waiting to be painted inside the area moves with the pixels.
+    auto& wm = wmgr();
+    UiLock lock(wm.mutex());
+    if (Window* w = wm.find(hwnd)) {
+      Region inside = Region::combined(w->update, Region(area), Region::Op::And);
+      w->update.subtract(area);
+      inside.offset(dx, dy);
+      inside.intersect(area);
+      w->update.combine(inside, Region::Op::Or);
+    }
+  }
+  if (flags & SW_SCROLLCHILDREN) {
+    for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      RECT r;
+      GetWindowRect(c, &r);
+      MapWindowPoints(nullptr, hwnd, reinterpret_cast<LPPOINT>(&r), 2);
+      RECT hit;
+      if (!scroll || IntersectRect(&hit, &r, &area))
+        SetWindowPos(c, nullptr, r.left + dx, r.top + dy, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    }
+  }
+  if (flags & SW_INVALIDATE) {
+    auto& wm = wmgr();
+    UiLock lock(wm.mutex());
+    if (Window* w = wm.find(hwnd)) invalidateLocked(wm, *w, uncovered, (flags & SW_ERASE) != 0, true);
+  }
+  if (update) setRegionOfHandle(update, uncovered);
+  if (updateRect) *updateRect = uncovered.bounds();
+  return uncovered.kind();
+}
+
+BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip) {
+  return ScrollWindowEx(hwnd, dx, dy, scroll, clip, nullptr, nullptr,
+                        SW_INVALIDATE | SW_ERASE | (scroll ? 0 : SW_SCROLLCHILDREN)) != ERROR;
 }

@@ -120,6 +120,7 @@ void sendNcDestroyAndFree(HWND hwnd) {
     std::erase_if(q->input, [&](const InputMessage& m) { return m.msg.hwnd == hwnd; });
     if (q->focus == hwnd) q->focus = nullptr;
     if (q->active == hwnd) q->active = nullptr;
+    if (q->caret.hwnd == hwnd) q->caret = MessageQueue::Caret{};
   }
   if (wm.capture == hwnd) wm.capture = nullptr;
   if (wm.foreground == hwnd) wm.foreground = nullptr;

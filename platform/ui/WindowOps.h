@@ -25,6 +25,9 @@ void closeWindowDC(HDC hdc);
 // Draws the default background and frame.
 void eraseWithClassBrush(HWND hwnd, HDC hdc);
 void drawDefaultFrame(HWND hwnd);
+// The caret is taken off a window while it paints and put back afterwards.
+void hideCaretForPaint(HWND hwnd);
+void showCaretAfterPaint(HWND hwnd);
 // The brush DefWindowProc answers to WM_CTLCOLOR... with (colours set on the DC).
 HBRUSH defaultControlColour(UINT msg, HDC hdc);
 // The region behind a region handle, or null.
