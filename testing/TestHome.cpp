@@ -45,7 +45,9 @@ TestHome::~TestHome() {
   fs::remove_all(m_path, ec);
 }
 
-TestHome* TestHome::current() { return g_current; }
+TestHome* TestHome::current() {
+  return g_current;
+}
 
 void TestHome::setEnv(const char* name, const std::string& value) {
   if (!m_saved.count(name)) {

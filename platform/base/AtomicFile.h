@@ -1,0 +1,24 @@
+// Whole-file saves that never destroy the old file: the new content goes to a temporary file in
+// the same folder (mode 0600), is flushed to disk, then renamed over the old name. A failure at
+// any step removes the temporary file, leaves the old file as it was and is reported.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace skarn {
+
+class AtomicFile {
+ public:
+  // Writes data to path (a Linux path). Returns false and sets *error on failure.
+  static bool write(const std::filesystem::path& path, std::string_view data, std::string* error = nullptr);
+  // Creates a new empty temporary file next to path (mode 0600, close-on-exec) and returns its
+  // name; used by writers that stream into the temporary file themselves.
+  static std::filesystem::path createTemporaryBeside(const std::filesystem::path& path);
+  // Flushes the temporary file to disk and renames it over target (fault-injectable).
+  static bool commit(const std::filesystem::path& temporary, const std::filesystem::path& target,
+                     std::string* error = nullptr);
+};
+
+}  // namespace skarn
