@@ -143,8 +143,10 @@ void waitForWork(UiLock& lock, MessageQueue& q, HWND filter) {
   uint64_t next = UINT64_MAX;
   for (const Timer& t : q.timers)
     if (forFilter(t.hwnd, filter)) next = std::min(next, t.due);
-  if (next != UINT64_MAX && UiClock::frozen()) {
+  if (next != UINT64_MAX && UiClock::isVirtual()) {
+    lock.unlock();
     UiClock::jumpTo(next);
+    lock.lock();
     return;
   }
   if (next == UINT64_MAX) {

@@ -1,45 +1,30 @@
 #include "platform/ui/UiClock.h"
 
-#include <atomic>
-#include <chrono>
+#include "platform/base/Clock.h"
+#include "platform/ui/WindowManager.h"
 
 namespace skarn {
 
-namespace {
-std::atomic<bool> g_frozen{false};
-std::atomic<uint64_t> g_frozenMs{0};
-
-uint64_t steadyMs() {
-  using namespace std::chrono;
-  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-}  // namespace
-
 uint64_t UiClock::nowMs() {
-  return g_frozen ? g_frozenMs.load() : steadyMs();
+  return Clock::tickMs();
 }
 
-void UiClock::freeze(uint64_t ms) {
-  g_frozenMs = ms;
-  g_frozen = true;
-}
-
-void UiClock::advance(uint64_t ms) {
-  g_frozenMs += ms;
-}
-
-void UiClock::unfreeze() {
-  g_frozen = false;
-}
-
-bool UiClock::frozen() {
-  return g_frozen;
+bool UiClock::isVirtual() {
+  return Clock::isVirtual();
 }
 
 void UiClock::jumpTo(uint64_t ms) {
-  uint64_t cur = g_frozenMs.load();
-  while (cur < ms && !g_frozenMs.compare_exchange_weak(cur, ms)) {
-  }
+  if (!Clock::isVirtual()) return;
+  uint64_t now = Clock::tickMs();
+  if (ms > now) Clock::advance(static_cast<int64_t>(ms - now));
+}
+
+void UiClock::watch() {
+  Clock::addListener([](Clock::Change change) {
+    // Timers may be due now: every waiting loop looks again.
+    WindowManager::get().wakeAll();
+    if (change == Clock::Change::Set) PostMessage(HWND_BROADCAST, WM_TIMECHANGE, 0, 0);
+  });
 }
 
 }  // namespace skarn

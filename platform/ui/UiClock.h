@@ -1,8 +1,9 @@
-// The clock behind message times and timers, in milliseconds.
+// The clock behind message times and timers: the system clock's tick count, in milliseconds.
 //
-// Normally it follows the steady clock. Tests may freeze it: frozen time moves only when told to,
-// or when a message loop has nothing to do but wait for a timer, in which case the loop jumps the
-// clock to that timer's due time. So timer tests never wait on real time.
+// Under the virtual clock of tests, time moves only when told to, or when a message loop has
+// nothing to do but wait for a timer, in which case the loop moves the clock to that timer's due
+// time. So timer tests never wait on real time. Setting the wall clock posts WM_TIMECHANGE to
+// every top-level window.
 #pragma once
 
 #include <cstdint>
@@ -12,12 +13,11 @@ namespace skarn {
 class UiClock {
  public:
   static uint64_t nowMs();
-  static void freeze(uint64_t ms);
-  static void advance(uint64_t ms);
-  static void unfreeze();
-  static bool frozen();
-  // Moves frozen time forward to `ms` (never backwards).
+  static bool isVirtual();
+  // Moves a virtual clock forward to tick `ms` (never backwards). Call without the window lock.
   static void jumpTo(uint64_t ms);
+  // Starts following clock changes (once; the window manager calls it).
+  static void watch();
 };
 
 }  // namespace skarn

@@ -1,10 +1,10 @@
 #include "platform/ui/WindowManager.h"
 
 #include <strings.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
+#include "platform/base/Thread.h"
 #include "platform/ui/SystemMetrics.h"
+#include "platform/ui/UiClock.h"
 
 namespace skarn {
 
@@ -27,7 +27,7 @@ bool sameName(const WindowClass& cls, LPCSTR name) {
 }  // namespace
 
 DWORD currentThreadId() {
-  thread_local DWORD id = static_cast<DWORD>(syscall(SYS_gettid));
+  thread_local DWORD id = GetCurrentThreadId();
   return id;
 }
 
@@ -49,6 +49,7 @@ WindowManager::WindowManager() {
   desk->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
   desk->window = desk->client = desk->normal = {0, 0, kScreenWidth, kScreenHeight};
   m_desktop = add(std::move(desk)).handle;
+  UiClock::watch();
 }
 
 HWND WindowManager::handleFor(uint32_t index) {
@@ -129,6 +130,11 @@ std::shared_ptr<MessageQueue> WindowManager::currentQueue() {
 std::shared_ptr<MessageQueue> WindowManager::queueOf(DWORD threadId) {
   auto it = m_queues.find(threadId);
   return it == m_queues.end() ? nullptr : it->second;
+}
+
+void WindowManager::wakeAll() {
+  UiLock lock(m_mutex);
+  for (auto& [id, q] : m_queues) q->wake.notify_all();
 }
 
 void WindowManager::queueEnded(DWORD threadId) {

@@ -44,6 +44,8 @@ class WindowManager {
   std::shared_ptr<MessageQueue> currentQueue();
   std::shared_ptr<MessageQueue> queueOf(DWORD threadId);
   void queueEnded(DWORD threadId);
+  // Wakes every thread waiting for messages (takes the lock).
+  void wakeAll();
 
   // Input shared by all threads (lock held).
   HWND foreground = nullptr;

@@ -4,6 +4,7 @@
 #include <future>
 #include <thread>
 
+#include "platform/base/Clock.h"
 #include "platform/ui/Headless.h"
 #include "platform/ui/UiClock.h"
 #include "platform/ui/tests/UiTestSupport.h"
@@ -19,9 +20,9 @@ class MessageTest : public ::testing::Test {
     Recorder::log().clear();
     Recorder::handler() = nullptr;
     Recorder::registerClass();
-    UiClock::freeze(1000000);
+    Clock::setVirtual(1700000000000);
   }
-  void TearDown() override { UiClock::unfreeze(); }
+  void TearDown() override { Clock::useRealTime(); }
 };
 
 TEST_F(MessageTest, SendMessageIsSynchronousAndReentrant) {
@@ -82,7 +83,7 @@ TEST_F(MessageTest, PostedMessagesComeInOrderBeforePaintAndTimers) {
   HWND w = makeTopLevel();
   ShowWindow(w, SW_SHOW);  // leaves the window invalid
   SetTimer(w, 5, 100, nullptr);
-  UiClock::advance(200);
+  Clock::advance(200);
   PostMessage(w, WM_USER + 1, 0, 0);
   PostMessage(w, WM_USER + 2, 0, 0);
   PostMessage(nullptr, WM_USER + 3, 0, 0);
@@ -90,12 +91,12 @@ TEST_F(MessageTest, PostedMessagesComeInOrderBeforePaintAndTimers) {
   for (const MSG& m : pump()) order.push_back(m.message);
   EXPECT_EQ(order, (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_USER + 3, WM_PAINT, WM_TIMER}));
   EXPECT_TRUE(pump().empty());  // painted and the timer is not due again yet
-  UiClock::advance(100);
+  Clock::advance(100);
   order.clear();
   for (const MSG& m : pump()) order.push_back(m.message);
   EXPECT_EQ(order, std::vector<UINT>{WM_TIMER});
   EXPECT_TRUE(KillTimer(w, 5));
-  UiClock::advance(1000);
+  Clock::advance(1000);
   EXPECT_TRUE(pump().empty());
   DestroyWindow(w);
 }
@@ -166,6 +167,22 @@ TEST_F(MessageTest, TimersFollowTheClockAndOnlyLiveProceduresAreCalled) {
   EXPECT_EQ(g_threadTimerCalls.size(), 1u);
   EXPECT_TRUE(KillTimer(nullptr, id));
   EXPECT_FALSE(KillTimer(nullptr, id));
+}
+
+TEST_F(MessageTest, SettingTheClockTellsTopLevelWindows) {
+  HWND a = makeTopLevel("A");
+  HWND b = makeTopLevel("B");
+  HWND child = makeChild(a, 1, {0, 0, 5, 5});
+  Clock::advance(60000);  // time passing is no time change
+  pump();
+  EXPECT_TRUE(Recorder::messages(nullptr, {WM_TIMECHANGE}).empty());
+  Clock::setVirtual(1800000000000);
+  pump();
+  EXPECT_EQ(Recorder::messages(a, {WM_TIMECHANGE}).size(), 1u);
+  EXPECT_EQ(Recorder::messages(b, {WM_TIMECHANGE}).size(), 1u);
+  EXPECT_TRUE(Recorder::messages(child, {WM_TIMECHANGE}).empty());
+  DestroyWindow(a);
+  DestroyWindow(b);
 }
 
 TEST_F(MessageTest, PaintComesFromInvalidRegionsAndBeginPaintValidates) {
