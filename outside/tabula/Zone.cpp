@@ -1,0 +1,97 @@
+#include "outside/tabula/Zone.h"
+
+#include <date/tz.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <mutex>
+
+namespace skarn::tabula {
+
+namespace {
+
+std::shared_ptr<const Zone> build(const std::string& name) {
+  const date::time_zone* tz = nullptr;
+  try {
+    tz = date::locate_zone(name);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+  using namespace std::chrono;
+  std::vector<int64_t> starts{std::numeric_limits<int64_t>::min()};
+  std::vector<int32_t> offsets;
+  auto t = date::sys_seconds{seconds{-315619200}};           // 1960-01-01
+  const auto last = date::sys_seconds{seconds{2208988800}};  // 2040-01-01
+  auto info = tz->get_info(t);
+  offsets.push_back(int32_t(info.offset.count()));
+  while (info.end < last) {
+    t = info.end;
+    info = tz->get_info(t);
+    if (int32_t(info.offset.count()) == offsets.back()) continue;
+    starts.push_back(t.time_since_epoch().count());
+    offsets.push_back(int32_t(info.offset.count()));
+  }
+  return std::make_shared<const Zone>(tz->name(), std::move(starts), std::move(offsets));
+}
+
+}  // namespace
+
+std::shared_ptr<const Zone> Zone::named(std::string_view requested) {
+  static std::mutex mutex;
+  static std::map<std::string, std::shared_ptr<const Zone>, std::less<>> cache;
+  std::lock_guard lock(mutex);
+  if (auto it = cache.find(requested); it != cache.end()) return it->second;
+  std::shared_ptr<const Zone> zone;
+  if (!requested.empty()) zone = build(std::string(requested));
+  if (!zone) {
+    std::string localName;
+    for (const char* var : {"SKARN_TZ", "TZ"})
+      if (const char* v = std::getenv(var); v && *v && !localName.size()) localName = v[0] == ':' ? v + 1 : v;
+    if (!localName.empty()) zone = build(localName);
+    if (!zone) {
+      try {
+        zone = build(date::current_zone()->name());
+      } catch (const std::exception&) {
+      }
+    }
+    if (!zone)
+      zone = std::make_shared<const Zone>("GMT", std::vector<int64_t>{std::numeric_limits<int64_t>::min()},
+                                          std::vector<int32_t>{0});
+  }
+  cache.emplace(std::string(requested), zone);
+  return zone;
+}
+
+std::shared_ptr<const Zone> Zone::local() {
+  return named("");
+}
+
+size_t Zone::intervalAt(int64_t utc) const {
+  auto it = std::upper_bound(m_starts.begin(), m_starts.end(), utc);
+  return size_t(it - m_starts.begin()) - 1;
+}
+
+int32_t Zone::offsetAt(int64_t utc) const {
+  return m_offsets[intervalAt(utc)];
+}
+
+int64_t Zone::fromWall(int64_t wall) const {
+  size_t guess = intervalAt(wall - m_offsets[intervalAt(wall)]);
+  size_t first = guess > 0 ? guess - 1 : 0;
+  size_t lastInterval = std::min(guess + 1, m_offsets.size() - 1);
+  for (size_t i = first; i <= lastInterval; ++i) {
+    int64_t utc = wall - m_offsets[i];
+    bool after = utc >= m_starts[i];
+    bool before = i + 1 >= m_starts.size() || utc < m_starts[i + 1];
+    if (after && before) return utc;
+  }
+  // In a gap: read the wall time with the offset in force before the change.
+  for (size_t i = std::max<size_t>(first, 1); i <= lastInterval; ++i)
+    if (wall - m_offsets[i] < m_starts[i] && wall - m_offsets[i - 1] >= m_starts[i])
+      return wall - m_offsets[i - 1];
+  return wall - m_offsets[guess];
+}
+
+}  // namespace skarn::tabula
