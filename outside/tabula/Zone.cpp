@@ -78,20 +78,13 @@ int32_t Zone::offsetAt(int64_t utc) const {
 }
 
 int64_t Zone::fromWall(int64_t wall) const {
-  size_t guess = intervalAt(wall - m_offsets[intervalAt(wall)]);
-  size_t first = guess > 0 ? guess - 1 : 0;
-  size_t lastInterval = std::min(guess + 1, m_offsets.size() - 1);
-  for (size_t i = first; i <= lastInterval; ++i) {
-    int64_t utc = wall - m_offsets[i];
-    bool after = utc >= m_starts[i];
-    bool before = i + 1 >= m_starts.size() || utc < m_starts[i + 1];
-    if (after && before) return utc;
-  }
-  // In a gap: read the wall time with the offset in force before the change.
-  for (size_t i = std::max<size_t>(first, 1); i <= lastInterval; ++i)
-    if (wall - m_offsets[i] < m_starts[i] && wall - m_offsets[i - 1] >= m_starts[i])
-      return wall - m_offsets[i - 1];
-  return wall - m_offsets[guess];
+  // The last interval whose wall-clock start is not after wall.
+  auto it = std::upper_bound(m_wallStarts.begin(), m_wallStarts.end(), wall);
+  size_t j = size_t(it - m_wallStarts.begin()) - 1;
+  // Clocks went back at the start of j and wall also lies in j - 1: take that earlier instant.
+  if (j > 0 && wall - m_offsets[j - 1] < m_starts[j]) return wall - m_offsets[j - 1];
+  // Otherwise wall lies in j, or in the gap after it, which reads with j's offset.
+  return wall - m_offsets[j];
 }
 
 }  // namespace skarn::tabula

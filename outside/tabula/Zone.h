@@ -35,15 +35,19 @@ class Zone {
   int64_t dayStart(int day) const { return fromWall(int64_t(day) * 86400); }
 
   Zone(std::string name, std::vector<int64_t> starts, std::vector<int32_t> offsets)
-      : m_name(std::move(name)), m_starts(std::move(starts)), m_offsets(std::move(offsets)) {}
+      : m_name(std::move(name)), m_starts(std::move(starts)), m_offsets(std::move(offsets)) {
+    for (size_t i = 0; i < m_starts.size(); ++i)
+      m_wallStarts.push_back(i == 0 ? m_starts[0] : m_starts[i] + m_offsets[i]);
+  }
 
  private:
   int32_t offsetAt(int64_t utc) const;
   size_t intervalAt(int64_t utc) const;
 
   std::string m_name;
-  std::vector<int64_t> m_starts;   // UTC start of each interval; the first is -infinity
-  std::vector<int32_t> m_offsets;  // seconds east of GMT in each interval
+  std::vector<int64_t> m_starts;      // UTC start of each interval; the first is -infinity
+  std::vector<int32_t> m_offsets;     // seconds east of GMT in each interval
+  std::vector<int64_t> m_wallStarts;  // wall-clock time at which each interval begins
 };
 
 }  // namespace skarn::tabula
