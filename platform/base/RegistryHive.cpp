@@ -1,0 +1,392 @@
+#include "platform/base/RegistryHive.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <set>
+#include <utility>
+
+namespace skarn {
+namespace {
+
+constexpr std::string_view kMagic = "SKARN REGISTRY 1";
+constexpr std::string_view kEnd = "END";
+constexpr DWORD kSz = 1, kExpandSz = 2, kBinary = 3, kDword = 4;
+
+bool lessFolded(const RegistryKey& key, std::string_view folded) {
+  return RegistryHive::fold(key.name()) < folded;
+}
+
+// ---- writing
+
+void appendQuoted(std::string& out, std::string_view text) {
+  out += '"';
+  for (unsigned char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (c < 0x20 || c == 0x7f) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\x%02x", c);
+          out += buf;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  out += '"';
+}
+
+void appendBytes(std::string& out, std::string_view data) {
+  char buf[4];
+  for (size_t i = 0; i < data.size(); ++i) {
+    std::snprintf(buf, sizeof buf, "%s%02x", i ? "," : "", static_cast<unsigned char>(data[i]));
+    out += buf;
+  }
+}
+
+bool isPlainString(const RegistryValue& v) {
+  return (v.type == kSz || v.type == kExpandSz) && !v.data.empty() && v.data.back() == '\0' &&
+         v.data.find('\0') == v.data.size() - 1;
+}
+
+void appendValue(std::string& out, const RegistryValue& v) {
+  if (v.name.empty())
+    out += '@';
+  else
+    appendQuoted(out, v.name);
+  out += '=';
+  if (isPlainString(v)) {
+    out += v.type == kSz ? "sz:" : "expand_sz:";
+    appendQuoted(out, std::string_view(v.data).substr(0, v.data.size() - 1));
+  } else if (v.type == kDword && v.data.size() == 4) {
+    DWORD n = 0;
+    for (int i = 3; i >= 0; --i) n = (n << 8) | static_cast<unsigned char>(v.data[i]);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "dword:%08x", n);
+    out += buf;
+  } else if (v.type == kBinary) {
+    out += "binary:";
+    appendBytes(out, v.data);
+  } else {
+    out += "hex(" + std::to_string(v.type) + "):";
+    appendBytes(out, v.data);
+  }
+  out += '\n';
+}
+
+void appendKey(std::string& out, const RegistryKey& key, const std::string& path, bool isRoot) {
+  if (!isRoot || !key.values().empty()) {
+    out += "\n[" + path + "]\n";
+    for (const auto& v : key.values()) appendValue(out, v);
+  }
+  for (const auto& sub : key.subkeys())
+    appendKey(out, sub, isRoot ? sub.name() : path + "\\" + sub.name(), false);
+}
+
+// ---- reading
+
+class LineParser {
+ public:
+  LineParser(std::string_view text, int line) : m_text(text), m_line(line) {}
+
+  [[noreturn]] void fail(const std::string& what) const { throw RegistryFormatError(m_line, what); }
+  bool atEnd() const { return m_pos >= m_text.size(); }
+  char peek() const { return atEnd() ? '\0' : m_text[m_pos]; }
+  bool take(std::string_view s) {
+    if (m_text.substr(m_pos, s.size()) != s) return false;
+    m_pos += s.size();
+    return true;
+  }
+  void expect(std::string_view s) {
+    if (!take(s)) fail("expected \"" + std::string(s) + "\"");
+  }
+
+  std::string quoted() {
+    expect("\"");
+    std::string out;
+    for (;;) {
+      if (atEnd()) fail("unterminated string");
+      char c = m_text[m_pos++];
+      if (c == '"') return out;
+      if (c != '\\') {
+        out += c;
+        continue;
+      }
+      if (atEnd()) fail("unterminated string");
+      char e = m_text[m_pos++];
+      switch (e) {
+        case '"':
+          out += '"';
+          break;
+        case '\\':
+          out += '\\';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        case 'x':
+          out += static_cast<char>(hexByte());
+          break;
+        default:
+          fail(std::string("unknown escape \\") + e);
+      }
+    }
+  }
+
+  int hexDigit() {
+    char c = peek();
+    int d = c >= '0' && c <= '9'   ? c - '0'
+            : c >= 'a' && c <= 'f' ? c - 'a' + 10
+            : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                   : -1;
+    if (d < 0) fail("expected a hexadecimal digit");
+    ++m_pos;
+    return d;
+  }
+  int hexByte() {
+    int hi = hexDigit();
+    return hi * 16 + hexDigit();
+  }
+
+  std::string bytes() {
+    std::string out;
+    if (atEnd()) return out;
+    do out += static_cast<char>(hexByte());
+    while (take(","));
+    return out;
+  }
+
+  DWORD number(int base, int maxDigits) {
+    uint64_t n = 0;
+    int digits = 0;
+    while (!atEnd() && digits < maxDigits) {
+      char c = peek();
+      bool isDigit = base == 16 ? std::isxdigit(static_cast<unsigned char>(c))
+                                : std::isdigit(static_cast<unsigned char>(c));
+      if (!isDigit) break;
+      n = n * base + (base == 16 ? static_cast<uint64_t>(hexDigit()) : static_cast<uint64_t>(c - '0'));
+      if (base != 16) ++m_pos;
+      ++digits;
+    }
+    if (digits == 0 || n > 0xFFFFFFFFull) fail("bad number");
+    return static_cast<DWORD>(n);
+  }
+
+  void expectEnd() {
+    if (!atEnd()) fail("unexpected text after the value");
+  }
+
+ private:
+  std::string_view m_text;
+  size_t m_pos = 0;
+  int m_line;
+};
+
+RegistryValue parseValue(std::string_view line, int lineNo) {
+  LineParser p(line, lineNo);
+  RegistryValue v;
+  if (!p.take("@")) {
+    v.name = p.quoted();
+    if (v.name.empty()) p.fail("an empty value name is written @");
+  }
+  p.expect("=");
+  bool sz = p.take("sz:");
+  bool expandSz = !sz && p.take("expand_sz:");
+  if (sz || expandSz) {
+    v.type = sz ? kSz : kExpandSz;
+    v.data = p.quoted();
+    if (v.data.find('\0') != std::string::npos) p.fail("a string value holds a NUL character");
+    v.data += '\0';
+  } else if (p.take("dword:")) {
+    v.type = kDword;
+    DWORD n = p.number(16, 8);
+    for (int i = 0; i < 4; ++i) v.data += static_cast<char>((n >> (8 * i)) & 0xff);
+  } else if (p.take("binary:")) {
+    v.type = kBinary;
+    v.data = p.bytes();
+  } else if (p.take("hex(")) {
+    v.type = p.number(10, 10);
+    p.expect("):");
+    v.data = p.bytes();
+  } else {
+    p.fail("unknown value type");
+  }
+  p.expectEnd();
+  return v;
+}
+
+std::vector<std::string> parseKeyPath(std::string_view path, int lineNo) {
+  std::vector<std::string> names;
+  if (path.empty()) return names;
+  size_t start = 0;
+  for (;;) {
+    size_t end = path.find('\\', start);
+    std::string_view name =
+        path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (name.empty()) throw RegistryFormatError(lineNo, "empty key name in [" + std::string(path) + "]");
+    for (unsigned char c : name)
+      if (c < 0x20 || c == 0x7f) throw RegistryFormatError(lineNo, "control character in a key name");
+    names.emplace_back(name);
+    if (end == std::string_view::npos) return names;
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+// ---- RegistryKey
+
+RegistryKey* RegistryKey::subkey(std::string_view name) {
+  return const_cast<RegistryKey*>(std::as_const(*this).subkey(name));
+}
+
+const RegistryKey* RegistryKey::subkey(std::string_view name) const {
+  std::string folded = RegistryHive::fold(name);
+  auto it = std::lower_bound(m_subkeys.begin(), m_subkeys.end(), folded, lessFolded);
+  return it != m_subkeys.end() && RegistryHive::fold(it->name()) == folded ? &*it : nullptr;
+}
+
+RegistryKey& RegistryKey::addSubkey(std::string_view name, bool* created) {
+  std::string folded = RegistryHive::fold(name);
+  auto it = std::lower_bound(m_subkeys.begin(), m_subkeys.end(), folded, lessFolded);
+  bool exists = it != m_subkeys.end() && RegistryHive::fold(it->name()) == folded;
+  if (created) *created = !exists;
+  if (exists) return *it;
+  return *m_subkeys.insert(it, RegistryKey(std::string(name)));
+}
+
+bool RegistryKey::removeSubkey(std::string_view name) {
+  std::string folded = RegistryHive::fold(name);
+  auto it = std::lower_bound(m_subkeys.begin(), m_subkeys.end(), folded, lessFolded);
+  if (it == m_subkeys.end() || RegistryHive::fold(it->name()) != folded) return false;
+  m_subkeys.erase(it);
+  return true;
+}
+
+const RegistryValue* RegistryKey::value(std::string_view name) const {
+  for (const auto& v : m_values)
+    if (RegistryHive::sameName(v.name, name)) return &v;
+  return nullptr;
+}
+
+void RegistryKey::setValue(std::string_view name, DWORD type, std::string data) {
+  for (auto& v : m_values) {
+    if (RegistryHive::sameName(v.name, name)) {
+      v.type = type;
+      v.data = std::move(data);
+      return;
+    }
+  }
+  m_values.push_back(RegistryValue{std::string(name), type, std::move(data)});
+}
+
+bool RegistryKey::removeValue(std::string_view name) {
+  auto it = std::find_if(m_values.begin(), m_values.end(),
+                         [&](const RegistryValue& v) { return RegistryHive::sameName(v.name, name); });
+  if (it == m_values.end()) return false;
+  m_values.erase(it);
+  return true;
+}
+
+// ---- RegistryHive
+
+std::string RegistryHive::fold(std::string_view name) {
+  std::string out(name);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+bool RegistryHive::sameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && fold(a) == fold(b);
+}
+
+RegistryKey* RegistryHive::find(const std::vector<std::string>& path) {
+  return const_cast<RegistryKey*>(std::as_const(*this).find(path));
+}
+
+const RegistryKey* RegistryHive::find(const std::vector<std::string>& path) const {
+  const RegistryKey* key = &m_root;
+  for (const auto& name : path) {
+    key = key->subkey(name);
+    if (!key) return nullptr;
+  }
+  return key;
+}
+
+std::string RegistryHive::serialize() const {
+  std::string out(kMagic);
+  out += '\n';
+  appendKey(out, m_root, "", true);
+  out += "\n";
+  out += kEnd;
+  out += '\n';
+  return out;
+}
+
+RegistryHive RegistryHive::parse(std::string_view text) {
+  RegistryHive hive;
+  RegistryKey* current = nullptr;
+  std::set<std::string> headers;
+  bool ended = false;
+  int lineNo = 0;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t nl = text.find('\n', pos);
+    if (nl == std::string_view::npos) throw RegistryFormatError(lineNo + 1, "the last line is not complete");
+    std::string_view line = text.substr(pos, nl - pos);
+    pos = nl + 1;
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (lineNo == 1) {
+      if (line != kMagic)
+        throw RegistryFormatError(1, "not a registry hive (no \"" + std::string(kMagic) + "\" line)");
+      continue;
+    }
+    if (line.empty()) continue;
+    if (ended) throw RegistryFormatError(lineNo, "text after the END line");
+    if (line == kEnd) {
+      ended = true;
+    } else if (line.front() == '[') {
+      if (line.back() != ']') throw RegistryFormatError(lineNo, "key header without a closing ]");
+      std::string_view path = line.substr(1, line.size() - 2);
+      std::vector<std::string> names = parseKeyPath(path, lineNo);
+      std::string folded = fold(path);
+      if (!headers.insert(folded).second)
+        throw RegistryFormatError(lineNo, "key [" + std::string(path) + "] listed twice");
+      current = &hive.m_root;
+      for (const auto& n : names) current = &current->addSubkey(n);
+    } else {
+      if (!current) throw RegistryFormatError(lineNo, "a value before the first key header");
+      RegistryValue v = parseValue(line, lineNo);
+      if (current->value(v.name)) throw RegistryFormatError(lineNo, "value listed twice in one key");
+      current->setValue(v.name, v.type, std::move(v.data));
+    }
+  }
+  if (lineNo == 0) throw RegistryFormatError(1, "the file is empty");
+  if (!ended) throw RegistryFormatError(lineNo, "the file ends without its END line (cut short?)");
+  return hive;
+}
+
+}  // namespace skarn

@@ -1,0 +1,217 @@
+#include "platform/base/RegistryStore.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "platform/base/AtomicFile.h"
+#include "platform/base/Roots.h"
+
+namespace fs = std::filesystem;
+
+namespace skarn {
+namespace {
+
+constexpr auto kLockWait = std::chrono::seconds(20);
+
+struct Identity {
+  bool exists = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  int64_t mtimeNs = 0;
+  int64_t ctimeNs = 0;
+  bool operator==(const Identity&) const = default;
+};
+
+Identity identityOf(const struct stat& st) {
+  return Identity{true,
+                  st.st_dev,
+                  st.st_ino,
+                  st.st_size,
+                  int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec,
+                  int64_t{st.st_ctim.tv_sec} * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+struct Cache {
+  fs::path path;
+  bool loaded = false;
+  Identity identity;
+  RegistryHive hive;
+  std::string damage;   // set while the file on disk cannot be parsed
+  std::string problem;  // reason of the last failure
+};
+
+std::mutex g_mutex;
+std::array<Cache, 3> g_caches;
+
+const char* hiveName(RegistryStore::Hive hive) {
+  switch (hive) {
+    case RegistryStore::Hive::ClassesRoot:
+      return "HKEY_CLASSES_ROOT";
+    case RegistryStore::Hive::CurrentUser:
+      return "HKEY_CURRENT_USER";
+    case RegistryStore::Hive::LocalMachine:
+      return "HKEY_LOCAL_MACHINE";
+  }
+  return "HKEY_UNKNOWN";
+}
+
+fs::path registryFolder() {
+  return Roots::profile() / "registry";
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : m_fd(fd) {}
+  ~Descriptor() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return m_fd; }
+
+ private:
+  int m_fd;
+};
+
+bool readWhole(int fd, std::string* out) {
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    out->append(buf, static_cast<size_t>(n));
+  }
+}
+
+// Brings the cache up to the file on disk. Called with g_mutex held.
+LONG refresh(Cache& cache, const fs::path& path) {
+  struct stat st {};
+  Identity now;
+  if (::stat(path.c_str(), &st) == 0)
+    now = identityOf(st);
+  else if (errno != ENOENT) {
+    cache.problem = "cannot examine " + path.string() + ": " + std::strerror(errno);
+    return static_cast<LONG>(ERROR_CANTREAD);
+  }
+  if (cache.loaded && cache.path == path && cache.identity == now)
+    return cache.damage.empty() ? static_cast<LONG>(ERROR_SUCCESS) : static_cast<LONG>(ERROR_BADDB);
+
+  cache.loaded = false;
+  cache.path = path;
+  cache.damage.clear();
+  if (!now.exists) {
+    cache.hive = RegistryHive();
+    cache.identity = now;
+    cache.loaded = true;
+    return ERROR_SUCCESS;
+  }
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  std::string text;
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !readWhole(fd.get(), &text)) {
+    cache.problem = "cannot read " + path.string() + ": " + std::strerror(errno);
+    return static_cast<LONG>(ERROR_CANTREAD);
+  }
+  cache.identity = identityOf(st);
+  cache.loaded = true;
+  try {
+    cache.hive = RegistryHive::parse(text);
+  } catch (const RegistryFormatError& e) {
+    cache.hive = RegistryHive();
+    cache.damage = "registry hive " + path.string() + " is damaged (" + e.what() +
+                   "); it is left as it is and its keys cannot be used until it is mended";
+    cache.problem = cache.damage;
+    std::fprintf(stderr, "skarn: %s\n", cache.damage.c_str());
+    return static_cast<LONG>(ERROR_BADDB);
+  }
+  return ERROR_SUCCESS;
+}
+
+// An exclusive flock on the hive's lock file, waited for within a bound.
+class HiveLock {
+ public:
+  explicit HiveLock(const fs::path& lockPath)
+      : m_fd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)) {
+    if (m_fd.get() < 0) return;
+    auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    while (::flock(m_fd.get(), LOCK_EX | LOCK_NB) != 0) {
+      if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > deadline) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    m_locked = true;
+  }
+  bool locked() const { return m_locked; }
+
+ private:
+  Descriptor m_fd;
+  bool m_locked = false;
+};
+
+}  // namespace
+
+fs::path RegistryStore::hivePath(Hive hive) {
+  return registryFolder() / (std::string(hiveName(hive)) + ".reg");
+}
+
+LONG RegistryStore::read(Hive hive, const std::function<LONG(const RegistryHive&)>& fn) {
+  std::lock_guard guard(g_mutex);
+  Cache& cache = g_caches[static_cast<size_t>(hive)];
+  LONG r = refresh(cache, hivePath(hive));
+  if (r != ERROR_SUCCESS) return r;
+  cache.problem.clear();
+  return fn(cache.hive);
+}
+
+LONG RegistryStore::write(Hive hive, const std::function<LONG(RegistryHive&, bool* changed)>& fn) {
+  std::lock_guard guard(g_mutex);
+  Cache& cache = g_caches[static_cast<size_t>(hive)];
+  fs::path path = hivePath(hive);
+  std::error_code ec;
+  if (!fs::exists(path.parent_path(), ec)) {
+    fs::create_directories(path.parent_path(), ec);
+    ::chmod(path.parent_path().c_str(), 0700);
+  }
+  HiveLock lock(registryFolder() / (std::string(hiveName(hive)) + ".lock"));
+  if (!lock.locked()) {
+    cache.problem = "cannot lock the registry hive " + path.string() + ": " + std::strerror(errno);
+    return static_cast<LONG>(ERROR_CANTWRITE);
+  }
+  LONG r = refresh(cache, path);
+  if (r != ERROR_SUCCESS) return r;
+  RegistryHive copy = cache.hive;
+  bool changed = false;
+  r = fn(copy, &changed);
+  if (r != ERROR_SUCCESS || !changed) return r;
+  std::string error;
+  if (!AtomicFile::write(path, copy.serialize(), &error)) {
+    cache.problem = "cannot save the registry hive: " + error;
+    return static_cast<LONG>(ERROR_CANTWRITE);
+  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    cache.identity = identityOf(st);
+    cache.hive = std::move(copy);
+  } else {
+    cache.loaded = false;  // read it again next time
+  }
+  cache.problem.clear();
+  return ERROR_SUCCESS;
+}
+
+std::string RegistryStore::problem(Hive hive) {
+  std::lock_guard guard(g_mutex);
+  return g_caches[static_cast<size_t>(hive)].problem;
+}
+
+}  // namespace skarn

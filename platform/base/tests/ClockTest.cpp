@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/base/Clock.h"
+#include "platform/base/WinTime.h"
+#include "platform/base/tests/ScopedEnv.h"
+
+using skarn::Clock;
+
+namespace {
+
+class ClockTest : public ::testing::Test {
+ protected:
+  void TearDown() override { Clock::useRealTime(); }
+};
+
+constexpr int64_t kNoon = 1700049600000;  // 2023-11-15 12:00:00 GMT
+
+}  // namespace
+
+TEST_F(ClockTest, RealClockByDefault) {
+  EXPECT_FALSE(Clock::isVirtual());
+  __time64_t before = std::time(nullptr);
+  __time64_t ours = _time64(nullptr);
+  EXPECT_LE(before, ours);
+  EXPECT_LE(ours, std::time(nullptr));
+  uint64_t t1 = GetTickCount64();
+  Sleep(2);
+  EXPECT_GE(GetTickCount64(), t1 + 2);
+}
+
+TEST_F(ClockTest, VirtualClockDrivesTimeTicksAndSleep) {
+  Clock::setVirtual(kNoon);
+  EXPECT_TRUE(Clock::isVirtual());
+  EXPECT_EQ(Clock::nowMs(), kNoon);
+  __time64_t t = 0;
+  EXPECT_EQ(_time64(&t), kNoon / 1000);
+  EXPECT_EQ(t, kNoon / 1000);
+  EXPECT_EQ(GetTickCount64(), static_cast<ULONGLONG>(Clock::kDefaultVirtualTickMs));
+
+  Sleep(90 * 60 * 1000);  // an hour and a half, without waiting
+  EXPECT_EQ(Clock::nowMs(), kNoon + 5400000);
+  EXPECT_EQ(GetTickCount(), Clock::kDefaultVirtualTickMs + 5400000);
+
+  // Setting the clock moves the wall time only; ticks never jump.
+  Clock::setVirtual(kNoon - 86400000);
+  EXPECT_EQ(Clock::nowSeconds(), (kNoon - 86400000) / 1000);
+  EXPECT_EQ(GetTickCount(), Clock::kDefaultVirtualTickMs + 5400000);
+
+  Clock::useRealTime();
+  EXPECT_FALSE(Clock::isVirtual());
+  EXPECT_EQ(std::getenv(Clock::kEnvironmentVariable), nullptr);
+}
+
+TEST_F(ClockTest, ListenersHearSetsAndAdvances) {
+  std::vector<Clock::Change> heard;
+  int id = Clock::addListener([&](Clock::Change c) { heard.push_back(c); });
+  Clock::setVirtual(kNoon);
+  Sleep(10);
+  Sleep(0);  // no time passes: nothing to tell
+  Clock::useRealTime();
+  Clock::removeListener(id);
+  Clock::setVirtual(kNoon);
+  EXPECT_EQ(heard, (std::vector{Clock::Change::Set, Clock::Change::Advanced, Clock::Change::Real}));
+}
+
+TEST_F(ClockTest, AdvancingTheRealClockIsRefused) {
+  EXPECT_THROW(Clock::advance(10), std::logic_error);
+  Clock::setVirtual(kNoon);
+  EXPECT_THROW(Clock::advance(-1), std::invalid_argument);
+}
+
+TEST_F(ClockTest, ChildProcessesInheritTheVirtualTime) {
+  Clock::setVirtual(kNoon);
+  Clock::advance(1500);
+  EXPECT_STREQ(std::getenv(Clock::kEnvironmentVariable), "1700049601500,3601500");
+  pid_t pid = ::fork();
+  ASSERT_NE(pid, -1);
+  if (pid == 0) {
+    const char* v = std::getenv(Clock::kEnvironmentVariable);
+    ::_exit(v && std::string(v) == "1700049601500,3601500" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(ClockTest, ReadsTheEnvironmentItWasStartedWith) {
+  struct Case {
+    const char* value;
+    bool isVirtual;
+    int64_t epochMs;
+    uint64_t tickMs;
+  };
+  for (const Case& c : {Case{"1700049600000", true, kNoon, Clock::kDefaultVirtualTickMs},
+                        Case{"1700049600000,42", true, kNoon, 42}, Case{"soon", false, 0, 0},
+                        Case{"1700049600000,", false, 0, 0}}) {
+    SCOPED_TRACE(c.value);
+    skarn::testing::ScopedEnv env(Clock::kEnvironmentVariable, c.value);
+    Clock::reload();
+    EXPECT_EQ(Clock::isVirtual(), c.isVirtual);
+    if (c.isVirtual) {
+      EXPECT_EQ(Clock::nowMs(), c.epochMs);
+      EXPECT_EQ(Clock::tickMs(), c.tickMs);
+    }
+  }
+  Clock::reload();
+}
