@@ -2,8 +2,9 @@
 
 #include <date/tz.h>
 
+#include "platform/base/TimeZone.h"
+
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -41,26 +42,21 @@ std::shared_ptr<const Zone> build(const std::string& name) {
 std::shared_ptr<const Zone> Zone::named(std::string_view requested) {
   static std::mutex mutex;
   static std::map<std::string, std::shared_ptr<const Zone>, std::less<>> cache;
+  // The empty name is the local zone, which may change while we run (SKARN_TZ).
+  std::string name =
+      requested.empty() ? TimeZone::local().name() : std::string(TimeZone::currentName(requested));
   std::lock_guard lock(mutex);
-  if (auto it = cache.find(requested); it != cache.end()) return it->second;
-  std::shared_ptr<const Zone> zone;
-  if (!requested.empty()) zone = build(std::string(requested));
-  if (!zone) {
-    std::string localName;
-    for (const char* var : {"SKARN_TZ", "TZ"})
-      if (const char* v = std::getenv(var); v && *v && !localName.size()) localName = v[0] == ':' ? v + 1 : v;
-    if (!localName.empty()) zone = build(localName);
-    if (!zone) {
-      try {
-        zone = build(date::current_zone()->name());
-      } catch (const std::exception&) {
-      }
-    }
-    if (!zone)
-      zone = std::make_shared<const Zone>("GMT", std::vector<int64_t>{std::numeric_limits<int64_t>::min()},
-                                          std::vector<int32_t>{0});
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  std::shared_ptr<const Zone> zone = build(name);
+  if (!zone && !requested.empty()) {
+    std::string localName = TimeZone::local().name();
+    if (auto it = cache.find(localName); it != cache.end()) return it->second;
+    zone = build(localName);
   }
-  cache.emplace(std::string(requested), zone);
+  if (!zone)
+    zone = std::make_shared<const Zone>("GMT", std::vector<int64_t>{std::numeric_limits<int64_t>::min()},
+                                        std::vector<int32_t>{0});
+  cache.emplace(name, zone);
   return zone;
 }
 

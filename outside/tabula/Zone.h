@@ -14,10 +14,10 @@ namespace skarn::tabula {
 
 class Zone {
  public:
-  // The zone of a tz database name ("GMT", "America/New_York" ...); the empty name and unknown
-  // names give the local zone.
+  // The zone of a tz database name ("GMT", "America/New_York", old names such as Asia/Calcutta);
+  // the empty name and unknown names give the local zone (skarn::TimeZone::local()).
   static std::shared_ptr<const Zone> named(std::string_view name);
-  // The zone of this desktop (SKARN_TZ, else TZ, else the system's).
+  // The zone of this desktop (SKARN_TZ, else the system's).
   static std::shared_ptr<const Zone> local();
   static std::shared_ptr<const Zone> gmt() { return named("GMT"); }
 
