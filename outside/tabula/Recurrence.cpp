@@ -89,7 +89,8 @@ std::optional<int> Recurrence::nextDay(int day) const {
 }
 
 std::optional<int> Recurrence::nextWeekly(int day) const {
-  const int firstWeek = m_startDay - m_startWeekday;  // the Sunday of the start's week
+  // The first day of the start's week; the mask still counts bit 0 as Sunday.
+  const int firstWeek = m_startDay - positiveMod(m_startWeekday - m_rule.weekStart, 7);
   const int n = m_rule.interval;
   while (day <= m_lastDay) {
     int64_t week = (int64_t(day) - firstWeek) / 7;
@@ -98,10 +99,10 @@ std::optional<int> Recurrence::nextWeekly(int day) const {
       day = int(firstWeek + (week + n - skip) * 7);
       continue;
     }
-    int sunday = int(firstWeek + week * 7);
-    for (int d = day; d < sunday + 7; ++d)
-      if (m_rule.dayMask & (1 << (d - sunday))) return d;
-    day = sunday + 7 * n;
+    int weekBegin = int(firstWeek + week * 7);
+    for (int d = day; d < weekBegin + 7; ++d)
+      if (m_rule.dayMask & (1 << weekday(d))) return d;
+    day = weekBegin + 7 * n;
   }
   return std::nullopt;
 }

@@ -2,8 +2,8 @@
 // from 1 January 1970 (see Zone). Occurrences follow the rule from the day of the event's start:
 //
 //   daily            every interval days from the start day
-//   weekly           in every interval-th week (weeks run Sunday to Saturday, counted from the
-//                    start's week) on the days of the day mask
+//   weekly           in every interval-th week (weeks begin on the rule's week start, counted
+//                    from the start's week) on the days of the day mask
 //   monthly by day   in every interval-th month on the start's weekday of week weekIndex
 //                    (0-3 the first to fourth such weekday, 4 the last one)
 //   monthly by date  in every interval-th month on the start's day of the month; months without

@@ -25,16 +25,18 @@ struct RepeatRule {
   int64_t end = kNoDate;            // last day an occurrence may start on; kNoDate for none
   uint8_t dayMask = 0;              // weekly: bit 0 Sunday ... bit 6 Saturday
   uint8_t weekIndex = 0;            // monthly by day: 0..3 first to fourth week, 4 last week
+  uint8_t weekStart = 0;            // weekly: the day weeks begin on when counting every n weeks (0 Sunday)
   std::vector<int64_t> exceptions;  // days (any time of the day) on which no occurrence falls
 
   static RepeatRule make(RepeatKind kind, int interval = 1, int64_t end = kNoDate, uint8_t dayMask = 0,
-                         uint8_t weekIndex = 0) {
+                         uint8_t weekIndex = 0, uint8_t weekStart = 0) {
     RepeatRule r;
     r.kind = kind;
     r.interval = interval;
     r.end = end;
     r.dayMask = dayMask;
     r.weekIndex = weekIndex;
+    r.weekStart = weekStart;
     return r;
   }
 

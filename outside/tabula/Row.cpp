@@ -34,6 +34,7 @@ bool skipPayload(FieldType t, ByteReader& in) {
       in.u64();
       in.u8();
       in.u8();
+      if (in.u8() > 6) return false;
       uint64_t n = in.varint();
       if (n > in.remaining() / 8) return false;
       in.bytes(size_t(n) * 8);
@@ -75,7 +76,7 @@ bool RepeatRule::valid() const {
   if (interval < 1 || interval > 0xFFFF) return false;
   if (kind == RepeatKind::Weekly && (dayMask & 0x7F) == 0) return false;
   if (dayMask & 0x80) return false;
-  return weekIndex <= 4 && kind <= RepeatKind::YearlyByDate;
+  return weekIndex <= 4 && weekStart <= 6 && kind <= RepeatKind::YearlyByDate;
 }
 
 int RowCodec::checkType(const Schema& s, int field, std::initializer_list<FieldType> allowed) {
@@ -131,6 +132,7 @@ std::optional<RepeatRule> RowCodec::getRepeat(const Schema& s, const Row& r, int
   rule.end = in.i64();
   rule.dayMask = in.u8();
   rule.weekIndex = in.u8();
+  rule.weekStart = in.u8();
   size_t n = size_t(in.varint());
   rule.exceptions.reserve(n);
   for (size_t i = 0; i < n; ++i) rule.exceptions.push_back(in.i64());
@@ -218,6 +220,7 @@ int RowCodec::setRepeat(const Schema& s, Row& r, int field, const RepeatRule& ru
   out.i64(rule.end);
   out.u8(rule.dayMask);
   out.u8(rule.weekIndex);
+  out.u8(rule.weekStart);
   out.varint(rule.exceptions.size());
   for (int64_t e : rule.exceptions) out.i64(e);
   replace(s, r, field, &p);

@@ -67,6 +67,15 @@ TEST(Recurrence, EachKindMatchesTheCalendar) {
          bool repeatWeek = ((sunday - firstSunday).count() / 7) % 2 == 0;
          return repeatWeek && (wd == Monday || wd == Wednesday || wd == Friday);
        }},
+      {"every 2 weeks on Sunday and Monday, weeks from Monday", s1,
+       RepeatRule::make(RepeatKind::Weekly, 2, kNoDate, 0x03, 0, 1),
+       [&](year_month_day d) {
+         weekday wd{sys_days(d)};
+         auto monday = sys_days(d) - (wd - Monday);
+         auto firstMonday = sys_days(s1) - (weekday{sys_days(s1)} - Monday);
+         bool repeatWeek = ((monday - firstMonday).count() / 7) % 2 == 0;
+         return repeatWeek && (wd == Sunday || wd == Monday);
+       }},
       {"weekly on Sunday and Saturday", s1, RepeatRule::make(RepeatKind::Weekly, 1, kNoDate, 0x41),
        [&](year_month_day d) {
          weekday wd{sys_days(d)};

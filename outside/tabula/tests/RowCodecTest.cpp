@@ -25,7 +25,8 @@ const Schema& testSchema() {
 TEST(RowCodec, EveryTypeRoundTripsAndLeavesTheOtherFieldsAlone) {
   const Schema& s = testSchema();
   Row r;
-  RepeatRule rule{RepeatKind::Weekly, 2, 1900000000, 0x2A, 0, {1800000000, 1800604800}};
+  RepeatRule rule = RepeatRule::make(RepeatKind::Weekly, 2, 1900000000, 0x2A, 0, 1);
+  rule.exceptions = {1800000000, 1800604800};
   std::string blob("\0\x01\xFFz", 4);
   // Set in a scrambled order: the codec must keep fields ascending.
   ASSERT_EQ(RowCodec::setBytes(s, r, 11, "Lunch with Ann"), kOk);

@@ -47,8 +47,11 @@ class TableFileTest : public ::testing::Test {
       RowCodec::setBytes(store.schema(), r, 5, "note " + std::to_string(i));
       RowCodec::setNumber(store.schema(), r, 6, 1700000000LL + i);
       RowCodec::setCategories(store.schema(), r, 4, {uint8_t(i % 2 ? 9 : 1)});
-      if (i == 4)
-        RowCodec::setRepeat(store.schema(), r, 7, RepeatRule{RepeatKind::Daily, 3, kNoDate, 0, 0, {5}});
+      if (i == 4) {
+        RepeatRule rule = RepeatRule::make(RepeatKind::Daily, 3);
+        rule.exceptions = {5};
+        RowCodec::setRepeat(store.schema(), r, 7, rule);
+      }
       ASSERT_GE(store.append(std::move(r)), 0);
     }
   }
