@@ -7,13 +7,31 @@
 namespace skarn::tabula {
 
 long RecordStore::indexOfId(uint32_t id) const {
-  for (size_t i = 0; i < m_rows.size(); ++i)
-    if (m_rows[i].id == id) return long(i);
-  return -1;
+  if (!m_idsValid) {
+    m_ids.clear();
+    m_ids.reserve(m_rows.size());
+    for (size_t i = 0; i < m_rows.size(); ++i) m_ids.emplace(m_rows[i].id, i);
+    m_idsValid = true;
+  }
+  auto it = m_ids.find(id);
+  return it == m_ids.end() ? -1 : long(it->second);
+}
+
+int RecordStore::setRowId(size_t index, uint32_t id) {
+  if (index >= m_rows.size()) return kNotFound;
+  if (m_rows[index].id == id) return kOk;
+  if (id == 0 || indexOfId(id) >= 0) return kBadArgument;
+  m_ids.erase(m_rows[index].id);
+  m_rows[index].id = id;
+  m_ids.emplace(id, index);
+  if (id >= m_nextId) m_nextId = id + 1;
+  m_dirty = true;
+  return kOk;
 }
 
 long RecordStore::append(Row row) {
   if (m_rows.size() >= m_maxRecords) return kTableFull;
+  if (row.id != 0 && indexOfId(row.id) >= 0) return kBadArgument;  // ids stay unique
   if (row.id == 0) {
     // Ids only grow: m_nextId stays above every id the table has held.
     if (m_nextId == 0) m_nextId = 1;
@@ -21,6 +39,7 @@ long RecordStore::append(Row row) {
   } else if (row.id >= m_nextId) {
     m_nextId = row.id + 1;
   }
+  if (m_idsValid) m_ids.emplace(row.id, m_rows.size());
   m_rows.push_back(std::move(row));
   m_dirty = true;
   return long(m_rows.size() - 1);
@@ -31,6 +50,7 @@ void RecordStore::purgeDeleted() {
       std::remove_if(m_rows.begin(), m_rows.end(), [](const Row& r) { return r.status & kStatusDeleted; });
   if (gone != m_rows.end()) {
     m_rows.erase(gone, m_rows.end());
+    m_idsValid = false;
     m_dirty = true;
   }
 }
@@ -38,6 +58,7 @@ void RecordStore::purgeDeleted() {
 void RecordStore::clearRows() {
   if (!m_rows.empty()) m_dirty = true;
   m_rows.clear();
+  m_idsValid = false;
 }
 
 std::string RecordStore::value(const std::string& key) const {

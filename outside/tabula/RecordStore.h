@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "outside/tabula/CategoryList.h"
@@ -26,12 +27,17 @@ class RecordStore {
   size_t size() const { return m_rows.size(); }
   Row& row(size_t index) { return m_rows[index]; }
   const Row& row(size_t index) const { return m_rows[index]; }
+  // Direct access for bulk readers; changing ids through it needs invalidateIds().
   std::vector<Row>& rows() { return m_rows; }
+  void invalidateIds() { m_idsValid = false; }
   const std::vector<Row>& rows() const { return m_rows; }
-  // Index of the record with that id, or -1.
+  // Index of the record with that id, or -1 (a lookup table, rebuilt after removals).
   long indexOfId(uint32_t id) const;
+  // Gives the record at index a new id (ids stay unique: kBadArgument when another has it).
+  int setRowId(size_t index, uint32_t id);
 
-  // Appends a record; id 0 gives it a new id. Answers the new index, or kTableFull.
+  // Appends a record; id 0 gives it a new id. Answers the new index, kTableFull, or kBadArgument
+  // for an id the table has already.
   long append(Row row);
   // Removes the records marked deleted.
   void purgeDeleted();
@@ -64,6 +70,8 @@ class RecordStore {
   uint32_t m_nextId = 1;
   size_t m_maxRecords = kDefaultMaxRecords;
   bool m_dirty = false;
+  mutable std::unordered_map<uint32_t, size_t> m_ids;
+  mutable bool m_idsValid = false;
 };
 
 }  // namespace skarn::tabula

@@ -44,6 +44,9 @@ class Recurrence {
   int64_t endOn(int day) const {
     return m_zone->fromWall(int64_t(day) * 86400 + m_startClock + m_wallLength);
   }
+  // Wall seconds after midnight the event starts at, and from its start to its end.
+  int64_t startClock() const { return m_startClock; }
+  int64_t wallLength() const { return m_wallLength; }
   // The date-only value of a day: 00:00 of it in the zone.
   int64_t dayValue(int day) const { return m_zone->dayStart(day); }
   int dayOf(int64_t t) const { return m_zone->dayOf(t); }
