@@ -212,6 +212,50 @@ TEST_F(DispatchTest, TypeInformationDescribesTheInterface) {
   EXPECT_EQ(LoadRegTypeLib(LIBID_CalcLib, 2, 0, 0, &newer), TYPE_E_LIBNOTREGISTERED);
 }
 
+TEST_F(DispatchTest, ObjectsConvertThroughTheirValueProperty) {
+  CComQIPtr<ICalc> calc(disp_.p);
+  static_cast<CComObject<CCalc>*>(static_cast<CCalc*>(calc.p))->m_value = 12;
+  CComVariant object(disp_.p);
+  CComVariant text;
+  ASSERT_EQ(VariantChangeType(&text, &object, 0, VT_BSTR), S_OK);
+  EXPECT_EQ(skarn::com::BstrToUtf8(text.bstrVal), "12");
+  EXPECT_EQ(VariantChangeType(&text, &object, VARIANT_NOVALUEPROP, VT_I4), DISP_E_TYPEMISMATCH);
+  CComVariant none(static_cast<IDispatch*>(nullptr));
+  EXPECT_EQ(VariantChangeType(&text, &none, 0, VT_I4), DISP_E_TYPEMISMATCH);
+}
+
+TEST(EnumVariant, HandsOutCopiesInOrder) {
+  std::vector<VARIANT> items(3);
+  for (LONG i = 0; i < 3; ++i) {
+    VariantInit(&items[i]);
+    items[i].vt = VT_BSTR;
+    items[i].bstrVal = skarn::com::AllocBstr(std::string_view(std::to_string(i)));
+  }
+  CComPtr<IEnumVARIANT> e;
+  ASSERT_EQ(skarn::com::CreateVariantEnumerator(items, &e), S_OK);
+  for (VARIANT& v : items) VariantClear(&v);  // the enumerator keeps its own copies
+
+  VARIANT got[2];
+  ULONG fetched = 0;
+  ASSERT_EQ(e->Next(2, got, &fetched), S_OK);
+  EXPECT_EQ(fetched, 2u);
+  EXPECT_EQ(skarn::com::BstrToUtf8(got[1].bstrVal), "1");
+  VariantClear(&got[0]);
+  VariantClear(&got[1]);
+  CComPtr<IEnumVARIANT> clone;
+  ASSERT_EQ(e->Clone(&clone), S_OK);
+  EXPECT_EQ(e->Skip(2), S_FALSE) << "only one left";
+  EXPECT_EQ(e->Next(1, got, &fetched), S_FALSE);
+  EXPECT_EQ(fetched, 0u);
+  ASSERT_EQ(clone->Next(1, got, nullptr), S_OK) << "the clone kept its position";
+  EXPECT_EQ(skarn::com::BstrToUtf8(got[0].bstrVal), "2");
+  VariantClear(&got[0]);
+  e->Reset();
+  ASSERT_EQ(e->Next(1, got, nullptr), S_OK);
+  EXPECT_EQ(skarn::com::BstrToUtf8(got[0].bstrVal), "0");
+  VariantClear(&got[0]);
+}
+
 TEST(ErrorInfo, RoundTripThroughTheThreadSlot) {
   CComPtr<ICreateErrorInfo> create;
   ASSERT_EQ(CreateErrorInfo(&create), S_OK);
