@@ -469,6 +469,12 @@ bool operator!=(const CString& a, const char* b) {
 bool operator!=(const char* a, const CString& b) {
   return !(a == b);
 }
+bool operator==(const CString& a, char b) {
+  return a.GetLength() == 1 && a.str()[0] == b;
+}
+bool operator!=(const CString& a, char b) {
+  return !(a == b);
+}
 bool operator<(const CString& a, const CString& b) {
   return a.Compare(b) < 0;
 }

@@ -148,6 +148,8 @@ bool operator==(const char* a, const CString& b);
 bool operator!=(const CString& a, const CString& b);
 bool operator!=(const CString& a, const char* b);
 bool operator!=(const char* a, const CString& b);
+bool operator==(const CString& a, char b);
+bool operator!=(const CString& a, char b);
 bool operator<(const CString& a, const CString& b);
 bool operator<(const CString& a, const char* b);
 bool operator<(const char* a, const CString& b);
@@ -160,6 +162,9 @@ bool operator<=(const char* a, const CString& b);
 bool operator>=(const CString& a, const CString& b);
 bool operator>=(const CString& a, const char* b);
 bool operator>=(const char* a, const CString& b);
+
+// The narrow string of the class library is this one (all char text is UTF-8).
+typedef CString CStringA;
 
 template <>
 struct std::hash<CString> {

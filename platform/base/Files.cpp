@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "platform/base/AtomicFile.h"
-#include "platform/base/ErrorCodes.h"
+#include "platform/base/WinTypes.h"
 #include "platform/base/FaultInjection.h"
 #include "platform/base/LastError.h"
 #include "platform/base/PathMap.h"
 #include "platform/base/Roots.h"
 #include "platform/base/Wildcard.h"
-#include "platform/base/Win32Error.h"
+#include "platform/base/OsError.h"
 
 namespace fs = std::filesystem;
 using skarn::FaultInjection;
@@ -109,7 +109,7 @@ UINT failCount(DWORD error) {
 }
 
 BOOL failErrno(const fs::path& p, int err) {
-  return fail(err == ENOENT ? missingError(p) : skarn::win32ErrorFromErrno(err));
+  return fail(err == ENOENT ? missingError(p) : skarn::OsError::fromErrno(err));
 }
 
 // Copies text into a caller's buffer by the Win32 rule: the length without terminator when it
@@ -284,10 +284,10 @@ BOOL copyLinuxFile(const fs::path& source, const fs::path& target, bool failIfEx
   ::close(in);
   if (!ok) {
     ::unlink(temporary.c_str());
-    return fail(skarn::win32ErrorFromErrno(err));
+    return fail(skarn::OsError::fromErrno(err));
   }
   errno = 0;
-  if (!skarn::AtomicFile::commit(temporary, target)) return fail(skarn::win32ErrorFromErrno(errno));
+  if (!skarn::AtomicFile::commit(temporary, target)) return fail(skarn::OsError::fromErrno(errno));
   return TRUE;
 }
 
@@ -521,7 +521,8 @@ BOOL CreateDirectory(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES) {
   fs::path p = PathMap::toLinux(lpPathName);
   if (::mkdir(p.c_str(), 0777) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return fail(ERROR_PATH_NOT_FOUND);
-    return fail(skarn::win32ErrorFromErrno(errno));
+    if (errno == EEXIST) return fail(ERROR_ALREADY_EXISTS);
+    return fail(skarn::OsError::fromErrno(errno));
   }
   return TRUE;
 }
@@ -574,7 +575,7 @@ DWORD GetTempPath(DWORD nBufferLength, LPSTR lpBuffer) {
     return 0;
   }
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    SetLastError(skarn::win32ErrorFromErrno(errno));
+    SetLastError(skarn::OsError::fromErrno(errno));
     return 0;
   }
   return copyOut(withSeparator(PathMap::toWindows(folder)), lpBuffer, nBufferLength);
@@ -617,7 +618,7 @@ UINT GetTempFileName(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique, LPS
       SetLastError(ERROR_SUCCESS);
       return n;
     }
-    if (errno != EEXIST) return failCount(skarn::win32ErrorFromErrno(errno));
+    if (errno != EEXIST) return failCount(skarn::OsError::fromErrno(errno));
   }
   return failCount(ERROR_FILE_EXISTS);
 }
@@ -641,7 +642,7 @@ BOOL SetCurrentDirectory(LPCSTR lpPathName) {
   if (!lpPathName) return fail(ERROR_INVALID_PARAMETER);
   fs::path p = PathMap::toLinux(lpPathName);
   if (::chdir(p.c_str()) != 0)
-    return fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : skarn::win32ErrorFromErrno(errno));
+    return fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : skarn::OsError::fromErrno(errno));
   return TRUE;
 }
 

@@ -3,7 +3,7 @@
 // clipboard data, marshalled interface blocks and version-information buffers.
 #pragma once
 
-#include "platform/base/ErrorCodes.h"
+#include "platform/base/WinTypes.h"
 #include "platform/base/WinTypes.h"
 
 constexpr UINT GMEM_FIXED = 0x0000;

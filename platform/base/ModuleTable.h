@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/base/ErrorCodes.h"
+#include "platform/base/WinTypes.h"
 #include "platform/base/WinTypes.h"
 
 // A generic function pointer (cast to the real type; GCC accepts casts from void (*)() quietly).

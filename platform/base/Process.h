@@ -12,7 +12,7 @@
 
 #include "platform/base/KernelObject.h"
 #include "platform/base/Thread.h"
-#include "platform/base/ErrorCodes.h"
+#include "platform/base/WinTypes.h"
 #include "platform/base/WinTypes.h"
 
 constexpr DWORD DEBUG_PROCESS = 0x00000001;

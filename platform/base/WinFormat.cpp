@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <list>
 
 #include "platform/base/Utf.h"
 
@@ -102,13 +103,17 @@ class SpanSource final : public ArgSource {
     const FormatArg* a = next();
     return a ? a->real() : 0.0;
   }
+  // Text of the other width is converted, so "%s" with a wide argument still prints it.
   const char* nextText() override {
     const FormatArg* a = next();
-    return a ? a->text() : nullptr;
+    if (!a) return nullptr;
+    if (a->wideText()) return m_narrow.emplace_back(Utf::utf16ToUtf8(a->wideText())).c_str();
+    return a->text();
   }
   const char16_t* nextWide() override {
     const FormatArg* a = next();
     if (!a) return nullptr;
+    if (a->text()) return m_wide.emplace_back(Utf::utf8ToUtf16(a->text())).c_str();
     return a->wideText();
   }
   const void* nextPointer() override {
@@ -120,6 +125,8 @@ class SpanSource final : public ArgSource {
   const FormatArg* next() { return m_index < m_args.size() ? &m_args[m_index++] : nullptr; }
   std::span<const FormatArg> m_args;
   size_t m_index = 0;
+  std::list<std::string> m_narrow;  // lists: the strings must not move
+  std::list<std::u16string> m_wide;
 };
 
 struct Spec {

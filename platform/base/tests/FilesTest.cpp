@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/ErrorCodes.h"
+#include "platform/base/WinTypes.h"
 #include "platform/base/FaultInjection.h"
 #include "platform/base/Files.h"
 #include "platform/base/LastError.h"
