@@ -413,7 +413,10 @@ int CGetImportFields::SplitMemoText(const CString& text, int limit, std::vector<
     CString header = title.title;
     if (!title.alone) {
       std::string number = std::to_string(k);
-      number.insert(0, static_cast<size_t>(digitCount(count)) - number.size(), ' ');
+      // Right-aligned in the width of the announced count; more segments than announced (a text
+      // cut at early spaces) simply take more digits.
+      const auto width = static_cast<size_t>(digitCount(count));
+      if (number.size() < width) number.insert(0, width - number.size(), ' ');
       header += CString(" " + number + "\r\n");
     }
     const int room = limit - GetVirtualCharCount(header, header.GetLength());

@@ -215,6 +215,20 @@ TEST(MemoSplitting, SegmentTitles) {
   EXPECT_EQ(memos[1].Left(14).str(), "Title line 2\r\n");
 }
 
+TEST(MemoSplitting, MoreSegmentsThanAnnouncedKeepTheirNumbers) {
+  // Spaces early in the text cut each segment short, so more than ten memos come of a text
+  // announced as fewer: the numbers simply grow wider.
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "a " + std::string(30, 'x');
+  std::vector<CString> memos;
+  const int announced = CGetImportFields::SplitMemoText(text, 64, memos);
+  EXPECT_LT(announced, static_cast<int>(memos.size()));
+  EXPECT_GE(memos.size(), 10u);
+  std::string joined;
+  for (const CString& memo : memos) joined += memo.str().substr(memo.str().find("\r\n") + 2);
+  EXPECT_EQ(joined, text);
+}
+
 TEST(CrLfValues, OnlyASingleLineBreakIsStripped) {
   CString only("\r\n");
   EXPECT_EQ(CGetImportFields::StripOutCRLFChars(only), 1);
