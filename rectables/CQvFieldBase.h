@@ -6,9 +6,10 @@
 
 #include "platform/base/Base.h"
 
-#if __has_include("outside/tabula22/CBaseField.h")
+// SKARN_RECTABLES_CLASSIC is defined by the build for the library and its users when the older
+// table library is part of it.
+#ifdef SKARN_RECTABLES_CLASSIC
 #include "outside/tabula22/CBaseField.h"
-#define SKARN_RECTABLES_CLASSIC 1
 using CQvFieldBase = CBaseField;
 #else
 class CQvFieldBase : public CObject {
