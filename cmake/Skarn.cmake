@@ -82,18 +82,8 @@ function(skarn_program name)
   target_link_libraries(${name} PRIVATE ${A_LIBS})
 endfunction()
 
-# The environment every test runs in. SKARN_HOME is replaced by a fresh folder for each test
-# case by the test main (testing/SkarnTestMain.cpp).
-set(SKARN_TEST_ENV
-    "SKARN_DISPLAY=headless"
-    "SKARN_TEST=1"
-    "LC_ALL=C.UTF-8"
-    "SKARN_TZ=America/New_York"
-    "SDL_AUDIODRIVER=dummy"
-    "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/testing/fonts/fonts.conf"
-    "SKARN_HOME=${CMAKE_BINARY_DIR}/testhome"
-    "SKARN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
-
+# The fixed environment every test runs in is set by the test main (testing/SkarnTestMain.cpp),
+# which also gives each test case a fresh SKARN_HOME.
 function(skarn_test name)
   if(NOT SKARN_BUILD_TESTS)
     return()
@@ -106,6 +96,5 @@ function(skarn_test name)
   _skarn_common(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${A_LIBS} SkarnTestMain GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES TIMEOUT ${A_TIMEOUT} ENVIRONMENT "${SKARN_TEST_ENV}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${A_TIMEOUT})
 endfunction()

@@ -106,20 +106,30 @@ class CArray : public CObject {
   INT_PTR m_growBy = 0;
 };
 
-#define SKARN_ARRAY_CLASS(class_name, type, arg_type, declare) \
-  class class_name : public CArray<type, arg_type> {           \
-    declare(class_name)                                        \
+// The serialisable arrays write WriteCount(size) and then each element: strings as archive
+// strings, objects as object records, numbers little-endian.
+#define SKARN_ARRAY_CLASS(class_name, type, arg_type) \
+  class class_name : public CArray<type, arg_type> {  \
+    DECLARE_DYNAMIC(class_name)                       \
+  };
+#define SKARN_SERIAL_ARRAY_CLASS(class_name, type, arg_type) \
+  class class_name : public CArray<type, arg_type> {         \
+    DECLARE_SERIAL(class_name)                               \
+                                                             \
+   public:                                                   \
+    void Serialize(CArchive& ar) override;                   \
   };
 
-SKARN_ARRAY_CLASS(CStringArray, CString, LPCTSTR, DECLARE_DYNAMIC)
-SKARN_ARRAY_CLASS(CPtrArray, void*, void*, DECLARE_DYNAMIC)
-SKARN_ARRAY_CLASS(CObArray, CObject*, CObject*, DECLARE_DYNAMIC)
-SKARN_ARRAY_CLASS(CDWordArray, DWORD, DWORD, DECLARE_DYNAMIC)
-SKARN_ARRAY_CLASS(CWordArray, WORD, WORD, DECLARE_DYNAMIC)
-SKARN_ARRAY_CLASS(CByteArray, BYTE, BYTE, DECLARE_DYNAMIC)
-SKARN_ARRAY_CLASS(CUIntArray, UINT, UINT, DECLARE_DYNAMIC)
+SKARN_SERIAL_ARRAY_CLASS(CStringArray, CString, LPCTSTR)
+SKARN_ARRAY_CLASS(CPtrArray, void*, void*)
+SKARN_SERIAL_ARRAY_CLASS(CObArray, CObject*, CObject*)
+SKARN_SERIAL_ARRAY_CLASS(CDWordArray, DWORD, DWORD)
+SKARN_SERIAL_ARRAY_CLASS(CWordArray, WORD, WORD)
+SKARN_SERIAL_ARRAY_CLASS(CByteArray, BYTE, BYTE)
+SKARN_ARRAY_CLASS(CUIntArray, UINT, UINT)
 
 #undef SKARN_ARRAY_CLASS
+#undef SKARN_SERIAL_ARRAY_CLASS
 
 // An array of typed pointers over CPtrArray or CObArray.
 template <class BASE_CLASS, class TYPE>

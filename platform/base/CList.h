@@ -156,9 +156,10 @@ class CList : public CObject {
 };
 
 class CStringList : public CList<CString, LPCTSTR> {
-  DECLARE_DYNAMIC(CStringList)
+  DECLARE_SERIAL(CStringList)
 
  public:
+  void Serialize(CArchive& ar) override;
   explicit CStringList(INT_PTR blockSize = 10) : CList(blockSize) {}
 };
 
@@ -170,9 +171,10 @@ class CPtrList : public CList<void*, void*> {
 };
 
 class CObList : public CList<CObject*, CObject*> {
-  DECLARE_DYNAMIC(CObList)
+  DECLARE_SERIAL(CObList)
 
  public:
+  void Serialize(CArchive& ar) override;
   explicit CObList(INT_PTR blockSize = 10) : CList(blockSize) {}
 };
 

@@ -103,16 +103,18 @@ class CMapStringToPtr : public CMap<CString, LPCTSTR, void*, void*> {
 };
 
 class CMapStringToString : public CMap<CString, LPCTSTR, CString, LPCTSTR> {
-  DECLARE_DYNAMIC(CMapStringToString)
+  DECLARE_SERIAL(CMapStringToString)
 
  public:
+  void Serialize(CArchive& ar) override;
   explicit CMapStringToString(INT_PTR blockSize = 10) : CMap(blockSize) {}
 };
 
 class CMapStringToOb : public CMap<CString, LPCTSTR, CObject*, CObject*> {
-  DECLARE_DYNAMIC(CMapStringToOb)
+  DECLARE_SERIAL(CMapStringToOb)
 
  public:
+  void Serialize(CArchive& ar) override;
   explicit CMapStringToOb(INT_PTR blockSize = 10) : CMap(blockSize) {}
 };
 
@@ -131,9 +133,10 @@ class CMapWordToPtr : public CMap<WORD, WORD, void*, void*> {
 };
 
 class CMapWordToOb : public CMap<WORD, WORD, CObject*, CObject*> {
-  DECLARE_DYNAMIC(CMapWordToOb)
+  DECLARE_SERIAL(CMapWordToOb)
 
  public:
+  void Serialize(CArchive& ar) override;
   explicit CMapWordToOb(INT_PTR blockSize = 10) : CMap(blockSize) {}
 };
 

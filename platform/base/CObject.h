@@ -109,9 +109,14 @@ constexpr int unusedDiagnostics(const Args&...) {
   DECLARE_DYNAMIC(class_name)         \
   static CObject* CreateObject();
 
-#define DECLARE_SERIAL(class_name) \
-  DECLARE_DYNCREATE(class_name)    \
-  friend CArchive& operator>>(CArchive& ar, class_name*& object);
+// The reading operator is a template so that this header needs no complete CArchive.
+#define DECLARE_SERIAL(class_name)                                               \
+  DECLARE_DYNCREATE(class_name)                                                  \
+  template <class Archive = CArchive>                                            \
+  friend Archive& operator>>(Archive& ar, class_name*& object) {                 \
+    object = static_cast<class_name*>(ar.ReadObject(RUNTIME_CLASS(class_name))); \
+    return ar;                                                                   \
+  }
 
 #define SKARN_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, schema, create)                         \
   const CRuntimeClass class_name::class##class_name = {#class_name, static_cast<int>(sizeof(class_name)), \
@@ -130,15 +135,11 @@ constexpr int unusedDiagnostics(const Args&...) {
   }                                                      \
   SKARN_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject)
 
-#define IMPLEMENT_SERIAL(class_name, base_class_name, schema)                                 \
-  CObject* class_name::CreateObject() {                                                       \
-    return new class_name;                                                                    \
-  }                                                                                           \
-  SKARN_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, schema, class_name::CreateObject) \
-  CArchive& operator>>(CArchive& ar, class_name*& object) {                                   \
-    object = static_cast<class_name*>(ar.ReadObject(RUNTIME_CLASS(class_name)));              \
-    return ar;                                                                                \
-  }
+#define IMPLEMENT_SERIAL(class_name, base_class_name, schema) \
+  CObject* class_name::CreateObject() {                       \
+    return new class_name;                                    \
+  }                                                           \
+  SKARN_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, schema, class_name::CreateObject)
 
 #define DYNAMIC_DOWNCAST(class_name, object) \
   static_cast<class_name*>(::skarn::dynamicDownCast(RUNTIME_CLASS(class_name), object))

@@ -1,5 +1,7 @@
 #include "platform/base/CString.h"
 
+#include "platform/base/Resources.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -469,6 +471,12 @@ bool operator!=(const CString& a, const char* b) {
 bool operator!=(const char* a, const CString& b) {
   return !(a == b);
 }
+bool operator==(const CString& a, char b) {
+  return a.GetLength() == 1 && a.str()[0] == b;
+}
+bool operator!=(const CString& a, char b) {
+  return !(a == b);
+}
 bool operator<(const CString& a, const CString& b) {
   return a.Compare(b) < 0;
 }
@@ -504,4 +512,17 @@ bool operator>=(const CString& a, const char* b) {
 }
 bool operator>=(const char* a, const CString& b) {
   return b.Compare(a) <= 0;
+}
+
+BOOL CString::LoadString(HINSTANCE module, UINT id) {
+  std::optional<std::string_view> text = skarn::Resources::string(module, id);
+  if (!text) return FALSE;
+  m_str.assign(text->data(), text->size());
+  return TRUE;
+}
+
+BOOL CString::LoadString(UINT id) {
+  HINSTANCE current = skarn::Resources::current();
+  if (LoadString(current, id)) return TRUE;
+  return current != nullptr && LoadString(nullptr, id);
 }

@@ -22,7 +22,9 @@ struct VirtualTime {
 
 // The environment entry is a buffer of ours handed to putenv, rewritten in place, so that frequent
 // changes (Sleep under a virtual clock) neither leak nor reallocate the environment.
+// It has static storage of its own, so it stays valid in the environment until the process ends.
 constexpr size_t kEnvBufferSize = 96;
+char g_envBuffer[kEnvBufferSize];
 
 class ClockState {
  public:
@@ -119,17 +121,16 @@ class ClockState {
   }
 
   void writeEnvironment() {
-    std::snprintf(m_envBuffer, sizeof m_envBuffer, "%s=%lld,%lld", Clock::kEnvironmentVariable,
+    std::snprintf(g_envBuffer, sizeof g_envBuffer, "%s=%lld,%lld", Clock::kEnvironmentVariable,
                   static_cast<long long>(m_time.epochMs), static_cast<long long>(m_time.tickMs));
     const char* inEnv = std::getenv(Clock::kEnvironmentVariable);
-    const char* ours = m_envBuffer + std::strlen(Clock::kEnvironmentVariable) + 1;
-    if (inEnv != ours) ::putenv(m_envBuffer);
+    const char* ours = g_envBuffer + std::strlen(Clock::kEnvironmentVariable) + 1;
+    if (inEnv != ours) ::putenv(g_envBuffer);
   }
 
   std::mutex m_mutex;
   bool m_virtual = false;
   VirtualTime m_time;
-  char m_envBuffer[kEnvBufferSize] = {};
 
   std::mutex m_listenerMutex;
   int m_lastListenerId = 0;

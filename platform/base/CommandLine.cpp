@@ -3,7 +3,9 @@
 namespace skarn {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 // Reads the program name from the start of `rest` and removes it (and the blanks after it).
 std::string takeProgramName(std::string_view& rest) {
@@ -73,7 +75,8 @@ std::vector<std::string> CommandLine::split(std::string_view commandLine) {
 }
 
 std::string CommandLine::quote(std::string_view argument) {
-  if (!argument.empty() && argument.find_first_of(" \t\"") == std::string_view::npos) return std::string(argument);
+  if (!argument.empty() && argument.find_first_of(" \t\"") == std::string_view::npos)
+    return std::string(argument);
   std::string out = "\"";
   size_t slashes = 0;
   for (char c : argument) {

@@ -5,4 +5,6 @@
 #include "platform/base/WinTypes.h"
 
 void OutputDebugString(LPCSTR text);
-inline void OutputDebugStringA(LPCSTR text) { OutputDebugString(text); }
+inline void OutputDebugStringA(LPCSTR text) {
+  OutputDebugString(text);
+}

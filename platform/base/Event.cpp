@@ -117,6 +117,10 @@ HANDLE OpenEvent(DWORD, BOOL, LPCSTR name) {
   return skarn::addNamed(skarn::NamedObjectFile::open(skarn::kKind, name));
 }
 
-BOOL SetEvent(HANDLE event) { return skarn::setState(event, true); }
+BOOL SetEvent(HANDLE event) {
+  return skarn::setState(event, true);
+}
 
-BOOL ResetEvent(HANDLE event) { return skarn::setState(event, false); }
+BOOL ResetEvent(HANDLE event) {
+  return skarn::setState(event, false);
+}

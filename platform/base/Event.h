@@ -16,7 +16,8 @@ HANDLE OpenEvent(DWORD desiredAccess, BOOL inheritHandle, LPCSTR name);
 BOOL SetEvent(HANDLE event);
 BOOL ResetEvent(HANDLE event);
 
-inline HANDLE CreateEventA(LPSECURITY_ATTRIBUTES attributes, BOOL manualReset, BOOL initialState, LPCSTR name) {
+inline HANDLE CreateEventA(LPSECURITY_ATTRIBUTES attributes, BOOL manualReset, BOOL initialState,
+                           LPCSTR name) {
   return CreateEvent(attributes, manualReset, initialState, name);
 }
 inline HANDLE OpenEventA(DWORD desiredAccess, BOOL inheritHandle, LPCSTR name) {

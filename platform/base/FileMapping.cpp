@@ -106,7 +106,8 @@ HANDLE CreateFileMapping(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD protect, DWOR
   }
   auto r = skarn::NamedObjectFile::create(skarn::kKind, name, size);
   if (!r.file) return skarn::fail(r.error);
-  HANDLE h = skarn::HandleTable::add(std::make_shared<FileMappingObject>(std::move(r.file), writable || r.existed));
+  HANDLE h =
+      skarn::HandleTable::add(std::make_shared<FileMappingObject>(std::move(r.file), writable || r.existed));
   SetLastError(r.existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   return h;
 }
@@ -134,7 +135,8 @@ LPVOID MapViewOfFile(HANDLE mapping, DWORD desiredAccess, DWORD fileOffsetHigh, 
   uint64_t length = numberOfBytesToMap == 0 ? object->size() - offset : numberOfBytesToMap;
   if (length > object->size() - offset) return skarn::fail(ERROR_ACCESS_DENIED);
   int prot = PROT_READ | (write || copy ? PROT_WRITE : 0);
-  void* p = ::mmap(nullptr, length, prot, copy ? MAP_PRIVATE : MAP_SHARED, object->fd(), static_cast<off_t>(offset));
+  void* p = ::mmap(nullptr, length, prot, copy ? MAP_PRIVATE : MAP_SHARED, object->fd(),
+                   static_cast<off_t>(offset));
   if (p == MAP_FAILED) return skarn::fail(errno == ENOMEM ? ERROR_NOT_ENOUGH_MEMORY : ERROR_ACCESS_DENIED);
   auto& v = skarn::views();
   std::lock_guard lock(v.mutex);

@@ -32,8 +32,12 @@ Heap& heap() {
   return h;
 }
 
-HGLOBAL handleOf(uintptr_t key) { return reinterpret_cast<HGLOBAL>(key); }
-uintptr_t keyOf(HGLOBAL h) { return reinterpret_cast<uintptr_t>(h); }
+HGLOBAL handleOf(uintptr_t key) {
+  return reinterpret_cast<HGLOBAL>(key);
+}
+uintptr_t keyOf(HGLOBAL h) {
+  return reinterpret_cast<uintptr_t>(h);
+}
 
 Block* find(Heap& h, HGLOBAL memory) {
   auto it = h.blocks.find(keyOf(memory));
@@ -80,7 +84,7 @@ BOOL GlobalUnlock(HGLOBAL memory) {
   skarn::Block* b = skarn::find(h, memory);
   if (!b) return FALSE;
   if (b->locks == 0) {
-    SetLastError(ERROR_NOT_LOCKED);
+    SetLastError(b->moveable ? ERROR_NOT_LOCKED : NO_ERROR);  // a fixed block has no lock count
     return FALSE;
   }
   if (--b->locks > 0) return TRUE;

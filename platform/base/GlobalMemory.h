@@ -3,7 +3,7 @@
 // clipboard data, marshalled interface blocks and version-information buffers.
 #pragma once
 
-#include "platform/base/ErrorCodes.h"
+#include "platform/base/WinTypes.h"
 #include "platform/base/WinTypes.h"
 
 constexpr UINT GMEM_FIXED = 0x0000;
@@ -21,7 +21,8 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
 // The block's address (the handle itself for a fixed block); each lock of a moveable block counts.
 LPVOID GlobalLock(HGLOBAL memory);
 // TRUE while the block is still locked; FALSE with GetLastError() == NO_ERROR when this unlock
-// released the last lock, or ERROR_NOT_LOCKED when it was not locked.
+// released the last lock (or the block is fixed), or ERROR_NOT_LOCKED when a moveable block was
+// not locked.
 BOOL GlobalUnlock(HGLOBAL memory);
 // The size asked for at allocation; 0 (with ERROR_INVALID_HANDLE) for a handle that is not a block.
 SIZE_T GlobalSize(HGLOBAL memory);

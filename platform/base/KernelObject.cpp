@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/Clock.h"
 #include "platform/base/LastError.h"
 
 namespace skarn {
@@ -51,6 +52,15 @@ std::optional<DWORD> trySatisfy(const std::vector<std::shared_ptr<KernelObject>>
   return 0;
 }
 
+// Wakes the waiters whenever the clock changes, so time-outs on a virtual clock are noticed.
+void listenToTheClock() {
+  static const int id = Clock::addListener([](Clock::Change) {
+    { std::lock_guard lock(WaitLock::mutex()); }
+    WaitLock::notifyAll();
+  });
+  (void)id;
+}
+
 DWORD waitFor(const HANDLE* handles, DWORD count, bool all, DWORD milliseconds) {
   if (count == 0 || count > MAXIMUM_WAIT_OBJECTS || handles == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -67,14 +77,21 @@ DWORD waitFor(const HANDLE* handles, DWORD count, bool all, DWORD milliseconds) 
     shared = shared || o->sharedAcrossProcesses();
     objects.push_back(std::move(o));
   }
-  using Clock = std::chrono::steady_clock;
+  using SteadyClock = std::chrono::steady_clock;
   const bool forever = milliseconds == INFINITE;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(forever ? 0 : milliseconds);
+  const auto deadline = SteadyClock::now() + std::chrono::milliseconds(forever ? 0 : milliseconds);
+  // Under a virtual clock the time-out also ends when the virtual ticks pass it.
+  std::optional<uint64_t> virtualDeadline;
+  if (!forever && Clock::isVirtual()) {
+    listenToTheClock();
+    virtualDeadline = Clock::tickMs() + milliseconds;
+  }
   std::unique_lock lock(WaitLock::mutex());
   for (;;) {
     if (auto index = trySatisfy(objects, all)) return WAIT_OBJECT_0 + *index;
-    const auto now = Clock::now();
+    const auto now = SteadyClock::now();
     if (!forever && now >= deadline) return WAIT_TIMEOUT;
+    if (virtualDeadline && Clock::isVirtual() && Clock::tickMs() >= *virtualDeadline) return WAIT_TIMEOUT;
     if (shared) {
       auto until = now + kSharedPollInterval;
       if (!forever && deadline < until) until = deadline;
@@ -121,7 +138,9 @@ std::mutex& WaitLock::mutex() {
   return m;
 }
 
-void WaitLock::notifyAll() { waitCondition().notify_all(); }
+void WaitLock::notifyAll() {
+  waitCondition().notify_all();
+}
 
 }  // namespace skarn
 

@@ -6,6 +6,9 @@
 // wait is satisfied (auto-reset events). All state changes happen under one process-wide wait lock
 // and wake every waiter, which then re-checks its objects. Objects whose state can change in
 // another process (named events) say so, and waits that include them re-check at short intervals.
+// Time-outs run on real time; under the virtual clock (Clock.h) a time-out also ends as soon as
+// the virtual ticks have moved past it (Clock::advance, Sleep), so code that waits with a time-out
+// follows a test's clock.
 #pragma once
 
 #include <memory>

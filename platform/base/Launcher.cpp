@@ -60,7 +60,8 @@ std::string escaped(const std::string& s) {
 
 // Records the launch when recording is on; returns the response to give, or nothing when the
 // program is to be started for real.
-std::optional<Response> recordIfRecording(const std::string& program, const std::vector<std::string>& arguments) {
+std::optional<Response> recordIfRecording(const std::string& program,
+                                          const std::vector<std::string>& arguments) {
   State& s = state();
   std::lock_guard lock(s.mutex);
   const char* file = recordFile();
@@ -108,7 +109,9 @@ pid_t spawn(const std::string& program, const std::vector<std::string>& argument
   return rc == 0 ? pid : -1;
 }
 
-int exitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+int exitCodeOf(int status) {
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 }  // namespace
 

@@ -249,6 +249,11 @@ std::string Locale::formatPicture(const std::tm& t, std::string_view picture) {
   };
   for (size_t i = 0; i < picture.size();) {
     char c = picture[i];
+    if (c == '\'' && i + 1 < picture.size() && picture[i + 1] == '\'') {
+      out += '\'';
+      i += 2;
+      continue;
+    }
     if (c == '\'') {
       size_t j = i + 1;
       for (; j < picture.size(); ++j) {

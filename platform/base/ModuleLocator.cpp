@@ -65,7 +65,9 @@ std::optional<fs::path> findIn(const fs::path& folder, const std::vector<std::st
   return std::nullopt;
 }
 
-bool hasFolder(std::string_view name) { return name.find_first_of("\\/:") != std::string_view::npos; }
+bool hasFolder(std::string_view name) {
+  return name.find_first_of("\\/:") != std::string_view::npos;
+}
 
 std::optional<fs::path> find(std::string_view windowsName, Kind kind) {
   if (windowsName.empty()) return std::nullopt;

@@ -103,7 +103,8 @@ void* ownSymbol(const Module& m, const char* name) {
   if (!p) return nullptr;
   Dl_info info{};
   link_map* where = nullptr;
-  if (::dladdr1(p, &info, reinterpret_cast<void**>(&where), RTLD_DL_LINKMAP) == 0 || where != m.map) return nullptr;
+  if (::dladdr1(p, &info, reinterpret_cast<void**>(&where), RTLD_DL_LINKMAP) == 0 || where != m.map)
+    return nullptr;
   return p;
 }
 
@@ -122,7 +123,8 @@ const link_map* loadedObject(std::string_view name) {
   bool withFolder = name.find_first_of("\\/:") != std::string_view::npos;
   std::optional<fs::path> wantedFile;
   if (withFolder) {
-    wantedFile = lower(name).ends_with(".exe") ? ModuleLocator::findProgram(name) : ModuleLocator::findLibrary(name);
+    wantedFile =
+        lower(name).ends_with(".exe") ? ModuleLocator::findProgram(name) : ModuleLocator::findLibrary(name);
     if (!wantedFile) return nullptr;
     std::error_code ec;
     if (auto c = fs::canonical(*wantedFile, ec); !ec) wantedFile = c;
@@ -130,7 +132,8 @@ const link_map* loadedObject(std::string_view name) {
   std::string wantedName = normalisedName(name);
   for (const link_map* map = mapOf(programDl()); map; map = map->l_next) {
     fs::path file = fileOf(map);
-    if (withFolder ? file == *wantedFile : lower(ModuleLocator::windowsNameOf(file)) == wantedName) return map;
+    if (withFolder ? file == *wantedFile : lower(ModuleLocator::windowsNameOf(file)) == wantedName)
+      return map;
   }
   return nullptr;
 }
@@ -176,7 +179,9 @@ std::optional<fs::path> ModuleTable::file(HMODULE module) {
 
 using skarn::Module;
 
-HMODULE LoadLibrary(LPCSTR fileName) { return LoadLibraryEx(fileName, nullptr, 0); }
+HMODULE LoadLibrary(LPCSTR fileName) {
+  return LoadLibraryEx(fileName, nullptr, 0);
+}
 
 HMODULE LoadLibraryEx(LPCSTR fileName, HANDLE, DWORD flags) {
   if (!fileName || !*fileName) return skarn::failModule(ERROR_INVALID_PARAMETER);

@@ -14,10 +14,11 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/base/ErrorCodes.h"
+#include "platform/base/WinTypes.h"
 #include "platform/base/WinTypes.h"
 
-typedef INT_PTR (*FARPROC)();
+// A generic function pointer (cast to the real type; GCC accepts casts from void (*)() quietly).
+typedef void (*FARPROC)();
 
 constexpr DWORD DONT_RESOLVE_DLL_REFERENCES = 0x00000001;
 constexpr DWORD LOAD_LIBRARY_AS_DATAFILE = 0x00000002;
@@ -49,14 +50,18 @@ HMODULE GetModuleHandle(LPCSTR moduleName);
 // References are not counted.
 BOOL GetModuleHandleEx(DWORD flags, LPCSTR moduleName, HMODULE* module);
 
-inline HMODULE LoadLibraryA(LPCSTR fileName) { return LoadLibrary(fileName); }
+inline HMODULE LoadLibraryA(LPCSTR fileName) {
+  return LoadLibrary(fileName);
+}
 inline HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE reserved, DWORD flags) {
   return LoadLibraryEx(fileName, reserved, flags);
 }
 inline DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
   return GetModuleFileName(module, fileName, size);
 }
-inline HMODULE GetModuleHandleA(LPCSTR moduleName) { return GetModuleHandle(moduleName); }
+inline HMODULE GetModuleHandleA(LPCSTR moduleName) {
+  return GetModuleHandle(moduleName);
+}
 inline BOOL GetModuleHandleExA(DWORD flags, LPCSTR moduleName, HMODULE* module) {
   return GetModuleHandleEx(flags, moduleName, module);
 }

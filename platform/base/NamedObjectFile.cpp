@@ -138,8 +138,10 @@ NamedObjectFile::Result NamedObjectFile::acquire(std::string_view kind, std::str
       r.error = ERROR_FILE_NOT_FOUND;
       return r;
     }
-    if (::fchmod(fd, 0600) != 0 || ::ftruncate(fd, 0) != 0 || ::ftruncate(fd, static_cast<off_t>(size)) != 0 ||
-        (!initial.empty() && ::pwrite(fd, initial.data(), initial.size(), 0) != static_cast<ssize_t>(initial.size()))) {
+    if (::fchmod(fd, 0600) != 0 || ::ftruncate(fd, 0) != 0 ||
+        ::ftruncate(fd, static_cast<off_t>(size)) != 0 ||
+        (!initial.empty() &&
+         ::pwrite(fd, initial.data(), initial.size(), 0) != static_cast<ssize_t>(initial.size()))) {
       r.error = errorFromErrno(errno);
       ::unlink(path.c_str());
       ::close(fd);

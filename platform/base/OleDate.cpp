@@ -278,7 +278,7 @@ HRESULT dateFromText(const char* text, ULONG flags, DATE* date) {
 }  // namespace skarn
 
 INT VariantTimeToSystemTime(DATE date, LPSYSTEMTIME st) {
-  if (!st || !(date >= kOleDateMin && date <= kOleDateMax + 0.5 / 86400)) return FALSE;
+  if (!st || !(date >= skarn::kOleDateMin && date <= skarn::kOleDateMax + 0.5 / 86400)) return FALSE;
   double whole = std::trunc(date);
   double fraction = std::fabs(date - whole);
   int64_t day = static_cast<int64_t>(whole);

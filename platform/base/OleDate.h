@@ -8,8 +8,10 @@
 
 typedef double DATE;
 
+namespace skarn {
 constexpr DATE kOleDateMin = -657434.0;               // 100-01-01
 constexpr DATE kOleDateMax = 2958465.99998842592592;  // 9999-12-31 23:59:59
+}  // namespace skarn
 
 constexpr ULONG VAR_TIMEVALUEONLY = 0x1;
 constexpr ULONG VAR_DATEVALUEONLY = 0x2;

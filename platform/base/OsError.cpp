@@ -4,7 +4,7 @@
 
 namespace skarn {
 
-DWORD OsError::fromErrno(int error) {
+DWORD OsError::fromErrno(int error, DWORD fallback) {
   switch (error) {
     case 0:
       return ERROR_SUCCESS;
@@ -43,13 +43,11 @@ DWORD OsError::fromErrno(int error) {
     case EINVAL:
     case ESPIPE:
       return ERROR_INVALID_PARAMETER;
-    case EIO:
-      return ERROR_WRITE_FAULT;
     case ENOSYS:
     case EOPNOTSUPP:
       return ERROR_NOT_SUPPORTED;
     default:
-      return ERROR_INVALID_FUNCTION;
+      return fallback;
   }
 }
 

@@ -7,7 +7,8 @@ namespace skarn {
 
 class OsError {
  public:
-  static DWORD fromErrno(int error);
+  // fallback is the code for input/output errors and errors without a closer match.
+  static DWORD fromErrno(int error, DWORD fallback = ERROR_WRITE_FAULT);
 };
 
 }  // namespace skarn

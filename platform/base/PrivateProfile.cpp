@@ -17,7 +17,7 @@
 #include "platform/base/IniFile.h"
 #include "platform/base/LastError.h"
 #include "platform/base/PathMap.h"
-#include "platform/base/Win32Error.h"
+#include "platform/base/OsError.h"
 
 namespace fs = std::filesystem;
 using skarn::IniFile;
@@ -37,7 +37,7 @@ std::optional<std::string> readText(const fs::path& path, DWORD* error) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return std::string();
-    *error = skarn::win32ErrorFromErrno(errno, ERROR_READ_FAULT);
+    *error = skarn::OsError::fromErrno(errno, ERROR_READ_FAULT);
     return std::nullopt;
   }
   std::string text;
@@ -46,7 +46,7 @@ std::optional<std::string> readText(const fs::path& path, DWORD* error) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      *error = skarn::win32ErrorFromErrno(errno, ERROR_READ_FAULT);
+      *error = skarn::OsError::fromErrno(errno, ERROR_READ_FAULT);
       ::close(fd);
       return std::nullopt;
     }
@@ -215,7 +215,7 @@ BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStri
   if (changed) {
     errno = 0;
     if (!skarn::AtomicFile::write(path, ini.text())) {
-      SetLastError(skarn::win32ErrorFromErrno(errno));
+      SetLastError(skarn::OsError::fromErrno(errno));
       return FALSE;
     }
   }

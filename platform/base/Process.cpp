@@ -95,7 +95,9 @@ DWORD errorFromSpawn(int e) {
   }
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 struct Target {
   fs::path program;
@@ -108,7 +110,8 @@ std::optional<Target> fromCommandLine(std::string_view line) {
   if (line.empty()) return std::nullopt;
   if (line.front() == '"') {
     size_t close = line.find('"', 1);
-    std::string_view name = line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
+    std::string_view name =
+        line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
     auto program = ModuleLocator::findProgram(name);
     if (!program) return std::nullopt;
     return Target{*program, CommandLine::split(line)};
@@ -150,8 +153,8 @@ BOOL fail(DWORD error) {
 }  // namespace
 }  // namespace skarn
 
-BOOL CreateProcess(LPCSTR applicationName, LPCSTR commandLine, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES, BOOL,
-                   DWORD, LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFOA,
+BOOL CreateProcess(LPCSTR applicationName, LPCSTR commandLine, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES,
+                   BOOL, DWORD, LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFOA,
                    LPPROCESS_INFORMATION processInformation) {
   using namespace skarn;
   std::optional<Target> target;
@@ -231,7 +234,9 @@ BOOL TerminateProcess(HANDLE process, UINT exitCode) {
   return TRUE;
 }
 
-DWORD GetCurrentProcessId() { return static_cast<DWORD>(::getpid()); }
+DWORD GetCurrentProcessId() {
+  return static_cast<DWORD>(::getpid());
+}
 
 DWORD WaitForInputIdle(HANDLE process, DWORD) {
   if (!skarn::HandleTable::getAs<skarn::ProcessObject>(process)) {

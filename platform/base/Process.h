@@ -12,7 +12,7 @@
 
 #include "platform/base/KernelObject.h"
 #include "platform/base/Thread.h"
-#include "platform/base/ErrorCodes.h"
+#include "platform/base/WinTypes.h"
 #include "platform/base/WinTypes.h"
 
 constexpr DWORD DEBUG_PROCESS = 0x00000001;
@@ -62,9 +62,10 @@ BOOL CreateProcess(LPCSTR applicationName, LPCSTR commandLine, LPSECURITY_ATTRIB
                    LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD creationFlags,
                    LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFOA startupInfo,
                    LPPROCESS_INFORMATION processInformation);
-inline BOOL CreateProcessA(LPCSTR applicationName, LPCSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
-                           LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD creationFlags,
-                           LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFOA startupInfo,
+inline BOOL CreateProcessA(LPCSTR applicationName, LPCSTR commandLine,
+                           LPSECURITY_ATTRIBUTES processAttributes, LPSECURITY_ATTRIBUTES threadAttributes,
+                           BOOL inheritHandles, DWORD creationFlags, LPVOID environment,
+                           LPCSTR currentDirectory, LPSTARTUPINFOA startupInfo,
                            LPPROCESS_INFORMATION processInformation) {
   return CreateProcess(applicationName, commandLine, processAttributes, threadAttributes, inheritHandles,
                        creationFlags, environment, currentDirectory, startupInfo, processInformation);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Roots.h"
@@ -42,7 +43,34 @@ Identity identityOf(const struct stat& st) {
                   int64_t{st.st_ctim.tv_sec} * 1000000000 + st.st_ctim.tv_nsec};
 }
 
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : m_fd(fd) {}
+  ~Descriptor() { reset(); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    if (this != &other) {
+      reset();
+      m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+  }
+  int get() const { return m_fd; }
+  void reset() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+  }
+
+ private:
+  int m_fd;
+};
+
+// The hive as last read or written. The file it came from is kept open, so its inode cannot be
+// reused by a later file: an unchanged identity then means unchanged content even when two saves
+// fall within one tick of the file-time clock.
 struct Cache {
+  Descriptor held;
   fs::path path;
   bool loaded = false;
   Identity identity;
@@ -69,20 +97,6 @@ const char* hiveName(RegistryStore::Hive hive) {
 fs::path registryFolder() {
   return Roots::profile() / "registry";
 }
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : m_fd(fd) {}
-  ~Descriptor() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return m_fd; }
-
- private:
-  int m_fd;
-};
 
 bool readWhole(int fd, std::string* out) {
   char buf[65536];
@@ -111,6 +125,7 @@ LONG refresh(Cache& cache, const fs::path& path) {
   cache.loaded = false;
   cache.path = path;
   cache.damage.clear();
+  cache.held.reset();
   if (!now.exists) {
     cache.hive = RegistryHive();
     cache.identity = now;
@@ -124,6 +139,7 @@ LONG refresh(Cache& cache, const fs::path& path) {
     return static_cast<LONG>(ERROR_CANTREAD);
   }
   cache.identity = identityOf(st);
+  cache.held = std::move(fd);
   cache.loaded = true;
   try {
     cache.hive = RegistryHive::parse(text);
@@ -198,9 +214,11 @@ LONG RegistryStore::write(Hive hive, const std::function<LONG(RegistryHive&, boo
     cache.problem = "cannot save the registry hive: " + error;
     return static_cast<LONG>(ERROR_CANTWRITE);
   }
+  Descriptor saved(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
+  if (saved.get() >= 0 && ::fstat(saved.get(), &st) == 0) {
     cache.identity = identityOf(st);
+    cache.held = std::move(saved);
     cache.hive = std::move(copy);
   } else {
     cache.loaded = false;  // read it again next time

@@ -25,9 +25,8 @@ namespace skarn::res {
 
 // Flags of a menu item in a menu template (the MF_ values).
 namespace menuFlag {
-constexpr UINT grayed = 0x0001, disabled = 0x0002, checked = 0x0008, popup = 0x0010,
-               menuBarBreak = 0x0020, menuBreak = 0x0040, end = 0x0080, separator = 0x0800,
-               help = 0x4000;
+constexpr UINT grayed = 0x0001, disabled = 0x0002, checked = 0x0008, popup = 0x0010, menuBarBreak = 0x0020,
+               menuBreak = 0x0040, end = 0x0080, separator = 0x0800, help = 0x4000;
 }
 
 // A menu (RT_MENU data is an array of these): items in order; a popup item is followed by its

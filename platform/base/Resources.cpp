@@ -49,7 +49,8 @@ const void* linkMapHolding(const void* address) {
 
 bool equalsNoCase(const char* a, const char* b) {
   for (; *a && *b; ++a, ++b)
-    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
+    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+      return false;
   return *a == *b;
 }
 
@@ -91,7 +92,9 @@ bool isVersionOne(LPCSTR name, LPCSTR type) {
   return matches(Id(res::type::version), type) && matches(Id(1), name);
 }
 
-HMODULE orProgram(HMODULE module) { return module ? module : ModuleTable::program(); }
+HMODULE orProgram(HMODULE module) {
+  return module ? module : ModuleTable::program();
+}
 
 }  // namespace
 
@@ -119,7 +122,9 @@ HINSTANCE Resources::current() {
   return h ? h : ModuleTable::program();
 }
 
-void Resources::setCurrent(HINSTANCE module) { registry().current.store(module); }
+void Resources::setCurrent(HINSTANCE module) {
+  registry().current.store(module);
+}
 
 std::optional<std::string_view> Resources::string(HINSTANCE module, UINT id) {
   for (const Table* t : tablesOf(orProgram(module)))
@@ -159,7 +164,9 @@ HRSRC FindResource(HMODULE module, LPCSTR name, LPCSTR type) {
   return nullptr;
 }
 
-HRSRC FindResourceEx(HMODULE module, LPCSTR type, LPCSTR name, WORD) { return FindResource(module, name, type); }
+HRSRC FindResourceEx(HMODULE module, LPCSTR type, LPCSTR name, WORD) {
+  return FindResource(module, name, type);
+}
 
 HGLOBAL LoadResource(HMODULE, HRSRC resource) {
   if (!resource) {
@@ -169,7 +176,9 @@ HGLOBAL LoadResource(HMODULE, HRSRC resource) {
   return const_cast<void*>(reinterpret_cast<const skarn::res::Resource*>(resource)->data);
 }
 
-LPVOID LockResource(HGLOBAL resourceData) { return resourceData; }
+LPVOID LockResource(HGLOBAL resourceData) {
+  return resourceData;
+}
 
 DWORD SizeofResource(HMODULE, HRSRC resource) {
   if (!resource) {
@@ -179,7 +188,9 @@ DWORD SizeofResource(HMODULE, HRSRC resource) {
   return static_cast<DWORD>(reinterpret_cast<const skarn::res::Resource*>(resource)->size);
 }
 
-BOOL FreeResource(HGLOBAL) { return FALSE; }
+BOOL FreeResource(HGLOBAL) {
+  return FALSE;
+}
 
 int LoadString(HINSTANCE module, UINT id, LPSTR buffer, int bufferMax) {
   if (!buffer || bufferMax <= 0) {

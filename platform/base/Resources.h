@@ -76,8 +76,8 @@ class Registrar {
 
 #define SKARN_RESOURCES_JOIN2(a, b) a##b
 #define SKARN_RESOURCES_JOIN(a, b) SKARN_RESOURCES_JOIN2(a, b)
-#define SKARN_RESOURCES(table)                                                                 \
-  namespace {                                                                                  \
+#define SKARN_RESOURCES(table)                                                                  \
+  namespace {                                                                                   \
   const ::skarn::res::Registrar SKARN_RESOURCES_JOIN(skarnResourceRegistrar_, __LINE__){table}; \
   }
 
@@ -127,7 +127,9 @@ BOOL FreeResource(HGLOBAL resourceData);
 // empty (buffer emptied) or there is no room.
 int LoadString(HINSTANCE module, UINT id, LPSTR buffer, int bufferMax);
 
-inline HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) { return FindResource(module, name, type); }
+inline HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
+  return FindResource(module, name, type);
+}
 inline HRSRC FindResourceExA(HMODULE module, LPCSTR type, LPCSTR name, WORD language) {
   return FindResourceEx(module, type, name, language);
 }

@@ -1,11 +1,15 @@
 #include "platform/base/VersionInfo.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <tuple>
 
 #include "platform/base/LastError.h"
@@ -33,16 +37,45 @@ struct BlockHeader {
   VS_FIXEDFILEINFO fixed;
 };
 
+// A file opened for reading (close-on-exec, as every descriptor of the platform).
+class InputFile {
+ public:
+  explicit InputFile(const fs::path& file) : m_fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~InputFile() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  explicit operator bool() const { return m_fd >= 0; }
+  uint64_t size() const {
+    struct stat st {};
+    return ::fstat(m_fd, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+  }
+  bool read(uint64_t offset, void* out, size_t size) const {
+    auto* p = static_cast<char*>(out);
+    while (size > 0) {
+      ssize_t n = ::pread(m_fd, p, size, static_cast<off_t>(offset));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      p += n;
+      offset += static_cast<uint64_t>(n);
+      size -= static_cast<size_t>(n);
+    }
+    return true;
+  }
+
+ private:
+  int m_fd;
+};
+
 template <class T>
-bool readAt(std::ifstream& in, uint64_t offset, T& out) {
-  in.seekg(static_cast<std::streamoff>(offset));
-  return static_cast<bool>(in.read(reinterpret_cast<char*>(&out), sizeof out));
+bool readAt(const InputFile& in, uint64_t offset, T& out) {
+  return in.read(offset, &out, sizeof out);
 }
 
-bool readBytes(std::ifstream& in, uint64_t offset, uint64_t size, std::string& out) {
+bool readBytes(const InputFile& in, uint64_t offset, uint64_t size, std::string& out) {
   out.resize(size);
-  in.seekg(static_cast<std::streamoff>(offset));
-  return static_cast<bool>(in.read(out.data(), static_cast<std::streamsize>(size)));
+  return in.read(offset, out.data(), size);
 }
 
 struct SectionHeader {
@@ -62,13 +95,16 @@ constexpr uint32_t kSectionNoBits = 8;
 
 // The contents of the named section of an ELF64 little-endian file.
 std::optional<std::string> elfSection(const fs::path& file, std::string_view wanted) {
-  std::ifstream in(file, std::ios::binary);
+  InputFile in(file);
   if (!in) return std::nullopt;
-  std::error_code ec;
-  uint64_t fileSize = fs::file_size(file, ec);
-  if (ec) return std::nullopt;
+  uint64_t fileSize = in.size();
   unsigned char ident[16];
-  if (!readAt(in, 0, ident) || std::memcmp(ident, "\x7f" "ELF", 4) != 0 || ident[4] != 2 || ident[5] != 1)
+  if (!readAt(in, 0, ident) ||
+      std::memcmp(ident,
+                  "\x7f"
+                  "ELF",
+                  4) != 0 ||
+      ident[4] != 2 || ident[5] != 1)
     return std::nullopt;
   uint64_t shoff = 0;
   uint16_t shentsize = 0, shnum = 0, shstrndx = 0;
@@ -129,7 +165,8 @@ const std::string* valueOf(const VersionRecord::Values& values, std::string_view
 
 std::optional<VersionRecord::Values> VersionRecord::read(const fs::path& file) {
   auto section = elfSection(file, kSectionName);
-  if (!section || section->compare(0, sizeof kRecordMagic, std::string_view(kRecordMagic, sizeof kRecordMagic)) != 0)
+  if (!section ||
+      section->compare(0, sizeof kRecordMagic, std::string_view(kRecordMagic, sizeof kRecordMagic)) != 0)
     return std::nullopt;
   Values values;
   size_t pos = sizeof kRecordMagic;
@@ -154,7 +191,8 @@ std::vector<BYTE> VersionRecord::block(const Values& values) {
   VS_FIXEDFILEINFO& f = header.fixed;
   f.dwSignature = VS_FFI_SIGNATURE;
   f.dwStrucVersion = VS_FFI_STRUCVERSION;
-  if (const auto* v = valueOf(values, "FileVersion")) std::tie(f.dwFileVersionMS, f.dwFileVersionLS) = versionNumbers(*v);
+  if (const auto* v = valueOf(values, "FileVersion"))
+    std::tie(f.dwFileVersionMS, f.dwFileVersionLS) = versionNumbers(*v);
   if (const auto* v = valueOf(values, "ProductVersion"))
     std::tie(f.dwProductVersionMS, f.dwProductVersionLS) = versionNumbers(*v);
   f.dwFileFlagsMask = VS_FFI_FILEFLAGSMASK;
@@ -204,7 +242,9 @@ std::optional<std::vector<BYTE>> blockOf(LPCSTR fileName) {
   return VersionRecord::block(*values);
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b) { return lower(a) == lower(b); }
+bool equalsNoCase(std::string_view a, std::string_view b) {
+  return lower(a) == lower(b);
+}
 
 }  // namespace
 }  // namespace skarn

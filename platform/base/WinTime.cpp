@@ -15,7 +15,7 @@ namespace {
 thread_local std::tm t_brokenDown;
 
 bool inRange(const __time64_t* timer) {
-  return timer && *timer >= 0 && *timer <= kMaxWindowsTime64;
+  return timer && *timer >= 0 && *timer <= skarn::kMaxWindowsTime64;
 }
 
 std::tm* breakDown(const __time64_t* timer, const skarn::TimeZone& zone) {
@@ -215,7 +215,7 @@ __time64_t _mktime64(std::tm* fields) {
   }
   std::tm copy = *fields;
   std::optional<int64_t> t = skarn::TimeZone::local().toUtc(copy);
-  if (!t || *t < 0 || *t > kMaxWindowsTime64) return -1;
+  if (!t || *t < 0 || *t > skarn::kMaxWindowsTime64) return -1;
   *fields = copy;
   return *t;
 }

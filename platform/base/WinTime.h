@@ -13,8 +13,10 @@
 
 #include "platform/base/WinTypes.h"
 
+namespace skarn {
 // The largest time the run time accepts: 3000-12-31 23:59:59 GMT.
 constexpr __time64_t kMaxWindowsTime64 = 32535215999LL;
+}  // namespace skarn
 
 __time64_t _time64(__time64_t* timer);
 std::tm* _localtime64(const __time64_t* timer);

@@ -17,6 +17,13 @@ CString formatV(const char* format, ...) {
   return s;
 }
 
+template <class... Args>
+CString fmt(const char* format, const Args&... args) {
+  CString s;
+  s.Format(format, args...);
+  return s;
+}
+
 }  // namespace
 
 TEST(CString, ExtractionClipsPositionsInsteadOfFailing) {
@@ -118,79 +125,28 @@ TEST(CString, FormatFollowsTheWindowsRunTimeRules) {
   CString name("Ann");
   LONG count = -42;
   ULONG big = 4000000000u;
-  LONGLONG wide = 123456789012345LL;
+  long long wide = 123456789012345LL;
+  CString appended("x");
+  appended.AppendFormat("-%d", 5);
   struct Case {
     CString got;
     const char* want;
   } cases[] = {
-      {[&] {
-         CString s;
-         s.Format("%s has %ld", name, count);
-         return s;
-       }(),
-       "Ann has -42"},
-      {[&] {
-         CString s;
-         s.Format("%lu|%I64d|%lld", big, wide, wide);
-         return s;
-       }(),
-       "4000000000|123456789012345|123456789012345"},
-      {[&] {
-         CString s;
-         s.Format("[%-5s][%5s][%.2s]", "ab", "ab", "abc");
-         return s;
-       }(),
-       "[ab   ][   ab][ab]"},
-      {[&] {
-         CString s;
-         s.Format("%05.1f|%x|%X|%o|%%|%c", 3.14159, 255, 255, 8, 'z');
-         return s;
-       }(),
-       "003.1|ff|FF|10|%|z"},
-      {[&] {
-         CString s;
-         s.Format("%S and %ls", u"wide", u"\u00e9");
-         return s;
-       }(),
-       "wide and é"},
-      {[&] {
-         CString s;
-         s.Format("%*d|%-*d|", 4, 7, 3, 1);
-         return s;
-       }(),
-       "   7|1  |"},
-      {[&] {
-         CString s;
-         s.Format("%.1s|", "éa");
-         return s;
-       }(),
-       "|"},  // never half a character
-      {[&] {
-         CString s;
-         s.Format("%hd|%hu", 70000, -1);
-         return s;
-       }(),
-       "4464|65535"},
-      {[&] {
-         CString s;
-         s.Format("%d %s", 1);
-         return s;
-       }(),
-       "1 (null)"},  // missing argument
-      {[&] {
-         CString s;
-         s.Format("100%");
-         return s;
-       }(),
-       "100%"},
-      {[&] {
-         CString s("x");
-         s.AppendFormat("-%d", 5);
-         return s;
-       }(),
-       "x-5"},
-      {formatV("%ld/%s/%I64u", static_cast<LONG>(7), "t", static_cast<ULONGLONG>(1) << 40),
-       "7/t/1099511627776"},
+      {fmt("%s has %ld", name, count), "Ann has -42"},
+      {fmt("%lu|%I64d|%lld", big, wide, wide), "4000000000|123456789012345|123456789012345"},
+      {fmt("[%-5s][%5s][%.2s]", "ab", "ab", "abc"), "[ab   ][   ab][ab]"},
+      {fmt("%05.1f|%x|%X|%o|%%|%c", 3.14159, 255, 255, 8, 'z'), "003.1|ff|FF|10|%|z"},
+      {fmt("%S and %ls", u"wide", u"\u00e9"), "wide and é"},
+      {fmt("%s|%S", u"w", "n"), "w|n"},  // text of the other width is converted
+      {fmt("%hS|%hs|%hc", "n", "m", 'c'), "n|m|c"},
+      {fmt("%p", reinterpret_cast<void*>(0xBEEF)), "000000000000BEEF"},
+      {fmt("%*d|%-*d|", 4, 7, 3, 1), "   7|1  |"},
+      {fmt("%.1s|", "éa"), "|"},  // never half a character
+      {fmt("%hd|%hu", 70000, -1), "4464|65535"},
+      {fmt("%d %s", 1), "1 (null)"},  // a missing argument reads as empty
+      {fmt("100%"), "100%"},
+      {appended, "x-5"},
+      {formatV("%ld/%s/%I64u", static_cast<LONG>(7), "t", 1ull << 40), "7/t/1099511627776"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }

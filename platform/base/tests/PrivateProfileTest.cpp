@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <csignal>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/base/FaultInjection.h"
 #include "platform/base/LastError.h"
@@ -196,4 +200,38 @@ TEST_F(PrivateProfile, OddFilesAndFailedSavesLoseNothing) {
     skarn::FaultInjection::reset();
     EXPECT_EQ(slurp(m_file), after);
   }
+}
+
+TEST_F(PrivateProfile, ProcessesWritingTheSameFileLoseNothing) {
+  constexpr int kProcesses = 3, kKeys = 20;
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      bool ok = true;
+      for (int i = 0; i < kKeys; ++i) {
+        std::string key = "p" + std::to_string(p) + "k" + std::to_string(i);
+        ok &= WritePrivateProfileString("Race", key.c_str(), std::to_string(i).c_str(), kPath) != FALSE;
+      }
+      _exit(ok ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 3000 && (done = ::waitpid(pid, &status, WNOHANG)) == 0; ++i) ::usleep(10000);
+    if (done != pid) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+    EXPECT_TRUE(done == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  for (int p = 0; p < kProcesses; ++p)
+    for (int i = 0; i < kKeys; ++i) {
+      std::string key = "P" + std::to_string(p) + "K" + std::to_string(i);
+      EXPECT_EQ(GetPrivateProfileInt("race", key.c_str(), -1, kPath), static_cast<UINT>(i)) << key;
+    }
+  EXPECT_EQ(GetPrivateProfileInt("Agendo", "SmartSave", 9, kPath), 0u) << "the other lines stay";
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/base/FaultInjection.h"
 #include "platform/base/Registry.h"
@@ -348,5 +349,62 @@ TEST(Registry, AFailedSaveKeepsTheOldHive) {
   }
   EXPECT_EQ(setString(key, "Value", "new"), ERROR_SUCCESS);
   EXPECT_EQ(getString(key, "Value"), "new");
+  RegCloseKey(key);
+}
+
+TEST(RegistryHiveText, TheReadmeExampleIsAValidHive) {
+  // The test's source file sits in platform/base/tests.
+  fs::path readme = fs::path(__FILE__).parent_path().parent_path() / "README.md";
+  ASSERT_TRUE(fs::exists(readme)) << readme;
+  std::ifstream in(readme);
+  std::string line, example;
+  bool inExample = false;
+  while (std::getline(in, line)) {
+    if (line == "    SKARN REGISTRY 1") inExample = true;
+    if (!inExample) continue;
+    example += (line.size() >= 4 ? line.substr(4) : std::string()) + "\n";
+    if (line == "    END") break;
+  }
+  RegistryHive hive = RegistryHive::parse(example);
+  const auto* prefs = hive.find({"SOFTWARE", "dornwell", "Skarn Desktop", "preferences"});
+  ASSERT_NE(prefs, nullptr);
+  ASSERT_NE(prefs->value("DesktopUser"), nullptr);
+  EXPECT_EQ(prefs->value("DesktopUser")->data, std::string("Ann \"the first\"\0", 16));
+  EXPECT_EQ(prefs->value("Names")->type, REG_MULTI_SZ);
+}
+
+TEST(Registry, EnumeratesSubKeysByNameAndValuesInWriteOrder) {
+  HKEY key = createKey(HKEY_LOCAL_MACHINE, "Software\\Kelvory\\Desktop");
+  for (const char* name : {"UiModule2", "beta", "Alpha", "uimodule10"}) RegCloseKey(createKey(key, name));
+  for (const char* name : {"Zeta", "alpha", "Mid"}) ASSERT_EQ(setDword(key, name, 1), ERROR_SUCCESS);
+
+  std::vector<std::string> keys;
+  char name[32];
+  for (DWORD i = 0;; ++i) {
+    DWORD size = sizeof name;
+    LONG r = RegEnumKeyEx(key, i, name, &size, nullptr, nullptr, nullptr, nullptr);
+    if (r == ERROR_NO_MORE_ITEMS) break;
+    ASSERT_EQ(r, ERROR_SUCCESS);
+    EXPECT_EQ(size, std::strlen(name));
+    keys.push_back(name);
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"Alpha", "beta", "uimodule10", "UiModule2"}));
+  std::vector<std::string> values;
+  for (DWORD i = 0;; ++i) {
+    DWORD size = sizeof name;
+    LONG r = RegEnumValue(key, i, name, &size, nullptr, nullptr, nullptr, nullptr);
+    if (r == ERROR_NO_MORE_ITEMS) break;
+    ASSERT_EQ(r, ERROR_SUCCESS);
+    values.push_back(name);
+  }
+  EXPECT_EQ(values, (std::vector<std::string>{"Zeta", "alpha", "Mid"}));
+
+  DWORD size = 5;  // "Alpha" needs 6 with its terminator
+  EXPECT_EQ(RegEnumKeyEx(key, 0, name, &size, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
+  BYTE data[2];
+  DWORD dataSize = sizeof data;
+  size = sizeof name;
+  EXPECT_EQ(RegEnumValue(key, 0, name, &size, nullptr, nullptr, data, &dataSize), ERROR_MORE_DATA);
+  EXPECT_EQ(dataSize, 4u);
   RegCloseKey(key);
 }

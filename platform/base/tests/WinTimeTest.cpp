@@ -35,7 +35,7 @@ std::string format(const char* f, const std::tm& t) {
 }  // namespace
 
 TEST_F(WinTimeTest, NegativeAndFarFutureTimesAreRefused) {
-  for (__time64_t t : {__time64_t{-1}, __time64_t{-86400}, kMaxWindowsTime64 + 1}) {
+  for (__time64_t t : {__time64_t{-1}, __time64_t{-86400}, skarn::kMaxWindowsTime64 + 1}) {
     SCOPED_TRACE(t);
     EXPECT_EQ(_localtime64(&t), nullptr);
     EXPECT_EQ(_gmtime64(&t), nullptr);

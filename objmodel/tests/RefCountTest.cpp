@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "objmodel/tests/TestClasses.h"
+
+using namespace objtest;
+
+TEST(RefCountTest, CountsFollowTheSmartPointers) {
+  int destroyed = 0;
+  {
+    SmartPtr<Counted> first(new Counted(&destroyed));
+    EXPECT_EQ(first->ReferenceCount(), 1);
+    {
+      SmartPtr<Counted> copy = first;
+      EXPECT_EQ(first->ReferenceCount(), 2);
+      copy = copy;         // self assignment
+      copy = first.get();  // the pointer already held
+      EXPECT_EQ(first->ReferenceCount(), 2);
+    }
+    EXPECT_EQ(first->ReferenceCount(), 1);
+    EXPECT_EQ(destroyed, 0);
+  }
+  EXPECT_EQ(destroyed, 1);
+}
+
+TEST(RefCountTest, CursorMovingToTheNextLinkKeepsItAlive) {
+  int destroyed = 0;
+  SmartPtr<Link> cursor(new Link(&destroyed));
+  cursor->next = new Link(&destroyed);
+  cursor->next->next = new Link(&destroyed);
+  // The old link is the only owner of the new one: the new one is referenced first.
+  cursor = cursor->next.get();
+  EXPECT_EQ(destroyed, 1);
+  ASSERT_TRUE(cursor.Exists());
+  EXPECT_EQ(cursor->ReferenceCount(), 1);
+  cursor = cursor->next.get();
+  EXPECT_EQ(destroyed, 2);
+  cursor = nullptr;
+  EXPECT_EQ(destroyed, 3);
+}
+
+TEST(RefCountTest, NullAndExistsAreOpposites) {
+  SmartPtr<Counted> empty;
+  EXPECT_TRUE(empty.IsNull());
+  EXPECT_FALSE(empty.Exists());
+  SmartPtr<Counted> held(new Counted);
+  EXPECT_FALSE(held.IsNull());
+  EXPECT_TRUE(held.Exists());
+}
+
+TEST(RefCountTest, ReferenceIdsGrowAcrossClasses) {
+  SmartPtr<Counted> a(new Counted);
+  SmartPtr<CRootIdFactory> root;
+  SmartPtr<Counted> b(new Counted);
+  SmartPtr<IRecipe> guid = CRootIdFactory::GetRootFactory()->CreateRecipe();
+  EXPECT_EQ(b->GetReferenceId(), a->GetReferenceId() + 1);
+  EXPECT_EQ(guid->GetReferenceId(), b->GetReferenceId() + 1);
+}

@@ -1,0 +1,129 @@
+#include "objserial/CManufacturableUnserializer.h"
+
+#include "objserial/CUnserializerTasks.h"
+#include "objserial/StreamLimits.h"
+
+// --- CRecipeDictionary
+
+SmartPtr<IRecipe> CRecipeDictionary::GetValue(unsigned int n) const {
+  if (n > lastReserved || n >= entries.size()) return {};
+  return entries[n];
+}
+
+void CRecipeDictionary::SetValue(unsigned int n, IRecipe* recipe) {
+  if (n <= lastReserved && n < entries.size()) entries[n] = recipe;
+}
+
+unsigned int CRecipeDictionary::ReserveValue() {
+  ++lastReserved;
+  if (lastReserved >= entries.size()) entries.resize(entries.size() * 2);
+  return lastReserved;
+}
+
+void CRecipeDictionary::Clear() {
+  entries.clear();
+  entries.resize(16);
+  lastReserved = 0;
+}
+
+// --- CManufacturableUnserializer
+
+CManufacturableUnserializer::CManufacturableUnserializer(IManufacturableSink* sink, IFactory* root)
+    : root(root), sink(sink), spareNumberPrimitive(new CPrimitiveUINT32(&spareTarget)) {
+  reset();
+}
+
+void CManufacturableUnserializer::reset() {
+  clear();
+  dictionary = new CRecipeDictionary;
+  unsigned int first = dictionary->ReserveValue();
+  SmartPtr<IRecipe> rootRecipe = root.Exists() ? root->GetRecipe() : nullptr;
+  dictionary->SetValue(first, rootRecipe.get());
+  openMarks = 0;
+  unbackedBudget = skarn::kUnbackedAllocationBudget;
+  new CTaskManufacturableList(this);
+}
+
+bool CManufacturableUnserializer::checked(bool result) {
+  if (!Overflowed()) return result;
+  clear();
+  return false;
+}
+
+bool CManufacturableUnserializer::OnBegin() {
+  reset();
+  return sink->OnBegin();
+}
+
+bool CManufacturableUnserializer::OnMarkBegin() {
+  if (++openMarks > skarn::kMaxStreamNesting) {
+    clear();
+    return false;
+  }
+  return checked(CSerializerStack::OnMarkBegin());
+}
+
+bool CManufacturableUnserializer::OnMarkEnd() {
+  --openMarks;
+  return checked(CSerializerStack::OnMarkEnd());
+}
+
+bool CManufacturableUnserializer::OnPrimitiveBegin() {
+  return checked(CSerializerStack::OnPrimitiveBegin());
+}
+
+bool CManufacturableUnserializer::OnPrimitiveNextByte(unsigned char b) {
+  return checked(CSerializerStack::OnPrimitiveNextByte(b));
+}
+
+bool CManufacturableUnserializer::OnPrimitiveEnd() {
+  return checked(CSerializerStack::OnPrimitiveEnd());
+}
+
+bool CManufacturableUnserializer::OnCancel() {
+  bool result = sink->OnCancel();
+  reset();
+  return result;
+}
+
+bool CManufacturableUnserializer::OnEnd() {
+  bool result = sink->OnEnd();
+  reset();
+  return result;
+}
+
+void CManufacturableUnserializer::CreateTaskPrimitive(IPrimitive* primitive) {
+  if (spareComponentTask.Exists() && spareComponentTask->ReferenceCount() == 1) {
+    spareComponentTask->Restart(this, primitive);
+    return;
+  }
+  auto* task = new CTaskPrimitive(this, primitive);
+  if (spareComponentTask.IsNull()) spareComponentTask = task;
+}
+
+void CManufacturableUnserializer::CreateTaskPrimitive(unsigned int* target) {
+  if (spareNumberTask.Exists() && spareNumberTask->ReferenceCount() == 1) {
+    spareNumberTask->Restart(this, target);
+    return;
+  }
+  auto* task = new CTaskPrimitive(this, target);
+  if (spareNumberTask.IsNull()) spareNumberTask = task;
+}
+
+SmartPtr<IPrimitive> CManufacturableUnserializer::GetUINT32Primitive(unsigned int* target) {
+  if (spareNumberPrimitive->ReferenceCount() == 1) {
+    spareNumberPrimitive->Reset(target);
+    return SmartPtr<IPrimitive>(spareNumberPrimitive.get());
+  }
+  return SmartPtr<IPrimitive>(new CPrimitiveUINT32(target));
+}
+
+bool CManufacturableUnserializer::ChargeAllocation(uint64_t bytes) {
+  if (bytes > unbackedBudget) return false;
+  unbackedBudget -= bytes;
+  return true;
+}
+
+void CManufacturableUnserializer::RefundAllocation(uint64_t bytes) {
+  unbackedBudget = std::min(unbackedBudget + bytes, skarn::kUnbackedAllocationBudget);
+}

@@ -1,0 +1,75 @@
+// Reads the object stream and hands every object it rebuilds to a sink. Recipes the stream
+// defines are kept by reference number until the stream ends; objects are made from them
+// through their factories, the first of which is the root factory.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "objmodel/CPrimitiveUINT32.h"
+#include "objmodel/IManufacturableSink.h"
+#include "objserial/CSerializerStack.h"
+
+class CTaskPrimitive;
+class IPrimitive;
+
+class CRecipeDictionary : public CRefCount {
+ public:
+  CRecipeDictionary() { Clear(); }
+  bool HasValue(unsigned int n) const { return n >= 1 && n <= lastReserved; }
+  SmartPtr<IRecipe> GetValue(unsigned int n) const;
+  void SetValue(unsigned int n, IRecipe* recipe);
+  unsigned int ReserveValue();
+  unsigned int LastReserved() const { return lastReserved; }
+  void Clear();
+
+ private:
+  std::vector<SmartPtr<IRecipe>> entries;
+  unsigned int lastReserved = 0;
+};
+
+class CManufacturableUnserializer : public CSerializerStack {
+ public:
+  CManufacturableUnserializer(IManufacturableSink* sink, IFactory* root);
+
+  bool OnBegin() override;
+  bool OnMarkBegin() override;
+  bool OnPrimitiveBegin() override;
+  bool OnPrimitiveNextByte(unsigned char b) override;
+  bool OnPrimitiveEnd() override;
+  bool OnMarkEnd() override;
+  bool OnCancel() override;
+  bool OnEnd() override;
+  bool Flush() override { return true; }
+
+  bool HasValue(unsigned int n) const { return dictionary->HasValue(n); }
+  SmartPtr<IRecipe> GetValue(unsigned int n) const { return dictionary->GetValue(n); }
+  void SetValue(unsigned int n, IRecipe* recipe) { dictionary->SetValue(n, recipe); }
+  unsigned int ReserveValue() { return dictionary->ReserveValue(); }
+  unsigned int LastReserved() const { return dictionary->LastReserved(); }
+  SmartPtr<IManufacturableSink> GetSink() const { return sink; }
+
+  // Pushes a task that fills the primitive, or reads a 32-bit number into the unsigned.
+  void CreateTaskPrimitive(IPrimitive* primitive);
+  void CreateTaskPrimitive(unsigned int* target);
+  SmartPtr<IPrimitive> GetUINT32Primitive(unsigned int* target);
+
+  // Memory the stream makes us allocate before supplying its bytes (see StreamLimits.h).
+  bool ChargeAllocation(uint64_t bytes);
+  void RefundAllocation(uint64_t bytes);
+
+ private:
+  void reset();
+  // Refuses the stream when a task went deeper than allowed.
+  bool checked(bool result);
+
+  SmartPtr<IFactory> root;
+  SmartPtr<IManufacturableSink> sink;
+  SmartPtr<CRecipeDictionary> dictionary;
+  unsigned int spareTarget = 0;
+  SmartPtr<CPrimitiveUINT32> spareNumberPrimitive;
+  SmartPtr<CTaskPrimitive> spareComponentTask;
+  SmartPtr<CTaskPrimitive> spareNumberTask;
+  int openMarks = 0;
+  uint64_t unbackedBudget = 0;
+};

@@ -1,0 +1,95 @@
+#include "objserial/CSerializerStack.h"
+
+#include "objserial/CManufacturableUnserializer.h"
+#include "objserial/StreamLimits.h"
+
+// Each forward keeps the top task alive while its handler runs: a handler may replace or pop
+// the task it belongs to.
+bool CSerializerStack::OnMarkBegin() {
+  SmartPtr<CSerializerTask> task = top;
+  return task.IsNull() || task->OnMarkBegin();
+}
+bool CSerializerStack::OnPrimitiveBegin() {
+  SmartPtr<CSerializerTask> task = top;
+  return task.IsNull() || task->OnPrimitiveBegin();
+}
+bool CSerializerStack::OnPrimitiveNextByte(unsigned char b) {
+  SmartPtr<CSerializerTask> task = top;
+  return task.IsNull() || task->OnPrimitiveNextByte(b);
+}
+bool CSerializerStack::OnPrimitiveEnd() {
+  SmartPtr<CSerializerTask> task = top;
+  return task.IsNull() || task->OnPrimitiveEnd();
+}
+bool CSerializerStack::OnMarkEnd() {
+  SmartPtr<CSerializerTask> task = top;
+  return task.IsNull() || task->OnMarkEnd();
+}
+
+void CSerializerStack::clear() {
+  // Unlink one task at a time so that releasing a deep stack does not recurse.
+  SmartPtr<CSerializerTask> task = top;
+  top = nullptr;
+  while (task.Exists()) {
+    SmartPtr<CSerializerTask> below = task->next;
+    task->next = nullptr;
+    task->stack = nullptr;
+    task = below;
+  }
+  overflowed = false;
+}
+
+bool CSerializerStack::pop() {
+  SmartPtr<CSerializerTask> popped = top;
+  if (popped.IsNull()) return false;
+  top = popped->next;
+  popped->next = nullptr;
+  popped->stack = nullptr;
+  if (top.IsNull()) return false;
+  SmartPtr<CSerializerTask> now = top;
+  return now->OnPop();
+}
+
+CSerializerTask::CSerializerTask(CSerializerStack* stack, bool push) {
+  Reset(stack, push);
+}
+
+void CSerializerTask::Reset(CSerializerStack* newStack, bool push) {
+  stack = newStack;
+  SmartPtr<CSerializerTask> former = stack->top;
+  if (push || former.IsNull()) {
+    next = former;
+    depth = former.Exists() ? former->depth + 1 : 1;
+  } else {
+    next = former->next;
+    depth = former->depth;
+    former->stack = nullptr;
+    former->next = nullptr;
+  }
+  stack->top = this;
+  if (depth > skarn::kMaxReaderTasks) stack->overflowed = true;
+}
+
+bool CSerializerTask::onErr() {
+  if (stack) stack->clear();
+  return false;
+}
+
+CUnserializerTask::CUnserializerTask(CManufacturableUnserializer* unserializer, bool push)
+    : CSerializerTask(unserializer, push), unserializer(unserializer) {}
+
+void CUnserializerTask::Reset(CManufacturableUnserializer* newUnserializer, bool push) {
+  unserializer = newUnserializer;
+  CSerializerTask::Reset(newUnserializer, push);
+}
+
+SmartPtr<IManufacturableSink> CUnserializerTask::GetSink() const {
+  return unserializer->GetSink();
+}
+
+SmartPtr<IFactory> CUnserializerTask::GetFactory(unsigned int n) const {
+  SmartPtr<IRecipe> recipe = unserializer->GetValue(n);
+  if (recipe.IsNull()) return {};
+  SmartPtr<IManufacturable> made = recipe->CreateApply();
+  return SmartPtr<IFactory>(dynamic_cast<IFactory*>(made.get()));
+}

@@ -1,0 +1,77 @@
+#include "platform/base/SpecialFolders.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "platform/base/LastError.h"
+#include "platform/base/PathMap.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path home() {
+  const char* h = std::getenv("HOME");
+  return h && *h == '/' ? fs::path(h) : fs::path("/");
+}
+
+fs::path xdg(const char* variable, const char* belowHome) {
+  const char* v = std::getenv(variable);
+  return v && *v == '/' ? fs::path(v) : home() / belowHome;
+}
+
+// The Linux folder behind a CSIDL value, or an empty path for one that is not offered.
+fs::path folderOf(int csidl) {
+  switch (csidl) {
+    case CSIDL_STARTUP:
+      return xdg("XDG_CONFIG_HOME", ".config") / "autostart";
+    case CSIDL_APPDATA:
+      return xdg("XDG_CONFIG_HOME", ".config");
+    case CSIDL_LOCAL_APPDATA:
+      return xdg("XDG_DATA_HOME", ".local/share");
+    case CSIDL_PERSONAL:
+      return home();
+    case CSIDL_WINDOWS:
+      return skarn::PathMap::toLinux("C:\\Windows");
+    default:
+      return {};
+  }
+}
+
+// ERROR_SUCCESS with the Windows-form folder in out, else the error.
+DWORD specialFolder(int csidl, bool create, LPSTR out) {
+  if (!out) return ERROR_INVALID_PARAMETER;
+  csidl &= ~CSIDL_FLAG_CREATE;
+  fs::path folder = folderOf(csidl);
+  if (folder.empty()) return ERROR_INVALID_PARAMETER;
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    if (!create) return ERROR_FILE_NOT_FOUND;
+    fs::create_directories(folder, ec);
+    if (ec) return ERROR_PATH_NOT_FOUND;
+    ::chmod(folder.c_str(), 0700);
+  }
+  std::string windows =
+      csidl == CSIDL_WINDOWS ? std::string("C:\\Windows") : skarn::PathMap::toWindows(folder);
+  if (windows.size() >= MAX_PATH) return ERROR_INSUFFICIENT_BUFFER;
+  std::memcpy(out, windows.c_str(), windows.size() + 1);
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+BOOL SHGetSpecialFolderPath(HWND, LPSTR pszPath, int csidl, BOOL fCreate) {
+  DWORD error = specialFolder(csidl, fCreate || (csidl & CSIDL_FLAG_CREATE), pszPath);
+  SetLastError(error);
+  return error == ERROR_SUCCESS;
+}
+
+HRESULT SHGetFolderPath(HWND, int csidl, HANDLE, DWORD, LPSTR pszPath) {
+  DWORD error = specialFolder(csidl, (csidl & CSIDL_FLAG_CREATE) != 0, pszPath);
+  if (error == ERROR_INVALID_PARAMETER) return E_INVALIDARG;
+  return error == ERROR_SUCCESS ? S_OK : HRESULT_FROM_WIN32(error);
+}

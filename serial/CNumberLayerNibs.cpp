@@ -1,0 +1,87 @@
+#include "serial/CNumberLayerNibs.h"
+
+bool CNumberLayerWriteNibble::PutNextNibble(byte n) {
+  if (!pending) {
+    pendingNibble = n & 0x0F;
+    pending = true;
+    return true;
+  }
+  if (!below->PutNextByte(static_cast<byte>(pendingNibble | (n << 4)))) return false;
+  pending = false;
+  return true;
+}
+
+// The added bit 3 makes the last nibble a more-follows nibble and the zero high nibble one more
+// group of value 0, which changes no number.
+bool CNumberLayerWriteNibble::Flush() {
+  if (pending) {
+    if (!below->PutNextByte(static_cast<byte>(pendingNibble | 0x08))) return false;
+    pending = false;
+  }
+  return below->Flush();
+}
+
+bool CNumberLayerWriteNibs::PutNextByte(byte b, bool last) {
+  if (b != 0) {
+    while (bitCount > 6) {
+      if (!PutNextNibble(static_cast<byte>((accumulator & 7) | 8))) return false;
+      accumulator >>= 3;
+      bitCount -= 3;
+    }
+    accumulator |= static_cast<uint32_t>(b) << bitCount;
+  }
+  bitCount += 8;
+  while (accumulator > 7) {
+    if (!PutNextNibble(static_cast<byte>((accumulator & 7) | 8))) return false;
+    accumulator >>= 3;
+    bitCount -= 3;
+  }
+  if (last) {
+    if (!PutNextNibble(static_cast<byte>(accumulator & 7))) return false;
+    accumulator = 0;
+    bitCount = 0;
+  }
+  return true;
+}
+
+byte CNumberLayerReadNibble::GetNextNibbleNL() {
+  if (held) {
+    held = false;
+    return heldNibble;
+  }
+  byte b = below->GetNextByteBL();
+  heldNibble = static_cast<byte>(b >> 4);
+  held = true;
+  return b & 0x0F;
+}
+
+bool CNumberLayerReadNibs::HasMoreBytesNL() {
+  if (bitCount >= 8 && !ended) return true;
+  while (bitCount < 8 && !ended && HasMoreNibblesNL()) {
+    byte n = GetNextNibbleNL();
+    accumulator |= static_cast<uint32_t>(n & 7) << bitCount;
+    bitCount += 3;
+    if (!(n & 8)) ended = true;
+  }
+  if (ended) trim();
+  return bitCount >= 8;
+}
+
+// Once a number has ended: drop high zero bits, keep at least one, round up to whole bytes.
+void CNumberLayerReadNibs::trim() {
+  while (bitCount > 1 && !(accumulator >> (bitCount - 1) & 1)) --bitCount;
+  bitCount = (bitCount + 7) / 8 * 8;
+}
+
+byte CNumberLayerReadNibs::GetNextByteNL(bool& last) {
+  byte b = static_cast<byte>(accumulator);
+  last = ended && bitCount <= 8;
+  accumulator >>= 8;
+  bitCount -= 8;
+  if (last) {
+    ended = false;
+    accumulator = 0;
+    bitCount = 0;
+  }
+  return b;
+}

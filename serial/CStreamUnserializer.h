@@ -1,0 +1,24 @@
+// Bytes to events: replays a stream to its target ISerial.
+#pragma once
+
+#include "serial/ISerial.h"
+#include "serial/StreamLayers.h"
+
+class CCommandMarkLayerRead;
+
+class CStreamUnserializer : public CRefCount {
+ public:
+  explicit CStreamUnserializer(ISerial* target) : target(target) {}
+  ~CStreamUnserializer() override = default;
+
+  // True only when every event succeeded up to the end of the bytes and OnEnd answered true.
+  virtual bool Unserialize(CByteLayerRead* reader);
+
+ protected:
+  ISerial* GetTarget() const { return target; }
+
+ private:
+  virtual bool Unserialize(CCommandMarkLayerRead* reader);
+
+  SmartPtr<ISerial> target;
+};

@@ -1,0 +1,19 @@
+// The events every serialiser speaks: nested marks and primitives (runs of bytes). True lets the
+// sender go on; false means the receiver failed and the sender stops.
+#pragma once
+
+#include "objmodel/CRefCount.h"
+#include "objmodel/SmartPtr.h"
+
+class ISerial : public virtual CRefCount {
+ public:
+  virtual bool OnBegin() = 0;
+  virtual bool OnMarkBegin() = 0;
+  virtual bool OnPrimitiveBegin() = 0;
+  virtual bool OnPrimitiveNextByte(unsigned char b) = 0;
+  virtual bool OnPrimitiveEnd() = 0;
+  virtual bool OnMarkEnd() = 0;
+  virtual bool OnCancel() = 0;
+  virtual bool OnEnd() = 0;
+  virtual bool Flush() { return true; }
+};

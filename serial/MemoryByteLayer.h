@@ -1,0 +1,41 @@
+// Byte layers over memory, for streams that never touch a file (tests, benchmarks, fuzzing).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "serial/StreamLayers.h"
+
+namespace skarn {
+
+class MemoryByteLayerRead : public CByteLayerRead {
+ public:
+  MemoryByteLayerRead(const unsigned char* data, size_t size) : data(data), size(size) {}
+  bool HasMoreBytesBL() override { return position < size; }
+  byte GetNextByteBL() override { return data[position++]; }
+
+ private:
+  const unsigned char* data;
+  size_t size;
+  size_t position = 0;
+};
+
+// Collects the bytes; refuses every byte after `limit` bytes (to test failing writers).
+class MemoryByteLayerWrite : public CByteLayerWrite {
+ public:
+  explicit MemoryByteLayerWrite(size_t limit = static_cast<size_t>(-1)) : limit(limit) {}
+  bool PutNextByte(byte b) override {
+    if (bytes.size() >= limit) return false;
+    bytes.push_back(b);
+    return true;
+  }
+  bool Flush() override { return true; }
+  const std::vector<unsigned char>& Bytes() const { return bytes; }
+
+ private:
+  size_t limit;
+  std::vector<unsigned char> bytes;
+};
+
+}  // namespace skarn
