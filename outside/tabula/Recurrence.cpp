@@ -83,6 +83,7 @@ int Recurrence::nextDay(int day) const {
       found = nextMonthly(day);
       break;
     case RepeatKind::YearlyByDate:
+    case RepeatKind::YearlyByDay:
       found = nextYearly(day);
       break;
     case RepeatKind::None:
@@ -149,8 +150,13 @@ int Recurrence::nextYearly(int day) const {
   if (skip) year += n - skip;
   for (;; year += n) {
     if (dayNumber(year, 1, 1) > m_lastDay) return kNoDay;
-    if (m_startDate > daysInMonth(year, m_startMonth)) continue;
-    int occurrence = dayNumber(year, m_startMonth, m_startDate);
+    int occurrence;
+    if (m_rule.kind == RepeatKind::YearlyByDay) {
+      occurrence = monthlyByDayIn(year, m_startMonth);
+    } else {
+      if (m_startDate > daysInMonth(year, m_startMonth)) continue;
+      occurrence = dayNumber(year, m_startMonth, m_startDate);
+    }
     if (occurrence >= day) return occurrence;
   }
 }

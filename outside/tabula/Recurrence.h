@@ -10,6 +10,8 @@
 //                    that day (the 31st in April) have no occurrence
 //   yearly by date   every interval-th year on the start's month and day; 29 February occurs in
 //                    leap years only
+//   yearly by day    every interval-th year in the start's month on the start's weekday of week
+//                    weekIndex (as monthly by day)
 //
 // No occurrence falls before the start day, after the rule's end day or after 31 December 2031.
 // Exception days are occurrences still; isException tells them apart.

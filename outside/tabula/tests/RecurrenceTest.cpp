@@ -97,6 +97,12 @@ TEST(Recurrence, EachKindMatchesTheCalendar) {
        [&](year_month_day d) { return d.day() == 31_d && monthsBetween(s31, d) % 3 == 0; }},
       {"yearly on 29 February", sLeap, RepeatRule::make(RepeatKind::YearlyByDate, 1),
        [&](year_month_day d) { return d.month() == February && d.day() == 29_d; }},
+      {"yearly on the last Friday of January", sFri,
+       RepeatRule::make(RepeatKind::YearlyByDay, 1, kNoDate, 0, 4),
+       [&](year_month_day d) {
+         return d.month() == January &&
+                sys_days(d) == sys_days(year_month_weekday_last(d.year(), d.month(), Friday[last]));
+       }},
       {"every 2 years on 29 February", sLeap, RepeatRule::make(RepeatKind::YearlyByDate, 2),
        [&](year_month_day d) {
          return d.month() == February && d.day() == 29_d && (int(d.year()) - 2024) % 2 == 0;
