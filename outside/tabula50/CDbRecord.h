@@ -11,6 +11,7 @@
 #include "outside/tabula50/CDbCatMemberField.h"
 #include "outside/tabula50/TabulaTypes.h"
 #include "platform/base/CString.h"
+#include "platform/base/COleDateTime.h"
 #include "platform/base/OleDate.h"
 
 class CDbTable;
@@ -57,6 +58,12 @@ class CDbRecord {
   int SetEmptyBlobField(int field) { return SetField(field, DWORD(0), nullptr); }
   // Date fields as automation dates (0 when absent).
   int GetOleDateTime(int field, DATE& date) const;
+  int GetOleDateTime(int field, COleDateTime& date) const {
+    DATE d = 0;
+    int rc = GetOleDateTime(field, d);
+    if (rc == 0) date = d;
+    return rc;
+  }
   int SetOleDateTime(int field, DATE date);
   int GetNote(CString& note) const { return GetField(eDbNote, note); }
   int SetNote(LPCTSTR note) { return SetField(eDbNote, note); }
