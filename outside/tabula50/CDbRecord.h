@@ -5,6 +5,7 @@
 #pragma once
 
 #include <concepts>
+#include <type_traits>
 
 #include "outside/tabula/RecordStore.h"
 #include "outside/tabula/Row.h"
@@ -46,7 +47,8 @@ class CDbRecord {
     return SetField(field, text.GetString(), notify);
   }
   int SetField(int field, DWORD size, const BYTE* data);  // blob
-  template <std::integral T>
+  template <typename T>
+  requires std::integral<T> || std::is_enum_v<T>
   int SetField(int field, T value, int /*notify*/ = 0) {
     return setNumber(field, static_cast<__int64>(value));
   }

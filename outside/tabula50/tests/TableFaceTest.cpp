@@ -48,7 +48,7 @@ TEST(TableFace, FieldsOfEveryTypeSurviveSaveAndOpen) {
   r.SetBool(eDatePrivate, TRUE, 0);
   r.SetNote(CString("Room 4\r\nBring slides"));
   r.SetField(eDateAlarmAdvance, 15, 0);
-  r.SetField(eDateAlarmUnit, int(eAlarmHours), 0);
+  r.SetField(eDateAlarmUnit, eAlarmHours, 0);
   r.SetLocation("Main office");
   r.SetTimeZone("America/New_York");
   r.ReplaceCatID(0, business, 1);
