@@ -61,6 +61,9 @@ TEST(TableFace, FieldsOfEveryTypeSurviveSaveAndOpen) {
   ASSERT_EQ(SaveTable(&t, kDatePath, TRUE, FALSE), 0);
   EXPECT_FALSE(t.IsDirty());
 
+  CDateTable viaOpen;
+  EXPECT_EQ(viaOpen.Open(kDatePath), 0);
+  EXPECT_EQ(viaOpen.GetRecordCount(), 1);
   CDateTable again;
   ASSERT_EQ(OpenTable(&again, "c:\\data\\USER1\\DateBook.dat", TRUE), 0);
   ASSERT_EQ(again.GetRecordCount(), 1);
