@@ -6,6 +6,7 @@
 #include "outside/tabula50/TabulaGlue.h"
 #include "platform/base/FaultInjection.h"
 #include "platform/base/PathMap.h"
+#include "platform/base/tests/ScopedEnv.h"
 #include "testing/TestHome.h"
 
 namespace fs = std::filesystem;
@@ -237,4 +238,22 @@ TEST(TableFace, CategoriesAtTheirLimits) {
   EXPECT_EQ(f.Find(id1), -1);
   r.ResetField(eTodoCategories);
   EXPECT_EQ(r.GetCatIDCount(), 0);
+}
+
+TEST(TableFace, CompletingATaskRecordsTodayAsAGmtDate) {
+  skarn::testing::ScopedEnv tz("SKARN_TZ", "America/New_York");
+  // 2026-03-02 23:30 in New York is already 3 March in GMT; the task is done on 2 March.
+  skarn::testing::ScopedEnv clock("SKARN_CLOCK", "1772512200000");
+  CTodoTable t;
+  CTodoRecord r(&t, 1);
+  t.AppendRecord(r, 0, 1, TABULA_NO_PLACEMENT);
+  EXPECT_EQ(r.GetCompleteDate(), TABULA_NO_DATE);
+  ASSERT_EQ(r.SetCompleted(TRUE, FALSE), 0);
+  EXPECT_TRUE(r.IsCompleted());
+  EXPECT_EQ(r.GetCompleteDate(), TABULA_NO_DATE);
+  ASSERT_EQ(r.SetCompleted(TRUE, TRUE), 0);
+  EXPECT_EQ(r.GetCompleteDate(), 1772409600);  // 2026-03-02 00:00 GMT
+  ASSERT_EQ(r.SetCompleted(FALSE, TRUE), 0);
+  EXPECT_FALSE(r.IsCompleted());
+  EXPECT_EQ(r.GetCompleteDate(), TABULA_NO_DATE);
 }
