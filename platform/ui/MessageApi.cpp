@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "platform/base/LastError.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/UiClock.h"
 #include "platform/ui/WindowOps.h"
@@ -148,6 +149,15 @@ void waitForWork(UiLock& lock, MessageQueue& q, HWND filter) {
     UiClock::jumpTo(next);
     lock.lock();
     return;
+  }
+  if (Backend* backend = Backend::active()) {
+    uint64_t now = UiClock::nowMs();
+    uint32_t ms =
+        next == UINT64_MAX ? 10 : static_cast<uint32_t>(std::min<uint64_t>(next > now ? next - now : 0, 10));
+    lock.unlock();
+    bool served = backend->waitForEvents(ms);
+    lock.lock();
+    if (served) return;
   }
   if (next == UINT64_MAX) {
     q.wake.wait(lock);
@@ -332,6 +342,7 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 }
 
 BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+  if (Backend* backend = Backend::active()) backend->waitForEvents(0);
   auto& wm = wmgr();
   UiLock lock(wm.mutex());
   auto q = wm.currentQueue();
