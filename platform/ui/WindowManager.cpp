@@ -50,18 +50,19 @@ WindowManager::WindowManager() {
   desk->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
   desk->window = desk->client = desk->normal = {0, 0, kScreenWidth, kScreenHeight};
   m_desktop = add(std::move(desk)).handle;
-  addSystemClass("Static", controls::staticProc, 0);
-  addSystemClass("Button", controls::buttonProc, CS_DBLCLKS);
+  addSystemClass("Static", controls::staticProc, 0, IDC_ARROW);
+  addSystemClass("Button", controls::buttonProc, CS_DBLCLKS, IDC_ARROW);
+  addSystemClass("Edit", controls::editProc, CS_DBLCLKS, IDC_IBEAM);
   UiClock::watch();
 }
 
-void WindowManager::addSystemClass(const char* name, WNDPROC proc, UINT style) {
+void WindowManager::addSystemClass(const char* name, WNDPROC proc, UINT style, LPCSTR cursor) {
   auto cls = std::make_shared<WindowClass>();
   cls->name = name;
   cls->proc = proc;
   cls->style = style | CS_GLOBALCLASS;
   cls->system = true;
-  cls->cursor = LoadCursor(nullptr, IDC_ARROW);
+  cls->cursor = LoadCursor(nullptr, cursor);
   addClass(std::move(cls));
 }
 
