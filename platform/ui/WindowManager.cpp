@@ -53,6 +53,7 @@ WindowManager::WindowManager() {
   addSystemClass("Static", controls::staticProc, 0, IDC_ARROW);
   addSystemClass("Button", controls::buttonProc, CS_DBLCLKS, IDC_ARROW);
   addSystemClass("Edit", controls::editProc, CS_DBLCLKS, IDC_IBEAM);
+  addSystemClass("ListBox", controls::listBoxProc, CS_DBLCLKS, IDC_ARROW);
   UiClock::watch();
 }
 
