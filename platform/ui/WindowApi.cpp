@@ -7,6 +7,7 @@
 
 #include "platform/base/LastError.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/ScrollBars.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/WindowOps.h"
 
@@ -112,6 +113,7 @@ void sendNcDestroyAndFree(HWND hwnd) {
   }
   for (HWND c : children) sendNcDestroyAndFree(c);
   SendMessage(hwnd, WM_NCDESTROY, 0, 0);
+  forgetScrollBars(hwnd);
   UiLock lock(wm.mutex());
   Window* w = wm.find(hwnd);
   if (!w) return;

@@ -54,6 +54,7 @@ WindowManager::WindowManager() {
   addSystemClass("Button", controls::buttonProc, CS_DBLCLKS, IDC_ARROW);
   addSystemClass("Edit", controls::editProc, CS_DBLCLKS, IDC_IBEAM);
   addSystemClass("ListBox", controls::listBoxProc, CS_DBLCLKS, IDC_ARROW);
+  addSystemClass("ScrollBar", controls::scrollBarProc, CS_DBLCLKS, IDC_ARROW);
   UiClock::watch();
 }
 
