@@ -60,7 +60,13 @@ class RecordStore {
 
   bool dirty() const { return m_dirty || m_categories.dirty(); }
   void setDirty(bool dirty);
-  void markDirty() { m_dirty = true; }
+  void markDirty() {
+    m_dirty = true;
+    ++m_generation;
+  }
+  // Grows with every change made through this class (and every markDirty), so a reader can tell
+  // cheaply whether what it worked out from the table may be stale.
+  uint64_t generation() const { return m_generation; }
 
  private:
   Schema m_schema;
@@ -70,6 +76,7 @@ class RecordStore {
   uint32_t m_nextId = 1;
   size_t m_maxRecords = kDefaultMaxRecords;
   bool m_dirty = false;
+  uint64_t m_generation = 0;
   mutable std::unordered_map<uint32_t, size_t> m_ids;
   mutable bool m_idsValid = false;
 };

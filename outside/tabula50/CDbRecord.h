@@ -6,6 +6,7 @@
 
 #include <concepts>
 
+#include "outside/tabula/RecordStore.h"
 #include "outside/tabula/Row.h"
 #include "outside/tabula50/CDbCatMemberField.h"
 #include "outside/tabula50/TabulaTypes.h"
@@ -25,7 +26,7 @@ class CDbRecord {
   int GetMode() const { return m_mode; }
   BOOL IsAttached() const;
   // The record's position in its table; -1 when not bound.
-  long GetOffset() const;
+  long GetOffset() const { return locate() ? m_index : -1; }
   DWORD GetRecordID() const;
   int SetRecordID(DWORD id);
 
@@ -111,9 +112,15 @@ class CDbRecord {
   int setCatIds(const std::vector<int>& ids);
 
  private:
-  bool locate() const;
+  // True when the record stands on a table row (m_index then points at it).
+  bool locate() const {
+    return (m_index >= 0 && size_t(m_index) < m_store->size() && m_store->row(size_t(m_index)).id == m_id) ||
+           relocate();
+  }
+  bool relocate() const;
 
   CDbTable* m_table;
+  const skarn::tabula::RecordStore* m_store;
   int m_mode;
   mutable long m_index = -1;
   DWORD m_id = 0;
