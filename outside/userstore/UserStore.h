@@ -4,6 +4,8 @@
 // Results: 0 success; the negative codes below otherwise.
 #pragma once
 
+#include <string>
+
 #include "platform/base/WinTypes.h"
 
 constexpr int kUserStoreValueMissing = -500;  // a read gave the default
@@ -33,3 +35,10 @@ int UserStoreGetDword(DWORD userId, LPCSTR section, LPCSTR key, DWORD* value, DW
 // password (kUserStoreWrongPassword otherwise); an empty or null `newPassword` removes the
 // password. Only a salted hash of the new password is stored.
 int UserStoreChangePassword(DWORD userId, LPCSTR oldPassword, LPCSTR newPassword);
+
+namespace skarn {
+// Offers the hash a user object of this process made for the user's new password, so that the
+// password change (ordinal 160) stores that very hash and the password block the process hands
+// around stays the one derived from the stored hash. Kept in memory only, for one change.
+void offerPasswordHash(DWORD userId, const std::string& hash);
+}  // namespace skarn
