@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -8,6 +9,7 @@
 #include "outside/userstore/PasswordHash.h"
 #include "outside/userstore/UserDatabase.h"
 #include "outside/userstore/UserStore.h"
+#include "platform/base/FaultInjection.h"
 #include "platform/base/ModuleTable.h"
 
 namespace {
@@ -146,6 +148,25 @@ TEST(UserStore, ADamagedListIsNeverRewritten) {
   skarn::UserDatabase database;
   EXPECT_EQ(database.load(), skarn::UserDatabase::Status::damaged);
   EXPECT_NE(database.problem().find("END"), std::string::npos);
+}
+
+TEST(UserStore, AFailedSaveLeavesTheOldList) {
+  ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
+  const std::string before = fileText();
+  {
+    skarn::ScopedFaultReset reset;
+    skarn::FaultInjection::failAlways(skarn::FaultInjection::Op::Rename);
+    EXPECT_EQ(UserStoreAddUser("Bob", 0), kUserStoreWriteFailed);
+    EXPECT_EQ(UserStoreChangePassword(256, "", "secret"), kUserStoreWriteFailed);
+  }
+  EXPECT_EQ(fileText(), before);
+  size_t files = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(skarn::UserDatabase::defaultPath().parent_path()))
+    files += entry.path().filename().string().find("users") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(files, 2u);  // users.txt and users.lock, no temporary file left
+  DWORD id = 0;
+  EXPECT_EQ(UserStoreFindUser("Bob", &id), kUserStoreNoSuchUser);
 }
 
 TEST(UserStore, GrammarFaultsAreDamage) {
