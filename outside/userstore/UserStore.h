@@ -17,6 +17,8 @@ constexpr int kUserStoreDamaged = -524;     // the user list breaks its grammar;
 constexpr int kUserStoreWriteFailed = -525;
 constexpr int kUserStoreBadArgument = -526;
 
+extern "C" {
+
 // Ordinal 120: adds a user of that name (no password). 0 added; kUserStoreNameExists when a user
 // of that name (without regard to case) exists. `flags` is not used.
 int UserStoreAddUser(LPCSTR name, DWORD flags);
@@ -35,6 +37,8 @@ int UserStoreGetDword(DWORD userId, LPCSTR section, LPCSTR key, DWORD* value, DW
 // password (kUserStoreWrongPassword otherwise); an empty or null `newPassword` removes the
 // password. Only a salted hash of the new password is stored.
 int UserStoreChangePassword(DWORD userId, LPCSTR oldPassword, LPCSTR newPassword);
+
+}  // extern "C"
 
 namespace skarn {
 // Offers the hash a user object of this process made for the user's new password, so that the

@@ -9,6 +9,7 @@
 #include "outside/userstore/PasswordHash.h"
 #include "outside/userstore/UserDatabase.h"
 #include "outside/userstore/UserStore.h"
+#include "outside/userstore/UserStoreOrdinals.h"
 #include "platform/base/FaultInjection.h"
 #include "platform/base/ModuleTable.h"
 
@@ -194,10 +195,12 @@ TEST(UserStore, ExportsAreFoundByOrdinal) {
   const std::string path = std::string(SKARN_TEST_BIN_DIR) + "/UserStore.dll";
   HMODULE module = LoadLibrary(path.c_str());
   ASSERT_NE(module, nullptr);
-  for (int ordinal : {120, 140, 141, 142, 145, 160})
-    EXPECT_NE(GetProcAddress(module, MAKEINTRESOURCE(ordinal)), nullptr) << ordinal;
-  auto add = reinterpret_cast<int (*)(LPCSTR, DWORD)>(GetProcAddress(module, MAKEINTRESOURCE(120)));
-  auto find = reinterpret_cast<int (*)(LPCSTR, DWORD*)>(GetProcAddress(module, MAKEINTRESOURCE(145)));
+  for (const auto& entry : skarn::userstore::kOrdinals) {
+    EXPECT_NE(GetProcAddress(module, MAKEINTRESOURCE(entry.ordinal)), nullptr) << entry.ordinal;
+    EXPECT_NE(GetProcAddress(module, entry.name), nullptr) << entry.name;
+  }
+  auto add = reinterpret_cast<skarn::userstore::AddUserFn>(GetProcAddress(module, MAKEINTRESOURCE(120)));
+  auto find = reinterpret_cast<skarn::userstore::FindUserFn>(GetProcAddress(module, MAKEINTRESOURCE(145)));
   EXPECT_EQ(add("Cleo", 0), 0);
   DWORD id = 0;
   EXPECT_EQ(find("cleo", &id), 0);
