@@ -12,15 +12,6 @@ namespace {
 
 constexpr const char* kDayPanePicture = "ddd, MMM d, yyyy";
 
-bool leapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int monthLength(int month, int year) {
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && (year < 0 || leapYear(year)) ? 29 : kDays[month - 1];
-}
-
 std::string withoutSeconds(std::string picture) {
   // Drops "s"/"ss" and the separator before them: "h:mm:ss tt" -> "h:mm tt".
   size_t pos = picture.find('s');
@@ -150,8 +141,7 @@ BOOL CIntlTime::ParseDateFromFormat(LPCSTR picture, LPCSTR text, LPCSTR separato
     const int value = std::stoi(numbers[i]);
     (order[i] == 'y' ? y : order[i] == 'm' ? m : d) = value;
   }
-  if (m < 1 || m > 12 || d < 1 || d > monthLength(m, y)) return FALSE;
-  year = y;
+  if (y != -1) year = y;
   month = m;
   day = d;
   return TRUE;

@@ -44,9 +44,9 @@ class CIntlTime {
   static CString GetDateSeperator();
   static CString GetTimeSeperator();
   // Reads a numeric date written in the order of the picture's letters (y, M or m, d or D), the
-  // numbers separated by any character of `separator` or blanks. A text without the year part
-  // gives year -1; a two-digit year stays as typed (45). FALSE for a text that is not such a
-  // date or names no real day (2/30).
+  // numbers separated by any character of `separator` or blanks. Only the form is checked: the
+  // caller judges the values (month 13, 30 February, a two-digit year as typed). A text of two
+  // numbers has no year and leaves `year` as it was. FALSE for a text of another form.
   static BOOL ParseDateFromFormat(LPCSTR picture, LPCSTR text, LPCSTR separator, int& year, int& month,
                                   int& day);
 

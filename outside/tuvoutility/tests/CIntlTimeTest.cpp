@@ -76,16 +76,16 @@ TEST_F(IntlTime, ParsesDatesInThePicturesOrder) {
       {"yyyy-MM-dd", "2024-02-29", TRUE, 2024, 2, 29},
       {"M/d/yyyy", "5/3", TRUE, -1, 5, 3},
       {"M/d/yyyy", "2/29", TRUE, -1, 2, 29},
-      {"M/d/yyyy", "2/30/2024", FALSE, 0, 0, 0},
-      {"M/d/yyyy", "2/29/2023", FALSE, 0, 0, 0},
-      {"M/d/yyyy", "13/1/2024", FALSE, 0, 0, 0},
+      {"M/d/yyyy", "2/30/2024", TRUE, 2024, 2, 30},
+      {"M/d/yyyy", "0/0/0", TRUE, 0, 0, 0},
+      {"M/d/yyyy", "13/1/2024", TRUE, 2024, 13, 1},
       {"M/d/yyyy", "", FALSE, 0, 0, 0},
       {"M/d/yyyy", "5/x/2024", FALSE, 0, 0, 0},
       {"M/d/yyyy", "1/2/3/4", FALSE, 0, 0, 0},
       {"M/d/yyyy", "99999/1/1", FALSE, 0, 0, 0},
   };
   for (const auto& c : cases) {
-    int year = 0, month = 0, day = 0;
+    int year = -1, month = -1, day = -1;
     const char* separator = std::string(c.picture).find('.') != std::string::npos   ? "."
                             : std::string(c.picture).find('-') != std::string::npos ? "-"
                                                                                     : "/";
