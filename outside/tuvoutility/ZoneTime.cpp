@@ -29,8 +29,14 @@ namespace skarn {
 
 std::optional<TimeZone> zoneByName(LPCSTR zone) {
   std::string name = zone ? zone : "";
-  if (name.empty()) name = tzuGetSystemTimezone();
-  if (name.empty()) return TimeZone::local();
+  if (name.empty()) {
+    // The system zone; a name the tz database does not know counts as the local zone.
+    name = tzuGetSystemTimezone();
+    if (name.empty()) return TimeZone::local();
+    if (isGmt(name)) return TimeZone::utc();
+    auto found = TimeZone::find(name);
+    return found ? found : TimeZone::local();
+  }
   if (isGmt(name)) return TimeZone::utc();
   return TimeZone::find(name);
 }

@@ -2,7 +2,7 @@
 //
 // A zone is a tz database name ("America/New_York"; old names such as "Asia/Calcutta" resolve
 // too), "GMT" or "UTC"; an empty or null name is the system time zone (tzuGetSystemTimezone, or
-// the local zone of platform/base when that is empty).
+// the local zone of platform/base when that is empty or unknown).
 #pragma once
 
 #include <ctime>

@@ -85,6 +85,10 @@ TEST_F(ZoneTime, TheSystemZoneIsTheLocalZoneUntilSet) {
   ASSERT_NE(localtime_tz(k2024_03_10_0700Z, "", &out), nullptr);
   EXPECT_EQ(out.tm_hour, 8);
 
+  tzuSetSystemTimezone("Nowhere/Special");
+  ASSERT_NE(localtime_tz(k2024_03_10_0700Z, nullptr, &out), nullptr);
+  EXPECT_EQ(out.tm_hour, 3);  // an unknown system zone counts as the local zone
+
   TIME_ZONE_INFORMATION info{};
   GetTimeZoneInformation(&info);
   EXPECT_STREQ(tzuWindowsTZToHHString(&info), "America/New_York");
