@@ -1,0 +1,9 @@
+// Umbrella header of the shared desktop library.
+#pragma once
+
+#include "sharekit/CCommandLineHelper.h"
+#include "sharekit/CDalAccessController.h"
+#include "sharekit/CMapFileHelper.h"
+#include "sharekit/CRegistryHelper.h"
+#include "sharekit/ShareKitModule.h"
+#include "sharekit/ShareKitResource.h"
