@@ -1,9 +1,13 @@
 // Umbrella header of the shared desktop library.
 #pragma once
 
+#include "sharekit/CBitArrayHelper.h"
 #include "sharekit/CCommandLineHelper.h"
 #include "sharekit/CDalAccessController.h"
 #include "sharekit/CMapFileHelper.h"
 #include "sharekit/CRegistryHelper.h"
+#include "sharekit/CUiPrefsData.h"
 #include "sharekit/ShareKitModule.h"
 #include "sharekit/ShareKitResource.h"
+#include "sharekit/TransformTokens.h"
+#include "sharekit/TuvoQueryVersionValue.h"
