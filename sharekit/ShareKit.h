@@ -7,6 +7,8 @@
 #include "sharekit/CMapFileHelper.h"
 #include "sharekit/CRegistryHelper.h"
 #include "sharekit/CUiPrefsData.h"
+#include "sharekit/DateFunctions.h"
+#include "sharekit/RecordFunctions.h"
 #include "sharekit/ShareKitModule.h"
 #include "sharekit/ShareKitResource.h"
 #include "sharekit/TransformTokens.h"
