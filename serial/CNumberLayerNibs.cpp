@@ -56,17 +56,21 @@ byte CNumberLayerReadNibble::GetNextNibbleNL() {
 }
 
 bool CNumberLayerReadNibs::HasMoreBytesNL() {
+  if (bitCount >= 8 && !ended) return true;
   while (bitCount < 8 && !ended && HasMoreNibblesNL()) {
     byte n = GetNextNibbleNL();
     accumulator |= static_cast<uint32_t>(n & 7) << bitCount;
     bitCount += 3;
     if (!(n & 8)) ended = true;
   }
-  if (ended) {
-    while (bitCount > 1 && !(accumulator >> (bitCount - 1) & 1)) --bitCount;
-    bitCount = (bitCount + 7) / 8 * 8;
-  }
+  if (ended) trim();
   return bitCount >= 8;
+}
+
+// Once a number has ended: drop high zero bits, keep at least one, round up to whole bytes.
+void CNumberLayerReadNibs::trim() {
+  while (bitCount > 1 && !(accumulator >> (bitCount - 1) & 1)) --bitCount;
+  bitCount = (bitCount + 7) / 8 * 8;
 }
 
 byte CNumberLayerReadNibs::GetNextByteNL(bool& last) {

@@ -51,6 +51,8 @@ class CNumberLayerReadNibs : public CNumberLayerReadNibble {
   byte GetNextByteNL(bool& last) override;
 
  private:
+  void trim();
+
   uint32_t accumulator = 0;
   int bitCount = 0;
   bool ended = false;

@@ -14,6 +14,9 @@ class CStreamUnserializer : public CRefCount {
   // True only when every event succeeded up to the end of the bytes and OnEnd answered true.
   virtual bool Unserialize(CByteLayerRead* reader);
 
+ protected:
+  ISerial* GetTarget() const { return target; }
+
  private:
   virtual bool Unserialize(CCommandMarkLayerRead* reader);
 
