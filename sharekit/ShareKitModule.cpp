@@ -1,5 +1,6 @@
 #include "sharekit/ShareKitModule.h"
 
+#include "outside/tuvocmn/LanguageLibrary.h"
 #include "sharekit/ShareKitResource.h"
 
 namespace skarn::sharekit {
@@ -39,9 +40,9 @@ void processAttach() {
     s.moduleInstance = ModuleTable::fromAddress(reinterpret_cast<const void*>(&processAttach));
     CString path;
     path.Format("%s\\%s", libraryFolder(s.moduleInstance).GetString(), SHAREKIT_LANGUAGE_LIBRARY);
-    HINSTANCE language = LoadLibraryA(path);
-    s.resourceInstance = language ? language : s.moduleInstance;
-    s.languageCode = langEnglish;
+    int language = langEnglish;
+    s.resourceInstance = LoadLanguageLibrary(path, s.moduleInstance, &language);
+    s.languageCode = language;
   }
   ++s.attachCount;
 }
@@ -49,9 +50,8 @@ void processAttach() {
 void processDetach() {
   ModuleState& s = state();
   if (s.attachCount == 0) return;
-  if (--s.attachCount == 0 && s.resourceInstance != s.moduleInstance) {
-    if (FreeLibrary(s.resourceInstance)) s.resourceInstance = s.moduleInstance;
-  }
+  if (--s.attachCount == 0 && FreeLanguageLibrary(s.resourceInstance, s.moduleInstance))
+    s.resourceInstance = s.moduleInstance;
 }
 
 CString loadString(UINT id) {
