@@ -8,6 +8,7 @@
 #include "sharekit/CRegistryHelper.h"
 #include "sharekit/CUiPrefsData.h"
 #include "sharekit/DateFunctions.h"
+#include "sharekit/DesktopErrorCodes.h"
 #include "sharekit/RecordFunctions.h"
 #include "sharekit/ShareKitModule.h"
 #include "sharekit/ShareKitResource.h"

@@ -38,3 +38,65 @@ TEST(GetSortedIndexToInsert, SearchesOnlyBetweenFirstAndLast) {
   EXPECT_EQ(GetSortedIndexToInsert(4, 4, 25, compareValues, context), 5u);
   EXPECT_EQ(GetSortedIndexToInsert(4, 4, 20, compareValues, context), 4u);
 }
+
+TEST(IsRecordValid, OnlyPresentUnarchivedUndeletedRecords) {
+  CTodoTable table;
+  EXPECT_FALSE(IsRecordValid(nullptr));
+  struct Case {
+    int status;
+    BOOL archived;
+    BOOL valid;
+  };
+  const Case cases[] = {{0, FALSE, TRUE},  {1, FALSE, TRUE}, {2, FALSE, TRUE}, {4, FALSE, FALSE},
+                        {6, FALSE, FALSE}, {0, TRUE, FALSE}, {2, TRUE, FALSE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.status << " " << c.archived);
+    CTodoRecord record(&table, 1);
+    ASSERT_EQ(table.AppendRecord(&record, 0, 1, 0x7FFFFFFF), 0);
+    record.SetStatus(c.status);
+    record.SetArchiveBit(c.archived);
+    EXPECT_EQ(IsRecordValid(&record), c.valid);
+  }
+}
+
+TEST(CreateCategoryHelper, AddsCutNamesAndRefusesBadOnes) {
+  CTodoTable table;
+  CDbCatMgr* manager = table.GetCategoryManager();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(CreateCategoryHelper(manager, "Twenty characters!!!"), S_OK);
+  EXPECT_GE(manager->GetIDbyName("Twenty characte"), 1);
+  EXPECT_EQ(CreateCategoryHelper(manager, ""), errInvalidCategoryName);
+  EXPECT_EQ(CreateCategoryHelper(manager, "Business"), S_OK);
+  EXPECT_EQ(CreateCategoryHelper(manager, "Business"), errCategoryExists);
+  EXPECT_EQ(CreateCategoryHelper(manager, "Twenty characters, again"), errCategoryExists);
+  // Fifteen bytes never end inside a character: "é" would be bytes 15 and 16.
+  EXPECT_EQ(CreateCategoryHelper(manager, "Fourteen bytes\xC3\xA9"), S_OK);
+  EXPECT_GE(manager->GetIDbyName("Fourteen bytes"), 1);
+  // The table holds 16 categories; the manager's refusal is E_UNEXPECTED.
+  while (manager->GetCount() < 16)
+    ASSERT_EQ(CreateCategoryHelper(manager, CString('a', manager->GetCount())), S_OK);
+  EXPECT_EQ(CreateCategoryHelper(manager, "One too many"), E_UNEXPECTED);
+}
+
+TEST(GetCategoryIDByName, KnowsAllUnfiledAndTheTablesCategories) {
+  CTodoTable table;
+  CDbCatMgr* manager = table.GetCategoryManager();
+  CreateCategoryHelper(manager, "Business");
+  const DWORD business = static_cast<DWORD>(manager->GetIDbyName("Business"));
+  struct Case {
+    const char16_t* name;
+    int result;
+    DWORD id;
+  };
+  const Case cases[] = {{u"All", 0, CATEGORY_ALL},  {u"aLL", 0, CATEGORY_ALL}, {u"UNFILED", 0, 0},
+                        {u"Business", 0, business}, {u"Missing", -1, 77},      {u"", -1, 77}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(CString(c.name).GetString());
+    DWORD id = 77;
+    EXPECT_EQ(GetCategoryIDByName(manager, c.name, id), c.result);
+    EXPECT_EQ(id, c.id);
+    id = 77;
+    EXPECT_EQ(GetCategoryIDByName(&table, c.name, id), c.result);
+    EXPECT_EQ(id, c.id);
+  }
+}
