@@ -6,6 +6,7 @@
 #include "sharekit/CDalAccessController.h"
 #include "sharekit/CMapFileHelper.h"
 #include "sharekit/CRegistryHelper.h"
+#include "sharekit/CTuvoDesktopOptions.h"
 #include "sharekit/CUiPrefsData.h"
 #include "sharekit/DateFunctions.h"
 #include "sharekit/DesktopErrorCodes.h"
