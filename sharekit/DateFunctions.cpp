@@ -1,6 +1,7 @@
 #include "sharekit/DateFunctions.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 
 namespace {
@@ -13,6 +14,49 @@ __time64_t localMidnight(int year, int day) {
   fields.tm_mday = day;
   fields.tm_isdst = -1;
   return win::mktime(&fields);
+}
+
+// The era that a year under the Japanese emperor-era calendar counts in.
+constexpr const char* kEraHeisei = "平成";
+constexpr const char* kEraShowa = "昭和";
+constexpr const char* kMarkHeisei = "平";
+constexpr const char* kMarkShowa = "昭";
+constexpr const char* kCalendarJapaneseEra = "3";
+
+CString& rememberedEra() {
+  static CString era = kEraHeisei;
+  return era;
+}
+
+CString localeText(LCTYPE type) {
+  char buffer[80] = {};
+  GetLocaleInfoA(LOCALE_USER_DEFAULT, type, buffer, sizeof buffer);
+  return buffer;
+}
+
+// The text before the first separator (all of it when there is none).
+CString firstPart(const CString& text, const CString& separator) {
+  const int at = separator.IsEmpty() ? -1 : text.Find(separator);
+  return at < 0 ? text : text.Left(at);
+}
+
+bool eraYearAccepted(int& year) {
+  CString& era = rememberedEra();
+  if (era == kEraHeisei) {
+    if (year == 63) {
+      era = kEraShowa;
+      return true;
+    }
+    if (year <= 43) return true;
+  } else {
+    if (year == 1) {
+      era = kEraHeisei;
+      return true;
+    }
+    if (year >= 45) return true;
+  }
+  year = 0;
+  return false;
 }
 
 }  // namespace
@@ -69,4 +113,49 @@ DATE C2VbDateHelper(LONG time) {
   DATE date = 0.0;
   if (!SystemTimeToVariantTime(&st, &date)) return 0.0;
   return date;
+}
+
+BOOL GetYearFromDateString(CString text, int& year, bool allowBefore1970) {
+  CString picture = localeText(LOCALE_SSHORTDATE);
+  const CString separator = localeText(LOCALE_SDATE);
+
+  CString picturePart, textPart;
+  for (;;) {
+    picturePart = firstPart(picture, separator);
+    textPart = firstPart(text, separator);
+    if (picturePart.Find('y') >= 0) break;
+    if (separator.IsEmpty() || picture.Find(separator) < 0) break;  // the picture is used up
+    picture = picture.Mid(picturePart.GetLength() + separator.GetLength());
+    text = text.Mid(textPart.GetLength() + separator.GetLength());
+  }
+
+  if (picturePart.Find("gg") >= 0) {
+    if (textPart.Find(kMarkHeisei) < 0 && textPart.Find(kMarkShowa) < 0) {
+      year = 0;
+      return FALSE;
+    }
+    const int blank = textPart.Find(' ');
+    if (blank >= 0) textPart = textPart.Mid(blank + 1);
+  }
+
+  std::sscanf(textPart, "%d", &year);
+
+  char calendar[2] = {};
+  GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_ICALENDARTYPE, calendar, sizeof calendar);
+  if (CString(calendar) == kCalendarJapaneseEra) return eraYearAccepted(year) ? TRUE : FALSE;
+
+  if (textPart.GetLength() != 4) return TRUE;
+  if (year == 1752) {
+    year = 1970;
+    return FALSE;
+  }
+  if (year == 9999) {
+    year = 2031;
+    return FALSE;
+  }
+  if ((!allowBefore1970 && year < 1970) || year > 2031 || (allowBefore1970 && year < 1900)) {
+    year = 0;
+    return FALSE;
+  }
+  return TRUE;
 }

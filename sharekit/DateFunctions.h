@@ -19,3 +19,11 @@ LONG Vb2CDateHelper(DATE date);
 LONG TuvoVb2CDate(DATE date);
 // The OLE date of a time in local time; 0.0 when the time cannot be converted.
 DATE C2VbDateHelper(LONG time);
+
+// Reads the year field of a date typed in the locale's short-date layout. Under the Japanese
+// emperor-era calendar the year counts in the remembered era (first "平成"), which a year of 63
+// switches to "昭和" and a year of 1 switches back. Otherwise a four-digit year must lie in
+// 1970..2031 (1900..2031 with allowBefore1970): 1752 gives 1970 and 9999 gives 2031 (the date
+// control's extremes), other years outside give 0; all of them with FALSE. A year that is not
+// four characters long is taken as it stands.
+BOOL GetYearFromDateString(CString text, int& year, bool allowBefore1970);

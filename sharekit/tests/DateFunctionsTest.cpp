@@ -95,3 +95,73 @@ TEST(DateFunctions, OleDatesOutsideTheRangeAreRefusedNotWrapped) {
   }
   EXPECT_DOUBLE_EQ(C2VbDateHelper(-5), 0.0);
 }
+
+namespace {
+
+class YearFromDateString : public ::testing::Test {
+ protected:
+  void use(const char* picture, const char* separator) {
+    skarn::Locale::set(LOCALE_SSHORTDATE, picture);
+    skarn::Locale::set(LOCALE_SDATE, separator);
+  }
+  void TearDown() override { skarn::Locale::reset(); }
+};
+
+}  // namespace
+
+TEST_F(YearFromDateString, ReadsTheYearFieldOfThePicture) {
+  struct Case {
+    const char* picture;
+    const char* separator;
+    const char* text;
+    bool allowBefore1970;
+    BOOL result;
+    int year;
+  };
+  const Case cases[] = {
+      {"M/d/yyyy", "/", "12/31/1999", false, TRUE, 1999},
+      {"M/d/yyyy", "/", "12/31/99", false, TRUE, 99},
+      {"M/d/yyyy", "/", "12/31/1960", false, FALSE, 0},
+      {"M/d/yyyy", "/", "12/31/1960", true, TRUE, 1960},
+      {"M/d/yyyy", "/", "12/31/1899", true, FALSE, 0},
+      {"M/d/yyyy", "/", "12/31/9999", false, FALSE, 2031},
+      {"M/d/yyyy", "/", "9/14/1752", true, FALSE, 1970},
+      {"M/d/yyyy", "/", "1/1/2031", false, TRUE, 2031},
+      {"M/d/yyyy", "/", "1/1/2032", true, FALSE, 0},
+      {"M/d/yyyy", "/", "1/1/1970", false, TRUE, 1970},
+      {"M/d/yyyy", "/", "12/31/", false, TRUE, -7},  // no number: the year stays
+      {"d.M.yyyy", ".", "31.12.2000", false, TRUE, 2000},
+      {"yyyy-MM-dd", "-", "1999-12-31", false, TRUE, 1999},
+      {"yyyy-MM-dd", "-", "1960-12-31", false, FALSE, 0},
+      {"dd/MM", "/", "31/12", false, TRUE, 12},  // no year field: the last parts count
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.picture << " " << c.text);
+    use(c.picture, c.separator);
+    int year = -7;
+    EXPECT_EQ(GetYearFromDateString(c.text, year, c.allowBefore1970), c.result);
+    EXPECT_EQ(year, c.year);
+  }
+}
+
+TEST_F(YearFromDateString, JapaneseEraCalendar) {
+  use("gg y/M/d", "/");
+  skarn::Locale::set(LOCALE_ICALENDARTYPE, "3");
+  struct Step {
+    const char* text;
+    BOOL result;
+    int year;
+  };
+  // The remembered era starts as Heisei; 63 switches to Showa, 1 back to Heisei.
+  const Step steps[] = {
+      {"平成 11/12/31", TRUE, 11}, {"平成 43/1/1", TRUE, 43}, {"平成 44/1/1", FALSE, 0},
+      {"昭和 63/1/7", TRUE, 63},   {"昭和 44/1/1", FALSE, 0}, {"昭和 45/1/1", TRUE, 45},
+      {"平成 1/1/8", TRUE, 1},     {"平成 2/1/1", TRUE, 2},   {"令和 2/1/1", FALSE, 0},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.text);
+    int year = -7;
+    EXPECT_EQ(GetYearFromDateString(s.text, year, false), s.result);
+    EXPECT_EQ(year, s.year);
+  }
+}
