@@ -55,24 +55,48 @@ int CColumnDefinition::CompareColumnDefinition(CColumnDefinition* other) const {
   return columnID < other->columnID ? -1 : 1;
 }
 
-void CColumnDefinition::SetDefaultBool(bool v) { SetDefaultValue(BoolToIDatum(v).get()); }
-void CColumnDefinition::SetDefaultChar(char v) { SetDefaultValue(CharToIDatum(v).get()); }
-void CColumnDefinition::SetDefaultDate(unsigned short v) { SetDefaultValue(DateToIDatum(v).get()); }
+void CColumnDefinition::SetDefaultBool(bool v) {
+  SetDefaultValue(BoolToIDatum(v).get());
+}
+void CColumnDefinition::SetDefaultChar(char v) {
+  SetDefaultValue(CharToIDatum(v).get());
+}
+void CColumnDefinition::SetDefaultDate(unsigned short v) {
+  SetDefaultValue(DateToIDatum(v).get());
+}
 void CColumnDefinition::SetDefaultDateTime(unsigned long v) {
   SetDefaultValue(DateTimeToIDatum(static_cast<unsigned int>(v)).get());
 }
 void CColumnDefinition::SetDefaultTime(unsigned long v) {
   SetDefaultValue(TimeToIDatum(static_cast<unsigned int>(v)).get());
 }
-void CColumnDefinition::SetDefaultFloat(float v) { SetDefaultValue(FloatToIDatum(v).get()); }
-void CColumnDefinition::SetDefaultInt8(signed char v) { SetDefaultValue(Int8ToIDatum(v).get()); }
-void CColumnDefinition::SetDefaultInt16(short v) { SetDefaultValue(Int16ToIDatum(v).get()); }
-void CColumnDefinition::SetDefaultInt32(int v) { SetDefaultValue(Int32ToIDatum(v).get()); }
-void CColumnDefinition::SetDefaultInt64(int64_t v) { SetDefaultValue(Int64ToIDatum(v).get()); }
-void CColumnDefinition::SetDefaultUInt8(unsigned char v) { SetDefaultValue(UInt8ToIDatum(v).get()); }
-void CColumnDefinition::SetDefaultUInt16(unsigned short v) { SetDefaultValue(UInt16ToIDatum(v).get()); }
-void CColumnDefinition::SetDefaultUInt32(unsigned int v) { SetDefaultValue(UInt32ToIDatum(v).get()); }
-void CColumnDefinition::SetDefaultUInt64(uint64_t v) { SetDefaultValue(UInt64ToIDatum(v).get()); }
+void CColumnDefinition::SetDefaultFloat(float v) {
+  SetDefaultValue(FloatToIDatum(v).get());
+}
+void CColumnDefinition::SetDefaultInt8(signed char v) {
+  SetDefaultValue(Int8ToIDatum(v).get());
+}
+void CColumnDefinition::SetDefaultInt16(short v) {
+  SetDefaultValue(Int16ToIDatum(v).get());
+}
+void CColumnDefinition::SetDefaultInt32(int v) {
+  SetDefaultValue(Int32ToIDatum(v).get());
+}
+void CColumnDefinition::SetDefaultInt64(int64_t v) {
+  SetDefaultValue(Int64ToIDatum(v).get());
+}
+void CColumnDefinition::SetDefaultUInt8(unsigned char v) {
+  SetDefaultValue(UInt8ToIDatum(v).get());
+}
+void CColumnDefinition::SetDefaultUInt16(unsigned short v) {
+  SetDefaultValue(UInt16ToIDatum(v).get());
+}
+void CColumnDefinition::SetDefaultUInt32(unsigned int v) {
+  SetDefaultValue(UInt32ToIDatum(v).get());
+}
+void CColumnDefinition::SetDefaultUInt64(uint64_t v) {
+  SetDefaultValue(UInt64ToIDatum(v).get());
+}
 
 void CColumnDefinition::SetDefaultBlob(const unsigned char* bytes, unsigned long length) {
   SmartPtr<CBlob> blob(new CBlob(bytes, bytes ? static_cast<unsigned int>(length) : 0));
@@ -110,7 +134,8 @@ void CColumnDefinition::Composition(ICompose* c) {
   AddUINT32(c, errorCode, "ErrCode");
   AddCharArray(c, name, sizeof name, "Name");
   AddString(c, viewName, "view name");
-  SmartPtr<TRefMaker<SmartPtr<IDatum>, IDatum>> maker(new TRefMaker<SmartPtr<IDatum>, IDatum>(this, &defaultValue));
+  SmartPtr<TRefMaker<SmartPtr<IDatum>, IDatum>> maker(
+      new TRefMaker<SmartPtr<IDatum>, IDatum>(this, &defaultValue));
   AddManufacturable(c, maker.get(), "defaultValue");
   AddBool(c, mandatory, "mandatory");
   AddUINT32(c, conditionalID, "ConditionalId");

@@ -66,19 +66,32 @@ int CColumnEntry::CompareDatumSameClass(IDatum* other) {
 std::string CColumnEntry::ValueDescription() {
   using skarn::HexValue;
   switch (GetColumnType()) {
-    case kColumnUInt8: return HexValue(GetUInt8(), 1);
-    case kColumnChar: return HexValue(static_cast<unsigned char>(GetChar()), 1);
-    case kColumnUInt16: return HexValue(GetUInt16(), 2);
-    case kColumnUInt32: return HexValue(GetUInt32(), 4);
-    case kColumnInt8: return HexValue(static_cast<unsigned char>(GetInt8()), 1);
-    case kColumnInt16: return HexValue(static_cast<unsigned short>(GetInt16()), 2);
-    case kColumnInt32: return HexValue(static_cast<unsigned int>(GetInt32()), 4);
-    case kColumnInt64: return HexValue(static_cast<uint64_t>(GetInt64()), 8);
-    case kColumnBool: return GetBool() ? "true" : "false";
-    case kColumnDateTime: return std::to_string(GetDateTime());
-    case kColumnDate: return std::to_string(GetDate());
-    case kColumnTime: return std::to_string(GetTime());
-    case kColumnVarChar: return GetVarChar();
+    case kColumnUInt8:
+      return HexValue(GetUInt8(), 1);
+    case kColumnChar:
+      return HexValue(static_cast<unsigned char>(GetChar()), 1);
+    case kColumnUInt16:
+      return HexValue(GetUInt16(), 2);
+    case kColumnUInt32:
+      return HexValue(GetUInt32(), 4);
+    case kColumnInt8:
+      return HexValue(static_cast<unsigned char>(GetInt8()), 1);
+    case kColumnInt16:
+      return HexValue(static_cast<unsigned short>(GetInt16()), 2);
+    case kColumnInt32:
+      return HexValue(static_cast<unsigned int>(GetInt32()), 4);
+    case kColumnInt64:
+      return HexValue(static_cast<uint64_t>(GetInt64()), 8);
+    case kColumnBool:
+      return GetBool() ? "true" : "false";
+    case kColumnDateTime:
+      return std::to_string(GetDateTime());
+    case kColumnDate:
+      return std::to_string(GetDate());
+    case kColumnTime:
+      return std::to_string(GetTime());
+    case kColumnVarChar:
+      return GetVarChar();
     case kColumnTextVector: {
       std::string text = "[";
       SmartPtr<CVectorDatum> vector = GetVector();
@@ -92,7 +105,8 @@ std::string CColumnEntry::ValueDescription() {
       }
       return text + "]";
     }
-    default: return "?";
+    default:
+      return "?";
   }
 }
 

@@ -5,10 +5,12 @@
 
 CDatumCreator::CDatumCreator(IFactory* own, CDatumBlobFactory* blob, CDateDatumFactory* date,
                              CTimeDatumFactory* time, CInt16DatumFactory* int16, CInt8DatumFactory* int8,
-                             CUInt8DatumFactory* uint8, CBoolDatumFactory* boolean, CVectorDatumFactory* vector,
-                             CDateTimeDatumFactory* dateTime, CFloatDatumFactory* floating,
-                             CCharDatumFactory* character, CInt64DatumFactory* int64, CInt32DatumFactory* int32,
-                             CUInt16DatumFactory* uint16, CUInt32DatumFactory* uint32, CUInt64DatumFactory* uint64)
+                             CUInt8DatumFactory* uint8, CBoolDatumFactory* boolean,
+                             CVectorDatumFactory* vector, CDateTimeDatumFactory* dateTime,
+                             CFloatDatumFactory* floating, CCharDatumFactory* character,
+                             CInt64DatumFactory* int64, CInt32DatumFactory* int32,
+                             CUInt16DatumFactory* uint16, CUInt32DatumFactory* uint32,
+                             CUInt64DatumFactory* uint64)
     : CBaseComponent(own),
       datumBlobFactory(blob),
       dateDatumFactory(date),
@@ -30,8 +32,8 @@ CDatumCreator::CDatumCreator(IFactory* own, CDatumBlobFactory* blob, CDateDatumF
 CDatumCreator::~CDatumCreator() = default;
 
 // A creator read from a damaged stream may lack a factory: that conversion then gives null.
-#define SKARN_CONVERT(Result, Name, Type, field, Make)                                     \
-  SmartPtr<Result> CDatumCreator::Name(Type value) {                                       \
+#define SKARN_CONVERT(Result, Name, Type, field, Make)                                       \
+  SmartPtr<Result> CDatumCreator::Name(Type value) {                                         \
     return field.Exists() ? SmartPtr<Result>(field->Make(value).get()) : SmartPtr<Result>(); \
   }
 

@@ -3,10 +3,10 @@
 #include "outside/objsync/SyncDatums.h"
 
 // A holder without a creator converts nothing: every conversion gives null.
-#define SKARN_FORWARD(Result, Name, Type)                      \
-  SmartPtr<Result> CIDatumCreatorHolder::Name(Type value) {    \
-    SmartPtr<IDatumCreatorBase> creator = GetIDatumCreator();  \
-    return creator.Exists() ? creator->Name(value) : nullptr;  \
+#define SKARN_FORWARD(Result, Name, Type)                     \
+  SmartPtr<Result> CIDatumCreatorHolder::Name(Type value) {   \
+    SmartPtr<IDatumCreatorBase> creator = GetIDatumCreator(); \
+    return creator.Exists() ? creator->Name(value) : nullptr; \
   }
 
 SKARN_FORWARD(IDatum, BlobToIDatum, CBlob*)

@@ -151,23 +151,52 @@ void CSchemaRecord::AddRawValue(DbColumnValue* raw) {
   const uint32_t size = raw->size;
   auto fits = [size](size_t width) { return size >= width; };
   switch (column->GetColumnType()) {
-    case kColumnUInt8: if (fits(1)) AddUInt8(id, data[0]); break;
-    case kColumnUInt16: if (fits(2)) AddUInt16(id, ReadRaw<unsigned short>(data)); break;
-    case kColumnUInt32: if (fits(4)) AddUInt32(id, ReadRaw<unsigned int>(data)); break;
-    case kColumnUInt64: if (fits(8)) AddUInt64(id, ReadRaw<uint64_t>(data)); break;
-    case kColumnInt8: if (fits(1)) AddInt8(id, static_cast<signed char>(data[0])); break;
-    case kColumnInt16: if (fits(2)) AddInt16(id, ReadRaw<short>(data)); break;
-    case kColumnInt32: if (fits(4)) AddInt32(id, ReadRaw<int>(data)); break;
-    case kColumnInt64: if (fits(8)) AddInt64(id, ReadRaw<int64_t>(data)); break;
-    case kColumnFloat: if (fits(4)) AddFloat(id, ReadRaw<float>(data)); break;
-    case kColumnBool: if (fits(1)) AddBool(id, data[0] != 0); break;
-    case kColumnDateTime: if (fits(4)) AddDateTime(id, ReadRaw<unsigned int>(data)); break;
-    case kColumnDate: if (fits(2)) AddDate(id, ReadRaw<unsigned short>(data)); break;
-    case kColumnTime: if (fits(2)) AddTime(id, ReadRaw<unsigned short>(data)); break;
-    case kColumnChar: if (fits(1)) AddChar(id, static_cast<char>(data[0])); break;
+    case kColumnUInt8:
+      if (fits(1)) AddUInt8(id, data[0]);
+      break;
+    case kColumnUInt16:
+      if (fits(2)) AddUInt16(id, ReadRaw<unsigned short>(data));
+      break;
+    case kColumnUInt32:
+      if (fits(4)) AddUInt32(id, ReadRaw<unsigned int>(data));
+      break;
+    case kColumnUInt64:
+      if (fits(8)) AddUInt64(id, ReadRaw<uint64_t>(data));
+      break;
+    case kColumnInt8:
+      if (fits(1)) AddInt8(id, static_cast<signed char>(data[0]));
+      break;
+    case kColumnInt16:
+      if (fits(2)) AddInt16(id, ReadRaw<short>(data));
+      break;
+    case kColumnInt32:
+      if (fits(4)) AddInt32(id, ReadRaw<int>(data));
+      break;
+    case kColumnInt64:
+      if (fits(8)) AddInt64(id, ReadRaw<int64_t>(data));
+      break;
+    case kColumnFloat:
+      if (fits(4)) AddFloat(id, ReadRaw<float>(data));
+      break;
+    case kColumnBool:
+      if (fits(1)) AddBool(id, data[0] != 0);
+      break;
+    case kColumnDateTime:
+      if (fits(4)) AddDateTime(id, ReadRaw<unsigned int>(data));
+      break;
+    case kColumnDate:
+      if (fits(2)) AddDate(id, ReadRaw<unsigned short>(data));
+      break;
+    case kColumnTime:
+      if (fits(2)) AddTime(id, ReadRaw<unsigned short>(data));
+      break;
+    case kColumnChar:
+      if (fits(1)) AddChar(id, static_cast<char>(data[0]));
+      break;
     case kColumnVarChar: {
       const void* nul = std::memchr(data, 0, size);
-      const uint32_t length = nul ? static_cast<uint32_t>(static_cast<const unsigned char*>(nul) - data) : size;
+      const uint32_t length =
+          nul ? static_cast<uint32_t>(static_cast<const unsigned char*>(nul) - data) : size;
       if (length == 0) break;
       SmartPtr<CBlob> blob(new CBlob(data, length));
       addColumn(column->CreateColumnEntry(BlobToIDatum(blob.get()).get()).get());
@@ -181,20 +210,22 @@ void CSchemaRecord::AddRawValue(DbColumnValue* raw) {
       break;
     }
     case kColumnDateTimeVector:
-      for (uint32_t offset = 0; offset + 4 <= size; offset += 4) AddVectoredDateTime(id, ReadRaw<unsigned int>(data + offset));
+      for (uint32_t offset = 0; offset + 4 <= size; offset += 4)
+        AddVectoredDateTime(id, ReadRaw<unsigned int>(data + offset));
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
 // --- Reading by column ID: the entry's value, else the schema's default.
 
-#define SKARN_TYPED_GETTER(Type, Name)                             \
-  Type CSchemaRecord::Name(unsigned long id) {                     \
-    SmartPtr<CColumnEntry> entry = FindItem(id);                   \
-    if (entry.Exists()) return entry->Name();                      \
-    if (schema.IsNull()) return {};                                \
-    return schema->Name(id);                                       \
+#define SKARN_TYPED_GETTER(Type, Name)           \
+  Type CSchemaRecord::Name(unsigned long id) {   \
+    SmartPtr<CColumnEntry> entry = FindItem(id); \
+    if (entry.Exists()) return entry->Name();    \
+    if (schema.IsNull()) return {};              \
+    return schema->Name(id);                     \
   }
 
 SKARN_TYPED_GETTER(bool, GetBool)
@@ -210,12 +241,12 @@ SKARN_TYPED_GETTER(unsigned int, GetVectoredDateTimeCount)
 
 #undef SKARN_TYPED_GETTER
 
-#define SKARN_TYPED_GETTER_U(Type, Name)                           \
-  Type CSchemaRecord::Name(unsigned long id) {                     \
-    SmartPtr<CColumnEntry> entry = FindItem(id);                   \
-    if (entry.Exists()) return entry->Name();                      \
-    if (schema.IsNull()) return {};                                \
-    return schema->Name(id);                                       \
+#define SKARN_TYPED_GETTER_U(Type, Name)         \
+  Type CSchemaRecord::Name(unsigned long id) {   \
+    SmartPtr<CColumnEntry> entry = FindItem(id); \
+    if (entry.Exists()) return entry->Name();    \
+    if (schema.IsNull()) return {};              \
+    return schema->Name(id);                     \
   }
 
 SKARN_TYPED_GETTER_U(signed char, GetInt8)
@@ -227,7 +258,6 @@ SKARN_TYPED_GETTER_U(unsigned int, GetTime)
 SKARN_TYPED_GETTER_U(unsigned int, GetDateTime)
 
 #undef SKARN_TYPED_GETTER_U
-
 
 unsigned int CSchemaRecord::GetVectoredDateTime(unsigned long id, unsigned int index) {
   SmartPtr<CColumnEntry> entry = FindItem(id);

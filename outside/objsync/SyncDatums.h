@@ -16,18 +16,30 @@ namespace skarn::objsync {
 // Lists a value field with the adder of its type.
 template <class V>
 void AddValueComponent(IComponent* self, ICompose* c, V& field, const char* name) {
-  if constexpr (std::is_same_v<V, bool>) self->AddBool(c, field, name);
-  else if constexpr (std::is_same_v<V, char>) self->AddChar(c, field, name);
-  else if constexpr (std::is_same_v<V, signed char>) self->AddINT8(c, field, name);
-  else if constexpr (std::is_same_v<V, unsigned char>) self->AddUINT8(c, field, name);
-  else if constexpr (std::is_same_v<V, short>) self->AddINT16(c, field, name);
-  else if constexpr (std::is_same_v<V, unsigned short>) self->AddUINT16(c, field, name);
-  else if constexpr (std::is_same_v<V, int>) self->AddINT32(c, field, name);
-  else if constexpr (std::is_same_v<V, unsigned int>) self->AddUINT32(c, field, name);
-  else if constexpr (std::is_same_v<V, int64_t>) self->AddINT64(c, field, name);
-  else if constexpr (std::is_same_v<V, uint64_t>) self->AddUINT64(c, field, name);
-  else if constexpr (std::is_same_v<V, float>) self->AddFloat(c, field, name);
-  else static_assert(std::is_same_v<V, void>, "no adder for this type");
+  if constexpr (std::is_same_v<V, bool>)
+    self->AddBool(c, field, name);
+  else if constexpr (std::is_same_v<V, char>)
+    self->AddChar(c, field, name);
+  else if constexpr (std::is_same_v<V, signed char>)
+    self->AddINT8(c, field, name);
+  else if constexpr (std::is_same_v<V, unsigned char>)
+    self->AddUINT8(c, field, name);
+  else if constexpr (std::is_same_v<V, short>)
+    self->AddINT16(c, field, name);
+  else if constexpr (std::is_same_v<V, unsigned short>)
+    self->AddUINT16(c, field, name);
+  else if constexpr (std::is_same_v<V, int>)
+    self->AddINT32(c, field, name);
+  else if constexpr (std::is_same_v<V, unsigned int>)
+    self->AddUINT32(c, field, name);
+  else if constexpr (std::is_same_v<V, int64_t>)
+    self->AddINT64(c, field, name);
+  else if constexpr (std::is_same_v<V, uint64_t>)
+    self->AddUINT64(c, field, name);
+  else if constexpr (std::is_same_v<V, float>)
+    self->AddFloat(c, field, name);
+  else
+    static_assert(std::is_same_v<V, void>, "no adder for this type");
 }
 
 }  // namespace skarn::objsync
@@ -56,9 +68,9 @@ class TValueDatum : public IDatum, public CBaseComponent {
   V value;
 };
 
-#define SKARN_OBJSYNC_VALUE_DATUM(Name, Type, Identity)                             \
-  class Name : public TValueDatum<Type, IDatum::Identity> {                          \
-   public:                                                                           \
+#define SKARN_OBJSYNC_VALUE_DATUM(Name, Type, Identity)                                \
+  class Name : public TValueDatum<Type, IDatum::Identity> {                            \
+   public:                                                                             \
     explicit Name(IFactory* factory, Type value = {}) : TValueDatum(factory, value) {} \
   };
 

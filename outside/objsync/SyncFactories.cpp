@@ -15,8 +15,8 @@ SmartPtr<IIndexManufacturable> Make(IIndexFactory* meta) {
 }  // namespace
 
 CSyncMetaFactory::CSyncMetaFactory()
-    : CGuidFactory(SmartPtr<CSyncId>(new CSyncId(kMetaIdentity[0], kMetaIdentity[1], kMetaIdentity[2],
-                                                 kMetaIdentity[3]))
+    : CGuidFactory(SmartPtr<CSyncId>(
+                       new CSyncId(kMetaIdentity[0], kMetaIdentity[1], kMetaIdentity[2], kMetaIdentity[3]))
                        .get()) {}
 
 SmartPtr<CSyncMetaFactory> CSyncMetaFactory::Instance() {
@@ -26,36 +26,66 @@ SmartPtr<CSyncMetaFactory> CSyncMetaFactory::Instance() {
 
 SmartPtr<IIndexManufacturable> CSyncMetaFactory::CreateNew(unsigned int index) {
   switch (index) {
-    case CDataSourceFactory::kIndex: return Make<CDataSourceFactory>(this);
-    case CPedigreeFactory::kIndex: return Make<CPedigreeFactory>(this);
-    case CSyncIdentityFactory::kIndex: return Make<CSyncIdentityFactory>(this);
-    case CSyncoidSetFactory::kIndex: return Make<CSyncoidSetFactory>(this);
-    case CSyncUpdateFactory::kIndex: return Make<CSyncUpdateFactory>(this);
-    case CSyncSiteFactory::kIndex: return Make<CSyncSiteFactory>(this);
-    case CDataSetIdentifierFactory::kIndex: return Make<CDataSetIdentifierFactory>(this);
-    case CQueryElementFactory::kIndex: return Make<CQueryElementFactory>(this);
-    case CQueryListFactory::kIndex: return Make<CQueryListFactory>(this);
-    case CReportListFactory::kIndex: return Make<CReportListFactory>(this);
-    case CDatumBlobFactory::kIndex: return Make<CDatumBlobFactory>(this);
-    case CDateDatumFactory::kIndex: return Make<CDateDatumFactory>(this);
-    case CTimeDatumFactory::kIndex: return Make<CTimeDatumFactory>(this);
-    case CInt16DatumFactory::kIndex: return Make<CInt16DatumFactory>(this);
-    case CInt8DatumFactory::kIndex: return Make<CInt8DatumFactory>(this);
-    case CUInt8DatumFactory::kIndex: return Make<CUInt8DatumFactory>(this);
-    case CBoolDatumFactory::kIndex: return Make<CBoolDatumFactory>(this);
-    case CVectorDatumFactory::kIndex: return Make<CVectorDatumFactory>(this);
-    case CDateTimeDatumFactory::kIndex: return Make<CDateTimeDatumFactory>(this);
-    case CFloatDatumFactory::kIndex: return Make<CFloatDatumFactory>(this);
-    case CCharDatumFactory::kIndex: return Make<CCharDatumFactory>(this);
-    case CInt64DatumFactory::kIndex: return Make<CInt64DatumFactory>(this);
-    case CInt32DatumFactory::kIndex: return Make<CInt32DatumFactory>(this);
-    case CUInt16DatumFactory::kIndex: return Make<CUInt16DatumFactory>(this);
-    case CUInt32DatumFactory::kIndex: return Make<CUInt32DatumFactory>(this);
-    case CUInt64DatumFactory::kIndex: return Make<CUInt64DatumFactory>(this);
-    case CSyncClockFactory::kIndex: return Make<CSyncClockFactory>(this);
-    case CSyncVariantFactory::kIndex: return Make<CSyncVariantFactory>(this);
-    case CSyncoidFactory::kIndex: return Make<CSyncoidFactory>(this);
-    default: return {};
+    case CDataSourceFactory::kIndex:
+      return Make<CDataSourceFactory>(this);
+    case CPedigreeFactory::kIndex:
+      return Make<CPedigreeFactory>(this);
+    case CSyncIdentityFactory::kIndex:
+      return Make<CSyncIdentityFactory>(this);
+    case CSyncoidSetFactory::kIndex:
+      return Make<CSyncoidSetFactory>(this);
+    case CSyncUpdateFactory::kIndex:
+      return Make<CSyncUpdateFactory>(this);
+    case CSyncSiteFactory::kIndex:
+      return Make<CSyncSiteFactory>(this);
+    case CDataSetIdentifierFactory::kIndex:
+      return Make<CDataSetIdentifierFactory>(this);
+    case CQueryElementFactory::kIndex:
+      return Make<CQueryElementFactory>(this);
+    case CQueryListFactory::kIndex:
+      return Make<CQueryListFactory>(this);
+    case CReportListFactory::kIndex:
+      return Make<CReportListFactory>(this);
+    case CDatumBlobFactory::kIndex:
+      return Make<CDatumBlobFactory>(this);
+    case CDateDatumFactory::kIndex:
+      return Make<CDateDatumFactory>(this);
+    case CTimeDatumFactory::kIndex:
+      return Make<CTimeDatumFactory>(this);
+    case CInt16DatumFactory::kIndex:
+      return Make<CInt16DatumFactory>(this);
+    case CInt8DatumFactory::kIndex:
+      return Make<CInt8DatumFactory>(this);
+    case CUInt8DatumFactory::kIndex:
+      return Make<CUInt8DatumFactory>(this);
+    case CBoolDatumFactory::kIndex:
+      return Make<CBoolDatumFactory>(this);
+    case CVectorDatumFactory::kIndex:
+      return Make<CVectorDatumFactory>(this);
+    case CDateTimeDatumFactory::kIndex:
+      return Make<CDateTimeDatumFactory>(this);
+    case CFloatDatumFactory::kIndex:
+      return Make<CFloatDatumFactory>(this);
+    case CCharDatumFactory::kIndex:
+      return Make<CCharDatumFactory>(this);
+    case CInt64DatumFactory::kIndex:
+      return Make<CInt64DatumFactory>(this);
+    case CInt32DatumFactory::kIndex:
+      return Make<CInt32DatumFactory>(this);
+    case CUInt16DatumFactory::kIndex:
+      return Make<CUInt16DatumFactory>(this);
+    case CUInt32DatumFactory::kIndex:
+      return Make<CUInt32DatumFactory>(this);
+    case CUInt64DatumFactory::kIndex:
+      return Make<CUInt64DatumFactory>(this);
+    case CSyncClockFactory::kIndex:
+      return Make<CSyncClockFactory>(this);
+    case CSyncVariantFactory::kIndex:
+      return Make<CSyncVariantFactory>(this);
+    case CSyncoidFactory::kIndex:
+      return Make<CSyncoidFactory>(this);
+    default:
+      return {};
   }
 }
 
@@ -118,13 +148,15 @@ SmartPtr<IRecipe> CSyncoidSetFactory::CreateRecipe() {
   return SmartPtr<IRecipe>(new CSyncoidSet(this));
 }
 
-SmartPtr<CSyncUpdate> CSyncUpdateFactory::MakeSyncUpdate(CSyncoidSet* syncoids, CPedigree* from, CPedigree* to) {
+SmartPtr<CSyncUpdate> CSyncUpdateFactory::MakeSyncUpdate(CSyncoidSet* syncoids, CPedigree* from,
+                                                         CPedigree* to) {
   return SmartPtr<CSyncUpdate>(new CSyncUpdate(this, syncoids, from, to));
 }
-SmartPtr<CSyncUpdate> CSyncUpdateFactory::MakeSyncUpdate(CSyncoidSetFactory* setFactory, ISyncoidIterator* syncoids,
-                                                         CPedigree* from, CPedigree* to) {
-  SmartPtr<CSyncoidSet> set =
-      setFactory ? setFactory->MakeSyncoidSet() : CSyncMetaFactory::Get<CSyncoidSetFactory>()->MakeSyncoidSet();
+SmartPtr<CSyncUpdate> CSyncUpdateFactory::MakeSyncUpdate(CSyncoidSetFactory* setFactory,
+                                                         ISyncoidIterator* syncoids, CPedigree* from,
+                                                         CPedigree* to) {
+  SmartPtr<CSyncoidSet> set = setFactory ? setFactory->MakeSyncoidSet()
+                                         : CSyncMetaFactory::Get<CSyncoidSetFactory>()->MakeSyncoidSet();
   while (syncoids && syncoids->HasMoreElements()) set->Add(syncoids->GetNextElement().get());
   return MakeSyncUpdate(set.get(), from, to);
 }
@@ -132,8 +164,9 @@ SmartPtr<IRecipe> CSyncUpdateFactory::CreateRecipe() {
   return SmartPtr<IRecipe>(new CSyncUpdate(this, nullptr, nullptr, nullptr));
 }
 
-SmartPtr<CSyncSite> CSyncSiteFactory::MakeSyncSite(CSyncIdentityFactory*, CSyncUpdateFactory*, CSyncoidSetFactory*,
-                                                   CPedigreeFactory*, CDataSource* source) {
+SmartPtr<CSyncSite> CSyncSiteFactory::MakeSyncSite(CSyncIdentityFactory*, CSyncUpdateFactory*,
+                                                   CSyncoidSetFactory*, CPedigreeFactory*,
+                                                   CDataSource* source) {
   return SmartPtr<CSyncSite>(new CSyncSite(this, source));
 }
 SmartPtr<IRecipe> CSyncSiteFactory::CreateRecipe() {

@@ -48,10 +48,10 @@ class TDatumFactory : public CSyncFactory {
   explicit TDatumFactory(IIndexFactory* meta) : CSyncFactory(meta, Index) {}
 };
 
-#define SKARN_OBJSYNC_DATUM_FACTORY(Name, Datum, Index, Make, Type)                  \
-  class Name : public TDatumFactory<Datum, Index> {                                   \
-   public:                                                                            \
-    explicit Name(IIndexFactory* meta) : TDatumFactory(meta) {}                       \
+#define SKARN_OBJSYNC_DATUM_FACTORY(Name, Datum, Index, Make, Type)                      \
+  class Name : public TDatumFactory<Datum, Index> {                                      \
+   public:                                                                               \
+    explicit Name(IIndexFactory* meta) : TDatumFactory(meta) {}                          \
     SmartPtr<Datum> Make(Type value) { return SmartPtr<Datum>(new Datum(this, value)); } \
   };
 
@@ -130,7 +130,8 @@ class CSyncSiteFactory : public CSyncFactory {
   static constexpr unsigned int kIndex = 6;
   explicit CSyncSiteFactory(IIndexFactory* meta) : CSyncFactory(meta, kIndex) {}
   SmartPtr<CSyncSite> MakeSyncSite(CSyncIdentityFactory* identities, CSyncUpdateFactory* updates,
-                                   CSyncoidSetFactory* sets, CPedigreeFactory* pedigrees, CDataSource* source);
+                                   CSyncoidSetFactory* sets, CPedigreeFactory* pedigrees,
+                                   CDataSource* source);
   SmartPtr<IRecipe> CreateRecipe() override;
 };
 

@@ -204,7 +204,8 @@ void CSyncoidSet::Add(CSyncoid* syncoid) {
     return;
   }
   if (held.get() == syncoid) return;
-  for (unsigned int i = 0; i < syncoid->GetVariantCount(); ++i) held->AddVariant(syncoid->GetVariant(i).get());
+  for (unsigned int i = 0; i < syncoid->GetVariantCount(); ++i)
+    held->AddVariant(syncoid->GetVariant(i).get());
 }
 
 SmartPtr<CSyncoid> CSyncoidSet::Find(CSyncIdentity* identity) const {
@@ -244,7 +245,8 @@ void CSyncUpdate::Update(CSyncUpdate* other) {
   if (!other) return;
   if (syncoids.IsNull()) syncoids = CSyncMetaFactory::Get<CSyncoidSetFactory>()->MakeSyncoidSet();
   SmartPtr<CSyncoidSet> theirs = other->GetSyncoids();
-  for (unsigned int i = 0; theirs.Exists() && i < theirs->GetSize(); ++i) syncoids->Add(theirs->GetItem(i).get());
+  for (unsigned int i = 0; theirs.Exists() && i < theirs->GetSize(); ++i)
+    syncoids->Add(theirs->GetItem(i).get());
   SmartPtr<CPedigree> seen = other->GetTo();
   if (seen.Exists()) to = to.Exists() ? to->AddPedigree(seen.get()) : seen;
 }
@@ -265,8 +267,8 @@ CSyncSite::CSyncSite(IFactory* factory, CDataSource* source)
 
 SmartPtr<CSyncoid> CSyncSite::CreateSyncoid(IDatum* datum) {
   ++counter;
-  const unsigned int numbers[3] = {source.Exists() ? source->GetLo() : 0, source.Exists() ? source->GetHi() : 0,
-                                   counter};
+  const unsigned int numbers[3] = {source.Exists() ? source->GetLo() : 0,
+                                   source.Exists() ? source->GetHi() : 0, counter};
   unsigned char key[12];
   for (int i = 0; i < 12; ++i) key[i] = static_cast<unsigned char>(numbers[i / 4] >> (8 * (i % 4)));
   SmartPtr<CSyncIdentity> identity =
@@ -292,7 +294,8 @@ SmartPtr<CSyncUpdate> CSyncSite::Query(CPedigree* since) {
 void CSyncSite::Update(CSyncUpdate* update) {
   if (!update) return;
   SmartPtr<CSyncoidSet> theirs = update->GetSyncoids();
-  for (unsigned int i = 0; theirs.Exists() && i < theirs->GetSize(); ++i) syncoids->Add(theirs->GetItem(i).get());
+  for (unsigned int i = 0; theirs.Exists() && i < theirs->GetSize(); ++i)
+    syncoids->Add(theirs->GetItem(i).get());
   SmartPtr<CPedigree> seen = update->GetTo();
   if (seen.Exists()) pedigree = pedigree->AddPedigree(seen.get());
 }
@@ -327,7 +330,8 @@ void CDataSetIdentifier::Composition(ICompose* c) {
   AddUINT32(c, number, "number");
 }
 
-CQueryElement::CQueryElement(IFactory* factory, CPedigree* pedigree) : CBaseComponent(factory), pedigree(pedigree) {}
+CQueryElement::CQueryElement(IFactory* factory, CPedigree* pedigree)
+    : CBaseComponent(factory), pedigree(pedigree) {}
 
 void CQueryElement::Composition(ICompose* c) {
   AddReference(this, c, pedigree, "pedigree");

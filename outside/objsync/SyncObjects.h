@@ -68,7 +68,9 @@ class CPedigree : public IDatum, public CBaseComponent {
   SmartPtr<CSyncVariant> MakeVoidSyncVariant();
 
   unsigned int GetClockCount() const { return clocks->GetSize(); }
-  SmartPtr<CSyncClock> GetClock(unsigned int index) const { return ArrayItem<CSyncClock>(clocks.get(), index); }
+  SmartPtr<CSyncClock> GetClock(unsigned int index) const {
+    return ArrayItem<CSyncClock>(clocks.get(), index);
+  }
   // The counter this pedigree has seen for the clock's data source (0 for none).
   unsigned int CounterFor(const CDataSource* source) const;
   // True when every clock of other is seen here.
