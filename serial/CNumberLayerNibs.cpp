@@ -56,14 +56,14 @@ byte CNumberLayerReadNibble::GetNextNibbleNL() {
 }
 
 bool CNumberLayerReadNibs::HasMoreBytesNL() {
-  if (bitCount >= 8 && !ended) return true;
+  if (bitCount >= 8 && (!ended || trimmed)) return true;
   while (bitCount < 8 && !ended && HasMoreNibblesNL()) {
     byte n = GetNextNibbleNL();
     accumulator |= static_cast<uint32_t>(n & 7) << bitCount;
     bitCount += 3;
     if (!(n & 8)) ended = true;
   }
-  if (ended) trim();
+  if (ended && !trimmed) trim();
   return bitCount >= 8;
 }
 
@@ -71,6 +71,7 @@ bool CNumberLayerReadNibs::HasMoreBytesNL() {
 void CNumberLayerReadNibs::trim() {
   while (bitCount > 1 && !(accumulator >> (bitCount - 1) & 1)) --bitCount;
   bitCount = (bitCount + 7) / 8 * 8;
+  trimmed = true;
 }
 
 byte CNumberLayerReadNibs::GetNextByteNL(bool& last) {
@@ -78,6 +79,7 @@ byte CNumberLayerReadNibs::GetNextByteNL(bool& last) {
   last = ended && bitCount <= 8;
   accumulator >>= 8;
   bitCount -= 8;
+  trimmed = false;
   if (last) {
     ended = false;
     accumulator = 0;

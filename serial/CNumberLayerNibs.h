@@ -56,4 +56,5 @@ class CNumberLayerReadNibs : public CNumberLayerReadNibble {
   uint32_t accumulator = 0;
   int bitCount = 0;
   bool ended = false;
+  bool trimmed = false;  // the ended number's bit count is already cut and rounded
 };
