@@ -5,7 +5,7 @@
 #include "platform/com/Variant.h"
 
 namespace skarn::com {
-struct InterfaceDesc;
+class InterfaceDesc;
 }
 
 struct DISPPARAMS {

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "platform/com/ConnectionPointImpl.h"
-#include "platform/com/DispEventImpl.h"
 #include "platform/com/EnumVariant.h"
 
 namespace skarn::com {
@@ -165,24 +164,3 @@ HRESULT AtlUnadvise(IUnknown* pUnkCP, const IID& iid, DWORD dw) {
   point->Release();
   return hr;
 }
-
-namespace skarn::com::detail {
-
-HRESULT PrepareEventArg(const VARIANT& source, VARTYPE vt, bool byRef, VARIANT* converted, VARIANT* passed) {
-  VariantInit(passed);
-  if (byRef) {
-    if (source.vt != (vt | VT_BYREF) || !source.byref) return DISP_E_TYPEMISMATCH;
-    *passed = source;
-    return S_OK;
-  }
-  if (vt == VT_VARIANT) {
-    *passed = source;
-    return S_OK;
-  }
-  HRESULT hr = VariantChangeType(converted, &source, 0, vt);
-  if (FAILED(hr)) return hr;
-  *passed = *converted;
-  return S_OK;
-}
-
-}  // namespace skarn::com::detail

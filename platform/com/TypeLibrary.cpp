@@ -6,15 +6,20 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/base/ModuleTable.h"
 #include "platform/com/RegistryAccess.h"
 
 namespace skarn::com {
 
 namespace {
 
+struct Entry {
+  const TypeLibDesc* lib;
+};
+
 struct Table {
   std::mutex mutex;
-  std::vector<const TypeLibDesc*> libs;
+  std::vector<Entry> libs;
 };
 
 Table& TheTable() {
@@ -93,9 +98,14 @@ class TypeInfoObject final : public ITypeInfo {
   const InterfaceDesc& desc_;
 };
 
+// Holds the module of the description (when it was loaded for it) while the object lives.
 class TypeLibObject final : public ITypeLib {
  public:
-  explicit TypeLibObject(const TypeLibDesc& lib) : lib_(lib) {}
+  explicit TypeLibObject(const TypeLibDesc& lib, HMODULE heldModule = nullptr)
+      : lib_(lib), held_(heldModule) {}
+  ~TypeLibObject() {
+    if (held_) FreeLibrary(held_);
+  }
 
   STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
     if (!ppv) return E_POINTER;
@@ -126,20 +136,23 @@ class TypeLibObject final : public ITypeLib {
  private:
   std::atomic<ULONG> refs_{1};
   const TypeLibDesc& lib_;
+  HMODULE held_;
 };
 
 }  // namespace
 
+// The module of a description is looked up only when asked for: during a module's static
+// initialisation its loader has not entered it yet.
 TypeLibRegistration::TypeLibRegistration(const TypeLibDesc& lib) : lib_(&lib) {
   Table& t = TheTable();
   std::lock_guard lock(t.mutex);
-  t.libs.push_back(lib_);
+  t.libs.push_back(Entry{lib_});
 }
 
 TypeLibRegistration::~TypeLibRegistration() {
   Table& t = TheTable();
   std::lock_guard lock(t.mutex);
-  std::erase(t.libs, lib_);
+  std::erase_if(t.libs, [&](const Entry& e) { return e.lib == lib_; });
 }
 
 const InterfaceDesc* FindInterfaceDesc(const IID& iid) {
@@ -147,7 +160,7 @@ const InterfaceDesc* FindInterfaceDesc(const IID& iid) {
   std::lock_guard lock(t.mutex);
   // Later registrations win, so a module loaded later can bring a newer description.
   for (auto it = t.libs.rbegin(); it != t.libs.rend(); ++it)
-    for (const InterfaceDesc* d : (*it)->interfaces)
+    for (const InterfaceDesc* d : it->lib->interfaces)
       if (d->iid == iid) return d;
   return nullptr;
 }
@@ -156,7 +169,15 @@ const TypeLibDesc* FindTypeLibDesc(const GUID& libid) {
   Table& t = TheTable();
   std::lock_guard lock(t.mutex);
   for (auto it = t.libs.rbegin(); it != t.libs.rend(); ++it)
-    if ((*it)->libid == libid) return *it;
+    if (it->lib->libid == libid) return it->lib;
+  return nullptr;
+}
+
+const TypeLibDesc* FindTypeLibDescOfModule(HMODULE module) {
+  Table& t = TheTable();
+  std::lock_guard lock(t.mutex);
+  for (auto it = t.libs.rbegin(); it != t.libs.rend(); ++it)
+    if (skarn::ModuleTable::fromAddress(it->lib) == module) return it->lib;
   return nullptr;
 }
 
@@ -168,12 +189,47 @@ HRESULT CreateTypeInfo(const InterfaceDesc& desc, ITypeInfo** ppTInfo) {
 
 }  // namespace skarn::com
 
-HRESULT LoadRegTypeLib(REFGUID rguid, WORD wVerMajor, WORD wVerMinor, LCID, ITypeLib** pptlib) {
+HRESULT LoadTypeLib(LPCOLESTR szFile, ITypeLib** pptlib) {
+  if (!szFile || !pptlib) return E_INVALIDARG;
+  *pptlib = nullptr;
+  std::string path = skarn::com::Utf16ToUtf8(szFile);
+  HMODULE module = LoadLibrary(path.c_str());
+  if (!module) return TYPE_E_CANTLOADLIBRARY;
+  const skarn::com::TypeLibDesc* lib = skarn::com::FindTypeLibDescOfModule(module);
+  if (!lib) {
+    FreeLibrary(module);
+    return TYPE_E_CANTLOADLIBRARY;
+  }
+  *pptlib = new skarn::com::TypeLibObject(*lib, module);
+  return S_OK;
+}
+
+HRESULT LoadRegTypeLib(REFGUID rguid, WORD wVerMajor, WORD wVerMinor, LCID lcid, ITypeLib** pptlib) {
   if (!pptlib) return E_INVALIDARG;
   *pptlib = nullptr;
   const skarn::com::TypeLibDesc* lib = skarn::com::FindTypeLibDesc(rguid);
-  if (!lib || lib->majorVersion != wVerMajor || lib->minorVersion < wVerMinor) return TYPE_E_LIBNOTREGISTERED;
-  *pptlib = new skarn::com::TypeLibObject(*lib);
+  if (lib && lib->majorVersion == wVerMajor && lib->minorVersion >= wVerMinor) {
+    *pptlib = new skarn::com::TypeLibObject(*lib);
+    return S_OK;
+  }
+  // Not in the process: load the module the registry names for that version.
+  char version[32];
+  std::snprintf(version, sizeof version, "%x.%x", wVerMajor, wVerMinor);
+  char locale[16];
+  std::snprintf(locale, sizeof locale, "%x", lcid);
+  std::string key = "TypeLib\\" + skarn::com::GuidToString(rguid) + "\\" + version + "\\";
+  auto path = skarn::com::reg::ReadString(HKEY_CLASSES_ROOT, key + locale + "\\win32");
+  if (!path) path = skarn::com::reg::ReadString(HKEY_CLASSES_ROOT, key + "0\\win32");
+  if (!path) return TYPE_E_LIBNOTREGISTERED;
+  ITypeLib* loaded = nullptr;
+  HRESULT hr = LoadTypeLib(skarn::com::Utf8ToUtf16(*path).c_str(), &loaded);
+  if (FAILED(hr)) return hr;
+  const skarn::com::TypeLibDesc* got = loaded->GetDescription();
+  if (!(got->libid == rguid) || got->majorVersion != wVerMajor || got->minorVersion < wVerMinor) {
+    loaded->Release();
+    return TYPE_E_LIBNOTREGISTERED;
+  }
+  *pptlib = loaded;
   return S_OK;
 }
 

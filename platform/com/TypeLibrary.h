@@ -46,6 +46,8 @@ class TypeLibRegistration {
 
 const InterfaceDesc* FindInterfaceDesc(const IID& iid);
 const TypeLibDesc* FindTypeLibDesc(const GUID& libid);
+// The library a module registered (the module's type library, "resource 1").
+const TypeLibDesc* FindTypeLibDescOfModule(HMODULE module);
 
 // Type information over a description (one object per call; it borrows the description).
 HRESULT CreateTypeInfo(const InterfaceDesc& desc, ITypeInfo** ppTInfo);
@@ -65,8 +67,12 @@ struct ITypeLib : public IUnknown {
 };
 inline constexpr IID IID_ITypeLib = ITypeLib::kIID;
 
-// The library with this LIBID known to the process (TYPE_E_LIBNOTREGISTERED otherwise); its
-// version must have the same major and at least the minor number asked for.
+// The type library of a module (loaded when needed, and held while the ITypeLib lives);
+// TYPE_E_CANTLOADLIBRARY when the module cannot be loaded or has none.
+HRESULT LoadTypeLib(LPCOLESTR szFile, ITypeLib** pptlib);
+// The library with this LIBID: the one known to the process, else the one in the module the
+// registry names for that version (TYPE_E_LIBNOTREGISTERED when neither). Its version must have
+// the same major and at least the minor number asked for.
 HRESULT LoadRegTypeLib(REFGUID rguid, WORD wVerMajor, WORD wVerMinor, LCID lcid, ITypeLib** pptlib);
 
 // Writes "TypeLib\{libid}\{major}.{minor}" (help string, FLAGS, HELPDIR, "{lcid}\win32" = the

@@ -2,5 +2,6 @@
 #pragma once
 
 #include "platform/base/Base.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/WinGdi.h"
 #include "platform/ui/WinUser.h"

@@ -4,6 +4,7 @@
 
 #include "platform/base/LastError.h"
 #include "platform/ui/DeviceContext.h"
+#include "platform/ui/ScrollBars.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/WindowOps.h"
 
@@ -172,13 +173,16 @@ void drawDefaultFrame(HWND hwnd) {
   POINT origin{0, 0};
   ClientToScreen(hwnd, &origin);
   int cx = origin.x - wr.left, cy = origin.y - wr.top;
-  if (style & WS_VSCROLL) {
-    RECT bar{cx + client.right, cy, cx + client.right + GetSystemMetrics(SM_CXVSCROLL), cy + client.bottom};
-    FillRect(hdc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
-  }
-  if (style & WS_HSCROLL) {
-    RECT bar{cx, cy + client.bottom, cx + client.right, cy + client.bottom + GetSystemMetrics(SM_CYHSCROLL)};
-    FillRect(hdc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
+  int bar = GetSystemMetrics(SM_CXVSCROLL);
+  if (style & WS_VSCROLL)
+    drawScrollBar(hdc, {cx + client.right, cy, cx + client.right + bar, cy + client.bottom}, true,
+                  scrollState(hwnd, SB_VERT));
+  if (style & WS_HSCROLL)
+    drawScrollBar(hdc, {cx, cy + client.bottom, cx + client.right, cy + client.bottom + bar}, false,
+                  scrollState(hwnd, SB_HORZ));
+  if ((style & WS_VSCROLL) && (style & WS_HSCROLL)) {
+    RECT corner{cx + client.right, cy + client.bottom, cx + client.right + bar, cy + client.bottom + bar};
+    FillRect(hdc, &corner, GetSysColorBrush(COLOR_BTNFACE));
   }
   closeWindowDC(hdc);
 }

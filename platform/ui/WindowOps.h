@@ -10,6 +10,8 @@ namespace skarn {
 // the overlapped parts of its visible descendants. Hidden windows collect nothing.
 void invalidateLocked(WindowManager& wm, Window& w, const Region& clientRegion, bool erase, bool children);
 void invalidateAllLocked(WindowManager& wm, Window& w);
+// Marks the frame (non-client area) of a window for repainting (takes the lock).
+void invalidateFrame(HWND hwnd);
 // The first window of the queue's thread that needs painting, parents before children.
 HWND findPaintWindowLocked(WindowManager& wm, const MessageQueue& q, HWND filter);
 bool isDescendantLocked(WindowManager& wm, HWND ancestor, HWND hwnd);

@@ -136,6 +136,36 @@ TEST_F(ApartmentTest, InProcessServerRegisteredInTheRegistry) {
   FreeLibrary(server);
 }
 
+TEST_F(ApartmentTest, TypeLibraryIsFoundThroughTheRegistry) {
+  HMODULE server = LoadLibrary("ComTestServer.dll");
+  ASSERT_NE(server, nullptr);
+  auto registerServer = reinterpret_cast<HRESULT (*)()>(GetProcAddress(server, "DllRegisterServer"));
+  ASSERT_EQ(registerServer(), S_OK);
+  FreeLibrary(server);
+  ASSERT_EQ(GetModuleHandle("ComTestServer.dll"), nullptr) << "the server is gone from the process";
+  EXPECT_EQ(skarn::com::FindTypeLibDesc(LIBID_GreeterLib), nullptr);
+
+  CComPtr<ITypeLib> lib;
+  ASSERT_EQ(LoadRegTypeLib(LIBID_GreeterLib, 1, 0, 0, &lib), S_OK);
+  CComPtr<ITypeInfo> info;
+  ASSERT_EQ(lib->GetTypeInfoOfGuid(IGreeter::kIID, &info), S_OK);
+  LPOLESTR names[] = {const_cast<LPOLESTR>(u"COUNT")};
+  MEMBERID id = 0;
+  EXPECT_EQ(info->GetIDsOfNames(names, 1, &id), S_OK);
+  EXPECT_EQ(id, 2);
+  CComPtr<ITypeLib> missing;
+  EXPECT_EQ(LoadRegTypeLib(LIBID_GreeterLib, 2, 0, 0, &missing), TYPE_E_LIBNOTREGISTERED);
+  EXPECT_EQ(LoadTypeLib(u"NoSuchServer.dll", &missing), TYPE_E_CANTLOADLIBRARY);
+
+  auto unregisterServer = reinterpret_cast<HRESULT (*)()>(
+      GetProcAddress(GetModuleHandle("ComTestServer.dll"), "DllUnregisterServer"));
+  ASSERT_TRUE(unregisterServer);
+  EXPECT_EQ(unregisterServer(), S_OK);
+  info.Release();
+  lib.Release();
+  EXPECT_EQ(GetModuleHandle("ComTestServer.dll"), nullptr) << "released with the type library";
+}
+
 TEST(Registrar, ScriptsRegisterAndUnregisterByTheirKeywords) {
   skarn::com::Registrar registrar;
   registrar.AddReplacement("MODULE", "C:\\bin\\x.dll");

@@ -158,6 +158,7 @@ class CListener : public CComObjectRootEx<CComSingleThreadModel>,
   STDMETHOD(DaysAfter)(DATE, LONG, DATE*) override { return E_NOTIMPL; }
   STDMETHOD(Describe)(VARIANT, LONG, BSTR*) override { return E_NOTIMPL; }
   STDMETHOD(Fire)(LONG) override { return E_NOTIMPL; }
+  STDMETHOD(get_Value)(LONG*) override { return E_NOTIMPL; }
 
   std::vector<LONG> m_fired;
 };

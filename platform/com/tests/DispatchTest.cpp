@@ -212,6 +212,50 @@ TEST_F(DispatchTest, TypeInformationDescribesTheInterface) {
   EXPECT_EQ(LoadRegTypeLib(LIBID_CalcLib, 2, 0, 0, &newer), TYPE_E_LIBNOTREGISTERED);
 }
 
+TEST_F(DispatchTest, ObjectsConvertThroughTheirValueProperty) {
+  CComQIPtr<ICalc> calc(disp_.p);
+  static_cast<CComObject<CCalc>*>(static_cast<CCalc*>(calc.p))->m_value = 12;
+  CComVariant object(disp_.p);
+  CComVariant text;
+  ASSERT_EQ(VariantChangeType(&text, &object, 0, VT_BSTR), S_OK);
+  EXPECT_EQ(skarn::com::BstrToUtf8(text.bstrVal), "12");
+  EXPECT_EQ(VariantChangeType(&text, &object, VARIANT_NOVALUEPROP, VT_I4), DISP_E_TYPEMISMATCH);
+  CComVariant none(static_cast<IDispatch*>(nullptr));
+  EXPECT_EQ(VariantChangeType(&text, &none, 0, VT_I4), DISP_E_TYPEMISMATCH);
+}
+
+TEST(EnumVariant, HandsOutCopiesInOrder) {
+  std::vector<VARIANT> items(3);
+  for (LONG i = 0; i < 3; ++i) {
+    VariantInit(&items[i]);
+    items[i].vt = VT_BSTR;
+    items[i].bstrVal = skarn::com::AllocBstr(std::string_view(std::to_string(i)));
+  }
+  CComPtr<IEnumVARIANT> e;
+  ASSERT_EQ(skarn::com::CreateVariantEnumerator(items, &e), S_OK);
+  for (VARIANT& v : items) VariantClear(&v);  // the enumerator keeps its own copies
+
+  VARIANT got[2];
+  ULONG fetched = 0;
+  ASSERT_EQ(e->Next(2, got, &fetched), S_OK);
+  EXPECT_EQ(fetched, 2u);
+  EXPECT_EQ(skarn::com::BstrToUtf8(got[1].bstrVal), "1");
+  VariantClear(&got[0]);
+  VariantClear(&got[1]);
+  CComPtr<IEnumVARIANT> clone;
+  ASSERT_EQ(e->Clone(&clone), S_OK);
+  EXPECT_EQ(e->Skip(2), S_FALSE) << "only one left";
+  EXPECT_EQ(e->Next(1, got, &fetched), S_FALSE);
+  EXPECT_EQ(fetched, 0u);
+  ASSERT_EQ(clone->Next(1, got, nullptr), S_OK) << "the clone kept its position";
+  EXPECT_EQ(skarn::com::BstrToUtf8(got[0].bstrVal), "2");
+  VariantClear(&got[0]);
+  e->Reset();
+  ASSERT_EQ(e->Next(1, got, nullptr), S_OK);
+  EXPECT_EQ(skarn::com::BstrToUtf8(got[0].bstrVal), "0");
+  VariantClear(&got[0]);
+}
+
 TEST(ErrorInfo, RoundTripThroughTheThreadSlot) {
   CComPtr<ICreateErrorInfo> create;
   ASSERT_EQ(CreateErrorInfo(&create), S_OK);
@@ -246,6 +290,94 @@ TEST(ErrorInfo, RoundTripThroughTheThreadSlot) {
   }).join();
   EXPECT_EQ(other, S_FALSE);
   SetErrorInfo(0, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A second version of an interface that adds members to the first.
+struct ICalc2 : public ICalc {
+  SKARN_IID("6A1D2E34-5B7C-4E21-9F0A-1C2D3E4F5A60");
+  STDMETHOD(Negate)(LONG value, LONG* result) PURE;
+};
+
+const skarn::com::InterfaceDesc& DescribeICalc2() {
+  using skarn::com::Param;
+  static const auto desc =
+      skarn::com::InterfaceBuilder<ICalc2>("ICalc2", skarn::com::InterfaceKind::Dual,
+                                           skarn::com::FindInterfaceDesc(ICalc::kIID))
+          .Method<&ICalc2::Negate>(20, "Negate", {Param("value"), Param::Retval("result")})
+          .Build();
+  return desc;
+}
+
+const skarn::com::TypeLibDesc& Calc2Lib() {
+  static const skarn::com::TypeLibDesc lib{skarn::com::MakeGuid("6A1D2E35-5B7C-4E21-9F0A-1C2D3E4F5A60"),
+                                           "Calc2Lib",
+                                           1,
+                                           0,
+                                           0,
+                                           "",
+                                           {&DescribeICalc2()},
+                                           {}};
+  return lib;
+}
+
+class CCalc2 : public CComObjectRootEx<CComSingleThreadModel>, public IDispatchImpl<ICalc2> {
+ public:
+  BEGIN_COM_MAP(CCalc2)
+  COM_INTERFACE_ENTRY(ICalc2)
+  COM_INTERFACE_ENTRY(ICalc)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+
+  STDMETHOD(Add)(LONG a, LONG b, LONG* sum) override {
+    *sum = a + b;
+    return S_OK;
+  }
+  STDMETHOD(get_Name)(BSTR*) override { return E_NOTIMPL; }
+  STDMETHOD(put_Name)(BSTR) override { return E_NOTIMPL; }
+  STDMETHOD(Swap)(LONG*, BSTR*) override { return E_NOTIMPL; }
+  STDMETHOD(Fail)(LONG) override { return E_NOTIMPL; }
+  STDMETHOD(DaysAfter)(DATE, LONG, DATE*) override { return E_NOTIMPL; }
+  STDMETHOD(Describe)(VARIANT, LONG, BSTR*) override { return E_NOTIMPL; }
+  STDMETHOD(Fire)(LONG) override { return E_NOTIMPL; }
+  STDMETHOD(get_Value)(LONG*) override { return E_NOTIMPL; }
+  STDMETHOD(Negate)(LONG value, LONG* result) override {
+    *result = -value;
+    return S_OK;
+  }
+};
+
+TEST(DerivedInterface, MembersOfTheBaseAreServedToo) {
+  skarn::com::TypeLibRegistration registration(Calc2Lib());
+  CComObject<CCalc2>* obj = nullptr;
+  ASSERT_EQ(CComObject<CCalc2>::CreateInstance(&obj), S_OK);
+  CComPtr<IDispatch> disp;
+  ASSERT_EQ(obj->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&disp)), S_OK);
+
+  LPOLESTR names[] = {const_cast<LPOLESTR>(u"add"), const_cast<LPOLESTR>(u"NEGATE")};
+  DISPID ids[2];
+  ASSERT_EQ(disp->GetIDsOfNames(IID_NULL, &names[0], 1, 0, &ids[0]), S_OK);
+  ASSERT_EQ(disp->GetIDsOfNames(IID_NULL, &names[1], 1, 0, &ids[1]), S_OK);
+  EXPECT_EQ(ids[0], 1);
+  EXPECT_EQ(ids[1], 20);
+
+  VARIANT args[2];
+  VariantInit(&args[0]);
+  VariantInit(&args[1]);
+  args[0].vt = args[1].vt = VT_I4;
+  args[0].lVal = 5;
+  args[1].lVal = 3;
+  DISPPARAMS two{args, nullptr, 2, 0};
+  CComVariant result;
+  ASSERT_EQ(disp->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &two, &result, nullptr, nullptr), S_OK);
+  EXPECT_EQ(result.lVal, 8);
+  DISPPARAMS one{args, nullptr, 1, 0};
+  result.Clear();
+  ASSERT_EQ(disp->Invoke(20, IID_NULL, 0, DISPATCH_METHOD, &one, &result, nullptr, nullptr), S_OK);
+  EXPECT_EQ(result.lVal, -5);
 }
 
 }  // namespace

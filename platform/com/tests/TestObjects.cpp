@@ -20,6 +20,7 @@ const skarn::com::InterfaceDesc& DescribeICalc() {
           .Method<&ICalc::Describe>(6, "Describe",
                                     {Param("value"), Param("scale").Default(LONG{1}), Param::Retval("text")})
           .Method<&ICalc::Fire>(7, "Fire", {Param("id")})
+          .PropGet<&ICalc::get_Value>(DISPID_VALUE, "Value", {Param("value")})
           .Build();
   return desc;
 }

@@ -16,6 +16,7 @@ struct ICalc : public IDispatch {
   STDMETHOD(DaysAfter)(DATE start, LONG days, DATE* result) PURE;
   STDMETHOD(Describe)(VARIANT value, LONG scale, BSTR* text) PURE;
   STDMETHOD(Fire)(LONG id) PURE;
+  STDMETHOD(get_Value)(LONG* value) PURE;
 };
 
 inline constexpr IID DIID_ICalcEvents = skarn::com::MakeGuid("6A1D2E31-5B7C-4E21-9F0A-1C2D3E4F5A60");
@@ -52,8 +53,13 @@ class CCalc : public CComObjectRootEx<CComSingleThreadModel>,
   STDMETHOD(DaysAfter)(DATE start, LONG days, DATE* result) override;
   STDMETHOD(Describe)(VARIANT value, LONG scale, BSTR* text) override;
   STDMETHOD(Fire)(LONG id) override;
+  STDMETHOD(get_Value)(LONG* value) override {
+    *value = m_value;
+    return S_OK;
+  }
 
   CComBSTR m_name;
+  LONG m_value = 0;
 };
 
 // A sink of the calculator's events: records the arguments of each call.
