@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <memory_resource>
 
 #include "alerts/alertsvc/AlarmTarget.h"
 #include "alerts/alertsvc/CAlarmKernel.h"
@@ -50,8 +51,10 @@ class CAlarmScheduler {
   void ArmFirst();
   void CloseControllerEvents();
 
-  // Ordered by due time; a task added with the due time of others goes after them.
-  std::multimap<uint64_t, CAlarmTask> m_tasks;
+  // Ordered by due time; a task added with the due time of others goes after them. The nodes come
+  // from a pool, so a large table stays close together in memory.
+  std::pmr::unsynchronized_pool_resource m_taskPool;
+  std::pmr::multimap<uint64_t, CAlarmTask> m_tasks{&m_taskPool};
   CAlarmLock m_lock;
   skarn::AlarmTarget* m_pTarget = nullptr;
   std::unique_ptr<CAlarmKernel> m_pKernel;
