@@ -55,6 +55,7 @@ WindowManager::WindowManager() {
   addSystemClass("Edit", controls::editProc, CS_DBLCLKS, IDC_IBEAM);
   addSystemClass("ListBox", controls::listBoxProc, CS_DBLCLKS, IDC_ARROW);
   addSystemClass("ScrollBar", controls::scrollBarProc, CS_DBLCLKS, IDC_ARROW);
+  addSystemClass("ComboBox", controls::comboBoxProc, CS_DBLCLKS, IDC_ARROW);
   UiClock::watch();
 }
 
