@@ -220,6 +220,14 @@ void clickWindowScrollBar(HWND hwnd, bool vertical, POINT screen) {
 
 }  // namespace
 
+namespace skarn {
+bool threadHasTimers() {
+  auto& wm = WindowManager::get();
+  UiLock lock(wm.mutex());
+  return !wm.currentQueue()->timers.empty();
+}
+}  // namespace skarn
+
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return proc ? proc(hwnd, msg, wParam, lParam) : 0;
 }
