@@ -5,6 +5,7 @@
 #include "platform/base/Thread.h"
 #include "platform/ui/ControlState.h"
 #include "platform/ui/SystemMetrics.h"
+#include "platform/ui/SessionEnd.h"
 #include "platform/ui/UiClock.h"
 
 namespace skarn {
@@ -66,6 +67,7 @@ WindowManager::WindowManager() {
   dialogClass->cursor = LoadCursor(nullptr, IDC_ARROW);
   addClass(std::move(dialogClass));
   UiClock::watch();
+  SessionEnd::watch();
 }
 
 void WindowManager::addSystemClass(const char* name, WNDPROC proc, UINT style, LPCSTR cursor) {
