@@ -14,6 +14,7 @@
 
 #include "platform/base/LastError.h"
 #include "platform/base/Resources.h"
+#include "platform/ui/MenuBar.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/WinGdi.h"
 #include "platform/ui/WindowOps.h"
@@ -579,7 +580,10 @@ BOOL SetMenu(HWND hwnd, HMENU menu) {
     else
       g_bars.erase(hwnd);
   }
-  return DrawMenuBar(hwnd);
+  // The client area changes with the bar.
+  SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  return TRUE;
 }
 
 BOOL DrawMenuBar(HWND hwnd) {
@@ -637,3 +641,74 @@ int TranslateAccelerator(HWND hwnd, HACCEL table, LPMSG msg) {
   }
   return 0;
 }
+
+namespace skarn {
+
+namespace {
+
+// Rectangles of the bar's items, from the bar's left edge.
+std::vector<RECT> barItems(HMENU menu, HDC dc, RECT bar) {
+  std::vector<RECT> out;
+  auto m = menuOf(menu);
+  if (!m) return out;
+  HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  int x = bar.left;
+  for (const Item& i : m->items) {
+    RECT size{0, 0, 0, 0};
+    DrawText(dc, i.text.c_str(), -1, &size, DT_SINGLELINE | DT_CALCRECT);
+    out.push_back({x, bar.top, x + size.right + 16, bar.bottom});
+    x += size.right + 16;
+  }
+  SelectObject(dc, old);
+  return out;
+}
+
+RECT barRectOnScreen(HWND hwnd) {
+  RECT wr;
+  GetWindowRect(hwnd, &wr);
+  POINT client{0, 0};
+  ClientToScreen(hwnd, &client);
+  return {client.x, client.y - menuBarHeight(hwnd), wr.right - (client.x - wr.left), client.y};
+}
+
+}  // namespace
+
+int menuBarHeight(HWND hwnd) {
+  bool child = GetWindowLong(hwnd, GWL_STYLE) & static_cast<LONG>(WS_CHILD);
+  return (!child && GetMenu(hwnd)) ? GetSystemMetrics(SM_CYMENU) : 0;
+}
+
+void drawMenuBar(HWND hwnd, HDC dc, RECT bar) {
+  HMENU menu = GetMenu(hwnd);
+  FillRect(dc, &bar, GetSysColorBrush(COLOR_MENUBAR));
+  auto m = menuOf(menu);
+  if (!m) return;
+  std::vector<RECT> rects = barItems(menu, dc, bar);
+  HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  for (size_t i = 0; i < rects.size(); ++i) {
+    SetTextColor(dc, GetSysColor(selectable(m->items[i]) ? COLOR_MENUTEXT : COLOR_GRAYTEXT));
+    DrawText(dc, m->items[i].text.c_str(), -1, &rects[i], DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+  }
+  SelectObject(dc, old);
+}
+
+void clickMenuBar(HWND hwnd, POINT screen) {
+  HMENU menu = GetMenu(hwnd);
+  auto m = menuOf(menu);
+  if (!m) return;
+  RECT bar = barRectOnScreen(hwnd);
+  HDC dc = GetDC(nullptr);
+  std::vector<RECT> rects = barItems(menu, dc, bar);
+  ReleaseDC(nullptr, dc);
+  for (size_t i = 0; i < rects.size(); ++i) {
+    if (!PtInRect(&rects[i], screen) || !selectable(m->items[i])) continue;
+    if (HMENU sub = m->items[i].sub)
+      TrackPopupMenu(sub, TPM_LEFTALIGN, rects[i].left, rects[i].bottom, 0, hwnd, nullptr);
+    else
+      PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(m->items[i].id, 0), 0);
+    return;
+  }
+}
+
+}  // namespace skarn

@@ -93,6 +93,27 @@ TEST_F(MenuTest, TrackPopupMenuFollowsTheKeys) {
     }
 }
 
+TEST_F(MenuTest, TheMenuBarTakesRoomAndOpensItsMenus) {
+  RECT before, after;
+  GetClientRect(m_window, &before);
+  ASSERT_TRUE(SetMenu(m_window, m_bar));
+  GetClientRect(m_window, &after);
+  EXPECT_EQ(before.bottom - after.bottom, GetSystemMetrics(SM_CYMENU));
+  POINT client{0, 0};
+  ClientToScreen(m_window, &client);
+  EXPECT_EQ(SendMessage(m_window, WM_NCHITTEST, 0, MAKELPARAM(client.x + 5, client.y - 3)), HTMENU);
+  Recorder::log().clear();
+  Headless::click(client.x + 5, client.y - 3);  // "File"
+  Headless::pressKey(VK_DOWN);
+  Headless::pressKey(VK_RETURN);
+  pump();
+  std::vector<int> commands;
+  for (const Received& r : Recorder::log())
+    if (r.msg == WM_COMMAND) commands.push_back(LOWORD(r.wParam));
+  EXPECT_EQ(commands, std::vector<int>{100});
+  SetMenu(m_window, nullptr);
+}
+
 TEST_F(MenuTest, AcceleratorsTurnKeysIntoCommands) {
   const ACCEL table[] = {{FVIRTKEY | FCONTROL, 'N', 100}, {FVIRTKEY, VK_F1, 200}};
   HACCEL accel = CreateAcceleratorTable(table, 2);
