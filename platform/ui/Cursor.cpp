@@ -1,0 +1,60 @@
+// Cursors and beeps. The system cursors are fixed handles; the current cursor and the show count
+// belong to the process. Beeps are recorded on the headless display.
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "platform/base/LastError.h"
+#include "platform/ui/Headless.h"
+
+namespace {
+
+std::mutex g_mutex;
+HCURSOR g_cursor = nullptr;
+int g_showCount = 0;
+std::vector<UINT> g_beeps;
+
+constexpr ULONG_PTR kSystemCursorBase = 0x60000000;
+
+}  // namespace
+
+HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
+  if (!instance && IS_INTRESOURCE(name)) {
+    auto id = reinterpret_cast<ULONG_PTR>(name);
+    if (id >= 32512 && id <= 32651) return reinterpret_cast<HCURSOR>(kSystemCursorBase + id);
+  }
+  SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+  return nullptr;
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+  std::lock_guard lock(g_mutex);
+  HCURSOR old = g_cursor;
+  g_cursor = cursor;
+  return old;
+}
+
+HCURSOR GetCursor() {
+  std::lock_guard lock(g_mutex);
+  return g_cursor;
+}
+
+int ShowCursor(BOOL show) {
+  std::lock_guard lock(g_mutex);
+  return show ? ++g_showCount : --g_showCount;
+}
+
+BOOL MessageBeep(UINT type) {
+  std::lock_guard lock(g_mutex);
+  g_beeps.push_back(type);
+  return TRUE;
+}
+
+namespace skarn {
+
+std::vector<UINT> Headless::takeBeeps() {
+  std::lock_guard lock(g_mutex);
+  return std::exchange(g_beeps, {});
+}
+
+}  // namespace skarn

@@ -1,0 +1,27 @@
+#include "platform/ui/Display.h"
+
+#include "platform/ui/Backend.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace skarn {
+
+Display::Backend Display::requested() {
+  const char* chosen = std::getenv("SKARN_DISPLAY");
+  if (chosen && std::strcmp(chosen, "headless") == 0) return Backend::Headless;
+  if (chosen && std::strcmp(chosen, "sdl") == 0) return Backend::Sdl;
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return ((x && *x) || (wayland && *wayland)) ? Backend::Sdl : Backend::Headless;
+}
+
+Display::Backend Display::active() {
+  return skarn::Backend::active() ? Backend::Sdl : Backend::Headless;
+}
+
+std::string Display::name(Backend backend) {
+  return backend == Backend::Sdl ? "sdl" : "headless";
+}
+
+}  // namespace skarn

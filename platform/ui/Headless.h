@@ -1,0 +1,43 @@
+// The headless display: no screen, deterministic, driven by tests. Input is injected as a user
+// would give it (the messages land in the queue of the window's thread, in order, and the key
+// state seen by GetKeyState changes as they are retrieved). Coordinates are screen coordinates.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/WinUser.h"
+
+namespace skarn {
+
+class Headless {
+ public:
+  enum Button { Left = 0, Right = 1, Middle = 2 };
+
+  static void moveMouse(int x, int y);
+  static void mouseDown(Button button = Left);
+  static void mouseUp(Button button = Left);
+  static void click(int x, int y, Button button = Left);
+  static void doubleClick(int x, int y);
+  static void drag(POINT from, POINT to, int steps = 4);
+  static void wheel(int delta);
+
+  static void keyDown(int virtualKey);
+  static void keyUp(int virtualKey);
+  static void pressKey(int virtualKey);
+  // Holds the modifiers (VK_SHIFT, VK_CONTROL, VK_MENU) while pressing the key.
+  static void chord(std::initializer_list<int> modifiers, int virtualKey);
+  // Types ASCII text as key presses (with Shift where needed); other characters arrive as WM_CHAR.
+  static void typeText(std::string_view text);
+
+  // Paints whatever is pending in the window and its children, then writes the window (with its
+  // frame) as a PNG file. Call it on the thread that owns the window.
+  static bool renderToPng(HWND hwnd, const std::string& path);
+
+  // The MessageBeep calls made since the last call, oldest first.
+  static std::vector<UINT> takeBeeps();
+};
+
+}  // namespace skarn

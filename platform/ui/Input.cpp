@@ -1,0 +1,463 @@
+// Keyboard and mouse: key state, character translation and the headless input injection.
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/base/LastError.h"
+#include "platform/ui/Headless.h"
+#include "platform/ui/UiClock.h"
+#include "platform/ui/WindowOps.h"
+
+using namespace skarn;
+
+namespace {
+
+WindowManager& wmgr() {
+  return WindowManager::get();
+}
+
+constexpr UINT kDoubleClickMs = 500;
+
+struct KeyChar {
+  int vk;
+  char plain;
+  char shifted;
+};
+constexpr KeyChar kOemKeys[] = {
+    {VK_OEM_1, ';', ':'},      {VK_OEM_PLUS, '=', '+'}, {VK_OEM_COMMA, ',', '<'}, {VK_OEM_MINUS, '-', '_'},
+    {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},    {VK_OEM_3, '`', '~'},     {VK_OEM_4, '[', '{'},
+    {VK_OEM_5, '\\', '|'},     {VK_OEM_6, ']', '}'},    {VK_OEM_7, '\'', '"'},    {VK_SPACE, ' ', ' '},
+};
+constexpr char kShiftedDigits[] = ")!@#$%^&*(";
+
+// The character a key gives on a US keyboard, or 0.
+int characterFor(int vk, bool shift, bool caps, bool ctrl) {
+  if (ctrl) {
+    if (vk >= 'A' && vk <= 'Z') return vk - 'A' + 1;
+    if (vk == VK_OEM_4) return 0x1B;
+    if (vk == VK_OEM_5) return 0x1C;
+    if (vk == VK_OEM_6) return 0x1D;
+    if (vk == VK_RETURN) return '\n';
+    if (vk == VK_BACK) return 0x7F;
+    if (vk == VK_SPACE) return ' ';
+    return 0;
+  }
+  if (vk >= 'A' && vk <= 'Z') return (shift != caps) ? vk : vk - 'A' + 'a';
+  if (vk >= '0' && vk <= '9') return shift ? kShiftedDigits[vk - '0'] : vk;
+  if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return '0' + (vk - VK_NUMPAD0);
+  switch (vk) {
+    case VK_RETURN:
+      return '\r';
+    case VK_BACK:
+      return '\b';
+    case VK_TAB:
+      return '\t';
+    case VK_ESCAPE:
+      return 0x1B;
+    case VK_MULTIPLY:
+      return '*';
+    case VK_ADD:
+      return '+';
+    case VK_SUBTRACT:
+      return '-';
+    case VK_DECIMAL:
+      return '.';
+    case VK_DIVIDE:
+      return '/';
+    default:
+      break;
+  }
+  for (const KeyChar& k : kOemKeys)
+    if (k.vk == vk) return shift ? k.shifted : k.plain;
+  return 0;
+}
+
+// The key (and whether Shift is needed) that types an ASCII character.
+bool keyFor(char c, int& vk, bool& shift) {
+  shift = false;
+  if (c >= 'a' && c <= 'z') {
+    vk = c - 'a' + 'A';
+    return true;
+  }
+  if (c >= 'A' && c <= 'Z') {
+    vk = c;
+    shift = true;
+    return true;
+  }
+  if (c >= '0' && c <= '9') {
+    vk = c;
+    return true;
+  }
+  for (int d = 0; d < 10; ++d)
+    if (kShiftedDigits[d] == c) {
+      vk = '0' + d;
+      shift = true;
+      return true;
+    }
+  switch (c) {
+    case '\n':
+    case '\r':
+      vk = VK_RETURN;
+      return true;
+    case '\t':
+      vk = VK_TAB;
+      return true;
+    case '\b':
+      vk = VK_BACK;
+      return true;
+    default:
+      break;
+  }
+  for (const KeyChar& k : kOemKeys) {
+    if (k.plain == c) {
+      vk = k.vk;
+      return true;
+    }
+    if (k.shifted == c) {
+      vk = k.vk;
+      shift = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+WPARAM mouseKeyFlags(const BYTE* keys) {
+  WPARAM f = 0;
+  if (keys[VK_LBUTTON] & 0x80) f |= MK_LBUTTON;
+  if (keys[VK_RBUTTON] & 0x80) f |= MK_RBUTTON;
+  if (keys[VK_MBUTTON] & 0x80) f |= MK_MBUTTON;
+  if (keys[VK_SHIFT] & 0x80) f |= MK_SHIFT;
+  if (keys[VK_CONTROL] & 0x80) f |= MK_CONTROL;
+  return f;
+}
+
+void pushInput(Window& target, UINT msg, WPARAM wParam, LPARAM lParam, int key, bool down) {
+  auto& wm = wmgr();
+  InputMessage in;
+  in.msg = MSG{target.handle, msg, wParam, lParam, static_cast<DWORD>(UiClock::nowMs()), wm.cursor};
+  in.key = key;
+  in.down = down;
+  target.queue->input.push_back(in);
+  target.queue->wake.notify_all();
+}
+
+void setAsyncKey(BYTE* keys, int vk, bool down) {
+  BYTE& k = keys[vk & 0xff];
+  if (down) {
+    if (!(k & 0x80)) k ^= 0x01;
+    k |= 0x80;
+  } else {
+    k &= static_cast<BYTE>(~0x80);
+  }
+}
+
+struct HotKey {
+  HWND hwnd;
+  DWORD thread;
+  int id;
+  UINT modifiers;
+  UINT vk;
+};
+std::vector<HotKey> g_hotKeys;  // guarded by the window manager's lock
+
+UINT modifiersDown(const BYTE* keys) {
+  UINT m = 0;
+  if (keys[VK_MENU] & 0x80) m |= MOD_ALT;
+  if (keys[VK_CONTROL] & 0x80) m |= MOD_CONTROL;
+  if (keys[VK_SHIFT] & 0x80) m |= MOD_SHIFT;
+  if ((keys[VK_LWIN] & 0x80) || (keys[VK_RWIN] & 0x80)) m |= MOD_WIN;
+  return m;
+}
+
+// Posts WM_HOTKEY instead of the key press when the press makes a registered hot key (lock held).
+bool takenAsHotKey(WindowManager& wm, int vk) {
+  UINT mods = modifiersDown(wm.asyncKeys);
+  for (const HotKey& h : g_hotKeys) {
+    if (h.vk != static_cast<UINT>(vk) || (h.modifiers & ~MOD_NOREPEAT) != mods) continue;
+    MSG m{h.hwnd,
+          WM_HOTKEY,
+          static_cast<WPARAM>(h.id),
+          MAKELPARAM(mods, vk),
+          static_cast<DWORD>(UiClock::nowMs()),
+          wm.cursor};
+    std::shared_ptr<MessageQueue> q;
+    if (Window* w = wm.find(h.hwnd))
+      q = w->queue;
+    else if (!h.hwnd)
+      q = wm.queueOf(h.thread);
+    if (!q) continue;
+    q->posted.push_back(m);
+    q->wake.notify_all();
+    return true;
+  }
+  return false;
+}
+
+void injectKey(int vk, bool down) {
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  bool wasDown = (wm.asyncKeys[vk & 0xff] & 0x80) != 0;
+  setAsyncKey(wm.asyncKeys, vk, down);
+  if (down && takenAsHotKey(wm, vk)) return;
+  Window* fg = wm.find(wm.foreground);
+  if (!fg || !fg->queue) return;
+  auto q = fg->queue;
+  Window* target = wm.find(q->focus ? q->focus : q->active);
+  if (!target) return;
+  bool alt = (wm.asyncKeys[VK_MENU] & 0x80) != 0;
+  bool ctrl = (wm.asyncKeys[VK_CONTROL] & 0x80) != 0;
+  bool sys = (alt && !ctrl) || vk == VK_F10 || vk == VK_MENU || !q->focus;
+  UINT msg = sys ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+  LPARAM lp = 1 | (static_cast<LPARAM>(vk & 0xff) << 16);
+  if (alt) lp |= 1 << 29;
+  if (wasDown) lp |= 1 << 30;
+  if (!down) lp |= static_cast<LPARAM>(0xC0000000u);
+  pushInput(*target, msg, static_cast<WPARAM>(vk), lp, vk, down);
+}
+
+struct ClickMemory {
+  HWND hwnd = nullptr;
+  int button = -1;
+  uint64_t time = 0;
+  POINT pt{};
+  bool armed = false;
+};
+ClickMemory g_lastClick;
+
+// Posts a mouse message for a button change or a move at the current cursor position.
+void injectMouse(int button, int change) {
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  POINT pt = wm.cursor;
+  static const int buttonKeys[] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
+  if (change != 0) setAsyncKey(wm.asyncKeys, buttonKeys[button], change > 0);
+  HWND h = wm.capture ? wm.capture : windowFromPointLocked(wm, pt);
+  Window* w = wm.find(h);
+  if (!w || !w->queue) return;
+  if (change > 0) {
+    HWND top = topLevelOf(wm, h);
+    Window* topWindow = wm.find(top);
+    if (top != wm.foreground && topWindow && topWindow->threadId == currentThreadId()) {
+      lock.unlock();
+      LRESULT r = SendMessage(h, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
+                              MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN + 3 * button));
+      if (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT) SetActiveWindow(top);
+      lock.lock();
+      w = wm.find(h);
+      if (!w || r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT) return;
+    }
+  }
+  POINT origin = clientOriginOnScreen(wm, *w);
+  POINT local{pt.x - origin.x, pt.y - origin.y};
+  bool inClient = wm.capture == h ||
+                  (local.x >= 0 && local.y >= 0 && local.x < w->clientWidth() && local.y < w->clientHeight());
+  WPARAM keys = mouseKeyFlags(wm.asyncKeys);
+  if (!inClient) {
+    lock.unlock();
+    LRESULT hit = DefWindowProc(h, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+    lock.lock();
+    w = wm.find(h);
+    if (!w) return;
+    UINT msg = change == 0 ? WM_NCMOUSEMOVE
+                           : static_cast<UINT>(WM_NCLBUTTONDOWN + 3 * button + (change < 0 ? 1 : 0));
+    pushInput(*w, msg, static_cast<WPARAM>(hit), MAKELPARAM(pt.x, pt.y), change ? buttonKeys[button] : 0,
+              change > 0);
+    return;
+  }
+  UINT msg = WM_MOUSEMOVE;
+  if (change > 0) {
+    msg = WM_LBUTTONDOWN + 3 * button;
+    uint64_t now = UiClock::nowMs();
+    ClickMemory& last = g_lastClick;
+    bool dbl = (w->cls->style & CS_DBLCLKS) && last.armed && last.hwnd == h && last.button == button &&
+               now - last.time <= kDoubleClickMs &&
+               std::abs(pt.x - last.pt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+               std::abs(pt.y - last.pt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    if (dbl) {
+      msg = WM_LBUTTONDBLCLK + 3 * button;
+      last.armed = false;
+    } else {
+      last = {h, button, now, pt, true};
+    }
+  } else if (change < 0) {
+    msg = WM_LBUTTONUP + 3 * button;
+  }
+  pushInput(*w, msg, keys, MAKELPARAM(local.x, local.y), change ? buttonKeys[button] : 0, change > 0);
+}
+
+}  // namespace
+
+SHORT GetKeyState(int virtualKey) {
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  BYTE k = wm.currentQueue()->keyState[virtualKey & 0xff];
+  return static_cast<SHORT>(((k & 0x80) ? 0xFF80 : 0) | (k & 0x01));
+}
+
+SHORT GetAsyncKeyState(int virtualKey) {
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  return (wm.asyncKeys[virtualKey & 0xff] & 0x80) ? static_cast<SHORT>(0x8000) : 0;
+}
+
+BOOL GetKeyboardState(BYTE* keyState) {
+  if (!keyState) return FALSE;
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  std::memcpy(keyState, wm.currentQueue()->keyState, 256);
+  return TRUE;
+}
+
+BOOL GetCursorPos(LPPOINT point) {
+  if (!point) return FALSE;
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  *point = wm.cursor;
+  return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  wm.cursor = {x, y};
+  return TRUE;
+}
+
+UINT GetDoubleClickTime() {
+  return kDoubleClickMs;
+}
+
+BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey) {
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  if (hwnd && !wm.find(hwnd)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  for (const HotKey& h : g_hotKeys)
+    if ((h.vk == virtualKey && (h.modifiers & ~MOD_NOREPEAT) == (modifiers & ~MOD_NOREPEAT)) ||
+        (h.hwnd == hwnd && h.id == id && (hwnd || h.thread == currentThreadId()))) {
+      SetLastError(ERROR_HOTKEY_ALREADY_REGISTERED);
+      return FALSE;
+    }
+  wm.currentQueue();
+  g_hotKeys.push_back({hwnd, currentThreadId(), id, modifiers, virtualKey});
+  return TRUE;
+}
+
+BOOL UnregisterHotKey(HWND hwnd, int id) {
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  size_t n = std::erase_if(g_hotKeys, [&](const HotKey& h) {
+    return h.hwnd == hwnd && h.id == id && (hwnd || h.thread == currentThreadId());
+  });
+  if (!n) SetLastError(ERROR_HOTKEY_NOT_REGISTERED);
+  return n > 0;
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+  if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+  auto& wm = wmgr();
+  int ch;
+  {
+    UiLock lock(wm.mutex());
+    const BYTE* keys = wm.currentQueue()->keyState;
+    bool shift = keys[VK_SHIFT] & 0x80, caps = keys[VK_CAPITAL] & 0x01;
+    bool ctrl = (keys[VK_CONTROL] & 0x80) && !(keys[VK_MENU] & 0x80);
+    ch = characterFor(static_cast<int>(msg->wParam), shift, caps, ctrl);
+  }
+  if (ch)
+    PostMessage(msg->hwnd, msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, static_cast<WPARAM>(ch),
+                msg->lParam);
+  return TRUE;
+}
+
+namespace skarn {
+
+void Headless::moveMouse(int x, int y) {
+  {
+    auto& wm = wmgr();
+    UiLock lock(wm.mutex());
+    wm.cursor = {x, y};
+  }
+  injectMouse(0, 0);
+}
+
+void Headless::mouseDown(Button button) {
+  injectMouse(button, +1);
+}
+void Headless::mouseUp(Button button) {
+  injectMouse(button, -1);
+}
+
+void Headless::click(int x, int y, Button button) {
+  moveMouse(x, y);
+  mouseDown(button);
+  mouseUp(button);
+}
+
+void Headless::doubleClick(int x, int y) {
+  click(x, y);
+  click(x, y);
+}
+
+void Headless::drag(POINT from, POINT to, int steps) {
+  moveMouse(from.x, from.y);
+  mouseDown(Left);
+  if (steps < 1) steps = 1;
+  for (int i = 1; i <= steps; ++i)
+    moveMouse(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+  mouseUp(Left);
+}
+
+void Headless::wheel(int delta) {
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  Window* fg = wm.find(wm.foreground);
+  if (!fg || !fg->queue) return;
+  Window* target = wm.find(fg->queue->focus ? fg->queue->focus : fg->handle);
+  if (!target) return;
+  WPARAM wp = MAKEWPARAM(mouseKeyFlags(wm.asyncKeys), static_cast<WORD>(static_cast<short>(delta)));
+  pushInput(*target, WM_MOUSEWHEEL, wp, MAKELPARAM(wm.cursor.x, wm.cursor.y), 0, false);
+}
+
+void Headless::keyDown(int virtualKey) {
+  injectKey(virtualKey, true);
+}
+void Headless::keyUp(int virtualKey) {
+  injectKey(virtualKey, false);
+}
+
+void Headless::pressKey(int virtualKey) {
+  keyDown(virtualKey);
+  keyUp(virtualKey);
+}
+
+void Headless::chord(std::initializer_list<int> modifiers, int virtualKey) {
+  for (int m : modifiers) keyDown(m);
+  pressKey(virtualKey);
+  for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it) keyUp(*it);
+}
+
+void Headless::typeText(std::string_view text) {
+  for (char c : text) {
+    int vk;
+    bool shift;
+    if (keyFor(c, vk, shift)) {
+      if (shift) keyDown(VK_SHIFT);
+      pressKey(vk);
+      if (shift) keyUp(VK_SHIFT);
+      continue;
+    }
+    // Characters without a key arrive as WM_CHAR, one UTF-8 byte per message.
+    auto& wm = wmgr();
+    UiLock lock(wm.mutex());
+    Window* fg = wm.find(wm.foreground);
+    if (!fg || !fg->queue) continue;
+    Window* target = wm.find(fg->queue->focus);
+    if (target) pushInput(*target, WM_CHAR, static_cast<unsigned char>(c), 1, 0, false);
+  }
+}
+
+}  // namespace skarn

@@ -1,0 +1,688 @@
+// Sending, posting and retrieving messages; timers; the default window procedure.
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include <strings.h>
+
+#include "platform/base/LastError.h"
+#include "platform/ui/Backend.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/ScrollBars.h"
+#include "platform/ui/SystemMetrics.h"
+#include "platform/ui/UiClock.h"
+#include "platform/ui/WindowOps.h"
+
+using namespace skarn;
+
+namespace {
+
+WindowManager& wmgr() {
+  return WindowManager::get();
+}
+
+DWORD messageTime() {
+  return static_cast<DWORD>(UiClock::nowMs());
+}
+
+bool inRange(UINT message, UINT lo, UINT hi) {
+  return (lo == 0 && hi == 0) || (message >= lo && message <= hi);
+}
+
+bool forFilter(HWND hwnd, HWND filter) {
+  if (filter == reinterpret_cast<HWND>(-1)) return hwnd == nullptr;
+  return !filter || hwnd == filter;
+}
+
+// Calls the window procedure of a window of this thread; lock not held.
+LRESULT callProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto& wm = wmgr();
+  WNDPROC proc;
+  {
+    UiLock lock(wm.mutex());
+    Window* w = wm.find(hwnd);
+    if (!w) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return 0;
+    }
+    proc = w->proc;
+  }
+  return proc ? proc(hwnd, msg, wParam, lParam) : 0;
+}
+
+// Serves every message other threads have sent to this thread. Lock held on entry and exit.
+void serveSent(UiLock& lock, MessageQueue& q) {
+  while (!q.sent.empty()) {
+    auto s = q.sent.front();
+    q.sent.pop_front();
+    ++q.sendDepth;
+    lock.unlock();
+    LRESULT r = callProc(s->hwnd, s->message, s->wParam, s->lParam);
+    lock.lock();
+    --q.sendDepth;
+    s->result = r;
+    s->done = true;
+    if (s->sender) s->sender->wake.notify_all();
+  }
+}
+
+void applyKey(MessageQueue& q, const InputMessage& in) {
+  if (!in.key) return;
+  BYTE& k = q.keyState[in.key & 0xff];
+  if (in.down) {
+    if (!(k & 0x80)) k ^= 0x01;  // toggles on each press
+    k |= 0x80;
+  } else {
+    k &= static_cast<BYTE>(~0x80);
+  }
+}
+
+Timer* dueTimer(MessageQueue& q, HWND filter, uint64_t now) {
+  Timer* best = nullptr;
+  for (Timer& t : q.timers)
+    if (t.due <= now && forFilter(t.hwnd, filter) && (!best || t.due < best->due)) best = &t;
+  return best;
+}
+
+// Finds the next message for GetMessage/PeekMessage in the order sent, posted, input, quit, paint,
+// timer. Lock held.
+bool fetch(UiLock& lock, MessageQueue& q, MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
+  auto& wm = wmgr();
+  serveSent(lock, q);
+  for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
+    if (!forFilter(it->hwnd, filter) || !inRange(it->message, lo, hi)) continue;
+    *out = *it;
+    if (remove) q.posted.erase(it);
+    return true;
+  }
+  for (auto it = q.input.begin(); it != q.input.end(); ++it) {
+    if (!forFilter(it->msg.hwnd, filter) || !inRange(it->msg.message, lo, hi)) continue;
+    *out = it->msg;
+    if (remove) {
+      applyKey(q, *it);
+      q.input.erase(it);
+      // The window under the mouse chooses the cursor as the mouse message is taken.
+      bool client = out->message >= WM_MOUSEFIRST && out->message < WM_MOUSEWHEEL;
+      bool frame = out->message >= WM_NCMOUSEMOVE && out->message <= WM_NCMOUSEMOVE + 9;
+      if ((client || frame) && !wm.capture) {
+        HWND h = out->hwnd;
+        UINT mouse = client ? out->message : out->message - WM_NCMOUSEMOVE + WM_MOUSEMOVE;
+        LPARAM lp = MAKELPARAM(client ? HTCLIENT : static_cast<WORD>(out->wParam), mouse);
+        lock.unlock();
+        SendMessage(h, WM_SETCURSOR, reinterpret_cast<WPARAM>(h), lp);
+        lock.lock();
+      }
+    }
+    return true;
+  }
+  if (q.quit && inRange(WM_QUIT, lo, hi)) {
+    *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0, messageTime(), wm.cursor};
+    if (remove) q.quit = false;
+    return true;
+  }
+  if (inRange(WM_PAINT, lo, hi)) {
+    if (HWND h = findPaintWindowLocked(wm, q, filter)) {
+      *out = MSG{h, WM_PAINT, 0, 0, messageTime(), wm.cursor};
+      return true;
+    }
+  }
+  if (inRange(WM_TIMER, lo, hi)) {
+    uint64_t now = UiClock::nowMs();
+    if (Timer* t = dueTimer(q, filter, now)) {
+      *out = MSG{t->hwnd,  WM_TIMER, t->id, reinterpret_cast<LPARAM>(t->proc), static_cast<DWORD>(now),
+                 wm.cursor};
+      if (remove) t->due = now + t->elapse;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Waits for something new to arrive in the queue, or for the next timer. A frozen clock jumps to
+// the next timer instead of waiting. Lock held.
+void waitForWork(UiLock& lock, MessageQueue& q, HWND filter) {
+  uint64_t next = UINT64_MAX;
+  for (const Timer& t : q.timers)
+    if (forFilter(t.hwnd, filter)) next = std::min(next, t.due);
+  if (next != UINT64_MAX && UiClock::isVirtual()) {
+    lock.unlock();
+    UiClock::jumpTo(next);
+    lock.lock();
+    return;
+  }
+  if (Backend* backend = Backend::active()) {
+    uint64_t now = UiClock::nowMs();
+    uint32_t ms =
+        next == UINT64_MAX ? 10 : static_cast<uint32_t>(std::min<uint64_t>(next > now ? next - now : 0, 10));
+    lock.unlock();
+    bool served = backend->waitForEvents(ms);
+    lock.lock();
+    if (served) return;
+  }
+  if (next == UINT64_MAX) {
+    q.wake.wait(lock);
+    return;
+  }
+  uint64_t now = UiClock::nowMs();
+  if (next > now) q.wake.wait_for(lock, std::chrono::milliseconds(next - now));
+}
+
+void recordRetrieved(MessageQueue& q, const MSG& m) {
+  q.lastTime = m.time;
+  q.lastPos = m.pt;
+}
+
+size_t copyText(const std::string& text, char* buffer, size_t size) {
+  if (!buffer || size == 0) return 0;
+  size_t n = std::min(text.size(), size - 1);
+  // Never cut inside a UTF-8 sequence.
+  if (n < text.size())
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = 0;
+  return n;
+}
+
+// A click on a window's own scroll bar becomes WM_VSCROLL or WM_HSCROLL to the window.
+void clickWindowScrollBar(HWND hwnd, bool vertical, POINT screen) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  int bar = GetSystemMetrics(SM_CXVSCROLL);
+  RECT area = vertical ? RECT{client.right, 0, client.right + bar, client.bottom}
+                       : RECT{0, client.bottom, client.right, client.bottom + bar};
+  POINT p{screen.x - origin.x, screen.y - origin.y};
+  ScrollState s = scrollState(hwnd, vertical ? SB_VERT : SB_HORZ);
+  WORD code;
+  switch (scrollPartAt(area, vertical, s, p)) {
+    case ScrollPart::LineUp:
+      code = SB_LINEUP;
+      break;
+    case ScrollPart::LineDown:
+      code = SB_LINEDOWN;
+      break;
+    case ScrollPart::PageUp:
+      code = SB_PAGEUP;
+      break;
+    case ScrollPart::PageDown:
+      code = SB_PAGEDOWN;
+      break;
+    default:
+      return;
+  }
+  UINT msg = vertical ? WM_VSCROLL : WM_HSCROLL;
+  SendMessage(hwnd, msg, MAKEWPARAM(code, static_cast<WORD>(s.pos)), 0);
+  SendMessage(hwnd, msg, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+}
+
+}  // namespace
+
+LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return proc ? proc(hwnd, msg, wParam, lParam) : 0;
+}
+
+namespace {
+
+// Sends a message; with a time limit, gives up waiting for another thread after `timeoutMs`
+// (the message is still handled later, its answer dropped).
+LRESULT sendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const UINT* timeoutMs,
+                    bool* timedOut) {
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  Window* w = wm.find(hwnd);
+  if (!w) {
+    if (hwnd == HWND_BROADCAST) {
+      std::vector<HWND> tops = wm.find(wm.desktop())->children;
+      lock.unlock();
+      for (HWND h : tops) sendMessage(h, msg, wParam, lParam, timeoutMs, nullptr);
+      return 0;
+    }
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  if (w->threadId == currentThreadId()) {
+    WNDPROC proc = w->proc;
+    lock.unlock();
+    return proc ? proc(hwnd, msg, wParam, lParam) : 0;
+  }
+  auto target = w->queue;
+  if (!target || !target->alive) return 0;
+  auto me = wm.currentQueue();
+  auto s = std::make_shared<SentMessage>();
+  *s = {hwnd, msg, wParam, lParam, 0, false, me};
+  target->sent.push_back(s);
+  target->wake.notify_all();
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs ? *timeoutMs : 0);
+  while (!s->done) {
+    if (!me->sent.empty()) {
+      serveSent(lock, *me);
+      continue;
+    }
+    if (!timeoutMs) {
+      me->wake.wait(lock);
+    } else if (me->wake.wait_until(lock, deadline) == std::cv_status::timeout && !s->done) {
+      s->sender = nullptr;
+      if (timedOut) *timedOut = true;
+      return 0;
+    }
+  }
+  return s->result;
+}
+
+}  // namespace
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return sendMessage(hwnd, msg, wParam, lParam, nullptr, nullptr);
+}
+
+LRESULT SendMessageTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout,
+                           DWORD_PTR* result) {
+  (void)flags;
+  if (!IsWindow(hwnd) && hwnd != HWND_BROADCAST) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  bool timedOut = false;
+  LRESULT r = sendMessage(hwnd, msg, wParam, lParam, &timeout, &timedOut);
+  if (timedOut) {
+    SetLastError(ERROR_TIMEOUT);
+    return 0;
+  }
+  if (result) *result = static_cast<DWORD_PTR>(r);
+  return 1;
+}
+
+UINT RegisterWindowMessage(LPCSTR name) {
+  if (!name || !*name) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  static std::mutex mutex;
+  static std::vector<std::string> names;
+  std::lock_guard lock(mutex);
+  for (size_t i = 0; i < names.size(); ++i)
+    if (strcasecmp(names[i].c_str(), name) == 0) return static_cast<UINT>(0xC000 + i);
+  if (names.size() >= 0x3FFF) return 0;
+  names.push_back(name);
+  return static_cast<UINT>(0xC000 + names.size() - 1);
+}
+
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  if (!hwnd) {
+    auto q = wm.currentQueue();
+    q->posted.push_back({nullptr, msg, wParam, lParam, messageTime(), wm.cursor});
+    q->wake.notify_all();
+    return TRUE;
+  }
+  if (hwnd == HWND_BROADCAST) {
+    for (HWND h : wm.find(wm.desktop())->children) {
+      Window* w = wm.find(h);
+      w->queue->posted.push_back({h, msg, wParam, lParam, messageTime(), wm.cursor});
+      w->queue->wake.notify_all();
+    }
+    return TRUE;
+  }
+  Window* w = wm.find(hwnd);
+  if (!w || !w->queue || !w->queue->alive) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  w->queue->posted.push_back({hwnd, msg, wParam, lParam, messageTime(), wm.cursor});
+  w->queue->wake.notify_all();
+  return TRUE;
+}
+
+BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  auto q = threadId == currentThreadId() ? wm.currentQueue() : wm.queueOf(threadId);
+  if (!q || !q->alive) {
+    SetLastError(ERROR_INVALID_THREAD_ID);
+    return FALSE;
+  }
+  q->posted.push_back({nullptr, msg, wParam, lParam, messageTime(), wm.cursor});
+  q->wake.notify_all();
+  return TRUE;
+}
+
+void PostQuitMessage(int exitCode) {
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  auto q = wm.currentQueue();
+  q->quit = true;
+  q->quitCode = exitCode;
+  q->wake.notify_all();
+}
+
+BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+  if (!msg) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return -1;
+  }
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  auto q = wm.currentQueue();
+  if (hwnd && hwnd != reinterpret_cast<HWND>(-1) && !wm.find(hwnd)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return -1;
+  }
+  while (!fetch(lock, *q, msg, hwnd, filterMin, filterMax, true)) waitForWork(lock, *q, hwnd);
+  recordRetrieved(*q, *msg);
+  return msg->message != WM_QUIT;
+}
+
+BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+  if (Backend* backend = Backend::active()) backend->waitForEvents(0);
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  auto q = wm.currentQueue();
+  MSG m{};
+  if (!fetch(lock, *q, &m, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0)) return FALSE;
+  if (msg) *msg = m;
+  if (removeFlags & PM_REMOVE) recordRetrieved(*q, m);
+  return TRUE;
+}
+
+BOOL WaitMessage() {
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  auto q = wm.currentQueue();
+  MSG m;
+  if (!fetch(lock, *q, &m, nullptr, 0, 0, false)) waitForWork(lock, *q, nullptr);
+  return TRUE;
+}
+
+BOOL InSendMessage() {
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  return wm.currentQueue()->sendDepth > 0;
+}
+
+DWORD GetMessageTime() {
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  return wm.currentQueue()->lastTime;
+}
+
+DWORD GetMessagePos() {
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  POINT p = wm.currentQueue()->lastPos;
+  return static_cast<DWORD>(MAKELONG(p.x, p.y));
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+  if (!msg) return 0;
+  auto& wm = wmgr();
+  if (msg->message == WM_TIMER && msg->lParam) {
+    // Only a procedure of a live timer is called: a forged WM_TIMER cannot jump anywhere.
+    TIMERPROC proc = nullptr;
+    {
+      UiLock lock(wm.mutex());
+      auto q = wm.currentQueue();
+      for (const Timer& t : q->timers)
+        if (t.hwnd == msg->hwnd && t.id == msg->wParam && reinterpret_cast<LPARAM>(t.proc) == msg->lParam)
+          proc = t.proc;
+    }
+    if (proc) proc(msg->hwnd, WM_TIMER, msg->wParam, static_cast<DWORD>(UiClock::nowMs()));
+    return 0;
+  }
+  if (!msg->hwnd) return 0;
+  WNDPROC proc;
+  {
+    UiLock lock(wm.mutex());
+    Window* w = wm.find(msg->hwnd);
+    if (!w) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return 0;
+    }
+    if (w->threadId != currentThreadId()) return 0;
+    proc = w->proc;
+  }
+  return proc ? proc(msg->hwnd, msg->message, msg->wParam, msg->lParam) : 0;
+}
+
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  std::shared_ptr<MessageQueue> q;
+  if (hwnd) {
+    Window* w = wm.find(hwnd);
+    if (!w) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return 0;
+    }
+    if (w->threadId != currentThreadId()) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return 0;
+    }
+    q = w->queue;
+  } else {
+    q = wm.currentQueue();
+  }
+  elapse = std::clamp<UINT>(elapse, 10u, 0x7FFFFFFFu);
+  Timer t{hwnd, id, elapse, proc, UiClock::nowMs() + elapse};
+  if (!hwnd) {
+    bool exists = std::any_of(q->timers.begin(), q->timers.end(),
+                              [&](const Timer& o) { return !o.hwnd && o.id == id && id != 0; });
+    if (!exists) t.id = ++q->nextThreadTimerId;
+  }
+  std::erase_if(q->timers, [&](const Timer& o) { return o.hwnd == hwnd && o.id == t.id; });
+  q->timers.push_back(t);
+  q->wake.notify_all();
+  return hwnd ? (id ? id : 1) : t.id;
+}
+
+BOOL KillTimer(HWND hwnd, UINT_PTR id) {
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  auto q = wm.currentQueue();
+  if (hwnd) {
+    Window* w = wm.find(hwnd);
+    if (!w) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return FALSE;
+    }
+    q = w->queue;
+  }
+  size_t n = std::erase_if(q->timers, [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+  if (!n) SetLastError(ERROR_INVALID_PARAMETER);
+  return n > 0;
+}
+
+LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto& wm = wmgr();
+  switch (msg) {
+    case WM_NCCREATE: {
+      auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
+      if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) {
+        UiLock lock(wm.mutex());
+        if (Window* w = wm.find(hwnd)) w->text = cs->lpszName;
+      }
+      return TRUE;
+    }
+    case WM_NCCALCSIZE: {
+      auto* rc = reinterpret_cast<RECT*>(lParam);
+      if (!rc) return 0;
+      UiLock lock(wm.mutex());
+      Window* w = wm.find(hwnd);
+      if (!w || (w->style & WS_MINIMIZE)) return 0;
+      RECT in = frameInsets(w->style, w->exStyle);
+      rc->left += in.left;
+      rc->top += in.top;
+      rc->right -= in.right;
+      rc->bottom -= in.bottom;
+      if (w->style & WS_VSCROLL) rc->right -= GetSystemMetrics(SM_CXVSCROLL);
+      if (w->style & WS_HSCROLL) rc->bottom -= GetSystemMetrics(SM_CYHSCROLL);
+      if (rc->right < rc->left) rc->right = rc->left;
+      if (rc->bottom < rc->top) rc->bottom = rc->top;
+      return 0;
+    }
+    case WM_SETTEXT: {
+      UiLock lock(wm.mutex());
+      Window* w = wm.find(hwnd);
+      if (!w) return FALSE;
+      w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+      if ((w->style & WS_CAPTION) == WS_CAPTION) w->frameDirty = true;
+      return TRUE;
+    }
+    case WM_GETTEXT: {
+      UiLock lock(wm.mutex());
+      Window* w = wm.find(hwnd);
+      if (!w) return 0;
+      return static_cast<LRESULT>(copyText(w->text, reinterpret_cast<char*>(lParam), wParam));
+    }
+    case WM_GETTEXTLENGTH: {
+      UiLock lock(wm.mutex());
+      Window* w = wm.find(hwnd);
+      return w ? static_cast<LRESULT>(w->text.size()) : 0;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(hwnd, &ps);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_NCPAINT:
+      drawDefaultFrame(hwnd);
+      return 0;
+    case WM_ERASEBKGND: {
+      HBRUSH brush;
+      {
+        UiLock lock(wm.mutex());
+        Window* w = wm.find(hwnd);
+        if (!w) return 0;
+        brush = w->cls->background;
+      }
+      if (!brush) return 0;
+      eraseWithClassBrush(hwnd, reinterpret_cast<HDC>(wParam));
+      return 1;
+    }
+    case WM_CLOSE:
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_WINDOWPOSCHANGED: {
+      auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
+      if (!wp) return 0;
+      RECT client;
+      DWORD style;
+      {
+        UiLock lock(wm.mutex());
+        Window* w = wm.find(hwnd);
+        if (!w) return 0;
+        client = w->client;
+        style = w->style;
+      }
+      if (!(wp->flags & SWP_NOMOVE)) SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
+      if (!(wp->flags & SWP_NOSIZE)) {
+        WPARAM kind = (style & WS_MINIMIZE)   ? SIZE_MINIMIZED
+                      : (style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
+                                              : SIZE_RESTORED;
+        SendMessage(hwnd, WM_SIZE, kind, MAKELPARAM(client.right - client.left, client.bottom - client.top));
+      }
+      return 0;
+    }
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) SetFocus(hwnd);
+      return 0;
+    case WM_NCACTIVATE: {
+      UiLock lock(wm.mutex());
+      if (Window* w = wm.find(hwnd); w && (w->style & WS_CAPTION) == WS_CAPTION) w->frameDirty = true;
+      if (Window* w = wm.find(hwnd); w && w->queue) w->queue->wake.notify_all();
+      return TRUE;
+    }
+    case WM_SETREDRAW: {
+      UiLock lock(wm.mutex());
+      Window* w = wm.find(hwnd);
+      if (!w) return 0;
+      if (wParam)
+        w->style |= WS_VISIBLE;
+      else
+        w->style &= ~WS_VISIBLE;
+      return 0;
+    }
+    case WM_MOUSEACTIVATE:
+      return MA_ACTIVATE;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+      if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL))
+        clickWindowScrollBar(hwnd, wParam == static_cast<WPARAM>(HTVSCROLL),
+                             {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
+    case WM_SETCURSOR: {
+      HWND parent = GetAncestor(hwnd, GA_PARENT);
+      bool child = (GetWindowLong(hwnd, GWL_STYLE) & static_cast<LONG>(WS_CHILD)) != 0;
+      if (child && parent && SendMessage(parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
+      if (static_cast<short>(LOWORD(lParam)) == HTCLIENT) {
+        HCURSOR cursor = reinterpret_cast<HCURSOR>(GetClassLongPtr(hwnd, GCLP_HCURSOR));
+        if (cursor) {
+          SetCursor(cursor);
+          return TRUE;
+        }
+        return FALSE;
+      }
+      SetCursor(LoadCursor(nullptr, IDC_ARROW));
+      return FALSE;
+    }
+    case WM_MOUSEWHEEL: {
+      HWND parent = GetAncestor(hwnd, GA_PARENT);
+      if ((GetWindowLong(hwnd, GWL_STYLE) & static_cast<LONG>(WS_CHILD)) && parent)
+        return SendMessage(parent, msg, wParam, lParam);
+      return 0;
+    }
+    case WM_NCHITTEST: {
+      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      UiLock lock(wm.mutex());
+      Window* w = wm.find(hwnd);
+      if (!w) return HTNOWHERE;
+      RECT wr = windowRectOnScreen(wm, *w);
+      POINT o = clientOriginOnScreen(wm, *w);
+      RECT cr{o.x, o.y, o.x + w->clientWidth(), o.y + w->clientHeight()};
+      if (p.x < wr.left || p.y < wr.top || p.x >= wr.right || p.y >= wr.bottom) return HTNOWHERE;
+      if (p.x >= cr.left && p.y >= cr.top && p.x < cr.right && p.y < cr.bottom) return HTCLIENT;
+      if ((w->style & WS_CAPTION) == WS_CAPTION && p.y < cr.top &&
+          p.y >= cr.top - GetSystemMetrics(SM_CYCAPTION) && p.x >= cr.left && p.x < cr.right)
+        return HTCAPTION;
+      if (w->style & WS_VSCROLL && p.x >= cr.right && p.y >= cr.top && p.y < cr.bottom) return HTVSCROLL;
+      if (w->style & WS_HSCROLL && p.y >= cr.bottom && p.x >= cr.left && p.x < cr.right) return HTHSCROLL;
+      return HTBORDER;
+    }
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_F4 && (lParam & (1 << 29)))
+        SendMessage(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+      return 0;
+    case WM_SYSCOMMAND:
+      switch (wParam & 0xFFF0) {
+        case SC_CLOSE:
+          return SendMessage(hwnd, WM_CLOSE, 0, 0);
+        case SC_MINIMIZE:
+          ShowWindow(hwnd, SW_MINIMIZE);
+          return 0;
+        case SC_MAXIMIZE:
+          ShowWindow(hwnd, SW_MAXIMIZE);
+          return 0;
+        case SC_RESTORE:
+          ShowWindow(hwnd, SW_RESTORE);
+          return 0;
+        default:
+          return 0;
+      }
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+      return reinterpret_cast<LRESULT>(defaultControlColour(msg, reinterpret_cast<HDC>(wParam)));
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,75 @@
+// The message queue of one thread: messages sent to it from other threads, posted messages, input,
+// the quit flag, timers and the thread's input state (focus, active window, capture, key state).
+// Every field is guarded by the window manager's lock; `wake` is waited on with that lock.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "platform/ui/WinUser.h"
+
+namespace skarn {
+
+class MessageQueue;
+
+struct SentMessage {
+  HWND hwnd = nullptr;
+  UINT message = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  LRESULT result = 0;
+  bool done = false;
+  std::shared_ptr<MessageQueue> sender;
+};
+
+struct Timer {
+  HWND hwnd = nullptr;
+  UINT_PTR id = 0;
+  UINT elapse = 0;
+  TIMERPROC proc = nullptr;
+  uint64_t due = 0;
+};
+
+// An input message with the key it presses or releases (0 when none); the key state seen by
+// GetKeyState changes when the message is taken from the queue.
+struct InputMessage {
+  MSG msg{};
+  int key = 0;
+  bool down = false;
+};
+
+class MessageQueue {
+ public:
+  explicit MessageQueue(DWORD thread) : threadId(thread) {}
+
+  DWORD threadId;
+  bool alive = true;
+  std::condition_variable wake;
+  std::deque<std::shared_ptr<SentMessage>> sent;
+  std::deque<MSG> posted;
+  std::deque<InputMessage> input;
+  std::vector<Timer> timers;
+  bool quit = false;
+  int quitCode = 0;
+  int sendDepth = 0;
+  UINT_PTR nextThreadTimerId = 0x7fff0000;
+
+  HWND focus = nullptr;
+  HWND active = nullptr;
+  HWND capture = nullptr;
+  BYTE keyState[256] = {};
+  DWORD lastTime = 0;
+  struct Caret {
+    HWND hwnd = nullptr;
+    int width = 0;
+    int height = 0;
+    POINT pos{};
+    int hideCount = 1;
+    bool drawn = false;
+  } caret;
+  POINT lastPos{};
+};
+
+}  // namespace skarn

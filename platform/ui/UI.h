@@ -1,0 +1,7 @@
+// Umbrella header of the platform user-interface layer: what system code includes.
+#pragma once
+
+#include "platform/base/Base.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/WinGdi.h"
+#include "platform/ui/WinUser.h"

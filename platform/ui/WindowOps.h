@@ -1,0 +1,39 @@
+// Operations on the window table shared by the window, message, paint and input code.
+// Functions named ...Locked expect the window manager's lock to be held.
+#pragma once
+
+#include "platform/ui/WindowManager.h"
+
+namespace skarn {
+
+// Adds `clientRegion` (client coordinates of `w`) to the update region of `w` and, when asked, to
+// the overlapped parts of its visible descendants. Hidden windows collect nothing.
+void invalidateLocked(WindowManager& wm, Window& w, const Region& clientRegion, bool erase, bool children);
+void invalidateAllLocked(WindowManager& wm, Window& w);
+// Marks the frame (non-client area) of a window for repainting (takes the lock).
+void invalidateFrame(HWND hwnd);
+// The first window of the queue's thread that needs painting, parents before children.
+HWND findPaintWindowLocked(WindowManager& wm, const MessageQueue& q, HWND filter);
+bool isDescendantLocked(WindowManager& wm, HWND ancestor, HWND hwnd);
+// The deepest visible, enabled window under a screen point.
+HWND windowFromPointLocked(WindowManager& wm, POINT screen);
+
+// The surface of a top-level window, made or remade to the window's size (lock held).
+std::shared_ptr<PixelBuffer> surfaceOfLocked(Window& top);
+
+// Device contexts for painting, given by the drawing layer.
+HDC openWindowDC(HWND hwnd, bool clientOnly, const Region* clip);
+void closeWindowDC(HDC hdc);
+// Draws the default background and frame.
+void eraseWithClassBrush(HWND hwnd, HDC hdc);
+void drawDefaultFrame(HWND hwnd);
+// The caret is taken off a window while it paints and put back afterwards.
+void hideCaretForPaint(HWND hwnd);
+void showCaretAfterPaint(HWND hwnd);
+// The brush DefWindowProc answers to WM_CTLCOLOR... with (colours set on the DC).
+HBRUSH defaultControlColour(UINT msg, HDC hdc);
+// The region behind a region handle, or null.
+const Region* regionOfHandle(HRGN region);
+void setRegionOfHandle(HRGN region, const Region& value);
+
+}  // namespace skarn
