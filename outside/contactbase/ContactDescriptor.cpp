@@ -61,7 +61,7 @@ void ContactDescriptor::ConvertFromSchema(CSchemaRecord* record) {
   SetCategories(GetSchemaCategories(record));
 }
 
-CString ContactDescriptor::GetCategories() const {
+CString ContactDescriptor::GetCategories() {
   return m_categories;
 }
 void ContactDescriptor::SetCategories(const CString& value) {

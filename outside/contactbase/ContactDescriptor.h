@@ -29,8 +29,8 @@ class ContactDescriptor : public IContactDescriptor {
 
   SmartPtr<CSchemaRecord> ConvertToSchema(CSchemaDefinition* schema) override;  // 0
   void ConvertFromSchema(CSchemaRecord* record) override;                       // 1
-  virtual CString GetCategories() const;                                        // 4
-  virtual void SetCategories(const CString& value);                             // 5
+  CString GetCategories() override;                                             // 4
+  void SetCategories(const CString& value) override;                            // 5
   virtual void SetTitle(const CString& value);                                  // 6
   virtual void SetLastName(const CString& value);                               // 7
   virtual void SetMiddleName(const CString& value);                             // 8
