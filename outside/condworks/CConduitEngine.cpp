@@ -6,21 +6,17 @@
 
 namespace {
 
-SmartPtr<CSyncId> Identity(unsigned int tag) {
-  return SmartPtr<CSyncId>(new CSyncId(0x434e4457, 0x4f524b53, tag, 0));
-}
-
-template <class F>
-F* Shared() {
-  static SmartPtr<F> factory(new F);
-  return factory.get();
-}
+// Indices of the engine's own factories in the sync library's meta factory.
+constexpr unsigned int kCreatorFactoryIndex = 100;
+constexpr unsigned int kColumnFactoryIndex = 101;
+constexpr unsigned int kSchemaFactoryIndex = 102;
 
 }  // namespace
 
-class CConduitEngine::CreatorFactory : public CGuidFactory, public IFactory {
+class CConduitEngine::CreatorFactory : public CSyncFactory {
  public:
-  CreatorFactory() : CGuidFactory(Identity(1).get()) {}
+  static constexpr unsigned int kIndex = kCreatorFactoryIndex;
+  explicit CreatorFactory(IIndexFactory* meta) : CSyncFactory(meta, kIndex) {}
   SmartPtr<IRecipe> CreateRecipe() override {
     return SmartPtr<IRecipe>(new CDatumCreator(this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -28,21 +24,42 @@ class CConduitEngine::CreatorFactory : public CGuidFactory, public IFactory {
   }
 };
 
-class CConduitEngine::ColumnFactoryFactory : public CGuidFactory, public IFactory {
+class CConduitEngine::ColumnFactoryFactory : public CSyncFactory {
  public:
-  ColumnFactoryFactory() : CGuidFactory(Identity(2).get()) {}
+  static constexpr unsigned int kIndex = kColumnFactoryIndex;
+  explicit ColumnFactoryFactory(IIndexFactory* meta) : CSyncFactory(meta, kIndex) {}
   SmartPtr<IRecipe> CreateRecipe() override {
     return SmartPtr<IRecipe>(new CColumnDefinitionFactory(this, nullptr));
   }
 };
 
-class CConduitEngine::SchemaFactoryFactory : public CGuidFactory, public IFactory {
+class CConduitEngine::SchemaFactoryFactory : public CSyncFactory {
  public:
-  SchemaFactoryFactory() : CGuidFactory(Identity(3).get()) {}
+  static constexpr unsigned int kIndex = kSchemaFactoryIndex;
+  explicit SchemaFactoryFactory(IIndexFactory* meta) : CSyncFactory(meta, kIndex) {}
   SmartPtr<IRecipe> CreateRecipe() override {
     return SmartPtr<IRecipe>(new CSchemaDefinitionFactory(this, nullptr));
   }
 };
+
+namespace {
+
+template <class F>
+SmartPtr<IIndexManufacturable> MakeOwn(IIndexFactory* meta) {
+  return SmartPtr<IIndexManufacturable>(new F(meta));
+}
+
+// The engine's own factories, registered with the meta factory once and shared.
+template <class F>
+F* Shared() {
+  static SmartPtr<F> factory = [] {
+    CSyncMetaFactory::RegisterMaker(F::kIndex, &MakeOwn<F>);
+    return CSyncMetaFactory::Get<F>();
+  }();
+  return factory.get();
+}
+
+}  // namespace
 
 CConduitEngine::CConduitEngine() {
   const CSyncFactorySet& set = FactorySet();

@@ -1,5 +1,6 @@
 #include "outside/deskbase/IPimDescriptor.h"
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -152,4 +153,32 @@ void IPimDescriptor::AddCategoryColumn(IConduitEngine* engine, CSchemaDefinition
   SmartPtr<CColumnDefinition> column = engine->CreateColumnDefinition(kCategoryColumn, 0, kColumnTextVector,
                                                                       4, "Categories", "Categories", true);
   schema->AddColumn(column.get());
+}
+
+namespace {
+
+// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian calendar).
+long long DaysFromCivil(int y, unsigned m, unsigned d) {
+  using namespace std::chrono;
+  return sys_days(year{y} / month{m} / day{d}).time_since_epoch().count();
+}
+
+}  // namespace
+
+unsigned short IPimDescriptor::DateToDoDTToHH(long long due) {
+  if (due == kNoDueDate) return 0xFFFF;
+  using namespace std::chrono;
+  const long long days = due >= 0 ? due / 86400 : -((-due + 86399) / 86400);
+  const year_month_day date{sys_days{std::chrono::days{days}}};
+  const int y = static_cast<int>(date.year());
+  if (y < 1904 || y > 1904 + 127) return 0xFFFF;
+  return static_cast<unsigned short>(((y - 1904) << 9) | (static_cast<unsigned>(date.month()) << 5) |
+                                     static_cast<unsigned>(date.day()));
+}
+
+long long IPimDescriptor::DateHHToToDoDT(unsigned short packed) {
+  if (packed == 0xFFFF) return kNoDueDate;
+  const unsigned d = packed & 0x1F, m = (packed >> 5) & 0x0F;
+  if (d == 0 || m == 0 || m > 12) return kNoDueDate;
+  return DaysFromCivil(1904 + (packed >> 9), m, d) * 86400;
 }

@@ -21,6 +21,9 @@ class IPimDescriptor : public virtual CRefCount {
   // Puts the names (separated by ","; blanks before a name are skipped, empty names ignored) into
   // the record's category column, when its schema has one.
   virtual void SetSchemaCategories(CSchemaRecord* record, const CString& categories);
+  // The category names, separated by ",".
+  virtual CString GetCategories() = 0;
+  virtual void SetCategories(const CString& categories) = 0;
 
   static CString CRLFtoLF(const CString& text);
   static CString LFtoCRLF(const CString& text);
@@ -28,6 +31,12 @@ class IPimDescriptor : public virtual CRefCount {
   static void PackBlob(CColumnEntry* entry, CBlobPrimitive* blob);
   // Adds every value saved in the blob to the record (as raw values).
   static void UnPackBlob(CBlobPrimitive* blob, CSchemaRecord* record);
+  // Due dates: a To Do table's due date (seconds since 1970, GMT, at the start of the day) to the
+  // handheld's packed date (bits 15-9 year - 1904, 8-5 month, 4-0 day) and back; no due date is
+  // kNoDueDate on the desktop and 0xFFFF on the handheld.
+  static constexpr long long kNoDueDate = 0x749EAFFF;
+  static unsigned short DateToDoDTToHH(long long due);
+  static long long DateHHToToDoDT(unsigned short packed);
   // Adds the category column (type 192) to a schema.
   static void AddCategoryColumn(IConduitEngine* engine, CSchemaDefinition* schema);
 

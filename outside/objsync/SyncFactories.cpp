@@ -1,11 +1,18 @@
 #include "outside/objsync/SyncFactories.h"
 
+#include <map>
+
 // --- CSyncMetaFactory
 
 namespace {
 
 // The class identity of the meta factory in the process-wide identity registry.
 const unsigned int kMetaIdentity[4] = {0x534b4d46, 0x4f424a53, 0x594e4300, 0x00000001};
+
+std::map<unsigned int, CSyncMetaFactory::Maker>& Makers() {
+  static std::map<unsigned int, CSyncMetaFactory::Maker> makers;
+  return makers;
+}
 
 template <class F>
 SmartPtr<IIndexManufacturable> Make(IIndexFactory* meta) {
@@ -85,8 +92,14 @@ SmartPtr<IIndexManufacturable> CSyncMetaFactory::CreateNew(unsigned int index) {
     case CSyncoidFactory::kIndex:
       return Make<CSyncoidFactory>(this);
     default:
-      return {};
+      break;
   }
+  auto found = Makers().find(index);
+  return found != Makers().end() ? found->second(this) : SmartPtr<IIndexManufacturable>();
+}
+
+void CSyncMetaFactory::RegisterMaker(unsigned int index, Maker maker) {
+  Makers()[index] = maker;
 }
 
 // --- Sync object factories

@@ -21,6 +21,11 @@ class CSyncFactory : public IFactory, public IIndexManufacturable {
 
 class CSyncMetaFactory : public CGuidFactory, public CGenericFactory {
  public:
+  using Maker = SmartPtr<IIndexManufacturable> (*)(IIndexFactory* meta);
+  // Lets a library that builds on the sync library name its own factories by an index of the
+  // meta factory (indices from 100), so that its objects can be kept in site files.
+  static void RegisterMaker(unsigned int index, Maker maker);
+
   // The one meta factory of the process.
   static SmartPtr<CSyncMetaFactory> Instance();
   // The factory of that class, shared while anyone holds it.

@@ -15,8 +15,6 @@ class IMemoDescriptor : public IPimDescriptor {
 
   SmartPtr<CSchemaRecord> ConvertToSchema(CSchemaDefinition* schema) override;  // 0
   void ConvertFromSchema(CSchemaRecord* record) override;                       // 1
-  virtual CString GetCategories() = 0;                                          // 4
-  virtual void SetCategories(const CString& categories) = 0;                    // 5
   virtual CString GetDescription() = 0;                                         // 6
   virtual int GetIsPrivate() = 0;                                               // 7
   virtual void SetDescription(const CString& description) = 0;                  // 8
