@@ -8,14 +8,11 @@
 #include <filesystem>
 #include <new>
 
-#include "outside/tabula/Recurrence.h"
-#include "outside/tabula/Result.h"
-#include "outside/tabula/TableFile.h"
+#include "outside/tabula50/Tabula50.h"
+#include "outside/tabula50/TabulaGlue.h"
 
-using namespace skarn::tabula;
 namespace fs = std::filesystem;
 
-// Heap accounting for the memory goal: every allocation of the program passes here.
 namespace {
 std::atomic<size_t> g_inUse{0}, g_peak{0};
 void noteAlloc(size_t n) {
@@ -45,85 +42,76 @@ void operator delete(void* p, size_t) noexcept {
 
 namespace {
 
-Schema dateSchema() {
-  return Schema::build(kindWord("date"), 20,
-                       {{3, 3, FieldType::Boolean},
-                        {4, 4, FieldType::Categories},
-                        {5, 5, FieldType::String},
-                        {6, 7, FieldType::Time},
-                        {8, 8, FieldType::Boolean},
-                        {9, 9, FieldType::Repeat},
-                        {11, 11, FieldType::String},
-                        {12, 12, FieldType::Boolean},
-                        {13, 14, FieldType::Integer},
-                        {15, 16, FieldType::String}});
-}
+const __int64 kJan2026 = 1767225600;  // 2026-01-01 00:00 GMT
 
-const int64_t kJan2026 = 1767225600;  // 2026-01-01 00:00 GMT
-
-RepeatRule ruleFor(int i) {
+void setRule(CDateRecord& r, int i) {
   switch (i % 5) {
     case 0:
-      return RepeatRule::make(RepeatKind::Daily, 1 + i % 3);
+      r.SetRepInfo(CRepDaily(1 + i % 3));
+      break;
     case 1:
-      return RepeatRule::make(RepeatKind::Weekly, 1, kNoDate, uint8_t(0x2A | (i & 0x41)));
+      r.SetRepInfo(CRepWeekly(BYTE(0x2A | (i & 0x41)), 1));
+      break;
     case 2:
-      return RepeatRule::make(RepeatKind::MonthlyByDay, 1, kNoDate, 0, uint8_t(i % 5));
+      r.SetRepInfo(CRepMonthlyByDay(eWeekIndex(i % 5), 1));
+      break;
     case 3:
-      return RepeatRule::make(RepeatKind::MonthlyByDate, 1);
+      r.SetRepInfo(CRepMonthlyByDate(1));
+      break;
     default:
-      return RepeatRule::make(RepeatKind::YearlyByDate, 1);
+      r.SetRepInfo(CRepYearlyByDate(1));
+      break;
   }
 }
 
-RecordStore makeTable(int events) {
-  RecordStore t(dateSchema());
-  t.categories().add("Business");
-  t.categories().add("Personal");
-  const Schema& s = t.schema();
+// A Date Book table of events spread over two years; one in every `repeatEvery` repeats.
+void fill(CDateTable& t, int events, int repeatEvery, int daysSpread) {
+  t.GetCategoryManager()->Add("Business");
+  t.GetCategoryManager()->Add("Personal");
+  CDateRecord r(&t, 1);
   for (int i = 0; i < events; ++i) {
-    Row r;
-    int64_t start = kJan2026 + int64_t(i % 700) * 86400 + (8 + i % 10) * 3600;
-    RowCodec::setNumber(s, r, 3, i % 7 == 0);
-    RowCodec::setCategories(s, r, 4, {uint8_t(1 + i % 2)});
-    if (i % 10 == 0) RowCodec::setBytes(s, r, 5, "Bring the quarterly figures and the room key.");
-    RowCodec::setNumber(s, r, 6, start);
-    RowCodec::setNumber(s, r, 7, start + 3600);
-    if (i % 10 == 1) RowCodec::setRepeat(s, r, 9, ruleFor(i));
-    RowCodec::setBytes(s, r, 11, "Meeting with the team #" + std::to_string(i));
-    RowCodec::setNumber(s, r, 12, i % 3 == 0);
-    RowCodec::setNumber(s, r, 13, 15);
-    RowCodec::setNumber(s, r, 14, 0);
-    RowCodec::setBytes(s, r, 16, "America/New_York");
-    t.append(std::move(r));
+    t.AppendRecord(r, 0, 1, TABULA_NO_PLACEMENT);
+    __int64 start = kJan2026 - __int64(i % daysSpread) * 86400 + (13 + i % 10) * 3600;
+    r.SetBool(eDatePrivate, i % 7 == 0, 0);
+    r.ReplaceCatID(0, 1 + i % 2, 1);
+    if (i % 10 == 0) r.SetNote("Bring the quarterly figures and the room key.");
+    r.SetField(eDateStart, start, 0);
+    r.SetField(eDateEnd, start + 3600, 0);
+    if (i % repeatEvery == 0) setRule(r, i / repeatEvery);
+    r.SetSummary(("Meeting with the team #" + std::to_string(i)).c_str());
+    r.SetBool(eDateAlarm, i % 3 == 0, 0);
+    r.SetField(eDateAlarmAdvance, 15, 0);
+    r.SetField(eDateAlarmUnit, 0, 0);
+    r.SetTimeZone("America/New_York");
   }
-  return t;
 }
 
-fs::path benchFile() {
-  return fs::temp_directory_path() / "skarn-tabula-bench.tbl";
+std::string benchFile() {
+  return (fs::temp_directory_path() / "skarn-tabula-bench.dat").string();
 }
 
 void BM_SaveDateTable100k(benchmark::State& state) {
-  RecordStore t = makeTable(100000);
+  CDateTable t;
+  fill(t, 100000, 10, 700);
   for (auto _ : state)
-    if (TableFile::write(benchFile(), t) != kOk) state.SkipWithError("save failed");
+    if (SaveTable(&t, benchFile().c_str(), TRUE, FALSE) != 0) state.SkipWithError("save failed");
   state.counters["file_MB"] = double(fs::file_size(benchFile())) / 1e6;
 }
 BENCHMARK(BM_SaveDateTable100k)->Unit(benchmark::kMillisecond);
 
 void BM_OpenDateTable100k(benchmark::State& state) {
   {
-    RecordStore t = makeTable(100000);
-    TableFile::write(benchFile(), t);
+    CDateTable t;
+    fill(t, 100000, 10, 700);
+    SaveTable(&t, benchFile().c_str(), TRUE, FALSE);
   }
   size_t peakOverBase = 0;
   for (auto _ : state) {
     size_t base = g_inUse;
     g_peak = base;
-    RecordStore t(dateSchema());
-    if (TableFile::read(benchFile(), t) != kOk) state.SkipWithError("open failed");
-    benchmark::DoNotOptimize(t.size());
+    CDateTable t;
+    if (OpenTable(&t, benchFile().c_str(), TRUE) != 0) state.SkipWithError("open failed");
+    benchmark::DoNotOptimize(t.GetRecordCount());
     peakOverBase = std::max(peakOverBase, g_peak - base);
   }
   double fileSize = double(fs::file_size(benchFile()));
@@ -133,22 +121,29 @@ void BM_OpenDateTable100k(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenDateTable100k)->Unit(benchmark::kMillisecond);
 
+// Every occurrence in 2026 of 10,000 repeating events (the five kinds in turn, about 900,000
+// occurrences), found the way the Date Book walks a table: the repeating-event iterator for each
+// record's first occurrence in the window, then the next occurrence day from the following day
+// until the window ends.
 void BM_OccurrencesOf10kRepeatingEventsOverAYear(benchmark::State& state) {
-  auto zone = Zone::named("America/New_York");
-  std::vector<Recurrence> series;
-  for (int i = 0; i < 10000; ++i) {
-    int64_t start = kJan2026 - int64_t(i % 400) * 86400 + (8 + i % 10) * 3600;
-    series.emplace_back(ruleFor(i), start, start + 3600, zone);
-  }
-  const int from = zone->dayOf(kJan2026), to = from + 364;
+  CDateTable t;
+  fill(t, 10000, 1, 400);
+  const __int64 from = kJan2026 + 5 * 3600, to = from + 365 * 86400 - 1;
   size_t total = 0;
   for (auto _ : state) {
     total = 0;
-    for (const Recurrence& r : series)
-      for (auto d = r.nextDay(from); d && *d <= to; d = r.nextDay(*d + 1)) {
-        benchmark::DoNotOptimize(r.startOn(*d));
+    CRepEvtIterator it(&t);
+    it.SortByField(eDateStart, FALSE);
+    CDateRecord r(&t, 1);
+    __int64 day = 0;
+    for (int rc = it.FindFirstRepEvent(&r, from, to, day, 1); rc == 0 || rc == TABULA_EXCEPTION_DATE;
+         rc = it.FindNextRepEvent(&r, from, to, day, 1)) {
+      do {
+        if (day > to) break;
+        benchmark::DoNotOptimize(day);
         ++total;
-      }
+      } while (r.CalcNextOccurrance(day + 25 * 3600, day) == 0);
+    }
   }
   state.counters["occurrences"] = double(total);
 }

@@ -1,10 +1,16 @@
 #include "outside/tabula/RecordStore.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "outside/tabula/Result.h"
 
 namespace skarn::tabula {
+
+uint64_t RecordStore::nextGeneration() {
+  static std::atomic<uint64_t> counter{0};
+  return ++counter;
+}
 
 long RecordStore::indexOfId(uint32_t id) const {
   if (!m_idsValid) {
@@ -25,7 +31,7 @@ int RecordStore::setRowId(size_t index, uint32_t id) {
   m_rows[index].id = id;
   m_ids.emplace(id, index);
   if (id >= m_nextId) m_nextId = id + 1;
-  m_dirty = true;
+  markDirty();
   return kOk;
 }
 
@@ -41,7 +47,7 @@ long RecordStore::append(Row row) {
   }
   if (m_idsValid) m_ids.emplace(row.id, m_rows.size());
   m_rows.push_back(std::move(row));
-  m_dirty = true;
+  markDirty();
   return long(m_rows.size() - 1);
 }
 
@@ -51,12 +57,13 @@ void RecordStore::purgeDeleted() {
   if (gone != m_rows.end()) {
     m_rows.erase(gone, m_rows.end());
     m_idsValid = false;
-    m_dirty = true;
+    markDirty();
   }
 }
 
 void RecordStore::clearRows() {
-  if (!m_rows.empty()) m_dirty = true;
+  if (!m_rows.empty()) markDirty();
+  m_generation = nextGeneration();
   m_rows.clear();
   m_idsValid = false;
 }
@@ -70,7 +77,7 @@ void RecordStore::setValue(const std::string& key, std::string v) {
   auto& slot = m_values[key];
   if (slot != v) {
     slot = std::move(v);
-    m_dirty = true;
+    markDirty();
   }
 }
 

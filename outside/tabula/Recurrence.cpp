@@ -61,14 +61,18 @@ bool Recurrence::isException(int day) const {
   return std::binary_search(m_exceptionDays.begin(), m_exceptionDays.end(), day);
 }
 
-std::optional<int> Recurrence::nextDay(int day) const {
+int Recurrence::nextDay(int day) const {
   day = std::max(day, m_startDay);
-  if (day > m_lastDay) return std::nullopt;
-  std::optional<int> found;
+  if (day > m_lastDay) return kNoDay;
+  int found = kNoDay;
   switch (m_rule.kind) {
     case RepeatKind::Daily: {
-      int64_t steps = (int64_t(day) - m_startDay + m_rule.interval - 1) / m_rule.interval;
-      found = int(m_startDay + steps * m_rule.interval);
+      if (m_rule.interval == 1) {
+        found = day;
+        break;
+      }
+      int steps = (day - m_startDay + m_rule.interval - 1) / m_rule.interval;  // day >= start here
+      found = m_startDay + steps * m_rule.interval;
       break;
     }
     case RepeatKind::Weekly:
@@ -79,32 +83,32 @@ std::optional<int> Recurrence::nextDay(int day) const {
       found = nextMonthly(day);
       break;
     case RepeatKind::YearlyByDate:
+    case RepeatKind::YearlyByDay:
       found = nextYearly(day);
       break;
     case RepeatKind::None:
       break;
   }
-  if (found && *found > m_lastDay) return std::nullopt;
-  return found;
+  return found > m_lastDay ? kNoDay : found;
 }
 
-std::optional<int> Recurrence::nextWeekly(int day) const {
+int Recurrence::nextWeekly(int day) const {
   // The first day of the start's week; the mask still counts bit 0 as Sunday.
   const int firstWeek = m_startDay - positiveMod(m_startWeekday - m_rule.weekStart, 7);
   const int n = m_rule.interval;
   while (day <= m_lastDay) {
-    int64_t week = (int64_t(day) - firstWeek) / 7;
-    int skip = int(week % n);
+    int week = (day - firstWeek) / 7;  // day >= firstWeek here
+    int skip = n == 1 ? 0 : week % n;
     if (skip) {
-      day = int(firstWeek + (week + n - skip) * 7);
+      day = firstWeek + (week + n - skip) * 7;
       continue;
     }
-    int weekBegin = int(firstWeek + week * 7);
-    for (int d = day; d < weekBegin + 7; ++d)
-      if (m_rule.dayMask & (1 << weekday(d))) return d;
+    int weekBegin = firstWeek + week * 7;
+    for (int d = day, wd = weekday(day); d < weekBegin + 7; ++d, wd = wd == 6 ? 0 : wd + 1)
+      if (m_rule.dayMask & (1 << wd)) return d;
     day = weekBegin + 7 * n;
   }
-  return std::nullopt;
+  return kNoDay;
 }
 
 int Recurrence::monthlyByDayIn(int year, int month) const {
@@ -115,7 +119,7 @@ int Recurrence::monthlyByDayIn(int year, int month) const {
   return last;
 }
 
-std::optional<int> Recurrence::nextMonthly(int day) const {
+int Recurrence::nextMonthly(int day) const {
   int y, m, d;
   civil(day, y, m, d);
   const int startIndex = m_startYear * 12 + (m_startMonth - 1);
@@ -125,7 +129,7 @@ std::optional<int> Recurrence::nextMonthly(int day) const {
   if (skip) index += n - skip;
   for (;; index += n) {
     int year = index / 12, month = index % 12 + 1;
-    if (dayNumber(year, month, 1) > m_lastDay) return std::nullopt;
+    if (dayNumber(year, month, 1) > m_lastDay) return kNoDay;
     int occurrence;
     if (m_rule.kind == RepeatKind::MonthlyByDay) {
       occurrence = monthlyByDayIn(year, month);
@@ -137,7 +141,7 @@ std::optional<int> Recurrence::nextMonthly(int day) const {
   }
 }
 
-std::optional<int> Recurrence::nextYearly(int day) const {
+int Recurrence::nextYearly(int day) const {
   int y, m, d;
   civil(day, y, m, d);
   const int n = m_rule.interval;
@@ -145,9 +149,14 @@ std::optional<int> Recurrence::nextYearly(int day) const {
   int skip = positiveMod(year - m_startYear, n);
   if (skip) year += n - skip;
   for (;; year += n) {
-    if (dayNumber(year, 1, 1) > m_lastDay) return std::nullopt;
-    if (m_startDate > daysInMonth(year, m_startMonth)) continue;
-    int occurrence = dayNumber(year, m_startMonth, m_startDate);
+    if (dayNumber(year, 1, 1) > m_lastDay) return kNoDay;
+    int occurrence;
+    if (m_rule.kind == RepeatKind::YearlyByDay) {
+      occurrence = monthlyByDayIn(year, m_startMonth);
+    } else {
+      if (m_startDate > daysInMonth(year, m_startMonth)) continue;
+      occurrence = dayNumber(year, m_startMonth, m_startDate);
+    }
     if (occurrence >= day) return occurrence;
   }
 }

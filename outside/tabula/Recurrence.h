@@ -10,13 +10,15 @@
 //                    that day (the 31st in April) have no occurrence
 //   yearly by date   every interval-th year on the start's month and day; 29 February occurs in
 //                    leap years only
+//   yearly by day    every interval-th year in the start's month on the start's weekday of week
+//                    weekIndex (as monthly by day)
 //
 // No occurrence falls before the start day, after the rule's end day or after 31 December 2031.
 // Exception days are occurrences still; isException tells them apart.
 #pragma once
 
+#include <climits>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "outside/tabula/RepeatRule.h"
@@ -35,8 +37,10 @@ class Recurrence {
   int firstDay() const { return m_startDay; }
   int lastDay() const { return m_lastDay; }
 
-  // The first occurrence day on or after day, if any.
-  std::optional<int> nextDay(int day) const;
+  // Answer of nextDay when there is no further occurrence (a plain int keeps the hot loop cheap).
+  static constexpr int kNoDay = INT_MIN;
+  // The first occurrence day on or after day, or kNoDay.
+  int nextDay(int day) const;
   bool isException(int day) const;
 
   // The instants an occurrence on that day starts and ends (the event's clock times and length).
@@ -57,9 +61,9 @@ class Recurrence {
   static int weekday(int dayNumber) { return int(((int64_t(dayNumber) % 7) + 11) % 7); }  // 0 Sunday
 
  private:
-  std::optional<int> nextWeekly(int day) const;
-  std::optional<int> nextMonthly(int day) const;
-  std::optional<int> nextYearly(int day) const;
+  int nextWeekly(int day) const;
+  int nextMonthly(int day) const;
+  int nextYearly(int day) const;
   int monthlyByDayIn(int year, int month) const;
 
   RepeatRule m_rule;

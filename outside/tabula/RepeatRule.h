@@ -13,7 +13,8 @@ enum class RepeatKind : uint8_t {
   Weekly = 2,
   MonthlyByDay = 3,
   MonthlyByDate = 4,
-  YearlyByDate = 5
+  YearlyByDate = 5,
+  YearlyByDay = 6  // every n-th year on the start's weekday of week weekIndex in the start's month
 };
 
 // The "no date" value: no end date of a rule, no due date of a task, no further occurrence.

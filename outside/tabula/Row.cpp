@@ -29,7 +29,7 @@ bool skipPayload(FieldType t, ByteReader& in) {
       break;
     }
     case FieldType::Repeat: {
-      if (in.u8() > uint8_t(RepeatKind::YearlyByDate)) return false;
+      if (in.u8() > uint8_t(RepeatKind::YearlyByDay)) return false;
       in.u16();
       in.u64();
       in.u8();
@@ -76,7 +76,7 @@ bool RepeatRule::valid() const {
   if (interval < 1 || interval > 0xFFFF) return false;
   if (kind == RepeatKind::Weekly && (dayMask & 0x7F) == 0) return false;
   if (dayMask & 0x80) return false;
-  return weekIndex <= 4 && weekStart <= 6 && kind <= RepeatKind::YearlyByDate;
+  return weekIndex <= 4 && weekStart <= 6 && kind <= RepeatKind::YearlyByDay;
 }
 
 int RowCodec::checkType(const Schema& s, int field, std::initializer_list<FieldType> allowed) {

@@ -5,6 +5,7 @@
 #include "platform/base/TimeZone.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -40,6 +41,19 @@ std::shared_ptr<const Zone> build(const std::string& name) {
 }  // namespace
 
 std::shared_ptr<const Zone> Zone::named(std::string_view requested) {
+  // Tables name the same zone record after record: remember this thread's last answer.
+  thread_local std::string lastName;
+  thread_local std::shared_ptr<const Zone> lastZone;
+  if (!requested.empty() && lastZone && requested == lastName) return lastZone;
+  auto zone = lookUp(requested);
+  if (!requested.empty()) {
+    lastName = requested;
+    lastZone = zone;
+  }
+  return zone;
+}
+
+std::shared_ptr<const Zone> Zone::lookUp(std::string_view requested) {
   static std::mutex mutex;
   static std::map<std::string, std::shared_ptr<const Zone>, std::less<>> cache;
   // The empty name is the local zone, which may change while we run (SKARN_TZ).
@@ -57,6 +71,7 @@ std::shared_ptr<const Zone> Zone::named(std::string_view requested) {
     zone = std::make_shared<const Zone>("GMT", std::vector<int64_t>{std::numeric_limits<int64_t>::min()},
                                         std::vector<int32_t>{0});
   cache.emplace(name, zone);
+  if (!requested.empty()) cache.emplace(std::string(requested), zone);
   return zone;
 }
 
@@ -64,19 +79,31 @@ std::shared_ptr<const Zone> Zone::local() {
   return named("");
 }
 
+namespace {
+
+// The last interval i with starts[i] <= t, trying the previous answer first: successive
+// questions are mostly about nearby times.
+size_t lastNotAfter(const std::vector<int64_t>& starts, int64_t t, std::atomic<size_t>& hint) {
+  size_t h = hint.load(std::memory_order_relaxed);
+  if (h < starts.size() && starts[h] <= t && (h + 1 == starts.size() || t < starts[h + 1])) return h;
+  size_t i = size_t(std::upper_bound(starts.begin(), starts.end(), t) - starts.begin()) - 1;
+  hint.store(i, std::memory_order_relaxed);
+  return i;
+}
+
+}  // namespace
+
 size_t Zone::intervalAt(int64_t utc) const {
-  auto it = std::upper_bound(m_starts.begin(), m_starts.end(), utc);
-  return size_t(it - m_starts.begin()) - 1;
+  return lastNotAfter(m_starts, utc, m_utcHint);
 }
 
 int32_t Zone::offsetAt(int64_t utc) const {
   return m_offsets[intervalAt(utc)];
 }
 
-int64_t Zone::fromWall(int64_t wall) const {
+int64_t Zone::fromWallSlow(int64_t wall) const {
   // The last interval whose wall-clock start is not after wall.
-  auto it = std::upper_bound(m_wallStarts.begin(), m_wallStarts.end(), wall);
-  size_t j = size_t(it - m_wallStarts.begin()) - 1;
+  size_t j = lastNotAfter(m_wallStarts, wall, m_wallHint);
   // Clocks went back at the start of j and wall also lies in j - 1: take that earlier instant.
   if (j > 0 && wall - m_offsets[j - 1] < m_starts[j]) return wall - m_offsets[j - 1];
   // Otherwise wall lies in j, or in the gap after it, which reads with j's offset.

@@ -4,6 +4,7 @@
 // conversion is a binary search. Zones are shared and immutable; safe to use from any thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,11 +23,22 @@ class Zone {
   static std::shared_ptr<const Zone> gmt() { return named("GMT"); }
 
   const std::string& name() const { return m_name; }
-  int64_t toWall(int64_t utc) const { return utc + offsetAt(utc); }
+  int64_t toWall(int64_t utc) const {
+    size_t h = m_utcHint.load(std::memory_order_relaxed);
+    if (m_starts[h] <= utc && (h + 1 == m_starts.size() || utc < m_starts[h + 1])) return utc + m_offsets[h];
+    return utc + offsetAt(utc);
+  }
   // A wall time that happens twice (clocks going back) gives the earlier instant; one that never
   // happens (clocks going forward) lands as far after the change as it was meant to be after
   // the hour before it, as the C run time's mktime does.
-  int64_t fromWall(int64_t wall) const;
+  int64_t fromWall(int64_t wall) const {
+    // Far from any change (a day either side) the answer is plain; near one, work it out.
+    size_t h = m_wallHint.load(std::memory_order_relaxed);
+    if (m_wallStarts[h] + 86400 <= wall &&
+        (h + 1 == m_wallStarts.size() || wall + 86400 < m_wallStarts[h + 1]))
+      return wall - m_offsets[h];
+    return fromWallSlow(wall);
+  }
 
   static int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
   static int dayOfWall(int64_t wall) { return int(floorDiv(wall, 86400)); }
@@ -41,13 +53,16 @@ class Zone {
   }
 
  private:
+  static std::shared_ptr<const Zone> lookUp(std::string_view requested);
   int32_t offsetAt(int64_t utc) const;
+  int64_t fromWallSlow(int64_t wall) const;
   size_t intervalAt(int64_t utc) const;
 
   std::string m_name;
   std::vector<int64_t> m_starts;      // UTC start of each interval; the first is -infinity
   std::vector<int32_t> m_offsets;     // seconds east of GMT in each interval
   std::vector<int64_t> m_wallStarts;  // wall-clock time at which each interval begins
+  mutable std::atomic<size_t> m_utcHint{0}, m_wallHint{0};  // the last intervals found
 };
 
 }  // namespace skarn::tabula

@@ -165,29 +165,46 @@ int CDateRecord::FindNextException(__int64& date) {
   return 0;
 }
 
-std::optional<Recurrence> CDateRecord::recurrence() const {
-  auto rule = storedRule();
-  if (!rule) return std::nullopt;
-  __int64 start = GetStartTime();
-  __int64 end = std::max(start, GetEndTime());
-  return Recurrence(*rule, start, end, zone());
+const Recurrence* CDateRecord::recurrence() const {
+  long index = GetOffset();
+  uint64_t generation = GetTable()->store().generation();
+  if (m_series.known && index >= 0 && m_series.index == index && m_series.generation == generation)
+    return m_series.recurrence ? &*m_series.recurrence : nullptr;
+  const Row& r = row();
+  if (m_series.known && index < 0 && m_series.index < 0 && m_series.data == r.data)
+    return m_series.recurrence ? &*m_series.recurrence : nullptr;
+  m_series.index = index;
+  m_series.generation = generation;
+  m_series.data = index >= 0 ? std::string() : r.data;
+  m_series.untimed = IsUntimed();
+  m_series.local = m_series.untimed ? Zone::local() : nullptr;
+  m_series.known = true;
+  m_series.recurrence.reset();
+  if (auto rule = storedRule()) {
+    __int64 start = GetStartTime();
+    __int64 end = std::max(start, GetEndTime());
+    m_series.recurrence.emplace(*rule, start, end, zone());
+  }
+  return m_series.recurrence ? &*m_series.recurrence : nullptr;
 }
 
 int CDateRecord::CalcNextOccurrance(__int64 from, __int64& next) const {
   auto r = recurrence();
   if (!r) return kNotFound;
-  auto day = r->nextDay(r->dayOf(from));
-  if (!day) return TABULA_NO_MORE;
-  next = r->dayValue(*day);
+  int day = r->nextDay(r->dayOf(from));
+  if (day == Recurrence::kNoDay) return TABULA_NO_MORE;
+  next = r->dayValue(day);
   return 0;
 }
 
 __int64 CDateRecord::occurrenceStart(const Recurrence& r, int day) const {
-  if (IsUntimed()) return Zone::local()->fromWall(int64_t(day) * 86400);
+  recurrence();
+  if (m_series.untimed) return m_series.local->fromWall(int64_t(day) * 86400);
   return r.startOn(day);
 }
 
 __int64 CDateRecord::occurrenceEnd(const Recurrence& r, int day) const {
-  if (IsUntimed()) return Zone::local()->fromWall(int64_t(day) * 86400 + r.wallLength());
+  recurrence();
+  if (m_series.untimed) return m_series.local->fromWall(int64_t(day) * 86400 + r.wallLength());
   return r.endOn(day);
 }

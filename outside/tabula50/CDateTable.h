@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "outside/tabula/Recurrence.h"
 #include "outside/tabula50/CDbRecord.h"
@@ -78,9 +79,10 @@ class CDateRecord : public CDbRecord {
   // no rule. Exception days count as occurrences (IsException tells them).
   int CalcNextOccurrance(__int64 from, __int64& next) const;
 
-  // The occurrences of this record (nullopt without a rule), and when the occurrence of a day
-  // starts and ends: untimed events at local midnight of their date.
-  std::optional<skarn::tabula::Recurrence> recurrence() const;
+  // The occurrences of this record (null without a rule), and when the occurrence of a day starts
+  // and ends: untimed events at local midnight of their date. The series is worked out once per
+  // record content and kept until the record or the record object's position changes.
+  const skarn::tabula::Recurrence* recurrence() const;
   __int64 occurrenceStart(const skarn::tabula::Recurrence& r, int day) const;
   __int64 occurrenceEnd(const skarn::tabula::Recurrence& r, int day) const;
   std::shared_ptr<const skarn::tabula::Zone> zone() const;
@@ -95,4 +97,14 @@ class CDateRecord : public CDbRecord {
 
   std::unique_ptr<CRepInfo> m_repInfo;
   size_t m_exceptionCursor = 0;
+  struct Series {
+    long index = -1;          // the record the series was worked out from, and when
+    uint64_t generation = 0;  // (a record not yet appended is compared by content)
+    std::string data;
+    std::optional<skarn::tabula::Recurrence> recurrence;
+    bool untimed = false;
+    std::shared_ptr<const skarn::tabula::Zone> local;  // for untimed events
+    bool known = false;
+  };
+  mutable Series m_series;
 };

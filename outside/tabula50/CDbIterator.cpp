@@ -40,33 +40,44 @@ int CDbIterator::sortBy(const Less& less) {
 
 int CDbIterator::SortByField(int field, BOOL descending) {
   if (!m_table) return kBadArgument;
-  const Schema& schema = m_table->store().schema();
+  const RecordStore& store = m_table->store();
+  const Schema& schema = store.schema();
   FieldType type = schema.type(field);
   if (type == FieldType::None) return kBadField;
-  Less less;
-  if (field == kStatusField) {
-    less = [](const Row& a, const Row& b) {
-      return (a.status | a.archived << 3) < (b.status | b.archived << 3);
-    };
-  } else if (type == FieldType::String) {
-    less = [&schema, field](const Row& a, const Row& b) {
-      return compareNoCase(RowCodec::getBytes(schema, a, field).value_or(""),
-                           RowCodec::getBytes(schema, b, field).value_or("")) < 0;
-    };
-  } else if (type == FieldType::Categories) {
-    less = [&schema, field](const Row& a, const Row& b) {
-      auto x = RowCodec::getCategories(schema, a, field), y = RowCodec::getCategories(schema, b, field);
-      return (x.empty() ? 0 : x.front()) < (y.empty() ? 0 : y.front());
-    };
+  // Each record's key is read once; the sort then compares keys.
+  const size_t n = store.size();
+  std::vector<size_t> order(n);
+  std::iota(order.begin(), order.end(), size_t(0));
+  auto sortByKeys = [&](const auto& keys, auto less) {
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      return descending ? less(keys[b], keys[a]) : less(keys[a], keys[b]);
+    });
+  };
+  if (type == FieldType::String) {
+    std::vector<std::string_view> keys(n);
+    for (size_t i = 0; i < n; ++i) keys[i] = RowCodec::getBytes(schema, store.row(i), field).value_or("");
+    sortByKeys(keys, [](std::string_view a, std::string_view b) { return compareNoCase(a, b) < 0; });
   } else {
-    less = [&schema, field](const Row& a, const Row& b) {
-      constexpr int64_t kAbsent = std::numeric_limits<int64_t>::min();
-      return RowCodec::getNumber(schema, a, field).value_or(kAbsent) <
-             RowCodec::getNumber(schema, b, field).value_or(kAbsent);
-    };
+    std::vector<int64_t> keys(n);
+    for (size_t i = 0; i < n; ++i) {
+      const Row& r = store.row(i);
+      if (field == kStatusField) {
+        keys[i] = r.status | int64_t(r.archived) << 3;
+      } else if (type == FieldType::Categories) {
+        auto ids = RowCodec::getCategories(schema, r, field);
+        keys[i] = ids.empty() ? 0 : ids.front();
+      } else {
+        keys[i] = RowCodec::getNumber(schema, r, field).value_or(std::numeric_limits<int64_t>::min());
+      }
+    }
+    sortByKeys(keys, std::less<int64_t>());
   }
-  if (descending) return sortBy([less](const Row& a, const Row& b) { return less(b, a); });
-  return sortBy(less);
+  m_order.clear();
+  m_order.reserve(n);
+  for (size_t i : order) m_order.push_back(store.row(i).id);
+  m_sorted = true;
+  m_cursor = 0;
+  return n == 0 ? -2 : 0;
 }
 
 void CDbIterator::UnSort() {

@@ -11,25 +11,20 @@ namespace {
 constexpr double kOleDay1970 = 25569.0;  // 1970-01-01 as an automation date
 }
 
-CDbRecord::CDbRecord(CDbTable* table, int mode) : m_table(table), m_mode(mode) {}
+CDbRecord::CDbRecord(CDbTable* table, int mode)
+    : m_table(table), m_store(table ? &table->store() : nullptr), m_mode(mode) {}
 
 CDbRecord::~CDbRecord() = default;
 
-bool CDbRecord::locate() const {
+bool CDbRecord::relocate() const {
   if (m_index < 0 || !m_table) return false;
-  const RecordStore& s = m_table->store();
-  if (size_t(m_index) < s.size() && s.row(size_t(m_index)).id == m_id) return true;
   // The table moved its records (a purge): find ours again by id.
-  m_index = s.indexOfId(m_id);
+  m_index = m_store->indexOfId(m_id);
   return m_index >= 0;
 }
 
 BOOL CDbRecord::IsAttached() const {
   return locate();
-}
-
-long CDbRecord::GetOffset() const {
-  return locate() ? m_index : -1;
 }
 
 DWORD CDbRecord::GetRecordID() const {

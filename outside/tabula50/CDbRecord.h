@@ -5,11 +5,14 @@
 #pragma once
 
 #include <concepts>
+#include <type_traits>
 
+#include "outside/tabula/RecordStore.h"
 #include "outside/tabula/Row.h"
 #include "outside/tabula50/CDbCatMemberField.h"
 #include "outside/tabula50/TabulaTypes.h"
 #include "platform/base/CString.h"
+#include "platform/base/COleDateTime.h"
 #include "platform/base/OleDate.h"
 
 class CDbTable;
@@ -25,7 +28,7 @@ class CDbRecord {
   int GetMode() const { return m_mode; }
   BOOL IsAttached() const;
   // The record's position in its table; -1 when not bound.
-  long GetOffset() const;
+  long GetOffset() const { return locate() ? m_index : -1; }
   DWORD GetRecordID() const;
   int SetRecordID(DWORD id);
 
@@ -44,7 +47,8 @@ class CDbRecord {
     return SetField(field, text.GetString(), notify);
   }
   int SetField(int field, DWORD size, const BYTE* data);  // blob
-  template <std::integral T>
+  template <typename T>
+  requires std::integral<T> || std::is_enum_v<T>
   int SetField(int field, T value, int /*notify*/ = 0) {
     return setNumber(field, static_cast<__int64>(value));
   }
@@ -56,6 +60,12 @@ class CDbRecord {
   int SetEmptyBlobField(int field) { return SetField(field, DWORD(0), nullptr); }
   // Date fields as automation dates (0 when absent).
   int GetOleDateTime(int field, DATE& date) const;
+  int GetOleDateTime(int field, COleDateTime& date) const {
+    DATE d = 0;
+    int rc = GetOleDateTime(field, d);
+    if (rc == 0) date = d;
+    return rc;
+  }
   int SetOleDateTime(int field, DATE date);
   int GetNote(CString& note) const { return GetField(eDbNote, note); }
   int SetNote(LPCTSTR note) { return SetField(eDbNote, note); }
@@ -111,9 +121,15 @@ class CDbRecord {
   int setCatIds(const std::vector<int>& ids);
 
  private:
-  bool locate() const;
+  // True when the record stands on a table row (m_index then points at it).
+  bool locate() const {
+    return (m_index >= 0 && size_t(m_index) < m_store->size() && m_store->row(size_t(m_index)).id == m_id) ||
+           relocate();
+  }
+  bool relocate() const;
 
   CDbTable* m_table;
+  const skarn::tabula::RecordStore* m_store;
   int m_mode;
   mutable long m_index = -1;
   DWORD m_id = 0;

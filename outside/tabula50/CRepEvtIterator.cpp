@@ -11,8 +11,8 @@ std::optional<int> firstAtOrAfter(const CDateRecord& record, const Recurrence& r
   // Begin far enough back that no occurrence reaching from is missed, whatever the zones.
   int64_t lengthDays = byEnd ? r.wallLength() / 86400 + 1 : 0;
   int day = r.dayOf(from) - int(lengthDays) - 2;
-  for (auto d = r.nextDay(day); d; d = r.nextDay(*d + 1)) {
-    __int64 t = byEnd ? record.occurrenceEnd(r, *d) : record.occurrenceStart(r, *d);
+  for (int d = r.nextDay(day); d != Recurrence::kNoDay; d = r.nextDay(d + 1)) {
+    __int64 t = byEnd ? record.occurrenceEnd(r, d) : record.occurrenceStart(r, d);
     if (t >= from) return d;
   }
   return std::nullopt;
@@ -24,7 +24,7 @@ int CRepEvtIterator::findNext(CDateRecord* record, __int64 from, __int64 to, __i
   if (!record || record->GetTable() != GetTable()) return kBadArgument;
   for (long index = nextPosition(); index >= 0; index = nextPosition()) {
     record->attach(size_t(index));
-    auto r = record->recurrence();
+    const Recurrence* r = record->recurrence();
     if (!r) continue;
     auto day = firstAtOrAfter(*record, *r, from, by == By::End);
     if (!day) continue;
@@ -61,7 +61,7 @@ int CRepEvtIterator::FindNextRepEventEnd(CDateRecord* record, __int64 from, __in
 BOOL CRepEvtIterator::FindEndOccurranceFromRec(CDateRecord* record, __int64 from, __int64,
                                                __int64& occurrenceEnd) {
   if (!record) return FALSE;
-  auto r = record->recurrence();
+  const Recurrence* r = record->recurrence();
   if (!r) return FALSE;
   auto day = firstAtOrAfter(*record, *r, from, true);
   if (!day) return FALSE;

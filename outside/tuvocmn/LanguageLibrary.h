@@ -13,6 +13,8 @@ constexpr int kLanguageDutch = 0x200;
 constexpr int kLanguagePortuguese = 0x400;
 constexpr int kLanguageJapanese = 0x1000;
 
+extern "C" {
+
 // Ordinal 2. Loads the language library at `path` and returns its instance, to be used for
 // resources. When it cannot be loaded, `ownModule` is returned, so the caller keeps working with
 // its own resources. *languageCode (may be null) receives the language of the user interface.
@@ -26,3 +28,5 @@ BOOL FreeLanguageLibrary(HINSTANCE first, HINSTANCE second);
 int GetInterfaceLanguage();
 BOOL IsLanguageJapanese();
 BOOL IsLanguageChinese();
+
+}  // extern "C"

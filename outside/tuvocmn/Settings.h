@@ -11,6 +11,8 @@ constexpr int kSettingMissing = -500;
 constexpr int kSettingBadArgument = -501;
 constexpr int kSettingWriteFailed = -502;
 
+extern "C" {
+
 // Ordinal 1000. `size` holds the buffer's size in bytes; the text (or the default) is copied up to
 // size - 1 bytes, never cutting a character, and NUL-terminated; *size becomes the bytes copied.
 int GetSettingString(LPCSTR section, LPCSTR name, LPSTR buffer, DWORD* size, LPCSTR defaultText);
@@ -26,3 +28,5 @@ int WriteSettingInt(LPCSTR section, LPCSTR name, int value);
 int GetDesktopSettingString(LPCSTR section, LPCSTR name, LPSTR buffer, DWORD* size, LPCSTR defaultText);
 int GetInstallSettingString(LPCSTR section, LPCSTR name, LPSTR buffer, DWORD* size, LPCSTR defaultText);
 int WriteInstallSettingString(LPCSTR section, LPCSTR name, LPCSTR value);
+
+}  // extern "C"

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "outside/userstore/PasswordHash.h"
@@ -44,7 +47,40 @@ void copyText(const std::string& text, LPSTR buffer, DWORD size) {
   buffer[count] = '\0';
 }
 
+struct OfferedHashes {
+  std::mutex lock;
+  std::map<DWORD, std::string> hashes;
+};
+
+OfferedHashes& offered() {
+  static OfferedHashes instance;
+  return instance;
+}
+
+// The hash offered for this user when it is one of `password`; removed from the offers.
+std::optional<std::string> takeOfferedHash(DWORD userId, const char* password) {
+  std::string hash;
+  {
+    std::lock_guard guard(offered().lock);
+    auto it = offered().hashes.find(userId);
+    if (it == offered().hashes.end()) return std::nullopt;
+    hash = std::move(it->second);
+    offered().hashes.erase(it);
+  }
+  if (!skarn::PasswordHash::verify(hash, password)) return std::nullopt;
+  return hash;
+}
+
 }  // namespace
+
+namespace skarn {
+
+void offerPasswordHash(DWORD userId, const std::string& hash) {
+  std::lock_guard guard(offered().lock);
+  offered().hashes[userId] = hash;
+}
+
+}  // namespace skarn
 
 int UserStoreAddUser(LPCSTR name, DWORD /*flags*/) {
   if (name == nullptr || !UserDatabase::isUsableName(name)) return kUserStoreBadName;
@@ -105,7 +141,8 @@ int UserStoreGetDword(DWORD userId, LPCSTR section, LPCSTR key, DWORD* value, DW
 int UserStoreChangePassword(DWORD userId, LPCSTR oldPassword, LPCSTR newPassword) {
   std::string hash;
   if (newPassword != nullptr && *newPassword != '\0') {
-    auto made = skarn::PasswordHash::make(newPassword);
+    auto made = takeOfferedHash(userId, newPassword);
+    if (!made) made = skarn::PasswordHash::make(newPassword);
     if (!made) return kUserStoreWriteFailed;
     hash = *made;
   }

@@ -4,6 +4,8 @@
 // Results: 0 success; the negative codes below otherwise.
 #pragma once
 
+#include <string>
+
 #include "platform/base/WinTypes.h"
 
 constexpr int kUserStoreValueMissing = -500;  // a read gave the default
@@ -14,6 +16,8 @@ constexpr int kUserStoreNameExists = -523;  // the name is already a user: the c
 constexpr int kUserStoreDamaged = -524;     // the user list breaks its grammar; nothing is written
 constexpr int kUserStoreWriteFailed = -525;
 constexpr int kUserStoreBadArgument = -526;
+
+extern "C" {
 
 // Ordinal 120: adds a user of that name (no password). 0 added; kUserStoreNameExists when a user
 // of that name (without regard to case) exists. `flags` is not used.
@@ -33,3 +37,12 @@ int UserStoreGetDword(DWORD userId, LPCSTR section, LPCSTR key, DWORD* value, DW
 // password (kUserStoreWrongPassword otherwise); an empty or null `newPassword` removes the
 // password. Only a salted hash of the new password is stored.
 int UserStoreChangePassword(DWORD userId, LPCSTR oldPassword, LPCSTR newPassword);
+
+}  // extern "C"
+
+namespace skarn {
+// Offers the hash a user object of this process made for the user's new password, so that the
+// password change (ordinal 160) stores that very hash and the password block the process hands
+// around stays the one derived from the stored hash. Kept in memory only, for one change.
+void offerPasswordHash(DWORD userId, const std::string& hash);
+}  // namespace skarn

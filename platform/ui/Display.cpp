@@ -1,5 +1,7 @@
 #include "platform/ui/Display.h"
 
+#include "platform/ui/Backend.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -15,7 +17,7 @@ Display::Backend Display::requested() {
 }
 
 Display::Backend Display::active() {
-  return Backend::Headless;
+  return skarn::Backend::active() ? Backend::Sdl : Backend::Headless;
 }
 
 std::string Display::name(Backend backend) {

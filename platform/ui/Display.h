@@ -1,7 +1,6 @@
 // Which display backend this process uses: `headless` (no screen; deterministic; input injected
 // through skarn::Headless) or `sdl` (real windows). SKARN_DISPLAY=headless|sdl chooses; without it,
-// `sdl` is chosen when a display is present. Only the headless backend exists so far, so a request
-// for `sdl` falls back to it.
+// `sdl` is chosen when a display is present. When SDL cannot start, windows simply stay headless.
 #pragma once
 
 #include <string>

@@ -8,6 +8,10 @@
 #include <strings.h>
 
 #include "platform/base/LastError.h"
+#include "platform/ui/Backend.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/MenuBar.h"
+#include "platform/ui/ScrollBars.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/UiClock.h"
 #include "platform/ui/WindowOps.h"
@@ -149,6 +153,15 @@ void waitForWork(UiLock& lock, MessageQueue& q, HWND filter) {
     lock.lock();
     return;
   }
+  if (Backend* backend = Backend::active()) {
+    uint64_t now = UiClock::nowMs();
+    uint32_t ms =
+        next == UINT64_MAX ? 10 : static_cast<uint32_t>(std::min<uint64_t>(next > now ? next - now : 0, 10));
+    lock.unlock();
+    bool served = backend->waitForEvents(ms);
+    lock.lock();
+    if (served) return;
+  }
   if (next == UINT64_MAX) {
     q.wake.wait(lock);
     return;
@@ -173,7 +186,48 @@ size_t copyText(const std::string& text, char* buffer, size_t size) {
   return n;
 }
 
+// A click on a window's own scroll bar becomes WM_VSCROLL or WM_HSCROLL to the window.
+void clickWindowScrollBar(HWND hwnd, bool vertical, POINT screen) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  int bar = GetSystemMetrics(SM_CXVSCROLL);
+  RECT area = vertical ? RECT{client.right, 0, client.right + bar, client.bottom}
+                       : RECT{0, client.bottom, client.right, client.bottom + bar};
+  POINT p{screen.x - origin.x, screen.y - origin.y};
+  ScrollState s = scrollState(hwnd, vertical ? SB_VERT : SB_HORZ);
+  WORD code;
+  switch (scrollPartAt(area, vertical, s, p)) {
+    case ScrollPart::LineUp:
+      code = SB_LINEUP;
+      break;
+    case ScrollPart::LineDown:
+      code = SB_LINEDOWN;
+      break;
+    case ScrollPart::PageUp:
+      code = SB_PAGEUP;
+      break;
+    case ScrollPart::PageDown:
+      code = SB_PAGEDOWN;
+      break;
+    default:
+      return;
+  }
+  UINT msg = vertical ? WM_VSCROLL : WM_HSCROLL;
+  SendMessage(hwnd, msg, MAKEWPARAM(code, static_cast<WORD>(s.pos)), 0);
+  SendMessage(hwnd, msg, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+}
+
 }  // namespace
+
+namespace skarn {
+bool threadHasTimers() {
+  auto& wm = WindowManager::get();
+  UiLock lock(wm.mutex());
+  return !wm.currentQueue()->timers.empty();
+}
+}  // namespace skarn
 
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return proc ? proc(hwnd, msg, wParam, lParam) : 0;
@@ -332,6 +386,7 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 }
 
 BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+  if (Backend* backend = Backend::active()) backend->waitForEvents(0);
   auto& wm = wmgr();
   UiLock lock(wm.mutex());
   auto q = wm.currentQueue();
@@ -463,12 +518,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCCALCSIZE: {
       auto* rc = reinterpret_cast<RECT*>(lParam);
       if (!rc) return 0;
+      int menuBar = menuBarHeight(hwnd);
       UiLock lock(wm.mutex());
       Window* w = wm.find(hwnd);
       if (!w || (w->style & WS_MINIMIZE)) return 0;
       RECT in = frameInsets(w->style, w->exStyle);
       rc->left += in.left;
-      rc->top += in.top;
+      rc->top += in.top + menuBar;
       rc->right -= in.right;
       rc->bottom -= in.bottom;
       if (w->style & WS_VSCROLL) rc->right -= GetSystemMetrics(SM_CXVSCROLL);
@@ -562,6 +618,16 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MOUSEACTIVATE:
       return MA_ACTIVATE;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+      if (wParam == static_cast<WPARAM>(HTMENU)) {
+        clickMenuBar(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+      }
+      if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL))
+        clickWindowScrollBar(hwnd, wParam == static_cast<WPARAM>(HTVSCROLL),
+                             {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
     case WM_SETCURSOR: {
       HWND parent = GetAncestor(hwnd, GA_PARENT);
       bool child = (GetWindowLong(hwnd, GWL_STYLE) & static_cast<LONG>(WS_CHILD)) != 0;
@@ -585,6 +651,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_NCHITTEST: {
       POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      int menuBar = menuBarHeight(hwnd);
       UiLock lock(wm.mutex());
       Window* w = wm.find(hwnd);
       if (!w) return HTNOWHERE;
@@ -593,8 +660,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       RECT cr{o.x, o.y, o.x + w->clientWidth(), o.y + w->clientHeight()};
       if (p.x < wr.left || p.y < wr.top || p.x >= wr.right || p.y >= wr.bottom) return HTNOWHERE;
       if (p.x >= cr.left && p.y >= cr.top && p.x < cr.right && p.y < cr.bottom) return HTCLIENT;
-      if ((w->style & WS_CAPTION) == WS_CAPTION && p.y < cr.top &&
-          p.y >= cr.top - GetSystemMetrics(SM_CYCAPTION) && p.x >= cr.left && p.x < cr.right)
+      if (menuBar && p.y < cr.top && p.y >= cr.top - menuBar && p.x >= cr.left && p.x < cr.right)
+        return HTMENU;
+      if ((w->style & WS_CAPTION) == WS_CAPTION && p.y < cr.top - menuBar &&
+          p.y >= cr.top - menuBar - GetSystemMetrics(SM_CYCAPTION) && p.x >= cr.left && p.x < cr.right)
         return HTCAPTION;
       if (w->style & WS_VSCROLL && p.x >= cr.right && p.y >= cr.top && p.y < cr.bottom) return HTVSCROLL;
       if (w->style & WS_HSCROLL && p.y >= cr.bottom && p.x >= cr.left && p.x < cr.right) return HTHSCROLL;

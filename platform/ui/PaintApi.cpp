@@ -52,6 +52,15 @@ void invalidateAllLocked(WindowManager& wm, Window& w) {
   wakeOwner(w);
 }
 
+void invalidateFrame(HWND hwnd) {
+  auto& wm = WindowManager::get();
+  UiLock lock(wm.mutex());
+  Window* w = wm.find(hwnd);
+  if (!w || !isVisibleChain(wm, *w) || !hasFrame(*w)) return;
+  w->frameDirty = true;
+  wakeOwner(*w);
+}
+
 namespace {
 HWND firstNeedingPaint(WindowManager& wm, Window& w, DWORD thread, HWND filter) {
   if (!(w.style & WS_VISIBLE)) return nullptr;

@@ -22,6 +22,10 @@ uint32_t* PixelBuffer::row(int y) {
                                      static_cast<size_t>(y) * cairo_image_surface_get_stride(m_surface));
 }
 
+int PixelBuffer::stride() const {
+  return cairo_image_surface_get_stride(m_surface);
+}
+
 uint32_t PixelBuffer::pixel(int x, int y) {
   return row(y)[x] & 0xFFFFFF;
 }

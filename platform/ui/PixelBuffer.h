@@ -22,6 +22,7 @@ class PixelBuffer {
   bool monochrome() const { return m_monochrome; }
   // Call after drawing through cairo and before touching pixels directly, and the other way round.
   uint32_t* row(int y);
+  int stride() const;
   uint32_t pixel(int x, int y);
   void setPixel(int x, int y, uint32_t value);
   void fill(uint32_t value);

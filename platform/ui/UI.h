@@ -2,5 +2,8 @@
 #pragma once
 
 #include "platform/base/Base.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/WinGdi.h"
 #include "platform/ui/WinUser.h"

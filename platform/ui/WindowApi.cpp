@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "platform/base/LastError.h"
+#include "platform/ui/Backend.h"
+#include "platform/ui/ScrollBars.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/WindowOps.h"
 
@@ -111,6 +113,7 @@ void sendNcDestroyAndFree(HWND hwnd) {
   }
   for (HWND c : children) sendNcDestroyAndFree(c);
   SendMessage(hwnd, WM_NCDESTROY, 0, 0);
+  forgetScrollBars(hwnd);
   UiLock lock(wm.mutex());
   Window* w = wm.find(hwnd);
   if (!w) return;
@@ -581,6 +584,7 @@ BOOL DestroyWindow(HWND hwnd) {
   }
   sendDestroy(hwnd);
   sendNcDestroyAndFree(hwnd);
+  if (Backend* backend = Backend::active(); backend && !child) backend->topLevelDestroyed(hwnd);
   return TRUE;
 }
 
@@ -997,6 +1001,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   if (!moved) wp.flags |= SWP_NOMOVE;
   if (!sized) wp.flags |= SWP_NOSIZE;
   SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
+  if (Backend* backend = Backend::active(); backend && GetAncestor(hwnd, GA_PARENT) == GetDesktopWindow())
+    backend->topLevelChanged(hwnd);
   return TRUE;
 }
 

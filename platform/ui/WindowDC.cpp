@@ -4,6 +4,8 @@
 
 #include "platform/base/LastError.h"
 #include "platform/ui/DeviceContext.h"
+#include "platform/ui/MenuBar.h"
+#include "platform/ui/ScrollBars.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/WindowOps.h"
 
@@ -151,6 +153,12 @@ void drawDefaultFrame(HWND hwnd) {
     SelectObject(hdc, old);
     DeleteObject(font);
   }
+  if (int bar = menuBarHeight(hwnd)) {
+    POINT client{0, 0};
+    ClientToScreen(hwnd, &client);
+    int top = client.y - wr.top - bar - edge;
+    drawMenuBar(hwnd, hdc, {in.left - edge, top, w - in.right + edge, top + bar});
+  }
   if (edge) {
     RECT e{in.left - edge, in.top - edge, w - in.right + edge, h - in.bottom + edge};
     HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
@@ -172,13 +180,16 @@ void drawDefaultFrame(HWND hwnd) {
   POINT origin{0, 0};
   ClientToScreen(hwnd, &origin);
   int cx = origin.x - wr.left, cy = origin.y - wr.top;
-  if (style & WS_VSCROLL) {
-    RECT bar{cx + client.right, cy, cx + client.right + GetSystemMetrics(SM_CXVSCROLL), cy + client.bottom};
-    FillRect(hdc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
-  }
-  if (style & WS_HSCROLL) {
-    RECT bar{cx, cy + client.bottom, cx + client.right, cy + client.bottom + GetSystemMetrics(SM_CYHSCROLL)};
-    FillRect(hdc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
+  int bar = GetSystemMetrics(SM_CXVSCROLL);
+  if (style & WS_VSCROLL)
+    drawScrollBar(hdc, {cx + client.right, cy, cx + client.right + bar, cy + client.bottom}, true,
+                  scrollState(hwnd, SB_VERT));
+  if (style & WS_HSCROLL)
+    drawScrollBar(hdc, {cx, cy + client.bottom, cx + client.right, cy + client.bottom + bar}, false,
+                  scrollState(hwnd, SB_HORZ));
+  if ((style & WS_VSCROLL) && (style & WS_HSCROLL)) {
+    RECT corner{cx + client.right, cy + client.bottom, cx + client.right + bar, cy + client.bottom + bar};
+    FillRect(hdc, &corner, GetSysColorBrush(COLOR_BTNFACE));
   }
   closeWindowDC(hdc);
 }

@@ -3,7 +3,9 @@
 #include <strings.h>
 
 #include "platform/base/Thread.h"
+#include "platform/ui/ControlState.h"
 #include "platform/ui/SystemMetrics.h"
+#include "platform/ui/SessionEnd.h"
 #include "platform/ui/UiClock.h"
 
 namespace skarn {
@@ -49,7 +51,33 @@ WindowManager::WindowManager() {
   desk->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
   desk->window = desk->client = desk->normal = {0, 0, kScreenWidth, kScreenHeight};
   m_desktop = add(std::move(desk)).handle;
+  addSystemClass("Static", controls::staticProc, 0, IDC_ARROW);
+  addSystemClass("Button", controls::buttonProc, CS_DBLCLKS, IDC_ARROW);
+  addSystemClass("Edit", controls::editProc, CS_DBLCLKS, IDC_IBEAM);
+  addSystemClass("ListBox", controls::listBoxProc, CS_DBLCLKS, IDC_ARROW);
+  addSystemClass("ScrollBar", controls::scrollBarProc, CS_DBLCLKS, IDC_ARROW);
+  addSystemClass("ComboBox", controls::comboBoxProc, CS_DBLCLKS, IDC_ARROW);
+  auto dialogClass = std::make_shared<WindowClass>();
+  dialogClass->name = "#32770";
+  dialogClass->atom = 0x8002;
+  dialogClass->proc = controls::dialogClassProc;
+  dialogClass->style = CS_GLOBALCLASS | CS_DBLCLKS | CS_SAVEBITS;
+  dialogClass->windowExtraBytes = 3 * static_cast<int>(sizeof(LONG_PTR));
+  dialogClass->system = true;
+  dialogClass->cursor = LoadCursor(nullptr, IDC_ARROW);
+  addClass(std::move(dialogClass));
   UiClock::watch();
+  SessionEnd::watch();
+}
+
+void WindowManager::addSystemClass(const char* name, WNDPROC proc, UINT style, LPCSTR cursor) {
+  auto cls = std::make_shared<WindowClass>();
+  cls->name = name;
+  cls->proc = proc;
+  cls->style = style | CS_GLOBALCLASS;
+  cls->system = true;
+  cls->cursor = LoadCursor(nullptr, cursor);
+  addClass(std::move(cls));
 }
 
 HWND WindowManager::handleFor(uint32_t index) {

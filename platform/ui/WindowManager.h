@@ -56,6 +56,7 @@ class WindowManager {
  private:
   WindowManager();
   static HWND handleFor(uint32_t index);
+  void addSystemClass(const char* name, WNDPROC proc, UINT style, LPCSTR cursor);
 
   std::mutex m_mutex;
   std::unordered_map<HWND, std::unique_ptr<Window>> m_windows;

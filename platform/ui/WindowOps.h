@@ -10,8 +10,12 @@ namespace skarn {
 // the overlapped parts of its visible descendants. Hidden windows collect nothing.
 void invalidateLocked(WindowManager& wm, Window& w, const Region& clientRegion, bool erase, bool children);
 void invalidateAllLocked(WindowManager& wm, Window& w);
+// Marks the frame (non-client area) of a window for repainting (takes the lock).
+void invalidateFrame(HWND hwnd);
 // The first window of the queue's thread that needs painting, parents before children.
 HWND findPaintWindowLocked(WindowManager& wm, const MessageQueue& q, HWND filter);
+// Whether the calling thread has any timer (takes the lock).
+bool threadHasTimers();
 bool isDescendantLocked(WindowManager& wm, HWND ancestor, HWND hwnd);
 // The deepest visible, enabled window under a screen point.
 HWND windowFromPointLocked(WindowManager& wm, POINT screen);

@@ -24,7 +24,7 @@ int64_t gmtMidnight(year_month_day ymd) {
 // Every occurrence day in [from, to] by stepping the series the way the callers do.
 std::vector<int> walk(const Recurrence& r, int from, int to) {
   std::vector<int> out;
-  for (auto d = r.nextDay(from); d && *d <= to; d = r.nextDay(*d + 1)) out.push_back(*d);
+  for (int d = r.nextDay(from); d != Recurrence::kNoDay && d <= to; d = r.nextDay(d + 1)) out.push_back(d);
   return out;
 }
 
@@ -97,6 +97,12 @@ TEST(Recurrence, EachKindMatchesTheCalendar) {
        [&](year_month_day d) { return d.day() == 31_d && monthsBetween(s31, d) % 3 == 0; }},
       {"yearly on 29 February", sLeap, RepeatRule::make(RepeatKind::YearlyByDate, 1),
        [&](year_month_day d) { return d.month() == February && d.day() == 29_d; }},
+      {"yearly on the last Friday of January", sFri,
+       RepeatRule::make(RepeatKind::YearlyByDay, 1, kNoDate, 0, 4),
+       [&](year_month_day d) {
+         return d.month() == January &&
+                sys_days(d) == sys_days(year_month_weekday_last(d.year(), d.month(), Friday[last]));
+       }},
       {"every 2 years on 29 February", sLeap, RepeatRule::make(RepeatKind::YearlyByDate, 2),
        [&](year_month_day d) {
          return d.month() == February && d.day() == 29_d && (int(d.year()) - 2024) % 2 == 0;
@@ -136,12 +142,12 @@ TEST(Recurrence, EndDatesExceptionsAndThe2031Bound) {
   EXPECT_FALSE(r2.isException(dayOf(2026_y / March / 4)));
   EXPECT_EQ(r2.nextDay(dayOf(2026_y / March / 3)), dayOf(2026_y / March / 3));  // still an occurrence
   EXPECT_EQ(r2.nextDay(dayOf(2031_y / December / 31)), dayOf(2031_y / December / 31));
-  EXPECT_FALSE(r2.nextDay(dayOf(2032_y / January / 1)).has_value());
-  EXPECT_FALSE(r2.nextDay(dayOf(2031_y / December / 31) + 1).has_value());
+  EXPECT_EQ(r2.nextDay(dayOf(2032_y / January / 1)), Recurrence::kNoDay);
+  EXPECT_EQ(r2.nextDay(dayOf(2031_y / December / 31) + 1), Recurrence::kNoDay);
 
   // A rule that ends before its start has no occurrence at all.
   Recurrence r3(RepeatRule::make(RepeatKind::Weekly, 1, start - 86400, 0x7F), start, start, gmt);
-  EXPECT_FALSE(r3.nextDay(0).has_value());
+  EXPECT_EQ(r3.nextDay(0), Recurrence::kNoDay);
 }
 
 TEST(Recurrence, ClockTimesStayAcrossDaylightSavingChanges) {

@@ -77,8 +77,12 @@ TEST(TuvoCmnOrdinals, ExportsAreFoundByOrdinal) {
   std::string path = std::string(SKARN_TEST_BIN_DIR) + "/TuvoCmn.dll";
   HMODULE module = LoadLibrary(path.c_str());
   ASSERT_NE(module, nullptr);
-  for (const auto& entry : skarn::tuvocmn::ordinals())
+  for (const auto& entry : skarn::tuvocmn::ordinals()) {
     EXPECT_NE(GetProcAddress(module, MAKEINTRESOURCE(entry.ordinal)), nullptr) << entry.name;
+    EXPECT_NE(GetProcAddress(module, entry.name), nullptr) << entry.name;
+  }
+  EXPECT_NE(GetProcAddress(module, "IsLanguageJapanese"), nullptr);
+  EXPECT_NE(GetProcAddress(module, "validate_number_dec"), nullptr);
   EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCE(1005)), nullptr);
   EXPECT_STREQ(skarn::tuvocmn::ordinalName(1026), "GetInstallSettingString");
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -8,6 +9,8 @@
 #include "outside/userstore/PasswordHash.h"
 #include "outside/userstore/UserDatabase.h"
 #include "outside/userstore/UserStore.h"
+#include "outside/userstore/UserStoreOrdinals.h"
+#include "platform/base/FaultInjection.h"
 #include "platform/base/ModuleTable.h"
 
 namespace {
@@ -148,6 +151,25 @@ TEST(UserStore, ADamagedListIsNeverRewritten) {
   EXPECT_NE(database.problem().find("END"), std::string::npos);
 }
 
+TEST(UserStore, AFailedSaveLeavesTheOldList) {
+  ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
+  const std::string before = fileText();
+  {
+    skarn::ScopedFaultReset reset;
+    skarn::FaultInjection::failAlways(skarn::FaultInjection::Op::Rename);
+    EXPECT_EQ(UserStoreAddUser("Bob", 0), kUserStoreWriteFailed);
+    EXPECT_EQ(UserStoreChangePassword(256, "", "secret"), kUserStoreWriteFailed);
+  }
+  EXPECT_EQ(fileText(), before);
+  size_t files = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(skarn::UserDatabase::defaultPath().parent_path()))
+    files += entry.path().filename().string().find("users") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(files, 2u);  // users.txt and users.lock, no temporary file left
+  DWORD id = 0;
+  EXPECT_EQ(UserStoreFindUser("Bob", &id), kUserStoreNoSuchUser);
+}
+
 TEST(UserStore, GrammarFaultsAreDamage) {
   const char* bad[] = {
       "SKARN USERS 2\nEND\n",
@@ -173,10 +195,12 @@ TEST(UserStore, ExportsAreFoundByOrdinal) {
   const std::string path = std::string(SKARN_TEST_BIN_DIR) + "/UserStore.dll";
   HMODULE module = LoadLibrary(path.c_str());
   ASSERT_NE(module, nullptr);
-  for (int ordinal : {120, 140, 141, 142, 145, 160})
-    EXPECT_NE(GetProcAddress(module, MAKEINTRESOURCE(ordinal)), nullptr) << ordinal;
-  auto add = reinterpret_cast<int (*)(LPCSTR, DWORD)>(GetProcAddress(module, MAKEINTRESOURCE(120)));
-  auto find = reinterpret_cast<int (*)(LPCSTR, DWORD*)>(GetProcAddress(module, MAKEINTRESOURCE(145)));
+  for (const auto& entry : skarn::userstore::kOrdinals) {
+    EXPECT_NE(GetProcAddress(module, MAKEINTRESOURCE(entry.ordinal)), nullptr) << entry.ordinal;
+    EXPECT_NE(GetProcAddress(module, entry.name), nullptr) << entry.name;
+  }
+  auto add = reinterpret_cast<skarn::userstore::AddUserFn>(GetProcAddress(module, MAKEINTRESOURCE(120)));
+  auto find = reinterpret_cast<skarn::userstore::FindUserFn>(GetProcAddress(module, MAKEINTRESOURCE(145)));
   EXPECT_EQ(add("Cleo", 0), 0);
   DWORD id = 0;
   EXPECT_EQ(find("cleo", &id), 0);

@@ -1,0 +1,27 @@
+// A display backend with real windows. The headless display has none: Backend::active() is null.
+// Hooks are called by the window layer without its lock held.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/ui/WinUser.h"
+
+namespace skarn {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // The backend chosen for this process (see Display), made at the first call; null when headless.
+  static Backend* active();
+
+  // A top-level window was shown, hidden, moved, resized or renamed (called on its thread).
+  virtual void topLevelChanged(HWND hwnd) = 0;
+  virtual void topLevelDestroyed(HWND hwnd) = 0;
+  // Waits up to `ms` for backend events and turns them into input; false when the calling thread
+  // is not the one the backend runs on (the caller then waits as usual).
+  virtual bool waitForEvents(uint32_t ms) = 0;
+  virtual bool hasNativeWindow(HWND hwnd) = 0;
+};
+
+}  // namespace skarn

@@ -1,0 +1,269 @@
+#include "platform/ui/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/ui/Display.h"
+#include "platform/ui/Headless.h"
+#include "platform/ui/PixelBuffer.h"
+#include "platform/ui/WindowOps.h"
+
+namespace skarn {
+
+namespace {
+
+int virtualKeyFor(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
+  if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
+  if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + (k - SDLK_F1);
+  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return VK_NUMPAD0 + 1 + (k - SDLK_KP_1);
+  switch (k) {
+    case SDLK_KP_0:
+      return VK_NUMPAD0;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return VK_RETURN;
+    case SDLK_ESCAPE:
+      return VK_ESCAPE;
+    case SDLK_BACKSPACE:
+      return VK_BACK;
+    case SDLK_TAB:
+      return VK_TAB;
+    case SDLK_SPACE:
+      return VK_SPACE;
+    case SDLK_DELETE:
+      return VK_DELETE;
+    case SDLK_INSERT:
+      return VK_INSERT;
+    case SDLK_HOME:
+      return VK_HOME;
+    case SDLK_END:
+      return VK_END;
+    case SDLK_PAGEUP:
+      return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+      return VK_NEXT;
+    case SDLK_LEFT:
+      return VK_LEFT;
+    case SDLK_RIGHT:
+      return VK_RIGHT;
+    case SDLK_UP:
+      return VK_UP;
+    case SDLK_DOWN:
+      return VK_DOWN;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+      return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+      return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT:
+      return VK_MENU;
+    case SDLK_CAPSLOCK:
+      return VK_CAPITAL;
+    case SDLK_SEMICOLON:
+      return VK_OEM_1;
+    case SDLK_EQUALS:
+      return VK_OEM_PLUS;
+    case SDLK_COMMA:
+      return VK_OEM_COMMA;
+    case SDLK_MINUS:
+      return VK_OEM_MINUS;
+    case SDLK_PERIOD:
+      return VK_OEM_PERIOD;
+    case SDLK_SLASH:
+      return VK_OEM_2;
+    case SDLK_BACKQUOTE:
+      return VK_OEM_3;
+    case SDLK_LEFTBRACKET:
+      return VK_OEM_4;
+    case SDLK_BACKSLASH:
+      return VK_OEM_5;
+    case SDLK_RIGHTBRACKET:
+      return VK_OEM_6;
+    case SDLK_QUOTE:
+      return VK_OEM_7;
+    case SDLK_KP_MULTIPLY:
+      return VK_MULTIPLY;
+    case SDLK_KP_PLUS:
+      return VK_ADD;
+    case SDLK_KP_MINUS:
+      return VK_SUBTRACT;
+    case SDLK_KP_PERIOD:
+      return VK_DECIMAL;
+    case SDLK_KP_DIVIDE:
+      return VK_DIVIDE;
+    default:
+      return 0;
+  }
+}
+
+Headless::Button buttonFor(uint8_t b) {
+  return b == SDL_BUTTON_RIGHT ? Headless::Right : b == SDL_BUTTON_MIDDLE ? Headless::Middle : Headless::Left;
+}
+
+}  // namespace
+
+Backend* Backend::active() {
+  static std::unique_ptr<Backend> backend =
+      Display::requested() == Display::Backend::Sdl ? std::make_unique<SdlBackend>() : nullptr;
+  return backend.get();
+}
+
+SdlBackend::~SdlBackend() {
+  // SDL is left to the process's end: destroying windows here could run on the wrong thread.
+}
+
+bool SdlBackend::onBackendThread() {
+  if (m_failed) return false;
+  if (!m_started) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+      std::fprintf(stderr, "sdl display: %s; running headless\n", SDL_GetError());
+      m_failed = true;
+      return false;
+    }
+    m_started = true;
+    m_thread = std::this_thread::get_id();
+  }
+  return m_thread == std::this_thread::get_id();
+}
+
+void SdlBackend::topLevelChanged(HWND hwnd) {
+  if (!onBackendThread()) return;
+  RECT r;
+  if (!GetWindowRect(hwnd, &r)) return;
+  bool visible = IsWindowVisible(hwnd);
+  char title[256];
+  GetWindowText(hwnd, title, sizeof title);
+  auto it = m_windows.find(hwnd);
+  if (it == m_windows.end()) {
+    if (!visible) return;  // made when first shown
+    SDL_Window* w = SDL_CreateWindow(title, r.left, r.top, std::max(1, static_cast<int>(r.right - r.left)),
+                                     std::max(1, static_cast<int>(r.bottom - r.top)), SDL_WINDOW_BORDERLESS);
+    if (!w) return;
+    m_windows[hwnd] = w;
+    return;
+  }
+  SDL_Window* w = it->second;
+  SDL_SetWindowTitle(w, title);
+  SDL_SetWindowPosition(w, r.left, r.top);
+  SDL_SetWindowSize(w, std::max(1, static_cast<int>(r.right - r.left)),
+                    std::max(1, static_cast<int>(r.bottom - r.top)));
+  if (visible)
+    SDL_ShowWindow(w);
+  else
+    SDL_HideWindow(w);
+}
+
+void SdlBackend::topLevelDestroyed(HWND hwnd) {
+  if (!m_started || m_thread != std::this_thread::get_id()) return;
+  auto it = m_windows.find(hwnd);
+  if (it == m_windows.end()) return;
+  SDL_DestroyWindow(it->second);
+  m_windows.erase(it);
+}
+
+bool SdlBackend::hasNativeWindow(HWND hwnd) {
+  return m_windows.count(hwnd) != 0;
+}
+
+HWND SdlBackend::windowOf(uint32_t id) const {
+  for (const auto& [h, w] : m_windows)
+    if (SDL_GetWindowID(w) == id) return h;
+  return nullptr;
+}
+
+void SdlBackend::present() {
+  uint32_t now = SDL_GetTicks();
+  if (now - m_lastPresent < 15) return;
+  m_lastPresent = now;
+  auto& wm = WindowManager::get();
+  for (const auto& [hwnd, sdlWindow] : m_windows) {
+    std::shared_ptr<PixelBuffer> surface;
+    {
+      UiLock lock(wm.mutex());
+      Window* w = wm.find(hwnd);
+      if (!w) continue;
+      surface = surfaceOfLocked(*w);
+    }
+    surface->flush();
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(
+        surface->row(0), surface->width(), surface->height(), 32, surface->stride(), SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* dst = SDL_GetWindowSurface(sdlWindow);
+    if (src && dst) {
+      SDL_BlitSurface(src, nullptr, dst, nullptr);
+      SDL_UpdateWindowSurface(sdlWindow);
+    }
+    if (src) SDL_FreeSurface(src);
+  }
+}
+
+void SdlBackend::handle(const SDL_Event& e) {
+  auto screenPoint = [&](uint32_t windowId, int x, int y) {
+    RECT r{};
+    if (HWND h = windowOf(windowId)) GetWindowRect(h, &r);
+    return POINT{r.left + x, r.top + y};
+  };
+  switch (e.type) {
+    case SDL_MOUSEMOTION: {
+      POINT p = screenPoint(e.motion.windowID, e.motion.x, e.motion.y);
+      Headless::moveMouse(p.x, p.y);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      POINT p = screenPoint(e.button.windowID, e.button.x, e.button.y);
+      Headless::moveMouse(p.x, p.y);
+      if (e.type == SDL_MOUSEBUTTONDOWN)
+        Headless::mouseDown(buttonFor(e.button.button));
+      else
+        Headless::mouseUp(buttonFor(e.button.button));
+      break;
+    }
+    case SDL_MOUSEWHEEL:
+      Headless::wheel(e.wheel.y * WHEEL_DELTA);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (int vk = virtualKeyFor(e.key.keysym.sym)) {
+        if (e.type == SDL_KEYDOWN)
+          Headless::keyDown(vk);
+        else
+          Headless::keyUp(vk);
+      }
+      break;
+    case SDL_TEXTINPUT: {
+      // ASCII comes from the keys themselves; other characters arrive as text.
+      std::string other;
+      for (const char* c = e.text.text; *c; ++c)
+        if (static_cast<unsigned char>(*c) >= 0x80) other += *c;
+      if (!other.empty()) Headless::typeText(other);
+      break;
+    }
+    case SDL_WINDOWEVENT: {
+      HWND h = windowOf(e.window.windowID);
+      if (!h) break;
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) PostMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetActiveWindow(h);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool SdlBackend::waitForEvents(uint32_t ms) {
+  if (!m_started || m_thread != std::this_thread::get_id()) return false;
+  present();
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, static_cast<int>(ms))) {
+    handle(e);
+    while (SDL_PollEvent(&e)) handle(e);
+  }
+  return true;
+}
+
+}  // namespace skarn

@@ -1,0 +1,39 @@
+// The SDL backend: one SDL window per shown top-level window of the thread that first showed a
+// window (SDL is only ever called from that thread), showing the window's surface; SDL input is
+// turned into window messages.
+#pragma once
+
+#include <map>
+#include <thread>
+
+#include "platform/ui/Backend.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace skarn {
+
+class SdlBackend : public Backend {
+ public:
+  SdlBackend() = default;
+  ~SdlBackend() override;
+
+  void topLevelChanged(HWND hwnd) override;
+  void topLevelDestroyed(HWND hwnd) override;
+  bool waitForEvents(uint32_t ms) override;
+  bool hasNativeWindow(HWND hwnd) override;
+
+ private:
+  bool onBackendThread();
+  void present();
+  void handle(const SDL_Event& event);
+  HWND windowOf(uint32_t sdlWindowId) const;
+
+  bool m_started = false;
+  bool m_failed = false;
+  std::thread::id m_thread;
+  uint32_t m_lastPresent = 0;
+  std::map<HWND, SDL_Window*> m_windows;
+};
+
+}  // namespace skarn
