@@ -11,6 +11,8 @@
 
 #ifdef SKARN_RECTABLES_CLASSIC
 #include "rectables/CQvAddressTable.h"
+#include "rectables/CQvDateBkTable.h"
+#include "rectables/CQvToDoTable.h"
 #include "rectables/CQvMemoTable.h"
 #include "rectables/CVekTable.h"
 #endif
@@ -39,6 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   readArchive(data, size, [](CArchive& ar) {
     CVekTable vek;
     vek.SerializeNew(ar, 1);
+  });
+  readArchive(data, size, [](CArchive& ar) {
+    CQvDateBkTable dateBook;
+    dateBook.SerializeNew(ar, 1);
+  });
+  readArchive(data, size, [](CArchive& ar) {
+    CQvToDoTable toDo;
+    toDo.SerializeNew(ar, 1);
   });
   readArchive(data, size, [](CArchive& ar) {
     CQvAddressTable address;
