@@ -7,8 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "outside/tabula22/ClassicTables.h"
 #include "outside/tuvocmn/TextChecks.h"
+#include "outside/tuvoutility/TextFunctions.h"
 #include "xferkit/TextCodecs.h"
+#include "xferkit/XferKitModule.h"
+#include "xferkit/XferMessages.h"
 
 namespace {
 
@@ -427,4 +431,78 @@ int CGetImportFields::SplitMemoText(const CString& text, int limit, std::vector<
     rest += static_cast<size_t>(length);
   }
   return count;
+}
+
+// ---- writing into a classic memo table
+
+namespace {
+
+constexpr UINT kMessageTableFull = 4010;
+constexpr UINT kMessageSplitMemo = 4015;
+
+// A column of a record, when it has it.
+bool columnOf(const CStringArray& record, int column, CString& text) {
+  if (column < 0 || column >= record.GetSize()) return false;
+  text = record.GetAt(column);
+  return true;
+}
+
+}  // namespace
+
+int CGetImportFields::categoryByName(CBaseTable& table, const CString& name) {
+  int index = 0;
+  if (name.IsEmpty() || table.GetCategoryManager()->FindName(name, index) != 0) return 0;
+  return index;
+}
+
+ImpError CGetImportFields::WriteImportData(int charset, CMemoTable* table) {
+  ImportFlds* memoField = GetField(0);
+  CStringArray* record = nullptr;
+  if (!table || !memoField || memoField->m_skip == 1 || !FindFirstRecord(record) ||
+      memoField->m_sortPosition >= record->GetSize()) {
+    return IMP_OK;
+  }
+  ImportFlds* privateField = GetField(1);
+  ImportFlds* categoryField = GetField(2);
+  auto setOthers = [&](CMemoRecord& memo, const CStringArray& from) {
+    CString text;
+    if (privateField && privateField->m_skip != 1 && columnOf(from, privateField->m_sortPosition, text)) {
+      memo.SetPrivate(text.str() == "1");
+    }
+    if (categoryField && categoryField->m_skip != 1 && columnOf(from, categoryField->m_sortPosition, text)) {
+      ConvertToANSI(charset, text);
+      memo.SetCategoryId(categoryByName(*table, text));
+    }
+  };
+  auto append = [&](CMemoRecord& memo) {
+    if (table->AppendBlankRecord(memo) == 0) return true;
+    skarn::xferkit::showMessage(skarn::xferkit::loadString(kMessageTableFull), skarn::xferkit::kButtonsOk,
+                                kMessageTableFull);
+    return false;
+  };
+
+  for (; record; FindNextRecord(record)) {
+    CString text;
+    if (!columnOf(*record, memoField->m_sortPosition, text)) break;
+    ConvertToANSI(charset, text);
+    if (text.IsEmpty()) break;
+    std::vector<CString> memos;
+    const int count = SplitMemoText(text, kClassicMemoLimit, memos);
+    if (count > 1) {
+      CString question;
+      question.Format(skarn::xferkit::loadString(kMessageSplitMemo), count);
+      if (skarn::xferkit::showMessage(question, skarn::xferkit::kButtonsOkCancel, kMessageSplitMemo) !=
+          skarn::xferkit::kAnswerOk) {
+        return IMP_CANCELLED;
+      }
+    }
+    for (CString& piece : memos) {
+      CMemoRecord memo(*table);
+      if (!append(memo)) return IMP_OK;
+      if (count == 1) LeftAndValidateDec(piece, memoField->m_maxLength);
+      memo.SetMemo(piece);
+      setOthers(memo, *record);
+    }
+  }
+  return IMP_OK;
 }

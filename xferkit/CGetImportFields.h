@@ -9,6 +9,9 @@
 #include "xferkit/ImportMaps.h"
 #include "xferkit/TextStream.h"
 
+class CMemoTable;
+class CBaseTable;
+
 // Results of import and export operations.
 enum ImpError : int {
   IMP_OK = 0,
@@ -64,6 +67,12 @@ class CGetImportFields : public CObject {
   int GetCategory() const { return m_category; }
   BOOL IsTemplateUsed() const { return m_useTemplate; }
 
+  // Writes the records read into a classic memo table: one memo per record (stopping at the
+  // first record without a memo text), a text too long for one memo split into several after
+  // the user agreed (IMP_CANCELLED when not). A table that takes no more records stops the
+  // import with message 4010.
+  ImpError WriteImportData(int charset, CMemoTable* table);
+
   // One field of the data file: the field reader with ',' (format 0) or TAB (format 1); 2 for
   // any other format.
   int GetNextImportField(skarn::TextReader& in, CString& field) const;
@@ -91,6 +100,8 @@ class CGetImportFields : public CObject {
   int mapRowCount() const;
   void addRecord(const CStringArray& row);
   void clearArrays();
+  // The category of that name in the table (0 when the name is empty or unknown).
+  static int categoryByName(CBaseTable& table, const CString& name);
 
   const DefaultMap* m_map;
   int m_cursor = 0;
