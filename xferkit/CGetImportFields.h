@@ -10,6 +10,7 @@
 #include "xferkit/TextStream.h"
 
 class CMemoTable;
+class CAddressTable;
 class CBaseTable;
 
 // Results of import and export operations.
@@ -72,6 +73,12 @@ class CGetImportFields : public CObject {
   // the user agreed (IMP_CANCELLED when not). A table that takes no more records stops the
   // import with message 4010.
   ImpError WriteImportData(int charset, CMemoTable* table);
+  // Writes the records read into a classic address table, field by field of the field list; a
+  // template's phone labels choose the phones' label ids and its custom labels become the
+  // table's (cut to 15 bytes: the result is then IMP_LABEL_CUT).
+  ImpError WriteImportData(int charset, CAddressTable* table);
+  // The phone label id whose text (up to its ':') is the label, without regard to case; -1.
+  static int GetAddrPhoneID(const CString& label, CAddressTable* table);
 
   // One field of the data file: the field reader with ',' (format 0) or TAB (format 1); 2 for
   // any other format.
