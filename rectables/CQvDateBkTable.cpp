@@ -115,6 +115,18 @@ int CQvDateBkRecord::FindNextException(CDateException& out) {
   return rc != 0 ? rc : field->FindNextException(out);
 }
 
+int CQvDateBkRecord::DayOfMonthMultiple(long year, long month, long day) const {
+  CRepeateEvtField* field = nullptr;
+  const int rc = repeatingField(field);
+  return rc != 0 ? rc : GetRepeatInfoStruct()->DayOfMonthMultiple(year, month, day);
+}
+
+int CQvDateBkRecord::ApptDayOfWeek(long year, long month, long day) const {
+  CRepeateEvtField* field = nullptr;
+  const int rc = repeatingField(field);
+  return rc != 0 ? rc : GetRepeatInfoStruct()->ApptDayOfWeek(year, month, day);
+}
+
 int CQvDateBkRecord::CalcNextOccurrance(long from, long& next) const {
   if (!IsAttached()) return QV_FIELD_UNAVAILABLE;
   const CRepeateDayInfo* info = GetRepeatInfoStruct();

@@ -91,6 +91,9 @@ class CQvDateBkRecord : public CQvBaseRecord {
   int FindFirstException(CDateException& out);
   int FindNextException(CDateException& out);
 
+  // Passed to the repeat rule (0x6001 or 0x6002 when there is none).
+  int DayOfMonthMultiple(long year, long month, long day) const;
+  int ApptDayOfWeek(long year, long month, long day) const;
   int CalcNextOccurrance(long from, long& next) const;
   int CalcNextAlarmTrigger(long from, long& trigger) const;
 

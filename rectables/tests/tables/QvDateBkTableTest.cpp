@@ -70,6 +70,7 @@ TEST_F(Events, RulesAndExceptionsTrackChanges) {
   EXPECT_EQ(event.GetStatus(), TD_STATUS_MODIFIED);
   EXPECT_TRUE(event.IsException(kStart + 7 * kDay));
   EXPECT_EQ(event.GetNumExceptions(), 1);
+  EXPECT_EQ(event.ApptDayOfWeek(2026, 1, 1), 4);  // a Thursday
 }
 
 TEST_F(Events, AMissingFileLeavesTheDefaultCategories) {
