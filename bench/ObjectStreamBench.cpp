@@ -3,7 +3,6 @@
 // most twice the graph's own size.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -14,22 +13,21 @@
 #include "serial/CStreamUnserializer.h"
 #include "serial/MemoryByteLayer.h"
 
-// --- Heap accounting: every allocation carries its size in front of it.
+// --- Heap accounting: every allocation carries its size in front of it. The benchmarks run on
+// one thread, so plain counters do (atomic ones would add their own cost to every allocation).
 
 namespace {
 
-std::atomic<long long> g_heap{0};
-std::atomic<long long> g_peak{0};
+long long g_heap = 0;
+long long g_peak = 0;
 constexpr size_t kHeader = alignof(std::max_align_t);
 
 void* Allocate(size_t size) {
   auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
   if (!block) throw std::bad_alloc();
   *reinterpret_cast<size_t*>(block) = size;
-  long long now = g_heap += static_cast<long long>(size);
-  long long peak = g_peak.load();
-  while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
-  }
+  g_heap += static_cast<long long>(size);
+  if (g_heap > g_peak) g_peak = g_heap;
   return block + kHeader;
 }
 

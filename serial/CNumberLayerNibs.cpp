@@ -1,5 +1,8 @@
 #include "serial/CNumberLayerNibs.h"
 
+#include <algorithm>
+#include <bit>
+
 // The added bit 3 makes the last nibble a more-follows nibble and the zero high nibble one more
 // group of value 0, which changes no number.
 bool CNumberLayerWriteNibble::Flush() {
@@ -67,8 +70,10 @@ bool CNumberLayerReadNibs::HasMoreBytesNL() {
 }
 
 // Once a number has ended: drop high zero bits, keep at least one, round up to whole bytes.
+// The accumulator never holds bits at or above the count, so the cut count is its bit width.
 void CNumberLayerReadNibs::trim() {
-  while (bitCount > 1 && !(accumulator >> (bitCount - 1) & 1)) --bitCount;
+  const int width = std::max(1, static_cast<int>(std::bit_width(accumulator)));
+  if (width < bitCount) bitCount = width;
   bitCount = (bitCount + 7) / 8 * 8;
   trimmed = true;
 }

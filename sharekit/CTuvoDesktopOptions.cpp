@@ -1,6 +1,7 @@
 #include "sharekit/CTuvoDesktopOptions.h"
 
 #include "outside/tuvocmn/Settings.h"
+#include "outside/tuvoui/CUser.h"
 #include "sharekit/ArchiveFile.h"
 
 IMPLEMENT_SERIAL(CTuvoDesktopOptions, CObject, 1)
@@ -40,6 +41,15 @@ void appendFolder(CString& path, const CString& name) {
 }  // namespace
 
 CTuvoDesktopOptions::CTuvoDesktopOptions() = default;
+
+CTuvoDesktopOptions::CTuvoDesktopOptions(CUser* user) {
+  SetUser(user);
+  LoadOptions();
+}
+
+void CTuvoDesktopOptions::SetUser(CUser* user) {
+  SetUserFolder(user->GetFolderName());
+}
 
 void CTuvoDesktopOptions::SetUserFolder(const CString& folderName) {
   CString path;

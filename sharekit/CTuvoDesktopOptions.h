@@ -18,6 +18,8 @@
 
 #include "platform/base/Base.h"
 
+class CUser;
+
 constexpr const char* DESKTOP_PER_USER_FILE = "xtrauser.dat";
 
 class CTuvoDesktopOptions : public CObject {
@@ -26,7 +28,14 @@ class CTuvoDesktopOptions : public CObject {
  public:
   // The constructor defaults; reads nothing.
   CTuvoDesktopOptions();
+  // The same defaults (the auto-save interval left to the profile), then SetUser, the per-user
+  // file and the app-wide values. A damaged per-user file raises CArchiveException*.
+  explicit CTuvoDesktopOptions(CUser* user);
   ~CTuvoDesktopOptions() override = default;
+
+  // Builds the path of the per-user file from "Core"/"Path" (read afresh, default "\\") and the
+  // user's data folder. The data directory field is not touched. The user must not be null.
+  void SetUser(CUser* user);
 
   void LoadOptions();
   // TRUE when the per-user file was written (the profile reports no failure).

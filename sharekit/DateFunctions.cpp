@@ -1,5 +1,7 @@
 #include "sharekit/DateFunctions.h"
 
+#include "outside/tuvoutility/CIntlTime.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -26,12 +28,6 @@ constexpr const char* kCalendarJapaneseEra = "3";
 CString& rememberedEra() {
   static CString era = kEraHeisei;
   return era;
-}
-
-CString localeText(LCTYPE type) {
-  char buffer[80] = {};
-  GetLocaleInfoA(LOCALE_USER_DEFAULT, type, buffer, sizeof buffer);
-  return buffer;
 }
 
 // The text before the first separator (all of it when there is none).
@@ -116,8 +112,8 @@ DATE C2VbDateHelper(LONG time) {
 }
 
 BOOL GetYearFromDateString(CString text, int& year, bool allowBefore1970) {
-  CString picture = localeText(LOCALE_SSHORTDATE);
-  const CString separator = localeText(LOCALE_SDATE);
+  CString picture = CIntlTime::GetDateFormat(CIntlTime::kShortDate, TRUE);
+  const CString separator = CIntlTime::GetDateSeperator();
 
   CString picturePart, textPart;
   for (;;) {

@@ -1,6 +1,7 @@
 // Umbrella header of the shared desktop library.
 #pragma once
 
+#include "sharekit/AddressFormat.h"
 #include "sharekit/CBitArrayHelper.h"
 #include "sharekit/CCommandLineHelper.h"
 #include "sharekit/CDalAccessController.h"

@@ -1,6 +1,7 @@
 #include "sharekit/ShareKitModule.h"
 
 #include "outside/tuvocmn/LanguageLibrary.h"
+#include "outside/tuvoui/FileFunctions.h"
 #include "sharekit/ShareKitResource.h"
 
 namespace skarn::sharekit {
@@ -10,15 +11,6 @@ namespace {
 ModuleState& state() {
   static ModuleState s;
   return s;
-}
-
-// The folder that holds this library, in Windows form without a trailing backslash.
-CString libraryFolder(HINSTANCE module) {
-  char path[MAX_PATH] = {};
-  if (GetModuleFileNameA(module, path, sizeof path) == 0) return CString();
-  CString folder = path;
-  const int slash = folder.ReverseFind('\\');
-  return slash < 0 ? CString() : folder.Left(slash);
 }
 
 // Runs attach when the library is loaded and detach when it is unloaded.
@@ -39,7 +31,7 @@ void processAttach() {
   if (s.attachCount == 0) {
     s.moduleInstance = ModuleTable::fromAddress(reinterpret_cast<const void*>(&processAttach));
     CString path;
-    path.Format("%s\\%s", libraryFolder(s.moduleInstance).GetString(), SHAREKIT_LANGUAGE_LIBRARY);
+    path.Format("%s\\%s", GetTuvoLangDllDirectory().GetString(), SHAREKIT_LANGUAGE_LIBRARY);
     int language = langEnglish;
     s.resourceInstance = LoadLanguageLibrary(path, s.moduleInstance, &language);
     s.languageCode = language;

@@ -1,5 +1,5 @@
 // Start-up of the shared desktop library: when the library enters a process it loads its
-// language library "SHAREKITLANG.DLL" from its own folder through TuvoCmn and keeps the instance
+// language library "SHAREKITLANG.DLL" from the language-library folder through TuvoCmn and keeps the instance
 // that string lookups use (the library's own instance when the language library cannot be
 // loaded), and the language code TuvoCmn reports. The language library is freed when the library
 // leaves the process.

@@ -1,10 +1,16 @@
 #include "outside/tabula/RecordStore.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "outside/tabula/Result.h"
 
 namespace skarn::tabula {
+
+uint64_t RecordStore::nextGeneration() {
+  static std::atomic<uint64_t> counter{0};
+  return ++counter;
+}
 
 long RecordStore::indexOfId(uint32_t id) const {
   if (!m_idsValid) {
@@ -57,7 +63,7 @@ void RecordStore::purgeDeleted() {
 
 void RecordStore::clearRows() {
   if (!m_rows.empty()) markDirty();
-  ++m_generation;
+  m_generation = nextGeneration();
   m_rows.clear();
   m_idsValid = false;
 }

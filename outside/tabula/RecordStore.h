@@ -19,7 +19,7 @@ class RecordStore {
  public:
   static constexpr size_t kDefaultMaxRecords = 1u << 24;
 
-  explicit RecordStore(Schema schema = {}) : m_schema(std::move(schema)) {}
+  explicit RecordStore(Schema schema = {}) : m_schema(std::move(schema)), m_generation(nextGeneration()) {}
 
   const Schema& schema() const { return m_schema; }
   void setSchema(Schema schema) { m_schema = std::move(schema); }
@@ -62,10 +62,11 @@ class RecordStore {
   void setDirty(bool dirty);
   void markDirty() {
     m_dirty = true;
-    ++m_generation;
+    m_generation = nextGeneration();
   }
-  // Grows with every change made through this class (and every markDirty), so a reader can tell
-  // cheaply whether what it worked out from the table may be stale.
+  // Changes with every change made through this class (and every markDirty) and differs between
+  // stores (one counter for the process), so a reader can tell cheaply whether what it worked out
+  // from the table may be stale, even after the table was replaced by a file read.
   uint64_t generation() const { return m_generation; }
 
  private:
@@ -76,7 +77,8 @@ class RecordStore {
   uint32_t m_nextId = 1;
   size_t m_maxRecords = kDefaultMaxRecords;
   bool m_dirty = false;
-  uint64_t m_generation = 0;
+  static uint64_t nextGeneration();
+  uint64_t m_generation;
   mutable std::unordered_map<uint32_t, size_t> m_ids;
   mutable bool m_idsValid = false;
 };

@@ -79,6 +79,8 @@ class CAddrRecord : public CDbRecord {
   int SetBirthday(DATE date) { return SetOleDateTime(eAddrBirthday, date); }
   int GetAnniversary(DATE& date) const { return GetOleDateTime(eAddrAnniversary, date); }
   int SetAnniversary(DATE date) { return SetOleDateTime(eAddrAnniversary, date); }
+  int GetBirthday(COleDateTime& date) const { return GetOleDateTime(eAddrBirthday, date); }
+  int GetAnniversary(COleDateTime& date) const { return GetOleDateTime(eAddrAnniversary, date); }
 
  private:
   bool earlierFormat() const;

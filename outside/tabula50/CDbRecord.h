@@ -5,12 +5,14 @@
 #pragma once
 
 #include <concepts>
+#include <type_traits>
 
 #include "outside/tabula/RecordStore.h"
 #include "outside/tabula/Row.h"
 #include "outside/tabula50/CDbCatMemberField.h"
 #include "outside/tabula50/TabulaTypes.h"
 #include "platform/base/CString.h"
+#include "platform/base/COleDateTime.h"
 #include "platform/base/OleDate.h"
 
 class CDbTable;
@@ -45,7 +47,8 @@ class CDbRecord {
     return SetField(field, text.GetString(), notify);
   }
   int SetField(int field, DWORD size, const BYTE* data);  // blob
-  template <std::integral T>
+  template <typename T>
+  requires std::integral<T> || std::is_enum_v<T>
   int SetField(int field, T value, int /*notify*/ = 0) {
     return setNumber(field, static_cast<__int64>(value));
   }
@@ -57,6 +60,12 @@ class CDbRecord {
   int SetEmptyBlobField(int field) { return SetField(field, DWORD(0), nullptr); }
   // Date fields as automation dates (0 when absent).
   int GetOleDateTime(int field, DATE& date) const;
+  int GetOleDateTime(int field, COleDateTime& date) const {
+    DATE d = 0;
+    int rc = GetOleDateTime(field, d);
+    if (rc == 0) date = d;
+    return rc;
+  }
   int SetOleDateTime(int field, DATE date);
   int GetNote(CString& note) const { return GetField(eDbNote, note); }
   int SetNote(LPCTSTR note) { return SetField(eDbNote, note); }

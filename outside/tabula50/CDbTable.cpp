@@ -1,6 +1,8 @@
 #include "outside/tabula50/CDbTable.h"
 
+#include "outside/tabula/TableFile.h"
 #include "outside/tabula50/CDbRecord.h"
+#include "platform/base/PathMap.h"
 
 using namespace skarn::tabula;
 
@@ -74,6 +76,11 @@ void CDbTable::ClearAllStatus() {
       r.status = 0;
       m_store.markDirty();
     }
+}
+
+int CDbTable::Open(LPCTSTR path) {
+  if (!path || !*path) return kBadArgument;
+  return TableFile::read(skarn::PathMap::toLinux(path), m_store);
 }
 
 BOOL CDbTable::IsPreTundrel() const {

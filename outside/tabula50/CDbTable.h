@@ -66,6 +66,10 @@ class CDbTable {
   // records the kind. 0.
   virtual int MapTable(int deviceType);
 
+  // Reads a table file into this table, as OpenTable does: 0, -2 no file (the table is then new
+  // and empty), another negative code when the file could not be read (the table unchanged).
+  int Open(LPCTSTR path);
+
   // Named text values saved with the table (labels and the like).
   CString GetTableString(LPCTSTR key) const;
   void SetTableString(LPCTSTR key, LPCTSTR value);

@@ -10,6 +10,7 @@
 #include "platform/base/LastError.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/MenuBar.h"
 #include "platform/ui/ScrollBars.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/UiClock.h"
@@ -219,6 +220,14 @@ void clickWindowScrollBar(HWND hwnd, bool vertical, POINT screen) {
 }
 
 }  // namespace
+
+namespace skarn {
+bool threadHasTimers() {
+  auto& wm = WindowManager::get();
+  UiLock lock(wm.mutex());
+  return !wm.currentQueue()->timers.empty();
+}
+}  // namespace skarn
 
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return proc ? proc(hwnd, msg, wParam, lParam) : 0;
@@ -509,12 +518,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCCALCSIZE: {
       auto* rc = reinterpret_cast<RECT*>(lParam);
       if (!rc) return 0;
+      int menuBar = menuBarHeight(hwnd);
       UiLock lock(wm.mutex());
       Window* w = wm.find(hwnd);
       if (!w || (w->style & WS_MINIMIZE)) return 0;
       RECT in = frameInsets(w->style, w->exStyle);
       rc->left += in.left;
-      rc->top += in.top;
+      rc->top += in.top + menuBar;
       rc->right -= in.right;
       rc->bottom -= in.bottom;
       if (w->style & WS_VSCROLL) rc->right -= GetSystemMetrics(SM_CXVSCROLL);
@@ -610,6 +620,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return MA_ACTIVATE;
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
+      if (wParam == static_cast<WPARAM>(HTMENU)) {
+        clickMenuBar(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+      }
       if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL))
         clickWindowScrollBar(hwnd, wParam == static_cast<WPARAM>(HTVSCROLL),
                              {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
@@ -637,6 +651,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_NCHITTEST: {
       POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      int menuBar = menuBarHeight(hwnd);
       UiLock lock(wm.mutex());
       Window* w = wm.find(hwnd);
       if (!w) return HTNOWHERE;
@@ -645,8 +660,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       RECT cr{o.x, o.y, o.x + w->clientWidth(), o.y + w->clientHeight()};
       if (p.x < wr.left || p.y < wr.top || p.x >= wr.right || p.y >= wr.bottom) return HTNOWHERE;
       if (p.x >= cr.left && p.y >= cr.top && p.x < cr.right && p.y < cr.bottom) return HTCLIENT;
-      if ((w->style & WS_CAPTION) == WS_CAPTION && p.y < cr.top &&
-          p.y >= cr.top - GetSystemMetrics(SM_CYCAPTION) && p.x >= cr.left && p.x < cr.right)
+      if (menuBar && p.y < cr.top && p.y >= cr.top - menuBar && p.x >= cr.left && p.x < cr.right)
+        return HTMENU;
+      if ((w->style & WS_CAPTION) == WS_CAPTION && p.y < cr.top - menuBar &&
+          p.y >= cr.top - menuBar - GetSystemMetrics(SM_CYCAPTION) && p.x >= cr.left && p.x < cr.right)
         return HTCAPTION;
       if (w->style & WS_VSCROLL && p.x >= cr.right && p.y >= cr.top && p.y < cr.bottom) return HTVSCROLL;
       if (w->style & WS_HSCROLL && p.y >= cr.bottom && p.x >= cr.left && p.x < cr.right) return HTHSCROLL;

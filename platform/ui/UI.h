@@ -3,5 +3,7 @@
 
 #include "platform/base/Base.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/WinGdi.h"
 #include "platform/ui/WinUser.h"

@@ -469,3 +469,14 @@ constexpr UINT BF_ADJUST = 0x2000;
 constexpr UINT BF_FLAT = 0x4000;
 constexpr UINT BF_MONO = 0x8000;
 BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags);
+
+// Images: bitmaps from a module's resources (PNG data) and from .png and .bmp files.
+constexpr UINT LR_DEFAULTCOLOR = 0x0000;
+constexpr UINT LR_MONOCHROME = 0x0001;
+constexpr UINT LR_LOADFROMFILE = 0x0010;
+constexpr UINT LR_LOADTRANSPARENT = 0x0020;
+constexpr UINT LR_DEFAULTSIZE = 0x0040;
+constexpr UINT LR_CREATEDIBSECTION = 0x2000;
+constexpr UINT LR_SHARED = 0x8000;
+HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
+HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);

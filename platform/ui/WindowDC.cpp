@@ -4,6 +4,7 @@
 
 #include "platform/base/LastError.h"
 #include "platform/ui/DeviceContext.h"
+#include "platform/ui/MenuBar.h"
 #include "platform/ui/ScrollBars.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/WindowOps.h"
@@ -151,6 +152,12 @@ void drawDefaultFrame(HWND hwnd) {
     DrawText(hdc, title, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     SelectObject(hdc, old);
     DeleteObject(font);
+  }
+  if (int bar = menuBarHeight(hwnd)) {
+    POINT client{0, 0};
+    ClientToScreen(hwnd, &client);
+    int top = client.y - wr.top - bar - edge;
+    drawMenuBar(hwnd, hdc, {in.left - edge, top, w - in.right + edge, top + bar});
   }
   if (edge) {
     RECT e{in.left - edge, in.top - edge, w - in.right + edge, h - in.bottom + edge};

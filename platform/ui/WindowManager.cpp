@@ -5,6 +5,7 @@
 #include "platform/base/Thread.h"
 #include "platform/ui/ControlState.h"
 #include "platform/ui/SystemMetrics.h"
+#include "platform/ui/SessionEnd.h"
 #include "platform/ui/UiClock.h"
 
 namespace skarn {
@@ -55,7 +56,18 @@ WindowManager::WindowManager() {
   addSystemClass("Edit", controls::editProc, CS_DBLCLKS, IDC_IBEAM);
   addSystemClass("ListBox", controls::listBoxProc, CS_DBLCLKS, IDC_ARROW);
   addSystemClass("ScrollBar", controls::scrollBarProc, CS_DBLCLKS, IDC_ARROW);
+  addSystemClass("ComboBox", controls::comboBoxProc, CS_DBLCLKS, IDC_ARROW);
+  auto dialogClass = std::make_shared<WindowClass>();
+  dialogClass->name = "#32770";
+  dialogClass->atom = 0x8002;
+  dialogClass->proc = controls::dialogClassProc;
+  dialogClass->style = CS_GLOBALCLASS | CS_DBLCLKS | CS_SAVEBITS;
+  dialogClass->windowExtraBytes = 3 * static_cast<int>(sizeof(LONG_PTR));
+  dialogClass->system = true;
+  dialogClass->cursor = LoadCursor(nullptr, IDC_ARROW);
+  addClass(std::move(dialogClass));
   UiClock::watch();
+  SessionEnd::watch();
 }
 
 void WindowManager::addSystemClass(const char* name, WNDPROC proc, UINT style, LPCSTR cursor) {

@@ -14,6 +14,8 @@ void invalidateAllLocked(WindowManager& wm, Window& w);
 void invalidateFrame(HWND hwnd);
 // The first window of the queue's thread that needs painting, parents before children.
 HWND findPaintWindowLocked(WindowManager& wm, const MessageQueue& q, HWND filter);
+// Whether the calling thread has any timer (takes the lock).
+bool threadHasTimers();
 bool isDescendantLocked(WindowManager& wm, HWND ancestor, HWND hwnd);
 // The deepest visible, enabled window under a screen point.
 HWND windowFromPointLocked(WindowManager& wm, POINT screen);

@@ -6,16 +6,22 @@
 #include <string>
 
 #include "outside/tuvocmn/Settings.h"
+#include "outside/tuvoui/CUser.h"
+#include "outside/userstore/UserDatabase.h"
 #include "sharekit/CTuvoDesktopOptions.h"
 #include "testing/TestHome.h"
 
 namespace {
 
-// The option set bound to a user's data folder, as SetUser binds it.
-class Options : public CTuvoDesktopOptions {
- public:
-  using CTuvoDesktopOptions::SetUserFolder;
-};
+using Options = CTuvoDesktopOptions;
+
+CUser makeUser(const char* folder) {
+  skarn::UserRecord record;
+  record.id = 300;
+  record.name = "Ann";
+  record.folder = folder;
+  return CUser(record);
+}
 
 std::string bytesOf(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -29,12 +35,13 @@ class PerUserFile : public ::testing::Test {
   void SetUp() override {
     std::filesystem::create_directories(folder);
     WriteSettingString("Core", "Path", "C:\\Data");
-    options.SetUserFolder("User1");
+    options.SetUser(&user);
   }
   void write(const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
   std::filesystem::path folder = skarn::testing::TestHome::current()->driveC() / "Data" / "User1";
   std::filesystem::path file = folder / "xtrauser.dat";
+  CUser user = makeUser("User1");
   Options options;
 };
 
@@ -152,7 +159,8 @@ TEST(CTuvoDesktopOptions, PerUserPathFromTheDataFolder) {
       RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Dornwell\\Skarn Desktop\\Core");
     Options o;
     o.SetDataDir("untouched");
-    o.SetUserFolder("User1");
+    CUser user = makeUser("User1");
+    o.SetUser(&user);
     EXPECT_STREQ(o.GetPerUserFilePath(), file);
     EXPECT_STREQ(o.GetDataDir(), "untouched");
   }
@@ -244,6 +252,27 @@ TEST_F(PerUserFile, AFailedSaveKeepsTheOldFile) {
   }
   EXPECT_EQ(bytesOf(file), std::string("\x01\x31\x01\x00\x00\x00", 6));
   Options elsewhere;
-  elsewhere.SetUserFolder("No Such User");
+  CUser stranger = makeUser("No Such User");
+  elsewhere.SetUser(&stranger);
   EXPECT_FALSE(elsewhere.SavePerUserOptions());
+}
+
+TEST_F(PerUserFile, TheUserConstructorLoadsBothParts) {
+  write(std::string("\x01\x31\x01\x00\x00\x00", 6));
+  WriteSettingInt("Preferences", "AutoSaveInterval", 30);
+  CTuvoDesktopOptions loaded(&user);
+  EXPECT_TRUE(loaded.IsPasswordRequired());
+  EXPECT_EQ(loaded.GetAutoSaveInterval(), 30);
+  EXPECT_EQ(loaded.GetWorkDayBegins(), 8);
+  EXPECT_STREQ(loaded.GetPerUserFilePath(), "C:\\Data\\User1\\xtrauser.dat");
+
+  write("");
+  bool raised = false;
+  try {
+    CTuvoDesktopOptions damaged(&user);
+  } catch (CArchiveException* e) {
+    raised = e->m_cause == CArchiveException::endOfFile;
+    e->Delete();
+  }
+  EXPECT_TRUE(raised);
 }

@@ -163,3 +163,24 @@ TEST_F(TableFileTest, AReadErrorIsReportedAsOne) {
   FaultInjection::failNth(FaultInjection::Op::Read, 1);
   EXPECT_EQ(TableFile::read(path, other), kReadError);
 }
+
+TEST_F(TableFileTest, EveryChangedByteIsNoticed) {
+  const std::string good = TableFile::encode(store);
+  for (size_t i = 0; i < good.size(); ++i) {
+    std::string bad = good;
+    bad[i] ^= 0x41;
+    RecordStore other(noteSchema());
+    EXPECT_NE(TableFile::decode(bad, other), kOk) << "byte " << i;
+    EXPECT_EQ(other.size(), 0u);
+  }
+}
+
+TEST_F(TableFileTest, RecordIdsStayUnique) {
+  Row r;
+  r.id = store.row(0).id;
+  EXPECT_EQ(store.append(r), kBadArgument);
+  EXPECT_EQ(store.setRowId(1, store.row(0).id), kBadArgument);
+  ASSERT_EQ(store.setRowId(1, 500), kOk);
+  EXPECT_EQ(store.indexOfId(500), 1);
+  EXPECT_EQ(store.row(size_t(store.append(Row{}))).id, 501u);
+}

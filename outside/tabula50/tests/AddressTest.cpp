@@ -59,7 +59,7 @@ TEST(AddressTable, LaterFormatLabelsCustomFieldsDatesAndBlobsSurviveASave) {
   r.SetCustom(2, "Pat");
   r.SetCustom(7, "Blue");
   r.SetChatLabelID(2, 3);
-  r.SetBirthday(46123.0);  // 12 April 2026
+  r.SetBirthday(46123.0);  // 11 April 2026
   const BYTE picture[] = {0, 1, 2, 255, 0};
   ASSERT_EQ(r.SetField(eAddrPicture, DWORD(sizeof picture), picture), 0);
   r.SetEmptyBlobField(eAddrExtra);
@@ -83,6 +83,11 @@ TEST(AddressTable, LaterFormatLabelsCustomFieldsDatesAndBlobsSurviveASave) {
   DATE birthday = 0;
   b.GetBirthday(birthday);
   EXPECT_DOUBLE_EQ(birthday, 46123.0);
+  COleDateTime asObject;
+  b.GetBirthday(asObject);
+  EXPECT_EQ(asObject.GetYear(), 2026);
+  EXPECT_EQ(asObject.GetMonth(), 4);
+  EXPECT_EQ(asObject.GetDay(), 11);
   DATE anniversary = -1;
   b.GetAnniversary(anniversary);
   EXPECT_EQ(anniversary, 0.0);

@@ -3,6 +3,8 @@
 #include <date/date.h>
 
 #include "outside/tabula50/Tabula50.h"
+#include "outside/tabula50/TabulaGlue.h"
+#include "platform/base/PathMap.h"
 #include "platform/base/tests/ScopedEnv.h"
 
 using namespace date;
@@ -161,4 +163,25 @@ TEST_F(RepeatTest, RepeatingEventIteratorFindsOccurrencesByStartAndByEnd) {
   // Ends from a day on, across the change to summer time: Monday 9 March ends at 01:00 EDT on Tuesday.
   EXPECT_TRUE(it.FindEndOccurranceFromRec(&night, est(2026_y / March / 6), 0, o));
   EXPECT_EQ(o, edt(2026_y / March / 10, 1));
+}
+
+TEST_F(RepeatTest, ARecordObjectSeesTheSeriesOfTheTableItStandsOnNow) {
+  CDateRecord& r = add("Daily", est(2026_y / January / 5, 9), est(2026_y / January / 5, 10));
+  r.SetRepInfo(CRepDaily(1));
+  __int64 next = 0;
+  ASSERT_EQ(r.CalcNextOccurrance(est(2026_y / January / 7), next), 0);
+  EXPECT_EQ(next, est(2026_y / January / 7));
+  // The same record, now weekly on Mondays: the series changes with it.
+  r.SetRepInfo(CRepWeekly(0x02, 1));
+  ASSERT_EQ(r.CalcNextOccurrance(est(2026_y / January / 7), next), 0);
+  EXPECT_EQ(next, est(2026_y / January / 12));
+  // Another table read in under the record object: its record 1 does not repeat.
+  CDateTable other;
+  CDateRecord plain(&other, 1);
+  other.AppendRecord(plain, 0, 1, TABULA_NO_PLACEMENT);
+  plain.SetField(eDateStart, est(2026_y / January / 5, 9), 0);
+  std::filesystem::create_directories(skarn::PathMap::toLinux("C:\\Data"));
+  ASSERT_EQ(SaveTable(&other, "C:\\Data\\plain.dat", TRUE, FALSE), 0);
+  ASSERT_EQ(OpenTable(&m_table, "C:\\Data\\plain.dat", TRUE), 0);
+  EXPECT_EQ(r.CalcNextOccurrance(est(2026_y / January / 7), next), skarn::tabula::kNotFound);
 }

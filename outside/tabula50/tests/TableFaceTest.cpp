@@ -6,6 +6,7 @@
 #include "outside/tabula50/TabulaGlue.h"
 #include "platform/base/FaultInjection.h"
 #include "platform/base/PathMap.h"
+#include "platform/base/tests/ScopedEnv.h"
 #include "testing/TestHome.h"
 
 namespace fs = std::filesystem;
@@ -48,7 +49,7 @@ TEST(TableFace, FieldsOfEveryTypeSurviveSaveAndOpen) {
   r.SetBool(eDatePrivate, TRUE, 0);
   r.SetNote(CString("Room 4\r\nBring slides"));
   r.SetField(eDateAlarmAdvance, 15, 0);
-  r.SetField(eDateAlarmUnit, int(eAlarmHours), 0);
+  r.SetField(eDateAlarmUnit, eAlarmHours, 0);
   r.SetLocation("Main office");
   r.SetTimeZone("America/New_York");
   r.ReplaceCatID(0, business, 1);
@@ -61,6 +62,9 @@ TEST(TableFace, FieldsOfEveryTypeSurviveSaveAndOpen) {
   ASSERT_EQ(SaveTable(&t, kDatePath, TRUE, FALSE), 0);
   EXPECT_FALSE(t.IsDirty());
 
+  CDateTable viaOpen;
+  EXPECT_EQ(viaOpen.Open(kDatePath), 0);
+  EXPECT_EQ(viaOpen.GetRecordCount(), 1);
   CDateTable again;
   ASSERT_EQ(OpenTable(&again, "c:\\data\\USER1\\DateBook.dat", TRUE), 0);
   ASSERT_EQ(again.GetRecordCount(), 1);
@@ -234,4 +238,22 @@ TEST(TableFace, CategoriesAtTheirLimits) {
   EXPECT_EQ(f.Find(id1), -1);
   r.ResetField(eTodoCategories);
   EXPECT_EQ(r.GetCatIDCount(), 0);
+}
+
+TEST(TableFace, CompletingATaskRecordsTodayAsAGmtDate) {
+  skarn::testing::ScopedEnv tz("SKARN_TZ", "America/New_York");
+  // 2026-03-02 23:30 in New York is already 3 March in GMT; the task is done on 2 March.
+  skarn::testing::ScopedEnv clock("SKARN_CLOCK", "1772512200000");
+  CTodoTable t;
+  CTodoRecord r(&t, 1);
+  t.AppendRecord(r, 0, 1, TABULA_NO_PLACEMENT);
+  EXPECT_EQ(r.GetCompleteDate(), TABULA_NO_DATE);
+  ASSERT_EQ(r.SetCompleted(TRUE, FALSE), 0);
+  EXPECT_TRUE(r.IsCompleted());
+  EXPECT_EQ(r.GetCompleteDate(), TABULA_NO_DATE);
+  ASSERT_EQ(r.SetCompleted(TRUE, TRUE), 0);
+  EXPECT_EQ(r.GetCompleteDate(), 1772409600);  // 2026-03-02 00:00 GMT
+  ASSERT_EQ(r.SetCompleted(FALSE, TRUE), 0);
+  EXPECT_FALSE(r.IsCompleted());
+  EXPECT_EQ(r.GetCompleteDate(), TABULA_NO_DATE);
 }

@@ -1,0 +1,585 @@
+// The combo box: a field (an edit control, or the chosen item for drop-down lists) with a list
+// that drops down in a pop-up window, or stays below the field for simple combo boxes.
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ControlState.h"
+
+namespace skarn::controls {
+
+namespace {
+
+constexpr int kEditId = 1001;
+constexpr int kVisibleItems = 8;
+
+struct ComboItem {
+  std::string text;
+  ULONG_PTR data = 0;
+};
+
+struct ComboState {
+  std::vector<ComboItem> items;
+  int current = -1;
+  int hot = -1;
+  int top = 0;
+  HWND edit = nullptr;
+  HWND popup = nullptr;
+  HFONT font = nullptr;
+  int itemHeight = 0;
+  int fieldHeight = 0;
+  int listHeight = 0;
+  int droppedWidth = 0;
+  bool dropped = false;
+  bool focused = false;
+  bool extendedUi = false;
+};
+ControlStates<ComboState> g_states;
+ControlStates<HWND> g_popupOwners;  // pop-up list -> its combo box
+
+DWORD styleOf(HWND hwnd) {
+  return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+}
+DWORD kindOf(HWND hwnd) {
+  return styleOf(hwnd) & 0x3;
+}
+bool ownerDrawn(HWND hwnd) {
+  return styleOf(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE);
+}
+bool hasStrings(HWND hwnd) {
+  return !ownerDrawn(hwnd) || (styleOf(hwnd) & CBS_HASSTRINGS);
+}
+int count(const ComboState& st) {
+  return static_cast<int>(st.items.size());
+}
+int buttonWidth() {
+  return GetSystemMetrics(SM_CXVSCROLL);
+}
+
+int textHeight(HWND hwnd, const ComboState& st) {
+  HDC dc = GetDC(hwnd);
+  HGDIOBJ old = SelectObject(dc, fontOrDefault(st.font));
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  return tm.tmHeight;
+}
+
+int itemHeight(HWND hwnd, ComboState& st) {
+  if (st.itemHeight > 0) return st.itemHeight;
+  st.itemHeight = textHeight(hwnd, st);
+  if (ownerDrawn(hwnd)) {
+    MEASUREITEMSTRUCT mis{
+        ODT_COMBOBOX, static_cast<UINT>(GetDlgCtrlID(hwnd)), 0, 0, static_cast<UINT>(st.itemHeight), 0};
+    SendMessage(GetParent(hwnd), WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
+    st.itemHeight = std::max<int>(1, static_cast<int>(mis.itemHeight));
+  }
+  return st.itemHeight;
+}
+
+RECT fieldRect(HWND hwnd, const ComboState& st) {
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  return {0, 0, rc.right, std::min<LONG>(rc.bottom, st.fieldHeight)};
+}
+
+void drawItem(HWND combo, ComboState& st, HDC dc, RECT r, int index, bool selected, bool field) {
+  if (ownerDrawn(combo)) {
+    UINT state = (selected ? ODS_SELECTED : 0) | (field ? ODS_COMBOBOXEDIT : 0) |
+                 (field && st.focused ? ODS_FOCUS : 0) | (IsWindowEnabled(combo) ? 0 : ODS_DISABLED);
+    DRAWITEMSTRUCT dis{ODT_COMBOBOX,
+                       static_cast<UINT>(GetDlgCtrlID(combo)),
+                       static_cast<UINT>(index),
+                       ODA_DRAWENTIRE,
+                       state,
+                       combo,
+                       dc,
+                       r,
+                       index >= 0 && index < count(st) ? st.items[static_cast<size_t>(index)].data : 0};
+    SendMessage(GetParent(combo), WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+    return;
+  }
+  if (selected) FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+  SetTextColor(dc, GetSysColor(!IsWindowEnabled(combo) ? COLOR_GRAYTEXT
+                               : selected              ? COLOR_HIGHLIGHTTEXT
+                                                       : COLOR_WINDOWTEXT));
+  if (index < 0 || index >= count(st)) return;
+  RECT t = r;
+  t.left += 2;
+  DrawText(dc, st.items[static_cast<size_t>(index)].text.c_str(), -1, &t,
+           DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+}
+
+void drawList(HWND combo, ComboState& st, HDC dc, RECT area) {
+  FillRect(dc, &area, GetSysColorBrush(COLOR_WINDOW));
+  HGDIOBJ old = SelectObject(dc, fontOrDefault(st.font));
+  SetBkMode(dc, TRANSPARENT);
+  int h = itemHeight(combo, st);
+  for (int i = st.top; i < count(st); ++i) {
+    RECT r{area.left, area.top + (i - st.top) * h, area.right, area.top + (i - st.top + 1) * h};
+    if (r.top >= area.bottom) break;
+    drawItem(combo, st, dc, r, i, i == (st.dropped ? st.hot : st.current), false);
+  }
+  SelectObject(dc, old);
+}
+
+void setEditText(ComboState& st) {
+  if (st.edit)
+    SetWindowText(st.edit, st.current >= 0 && st.current < count(st)
+                               ? st.items[static_cast<size_t>(st.current)].text.c_str()
+                               : "");
+}
+
+void refresh(HWND hwnd) {
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void closeUp(HWND combo, ComboState& st, bool accept) {
+  if (!st.dropped) return;
+  st.dropped = false;
+  if (GetCapture() == st.popup) ReleaseCapture();
+  ShowWindow(st.popup, SW_HIDE);
+  if (accept && st.hot >= 0 && st.hot != st.current) {
+    st.current = st.hot;
+    setEditText(st);
+    notifyParent(combo, CBN_SELCHANGE);
+  }
+  notifyParent(combo, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
+  refresh(combo);
+  notifyParent(combo, CBN_CLOSEUP);
+}
+
+void dropDown(HWND combo, ComboState& st) {
+  if (st.dropped || kindOf(combo) == CBS_SIMPLE || !st.popup) return;
+  notifyParent(combo, CBN_DROPDOWN);
+  RECT wr;
+  GetWindowRect(combo, &wr);
+  int h = itemHeight(combo, st);
+  int rows = std::clamp(count(st), 1, kVisibleItems);
+  int height = st.listHeight > h ? std::min(st.listHeight, rows * h + 2) : rows * h + 2;
+  int width = std::max<int>(wr.right - wr.left, st.droppedWidth);
+  st.hot = st.current;
+  st.top = std::clamp(st.current - rows + 1, 0, std::max(0, count(st) - rows));
+  st.dropped = true;
+  SetWindowPos(st.popup, HWND_TOP, wr.left, wr.bottom, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  InvalidateRect(st.popup, nullptr, TRUE);
+  SetCapture(st.popup);
+  refresh(combo);
+}
+
+void select(HWND combo, ComboState& st, int index, bool notify) {
+  if (count(st) == 0) return;
+  index = std::clamp(index, 0, count(st) - 1);
+  if (index == st.current) return;
+  st.current = st.hot = index;
+  setEditText(st);
+  refresh(combo);
+  if (notify) {
+    notifyParent(combo, CBN_SELCHANGE);
+    if (!st.dropped) notifyParent(combo, CBN_SELENDOK);
+  }
+}
+
+int find(HWND hwnd, const ComboState& st, int after, const char* text, bool exact) {
+  int n = count(st);
+  size_t len = text ? std::strlen(text) : 0;
+  for (int k = 1; k <= n; ++k) {
+    int i = ((after < 0 ? -1 : after) + k) % n;
+    const ComboItem& item = st.items[static_cast<size_t>(i)];
+    if (!hasStrings(hwnd)) {
+      if (item.data == reinterpret_cast<ULONG_PTR>(text)) return i;
+      continue;
+    }
+    if (exact ? strcasecmp(item.text.c_str(), text) == 0 : strncasecmp(item.text.c_str(), text, len) == 0)
+      return i;
+  }
+  return static_cast<int>(CB_ERR);
+}
+
+void paint(HWND hwnd, ComboState& st) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  RECT field = fieldRect(hwnd, st);
+  paintBackground(hwnd, dc, WM_CTLCOLORSTATIC, rc);
+  RECT box = field;
+  DrawEdge(dc, &box, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+  if (kindOf(hwnd) != CBS_SIMPLE) {
+    RECT button{box.right - buttonWidth(), box.top, box.right, box.bottom};
+    DrawEdge(dc, &button, st.dropped ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE);
+    int cx = (button.left + button.right) / 2, cy = (button.top + button.bottom) / 2;
+    POINT tri[3] = {{cx - 4, cy - 2}, {cx + 4, cy - 2}, {cx, cy + 2}};
+    HGDIOBJ ob = SelectObject(dc, GetSysColorBrush(IsWindowEnabled(hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    HGDIOBJ op = SelectObject(dc, GetStockObject(NULL_PEN));
+    Polygon(dc, tri, 3);
+    SelectObject(dc, ob);
+    SelectObject(dc, op);
+    box.right = button.left;
+  }
+  if (kindOf(hwnd) == CBS_DROPDOWNLIST) {
+    FillRect(dc, &box, GetSysColorBrush(COLOR_WINDOW));
+    HGDIOBJ old = SelectObject(dc, fontOrDefault(st.font));
+    SetBkMode(dc, TRANSPARENT);
+    RECT item = box;
+    InflateRect(&item, -1, -1);
+    drawItem(hwnd, st, dc, item, st.current, st.focused && !st.dropped, true);
+    if (st.focused && !st.dropped && !ownerDrawn(hwnd)) DrawFocusRect(dc, &item);
+    SelectObject(dc, old);
+  }
+  if (kindOf(hwnd) == CBS_SIMPLE) {
+    RECT list{0, field.bottom, rc.right, rc.bottom};
+    DrawEdge(dc, &list, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    drawList(hwnd, st, dc, list);
+  }
+  EndPaint(hwnd, &ps);
+}
+
+LRESULT CALLBACK popupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  HWND* combo = g_popupOwners.get(hwnd);
+  ComboState* st = combo ? g_states.get(*combo) : nullptr;
+  if (!st) return DefWindowProc(hwnd, msg, wParam, lParam);
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  bool inside = PtInRect(&rc, p);
+  int at = st->top + p.y / std::max(1, itemHeight(*combo, *st));
+  switch (msg) {
+    case WM_MOUSEACTIVATE:
+      return MA_NOACTIVATE;
+    case WM_MOUSEMOVE:
+      if (inside && at < count(*st) && at != st->hot) {
+        st->hot = at;
+        InvalidateRect(hwnd, nullptr, TRUE);
+      }
+      return 0;
+    case WM_LBUTTONDOWN:
+      if (!inside) closeUp(*combo, *st, false);
+      return 0;
+    case WM_LBUTTONUP:
+      if (inside && at < count(*st)) {
+        st->hot = at;
+        closeUp(*combo, *st, true);
+      }
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(lParam) != hwnd && st->dropped) closeUp(*combo, *st, false);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      drawList(*combo, *st, dc, rc);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_NCDESTROY:
+      g_popupOwners.destroy(hwnd);
+      break;
+    default:
+      break;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+void createParts(HWND hwnd, ComboState& st, int height) {
+  st.fieldHeight = textHeight(hwnd, st) + 6;
+  st.listHeight = std::max(0, height - st.fieldHeight);
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  if (kindOf(hwnd) != CBS_DROPDOWNLIST) {
+    DWORD editStyle = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
+    if (styleOf(hwnd) & CBS_UPPERCASE) editStyle |= ES_UPPERCASE;
+    if (styleOf(hwnd) & CBS_LOWERCASE) editStyle |= ES_LOWERCASE;
+    int right = kindOf(hwnd) == CBS_SIMPLE ? rc.right - 2 : rc.right - 2 - buttonWidth();
+    st.edit = CreateWindowEx(0, "Edit", "", editStyle, 3, 3, std::max(0, right - 3), st.fieldHeight - 6, hwnd,
+                             reinterpret_cast<HMENU>(static_cast<intptr_t>(kEditId)), nullptr, nullptr);
+  }
+  if (kindOf(hwnd) != CBS_SIMPLE) {
+    static bool registered = [] {
+      WNDCLASS wc{};
+      wc.style = CS_GLOBALCLASS;
+      wc.lpfnWndProc = popupProc;
+      wc.lpszClassName = "ComboLBox";
+      return RegisterClass(&wc) != 0;
+    }();
+    (void)registered;
+    st.popup = CreateWindowEx(WS_EX_TOOLWINDOW, "ComboLBox", "", WS_POPUP | WS_BORDER, 0, 0, 10, 10, hwnd,
+                              nullptr, nullptr, nullptr);
+    *g_popupOwners.create(st.popup) = hwnd;
+    SetWindowPos(hwnd, nullptr, 0, 0, rc.right, st.fieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+}  // namespace
+
+LRESULT CALLBACK comboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  ComboState* st = g_states.get(hwnd);
+  if (!st && msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wParam, lParam);
+  int index = static_cast<int>(wParam);
+  bool validIndex = st && index >= 0 && index < count(*st);
+  switch (msg) {
+    case WM_NCCREATE:
+      g_states.create(hwnd);
+      break;
+    case WM_CREATE:
+      createParts(hwnd, *st, reinterpret_cast<CREATESTRUCT*>(lParam)->cy);
+      return 0;
+    case WM_DESTROY:
+      if (st->popup) DestroyWindow(st->popup);
+      st->popup = nullptr;
+      return 0;
+    case WM_NCDESTROY:
+      g_states.destroy(hwnd);
+      break;
+    case WM_SETFONT:
+      st->font = reinterpret_cast<HFONT>(wParam);
+      st->itemHeight = ownerDrawn(hwnd) ? st->itemHeight : 0;
+      if (st->edit) SendMessage(st->edit, WM_SETFONT, wParam, lParam);
+      if (LOWORD(lParam)) refresh(hwnd);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(st->font);
+    case WM_SETFOCUS:
+      st->focused = true;
+      if (st->edit) SetFocus(st->edit);
+      refresh(hwnd);
+      notifyParent(hwnd, CBN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      st->focused = false;
+      closeUp(hwnd, *st, false);
+      refresh(hwnd);
+      notifyParent(hwnd, CBN_KILLFOCUS);
+      return 0;
+    case WM_COMMAND:  // from the edit field
+      if (LOWORD(wParam) == kEditId) {
+        if (HIWORD(wParam) == EN_CHANGE) notifyParent(hwnd, CBN_EDITCHANGE);
+        if (HIWORD(wParam) == EN_UPDATE) notifyParent(hwnd, CBN_EDITUPDATE);
+      }
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETTEXT:
+      if (st->edit) return SetWindowText(st->edit, reinterpret_cast<const char*>(lParam));
+      if (int found = find(hwnd, *st, -1, reinterpret_cast<const char*>(lParam), true); found >= 0) {
+        st->current = found;
+        refresh(hwnd);
+        return TRUE;
+      }
+      return CB_ERR;
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH: {
+      if (st->edit) return SendMessage(st->edit, msg, wParam, lParam);
+      std::string text = st->current >= 0 ? st->items[static_cast<size_t>(st->current)].text : "";
+      if (msg == WM_GETTEXTLENGTH) return static_cast<LRESULT>(text.size());
+      auto* out = reinterpret_cast<char*>(lParam);
+      if (!out || wParam == 0) return 0;
+      size_t n = std::min<size_t>(text.size(), wParam - 1);
+      std::memcpy(out, text.data(), n);
+      out[n] = 0;
+      return static_cast<LRESULT>(n);
+    }
+    case WM_LBUTTONDOWN: {
+      if (kindOf(hwnd) == CBS_SIMPLE) {
+        RECT field = fieldRect(hwnd, *st);
+        int at = st->top + (GET_Y_LPARAM(lParam) - field.bottom - 2) / std::max(1, itemHeight(hwnd, *st));
+        if (GET_Y_LPARAM(lParam) > field.bottom && at < count(*st)) select(hwnd, *st, at, true);
+        return 0;
+      }
+      SetFocus(hwnd);
+      if (st->dropped)
+        closeUp(hwnd, *st, false);
+      else
+        dropDown(hwnd, *st);
+      return 0;
+    }
+    case WM_KEYDOWN: {
+      bool alt = GetKeyState(VK_MENU) < 0;
+      if (wParam == VK_F4 || ((wParam == VK_DOWN || wParam == VK_UP) && alt)) {
+        if (st->dropped)
+          closeUp(hwnd, *st, true);
+        else
+          dropDown(hwnd, *st);
+        return 0;
+      }
+      if (st->dropped && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+        closeUp(hwnd, *st, wParam == VK_RETURN);
+        return 0;
+      }
+      int step = wParam == VK_UP     ? -1
+                 : wParam == VK_DOWN ? 1
+                 : wParam == VK_HOME ? -count(*st)
+                 : wParam == VK_END  ? count(*st)
+                                     : 0;
+      if (!step) return 0;
+      if (st->dropped) {
+        st->hot = std::clamp(st->hot + step, 0, std::max(0, count(*st) - 1));
+        InvalidateRect(st->popup, nullptr, TRUE);
+        return 0;
+      }
+      select(hwnd, *st, st->current < 0 ? 0 : st->current + step, true);
+      return 0;
+    }
+    case WM_SYSKEYDOWN:
+      if ((wParam == VK_DOWN || wParam == VK_UP) && (lParam & (1 << 29)))
+        return comboBoxProc(hwnd, WM_KEYDOWN, wParam, lParam);
+      break;
+    case WM_CHAR:
+      if (kindOf(hwnd) == CBS_DROPDOWNLIST && wParam >= 0x20 && hasStrings(hwnd)) {
+        char prefix[2] = {static_cast<char>(wParam), 0};
+        int found = find(hwnd, *st, st->current, prefix, false);
+        if (found >= 0) select(hwnd, *st, found, true);
+      }
+      return 0;
+    case CB_ADDSTRING:
+    case CB_INSERTSTRING: {
+      ComboItem item;
+      if (hasStrings(hwnd))
+        item.text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+      else
+        item.data = static_cast<ULONG_PTR>(lParam);
+      int at = msg == CB_INSERTSTRING && index >= 0 && index <= count(*st) ? index : count(*st);
+      if (msg == CB_ADDSTRING && (styleOf(hwnd) & CBS_SORT) && hasStrings(hwnd)) {
+        at = 0;
+        while (at < count(*st) &&
+               strcasecmp(st->items[static_cast<size_t>(at)].text.c_str(), item.text.c_str()) <= 0)
+          ++at;
+      }
+      st->items.insert(st->items.begin() + at, std::move(item));
+      if (st->current >= at) ++st->current;
+      refresh(hwnd);
+      return at;
+    }
+    case CB_DELETESTRING:
+      if (!validIndex) return CB_ERR;
+      st->items.erase(st->items.begin() + index);
+      if (st->current == index) st->current = -1;
+      if (st->current > index) --st->current;
+      refresh(hwnd);
+      return count(*st);
+    case CB_RESETCONTENT:
+      st->items.clear();
+      st->current = st->hot = -1;
+      st->top = 0;
+      if (st->edit) SetWindowText(st->edit, "");
+      refresh(hwnd);
+      return CB_OKAY;
+    case CB_GETCOUNT:
+      return count(*st);
+    case CB_GETCURSEL:
+      return st->current;
+    case CB_SETCURSEL:
+      st->current = validIndex ? index : -1;
+      setEditText(*st);
+      refresh(hwnd);
+      return validIndex ? index : CB_ERR;
+    case CB_GETLBTEXT: {
+      if (!validIndex) return CB_ERR;
+      const ComboItem& item = st->items[static_cast<size_t>(index)];
+      if (!hasStrings(hwnd)) {
+        if (lParam) std::memcpy(reinterpret_cast<void*>(lParam), &item.data, sizeof item.data);
+        return sizeof item.data;
+      }
+      if (lParam) std::memcpy(reinterpret_cast<char*>(lParam), item.text.c_str(), item.text.size() + 1);
+      return static_cast<LRESULT>(item.text.size());
+    }
+    case CB_GETLBTEXTLEN:
+      if (!validIndex) return CB_ERR;
+      return static_cast<LRESULT>(st->items[static_cast<size_t>(index)].text.size());
+    case CB_GETITEMDATA:
+      if (!validIndex) return CB_ERR;
+      return static_cast<LRESULT>(st->items[static_cast<size_t>(index)].data);
+    case CB_SETITEMDATA:
+      if (!validIndex) return CB_ERR;
+      st->items[static_cast<size_t>(index)].data = static_cast<ULONG_PTR>(lParam);
+      return CB_OKAY;
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT:
+      if (st->items.empty()) return CB_ERR;
+      return find(hwnd, *st, index, reinterpret_cast<const char*>(lParam), msg == CB_FINDSTRINGEXACT);
+    case CB_SELECTSTRING: {
+      if (st->items.empty()) return CB_ERR;
+      int found = find(hwnd, *st, index, reinterpret_cast<const char*>(lParam), false);
+      if (found >= 0) SendMessage(hwnd, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
+      return found;
+    }
+    case CB_SHOWDROPDOWN:
+      if (wParam)
+        dropDown(hwnd, *st);
+      else
+        closeUp(hwnd, *st, false);
+      return TRUE;
+    case CB_GETDROPPEDSTATE:
+      return st->dropped;
+    case CB_SETDROPPEDWIDTH:
+      st->droppedWidth = static_cast<int>(wParam);
+      return st->droppedWidth;
+    case CB_GETDROPPEDWIDTH: {
+      RECT wr;
+      GetWindowRect(hwnd, &wr);
+      return std::max<int>(st->droppedWidth, wr.right - wr.left);
+    }
+    case CB_GETDROPPEDCONTROLRECT: {
+      if (!lParam) return CB_ERR;
+      RECT wr;
+      GetWindowRect(hwnd, &wr);
+      wr.bottom += st->listHeight;
+      *reinterpret_cast<RECT*>(lParam) = wr;
+      return TRUE;
+    }
+    case CB_SETITEMHEIGHT:
+      if (static_cast<int>(wParam) == -1) {
+        st->fieldHeight = static_cast<int>(lParam);
+      } else {
+        st->itemHeight = static_cast<int>(lParam);
+      }
+      refresh(hwnd);
+      return CB_OKAY;
+    case CB_GETITEMHEIGHT:
+      return static_cast<int>(wParam) == -1 ? st->fieldHeight : itemHeight(hwnd, *st);
+    case CB_SETEXTENDEDUI:
+      st->extendedUi = wParam != 0;
+      return CB_OKAY;
+    case CB_GETEXTENDEDUI:
+      return st->extendedUi;
+    case CB_GETTOPINDEX:
+      return st->top;
+    case CB_SETTOPINDEX:
+      if (!validIndex) return CB_ERR;
+      st->top = index;
+      refresh(hwnd);
+      return CB_OKAY;
+    case CB_LIMITTEXT:
+      if (!st->edit) return FALSE;
+      SendMessage(st->edit, EM_LIMITTEXT, wParam, 0);
+      return TRUE;
+    case CB_GETEDITSEL:
+      if (!st->edit) return CB_ERR;
+      return SendMessage(st->edit, EM_GETSEL, wParam, lParam);
+    case CB_SETEDITSEL:
+      if (!st->edit) return CB_ERR;
+      SendMessage(st->edit, EM_SETSEL, static_cast<WPARAM>(static_cast<short>(LOWORD(lParam))),
+                  static_cast<short>(HIWORD(lParam)));
+      return TRUE;
+    case WM_ENABLE:
+      if (st->edit) EnableWindow(st->edit, static_cast<BOOL>(wParam));
+      refresh(hwnd);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      paint(hwnd, *st);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace skarn::controls

@@ -1,0 +1,714 @@
+// Menus and accelerators. A pop-up menu runs its own loop until an item is chosen or the menu is
+// dismissed; keys go to the menu wherever they were aimed, the mouse is captured by it.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/base/LastError.h"
+#include "platform/base/Resources.h"
+#include "platform/ui/MenuBar.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/WinGdi.h"
+#include "platform/ui/WindowOps.h"
+
+namespace {
+
+struct Item {
+  UINT type = MFT_STRING;
+  UINT state = 0;
+  UINT id = 0;
+  std::string text;
+  ULONG_PTR data = 0;
+  HMENU sub = nullptr;
+};
+
+struct Menu {
+  bool popup = false;
+  std::vector<Item> items;
+};
+
+std::recursive_mutex g_mutex;
+std::map<HMENU, std::shared_ptr<Menu>> g_menus;
+std::map<HWND, HMENU> g_bars;
+std::map<HACCEL, std::vector<ACCEL>> g_accels;
+uintptr_t g_next = 0x60100000;
+
+std::shared_ptr<Menu> menuOf(HMENU h) {
+  std::lock_guard lock(g_mutex);
+  auto it = g_menus.find(h);
+  return it == g_menus.end() ? nullptr : it->second;
+}
+
+HMENU newMenu(bool popup) {
+  std::lock_guard lock(g_mutex);
+  HMENU h = reinterpret_cast<HMENU>(g_next += 4);
+  g_menus[h] = std::make_shared<Menu>();
+  g_menus[h]->popup = popup;
+  return h;
+}
+
+// The item `item` names (a position, or a command searched through the submenus too).
+Item* locate(HMENU menu, UINT item, bool byPosition, HMENU* owner = nullptr) {
+  auto m = menuOf(menu);
+  if (!m) return nullptr;
+  if (byPosition) {
+    if (item >= m->items.size()) return nullptr;
+    if (owner) *owner = menu;
+    return &m->items[item];
+  }
+  for (Item& i : m->items) {
+    if (!i.sub && i.id == item && !(i.type & MFT_SEPARATOR)) {
+      if (owner) *owner = menu;
+      return &i;
+    }
+    if (i.sub)
+      if (Item* found = locate(i.sub, item, false, owner)) return found;
+  }
+  for (Item& i : m->items)
+    if (i.sub && reinterpret_cast<UINT_PTR>(i.sub) == item) {
+      if (owner) *owner = menu;
+      return &i;
+    }
+  return nullptr;
+}
+
+Item itemFrom(UINT flags, UINT_PTR id, LPCSTR text) {
+  Item i;
+  i.type =
+      flags & (MF_SEPARATOR | MF_BITMAP | MF_OWNERDRAW | MF_MENUBARBREAK | MF_MENUBREAK | MF_RIGHTJUSTIFY);
+  i.state = flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_DEFAULT);
+  if (flags & MF_POPUP)
+    i.sub = reinterpret_cast<HMENU>(id);
+  else
+    i.id = static_cast<UINT>(id);
+  if (flags & MF_OWNERDRAW)
+    i.data = reinterpret_cast<ULONG_PTR>(text);
+  else if (text && !(flags & (MF_SEPARATOR | MF_BITMAP)))
+    i.text = text;
+  return i;
+}
+
+bool selectable(const Item& i) {
+  return !(i.type & MFT_SEPARATOR) && !(i.state & (MF_GRAYED | MF_DISABLED));
+}
+
+// ---- the pop-up menu window ----
+
+struct Tracking {
+  HMENU menu = nullptr;
+  std::shared_ptr<Menu> data;
+  std::vector<RECT> rects;
+  int hot = -1;
+  int chosen = -1;
+  bool done = false;
+  UINT flags = 0;
+  HFONT font = nullptr;
+};
+Tracking* g_tracking = nullptr;  // one menu at a time, on the thread that tracks it
+
+constexpr int kItemHeight = 20;
+constexpr int kSeparatorHeight = 8;
+
+int itemAt(POINT p) {
+  for (size_t i = 0; i < g_tracking->rects.size(); ++i)
+    if (PtInRect(&g_tracking->rects[i], p)) return static_cast<int>(i);
+  return -1;
+}
+
+void paintMenu(HWND hwnd) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  FillRect(dc, &rc, GetSysColorBrush(COLOR_MENU));
+  if (g_tracking) {
+    HGDIOBJ old = SelectObject(dc, g_tracking->font);
+    SetBkMode(dc, TRANSPARENT);
+    for (size_t i = 0; i < g_tracking->data->items.size(); ++i) {
+      const Item& item = g_tracking->data->items[i];
+      RECT r = g_tracking->rects[i];
+      if (item.type & MFT_SEPARATOR) {
+        RECT line{r.left + 2, (r.top + r.bottom) / 2 - 1, r.right - 2, (r.top + r.bottom) / 2 + 1};
+        DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
+        continue;
+      }
+      bool hot = static_cast<int>(i) == g_tracking->hot;
+      if (hot) FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+      SetTextColor(dc, GetSysColor(!selectable(item) ? COLOR_GRAYTEXT
+                                   : hot             ? COLOR_HIGHLIGHTTEXT
+                                                     : COLOR_MENUTEXT));
+      if (item.state & MF_CHECKED) {
+        RECT mark{r.left + 6, r.top, r.left + 18, r.bottom};
+        DrawText(dc, "\xE2\x9C\x93", -1, &mark, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+      }
+      std::string label = item.text, accel;
+      if (size_t tab = label.find('\t'); tab != std::string::npos) {
+        accel = label.substr(tab + 1);
+        label.resize(tab);
+      }
+      RECT t{r.left + 22, r.top, r.right - 12, r.bottom};
+      DrawText(dc, label.c_str(), -1, &t, DT_SINGLELINE | DT_VCENTER);
+      if (!accel.empty())
+        DrawText(dc, accel.c_str(), -1, &t, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
+      if (item.sub) DrawText(dc, ">", -1, &t, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
+    }
+    SelectObject(dc, old);
+  }
+  EndPaint(hwnd, &ps);
+}
+
+void moveHot(int step) {
+  int n = static_cast<int>(g_tracking->data->items.size());
+  for (int k = 1; k <= n; ++k) {
+    int i = ((g_tracking->hot < 0 ? (step > 0 ? -1 : 0) : g_tracking->hot) + step * k % n + n * 2) % n;
+    if (selectable(g_tracking->data->items[static_cast<size_t>(i)])) {
+      g_tracking->hot = i;
+      return;
+    }
+  }
+}
+
+void choose(int index) {
+  if (index < 0 || !selectable(g_tracking->data->items[static_cast<size_t>(index)])) return;
+  if (g_tracking->data->items[static_cast<size_t>(index)].sub) return;  // cascading menus are not opened
+  g_tracking->chosen = index;
+  g_tracking->done = true;
+}
+
+bool mnemonicChoose(char ch) {
+  char key = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  for (size_t i = 0; i < g_tracking->data->items.size(); ++i) {
+    const std::string& t = g_tracking->data->items[i].text;
+    size_t amp = t.find('&');
+    if (amp != std::string::npos && amp + 1 < t.size() &&
+        std::tolower(static_cast<unsigned char>(t[amp + 1])) == key) {
+      choose(static_cast<int>(i));
+      return true;
+    }
+  }
+  return false;
+}
+
+LRESULT CALLBACK menuWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!g_tracking) return DefWindowProc(hwnd, msg, wParam, lParam);
+  POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  switch (msg) {
+    case WM_MOUSEACTIVATE:
+      return MA_NOACTIVATE;
+    case WM_MOUSEMOVE:
+      if (int i = itemAt(p); i != g_tracking->hot && PtInRect(&rc, p)) {
+        g_tracking->hot = i;
+        InvalidateRect(hwnd, nullptr, FALSE);
+      }
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      if (!PtInRect(&rc, p)) g_tracking->done = true;
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+      if (msg == WM_RBUTTONUP && !(g_tracking->flags & TPM_RIGHTBUTTON)) return 0;
+      if (PtInRect(&rc, p)) choose(itemAt(p));
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(lParam) != hwnd) g_tracking->done = true;
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      paintMenu(hwnd);
+      return 0;
+    default:
+      return DefWindowProc(hwnd, msg, wParam, lParam);
+  }
+}
+
+HWND menuWindow(POINT at, SIZE size) {
+  static bool registered = [] {
+    WNDCLASS wc{};
+    wc.style = CS_GLOBALCLASS | CS_SAVEBITS;
+    wc.lpfnWndProc = menuWindowProc;
+    wc.lpszClassName = "#32768";
+    return RegisterClass(&wc) != 0;
+  }();
+  (void)registered;
+  return CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "#32768", "", WS_POPUP | WS_BORDER, at.x, at.y,
+                        size.cx, size.cy, nullptr, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+HMENU CreateMenu() {
+  return newMenu(false);
+}
+HMENU CreatePopupMenu() {
+  return newMenu(true);
+}
+
+BOOL DestroyMenu(HMENU menu) {
+  auto m = menuOf(menu);
+  if (!m) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  for (const Item& i : m->items)
+    if (i.sub) DestroyMenu(i.sub);
+  std::lock_guard lock(g_mutex);
+  g_menus.erase(menu);
+  return TRUE;
+}
+
+BOOL IsMenu(HMENU menu) {
+  return menuOf(menu) != nullptr;
+}
+
+BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCSTR text) {
+  std::lock_guard lock(g_mutex);
+  auto m = menuOf(menu);
+  if (!m) return FALSE;
+  size_t at = m->items.size();
+  if (flags & MF_BYPOSITION) {
+    if (position != static_cast<UINT>(-1)) at = std::min<size_t>(position, m->items.size());
+  } else if (position != static_cast<UINT>(-1)) {
+    HMENU owner = nullptr;
+    Item* target = locate(menu, position, false, &owner);
+    if (!target) return FALSE;
+    auto om = menuOf(owner);
+    at = static_cast<size_t>(target - om->items.data());
+    om->items.insert(om->items.begin() + static_cast<long>(at), itemFrom(flags, id, text));
+    return TRUE;
+  }
+  m->items.insert(m->items.begin() + static_cast<long>(at), itemFrom(flags, id, text));
+  return TRUE;
+}
+
+BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text) {
+  return InsertMenu(menu, static_cast<UINT>(-1), flags | MF_BYPOSITION, id, text);
+}
+
+BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCSTR text) {
+  std::lock_guard lock(g_mutex);
+  Item* i = locate(menu, position, flags & MF_BYPOSITION);
+  if (!i) return FALSE;
+  ULONG_PTR data = i->data;
+  *i = itemFrom(flags, id, text);
+  if (!(flags & MF_OWNERDRAW)) i->data = data;
+  return TRUE;
+}
+
+namespace {
+BOOL removeItem(HMENU menu, UINT position, UINT flags, bool destroy) {
+  std::lock_guard lock(g_mutex);
+  HMENU owner = nullptr;
+  Item* i = locate(menu, position, flags & MF_BYPOSITION, &owner);
+  if (!i) return FALSE;
+  if (destroy && i->sub) DestroyMenu(i->sub);
+  auto om = menuOf(owner);
+  om->items.erase(om->items.begin() + (i - om->items.data()));
+  return TRUE;
+}
+}  // namespace
+
+BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
+  return removeItem(menu, position, flags, true);
+}
+BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
+  return removeItem(menu, position, flags, false);
+}
+
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) {
+  std::lock_guard lock(g_mutex);
+  Item* i = locate(menu, item, check & MF_BYPOSITION);
+  if (!i) return static_cast<DWORD>(-1);
+  DWORD old = i->state & MF_CHECKED;
+  i->state = (i->state & ~MF_CHECKED) | (check & MF_CHECKED);
+  return old;
+}
+
+BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable) {
+  std::lock_guard lock(g_mutex);
+  Item* i = locate(menu, item, enable & MF_BYPOSITION);
+  if (!i) return -1;
+  BOOL old = static_cast<BOOL>(i->state & (MF_GRAYED | MF_DISABLED));
+  i->state = (i->state & ~(MF_GRAYED | MF_DISABLED)) | (enable & (MF_GRAYED | MF_DISABLED));
+  return old;
+}
+
+BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags) {
+  std::lock_guard lock(g_mutex);
+  for (UINT k = first; k <= last; ++k)
+    if (Item* i = locate(menu, k, flags & MF_BYPOSITION)) {
+      i->state = (i->state & ~MF_CHECKED) | (k == check ? MF_CHECKED : 0);
+      if (k == check) i->type |= MFT_RADIOCHECK;
+    }
+  return TRUE;
+}
+
+int GetMenuItemCount(HMENU menu) {
+  auto m = menuOf(menu);
+  return m ? static_cast<int>(m->items.size()) : -1;
+}
+
+UINT GetMenuItemID(HMENU menu, int position) {
+  std::lock_guard lock(g_mutex);
+  Item* i = position < 0 ? nullptr : locate(menu, static_cast<UINT>(position), true);
+  if (!i || i->sub) return static_cast<UINT>(-1);
+  return i->id;
+}
+
+HMENU GetSubMenu(HMENU menu, int position) {
+  std::lock_guard lock(g_mutex);
+  Item* i = position < 0 ? nullptr : locate(menu, static_cast<UINT>(position), true);
+  return i ? i->sub : nullptr;
+}
+
+UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
+  std::lock_guard lock(g_mutex);
+  Item* i = locate(menu, item, flags & MF_BYPOSITION);
+  if (!i) return static_cast<UINT>(-1);
+  UINT state = i->state | i->type;
+  if (i->sub) state |= MF_POPUP | (static_cast<UINT>(GetMenuItemCount(i->sub)) << 8);
+  return state;
+}
+
+int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags) {
+  std::lock_guard lock(g_mutex);
+  Item* i = locate(menu, item, flags & MF_BYPOSITION);
+  if (!i) return 0;
+  if (!buffer || size <= 0) return static_cast<int>(i->text.size());
+  int n = std::min(static_cast<int>(i->text.size()), size - 1);
+  std::memcpy(buffer, i->text.data(), static_cast<size_t>(n));
+  buffer[n] = 0;
+  return n;
+}
+
+BOOL GetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFO info) {
+  std::lock_guard lock(g_mutex);
+  Item* i = locate(menu, item, byPosition);
+  if (!i || !info) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (info->fMask & (MIIM_FTYPE | MIIM_TYPE)) info->fType = i->type;
+  if (info->fMask & MIIM_STATE) info->fState = i->state;
+  if (info->fMask & MIIM_ID) info->wID = i->id;
+  if (info->fMask & MIIM_SUBMENU) info->hSubMenu = i->sub;
+  if (info->fMask & MIIM_DATA) info->dwItemData = i->data;
+  if (info->fMask & (MIIM_STRING | MIIM_TYPE)) {
+    if (info->dwTypeData && info->cch > 0) {
+      size_t n = std::min<size_t>(i->text.size(), info->cch - 1);
+      std::memcpy(info->dwTypeData, i->text.data(), n);
+      info->dwTypeData[n] = 0;
+    }
+    info->cch = static_cast<UINT>(i->text.size());
+  }
+  return TRUE;
+}
+
+BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFO info) {
+  std::lock_guard lock(g_mutex);
+  Item* i = locate(menu, item, byPosition);
+  if (!i || !info) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (info->fMask & (MIIM_FTYPE | MIIM_TYPE)) i->type = info->fType;
+  if (info->fMask & MIIM_STATE) i->state = info->fState;
+  if (info->fMask & MIIM_ID) i->id = info->wID;
+  if (info->fMask & MIIM_SUBMENU) i->sub = info->hSubMenu;
+  if (info->fMask & MIIM_DATA) i->data = info->dwItemData;
+  if ((info->fMask & (MIIM_STRING | MIIM_TYPE)) && info->dwTypeData &&
+      !(i->type & (MFT_SEPARATOR | MFT_BITMAP)))
+    i->text = info->dwTypeData;
+  return TRUE;
+}
+
+BOOL InsertMenuItem(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFO info) {
+  if (!info || !InsertMenu(menu, item, (byPosition ? MF_BYPOSITION : 0) | MF_STRING, 0, "")) return FALSE;
+  UINT at = item;
+  if (byPosition && item == static_cast<UINT>(-1)) at = static_cast<UINT>(GetMenuItemCount(menu) - 1);
+  MENUITEMINFO all = *info;
+  return byPosition ? SetMenuItemInfo(menu, std::min<UINT>(at, static_cast<UINT>(GetMenuItemCount(menu) - 1)),
+                                      TRUE, &all)
+                    : TRUE;
+}
+
+HMENU LoadMenuIndirect(const skarn::res::MenuItem* items) {
+  if (!items) return nullptr;
+  // Builds one list from the template, returning past its last item.
+  std::function<const skarn::res::MenuItem*(HMENU, const skarn::res::MenuItem*)> build =
+      [&](HMENU into, const skarn::res::MenuItem* p) {
+        while (true) {
+          const skarn::res::MenuItem& t = *p++;
+          UINT flags = t.flags & ~(skarn::res::menuFlag::end | skarn::res::menuFlag::help);
+          if (t.flags & skarn::res::menuFlag::popup) {
+            HMENU sub = CreatePopupMenu();
+            p = build(sub, p);
+            AppendMenu(into, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), t.text);
+          } else {
+            AppendMenu(into, flags | (!t.text && !t.id ? MF_SEPARATOR : 0), t.id, t.text);
+          }
+          if (t.flags & skarn::res::menuFlag::end) return p;
+        }
+      };
+  HMENU bar = CreateMenu();
+  build(bar, items);
+  return bar;
+}
+
+HMENU LoadMenu(HINSTANCE instance, LPCSTR name) {
+  HRSRC found = FindResource(instance, name, RT_MENU);
+  if (!found) return nullptr;
+  return LoadMenuIndirect(
+      static_cast<const skarn::res::MenuItem*>(LockResource(LoadResource(instance, found))));
+}
+
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
+  auto m = menuOf(menu);
+  if (!m || g_tracking) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (!(flags & TPM_NONOTIFY) && owner) {
+    SendMessage(owner, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
+  }
+  Tracking t;
+  t.menu = menu;
+  t.data = m;
+  t.flags = flags;
+  t.font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, t.font);
+  int width = 80, top = 2;
+  for (const Item& i : m->items) {
+    RECT size{0, 0, 0, 0};
+    DrawText(dc, i.text.c_str(), -1, &size, DT_SINGLELINE | DT_CALCRECT | DT_EXPANDTABS);
+    width = std::max<int>(width, size.right + 22 + 30);
+    int h = (i.type & MFT_SEPARATOR) ? kSeparatorHeight : kItemHeight;
+    t.rects.push_back({0, top, 0, top + h});
+    top += h;
+  }
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  for (RECT& r : t.rects) r.right = width;
+  SIZE size{width + 2, top + 4};
+  if (flags & TPM_CENTERALIGN) x -= size.cx / 2;
+  if (flags & TPM_RIGHTALIGN) x -= size.cx;
+  if (flags & TPM_VCENTERALIGN) y -= size.cy / 2;
+  if (flags & TPM_BOTTOMALIGN) y -= size.cy;
+  g_tracking = &t;
+  HWND popup = menuWindow({x, y}, size);
+  ShowWindow(popup, SW_SHOWNA);
+  SetCapture(popup);
+  while (!t.done) {
+    MSG msg;
+    if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (std::getenv("SKARN_TEST") && !skarn::threadHasTimers()) {
+        std::fprintf(stderr, "pop-up menu waits for input with nothing left to do\n");
+        std::fflush(stderr);
+        std::abort();
+      }
+      WaitMessage();
+      continue;
+    }
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+      switch (msg.wParam) {
+        case VK_DOWN:
+          moveHot(1);
+          break;
+        case VK_UP:
+          moveHot(-1);
+          break;
+        case VK_RETURN:
+          choose(t.hot);
+          break;
+        case VK_ESCAPE:
+        case VK_MENU:
+          t.done = true;
+          break;
+        default: {
+          MSG chars;
+          TranslateMessage(&msg);
+          if (PeekMessage(&chars, nullptr, WM_CHAR, WM_SYSCHAR, PM_REMOVE))
+            mnemonicChoose(static_cast<char>(chars.wParam));
+          break;
+        }
+      }
+      InvalidateRect(popup, nullptr, FALSE);
+      continue;
+    }
+    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) continue;
+    DispatchMessage(&msg);
+  }
+  g_tracking = nullptr;
+  if (GetCapture() == popup) ReleaseCapture();
+  DestroyWindow(popup);
+  if (t.chosen < 0) return 0;
+  UINT id = m->items[static_cast<size_t>(t.chosen)].id;
+  if (flags & TPM_RETURNCMD) return static_cast<BOOL>(id);
+  if (owner) PostMessage(owner, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+  return TRUE;
+}
+
+HMENU GetMenu(HWND hwnd) {
+  std::lock_guard lock(g_mutex);
+  auto it = g_bars.find(hwnd);
+  return it == g_bars.end() ? nullptr : it->second;
+}
+
+BOOL SetMenu(HWND hwnd, HMENU menu) {
+  if (!IsWindow(hwnd) || (menu && !IsMenu(menu))) return FALSE;
+  {
+    std::lock_guard lock(g_mutex);
+    if (menu)
+      g_bars[hwnd] = menu;
+    else
+      g_bars.erase(hwnd);
+  }
+  // The client area changes with the bar.
+  SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  return TRUE;
+}
+
+BOOL DrawMenuBar(HWND hwnd) {
+  if (!IsWindow(hwnd)) return FALSE;
+  skarn::invalidateFrame(hwnd);
+  return TRUE;
+}
+
+HACCEL CreateAcceleratorTable(const ACCEL* entries, int count) {
+  if (!entries || count <= 0) return nullptr;
+  std::lock_guard lock(g_mutex);
+  HACCEL h = reinterpret_cast<HACCEL>(g_next += 4);
+  g_accels[h].assign(entries, entries + count);
+  return h;
+}
+
+HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name) {
+  HRSRC found = FindResource(instance, name, RT_ACCELERATOR);
+  if (!found) return nullptr;
+  const auto* entries = static_cast<const ACCEL*>(LockResource(LoadResource(instance, found)));
+  size_t room = SizeofResource(instance, found) / sizeof(ACCEL);
+  size_t n = 0;
+  while (n < room && !(entries[n++].fVirt & 0x80)) {
+  }
+  return CreateAcceleratorTable(entries, static_cast<int>(n));
+}
+
+BOOL DestroyAcceleratorTable(HACCEL table) {
+  std::lock_guard lock(g_mutex);
+  return g_accels.erase(table) != 0;
+}
+
+int TranslateAccelerator(HWND hwnd, HACCEL table, LPMSG msg) {
+  if (!msg || !hwnd) return 0;
+  std::vector<ACCEL> entries;
+  {
+    std::lock_guard lock(g_mutex);
+    auto it = g_accels.find(table);
+    if (it == g_accels.end()) return 0;
+    entries = it->second;
+  }
+  bool keyDown = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
+  bool character = msg->message == WM_CHAR || msg->message == WM_SYSCHAR;
+  if (!keyDown && !character) return 0;
+  BYTE mods =
+      static_cast<BYTE>((GetKeyState(VK_SHIFT) < 0 ? FSHIFT : 0) |
+                        (GetKeyState(VK_CONTROL) < 0 ? FCONTROL : 0) | (GetKeyState(VK_MENU) < 0 ? FALT : 0));
+  for (const ACCEL& a : entries) {
+    bool virt = a.fVirt & FVIRTKEY;
+    if (virt != keyDown || a.key != msg->wParam) continue;
+    if (virt && (a.fVirt & (FSHIFT | FCONTROL | FALT)) != mods) continue;
+    if (!virt && (a.fVirt & FALT) != (mods & FALT)) continue;
+    SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
+    return 1;
+  }
+  return 0;
+}
+
+namespace skarn {
+
+namespace {
+
+// Rectangles of the bar's items, from the bar's left edge.
+std::vector<RECT> barItems(HMENU menu, HDC dc, RECT bar) {
+  std::vector<RECT> out;
+  auto m = menuOf(menu);
+  if (!m) return out;
+  HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  int x = bar.left;
+  for (const Item& i : m->items) {
+    RECT size{0, 0, 0, 0};
+    DrawText(dc, i.text.c_str(), -1, &size, DT_SINGLELINE | DT_CALCRECT);
+    out.push_back({x, bar.top, x + size.right + 16, bar.bottom});
+    x += size.right + 16;
+  }
+  SelectObject(dc, old);
+  return out;
+}
+
+RECT barRectOnScreen(HWND hwnd) {
+  RECT wr;
+  GetWindowRect(hwnd, &wr);
+  POINT client{0, 0};
+  ClientToScreen(hwnd, &client);
+  return {client.x, client.y - menuBarHeight(hwnd), wr.right - (client.x - wr.left), client.y};
+}
+
+}  // namespace
+
+int menuBarHeight(HWND hwnd) {
+  bool child = GetWindowLong(hwnd, GWL_STYLE) & static_cast<LONG>(WS_CHILD);
+  return (!child && GetMenu(hwnd)) ? GetSystemMetrics(SM_CYMENU) : 0;
+}
+
+void drawMenuBar(HWND hwnd, HDC dc, RECT bar) {
+  HMENU menu = GetMenu(hwnd);
+  FillRect(dc, &bar, GetSysColorBrush(COLOR_MENUBAR));
+  auto m = menuOf(menu);
+  if (!m) return;
+  std::vector<RECT> rects = barItems(menu, dc, bar);
+  HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  for (size_t i = 0; i < rects.size(); ++i) {
+    SetTextColor(dc, GetSysColor(selectable(m->items[i]) ? COLOR_MENUTEXT : COLOR_GRAYTEXT));
+    DrawText(dc, m->items[i].text.c_str(), -1, &rects[i], DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+  }
+  SelectObject(dc, old);
+}
+
+void clickMenuBar(HWND hwnd, POINT screen) {
+  HMENU menu = GetMenu(hwnd);
+  auto m = menuOf(menu);
+  if (!m) return;
+  RECT bar = barRectOnScreen(hwnd);
+  HDC dc = GetDC(nullptr);
+  std::vector<RECT> rects = barItems(menu, dc, bar);
+  ReleaseDC(nullptr, dc);
+  for (size_t i = 0; i < rects.size(); ++i) {
+    if (!PtInRect(&rects[i], screen) || !selectable(m->items[i])) continue;
+    if (HMENU sub = m->items[i].sub)
+      TrackPopupMenu(sub, TPM_LEFTALIGN, rects[i].left, rects[i].bottom, 0, hwnd, nullptr);
+    else
+      PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(m->items[i].id, 0), 0);
+    return;
+  }
+}
+
+}  // namespace skarn

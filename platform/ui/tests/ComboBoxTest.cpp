@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/ui/Headless.h"
+#include "platform/ui/tests/UiTestSupport.h"
+
+using namespace skarn;
+using namespace skarn::testing;
+
+namespace {
+
+class ComboBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Recorder::log().clear();
+    Recorder::handler() = nullptr;
+    Recorder::registerClass(0, reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_BTNFACE + 1)));
+    m_dialog = makeTopLevel("Dialog", WS_OVERLAPPEDWINDOW, {100, 100, 500, 400});
+  }
+  void TearDown() override { DestroyWindow(m_dialog); }
+
+  HWND combo(DWORD style) {
+    HWND h = CreateWindowEx(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 10, 10, 150, 120,
+                            m_dialog, reinterpret_cast<HMENU>(static_cast<intptr_t>(40)), nullptr, nullptr);
+    for (const char* s : {"red", "green", "blue", "black"})
+      SendMessage(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    ShowWindow(m_dialog, SW_SHOW);
+    pump();
+    Recorder::log().clear();
+    return h;
+  }
+  std::vector<int> notifications() const {
+    std::vector<int> out;
+    for (const Received& r : Recorder::log())
+      if (r.hwnd == m_dialog && r.msg == WM_COMMAND && LOWORD(r.wParam) == 40)
+        out.push_back(HIWORD(r.wParam));
+    return out;
+  }
+  static std::string text(HWND h) {
+    char buf[64] = {};
+    GetWindowText(h, buf, sizeof buf);
+    return buf;
+  }
+
+  HWND m_dialog = nullptr;
+};
+
+TEST_F(ComboBoxTest, DropDownListChoosesWithTheMouse) {
+  HWND h = combo(CBS_DROPDOWNLIST);
+  RECT wr;
+  GetWindowRect(h, &wr);
+  EXPECT_LT(wr.bottom - wr.top, 40);  // the field only; the list drops below it
+  SendMessage(h, CB_SETCURSEL, 0, 0);
+  Headless::click(wr.right - 5, (wr.top + wr.bottom) / 2);
+  pump();
+  ASSERT_TRUE(SendMessage(h, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_EQ(notifications(), (std::vector<int>{CBN_SETFOCUS, CBN_DROPDOWN}));
+  Recorder::log().clear();
+  int itemHeight = static_cast<int>(SendMessage(h, CB_GETITEMHEIGHT, 0, 0));
+  Headless::click(wr.left + 10, wr.bottom + 2 * itemHeight + itemHeight / 2);  // "blue"
+  pump();
+  EXPECT_FALSE(SendMessage(h, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_EQ(notifications(), (std::vector<int>{CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
+  EXPECT_EQ(SendMessage(h, CB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(text(h), "blue");
+}
+
+TEST_F(ComboBoxTest, KeysMoveTheSelectionAndOpenOrCancelTheList) {
+  HWND h = combo(CBS_DROPDOWNLIST | CBS_SORT);
+  char first[16];
+  SendMessage(h, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(first));
+  EXPECT_STREQ(first, "black");
+  SetFocus(h);
+  pump();
+  Recorder::log().clear();
+  Headless::pressKey(VK_DOWN);
+  Headless::typeText("r");
+  pump();
+  EXPECT_EQ(text(h), "red");
+  EXPECT_EQ(notifications(), (std::vector<int>{CBN_SELCHANGE, CBN_SELENDOK, CBN_SELCHANGE, CBN_SELENDOK}));
+  Recorder::log().clear();
+  Headless::pressKey(VK_F4);
+  Headless::pressKey(VK_UP);
+  Headless::pressKey(VK_ESCAPE);
+  pump();
+  EXPECT_EQ(text(h), "red");  // cancelled
+  EXPECT_EQ(notifications(), (std::vector<int>{CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP}));
+}
+
+TEST_F(ComboBoxTest, DropDownWithAnEditField) {
+  HWND h = combo(CBS_DROPDOWN);
+  SendMessage(h, CB_SETCURSEL, 1, 0);
+  EXPECT_EQ(text(h), "green");
+  SendMessage(h, CB_LIMITTEXT, 8, 0);
+  SetFocus(h);
+  SendMessage(h, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+  Headless::typeText("purple-ish");
+  pump();
+  EXPECT_EQ(text(h), "purple-i");
+  std::vector<int> n = notifications();
+  EXPECT_NE(std::find(n.begin(), n.end(), static_cast<int>(CBN_EDITCHANGE)), n.end());
+  EXPECT_EQ(SendMessage(h, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("BLUE")), 2);
+  EXPECT_EQ(SendMessage(h, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("bl")), 2);
+  EXPECT_EQ(text(h), "blue");
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/Headless.h"
+#include "platform/ui/tests/UiTestSupport.h"
+
+using namespace skarn;
+using namespace skarn::testing;
+namespace mf = skarn::res::menuFlag;
+
+namespace {
+
+const res::MenuItem kMenu[] = {
+    {mf::popup, 0, "&File"},           {0, 100, "&New\tCtrl+N"},       {0, 0, nullptr},
+    {mf::grayed, 101, "&Print"},       {mf::checked, 102, "&Toolbar"}, {mf::end, 103, "E&xit"},
+    {mf::popup | mf::end, 0, "&Help"}, {mf::end, 200, "&About"},
+};
+
+class MenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Recorder::log().clear();
+    Recorder::handler() = nullptr;
+    Recorder::registerClass();
+    m_window = makeTopLevel();
+    ShowWindow(m_window, SW_SHOW);
+    pump();
+    m_bar = LoadMenuIndirect(kMenu);
+    m_file = GetSubMenu(m_bar, 0);
+  }
+  void TearDown() override {
+    DestroyMenu(m_bar);
+    DestroyWindow(m_window);
+  }
+  HWND m_window = nullptr;
+  HMENU m_bar = nullptr;
+  HMENU m_file = nullptr;
+};
+
+TEST_F(MenuTest, MenusFromTemplatesAndTheirItems) {
+  ASSERT_TRUE(m_file);
+  EXPECT_EQ(GetMenuItemCount(m_bar), 2);
+  EXPECT_EQ(GetMenuItemCount(m_file), 5);
+  EXPECT_EQ(GetMenuItemID(m_file, 0), 100u);
+  EXPECT_EQ(GetMenuState(m_file, 1, MF_BYPOSITION) & MF_SEPARATOR, MF_SEPARATOR);
+  EXPECT_EQ(CheckMenuItem(m_bar, 102, MF_UNCHECKED), MF_CHECKED);  // by command, found in the submenu
+  EXPECT_EQ(GetMenuState(m_file, 102, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  char text[32];
+  EXPECT_EQ(GetMenuString(m_bar, 200, text, sizeof text, MF_BYCOMMAND), 6);
+  EXPECT_STREQ(text, "&About");
+  MENUITEMINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_DATA;
+  info.dwItemData = 0xABCD;
+  ASSERT_TRUE(SetMenuItemInfoA(m_file, 4, TRUE, &info));
+  info.dwItemData = 0;
+  ASSERT_TRUE(GetMenuItemInfoA(m_file, 103, FALSE, &info));
+  EXPECT_EQ(info.dwItemData, 0xABCDu);
+  AppendMenu(m_file, MF_STRING, 104, "&Close");
+  EXPECT_TRUE(DeleteMenu(m_file, 100, MF_BYCOMMAND));
+  EXPECT_EQ(GetMenuItemID(m_file, 0), 0u);                    // now the separator
+  EXPECT_EQ(GetMenuItemID(m_bar, 0), static_cast<UINT>(-1));  // a submenu
+  EXPECT_EQ(GetMenuItemID(m_file, 4), 104u);
+}
+
+TEST_F(MenuTest, TrackPopupMenuFollowsTheKeys) {
+  struct Case {
+    const char* what;
+    std::vector<int> keys;
+    BOOL expected;
+  };
+  const Case cases[] = {
+      {"down twice skips the separator and the grayed item", {VK_DOWN, VK_DOWN, VK_RETURN}, 102},
+      {"up wraps to the last item", {VK_UP, VK_RETURN}, 103},
+      {"a mnemonic chooses at once", {'X'}, 103},
+      {"escape dismisses", {VK_DOWN, VK_ESCAPE}, 0},
+  };
+  for (const Case& c : cases) {
+    for (int k : c.keys) Headless::pressKey(k);
+    EXPECT_EQ(TrackPopupMenu(m_file, TPM_RETURNCMD | TPM_RIGHTBUTTON, 200, 200, 0, m_window, nullptr),
+              c.expected)
+        << c.what;
+  }
+  EXPECT_EQ(Recorder::messages(m_window, {WM_INITMENUPOPUP}).size(), 4u);
+  Headless::pressKey(VK_DOWN);
+  Headless::pressKey(VK_RETURN);
+  EXPECT_TRUE(TrackPopupMenu(m_file, 0, 200, 200, 0, m_window, nullptr));  // the command is posted
+  Recorder::log().clear();
+  pump();
+  ASSERT_EQ(Recorder::messages(m_window, {WM_COMMAND}).size(), 1u);
+  for (const Received& r : Recorder::log())
+    if (r.msg == WM_COMMAND) {
+      EXPECT_EQ(LOWORD(r.wParam), 100);
+    }
+}
+
+TEST_F(MenuTest, TheMenuBarTakesRoomAndOpensItsMenus) {
+  RECT before, after;
+  GetClientRect(m_window, &before);
+  ASSERT_TRUE(SetMenu(m_window, m_bar));
+  GetClientRect(m_window, &after);
+  EXPECT_EQ(before.bottom - after.bottom, GetSystemMetrics(SM_CYMENU));
+  POINT client{0, 0};
+  ClientToScreen(m_window, &client);
+  EXPECT_EQ(SendMessage(m_window, WM_NCHITTEST, 0, MAKELPARAM(client.x + 5, client.y - 3)), HTMENU);
+  Recorder::log().clear();
+  Headless::click(client.x + 5, client.y - 3);  // "File"
+  Headless::pressKey(VK_DOWN);
+  Headless::pressKey(VK_RETURN);
+  pump();
+  std::vector<int> commands;
+  for (const Received& r : Recorder::log())
+    if (r.msg == WM_COMMAND) commands.push_back(LOWORD(r.wParam));
+  EXPECT_EQ(commands, std::vector<int>{100});
+  SetMenu(m_window, nullptr);
+}
+
+TEST_F(MenuTest, AcceleratorsTurnKeysIntoCommands) {
+  const ACCEL table[] = {{FVIRTKEY | FCONTROL, 'N', 100}, {FVIRTKEY, VK_F1, 200}};
+  HACCEL accel = CreateAcceleratorTable(table, 2);
+  Headless::chord({VK_CONTROL}, 'N');
+  Headless::pressKey('N');  // without Ctrl: no command
+  Headless::pressKey(VK_F1);
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+    if (!TranslateAccelerator(m_window, accel, &m)) {
+      TranslateMessage(&m);
+      DispatchMessage(&m);
+    }
+  std::vector<int> commands;
+  for (const Received& r : Recorder::log())
+    if (r.msg == WM_COMMAND) commands.push_back(LOWORD(r.wParam));
+  EXPECT_EQ(commands, (std::vector<int>{100, 200}));
+  DestroyAcceleratorTable(accel);
+}
+
+}  // namespace
