@@ -21,15 +21,16 @@ test: build
 
 bench: deps
 	@cmake -S . -B $(BUILD)-bench -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
-	       -DSKARN_BUILD_TESTS=OFF -DSKARN_BUILD_BENCH=ON >/dev/null
-	@cmake --build $(BUILD)-bench -j $(JOBS)
+	       -DSKARN_BUILD_TESTS=ON -DSKARN_BUILD_BENCH=ON -DSKARN_WERROR=OFF >/dev/null
+	@cmake --build $(BUILD)-bench -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)-bench/bench/*; do [ -x "$$b" ] && [ -f "$$b" ] && "$$b"; done; true
 
 fuzz: deps
 	@cmake -S . -B $(BUILD)-fuzz -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
 	       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	       -DSKARN_BUILD_TESTS=OFF -DSKARN_BUILD_FUZZ=ON >/dev/null
-	@cmake --build $(BUILD)-fuzz -j $(JOBS)
+	       -DSKARN_BUILD_FUZZ=ON -DSKARN_WERROR=OFF >/dev/null
+	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzzers
+	@echo "fuzzers: $(BUILD)-fuzz/bin/*Fuzzer (run one with its corpus folder, e.g. fuzz/corpus/archive)"
 
 run: build
 	@scripts/run-desktop $(BUILD)

@@ -61,9 +61,9 @@ SmartPtr<IRecipe> CBaseComponent::GetRecipe() {
 
 // --- CRecipeHolderMaker
 
+// A recipe that is not a held recipe cannot make a holder: the maker keeps the one it has.
 void CRecipeHolderMaker::ApplyRecipe(IRecipe* recipe) {
-  auto* held = dynamic_cast<IHeldRecipe*>(recipe);
-  holder = held ? held->CreateHolder() : SmartPtr<CRecipeHolder>();
+  if (auto* held = dynamic_cast<IHeldRecipe*>(recipe)) holder = held->CreateHolder();
 }
 
 SmartPtr<IRecipe> CRecipeHolderMaker::GetRecipe() {

@@ -47,8 +47,8 @@ class CRecipeHolder : public virtual CRefCount {
 
 class CRecipeHolderMaker : public virtual IManufacturable {
  public:
-  // Replaces the holder with one made by the recipe; a recipe that holds no recipe (not an
-  // IHeldRecipe) leaves no holder.
+  // Replaces the holder with one made by the recipe; a recipe that is not an IHeldRecipe changes
+  // nothing.
   void ApplyRecipe(IRecipe* recipe) override;
   SmartPtr<IRecipe> GetRecipe() override;
 

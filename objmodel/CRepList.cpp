@@ -2,10 +2,13 @@
 
 #include <iostream>
 
+unsigned int CRepList::s_overflows = 0;
+
 void CRepList::AddItem(IRepresentable* item) {
   if (count >= kSlots) {
     SmartPtr<IRepresentable> refused(item);  // released here when nobody else holds it
     if (!overflowed) {
+      ++s_overflows;
       std::cerr << "component list: more than " << kSlots
                 << " components in one list; the object cannot be stored\n";
     }

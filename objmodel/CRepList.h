@@ -23,6 +23,9 @@ class CRepList : public ICompose, public IRepresentableIterator, public virtual 
   SmartPtr<IRepresentable> GetItem(unsigned int index) const;
   // True when a Composition added more components than the list has slots.
   bool Overflowed() const { return overflowed; }
+  // Counts the lists that ever refused a component, so that a writer can tell cheaply whether
+  // an object it wrote was complete.
+  static unsigned int OverflowCount() { return s_overflows; }
 
  private:
   unsigned int cursor = 0;
@@ -30,6 +33,8 @@ class CRepList : public ICompose, public IRepresentableIterator, public virtual 
   unsigned int count = 0;
   bool overflowed = false;
   SmartPtr<IRepresentable> items[kSlots];
+
+  static unsigned int s_overflows;
 };
 
 class CRepListIter : public IRepresentableIterator {

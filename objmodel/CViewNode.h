@@ -112,12 +112,10 @@ class CNestingViewNode : public IViewNode {
   unsigned int last;
 };
 
+// Shows "none" and has no children.
 class CNestingArrayViewNode : public IViewNode {
  public:
   CNestingArrayViewNode() = default;
-
- private:
-  IManufacturable* object = nullptr;
 };
 
 // The root of a tree over the objects a sink receives.

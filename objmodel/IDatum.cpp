@@ -1,9 +1,5 @@
 #include "objmodel/IDatum.h"
 
-#include "objmodel/ITraversable.h"
-
-unsigned int IReferable::s_referenceId = 0;
-
 int IDatum::CompareDatum(IDatum* other) {
   const int mine = DatumClassIdentity();
   const int theirs = other ? other->DatumClassIdentity() : 0;

@@ -2,8 +2,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+
+#include "platform/base/AtomicFile.h"
+#include "platform/base/PathMap.h"
 
 namespace {
 
@@ -85,17 +86,9 @@ void TimeLogger::logEntry(int32_t now, bool begin) {
   if (writeEachEntry) writeLogFile();
 }
 
-// The file always holds the whole log: written beside the old one, then renamed over it.
+// The file always holds the whole log: written beside the old one, then renamed over it. A file
+// that cannot be written is left as it was; the text stays in memory.
 void TimeLogger::writeLogFile() const {
   if (path.empty()) return;
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return;
-    out.write(log.data(), static_cast<std::streamsize>(log.size()));
-    out.flush();
-    if (!out) return;
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
+  skarn::AtomicFile::write(skarn::PathMap::toLinux(path), log);
 }

@@ -36,9 +36,11 @@ bool CManufacturableSerializer::OnBegin() {
   return target->OnBegin();
 }
 
+// An object whose component list refused components is not written completely: the item fails.
 bool CManufacturableSerializer::OnItem(IManufacturable* item) {
   depth = 0;
-  return serializeManufacturable(item);
+  const unsigned int overflows = CRepList::OverflowCount();
+  return serializeManufacturable(item) && CRepList::OverflowCount() == overflows;
 }
 
 bool CManufacturableSerializer::OnCancel() {
@@ -94,19 +96,7 @@ bool CManufacturableSerializer::serializeRecipe(IRecipe* r) {
   return serializeComponents(components.get());
 }
 
-namespace {
-
-// A component list that refused components cannot be written completely.
-bool IsIncomplete(IRepresentableIterator* components) {
-  if (auto* list = dynamic_cast<CRepList*>(components)) return list->Overflowed();
-  if (auto* iterator = dynamic_cast<CRepListIter*>(components)) return iterator->GetList()->Overflowed();
-  return false;
-}
-
-}  // namespace
-
 bool CManufacturableSerializer::serializeComponents(IRepresentableIterator* components) {
-  if (components && IsIncomplete(components)) return false;
   if (!markBegin()) return false;
   bool ok = true;
   while (ok && components && components->HasMoreElements()) {

@@ -13,9 +13,9 @@ bool CSerializerStack::OnPrimitiveBegin() {
   SmartPtr<CSerializerTask> task = top;
   return task.IsNull() || task->OnPrimitiveBegin();
 }
+// No handler of a primitive's bytes replaces or pops its task: no reference is needed.
 bool CSerializerStack::OnPrimitiveNextByte(unsigned char b) {
-  SmartPtr<CSerializerTask> task = top;
-  return task.IsNull() || task->OnPrimitiveNextByte(b);
+  return top.IsNull() || top->OnPrimitiveNextByte(b);
 }
 bool CSerializerStack::OnPrimitiveEnd() {
   SmartPtr<CSerializerTask> task = top;

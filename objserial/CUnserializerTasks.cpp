@@ -1,5 +1,7 @@
 #include "objserial/CUnserializerTasks.h"
 
+#include <algorithm>
+
 #include "objmodel/CComponentArrayBase.h"
 #include "objmodel/CManufacturableArray.h"
 #include "objserial/CManufacturableUnserializer.h"
@@ -30,14 +32,14 @@ void CTaskPrimitive::Restart(CManufacturableUnserializer* u, unsigned int* targe
   index = 0;
   expected = 4;
   fixed = true;
-  charged = 0;
+  bytes.clear();
 }
 
 void CTaskPrimitive::start(IPrimitive* component) {
   primitive = component;
   index = 0;
   expected = 0;
-  charged = 0;
+  bytes.clear();
   fixed = !component || component->IsFixedLength();
   if (!component) return;  // nothing to fill: the bytes are read and dropped
   if (fixed) {
@@ -52,26 +54,35 @@ bool CTaskPrimitive::OnPrimitiveBegin() {
 }
 
 bool CTaskPrimitive::OnPrimitiveNextByte(unsigned char b) {
-  if (index < expected) primitive->SetData(index++, b);
+  if (index >= expected) return true;
+  if (fixed) {
+    primitive->SetData(index, b);
+  } else {
+    bytes.push_back(b);
+  }
+  ++index;
   return true;
 }
 
+// A variable-length primitive takes its length and bytes only now: the bytes it is sent are
+// backed by the stream, but the zero tail a length asks for on top is charged to the stream's
+// budget, so a short stream cannot make us allocate gigabytes.
 bool CTaskPrimitive::OnPrimitiveEnd() {
+  if (!fixed && primitive.Exists()) {
+    if (!GetUnserializer()->ChargeAllocation(expected - index)) return onErr();
+    primitive->SetLength(expected);
+    expected = std::min(expected, primitive->GetLength());
+    for (unsigned int i = 0; i < index && i < expected; ++i) primitive->SetData(i, bytes[i]);
+    bytes.clear();
+  }
   for (unsigned int i = index; i < expected; ++i) primitive->SetData(i, 0);
-  if (charged) GetUnserializer()->RefundAllocation(index);
   primitive = nullptr;
   return pop();
 }
 
-// The length has been read: a length the stream does not back with bytes counts against the
-// stream's budget, so a short stream cannot make us allocate gigabytes.
+// The length has been read.
 bool CTaskPrimitive::OnPop() {
-  if (fixed) return onErr();
-  if (!GetUnserializer()->ChargeAllocation(expected)) return onErr();
-  charged = expected;
-  primitive->SetLength(expected);
-  if (primitive->GetLength() < expected) expected = primitive->GetLength();
-  return true;
+  return fixed ? onErr() : true;
 }
 
 // --- CTaskManufacturableList, CTaskManufacturableItem

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "objmodel/IPrimitive.h"
 #include "objmodel/IRepresentable.h"
@@ -30,7 +31,7 @@ class CTaskPrimitive : public CUnserializerTask {
   unsigned int index = 0;
   unsigned int expected = 0;
   bool fixed = true;
-  uint64_t charged = 0;
+  std::vector<unsigned char> bytes;  // a variable-length primitive's bytes until its end
 };
 
 class CTaskManufacturableList : public CUnserializerTask {

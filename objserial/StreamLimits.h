@@ -11,8 +11,8 @@ inline constexpr int kMaxStreamNesting = 1024;
 // Tasks on the reader's stack; a legitimate stream needs at most about four per mark.
 inline constexpr int kMaxReaderTasks = 4 * kMaxStreamNesting + 16;
 // Memory a stream may make the reader allocate without supplying the bytes for it: the zero
-// tail of variable-length primitives (whose high zero bytes the stream drops) and array slots
-// that no element has filled yet. A single variable-length primitive is bounded by it as well.
-inline constexpr uint64_t kUnbackedAllocationBudget = 64ull << 20;
+// tails of variable-length primitives (the stream drops high zero bytes) and array slots that
+// no element has filled yet.
+inline constexpr uint64_t kUnbackedAllocationBudget = 4ull << 20;
 
 }  // namespace skarn

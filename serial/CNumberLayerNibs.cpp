@@ -1,15 +1,7 @@
 #include "serial/CNumberLayerNibs.h"
 
-bool CNumberLayerWriteNibble::PutNextNibble(byte n) {
-  if (!pending) {
-    pendingNibble = n & 0x0F;
-    pending = true;
-    return true;
-  }
-  if (!below->PutNextByte(static_cast<byte>(pendingNibble | (n << 4)))) return false;
-  pending = false;
-  return true;
-}
+#include <algorithm>
+#include <bit>
 
 // The added bit 3 makes the last nibble a more-follows nibble and the zero high nibble one more
 // group of value 0, which changes no number.
@@ -21,27 +13,37 @@ bool CNumberLayerWriteNibble::Flush() {
   return below->Flush();
 }
 
+// The accumulator and its bit count are worked on in locals and stored back on every way out.
 bool CNumberLayerWriteNibs::PutNextByte(byte b, bool last) {
+  uint32_t acc = accumulator;
+  int bits = bitCount;
+  bool ok = true;
   if (b != 0) {
-    while (bitCount > 6) {
-      if (!PutNextNibble(static_cast<byte>((accumulator & 7) | 8))) return false;
-      accumulator >>= 3;
-      bitCount -= 3;
+    while (bits > 6) {
+      if (!(ok = PutNextNibble(static_cast<byte>((acc & 7) | 8)))) break;
+      acc >>= 3;
+      bits -= 3;
     }
-    accumulator |= static_cast<uint32_t>(b) << bitCount;
+    if (ok) acc |= static_cast<uint32_t>(b) << bits;
   }
-  bitCount += 8;
-  while (accumulator > 7) {
-    if (!PutNextNibble(static_cast<byte>((accumulator & 7) | 8))) return false;
-    accumulator >>= 3;
-    bitCount -= 3;
+  if (ok) {
+    bits += 8;
+    while (acc > 7) {
+      if (!(ok = PutNextNibble(static_cast<byte>((acc & 7) | 8)))) break;
+      acc >>= 3;
+      bits -= 3;
+    }
   }
-  if (last) {
-    if (!PutNextNibble(static_cast<byte>(accumulator & 7))) return false;
-    accumulator = 0;
-    bitCount = 0;
+  if (ok && last) {
+    ok = PutNextNibble(static_cast<byte>(acc & 7));
+    if (ok) {
+      acc = 0;
+      bits = 0;
+    }
   }
-  return true;
+  accumulator = acc;
+  bitCount = bits;
+  return ok;
 }
 
 byte CNumberLayerReadNibble::GetNextNibbleNL() {
@@ -56,17 +58,24 @@ byte CNumberLayerReadNibble::GetNextNibbleNL() {
 }
 
 bool CNumberLayerReadNibs::HasMoreBytesNL() {
+  if (bitCount >= 8 && (!ended || trimmed)) return true;
   while (bitCount < 8 && !ended && HasMoreNibblesNL()) {
     byte n = GetNextNibbleNL();
     accumulator |= static_cast<uint32_t>(n & 7) << bitCount;
     bitCount += 3;
     if (!(n & 8)) ended = true;
   }
-  if (ended) {
-    while (bitCount > 1 && !(accumulator >> (bitCount - 1) & 1)) --bitCount;
-    bitCount = (bitCount + 7) / 8 * 8;
-  }
+  if (ended && !trimmed) trim();
   return bitCount >= 8;
+}
+
+// Once a number has ended: drop high zero bits, keep at least one, round up to whole bytes.
+// The accumulator never holds bits at or above the count, so the cut count is its bit width.
+void CNumberLayerReadNibs::trim() {
+  const int width = std::max(1, static_cast<int>(std::bit_width(accumulator)));
+  if (width < bitCount) bitCount = width;
+  bitCount = (bitCount + 7) / 8 * 8;
+  trimmed = true;
 }
 
 byte CNumberLayerReadNibs::GetNextByteNL(bool& last) {
@@ -74,6 +83,7 @@ byte CNumberLayerReadNibs::GetNextByteNL(bool& last) {
   last = ended && bitCount <= 8;
   accumulator >>= 8;
   bitCount -= 8;
+  trimmed = false;
   if (last) {
     ended = false;
     accumulator = 0;

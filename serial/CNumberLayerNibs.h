@@ -14,7 +14,16 @@ class CNumberLayerWriteNibble : public CNumberLayerWrite {
 
  protected:
   explicit CNumberLayerWriteNibble(CByteLayerWrite* below) : below(below) {}
-  bool PutNextNibble(byte n);
+  bool PutNextNibble(byte n) {
+    if (!pending) {
+      pendingNibble = n & 0x0F;
+      pending = true;
+      return true;
+    }
+    if (!below->PutNextByte(static_cast<byte>(pendingNibble | (n << 4)))) return false;
+    pending = false;
+    return true;
+  }
 
  private:
   CByteLayerWrite* below;
@@ -51,7 +60,10 @@ class CNumberLayerReadNibs : public CNumberLayerReadNibble {
   byte GetNextByteNL(bool& last) override;
 
  private:
+  void trim();
+
   uint32_t accumulator = 0;
   int bitCount = 0;
   bool ended = false;
+  bool trimmed = false;  // the ended number's bit count is already cut and rounded
 };

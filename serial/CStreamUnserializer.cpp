@@ -6,10 +6,10 @@
 bool CStreamUnserializer::Unserialize(CByteLayerRead* reader) {
   CNumberLayerReadNibs numbers(reader);
   CCommandMarkLayerRead commands(&numbers);
-  return Unserialize(&commands);
+  return replay(&commands);
 }
 
-bool CStreamUnserializer::Unserialize(CCommandMarkLayerRead* reader) {
+bool CStreamUnserializer::replay(CCommandMarkLayerRead* reader) {
   auto cancel = [this] {
     target->OnCancel();
     return false;

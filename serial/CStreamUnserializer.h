@@ -11,11 +11,17 @@ class CStreamUnserializer : public CRefCount {
   explicit CStreamUnserializer(ISerial* target) : target(target) {}
   ~CStreamUnserializer() override = default;
 
+ private:
+  // The replay over the command layer.
+  virtual bool replay(CCommandMarkLayerRead* reader);
+
+ public:
   // True only when every event succeeded up to the end of the bytes and OnEnd answered true.
   virtual bool Unserialize(CByteLayerRead* reader);
 
- private:
-  virtual bool Unserialize(CCommandMarkLayerRead* reader);
+ protected:
+  ISerial* GetTarget() const { return target; }
 
+ private:
   SmartPtr<ISerial> target;
 };

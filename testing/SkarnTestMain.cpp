@@ -27,7 +27,7 @@ void setFixedEnvironment() {
       {"SKARN_DISPLAY", "headless"}, {"SKARN_TEST", "1"},
       {"LC_ALL", "C.UTF-8"},         {"SKARN_TZ", "America/New_York"},
       {"SDL_AUDIODRIVER", "dummy"},  {"FONTCONFIG_FILE", source + "/testing/fonts/fonts.conf"},
-      {"SKARN_SOURCE_DIR", source},
+      {"SKARN_SOURCE_DIR", source},  {"SKARN_PWHASH_LIMITS", "min"},
   };
   for (const auto& [name, value] : fixed) ::setenv(name, value.c_str(), 1);
   // A clock or trace setting of the developer's shell must not leak into tests.

@@ -52,12 +52,27 @@ class Holder : public CRecipeHolderMaker {
   Holder() : CRecipeHolderMaker(nullptr) {}
 };
 
-TEST(RecipeTest, HolderMakerWithoutHolder) {
+class KeptRecipe : public CRecipeHolder {
+ public:
+  explicit KeptRecipe(IRecipe* recipe) : CRecipeHolder(recipe) {}
+};
+
+class HeldRecipe : public Composed, public IHeldRecipe {
+ public:
+  HeldRecipe() : Composed(0) {}
+  SmartPtr<CRecipeHolder> CreateHolder() override { return new KeptRecipe(this); }
+};
+
+TEST(RecipeTest, HolderMakerKeepsTheRecipeItWasGiven) {
   SmartPtr<Holder> holder(new Holder);
   EXPECT_TRUE(holder->GetRecipe().IsNull());
+  SmartPtr<HeldRecipe> held(new HeldRecipe);
+  holder->ApplyRecipe(held.get());
+  EXPECT_EQ(holder->GetRecipe().get(), static_cast<IRecipe*>(held.get()));
+  // A recipe that cannot make a holder changes nothing.
   SmartPtr<Composed> notHeld(new Composed(0));
   holder->ApplyRecipe(notHeld.get());
-  EXPECT_TRUE(holder->GetRecipe().IsNull());
+  EXPECT_EQ(holder->GetRecipe().get(), static_cast<IRecipe*>(held.get()));
 }
 
 class Datum : public IDatum, public CSelfRecipe {

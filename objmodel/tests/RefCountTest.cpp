@@ -12,7 +12,8 @@ TEST(RefCountTest, CountsFollowTheSmartPointers) {
     {
       SmartPtr<Counted> copy = first;
       EXPECT_EQ(first->ReferenceCount(), 2);
-      copy = copy;         // self assignment
+      SmartPtr<Counted>& same = copy;
+      copy = same;         // self assignment
       copy = first.get();  // the pointer already held
       EXPECT_EQ(first->ReferenceCount(), 2);
     }
@@ -49,7 +50,6 @@ TEST(RefCountTest, NullAndExistsAreOpposites) {
 
 TEST(RefCountTest, ReferenceIdsGrowAcrossClasses) {
   SmartPtr<Counted> a(new Counted);
-  SmartPtr<CRootIdFactory> root;
   SmartPtr<Counted> b(new Counted);
   SmartPtr<IRecipe> guid = CRootIdFactory::GetRootFactory()->CreateRecipe();
   EXPECT_EQ(b->GetReferenceId(), a->GetReferenceId() + 1);

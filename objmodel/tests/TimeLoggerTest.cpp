@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "objmodel/TimeLogger.h"
 #include "testing/TestHome.h"
@@ -57,12 +58,11 @@ TEST(TimeLoggerTest, EndingAnOuterStepEndsTheInnerOnes) {
   EXPECT_NE(logger.GetLog().substr(before).find("x end"), std::string::npos);
 }
 
+// A processor-time clock would stand still while the thread sleeps; the wall clock does not.
 TEST(TimeLoggerTest, ElapsedTimeUsesTheWallClock) {
-  int32_t start = TimeLogger::Now();
-  volatile double sink = 0;
-  // No sleeping and no timing assertions: only that the clock counts milliseconds forward.
-  for (int i = 0; i < 1000; ++i) sink = sink + i;
-  EXPECT_GE(TimeLogger::Now(), start);
+  const int32_t start = TimeLogger::Now();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_GE(TimeLogger::Now() - start, 30);
 }
 
 std::string Read(const std::filesystem::path& path) {

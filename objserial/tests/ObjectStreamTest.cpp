@@ -412,6 +412,20 @@ TEST_F(ObjectReadTest, WriterRefusesWhatCannotBeRead) {
   ok = true;
   WriteItems({chain[0].get()}, &ok);
   EXPECT_FALSE(ok);
+
+  // A chain of 300 objects (three levels of nesting each) is written and read back.
+  const size_t length = 300;
+  chain[length - 1]->link = nullptr;
+  Bytes bytes = WriteItems({chain[0].get()}, &ok);
+  EXPECT_TRUE(ok);
+  SmartPtr<CManufacturableArraySink> sink(new CManufacturableArraySink);
+  EXPECT_TRUE(ReadBytes(bytes, sink.get()));
+  ASSERT_EQ(sink->GetSize(), 1u);
+  std::set<Node*> seen;
+  std::vector<SmartPtr<Node>> copies;
+  Collect(sink->GetItem(0).get(), seen, copies);
+  EXPECT_EQ(copies.size(), length);
+  Graph::Unlink(copies);
   Graph::Unlink(chain);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/base/COleDateTime.h"
 
+#include "platform/base/TimeSpanFormat.h"
+
 #include <cmath>
 #include <string>
 
@@ -58,38 +60,7 @@ LONG COleDateTimeSpan::GetSeconds() const {
 
 CString COleDateTimeSpan::Format(LPCSTR format) const {
   if (m_status != valid) return CString();
-  std::string out;
-  auto two = [&](LONG v) {
-    if (v >= 0 && v < 10) out += '0';
-    out += std::to_string(v);
-  };
-  for (const char* p = format; p && *p; ++p) {
-    if (*p != '%' || !p[1]) {
-      out += *p;
-      continue;
-    }
-    switch (*++p) {
-      case 'D':
-        out += std::to_string(GetDays());
-        break;
-      case 'H':
-        two(GetHours());
-        break;
-      case 'M':
-        two(GetMinutes());
-        break;
-      case 'S':
-        two(GetSeconds());
-        break;
-      case '%':
-        out += '%';
-        break;
-      default:
-        out += '%';
-        out += *p;
-    }
-  }
-  return CString(out);
+  return CString(skarn::formatTimeSpan(format, GetDays(), GetHours(), GetMinutes(), GetSeconds()));
 }
 
 namespace {

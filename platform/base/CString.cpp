@@ -1,5 +1,7 @@
 #include "platform/base/CString.h"
 
+#include "platform/base/Resources.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -510,4 +512,17 @@ bool operator>=(const CString& a, const char* b) {
 }
 bool operator>=(const char* a, const CString& b) {
   return b.Compare(a) <= 0;
+}
+
+BOOL CString::LoadString(HINSTANCE module, UINT id) {
+  std::optional<std::string_view> text = skarn::Resources::string(module, id);
+  if (!text) return FALSE;
+  m_str.assign(text->data(), text->size());
+  return TRUE;
+}
+
+BOOL CString::LoadString(UINT id) {
+  HINSTANCE current = skarn::Resources::current();
+  if (LoadString(current, id)) return TRUE;
+  return current != nullptr && LoadString(nullptr, id);
 }

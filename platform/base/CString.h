@@ -119,6 +119,19 @@ class CString {
   }
   void FormatV(const char* format, va_list args);
   void AppendFormatV(const char* format, va_list args);
+  // The same with the format taken from a string resource (see LoadString).
+  template <typename... Args>
+  BOOL Format(UINT formatId, const Args&... args) {
+    CString format;
+    if (!format.LoadString(formatId)) return FALSE;
+    Format(format.m_str.c_str(), args...);
+    return TRUE;
+  }
+
+  // Loads string resource `id` from the current resource module (a language library, once one is
+  // set), else from the program. FALSE, and the string left as it was, when there is none.
+  BOOL LoadString(UINT id);
+  BOOL LoadString(HINSTANCE module, UINT id);
 
   // Direct buffer access. GetBuffer(n) returns room for at least n chars plus a terminator;
   // ReleaseBuffer(-1) takes the length up to the first terminator.

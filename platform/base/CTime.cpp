@@ -1,5 +1,7 @@
 #include "platform/base/CTime.h"
 
+#include "platform/base/TimeSpanFormat.h"
+
 #include <string>
 
 #include "platform/base/SystemTime.h"
@@ -36,38 +38,7 @@ CTimeSpan::CTimeSpan(LONG days, int hours, int minutes, int seconds)
              static_cast<__time64_t>(minutes) * 60 + seconds) {}
 
 CString CTimeSpan::Format(LPCSTR format) const {
-  std::string out;
-  auto two = [&](LONGLONG v) {
-    if (v >= 0 && v < 10) out += '0';
-    out += std::to_string(v);
-  };
-  for (const char* p = format; p && *p; ++p) {
-    if (*p != '%' || !p[1]) {
-      out += *p;
-      continue;
-    }
-    switch (*++p) {
-      case 'D':
-        out += std::to_string(GetDays());
-        break;
-      case 'H':
-        two(GetHours());
-        break;
-      case 'M':
-        two(GetMinutes());
-        break;
-      case 'S':
-        two(GetSeconds());
-        break;
-      case '%':
-        out += '%';
-        break;
-      default:
-        out += '%';
-        out += *p;
-    }
-  }
-  return CString(out);
+  return CString(skarn::formatTimeSpan(format, GetDays(), GetHours(), GetMinutes(), GetSeconds()));
 }
 
 CTime CTime::GetCurrentTime() {

@@ -1,5 +1,7 @@
 #include "platform/base/Clock.h"
 
+#include "platform/base/CivilDate.h"
+
 #include <time.h>
 
 #include <cerrno>
@@ -149,9 +151,7 @@ uint64_t monotonicMs() {
   return static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1000000;
 }
 
-int64_t floorDiv(int64_t a, int64_t b) {
-  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
-}
+using skarn::civil::floorDiv;
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "platform/base/OleDate.h"
 
+#include "platform/base/CivilDate.h"
+
 #include <cctype>
 #include <cmath>
 #include <optional>
@@ -12,39 +14,17 @@
 
 namespace {
 
-bool isLeap(int y) {
-  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-int daysInMonth(int y, int m) {
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && isLeap(y) ? 29 : days[m - 1];
-}
-
-int64_t floorDiv(int64_t a, int64_t b) {
-  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
-}
+using skarn::civil::daysInMonth;
+using skarn::civil::floorDiv;
+using skarn::civil::isLeap;
 
 // Days since 1899-12-30 of a proleptic Gregorian date.
 int64_t oleDays(int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  int64_t era = floorDiv(y, 400);
-  int64_t yoe = y - era * 400;
-  int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468 + 25569;
+  return skarn::civil::daysFromCivil(y, m, d) + skarn::civil::kOleDaysAt1970;
 }
 
 void civilFromOleDays(int64_t z, int& y, int& m, int& d) {
-  z += 719468 - 25569;
-  int64_t era = floorDiv(z, 146097);
-  int64_t doe = z - era * 146097;
-  int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  int64_t mp = (5 * doy + 2) / 153;
-  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  y = static_cast<int>(yoe + era * 400 + (m <= 2));
+  skarn::civil::civilFromDays(z - skarn::civil::kOleDaysAt1970, y, m, d);
 }
 
 std::optional<DATE> compose(int year, int month, int day, int hour, int minute, int second) {

@@ -1,5 +1,7 @@
 #include "platform/base/TimeZone.h"
 
+#include "platform/base/CivilDate.h"
+
 #include <date/tz.h>
 
 #include <cstdio>
@@ -50,9 +52,7 @@ constexpr std::pair<std::string_view, std::string_view> kOldNames[] = {
     {"US/Pacific", "America/Los_Angeles"},
 };
 
-int64_t floorDiv(int64_t a, int64_t b) {
-  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
-}
+using skarn::civil::floorDiv;
 
 const date::time_zone* locate(std::string_view name) {
   try {

@@ -134,7 +134,8 @@ struct Spec {
   int width = -1;
   int precision = -1;
   Size size = Size::Default;
-  bool wide = false;  // "l"/"w" on c and s
+  bool wide = false;    // "l"/"w" on c and s: wide text
+  bool narrow = false;  // "h" on c and s: narrow text whatever the conversion letter
   char conversion = 0;
 };
 
@@ -204,7 +205,7 @@ void parseSize(const char*& p, Spec& spec) {
     if (p[0] == 'h' && p[1] == 'h') {
       spec.size = Size::Char, p += 2;
     } else if (*p == 'h') {
-      spec.size = Size::Short, ++p;
+      spec.size = Size::Short, spec.narrow = true, ++p;
     } else if (p[0] == 'l' && p[1] == 'l') {
       spec.size = Size::Int64, p += 2;
     } else if (*p == 'l' || *p == 'w') {
@@ -267,14 +268,16 @@ std::string convert(const Spec& spec, ArgSource& args) {
     case 'p': {
       // Windows prints pointers as upper-case hex digits, zero-padded to the pointer's width.
       auto v = reinterpret_cast<uintptr_t>(args.nextPointer());
+      Spec text = spec;
+      text.precision = -1;
       return padText(cFormat(std::string("%0") + std::to_string(sizeof(void*) * 2) + "llX",
                              static_cast<unsigned long long>(v)),
-                     Spec{spec.flags, spec.width, -1, Size::Default, false, 's'});
+                     text);
     }
     case 'c':
     case 'C': {
       auto v = static_cast<uint32_t>(args.nextInt(Size::Default));
-      bool wide = (spec.conversion == 'c') == spec.wide;
+      bool wide = !spec.narrow && (spec.conversion == 'c') == spec.wide;
       std::string text = wide ? Utf::utf16ToUtf8(std::u16string(1, static_cast<char16_t>(v)))
                               : std::string(1, static_cast<char>(v));
       Spec s = spec;
@@ -283,7 +286,7 @@ std::string convert(const Spec& spec, ArgSource& args) {
     }
     case 's':
     case 'S': {
-      bool wide = (spec.conversion == 's') == spec.wide;
+      bool wide = !spec.narrow && (spec.conversion == 's') == spec.wide;
       if (wide) {
         const char16_t* w = args.nextWide();
         return padText(w ? Utf::utf16ToUtf8(w) : std::string("(null)"), spec);

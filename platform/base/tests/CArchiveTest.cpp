@@ -332,6 +332,7 @@ TEST(CArchive, MalformedObjectRecordsRaiseClearCauses) {
       {"class record cut short",
        {0xFF, 0xFF, 0x01, 0x00, 0x05, 0x00, 'C', 'N'},
        CArchiveException::endOfFile},
+      {"object data cut short", Bytes(node.begin(), node.end() - 3), CArchiveException::endOfFile},
   };
   for (const auto& c : cases) {
     Loader in(c.bytes);

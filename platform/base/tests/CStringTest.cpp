@@ -138,6 +138,8 @@ TEST(CString, FormatFollowsTheWindowsRunTimeRules) {
       {fmt("%05.1f|%x|%X|%o|%%|%c", 3.14159, 255, 255, 8, 'z'), "003.1|ff|FF|10|%|z"},
       {fmt("%S and %ls", u"wide", u"\u00e9"), "wide and é"},
       {fmt("%s|%S", u"w", "n"), "w|n"},  // text of the other width is converted
+      {fmt("%hS|%hs|%hc", "n", "m", 'c'), "n|m|c"},
+      {fmt("%p", reinterpret_cast<void*>(0xBEEF)), "000000000000BEEF"},
       {fmt("%*d|%-*d|", 4, 7, 3, 1), "   7|1  |"},
       {fmt("%.1s|", "éa"), "|"},  // never half a character
       {fmt("%hd|%hu", 70000, -1), "4464|65535"},

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/base/CString.h"
 #include "platform/base/LastError.h"
 #include "platform/base/ModuleTable.h"
 #include "platform/base/ResourceTemplates.h"
@@ -136,4 +137,21 @@ TEST_F(ResourcesTest, VersionResourceComesFromTheVersionRecord) {
   UINT length = 0;
   ASSERT_TRUE(VerQueryValue(block, "\\StringFileInfo\\040904B0\\OriginalFilename", &value, &length));
   EXPECT_STREQ(static_cast<const char*>(value), "BaseTestModule.dll");
+}
+
+TEST_F(ResourcesTest, CStringLoadsFromTheCurrentResourceModule) {
+  CString text("kept");
+  EXPECT_FALSE(text.LoadString(1)) << "the program itself has no string 1";
+  EXPECT_EQ(text, "kept");
+  skarn::Resources::setCurrent(m_module);
+  EXPECT_TRUE(text.LoadString(1));
+  EXPECT_EQ(text, "Hello");
+  EXPECT_TRUE(text.LoadString(m_module, 2));
+  EXPECT_EQ(text,
+            "Gr\xC3\xBC\xC3\x9F"
+            "e");
+  CString formatted;
+  EXPECT_FALSE(formatted.Format(4, 1));
+  EXPECT_TRUE(formatted.Format(1));
+  EXPECT_EQ(formatted, "Hello");
 }

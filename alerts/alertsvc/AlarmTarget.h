@@ -1,0 +1,20 @@
+// Where the scheduler's controller thread posts a due task: the queue of the thread that owns the
+// service. Post is called from any thread and must not wait for the message to be handled.
+#pragma once
+
+#include "platform/base/WinTypes.h"
+
+// Private message posted for each due task: wParam = task identifier, lParam = 0.
+constexpr UINT WM_ALARM_TASK_DUE = 0x8400;
+
+namespace skarn {
+
+class AlarmTarget {
+ public:
+  virtual void Post(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+
+ protected:
+  ~AlarmTarget() = default;
+};
+
+}  // namespace skarn

@@ -1,0 +1,26 @@
+// The address records of the handheld: the classic layout (creator 'addr') and the newer contacts
+// layout (creator 'KAdd', data format "2"), and the custom-field labels of the application-info
+// block of either database.
+#pragma once
+
+#include "conduits/common/CRecordConverter.h"
+
+class CAddressRecordConverter : public CRecordConverter {
+ public:
+  static constexpr uint32_t kBirthdayExtraTag = 0x42643030;  // 'Bd00'
+
+  explicit CAddressRecordConverter(LONG_PTR languageLibrary) : CRecordConverter(languageLibrary) {}
+
+  int WriteClassicRecord(CDbRecord& record, HandheldRecordBlock& block) override;
+  int WriteNewerRecord(CDbRecord& record, HandheldRecordBlock& block) override;
+  int ReadClassicRecord(CDbRecord& record, const HandheldRecordBlock& block) override;
+  int ReadNewerRecord(CDbRecord& record, const HandheldRecordBlock& block) override;
+  BOOL ExchangeClassicLabels(HandheldAppInfoBlock& block, CDbTable* table, int type,
+                             int firstSyncMode) override;
+  BOOL ExchangeNewerLabels(HandheldAppInfoBlock& block, CDbTable* table, int type,
+                           int firstSyncMode) override;
+
+ private:
+  BOOL ExchangeLabels(HandheldAppInfoBlock& block, CDbTable* table, int type, int firstSyncMode,
+                      size_t bitsAt, size_t labelsAt, int count);
+};

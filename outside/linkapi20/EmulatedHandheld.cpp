@@ -1,0 +1,240 @@
+#include "outside/linkapi20/EmulatedHandheld.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/base/AtomicFile.h"
+
+namespace skarn::linkapi {
+
+namespace {
+
+constexpr const char* kDbMagic = "SKARN-HANDHELD-DATABASE 1";
+constexpr const char* kDeviceMagic = "SKARN-HANDHELD 1";
+constexpr size_t kMaxAppInfo = 0x4000;
+constexpr size_t kMaxData = 0xFFFF;
+
+std::string toHex(const std::string& bytes) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (unsigned char c : bytes) {
+    out += digits[c >> 4];
+    out += digits[c & 0xF];
+  }
+  return out;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::optional<std::string> fromHex(const std::string& hex) {
+  if (hex == "-") return std::string();
+  if (hex.size() % 2) return std::nullopt;
+  std::string out;
+  out.reserve(hex.size() / 2);
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    int hi = hexDigit(hex[i]), lo = hexDigit(hex[i + 1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    out += char(hi << 4 | lo);
+  }
+  return out;
+}
+
+std::string creatorText(uint32_t c) {
+  std::string s;
+  for (int shift = 24; shift >= 0; shift -= 8) s += char((c >> shift) & 0xFF);
+  return toHex(s);
+}
+
+std::optional<uint32_t> number(const std::string& text, uint32_t max) {
+  if (text.empty() || text.size() > 10) return std::nullopt;
+  uint64_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + uint64_t(c - '0');
+  }
+  if (v > max) return std::nullopt;
+  return uint32_t(v);
+}
+
+std::optional<uint32_t> hexWord(const std::string& text) {
+  auto bytes = fromHex(text);
+  if (!bytes || bytes->size() != 4) return std::nullopt;
+  uint32_t v = 0;
+  for (unsigned char c : *bytes) v = v << 8 | c;
+  return v;
+}
+
+}  // namespace
+
+HandheldRecord* HandheldDatabase::find(uint32_t id) {
+  auto it =
+      std::find_if(records.begin(), records.end(), [id](const HandheldRecord& r) { return r.id == id; });
+  return it == records.end() ? nullptr : &*it;
+}
+
+uint32_t HandheldDatabase::add(HandheldRecord record) {
+  if (record.id == 0) {
+    if (nextId == 0 || nextId > EmulatedHandheld::kMaxRecordId) return 0;
+    record.id = nextId++;
+  } else if (record.id >= nextId) {
+    nextId = record.id + 1;
+  }
+  records.push_back(std::move(record));
+  return records.back().id;
+}
+
+std::string formatDatabase(const HandheldDatabase& db) {
+  std::ostringstream out;
+  out << kDbMagic << "\n";
+  out << "name " << db.name << "\n";
+  out << "creator " << creatorText(db.creator) << "\n";
+  out << "type " << creatorText(db.type) << "\n";
+  out << "nextid " << db.nextId << "\n";
+  out << "appinfo " << (db.appInfo.empty() ? "-" : toHex(db.appInfo)) << "\n";
+  for (const auto& r : db.records)
+    out << "record " << r.id << ' ' << unsigned(r.attributes) << ' ' << unsigned(r.category) << ' '
+        << (r.data.empty() ? "-" : toHex(r.data)) << "\n";
+  return out.str();
+}
+
+std::optional<HandheldDatabase> parseDatabase(const std::string& text, std::string* error) {
+  auto fail = [&](const std::string& why, int line) -> std::optional<HandheldDatabase> {
+    if (error) *error = "line " + std::to_string(line) + ": " + why;
+    return std::nullopt;
+  };
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 1;
+  if (!std::getline(in, line) || line != kDbMagic) return fail("not a handheld database", 1);
+  HandheldDatabase db;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (line.empty()) continue;
+    std::istringstream words(line);
+    std::string key;
+    words >> key;
+    std::vector<std::string> args;
+    for (std::string w; words >> w;) args.push_back(w);
+    if (key == "name" && args.size() == 1 && EmulatedHandheld::validName(args[0])) {
+      db.name = args[0];
+    } else if ((key == "creator" || key == "type") && args.size() == 1 && hexWord(args[0])) {
+      (key == "creator" ? db.creator : db.type) = *hexWord(args[0]);
+    } else if (key == "nextid" && args.size() == 1 && number(args[0], EmulatedHandheld::kMaxRecordId + 1)) {
+      db.nextId = *number(args[0], EmulatedHandheld::kMaxRecordId + 1);
+    } else if (key == "appinfo" && args.size() == 1) {
+      auto bytes = fromHex(args[0]);
+      if (!bytes || bytes->size() > kMaxAppInfo) return fail("bad application-info block", lineNo);
+      db.appInfo = *bytes;
+    } else if (key == "record" && args.size() == 4) {
+      auto id = number(args[0], EmulatedHandheld::kMaxRecordId);
+      auto attr = number(args[1], 0xFF);
+      auto cat = number(args[2], 15);
+      auto data = fromHex(args[3]);
+      if (!id || *id == 0 || !attr || !cat || !data || data->size() > kMaxData)
+        return fail("bad record", lineNo);
+      if (db.find(*id)) return fail("record id used twice", lineNo);
+      if (db.records.size() >= EmulatedHandheld::kMaxRecords) return fail("too many records", lineNo);
+      db.records.push_back({*id, uint8_t(*attr), uint8_t(*cat), std::move(*data)});
+      if (*id >= db.nextId) db.nextId = *id + 1;
+    } else {
+      return fail("unknown line", lineNo);
+    }
+  }
+  if (db.name.empty()) return fail("no name", lineNo);
+  return db;
+}
+
+EmulatedHandheld::EmulatedHandheld(std::filesystem::path folder) : m_folder(std::move(folder)) {
+  std::error_code ec;
+  std::filesystem::create_directories(m_folder, ec);
+  std::ifstream in(m_folder / "handheld.txt");
+  std::string magic, key;
+  if (std::getline(in, magic) && magic == kDeviceMagic) {
+    std::string value;
+    while (in >> key >> value)
+      if (key == "os") {
+        if (auto v = hexWord(value)) m_osVersion = *v;
+      }
+  }
+}
+
+bool EmulatedHandheld::setOsVersion(uint32_t version) {
+  m_osVersion = version;
+  std::string body = std::string(kDeviceMagic) + "\nos " + creatorText(version) + "\n";
+  return AtomicFile::write(m_folder / "handheld.txt", body, &m_error);
+}
+
+bool EmulatedHandheld::validName(const std::string& name) {
+  return !name.empty() && name.size() <= 31 && name[0] != '.' &&
+         name.find_first_of("/\\ \t\r\n") == std::string::npos;
+}
+
+std::filesystem::path EmulatedHandheld::fileOf(const std::string& name) const {
+  return m_folder / (name + ".hdb");
+}
+
+HandheldDatabase* EmulatedHandheld::database(const std::string& name) {
+  if (auto it = m_open.find(name); it != m_open.end()) return it->second.get();
+  if (!validName(name)) {
+    m_error = "bad database name";
+    return nullptr;
+  }
+  std::ifstream in(fileOf(name), std::ios::binary);
+  if (!in) {
+    m_error = "no such database";
+    return nullptr;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  auto db = parseDatabase(text.str(), &m_error);
+  if (!db) return nullptr;
+  db->name = name;
+  auto& slot = m_open[name];
+  slot = std::make_unique<HandheldDatabase>(std::move(*db));
+  return slot.get();
+}
+
+HandheldDatabase* EmulatedHandheld::create(const std::string& name, uint32_t creator, uint32_t type) {
+  if (!validName(name)) {
+    m_error = "bad database name";
+    return nullptr;
+  }
+  auto db = std::make_unique<HandheldDatabase>();
+  db->name = name;
+  db->creator = creator;
+  db->type = type;
+  auto& slot = m_open[name];
+  slot = std::move(db);
+  if (!save(name)) {
+    m_open.erase(name);
+    return nullptr;
+  }
+  return slot.get();
+}
+
+bool EmulatedHandheld::remove(const std::string& name) {
+  m_open.erase(name);
+  std::error_code ec;
+  return std::filesystem::remove(fileOf(name), ec);
+}
+
+bool EmulatedHandheld::save(const std::string& name) {
+  auto it = m_open.find(name);
+  if (it == m_open.end()) return true;
+  return AtomicFile::write(fileOf(name), formatDatabase(*it->second), &m_error);
+}
+
+bool EmulatedHandheld::saveAll() {
+  bool ok = true;
+  for (const auto& entry : m_open) ok = save(entry.first) && ok;
+  return ok;
+}
+
+}  // namespace skarn::linkapi

@@ -1,0 +1,107 @@
+#include "outside/tabula/CategoryList.h"
+
+#include <algorithm>
+
+#include "outside/tabula/Result.h"
+
+namespace skarn::tabula {
+
+namespace {
+
+bool equalNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+           return lower(x) == lower(y);
+         });
+}
+
+}  // namespace
+
+CategoryList::CategoryList() {
+  clear();
+}
+
+void CategoryList::clear() {
+  m_items.assign(1, Category{kUnfiled, "Unfiled", 0, 0});
+  m_dirty = true;
+}
+
+int CategoryList::indexOfId(int id) const {
+  for (size_t i = 0; i < m_items.size(); ++i)
+    if (m_items[i].id == id) return int(i);
+  return -1;
+}
+
+int CategoryList::indexOfName(std::string_view name) const {
+  for (size_t i = 0; i < m_items.size(); ++i)
+    if (equalNoCase(m_items[i].name, name)) return int(i);
+  return -1;
+}
+
+int CategoryList::checkName(std::string_view name, int exceptId) const {
+  if (name.empty()) return kBadArgument;
+  if (name.size() > kMaxNameBytes) return kNameTooLong;
+  int other = indexOfName(name);
+  if (other >= 0 && m_items[size_t(other)].id != exceptId) return kDuplicateName;
+  return kOk;
+}
+
+int CategoryList::add(std::string_view name, int id, uint8_t flags, uint32_t colour) {
+  if (count() >= kMaxCategories) return kCategoriesFull;
+  if (int rc = checkName(name, -1); rc != kOk) return rc;
+  if (id < 0 || id > 255 || (id != 0 && indexOfId(id) >= 0)) return kBadArgument;
+  if (id == 0)
+    for (id = 1; indexOfId(id) >= 0; ++id) {
+    }
+  m_items.push_back(Category{uint8_t(id), std::string(name), flags, colour});
+  m_dirty = true;
+  return id;
+}
+
+int CategoryList::rename(int id, std::string_view name) {
+  int i = indexOfId(id);
+  if (i < 0) return kNotFound;
+  if (int rc = checkName(name, id); rc != kOk) return rc;
+  m_items[size_t(i)].name = name;
+  m_dirty = true;
+  return kOk;
+}
+
+int CategoryList::remove(int id) {
+  int i = indexOfId(id);
+  if (i < 0) return kNotFound;
+  if (id == kUnfiled) return kBadArgument;
+  m_items.erase(m_items.begin() + i);
+  m_dirty = true;
+  return kOk;
+}
+
+int CategoryList::setFlags(int id, uint8_t flags) {
+  int i = indexOfId(id);
+  if (i < 0) return kNotFound;
+  m_items[size_t(i)].flags = flags;
+  m_dirty = true;
+  return kOk;
+}
+
+int CategoryList::setColour(int id, uint32_t colour) {
+  int i = indexOfId(id);
+  if (i < 0) return kNotFound;
+  m_items[size_t(i)].colour = colour;
+  m_dirty = true;
+  return kOk;
+}
+
+bool CategoryList::assign(std::vector<Category> items) {
+  if (items.empty() || items.size() > size_t(kMaxCategories) || items[0].id != kUnfiled) return false;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (items[i].name.empty() || items[i].name.size() > kMaxNameBytes) return false;
+    for (size_t j = 0; j < i; ++j)
+      if (items[j].id == items[i].id || equalNoCase(items[j].name, items[i].name)) return false;
+  }
+  m_items = std::move(items);
+  m_dirty = false;
+  return true;
+}
+
+}  // namespace skarn::tabula

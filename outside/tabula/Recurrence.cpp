@@ -1,0 +1,164 @@
+#include "outside/tabula/Recurrence.h"
+
+#include <algorithm>
+
+namespace skarn::tabula {
+
+namespace {
+
+int positiveMod(int64_t a, int b) {
+  return int(((a % b) + b) % b);
+}
+
+}  // namespace
+
+// Days from civil date and back (proleptic Gregorian), after H. Hinnant's public algorithms.
+int Recurrence::dayNumber(int y, int m, int d) {
+  y -= m <= 2;
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const int yoe = y - era * 400;
+  const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+void Recurrence::civil(int z, int& y, int& m, int& d) {
+  z += 719468;
+  const int era = (z >= 0 ? z : z - 146096) / 146097;
+  const int doe = z - era * 146097;
+  const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int mp = (5 * doy + 2) / 153;
+  d = doy - (153 * mp + 2) / 5 + 1;
+  m = mp < 10 ? mp + 3 : mp - 9;
+  y = yoe + era * 400 + (m <= 2);
+}
+
+int Recurrence::daysInMonth(int year, int month) {
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : days[month - 1];
+}
+
+const int Recurrence::kLastDay = Recurrence::dayNumber(2031, 12, 31);
+
+Recurrence::Recurrence(const RepeatRule& rule, int64_t start, int64_t end, std::shared_ptr<const Zone> zone)
+    : m_rule(rule), m_zone(std::move(zone)) {
+  if (m_rule.interval < 1) m_rule.interval = 1;
+  int64_t wallStart = m_zone->toWall(start);
+  m_startDay = Zone::dayOfWall(wallStart);
+  m_startClock = wallStart - int64_t(m_startDay) * 86400;
+  m_wallLength = std::max<int64_t>(0, m_zone->toWall(end) - wallStart);
+  civil(m_startDay, m_startYear, m_startMonth, m_startDate);
+  m_startWeekday = weekday(m_startDay);
+  m_lastDay = kLastDay;
+  if (m_rule.end != kNoDate) m_lastDay = std::min(m_lastDay, m_zone->dayOf(m_rule.end));
+  for (int64_t e : m_rule.exceptions) m_exceptionDays.push_back(m_zone->dayOf(e));
+  std::sort(m_exceptionDays.begin(), m_exceptionDays.end());
+}
+
+bool Recurrence::isException(int day) const {
+  return std::binary_search(m_exceptionDays.begin(), m_exceptionDays.end(), day);
+}
+
+int Recurrence::nextDay(int day) const {
+  day = std::max(day, m_startDay);
+  if (day > m_lastDay) return kNoDay;
+  int found = kNoDay;
+  switch (m_rule.kind) {
+    case RepeatKind::Daily: {
+      if (m_rule.interval == 1) {
+        found = day;
+        break;
+      }
+      int steps = (day - m_startDay + m_rule.interval - 1) / m_rule.interval;  // day >= start here
+      found = m_startDay + steps * m_rule.interval;
+      break;
+    }
+    case RepeatKind::Weekly:
+      found = nextWeekly(day);
+      break;
+    case RepeatKind::MonthlyByDay:
+    case RepeatKind::MonthlyByDate:
+      found = nextMonthly(day);
+      break;
+    case RepeatKind::YearlyByDate:
+    case RepeatKind::YearlyByDay:
+      found = nextYearly(day);
+      break;
+    case RepeatKind::None:
+      break;
+  }
+  return found > m_lastDay ? kNoDay : found;
+}
+
+int Recurrence::nextWeekly(int day) const {
+  // The first day of the start's week; the mask still counts bit 0 as Sunday.
+  const int firstWeek = m_startDay - positiveMod(m_startWeekday - m_rule.weekStart, 7);
+  const int n = m_rule.interval;
+  while (day <= m_lastDay) {
+    int week = (day - firstWeek) / 7;  // day >= firstWeek here
+    int skip = n == 1 ? 0 : week % n;
+    if (skip) {
+      day = firstWeek + (week + n - skip) * 7;
+      continue;
+    }
+    int weekBegin = firstWeek + week * 7;
+    for (int d = day, wd = weekday(day); d < weekBegin + 7; ++d, wd = wd == 6 ? 0 : wd + 1)
+      if (m_rule.dayMask & (1 << wd)) return d;
+    day = weekBegin + 7 * n;
+  }
+  return kNoDay;
+}
+
+int Recurrence::monthlyByDayIn(int year, int month) const {
+  int first = dayNumber(year, month, 1);
+  int firstMatch = first + positiveMod(m_startWeekday - weekday(first), 7);
+  if (m_rule.weekIndex < 4) return firstMatch + 7 * m_rule.weekIndex;
+  int last = firstMatch + 28 < first + daysInMonth(year, month) ? firstMatch + 28 : firstMatch + 21;
+  return last;
+}
+
+int Recurrence::nextMonthly(int day) const {
+  int y, m, d;
+  civil(day, y, m, d);
+  const int startIndex = m_startYear * 12 + (m_startMonth - 1);
+  int index = y * 12 + (m - 1);
+  const int n = m_rule.interval;
+  int skip = positiveMod(index - startIndex, n);
+  if (skip) index += n - skip;
+  for (;; index += n) {
+    int year = index / 12, month = index % 12 + 1;
+    if (dayNumber(year, month, 1) > m_lastDay) return kNoDay;
+    int occurrence;
+    if (m_rule.kind == RepeatKind::MonthlyByDay) {
+      occurrence = monthlyByDayIn(year, month);
+    } else {
+      if (m_startDate > daysInMonth(year, month)) continue;
+      occurrence = dayNumber(year, month, m_startDate);
+    }
+    if (occurrence >= day) return occurrence;
+  }
+}
+
+int Recurrence::nextYearly(int day) const {
+  int y, m, d;
+  civil(day, y, m, d);
+  const int n = m_rule.interval;
+  int year = y;
+  int skip = positiveMod(year - m_startYear, n);
+  if (skip) year += n - skip;
+  for (;; year += n) {
+    if (dayNumber(year, 1, 1) > m_lastDay) return kNoDay;
+    int occurrence;
+    if (m_rule.kind == RepeatKind::YearlyByDay) {
+      occurrence = monthlyByDayIn(year, m_startMonth);
+    } else {
+      if (m_startDate > daysInMonth(year, m_startMonth)) continue;
+      occurrence = dayNumber(year, m_startMonth, m_startDate);
+    }
+    if (occurrence >= day) return occurrence;
+  }
+}
+
+}  // namespace skarn::tabula

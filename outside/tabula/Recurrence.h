@@ -1,0 +1,79 @@
+// The occurrences of one repeating event. Days are calendar days of the event's zone, counted
+// from 1 January 1970 (see Zone). Occurrences follow the rule from the day of the event's start:
+//
+//   daily            every interval days from the start day
+//   weekly           in every interval-th week (weeks begin on the rule's week start, counted
+//                    from the start's week) on the days of the day mask
+//   monthly by day   in every interval-th month on the start's weekday of week weekIndex
+//                    (0-3 the first to fourth such weekday, 4 the last one)
+//   monthly by date  in every interval-th month on the start's day of the month; months without
+//                    that day (the 31st in April) have no occurrence
+//   yearly by date   every interval-th year on the start's month and day; 29 February occurs in
+//                    leap years only
+//   yearly by day    every interval-th year in the start's month on the start's weekday of week
+//                    weekIndex (as monthly by day)
+//
+// No occurrence falls before the start day, after the rule's end day or after 31 December 2031.
+// Exception days are occurrences still; isException tells them apart.
+#pragma once
+
+#include <climits>
+#include <memory>
+#include <vector>
+
+#include "outside/tabula/RepeatRule.h"
+#include "outside/tabula/Zone.h"
+
+namespace skarn::tabula {
+
+class Recurrence {
+ public:
+  // The last day any occurrence may fall on: 31 December 2031.
+  static const int kLastDay;
+
+  Recurrence(const RepeatRule& rule, int64_t start, int64_t end, std::shared_ptr<const Zone> zone);
+
+  const Zone& zone() const { return *m_zone; }
+  int firstDay() const { return m_startDay; }
+  int lastDay() const { return m_lastDay; }
+
+  // Answer of nextDay when there is no further occurrence (a plain int keeps the hot loop cheap).
+  static constexpr int kNoDay = INT_MIN;
+  // The first occurrence day on or after day, or kNoDay.
+  int nextDay(int day) const;
+  bool isException(int day) const;
+
+  // The instants an occurrence on that day starts and ends (the event's clock times and length).
+  int64_t startOn(int day) const { return m_zone->fromWall(int64_t(day) * 86400 + m_startClock); }
+  int64_t endOn(int day) const {
+    return m_zone->fromWall(int64_t(day) * 86400 + m_startClock + m_wallLength);
+  }
+  // Wall seconds after midnight the event starts at, and from its start to its end.
+  int64_t startClock() const { return m_startClock; }
+  int64_t wallLength() const { return m_wallLength; }
+  // The date-only value of a day: 00:00 of it in the zone.
+  int64_t dayValue(int day) const { return m_zone->dayStart(day); }
+  int dayOf(int64_t t) const { return m_zone->dayOf(t); }
+
+  static int daysInMonth(int year, int month);
+  static int dayNumber(int year, int month, int day);  // civil date -> day
+  static void civil(int dayNumber, int& year, int& month, int& day);
+  static int weekday(int dayNumber) { return int(((int64_t(dayNumber) % 7) + 11) % 7); }  // 0 Sunday
+
+ private:
+  int nextWeekly(int day) const;
+  int nextMonthly(int day) const;
+  int nextYearly(int day) const;
+  int monthlyByDayIn(int year, int month) const;
+
+  RepeatRule m_rule;
+  std::shared_ptr<const Zone> m_zone;
+  int m_startDay = 0;
+  int m_lastDay = 0;
+  int m_startYear = 1970, m_startMonth = 1, m_startDate = 1, m_startWeekday = 4;
+  int64_t m_startClock = 0;          // wall seconds after midnight of the start
+  int64_t m_wallLength = 0;          // wall seconds from start to end
+  std::vector<int> m_exceptionDays;  // sorted
+};
+
+}  // namespace skarn::tabula

@@ -1,0 +1,113 @@
+#include "outside/tabula/Zone.h"
+
+#include <date/tz.h>
+
+#include "platform/base/TimeZone.h"
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+#include <map>
+#include <mutex>
+
+namespace skarn::tabula {
+
+namespace {
+
+std::shared_ptr<const Zone> build(const std::string& name) {
+  const date::time_zone* tz = nullptr;
+  try {
+    tz = date::locate_zone(name);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+  using namespace std::chrono;
+  std::vector<int64_t> starts{std::numeric_limits<int64_t>::min()};
+  std::vector<int32_t> offsets;
+  auto t = date::sys_seconds{seconds{-315619200}};           // 1960-01-01
+  const auto last = date::sys_seconds{seconds{2208988800}};  // 2040-01-01
+  auto info = tz->get_info(t);
+  offsets.push_back(int32_t(info.offset.count()));
+  while (info.end < last) {
+    t = info.end;
+    info = tz->get_info(t);
+    if (int32_t(info.offset.count()) == offsets.back()) continue;
+    starts.push_back(t.time_since_epoch().count());
+    offsets.push_back(int32_t(info.offset.count()));
+  }
+  return std::make_shared<const Zone>(tz->name(), std::move(starts), std::move(offsets));
+}
+
+}  // namespace
+
+std::shared_ptr<const Zone> Zone::named(std::string_view requested) {
+  // Tables name the same zone record after record: remember this thread's last answer.
+  thread_local std::string lastName;
+  thread_local std::shared_ptr<const Zone> lastZone;
+  if (!requested.empty() && lastZone && requested == lastName) return lastZone;
+  auto zone = lookUp(requested);
+  if (!requested.empty()) {
+    lastName = requested;
+    lastZone = zone;
+  }
+  return zone;
+}
+
+std::shared_ptr<const Zone> Zone::lookUp(std::string_view requested) {
+  static std::mutex mutex;
+  static std::map<std::string, std::shared_ptr<const Zone>, std::less<>> cache;
+  // The empty name is the local zone, which may change while we run (SKARN_TZ).
+  std::string name =
+      requested.empty() ? TimeZone::local().name() : std::string(TimeZone::currentName(requested));
+  std::lock_guard lock(mutex);
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  std::shared_ptr<const Zone> zone = build(name);
+  if (!zone && !requested.empty()) {
+    std::string localName = TimeZone::local().name();
+    if (auto it = cache.find(localName); it != cache.end()) return it->second;
+    zone = build(localName);
+  }
+  if (!zone)
+    zone = std::make_shared<const Zone>("GMT", std::vector<int64_t>{std::numeric_limits<int64_t>::min()},
+                                        std::vector<int32_t>{0});
+  cache.emplace(name, zone);
+  if (!requested.empty()) cache.emplace(std::string(requested), zone);
+  return zone;
+}
+
+std::shared_ptr<const Zone> Zone::local() {
+  return named("");
+}
+
+namespace {
+
+// The last interval i with starts[i] <= t, trying the previous answer first: successive
+// questions are mostly about nearby times.
+size_t lastNotAfter(const std::vector<int64_t>& starts, int64_t t, std::atomic<size_t>& hint) {
+  size_t h = hint.load(std::memory_order_relaxed);
+  if (h < starts.size() && starts[h] <= t && (h + 1 == starts.size() || t < starts[h + 1])) return h;
+  size_t i = size_t(std::upper_bound(starts.begin(), starts.end(), t) - starts.begin()) - 1;
+  hint.store(i, std::memory_order_relaxed);
+  return i;
+}
+
+}  // namespace
+
+size_t Zone::intervalAt(int64_t utc) const {
+  return lastNotAfter(m_starts, utc, m_utcHint);
+}
+
+int32_t Zone::offsetAt(int64_t utc) const {
+  return m_offsets[intervalAt(utc)];
+}
+
+int64_t Zone::fromWallSlow(int64_t wall) const {
+  // The last interval whose wall-clock start is not after wall.
+  size_t j = lastNotAfter(m_wallStarts, wall, m_wallHint);
+  // Clocks went back at the start of j and wall also lies in j - 1: take that earlier instant.
+  if (j > 0 && wall - m_offsets[j - 1] < m_starts[j]) return wall - m_offsets[j - 1];
+  // Otherwise wall lies in j, or in the gap after it, which reads with j's offset.
+  return wall - m_offsets[j];
+}
+
+}  // namespace skarn::tabula

@@ -1,0 +1,68 @@
+// Wall-clock time in a named time zone, for repeat arithmetic. "Wall" seconds are the local date
+// and clock time counted as if they were GMT seconds since 1970, so a calendar day of the zone is
+// simply wall / 86400. A zone keeps its transitions between 1960 and 2040 in a table, so a
+// conversion is a binary search. Zones are shared and immutable; safe to use from any thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace skarn::tabula {
+
+class Zone {
+ public:
+  // The zone of a tz database name ("GMT", "America/New_York", old names such as Asia/Calcutta);
+  // the empty name and unknown names give the local zone (skarn::TimeZone::local()).
+  static std::shared_ptr<const Zone> named(std::string_view name);
+  // The zone of this desktop (SKARN_TZ, else the system's).
+  static std::shared_ptr<const Zone> local();
+  static std::shared_ptr<const Zone> gmt() { return named("GMT"); }
+
+  const std::string& name() const { return m_name; }
+  int64_t toWall(int64_t utc) const {
+    size_t h = m_utcHint.load(std::memory_order_relaxed);
+    if (m_starts[h] <= utc && (h + 1 == m_starts.size() || utc < m_starts[h + 1])) return utc + m_offsets[h];
+    return utc + offsetAt(utc);
+  }
+  // A wall time that happens twice (clocks going back) gives the earlier instant; one that never
+  // happens (clocks going forward) lands as far after the change as it was meant to be after
+  // the hour before it, as the C run time's mktime does.
+  int64_t fromWall(int64_t wall) const {
+    // Far from any change (a day either side) the answer is plain; near one, work it out.
+    size_t h = m_wallHint.load(std::memory_order_relaxed);
+    if (m_wallStarts[h] + 86400 <= wall &&
+        (h + 1 == m_wallStarts.size() || wall + 86400 < m_wallStarts[h + 1]))
+      return wall - m_offsets[h];
+    return fromWallSlow(wall);
+  }
+
+  static int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+  static int dayOfWall(int64_t wall) { return int(floorDiv(wall, 86400)); }
+  int dayOf(int64_t utc) const { return dayOfWall(toWall(utc)); }
+  // The instant of 00:00 wall time of a day of this zone.
+  int64_t dayStart(int day) const { return fromWall(int64_t(day) * 86400); }
+
+  Zone(std::string name, std::vector<int64_t> starts, std::vector<int32_t> offsets)
+      : m_name(std::move(name)), m_starts(std::move(starts)), m_offsets(std::move(offsets)) {
+    for (size_t i = 0; i < m_starts.size(); ++i)
+      m_wallStarts.push_back(i == 0 ? m_starts[0] : m_starts[i] + m_offsets[i]);
+  }
+
+ private:
+  static std::shared_ptr<const Zone> lookUp(std::string_view requested);
+  int32_t offsetAt(int64_t utc) const;
+  int64_t fromWallSlow(int64_t wall) const;
+  size_t intervalAt(int64_t utc) const;
+
+  std::string m_name;
+  std::vector<int64_t> m_starts;      // UTC start of each interval; the first is -infinity
+  std::vector<int32_t> m_offsets;     // seconds east of GMT in each interval
+  std::vector<int64_t> m_wallStarts;  // wall-clock time at which each interval begins
+  mutable std::atomic<size_t> m_utcHint{0}, m_wallHint{0};  // the last intervals found
+};
+
+}  // namespace skarn::tabula

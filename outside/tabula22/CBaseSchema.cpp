@@ -1,0 +1,91 @@
+#include "outside/tabula22/CBaseSchema.h"
+
+#include "outside/tabula22/CBaseField.h"
+#include "platform/base/CArchiveException.h"
+#include "platform/base/CException.h"
+
+IMPLEMENT_SERIAL(CBaseSchema, CObject, 1)
+
+namespace {
+constexpr uint32_t kMaxFields = 4096;
+constexpr uint32_t kMaxSlots = 1u << 24;
+}  // namespace
+
+WORD CBaseSchema::GetFieldType(int position) const {
+  return position >= 0 && position < GetFieldCount() ? m_types[size_t(position)] : WORD(0);
+}
+
+int CBaseSchema::AddField(WORD type) {
+  m_types.push_back(type);
+  return GetFieldCount() - 1;
+}
+
+void CBaseSchema::Empty() {
+  m_types.clear();
+  m_recordIdPos = m_statusPos = m_categoryPos = m_placementPos = -1;
+}
+
+void CBaseSchema::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << uint32_t(m_types.size());
+    for (WORD t : m_types) ar << t;
+    ar << int32_t(m_recordIdPos) << int32_t(m_statusPos) << int32_t(m_categoryPos) << int32_t(m_placementPos);
+    return;
+  }
+  uint32_t count = 0;
+  ar >> count;
+  if (count > kMaxFields) AfxThrowArchiveException(CArchiveException::badSchema);
+  m_types.assign(count, 0);
+  for (WORD& t : m_types) ar >> t;
+  int32_t p[4];
+  for (int32_t& v : p) ar >> v;
+  for (int32_t v : p)
+    if (v < -1 || v >= int32_t(count)) AfxThrowArchiveException(CArchiveException::badSchema);
+  m_recordIdPos = p[0];
+  m_statusPos = p[1];
+  m_categoryPos = p[2];
+  m_placementPos = p[3];
+}
+
+CBaseField*& CBaseFieldArray::ElementAt(int index) {
+  if (index < 0 || index >= GetSize()) AfxThrowInvalidArgException();
+  return m_slots[size_t(index)];
+}
+
+CBaseField* CBaseFieldArray::GetAt(int index) const {
+  return index >= 0 && index < GetSize() ? m_slots[size_t(index)] : nullptr;
+}
+
+void CBaseFieldArray::SetSize(int size) {
+  if (size < GetSize()) RemoveAt(size, GetSize() - size);
+  m_slots.resize(size_t(size), nullptr);
+}
+
+void CBaseFieldArray::RemoveAt(int index, int count) {
+  if (index < 0 || count < 0 || index + count > GetSize()) AfxThrowInvalidArgException();
+  for (int i = index; i < index + count; ++i) delete m_slots[size_t(i)];
+  m_slots.erase(m_slots.begin() + index, m_slots.begin() + index + count);
+}
+
+void CBaseFieldArray::RemoveAll() {
+  for (CBaseField* f : m_slots) delete f;
+  m_slots.clear();
+  m_present.clear();
+}
+
+void CBaseFieldArray::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << uint32_t(m_slots.size());
+    for (CBaseField* f : m_slots) ar << BYTE(f ? 1 : 0);
+    return;
+  }
+  uint32_t count = 0;
+  ar >> count;
+  if (count > kMaxSlots) AfxThrowArchiveException(CArchiveException::badSchema);
+  RemoveAll();
+  // The presence bytes become placeholders; ReadInFields puts the fields in.
+  std::vector<BYTE> present(count);
+  for (BYTE& b : present) ar >> b;
+  m_slots.assign(count, nullptr);
+  m_present = std::move(present);
+}

@@ -1,0 +1,248 @@
+#include "outside/tabula22/CBaseTable.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "outside/tabula/Result.h"
+#include "outside/tabula/TableFile.h"
+#include "outside/tabula22/CBaseRecord.h"
+#include "platform/base/CArchiveException.h"
+#include "platform/base/PathMap.h"
+
+using namespace skarn::tabula;
+
+IMPLEMENT_SERIAL(CBaseTable, CObject, 1)
+
+namespace {
+
+int yieldDisabled = 0;
+
+// A classic file starts with the kind as a little-endian word; the engine writes its kind word
+// high byte first, so it gets the kind with its bytes turned round.
+uint32_t fileKind(DWORD kind) {
+  return (kind & 0xFF) << 24 | (kind & 0xFF00) << 8 | (kind >> 8 & 0xFF00) | kind >> 24;
+}
+
+FieldType engineType(WORD type) {
+  switch (type) {
+    case TD_INTEGER:
+      return FieldType::Integer;
+    case TD_DATE:
+      return FieldType::Time;
+    case TD_STRING:
+      return FieldType::String;
+    case TD_BOOLEAN:
+      return FieldType::Boolean;
+    case TD_REPEAT:
+      return FieldType::Repeat;
+    default:
+      return FieldType::None;
+  }
+}
+
+// Engine field numbers: classic position p is field p + 3 (0-2 are the engine's record header).
+Schema engineSchema(DWORD kind, const CBaseSchema& s) {
+  std::vector<FieldType> types(size_t(s.GetFieldCount() + kHeaderFields), FieldType::None);
+  for (int i = 0; i < kHeaderFields; ++i) types[size_t(i)] = FieldType::Integer;
+  for (int p = 0; p < s.GetFieldCount(); ++p)
+    types[size_t(p + kHeaderFields)] = engineType(s.GetFieldType(p));
+  return Schema(fileKind(kind), std::move(types));
+}
+
+constexpr const char* kTableStringKey = "tableString";
+constexpr const char* kNextIdKey = "nextRecordId";
+const std::string kCategoryKey = "category.";
+
+}  // namespace
+
+void basetable_DisableYield(int disable) {
+  yieldDisabled = disable;
+}
+int basetable_IsYieldDisabled() {
+  return yieldDisabled;
+}
+
+CBaseTable::~CBaseTable() = default;
+
+int CBaseTable::ConstructProperField(WORD type, CBaseField** field) {
+  if (!field) return TD_FIELD_UNAVAILABLE;
+  switch (type) {
+    case TD_INTEGER:
+      *field = new CIntegerField;
+      return 0;
+    case TD_DATE:
+      *field = new CDateField;
+      return 0;
+    case TD_STRING:
+      *field = new CStringField;
+      return 0;
+    case TD_BOOLEAN:
+      *field = new CBoolField;
+      return 0;
+    case TD_REPEAT:
+      *field = new CRepeateEvtField;
+      return 0;
+    default:
+      *field = nullptr;
+      return TD_FIELD_UNAVAILABLE;
+  }
+}
+
+int CBaseTable::AppendBlankRecord(CBaseRecord& record) {
+  int count = GetFieldCount();
+  if (count == 0 || record.GetTable() != this) return TD_FIELD_UNAVAILABLE;
+  if (m_fields.GetSize() + count > (1 << 24)) return TD_TABLE_FULL;
+  int base = m_fields.GetSize();
+  for (int p = 0; p < count; ++p) {
+    CBaseField* f = nullptr;
+    ConstructProperField(m_schema->GetFieldType(p), &f);
+    m_fields.Add(f);
+  }
+  record.alignTo(base);
+  if (m_schema->GetRecordIdPos() >= 0)
+    record.SetIntegerField(m_schema->GetRecordIdPos(), long(m_nextRecordId++));
+  if (m_schema->GetRecordStatusPos() >= 0)
+    record.SetIntegerField(m_schema->GetRecordStatusPos(), TD_STATUS_NEW);
+  if (m_schema->GetPlacementPos() >= 0) record.SetIntegerField(m_schema->GetPlacementPos(), -1);
+  if (m_schema->GetCategoryPos() >= 0) record.SetIntegerField(m_schema->GetCategoryPos(), 0);
+  OnDataChange(0);
+  return 0;
+}
+
+int CBaseTable::AlignFieldPointers(int baseIndex, CBaseRecord& record) {
+  int count = GetFieldCount();
+  if (count == 0 || baseIndex < 0 || baseIndex % count || baseIndex + count > m_fields.GetSize())
+    return TD_FIELD_UNAVAILABLE;
+  record.alignTo(baseIndex);
+  return 0;
+}
+
+int CBaseTable::PurgeDeletedRecords() {
+  int count = GetFieldCount();
+  int statusPos = m_schema ? m_schema->GetRecordStatusPos() : -1;
+  if (count == 0 || statusPos < 0) return 0;
+  for (int base = m_fields.GetSize() - count; base >= 0; base -= count) {
+    auto* status = dynamic_cast<CIntegerField*>(m_fields.GetAt(base + statusPos));
+    if (status && !status->IsEmpty() && (status->GetValue() & TD_STATUS_DELETED)) {
+      m_fields.RemoveAt(base, count);
+      m_bDirty = TRUE;
+    }
+  }
+  return 0;
+}
+
+void CBaseTable::SetTableDirty(BOOL dirty) {
+  m_bDirty = dirty;
+  if (!dirty) m_categories.SetDirty(FALSE);
+}
+
+void CBaseTable::OnDataChange(long) {
+  m_bDirty = TRUE;
+}
+
+void CBaseTable::SetTableString(LPCTSTR text) {
+  m_tableString = text;
+  OnDataChange(0);
+}
+
+int CBaseTable::SaveTo(LPCTSTR path) {
+  if (!m_schema || !path) return TD_WRITE_FAILED;
+  const int count = GetFieldCount();
+  RecordStore store(engineSchema(m_kind, *m_schema));
+  store.setValue(kNextIdKey, std::to_string(m_nextRecordId));
+  store.setValue(kTableStringKey, m_tableString.str());
+  for (int i = 0; i < m_categories.GetCount(); ++i) {
+    const CCategory* c = m_categories.GetAt(i);
+    store.setValue(kCategoryKey + std::to_string(c->GetIndex()), c->GetName().str());
+  }
+  const Schema& s = store.schema();
+  for (int base = 0; base + count <= m_fields.GetSize(); base += count) {
+    Row row;
+    for (int p = 0; p < count; ++p) {
+      CBaseField* f = m_fields.GetAt(base + p);
+      if (!f || f->IsEmpty()) continue;
+      int field = p + kHeaderFields;
+      if (auto* i = dynamic_cast<CIntegerField*>(f)) RowCodec::setNumber(s, row, field, i->GetValue());
+      if (auto* d = dynamic_cast<CDateField*>(f)) RowCodec::setNumber(s, row, field, d->GetValue());
+      if (auto* b = dynamic_cast<CBoolField*>(f)) RowCodec::setNumber(s, row, field, b->IsTrue());
+      if (auto* t = dynamic_cast<CStringField*>(f)) RowCodec::setBytes(s, row, field, t->GetValue().str());
+      if (auto* r = dynamic_cast<CRepeateEvtField*>(f)) RowCodec::setRepeat(s, row, field, r->toRule());
+    }
+    if (store.append(std::move(row)) < 0) return TD_WRITE_FAILED;
+  }
+  if (TableFile::write(skarn::PathMap::toLinux(path), store) != kOk) return TD_WRITE_FAILED;
+  m_filePath = path;
+  SetTableDirty(FALSE);
+  return 0;
+}
+
+int CBaseTable::OpenFrom(LPCTSTR path, int) {
+  if (!m_schema || !path) return TD_BAD_FILE;
+  RecordStore store(engineSchema(m_kind, *m_schema));
+  int rc = TableFile::read(skarn::PathMap::toLinux(path), store);
+  if (rc == kFileMissing) return TD_FILE_MISSING;
+  if (rc != kOk) return TD_BAD_FILE;
+
+  const int count = GetFieldCount();
+  const Schema& s = store.schema();
+  DestroyAllFields();
+  for (const Row& row : store.rows()) {
+    for (int p = 0; p < count; ++p) {
+      CBaseField* f = nullptr;
+      ConstructProperField(m_schema->GetFieldType(p), &f);
+      m_fields.Add(f);
+      if (!f) continue;
+      int field = p + kHeaderFields;
+      if (auto* i = dynamic_cast<CIntegerField*>(f)) {
+        if (auto v = RowCodec::getNumber(s, row, field)) i->SetValue(long(*v));
+      } else if (auto* d = dynamic_cast<CDateField*>(f)) {
+        if (auto v = RowCodec::getNumber(s, row, field)) d->SetValue(TdDateType(*v));
+      } else if (auto* b = dynamic_cast<CBoolField*>(f)) {
+        if (auto v = RowCodec::getNumber(s, row, field)) b->SetValue(*v != 0);
+      } else if (auto* t = dynamic_cast<CStringField*>(f)) {
+        if (auto v = RowCodec::getBytes(s, row, field)) t->SetValue(CString(*v));
+      } else if (auto* r = dynamic_cast<CRepeateEvtField*>(f)) {
+        if (auto v = RowCodec::getRepeat(s, row, field)) r->fromRule(*v);
+      }
+    }
+  }
+  m_nextRecordId = DWORD(std::strtoul(store.value(kNextIdKey).c_str(), nullptr, 10));
+  if (m_nextRecordId == 0) m_nextRecordId = 1;
+  m_tableString = store.value(kTableStringKey);
+  m_categories.DeleteAllCategories();
+  for (const auto& [key, value] : store.values())
+    if (key.starts_with(kCategoryKey))
+      m_categories.Add(value.c_str(), std::atoi(key.c_str() + kCategoryKey.size()));
+  m_filePath = path;
+  SetTableDirty(FALSE);
+  return 0;
+}
+
+void CBaseTable::ReadInFields(CArchive& ar) {
+  const int count = GetFieldCount();
+  for (int i = 0; i < m_fields.GetSize(); ++i) {
+    if (!m_fields.WasPresent(i)) continue;
+    if (count == 0) AfxThrowArchiveException(CArchiveException::badSchema);
+    CBaseField* f = nullptr;
+    if (ConstructProperField(m_schema->GetFieldType(i % count), &f) != 0 || !f)
+      AfxThrowArchiveException(CArchiveException::badSchema);
+    m_fields.ElementAt(i) = f;
+    f->Serialize(ar);
+  }
+}
+
+void CBaseTable::WriteOutFields(CArchive& ar) {
+  for (int i = 0; i < m_fields.GetSize(); ++i)
+    if (CBaseField* f = m_fields.GetAt(i)) f->Serialize(ar);
+}
+
+void CBaseTable::Serialize(CArchive& ar) {
+  if (!m_schema) m_schema = std::make_unique<CBaseSchema>();
+  m_categories.Serialize(ar);
+  m_schema->Serialize(ar);
+  m_fields.Serialize(ar);
+  if (ar.IsStoring())
+    WriteOutFields(ar);
+  else
+    ReadInFields(ar);
+}

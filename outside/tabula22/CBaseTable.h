@@ -1,0 +1,76 @@
+// The base of the classic tables: a flat array of field objects (record r in slots r x F to
+// r x F + F - 1, F the schema's field count), the schema, the categories, a table string and the
+// classic table file (OpenFrom/SaveTo; format in README.md). Not thread-safe.
+#pragma once
+
+#include <memory>
+
+#include "outside/tabula22/CBaseField.h"
+#include "outside/tabula22/CBaseSchema.h"
+#include "outside/tabula22/CCategoryMgr.h"
+#include "platform/base/CArchive.h"
+#include "platform/base/CObject.h"
+#include "platform/base/CString.h"
+
+class CBaseRecord;
+
+class CBaseTable : public CObject {
+  DECLARE_SERIAL(CBaseTable)
+ public:
+  CBaseTable() = default;
+  explicit CBaseTable(DWORD kind) : m_kind(kind) {}
+  ~CBaseTable() override;
+
+  DWORD GetTableKind() const { return m_kind; }
+  CBaseSchema* GetMySchema() const { return m_schema.get(); }
+  // Takes ownership of schema.
+  void SetMySchema(CBaseSchema* schema) { m_schema.reset(schema); }
+  CBaseFieldArray& GetFieldArray() { return m_fields; }
+  int GetFieldCount() const { return m_schema ? m_schema->GetFieldCount() : 0; }
+  int GetRecordCount() const { return GetFieldCount() ? m_fields.GetSize() / GetFieldCount() : 0; }
+  CCategoryMgr* GetCategoryManager() { return &m_categories; }
+
+  // Appends a row of empty fields (record id, status "new" and placement -1 set when the schema has
+  // those positions) and attaches record to it: 0, TD_FIELD_UNAVAILABLE without a schema.
+  virtual int AppendBlankRecord(CBaseRecord& record);
+  // Attaches record to the row whose first slot is baseIndex: 0 or TD_FIELD_UNAVAILABLE.
+  int AlignFieldPointers(int baseIndex, CBaseRecord& record);
+  // Removes the rows whose status has the deleted bit: 0.
+  int PurgeDeletedRecords();
+  // Removes every row.
+  void DestroyAllFields() { m_fields.RemoveAll(); }
+
+  BOOL IsTableDirty() const { return m_bDirty || m_categories.IsDirty(); }
+  void SetTableDirty(BOOL dirty);
+  virtual void OnDataChange(long notify);
+  const CString& GetTableString() const { return m_tableString; }
+  void SetTableString(LPCTSTR text);
+  const CString& GetFilePath() const { return m_filePath; }
+  void SetFilePath(LPCTSTR path) { m_filePath = path; }
+
+  // The classic table file. OpenFrom: 0; TD_FILE_MISSING (table unchanged); TD_BAD_FILE for a
+  // file that is damaged, cut short or of another table kind (table unchanged). SaveTo: 0 or
+  // TD_WRITE_FAILED (the old file kept).
+  int OpenFrom(LPCTSTR path, int flag = 0);
+  int SaveTo(LPCTSTR path);
+
+  // Creates the field object for a type code: 0, or TD_FIELD_UNAVAILABLE for an unknown code.
+  virtual int ConstructProperField(WORD type, CBaseField** field);
+  // Reads the fields after the field array has read its slots: each slot the file held gets a
+  // field made by ConstructProperField for its position's type, which then reads itself.
+  void ReadInFields(CArchive& ar);
+  // Writes every slot that holds a field, in array order.
+  void WriteOutFields(CArchive& ar);
+  // Categories, schema, field array and fields, in that order.
+  void Serialize(CArchive& ar) override;
+
+ protected:
+  DWORD m_kind = 0;
+  CString m_filePath;
+  CString m_tableString;
+  std::unique_ptr<CBaseSchema> m_schema;
+  CBaseFieldArray m_fields;
+  CCategoryMgr m_categories;
+  BOOL m_bDirty = FALSE;
+  DWORD m_nextRecordId = 1;
+};

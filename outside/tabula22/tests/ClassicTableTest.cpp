@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "outside/tabula22/ClassicTables.h"
+#include "platform/base/CFile.h"
+#include "platform/base/PathMap.h"
+#include "platform/base/tests/ScopedEnv.h"
+#include "testing/TestHome.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const char* kPath = "C:\\Tuvo\\datebook.dat";
+
+// 2026-03-02 09:00 EST, a Monday.
+constexpr long kMonday = 1772460000;
+
+class ClassicTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fs::create_directories(skarn::PathMap::toLinux("C:\\Tuvo")); }
+
+  void fill(CDateBkTable& t) {
+    t.SetTableString("Agendo 2");
+    ASSERT_EQ(t.GetCategoryManager()->Add("Business"), 0);
+    ASSERT_EQ(t.GetCategoryManager()->Add("Personal", 5), 0);
+    for (int i = 0; i < 3; ++i) {
+      CDateBkRecord r(t);
+      ASSERT_EQ(t.AppendBlankRecord(r), 0);
+      r.SetDescription(("Event " + std::to_string(i)).c_str());
+      r.SetStartTime(kMonday + i * 86400);
+      r.SetEndTime(kMonday + i * 86400 + 1800);
+      r.SetBoolField(eDateBkAlarm, i == 1);
+      r.SetIntegerField(eDateBkAlarmAdvance, 15);
+      r.SetCategoryId(5);
+      r.SetPrivate(i == 2);
+    }
+    CDateBkRecord r(t);
+    CDateBkIterator it(t);
+    ASSERT_EQ(it.FindFirst(r), 0);
+    CRepeateEvtField* rule = r.GetRepeatEventField();
+    ASSERT_NE(rule, nullptr);
+    ASSERT_EQ(rule->SetRepWeekly(CWeekly(0x02 | 0x10, 1)), 0);  // Mondays and Thursdays
+    rule->AddException(kMonday + 7 * 86400);
+    r.SetNote("Room 4");
+  }
+
+  skarn::testing::ScopedEnv m_tz{"SKARN_TZ", "America/New_York"};
+};
+
+}  // namespace
+
+TEST_F(ClassicTableTest, FieldArrayAppendAndStatus) {
+  CDateBkTable t;
+  ASSERT_EQ(t.GetFieldCount(), eDateBkFieldCount);
+  CDateBkRecord r(t);
+  EXPECT_FALSE(r.IsAttached());
+  long unset = 0;
+  EXPECT_EQ(r.GetStartTime(unset), TD_FIELD_UNAVAILABLE);
+  ASSERT_EQ(t.AppendBlankRecord(r), 0);
+  ASSERT_EQ(t.AppendBlankRecord(r), 0);
+  EXPECT_EQ(t.GetRecordCount(), 2);
+  EXPECT_EQ(t.GetFieldArray().GetSize(), 2 * eDateBkFieldCount);
+  EXPECT_EQ(r.GetBaseIndex(), eDateBkFieldCount);
+  EXPECT_EQ(r.GetRecordId(), 2u);
+  EXPECT_EQ(r.GetStatus(), TD_STATUS_NEW);
+  EXPECT_EQ(t.GetFieldArray().ElementAt(eDateBkRepeat)->GetMyKind(), TD_REPEAT);
+  EXPECT_EQ(t.GetFieldArray().ElementAt(eDateBkStart)->GetMyKind(), TD_DATE);
+  EXPECT_THROW(t.GetFieldArray().ElementAt(99), CException*);
+  EXPECT_THROW(r.GetFieldPtr(eDateBkFieldCount), CException*);
+
+  r.SetStatus(0);
+  r.SetStringField(eDateBkDescription, "x");
+  EXPECT_EQ(r.GetStatus(), TD_STATUS_MODIFIED);
+  EXPECT_EQ(r.SetIntegerField(eDateBkDescription, 3), TD_FIELD_UNAVAILABLE);  // a text field
+  r.SetArchiveBit(TRUE);
+  EXPECT_TRUE(r.IsArchived());
+  EXPECT_FALSE(r.IsDeleted());
+  r.SetStatus(TD_STATUS_DELETED);
+  EXPECT_TRUE(r.IsArchived());  // the archive bit survives a status change
+  EXPECT_TRUE(r.IsDeleted());
+
+  CDateBkIterator it(t);
+  CDateBkRecord walk(t);
+  EXPECT_EQ(it.FindFirst(walk, 1), 0);
+  EXPECT_EQ(it.FindNext(walk, 1), TD_END);  // the deleted one is passed over
+  EXPECT_EQ(t.PurgeDeletedRecords(), 0);
+  EXPECT_EQ(t.GetRecordCount(), 1);
+  EXPECT_FALSE(r.IsAttached());
+}
+
+TEST_F(ClassicTableTest, ClassicFileKeepsEverythingAndStartsWithTheKindWord) {
+  CDateBkTable t;
+  fill(t);
+  ASSERT_EQ(t.SaveTo(kPath), 0);
+  EXPECT_FALSE(t.IsTableDirty());
+  EXPECT_EQ(slurp(skarn::PathMap::toLinux(kPath)).substr(0, 4), std::string("\x00\x01\x42\x44", 4));
+
+  CDateBkTable again;
+  ASSERT_EQ(again.OpenFrom(kPath, 0), 0);
+  EXPECT_EQ(again.GetRecordCount(), 3);
+  EXPECT_EQ(again.GetTableString(), "Agendo 2");
+  int index = -1;
+  EXPECT_EQ(again.GetCategoryManager()->FindName("personal", index), 0);
+  EXPECT_EQ(index, 5);
+  CDateBkIterator a(t), b(again);
+  CDateBkRecord ra(t), rb(again);
+  for (int rc = a.FindFirst(ra), rc2 = b.FindFirst(rb); rc == 0; rc = a.FindNext(ra), rc2 = b.FindNext(rb)) {
+    ASSERT_EQ(rc2, 0);
+    EXPECT_TRUE(ra == rb);
+    EXPECT_EQ(ra.GetRecordId(), rb.GetRecordId());
+    EXPECT_EQ(ra.GetStatus(), rb.GetStatus());
+  }
+  b.FindFirst(rb);
+  EXPECT_TRUE(rb.IsRepeatingEvt());
+  EXPECT_EQ(rb.GetRepeatEventField()->GetNumExceptions(), 1);
+  CDateBkRecord extra(again);
+  again.AppendBlankRecord(extra);
+  EXPECT_EQ(extra.GetRecordId(), 4u);
+
+  // Refusals leave the table as it was.
+  CToDoTable todo;
+  EXPECT_EQ(todo.OpenFrom(kPath, 0), TD_BAD_FILE);
+  EXPECT_EQ(todo.GetRecordCount(), 0);
+  EXPECT_EQ(again.OpenFrom("C:\\Tuvo\\none.dat", 0), TD_FILE_MISSING);
+  EXPECT_EQ(again.GetRecordCount(), 4);
+  fs::path p = skarn::PathMap::toLinux(kPath);
+  std::string bytes = slurp(p);
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
+  EXPECT_EQ(again.OpenFrom(kPath, 0), TD_BAD_FILE);
+  EXPECT_EQ(again.GetRecordCount(), 4);
+}
+
+TEST_F(ClassicTableTest, ArchiveSerializationRebuildsFieldsByType) {
+  CDateBkTable t;
+  fill(t);
+  const char* path = "C:\\Tuvo\\archive.bin";
+  {
+    CFile file(path, CFile::modeCreate | CFile::modeWrite);
+    CArchive ar(&file, CArchive::store);
+    t.Serialize(ar);
+    ar.Close();
+    file.Close();
+  }
+  CDateBkTable back;
+  {
+    CFile file(path, CFile::modeRead);
+    CArchive ar(&file, CArchive::load);
+    back.DestroyAllFields();
+    back.Serialize(ar);
+    ar.Close();
+  }
+  ASSERT_EQ(back.GetRecordCount(), 3);
+  EXPECT_EQ(back.GetCategoryManager()->GetCount(), 2);
+  CDateBkRecord ra(t), rb(back);
+  CDateBkIterator(t).FindFirst(ra);
+  CDateBkIterator(back).FindFirst(rb);
+  EXPECT_TRUE(ra == rb);
+  CString note;
+  rb.GetNote(note);
+  EXPECT_EQ(note, "Room 4");
+
+  // A damaged archive raises the archive exception rather than reading garbage.
+  std::string bytes = slurp(skarn::PathMap::toLinux(path));
+  std::ofstream(skarn::PathMap::toLinux(path), std::ios::binary | std::ios::trunc) << bytes.substr(0, 40);
+  CDateBkTable cut;
+  CFile file(path, CFile::modeRead);
+  CArchive ar(&file, CArchive::load);
+  EXPECT_THROW(cut.Serialize(ar), CException*);
+  ar.Abort();
+}
+
+TEST_F(ClassicTableTest, RepeatRulesFindTheirOccurrences) {
+  CDateBkTable t;
+  fill(t);
+  CDateBkRecord r(t);
+  CDateBkIterator it(t);
+  ASSERT_EQ(it.FindFirst(r), 0);
+  long next = 0;
+  ASSERT_EQ(r.CalcNextOccurrance(kMonday + 1, next), 0);
+  EXPECT_EQ(next, kMonday + 3 * 86400);  // Thursday 09:00
+  ASSERT_EQ(r.CalcNextOccurrance(kMonday + 4 * 86400, next), 0);
+  EXPECT_EQ(next, kMonday + 7 * 86400 - 3600);  // the next Monday (now EDT): an exception, still found
+  EXPECT_TRUE(r.GetRepeatEventField()->IsException(next));
+  ASSERT_EQ(r.CalcNextOccurrance(kMonday + 8 * 86400, next), 0);
+  EXPECT_EQ(next, kMonday + 10 * 86400 - 3600);
+  ASSERT_EQ(it.FindNext(r), 0);
+  EXPECT_EQ(r.CalcNextOccurrance(kMonday, next), TD_NOT_REPEATING);
+
+  // Yearly on the last Monday of March; March 2031 is the last year there is.
+  CRepeateEvtField f;
+  f.SetRepYearlyByDay(CDayOfYear(4, 1));
+  const CRepeateDayInfo* info = nullptr;
+  ASSERT_EQ(f.GetRepeateInfo(info), 0);
+  EXPECT_EQ(info->GetMyBrand(), 6);
+  ASSERT_EQ(info->CalcNextOccurrance(kMonday, kMonday + 86400, next), 0);
+  EXPECT_EQ(next, kMonday + 28 * 86400 - 3600);  // 30 March 2026 09:00 EDT
+  EXPECT_EQ(info->CalcNextOccurrance(kMonday, 1964000000, next), TD_NO_OCCURRENCE);
+  CDateException e;
+  EXPECT_EQ(f.FindFirstException(e), TD_END);
+}
+
+TEST(ClassicCategories, SixteenAtMostWithShortUniqueNames) {
+  CCategoryMgr mgr;
+  for (int i = 0; i < 16; ++i) ASSERT_EQ(mgr.Add(("C" + std::to_string(i)).c_str()), 0);
+  EXPECT_EQ(mgr.Add("More"), TD_TABLE_FULL);
+  mgr.Remove(3);
+  EXPECT_EQ(mgr.Add("c4"), TD_FIELD_UNAVAILABLE);
+  EXPECT_EQ(mgr.Add("1234567890123456"), TD_FIELD_UNAVAILABLE);
+  EXPECT_EQ(mgr.Add("123456789012345"), 0);
+  CString name;
+  EXPECT_EQ(mgr.FindIndex(3, name), 0);
+  EXPECT_EQ(name, "123456789012345");
+  CCategoryMgr copy;
+  copy = mgr;
+  EXPECT_EQ(copy.GetCount(), 16);
+  EXPECT_TRUE(copy.IsDirty());
+}

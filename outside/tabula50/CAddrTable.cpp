@@ -1,0 +1,193 @@
+#include "outside/tabula50/CAddrTable.h"
+
+#include <string>
+
+using namespace skarn::tabula;
+
+namespace {
+
+const char* const kPhoneLabels[] = {"Work", "Home", "Fax", "Other", "E-mail", "Main", "Pager", "Mobile"};
+const char* const kFieldLabels[] = {"Work",     "Work Fax", "Work Mobile", "Home",         "Home Fax",
+                                    "Mobile",   "Other",    "Other Fax",   "Other Mobile", "E-mail",
+                                    "E-mail 2", "E-mail 3", "Main",        "Pager"};
+const char* const kChatLabels[] = {"Instant Message", "Chat", "Messenger", "Text Message", "Other"};
+const char* const kAddressLabels[] = {"Work", "Home", "Other"};
+
+std::string key(const char* group, int id) {
+  return std::string(group) + "." + std::to_string(id);
+}
+
+}  // namespace
+
+const Schema& CAddrTable::Layout() {
+  static const Schema s = Schema::build(KIND, eAddrFieldCount,
+                                        {{eAddrPrivate, eAddrPrivate, FieldType::Boolean},
+                                         {eAddrCategories, eAddrCategories, FieldType::Categories},
+                                         {eAddrNote, eAddrNickname, FieldType::String},
+                                         {eAddrAnniversary, eAddrBirthday, FieldType::Time},
+                                         {eAddrProfession, 51, FieldType::String},
+                                         {eAddrDisplayPhone, 59, FieldType::Integer},
+                                         {60, 64, FieldType::String},
+                                         {eAddrChatLabel1, eAddrChatLabel2, FieldType::Integer},
+                                         {eAddrWeb, 77, FieldType::String},
+                                         {eAddrReminder, eAddrReminder, FieldType::Boolean},
+                                         {eAddrReminderValue, eAddrReminderValue, FieldType::Integer},
+                                         {80, 80, FieldType::String},
+                                         {eAddrPicture, eAddrExtra, FieldType::Blob},
+                                         {eAddrAddressLabel1, 87, FieldType::Integer},
+                                         {88, eAddrAdditionalName, FieldType::String}});
+  return s;
+}
+
+CAddrTable::CAddrTable() : CDbTable(Layout()) {}
+
+CAddrTable::CAddrTable(const CAddrTable& layout) : CDbTable(layout, 0) {}
+
+CDbRecord* CAddrTable::ConstructRecord() {
+  return new CAddrRecord(this);
+}
+
+CString CAddrTable::label(const char* group, int id, int count, const char* const* defaults) const {
+  if (id < 0 || id >= count) return CString();
+  auto it = store().values().find(key(group, id));
+  return it != store().values().end() ? CString(it->second) : CString(defaults[id]);
+}
+
+CString CAddrTable::GetPhoneLabelStringFromLabelID(int id) const {
+  return label("PhoneLabel", id, PHONE_LABEL_COUNT, kPhoneLabels);
+}
+
+int CAddrTable::SetPhoneLabelString(int id, LPCTSTR text) {
+  if (id < 0 || id >= PHONE_LABEL_COUNT) return kBadArgument;
+  store().setValue(key("PhoneLabel", id), text ? text : "");
+  return 0;
+}
+
+CString CAddrTable::GetPhoneLabelStringFromFieldID(int field) const {
+  if (field == eAddrAssistantPhone) return "Assistant";
+  return label("FieldLabel", field - eAddrPhoneFirst, eAddrPhoneLast - eAddrPhoneFirst + 1, kFieldLabels);
+}
+
+CString CAddrTable::GetChatLabelStringFromLabelID(int id) const {
+  return label("ChatLabel", id, CHAT_LABEL_COUNT, kChatLabels);
+}
+
+CString CAddrTable::GetAddressLabelStringFromLabelID(int id) const {
+  return label("AddressLabel", id, ADDRESS_LABEL_COUNT, kAddressLabels);
+}
+
+CString CAddrTable::GetCustomLabel(int n) const {
+  if (n < 1 || n > CUSTOM_COUNT) return CString();
+  auto it = store().values().find(key("CustomLabel", n));
+  if (it != store().values().end()) return CString(it->second);
+  return CString("Custom " + std::to_string(n));
+}
+
+int CAddrTable::SetCustomLabel(int n, LPCTSTR text) {
+  if (n < 1 || n > CUSTOM_COUNT) return kBadArgument;
+  if (GetCustomLabel(n) == (text ? text : "")) return 0;
+  store().setValue(key("CustomLabel", n), text ? text : "");
+  return SetCustomDirtyFlag(n, TRUE);
+}
+
+BOOL CAddrTable::GetCustomDirtyFlag(int n) const {
+  return store().value(key("CustomDirty", n)) == "1";
+}
+
+int CAddrTable::SetCustomDirtyFlag(int n, BOOL dirty) {
+  if (n < 1 || n > CUSTOM_COUNT) return kBadArgument;
+  store().setValue(key("CustomDirty", n), dirty ? "1" : "");
+  return 0;
+}
+
+bool CAddrRecord::earlierFormat() const {
+  return GetTable()->IsPreTundrel();
+}
+
+CString CAddrRecord::GetPhoneString(int slot) const {
+  CString text;
+  if (slot >= 1 && slot <= 7) GetField(eAddrPhoneFirst + slot - 1, text);
+  return text;
+}
+
+int CAddrRecord::SetPhoneString(int slot, LPCTSTR text) {
+  if (slot < 1 || slot > 7) return kBadArgument;
+  return SetField(eAddrPhoneFirst + slot - 1, text);
+}
+
+int CAddrRecord::GetPhoneLabelID(int slot) const {
+  if (slot < 1 || slot > 7) return 0;
+  int id = slot - 1;
+  GetField(eAddrPhoneLabel1 + slot - 1, id);
+  return id;
+}
+
+int CAddrRecord::SetPhoneLabelID(int slot, int labelId) {
+  if (slot < 1 || slot > 7) return kBadArgument;
+  return SetField(eAddrPhoneLabel1 + slot - 1, labelId);
+}
+
+int CAddrRecord::GetDisplayPhone() const {
+  int phone = earlierFormat() ? 1 : 0;
+  GetField(eAddrDisplayPhone, phone);
+  return phone;
+}
+
+int CAddrRecord::GetDisplayPhone(int& phone, BOOL fallBack) const {
+  phone = GetDisplayPhone();
+  if (!fallBack) return 0;
+  bool earlier = earlierFormat();
+  int first = earlier ? 1 : eAddrPhoneFirst, last = earlier ? 7 : eAddrPhoneLast;
+  auto filled = [&](int p) {
+    return p >= first && p <= last && !IsStringFieldEmpty(earlier ? eAddrPhoneFirst + p - 1 : p);
+  };
+  if (filled(phone)) return 0;
+  for (int p = first; p <= last; ++p)
+    if (filled(p)) {
+      phone = p;
+      break;
+    }
+  return 0;
+}
+
+int CAddrRecord::SetDisplayPhone(int phone) {
+  return SetField(eAddrDisplayPhone, phone);
+}
+
+int CAddrRecord::AdjustDisplayPhone() {
+  bool earlier = earlierFormat();
+  int current = GetDisplayPhone();
+  int first = earlier ? 1 : eAddrPhoneFirst, last = earlier ? 7 : eAddrPhoneLast;
+  auto fieldOf = [&](int p) { return earlier ? eAddrPhoneFirst + p - 1 : p; };
+  if (current >= first && current <= last && !IsStringFieldEmpty(fieldOf(current))) return 0;
+  int lastCandidate = earlier ? 5 : eAddrPhoneLast;
+  for (int p = first; p <= lastCandidate; ++p)
+    if (!IsStringFieldEmpty(fieldOf(p))) return SetDisplayPhone(p);
+  return 0;
+}
+
+int CAddrRecord::GetChatLabelID(int n) const {
+  int id = 0;
+  if (n == 1 || n == 2) GetField(eAddrChatLabel1 + n - 1, id);
+  return id;
+}
+
+int CAddrRecord::SetChatLabelID(int n, int labelId) {
+  if (n != 1 && n != 2) return kBadArgument;
+  return SetField(eAddrChatLabel1 + n - 1, labelId);
+}
+
+int CAddrRecord::customField(int n) {
+  return n <= 4 ? eAddrCustom1 + n - 1 : eAddrCustom5 + n - 5;
+}
+
+CString CAddrRecord::GetCustom(int n) const {
+  CString text;
+  if (n >= 1 && n <= CAddrTable::CUSTOM_COUNT) GetField(customField(n), text);
+  return text;
+}
+
+int CAddrRecord::SetCustom(int n, LPCTSTR text) {
+  if (n < 1 || n > CAddrTable::CUSTOM_COUNT) return kBadArgument;
+  return SetField(customField(n), text);
+}

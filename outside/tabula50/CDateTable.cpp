@@ -1,0 +1,210 @@
+#include "outside/tabula50/CDateTable.h"
+
+#include <algorithm>
+
+using namespace skarn::tabula;
+
+const Schema& CDateTable::Layout() {
+  static const Schema s = Schema::build(KIND, eDateFieldCount,
+                                        {{eDatePrivate, eDatePrivate, FieldType::Boolean},
+                                         {eDateCategories, eDateCategories, FieldType::Categories},
+                                         {eDateNote, eDateNote, FieldType::String},
+                                         {eDateStart, eDateEnd, FieldType::Time},
+                                         {eDateUntimed, eDateUntimed, FieldType::Boolean},
+                                         {eDateRepeat, eDateRepeat, FieldType::Repeat},
+                                         {eDateDescription, eDateDescription, FieldType::String},
+                                         {eDateAlarm, eDateAlarm, FieldType::Boolean},
+                                         {eDateAlarmAdvance, eDateAlarmUnit, FieldType::Integer},
+                                         {eDateLocation, eDateTimeZone, FieldType::String}});
+  return s;
+}
+
+CDateTable::CDateTable() : CDbTable(Layout()) {}
+
+CDateTable::CDateTable(const CDateTable& layout) : CDbTable(layout, 0) {
+  m_bRepeatedLine = layout.m_bRepeatedLine;
+}
+
+CDbRecord* CDateTable::ConstructRecord() {
+  return new CDateRecord(this);
+}
+
+CDateRecord::CDateRecord(CDateTable* table, int mode) : CDbRecord(table, mode) {}
+
+CDateRecord::CDateRecord(CDbTable* table, int mode) : CDbRecord(table, mode) {}
+
+CDateRecord::~CDateRecord() = default;
+
+__int64 CDateRecord::GetStartTime() const {
+  __int64 t = 0;
+  GetField(eDateStart, t);
+  return t;
+}
+
+__int64 CDateRecord::GetEndTime() const {
+  __int64 t = 0;
+  GetField(eDateEnd, t);
+  return t;
+}
+
+namespace {
+__int64 classic(__int64 gmtMidnight) {
+  return Zone::local()->fromWall(Zone::gmt()->toWall(gmtMidnight));
+}
+}  // namespace
+
+__int64 CDateRecord::GetStartTimeClassic() const {
+  return IsUntimed() ? classic(GetStartTime()) : GetStartTime();
+}
+
+__int64 CDateRecord::GetEndTimeClassic() const {
+  return IsUntimed() ? classic(GetEndTime()) : GetEndTime();
+}
+
+std::shared_ptr<const Zone> CDateRecord::zone() const {
+  if (IsUntimed()) return Zone::gmt();
+  CString name;
+  GetTimeZone(name);
+  return Zone::named(name.str());
+}
+
+std::optional<RepeatRule> CDateRecord::storedRule() const {
+  return RowCodec::getRepeat(schema(), row(), eDateRepeat);
+}
+
+int CDateRecord::storeRule(const RepeatRule& rule) {
+  int rc = RowCodec::setRepeat(schema(), row(), eDateRepeat, rule);
+  if (rc == 0) touched();
+  return rc;
+}
+
+CRepInfo* CDateRecord::GetRepInfo() {
+  auto rule = storedRule();
+  if (!rule) {
+    m_repInfo.reset();
+    return nullptr;
+  }
+  // Keep the same object while the record keeps a rule, so a caller's pointer stays good.
+  if (!m_repInfo) m_repInfo = std::make_unique<CRepInfo>(*rule);
+  *m_repInfo = CRepInfo(*rule);
+  m_repInfo->m_owner = this;
+  return m_repInfo.get();
+}
+
+int CDateRecord::setRule(const CRepInfo& info) {
+  RepeatRule rule = info.rule();
+  if (rule.kind == RepeatKind::None) return StopRepeatingEvt();
+  if (auto old = storedRule()) rule.exceptions = old->exceptions;
+  return storeRule(rule);
+}
+
+void CDateRecord::storeRuleEnd(__int64 end) {
+  auto rule = storedRule();
+  if (!rule) return;
+  rule->end = end;
+  if (RowCodec::setRepeat(schema(), row(), eDateRepeat, *rule) == 0 && IsAttached())
+    GetTable()->store().markDirty();
+}
+
+int CDateRecord::StopRepeatingEvt() {
+  if (!storedRule()) return 0;
+  return ResetField(eDateRepeat);
+}
+
+BOOL CDateRecord::IsRepeatingEvt() const {
+  return storedRule().has_value();
+}
+
+int CDateRecord::AddException(__int64 date) {
+  auto rule = storedRule();
+  if (!rule) return kNotFound;
+  auto z = zone();
+  int day = z->dayOf(date);
+  for (__int64 e : rule->exceptions)
+    if (z->dayOf(e) == day) return 0;
+  rule->exceptions.push_back(z->dayStart(day));
+  std::sort(rule->exceptions.begin(), rule->exceptions.end());
+  return storeRule(*rule);
+}
+
+int CDateRecord::RemoveException(__int64 date) {
+  auto rule = storedRule();
+  if (!rule) return kNotFound;
+  auto z = zone();
+  int day = z->dayOf(date);
+  auto gone = std::remove_if(rule->exceptions.begin(), rule->exceptions.end(),
+                             [&](__int64 e) { return z->dayOf(e) == day; });
+  if (gone == rule->exceptions.end()) return kNotFound;
+  rule->exceptions.erase(gone, rule->exceptions.end());
+  return storeRule(*rule);
+}
+
+BOOL CDateRecord::IsException(__int64 date) const {
+  auto rule = storedRule();
+  if (!rule || rule->exceptions.empty()) return FALSE;
+  auto z = zone();
+  int day = z->dayOf(date);
+  return std::any_of(rule->exceptions.begin(), rule->exceptions.end(),
+                     [&](__int64 e) { return z->dayOf(e) == day; });
+}
+
+int CDateRecord::GetNumExceptions() const {
+  auto rule = storedRule();
+  return rule ? int(rule->exceptions.size()) : 0;
+}
+
+int CDateRecord::FindFirstException(__int64& date) {
+  m_exceptionCursor = 0;
+  return FindNextException(date);
+}
+
+int CDateRecord::FindNextException(__int64& date) {
+  auto rule = storedRule();
+  if (!rule || m_exceptionCursor >= rule->exceptions.size()) return TABULA_NO_MORE;
+  date = rule->exceptions[m_exceptionCursor++];
+  return 0;
+}
+
+const Recurrence* CDateRecord::recurrence() const {
+  long index = GetOffset();
+  uint64_t generation = GetTable()->store().generation();
+  if (m_series.known && index >= 0 && m_series.index == index && m_series.generation == generation)
+    return m_series.recurrence ? &*m_series.recurrence : nullptr;
+  const Row& r = row();
+  if (m_series.known && index < 0 && m_series.index < 0 && m_series.data == r.data)
+    return m_series.recurrence ? &*m_series.recurrence : nullptr;
+  m_series.index = index;
+  m_series.generation = generation;
+  m_series.data = index >= 0 ? std::string() : r.data;
+  m_series.untimed = IsUntimed();
+  m_series.local = m_series.untimed ? Zone::local() : nullptr;
+  m_series.known = true;
+  m_series.recurrence.reset();
+  if (auto rule = storedRule()) {
+    __int64 start = GetStartTime();
+    __int64 end = std::max(start, GetEndTime());
+    m_series.recurrence.emplace(*rule, start, end, zone());
+  }
+  return m_series.recurrence ? &*m_series.recurrence : nullptr;
+}
+
+int CDateRecord::CalcNextOccurrance(__int64 from, __int64& next) const {
+  auto r = recurrence();
+  if (!r) return kNotFound;
+  int day = r->nextDay(r->dayOf(from));
+  if (day == Recurrence::kNoDay) return TABULA_NO_MORE;
+  next = r->dayValue(day);
+  return 0;
+}
+
+__int64 CDateRecord::occurrenceStart(const Recurrence& r, int day) const {
+  recurrence();
+  if (m_series.untimed) return m_series.local->fromWall(int64_t(day) * 86400);
+  return r.startOn(day);
+}
+
+__int64 CDateRecord::occurrenceEnd(const Recurrence& r, int day) const {
+  recurrence();
+  if (m_series.untimed) return m_series.local->fromWall(int64_t(day) * 86400 + r.wallLength());
+  return r.endOn(day);
+}

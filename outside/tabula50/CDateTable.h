@@ -1,0 +1,110 @@
+// The Date Book table and its records (fields: eDateField).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "outside/tabula/Recurrence.h"
+#include "outside/tabula50/CDbRecord.h"
+#include "outside/tabula50/CDbTable.h"
+#include "outside/tabula50/CRepInfo.h"
+
+class CDateRecord;
+
+class CDateTable : public CDbTable {
+ public:
+  static constexpr DWORD KIND = 0x64617465;  // 'date'
+  static const skarn::tabula::Schema& Layout();
+
+  CDateTable();
+  // An empty table with layout's categories and table values.
+  explicit CDateTable(const CDateTable& layout);
+
+  CDbRecord* ConstructRecord() override;
+
+  // When set, the month view repeats a record's line for each of its entries in a day cell.
+  BOOL m_bRepeatedLine = FALSE;
+};
+
+class CDateRecord : public CDbRecord {
+ public:
+  explicit CDateRecord(CDateTable* table, int mode = 1);
+  explicit CDateRecord(CDbTable* table, int mode = 1);
+  ~CDateRecord() override;
+
+  // The series' first occurrence (fields 6 and 7); 0 when unset.
+  __int64 GetStartTime() const;
+  __int64 GetEndTime() const;
+  // As above, but an untimed event's GMT midnight is given as local midnight of the same date.
+  __int64 GetStartTimeClassic() const;
+  __int64 GetEndTimeClassic() const;
+  BOOL IsUntimed() const { return IsTrue(eDateUntimed); }
+
+  int SetSummary(LPCTSTR text) { return SetField(eDateDescription, text); }
+  int GetSummary(CString& text) const { return GetField(eDateDescription, text); }
+  int GetLocation(CString& text) const { return GetField(eDateLocation, text); }
+  int SetLocation(LPCTSTR text) { return SetField(eDateLocation, text); }
+  // The event's time-zone name; empty means the desktop's zone.
+  int GetTimeZone(CString& zone) const { return GetField(eDateTimeZone, zone); }
+  int SetTimeZone(LPCTSTR zone) { return SetField(eDateTimeZone, zone); }
+  // The alarm unit (eAlarmUnit); unit stays unchanged when the record has none.
+  int GetAlarmAdvUnit(int& unit) const { return GetField(eDateAlarmUnit, unit); }
+  int SetAlarmAdvUnit(int unit) { return SetField(eDateAlarmUnit, unit); }
+
+  // The record's rule (owned by the record, valid until the rule changes); null without one.
+  CRepInfo* GetRepInfo();
+  int SetRepInfo(const CRepDaily& rule) { return setRule(rule); }
+  int SetRepInfo(const CRepWeekly& rule) { return setRule(rule); }
+  int SetRepInfo(const CRepMonthlyByDay& rule) { return setRule(rule); }
+  int SetRepInfo(const CRepMonthlyByDate& rule) { return setRule(rule); }
+  int SetRepInfo(const CRepYearlyByDate& rule) { return setRule(rule); }
+  int SetRepInfo(const CRepInfo& rule) { return setRule(rule); }
+  // Removes the rule and its exception dates.
+  int StopRepeatingEvt();
+  BOOL IsRepeatingEvt() const;
+
+  // Exception dates: days (of the event's zone) on which an occurrence is left out. A date is
+  // kept as 00:00 of its day.
+  int AddException(__int64 date);
+  int RemoveException(__int64 date);
+  BOOL IsException(__int64 date) const;
+  int GetNumExceptions() const;
+  // The exceptions in date order: 0 and a date, or -1 when there are no (more).
+  int FindFirstException(__int64& date);
+  int FindNextException(__int64& date);
+
+  // The day (00:00 in the event's zone) of the first occurrence on or after the day of from:
+  // 0, -1 when there is none (the rule ended or 2031 is over), kNotFound when the record has
+  // no rule. Exception days count as occurrences (IsException tells them).
+  int CalcNextOccurrance(__int64 from, __int64& next) const;
+
+  // The occurrences of this record (null without a rule), and when the occurrence of a day starts
+  // and ends: untimed events at local midnight of their date. The series is worked out once per
+  // record content and kept until the record or the record object's position changes.
+  const skarn::tabula::Recurrence* recurrence() const;
+  __int64 occurrenceStart(const skarn::tabula::Recurrence& r, int day) const;
+  __int64 occurrenceEnd(const skarn::tabula::Recurrence& r, int day) const;
+  std::shared_ptr<const skarn::tabula::Zone> zone() const;
+
+  // Writes a new end date into the stored rule without marking the record modified.
+  void storeRuleEnd(__int64 end);
+
+ private:
+  int setRule(const CRepInfo& rule);
+  std::optional<skarn::tabula::RepeatRule> storedRule() const;
+  int storeRule(const skarn::tabula::RepeatRule& rule);
+
+  std::unique_ptr<CRepInfo> m_repInfo;
+  size_t m_exceptionCursor = 0;
+  struct Series {
+    long index = -1;          // the record the series was worked out from, and when
+    uint64_t generation = 0;  // (a record not yet appended is compared by content)
+    std::string data;
+    std::optional<skarn::tabula::Recurrence> recurrence;
+    bool untimed = false;
+    std::shared_ptr<const skarn::tabula::Zone> local;  // for untimed events
+    bool known = false;
+  };
+  mutable Series m_series;
+};

@@ -1,0 +1,70 @@
+#include "outside/tabula50/CRepEvtIterator.h"
+
+#include <optional>
+
+using namespace skarn::tabula;
+
+namespace {
+
+// The first occurrence day of record whose start (By::Start) or end (By::End) is at or after from.
+std::optional<int> firstAtOrAfter(const CDateRecord& record, const Recurrence& r, __int64 from, bool byEnd) {
+  // Begin far enough back that no occurrence reaching from is missed, whatever the zones.
+  int64_t lengthDays = byEnd ? r.wallLength() / 86400 + 1 : 0;
+  int day = r.dayOf(from) - int(lengthDays) - 2;
+  for (int d = r.nextDay(day); d != Recurrence::kNoDay; d = r.nextDay(d + 1)) {
+    __int64 t = byEnd ? record.occurrenceEnd(r, d) : record.occurrenceStart(r, d);
+    if (t >= from) return d;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int CRepEvtIterator::findNext(CDateRecord* record, __int64 from, __int64 to, __int64& out, By by) {
+  if (!record || record->GetTable() != GetTable()) return kBadArgument;
+  for (long index = nextPosition(); index >= 0; index = nextPosition()) {
+    record->attach(size_t(index));
+    const Recurrence* r = record->recurrence();
+    if (!r) continue;
+    auto day = firstAtOrAfter(*record, *r, from, by == By::End);
+    if (!day) continue;
+    __int64 t = by == By::End ? record->occurrenceEnd(*r, *day) : record->occurrenceStart(*r, *day);
+    if (t > to) continue;
+    out = by == By::End ? t : r->dayValue(*day);
+    return r->isException(*day) ? TABULA_EXCEPTION_DATE : 0;
+  }
+  return TABULA_NO_MORE;
+}
+
+int CRepEvtIterator::FindFirstRepEvent(CDateRecord* record, __int64 from, __int64 to, __int64& occurrence,
+                                       int) {
+  restart();
+  return findNext(record, from, to, occurrence, By::Start);
+}
+
+int CRepEvtIterator::FindNextRepEvent(CDateRecord* record, __int64 from, __int64 to, __int64& occurrence,
+                                      int) {
+  return findNext(record, from, to, occurrence, By::Start);
+}
+
+int CRepEvtIterator::FindFirstRepEventEnd(CDateRecord* record, __int64 from, __int64 to,
+                                          __int64& occurrenceEnd, int) {
+  restart();
+  return findNext(record, from, to, occurrenceEnd, By::End);
+}
+
+int CRepEvtIterator::FindNextRepEventEnd(CDateRecord* record, __int64 from, __int64 to,
+                                         __int64& occurrenceEnd, int) {
+  return findNext(record, from, to, occurrenceEnd, By::End);
+}
+
+BOOL CRepEvtIterator::FindEndOccurranceFromRec(CDateRecord* record, __int64 from, __int64,
+                                               __int64& occurrenceEnd) {
+  if (!record) return FALSE;
+  const Recurrence* r = record->recurrence();
+  if (!r) return FALSE;
+  auto day = firstAtOrAfter(*record, *r, from, true);
+  if (!day) return FALSE;
+  occurrenceEnd = record->occurrenceEnd(*r, *day);
+  return TRUE;
+}

@@ -1,0 +1,5 @@
+#include "outside/tabula50/Tabula50.h"
+
+BOOL InitTableDLL() {
+  return TRUE;
+}

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <date/date.h>
+
+#include "outside/tabula50/Tabula50.h"
+#include "outside/tabula50/TabulaGlue.h"
+#include "platform/base/PathMap.h"
+#include "platform/base/tests/ScopedEnv.h"
+
+using namespace date;
+
+namespace {
+
+// Tests run in America/New_York: EST (GMT-5) until 8 March 2026 02:00, EDT (GMT-4) after.
+__int64 gmt(year_month_day d, int hour = 0, int minute = 0) {
+  return __int64(sys_days(d).time_since_epoch().count()) * 86400 + hour * 3600 + minute * 60;
+}
+__int64 est(year_month_day d, int hour = 0, int minute = 0) {
+  return gmt(d, hour + 5, minute);
+}
+__int64 edt(year_month_day d, int hour = 0, int minute = 0) {
+  return gmt(d, hour + 4, minute);
+}
+
+class RepeatTest : public ::testing::Test {
+ protected:
+  skarn::testing::ScopedEnv m_tz{"SKARN_TZ", "America/New_York"};
+  CDateRecord& add(const char* text, __int64 start, __int64 end, bool untimed = false) {
+    m_records.push_back(std::make_unique<CDateRecord>(&m_table, 1));
+    CDateRecord& r = *m_records.back();
+    EXPECT_EQ(m_table.AppendRecord(&r, 0, 1, TABULA_NO_PLACEMENT), 0);
+    r.SetField(eDateStart, start, 0);
+    r.SetField(eDateEnd, end, 0);
+    r.SetBool(eDateUntimed, untimed, 0);
+    r.SetSummary(text);
+    return r;
+  }
+
+  CDateTable m_table;
+  std::vector<std::unique_ptr<CDateRecord>> m_records;
+};
+
+CString summary(CDateRecord& r) {
+  CString s;
+  r.GetSummary(s);
+  return s;
+}
+
+}  // namespace
+
+TEST_F(RepeatTest, NextOccurrenceFollowsTheRuleItsEndExceptionsAndZone) {
+  CDateRecord& daily = add("Stand-up", est(2026_y / March / 6, 9), est(2026_y / March / 6, 9, 30));
+  __int64 next = 0;
+  EXPECT_EQ(daily.CalcNextOccurrance(daily.GetStartTime(), next), skarn::tabula::kNotFound);  // no rule yet
+  ASSERT_EQ(daily.SetRepInfo(CRepDaily(2, est(2026_y / March / 14))), 0);
+  ASSERT_EQ(daily.AddException(edt(2026_y / March / 10, 9)), 0);
+  EXPECT_TRUE(daily.IsRepeatingEvt());
+
+  struct Case {
+    __int64 from;
+    int result;
+    __int64 next;
+  } cases[] = {
+      {est(2026_y / March / 1), 0, est(2026_y / March / 6)},      // before the start
+      {est(2026_y / March / 6, 23), 0, est(2026_y / March / 6)},  // later on the first day
+      {est(2026_y / March / 7), 0, est(2026_y / March / 8)},      // every second day
+      {edt(2026_y / March / 9), 0, edt(2026_y / March / 10)},     // an exception is still found
+      {edt(2026_y / March / 13), 0, edt(2026_y / March / 14)},    // the end day itself
+      {edt(2026_y / March / 15), TABULA_NO_MORE, 0},              // after the end
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from);
+    next = 0;
+    EXPECT_EQ(daily.CalcNextOccurrance(c.from, next), c.result);
+    EXPECT_EQ(next, c.next);
+  }
+  EXPECT_TRUE(daily.IsException(edt(2026_y / March / 10, 17)));
+  EXPECT_FALSE(daily.IsException(edt(2026_y / March / 12)));
+  __int64 ex = 0;
+  ASSERT_EQ(daily.FindFirstException(ex), 0);
+  EXPECT_EQ(ex, edt(2026_y / March / 10));
+  EXPECT_EQ(daily.FindNextException(ex), TABULA_NO_MORE);
+  EXPECT_EQ(daily.RemoveException(edt(2026_y / March / 10, 12)), 0);
+  EXPECT_EQ(daily.GetNumExceptions(), 0);
+
+  // The 2031 bound: a yearly event has its last occurrence on 31 December 2031.
+  CDateRecord& yearly =
+      add("New Year's Eve", est(2029_y / December / 31, 20), est(2029_y / December / 31, 23));
+  yearly.SetRepInfo(CRepYearlyByDate(1));
+  EXPECT_EQ(yearly.CalcNextOccurrance(est(2031_y / January / 1), next), 0);
+  EXPECT_EQ(next, est(2031_y / December / 31));
+  EXPECT_EQ(yearly.CalcNextOccurrance(est(2032_y / January / 1) - 1 + 1, next), TABULA_NO_MORE);
+
+  yearly.StopRepeatingEvt();
+  EXPECT_FALSE(yearly.IsRepeatingEvt());
+  EXPECT_EQ(yearly.GetRepInfo(), nullptr);
+}
+
+TEST_F(RepeatTest, TheRuleObjectBelongsToTheRecordAndItsEndDateWritesThrough) {
+  CDateRecord& r = add("Review", est(2026_y / January / 5, 10), est(2026_y / January / 5, 11));
+  r.SetRepInfo(CRepMonthlyByDay(eLastWeek, 1));
+  r.SetStatus(0);
+  CRepInfo* info = r.GetRepInfo();
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->GetRepeatType(), 3);
+  EXPECT_EQ(info->GetWeekIndex(), eLastWeek);
+  info->SetEndDate(est(2026_y / June / 1));
+  EXPECT_EQ(r.GetRepInfo(), info);
+  EXPECT_EQ(r.GetStatus(), 0);  // not marked modified
+  EXPECT_TRUE(m_table.IsDirty());
+
+  CDateRecord other(&m_table, 1);
+  CDateIterator it(&m_table);
+  ASSERT_EQ(it.FindFirst(other, 1), 0);
+  EXPECT_EQ(other.GetRepInfo()->GetEndDate(), est(2026_y / June / 1));
+  // The last Monday of each month up to the end date.
+  __int64 next = 0;
+  ASSERT_EQ(other.CalcNextOccurrance(est(2026_y / January / 6), next), 0);
+  EXPECT_EQ(next, est(2026_y / January / 26));
+  ASSERT_EQ(other.CalcNextOccurrance(edt(2026_y / May / 1), next), 0);
+  EXPECT_EQ(next, edt(2026_y / May / 25));
+  EXPECT_EQ(other.CalcNextOccurrance(edt(2026_y / May / 26), next), TABULA_NO_MORE);
+}
+
+TEST_F(RepeatTest, RepeatingEventIteratorFindsOccurrencesByStartAndByEnd) {
+  add("Plain", est(2026_y / March / 2, 8), est(2026_y / March / 2, 9));
+  CDateRecord& daily = add("Daily", est(2026_y / March / 1, 9), est(2026_y / March / 1, 10));
+  daily.SetRepInfo(CRepDaily(1));
+  daily.AddException(est(2026_y / March / 3));
+  CDateRecord& night = add("Night shift", est(2026_y / February / 2, 23), est(2026_y / February / 3, 1));
+  night.SetRepInfo(CRepWeekly(0x02 | 0x08, 1));  // Mondays and Wednesdays
+  CDateRecord& birthday = add("Birthday", gmt(2020_y / March / 3), gmt(2020_y / March / 3), true);
+  birthday.SetRepInfo(CRepYearlyByDate(1));
+
+  CRepEvtIterator it(&m_table);
+  ASSERT_EQ(it.SortByField(eDateStart, FALSE), 0);
+  CDateRecord r(&m_table, 1);
+  __int64 o = 0;
+
+  // Tuesday 3 March 2026: the daily event (an exception today) and the birthday start on it.
+  std::vector<std::pair<std::string, int>> found;
+  std::vector<__int64> days;
+  for (int rc = it.FindFirstRepEvent(&r, est(2026_y / March / 3), est(2026_y / March / 4) - 1, o, 1);
+       rc == 0 || rc == TABULA_EXCEPTION_DATE;
+       rc = it.FindNextRepEvent(&r, est(2026_y / March / 3), est(2026_y / March / 4) - 1, o, 1)) {
+    found.emplace_back(summary(r).str(), rc);
+    days.push_back(o);
+  }
+  EXPECT_EQ(found,
+            (std::vector<std::pair<std::string, int>>{{"Birthday", 0}, {"Daily", TABULA_EXCEPTION_DATE}}));
+  EXPECT_EQ(days, (std::vector<__int64>{gmt(2026_y / March / 3), est(2026_y / March / 3)}));
+
+  // Thursday 5 March: the night shift that began on Wednesday ends on it.
+  ASSERT_EQ(it.FindFirstRepEventEnd(&r, est(2026_y / March / 5), est(2026_y / March / 6) - 1, o, 1), 0);
+  EXPECT_EQ(summary(r), "Night shift");
+  EXPECT_EQ(o, est(2026_y / March / 5, 1));
+  // The daily event also ends on Thursday.
+  ASSERT_EQ(it.FindNextRepEventEnd(&r, est(2026_y / March / 5), est(2026_y / March / 6) - 1, o, 1), 0);
+  EXPECT_EQ(summary(r), "Daily");
+  EXPECT_EQ(it.FindNextRepEventEnd(&r, est(2026_y / March / 5), est(2026_y / March / 6) - 1, o, 1),
+            TABULA_NO_MORE);
+
+  // Ends from a day on, across the change to summer time: Monday 9 March ends at 01:00 EDT on Tuesday.
+  EXPECT_TRUE(it.FindEndOccurranceFromRec(&night, est(2026_y / March / 6), 0, o));
+  EXPECT_EQ(o, edt(2026_y / March / 10, 1));
+}
+
+TEST_F(RepeatTest, ARecordObjectSeesTheSeriesOfTheTableItStandsOnNow) {
+  CDateRecord& r = add("Daily", est(2026_y / January / 5, 9), est(2026_y / January / 5, 10));
+  r.SetRepInfo(CRepDaily(1));
+  __int64 next = 0;
+  ASSERT_EQ(r.CalcNextOccurrance(est(2026_y / January / 7), next), 0);
+  EXPECT_EQ(next, est(2026_y / January / 7));
+  // The same record, now weekly on Mondays: the series changes with it.
+  r.SetRepInfo(CRepWeekly(0x02, 1));
+  ASSERT_EQ(r.CalcNextOccurrance(est(2026_y / January / 7), next), 0);
+  EXPECT_EQ(next, est(2026_y / January / 12));
+  // Another table read in under the record object: its record 1 does not repeat.
+  CDateTable other;
+  CDateRecord plain(&other, 1);
+  other.AppendRecord(plain, 0, 1, TABULA_NO_PLACEMENT);
+  plain.SetField(eDateStart, est(2026_y / January / 5, 9), 0);
+  std::filesystem::create_directories(skarn::PathMap::toLinux("C:\\Data"));
+  ASSERT_EQ(SaveTable(&other, "C:\\Data\\plain.dat", TRUE, FALSE), 0);
+  ASSERT_EQ(OpenTable(&m_table, "C:\\Data\\plain.dat", TRUE), 0);
+  EXPECT_EQ(r.CalcNextOccurrance(est(2026_y / January / 7), next), skarn::tabula::kNotFound);
+}

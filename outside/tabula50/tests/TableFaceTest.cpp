@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "outside/tabula50/Tabula50.h"
+#include "outside/tabula50/TabulaGlue.h"
+#include "platform/base/FaultInjection.h"
+#include "platform/base/PathMap.h"
+#include "platform/base/tests/ScopedEnv.h"
+#include "testing/TestHome.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kDatePath = "C:\\Data\\User1\\datebook.dat";
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+fs::path linuxPath(const char* windows) {
+  fs::path p = skarn::PathMap::toLinux(windows);
+  fs::create_directories(p.parent_path());
+  return p;
+}
+
+// Appends an event the way the Date Book does: append first, then the fields.
+CDateRecord& addEvent(CDateTable& t, std::vector<std::unique_ptr<CDateRecord>>& keep, const char* text,
+                      __int64 start, __int64 length = 3600) {
+  keep.push_back(std::make_unique<CDateRecord>(&t, 1));
+  CDateRecord& r = *keep.back();
+  EXPECT_EQ(t.AppendRecord(&r, 0, 1, TABULA_NO_PLACEMENT), 0);
+  r.SetField(eDateStart, start, 0);
+  r.SetField(eDateEnd, start + length, 0);
+  r.SetSummary(text);
+  return r;
+}
+
+}  // namespace
+
+TEST(TableFace, FieldsOfEveryTypeSurviveSaveAndOpen) {
+  CDateTable t;
+  ASSERT_EQ(t.GetCategoryManager()->Add("Business", 0, 1, 0), 0);
+  int business = t.GetCategoryManager()->GetIDbyName("business");
+  std::vector<std::unique_ptr<CDateRecord>> keep;
+  CDateRecord& r = addEvent(t, keep, "Quarterly review", 1780000000);
+  r.SetBool(eDatePrivate, TRUE, 0);
+  r.SetNote(CString("Room 4\r\nBring slides"));
+  r.SetField(eDateAlarmAdvance, 15, 0);
+  r.SetField(eDateAlarmUnit, eAlarmHours, 0);
+  r.SetLocation("Main office");
+  r.SetTimeZone("America/New_York");
+  r.ReplaceCatID(0, business, 1);
+  r.SetRepInfo(CRepWeekly(0x22, 2, TABULA_NO_DATE, eMonday));
+  r.AddException(1780000000 + 7 * 86400);
+  r.SetArchiveBit(TRUE);
+
+  ASSERT_EQ(SaveTable(&t, kDatePath, TRUE, FALSE), -9);  // the folder does not exist
+  linuxPath(kDatePath);
+  ASSERT_EQ(SaveTable(&t, kDatePath, TRUE, FALSE), 0);
+  EXPECT_FALSE(t.IsDirty());
+
+  CDateTable viaOpen;
+  EXPECT_EQ(viaOpen.Open(kDatePath), 0);
+  EXPECT_EQ(viaOpen.GetRecordCount(), 1);
+  CDateTable again;
+  ASSERT_EQ(OpenTable(&again, "c:\\data\\USER1\\DateBook.dat", TRUE), 0);
+  ASSERT_EQ(again.GetRecordCount(), 1);
+  CDateRecord back(&again, 1);
+  CDateIterator it(&again);
+  ASSERT_EQ(it.FindFirst(back, 1), 0);
+  EXPECT_TRUE(back.IsEqual(r));
+  CString text;
+  back.GetField(eDateDescription, text);
+  EXPECT_EQ(text, "Quarterly review");
+  back.GetNote(text);
+  EXPECT_EQ(text, "Room 4\r\nBring slides");
+  int unit = -1, advance = -1;
+  back.GetAlarmAdvUnit(unit);
+  back.GetField(eDateAlarmAdvance, advance);
+  EXPECT_EQ(unit, eAlarmHours);
+  EXPECT_EQ(advance, 15);
+  EXPECT_TRUE(back.IsTrue(eDatePrivate));
+  EXPECT_FALSE(back.IsTrue(eDateUntimed));
+  EXPECT_EQ(back.GetStartTime(), 1780000000);
+  EXPECT_EQ(back.GetEndTime(), 1780003600);
+  EXPECT_TRUE(back.IsArchived());
+  EXPECT_TRUE(back.IsStatus(eStatusNew));
+  EXPECT_TRUE(back.IsInCategory(business));
+  ASSERT_NE(back.GetRepInfo(), nullptr);
+  EXPECT_EQ(*back.GetRepInfo(), CRepWeekly(0x22, 2, TABULA_NO_DATE, eMonday));
+  EXPECT_EQ(back.GetNumExceptions(), 1);
+  EXPECT_EQ(back.GetRecordID(), r.GetRecordID());
+  EXPECT_EQ(again.GetCategoryManager()->GetNameByID(business), "Business");
+}
+
+TEST(TableFace, IntReadsLeaveTheValueAloneWhenTheFieldIsEmpty) {
+  CTodoTable t;
+  CTodoRecord r(&t, 1);
+  ASSERT_EQ(t.AppendRecord(r, 0, 1, TABULA_NO_PLACEMENT), 0);
+  int priority = -1;
+  EXPECT_NE(r.GetField(eTodoPriority, priority), 0);
+  EXPECT_EQ(priority, -1);
+  EXPECT_EQ(r.GetDueDate(), TABULA_NO_DATE);
+  EXPECT_TRUE(r.IsStringFieldEmpty(eTodoDescription));
+  r.SetField(eTodoPriority, 3, 0);
+  EXPECT_EQ(r.GetField(eTodoPriority, priority), 0);
+  EXPECT_EQ(priority, 3);
+  EXPECT_EQ(r.ResetField(eTodoPriority), 0);
+  EXPECT_EQ(r.GetPriority(), 1);
+  // Wrong types and numbers are refused, never mixed up.
+  CString text;
+  EXPECT_EQ(r.GetField(eTodoPriority, text), skarn::tabula::kWrongType);
+  EXPECT_EQ(r.SetField(eTodoDescription, 5, 0), skarn::tabula::kWrongType);
+  EXPECT_EQ(r.SetField(40, 5, 0), skarn::tabula::kBadField);
+}
+
+TEST(TableFace, AMissingFileGivesANewEmptyTableAndABadOneChangesNothing) {
+  CDateTable t;
+  std::vector<std::unique_ptr<CDateRecord>> keep;
+  addEvent(t, keep, "Keep me", 1780000000);
+  t.GetCategoryManager()->Add("Old");
+  EXPECT_EQ(OpenTable(&t, "C:\\Data\\none.dat", TRUE), -2);
+  EXPECT_EQ(t.GetRecordCount(), 0);
+  EXPECT_EQ(t.GetCategoryManager()->GetCount(), 1);
+  EXPECT_FALSE(fs::exists(linuxPath("C:\\Data\\none.dat")));
+
+  // A To Do file is not a date table; a cut file is not a table at all.
+  CTodoTable todo;
+  linuxPath("C:\\Data\\todo.dat");
+  ASSERT_EQ(SaveTable(&todo, "C:\\Data\\todo.dat", TRUE, FALSE), 0);
+  addEvent(t, keep, "Still here", 1780000000);
+  EXPECT_EQ(OpenTable(&t, "C:\\Data\\todo.dat", TRUE), skarn::tabula::kWrongKind);
+  EXPECT_EQ(t.GetRecordCount(), 1);
+  fs::path cut = linuxPath("C:\\Data\\cut.dat");
+  ASSERT_EQ(SaveTable(&t, "C:\\Data\\cut.dat", TRUE, FALSE), 0);
+  std::string bytes = slurp(cut);
+  std::ofstream(cut, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() - 20);
+  CDateTable other;
+  EXPECT_EQ(OpenTable(&other, "C:\\Data\\cut.dat", TRUE), skarn::tabula::kTruncated);
+  EXPECT_EQ(slurp(cut), bytes.substr(0, bytes.size() - 20));
+}
+
+TEST(TableFace, AFailedSaveKeepsTheOldFileAndTheDirtyState) {
+  skarn::ScopedFaultReset reset;
+  fs::path p = linuxPath(kDatePath);
+  CDateTable t;
+  std::vector<std::unique_ptr<CDateRecord>> keep;
+  addEvent(t, keep, "First", 1780000000);
+  ASSERT_EQ(SaveTable(&t, kDatePath, TRUE, FALSE), 0);
+  std::string old = slurp(p);
+  addEvent(t, keep, "Second", 1780003600);
+  skarn::FaultInjection::failNth(skarn::FaultInjection::Op::Rename, 1);
+  EXPECT_EQ(SaveTable(&t, kDatePath, TRUE, FALSE), skarn::tabula::kWriteError);
+  EXPECT_TRUE(t.IsDirty());
+  EXPECT_EQ(slurp(p), old);
+}
+
+TEST(TableFace, StatusFlagsTheArchiveBitAndPurging) {
+  CTodoTable t;
+  EXPECT_FALSE(t.IsDirty());
+  std::vector<std::unique_ptr<CTodoRecord>> rs;
+  for (int i = 0; i < 4; ++i) {
+    rs.push_back(std::make_unique<CTodoRecord>(&t, 1));
+    ASSERT_EQ(t.AppendRecord(rs.back().get(), 0, 1, TABULA_NO_PLACEMENT), 0);
+    rs.back()->SetDescription(("task " + std::to_string(i)).c_str());
+  }
+  EXPECT_TRUE(t.IsDirty());
+  EXPECT_EQ(rs[0]->GetStatus(), eStatusNew);  // a change keeps a new record new
+  rs[0]->SetStatus(0);
+  rs[0]->SetField(eTodoPriority, 2, 0);
+  EXPECT_EQ(rs[0]->GetStatus(), eStatusModified);
+  rs[1]->SetArchiveBit(TRUE);
+  EXPECT_TRUE(rs[1]->IsArchived());
+  EXPECT_EQ(rs[1]->GetStatus(), eStatusNew);  // the archive bit is no status flag
+  rs[2]->SetStatus(eStatusDeleted);
+  EXPECT_TRUE(rs[2]->IsStatus(eStatusDeleted));
+  DWORD lastId = rs[3]->GetRecordID();
+
+  EXPECT_EQ(t.PurgeDeletedRecords(), 1);
+  EXPECT_EQ(t.GetRecordCount(), 3);
+  // A record object keeps standing on its record when others go.
+  EXPECT_EQ(rs[3]->GetRecordID(), lastId);
+  EXPECT_EQ(rs[3]->GetOffset(), 2);
+  CString text;
+  rs[3]->GetDescription(text);
+  EXPECT_EQ(text, "task 3");
+  EXPECT_FALSE(rs[2]->IsAttached());
+
+  // A full table refuses the append and binds nothing.
+  t.store().setMaxRecords(3);
+  CTodoRecord extra(&t, 1);
+  EXPECT_EQ(t.AppendRecord(extra, 0, 1, TABULA_NO_PLACEMENT), skarn::tabula::kTableFull);
+  EXPECT_FALSE(extra.IsAttached());
+}
+
+TEST(TableFace, CategoriesAtTheirLimits) {
+  CTodoTable t;
+  CDbCatMgr* mgr = t.GetCategoryManager();
+  ASSERT_NE(mgr, nullptr);
+  EXPECT_EQ(mgr->GetCount(), 1);
+  for (int i = 1; i < 16; ++i) ASSERT_EQ(mgr->Add(("Cat" + std::to_string(i)).c_str(), 0, 1, 0), 0);
+  EXPECT_EQ(mgr->Add("Sixteenth", 0, 1, 0), skarn::tabula::kCategoriesFull);
+  mgr->Remove(mgr->GetIDbyName("Cat3"));
+  EXPECT_EQ(mgr->Add("Exactly15Chars!", 0, 1, 0), 0);
+  EXPECT_EQ(mgr->Add("Sixteen chars!!!", 0, 1, 0), skarn::tabula::kCategoriesFull);
+  mgr->Remove(mgr->GetIDbyName("Cat4"));
+  EXPECT_EQ(mgr->Add("Sixteen chars!!!", 0, 1, 0), skarn::tabula::kNameTooLong);
+  EXPECT_EQ(mgr->GetIDbyName("nothing"), -1);
+  EXPECT_FALSE(mgr->IsValidID(200));
+  int count = 0;
+  for (CDbCategory* c = mgr->GetFirst(FALSE); c; c = mgr->GetNext(FALSE)) ++count;
+  EXPECT_EQ(count, mgr->GetCount());
+  EXPECT_EQ(mgr->GetFirst(TRUE)->GetName(), "Cat1");
+
+  CTodoRecord r(&t, 1);
+  t.AppendRecord(r, 0, 1, TABULA_NO_PLACEMENT);
+  CString name;
+  EXPECT_EQ(r.GetCatNameByID(0, name), 0);
+  EXPECT_EQ(name, "Unfiled");
+  EXPECT_TRUE(r.IsInCategory(0));
+  EXPECT_TRUE(r.IsInCategory(CDbCatMgr::ALL_CATEGORIES));
+  int id1 = mgr->GetIDbyName("Cat1"), id2 = mgr->GetIDbyName("Cat2");
+  EXPECT_EQ(r.ReplaceCatID(0, id1, 1), 0);
+  EXPECT_EQ(r.ReplaceCatID(0, id2, 1), 0);
+  EXPECT_EQ(r.GetCatIDCount(), 2);
+  EXPECT_FALSE(r.IsInCategory(0));
+  r.GetAllCatName(name);
+  EXPECT_EQ(name, "Cat1, Cat2");
+  EXPECT_EQ(r.ReplaceCatID(id1, id2, 1), 0);  // merging into one already held
+  EXPECT_EQ(r.GetCatIDCount(), 1);
+  CDbCatMemberField& f = r.GetCatMemberField();
+  EXPECT_EQ(f.GetFirst(), id2);
+  EXPECT_EQ(f.GetNext(), 0);
+  EXPECT_EQ(f.Find(id2), 0);
+  EXPECT_EQ(f.Find(id1), -1);
+  r.ResetField(eTodoCategories);
+  EXPECT_EQ(r.GetCatIDCount(), 0);
+}
+
+TEST(TableFace, CompletingATaskRecordsTodayAsAGmtDate) {
+  skarn::testing::ScopedEnv tz("SKARN_TZ", "America/New_York");
+  // 2026-03-02 23:30 in New York is already 3 March in GMT; the task is done on 2 March.
+  skarn::testing::ScopedEnv clock("SKARN_CLOCK", "1772512200000");
+  CTodoTable t;
+  CTodoRecord r(&t, 1);
+  t.AppendRecord(r, 0, 1, TABULA_NO_PLACEMENT);
+  EXPECT_EQ(r.GetCompleteDate(), TABULA_NO_DATE);
+  ASSERT_EQ(r.SetCompleted(TRUE, FALSE), 0);
+  EXPECT_TRUE(r.IsCompleted());
+  EXPECT_EQ(r.GetCompleteDate(), TABULA_NO_DATE);
+  ASSERT_EQ(r.SetCompleted(TRUE, TRUE), 0);
+  EXPECT_EQ(r.GetCompleteDate(), 1772409600);  // 2026-03-02 00:00 GMT
+  ASSERT_EQ(r.SetCompleted(FALSE, TRUE), 0);
+  EXPECT_FALSE(r.IsCompleted());
+  EXPECT_EQ(r.GetCompleteDate(), TABULA_NO_DATE);
+}

@@ -1,0 +1,29 @@
+// The day layout of a month grid: 42 cells in rows of seven, the first cell the first day of the
+// week (0 Sunday .. 6 Saturday) on or before the 1st; cells before and after the month hold the
+// days of the neighbouring months.
+#pragma once
+
+#include "platform/base/WinTypes.h"
+
+class CCalendar {
+ public:
+  static constexpr int kCells = 42;
+
+  // Month 1..12; an out-of-range month or first day is brought into range.
+  CCalendar(int month, int year, int firstDayOfWeek);
+
+  int GetMonth() const { return m_month; }
+  int GetYear() const { return m_year; }
+  // The cell of a day of the shown month or of a neighbouring month shown in the grid; -1 when
+  // the day is not in the grid.
+  int GetIndexFromDay(int day, int month) const;
+  // The date in a cell; FALSE for a cell outside 0..41.
+  BOOL GetDayAt(int cell, int& year, int& month, int& day) const;
+  // The cell of the month's first day.
+  int GetFirstDayIndex() const { return m_lead; }
+
+ private:
+  int m_month;
+  int m_year;
+  int m_lead;  // cells before the 1st
+};

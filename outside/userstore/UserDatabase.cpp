@@ -1,0 +1,327 @@
+#include "outside/userstore/UserDatabase.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "platform/base/AtomicFile.h"
+#include "platform/base/CFile.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Roots.h"
+#include "platform/base/Utf.h"
+
+namespace skarn {
+
+namespace {
+
+constexpr std::string_view kHeader = "SKARN USERS 1";
+constexpr int kLockAttempts = 500;  // 10 ms apart: at most about five seconds
+constexpr size_t kMaxFolderBytes = 32;
+
+bool equalNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::string quote(std::string_view text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    switch (c) {
+      case '\\':
+        out += "\\\\";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (c < 0x20 || c == 0x7F) {
+          out += "\\x";
+          out += kHex[c >> 4];
+          out += kHex[c & 15];
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// Reads fields of a line: numbers and quoted texts separated by single blanks.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view line) : m_line(line) {}
+
+  bool word(std::string_view expected) {
+    if (m_line.substr(m_pos, expected.size()) != expected) return false;
+    m_pos += expected.size();
+    return true;
+  }
+  bool blank() { return word(" "); }
+  bool number(uint32_t& out) {
+    const char* begin = m_line.data() + m_pos;
+    auto [ptr, ec] = std::from_chars(begin, m_line.data() + m_line.size(), out);
+    if (ec != std::errc() || ptr == begin) return false;
+    m_pos += static_cast<size_t>(ptr - begin);
+    return true;
+  }
+  bool quoted(std::string& out) {
+    out.clear();
+    if (!word("\"")) return false;
+    while (m_pos < m_line.size()) {
+      char c = m_line[m_pos++];
+      if (c == '"') return true;
+      if (c != '\\') {
+        out += c;
+        continue;
+      }
+      if (m_pos >= m_line.size()) return false;
+      char e = m_line[m_pos++];
+      switch (e) {
+        case '\\':
+          out += '\\';
+          break;
+        case '"':
+          out += '"';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        case 'x': {
+          if (m_pos + 2 > m_line.size()) return false;
+          int high = hexValue(m_line[m_pos]);
+          int low = hexValue(m_line[m_pos + 1]);
+          if (high < 0 || low < 0) return false;
+          out += static_cast<char>(high * 16 + low);
+          m_pos += 2;
+          break;
+        }
+        default:
+          return false;
+      }
+    }
+    return false;
+  }
+  bool atEnd() const { return m_pos == m_line.size(); }
+
+ private:
+  std::string_view m_line;
+  size_t m_pos = 0;
+};
+
+// An exclusive open of the lock file, retried for a bounded time.
+class StoreLock {
+ public:
+  explicit StoreLock(const std::filesystem::path& path) {
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    const std::string name = path.string();
+    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+      if (m_file.Open(name.c_str(), CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite |
+                                        CFile::shareExclusive)) {
+        m_held = true;
+        return;
+      }
+      Sleep(10);
+    }
+  }
+  ~StoreLock() {
+    if (m_held) m_file.Close();
+  }
+  bool held() const { return m_held; }
+
+ private:
+  CFile m_file;
+  bool m_held = false;
+};
+
+}  // namespace
+
+std::filesystem::path UserDatabase::defaultPath() {
+  return Roots::data() / "users.txt";
+}
+
+UserDatabase::UserDatabase(std::filesystem::path path) : m_path(std::move(path)) {}
+
+UserDatabase::Status UserDatabase::load() {
+  m_users.clear();
+  m_nextId = kFirstUserId;
+  m_problem.clear();
+  std::ifstream in(m_path, std::ios::binary);
+  if (!in) {
+    std::error_code error;
+    return std::filesystem::exists(m_path, error) ? Status::damaged : Status::missing;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!parse(text.str())) {
+    m_users.clear();
+    m_problem = m_path.string() + ": " + m_problem;
+    return Status::damaged;
+  }
+  return Status::ok;
+}
+
+UserDatabase::Status UserDatabase::update(const std::function<bool(UserDatabase&)>& change) {
+  std::filesystem::path lockPath = m_path;
+  lockPath.replace_extension(".lock");
+  StoreLock lock(lockPath);
+  if (!lock.held()) return Status::unwritable;
+  Status status = load();
+  if (status == Status::damaged) return status;
+  if (!change(*this)) return Status::ok;
+  std::error_code ignored;
+  std::filesystem::create_directories(m_path.parent_path(), ignored);
+  return AtomicFile::write(m_path, serialize(), &m_problem) ? Status::ok : Status::unwritable;
+}
+
+const UserRecord* UserDatabase::findByName(std::string_view name) const {
+  auto it = std::find_if(m_users.begin(), m_users.end(),
+                         [&](const UserRecord& user) { return equalNoCase(user.name, name); });
+  return it == m_users.end() ? nullptr : &*it;
+}
+
+const UserRecord* UserDatabase::findById(uint32_t id) const {
+  auto it =
+      std::find_if(m_users.begin(), m_users.end(), [id](const UserRecord& user) { return user.id == id; });
+  return it == m_users.end() ? nullptr : &*it;
+}
+
+UserRecord* UserDatabase::findById(uint32_t id) {
+  return const_cast<UserRecord*>(static_cast<const UserDatabase*>(this)->findById(id));
+}
+
+UserRecord* UserDatabase::add(std::string_view name) {
+  if (findByName(name) != nullptr) return nullptr;
+  UserRecord user;
+  user.id = m_nextId++;
+  user.name = std::string(name);
+  user.folder = folderFor(name);
+  m_users.push_back(std::move(user));
+  return &m_users.back();
+}
+
+bool UserDatabase::isUsableName(std::string_view name) {
+  if (name.empty() || name.size() > kMaxNameBytes) return false;
+  if (name.find_first_not_of(" \t") == std::string_view::npos) return false;
+  for (size_t pos = 0; pos < name.size();) {
+    const unsigned char c = static_cast<unsigned char>(name[pos]);
+    if (c < 0x20 || c == 0x7F) return false;
+    const size_t n = Utf::sequenceLength(name, pos);
+    if (c >= 0x80 && n == 1) return false;
+    pos += n;
+  }
+  return true;
+}
+
+std::string UserDatabase::folderFor(std::string_view name) const {
+  std::string base;
+  for (char c : name) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    const bool reserved = std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos;
+    base += (u < 0x20 || reserved) ? '_' : c;
+  }
+  base = base.substr(0, Utf::floorBoundary(base, kMaxFolderBytes));
+  while (!base.empty() && (base.back() == ' ' || base.back() == '.')) base.pop_back();
+  while (!base.empty() && (base.front() == ' ' || base.front() == '.')) base.erase(0, 1);
+  if (base.empty()) base = "User";
+  std::string folder = base;
+  for (int n = 2; std::any_of(m_users.begin(), m_users.end(),
+                              [&](const UserRecord& user) { return equalNoCase(user.folder, folder); });
+       ++n)
+    folder = base + std::to_string(n);
+  return folder;
+}
+
+std::string UserDatabase::serialize() const {
+  std::string out(kHeader);
+  out += "\nnext " + std::to_string(m_nextId) + "\n";
+  for (const UserRecord& user : m_users) {
+    out += "user " + std::to_string(user.id) + " " + quote(user.name) + " " + quote(user.folder) + " " +
+           quote(user.passwordHash) + "\n";
+    for (const auto& [where, value] : user.values)
+      out += "value " + std::to_string(user.id) + " " + quote(where.first) + " " + quote(where.second) + " " +
+             quote(value) + "\n";
+  }
+  return out + "END\n";
+}
+
+bool UserDatabase::parse(std::string_view text) {
+  m_users.clear();
+  m_nextId = kFirstUserId;
+  size_t lineNumber = 0;
+  bool ended = false;
+  const auto fail = [&](const char* what) {
+    m_problem = "line " + std::to_string(lineNumber) + ": " + what;
+    return false;
+  };
+  while (!text.empty()) {
+    ++lineNumber;
+    size_t end = text.find('\n');
+    if (end == std::string_view::npos) return fail("line without its end");
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (ended) return fail("text after END");
+    if (lineNumber == 1) {
+      if (line != kHeader) return fail("not a user list");
+      continue;
+    }
+    LineReader reader(line);
+    if (line == std::string_view("END")) {
+      ended = true;
+    } else if (reader.word("next ")) {
+      uint32_t next = 0;
+      if (!reader.number(next) || !reader.atEnd() || next < kFirstUserId) return fail("bad next id");
+      m_nextId = std::max(m_nextId, next);
+    } else if (reader.word("user ")) {
+      UserRecord user;
+      if (!reader.number(user.id) || !reader.blank() || !reader.quoted(user.name) || !reader.blank() ||
+          !reader.quoted(user.folder) || !reader.blank() || !reader.quoted(user.passwordHash) ||
+          !reader.atEnd())
+        return fail("bad user line");
+      if (findById(user.id) || findByName(user.name)) return fail("user listed twice");
+      if (user.id >= m_nextId) m_nextId = user.id + 1;
+      m_users.push_back(std::move(user));
+    } else if (reader.word("value ")) {
+      uint32_t id = 0;
+      std::string section, key, value;
+      if (!reader.number(id) || !reader.blank() || !reader.quoted(section) || !reader.blank() ||
+          !reader.quoted(key) || !reader.blank() || !reader.quoted(value) || !reader.atEnd())
+        return fail("bad value line");
+      UserRecord* user = findById(id);
+      if (user == nullptr) return fail("value of an unknown user");
+      user->values[{section, key}] = value;
+    } else {
+      return fail("unknown line");
+    }
+  }
+  if (!ended) return fail("no END line (cut short)");
+  return true;
+}
+
+}  // namespace skarn

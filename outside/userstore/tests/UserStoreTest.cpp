@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "outside/userstore/PasswordHash.h"
+#include "outside/userstore/UserDatabase.h"
+#include "outside/userstore/UserStore.h"
+#include "outside/userstore/UserStoreOrdinals.h"
+#include "platform/base/FaultInjection.h"
+#include "platform/base/ModuleTable.h"
+
+namespace {
+
+const bool kMinimumHashLimits = setenv(skarn::PasswordHash::kLimitsVariable, "min", 1) == 0;
+
+std::string fileText() {
+  std::ifstream in(skarn::UserDatabase::defaultPath(), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+DWORD idOf(const char* name) {
+  DWORD id = 0;
+  EXPECT_EQ(UserStoreFindUser(name, &id), 0) << name;
+  return id;
+}
+
+TEST(UserStore, UsersAreAddedAndFoundByName) {
+  ASSERT_TRUE(kMinimumHashLimits);
+  DWORD id = 0;
+  EXPECT_EQ(UserStoreFindUser("Ann", &id), kUserStoreNoSuchUser);
+  EXPECT_EQ(UserStoreAddUser("Ann", 0), 0);
+  EXPECT_EQ(UserStoreAddUser("Bob Smith", 0), 0);
+  EXPECT_EQ(UserStoreAddUser("ANN", 0), kUserStoreNameExists);
+  EXPECT_EQ(idOf("ann"), 256u);
+  EXPECT_EQ(idOf("Bob Smith"), 257u);
+
+  skarn::UserDatabase database;
+  ASSERT_EQ(database.load(), skarn::UserDatabase::Status::ok);
+  ASSERT_EQ(database.users().size(), 2u);
+  EXPECT_EQ(database.users()[0].folder, "Ann");
+  EXPECT_EQ(database.users()[1].name, "Bob Smith");
+}
+
+TEST(UserStore, UnusableNamesAreRefused) {
+  for (const char* name : {"", "   ", "a\tb", "line\nbreak", "\xC3"})
+    EXPECT_EQ(UserStoreAddUser(name, 0), kUserStoreBadName) << name;
+  EXPECT_EQ(UserStoreAddUser(std::string(129, 'x').c_str(), 0), kUserStoreBadName);
+  EXPECT_EQ(UserStoreAddUser(nullptr, 0), kUserStoreBadName);
+}
+
+TEST(UserStore, FolderNamesAreSafeAndUnique) {
+  for (const char* name : {"a/b", "A:B", "..", "Zoë"}) ASSERT_EQ(UserStoreAddUser(name, 0), 0) << name;
+  skarn::UserDatabase database;
+  ASSERT_EQ(database.load(), skarn::UserDatabase::Status::ok);
+  EXPECT_EQ(database.findByName("a/b")->folder, "a_b");
+  EXPECT_EQ(database.findByName("A:B")->folder, "A_B2");
+  EXPECT_EQ(database.findByName("..")->folder, "User");
+  EXPECT_EQ(database.findByName("Zoë")->folder, "Zoë");
+}
+
+TEST(UserStore, PerUserValues) {
+  ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
+  const DWORD ann = idOf("Ann");
+  char buffer[16];
+  EXPECT_EQ(UserStoreGetString(ann, "Tuvo Desktop", "DataFormat", buffer, sizeof buffer, "1"),
+            kUserStoreValueMissing);
+  EXPECT_STREQ(buffer, "1");
+  EXPECT_EQ(UserStoreSetString(ann, "Tuvo Desktop", "DataFormat", "2"), 0);
+  EXPECT_EQ(UserStoreGetString(ann, "Tuvo Desktop", "DataFormat", buffer, sizeof buffer, "1"), 0);
+  EXPECT_STREQ(buffer, "2");
+
+  DWORD type = 0;
+  EXPECT_EQ(UserStoreGetDword(ann, "Tuvo Solutions", "DeviceType", &type, 7), kUserStoreValueMissing);
+  EXPECT_EQ(type, 7u);
+  EXPECT_EQ(UserStoreSetString(ann, "Tuvo Solutions", "DeviceType", "1"), 0);
+  EXPECT_EQ(UserStoreGetDword(ann, "Tuvo Solutions", "DeviceType", &type, 7), 0);
+  EXPECT_EQ(type, 1u);
+
+  EXPECT_EQ(UserStoreSetString(999, "Tuvo Desktop", "DataFormat", "2"), kUserStoreNoSuchUser);
+  EXPECT_EQ(UserStoreGetString(999, "Tuvo Desktop", "DataFormat", buffer, sizeof buffer, "x"),
+            kUserStoreNoSuchUser);
+  EXPECT_STREQ(buffer, "x");
+}
+
+TEST(UserStore, PasswordsAreCheckedChangedAndNeverStoredAsText) {
+  ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
+  const DWORD ann = idOf("Ann");
+  EXPECT_EQ(UserStoreChangePassword(ann, "", "correct horse"), 0);
+  EXPECT_EQ(fileText().find("correct horse"), std::string::npos);
+
+  skarn::UserDatabase database;
+  ASSERT_EQ(database.load(), skarn::UserDatabase::Status::ok);
+  const std::string hash = database.findById(ann)->passwordHash;
+  EXPECT_EQ(hash.rfind("$argon2id$", 0), 0u) << hash;
+  EXPECT_TRUE(skarn::PasswordHash::verify(hash, "correct horse"));
+  EXPECT_FALSE(skarn::PasswordHash::verify(hash, "Correct horse"));
+
+  EXPECT_EQ(UserStoreChangePassword(ann, "wrong", "battery"), kUserStoreWrongPassword);
+  EXPECT_EQ(UserStoreChangePassword(ann, "correct horse", "battery staple"), 0);
+  ASSERT_EQ(database.load(), skarn::UserDatabase::Status::ok);
+  EXPECT_TRUE(skarn::PasswordHash::verify(database.findById(ann)->passwordHash, "battery staple"));
+  EXPECT_EQ(fileText().find("battery"), std::string::npos);
+
+  EXPECT_EQ(UserStoreChangePassword(ann, "battery staple", ""), 0);
+  ASSERT_EQ(database.load(), skarn::UserDatabase::Status::ok);
+  EXPECT_TRUE(database.findById(ann)->passwordHash.empty());
+  EXPECT_EQ(UserStoreChangePassword(4711, "", "x"), kUserStoreNoSuchUser);
+}
+
+TEST(UserStore, PasswordBlocksComeFromTheHash) {
+  const std::string first = *skarn::PasswordHash::make("secret");
+  const std::string second = *skarn::PasswordHash::make("secret");
+  EXPECT_NE(first, second);  // salted
+  EXPECT_NE(skarn::PasswordHash::block(first), skarn::PasswordHash::block(second));
+  EXPECT_EQ(skarn::PasswordHash::block(first), skarn::PasswordHash::block(first));
+  EXPECT_EQ(skarn::PasswordHash::block(""), skarn::PasswordHash::Block{});
+  EXPECT_FALSE(skarn::PasswordHash::verify("", ""));
+  EXPECT_FALSE(skarn::PasswordHash::verify("$argon2id$nonsense", "secret"));
+}
+
+TEST(UserStore, TheFileRoundTripsOddText) {
+  ASSERT_EQ(UserStoreAddUser("Ann \"the first\" \\", 0), 0);
+  const DWORD ann = idOf("Ann \"the first\" \\");
+  ASSERT_EQ(UserStoreSetString(ann, "Sec\"tion", "Key", "line1\r\nline2\x01yomi"), 0);
+  char buffer[64];
+  EXPECT_EQ(UserStoreGetString(ann, "Sec\"tion", "Key", buffer, sizeof buffer, ""), 0);
+  EXPECT_STREQ(buffer, "line1\r\nline2\x01yomi");
+  EXPECT_NE(fileText().find("\\x01"), std::string::npos);
+}
+
+TEST(UserStore, ADamagedListIsNeverRewritten) {
+  ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
+  std::string text = fileText();
+  const std::string cut = text.substr(0, text.size() - 4);  // no END line
+  {
+    std::ofstream out(skarn::UserDatabase::defaultPath(), std::ios::binary | std::ios::trunc);
+    out << cut;
+  }
+  DWORD id = 0;
+  EXPECT_EQ(UserStoreFindUser("Ann", &id), kUserStoreDamaged);
+  EXPECT_EQ(UserStoreAddUser("Bob", 0), kUserStoreDamaged);
+  EXPECT_EQ(fileText(), cut);
+  skarn::UserDatabase database;
+  EXPECT_EQ(database.load(), skarn::UserDatabase::Status::damaged);
+  EXPECT_NE(database.problem().find("END"), std::string::npos);
+}
+
+TEST(UserStore, AFailedSaveLeavesTheOldList) {
+  ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
+  const std::string before = fileText();
+  {
+    skarn::ScopedFaultReset reset;
+    skarn::FaultInjection::failAlways(skarn::FaultInjection::Op::Rename);
+    EXPECT_EQ(UserStoreAddUser("Bob", 0), kUserStoreWriteFailed);
+    EXPECT_EQ(UserStoreChangePassword(256, "", "secret"), kUserStoreWriteFailed);
+  }
+  EXPECT_EQ(fileText(), before);
+  size_t files = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(skarn::UserDatabase::defaultPath().parent_path()))
+    files += entry.path().filename().string().find("users") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(files, 2u);  // users.txt and users.lock, no temporary file left
+  DWORD id = 0;
+  EXPECT_EQ(UserStoreFindUser("Bob", &id), kUserStoreNoSuchUser);
+}
+
+TEST(UserStore, GrammarFaultsAreDamage) {
+  const char* bad[] = {
+      "SKARN USERS 2\nEND\n",
+      "SKARN USERS 1\nuser 256 \"A\" \"A\" \"\"\nuser 256 \"B\" \"B\" \"\"\nEND\n",
+      "SKARN USERS 1\nuser 256 \"A\" \"A\" \"\"\nuser 257 \"a\" \"B\" \"\"\nEND\n",
+      "SKARN USERS 1\nvalue 256 \"s\" \"k\" \"v\"\nEND\n",
+      "SKARN USERS 1\nuser 256 \"A\\q\" \"A\" \"\"\nEND\n",
+      "SKARN USERS 1\nuser x \"A\" \"A\" \"\"\nEND\n",
+      "SKARN USERS 1\nEND\nuser 256 \"A\" \"A\" \"\"\n",
+      "SKARN USERS 1\nEND",
+  };
+  for (const char* text : bad) {
+    skarn::UserDatabase database;
+    EXPECT_FALSE(database.parse(text)) << text;
+  }
+  skarn::UserDatabase database;
+  EXPECT_TRUE(database.parse("SKARN USERS 1\r\nnext 300\r\nuser 12 \"Profile\" \"P\" \"\"\r\nEND\r\n"));
+  ASSERT_NE(database.add("New"), nullptr);
+  EXPECT_EQ(database.findByName("New")->id, 300u);
+}
+
+TEST(UserStore, ExportsAreFoundByOrdinal) {
+  const std::string path = std::string(SKARN_TEST_BIN_DIR) + "/UserStore.dll";
+  HMODULE module = LoadLibrary(path.c_str());
+  ASSERT_NE(module, nullptr);
+  for (const auto& entry : skarn::userstore::kOrdinals) {
+    EXPECT_NE(GetProcAddress(module, MAKEINTRESOURCE(entry.ordinal)), nullptr) << entry.ordinal;
+    EXPECT_NE(GetProcAddress(module, entry.name), nullptr) << entry.name;
+  }
+  auto add = reinterpret_cast<skarn::userstore::AddUserFn>(GetProcAddress(module, MAKEINTRESOURCE(120)));
+  auto find = reinterpret_cast<skarn::userstore::FindUserFn>(GetProcAddress(module, MAKEINTRESOURCE(145)));
+  EXPECT_EQ(add("Cleo", 0), 0);
+  DWORD id = 0;
+  EXPECT_EQ(find("cleo", &id), 0);
+  EXPECT_EQ(id, 256u);
+  FreeLibrary(module);
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+// Umbrella header of the component object layer: what system code includes.
+#pragma once
+
+#include "platform/com/ComTypes.h"
+#include "platform/com/Guid.h"
+#include "platform/com/Unknown.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/Variant.h"
+#include "platform/com/SafeArray.h"
+#include "platform/com/Dispatch.h"
+#include "platform/com/ErrorInfo.h"
+#include "platform/com/ConnectionPoint.h"
+#include "platform/com/EnumVariant.h"
+#include "platform/com/TypeDesc.h"
+#include "platform/com/TypeLibrary.h"
+#include "platform/com/Activation.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/ComBSTR.h"
+#include "platform/com/ComVariant.h"
+#include "platform/com/AtlConv.h"
+#include "platform/com/ComModule.h"
+#include "platform/com/Registrar.h"

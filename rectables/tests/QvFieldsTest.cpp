@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "rectables/QvFields.h"
+
+namespace {
+
+std::vector<BYTE> store(CObject& field) {
+  CMemFile memory;
+  {
+    CArchive ar(&memory, CArchive::store);
+    field.Serialize(ar);
+    ar.Close();
+  }
+  const auto size = static_cast<size_t>(memory.GetLength());
+  BYTE* bytes = memory.Detach();
+  std::vector<BYTE> out(bytes, bytes + size);
+  std::free(bytes);
+  return out;
+}
+
+void load(CObject& field, std::vector<BYTE> bytes) {
+  CMemFile memory(bytes.data(), static_cast<UINT>(bytes.size()));
+  CArchive ar(&memory, CArchive::load);
+  field.Serialize(ar);
+}
+
+std::vector<BYTE> bytesOf(std::initializer_list<int> values) {
+  std::vector<BYTE> out;
+  for (int v : values) out.push_back(static_cast<BYTE>(v));
+  return out;
+}
+
+TEST(BlobField, SerialisesCountAndBytesAndComparesBytewise) {
+  CQvBlobField empty;
+  EXPECT_TRUE(empty.IsEmpty());
+  EXPECT_EQ(store(empty), bytesOf({0, 0, 0, 0}));
+  CQvBlobField back(3, bytesOf({1, 2, 3}).data());
+  load(back, store(empty));
+  EXPECT_TRUE(back.IsEmpty());
+
+  const auto low = bytesOf({0x01, 0x10}), high = bytesOf({0x01, 0x20});
+  CQvBlobField a(2, low.data()), b(2, high.data());
+  EXPECT_EQ(a.CompareBytes(2, high.data()), -1);
+  EXPECT_EQ(b.CompareBytes(2, low.data()), 1);
+  EXPECT_EQ(a.CompareBytes(1, low.data()), 1);
+  EXPECT_EQ(a == b, 0);
+  EXPECT_EQ(store(a), bytesOf({2, 0, 0, 0, 0x01, 0x10}));
+  load(b, store(a));
+  EXPECT_EQ(a == b, 1);
+
+  CQvOleDateField date(1.5);
+  EXPECT_EQ(a.Compare(&date), 1);
+  EXPECT_EQ(a.Assign(date), -1);
+}
+
+TEST(BlobField, AFalseCountEndsInAnArchiveErrorNotAHugeAllocation) {
+  CQvBlobField field;
+  try {
+    load(field, bytesOf({0xFF, 0xFF, 0xFF, 0xFF, 1, 2}));
+    FAIL() << "read past the data";
+  } catch (CArchiveException* e) {
+    EXPECT_EQ(e->m_cause, CArchiveException::endOfFile);
+    e->Delete();
+  }
+  CQvStringMapField map;
+  try {
+    load(map, bytesOf({0xFF, 0xFF, 0xFF, 0x7F, 1, 'a', 1, 'b'}));
+    FAIL() << "read past the data";
+  } catch (CArchiveException* e) {
+    e->Delete();
+  }
+}
+
+TEST(OleDateField, ComparesByValueAndKind) {
+  CQvOleDateField one(1.0), two(2.0), nan(std::numeric_limits<double>::quiet_NaN());
+  CQvBlobField blob;
+  EXPECT_EQ(one.Compare(&two), -1);
+  EXPECT_EQ(two.Compare(&one), 1);
+  EXPECT_EQ(one.Compare(&one), 0);
+  EXPECT_EQ(nan.Compare(&one), 1);
+  EXPECT_EQ(one.Compare(&nan), 1);
+  EXPECT_EQ(one.Compare(&blob), 1);
+  EXPECT_EQ(one.Assign(blob), 0);
+  EXPECT_EQ(one.Assign(two), 0);
+  double value = 0;
+  one.GetValue(value);
+  EXPECT_EQ(value, 2.0);
+  CQvOleDateField back;
+  load(back, store(two));
+  EXPECT_EQ(back == two, 1);
+}
+
+TEST(MapFields, KeysAreOrderedBytewiseAndCaseSensitive) {
+  CQvStringMapField strings;
+  strings.SetData("b", "2");
+  strings.SetData("A", "1");
+  strings.SetData("a", "3");
+  EXPECT_EQ(strings.GetCount(), 3);
+  EXPECT_EQ(store(strings), bytesOf({3, 0, 0, 0, 1, 'A', 1, '1', 1, 'a', 1, '3', 1, 'b', 1, '2'}));
+  CQvStringMapField back;
+  back.SetData("stale", "x");
+  load(back, store(strings));
+  CString value;
+  EXPECT_EQ(back.GetData("stale", value), -1);
+  EXPECT_EQ(back.GetData("a", value), 0);
+  EXPECT_EQ(value.str(), "3");
+  EXPECT_EQ(back.IsDataDifferent("a", "3"), 0);
+  EXPECT_EQ(back.IsDataDifferent("a", "4"), 1);
+  EXPECT_EQ(back.IsDataDifferent("z", ""), 1);
+  EXPECT_EQ(back.RemoveData("a"), 0);
+  EXPECT_EQ(back.RemoveData("a"), -1);
+  EXPECT_EQ(back.Assign(back), -1);
+
+  CQvDwordMapField dwords;
+  dwords.SetData("n", 0x01020304);
+  EXPECT_EQ(store(dwords), bytesOf({1, 0, 0, 0, 1, 'n', 4, 3, 2, 1}));
+  DWORD n = 0;
+  CQvDwordMapField dwordsBack;
+  load(dwordsBack, store(dwords));
+  EXPECT_EQ(dwordsBack.GetData("n", &n), 0);
+  EXPECT_EQ(n, 0x01020304u);
+  EXPECT_EQ(dwordsBack.Assign(strings), -1);
+}
+
+TEST(MapFields, ABlobOfSizeZeroRemovesTheName) {
+  CQvBlobMapField blobs;
+  const auto pic = bytesOf({9, 8, 7});
+  blobs.SetData("Pic", 3, pic.data());
+  DWORD size = 0;
+  BYTE* data = nullptr;
+  ASSERT_EQ(blobs.GetData("Pic", &size, &data), 0);
+  EXPECT_EQ(size, 3u);
+  EXPECT_EQ(data[2], 7);
+  EXPECT_EQ(blobs.IsDataDifferent("Pic", 3, pic.data()), 0);
+  EXPECT_EQ(store(blobs), bytesOf({1, 0, 0, 0, 3, 'P', 'i', 'c', 3, 0, 0, 0, 9, 8, 7}));
+
+  CQvBlobMapField copy;
+  EXPECT_EQ(copy.Assign(blobs), 0);
+  blobs.SetData("Pic", 0, pic.data());
+  EXPECT_EQ(blobs.GetData("Pic", &size, &data), -1);
+  EXPECT_TRUE(blobs.IsEmpty());
+  EXPECT_EQ(copy.GetData("Pic", &size, &data), 0);  // a copy, not shared
+
+  CQvBlobMapField back;
+  load(back, store(copy));
+  EXPECT_EQ(back.IsDataDifferent("Pic", 3, pic.data()), 0);
+}
+
+}  // namespace

@@ -1,0 +1,430 @@
+#include "xferkit/CGetImportFields.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "outside/tuvocmn/TextChecks.h"
+#include "xferkit/TextCodecs.h"
+
+namespace {
+
+// The header line of a template is read as one line of at most this many characters.
+constexpr size_t kTemplateHeaderMax = 254;
+// Longest title of split memos.
+constexpr int kSegmentTitleMax = 20;
+
+int digitCount(int n) {
+  int digits = 1;
+  while (n >= 10) {
+    n /= 10;
+    ++digits;
+  }
+  return digits;
+}
+
+bool startsTitle(unsigned char c) {
+  return c >= 0xC0 || std::isalnum(c);
+}
+
+// The title and whether the header is the title alone (no number, no line break).
+struct SegmentTitle {
+  CString title;
+  bool alone;
+};
+
+SegmentTitle segmentTitle(const CString& text, int count, int maximum) {
+  const int room = maximum - digitCount(count) - 2;
+  if (text.GetLength() < room) return {text, true};
+  const std::string& s = text.str();
+  size_t start = 0;
+  while (start < s.size() && !startsTitle(static_cast<unsigned char>(s[start]))) ++start;
+  if (start == s.size() || room <= 0) return {CString(), true};
+  const std::string rest = s.substr(start);
+  size_t cut;
+  const size_t lineEnd = rest.find("\r\n");
+  if (lineEnd != std::string::npos && lineEnd <= static_cast<size_t>(room)) {
+    cut = lineEnd;
+  } else {
+    const size_t space = rest.rfind(' ', static_cast<size_t>(room) - 1);
+    cut = space != std::string::npos ? space : static_cast<size_t>(room);
+  }
+  std::string title = rest.substr(0, validate_number_dec(rest.c_str(), static_cast<int>(cut)));
+  for (char& c : title) {
+    if (c == '\t') c = ' ';
+  }
+  return {CString(title), title.empty()};
+}
+
+}  // namespace
+
+CGetImportFields::CGetImportFields(int appId, int format, const DefaultMap* map, const CString& templatePath,
+                                   const CString& /*dataFile*/, int category)
+    : m_map(map),
+      m_appId(appId),
+      m_format(format),
+      m_templatePath(templatePath),
+      m_useTemplate(!templatePath.IsEmpty()),
+      m_category(category) {
+  if (m_useTemplate && LoadTemplateMappings(templatePath) != IMP_OK) m_templateValid = 0;
+  if (m_map) AssignFieldLabels();
+}
+
+CGetImportFields::~CGetImportFields() {
+  clearArrays();
+}
+
+void CGetImportFields::clearArrays() {
+  for (CObArray* array : {&m_mappings, &m_records, &m_fields}) {
+    for (INT_PTR i = 0; i < array->GetSize(); ++i) delete array->GetAt(i);
+    array->RemoveAll();
+  }
+}
+
+int CGetImportFields::mapRowCount() const {
+  int rows = 0;
+  while (m_map && m_map[rows].kind != kMapEnd) ++rows;
+  return rows;
+}
+
+CString CGetImportFields::labelOf(const DefaultMap& row) const {
+  if (row.kind == kMapCString) {
+    const auto* label = reinterpret_cast<const CString*>(row.label);
+    return label ? *label : CString();
+  }
+  CString label;
+  label.LoadString(static_cast<UINT>(row.label));
+  return label;
+}
+
+void CGetImportFields::AssignFieldLabels() {
+  const int rows = mapRowCount();
+  std::vector<int> fieldOfRow(static_cast<size_t>(rows), -1);
+  for (int r = 0; r < rows; ++r) {
+    const DefaultMap& row = m_map[r];
+    const int made = GetFieldCount();
+    if (row.position == -1) {
+      if (m_useTemplate && made > 0) GetField(made - 1)->m_label = labelOf(row);
+      continue;
+    }
+    const bool specificCategory = m_category != kCategoryAll;
+    if (specificCategory &&
+        ((m_appId == kAppAddress && row.position == 20) || (m_appId == kAppMemo && row.position == 2))) {
+      continue;
+    }
+    auto field = std::make_unique<ImportFlds>();
+    field->m_label = labelOf(row);
+    field->m_sortPosition = made;
+    field->m_maxLength = row.maxLength;
+    m_fields.Add(field.release());
+    fieldOfRow[static_cast<size_t>(r)] = made;
+  }
+  if (!m_useTemplate) return;
+  for (INT_PTR i = 0; i < m_mappings.GetSize(); ++i) {
+    const auto* mapping = static_cast<const CFieldMap*>(m_mappings.GetAt(i));
+    const int d = mapping->GetDeviceIndex();
+    if (d <= 0 || d >= rows || m_map[d].position != -1) continue;
+    const int target = fieldOfRow[static_cast<size_t>(d - 1)];
+    if (target < 0) continue;
+    if (mapping->GetCount() == 0) {
+      m_templateValid = 0;
+      continue;
+    }
+    int column = -1;
+    CString text;
+    mapping->GetImportMap(0, column, text);
+    GetField(target)->m_label = column < 0 ? text : CString();
+  }
+}
+
+ImpError CGetImportFields::LoadTemplateMappings(const CString& path) {
+  skarn::TextReader in;
+  if (!in.open(path)) return IMP_CANNOT_OPEN;
+  std::string header;
+  in.readLine(header, kTemplateHeaderMax);
+
+  std::unique_ptr<CFieldMap> row;
+  int cell = 0;
+  CString field;
+  for (;;) {
+    const int got = SVGetField(in, field, ',');
+    if (got != 1) {
+      if (row) m_mappings.Add(row.release());
+      if (got == -1) break;
+      continue;
+    }
+    int column = -1;
+    CString text;
+    GetIndexOrString(field, column, text);
+    if (!row) {
+      if (column < 0) return IMP_BAD_DATA;
+      row = std::make_unique<CFieldMap>(column);
+      cell = 0;
+      continue;
+    }
+    TranslateNewLine(text);
+    row->SetImportMap(cell++, column, text);
+  }
+  return IMP_OK;
+}
+
+ImpError CGetImportFields::LoadImportData(int format, const CString& file) {
+  switch (format) {
+    case 0:
+    case 1:
+      return LoadSVData(file);
+    case 3:
+      return LoadTXTData(file);
+    default:
+      return IMP_NOT_SUPPORTED;
+  }
+}
+
+void CGetImportFields::addRecord(const CStringArray& row) {
+  auto record = std::make_unique<CStringArray>();
+  if (!m_useTemplate) {
+    record->Copy(row);
+    m_records.Add(record.release());
+    return;
+  }
+  const int rows = mapRowCount();
+  for (INT_PTR i = 0; i < m_mappings.GetSize(); ++i) {
+    const auto* mapping = static_cast<const CFieldMap*>(m_mappings.GetAt(i));
+    const int d = mapping->GetDeviceIndex();
+    if (d < 0 || d >= rows || m_map[d].position < 0) continue;
+    std::string value;
+    for (int c = 0; c < mapping->GetCount(); ++c) {
+      int column = -1;
+      CString text;
+      mapping->GetImportMap(c, column, text);
+      if (column >= 0 && column < row.GetSize()) {
+        value += row.GetAt(column).str();
+      } else {
+        value += text.str();
+      }
+    }
+    const int position = m_map[d].position;
+    if (record->GetSize() <= position) record->SetSize(position + 1);
+    record->SetAt(position, CString(value));
+  }
+  m_records.Add(record.release());
+}
+
+ImpError CGetImportFields::LoadSVData(const CString& file) {
+  skarn::TextReader in;
+  if (!in.open(file)) return IMP_CANNOT_OPEN;
+  if (m_format != 0 && m_format != 1) return IMP_BAD_DATA;
+  CStringArray row;
+  CString field;
+  for (;;) {
+    const int got = GetNextImportField(in, field);
+    if (got == 1) {
+      ExpandCRs(field);
+      row.Add(field);
+      continue;
+    }
+    if (row.GetSize() > 0) addRecord(row);
+    row.RemoveAll();
+    if (got != 0) break;
+  }
+  return IMP_OK;
+}
+
+ImpError CGetImportFields::LoadTXTData(const CString& file) {
+  skarn::TextReader in;
+  if (!in.open(file)) return IMP_CANNOT_OPEN;
+  std::string text;
+  std::string line;
+  while (in.readLine(line)) {
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    text += line;
+    text += "\r\n";
+  }
+  if (text.size() >= 2) text.resize(text.size() - 2);
+  auto record = std::make_unique<CStringArray>();
+  record->Add(CString(text));
+  m_records.Add(record.release());
+  return IMP_OK;
+}
+
+int CGetImportFields::GetNextImportField(skarn::TextReader& in, CString& field) const {
+  if (m_format == 0) return SVGetField(in, field, ',');
+  if (m_format == 1) return SVGetField(in, field, '\t');
+  return 2;
+}
+
+CStringArray* CGetImportFields::FindFirstRecord(CStringArray*& record) {
+  m_cursor = 0;
+  record = GetRecordCount() > 0 ? static_cast<CStringArray*>(m_records.GetAt(0)) : nullptr;
+  return record;
+}
+
+CStringArray* CGetImportFields::FindNextRecord(CStringArray*& record) {
+  if (m_cursor + 1 >= GetRecordCount()) {
+    record = nullptr;
+    return nullptr;
+  }
+  record = static_cast<CStringArray*>(m_records.GetAt(++m_cursor));
+  return record;
+}
+
+CStringArray* CGetImportFields::FindPrevRecord(CStringArray*& record) {
+  if (m_cursor <= 0 || m_cursor > GetRecordCount()) {
+    record = nullptr;
+    return nullptr;
+  }
+  record = static_cast<CStringArray*>(m_records.GetAt(--m_cursor));
+  return record;
+}
+
+CFieldMap* CGetImportFields::FindFirstMap(CFieldMap*& map) {
+  m_mapCursor = 0;
+  map = GetMapCount() > 0 ? static_cast<CFieldMap*>(m_mappings.GetAt(0)) : nullptr;
+  return map;
+}
+
+CFieldMap* CGetImportFields::FindNextMap(CFieldMap*& map) {
+  if (m_mapCursor + 1 >= GetMapCount()) {
+    map = nullptr;
+    return nullptr;
+  }
+  map = static_cast<CFieldMap*>(m_mappings.GetAt(++m_mapCursor));
+  return map;
+}
+
+ImportFlds* CGetImportFields::GetField(int index) const {
+  if (index < 0 || index >= GetFieldCount()) return nullptr;
+  return static_cast<ImportFlds*>(m_fields.GetAt(index));
+}
+
+ImportFlds* CGetImportFields::FindByIndex(int index, ImportFlds*& field) const {
+  field = GetField(index);
+  return field;
+}
+
+ImpError CGetImportFields::FindBySortPosition(int position, ImportFlds*& field, int* index) const {
+  for (int i = 0; i < GetFieldCount(); ++i) {
+    ImportFlds* candidate = GetField(i);
+    if (candidate->m_sortPosition != position) continue;
+    field = candidate;
+    if (index) *index = i;
+    return IMP_OK;
+  }
+  return IMP_NOT_FOUND;
+}
+
+int CGetImportFields::StripOutCRLFChars(CString& value) {
+  if (value.str() != "\r\n") return 0;
+  value.Empty();
+  return 1;
+}
+
+void CGetImportFields::TranslateNewLine(CString& value) {
+  const std::string& in = value.str();
+  if (in.find('\\') == std::string::npos) return;
+  std::string out;
+  for (size_t i = 0; i < in.size(); ++i) {
+    if (in[i] != '\\') {
+      out.push_back(in[i]);
+    } else if (i + 1 < in.size() && in[i + 1] == 'n') {
+      out.append("\r\n");
+      ++i;
+    }
+  }
+  value = out;
+}
+
+void CGetImportFields::ExpandCRs(CString& value) {
+  const std::string& in = value.str();
+  if (in.find_first_of("\r\n\v") == std::string::npos) return;
+  std::string out;
+  out.reserve(in.size() + 8);
+  for (size_t i = 0; i < in.size(); ++i) {
+    const char c = in[i];
+    if (c == '\r' && i + 1 < in.size() && in[i + 1] == '\n') {
+      out.append("\r\n");
+      ++i;
+    } else if (c == '\r' || c == '\n' || c == '\v') {
+      out.append("\r\n");
+    } else {
+      out.push_back(c);
+    }
+  }
+  value = out;
+}
+
+void CGetImportFields::GetIndexOrString(const CString& cell, int& column, CString& text) {
+  column = -1;
+  text.Empty();
+  const int length = cell.GetLength();
+  if (length == 0) return;
+  if (length <= 2) {
+    if (cell.str() == "0" || cell.str() == "00") {
+      column = 0;
+      return;
+    }
+    const int n = std::atoi(cell);
+    if (n > 0) {
+      column = n;
+      return;
+    }
+  }
+  text = cell;
+}
+
+int CGetImportFields::GetVirtualCharCount(LPCSTR text, int length) {
+  if (length < 1 || !text) return length;
+  const size_t size = std::strlen(text);
+  int pairs = 0;
+  for (size_t i = 0; i + 1 < size && i <= static_cast<size_t>(length); ++i) {
+    if (text[i] == '\r' && text[i + 1] == '\n') ++pairs;
+  }
+  return length - pairs;
+}
+
+CString CGetImportFields::BuildSegmentTitle(const CString& text, int count, int maximum) {
+  return segmentTitle(text, count, maximum).title;
+}
+
+int CGetImportFields::BuildSegment(LPCSTR text, int room) {
+  if (!text) return 0;
+  const std::string_view s(text);
+  if (s.size() <= static_cast<size_t>(std::max(room, 0))) return static_cast<int>(s.size());
+  if (room <= 0) return 0;
+  const size_t space = s.rfind(' ', static_cast<size_t>(room) - 1);
+  return space != std::string_view::npos ? static_cast<int>(space) + 1 : room;
+}
+
+int CGetImportFields::SplitMemoText(const CString& text, int limit, std::vector<CString>& memos) {
+  memos.clear();
+  const int counted = GetVirtualCharCount(text, text.GetLength());
+  if (counted <= limit) {
+    memos.push_back(text);
+    return 1;
+  }
+  const int count = counted / limit + 1;
+  const SegmentTitle title = segmentTitle(text, count, kSegmentTitleMax);
+  const std::string& all = text.str();
+  size_t rest = 0;
+  for (int k = 1;; ++k) {
+    CString header = title.title;
+    if (!title.alone) {
+      std::string number = std::to_string(k);
+      // Right-aligned in the width of the announced count; more segments than announced (a text
+      // cut at early spaces) simply take more digits.
+      const auto width = static_cast<size_t>(digitCount(count));
+      if (number.size() < width) number.insert(0, width - number.size(), ' ');
+      header += CString(" " + number + "\r\n");
+    }
+    const int room = limit - GetVirtualCharCount(header, header.GetLength());
+    const char* tail = all.c_str() + rest;
+    const int length = validate_number_dec(tail, BuildSegment(tail, room));
+    if (length <= 0) break;
+    memos.push_back(header + CString(tail, length));
+    rest += static_cast<size_t>(length);
+  }
+  return count;
+}

@@ -1,0 +1,107 @@
+// The import engine: the field list built from a default map, the reader of comma-separated,
+// tab-separated and plain-text files (optionally through a template that composes each field from
+// columns and literal text), the record and mapping cursors and the memo splitting rules.
+#pragma once
+
+#include <vector>
+
+#include "platform/base/Base.h"
+#include "xferkit/ImportMaps.h"
+#include "xferkit/TextStream.h"
+
+// Results of import and export operations.
+enum ImpError : int {
+  IMP_OK = 0,
+  IMP_CANNOT_OPEN = 1,
+  IMP_BAD_DATA = 2,
+  IMP_NOT_FOUND = 3,
+  IMP_NOT_SUPPORTED = 4,
+  IMP_CANCELLED = 5,
+  IMP_LABEL_CUT = 6,
+};
+
+// The application an engine works for (0: a record-table bridge).
+enum AppID : int { kAppAny = 0, kAppAddress = 1, kAppMemo = 2 };
+
+// Target category meaning "All".
+constexpr int kCategoryAll = 16;
+// Longest memo of the classic memo table, in counted characters.
+constexpr int kClassicMemoLimit = 4096;
+
+class CGetImportFields : public CObject {
+ public:
+  CGetImportFields(int appId, int format, const DefaultMap* map, const CString& templatePath,
+                   const CString& dataFile, int category);
+  ~CGetImportFields() override;
+  CGetImportFields(const CGetImportFields&) = delete;
+  CGetImportFields& operator=(const CGetImportFields&) = delete;
+
+  // Reads a data file: formats 0 and 1 as separated values, 3 as plain text, others IMP_NOT_SUPPORTED.
+  ImpError LoadImportData(int format, const CString& file);
+  ImpError LoadSVData(const CString& file);
+  ImpError LoadTXTData(const CString& file);
+  ImpError LoadTemplateMappings(const CString& path);
+
+  // Record cursor: each returns the record (also through the argument) or null.
+  CStringArray* FindFirstRecord(CStringArray*& record);
+  CStringArray* FindNextRecord(CStringArray*& record);
+  CStringArray* FindPrevRecord(CStringArray*& record);
+  int GetRecordCount() const { return static_cast<int>(m_records.GetSize()); }
+
+  // Mapping cursor over the template's mapping rows.
+  CFieldMap* FindFirstMap(CFieldMap*& map);
+  CFieldMap* FindNextMap(CFieldMap*& map);
+  int GetMapCount() const { return static_cast<int>(m_mappings.GetSize()); }
+
+  // Field list.
+  int GetFieldCount() const { return static_cast<int>(m_fields.GetSize()); }
+  ImportFlds* GetField(int index) const;
+  ImportFlds* FindByIndex(int index, ImportFlds*& field) const;
+  ImpError FindBySortPosition(int position, ImportFlds*& field, int* index = nullptr) const;
+
+  int IsTemplateValid() const { return m_templateValid; }
+  int GetFormat() const { return m_format; }
+  int GetCategory() const { return m_category; }
+  BOOL IsTemplateUsed() const { return m_useTemplate; }
+
+  // One field of the data file: the field reader with ',' (format 0) or TAB (format 1); 2 for
+  // any other format.
+  int GetNextImportField(skarn::TextReader& in, CString& field) const;
+
+  // A value of exactly CR LF becomes empty (returns 1); anything else is left (returns 0).
+  static int StripOutCRLFChars(CString& value);
+  // Backslash-n becomes CR LF; any other backslash is dropped.
+  static void TranslateNewLine(CString& value);
+  // CR LF pairs stay; every other LF, CR or vertical tab becomes CR LF.
+  static void ExpandCRs(CString& value);
+  // A template cell: 0-99 name a column (column >= 0, text empty); anything else is literal text.
+  static void GetIndexOrString(const CString& cell, int& column, CString& text);
+  // The length of text counting each CR LF starting at or before `length` as one character.
+  static int GetVirtualCharCount(LPCSTR text, int length);
+  // The title of split memos, and the number of bytes of text to put in a memo of `room`.
+  static CString BuildSegmentTitle(const CString& text, int count, int maximum);
+  static int BuildSegment(LPCSTR text, int room);
+  // Splits a memo text that does not fit in `limit` counted characters: returns the number of
+  // memos announced to the user and fills memos with the texts (a fitting text is one memo).
+  static int SplitMemoText(const CString& text, int limit, std::vector<CString>& memos);
+
+ private:
+  void AssignFieldLabels();
+  CString labelOf(const DefaultMap& row) const;
+  int mapRowCount() const;
+  void addRecord(const CStringArray& row);
+  void clearArrays();
+
+  const DefaultMap* m_map;
+  int m_cursor = 0;
+  CObArray m_fields;
+  int m_appId;
+  int m_format;
+  CString m_templatePath;
+  BOOL m_useTemplate;
+  CObArray m_mappings;
+  CObArray m_records;
+  int m_category;
+  int m_mapCursor = 0;
+  int m_templateValid = 1;
+};

@@ -1,0 +1,148 @@
+#include "xferkit/TextCodecs.h"
+
+#include <array>
+#include <string>
+
+#include "platform/base/Charset.h"
+#include "platform/base/Unicode.h"
+
+namespace {
+
+constexpr std::array<BYTE, 128> kMacintoshTable = {
+    0x41, 0xC5, 0xC7, 0xC8, 0xD1, 0xF6, 0xDC, 0xE1, 0xE0, 0xE2, 0xE4, 0xE3, 0xE5, 0xE7, 0xE9, 0xE8,  //
+    0xEA, 0xEB, 0xED, 0xEC, 0xEE, 0xEF, 0xF1, 0xF3, 0xF2, 0xF4, 0xF6, 0xF5, 0xFA, 0xF9, 0xFB, 0xFC,  //
+    0x86, 0xB0, 0xA2, 0xA3, 0xA7, 0x95, 0xB6, 0xDF, 0xAE, 0xA9, 0x99, 0xB4, 0xA8, 0xA0, 0xC6, 0xD8,  //
+    0xA0, 0xB1, 0xA0, 0xA0, 0xA5, 0xB5, 0xA0, 0xA0, 0xA0, 0xA0, 0xA0, 0xAA, 0xBA, 0xA0, 0xE6, 0xF8,  //
+    0xBF, 0xA1, 0xAC, 0xA0, 0x83, 0xA0, 0xA0, 0xAB, 0xBB, 0x85, 0xA0, 0xC0, 0xC3, 0xD5, 0x8C, 0x9C,  //
+    0x96, 0x97, 0x93, 0x94, 0x92, 0x91, 0xF7, 0xA0, 0xFF, 0x9F, 0x86, 0x86, 0x86, 0x86, 0x86, 0x86,  //
+    0x86, 0x86, 0x86, 0x86, 0x86, 0x86, 0x86, 0x86, 0x86, 0x86, 0x86, 0x86, 0x86, 0x86, 0x86, 0x86,  //
+    0x86, 0x86, 0x86, 0x86, 0x86, 0x86, 0x86, 0x86, 0x86, 0x86, 0x86, 0x86, 0x86, 0x86, 0x86, 0x86,
+};
+
+// Control characters dropped from every field read.
+bool isStripped(int c) {
+  return (c >= 0x01 && c <= 0x08) || c == 0x0C || (c >= 0x0E && c <= 0x1A);
+}
+
+bool isLineEnd(int c) {
+  return c == '\n' || c == '\r';
+}
+
+void writeQuoted(skarn::TextWriter& out, const std::string& text) {
+  out.put('"');
+  out.write(text);
+  out.put('"');
+}
+
+}  // namespace
+
+BYTE MacintoshToWindowsByte(BYTE b) {
+  return b < 0x80 ? b : kMacintoshTable[b - 0x80];
+}
+
+int ConvertToANSI(int charset, CString& text) {
+  switch (charset) {
+    case kCharsetWindows:
+      return 0;
+    case kCharsetDos:
+      text = skarn::Charset::toUtf8Lenient(text.str(), skarn::Charset::nameOfCodePage(CP_OEMCP));
+      return 0;
+    case kCharsetMacintosh: {
+      std::string windows = text.str();
+      for (char& c : windows) c = static_cast<char>(MacintoshToWindowsByte(static_cast<BYTE>(c)));
+      text = skarn::Charset::toUtf8Lenient(windows, "CP1252");
+      return 0;
+    }
+    default:
+      return 1;
+  }
+}
+
+int SVGetField(skarn::TextReader& in, CString& field, char separator) {
+  using skarn::TextReader;
+  const int sep = static_cast<unsigned char>(separator);
+  std::string value;
+  int c = in.get();
+  while (c == ' ') c = in.get();
+  if (c == TextReader::kEof) {
+    field.Empty();
+    return -1;
+  }
+  if (isLineEnd(c)) {
+    field.Empty();
+    do {
+      c = in.get();
+    } while (isLineEnd(c) || c == ' ');
+    if (c == TextReader::kEof) return -1;
+    in.unget(c);
+    return 0;
+  }
+  if (c == '"') {
+    for (c = in.get(); c != TextReader::kEof; c = in.get()) {
+      if (c != '"') {
+        if (!isStripped(c)) value.push_back(static_cast<char>(c));
+        continue;
+      }
+      c = in.get();
+      if (c == '"') {
+        value.push_back('"');
+        continue;
+      }
+      // The quote is closed: what stands between it and the separator is dropped.
+      while (c != TextReader::kEof && c != sep) {
+        if (isLineEnd(c)) {
+          in.unget(c);
+          break;
+        }
+        c = in.get();
+      }
+      break;
+    }
+  } else if (c != sep) {
+    for (; c != TextReader::kEof && c != sep; c = in.get()) {
+      if (isLineEnd(c)) {
+        in.unget(c);
+        break;
+      }
+      if (!isStripped(c)) value.push_back(static_cast<char>(c));
+    }
+  }
+  field = std::move(value);
+  return 1;
+}
+
+int CSVSetField(skarn::TextWriter& out, CString& value) {
+  std::string text;
+  text.reserve(value.GetLength() + 2);
+  for (char c : value.str()) {
+    if (c == '"') text.push_back('"');
+    text.push_back(c);
+  }
+  writeQuoted(out, text);
+  return 0;
+}
+
+int TSVSetField(skarn::TextWriter& out, CString& value) {
+  if (value.IsEmpty()) return 0;
+  const std::string& in = value.str();
+  std::string text;
+  text.reserve(in.size() + 2);
+  for (size_t i = 0; i < in.size(); ++i) {
+    const char c = in[i];
+    if (c == '\r' && i + 1 < in.size() && in[i + 1] == '\n') {
+      text.push_back('\r');
+      ++i;
+    } else if (c == '"') {
+      text.append("\"\"");
+    } else if (c == '\t') {
+      text.push_back(' ');
+    } else if (c == '\n') {
+      text.push_back('\r');
+    } else {
+      text.push_back(c);
+    }
+  }
+  value = text;
+  writeQuoted(out, text);
+  return 0;
+}

@@ -1,0 +1,75 @@
+#include "xferkit/TextStream.h"
+
+#include "platform/base/AtomicFile.h"
+#include "platform/base/PathMap.h"
+
+namespace skarn {
+
+bool TextReader::open(LPCTSTR path) {
+  CFile file;
+  if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return false;
+  try {
+    const ULONGLONG length = file.GetLength();
+    std::string bytes(static_cast<size_t>(length), '\0');
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const UINT got = file.Read(bytes.data() + done, static_cast<UINT>(bytes.size() - done));
+      if (got == 0) break;
+      done += got;
+    }
+    bytes.resize(done);
+    m_bytes = std::move(bytes);
+  } catch (CException* e) {
+    e->Delete();
+    return false;
+  }
+  m_pos = 0;
+  m_pushed = kNone;
+  return true;
+}
+
+int TextReader::get() {
+  if (m_pushed != kNone) {
+    const int c = m_pushed;
+    m_pushed = kNone;
+    return c;
+  }
+  if (m_pos >= m_bytes.size()) return kEof;
+  const unsigned char c = static_cast<unsigned char>(m_bytes[m_pos++]);
+  if (c == '\r' && m_pos < m_bytes.size() && m_bytes[m_pos] == '\n') {
+    ++m_pos;
+    return '\n';
+  }
+  return c;
+}
+
+void TextReader::unget(int c) {
+  if (c != kEof) m_pushed = c;
+}
+
+bool TextReader::readLine(std::string& line, size_t maxChars) {
+  line.clear();
+  if (atEnd()) return false;
+  while (line.size() < maxChars) {
+    const int c = get();
+    if (c == kEof) break;
+    line.push_back(static_cast<char>(c));
+    if (c == '\n') break;
+  }
+  return true;
+}
+
+void TextWriter::put(char c) {
+  if (c == '\n') m_bytes.push_back('\r');
+  m_bytes.push_back(c);
+}
+
+void TextWriter::write(std::string_view text) {
+  for (char c : text) put(c);
+}
+
+bool TextWriter::save(LPCTSTR path, std::string* error) const {
+  return AtomicFile::write(PathMap::toLinux(path), m_bytes, error);
+}
+
+}  // namespace skarn

@@ -1,0 +1,53 @@
+// Text files as the import and export code sees them: read and written in text mode, so that a
+// CR LF pair in the file arrives as LF and every LF written reaches the file as CR LF.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/base/Base.h"
+
+namespace skarn {
+
+// A whole text file held in memory and read one character at a time.
+class TextReader {
+ public:
+  static constexpr int kEof = -1;
+
+  TextReader() = default;
+  // The text of a file as it stood on disk (the CR LF translation happens while reading).
+  explicit TextReader(std::string bytes) : m_bytes(std::move(bytes)) {}
+
+  // Reads the file at a Windows-form path; false when it cannot be opened or read.
+  bool open(LPCTSTR path);
+
+  // The next character (0-255) or kEof; CR LF comes as LF.
+  int get();
+  // Puts the last character read back (one level, as ungetc).
+  void unget(int c);
+  // Up to maxChars characters through the next LF (included); false at the end of the text.
+  bool readLine(std::string& line, size_t maxChars = std::string::npos);
+  bool atEnd() const { return m_pushed == kNone && m_pos >= m_bytes.size(); }
+
+ private:
+  static constexpr int kNone = -2;
+  std::string m_bytes;
+  size_t m_pos = 0;
+  int m_pushed = kNone;
+};
+
+// Text written to memory and saved as a whole; saving replaces the file atomically.
+class TextWriter {
+ public:
+  void put(char c);
+  void write(std::string_view text);
+  // The bytes as they reach the file.
+  const std::string& bytes() const { return m_bytes; }
+  // Saves to a Windows-form path; false (with the reason in *error) when it cannot be written.
+  bool save(LPCTSTR path, std::string* error = nullptr) const;
+
+ private:
+  std::string m_bytes;
+};
+
+}  // namespace skarn
