@@ -1,4 +1,5 @@
 // Merging the handheld's categories with the desktop's.
+#include <algorithm>
 #include <vector>
 
 #include "conduits/common/CPimSyncRunner.h"
@@ -84,7 +85,12 @@ int CPimSyncRunner::SyncCategories() {
     if (markH) setAllStatus(h, 1);
     if (markD) setAllStatus(d, 1);
 
-    for (const auto& hc : categoriesOf(h)) {
+    // Categories the desktop holds by id come first, so a desktop rename is seen before a
+    // name match can take the renamed category.
+    auto handheldList = categoriesOf(h);
+    std::stable_partition(handheldList.begin(), handheldList.end(),
+                          [&](const CategoryCopy& c) { return d.GetByID(c.id) != nullptr; });
+    for (const auto& hc : handheldList) {
       if (hc.status != 0 || !h.GetByID(hc.id)) continue;
       CDbCategory* dc = d.GetByID(hc.id);
       if (dc) {
