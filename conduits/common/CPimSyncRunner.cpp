@@ -387,8 +387,8 @@ void CPimSyncRunner::ClearRecord(CDbRecord& record) {
 }
 
 bool CPimSyncRunner::SameOnHandheld(CDbRecord& a, CDbRecord& b) {
-  m_compareA.assign(kRecordBufferSize, 0);
-  m_compareB.assign(kRecordBufferSize, 0);
+  m_compareA.resize(kRecordBufferSize);
+  m_compareB.resize(kRecordBufferSize);
   HandheldRecordBlock x{}, y{};
   x.bufferSize = y.bufferSize = kRecordBufferSize;
   x.buffer = m_compareA.data();
@@ -422,7 +422,9 @@ int CPimSyncRunner::AddRecordToTable(CDbRecord& record, CDbTable* table) {
 }
 
 int CPimSyncRunner::WriteHandheldRecord(CDbRecord& record, bool isNew) {
-  m_recordBuffer.assign(m_recordBufferSize, 0);
+  // One buffer serves every call: readers and writers are bounded by the data size, so it need
+  // not be cleared between records.
+  if (m_recordBuffer.size() != m_recordBufferSize) m_recordBuffer.resize(m_recordBufferSize);
   if (m_recordBuffer.size() != m_recordBufferSize) return isNew ? kNoNewWriteBuffer : kNoChangedWriteBuffer;
   HandheldRecordBlock block{};
   block.handle = m_handle;
@@ -458,7 +460,9 @@ int CPimSyncRunner::DeleteHandheldRecord(CDbRecord& record) {
 }
 
 int CPimSyncRunner::ReadHandheldRecord(CDbRecord& working, bool byIndex, WORD index) {
-  m_recordBuffer.assign(m_recordBufferSize, 0);
+  // One buffer serves every call: readers and writers are bounded by the data size, so it need
+  // not be cleared between records.
+  if (m_recordBuffer.size() != m_recordBufferSize) m_recordBuffer.resize(m_recordBufferSize);
   if (m_recordBuffer.size() != m_recordBufferSize) return kNoRecordBuffer;
   HandheldRecordBlock block{};
   block.handle = m_handle;
