@@ -44,6 +44,7 @@ struct World {
     run(kSyncFast);  // no desktop file: the handheld is copied
     LinkDisconnectHandheld();
     pristine = root / "pristine";
+    fs::create_directories(pristine);
     fs::copy(root / "data", pristine / "data", fs::copy_options::recursive);
     fs::copy(root / "handheld", pristine / "handheld", fs::copy_options::recursive);
   }

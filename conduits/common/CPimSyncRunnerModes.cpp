@@ -10,6 +10,7 @@ namespace {
 // The working handheld record: one record appended to the handheld-side table.
 std::unique_ptr<CDbRecord> appendWorkingRecord(CDbTable* table) {
   if (!table) return nullptr;
+  table->DestroyFieldArray();  // a mode run again (count repair) starts from an empty table
   std::unique_ptr<CDbRecord> record(table->ConstructRecord());
   if (!record || table->AppendRecord(record.get(), 0, 1, TABULA_NO_PLACEMENT) != 0) return nullptr;
   return record;

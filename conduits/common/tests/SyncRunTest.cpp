@@ -356,3 +356,66 @@ TEST_F(ForceSlowTest, UserNameWithSeparatorsHasNoKey) {
 
 }  // namespace
 }  // namespace skarn::conduit::testing
+
+namespace skarn::conduit::testing {
+namespace {
+
+class MoreRunTest : public SyncFixture {
+ public:
+  void synced() {
+    db().add({0, 0, 0, classicAddress("Lee")});
+    db().add({0, 0, 0, classicAddress("Kim")});
+    ASSERT_EQ(0, run(kSyncFast));
+    LogClear();
+  }
+};
+
+TEST_F(MoreRunTest, CountMismatchRestoresTheDesktopFromTheHandheld) {
+  synced();
+  db().add({0, 0, 0, classicAddress("Quiet")});  // added without its change flag
+  ASSERT_EQ(0, run(kSyncFast));
+  EXPECT_EQ("Lee/0 Kim/0 Quiet/0 ", desktopNames());
+  auto entries = skarn::qdlog::readEntries();
+  bool restore = false;
+  for (size_t i = 0; i + 1 < entries.size(); ++i)
+    if (entries[i].activity == 14 &&
+        entries[i].text.starts_with("Some handheld records were not copied to the Tuvo") &&
+        entries[i + 1].text == "     Desktop = 2, Handheld = 3")
+      restore = true;
+  EXPECT_TRUE(restore);
+  EXPECT_EQ(20, activities().back());
+}
+
+TEST_F(MoreRunTest, NewerContactsDatabaseUsesTheNewerLayoutAndLabels) {
+  props.creator = MakeCreator('K', 'A', 'd', 'd');
+  props.databaseNames[0] = "Contacts-KAdd";
+  HandheldDatabase* contacts = handheld().create("Contacts-KAdd", props.creator, 0);
+  // A contact with a birthday (1 March 1990), reminder off.
+  std::string data = std::string(17, '\0') + "Lee" + '\0' + "\xAC\x61" + std::string(2, '\0');
+  data[11] = 1;     // mask 1: last name
+  data[14] = 0x18;  // mask 2: birthday and reminder word
+  contacts->add({0, 0, 0, data});
+  contacts->appInfo.assign(0x4000, '\0');
+  contacts->appInfo.replace(528 + 16, 4, "Pets");
+  contacts->appInfo[296 + 2] = 0x80;  // bit 15: label 2 changed on the handheld
+  ASSERT_EQ(0, run(kSyncFast));
+  auto t = desktop();
+  EXPECT_STREQ("Pets", t->GetCustomLabel(2));
+  CAddrRecord r(t.get());
+  CDbIterator it(t.get());
+  ASSERT_EQ(0, it.FindFirst(r));
+  DATE birthday = 0;
+  r.GetBirthday(birthday);
+  EXPECT_EQ(CRecordConverter::PackDate(birthday), 0xAC61);
+  r.SetField(eAddrFirstName, "Ann");
+  save(*t);
+  ASSERT_EQ(0, run(kSyncFast));
+  std::string expected =
+      std::string(17, '\0') + "Lee" + '\0' + "Ann" + '\0' + "\xAC\x61" + std::string(2, '\0');
+  expected[11] = 3;
+  expected[14] = 0x18;
+  EXPECT_EQ(expected, handheld().database("Contacts-KAdd")->records[0].data);
+}
+
+}  // namespace
+}  // namespace skarn::conduit::testing
