@@ -60,6 +60,19 @@ TEST_F(ContactCondTest, EntryPointsAnswerAsTheManagerExpects) {
   EXPECT_EQ(-1, open(nullptr, &props));
 }
 
+TEST_F(ContactCondTest, LanguageLibraryIsFoundBesideTheConduit) {
+  char path[MAX_PATH] = {};
+  ASSERT_TRUE(GetModuleFileName(module, path, sizeof path));
+  std::string lang = path;
+  lang = lang.substr(0, lang.rfind('\\') + 1) + "CONTACTCONDLANG.DLL";
+  HMODULE library = LoadLibrary(lang.c_str());
+  ASSERT_TRUE(library) << lang;
+  char text[64] = {};
+  EXPECT_LT(0, LoadString(library, IDS_ADDRESS_BOOK, text, sizeof text));
+  EXPECT_STREQ("Address Book", text);
+  FreeLibrary(library);
+}
+
 TEST_F(ContactCondTest, OpenConduitSynchronisesTheEmulatedHandheld) {
   auto* home = skarn::testing::TestHome::current();
   std::filesystem::create_directories(home->driveC() / "Ann");
