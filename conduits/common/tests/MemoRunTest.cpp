@@ -40,6 +40,22 @@ TEST_F(MemoRunTest, DisplayOrderComesInChunksOfAtMost16383) {
   EXPECT_EQ("1", order[n - 1]);
 }
 
+TEST_F(MemoRunTest, DisplayOrderReadingEndsWhateverTheHandheldReports) {
+  for (int i = 0; i < 3; ++i) memos().add({0, 0, 0, std::to_string(i) + '\0'});
+  ASSERT_EQ(0, runMemo(kSyncFast));
+  // A handheld that reports no ids: the reading ends, the placements stay.
+  LinkInjectPositionCount(0, 0);
+  ASSERT_EQ(0, runMemo(kSyncFast));
+  EXPECT_EQ(3u, placements().size());
+  // One that claims more ids than it was asked for: only those asked for are used.
+  LinkInjectPositionCount(0, 60000);
+  ASSERT_EQ(0, runMemo(kSyncFast));
+  auto order = placements();
+  ASSERT_EQ(3u, order.size());
+  EXPECT_EQ("0", order[0]);
+  EXPECT_EQ("2", order[2]);
+}
+
 TEST_F(MemoRunTest, PositionMapFailureWarnsAndStillSaves) {
   memos().add({0, 0, 0, std::string("Shop\nmilk") + '\0'});
   LinkInjectError("SyncReadPositionXMap", 0, kLinkNotFound + 1);
