@@ -1,43 +1,27 @@
 #include "rectables/RecTablesModule.h"
 
-#include <mutex>
-
-#include "outside/tuvocmn/LanguageLibrary.h"
-#include "platform/base/ModuleTable.h"
-#include "platform/base/Resources.h"
+#include "outside/tuvocmn/LanguageResources.h"
 
 namespace skarn::rectables {
 
 namespace {
 
-constexpr char kLanguageLibrary[] = "RecTablesLang.DLL";
-
-HINSTANCE ownModule() {
+LanguageResources& resources() {
   static const char anchor = 0;
-  return ModuleTable::fromAddress(&anchor);
+  static LanguageResources instance("RecTablesLang.DLL", &anchor);
+  return instance;
 }
 
 }  // namespace
 
 HINSTANCE resourceModule() {
-  static HINSTANCE module = nullptr;
-  static std::once_flag once;
-  std::call_once(once, [] { module = LoadLanguageLibrary(kLanguageLibrary, ownModule(), nullptr); });
-  return module;
+  return resources().resourceModule();
 }
 
 CString loadString(UINT id) {
-  if (auto text = Resources::string(resourceModule(), id)) return CString(*text);
-  if (auto text = Resources::string(ownModule(), id)) return CString(*text);
-  return CString();
+  return resources().loadString(id);
 }
 
-ResourceScope::ResourceScope() : m_previous(Resources::current()) {
-  Resources::setCurrent(resourceModule());
-}
-
-ResourceScope::~ResourceScope() {
-  Resources::setCurrent(m_previous);
-}
+ResourceScope::ResourceScope() : m_scope(resourceModule()) {}
 
 }  // namespace skarn::rectables

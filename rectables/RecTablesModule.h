@@ -2,6 +2,7 @@
 // else the library itself.
 #pragma once
 
+#include "outside/tuvocmn/LanguageResources.h"
 #include "platform/base/Base.h"
 
 namespace skarn::rectables {
@@ -14,12 +15,9 @@ CString loadString(UINT id);
 class ResourceScope {
  public:
   ResourceScope();
-  ~ResourceScope();
-  ResourceScope(const ResourceScope&) = delete;
-  ResourceScope& operator=(const ResourceScope&) = delete;
 
  private:
-  HINSTANCE m_previous;
+  skarn::ResourceScope m_scope;
 };
 
 }  // namespace skarn::rectables

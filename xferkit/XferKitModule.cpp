@@ -1,35 +1,25 @@
 #include "xferkit/XferKitModule.h"
 
-#include <mutex>
-
-#include "outside/tuvocmn/LanguageLibrary.h"
-#include "platform/base/ModuleTable.h"
-#include "platform/base/Resources.h"
+#include "outside/tuvocmn/LanguageResources.h"
 
 namespace skarn::xferkit {
 
 namespace {
 
-constexpr char kLanguageLibrary[] = "XFERKITLANG.DLL";
-
-HINSTANCE ownModule() {
+LanguageResources& resources() {
   static const char anchor = 0;
-  return ModuleTable::fromAddress(&anchor);
+  static LanguageResources instance("XFERKITLANG.DLL", &anchor);
+  return instance;
 }
 
 }  // namespace
 
 HINSTANCE resourceModule() {
-  static HINSTANCE module = nullptr;
-  static std::once_flag once;
-  std::call_once(once, [] { module = LoadLanguageLibrary(kLanguageLibrary, ownModule(), nullptr); });
-  return module;
+  return resources().resourceModule();
 }
 
 CString loadString(UINT id) {
-  if (auto text = Resources::string(resourceModule(), id)) return CString(*text);
-  if (auto text = Resources::string(ownModule(), id)) return CString(*text);
-  return CString();
+  return resources().loadString(id);
 }
 
 }  // namespace skarn::xferkit
