@@ -10,9 +10,12 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "platform/ipc/AtomTable.h"
+#include "platform/ipc/Atoms.h"
 #include "platform/ipc/Bus.h"
 
 using namespace skarn::ipc;
@@ -45,13 +48,39 @@ int main(int argc, char** argv) {
   std::string ready = argv[2];
   std::vector<std::string> args(argv + 3, argv + argc);
   serveBasics();
-  const std::map<std::string, std::function<int()>> modes = {
-      {"serve", [] { return 0; }},
+  // A mode returns an exit code to end at once, or nullopt to go on serving.
+  using Mode = std::function<std::optional<int>()>;
+  const std::map<std::string, Mode> modes = {
+      {"serve", [] { return std::nullopt; }},
+      // atom-add NAME: adds the atom and keeps serving.
+      {"atom-add",
+       [&]() -> std::optional<int> {
+         if (args.empty() || !GlobalAddAtom(args[0].c_str())) return 3;
+         return std::nullopt;
+       }},
+      // atom-check NAME NUMBER: 0 when the name has that atom and the atom that name.
+      {"atom-check",
+       [&]() -> std::optional<int> {
+         if (args.size() < 2) return 3;
+         ATOM expected = static_cast<ATOM>(std::stoul(args[1]));
+         char name[256];
+         if (GlobalFindAtom(args[0].c_str()) != expected) return 4;
+         if (!GlobalGetAtomName(expected, name, sizeof name) || args[0] != name) return 5;
+         return 0;
+       }},
+      // register-check NAME NUMBER: 0 when RegisterClipboardFormat and registerName give NUMBER.
+      {"register-check",
+       [&]() -> std::optional<int> {
+         if (args.size() < 2) return 3;
+         UINT expected = static_cast<UINT>(std::stoul(args[1]));
+         if (RegisterClipboardFormat(args[0].c_str()) != expected) return 4;
+         return registerName(args[0].c_str()) == expected ? 0 : 5;
+       }},
   };
   auto it = modes.find(mode);
   if (it == modes.end()) return 2;
   Bus& bus = Bus::get();
-  if (int rc = it->second()) return rc;
+  if (auto rc = it->second()) return *rc;
   writeReady(ready, bus.slot());
   std::this_thread::sleep_for(std::chrono::seconds(60));
   return 0;
