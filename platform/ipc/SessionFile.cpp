@@ -32,8 +32,16 @@ SessionFile::~SessionFile() {
   if (m_lockFd >= 0) ::close(m_lockFd);
 }
 
+std::optional<std::string> SessionFile::peek(const std::string& name, uint64_t maxBytes) {
+  return readPath(Roots::runtime() / name, maxBytes);
+}
+
 std::optional<std::string> SessionFile::read(uint64_t maxBytes) const {
-  int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  return readPath(m_path, maxBytes);
+}
+
+std::optional<std::string> SessionFile::readPath(const std::filesystem::path& path, uint64_t maxBytes) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
   struct stat st {};
   std::optional<std::string> out;

@@ -22,6 +22,10 @@ class SessionFile {
   SessionFile(const SessionFile&) = delete;
   SessionFile& operator=(const SessionFile&) = delete;
 
+  // Reads `name` without taking its lock (writers replace the file whole, so this sees either
+  // the old or the new content).
+  static std::optional<std::string> peek(const std::string& name, uint64_t maxBytes);
+
   bool locked() const { return m_lockFd >= 0; }
   // The content; empty when the file does not exist, nullopt when it is larger than maxBytes or
   // cannot be read.
@@ -30,6 +34,8 @@ class SessionFile {
   void remove();
 
  private:
+  static std::optional<std::string> readPath(const std::filesystem::path& path, uint64_t maxBytes);
+
   std::filesystem::path m_path;
   int m_lockFd = -1;
 };

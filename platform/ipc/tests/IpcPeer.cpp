@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +18,8 @@
 #include "platform/ipc/AtomTable.h"
 #include "platform/ipc/Atoms.h"
 #include "platform/ipc/Bus.h"
+#include "platform/ipc/Clipboard.h"
+#include "platform/base/GlobalMemory.h"
 
 using namespace skarn::ipc;
 
@@ -77,6 +80,45 @@ int main(int argc, char** argv) {
          return registerName(args[0].c_str()) == expected ? 0 : 5;
        }},
   };
+  auto textOnClipboard = []() -> std::optional<std::string> {
+    if (!OpenClipboard(nullptr)) return std::nullopt;
+    std::optional<std::string> text;
+    if (HANDLE h = GetClipboardData(CF_TEXT)) text = static_cast<const char*>(GlobalLock(h));
+    CloseClipboard();
+    return text;
+  };
+  const std::map<std::string, Mode> clipboardModes = {
+      // clip-set TEXT: puts TEXT on the clipboard as CF_TEXT and keeps serving.
+      {"clip-set",
+       [&]() -> std::optional<int> {
+         if (args.empty() || !OpenClipboard(nullptr) || !EmptyClipboard()) return 3;
+         HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, args[0].size() + 1);
+         std::memcpy(GlobalLock(h), args[0].c_str(), args[0].size() + 1);
+         GlobalUnlock(h);
+         if (!SetClipboardData(CF_TEXT, h) || !CloseClipboard()) return 4;
+         return std::nullopt;
+       }},
+      // clip-check TEXT: 0 when the clipboard holds TEXT as CF_TEXT.
+      {"clip-check",
+       [&]() -> std::optional<int> {
+         auto text = textOnClipboard();
+         return !args.empty() && text == args[0] ? 0 : 4;
+       }},
+      // clip-hold: keeps the clipboard open while it lives.
+      {"clip-hold",
+       [&]() -> std::optional<int> {
+         if (!OpenClipboard(nullptr)) return 3;
+         return std::nullopt;
+       }},
+  };
+  auto clip = clipboardModes.find(mode);
+  if (clip != clipboardModes.end()) {
+    Bus& bus = Bus::get();
+    if (auto rc = clip->second()) return *rc;
+    writeReady(ready, bus.slot());
+    std::this_thread::sleep_for(std::chrono::seconds(60));
+    return 0;
+  }
   auto it = modes.find(mode);
   if (it == modes.end()) return 2;
   Bus& bus = Bus::get();
