@@ -169,7 +169,9 @@ Bus::Impl::Impl(const fs::path& folder) : m_folder(folder) {
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
   std::strcpy(addr.sun_path, m_socketPath.c_str());
-  ::unlink(m_socketPath.c_str());  // left by the slot's previous, dead owner
+  // What the slot's previous, dead owner left behind.
+  ::unlink(m_socketPath.c_str());
+  ::unlink((folder / ("windows." + std::to_string(m_slot.number()))).c_str());
   mode_t old = ::umask(077);
   int rc = ::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
   ::umask(old);

@@ -18,6 +18,8 @@
 #include "platform/ipc/AtomTable.h"
 #include "platform/ipc/Atoms.h"
 #include "platform/ipc/Bus.h"
+#include "platform/ipc/LocalWindows.h"
+#include "platform/ipc/WindowBus.h"
 #include "platform/ipc/Clipboard.h"
 #include "platform/base/GlobalMemory.h"
 
@@ -43,6 +45,47 @@ void writeReady(const std::string& file, uint32_t slot) {
   std::filesystem::rename(tmp, file);
 }
 
+// The window of "window" mode. Messages (test numbers above WM_APP):
+//   0x8001 returns wParam + lParam            0x8002 hangs the thread
+//   0x8004 sends 0x8005 to the window wParam names and returns its answer + 1
+//   0x8006 ends the process without answering
+//   0x8007 returns 1 when the last WM_DDE_EXECUTE carried lParam's length of text "[open]"
+//   WM_COPYDATA returns dwData * 1000 + the sum of the data's bytes
+std::string g_lastDde;
+
+LRESULT peerWindowProc(HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case 0x8001:
+      return static_cast<LRESULT>(wParam + lParam);
+    case 0x8002:
+      std::this_thread::sleep_for(std::chrono::seconds(60));
+      return 0;
+    case 0x8004: {
+      LRESULT r = 0;
+      DWORD error = 0;
+      if (!LocalWindows::send(reinterpret_cast<HWND>(wParam), 0x8005, 0, 0, 0, 10000, &r, &error)) return -1;
+      return r + 1;
+    }
+    case 0x8006:
+      std::_Exit(7);
+    case 0x8007:
+      return g_lastDde == "[open]" ? 1 : 0;
+    case kWmCopyData: {
+      auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+      LRESULT sum = 0;
+      for (DWORD i = 0; i < cds->cbData; ++i) sum += static_cast<const unsigned char*>(cds->lpData)[i];
+      return static_cast<LRESULT>(cds->dwData) * 1000 + sum;
+    }
+    case kWmDdeExecute:
+      g_lastDde = static_cast<const char*>(GlobalLock(reinterpret_cast<HGLOBAL>(lParam)));
+      GlobalUnlock(reinterpret_cast<HGLOBAL>(lParam));
+      return 0;
+  }
+  return 0;
+}
+
+std::function<void()> g_serve;
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,6 +98,18 @@ int main(int argc, char** argv) {
   using Mode = std::function<std::optional<int>()>;
   const std::map<std::string, Mode> modes = {
       {"serve", [] { return std::nullopt; }},
+      // window CLASS TITLE [HUNG-MS]: publishes a window and serves its messages.
+      {"window",
+       [&]() -> std::optional<int> {
+         if (args.size() < 2) return 3;
+         if (args.size() > 2) WindowBus::setHungThreshold(static_cast<uint32_t>(std::stoul(args[2])));
+         LocalWindows::create(args[0], args[1], peerWindowProc);
+         g_serve = [] {
+           auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+           LocalWindows::serveUntil([] { return false; }, end);
+         };
+         return std::nullopt;
+       }},
       // atom-add NAME: adds the atom and keeps serving.
       {"atom-add",
        [&]() -> std::optional<int> {
@@ -124,6 +179,9 @@ int main(int argc, char** argv) {
   Bus& bus = Bus::get();
   if (auto rc = it->second()) return *rc;
   writeReady(ready, bus.slot());
-  std::this_thread::sleep_for(std::chrono::seconds(60));
+  if (g_serve)
+    g_serve();
+  else
+    std::this_thread::sleep_for(std::chrono::seconds(60));
   return 0;
 }

@@ -1,0 +1,143 @@
+#include "platform/ipc/LocalWindows.h"
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+
+#include "platform/base/Thread.h"
+#include "platform/ipc/WindowDirectory.h"
+
+namespace skarn::ipc {
+namespace {
+
+struct Inbox {
+  std::mutex mutex;
+  std::condition_variable cv;
+  std::deque<std::shared_ptr<IncomingMessage>> messages;
+
+  void push(std::shared_ptr<IncomingMessage> m) {
+    {
+      std::lock_guard lock(mutex);
+      messages.push_back(std::move(m));
+    }
+    cv.notify_all();
+  }
+  void wake() {
+    std::lock_guard lock(mutex);
+    cv.notify_all();
+  }
+};
+
+struct LocalWindow {
+  LocalWindows::Proc proc;
+  std::shared_ptr<Inbox> inbox;
+};
+
+std::mutex g_mutex;
+std::map<HWND, LocalWindow>& windows() {
+  static std::map<HWND, LocalWindow> w;
+  return w;
+}
+uint32_t g_nextIndex = 1;
+
+std::shared_ptr<Inbox> myInbox() {
+  thread_local auto inbox = std::make_shared<Inbox>();
+  return inbox;
+}
+
+void handle(IncomingMessage& m) {
+  LocalWindows::Proc proc;
+  {
+    std::lock_guard lock(g_mutex);
+    auto it = windows().find(m.hwnd());
+    if (it != windows().end()) proc = it->second.proc;
+  }
+  auto info = WindowDirectory::local(m.hwnd());
+  switch (m.kind()) {
+    case IncomingMessage::Kind::Sent:
+    case IncomingMessage::Kind::Posted:
+      m.reply(proc ? proc(m.hwnd(), m.message(), m.wParam(), m.lParam()) : 0);
+      break;
+    case IncomingMessage::Kind::ShowWindow:
+      if (info) {
+        int cmd = static_cast<int>(m.wParam());
+        bool was = info->visible;
+        info->visible = cmd != 0;  // SW_HIDE
+        info->zoomed = cmd == 3;   // SW_MAXIMIZE
+        WindowDirectory::publish(*info);
+        m.reply(was);
+      }
+      break;
+    case IncomingMessage::Kind::SetForeground:
+      m.reply(info ? TRUE : FALSE);
+      break;
+  }
+}
+
+}  // namespace
+
+HWND LocalWindows::create(const std::string& className, const std::string& title, Proc proc) {
+  HWND hwnd;
+  {
+    std::lock_guard lock(g_mutex);
+    hwnd = WindowDirectory::handleFor(g_nextIndex++);
+    windows()[hwnd] = {std::move(proc), myInbox()};
+  }
+  WindowDirectory::publish({hwnd, GetCurrentThreadId(), true, true, false, className, title});
+  return hwnd;
+}
+
+void LocalWindows::destroy(HWND hwnd) {
+  WindowDirectory::withdraw(hwnd);
+  std::lock_guard lock(g_mutex);
+  windows().erase(hwnd);
+}
+
+bool LocalWindows::deliver(std::shared_ptr<IncomingMessage> message) {
+  std::shared_ptr<Inbox> inbox;
+  {
+    std::lock_guard lock(g_mutex);
+    auto it = windows().find(message->hwnd());
+    if (it == windows().end()) return false;
+    inbox = it->second.inbox;
+  }
+  inbox->push(std::move(message));
+  return true;
+}
+
+bool LocalWindows::serveUntil(const std::function<bool()>& done,
+                              std::chrono::steady_clock::time_point deadline) {
+  auto inbox = myInbox();
+  std::unique_lock lock(inbox->mutex);
+  for (;;) {
+    if (done()) return true;
+    if (!inbox->messages.empty()) {
+      auto m = std::move(inbox->messages.front());
+      inbox->messages.pop_front();
+      lock.unlock();
+      handle(*m);
+      m.reset();
+      lock.lock();
+      continue;
+    }
+    if (inbox->cv.wait_until(lock, deadline) == std::cv_status::timeout) return done();
+  }
+}
+
+BOOL LocalWindows::send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, uint32_t timeoutMs,
+                        LRESULT* result, DWORD* error) {
+  auto inbox = myInbox();
+  auto call = WindowBus::startSend(hwnd, message, wParam, lParam, flags, [inbox] { inbox->wake(); });
+  auto deadline = timeoutMs ? std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs)
+                            : std::chrono::steady_clock::time_point::max();
+  if (!serveUntil([&] { return call->done(); }, deadline)) Bus::get().abandon(call);
+  if (call->status() != Status::Ok) {
+    if (error) *error = WindowBus::errorOf(*call);
+    return FALSE;
+  }
+  if (result) *result = WindowBus::resultOf(*call);
+  return TRUE;
+}
+
+}  // namespace skarn::ipc
