@@ -79,7 +79,7 @@ struct Connection {
   std::mutex writeMutex;
   std::vector<uint8_t> out;  // bytes not yet written
   std::vector<uint8_t> in;   // bytes read, not yet a whole frame
-  bool closed = false;
+  std::atomic<bool> closed{false};
 };
 
 struct PendingEntry {
@@ -308,13 +308,9 @@ void Bus::Impl::send(const std::shared_ptr<Connection>& c, std::vector<uint8_t> 
     c->out.insert(c->out.end(), bytes.begin(), bytes.end());
     if (idle) failed = !flush(*c);
     rest = !c->out.empty();
+    if (failed) ::shutdown(c->fd, SHUT_RDWR);  // the receiver thread sees the end and fails the calls
   }
-  if (failed) {
-    ::shutdown(c->fd, SHUT_RDWR);  // the receiver thread sees the end and fails the calls
-    wake();
-  } else if (rest) {
-    wake();  // the receiver thread writes the rest when the socket has room
-  }
+  if (failed || rest) wake();  // the receiver thread also writes the rest when the socket has room
 }
 
 void Bus::Impl::close(const std::shared_ptr<Connection>& c) {
