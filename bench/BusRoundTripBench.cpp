@@ -73,3 +73,24 @@ void BM_CrossProcessSendMessage(benchmark::State& state) {
 BENCHMARK(BM_CrossProcessSendMessage)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 }  // namespace
+
+namespace {
+
+// The bus alone: a request answered by the peer's receiver thread.
+void BM_CrossProcessEcho(benchmark::State& state) {
+  HWND hwnd = WindowDirectory::find("BenchClass", nullptr, nullptr, false);
+  if (!hwnd) {
+    state.SkipWithError("run after the send benchmark");
+    return;
+  }
+  uint32_t slot = WindowDirectory::slotOf(hwnd);
+  for (auto _ : state) {
+    if (Bus::get().call(slot, Op::Echo, {1, 2, 3}, 5000).status != Status::Ok) {
+      state.SkipWithError("echo failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_CrossProcessEcho)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+}  // namespace

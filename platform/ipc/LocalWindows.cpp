@@ -1,6 +1,8 @@
 #include "platform/ipc/LocalWindows.h"
 
+#include <atomic>
 #include <condition_variable>
+#include <thread>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -11,15 +13,19 @@
 namespace skarn::ipc {
 namespace {
 
+constexpr auto kSpin = std::chrono::microseconds(50);
+
 struct Inbox {
   std::mutex mutex;
   std::condition_variable cv;
   std::deque<std::shared_ptr<IncomingMessage>> messages;
+  std::atomic<size_t> count{0};
 
   void push(std::shared_ptr<IncomingMessage> m) {
     {
       std::lock_guard lock(mutex);
       messages.push_back(std::move(m));
+      ++count;
     }
     cv.notify_all();
   }
@@ -115,12 +121,21 @@ bool LocalWindows::serveUntil(const std::function<bool()>& done,
     if (!inbox->messages.empty()) {
       auto m = std::move(inbox->messages.front());
       inbox->messages.pop_front();
+      --inbox->count;
       lock.unlock();
       handle(*m);
       m.reset();
       lock.lock();
       continue;
     }
+    // An answer usually comes within microseconds: look again briefly before sleeping, which
+    // saves the wake-up of a sleeping thread on each round trip.
+    lock.unlock();
+    auto spinEnd = std::chrono::steady_clock::now() + kSpin;
+    while (!done() && inbox->count == 0 && std::chrono::steady_clock::now() < spinEnd)
+      std::this_thread::yield();
+    lock.lock();
+    if (done() || !inbox->messages.empty()) continue;
     if (inbox->cv.wait_until(lock, deadline) == std::cv_status::timeout) return done();
   }
 }
