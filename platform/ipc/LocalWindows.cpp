@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <thread>
+#include <utility>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -52,6 +53,8 @@ std::shared_ptr<Inbox> myInbox() {
   return inbox;
 }
 
+thread_local IncomingMessage* t_current = nullptr;
+
 void handle(IncomingMessage& m) {
   LocalWindows::Proc proc;
   {
@@ -62,9 +65,13 @@ void handle(IncomingMessage& m) {
   auto info = WindowDirectory::local(m.hwnd());
   switch (m.kind()) {
     case IncomingMessage::Kind::Sent:
-    case IncomingMessage::Kind::Posted:
-      m.reply(proc ? proc(m.hwnd(), m.message(), m.wParam(), m.lParam()) : 0);
+    case IncomingMessage::Kind::Posted: {
+      IncomingMessage* outer = std::exchange(t_current, &m);
+      LRESULT r = proc ? proc(m.hwnd(), m.message(), m.wParam(), m.lParam()) : 0;
+      t_current = outer;
+      m.reply(r);
       break;
+    }
     case IncomingMessage::Kind::ShowWindow:
       if (info) {
         int cmd = static_cast<int>(m.wParam());
@@ -98,6 +105,12 @@ void LocalWindows::destroy(HWND hwnd) {
   WindowDirectory::withdraw(hwnd);
   std::lock_guard lock(g_mutex);
   windows().erase(hwnd);
+}
+
+BOOL LocalWindows::replyMessage(LRESULT result) {
+  if (!t_current || t_current->replied() || t_current->kind() != IncomingMessage::Kind::Sent) return FALSE;
+  t_current->reply(result);
+  return TRUE;
 }
 
 bool LocalWindows::deliver(std::shared_ptr<IncomingMessage> message) {

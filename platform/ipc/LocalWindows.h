@@ -30,6 +30,10 @@ class LocalWindows {
   static BOOL send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, uint32_t timeoutMs,
                    LRESULT* result, DWORD* error);
 
+  // ReplyMessage: answers the message from another process the calling thread is handling now
+  // (its procedure's result is then ignored). FALSE when it handles none, or it was answered.
+  static BOOL replyMessage(LRESULT result);
+
   // The delivery WindowBus uses until the UI layer installs its own.
   static bool deliver(std::shared_ptr<IncomingMessage> message);
 };

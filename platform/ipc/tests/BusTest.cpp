@@ -91,12 +91,17 @@ TEST_F(BusTest, MalformedFramesDropTheConnection) {
   EXPECT_EQ(bus.call(bus.slot(), Op::Echo, bytes("ok"), 5000).status, Status::Ok);
 }
 
-TEST_F(BusTest, RefusesARuntimeFolderOthersCanEnter) {
+TEST_F(BusTest, RefusesARuntimeFolderOthersCanEnterOrOwn) {
   Bus::shutdown();
   auto folder = skarn::Roots::runtime();
   ::chmod(folder.c_str(), 0755);
   EXPECT_THROW(Bus::get(), std::runtime_error);
   ::chmod(folder.c_str(), 0700);
+  if (::getuid() == 0) {
+    ASSERT_EQ(::chown(folder.c_str(), kOtherUser, kOtherUser), 0);
+    EXPECT_THROW(Bus::get(), std::runtime_error);
+    ASSERT_EQ(::chown(folder.c_str(), 0, 0), 0);
+  }
   EXPECT_NO_THROW(Bus::get());
 }
 

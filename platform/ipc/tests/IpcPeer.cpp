@@ -48,7 +48,7 @@ void writeReady(const std::string& file, uint32_t slot) {
 // The window of "window" mode. Messages (test numbers above WM_APP):
 //   0x8001 returns wParam + lParam            0x8002 hangs the thread
 //   0x8004 sends 0x8005 to the window wParam names and returns its answer + 1
-//   0x8006 ends the process without answering
+//   0x8006 ends the process without answering, 0x8008 answers 5 with ReplyMessage, then hangs
 //   0x8007 returns 1 when the last WM_DDE_EXECUTE carried lParam's length of text "[open]"
 //   WM_COPYDATA returns dwData * 1000 + the sum of the data's bytes
 std::string g_lastDde;
@@ -68,6 +68,10 @@ LRESULT peerWindowProc(HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case 0x8006:
       std::_Exit(7);
+    case 0x8008:  // answers 5 at once, then stays busy
+      LocalWindows::replyMessage(5);
+      std::this_thread::sleep_for(std::chrono::seconds(60));
+      return 6;
     case 0x8007:
       return g_lastDde == "[open]" ? 1 : 0;
     case kWmCopyData: {

@@ -129,6 +129,12 @@ TEST_F(WindowBusTest, ASenderServesMessagesSentToItWhileItWaits) {
   LocalWindows::destroy(mine);
 }
 
+TEST_F(WindowBusTest, ReplyMessageAnswersBeforeTheProcedureEnds) {
+  Sent s = send(hwnd, 0x8008, 0, 0, 20000);
+  ASSERT_TRUE(s.ok);
+  EXPECT_EQ(s.result, 5);
+}
+
 TEST_F(WindowBusTest, TimeOutsHungPeersAndDeadPeersEndTheWait) {
   auto hang = WindowBus::startSend(hwnd, kHang, 0, 0, 0);
   Sent s = send(hwnd, kAdd, 1, 1, 200);  // queued behind the hanging message
