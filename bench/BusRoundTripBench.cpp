@@ -31,8 +31,11 @@ class Peer {
     m_home = home;
     ::setenv("SKARN_HOME", home.c_str(), 1);
     fs::path ready = skarn::Roots::runtime() / "ready";
-    std::string cmd =
-        "\"" + helperProgram().string() + "\" window \"" + ready.string() + "\" BenchClass Bench";
+    std::string cmd = "\"";
+    cmd.append(helperProgram().string())
+        .append("\" window \"")
+        .append(ready.string())
+        .append("\" BenchClass Bench");
     STARTUPINFO si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};

@@ -57,7 +57,7 @@ UINT GlobalGetAtomName(ATOM atom, LPSTR buffer, int size) {
   if (atom >= AtomTable::kFirst)
     name = AtomTable::name(atom);
   else if (atom != 0)
-    name = "#" + std::to_string(atom);
+    name = std::to_string(atom).insert(0, 1, '#');
   if (!name) {
     buffer[0] = 0;
     SetLastError(ERROR_INVALID_HANDLE);
