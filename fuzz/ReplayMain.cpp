@@ -1,26 +1,69 @@
-// Runs a fuzz target once over every file of a corpus folder, without libFuzzer.
+// Runs a fuzz target without libFuzzer: every file of a corpus folder once, then a fixed, seeded
+// set of mutations of them (flipped bits, cuts, inserted and repeated bytes).
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <string>
+#include <random>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes mutate(Bytes bytes, std::mt19937& random) {
+  int edits = 1 + static_cast<int>(random() % 4);
+  for (int i = 0; i < edits; ++i) {
+    size_t at = bytes.empty() ? 0 : random() % bytes.size();
+    switch (random() % 4) {
+      case 0:
+        if (!bytes.empty()) bytes[at] ^= static_cast<uint8_t>(1u << (random() % 8));
+        break;
+      case 1:
+        bytes.resize(at);
+        break;
+      case 2:
+        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), static_cast<uint8_t>(random()));
+        break;
+      default:
+        if (!bytes.empty()) {
+          Bytes tail(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end());
+          bytes.insert(bytes.end(), tail.begin(), tail.end());
+        }
+        break;
+    }
+  }
+  if (bytes.size() > 4096) bytes.resize(4096);
+  return bytes;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
     return 2;
   }
-  int count = 0;
+  std::vector<Bytes> corpus;
   for (const auto& entry : std::filesystem::directory_iterator(argv[1])) {
     if (!entry.is_regular_file()) continue;
     std::ifstream in(entry.path(), std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    ++count;
+    corpus.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  std::printf("%d inputs replayed\n", count);
-  return count > 0 ? 0 : 1;
+  if (corpus.empty()) {
+    std::fprintf(stderr, "no inputs in %s\n", argv[1]);
+    return 1;
+  }
+  for (const Bytes& bytes : corpus) LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+  std::mt19937 random(20261214);
+  constexpr int kMutations = 2000;
+  for (int i = 0; i < kMutations; ++i) {
+    Bytes bytes = mutate(corpus[random() % corpus.size()], random);
+    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+  }
+  std::printf("%zu inputs and %d mutations replayed\n", corpus.size(), kMutations);
+  return 0;
 }

@@ -1,7 +1,15 @@
 #include "rectables/CQvFieldBase.h"
 
-void CQvFieldBase::Serialize(CArchive& /*ar*/) {}
-
-int CQvFieldBase::Compare(const CQvFieldBase* other) const {
-  return other == this ? 0 : 1;
+#ifndef SKARN_RECTABLES_CLASSIC
+void CQvFieldBase::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << m_kind << static_cast<BYTE>(m_bEmpty ? 1 : 0);
+    return;
+  }
+  WORD kind = 0;
+  BYTE empty = 0;
+  ar >> kind >> empty;
+  if (kind != m_kind) AfxThrowArchiveException(CArchiveException::badSchema);
+  m_bEmpty = empty != 0;
 }
+#endif

@@ -3,11 +3,17 @@
 #include <cmath>
 #include <cstring>
 
-IMPLEMENT_SERIAL(CQvBlobField, CObject, 1)
-IMPLEMENT_SERIAL(CQvOleDateField, CObject, 1)
-IMPLEMENT_SERIAL(CQvStringMapField, CObject, 1)
-IMPLEMENT_SERIAL(CQvDwordMapField, CObject, 1)
-IMPLEMENT_SERIAL(CQvBlobMapField, CObject, 1)
+#ifdef SKARN_RECTABLES_CLASSIC
+#define QV_FIELD_RUNTIME_BASE CBaseField
+#else
+#define QV_FIELD_RUNTIME_BASE CObject
+#endif
+
+IMPLEMENT_SERIAL(CQvBlobField, QV_FIELD_RUNTIME_BASE, 1)
+IMPLEMENT_SERIAL(CQvOleDateField, QV_FIELD_RUNTIME_BASE, 1)
+IMPLEMENT_SERIAL(CQvStringMapField, QV_FIELD_RUNTIME_BASE, 1)
+IMPLEMENT_SERIAL(CQvDwordMapField, QV_FIELD_RUNTIME_BASE, 1)
+IMPLEMENT_SERIAL(CQvBlobMapField, QV_FIELD_RUNTIME_BASE, 1)
 
 namespace {
 
@@ -57,6 +63,7 @@ int CQvBlobField::SetData(DWORD size, const BYTE* data) {
   } else {
     m_bytes.assign(data, data + size);
   }
+  m_bEmpty = m_bytes.empty();
   return 0;
 }
 
@@ -67,15 +74,16 @@ int CQvBlobField::CompareBytes(DWORD size, const BYTE* data) const {
   return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
-int CQvBlobField::Compare(const CQvFieldBase* other) const {
-  if (!other || other->GetMyKind() != GetMyKind()) return 1;
-  const auto* blob = static_cast<const CQvBlobField*>(other);
-  return CompareBytes(blob->GetSize(), blob->m_bytes.data());
+int CQvBlobField::Compare(const CQvFieldBase& other) const {
+  if (other.GetMyKind() != GetMyKind()) return 1;
+  const auto& blob = static_cast<const CQvBlobField&>(other);
+  return CompareBytes(blob.GetSize(), blob.m_bytes.data());
 }
 
 int CQvBlobField::Assign(const CQvFieldBase& other) {
   if (other.GetMyKind() != GetMyKind()) return -1;
   if (&other != this) m_bytes = static_cast<const CQvBlobField&>(other).m_bytes;
+  m_bEmpty = m_bytes.empty();
   return 0;
 }
 
@@ -86,21 +94,22 @@ void CQvBlobField::Serialize(CArchive& ar) {
     if (!m_bytes.empty()) ar.Write(m_bytes.data(), GetSize());
   } else {
     readBytes(ar, readCount(ar), m_bytes);
+    m_bEmpty = m_bytes.empty();
   }
 }
 
 // ---- OLE date
 
-int CQvOleDateField::Compare(const CQvFieldBase* other) const {
-  if (!other || other->GetMyKind() != GetMyKind()) return 1;
-  const double theirs = static_cast<const CQvOleDateField*>(other)->m_value;
+int CQvOleDateField::Compare(const CQvFieldBase& other) const {
+  if (other.GetMyKind() != GetMyKind()) return 1;
+  const double theirs = static_cast<const CQvOleDateField&>(other).m_value;
   if (m_value < theirs) return -1;
   if (m_value == theirs) return 0;
   return 1;  // greater, or not a number
 }
 
 int CQvOleDateField::Assign(const CQvFieldBase& other) {
-  if (other.GetMyKind() == GetMyKind()) m_value = static_cast<const CQvOleDateField&>(other).m_value;
+  if (other.GetMyKind() == GetMyKind()) SetValue(static_cast<const CQvOleDateField&>(other).m_value);
   return 0;
 }
 
@@ -117,6 +126,7 @@ void CQvOleDateField::Serialize(CArchive& ar) {
 
 int CQvStringMapField::SetData(LPCTSTR name, LPCTSTR value) {
   m_map[name ? name : ""] = value ? value : "";
+  m_bEmpty = FALSE;
   return 0;
 }
 
@@ -128,7 +138,9 @@ int CQvStringMapField::GetData(LPCTSTR name, CString& value) const {
 }
 
 int CQvStringMapField::RemoveData(LPCTSTR name) {
-  return m_map.erase(name ? name : "") ? 0 : -1;
+  if (!m_map.erase(name ? name : "")) return -1;
+  m_bEmpty = m_map.empty();
+  return 0;
 }
 
 int CQvStringMapField::IsDataDifferent(LPCTSTR name, LPCTSTR value) const {
@@ -139,6 +151,7 @@ int CQvStringMapField::IsDataDifferent(LPCTSTR name, LPCTSTR value) const {
 int CQvStringMapField::Assign(const CQvFieldBase& other) {
   if (other.GetMyKind() != GetMyKind() || &other == this) return -1;
   m_map = static_cast<const CQvStringMapField&>(other).m_map;
+  m_bEmpty = m_map.empty();
   return 0;
 }
 
@@ -157,12 +170,14 @@ void CQvStringMapField::Serialize(CArchive& ar) {
     ar >> value;
     m_map[key.str()] = value.str();
   }
+  m_bEmpty = m_map.empty();
 }
 
 // ---- dword map
 
 int CQvDwordMapField::SetData(LPCTSTR name, DWORD value) {
   m_map[name ? name : ""] = value;
+  m_bEmpty = FALSE;
   return 0;
 }
 
@@ -174,7 +189,9 @@ int CQvDwordMapField::GetData(LPCTSTR name, DWORD* value) const {
 }
 
 int CQvDwordMapField::RemoveData(LPCTSTR name) {
-  return m_map.erase(name ? name : "") ? 0 : -1;
+  if (!m_map.erase(name ? name : "")) return -1;
+  m_bEmpty = m_map.empty();
+  return 0;
 }
 
 int CQvDwordMapField::IsDataDifferent(LPCTSTR name, DWORD value) const {
@@ -185,6 +202,7 @@ int CQvDwordMapField::IsDataDifferent(LPCTSTR name, DWORD value) const {
 int CQvDwordMapField::Assign(const CQvFieldBase& other) {
   if (other.GetMyKind() != GetMyKind() || &other == this) return -1;
   m_map = static_cast<const CQvDwordMapField&>(other).m_map;
+  m_bEmpty = m_map.empty();
   return 0;
 }
 
@@ -202,6 +220,7 @@ void CQvDwordMapField::Serialize(CArchive& ar) {
     ar >> value;
     m_map[key.str()] = value;
   }
+  m_bEmpty = m_map.empty();
 }
 
 // ---- blob map
@@ -210,6 +229,7 @@ int CQvBlobMapField::SetData(LPCTSTR name, DWORD size, const BYTE* data) {
   const std::string key = name ? name : "";
   m_map.erase(key);
   if (size > 0 && data) m_map[key] = std::make_unique<CQvBlobField>(size, data);
+  m_bEmpty = m_map.empty();
   return 0;
 }
 
@@ -220,7 +240,9 @@ int CQvBlobMapField::GetData(LPCTSTR name, DWORD* size, BYTE** data) const {
 }
 
 int CQvBlobMapField::RemoveData(LPCTSTR name) {
-  return m_map.erase(name ? name : "") ? 0 : -1;
+  if (!m_map.erase(name ? name : "")) return -1;
+  m_bEmpty = m_map.empty();
+  return 0;
 }
 
 int CQvBlobMapField::IsDataDifferent(LPCTSTR name, DWORD size, const BYTE* data) const {
@@ -231,7 +253,7 @@ int CQvBlobMapField::IsDataDifferent(LPCTSTR name, DWORD size, const BYTE* data)
 int CQvBlobMapField::Assign(const CQvFieldBase& other) {
   if (other.GetMyKind() != GetMyKind()) return -1;
   if (&other == this) return 0;
-  m_map.clear();
+  Clear();
   for (const auto& [key, blob] : static_cast<const CQvBlobMapField&>(other).m_map) {
     DWORD size = 0;
     BYTE* data = nullptr;
@@ -258,4 +280,27 @@ void CQvBlobMapField::Serialize(CArchive& ar) {
     blob->Serialize(ar);
     m_map[key.str()] = std::move(blob);
   }
+  m_bEmpty = m_map.empty();
+}
+
+// Map fields compare by content: 0 when both hold the same entries, else 1.
+int CQvStringMapField::Compare(const CQvFieldBase& other) const {
+  if (other.GetMyKind() != GetMyKind()) return 1;
+  return m_map == static_cast<const CQvStringMapField&>(other).m_map ? 0 : 1;
+}
+
+int CQvDwordMapField::Compare(const CQvFieldBase& other) const {
+  if (other.GetMyKind() != GetMyKind()) return 1;
+  return m_map == static_cast<const CQvDwordMapField&>(other).m_map ? 0 : 1;
+}
+
+int CQvBlobMapField::Compare(const CQvFieldBase& other) const {
+  if (other.GetMyKind() != GetMyKind()) return 1;
+  const auto& theirs = static_cast<const CQvBlobMapField&>(other).m_map;
+  if (theirs.size() != m_map.size()) return 1;
+  for (const auto& [key, blob] : m_map) {
+    auto it = theirs.find(key);
+    if (it == theirs.end() || blob->Compare(*it->second) != 0) return 1;
+  }
+  return 0;
 }

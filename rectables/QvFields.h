@@ -22,12 +22,12 @@ class CQvBlobField : public CQvFieldBase {
   // Hands out the field's own buffer (null when empty).
   int GetData(DWORD* size, BYTE** data);
   int SetData(DWORD size, const BYTE* data);
-  void Clear() { m_bytes.clear(); }
+  void Clear() { SetData(0, nullptr); }
   // 1 when the sizes differ, else -1/0/1 by the first differing byte.
   int CompareBytes(DWORD size, const BYTE* data) const;
-  int Compare(const CQvFieldBase* other) const override;
-  int operator==(const CQvBlobField& other) const { return Compare(&other) == 0; }
-  BOOL IsEmpty() const override { return m_bytes.empty(); }
+  int Compare(const CQvFieldBase& other) const override;
+  int Compare(const CQvFieldBase* other) const { return other ? Compare(*other) : 1; }
+  int operator==(const CQvBlobField& other) const { return Compare(other) == 0; }
   int Assign(const CQvFieldBase& other) override;
   void Serialize(CArchive& ar) override;
 
@@ -40,7 +40,7 @@ class CQvOleDateField : public CQvFieldBase {
 
  public:
   CQvOleDateField() : CQvFieldBase(kFieldOleDate) {}
-  explicit CQvOleDateField(double value) : CQvFieldBase(kFieldOleDate), m_value(value) {}
+  explicit CQvOleDateField(double value) : CQvFieldBase(kFieldOleDate) { SetValue(value); }
   CQvOleDateField(const CQvOleDateField& other) = default;
   CQvOleDateField& operator=(const CQvOleDateField& other) = default;
 
@@ -50,11 +50,13 @@ class CQvOleDateField : public CQvFieldBase {
   }
   int SetValue(double value) {
     m_value = value;
+    m_bEmpty = FALSE;
     return 0;
   }
   // 1 for another kind, a greater value or values that cannot be ordered; -1 smaller; 0 equal.
-  int Compare(const CQvFieldBase* other) const override;
-  int operator==(const CQvOleDateField& other) const { return Compare(&other) == 0; }
+  int Compare(const CQvFieldBase& other) const override;
+  int Compare(const CQvFieldBase* other) const { return other ? Compare(*other) : 1; }
+  int operator==(const CQvOleDateField& other) const { return Compare(other) == 0; }
   int Assign(const CQvFieldBase& other) override;
   void Serialize(CArchive& ar) override;
 
@@ -73,10 +75,13 @@ class CQvStringMapField : public CQvFieldBase {
   int GetData(LPCTSTR name, CString& value) const;
   int RemoveData(LPCTSTR name);
   int IsDataDifferent(LPCTSTR name, LPCTSTR value) const;
-  void Clear() { m_map.clear(); }
+  void Clear() {
+    m_map.clear();
+    m_bEmpty = TRUE;
+  }
   int GetCount() const { return static_cast<int>(m_map.size()); }
-  BOOL IsEmpty() const override { return m_map.empty(); }
   int Assign(const CQvFieldBase& other) override;
+  int Compare(const CQvFieldBase& other) const override;
   void Serialize(CArchive& ar) override;
   void TraceField() const {}
 
@@ -95,10 +100,13 @@ class CQvDwordMapField : public CQvFieldBase {
   int GetData(LPCTSTR name, DWORD* value) const;
   int RemoveData(LPCTSTR name);
   int IsDataDifferent(LPCTSTR name, DWORD value) const;
-  void Clear() { m_map.clear(); }
+  void Clear() {
+    m_map.clear();
+    m_bEmpty = TRUE;
+  }
   int GetCount() const { return static_cast<int>(m_map.size()); }
-  BOOL IsEmpty() const override { return m_map.empty(); }
   int Assign(const CQvFieldBase& other) override;
+  int Compare(const CQvFieldBase& other) const override;
   void Serialize(CArchive& ar) override;
   void TraceField() const {}
 
@@ -118,10 +126,13 @@ class CQvBlobMapField : public CQvFieldBase {
   int GetData(LPCTSTR name, DWORD* size, BYTE** data) const;
   int RemoveData(LPCTSTR name);
   int IsDataDifferent(LPCTSTR name, DWORD size, const BYTE* data) const;
-  void Clear() { m_map.clear(); }
+  void Clear() {
+    m_map.clear();
+    m_bEmpty = TRUE;
+  }
   int GetCount() const { return static_cast<int>(m_map.size()); }
-  BOOL IsEmpty() const override { return m_map.empty(); }
   int Assign(const CQvFieldBase& other) override;
+  int Compare(const CQvFieldBase& other) const override;
   void Serialize(CArchive& ar) override;
   void TraceField() const {}
 

@@ -7,8 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "outside/tabula22/ClassicTables.h"
 #include "outside/tuvocmn/TextChecks.h"
+#include "outside/tuvoutility/TextFunctions.h"
 #include "xferkit/TextCodecs.h"
+#include "xferkit/XferKitModule.h"
+#include "xferkit/XferMessages.h"
 
 namespace {
 
@@ -427,4 +431,183 @@ int CGetImportFields::SplitMemoText(const CString& text, int limit, std::vector<
     rest += static_cast<size_t>(length);
   }
   return count;
+}
+
+// ---- writing into a classic memo table
+
+namespace {
+
+constexpr UINT kMessageTableFull = 4010;
+constexpr UINT kMessageSplitMemo = 4015;
+
+// A column of a record, when it has it.
+bool columnOf(const CStringArray& record, int column, CString& text) {
+  if (column < 0 || column >= record.GetSize()) return false;
+  text = record.GetAt(column);
+  return true;
+}
+
+}  // namespace
+
+int CGetImportFields::categoryByName(CBaseTable& table, const CString& name) {
+  int index = 0;
+  if (name.IsEmpty() || table.GetCategoryManager()->FindName(name, index) != 0) return 0;
+  return index;
+}
+
+ImpError CGetImportFields::WriteImportData(int charset, CMemoTable* table) {
+  ImportFlds* memoField = GetField(0);
+  CStringArray* record = nullptr;
+  if (!table || !memoField || memoField->m_skip == 1 || !FindFirstRecord(record) ||
+      memoField->m_sortPosition >= record->GetSize()) {
+    return IMP_OK;
+  }
+  ImportFlds* privateField = GetField(1);
+  ImportFlds* categoryField = GetField(2);
+  auto setOthers = [&](CMemoRecord& memo, const CStringArray& from) {
+    CString text;
+    if (privateField && privateField->m_skip != 1 && columnOf(from, privateField->m_sortPosition, text)) {
+      memo.SetPrivate(text.str() == "1");
+    }
+    if (categoryField && categoryField->m_skip != 1 && columnOf(from, categoryField->m_sortPosition, text)) {
+      ConvertToANSI(charset, text);
+      memo.SetCategoryId(categoryByName(*table, text));
+    }
+  };
+  auto append = [&](CMemoRecord& memo) {
+    if (table->AppendBlankRecord(memo) == 0) return true;
+    skarn::xferkit::showMessage(skarn::xferkit::loadString(kMessageTableFull), skarn::xferkit::kButtonsOk,
+                                kMessageTableFull);
+    return false;
+  };
+
+  for (; record; FindNextRecord(record)) {
+    CString text;
+    if (!columnOf(*record, memoField->m_sortPosition, text)) break;
+    ConvertToANSI(charset, text);
+    if (text.IsEmpty()) break;
+    std::vector<CString> memos;
+    const int count = SplitMemoText(text, kClassicMemoLimit, memos);
+    if (count > 1) {
+      CString question;
+      question.Format(skarn::xferkit::loadString(kMessageSplitMemo), count);
+      if (skarn::xferkit::showMessage(question, skarn::xferkit::kButtonsOkCancel, kMessageSplitMemo) !=
+          skarn::xferkit::kAnswerOk) {
+        return IMP_CANCELLED;
+      }
+    }
+    for (CString& piece : memos) {
+      CMemoRecord memo(*table);
+      if (!append(memo)) return IMP_OK;
+      if (count == 1) LeftAndValidateDec(piece, memoField->m_maxLength);
+      memo.SetMemo(piece);
+      setOthers(memo, *record);
+    }
+  }
+  return IMP_OK;
+}
+
+// ---- writing into a classic address table
+
+namespace {
+
+constexpr UINT kPhoneLabels = 4060;  // the phone labels of the classic address table
+constexpr int kCustomLabelMax = 15;
+constexpr int kClassicTableStringParts = 11;
+
+std::vector<std::string> splitParts(const std::string& text, size_t count) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (parts.size() < count) {
+    const size_t end = text.find('\n', start);
+    parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  parts.resize(count);
+  return parts;
+}
+
+// Custom label n (1-4) of a classic address table: part n of its table string.
+void setCustomLabel(CAddressTable& table, int n, const CString& label) {
+  std::vector<std::string> parts = splitParts(table.GetTableString().str(), kClassicTableStringParts);
+  parts[static_cast<size_t>(n - 1)] = label.str();
+  std::string text;
+  for (size_t i = 0; i < parts.size(); ++i) text += (i ? "\n" : "") + parts[i];
+  table.SetTableString(text.c_str());
+}
+
+}  // namespace
+
+int CGetImportFields::GetAddrPhoneID(const CString& label, CAddressTable*) {
+  const std::vector<std::string> labels = splitParts(skarn::xferkit::loadString(kPhoneLabels).str(), 8);
+  for (size_t id = 0; id < labels.size(); ++id) {
+    CString name(labels[id].substr(0, labels[id].find(':')));
+    if (!name.IsEmpty() && name.CompareNoCase(label) == 0) return static_cast<int>(id);
+  }
+  return -1;
+}
+
+ImpError CGetImportFields::WriteImportData(int charset, CAddressTable* table) {
+  if (!table) return IMP_OK;
+  ImpError result = IMP_OK;
+  bool first = true;
+  CStringArray* record = nullptr;
+  for (FindFirstRecord(record); record; FindNextRecord(record), first = false) {
+    CAddressRecord address(*table);
+    bool appended = false;
+    bool phoneSet[5] = {};
+    for (int j = 0; j < GetFieldCount(); ++j) {
+      ImportFlds* field = GetField(j);
+      CString text;
+      if (field->m_skip == 1 || !columnOf(*record, field->m_sortPosition, text)) continue;
+      if (!appended) {
+        if (table->AppendBlankRecord(address) != 0) {
+          skarn::xferkit::showMessage(skarn::xferkit::loadString(kMessageTableFull),
+                                      skarn::xferkit::kButtonsOk, kMessageTableFull);
+          return result;
+        }
+        appended = true;
+      }
+      LeftAndValidateDec(text, field->m_maxLength);
+      ConvertToANSI(charset, text);
+      if (j <= 3) {
+        address.SetStringField(eAddressLastName + j, text);
+      } else if (j <= 8) {
+        const int n = j - 3;
+        address.SetPhone(n, text);
+        const int id = m_useTemplate ? GetAddrPhoneID(field->m_label, table) : -1;
+        address.SetPhoneLabelID(n, id >= 0 ? id : n - 1);
+        phoneSet[n - 1] = true;
+      } else if (j <= 13) {
+        address.SetStringField(eAddressStreet + (j - 9), text);
+      } else if (j <= 17) {
+        address.SetCustom(j - 13, text);
+        if (first && !field->m_label.IsEmpty()) {
+          CString label = field->m_label;
+          if (label.GetLength() > kCustomLabelMax) {
+            LeftAndValidateDec(label, kCustomLabelMax);
+            result = IMP_LABEL_CUT;
+          }
+          setCustomLabel(*table, j - 13, label);
+        }
+      } else if (j == 18) {
+        StripOutCRLFChars(text);
+        address.SetNote(text);
+      } else if (j == 19) {
+        address.SetPrivate(text.str() == "1");
+      } else if (j == 20) {
+        address.SetCategoryId(categoryByName(*table, text));
+      }
+    }
+    if (!appended) continue;
+    int display = 1;
+    for (int n = 5; n >= 1; --n) {
+      if (!phoneSet[n - 1]) address.SetPhoneLabelID(n, n - 1);
+      CString phone;
+      if (address.GetPhone(n, phone) == 0 && !phone.IsEmpty()) display = n;
+    }
+    address.SetDisplayPhone(display);
+  }
+  return result;
 }

@@ -9,6 +9,10 @@
 #include "xferkit/ImportMaps.h"
 #include "xferkit/TextStream.h"
 
+class CMemoTable;
+class CAddressTable;
+class CBaseTable;
+
 // Results of import and export operations.
 enum ImpError : int {
   IMP_OK = 0,
@@ -64,6 +68,18 @@ class CGetImportFields : public CObject {
   int GetCategory() const { return m_category; }
   BOOL IsTemplateUsed() const { return m_useTemplate; }
 
+  // Writes the records read into a classic memo table: one memo per record (stopping at the
+  // first record without a memo text), a text too long for one memo split into several after
+  // the user agreed (IMP_CANCELLED when not). A table that takes no more records stops the
+  // import with message 4010.
+  ImpError WriteImportData(int charset, CMemoTable* table);
+  // Writes the records read into a classic address table, field by field of the field list; a
+  // template's phone labels choose the phones' label ids and its custom labels become the
+  // table's (cut to 15 bytes: the result is then IMP_LABEL_CUT).
+  ImpError WriteImportData(int charset, CAddressTable* table);
+  // The phone label id whose text (up to its ':') is the label, without regard to case; -1.
+  static int GetAddrPhoneID(const CString& label, CAddressTable* table);
+
   // One field of the data file: the field reader with ',' (format 0) or TAB (format 1); 2 for
   // any other format.
   int GetNextImportField(skarn::TextReader& in, CString& field) const;
@@ -91,6 +107,8 @@ class CGetImportFields : public CObject {
   int mapRowCount() const;
   void addRecord(const CStringArray& row);
   void clearArrays();
+  // The category of that name in the table (0 when the name is empty or unknown).
+  static int categoryByName(CBaseTable& table, const CString& name);
 
   const DefaultMap* m_map;
   int m_cursor = 0;

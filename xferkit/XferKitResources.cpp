@@ -21,6 +21,7 @@ constexpr skarn::res::String kStrings[] = {
      "The text you have chosen to import into the Memo Pad will not fit into a single memo.\nInstead the "
      "text will be broken up into %d separate memos. Press OK to continue."},
     {4050, "vCard File (*.vcf)|*.vcf|"},
+    {4060, "Work\nHome\nFax\nOther\nE-mail\nMain\nPager\nMobile"},
     {4051, "vCal File (*.vcs)|*.vcs|"},
 };
 constexpr skarn::res::Table kTable{kStrings, {}};

@@ -161,6 +161,21 @@ TEST_F(SyncFilesTest, FileWithSeveralItemsLoadsAsTheFirst) {
   EXPECT_TRUE(read->GetSyncoids()->GetItem(0)->IsDeleted());
 }
 
+// A file with any one byte damaged gives null or a site, never a failure or a huge allocation.
+TEST_F(SyncFilesTest, DamagedSiteFilesLoadSafely) {
+  SmartPtr<CSyncSite> site = MakeSite();
+  ASSERT_TRUE(engine->SaveSite(site.get(), "C:\\Sync\\good.site"));
+  const std::vector<char> whole = Bytes(Folder() / "good.site");
+  size_t loaded = 0;
+  for (size_t i = 0; i < whole.size(); ++i) {
+    std::vector<char> damaged = whole;
+    damaged[i] = '\xff';
+    WriteBytes(Folder() / "bad.site", damaged);
+    if (engine->LoadSite("C:\\Sync\\bad.site").Exists()) ++loaded;
+  }
+  EXPECT_LT(loaded, whole.size());
+}
+
 // A save that cannot replace its file says so and leaves the old file as it was.
 TEST_F(SyncFilesTest, FailedSaveReportsAndKeepsTheOldFile) {
   SmartPtr<CSyncSite> site = MakeSite();

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ struct Link {
   std::map<BYTE, OpenDatabase> open;
   DWORD nextSession = 1;
   std::map<std::string, std::vector<Injection>> injections;
+  std::vector<std::pair<int, WORD>> positionCounts;  // calls to skip, count to report
 };
 
 std::mutex g_mutex;
@@ -114,12 +116,18 @@ SKARN_EXPORT_C LONG LinkDisconnectHandheld() {
   g_link.open.clear();
   g_link.handheld.reset();
   g_link.injections.clear();
+  g_link.positionCounts.clear();
   return saved ? 0 : kLinkWriteFailed;
 }
 
 SKARN_EXPORT_C void LinkInjectError(LPCSTR operation, int skipCalls, LONG code) {
   std::lock_guard<std::mutex> lock(g_mutex);
   if (operation && skipCalls >= 0) g_link.injections[operation].push_back({skipCalls, code});
+}
+
+SKARN_EXPORT_C void LinkInjectPositionCount(int skipCalls, WORD delivered) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (skipCalls >= 0) g_link.positionCounts.emplace_back(skipCalls, delivered);
 }
 
 namespace skarn::linkapi {
@@ -337,6 +345,16 @@ SKARN_EXPORT_C LONG SyncReadPositionXMap(HandheldPositionMapBlock* block) {
     block->ids[i] = __builtin_bswap32(id);  // the handheld's byte order
   }
   block->delivered = WORD(n);
+  std::optional<WORD> reported;
+  for (auto it = g_link.positionCounts.begin(); it != g_link.positionCounts.end();) {
+    if (it->first-- == 0) {
+      reported = it->second;
+      it = g_link.positionCounts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (reported) block->delivered = *reported;
   return 0;
 }
 

@@ -13,6 +13,7 @@ const Schema& CTodoTable::Layout() {
                                          {eTodoDueDate, eTodoDueDate, FieldType::Time},
                                          {eTodoCompleted, eTodoCompleted, FieldType::Boolean},
                                          {eTodoPriority, eTodoPriority, FieldType::Integer},
+                                         {eTodoBlob, eTodoBlob, FieldType::Blob},
                                          {eTodoCompleteDate, eTodoCompleteDate, FieldType::Time}});
   return s;
 }

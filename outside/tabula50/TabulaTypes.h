@@ -60,8 +60,9 @@ enum eTodoField {
   eTodoDueDate = 7,
   eTodoCompleted = 8,
   eTodoPriority = 9,
-  eTodoCompleteDate = 10,
-  eTodoFieldCount = 11
+  eTodoBlob = 10,  // desktop blob kept for the sync plug-ins
+  eTodoCompleteDate = 11,
+  eTodoFieldCount = 12
 };
 
 // Memo record fields: the memo text is the note field.

@@ -135,7 +135,6 @@ constexpr LCTYPE LOCALE_IOPTIONALCALENDAR = 0x100B;
 constexpr LCTYPE LOCALE_IFIRSTDAYOFWEEK = 0x100C;
 constexpr LCTYPE LOCALE_IFIRSTWEEKOFYEAR = 0x100D;
 
-
 namespace skarn {
 
 class Locale {

@@ -5,8 +5,6 @@
 namespace skarn {
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
-
 // Decodes one well-formed sequence at text[pos]; returns its length, or 0 when malformed.
 size_t decode(std::string_view text, size_t pos, char32_t& cp) {
   auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };

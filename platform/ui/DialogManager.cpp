@@ -519,15 +519,38 @@ INT_PTR CALLBACK messageBoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
     SelectObject(dc, old);
     ReleaseDC(dlg, dc);
     int buttons = static_cast<int>(spec->buttons.size());
-    int width = std::max<int>(text.right + 24, buttons * 81 + 18);
-    int height = text.bottom + 24 + 23 + 12;
+    LPCSTR iconId = nullptr;
+    switch (spec->type & MB_ICONMASK) {
+      case MB_ICONHAND:
+        iconId = IDI_HAND;
+        break;
+      case MB_ICONQUESTION:
+        iconId = IDI_QUESTION;
+        break;
+      case MB_ICONEXCLAMATION:
+        iconId = IDI_EXCLAMATION;
+        break;
+      case MB_ICONASTERISK:
+        iconId = IDI_ASTERISK;
+        break;
+      default:
+        break;
+    }
+    int textLeft = iconId ? 12 + 32 + 12 : 12;
+    int width = std::max<int>(textLeft + text.right + 12, buttons * 81 + 18);
+    int height = std::max<int>(text.bottom, iconId ? 32 : 0) + 24 + 23 + 12;
+    if (iconId) {
+      HWND icon = CreateWindow("Static", "", WS_CHILD | WS_VISIBLE | SS_ICON, 12, 12, 32, 32, dlg,
+                               reinterpret_cast<HMENU>(static_cast<intptr_t>(0xFFFE)), nullptr, nullptr);
+      SendMessage(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIcon(nullptr, iconId)), 0);
+    }
     RECT frame{0, 0, width, height};
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLong(dlg, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLong(dlg, GWL_EXSTYLE)));
     int fw = frame.right - frame.left, fh = frame.bottom - frame.top;
     SetWindowPos(dlg, nullptr, (GetSystemMetrics(SM_CXSCREEN) - fw) / 2,
                  (GetSystemMetrics(SM_CYSCREEN) - fh) / 2, fw, fh, SWP_NOZORDER | SWP_NOACTIVATE);
-    HWND label = CreateWindow("Static", spec->text.c_str(), WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 12, 12,
+    HWND label = CreateWindow("Static", spec->text.c_str(), WS_CHILD | WS_VISIBLE | SS_NOPREFIX, textLeft, 12,
                               text.right, text.bottom, dlg,
                               reinterpret_cast<HMENU>(static_cast<intptr_t>(0xFFFF)), nullptr, nullptr);
     SendMessage(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);

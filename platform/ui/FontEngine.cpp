@@ -7,7 +7,10 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <cstddef>
+#include <cstring>
 #include <tuple>
+#include <unordered_map>
 
 namespace skarn {
 
@@ -169,13 +172,41 @@ FontMetrics FontEngine::metrics(const LOGFONT& font) {
   return realise(font).metrics;
 }
 
+namespace {
+
+// Laid-out runs of text are asked for again and again while drawing and measuring; they are kept
+// (a bounded number of them) so each is shaped once.
+std::string runKey(const LOGFONT& font, std::string_view text) {
+  std::string key(reinterpret_cast<const char*>(&font), offsetof(LOGFONT, lfFaceName));
+  key.append(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE)).push_back('\0');
+  key.append(text);
+  return key;
+}
+
+struct Run {
+  PangoLayout* layout;
+  int width;
+};
+std::unordered_map<std::string, Run> g_runs;
+
+// Lock held.
+const Run& runFor(const LOGFONT& font, std::string_view text) {
+  std::string key = runKey(font, text);
+  if (auto it = g_runs.find(key); it != g_runs.end()) return it->second;
+  if (g_runs.size() >= 4096) {
+    for (auto& [k, run] : g_runs) g_object_unref(run.layout);
+    g_runs.clear();
+  }
+  PangoLayout* layout = layoutFor(realise(font), text);
+  return g_runs.emplace(std::move(key), Run{layout, pixelWidth(layout)}).first->second;
+}
+
+}  // namespace
+
 int FontEngine::width(const LOGFONT& font, std::string_view text) {
   if (text.empty()) return 0;
   std::lock_guard lock(g_mutex);
-  PangoLayout* layout = layoutFor(realise(font), text);
-  int w = pixelWidth(layout);
-  g_object_unref(layout);
-  return w;
+  return runFor(font, text).width;
 }
 
 std::vector<int> FontEngine::advances(const LOGFONT& font, std::string_view text,
@@ -210,11 +241,10 @@ void FontEngine::draw(cairo_t* cr, const LOGFONT& font, std::string_view text, i
                       uint32_t rgb) {
   if (text.empty()) return;
   std::lock_guard lock(g_mutex);
-  PangoLayout* layout = layoutFor(realise(font), text);
+  PangoLayout* layout = runFor(font, text).layout;
   cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
   cairo_move_to(cr, x, baseline);
   pango_cairo_show_layout_line(cr, pango_layout_get_line_readonly(layout, 0));
-  g_object_unref(layout);
 }
 
 std::string FontEngine::sanitise(std::string_view text) {

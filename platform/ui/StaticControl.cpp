@@ -106,6 +106,11 @@ void paint(HWND hwnd, StaticState& st) {
       break;
     case SS_ICON:
       paintBackground(hwnd, dc, WM_CTLCOLORSTATIC, rc);
+      if (st.image) {
+        int x = (style & SS_CENTERIMAGE) ? (rc.right - 32) / 2 : 0,
+            y = (style & SS_CENTERIMAGE) ? (rc.bottom - 32) / 2 : 0;
+        DrawIcon(dc, x, y, static_cast<HICON>(st.image));
+      }
       break;
     default: {
       paintBackground(hwnd, dc, WM_CTLCOLORSTATIC, rc);

@@ -416,7 +416,7 @@ int DrawTextEx(HDC hdc, LPSTR text, int length, LPRECT rect, UINT format, DRAWTE
   if (params) params->uiLengthDrawn = static_cast<UINT>(length < 0 ? std::strlen(text) : length);
 
   if (format & DT_CALCRECT) {
-    if (!(format & DT_WORDBREAK) || widest > limit) rect->right = rect->left + widest;
+    rect->right = rect->left + widest;  // narrowed to the text, or widened to its longest word
     if (params) rect->right += params->iLeftMargin + params->iRightMargin;
     rect->bottom = rect->top + totalHeight;
     return totalHeight;

@@ -36,7 +36,7 @@ std::vector<BYTE> bytesOf(std::initializer_list<int> values) {
 TEST(BlobField, SerialisesCountAndBytesAndComparesBytewise) {
   CQvBlobField empty;
   EXPECT_TRUE(empty.IsEmpty());
-  EXPECT_EQ(store(empty), bytesOf({0, 0, 0, 0}));
+  EXPECT_EQ(store(empty), bytesOf({64, 0, 1, 0, 0, 0, 0}));  // kind, empty flag, count
   CQvBlobField back(3, bytesOf({1, 2, 3}).data());
   load(back, store(empty));
   EXPECT_TRUE(back.IsEmpty());
@@ -47,7 +47,7 @@ TEST(BlobField, SerialisesCountAndBytesAndComparesBytewise) {
   EXPECT_EQ(b.CompareBytes(2, low.data()), 1);
   EXPECT_EQ(a.CompareBytes(1, low.data()), 1);
   EXPECT_EQ(a == b, 0);
-  EXPECT_EQ(store(a), bytesOf({2, 0, 0, 0, 0x01, 0x10}));
+  EXPECT_EQ(store(a), bytesOf({64, 0, 0, 2, 0, 0, 0, 0x01, 0x10}));
   load(b, store(a));
   EXPECT_EQ(a == b, 1);
 
@@ -59,7 +59,7 @@ TEST(BlobField, SerialisesCountAndBytesAndComparesBytewise) {
 TEST(BlobField, AFalseCountEndsInAnArchiveErrorNotAHugeAllocation) {
   CQvBlobField field;
   try {
-    load(field, bytesOf({0xFF, 0xFF, 0xFF, 0xFF, 1, 2}));
+    load(field, bytesOf({64, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 2}));
     FAIL() << "read past the data";
   } catch (CArchiveException* e) {
     EXPECT_EQ(e->m_cause, CArchiveException::endOfFile);
@@ -67,7 +67,7 @@ TEST(BlobField, AFalseCountEndsInAnArchiveErrorNotAHugeAllocation) {
   }
   CQvStringMapField map;
   try {
-    load(map, bytesOf({0xFF, 0xFF, 0xFF, 0x7F, 1, 'a', 1, 'b'}));
+    load(map, bytesOf({65, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 1, 'a', 1, 'b'}));
     FAIL() << "read past the data";
   } catch (CArchiveException* e) {
     e->Delete();
@@ -99,7 +99,7 @@ TEST(MapFields, KeysAreOrderedBytewiseAndCaseSensitive) {
   strings.SetData("A", "1");
   strings.SetData("a", "3");
   EXPECT_EQ(strings.GetCount(), 3);
-  EXPECT_EQ(store(strings), bytesOf({3, 0, 0, 0, 1, 'A', 1, '1', 1, 'a', 1, '3', 1, 'b', 1, '2'}));
+  EXPECT_EQ(store(strings), bytesOf({65, 0, 0, 3, 0, 0, 0, 1, 'A', 1, '1', 1, 'a', 1, '3', 1, 'b', 1, '2'}));
   CQvStringMapField back;
   back.SetData("stale", "x");
   load(back, store(strings));
@@ -116,13 +116,15 @@ TEST(MapFields, KeysAreOrderedBytewiseAndCaseSensitive) {
 
   CQvDwordMapField dwords;
   dwords.SetData("n", 0x01020304);
-  EXPECT_EQ(store(dwords), bytesOf({1, 0, 0, 0, 1, 'n', 4, 3, 2, 1}));
+  EXPECT_EQ(store(dwords), bytesOf({66, 0, 0, 1, 0, 0, 0, 1, 'n', 4, 3, 2, 1}));
   DWORD n = 0;
   CQvDwordMapField dwordsBack;
   load(dwordsBack, store(dwords));
   EXPECT_EQ(dwordsBack.GetData("n", &n), 0);
   EXPECT_EQ(n, 0x01020304u);
   EXPECT_EQ(dwordsBack.Assign(strings), -1);
+  EXPECT_EQ(dwordsBack.Compare(dwords), 0);
+  EXPECT_EQ(back.Compare(strings), 1);
 }
 
 TEST(MapFields, ABlobOfSizeZeroRemovesTheName) {
@@ -135,7 +137,7 @@ TEST(MapFields, ABlobOfSizeZeroRemovesTheName) {
   EXPECT_EQ(size, 3u);
   EXPECT_EQ(data[2], 7);
   EXPECT_EQ(blobs.IsDataDifferent("Pic", 3, pic.data()), 0);
-  EXPECT_EQ(store(blobs), bytesOf({1, 0, 0, 0, 3, 'P', 'i', 'c', 3, 0, 0, 0, 9, 8, 7}));
+  EXPECT_EQ(store(blobs), bytesOf({67, 0, 0, 1, 0, 0, 0, 3, 'P', 'i', 'c', 64, 0, 0, 3, 0, 0, 0, 9, 8, 7}));
 
   CQvBlobMapField copy;
   EXPECT_EQ(copy.Assign(blobs), 0);

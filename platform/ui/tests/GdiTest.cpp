@@ -273,8 +273,8 @@ TEST(Gdi, DrawTextLaysOutAgainstMeasuredExtents) {
   RECT wrap{0, 0, word.cx + 2, 0};
   DrawText(dc, "alpha beta gamma", -1, &wrap, DT_WORDBREAK | DT_CALCRECT);
   EXPECT_EQ(wrap.bottom, 3 * tm.tmHeight);
-  EXPECT_EQ(wrap.right, word.cx + 2);
-  RECT tooNarrow{0, 0, 5, 0};  // a word wider than the rectangle widens it
+  EXPECT_EQ(wrap.right, word.cx);  // narrowed to the widest line
+  RECT tooNarrow{0, 0, 5, 0};      // a word wider than the rectangle widens it
   DrawText(dc, "alpha", -1, &tooNarrow, DT_WORDBREAK | DT_CALCRECT);
   SIZE alpha{};
   GetTextExtentPoint32(dc, "alpha", 5, &alpha);

@@ -170,3 +170,25 @@ TEST_F(TaskDeskTest, TaskMovesEndToEndThroughASiteFile) {
 }
 
 }  // namespace
+
+TEST_F(TaskDeskTest, DesktopBlobIsKeptInItsOwnFieldBesideTheCompletionDate) {
+  std::unique_ptr<CTodoRecord> record = Append("Pack");
+  ASSERT_EQ(record->SetCompleted(TRUE, TRUE), 0);
+  const __int64 completed = record->GetCompleteDate();
+  SmartPtr<CToDoDescriptor> task(new CToDoDescriptor);
+  agent->GetDescription(task.get(), record.get());
+  const unsigned char bytes[] = {0x00, 0x01, 0xFE, 0x7F};
+  task->SetToDoBlob(SmartPtr<CBlobPrimitive>(new CBlobPrimitive(bytes, sizeof bytes)));
+  EXPECT_TRUE(agent->PutModifyDescription(task.get(), record.get()));
+
+  DWORD size = 0;
+  BYTE* data = nullptr;
+  ASSERT_EQ(record->GetField(eTodoBlob, size, data), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(data), size),
+            std::string(reinterpret_cast<const char*>(bytes), 4));
+  EXPECT_EQ(record->GetCompleteDate(), completed);
+  SmartPtr<CToDoDescriptor> again(new CToDoDescriptor);
+  agent->GetDescription(again.get(), record.get());
+  ASSERT_TRUE(again->GetToDoBlob().Exists());
+  EXPECT_EQ(again->GetToDoBlob()->GetBlobLength(), 4u);
+}

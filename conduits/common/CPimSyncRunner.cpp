@@ -1,0 +1,500 @@
+// The run: data format, forced slow synchronisation, tables and handheld database, and the
+// record helpers the modes share.
+#include "conduits/common/CPimSyncRunner.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "outside/tabula50/TabulaGlue.h"
+#include "outside/tuvoutility/DataFormat.h"
+#include "platform/base/Files.h"
+#include "platform/base/Registry.h"
+
+namespace {
+
+constexpr DWORD kAddr = MakeCreator('a', 'd', 'd', 'r'), kDate = MakeCreator('d', 'a', 't', 'e'),
+                kMemo = MakeCreator('m', 'e', 'm', 'o'), kTodo = MakeCreator('t', 'o', 'd', 'o');
+constexpr DWORD kKAdd = MakeCreator('K', 'A', 'd', 'd'), kKDat = MakeCreator('K', 'D', 'a', 't'),
+                kKMem = MakeCreator('K', 'M', 'e', 'm'), kKTod = MakeCreator('K', 'T', 'o', 'd');
+constexpr const char* kForceSlowValue = "ForceSlowSync";
+
+}  // namespace
+
+CPimSyncRunner::CPimSyncRunner(ConduitCallback callback, const ConduitSessionProperties& properties,
+                               HINSTANCE language, std::unique_ptr<CRecordConverter> converter)
+    : CSyncRunner(callback, properties, language), m_converter(std::move(converter)) {
+  m_converter->SetLog(&m_log);
+}
+
+CPimSyncRunner::~CPimSyncRunner() = default;
+
+CString CPimSyncRunner::TablePath() const {
+  return CString(m_properties.userFolder) + m_properties.fileName;
+}
+
+CString CPimSyncRunner::BackupPath() const {
+  // The extension is taken from the file name only, never from a dot in a folder name.
+  std::string name = m_properties.fileName;
+  size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name.erase(dot);
+  return CString(m_properties.userFolder) + name.c_str() + ".bak";
+}
+
+int CPimSyncRunner::DetermineDataFormat() {
+  m_dataFormat = "ZEV_Classic";
+  const char* probe = nullptr;
+  switch (m_properties.creator) {
+    case kDate:
+      probe = "Calendar-KDat";
+      break;
+    case kMemo:
+      probe = "Memos-KMem";
+      break;
+    case kTodo:
+      probe = "Tasks-KTod";
+      break;
+    case kAddr:
+      probe = "Contacts-KAdd";
+      break;
+    case kKAdd:
+    case kKDat:
+    case kKMem:
+    case kKTod:
+      m_dataFormat = "2";
+      return 0;
+    default:
+      return 0;
+  }
+  BYTE handle = 0;
+  if (SyncOpenDatabaseByName(probe, 0, &handle, kOpenRead) == 0) {
+    SyncCloseDBEx(handle, 0);
+    m_dataFormat = "2";
+  }
+  return 0;
+}
+
+CString CPimSyncRunner::ForceSlowKey() const {
+  const char* leaf = nullptr;
+  switch (m_properties.creator) {
+    case kAddr:
+    case kKAdd:
+      leaf = "addr";
+      break;
+    case kDate:
+    case kKDat:
+      leaf = "date";
+      break;
+    case kMemo:
+    case kKMem:
+      leaf = "memo";
+      break;
+    case kTodo:
+    case kKTod:
+      leaf = "todo";
+      break;
+    default:
+      return CString();
+  }
+  // The user name becomes one key name: no separators, nothing empty.
+  std::string user(m_properties.userName, strnlen(m_properties.userName, sizeof m_properties.userName));
+  if (user.empty() || user.find('\\') != std::string::npos || user.find('/') != std::string::npos)
+    return CString();
+  return CString(("Software\\Tuvo\\PIM Conduits\\" + user + "\\" + leaf).c_str());
+}
+
+bool CPimSyncRunner::ReadForcedSlow() const {
+  CString key = ForceSlowKey();
+  HKEY k;
+  if (key.IsEmpty() || RegOpenKeyEx(HKEY_CURRENT_USER, key, 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
+  DWORD value = 0, size = sizeof value, type = 0;
+  LONG rc = RegQueryValueEx(k, kForceSlowValue, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+  RegCloseKey(k);
+  return rc == ERROR_SUCCESS && type == REG_DWORD && value != 0;
+}
+
+void CPimSyncRunner::ClearForcedSlow() const {
+  CString key = ForceSlowKey();
+  HKEY k;
+  if (key.IsEmpty() || RegOpenKeyEx(HKEY_CURRENT_USER, key, 0, KEY_WRITE, &k) != ERROR_SUCCESS) return;
+  DWORD zero = 0;
+  RegSetValueEx(k, kForceSlowValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&zero), sizeof zero);
+  RegCloseKey(k);
+}
+
+int CPimSyncRunner::Run() {
+  if (LONG rc = SyncReadSystemInfo(&m_systemInfo)) return rc;
+  if (OsMajor() > 5) return 0;
+  DetermineDataFormat();
+  m_converter->SetDataFormat(m_dataFormat);
+  DWORD c = m_properties.creator;
+  if (m_dataFormat == "2" && (c == kAddr || c == kDate || c == kMemo || c == kTodo)) {
+    // The newer database has its own conduit; the user's format is still recorded.
+    SetDesktopDataFormat(m_properties.userName, m_dataFormat);
+    return 0;
+  }
+  bool forced = false;
+  if (m_properties.syncType != kSyncDoNothing && (forced = ReadForcedSlow())) {
+    m_properties.syncType = kSyncSlow;
+    m_properties.firstSyncMode = 2;
+  }
+  int result;
+  if (m_properties.syncType <= 3)
+    result = SyncDatabases();
+  else if (m_properties.syncType == kSyncDoNothing)
+    result = DoNothingSync();
+  else
+    result = kTypeNotHandled;
+  if (result == 0 && forced) ClearForcedSlow();
+  SetDesktopDataFormat(m_properties.userName, m_dataFormat);
+  return result;
+}
+
+int CPimSyncRunner::SyncDatabases() {
+  int endActivity = CSyncLog::kEndOk;
+  DWORD session = 0;
+  if (LONG rc = SyncBeginConduitSession(&session)) return rc;
+  m_log.Raw(CSyncLog::kStart, "");
+  m_appInfo = HandheldAppInfoBlock{};
+  int result = 0;
+  while (m_databaseIndex < m_databaseCount && result == 0) {
+    m_tablesOpen = false;
+    result = OpenDesktopTables();
+    if (result == 0) result = OpenHandheldDatabase();
+    if (result == 0) result = ReadCategoryBlock();
+    if (result == 0) {
+      m_tablesOpen = true;
+      PrepareFirstSync();
+      DWORD type = m_properties.syncType;
+      BOOL changed = m_dataFormat == "2"
+                         ? m_converter->ExchangeNewerLabels(m_appInfo, m_main.get(), int(type),
+                                                            int(m_properties.firstSyncMode))
+                         : m_converter->ExchangeClassicLabels(m_appInfo, m_main.get(), int(type),
+                                                              int(m_properties.firstSyncMode));
+      if (changed) result = SyncWriteAppInfoBlock(m_handle, &m_appInfo);
+      if (result == 0) result = SyncCategories();
+    }
+    if (result == 0) {
+      switch (m_properties.syncType) {
+        case kSyncHandheldOverwrites:
+          result = HandheldOverwritesDesktop();
+          break;
+        case kSyncDesktopOverwrites:
+          result = DesktopOverwritesHandheld();
+          break;
+        case kSyncFast:
+          result = FastSync();
+          break;
+        case kSyncSlow:
+          result = SlowSync();
+          break;
+      }
+    }
+    if (result == 0 && m_properties.syncType <= kSyncSlow) result = RestoringCountCheck();
+    // The checks below read the tables only when they opened, and never replace an earlier
+    // error by their own answer.
+    if (m_tablesOpen && (result == 0 || !IsCommsError(result))) {
+      int counted = ReportingCountCheck(endActivity);
+      if (result == 0) result = counted;
+    }
+    if (m_tablesOpen && (result == 0 || !IsCommsError(result)) && ApplyDisplayOrder() != 0)
+      m_log.Failure(CSyncLog::kNotSorted);
+    if (m_tablesOpen && (result == 0 || result == kLinkWriteFailed || result == kLinkMemoryFull)) {
+      if (ArchiveRecords() != 0) m_log.Failure(CSyncLog::kNotArchived);
+      if (SaveTable(m_main.get(), TablePath(), TRUE, FALSE) != 0) {
+        m_log.Failure(CSyncLog::kSaveFailed);
+        endActivity = CSyncLog::kEndErrors;
+      } else {
+        if (SyncResetDatabaseSyncFlags(m_handle) != 0) endActivity = CSyncLog::kEndErrors;
+        RefreshBackupFile();
+      }
+    }
+    if (!IsCommsError(result) && m_handle) {
+      SyncCloseDatabase(m_handle);
+      m_handle = 0;
+    }
+    ++m_databaseIndex;
+  }
+  if (result == kLinkNotFound && m_properties.syncType == kSyncHandheldOverwrites) result = 0;
+  if (result != 0) endActivity = CSyncLog::kEndErrors;
+  m_log.Raw(endActivity, Title());
+  if (!IsCommsError(result)) SyncEndConduitSession(session);
+  return result;
+}
+
+void CPimSyncRunner::RefreshBackupFile() {
+  CString path = TablePath(), backup = BackupPath();
+  if (backup == path) return;
+  CopyFile(path, backup, FALSE);
+}
+
+int CPimSyncRunner::CreateDesktopTable(std::unique_ptr<CDbTable>* table) {
+  if (!table || !*table) return -1;
+  int type = 3;
+  ToggleDataFormat(m_dataFormat, &type, TRUE);
+  (*table)->SetDeviceType(type);
+  return 0;
+}
+
+void CPimSyncRunner::SetArchiveExtension() {}
+
+void CPimSyncRunner::PurgeDeletedDesktopRecords() {
+  if (m_main) m_main->PurgeDeletedRecords();
+}
+
+int CPimSyncRunner::ApplyDisplayOrder() {
+  return 0;
+}
+
+int CPimSyncRunner::OpenDesktopTables() {
+  m_main.reset();
+  if (CreateDesktopTable(&m_main) != 0 || !m_main) return -1;
+  m_deviceType = 3;
+  ToggleDataFormat(m_dataFormat, &m_deviceType, TRUE);
+  if (m_properties.syncType != kSyncHandheldOverwrites) {
+    int rc = OpenTable(m_main.get(), TablePath(), TRUE);
+    if (rc == 0) {
+      if (!m_main->IsPreTundrel()) m_main->MapTable(m_deviceType);
+    } else if (rc == -2) {
+      if (m_properties.syncType <= kSyncSlow) m_properties.syncType = kSyncHandheldOverwrites;
+    } else {
+      return kNoDesktopTable;
+    }
+  }
+  NumberAddedRecords();
+  m_archive.reset();
+  if (CreateDesktopTable(&m_archive) != 0 || !m_archive) return kNoDesktopTable;
+  SetArchiveExtension();
+  m_backup.reset();
+  if (m_properties.syncType <= kSyncSlow && (CreateDesktopTable(&m_backup) != 0 || !m_backup))
+    return kNoDesktopTable;
+  return 0;
+}
+
+int CPimSyncRunner::OpenHandheldDatabase() {
+  if (m_handheldTable) m_handheldTable->DestroyFieldArray();
+  const char* name = DatabaseName();
+  LONG rc = SyncOpenDatabaseByName(name, 0, &m_handle, kOpenReadWrite);
+  if (rc == kLinkNotFound && m_properties.syncType != kSyncHandheldOverwrites) {
+    HandheldDbCreateBlock create{};
+    create.creator = m_properties.creator;
+    create.card = m_properties.createCard;
+    if (name) std::strncpy(create.name, name, sizeof create.name - 1);
+    create.type = m_properties.createType;
+    rc = SyncCreateDatabase(&create);
+    if (rc == 0) m_handle = create.handle;
+  }
+  if (rc) return rc;
+  m_handheldTable.reset();
+  if (CreateDesktopTable(&m_handheldTable) != 0 || !m_handheldTable) {
+    SyncCloseDatabase(m_handle);
+    m_handle = 0;
+    return kNoHandheldTable;
+  }
+  return 0;
+}
+
+int CPimSyncRunner::ReadCategoryBlock() {
+  m_handheldCategories = std::make_unique<CDbCatMgr>();
+  m_appInfoBuffer.assign(0x4000, 0);
+  m_appInfo = HandheldAppInfoBlock{};
+  m_appInfo.bufferSize = 0x4000;
+  m_appInfo.buffer = m_appInfoBuffer.data();
+  if (const char* name = DatabaseName()) std::strncpy(m_appInfo.name, name, sizeof m_appInfo.name - 1);
+  int rc = SyncReadAppInfoBlock(m_handle, &m_appInfo);
+  if (rc == 0) rc = m_converter->DecodeCategories(m_appInfo, *m_handheldCategories);
+  m_handheldCategories->SetDirty(FALSE);
+  if (CDbCatMgr* side = m_handheldTable->GetCategoryManager()) side->CopyCatMgr(*m_handheldCategories);
+  return rc;
+}
+
+void CPimSyncRunner::PrepareFirstSync() {
+  if (m_properties.firstSyncMode == 2 && m_main) {
+    std::unique_ptr<CDbRecord> record(m_main->ConstructRecord());
+    CDbIterator it(m_main.get());
+    for (DWORD id : RecordIds(m_main.get())) {
+      if (it.FindByRecordID(id, record.get()) != 0) continue;
+      if (OsMajor() < 2) {
+        GiveLocalId(*record);
+        SetStatus(*record, eStatusNew);
+      } else if (Status(*record) == 0) {
+        SetStatus(*record, eStatusModified);
+      }
+    }
+  }
+  if (m_properties.firstSyncMode == 1 && m_properties.syncType == kSyncFast)
+    m_properties.syncType = kSyncSlow;
+}
+
+// Record helpers.
+
+std::vector<DWORD> CPimSyncRunner::RecordIds(CDbTable* table) {
+  std::vector<DWORD> ids;
+  if (!table) return ids;
+  ids.reserve(size_t(table->GetRecordCount()));
+  for (const auto& row : table->store().rows()) ids.push_back(row.id);
+  return ids;
+}
+
+int CPimSyncRunner::Status(const CDbRecord& record) const {
+  return IsPending(record) ? kStatusPending : record.GetStatus();
+}
+
+void CPimSyncRunner::SetStatus(CDbRecord& record, int status) {
+  if (status == kStatusPending) {
+    m_pending.insert(record.GetRecordID());
+    record.SetStatus(0);
+    return;
+  }
+  m_pending.erase(record.GetRecordID());
+  record.SetStatus(status);
+}
+
+void CPimSyncRunner::GiveLocalId(CDbRecord& record) {
+  bool pending = m_pending.erase(record.GetRecordID()) != 0;
+  CDbTable* table = record.GetTable();
+  while (table->store().indexOfId(m_nextLocalId) >= 0) ++m_nextLocalId;
+  record.SetRecordID(m_nextLocalId++);
+  if (pending) m_pending.insert(record.GetRecordID());
+}
+
+void CPimSyncRunner::AdoptHandheldId(CDbRecord& record, DWORD id) {
+  if (record.GetRecordID() == id) return;
+  CDbTable* table = record.GetTable();
+  if (table->store().indexOfId(id) >= 0) {
+    std::unique_ptr<CDbRecord> other(table->ConstructRecord());
+    CDbIterator it(table);
+    if (it.FindByRecordID(id, other.get()) == 0) GiveLocalId(*other);
+  }
+  bool pending = m_pending.erase(record.GetRecordID()) != 0;
+  record.SetRecordID(id);
+  if (pending) m_pending.insert(id);
+}
+
+void CPimSyncRunner::NumberAddedRecords() {
+  if (!m_main) return;
+  for (const auto& row : m_main->store().rows())
+    if (row.id >= m_nextLocalId) m_nextLocalId = row.id + 1;
+  std::unique_ptr<CDbRecord> record(m_main->ConstructRecord());
+  CDbIterator it(m_main.get());
+  for (DWORD id : RecordIds(m_main.get()))
+    if (!IsLocalRecordId(id) && it.FindByRecordID(id, record.get()) == 0 && record->GetStatus() == eStatusNew)
+      GiveLocalId(*record);
+}
+
+void CPimSyncRunner::ClearRecord(CDbRecord& record) {
+  int count = record.GetTable()->GetFieldCount();
+  for (int field = eDbPrivate; field < count; ++field) record.ResetField(field);
+}
+
+bool CPimSyncRunner::SameOnHandheld(CDbRecord& a, CDbRecord& b) {
+  m_compareA.resize(kRecordBufferSize);
+  m_compareB.resize(kRecordBufferSize);
+  HandheldRecordBlock x{}, y{};
+  x.bufferSize = y.bufferSize = kRecordBufferSize;
+  x.buffer = m_compareA.data();
+  y.buffer = m_compareB.data();
+  if (m_converter->WriteRecord(a, x) != 0 || m_converter->WriteRecord(b, y) != 0) return false;
+  constexpr BYTE kCompared = kAttrPrivate;
+  return x.dataSize == y.dataSize && x.category == y.category &&
+         (x.attributes & kCompared) == (y.attributes & kCompared) &&
+         std::memcmp(x.buffer, y.buffer, x.dataSize) == 0;
+}
+
+void CPimSyncRunner::BackupCheck(CDbRecord& handheld, CDbRecord& backup, bool inBackup) {
+  if (!inBackup || !SameOnHandheld(handheld, backup)) handheld.SetStatus(eStatusModified);
+}
+
+int CPimSyncRunner::AddRecordToTable(CDbRecord& record, CDbTable* table) {
+  record.SetStatus(0);
+  m_pending.erase(record.GetRecordID());
+  record.SetArchiveBit(FALSE);
+  int rc = kAddRecordFailed;
+  if (table) {
+    std::unique_ptr<CDbRecord> added(table->ConstructRecord());
+    int placement = record.GetPlacement();
+    if (added && added->Assign(record, FALSE) == 0 &&
+        table->AppendRecord(added.get(), record.GetRecordID(), 0,
+                            placement < 0 ? TABULA_NO_PLACEMENT : placement) == 0)
+      rc = 0;
+  }
+  if (rc) m_log.Failure(CSyncLog::kCopyToDesktopFailed, FormatRecordForLog(record));
+  return rc;
+}
+
+int CPimSyncRunner::WriteHandheldRecord(CDbRecord& record, bool isNew) {
+  // One buffer serves every call: readers and writers are bounded by the data size, so it need
+  // not be cleared between records.
+  if (m_recordBuffer.size() != m_recordBufferSize) m_recordBuffer.resize(m_recordBufferSize);
+  if (m_recordBuffer.size() != m_recordBufferSize) return isNew ? kNoNewWriteBuffer : kNoChangedWriteBuffer;
+  HandheldRecordBlock block{};
+  block.handle = m_handle;
+  block.bufferSize = m_recordBufferSize;
+  block.buffer = m_recordBuffer.data();
+  if (m_converter->WriteRecord(record, block) != 0) return kWriteConversionFailed;
+  if (isNew) block.recordId = 0;
+  bool sentAsNew = block.recordId == 0;
+  if (LONG rc = SyncWriteHandheldRecord(&block)) return rc;
+  if (sentAsNew) AdoptHandheldId(record, block.recordId);
+  return 0;
+}
+
+int CPimSyncRunner::WriteNewHandheldRecord(CDbRecord& record) {
+  return WriteHandheldRecord(record, true);
+}
+
+int CPimSyncRunner::WriteChangedHandheldRecord(CDbRecord& record) {
+  return WriteHandheldRecord(record, false);
+}
+
+int CPimSyncRunner::DeleteHandheldRecord(CDbRecord& record) {
+  if (IsLocalRecordId(record.GetRecordID())) return 0;
+  HandheldRecordBlock block{};
+  block.handle = m_handle;
+  block.recordId = record.GetRecordID();
+  LONG rc = SyncDeleteHandheldRecord(&block);
+  if (rc && IsCommsError(rc)) {
+    m_log.Failure(CSyncLog::kDeleteFailed, FormatRecordForLog(record));
+    return rc;
+  }
+  return 0;
+}
+
+int CPimSyncRunner::ReadHandheldRecord(CDbRecord& working, bool byIndex, WORD index) {
+  // One buffer serves every call: readers and writers are bounded by the data size, so it need
+  // not be cleared between records.
+  if (m_recordBuffer.size() != m_recordBufferSize) m_recordBuffer.resize(m_recordBufferSize);
+  if (m_recordBuffer.size() != m_recordBufferSize) return kNoRecordBuffer;
+  HandheldRecordBlock block{};
+  block.handle = m_handle;
+  block.index = index;
+  block.bufferSize = m_recordBufferSize;
+  block.buffer = m_recordBuffer.data();
+  LONG rc = byIndex ? SyncReadRecordAtIndex(&block) : SyncReadNextChangedRecord(&block);
+  if (rc) return rc;
+  ClearRecord(working);
+  int converted = m_converter->ReadRecord(working, block);
+  if (converted == CRecordConverter::kMalformedRecord) {
+    // A record the handheld should never have sent: logged and left out of this run.
+    ++m_skippedRecords;
+    char text[64];
+    std::snprintf(text, sizeof text, "       (handheld record %u)", unsigned(block.recordId));
+    m_log.Failure(CSyncLog::kCopyToDesktopFailed, CString(text));
+    return kSkipRecord;
+  }
+  return CheckConversionResult(converted, working) ? kReadConversionFailed : 0;
+}
+
+int CPimSyncRunner::EndOfReads(LONG code) {
+  if (code == kLinkNotFound) return 0;
+  m_log.Failure(CSyncLog::kReadFailed);
+  // A broken connection ends the run: the handheld's remaining changes were never read.
+  return IsCommsError(code) ? code : 0;
+}
+
+int CPimSyncRunner::CheckConversionResult(int result, CDbRecord&) {
+  return result;
+}
+
+CString CPimSyncRunner::FormatRecordForLog(CDbRecord&) {
+  return CString();
+}

@@ -1,0 +1,124 @@
+// The run of a record conduit: the desktop table with its archive and backup tables, the
+// handheld database and its categories, the four synchronisation modes and the record decisions.
+//
+// Record ids: the desktop table numbers every record itself; records that have not reached the
+// handheld carry ids from kLocalRecordIdBase up (the handheld's ids are 24-bit) and are sent as
+// new records. "Pending" (to leave the desktop without a handheld delete) is a mark the run
+// keeps beside the table's statuses.
+#pragma once
+
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "conduits/common/CRecordConverter.h"
+#include "conduits/common/CSyncRunner.h"
+#include "outside/tabula50/CDbIterator.h"
+
+constexpr int kStatusPending = 8;
+
+class CPimSyncRunner : public CSyncRunner {
+ public:
+  static constexpr WORD kRecordBufferSize = 0xFFFF;
+
+  CPimSyncRunner(ConduitCallback callback, const ConduitSessionProperties& properties, HINSTANCE language,
+                 std::unique_ptr<CRecordConverter> converter);
+
+  int SyncDatabases() override;
+  ~CPimSyncRunner() override;
+  int Run() override;
+
+  virtual int CreateDesktopTable(std::unique_ptr<CDbTable>* table);
+  virtual void SetArchiveExtension();
+  virtual void PurgeDeletedDesktopRecords();
+  virtual int ApplyDisplayOrder();
+  virtual void PrepareFirstSync();
+  virtual int ArchiveRecords();
+  virtual int SendDesktopChanges();
+  virtual int SyncRecord(CDbRecord& handheld, CDbRecord& desktop, CDbRecord& backup);
+  virtual CString FormatRecordForLog(CDbRecord& record);
+  virtual int CheckConversionResult(int result, CDbRecord& record);
+
+  // The four modes.
+  int HandheldOverwritesDesktop();
+  int DesktopOverwritesHandheld();
+  int FastSync();
+  int SlowSync();
+
+  const CString& DataFormat() const { return m_dataFormat; }
+  CDbTable* MainTable() { return m_main.get(); }
+  CRecordConverter& Converter() { return *m_converter; }
+  // The table file and its backup (the file name's extension replaced by ".bak").
+  CString TablePath() const;
+  CString BackupPath() const;
+  // The key of the forced-slow flag under HKEY_CURRENT_USER; empty when there is none.
+  CString ForceSlowKey() const;
+
+ protected:
+  int DetermineDataFormat();
+  bool ReadForcedSlow() const;
+  void ClearForcedSlow() const;
+  int OpenDesktopTables();
+  int OpenHandheldDatabase();
+  int ReadCategoryBlock();
+  int SyncCategories();
+  int RestoringCountCheck();
+  int ReportingCountCheck(int& endActivity);
+  void RefreshBackupFile();
+
+  // Record operations.
+  int AddRecordToTable(CDbRecord& record, CDbTable* table);
+  int WriteNewHandheldRecord(CDbRecord& record);
+  int WriteChangedHandheldRecord(CDbRecord& record);
+  int WriteHandheldRecord(CDbRecord& record, bool isNew);
+  int DeleteHandheldRecord(CDbRecord& record);
+  // Reads a handheld record (by index, or the next changed one) into the working record. 0 and
+  // converted; kSkipRecord for a malformed record (logged); else the read's or the conversion's
+  // code.
+  int ReadHandheldRecord(CDbRecord& working, bool byIndex, WORD index);
+  static constexpr int kSkipRecord = -2;
+  // Logs a read that ended a record loop; a communication error becomes the loop's result.
+  int EndOfReads(LONG code);
+
+  // Statuses with the pending mark.
+  int Status(const CDbRecord& record) const;
+  void SetStatus(CDbRecord& record, int status);
+  bool IsPending(const CDbRecord& record) const { return m_pending.count(record.GetRecordID()) != 0; }
+  static bool IsChanged(int status) { return (status & (eStatusNew | eStatusModified)) != 0; }
+  // Gives the record a desktop number of its own (it is to reach the handheld as a new record).
+  void GiveLocalId(CDbRecord& record);
+  // Gives the record the id the handheld chose, moving any other record that holds it.
+  void AdoptHandheldId(CDbRecord& record, DWORD id);
+  void NumberAddedRecords();
+  // True when the two records give the same handheld record (texts, flags, category).
+  bool SameOnHandheld(CDbRecord& a, CDbRecord& b);
+  void BackupCheck(CDbRecord& handheld, CDbRecord& backup, bool inBackup);
+  // Clears the working record's fields before a conversion, so nothing of the previous record
+  // stays in it.
+  static void ClearRecord(CDbRecord& record);
+  std::vector<DWORD> RecordIds(CDbTable* table);
+
+  // Categories.
+  void AddCategoryToHandheld(int desktopId, const CString& name, COLORREF colour);
+  int DeleteHandheldCategory(int id);
+
+  std::unique_ptr<CRecordConverter> m_converter;
+  std::unique_ptr<CDbTable> m_main;
+  std::unique_ptr<CDbTable> m_archive;
+  std::unique_ptr<CDbTable> m_backup;
+  std::unique_ptr<CDbTable> m_handheldTable;
+  std::unique_ptr<CDbCatMgr> m_handheldCategories;
+  CString m_archiveExtension;
+  WORD m_recordBufferSize = kRecordBufferSize;
+  CString m_dataFormat;
+  int m_deviceType = 3;
+
+ private:
+  std::unordered_set<DWORD> m_pending;
+  DWORD m_nextLocalId = kLocalRecordIdBase;
+  std::vector<BYTE> m_recordBuffer;
+  std::vector<BYTE> m_compareA, m_compareB;
+  bool m_tablesOpen = false;
+  bool m_backupReadable = true;
+  int m_skippedRecords = 0;
+};

@@ -1,0 +1,287 @@
+// The four synchronisation modes, the record decisions and the sending of desktop changes.
+#include <cstring>
+
+#include "conduits/common/CPimSyncRunner.h"
+#include "outside/tabula50/TabulaGlue.h"
+#include "platform/base/Files.h"
+
+namespace {
+
+// The working handheld record: one record appended to the handheld-side table.
+std::unique_ptr<CDbRecord> appendWorkingRecord(CDbTable* table) {
+  if (!table) return nullptr;
+  table->DestroyFieldArray();  // a mode run again (count repair) starts from an empty table
+  std::unique_ptr<CDbRecord> record(table->ConstructRecord());
+  if (!record || table->AppendRecord(record.get(), 0, 1, TABULA_NO_PLACEMENT) != 0) return nullptr;
+  return record;
+}
+
+}  // namespace
+
+int CPimSyncRunner::HandheldOverwritesDesktop() {
+  auto h = appendWorkingRecord(m_handheldTable.get());
+  if (!h) return kNoHandheldTable;
+  m_skippedRecords = 0;
+  int result = 0;
+  for (WORD index = 0; result == 0; ++index) {
+    int rc = ReadHandheldRecord(*h, true, index);
+    if (rc == kSkipRecord) continue;
+    if (rc == kReadConversionFailed || rc == kNoRecordBuffer) {
+      result = rc;
+      break;
+    }
+    if (rc) {
+      result = EndOfReads(rc);
+      break;
+    }
+    if (h->IsArchived())
+      result = AddRecordToTable(*h, m_archive.get());
+    else if (!(h->GetStatus() & eStatusDeleted))
+      result = AddRecordToTable(*h, m_main.get());
+    if (index == 0xFFFF) break;
+  }
+  if (result == 0 && SyncPurgeDeletedRecords(m_handle) != 0) m_log.Failure(CSyncLog::kPurgeFailed);
+  return result;
+}
+
+int CPimSyncRunner::DesktopOverwritesHandheld() {
+  if (!m_main) return kNoDesktopTable;
+  std::unique_ptr<CDbRecord> d(m_main->ConstructRecord());
+  if (!d) return kNoDesktopTable;
+  if (SyncDeleteAllHandheldRecords(m_handle) != 0) return kEmptyHandheldFailed;
+  CDbIterator it(m_main.get());
+  int result = 0;
+  for (DWORD id : RecordIds(m_main.get())) {
+    if (result != 0) break;
+    if (it.FindByRecordID(id, d.get()) != 0) continue;
+    if (d->IsArchived()) {
+      result = AddRecordToTable(*d, m_archive.get());
+      if (result == 0) SetStatus(*d, eStatusDeleted);
+    } else if (!(d->GetStatus() & eStatusDeleted)) {
+      SetStatus(*d, 0);
+      result = WriteNewHandheldRecord(*d);
+      if (result != 0) {
+        // The handheld was emptied: a record that did not reach it is new to it.
+        GiveLocalId(*d);
+        SetStatus(*d, eStatusNew);
+        m_log.Failure(CSyncLog::kCopyToHandheldFailed, FormatRecordForLog(*d), OsMajor());
+      }
+    }
+  }
+  if (result == 0) m_main->PurgeDeletedRecords();
+  return result;
+}
+
+int CPimSyncRunner::FastSync() {
+  CString backupPath = BackupPath();
+  bool skipLoop = false;
+  m_backupReadable = true;
+  if (m_backup && PathFileExists(backupPath)) {
+    if (OpenTable(m_backup.get(), backupPath, TRUE) != 0) {
+      skipLoop = true;
+      m_backupReadable = false;
+    }
+  }
+  auto h = appendWorkingRecord(m_handheldTable.get());
+  if (!h) return kNoHandheldTable;
+  std::unique_ptr<CDbRecord> d(m_main ? m_main->ConstructRecord() : nullptr);
+  if (!d) return kNoDesktopTable;
+  std::unique_ptr<CDbRecord> b(m_backup ? m_backup->ConstructRecord() : nullptr);
+  if (!b) return kNoBackupRecord;
+  int result = 0;
+  while (!skipLoop && result == 0) {
+    int rc = ReadHandheldRecord(*h, false, 0);
+    if (rc == kSkipRecord) continue;
+    if (rc == kReadConversionFailed || rc == kNoRecordBuffer) {
+      result = rc;
+      break;
+    }
+    if (rc) {
+      result = EndOfReads(rc);
+      break;
+    }
+    result = SyncRecord(*h, *d, *b);
+  }
+  if (result == 0) result = SendDesktopChanges();
+  // A backup that could not be read is never written over.
+  if (m_backupReadable) SaveTable(m_backup.get(), backupPath, TRUE, FALSE);
+  return result;
+}
+
+int CPimSyncRunner::SlowSync() {
+  CString backupPath = BackupPath();
+  m_backupReadable = true;
+  if (m_backup) {
+    int rc = OpenTable(m_backup.get(), backupPath, TRUE);
+    m_backupReadable = rc == 0 || rc == -2;
+  }
+  auto h = appendWorkingRecord(m_handheldTable.get());
+  if (!h) return kNoHandheldTable;
+  std::unique_ptr<CDbRecord> d(m_main ? m_main->ConstructRecord() : nullptr);
+  if (!d) return kNoDesktopTable;
+  std::unique_ptr<CDbRecord> b(m_backup ? m_backup->ConstructRecord() : nullptr);
+  if (!b) return kNoBackupRecord;
+  CDbIterator it(m_main.get());
+  for (DWORD id : RecordIds(m_main.get()))
+    if (it.FindByRecordID(id, d.get()) == 0 && !d->IsArchived() && Status(*d) == 0)
+      SetStatus(*d, kStatusPending);
+  m_skippedRecords = 0;
+  int result = 0;
+  for (WORD index = 0; result == 0; ++index) {
+    int rc = ReadHandheldRecord(*h, true, index);
+    if (rc == kSkipRecord) continue;
+    if (rc == kReadConversionFailed || rc == kNoRecordBuffer) {
+      result = rc;
+      break;
+    }
+    if (rc) {
+      result = EndOfReads(rc);
+      break;
+    }
+    result = SyncRecord(*h, *d, *b);
+    if (index == 0xFFFF) break;
+  }
+  if (result == 0) result = SendDesktopChanges();
+  if (m_backupReadable) SaveTable(m_backup.get(), backupPath, TRUE, FALSE);
+  return result;
+}
+
+int CPimSyncRunner::SyncRecord(CDbRecord& h, CDbRecord& d, CDbRecord& b) {
+  // Records are found by id; no sort is needed, so none is made per record.
+  DWORD id = h.GetRecordID();
+  CDbIterator mainIt(m_main.get());
+  CDbIterator backupIt(m_backup.get());
+  bool found = mainIt.FindByRecordID(id, &d) == 0;
+  bool inBackup = m_backup && m_backup->GetRecordCount() > 0 && backupIt.FindByRecordID(id, &b) == 0;
+  DWORD type = m_properties.syncType;
+  auto hStatus = [&] { return h.GetStatus(); };
+  auto hModified = [&] { return (hStatus() & eStatusModified) != 0; };
+  auto dDeleted = [&] { return (Status(d) & eStatusDeleted) != 0; };
+  auto toArchive = [&](CDbRecord& r) { return AddRecordToTable(r, m_archive.get()); };
+  auto keepBoth = [&](int activity) {
+    GiveLocalId(d);
+    SetStatus(d, eStatusNew);
+    d.SetArchiveBit(FALSE);
+    h.SetArchiveBit(FALSE);
+    int rc = AddRecordToTable(h, m_main.get());
+    m_log.Conflict(activity, FormatRecordForLog(h));
+    return rc;
+  };
+  auto leaveDesktop = [&](int rc) {
+    if (rc == 0) {
+      d.SetArchiveBit(FALSE);
+      SetStatus(d, kStatusPending);
+    }
+    return rc;
+  };
+
+  if (h.IsArchived() && hModified() && inBackup && SameOnHandheld(h, b)) h.SetStatus(0);
+
+  if (h.IsArchived()) {
+    if (!found) return toArchive(h);
+    if (IsChanged(Status(d))) {
+      if (hStatus() == 0 && type == kSyncSlow) BackupCheck(h, b, inBackup);
+      if (!hModified()) {
+        m_log.Conflict(CSyncLog::kModifiedAndDeleted, FormatRecordForLog(d));
+        return 0;
+      }
+      if (!SameOnHandheld(h, d)) return keepBoth(CSyncLog::kArchiveConflict);
+    }
+    return leaveDesktop(toArchive(h));
+  }
+
+  if (hStatus() & eStatusDeleted) {
+    if (!found) return 0;
+    if (d.IsArchived()) {
+      int rc = toArchive(d);
+      if (rc == 0) SetStatus(d, kStatusPending);
+      return rc;
+    }
+    if (IsChanged(Status(d))) {
+      m_log.Conflict(CSyncLog::kModifiedAndDeleted, FormatRecordForLog(d));
+      return 0;
+    }
+    SetStatus(d, kStatusPending);
+    return 0;
+  }
+
+  if (!found) return AddRecordToTable(h, m_main.get());
+  if (hStatus() == 0) BackupCheck(h, b, inBackup);
+  bool dChanged = IsChanged(Status(d));
+  if (hModified() && !dChanged) {
+    if (dDeleted() || d.IsArchived()) m_log.Conflict(CSyncLog::kModifiedAndDeleted, FormatRecordForLog(h));
+    h.SetStatus(0);
+    int rc = d.Assign(h, FALSE);
+    SetStatus(d, 0);
+    return rc;
+  }
+  if (hModified() && !SameOnHandheld(h, d)) return keepBoth(CSyncLog::kBothModified);
+  if (d.IsArchived()) {
+    int rc = toArchive(d);
+    if (rc == 0) SetStatus(d, eStatusDeleted);
+    return rc;
+  }
+  if (hModified()) {
+    if (!dDeleted()) SetStatus(d, 0);
+  } else if (IsPending(d)) {
+    SetStatus(d, 0);
+  }
+  return 0;
+}
+
+int CPimSyncRunner::SendDesktopChanges() {
+  if (!m_main) return kNoDesktopTable;
+  std::unique_ptr<CDbRecord> d(m_main->ConstructRecord());
+  if (!d) return kNoDesktopTable;
+  // The two passes: archived, pending and deleted records first, then added and modified ones.
+  CDbIterator it(m_main.get());
+  std::vector<DWORD> leaving, changed;
+  for (DWORD id : RecordIds(m_main.get())) {
+    if (it.FindByRecordID(id, d.get()) != 0) continue;
+    int status = Status(*d);
+    if (d->IsArchived() || status & (kStatusPending | eStatusDeleted))
+      leaving.push_back(id);
+    else if (IsChanged(status))
+      changed.push_back(id);
+  }
+  int result = 0;
+  for (DWORD id : leaving) {
+    if (it.FindByRecordID(id, d.get()) != 0) continue;
+    if (d->IsArchived()) {
+      // Deleted on the handheld only once it is safely in the archive table.
+      if (AddRecordToTable(*d, m_archive.get()) != 0) continue;
+      result = DeleteHandheldRecord(*d);
+      SetStatus(*d, eStatusDeleted);
+    } else if (Status(*d) & eStatusDeleted) {
+      result = DeleteHandheldRecord(*d);
+    } else {
+      SetStatus(*d, eStatusDeleted);
+    }
+    if (result != 0) break;
+  }
+  if (result == 0) {
+    if (LONG rc = SyncPurgeDeletedRecords(m_handle)) {
+      m_log.Failure(CSyncLog::kPurgeFailed);
+      result = rc;
+    }
+  }
+  for (DWORD id : changed) {
+    if (result != 0) break;
+    if (it.FindByRecordID(id, d.get()) != 0) continue;
+    int old = Status(*d);
+    SetStatus(*d, 0);
+    int rc = (old & eStatusNew) ? WriteNewHandheldRecord(*d) : WriteChangedHandheldRecord(*d);
+    if (rc == 0) continue;
+    SetStatus(*d, old);
+    if (old & eStatusNew) {
+      m_log.Failure(CSyncLog::kCopyToHandheldFailed, FormatRecordForLog(*d), OsMajor());
+      result = rc;
+    } else {
+      m_log.Failure(CSyncLog::kModifyFailed, FormatRecordForLog(*d));
+      if (rc != kLinkWriteFailed && rc != kLinkMemoryFull) result = rc;
+    }
+  }
+  PurgeDeletedDesktopRecords();
+  m_pending.clear();
+  return result;
+}

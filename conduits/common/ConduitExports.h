@@ -1,0 +1,103 @@
+// The six conduit entry points, shared by both conduits: each conduit library describes itself
+// (ConduitDescription) and forwards its plain C exports here. The settings dialog is reached
+// through SettingsDialog, so the entry points work without a window system (tests script it).
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+
+#include "conduits/common/CSyncRunner.h"
+#include "platform/base/CString.h"
+
+#pragma pack(push, 1)
+struct ConduitInfoRequest {
+  DWORD version;  // 1
+  DWORD size;     // 80
+  DWORD creator;
+  DWORD userId;
+  char userName[64];
+};
+static_assert(sizeof(ConduitInfoRequest) == 80);
+
+struct ConduitCfgRequest {
+  DWORD version;  // 1
+  DWORD reserved;
+  DWORD creator;
+  DWORD userId;
+  char userName[324];
+  DWORD currentType;  // 340
+  DWORD chosenType;   // 344, out
+  DWORD checkBox;     // 348, out: 1 set, 2 clear
+};
+static_assert(sizeof(ConduitCfgRequest) == 352);
+static_assert(offsetof(ConduitCfgRequest, currentType) == 340);
+
+struct ConduitSettingsBlock {
+  BYTE reserved[516];
+  DWORD checkBox;  // 516, out: 0 on entry; on OK 1 set, 2 clear
+  DWORD syncType;  // 520, in and out
+};
+static_assert(offsetof(ConduitSettingsBlock, syncType) == 520);
+#pragma pack(pop)
+
+enum ConduitExportResult : int {
+  kInfoKindNotHandled = 4208,
+  kNoOutputBuffer = 4209,
+  kWrongOutputSize = 4211,
+  kNoRequest = 4212,
+  kBadRequest = 4213,
+  kNoNameString = 4214,
+  kNoSize = 4215,
+  kCfgNoSize = 4216,
+  kCfgKindNotZero = 4217,
+  kCfgBadSize = 4218,
+  kCfgBadVersion = 4219,
+};
+
+struct ConduitDescription {
+  const char* languageLibrary;  // file name, beside the conduit library
+  UINT nameString;
+  DWORD classicCreator;
+  DWORD newerCreator;
+  std::function<std::unique_ptr<CSyncRunner>(ConduitCallback, const ConduitSessionProperties&, HINSTANCE)>
+      makeRunner;
+  HMODULE module;  // the conduit library itself
+};
+
+// The settings dialog as the entry points use it: given the conduit name and the radio index,
+// OK (with the chosen radio index and check box) or Cancel.
+struct SettingsAnswer {
+  bool ok = false;
+  int radioIndex = 0;
+  bool checked = false;
+};
+using SettingsDialog = std::function<SettingsAnswer(const CString& conduitName, int radioIndex)>;
+// Replaces the dialog (the default answers Cancel: the window framework is not there yet).
+void SetConduitSettingsDialog(SettingsDialog dialog);
+
+int RadioIndexFromType(DWORD type);
+DWORD TypeFromRadioIndex(int radioIndex);
+// The help file beside the manager: the path up to its last '.', one trailing 'd' removed, ".hlp".
+CString HelpPathFromManagerPath(const CString& managerPath);
+
+namespace skarn::conduit {
+
+int openConduit(const ConduitDescription& d, ConduitCallback callback,
+                const ConduitSessionProperties* properties);
+int getConduitName(const ConduitDescription& d, char* buffer, int size);
+int getConduitVersion();
+int configureConduit(const ConduitDescription& d, ConduitSettingsBlock* block);
+int getConduitInfo(const ConduitDescription& d, int kind, const ConduitInfoRequest* request, void* out,
+                   DWORD* size);
+int cfgConduit(const ConduitDescription& d, int kind, ConduitCfgRequest* request, DWORD* size);
+
+// What the library's application object does when the library is loaded and unloaded.
+struct ConduitApp {
+  int instances = 0;
+  CString helpPath;
+};
+void conduitAppInit(ConduitApp& app);
+void conduitAppExit(ConduitApp& app);
+
+}  // namespace skarn::conduit

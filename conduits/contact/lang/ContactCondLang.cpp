@@ -1,0 +1,9 @@
+// CONTACTCONDLANG.DLL: the address conduit's strings in the user's language.
+#include "conduits/common/ConduitStrings.h"
+#include "platform/base/ResourceTemplates.h"
+
+namespace {
+const skarn::res::Table kTable{skarn::conduit::conduitStrings(), {}};
+}  // namespace
+
+SKARN_RESOURCES(kTable)

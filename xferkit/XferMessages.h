@@ -1,0 +1,21 @@
+// The library's questions and notices to the user (the text from its string table). They reach
+// the user through one handler that a host with a user interface sets; without one, every
+// question is answered with OK.
+#pragma once
+
+#include <functional>
+
+#include "platform/base/Base.h"
+
+namespace skarn::xferkit {
+
+constexpr int kAnswerOk = 1;            // IDOK
+constexpr int kAnswerCancel = 2;        // IDCANCEL
+constexpr UINT kButtonsOk = 0x0;        // MB_OK
+constexpr UINT kButtonsOkCancel = 0x1;  // MB_OKCANCEL
+
+using MessageHandler = std::function<int(const CString& text, UINT buttons, UINT stringId)>;
+void setMessageHandler(MessageHandler handler);
+int showMessage(const CString& text, UINT buttons, UINT stringId);
+
+}  // namespace skarn::xferkit
