@@ -1,0 +1,543 @@
+#include "platform/ipc/Bus.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+#include "platform/base/Roots.h"
+#include "platform/ipc/Frame.h"
+#include "platform/ipc/ProcessSlot.h"
+
+namespace fs = std::filesystem;
+
+namespace skarn::ipc {
+
+// ---- PendingCall ----
+
+bool PendingCall::done() const {
+  std::lock_guard lock(m_mutex);
+  return m_done;
+}
+
+bool PendingCall::waitUntil(std::chrono::steady_clock::time_point deadline) {
+  std::unique_lock lock(m_mutex);
+  return m_cv.wait_until(lock, deadline, [&] { return m_done; });
+}
+
+Status PendingCall::status() const {
+  std::lock_guard lock(m_mutex);
+  return m_status;
+}
+
+const std::vector<uint8_t>& PendingCall::payload() const {
+  return m_payload;
+}
+
+void PendingCall::onDone(std::function<void()> f) {
+  std::unique_lock lock(m_mutex);
+  if (!m_done) {
+    m_onDone = std::move(f);
+    return;
+  }
+  lock.unlock();
+  if (f) f();
+}
+
+void PendingCall::complete(Status status, std::vector<uint8_t> payload) {
+  std::function<void()> f;
+  {
+    std::lock_guard lock(m_mutex);
+    if (m_done) return;
+    m_done = true;
+    m_status = status;
+    m_payload = std::move(payload);
+    f = std::move(m_onDone);
+  }
+  m_cv.notify_all();
+  if (f) f();
+}
+
+// ---- the endpoint ----
+
+namespace {
+
+struct Connection {
+  int fd = -1;
+  std::mutex writeMutex;
+  std::vector<uint8_t> out;  // bytes not yet written
+  std::vector<uint8_t> in;   // bytes read, not yet a whole frame
+  std::atomic<bool> closed{false};
+};
+
+struct PendingEntry {
+  std::shared_ptr<PendingCall> call;
+  std::shared_ptr<Connection> conn;
+};
+
+std::mutex g_handlersMutex;
+std::unordered_map<uint16_t, Bus::Handler>& handlers() {
+  static std::unordered_map<uint16_t, Bus::Handler> h;
+  return h;
+}
+
+bool sameUser(int fd) {
+  ucred cred{};
+  socklen_t len = sizeof cred;
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return false;
+  return cred.uid == ::getuid();
+}
+
+void setNonBlocking(int fd) {
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+std::vector<uint8_t> frameBytes(const FrameHeader& h, const std::vector<uint8_t>& payload) {
+  std::vector<uint8_t> out(FrameHeader::kSize + payload.size());
+  h.encode(out.data());
+  if (!payload.empty()) std::memcpy(out.data() + FrameHeader::kSize, payload.data(), payload.size());
+  return out;
+}
+
+std::string runtimeKey() {
+  std::string key;
+  for (const char* v : {"SKARN_HOME", "XDG_RUNTIME_DIR"}) {
+    const char* s = std::getenv(v);
+    key += s ? s : "";
+    key += '\n';
+  }
+  return key;
+}
+
+}  // namespace
+
+class Bus::Impl {
+ public:
+  explicit Impl(const fs::path& folder);
+  ~Impl();
+
+  uint32_t slot() const { return m_slot.number(); }
+  std::shared_ptr<PendingCall> start(uint32_t slot, Op op, std::vector<uint8_t> payload,
+                                     std::function<void()> onDone, FrameKind kind);
+  void abandon(const std::shared_ptr<PendingCall>& call);
+
+ private:
+  void run();
+  void wake();
+  void accept();
+  void readFrom(const std::shared_ptr<Connection>& c);
+  bool flush(Connection& c);  // writeMutex held; false on a write error
+  void send(const std::shared_ptr<Connection>& c, std::vector<uint8_t> bytes);
+  void close(const std::shared_ptr<Connection>& c);
+  void dispatch(const std::shared_ptr<Connection>& c, const FrameHeader& h, std::vector<uint8_t> payload);
+  std::shared_ptr<Connection> connectTo(uint32_t slot, Status* error);
+
+  fs::path m_folder;
+  fs::path m_socketPath;
+  ProcessSlot m_slot;
+  int m_listen = -1;
+  int m_wake[2] = {-1, -1};
+  std::atomic<bool> m_stop{false};
+  std::atomic<uint32_t> m_nextId{1};
+
+  std::mutex m_mutex;  // guards the maps below
+  std::vector<std::shared_ptr<Connection>> m_connections;
+  std::map<uint32_t, std::shared_ptr<Connection>> m_outgoing;  // by peer slot
+  std::unordered_map<uint32_t, PendingEntry> m_pending;        // by call id
+  std::thread m_thread;
+};
+
+Bus::Impl::Impl(const fs::path& folder) : m_folder(folder) {
+  m_slot.acquire(folder);
+  m_socketPath = Bus::socketPath(folder, m_slot.number());
+  if (::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0)
+    throw std::runtime_error("cannot create the bus wake pipe");
+  m_listen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (m_listen < 0) throw std::runtime_error("cannot create the bus socket");
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strcpy(addr.sun_path, m_socketPath.c_str());
+  // What the slot's previous, dead owner left behind.
+  ::unlink(m_socketPath.c_str());
+  ::unlink((folder / ("windows." + std::to_string(m_slot.number()))).c_str());
+  mode_t old = ::umask(077);
+  int rc = ::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  ::umask(old);
+  if (rc != 0 || ::listen(m_listen, 64) != 0)
+    throw std::runtime_error("cannot listen on " + m_socketPath.string() + ": " + std::strerror(errno));
+  m_thread = std::thread([this] { run(); });
+}
+
+Bus::Impl::~Impl() {
+  m_stop = true;
+  wake();
+  if (m_thread.joinable()) m_thread.join();
+  std::vector<std::shared_ptr<Connection>> all;
+  {
+    std::lock_guard lock(m_mutex);
+    all = m_connections;
+  }
+  for (auto& c : all) close(c);
+  ::unlink(m_socketPath.c_str());
+  ::close(m_listen);
+  ::close(m_wake[0]);
+  ::close(m_wake[1]);
+}
+
+void Bus::Impl::wake() {
+  char b = 1;
+  [[maybe_unused]] ssize_t n = ::write(m_wake[1], &b, 1);
+}
+
+void Bus::Impl::run() {
+  std::vector<pollfd> fds;
+  std::vector<std::shared_ptr<Connection>> conns;
+  while (!m_stop) {
+    fds.assign({{m_wake[0], POLLIN, 0}, {m_listen, POLLIN, 0}});
+    {
+      std::lock_guard lock(m_mutex);
+      conns = m_connections;
+    }
+    for (auto& c : conns) {
+      std::lock_guard w(c->writeMutex);
+      short events = POLLIN;
+      if (!c->out.empty()) events |= POLLOUT;
+      fds.push_back({c->fd, events, 0});
+    }
+    if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) break;
+    if (fds[0].revents) {
+      char buf[64];
+      while (::read(m_wake[0], buf, sizeof buf) > 0) {
+      }
+    }
+    if (fds[1].revents & POLLIN) accept();
+    for (size_t i = 0; i < conns.size(); ++i) {
+      short r = fds[i + 2].revents;
+      auto& c = conns[i];
+      if (r & POLLOUT) {
+        std::unique_lock w(c->writeMutex);
+        bool ok = flush(*c);
+        w.unlock();
+        if (!ok) {
+          close(c);
+          continue;
+        }
+      }
+      if (r & (POLLIN | POLLHUP | POLLERR)) readFrom(c);
+    }
+  }
+}
+
+void Bus::Impl::accept() {
+  for (;;) {
+    int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) return;
+    if (!sameUser(fd)) {  // another user: refused without a word
+      ::close(fd);
+      continue;
+    }
+    auto c = std::make_shared<Connection>();
+    c->fd = fd;
+    std::lock_guard lock(m_mutex);
+    m_connections.push_back(c);
+  }
+}
+
+void Bus::Impl::readFrom(const std::shared_ptr<Connection>& c) {
+  uint8_t buf[65536];
+  for (;;) {
+    ssize_t n = ::recv(c->fd, buf, sizeof buf, 0);
+    if (n > 0) {
+      c->in.insert(c->in.end(), buf, buf + n);
+      while (c->in.size() >= FrameHeader::kSize) {
+        auto h = FrameHeader::decode(c->in.data());
+        if (!h) {  // not our protocol: drop the connection
+          close(c);
+          return;
+        }
+        size_t total = FrameHeader::kSize + h->length;
+        if (c->in.size() < total) break;
+        std::vector<uint8_t> payload(c->in.begin() + FrameHeader::kSize, c->in.begin() + total);
+        c->in.erase(c->in.begin(), c->in.begin() + total);
+        dispatch(c, *h, std::move(payload));
+      }
+      continue;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    close(c);  // end of stream or error
+    return;
+  }
+}
+
+bool Bus::Impl::flush(Connection& c) {
+  size_t done = 0;
+  while (done < c.out.size()) {
+    ssize_t n = ::send(c.fd, c.out.data() + done, c.out.size() - done, MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (n > 0) {
+      done += n;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) break;
+    c.out.clear();
+    return false;
+  }
+  c.out.erase(c.out.begin(), c.out.begin() + done);
+  return true;
+}
+
+void Bus::Impl::send(const std::shared_ptr<Connection>& c, std::vector<uint8_t> bytes) {
+  bool failed = false;
+  bool rest = false;
+  {
+    std::lock_guard w(c->writeMutex);
+    if (c->closed) return;
+    bool idle = c->out.empty();
+    c->out.insert(c->out.end(), bytes.begin(), bytes.end());
+    if (idle) failed = !flush(*c);
+    rest = !c->out.empty();
+    if (failed) ::shutdown(c->fd, SHUT_RDWR);  // the receiver thread sees the end and fails the calls
+  }
+  if (failed || rest) wake();  // the receiver thread also writes the rest when the socket has room
+}
+
+void Bus::Impl::close(const std::shared_ptr<Connection>& c) {
+  std::vector<std::shared_ptr<PendingCall>> failed;
+  {
+    std::lock_guard lock(m_mutex);
+    std::erase(m_connections, c);
+    for (auto it = m_outgoing.begin(); it != m_outgoing.end();)
+      it = it->second == c ? m_outgoing.erase(it) : std::next(it);
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+      if (it->second.conn == c) {
+        failed.push_back(it->second.call);
+        it = m_pending.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  {
+    std::lock_guard w(c->writeMutex);
+    if (!c->closed) {
+      c->closed = true;
+      ::close(c->fd);
+    }
+  }
+  for (auto& call : failed) call->complete(Status::PeerGone, {});
+}
+
+void Bus::Impl::dispatch(const std::shared_ptr<Connection>& c, const FrameHeader& h,
+                         std::vector<uint8_t> payload) {
+  if (h.kind == FrameKind::Reply) {
+    std::shared_ptr<PendingCall> call;
+    {
+      std::lock_guard lock(m_mutex);
+      auto it = m_pending.find(h.id);
+      if (it == m_pending.end()) return;  // abandoned after a time-out
+      call = it->second.call;
+      m_pending.erase(it);
+    }
+    call->complete(static_cast<Status>(h.status), std::move(payload));
+    return;
+  }
+  Reply reply = [](Status, std::vector<uint8_t>) {};
+  if (h.kind == FrameKind::Request) {
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    std::weak_ptr<Connection> weak = c;
+    uint32_t id = h.id;
+    uint32_t me = slot();
+    reply = [this, weak, id, me, answered](Status status, std::vector<uint8_t> out) {
+      if (answered->exchange(true)) return;
+      auto conn = weak.lock();
+      if (!conn) return;
+      if (out.size() > FrameHeader::kMaxPayload) {
+        status = Status::BadRequest;
+        out.clear();
+      }
+      FrameHeader r;
+      r.kind = FrameKind::Reply;
+      r.id = id;
+      r.status = static_cast<uint32_t>(status);
+      r.from = me;
+      r.length = static_cast<uint32_t>(out.size());
+      send(conn, frameBytes(r, out));
+    };
+  }
+  Handler handler;
+  {
+    std::lock_guard lock(g_handlersMutex);
+    auto it = handlers().find(h.op);
+    if (it != handlers().end()) handler = it->second;
+  }
+  if (h.op == static_cast<uint16_t>(Op::Echo)) {
+    reply(Status::Ok, std::move(payload));
+  } else if (!handler) {
+    reply(Status::NoHandler, {});
+  } else {
+    handler(h.from, std::move(payload), reply);
+  }
+}
+
+std::shared_ptr<Connection> Bus::Impl::connectTo(uint32_t slot, Status* error) {
+  {
+    std::lock_guard lock(m_mutex);
+    auto it = m_outgoing.find(slot);
+    if (it != m_outgoing.end()) return it->second;
+  }
+  *error = Status::NoPeer;
+  if (slot < 1 || slot > ProcessSlot::kMaxSlots) return nullptr;
+  fs::path path = Bus::socketPath(m_folder, slot);
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return nullptr;
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strcpy(addr.sun_path, path.c_str());
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  if (!sameUser(fd)) {
+    ::close(fd);
+    *error = Status::Refused;
+    return nullptr;
+  }
+  setNonBlocking(fd);
+  auto c = std::make_shared<Connection>();
+  c->fd = fd;
+  {
+    std::lock_guard lock(m_mutex);
+    auto [it, added] = m_outgoing.emplace(slot, c);
+    if (!added) {  // another thread connected meanwhile
+      ::close(fd);
+      return it->second;
+    }
+    m_connections.push_back(c);
+  }
+  wake();
+  return c;
+}
+
+std::shared_ptr<PendingCall> Bus::Impl::start(uint32_t slot, Op op, std::vector<uint8_t> payload,
+                                              std::function<void()> onDone, FrameKind kind) {
+  auto call = std::make_shared<PendingCall>();
+  if (onDone) call->onDone(std::move(onDone));
+  if (payload.size() > FrameHeader::kMaxPayload) {
+    call->complete(Status::BadRequest, {});
+    return call;
+  }
+  Status error = Status::NoPeer;
+  auto conn = connectTo(slot, &error);
+  if (!conn) {
+    call->complete(error, {});
+    return call;
+  }
+  FrameHeader h;
+  h.kind = kind;
+  h.op = static_cast<uint16_t>(op);
+  h.id = kind == FrameKind::Request ? m_nextId.fetch_add(1) : 0;
+  h.from = m_slot.number();
+  h.length = static_cast<uint32_t>(payload.size());
+  if (kind == FrameKind::Request) {
+    std::lock_guard lock(m_mutex);
+    m_pending[h.id] = {call, conn};
+  }
+  send(conn, frameBytes(h, payload));
+  if (kind == FrameKind::OneWay) call->complete(conn->closed ? Status::PeerGone : Status::Ok, {});
+  return call;
+}
+
+void Bus::Impl::abandon(const std::shared_ptr<PendingCall>& call) {
+  {
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
+      if (it->second.call == call) {
+        m_pending.erase(it);
+        break;
+      }
+    }
+  }
+  call->complete(Status::Timeout, {});
+}
+
+// ---- Bus ----
+
+namespace {
+std::mutex g_busMutex;
+std::unique_ptr<Bus>& busInstance() {
+  static std::unique_ptr<Bus> bus;
+  return bus;
+}
+}  // namespace
+
+Bus::Bus(std::string key) : m_key(std::move(key)), m_folder(Roots::runtime()) {
+  m_impl = std::make_unique<Impl>(m_folder);
+}
+
+Bus::~Bus() = default;
+
+Bus& Bus::get() {
+  std::lock_guard lock(g_busMutex);
+  auto& bus = busInstance();
+  std::string key = runtimeKey();
+  if (!bus || bus->m_key != key) {
+    bus.reset();
+    bus.reset(new Bus(key));
+  }
+  return *bus;
+}
+
+void Bus::shutdown() {
+  std::lock_guard lock(g_busMutex);
+  busInstance().reset();
+}
+
+void Bus::setHandler(Op op, Handler handler) {
+  std::lock_guard lock(g_handlersMutex);
+  handlers()[static_cast<uint16_t>(op)] = std::move(handler);
+}
+
+uint32_t Bus::slot() const {
+  return m_impl->slot();
+}
+
+fs::path Bus::socketPath(const fs::path& folder, uint32_t slot) {
+  fs::path p = folder / ("bus." + std::to_string(slot));
+  if (p.native().size() >= sizeof(sockaddr_un{}.sun_path))
+    throw std::runtime_error("socket path too long: " + p.string());
+  return p;
+}
+
+std::shared_ptr<PendingCall> Bus::start(uint32_t slot, Op op, std::vector<uint8_t> payload,
+                                        std::function<void()> onDone) {
+  return m_impl->start(slot, op, std::move(payload), std::move(onDone), FrameKind::Request);
+}
+
+void Bus::abandon(const std::shared_ptr<PendingCall>& call) {
+  m_impl->abandon(call);
+}
+
+Bus::Result Bus::call(uint32_t slot, Op op, std::vector<uint8_t> payload, uint32_t timeoutMs) {
+  auto pending = start(slot, op, std::move(payload));
+  if (!pending->waitUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs)))
+    abandon(pending);
+  return {pending->status(), pending->payload()};
+}
+
+Status Bus::post(uint32_t slot, Op op, std::vector<uint8_t> payload) {
+  return m_impl->start(slot, op, std::move(payload), {}, FrameKind::OneWay)->status();
+}
+
+}  // namespace skarn::ipc

@@ -1,0 +1,118 @@
+// The session bus endpoint of this process.
+//
+// Each process that uses the bus owns a process slot (ProcessSlot.h) and listens on the Unix
+// stream socket "bus.<slot>" of the runtime folder. One receiver thread per process accepts
+// connections, reads frames (Frame.h) from every connection, completes the calls this process
+// made and hands each incoming request to the handler registered for its operation code. Every
+// peer is checked to run as the same user (SO_PEERCRED), on both ends of a connection.
+//
+// Calls are asynchronous underneath (start() returns a PendingCall) so that a thread waiting for a
+// reply can keep serving work sent to it; call() is the plain blocking form with a time-out. A
+// peer that dies or closes its end completes every call waiting on it with Status::PeerGone.
+//
+// The endpoint is started on first use and restarted when the runtime folder changes (tests move
+// SKARN_HOME for every case).
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace skarn::ipc {
+
+enum class Status : uint32_t {
+  Ok = 0,
+  Timeout = 1,     // no reply within the time allowed
+  PeerGone = 2,    // the peer closed the connection or died before replying
+  NoPeer = 3,      // nobody listens for that slot
+  Refused = 4,     // the peer runs as another user, or refused the request
+  BadRequest = 5,  // malformed or oversized request
+  NoHandler = 6,   // the peer serves no such operation
+  Hung = 7,        // the peer's receiving thread is not answering (SMTO_ABORTIFHUNG)
+};
+
+// Operation codes of the frames. Each layer that serves requests registers its own.
+enum class Op : uint16_t {
+  Echo = 1,           // replies with the request's payload (a liveness and speed probe)
+  WindowMessage = 2,  // a sent or posted window message (RemoteWindows.h)
+  WindowCall = 3,     // ShowWindow / SetForegroundWindow on a window of the peer
+};
+
+class PendingCall {
+ public:
+  bool done() const;
+  // Waits until the reply arrives or `deadline` passes; true when done.
+  bool waitUntil(std::chrono::steady_clock::time_point deadline);
+  Status status() const;
+  const std::vector<uint8_t>& payload() const;  // valid once done
+  // Runs `f` once the call completes (at once when it is already done), on the thread that
+  // completes it (usually the receiver thread): it must only wake the waiting thread.
+  void onDone(std::function<void()> f);
+
+  // Completes the call (first completion wins).
+  void complete(Status status, std::vector<uint8_t> payload);
+
+ private:
+  mutable std::mutex m_mutex;
+  std::condition_variable m_cv;
+  bool m_done = false;
+  Status m_status = Status::Ok;
+  std::vector<uint8_t> m_payload;
+  std::function<void()> m_onDone;
+};
+
+class Bus {
+ public:
+  // Answers a request; may be called from any thread, at most once (later calls do nothing).
+  // For a one-way frame it does nothing.
+  using Reply = std::function<void(Status, std::vector<uint8_t>)>;
+  // Serves a request on the receiver thread. It must not block: work for another thread is
+  // handed over together with `reply`.
+  using Handler = std::function<void(uint32_t fromSlot, std::vector<uint8_t> payload, Reply reply)>;
+
+  // This process's endpoint, started on first use. Throws std::runtime_error when the runtime
+  // folder is not private to this user or no slot is free.
+  static Bus& get();
+  // Stops the endpoint (tests; the next get() starts a new one).
+  static void shutdown();
+  // Handlers are process-wide and survive a restart of the endpoint.
+  static void setHandler(Op op, Handler handler);
+
+  ~Bus();
+  Bus(const Bus&) = delete;
+  Bus& operator=(const Bus&) = delete;
+
+  uint32_t slot() const;
+  const std::filesystem::path& folder() const { return m_folder; }
+  // The socket of a slot; throws std::runtime_error when the path does not fit a socket name.
+  static std::filesystem::path socketPath(const std::filesystem::path& folder, uint32_t slot);
+
+  // Sends a request to the process of `slot`. Never blocks for long: a failure to reach the peer
+  // completes the call at once. `onDone` is installed before the request leaves.
+  std::shared_ptr<PendingCall> start(uint32_t slot, Op op, std::vector<uint8_t> payload,
+                                     std::function<void()> onDone = {});
+  // Gives up a call (after a time-out): its reply, if one comes, is dropped.
+  void abandon(const std::shared_ptr<PendingCall>& call);
+
+  struct Result {
+    Status status;
+    std::vector<uint8_t> payload;
+  };
+  Result call(uint32_t slot, Op op, std::vector<uint8_t> payload, uint32_t timeoutMs);
+  // A one-way frame: Ok once it is queued for the peer.
+  Status post(uint32_t slot, Op op, std::vector<uint8_t> payload);
+
+ private:
+  class Impl;
+  explicit Bus(std::string key);
+  std::string m_key;
+  std::filesystem::path m_folder;
+  std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace skarn::ipc

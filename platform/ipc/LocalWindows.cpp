@@ -1,0 +1,171 @@
+#include "platform/ipc/LocalWindows.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <thread>
+#include <utility>
+#include <deque>
+#include <map>
+#include <mutex>
+
+#include "platform/base/Thread.h"
+#include "platform/ipc/WindowDirectory.h"
+
+namespace skarn::ipc {
+namespace {
+
+constexpr auto kSpin = std::chrono::microseconds(50);
+
+struct Inbox {
+  std::mutex mutex;
+  std::condition_variable cv;
+  std::deque<std::shared_ptr<IncomingMessage>> messages;
+  std::atomic<size_t> count{0};
+
+  void push(std::shared_ptr<IncomingMessage> m) {
+    {
+      std::lock_guard lock(mutex);
+      messages.push_back(std::move(m));
+      ++count;
+    }
+    cv.notify_all();
+  }
+  void wake() {
+    std::lock_guard lock(mutex);
+    cv.notify_all();
+  }
+};
+
+struct LocalWindow {
+  LocalWindows::Proc proc;
+  std::shared_ptr<Inbox> inbox;
+};
+
+std::mutex g_mutex;
+std::map<HWND, LocalWindow>& windows() {
+  static std::map<HWND, LocalWindow> w;
+  return w;
+}
+uint32_t g_nextIndex = 1;
+
+std::shared_ptr<Inbox> myInbox() {
+  thread_local auto inbox = std::make_shared<Inbox>();
+  return inbox;
+}
+
+thread_local IncomingMessage* t_current = nullptr;
+
+void handle(IncomingMessage& m) {
+  LocalWindows::Proc proc;
+  {
+    std::lock_guard lock(g_mutex);
+    auto it = windows().find(m.hwnd());
+    if (it != windows().end()) proc = it->second.proc;
+  }
+  auto info = WindowDirectory::local(m.hwnd());
+  switch (m.kind()) {
+    case IncomingMessage::Kind::Sent:
+    case IncomingMessage::Kind::Posted: {
+      IncomingMessage* outer = std::exchange(t_current, &m);
+      LRESULT r = proc ? proc(m.hwnd(), m.message(), m.wParam(), m.lParam()) : 0;
+      t_current = outer;
+      m.reply(r);
+      break;
+    }
+    case IncomingMessage::Kind::ShowWindow:
+      if (info) {
+        int cmd = static_cast<int>(m.wParam());
+        bool was = info->visible;
+        info->visible = cmd != 0;  // SW_HIDE
+        info->zoomed = cmd == 3;   // SW_MAXIMIZE
+        WindowDirectory::publish(*info);
+        m.reply(was);
+      }
+      break;
+    case IncomingMessage::Kind::SetForeground:
+      m.reply(info ? TRUE : FALSE);
+      break;
+  }
+}
+
+}  // namespace
+
+HWND LocalWindows::create(const std::string& className, const std::string& title, Proc proc) {
+  HWND hwnd;
+  {
+    std::lock_guard lock(g_mutex);
+    hwnd = WindowDirectory::handleFor(g_nextIndex++);
+    windows()[hwnd] = {std::move(proc), myInbox()};
+  }
+  WindowDirectory::publish({hwnd, GetCurrentThreadId(), true, true, false, className, title});
+  return hwnd;
+}
+
+void LocalWindows::destroy(HWND hwnd) {
+  WindowDirectory::withdraw(hwnd);
+  std::lock_guard lock(g_mutex);
+  windows().erase(hwnd);
+}
+
+BOOL LocalWindows::replyMessage(LRESULT result) {
+  if (!t_current || t_current->replied() || t_current->kind() != IncomingMessage::Kind::Sent) return FALSE;
+  t_current->reply(result);
+  return TRUE;
+}
+
+bool LocalWindows::deliver(std::shared_ptr<IncomingMessage> message) {
+  std::shared_ptr<Inbox> inbox;
+  {
+    std::lock_guard lock(g_mutex);
+    auto it = windows().find(message->hwnd());
+    if (it == windows().end()) return false;
+    inbox = it->second.inbox;
+  }
+  inbox->push(std::move(message));
+  return true;
+}
+
+bool LocalWindows::serveUntil(const std::function<bool()>& done,
+                              std::chrono::steady_clock::time_point deadline) {
+  auto inbox = myInbox();
+  std::unique_lock lock(inbox->mutex);
+  for (;;) {
+    if (done()) return true;
+    if (!inbox->messages.empty()) {
+      auto m = std::move(inbox->messages.front());
+      inbox->messages.pop_front();
+      --inbox->count;
+      lock.unlock();
+      handle(*m);
+      m.reset();
+      lock.lock();
+      continue;
+    }
+    // An answer usually comes within microseconds: look again briefly before sleeping, which
+    // saves the wake-up of a sleeping thread on each round trip.
+    lock.unlock();
+    auto spinEnd = std::chrono::steady_clock::now() + kSpin;
+    while (!done() && inbox->count == 0 && std::chrono::steady_clock::now() < spinEnd)
+      std::this_thread::yield();
+    lock.lock();
+    if (done() || !inbox->messages.empty()) continue;
+    if (inbox->cv.wait_until(lock, deadline) == std::cv_status::timeout) return done();
+  }
+}
+
+BOOL LocalWindows::send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, uint32_t timeoutMs,
+                        LRESULT* result, DWORD* error) {
+  auto inbox = myInbox();
+  auto call = WindowBus::startSend(hwnd, message, wParam, lParam, flags, [inbox] { inbox->wake(); });
+  auto deadline = timeoutMs ? std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs)
+                            : std::chrono::steady_clock::time_point::max();
+  if (!serveUntil([&] { return call->done(); }, deadline)) Bus::get().abandon(call);
+  if (call->status() != Status::Ok) {
+    if (error) *error = WindowBus::errorOf(*call);
+    return FALSE;
+  }
+  if (result) *result = WindowBus::resultOf(*call);
+  return TRUE;
+}
+
+}  // namespace skarn::ipc

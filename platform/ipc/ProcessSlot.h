@@ -1,0 +1,47 @@
+// Process slots: small numbers (1..kMaxSlots) that name the processes of the session. A process
+// owns its slot by holding an exclusive lock on the file "slot.<n>" of the runtime folder for its
+// whole life, so a slot whose lock can be taken belongs to no living process and is free again.
+// The slot names the process's socket ("bus.<n>") and forms the high bits of its window handles.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+namespace skarn::ipc {
+
+class ProcessSlot {
+ public:
+  static constexpr uint32_t kMaxSlots = 2047;
+
+  ProcessSlot() = default;
+  ~ProcessSlot();
+  ProcessSlot(const ProcessSlot&) = delete;
+  ProcessSlot& operator=(const ProcessSlot&) = delete;
+
+  // Takes the first free slot after the last one handed out (so a freed slot is reused as late as
+  // possible). Throws std::runtime_error when every slot is taken.
+  void acquire(const std::filesystem::path& folder);
+  uint32_t number() const { return m_slot; }
+
+  // True while a living process holds `slot`.
+  static bool isAlive(const std::filesystem::path& folder, uint32_t slot);
+  // Runs `action` while holding the lock of a slot no process owns (returns false, without calling
+  // it, when the slot is alive). Used to clear what a dead process left behind.
+  template <typename F>
+  static bool whileDead(const std::filesystem::path& folder, uint32_t slot, F&& action) {
+    int fd = lockDead(folder, slot);
+    if (fd < 0) return false;
+    action();
+    unlock(fd);
+    return true;
+  }
+
+ private:
+  static int lockDead(const std::filesystem::path& folder, uint32_t slot);
+  static void unlock(int fd);
+
+  int m_fd = -1;
+  uint32_t m_slot = 0;
+};
+
+}  // namespace skarn::ipc

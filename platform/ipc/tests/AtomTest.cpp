@@ -1,0 +1,114 @@
+#include "platform/ipc/Atoms.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "platform/base/Base.h"
+#include "platform/ipc/AtomTable.h"
+#include "platform/ipc/tests/PeerProcess.h"
+
+using skarn::ipc::AtomTable;
+using skarn::ipc::testing::PeerProcess;
+
+namespace {
+
+std::string atomName(ATOM atom, int size = 256) {
+  std::string buf(static_cast<size_t>(size), '\0');
+  UINT n = GlobalGetAtomName(atom, buf.data(), size);
+  return buf.substr(0, n);
+}
+
+TEST(AtomTest, NamesAreCaseInsensitiveAndCounted) {
+  ATOM a = GlobalAddAtom("Skarn.Reminder");
+  ASSERT_GE(a, 0xC000);
+  EXPECT_EQ(GlobalAddAtom("SKARN.REMINDER"), a);
+  EXPECT_EQ(GlobalFindAtom("skarn.reminder"), a);
+  EXPECT_EQ(atomName(a), "Skarn.Reminder");  // the first spelling is kept
+  EXPECT_NE(GlobalAddAtom("Other"), a);
+  EXPECT_EQ(GlobalDeleteAtom(a), 0);  // two adds: still there after one delete
+  EXPECT_EQ(GlobalFindAtom("Skarn.Reminder"), a);
+  EXPECT_EQ(GlobalDeleteAtom(a), 0);
+  EXPECT_EQ(GlobalFindAtom("Skarn.Reminder"), 0);
+  EXPECT_EQ(GlobalDeleteAtom(a), a);  // unknown now
+  EXPECT_EQ(atomName(a), "");
+  EXPECT_EQ(GlobalAddAtom("Third"), a);  // the freed number is reused
+}
+
+TEST(AtomTest, BadNamesAndIntegerAtoms) {
+  struct Case {
+    std::string name;
+    ATOM expected;  // 0: refused; 1: any string atom
+  } cases[] = {
+      {"", 0},
+      {std::string(256, 'x'), 0},
+      {std::string(255, 'x'), 1},
+      {"with space\nand%percent", 1},
+      {"#123", 123},
+      {"#49151", 0xBFFF},
+      {"#49152", 0},
+      {"#12a", 1},  // not a number: an ordinary name
+  };
+  for (const auto& c : cases) {
+    ATOM a = GlobalAddAtom(c.name.c_str());
+    if (c.expected == 1) {
+      EXPECT_GE(a, 0xC000) << c.name;
+      EXPECT_EQ(atomName(a), c.name);
+    } else {
+      EXPECT_EQ(a, c.expected) << c.name;
+    }
+  }
+  EXPECT_EQ(GlobalAddAtom(reinterpret_cast<LPCSTR>(uintptr_t{77})), 77);
+  EXPECT_EQ(atomName(77), "#77");
+  EXPECT_EQ(GlobalAddAtom(nullptr), 0);
+}
+
+TEST(AtomTest, NamesAreCutToTheBufferWithoutSplittingACharacter) {
+  ATOM a = GlobalAddAtom("ab\xC3\xA9");  // "abé"
+  EXPECT_EQ(atomName(a, 4), "ab");
+  EXPECT_EQ(atomName(a, 5), "ab\xC3\xA9");
+  char one[1] = {'x'};
+  EXPECT_EQ(GlobalGetAtomName(a, one, 1), 0u);
+  EXPECT_EQ(one[0], 0);
+}
+
+TEST(AtomTest, DamagedLinesOfTheTableFileCostOnlyThemselves) {
+  ATOM kept = GlobalAddAtom("Kept");
+  auto path = skarn::Roots::runtime() / "atoms";
+  {
+    std::ofstream out(path, std::ios::app);
+    out << "garbage line\nC0FF 1 - bad%zzescape\n12 1 - outOfRange\n";
+  }
+  EXPECT_EQ(GlobalFindAtom("Kept"), kept);
+  EXPECT_EQ(GlobalFindAtom("outOfRange"), 0);
+  ATOM next = GlobalAddAtom("Next");
+  EXPECT_GE(next, 0xC000);
+  EXPECT_EQ(atomName(next), "Next");
+}
+
+TEST(AtomTest, RegisteredNamesArePinnedAndShareTheTable) {
+  ATOM a = GlobalAddAtom("SkarnShared");
+  EXPECT_EQ(RegisterClipboardFormat("skarnshared"), a);
+  EXPECT_EQ(skarn::ipc::registerName("SKARNSHARED"), a);
+  EXPECT_EQ(GlobalDeleteAtom(a), 0);
+  EXPECT_EQ(GlobalDeleteAtom(a), 0);
+  EXPECT_EQ(RegisterClipboardFormat("SkarnShared"), a);  // never freed
+  EXPECT_EQ(RegisterClipboardFormat(""), 0u);
+}
+
+TEST(AtomTest, AtomsAreSharedAcrossProcesses) {
+  {
+    PeerProcess peer("atom-add", {"FromPeer"});
+    ASSERT_NE(peer.slot(), 0u);
+    ATOM a = GlobalFindAtom("frompeer");
+    ASSERT_GE(a, 0xC000);
+    EXPECT_EQ(atomName(a), "FromPeer");
+  }
+  ATOM mine = GlobalAddAtom("FromTest");
+  EXPECT_EQ(PeerProcess("atom-check", {"FromTest", std::to_string(mine)}).exitCode(10000), 0u);
+  UINT format = RegisterClipboardFormat("Skarn Date Format");
+  EXPECT_EQ(PeerProcess("register-check", {"Skarn Date Format", std::to_string(format)}).exitCode(10000), 0u);
+}
+
+}  // namespace

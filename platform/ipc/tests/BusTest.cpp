@@ -1,0 +1,194 @@
+#include "platform/ipc/Bus.h"
+
+#include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <grp.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/ipc/Frame.h"
+#include "platform/ipc/tests/PeerProcess.h"
+
+using namespace skarn::ipc;
+using skarn::ipc::testing::PeerProcess;
+
+namespace {
+
+constexpr auto kOpHang = static_cast<Op>(100);
+constexpr auto kOpExit = static_cast<Op>(101);
+constexpr uid_t kOtherUser = 65534;
+
+std::vector<uint8_t> bytes(const std::string& s) {
+  return {s.begin(), s.end()};
+}
+
+class BusTest : public ::testing::Test {
+ protected:
+  void TearDown() override { Bus::shutdown(); }
+};
+
+TEST_F(BusTest, RequestsReachAnotherProcessAndComeBack) {
+  PeerProcess peer("serve");
+  ASSERT_NE(peer.slot(), 0u);
+  Bus& bus = Bus::get();
+  EXPECT_NE(bus.slot(), peer.slot());
+  std::string big(3 << 20, 'x');  // larger than any socket buffer: written in pieces
+  for (const std::string& text : {std::string("hello"), std::string(), big}) {
+    auto r = bus.call(peer.slot(), Op::Echo, bytes(text), 5000);
+    ASSERT_EQ(r.status, Status::Ok);
+    EXPECT_EQ(std::string(r.payload.begin(), r.payload.end()), text);
+  }
+  EXPECT_EQ(bus.call(peer.slot(), static_cast<Op>(999), {}, 5000).status, Status::NoHandler);
+}
+
+TEST_F(BusTest, FailuresComeBackAsErrorsNotHangs) {
+  PeerProcess peer("serve");
+  ASSERT_NE(peer.slot(), 0u);
+  Bus& bus = Bus::get();
+  // A peer that does not answer: the time-out, and the connection stays usable.
+  EXPECT_EQ(bus.call(peer.slot(), kOpHang, {}, 100).status, Status::Timeout);
+  EXPECT_EQ(bus.call(peer.slot(), Op::Echo, bytes("still"), 5000).status, Status::Ok);
+  // Too big to send.
+  std::vector<uint8_t> huge(FrameHeader::kMaxPayload + 1);
+  EXPECT_EQ(bus.call(peer.slot(), Op::Echo, huge, 5000).status, Status::BadRequest);
+  // A peer dying in the middle of a call: an error at once, long before the time-out.
+  auto waiting = bus.start(peer.slot(), kOpHang, {});
+  EXPECT_EQ(bus.call(peer.slot(), kOpExit, {}, 60000).status, Status::PeerGone);
+  ASSERT_TRUE(waiting->waitUntil(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+  EXPECT_EQ(waiting->status(), Status::PeerGone);
+  EXPECT_EQ(peer.exitCode(5000), 7u);
+  // Nobody listens for that slot any more, nor for one never used.
+  EXPECT_EQ(bus.call(peer.slot(), Op::Echo, {}, 5000).status, Status::NoPeer);
+  EXPECT_EQ(bus.call(1999, Op::Echo, {}, 5000).status, Status::NoPeer);
+}
+
+TEST_F(BusTest, MalformedFramesDropTheConnection) {
+  Bus& bus = Bus::get();
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strcpy(addr.sun_path, Bus::socketPath(bus.folder(), bus.slot()).c_str());
+  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  FrameHeader h;
+  h.length = FrameHeader::kMaxPayload + 1;  // more than allowed
+  uint8_t raw[FrameHeader::kSize];
+  h.encode(raw);
+  ASSERT_EQ(::write(fd, raw, sizeof raw), static_cast<ssize_t>(sizeof raw));
+  pollfd p{fd, POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 5000), 1);
+  char c;
+  EXPECT_EQ(::read(fd, &c, 1), 0);  // closed by the bus
+  ::close(fd);
+  EXPECT_EQ(bus.call(bus.slot(), Op::Echo, bytes("ok"), 5000).status, Status::Ok);
+}
+
+TEST_F(BusTest, RefusesARuntimeFolderOthersCanEnterOrOwn) {
+  Bus::shutdown();
+  auto folder = skarn::Roots::runtime();
+  ::chmod(folder.c_str(), 0755);
+  EXPECT_THROW(Bus::get(), std::runtime_error);
+  ::chmod(folder.c_str(), 0700);
+  if (::getuid() == 0) {
+    ASSERT_EQ(::chown(folder.c_str(), kOtherUser, kOtherUser), 0);
+    EXPECT_THROW(Bus::get(), std::runtime_error);
+    ASSERT_EQ(::chown(folder.c_str(), 0, 0), 0);
+  }
+  EXPECT_NO_THROW(Bus::get());
+}
+
+TEST_F(BusTest, RefusesASocketPathTooLongForAUnixSocket) {
+  std::filesystem::path longFolder = std::string("/tmp/") + std::string(110, 'a');
+  EXPECT_THROW(Bus::socketPath(longFolder, 1), std::runtime_error);
+  EXPECT_NO_THROW(Bus::socketPath("/tmp/short", 2047));
+}
+
+// ---- peers of another user ----
+
+// Becomes `uid` while keeping the right to pass file permissions, so the only thing standing
+// between this process and the bus is the bus's own check of the peer's user. Child side only.
+bool becomeOtherUser(uid_t uid) {
+  if (::prctl(PR_SET_KEEPCAPS, 1) != 0) return false;
+  if (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0) return false;
+  __user_cap_header_struct hdr{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2]{};
+  unsigned caps = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+  data[0].effective = data[0].permitted = caps;
+  return ::syscall(SYS_capset, &hdr, data) == 0;
+}
+
+int waitChild(pid_t pid) {
+  int status = 0;
+  for (int i = 0; i < 1000; ++i) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ::usleep(10000);
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &status, 0);
+  return -2;
+}
+
+TEST_F(BusTest, APeerOfAnotherUserIsRefused) {
+  if (::getuid() != 0) GTEST_SKIP() << "needs root to run a peer as another user";
+  Bus& bus = Bus::get();
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strcpy(addr.sun_path, Bus::socketPath(bus.folder(), bus.slot()).c_str());
+  FrameHeader h;
+  h.op = static_cast<uint16_t>(Op::Echo);
+  h.id = 1;
+  uint8_t request[FrameHeader::kSize];
+  h.encode(request);
+
+  // A client of another user: connected, then closed without an answer.
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (!becomeOtherUser(kOtherUser)) ::_exit(10);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ::_exit(11);
+    if (::write(fd, request, sizeof request) != static_cast<ssize_t>(sizeof request)) ::_exit(12);
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 5000) != 1) ::_exit(13);
+    char c;
+    ::_exit(::read(fd, &c, 1) <= 0 ? 0 : 14);  // closed (or reset) without a reply
+  }
+  EXPECT_EQ(waitChild(pid), 0);
+
+  // A server of another user posing as a process slot: the bus will not talk to it.
+  uint32_t fakeSlot = 2000;
+  auto fakePath = Bus::socketPath(bus.folder(), fakeSlot);
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  pid = ::fork();
+  if (pid == 0) {
+    ::close(go[0]);
+    if (!becomeOtherUser(kOtherUser)) ::_exit(10);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un fake{};
+    fake.sun_family = AF_UNIX;
+    std::strcpy(fake.sun_path, fakePath.c_str());
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&fake), sizeof fake) != 0 || ::listen(fd, 4) != 0) ::_exit(11);
+    char b = 1;
+    if (::write(go[1], &b, 1) != 1) ::_exit(12);
+    ::sleep(5);
+    ::_exit(0);
+  }
+  ::close(go[1]);
+  char b = 0;
+  ASSERT_EQ(::read(go[0], &b, 1), 1);
+  ::close(go[0]);
+  EXPECT_EQ(bus.call(fakeSlot, Op::Echo, bytes("secret"), 2000).status, Status::Refused);
+  ::kill(pid, SIGKILL);
+  waitChild(pid);
+  ::unlink(fakePath.c_str());
+}
+
+}  // namespace

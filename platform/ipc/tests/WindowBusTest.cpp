@@ -1,0 +1,162 @@
+#include "platform/ipc/WindowBus.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/base/Base.h"
+#include "platform/ipc/LocalWindows.h"
+#include "platform/ipc/WindowDirectory.h"
+#include "platform/ipc/tests/PeerProcess.h"
+
+using namespace skarn::ipc;
+using skarn::ipc::testing::PeerProcess;
+
+namespace {
+
+constexpr UINT kAdd = 0x8001, kHang = 0x8002, kCallBack = 0x8004, kAnswer = 0x8005, kDie = 0x8006,
+               kLastDde = 0x8007;
+constexpr UINT WM_SETTEXT_ = 0x000C;
+
+struct Sent {
+  BOOL ok;
+  LRESULT result;
+  DWORD error;
+};
+
+Sent send(HWND hwnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0, uint32_t timeoutMs = 10000,
+          UINT flags = 0) {
+  Sent s{FALSE, 0, 0};
+  s.ok = LocalWindows::send(hwnd, msg, wParam, lParam, flags, timeoutMs, &s.result, &s.error);
+  return s;
+}
+
+class WindowBusTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    peer = std::make_unique<PeerProcess>("window",
+                                         std::vector<std::string>{"SkarnPeerClass", "Peer Title", "300"});
+    ASSERT_NE(peer->slot(), 0u);
+    hwnd = WindowDirectory::find("skarnpeerclass", nullptr, nullptr, false);
+    ASSERT_NE(hwnd, nullptr);
+  }
+  void TearDown() override {
+    peer.reset();
+    Bus::shutdown();
+  }
+  std::unique_ptr<PeerProcess> peer;
+  HWND hwnd = nullptr;
+};
+
+TEST_F(WindowBusTest, AWindowOfAnotherProcessIsFoundAndDescribed) {
+  auto v = reinterpret_cast<uintptr_t>(hwnd);
+  EXPECT_LE(v, 0x7FFFFFFFu);
+  EXPECT_EQ(WindowDirectory::slotOf(hwnd), peer->slot());
+  EXPECT_FALSE(WindowDirectory::isLocal(hwnd));
+  EXPECT_EQ(WindowDirectory::find(nullptr, "PEER TITLE", nullptr, false), hwnd);
+  EXPECT_EQ(WindowDirectory::find("SkarnPeerClass", "Other", nullptr, false), nullptr);
+  EXPECT_EQ(WindowDirectory::find("SkarnPeerClass", nullptr, hwnd, false),
+            nullptr);  // FindWindowEx: after it
+  auto info = WindowDirectory::lookup(hwnd);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->className, "SkarnPeerClass");
+  EXPECT_EQ(info->title, "Peer Title");
+  EXPECT_TRUE(info->visible);
+  EXPECT_TRUE(info->enabled);
+  // Our own windows get handles of our own slot, never the peer's.
+  HWND mine = LocalWindows::create("Mine", "", [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
+  EXPECT_EQ(WindowDirectory::slotOf(mine), Bus::get().slot());
+  EXPECT_NE(WindowDirectory::slotOf(mine), peer->slot());
+  EXPECT_EQ(WindowDirectory::find("Mine", nullptr, nullptr, false), nullptr);
+  EXPECT_EQ(WindowDirectory::find("Mine", nullptr, nullptr, true), mine);
+  LocalWindows::destroy(mine);
+  // The peer shows its window hidden on request.
+  auto call = WindowBus::startCall(hwnd, IncomingMessage::Kind::ShowWindow, 0);
+  ASSERT_TRUE(call->waitUntil(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+  EXPECT_EQ(WindowBus::resultOf(*call), 1);  // it was visible
+  EXPECT_FALSE(WindowDirectory::lookup(hwnd)->visible);
+  // A dead process's windows leave the directory.
+  peer.reset();
+  EXPECT_EQ(WindowDirectory::find("SkarnPeerClass", nullptr, nullptr, false), nullptr);
+  EXPECT_FALSE(WindowDirectory::lookup(hwnd));
+}
+
+TEST_F(WindowBusTest, SentAndPostedMessagesCarryNumbersAndCopiedData) {
+  Sent s = send(hwnd, kAdd, 40, 2);
+  ASSERT_TRUE(s.ok);
+  EXPECT_EQ(s.result, 42);
+
+  std::string data = "abc";
+  COPYDATASTRUCT cds{7, static_cast<DWORD>(data.size()), data.data()};
+  s = send(hwnd, kWmCopyData, 0, reinterpret_cast<LPARAM>(&cds));
+  ASSERT_TRUE(s.ok);
+  EXPECT_EQ(s.result, 7000 + 'a' + 'b' + 'c');
+
+  HGLOBAL command = GlobalAlloc(GMEM_MOVEABLE, 7);
+  std::memcpy(GlobalLock(command), "[open]", 7);
+  GlobalUnlock(command);
+  EXPECT_TRUE(WindowBus::post(hwnd, kWmDdeExecute, 0, reinterpret_cast<LPARAM>(command)));
+  GlobalFree(command);
+  s = send(hwnd, kLastDde);  // served after the posted message
+  EXPECT_EQ(s.result, 1);
+}
+
+TEST_F(WindowBusTest, PointerMessagesAndOversizedDataAreRefused) {
+  char text[] = "title";
+  Sent s = send(hwnd, WM_SETTEXT_, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_FALSE(s.ok);
+  EXPECT_EQ(s.error, ERROR_INVALID_PARAMETER);
+  EXPECT_FALSE(WindowBus::post(hwnd, WM_SETTEXT_, 0, reinterpret_cast<LPARAM>(text)));
+  std::string big(kMaxCopyData + 1, 'x');
+  COPYDATASTRUCT cds{1, static_cast<DWORD>(big.size()), big.data()};
+  s = send(hwnd, kWmCopyData, 0, reinterpret_cast<LPARAM>(&cds));
+  EXPECT_FALSE(s.ok);
+  EXPECT_EQ(s.error, ERROR_INVALID_PARAMETER);
+  // Not a window of a living process.
+  s = send(WindowDirectory::handleFor(99), kAdd);  // ours, but never made
+  EXPECT_FALSE(s.ok);
+  EXPECT_EQ(s.error, ERROR_INVALID_WINDOW_HANDLE);
+  EXPECT_EQ(send(hwnd, kAdd, 1, 1).result, 2);  // the peer is still fine
+}
+
+TEST_F(WindowBusTest, ASenderServesMessagesSentToItWhileItWaits) {
+  HWND mine = LocalWindows::create(
+      "TestSide", "", [](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT { return msg == kAnswer ? 41 : 0; });
+  Sent s = send(hwnd, kCallBack, reinterpret_cast<WPARAM>(mine));
+  ASSERT_TRUE(s.ok);
+  EXPECT_EQ(s.result, 42);
+  LocalWindows::destroy(mine);
+}
+
+TEST_F(WindowBusTest, ReplyMessageAnswersBeforeTheProcedureEnds) {
+  Sent s = send(hwnd, 0x8008, 0, 0, 20000);
+  ASSERT_TRUE(s.ok);
+  EXPECT_EQ(s.result, 5);
+}
+
+TEST_F(WindowBusTest, TimeOutsHungPeersAndDeadPeersEndTheWait) {
+  auto hang = WindowBus::startSend(hwnd, kHang, 0, 0, 0);
+  Sent s = send(hwnd, kAdd, 1, 1, 200);  // queued behind the hanging message
+  EXPECT_FALSE(s.ok);
+  EXPECT_EQ(s.error, ERROR_TIMEOUT);
+  // The peer counts a window hung after 300 ms without an answer: SMTO_ABORTIFHUNG gives up at once.
+  Sleep(400);
+  auto aborted = WindowBus::startSend(hwnd, kAdd, 1, 1, kSmtoAbortIfHung);
+  ASSERT_TRUE(aborted->waitUntil(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+  EXPECT_EQ(aborted->status(), Status::Hung);
+  EXPECT_EQ(WindowBus::errorOf(*aborted), ERROR_TIMEOUT);
+  // A peer dying during a send: the sender learns at once.
+  peer.reset();
+  EXPECT_TRUE(hang->waitUntil(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+  EXPECT_EQ(hang->status(), Status::PeerGone);
+}
+
+TEST_F(WindowBusTest, APeerDyingMidSendIsAnError) {
+  Sent s = send(hwnd, kDie, 0, 0, 60000);
+  EXPECT_FALSE(s.ok);
+  EXPECT_EQ(s.error, ERROR_INVALID_WINDOW_HANDLE);
+  EXPECT_FALSE(WindowBus::post(hwnd, kAdd, 0, 0));
+}
+
+}  // namespace
