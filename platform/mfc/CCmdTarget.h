@@ -42,7 +42,7 @@ struct Call {
   UINT message;
   WPARAM wParam;
   LPARAM lParam;
-  UINT id;         // the command or control id (commands, notifications)
+  UINT commandId;  // the command or control id (commands, notifications)
   void* extra;     // CCmdUI* for update handlers, NotifyArgs* for WM_NOTIFY
   LRESULT result;  // what the window procedure returns
 };
@@ -115,9 +115,9 @@ struct AFX_CMDHANDLERINFO {
 #define ON_COMMAND(id, memberFxn) \
   SKARN_AFX_ENTRY(WM_COMMAND, CN_COMMAND, id, id, nullptr, self->memberFxn(); return true;)
 #define ON_COMMAND_EX(id, memberFxn) \
-  SKARN_AFX_ENTRY(WM_COMMAND, CN_COMMAND, id, id, nullptr, return self->memberFxn(c.id) != 0;)
+  SKARN_AFX_ENTRY(WM_COMMAND, CN_COMMAND, id, id, nullptr, return self->memberFxn(c.commandId) != 0;)
 #define ON_COMMAND_RANGE(id, idLast, memberFxn) \
-  SKARN_AFX_ENTRY(WM_COMMAND, CN_COMMAND, id, idLast, nullptr, self->memberFxn(c.id); return true;)
+  SKARN_AFX_ENTRY(WM_COMMAND, CN_COMMAND, id, idLast, nullptr, self->memberFxn(c.commandId); return true;)
 #define ON_UPDATE_COMMAND_UI(id, memberFxn)                          \
   SKARN_AFX_ENTRY(WM_COMMAND, CN_UPDATE_COMMAND_UI, id, id, nullptr, \
                   self->memberFxn(static_cast<CCmdUI*>(c.extra));    \
@@ -131,7 +131,7 @@ struct AFX_CMDHANDLERINFO {
 #define ON_CONTROL(code, id, memberFxn) \
   SKARN_AFX_ENTRY(WM_COMMAND, code, id, id, nullptr, self->memberFxn(); return true;)
 #define ON_CONTROL_RANGE(code, id, idLast, memberFxn) \
-  SKARN_AFX_ENTRY(WM_COMMAND, code, id, idLast, nullptr, self->memberFxn(c.id); return true;)
+  SKARN_AFX_ENTRY(WM_COMMAND, code, id, idLast, nullptr, self->memberFxn(c.commandId); return true;)
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_BN_DOUBLECLICKED(id, memberFxn) ON_CONTROL(BN_DOUBLECLICKED, id, memberFxn)
 #define ON_BN_SETFOCUS(id, memberFxn) ON_CONTROL(BN_SETFOCUS, id, memberFxn)
@@ -164,11 +164,11 @@ struct AFX_CMDHANDLERINFO {
 #define ON_NOTIFY_RANGE(code, id, idLast, memberFxn)                         \
   SKARN_AFX_ENTRY(WM_NOTIFY, code, id, idLast, nullptr,                      \
                   auto* n = static_cast<::skarn::afx::NotifyArgs*>(c.extra); \
-                  self->memberFxn(c.id, n->header, n->result); return true;)
+                  self->memberFxn(c.commandId, n->header, n->result); return true;)
 #define ON_NOTIFY_EX(code, id, memberFxn)                                    \
   SKARN_AFX_ENTRY(WM_NOTIFY, code, id, id, nullptr,                          \
                   auto* n = static_cast<::skarn::afx::NotifyArgs*>(c.extra); \
-                  return self->memberFxn(c.id, n->header, n->result) != 0;)
+                  return self->memberFxn(c.commandId, n->header, n->result) != 0;)
 
 // Notifications reflected back to the control that sent them.
 #define ON_NOTIFY_REFLECT(code, memberFxn)                                   \
@@ -188,7 +188,7 @@ struct AFX_CMDHANDLERINFO {
 #define ON_WM_CTLCOLOR_REFLECT()                       \
   SKARN_AFX_VOID(WM_REFLECT_BASE + WM_CTLCOLOR,        \
                  c.result = reinterpret_cast<LRESULT>( \
-                     self->CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(c.wParam)), c.id)))
+                     self->CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(c.wParam)), c.commandId)))
 #define ON_WM_DRAWITEM_REFLECT() \
   SKARN_AFX_VOID(WM_REFLECT_BASE + WM_DRAWITEM, self->DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(c.lParam)))
 #define ON_WM_MEASUREITEM_REFLECT()                \

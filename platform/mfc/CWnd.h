@@ -364,7 +364,7 @@ class CWnd : public CCmdTarget {
 #define ON_WM_CTLCOLOR()                                                            \
   SKARN_AFX_WND(WM_CTLCOLOR, c.result = reinterpret_cast<LRESULT>(self->OnCtlColor( \
                                  CDC::FromHandle(reinterpret_cast<HDC>(c.wParam)),  \
-                                 CWnd::FromHandle(reinterpret_cast<HWND>(c.lParam)), c.id)))
+                                 CWnd::FromHandle(reinterpret_cast<HWND>(c.lParam)), c.commandId)))
 #define ON_WM_TIMECHANGE() SKARN_AFX_WND(WM_TIMECHANGE, self->OnTimeChange())
 #define ON_WM_SETTINGCHANGE()     \
   SKARN_AFX_WND(WM_SETTINGCHANGE, \
