@@ -1,6 +1,9 @@
 #include "platform/ipc/Bus.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
 #include <linux/capability.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -152,9 +155,11 @@ TEST_F(BusTest, APeerOfAnotherUserIsRefused) {
   pid_t pid = ::fork();
   if (pid == 0) {
     if (!becomeOtherUser(kOtherUser)) ::_exit(10);
+    ::signal(SIGPIPE, SIG_IGN);  // the bus may close the connection before the request is written
     int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ::_exit(11);
-    if (::write(fd, request, sizeof request) != static_cast<ssize_t>(sizeof request)) ::_exit(12);
+    if (::write(fd, request, sizeof request) != static_cast<ssize_t>(sizeof request))
+      ::_exit(errno == EPIPE || errno == ECONNRESET ? 0 : 12);
     pollfd p{fd, POLLIN, 0};
     if (::poll(&p, 1, 5000) != 1) ::_exit(13);
     char c;
