@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "platform/base/Thread.h"
+#include "platform/ui/CommonControlProcs.h"
 #include "platform/ui/ControlState.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/SessionEnd.h"
@@ -57,6 +58,7 @@ WindowManager::WindowManager() {
   addSystemClass("ListBox", controls::listBoxProc, CS_DBLCLKS, IDC_ARROW);
   addSystemClass("ScrollBar", controls::scrollBarProc, CS_DBLCLKS, IDC_ARROW);
   addSystemClass("ComboBox", controls::comboBoxProc, CS_DBLCLKS, IDC_ARROW);
+  controls::registerCommonControlClasses(*this);
   auto dialogClass = std::make_shared<WindowClass>();
   dialogClass->name = "#32770";
   dialogClass->atom = 0x8002;
