@@ -20,7 +20,10 @@ void addClass(WindowManager& manager, const char* name, WNDPROC proc, UINT style
 
 void registerCommonControlClasses(WindowManager& manager) {
   addClass(manager, WC_HEADER, headerProc, CS_DBLCLKS);
-  addClass(manager, "SysListView32", listViewProc, CS_DBLCLKS);
+  addClass(manager, WC_LISTVIEW, listViewProc, CS_DBLCLKS);
+  addClass(manager, PROGRESS_CLASS, progressProc, 0);
+  addClass(manager, STATUSCLASSNAME, statusBarProc, CS_DBLCLKS);
+  addClass(manager, UPDOWN_CLASS, upDownProc, 0);
 }
 
 LRESULT sendNotify(HWND control, UINT code, NMHDR* header) {

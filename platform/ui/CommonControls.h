@@ -503,3 +503,108 @@ struct NMLVGETINFOTIPA {
 };
 typedef NMLVGETINFOTIPA NMLVGETINFOTIP;
 typedef NMLVGETINFOTIPA* LPNMLVGETINFOTIP;
+
+// ---------------------------------------------------------------------------------------------
+// Styles shared by the bars.
+
+constexpr DWORD CCS_TOP = 0x0001;
+constexpr DWORD CCS_NOMOVEY = 0x0002;
+constexpr DWORD CCS_BOTTOM = 0x0003;
+constexpr DWORD CCS_NORESIZE = 0x0004;
+constexpr DWORD CCS_NOPARENTALIGN = 0x0008;
+constexpr UINT CCM_SETBKCOLOR = 0x2001;
+
+// ---------------------------------------------------------------------------------------------
+// Progress bar ("msctls_progress32").
+
+#define PROGRESS_CLASS "msctls_progress32"
+#define PROGRESS_CLASSA PROGRESS_CLASS
+
+constexpr DWORD PBS_SMOOTH = 0x0001;
+constexpr DWORD PBS_VERTICAL = 0x0004;
+
+constexpr UINT PBM_SETRANGE = WM_USER + 1;
+constexpr UINT PBM_SETPOS = WM_USER + 2;
+constexpr UINT PBM_DELTAPOS = WM_USER + 3;
+constexpr UINT PBM_SETSTEP = WM_USER + 4;
+constexpr UINT PBM_STEPIT = WM_USER + 5;
+constexpr UINT PBM_SETRANGE32 = WM_USER + 6;
+constexpr UINT PBM_GETRANGE = WM_USER + 7;
+constexpr UINT PBM_GETPOS = WM_USER + 8;
+constexpr UINT PBM_SETBARCOLOR = WM_USER + 9;
+constexpr UINT PBM_SETBKCOLOR = CCM_SETBKCOLOR;
+
+struct PBRANGE {
+  int iLow;
+  int iHigh;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Status bar ("msctls_statusbar32"): panes along the bottom of the parent, or one simple text.
+
+#define STATUSCLASSNAME "msctls_statusbar32"
+#define STATUSCLASSNAMEA STATUSCLASSNAME
+
+constexpr DWORD SBARS_SIZEGRIP = 0x0100;
+constexpr DWORD SBT_NOBORDERS = 0x0100;
+constexpr DWORD SBT_POPOUT = 0x0200;
+constexpr DWORD SBT_OWNERDRAW = 0x1000;
+constexpr int SB_SIMPLEID = 0x00FF;
+
+constexpr UINT SB_SETTEXTA = WM_USER + 1;
+constexpr UINT SB_SETTEXT = SB_SETTEXTA;
+constexpr UINT SB_GETTEXTA = WM_USER + 2;
+constexpr UINT SB_GETTEXT = SB_GETTEXTA;
+constexpr UINT SB_GETTEXTLENGTHA = WM_USER + 3;
+constexpr UINT SB_GETTEXTLENGTH = SB_GETTEXTLENGTHA;
+constexpr UINT SB_SETPARTS = WM_USER + 4;
+constexpr UINT SB_GETPARTS = WM_USER + 6;
+constexpr UINT SB_GETBORDERS = WM_USER + 7;
+constexpr UINT SB_SETMINHEIGHT = WM_USER + 8;
+constexpr UINT SB_SIMPLE = WM_USER + 9;
+constexpr UINT SB_GETRECT = WM_USER + 10;
+constexpr UINT SB_ISSIMPLE = WM_USER + 14;
+
+HWND CreateStatusWindow(LONG style, LPCSTR text, HWND parent, UINT id);
+
+// ---------------------------------------------------------------------------------------------
+// Up-down control ("msctls_updown32"): two arrows that step a position, shown in a buddy window.
+
+#define UPDOWN_CLASS "msctls_updown32"
+#define UPDOWN_CLASSA UPDOWN_CLASS
+
+constexpr DWORD UDS_WRAP = 0x0001;
+constexpr DWORD UDS_SETBUDDYINT = 0x0002;
+constexpr DWORD UDS_ALIGNRIGHT = 0x0004;
+constexpr DWORD UDS_ALIGNLEFT = 0x0008;
+constexpr DWORD UDS_AUTOBUDDY = 0x0010;
+constexpr DWORD UDS_ARROWKEYS = 0x0020;
+constexpr DWORD UDS_HORZ = 0x0040;
+constexpr DWORD UDS_NOTHOUSANDS = 0x0080;
+
+constexpr int UD_MAXVAL = 0x7FFF;
+constexpr int UD_MINVAL = -UD_MAXVAL;
+
+constexpr UINT UDM_SETRANGE = WM_USER + 101;
+constexpr UINT UDM_GETRANGE = WM_USER + 102;
+constexpr UINT UDM_SETPOS = WM_USER + 103;
+constexpr UINT UDM_GETPOS = WM_USER + 104;
+constexpr UINT UDM_SETBUDDY = WM_USER + 105;
+constexpr UINT UDM_GETBUDDY = WM_USER + 106;
+constexpr UINT UDM_SETBASE = WM_USER + 109;
+constexpr UINT UDM_GETBASE = WM_USER + 110;
+constexpr UINT UDM_SETRANGE32 = WM_USER + 111;
+constexpr UINT UDM_GETRANGE32 = WM_USER + 112;
+constexpr UINT UDM_SETPOS32 = WM_USER + 113;
+constexpr UINT UDM_GETPOS32 = WM_USER + 114;
+
+constexpr UINT UDN_FIRST = 0u - 721u;
+constexpr UINT UDN_DELTAPOS = UDN_FIRST - 1;
+
+struct NMUPDOWN {
+  NMHDR hdr;
+  int iPos;
+  int iDelta;
+};
+typedef NMUPDOWN NM_UPDOWN;
+typedef NMUPDOWN* LPNMUPDOWN;
