@@ -24,6 +24,7 @@ void registerCommonControlClasses(WindowManager& manager) {
   addClass(manager, PROGRESS_CLASS, progressProc, 0);
   addClass(manager, STATUSCLASSNAME, statusBarProc, CS_DBLCLKS);
   addClass(manager, UPDOWN_CLASS, upDownProc, 0);
+  addClass(manager, TOOLTIPS_CLASS, toolTipProc, CS_SAVEBITS);
 }
 
 LRESULT sendNotify(HWND control, UINT code, NMHDR* header) {

@@ -1,0 +1,395 @@
+// Tooltips: tools are rectangles of a window (or whole windows, TTF_IDISHWND). Mouse messages
+// relayed by the owner start the initial delay for the tool under the mouse; the tip then shows
+// the tool's text (its own, a string resource, or asked of the tool's window with
+// TTN_GETDISPINFO) beside the mouse until the automatic pop delay ends or the mouse leaves.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/base/Resources.h"
+#include "platform/ui/CommonControlProcs.h"
+#include "platform/ui/ControlState.h"
+
+namespace skarn::controls {
+
+namespace {
+
+constexpr UINT_PTR kShowTimer = 1;
+constexpr UINT_PTR kPopTimer = 2;
+constexpr int kDefaultInitial = 500;
+constexpr int kDefaultAutoPop = 5000;
+constexpr int kCursorHeight = 20;
+
+struct Tool {
+  UINT flags = 0;
+  HWND hwnd = nullptr;
+  UINT_PTR id = 0;
+  RECT rect{};
+  HINSTANCE instance = nullptr;
+  std::string text;
+  bool callback = false;
+  UINT resourceId = 0;
+  LPARAM data = 0;
+};
+
+struct ToolTipState {
+  std::vector<Tool> tools;
+  bool active = true;
+  int current = -1;  // the tool under the mouse
+  bool shown = false;
+  int initial = kDefaultInitial;
+  int autoPop = kDefaultAutoPop;
+  int maxWidth = -1;
+  RECT margin{0, 0, 0, 0};
+  COLORREF background = CLR_DEFAULT;
+  COLORREF foreground = CLR_DEFAULT;
+  HFONT font = nullptr;
+  std::string showing;
+};
+ControlStates<ToolTipState> g_states;
+
+DWORD styleOf(HWND hwnd) {
+  return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+}
+
+int findTool(const ToolTipState& st, HWND hwnd, UINT_PTR id) {
+  for (size_t i = 0; i < st.tools.size(); ++i)
+    if (st.tools[i].hwnd == hwnd && st.tools[i].id == id) return static_cast<int>(i);
+  return -1;
+}
+
+void storeText(Tool& tool, const TOOLINFOA& info) {
+  tool.callback = info.lpszText == LPSTR_TEXTCALLBACK;
+  tool.resourceId = 0;
+  tool.text.clear();
+  if (tool.callback || !info.lpszText) return;
+  if (IS_INTRESOURCE(info.lpszText))
+    tool.resourceId = static_cast<UINT>(reinterpret_cast<uintptr_t>(info.lpszText));
+  else
+    tool.text = info.lpszText;
+}
+
+Tool toolFrom(const TOOLINFOA& info) {
+  Tool tool;
+  tool.flags = info.uFlags;
+  tool.hwnd = info.hwnd;
+  tool.id = info.uId;
+  tool.rect = info.rect;
+  tool.instance = info.hinst;
+  tool.data = info.lParam;
+  storeText(tool, info);
+  return tool;
+}
+
+void toolTo(const Tool& tool, TOOLINFOA& out) {
+  out.uFlags = tool.flags;
+  out.hwnd = tool.hwnd;
+  out.uId = tool.id;
+  out.rect = tool.rect;
+  out.hinst = tool.instance;
+  out.lParam = tool.data;
+}
+
+// The tool under a point given in `window`'s client coordinates.
+int toolAt(const ToolTipState& st, HWND window, POINT pt) {
+  for (size_t i = 0; i < st.tools.size(); ++i) {
+    const Tool& tool = st.tools[i];
+    if (tool.flags & TTF_IDISHWND) {
+      if (reinterpret_cast<HWND>(tool.id) == window) return static_cast<int>(i);
+    } else if (tool.hwnd == window && PtInRect(&tool.rect, pt)) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+std::string textOf(HWND hwnd, const Tool& tool) {
+  if (tool.resourceId) {
+    char buffer[1024] = {};
+    LoadString(tool.instance, tool.resourceId, buffer, sizeof buffer);
+    return buffer;
+  }
+  if (!tool.callback) return tool.text;
+  NMTTDISPINFOA info{};
+  info.hdr.hwndFrom = hwnd;
+  info.hdr.idFrom = tool.id;
+  info.hdr.code = TTN_GETDISPINFOA;
+  info.uFlags = tool.flags;
+  info.lParam = tool.data;
+  SendMessage(tool.hwnd, WM_NOTIFY, tool.id, reinterpret_cast<LPARAM>(&info));
+  if (info.lpszText && IS_INTRESOURCE(info.lpszText)) {
+    char buffer[1024] = {};
+    LoadString(info.hinst, static_cast<UINT>(reinterpret_cast<uintptr_t>(info.lpszText)), buffer,
+               sizeof buffer);
+    return buffer;
+  }
+  if (info.lpszText && info.lpszText != LPSTR_TEXTCALLBACK) return info.lpszText;
+  return std::string(info.szText, strnlen(info.szText, sizeof info.szText));
+}
+
+UINT textFormat(HWND hwnd, const ToolTipState& st) {
+  UINT format = DT_EXPANDTABS | ((styleOf(hwnd) & TTS_NOPREFIX) ? DT_NOPREFIX : 0);
+  return format | (st.maxWidth >= 0 ? DT_WORDBREAK : DT_SINGLELINE);
+}
+
+void notify(HWND hwnd, const Tool& tool, UINT code) {
+  NMHDR hdr{hwnd, tool.id, code};
+  SendMessage(tool.hwnd, WM_NOTIFY, tool.id, reinterpret_cast<LPARAM>(&hdr));
+}
+
+void hide(HWND hwnd, ToolTipState& st) {
+  KillTimer(hwnd, kShowTimer);
+  KillTimer(hwnd, kPopTimer);
+  if (!st.shown) return;
+  st.shown = false;
+  ShowWindow(hwnd, SW_HIDE);
+  if (st.current >= 0 && st.current < static_cast<int>(st.tools.size()))
+    notify(hwnd, st.tools[static_cast<size_t>(st.current)], TTN_POP);
+}
+
+bool ownerActive(HWND hwnd, const Tool& tool) {
+  if (styleOf(hwnd) & TTS_ALWAYSTIP) return true;
+  HWND active = GetActiveWindow();
+  return active && (active == GetAncestor(tool.hwnd, GA_ROOT) || active == GetWindow(hwnd, GW_OWNER));
+}
+
+void show(HWND hwnd, ToolTipState& st) {
+  KillTimer(hwnd, kShowTimer);
+  if (!st.active || st.current < 0 || st.current >= static_cast<int>(st.tools.size())) return;
+  const Tool tool = st.tools[static_cast<size_t>(st.current)];
+  if (!ownerActive(hwnd, tool)) return;
+  st.showing = textOf(hwnd, tool);
+  if (st.showing.empty()) return;
+  HDC dc = GetDC(hwnd);
+  HGDIOBJ old = SelectObject(dc, fontOrDefault(st.font));
+  RECT text{0, 0, st.maxWidth > 0 ? st.maxWidth : 0x7FFF, 0};
+  DrawText(dc, st.showing.c_str(), -1, &text, textFormat(hwnd, st) | DT_CALCRECT);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  int width = text.right + st.margin.left + st.margin.right + 6;
+  int height = text.bottom + st.margin.top + st.margin.bottom + 4;
+  POINT at;
+  GetCursorPos(&at);
+  at.y += kCursorHeight;
+  if (tool.flags & TTF_CENTERTIP) {
+    RECT r = tool.rect;
+    if (tool.flags & TTF_IDISHWND) GetClientRect(reinterpret_cast<HWND>(tool.id), &r);
+    POINT bottom{(r.left + r.right) / 2, r.bottom};
+    ClientToScreen((tool.flags & TTF_IDISHWND) ? reinterpret_cast<HWND>(tool.id) : tool.hwnd, &bottom);
+    at = {bottom.x - width / 2, bottom.y + 2};
+  }
+  at.x = std::clamp<int>(at.x, 0, std::max(0, GetSystemMetrics(SM_CXSCREEN) - width));
+  at.y = std::clamp<int>(at.y, 0, std::max(0, GetSystemMetrics(SM_CYSCREEN) - height));
+  notify(hwnd, tool, TTN_SHOW);
+  SetWindowPos(hwnd, HWND_TOPMOST, at.x, at.y, width, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  InvalidateRect(hwnd, nullptr, TRUE);
+  st.shown = true;
+  SetTimer(hwnd, kPopTimer, static_cast<UINT>(st.autoPop), nullptr);
+}
+
+void relay(HWND hwnd, ToolTipState& st, const MSG* msg) {
+  if (!msg || !st.active) return;
+  switch (msg->message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+      hide(hwnd, st);
+      st.current = -1;
+      return;
+    case WM_MOUSEMOVE: {
+      POINT pt{GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam)};
+      int tool = toolAt(st, msg->hwnd, pt);
+      if (tool == st.current) return;
+      hide(hwnd, st);
+      st.current = tool;
+      if (tool >= 0) SetTimer(hwnd, kShowTimer, static_cast<UINT>(st.initial), nullptr);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void paint(HWND hwnd, ToolTipState& st) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  RECT client;
+  GetClientRect(hwnd, &client);
+  HBRUSH back = CreateSolidBrush(st.background == CLR_DEFAULT ? GetSysColor(COLOR_INFOBK) : st.background);
+  FillRect(dc, &client, back);
+  DeleteObject(back);
+  FrameRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  HGDIOBJ old = SelectObject(dc, fontOrDefault(st.font));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, st.foreground == CLR_DEFAULT ? GetSysColor(COLOR_INFOTEXT) : st.foreground);
+  RECT text{client.left + 3 + st.margin.left, client.top + 2 + st.margin.top,
+            client.right - 3 - st.margin.right, client.bottom - 2 - st.margin.bottom};
+  DrawText(dc, st.showing.c_str(), -1, &text, textFormat(hwnd, st));
+  SelectObject(dc, old);
+  EndPaint(hwnd, &ps);
+}
+
+TOOLINFOA* info(LPARAM lParam) {
+  return reinterpret_cast<TOOLINFOA*>(lParam);
+}
+
+}  // namespace
+
+LRESULT CALLBACK toolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  ToolTipState* st = g_states.get(hwnd);
+  if (!st && msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wParam, lParam);
+  switch (msg) {
+    case WM_NCCREATE:
+      g_states.create(hwnd);
+      break;
+    case WM_NCDESTROY:
+      g_states.destroy(hwnd);
+      break;
+    case WM_TIMER:
+      if (wParam == kShowTimer) show(hwnd, *st);
+      if (wParam == kPopTimer) hide(hwnd, *st);
+      return 0;
+    case WM_SETFONT:
+      st->font = reinterpret_cast<HFONT>(wParam);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(st->font);
+    case WM_NCHITTEST:
+      return HTTRANSPARENT;
+    case WM_MOUSEACTIVATE:
+      return MA_NOACTIVATE;
+    case TTM_ACTIVATE:
+      st->active = wParam != 0;
+      if (!st->active) {
+        hide(hwnd, *st);
+        st->current = -1;
+      }
+      return 0;
+    case TTM_ADDTOOLA: {
+      if (!lParam) return FALSE;
+      Tool tool = toolFrom(*info(lParam));
+      int existing = findTool(*st, tool.hwnd, tool.id);
+      if (existing >= 0)
+        st->tools[static_cast<size_t>(existing)] = tool;
+      else
+        st->tools.push_back(tool);
+      return TRUE;
+    }
+    case TTM_DELTOOLA: {
+      if (!lParam) return 0;
+      int i = findTool(*st, info(lParam)->hwnd, info(lParam)->uId);
+      if (i < 0) return 0;
+      if (i == st->current) {
+        hide(hwnd, *st);
+        st->current = -1;
+      } else if (i < st->current) {
+        --st->current;
+      }
+      st->tools.erase(st->tools.begin() + i);
+      return 0;
+    }
+    case TTM_NEWTOOLRECTA:
+    case TTM_SETTOOLINFOA:
+    case TTM_UPDATETIPTEXTA: {
+      if (!lParam) return 0;
+      int i = findTool(*st, info(lParam)->hwnd, info(lParam)->uId);
+      if (i < 0) return 0;
+      Tool& tool = st->tools[static_cast<size_t>(i)];
+      if (msg == TTM_NEWTOOLRECTA) tool.rect = info(lParam)->rect;
+      if (msg == TTM_SETTOOLINFOA) tool = toolFrom(*info(lParam));
+      if (msg == TTM_UPDATETIPTEXTA) {
+        if (info(lParam)->hinst) tool.instance = info(lParam)->hinst;
+        storeText(tool, *info(lParam));
+      }
+      if (i == st->current && st->shown) show(hwnd, *st);
+      return 0;
+    }
+    case TTM_GETTOOLINFOA: {
+      if (!lParam) return FALSE;
+      int i = findTool(*st, info(lParam)->hwnd, info(lParam)->uId);
+      if (i < 0) return FALSE;
+      toolTo(st->tools[static_cast<size_t>(i)], *info(lParam));
+      return TRUE;
+    }
+    case TTM_GETTEXTA: {
+      if (!lParam) return 0;
+      int i = findTool(*st, info(lParam)->hwnd, info(lParam)->uId);
+      if (i < 0 || !info(lParam)->lpszText) return 0;
+      std::string text = textOf(hwnd, st->tools[static_cast<size_t>(i)]);
+      // The caller's buffer has room for wParam characters, or 80 when it names none.
+      size_t room = wParam ? static_cast<size_t>(wParam) : 80;
+      size_t n = std::min(text.size(), room - 1);
+      std::memcpy(info(lParam)->lpszText, text.data(), n);
+      info(lParam)->lpszText[n] = '\0';
+      return static_cast<LRESULT>(n);
+    }
+    case TTM_HITTESTA: {
+      auto* hit = reinterpret_cast<TTHITTESTINFOA*>(lParam);
+      if (!hit) return FALSE;
+      int i = toolAt(*st, hit->hwnd, hit->pt);
+      if (i < 0) return FALSE;
+      toolTo(st->tools[static_cast<size_t>(i)], hit->ti);
+      return TRUE;
+    }
+    case TTM_GETTOOLCOUNT:
+      return static_cast<LRESULT>(st->tools.size());
+    case TTM_RELAYEVENT:
+      relay(hwnd, *st, reinterpret_cast<const MSG*>(lParam));
+      return 0;
+    case TTM_SETDELAYTIME: {
+      int ms = static_cast<short>(LOWORD(lParam));
+      if (wParam == TTDT_INITIAL) st->initial = ms < 0 ? kDefaultInitial : ms;
+      if (wParam == TTDT_AUTOPOP) st->autoPop = ms < 0 ? kDefaultAutoPop : ms;
+      if (wParam == TTDT_AUTOMATIC) {
+        st->initial = ms < 0 ? kDefaultInitial : ms;
+        st->autoPop = ms < 0 ? kDefaultAutoPop : ms * 10;
+      }
+      return 0;
+    }
+    case TTM_GETDELAYTIME:
+      return wParam == TTDT_AUTOPOP ? st->autoPop : wParam == TTDT_RESHOW ? st->initial / 5 : st->initial;
+    case TTM_SETMAXTIPWIDTH: {
+      int old = st->maxWidth;
+      st->maxWidth = static_cast<int>(lParam);
+      return old;
+    }
+    case TTM_GETMAXTIPWIDTH:
+      return st->maxWidth;
+    case TTM_SETMARGIN:
+      if (lParam) st->margin = *reinterpret_cast<const RECT*>(lParam);
+      return 0;
+    case TTM_GETMARGIN:
+      if (lParam) *reinterpret_cast<RECT*>(lParam) = st->margin;
+      return 0;
+    case TTM_SETTIPBKCOLOR:
+      st->background = static_cast<COLORREF>(wParam);
+      return 0;
+    case TTM_SETTIPTEXTCOLOR:
+      st->foreground = static_cast<COLORREF>(wParam);
+      return 0;
+    case TTM_GETTIPBKCOLOR:
+      return st->background == CLR_DEFAULT ? GetSysColor(COLOR_INFOBK) : st->background;
+    case TTM_GETTIPTEXTCOLOR:
+      return st->foreground == CLR_DEFAULT ? GetSysColor(COLOR_INFOTEXT) : st->foreground;
+    case TTM_POP:
+      hide(hwnd, *st);
+      return 0;
+    case TTM_UPDATE:
+      if (st->shown) show(hwnd, *st);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      paint(hwnd, *st);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace skarn::controls
