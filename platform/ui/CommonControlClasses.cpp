@@ -25,6 +25,7 @@ void registerCommonControlClasses(WindowManager& manager) {
   addClass(manager, STATUSCLASSNAME, statusBarProc, CS_DBLCLKS);
   addClass(manager, UPDOWN_CLASS, upDownProc, 0);
   addClass(manager, TOOLTIPS_CLASS, toolTipProc, CS_SAVEBITS);
+  addClass(manager, WC_TABCONTROL, tabProc, CS_DBLCLKS);
 }
 
 LRESULT sendNotify(HWND control, UINT code, NMHDR* header) {
