@@ -57,6 +57,13 @@ struct ListViewState {
   bool pressed = false;
   int pressedItem = -1;
   POINT pressedAt{};
+  // Info tips (LVS_EX_INFOTIP): one tool for the cell under the mouse, text from the parent.
+  HWND tips = nullptr;
+  int tipItem = -1;
+  int tipSubItem = -1;
+  UINT_PTR tipTool = 0;
+  UINT_PTR tipCounter = 0;
+  std::string tipText;
 };
 ControlStates<ListViewState> g_states;
 
@@ -905,6 +912,74 @@ void create(HWND hwnd, ListViewState& st) {
   layoutHeader(hwnd, st);
 }
 
+// ---- info tips -----------------------------------------------------------------------------
+
+TOOLINFOA tipTool(HWND hwnd, UINT_PTR id) {
+  TOOLINFOA ti{};
+  ti.cbSize = sizeof ti;
+  ti.hwnd = hwnd;
+  ti.uId = id;
+  ti.lpszText = LPSTR_TEXTCALLBACK;
+  return ti;
+}
+
+void createTips(HWND hwnd, ListViewState& st) {
+  if (st.tips || !(st.exStyle & LVS_EX_INFOTIP)) return;
+  st.tips = CreateWindowEx(0, TOOLTIPS_CLASS, "", WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0,
+                           GetAncestor(hwnd, GA_ROOT), nullptr, nullptr, nullptr);
+}
+
+// Makes the cell under the mouse the one tool, so moving to another cell starts a new delay.
+void trackTip(HWND hwnd, ListViewState& st, const MSG& msg) {
+  if (!st.tips) return;
+  if (msg.message == WM_MOUSEMOVE) {
+    LVHITTESTINFO hit = hitTest(hwnd, st, {GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)}, true);
+    if (hit.iItem != st.tipItem || (hit.iItem >= 0 && hit.iSubItem != st.tipSubItem)) {
+      if (st.tipTool) {
+        TOOLINFOA old = tipTool(hwnd, st.tipTool);
+        SendMessage(st.tips, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&old));
+        st.tipTool = 0;
+      }
+      st.tipItem = hit.iItem;
+      st.tipSubItem = hit.iSubItem;
+      if (hit.iItem >= 0) {
+        TOOLINFOA ti = tipTool(hwnd, ++st.tipCounter);
+        ti.rect =
+            subItemRect(hwnd, st, hit.iItem, hit.iSubItem, hit.iSubItem == 0 ? LVIR_LABEL : LVIR_BOUNDS);
+        SendMessage(st.tips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+        st.tipTool = ti.uId;
+      }
+    }
+  }
+  SendMessage(st.tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+}
+
+// The tooltip asks for the text of the cell under the mouse: the parent gives it (LVN_GETINFOTIP).
+void tipText(HWND hwnd, ListViewState& st, NMTTDISPINFOA* info) {
+  st.tipText.clear();
+  if (validItem(st, st.tipItem)) {
+    std::string buffer(INFOTIPSIZE, '\0');
+    NMLVGETINFOTIPA tip{};
+    tip.dwFlags = LVGIT_UNFOLDED;
+    tip.pszText = buffer.data();
+    tip.cchTextMax = INFOTIPSIZE;
+    tip.iItem = st.tipItem;
+    tip.iSubItem = st.tipSubItem;
+    tip.lParam = st.rows[static_cast<size_t>(st.tipItem)].data;
+    sendNotify(hwnd, LVN_GETINFOTIPA, &tip.hdr);
+    st.tipText = buffer.c_str();
+  }
+  info->lpszText = st.tipText.data();
+}
+
+LRESULT childNotify(HWND hwnd, ListViewState& st, NMHDR* hdr) {
+  if (hdr && st.tips && hdr->hwndFrom == st.tips) {
+    if (hdr->code == TTN_GETDISPINFOA) tipText(hwnd, st, reinterpret_cast<NMTTDISPINFOA*>(hdr));
+    return 0;
+  }
+  return headerNotify(hwnd, st, hdr);
+}
+
 LRESULT listMessage(HWND hwnd, ListViewState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
   int index = static_cast<int>(wParam);
   switch (msg) {
@@ -1072,6 +1147,8 @@ LRESULT listMessage(HWND hwnd, ListViewState& st, UINT msg, WPARAM wParam, LPARA
                            [](const Row& r) { return r.state & LVIS_SELECTED; });
     case LVM_GETSELECTIONMARK:
       return st.mark;
+    case LVM_GETTOOLTIPS:
+      return reinterpret_cast<LRESULT>(st.tips);
     case LVM_SETSELECTIONMARK: {
       int old = st.mark;
       st.mark = validItem(st, static_cast<int>(lParam)) ? static_cast<int>(lParam) : -1;
@@ -1084,6 +1161,7 @@ LRESULT listMessage(HWND hwnd, ListViewState& st, UINT msg, WPARAM wParam, LPARA
       DWORD mask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;
       st.exStyle = (st.exStyle & ~mask) | (static_cast<DWORD>(lParam) & mask);
       SetWindowLong(st.header, GWL_STYLE, static_cast<LONG>(headerStyle(hwnd, st) | WS_VISIBLE));
+      createTips(hwnd, st);
       refresh(hwnd, st);
       return old;
     }
@@ -1098,6 +1176,10 @@ LRESULT CALLBACK listViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
   ListViewState* st = g_states.get(hwnd);
   if (!st && msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wParam, lParam);
   POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  if (st && st->tips && msg >= WM_MOUSEFIRST && msg <= WM_MBUTTONDBLCLK) {
+    MSG relayed{hwnd, msg, wParam, lParam, 0, {}};
+    trackTip(hwnd, *st, relayed);
+  }
   switch (msg) {
     case WM_NCCREATE:
       g_states.create(hwnd);
@@ -1107,6 +1189,8 @@ LRESULT CALLBACK listViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_DESTROY:
       deleteAll(hwnd, *st);
+      if (st->tips) DestroyWindow(st->tips);
+      st->tips = nullptr;
       break;
     case WM_NCDESTROY:
       g_states.destroy(hwnd);
@@ -1139,7 +1223,7 @@ LRESULT CALLBACK listViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       return 0;
     }
     case WM_NOTIFY:
-      return headerNotify(hwnd, *st, reinterpret_cast<NMHDR*>(lParam));
+      return childNotify(hwnd, *st, reinterpret_cast<NMHDR*>(lParam));
     case WM_LBUTTONDOWN:
       buttonDown(hwnd, *st, pt, wParam, false);
       return 0;

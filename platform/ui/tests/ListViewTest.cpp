@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Clock.h"
 #include "platform/ui/CommonControls.h"
 #include "platform/ui/Headless.h"
 #include "platform/ui/tests/UiTestSupport.h"
@@ -73,6 +74,12 @@ class ListViewTest : public ::testing::Test {
           snprintf(info->item.pszText, static_cast<size_t>(info->item.cchTextMax), "cb %d.%d",
                    info->item.iItem, info->item.iSubItem);
         if (info->item.mask & LVIF_IMAGE) info->item.iImage = 0;
+        break;
+      }
+      case LVN_GETINFOTIP: {
+        auto* tip = reinterpret_cast<NMLVGETINFOTIP*>(hdr);
+        seen = {hdr->code, tip->iItem, tip->iSubItem, 0, 0, tip->lParam};
+        snprintf(tip->pszText, static_cast<size_t>(tip->cchTextMax), "tip %d.%d", tip->iItem, tip->iSubItem);
         break;
       }
       default:
@@ -429,6 +436,37 @@ TEST_F(ListViewTest, EnsureVisibleScrollsTheReport) {
   SendMessage(m_list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
   EXPECT_LT(r.top, 0);
   EXPECT_TRUE(GetWindowLong(m_list, GWL_STYLE) & WS_VSCROLL);
+}
+
+TEST_F(ListViewTest, InfoTipsAskTheParentForTheCellUnderTheMouse) {
+  Clock::setVirtual(1700000000000);
+  makeList(0);
+  SendMessage(m_list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_INFOTIP, LVS_EX_INFOTIP);
+  HWND tips = reinterpret_cast<HWND>(SendMessage(m_list, LVM_GETTOOLTIPS, 0, 0));
+  ASSERT_NE(tips, nullptr);
+  addItem("first", 500, {"one", "two"});
+  addItem("second", 501, {"three", "four"});
+  pump();
+
+  struct Case {
+    int item;
+    int sub;
+  };
+  for (Case c : {Case{1, 2}, Case{0, 0}}) {
+    POINT p = cellPoint(c.item, c.sub);
+    Headless::moveMouse(p.x, p.y);
+    pump();
+    EXPECT_FALSE(IsWindowVisible(tips));
+    Clock::advance(600);
+    pump();
+    ASSERT_TRUE(IsWindowVisible(tips)) << c.item << "." << c.sub;
+    auto asked = take(LVN_GETINFOTIP);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().item, c.item);
+    EXPECT_EQ(asked.back().subItem, c.sub);
+    EXPECT_EQ(asked.back().data, 500 + c.item);
+  }
+  Clock::useRealTime();
 }
 
 }  // namespace
