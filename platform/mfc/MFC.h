@@ -10,6 +10,7 @@
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CMenu.h"
+#include "platform/mfc/CPropertySheet.h"
 #include "platform/mfc/CRect.h"
 #include "platform/mfc/CView.h"
 #include "platform/mfc/CWinApp.h"
