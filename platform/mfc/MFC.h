@@ -7,6 +7,7 @@
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CDocument.h"
+#include "platform/mfc/CFormView.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CMenu.h"

@@ -96,6 +96,33 @@ BEGIN_MESSAGE_MAP(CNotesApp, CWinApp)
 ON_COMMAND(ID_APP_CMD, OnAppCmd)
 END_MESSAGE_MAP()
 
+constexpr UINT IDD_NOTE_FORM = 710;
+constexpr int IDC_NOTE_TEXT = 711, IDC_DELETE_BUTTON = ID_DOC_CMD;
+const skarn::res::DialogItem kFormItems[] = {
+    {"EDIT", "", IDC_NOTE_TEXT, WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0, 7, 7, 100, 12},
+    {"BUTTON", "Delete", IDC_DELETE_BUTTON, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 7, 24, 50, 14},
+};
+const skarn::res::Dialog kForm{WS_CHILD | DS_SETFONT, 0,         0, 0, 120, 50, nullptr, nullptr, 0, 8,
+                               "MS Shell Dlg",        kFormItems};
+const skarn::res::Resource kFormResources[] = {
+    skarn::res::resource(skarn::res::type::dialog, IDD_NOTE_FORM, kForm)};
+const skarn::res::Table kFormTable{{}, kFormResources};
+SKARN_RESOURCES(kFormTable)
+
+class CNoteForm : public CFormView {
+  DECLARE_DYNCREATE(CNoteForm)
+
+ public:
+  CNoteForm() : CFormView(IDD_NOTE_FORM) {}
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override {
+    auto* doc = static_cast<CNoteDoc*>(GetDocument());
+    DDX_Text(pDX, IDC_NOTE_TEXT, doc->m_text);
+  }
+};
+IMPLEMENT_DYNCREATE(CNoteForm, CFormView)
+
 class DocViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -206,6 +233,28 @@ TEST_F(DocViewTest, ClosingTheFrameClosesTheDocument) {
   ::SendMessage(frameWindow, WM_CLOSE, 0, 0);
   EXPECT_FALSE(::IsWindow(frameWindow));
   EXPECT_EQ(firstDoc(), nullptr);
+}
+
+TEST_F(DocViewTest, AFormViewShowsItsTemplateAndRoutesItsControlsCommands) {
+  CSingleDocTemplate forms{IDR_NOTES, RUNTIME_CLASS(CNoteDoc), RUNTIME_CLASS(CNoteFrame),
+                           RUNTIME_CLASS(CNoteForm)};
+  forms.m_pParentWnd = &m_host;
+  auto* doc = dynamic_cast<CNoteDoc*>(forms.OpenDocumentFile(nullptr));
+  ASSERT_NE(doc, nullptr);
+  POSITION pos = doc->GetFirstViewPosition();
+  auto* form = dynamic_cast<CNoteForm*>(doc->GetNextView(pos));
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->GetDlgCtrlID(), static_cast<int>(AFX_IDW_PANE_FIRST));
+  // The button's command goes through the view to the document.
+  HWND button = ::GetDlgItem(form->m_hWnd, IDC_DELETE_BUTTON);
+  ASSERT_NE(button, nullptr);
+  ::SendMessage(button, BM_CLICK, 0, 0);
+  EXPECT_EQ(g_routed, std::vector<std::string>{"document"});
+  // The data exchange works on the form's controls.
+  ::SetDlgItemText(form->m_hWnd, IDC_NOTE_TEXT, "typed");
+  EXPECT_TRUE(form->UpdateData(TRUE));
+  EXPECT_STREQ(doc->m_text, "typed");
+  doc->OnCloseDocument();
 }
 
 }  // namespace
