@@ -308,7 +308,6 @@ class CWnd : public CCmdTarget {
 
   friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);
   friend class CDialog;
-  friend class skarn_afx_access;
 };
 
 // Message-map entries for window messages (handlers named as in CWnd).
