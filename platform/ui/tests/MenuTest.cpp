@@ -164,6 +164,23 @@ TEST_F(MenuTest, SubmenusCascadeUnderTheMouse) {
   DestroyMenu(bar);
 }
 
+TEST_F(MenuTest, ASubmenuOfTheMenuBarSendsItsCommandToTheWindow) {
+  HMENU bar = LoadMenuIndirect(kCascade);
+  ASSERT_TRUE(SetMenu(m_window, bar));
+  POINT client{0, 0};
+  ClientToScreen(m_window, &client);
+  Recorder::log().clear();
+  Headless::click(client.x + 5, client.y - 3);  // "Edit"
+  for (int k : {VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN}) Headless::pressKey(k);
+  pump();
+  std::vector<int> commands;
+  for (const Received& r : Recorder::log())
+    if (r.msg == WM_COMMAND) commands.push_back(LOWORD(r.wParam));
+  EXPECT_EQ(commands, std::vector<int>{311});
+  SetMenu(m_window, nullptr);
+  DestroyMenu(bar);
+}
+
 TEST_F(MenuTest, TheMenuBarTakesRoomAndOpensItsMenus) {
   RECT before, after;
   GetClientRect(m_window, &before);
