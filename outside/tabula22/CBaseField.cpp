@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "outside/tabula/Zone.h"
+#include "outside/tabula22/ArchiveText.h"
 #include "platform/base/CArchiveException.h"
 #include "platform/base/Utf.h"
 
@@ -179,6 +180,8 @@ SKARN_TD_FIELD_VALUE(CStringField)
 #undef SKARN_TD_FIELD_VALUE
 #undef SKARN_TD_SIMPLE_FIELD
 
+namespace skarn::tabula22 {
+
 namespace {
 
 // Archive strings, read and written as the archive does (length byte, or 0xFF and a longer
@@ -221,7 +224,9 @@ void readUnits(CArchive& ar, std::string& out, uint64_t length) {
   }
 }
 
-void readString(CArchive& ar, CString& text) {
+}  // namespace
+
+void readArchiveString(CArchive& ar, CString& text) {
   bool wide = false;
   const uint64_t length = readLength(ar, wide);
   if (length > 0x7FFFFFFF) AfxThrowArchiveException(CArchiveException::endOfFile);
@@ -246,7 +251,7 @@ void readString(CArchive& ar, CString& text) {
   text = CString(skarn::Utf::utf16ToUtf8(units));
 }
 
-void writeString(CArchive& ar, const CString& text) {
+void writeArchiveString(CArchive& ar, const CString& text) {
   const std::string& s = text.str();
   if (s.size() >= 0xFF) {
     ar << text;
@@ -258,7 +263,7 @@ void writeString(CArchive& ar, const CString& text) {
   ar.Write(bytes, UINT(s.size() + 1));
 }
 
-}  // namespace
+}  // namespace skarn::tabula22
 
 void CStringField::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
@@ -266,11 +271,11 @@ void CStringField::Serialize(CArchive& ar) {
     BYTE part[3];
     putBase(part);
     ar.Write(part, sizeof part);
-    writeString(ar, m_value);
+    skarn::tabula22::writeArchiveString(ar, m_value);
     return;
   }
   CBaseField::Serialize(ar);
-  if (!m_bEmpty) readString(ar, m_value);
+  if (!m_bEmpty) skarn::tabula22::readArchiveString(ar, m_value);
 }
 
 int CRepeateEvtField::GetRepeateInfo(const CRepeateDayInfo*& info) const {

@@ -100,6 +100,7 @@ class CStringField : public CBaseField {
   int Compare(const CBaseField& other) const override;
 
  private:
+  friend class CBaseTable;  // reads the table's fields in bulk
   CString m_value;
 };
 

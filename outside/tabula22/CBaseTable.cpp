@@ -9,6 +9,7 @@
 
 #include "outside/tabula/Result.h"
 #include "outside/tabula/TableFile.h"
+#include "outside/tabula22/ArchiveText.h"
 #include "outside/tabula22/CBaseRecord.h"
 #include "platform/base/CArchiveException.h"
 #include "platform/base/PathMap.h"
@@ -223,6 +224,45 @@ int CBaseTable::OpenFrom(LPCTSTR path, int) {
   return 0;
 }
 
+namespace {
+
+// Reads a new (empty) integer, date or string field (exactly those classes, whose form is known
+// here) as its own Serialize would; Other for any other field, TextFollows when a string
+// field's text is still to be read.
+enum class PlainRead { Other, Done, TextFollows };
+
+PlainRead readPlainField(CArchive& ar, CBaseField& f) {
+  const WORD kind = f.GetMyKind();
+  switch (kind) {
+    case TD_INTEGER:
+      if (typeid(f) != typeid(CIntegerField)) return PlainRead::Other;
+      break;
+    case TD_DATE:
+      if (typeid(f) != typeid(CDateField)) return PlainRead::Other;
+      break;
+    case TD_STRING:
+      if (typeid(f) != typeid(CStringField)) return PlainRead::Other;
+      break;
+    default:
+      return PlainRead::Other;
+  }
+  if (!f.IsEmpty()) return PlainRead::Other;
+  BYTE part[3];
+  if (ar.Read(part, sizeof part) != sizeof part) AfxThrowArchiveException(CArchiveException::endOfFile);
+  if (WORD(part[0] | part[1] << 8) != kind) AfxThrowArchiveException(CArchiveException::badSchema);
+  if (part[2] != 0) return PlainRead::Done;
+  if (kind == TD_STRING) return PlainRead::TextFollows;
+  int32_t value = 0;
+  ar >> value;
+  if (kind == TD_INTEGER)
+    static_cast<CIntegerField&>(f).SetValue(value);
+  else
+    static_cast<CDateField&>(f).SetValue(value);
+  return PlainRead::Done;
+}
+
+}  // namespace
+
 void CBaseTable::ReadInFields(CArchive& ar) {
   const int count = GetFieldCount();
   const int size = m_fields.GetSize();
@@ -241,7 +281,19 @@ void CBaseTable::ReadInFields(CArchive& ar) {
       if (ConstructProperField(types[size_t(i - base)], &f) != 0 || !f)
         AfxThrowArchiveException(CArchiveException::badSchema);
       m_fields.ElementAt(i) = f;
-      f->Serialize(ar);
+      switch (readPlainField(ar, *f)) {
+        case PlainRead::Other:
+          f->Serialize(ar);
+          break;
+        case PlainRead::TextFollows: {
+          auto& text = static_cast<CStringField&>(*f);
+          skarn::tabula22::readArchiveString(ar, text.m_value);
+          text.m_bEmpty = FALSE;
+          break;
+        }
+        case PlainRead::Done:
+          break;
+      }
     }
   }
 }
