@@ -270,16 +270,7 @@ namespace {
 // Sends to a window of another process through the session bus.
 LRESULT sendRemote(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags, const UINT* timeoutMs,
                    bool* timedOut, bool* failed) {
-  auto& wm = wmgr();
-  std::weak_ptr<MessageQueue> me;
-  {
-    UiLock lock(wm.mutex());
-    me = wm.currentQueue();
-  }
-  auto call = ipc::WindowBus::startSend(hwnd, msg, wParam, lParam, flags, [me, &wm] {
-    UiLock lock(wm.mutex());
-    if (auto q = me.lock()) q->wake.notify_all();
-  });
+  auto call = ipc::WindowBus::startSend(hwnd, msg, wParam, lParam, flags);
   // A time limit of 0 gives up at once; waitForRemote takes 0 as "no limit".
   uint32_t limit = timeoutMs ? std::max<UINT>(*timeoutMs, 1) : 0;
   if (!waitForRemote(call, limit)) {
@@ -351,6 +342,16 @@ namespace skarn {
 
 bool waitForRemote(const std::shared_ptr<ipc::PendingCall>& call, uint32_t timeoutMs) {
   auto& wm = wmgr();
+  std::weak_ptr<MessageQueue> waiting;
+  {
+    UiLock lock(wm.mutex());
+    waiting = wm.currentQueue();
+  }
+  // The answer wakes this thread (at once, here, when it came already: lock not held).
+  call->onDone([waiting, &wm] {
+    UiLock lock(wm.mutex());
+    if (auto q = waiting.lock()) q->wake.notify_all();
+  });
   UiLock lock(wm.mutex());
   auto me = wm.currentQueue();
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

@@ -154,7 +154,10 @@ TEST_F(SessionBusTest, PointerMessagesAreRefusedAcrossProcesses) {
 }
 
 TEST_F(SessionBusTest, ASendServesTheSendsThatComeBackMeanwhile) {
-  EXPECT_EQ(SendMessage(peer.hwnd(), 0x8004, reinterpret_cast<WPARAM>(local), 0), 42);
+  DWORD_PTR result = 0;
+  ASSERT_TRUE(SendMessageTimeout(peer.hwnd(), 0x8004, reinterpret_cast<WPARAM>(local), 0, SMTO_NORMAL, 10000,
+                                 &result));
+  EXPECT_EQ(result, 42u);
 }
 
 TEST_F(SessionBusTest, ReplyMessageAnswersBeforeTheProcedureEnds) {
