@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <future>
 #include <string>
 
 #include "platform/base/Base.h"
+#include "platform/base/GlobalMemory.h"
 #include "platform/base/LastError.h"
 #include "platform/ipc/WindowDirectory.h"
 #include "platform/ui/UI.h"
@@ -124,6 +126,12 @@ TEST_F(SessionBusTest, MessagesCrossWithNumbersAndCopiedData) {
   COPYDATASTRUCT cds{7, sizeof bytes, bytes};
   EXPECT_EQ(SendMessage(h, WM_COPYDATA, reinterpret_cast<WPARAM>(local), reinterpret_cast<LPARAM>(&cds)),
             7006);
+  HGLOBAL command = GlobalAlloc(GMEM_MOVEABLE, 7);
+  std::memcpy(GlobalLock(command), "[open]", 7);
+  GlobalUnlock(command);
+  EXPECT_EQ(
+      SendMessage(h, WM_DDE_EXECUTE, reinterpret_cast<WPARAM>(local), reinterpret_cast<LPARAM>(command)), 1);
+  GlobalFree(command);
 
   // Posted both ways: the answer comes back to our queue.
   ASSERT_TRUE(PostMessage(h, 0x8008, reinterpret_cast<WPARAM>(local), 9));

@@ -9,6 +9,7 @@
 //   0x8006 answers 5 with ReplyMessage, then stays busy for 30 seconds
 //   0x8007 disables its window               0x8008 (posted) posts 0x8009 with lParam + 1 to wParam
 //   WM_COPYDATA returns dwData * 1000 + the sum of the data's bytes
+//   WM_DDE_EXECUTE returns 1 when the command text is "[open]"
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,9 @@
 #include <string>
 #include <thread>
 
+#include <cstring>
+
+#include "platform/base/GlobalMemory.h"
 #include "platform/ipc/Bus.h"
 #include "platform/ipc/WindowBus.h"
 #include "platform/ui/UI.h"
@@ -48,6 +52,13 @@ LRESULT CALLBACK peerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       LRESULT sum = 0;
       for (DWORD i = 0; i < cds->cbData; ++i) sum += static_cast<const unsigned char*>(cds->lpData)[i];
       return static_cast<LRESULT>(cds->dwData) * 1000 + sum;
+    }
+    case WM_DDE_EXECUTE: {
+      auto block = reinterpret_cast<HGLOBAL>(lParam);
+      const char* text = static_cast<const char*>(GlobalLock(block));
+      LRESULT same = text && std::strcmp(text, "[open]") == 0;
+      GlobalUnlock(block);
+      return same;
     }
     default:
       return DefWindowProc(hwnd, msg, wParam, lParam);
