@@ -76,7 +76,9 @@ void SessionWindows::forget(HWND hwnd) {
 }
 
 bool SessionWindows::isForeign(HWND hwnd) {
-  return hwnd && ipc::WindowDirectory::slotOf(hwnd) != 0 && !ipc::WindowDirectory::isLocal(hwnd);
+  // Our slot is the desktop window's: no need to ask the bus on every call.
+  uint32_t slot = ipc::WindowDirectory::slotOf(hwnd);
+  return hwnd && slot != 0 && slot != ipc::WindowDirectory::slotOf(WindowManager::get().desktop());
 }
 
 }  // namespace skarn
