@@ -4,6 +4,7 @@
 
 #include "platform/base/Thread.h"
 #include "platform/ipc/WindowDirectory.h"
+#include "platform/ui/CommonControlProcs.h"
 #include "platform/ui/ControlState.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/SessionEnd.h"
@@ -59,6 +60,7 @@ WindowManager::WindowManager() {
   addSystemClass("ListBox", controls::listBoxProc, CS_DBLCLKS, IDC_ARROW);
   addSystemClass("ScrollBar", controls::scrollBarProc, CS_DBLCLKS, IDC_ARROW);
   addSystemClass("ComboBox", controls::comboBoxProc, CS_DBLCLKS, IDC_ARROW);
+  controls::registerCommonControlClasses(*this);
   auto dialogClass = std::make_shared<WindowClass>();
   dialogClass->name = "#32770";
   dialogClass->atom = 0x8002;
