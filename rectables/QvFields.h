@@ -15,7 +15,6 @@ class CQvBlobField : public CQvFieldBase {
  public:
   CQvBlobField() : CQvFieldBase(kFieldBlob) {}
   CQvBlobField(DWORD size, const BYTE* data);
-  CQvBlobField(const CQvBlobField& other) = default;
   CQvBlobField& operator=(const CQvBlobField& other) = default;
 
   DWORD GetSize() const { return static_cast<DWORD>(m_bytes.size()); }
@@ -41,7 +40,6 @@ class CQvOleDateField : public CQvFieldBase {
  public:
   CQvOleDateField() : CQvFieldBase(kFieldOleDate) {}
   explicit CQvOleDateField(double value) : CQvFieldBase(kFieldOleDate) { SetValue(value); }
-  CQvOleDateField(const CQvOleDateField& other) = default;
   CQvOleDateField& operator=(const CQvOleDateField& other) = default;
 
   int GetValue(double& value) const {
@@ -69,7 +67,6 @@ class CQvStringMapField : public CQvFieldBase {
 
  public:
   CQvStringMapField() : CQvFieldBase(kFieldStringMap) {}
-  CQvStringMapField(const CQvStringMapField& other) = default;
 
   int SetData(LPCTSTR name, LPCTSTR value);
   int GetData(LPCTSTR name, CString& value) const;
@@ -94,7 +91,6 @@ class CQvDwordMapField : public CQvFieldBase {
 
  public:
   CQvDwordMapField() : CQvFieldBase(kFieldDwordMap) {}
-  CQvDwordMapField(const CQvDwordMapField& other) = default;
 
   int SetData(LPCTSTR name, DWORD value);
   int GetData(LPCTSTR name, DWORD* value) const;

@@ -77,7 +77,7 @@ class CSchemaDefinition : public CBaseComponent,
 
   friend class CSchemaDefinitionFactory;
 
-  unsigned int tableValue = 0;
+  [[maybe_unused]] unsigned int tableValue = 0;
   char name[32] = {};
   SmartPtr<CManufacturableArray> columns;
   bool sorted = true;

@@ -64,7 +64,7 @@ class CDesktopCategoryAgent : public CSchemaAware, public CConduitEngineHolder {
   SmartPtr<CComentator> commentator;
   SmartPtr<INewsAgent> newsAgent;
   CDbTable* table;
-  bool flag;
+  [[maybe_unused]] bool flag;
 };
 
 class CDesktopMembershipAgent : public CSchemaAware, public CConduitEngineHolder {
@@ -81,5 +81,5 @@ class CDesktopMembershipAgent : public CSchemaAware, public CConduitEngineHolder
   SmartPtr<CComentator> commentator;
   SmartPtr<INewsAgent> newsAgent;
   CDbTable* table;
-  bool flag;
+  [[maybe_unused]] bool flag;
 };

@@ -1,9 +1,16 @@
 #include "outside/tabula22/CBaseField.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
+#include <mutex>
+#include <new>
+#include <vector>
 
 #include "outside/tabula/Zone.h"
+#include "outside/tabula22/ArchiveText.h"
 #include "platform/base/CArchiveException.h"
+#include "platform/base/Utf.h"
 
 using namespace skarn::tabula;
 
@@ -21,19 +28,104 @@ int compareValues(const T& a, const T& b) {
   return a < b ? -1 : (b < a ? 1 : 0);
 }
 
+// Sanitizer builds give every field its own heap block so that misuse of a freed field is caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+constexpr size_t kGrain = 16;
+constexpr size_t kClasses = 16;  // sizes up to 256 bytes are pooled
+constexpr size_t kBlockBytes = 64 * 1024;
+
+// Blocks are never given back: a field freed on another thread than the one that made it goes
+// to the freeing thread's lists, so a block may serve several threads. The list keeps them
+// reachable for leak checkers.
+void* newBlock() {
+  static std::mutex lock;
+  static auto* blocks = new std::vector<void*>;
+  void* block = ::operator new(kBlockBytes, std::align_val_t(kGrain));
+  std::lock_guard<std::mutex> guard(lock);
+  blocks->push_back(block);
+  return block;
+}
+
+class FieldPool {
+ public:
+  void* take(size_t cls) {
+    if (Node* n = m_free[cls]) {
+      m_free[cls] = n->next;
+      return n;
+    }
+    const size_t bytes = (cls + 1) * kGrain;
+    if (m_left < bytes) {
+      m_cursor = static_cast<std::byte*>(newBlock());
+      m_left = kBlockBytes;
+    }
+    void* p = m_cursor;
+    m_cursor += bytes;
+    m_left -= bytes;
+    return p;
+  }
+  void give(void* p, size_t cls) {
+    auto* n = static_cast<Node*>(p);
+    n->next = m_free[cls];
+    m_free[cls] = n;
+  }
+
+ private:
+  struct Node {
+    Node* next;
+  };
+  Node* m_free[kClasses] = {};
+  std::byte* m_cursor = nullptr;
+  size_t m_left = 0;
+};
+
+// The library is loaded with the program, so its pool can live in the static TLS block (no
+// lookup call per field).
+#if defined(__GNUC__)
+__attribute__((tls_model("initial-exec")))
+#endif
+thread_local FieldPool pool;
+
+size_t sizeClass(size_t size) {
+  return (std::max<size_t>(size, 1) - 1) / kGrain;
+}
+
 }  // namespace
+
+void* CBaseField::operator new(std::size_t size) {
+  if (!kPooled || sizeClass(size) >= kClasses) return ::operator new(size);
+  return pool.take(sizeClass(size));
+}
+
+void CBaseField::operator delete(void* p, std::size_t size) noexcept {
+  if (!p) return;
+  if (!kPooled || sizeClass(size) >= kClasses) return ::operator delete(p);
+  pool.give(p, sizeClass(size));
+}
 
 void CBaseField::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    ar << WORD(m_kind) << BYTE(m_bEmpty ? 1 : 0);
+    BYTE part[3];
+    putBase(part);
+    ar.Write(part, sizeof part);
     return;
   }
-  WORD kind = 0;
-  BYTE empty = 0;
-  ar >> kind >> empty;
+  BYTE part[3];
+  if (ar.Read(part, sizeof part) != sizeof part) AfxThrowArchiveException(CArchiveException::endOfFile);
+  const WORD kind = WORD(part[0] | part[1] << 8);
   if (m_kind != 0 && kind != m_kind) AfxThrowArchiveException(CArchiveException::badSchema);
   m_kind = kind;
-  m_bEmpty = empty != 0;
+  m_bEmpty = part[2] != 0;
 }
 
 int CBaseField::Assign(const CBaseField& other) {
@@ -47,19 +139,29 @@ int CBaseField::Compare(const CBaseField& other) const {
   return compareValues(m_kind, other.m_kind);
 }
 
-// Each typed field: the base part, then its value when not empty.
-#define SKARN_TD_SIMPLE_FIELD(Class, Stored)                                                           \
-  void Class::Serialize(CArchive& ar) {                                                                \
-    CBaseField::Serialize(ar);                                                                         \
-    if (m_bEmpty) return;                                                                              \
-    if (ar.IsStoring()) {                                                                              \
-      ar << Stored(m_value);                                                                           \
-    } else {                                                                                           \
-      Stored v{};                                                                                      \
-      ar >> v;                                                                                         \
-      m_value = decltype(m_value)(v);                                                                  \
-    }                                                                                                  \
-  }                                                                                                    \
+// Each typed field: the base part, then its value when not empty (written in one piece).
+#define SKARN_TD_SIMPLE_FIELD(Class, Stored)                                         \
+  void Class::Serialize(CArchive& ar) {                                              \
+    if (ar.IsStoring()) {                                                            \
+      BYTE bytes[3 + sizeof(Stored)];                                                \
+      putBase(bytes);                                                                \
+      size_t n = 3;                                                                  \
+      if (!m_bEmpty) {                                                               \
+        const auto v = uint64_t(Stored(m_value));                                    \
+        for (size_t i = 0; i < sizeof(Stored); ++i) bytes[n++] = BYTE(v >> (8 * i)); \
+      }                                                                              \
+      ar.Write(bytes, UINT(n));                                                      \
+      return;                                                                        \
+    }                                                                                \
+    CBaseField::Serialize(ar);                                                       \
+    if (m_bEmpty) return;                                                            \
+    Stored v{};                                                                      \
+    ar >> v;                                                                         \
+    m_value = decltype(m_value)(v);                                                  \
+  }                                                                                  \
+  SKARN_TD_FIELD_VALUE(Class)
+
+#define SKARN_TD_FIELD_VALUE(Class)                                                                    \
   int Class::Assign(const CBaseField& other) {                                                         \
     if (int rc = CBaseField::Assign(other); rc != 0) return rc;                                        \
     m_value = static_cast<const Class&>(other).m_value;                                                \
@@ -72,10 +174,109 @@ int CBaseField::Compare(const CBaseField& other) const {
 
 SKARN_TD_SIMPLE_FIELD(CIntegerField, int32_t)
 SKARN_TD_SIMPLE_FIELD(CDateField, int32_t)
-SKARN_TD_SIMPLE_FIELD(CStringField, CString)
 SKARN_TD_SIMPLE_FIELD(CBoolField, BYTE)
+SKARN_TD_FIELD_VALUE(CStringField)
 
+#undef SKARN_TD_FIELD_VALUE
 #undef SKARN_TD_SIMPLE_FIELD
+
+namespace skarn::tabula22 {
+
+namespace {
+
+// Archive strings, read and written as the archive does (length byte, or 0xFF and a longer
+// length; 0xFF 0xFFFE announces UTF-16 text), without a lookup of the file's length per string:
+// a long text is read in pieces, so a length the file cannot hold fails at its end
+// (endOfFile) without more memory than the file gave.
+constexpr WORD kWideMarker = 0xFFFE;
+constexpr size_t kPiece = 64 * 1024;
+
+uint64_t readLength(CArchive& ar, bool& wide) {
+  wide = false;
+  BYTE b = 0;
+  WORD w = 0;
+  ar >> b;
+  if (b < 0xFF) return b;
+  ar >> w;
+  if (w == kWideMarker) {
+    wide = true;
+    ar >> b;
+    if (b < 0xFF) return b;
+    ar >> w;
+    if (w == kWideMarker) AfxThrowArchiveException(CArchiveException::genericException);
+  }
+  if (w < 0xFFFF) return w;
+  DWORD d = 0;
+  ar >> d;
+  if (d < 0xFFFFFFFF) return d;
+  unsigned long long q = 0;
+  ar >> q;
+  return q;
+}
+
+void readUnits(CArchive& ar, std::string& out, uint64_t length) {
+  out.clear();
+  while (out.size() < length) {
+    const size_t at = out.size();
+    const size_t n = std::min<size_t>(size_t(length) - at, kPiece);
+    out.resize(at + n);
+    if (ar.Read(out.data() + at, UINT(n)) != n) AfxThrowArchiveException(CArchiveException::endOfFile);
+  }
+}
+
+}  // namespace
+
+void readArchiveString(CArchive& ar, CString& text) {
+  bool wide = false;
+  const uint64_t length = readLength(ar, wide);
+  if (length > 0x7FFFFFFF) AfxThrowArchiveException(CArchiveException::endOfFile);
+  if (!wide && length < 256) {
+    char bytes[256];
+    const auto n = UINT(length);
+    if (ar.Read(bytes, n) != n) AfxThrowArchiveException(CArchiveException::endOfFile);
+    text = CString(std::string_view(bytes, n));
+    return;
+  }
+  if (!wide) {
+    std::string bytes;
+    readUnits(ar, bytes, length);
+    text = CString(std::move(bytes));
+    return;
+  }
+  std::string bytes;
+  readUnits(ar, bytes, length * 2);
+  std::u16string units(size_t(length), u'\0');
+  for (size_t i = 0; i < units.size(); ++i)
+    units[i] = char16_t(BYTE(bytes[2 * i]) | BYTE(bytes[2 * i + 1]) << 8);
+  text = CString(skarn::Utf::utf16ToUtf8(units));
+}
+
+void writeArchiveString(CArchive& ar, const CString& text) {
+  const std::string& s = text.str();
+  if (s.size() >= 0xFF) {
+    ar << text;
+    return;
+  }
+  BYTE bytes[256];
+  bytes[0] = BYTE(s.size());
+  std::memcpy(bytes + 1, s.data(), s.size());
+  ar.Write(bytes, UINT(s.size() + 1));
+}
+
+}  // namespace skarn::tabula22
+
+void CStringField::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    if (m_bEmpty) return CBaseField::Serialize(ar);
+    BYTE part[3];
+    putBase(part);
+    ar.Write(part, sizeof part);
+    skarn::tabula22::writeArchiveString(ar, m_value);
+    return;
+  }
+  CBaseField::Serialize(ar);
+  if (!m_bEmpty) skarn::tabula22::readArchiveString(ar, m_value);
+}
 
 int CRepeateEvtField::GetRepeateInfo(const CRepeateDayInfo*& info) const {
   if (!m_info) return TD_FIELD_UNAVAILABLE;

@@ -3,6 +3,7 @@
 // flag) then its value.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,12 @@ class CBaseField : public CObject {
  public:
   CBaseField() = default;
   explicit CBaseField(WORD kind) : m_kind(kind) {}
+
+  // Fields are many and small (one per record and position): they come from a per-thread pool of
+  // size classes instead of one heap block each. Freed storage goes back to the freeing thread's
+  // pool and is kept for the next field.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 
   WORD GetMyKind() const { return m_kind; }
   BOOL IsEmpty() const { return m_bEmpty; }
@@ -34,6 +41,13 @@ class CBaseField : public CObject {
   virtual int Compare(const CBaseField& other) const;
 
  protected:
+  // The base part as written: kind (little-endian) and empty flag.
+  void putBase(BYTE* out) const {
+    out[0] = BYTE(m_kind);
+    out[1] = BYTE(m_kind >> 8);
+    out[2] = m_bEmpty ? 1 : 0;
+  }
+
   WORD m_kind = 0;
   BOOL m_bEmpty = TRUE;
 };
@@ -86,6 +100,7 @@ class CStringField : public CBaseField {
   int Compare(const CBaseField& other) const override;
 
  private:
+  friend class CBaseTable;  // reads the table's fields in bulk
   CString m_value;
 };
 

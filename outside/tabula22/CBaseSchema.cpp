@@ -63,12 +63,14 @@ void CBaseFieldArray::SetSize(int size) {
 
 void CBaseFieldArray::RemoveAt(int index, int count) {
   if (index < 0 || count < 0 || index + count > GetSize()) AfxThrowInvalidArgException();
-  for (int i = index; i < index + count; ++i) delete m_slots[size_t(i)];
+  for (int i = index + count - 1; i >= index; --i) delete m_slots[size_t(i)];
   m_slots.erase(m_slots.begin() + index, m_slots.begin() + index + count);
 }
 
 void CBaseFieldArray::RemoveAll() {
-  for (CBaseField* f : m_slots) delete f;
+  // Last to first: the field pool hands freed storage out again in the order it was freed in
+  // reverse, so the next table's fields come in rising address order.
+  for (auto it = m_slots.rbegin(); it != m_slots.rend(); ++it) delete *it;
   m_slots.clear();
   m_present.clear();
 }
@@ -76,7 +78,9 @@ void CBaseFieldArray::RemoveAll() {
 void CBaseFieldArray::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << uint32_t(m_slots.size());
-    for (CBaseField* f : m_slots) ar << BYTE(f ? 1 : 0);
+    std::vector<BYTE> present(m_slots.size());
+    for (size_t i = 0; i < m_slots.size(); ++i) present[i] = m_slots[i] ? 1 : 0;
+    if (!present.empty()) ar.Write(present.data(), UINT(present.size()));
     return;
   }
   uint32_t count = 0;
@@ -85,7 +89,8 @@ void CBaseFieldArray::Serialize(CArchive& ar) {
   RemoveAll();
   // The presence bytes become placeholders; ReadInFields puts the fields in.
   std::vector<BYTE> present(count);
-  for (BYTE& b : present) ar >> b;
+  if (count && ar.Read(present.data(), count) != count)
+    AfxThrowArchiveException(CArchiveException::endOfFile);
   m_slots.assign(count, nullptr);
   m_present = std::move(present);
 }

@@ -61,6 +61,7 @@ class CBaseFieldArray {
   // Takes ownership of field.
   void Add(CBaseField* field) { m_slots.push_back(field); }
   void SetSize(int size);
+  void Reserve(int size) { m_slots.reserve(size_t(size)); }
   // Deletes count slots (and their fields) from index on.
   void RemoveAt(int index, int count = 1);
   void RemoveAll();

@@ -1,10 +1,15 @@
 #include "outside/tabula22/CBaseTable.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <typeinfo>
+#include <vector>
 #include <string>
 
 #include "outside/tabula/Result.h"
 #include "outside/tabula/TableFile.h"
+#include "outside/tabula22/ArchiveText.h"
 #include "outside/tabula22/CBaseRecord.h"
 #include "platform/base/CArchiveException.h"
 #include "platform/base/PathMap.h"
@@ -186,6 +191,7 @@ int CBaseTable::OpenFrom(LPCTSTR path, int) {
   const int count = GetFieldCount();
   const Schema& s = store.schema();
   DestroyAllFields();
+  m_fields.Reserve(int(store.rows().size()) * count);
   for (const Row& row : store.rows()) {
     for (int p = 0; p < count; ++p) {
       CBaseField* f = nullptr;
@@ -218,22 +224,165 @@ int CBaseTable::OpenFrom(LPCTSTR path, int) {
   return 0;
 }
 
+namespace {
+
+// Reads a new (empty) integer, date or string field (exactly those classes, whose form is known
+// here) as its own Serialize would; Other for any other field, TextFollows when a string
+// field's text is still to be read.
+enum class PlainRead { Other, Done, TextFollows };
+
+PlainRead readPlainField(CArchive& ar, CBaseField& f) {
+  const WORD kind = f.GetMyKind();
+  switch (kind) {
+    case TD_INTEGER:
+      if (typeid(f) != typeid(CIntegerField)) return PlainRead::Other;
+      break;
+    case TD_DATE:
+      if (typeid(f) != typeid(CDateField)) return PlainRead::Other;
+      break;
+    case TD_STRING:
+      if (typeid(f) != typeid(CStringField)) return PlainRead::Other;
+      break;
+    default:
+      return PlainRead::Other;
+  }
+  if (!f.IsEmpty()) return PlainRead::Other;
+  BYTE part[3];
+  if (ar.Read(part, sizeof part) != sizeof part) AfxThrowArchiveException(CArchiveException::endOfFile);
+  if (WORD(part[0] | part[1] << 8) != kind) AfxThrowArchiveException(CArchiveException::badSchema);
+  if (part[2] != 0) return PlainRead::Done;
+  if (kind == TD_STRING) return PlainRead::TextFollows;
+  int32_t value = 0;
+  ar >> value;
+  if (kind == TD_INTEGER)
+    static_cast<CIntegerField&>(f).SetValue(value);
+  else
+    static_cast<CDateField&>(f).SetValue(value);
+  return PlainRead::Done;
+}
+
+}  // namespace
+
 void CBaseTable::ReadInFields(CArchive& ar) {
   const int count = GetFieldCount();
-  for (int i = 0; i < m_fields.GetSize(); ++i) {
-    if (!m_fields.WasPresent(i)) continue;
-    if (count == 0) AfxThrowArchiveException(CArchiveException::badSchema);
-    CBaseField* f = nullptr;
-    if (ConstructProperField(m_schema->GetFieldType(i % count), &f) != 0 || !f)
-      AfxThrowArchiveException(CArchiveException::badSchema);
-    m_fields.ElementAt(i) = f;
-    f->Serialize(ar);
+  const int size = m_fields.GetSize();
+  if (size == 0) return;
+  if (count == 0) {
+    for (int i = 0; i < size; ++i)
+      if (m_fields.WasPresent(i)) AfxThrowArchiveException(CArchiveException::badSchema);
+    return;
+  }
+  const std::vector<WORD>& types = m_schema->GetFieldTypes();
+  for (int base = 0; base < size; base += count) {
+    const int end = std::min(size, base + count);
+    for (int i = base; i < end; ++i) {
+      if (!m_fields.WasPresent(i)) continue;
+      CBaseField* f = nullptr;
+      if (ConstructProperField(types[size_t(i - base)], &f) != 0 || !f)
+        AfxThrowArchiveException(CArchiveException::badSchema);
+      m_fields.ElementAt(i) = f;
+      switch (readPlainField(ar, *f)) {
+        case PlainRead::Other:
+          f->Serialize(ar);
+          break;
+        case PlainRead::TextFollows: {
+          auto& text = static_cast<CStringField&>(*f);
+          skarn::tabula22::readArchiveString(ar, text.m_value);
+          text.m_bEmpty = FALSE;
+          break;
+        }
+        case PlainRead::Done:
+          break;
+      }
+    }
   }
 }
 
+namespace {
+
+// Collects the byte forms of the library's own plain fields (exactly those classes, whose form is
+// known here) and hands them to the archive in large pieces; any other field writes itself
+// after what was collected, so the order of the bytes is that of the slots.
+class FieldWriter {
+ public:
+  explicit FieldWriter(CArchive& ar) : m_ar(ar) {}
+  ~FieldWriter() = default;
+  FieldWriter(const FieldWriter&) = delete;
+  FieldWriter& operator=(const FieldWriter&) = delete;
+
+  void write(CBaseField& f) {
+    if (!collect(f)) {
+      flush();
+      f.Serialize(m_ar);
+    }
+  }
+  void flush() {
+    if (m_used) m_ar.Write(m_bytes.data(), UINT(m_used));
+    m_used = 0;
+  }
+
+ private:
+  static constexpr size_t kPiece = 64 * 1024;
+  static constexpr size_t kLargest = 3 + 1 + 254;  // base part, short string
+
+  bool collect(const CBaseField& f) {
+    // The kind picks the one class to test for, so that other classes cost no type comparison.
+    switch (f.GetMyKind()) {
+      case TD_INTEGER:
+        return typeid(f) == typeid(CIntegerField) &&
+               put(f, static_cast<const CIntegerField&>(f).GetValue(), 4);
+      case TD_DATE:
+        return typeid(f) == typeid(CDateField) && put(f, static_cast<const CDateField&>(f).GetValue(), 4);
+      case TD_BOOLEAN:
+        return typeid(f) == typeid(CBoolField) &&
+               put(f, static_cast<const CBoolField&>(f).IsTrue() ? 1 : 0, 1);
+      case TD_STRING:
+        return typeid(f) == typeid(CStringField) && putString(static_cast<const CStringField&>(f));
+      default:
+        return false;
+    }
+  }
+  void room() {
+    if (m_used + kLargest > kPiece) flush();
+  }
+  void base(const CBaseField& f) {
+    const WORD kind = f.GetMyKind();
+    m_bytes[m_used++] = BYTE(kind);
+    m_bytes[m_used++] = BYTE(kind >> 8);
+    m_bytes[m_used++] = f.IsEmpty() ? 1 : 0;
+  }
+  bool put(const CBaseField& f, int64_t value, size_t width) {
+    room();
+    base(f);
+    if (!f.IsEmpty())
+      for (size_t i = 0; i < width; ++i) m_bytes[m_used++] = BYTE(uint64_t(value) >> (8 * i));
+    return true;
+  }
+  bool putString(const CStringField& f) {
+    const std::string& text = f.GetValue().str();
+    if (!f.IsEmpty() && text.size() >= 0xFF) return false;  // long form: the field writes itself
+    room();
+    base(f);
+    if (f.IsEmpty()) return true;
+    m_bytes[m_used++] = BYTE(text.size());
+    std::memcpy(m_bytes.data() + m_used, text.data(), text.size());
+    m_used += text.size();
+    return true;
+  }
+
+  CArchive& m_ar;
+  std::vector<BYTE> m_bytes = std::vector<BYTE>(kPiece);
+  size_t m_used = 0;
+};
+
+}  // namespace
+
 void CBaseTable::WriteOutFields(CArchive& ar) {
-  for (int i = 0; i < m_fields.GetSize(); ++i)
-    if (CBaseField* f = m_fields.GetAt(i)) f->Serialize(ar);
+  FieldWriter out(ar);
+  const int size = m_fields.GetSize();
+  for (int i = 0; i < size; ++i)
+    if (CBaseField* f = m_fields.GetAt(i)) out.write(*f);
+  out.flush();
 }
 
 void CBaseTable::Serialize(CArchive& ar) {

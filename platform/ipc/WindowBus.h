@@ -21,13 +21,7 @@
 
 #include "platform/base/WinTypes.h"
 #include "platform/ipc/Bus.h"
-
-struct COPYDATASTRUCT {
-  ULONG_PTR dwData;
-  DWORD cbData;
-  LPVOID lpData;
-};
-typedef COPYDATASTRUCT* PCOPYDATASTRUCT;
+#include "platform/ipc/CopyData.h"
 
 namespace skarn::ipc {
 

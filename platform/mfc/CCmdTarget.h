@@ -14,14 +14,6 @@ class CCmdUI;
 class CWnd;
 class CMenu;
 
-// Notification header of WM_NOTIFY (until the window layer's common controls provide it).
-struct NMHDR {
-  HWND hwndFrom;
-  UINT_PTR idFrom;
-  UINT code;
-};
-typedef NMHDR* LPNMHDR;
-
 // Codes of the command look-up: CN_COMMAND for commands, CN_UPDATE_COMMAND_UI for state queries;
 // any other code is a control notification. The high word of the code given to OnCmdMsg names
 // the message (0: WM_COMMAND).

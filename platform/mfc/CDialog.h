@@ -49,6 +49,7 @@ class CDialog : public CWnd {
   HWND parentForModal() const;
   BOOL createModeless(const skarn::res::Dialog* dialogTemplate, HINSTANCE module, CWnd* pParentWnd);
 
+  friend class CPropertySheet;
   const skarn::res::Dialog* m_lpDialogTemplate = nullptr;
   BOOL m_bModal = FALSE;
   int m_nModalResult = -1;

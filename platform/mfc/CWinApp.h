@@ -12,6 +12,15 @@
 #include "platform/mfc/CWnd.h"
 #include "platform/mfc/ResourceChain.h"
 
+// Help commands (WinHelp's nCmd) and the message a window answers to give context help.
+constexpr UINT HELP_CONTEXT = 0x0001;
+constexpr UINT HELP_QUIT = 0x0002;
+constexpr UINT HELP_INDEX = 0x0003;
+constexpr UINT HELP_CONTENTS = 0x0003;
+constexpr UINT HELP_HELPONHELP = 0x0004;
+constexpr UINT HELP_FINDER = 0x000B;
+constexpr UINT WM_COMMANDHELP = 0x0365;
+
 class CWinThread : public CCmdTarget {
   DECLARE_DYNAMIC(CWinThread)
 
@@ -81,7 +90,7 @@ class CWinApp : public CWinThread {
   // The application's message boxes (AfxMessageBox comes here); the caption is the application name.
   virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
   // There are no help files: the request is recorded (skarn::HelpRequests) and nothing is shown.
-  virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = 0x0001);
+  virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
   virtual void HtmlHelp(DWORD_PTR dwData, UINT nCmd = 0x000F);
   virtual void OnHelp();
 

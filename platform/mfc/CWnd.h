@@ -64,6 +64,9 @@ class CWnd : public CCmdTarget {
   virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
   BOOL ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
   virtual void PostNcDestroy() {}
+  // A modal window on top of this one begins and ends: by default this window is disabled meanwhile.
+  virtual void BeginModalState() { ::EnableWindow(m_hWnd, FALSE); }
+  virtual void EndModalState() { ::EnableWindow(m_hWnd, TRUE); }
   virtual void PreSubclassWindow() {}
   virtual void OnFinalRelease() {}
   // The current message given to its previous window procedure.
@@ -305,7 +308,6 @@ class CWnd : public CCmdTarget {
 
   friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);
   friend class CDialog;
-  friend class skarn_afx_access;
 };
 
 // Message-map entries for window messages (handlers named as in CWnd).

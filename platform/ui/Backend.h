@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "platform/ui/WinUser.h"
 
@@ -22,6 +24,10 @@ class Backend {
   // is not the one the backend runs on (the caller then waits as usual).
   virtual bool waitForEvents(uint32_t ms) = 0;
   virtual bool hasNativeWindow(HWND hwnd) = 0;
+  // Plain-text exchange with the desktop's clipboard (text with "\n" line breaks), from the
+  // backend's thread only: false or no text elsewhere, or when the desktop has none.
+  virtual bool setClipboardText(const std::string&) { return false; }
+  virtual std::optional<std::string> clipboardText() { return std::nullopt; }
 };
 
 }  // namespace skarn

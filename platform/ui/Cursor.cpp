@@ -1,11 +1,13 @@
-// Cursors and beeps. The system cursors are fixed handles; the current cursor and the show count
-// belong to the process. Beeps are recorded on the headless display.
+// Cursors and beeps. The system cursors are fixed handles, a module's cursors are icons
+// (IconStore); the current cursor and the show count belong to the process. Beeps are recorded on
+// the headless display.
 #include <mutex>
 #include <utility>
 #include <vector>
 
 #include "platform/base/LastError.h"
 #include "platform/ui/Headless.h"
+#include "platform/ui/IconStore.h"
 
 namespace {
 
@@ -23,8 +25,11 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
     auto id = reinterpret_cast<ULONG_PTR>(name);
     if (id >= 32512 && id <= 32651) return reinterpret_cast<HCURSOR>(kSystemCursorBase + id);
   }
-  SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-  return nullptr;
+  if (!instance) {
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+  }
+  return skarn::IconStore::fromModule(instance, name, true);
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {

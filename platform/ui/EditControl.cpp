@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "platform/ui/ControlState.h"
+#include "platform/ui/TextClipboard.h"
 
 namespace skarn::controls {
 
 namespace {
 
 constexpr size_t kDefaultLimit = 32767;
-std::string g_clipboard;  // plain text shared by the edit controls of this process
 
 struct Line {
   size_t start;
@@ -798,7 +798,7 @@ LRESULT CALLBACK editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CUT:
       if (st->anchor != st->caret && !st->passwordChar) {
         size_t a = std::min(st->anchor, st->caret), b = std::max(st->anchor, st->caret);
-        g_clipboard = st->text.substr(a, b - a);
+        TextClipboard::setText(std::string_view(st->text).substr(a, b - a));
       }
       if (msg == WM_CUT && !readOnly(hwnd) && st->anchor != st->caret)
         replaceSelection(hwnd, *st, "", false, true);
@@ -807,7 +807,7 @@ LRESULT CALLBACK editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!readOnly(hwnd)) replaceSelection(hwnd, *st, "", false, true);
       return 0;
     case WM_PASTE:
-      if (!readOnly(hwnd)) replaceSelection(hwnd, *st, g_clipboard, false, true);
+      if (!readOnly(hwnd)) replaceSelection(hwnd, *st, TextClipboard::text(), false, true);
       return 0;
     case WM_VSCROLL: {
       Measure m(hwnd, *st);

@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <tuple>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,6 +17,7 @@
 
 #include "platform/base/LastError.h"
 #include "platform/base/Resources.h"
+#include "platform/ui/IconStore.h"
 #include "platform/ui/Raster.h"
 
 namespace {
@@ -133,12 +139,9 @@ cairo_status_t readPng(void* closure, unsigned char* out, unsigned int length) {
   return CAIRO_STATUS_SUCCESS;
 }
 
-std::shared_ptr<Icon> fromResource(HINSTANCE instance, LPCSTR name) {
-  HRSRC found = FindResource(instance, name, RT_GROUP_ICON);
-  if (!found) found = FindResource(instance, name, RT_ICON);
-  if (!found) return nullptr;
-  const void* data = LockResource(LoadResource(instance, found));
-  Reader reader{static_cast<const unsigned char*>(data), SizeofResource(instance, found), 0};
+// An icon from PNG data; none for anything else.
+std::shared_ptr<Icon> fromPng(const unsigned char* data, size_t size) {
+  Reader reader{data, size, 0};
   if (!reader.data || reader.size < 8) return nullptr;
   cairo_surface_t* png = cairo_image_surface_create_from_png_stream(readPng, &reader);
   std::shared_ptr<Icon> icon;
@@ -154,6 +157,24 @@ std::shared_ptr<Icon> fromResource(HINSTANCE instance, LPCSTR name) {
   }
   cairo_surface_destroy(png);
   return icon;
+}
+
+std::shared_ptr<Icon> fromResource(HINSTANCE instance, LPCSTR name, bool cursor) {
+  HRSRC found = FindResource(instance, name, cursor ? RT_GROUP_CURSOR : RT_GROUP_ICON);
+  if (!found) found = FindResource(instance, name, cursor ? RT_CURSOR : RT_ICON);
+  if (!found) return nullptr;
+  return fromPng(static_cast<const unsigned char*>(LockResource(LoadResource(instance, found))),
+                 SizeofResource(instance, found));
+}
+
+// Module icons already loaded: module, cursor or icon, resource name ("#id" or upper case).
+std::map<std::tuple<HINSTANCE, bool, std::string>, HICON> g_loaded;
+
+std::string keyOf(LPCSTR name) {
+  if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name));
+  std::string key = name;
+  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return key;
 }
 
 }  // namespace
@@ -173,14 +194,45 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
     std::lock_guard lock(g_mutex);
     return g_system.emplace(id, h).first->second;
   }
-  auto icon = fromResource(instance, name);
+  return skarn::IconStore::fromModule(instance, name, false);
+}
+
+namespace skarn {
+
+HICON IconStore::fromModule(HINSTANCE instance, LPCSTR name, bool cursor) {
+  if (!instance || !name) {
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+  }
+  auto key = std::make_tuple(instance, cursor, keyOf(name));
+  {
+    std::lock_guard lock(g_mutex);
+    if (auto it = g_loaded.find(key); it != g_loaded.end()) return it->second;
+  }
+  auto icon = fromResource(instance, name, cursor);
   if (!icon) {
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return nullptr;
   }
   icon->shared = true;  // loaded icons belong to the module, as LoadIcon's do
+  HICON h = add(std::move(icon));
+  std::lock_guard lock(g_mutex);
+  return g_loaded.emplace(key, h).first->second;
+}
+
+HICON IconStore::fromPngFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  bool opened = in.is_open();
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto icon = fromPng(bytes.data(), bytes.size());
+  if (!icon) {
+    SetLastError(opened ? ERROR_INVALID_DATA : ERROR_FILE_NOT_FOUND);
+    return nullptr;
+  }
   return add(std::move(icon));
 }
+
+}  // namespace skarn
 
 BOOL DestroyIcon(HICON icon) {
   std::lock_guard lock(g_mutex);

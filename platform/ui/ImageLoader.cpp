@@ -12,6 +12,7 @@
 #include "platform/base/LastError.h"
 #include "platform/base/PathMap.h"
 #include "platform/base/Resources.h"
+#include "platform/ui/IconStore.h"
 #include "platform/ui/GdiObjects.h"
 #include "platform/ui/WinGdi.h"
 
@@ -148,14 +149,15 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
 HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags) {
   (void)cx;
   (void)cy;
-  if (type == 2 /* IMAGE_CURSOR */) return LoadCursor(instance, name);
+  bool fromAFile = (flags & LR_LOADFROMFILE) && name && !IS_INTRESOURCE(name);
+  if (type == 1 /* IMAGE_ICON */ && fromAFile) return IconStore::fromPngFile(PathMap::toLinux(name));
+  if (type == 1 /* IMAGE_ICON */) return LoadIcon(instance, name);
+  if (type == 2 /* IMAGE_CURSOR */ && !fromAFile) return LoadCursor(instance, name);
   if (type != 0 /* IMAGE_BITMAP */) {
     SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
     return nullptr;
   }
-  std::shared_ptr<PixelBuffer> pixels = (flags & LR_LOADFROMFILE) && name && !IS_INTRESOURCE(name)
-                                            ? fromFile(name)
-                                            : fromResource(instance, name);
+  std::shared_ptr<PixelBuffer> pixels = fromAFile ? fromFile(name) : fromResource(instance, name);
   if (!pixels) {
     if (GetLastError() == 0) SetLastError(ERROR_INVALID_DATA);
     return nullptr;

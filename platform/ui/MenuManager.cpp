@@ -100,14 +100,21 @@ bool selectable(const Item& i) {
   return !(i.type & MFT_SEPARATOR) && !(i.state & (MF_GRAYED | MF_DISABLED));
 }
 
-// ---- the pop-up menu window ----
+// ---- the pop-up menu windows ----
+
+// One open menu of a tracking: the root pop-up, or a submenu cascading from the level below.
+struct Level {
+  std::shared_ptr<Menu> data;
+  std::vector<RECT> rects;  // client coordinates of the level's window
+  int hot = -1;
+  HWND window = nullptr;
+};
 
 struct Tracking {
-  HMENU menu = nullptr;
-  std::shared_ptr<Menu> data;
-  std::vector<RECT> rects;
-  int hot = -1;
-  int chosen = -1;
+  std::vector<Level> levels;
+  HWND owner = nullptr;
+  UINT chosenId = 0;
+  bool chosen = false;
   bool done = false;
   UINT flags = 0;
   HFONT font = nullptr;
@@ -117,9 +124,19 @@ Tracking* g_tracking = nullptr;  // one menu at a time, on the thread that track
 constexpr int kItemHeight = 20;
 constexpr int kSeparatorHeight = 8;
 
-int itemAt(POINT p) {
-  for (size_t i = 0; i < g_tracking->rects.size(); ++i)
-    if (PtInRect(&g_tracking->rects[i], p)) return static_cast<int>(i);
+Level* levelOf(HWND hwnd) {
+  for (Level& l : g_tracking->levels)
+    if (l.window == hwnd) return &l;
+  return nullptr;
+}
+
+Level& top() {
+  return g_tracking->levels.back();
+}
+
+int itemAt(const Level& level, POINT client) {
+  for (size_t i = 0; i < level.rects.size(); ++i)
+    if (PtInRect(&level.rects[i], client)) return static_cast<int>(i);
   return -1;
 }
 
@@ -129,18 +146,18 @@ void paintMenu(HWND hwnd) {
   RECT rc;
   GetClientRect(hwnd, &rc);
   FillRect(dc, &rc, GetSysColorBrush(COLOR_MENU));
-  if (g_tracking) {
+  if (Level* level = g_tracking ? levelOf(hwnd) : nullptr) {
     HGDIOBJ old = SelectObject(dc, g_tracking->font);
     SetBkMode(dc, TRANSPARENT);
-    for (size_t i = 0; i < g_tracking->data->items.size(); ++i) {
-      const Item& item = g_tracking->data->items[i];
-      RECT r = g_tracking->rects[i];
+    for (size_t i = 0; i < level->data->items.size(); ++i) {
+      const Item& item = level->data->items[i];
+      RECT r = level->rects[i];
       if (item.type & MFT_SEPARATOR) {
         RECT line{r.left + 2, (r.top + r.bottom) / 2 - 1, r.right - 2, (r.top + r.bottom) / 2 + 1};
         DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
         continue;
       }
-      bool hot = static_cast<int>(i) == g_tracking->hot;
+      bool hot = static_cast<int>(i) == level->hot;
       if (hot) FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
       SetTextColor(dc, GetSysColor(!selectable(item) ? COLOR_GRAYTEXT
                                    : hot             ? COLOR_HIGHLIGHTTEXT
@@ -165,61 +182,195 @@ void paintMenu(HWND hwnd) {
   EndPaint(hwnd, &ps);
 }
 
+void redraw(const Level& level) {
+  InvalidateRect(level.window, nullptr, FALSE);
+}
+
 void moveHot(int step) {
-  int n = static_cast<int>(g_tracking->data->items.size());
+  Level& level = top();
+  int n = static_cast<int>(level.data->items.size());
   for (int k = 1; k <= n; ++k) {
-    int i = ((g_tracking->hot < 0 ? (step > 0 ? -1 : 0) : g_tracking->hot) + step * k % n + n * 2) % n;
-    if (selectable(g_tracking->data->items[static_cast<size_t>(i)])) {
-      g_tracking->hot = i;
+    int i = ((level.hot < 0 ? (step > 0 ? -1 : 0) : level.hot) + step * k % n + n * 2) % n;
+    if (selectable(level.data->items[static_cast<size_t>(i)])) {
+      level.hot = i;
+      redraw(level);
       return;
     }
   }
 }
 
-void choose(int index) {
-  if (index < 0 || !selectable(g_tracking->data->items[static_cast<size_t>(index)])) return;
-  if (g_tracking->data->items[static_cast<size_t>(index)].sub) return;  // cascading menus are not opened
-  g_tracking->chosen = index;
+HWND menuWindow(POINT at, SIZE size);
+
+// The item rectangles of a menu's items and the size of its window.
+SIZE layOut(Level& level) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, g_tracking->font);
+  int width = 80, y = 2;
+  for (const Item& i : level.data->items) {
+    int h = (i.type & MFT_SEPARATOR) ? kSeparatorHeight : kItemHeight;
+    if (!(i.type & MFT_SEPARATOR)) {
+      RECT size{0, 0, 0, 0};
+      DrawText(dc, i.text.c_str(), -1, &size, DT_SINGLELINE | DT_CALCRECT | DT_EXPANDTABS);
+      width = std::max<int>(width, size.right + 22 + 30);
+    }
+    level.rects.push_back({0, y, 0, y + h});
+    y += h;
+  }
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  for (RECT& r : level.rects) r.right = width;
+  return {width + 2, y + 4};
+}
+
+// Opens a menu as a new level at a screen point (after the alignment flags of the root).
+void openLevel(HMENU menu, POINT at, UINT align) {
+  Level level;
+  level.data = menuOf(menu);
+  if (!level.data) return;
+  SIZE size = layOut(level);
+  if (align & TPM_CENTERALIGN) at.x -= size.cx / 2;
+  if (align & TPM_RIGHTALIGN) at.x -= size.cx;
+  if (align & TPM_VCENTERALIGN) at.y -= size.cy / 2;
+  if (align & TPM_BOTTOMALIGN) at.y -= size.cy;
+  level.window = menuWindow(at, size);
+  g_tracking->levels.push_back(std::move(level));
+  ShowWindow(g_tracking->levels.back().window, SW_SHOWNA);
+}
+
+void closeLevelsAbove(size_t keep) {
+  while (g_tracking->levels.size() > keep) {
+    DestroyWindow(g_tracking->levels.back().window);
+    g_tracking->levels.pop_back();
+  }
+  if (!g_tracking->levels.empty()) redraw(g_tracking->levels.back());
+}
+
+// Opens the submenu of item `index` of level `at`, to the right of the item.
+void openSubmenu(size_t at, int index, bool selectFirst) {
+  Level& level = g_tracking->levels[at];
+  const Item& item = level.data->items[static_cast<size_t>(index)];
+  closeLevelsAbove(at + 1);
+  if (!item.sub || !selectable(item)) return;
+  HMENU sub = item.sub;
+  if (!(g_tracking->flags & TPM_NONOTIFY) && g_tracking->owner)
+    SendMessage(g_tracking->owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), MAKELPARAM(index, FALSE));
+  RECT r = g_tracking->levels[at].rects[static_cast<size_t>(index)];
+  POINT corner{r.right, r.top - 2};
+  ClientToScreen(g_tracking->levels[at].window, &corner);
+  openLevel(sub, corner, 0);
+  if (selectFirst) moveHot(1);
+}
+
+void choose(size_t at, int index) {
+  if (index < 0) return;
+  const Item& item = g_tracking->levels[at].data->items[static_cast<size_t>(index)];
+  if (!selectable(item)) return;
+  if (item.sub) {
+    openSubmenu(at, index, true);
+    return;
+  }
+  g_tracking->chosenId = item.id;
+  g_tracking->chosen = true;
   g_tracking->done = true;
 }
 
 bool mnemonicChoose(char ch) {
   char key = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  for (size_t i = 0; i < g_tracking->data->items.size(); ++i) {
-    const std::string& t = g_tracking->data->items[i].text;
+  const Level& level = top();
+  for (size_t i = 0; i < level.data->items.size(); ++i) {
+    const std::string& t = level.data->items[i].text;
     size_t amp = t.find('&');
     if (amp != std::string::npos && amp + 1 < t.size() &&
         std::tolower(static_cast<unsigned char>(t[amp + 1])) == key) {
-      choose(static_cast<int>(i));
+      choose(g_tracking->levels.size() - 1, static_cast<int>(i));
       return true;
     }
   }
   return false;
 }
 
+void onKey(const MSG& msg) {
+  size_t depth = g_tracking->levels.size();
+  switch (msg.wParam) {
+    case VK_DOWN:
+      moveHot(1);
+      break;
+    case VK_UP:
+      moveHot(-1);
+      break;
+    case VK_RIGHT:
+      if (int hot = top().hot; hot >= 0 && top().data->items[static_cast<size_t>(hot)].sub)
+        openSubmenu(depth - 1, hot, true);
+      break;
+    case VK_LEFT:
+      if (depth > 1) closeLevelsAbove(depth - 1);
+      break;
+    case VK_RETURN:
+      choose(depth - 1, top().hot);
+      break;
+    case VK_ESCAPE:
+      if (depth > 1)
+        closeLevelsAbove(depth - 1);
+      else
+        g_tracking->done = true;
+      break;
+    case VK_MENU:
+      g_tracking->done = true;
+      break;
+    default: {
+      MSG chars;
+      TranslateMessage(&msg);
+      if (PeekMessage(&chars, nullptr, WM_CHAR, WM_SYSCHAR, PM_REMOVE))
+        mnemonicChoose(static_cast<char>(chars.wParam));
+      break;
+    }
+  }
+}
+
+// Mouse input during the tracking, whichever window it was aimed at (the root has the capture),
+// as a client-area message kind at its screen point:
+// moving over an item makes it hot and opens its submenu, releasing a button chooses.
+void onMouse(const MSG& msg) {
+  POINT screen = msg.pt;
+  int at = -1;
+  for (int i = static_cast<int>(g_tracking->levels.size()) - 1; i >= 0 && at < 0; --i) {
+    RECT wr;
+    GetWindowRect(g_tracking->levels[static_cast<size_t>(i)].window, &wr);
+    if (PtInRect(&wr, screen)) at = i;
+  }
+  if (at < 0) {
+    if (msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN) g_tracking->done = true;
+    return;
+  }
+  Level& level = g_tracking->levels[static_cast<size_t>(at)];
+  POINT client = screen;
+  ScreenToClient(level.window, &client);
+  int index = itemAt(level, client);
+  switch (msg.message) {
+    case WM_MOUSEMOVE:
+      if (index == level.hot) return;
+      level.hot = index;
+      redraw(level);
+      closeLevelsAbove(static_cast<size_t>(at) + 1);
+      if (index >= 0 && level.data->items[static_cast<size_t>(index)].sub)
+        openSubmenu(static_cast<size_t>(at), index, false);
+      return;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+      if (msg.message == WM_RBUTTONUP && !(g_tracking->flags & TPM_RIGHTBUTTON)) return;
+      if (index >= 0 && level.data->items[static_cast<size_t>(index)].sub) return;  // already open
+      choose(static_cast<size_t>(at), index);
+      return;
+    default:
+      return;
+  }
+}
+
 LRESULT CALLBACK menuWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!g_tracking) return DefWindowProc(hwnd, msg, wParam, lParam);
-  POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-  RECT rc;
-  GetClientRect(hwnd, &rc);
   switch (msg) {
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;
-    case WM_MOUSEMOVE:
-      if (int i = itemAt(p); i != g_tracking->hot && PtInRect(&rc, p)) {
-        g_tracking->hot = i;
-        InvalidateRect(hwnd, nullptr, FALSE);
-      }
-      return 0;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-      if (!PtInRect(&rc, p)) g_tracking->done = true;
-      return 0;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-      if (msg == WM_RBUTTONUP && !(g_tracking->flags & TPM_RIGHTBUTTON)) return 0;
-      if (PtInRect(&rc, p)) choose(itemAt(p));
-      return 0;
     case WM_CAPTURECHANGED:
       if (reinterpret_cast<HWND>(lParam) != hwnd) g_tracking->done = true;
       return 0;
@@ -484,32 +635,12 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
   }
   Tracking t;
-  t.menu = menu;
-  t.data = m;
+  t.owner = owner;
   t.flags = flags;
   t.font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, t.font);
-  int width = 80, top = 2;
-  for (const Item& i : m->items) {
-    RECT size{0, 0, 0, 0};
-    DrawText(dc, i.text.c_str(), -1, &size, DT_SINGLELINE | DT_CALCRECT | DT_EXPANDTABS);
-    width = std::max<int>(width, size.right + 22 + 30);
-    int h = (i.type & MFT_SEPARATOR) ? kSeparatorHeight : kItemHeight;
-    t.rects.push_back({0, top, 0, top + h});
-    top += h;
-  }
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  for (RECT& r : t.rects) r.right = width;
-  SIZE size{width + 2, top + 4};
-  if (flags & TPM_CENTERALIGN) x -= size.cx / 2;
-  if (flags & TPM_RIGHTALIGN) x -= size.cx;
-  if (flags & TPM_VCENTERALIGN) y -= size.cy / 2;
-  if (flags & TPM_BOTTOMALIGN) y -= size.cy;
   g_tracking = &t;
-  HWND popup = menuWindow({x, y}, size);
-  ShowWindow(popup, SW_SHOWNA);
+  openLevel(menu, {x, y}, flags);
+  HWND popup = t.levels.front().window;
   SetCapture(popup);
   while (!t.done) {
     MSG msg;
@@ -527,41 +658,28 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
       break;
     }
     if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
-      switch (msg.wParam) {
-        case VK_DOWN:
-          moveHot(1);
-          break;
-        case VK_UP:
-          moveHot(-1);
-          break;
-        case VK_RETURN:
-          choose(t.hot);
-          break;
-        case VK_ESCAPE:
-        case VK_MENU:
-          t.done = true;
-          break;
-        default: {
-          MSG chars;
-          TranslateMessage(&msg);
-          if (PeekMessage(&chars, nullptr, WM_CHAR, WM_SYSCHAR, PM_REMOVE))
-            mnemonicChoose(static_cast<char>(chars.wParam));
-          break;
-        }
-      }
-      InvalidateRect(popup, nullptr, FALSE);
+      onKey(msg);
       continue;
     }
     if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) continue;
+    if (msg.message >= WM_NCMOUSEMOVE && msg.message <= 0x00A9 /* the last non-client button */) {
+      msg.message += WM_MOUSEMOVE - WM_NCMOUSEMOVE;
+      onMouse(msg);
+      continue;
+    }
+    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) {
+      onMouse(msg);
+      continue;
+    }
     DispatchMessage(&msg);
   }
+  closeLevelsAbove(1);
   g_tracking = nullptr;
   if (GetCapture() == popup) ReleaseCapture();
   DestroyWindow(popup);
-  if (t.chosen < 0) return 0;
-  UINT id = m->items[static_cast<size_t>(t.chosen)].id;
-  if (flags & TPM_RETURNCMD) return static_cast<BOOL>(id);
-  if (owner) PostMessage(owner, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+  if (!t.chosen) return 0;
+  if (flags & TPM_RETURNCMD) return static_cast<BOOL>(t.chosenId);
+  if (owner) PostMessage(owner, WM_COMMAND, MAKEWPARAM(t.chosenId, 0), 0);
   return TRUE;
 }
 

@@ -4,14 +4,18 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include <strings.h>
 
 #include "platform/base/LastError.h"
+#include "platform/ipc/AtomTable.h"
+#include "platform/ipc/WindowBus.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/ScrollBars.h"
+#include "platform/ui/SessionWindows.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/UiClock.h"
 #include "platform/ui/WindowOps.h"
@@ -53,16 +57,44 @@ LRESULT callProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return proc ? proc(hwnd, msg, wParam, lParam) : 0;
 }
 
-// Serves every message other threads have sent to this thread. Lock held on entry and exit.
+// The sent message the thread is handling now (for ReplyMessage).
+thread_local SentMessage* t_handling = nullptr;
+
+// A message or call from another process, on the window's own thread; lock not held.
+void serveRemote(SentMessage& s) {
+  using Kind = ipc::IncomingMessage::Kind;
+  ipc::IncomingMessage& m = *s.remote;
+  switch (m.kind()) {
+    case Kind::ShowWindow:
+      m.reply(ShowWindow(s.hwnd, static_cast<int>(s.wParam)));
+      return;
+    case Kind::SetForeground:
+      m.reply(SetForegroundWindow(s.hwnd));
+      return;
+    default:
+      m.reply(callProc(s.hwnd, s.message, s.wParam, s.lParam));
+  }
+}
+
+// Serves every message other threads and processes have sent to this thread. Lock held on entry
+// and exit.
 void serveSent(UiLock& lock, MessageQueue& q) {
   while (!q.sent.empty()) {
     auto s = q.sent.front();
     q.sent.pop_front();
     ++q.sendDepth;
+    SentMessage* outer = std::exchange(t_handling, s.get());
     lock.unlock();
-    LRESULT r = callProc(s->hwnd, s->message, s->wParam, s->lParam);
+    LRESULT r = 0;
+    if (s->remote)
+      serveRemote(*s);
+    else
+      r = callProc(s->hwnd, s->message, s->wParam, s->lParam);
+    s->remote.reset();  // answers 0 if nothing did
     lock.lock();
+    t_handling = outer;
     --q.sendDepth;
+    if (s->done) continue;  // answered by ReplyMessage
     s->result = r;
     s->done = true;
     if (s->sender) s->sender->wake.notify_all();
@@ -235,13 +267,36 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 
 namespace {
 
+// Sends to a window of another process through the session bus.
+LRESULT sendRemote(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags, const UINT* timeoutMs,
+                   bool* timedOut, bool* failed) {
+  auto call = ipc::WindowBus::startSend(hwnd, msg, wParam, lParam, flags);
+  // A time limit of 0 gives up at once; waitForRemote takes 0 as "no limit".
+  uint32_t limit = timeoutMs ? std::max<UINT>(*timeoutMs, 1) : 0;
+  if (!waitForRemote(call, limit)) {
+    if (timedOut) *timedOut = true;
+    SetLastError(ERROR_TIMEOUT);
+    return 0;
+  }
+  if (call->status() != ipc::Status::Ok) {
+    if (failed) *failed = true;
+    SetLastError(ipc::WindowBus::errorOf(*call));
+    return 0;
+  }
+  return ipc::WindowBus::resultOf(*call);
+}
+
 // Sends a message; with a time limit, gives up waiting for another thread after `timeoutMs`
 // (the message is still handled later, its answer dropped).
-LRESULT sendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const UINT* timeoutMs,
-                    bool* timedOut) {
+LRESULT sendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const UINT* timeoutMs, bool* timedOut,
+                    UINT flags = 0, bool* failed = nullptr) {
   auto& wm = wmgr();
   UiLock lock(wm.mutex());
   Window* w = wm.find(hwnd);
+  if (!w && SessionWindows::isForeign(hwnd)) {
+    lock.unlock();
+    return sendRemote(hwnd, msg, wParam, lParam, flags, timeoutMs, timedOut, failed);
+  }
   if (!w) {
     if (hwnd == HWND_BROADCAST) {
       std::vector<HWND> tops = wm.find(wm.desktop())->children;
@@ -261,7 +316,7 @@ LRESULT sendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const UIN
   if (!target || !target->alive) return 0;
   auto me = wm.currentQueue();
   auto s = std::make_shared<SentMessage>();
-  *s = {hwnd, msg, wParam, lParam, 0, false, me};
+  *s = {hwnd, msg, wParam, lParam, 0, false, me, nullptr};
   target->sent.push_back(s);
   target->wake.notify_all();
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs ? *timeoutMs : 0);
@@ -283,23 +338,59 @@ LRESULT sendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const UIN
 
 }  // namespace
 
+namespace skarn {
+
+bool waitForRemote(const std::shared_ptr<ipc::PendingCall>& call, uint32_t timeoutMs) {
+  auto& wm = wmgr();
+  std::weak_ptr<MessageQueue> waiting;
+  {
+    UiLock lock(wm.mutex());
+    waiting = wm.currentQueue();
+  }
+  // The answer wakes this thread (at once, here, when it came already: lock not held).
+  call->onDone([waiting, &wm] {
+    UiLock lock(wm.mutex());
+    if (auto q = waiting.lock()) q->wake.notify_all();
+  });
+  UiLock lock(wm.mutex());
+  auto me = wm.currentQueue();
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!call->done()) {
+    if (!me->sent.empty()) {
+      serveSent(lock, *me);
+      continue;
+    }
+    if (!timeoutMs) {
+      me->wake.wait(lock);
+    } else if (me->wake.wait_until(lock, deadline) == std::cv_status::timeout && !call->done()) {
+      lock.unlock();
+      ipc::Bus::get().abandon(call);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace skarn
+
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return sendMessage(hwnd, msg, wParam, lParam, nullptr, nullptr);
 }
 
 LRESULT SendMessageTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout,
                            DWORD_PTR* result) {
-  (void)flags;
   if (!IsWindow(hwnd) && hwnd != HWND_BROADCAST) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   bool timedOut = false;
-  LRESULT r = sendMessage(hwnd, msg, wParam, lParam, &timeout, &timedOut);
+  bool failed = false;
+  LRESULT r = sendMessage(hwnd, msg, wParam, lParam, &timeout, &timedOut, flags, &failed);
   if (timedOut) {
     SetLastError(ERROR_TIMEOUT);
     return 0;
   }
+  if (failed) return 0;
   if (result) *result = static_cast<DWORD_PTR>(r);
   return 1;
 }
@@ -309,14 +400,23 @@ UINT RegisterWindowMessage(LPCSTR name) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  static std::mutex mutex;
-  static std::vector<std::string> names;
-  std::lock_guard lock(mutex);
-  for (size_t i = 0; i < names.size(); ++i)
-    if (strcasecmp(names[i].c_str(), name) == 0) return static_cast<UINT>(0xC000 + i);
-  if (names.size() >= 0x3FFF) return 0;
-  names.push_back(name);
-  return static_cast<UINT>(0xC000 + names.size() - 1);
+  // One table for the session, so every process gets the same number for a name.
+  return ipc::registerName(name);
+}
+
+BOOL ReplyMessage(LRESULT result) {
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  SentMessage* s = t_handling;
+  if (!s || s->done) return FALSE;
+  if (s->remote) {
+    if (s->remote->replied()) return FALSE;
+    s->remote->reply(result);
+  }
+  s->result = result;
+  s->done = true;
+  if (s->sender) s->sender->wake.notify_all();
+  return TRUE;
 }
 
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -337,6 +437,10 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   Window* w = wm.find(hwnd);
+  if (!w && SessionWindows::isForeign(hwnd)) {
+    lock.unlock();
+    return ipc::WindowBus::post(hwnd, msg, wParam, lParam);
+  }
   if (!w || !w->queue || !w->queue->alive) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
@@ -534,11 +638,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_SETTEXT: {
-      UiLock lock(wm.mutex());
-      Window* w = wm.find(hwnd);
-      if (!w) return FALSE;
-      w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-      if ((w->style & WS_CAPTION) == WS_CAPTION) w->frameDirty = true;
+      {
+        UiLock lock(wm.mutex());
+        Window* w = wm.find(hwnd);
+        if (!w) return FALSE;
+        w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        if ((w->style & WS_CAPTION) == WS_CAPTION) w->frameDirty = true;
+      }
+      SessionWindows::sync(hwnd);
       return TRUE;
     }
     case WM_GETTEXT: {

@@ -12,8 +12,13 @@
 
 namespace skarn {
 
+namespace ipc {
+class IncomingMessage;
+}
+
 class MessageQueue;
 
+// A message sent from another thread, or (`remote`) a message or call from another process.
 struct SentMessage {
   HWND hwnd = nullptr;
   UINT message = 0;
@@ -22,6 +27,7 @@ struct SentMessage {
   LRESULT result = 0;
   bool done = false;
   std::shared_ptr<MessageQueue> sender;
+  std::shared_ptr<ipc::IncomingMessage> remote;
 };
 
 struct Timer {

@@ -131,6 +131,19 @@ bool SdlBackend::onBackendThread() {
   return m_thread == std::this_thread::get_id();
 }
 
+bool SdlBackend::setClipboardText(const std::string& text) {
+  return onBackendThread() && SDL_SetClipboardText(text.c_str()) == 0;
+}
+
+std::optional<std::string> SdlBackend::clipboardText() {
+  if (!onBackendThread() || !SDL_HasClipboardText()) return std::nullopt;
+  char* text = SDL_GetClipboardText();
+  if (!text) return std::nullopt;
+  std::string out = text;
+  SDL_free(text);
+  return out;
+}
+
 void SdlBackend::topLevelChanged(HWND hwnd) {
   if (!onBackendThread()) return;
   RECT r;

@@ -22,6 +22,8 @@ class SdlBackend : public Backend {
   void topLevelDestroyed(HWND hwnd) override;
   bool waitForEvents(uint32_t ms) override;
   bool hasNativeWindow(HWND hwnd) override;
+  bool setClipboardText(const std::string& text) override;
+  std::optional<std::string> clipboardText() override;
 
  private:
   bool onBackendThread();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/base/Base.h"
+#include "platform/ui/CommonControls.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/base/WinTypes.h"
+#include "platform/ipc/CopyData.h"
 
 #define CALLBACK
 #define WINAPI
@@ -163,7 +164,7 @@ constexpr UINT WM_SETHOTKEY = 0x0032;
 constexpr UINT WM_COMPAREITEM = 0x0039;
 constexpr UINT WM_WINDOWPOSCHANGING = 0x0046;
 constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
-constexpr UINT WM_COPYDATA = 0x004A;
+constexpr UINT WM_COPYDATA = 0x004A;  // lParam: a COPYDATASTRUCT, copied between processes
 constexpr UINT WM_NOTIFY = 0x004E;
 constexpr UINT WM_HELP = 0x0053;
 constexpr UINT WM_CONTEXTMENU = 0x007B;
@@ -725,6 +726,13 @@ constexpr UINT SMTO_ABORTIFHUNG = 0x0002;
 constexpr UINT SMTO_NOTIMEOUTIFNOTHUNG = 0x0008;
 LRESULT SendMessageTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout,
                            DWORD_PTR* result);
+// Answers the message sent from another thread or process that the caller is handling now (the
+// procedure's own result is then ignored). FALSE when it handles none or has answered already.
+BOOL ReplyMessage(LRESULT result);
+
+// A DDE command for a window of any process: lParam is a global memory block holding the command
+// text, which crosses to another process by value.
+constexpr UINT WM_DDE_EXECUTE = 0x03E8;
 
 // The caret (one per thread).
 BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height);

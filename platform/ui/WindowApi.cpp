@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/base/LastError.h"
+#include "platform/ipc/WindowBus.h"
+#include "platform/ipc/WindowDirectory.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/ScrollBars.h"
+#include "platform/ui/SessionWindows.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/WindowOps.h"
 
@@ -210,6 +214,7 @@ LONG_PTR setStyle(HWND hwnd, int index, DWORD value) {
     (index == GWL_STYLE ? w->style : w->exStyle) = ss.styleNew;
   }
   SendMessage(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&ss));
+  SessionWindows::sync(hwnd);
   return static_cast<LONG>(ss.styleOld);
 }
 
@@ -528,6 +533,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     SendMessage(parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, reinterpret_cast<LONG_PTR>(menu)),
                 reinterpret_cast<LPARAM>(handle));
   if (style & WS_VISIBLE) ShowWindow(handle, child ? SW_SHOWNA : SW_SHOW);
+  SessionWindows::sync(handle);
   return IsWindow(handle) ? handle : nullptr;
 }
 
@@ -584,14 +590,27 @@ BOOL DestroyWindow(HWND hwnd) {
   }
   sendDestroy(hwnd);
   sendNcDestroyAndFree(hwnd);
+  SessionWindows::forget(hwnd);
   if (Backend* backend = Backend::active(); backend && !child) backend->topLevelDestroyed(hwnd);
   return TRUE;
 }
 
+namespace {
+
+// The directory's entry for a window of another process.
+std::optional<ipc::WindowInfo> foreignWindow(HWND hwnd) {
+  return SessionWindows::isForeign(hwnd) ? ipc::WindowDirectory::lookup(hwnd) : std::nullopt;
+}
+
+}  // namespace
+
 BOOL IsWindow(HWND hwnd) {
   auto& wm = wmgr();
-  UiLock lock(wm.mutex());
-  return wm.find(hwnd) != nullptr;
+  {
+    UiLock lock(wm.mutex());
+    if (wm.find(hwnd)) return TRUE;
+  }
+  return foreignWindow(hwnd).has_value();
 }
 
 BOOL IsChild(HWND parent, HWND hwnd) {
@@ -606,6 +625,7 @@ BOOL IsChild(HWND parent, HWND hwnd) {
 }
 
 BOOL IsWindowVisible(HWND hwnd) {
+  if (auto info = foreignWindow(hwnd)) return info->visible;
   auto& wm = wmgr();
   UiLock lock(wm.mutex());
   Window* w = wm.find(hwnd);
@@ -613,6 +633,7 @@ BOOL IsWindowVisible(HWND hwnd) {
 }
 
 BOOL IsWindowEnabled(HWND hwnd) {
+  if (auto info = foreignWindow(hwnd)) return info->enabled;
   auto& wm = wmgr();
   UiLock lock(wm.mutex());
   Window* w = wm.find(hwnd);
@@ -623,6 +644,7 @@ BOOL IsIconic(HWND hwnd) {
   return (GetWindowLong(hwnd, GWL_STYLE) & static_cast<LONG>(WS_MINIMIZE)) != 0;
 }
 BOOL IsZoomed(HWND hwnd) {
+  if (auto info = foreignWindow(hwnd)) return info->zoomed;
   return (GetWindowLong(hwnd, GWL_STYLE) & static_cast<LONG>(WS_MAXIMIZE)) != 0;
 }
 
@@ -681,6 +703,8 @@ HWND SetParent(HWND hwnd, HWND newParent) {
   unlinkLocked(wm, *w);
   linkLocked(wm, *w, newParent, false);
   invalidateAllLocked(wm, *w);
+  lock.unlock();
+  SessionWindows::sync(hwnd);
   return old == wm.desktop() ? nullptr : old;
 }
 
@@ -805,9 +829,15 @@ BOOL EnumThreadWindows(DWORD threadId, WNDENUMPROC proc, LPARAM lParam) {
   return enumerate(list, proc, lParam);
 }
 
-HWND FindWindowEx(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName) {
-  auto& wm = wmgr();
-  UiLock lock(wm.mutex());
+namespace {
+
+// FindWindowEx among the top-level windows of other processes (class names, not atoms).
+HWND findForeign(HWND childAfter, LPCSTR className, LPCSTR windowName) {
+  if (className && IS_INTRESOURCE(className)) return nullptr;
+  return ipc::WindowDirectory::find(className, windowName, childAfter, false);
+}
+
+HWND findLocalWindow(WindowManager& wm, HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName) {
   Window* p = wm.find(parent ? parent : wm.desktop());
   if (!p) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -830,6 +860,22 @@ HWND FindWindowEx(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowN
     return h;
   }
   return nullptr;
+}
+
+}  // namespace
+
+HWND FindWindowEx(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName) {
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  bool desktop = !parent || parent == wm.desktop();
+  if (desktop && SessionWindows::isForeign(childAfter)) {
+    lock.unlock();
+    return findForeign(childAfter, className, windowName);
+  }
+  HWND found = findLocalWindow(wm, parent, childAfter, className, windowName);
+  if (found || !desktop) return found;
+  lock.unlock();
+  return findForeign(nullptr, className, windowName);
 }
 
 HWND FindWindow(LPCSTR className, LPCSTR windowName) {
@@ -1003,6 +1049,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
   if (Backend* backend = Backend::active(); backend && GetAncestor(hwnd, GA_PARENT) == GetDesktopWindow())
     backend->topLevelChanged(hwnd);
+  if (wp.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) SessionWindows::sync(hwnd);
   return TRUE;
 }
 
@@ -1142,7 +1189,34 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
 
 // ---- visibility, enabling, focus, activation, capture ----
 
+namespace {
+
+// ShowWindow or SetForegroundWindow on a window of another process, done by its owner.
+BOOL callForeign(HWND hwnd, ipc::IncomingMessage::Kind kind, int argument) {
+  auto call = ipc::WindowBus::startCall(hwnd, kind, argument);
+  if (!waitForRemote(call, ipc::WindowBus::kHungMs)) return FALSE;
+  if (call->status() != ipc::Status::Ok) {
+    SetLastError(ipc::WindowBus::errorOf(*call));
+    return FALSE;
+  }
+  return ipc::WindowBus::resultOf(*call) != 0;
+}
+
+BOOL showLocalWindow(HWND hwnd, int command);
+
+}  // namespace
+
 BOOL ShowWindow(HWND hwnd, int command) {
+  if (SessionWindows::isForeign(hwnd))
+    return callForeign(hwnd, ipc::IncomingMessage::Kind::ShowWindow, command);
+  BOOL wasVisible = showLocalWindow(hwnd, command);
+  SessionWindows::sync(hwnd);
+  return wasVisible;
+}
+
+namespace {
+
+BOOL showLocalWindow(HWND hwnd, int command) {
   auto& wm = wmgr();
   bool wasVisible, topLevel;
   DWORD style;
@@ -1237,6 +1311,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
   }
 }
 
+}  // namespace
+
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
   auto& wm = wmgr();
   bool wasDisabled;
@@ -1257,6 +1333,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     if (GetCapture() == hwnd) ReleaseCapture();
   }
   SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
+  SessionWindows::sync(hwnd);
   return wasDisabled;
 }
 
@@ -1328,6 +1405,7 @@ HWND SetActiveWindow(HWND hwnd) {
 }
 
 BOOL SetForegroundWindow(HWND hwnd) {
+  if (SessionWindows::isForeign(hwnd)) return callForeign(hwnd, ipc::IncomingMessage::Kind::SetForeground, 0);
   if (!IsWindow(hwnd)) return FALSE;
   SetActiveWindow(hwnd);
   auto& wm = wmgr();

@@ -3,10 +3,12 @@
 #include <strings.h>
 
 #include "platform/base/Thread.h"
+#include "platform/ipc/WindowDirectory.h"
 #include "platform/ui/CommonControlProcs.h"
 #include "platform/ui/ControlState.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/SessionEnd.h"
+#include "platform/ui/SessionWindows.h"
 #include "platform/ui/UiClock.h"
 
 namespace skarn {
@@ -70,6 +72,7 @@ WindowManager::WindowManager() {
   addClass(std::move(dialogClass));
   UiClock::watch();
   SessionEnd::watch();
+  SessionWindows::install();
 }
 
 void WindowManager::addSystemClass(const char* name, WNDPROC proc, UINT style, LPCSTR cursor) {
@@ -83,9 +86,8 @@ void WindowManager::addSystemClass(const char* name, WNDPROC proc, UINT style, L
 }
 
 HWND WindowManager::handleFor(uint32_t index) {
-  // Handles are even 32-bit values above the reserved HWND_* constants; the index part is what a
-  // cross-process scheme would combine with a process slot.
-  return reinterpret_cast<HWND>(static_cast<uintptr_t>(0x10000u + index * 2u));
+  // The process slot in the high bits makes handles unique across the session's processes.
+  return ipc::WindowDirectory::handleFor(index);
 }
 
 Window* WindowManager::find(HWND hwnd) {
@@ -94,7 +96,12 @@ Window* WindowManager::find(HWND hwnd) {
 }
 
 Window& WindowManager::add(std::unique_ptr<Window> window) {
-  HWND h = handleFor(m_nextIndex++);
+  // Indexes are not reused until all of them were handed out once; then the first free one.
+  HWND h = nullptr;
+  while (!h || m_windows.count(h)) {
+    if (m_nextIndex > ipc::WindowDirectory::kMaxIndex) m_nextIndex = 1;
+    h = handleFor(m_nextIndex++);
+  }
   window->handle = h;
   Window& ref = *window;
   m_windows[h] = std::move(window);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "outside/tabula22/ClassicTables.h"
+#include "platform/base/CArchiveException.h"
 #include "platform/base/CFile.h"
+#include "platform/base/CMemFile.h"
 #include "platform/base/PathMap.h"
 #include "platform/base/tests/ScopedEnv.h"
 #include "testing/TestHome.h"
@@ -222,4 +225,90 @@ TEST(ClassicCategories, SixteenAtMostWithShortUniqueNames) {
   copy = mgr;
   EXPECT_EQ(copy.GetCount(), 16);
   EXPECT_TRUE(copy.IsDirty());
+}
+
+namespace {
+
+// The bytes a field writes to an archive in memory.
+std::string bytesOf(CBaseField& field) {
+  CMemFile file;
+  CArchive ar(&file, CArchive::store);
+  field.Serialize(ar);
+  ar.Close();
+  const auto length = UINT(file.GetLength());
+  BYTE* data = file.Detach();
+  std::string out(reinterpret_cast<const char*>(data), length);
+  free(data);
+  return out;
+}
+
+// Reads one string field back from bytes.
+void readField(const std::string& bytes, CStringField& field) {
+  std::string copy = bytes;
+  CMemFile file(reinterpret_cast<BYTE*>(copy.data()), UINT(copy.size()));
+  CArchive ar(&file, CArchive::load);
+  field.Serialize(ar);
+}
+
+}  // namespace
+
+TEST_F(ClassicTableTest, TextsOfEveryLengthKeepTheArchiveStringForm) {
+  const std::string texts[] = {
+      "", "short", std::string(254, 'a'), std::string(255, 'b'), std::string(70000, 'c'), "caf\xC3\xA9"};
+  CDateBkTable t;
+  for (const std::string& text : texts) {
+    CDateBkRecord r(t);
+    ASSERT_EQ(t.AppendBlankRecord(r), 0);
+    auto* field = dynamic_cast<CStringField*>(r.GetFieldPtr(eDateBkDescription));
+    ASSERT_NE(field, nullptr);
+    field->SetValue(text.c_str());
+    // The field's form is kind, empty flag and the archive's own string encoding.
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    ar << WORD(TD_STRING) << BYTE(0) << CString(text);
+    ar.Close();
+    const auto length = UINT(file.GetLength());
+    BYTE* data = file.Detach();
+    EXPECT_EQ(bytesOf(*field), std::string(reinterpret_cast<const char*>(data), length)) << text.size();
+    free(data);
+  }
+  const char* path = "C:\\Tuvo\\texts.bin";
+  {
+    CFile file(path, CFile::modeCreate | CFile::modeWrite);
+    CArchive ar(&file, CArchive::store);
+    t.Serialize(ar);
+    ar.Close();
+  }
+  CDateBkTable back;
+  CFile file(path, CFile::modeRead);
+  CArchive ar(&file, CArchive::load);
+  back.Serialize(ar);
+  ar.Close();
+  ASSERT_EQ(back.GetRecordCount(), int(std::size(texts)));
+  CDateBkRecord r(back);
+  CDateBkIterator it(back);
+  int i = 0;
+  for (int rc = it.FindFirst(r); rc == 0; rc = it.FindNext(r), ++i) {
+    CString text;
+    ASSERT_EQ(r.GetDescription(text), 0);
+    EXPECT_EQ(text.str(), texts[i]) << i;
+  }
+}
+
+TEST_F(ClassicTableTest, StringFieldReadsTheWideFormAndRefusesALengthPastTheEnd) {
+  // Kind 5, not empty, then 0xFF 0xFFFE (UTF-16 follows), 2 units: "h", U+00E9.
+  CStringField wide;
+  readField(std::string("\x05\x00\x00\xFF\xFE\xFF\x02h\x00\xE9\x00", 11), wide);
+  EXPECT_EQ(wide.GetValue(), "h\xC3\xA9");
+
+  // A length of 2^31 - 1 with three bytes behind it: the end of the archive, not an allocation.
+  CStringField cut;
+  EXPECT_THROW(readField(std::string("\x05\x00\x00\xFF\xFF\xFF\xFF\xFF\xFF\x7F"
+                                     "abc",
+                                     13),
+                         cut),
+               CArchiveException*);
+  // Another kind where a string field is read: the schema does not fit.
+  CStringField other;
+  EXPECT_THROW(readField(std::string("\x01\x00\x00\x07\x00\x00\x00", 7), other), CArchiveException*);
 }

@@ -28,8 +28,9 @@ TEST_F(ClockTest, RealClockByDefault) {
   EXPECT_FALSE(Clock::isVirtual());
   __time64_t before = std::time(nullptr);
   __time64_t ours = _time64(nullptr);
+  // time() may read the coarse kernel clock, up to one tick behind the precise one we read.
   EXPECT_LE(before, ours);
-  EXPECT_LE(ours, std::time(nullptr));
+  EXPECT_LE(ours, std::time(nullptr) + 1);
   uint64_t t1 = GetTickCount64();
   Sleep(2);
   EXPECT_GE(GetTickCount64(), t1 + 2);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <cstring>
 #include <string>
 
@@ -156,7 +159,14 @@ TEST_F(WindowBusTest, APeerDyingMidSendIsAnError) {
   Sent s = send(hwnd, kDie, 0, 0, 60000);
   EXPECT_FALSE(s.ok);
   EXPECT_EQ(s.error, ERROR_INVALID_WINDOW_HANDLE);
-  EXPECT_FALSE(WindowBus::post(hwnd, kAdd, 0, 0));
+  // The peer's socket may close a moment before the kernel drops its slot lock: allow the
+  // directory a bounded moment to see the death.
+  bool posted = true;
+  for (int i = 0; i < 200 && posted; ++i) {
+    posted = WindowBus::post(hwnd, kAdd, 0, 0);
+    if (posted) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(posted);
 }
 
 }  // namespace

@@ -93,6 +93,94 @@ TEST_F(MenuTest, TrackPopupMenuFollowsTheKeys) {
     }
 }
 
+const res::MenuItem kCascade[] = {
+    {mf::popup | mf::end, 0, "Edit"}, {0, 300, "&Open"},        {mf::popup, 0, "Send &To"}, {0, 310, "&Mail"},
+    {mf::end, 311, "&Disk"},          {mf::end, 302, "&Close"},
+};
+
+TEST_F(MenuTest, SubmenusCascadeByKeys) {
+  HMENU bar = LoadMenuIndirect(kCascade);
+  HMENU popup = GetSubMenu(bar, 0);
+  HMENU sendTo = GetSubMenu(popup, 1);
+  ASSERT_TRUE(sendTo);
+  struct Case {
+    const char* what;
+    std::vector<int> keys;
+    BOOL expected;
+  };
+  const Case cases[] = {
+      {"right opens the submenu on its first item", {VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN}, 311},
+      {"enter on the submenu's item opens it", {VK_DOWN, VK_DOWN, VK_RETURN, VK_RETURN}, 310},
+      {"mnemonics open the submenu and choose in it", {'T', 'D'}, 311},
+      {"escape closes the submenu only", {VK_DOWN, VK_DOWN, VK_RIGHT, VK_ESCAPE, VK_UP, VK_RETURN}, 300},
+      {"left closes the submenu, escape the menu", {VK_DOWN, VK_DOWN, VK_RIGHT, VK_LEFT, VK_ESCAPE}, 0},
+  };
+  for (const Case& c : cases) {
+    Recorder::log().clear();
+    for (int k : c.keys) Headless::pressKey(k);
+    EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 200, 200, 0, m_window, nullptr), c.expected) << c.what;
+    EXPECT_EQ(FindWindow("#32768", nullptr), nullptr) << c.what;  // every level is gone
+  }
+  Recorder::log().clear();
+  Headless::pressKey(VK_RIGHT);  // nothing hot yet: stays closed
+  Headless::pressKey('T');
+  Headless::pressKey(VK_ESCAPE);
+  Headless::pressKey(VK_ESCAPE);
+  EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 200, 200, 0, m_window, nullptr), 0);
+  std::vector<std::pair<WPARAM, LPARAM>> inits;
+  for (const Received& r : Recorder::log())
+    if (r.msg == WM_INITMENUPOPUP) inits.emplace_back(r.wParam, r.lParam);
+  ASSERT_EQ(inits.size(), 2u);
+  EXPECT_EQ(inits[1].first, reinterpret_cast<WPARAM>(sendTo));
+  EXPECT_EQ(LOWORD(inits[1].second), 1);  // its position in the parent menu
+  DestroyMenu(bar);
+}
+
+TEST_F(MenuTest, SubmenusCascadeUnderTheMouse) {
+  HMENU bar = LoadMenuIndirect(kCascade);
+  HMENU popup = GetSubMenu(bar, 0);
+  HMENU sendTo = GetSubMenu(popup, 1);
+  const int sendToY = 200 + 1 + 2 + 20 + 10;  // border, top margin, one item, half an item
+  int opened = 0;
+  Recorder::handler() = [&](HWND, UINT msg, WPARAM wParam, LPARAM, LRESULT&) {
+    if (msg != WM_INITMENUPOPUP || reinterpret_cast<HMENU>(wParam) != sendTo) return false;
+    ++opened;
+    RECT root;
+    GetWindowRect(FindWindow("#32768", nullptr), &root);
+    // Across to the submenu at the same height: its first item, "Mail".
+    Headless::click(root.right + 15, sendToY);
+    return false;
+  };
+  Headless::moveMouse(210, sendToY);
+  EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 200, 200, 0, m_window, nullptr), 310);
+  EXPECT_EQ(opened, 1);
+  // A click on the submenu's own item leaves the menu open; a click outside every level ends it.
+  opened = 0;
+  Recorder::handler() = nullptr;
+  Headless::click(210, sendToY);
+  Headless::click(450, 380);  // on the owner, outside the menus
+  EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 200, 200, 0, m_window, nullptr), 0);
+  EXPECT_EQ(FindWindow("#32768", nullptr), nullptr);
+  DestroyMenu(bar);
+}
+
+TEST_F(MenuTest, ASubmenuOfTheMenuBarSendsItsCommandToTheWindow) {
+  HMENU bar = LoadMenuIndirect(kCascade);
+  ASSERT_TRUE(SetMenu(m_window, bar));
+  POINT client{0, 0};
+  ClientToScreen(m_window, &client);
+  Recorder::log().clear();
+  Headless::click(client.x + 5, client.y - 3);  // "Edit"
+  for (int k : {VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN}) Headless::pressKey(k);
+  pump();
+  std::vector<int> commands;
+  for (const Received& r : Recorder::log())
+    if (r.msg == WM_COMMAND) commands.push_back(LOWORD(r.wParam));
+  EXPECT_EQ(commands, std::vector<int>{311});
+  SetMenu(m_window, nullptr);
+  DestroyMenu(bar);
+}
+
 TEST_F(MenuTest, TheMenuBarTakesRoomAndOpensItsMenus) {
   RECT before, after;
   GetClientRect(m_window, &before);

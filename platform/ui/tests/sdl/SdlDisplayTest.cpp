@@ -6,6 +6,7 @@
 
 #include "platform/ui/Backend.h"
 #include "platform/ui/Display.h"
+#include "platform/ui/TextClipboard.h"
 #include "platform/ui/UI.h"
 
 namespace {
@@ -46,6 +47,15 @@ TEST(SdlDisplay, ShownWindowsAreRealAndTheirInputComesBack) {
     SDL_Delay(2);
   }
   EXPECT_TRUE(seen);
+
+  // Plain text goes to the desktop's clipboard and comes back, with the desktop's line breaks.
+  skarn::TextClipboard::setText("one\r\ntwo");
+  char* desktop = SDL_GetClipboardText();
+  ASSERT_TRUE(desktop);
+  EXPECT_STREQ(desktop, "one\ntwo");
+  SDL_free(desktop);
+  ASSERT_EQ(SDL_SetClipboardText("from\nthe desktop"), 0);
+  EXPECT_EQ(skarn::TextClipboard::text(), "from\r\nthe desktop");
 
   DestroyWindow(shown);
   EXPECT_FALSE(backend->hasNativeWindow(shown));

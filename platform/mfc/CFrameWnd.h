@@ -1,0 +1,56 @@
+// Frame windows: hold a view (and later control bars), route commands to the active view (then its
+// document), then themselves, then the application, and update command states while idle.
+#pragma once
+#include "platform/mfc/CView.h"
+
+constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
+constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
+constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;
+constexpr UINT AFX_IDW_REBAR = 0xE804;
+
+class CFrameWnd : public CWnd {
+  DECLARE_DYNCREATE(CFrameWnd)
+
+ public:
+  CFrameWnd() = default;
+  static const CRect rectDefault;
+
+  // Title from string nIDResource (up to its first line break), menu from the menu resource of
+  // that id when there is one, view from the context.
+  virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                         CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
+  virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
+                      const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr,
+                      LPCTSTR lpszMenuName = nullptr, DWORD dwExStyle = 0,
+                      CCreateContext* pContext = nullptr);
+  CWnd* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);
+
+  CView* GetActiveView() const { return m_pViewActive; }
+  void SetActiveView(CView* pViewNew, BOOL bNotify = TRUE);
+  virtual CDocument* GetActiveDocument();
+  void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
+  // Places the bars and gives the view what is left of the client area.
+  virtual void RecalcLayout(BOOL bNotify = TRUE);
+  // The status-bar prompt of a command: its string up to the first line break.
+  virtual void GetMessageString(UINT nID, CString& rMessage) const;
+  virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
+
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+  UINT m_nIDHelp = 0;
+
+ protected:
+  void PostNcDestroy() override { delete this; }
+  virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnClose();
+  afx_msg void OnDestroy();
+  afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+  DECLARE_MESSAGE_MAP()
+
+  CView* m_pViewActive = nullptr;
+  CString m_strTitle;
+};

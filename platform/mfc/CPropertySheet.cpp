@@ -1,0 +1,248 @@
+#include "platform/mfc/CPropertySheet.h"
+
+#include <algorithm>
+
+#include "platform/mfc/CWinApp.h"
+
+IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
+IMPLEMENT_DYNAMIC(CPropertySheet, CWnd)
+
+namespace {
+thread_local CPropertySheet* t_sheetInit = nullptr;
+constexpr short kMargin = 7, kButtonWidth = 50, kButtonHeight = 14, kGap = 4;
+}  // namespace
+
+// CPropertyPage
+
+CPropertyPage::CPropertyPage(UINT nIDTemplate, UINT nIDCaption)
+    : CDialog(nIDTemplate), m_nIDCaption(nIDCaption) {}
+
+CPropertyPage::CPropertyPage(LPCTSTR lpszTemplateName, UINT nIDCaption)
+    : CDialog(lpszTemplateName), m_nIDCaption(nIDCaption) {}
+
+BOOL CPropertyPage::OnSetActive() {
+  // The first time, OnInitDialog has just filled the controls.
+  if (m_bFirstSetActive)
+    m_bFirstSetActive = FALSE;
+  else
+    UpdateData(FALSE);
+  return TRUE;
+}
+
+BOOL CPropertyPage::OnKillActive() {
+  return UpdateData(TRUE);
+}
+
+BOOL CPropertyPage::OnApply() {
+  OnOK();
+  m_bModified = FALSE;
+  return TRUE;
+}
+
+void CPropertyPage::SetModified(BOOL bChanged) {
+  m_bModified = bChanged;
+  if (m_pSheet && m_pSheet->m_hWnd && bChanged)
+    ::EnableWindow(::GetDlgItem(m_pSheet->m_hWnd, ID_APPLY_NOW), TRUE);
+}
+
+CString CPropertyPage::GetCaption() const {
+  CString caption;
+  if (m_nIDCaption && AfxLoadString(m_nIDCaption, caption)) return caption;
+  HINSTANCE module = nullptr;
+  if (const skarn::res::Dialog* t = findTemplate(module); t && t->caption) caption = t->caption;
+  return caption;
+}
+
+BOOL CPropertyPage::createIn(CPropertySheet* sheet, const RECT& area) {
+  HINSTANCE module = nullptr;
+  const skarn::res::Dialog* t = findTemplate(module);
+  if (!t) return FALSE;
+  m_childTemplate = *t;
+  m_childTemplate->style =
+      (t->style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE | WS_THICKFRAME)) |
+      WS_CHILD | DS_CONTROL;
+  m_childTemplate->caption = nullptr;
+  m_childTemplate->x = m_childTemplate->y = 0;
+  m_pSheet = sheet;
+  m_bFirstSetActive = TRUE;
+  if (!createModeless(&*m_childTemplate, module, sheet)) return FALSE;
+  SetWindowPos(nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  return TRUE;
+}
+
+// CPropertySheet
+
+BEGIN_MESSAGE_MAP(CPropertySheet, CWnd)
+ON_COMMAND(IDOK, OnOK)
+ON_COMMAND(IDCANCEL, OnCancel)
+ON_COMMAND(ID_APPLY_NOW, OnApplyNow)
+END_MESSAGE_MAP()
+
+CPropertySheet::CPropertySheet(LPCTSTR pszCaption, CWnd* pParentWnd, UINT iSelectPage)
+    : m_pParentWnd(pParentWnd), m_strCaption(pszCaption), m_nActive(static_cast<int>(iSelectPage)) {}
+
+CPropertySheet::CPropertySheet(UINT nIDCaption, CWnd* pParentWnd, UINT iSelectPage)
+    : m_pParentWnd(pParentWnd), m_nActive(static_cast<int>(iSelectPage)) {
+  AfxLoadString(nIDCaption, m_strCaption);
+}
+
+void CPropertySheet::AddPage(CPropertyPage* pPage) {
+  pPage->m_pSheet = this;
+  m_pages.push_back(pPage);
+}
+
+void CPropertySheet::RemovePage(CPropertyPage* pPage) {
+  RemovePage(GetPageIndex(pPage));
+}
+
+void CPropertySheet::RemovePage(int nPage) {
+  if (nPage < 0 || nPage >= GetPageCount()) return;
+  CPropertyPage* page = m_pages[static_cast<size_t>(nPage)];
+  if (page->m_hWnd) page->DestroyWindow();
+  m_pages.erase(m_pages.begin() + nPage);
+  if (m_nActive >= GetPageCount()) m_nActive = GetPageCount() - 1;
+}
+
+int CPropertySheet::GetPageIndex(CPropertyPage* pPage) const {
+  auto it = std::find(m_pages.begin(), m_pages.end(), pPage);
+  return it == m_pages.end() ? -1 : static_cast<int>(it - m_pages.begin());
+}
+
+CPropertyPage* CPropertySheet::GetActivePage() const {
+  return m_nActive >= 0 && m_nActive < GetPageCount() ? m_pages[static_cast<size_t>(m_nActive)] : nullptr;
+}
+
+BOOL CPropertySheet::SetActivePage(int nPage) {
+  if (nPage < 0 || nPage >= GetPageCount()) return FALSE;
+  if (!m_hWnd) {
+    m_nActive = nPage;
+    return TRUE;
+  }
+  CPropertyPage* current = GetActivePage();
+  CPropertyPage* next = m_pages[static_cast<size_t>(nPage)];
+  if (current && current->m_hWnd && current != next && !current->OnKillActive()) return FALSE;
+  if (!next->m_hWnd && !next->createIn(this, m_pageArea)) return FALSE;
+  if (!next->OnSetActive()) return FALSE;
+  if (current && current->m_hWnd && current != next) current->ShowWindow(SW_HIDE);
+  m_nActive = nPage;
+  next->ShowWindow(SW_SHOW);
+  return TRUE;
+}
+
+void CPropertySheet::SetTitle(LPCTSTR lpszText) {
+  m_strCaption = lpszText;
+  if (m_hWnd) SetWindowText(lpszText);
+}
+
+INT_PTR CALLBACK CPropertySheet::SheetProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
+  auto* sheet = dynamic_cast<CPropertySheet*>(FromHandlePermanent(hWnd));
+  if (!sheet && t_sheetInit) {
+    sheet = t_sheetInit;
+    t_sheetInit = nullptr;
+    sheet->SubclassWindow(hWnd);
+  }
+  if (message == WM_INITDIALOG) return sheet ? sheet->OnInitDialog() : TRUE;
+  return FALSE;
+}
+
+INT_PTR CPropertySheet::DoModal() {
+  if (m_pages.empty()) return -1;
+  // The page area is as large as the largest page; the buttons go below it on the right.
+  short width = 0, height = 0;
+  for (CPropertyPage* page : m_pages) {
+    HINSTANCE module = nullptr;
+    if (const skarn::res::Dialog* t = page->findTemplate(module)) {
+      width = std::max(width, t->cx);
+      height = std::max(height, t->cy);
+    }
+  }
+  width = std::max<short>(width, 3 * kButtonWidth + 2 * kGap);
+  short buttonsY = static_cast<short>(kMargin + height + kMargin);
+  short x = static_cast<short>(kMargin + width - 3 * kButtonWidth - 2 * kGap);
+  m_buttons = {
+      {"BUTTON", "OK", IDOK, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0, x, buttonsY,
+       kButtonWidth, kButtonHeight},
+      {"BUTTON", "Cancel", IDCANCEL, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
+       static_cast<short>(x + kButtonWidth + kGap), buttonsY, kButtonWidth, kButtonHeight},
+      {"BUTTON", "&Apply", ID_APPLY_NOW, WS_VISIBLE | WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON, 0,
+       static_cast<short>(x + 2 * (kButtonWidth + kGap)), buttonsY, kButtonWidth, kButtonHeight},
+  };
+  m_template = skarn::res::Dialog{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER,
+                                  WS_EX_CONTROLPARENT,
+                                  0,
+                                  0,
+                                  static_cast<short>(width + 2 * kMargin),
+                                  static_cast<short>(buttonsY + kButtonHeight + kMargin),
+                                  m_strCaption,
+                                  nullptr,
+                                  0,
+                                  8,
+                                  "MS Shell Dlg",
+                                  m_buttons};
+  m_pageArea = CRect(kMargin, kMargin, kMargin + width, kMargin + height);
+  HWND parent = m_pParentWnd && m_pParentWnd->m_hWnd ? m_pParentWnd->m_hWnd : nullptr;
+  if (!parent) {
+    CWnd* main = AfxGetMainWnd();
+    parent = main && main->m_hWnd ? main->m_hWnd : ::GetActiveWindow();
+  }
+  CPropertySheet* outer = t_sheetInit;
+  t_sheetInit = this;
+  INT_PTR result = ::DialogBoxIndirectParam(AfxGetResourceHandle(), &*m_template, parent, &SheetProc, 0);
+  t_sheetInit = outer;
+  if (m_hWnd && !::IsWindow(m_hWnd)) Detach();
+  for (CPropertyPage* page : m_pages)
+    if (page->m_hWnd && !::IsWindow(page->m_hWnd)) page->Detach();
+  return result;
+}
+
+BOOL CPropertySheet::OnInitDialog() {
+  // The page area in pixels.
+  ::MapDialogRect(m_hWnd, &m_pageArea);
+  int start = std::clamp(m_nActive, 0, GetPageCount() - 1);
+  m_nActive = -1;
+  if (!SetActivePage(start)) SetActivePage(0);
+  return TRUE;
+}
+
+BOOL CPropertySheet::applyAll() {
+  CPropertyPage* active = GetActivePage();
+  if (active && active->m_hWnd && !active->OnKillActive()) return FALSE;
+  for (CPropertyPage* page : m_pages)
+    if (page->m_hWnd && !page->OnApply()) {
+      SetActivePage(page);
+      return FALSE;
+    }
+  ::EnableWindow(::GetDlgItem(m_hWnd, ID_APPLY_NOW), FALSE);
+  return TRUE;
+}
+
+void CPropertySheet::OnOK() {
+  if (applyAll()) EndDialog(IDOK);
+}
+
+void CPropertySheet::OnApplyNow() {
+  applyAll();
+}
+
+void CPropertySheet::OnCancel() {
+  CPropertyPage* active = GetActivePage();
+  if (active && active->m_hWnd && !active->OnQueryCancel()) return;
+  for (CPropertyPage* page : m_pages)
+    if (page->m_hWnd) page->OnReset();
+  EndDialog(IDCANCEL);
+}
+
+BOOL CPropertySheet::PressButton(int nButton) {
+  UINT id = nButton == PSBTN_OK         ? IDOK
+            : nButton == PSBTN_CANCEL   ? IDCANCEL
+            : nButton == PSBTN_APPLYNOW ? ID_APPLY_NOW
+                                        : 0;
+  if (!id || !m_hWnd) return FALSE;
+  PostMessage(WM_COMMAND, id, reinterpret_cast<LPARAM>(::GetDlgItem(m_hWnd, static_cast<int>(id))));
+  return TRUE;
+}
+
+void CPropertySheet::EndDialog(int nEndID) {
+  ::EndDialog(m_hWnd, nEndID);
+}

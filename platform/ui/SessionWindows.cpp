@@ -1,0 +1,84 @@
+#include "platform/ui/SessionWindows.h"
+
+#include "platform/ipc/WindowBus.h"
+#include "platform/ipc/WindowDirectory.h"
+#include "platform/ui/UiClock.h"
+#include "platform/ui/WindowManager.h"
+
+namespace skarn {
+
+namespace {
+
+using ipc::IncomingMessage;
+
+// Runs on the bus's receiver thread: queue the message for the thread owning the window. Sent
+// messages and calls wait with the messages other threads sent, so a thread waiting on its own
+// send keeps serving them; posted ones join the posted messages.
+bool deliver(std::shared_ptr<IncomingMessage> message) {
+  auto& wm = WindowManager::get();
+  UiLock lock(wm.mutex());
+  Window* w = wm.find(message->hwnd());
+  if (!w || w->handle == wm.desktop() || !w->queue || !w->queue->alive) return false;
+  auto& q = *w->queue;
+  if (message->kind() == IncomingMessage::Kind::Posted) {
+    q.posted.push_back({message->hwnd(), message->message(), message->wParam(), message->lParam(),
+                        static_cast<DWORD>(UiClock::nowMs()), wm.cursor});
+  } else {
+    auto s = std::make_shared<SentMessage>();
+    s->hwnd = message->hwnd();
+    s->message = message->message();
+    s->wParam = message->wParam();
+    s->lParam = message->lParam();
+    s->remote = std::move(message);
+    q.sent.push_back(std::move(s));
+  }
+  q.wake.notify_all();
+  return true;
+}
+
+}  // namespace
+
+void SessionWindows::install() {
+  ipc::WindowBus::setLocalDelivery({deliver, {}, {}});
+}
+
+void SessionWindows::sync(HWND hwnd) {
+  auto& wm = WindowManager::get();
+  ipc::WindowInfo info;
+  bool topLevel = false;
+  {
+    UiLock lock(wm.mutex());
+    Window* w = wm.find(hwnd);
+    topLevel = w && w->handle != wm.desktop() && w->parent == wm.desktop() && !w->isChild() && !w->destroying;
+    if (topLevel) {
+      info = {hwnd,
+              w->threadId,
+              (w->style & WS_VISIBLE) != 0,
+              !(w->style & WS_DISABLED),
+              (w->style & WS_MAXIMIZE) != 0,
+              w->cls ? w->cls->name : std::string(),
+              w->text};
+    }
+  }
+  auto old = ipc::WindowDirectory::local(hwnd);
+  if (!topLevel) {
+    if (old) ipc::WindowDirectory::withdraw(hwnd);
+    return;
+  }
+  if (old && old->thread == info.thread && old->visible == info.visible && old->enabled == info.enabled &&
+      old->zoomed == info.zoomed && old->className == info.className && old->title == info.title)
+    return;
+  ipc::WindowDirectory::publish(info);
+}
+
+void SessionWindows::forget(HWND hwnd) {
+  ipc::WindowDirectory::withdraw(hwnd);
+}
+
+bool SessionWindows::isForeign(HWND hwnd) {
+  // Our slot is the desktop window's: no need to ask the bus on every call.
+  uint32_t slot = ipc::WindowDirectory::slotOf(hwnd);
+  return hwnd && slot != 0 && slot != ipc::WindowDirectory::slotOf(WindowManager::get().desktop());
+}
+
+}  // namespace skarn

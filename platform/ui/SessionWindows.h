@@ -1,0 +1,30 @@
+// The window layer's side of the session bus: top-level windows listed in the session's window
+// directory, messages from other processes handed to the queue of the thread owning the window,
+// and the wait for an answer from another process.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/ipc/Bus.h"
+#include "platform/ui/WinUser.h"
+
+namespace skarn {
+
+class SessionWindows {
+ public:
+  // Installs the delivery of messages from other processes (once, by the window manager).
+  static void install();
+  // Lists a top-level window in the directory with its present state, or takes it out when it
+  // is no longer a top-level window of ours (lock not held).
+  static void sync(HWND hwnd);
+  static void forget(HWND hwnd);
+  // True for a handle another process made (it is never in our window table).
+  static bool isForeign(HWND hwnd);
+};
+
+// Waits for a call to another process, serving messages sent to the calling thread meanwhile;
+// abandons it after `timeoutMs` (0: no limit). False on time-out (defined with the message loop).
+bool waitForRemote(const std::shared_ptr<ipc::PendingCall>& call, uint32_t timeoutMs);
+
+}  // namespace skarn

@@ -1,0 +1,195 @@
+// Windows and messages across two real processes: the UiPeer helper program owns one window.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <future>
+#include <string>
+
+#include "platform/base/Base.h"
+#include "platform/base/GlobalMemory.h"
+#include "platform/base/LastError.h"
+#include "platform/ipc/WindowDirectory.h"
+#include "platform/ui/UI.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Starts UiPeer and waits (bounded) until its window exists.
+class PeerProcess {
+ public:
+  PeerProcess() {
+    auto ready = skarn::Roots::runtime() / "ready.uipeer";
+    std::string cmd = "\"" + std::string(SKARN_TEST_BIN_DIR) + "/UiPeer\" \"" + ready.string() + "\"";
+    STARTUPINFO si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcess(nullptr, cmd.c_str(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return;
+    m_process = pi.hProcess;
+    CloseHandle(pi.hThread);
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::ifstream in(ready);
+      uintptr_t handle = 0;
+      if (in >> m_slot >> handle) {
+        m_hwnd = reinterpret_cast<HWND>(handle);
+        return;
+      }
+      if (WaitForSingleObject(m_process, 5) == WAIT_OBJECT_0) return;
+    }
+  }
+  ~PeerProcess() { stop(); }
+  PeerProcess(const PeerProcess&) = delete;
+  PeerProcess& operator=(const PeerProcess&) = delete;
+
+  void stop() {
+    if (!m_process) return;
+    if (WaitForSingleObject(m_process, 0) != WAIT_OBJECT_0) TerminateProcess(m_process, 9);
+    WaitForSingleObject(m_process, 5000);
+    CloseHandle(m_process);
+    m_process = nullptr;
+  }
+  HWND hwnd() const { return m_hwnd; }
+  uint32_t slot() const { return m_slot; }
+
+ private:
+  HANDLE m_process = nullptr;
+  uint32_t m_slot = 0;
+  HWND m_hwnd = nullptr;
+};
+
+LRESULT CALLBACK localProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == 0x8005) return 41;
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+class SessionBusTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(peer.hwnd()) << "the peer did not start";
+    WNDCLASS wc{};
+    wc.lpfnWndProc = localProc;
+    wc.lpszClassName = "SkarnUiLocal";
+    RegisterClass(&wc);
+    local = CreateWindow("SkarnUiLocal", "Local", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                         nullptr, nullptr);
+    ASSERT_TRUE(local);
+  }
+  void TearDown() override { DestroyWindow(local); }
+
+  PeerProcess peer;
+  HWND local = nullptr;
+};
+
+TEST_F(SessionBusTest, WindowsOfTheOtherProcessAreFoundWithTheirState) {
+  HWND h = FindWindow("skarnuipeer", nullptr);
+  EXPECT_EQ(h, peer.hwnd());
+  EXPECT_EQ(skarn::ipc::WindowDirectory::slotOf(h), peer.slot());
+  EXPECT_EQ(FindWindow("SkarnUiPeer", "Peer"), h);
+  EXPECT_EQ(FindWindow("SkarnUiPeer", "Other"), nullptr);
+  EXPECT_EQ(FindWindowEx(nullptr, h, "SkarnUiPeer", nullptr), nullptr);
+  // Our own window is found first, and the search goes on into the other process.
+  EXPECT_EQ(FindWindow("SkarnUiLocal", nullptr), local);
+  EXPECT_EQ(FindWindowEx(nullptr, local, nullptr, "Peer"), h);
+  EXPECT_TRUE(IsWindow(h));
+  EXPECT_TRUE(IsWindowVisible(h));
+  EXPECT_TRUE(IsWindowEnabled(h));
+  EXPECT_FALSE(IsZoomed(h));
+
+  // The other side's own changes and the ones asked from here show in the directory.
+  EXPECT_EQ(SendMessage(h, 0x8007, 0, 0), 1);
+  EXPECT_FALSE(IsWindowEnabled(h));
+  EXPECT_TRUE(ShowWindow(h, SW_MAXIMIZE));
+  EXPECT_TRUE(IsZoomed(h));
+  EXPECT_TRUE(ShowWindow(h, SW_HIDE));
+  EXPECT_FALSE(IsWindowVisible(h));
+  EXPECT_TRUE(SetForegroundWindow(h));
+
+  peer.stop();
+  EXPECT_FALSE(IsWindow(h));
+  EXPECT_EQ(FindWindow("SkarnUiPeer", nullptr), nullptr);
+  EXPECT_EQ(SendMessage(h, 0x8001, 1, 2), 0);
+  EXPECT_FALSE(PostMessage(h, 0x8001, 1, 2));
+}
+
+TEST_F(SessionBusTest, MessagesCrossWithNumbersAndCopiedData) {
+  HWND h = peer.hwnd();
+  EXPECT_EQ(SendMessage(h, 0x8001, 40, 2), 42);
+  DWORD_PTR result = 0;
+  EXPECT_TRUE(SendMessageTimeout(h, 0x8001, 1, 2, SMTO_NORMAL, 5000, &result));
+  EXPECT_EQ(result, 3u);
+  EXPECT_EQ(SendMessage(h, 0x8003, 0, 0), static_cast<LRESULT>(RegisterWindowMessage("skarn.test.shared")));
+
+  char bytes[] = {1, 2, 3};
+  COPYDATASTRUCT cds{7, sizeof bytes, bytes};
+  EXPECT_EQ(SendMessage(h, WM_COPYDATA, reinterpret_cast<WPARAM>(local), reinterpret_cast<LPARAM>(&cds)),
+            7006);
+  HGLOBAL command = GlobalAlloc(GMEM_MOVEABLE, 7);
+  std::memcpy(GlobalLock(command), "[open]", 7);
+  GlobalUnlock(command);
+  EXPECT_EQ(
+      SendMessage(h, WM_DDE_EXECUTE, reinterpret_cast<WPARAM>(local), reinterpret_cast<LPARAM>(command)), 1);
+  GlobalFree(command);
+
+  // Posted both ways: the answer comes back to our queue.
+  ASSERT_TRUE(PostMessage(h, 0x8008, reinterpret_cast<WPARAM>(local), 9));
+  MSG msg{};
+  bool got = false;
+  auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (!got && std::chrono::steady_clock::now() < deadline) {
+    if (PeekMessage(&msg, nullptr, 0x8009, 0x8009, PM_REMOVE))
+      got = true;
+    else
+      Sleep(5);
+  }
+  ASSERT_TRUE(got);
+  EXPECT_EQ(msg.hwnd, local);
+  EXPECT_EQ(msg.lParam, 10);
+}
+
+TEST_F(SessionBusTest, PointerMessagesAreRefusedAcrossProcesses) {
+  HWND h = peer.hwnd();
+  SetLastError(0);
+  EXPECT_EQ(SendMessage(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Changed")), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  DWORD_PTR result = 0;
+  EXPECT_FALSE(SendMessageTimeout(h, WM_GETTEXT, 0, 0, SMTO_NORMAL, 5000, &result));
+  EXPECT_FALSE(PostMessage(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Changed")));
+  EXPECT_EQ(FindWindow("SkarnUiPeer", "Peer"), h);
+  EXPECT_EQ(SendMessage(h, 0x8001, 1, 1), 2);  // the peer goes on serving
+}
+
+TEST_F(SessionBusTest, ASendServesTheSendsThatComeBackMeanwhile) {
+  DWORD_PTR result = 0;
+  ASSERT_TRUE(SendMessageTimeout(peer.hwnd(), 0x8004, reinterpret_cast<WPARAM>(local), 0, SMTO_NORMAL, 10000,
+                                 &result));
+  EXPECT_EQ(result, 42u);
+}
+
+TEST_F(SessionBusTest, ReplyMessageAnswersBeforeTheProcedureEnds) {
+  DWORD_PTR result = 0;
+  ASSERT_TRUE(SendMessageTimeout(peer.hwnd(), 0x8006, 0, 0, SMTO_NORMAL, 10000, &result));
+  EXPECT_EQ(result, 5u);
+}
+
+TEST_F(SessionBusTest, SendMessageTimeoutGivesUpOnAHungPeer) {
+  HWND h = peer.hwnd();
+  DWORD_PTR result = 0;
+  SetLastError(0);
+  EXPECT_FALSE(SendMessageTimeout(h, 0x8002, 0, 0, SMTO_NORMAL, 200, &result));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TIMEOUT));
+
+  // Once the peer counts as hung (300 ms in the helper), SMTO_ABORTIFHUNG does not wait out the
+  // long time limit: it must return well within the bounded wait below.
+  Sleep(500);
+  auto aborted = std::async(std::launch::async, [h] {
+    DWORD_PTR r = 0;
+    return SendMessageTimeout(h, 0x8001, 1, 2, SMTO_ABORTIFHUNG, 60000, &r);
+  });
+  ASSERT_EQ(aborted.wait_for(20s), std::future_status::ready);
+  EXPECT_FALSE(aborted.get());
+}
+
+}  // namespace

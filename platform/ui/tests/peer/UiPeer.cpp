@@ -1,0 +1,93 @@
+// The other process of the window layer's two-process tests: "UiPeer <ready-file>".
+// It makes one visible top-level window of class "SkarnUiPeer" titled "Peer", writes its process
+// slot and window handle to the ready file and runs its message loop (at most 60 seconds).
+//
+// Messages (test numbers above WM_APP):
+//   0x8001 returns wParam + lParam          0x8002 hangs the thread (30 seconds)
+//   0x8003 returns the number of the registered message "Skarn.Test.Shared"
+//   0x8004 sends 0x8005 to the window wParam names and returns its answer + 1
+//   0x8006 answers 5 with ReplyMessage, then stays busy for 30 seconds
+//   0x8007 disables its window               0x8008 (posted) posts 0x8009 with lParam + 1 to wParam
+//   WM_COPYDATA returns dwData * 1000 + the sum of the data's bytes
+//   WM_DDE_EXECUTE returns 1 when the command text is "[open]"
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <cstring>
+
+#include "platform/base/GlobalMemory.h"
+#include "platform/ipc/Bus.h"
+#include "platform/ipc/WindowBus.h"
+#include "platform/ui/UI.h"
+
+namespace {
+
+LRESULT CALLBACK peerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case 0x8001:
+      return static_cast<LRESULT>(wParam + lParam);
+    case 0x8002:
+      std::this_thread::sleep_for(std::chrono::seconds(30));
+      return 0;
+    case 0x8003:
+      return RegisterWindowMessage("Skarn.Test.Shared");
+    case 0x8004:
+      return SendMessage(reinterpret_cast<HWND>(wParam), 0x8005, 0, 0) + 1;
+    case 0x8006:
+      ReplyMessage(5);
+      std::this_thread::sleep_for(std::chrono::seconds(30));
+      return 6;
+    case 0x8007:
+      EnableWindow(hwnd, FALSE);
+      return 1;
+    case 0x8008:
+      PostMessage(reinterpret_cast<HWND>(wParam), 0x8009, 0, lParam + 1);
+      return 0;
+    case WM_COPYDATA: {
+      auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+      LRESULT sum = 0;
+      for (DWORD i = 0; i < cds->cbData; ++i) sum += static_cast<const unsigned char*>(cds->lpData)[i];
+      return static_cast<LRESULT>(cds->dwData) * 1000 + sum;
+    }
+    case WM_DDE_EXECUTE: {
+      auto block = reinterpret_cast<HGLOBAL>(lParam);
+      const char* text = static_cast<const char*>(GlobalLock(block));
+      LRESULT same = text && std::strcmp(text, "[open]") == 0;
+      GlobalUnlock(block);
+      return same;
+    }
+    default:
+      return DefWindowProc(hwnd, msg, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  skarn::ipc::WindowBus::setHungThreshold(300);
+  WNDCLASS wc{};
+  wc.lpfnWndProc = peerProc;
+  wc.lpszClassName = "SkarnUiPeer";
+  RegisterClass(&wc);
+  HWND hwnd = CreateWindow("SkarnUiPeer", "Peer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                           nullptr, nullptr, nullptr);
+  if (!hwnd) return 3;
+  std::string ready = argv[1];
+  {
+    std::ofstream out(ready + ".tmp");
+    out << skarn::ipc::Bus::get().slot() << " " << reinterpret_cast<uintptr_t>(hwnd) << "\n";
+  }
+  std::filesystem::rename(ready + ".tmp", ready);
+  SetTimer(nullptr, 0, 60000, nullptr);
+  MSG msg;
+  while (GetMessage(&msg, nullptr, 0, 0)) {
+    if (msg.message == WM_TIMER && !msg.hwnd) break;
+    DispatchMessage(&msg);
+  }
+  return 0;
+}
