@@ -3,6 +3,8 @@
 // or WM_HSCROLL and writing the number into the buddy window (UDS_SETBUDDYINT).
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "platform/ui/CommonControlProcs.h"
@@ -21,6 +23,55 @@ struct UpDownState {
   int pressed = 0;  // +1 upper/right arrow, -1 lower/left arrow
 };
 ControlStates<UpDownState> g_states;
+
+// Buddies of UDS_ARROWKEYS controls: their own window procedure and the up-down they serve.
+struct Subclass {
+  WNDPROC proc;
+  HWND upDown;
+};
+std::mutex g_buddyMutex;
+std::map<HWND, Subclass> g_buddies;
+
+bool buddyOf(HWND buddy, Subclass& out) {
+  std::lock_guard lock(g_buddyMutex);
+  auto it = g_buddies.find(buddy);
+  if (it == g_buddies.end()) return false;
+  out = it->second;
+  return true;
+}
+
+void release(HWND buddy) {
+  Subclass sub{};
+  if (!buddyOf(buddy, sub)) return;
+  SetWindowLongPtr(buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(sub.proc));
+  std::lock_guard lock(g_buddyMutex);
+  g_buddies.erase(buddy);
+}
+
+// The buddy's arrow keys step the up-down.
+LRESULT CALLBACK buddyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Subclass sub{};
+  if (!buddyOf(hwnd, sub)) return DefWindowProc(hwnd, msg, wParam, lParam);
+  if (msg == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN)) {
+    SendMessage(sub.upDown, WM_KEYDOWN, wParam, lParam);
+    return 0;
+  }
+  if (msg == WM_GETDLGCODE) return CallWindowProc(sub.proc, hwnd, msg, wParam, lParam) | DLGC_WANTARROWS;
+  if (msg == WM_NCDESTROY) release(hwnd);
+  return CallWindowProc(sub.proc, hwnd, msg, wParam, lParam);
+}
+
+void subclass(HWND buddy, HWND upDown) {
+  if (!buddy || !IsWindow(buddy)) return;
+  Subclass dummy{};
+  if (buddyOf(buddy, dummy)) return;
+  auto proc = reinterpret_cast<WNDPROC>(GetWindowLongPtr(buddy, GWLP_WNDPROC));
+  {
+    std::lock_guard lock(g_buddyMutex);
+    g_buddies[buddy] = {proc, upDown};
+  }
+  SetWindowLongPtr(buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&buddyProc));
+}
 
 DWORD styleOf(HWND hwnd) {
   return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
@@ -93,7 +144,9 @@ void placeNextToBuddy(HWND hwnd, UpDownState& st) {
 
 HWND setBuddy(HWND hwnd, UpDownState& st, HWND buddy) {
   HWND old = st.buddy;
+  if (old) release(old);
   st.buddy = buddy;
+  if (styleOf(hwnd) & UDS_ARROWKEYS) subclass(buddy, hwnd);
   placeNextToBuddy(hwnd, st);
   showInBuddy(hwnd, st);
   return old;
@@ -189,6 +242,7 @@ LRESULT CALLBACK upDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (styleOf(hwnd) & UDS_AUTOBUDDY) setBuddy(hwnd, *st, GetWindow(hwnd, GW_HWNDPREV));
       return 0;
     case WM_NCDESTROY:
+      if (st->buddy) release(st->buddy);
       g_states.destroy(hwnd);
       break;
     case UDM_SETRANGE:

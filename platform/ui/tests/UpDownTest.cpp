@@ -113,4 +113,23 @@ TEST_F(UpDownTest, TheParentMayChangeOrRefuseTheStep) {
   EXPECT_EQ(editText(), "11");
 }
 
+TEST_F(UpDownTest, ArrowKeysInTheBuddyStep) {
+  SendMessage(m_spin, UDM_SETRANGE, 0, MAKELPARAM(99, 0));
+  SendMessage(m_spin, UDM_SETPOS, 0, MAKELPARAM(5, 0));
+  SetFocus(m_edit);
+  Headless::pressKey(VK_UP);
+  Headless::pressKey(VK_UP);
+  Headless::pressKey(VK_DOWN);
+  pump();
+  EXPECT_EQ(editText(), "6");
+  EXPECT_EQ(deltas.size(), 3u);
+  EXPECT_TRUE(SendMessage(m_edit, WM_GETDLGCODE, 0, 0) & DLGC_WANTARROWS);
+
+  // Destroying the up-down gives the buddy back its own procedure.
+  DestroyWindow(m_spin);
+  Headless::pressKey(VK_UP);
+  pump();
+  EXPECT_EQ(editText(), "6");
+}
+
 }  // namespace
