@@ -469,4 +469,28 @@ TEST_F(ListViewTest, InfoTipsAskTheParentForTheCellUnderTheMouse) {
   Clock::useRealTime();
 }
 
+TEST_F(ListViewTest, DraggingAColumnTitleReordersTheCells) {
+  makeList(0);
+  SendMessage(m_list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_HEADERDRAGDROP, LVS_EX_HEADERDRAGDROP);
+  addItem("a", 1, {"b", "c"});
+  pump();
+  HWND header = reinterpret_cast<HWND>(SendMessage(m_list, LVM_GETHEADER, 0, 0));
+  POINT from{30, 8}, to{280, 8};
+  ClientToScreen(header, &from);
+  ClientToScreen(header, &to);
+  Headless::drag(from, to);
+  pump();
+  int order[3] = {};
+  SendMessage(m_list, LVM_GETCOLUMNORDERARRAY, 3, reinterpret_cast<LPARAM>(order));
+  EXPECT_EQ(std::vector<int>(order, order + 3), (std::vector<int>{1, 2, 0}));
+  EXPECT_FALSE(take(HDN_ENDDRAG).empty());
+  EXPECT_TRUE(take(LVN_COLUMNCLICK).empty());  // a drag is no click
+  RECT row{LVIR_BOUNDS, 0, 0, 0};
+  SendMessage(m_list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+  LVHITTESTINFO hit{{250, row.top + 2}, 0, 0, 0};  // the third place now holds column 0
+  EXPECT_EQ(SendMessage(m_list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 0);
+  EXPECT_EQ(hit.iSubItem, 0);
+  EXPECT_EQ(text(0, 0), "a");
+}
+
 }  // namespace
