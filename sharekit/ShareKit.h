@@ -6,6 +6,7 @@
 #include "sharekit/CCommandLineHelper.h"
 #include "sharekit/CDalAccessController.h"
 #include "sharekit/CMapFileHelper.h"
+#include "sharekit/CMenuItemLocater.h"
 #include "sharekit/CRegistryHelper.h"
 #include "sharekit/CTuvoDesktopOptions.h"
 #include "sharekit/CUiPrefsData.h"
