@@ -12,6 +12,7 @@
 #include "sharekit/CUiPrefsData.h"
 #include "sharekit/DateFunctions.h"
 #include "sharekit/DesktopErrorCodes.h"
+#include "sharekit/GetVerifyDatFileOption.h"
 #include "sharekit/RecordFunctions.h"
 #include "sharekit/ShareKitModule.h"
 #include "sharekit/ShareKitResource.h"
