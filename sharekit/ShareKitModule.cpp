@@ -26,7 +26,7 @@ const ModuleState& moduleState() {
   return state();
 }
 
-void processAttach() {
+BOOL processAttach() {
   ModuleState& s = state();
   if (s.attachCount == 0) {
     s.moduleInstance = ModuleTable::fromAddress(reinterpret_cast<const void*>(&processAttach));
@@ -37,11 +37,15 @@ void processAttach() {
     s.languageCode = language;
   }
   ++s.attachCount;
+  if (!AfxInitExtensionModule(s.extensionModule, s.resourceInstance)) return FALSE;
+  new CDynLinkLibrary(s.extensionModule);  // the chain owns it
+  return TRUE;
 }
 
 void processDetach() {
   ModuleState& s = state();
   if (s.attachCount == 0) return;
+  AfxTermExtensionModule(s.extensionModule);
   if (--s.attachCount == 0 && FreeLanguageLibrary(s.resourceInstance, s.moduleInstance))
     s.resourceInstance = s.moduleInstance;
 }
@@ -56,6 +60,10 @@ CString loadString(UINT id) {
 }
 
 }  // namespace skarn::sharekit
+
+void InitTuvoShareDLL() {
+  new CDynLinkLibrary(skarn::sharekit::state().extensionModule);  // the chain owns it
+}
 
 namespace {
 

@@ -1,11 +1,13 @@
 // Start-up of the shared desktop library: when the library enters a process it loads its
 // language library "SHAREKITLANG.DLL" from the language-library folder through TuvoCmn and keeps the instance
 // that string lookups use (the library's own instance when the language library cannot be
-// loaded), and the language code TuvoCmn reports. The language library is freed when the library
-// leaves the process.
+// loaded), and the language code TuvoCmn reports. It joins the class library's resource chain with
+// that instance, so every program that links it finds its strings through the chain. The language
+// library is freed when the library leaves the process.
 #pragma once
 
 #include "platform/base/Base.h"
+#include "platform/mfc/ResourceChain.h"
 
 // The desktop's language codes.
 constexpr LONG langEnglish = 0x10;
@@ -26,6 +28,7 @@ struct ModuleState {
   HINSTANCE moduleInstance = nullptr;
   HINSTANCE resourceInstance = nullptr;  // the language library, or moduleInstance
   LONG languageCode = langEnglish;
+  AFX_EXTENSION_MODULE extensionModule;  // the library's record in the resource chain
 };
 
 const ModuleState& moduleState();
@@ -34,8 +37,12 @@ const ModuleState& moduleState();
 // neither has it.
 CString loadString(UINT id);
 
-// Attach and detach as the loader runs them; exposed so tests can repeat them.
-void processAttach();
+// Attach and detach as the loader runs them; exposed so tests can repeat them. Attach answers
+// FALSE when the library cannot join the resource chain.
+BOOL processAttach();
 void processDetach();
 
 }  // namespace skarn::sharekit
+
+// Puts the library into the resource chain once more, for a program whose own chain needs it.
+void InitTuvoShareDLL();

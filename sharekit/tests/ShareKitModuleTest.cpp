@@ -37,3 +37,25 @@ TEST(ShareKitModule, LaterAttachesOnlyCountAndTheLastDetachFreesTheLanguageLibra
   EXPECT_NE(s.resourceInstance, s.moduleInstance);
   EXPECT_STREQ(skarn::sharekit::loadString(IDS_NO_NAME), "(No Name)");
 }
+
+TEST(ShareKitModule, ItsStringsAreFoundThroughTheResourceChain) {
+  const auto& s = moduleState();
+  CString text;
+  EXPECT_TRUE(AfxLoadString(IDS_NO_NAME, text));
+  EXPECT_STREQ(text, "(No Name)");
+  EXPECT_EQ(AfxFindStringResourceHandle(IDS_NO_NAME), s.resourceInstance);
+  EXPECT_TRUE(s.extensionModule.bInitialized);
+
+  // A program may put the library into its chain once more; leaving the process takes every entry.
+  InitTuvoShareDLL();
+  EXPECT_TRUE(AfxLoadString(IDS_VERSION_TRANSLATION, text));
+  EXPECT_STREQ(text, "\\VarFileInfo\\Translation");
+  skarn::sharekit::processDetach();
+  EXPECT_FALSE(s.extensionModule.bInitialized);
+  EXPECT_FALSE(AfxLoadString(IDS_NO_NAME, text));
+  EXPECT_EQ(AfxFindStringResourceHandle(IDS_NO_NAME), nullptr);
+
+  EXPECT_TRUE(skarn::sharekit::processAttach());
+  EXPECT_TRUE(AfxLoadString(IDS_NO_NAME, text));
+  EXPECT_STREQ(text, "(No Name)");
+}
