@@ -1,5 +1,7 @@
 #include "outside/userstore/UserDatabase.h"
 
+#include "platform/base/QuotedText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <fstream>
@@ -26,43 +28,7 @@ bool equalNoCase(std::string_view a, std::string_view b) {
 }
 
 std::string quote(std::string_view text) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '"':
-        out += "\\\"";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          out += "\\x";
-          out += kHex[c >> 4];
-          out += kHex[c & 15];
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
-}
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
+  return skarn::QuotedText::quote(text);
 }
 
 // Reads fields of a line: numbers and quoted texts separated by single blanks.
@@ -84,47 +50,10 @@ class LineReader {
     return true;
   }
   bool quoted(std::string& out) {
-    out.clear();
-    if (!word("\"")) return false;
-    while (m_pos < m_line.size()) {
-      char c = m_line[m_pos++];
-      if (c == '"') return true;
-      if (c != '\\') {
-        out += c;
-        continue;
-      }
-      if (m_pos >= m_line.size()) return false;
-      char e = m_line[m_pos++];
-      switch (e) {
-        case '\\':
-          out += '\\';
-          break;
-        case '"':
-          out += '"';
-          break;
-        case 'n':
-          out += '\n';
-          break;
-        case 'r':
-          out += '\r';
-          break;
-        case 't':
-          out += '\t';
-          break;
-        case 'x': {
-          if (m_pos + 2 > m_line.size()) return false;
-          int high = hexValue(m_line[m_pos]);
-          int low = hexValue(m_line[m_pos + 1]);
-          if (high < 0 || low < 0) return false;
-          out += static_cast<char>(high * 16 + low);
-          m_pos += 2;
-          break;
-        }
-        default:
-          return false;
-      }
-    }
-    return false;
+    std::optional<std::string> text = skarn::QuotedText::read(m_line, m_pos);
+    if (!text) return false;
+    out = std::move(*text);
+    return true;
   }
   bool atEnd() const { return m_pos == m_line.size(); }
 

@@ -1,5 +1,9 @@
 #include "platform/base/RegistryHive.h"
 
+#include "platform/base/QuotedText.h"
+
+#include <optional>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -20,35 +24,7 @@ bool lessFolded(const RegistryKey& key, std::string_view folded) {
 // ---- writing
 
 void appendQuoted(std::string& out, std::string_view text) {
-  out += '"';
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7f) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\x%02x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  out += '"';
+  QuotedText::append(out, text);
 }
 
 void appendBytes(std::string& out, std::string_view data) {
@@ -117,41 +93,10 @@ class LineParser {
   }
 
   std::string quoted() {
-    expect("\"");
-    std::string out;
-    for (;;) {
-      if (atEnd()) fail("unterminated string");
-      char c = m_text[m_pos++];
-      if (c == '"') return out;
-      if (c != '\\') {
-        out += c;
-        continue;
-      }
-      if (atEnd()) fail("unterminated string");
-      char e = m_text[m_pos++];
-      switch (e) {
-        case '"':
-          out += '"';
-          break;
-        case '\\':
-          out += '\\';
-          break;
-        case 'n':
-          out += '\n';
-          break;
-        case 'r':
-          out += '\r';
-          break;
-        case 't':
-          out += '\t';
-          break;
-        case 'x':
-          out += static_cast<char>(hexByte());
-          break;
-        default:
-          fail(std::string("unknown escape \\") + e);
-      }
-    }
+    std::string error;
+    std::optional<std::string> text = QuotedText::read(m_text, m_pos, &error);
+    if (!text) fail(error);
+    return *text;
   }
 
   int hexDigit() {
