@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/mfc/CImageList.h"
 #include "platform/mfc/HandleMap.h"
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
@@ -45,6 +46,7 @@ HandleMap<HWND, CWnd>& windows();
 HandleMap<HGDIOBJ, CGdiObject>& gdiObjects();
 HandleMap<HDC, CDC>& deviceContexts();
 HandleMap<HMENU, CMenu>& menus();
+HandleMap<HIMAGELIST, CImageList>& imageLists();
 
 void dropTemporaryWrappers() {
   windows().dropTemporaries([](HWND h) { return ::IsWindow(h) != FALSE; },
@@ -54,6 +56,8 @@ void dropTemporaryWrappers() {
                                    [](CDC& dc) { dc.m_hDC = dc.m_hAttribDC = nullptr; });
   menus().dropTemporaries([](HMENU h) { return ::IsMenu(h) != FALSE; },
                           [](CMenu& m) { m.m_hMenu = nullptr; });
+  imageLists().dropTemporaries([](HIMAGELIST) { return false; },
+                               [](CImageList& l) { l.m_hImageList = nullptr; });
 }
 }  // namespace skarn::afx
 

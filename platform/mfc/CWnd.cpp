@@ -8,6 +8,22 @@
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
+namespace {
+// A z-order place: no window of ours, so nothing to look up or destroy at exit.
+class ZOrderPlace : public CWnd {
+ public:
+  explicit ZOrderPlace(HWND place) : CWnd(place) {}
+  ~ZOrderPlace() override { m_hWnd = nullptr; }
+};
+const ZOrderPlace g_top(HWND_TOP), g_bottom(HWND_BOTTOM), g_topMost(HWND_TOPMOST),
+    g_noTopMost(HWND_NOTOPMOST);
+}  // namespace
+
+const CWnd& CWnd::wndTop = g_top;
+const CWnd& CWnd::wndBottom = g_bottom;
+const CWnd& CWnd::wndTopMost = g_topMost;
+const CWnd& CWnd::wndNoTopMost = g_noTopMost;
+
 namespace skarn::afx {
 HandleMap<HWND, CWnd>& windows() {
   thread_local HandleMap<HWND, CWnd> map;
