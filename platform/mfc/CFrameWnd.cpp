@@ -2,6 +2,9 @@
 
 #include "platform/mfc/CWinApp.h"
 
+#include <cstring>
+#include <string>
+
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
@@ -13,6 +16,9 @@ ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_WM_INITMENUPOPUP()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+ON_MESSAGE(WM_DDE_INITIATE, OnDDEInitiate)
+ON_MESSAGE(WM_DDE_EXECUTE, OnDDEExecute)
+ON_MESSAGE(WM_DDE_TERMINATE, OnDDETerminate)
 END_MESSAGE_MAP()
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
@@ -170,4 +176,43 @@ void CFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu) {
     state.m_pSubMenu = nullptr;
     state.DoUpdate(this, TRUE);
   }
+}
+
+namespace {
+bool shellOpenEnabled() {
+  CWinApp* app = AfxGetApp();
+  return app && app->IsShellOpenEnabled();
+}
+}  // namespace
+
+LRESULT CFrameWnd::OnDDEInitiate(WPARAM wParam, LPARAM lParam) {
+  // The client (wParam) learns our window: its application and topic come back as it sent them.
+  auto client = reinterpret_cast<HWND>(wParam);
+  if (!shellOpenEnabled() || !client || client == m_hWnd) return Default();
+  ::SendMessage(client, WM_DDE_ACK, reinterpret_cast<WPARAM>(m_hWnd), lParam);
+  return 0;
+}
+
+LRESULT CFrameWnd::OnDDEExecute(WPARAM, LPARAM lParam) {
+  if (!shellOpenEnabled()) return Default();
+  // The command text, read no further than the block reaches.
+  auto block = reinterpret_cast<HGLOBAL>(lParam);
+  std::string command;
+  if (const auto* text = static_cast<const char*>(block ? ::GlobalLock(block) : nullptr)) {
+    SIZE_T size = ::GlobalSize(block);
+    command.assign(text, strnlen(text, size));
+    ::GlobalUnlock(block);
+  }
+  // Acknowledged before the command runs, so the sender never waits for what it starts; a frame
+  // disabled by a modal window drops the command.
+  ::ReplyMessage(TRUE);
+  if (IsWindowEnabled() && !command.empty()) AfxGetApp()->OnDDECommand(command.data());
+  return TRUE;
+}
+
+LRESULT CFrameWnd::OnDDETerminate(WPARAM wParam, LPARAM) {
+  auto client = reinterpret_cast<HWND>(wParam);
+  if (!shellOpenEnabled() || !client || client == m_hWnd) return Default();
+  ::PostMessage(client, WM_DDE_TERMINATE, reinterpret_cast<WPARAM>(m_hWnd), 0);
+  return 0;
 }

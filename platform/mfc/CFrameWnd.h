@@ -49,6 +49,10 @@ class CFrameWnd : public CWnd {
   afx_msg void OnDestroy();
   afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
   afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+  // Shell open (see CWinApp::EnableShellOpen).
+  afx_msg LRESULT OnDDEInitiate(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDDEExecute(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDDETerminate(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
   CView* m_pViewActive = nullptr;
