@@ -10,6 +10,7 @@
 #include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CImageList.h"
 #include "platform/mfc/HandleMap.h"
+#include "platform/ui/FrameworkHooks.h"
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
@@ -67,12 +68,28 @@ void dropTemporaryWrappers() {
 
 // CWinThread
 
+namespace {
+BOOL modalMessageFilter(int code, HWND, MSG* msg) {
+  CWinThread* thread = AfxGetThread();
+  return thread && thread->ProcessMessageFilter(code, msg);
+}
+}  // namespace
+
 CWinThread::CWinThread() : m_nThreadID(GetCurrentThreadId()) {
   if (!t_thread) t_thread = this;
+  skarn::setModalMessageFilter(&modalMessageFilter);
 }
 
 CWinThread::~CWinThread() {
-  if (t_thread == this) t_thread = nullptr;
+  if (t_thread == this) {
+    t_thread = nullptr;
+    skarn::setModalMessageFilter(nullptr);
+  }
+}
+
+BOOL CWinThread::ProcessMessageFilter(int code, LPMSG lpMsg) {
+  if (code < 0 || !lpMsg) return FALSE;
+  return PreTranslateMessage(lpMsg);
 }
 
 BOOL CWinThread::InitInstance() {

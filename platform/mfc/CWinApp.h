@@ -27,6 +27,10 @@ constexpr UINT WM_DDE_INITIATE = 0x03E0;
 constexpr UINT WM_DDE_TERMINATE = 0x03E1;
 constexpr UINT WM_DDE_ACK = 0x03E4;
 
+// Where ProcessMessageFilter's message comes from.
+constexpr int MSGF_DIALOGBOX = 0;
+constexpr int MSGF_MESSAGEBOX = 1;
+
 class CDocTemplate;
 class CDocument;
 
@@ -51,6 +55,9 @@ class CWinThread : public CCmdTarget {
   // lCount counts the idle calls since the last message; TRUE asks for more idle calls.
   virtual BOOL OnIdle(LONG lCount);
   virtual BOOL PreTranslateMessage(MSG* pMsg);
+  // Each message a modal dialog or message box loop of this thread takes (code MSGF_DIALOGBOX or
+  // MSGF_MESSAGEBOX); the default passes it through PreTranslateMessage. TRUE: handled.
+  virtual BOOL ProcessMessageFilter(int code, LPMSG lpMsg);
   virtual BOOL PumpMessage();
   virtual BOOL IsIdleMessage(MSG* pMsg);
   virtual CWnd* GetMainWnd() { return m_pMainWnd; }
