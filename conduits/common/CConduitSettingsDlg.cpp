@@ -39,12 +39,12 @@ BOOL CConduitSettingsDlg::OnInitDialog() {
       {&m_btnNothing, IDB_VDCMN_NOTHING},
   };
   for (const auto& [button, bitmap] : pictures) {
-    button->LoadBitmaps(bitmap);
+    button->LoadBitmaps(VdCmnResourceHandle(), bitmap);
     button->SizeToContent();
   }
   if (CWnd* prompt = GetDlgItem(IDC_PROMPT)) {
-    CString format;
-    AfxLoadString(IDS_VDCMN_ACTION_PROMPT, format);
+    char format[255] = {};
+    LoadString(VdCmnResourceHandle(), IDS_VDCMN_ACTION_PROMPT, format, sizeof format);
     prompt->SetWindowText(skarn::conduit::formatPrompt(format, m_strName));
   }
   return TRUE;
