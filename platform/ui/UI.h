@@ -6,5 +6,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/Printing.h"
 #include "platform/ui/WinGdi.h"
 #include "platform/ui/WinUser.h"
