@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ui/Display.h"
+#include "platform/ui/DragDrop.h"
 #include "platform/ui/Headless.h"
 #include "platform/ui/PixelBuffer.h"
 #include "platform/ui/WindowOps.h"
@@ -256,6 +257,18 @@ void SdlBackend::handle(const SDL_Event& e) {
       if (!other.empty()) Headless::typeText(other);
       break;
     }
+    case SDL_DROPBEGIN:
+      m_droppedFiles.clear();
+      break;
+    case SDL_DROPFILE:
+      if (e.drop.file) {
+        m_droppedFiles.push_back(e.drop.file);
+        SDL_free(e.drop.file);
+      }
+      break;
+    case SDL_DROPCOMPLETE:
+      deliverDroppedFiles(e.drop.windowID);
+      break;
     case SDL_WINDOWEVENT: {
       HWND h = windowOf(e.window.windowID);
       if (!h) break;
@@ -266,6 +279,22 @@ void SdlBackend::handle(const SDL_Event& e) {
     default:
       break;
   }
+}
+
+// SDL tells the window of a drop but not the point: the pointer's position stands for it (the
+// window's centre when the pointer is elsewhere).
+void SdlBackend::deliverDroppedFiles(uint32_t sdlWindowId) {
+  std::vector<std::string> files = std::move(m_droppedFiles);
+  m_droppedFiles.clear();
+  HWND h = windowOf(sdlWindowId);
+  RECT r{};
+  if (files.empty() || !h || !GetWindowRect(h, &r)) return;
+  int gx = 0, gy = 0, wx = 0, wy = 0;
+  SDL_GetGlobalMouseState(&gx, &gy);
+  SDL_GetWindowPosition(m_windows[h], &wx, &wy);
+  POINT p{r.left + gx - wx, r.top + gy - wy};
+  if (!PtInRect(&r, p)) p = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  DragDrop::dropFiles(p, files);
 }
 
 bool SdlBackend::waitForEvents(uint32_t ms) {
