@@ -145,6 +145,12 @@ std::optional<std::string> SdlBackend::clipboardText() {
   return out;
 }
 
+std::optional<RECT> SdlBackend::workArea() {
+  SDL_Rect r;
+  if (!onBackendThread() || SDL_GetDisplayUsableBounds(0, &r) != 0) return std::nullopt;
+  return RECT{r.x, r.y, r.x + r.w, r.y + r.h};
+}
+
 void SdlBackend::topLevelChanged(HWND hwnd) {
   if (!onBackendThread()) return;
   RECT r;
@@ -155,8 +161,11 @@ void SdlBackend::topLevelChanged(HWND hwnd) {
   auto it = m_windows.find(hwnd);
   if (it == m_windows.end()) {
     if (!visible) return;  // made when first shown
+    Uint32 flags = SDL_WINDOW_BORDERLESS;
+    if (GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST)
+      flags |= SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
     SDL_Window* w = SDL_CreateWindow(title, r.left, r.top, std::max(1, static_cast<int>(r.right - r.left)),
-                                     std::max(1, static_cast<int>(r.bottom - r.top)), SDL_WINDOW_BORDERLESS);
+                                     std::max(1, static_cast<int>(r.bottom - r.top)), flags);
     if (!w) return;
     m_windows[hwnd] = w;
     return;

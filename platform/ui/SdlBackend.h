@@ -1,7 +1,8 @@
 // The SDL backend: one SDL window per shown top-level window of the thread that first showed a
 // window (SDL is only ever called from that thread), showing the window's surface; SDL input is
 // turned into window messages; files dropped from the desktop go to the drop target of the window
-// under the pointer as CF_HDROP.
+// under the pointer as CF_HDROP. Top-most windows (WS_EX_TOPMOST) stay above the others and out of
+// the task bar.
 #pragma once
 
 #include <map>
@@ -27,6 +28,7 @@ class SdlBackend : public Backend {
   bool hasNativeWindow(HWND hwnd) override;
   bool setClipboardText(const std::string& text) override;
   std::optional<std::string> clipboardText() override;
+  std::optional<RECT> workArea() override;
 
  private:
   bool onBackendThread();

@@ -9,5 +9,6 @@
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/DropFiles.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/Tray.h"
 #include "platform/ui/WinGdi.h"
 #include "platform/ui/WinUser.h"
