@@ -7,6 +7,7 @@
 
 #include "outside/tabula22/ClassicTables.h"
 #include "platform/base/PathMap.h"
+#include "platform/base/tests/ScopedEnv.h"
 #include "platform/ipc/Atoms.h"
 #include "platform/ipc/Clipboard.h"
 #include "rectables/CQvMemoTable.h"
@@ -397,6 +398,25 @@ TEST_F(Tables, RecordsTravelThroughTheClipboardBlock) {
         }
       },
       std::runtime_error);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QvDump, TheBaseTablesDumpListsTheTablesOwnFieldKinds) {
+  skarn::testing::ScopedEnv trace{"SKARN_TRACE", "1"};
+  CQvMemoTable memo;
+  CQvMemoRecord record(memo);
+  ASSERT_EQ(memo.AppendBlankRecord(record), 0);
+  record.SetMemo("Milk");
+  record.SetNamedStringField("tag", "red");
+  ::testing::internal::CaptureStderr();
+  memo.DumpRecords();
+  const std::string dump = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(dump.rfind("Table 0x4D500200: 1 records of 14 fields\nRecord 0\n", 0), 0u) << dump;
+  EXPECT_NE(dump.find("\"Milk\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find(" kind 65\n"), std::string::npos) << dump;  // the named strings
 }
 
 }  // namespace
