@@ -122,6 +122,7 @@ class ControlBarsTest : public ::testing::Test {
     m_frame->RecalcLayout();
   }
   void TearDown() override {
+    m_app.m_pMainWnd = nullptr;  // closing the main window would end the message loop
     if (::IsWindow(m_frame->m_hWnd)) m_frame->DestroyWindow();
   }
   // Where a window lies in the frame's client area.
