@@ -118,6 +118,13 @@ class CWinApp : public CWinThread {
   virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
   afx_msg void OnFileNew();
 
+  // The printer the application prints on: the one SelectPrinter chose (DEVNAMES and DEVMODE in
+  // global memory, owned by the application), else the default printer.
+  void SelectPrinter(HGLOBAL hDevNames, HGLOBAL hDevMode, BOOL bFreeOld = TRUE);
+  BOOL CreatePrinterDC(CDC& dc);
+  HGLOBAL m_hDevMode = nullptr;
+  HGLOBAL m_hDevNames = nullptr;
+
   // Shell open: the main frame answers WM_DDE_INITIATE and carries out WM_DDE_EXECUTE commands
   // through OnDDECommand (acknowledged at once, before the command runs).
   void EnableShellOpen() { m_bShellOpen = TRUE; }
