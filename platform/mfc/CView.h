@@ -2,6 +2,7 @@
 // context, offers commands to itself and then to its document, and deletes itself with its window.
 #pragma once
 #include "platform/mfc/CDocument.h"
+#include "platform/mfc/COleDataObject.h"
 #include "platform/mfc/CPrintInfo.h"
 #include "platform/mfc/CWnd.h"
 
@@ -46,6 +47,16 @@ class CView : public CWnd {
   // when cancelled or no printer context can be made.
   BOOL DoPreparePrinting(CPrintInfo* pInfo);
   afx_msg void OnFilePrint();
+
+  // Drag and drop onto the view (through a COleDropTarget registered for it). The defaults accept
+  // nothing.
+  virtual DROPEFFECT OnDragEnter(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_NONE; }
+  virtual DROPEFFECT OnDragOver(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_NONE; }
+  virtual void OnDragLeave() {}
+  virtual BOOL OnDrop(COleDataObject*, DROPEFFECT, CPoint) { return FALSE; }
+  virtual DROPEFFECT OnDropEx(COleDataObject*, DROPEFFECT, DROPEFFECT, CPoint) {
+    return static_cast<DROPEFFECT>(-1);
+  }
   virtual void OnInitialUpdate();
   // The document changed; the default repaints the whole view.
   virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);

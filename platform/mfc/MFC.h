@@ -4,6 +4,8 @@
 #include "platform/base/Base.h"
 #include "platform/mfc/CBitmapButton.h"
 #include "platform/mfc/CCmdTarget.h"
+#include "platform/mfc/COleDataObject.h"
+#include "platform/mfc/COleDropTarget.h"
 #include "platform/mfc/CControlBar.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CDialog.h"
