@@ -245,6 +245,8 @@ void tell(HWND hwnd, WORD code, int pos) {
 }  // namespace
 
 LRESULT CALLBACK scrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (GetWindowLong(hwnd, GWL_STYLE) & static_cast<LONG>(SBS_SIZEBOX | SBS_SIZEGRIP))
+    return sizeGripProc(hwnd, msg, wParam, lParam);
   ScrollControl* st = g_controls.get(hwnd);
   if (!st && msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wParam, lParam);
   RECT rc;
