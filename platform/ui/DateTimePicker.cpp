@@ -318,7 +318,7 @@ RECT arrowsRect(HWND hwnd) {
   return {client.right - kArrowsWidth, client.top, client.right, client.bottom};
 }
 
-void click(HWND hwnd, PickerState& st, POINT pt) {
+void click(HWND hwnd, POINT pt) {
   SetFocus(hwnd);
   PickerState* now = g_states.get(hwnd);
   if (!now) return;
@@ -336,7 +336,6 @@ void click(HWND hwnd, PickerState& st, POINT pt) {
       choose(hwnd, *now, static_cast<int>(i));
       return;
     }
-  (void)st;
 }
 
 // ----- drawing
@@ -448,7 +447,7 @@ LRESULT CALLBACK dateTimePickerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      click(hwnd, *st, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      click(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       return 0;
     case WM_KEYDOWN: {
       std::vector<Token> list = tokens(picture(hwnd, *st));
