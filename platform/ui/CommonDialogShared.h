@@ -22,6 +22,21 @@ void copyOut(const std::string& text, char* buffer, size_t size);
 // A control of a dialog template, in dialog units.
 res::DialogItem item(const char* cls, const char* text, int id, DWORD style, short x, short y, short cx,
                      short cy);
+// Puts a device mode or device names into the caller's block when it is large enough, else into
+// a new block (the old one is freed).
+void storeDevMode(HGLOBAL& block, const DEVMODE& mode);
+void storeDevNames(HGLOBAL& block, const PrinterInfo& printer);
+// The printer the blocks name, when it exists; else the default printer.
+PrinterInfo printerOf(HGLOBAL devNames, HGLOBAL devMode, const std::vector<PrinterInfo>& printers);
+// The blocks' device mode when it belongs to `printer`, else the printer's default one.
+DEVMODE devModeFor(const PrinterInfo& printer, HGLOBAL devMode);
+// The paper sizes the dialogs offer.
+struct Paper {
+  short id;
+  const char* name;
+};
+const std::vector<Paper>& papers();
+
 // The dialog procedure a hook gets, when it stands for the dialog's own procedure.
 using Hook = UINT_PTR(CALLBACK*)(HWND, UINT, WPARAM, LPARAM);
 inline INT_PTR callHook(Hook hook, HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -1,4 +1,6 @@
 // What the common dialogs share, and the DEVMODE and DEVNAMES blocks.
+#include <strings.h>
+
 #include <cstring>
 
 #include "platform/base/GlobalMemory.h"
@@ -59,6 +61,65 @@ void copyOut(const std::string& text, char* buffer, size_t size) {
 res::DialogItem item(const char* cls, const char* text, int id, DWORD style, short x, short y, short cx,
                      short cy) {
   return res::DialogItem{cls, res::Id(text), static_cast<UINT>(id), style | WS_CHILD, 0, x, y, cx, cy};
+}
+
+namespace {
+void store(HGLOBAL& block, HGLOBAL fresh) {
+  if (!fresh) return;
+  SIZE_T size = GlobalSize(fresh);
+  if (block && GlobalSize(block) >= size) {
+    void* to = GlobalLock(block);
+    const void* from = GlobalLock(fresh);
+    if (to && from) {
+      std::memcpy(to, from, size);
+      GlobalUnlock(block);
+      GlobalUnlock(fresh);
+      GlobalFree(fresh);
+      return;
+    }
+    if (to) GlobalUnlock(block);
+    if (from) GlobalUnlock(fresh);
+  }
+  if (block) GlobalFree(block);
+  block = fresh;
+}
+}  // namespace
+
+void storeDevMode(HGLOBAL& block, const DEVMODE& mode) {
+  store(block, PrinterBlocks::makeDevMode(mode));
+}
+
+void storeDevNames(HGLOBAL& block, const PrinterInfo& printer) {
+  store(block, PrinterBlocks::makeDevNames(printer));
+}
+
+PrinterInfo printerOf(HGLOBAL devNames, HGLOBAL devMode, const std::vector<PrinterInfo>& printers) {
+  std::string name = PrinterBlocks::deviceName(devNames, devMode);
+  for (const PrinterInfo& p : printers)
+    if (!name.empty() && strcasecmp(p.name.c_str(), name.c_str()) == 0) return p;
+  for (const PrinterInfo& p : printers)
+    if (p.isDefault) return p;
+  return printers.empty() ? PrinterInfo{Printers::kPdfPrinter, false, true} : printers.front();
+}
+
+DEVMODE devModeFor(const PrinterInfo& printer, HGLOBAL devMode) {
+  DEVMODE mode;
+  if (PrinterBlocks::readDevMode(devMode, &mode) &&
+      strncasecmp(reinterpret_cast<const char*>(mode.dmDeviceName), printer.name.c_str(), CCHDEVICENAME) == 0)
+    return mode;
+  DEVMODE fresh = Printers::defaultDevMode(printer.name);
+  if (PrinterBlocks::readDevMode(devMode, &mode)) {
+    // Another printer: the paper and orientation chosen carry over.
+    if (mode.dmFields & DM_PAPERSIZE) fresh.dmPaperSize = mode.dmPaperSize;
+    if (mode.dmFields & DM_ORIENTATION) fresh.dmOrientation = mode.dmOrientation;
+  }
+  return fresh;
+}
+
+const std::vector<Paper>& papers() {
+  static const std::vector<Paper> list{
+      {DMPAPER_LETTER, "Letter"}, {DMPAPER_LEGAL, "Legal"}, {DMPAPER_A4, "A4"}, {DMPAPER_A5, "A5"}};
+  return list;
 }
 
 }  // namespace skarn::commdlg

@@ -21,14 +21,14 @@ constexpr int rad1 = 0x0420, rad2 = 0x0421, rad3 = 0x0422;
 constexpr int grp1 = 0x0430, grp2 = 0x0431, grp3 = 0x0432, grp4 = 0x0433;
 constexpr int stc1 = 0x0440, stc2 = 0x0441, stc3 = 0x0442, stc4 = 0x0443, stc5 = 0x0444, stc6 = 0x0445,
               stc7 = 0x0446, stc8 = 0x0447, stc9 = 0x0448, stc10 = 0x0449, stc11 = 0x044a, stc12 = 0x044b,
-              stc13 = 0x044c, stc14 = 0x044d, stc15 = 0x044e, stc32 = 0x045f;
+              stc13 = 0x044c, stc14 = 0x044d, stc15 = 0x044e, stc16 = 0x044f, stc17 = 0x0450, stc18 = 0x0451,
+              stc32 = 0x045f;
 constexpr int ico1 = 0x043c, ico2 = 0x043d, ico3 = 0x043e;
 constexpr int lst1 = 0x0460, lst2 = 0x0461;
 constexpr int cmb1 = 0x0470, cmb2 = 0x0471, cmb3 = 0x0472, cmb4 = 0x0473;
 constexpr int edt1 = 0x0480, edt2 = 0x0481, edt3 = 0x0482, edt4 = 0x0483, edt5 = 0x0484, edt6 = 0x0485,
               edt7 = 0x0486;
 constexpr int psh1 = 0x0400, psh2 = 0x0401, psh3 = 0x0402, pshHelp = 0x040e;
-constexpr int rct1 = 0x0438;
 
 // ---- extended errors ----
 
