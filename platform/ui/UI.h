@@ -3,6 +3,7 @@
 
 #include "platform/base/Base.h"
 #include "platform/ui/CommonControls.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataObject.h"
 #include "platform/ui/Dialogs.h"
