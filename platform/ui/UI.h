@@ -9,6 +9,7 @@
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/DropFiles.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/Shell.h"
 #include "platform/ui/Sound.h"
 #include "platform/ui/Tray.h"
 #include "platform/ui/WinGdi.h"
