@@ -146,6 +146,23 @@ TEST_F(LocalServer, InvokeByNameAndDispidWithReferences) {
   EXPECT_EQ(sum.vt, VT_I4);
   EXPECT_EQ(sum.lVal, 42);
 
+  // An object argument: the server asks it for its callback interface and calls back through it.
+  CComObject<CEcho>* echo = nullptr;
+  CComObject<CEcho>::CreateInstance(&echo);
+  CComPtr<IDispatch> echoDispatch(static_cast<IDispatch*>(echo));
+  VARIANT callbackArgs[2];
+  callbackArgs[1].vt = VT_DISPATCH;
+  callbackArgs[1].pdispVal = echoDispatch;
+  callbackArgs[0].vt = VT_I4;
+  callbackArgs[0].lVal = 5;
+  DISPPARAMS callbackParams{callbackArgs, nullptr, 2, 0};
+  CComVariant called;
+  ASSERT_EQ(disp->Invoke(2, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &callbackParams, &called, nullptr,
+                         nullptr),
+            S_OK);
+  EXPECT_EQ(called.lVal, 11);
+  EXPECT_EQ(echo->m_thread, GetCurrentThreadId());
+
   // A failing member: the exception comes back filled in.
   CComVariant code(LONG{E_FAIL});
   DISPPARAMS failParams{&code, nullptr, 1, 0};
