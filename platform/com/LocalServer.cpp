@@ -148,7 +148,9 @@ HRESULT StartServer(REFCLSID clsid, Server* out) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(local::kStartTimeoutMs);
   HRESULT hr = CO_E_SERVER_EXEC_FAILURE;
   while (std::chrono::steady_clock::now() < deadline) {
-    if (auto s = FindServer(clsid); s && s->pid == pi.dwProcessId) {
+    // Whichever living server lists the class will do (another client may have started one too).
+    if (auto s = FindServer(clsid);
+        s && SUCCEEDED(Ask(*s, ActivateAction::Ping, clsid, IID_NULL, 0, nullptr))) {
       *out = *s;
       hr = S_OK;
       break;

@@ -47,6 +47,31 @@ std::shared_ptr<Inbox> find(DWORD thread) {
   return it == inboxes().end() ? nullptr : it->second;
 }
 
+void closeInbox(DWORD thread, const std::shared_ptr<Inbox>& inbox) {
+  {
+    std::lock_guard lock(g_mutex);
+    auto it = inboxes().find(thread);
+    if (it != inboxes().end() && it->second == inbox) inboxes().erase(it);
+  }
+  std::deque<ThreadInbox::Task> dropped;
+  {
+    std::lock_guard lock(inbox->mutex);
+    inbox->open = false;
+    dropped.swap(inbox->tasks);
+  }
+  for (auto& task : dropped) task(false);
+}
+
+// Closes the inbox of a thread that ends with it open, so nobody waits for it.
+struct CloseAtExit {
+  DWORD thread = 0;
+  std::shared_ptr<Inbox> inbox;
+  ~CloseAtExit() {
+    if (inbox) closeInbox(thread, inbox);
+  }
+};
+thread_local CloseAtExit t_closeAtExit;
+
 }  // namespace
 
 void ThreadInbox::open() {
@@ -55,23 +80,15 @@ void ThreadInbox::open() {
     std::lock_guard lock(inbox->mutex);
     inbox->open = true;
   }
+  t_closeAtExit.thread = me();
+  t_closeAtExit.inbox = inbox;
   std::lock_guard lock(g_mutex);
   inboxes()[me()] = inbox;
 }
 
 void ThreadInbox::close() {
-  auto inbox = current();
-  {
-    std::lock_guard lock(g_mutex);
-    inboxes().erase(me());
-  }
-  std::deque<Task> dropped;
-  {
-    std::lock_guard lock(inbox->mutex);
-    inbox->open = false;
-    dropped.swap(inbox->tasks);
-  }
-  for (auto& task : dropped) task(false);
+  t_closeAtExit.inbox.reset();
+  closeInbox(me(), current());
 }
 
 bool ThreadInbox::isOpen() {

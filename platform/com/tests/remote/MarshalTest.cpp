@@ -145,6 +145,20 @@ TEST_F(ApartmentCalls, CallsNestAndCallbacksRunOnTheCallersThread) {
   EXPECT_EQ(calc->Add(1, 1, &result), RPC_E_DISCONNECTED);
 }
 
+TEST_F(ApartmentCalls, AThreadThatEndsWithoutUninitialisingAnswersNoMore) {
+  IStream* stream = nullptr;
+  std::thread([&stream] {
+    CoInitialize(nullptr);
+    CComPtr<IRemoteCalc> calc;
+    CRemoteCalc::CreateInstance(&calc.p);
+    CoMarshalInterThreadInterfaceInStream(IRemoteCalc::kIID, calc, &stream);
+  }).join();
+  CComPtr<IRemoteCalc> calc;
+  ASSERT_EQ(CoGetInterfaceAndReleaseStream(stream, IRemoteCalc::kIID, reinterpret_cast<void**>(&calc)), S_OK);
+  LONG sum = 0;
+  EXPECT_EQ(calc->Add(1, 2, &sum), RPC_E_DISCONNECTED);
+}
+
 TEST_F(ApartmentCalls, MarshallingNeedsAnApartment) {
   CComPtr<IRemoteCalc> calc;
   ASSERT_EQ(CRemoteCalc::CreateInstance(&calc.p), S_OK);
