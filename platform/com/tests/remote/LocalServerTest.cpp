@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/base/Base.h"
+#include "platform/base/tests/TestBinaries.h"
 #include "platform/com/Guid.h"
 #include "platform/com/Marshal.h"
 #include "platform/com/RegistryAccess.h"
@@ -27,8 +28,9 @@ class LocalServer : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    // As registry scripts write it: the program's Windows-form path.
     ASSERT_TRUE(reg::WriteString(HKEY_CLASSES_ROOT, ClassKey() + "\\LocalServer32", "",
-                                 std::string(SKARN_TEST_BIN_DIR) + "/ComServerPeer"));
+                                 skarn::testing::windowsBinPath("ComServerPeer.exe")));
   }
   void TearDown() override { CoUninitialize(); }
 
