@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "outside/tabula22/CBaseField.h"
 #include "outside/tabula22/CBaseSchema.h"
@@ -73,8 +75,14 @@ class CBaseTable : public CObject {
   CString m_filePath;
   CString m_tableString;
   std::unique_ptr<CBaseSchema> m_schema;
-  CBaseFieldArray m_fields;
+  CBaseFieldArray m_fields{this};
   CCategoryMgr m_categories;
   BOOL m_bDirty = FALSE;
   DWORD m_nextRecordId = 1;
+
+ private:
+  // The bytes an empty field of each position writes (empty: no such form), taken when fields
+  // are read; the blank slots of the field array are written with them.
+  std::vector<std::string> m_blankForms;
+  void makeBlankForms();
 };

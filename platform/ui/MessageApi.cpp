@@ -10,6 +10,7 @@
 
 #include "platform/base/LastError.h"
 #include "platform/ipc/AtomTable.h"
+#include "platform/ipc/ThreadInbox.h"
 #include "platform/ipc/WindowBus.h"
 #include "platform/ipc/WindowDirectory.h"
 #include "platform/ui/Backend.h"
@@ -80,10 +81,23 @@ void serveRemote(SentMessage& s) {
   }
 }
 
-// Serves every message other threads and processes have sent to this thread. Lock held on entry
-// and exit.
+// True when other threads or processes wait for this thread: sent messages, or calls into its
+// component-object apartment. Lock held.
+bool hasSentWork(const MessageQueue& q) {
+  return !q.sent.empty() || ipc::ThreadInbox::hasWork();
+}
+
+// Serves every message other threads and processes have sent to this thread, and the calls into
+// its apartment. Lock held on entry and exit.
 void serveSent(UiLock& lock, MessageQueue& q) {
-  while (!q.sent.empty()) {
+  for (;;) {
+    if (q.sent.empty()) {
+      if (!ipc::ThreadInbox::hasWork()) return;
+      lock.unlock();
+      ipc::ThreadInbox::serve();
+      lock.lock();
+      continue;
+    }
     auto s = q.sent.front();
     q.sent.pop_front();
     ++q.sendDepth;
@@ -196,7 +210,7 @@ void waitForWork(UiLock& lock, MessageQueue& q, HWND filter) {
     lock.unlock();
     bool served = backend->waitForEvents(ms);
     lock.lock();
-    if (served) return;
+    if (served || hasSentWork(q)) return;  // what came while the lock was let go
   }
   if (next == UINT64_MAX) {
     q.wake.wait(lock);
@@ -341,7 +355,7 @@ LRESULT sendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const UIN
   target->wake.notify_all();
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs ? *timeoutMs : 0);
   while (!s->done) {
-    if (!me->sent.empty()) {
+    if (hasSentWork(*me)) {
       serveSent(lock, *me);
       continue;
     }
@@ -376,7 +390,7 @@ bool waitForRemote(const std::shared_ptr<ipc::PendingCall>& call, uint32_t timeo
   auto me = wm.currentQueue();
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!call->done()) {
-    if (!me->sent.empty()) {
+    if (hasSentWork(*me)) {
       serveSent(lock, *me);
       continue;
     }

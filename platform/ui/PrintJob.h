@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/ui/DeviceContext.h"
 #include "platform/ui/Printing.h"
 
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo cairo_t;
 
 namespace skarn {
 
@@ -31,12 +34,25 @@ class PrintJob {
   int endDoc(HDC hdc, DeviceContext& dc);
   int abortDoc(DeviceContext& dc);
   void setAbortProc(ABORTPROC proc) { m_abortProc = proc; }
+  // Text of the page (target coordinates), written as PDF text over the page's other drawing.
+  void addText(const LOGFONT& font, std::string_view text, int x, int baseline, uint32_t rgb,
+               const Region& clip);
 
  private:
   bool keepGoing(HDC hdc);
   void closeDocument();
   void removeFiles();
   bool handToLp();
+  void writeText(cairo_t* cr);
+
+  struct TextRun {
+    LOGFONT font;
+    std::string text;
+    int x;
+    int baseline;
+    uint32_t rgb;
+    std::vector<RECT> clip;
+  };
 
   PrinterInfo m_printer;
   DEVMODE m_devMode;
@@ -53,6 +69,7 @@ class PrintJob {
   int m_pages = 0;
   std::string m_docName;
   std::shared_ptr<PixelBuffer> m_page;
+  std::vector<TextRun> m_text;  // of the page being drawn
   cairo_surface_t* m_pdf = nullptr;
   std::filesystem::path m_temporary;  // the document while it is written
   std::filesystem::path m_target;     // where it goes (empty: to lp)

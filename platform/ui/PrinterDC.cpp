@@ -13,6 +13,7 @@
 #include "platform/base/PathMap.h"
 #include "platform/base/Roots.h"
 #include "platform/base/SpecialFolders.h"
+#include "platform/ui/FontEngine.h"
 #include "platform/ui/PrintJob.h"
 
 namespace fs = std::filesystem;
@@ -194,6 +195,7 @@ int PrintJob::startPage(HDC hdc, DeviceContext& dc) {
   }
   if (!m_page) m_page = std::make_shared<PixelBuffer>(m_physical.cx, m_physical.cy);
   m_page->fill(0xFFFFFF);
+  m_text.clear();
   dc.target = m_page;
   dc.visible = Region(RECT{m_offset.x, m_offset.y, m_physical.cx - m_offset.x, m_physical.cy - m_offset.y});
   m_pageOpen = true;
@@ -212,8 +214,8 @@ int PrintJob::endPage(HDC hdc, DeviceContext& dc) {
   cairo_scale(cr, 72.0 / m_dpi, 72.0 / m_dpi);
   m_page->flush();
   cairo_set_source_surface(cr, m_page->surface(), 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   cairo_paint(cr);
+  writeText(cr);
   cairo_show_page(cr);
   cairo_destroy(cr);
   ++m_pages;
@@ -263,6 +265,7 @@ int PrintJob::abortDoc(DeviceContext& dc) {
     return SP_ERROR;
   }
   m_pageOpen = false;
+  m_text.clear();
   dc.visible = Region();
   closeDocument();
   removeFiles();
@@ -280,6 +283,23 @@ void PrintJob::removeFiles() {
   std::error_code ec;
   if (!m_temporary.empty()) fs::remove(m_temporary, ec);
   m_temporary.clear();
+}
+
+void PrintJob::addText(const LOGFONT& font, std::string_view text, int x, int baseline, uint32_t rgb,
+                       const Region& clip) {
+  if (!m_pageOpen) return;
+  m_text.push_back({font, std::string(text), x, baseline, rgb, clip.rects()});
+}
+
+void PrintJob::writeText(cairo_t* cr) {
+  for (const TextRun& run : m_text) {
+    cairo_save(cr);
+    for (const RECT& r : run.clip) cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    cairo_clip(cr);
+    FontEngine::get().draw(cr, run.font, run.text, run.x, run.baseline, run.rgb);
+    cairo_restore(cr);
+  }
+  m_text.clear();
 }
 
 bool PrintJob::handToLp() {

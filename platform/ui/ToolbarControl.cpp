@@ -342,6 +342,7 @@ void command(HWND hwnd, const ToolbarState& st, int index) {
 bool dropDown(HWND hwnd, ToolbarState& st, int index) {
   NMTOOLBARA info{};
   const Button& b = st.buttons[static_cast<size_t>(index)];
+  bool separateArrow = arrowDrawn(st, b);
   info.iItem = b.command;
   info.tbButton.iBitmap = b.image;
   info.tbButton.idCommand = b.command;
@@ -356,7 +357,8 @@ bool dropDown(HWND hwnd, ToolbarState& st, int index) {
   LRESULT answer = notify(hwnd, st, TBN_DROPDOWN, &info.hdr);
   ToolbarState* now = g_states.get(hwnd);  // the handler may have destroyed the toolbar
   if (!now) return false;
-  if (answer == TBDDRET_TREATPRESSED && !arrowDrawn(*now, b)) return true;
+  // The handler may have changed the buttons: the press goes on only on a button still there.
+  if (answer == TBDDRET_TREATPRESSED && !separateArrow && valid(*now, index)) return true;
   now->pressed = -1;
   InvalidateRect(hwnd, nullptr, TRUE);
   return false;

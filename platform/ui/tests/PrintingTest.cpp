@@ -35,12 +35,12 @@ std::string readFile(const fs::path& p) {
   return s.str();
 }
 
-bool havePdftoppm() {
+bool have(const char* program) {
   const char* path = std::getenv("PATH");
   std::istringstream dirs(path ? path : "");
   std::string dir;
   while (std::getline(dirs, dir, ':'))
-    if (!dir.empty() && access((fs::path(dir) / "pdftoppm").c_str(), X_OK) == 0) return true;
+    if (!dir.empty() && access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
   return false;
 }
 
@@ -146,8 +146,13 @@ TEST_F(Printing, TwoPageJobWritesAPdfShowingWhatWasDrawn) {
   EXPECT_NE(bytes.find("Two pages"), std::string::npos);  // the title
   EXPECT_EQ(fs::directory_iterator(driveC() / "out")->path(), pdf) << "no temporary file is left";
 
-  if (!havePdftoppm()) GTEST_SKIP() << "pdftoppm is not installed";
   Launcher::setRecording(false);
+  if (have("pdftotext")) {
+    std::string text;
+    ASSERT_EQ(Launcher::run("pdftotext", {pdf.string(), "-"}, &text), 0);
+    EXPECT_NE(text.find("PAGE ONE"), std::string::npos) << "text is written as text";
+  }
+  if (!have("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
   fs::path prefix = driveC() / "out" / "page";
   ASSERT_EQ(Launcher::run("pdftoppm", {"-r", "20", "-png", pdf.string(), prefix.string()}), 0);
   std::vector<fs::path> pages;

@@ -12,9 +12,11 @@
 #include "platform/ui/Display.h"
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/DropFiles.h"
+#include "platform/ui/Sound.h"
 #include "platform/ui/TextClipboard.h"
 #include "platform/ui/Tray.h"
 #include "platform/ui/UI.h"
+#include "platform/ui/tests/WavFile.h"
 
 namespace {
 
@@ -192,6 +194,20 @@ TEST(SdlDisplay, TrayIconIsATopMostWindowThatReportsClicks) {
   ASSERT_TRUE(Shell_NotifyIcon(NIM_DELETE, &d));
   EXPECT_EQ(sdlWindowTitled("Tray probe"), 0u);
   DestroyWindow(owner);
+}
+
+TEST(SdlDisplay, SoundsPlayThroughSdlAudio) {
+  ::setenv("SKARN_DISPLAY", "sdl", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string wav = std::string(std::getenv("SKARN_HOME")) + "/tick.wav";
+  skarn::testing::writeWav(wav, 400, 22050);  // converted to the device's rate and channels
+  EXPECT_TRUE(PlaySound(wav.c_str(), nullptr, SND_FILENAME));
+  EXPECT_TRUE(SDL_WasInit(SDL_INIT_AUDIO));
+  EXPECT_TRUE(PlaySound(wav.c_str(), nullptr, SND_FILENAME | SND_ASYNC));
+  EXPECT_TRUE(PlaySound(nullptr, nullptr, SND_PURGE));
+  EXPECT_FALSE(PlaySound((wav + ".missing").c_str(), nullptr, SND_FILENAME | SND_ASYNC));
+  EXPECT_TRUE(MessageBeep(MB_ICONEXCLAMATION));
+  EXPECT_EQ(skarn::Sound::takeRecorded().size(), 4u);
 }
 
 }  // namespace
