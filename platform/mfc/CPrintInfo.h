@@ -13,7 +13,7 @@ constexpr UINT ID_FILE_PRINT_DIRECT = 0xE108;
 constexpr UINT ID_FILE_PRINT_PREVIEW = 0xE109;
 
 struct CPrintInfo {
-  CPrintInfo() = default;
+  CPrintInfo();
   ~CPrintInfo();
   CPrintInfo(const CPrintInfo&) = delete;
   CPrintInfo& operator=(const CPrintInfo&) = delete;
@@ -27,7 +27,7 @@ struct CPrintInfo {
   UINT GetToPage() const { return m_nToPage ? m_nToPage : m_nMaxPage; }
   UINT GetOffsetPage() const { return m_nOffsetPage; }
 
-  CPrintDialog* m_pPD = nullptr;  // the print dialog, when one was shown
+  CPrintDialog* m_pPD = nullptr;  // the print dialog DoPreparePrinting shows (owned)
   BOOL m_bDirect = FALSE;         // print without asking (the default printer)
   BOOL m_bPreview = FALSE;
   BOOL m_bContinuePrinting = TRUE;

@@ -1,6 +1,7 @@
 #include "platform/mfc/CView.h"
 
 #include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/CCommonDialogs.h"
 #include "platform/mfc/CWinApp.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
@@ -32,8 +33,12 @@ void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo) {
   if (pInfo) pInfo->m_bContinuePrinting = pInfo->GetMaxPage() != 0xFFFF || pInfo->m_nCurPage == 1;
 }
 
+CPrintInfo::CPrintInfo()
+    : m_pPD(new CPrintDialog(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOSELECTION)) {}
+
 CPrintInfo::~CPrintInfo() {
   if (m_hPrinterDC) ::DeleteDC(m_hPrinterDC);
+  delete m_pPD;
 }
 
 BOOL CView::OnPreparePrinting(CPrintInfo* pInfo) {
@@ -47,9 +52,34 @@ void CView::OnPrint(CDC* pDC, CPrintInfo*) {
 BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
   if (pInfo->m_hPrinterDC) return TRUE;
   CWinApp* app = AfxGetApp();
-  CDC dc;
-  if (!app || !app->CreatePrinterDC(dc)) return FALSE;
-  pInfo->m_hPrinterDC = dc.Detach();
+  if (!app) return FALSE;
+  CPrintDialog* dialog = pInfo->m_pPD;
+  if (pInfo->m_bDirect || !dialog) {
+    CDC dc;
+    if (!app->CreatePrinterDC(dc)) return FALSE;
+    pInfo->m_hPrinterDC = dc.Detach();
+    return TRUE;
+  }
+  // The dialog starts from the application's printer and the document's pages.
+  PRINTDLG& pd = dialog->m_pd;
+  pd.nMinPage = static_cast<WORD>(pInfo->GetMinPage());
+  pd.nMaxPage = static_cast<WORD>(pInfo->GetMaxPage());
+  pd.nFromPage = pd.nMinPage;
+  pd.nToPage = pd.nMaxPage;
+  if (pInfo->GetMaxPage() != 0xFFFF) pd.Flags &= ~PD_NOPAGENUMS;
+  pd.hDevNames = app->m_hDevNames;
+  pd.hDevMode = app->m_hDevMode;
+  pd.Flags |= PD_RETURNDC;
+  INT_PTR answer = dialog->DoModal();
+  // The dialog may have replaced the blocks: the application keeps what it returned.
+  app->SelectPrinter(pd.hDevNames, pd.hDevMode, FALSE);
+  if (answer != IDOK || !pd.hDC) return FALSE;
+  pInfo->m_hPrinterDC = pd.hDC;
+  pd.hDC = nullptr;
+  if (dialog->PrintRange()) {
+    pInfo->m_nFromPage = pd.nFromPage;
+    pInfo->m_nToPage = pd.nToPage;
+  }
   return TRUE;
 }
 

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <strings.h>
 
+#include "platform/mfc/CCommonDialogs.h"
 #include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CImageList.h"
 #include "platform/mfc/HandleMap.h"
@@ -181,6 +182,27 @@ void CWinApp::SelectPrinter(HGLOBAL hDevNames, HGLOBAL hDevMode, BOOL bFreeOld) 
   }
   m_hDevNames = hDevNames;
   m_hDevMode = hDevMode;
+}
+
+BOOL CWinApp::GetPrinterDeviceDefaults(PRINTDLG* pPrintDlg) {
+  if (!pPrintDlg) return FALSE;
+  if (!m_hDevNames) {
+    CPrintDialog defaults(FALSE);
+    if (!defaults.GetDefaults()) return FALSE;
+    SelectPrinter(defaults.m_pd.hDevNames, defaults.m_pd.hDevMode, FALSE);
+  }
+  pPrintDlg->hDevNames = m_hDevNames;
+  pPrintDlg->hDevMode = m_hDevMode;
+  return TRUE;
+}
+
+void CWinApp::OnFilePrintSetup() {
+  CPrintDialog dialog(TRUE);
+  dialog.m_pd.hDevNames = m_hDevNames;
+  dialog.m_pd.hDevMode = m_hDevMode;
+  dialog.DoModal();
+  // Cancelled or not, the application keeps the blocks the dialog hands back.
+  SelectPrinter(dialog.m_pd.hDevNames, dialog.m_pd.hDevMode, FALSE);
 }
 
 BOOL CWinApp::CreatePrinterDC(CDC& dc) {

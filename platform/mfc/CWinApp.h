@@ -122,6 +122,10 @@ class CWinApp : public CWinThread {
   // global memory, owned by the application), else the default printer.
   void SelectPrinter(HGLOBAL hDevNames, HGLOBAL hDevMode, BOOL bFreeOld = TRUE);
   BOOL CreatePrinterDC(CDC& dc);
+  // The application's printer blocks (made for the default printer when there are none).
+  BOOL GetPrinterDeviceDefaults(struct PRINTDLG* pPrintDlg);
+  // ID_FILE_PRINT_SETUP: the print set-up dialog, whose choice becomes the application's printer.
+  afx_msg void OnFilePrintSetup();
   HGLOBAL m_hDevMode = nullptr;
   HGLOBAL m_hDevNames = nullptr;
 

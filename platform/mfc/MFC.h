@@ -4,6 +4,7 @@
 #include "platform/base/Base.h"
 #include "platform/mfc/CBitmapButton.h"
 #include "platform/mfc/CCmdTarget.h"
+#include "platform/mfc/CCommonDialogs.h"
 #include "platform/mfc/COleDataObject.h"
 #include "platform/mfc/COleDropTarget.h"
 #include "platform/mfc/CControlBar.h"

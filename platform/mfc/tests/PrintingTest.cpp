@@ -54,6 +54,7 @@ class CAgendaView : public CView {
 IMPLEMENT_DYNCREATE(CAgendaView, CView)
 BEGIN_MESSAGE_MAP(CAgendaView, CView)
 ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)
 END_MESSAGE_MAP()
 
 // The number of pages of a PDF file.
@@ -72,6 +73,7 @@ class PrintingTest : public ::testing::Test {
   void SetUp() override {
     g_steps.clear();
     g_pages = 2;
+    skarn::DialogScript::clear();
     // Print to PDF, named as the print dialog would.
     const char device[] = "Print to PDF";
     HGLOBAL names = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVNAMES) + sizeof device + 2);
@@ -88,7 +90,10 @@ class PrintingTest : public ::testing::Test {
     POSITION pos = m_doc->GetFirstViewPosition();
     m_frame = m_doc->GetNextView(pos)->GetParentFrame();
   }
-  void TearDown() override { m_doc->OnCloseDocument(); }
+  void TearDown() override {
+    m_doc->OnCloseDocument();
+    EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  }
   static fs::path documents() {
     char folder[MAX_PATH];
     EXPECT_TRUE(SHGetSpecialFolderPath(nullptr, folder, CSIDL_PERSONAL, FALSE));
@@ -103,6 +108,7 @@ class PrintingTest : public ::testing::Test {
 };
 
 TEST_F(PrintingTest, ThePrintCommandPrintsEachPageIntoOnePdf) {
+  skarn::DialogScript::expect({"Print", nullptr, IDOK});
   m_frame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
   EXPECT_EQ(g_steps, (std::vector<std::string>{"prepare", "begin on a printer", "page 1", "page 2", "end"}));
   fs::path pdf = documents() / "Agenda.pdf";
@@ -110,11 +116,16 @@ TEST_F(PrintingTest, ThePrintCommandPrintsEachPageIntoOnePdf) {
   EXPECT_EQ(pdfPages(pdf), 2);
 }
 
-TEST_F(PrintingTest, ADocumentOfUnknownLengthPrintsOnePageAndARefusalPrintsNothing) {
+TEST_F(PrintingTest, ADocumentOfUnknownLengthPrintsOnePageAndACancelPrintsNothing) {
   g_pages = 0;
-  m_frame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+  m_frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);  // no dialog
   EXPECT_EQ(g_steps, (std::vector<std::string>{"prepare", "begin on a printer", "page 1", "end"}));
   EXPECT_EQ(pdfPages(documents() / "Agenda.pdf"), 1);
+
+  g_steps.clear();
+  skarn::DialogScript::expect({"Print", nullptr, IDCANCEL});
+  m_frame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+  EXPECT_EQ(g_steps, std::vector<std::string>{"prepare"});
 
   // Without a printer context nothing starts.
   g_steps.clear();
@@ -124,7 +135,7 @@ TEST_F(PrintingTest, ADocumentOfUnknownLengthPrintsOnePageAndARefusalPrintsNothi
   std::memcpy(reinterpret_cast<char*>(dn) + dn->wDeviceOffset, "No Such", 8);
   ::GlobalUnlock(names);
   m_app.SelectPrinter(names, nullptr);
-  m_frame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+  m_frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
   EXPECT_EQ(g_steps, std::vector<std::string>{"prepare"});
 }
 
