@@ -14,6 +14,8 @@
 #include "platform/com/TypeDesc.h"
 #include "platform/com/TypeLibrary.h"
 #include "platform/com/Activation.h"
+#include "platform/com/Stream.h"
+#include "platform/com/Marshal.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"

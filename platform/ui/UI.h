@@ -3,6 +3,7 @@
 
 #include "platform/base/Base.h"
 #include "platform/ui/CommonControls.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataObject.h"
 #include "platform/ui/Dialogs.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/DropFiles.h"
 #include "platform/ui/Mapi.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/Printing.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/Sound.h"
 #include "platform/ui/Tray.h"
