@@ -163,6 +163,19 @@ TEST_F(DragDropTest, ChildOfATargetWindowDropsOnItsAncestor) {
   EXPECT_EQ(dropTarget.dropped, "record 42");
 }
 
+TEST_F(DragDropTest, TargetsSeeTheKeysHeldDuringTheDrag) {
+  Headless::moveMouse(50, 50);
+  Headless::mouseDown();
+  dropSource.script = {[] { Headless::moveMouse(400, 100); }, [] { Headless::keyDown(VK_CONTROL); },
+                       [] { Headless::moveMouse(410, 110); }, [] { Headless::mouseUp(); }};
+  pump();
+  Headless::keyUp(VK_CONTROL);
+  pump();
+  EXPECT_EQ(result, DRAGDROP_S_DROP);
+  EXPECT_EQ(dropTarget.dropKeys, static_cast<DWORD>(MK_CONTROL));
+  EXPECT_EQ(dropTarget.dropPoint.x, 410);
+}
+
 TEST_F(DragDropTest, EscapeCancelsAndLeavesTheTarget) {
   Headless::moveMouse(50, 50);
   Headless::mouseDown();
