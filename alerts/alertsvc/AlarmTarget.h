@@ -1,5 +1,6 @@
-// Where the scheduler's controller thread posts a due task: the queue of the thread that owns the
-// service. Post is called from any thread and must not wait for the message to be handled.
+// Where the scheduler posts a due task: the service posts it to its hidden window, whose thread
+// handles it (tests and benchmarks record or drop it). Post is called from any thread and must not
+// wait for the message to be handled.
 #pragma once
 
 #include "platform/base/WinTypes.h"

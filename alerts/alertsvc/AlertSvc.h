@@ -16,16 +16,6 @@ struct IAlarmService : public IDispatch {
   STDMETHOD(HandleTimeChange)() PURE;
 };
 
-// How the thread that owns the service receives its due tasks until window message queues carry
-// them: the event is signalled while due tasks wait, and DeliverDueTasks (on the owning thread
-// only; RPC_E_WRONG_THREAD elsewhere) fires OnAlarmTriggered for each of them. The event belongs
-// to the service; the caller waits on it but never closes it.
-struct IAlarmServiceDelivery : public IUnknown {
-  SKARN_IID("5D2B6A41-7C3E-4F18-9A0B-2E4D6C8F1A35");
-  STDMETHOD(GetDueEvent)(HANDLE* phEvent) PURE;
-  STDMETHOD(DeliverDueTasks)(LONG* pDelivered) PURE;
-};
-
 inline constexpr GUID LIBID_ALERTSVRLib = skarn::com::MakeGuid("3193995F-1AC8-11D4-80CC-00C04FA03755");
 inline constexpr IID IID_IAlarmService = IAlarmService::kIID;
 inline constexpr IID DIID__IAlarmServiceEvents = skarn::com::MakeGuid("3193996E-1AC8-11D4-80CC-00C04FA03755");

@@ -1,23 +1,56 @@
 #include "alerts/alertsvc/CAlarmService.h"
 
 #include <ctime>
+#include <mutex>
 
 #include "platform/base/Locale.h"
 #include "platform/base/OleDate.h"
 #include "platform/base/WinTime.h"
 
+namespace {
+
+// The window class lives while service windows do: its procedure is in this library, which may be
+// unloaded once no object is left. Guards registering and creating against unregistering.
+std::mutex g_windowClassMutex;
+
+}  // namespace
+
 HRESULT CAlarmService::FinalConstruct() {
-  m_pWindow = std::make_unique<skarn::AlarmDueQueue>();
-  return m_pWindow->valid() ? S_OK : E_FAIL;
+  std::lock_guard lock(g_windowClassMutex);
+  WNDCLASS wc{};
+  wc.lpfnWndProc = &CAlarmService::WindowProc;
+  wc.hInstance = _Module.GetModuleInstance();
+  wc.lpszClassName = kWindowClass;
+  RegisterClass(&wc);  // already there while another service window lives
+  m_window.m_hWnd = CreateWindow(kWindowClass, kWindowTitle, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                 _Module.GetModuleInstance(), nullptr);
+  if (!m_window.m_hWnd) return E_FAIL;
+  SetWindowLongPtr(m_window.m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  return S_OK;
 }
 
 void CAlarmService::FinalRelease() {
   m_scheduler.Stop();
-  m_pWindow.reset();
+  std::lock_guard lock(g_windowClassMutex);
+  if (m_window.m_hWnd) {
+    SetWindowLongPtr(m_window.m_hWnd, GWLP_USERDATA, 0);
+    DestroyWindow(m_window.m_hWnd);
+    m_window.m_hWnd = nullptr;
+  }
+  UnregisterClass(kWindowClass, _Module.GetModuleInstance());  // fails while other windows live
+}
+
+LRESULT CALLBACK CAlarmService::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<CAlarmService*>(GetWindowLongPtr(hWnd, GWLP_USERDATA));
+  if (uMsg != WM_ALARM_TASK_DUE || !self) return DefWindowProc(hWnd, uMsg, wParam, lParam);
+  // A sink may release the object while its event is delivered.
+  CComPtr<IUnknown> keepAlive(self->GetUnknown());
+  BOOL handled = TRUE;
+  return self->OnTaskDue(uMsg, wParam, lParam, handled);
 }
 
 STDMETHODIMP CAlarmService::Start() {
-  return m_scheduler.Start(m_pWindow.get()) ? S_OK : E_FAIL;
+  return m_scheduler.Start(&m_window) ? S_OK : E_FAIL;
 }
 
 STDMETHODIMP CAlarmService::Stop() {
@@ -59,25 +92,6 @@ STDMETHODIMP CAlarmService::SetTaskEx(LONG idTask, DATE dt) {
 
 STDMETHODIMP CAlarmService::HandleTimeChange() {
   m_scheduler.HandleTimeChange();
-  return S_OK;
-}
-
-STDMETHODIMP CAlarmService::GetDueEvent(HANDLE* phEvent) {
-  if (!phEvent) return E_POINTER;
-  *phEvent = m_pWindow->event();
-  return S_OK;
-}
-
-STDMETHODIMP CAlarmService::DeliverDueTasks(LONG* pDelivered) {
-  if (pDelivered) *pDelivered = 0;
-  if (!m_pWindow->isOwnerThread()) return RPC_E_WRONG_THREAD;
-  // The object may be released by a sink while its event is delivered.
-  CComPtr<IUnknown> keepAlive(GetUnknown());
-  const size_t count = m_pWindow->Dispatch([this](const skarn::AlarmDueQueue::Message& m) {
-    BOOL handled = TRUE;
-    if (m.message == WM_ALARM_TASK_DUE) OnTaskDue(m.message, m.wParam, m.lParam, handled);
-  });
-  if (pDelivered) *pDelivered = static_cast<LONG>(count);
   return S_OK;
 }
 

@@ -10,6 +10,7 @@
 #include "outside/tabula/Result.h"
 #include "outside/tabula/TableFile.h"
 #include "outside/tabula22/ArchiveText.h"
+#include "platform/base/DebugOutput.h"
 #include "outside/tabula22/CBaseRecord.h"
 #include "platform/base/CArchiveException.h"
 #include "platform/base/PathMap.h"
@@ -394,4 +395,44 @@ void CBaseTable::Serialize(CArchive& ar) {
     WriteOutFields(ar);
   else
     ReadInFields(ar);
+}
+
+namespace {
+
+CString dumpValue(const CBaseField& field) {
+  CString text;
+  if (field.IsEmpty()) return "empty";
+  if (const auto* integer = dynamic_cast<const CIntegerField*>(&field)) {
+    text.Format("%ld", integer->GetValue());
+  } else if (const auto* date = dynamic_cast<const CDateField*>(&field)) {
+    text.Format("date %ld", static_cast<long>(date->GetValue()));
+  } else if (const auto* string = dynamic_cast<const CStringField*>(&field)) {
+    text.Format("\"%s\"", string->GetValue().GetString());
+  } else if (const auto* boolean = dynamic_cast<const CBoolField*>(&field)) {
+    text = boolean->IsTrue() ? "TRUE" : "FALSE";
+  }
+  return text;
+}
+
+}  // namespace
+
+void CBaseTable::DumpRecords() {
+  const int fieldCount = GetFieldCount();
+  const int recordCount = GetRecordCount();
+  CString line;
+  line.Format("Table 0x%08lX: %d records of %d fields\n", static_cast<unsigned long>(m_kind), recordCount,
+              fieldCount);
+  OutputDebugString(line);
+  for (int record = 0; record < recordCount; ++record) {
+    line.Format("Record %d\n", record);
+    OutputDebugString(line);
+    for (int position = 0; position < fieldCount; ++position) {
+      const CBaseField* field = m_fields.GetAt(record * fieldCount + position);
+      if (!field) continue;
+      CString value = dumpValue(*field);
+      line.Format("  %d kind %u%s%s\n", position, static_cast<unsigned>(field->GetMyKind()),
+                  value.IsEmpty() ? "" : ": ", value.GetString());
+      OutputDebugString(line);
+    }
+  }
 }

@@ -39,6 +39,10 @@ class CBaseTable : public CObject {
   int PurgeDeletedRecords();
   // Removes every row.
   void DestroyAllFields() { m_fields.RemoveAll(); }
+  // Writes the table's records to the debug output (shown when SKARN_TRACE is set): a line for
+  // the table, then for each record a line and one line for each slot that holds a field
+  // (position, kind, and the value of the four plain kinds; "empty" for an empty field).
+  virtual void DumpRecords();
 
   BOOL IsTableDirty() const { return m_bDirty || m_categories.IsDirty(); }
   void SetTableDirty(BOOL dirty);

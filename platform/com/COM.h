@@ -22,3 +22,7 @@
 #include "platform/com/AtlConv.h"
 #include "platform/com/ComModule.h"
 #include "platform/com/Registrar.h"
+#include "platform/com/DataObject.h"
+#include "platform/com/DropTarget.h"
+#include "platform/com/PersistFile.h"
+#include "platform/com/ShellLink.h"

@@ -85,6 +85,14 @@ void handle(IncomingMessage& m) {
     case IncomingMessage::Kind::SetForeground:
       m.reply(info ? TRUE : FALSE);
       break;
+    case IncomingMessage::Kind::EnableWindow:
+      if (info) {
+        bool wasDisabled = !info->enabled;
+        info->enabled = m.wParam() != 0;
+        WindowDirectory::publish(*info);
+        m.reply(wasDisabled);
+      }
+      break;
   }
 }
 

@@ -15,6 +15,8 @@ namespace skarn::ipc {
 namespace {
 
 enum DataKind : uint32_t { kNoData = 0, kCopyData = 1, kDdeCommand = 2 };
+// The request's kind: IncomingMessage::Kind's numbers, and this one.
+constexpr uint32_t kWireNotification = 5;
 
 std::mutex g_mutex;
 LocalDelivery& delivery() {
@@ -56,9 +58,9 @@ LocalDelivery currentDelivery() {
   return fallback;
 }
 
-void serveIncoming(uint32_t from, std::vector<uint8_t> payload, Bus::Reply reply, bool oneWay) {
+void serveIncoming(uint32_t from, std::vector<uint8_t> payload, Bus::Reply reply) {
   PayloadReader r(payload);
-  auto kind = static_cast<IncomingMessage::Kind>(r.u32());
+  uint32_t wireKind = r.u32();
   HWND hwnd = reinterpret_cast<HWND>(static_cast<uintptr_t>(r.u32()));
   UINT message = r.u32();
   WPARAM wParam = static_cast<WPARAM>(r.u64());
@@ -67,11 +69,13 @@ void serveIncoming(uint32_t from, std::vector<uint8_t> payload, Bus::Reply reply
   uint32_t dataKind = r.u32();
   ULONG_PTR dwData = static_cast<ULONG_PTR>(r.u64());
   std::string data = r.bytes(kMaxCopyData);
-  if (r.failed() || !r.atEnd() || kind > IncomingMessage::Kind::SetForeground || dataKind > kDdeCommand) {
+  if (r.failed() || !r.atEnd() || wireKind > kWireNotification || dataKind > kDdeCommand) {
     reply(Status::BadRequest, {});
     return;
   }
-  if (oneWay && kind == IncomingMessage::Kind::Sent) kind = IncomingMessage::Kind::Posted;
+  // A notification is served as a sent message whose answer nobody waits for.
+  bool notification = wireKind == kWireNotification;
+  auto kind = notification ? IncomingMessage::Kind::Sent : static_cast<IncomingMessage::Kind>(wireKind);
   LocalDelivery d = currentDelivery();
   bool windowMessage = kind == IncomingMessage::Kind::Sent || kind == IncomingMessage::Kind::Posted;
   if (windowMessage) {
@@ -88,7 +92,7 @@ void serveIncoming(uint32_t from, std::vector<uint8_t> payload, Bus::Reply reply
     reply(Status::Hung, answer(ERROR_TIMEOUT, 0));
     return;
   }
-  bool tracked = kind != IncomingMessage::Kind::Posted;
+  bool tracked = kind != IncomingMessage::Kind::Posted && !notification;
   uintptr_t key = waitKey(hwnd);
   std::multimap<uintptr_t, std::chrono::steady_clock::time_point>::iterator slot;
   if (tracked) {
@@ -118,7 +122,7 @@ void serveIncoming(uint32_t from, std::vector<uint8_t> payload, Bus::Reply reply
 struct HandlerSetup {
   HandlerSetup() {
     auto handler = [](uint32_t from, std::vector<uint8_t> payload, Bus::Reply reply) {
-      serveIncoming(from, std::move(payload), std::move(reply), false);
+      serveIncoming(from, std::move(payload), std::move(reply));
     };
     Bus::setHandler(Op::WindowMessage, handler);
     Bus::setHandler(Op::WindowCall, handler);
@@ -129,12 +133,14 @@ struct HandlerSetup {
 const HandlerSetup g_handlerSetup;
 
 // Builds the request; false (with *error) when the message cannot cross.
-bool encode(IncomingMessage::Kind kind, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
+bool encode(uint32_t kind, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
             std::vector<uint8_t>* out, DWORD* error) {
+  using Kind = IncomingMessage::Kind;
   uint32_t dataKind = kNoData;
   ULONG_PTR dwData = 0;
   std::string data;
-  if (kind != IncomingMessage::Kind::ShowWindow && kind != IncomingMessage::Kind::SetForeground) {
+  if (kind == static_cast<uint32_t>(Kind::Sent) || kind == static_cast<uint32_t>(Kind::Posted) ||
+      kind == kWireNotification) {
     if (message == kWmCopyData && lParam) {
       auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
       if (cds->cbData > kMaxCopyData || (cds->cbData && !cds->lpData)) {
@@ -161,7 +167,7 @@ bool encode(IncomingMessage::Kind kind, HWND hwnd, UINT message, WPARAM wParam, 
     }
   }
   PayloadWriter w;
-  w.u32(static_cast<uint32_t>(kind))
+  w.u32(kind)
       .u32(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hwnd)))
       .u32(message)
       .u64(static_cast<uint64_t>(wParam))
@@ -186,7 +192,7 @@ std::shared_ptr<PendingCall> startRequest(IncomingMessage::Kind kind, HWND hwnd,
   std::vector<uint8_t> payload;
   DWORD error = ERROR_SUCCESS;
   if (slot == 0) error = ERROR_INVALID_WINDOW_HANDLE;
-  if (!error) encode(kind, hwnd, message, wParam, lParam, flags, &payload, &error);
+  if (!error) encode(static_cast<uint32_t>(kind), hwnd, message, wParam, lParam, flags, &payload, &error);
   if (error) {
     auto call = failed(error);
     if (onDone) call->onDone(std::move(onDone));
@@ -296,17 +302,36 @@ DWORD WindowBus::errorOf(const PendingCall& call) {
   }
 }
 
-BOOL WindowBus::post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+namespace {
+
+// Posts or notifies: a one-way frame, so nobody waits for an answer.
+BOOL sendOneWay(uint32_t kind, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD pointerError) {
   uint32_t slot = WindowDirectory::slotOf(hwnd);
   std::vector<uint8_t> payload;
   DWORD error = slot ? ERROR_SUCCESS : ERROR_INVALID_WINDOW_HANDLE;
-  // Pointer messages are sent, never posted (WM_DDE_EXECUTE, whose text is copied, excepted).
-  if (!error && carriesPointer(message) && message != kWmDdeExecute) error = ERROR_INVALID_PARAMETER;
-  if (!error) encode(IncomingMessage::Kind::Posted, hwnd, message, wParam, lParam, 0, &payload, &error);
+  // Pointer messages are sent and waited for, never posted (WM_DDE_EXECUTE, whose text is copied,
+  // excepted).
+  if (!error && WindowBus::carriesPointer(message) && message != kWmDdeExecute) error = pointerError;
+  if (!error) encode(kind, hwnd, message, wParam, lParam, 0, &payload, &error);
   if (!error && Bus::get().post(slot, Op::WindowMessage, std::move(payload)) != Status::Ok)
     error = ERROR_INVALID_WINDOW_HANDLE;
   if (error) SetLastError(error);
   return error == ERROR_SUCCESS;
+}
+
+}  // namespace
+
+BOOL WindowBus::post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return sendOneWay(static_cast<uint32_t>(IncomingMessage::Kind::Posted), hwnd, message, wParam, lParam,
+                    ERROR_INVALID_PARAMETER);
+}
+
+BOOL WindowBus::notify(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kWmDdeExecute) {
+    SetLastError(kErrorMessageSyncOnly);
+    return FALSE;
+  }
+  return sendOneWay(kWireNotification, hwnd, message, wParam, lParam, kErrorMessageSyncOnly);
 }
 
 }  // namespace skarn::ipc

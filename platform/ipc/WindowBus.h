@@ -29,12 +29,15 @@ constexpr UINT kWmCopyData = 0x004A;
 constexpr UINT kWmDdeExecute = 0x03E8;
 constexpr UINT kSmtoAbortIfHung = 0x0002;
 constexpr size_t kMaxCopyData = 4u << 20;
+// SendNotifyMessage of a message whose wParam or lParam is a pointer, to another thread.
+constexpr DWORD kErrorMessageSyncOnly = 1159;
 
 // A message that came from another process, owning the copies made for it. Keep it alive until
 // the message has been handled: lParam of WM_COPYDATA / WM_DDE_EXECUTE points into it.
 class IncomingMessage {
  public:
-  enum class Kind { Sent, Posted, ShowWindow, SetForeground };
+  // Sent includes notifications (SendNotifyMessage), whose answer nobody waits for.
+  enum class Kind { Sent, Posted, ShowWindow, SetForeground, EnableWindow };
   IncomingMessage(Kind kind, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, uint32_t fromSlot,
                   Bus::Reply reply);
   ~IncomingMessage();  // a sent message never answered is answered 0, so the sender never hangs
@@ -104,8 +107,11 @@ class WindowBus {
   // The Win32 error a failed call stands for.
   static DWORD errorOf(const PendingCall& call);
   static BOOL post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  // ShowWindow / SetForegroundWindow on a window of another process: the owner does it on the
-  // window's thread; the answer is its result.
+  // SendNotifyMessage to a window of another process: handled there as a sent message, its answer
+  // dropped; returns once the message is on its way. Pointer messages fail (kErrorMessageSyncOnly).
+  static BOOL notify(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  // ShowWindow / SetForegroundWindow / EnableWindow on a window of another process: the owner does
+  // it on the window's thread; the answer is its result.
   static std::shared_ptr<PendingCall> startCall(HWND hwnd, IncomingMessage::Kind kind, int argument);
 };
 

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace skarn::ipc {
 namespace {
 
-constexpr const char* kHeader = "SKARN-WINDOWS 1";
+constexpr const char* kHeader = "SKARN-WINDOWS 2";
 constexpr uint64_t kMaxFile = 16u << 20;
 
 std::mutex g_mutex;
@@ -64,12 +64,17 @@ std::string fileName(uint32_t slot) {
   return "windows." + std::to_string(slot);
 }
 
+unsigned handleValue(HWND h) {
+  return static_cast<unsigned>(reinterpret_cast<uintptr_t>(h));
+}
+
 bool writeOwn() {
-  std::string out = std::string(kHeader) + "\n";
+  std::string out = std::string(kHeader) + " " + std::to_string(::getpid()) + "\n";
   for (const auto& w : published()) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%08X %u %c%c%c ", static_cast<unsigned>(reinterpret_cast<uintptr_t>(w.hwnd)),
-                  w.thread, w.visible ? 'v' : '-', w.enabled ? 'e' : '-', w.zoomed ? 'z' : '-');
+    char b[80];
+    std::snprintf(b, sizeof b, "%08X %u %08X %c%c%c%c%c ", handleValue(w.hwnd), w.thread,
+                  handleValue(w.owner), w.visible ? 'v' : '-', w.enabled ? 'e' : '-', w.zoomed ? 'z' : '-',
+                  w.iconic ? 'i' : '-', w.popup ? 'p' : '-');
     out += b + escape(w.className) + " " + escape(w.title) + "\n";
   }
   SessionFile file(fileName(Bus::get().slot()));
@@ -80,18 +85,29 @@ std::vector<WindowInfo> parse(const std::string& text, uint32_t slot) {
   std::vector<WindowInfo> out;
   std::istringstream in(text);
   std::string line;
-  if (!std::getline(in, line) || line != kHeader) return out;
+  if (!std::getline(in, line)) return out;
+  std::istringstream header(line);
+  std::string magic, version;
+  DWORD process = 0;
+  if (!(header >> magic >> version >> process) || magic + " " + version != kHeader) return out;
   while (std::getline(in, line)) {
     std::istringstream fields(line);
-    std::string handle, flags, cls, title;
+    std::string handle, owner, flags, cls, title;
     DWORD thread = 0;
-    if (!(fields >> handle >> thread >> flags >> cls >> title) || flags.size() != 3) continue;
-    unsigned long value = std::strtoul(handle.c_str(), nullptr, 16);
+    if (!(fields >> handle >> thread >> owner >> flags >> cls >> title) || flags.size() != 5 ||
+        handle.size() != 8 || owner.size() != 8)
+      continue;
     auto c = unescape(cls);
     auto t = unescape(title);
-    HWND h = reinterpret_cast<HWND>(static_cast<uintptr_t>(value));
+    HWND h = reinterpret_cast<HWND>(static_cast<uintptr_t>(std::strtoul(handle.c_str(), nullptr, 16)));
+    HWND o = reinterpret_cast<HWND>(static_cast<uintptr_t>(std::strtoul(owner.c_str(), nullptr, 16)));
     if (!c || !t || WindowDirectory::slotOf(h) != slot || WindowDirectory::indexOf(h) == 0) continue;
-    out.push_back({h, thread, flags[0] == 'v', flags[1] == 'e', flags[2] == 'z', *c, *t});
+    WindowInfo w{h, thread, flags[0] == 'v', flags[1] == 'e', flags[2] == 'z', *c, *t};
+    w.iconic = flags[3] == 'i';
+    w.popup = flags[4] == 'p';
+    w.owner = o;
+    w.process = process;
+    out.push_back(std::move(w));
   }
   return out;
 }
@@ -159,6 +175,7 @@ bool WindowDirectory::publish(const WindowInfo& info) {
   auto& list = published();
   std::erase_if(list, [&](const WindowInfo& w) { return w.hwnd == info.hwnd; });
   list.insert(list.begin(), info);
+  list.front().process = static_cast<DWORD>(::getpid());
   return writeOwn();
 }
 

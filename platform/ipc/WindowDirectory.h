@@ -18,12 +18,18 @@ namespace skarn::ipc {
 
 struct WindowInfo {
   HWND hwnd = nullptr;
-  DWORD thread = 0;  // the owning thread (meaningful in the owning process only)
+  DWORD thread = 0;  // the owning thread's system-wide id
   bool visible = false;
   bool enabled = true;
   bool zoomed = false;
   std::string className;
   std::string title;
+  bool iconic = false;
+  bool popup = false;    // WS_POPUP: GetParent names the owner
+  HWND owner = nullptr;  // the owner window (a top-level window, possibly of another process)
+  DWORD process = 0;     // the owning process's id (filled in by publish and the readers)
+
+  bool operator==(const WindowInfo&) const = default;
 };
 
 class WindowDirectory {
@@ -38,7 +44,7 @@ class WindowDirectory {
   static bool isLocal(HWND hwnd);
 
   // Adds or updates a top-level window of this process (call on create, show/hide, enable,
-  // title change, zoom). False when the directory file could not be written.
+  // title change, zoom, minimise, owner change). False when the directory file could not be written.
   static bool publish(const WindowInfo& info);
   static bool withdraw(HWND hwnd);
   // This process's published window, if any.

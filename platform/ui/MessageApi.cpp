@@ -12,6 +12,7 @@
 #include "platform/ipc/AtomTable.h"
 #include "platform/ipc/ThreadInbox.h"
 #include "platform/ipc/WindowBus.h"
+#include "platform/ipc/WindowDirectory.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MenuBar.h"
@@ -71,6 +72,9 @@ void serveRemote(SentMessage& s) {
       return;
     case Kind::SetForeground:
       m.reply(SetForegroundWindow(s.hwnd));
+      return;
+    case Kind::EnableWindow:
+      m.reply(EnableWindow(s.hwnd, s.wParam != 0));
       return;
     default:
       m.reply(callProc(s.hwnd, s.message, s.wParam, s.lParam));
@@ -281,6 +285,19 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 
 namespace {
 
+// Messages another process would refuse (their wParam or lParam is a pointer): a broadcast leaves
+// the other processes out instead of asking each of them in vain.
+bool refusedAcrossProcesses(UINT msg) {
+  return ipc::WindowBus::carriesPointer(msg) && msg != WM_COPYDATA && msg != WM_DDE_EXECUTE;
+}
+
+// The top-level windows of the session's other processes (a broadcast reaches them too).
+std::vector<HWND> foreignTopLevels() {
+  std::vector<HWND> out;
+  for (const auto& w : ipc::WindowDirectory::all(false)) out.push_back(w.hwnd);
+  return out;
+}
+
 // Sends to a window of another process through the session bus.
 LRESULT sendRemote(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags, const UINT* timeoutMs,
                    bool* timedOut, bool* failed) {
@@ -316,6 +333,9 @@ LRESULT sendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const UIN
       std::vector<HWND> tops = wm.find(wm.desktop())->children;
       lock.unlock();
       for (HWND h : tops) sendMessage(h, msg, wParam, lParam, timeoutMs, nullptr);
+      if (!refusedAcrossProcesses(msg))
+        for (HWND h : foreignTopLevels())
+          sendRemote(h, msg, wParam, lParam, flags, timeoutMs, nullptr, nullptr);
       return 0;
     }
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -448,6 +468,10 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       w->queue->posted.push_back({h, msg, wParam, lParam, messageTime(), wm.cursor});
       w->queue->wake.notify_all();
     }
+    lock.unlock();
+    // Pointer messages stay in the process: they are never posted to another.
+    if (!ipc::WindowBus::carriesPointer(msg))
+      for (HWND h : foreignTopLevels()) ipc::WindowBus::post(h, msg, wParam, lParam);
     return TRUE;
   }
   Window* w = wm.find(hwnd);
@@ -461,6 +485,55 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   w->queue->posted.push_back({hwnd, msg, wParam, lParam, messageTime(), wm.cursor});
   w->queue->wake.notify_all();
+  return TRUE;
+}
+
+namespace {
+
+// SendNotifyMessage to one window (not HWND_BROADCAST).
+BOOL notifyWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  Window* w = wm.find(hwnd);
+  if (!w && SessionWindows::isForeign(hwnd)) {
+    lock.unlock();
+    return ipc::WindowBus::notify(hwnd, msg, wParam, lParam);
+  }
+  if (!w || !w->queue || !w->queue->alive) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  if (w->threadId == currentThreadId()) {
+    WNDPROC proc = w->proc;
+    lock.unlock();
+    if (proc) proc(hwnd, msg, wParam, lParam);
+    return TRUE;
+  }
+  // Nobody waits for the answer, so a pointer could outlive what it points to.
+  if (ipc::WindowBus::carriesPointer(msg)) {
+    SetLastError(ipc::kErrorMessageSyncOnly);
+    return FALSE;
+  }
+  auto s = std::make_shared<SentMessage>();
+  *s = {hwnd, msg, wParam, lParam, 0, false, nullptr, nullptr};
+  w->queue->sent.push_back(std::move(s));
+  w->queue->wake.notify_all();
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL SendNotifyMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (hwnd != HWND_BROADCAST) return notifyWindow(hwnd, msg, wParam, lParam);
+  std::vector<HWND> tops;
+  {
+    auto& wm = wmgr();
+    UiLock lock(wm.mutex());
+    tops = wm.find(wm.desktop())->children;
+  }
+  for (HWND h : tops) notifyWindow(h, msg, wParam, lParam);
+  if (!ipc::WindowBus::carriesPointer(msg))
+    for (HWND h : foreignTopLevels()) ipc::WindowBus::notify(h, msg, wParam, lParam);
   return TRUE;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/SessionWindows.h"
 
+#include "platform/base/Process.h"
 #include "platform/ipc/ThreadInbox.h"
 #include "platform/ipc/WindowBus.h"
 #include "platform/ipc/WindowDirectory.h"
@@ -67,6 +68,10 @@ void SessionWindows::sync(HWND hwnd) {
               (w->style & WS_MAXIMIZE) != 0,
               w->cls ? w->cls->name : std::string(),
               w->text};
+      info.iconic = (w->style & WS_MINIMIZE) != 0;
+      info.popup = (w->style & WS_POPUP) != 0;
+      info.owner = w->owner;
+      info.process = GetCurrentProcessId();
     }
   }
   auto old = ipc::WindowDirectory::local(hwnd);
@@ -74,14 +79,22 @@ void SessionWindows::sync(HWND hwnd) {
     if (old) ipc::WindowDirectory::withdraw(hwnd);
     return;
   }
-  if (old && old->thread == info.thread && old->visible == info.visible && old->enabled == info.enabled &&
-      old->zoomed == info.zoomed && old->className == info.className && old->title == info.title)
-    return;
+  if (old && *old == info) return;
   ipc::WindowDirectory::publish(info);
 }
 
 void SessionWindows::forget(HWND hwnd) {
   ipc::WindowDirectory::withdraw(hwnd);
+}
+
+void SessionWindows::postToLocalTopLevels(UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto& wm = WindowManager::get();
+  std::vector<HWND> tops;
+  {
+    UiLock lock(wm.mutex());
+    tops = wm.find(wm.desktop())->children;
+  }
+  for (HWND h : tops) PostMessage(h, msg, wParam, lParam);
 }
 
 bool SessionWindows::isForeign(HWND hwnd) {

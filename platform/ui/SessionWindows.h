@@ -21,6 +21,9 @@ class SessionWindows {
   static void forget(HWND hwnd);
   // True for a handle another process made (it is never in our window table).
   static bool isForeign(HWND hwnd);
+  // Posts to this process's top-level windows only: what every process learns by itself (a
+  // clock change) is not broadcast to the others, which would hear it once per process.
+  static void postToLocalTopLevels(UINT msg, WPARAM wParam, LPARAM lParam);
 };
 
 // Waits for a call to another process, serving messages sent to the calling thread meanwhile;

@@ -1,6 +1,7 @@
 #include "platform/ui/UiClock.h"
 
 #include "platform/base/Clock.h"
+#include "platform/ui/SessionWindows.h"
 #include "platform/ui/WindowManager.h"
 
 namespace skarn {
@@ -23,7 +24,7 @@ void UiClock::watch() {
   Clock::addListener([](Clock::Change change) {
     // Timers may be due now: every waiting loop looks again.
     WindowManager::get().wakeAll();
-    if (change == Clock::Change::Set) PostMessage(HWND_BROADCAST, WM_TIMECHANGE, 0, 0);
+    if (change == Clock::Change::Set) SessionWindows::postToLocalTopLevels(WM_TIMECHANGE, 0, 0);
   });
 }
 

@@ -726,6 +726,9 @@ constexpr UINT SMTO_ABORTIFHUNG = 0x0002;
 constexpr UINT SMTO_NOTIMEOUTIFNOTHUNG = 0x0008;
 LRESULT SendMessageTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout,
                            DWORD_PTR* result);
+// Sends without waiting: a window of the calling thread is called at once, any other is sent the
+// message and the call returns. Pointer messages to other threads fail (error 1159).
+BOOL SendNotifyMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Answers the message sent from another thread or process that the caller is handling now (the
 // procedure's own result is then ignored). FALSE when it handles none or has answered already.
 BOOL ReplyMessage(LRESULT result);

@@ -641,6 +641,7 @@ BOOL IsWindowEnabled(HWND hwnd) {
 }
 
 BOOL IsIconic(HWND hwnd) {
+  if (auto info = foreignWindow(hwnd)) return info->iconic;
   return (GetWindowLong(hwnd, GWL_STYLE) & static_cast<LONG>(WS_MINIMIZE)) != 0;
 }
 BOOL IsZoomed(HWND hwnd) {
@@ -662,6 +663,15 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
 }
 
 DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
+  if (SessionWindows::isForeign(hwnd)) {
+    auto info = ipc::WindowDirectory::lookup(hwnd);
+    if (!info) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return 0;
+    }
+    if (processId) *processId = info->process;
+    return info->thread;
+  }
   auto& wm = wmgr();
   UiLock lock(wm.mutex());
   Window* w = findOrFail(wm, hwnd);
@@ -677,6 +687,11 @@ HWND GetDesktopWindow() {
 }
 
 HWND GetParent(HWND hwnd) {
+  if (SessionWindows::isForeign(hwnd)) {
+    auto info = ipc::WindowDirectory::lookup(hwnd);
+    if (!info) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return info && info->popup ? info->owner : nullptr;
+  }
   auto& wm = wmgr();
   UiLock lock(wm.mutex());
   Window* w = findOrFail(wm, hwnd);
@@ -730,6 +745,12 @@ HWND GetAncestor(HWND hwnd, UINT flags) {
 }
 
 HWND GetWindow(HWND hwnd, UINT relation) {
+  if (SessionWindows::isForeign(hwnd)) {
+    // Only the owner of another process's window is known here (its children are not published).
+    auto info = ipc::WindowDirectory::lookup(hwnd);
+    if (!info) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return info && relation == GW_OWNER ? info->owner : nullptr;
+  }
   auto& wm = wmgr();
   UiLock lock(wm.mutex());
   Window* w = findOrFail(wm, hwnd);
@@ -946,6 +967,20 @@ UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
 
 // ---- text ----
 
+namespace {
+
+// Copies as much of `text` as fits with its terminating zero, never cutting a UTF-8 sequence.
+size_t copyTitle(const std::string& text, char* buffer, size_t size) {
+  size_t n = std::min(text.size(), size - 1);
+  if (n < text.size())
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = 0;
+  return n;
+}
+
+}  // namespace
+
 BOOL SetWindowText(HWND hwnd, LPCSTR text) {
   if (!IsWindow(hwnd)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -957,6 +992,15 @@ BOOL SetWindowText(HWND hwnd, LPCSTR text) {
 int GetWindowText(HWND hwnd, LPSTR buffer, int size) {
   if (!buffer || size <= 0) return 0;
   buffer[0] = 0;
+  if (SessionWindows::isForeign(hwnd)) {
+    // The title as the owner published it: no message crosses.
+    auto info = ipc::WindowDirectory::lookup(hwnd);
+    if (!info) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return 0;
+    }
+    return static_cast<int>(copyTitle(info->title, buffer, static_cast<size_t>(size)));
+  }
   if (!IsWindow(hwnd)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
@@ -966,6 +1010,11 @@ int GetWindowText(HWND hwnd, LPSTR buffer, int size) {
 }
 
 int GetWindowTextLength(HWND hwnd) {
+  if (SessionWindows::isForeign(hwnd)) {
+    auto info = ipc::WindowDirectory::lookup(hwnd);
+    if (!info) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return info ? static_cast<int>(info->title.size()) : 0;
+  }
   if (!IsWindow(hwnd)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
@@ -1314,6 +1363,8 @@ BOOL showLocalWindow(HWND hwnd, int command) {
 }  // namespace
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
+  if (SessionWindows::isForeign(hwnd))
+    return callForeign(hwnd, ipc::IncomingMessage::Kind::EnableWindow, enable ? TRUE : FALSE);
   auto& wm = wmgr();
   bool wasDisabled;
   {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/base/WinTime.h"
 #include "platform/com/Atl.h"
 #include "platform/com/RegistryAccess.h"
+#include "platform/ui/UI.h"
 
 CComModule _Module;
 
@@ -47,9 +50,11 @@ class CEventSink : public CComObjectRootEx<CComSingleThreadModel>, public IDispa
     EXPECT_EQ(flags, DISPATCH_METHOD);
     const bool oneLong = params->cArgs == 1 && params->cNamedArgs == 0 && params->rgvarg[0].vt == VT_I4;
     m_log->push_back({m_number, id, oneLong ? params->rgvarg[0].lVal : -1, GetCurrentThreadId()});
+    if (m_onCall) m_onCall();
     return m_result;
   }
 
+  std::function<void()> m_onCall;
   int m_number = 0;
   std::vector<Call>* m_log = nullptr;
   HRESULT m_result = S_OK;
@@ -80,27 +85,29 @@ class AlarmServiceTest : public ::testing::Test {
               S_OK);
     return service;
   }
-  DWORD Advise(IAlarmService* service, int number, HRESULT result = S_OK) {
+  DWORD Advise(IAlarmService* service, int number, HRESULT result = S_OK, std::function<void()> onCall = {}) {
     CComObject<CEventSink>* sink = nullptr;
     EXPECT_EQ(CComObject<CEventSink>::CreateInstance(&sink), S_OK);
     sink->m_number = number;
     sink->m_log = &m_calls;
     sink->m_result = result;
+    sink->m_onCall = std::move(onCall);
     CComPtr<IUnknown> holder(sink->GetUnknown());
     DWORD cookie = 0;
     EXPECT_EQ(AtlAdvise(service, holder, DIID__IAlarmServiceEvents, &cookie), S_OK);
     return cookie;
   }
-  // Waits (bounded) for due tasks and delivers them on this thread; returns how many.
-  LONG Deliver(IAlarmService* service, DWORD waitMs = 10000) {
-    CComQIPtr<IAlarmServiceDelivery> delivery(service);
-    EXPECT_TRUE(delivery);
-    HANDLE event = nullptr;
-    EXPECT_EQ(delivery->GetDueEvent(&event), S_OK);
-    if (WaitForSingleObject(event, waitMs) != WAIT_OBJECT_0) return 0;
-    LONG delivered = 0;
-    EXPECT_EQ(delivery->DeliverDueTasks(&delivered), S_OK);
-    return delivered;
+  // Pumps this thread's messages until `calls` sink calls have been logged (bounded: false after
+  // 10 seconds of real time; the virtual clock is left alone).
+  bool PumpUntilCalls(size_t calls) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+      MSG msg;
+      while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+      if (m_calls.size() >= calls) return m_calls.size() == calls;
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   std::vector<LONG> EventsOf(int sink) const {
     std::vector<LONG> ids;
@@ -170,8 +177,8 @@ TEST_F(AlarmServiceTest, DueTasksFireToEverySinkInAdviseOrderOnTheOwningThread) 
 
   ASSERT_EQ(service->SetTask(41, static_cast<LONG>(kStart + 3600)), S_OK);
   ASSERT_EQ(service->SetTask(40, static_cast<LONG>(kStart - 1)), S_OK);
-  ASSERT_EQ(Deliver(service), 1);
-  ASSERT_EQ(m_calls.size(), 3u);
+  EXPECT_TRUE(m_calls.empty()) << "posted to the service window: fired only when this thread pumps";
+  ASSERT_TRUE(PumpUntilCalls(3));
   for (size_t i = 0; i < m_calls.size(); ++i) {
     EXPECT_EQ(m_calls[i].sink, static_cast<int>(i + 1));
     EXPECT_EQ(m_calls[i].dispid, DISPID_OnAlarmTriggered);
@@ -187,7 +194,7 @@ TEST_F(AlarmServiceTest, DueTasksFireToEverySinkInAdviseOrderOnTheOwningThread) 
   ASSERT_EQ(container->FindConnectionPoint(DIID__IAlarmServiceEvents, &point), S_OK);
   ASSERT_EQ(point->Unadvise(second), S_OK);
   skarn::Clock::advance(1000);
-  ASSERT_EQ(Deliver(service), 1);
+  ASSERT_TRUE(PumpUntilCalls(5));
   EXPECT_EQ(EventsOf(1), (std::vector<LONG>{40, 41}));
   EXPECT_EQ(EventsOf(2), (std::vector<LONG>{40})) << "unadvised before the second event";
   EXPECT_EQ(EventsOf(3), (std::vector<LONG>{40, 41}));
@@ -205,7 +212,7 @@ TEST_F(AlarmServiceTest, RemoveTaskNeedsTheScheduledDueTime) {
   EXPECT_EQ(service->RemoveTask(1, static_cast<LONG>(kStart + 11)), S_OK) << "S_OK even when not found";
   EXPECT_EQ(service->RemoveTask(2, static_cast<LONG>(kStart + 10)), S_OK);
   skarn::Clock::advance(10 * 1000);
-  ASSERT_EQ(Deliver(service), 1);
+  ASSERT_TRUE(PumpUntilCalls(1));
   EXPECT_EQ(EventsOf(1), (std::vector<LONG>{1}));
   EXPECT_EQ(service->Stop(), S_OK);
 }
@@ -232,14 +239,14 @@ TEST_F(AlarmServiceTest, SetTaskExTakesALocalDateAndRefusesDatesBefore1970) {
   ASSERT_EQ(service->SetTaskEx(2, dt), S_OK);
   skarn::Clock::advance(89 * 1000);
   EXPECT_EQ(service->SetTask(3, static_cast<LONG>(kStart)), S_OK);  // already past: delivered first
-  ASSERT_EQ(Deliver(service), 1);
+  ASSERT_TRUE(PumpUntilCalls(1));
   skarn::Clock::advance(1000);
-  ASSERT_EQ(Deliver(service), 1);
+  ASSERT_TRUE(PumpUntilCalls(2));
   EXPECT_EQ(EventsOf(1), (std::vector<LONG>{3, 2})) << "nothing scheduled by the refused calls";
   EXPECT_EQ(service->Stop(), S_OK);
 }
 
-TEST_F(AlarmServiceTest, DispatchCallsScheduleByNameAndOtherThreadsCannotDeliver) {
+TEST_F(AlarmServiceTest, DispatchCallsScheduleByNameAndOnlyTheOwningThreadFires) {
   CComPtr<IAlarmService> service = Create();
   ASSERT_TRUE(service);
   Advise(service, 1);
@@ -254,15 +261,20 @@ TEST_F(AlarmServiceTest, DispatchCallsScheduleByNameAndOtherThreadsCannotDeliver
   DISPPARAMS params{args, nullptr, 2, 0};  // positional arguments arrive last first
   ASSERT_EQ(dispatch->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), S_OK);
 
-  CComQIPtr<IAlarmServiceDelivery> delivery(service);
-  HRESULT fromOtherThread = S_OK;
-  LONG deliveredThere = -1;
-  std::thread other([&] { fromOtherThread = delivery->DeliverDueTasks(&deliveredThere); });
+  // The hidden service window belongs to this thread: another thread's loop never sees its messages.
+  HWND window = FindWindow("CAlarmService", "CAlarmServiceWindow");
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(GetWindowThreadProcessId(window, nullptr), GetCurrentThreadId());
+  EXPECT_FALSE(IsWindowVisible(window));
+  std::thread other([] {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  });
   other.join();
-  EXPECT_EQ(fromOtherThread, RPC_E_WRONG_THREAD);
-  EXPECT_EQ(deliveredThere, 0);
-  ASSERT_EQ(Deliver(service), 1);
+  EXPECT_TRUE(m_calls.empty());
+  ASSERT_TRUE(PumpUntilCalls(1));
   EXPECT_EQ(EventsOf(1), (std::vector<LONG>{77}));
+  EXPECT_EQ(m_calls[0].thread, GetCurrentThreadId());
   EXPECT_EQ(service->Stop(), S_OK);
 }
 
@@ -272,9 +284,39 @@ TEST_F(AlarmServiceTest, ReleasingARunningServiceStopsItsScheduler) {
   ASSERT_EQ(service->Start(), S_OK);
   ASSERT_EQ(service->SetTask(1, static_cast<LONG>(kStart + 1)), S_OK);
   service.Release();  // without Stop
+  EXPECT_EQ(FindWindow("CAlarmService", nullptr), nullptr) << "the window went with the object";
   skarn::Clock::advance(5000);
   auto canUnload = reinterpret_cast<HRESULT (*)()>(GetProcAddress(m_module, "DllCanUnloadNow"));
   EXPECT_EQ(canUnload(), S_OK);
+}
+
+TEST_F(AlarmServiceTest, ServicesShareTheirWindowClassAndMaySurviveTheirLastEvent) {
+  CComPtr<IAlarmService> first = Create();
+  CComPtr<IAlarmService> second = Create();
+  ASSERT_TRUE(first && second);
+  Advise(second, 2);
+  ASSERT_EQ(second->Start(), S_OK);
+  first.Release();  // the class stays while the other window lives
+  ASSERT_EQ(second->SetTask(1, static_cast<LONG>(kStart - 1)), S_OK);
+  ASSERT_TRUE(PumpUntilCalls(1));
+
+  // A sink releasing the last reference while the event is delivered: the other sinks are still
+  // called, then the object goes.
+  Advise(second, 3, S_OK, [&] { second.Release(); });
+  Advise(second, 4);
+  ASSERT_EQ(second->SetTask(2, static_cast<LONG>(kStart - 1)), S_OK);
+  ASSERT_TRUE(PumpUntilCalls(4));
+  EXPECT_EQ(EventsOf(4), (std::vector<LONG>{2}));
+  EXPECT_EQ(FindWindow("CAlarmService", nullptr), nullptr);
+
+  CComPtr<IAlarmService> third = Create();  // the class is made again
+  ASSERT_TRUE(third);
+  Advise(third, 5);
+  ASSERT_EQ(third->Start(), S_OK);
+  ASSERT_EQ(third->SetTask(3, static_cast<LONG>(kStart - 1)), S_OK);
+  ASSERT_TRUE(PumpUntilCalls(5));
+  EXPECT_EQ(EventsOf(5), (std::vector<LONG>{3}));
+  EXPECT_EQ(third->Stop(), S_OK);
 }
 
 // A controlling object that aggregates the service and hands out its interfaces as its own.
@@ -310,7 +352,7 @@ TEST_F(AlarmServiceTest, CanBeAggregated) {
   Advise(service, 1);
   ASSERT_EQ(service->Start(), S_OK);
   ASSERT_EQ(service->SetTask(5, static_cast<LONG>(kStart - 1)), S_OK);
-  ASSERT_EQ(Deliver(service), 1);
+  ASSERT_TRUE(PumpUntilCalls(1));
   EXPECT_EQ(EventsOf(1), (std::vector<LONG>{5}));
   EXPECT_EQ(service->Stop(), S_OK);
   service.Release();

@@ -312,3 +312,27 @@ TEST_F(ClassicTableTest, StringFieldReadsTheWideFormAndRefusesALengthPastTheEnd)
   CStringField other;
   EXPECT_THROW(readField(std::string("\x01\x00\x00\x07\x00\x00\x00", 7), other), CArchiveException*);
 }
+
+namespace {
+
+TEST(ClassicDump, RecordsAreListedFieldByFieldOnTheDebugOutput) {
+  skarn::testing::ScopedEnv trace{"SKARN_TRACE", "1"};
+  CMemoTable table;
+  CMemoRecord record(table);
+  ASSERT_EQ(table.AppendBlankRecord(record), 0);
+  record.SetMemo("Milk");
+  record.SetPrivate(TRUE);
+  ::testing::internal::CaptureStderr();
+  table.DumpRecords();
+  const std::string dump = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(dump.rfind("Table 0x4D500100: 1 records of 6 fields\nRecord 0\n", 0), 0u) << dump;
+  EXPECT_NE(dump.find("  4 kind 6: TRUE\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("  5 kind 5: \"Milk\"\n"), std::string::npos) << dump;
+
+  CMemoTable empty;
+  ::testing::internal::CaptureStderr();
+  empty.DumpRecords();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Table 0x4D500100: 0 records of 6 fields\n");
+}
+
+}  // namespace

@@ -20,8 +20,8 @@ using namespace std::chrono_literals;
 // Starts UiPeer and waits (bounded) until its window exists.
 class PeerProcess {
  public:
-  PeerProcess() {
-    auto ready = skarn::Roots::runtime() / "ready.uipeer";
+  explicit PeerProcess(const std::string& name = "uipeer") {
+    auto ready = skarn::Roots::runtime() / ("ready." + name);
     std::string cmd = "\"" + std::string(SKARN_TEST_BIN_DIR) + "/UiPeer\" \"" + ready.string() + "\"";
     STARTUPINFO si{};
     si.cb = sizeof si;
@@ -33,7 +33,7 @@ class PeerProcess {
     while (std::chrono::steady_clock::now() < deadline) {
       std::ifstream in(ready);
       uintptr_t handle = 0;
-      if (in >> m_slot >> handle) {
+      if (in >> m_slot >> handle >> m_pid >> m_thread) {
         m_hwnd = reinterpret_cast<HWND>(handle);
         return;
       }
@@ -53,16 +53,40 @@ class PeerProcess {
   }
   HWND hwnd() const { return m_hwnd; }
   uint32_t slot() const { return m_slot; }
+  DWORD pid() const { return m_pid; }
+  DWORD thread() const { return m_thread; }
 
  private:
   HANDLE m_process = nullptr;
   uint32_t m_slot = 0;
+  DWORD m_pid = 0;
+  DWORD m_thread = 0;
   HWND m_hwnd = nullptr;
 };
 
+UINT g_broadcast = 0;
+LRESULT g_localBroadcasts = 0;
+
 LRESULT CALLBACK localProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == 0x8005) return 41;
+  if (msg == g_broadcast) {
+    ++g_localBroadcasts;
+    return 0;
+  }
   return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+// Serves this thread's messages until `done` holds (bounded: false after 10 seconds).
+template <typename Done>
+bool pumpUntil(Done done) {
+  auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    Sleep(2);
+  }
+  return true;
 }
 
 class SessionBusTest : public ::testing::Test {
@@ -112,6 +136,95 @@ TEST_F(SessionBusTest, WindowsOfTheOtherProcessAreFoundWithTheirState) {
   EXPECT_EQ(FindWindow("SkarnUiPeer", nullptr), nullptr);
   EXPECT_EQ(SendMessage(h, 0x8001, 1, 2), 0);
   EXPECT_FALSE(PostMessage(h, 0x8001, 1, 2));
+}
+
+TEST_F(SessionBusTest, WindowsOfTheOtherProcessTellTheirProcessTitleAndOwner) {
+  HWND h = peer.hwnd();
+  DWORD pid = 0;
+  EXPECT_EQ(GetWindowThreadProcessId(h, &pid), peer.thread());
+  EXPECT_EQ(pid, peer.pid());
+  EXPECT_NE(pid, GetCurrentProcessId());
+
+  char text[64] = "";
+  EXPECT_EQ(GetWindowTextLength(h), 4);
+  EXPECT_EQ(GetWindowText(h, text, sizeof text), 4);
+  EXPECT_STREQ(text, "Peer");
+  EXPECT_EQ(GetWindowText(h, text, 3), 2);
+  EXPECT_STREQ(text, "Pe");
+  EXPECT_EQ(SendMessage(h, 0x800A, 0, 0), TRUE);  // the peer renames its window
+  EXPECT_EQ(GetWindowText(h, text, sizeof text), 12);
+  EXPECT_STREQ(text, "Peer renamed");
+
+  HWND popup = FindWindow("SkarnUiPeerPopup", nullptr);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(GetParent(popup), h);
+  EXPECT_EQ(GetWindow(popup, GW_OWNER), h);
+  EXPECT_EQ(GetParent(h), nullptr);
+  EXPECT_EQ(GetWindow(h, GW_OWNER), nullptr);
+  EXPECT_FALSE(IsWindowVisible(popup));
+  EXPECT_EQ(GetWindowThreadProcessId(popup, nullptr), peer.thread());
+
+  // Enabling is done by the owner, which sees the change itself.
+  EXPECT_FALSE(EnableWindow(h, FALSE)) << "was enabled";
+  EXPECT_FALSE(IsWindowEnabled(h));
+  EXPECT_EQ(SendMessage(h, 0x800B, 0, 0), FALSE);
+  EXPECT_TRUE(EnableWindow(h, TRUE)) << "was disabled";
+  EXPECT_EQ(SendMessage(h, 0x800B, 0, 0), TRUE);
+
+  EXPECT_FALSE(IsIconic(h));
+  ShowWindow(h, SW_MINIMIZE);
+  EXPECT_TRUE(IsIconic(h));
+  ShowWindow(h, SW_RESTORE);
+  EXPECT_FALSE(IsIconic(h));
+
+  peer.stop();
+  SetLastError(0);
+  EXPECT_EQ(GetWindowThreadProcessId(h, &pid), 0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+  EXPECT_EQ(GetWindowTextLength(h), 0);
+  EXPECT_EQ(GetWindowText(h, text, sizeof text), 0);
+  EXPECT_STREQ(text, "");
+  EXPECT_FALSE(EnableWindow(h, TRUE));
+  EXPECT_EQ(GetParent(popup), nullptr);
+}
+
+TEST_F(SessionBusTest, BroadcastsReachTheTopLevelWindowsOfEveryProcess) {
+  PeerProcess second("second");
+  ASSERT_TRUE(second.hwnd()) << "the second peer did not start";
+  g_broadcast = RegisterWindowMessage("Skarn.Test.Broadcast");
+  g_localBroadcasts = 0;
+  // Each peer answers count * 1000 + the last wParam broadcast.
+  auto both = [&](LRESULT expected) {
+    return SendMessage(peer.hwnd(), 0x800C, 0, 0) == expected &&
+           SendMessage(second.hwnd(), 0x800C, 0, 0) == expected;
+  };
+
+  SendMessage(HWND_BROADCAST, g_broadcast, 1, 0);  // returns once every window has answered
+  EXPECT_TRUE(both(1001));
+  EXPECT_EQ(g_localBroadcasts, 1);
+  DWORD_PTR result = 0;
+  EXPECT_TRUE(SendMessageTimeout(HWND_BROADCAST, g_broadcast, 2, 0, SMTO_ABORTIFHUNG, 5000, &result));
+  EXPECT_TRUE(both(2002));
+  EXPECT_EQ(g_localBroadcasts, 2);
+
+  EXPECT_TRUE(PostMessage(HWND_BROADCAST, g_broadcast, 3, 0));
+  EXPECT_TRUE(pumpUntil([&] { return both(3003) && g_localBroadcasts == 3; }));
+  EXPECT_TRUE(SendNotifyMessage(HWND_BROADCAST, g_broadcast, 4, 0));
+  EXPECT_EQ(g_localBroadcasts, 4) << "a window of the calling thread is called at once";
+  EXPECT_TRUE(pumpUntil([&] { return both(4004); }));
+
+  // To one window: the call returns at once, the peer serves it as a sent message.
+  EXPECT_TRUE(SendNotifyMessage(peer.hwnd(), g_broadcast, 5, 0));
+  EXPECT_TRUE(pumpUntil([&] { return SendMessage(peer.hwnd(), 0x800C, 0, 0) == 5005; }));
+  EXPECT_EQ(SendMessage(second.hwnd(), 0x800C, 0, 0), 4004);
+  SetLastError(0);
+  EXPECT_FALSE(SendNotifyMessage(peer.hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Changed")));
+  EXPECT_EQ(GetLastError(), 1159u);
+
+  // A process that has gone leaves the others reached.
+  second.stop();
+  SendMessage(HWND_BROADCAST, g_broadcast, 6, 0);
+  EXPECT_EQ(SendMessage(peer.hwnd(), 0x800C, 0, 0), 6006);
 }
 
 TEST_F(SessionBusTest, MessagesCrossWithNumbersAndCopiedData) {

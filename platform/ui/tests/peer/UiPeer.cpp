@@ -1,6 +1,7 @@
 // The other process of the window layer's two-process tests: "UiPeer <ready-file>".
-// It makes one visible top-level window of class "SkarnUiPeer" titled "Peer", writes its process
-// slot and window handle to the ready file and runs its message loop (at most 60 seconds).
+// It makes one visible top-level window of class "SkarnUiPeer" titled "Peer" and a hidden popup it
+// owns (class "SkarnUiPeerPopup"), writes its process slot, the window's handle, its process id
+// and its thread id to the ready file and runs its message loop (at most 60 seconds).
 //
 // Messages (test numbers above WM_APP):
 //   0x8001 returns wParam + lParam          0x8002 hangs the thread (30 seconds)
@@ -10,6 +11,8 @@
 //   0x8007 disables its window               0x8008 (posted) posts 0x8009 with lParam + 1 to wParam
 //   WM_COPYDATA returns dwData * 1000 + the sum of the data's bytes
 //   WM_DDE_EXECUTE returns 1 when the command text is "[open]"
+//   0x800A sets its title to "Peer renamed"  0x800B returns IsWindowEnabled of its window
+//   "Skarn.Test.Broadcast" (registered) is counted; 0x800C returns count * 1000 + its last wParam
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -20,13 +23,24 @@
 #include <cstring>
 
 #include "platform/base/GlobalMemory.h"
+#include "platform/base/Process.h"
+#include "platform/base/Thread.h"
 #include "platform/ipc/Bus.h"
 #include "platform/ipc/WindowBus.h"
 #include "platform/ui/UI.h"
 
 namespace {
 
+UINT g_broadcast = 0;
+LRESULT g_broadcastCount = 0;
+LRESULT g_broadcastLast = 0;
+
 LRESULT CALLBACK peerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == g_broadcast) {
+    ++g_broadcastCount;
+    g_broadcastLast = static_cast<LRESULT>(wParam);
+    return 0;
+  }
   switch (msg) {
     case 0x8001:
       return static_cast<LRESULT>(wParam + lParam);
@@ -47,6 +61,12 @@ LRESULT CALLBACK peerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case 0x8008:
       PostMessage(reinterpret_cast<HWND>(wParam), 0x8009, 0, lParam + 1);
       return 0;
+    case 0x800A:
+      return SetWindowText(hwnd, "Peer renamed");
+    case 0x800B:
+      return IsWindowEnabled(hwnd);
+    case 0x800C:
+      return g_broadcastCount * 1000 + g_broadcastLast;
     case WM_COPYDATA: {
       auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
       LRESULT sum = 0;
@@ -70,17 +90,25 @@ LRESULT CALLBACK peerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   skarn::ipc::WindowBus::setHungThreshold(300);
+  g_broadcast = RegisterWindowMessage("Skarn.Test.Broadcast");
   WNDCLASS wc{};
   wc.lpfnWndProc = peerProc;
   wc.lpszClassName = "SkarnUiPeer";
   RegisterClass(&wc);
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "SkarnUiPeerPopup";
+  RegisterClass(&wc);
   HWND hwnd = CreateWindow("SkarnUiPeer", "Peer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
                            nullptr, nullptr, nullptr);
   if (!hwnd) return 3;
+  if (!CreateWindow("SkarnUiPeerPopup", "Peer popup", WS_POPUP, 0, 0, 10, 10, hwnd, nullptr, nullptr,
+                    nullptr))
+    return 4;
   std::string ready = argv[1];
   {
     std::ofstream out(ready + ".tmp");
-    out << skarn::ipc::Bus::get().slot() << " " << reinterpret_cast<uintptr_t>(hwnd) << "\n";
+    out << skarn::ipc::Bus::get().slot() << " " << reinterpret_cast<uintptr_t>(hwnd) << " "
+        << GetCurrentProcessId() << " " << GetCurrentThreadId() << "\n";
   }
   std::filesystem::rename(ready + ".tmp", ready);
   SetTimer(nullptr, 0, 60000, nullptr);
