@@ -548,6 +548,7 @@ void FileDialog::onOk() {
   }
   std::vector<std::string> names =
       (m_ofn->Flags & OFN_ALLOWMULTISELECT) ? splitNames(text) : std::vector<std::string>{text};
+  if (names.empty()) return;
   std::error_code ec;
   if (names.size() == 1) {
     fs::path target = resolve(names[0]);

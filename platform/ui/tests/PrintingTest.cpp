@@ -266,6 +266,9 @@ TEST_F(Printing, CupsPrintersAreListedAndGetTheDocumentThroughLp) {
 
 TEST_F(Printing, FailedAndAbortedJobsLeaveNoFile) {
   fs::create_directories(driveC() / "out");
+  HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  EXPECT_EQ(GetDeviceCaps(screen, TECHNOLOGY), DT_RASDISPLAY);
+  DeleteDC(screen);
   EXPECT_EQ(CreateDC(nullptr, "no such printer", nullptr, nullptr), nullptr);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
 
