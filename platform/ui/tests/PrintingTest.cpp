@@ -224,8 +224,11 @@ TEST_F(Printing, WithoutAnOutputFileTheJobGoesToTheDocumentsFolderUnderAFreeName
 }
 
 TEST_F(Printing, CupsPrintersAreListedAndGetTheDocumentThroughLp) {
+  Launcher::clearRecorded();
   Launcher::setResponse("lpstat", 0, "office\nlab\n");
   std::vector<skarn::PrinterInfo> list = Printers::list();
+  ASSERT_FALSE(Launcher::recorded().empty());
+  EXPECT_EQ(Launcher::recorded()[0], (Launcher::Launch{"lpstat", {"-e"}}));
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(list[0].name, Printers::kPdfPrinter);
   EXPECT_EQ(list[1].name, "office");
