@@ -314,10 +314,7 @@ class ShellLinkFactory final : public IClassFactory {
 struct Registration {
   Registration() {
     static ShellLinkFactory factory;
-    HRESULT init = CoInitialize(nullptr);
-    DWORD cookie = 0;
-    CoRegisterClassObject(CLSID_ShellLink, &factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie);
-    if (SUCCEEDED(init)) CoUninitialize();
+    skarn::com::RegisterBuiltInClass(CLSID_ShellLink, &factory);
   }
 };
 const Registration g_registration;
