@@ -250,6 +250,7 @@ TEST_F(DragDropTest, FilesFromTheDesktopArriveAsADropFileList) {
   EXPECT_FALSE(DragDrop::dropFiles({100, 100}, {"/tmp/a.vcf"}));  // no target there
   EXPECT_TRUE(DragDrop::dropFiles({400, 100}, {"/home/ann/cards/a.vcf", "Z:\\tmp\\b b.vcs"}));
   EXPECT_EQ(files.files, (std::vector<std::string>{"Z:\\home\\ann\\cards\\a.vcf", "Z:\\tmp\\b b.vcs"}));
+  RevokeDragDrop(target);  // before the target object goes out of scope
 }
 
 TEST(DropFiles, QueriesAndTruncation) {
