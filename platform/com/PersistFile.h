@@ -1,23 +1,8 @@
 // Objects kept in a file of their own (shortcut files): IPersist and IPersistFile.
 #pragma once
 
+#include "platform/com/StorageTypes.h"  // the access modes of IPersistFile::Load
 #include "platform/com/Unknown.h"
-
-// Access modes of IPersistFile::Load.
-constexpr DWORD STGM_READ = 0x00000000;
-constexpr DWORD STGM_WRITE = 0x00000001;
-constexpr DWORD STGM_READWRITE = 0x00000002;
-constexpr DWORD STGM_SHARE_DENY_NONE = 0x00000040;
-constexpr DWORD STGM_SHARE_DENY_WRITE = 0x00000020;
-constexpr DWORD STGM_SHARE_EXCLUSIVE = 0x00000010;
-constexpr DWORD STGM_CREATE = 0x00001000;
-
-constexpr HRESULT STG_E_FILENOTFOUND = static_cast<HRESULT>(0x80030002);
-constexpr HRESULT STG_E_PATHNOTFOUND = static_cast<HRESULT>(0x80030003);
-constexpr HRESULT STG_E_ACCESSDENIED = static_cast<HRESULT>(0x80030005);
-constexpr HRESULT STG_E_WRITEFAULT = static_cast<HRESULT>(0x8003001D);
-constexpr HRESULT STG_E_READFAULT = static_cast<HRESULT>(0x8003001E);
-constexpr HRESULT STG_E_INVALIDHEADER = static_cast<HRESULT>(0x800300FB);
 
 struct IPersist : public IUnknown {
   SKARN_IID("0000010C-0000-0000-C000-000000000046");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/base/GlobalMemory.h"
+#include "platform/com/StorageTypes.h"
 #include "platform/com/Unknown.h"
 
 union LARGE_INTEGER {
@@ -26,17 +27,6 @@ enum STREAM_SEEK : DWORD { STREAM_SEEK_SET = 0, STREAM_SEEK_CUR = 1, STREAM_SEEK
 enum STGTY : DWORD { STGTY_STORAGE = 1, STGTY_STREAM = 2, STGTY_LOCKBYTES = 3, STGTY_PROPERTY = 4 };
 enum STATFLAG : DWORD { STATFLAG_DEFAULT = 0, STATFLAG_NONAME = 1 };
 enum STGC : DWORD { STGC_DEFAULT = 0 };
-constexpr DWORD STGM_READ = 0x0;
-constexpr DWORD STGM_WRITE = 0x1;
-constexpr DWORD STGM_READWRITE = 0x2;
-constexpr DWORD STGM_SHARE_EXCLUSIVE = 0x10;
-
-constexpr HRESULT STG_E_INVALIDFUNCTION = static_cast<HRESULT>(0x80030001);
-constexpr HRESULT STG_E_INSUFFICIENTMEMORY = static_cast<HRESULT>(0x80030008);
-constexpr HRESULT STG_E_INVALIDPOINTER = static_cast<HRESULT>(0x80030009);
-constexpr HRESULT STG_E_MEDIUMFULL = static_cast<HRESULT>(0x80030070);
-constexpr HRESULT STG_E_INVALIDPARAMETER = static_cast<HRESULT>(0x80030057);
-constexpr HRESULT STG_E_READFAULT = static_cast<HRESULT>(0x8003001E);
 
 struct STATSTG {
   LPOLESTR pwcsName;

@@ -117,7 +117,7 @@ bool ThreadInbox::post(DWORD thread, Task task) {
 }
 
 bool ThreadInbox::serve() {
-  auto inbox = current();
+  auto& inbox = current();
   bool ran = false;
   for (;;) {
     Task task;
@@ -133,7 +133,7 @@ bool ThreadInbox::serve() {
 }
 
 bool ThreadInbox::hasWork() {
-  auto inbox = current();
+  auto& inbox = current();
   std::lock_guard lock(inbox->mutex);
   return !inbox->tasks.empty();
 }

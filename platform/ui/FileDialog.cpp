@@ -159,9 +159,9 @@ const res::Dialog* FileDialog::ourTemplate() {
            100, 68),
       item("STATIC", m_save ? "Save file as &type:" : "List files of &type:", stc2, WS_VISIBLE, 6, 104, 96,
            9),
-      item("COMBOBOX", "", cmb1, tab | WS_VSCROLL | CBS_DROPDOWNLIST, 6, 114, 96, 60),
+      item("COMBOBOX", "", cmb1, tab | CBS_DROPDOWNLIST, 6, 114, 96, 60),
       item("STATIC", "Dri&ves:", stc4, WS_VISIBLE, 110, 104, 100, 9),
-      item("COMBOBOX", "", cmb2, tab | WS_VSCROLL | CBS_DROPDOWNLIST, 110, 114, 100, 60),
+      item("COMBOBOX", "", cmb2, tab | CBS_DROPDOWNLIST, 110, 114, 100, 60),
       item("BUTTON", m_save ? "&Save" : "&Open", IDOK, tab | BS_DEFPUSHBUTTON | WS_GROUP, 218, 6, 50, 14),
       item("BUTTON", "Cancel", IDCANCEL, tab | BS_PUSHBUTTON, 218, 24, 50, 14),
       item("BUTTON", "&Help", pshHelp, tab | BS_PUSHBUTTON, 218, 42, 50, 14),
@@ -548,6 +548,7 @@ void FileDialog::onOk() {
   }
   std::vector<std::string> names =
       (m_ofn->Flags & OFN_ALLOWMULTISELECT) ? splitNames(text) : std::vector<std::string>{text};
+  if (names.empty()) return;
   std::error_code ec;
   if (names.size() == 1) {
     fs::path target = resolve(names[0]);

@@ -18,7 +18,7 @@ std::vector<res::DialogItem> printerGroup() {
   return {
       item("BUTTON", "Printer", grp4, WS_VISIBLE | BS_GROUPBOX, 7, 4, 274, 84),
       item("STATIC", "&Name:", stc6, WS_VISIBLE, 14, 20, 36, 8),
-      item("COMBOBOX", "", cmb4, kTab | WS_VSCROLL | CBS_DROPDOWNLIST | WS_GROUP, 52, 18, 152, 100),
+      item("COMBOBOX", "", cmb4, kTab | CBS_DROPDOWNLIST | WS_GROUP, 52, 18, 152, 100),
       item("BUTTON", "&Properties...", psh2, kTab | WS_DISABLED, 212, 17, 62, 14),
       item("STATIC", "Status:", stc8, WS_VISIBLE, 14, 36, 36, 8),
       item("STATIC", "", stc12, WS_VISIBLE | SS_NOPREFIX, 52, 36, 150, 8),
@@ -66,7 +66,7 @@ const res::Dialog* setupTemplate() {
     std::vector<res::DialogItem> rest = {
         item("BUTTON", "Paper", grp2, WS_VISIBLE | BS_GROUPBOX, 7, 92, 150, 40),
         item("STATIC", "Si&ze:", stc2, WS_VISIBLE, 14, 108, 30, 8),
-        item("COMBOBOX", "", cmb2, kTab | WS_VSCROLL | CBS_DROPDOWNLIST | WS_GROUP, 46, 106, 104, 80),
+        item("COMBOBOX", "", cmb2, kTab | CBS_DROPDOWNLIST | WS_GROUP, 46, 106, 104, 80),
         item("BUTTON", "Orientation", grp1, WS_VISIBLE | BS_GROUPBOX, 164, 92, 117, 40),
         item("BUTTON", "P&ortrait", rad1, kTab | BS_AUTORADIOBUTTON | WS_GROUP, 172, 104, 60, 10),
         item("BUTTON", "L&andscape", rad2, WS_VISIBLE | BS_AUTORADIOBUTTON, 172, 117, 60, 10),

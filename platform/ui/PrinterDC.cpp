@@ -1,6 +1,7 @@
 // Printer device contexts and print jobs on cairo PDF surfaces.
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <strings.h>
 
 #include <atomic>
 #include <cctype>
@@ -374,7 +375,8 @@ PrintJob* jobOf(HDC hdc, DeviceContext** dcOut) {
 
 }  // namespace
 
-HDC CreateDC(LPCSTR, LPCSTR device, LPCSTR, const DEVMODE* devMode) {
+HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR, const DEVMODE* devMode) {
+  if (driver && strcasecmp(driver, "DISPLAY") == 0) return GetDC(nullptr);
   return createPrinterDC(device, devMode, false);
 }
 

@@ -27,11 +27,14 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
-// Destination names as `lpstat -e` prints them, one per line; nothing when lpstat is missing or
-// fails.
+// Destination names as `lpstat -e` prints them, one per line (or, from an lpstat without -e, the
+// first word of each line of `lpstat -a`); nothing when lpstat is missing or fails.
 std::vector<std::string> cupsDestinations() {
   std::string output;
-  if (Launcher::run("lpstat", {"-e"}, &output, kLpstatTimeout) != 0) return {};
+  if (Launcher::run("lpstat", {"-e"}, &output, kLpstatTimeout) != 0) {
+    output.clear();
+    if (Launcher::run("lpstat", {"-a"}, &output, kLpstatTimeout) != 0) return {};
+  }
   std::vector<std::string> names;
   for (const std::string& line : lines(output)) {
     std::string name = line.substr(0, line.find_first_of(" \t"));

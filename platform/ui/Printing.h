@@ -113,7 +113,7 @@ constexpr int DT_RASPRINTER = 2;
 
 // A printer device context for `device` (a printer name of skarn::Printers; "Print to PDF" when
 // null or empty; the driver and output names are not needed). The device mode chooses paper,
-// orientation, copies and collation.
+// orientation, copies and collation. The driver "DISPLAY" gives a device context of the screen.
 HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODE* devMode);
 // An information context: a printer device context that is only asked (GetDeviceCaps, text
 // metrics); it takes no job.

@@ -214,6 +214,7 @@ TEST_F(FileDialogs, ErrorsOfTheRecordAndASmallBuffer) {
 
 TEST_F(FileDialogs, MultipleSelectionGivesTheFolderThenTheNames) {
   ofn.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_FILEMUSTEXIST;
+  DialogScript::expect({"Open", type("\"\""), IDOK});  // no name: nothing happens
   DialogScript::expect({"Open", type("\"a.txt\" \"Notes.TXT\""), IDOK});
   ASSERT_TRUE(GetOpenFileName(&ofn));
   EXPECT_STREQ(file, "C:\\docs");

@@ -54,9 +54,10 @@ class FindReplace : public ::testing::Test {
     Recorder::registerClass();
     Recorder::log().clear();
     message = RegisterWindowMessage(FINDMSGSTRING);
-    Recorder::handler() = [this](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT&) {
+    Recorder::handler() = [this](HWND hwnd, UINT msg, WPARAM, LPARAM lParam, LRESULT&) {
       if (msg != message) return false;
       auto* got = reinterpret_cast<FINDREPLACE*>(lParam);
+      EXPECT_EQ(hwnd, fr.hwndOwner);
       EXPECT_EQ(got, &fr);
       reports.push_back({got->Flags, got->lpstrFindWhat, got->lpstrReplaceWith ? got->lpstrReplaceWith : ""});
       return true;
@@ -85,6 +86,8 @@ class FindReplace : public ::testing::Test {
 };
 
 TEST_F(FindReplace, FindSendsTheTextAndOptionsToTheOwnerUntilClosed) {
+  HWND view = skarn::testing::makeChild(owner, 1, {0, 0, 50, 50});
+  fr.hwndOwner = view;  // a view asks; its frame owns the dialog
   fr.Flags = FR_DOWN | FR_HIDEUPDOWN;
   HWND dlg = FindText(&fr);
   ASSERT_NE(dlg, nullptr);

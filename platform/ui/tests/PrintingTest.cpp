@@ -60,6 +60,20 @@ double darkShare(cairo_surface_t* png, double x0, double y0, double x1, double y
   return all ? static_cast<double>(dark) / all : 0;
 }
 
+double redShare(cairo_surface_t* png, double x0, double y0, double x1, double y1) {
+  int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
+  int stride = cairo_image_surface_get_stride(png);
+  const unsigned char* data = cairo_image_surface_get_data(png);
+  int red = 0, all = 0;
+  for (int y = static_cast<int>(y0 * h); y < static_cast<int>(y1 * h); ++y)
+    for (int x = static_cast<int>(x0 * w); x < static_cast<int>(x1 * w); ++x) {
+      uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+      red += ((p >> 16) & 0xFF) > 180 && ((p >> 8) & 0xFF) < 60 && (p & 0xFF) < 60;
+      ++all;
+    }
+  return all ? static_cast<double>(red) / all : 0;
+}
+
 class Printing : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -118,6 +132,18 @@ TEST_F(Printing, TwoPageJobWritesAPdfShowingWhatWasDrawn) {
   TextOut(dc, w / 10, h / 10, "PAGE ONE", 8);
   SelectObject(dc, GetStockObject(BLACK_BRUSH));
   Rectangle(dc, w * 6 / 10, h * 6 / 10, w * 9 / 10, h * 9 / 10);
+  // A small red bitmap stretched over the top right quarter.
+  HDC memory = CreateCompatibleDC(dc);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, 8, 8);
+  HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+  RECT all{0, 0, 8, 8};
+  HBRUSH red = CreateSolidBrush(RGB(220, 0, 0));
+  FillRect(memory, &all, red);
+  StretchBlt(dc, w * 6 / 10, h / 10, w * 3 / 10, h * 3 / 10, memory, 0, 0, 8, 8, SRCCOPY);
+  SelectObject(memory, oldBitmap);
+  DeleteDC(memory);
+  DeleteObject(bitmap);
+  DeleteObject(red);
   ASSERT_GT(EndPage(dc), 0);
 
   // Page 2: a thick line across the top half and a filled ellipse in the bottom left quarter.
@@ -169,6 +195,7 @@ TEST_F(Printing, TwoPageJobWritesAPdfShowingWhatWasDrawn) {
   EXPECT_GT(darkShare(one, 0.1, 0.1, 0.5, 0.15), 0.1) << "the text";
   EXPECT_GT(darkShare(one, 0.62, 0.62, 0.88, 0.88), 0.9) << "the box";
   EXPECT_LT(darkShare(one, 0.1, 0.6, 0.4, 0.9), 0.01);
+  EXPECT_GT(redShare(one, 0.62, 0.12, 0.88, 0.38), 0.9) << "the bitmap";
   EXPECT_GT(darkShare(two, 0.2, 0.245, 0.8, 0.255), 0.8) << "the line";
   EXPECT_GT(darkShare(two, 0.2, 0.7, 0.3, 0.8), 0.9) << "the ellipse";
   EXPECT_LT(darkShare(two, 0.6, 0.6, 0.9, 0.9), 0.01);
@@ -197,8 +224,11 @@ TEST_F(Printing, WithoutAnOutputFileTheJobGoesToTheDocumentsFolderUnderAFreeName
 }
 
 TEST_F(Printing, CupsPrintersAreListedAndGetTheDocumentThroughLp) {
+  Launcher::clearRecorded();
   Launcher::setResponse("lpstat", 0, "office\nlab\n");
   std::vector<skarn::PrinterInfo> list = Printers::list();
+  ASSERT_FALSE(Launcher::recorded().empty());
+  EXPECT_EQ(Launcher::recorded()[0], (Launcher::Launch{"lpstat", {"-e"}}));
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(list[0].name, Printers::kPdfPrinter);
   EXPECT_EQ(list[1].name, "office");
@@ -239,6 +269,9 @@ TEST_F(Printing, CupsPrintersAreListedAndGetTheDocumentThroughLp) {
 
 TEST_F(Printing, FailedAndAbortedJobsLeaveNoFile) {
   fs::create_directories(driveC() / "out");
+  HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  EXPECT_EQ(GetDeviceCaps(screen, TECHNOLOGY), DT_RASDISPLAY);
+  DeleteDC(screen);
   EXPECT_EQ(CreateDC(nullptr, "no such printer", nullptr, nullptr), nullptr);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
 
