@@ -103,7 +103,7 @@ SKARN_RESOURCES(kTable)
 struct Record {
   std::vector<std::string> events;
   bool saveEnabledBefore = true, saveEnabledAfter = false;
-  CString countPane, promptPane;
+  CString idlePane, countPane, promptPane;
   bool rendered = false;
 };
 Record g_record;
@@ -230,6 +230,7 @@ class CMainFrame : public CFrameWnd {
     switch (m_step++) {
       case 0:
         g_record.saveEnabledBefore = m_wndToolBar.GetToolBarCtrl().IsButtonEnabled(ID_NOTE_SAVE);
+        g_record.idlePane = m_wndStatusBar.GetPaneText(0);
         PostMessage(WM_COMMAND, ID_NOTE_ADD);
         break;
       case 1:
@@ -313,6 +314,7 @@ TEST(SampleApp, RunsWithToolbarStatusBarDocumentPropertySheetAndModelessPanel) {
   EXPECT_EQ(AfxWinMain(nullptr, nullptr, nullptr, SW_SHOW), 0);
   EXPECT_FALSE(g_record.saveEnabledBefore);
   EXPECT_TRUE(g_record.saveEnabledAfter);
+  EXPECT_STREQ(g_record.idlePane, "Ready");
   EXPECT_STREQ(g_record.countPane, "1 notes");
   EXPECT_STREQ(g_record.promptPane, "Change the options");
   EXPECT_TRUE(g_record.rendered);
