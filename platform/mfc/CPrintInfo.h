@@ -2,6 +2,8 @@
 // being printed), whether to go on, the printable area of the page, and the printer's context
 // DoPreparePrinting chose.
 #pragma once
+#include <memory>
+
 #include "platform/mfc/CRect.h"
 
 class CPrintDialog;
@@ -27,8 +29,8 @@ struct CPrintInfo {
   UINT GetToPage() const { return m_nToPage ? m_nToPage : m_nMaxPage; }
   UINT GetOffsetPage() const { return m_nOffsetPage; }
 
-  CPrintDialog* m_pPD = nullptr;  // the print dialog DoPreparePrinting shows (owned)
-  BOOL m_bDirect = FALSE;         // print without asking (the default printer)
+  CPrintDialog* m_pPD;     // the print dialog DoPreparePrinting shows
+  BOOL m_bDirect = FALSE;  // print without asking (the default printer)
   BOOL m_bPreview = FALSE;
   BOOL m_bContinuePrinting = TRUE;
   UINT m_nCurPage = 1;
@@ -44,6 +46,7 @@ struct CPrintInfo {
   UINT m_nToPage = 0;
 
  private:
+  std::unique_ptr<CPrintDialog> m_printDialog;
   UINT m_nMinPage = 1;
   UINT m_nMaxPage = 0xFFFF;
   UINT m_nOffsetPage = 0;

@@ -34,11 +34,13 @@ void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo) {
 }
 
 CPrintInfo::CPrintInfo()
-    : m_pPD(new CPrintDialog(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOSELECTION)) {}
+    : m_printDialog(
+          std::make_unique<CPrintDialog>(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOSELECTION)) {
+  m_pPD = m_printDialog.get();
+}
 
 CPrintInfo::~CPrintInfo() {
   if (m_hPrinterDC) ::DeleteDC(m_hPrinterDC);
-  delete m_pPD;
 }
 
 BOOL CView::OnPreparePrinting(CPrintInfo* pInfo) {
