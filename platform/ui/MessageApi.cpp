@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include <strings.h>
@@ -358,6 +359,24 @@ LRESULT sendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const UIN
 
 }  // namespace
 
+namespace {
+
+// Spins (yielding, lock let go) up to kSpin for the call to complete or a sent message to arrive.
+bool spinUntilDoneOrSent(UiLock& lock, const ipc::PendingCall& call, MessageQueue& q) {
+  constexpr auto kSpin = std::chrono::microseconds(50);
+  lock.unlock();
+  ipc::Bus& bus = ipc::Bus::get();
+  auto end = std::chrono::steady_clock::now() + kSpin;
+  // The answer is taken in here as it arrives, not waited for from the bus's receiver thread.
+  while (!call.done() && std::chrono::steady_clock::now() < end)
+    if (!bus.receive(call)) std::this_thread::yield();
+  lock.lock();
+  // Looked at again under the lock: an answer that came after the last look has woken nobody.
+  return call.done() || !q.sent.empty();
+}
+
+}  // namespace
+
 namespace skarn {
 
 bool waitForRemote(const std::shared_ptr<ipc::PendingCall>& call, uint32_t timeoutMs) {
@@ -367,10 +386,14 @@ bool waitForRemote(const std::shared_ptr<ipc::PendingCall>& call, uint32_t timeo
     UiLock lock(wm.mutex());
     waiting = wm.currentQueue();
   }
-  // The answer wakes this thread (at once, here, when it came already: lock not held).
+  // The answer wakes this thread (at once, here, when it came already: lock not held). Taking the
+  // lock orders the wake after the waiter's look at done(); waking after letting it go spares the
+  // woken thread a wait for the lock.
   call->onDone([waiting, &wm] {
-    UiLock lock(wm.mutex());
-    if (auto q = waiting.lock()) q->wake.notify_all();
+    auto q = waiting.lock();
+    if (!q) return;
+    { UiLock lock(wm.mutex()); }
+    q->wake.notify_all();
   });
   UiLock lock(wm.mutex());
   auto me = wm.currentQueue();
@@ -380,6 +403,9 @@ bool waitForRemote(const std::shared_ptr<ipc::PendingCall>& call, uint32_t timeo
       serveSent(lock, *me);
       continue;
     }
+    // An answer usually comes within microseconds: look again briefly before sleeping, which
+    // saves this thread a wake-up on each round trip.
+    if (spinUntilDoneOrSent(lock, *call, *me)) continue;
     if (!timeoutMs) {
       me->wake.wait(lock);
     } else if (me->wake.wait_until(lock, deadline) == std::cv_status::timeout && !call->done()) {

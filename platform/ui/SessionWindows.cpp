@@ -20,7 +20,8 @@ bool deliver(std::shared_ptr<IncomingMessage> message) {
   UiLock lock(wm.mutex());
   Window* w = wm.find(message->hwnd());
   if (!w || w->handle == wm.desktop() || !w->queue || !w->queue->alive) return false;
-  auto& q = *w->queue;
+  std::shared_ptr<MessageQueue> queue = w->queue;
+  auto& q = *queue;
   if (message->kind() == IncomingMessage::Kind::Posted) {
     q.posted.push_back({message->hwnd(), message->message(), message->wParam(), message->lParam(),
                         static_cast<DWORD>(UiClock::nowMs()), wm.cursor});
@@ -33,6 +34,8 @@ bool deliver(std::shared_ptr<IncomingMessage> message) {
     s->remote = std::move(message);
     q.sent.push_back(std::move(s));
   }
+  // Woken after the lock is let go, so the thread does not wake only to wait for the lock.
+  lock.unlock();
   q.wake.notify_all();
   return true;
 }
