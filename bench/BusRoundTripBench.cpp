@@ -5,11 +5,13 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/base/Base.h"
 #include "platform/ipc/LocalWindows.h"
@@ -80,12 +82,39 @@ class Peer {
   HANDLE m_process = nullptr;
 };
 
+// Times each round trip as well: the mean of a repetition counts every time the thread was
+// preempted on a busy machine, the per-call median ("p50_us", the goal) and "p90_us" do not.
+class PerCall {
+ public:
+  explicit PerCall(benchmark::State& state) : m_state(state) { m_samples.reserve(1 << 20); }
+  ~PerCall() {
+    if (m_samples.empty()) return;
+    std::sort(m_samples.begin(), m_samples.end());
+    m_state.counters["p50_us"] = m_samples[m_samples.size() / 2];
+    m_state.counters["p90_us"] = m_samples[m_samples.size() * 9 / 10];
+  }
+  template <typename F>
+  bool run(F f) {
+    auto start = std::chrono::steady_clock::now();
+    bool ok = f();
+    m_samples.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    return ok;
+  }
+
+ private:
+  benchmark::State& m_state;
+  std::vector<double> m_samples;
+};
+
 void BM_CrossProcessSendMessage(benchmark::State& state) {
   static Peer peer("IpcPeer", "BenchClass");
   LRESULT result = 0;
   DWORD error = 0;
+  PerCall timing(state);
   for (auto _ : state) {
-    if (!LocalWindows::send(peer.hwnd, 0x8001, 40, 2, 0, 5000, &result, &error) || result != 42) {
+    if (!timing.run([&] { return LocalWindows::send(peer.hwnd, 0x8001, 40, 2, 0, 5000, &result, &error); }) ||
+        result != 42) {
       state.SkipWithError("send failed");
       break;
     }
@@ -105,8 +134,9 @@ void BM_CrossProcessEcho(benchmark::State& state) {
     return;
   }
   uint32_t slot = WindowDirectory::slotOf(hwnd);
+  PerCall timing(state);
   for (auto _ : state) {
-    if (Bus::get().call(slot, Op::Echo, {1, 2, 3}, 5000).status != Status::Ok) {
+    if (!timing.run([&] { return Bus::get().call(slot, Op::Echo, {1, 2, 3}, 5000).status == Status::Ok; })) {
       state.SkipWithError("echo failed");
       break;
     }
@@ -121,8 +151,9 @@ namespace {
 // Through the window layer on both sides: SendMessage here, the helper's message loop there.
 void BM_WindowLayerSendMessage(benchmark::State& state) {
   static Peer peer("UiPeer", "SkarnUiPeer");
+  PerCall timing(state);
   for (auto _ : state) {
-    if (SendMessage(peer.hwnd, 0x8001, 40, 2) != 42) {
+    if (!timing.run([&] { return SendMessage(peer.hwnd, 0x8001, 40, 2) == 42; })) {
       state.SkipWithError("send failed");
       break;
     }

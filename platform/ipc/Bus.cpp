@@ -206,6 +206,10 @@ void Bus::Impl::wake() {
 }
 
 void Bus::Impl::run() {
+  // After a frame the thread keeps looking (without sleeping) for a while: frames tend to come in
+  // bursts (a program sending many messages in a row), and a sleeping thread costs a wake-up each.
+  constexpr auto kKeepLooking = std::chrono::microseconds(50);
+  auto lookUntil = std::chrono::steady_clock::time_point::min();
   std::vector<pollfd> fds;
   std::vector<std::shared_ptr<Connection>> conns;
   while (!m_stop) {
@@ -220,7 +224,13 @@ void Bus::Impl::run() {
       if (!c->out.empty()) events |= POLLOUT;
       fds.push_back({c->fd, events, 0});
     }
-    if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) break;
+    bool looking = std::chrono::steady_clock::now() < lookUntil;
+    int ready = ::poll(fds.data(), fds.size(), looking ? 0 : -1);
+    if (ready < 0 && errno != EINTR) break;
+    if (ready <= 0) {
+      if (looking) std::this_thread::yield();
+      continue;
+    }
     if (fds[0].revents) {
       char buf[64];
       while (::read(m_wake[0], buf, sizeof buf) > 0) {
@@ -240,7 +250,10 @@ void Bus::Impl::run() {
           continue;
         }
       }
-      if (r & (POLLIN | POLLHUP | POLLERR)) readFrom(c);
+      if (r & (POLLIN | POLLHUP | POLLERR)) {
+        readFrom(c);
+        lookUntil = std::chrono::steady_clock::now() + kKeepLooking;
+      }
     }
   }
 }

@@ -95,8 +95,10 @@ void serveSent(UiLock& lock, MessageQueue& q) {
       serveRemote(*s);
     else
       r = callProc(s->hwnd, s->message, s->wParam, s->lParam);
+    bool remote = s->remote != nullptr;
     s->remote.reset();  // answers 0 if nothing did
     lock.lock();
+    if (remote) q.remoteServed = std::chrono::steady_clock::now();
     t_handling = outer;
     --q.sendDepth;
     if (s->done) continue;  // answered by ReplyMessage
@@ -178,9 +180,25 @@ bool fetch(UiLock& lock, MessageQueue& q, MSG* out, HWND filter, UINT lo, UINT h
   return false;
 }
 
+// Shortly after serving a message from another process, looks (lock let go) for the next one
+// before sleeping. True when it let the lock go: anything may have come meanwhile, so the caller
+// looks at the queue again (and comes back here, past the time, to sleep). Lock held on entry and
+// exit.
+bool awaitNextRemote(UiLock& lock, MessageQueue& q) {
+  constexpr auto kKeepLooking = std::chrono::microseconds(50);
+  auto end = q.remoteServed + kKeepLooking;
+  if (std::chrono::steady_clock::now() >= end) return false;
+  uint32_t seen = q.remoteArrivals;
+  lock.unlock();
+  while (q.remoteArrivals == seen && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+  lock.lock();
+  return true;
+}
+
 // Waits for something new to arrive in the queue, or for the next timer. A frozen clock jumps to
 // the next timer instead of waiting. Lock held.
 void waitForWork(UiLock& lock, MessageQueue& q, HWND filter) {
+  if (awaitNextRemote(lock, q)) return;
   uint64_t next = UINT64_MAX;
   for (const Timer& t : q.timers)
     if (forFilter(t.hwnd, filter)) next = std::min(next, t.due);

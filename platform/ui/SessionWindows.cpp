@@ -33,6 +33,7 @@ bool deliver(std::shared_ptr<IncomingMessage> message) {
     s->lParam = message->lParam();
     s->remote = std::move(message);
     q.sent.push_back(std::move(s));
+    ++q.remoteArrivals;
   }
   // Woken after the lock is let go, so the thread does not wake only to wait for the lock.
   lock.unlock();
