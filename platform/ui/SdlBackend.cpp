@@ -268,6 +268,13 @@ void SdlBackend::handle(const SDL_Event& e) {
   }
 }
 
+void SdlBackend::wake() {
+  if (!m_started) return;
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;  // handled as nothing: it only ends the wait
+  SDL_PushEvent(&e);
+}
+
 bool SdlBackend::waitForEvents(uint32_t ms) {
   if (!m_started || m_thread != std::this_thread::get_id()) return false;
   present();

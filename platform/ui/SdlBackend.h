@@ -1,8 +1,9 @@
 // The SDL backend: one SDL window per shown top-level window of the thread that first showed a
-// window (SDL is only ever called from that thread), showing the window's surface; SDL input is
-// turned into window messages.
+// window (SDL is only ever called from that thread, but for the thread-safe SDL_PushEvent that
+// wakes it), showing the window's surface; SDL input is turned into window messages.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <thread>
 
@@ -21,6 +22,7 @@ class SdlBackend : public Backend {
   void topLevelChanged(HWND hwnd) override;
   void topLevelDestroyed(HWND hwnd) override;
   bool waitForEvents(uint32_t ms) override;
+  void wake() override;
   bool hasNativeWindow(HWND hwnd) override;
   bool setClipboardText(const std::string& text) override;
   std::optional<std::string> clipboardText() override;
@@ -31,7 +33,7 @@ class SdlBackend : public Backend {
   void handle(const SDL_Event& event);
   HWND windowOf(uint32_t sdlWindowId) const;
 
-  bool m_started = false;
+  std::atomic<bool> m_started{false};
   bool m_failed = false;
   std::thread::id m_thread;
   uint32_t m_lastPresent = 0;

@@ -3,6 +3,7 @@
 #include "platform/base/Process.h"
 #include "platform/ipc/WindowBus.h"
 #include "platform/ipc/WindowDirectory.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/UiClock.h"
 #include "platform/ui/WindowManager.h"
 
@@ -35,9 +36,11 @@ bool deliver(std::shared_ptr<IncomingMessage> message) {
     q.sent.push_back(std::move(s));
     ++q.remoteArrivals;
   }
-  // Woken after the lock is let go, so the thread does not wake only to wait for the lock.
+  // Woken after the lock is let go, so the thread does not wake only to wait for the lock. A
+  // thread waiting for display events is woken through the display.
   lock.unlock();
   q.wake.notify_all();
+  if (Backend* backend = Backend::active()) backend->wake();
   return true;
 }
 
