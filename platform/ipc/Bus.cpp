@@ -193,10 +193,7 @@ Bus::Impl::~Impl() {
     std::lock_guard lock(m_mutex);
     all = m_connections;
   }
-  for (auto& c : all) {
-    std::lock_guard r(c->readMutex);
-    close(c);
-  }
+  for (auto& c : all) close(c);
   ::unlink(m_socketPath.c_str());
   ::close(m_listen);
   ::close(m_wake[0]);

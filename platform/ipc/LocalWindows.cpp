@@ -101,10 +101,15 @@ void handle(IncomingMessage& m) {
 }  // namespace
 
 HWND LocalWindows::create(const std::string& className, const std::string& title, Proc proc) {
-  HWND hwnd;
+  uint32_t index;
   {
     std::lock_guard lock(g_mutex);
-    hwnd = WindowDirectory::handleFor(g_nextIndex++);
+    index = g_nextIndex++;
+  }
+  // Outside the lock: the bus may start here, and its receiver thread delivers under that lock.
+  HWND hwnd = WindowDirectory::handleFor(index);
+  {
+    std::lock_guard lock(g_mutex);
     windows()[hwnd] = {std::move(proc), myInbox()};
   }
   WindowDirectory::publish({hwnd, GetCurrentThreadId(), true, true, false, className, title});
