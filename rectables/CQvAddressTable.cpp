@@ -1,5 +1,7 @@
 #include "rectables/CQvAddressTable.h"
 
+#include <typeinfo>
+
 #include <cmath>
 
 #include "outside/tabula22/ClassicTables.h"
@@ -423,10 +425,20 @@ void CQvAddressTable::BuildBirthdayMap() {
   m_birthdays.clear();
   const int count = GetFieldCount();
   for (int r = 0; r < GetRecordCount(); ++r) {
-    auto* status = dynamic_cast<CIntegerField*>(GetFieldArray().GetAt(r * count + eQvStatus));
+    // Blank slots (empty fields not made yet) are left unmade.
+    if (GetFieldArray().IsBlank(r * count + eQvAddrBirthday)) continue;
+    CBaseField* statusField = GetFieldArray().IsBlank(r * count + eQvStatus)
+                                  ? nullptr
+                                  : GetFieldArray().GetAt(r * count + eQvStatus);
+    auto* status = statusField && typeid(*statusField) == typeid(CIntegerField)
+                       ? static_cast<CIntegerField*>(statusField)
+                       : dynamic_cast<CIntegerField*>(statusField);
     const long value = status && !status->IsEmpty() ? status->GetValue() : 0;
     if ((value & 0xFF) >= 16 || (value & 0x0F) == 4) continue;
-    auto* birthday = dynamic_cast<CQvOleDateField*>(GetFieldArray().GetAt(r * count + eQvAddrBirthday));
+    CBaseField* birthdayField = GetFieldArray().GetAt(r * count + eQvAddrBirthday);
+    auto* birthday = birthdayField && typeid(*birthdayField) == typeid(CQvOleDateField)
+                         ? static_cast<CQvOleDateField*>(birthdayField)
+                         : dynamic_cast<CQvOleDateField*>(birthdayField);
     double date = kNoBirthday;
     if (!birthday || birthday->IsEmpty()) continue;
     birthday->GetValue(date);

@@ -1,8 +1,9 @@
 #include "rectables/QvClipboard.h"
 
 #include <cstring>
-#include <mutex>
-#include <utility>
+
+#include "platform/ipc/Atoms.h"
+#include "platform/ipc/Clipboard.h"
 
 namespace {
 
@@ -15,9 +16,6 @@ template <typename T>
 void put(T* out, T value) {
   if (out) *out = value;
 }
-
-std::mutex g_sinkMutex;
-skarn::rectables::ClipboardSink g_sink;
 
 }  // namespace
 
@@ -80,15 +78,14 @@ void readClipboardRecords(const BYTE* recordData, DWORD recordDataLength,
   ar.Close();
 }
 
-BOOL putOnClipboard(const char* formatName, HGLOBAL block) {
-  std::lock_guard lock(g_sinkMutex);
-  if (!formatName || !*formatName || !g_sink) return FALSE;
-  return g_sink(formatName, block);
+UINT registerRecordFormat(const char* formatName) {
+  if (!formatName || !*formatName) return 0;
+  return RegisterClipboardFormat(formatName);
 }
 
-void setClipboardSink(ClipboardSink sink) {
-  std::lock_guard lock(g_sinkMutex);
-  g_sink = std::move(sink);
+BOOL putOnClipboard(UINT format, HGLOBAL block) {
+  if (format == 0 || !block) return FALSE;
+  return SetClipboardData(format, block) != nullptr;
 }
 
 }  // namespace skarn::rectables

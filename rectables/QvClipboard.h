@@ -26,11 +26,10 @@ HGLOBAL buildClipboardBlock(const BYTE* header, DWORD headerLength, DWORD record
 void readClipboardRecords(const BYTE* recordData, DWORD recordDataLength,
                           const std::function<void(CArchive&)>& readRecords);
 
-// Hands a block to the clipboard under a format registered by name; TRUE when the clipboard
-// took it (it then owns the memory). The session-wide clipboard is reached only through here;
-// a host or test may put its own clipboard in place.
-using ClipboardSink = std::function<BOOL(const char* formatName, HGLOBAL block)>;
-BOOL putOnClipboard(const char* formatName, HGLOBAL block);
-void setClipboardSink(ClipboardSink sink);
+// Registers the clipboard format of that name (0 when it cannot be registered) and hands a block
+// to the session's clipboard, which the caller has opened, under it: TRUE when the clipboard
+// took it (it then owns the memory).
+UINT registerRecordFormat(const char* formatName);
+BOOL putOnClipboard(UINT format, HGLOBAL block);
 
 }  // namespace skarn::rectables

@@ -6,14 +6,15 @@ using namespace skarn::rectables;
 
 BOOL QvStoreRecordsIntoClipboard(const char* formatName, const BYTE* header, DWORD headerLength,
                                  CPtrArray* records) {
-  if (!formatName || !*formatName) return FALSE;
+  const UINT format = registerRecordFormat(formatName);
+  if (format == 0) return FALSE;
   const auto count = static_cast<DWORD>(records ? records->GetSize() : 0);
   HGLOBAL block = buildClipboardBlock(header, headerLength, count, [&](CArchive& ar) {
     for (DWORD i = 0; i < count; ++i)
       static_cast<CQvBaseRecord*>(records->GetAt(i))->SerializeRecord(ar, 1, 0, 0);
   });
   if (!block) return FALSE;
-  if (!putOnClipboard(formatName, block)) {
+  if (!putOnClipboard(format, block)) {
     GlobalFree(block);
     return FALSE;
   }

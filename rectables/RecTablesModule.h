@@ -1,13 +1,32 @@
-// The library's resource module: its language library "RecTablesLang.DLL" when one is found,
-// else the library itself.
+// Start-up of the record-table library. When the library enters a process it loads its language
+// library "RecTablesLang.DLL" through the normal library search (calling its "GetLanguageId"
+// export when it has one); without it, the library's own module serves for resources. Each attach
+// joins the class library's resource chain with that resource module; the language library is
+// freed when the last attach is undone.
 #pragma once
 
-#include "outside/tuvocmn/LanguageResources.h"
 #include "platform/base/Base.h"
+#include "platform/mfc/ResourceChain.h"
+
+constexpr const char* RECTABLES_LANGUAGE_LIBRARY = "RecTablesLang.DLL";
 
 namespace skarn::rectables {
 
+struct ModuleState {
+  int attachCount = 0;
+  HINSTANCE moduleInstance = nullptr;
+  HINSTANCE resourceInstance = nullptr;  // the language library, or moduleInstance
+  AFX_EXTENSION_MODULE extensionModule;  // the library's record in the resource chain
+};
+
+const ModuleState& moduleState();
+
+// Attach and detach as the loader runs them; exposed so tests can repeat them.
+BOOL processAttach();
+void processDetach();
+
 HINSTANCE resourceModule();
+// A string from the resource module, else from the library itself (empty when missing).
 CString loadString(UINT id);
 
 // Selects the library's resource module as the current resource handle for the life of the
@@ -15,9 +34,16 @@ CString loadString(UINT id);
 class ResourceScope {
  public:
   ResourceScope();
+  ~ResourceScope();
+  ResourceScope(const ResourceScope&) = delete;
+  ResourceScope& operator=(const ResourceScope&) = delete;
 
  private:
-  skarn::ResourceScope m_scope;
+  HINSTANCE m_previous;
 };
 
 }  // namespace skarn::rectables
+
+// Puts the library's resources on the caller's resource chain once more and returns the new
+// chain entry (the chain owns it; it leaves when the library does).
+CDynLinkLibrary* InitQvTables();

@@ -10,6 +10,7 @@
 #include "outside/tabula22/ClassicTables.h"
 #include "outside/tuvocmn/TextChecks.h"
 #include "outside/tuvoutility/TextFunctions.h"
+#include "platform/mfc/CDialog.h"
 #include "xferkit/TextCodecs.h"
 #include "xferkit/XferKitModule.h"
 #include "xferkit/XferMessages.h"
@@ -440,6 +441,15 @@ namespace {
 constexpr UINT kMessageTableFull = 4010;
 constexpr UINT kMessageSplitMemo = 4015;
 
+// Shows the number of records done in the progress dialog's control, at once.
+void showProgress(CDialog* progress, int progressId, int done) {
+  if (!progress || !progress->GetSafeHwnd()) return;
+  CString number;
+  number.Format("%i", done);
+  progress->SetDlgItemText(progressId, number);
+  ::UpdateWindow(::GetDlgItem(progress->GetSafeHwnd(), progressId));
+}
+
 // A column of a record, when it has it.
 bool columnOf(const CStringArray& record, int column, CString& text) {
   if (column < 0 || column >= record.GetSize()) return false;
@@ -455,7 +465,8 @@ int CGetImportFields::categoryByName(CBaseTable& table, const CString& name) {
   return index;
 }
 
-ImpError CGetImportFields::WriteImportData(int charset, CMemoTable* table) {
+ImpError CGetImportFields::WriteImportData(int charset, CMemoTable* table, CDialog* progress,
+                                           int progressId) {
   ImportFlds* memoField = GetField(0);
   CStringArray* record = nullptr;
   if (!table || !memoField || memoField->m_skip == 1 || !FindFirstRecord(record) ||
@@ -481,7 +492,7 @@ ImpError CGetImportFields::WriteImportData(int charset, CMemoTable* table) {
     return false;
   };
 
-  for (; record; FindNextRecord(record)) {
+  for (int done = 1; record; FindNextRecord(record), ++done) {
     CString text;
     if (!columnOf(*record, memoField->m_sortPosition, text)) break;
     ConvertToANSI(charset, text);
@@ -503,6 +514,7 @@ ImpError CGetImportFields::WriteImportData(int charset, CMemoTable* table) {
       memo.SetMemo(piece);
       setOthers(memo, *record);
     }
+    showProgress(progress, progressId, done);
   }
   return IMP_OK;
 }
@@ -548,12 +560,15 @@ int CGetImportFields::GetAddrPhoneID(const CString& label, CAddressTable*) {
   return -1;
 }
 
-ImpError CGetImportFields::WriteImportData(int charset, CAddressTable* table) {
+ImpError CGetImportFields::WriteImportData(int charset, CAddressTable* table, CDialog* progress,
+                                           int progressId) {
   if (!table) return IMP_OK;
   ImpError result = IMP_OK;
   bool first = true;
+  int done = 0;
   CStringArray* record = nullptr;
   for (FindFirstRecord(record); record; FindNextRecord(record), first = false) {
+    ++done;
     CAddressRecord address(*table);
     bool appended = false;
     bool phoneSet[5] = {};
@@ -600,7 +615,10 @@ ImpError CGetImportFields::WriteImportData(int charset, CAddressTable* table) {
         address.SetCategoryId(categoryByName(*table, text));
       }
     }
-    if (!appended) continue;
+    if (!appended) {
+      showProgress(progress, progressId, done);
+      continue;
+    }
     int display = 1;
     for (int n = 5; n >= 1; --n) {
       if (!phoneSet[n - 1]) address.SetPhoneLabelID(n, n - 1);
@@ -608,6 +626,7 @@ ImpError CGetImportFields::WriteImportData(int charset, CAddressTable* table) {
       if (address.GetPhone(n, phone) == 0 && !phone.IsEmpty()) display = n;
     }
     address.SetDisplayPhone(display);
+    showProgress(progress, progressId, done);
   }
   return result;
 }

@@ -12,6 +12,7 @@
 class CMemoTable;
 class CAddressTable;
 class CBaseTable;
+class CDialog;
 
 // Results of import and export operations.
 enum ImpError : int {
@@ -71,12 +72,15 @@ class CGetImportFields : public CObject {
   // Writes the records read into a classic memo table: one memo per record (stopping at the
   // first record without a memo text), a text too long for one memo split into several after
   // the user agreed (IMP_CANCELLED when not). A table that takes no more records stops the
-  // import with message 4010.
-  ImpError WriteImportData(int charset, CMemoTable* table);
+  // import with message 4010. With a progress dialog, its control progressId shows the number
+  // of source records done after each one.
+  ImpError WriteImportData(int charset, CMemoTable* table, CDialog* progress = nullptr, int progressId = 0);
   // Writes the records read into a classic address table, field by field of the field list; a
   // template's phone labels choose the phones' label ids and its custom labels become the
-  // table's (cut to 15 bytes: the result is then IMP_LABEL_CUT).
-  ImpError WriteImportData(int charset, CAddressTable* table);
+  // table's (cut to 15 bytes: the result is then IMP_LABEL_CUT). With a progress dialog, its
+  // control progressId shows the number of records done after each one.
+  ImpError WriteImportData(int charset, CAddressTable* table, CDialog* progress = nullptr,
+                           int progressId = 0);
   // The phone label id whose text (up to its ':') is the label, without regard to case; -1.
   static int GetAddrPhoneID(const CString& label, CAddressTable* table);
 

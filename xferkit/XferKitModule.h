@@ -1,13 +1,33 @@
-// The library's resource module: its language library "XFERKITLANG.DLL" when one is found, else
-// the library itself.
+// Start-up of the import/export library. When the library enters a process it loads its language
+// library "XFERKITLANG.DLL" through TuvoCmn (the library's own module serves when it cannot be
+// loaded) and, on every attach, joins the class library's resource chain with that resource
+// module, so the library's dialogs and strings are found through the host's chain. The language
+// library is released when the last attach is undone.
 #pragma once
 
 #include "platform/base/Base.h"
+#include "platform/mfc/ResourceChain.h"
+
+constexpr const char* XFERKIT_LANGUAGE_LIBRARY = "XFERKITLANG.DLL";
 
 namespace skarn::xferkit {
 
+struct ModuleState {
+  int attachCount = 0;
+  HINSTANCE moduleInstance = nullptr;
+  HINSTANCE resourceInstance = nullptr;  // the language library, or moduleInstance
+  int languageCode = 0;                  // what TuvoCmn reported when loading it
+  AFX_EXTENSION_MODULE extensionModule;  // the library's record in the resource chain
+};
+
+const ModuleState& moduleState();
+
+// Attach and detach as the loader runs them; exposed so tests can repeat them.
+BOOL processAttach();
+void processDetach();
+
 HINSTANCE resourceModule();
-// A string of the library's resources (empty when missing).
+// A string of the library's resources, else of the library itself (empty when missing).
 CString loadString(UINT id);
 
 }  // namespace skarn::xferkit

@@ -1,5 +1,8 @@
 // The library's own strings (a language library may replace them).
 #include "platform/base/ResourceTemplates.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "xferkit/XferKitResource.h"
 
 namespace {
 
@@ -24,7 +27,27 @@ constexpr skarn::res::String kStrings[] = {
     {4060, "Work\nHome\nFax\nOther\nE-mail\nMain\nPager\nMobile"},
     {4051, "vCal File (*.vcs)|*.vcs|"},
 };
-constexpr skarn::res::Table kTable{kStrings, {}};
+
+constexpr skarn::res::DialogItem kProgressItems[] = {
+    {"STATIC", "Importing record number", IDC_IMPORT_PROGRESS_TEXT, WS_VISIBLE | SS_LEFT, 0, 12, 19, 84, 8},
+    {"STATIC", "", IDC_IMPORT_PROGRESS_NUMBER, WS_VISIBLE | SS_LEFT, 0, 98, 19, 30, 8},
+};
+constexpr skarn::res::Dialog kProgress{DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION,
+                                       0,
+                                       0,
+                                       0,
+                                       134,
+                                       47,
+                                       "Import",
+                                       nullptr,
+                                       0,
+                                       8,
+                                       "MS Sans Serif",
+                                       kProgressItems};
+constexpr skarn::res::Resource kResources[] = {
+    skarn::res::resource(skarn::res::type::dialog, IDD_IMPORT_PROGRESS, kProgress),
+};
+constexpr skarn::res::Table kTable{kStrings, kResources};
 
 }  // namespace
 

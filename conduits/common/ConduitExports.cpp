@@ -1,12 +1,9 @@
 #include "conduits/common/ConduitExports.h"
 
 #include <cstring>
-#include <mutex>
-#include <vector>
 #include <algorithm>
 
-#include "outside/condreg/CondReg.h"
-#include "outside/tabula50/Tabula50.h"
+#include "conduits/common/CConduitSettingsDlg.h"
 #include "outside/tuvocmn/LanguageLibrary.h"
 #include "outside/tuvoutility/DataFormat.h"
 #include "platform/base/ModuleTable.h"
@@ -14,19 +11,8 @@
 
 namespace {
 
-std::mutex g_dialogMutex;
-SettingsDialog g_dialog;
-
-SettingsAnswer runDialog(const CString& name, int radio) {
-  SettingsDialog dialog;
-  {
-    std::lock_guard<std::mutex> lock(g_dialogMutex);
-    dialog = g_dialog;
-  }
-  return dialog ? dialog(name, radio) : SettingsAnswer{};
-}
-
-// The conduit's language library for the duration of one call.
+// The conduit's language library for the duration of one call: the current resource module while
+// it is loaded (the one before comes back before it is freed).
 class LanguageLibrary {
  public:
   explicit LanguageLibrary(const ConduitDescription& d) : m_module(d.module) {
@@ -40,8 +26,13 @@ class LanguageLibrary {
       path = d.languageLibrary;
     }
     m_instance = LoadLanguageLibrary(path, d.module, nullptr);
+    m_previous = AfxGetResourceHandle();
+    if (m_instance) AfxSetResourceHandle(m_instance);
   }
-  ~LanguageLibrary() { FreeLanguageLibrary(m_instance, m_module); }
+  ~LanguageLibrary() {
+    AfxSetResourceHandle(m_previous);
+    FreeLanguageLibrary(m_instance, m_module);
+  }
   LanguageLibrary(const LanguageLibrary&) = delete;
   LanguageLibrary& operator=(const LanguageLibrary&) = delete;
   HINSTANCE instance() const { return m_instance; }
@@ -49,7 +40,21 @@ class LanguageLibrary {
  private:
   HMODULE m_module;
   HINSTANCE m_instance;
+  HINSTANCE m_previous;
 };
+
+// Runs the settings dialog on the conduit name and the current type's radio button; IDOK when
+// the user chose, with the type and the check-box word filled in.
+INT_PTR runSettingsDialog(const CString& name, DWORD currentType, DWORD& chosenType, DWORD& checkBox) {
+  CConduitSettingsDlg dlg;
+  dlg.m_strName = name;
+  dlg.m_nRadio = RadioIndexFromType(currentType);
+  INT_PTR result = dlg.DoModal();
+  if (result != IDOK) return result;
+  chosenType = TypeFromRadioIndex(dlg.m_nRadio);
+  checkBox = dlg.m_bCheck ? 1 : 2;
+  return result;
+}
 
 int loadName(HINSTANCE language, UINT id, char* buffer, int size) {
   if (!buffer || size <= 0) return 0;
@@ -57,11 +62,6 @@ int loadName(HINSTANCE language, UINT id, char* buffer, int size) {
 }
 
 }  // namespace
-
-void SetConduitSettingsDialog(SettingsDialog dialog) {
-  std::lock_guard<std::mutex> lock(g_dialogMutex);
-  g_dialog = std::move(dialog);
-}
 
 int RadioIndexFromType(DWORD type) {
   if (type == 2) return 2;
@@ -110,10 +110,10 @@ int configureConduit(const ConduitDescription& d, ConduitSettingsBlock* block) {
   char name[80] = {};
   getConduitName(d, name, sizeof name);
   LanguageLibrary language(d);
-  SettingsAnswer answer = runDialog(CString(name), RadioIndexFromType(block->syncType));
-  if (!answer.ok) return -1;
-  block->syncType = TypeFromRadioIndex(answer.radioIndex);
-  block->checkBox = answer.checked ? 1 : 2;
+  DWORD chosen = 0, checkBox = 0;
+  if (runSettingsDialog(CString(name), block->syncType, chosen, checkBox) != IDOK) return -1;
+  block->syncType = chosen;
+  block->checkBox = checkBox;
   return 0;
 }
 
@@ -173,29 +173,11 @@ int cfgConduit(const ConduitDescription& d, int kind, ConduitCfgRequest* request
   DWORD nameSize = sizeof name;
   if (int rc = getConduitInfo(d, 0, &info, name, &nameSize)) return rc;
   LanguageLibrary language(d);
-  SettingsAnswer answer = runDialog(CString(name), RadioIndexFromType(request->currentType));
-  if (!answer.ok) return -1;
-  request->chosenType = TypeFromRadioIndex(answer.radioIndex);
-  request->checkBox = answer.checked ? 1 : 2;
+  DWORD chosen = 0, checkBox = 0;
+  if (runSettingsDialog(CString(name), request->currentType, chosen, checkBox) != IDOK) return -1;
+  request->chosenType = chosen;
+  request->checkBox = checkBox;
   return 0;
-}
-
-void conduitAppInit(ConduitApp& app) {
-  if (app.instances == 0) InitTableDLL();
-  ++app.instances;
-  char path[256] = {};
-  LONG size = sizeof path;
-  LONG rc = CondGetManagerPath(path, &size);
-  std::vector<char> larger;
-  if (rc == kCondRegBufferTooSmall && size > 0) {
-    larger.assign(size_t(size), 0);
-    rc = CondGetManagerPath(larger.data(), &size);
-  }
-  if (rc == 0) app.helpPath = HelpPathFromManagerPath(CString(larger.empty() ? path : larger.data()));
-}
-
-void conduitAppExit(ConduitApp& app) {
-  if (app.instances > 0) --app.instances;
 }
 
 }  // namespace skarn::conduit

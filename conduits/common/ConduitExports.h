@@ -1,6 +1,6 @@
 // The six conduit entry points, shared by both conduits: each conduit library describes itself
-// (ConduitDescription) and forwards its plain C exports here. The settings dialog is reached
-// through SettingsDialog, so the entry points work without a window system (tests script it).
+// (ConduitDescription) and forwards its plain C exports here, with its module state current. The
+// settings dialog (CConduitSettingsDlg) comes from the conduit's language library.
 #pragma once
 
 #include <cstddef>
@@ -65,17 +65,6 @@ struct ConduitDescription {
   HMODULE module;  // the conduit library itself
 };
 
-// The settings dialog as the entry points use it: given the conduit name and the radio index,
-// OK (with the chosen radio index and check box) or Cancel.
-struct SettingsAnswer {
-  bool ok = false;
-  int radioIndex = 0;
-  bool checked = false;
-};
-using SettingsDialog = std::function<SettingsAnswer(const CString& conduitName, int radioIndex)>;
-// Replaces the dialog (the default answers Cancel: the window framework is not there yet).
-void SetConduitSettingsDialog(SettingsDialog dialog);
-
 int RadioIndexFromType(DWORD type);
 DWORD TypeFromRadioIndex(int radioIndex);
 // The help file beside the manager: the path up to its last '.', one trailing 'd' removed, ".hlp".
@@ -91,13 +80,5 @@ int configureConduit(const ConduitDescription& d, ConduitSettingsBlock* block);
 int getConduitInfo(const ConduitDescription& d, int kind, const ConduitInfoRequest* request, void* out,
                    DWORD* size);
 int cfgConduit(const ConduitDescription& d, int kind, ConduitCfgRequest* request, DWORD* size);
-
-// What the library's application object does when the library is loaded and unloaded.
-struct ConduitApp {
-  int instances = 0;
-  CString helpPath;
-};
-void conduitAppInit(ConduitApp& app);
-void conduitAppExit(ConduitApp& app);
 
 }  // namespace skarn::conduit

@@ -41,6 +41,8 @@ enum ConduitStringId : unsigned {
 namespace skarn::conduit {
 // The string table both conduits and their language libraries carry.
 std::span<const skarn::res::String> conduitStrings();
+// The resources the language libraries carry besides the strings: the settings dialog's template.
+std::span<const skarn::res::Resource> conduitDialogs();
 // The text of an id from the table above (empty when unknown).
 const char* conduitString(unsigned id);
 }  // namespace skarn::conduit

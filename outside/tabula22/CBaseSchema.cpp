@@ -1,6 +1,7 @@
 #include "outside/tabula22/CBaseSchema.h"
 
 #include "outside/tabula22/CBaseField.h"
+#include "outside/tabula22/CBaseTable.h"
 #include "platform/base/CArchiveException.h"
 #include "platform/base/CException.h"
 
@@ -47,13 +48,21 @@ void CBaseSchema::Serialize(CArchive& ar) {
   m_placementPos = p[3];
 }
 
+const char CBaseFieldArray::s_blankAnchor = 0;
+
 CBaseField*& CBaseFieldArray::ElementAt(int index) {
   if (index < 0 || index >= GetSize()) AfxThrowInvalidArgException();
+  if (m_slots[size_t(index)] == blankMark()) materialise(size_t(index));
   return m_slots[size_t(index)];
 }
 
-CBaseField* CBaseFieldArray::GetAt(int index) const {
-  return index >= 0 && index < GetSize() ? m_slots[size_t(index)] : nullptr;
+CBaseField* CBaseFieldArray::materialise(size_t index) const {
+  CBaseField* field = nullptr;
+  const int count = m_owner ? m_owner->GetFieldCount() : 0;
+  if (count > 0)
+    m_owner->ConstructProperField(m_owner->GetMySchema()->GetFieldType(int(index % size_t(count))), &field);
+  m_slots[index] = field;
+  return field;
 }
 
 void CBaseFieldArray::SetSize(int size) {
@@ -63,14 +72,16 @@ void CBaseFieldArray::SetSize(int size) {
 
 void CBaseFieldArray::RemoveAt(int index, int count) {
   if (index < 0 || count < 0 || index + count > GetSize()) AfxThrowInvalidArgException();
-  for (int i = index + count - 1; i >= index; --i) delete m_slots[size_t(i)];
+  for (int i = index + count - 1; i >= index; --i)
+    if (m_slots[size_t(i)] != blankMark()) delete m_slots[size_t(i)];
   m_slots.erase(m_slots.begin() + index, m_slots.begin() + index + count);
 }
 
 void CBaseFieldArray::RemoveAll() {
   // Last to first: the field pool hands freed storage out again in the order it was freed in
   // reverse, so the next table's fields come in rising address order.
-  for (auto it = m_slots.rbegin(); it != m_slots.rend(); ++it) delete *it;
+  for (auto it = m_slots.rbegin(); it != m_slots.rend(); ++it)
+    if (*it != blankMark()) delete *it;
   m_slots.clear();
   m_present.clear();
 }
@@ -88,9 +99,10 @@ void CBaseFieldArray::Serialize(CArchive& ar) {
   if (count > kMaxSlots) AfxThrowArchiveException(CArchiveException::badSchema);
   RemoveAll();
   // The presence bytes become placeholders; ReadInFields puts the fields in.
-  std::vector<BYTE> present(count);
-  if (count && ar.Read(present.data(), count) != count)
+  m_present.resize(count);
+  if (count && ar.Read(m_present.data(), count) != count) {
+    m_present.clear();
     AfxThrowArchiveException(CArchiveException::endOfFile);
+  }
   m_slots.assign(count, nullptr);
-  m_present = std::move(present);
 }

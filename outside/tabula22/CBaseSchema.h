@@ -43,13 +43,18 @@ class CBaseSchema : public CObject {
 };
 
 class CBaseField;
+class CBaseTable;
 
 // The flat field array of a table: record r's fields are slots r x F ... r x F + F - 1. The
 // array owns its fields. Serialises as: slot count (32 bits) and one byte per slot (1 when the
 // slot holds a field); the fields themselves follow separately (CBaseTable::ReadInFields).
+//
+// A slot may be blank: the table file held an empty field there, and the field object is made
+// (empty, by the owning table's ConstructProperField) only when the slot is first asked for, so
+// a loaded table does not hold an object for each of its many empty fields.
 class CBaseFieldArray {
  public:
-  CBaseFieldArray() = default;
+  explicit CBaseFieldArray(CBaseTable* owner = nullptr) : m_owner(owner) {}
   ~CBaseFieldArray() { RemoveAll(); }
   CBaseFieldArray(const CBaseFieldArray&) = delete;
   CBaseFieldArray& operator=(const CBaseFieldArray&) = delete;
@@ -57,7 +62,11 @@ class CBaseFieldArray {
   int GetSize() const { return int(m_slots.size()); }
   // The slot itself; an index outside the array raises the invalid-argument exception.
   CBaseField*& ElementAt(int index);
-  CBaseField* GetAt(int index) const;
+  CBaseField* GetAt(int index) const {
+    if (index < 0 || index >= GetSize()) return nullptr;
+    CBaseField* field = m_slots[size_t(index)];
+    return field == blankMark() ? materialise(size_t(index)) : field;
+  }
   // Takes ownership of field.
   void Add(CBaseField* field) { m_slots.push_back(field); }
   void SetSize(int size);
@@ -68,8 +77,20 @@ class CBaseFieldArray {
   void Serialize(CArchive& ar);
   // After reading: whether the file held a field for the slot.
   bool WasPresent(int index) const { return size_t(index) < m_present.size() && m_present[size_t(index)]; }
+  // Whether the slot holds an empty field not made yet.
+  bool IsBlank(int index) const {
+    return index >= 0 && index < GetSize() && m_slots[size_t(index)] == blankMark();
+  }
 
  private:
-  std::vector<CBaseField*> m_slots;
+  friend class CBaseTable;
+  static CBaseField* blankMark() { return reinterpret_cast<CBaseField*>(const_cast<char*>(&s_blankAnchor)); }
+  CBaseField* materialise(size_t index) const;
+  // The slot as it is: a field, null, or blankMark().
+  CBaseField* rawAt(int index) const { return m_slots[size_t(index)]; }
+
+  static const char s_blankAnchor;
+  CBaseTable* m_owner;
+  mutable std::vector<CBaseField*> m_slots;
   std::vector<BYTE> m_present;
 };

@@ -10,6 +10,8 @@
 #include "outside/tabula/Result.h"
 #include "outside/tabula/TableFile.h"
 #include "outside/tabula22/ArchiveText.h"
+#include "platform/base/CMemFile.h"
+#include "platform/base/DebugOutput.h"
 #include "outside/tabula22/CBaseRecord.h"
 #include "platform/base/CArchiveException.h"
 #include "platform/base/PathMap.h"
@@ -263,6 +265,27 @@ PlainRead readPlainField(CArchive& ar, CBaseField& f) {
 
 }  // namespace
 
+void CBaseTable::makeBlankForms() {
+  const std::vector<WORD>& types = m_schema->GetFieldTypes();
+  m_blankForms.assign(types.size(), std::string());
+  for (size_t p = 0; p < types.size(); ++p) {
+    CBaseField* made = nullptr;
+    if (ConstructProperField(types[p], &made) != 0 || !made) continue;
+    std::unique_ptr<CBaseField> field(made);
+    if (!field->IsEmpty()) continue;
+    CMemFile memory;
+    {
+      CArchive ar(&memory, CArchive::store);
+      field->Serialize(ar);
+      ar.Close();
+    }
+    const auto length = size_t(memory.GetLength());
+    BYTE* bytes = memory.Detach();
+    m_blankForms[p].assign(reinterpret_cast<const char*>(bytes), length);
+    std::free(bytes);
+  }
+}
+
 void CBaseTable::ReadInFields(CArchive& ar) {
   const int count = GetFieldCount();
   const int size = m_fields.GetSize();
@@ -273,14 +296,21 @@ void CBaseTable::ReadInFields(CArchive& ar) {
     return;
   }
   const std::vector<WORD>& types = m_schema->GetFieldTypes();
+  makeBlankForms();
   for (int base = 0; base < size; base += count) {
     const int end = std::min(size, base + count);
     for (int i = base; i < end; ++i) {
       if (!m_fields.WasPresent(i)) continue;
+      // An empty field stays blank until it is asked for.
+      const std::string& blank = m_blankForms[size_t(i - base)];
+      if (!blank.empty() && ar.SkipIfNext(blank.data(), UINT(blank.size()))) {
+        m_fields.m_slots[size_t(i)] = CBaseFieldArray::blankMark();
+        continue;
+      }
       CBaseField* f = nullptr;
       if (ConstructProperField(types[size_t(i - base)], &f) != 0 || !f)
         AfxThrowArchiveException(CArchiveException::badSchema);
-      m_fields.ElementAt(i) = f;
+      m_fields.m_slots[size_t(i)] = f;
       switch (readPlainField(ar, *f)) {
         case PlainRead::Other:
           f->Serialize(ar);
@@ -310,6 +340,18 @@ class FieldWriter {
   FieldWriter(const FieldWriter&) = delete;
   FieldWriter& operator=(const FieldWriter&) = delete;
 
+  void writeBytes(const std::string& bytes) {
+    const size_t n = bytes.size();
+    if (m_used + n > kPiece) flush();
+    if (n > kPiece) {
+      m_ar.Write(bytes.data(), UINT(n));
+      return;
+    }
+    // Byte by byte: the forms written here are a few bytes long.
+    BYTE* out = m_bytes.data() + m_used;
+    for (size_t k = 0; k < n; ++k) out[k] = BYTE(bytes[k]);
+    m_used += n;
+  }
   void write(CBaseField& f) {
     if (!collect(f)) {
       flush();
@@ -380,8 +422,22 @@ class FieldWriter {
 void CBaseTable::WriteOutFields(CArchive& ar) {
   FieldWriter out(ar);
   const int size = m_fields.GetSize();
-  for (int i = 0; i < size; ++i)
-    if (CBaseField* f = m_fields.GetAt(i)) out.write(*f);
+  const int count = std::max(GetFieldCount(), 1);
+  for (int base = 0; base < size; base += count) {
+    const int end = std::min(size, base + count);
+    for (int i = base; i < end; ++i) {
+      CBaseField* f = m_fields.rawAt(i);
+      if (f == CBaseFieldArray::blankMark()) {
+        const size_t position = size_t(i - base);
+        if (position < m_blankForms.size() && !m_blankForms[position].empty()) {
+          out.writeBytes(m_blankForms[position]);
+          continue;
+        }
+        f = m_fields.GetAt(i);
+      }
+      if (f) out.write(*f);
+    }
+  }
   out.flush();
 }
 
@@ -394,4 +450,44 @@ void CBaseTable::Serialize(CArchive& ar) {
     WriteOutFields(ar);
   else
     ReadInFields(ar);
+}
+
+namespace {
+
+CString dumpValue(const CBaseField& field) {
+  CString text;
+  if (field.IsEmpty()) return "empty";
+  if (const auto* integer = dynamic_cast<const CIntegerField*>(&field)) {
+    text.Format("%ld", integer->GetValue());
+  } else if (const auto* date = dynamic_cast<const CDateField*>(&field)) {
+    text.Format("date %ld", static_cast<long>(date->GetValue()));
+  } else if (const auto* string = dynamic_cast<const CStringField*>(&field)) {
+    text.Format("\"%s\"", string->GetValue().GetString());
+  } else if (const auto* boolean = dynamic_cast<const CBoolField*>(&field)) {
+    text = boolean->IsTrue() ? "TRUE" : "FALSE";
+  }
+  return text;
+}
+
+}  // namespace
+
+void CBaseTable::DumpRecords() {
+  const int fieldCount = GetFieldCount();
+  const int recordCount = GetRecordCount();
+  CString line;
+  line.Format("Table 0x%08lX: %d records of %d fields\n", static_cast<unsigned long>(m_kind), recordCount,
+              fieldCount);
+  OutputDebugString(line);
+  for (int record = 0; record < recordCount; ++record) {
+    line.Format("Record %d\n", record);
+    OutputDebugString(line);
+    for (int position = 0; position < fieldCount; ++position) {
+      const CBaseField* field = m_fields.GetAt(record * fieldCount + position);
+      if (!field) continue;
+      CString value = dumpValue(*field);
+      line.Format("  %d kind %u%s%s\n", position, static_cast<unsigned>(field->GetMyKind()),
+                  value.IsEmpty() ? "" : ": ", value.GetString());
+      OutputDebugString(line);
+    }
+  }
 }

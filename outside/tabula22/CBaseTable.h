@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "outside/tabula22/CBaseField.h"
 #include "outside/tabula22/CBaseSchema.h"
@@ -39,6 +41,10 @@ class CBaseTable : public CObject {
   int PurgeDeletedRecords();
   // Removes every row.
   void DestroyAllFields() { m_fields.RemoveAll(); }
+  // Writes the table's records to the debug output (shown when SKARN_TRACE is set): a line for
+  // the table, then for each record a line and one line for each slot that holds a field
+  // (position, kind, and the value of the four plain kinds; "empty" for an empty field).
+  virtual void DumpRecords();
 
   BOOL IsTableDirty() const { return m_bDirty || m_categories.IsDirty(); }
   void SetTableDirty(BOOL dirty);
@@ -69,8 +75,14 @@ class CBaseTable : public CObject {
   CString m_filePath;
   CString m_tableString;
   std::unique_ptr<CBaseSchema> m_schema;
-  CBaseFieldArray m_fields;
+  CBaseFieldArray m_fields{this};
   CCategoryMgr m_categories;
   BOOL m_bDirty = FALSE;
   DWORD m_nextRecordId = 1;
+
+ private:
+  // The bytes an empty field of each position writes (empty: no such form), taken when fields
+  // are read; the blank slots of the field array are written with them.
+  std::vector<std::string> m_blankForms;
+  void makeBlankForms();
 };

@@ -99,6 +99,14 @@ void CArchive::writeBytes(const void* data, size_t n) {
 
 void CArchive::fill(size_t n) {
   // Keep the unread bytes, then read until n are there.
+  if (!fillUpTo(n)) raise(CArchiveException::endOfFile);
+}
+
+void CArchive::readExactly(void* data, size_t n) {
+  if (Read(data, static_cast<UINT>(n)) != n) raise(CArchiveException::endOfFile);
+}
+
+bool CArchive::fillUpTo(size_t n) {
   if (m_cur > 0) {
     std::memmove(m_buffer.data(), m_buffer.data() + m_cur, m_max - m_cur);
     m_max -= m_cur;
@@ -106,16 +114,28 @@ void CArchive::fill(size_t n) {
   }
   while (m_max < n) {
     UINT got = m_pFile->Read(m_buffer.data() + m_max, static_cast<UINT>(m_buffer.size() - m_max));
-    if (got == 0) raise(CArchiveException::endOfFile);
+    if (got == 0) return false;
     m_max += got;
   }
+  return true;
 }
 
-void CArchive::readExactly(void* data, size_t n) {
-  if (Read(data, static_cast<UINT>(n)) != n) raise(CArchiveException::endOfFile);
+void CArchive::prepareRead(size_t n) {
+  requireLoading();
+  if (!m_pFile) raise(CArchiveException::genericException);
+  if (m_max - m_cur < n) fill(n);
 }
 
-UINT CArchive::Read(void* buffer, UINT count) {
+BOOL CArchive::skipIfNextSlow(const void* bytes, UINT count) {
+  requireLoading();
+  if (!m_pFile) raise(CArchiveException::genericException);
+  if (count > m_buffer.size() || !fillUpTo(count)) return FALSE;
+  if (std::memcmp(m_buffer.data() + m_cur, bytes, count) != 0) return FALSE;
+  m_cur += count;
+  return TRUE;
+}
+
+UINT CArchive::readSlow(void* buffer, UINT count) {
   requireLoading();
   if (!m_pFile) raise(CArchiveException::genericException);
   if (count == 0) return 0;
@@ -143,7 +163,7 @@ UINT CArchive::Read(void* buffer, UINT count) {
   return static_cast<UINT>(done);
 }
 
-void CArchive::Write(const void* buffer, UINT count) {
+void CArchive::writeSlow(const void* buffer, UINT count) {
   if (count == 0) return;
   if (!buffer) AfxThrowInvalidArgException();
   writeBytes(buffer, count);
@@ -152,25 +172,6 @@ void CArchive::Write(const void* buffer, UINT count) {
 ULONGLONG CArchive::remaining() const {
   ULONGLONG length = m_pFile->GetLength(), position = m_pFile->GetPosition();
   return (m_max - m_cur) + (length > position ? length - position : 0);
-}
-
-template <class U>
-void CArchive::writeLittle(U value) {
-  BYTE bytes[sizeof(U)];
-  for (size_t i = 0; i < sizeof(U); ++i)
-    bytes[i] = static_cast<BYTE>(static_cast<ULONGLONG>(value) >> (8 * i));
-  writeBytes(bytes, sizeof bytes);
-}
-
-template <class U>
-U CArchive::readLittle() {
-  requireLoading();
-  if (!m_pFile) raise(CArchiveException::genericException);
-  if (m_max - m_cur < sizeof(U)) fill(sizeof(U));
-  ULONGLONG v = 0;
-  for (size_t i = 0; i < sizeof(U); ++i) v |= static_cast<ULONGLONG>(m_buffer[m_cur + i]) << (8 * i);
-  m_cur += sizeof(U);
-  return static_cast<U>(v);
 }
 
 // ---- values

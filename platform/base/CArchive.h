@@ -10,6 +10,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstring>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -44,9 +45,38 @@ class CArchive {
   // Let go of the file without writing anything still buffered.
   void Abort();
 
-  // Raw bytes: Read returns how many were read (fewer only at the end of the file).
-  UINT Read(void* buffer, UINT count);
-  void Write(const void* buffer, UINT count);
+  // Raw bytes: Read returns how many were read (fewer only at the end of the file). Small reads
+  // and writes that the buffer can take are served inline.
+  UINT Read(void* buffer, UINT count) {
+    if (count != 0 && buffer && IsLoading() && m_pFile && count <= m_max - m_cur) {
+      std::memcpy(buffer, m_buffer.data() + m_cur, count);
+      m_cur += count;
+      return count;
+    }
+    return readSlow(buffer, count);
+  }
+  void Write(const void* buffer, UINT count) {
+    if (count != 0 && buffer && IsStoring() && m_pFile && count <= m_buffer.size() - m_cur) {
+      std::memcpy(m_buffer.data() + m_cur, buffer, count);
+      m_cur += count;
+      return;
+    }
+    writeSlow(buffer, count);
+  }
+  // Loading: when the next bytes are exactly those given, reads past them and answers TRUE;
+  // otherwise (also when fewer bytes are left) reads nothing and answers FALSE.
+  BOOL SkipIfNext(const void* bytes, UINT count) {
+    if (IsLoading() && m_pFile && count <= m_max - m_cur) {
+      // Byte by byte: the patterns asked for are a few bytes long, and most differ early.
+      const BYTE* next = m_buffer.data() + m_cur;
+      const auto* want = static_cast<const BYTE*>(bytes);
+      for (UINT i = 0; i < count; ++i)
+        if (next[i] != want[i]) return FALSE;
+      m_cur += count;
+      return TRUE;
+    }
+    return skipIfNextSlow(bytes, count);
+  }
   // Text lines: WriteString writes the text as it stands (no terminator, no length);
   // ReadString reads up to a "\n" and drops the line end ("\r\n" or "\n").
   void WriteString(LPCTSTR text);
@@ -114,6 +144,13 @@ class CArchive {
 
  private:
   [[noreturn]] void raise(int cause) const;
+  UINT readSlow(void* buffer, UINT count);
+  void writeSlow(const void* buffer, UINT count);
+  BOOL skipIfNextSlow(const void* bytes, UINT count);
+  // Loading: raises unless at least n bytes are buffered afterwards.
+  void prepareRead(size_t n);
+  // Loading: reads until n bytes are buffered or the file ends; whether they are.
+  bool fillUpTo(size_t n);
   void requireLoading() const;
   void requireStoring() const;
   // Storing: room for at least n bytes in the buffer. Loading: at least n unread bytes.
@@ -122,9 +159,26 @@ class CArchive {
   void writeBytes(const void* data, size_t n);
   void readExactly(void* data, size_t n);
   template <class U>
-  void writeLittle(U value);
+  void writeLittle(U value) {
+    if (IsStoring() && m_pFile && m_buffer.size() - m_cur >= sizeof(U)) {
+      for (size_t i = 0; i < sizeof(U); ++i)
+        m_buffer[m_cur + i] = static_cast<BYTE>(static_cast<ULONGLONG>(value) >> (8 * i));
+      m_cur += sizeof(U);
+      return;
+    }
+    BYTE bytes[sizeof(U)];
+    for (size_t i = 0; i < sizeof(U); ++i)
+      bytes[i] = static_cast<BYTE>(static_cast<ULONGLONG>(value) >> (8 * i));
+    writeBytes(bytes, sizeof bytes);
+  }
   template <class U>
-  U readLittle();
+  U readLittle() {
+    if (!IsLoading() || !m_pFile || m_max - m_cur < sizeof(U)) prepareRead(sizeof(U));
+    ULONGLONG v = 0;
+    for (size_t i = 0; i < sizeof(U); ++i) v |= static_cast<ULONGLONG>(m_buffer[m_cur + i]) << (8 * i);
+    m_cur += sizeof(U);
+    return static_cast<U>(v);
+  }
   // Bytes left to read: buffered plus the rest of the file.
   ULONGLONG remaining() const;
   void writeStringLength(ULONGLONG length);

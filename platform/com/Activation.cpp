@@ -7,9 +7,13 @@
 #include <mutex>
 
 #include "platform/base/ModuleTable.h"
+#include "platform/base/Thread.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/Guid.h"
+#include "platform/com/LocalServer.h"
+#include "platform/com/Marshaller.h"
 #include "platform/com/RegistryAccess.h"
+#include "platform/ipc/ThreadInbox.h"
 
 namespace {
 
@@ -24,6 +28,7 @@ struct ClassRegistration {
   IUnknown* object;
   DWORD context;
   DWORD flags;
+  DWORD thread;  // the apartment that registered it, where its objects are made
 };
 
 struct ClassTable {
@@ -38,22 +43,30 @@ ClassTable& Classes() {
 }
 
 // A class object registered in this process for the context, with a reference for the caller.
-IUnknown* FindRegisteredClassObject(REFCLSID rclsid, DWORD context) {
-  ClassTable& t = Classes();
-  std::lock_guard lock(t.mutex);
-  for (auto it = t.entries.begin(); it != t.entries.end(); ++it) {
-    ClassRegistration& r = it->second;
-    if (r.clsid == rclsid && (r.context & context)) {
-      IUnknown* object = r.object;
-      object->AddRef();
-      if ((r.flags & ~REGCLS_SUSPENDED) == REGCLS_SINGLEUSE) {
-        r.object->Release();
-        t.entries.erase(it);
+IUnknown* FindRegisteredClassObject(REFCLSID rclsid, DWORD context, DWORD* thread = nullptr,
+                                    bool use = true) {
+  bool withdraw = false;
+  IUnknown* object = nullptr;
+  {
+    ClassTable& t = Classes();
+    std::lock_guard lock(t.mutex);
+    for (auto it = t.entries.begin(); it != t.entries.end(); ++it) {
+      ClassRegistration& r = it->second;
+      if (r.clsid == rclsid && (r.context & context)) {
+        object = r.object;
+        object->AddRef();
+        if (thread) *thread = r.thread;
+        if (use && (r.flags & ~REGCLS_SUSPENDED) == REGCLS_SINGLEUSE) {
+          withdraw = (r.context & CLSCTX_LOCAL_SERVER) != 0;
+          r.object->Release();
+          t.entries.erase(it);
+        }
+        break;
       }
-      return object;
     }
   }
-  return nullptr;
+  if (withdraw) skarn::com::local::Withdraw(rclsid);
+  return object;
 }
 
 // In-process server modules loaded for their classes; each is held once until
@@ -92,11 +105,35 @@ HRESULT GetInprocClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
 
 }  // namespace
 
+namespace skarn::com {
+
+bool ApartmentInitialized() {
+  return t_apartment.initCount > 0;
+}
+
+IUnknown* local::FindClassObject(REFCLSID rclsid, DWORD* thread, bool use) {
+  return FindRegisteredClassObject(rclsid, CLSCTX_LOCAL_SERVER, thread, use);
+}
+
+void RegisterBuiltInClass(REFCLSID clsid, IUnknown* factory) {
+  ClassTable& t = Classes();
+  std::lock_guard lock(t.mutex);
+  factory->AddRef();
+  t.entries.emplace(t.nextCookie++,
+                    ClassRegistration{clsid, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, 0});
+}
+
+}  // namespace skarn::com
+
 HRESULT CoInitializeEx(LPVOID, DWORD dwCoInit) {
   DWORD mode = dwCoInit & COINIT_APARTMENTTHREADED;
   if (t_apartment.initCount > 0 && t_apartment.mode != mode) return RPC_E_CHANGED_MODE;
   t_apartment.mode = mode;
-  return t_apartment.initCount++ == 0 ? S_OK : S_FALSE;
+  if (t_apartment.initCount++ > 0) return S_FALSE;
+  // Each thread is an apartment of its own: calls from other apartments come to its inbox.
+  skarn::com::Marshaller::Install();
+  skarn::ipc::ThreadInbox::open();
+  return S_OK;
 }
 
 HRESULT CoInitialize(LPVOID pvReserved) {
@@ -104,7 +141,9 @@ HRESULT CoInitialize(LPVOID pvReserved) {
 }
 
 void CoUninitialize() {
-  if (t_apartment.initCount > 0) --t_apartment.initCount;
+  if (t_apartment.initCount == 0 || --t_apartment.initCount > 0) return;
+  skarn::com::Marshaller::ApartmentEnded();
+  skarn::ipc::ThreadInbox::close();
 }
 
 HRESULT CoRegisterClassObject(REFCLSID rclsid, LPUNKNOWN pUnk, DWORD dwClsContext, DWORD flags,
@@ -113,26 +152,36 @@ HRESULT CoRegisterClassObject(REFCLSID rclsid, LPUNKNOWN pUnk, DWORD dwClsContex
   *lpdwRegister = 0;
   if (t_apartment.initCount == 0) return CO_E_NOTINITIALIZED;
   ClassTable& t = Classes();
-  std::lock_guard lock(t.mutex);
+  std::unique_lock lock(t.mutex);
   for (auto& [cookie, r] : t.entries)
     if (r.clsid == rclsid && (r.context & dwClsContext)) return CO_E_OBJISREG;
   pUnk->AddRef();
   DWORD cookie = t.nextCookie++;
-  t.entries.emplace(cookie, ClassRegistration{rclsid, pUnk, dwClsContext, flags});
+  t.entries.emplace(cookie, ClassRegistration{rclsid, pUnk, dwClsContext, flags, GetCurrentThreadId()});
   *lpdwRegister = cookie;
-  return S_OK;
+  if (!(dwClsContext & CLSCTX_LOCAL_SERVER)) return S_OK;
+  lock.unlock();
+  // Other processes find the class through the session's class directory.
+  HRESULT hr = skarn::com::local::Publish(rclsid);
+  if (FAILED(hr)) CoRevokeClassObject(cookie);
+  return hr;
 }
 
 HRESULT CoRevokeClassObject(DWORD dwRegister) {
   IUnknown* object = nullptr;
+  CLSID clsid{};
+  bool local = false;
   {
     ClassTable& t = Classes();
     std::lock_guard lock(t.mutex);
     auto it = t.entries.find(dwRegister);
     if (it == t.entries.end()) return CO_E_OBJNOTREG;
     object = it->second.object;
+    clsid = it->second.clsid;
+    local = (it->second.context & CLSCTX_LOCAL_SERVER) != 0;
     t.entries.erase(it);
   }
+  if (local) skarn::com::local::Withdraw(clsid);
   object->Release();
   return S_OK;
 }
@@ -146,9 +195,14 @@ HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, COSERVERINFO*, REF
     object->Release();
     return hr;
   }
-  // Local servers started on demand come with the session bus.
-  if (dwClsContext & CLSCTX_INPROC_SERVER) return GetInprocClassObject(rclsid, riid, ppv);
-  return REGDB_E_CLASSNOTREG;
+  HRESULT hr = REGDB_E_CLASSNOTREG;
+  if (dwClsContext & CLSCTX_INPROC_SERVER) {
+    hr = GetInprocClassObject(rclsid, riid, ppv);
+    if (hr != REGDB_E_CLASSNOTREG) return hr;
+  }
+  // A class served by another process of the session, started with "-Embedding" when needed.
+  if (dwClsContext & CLSCTX_LOCAL_SERVER) hr = skarn::com::local::GetClassObject(rclsid, riid, ppv);
+  return hr;
 }
 
 HRESULT CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD dwClsContext, REFIID riid, LPVOID* ppv) {

@@ -22,6 +22,7 @@
 // property get is its return value; a method marks its return value with Param::Retval.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -54,6 +55,9 @@ enum ParamFlag : uint8_t {
 // value excluded), each already of the parameter's VARTYPE; retval points at storage of the
 // return type (null when there is none).
 using MemberThunk = HRESULT (*)(void* instance, VARIANT* args, void* retval);
+// A member's entry in a proxy's table of virtual functions (see Marshal.h): a function taking the
+// proxy and the C++ arguments, kept here without its type.
+using ProxyEntry = void (*)();
 
 struct ParamDesc {
   std::string name;
@@ -72,6 +76,8 @@ struct MemberDesc {
   IID retvalIid{};
   MemberThunk thunk = nullptr;  // null for members of dispatch-only interfaces
   std::string helpString;
+  ProxyEntry proxyEntry = nullptr;  // null for members of dispatch-only interfaces
+  int vtableSlot = -1;              // the C++ method's place in the interface's virtual table
 };
 
 class InterfaceDesc {
@@ -86,6 +92,7 @@ class InterfaceDesc {
   std::string name;
   InterfaceKind kind = InterfaceKind::Dual;
   const InterfaceDesc* base = nullptr;
+  bool dispatchBased = true;  // the C++ interface derives from IDispatch
   std::string helpString;
   std::vector<MemberDesc> members;
   // Turns an instance pointer of this interface into its IUnknown (set by the builder).
@@ -130,6 +137,11 @@ struct Param {
   uint8_t flags = 0;
   std::shared_ptr<const VARIANT> defaultValue;
 };
+
+// Carries a call made on a proxy to the object's apartment. `raw[k]` is the address of argument k
+// (for a by-value parameter) or the pointer the caller passed (by-reference parameters and the
+// return value); `slot` is the method's place in the virtual table.
+HRESULT ProxyCall(void* proxy, size_t slot, void** raw);
 
 namespace detail {
 
@@ -252,6 +264,45 @@ HRESULT Thunk(void* instance, VARIANT* args, void* retval) {
   return CallMember<I, Mfp, HasRetval>(instance, args, retval, std::make_index_sequence<n>());
 }
 
+// The place of a virtual method in its class's table, read from the pointer to member as the
+// C++ ABI of this platform lays it out (virtual: the table offset, marked by the low bit).
+template <class M>
+int VtableSlot(M mfp) {
+  static_assert(sizeof(M) == 2 * sizeof(void*), "unexpected pointer-to-member layout");
+  struct {
+    uintptr_t ptr;
+    ptrdiff_t adj;
+  } rep;
+  std::memcpy(&rep, &mfp, sizeof rep);
+#if defined(__arm__) || defined(__aarch64__)
+  if (!(rep.adj & 1)) return -1;
+  return static_cast<int>(rep.ptr / sizeof(void*));
+#else
+  if (!(rep.ptr & 1)) return -1;
+  return static_cast<int>((rep.ptr - 1) / sizeof(void*));
+#endif
+}
+
+template <class T>
+void* RawOf(T& a) {
+  if constexpr (ParamShape<T>::byRef)
+    return const_cast<void*>(static_cast<const void*>(a));
+  else
+    return static_cast<void*>(&a);
+}
+
+template <class Sig>
+struct ProxyEntryOf;
+template <class C, class... A>
+struct ProxyEntryOf<HRESULT (C::*)(A...)> {
+  template <auto Mfp>
+  static HRESULT Entry(void* self, A... a) {
+    static const size_t slot = static_cast<size_t>(VtableSlot(Mfp));
+    void* raw[sizeof...(A) + 1] = {RawOf<A>(a)..., nullptr};
+    return ProxyCall(self, slot, raw);
+  }
+};
+
 // The shape of one C++ parameter, for the builder's checks.
 struct CppParam {
   VARTYPE defaultVt;
@@ -296,6 +347,7 @@ class InterfaceBuilder {
     desc_.kind = kind;
     desc_.base = base;
     desc_.toUnknown = [](void* instance) -> IUnknown* { return static_cast<I*>(instance); };
+    desc_.dispatchBased = std::is_base_of_v<IDispatch, I>;
   }
 
   template <auto Mfp>
@@ -332,6 +384,9 @@ class InterfaceBuilder {
                   "the method belongs to another interface");
     bool hasRetval = false;
     MemberDesc m = detail::MakeMember(dispid, name, kind, detail::CppParamsOf<Mfp>(), params, &hasRetval);
+    m.vtableSlot = detail::VtableSlot(Mfp);
+    if (m.vtableSlot < 0) throw std::logic_error(std::string(name) + ": not a virtual method");
+    m.proxyEntry = reinterpret_cast<ProxyEntry>(&detail::ProxyEntryOf<decltype(Mfp)>::template Entry<Mfp>);
     using Traits = detail::MemberTraits<decltype(Mfp)>;
     if constexpr (Traits::arity > 0) {
       using Last = std::tuple_element_t<Traits::arity - 1, typename Traits::Args>;

@@ -80,6 +80,7 @@ struct Connection {
   std::vector<uint8_t> out;  // bytes not yet written
   std::vector<uint8_t> in;   // bytes read, not yet a whole frame
   std::atomic<bool> closed{false};
+  std::atomic<uint32_t> peer{0};  // the peer's slot, once known
 };
 
 struct PendingEntry {
@@ -90,6 +91,10 @@ struct PendingEntry {
 std::mutex g_handlersMutex;
 std::unordered_map<uint16_t, Bus::Handler>& handlers() {
   static std::unordered_map<uint16_t, Bus::Handler> h;
+  return h;
+}
+std::function<void(uint32_t)>& peerGoneHandler() {
+  static std::function<void(uint32_t)> h;
   return h;
 }
 
@@ -381,10 +386,19 @@ void Bus::Impl::close(const std::shared_ptr<Connection>& c) {
     }
   }
   for (auto& call : failed) call->complete(Status::PeerGone, {});
+  uint32_t peer = c->peer.exchange(0);
+  if (peer == 0 || m_stop) return;
+  std::function<void(uint32_t)> gone;
+  {
+    std::lock_guard lock(g_handlersMutex);
+    gone = peerGoneHandler();
+  }
+  if (gone) gone(peer);
 }
 
 void Bus::Impl::dispatch(const std::shared_ptr<Connection>& c, const FrameHeader& h,
                          std::vector<uint8_t> payload) {
+  if (h.from != 0 && c->peer == 0) c->peer = h.from;
   if (h.kind == FrameKind::Reply) {
     std::shared_ptr<PendingCall> call;
     {
@@ -461,6 +475,7 @@ std::shared_ptr<Connection> Bus::Impl::connectTo(uint32_t slot, Status* error) {
   setNonBlocking(fd);
   auto c = std::make_shared<Connection>();
   c->fd = fd;
+  c->peer = slot;
   {
     std::lock_guard lock(m_mutex);
     auto [it, added] = m_outgoing.emplace(slot, c);
@@ -553,6 +568,11 @@ void Bus::shutdown() {
 void Bus::setHandler(Op op, Handler handler) {
   std::lock_guard lock(g_handlersMutex);
   handlers()[static_cast<uint16_t>(op)] = std::move(handler);
+}
+
+void Bus::setPeerGoneHandler(std::function<void(uint32_t)> handler) {
+  std::lock_guard lock(g_handlersMutex);
+  peerGoneHandler() = std::move(handler);
 }
 
 uint32_t Bus::slot() const {

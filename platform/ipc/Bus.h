@@ -42,6 +42,9 @@ enum class Op : uint16_t {
   Echo = 1,           // replies with the request's payload (a liveness and speed probe)
   WindowMessage = 2,  // a sent or posted window message (RemoteWindows.h)
   WindowCall = 3,     // ShowWindow / SetForegroundWindow on a window of the peer
+  ComCall = 4,        // a call on an object of one of the peer's apartments (platform/com)
+  ComRefs = 5,        // reference counts of the peer's exported objects (platform/com)
+  ComActivate = 6,    // creating an object of a class the peer serves (platform/com)
 };
 
 class PendingCall {
@@ -85,6 +88,9 @@ class Bus {
   static void shutdown();
   // Handlers are process-wide and survive a restart of the endpoint.
   static void setHandler(Op op, Handler handler);
+  // Called (on the receiver thread) with a peer's slot when a connection to or from it ends,
+  // which is how a process learns that a client died. Process-wide, like the handlers.
+  static void setPeerGoneHandler(std::function<void(uint32_t slot)> handler);
 
   ~Bus();
   Bus(const Bus&) = delete;

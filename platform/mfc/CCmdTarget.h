@@ -162,6 +162,11 @@ struct AFX_CMDHANDLERINFO {
                   auto* n = static_cast<::skarn::afx::NotifyArgs*>(c.extra); \
                   return self->memberFxn(c.commandId, n->header, n->result) != 0;)
 
+#define ON_NOTIFY_EX_RANGE(code, id, idLast, memberFxn)                      \
+  SKARN_AFX_ENTRY(WM_NOTIFY, code, id, idLast, nullptr,                      \
+                  auto* n = static_cast<::skarn::afx::NotifyArgs*>(c.extra); \
+                  return self->memberFxn(c.commandId, n->header, n->result) != 0;)
+
 // Notifications reflected back to the control that sent them.
 #define ON_NOTIFY_REFLECT(code, memberFxn)                                   \
   SKARN_AFX_ENTRY(WM_REFLECT_BASE + WM_NOTIFY, code, 0, 0, nullptr,          \

@@ -2,7 +2,7 @@
 
 #include "platform/mfc/ResourceChain.h"
 
-IMPLEMENT_DYNAMIC(CFormView, CView)
+IMPLEMENT_DYNAMIC(CFormView, CScrollView)
 
 namespace {
 thread_local CFormView* t_formInit = nullptr;
@@ -35,6 +35,10 @@ BOOL CFormView::Create(LPCTSTR, LPCTSTR, DWORD dwStyle, const RECT& rect, CWnd* 
   t_formInit = outer;
   if (!h || m_hWnd != h) return FALSE;
   ::SetDlgCtrlID(h, static_cast<int>(nID));
+  // The template's size is the form's total size.
+  CRect templateRect;
+  GetClientRect(&templateRect);
+  SetScrollSizes(MM_TEXT, templateRect.Size());
   SetWindowPos(nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                SWP_NOZORDER | SWP_NOACTIVATE);
   // The window was made by the dialog manager, so the view joins its document here.
@@ -45,7 +49,7 @@ BOOL CFormView::Create(LPCTSTR, LPCTSTR, DWORD dwStyle, const RECT& rect, CWnd* 
 
 void CFormView::OnInitialUpdate() {
   UpdateData(FALSE);
-  CView::OnInitialUpdate();
+  CScrollView::OnInitialUpdate();
 }
 
 BOOL CFormView::PreTranslateMessage(MSG* pMsg) {

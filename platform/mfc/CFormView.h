@@ -1,12 +1,12 @@
 // Views made from a dialog template: the controls of the template live in the view, their
 // commands are routed as the view's (view, document, frame, application), and the data exchange
-// fills them at the initial update.
+// fills them at the initial update. The form scrolls when its window is smaller than its template.
 #pragma once
 #include <optional>
 
-#include "platform/mfc/CView.h"
+#include "platform/mfc/CScrollView.h"
 
-class CFormView : public CView {
+class CFormView : public CScrollView {
   DECLARE_DYNAMIC(CFormView)
 
  public:

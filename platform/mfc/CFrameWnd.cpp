@@ -2,6 +2,11 @@
 
 #include "platform/mfc/CWinApp.h"
 
+#include <algorithm>
+
+#include <cstring>
+#include <string>
+
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
@@ -13,6 +18,13 @@ ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_WM_INITMENUPOPUP()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+ON_WM_MENUSELECT()
+ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+ON_MESSAGE(WM_POPMESSAGESTRING, OnPopMessageString)
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
+ON_MESSAGE(WM_DDE_INITIATE, OnDDEInitiate)
+ON_MESSAGE(WM_DDE_EXECUTE, OnDDEExecute)
+ON_MESSAGE(WM_DDE_TERMINATE, OnDDETerminate)
 END_MESSAGE_MAP()
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
@@ -116,11 +128,130 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
 }
 
 void CFrameWnd::RecalcLayout(BOOL) {
-  if (!m_hWnd) return;
-  CRect client;
-  GetClientRect(&client);
+  if (!m_hWnd || m_inRecalcLayout) return;
+  m_inRecalcLayout = true;
+  CRect area;
+  GetClientRect(&area);
+  for (HWND child = ::GetTopWindow(m_hWnd); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    auto* bar = dynamic_cast<CControlBar*>(CWnd::FromHandlePermanent(child));
+    if (!bar || !bar->IsVisible()) continue;
+    DWORD align = bar->m_dwStyle & CBRS_ALIGN_ANY;
+    bool horizontal = (align & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0;
+    if (!align) continue;
+    CSize size = bar->CalcFixedLayout(TRUE, horizontal);
+    CRect place = area;
+    if (align & CBRS_ALIGN_TOP) {
+      place.bottom = std::min(area.bottom, area.top + size.cy);
+      area.top = place.bottom;
+    } else if (align & CBRS_ALIGN_BOTTOM) {
+      place.top = std::max(area.top, area.bottom - size.cy);
+      area.bottom = place.top;
+    } else if (align & CBRS_ALIGN_LEFT) {
+      place.right = std::min(area.right, area.left + size.cx);
+      area.left = place.right;
+    } else {
+      place.left = std::max(area.left, area.right - size.cx);
+      area.right = place.left;
+    }
+    bar->MoveWindow(&place);
+  }
   if (HWND pane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST))
-    ::MoveWindow(pane, client.left, client.top, client.Width(), client.Height(), TRUE);
+    ::MoveWindow(pane, area.left, area.top, std::max<LONG>(area.Width(), 0), std::max<LONG>(area.Height(), 0),
+                 TRUE);
+  m_inRecalcLayout = false;
+}
+
+CControlBar* CFrameWnd::GetControlBar(UINT nID) {
+  // The bar may sit in a band of the rebar.
+  for (HWND h : {::GetDlgItem(m_hWnd, static_cast<int>(nID)),
+                 ::GetDlgItem(::GetDlgItem(m_hWnd, AFX_IDW_REBAR), static_cast<int>(nID))})
+    if (auto* bar = dynamic_cast<CControlBar*>(CWnd::FromHandlePermanent(h))) return bar;
+  return nullptr;
+}
+
+void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay) {
+  if (!pBar || !pBar->m_hWnd) return;
+  pBar->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
+  if (!bDelay) RecalcLayout();
+}
+
+void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT) {
+  if (!pBar) return;
+  DWORD align = 0;
+  switch (nDockBarID) {
+    case AFX_IDW_DOCKBAR_TOP:
+      align = CBRS_ALIGN_TOP;
+      break;
+    case AFX_IDW_DOCKBAR_BOTTOM:
+      align = CBRS_ALIGN_BOTTOM;
+      break;
+    case AFX_IDW_DOCKBAR_LEFT:
+      align = CBRS_ALIGN_LEFT;
+      break;
+    case AFX_IDW_DOCKBAR_RIGHT:
+      align = CBRS_ALIGN_RIGHT;
+      break;
+    default:
+      break;
+  }
+  if (align) pBar->m_dwStyle = (pBar->m_dwStyle & ~CBRS_ALIGN_ANY) | align;
+  RecalcLayout();
+}
+
+CWnd* CFrameWnd::GetMessageBar() {
+  return CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, AFX_IDW_STATUS_BAR));
+}
+
+void CFrameWnd::SetMessageText(LPCTSTR lpszText) {
+  if (CWnd* bar = GetMessageBar()) bar->SetWindowText(lpszText);
+}
+
+void CFrameWnd::SetMessageText(UINT nID) {
+  CString text;
+  if (nID == AFX_IDS_IDLEMESSAGE) {
+    if (!AfxLoadString(nID, text)) text = "Ready";
+  } else if (nID) {
+    GetMessageString(nID, text);
+  }
+  m_nIDTracking = nID;
+  SetMessageText(text);
+}
+
+void CFrameWnd::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu) {
+  // The menu closed: back to the idle text; separators and pop-ups have no prompt.
+  if (nFlags == 0xFFFF && !hSysMenu)
+    SetMessageText(AFX_IDS_IDLEMESSAGE);
+  else if (nFlags & (MF_SEPARATOR | MF_POPUP))
+    SetMessageText(static_cast<UINT>(0));
+  else
+    SetMessageText(nItemID);
+}
+
+LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
+  UINT previous = m_nIDTracking;
+  if (lParam)
+    SetMessageText(reinterpret_cast<LPCTSTR>(lParam));
+  else
+    SetMessageText(static_cast<UINT>(wParam));
+  return previous;
+}
+
+LRESULT CFrameWnd::OnPopMessageString(WPARAM, LPARAM) {
+  SetMessageText(AFX_IDS_IDLEMESSAGE);
+  return 0;
+}
+
+BOOL CFrameWnd::OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult) {
+  // A command's tip is the part of its string after the line break.
+  auto* info = reinterpret_cast<NMTTDISPINFO*>(pNMHDR);
+  CString text;
+  if (!nID || !AfxLoadString(nID, text)) return FALSE;
+  int lineBreak = text.Find('\n');
+  m_tipText = lineBreak >= 0 ? static_cast<LPCTSTR>(text.Mid(lineBreak + 1)) : "";
+  if (m_tipText.empty()) return FALSE;
+  info->lpszText = m_tipText.data();
+  *pResult = 0;
+  return TRUE;
 }
 
 void CFrameWnd::GetMessageString(UINT nID, CString& rMessage) const {
@@ -170,4 +301,43 @@ void CFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu) {
     state.m_pSubMenu = nullptr;
     state.DoUpdate(this, TRUE);
   }
+}
+
+namespace {
+bool shellOpenEnabled() {
+  CWinApp* app = AfxGetApp();
+  return app && app->IsShellOpenEnabled();
+}
+}  // namespace
+
+LRESULT CFrameWnd::OnDDEInitiate(WPARAM wParam, LPARAM lParam) {
+  // The client (wParam) learns our window: its application and topic come back as it sent them.
+  auto client = reinterpret_cast<HWND>(wParam);
+  if (!shellOpenEnabled() || !client || client == m_hWnd) return Default();
+  ::SendMessage(client, WM_DDE_ACK, reinterpret_cast<WPARAM>(m_hWnd), lParam);
+  return 0;
+}
+
+LRESULT CFrameWnd::OnDDEExecute(WPARAM, LPARAM lParam) {
+  if (!shellOpenEnabled()) return Default();
+  // The command text, read no further than the block reaches.
+  auto block = reinterpret_cast<HGLOBAL>(lParam);
+  std::string command;
+  if (const auto* text = static_cast<const char*>(block ? ::GlobalLock(block) : nullptr)) {
+    SIZE_T size = ::GlobalSize(block);
+    command.assign(text, strnlen(text, size));
+    ::GlobalUnlock(block);
+  }
+  // Acknowledged before the command runs, so the sender never waits for what it starts; a frame
+  // disabled by a modal window drops the command.
+  ::ReplyMessage(TRUE);
+  if (IsWindowEnabled() && !command.empty()) AfxGetApp()->OnDDECommand(command.data());
+  return TRUE;
+}
+
+LRESULT CFrameWnd::OnDDETerminate(WPARAM wParam, LPARAM) {
+  auto client = reinterpret_cast<HWND>(wParam);
+  if (!shellOpenEnabled() || !client || client == m_hWnd) return Default();
+  ::PostMessage(client, WM_DDE_TERMINATE, reinterpret_cast<WPARAM>(m_hWnd), 0);
+  return 0;
 }

@@ -9,6 +9,7 @@ IMPLEMENT_DYNAMIC(CPropertySheet, CWnd)
 
 namespace {
 thread_local CPropertySheet* t_sheetInit = nullptr;
+constexpr short kTabRow = 16, kTabBorder = 2;
 constexpr short kMargin = 7, kButtonWidth = 50, kButtonHeight = 14, kGap = 4;
 }  // namespace
 
@@ -77,6 +78,8 @@ BEGIN_MESSAGE_MAP(CPropertySheet, CWnd)
 ON_COMMAND(IDOK, OnOK)
 ON_COMMAND(IDCANCEL, OnCancel)
 ON_COMMAND(ID_APPLY_NOW, OnApplyNow)
+ON_NOTIFY(TCN_SELCHANGING, AFX_IDC_TAB_CONTROL, OnTabSelChanging)
+ON_NOTIFY(TCN_SELCHANGE, AFX_IDC_TAB_CONTROL, OnTabSelChange)
 END_MESSAGE_MAP()
 
 CPropertySheet::CPropertySheet(LPCTSTR pszCaption, CWnd* pParentWnd, UINT iSelectPage)
@@ -101,7 +104,9 @@ void CPropertySheet::RemovePage(int nPage) {
   CPropertyPage* page = m_pages[static_cast<size_t>(nPage)];
   if (page->m_hWnd) page->DestroyWindow();
   m_pages.erase(m_pages.begin() + nPage);
+  if (CTabCtrl* tabs = GetTabControl()) tabs->DeleteItem(nPage);
   if (m_nActive >= GetPageCount()) m_nActive = GetPageCount() - 1;
+  if (m_hWnd && m_nActive >= 0 && !GetActivePage()->m_hWnd) showPage(m_nActive, false);
 }
 
 int CPropertySheet::GetPageIndex(CPropertyPage* pPage) const {
@@ -113,21 +118,48 @@ CPropertyPage* CPropertySheet::GetActivePage() const {
   return m_nActive >= 0 && m_nActive < GetPageCount() ? m_pages[static_cast<size_t>(m_nActive)] : nullptr;
 }
 
+CTabCtrl* CPropertySheet::GetTabControl() const {
+  HWND tabs = m_hWnd ? ::GetDlgItem(m_hWnd, AFX_IDC_TAB_CONTROL) : nullptr;
+  return tabs ? static_cast<CTabCtrl*>(CWnd::FromHandle(tabs)) : nullptr;
+}
+
 BOOL CPropertySheet::SetActivePage(int nPage) {
   if (nPage < 0 || nPage >= GetPageCount()) return FALSE;
   if (!m_hWnd) {
     m_nActive = nPage;
     return TRUE;
   }
+  return showPage(nPage, true);
+}
+
+BOOL CPropertySheet::showPage(int nPage, bool askCurrent) {
   CPropertyPage* current = GetActivePage();
   CPropertyPage* next = m_pages[static_cast<size_t>(nPage)];
-  if (current && current->m_hWnd && current != next && !current->OnKillActive()) return FALSE;
-  if (!next->m_hWnd && !next->createIn(this, m_pageArea)) return FALSE;
-  if (!next->OnSetActive()) return FALSE;
-  if (current && current->m_hWnd && current != next) current->ShowWindow(SW_HIDE);
+  bool leaving = current && current->m_hWnd && current != next;
+  CTabCtrl* tabs = GetTabControl();
+  auto keepTab = [&] {
+    if (tabs && m_nActive >= 0) tabs->SetCurSel(m_nActive);
+    return FALSE;
+  };
+  if (leaving && askCurrent && !current->OnKillActive()) return keepTab();
+  if (!next->m_hWnd && !next->createIn(this, m_pageArea)) return keepTab();
+  if (!next->OnSetActive()) return keepTab();
+  if (leaving) current->ShowWindow(SW_HIDE);
   m_nActive = nPage;
-  next->ShowWindow(SW_SHOW);
+  if (tabs) tabs->SetCurSel(nPage);
+  next->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
   return TRUE;
+}
+
+void CPropertySheet::OnTabSelChanging(NMHDR*, LRESULT* pResult) {
+  // A page with bad data refuses to be left: the tab stays.
+  CPropertyPage* current = GetActivePage();
+  *pResult = current && current->m_hWnd && !current->OnKillActive();
+}
+
+void CPropertySheet::OnTabSelChange(NMHDR*, LRESULT* pResult) {
+  *pResult = 0;
+  if (CTabCtrl* tabs = GetTabControl(); tabs && tabs->GetCurSel() >= 0) showPage(tabs->GetCurSel(), false);
 }
 
 void CPropertySheet::SetTitle(LPCTSTR lpszText) {
@@ -157,10 +189,16 @@ INT_PTR CPropertySheet::DoModal() {
       height = std::max(height, t->cy);
     }
   }
-  width = std::max<short>(width, 3 * kButtonWidth + 2 * kGap);
-  short buttonsY = static_cast<short>(kMargin + height + kMargin);
-  short x = static_cast<short>(kMargin + width - 3 * kButtonWidth - 2 * kGap);
+  // The tab control adds its row of tabs above the page area and a thin border around it.
+  short tabWidth = static_cast<short>(width + 2 * kTabBorder);
+  short tabHeight = static_cast<short>(height + kTabRow + kTabBorder);
+  tabWidth = std::max<short>(tabWidth, 3 * kButtonWidth + 2 * kGap);
+  short buttonsY = static_cast<short>(kMargin + tabHeight + kMargin);
+  short x = static_cast<short>(kMargin + tabWidth - 3 * kButtonWidth - 2 * kGap);
+  width = tabWidth;
   m_buttons = {
+      {WC_TABCONTROL, "", AFX_IDC_TAB_CONTROL, WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, 0, kMargin, kMargin,
+       tabWidth, tabHeight},
       {"BUTTON", "OK", IDOK, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0, x, buttonsY,
        kButtonWidth, kButtonHeight},
       {"BUTTON", "Cancel", IDCANCEL, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
@@ -168,18 +206,19 @@ INT_PTR CPropertySheet::DoModal() {
       {"BUTTON", "&Apply", ID_APPLY_NOW, WS_VISIBLE | WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON, 0,
        static_cast<short>(x + 2 * (kButtonWidth + kGap)), buttonsY, kButtonWidth, kButtonHeight},
   };
-  m_template = skarn::res::Dialog{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER,
-                                  WS_EX_CONTROLPARENT,
-                                  0,
-                                  0,
-                                  static_cast<short>(width + 2 * kMargin),
-                                  static_cast<short>(buttonsY + kButtonHeight + kMargin),
-                                  m_strCaption,
-                                  nullptr,
-                                  0,
-                                  8,
-                                  "MS Shell Dlg",
-                                  m_buttons};
+  m_template = skarn::res::Dialog{
+      WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | DS_MODALFRAME | DS_SETFONT | DS_CENTER,
+      WS_EX_CONTROLPARENT,
+      0,
+      0,
+      static_cast<short>(width + 2 * kMargin),
+      static_cast<short>(buttonsY + kButtonHeight + kMargin),
+      m_strCaption,
+      nullptr,
+      0,
+      8,
+      "MS Shell Dlg",
+      m_buttons};
   m_pageArea = CRect(kMargin, kMargin, kMargin + width, kMargin + height);
   HWND parent = m_pParentWnd && m_pParentWnd->m_hWnd ? m_pParentWnd->m_hWnd : nullptr;
   if (!parent) {
@@ -196,9 +235,23 @@ INT_PTR CPropertySheet::DoModal() {
   return result;
 }
 
+void CPropertySheet::layOut() {
+  // The pages go into the tab control's display area.
+  CTabCtrl* tabs = GetTabControl();
+  if (!tabs) {
+    ::MapDialogRect(m_hWnd, &m_pageArea);
+    return;
+  }
+  for (int i = 0; i < GetPageCount(); ++i) tabs->InsertItem(i, GetPage(i)->GetCaption());
+  CRect display;
+  tabs->GetWindowRect(&display);
+  ScreenToClient(&display);
+  tabs->AdjustRect(FALSE, &display);
+  m_pageArea = display;
+}
+
 BOOL CPropertySheet::OnInitDialog() {
-  // The page area in pixels.
-  ::MapDialogRect(m_hWnd, &m_pageArea);
+  layOut();
   int start = std::clamp(m_nActive, 0, GetPageCount() - 1);
   m_nActive = -1;
   if (!SetActivePage(start)) SetActivePage(0);

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "platform/mfc/CDialog.h"
+#include "platform/mfc/CommonCtrls.h"
 
 constexpr UINT ID_APPLY_NOW = 0x3021;
+constexpr UINT AFX_IDC_TAB_CONTROL = 0x3020;
 constexpr int PSBTN_OK = 1, PSBTN_CANCEL = 2, PSBTN_APPLYNOW = 3;
 
 class CPropertySheet;
@@ -65,6 +67,7 @@ class CPropertySheet : public CWnd {
   // FALSE when the shown page refuses to be left or the new page refuses to show.
   BOOL SetActivePage(int nPage);
   BOOL SetActivePage(CPropertyPage* pPage) { return SetActivePage(GetPageIndex(pPage)); }
+  CTabCtrl* GetTabControl() const;
   void SetTitle(LPCTSTR lpszText);
   BOOL PressButton(int nButton);
   void EndDialog(int nEndID);
@@ -77,6 +80,11 @@ class CPropertySheet : public CWnd {
  protected:
   static INT_PTR CALLBACK SheetProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
   BOOL applyAll();
+  // Shows page nPage; asks the shown page to leave first when askCurrent.
+  BOOL showPage(int nPage, bool askCurrent);
+  void layOut();
+  afx_msg void OnTabSelChanging(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnTabSelChange(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnOK();
   afx_msg void OnCancel();
   afx_msg void OnApplyNow();

@@ -23,8 +23,11 @@ int CView::OnCreate(LPCREATESTRUCT lpcs) {
 
 void CView::OnPaint() {
   CPaintDC dc(this);
+  OnPrepareDC(&dc);
   OnDraw(&dc);
 }
+
+void CView::OnPrepareDC(CDC*, CPrintInfo*) {}
 
 LRESULT CView::HandleInitialUpdate(WPARAM, LPARAM) {
   OnInitialUpdate();

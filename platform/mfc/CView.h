@@ -6,6 +6,7 @@
 
 class CFrameWnd;
 class CDocTemplate;
+struct CPrintInfo;
 
 // The pane id of a frame's (first) view, and the messages of view set-up.
 constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
@@ -30,6 +31,8 @@ class CView : public CWnd {
   CFrameWnd* GetParentFrame() const;
 
   virtual void OnDraw(CDC* pDC) = 0;
+  // Sets up the DC before OnDraw (screen and printer); the default does nothing.
+  virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
   virtual void OnInitialUpdate();
   // The document changed; the default repaints the whole view.
   virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);

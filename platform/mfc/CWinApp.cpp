@@ -1,10 +1,16 @@
 #include "platform/mfc/CWinApp.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <strings.h>
 
+#include "platform/mfc/CDocTemplate.h"
+#include "platform/mfc/CImageList.h"
 #include "platform/mfc/HandleMap.h"
+#include "platform/ui/FrameworkHooks.h"
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
@@ -45,6 +51,7 @@ HandleMap<HWND, CWnd>& windows();
 HandleMap<HGDIOBJ, CGdiObject>& gdiObjects();
 HandleMap<HDC, CDC>& deviceContexts();
 HandleMap<HMENU, CMenu>& menus();
+HandleMap<HIMAGELIST, CImageList>& imageLists();
 
 void dropTemporaryWrappers() {
   windows().dropTemporaries([](HWND h) { return ::IsWindow(h) != FALSE; },
@@ -54,17 +61,35 @@ void dropTemporaryWrappers() {
                                    [](CDC& dc) { dc.m_hDC = dc.m_hAttribDC = nullptr; });
   menus().dropTemporaries([](HMENU h) { return ::IsMenu(h) != FALSE; },
                           [](CMenu& m) { m.m_hMenu = nullptr; });
+  imageLists().dropTemporaries([](HIMAGELIST) { return false; },
+                               [](CImageList& l) { l.m_hImageList = nullptr; });
 }
 }  // namespace skarn::afx
 
 // CWinThread
 
+namespace {
+BOOL modalMessageFilter(int code, HWND, MSG* msg) {
+  CWinThread* thread = AfxGetThread();
+  return thread && thread->ProcessMessageFilter(code, msg);
+}
+}  // namespace
+
 CWinThread::CWinThread() : m_nThreadID(GetCurrentThreadId()) {
   if (!t_thread) t_thread = this;
+  skarn::setModalMessageFilter(&modalMessageFilter);
 }
 
 CWinThread::~CWinThread() {
-  if (t_thread == this) t_thread = nullptr;
+  if (t_thread == this) {
+    t_thread = nullptr;
+    skarn::setModalMessageFilter(nullptr);
+  }
+}
+
+BOOL CWinThread::ProcessMessageFilter(int code, LPMSG lpMsg) {
+  if (code < 0 || !lpMsg) return FALSE;
+  return PreTranslateMessage(lpMsg);
 }
 
 BOOL CWinThread::InitInstance() {
@@ -390,4 +415,57 @@ void AfxFormatString2(CString& rString, UINT nIDS, LPCTSTR lpsz1, LPCTSTR lpsz2)
     }
   }
   rString = out;
+}
+
+// Document templates
+
+void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) {
+  if (pTemplate) m_templates.emplace_back(pTemplate);
+}
+
+POSITION CWinApp::GetFirstDocTemplatePosition() const {
+  return m_templates.empty() ? nullptr : reinterpret_cast<POSITION>(static_cast<uintptr_t>(1));
+}
+
+CDocTemplate* CWinApp::GetNextDocTemplate(POSITION& pos) const {
+  // The position is the index plus one.
+  auto index = static_cast<size_t>(reinterpret_cast<uintptr_t>(pos)) - 1;
+  if (index >= m_templates.size()) {
+    pos = nullptr;
+    return nullptr;
+  }
+  pos = index + 1 < m_templates.size() ? reinterpret_cast<POSITION>(static_cast<uintptr_t>(index + 2))
+                                       : nullptr;
+  return m_templates[index].get();
+}
+
+CDocument* CWinApp::OpenDocumentFile(LPCTSTR lpszFileName) {
+  return m_templates.empty() ? nullptr : m_templates.front()->OpenDocumentFile(lpszFileName);
+}
+
+void CWinApp::OnFileNew() {
+  if (!m_templates.empty()) m_templates.front()->OpenDocumentFile(nullptr);
+}
+
+BOOL CWinApp::OnDDECommand(LPTSTR lpszCommand) {
+  // [open("path")]: blanks around the parts are allowed, the verb is matched without case.
+  std::string command(lpszCommand ? lpszCommand : "");
+  auto skipBlanks = [&](size_t i) {
+    while (i < command.size() && std::isspace(static_cast<unsigned char>(command[i]))) ++i;
+    return i;
+  };
+  size_t i = skipBlanks(0);
+  if (i >= command.size() || command[i] != '[') return FALSE;
+  i = skipBlanks(i + 1);
+  if (command.size() - i < 4 || strncasecmp(command.c_str() + i, "open", 4) != 0) return FALSE;
+  i = skipBlanks(i + 4);
+  if (i >= command.size() || command[i] != '(') return FALSE;
+  size_t close = command.find(')', i);
+  if (close == std::string::npos) return FALSE;
+  std::string path = command.substr(i + 1, close - i - 1);
+  path.erase(std::remove(path.begin(), path.end(), '"'), path.end());
+  size_t first = path.find_first_not_of(" \t"), last = path.find_last_not_of(" \t");
+  if (first == std::string::npos) return FALSE;
+  path = path.substr(first, last - first + 1);
+  return OpenDocumentFile(path.c_str()) != nullptr;
 }

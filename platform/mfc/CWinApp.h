@@ -6,6 +6,7 @@
 // name), integers as REG_DWORD, strings as REG_SZ, binary values as REG_BINARY. Without a registry
 // key they use the private profile file named by m_pszProfileName.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,18 @@ constexpr UINT HELP_CONTENTS = 0x0003;
 constexpr UINT HELP_HELPONHELP = 0x0004;
 constexpr UINT HELP_FINDER = 0x000B;
 constexpr UINT WM_COMMANDHELP = 0x0365;
+
+// The DDE messages of shell open (WM_DDE_EXECUTE comes from the window layer).
+constexpr UINT WM_DDE_INITIATE = 0x03E0;
+constexpr UINT WM_DDE_TERMINATE = 0x03E1;
+constexpr UINT WM_DDE_ACK = 0x03E4;
+
+// Where ProcessMessageFilter's message comes from.
+constexpr int MSGF_DIALOGBOX = 0;
+constexpr int MSGF_MESSAGEBOX = 1;
+
+class CDocTemplate;
+class CDocument;
 
 class CWinThread : public CCmdTarget {
   DECLARE_DYNAMIC(CWinThread)
@@ -42,6 +55,9 @@ class CWinThread : public CCmdTarget {
   // lCount counts the idle calls since the last message; TRUE asks for more idle calls.
   virtual BOOL OnIdle(LONG lCount);
   virtual BOOL PreTranslateMessage(MSG* pMsg);
+  // Each message a modal dialog or message box loop of this thread takes (code MSGF_DIALOGBOX or
+  // MSGF_MESSAGEBOX); the default passes it through PreTranslateMessage. TRUE: handled.
+  virtual BOOL ProcessMessageFilter(int code, LPMSG lpMsg);
   virtual BOOL PumpMessage();
   virtual BOOL IsIdleMessage(MSG* pMsg);
   virtual CWnd* GetMainWnd() { return m_pMainWnd; }
@@ -94,8 +110,26 @@ class CWinApp : public CWinThread {
   virtual void HtmlHelp(DWORD_PTR dwData, UINT nCmd = 0x000F);
   virtual void OnHelp();
 
+  // Document templates: the application owns those added here.
+  void AddDocTemplate(CDocTemplate* pTemplate);
+  POSITION GetFirstDocTemplatePosition() const;
+  CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
+  // Opens the file with the first template; nullptr when there is none or opening fails.
+  virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
+  afx_msg void OnFileNew();
+
+  // Shell open: the main frame answers WM_DDE_INITIATE and carries out WM_DDE_EXECUTE commands
+  // through OnDDECommand (acknowledged at once, before the command runs).
+  void EnableShellOpen() { m_bShellOpen = TRUE; }
+  BOOL IsShellOpenEnabled() const { return m_bShellOpen; }
+  // Carries out one DDE command; the default opens the file of [open("path")]. TRUE when handled.
+  virtual BOOL OnDDECommand(LPTSTR lpszCommand);
+
  protected:
   void replaceString(LPCTSTR& field, LPCTSTR value);
+
+  BOOL m_bShellOpen = FALSE;
+  std::vector<std::unique_ptr<CDocTemplate>> m_templates;
 };
 
 // The handlers of WinHelp/HtmlHelp record here; tests read what was asked.

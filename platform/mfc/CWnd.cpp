@@ -5,8 +5,25 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/DataExchange.h"
 #include "platform/mfc/HandleMap.h"
+#include "platform/ui/FrameworkHooks.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
+
+namespace {
+// A z-order place: no window of ours, so nothing to look up or destroy at exit.
+class ZOrderPlace : public CWnd {
+ public:
+  explicit ZOrderPlace(HWND place) : CWnd(place) {}
+  ~ZOrderPlace() override { m_hWnd = nullptr; }
+};
+const ZOrderPlace g_top(HWND_TOP), g_bottom(HWND_BOTTOM), g_topMost(HWND_TOPMOST),
+    g_noTopMost(HWND_NOTOPMOST);
+}  // namespace
+
+const CWnd& CWnd::wndTop = g_top;
+const CWnd& CWnd::wndBottom = g_bottom;
+const CWnd& CWnd::wndTopMost = g_topMost;
+const CWnd& CWnd::wndNoTopMost = g_noTopMost;
 
 namespace skarn::afx {
 HandleMap<HWND, CWnd>& windows() {
@@ -53,6 +70,22 @@ class CTestCmdUI : public CCmdUI {
   void SetRadio(BOOL) override {}
   void SetText(LPCTSTR) override {}
 };
+
+// The window CreateEx is making joins its object before its first message, so WM_NCCREATE and
+// WM_CREATE reach the object's message map whatever the window's class.
+void attachCreatingWindow(HWND hwnd) {
+  CWnd* wnd = t_creating;
+  if (!wnd || CWnd::FromHandlePermanent(hwnd)) return;
+  t_creating = nullptr;
+  wnd->SubclassWindow(hwnd);
+}
+
+void installCreationHook() {
+  thread_local bool installed = false;
+  if (installed) return;
+  installed = true;
+  skarn::setWindowCreationHook(&attachCreatingWindow);
+}
 
 LPCTSTR defaultClass() {
   static const bool registered = [] {
@@ -214,6 +247,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     PostNcDestroy();
     return FALSE;
   }
+  installCreationHook();
   CWnd* outer = t_creating;
   t_creating = this;
   HWND h = ::CreateWindowEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, cs.style, cs.x, cs.y, cs.cx, cs.cy,

@@ -29,6 +29,8 @@ class CWnd : public CCmdTarget {
 
   CWnd() = default;
   ~CWnd() override;
+  // The z-order places of SetWindowPos.
+  static const CWnd &wndTop, &wndBottom, &wndTopMost, &wndNoTopMost;
   CWnd(const CWnd&) = delete;
   CWnd& operator=(const CWnd&) = delete;
 
@@ -302,6 +304,7 @@ class CWnd : public CCmdTarget {
   afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
 
  protected:
+  explicit CWnd(HWND place) : m_hWnd(place) {}
   WNDPROC m_pfnSuper = nullptr;  // the procedure the window had before the framework's
 
   DECLARE_MESSAGE_MAP()

@@ -30,6 +30,8 @@ class Backend {
   // backend's thread only: false or no text elsewhere, or when the desktop has none.
   virtual bool setClipboardText(const std::string&) { return false; }
   virtual std::optional<std::string> clipboardText() { return std::nullopt; }
+  // The desktop's area for windows (without panels), from the backend's thread only.
+  virtual std::optional<RECT> workArea() { return std::nullopt; }
 };
 
 }  // namespace skarn

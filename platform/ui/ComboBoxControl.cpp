@@ -326,6 +326,9 @@ LRESULT CALLBACK comboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
   switch (msg) {
     case WM_NCCREATE:
       g_states.create(hwnd);
+      // Scroll-bar styles are meant for the list; the field itself has no scroll bars.
+      SetWindowLong(hwnd, GWL_STYLE,
+                    GetWindowLong(hwnd, GWL_STYLE) & ~static_cast<LONG>(WS_VSCROLL | WS_HSCROLL));
       break;
     case WM_CREATE:
       createParts(hwnd, *st, reinterpret_cast<CREATESTRUCT*>(lParam)->cy);

@@ -26,6 +26,9 @@ void registerCommonControlClasses(WindowManager& manager) {
   addClass(manager, UPDOWN_CLASS, upDownProc, 0);
   addClass(manager, TOOLTIPS_CLASS, toolTipProc, CS_SAVEBITS);
   addClass(manager, WC_TABCONTROL, tabProc, CS_DBLCLKS);
+  addClass(manager, TOOLBARCLASSNAME, toolbarProc, CS_DBLCLKS);
+  addClass(manager, REBARCLASSNAME, rebarProc, CS_DBLCLKS);
+  addClass(manager, DATETIMEPICK_CLASS, dateTimePickerProc, CS_DBLCLKS);
 }
 
 LRESULT sendNotify(HWND control, UINT code, NMHDR* header) {

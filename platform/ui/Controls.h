@@ -301,6 +301,12 @@ constexpr DWORD SBS_TOPALIGN = 0x0002;
 constexpr DWORD SBS_LEFTALIGN = 0x0002;
 constexpr DWORD SBS_BOTTOMALIGN = 0x0004;
 constexpr DWORD SBS_RIGHTALIGN = 0x0004;
+// A size box (SBS_SIZEBOX, drawn as a grip with SBS_SIZEGRIP) sizes its top-level window when
+// dragged; the align styles put it in a corner of the rectangle it is created with.
+constexpr DWORD SBS_SIZEBOXTOPLEFTALIGN = 0x0002;
+constexpr DWORD SBS_SIZEBOXBOTTOMRIGHTALIGN = 0x0004;
+constexpr DWORD SBS_SIZEBOX = 0x0008;
+constexpr DWORD SBS_SIZEGRIP = 0x0010;
 constexpr UINT SBM_SETPOS = 0x00E0;
 constexpr UINT SBM_GETPOS = 0x00E1;
 constexpr UINT SBM_SETRANGE = 0x00E2;

@@ -1,12 +1,8 @@
-// Cursors and beeps. The system cursors are fixed handles, a module's cursors are icons
-// (IconStore); the current cursor and the show count belong to the process. Beeps are recorded on
-// the headless display.
+// Cursors. The system cursors are fixed handles, a module's cursors are icons (IconStore); the
+// current cursor and the show count belong to the process. (Beeps are in Sound.cpp.)
 #include <mutex>
-#include <utility>
-#include <vector>
 
 #include "platform/base/LastError.h"
-#include "platform/ui/Headless.h"
 #include "platform/ui/IconStore.h"
 
 namespace {
@@ -14,7 +10,6 @@ namespace {
 std::mutex g_mutex;
 HCURSOR g_cursor = nullptr;
 int g_showCount = 0;
-std::vector<UINT> g_beeps;
 
 constexpr ULONG_PTR kSystemCursorBase = 0x60000000;
 
@@ -48,18 +43,3 @@ int ShowCursor(BOOL show) {
   std::lock_guard lock(g_mutex);
   return show ? ++g_showCount : --g_showCount;
 }
-
-BOOL MessageBeep(UINT type) {
-  std::lock_guard lock(g_mutex);
-  g_beeps.push_back(type);
-  return TRUE;
-}
-
-namespace skarn {
-
-std::vector<UINT> Headless::takeBeeps() {
-  std::lock_guard lock(g_mutex);
-  return std::exchange(g_beeps, {});
-}
-
-}  // namespace skarn

@@ -10,6 +10,8 @@
 
 namespace skarn {
 
+class PrintJob;
+
 struct DcState {
   HGDIOBJ pen = nullptr;
   HGDIOBJ brush = nullptr;
@@ -37,7 +39,7 @@ struct DcState {
 
 class DeviceContext {
  public:
-  enum class Kind { Window, Memory, Screen };
+  enum class Kind { Window, Memory, Screen, Printer };
 
   Kind kind = Kind::Memory;
   HWND hwnd = nullptr;
@@ -46,6 +48,7 @@ class DeviceContext {
   Region visible;  // what may be drawn, in target coordinates
   DcState state;
   std::vector<DcState> saved;
+  std::shared_ptr<PrintJob> printJob;  // printer contexts: the page and the job
 
   // Logical coordinates to target coordinates.
   POINT toTarget(int x, int y) const {

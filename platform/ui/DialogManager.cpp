@@ -17,6 +17,7 @@
 #include "platform/base/WinText.h"
 #include "platform/ui/ControlState.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FrameworkHooks.h"
 #include "platform/ui/WindowOps.h"
 
 namespace skarn {
@@ -145,6 +146,8 @@ INT_PTR runModal(HWND dlg, HWND owner, bool isMessageBox, const std::string& tex
       break;
     }
     if (got < 0) break;
+    if (callModalMessageFilter(isMessageBox ? kModalFilterMessageBox : kModalFilterDialogBox, dlg, &m))
+      continue;
     if (!IsDialogMessage(dlg, &m)) {
       TranslateMessage(&m);
       DispatchMessage(&m);

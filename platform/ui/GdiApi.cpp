@@ -4,6 +4,7 @@
 
 #include "platform/base/LastError.h"
 #include "platform/ui/DeviceContext.h"
+#include "platform/ui/PrintJob.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/WindowOps.h"
 
@@ -149,6 +150,7 @@ BOOL RestoreDC(HDC hdc, int saved) {
 int GetDeviceCaps(HDC hdc, int index) {
   DeviceContext* dc = dcOf(hdc);
   if (!dc) return 0;
+  if (dc->kind == DeviceContext::Kind::Printer) return printerDeviceCaps(*dc, index);
   int w = dc->kind == DeviceContext::Kind::Memory && dc->target ? dc->target->width() : kScreenWidth;
   int h = dc->kind == DeviceContext::Kind::Memory && dc->target ? dc->target->height() : kScreenHeight;
   switch (index) {

@@ -2,6 +2,7 @@
 // images, text and image callbacks (LVN_GETDISPINFO), selection and focus by mouse and keys,
 // sorting through the parent's comparison, owner-drawn rows, and the notifications of clicks,
 // drags and state changes. Sub-item n is shown in column n wherever the header places it.
+// Columns wider than the client area scroll horizontally, the header with them.
 #include <strings.h>
 
 #include <algorithm>
@@ -48,6 +49,7 @@ struct ListViewState {
   DWORD exStyle = 0;
   UINT callbackMask = 0;
   int top = 0;
+  int left = 0;  // pixels the columns are scrolled to the left
   int mark = -1;
   int rowHeight = 0;
   bool focused = false;
@@ -101,18 +103,23 @@ int columnCount(const ListViewState& st) {
   return static_cast<int>(st.columns.size());
 }
 
-RECT columnRect(const ListViewState& st, int column) {
+// A column's place in the header, which lies scrolled with the columns.
+RECT headerItemRect(const ListViewState& st, int column) {
   RECT r{0, 0, 0, 0};
   SendMessage(st.header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&r));
   return r;
 }
 
+// A column's place in the list's client area.
+RECT columnRect(const ListViewState& st, int column) {
+  RECT r = headerItemRect(st, column);
+  OffsetRect(&r, -st.left, 0);
+  return r;
+}
+
 int totalWidth(const ListViewState& st) {
   int width = 0;
-  for (int c = 0; c < columnCount(st); ++c) {
-    RECT r = columnRect(st, c);
-    width = std::max<int>(width, r.right);
-  }
+  for (int c = 0; c < columnCount(st); ++c) width = std::max<int>(width, headerItemRect(st, c).right);
   return width;
 }
 
@@ -144,18 +151,7 @@ int perPage(HWND hwnd, ListViewState& st) {
   return std::max(1, (client.bottom - headerHeight(hwnd, st)) / rowHeight(hwnd, st));
 }
 
-void updateScrollBar(HWND hwnd, ListViewState& st) {
-  if (st.inLayout || (styleOf(hwnd) & LVS_NOSCROLL)) return;
-  st.inLayout = true;
-  int page = perPage(hwnd, st);
-  st.top = std::clamp(st.top, 0, std::max(0, count(st) - page));
-  ShowScrollBar(hwnd, SB_VERT, count(st) > page);
-  SCROLLINFO si{sizeof(SCROLLINFO),      SIF_ALL, 0, std::max(0, count(st) - 1),
-                static_cast<UINT>(page), st.top,  0};
-  SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
-  st.inLayout = false;
-}
-
+// The header spans the client width from where the scrolled columns begin.
 void layoutHeader(HWND hwnd, ListViewState& st) {
   if (!st.header) return;
   RECT client;
@@ -163,8 +159,40 @@ void layoutHeader(HWND hwnd, ListViewState& st) {
   WINDOWPOS pos{};
   HDLAYOUT layout{&client, &pos};
   SendMessage(st.header, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&layout));
-  SetWindowPos(st.header, nullptr, pos.x, pos.y, pos.cx, pos.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(st.header, nullptr, pos.x - st.left, pos.y, pos.cx + st.left, pos.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(st.header, (styleOf(hwnd) & LVS_NOCOLUMNHEADER) ? SW_HIDE : SW_SHOWNA);
+}
+
+// Both scroll bars: rows below the page scroll vertically, columns wider than the client area
+// horizontally. Each bar takes room from the other's page, so the pair is settled twice.
+void updateScrollBar(HWND hwnd, ListViewState& st) {
+  if (st.inLayout || (styleOf(hwnd) & LVS_NOSCROLL)) return;
+  st.inLayout = true;
+  int oldLeft = st.left;
+  for (int pass = 0; pass < 2; ++pass) {
+    int page = perPage(hwnd, st);
+    st.top = std::clamp(st.top, 0, std::max(0, count(st) - page));
+    ShowScrollBar(hwnd, SB_VERT, count(st) > page);
+    SCROLLINFO si{sizeof(SCROLLINFO),      SIF_ALL, 0, std::max(0, count(st) - 1),
+                  static_cast<UINT>(page), st.top,  0};
+    SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    int width = totalWidth(st);
+    st.left = std::clamp(st.left, 0, std::max(0, width - static_cast<int>(client.right)));
+    ShowScrollBar(hwnd, SB_HORZ, width > client.right);
+    SCROLLINFO hi{sizeof(SCROLLINFO),
+                  SIF_ALL,
+                  0,
+                  std::max(0, width - 1),
+                  static_cast<UINT>(std::max<LONG>(client.right, 1)),
+                  st.left,
+                  0};
+    SetScrollInfo(hwnd, SB_HORZ, &hi, TRUE);
+  }
+  if (st.left != oldLeft) layoutHeader(hwnd, st);
+  st.inLayout = false;
 }
 
 // ---- text and images, with the parent's callbacks ------------------------------------------
@@ -234,7 +262,8 @@ int iconWidth(const ListViewState& st) {
 RECT itemRect(HWND hwnd, ListViewState& st, int item, int code) {
   int top = rowTop(hwnd, st, item);
   int bottom = top + rowHeight(hwnd, st);
-  if (code == LVIR_BOUNDS || columnCount(st) == 0) return {0, top, std::max(totalWidth(st), 1), bottom};
+  if (code == LVIR_BOUNDS || columnCount(st) == 0)
+    return {-st.left, top, std::max(totalWidth(st), 1) - st.left, bottom};
   RECT cell = columnRect(st, 0);
   int left = cell.left + st.rows[static_cast<size_t>(item)].indent * iconWidth(st);
   int icon = iconWidth(st);
@@ -555,6 +584,7 @@ LRESULT insertColumn(HWND hwnd, ListViewState& st, int at, const LVCOLUMNA* in) 
         row.texts.insert(row.texts.begin() + at, std::string());
         row.callback.insert(row.callback.begin() + at, false);
       }
+  updateScrollBar(hwnd, st);
   refresh(hwnd, st);
   return at;
 }
@@ -569,6 +599,7 @@ bool deleteColumn(HWND hwnd, ListViewState& st, int column) {
     row.texts.erase(row.texts.begin() + column);
     row.callback.erase(row.callback.begin() + column);
   }
+  updateScrollBar(hwnd, st);
   refresh(hwnd, st);
   return true;
 }
@@ -597,6 +628,7 @@ bool setColumn(HWND hwnd, ListViewState& st, int column, const LVCOLUMNA* in) {
   if (in->mask & LVCF_FMT) c.fmt = in->fmt;
   if (in->mask & LVCF_SUBITEM) c.subItem = in->iSubItem;
   if (in->mask & LVCF_IMAGE) c.image = in->iImage;
+  updateScrollBar(hwnd, st);
   refresh(hwnd, st);
   return true;
 }
@@ -640,6 +672,7 @@ bool setColumnWidth(HWND hwnd, ListViewState& st, int column, int width) {
   hd.mask = HDI_WIDTH;
   hd.cxy = std::max(0, width);
   SendMessage(st.header, HDM_SETITEMA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&hd));
+  updateScrollBar(hwnd, st);
   refresh(hwnd, st);
   return true;
 }
@@ -846,6 +879,48 @@ void scrollTo(HWND hwnd, ListViewState& st, int top) {
   refresh(hwnd, st);
 }
 
+void scrollLeftTo(HWND hwnd, ListViewState& st, int left) {
+  int old = st.left;
+  st.left = std::max(0, left);
+  updateScrollBar(hwnd, st);  // keeps it within the columns' width
+  if (st.left != old) layoutHeader(hwnd, st);
+  refresh(hwnd, st);
+}
+
+void hscroll(HWND hwnd, ListViewState& st, WPARAM wParam) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  int left = st.left;
+  int line = std::max(1, rowHeight(hwnd, st));
+  switch (LOWORD(wParam)) {
+    case SB_LINELEFT:
+      left -= line;
+      break;
+    case SB_LINERIGHT:
+      left += line;
+      break;
+    case SB_PAGELEFT:
+      left -= client.right;
+      break;
+    case SB_PAGERIGHT:
+      left += client.right;
+      break;
+    case SB_LEFT:
+      left = 0;
+      break;
+    case SB_RIGHT:
+      left = totalWidth(st);
+      break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+      left = static_cast<short>(HIWORD(wParam));
+      break;
+    default:
+      break;
+  }
+  scrollLeftTo(hwnd, st, left);
+}
+
 void vscroll(HWND hwnd, ListViewState& st, WPARAM wParam) {
   int page = perPage(hwnd, st);
   int top = st.top;
@@ -889,7 +964,11 @@ LRESULT headerNotify(HWND hwnd, ListViewState& st, NMHDR* hdr) {
     nm.iSubItem = reinterpret_cast<NMHEADERA*>(hdr)->iItem;
     sendNotify(hwnd, LVN_COLUMNCLICK, &nm.hdr);
   }
-  if (hdr->code == HDN_ITEMCHANGED || hdr->code == HDN_ENDDRAG || hdr->code == HDN_TRACK) refresh(hwnd, st);
+  if (hdr->code == HDN_ITEMCHANGED || hdr->code == HDN_ENDDRAG || hdr->code == HDN_TRACK ||
+      hdr->code == HDN_ENDTRACK) {
+    updateScrollBar(hwnd, st);
+    refresh(hwnd, st);
+  }
   return result;
 }
 
@@ -1077,6 +1156,7 @@ LRESULT listMessage(HWND hwnd, ListViewState& st, UINT msg, WPARAM wParam, LPARA
       ensureVisible(hwnd, st, index);
       return TRUE;
     case LVM_SCROLL:
+      if (wParam) scrollLeftTo(hwnd, st, st.left + static_cast<int>(static_cast<INT_PTR>(wParam)));
       scrollTo(hwnd, st, st.top + static_cast<int>(lParam) / rowHeight(hwnd, st));
       return TRUE;
     case LVM_REDRAWITEMS:
@@ -1253,6 +1333,9 @@ LRESULT CALLBACK listViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_VSCROLL:
       vscroll(hwnd, *st, wParam);
+      return 0;
+    case WM_HSCROLL:
+      hscroll(hwnd, *st, wParam);
       return 0;
     case WM_MOUSEWHEEL:
       scrollTo(hwnd, *st, st->top - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);

@@ -11,6 +11,7 @@
 
 #include "platform/base/LastError.h"
 #include "platform/ipc/AtomTable.h"
+#include "platform/ipc/ThreadInbox.h"
 #include "platform/ipc/WindowBus.h"
 #include "platform/ipc/WindowDirectory.h"
 #include "platform/ui/Backend.h"
@@ -81,10 +82,23 @@ void serveRemote(SentMessage& s) {
   }
 }
 
-// Serves every message other threads and processes have sent to this thread. Lock held on entry
-// and exit.
+// True when other threads or processes wait for this thread: sent messages, or calls into its
+// component-object apartment. Lock held.
+bool hasSentWork(const MessageQueue& q) {
+  return !q.sent.empty() || ipc::ThreadInbox::hasWork();
+}
+
+// Serves every message other threads and processes have sent to this thread, and the calls into
+// its apartment. Lock held on entry and exit.
 void serveSent(UiLock& lock, MessageQueue& q) {
-  while (!q.sent.empty()) {
+  for (;;) {
+    if (q.sent.empty()) {
+      if (!ipc::ThreadInbox::hasWork()) return;
+      lock.unlock();
+      ipc::ThreadInbox::serve();
+      lock.lock();
+      continue;
+    }
     auto s = q.sent.front();
     q.sent.pop_front();
     ++q.sendDepth;
@@ -190,7 +204,8 @@ bool awaitNextRemote(UiLock& lock, MessageQueue& q) {
   if (std::chrono::steady_clock::now() >= end) return false;
   uint32_t seen = q.remoteArrivals;
   lock.unlock();
-  while (q.remoteArrivals == seen && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+  while (q.remoteArrivals == seen && !ipc::ThreadInbox::hasWork() && std::chrono::steady_clock::now() < end)
+    std::this_thread::yield();
   lock.lock();
   return true;
 }
@@ -215,7 +230,7 @@ void waitForWork(UiLock& lock, MessageQueue& q, HWND filter) {
     lock.unlock();
     bool served = backend->waitForEvents(ms);
     lock.lock();
-    if (served) return;
+    if (served || hasSentWork(q)) return;  // what came while the lock was let go
   }
   if (next == UINT64_MAX) {
     q.wake.wait(lock);
@@ -360,7 +375,7 @@ LRESULT sendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const UIN
   target->wake.notify_all();
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs ? *timeoutMs : 0);
   while (!s->done) {
-    if (!me->sent.empty()) {
+    if (hasSentWork(*me)) {
       serveSent(lock, *me);
       continue;
     }
@@ -379,18 +394,22 @@ LRESULT sendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const UIN
 
 namespace {
 
-// Spins (yielding, lock let go) up to kSpin for the call to complete or a sent message to arrive.
+// Spins (yielding, lock let go) up to kSpin for the call to complete or work sent to this thread
+// (from another process, or a call into its apartment) to arrive. True when the caller should
+// look again rather than sleep. Lock held on entry and exit.
 bool spinUntilDoneOrSent(UiLock& lock, const ipc::PendingCall& call, MessageQueue& q) {
   constexpr auto kSpin = std::chrono::microseconds(50);
+  uint32_t arrivals = q.remoteArrivals;
   lock.unlock();
   ipc::Bus& bus = ipc::Bus::get();
   auto end = std::chrono::steady_clock::now() + kSpin;
   // The answer is taken in here as it arrives, not waited for from the bus's receiver thread.
-  while (!call.done() && std::chrono::steady_clock::now() < end)
+  while (!call.done() && q.remoteArrivals == arrivals && !ipc::ThreadInbox::hasWork() &&
+         std::chrono::steady_clock::now() < end)
     if (!bus.receive(call)) std::this_thread::yield();
   lock.lock();
-  // Looked at again under the lock: an answer that came after the last look has woken nobody.
-  return call.done() || !q.sent.empty();
+  // Looked at again under the lock: what came after the last look has woken nobody.
+  return call.done() || hasSentWork(q);
 }
 
 }  // namespace
@@ -417,7 +436,7 @@ bool waitForRemote(const std::shared_ptr<ipc::PendingCall>& call, uint32_t timeo
   auto me = wm.currentQueue();
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!call->done()) {
-    if (!me->sent.empty()) {
+    if (hasSentWork(*me)) {
       serveSent(lock, *me);
       continue;
     }

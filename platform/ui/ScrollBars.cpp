@@ -237,6 +237,23 @@ bool vertical(HWND hwnd) {
   return GetWindowLong(hwnd, GWL_STYLE) & static_cast<LONG>(SBS_VERT);
 }
 
+// A bar created with an align style keeps the system's bar thickness along that edge of the
+// rectangle it was created with.
+void alignToEdge(HWND hwnd, const CREATESTRUCT& cs) {
+  DWORD style = static_cast<DWORD>(cs.style);
+  bool first = style & SBS_LEFTALIGN, last = style & SBS_RIGHTALIGN;
+  if (!first && !last) return;
+  if (style & SBS_VERT) {
+    int w = GetSystemMetrics(SM_CXVSCROLL);
+    SetWindowPos(hwnd, nullptr, last ? cs.x + cs.cx - w : cs.x, cs.y, w, cs.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  } else {
+    int h = GetSystemMetrics(SM_CYHSCROLL);
+    SetWindowPos(hwnd, nullptr, cs.x, last ? cs.y + cs.cy - h : cs.y, cs.cx, h,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 void tell(HWND hwnd, WORD code, int pos) {
   SendMessage(GetParent(hwnd), vertical(hwnd) ? WM_VSCROLL : WM_HSCROLL,
               MAKEWPARAM(code, static_cast<WORD>(pos)), reinterpret_cast<LPARAM>(hwnd));
@@ -245,6 +262,8 @@ void tell(HWND hwnd, WORD code, int pos) {
 }  // namespace
 
 LRESULT CALLBACK scrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (GetWindowLong(hwnd, GWL_STYLE) & static_cast<LONG>(SBS_SIZEBOX | SBS_SIZEGRIP))
+    return sizeGripProc(hwnd, msg, wParam, lParam);
   ScrollControl* st = g_controls.get(hwnd);
   if (!st && msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wParam, lParam);
   RECT rc;
@@ -257,6 +276,9 @@ LRESULT CALLBACK scrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       g_controls.destroy(hwnd);
       forgetScrollBars(hwnd);
       break;
+    case WM_CREATE:
+      if (lParam) alignToEdge(hwnd, *reinterpret_cast<const CREATESTRUCT*>(lParam));
+      return 0;
     case SBM_SETPOS:
       return SetScrollPos(hwnd, SB_CTL, static_cast<int>(wParam), static_cast<BOOL>(lParam));
     case SBM_GETPOS:

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ui/Display.h"
+#include "platform/ui/DragDrop.h"
 #include "platform/ui/Headless.h"
 #include "platform/ui/PixelBuffer.h"
 #include "platform/ui/WindowOps.h"
@@ -144,6 +145,12 @@ std::optional<std::string> SdlBackend::clipboardText() {
   return out;
 }
 
+std::optional<RECT> SdlBackend::workArea() {
+  SDL_Rect r;
+  if (!onBackendThread() || SDL_GetDisplayUsableBounds(0, &r) != 0) return std::nullopt;
+  return RECT{r.x, r.y, r.x + r.w, r.y + r.h};
+}
+
 void SdlBackend::topLevelChanged(HWND hwnd) {
   if (!onBackendThread()) return;
   RECT r;
@@ -154,8 +161,11 @@ void SdlBackend::topLevelChanged(HWND hwnd) {
   auto it = m_windows.find(hwnd);
   if (it == m_windows.end()) {
     if (!visible) return;  // made when first shown
+    Uint32 flags = SDL_WINDOW_BORDERLESS;
+    if (GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST)
+      flags |= SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
     SDL_Window* w = SDL_CreateWindow(title, r.left, r.top, std::max(1, static_cast<int>(r.right - r.left)),
-                                     std::max(1, static_cast<int>(r.bottom - r.top)), SDL_WINDOW_BORDERLESS);
+                                     std::max(1, static_cast<int>(r.bottom - r.top)), flags);
     if (!w) return;
     m_windows[hwnd] = w;
     return;
@@ -256,6 +266,18 @@ void SdlBackend::handle(const SDL_Event& e) {
       if (!other.empty()) Headless::typeText(other);
       break;
     }
+    case SDL_DROPBEGIN:
+      m_droppedFiles.clear();
+      break;
+    case SDL_DROPFILE:
+      if (e.drop.file) {
+        m_droppedFiles.push_back(e.drop.file);
+        SDL_free(e.drop.file);
+      }
+      break;
+    case SDL_DROPCOMPLETE:
+      deliverDroppedFiles(e.drop.windowID);
+      break;
     case SDL_WINDOWEVENT: {
       HWND h = windowOf(e.window.windowID);
       if (!h) break;
@@ -273,6 +295,22 @@ void SdlBackend::wake() {
   SDL_Event e{};
   e.type = SDL_USEREVENT;  // handled as nothing: it only ends the wait
   SDL_PushEvent(&e);
+}
+
+// SDL tells the window of a drop but not the point: the pointer's position stands for it (the
+// window's centre when the pointer is elsewhere).
+void SdlBackend::deliverDroppedFiles(uint32_t sdlWindowId) {
+  std::vector<std::string> files = std::move(m_droppedFiles);
+  m_droppedFiles.clear();
+  HWND h = windowOf(sdlWindowId);
+  RECT r{};
+  if (files.empty() || !h || !GetWindowRect(h, &r)) return;
+  int gx = 0, gy = 0, wx = 0, wy = 0;
+  SDL_GetGlobalMouseState(&gx, &gy);
+  SDL_GetWindowPosition(m_windows[h], &wx, &wy);
+  POINT p{r.left + gx - wx, r.top + gy - wy};
+  if (!PtInRect(&r, p)) p = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  DragDrop::dropFiles(p, files);
 }
 
 bool SdlBackend::waitForEvents(uint32_t ms) {

@@ -1,6 +1,7 @@
 #include "platform/ui/SessionWindows.h"
 
 #include "platform/base/Process.h"
+#include "platform/ipc/ThreadInbox.h"
 #include "platform/ipc/WindowBus.h"
 #include "platform/ipc/WindowDirectory.h"
 #include "platform/ui/Backend.h"
@@ -46,8 +47,16 @@ bool deliver(std::shared_ptr<IncomingMessage> message) {
 
 }  // namespace
 
+// Wakes a thread waiting in its message loop when a call comes to its apartment.
+static void wakeQueue(DWORD thread) {
+  auto& wm = WindowManager::get();
+  UiLock lock(wm.mutex());
+  if (auto q = wm.queueOf(thread)) q->wake.notify_all();
+}
+
 void SessionWindows::install() {
   ipc::WindowBus::setLocalDelivery({deliver, {}, {}});
+  ipc::ThreadInbox::setPump({wakeQueue, waitForRemote});
 }
 
 void SessionWindows::sync(HWND hwnd) {

@@ -8,6 +8,7 @@
 
 #include "platform/base/LastError.h"
 #include "platform/ui/FontEngine.h"
+#include "platform/ui/PrintJob.h"
 #include "platform/ui/Raster.h"
 
 using namespace skarn;
@@ -39,6 +40,10 @@ void drawRun(DeviceContext& dc, const LOGFONT& font, std::string_view text, int 
   Region area = dc.drawable();
   if (clip) area.intersect(*clip);
   if (area.empty()) return;
+  if (dc.printJob) {  // printed pages get their text as PDF text
+    dc.printJob->addText(font, text, x, top + m.ascent, dc.pixelFor(dc.state.textColor), area);
+    return;
+  }
   dc.target->flush();
   cairo_t* cr = cairo_create(dc.target->surface());
   for (const RECT& r : area.rects()) cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);

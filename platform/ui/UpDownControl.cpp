@@ -1,6 +1,7 @@
 // The up-down control: two arrows stepping a position within a range (reversed when the minimum
 // is above the maximum), asking the parent first (UDN_DELTAPOS), then telling it with WM_VSCROLL
-// or WM_HSCROLL and writing the number into the buddy window (UDS_SETBUDDYINT).
+// or WM_HSCROLL and writing the number into the buddy window (UDS_SETBUDDYINT). An arrow held
+// down repeats its step.
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -13,6 +14,11 @@
 namespace skarn::controls {
 
 namespace {
+
+// Holding an arrow down steps again after a pause, then at a steady pace.
+constexpr UINT_PTR kRepeatTimer = 1;
+constexpr UINT kFirstRepeatMs = 500;
+constexpr UINT kRepeatMs = 100;
 
 struct UpDownState {
   int low = 0;
@@ -300,10 +306,26 @@ LRESULT CALLBACK upDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(hwnd, nullptr, FALSE);
       step(hwnd, *st, st->pressed);
       SetCapture(hwnd);
+      SetTimer(hwnd, kRepeatTimer, kFirstRepeatMs, nullptr);
+      return 0;
+    }
+    case WM_TIMER: {
+      if (wParam != kRepeatTimer) return 0;
+      if (!st->pressed || GetCapture() != hwnd) {
+        KillTimer(hwnd, kRepeatTimer);
+        return 0;
+      }
+      SetTimer(hwnd, kRepeatTimer, kRepeatMs, nullptr);
+      POINT p;
+      GetCursorPos(&p);
+      ScreenToClient(hwnd, &p);
+      RECT arrow = half(hwnd, st->pressed);
+      if (PtInRect(&arrow, p)) step(hwnd, *st, st->pressed);  // paused while the mouse is off the arrow
       return 0;
     }
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:
+      KillTimer(hwnd, kRepeatTimer);
       if (st->pressed) {
         st->pressed = 0;
         InvalidateRect(hwnd, nullptr, FALSE);

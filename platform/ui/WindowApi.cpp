@@ -10,6 +10,7 @@
 #include "platform/ipc/WindowBus.h"
 #include "platform/ipc/WindowDirectory.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/FrameworkHooks.h"
 #include "platform/ui/ScrollBars.h"
 #include "platform/ui/SessionWindows.h"
 #include "platform/ui/SystemMetrics.h"
@@ -496,6 +497,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     linkLocked(wm, added, parentHandle, child);
     handle = added.handle;
   }
+  callWindowCreationHook(handle);
 
   CREATESTRUCT cs{param,      instance,  menu,   parent, cy, cx, y, x, static_cast<LONG>(style),
                   windowName, className, exStyle};

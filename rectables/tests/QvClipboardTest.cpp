@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ipc/Atoms.h"
+#include "platform/ipc/Clipboard.h"
 #include "rectables/QvClipboard.h"
 #include "rectables/QvFields.h"
 
@@ -103,18 +105,29 @@ TEST(ClipboardBlock, RecordsCutShortRaiseAnArchiveError) {
   }
 }
 
-TEST(ClipboardBlock, TheClipboardIsReachedThroughOneSink) {
-  HGLOBAL block = buildClipboardBlock(nullptr, 0, 0, nullptr);
-  EXPECT_FALSE(putOnClipboard("QvRecords", block));  // no clipboard yet
-  std::string taken;
-  setClipboardSink([&](const char* format, HGLOBAL) {
-    taken = format;
-    return TRUE;
-  });
-  EXPECT_TRUE(putOnClipboard("QvRecords", block));
-  EXPECT_EQ(taken, "QvRecords");
-  setClipboardSink(nullptr);
-  GlobalFree(block);
+TEST(ClipboardBlock, BlocksGoToTheSessionClipboardUnderTheFormatOfTheirName) {
+  EXPECT_EQ(registerRecordFormat(""), 0u);
+  EXPECT_EQ(registerRecordFormat(nullptr), 0u);
+  const UINT format = registerRecordFormat("QvRecords");
+  ASSERT_NE(format, 0u);
+  EXPECT_EQ(RegisterClipboardFormat("qvrecords"), format);
+
+  const BYTE header[] = {7};
+  HGLOBAL block = buildClipboardBlock(header, 1, 0, nullptr);
+  EXPECT_FALSE(putOnClipboard(format, block));  // not opened by the caller
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  EXPECT_TRUE(putOnClipboard(format, block));  // the clipboard owns it now
+  CloseClipboard();
+
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  HANDLE data = GetClipboardData(format);
+  ASSERT_NE(data, nullptr);
+  const auto* bytes = static_cast<const BYTE*>(GlobalLock(data));
+  EXPECT_EQ(std::vector<BYTE>(bytes, bytes + GlobalSize(data)),
+            (std::vector<BYTE>{1, 0, 0, 0, 7, 0, 0, 0, 0}));
+  GlobalUnlock(data);
+  CloseClipboard();
 }
 
 }  // namespace

@@ -23,19 +23,3 @@ TEST(DeviceType, ReadFromTheUserStoreWithDefaults) {
 }
 
 }  // namespace
-
-#include "platform/base/ModuleTable.h"
-#include "rectables/RecTablesModule.h"
-
-namespace {
-
-TEST(LanguageLibrary, StringsComeFromTheLanguageLibrary) {
-  char path[MAX_PATH] = {};
-  ASSERT_GT(GetModuleFileName(skarn::rectables::resourceModule(), path, MAX_PATH), 0u);
-  CString name(path);
-  name.MakeLower();
-  EXPECT_NE(name.Find("rectableslang.dll"), -1) << path;
-  EXPECT_EQ(skarn::rectables::loadString(243).str(), "Business");
-}
-
-}  // namespace

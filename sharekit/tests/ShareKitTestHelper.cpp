@@ -4,6 +4,9 @@
 //       adds an entry to the data-owner table, writes the entry count to <ready>, waits (at most
 //       ten seconds) for <release> to exist, then writes the owner of data set "second" id 2 to
 //       <result> and ends.
+//   ShareKitTestHelper interface-target <ready>
+//       opens a window that receives an interface through WM_COPYDATA (TestAdder.h), writes its
+//       handle to <ready> and serves it for at most ten seconds.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +14,7 @@
 #include <thread>
 
 #include "sharekit/CDalAccessController.h"
+#include "sharekit/tests/TestAdder.h"
 
 namespace {
 
@@ -43,9 +47,24 @@ int dal(char** argv) {
   return 0;
 }
 
+int interfaceTarget(char** argv) {
+  if (FAILED(CoInitialize(nullptr)) || !RegisterInterfaceTarget()) return 2;
+  HWND hwnd =
+      CreateWindowEx(0, kInterfaceTargetClass, "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  if (!hwnd) return 3;
+  writeFile(argv[2], std::to_string(reinterpret_cast<uintptr_t>(hwnd)));
+  SetTimer(nullptr, 0, 10000, nullptr);
+  MSG msg;
+  while (GetMessage(&msg, nullptr, 0, 0) > 0 && msg.message != WM_TIMER) DispatchMessage(&msg);
+  DestroyWindow(hwnd);
+  CoUninitialize();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 8 && std::string(argv[1]) == "dal") return dal(argv);
+  if (argc == 3 && std::string(argv[1]) == "interface-target") return interfaceTarget(argv);
   return 1;
 }

@@ -3,7 +3,7 @@
 #include "platform/base/ResourceTemplates.h"
 
 namespace {
-const skarn::res::Table kTable{skarn::conduit::conduitStrings(), {}};
+const skarn::res::Table kTable{skarn::conduit::conduitStrings(), skarn::conduit::conduitDialogs()};
 }  // namespace
 
 SKARN_RESOURCES(kTable)

@@ -312,3 +312,125 @@ TEST_F(ClassicTableTest, StringFieldReadsTheWideFormAndRefusesALengthPastTheEnd)
   CStringField other;
   EXPECT_THROW(readField(std::string("\x01\x00\x00\x07\x00\x00\x00", 7), other), CArchiveException*);
 }
+
+namespace {
+
+TEST(ClassicDump, RecordsAreListedFieldByFieldOnTheDebugOutput) {
+  skarn::testing::ScopedEnv trace{"SKARN_TRACE", "1"};
+  CMemoTable table;
+  CMemoRecord record(table);
+  ASSERT_EQ(table.AppendBlankRecord(record), 0);
+  record.SetMemo("Milk");
+  record.SetPrivate(TRUE);
+  ::testing::internal::CaptureStderr();
+  table.DumpRecords();
+  const std::string dump = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(dump.rfind("Table 0x4D500100: 1 records of 6 fields\nRecord 0\n", 0), 0u) << dump;
+  EXPECT_NE(dump.find("  4 kind 6: TRUE\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("  5 kind 5: \"Milk\"\n"), std::string::npos) << dump;
+
+  CMemoTable empty;
+  ::testing::internal::CaptureStderr();
+  empty.DumpRecords();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Table 0x4D500100: 0 records of 6 fields\n");
+}
+
+}  // namespace
+
+namespace {
+
+std::string archived(CBaseTable& table) {
+  CMemFile memory;
+  {
+    CArchive ar(&memory, CArchive::store);
+    table.Serialize(ar);
+    ar.Close();
+  }
+  const auto size = size_t(memory.GetLength());
+  BYTE* data = memory.Detach();
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  std::free(data);
+  return bytes;
+}
+
+void unarchive(CBaseTable& table, std::string bytes) {
+  CMemFile memory(reinterpret_cast<BYTE*>(bytes.data()), UINT(bytes.size()));
+  CArchive ar(&memory, CArchive::load);
+  table.Serialize(ar);
+  ar.Close();
+}
+
+TEST_F(ClassicTableTest, EmptyFieldsReadFromAnArchiveAreMadeOnlyWhenAskedFor) {
+  CDateBkTable t;
+  fill(t);
+  const std::string bytes = archived(t);
+  CDateBkTable back;
+  unarchive(back, bytes);
+  ASSERT_EQ(back.GetRecordCount(), 3);
+  CBaseFieldArray& fields = back.GetFieldArray();
+  const int row1 = eDateBkFieldCount;
+  EXPECT_TRUE(fields.IsBlank(row1 + eDateBkNote));
+  EXPECT_TRUE(fields.IsBlank(row1 + eDateBkLocation));
+  EXPECT_TRUE(fields.IsBlank(row1 + eDateBkRepeat));
+  EXPECT_FALSE(fields.IsBlank(row1 + eDateBkDescription));
+  EXPECT_FALSE(fields.IsBlank(eDateBkNote));  // record 0 has a note
+  // Writing keeps the blanks unmade and gives the same bytes.
+  EXPECT_EQ(archived(back), bytes);
+  EXPECT_TRUE(fields.IsBlank(row1 + eDateBkNote));
+
+  // Asked for, a blank slot holds an empty field of its position's class.
+  CDateBkRecord record(back);
+  ASSERT_EQ(back.AlignFieldPointers(row1, record), 0);
+  CDateBkRecord original(t);  // the same record, its empty fields made when it was filled
+  ASSERT_EQ(t.AlignFieldPointers(row1, original), 0);
+  CString note = "x", originalNote = "x";
+  EXPECT_EQ(record.GetNote(note), original.GetNote(originalNote));
+  EXPECT_EQ(note, originalNote);
+  EXPECT_FALSE(fields.IsBlank(row1 + eDateBkNote));
+  CBaseField* made = fields.GetAt(row1 + eDateBkNote);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetMyKind(), TD_STRING);
+  EXPECT_TRUE(made->IsEmpty());
+  CRepeateEvtField* rule = record.GetRepeatEventField();
+  ASSERT_NE(rule, nullptr);
+  EXPECT_FALSE(rule->IsRepeating());
+  EXPECT_NE(fields.ElementAt(row1 + eDateBkLocation), nullptr);
+  EXPECT_EQ(archived(back), bytes);  // made but still empty: the same bytes
+
+  // A value set into a formerly blank field is kept; purging moves blank slots with their rows.
+  CDateBkRecord last(back);
+  ASSERT_EQ(back.AlignFieldPointers(2 * eDateBkFieldCount, last), 0);
+  last.SetNote("Bring cake");
+  record.SetStatus(TD_STATUS_DELETED);
+  EXPECT_EQ(back.PurgeDeletedRecords(), 0);
+  ASSERT_EQ(back.GetRecordCount(), 2);
+  EXPECT_TRUE(fields.IsBlank(eDateBkFieldCount + eDateBkLocation));
+  CDateBkTable again;
+  unarchive(again, archived(back));
+  CDateBkRecord reread(again);
+  ASSERT_EQ(again.AlignFieldPointers(eDateBkFieldCount, reread), 0);
+  reread.GetNote(note);
+  EXPECT_EQ(note, "Bring cake");
+}
+
+TEST_F(ClassicTableTest, AnEmptyFieldOfTheWrongKindIsStillRefused) {
+  CMemoTable memo;
+  CMemoRecord record(memo);
+  ASSERT_EQ(memo.AppendBlankRecord(record), 0);  // the memo text stays empty: the last field
+  std::string bytes = archived(memo);
+  ASSERT_EQ(bytes.substr(bytes.size() - 3), std::string("\x05\x00\x01", 3));
+  bytes[bytes.size() - 3] = 0x01;  // an empty integer where the schema has a string
+  CMemoTable back;
+  CMemFile memory(reinterpret_cast<BYTE*>(bytes.data()), UINT(bytes.size()));
+  CArchive ar(&memory, CArchive::load);
+  try {
+    back.Serialize(ar);
+    FAIL() << "read a field of the wrong kind";
+  } catch (CArchiveException* e) {
+    EXPECT_EQ(e->m_cause, CArchiveException::badSchema);
+    e->Delete();
+  }
+  ar.Abort();
+}
+
+}  // namespace

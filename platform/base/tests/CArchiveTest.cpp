@@ -467,3 +467,122 @@ TEST(CArchive, AWriteFailureReachesTheCallerWhenTheArchiveIsClosed) {
   ar.Abort();
   file.Abort();
 }
+
+namespace {
+
+// Raw reads and writes of every size around the buffer's edge give the bytes in order, whichever
+// path serves them.
+TEST(CArchive, SmallAndLargeRawTransfersMeetAtTheBufferEdge) {
+  constexpr int kBuffer = 128;  // the smallest buffer an archive takes
+  Bytes all;
+  for (int i = 0; i < 1000; ++i) all.push_back(static_cast<BYTE>(i * 7));
+  const std::vector<UINT> sizes = {1, 3, 124, 127, 128, 129, 1, 0, 255, 4, 200};
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store, kBuffer);
+    UINT at = 0;
+    for (UINT n : sizes) {
+      ar.Write(all.data() + at, n);
+      at += n;
+    }
+    ar << static_cast<DWORD>(0xA1B2C3D4);
+    ar.Close();
+  }
+  UINT total = 0;
+  for (UINT n : sizes) total += n;
+  ASSERT_EQ(file.GetLength(), total + 4u);
+  file.SeekToBegin();
+  CArchive ar(&file, CArchive::load, kBuffer);
+  UINT at = 0;
+  for (UINT n : sizes) {
+    Bytes got(n + 1);
+    EXPECT_EQ(ar.Read(got.data(), n), n);
+    EXPECT_TRUE(std::equal(got.begin(), got.begin() + n, all.begin() + at)) << "size " << n << " at " << at;
+    at += n;
+  }
+  DWORD last = 0;
+  ar >> last;
+  EXPECT_EQ(last, 0xA1B2C3D4u);
+  BYTE extra[4];
+  EXPECT_EQ(ar.Read(extra, 4), 0u);  // the end: nothing, no exception
+}
+
+TEST(CArchive, RawTransfersKeepTheirErrors) {
+  CMemFile file;
+  CArchive store(&file, CArchive::store);
+  BYTE byte = 1;
+  EXPECT_EQ(archiveCause([&] { store.Read(&byte, 1); }), CArchiveException::writeOnly);
+  EXPECT_THROW(
+      {
+        try {
+          store.Write(nullptr, 1);
+        } catch (CInvalidArgException* e) {
+          e->Delete();
+          throw std::invalid_argument("null");
+        }
+      },
+      std::invalid_argument);
+  store.Write(nullptr, 0);  // nothing to write
+  store.Close();
+
+  Loader in(Bytes{1, 2, 3});
+  EXPECT_EQ(archiveCause([&] { in.ar.Write(&byte, 1); }), CArchiveException::readOnly);
+  EXPECT_EQ(in.ar.Read(nullptr, 0), 0u);
+  in.ar.Abort();
+  EXPECT_EQ(archiveCause([&] { in.ar.Read(&byte, 1); }), CArchiveException::genericException);
+}
+
+TEST(CArchive, SkipIfNextReadsPastOnlyAnExactMatch) {
+  Bytes data;
+  for (int i = 0; i < 300; ++i) data.push_back(static_cast<BYTE>(i));
+  Loader in(data);
+  const BYTE start[] = {0, 1, 2};
+  const BYTE wrongLast[] = {3, 4, 9};
+  const BYTE next[] = {3, 4, 5};
+  EXPECT_TRUE(in.ar.SkipIfNext(start, 3));
+  EXPECT_FALSE(in.ar.SkipIfNext(wrongLast, 3));  // nothing read
+  EXPECT_TRUE(in.ar.SkipIfNext(next, 3));
+  EXPECT_TRUE(in.ar.SkipIfNext(nullptr, 0));
+  BYTE skip[100];
+  ASSERT_EQ(in.ar.Read(skip, 100), 100u);  // at 106
+  Bytes around(data.begin() + 106, data.begin() + 106 + 120);
+  EXPECT_TRUE(in.ar.SkipIfNext(around.data(), static_cast<UINT>(around.size())));
+  BYTE b = 0;
+  in.ar >> b;
+  EXPECT_EQ(b, 226);
+  // Past the end: FALSE, and what is left is still there.
+  Bytes tail(data.begin() + 227, data.end());
+  tail.push_back(0);
+  EXPECT_FALSE(in.ar.SkipIfNext(tail.data(), static_cast<UINT>(tail.size())));
+  EXPECT_TRUE(in.ar.SkipIfNext(tail.data(), static_cast<UINT>(tail.size() - 1)));
+  EXPECT_EQ(in.ar.Read(&b, 1), 0u);
+
+  CMemFile file;
+  CArchive store(&file, CArchive::store);
+  EXPECT_EQ(archiveCause([&] { store.SkipIfNext(start, 3); }), CArchiveException::writeOnly);
+  store.Close();
+}
+
+TEST(CArchive, SkipIfNextWorksAcrossBufferRefillsFromAFile) {
+  // A small buffer over a file: matches that straddle refills.
+  Bytes data;
+  for (int i = 0; i < 1000; ++i) data.push_back(static_cast<BYTE>(i % 251));
+  CMemFile file;
+  file.Write(data.data(), static_cast<UINT>(data.size()));
+  file.SeekToBegin();
+  CArchive ar(&file, CArchive::load, 128);
+  UINT at = 0;
+  while (at + 5 <= data.size()) {
+    BYTE wrong[5];
+    std::copy(data.begin() + at, data.begin() + at + 5, wrong);
+    wrong[4] ^= 0xFF;
+    ASSERT_FALSE(ar.SkipIfNext(wrong, 5)) << at;
+    ASSERT_TRUE(ar.SkipIfNext(data.data() + at, 5)) << at;
+    at += 5;
+  }
+  EXPECT_EQ(at, 1000u);
+  const BYTE more[129] = {};
+  EXPECT_FALSE(ar.SkipIfNext(more, 129));  // longer than the buffer
+}
+
+}  // namespace

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -353,8 +354,7 @@ TEST(Registry, AFailedSaveKeepsTheOldHive) {
 }
 
 TEST(RegistryHiveText, TheReadmeExampleIsAValidHive) {
-  // The test's source file sits in platform/base/tests.
-  fs::path readme = fs::path(__FILE__).parent_path().parent_path() / "README.md";
+  fs::path readme = fs::path(std::getenv("SKARN_SOURCE_DIR")) / "platform/base/README.md";
   ASSERT_TRUE(fs::exists(readme)) << readme;
   std::ifstream in(readme);
   std::string line, example;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/mfc/MFC.h"
+#include "platform/ui/Headless.h"
 
 namespace {
 
@@ -132,6 +133,68 @@ TEST_F(PropertySheetTest, AnInvalidPageIsNotLeftAndCancelResetsTheShownPages) {
   EXPECT_TRUE(switchedAfterFix);
   EXPECT_EQ(m_alarms.m_sound, 0);
   EXPECT_EQ(g_events, (std::vector<std::string>{"alarms shown", "general reset", "alarms reset"}));
+}
+
+// Clicks tab `index` of the sheet's tab control, `dx` pixels right of its centre (two clicks on
+// one spot would make a double click).
+void clickTab(CPropertySheet& sheet, int index, int dx = 0) {
+  CTabCtrl* tabs = sheet.GetTabControl();
+  CRect r;
+  tabs->GetItemRect(index, &r);
+  CPoint point = r.CenterPoint();
+  point.x += dx;
+  tabs->ClientToScreen(&point);
+  skarn::Headless::click(point.x, point.y);
+}
+
+TEST_F(PropertySheetTest, TheTabStripSwitchesPagesOnlyWhenTheShownPageAgrees) {
+  std::vector<CString> labels;
+  int tabAfterRefusal = -1, tabAfterFix = -1, activeAfterFix = -1;
+  bool pageBelowTabs = false;
+  skarn::DialogScript::expect({"Preferences",
+                               [&](HWND) {
+                                 CTabCtrl* tabs = m_sheet.GetTabControl();
+                                 ASSERT_NE(tabs, nullptr);
+                                 for (int i = 0; i < tabs->GetItemCount(); ++i) {
+                                   char text[40]{};
+                                   TCITEM item{TCIF_TEXT, 0, 0, text, sizeof text, 0, 0};
+                                   tabs->GetItem(i, &item);
+                                   labels.emplace_back(text);
+                                 }
+                                 CRect tabRect, pageRect, itemRect;
+                                 tabs->GetWindowRect(&tabRect);
+                                 m_general.GetWindowRect(&pageRect);
+                                 tabs->GetItemRect(0, &itemRect);
+                                 tabs->ClientToScreen(&itemRect);
+                                 pageBelowTabs = pageRect.top >= itemRect.bottom &&
+                                                 pageRect.bottom <= tabRect.bottom &&
+                                                 pageRect.left >= tabRect.left;
+                                 ::SetDlgItemText(m_general.m_hWnd, IDC_DAYS, "40");
+                                 clickTab(m_sheet, 1);
+                               },
+                               0});
+  skarn::DialogScript::expect({"Please enter an integer between 1 and 31.", nullptr, IDOK});
+  skarn::DialogScript::expect({"Preferences",
+                               [&](HWND) {
+                                 tabAfterRefusal = m_sheet.GetTabControl()->GetCurSel();
+                                 ::SetDlgItemText(m_general.m_hWnd, IDC_DAYS, "30");
+                                 clickTab(m_sheet, 1, 10);
+                               },
+                               0});
+  skarn::DialogScript::expect({"Preferences",
+                               [&](HWND) {
+                                 tabAfterFix = m_sheet.GetTabControl()->GetCurSel();
+                                 activeAfterFix = m_sheet.GetActiveIndex();
+                               },
+                               IDOK});
+  EXPECT_EQ(m_sheet.DoModal(), IDOK);
+  EXPECT_EQ(labels, (std::vector<CString>{"General", "Alarms"}));
+  EXPECT_TRUE(pageBelowTabs);
+  EXPECT_EQ(tabAfterRefusal, 0);
+  EXPECT_EQ(tabAfterFix, 1);
+  EXPECT_EQ(activeAfterFix, 1);
+  EXPECT_EQ(m_general.m_days, 30);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"alarms shown", "general apply", "alarms apply"}));
 }
 
 }  // namespace

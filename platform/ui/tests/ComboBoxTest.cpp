@@ -105,4 +105,13 @@ TEST_F(ComboBoxTest, DropDownWithAnEditField) {
   EXPECT_EQ(text(h), "blue");
 }
 
+TEST_F(ComboBoxTest, ScrollBarStylesLeaveTheFieldWithoutScrollBars) {
+  HWND h = combo(CBS_DROPDOWNLIST | WS_VSCROLL);
+  RECT window, client;
+  GetWindowRect(h, &window);
+  GetClientRect(h, &client);
+  EXPECT_FALSE(GetWindowLong(h, GWL_STYLE) & WS_VSCROLL);
+  EXPECT_EQ(client.right, window.right - window.left);
+}
+
 }  // namespace

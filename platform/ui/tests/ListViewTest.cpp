@@ -493,4 +493,48 @@ TEST_F(ListViewTest, DraggingAColumnTitleReordersTheCells) {
   EXPECT_EQ(text(0, 0), "a");
 }
 
+TEST_F(ListViewTest, WideColumnsScrollSidewaysWithTheHeader) {
+  makeList(0, 5);  // 500 pixels of columns in a 360-pixel list
+  addItem("alpha", 1, {"a1", "a2", "a3", "a4"});
+  pump();
+  EXPECT_TRUE(GetWindowLong(m_list, GWL_STYLE) & WS_HSCROLL);
+  RECT client;
+  GetClientRect(m_list, &client);
+  auto cell = [&](int sub) {
+    RECT r{LVIR_BOUNDS, sub, 0, 0};
+    SendMessage(m_list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+    return r;
+  };
+  HWND header = reinterpret_cast<HWND>(SendMessage(m_list, LVM_GETHEADER, 0, 0));
+  auto headerLeft = [&] {
+    RECT r;
+    GetWindowRect(header, &r);
+    MapWindowPoints(nullptr, m_list, reinterpret_cast<POINT*>(&r), 2);
+    return r.left;
+  };
+
+  EXPECT_TRUE(SendMessage(m_list, LVM_SCROLL, 100, 0));
+  EXPECT_EQ(cell(1).left, 0);
+  EXPECT_EQ(headerLeft(), -100);
+  LVHITTESTINFO hit{{10, cell(1).top + 2}, 0, -1, 0};
+  SendMessage(m_list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+  EXPECT_EQ(hit.iSubItem, 1);
+
+  // As far as the last column's right edge, and no further; back to the start.
+  SendMessage(m_list, WM_HSCROLL, SB_RIGHT, 0);
+  EXPECT_EQ(cell(4).right, client.right);
+  SCROLLINFO si{sizeof si, SIF_POS, 0, 0, 0, 0, 0};
+  GetScrollInfo(m_list, SB_HORZ, &si);
+  EXPECT_EQ(si.nPos, 500 - client.right);
+  SendMessage(m_list, WM_HSCROLL, SB_LEFT, 0);
+  EXPECT_EQ(cell(0).left, 0);
+  EXPECT_EQ(headerLeft(), 0);
+
+  // Narrow columns need no scrolling: the bar goes and the columns come back.
+  SendMessage(m_list, LVM_SCROLL, 60, 0);
+  for (int c = 0; c < 5; ++c) SendMessage(m_list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c), 50);
+  EXPECT_FALSE(GetWindowLong(m_list, GWL_STYLE) & WS_HSCROLL);
+  EXPECT_EQ(cell(0).left, 0);
+}
+
 }  // namespace

@@ -73,4 +73,33 @@ TEST_F(ScrollBarTest, ClicksOnBarsBecomeScrollMessages) {
   DestroyWindow(w);
 }
 
+TEST_F(ScrollBarTest, AlignStylesPutTheBarAlongAnEdgeOfItsRectangle) {
+  HWND w = makeTopLevel("Scroll", WS_OVERLAPPEDWINDOW, {100, 100, 400, 400});
+  RECT client;
+  GetClientRect(w, &client);
+  struct Case {
+    DWORD style;
+    RECT expected;
+  } cases[] = {
+      {SBS_VERT | SBS_RIGHTALIGN,
+       {client.right - GetSystemMetrics(SM_CXVSCROLL), 0, client.right, client.bottom}},
+      {SBS_VERT | SBS_LEFTALIGN, {0, 0, GetSystemMetrics(SM_CXVSCROLL), client.bottom}},
+      {SBS_HORZ | SBS_BOTTOMALIGN,
+       {0, client.bottom - GetSystemMetrics(SM_CYHSCROLL), client.right, client.bottom}},
+      {SBS_VERT, client},
+  };
+  for (const Case& c : cases) {
+    HWND bar =
+        CreateWindow("ScrollBar", "", WS_CHILD | WS_VISIBLE | c.style, 0, 0, client.right, client.bottom, w,
+                     reinterpret_cast<HMENU>(static_cast<intptr_t>(1669)), nullptr, nullptr);
+    RECT r;
+    GetWindowRect(bar, &r);
+    MapWindowPoints(nullptr, w, reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_TRUE(EqualRect(&r, &c.expected)) << std::hex << c.style << std::dec << " " << r.left << ","
+                                            << r.top << "," << r.right << "," << r.bottom;
+    DestroyWindow(bar);
+  }
+  DestroyWindow(w);
+}
+
 }  // namespace

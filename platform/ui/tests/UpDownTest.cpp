@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Clock.h"
 #include "platform/ui/CommonControls.h"
 #include "platform/ui/Headless.h"
 #include "platform/ui/tests/UiTestSupport.h"
@@ -130,6 +131,43 @@ TEST_F(UpDownTest, ArrowKeysInTheBuddyStep) {
   Headless::pressKey(VK_UP);
   pump();
   EXPECT_EQ(editText(), "6");
+}
+
+TEST_F(UpDownTest, AnArrowHeldDownRepeatsUntilReleased) {
+  Clock::setVirtual(1700000000000);
+  SendMessage(m_spin, UDM_SETRANGE32, 0, 100);
+  SendMessage(m_spin, UDM_SETPOS32, 0, 10);
+  RECT r;
+  GetClientRect(m_spin, &r);
+  POINT upper{r.right / 2, 2};
+  ClientToScreen(m_spin, &upper);
+  Headless::moveMouse(upper.x, upper.y);
+  Headless::mouseDown();
+  pump();
+  EXPECT_EQ(editText(), "11");
+  Clock::advance(400);
+  pump();
+  EXPECT_EQ(editText(), "11");  // not before the pause
+  for (int i = 0; i < 4; ++i) {
+    Clock::advance(100);
+    pump();
+  }
+  EXPECT_EQ(editText(), "15");
+  // Off the arrow the steps pause; back on it they go on; released they stop.
+  Headless::moveMouse(upper.x + 40, upper.y);
+  Clock::advance(300);
+  pump();
+  EXPECT_EQ(editText(), "15");
+  Headless::moveMouse(upper.x, upper.y);
+  Clock::advance(100);
+  pump();
+  EXPECT_EQ(editText(), "16");
+  Headless::mouseUp();
+  pump();
+  Clock::advance(1000);
+  pump();
+  EXPECT_EQ(editText(), "16");
+  Clock::useRealTime();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -184,6 +185,50 @@ TEST_F(Addresses, RoundTripInTheTableFile) {
   CPtrArray found;
   EXPECT_EQ(back.GetContactsHavingThisBirthday(midnight(2001, 4, 4), &found), 1);
   delete static_cast<CQvAddressRecord*>(found.GetAt(0));
+}
+
+TEST_F(Addresses, ALoadedTableMakesItsEmptyFieldsWhenAskedAndSavesTheSameBytes) {
+  std::filesystem::create_directories(skarn::PathMap::toLinux("C:\\Tables"));
+  add("Smith", birthday(1975, 4, 4));
+  add("Jones");
+  ASSERT_EQ(table.SaveTable("C:\\Tables\\a.dat", kDatQv, 0, 1), 0);
+  CQvAddressTable back;
+  ASSERT_EQ(back.LoadTable("C:\\Tables\\a.dat"), 0);
+  const int row1 = back.GetFieldCount();
+  CBaseFieldArray& fields = back.GetFieldArray();
+  EXPECT_TRUE(fields.IsBlank(row1 + eQvAddrTitle));
+  EXPECT_TRUE(fields.IsBlank(row1 + eQvAddrNote));
+  EXPECT_FALSE(fields.IsBlank(row1 + eQvAddrLast));
+  ASSERT_EQ(back.SaveTable("C:\\Tables\\b.dat", kDatQv, 0, 1), 0);
+  const auto bytes = [](const char* path) {
+    std::ifstream in(skarn::PathMap::toLinux(path), std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return all.substr(all.find("00RV"));  // the saved path differs
+  };
+  const std::string a = bytes("C:\\Tables\\a.dat"), b = bytes("C:\\Tables\\b.dat");
+  EXPECT_EQ(a.substr(a.find(".dat") + 4), b.substr(b.find(".dat") + 4));
+
+  // The blank fields of the address table's own kinds are made when they are set.
+  CQvAddressRecord jones(back);
+  ASSERT_EQ(back.AlignRecordToIndex(jones, static_cast<DWORD>(row1)), 0);
+  jones.SetBirthday(birthday(1980, 4, 4));
+  jones.SetNamedStringField("nick", "JJ");
+  jones.SetNote("Met in April");
+  EXPECT_FALSE(fields.IsBlank(row1 + eQvAddrNote));
+  CPtrArray found;
+  EXPECT_EQ(back.GetContactsHavingThisBirthday(midnight(2001, 4, 4), &found), 2);
+  for (INT_PTR i = 0; i < found.GetSize(); ++i) delete static_cast<CQvAddressRecord*>(found.GetAt(i));
+  ASSERT_EQ(back.SaveTable("C:\\Tables\\b.dat", kDatQv, 0, 1), 0);
+  CQvAddressTable again;
+  ASSERT_EQ(again.LoadTable("C:\\Tables\\b.dat"), 0);
+  CQvAddressRecord reread(again);
+  ASSERT_EQ(again.AlignRecordToIndex(reread, static_cast<DWORD>(row1)), 0);
+  CString nick, note;
+  reread.GetNamedStringField("nick", nick);
+  EXPECT_EQ(nick.str(), "JJ");
+  reread.GetNote(note);
+  EXPECT_EQ(note.str(), "Met in April");
+  EXPECT_TRUE(reread == jones);
 }
 
 TEST_F(Addresses, ClassicRoundTripKeepsTheClassicFields) {

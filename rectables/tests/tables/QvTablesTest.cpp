@@ -7,6 +7,9 @@
 
 #include "outside/tabula22/ClassicTables.h"
 #include "platform/base/PathMap.h"
+#include "platform/base/tests/ScopedEnv.h"
+#include "platform/ipc/Atoms.h"
+#include "platform/ipc/Clipboard.h"
 #include "rectables/CQvMemoTable.h"
 #include "rectables/CVekTable.h"
 #include "rectables/QvClipboardRecords.h"
@@ -344,16 +347,18 @@ TEST_F(Tables, RecordsTravelThroughTheClipboardBlock) {
   CPtrArray records;
   records.Add(&a);
   records.Add(&b);
-  std::vector<BYTE> block;
-  skarn::rectables::setClipboardSink([&](const char*, HGLOBAL memory) {
-    auto* p = static_cast<BYTE*>(GlobalLock(memory));
-    block.assign(p, p + GlobalSize(memory));
-    GlobalUnlock(memory);
-    GlobalFree(memory);
-    return TRUE;
-  });
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
   ASSERT_TRUE(QvStoreRecordsIntoClipboard("QvMemo", nullptr, 0, &records));
-  skarn::rectables::setClipboardSink(nullptr);
+  CloseClipboard();
+  std::vector<BYTE> block;
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  if (HANDLE data = GetClipboardData(RegisterClipboardFormat("QvMemo"))) {
+    const auto* p = static_cast<const BYTE*>(GlobalLock(data));
+    block.assign(p, p + GlobalSize(data));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
   ASSERT_GE(block.size(), 8u);
   EXPECT_EQ(std::vector<BYTE>(block.begin(), block.begin() + 8), (std::vector<BYTE>{0, 0, 0, 0, 2, 0, 0, 0}));
 
@@ -393,6 +398,27 @@ TEST_F(Tables, RecordsTravelThroughTheClipboardBlock) {
         }
       },
       std::runtime_error);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QvDump, TheBaseTablesDumpListsTheTablesOwnFieldKinds) {
+  skarn::testing::ScopedEnv trace{"SKARN_TRACE", "1"};
+  CQvMemoTable memo;
+  CQvMemoRecord record(memo);
+  ASSERT_EQ(memo.AppendBlankRecord(record), 0);
+  record.SetMemo("Milk");
+  record.SetNamedStringField("tag", "red");
+  ::testing::internal::CaptureStderr();
+  memo.DumpRecords();
+  const std::string dump = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(dump.rfind("Table 0x4D500200: 1 records of 14 fields\nRecord 0\n", 0), 0u) << dump;
+  EXPECT_NE(dump.find("\"Milk\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find("  1 kind 1: 4096\n"), std::string::npos) << dump;  // the primary key
+  EXPECT_NE(dump.find("  13 kind 5: \"Milk\"\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("  8 kind 65\n"), std::string::npos) << dump;  // the named strings
 }
 
 }  // namespace

@@ -4,10 +4,19 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "platform/ui/Backend.h"
 #include "platform/ui/Display.h"
+#include "platform/ui/DragDrop.h"
+#include "platform/ui/DropFiles.h"
+#include "platform/ui/Sound.h"
 #include "platform/ui/TextClipboard.h"
+#include "platform/ui/Tray.h"
 #include "platform/ui/UI.h"
+#include "platform/ui/tests/WavFile.h"
 
 namespace {
 
@@ -60,6 +69,145 @@ TEST(SdlDisplay, ShownWindowsAreRealAndTheirInputComesBack) {
   DestroyWindow(shown);
   EXPECT_FALSE(backend->hasNativeWindow(shown));
   DestroyWindow(hidden);
+}
+
+uint32_t sdlWindowTitled(const char* title) {
+  for (uint32_t i = 1; i < 64; ++i)
+    if (SDL_Window* w = SDL_GetWindowFromID(i); w && std::strcmp(SDL_GetWindowTitle(w), title) == 0) return i;
+  return 0;
+}
+
+// Records the files of a drop.
+struct FileTarget : IDropTarget {
+  std::vector<std::string> files;
+  STDMETHOD(QueryInterface)(REFIID, void** ppv) override {
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return 2; }
+  STDMETHOD_(ULONG, Release)() override { return 1; }
+  STDMETHOD(DragEnter)(IDataObject*, DWORD, POINTL, DWORD* effect) override {
+    *effect = DROPEFFECT_COPY;
+    return S_OK;
+  }
+  STDMETHOD(DragOver)(DWORD, POINTL, DWORD* effect) override {
+    *effect = DROPEFFECT_COPY;
+    return S_OK;
+  }
+  STDMETHOD(DragLeave)() override { return S_OK; }
+  STDMETHOD(Drop)(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
+    FORMATETC fmt{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM medium{};
+    if (data->GetData(&fmt, &medium) != S_OK) return E_FAIL;
+    auto drop = static_cast<HDROP>(medium.hGlobal);
+    for (UINT i = 0; i < DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0); ++i) {
+      char name[MAX_PATH];
+      DragQueryFile(drop, i, name, MAX_PATH);
+      files.push_back(name);
+    }
+    ReleaseStgMedium(&medium);
+    *effect = DROPEFFECT_COPY;
+    return S_OK;
+  }
+};
+
+TEST(SdlDisplay, FilesDroppedFromTheDesktopReachTheDropTarget) {
+  ::setenv("SKARN_DISPLAY", "sdl", 1);
+  WNDCLASS wc{};
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = "SdlDropProbe";
+  ASSERT_TRUE(RegisterClass(&wc));
+  HWND shown = CreateWindow("SdlDropProbe", "Drop here", WS_POPUP | WS_VISIBLE, 60, 60, 200, 150, nullptr,
+                            nullptr, nullptr, nullptr);
+  FileTarget target;
+  ASSERT_EQ(RegisterDragDrop(shown, &target), S_OK);
+  uint32_t id = 0;
+  for (uint32_t i = 1; i < 64 && !id; ++i)
+    if (SDL_Window* w = SDL_GetWindowFromID(i); w && std::strcmp(SDL_GetWindowTitle(w), "Drop here") == 0)
+      id = i;
+  ASSERT_NE(id, 0u);
+
+  SDL_Event e{};
+  e.type = SDL_DROPBEGIN;
+  e.drop.windowID = id;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  for (const char* path : {"/tmp/one.vcf", "/tmp/two.vcs"}) {
+    e.type = SDL_DROPFILE;
+    e.drop.file = SDL_strdup(path);
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  }
+  e.type = SDL_DROPCOMPLETE;
+  e.drop.file = nullptr;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  MSG m;
+  for (int i = 0; i < 500 && target.files.empty(); ++i) {
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    SDL_Delay(2);
+  }
+  EXPECT_EQ(target.files, (std::vector<std::string>{"Z:\\tmp\\one.vcf", "Z:\\tmp\\two.vcs"}));
+  RevokeDragDrop(shown);
+  DestroyWindow(shown);
+}
+
+UINT g_trayMouse = 0;
+LRESULT CALLBACK trayOwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_APP + 1 && wParam == 7) g_trayMouse = static_cast<UINT>(lParam);
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+TEST(SdlDisplay, TrayIconIsATopMostWindowThatReportsClicks) {
+  ::setenv("SKARN_DISPLAY", "sdl", 1);
+  WNDCLASS wc{};
+  wc.lpfnWndProc = trayOwnerProc;
+  wc.lpszClassName = "SdlTrayOwner";
+  ASSERT_TRUE(RegisterClass(&wc));
+  HWND owner = CreateWindow("SdlTrayOwner", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  NOTIFYICONDATA d{};
+  d.cbSize = sizeof d;
+  d.hWnd = owner;
+  d.uID = 7;
+  d.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  d.uCallbackMessage = WM_APP + 1;
+  d.hIcon = LoadIcon(nullptr, IDI_INFORMATION);
+  std::strcpy(d.szTip, "Tray probe");
+  ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &d));
+  uint32_t id = sdlWindowTitled("Tray probe");
+  ASSERT_NE(id, 0u);
+  EXPECT_TRUE(SDL_GetWindowFlags(SDL_GetWindowFromID(id)) & SDL_WINDOW_ALWAYS_ON_TOP);
+
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.windowID = id;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 5;
+  e.button.y = 5;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  e.type = SDL_MOUSEBUTTONUP;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  MSG m;
+  for (int i = 0; i < 500 && g_trayMouse != WM_LBUTTONUP; ++i) {
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    SDL_Delay(2);
+  }
+  EXPECT_EQ(g_trayMouse, static_cast<UINT>(WM_LBUTTONUP));
+
+  ASSERT_TRUE(Shell_NotifyIcon(NIM_DELETE, &d));
+  EXPECT_EQ(sdlWindowTitled("Tray probe"), 0u);
+  DestroyWindow(owner);
+}
+
+TEST(SdlDisplay, SoundsPlayThroughSdlAudio) {
+  ::setenv("SKARN_DISPLAY", "sdl", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string wav = std::string(std::getenv("SKARN_HOME")) + "/tick.wav";
+  skarn::testing::writeWav(wav, 400, 22050);  // converted to the device's rate and channels
+  EXPECT_TRUE(PlaySound(wav.c_str(), nullptr, SND_FILENAME));
+  EXPECT_TRUE(SDL_WasInit(SDL_INIT_AUDIO));
+  EXPECT_TRUE(PlaySound(wav.c_str(), nullptr, SND_FILENAME | SND_ASYNC));
+  EXPECT_TRUE(PlaySound(nullptr, nullptr, SND_PURGE));
+  EXPECT_FALSE(PlaySound((wav + ".missing").c_str(), nullptr, SND_FILENAME | SND_ASYNC));
+  EXPECT_TRUE(MessageBeep(MB_ICONEXCLAMATION));
+  EXPECT_EQ(skarn::Sound::takeRecorded().size(), 4u);
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+// Access modes and errors shared by streams and objects kept in files.
+#pragma once
+
+#include "platform/base/WinTypes.h"
+
+constexpr DWORD STGM_READ = 0x00000000;
+constexpr DWORD STGM_WRITE = 0x00000001;
+constexpr DWORD STGM_READWRITE = 0x00000002;
+constexpr DWORD STGM_SHARE_DENY_NONE = 0x00000040;
+constexpr DWORD STGM_SHARE_DENY_WRITE = 0x00000020;
+constexpr DWORD STGM_SHARE_EXCLUSIVE = 0x00000010;
+constexpr DWORD STGM_CREATE = 0x00001000;
+
+constexpr HRESULT STG_E_INVALIDFUNCTION = static_cast<HRESULT>(0x80030001);
+constexpr HRESULT STG_E_FILENOTFOUND = static_cast<HRESULT>(0x80030002);
+constexpr HRESULT STG_E_PATHNOTFOUND = static_cast<HRESULT>(0x80030003);
+constexpr HRESULT STG_E_ACCESSDENIED = static_cast<HRESULT>(0x80030005);
+constexpr HRESULT STG_E_INSUFFICIENTMEMORY = static_cast<HRESULT>(0x80030008);
+constexpr HRESULT STG_E_INVALIDPOINTER = static_cast<HRESULT>(0x80030009);
+constexpr HRESULT STG_E_WRITEFAULT = static_cast<HRESULT>(0x8003001D);
+constexpr HRESULT STG_E_READFAULT = static_cast<HRESULT>(0x8003001E);
+constexpr HRESULT STG_E_INVALIDPARAMETER = static_cast<HRESULT>(0x80030057);
+constexpr HRESULT STG_E_MEDIUMFULL = static_cast<HRESULT>(0x80030070);
+constexpr HRESULT STG_E_INVALIDHEADER = static_cast<HRESULT>(0x800300FB);

@@ -1,0 +1,533 @@
+// The date-time picker, for dates: the date shown in a date picture (the locale's short or long
+// one, or DTM_SETFORMAT's), cut into literal text and fields. The day, month and year fields are
+// chosen with Left/Right or the mouse, stepped with Up/Down or the arrows at the right, and typed
+// with digits (a year when its fourth digit comes or the field is left; one or two digits are a
+// year between 1930 and 2029). A year outside the range becomes the range's nearest year with the
+// same month and day; whatever else falls outside it becomes the range's end. Each change by the
+// user sends DTN_DATETIMECHANGE to the parent.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/base/Locale.h"
+#include "platform/base/SystemTime.h"
+#include "platform/ui/CommonControlProcs.h"
+#include "platform/ui/ControlState.h"
+
+namespace skarn::controls {
+
+namespace {
+
+constexpr int kArrowsWidth = 15;
+constexpr int kTextLeft = 3;
+
+enum class Field { None, Day, Month, Year, Weekday };
+
+struct Token {
+  Field field = Field::None;
+  int letters = 0;
+  std::string literal;
+};
+
+struct PickerState {
+  SYSTEMTIME value{};
+  std::optional<SYSTEMTIME> low;
+  std::optional<SYSTEMTIME> high;
+  std::string format;  // DTM_SETFORMAT's; empty: the locale's picture
+  int selected = -1;   // token index of the chosen field
+  std::string typed;   // digits typed into the chosen field, not yet taken
+  HFONT font = nullptr;
+  bool focused = false;
+};
+ControlStates<PickerState> g_states;
+
+DWORD styleOf(HWND hwnd) {
+  return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+}
+
+// ----- dates
+
+bool leap(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+int daysIn(int year, int month) {
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && leap(year) ? 29 : days[(month - 1) % 12];
+}
+int weekday(int year, int month, int day) {
+  static const int offsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+  if (month < 3) --year;
+  return (year + year / 4 - year / 100 + year / 400 + offsets[month - 1] + day) % 7;
+}
+bool validDate(const SYSTEMTIME& t) {
+  return t.wYear >= 1601 && t.wYear <= 30827 && t.wMonth >= 1 && t.wMonth <= 12 && t.wDay >= 1 &&
+         t.wDay <= daysIn(t.wYear, t.wMonth) && t.wHour < 24 && t.wMinute < 60 && t.wSecond < 60 &&
+         t.wMilliseconds < 1000;
+}
+auto key(const SYSTEMTIME& t) {
+  return std::tie(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
+}
+bool before(const SYSTEMTIME& a, const SYSTEMTIME& b) {
+  return key(a) < key(b);
+}
+bool same(const SYSTEMTIME& a, const SYSTEMTIME& b) {
+  return key(a) == key(b);
+}
+void setDate(SYSTEMTIME& t, int year, int month, int day) {
+  t.wYear = static_cast<WORD>(year);
+  t.wMonth = static_cast<WORD>(month);
+  t.wDay = static_cast<WORD>(std::min(day, daysIn(year, month)));
+  t.wDayOfWeek = static_cast<WORD>(weekday(year, month, t.wDay));
+}
+
+// A year outside the range moves to the range's nearest year first, keeping month and day.
+SYSTEMTIME clamped(const PickerState& st, SYSTEMTIME t) {
+  if (st.low && t.wYear < st.low->wYear) setDate(t, st.low->wYear, t.wMonth, t.wDay);
+  if (st.high && t.wYear > st.high->wYear) setDate(t, st.high->wYear, t.wMonth, t.wDay);
+  if (st.low && before(t, *st.low)) t = *st.low;
+  if (st.high && before(*st.high, t)) t = *st.high;
+  setDate(t, t.wYear, t.wMonth, t.wDay);
+  return t;
+}
+
+// ----- the picture
+
+std::string picture(HWND hwnd, const PickerState& st) {
+  if (!st.format.empty()) return st.format;
+  return Locale::get((styleOf(hwnd) & DTS_LONGDATEFORMAT) ? LOCALE_SLONGDATE : LOCALE_SSHORTDATE);
+}
+
+std::vector<Token> tokens(const std::string& pic) {
+  std::vector<Token> out;
+  auto literal = [&](const std::string& text) {
+    if (!out.empty() && out.back().field == Field::None)
+      out.back().literal += text;
+    else
+      out.push_back({Field::None, 0, text});
+  };
+  for (size_t i = 0; i < pic.size();) {
+    char c = pic[i];
+    if (c == '\'') {
+      size_t end = pic.find('\'', i + 1);
+      if (end == std::string::npos) end = pic.size();
+      literal(pic.substr(i + 1, end - i - 1));
+      i = end + 1;
+      continue;
+    }
+    size_t run = i;
+    while (run < pic.size() && pic[run] == c) ++run;
+    int n = static_cast<int>(run - i);
+    if (c == 'd')
+      out.push_back({n >= 3 ? Field::Weekday : Field::Day, n, {}});
+    else if (c == 'M')
+      out.push_back({Field::Month, n, {}});
+    else if (c == 'y')
+      out.push_back({Field::Year, n, {}});
+    else
+      literal(pic.substr(i, static_cast<size_t>(n)));
+    i = run;
+  }
+  return out;
+}
+
+bool editable(const Token& t) {
+  return t.field == Field::Day || t.field == Field::Month || t.field == Field::Year;
+}
+
+std::string number(int value, int digits) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%0*d", digits, value);
+  return buffer;
+}
+
+std::string textOf(const PickerState& st, const Token& t, bool chosen) {
+  const SYSTEMTIME& v = st.value;
+  switch (t.field) {
+    case Field::None:
+      return t.literal;
+    case Field::Day:
+      if (chosen && !st.typed.empty()) return st.typed;
+      return number(v.wDay, t.letters >= 2 ? 2 : 1);
+    case Field::Month:
+      if (chosen && !st.typed.empty()) return st.typed;
+      if (t.letters >= 3) return Locale::monthName(v.wMonth - 1, t.letters == 3);
+      return number(v.wMonth, t.letters);
+    case Field::Year:
+      if (chosen && !st.typed.empty()) return st.typed;
+      if (t.letters >= 3) return number(v.wYear, 4);
+      return t.letters == 2 ? number(v.wYear % 100, 2) : std::to_string(v.wYear % 100);
+    case Field::Weekday:
+      return Locale::dayName(weekday(v.wYear, v.wMonth, v.wDay), t.letters == 3);
+  }
+  return {};
+}
+
+std::string shownText(HWND hwnd, const PickerState& st) {
+  std::string out;
+  for (const Token& t : tokens(picture(hwnd, st))) out += textOf(st, t, false);
+  return out;
+}
+
+// The tokens with their left and right edges in client coordinates.
+struct Placed {
+  Token token;
+  int left;
+  int right;
+};
+std::vector<Placed> placeTokens(HWND hwnd, const PickerState& st) {
+  std::vector<Token> list = tokens(picture(hwnd, st));
+  std::vector<Placed> out;
+  HDC dc = GetDC(hwnd);
+  HGDIOBJ old = SelectObject(dc, fontOrDefault(st.font));
+  int x = kTextLeft;
+  for (size_t i = 0; i < list.size(); ++i) {
+    std::string text = textOf(st, list[i], static_cast<int>(i) == st.selected);
+    SIZE size{};
+    GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    out.push_back({list[i], x, x + size.cx});
+    x += size.cx;
+  }
+  SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  return out;
+}
+
+int firstField(const std::vector<Token>& list) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (editable(list[i])) return static_cast<int>(i);
+  return -1;
+}
+
+// The next (or previous) editable field, wrapping round.
+int nextField(const std::vector<Token>& list, int from, int step) {
+  int n = static_cast<int>(list.size());
+  for (int k = 1; k <= n; ++k) {
+    int i = ((from + step * k) % n + n) % n;
+    if (editable(list[static_cast<size_t>(i)])) return i;
+  }
+  return from;
+}
+
+Field selectedField(HWND hwnd, const PickerState& st) {
+  std::vector<Token> list = tokens(picture(hwnd, st));
+  if (st.selected < 0 || st.selected >= static_cast<int>(list.size())) return Field::None;
+  return list[static_cast<size_t>(st.selected)].field;
+}
+
+// ----- changes
+
+void changeTo(HWND hwnd, SYSTEMTIME t) {
+  PickerState* st = g_states.get(hwnd);
+  if (!st) return;
+  t = clamped(*st, t);
+  InvalidateRect(hwnd, nullptr, TRUE);
+  if (same(t, st->value)) return;
+  st->value = t;
+  NMDATETIMECHANGE info{};
+  info.dwFlags = static_cast<DWORD>(GDT_VALID);
+  info.st = t;
+  sendNotify(hwnd, DTN_DATETIMECHANGE, &info.nmhdr);
+}
+
+void step(HWND hwnd, PickerState& st, int delta) {
+  SYSTEMTIME t = st.value;
+  int year = t.wYear, month = t.wMonth, day = t.wDay;
+  switch (selectedField(hwnd, st)) {
+    case Field::Day: {
+      int days = daysIn(year, month);
+      day = ((day - 1 + delta) % days + days) % days + 1;
+      break;
+    }
+    case Field::Month:
+      month = ((month - 1 + delta) % 12 + 12) % 12 + 1;
+      break;
+    case Field::Year:
+      year = std::clamp(year + delta, 1601, 9999);
+      break;
+    default:
+      return;
+  }
+  setDate(t, year, month, day);
+  changeTo(hwnd, t);
+}
+
+// Takes the digits typed into the year field: four digits as they stand, one or two within
+// 1930..2029.
+void takeTypedYear(HWND hwnd, PickerState& st) {
+  if (st.typed.empty()) return;
+  int typed = std::stoi(st.typed);
+  bool shortForm = st.typed.size() <= 2;
+  st.typed.clear();
+  if (selectedField(hwnd, st) != Field::Year) return;
+  int year = shortForm ? (typed < 30 ? 2000 + typed : 1900 + typed) : std::max(typed, 1601);
+  SYSTEMTIME t = st.value;
+  setDate(t, year, t.wMonth, t.wDay);
+  changeTo(hwnd, t);
+}
+
+void choose(HWND hwnd, PickerState& st, int index) {
+  if (index == st.selected) return;
+  takeTypedYear(hwnd, st);
+  PickerState* now = g_states.get(hwnd);
+  if (!now) return;
+  now->typed.clear();
+  now->selected = index;
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void typeDigit(HWND hwnd, PickerState& st, char digit) {
+  Field field = selectedField(hwnd, st);
+  if (field == Field::Year) {
+    st.typed += digit;
+    if (st.typed.size() >= 4) takeTypedYear(hwnd, st);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return;
+  }
+  if (field != Field::Day && field != Field::Month) return;
+  int most = field == Field::Day ? 31 : 12;
+  std::string typed = st.typed + digit;
+  if (std::stoi(typed) > most) typed = std::string(1, digit);
+  int value = std::stoi(typed);
+  bool done = typed.size() >= 2 || value * 10 > most;
+  st.typed = done ? std::string() : typed;
+  if (value > 0) {
+    SYSTEMTIME t = st.value;
+    if (field == Field::Day)
+      setDate(t, t.wYear, t.wMonth, std::min(value, daysIn(t.wYear, t.wMonth)));
+    else
+      setDate(t, t.wYear, value, t.wDay);
+    changeTo(hwnd, t);
+  }
+  PickerState* now = g_states.get(hwnd);
+  if (!now) return;
+  if (done) {
+    std::vector<Token> list = tokens(picture(hwnd, *now));
+    int next = nextField(list, now->selected, 1);
+    if (next > now->selected) now->selected = next;  // on to the next field, not round again
+  }
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+RECT arrowsRect(HWND hwnd) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  return {client.right - kArrowsWidth, client.top, client.right, client.bottom};
+}
+
+void click(HWND hwnd, POINT pt) {
+  SetFocus(hwnd);
+  PickerState* now = g_states.get(hwnd);
+  if (!now) return;
+  RECT arrows = arrowsRect(hwnd);
+  if (PtInRect(&arrows, pt)) {
+    takeTypedYear(hwnd, *now);
+    if ((now = g_states.get(hwnd)) == nullptr) return;
+    if (now->selected < 0) now->selected = firstField(tokens(picture(hwnd, *now)));
+    step(hwnd, *now, pt.y < (arrows.top + arrows.bottom) / 2 ? 1 : -1);
+    return;
+  }
+  std::vector<Placed> placed = placeTokens(hwnd, *now);
+  for (size_t i = 0; i < placed.size(); ++i)
+    if (editable(placed[i].token) && pt.x >= placed[i].left && pt.x < placed[i].right) {
+      choose(hwnd, *now, static_cast<int>(i));
+      return;
+    }
+}
+
+// ----- drawing
+
+void drawArrows(HDC dc, RECT r, bool enabled) {
+  RECT up{r.left, r.top, r.right, (r.top + r.bottom) / 2};
+  RECT down{r.left, up.bottom, r.right, r.bottom};
+  for (const RECT& half : {up, down}) {
+    FillRect(dc, &half, GetSysColorBrush(COLOR_BTNFACE));
+    RECT edge = half;
+    DrawEdge(dc, &edge, EDGE_RAISED, BF_RECT);
+  }
+  HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+  HGDIOBJ old = SelectObject(dc, pen);
+  int cx = (r.left + r.right) / 2;
+  for (int k = 0; k < 3; ++k) {
+    int yUp = (up.top + up.bottom) / 2 - 1 + k;
+    MoveToEx(dc, cx - k, yUp, nullptr);
+    LineTo(dc, cx + k + 1, yUp);
+    int yDown = (down.top + down.bottom) / 2 + 1 - k;
+    MoveToEx(dc, cx - k, yDown, nullptr);
+    LineTo(dc, cx + k + 1, yDown);
+  }
+  SelectObject(dc, old);
+  DeleteObject(pen);
+}
+
+void paint(HWND hwnd, PickerState& st) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  RECT client;
+  GetClientRect(hwnd, &client);
+  bool enabled = IsWindowEnabled(hwnd);
+  FillRect(dc, &client, GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
+  bool framed = (GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) || (styleOf(hwnd) & WS_BORDER);
+  RECT inner = client;
+  if (!framed) {
+    DrawEdge(dc, &inner, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+  }
+  HGDIOBJ old = SelectObject(dc, fontOrDefault(st.font));
+  SetBkMode(dc, TRANSPARENT);
+  std::vector<Placed> placed = placeTokens(hwnd, st);
+  for (size_t i = 0; i < placed.size(); ++i) {
+    bool chosen = st.focused && static_cast<int>(i) == st.selected;
+    std::string text = textOf(st, placed[i].token, static_cast<int>(i) == st.selected);
+    RECT r{placed[i].left, inner.top, placed[i].right, inner.bottom};
+    if (chosen) FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+    SetTextColor(dc, GetSysColor(!enabled ? COLOR_GRAYTEXT
+                                 : chosen ? COLOR_HIGHLIGHTTEXT
+                                          : COLOR_WINDOWTEXT));
+    DrawText(dc, text.c_str(), -1, &r, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+  }
+  SelectObject(dc, old);
+  RECT arrows = arrowsRect(hwnd);
+  arrows.top = inner.top;
+  arrows.bottom = inner.bottom;
+  arrows.right = inner.right;
+  arrows.left = inner.right - kArrowsWidth;
+  drawArrows(dc, arrows, enabled);
+  EndPaint(hwnd, &ps);
+}
+
+LRESULT copyText(const std::string& text, WPARAM room, LPARAM buffer) {
+  if (!buffer || room == 0) return 0;
+  size_t n = std::min(text.size(), static_cast<size_t>(room - 1));
+  std::memcpy(reinterpret_cast<char*>(buffer), text.data(), n);
+  reinterpret_cast<char*>(buffer)[n] = '\0';
+  return static_cast<LRESULT>(n);
+}
+
+}  // namespace
+
+LRESULT CALLBACK dateTimePickerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  PickerState* st = g_states.get(hwnd);
+  if (!st && msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wParam, lParam);
+  switch (msg) {
+    case WM_NCCREATE: {
+      PickerState* fresh = g_states.create(hwnd);
+      GetLocalTime(&fresh->value);
+      break;
+    }
+    case WM_NCDESTROY:
+      g_states.destroy(hwnd);
+      break;
+    case WM_SETFONT:
+      st->font = reinterpret_cast<HFONT>(wParam);
+      if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(st->font);
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_GETTEXT:
+      return copyText(shownText(hwnd, *st), wParam, lParam);
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(shownText(hwnd, *st).size());
+    case WM_SETFOCUS:
+      st->focused = true;
+      if (st->selected < 0) st->selected = firstField(tokens(picture(hwnd, *st)));
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case WM_KILLFOCUS:
+      takeTypedYear(hwnd, *st);
+      if ((st = g_states.get(hwnd)) != nullptr) st->focused = false;
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case WM_ENABLE:
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      click(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
+    case WM_KEYDOWN: {
+      std::vector<Token> list = tokens(picture(hwnd, *st));
+      if (st->selected < 0) st->selected = firstField(list);
+      switch (wParam) {
+        case VK_LEFT:
+        case VK_RIGHT:
+          choose(hwnd, *st, nextField(list, st->selected, wParam == VK_RIGHT ? 1 : -1));
+          return 0;
+        case VK_UP:
+        case VK_DOWN:
+          takeTypedYear(hwnd, *st);
+          if ((st = g_states.get(hwnd)) != nullptr) step(hwnd, *st, wParam == VK_UP ? 1 : -1);
+          return 0;
+        default:
+          break;
+      }
+      break;
+    }
+    case WM_CHAR:
+      if (wParam >= '0' && wParam <= '9') {
+        if (st->selected < 0) st->selected = firstField(tokens(picture(hwnd, *st)));
+        typeDigit(hwnd, *st, static_cast<char>(wParam));
+      }
+      return 0;
+    case DTM_GETSYSTEMTIME: {
+      auto* out = reinterpret_cast<SYSTEMTIME*>(lParam);
+      if (!out) return GDT_ERROR;
+      *out = st->value;
+      return GDT_VALID;
+    }
+    case DTM_SETSYSTEMTIME: {
+      auto* in = reinterpret_cast<const SYSTEMTIME*>(lParam);
+      if (static_cast<LRESULT>(wParam) != GDT_VALID || !in || !validDate(*in)) return FALSE;
+      st->typed.clear();
+      st->value = clamped(*st, *in);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return TRUE;
+    }
+    case DTM_GETRANGE: {
+      auto* out = reinterpret_cast<SYSTEMTIME*>(lParam);
+      if (!out) return 0;
+      DWORD flags = 0;
+      out[0] = out[1] = SYSTEMTIME{};
+      if (st->low) {
+        out[0] = *st->low;
+        flags |= GDTR_MIN;
+      }
+      if (st->high) {
+        out[1] = *st->high;
+        flags |= GDTR_MAX;
+      }
+      return flags;
+    }
+    case DTM_SETRANGE: {
+      auto* in = reinterpret_cast<const SYSTEMTIME*>(lParam);
+      if (!in) return FALSE;
+      if ((wParam & GDTR_MIN) && !validDate(in[0])) return FALSE;
+      if ((wParam & GDTR_MAX) && !validDate(in[1])) return FALSE;
+      st->low = (wParam & GDTR_MIN) ? std::optional<SYSTEMTIME>(in[0]) : std::nullopt;
+      st->high = (wParam & GDTR_MAX) ? std::optional<SYSTEMTIME>(in[1]) : std::nullopt;
+      st->value = clamped(*st, st->value);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return TRUE;
+    }
+    case DTM_SETFORMATA:
+      st->format = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+      st->typed.clear();
+      st->selected = firstField(tokens(picture(hwnd, *st)));
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return TRUE;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      paint(hwnd, *st);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace skarn::controls

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/CommonControls.h"
+#include "platform/ui/Headless.h"
+#include "platform/ui/tests/UiTestSupport.h"
+
+using namespace skarn;
+using namespace skarn::testing;
+
+namespace {
+
+constexpr int kDateId = 1126;
+
+SYSTEMTIME date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+  SYSTEMTIME t{};
+  t.wYear = static_cast<WORD>(year);
+  t.wMonth = static_cast<WORD>(month);
+  t.wDay = static_cast<WORD>(day);
+  t.wHour = static_cast<WORD>(hour);
+  t.wMinute = static_cast<WORD>(minute);
+  t.wSecond = static_cast<WORD>(second);
+  return t;
+}
+
+class DateTimePickerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Recorder::log().clear();
+    Recorder::registerClass();
+    Recorder::handler() = [this](HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT&) {
+      if (msg != WM_NOTIFY) return false;
+      auto* info = reinterpret_cast<NMDATETIMECHANGE*>(lParam);
+      if (info->nmhdr.code != DTN_DATETIMECHANGE) return true;
+      EXPECT_EQ(wParam, static_cast<WPARAM>(kDateId));
+      EXPECT_EQ(info->nmhdr.hwndFrom, m_picker);
+      EXPECT_EQ(info->dwFlags, static_cast<DWORD>(GDT_VALID));
+      // The control already holds the date it reports, and its text shows it.
+      SYSTEMTIME now{};
+      SendMessage(m_picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&now));
+      EXPECT_EQ(now.wDay, info->st.wDay);
+      changes.push_back(text());
+      return true;
+    };
+    m_parent = makeTopLevel("Event", WS_OVERLAPPEDWINDOW, {100, 100, 500, 300});
+    ShowWindow(m_parent, SW_SHOW);
+  }
+  void TearDown() override {
+    DestroyWindow(m_parent);
+    Recorder::handler() = nullptr;
+  }
+  void create(DWORD style = DTS_UPDOWN | DTS_RIGHTALIGN) {
+    m_picker =
+        CreateWindowEx(0, DATETIMEPICK_CLASS, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 10, 10, 160, 22,
+                       m_parent, reinterpret_cast<HMENU>(static_cast<intptr_t>(kDateId)), nullptr, nullptr);
+    ASSERT_TRUE(m_picker);
+    SYSTEMTIME range[2] = {date(1970, 1, 1), date(2031, 12, 31, 23, 59, 59)};
+    ASSERT_TRUE(SendMessage(m_picker, DTM_SETRANGE, GDTR_MIN | GDTR_MAX, reinterpret_cast<LPARAM>(range)));
+    SYSTEMTIME start = date(2024, 3, 15, 9, 30);
+    ASSERT_TRUE(SendMessage(m_picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&start)));
+  }
+  std::string text() {
+    char buffer[64] = {};
+    GetWindowText(m_picker, buffer, sizeof buffer);
+    return buffer;
+  }
+  void keys(std::initializer_list<int> list) {
+    for (int k : list) Headless::pressKey(k);
+    pump();
+  }
+
+  HWND m_parent = nullptr, m_picker = nullptr;
+  std::vector<std::string> changes;
+};
+
+TEST_F(DateTimePickerTest, TheProgramSetsAndReadsTheDateWithinTheRange) {
+  create();
+  EXPECT_EQ(text(), "3/15/2024");
+  SYSTEMTIME got{};
+  EXPECT_EQ(SendMessage(m_picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&got)), GDT_VALID);
+  EXPECT_EQ(got.wHour, 9);
+  EXPECT_EQ(got.wMinute, 30);
+  EXPECT_EQ(got.wDayOfWeek, 5);  // a Friday
+
+  SYSTEMTIME range[2]{};
+  EXPECT_EQ(SendMessage(m_picker, DTM_GETRANGE, 0, reinterpret_cast<LPARAM>(range)), GDTR_MIN | GDTR_MAX);
+  EXPECT_EQ(range[1].wYear, 2031);
+
+  // Outside the range: the year moves to the range's nearest, keeping month and day.
+  SYSTEMTIME early = date(1960, 5, 20);
+  EXPECT_TRUE(SendMessage(m_picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&early)));
+  EXPECT_EQ(text(), "5/20/1970");
+  SYSTEMTIME bad = date(2024, 2, 30);
+  EXPECT_FALSE(SendMessage(m_picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&bad)));
+  EXPECT_EQ(text(), "5/20/1970");
+  EXPECT_TRUE(changes.empty());  // the program's own changes are not reported
+
+  // Pictures: the long date, and one of the program's own.
+  SendMessage(m_picker, DTM_SETFORMAT, 0, reinterpret_cast<LPARAM>("dd MMM yyyy"));
+  EXPECT_EQ(text(), "20 May 1970");
+  SendMessage(m_picker, DTM_SETFORMAT, 0, reinterpret_cast<LPARAM>("'Day' d 'of' MMMM"));
+  EXPECT_EQ(text(), "Day 20 of May");
+  DestroyWindow(m_picker);
+  create(DTS_LONGDATEFORMAT);
+  EXPECT_EQ(text(), "Friday, March 15, 2024");
+}
+
+TEST_F(DateTimePickerTest, KeysStepAndTypeTheFields) {
+  create();
+  SetFocus(m_picker);
+  keys({VK_UP});  // the month comes first in this picture
+  keys({VK_RIGHT, VK_DOWN});
+  EXPECT_EQ(changes, (std::vector<std::string>{"4/15/2024", "4/14/2024"}));
+
+  // A typed year beyond the range keeps month and day in the range's last year.
+  keys({VK_RIGHT});
+  Headless::typeText("2035");
+  pump();
+  EXPECT_EQ(text(), "4/14/2031");
+  // Two digits and leaving the field: a year of the last century.
+  Headless::typeText("99");
+  pump();
+  EXPECT_EQ(text(), "4/14/2031");  // not taken yet
+  keys({VK_LEFT});
+  EXPECT_EQ(text(), "4/14/1999");
+
+  // Days: typed digits, the month's last day at most, stepping round within the month.
+  Headless::typeText("31");
+  pump();
+  EXPECT_EQ(text(), "4/30/1999");
+  keys({VK_LEFT, VK_UP});  // the day was done, so the year had been chosen
+  EXPECT_EQ(text(), "4/1/1999");
+  keys({VK_LEFT});
+  Headless::typeText("2");
+  pump();
+  EXPECT_EQ(text(), "2/1/1999");
+  EXPECT_EQ(changes.back(), "2/1/1999");
+
+  // Up on the year at the range's end changes nothing and reports nothing.
+  SYSTEMTIME last = date(2031, 12, 31);
+  SendMessage(m_picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&last));
+  size_t before = changes.size();
+  keys({VK_RIGHT, VK_UP});  // from the day, where the typed month left the choice
+  EXPECT_EQ(text(), "12/31/2031");
+  EXPECT_EQ(changes.size(), before);
+}
+
+TEST_F(DateTimePickerTest, TheMouseChoosesFieldsAndStepsWithTheArrows) {
+  create();
+  RECT client;
+  GetClientRect(m_picker, &client);
+  auto clickAt = [&](int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(m_picker, &p);
+    Headless::click(p.x, p.y);
+    pump();
+  };
+  // The year's digits lie near the end of the text: click there, then the upper arrow.
+  SIZE size{};
+  HDC dc = GetDC(m_picker);
+  HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  GetTextExtentPoint32(dc, "3/15/20", 7, &size);
+  SelectObject(dc, old);
+  ReleaseDC(m_picker, dc);
+  clickAt(3 + size.cx, client.bottom / 2);
+  EXPECT_EQ(GetFocus(), m_picker);
+  clickAt(client.right - 5, 4);
+  EXPECT_EQ(text(), "3/15/2025");
+  clickAt(client.right - 5, client.bottom - 4);
+  clickAt(client.right - 5, client.bottom - 4);
+  EXPECT_EQ(changes, (std::vector<std::string>{"3/15/2025", "3/15/2024", "3/15/2023"}));
+}
+
+}  // namespace
