@@ -3,6 +3,8 @@
 // Every field is guarded by the window manager's lock; `wake` is waited on with that lock.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -60,6 +62,10 @@ class MessageQueue {
   bool quit = false;
   int quitCode = 0;
   int sendDepth = 0;
+  // Messages from other processes come in bursts: after serving one, the thread looks for the
+  // next a little while before it sleeps (each wake-up of a sleeping thread costs microseconds).
+  std::chrono::steady_clock::time_point remoteServed{};
+  std::atomic<uint32_t> remoteArrivals{0};  // raised as each one is queued
   UINT_PTR nextThreadTimerId = 0x7fff0000;
 
   HWND focus = nullptr;
