@@ -227,9 +227,11 @@ void waitForWork(UiLock& lock, MessageQueue& q, HWND filter) {
     uint64_t now = UiClock::nowMs();
     uint32_t ms =
         next == UINT64_MAX ? 10 : static_cast<uint32_t>(std::min<uint64_t>(next > now ? next - now : 0, 10));
+    q.wake.inDisplayWait = true;
     lock.unlock();
     bool served = backend->waitForEvents(ms);
     lock.lock();
+    q.wake.inDisplayWait = false;
     if (served || hasSentWork(q)) return;  // what came while the lock was let go
   }
   if (next == UINT64_MAX) {
@@ -292,6 +294,12 @@ void clickWindowScrollBar(HWND hwnd, bool vertical, POINT screen) {
 }  // namespace
 
 namespace skarn {
+void QueueWake::notify_all() {
+  m_cv.notify_all();
+  if (inDisplayWait.load())
+    if (Backend* backend = Backend::active()) backend->wake();
+}
+
 bool threadHasTimers() {
   auto& wm = WindowManager::get();
   UiLock lock(wm.mutex());

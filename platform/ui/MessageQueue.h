@@ -48,13 +48,37 @@ struct InputMessage {
   bool down = false;
 };
 
+// A thread's wake-up: a condition variable waited on with the window manager's lock, and the
+// display's own wait while the thread sleeps there for display events.
+class QueueWake {
+ public:
+  void notify_all();
+  template <class Lock>
+  void wait(Lock& lock) {
+    m_cv.wait(lock);
+  }
+  template <class Lock, class Duration>
+  std::cv_status wait_for(Lock& lock, const Duration& d) {
+    return m_cv.wait_for(lock, d);
+  }
+  template <class Lock, class TimePoint>
+  std::cv_status wait_until(Lock& lock, const TimePoint& t) {
+    return m_cv.wait_until(lock, t);
+  }
+  // Set, under the lock, while the thread waits for display events.
+  std::atomic<bool> inDisplayWait{false};
+
+ private:
+  std::condition_variable m_cv;
+};
+
 class MessageQueue {
  public:
   explicit MessageQueue(DWORD thread) : threadId(thread) {}
 
   DWORD threadId;
   bool alive = true;
-  std::condition_variable wake;
+  QueueWake wake;
   std::deque<std::shared_ptr<SentMessage>> sent;
   std::deque<MSG> posted;
   std::deque<InputMessage> input;
