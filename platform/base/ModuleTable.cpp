@@ -187,6 +187,12 @@ HMODULE LoadLibraryEx(LPCSTR fileName, HANDLE, DWORD flags) {
   if (!fileName || !*fileName) return skarn::failModule(ERROR_INVALID_PARAMETER);
   auto path = skarn::ModuleLocator::findLibrary(fileName);
   if (!path) return skarn::failModule(ERROR_MOD_NOT_FOUND);
+  uintptr_t firstNewHandle;
+  {
+    auto& t = skarn::table();
+    std::lock_guard lock(t.mutex);
+    firstNewHandle = t.next;
+  }
   void* dl = ::dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!dl) {
     const char* why = ::dlerror();
@@ -198,10 +204,20 @@ HMODULE LoadLibraryEx(LPCSTR fileName, HANDLE, DWORD flags) {
   std::lock_guard lock(t.mutex);
   const link_map* map = skarn::mapOf(dl);
   Module* existing = skarn::findByMap(t, map);
+  // The module's own start-up code may have asked for its handle while this call was loading it:
+  // the entry it got is this load's, with its DllMain and its unloading.
+  const bool enteredDuringLoad = existing && existing->pinned && existing->loads == 0 &&
+                                 reinterpret_cast<uintptr_t>(existing->handle) >= firstNewHandle;
+  if (enteredDuringLoad) {
+    ::dlclose(existing->dl);
+    existing->dl = dl;
+    existing->pinned = false;
+  }
   Module& m = existing ? *existing : skarn::add(t, map, dl, false);
   ++m.loads;
   HMODULE handle = m.handle;
-  bool runDllMain = !existing && !(flags & (LOAD_LIBRARY_AS_DATAFILE | DONT_RESOLVE_DLL_REFERENCES));
+  bool runDllMain =
+      (!existing || enteredDuringLoad) && !(flags & (LOAD_LIBRARY_AS_DATAFILE | DONT_RESOLVE_DLL_REFERENCES));
   if (runDllMain) {
     if (auto dllMain = reinterpret_cast<skarn::DllMainFunction>(skarn::ownSymbol(m, "DllMain"))) {
       if (!dllMain(handle, DLL_PROCESS_ATTACH, nullptr)) {

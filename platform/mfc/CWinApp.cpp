@@ -157,9 +157,19 @@ BOOL CWinThread::OnIdle(LONG lCount) {
 
 // CWinApp
 
+// The module an application object belongs to: the library whose data holds it, else the program.
+static AFX_MODULE_STATE* stateOfApplication(const CWinApp* app) {
+  HMODULE module = skarn::ModuleTable::fromAddress(app);
+  return skarn::afx::moduleStateOf(module ? module : skarn::ModuleTable::program());
+}
+
 CWinApp::CWinApp(LPCTSTR lpszAppName) {
-  g_app = this;
-  t_thread = this;
+  // A library's application object serves its own module; it never replaces the program's.
+  AFX_MODULE_STATE* state = stateOfApplication(this);
+  state->m_pCurrentWinApp = this;
+  const bool programs = state == AfxGetAppModuleState();
+  if (programs || !g_app) g_app = this;
+  if (programs || !t_thread) t_thread = this;
   m_hInstance = skarn::ModuleTable::program();
   std::string exe = programBaseName();
   m_pszExeName = duplicate(exe.c_str());
@@ -172,7 +182,9 @@ CWinApp::~CWinApp() {
        {&m_pszAppName, &m_pszRegistryKey, &m_pszProfileName, &m_pszExeName, &m_pszHelpFilePath})
     replaceString(*field, nullptr);
   SelectPrinter(nullptr, nullptr);
-  if (g_app == this) g_app = nullptr;
+  AFX_MODULE_STATE* state = stateOfApplication(this);
+  if (state->m_pCurrentWinApp == this) state->m_pCurrentWinApp = nullptr;
+  if (g_app == this) g_app = AfxGetAppModuleState()->m_pCurrentWinApp;
 }
 
 void CWinApp::SelectPrinter(HGLOBAL hDevNames, HGLOBAL hDevMode, BOOL bFreeOld) {
@@ -408,7 +420,11 @@ std::vector<skarn::HelpRequest> skarn::HelpRequests::take() {
   return std::exchange(g_help, {});
 }
 
+// The application of the module whose state is current (see AFX_MANAGE_STATE), else the
+// program's, else the one application the process has.
 CWinApp* AfxGetApp() {
+  if (CWinApp* own = AfxGetModuleState()->m_pCurrentWinApp) return own;
+  if (CWinApp* program = AfxGetAppModuleState()->m_pCurrentWinApp) return program;
   return g_app;
 }
 

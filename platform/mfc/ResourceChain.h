@@ -54,9 +54,12 @@ HINSTANCE AfxFindStringResourceHandle(UINT id);
 BOOL AfxLoadString(UINT id, CString& text);
 
 // The state of one module: its resource handle while its code runs.
+class CWinApp;
+
 struct AFX_MODULE_STATE {
   HMODULE m_hCurrentInstanceHandle;
   HMODULE m_hCurrentResourceHandle;
+  CWinApp* m_pCurrentWinApp = nullptr;  // the module's own application object, if it has one
 };
 
 namespace skarn::afx {

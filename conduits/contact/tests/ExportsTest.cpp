@@ -66,6 +66,22 @@ TEST_F(ContactCondTest, EntryPointsAnswerAsTheManagerExpects) {
   EXPECT_EQ(-1, open(nullptr, &props));
 }
 
+TEST(ConduitApplication, AHostKeepsItsOwnApplicationObject) {
+  CWinApp host("Host");
+  HMODULE module = LoadLibrary((std::string(SKARN_TEST_BIN_DIR) + "/ContactCond.so").c_str());
+  ASSERT_TRUE(module);
+  EXPECT_EQ(AfxGetApp(), &host);
+  EXPECT_EQ(AfxGetThread(), &host);
+  auto name = reinterpret_cast<int (*)(char*, int)>(GetProcAddress(module, "GetConduitName"));
+  char buffer[80] = {};
+  ASSERT_TRUE(name);
+  EXPECT_EQ(0, name(buffer, sizeof buffer));
+  EXPECT_EQ(AfxGetApp(), &host);
+  FreeLibrary(module);
+  EXPECT_EQ(AfxGetApp(), &host);
+  EXPECT_EQ(AfxGetThread(), &host);
+}
+
 TEST_F(ContactCondTest, LanguageLibraryIsFoundBesideTheConduit) {
   char path[MAX_PATH] = {};
   ASSERT_TRUE(GetModuleFileName(module, path, sizeof path));

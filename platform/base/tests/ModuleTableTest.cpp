@@ -112,6 +112,9 @@ TEST(ModuleTable, RefCountingDllMainAndHandles) {
   EXPECT_EQ(attached(), 1);
   EXPECT_EQ(instance(), first);
   EXPECT_EQ(own(), first);
+  auto ownAtStartUp = reinterpret_cast<HMODULE (*)()>(GetProcAddress(first, "BaseTestOwnModuleAtStartUp"));
+  ASSERT_TRUE(ownAtStartUp);
+  EXPECT_EQ(ownAtStartUp(), first);  // and DllMain still ran once, above
   EXPECT_EQ(GetModuleHandle("BaseTestModule.dll"), first);
   EXPECT_EQ(GetModuleHandle("BASETESTMODULE"), first);
   EXPECT_TRUE(FreeLibrary(second));

@@ -79,6 +79,12 @@ SKARN_EXPORT_C HMODULE BaseTestOwnModule() {
   return skarn::ModuleTable::fromAddress(&g_attached);
 }
 
+// Start-up code that asks for the module's own handle while the module is still being loaded.
+const HMODULE g_ownModuleAtStartUp = BaseTestOwnModule();
+SKARN_EXPORT_C HMODULE BaseTestOwnModuleAtStartUp() {
+  return g_ownModuleAtStartUp;
+}
+
 SKARN_EXPORT_C BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) {
     ++g_attached;
