@@ -32,40 +32,28 @@ const ModuleState& moduleState() {
   return state();
 }
 
+static const afx::LanguageLibraryLoader& languageLoader() {
+  static const afx::LanguageLibraryLoader loader{
+      [](HINSTANCE own, LONG&) { return loadLanguageLibrary(own); },
+      [](HINSTANCE language, HINSTANCE own) { return language != own && FreeLibrary(language); }};
+  return loader;
+}
+
 BOOL processAttach() {
-  ModuleState& s = state();
-  if (s.attachCount == 0) {
-    s.moduleInstance = ModuleTable::fromAddress(reinterpret_cast<const void*>(&processAttach));
-    s.resourceInstance = loadLanguageLibrary(s.moduleInstance);
-  }
-  ++s.attachCount;
-  if (!AfxInitExtensionModule(s.extensionModule, s.resourceInstance)) return FALSE;
-  new CDynLinkLibrary(s.extensionModule);  // the chain owns it
-  return TRUE;
+  return afx::attachExtensionLibrary(state(), reinterpret_cast<const void*>(&processAttach),
+                                     languageLoader());
 }
 
 void processDetach() {
-  ModuleState& s = state();
-  if (s.attachCount == 0) return;
-  AfxTermExtensionModule(s.extensionModule);
-  if (--s.attachCount == 0 && s.resourceInstance != s.moduleInstance) {
-    FreeLibrary(s.resourceInstance);
-    s.resourceInstance = s.moduleInstance;
-  }
+  afx::detachExtensionLibrary(state(), languageLoader());
 }
 
 HINSTANCE resourceModule() {
-  const ModuleState& s = state();
-  return s.resourceInstance ? s.resourceInstance : s.moduleInstance;
+  return afx::resourceModuleOf(state());
 }
 
 CString loadString(UINT id) {
-  const ModuleState& s = state();
-  for (HINSTANCE module : {s.resourceInstance, s.moduleInstance}) {
-    if (!module) continue;
-    if (auto text = Resources::string(module, id)) return CString(*text);
-  }
-  return CString();
+  return afx::loadLibraryString(state(), id);
 }
 
 ResourceScope::ResourceScope() : m_previous(Resources::current()) {

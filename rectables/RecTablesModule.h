@@ -6,18 +6,13 @@
 #pragma once
 
 #include "platform/base/Base.h"
-#include "platform/mfc/ResourceChain.h"
+#include "platform/mfc/ExtensionLibrary.h"
 
 constexpr const char* RECTABLES_LANGUAGE_LIBRARY = "RecTablesLang.DLL";
 
 namespace skarn::rectables {
 
-struct ModuleState {
-  int attachCount = 0;
-  HINSTANCE moduleInstance = nullptr;
-  HINSTANCE resourceInstance = nullptr;  // the language library, or moduleInstance
-  AFX_EXTENSION_MODULE extensionModule;  // the library's record in the resource chain
-};
+using ModuleState = afx::ExtensionLibraryState;
 
 const ModuleState& moduleState();
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/base/Base.h"
-#include "platform/mfc/ResourceChain.h"
+#include "platform/mfc/ExtensionLibrary.h"
 
 // The desktop's language codes.
 constexpr LONG langEnglish = 0x10;
@@ -23,13 +23,7 @@ constexpr const char* SHAREKIT_LANGUAGE_LIBRARY = "SHAREKITLANG.DLL";
 
 namespace skarn::sharekit {
 
-struct ModuleState {
-  int attachCount = 0;
-  HINSTANCE moduleInstance = nullptr;
-  HINSTANCE resourceInstance = nullptr;  // the language library, or moduleInstance
-  LONG languageCode = langEnglish;
-  AFX_EXTENSION_MODULE extensionModule;  // the library's record in the resource chain
-};
+using ModuleState = afx::ExtensionLibraryState;
 
 const ModuleState& moduleState();
 

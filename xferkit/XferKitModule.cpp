@@ -24,38 +24,33 @@ const ModuleState& moduleState() {
   return state();
 }
 
+static const afx::LanguageLibraryLoader& languageLoader() {
+  static const afx::LanguageLibraryLoader loader{
+      [](HINSTANCE own, LONG& code) {
+        int language = 0;
+        HINSTANCE library = LoadLanguageLibrary(XFERKIT_LANGUAGE_LIBRARY, own, &language);
+        code = language;
+        return library;
+      },
+      [](HINSTANCE language, HINSTANCE own) { return FreeLanguageLibrary(language, own) != FALSE; }};
+  return loader;
+}
+
 BOOL processAttach() {
-  ModuleState& s = state();
-  if (s.attachCount == 0) {
-    s.moduleInstance = ModuleTable::fromAddress(reinterpret_cast<const void*>(&processAttach));
-    s.resourceInstance = LoadLanguageLibrary(XFERKIT_LANGUAGE_LIBRARY, s.moduleInstance, &s.languageCode);
-  }
-  ++s.attachCount;
-  if (!AfxInitExtensionModule(s.extensionModule, s.resourceInstance)) return FALSE;
-  new CDynLinkLibrary(s.extensionModule);  // the chain owns it
-  return TRUE;
+  return afx::attachExtensionLibrary(state(), reinterpret_cast<const void*>(&processAttach),
+                                     languageLoader());
 }
 
 void processDetach() {
-  ModuleState& s = state();
-  if (s.attachCount == 0) return;
-  AfxTermExtensionModule(s.extensionModule);
-  if (--s.attachCount == 0 && FreeLanguageLibrary(s.resourceInstance, s.moduleInstance))
-    s.resourceInstance = s.moduleInstance;
+  afx::detachExtensionLibrary(state(), languageLoader());
 }
 
 HINSTANCE resourceModule() {
-  const ModuleState& s = state();
-  return s.resourceInstance ? s.resourceInstance : s.moduleInstance;
+  return afx::resourceModuleOf(state());
 }
 
 CString loadString(UINT id) {
-  const ModuleState& s = state();
-  for (HINSTANCE module : {s.resourceInstance, s.moduleInstance}) {
-    if (!module) continue;
-    if (auto text = Resources::string(module, id)) return CString(*text);
-  }
-  return CString();
+  return afx::loadLibraryString(state(), id);
 }
 
 }  // namespace skarn::xferkit

@@ -6,19 +6,13 @@
 #pragma once
 
 #include "platform/base/Base.h"
-#include "platform/mfc/ResourceChain.h"
+#include "platform/mfc/ExtensionLibrary.h"
 
 constexpr const char* XFERKIT_LANGUAGE_LIBRARY = "XFERKITLANG.DLL";
 
 namespace skarn::xferkit {
 
-struct ModuleState {
-  int attachCount = 0;
-  HINSTANCE moduleInstance = nullptr;
-  HINSTANCE resourceInstance = nullptr;  // the language library, or moduleInstance
-  int languageCode = 0;                  // what TuvoCmn reported when loading it
-  AFX_EXTENSION_MODULE extensionModule;  // the library's record in the resource chain
-};
+using ModuleState = afx::ExtensionLibraryState;
 
 const ModuleState& moduleState();
 
