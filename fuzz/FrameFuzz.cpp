@@ -42,11 +42,14 @@ void removeHome() {
 // Reads what a delivered message carries, as a window procedure would.
 bool deliver(std::shared_ptr<skarn::ipc::IncomingMessage> msg) {
   volatile uint8_t sink = 0;
-  if (msg->message() == skarn::ipc::kWmCopyData && msg->lParam()) {
+  using Kind = skarn::ipc::IncomingMessage::Kind;
+  // Only messages carry data; for the calls (ShowWindow ...) message and lParam mean nothing.
+  bool windowMessage = msg->kind() == Kind::Sent || msg->kind() == Kind::Posted;
+  if (windowMessage && msg->message() == skarn::ipc::kWmCopyData && msg->lParam()) {
     auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(msg->lParam());
     const auto* p = static_cast<const uint8_t*>(cds->lpData);
     for (DWORD i = 0; i < cds->cbData; ++i) sink = sink + p[i];
-  } else if (msg->message() == skarn::ipc::kWmDdeExecute && msg->lParam()) {
+  } else if (windowMessage && msg->message() == skarn::ipc::kWmDdeExecute && msg->lParam()) {
     HGLOBAL block = reinterpret_cast<HGLOBAL>(msg->lParam());
     const char* text = static_cast<const char*>(GlobalLock(block));
     if (text) {
