@@ -1,73 +1,120 @@
 // Cross-process SendMessage round trip over the session bus: a window of a helper process answers
-// a numeric message. Goal: median at most 30 microseconds per send.
+// a numeric message. Goal: median at most 30 microseconds per send, both for the bus's own windows
+// (LocalWindows, as helper programs use them) and through the window layer (SendMessage between
+// two programs with message loops).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/base/Base.h"
 #include "platform/ipc/LocalWindows.h"
 #include "platform/ipc/WindowDirectory.h"
+#include "platform/ui/UI.h"
 
 namespace fs = std::filesystem;
 using namespace skarn::ipc;
 
 namespace {
 
-// The helper program sits in the build's bin folder, beside this program's folder.
-fs::path helperProgram() {
-  return fs::canonical("/proc/self/exe").parent_path().parent_path() / "bin" / "IpcPeer";
+// The helper programs sit in the build's bin folder, beside this program's folder.
+fs::path binFolder() {
+  return fs::canonical("/proc/self/exe").parent_path().parent_path() / "bin";
 }
 
+// One session for both helpers, removed at exit (after the helpers, which are made later).
+struct Session {
+  Session() {
+    std::string h = (fs::temp_directory_path() / "skarn-bench-XXXXXX").string();
+    if (!::mkdtemp(h.data())) throw std::runtime_error("no temporary folder");
+    ::setenv("SKARN_HOME", h.c_str(), 1);
+    home = h;
+  }
+  ~Session() {
+    std::error_code ec;
+    fs::remove_all(home, ec);
+  }
+  fs::path home;
+};
+
+void startSession() {
+  static Session session;
+}
+
+// Starts a helper program ("IpcPeer window <ready> BenchClass Bench" or "UiPeer <ready>") and
+// finds its window by class.
 class Peer {
  public:
-  Peer() {
-    std::string home = (fs::temp_directory_path() / "skarn-bench-XXXXXX").string();
-    if (!::mkdtemp(home.data())) throw std::runtime_error("no temporary folder");
-    m_home = home;
-    ::setenv("SKARN_HOME", home.c_str(), 1);
-    fs::path ready = skarn::Roots::runtime() / "ready";
-    std::string cmd = "\"";
-    cmd.append(helperProgram().string())
-        .append("\" window \"")
-        .append(ready.string())
-        .append("\" BenchClass Bench");
+  Peer(const std::string& program, const char* windowClass) {
+    startSession();
+    fs::path ready = skarn::Roots::runtime() / ("ready." + program);
+    fs::path path = binFolder() / program;
+    std::string cmd = "\"" + path.string() + "\" ";
+    if (program == "IpcPeer") cmd += "window ";
+    cmd += "\"" + ready.string() + "\"";
+    if (program == "IpcPeer") cmd += " BenchClass Bench";
     STARTUPINFO si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     if (!CreateProcess(nullptr, cmd.c_str(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-      throw std::runtime_error("cannot start " + helperProgram().string());
+      throw std::runtime_error("cannot start " + path.string());
     m_process = pi.hProcess;
     CloseHandle(pi.hThread);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!fs::exists(ready) && std::chrono::steady_clock::now() < deadline) Sleep(5);
-    hwnd = WindowDirectory::find("BenchClass", nullptr, nullptr, false);
+    hwnd = WindowDirectory::find(windowClass, nullptr, nullptr, false);
     if (!hwnd) throw std::runtime_error("the helper's window did not appear");
   }
   ~Peer() {
     TerminateProcess(m_process, 9);
     WaitForSingleObject(m_process, 5000);
     CloseHandle(m_process);
-    std::error_code ec;
-    fs::remove_all(m_home, ec);
   }
   HWND hwnd = nullptr;
 
  private:
   HANDLE m_process = nullptr;
-  fs::path m_home;
+};
+
+// Times each round trip as well: the mean of a repetition counts every time the thread was
+// preempted on a busy machine, the per-call median ("p50_us", the goal) and "p90_us" do not.
+class PerCall {
+ public:
+  explicit PerCall(benchmark::State& state) : m_state(state) { m_samples.reserve(1 << 20); }
+  ~PerCall() {
+    if (m_samples.empty()) return;
+    std::sort(m_samples.begin(), m_samples.end());
+    m_state.counters["p50_us"] = m_samples[m_samples.size() / 2];
+    m_state.counters["p90_us"] = m_samples[m_samples.size() * 9 / 10];
+  }
+  template <typename F>
+  bool run(F f) {
+    auto start = std::chrono::steady_clock::now();
+    bool ok = f();
+    m_samples.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    return ok;
+  }
+
+ private:
+  benchmark::State& m_state;
+  std::vector<double> m_samples;
 };
 
 void BM_CrossProcessSendMessage(benchmark::State& state) {
-  static Peer peer;
+  static Peer peer("IpcPeer", "BenchClass");
   LRESULT result = 0;
   DWORD error = 0;
+  PerCall timing(state);
   for (auto _ : state) {
-    if (!LocalWindows::send(peer.hwnd, 0x8001, 40, 2, 0, 5000, &result, &error) || result != 42) {
+    if (!timing.run([&] { return LocalWindows::send(peer.hwnd, 0x8001, 40, 2, 0, 5000, &result, &error); }) ||
+        result != 42) {
       state.SkipWithError("send failed");
       break;
     }
@@ -87,13 +134,31 @@ void BM_CrossProcessEcho(benchmark::State& state) {
     return;
   }
   uint32_t slot = WindowDirectory::slotOf(hwnd);
+  PerCall timing(state);
   for (auto _ : state) {
-    if (Bus::get().call(slot, Op::Echo, {1, 2, 3}, 5000).status != Status::Ok) {
+    if (!timing.run([&] { return Bus::get().call(slot, Op::Echo, {1, 2, 3}, 5000).status == Status::Ok; })) {
       state.SkipWithError("echo failed");
       break;
     }
   }
 }
 BENCHMARK(BM_CrossProcessEcho)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+}  // namespace
+
+namespace {
+
+// Through the window layer on both sides: SendMessage here, the helper's message loop there.
+void BM_WindowLayerSendMessage(benchmark::State& state) {
+  static Peer peer("UiPeer", "SkarnUiPeer");
+  PerCall timing(state);
+  for (auto _ : state) {
+    if (!timing.run([&] { return SendMessage(peer.hwnd, 0x8001, 40, 2) == 42; })) {
+      state.SkipWithError("send failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_WindowLayerSendMessage)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 }  // namespace

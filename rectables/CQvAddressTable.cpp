@@ -435,7 +435,10 @@ void CQvAddressTable::BuildBirthdayMap() {
                        : dynamic_cast<CIntegerField*>(statusField);
     const long value = status && !status->IsEmpty() ? status->GetValue() : 0;
     if ((value & 0xFF) >= 16 || (value & 0x0F) == 4) continue;
-    auto* birthday = dynamic_cast<CQvOleDateField*>(GetFieldArray().GetAt(r * count + eQvAddrBirthday));
+    CBaseField* birthdayField = GetFieldArray().GetAt(r * count + eQvAddrBirthday);
+    auto* birthday = birthdayField && typeid(*birthdayField) == typeid(CQvOleDateField)
+                         ? static_cast<CQvOleDateField*>(birthdayField)
+                         : dynamic_cast<CQvOleDateField*>(birthdayField);
     double date = kNoBirthday;
     if (!birthday || birthday->IsEmpty()) continue;
     birthday->GetValue(date);

@@ -1,5 +1,7 @@
 #include "rectables/CQvBaseTable.h"
 
+#include <typeinfo>
+
 #include <chrono>
 
 #include "rectables/CQvBaseRecord.h"
@@ -80,8 +82,10 @@ void CQvBaseTable::UpdateRecordBaseIndices() {
   const int count = GetFieldCount();
   if (position < 0 || count == 0) return;
   for (int r = 0; r < GetRecordCount(); ++r) {
-    if (auto* f = dynamic_cast<CIntegerField*>(GetFieldArray().GetAt(r * count + position)))
-      f->SetValue(r * count);
+    CBaseField* field = GetFieldArray().GetAt(r * count + position);
+    auto* f = field && typeid(*field) == typeid(CIntegerField) ? static_cast<CIntegerField*>(field)
+                                                               : dynamic_cast<CIntegerField*>(field);
+    if (f) f->SetValue(r * count);
   }
 }
 

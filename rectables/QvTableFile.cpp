@@ -17,7 +17,9 @@ namespace {
 
 constexpr DWORD kClassicKindWords[] = {0x41420100, 0x44420100, 0x4D500100, 0x54440100, 0x45580100};
 constexpr char kFormatTag[] = "00RV";
-constexpr UINT kArchiveBuffer = 4096;
+// Table files run to tens of megabytes: a buffer of 64 KiB (where 4 KiB would do) keeps the
+// number of file reads and writes per load or save small. The bytes are the same either way.
+constexpr UINT kArchiveBuffer = 64 * 1024;
 
 [[noreturn]] void badSchema() {
   AfxThrowArchiveException(CArchiveException::badSchema);

@@ -65,12 +65,6 @@ CBaseField* CBaseFieldArray::materialise(size_t index) const {
   return field;
 }
 
-void CBaseFieldArray::SetBlank(int index) {
-  CBaseField*& slot = m_slots.at(size_t(index));
-  if (slot != blankMark()) delete slot;
-  slot = blankMark();
-}
-
 void CBaseFieldArray::SetSize(int size) {
   if (size < GetSize()) RemoveAt(size, GetSize() - size);
   m_slots.resize(size_t(size), nullptr);

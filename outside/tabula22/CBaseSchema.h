@@ -81,8 +81,6 @@ class CBaseFieldArray {
   bool IsBlank(int index) const {
     return index >= 0 && index < GetSize() && m_slots[size_t(index)] == blankMark();
   }
-  // Marks an empty slot blank (the owning table makes its field when it is asked for).
-  void SetBlank(int index);
 
  private:
   friend class CBaseTable;

@@ -115,6 +115,14 @@ IUnknown* local::FindClassObject(REFCLSID rclsid, DWORD* thread, bool use) {
   return FindRegisteredClassObject(rclsid, CLSCTX_LOCAL_SERVER, thread, use);
 }
 
+void RegisterBuiltInClass(REFCLSID clsid, IUnknown* factory) {
+  ClassTable& t = Classes();
+  std::lock_guard lock(t.mutex);
+  factory->AddRef();
+  t.entries.emplace(t.nextCookie++,
+                    ClassRegistration{clsid, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, 0});
+}
+
 }  // namespace skarn::com
 
 HRESULT CoInitializeEx(LPVOID, DWORD dwCoInit) {

@@ -37,6 +37,9 @@ HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* lplpszProgID);
 namespace skarn::com {
 // Whether the calling thread has called CoInitialize(Ex) (and not yet the last CoUninitialize).
 bool ApartmentInitialized();
+// Makes a class of one of our own libraries creatable in-process for as long as the process
+// runs, without an apartment (for static registration when the library loads).
+void RegisterBuiltInClass(REFCLSID clsid, IUnknown* factory);
 }  // namespace skarn::com
 
 // The exports of an in-process server module.

@@ -1,6 +1,7 @@
 // CComPtr and CComQIPtr: smart interface pointers that AddRef on copy and Release on destruction.
 #pragma once
 
+#include <memory>
 #include <utility>
 
 #include "platform/com/Unknown.h"
@@ -27,7 +28,7 @@ class CComPtr {
   }
   CComPtr& operator=(const CComPtr& other) { return *this = other.p; }
   CComPtr& operator=(CComPtr&& other) noexcept {
-    if (this != &other) {
+    if (this != std::addressof(other)) {
       T* old = std::exchange(p, std::exchange(other.p, nullptr));
       if (old) old->Release();
     }

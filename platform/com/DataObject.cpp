@@ -1,6 +1,7 @@
 #include "platform/com/DataObject.h"
 
 #include "platform/base/GlobalMemory.h"
+#include "platform/com/Stream.h"
 
 void ReleaseStgMedium(STGMEDIUM* pmedium) {
   if (!pmedium) return;
@@ -15,9 +16,11 @@ void ReleaseStgMedium(STGMEDIUM* pmedium) {
         CoTaskMemFree(pmedium->lpszFileName);
         break;
       case TYMED_ISTREAM:
+        if (pmedium->pstm) pmedium->pstm->Release();
+        break;
       case TYMED_ISTORAGE:
-        // Streams and storages are interfaces: their first slots are IUnknown's.
-        if (pmedium->pstm) reinterpret_cast<IUnknown*>(pmedium->pstm)->Release();
+        // A storage is an interface too: its first slots are IUnknown's.
+        if (pmedium->pstg) reinterpret_cast<IUnknown*>(pmedium->pstg)->Release();
         break;
       default:
         break;

@@ -3,7 +3,11 @@
 #include <cctype>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ipc/SessionFile.h"
 
@@ -131,8 +135,23 @@ uint16_t AtomTable::add(std::string_view name) {
   return addName(name, false);
 }
 
+// A registered name keeps its number for the whole session, so a process asks the table once per
+// name; the number stays the same even when the process first registered it before its session
+// folder was settled (registrations at file scope run before main).
 uint16_t AtomTable::registerName(std::string_view name) {
-  return addName(name, true);
+  static std::mutex mutex;
+  static std::vector<std::pair<std::string, uint16_t>> known;
+  {
+    std::lock_guard lock(mutex);
+    for (const auto& [n, atom] : known)
+      if (sameName(n, name)) return atom;
+  }
+  uint16_t atom = addName(name, true);
+  if (atom) {
+    std::lock_guard lock(mutex);
+    known.emplace_back(std::string(name), atom);
+  }
+  return atom;
 }
 
 uint16_t AtomTable::find(std::string_view name) {

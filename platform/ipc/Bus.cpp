@@ -28,13 +28,12 @@ namespace skarn::ipc {
 // ---- PendingCall ----
 
 bool PendingCall::done() const {
-  std::lock_guard lock(m_mutex);
-  return m_done;
+  return m_done.load(std::memory_order_acquire);
 }
 
 bool PendingCall::waitUntil(std::chrono::steady_clock::time_point deadline) {
   std::unique_lock lock(m_mutex);
-  return m_cv.wait_until(lock, deadline, [&] { return m_done; });
+  return m_cv.wait_until(lock, deadline, [&] { return m_done.load(); });
 }
 
 Status PendingCall::status() const {
@@ -61,9 +60,9 @@ void PendingCall::complete(Status status, std::vector<uint8_t> payload) {
   {
     std::lock_guard lock(m_mutex);
     if (m_done) return;
-    m_done = true;
     m_status = status;
     m_payload = std::move(payload);
+    m_done.store(true, std::memory_order_release);
     f = std::move(m_onDone);
   }
   m_cv.notify_all();
@@ -76,6 +75,7 @@ namespace {
 
 struct Connection {
   int fd = -1;
+  std::mutex readMutex;  // held while reading and taking frames apart (guards `in`)
   std::mutex writeMutex;
   std::vector<uint8_t> out;  // bytes not yet written
   std::vector<uint8_t> in;   // bytes read, not yet a whole frame
@@ -135,14 +135,18 @@ class Bus::Impl {
 
   uint32_t slot() const { return m_slot.number(); }
   std::shared_ptr<PendingCall> start(uint32_t slot, Op op, std::vector<uint8_t> payload,
-                                     std::function<void()> onDone, FrameKind kind);
+                                     std::function<void()> onDone, FrameKind kind,
+                                     std::shared_ptr<Connection>* used = nullptr);
   void abandon(const std::shared_ptr<PendingCall>& call);
+  bool receiveOn(const std::shared_ptr<Connection>& c);
 
  private:
   void run();
   void wake();
   void accept();
   void readFrom(const std::shared_ptr<Connection>& c);
+  // Appends read bytes and dispatches the whole frames; false when the bytes are not frames.
+  bool takeFrames(const std::shared_ptr<Connection>& c, const uint8_t* bytes, size_t n);
   bool flush(Connection& c);  // writeMutex held; false on a write error
   void send(const std::shared_ptr<Connection>& c, std::vector<uint8_t> bytes);
   void close(const std::shared_ptr<Connection>& c);
@@ -207,6 +211,10 @@ void Bus::Impl::wake() {
 }
 
 void Bus::Impl::run() {
+  // After a frame the thread keeps looking (without sleeping) for a while: frames tend to come in
+  // bursts (a program sending many messages in a row), and a sleeping thread costs a wake-up each.
+  constexpr auto kKeepLooking = std::chrono::microseconds(50);
+  auto lookUntil = std::chrono::steady_clock::time_point::min();
   std::vector<pollfd> fds;
   std::vector<std::shared_ptr<Connection>> conns;
   while (!m_stop) {
@@ -221,7 +229,13 @@ void Bus::Impl::run() {
       if (!c->out.empty()) events |= POLLOUT;
       fds.push_back({c->fd, events, 0});
     }
-    if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) break;
+    bool looking = std::chrono::steady_clock::now() < lookUntil;
+    int ready = ::poll(fds.data(), fds.size(), looking ? 0 : -1);
+    if (ready < 0 && errno != EINTR) break;
+    if (ready <= 0) {
+      if (looking) std::this_thread::yield();
+      continue;
+    }
     if (fds[0].revents) {
       char buf[64];
       while (::read(m_wake[0], buf, sizeof buf) > 0) {
@@ -236,11 +250,15 @@ void Bus::Impl::run() {
         bool ok = flush(*c);
         w.unlock();
         if (!ok) {
+          std::lock_guard r(c->readMutex);  // nobody is reading it while it closes
           close(c);
           continue;
         }
       }
-      if (r & (POLLIN | POLLHUP | POLLERR)) readFrom(c);
+      if (r & (POLLIN | POLLHUP | POLLERR)) {
+        readFrom(c);
+        lookUntil = std::chrono::steady_clock::now() + kKeepLooking;
+      }
     }
   }
 }
@@ -260,30 +278,56 @@ void Bus::Impl::accept() {
   }
 }
 
+bool Bus::Impl::takeFrames(const std::shared_ptr<Connection>& c, const uint8_t* bytes, size_t n) {
+  c->in.insert(c->in.end(), bytes, bytes + n);
+  size_t used = 0;
+  while (c->in.size() - used >= FrameHeader::kSize) {
+    auto h = FrameHeader::decode(c->in.data() + used);
+    if (!h) return false;
+    size_t total = FrameHeader::kSize + h->length;
+    if (c->in.size() - used < total) break;
+    std::vector<uint8_t> payload(c->in.begin() + used + FrameHeader::kSize, c->in.begin() + used + total);
+    used += total;
+    dispatch(c, *h, std::move(payload));
+  }
+  c->in.erase(c->in.begin(), c->in.begin() + used);
+  return true;
+}
+
 void Bus::Impl::readFrom(const std::shared_ptr<Connection>& c) {
+  std::lock_guard r(c->readMutex);
+  if (c->closed) return;
   uint8_t buf[65536];
   for (;;) {
-    ssize_t n = ::recv(c->fd, buf, sizeof buf, 0);
+    ssize_t n = ::recv(c->fd, buf, sizeof buf, MSG_DONTWAIT);
     if (n > 0) {
-      c->in.insert(c->in.end(), buf, buf + n);
-      while (c->in.size() >= FrameHeader::kSize) {
-        auto h = FrameHeader::decode(c->in.data());
-        if (!h) {  // not our protocol: drop the connection
-          close(c);
-          return;
-        }
-        size_t total = FrameHeader::kSize + h->length;
-        if (c->in.size() < total) break;
-        std::vector<uint8_t> payload(c->in.begin() + FrameHeader::kSize, c->in.begin() + total);
-        c->in.erase(c->in.begin(), c->in.begin() + total);
-        dispatch(c, *h, std::move(payload));
+      if (!takeFrames(c, buf, static_cast<size_t>(n))) {
+        close(c);  // not our protocol: drop the connection
+        return;
       }
+      // A short read emptied the socket: poll says when more comes, without another recv now.
+      if (static_cast<size_t>(n) < sizeof buf) return;
       continue;
     }
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
     close(c);  // end of stream or error
     return;
   }
+}
+
+// Only the receiver thread closes connections (another thread may be polling one); here a broken
+// stream is shut down and left to it.
+bool Bus::Impl::receiveOn(const std::shared_ptr<Connection>& c) {
+  std::unique_lock r(c->readMutex, std::try_to_lock);
+  if (!r || c->closed) return false;
+  uint8_t buf[4096];
+  ssize_t n = ::recv(c->fd, buf, sizeof buf, MSG_DONTWAIT);
+  if (n <= 0) return false;
+  if (!takeFrames(c, buf, static_cast<size_t>(n))) {
+    c->in.clear();
+    ::shutdown(c->fd, SHUT_RDWR);
+  }
+  return true;
 }
 
 bool Bus::Impl::flush(Connection& c) {
@@ -446,7 +490,8 @@ std::shared_ptr<Connection> Bus::Impl::connectTo(uint32_t slot, Status* error) {
 }
 
 std::shared_ptr<PendingCall> Bus::Impl::start(uint32_t slot, Op op, std::vector<uint8_t> payload,
-                                              std::function<void()> onDone, FrameKind kind) {
+                                              std::function<void()> onDone, FrameKind kind,
+                                              std::shared_ptr<Connection>* used) {
   auto call = std::make_shared<PendingCall>();
   if (onDone) call->onDone(std::move(onDone));
   if (payload.size() > FrameHeader::kMaxPayload) {
@@ -469,6 +514,7 @@ std::shared_ptr<PendingCall> Bus::Impl::start(uint32_t slot, Op op, std::vector<
     std::lock_guard lock(m_mutex);
     m_pending[h.id] = {call, conn};
   }
+  if (used) *used = conn;
   send(conn, frameBytes(h, payload));
   if (kind == FrameKind::OneWay) call->complete(conn->closed ? Status::PeerGone : Status::Ok, {});
   return call;
@@ -542,7 +588,15 @@ fs::path Bus::socketPath(const fs::path& folder, uint32_t slot) {
 
 std::shared_ptr<PendingCall> Bus::start(uint32_t slot, Op op, std::vector<uint8_t> payload,
                                         std::function<void()> onDone) {
-  return m_impl->start(slot, op, std::move(payload), std::move(onDone), FrameKind::Request);
+  std::shared_ptr<Connection> conn;
+  auto call = m_impl->start(slot, op, std::move(payload), std::move(onDone), FrameKind::Request, &conn);
+  call->m_connection = conn;
+  return call;
+}
+
+bool Bus::receive(const PendingCall& call) {
+  auto conn = std::static_pointer_cast<Connection>(call.m_connection.lock());
+  return conn && m_impl->receiveOn(conn);
 }
 
 void Bus::abandon(const std::shared_ptr<PendingCall>& call) {
@@ -551,6 +605,10 @@ void Bus::abandon(const std::shared_ptr<PendingCall>& call) {
 
 Bus::Result Bus::call(uint32_t slot, Op op, std::vector<uint8_t> payload, uint32_t timeoutMs) {
   auto pending = start(slot, op, std::move(payload));
+  // An answer usually comes within microseconds: take it in here before sleeping on the call.
+  auto spinEnd = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+  while (!pending->done() && std::chrono::steady_clock::now() < spinEnd)
+    if (!receive(*pending)) std::this_thread::yield();
   if (!pending->waitUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs)))
     abandon(pending);
   return {pending->status(), pending->payload()};

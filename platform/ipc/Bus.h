@@ -14,6 +14,7 @@
 // SKARN_HOME for every case).
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -61,9 +62,11 @@ class PendingCall {
   void complete(Status status, std::vector<uint8_t> payload);
 
  private:
+  friend class Bus;
+  std::weak_ptr<void> m_connection;  // where the answer comes from (Bus::receive)
   mutable std::mutex m_mutex;
   std::condition_variable m_cv;
-  bool m_done = false;
+  std::atomic<bool> m_done{false};  // set last, under the mutex; read without it by done()
   Status m_status = Status::Ok;
   std::vector<uint8_t> m_payload;
   std::function<void()> m_onDone;
@@ -104,6 +107,10 @@ class Bus {
                                      std::function<void()> onDone = {});
   // Gives up a call (after a time-out): its reply, if one comes, is dropped.
   void abandon(const std::shared_ptr<PendingCall>& call);
+  // Takes in, on the calling thread and without blocking, what has arrived on the connection
+  // `call` waits on, so a thread that spins for its answer need not wait for the receiver thread
+  // to wake up. Does nothing while the receiver thread reads that connection. True when it read.
+  bool receive(const PendingCall& call);
 
   struct Result {
     Status status;

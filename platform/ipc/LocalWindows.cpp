@@ -30,8 +30,10 @@ struct Inbox {
     }
     cv.notify_all();
   }
+  // Orders the wake after the waiter's look at its condition; waking after letting the lock go
+  // spares the woken thread a wait for it.
   void wake() {
-    std::lock_guard lock(mutex);
+    { std::lock_guard lock(mutex); }
     cv.notify_all();
   }
 };
@@ -99,10 +101,15 @@ void handle(IncomingMessage& m) {
 }  // namespace
 
 HWND LocalWindows::create(const std::string& className, const std::string& title, Proc proc) {
-  HWND hwnd;
+  uint32_t index;
   {
     std::lock_guard lock(g_mutex);
-    hwnd = WindowDirectory::handleFor(g_nextIndex++);
+    index = g_nextIndex++;
+  }
+  // Outside the lock: the bus may start here, and its receiver thread delivers under that lock.
+  HWND hwnd = WindowDirectory::handleFor(index);
+  {
+    std::lock_guard lock(g_mutex);
     windows()[hwnd] = {std::move(proc), myInbox()};
   }
   WindowDirectory::publish({hwnd, GetCurrentThreadId(), true, true, false, className, title});
@@ -133,8 +140,12 @@ bool LocalWindows::deliver(std::shared_ptr<IncomingMessage> message) {
   return true;
 }
 
-bool LocalWindows::serveUntil(const std::function<bool()>& done,
-                              std::chrono::steady_clock::time_point deadline) {
+namespace {
+
+// Serves the calling thread's inbox until `done()` or `deadline`. While it spins, `call`'s answer
+// (when given) is taken in by this thread itself rather than waited for from the receiver thread.
+bool serveLoop(const std::function<bool()>& done, std::chrono::steady_clock::time_point deadline,
+               const PendingCall* call) {
   auto inbox = myInbox();
   std::unique_lock lock(inbox->mutex);
   for (;;) {
@@ -152,13 +163,21 @@ bool LocalWindows::serveUntil(const std::function<bool()>& done,
     // An answer usually comes within microseconds: look again briefly before sleeping, which
     // saves the wake-up of a sleeping thread on each round trip.
     lock.unlock();
+    Bus* bus = call ? &Bus::get() : nullptr;
     auto spinEnd = std::chrono::steady_clock::now() + kSpin;
     while (!done() && inbox->count == 0 && std::chrono::steady_clock::now() < spinEnd)
-      std::this_thread::yield();
+      if (!bus || !bus->receive(*call)) std::this_thread::yield();
     lock.lock();
     if (done() || !inbox->messages.empty()) continue;
     if (inbox->cv.wait_until(lock, deadline) == std::cv_status::timeout) return done();
   }
+}
+
+}  // namespace
+
+bool LocalWindows::serveUntil(const std::function<bool()>& done,
+                              std::chrono::steady_clock::time_point deadline) {
+  return serveLoop(done, deadline, nullptr);
 }
 
 BOOL LocalWindows::send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, uint32_t timeoutMs,
@@ -167,7 +186,7 @@ BOOL LocalWindows::send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, U
   auto call = WindowBus::startSend(hwnd, message, wParam, lParam, flags, [inbox] { inbox->wake(); });
   auto deadline = timeoutMs ? std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs)
                             : std::chrono::steady_clock::time_point::max();
-  if (!serveUntil([&] { return call->done(); }, deadline)) Bus::get().abandon(call);
+  if (!serveLoop([&] { return call->done(); }, deadline, call.get())) Bus::get().abandon(call);
   if (call->status() != Status::Ok) {
     if (error) *error = WindowBus::errorOf(*call);
     return FALSE;

@@ -68,7 +68,9 @@ unsigned handleValue(HWND h) {
   return static_cast<unsigned>(reinterpret_cast<uintptr_t>(h));
 }
 
-bool writeOwn() {
+// `slot` is this process's: asked of the bus before the lock is taken, since the bus's receiver
+// thread looks windows up under that lock.
+bool writeOwn(uint32_t slot) {
   std::string out = std::string(kHeader) + " " + std::to_string(::getpid()) + "\n";
   for (const auto& w : published()) {
     char b[80];
@@ -77,7 +79,7 @@ bool writeOwn() {
                   w.iconic ? 'i' : '-', w.popup ? 'p' : '-');
     out += b + escape(w.className) + " " + escape(w.title) + "\n";
   }
-  SessionFile file(fileName(Bus::get().slot()));
+  SessionFile file(fileName(slot));
   return file.replace(out);
 }
 
@@ -171,18 +173,20 @@ bool WindowDirectory::isLocal(HWND hwnd) {
 
 bool WindowDirectory::publish(const WindowInfo& info) {
   if (!isLocal(info.hwnd) || indexOf(info.hwnd) == 0) return false;
+  uint32_t slot = Bus::get().slot();
   std::lock_guard lock(g_mutex);
   auto& list = published();
   std::erase_if(list, [&](const WindowInfo& w) { return w.hwnd == info.hwnd; });
   list.insert(list.begin(), info);
   list.front().process = static_cast<DWORD>(::getpid());
-  return writeOwn();
+  return writeOwn(slot);
 }
 
 bool WindowDirectory::withdraw(HWND hwnd) {
+  uint32_t slot = Bus::get().slot();
   std::lock_guard lock(g_mutex);
   if (!std::erase_if(published(), [&](const WindowInfo& w) { return w.hwnd == hwnd; })) return false;
-  return writeOwn();
+  return writeOwn(slot);
 }
 
 std::optional<WindowInfo> WindowDirectory::local(HWND hwnd) {

@@ -54,7 +54,20 @@ BOOL CDC::CreateCompatibleDC(CDC* dc) {
   return TRUE;
 }
 
+BOOL CDC::CreateDC(LPCTSTR driver, LPCTSTR device, LPCTSTR output, const void* initData) {
+  if (!Attach(::CreateDC(driver, device, output, static_cast<const DEVMODE*>(initData)))) return FALSE;
+  m_owned = true;
+  m_bPrinting = ::GetDeviceCaps(m_hDC, TECHNOLOGY) == DT_RASPRINTER;
+  return TRUE;
+}
+
+int CDC::StartDoc(LPCTSTR docName) {
+  DOCINFO info{sizeof(DOCINFO), docName, nullptr, nullptr, 0};
+  return StartDoc(&info);
+}
+
 BOOL CDC::DeleteDC() {
+  m_bPrinting = FALSE;
   HDC h = Detach();
   return h ? ::DeleteDC(h) : FALSE;
 }

@@ -23,12 +23,24 @@ class CDC : public CObject {
   BOOL Attach(HDC h);
   HDC Detach();
   BOOL CreateCompatibleDC(CDC* dc);
+  // A printer device context (IsPrinting() TRUE), owned by this object.
+  BOOL CreateDC(LPCTSTR driver, LPCTSTR device, LPCTSTR output, const void* initData);
+
+  // Print jobs.
+  int StartDoc(LPDOCINFO info) { return ::StartDoc(m_hDC, info); }
+  int StartDoc(LPCTSTR docName);
+  int StartPage() { return ::StartPage(m_hDC); }
+  int EndPage() { return ::EndPage(m_hDC); }
+  int EndDoc() { return ::EndDoc(m_hDC); }
+  int AbortDoc() { return ::AbortDoc(m_hDC); }
+  int SetAbortProc(BOOL(CALLBACK* proc)(HDC, int)) { return ::SetAbortProc(m_hDC, proc); }
   BOOL DeleteDC();
   CWnd* GetWindow() const;
   int SaveDC() { return ::SaveDC(m_hDC); }
   BOOL RestoreDC(int saved) { return ::RestoreDC(m_hDC, saved); }
   int GetDeviceCaps(int index) const { return ::GetDeviceCaps(m_hDC, index); }
   BOOL IsPrinting() const { return m_bPrinting; }
+  BOOL m_bPrinting = FALSE;  // a printer's context (set by CreateDC and the printing loop)
 
   // Selection: the previous object, as a temporary wrapper.
   CPen* SelectObject(CPen* pen);
@@ -142,7 +154,6 @@ class CDC : public CObject {
   int GetTextFace(CString& face) const;
 
  protected:
-  BOOL m_bPrinting = FALSE;
   bool m_owned = false;  // created here: DeleteDC on destruction
 };
 

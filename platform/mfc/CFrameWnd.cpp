@@ -113,6 +113,7 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {
   SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
   if (pDoc) OnUpdateFrameTitle(TRUE);
   RecalcLayout();
+  if (GetMessageBar()) SetMessageText(AFX_IDS_IDLEMESSAGE);
   if (bMakeVisible) {
     ShowWindow(SW_SHOW);
     if (m_pViewActive) m_pViewActive->OnActivateView(TRUE, m_pViewActive, m_pViewActive);

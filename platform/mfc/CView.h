@@ -2,11 +2,12 @@
 // context, offers commands to itself and then to its document, and deletes itself with its window.
 #pragma once
 #include "platform/mfc/CDocument.h"
+#include "platform/mfc/COleDataObject.h"
+#include "platform/mfc/CPrintInfo.h"
 #include "platform/mfc/CWnd.h"
 
 class CFrameWnd;
 class CDocTemplate;
-struct CPrintInfo;
 
 // The pane id of a frame's (first) view, and the messages of view set-up.
 constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
@@ -31,8 +32,31 @@ class CView : public CWnd {
   CFrameWnd* GetParentFrame() const;
 
   virtual void OnDraw(CDC* pDC) = 0;
-  // Sets up the DC before OnDraw (screen and printer); the default does nothing.
+  // Sets up the DC before OnDraw (screen) or OnPrint (each page). While printing a document of
+  // unknown length (GetMaxPage() 0xFFFF) the default stops after the first page.
   virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
+
+  // The printing loop (OnFilePrint): OnPreparePrinting (which calls DoPreparePrinting to choose
+  // the printer), OnBeginPrinting, then for each page OnPrepareDC and OnPrint (the default draws
+  // with OnDraw), then OnEndPrinting. The job is named after the document.
+  virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+  virtual void OnBeginPrinting(CDC*, CPrintInfo*) {}
+  virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+  virtual void OnEndPrinting(CDC*, CPrintInfo*) {}
+  // Picks the printer: the print dialog unless m_bDirect, else the application's printer. FALSE
+  // when cancelled or no printer context can be made.
+  BOOL DoPreparePrinting(CPrintInfo* pInfo);
+  afx_msg void OnFilePrint();
+
+  // Drag and drop onto the view (through a COleDropTarget registered for it). The defaults accept
+  // nothing.
+  virtual DROPEFFECT OnDragEnter(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_NONE; }
+  virtual DROPEFFECT OnDragOver(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_NONE; }
+  virtual void OnDragLeave() {}
+  virtual BOOL OnDrop(COleDataObject*, DROPEFFECT, CPoint) { return FALSE; }
+  virtual DROPEFFECT OnDropEx(COleDataObject*, DROPEFFECT, DROPEFFECT, CPoint) {
+    return static_cast<DROPEFFECT>(-1);
+  }
   virtual void OnInitialUpdate();
   // The document changed; the default repaints the whole view.
   virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);

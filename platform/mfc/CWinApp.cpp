@@ -7,6 +7,7 @@
 #include <mutex>
 #include <strings.h>
 
+#include "platform/mfc/CCommonDialogs.h"
 #include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CImageList.h"
 #include "platform/mfc/HandleMap.h"
@@ -170,7 +171,55 @@ CWinApp::~CWinApp() {
   for (LPCTSTR* field :
        {&m_pszAppName, &m_pszRegistryKey, &m_pszProfileName, &m_pszExeName, &m_pszHelpFilePath})
     replaceString(*field, nullptr);
+  SelectPrinter(nullptr, nullptr);
   if (g_app == this) g_app = nullptr;
+}
+
+void CWinApp::SelectPrinter(HGLOBAL hDevNames, HGLOBAL hDevMode, BOOL bFreeOld) {
+  if (bFreeOld) {
+    if (m_hDevNames && m_hDevNames != hDevNames) ::GlobalFree(m_hDevNames);
+    if (m_hDevMode && m_hDevMode != hDevMode) ::GlobalFree(m_hDevMode);
+  }
+  m_hDevNames = hDevNames;
+  m_hDevMode = hDevMode;
+}
+
+BOOL CWinApp::GetPrinterDeviceDefaults(PRINTDLG* pPrintDlg) {
+  if (!pPrintDlg) return FALSE;
+  if (!m_hDevNames) {
+    CPrintDialog defaults(FALSE);
+    if (!defaults.GetDefaults()) return FALSE;
+    SelectPrinter(defaults.m_pd.hDevNames, defaults.m_pd.hDevMode, FALSE);
+  }
+  pPrintDlg->hDevNames = m_hDevNames;
+  pPrintDlg->hDevMode = m_hDevMode;
+  return TRUE;
+}
+
+void CWinApp::OnFilePrintSetup() {
+  CPrintDialog dialog(TRUE);
+  dialog.m_pd.hDevNames = m_hDevNames;
+  dialog.m_pd.hDevMode = m_hDevMode;
+  dialog.DoModal();
+  // Cancelled or not, the application keeps the blocks the dialog hands back.
+  SelectPrinter(dialog.m_pd.hDevNames, dialog.m_pd.hDevMode, FALSE);
+}
+
+BOOL CWinApp::CreatePrinterDC(CDC& dc) {
+  std::string device = skarn::Printers::defaultPrinter().name;
+  if (m_hDevNames) {
+    const auto* names = static_cast<const DEVNAMES*>(::GlobalLock(m_hDevNames));
+    SIZE_T size = ::GlobalSize(m_hDevNames);
+    if (names && names->wDeviceOffset < size) {
+      const char* text = reinterpret_cast<const char*>(names) + names->wDeviceOffset;
+      device.assign(text, strnlen(text, size - names->wDeviceOffset));
+    }
+    ::GlobalUnlock(m_hDevNames);
+  }
+  const DEVMODE* mode = m_hDevMode ? static_cast<const DEVMODE*>(::GlobalLock(m_hDevMode)) : nullptr;
+  BOOL made = dc.CreateDC(nullptr, device.c_str(), nullptr, mode);
+  if (m_hDevMode) ::GlobalUnlock(m_hDevMode);
+  return made;
 }
 
 void CWinApp::replaceString(LPCTSTR& field, LPCTSTR value) {

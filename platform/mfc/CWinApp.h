@@ -118,6 +118,17 @@ class CWinApp : public CWinThread {
   virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
   afx_msg void OnFileNew();
 
+  // The printer the application prints on: the one SelectPrinter chose (DEVNAMES and DEVMODE in
+  // global memory, owned by the application), else the default printer.
+  void SelectPrinter(HGLOBAL hDevNames, HGLOBAL hDevMode, BOOL bFreeOld = TRUE);
+  BOOL CreatePrinterDC(CDC& dc);
+  // The application's printer blocks (made for the default printer when there are none).
+  BOOL GetPrinterDeviceDefaults(struct PRINTDLG* pPrintDlg);
+  // ID_FILE_PRINT_SETUP: the print set-up dialog, whose choice becomes the application's printer.
+  afx_msg void OnFilePrintSetup();
+  HGLOBAL m_hDevMode = nullptr;
+  HGLOBAL m_hDevNames = nullptr;
+
   // Shell open: the main frame answers WM_DDE_INITIATE and carries out WM_DDE_EXECUTE commands
   // through OnDDECommand (acknowledged at once, before the command runs).
   void EnableShellOpen() { m_bShellOpen = TRUE; }

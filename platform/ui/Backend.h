@@ -23,6 +23,8 @@ class Backend {
   // Waits up to `ms` for backend events and turns them into input; false when the calling thread
   // is not the one the backend runs on (the caller then waits as usual).
   virtual bool waitForEvents(uint32_t ms) = 0;
+  // Ends a waitForEvents early (from any thread): a message for the backend's thread has come.
+  virtual void wake() {}
   virtual bool hasNativeWindow(HWND hwnd) = 0;
   // Plain-text exchange with the desktop's clipboard (text with "\n" line breaks), from the
   // backend's thread only: false or no text elsewhere, or when the desktop has none.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include <strings.h>
@@ -108,8 +109,10 @@ void serveSent(UiLock& lock, MessageQueue& q) {
       serveRemote(*s);
     else
       r = callProc(s->hwnd, s->message, s->wParam, s->lParam);
+    bool remote = s->remote != nullptr;
     s->remote.reset();  // answers 0 if nothing did
     lock.lock();
+    if (remote) q.remoteServed = std::chrono::steady_clock::now();
     t_handling = outer;
     --q.sendDepth;
     if (s->done) continue;  // answered by ReplyMessage
@@ -191,9 +194,26 @@ bool fetch(UiLock& lock, MessageQueue& q, MSG* out, HWND filter, UINT lo, UINT h
   return false;
 }
 
+// Shortly after serving a message from another process, looks (lock let go) for the next one
+// before sleeping. True when it let the lock go: anything may have come meanwhile, so the caller
+// looks at the queue again (and comes back here, past the time, to sleep). Lock held on entry and
+// exit.
+bool awaitNextRemote(UiLock& lock, MessageQueue& q) {
+  constexpr auto kKeepLooking = std::chrono::microseconds(50);
+  auto end = q.remoteServed + kKeepLooking;
+  if (std::chrono::steady_clock::now() >= end) return false;
+  uint32_t seen = q.remoteArrivals;
+  lock.unlock();
+  while (q.remoteArrivals == seen && !ipc::ThreadInbox::hasWork() && std::chrono::steady_clock::now() < end)
+    std::this_thread::yield();
+  lock.lock();
+  return true;
+}
+
 // Waits for something new to arrive in the queue, or for the next timer. A frozen clock jumps to
 // the next timer instead of waiting. Lock held.
 void waitForWork(UiLock& lock, MessageQueue& q, HWND filter) {
+  if (awaitNextRemote(lock, q)) return;
   uint64_t next = UINT64_MAX;
   for (const Timer& t : q.timers)
     if (forFilter(t.hwnd, filter)) next = std::min(next, t.due);
@@ -207,9 +227,11 @@ void waitForWork(UiLock& lock, MessageQueue& q, HWND filter) {
     uint64_t now = UiClock::nowMs();
     uint32_t ms =
         next == UINT64_MAX ? 10 : static_cast<uint32_t>(std::min<uint64_t>(next > now ? next - now : 0, 10));
+    q.wake.inDisplayWait = true;
     lock.unlock();
     bool served = backend->waitForEvents(ms);
     lock.lock();
+    q.wake.inDisplayWait = false;
     if (served || hasSentWork(q)) return;  // what came while the lock was let go
   }
   if (next == UINT64_MAX) {
@@ -272,6 +294,12 @@ void clickWindowScrollBar(HWND hwnd, bool vertical, POINT screen) {
 }  // namespace
 
 namespace skarn {
+void QueueWake::notify_all() {
+  m_cv.notify_all();
+  if (inDisplayWait.load())
+    if (Backend* backend = Backend::active()) backend->wake();
+}
+
 bool threadHasTimers() {
   auto& wm = WindowManager::get();
   UiLock lock(wm.mutex());
@@ -372,6 +400,28 @@ LRESULT sendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const UIN
 
 }  // namespace
 
+namespace {
+
+// Spins (yielding, lock let go) up to kSpin for the call to complete or work sent to this thread
+// (from another process, or a call into its apartment) to arrive. True when the caller should
+// look again rather than sleep. Lock held on entry and exit.
+bool spinUntilDoneOrSent(UiLock& lock, const ipc::PendingCall& call, MessageQueue& q) {
+  constexpr auto kSpin = std::chrono::microseconds(50);
+  uint32_t arrivals = q.remoteArrivals;
+  lock.unlock();
+  ipc::Bus& bus = ipc::Bus::get();
+  auto end = std::chrono::steady_clock::now() + kSpin;
+  // The answer is taken in here as it arrives, not waited for from the bus's receiver thread.
+  while (!call.done() && q.remoteArrivals == arrivals && !ipc::ThreadInbox::hasWork() &&
+         std::chrono::steady_clock::now() < end)
+    if (!bus.receive(call)) std::this_thread::yield();
+  lock.lock();
+  // Looked at again under the lock: what came after the last look has woken nobody.
+  return call.done() || hasSentWork(q);
+}
+
+}  // namespace
+
 namespace skarn {
 
 bool waitForRemote(const std::shared_ptr<ipc::PendingCall>& call, uint32_t timeoutMs) {
@@ -381,10 +431,14 @@ bool waitForRemote(const std::shared_ptr<ipc::PendingCall>& call, uint32_t timeo
     UiLock lock(wm.mutex());
     waiting = wm.currentQueue();
   }
-  // The answer wakes this thread (at once, here, when it came already: lock not held).
+  // The answer wakes this thread (at once, here, when it came already: lock not held). Taking the
+  // lock orders the wake after the waiter's look at done(); waking after letting it go spares the
+  // woken thread a wait for the lock.
   call->onDone([waiting, &wm] {
-    UiLock lock(wm.mutex());
-    if (auto q = waiting.lock()) q->wake.notify_all();
+    auto q = waiting.lock();
+    if (!q) return;
+    { UiLock lock(wm.mutex()); }
+    q->wake.notify_all();
   });
   UiLock lock(wm.mutex());
   auto me = wm.currentQueue();
@@ -394,6 +448,9 @@ bool waitForRemote(const std::shared_ptr<ipc::PendingCall>& call, uint32_t timeo
       serveSent(lock, *me);
       continue;
     }
+    // An answer usually comes within microseconds: look again briefly before sleeping, which
+    // saves this thread a wake-up on each round trip.
+    if (spinUntilDoneOrSent(lock, *call, *me)) continue;
     if (!timeoutMs) {
       me->wake.wait(lock);
     } else if (me->wake.wait_until(lock, deadline) == std::cv_status::timeout && !call->done()) {

@@ -3,6 +3,8 @@
 // Every field is guarded by the window manager's lock; `wake` is waited on with that lock.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -46,13 +48,37 @@ struct InputMessage {
   bool down = false;
 };
 
+// A thread's wake-up: a condition variable waited on with the window manager's lock, and the
+// display's own wait while the thread sleeps there for display events.
+class QueueWake {
+ public:
+  void notify_all();
+  template <class Lock>
+  void wait(Lock& lock) {
+    m_cv.wait(lock);
+  }
+  template <class Lock, class Duration>
+  std::cv_status wait_for(Lock& lock, const Duration& d) {
+    return m_cv.wait_for(lock, d);
+  }
+  template <class Lock, class TimePoint>
+  std::cv_status wait_until(Lock& lock, const TimePoint& t) {
+    return m_cv.wait_until(lock, t);
+  }
+  // Set, under the lock, while the thread waits for display events.
+  std::atomic<bool> inDisplayWait{false};
+
+ private:
+  std::condition_variable m_cv;
+};
+
 class MessageQueue {
  public:
   explicit MessageQueue(DWORD thread) : threadId(thread) {}
 
   DWORD threadId;
   bool alive = true;
-  std::condition_variable wake;
+  QueueWake wake;
   std::deque<std::shared_ptr<SentMessage>> sent;
   std::deque<MSG> posted;
   std::deque<InputMessage> input;
@@ -60,6 +86,10 @@ class MessageQueue {
   bool quit = false;
   int quitCode = 0;
   int sendDepth = 0;
+  // Messages from other processes come in bursts: after serving one, the thread looks for the
+  // next a little while before it sleeps (each wake-up of a sleeping thread costs microseconds).
+  std::chrono::steady_clock::time_point remoteServed{};
+  std::atomic<uint32_t> remoteArrivals{0};  // raised as each one is queued
   UINT_PTR nextThreadTimerId = 0x7fff0000;
 
   HWND focus = nullptr;

@@ -290,6 +290,13 @@ void SdlBackend::handle(const SDL_Event& e) {
   }
 }
 
+void SdlBackend::wake() {
+  if (!m_started) return;
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;  // handled as nothing: it only ends the wait
+  SDL_PushEvent(&e);
+}
+
 // SDL tells the window of a drop but not the point: the pointer's position stands for it (the
 // window's centre when the pointer is elsewhere).
 void SdlBackend::deliverDroppedFiles(uint32_t sdlWindowId) {

@@ -1,10 +1,11 @@
 // The SDL backend: one SDL window per shown top-level window of the thread that first showed a
-// window (SDL is only ever called from that thread), showing the window's surface; SDL input is
-// turned into window messages; files dropped from the desktop go to the drop target of the window
-// under the pointer as CF_HDROP. Top-most windows (WS_EX_TOPMOST) stay above the others and out of
-// the task bar.
+// window (SDL is only ever called from that thread, but for the thread-safe SDL_PushEvent that
+// wakes it), showing the window's surface; SDL input is turned into window messages; files dropped
+// from the desktop go to the drop target of the window under the pointer as CF_HDROP. Top-most
+// windows (WS_EX_TOPMOST) stay above the others and out of the task bar.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <string>
 #include <thread>
@@ -25,6 +26,7 @@ class SdlBackend : public Backend {
   void topLevelChanged(HWND hwnd) override;
   void topLevelDestroyed(HWND hwnd) override;
   bool waitForEvents(uint32_t ms) override;
+  void wake() override;
   bool hasNativeWindow(HWND hwnd) override;
   bool setClipboardText(const std::string& text) override;
   std::optional<std::string> clipboardText() override;
@@ -37,7 +39,7 @@ class SdlBackend : public Backend {
   HWND windowOf(uint32_t sdlWindowId) const;
   void deliverDroppedFiles(uint32_t sdlWindowId);
 
-  bool m_started = false;
+  std::atomic<bool> m_started{false};
   bool m_failed = false;
   std::thread::id m_thread;
   uint32_t m_lastPresent = 0;

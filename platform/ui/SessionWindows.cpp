@@ -4,6 +4,7 @@
 #include "platform/ipc/ThreadInbox.h"
 #include "platform/ipc/WindowBus.h"
 #include "platform/ipc/WindowDirectory.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/UiClock.h"
 #include "platform/ui/WindowManager.h"
 
@@ -21,7 +22,8 @@ bool deliver(std::shared_ptr<IncomingMessage> message) {
   UiLock lock(wm.mutex());
   Window* w = wm.find(message->hwnd());
   if (!w || w->handle == wm.desktop() || !w->queue || !w->queue->alive) return false;
-  auto& q = *w->queue;
+  std::shared_ptr<MessageQueue> queue = w->queue;
+  auto& q = *queue;
   if (message->kind() == IncomingMessage::Kind::Posted) {
     q.posted.push_back({message->hwnd(), message->message(), message->wParam(), message->lParam(),
                         static_cast<DWORD>(UiClock::nowMs()), wm.cursor});
@@ -33,8 +35,13 @@ bool deliver(std::shared_ptr<IncomingMessage> message) {
     s->lParam = message->lParam();
     s->remote = std::move(message);
     q.sent.push_back(std::move(s));
+    ++q.remoteArrivals;
   }
+  // Woken after the lock is let go, so the thread does not wake only to wait for the lock. A
+  // thread waiting for display events is woken through the display.
+  lock.unlock();
   q.wake.notify_all();
+  if (Backend* backend = Backend::active()) backend->wake();
   return true;
 }
 

@@ -27,6 +27,7 @@
 #include "platform/base/VersionInfo.h"
 #include "platform/ui/DesktopEntry.h"
 #include "platform/ui/IconStore.h"
+#include "platform/ui/ProgramFile.h"
 
 namespace fs = std::filesystem;
 using namespace skarn;
@@ -49,11 +50,6 @@ bool isAddress(std::string_view text) {
   return std::isalpha(static_cast<unsigned char>(text[0])) != 0;
 }
 
-bool isProgramFile(const fs::path& p) {
-  std::error_code ec;
-  return fs::is_regular_file(p, ec) && ::access(p.c_str(), X_OK) == 0;
-}
-
 struct Target {
   fs::path path;  // the Linux file
   bool program = false;
@@ -66,7 +62,7 @@ std::optional<Target> locate(const std::string& file, LPCSTR directory) {
   if (p.is_relative() && directory && *directory) p = PathMap::toLinux(directory) / p;
   std::error_code ec;
   if (fs::exists(p, ec)) return Target{p, isProgramFile(p)};
-  if (auto program = ModuleLocator::findProgram(file)) return Target{*program, true};
+  if (auto program = ModuleLocator::findProgram(file)) return Target{*program, isProgramFile(*program)};
   return std::nullopt;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/com/Activation.h"
 #include "platform/com/ShellLink.h"
 #include "platform/ui/DesktopEntry.h"
+#include "platform/ui/ProgramFile.h"
 #include "platform/ui/WinUser.h"
 
 namespace fs = std::filesystem;
@@ -216,7 +217,7 @@ class ShellLink final : public IShellLinkA, public IPersistFile {
     std::error_code ec;
     bool isFile = fs::is_regular_file(onDisk, ec);
     std::optional<fs::path> program = skarn::ModuleLocator::findProgram(target_);
-    if (program && (!isFile || fs::equivalent(*program, onDisk, ec))) {
+    if (program && skarn::isProgramFile(*program) && (!isFile || fs::equivalent(*program, onDisk, ec))) {
       argv.push_back(program->string());
       for (std::string& a : skarn::CommandLine::splitArguments(arguments_)) argv.push_back(std::move(a));
     } else {
@@ -313,10 +314,7 @@ class ShellLinkFactory final : public IClassFactory {
 struct Registration {
   Registration() {
     static ShellLinkFactory factory;
-    HRESULT init = CoInitialize(nullptr);
-    DWORD cookie = 0;
-    CoRegisterClassObject(CLSID_ShellLink, &factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie);
-    if (SUCCEEDED(init)) CoUninitialize();
+    skarn::com::RegisterBuiltInClass(CLSID_ShellLink, &factory);
   }
 };
 const Registration g_registration;

@@ -6,6 +6,7 @@
 // bottom right of the desktop.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>

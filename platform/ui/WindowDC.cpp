@@ -116,6 +116,23 @@ void eraseWithClassBrush(HWND hwnd, HDC hdc) {
   if (brush) FillRect(hdc, &rc, brush);
 }
 
+// Fills the non-client part of `all` only: the client area and its children keep their pixels, as
+// a repaint of the frame alone (activation, title) does not invalidate them.
+static void fillAroundClient(HDC hdc, HWND hwnd, const RECT& windowRect, const RECT& all, HBRUSH brush) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  const int left = origin.x - windowRect.left, top = origin.y - windowRect.top;
+  const RECT inner{left, top, left + client.right, top + client.bottom};
+  const RECT strips[] = {{all.left, all.top, all.right, inner.top},
+                         {all.left, inner.bottom, all.right, all.bottom},
+                         {all.left, inner.top, inner.left, inner.bottom},
+                         {inner.right, inner.top, all.right, inner.bottom}};
+  for (const RECT& strip : strips)
+    if (strip.right > strip.left && strip.bottom > strip.top) FillRect(hdc, &strip, brush);
+}
+
 void drawDefaultFrame(HWND hwnd) {
   DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
   DWORD exStyle = static_cast<DWORD>(GetWindowLong(hwnd, GWL_EXSTYLE));
@@ -129,7 +146,7 @@ void drawDefaultFrame(HWND hwnd) {
   int edge = (exStyle & WS_EX_CLIENTEDGE) ? 2 : (exStyle & WS_EX_STATICEDGE) ? 1 : 0;
   int frame = in.left - edge;
   if (frame > 0) {
-    FillRect(hdc, &all, GetSysColorBrush(COLOR_BTNFACE));
+    fillAroundClient(hdc, hwnd, wr, all, GetSysColorBrush(COLOR_BTNFACE));
     FrameRect(hdc, &all, GetSysColorBrush(COLOR_WINDOWFRAME));
   }
   if ((style & WS_CAPTION) == WS_CAPTION) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -95,6 +97,20 @@ TEST(AtomTest, RegisteredNamesArePinnedAndShareTheTable) {
   EXPECT_EQ(GlobalDeleteAtom(a), 0);
   EXPECT_EQ(RegisterClipboardFormat("SkarnShared"), a);  // never freed
   EXPECT_EQ(RegisterClipboardFormat(""), 0u);
+}
+
+TEST(AtomTest, ARegisteredNameKeepsItsNumberForTheProcess) {
+  UINT early = skarn::ipc::registerName("SkarnEarly");
+  ASSERT_NE(early, 0u);
+  // Another session folder, whose table would give the name another number.
+  std::string home = std::getenv("SKARN_HOME");
+  std::filesystem::path other = std::filesystem::path(home) / "other";
+  std::filesystem::create_directories(other);
+  setenv("SKARN_HOME", other.c_str(), 1);
+  UINT first = skarn::ipc::registerName("SkarnOther");
+  EXPECT_EQ(skarn::ipc::registerName("skarnearly"), early);
+  setenv("SKARN_HOME", home.c_str(), 1);
+  EXPECT_EQ(first, early);  // the other table did start afresh
 }
 
 TEST(AtomTest, AtomsAreSharedAcrossProcesses) {

@@ -51,7 +51,9 @@ void writeReady(const std::string& file, uint32_t slot) {
 //   0x8006 ends the process without answering, 0x8008 answers 5 with ReplyMessage, then hangs
 //   0x8007 returns 1 when the last WM_DDE_EXECUTE carried lParam's length of text "[open]"
 //   WM_COPYDATA returns dwData * 1000 + the sum of the data's bytes
+//   0x8009 keeps wParam (sent or notified), 0x800A returns the last kept
 std::string g_lastDde;
+LRESULT g_kept = 0;
 
 LRESULT peerWindowProc(HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
@@ -68,6 +70,11 @@ LRESULT peerWindowProc(HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case 0x8006:
       std::_Exit(7);
+    case 0x8009:
+      g_kept = static_cast<LRESULT>(wParam);
+      return 0;
+    case 0x800A:
+      return g_kept;
     case 0x8008:  // answers 5 at once, then stays busy
       LocalWindows::replyMessage(5);
       std::this_thread::sleep_for(std::chrono::seconds(60));

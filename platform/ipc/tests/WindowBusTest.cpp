@@ -79,10 +79,30 @@ TEST_F(WindowBusTest, AWindowOfAnotherProcessIsFoundAndDescribed) {
   ASSERT_TRUE(call->waitUntil(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
   EXPECT_EQ(WindowBus::resultOf(*call), 1);  // it was visible
   EXPECT_FALSE(WindowDirectory::lookup(hwnd)->visible);
+  call = WindowBus::startCall(hwnd, IncomingMessage::Kind::EnableWindow, FALSE);
+  ASSERT_TRUE(call->waitUntil(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+  EXPECT_EQ(WindowBus::resultOf(*call), 0);  // it was enabled
+  EXPECT_FALSE(WindowDirectory::lookup(hwnd)->enabled);
+  EXPECT_NE(WindowDirectory::lookup(hwnd)->process, 0u);
+  EXPECT_NE(WindowDirectory::lookup(hwnd)->process, static_cast<DWORD>(GetCurrentProcessId()));
   // A dead process's windows leave the directory.
   peer.reset();
   EXPECT_EQ(WindowDirectory::find("SkarnPeerClass", nullptr, nullptr, false), nullptr);
   EXPECT_FALSE(WindowDirectory::lookup(hwnd));
+}
+
+TEST_F(WindowBusTest, NotificationsAreServedWithoutWaiting) {
+  ASSERT_TRUE(WindowBus::notify(hwnd, 0x8009, 7, 0));
+  bool kept = false;
+  for (int i = 0; i < 1000 && !kept; ++i) {
+    kept = send(hwnd, 0x800A).result == 7;
+    if (!kept) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(kept);
+  SetLastError(0);
+  EXPECT_FALSE(WindowBus::notify(hwnd, WM_SETTEXT_, 0, reinterpret_cast<LPARAM>("x")));
+  EXPECT_EQ(GetLastError(), kErrorMessageSyncOnly);
+  EXPECT_FALSE(WindowBus::notify(hwnd, kWmDdeExecute, 0, 0));
 }
 
 TEST_F(WindowBusTest, SentAndPostedMessagesCarryNumbersAndCopiedData) {

@@ -163,6 +163,19 @@ TEST_F(DragDropTest, ChildOfATargetWindowDropsOnItsAncestor) {
   EXPECT_EQ(dropTarget.dropped, "record 42");
 }
 
+TEST_F(DragDropTest, TargetsSeeTheKeysHeldDuringTheDrag) {
+  Headless::moveMouse(50, 50);
+  Headless::mouseDown();
+  dropSource.script = {[] { Headless::moveMouse(400, 100); }, [] { Headless::keyDown(VK_CONTROL); },
+                       [] { Headless::moveMouse(410, 110); }, [] { Headless::mouseUp(); }};
+  pump();
+  Headless::keyUp(VK_CONTROL);
+  pump();
+  EXPECT_EQ(result, DRAGDROP_S_DROP);
+  EXPECT_EQ(dropTarget.dropKeys, static_cast<DWORD>(MK_CONTROL));
+  EXPECT_EQ(dropTarget.dropPoint.x, 410);
+}
+
 TEST_F(DragDropTest, EscapeCancelsAndLeavesTheTarget) {
   Headless::moveMouse(50, 50);
   Headless::mouseDown();
@@ -237,6 +250,7 @@ TEST_F(DragDropTest, FilesFromTheDesktopArriveAsADropFileList) {
   EXPECT_FALSE(DragDrop::dropFiles({100, 100}, {"/tmp/a.vcf"}));  // no target there
   EXPECT_TRUE(DragDrop::dropFiles({400, 100}, {"/home/ann/cards/a.vcf", "Z:\\tmp\\b b.vcs"}));
   EXPECT_EQ(files.files, (std::vector<std::string>{"Z:\\home\\ann\\cards\\a.vcf", "Z:\\tmp\\b b.vcs"}));
+  RevokeDragDrop(target);  // before the target object goes out of scope
 }
 
 TEST(DropFiles, QueriesAndTruncation) {

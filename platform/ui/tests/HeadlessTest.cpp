@@ -76,6 +76,16 @@ TEST(Headless, RendersAWindowWithItsChildrenAndFrame) {
   EXPECT_EQ(part.at(0, 0), RGB(255, 0, 0));
   EXPECT_EQ(part.at(49, 29), RGB(255, 0, 0));
 
+  // Repainting the frame alone (activation) keeps the client area and its children.
+  SendMessage(top, WM_NCACTIVATE, FALSE, 0);
+  SendMessage(top, WM_NCACTIVATE, TRUE, 0);
+  ASSERT_TRUE(Headless::renderToPng(top, outPath("reactivated.png")));
+  Png again(outPath("reactivated.png"));
+  ASSERT_TRUE(again.ok());
+  EXPECT_EQ(again.at(cx + 20, cy + 20), RGB(255, 0, 0));
+  EXPECT_EQ(again.at(cx + 19, cy + 20), RGB(255, 255, 255));
+  EXPECT_EQ(again.at(100, cy - 3), GetSysColor(COLOR_ACTIVECAPTION));
+
   DestroyWindow(top);
   DeleteObject(red);
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/base/Files.h"
 #include "platform/base/ModuleLocator.h"
@@ -139,6 +140,44 @@ TEST_F(ShellLinkTest, EntriesOfOtherProgramsAreReadFromTheirCommand) {
   EXPECT_STREQ(text, "Viewer");
   link->GetWorkingDirectory(text, MAX_PATH);
   EXPECT_STREQ(text, "Z:\\tmp");
+}
+
+TEST_F(ShellLinkTest, TheClassIsThereOnEveryThread) {
+  HRESULT created = E_FAIL;
+  std::thread other([&] {
+    CoInitialize(nullptr);
+    IShellLinkA* link = nullptr;
+    created = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                               reinterpret_cast<void**>(&link));
+    if (link) link->Release();
+    CoUninitialize();
+  });
+  other.join();
+  EXPECT_EQ(created, S_OK);
+}
+
+TEST_F(ShellLinkTest, TheReadmeExampleLoads) {
+  std::ifstream in(fs::path(std::getenv("SKARN_SOURCE_DIR")) / "platform/ui/README.md");
+  std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t section = readme.find("### Shortcut files");
+  ASSERT_NE(section, std::string::npos);
+  size_t start = readme.find("```\n[Desktop Entry]", section);
+  ASSERT_NE(start, std::string::npos);
+  start += 4;
+  std::string example = readme.substr(start, readme.find("```", start) - start);
+  fs::path file = fs::path(std::getenv("SKARN_HOME")) / "example.lnk";
+  std::ofstream(file) << example;
+
+  CComPtr<IShellLinkA> link = newLink();
+  CComQIPtr<IPersistFile> persist(link);
+  ASSERT_EQ(persist->Load(wide(file.string()).c_str(), STGM_READ), S_OK);
+  char text[MAX_PATH];
+  link->GetPath(text, MAX_PATH, nullptr, 0);
+  EXPECT_STREQ(text, "Z:\\opt\\skarn\\bin\\AlertApp.exe");
+  link->GetArguments(text, MAX_PATH);
+  EXPECT_STREQ(text, "/Quiet");
+  link->GetDescription(text, MAX_PATH);
+  EXPECT_STREQ(text, "Alarm Manager.LNK");
 }
 
 TEST(DesktopEntry, ExecArgumentsSurviveQuoting) {

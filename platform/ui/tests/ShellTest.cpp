@@ -48,7 +48,8 @@ class ShellTest : public ::testing::Test {
     Launcher::setRecording(true);
     Launcher::clearRecorded();
     fs::create_directories(home() / "docs");
-    std::ofstream(home() / "docs" / "card.vcf") << "BEGIN:VCARD\n";
+    std::ofstream(home() / "docs" / "card.vcf") << "#!/bin/false\nBEGIN:VCARD\n";
+    ::chmod((home() / "docs" / "card.vcf").c_str(), 0755);  // an executable document is still opened
     std::ofstream(home() / "docs" / "a;b $(x).vcs") << "";
   }
   void TearDown() override { Launcher::setRecording(false); }

@@ -416,7 +416,9 @@ TEST(QvDump, TheBaseTablesDumpListsTheTablesOwnFieldKinds) {
   const std::string dump = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(dump.rfind("Table 0x4D500200: 1 records of 14 fields\nRecord 0\n", 0), 0u) << dump;
   EXPECT_NE(dump.find("\"Milk\""), std::string::npos) << dump;
-  EXPECT_NE(dump.find(" kind 65\n"), std::string::npos) << dump;  // the named strings
+  EXPECT_NE(dump.find("  1 kind 1: 4096\n"), std::string::npos) << dump;  // the primary key
+  EXPECT_NE(dump.find("  13 kind 5: \"Milk\"\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("  8 kind 65\n"), std::string::npos) << dump;  // the named strings
 }
 
 }  // namespace
