@@ -204,7 +204,9 @@ bool holdsInterface(const VARIANT& v) {
     LONG hi = -1;
     SafeArrayGetLBound(v.parray, d, &lo);
     SafeArrayGetUBound(v.parray, d, &hi);
-    count *= static_cast<size_t>(static_cast<int64_t>(hi) - lo + 1);
+    // An empty dimension at the lowest bound has an upper bound a LONG cannot hold: it wraps, and
+    // the count of 2^32 it gives wraps to 0 in 32 bits.
+    count *= static_cast<uint32_t>(static_cast<int64_t>(hi) - lo + 1);
   }
   bool found = false;
   for (size_t i = 0; i < count && !found; ++i) found = holdsInterface(static_cast<const VARIANT*>(data)[i]);
