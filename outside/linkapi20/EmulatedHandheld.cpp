@@ -114,6 +114,7 @@ std::optional<HandheldDatabase> parseDatabase(const std::string& text, std::stri
   int lineNo = 1;
   if (!std::getline(in, line) || line != kDbMagic) return fail("not a handheld database", 1);
   HandheldDatabase db;
+  uint32_t maxId = 0;
   while (std::getline(in, line)) {
     ++lineNo;
     if (line.empty()) continue;
@@ -126,7 +127,8 @@ std::optional<HandheldDatabase> parseDatabase(const std::string& text, std::stri
       db.name = args[0];
     } else if ((key == "creator" || key == "type") && args.size() == 1 && hexWord(args[0])) {
       (key == "creator" ? db.creator : db.type) = *hexWord(args[0]);
-    } else if (key == "nextid" && args.size() == 1 && number(args[0], EmulatedHandheld::kMaxRecordId + 1)) {
+    } else if (key == "nextid" && args.size() == 1 && number(args[0], EmulatedHandheld::kMaxRecordId + 1) &&
+               *number(args[0], EmulatedHandheld::kMaxRecordId + 1) != 0) {
       db.nextId = *number(args[0], EmulatedHandheld::kMaxRecordId + 1);
     } else if (key == "appinfo" && args.size() == 1) {
       auto bytes = fromHex(args[0]);
@@ -142,12 +144,14 @@ std::optional<HandheldDatabase> parseDatabase(const std::string& text, std::stri
       if (db.find(*id)) return fail("record id used twice", lineNo);
       if (db.records.size() >= EmulatedHandheld::kMaxRecords) return fail("too many records", lineNo);
       db.records.push_back({*id, uint8_t(*attr), uint8_t(*cat), std::move(*data)});
-      if (*id >= db.nextId) db.nextId = *id + 1;
+      maxId = std::max(maxId, *id);
     } else {
       return fail("unknown line", lineNo);
     }
   }
   if (db.name.empty()) return fail("no name", lineNo);
+  // Ids are never reused, whichever line came first: the next one passes every record's.
+  db.nextId = std::max(db.nextId, maxId + 1);
   return db;
 }
 

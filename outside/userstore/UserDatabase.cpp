@@ -145,7 +145,7 @@ UserRecord* UserDatabase::findById(uint32_t id) {
 }
 
 UserRecord* UserDatabase::add(std::string_view name) {
-  if (findByName(name) != nullptr) return nullptr;
+  if (findByName(name) != nullptr || m_nextId == kNoIdLeft) return nullptr;
   UserRecord user;
   user.id = m_nextId++;
   user.name = std::string(name);
@@ -233,6 +233,7 @@ bool UserDatabase::parse(std::string_view text) {
           !reader.quoted(user.folder) || !reader.blank() || !reader.quoted(user.passwordHash) ||
           !reader.atEnd())
         return fail("bad user line");
+      if (user.id == kNoIdLeft) return fail("bad user line");
       if (findById(user.id) || findByName(user.name)) return fail("user listed twice");
       if (user.id >= m_nextId) m_nextId = user.id + 1;
       m_users.push_back(std::move(user));

@@ -28,6 +28,8 @@ class UserDatabase {
   enum class Status { ok, missing, damaged, unwritable };
   static constexpr uint32_t kFirstUserId = 256;
   static constexpr size_t kMaxNameBytes = 128;
+  // Ids run to 0xFFFFFFFE; a next id of kNoIdLeft means every id has been handed out.
+  static constexpr uint32_t kNoIdLeft = 0xFFFFFFFF;
 
   // <data root>/users.txt.
   static std::filesystem::path defaultPath();
@@ -48,7 +50,7 @@ class UserDatabase {
   const UserRecord* findByName(std::string_view name) const;
   const UserRecord* findById(uint32_t id) const;
   UserRecord* findById(uint32_t id);
-  // A new user with a fresh id and folder name; nullptr when the name is taken.
+  // A new user with a fresh id and folder name; nullptr when the name is taken or no id is left.
   UserRecord* add(std::string_view name);
 
   // A name is usable when it is not empty or all blanks, holds no control characters, is valid

@@ -85,12 +85,15 @@ void offerPasswordHash(DWORD userId, const std::string& hash) {
 int UserStoreAddUser(LPCSTR name, DWORD /*flags*/) {
   if (name == nullptr || !UserDatabase::isUsableName(name)) return kUserStoreBadName;
   bool exists = false;
+  bool noIdLeft = false;
   UserDatabase database;
   int result = resultOf(database.update([&](UserDatabase& db) {
     exists = db.findByName(name) != nullptr;
-    return !exists && db.add(name) != nullptr;
+    noIdLeft = !exists && db.add(name) == nullptr;
+    return !exists && !noIdLeft;
   }));
-  return result == 0 && exists ? kUserStoreNameExists : result;
+  if (result == 0 && exists) return kUserStoreNameExists;
+  return result == 0 && noIdLeft ? kUserStoreWriteFailed : result;  // nothing was written
 }
 
 int UserStoreFindUser(LPCSTR name, DWORD* userId) {

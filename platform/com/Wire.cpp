@@ -1,6 +1,7 @@
 #include "platform/com/Wire.h"
 
 #include <cstring>
+#include <limits>
 
 #include "platform/com/Marshaller.h"
 #include "platform/com/SafeArray.h"
@@ -12,6 +13,7 @@ namespace {
 constexpr uint32_t kMaxDims = 32;
 constexpr int kMaxDepth = 16;  // arrays of variants holding arrays ...
 constexpr uint32_t kMaxElements = 1u << 24;
+constexpr size_t kMinElementBytes = 4;  // a string's or a variant's u32 (numbers take 8)
 
 const IID& DefaultIid(VARTYPE vt, const IID* iid) {
   if (iid && *iid != IID{}) return *iid;
@@ -107,9 +109,11 @@ HRESULT WireWriter::Value(VARTYPE vt, const void* storage, const IID* iid) {
       LONG hi = -1;
       SafeArrayGetLBound(sa, d, &lo);
       SafeArrayGetUBound(sa, d, &hi);
+      // In 64 bits: an empty dimension may span the whole range of a LONG.
+      auto elements = static_cast<uint32_t>(static_cast<int64_t>(hi) - lo + 1);
       U32(static_cast<uint32_t>(lo));
-      U32(static_cast<uint32_t>(hi - lo + 1));
-      count *= static_cast<size_t>(hi - lo + 1);
+      U32(elements);
+      count *= elements;
     }
     void* data = nullptr;
     HRESULT hr = SafeArrayAccessData(sa, &data);
@@ -242,8 +246,14 @@ HRESULT WireReader::ValueAt(VARTYPE vt, void* storage, const IID* iid) {
       b.cElements = U32();
       count *= b.cElements;
       if (count > kMaxElements) return RPC_E_INVALID_DATA;
+      // The upper bound must be a LONG too.
+      if (static_cast<int64_t>(b.lLbound) + b.cElements - 1 > std::numeric_limits<LONG>::max())
+        return RPC_E_INVALID_DATA;
     }
     if (m_failed) return RPC_E_INVALID_DATA;
+    // Every element takes at least kMinElementBytes: more than the payload holds is refused
+    // before the array is made, so a few bytes cannot make a huge array.
+    if (count > (m_in.size() - m_pos) / kMinElementBytes) return RPC_E_INVALID_DATA;
     VARTYPE element = static_cast<VARTYPE>(vt & ~VT_ARRAY);
     SAFEARRAY* sa = SafeArrayCreate(element, dims, bounds.data());
     if (!sa) return E_OUTOFMEMORY;
@@ -299,7 +309,12 @@ HRESULT WireReader::Variant(VARIANT* out, VARTYPE* sentType) {
   VARTYPE base = static_cast<VARTYPE>(vt & ~VT_BYREF);
   if (base == VT_VARIANT) {
     if (!(vt & VT_BYREF)) return RPC_E_INVALID_DATA;
-    return Variant(out);
+    // A reference to a variant nests like an array does: counted against the same depth.
+    if (m_depth > kMaxDepth) return RPC_E_INVALID_DATA;
+    ++m_depth;
+    HRESULT hr = Variant(out);
+    --m_depth;
+    return hr;
   }
   if (WireStorageSize(base) == 0 && base != VT_EMPTY && base != VT_NULL) return DISP_E_BADVARTYPE;
   HRESULT hr = Value(base, &out->llVal);

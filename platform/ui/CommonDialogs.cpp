@@ -1,6 +1,7 @@
 // What the common dialogs share, and the DEVMODE and DEVNAMES blocks.
 #include <strings.h>
 
+#include <cstddef>
 #include <cstring>
 
 #include "platform/base/GlobalMemory.h"
@@ -165,8 +166,11 @@ std::string PrinterBlocks::deviceName(HGLOBAL devNames, HGLOBAL devMode) {
   if (devNames) {
     SIZE_T size = GlobalSize(devNames);
     if (const auto* bytes = static_cast<const char*>(GlobalLock(devNames))) {
-      WORD offset = reinterpret_cast<const DEVNAMES*>(bytes)->wDeviceOffset;
-      if (size > sizeof(DEVNAMES) && offset >= sizeof(DEVNAMES) && offset < size)
+      // The caller's block may be shorter than the header: its offsets are read only when it is not.
+      WORD offset = 0;
+      if (size > sizeof(DEVNAMES))
+        std::memcpy(&offset, bytes + offsetof(DEVNAMES, wDeviceOffset), sizeof offset);
+      if (offset >= sizeof(DEVNAMES) && offset < size)
         name.assign(bytes + offset, strnlen(bytes + offset, size - offset));
       GlobalUnlock(devNames);
     }

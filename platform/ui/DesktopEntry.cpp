@@ -41,6 +41,9 @@ std::string unescape(std::string_view raw) {
 
 std::string escape(std::string_view value) {
   std::string out;
+  // Blanks around the value would be taken for space around '=': the first and the trailing
+  // ones are written as \s.
+  size_t lastText = value.find_last_not_of(' ');
   for (size_t i = 0; i < value.size(); ++i) {
     char c = value[i];
     if (c == '\\')
@@ -51,8 +54,8 @@ std::string escape(std::string_view value) {
       out += "\\t";
     else if (c == '\r')
       out += "\\r";
-    else if (c == ' ' && i == 0)
-      out += "\\s";  // a leading blank would be taken for space around '='
+    else if (c == ' ' && (i == 0 || lastText == std::string_view::npos || i > lastText))
+      out += "\\s";
     else
       out += c;
   }

@@ -174,8 +174,22 @@ TEST(HandheldDatabaseFormat, MalformedFilesAreRefused) {
            text + "appinfo " + std::string(0x4001 * 2, '0') + "\n"}) {
     EXPECT_FALSE(parseDatabase(bad, &error)) << bad;
   }
+  EXPECT_FALSE(parseDatabase(text + "nextid 0\n", &error)) << "ids start at 1";
   EXPECT_FALSE(EmulatedHandheld::validName("../x"));
   EXPECT_FALSE(EmulatedHandheld::validName(".hidden"));
+}
+
+TEST(HandheldDatabaseFormat, NewRecordsNeverReuseAnIdWhateverTheLineOrder) {
+  std::string error;
+  auto db = parseDatabase("SKARN-HANDHELD-DATABASE 1\nname Memos\nrecord 5 0 0 -\nrecord 2 0 0 -\nnextid 3\n",
+                          &error);
+  ASSERT_TRUE(db) << error;
+  EXPECT_EQ(db->nextId, 6u);
+  EXPECT_EQ(db->add({}), 6u);
+  auto back = parseDatabase(formatDatabase(*db), &error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->nextId, 7u);
+  EXPECT_EQ(back->records, db->records);
 }
 
 }  // namespace

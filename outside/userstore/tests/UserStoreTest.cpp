@@ -191,6 +191,25 @@ TEST(UserStore, GrammarFaultsAreDamage) {
   EXPECT_EQ(database.findByName("New")->id, 300u);
 }
 
+TEST(UserStore, IdsRunOutWithoutWrappingToAProfilesId) {
+  skarn::UserDatabase database;
+  ASSERT_TRUE(database.parse("SKARN USERS 1\nnext 4294967294\nEND\n"));
+  ASSERT_NE(database.add("Last"), nullptr);
+  EXPECT_EQ(database.findByName("Last")->id, 4294967294u);
+  EXPECT_EQ(database.add("One Too Many"), nullptr);
+  skarn::UserDatabase reread;
+  EXPECT_TRUE(reread.parse(database.serialize())) << reread.problem();
+  EXPECT_EQ(reread.add("One Too Many"), nullptr);
+  EXPECT_FALSE(reread.parse("SKARN USERS 1\nuser 4294967295 \"A\" \"A\" \"\"\nEND\n"))
+      << "an id past the last one";
+
+  std::filesystem::create_directories(skarn::UserDatabase::defaultPath().parent_path());
+  std::ofstream(skarn::UserDatabase::defaultPath(), std::ios::binary) << database.serialize();
+  std::string before = fileText();
+  EXPECT_EQ(UserStoreAddUser("One Too Many", 0), kUserStoreWriteFailed);
+  EXPECT_EQ(fileText(), before);
+}
+
 TEST(UserStore, ExportsAreFoundByOrdinal) {
   const std::string path = std::string(SKARN_TEST_BIN_DIR) + "/UserStore.dll";
   HMODULE module = LoadLibrary(path.c_str());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/com/ComVariant.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Wire.h"
@@ -87,6 +89,28 @@ TEST(Wire, ValuesComeBackAsTheyWereWritten) {
   EXPECT_FALSE(r.Failed());
 }
 
+TEST(Wire, AnEmptyArraySpanningEveryLongComesBackAlike) {
+  // One dimension without elements makes the array empty whatever the others span.
+  SAFEARRAYBOUND bounds[2] = {{0, 5}, {0xFFFFFFFF, std::numeric_limits<LONG>::min()}};
+  CComVariant value;
+  value.vt = VT_ARRAY | VT_I4;
+  value.parray = SafeArrayCreate(VT_I4, 2, bounds);
+  ASSERT_NE(value.parray, nullptr);
+  WireWriter w(0);
+  ASSERT_EQ(w.Variant(value), S_OK);
+  auto bytes = w.Take();
+  WireReader r(bytes);
+  CComVariant got;
+  ASSERT_EQ(r.Variant(&got), S_OK);
+  LONG lo = 0;
+  LONG hi = 0;
+  SafeArrayGetLBound(got.parray, 2, &lo);
+  SafeArrayGetUBound(got.parray, 2, &hi);
+  EXPECT_EQ(lo, std::numeric_limits<LONG>::min());
+  EXPECT_EQ(hi, std::numeric_limits<LONG>::max() - 1);
+  EXPECT_FALSE(r.Failed());
+}
+
 TEST(Wire, DamagedPayloadsAreRefusedWithoutReadingPastTheEnd) {
   auto payload = [](auto write) {
     WireWriter w(0);
@@ -141,6 +165,25 @@ TEST(Wire, DamagedPayloadsAreRefusedWithoutReadingPastTheEnd) {
            w.U32(1);
            w.U32(0);
            w.U32(1);
+         }
+       })},
+      {"references to variants without end (deeper than the stack)", payload([](WireWriter& w) {
+         for (int i = 0; i < (1 << 20); ++i) w.U32(VT_BYREF | VT_VARIANT);
+       })},
+      {"an upper bound past the largest LONG", payload([](WireWriter& w) {
+         w.U32(VT_ARRAY | VT_I4);
+         w.U32(1);
+         w.U32(0x7FFFFFFF);
+         w.U32(2);
+         w.U64(1);
+         w.U64(2);
+       })},
+      {"more elements than the bytes left could hold", payload([](WireWriter& w) {
+         for (int level = 0; level < 3; ++level) {
+           w.U32(VT_ARRAY | VT_VARIANT);
+           w.U32(1);
+           w.U32(0);
+           w.U32(1u << 24);
          }
        })},
   };

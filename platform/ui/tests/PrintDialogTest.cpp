@@ -103,6 +103,34 @@ class PrintDialogs : public ::testing::Test {
   PRINTDLG pd{};
 };
 
+// The caller's blocks may be damaged: a name is read only from within them, else the device
+// mode's name is used.
+TEST(PrinterBlocks, DamagedDeviceNamesFallBackToTheDeviceMode) {
+  DEVMODE mode{};
+  std::strcpy(reinterpret_cast<char*>(mode.dmDeviceName), "Office Laser");
+  HGLOBAL devMode = skarn::PrinterBlocks::makeDevMode(mode);
+  auto namesOf = [](const std::string& bytes) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    return block;
+  };
+  const std::string cases[] = {
+      std::string("\x08", 1),                                  // shorter than its header
+      std::string("\x08\x00\x08\x00\x08\x00\x00\x00", 8),      // the header alone
+      std::string("\x08\x00\xF0\x00\x08\x00\x00\x00x\0", 10),  // a name past the end
+  };
+  for (const std::string& bytes : cases) {
+    HGLOBAL devNames = namesOf(bytes);
+    EXPECT_EQ(skarn::PrinterBlocks::deviceName(devNames, devMode), "Office Laser") << bytes.size();
+    GlobalFree(devNames);
+  }
+  HGLOBAL good = namesOf(std::string("\x08\x00\x08\x00\x08\x00\x00\x00Ink Jet\0", 16));
+  EXPECT_EQ(skarn::PrinterBlocks::deviceName(good, devMode), "Ink Jet");
+  GlobalFree(good);
+  GlobalFree(devMode);
+}
+
 TEST_F(PrintDialogs, ChosenPrinterRangeAndCopiesComeBackWithADeviceContext) {
   std::vector<std::string> printers;
   bool copiesForPdf = true, copiesForOffice = false;

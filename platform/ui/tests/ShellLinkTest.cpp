@@ -201,4 +201,15 @@ TEST(DesktopEntry, ExecArgumentsSurviveQuoting) {
   EXPECT_EQ(escaped->value("Comment"), "line\none two\\");
 }
 
+TEST(DesktopEntry, ValuesKeepTheirBlanksAtBothEnds) {
+  for (const std::string value :
+       {" lead", "trail  ", "  both  ", " ", "   ", "in side", "\ttab ", "end \n "}) {
+    DesktopEntry e;
+    e.set("Comment", value);
+    auto parsed = DesktopEntry::parse(e.text());
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->value("Comment"), value) << e.text();
+  }
+}
+
 }  // namespace
