@@ -1,5 +1,7 @@
 #include "outside/tabula22/CBaseSchema.h"
 
+#include <optional>
+
 #include "outside/tabula22/CBaseField.h"
 #include "outside/tabula22/CBaseTable.h"
 #include "platform/base/CArchiveException.h"
@@ -59,6 +61,8 @@ CBaseField*& CBaseFieldArray::ElementAt(int index) {
 CBaseField* CBaseFieldArray::materialise(size_t index) const {
   CBaseField* field = nullptr;
   const int count = m_owner ? m_owner->GetFieldCount() : 0;
+  std::optional<skarn::tabula22::FieldArena::Scope> scope;
+  if (m_arena) scope.emplace(*m_arena);
   if (count > 0)
     m_owner->ConstructProperField(m_owner->GetMySchema()->GetFieldType(int(index % size_t(count))), &field);
   m_slots[index] = field;
@@ -84,6 +88,7 @@ void CBaseFieldArray::RemoveAll() {
     if (*it != blankMark()) delete *it;
   m_slots.clear();
   m_present.clear();
+  m_arena.reset();
 }
 
 void CBaseFieldArray::Serialize(CArchive& ar) {

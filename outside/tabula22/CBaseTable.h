@@ -84,5 +84,8 @@ class CBaseTable : public CObject {
   // The bytes an empty field of each position writes (empty: no such form), taken when fields
   // are read; the blank slots of the field array are written with them.
   std::vector<std::string> m_blankForms;
+  // The kind of each position whose fields are exactly the library's integer, date or string
+  // class (those are made and read here without a virtual call); 0 for any other.
+  std::vector<WORD> m_plainKinds;
   void makeBlankForms();
 };
