@@ -94,9 +94,17 @@ void CBaseFieldArray::RemoveAll() {
 void CBaseFieldArray::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << uint32_t(m_slots.size());
-    std::vector<BYTE> present(m_slots.size());
-    for (size_t i = 0; i < m_slots.size(); ++i) present[i] = m_slots[i] ? 1 : 0;
-    if (!present.empty()) ar.Write(present.data(), UINT(present.size()));
+    // In pieces: a large table's presence bytes need no array of their own.
+    BYTE piece[4096];
+    size_t used = 0;
+    for (CBaseField* slot : m_slots) {
+      piece[used++] = slot ? 1 : 0;
+      if (used == sizeof piece) {
+        ar.Write(piece, UINT(used));
+        used = 0;
+      }
+    }
+    if (used) ar.Write(piece, UINT(used));
     return;
   }
   uint32_t count = 0;

@@ -292,6 +292,7 @@ void CBaseTable::ReadInFields(CArchive& ar) {
   makeBlankForms();
   if (!m_fields.m_arena) m_fields.m_arena = std::make_unique<skarn::tabula22::FieldArena>();
   skarn::tabula22::FieldArena::Scope scope(*m_fields.m_arena);
+  const std::vector<SlotPlan> plans = slotPlans();
   const BYTE* present = m_fields.m_present.data();
   CBaseField** slots = m_fields.m_slots.data();
   for (int base = 0; base < size; base += count) {
@@ -299,42 +300,106 @@ void CBaseTable::ReadInFields(CArchive& ar) {
     for (int i = base; i < end; ++i) {
       if (!present[i]) continue;
       const auto position = size_t(i - base);
-      // An empty field stays blank until it is asked for.
-      const std::string& blank = m_blankForms[position];
-      if (!blank.empty() && ar.SkipIfNext(blank.data(), UINT(blank.size()))) {
-        slots[i] = CBaseFieldArray::blankMark();
-        continue;
+      const SlotPlan& plan = plans[position];
+      // In place while the archive's buffer holds the next eight bytes (nearly always).
+      if (const BYTE* next = plan.inPlace ? ar.PeekBuffered(8) : nullptr) {
+        uint64_t word = 0;
+        std::memcpy(&word, next, sizeof word);
+        if (plan.blankLength && ((word ^ plan.blank) & plan.blankMask) == 0) {
+          ar.SkipBuffered(plan.blankLength);
+          slots[i] = CBaseFieldArray::blankMark();
+          continue;
+        }
+        if (plan.plain) {
+          readPlainInPlace(ar, word, plan.plain, slots[i]);
+          continue;
+        }
       }
-      const WORD plain = m_plainKinds[position];
-      if (plain == 0) {
-        CBaseField* f = nullptr;
-        if (ConstructProperField(types[position], &f) != 0 || !f)
-          AfxThrowArchiveException(CArchiveException::badSchema);
-        slots[i] = f;
-        f->Serialize(ar);
-        continue;
-      }
-      // An integer, date or string field of the library's own class, read as its Serialize would.
-      CBaseField* f = makePlainField(plain);
-      slots[i] = f;
-      BYTE part[3];
-      if (ar.Read(part, sizeof part) != sizeof part) AfxThrowArchiveException(CArchiveException::endOfFile);
-      if (WORD(part[0] | part[1] << 8) != plain) AfxThrowArchiveException(CArchiveException::badSchema);
-      if (part[2] != 0) continue;
-      if (plain == TD_STRING) {
-        auto& text = static_cast<CStringField&>(*f);
-        skarn::tabula22::readArchiveString(ar, text.m_value);
-        text.m_bEmpty = FALSE;
-        continue;
-      }
-      int32_t value = 0;
-      ar >> value;
-      if (plain == TD_INTEGER)
-        static_cast<CIntegerField*>(f)->SetValue(value);
-      else
-        static_cast<CDateField*>(f)->SetValue(value);
+      readSlot(ar, types[position], position, slots[i]);
     }
   }
+}
+
+std::vector<CBaseTable::SlotPlan> CBaseTable::slotPlans() const {
+  static_assert(std::endian::native == std::endian::little);
+  std::vector<SlotPlan> plans(m_blankForms.size());
+  for (size_t p = 0; p < plans.size(); ++p) {
+    const std::string& blank = m_blankForms[p];
+    SlotPlan& plan = plans[p];
+    plan.plain = m_plainKinds[p];
+    plan.inPlace = blank.size() <= sizeof plan.blank;
+    if (blank.empty() || !plan.inPlace) continue;
+    for (size_t k = 0; k < blank.size(); ++k) plan.blank |= uint64_t(BYTE(blank[k])) << (8 * k);
+    plan.blankMask =
+        blank.size() == sizeof plan.blank ? ~uint64_t(0) : (uint64_t(1) << (8 * blank.size())) - 1;
+    plan.blankLength = UINT(blank.size());
+  }
+  return plans;
+}
+
+void CBaseTable::readPlainInPlace(CArchive& ar, uint64_t word, WORD plain, CBaseField*& slot) {
+  if (WORD(word) != plain) AfxThrowArchiveException(CArchiveException::badSchema);
+  CBaseField* f = makePlainField(plain);
+  slot = f;
+  if (BYTE(word >> 16) != 0) {  // empty
+    ar.SkipBuffered(3);
+    return;
+  }
+  if (plain != TD_STRING) {
+    const auto value = int32_t(uint32_t(word >> 24));
+    ar.SkipBuffered(7);
+    if (plain == TD_INTEGER)
+      static_cast<CIntegerField*>(f)->SetValue(value);
+    else
+      static_cast<CDateField*>(f)->SetValue(value);
+    return;
+  }
+  auto& text = static_cast<CStringField&>(*f);
+  const auto length = UINT(BYTE(word >> 24));
+  if (const BYTE* bytes = length < 0xFF ? ar.PeekBuffered(4 + length) : nullptr) {
+    text.m_value = CString(std::string_view(reinterpret_cast<const char*>(bytes + 4), length));
+    ar.SkipBuffered(4 + length);
+  } else {
+    ar.SkipBuffered(3);
+    skarn::tabula22::readArchiveString(ar, text.m_value);
+  }
+  text.m_bEmpty = FALSE;
+}
+
+void CBaseTable::readSlot(CArchive& ar, WORD type, size_t position, CBaseField*& slot) {
+  // An empty field stays blank until it is asked for.
+  const std::string& blank = m_blankForms[position];
+  if (!blank.empty() && ar.SkipIfNext(blank.data(), UINT(blank.size()))) {
+    slot = CBaseFieldArray::blankMark();
+    return;
+  }
+  const WORD plain = m_plainKinds[position];
+  if (plain == 0) {
+    CBaseField* f = nullptr;
+    if (ConstructProperField(type, &f) != 0 || !f) AfxThrowArchiveException(CArchiveException::badSchema);
+    slot = f;
+    f->Serialize(ar);
+    return;
+  }
+  // An integer, date or string field of the library's own class, read as its Serialize would.
+  CBaseField* f = makePlainField(plain);
+  slot = f;
+  BYTE part[3];
+  if (ar.Read(part, sizeof part) != sizeof part) AfxThrowArchiveException(CArchiveException::endOfFile);
+  if (WORD(part[0] | part[1] << 8) != plain) AfxThrowArchiveException(CArchiveException::badSchema);
+  if (part[2] != 0) return;
+  if (plain == TD_STRING) {
+    auto& text = static_cast<CStringField&>(*f);
+    skarn::tabula22::readArchiveString(ar, text.m_value);
+    text.m_bEmpty = FALSE;
+    return;
+  }
+  int32_t value = 0;
+  ar >> value;
+  if (plain == TD_INTEGER)
+    static_cast<CIntegerField*>(f)->SetValue(value);
+  else
+    static_cast<CDateField*>(f)->SetValue(value);
 }
 
 namespace {

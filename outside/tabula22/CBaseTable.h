@@ -3,6 +3,7 @@
 // classic table file (OpenFrom/SaveTo; format in README.md). Not thread-safe.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,4 +89,16 @@ class CBaseTable : public CObject {
   // class (those are made and read here without a virtual call); 0 for any other.
   std::vector<WORD> m_plainKinds;
   void makeBlankForms();
+  // How ReadInFields reads each position: its blank form as a word (when at most eight bytes
+  // long) and its plain kind.
+  struct SlotPlan {
+    uint64_t blank = 0;
+    uint64_t blankMask = 0;
+    UINT blankLength = 0;  // 0: no blank form
+    WORD plain = 0;
+    bool inPlace = true;  // false: a blank form too long for a word; read through readSlot
+  };
+  std::vector<SlotPlan> slotPlans() const;
+  static void readPlainInPlace(CArchive& ar, uint64_t word, WORD plain, CBaseField*& slot);
+  void readSlot(CArchive& ar, WORD type, size_t position, CBaseField*& slot);
 };

@@ -89,6 +89,16 @@ class CArchive {
     }
     return skipIfNextSlow(bytes, count);
   }
+  // Loading: the next count bytes where they lie in the archive's buffer, or null when fewer are
+  // buffered (Read still gets them from the file). SkipBuffered(n) then reads past n (at most
+  // count) of them. Reads the buffer holds can so be parsed in place.
+  const BYTE* PeekBuffered(UINT count) const {
+    return IsLoading() && m_pFile && count <= m_max - m_cur ? m_buffer.data() + m_cur : nullptr;
+  }
+  void SkipBuffered(UINT count) {
+    if (!PeekBuffered(count)) raise(CArchiveException::endOfFile);
+    m_cur += count;
+  }
   // Text lines: WriteString writes the text as it stands (no terminator, no length);
   // ReadString reads up to a "\n" and drops the line end ("\r\n" or "\n").
   void WriteString(LPCTSTR text);
