@@ -1,7 +1,11 @@
 // Reads arbitrary bytes as a record table file (memo and generic tables) and as a record
 // clipboard block: any input must end in a clean refusal or a table, never a crash, overrun or
-// huge allocation.
+// huge allocation. A table that loads is written out twice, once as loaded (empty fields still
+// blank slots) and once after every field was asked for: both must give the same bytes, and
+// those bytes must load back and write out again unchanged.
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 #include "platform/base/Base.h"
 #include "rectables/CQvBaseTableHeader.h"
@@ -30,26 +34,66 @@ void readArchive(const uint8_t* data, size_t size, Read read) {
   }
 }
 
+#ifdef SKARN_RECTABLES_CLASSIC
+template <class Table>
+bool load(Table& table, const uint8_t* data, size_t size) {
+  bool loaded = false;
+  readArchive(data, size, [&](CArchive& ar) {
+    table.SerializeNew(ar, 1);
+    loaded = true;
+  });
+  return loaded;
+}
+
+template <class Table>
+std::vector<BYTE> save(Table& table) {
+  CMemFile file;
+  try {
+    CArchive ar(&file, CArchive::store);
+    table.SerializeNew(ar, 1);
+    ar.Close();
+  } catch (CException* e) {
+    e->Delete();
+    __builtin_trap();  // a table that was read must be writable
+  }
+  const auto length = static_cast<size_t>(file.GetLength());
+  BYTE* bytes = file.Detach();
+  std::vector<BYTE> out(bytes, bytes + length);
+  std::free(bytes);
+  return out;
+}
+
+void touchEveryField(CBaseTable& table) {
+  CBaseFieldArray& fields = table.GetFieldArray();
+  for (int i = 0; i < fields.GetSize(); ++i) {
+    CBaseField* field = fields.GetAt(i);
+    if (field && fields.IsBlank(i)) __builtin_trap();
+  }
+}
+
+template <class Table>
+void readAndRewrite(const uint8_t* data, size_t size) {
+  Table table;
+  if (!load(table, data, size)) return;
+  const std::vector<BYTE> asLoaded = save(table);
+  touchEveryField(table);
+  const std::vector<BYTE> touched = save(table);
+  if (touched != asLoaded) __builtin_trap();
+  Table again;
+  if (!load(again, touched.data(), touched.size())) __builtin_trap();
+  if (save(again) != touched) __builtin_trap();
+}
+#endif
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #ifdef SKARN_RECTABLES_CLASSIC
-  readArchive(data, size, [](CArchive& ar) {
-    CQvMemoTable memo;
-    memo.SerializeNew(ar, 1);
-  });
-  readArchive(data, size, [](CArchive& ar) {
-    CVekTable vek;
-    vek.SerializeNew(ar, 1);
-  });
-  readArchive(data, size, [](CArchive& ar) {
-    CQvDateBkTable dateBook;
-    dateBook.SerializeNew(ar, 1);
-  });
-  readArchive(data, size, [](CArchive& ar) {
-    CQvToDoTable toDo;
-    toDo.SerializeNew(ar, 1);
-  });
+  readAndRewrite<CQvMemoTable>(data, size);
+  readAndRewrite<CVekTable>(data, size);
+  readAndRewrite<CQvDateBkTable>(data, size);
+  readAndRewrite<CQvToDoTable>(data, size);
+  readAndRewrite<CQvAddressTable>(data, size);
   readArchive(data, size, [](CArchive& ar) {
     CQvAddressTable address;
     address.SerializeNew(ar, 1);

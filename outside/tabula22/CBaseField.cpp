@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <mutex>
-#include <new>
 #include <vector>
 
 #include "outside/tabula/Zone.h"
 #include "outside/tabula22/ArchiveText.h"
+#include "outside/tabula22/FieldArena.h"
 #include "platform/base/CArchiveException.h"
 #include "platform/base/Utf.h"
 
@@ -28,89 +27,14 @@ int compareValues(const T& a, const T& b) {
   return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-// Sanitizer builds give every field its own heap block so that misuse of a freed field is caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
-
-constexpr size_t kGrain = 16;
-constexpr size_t kClasses = 16;  // sizes up to 256 bytes are pooled
-constexpr size_t kBlockBytes = 64 * 1024;
-
-// Blocks are never given back: a field freed on another thread than the one that made it goes
-// to the freeing thread's lists, so a block may serve several threads. The list keeps them
-// reachable for leak checkers.
-void* newBlock() {
-  static std::mutex lock;
-  static auto* blocks = new std::vector<void*>;
-  void* block = ::operator new(kBlockBytes, std::align_val_t(kGrain));
-  std::lock_guard<std::mutex> guard(lock);
-  blocks->push_back(block);
-  return block;
-}
-
-class FieldPool {
- public:
-  void* take(size_t cls) {
-    if (Node* n = m_free[cls]) {
-      m_free[cls] = n->next;
-      return n;
-    }
-    const size_t bytes = (cls + 1) * kGrain;
-    if (m_left < bytes) {
-      m_cursor = static_cast<std::byte*>(newBlock());
-      m_left = kBlockBytes;
-    }
-    void* p = m_cursor;
-    m_cursor += bytes;
-    m_left -= bytes;
-    return p;
-  }
-  void give(void* p, size_t cls) {
-    auto* n = static_cast<Node*>(p);
-    n->next = m_free[cls];
-    m_free[cls] = n;
-  }
-
- private:
-  struct Node {
-    Node* next;
-  };
-  Node* m_free[kClasses] = {};
-  std::byte* m_cursor = nullptr;
-  size_t m_left = 0;
-};
-
-// The library is loaded with the program, so its pool can live in the static TLS block (no
-// lookup call per field).
-#if defined(__GNUC__)
-__attribute__((tls_model("initial-exec")))
-#endif
-thread_local FieldPool pool;
-
-size_t sizeClass(size_t size) {
-  return (std::max<size_t>(size, 1) - 1) / kGrain;
-}
-
 }  // namespace
 
 void* CBaseField::operator new(std::size_t size) {
-  if (!kPooled || sizeClass(size) >= kClasses) return ::operator new(size);
-  return pool.take(sizeClass(size));
+  return skarn::tabula22::FieldArena::Allocate(size);
 }
 
 void CBaseField::operator delete(void* p, std::size_t size) noexcept {
-  if (!p) return;
-  if (!kPooled || sizeClass(size) >= kClasses) return ::operator delete(p);
-  pool.give(p, sizeClass(size));
+  skarn::tabula22::FieldArena::Free(p, size);
 }
 
 void CBaseField::Serialize(CArchive& ar) {
@@ -231,10 +155,10 @@ void readArchiveString(CArchive& ar, CString& text) {
   const uint64_t length = readLength(ar, wide);
   if (length > 0x7FFFFFFF) AfxThrowArchiveException(CArchiveException::endOfFile);
   if (!wide && length < 256) {
-    char bytes[256];
+    // Straight into the text (short texts need no heap block of their own).
     const auto n = UINT(length);
-    if (ar.Read(bytes, n) != n) AfxThrowArchiveException(CArchiveException::endOfFile);
-    text = CString(std::string_view(bytes, n));
+    if (ar.Read(text.GetBufferSetLength(int(n)), n) != n)
+      AfxThrowArchiveException(CArchiveException::endOfFile);
     return;
   }
   if (!wide) {

@@ -19,9 +19,8 @@ class CBaseField : public CObject {
   CBaseField() = default;
   explicit CBaseField(WORD kind) : m_kind(kind) {}
 
-  // Fields are many and small (one per record and position): they come from a per-thread pool of
-  // size classes instead of one heap block each. Freed storage goes back to the freeing thread's
-  // pool and is kept for the next field.
+  // Fields are many and small (one per record and position): they come from blocks of size
+  // classes (FieldArena.h), those a table reads in from its table's own arena.
   static void* operator new(std::size_t size);
   static void operator delete(void* p, std::size_t size) noexcept;
 

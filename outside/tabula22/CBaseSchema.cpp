@@ -1,5 +1,7 @@
 #include "outside/tabula22/CBaseSchema.h"
 
+#include <optional>
+
 #include "outside/tabula22/CBaseField.h"
 #include "outside/tabula22/CBaseTable.h"
 #include "platform/base/CArchiveException.h"
@@ -59,6 +61,8 @@ CBaseField*& CBaseFieldArray::ElementAt(int index) {
 CBaseField* CBaseFieldArray::materialise(size_t index) const {
   CBaseField* field = nullptr;
   const int count = m_owner ? m_owner->GetFieldCount() : 0;
+  std::optional<skarn::tabula22::FieldArena::Scope> scope;
+  if (m_arena) scope.emplace(*m_arena);
   if (count > 0)
     m_owner->ConstructProperField(m_owner->GetMySchema()->GetFieldType(int(index % size_t(count))), &field);
   m_slots[index] = field;
@@ -84,14 +88,23 @@ void CBaseFieldArray::RemoveAll() {
     if (*it != blankMark()) delete *it;
   m_slots.clear();
   m_present.clear();
+  m_arena.reset();
 }
 
 void CBaseFieldArray::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << uint32_t(m_slots.size());
-    std::vector<BYTE> present(m_slots.size());
-    for (size_t i = 0; i < m_slots.size(); ++i) present[i] = m_slots[i] ? 1 : 0;
-    if (!present.empty()) ar.Write(present.data(), UINT(present.size()));
+    // In pieces: a large table's presence bytes need no array of their own.
+    BYTE piece[4096];
+    size_t used = 0;
+    for (CBaseField* slot : m_slots) {
+      piece[used++] = slot ? 1 : 0;
+      if (used == sizeof piece) {
+        ar.Write(piece, UINT(used));
+        used = 0;
+      }
+    }
+    if (used) ar.Write(piece, UINT(used));
     return;
   }
   uint32_t count = 0;

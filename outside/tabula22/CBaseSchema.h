@@ -3,8 +3,10 @@
 // the type codes (16 bits each), the four positions (32 bits each).
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "outside/tabula22/FieldArena.h"
 #include "outside/tabula22/Tabula22Types.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CObject.h"
@@ -91,6 +93,9 @@ class CBaseFieldArray {
 
   static const char s_blankAnchor;
   CBaseTable* m_owner;
+  // Where the fields read in (and the blank slots made later) are stored; made by the first
+  // read, gone with RemoveAll.
+  std::unique_ptr<skarn::tabula22::FieldArena> m_arena;
   mutable std::vector<CBaseField*> m_slots;
   std::vector<BYTE> m_present;
 };

@@ -1,6 +1,7 @@
 #include "outside/tabula22/CBaseTable.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <typeinfo>
@@ -228,39 +229,29 @@ int CBaseTable::OpenFrom(LPCTSTR path, int) {
 
 namespace {
 
-// Reads a new (empty) integer, date or string field (exactly those classes, whose form is known
-// here) as its own Serialize would; Other for any other field, TextFollows when a string
-// field's text is still to be read.
-enum class PlainRead { Other, Done, TextFollows };
+// The kind of an integer, date or string field of exactly the library's class, else 0.
+WORD plainKindOf(const CBaseField& f) {
+  switch (f.GetMyKind()) {
+    case TD_INTEGER:
+      return typeid(f) == typeid(CIntegerField) ? TD_INTEGER : 0;
+    case TD_DATE:
+      return typeid(f) == typeid(CDateField) ? TD_DATE : 0;
+    case TD_STRING:
+      return typeid(f) == typeid(CStringField) ? TD_STRING : 0;
+    default:
+      return 0;
+  }
+}
 
-PlainRead readPlainField(CArchive& ar, CBaseField& f) {
-  const WORD kind = f.GetMyKind();
+CBaseField* makePlainField(WORD kind) {
   switch (kind) {
     case TD_INTEGER:
-      if (typeid(f) != typeid(CIntegerField)) return PlainRead::Other;
-      break;
+      return new CIntegerField;
     case TD_DATE:
-      if (typeid(f) != typeid(CDateField)) return PlainRead::Other;
-      break;
-    case TD_STRING:
-      if (typeid(f) != typeid(CStringField)) return PlainRead::Other;
-      break;
+      return new CDateField;
     default:
-      return PlainRead::Other;
+      return new CStringField;
   }
-  if (!f.IsEmpty()) return PlainRead::Other;
-  BYTE part[3];
-  if (ar.Read(part, sizeof part) != sizeof part) AfxThrowArchiveException(CArchiveException::endOfFile);
-  if (WORD(part[0] | part[1] << 8) != kind) AfxThrowArchiveException(CArchiveException::badSchema);
-  if (part[2] != 0) return PlainRead::Done;
-  if (kind == TD_STRING) return PlainRead::TextFollows;
-  int32_t value = 0;
-  ar >> value;
-  if (kind == TD_INTEGER)
-    static_cast<CIntegerField&>(f).SetValue(value);
-  else
-    static_cast<CDateField&>(f).SetValue(value);
-  return PlainRead::Done;
 }
 
 }  // namespace
@@ -268,11 +259,13 @@ PlainRead readPlainField(CArchive& ar, CBaseField& f) {
 void CBaseTable::makeBlankForms() {
   const std::vector<WORD>& types = m_schema->GetFieldTypes();
   m_blankForms.assign(types.size(), std::string());
+  m_plainKinds.assign(types.size(), 0);
   for (size_t p = 0; p < types.size(); ++p) {
     CBaseField* made = nullptr;
     if (ConstructProperField(types[p], &made) != 0 || !made) continue;
     std::unique_ptr<CBaseField> field(made);
     if (!field->IsEmpty()) continue;
+    m_plainKinds[p] = plainKindOf(*field);
     CMemFile memory;
     {
       CArchive ar(&memory, CArchive::store);
@@ -297,35 +290,116 @@ void CBaseTable::ReadInFields(CArchive& ar) {
   }
   const std::vector<WORD>& types = m_schema->GetFieldTypes();
   makeBlankForms();
+  if (!m_fields.m_arena) m_fields.m_arena = std::make_unique<skarn::tabula22::FieldArena>();
+  skarn::tabula22::FieldArena::Scope scope(*m_fields.m_arena);
+  const std::vector<SlotPlan> plans = slotPlans();
+  const BYTE* present = m_fields.m_present.data();
+  CBaseField** slots = m_fields.m_slots.data();
   for (int base = 0; base < size; base += count) {
     const int end = std::min(size, base + count);
     for (int i = base; i < end; ++i) {
-      if (!m_fields.WasPresent(i)) continue;
-      // An empty field stays blank until it is asked for.
-      const std::string& blank = m_blankForms[size_t(i - base)];
-      if (!blank.empty() && ar.SkipIfNext(blank.data(), UINT(blank.size()))) {
-        m_fields.m_slots[size_t(i)] = CBaseFieldArray::blankMark();
-        continue;
-      }
-      CBaseField* f = nullptr;
-      if (ConstructProperField(types[size_t(i - base)], &f) != 0 || !f)
-        AfxThrowArchiveException(CArchiveException::badSchema);
-      m_fields.m_slots[size_t(i)] = f;
-      switch (readPlainField(ar, *f)) {
-        case PlainRead::Other:
-          f->Serialize(ar);
-          break;
-        case PlainRead::TextFollows: {
-          auto& text = static_cast<CStringField&>(*f);
-          skarn::tabula22::readArchiveString(ar, text.m_value);
-          text.m_bEmpty = FALSE;
-          break;
+      if (!present[i]) continue;
+      const auto position = size_t(i - base);
+      const SlotPlan& plan = plans[position];
+      // In place while the archive's buffer holds the next eight bytes (nearly always).
+      if (const BYTE* next = plan.inPlace ? ar.PeekBuffered(8) : nullptr) {
+        uint64_t word = 0;
+        std::memcpy(&word, next, sizeof word);
+        if (plan.blankLength && ((word ^ plan.blank) & plan.blankMask) == 0) {
+          ar.SkipBuffered(plan.blankLength);
+          slots[i] = CBaseFieldArray::blankMark();
+          continue;
         }
-        case PlainRead::Done:
-          break;
+        if (plan.plain) {
+          readPlainInPlace(ar, word, plan.plain, slots[i]);
+          continue;
+        }
       }
+      readSlot(ar, types[position], position, slots[i]);
     }
   }
+}
+
+std::vector<CBaseTable::SlotPlan> CBaseTable::slotPlans() const {
+  static_assert(std::endian::native == std::endian::little);
+  std::vector<SlotPlan> plans(m_blankForms.size());
+  for (size_t p = 0; p < plans.size(); ++p) {
+    const std::string& blank = m_blankForms[p];
+    SlotPlan& plan = plans[p];
+    plan.plain = m_plainKinds[p];
+    plan.inPlace = blank.size() <= sizeof plan.blank;
+    if (blank.empty() || !plan.inPlace) continue;
+    for (size_t k = 0; k < blank.size(); ++k) plan.blank |= uint64_t(BYTE(blank[k])) << (8 * k);
+    plan.blankMask =
+        blank.size() == sizeof plan.blank ? ~uint64_t(0) : (uint64_t(1) << (8 * blank.size())) - 1;
+    plan.blankLength = UINT(blank.size());
+  }
+  return plans;
+}
+
+void CBaseTable::readPlainInPlace(CArchive& ar, uint64_t word, WORD plain, CBaseField*& slot) {
+  if (WORD(word) != plain) AfxThrowArchiveException(CArchiveException::badSchema);
+  CBaseField* f = makePlainField(plain);
+  slot = f;
+  if (BYTE(word >> 16) != 0) {  // empty
+    ar.SkipBuffered(3);
+    return;
+  }
+  if (plain != TD_STRING) {
+    const auto value = int32_t(uint32_t(word >> 24));
+    ar.SkipBuffered(7);
+    if (plain == TD_INTEGER)
+      static_cast<CIntegerField*>(f)->SetValue(value);
+    else
+      static_cast<CDateField*>(f)->SetValue(value);
+    return;
+  }
+  auto& text = static_cast<CStringField&>(*f);
+  const auto length = UINT(BYTE(word >> 24));
+  if (const BYTE* bytes = length < 0xFF ? ar.PeekBuffered(4 + length) : nullptr) {
+    text.m_value = CString(std::string_view(reinterpret_cast<const char*>(bytes + 4), length));
+    ar.SkipBuffered(4 + length);
+  } else {
+    ar.SkipBuffered(3);
+    skarn::tabula22::readArchiveString(ar, text.m_value);
+  }
+  text.m_bEmpty = FALSE;
+}
+
+void CBaseTable::readSlot(CArchive& ar, WORD type, size_t position, CBaseField*& slot) {
+  // An empty field stays blank until it is asked for.
+  const std::string& blank = m_blankForms[position];
+  if (!blank.empty() && ar.SkipIfNext(blank.data(), UINT(blank.size()))) {
+    slot = CBaseFieldArray::blankMark();
+    return;
+  }
+  const WORD plain = m_plainKinds[position];
+  if (plain == 0) {
+    CBaseField* f = nullptr;
+    if (ConstructProperField(type, &f) != 0 || !f) AfxThrowArchiveException(CArchiveException::badSchema);
+    slot = f;
+    f->Serialize(ar);
+    return;
+  }
+  // An integer, date or string field of the library's own class, read as its Serialize would.
+  CBaseField* f = makePlainField(plain);
+  slot = f;
+  BYTE part[3];
+  if (ar.Read(part, sizeof part) != sizeof part) AfxThrowArchiveException(CArchiveException::endOfFile);
+  if (WORD(part[0] | part[1] << 8) != plain) AfxThrowArchiveException(CArchiveException::badSchema);
+  if (part[2] != 0) return;
+  if (plain == TD_STRING) {
+    auto& text = static_cast<CStringField&>(*f);
+    skarn::tabula22::readArchiveString(ar, text.m_value);
+    text.m_bEmpty = FALSE;
+    return;
+  }
+  int32_t value = 0;
+  ar >> value;
+  if (plain == TD_INTEGER)
+    static_cast<CIntegerField*>(f)->SetValue(value);
+  else
+    static_cast<CDateField*>(f)->SetValue(value);
 }
 
 namespace {
@@ -340,6 +414,25 @@ class FieldWriter {
   FieldWriter(const FieldWriter&) = delete;
   FieldWriter& operator=(const FieldWriter&) = delete;
 
+  // A form of at most eight bytes, kept in a word (in byte order) so that it is copied in one
+  // move.
+  struct ShortForm {
+    uint64_t bytes = 0;
+    size_t length = 0;  // 0: not a short form
+  };
+  static ShortForm shortForm(const std::string& bytes) {
+    ShortForm form;
+    if (bytes.empty() || bytes.size() > sizeof form.bytes) return form;
+    for (size_t i = 0; i < bytes.size(); ++i) form.bytes |= uint64_t(BYTE(bytes[i])) << (8 * i);
+    form.length = bytes.size();
+    return form;
+  }
+  void writeShort(const ShortForm& form) {
+    room();
+    static_assert(std::endian::native == std::endian::little);
+    std::memcpy(m_bytes.data() + m_used, &form.bytes, sizeof form.bytes);  // the slack takes the rest
+    m_used += form.length;
+  }
   void writeBytes(const std::string& bytes) {
     const size_t n = bytes.size();
     if (m_used + n > kPiece) flush();
@@ -366,6 +459,7 @@ class FieldWriter {
  private:
   static constexpr size_t kPiece = 64 * 1024;
   static constexpr size_t kLargest = 3 + 1 + 254;  // base part, short string
+  static constexpr size_t kSlack = 8;              // a short form's word may reach past the piece
 
   bool collect(const CBaseField& f) {
     // The kind picks the one class to test for, so that other classes cost no type comparison.
@@ -413,7 +507,7 @@ class FieldWriter {
   }
 
   CArchive& m_ar;
-  std::vector<BYTE> m_bytes = std::vector<BYTE>(kPiece);
+  std::vector<BYTE> m_bytes = std::vector<BYTE>(kPiece + kSlack);
   size_t m_used = 0;
 };
 
@@ -423,12 +517,18 @@ void CBaseTable::WriteOutFields(CArchive& ar) {
   FieldWriter out(ar);
   const int size = m_fields.GetSize();
   const int count = std::max(GetFieldCount(), 1);
+  std::vector<FieldWriter::ShortForm> shortForms(m_blankForms.size());
+  for (size_t p = 0; p < m_blankForms.size(); ++p) shortForms[p] = FieldWriter::shortForm(m_blankForms[p]);
   for (int base = 0; base < size; base += count) {
     const int end = std::min(size, base + count);
     for (int i = base; i < end; ++i) {
       CBaseField* f = m_fields.rawAt(i);
       if (f == CBaseFieldArray::blankMark()) {
         const size_t position = size_t(i - base);
+        if (position < shortForms.size() && shortForms[position].length) {
+          out.writeShort(shortForms[position]);
+          continue;
+        }
         if (position < m_blankForms.size() && !m_blankForms[position].empty()) {
           out.writeBytes(m_blankForms[position]);
           continue;

@@ -3,6 +3,7 @@
 // classic table file (OpenFrom/SaveTo; format in README.md). Not thread-safe.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,5 +85,20 @@ class CBaseTable : public CObject {
   // The bytes an empty field of each position writes (empty: no such form), taken when fields
   // are read; the blank slots of the field array are written with them.
   std::vector<std::string> m_blankForms;
+  // The kind of each position whose fields are exactly the library's integer, date or string
+  // class (those are made and read here without a virtual call); 0 for any other.
+  std::vector<WORD> m_plainKinds;
   void makeBlankForms();
+  // How ReadInFields reads each position: its blank form as a word (when at most eight bytes
+  // long) and its plain kind.
+  struct SlotPlan {
+    uint64_t blank = 0;
+    uint64_t blankMask = 0;
+    UINT blankLength = 0;  // 0: no blank form
+    WORD plain = 0;
+    bool inPlace = true;  // false: a blank form too long for a word; read through readSlot
+  };
+  std::vector<SlotPlan> slotPlans() const;
+  static void readPlainInPlace(CArchive& ar, uint64_t word, WORD plain, CBaseField*& slot);
+  void readSlot(CArchive& ar, WORD type, size_t position, CBaseField*& slot);
 };

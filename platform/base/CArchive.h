@@ -9,6 +9,7 @@
 // malformed class or object records raise badClass, badIndex or badSchema.
 #pragma once
 
+#include <bit>
 #include <concepts>
 #include <cstring>
 #include <type_traits>
@@ -67,8 +68,19 @@ class CArchive {
   // otherwise (also when fewer bytes are left) reads nothing and answers FALSE.
   BOOL SkipIfNext(const void* bytes, UINT count) {
     if (IsLoading() && m_pFile && count <= m_max - m_cur) {
-      // Byte by byte: the patterns asked for are a few bytes long, and most differ early.
       const BYTE* next = m_buffer.data() + m_cur;
+      if (count <= 8 && m_max - m_cur >= 8) {
+        // Short patterns (the usual case) in one comparison of eight bytes.
+        static_assert(std::endian::native == std::endian::little);
+        ULONGLONG have = 0, want = 0;
+        std::memcpy(&have, next, 8);
+        const auto* pattern = static_cast<const BYTE*>(bytes);
+        for (UINT i = 0; i < count; ++i) want |= ULONGLONG(pattern[i]) << (8 * i);
+        const ULONGLONG mask = count == 8 ? ~0ULL : (1ULL << (8 * count)) - 1;
+        if (((have ^ want) & mask) != 0) return FALSE;
+        m_cur += count;
+        return TRUE;
+      }
       const auto* want = static_cast<const BYTE*>(bytes);
       for (UINT i = 0; i < count; ++i)
         if (next[i] != want[i]) return FALSE;
@@ -76,6 +88,16 @@ class CArchive {
       return TRUE;
     }
     return skipIfNextSlow(bytes, count);
+  }
+  // Loading: the next count bytes where they lie in the archive's buffer, or null when fewer are
+  // buffered (Read still gets them from the file). SkipBuffered(n) then reads past n (at most
+  // count) of them. Reads the buffer holds can so be parsed in place.
+  const BYTE* PeekBuffered(UINT count) const {
+    return IsLoading() && m_pFile && count <= m_max - m_cur ? m_buffer.data() + m_cur : nullptr;
+  }
+  void SkipBuffered(UINT count) {
+    if (!PeekBuffered(count)) raise(CArchiveException::endOfFile);
+    m_cur += count;
   }
   // Text lines: WriteString writes the text as it stands (no terminator, no length);
   // ReadString reads up to a "\n" and drops the line end ("\r\n" or "\n").

@@ -434,3 +434,42 @@ TEST_F(ClassicTableTest, AnEmptyFieldOfTheWrongKindIsStillRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Fields are read in place from the archive's buffer where it holds them, and through the
+// archive's reads where a field straddles a refill: every buffer size gives the same table.
+TEST_F(ClassicTableTest, FieldsStraddlingTheArchiveBufferReadTheSameAsWhole) {
+  CDateBkTable t;
+  for (int i = 0; i < 120; ++i) {
+    CDateBkRecord r(t);
+    ASSERT_EQ(t.AppendBlankRecord(r), 0);
+    const size_t length = size_t(i * 37 % 300);  // past 254 too: the long string form
+    r.SetDescription(std::string(length, char('a' + i % 26)).c_str());
+    if (i % 3 == 0) r.SetStartTime(kMonday + i * 3600);
+    if (i % 4 == 0) r.SetIntegerField(eDateBkAlarmAdvance, -i);
+    if (i % 5 == 0) r.SetNote("");  // a present but empty text
+  }
+  const std::string bytes = archived(t);
+  for (const int bufferSize : {16, 61, 509, 4096}) {
+    std::string copy = bytes;
+    CMemFile memory(reinterpret_cast<BYTE*>(copy.data()), UINT(copy.size()));
+    CArchive ar(&memory, CArchive::load, bufferSize);
+    CDateBkTable back;
+    back.Serialize(ar);
+    ar.Close();
+    ASSERT_EQ(back.GetRecordCount(), 120) << bufferSize;
+    EXPECT_EQ(archived(back), bytes) << bufferSize;
+    CDateBkRecord r(back);
+    ASSERT_EQ(back.AlignFieldPointers(7 * eDateBkFieldCount, r), 0);
+    CString text;
+    r.GetDescription(text);
+    EXPECT_EQ(text.str(), std::string(7 * 37 % 300, 'h')) << bufferSize;
+    int advance = 0;
+    ASSERT_EQ(back.AlignFieldPointers(8 * eDateBkFieldCount, r), 0);
+    ASSERT_EQ(r.GetIntegerField(eDateBkAlarmAdvance, advance), 0);
+    EXPECT_EQ(advance, -8) << bufferSize;
+  }
+}
+
+}  // namespace

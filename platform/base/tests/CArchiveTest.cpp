@@ -563,6 +563,31 @@ TEST(CArchive, SkipIfNextReadsPastOnlyAnExactMatch) {
   store.Close();
 }
 
+TEST(CArchive, SkipIfNextComparesEveryByteOfShortPatternsAlsoNearTheEnd) {
+  // Patterns of up to eight bytes are compared as one word while eight bytes are buffered, byte
+  // by byte nearer the end: a difference in any byte refuses, in both cases.
+  Bytes data;
+  for (int i = 0; i < 24; ++i) data.push_back(static_cast<BYTE>(0xA0 + i));
+  for (UINT length = 1; length <= 8; ++length) {
+    for (UINT at = 0; at + length <= data.size(); ++at) {
+      Loader in(data);
+      BYTE skip[24];
+      ASSERT_EQ(in.ar.Read(skip, at), at);
+      for (UINT wrong = 0; wrong < length; ++wrong) {
+        Bytes pattern(data.begin() + at, data.begin() + at + length);
+        pattern[wrong] ^= 0x01;
+        ASSERT_FALSE(in.ar.SkipIfNext(pattern.data(), length)) << length << " at " << at << " byte " << wrong;
+      }
+      ASSERT_TRUE(in.ar.SkipIfNext(data.data() + at, length)) << length << " at " << at;
+      const UINT left = static_cast<UINT>(data.size()) - at - length;
+      EXPECT_EQ(in.ar.Read(skip, sizeof skip), left);
+      if (left) {
+        EXPECT_EQ(skip[0], data[at + length]);
+      }
+    }
+  }
+}
+
 TEST(CArchive, SkipIfNextWorksAcrossBufferRefillsFromAFile) {
   // A small buffer over a file: matches that straddle refills.
   Bytes data;

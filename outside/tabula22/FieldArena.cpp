@@ -1,0 +1,235 @@
+#include "outside/tabula22/FieldArena.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <new>
+
+namespace skarn::tabula22 {
+
+// Every block starts with this header; the rest of the block holds fields.
+struct FieldBlock {
+  // The arena the block belongs to, null for a thread's pool, or the orphan mark.
+  std::atomic<FieldArena*> arena{nullptr};
+  // Arena blocks: fields handed out and not yet deleted.
+  std::atomic<uint32_t> live{0};
+};
+
+namespace {
+
+// Sanitizer builds give every field its own heap block so that misuse of a freed field is caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+constexpr size_t kGrain = 16;
+constexpr size_t kClasses = 16;  // sizes up to 256 bytes are pooled
+constexpr size_t kBlockBytes = 64 * 1024;
+constexpr size_t kHeaderBytes = 64;  // one cache line, so fields never share the header's
+constexpr size_t kBlocksPerChunk = 16;
+static_assert(sizeof(FieldBlock) <= kHeaderBytes);
+
+size_t sizeClass(size_t size) {
+  return (std::max<size_t>(size, 1) - 1) / kGrain;
+}
+
+bool pooled(size_t size) {
+  return kPooled && sizeClass(size) < kClasses;
+}
+
+// Blocks are aligned to their size, so a field's block is found from its address.
+FieldBlock* blockOf(const void* p) {
+  return reinterpret_cast<FieldBlock*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t(kBlockBytes - 1));
+}
+
+std::byte* fieldsOf(FieldBlock* block) {
+  return reinterpret_cast<std::byte*>(block) + kHeaderBytes;
+}
+
+FieldArena* orphanMark() {
+  static char anchor;
+  return reinterpret_cast<FieldArena*>(&anchor);
+}
+
+// Free blocks, shared by all threads. Memory is never given back to the heap (the chunks stay
+// listed, so leak checkers see them reachable); blocks of an arena that went away return here.
+class BlockCache {
+ public:
+  FieldBlock* take() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_free.empty()) {
+      auto* chunk = static_cast<std::byte*>(
+          ::operator new(kBlockBytes* kBlocksPerChunk, std::align_val_t(kBlockBytes)));
+      m_chunks.push_back(chunk);
+      for (size_t i = kBlocksPerChunk; i-- > 0;) m_free.push_back(new (chunk + i * kBlockBytes) FieldBlock);
+    }
+    FieldBlock* block = m_free.back();
+    m_free.pop_back();
+    return block;
+  }
+  void give(FieldBlock* block) {
+    block->arena.store(nullptr, std::memory_order_relaxed);
+    block->live.store(0, std::memory_order_relaxed);
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_free.push_back(block);
+  }
+
+ private:
+  std::mutex m_lock;
+  std::vector<std::byte*> m_chunks;
+  std::vector<FieldBlock*> m_free;
+};
+
+BlockCache& blockCache() {
+  static auto* cache = new BlockCache;  // outlives every thread's fields
+  return *cache;
+}
+
+// A thread's own fields: those made outside any arena scope. Its blocks are never given back; a
+// field freed on another thread goes to that thread's lists.
+class ThreadPool {
+ public:
+  void* take(size_t cls) {
+    if (Node* n = m_free[cls]) {
+      m_free[cls] = n->next;
+      return n;
+    }
+    const size_t bytes = (cls + 1) * kGrain;
+    if (m_left < bytes) {
+      m_cursor = fieldsOf(blockCache().take());
+      m_left = kBlockBytes - kHeaderBytes;
+    }
+    void* p = m_cursor;
+    m_cursor += bytes;
+    m_left -= bytes;
+    return p;
+  }
+  void give(void* p, size_t cls) {
+    auto* n = static_cast<Node*>(p);
+    n->next = m_free[cls];
+    m_free[cls] = n;
+  }
+
+ private:
+  struct Node {
+    Node* next;
+  };
+  Node* m_free[kClasses] = {};
+  std::byte* m_cursor = nullptr;
+  size_t m_left = 0;
+};
+
+// The library is loaded with the program, so these can live in the static TLS block (no lookup
+// call per field).
+#if defined(__GNUC__)
+#define SKARN_TLS_MODEL __attribute__((tls_model("initial-exec")))
+#else
+#define SKARN_TLS_MODEL
+#endif
+SKARN_TLS_MODEL thread_local ThreadPool threadPool;
+SKARN_TLS_MODEL thread_local FieldArena* currentArena = nullptr;
+
+// The counts of an arena's blocks are kept by the arena's thread alone (in 32-bit modular
+// arithmetic: the newest block's count may run below zero until its pending fields are added).
+void addLive(FieldBlock* block, uint32_t delta) {
+  block->live.store(block->live.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+FieldArena::Scope::Scope(FieldArena& arena) : m_previous(currentArena) {
+  currentArena = &arena;
+}
+
+FieldArena::Scope::~Scope() {
+  currentArena = m_previous;
+}
+
+void FieldArena::settle() {
+  if (m_pending) addLive(m_blocks.back(), m_pending);
+  m_pending = 0;
+}
+
+FieldArena::~FieldArena() {
+  settle();
+  for (FieldBlock* block : m_blocks) {
+    if (block->live.load(std::memory_order_relaxed) == 0) {
+      blockCache().give(block);
+      continue;
+    }
+    // Some fields of the block live on elsewhere: the last of them to go recycles it.
+    block->arena.store(orphanMark(), std::memory_order_release);
+  }
+}
+
+size_t FieldArena::LiveCount() const {
+  size_t count = 0;
+  for (const FieldBlock* block : m_blocks) {
+    uint32_t live = block->live.load(std::memory_order_relaxed);
+    if (block == m_blocks.back()) live += m_pending;
+    count += live;
+  }
+  return count;
+}
+
+void* FieldArena::take(size_t cls) {
+  // The common case (a load) bumps through the newest block; the rest is out of line.
+  const size_t bytes = (cls + 1) * kGrain;
+  if (!m_free[cls] && m_left >= bytes) [[likely]] {
+    void* p = m_cursor;
+    m_cursor += bytes;
+    m_left -= bytes;
+    ++m_pending;
+    return p;
+  }
+  return takeSlow(cls);
+}
+
+void* FieldArena::takeSlow(size_t cls) {
+  if (Node* n = m_free[cls]) {
+    m_free[cls] = n->next;
+    addLive(blockOf(n), 1);
+    return n;
+  }
+  settle();
+  FieldBlock* block = blockCache().take();
+  block->arena.store(this, std::memory_order_relaxed);
+  m_blocks.push_back(block);
+  m_cursor = fieldsOf(block);
+  m_left = kBlockBytes - kHeaderBytes;
+  return take(cls);
+}
+
+void FieldArena::give(void* p, size_t cls) noexcept {
+  addLive(blockOf(p), uint32_t(-1));
+  auto* n = static_cast<Node*>(p);
+  n->next = m_free[cls];
+  m_free[cls] = n;
+}
+
+void* FieldArena::Allocate(std::size_t size) {
+  if (!pooled(size)) return ::operator new(size);
+  if (FieldArena* arena = currentArena) return arena->take(sizeClass(size));
+  return threadPool.take(sizeClass(size));
+}
+
+void FieldArena::Free(void* p, std::size_t size) noexcept {
+  if (!p) return;
+  if (!pooled(size)) return ::operator delete(p);
+  FieldBlock* block = blockOf(p);
+  FieldArena* arena = block->arena.load(std::memory_order_acquire);
+  if (!arena) return threadPool.give(p, sizeClass(size));
+  if (arena != orphanMark()) return arena->give(p, sizeClass(size));
+  if (block->live.fetch_sub(1, std::memory_order_acq_rel) == 1) blockCache().give(block);
+}
+
+}  // namespace skarn::tabula22

@@ -1,0 +1,67 @@
+// Storage of field objects. Fields are many and small (one per record and position): they come
+// from blocks of 64 KiB carved into size classes, never from one heap block each.
+//
+// A field made while a FieldArena::Scope is alive on the thread comes from that arena: a table
+// reading its file gets all its fields side by side, so reading, walking and freeing them touch
+// few memory lines. Any other field comes from the making thread's pool. A field can be deleted
+// anywhere at any time: its block knows which arena (if any) it belongs to. An arena that goes
+// away while some of its fields still live elsewhere leaves their blocks behind, and each such
+// block is recycled when its last field is deleted. An arena and its fields are used by one thread
+// at a time (as their table is).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace skarn::tabula22 {
+
+struct FieldBlock;
+
+class FieldArena {
+ public:
+  FieldArena() = default;
+  ~FieldArena();
+  FieldArena(const FieldArena&) = delete;
+  FieldArena& operator=(const FieldArena&) = delete;
+
+  // Fields made on this thread come from arena while the scope lives (scopes nest).
+  class Scope {
+   public:
+    explicit Scope(FieldArena& arena);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    FieldArena* m_previous;
+  };
+
+  // Fields of this arena not yet deleted.
+  size_t LiveCount() const;
+
+  // The storage behind CBaseField's operator new and delete.
+  static void* Allocate(std::size_t size);
+  static void Free(void* p, std::size_t size) noexcept;
+
+ private:
+  struct Node {
+    Node* next;
+  };
+  static constexpr size_t kClasses = 16;
+
+  inline void* take(size_t cls);
+  [[gnu::noinline]] void* takeSlow(size_t cls);
+  void give(void* p, size_t cls) noexcept;
+
+  std::array<Node*, kClasses> m_free{};
+  std::vector<FieldBlock*> m_blocks;
+  std::byte* m_cursor = nullptr;
+  size_t m_left = 0;
+  // Fields handed out of the newest block and not yet added to its count.
+  uint32_t m_pending = 0;
+  void settle();
+};
+
+}  // namespace skarn::tabula22

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "outside/tabula22/ClassicTables.h"
+#include "outside/tabula22/FieldArena.h"
+#include "platform/base/CMemFile.h"
+
+namespace {
+
+using skarn::tabula22::FieldArena;
+
+std::string archived(CBaseTable& table) {
+  CMemFile memory;
+  {
+    CArchive ar(&memory, CArchive::store);
+    table.Serialize(ar);
+    ar.Close();
+  }
+  const auto size = size_t(memory.GetLength());
+  BYTE* data = memory.Detach();
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  std::free(data);
+  return bytes;
+}
+
+void unarchive(CBaseTable& table, std::string bytes) {
+  CMemFile memory(reinterpret_cast<BYTE*>(bytes.data()), UINT(bytes.size()));
+  CArchive ar(&memory, CArchive::load);
+  table.Serialize(ar);
+  ar.Close();
+}
+
+// Address-sanitizer builds give each field its own heap block, so no arena counts anything.
+bool arenasInUse() {
+  FieldArena arena;
+  FieldArena::Scope scope(arena);
+  auto probe = std::make_unique<CIntegerField>();
+  return arena.LiveCount() == 1;
+}
+
+TEST(FieldArena, FieldsMadeInAScopeComeFromTheArenaAndGoBackToIt) {
+  if (!arenasInUse()) GTEST_SKIP() << "fields are heap blocks in this build";
+  FieldArena arena;
+  std::unique_ptr<CBaseField> inside, nested, outside;
+  {
+    FieldArena::Scope scope(arena);
+    inside = std::make_unique<CStringField>();
+    {
+      FieldArena other;
+      FieldArena::Scope inner(other);
+      nested = std::make_unique<CIntegerField>();
+      EXPECT_EQ(other.LiveCount(), 1u);
+      nested.reset();
+      EXPECT_EQ(other.LiveCount(), 0u);
+    }
+    nested = std::make_unique<CBoolField>();  // the outer scope again
+  }
+  outside = std::make_unique<CDateField>();
+  EXPECT_EQ(arena.LiveCount(), 2u);
+  inside.reset();
+  outside.reset();  // not the arena's: its count stays
+  EXPECT_EQ(arena.LiveCount(), 1u);
+  nested.reset();
+  EXPECT_EQ(arena.LiveCount(), 0u);
+  // Freed storage is handed out again.
+  FieldArena::Scope scope(arena);
+  auto again = std::make_unique<CStringField>();
+  EXPECT_EQ(arena.LiveCount(), 1u);
+}
+
+// A table's fields live in its arena, yet any of them can be taken out of the table and outlive
+// it, be deleted on another thread, or be replaced; the table's records and bytes stay right.
+TEST(FieldArena, FieldsOfALoadedTableMayOutliveItAndBeFreedAnywhere) {
+  std::string bytes;
+  {
+    CMemoTable memo;
+    for (int i = 0; i < 200; ++i) {
+      CMemoRecord record(memo);
+      ASSERT_EQ(memo.AppendBlankRecord(record), 0);
+      if (i % 3) record.SetMemo(("Memo " + std::to_string(i) + " with a text past the short form").c_str());
+    }
+    bytes = archived(memo);
+  }
+  std::unique_ptr<CBaseField> kept, keptBlank;
+  std::unique_ptr<CBaseField> elsewhere;
+  {
+    CMemoTable back;
+    unarchive(back, bytes);
+    CBaseFieldArray& fields = back.GetFieldArray();
+    const int count = back.GetFieldCount();
+    const int text = count - 1;  // the memo text is the last position
+    ASSERT_FALSE(fields.IsBlank(count + text));
+    ASSERT_TRUE(fields.IsBlank(text));
+    // Take out a field that was read and one made from a blank slot, leaving empty fields.
+    kept.reset(fields.ElementAt(count + text));
+    fields.ElementAt(count + text) = new CStringField;
+    keptBlank.reset(fields.ElementAt(text));
+    fields.ElementAt(text) = new CStringField;
+    elsewhere.reset(fields.ElementAt(2 * count + text));
+    fields.ElementAt(2 * count + text) = nullptr;
+    // Deleting and replacing fields in place, and removing rows, keep the table sound.
+    fields.RemoveAt(3 * count, count);
+    delete fields.ElementAt(4 * count + text);
+    auto* replaced = new CStringField;
+    replaced->SetValue("Replaced");
+    fields.ElementAt(4 * count + text) = replaced;
+    CMemoTable copy;
+    unarchive(copy, archived(back));
+    EXPECT_EQ(copy.GetRecordCount(), 199);
+    CMemoRecord record(copy);
+    ASSERT_EQ(copy.AlignFieldPointers(4 * count, record), 0);
+    CString memo;
+    record.GetMemo(memo);
+    EXPECT_EQ(memo, "Replaced");
+  }  // the table and its arena go; the fields taken out stay
+  auto* textField = dynamic_cast<CStringField*>(kept.get());
+  ASSERT_NE(textField, nullptr);
+  EXPECT_EQ(textField->GetValue(), "Memo 1 with a text past the short form");
+  textField->SetValue("Still writable after its table went away");
+  ASSERT_NE(dynamic_cast<CStringField*>(keptBlank.get()), nullptr);
+  EXPECT_TRUE(keptBlank->IsEmpty());
+  std::thread([&] { elsewhere.reset(); }).join();
+  kept.reset();
+  keptBlank.reset();
+
+  // The storage is recycled: loading again gives the same table.
+  CMemoTable third;
+  unarchive(third, bytes);
+  EXPECT_EQ(archived(third), bytes);
+}
+
+}  // namespace
