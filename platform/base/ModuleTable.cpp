@@ -242,14 +242,14 @@ BOOL FreeLibrary(HMODULE module) {
   }
   if (m->loads == 0) return TRUE;  // a module we did not load: nothing to release
   void* dl = m->dl;
-  if (--m->loads == 0 && !m->pinned) {
-    if (m->attached) {
-      if (auto dllMain = reinterpret_cast<skarn::DllMainFunction>(skarn::ownSymbol(*m, "DllMain")))
-        dllMain(module, DLL_PROCESS_DETACH, nullptr);
-    }
-    t.modules.erase(reinterpret_cast<uintptr_t>(module));
+  const bool unload = --m->loads == 0 && !m->pinned;
+  if (unload && m->attached) {
+    if (auto dllMain = reinterpret_cast<skarn::DllMainFunction>(skarn::ownSymbol(*m, "DllMain")))
+      dllMain(module, DLL_PROCESS_DETACH, nullptr);
   }
+  // The entry outlives the module's own clean-up code, which may still ask for its handle.
   ::dlclose(dl);
+  if (unload) t.modules.erase(reinterpret_cast<uintptr_t>(module));
   return TRUE;
 }
 

@@ -125,6 +125,17 @@ TEST(ModuleTable, RefCountingDllMainAndHandles) {
   EXPECT_EQ(GetProcAddress(first, "BaseTestAdd"), nullptr);
 }
 
+TEST(ModuleTable, AModuleLoadedAgainAfterItsReleaseIsAttachedAgain) {
+  for (int round = 0; round < 2; ++round) {
+    HMODULE module = LoadLibrary(windowsBinPath("BaseTestModule.dll").c_str());
+    ASSERT_NE(module, nullptr) << round;
+    auto instance = reinterpret_cast<HINSTANCE (*)()>(GetProcAddress(module, "BaseTestInstance"));
+    ASSERT_TRUE(instance);
+    EXPECT_EQ(instance(), module) << round;  // DllMain ran for this load
+    EXPECT_TRUE(FreeLibrary(module));
+  }
+}
+
 TEST(ModuleTable, ADllMainThatRefusesFailsTheLoad) {
   SetLastError(0);
   EXPECT_EQ(LoadLibrary(windowsBinPath("BaseTestRefuses.dll").c_str()), nullptr);

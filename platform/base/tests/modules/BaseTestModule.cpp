@@ -79,8 +79,12 @@ SKARN_EXPORT_C HMODULE BaseTestOwnModule() {
   return skarn::ModuleTable::fromAddress(&g_attached);
 }
 
-// Start-up code that asks for the module's own handle while the module is still being loaded.
+// Start-up and clean-up code that ask for the module's own handle while the module is being
+// loaded and unloaded.
 const HMODULE g_ownModuleAtStartUp = BaseTestOwnModule();
+struct AsksAtCleanUp {
+  ~AsksAtCleanUp() { BaseTestOwnModule(); }
+} g_asksAtCleanUp;
 SKARN_EXPORT_C HMODULE BaseTestOwnModuleAtStartUp() {
   return g_ownModuleAtStartUp;
 }
