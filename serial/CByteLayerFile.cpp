@@ -1,5 +1,8 @@
 #include "serial/CByteLayerFile.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/base/CFile.h"
 #include "platform/base/Files.h"
 #include "platform/base/LastError.h"
@@ -34,6 +37,14 @@ bool CByteLayerFileRead::HasMoreBytesBL() {
     valid = file ? static_cast<int>(file->Read(buffer, kBufferSize)) : 0;
   }
   return position < valid;
+}
+
+size_t CByteLayerFileRead::GetBytesBL(byte* out, size_t max) {
+  if (!HasMoreBytesBL()) return 0;
+  const size_t n = std::min(max, static_cast<size_t>(valid - position));
+  std::memcpy(out, buffer + position, n);
+  position += static_cast<int>(n);
+  return n;
 }
 
 // --- Writing

@@ -17,7 +17,7 @@
 
 class CFile;
 
-class CByteLayerFileRead : public CByteLayerRead {
+class CByteLayerFileRead final : public CByteLayerRead {
  public:
   explicit CByteLayerFileRead(const std::string& path);
   ~CByteLayerFileRead() override;
@@ -26,6 +26,7 @@ class CByteLayerFileRead : public CByteLayerRead {
 
   bool HasMoreBytesBL() override;
   byte GetNextByteBL() override { return buffer[position++]; }
+  size_t GetBytesBL(byte* out, size_t max) override;
 
  private:
   static constexpr int kBufferSize = 16384;

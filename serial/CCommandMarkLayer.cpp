@@ -4,9 +4,9 @@ bool CCommandMarkLayerWrite::PutNextByte(byte b, bool last) {
   if (atStart) carry = 1;
   uint32_t sum = b + carry;
   carry = sum >> 8;
-  bool ok = below->PutNextByte(static_cast<byte>(sum), last && carry == 0);
+  bool ok = putBelow(static_cast<byte>(sum), last && carry == 0);
   if (last && carry != 0 && ok) {
-    ok = below->PutNextByte(static_cast<byte>(carry), true);
+    ok = putBelow(static_cast<byte>(carry), true);
     carry >>= 8;
   }
   atStart = last;
@@ -16,8 +16,8 @@ bool CCommandMarkLayerWrite::PutNextByte(byte b, bool last) {
 bool CCommandMarkLayerWrite::PutNextCommandByte(byte c, bool last) {
   bool ok = true;
   if (atStart) {
-    ok = below->PutNextByte(0, true);
-    if (ok) ok = below->PutNextByte(c, last);
+    ok = putBelow(0, true);
+    if (ok) ok = putBelow(c, last);
   }
   atStart = last;
   carry = 0;
@@ -27,9 +27,9 @@ bool CCommandMarkLayerWrite::PutNextCommandByte(byte c, bool last) {
 bool CCommandMarkLayerRead::IsCommand() {
   if (inCommand) return true;
   if (inData) return false;
-  if (!below->HasMoreBytesNL()) return false;
+  if (!hasMoreBelow()) return false;
   bool last = false;
-  byte b = below->GetNextByteNL(last);
+  byte b = getBelow(last);
   if (b == 0 && last) {
     inCommand = true;
     borrow = false;
@@ -41,25 +41,4 @@ bool CCommandMarkLayerRead::IsCommand() {
   inData = true;
   borrow = true;
   return false;
-}
-
-byte CCommandMarkLayerRead::GetNextByteCL(bool& last) {
-  byte b;
-  if (peeked) {
-    b = peekedByte;
-    last = peekedLast;
-    peeked = false;
-  } else {
-    b = below->GetNextByteNL(last);
-  }
-  if (borrow) {
-    borrow = b == 0;
-    b = static_cast<byte>(b - 1);
-  }
-  if (last) {
-    inCommand = false;
-    inData = false;
-    borrow = true;
-  }
-  return b;
 }

@@ -4,31 +4,61 @@
 
 #include <cstdint>
 
+#include "serial/CNumberLayerNibs.h"
 #include "serial/StreamLayers.h"
 
-class CCommandMarkLayerWrite : public CCommandLayerWrite {
+// Over the nibs layer the calls below go straight to it, without a virtual call per byte.
+class CCommandMarkLayerWrite final : public CCommandLayerWrite {
  public:
-  explicit CCommandMarkLayerWrite(CNumberLayerWrite* below) : below(below) {}
+  explicit CCommandMarkLayerWrite(CNumberLayerWrite* below)
+      : below(below), nibs(dynamic_cast<CNumberLayerWriteNibs*>(below)) {}
   bool PutNextByte(byte b, bool last) override;
   bool Flush() override { return below->Flush(); }
   // Only between data numbers: the escape, then the command byte unshifted.
   bool PutNextCommandByte(byte c, bool last) override;
 
  private:
+  bool putBelow(byte b, bool last) { return nibs ? nibs->PutNextByte(b, last) : below->PutNextByte(b, last); }
+
   CNumberLayerWrite* below;
+  CNumberLayerWriteNibs* nibs;  // below, when it is the nibs layer
   bool atStart = true;
   uint32_t carry = 0;
 };
 
-class CCommandMarkLayerRead : public CCommandLayerRead {
+class CCommandMarkLayerRead final : public CCommandLayerRead {
  public:
-  explicit CCommandMarkLayerRead(CNumberLayerRead* below) : below(below) {}
+  explicit CCommandMarkLayerRead(CNumberLayerRead* below)
+      : below(below), nibs(dynamic_cast<CNumberLayerReadNibs*>(below)) {}
   bool IsCommand() override;
-  bool HasMoreBytesCL() override { return peeked || below->HasMoreBytesNL(); }
-  byte GetNextByteCL(bool& last) override;
+  bool HasMoreBytesCL() override { return peeked || hasMoreBelow(); }
+  byte GetNextByteCL(bool& last) override {
+    byte b;
+    if (peeked) {
+      b = peekedByte;
+      last = peekedLast;
+      peeked = false;
+    } else {
+      b = getBelow(last);
+    }
+    if (borrow) {
+      borrow = b == 0;
+      b = static_cast<byte>(b - 1);
+    }
+    if (last) {
+      inCommand = false;
+      inData = false;
+      borrow = true;
+    }
+    return b;
+  }
 
  private:
+  bool hasMoreBelow() { return nibs ? nibs->HasMoreBytesNL() : below->HasMoreBytesNL(); }
+  byte getBelow(bool& last) { return nibs ? nibs->GetNextByteNL(last) : below->GetNextByteNL(last); }
+
   CNumberLayerRead* below;
+  CNumberLayerReadNibs* nibs;  // below, when it is the nibs layer
   bool peeked = false;
   byte peekedByte = 0;
   bool peekedLast = false;

@@ -46,25 +46,28 @@ bool CNumberLayerWriteNibs::PutNextByte(byte b, bool last) {
   return ok;
 }
 
-byte CNumberLayerReadNibble::GetNextNibbleNL() {
-  if (held) {
-    held = false;
-    return heldNibble;
-  }
-  byte b = below->GetNextByteBL();
-  heldNibble = static_cast<byte>(b >> 4);
-  held = true;
-  return b & 0x0F;
+bool CNumberLayerReadNibble::refill() {
+  position = 0;
+  count = below->GetBytesBL(buffer, kBufferSize);
+  return count > 0;
 }
 
-bool CNumberLayerReadNibs::HasMoreBytesNL() {
-  if (bitCount >= 8 && (!ended || trimmed)) return true;
-  while (bitCount < 8 && !ended && HasMoreNibblesNL()) {
-    byte n = GetNextNibbleNL();
-    accumulator |= static_cast<uint32_t>(n & 7) << bitCount;
-    bitCount += 3;
-    if (!(n & 8)) ended = true;
+// The state is worked on in locals (stores of bytes would otherwise make the compiler reload
+// every member) and stored back before a refill and on the way out.
+bool CNumberLayerReadNibs::fill() {
+  uint32_t acc = accumulator;
+  int bits = bitCount;
+  bool end = ended;
+  while (bits < 8 && !end) {
+    if (!HasMoreNibblesNL()) break;
+    const byte n = GetNextNibbleNL();
+    acc |= static_cast<uint32_t>(n & 7) << bits;
+    bits += 3;
+    end = !(n & 8);
   }
+  accumulator = acc;
+  bitCount = bits;
+  ended = end;
   if (ended && !trimmed) trim();
   return bitCount >= 8;
 }
@@ -76,18 +79,4 @@ void CNumberLayerReadNibs::trim() {
   if (width < bitCount) bitCount = width;
   bitCount = (bitCount + 7) / 8 * 8;
   trimmed = true;
-}
-
-byte CNumberLayerReadNibs::GetNextByteNL(bool& last) {
-  byte b = static_cast<byte>(accumulator);
-  last = ended && bitCount <= 8;
-  accumulator >>= 8;
-  bitCount -= 8;
-  trimmed = false;
-  if (last) {
-    ended = false;
-    accumulator = 0;
-    bitCount = 0;
-  }
-  return b;
 }

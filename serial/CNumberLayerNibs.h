@@ -3,6 +3,7 @@
 // Two nibbles make a byte, the earlier one in the low four bits.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "serial/StreamLayers.h"
@@ -31,7 +32,7 @@ class CNumberLayerWriteNibble : public CNumberLayerWrite {
   bool pending = false;
 };
 
-class CNumberLayerWriteNibs : public CNumberLayerWriteNibble {
+class CNumberLayerWriteNibs final : public CNumberLayerWriteNibble {
  public:
   explicit CNumberLayerWriteNibs(CByteLayerWrite* below) : CNumberLayerWriteNibble(below) {}
   bool PutNextByte(byte b, bool last) override;
@@ -41,25 +42,59 @@ class CNumberLayerWriteNibs : public CNumberLayerWriteNibble {
   int bitCount = 0;
 };
 
+// Takes the bytes from the layer below a block at a time, so that a run of bytes crosses the
+// byte layer in one call.
 class CNumberLayerReadNibble : public CNumberLayerRead {
  protected:
   explicit CNumberLayerReadNibble(CByteLayerRead* below) : below(below) {}
-  byte GetNextNibbleNL();
-  bool HasMoreNibblesNL() { return held || below->HasMoreBytesBL(); }
+  byte GetNextNibbleNL() {
+    if (held) {
+      held = false;
+      return heldNibble;
+    }
+    byte b = buffer[position++];
+    heldNibble = static_cast<byte>(b >> 4);
+    held = true;
+    return b & 0x0F;
+  }
+  bool HasMoreNibblesNL() { return held || position < count || refill(); }
 
  private:
+  static constexpr size_t kBufferSize = 256;
+
+  bool refill();
+
   CByteLayerRead* below;
+  size_t position = 0;
+  size_t count = 0;
   byte heldNibble = 0;
   bool held = false;
+  byte buffer[kBufferSize];
 };
 
-class CNumberLayerReadNibs : public CNumberLayerReadNibble {
+class CNumberLayerReadNibs final : public CNumberLayerReadNibble {
  public:
   explicit CNumberLayerReadNibs(CByteLayerRead* below) : CNumberLayerReadNibble(below) {}
-  bool HasMoreBytesNL() override;
-  byte GetNextByteNL(bool& last) override;
+  bool HasMoreBytesNL() override {
+    if (bitCount >= 8 && (!ended || trimmed)) return true;
+    return fill();
+  }
+  byte GetNextByteNL(bool& last) override {
+    byte b = static_cast<byte>(accumulator);
+    last = ended && bitCount <= 8;
+    accumulator >>= 8;
+    bitCount -= 8;
+    trimmed = false;
+    if (last) {
+      ended = false;
+      accumulator = 0;
+      bitCount = 0;
+    }
+    return b;
+  }
 
  private:
+  bool fill();
   void trim();
 
   uint32_t accumulator = 0;

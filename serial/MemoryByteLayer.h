@@ -1,7 +1,9 @@
 // Byte layers over memory, for streams that never touch a file (tests, benchmarks, fuzzing).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,11 +11,17 @@
 
 namespace skarn {
 
-class MemoryByteLayerRead : public CByteLayerRead {
+class MemoryByteLayerRead final : public CByteLayerRead {
  public:
   MemoryByteLayerRead(const unsigned char* data, size_t size) : data(data), size(size) {}
   bool HasMoreBytesBL() override { return position < size; }
   byte GetNextByteBL() override { return data[position++]; }
+  size_t GetBytesBL(byte* out, size_t max) override {
+    const size_t n = std::min(max, size - position);
+    if (n) std::memcpy(out, data + position, n);
+    position += n;
+    return n;
+  }
 
  private:
   const unsigned char* data;
@@ -22,7 +30,7 @@ class MemoryByteLayerRead : public CByteLayerRead {
 };
 
 // Collects the bytes; refuses every byte after `limit` bytes (to test failing writers).
-class MemoryByteLayerWrite : public CByteLayerWrite {
+class MemoryByteLayerWrite final : public CByteLayerWrite {
  public:
   explicit MemoryByteLayerWrite(size_t limit = static_cast<size_t>(-1)) : limit(limit) {}
   bool PutNextByte(byte b) override {

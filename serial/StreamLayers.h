@@ -4,6 +4,8 @@
 // refused a byte; the caller stops writing.
 #pragma once
 
+#include <cstddef>
+
 typedef unsigned char byte;
 
 class CByteLayerRead {
@@ -11,6 +13,14 @@ class CByteLayerRead {
   virtual ~CByteLayerRead() = default;
   virtual bool HasMoreBytesBL() = 0;
   virtual byte GetNextByteBL() = 0;
+  // Copies up to `max` bytes, at least one while any is left; 0 means the end. A layer that
+  // reads in blocks hands over only what it already holds, so it reads no sooner than byte by
+  // byte reading would.
+  virtual size_t GetBytesBL(byte* out, size_t max) {
+    size_t n = 0;
+    while (n < max && HasMoreBytesBL()) out[n++] = GetNextByteBL();
+    return n;
+  }
 
  protected:
   CByteLayerRead() = default;
