@@ -80,13 +80,6 @@ bool CByteLayerFileWrite::openTemporary() {
   return true;
 }
 
-bool CByteLayerFileWrite::PutNextByte(byte b) {
-  if (failed) return false;
-  if (count == kBufferSize && !writeBuffer()) return false;
-  buffer[count++] = b;
-  return true;
-}
-
 bool CByteLayerFileWrite::writeBuffer() {
   if (failed) return false;
   if (count == 0) return true;

@@ -37,7 +37,7 @@ class CByteLayerFileRead final : public CByteLayerRead {
   int position = 0;
 };
 
-class CByteLayerFileWrite : public CByteLayerWrite {
+class CByteLayerFileWrite final : public CByteLayerWrite {
  public:
   // A missing last folder of the path is created (one level only).
   explicit CByteLayerFileWrite(const std::string& path);
@@ -45,7 +45,12 @@ class CByteLayerFileWrite : public CByteLayerWrite {
   CByteLayerFileWrite(const CByteLayerFileWrite&) = delete;
   CByteLayerFileWrite& operator=(const CByteLayerFileWrite&) = delete;
 
-  bool PutNextByte(byte b) override;
+  bool PutNextByte(byte b) override {
+    if (failed) return false;
+    if (count == kBufferSize && !writeBuffer()) return false;
+    buffer[count++] = b;
+    return true;
+  }
   // Writes the buffer, flushes the file to disk and puts it in the target's place.
   bool Flush() override;
 

@@ -7,7 +7,7 @@
 // group of value 0, which changes no number.
 bool CNumberLayerWriteNibble::Flush() {
   if (pending) {
-    if (!below->PutNextByte(static_cast<byte>(pendingNibble | 0x08))) return false;
+    if (!putBelow(static_cast<byte>(pendingNibble | 0x08))) return false;
     pending = false;
   }
   return below->Flush();

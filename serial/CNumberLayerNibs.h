@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "serial/CByteLayerFile.h"
+#include "serial/MemoryByteLayer.h"
 #include "serial/StreamLayers.h"
 
 class CNumberLayerWriteNibble : public CNumberLayerWrite {
@@ -14,20 +16,32 @@ class CNumberLayerWriteNibble : public CNumberLayerWrite {
   bool Flush() override;
 
  protected:
-  explicit CNumberLayerWriteNibble(CByteLayerWrite* below) : below(below) {}
+  explicit CNumberLayerWriteNibble(CByteLayerWrite* below)
+      : below(below),
+        file(dynamic_cast<CByteLayerFileWrite*>(below)),
+        memory(dynamic_cast<skarn::MemoryByteLayerWrite*>(below)) {}
   bool PutNextNibble(byte n) {
     if (!pending) {
       pendingNibble = n & 0x0F;
       pending = true;
       return true;
     }
-    if (!below->PutNextByte(static_cast<byte>(pendingNibble | (n << 4)))) return false;
+    if (!putBelow(static_cast<byte>(pendingNibble | (n << 4)))) return false;
     pending = false;
     return true;
   }
 
  private:
+  // The byte layers of this library are called directly, without a virtual call per byte.
+  bool putBelow(byte b) {
+    if (file) return file->PutNextByte(b);
+    if (memory) return memory->PutNextByte(b);
+    return below->PutNextByte(b);
+  }
+
   CByteLayerWrite* below;
+  CByteLayerFileWrite* file;            // below, when it is a file
+  skarn::MemoryByteLayerWrite* memory;  // below, when it is memory
   byte pendingNibble = 0;
   bool pending = false;
 };
