@@ -53,7 +53,7 @@ bool CNumberLayerReadNibble::refill() {
 }
 
 // The state is worked on in locals (stores of bytes would otherwise make the compiler reload
-// every member) and stored back before a refill and on the way out.
+// every member) and stored back on the way out.
 bool CNumberLayerReadNibs::fill() {
   uint32_t acc = accumulator;
   int bits = bitCount;
@@ -68,15 +68,13 @@ bool CNumberLayerReadNibs::fill() {
   accumulator = acc;
   bitCount = bits;
   ended = end;
-  if (ended && !trimmed) trim();
+  if (ended && !trimmed) {
+    // Once a number has ended: drop high zero bits, keep at least one, round up to whole bytes.
+    // The accumulator never holds bits at or above the count, so the cut count is its bit width.
+    const int width = std::max(1, static_cast<int>(std::bit_width(accumulator)));
+    if (width < bitCount) bitCount = width;
+    bitCount = (bitCount + 7) / 8 * 8;
+    trimmed = true;
+  }
   return bitCount >= 8;
-}
-
-// Once a number has ended: drop high zero bits, keep at least one, round up to whole bytes.
-// The accumulator never holds bits at or above the count, so the cut count is its bit width.
-void CNumberLayerReadNibs::trim() {
-  const int width = std::max(1, static_cast<int>(std::bit_width(accumulator)));
-  if (width < bitCount) bitCount = width;
-  bitCount = (bitCount + 7) / 8 * 8;
-  trimmed = true;
 }

@@ -109,7 +109,6 @@ class CNumberLayerReadNibs final : public CNumberLayerReadNibble {
 
  private:
   bool fill();
-  void trim();
 
   uint32_t accumulator = 0;
   int bitCount = 0;
