@@ -47,7 +47,8 @@ struct HostComponent {
   bool hasImages = false;
 };
 
-// A message the frame received from the host message set.
+// A message the frame received from the host message set. Pointers in it were the sender's and were
+// valid only during the call.
 struct ReceivedMessage {
   UINT message;
   WPARAM wParam;
