@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/ControlState.h"
+#include "platform/ui/Utf8Assembler.h"
 
 namespace skarn::controls {
 
@@ -36,6 +37,7 @@ struct ComboState {
   bool dropped = false;
   bool focused = false;
   bool extendedUi = false;
+  Utf8Assembler typed;  // the bytes of a character still being typed into a drop-down list
 };
 ControlStates<ComboState> g_states;
 ControlStates<HWND> g_popupOwners;  // pop-up list -> its combo box
@@ -427,13 +429,18 @@ LRESULT onKeyDown(HWND hwnd, ComboState& st, WPARAM vk) {
   return 0;
 }
 
-// A drop-down list chooses the next item that starts with the character typed.
-LRESULT onChar(HWND hwnd, ComboState& st, WPARAM ch) {
-  if (kindOf(hwnd) == CBS_DROPDOWNLIST && ch >= 0x20 && hasStrings(hwnd)) {
-    char prefix[2] = {static_cast<char>(ch), 0};
-    int found = find(hwnd, st, st.current, prefix, false);
-    if (found >= 0) select(hwnd, st, found, true);
+// A drop-down list chooses the next item that starts with the character typed (a character beyond
+// ASCII once all its bytes have come).
+LRESULT onChar(HWND hwnd, ComboState& st, WPARAM byte) {
+  if (kindOf(hwnd) != CBS_DROPDOWNLIST || !hasStrings(hwnd)) return 0;
+  if (byte < 0x20) {
+    st.typed.reset();
+    return 0;
   }
+  std::string prefix = st.typed.add(static_cast<unsigned char>(byte));
+  if (prefix.empty()) return 0;
+  int found = find(hwnd, st, st.current, prefix.c_str(), false);
+  if (found >= 0) select(hwnd, st, found, true);
   return 0;
 }
 

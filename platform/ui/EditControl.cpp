@@ -9,6 +9,7 @@
 
 #include "platform/ui/ControlState.h"
 #include "platform/ui/TextClipboard.h"
+#include "platform/ui/Utf8Assembler.h"
 
 namespace skarn::controls {
 
@@ -41,7 +42,7 @@ struct EditState {
   int firstLine = 0;
   int xOffset = 0;
   char passwordChar = 0;
-  std::string pendingBytes;  // an incomplete UTF-8 sequence typed so far
+  Utf8Assembler pending;  // the bytes of a character still being typed
   bool tracking = false;
 };
 ControlStates<EditState> g_states;
@@ -282,10 +283,13 @@ void selectRange(HWND hwnd, EditState& st, size_t anchor, size_t caret) {
 
 std::string filtered(HWND hwnd, std::string s) {
   DWORD style = styleOf(hwnd);
+  // Case changes touch ASCII letters only, so the bytes of other characters stay as they are.
   if (style & ES_UPPERCASE)
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : s)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   if (style & ES_LOWERCASE)
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   if (!multiLine(hwnd)) {
     size_t eol = s.find_first_of("\r\n");
     if (eol != std::string::npos) s.resize(eol);
@@ -410,6 +414,24 @@ void keyDown(HWND hwnd, EditState& st, WPARAM vk) {
   }
 }
 
+// Backspace, Enter, Tab and other control characters.
+void typeControl(HWND hwnd, EditState& st, unsigned char c) {
+  if (readOnly(hwnd)) {
+    MessageBeep(static_cast<UINT>(-1));
+    return;
+  }
+  if (c == '\b') {
+    if (st.anchor == st.caret) st.anchor = prevChar(st.text, st.caret);
+    replaceSelection(hwnd, st, "", false, true);
+    return;
+  }
+  if (c == '\r' || c == '\n') {
+    if (multiLine(hwnd)) replaceSelection(hwnd, st, "\r\n", false, true);
+    return;
+  }
+  if (c == '\t' && multiLine(hwnd)) replaceSelection(hwnd, st, "\t", true, true);
+}
+
 void typeChar(HWND hwnd, EditState& st, unsigned char c) {
   switch (c) {
     case 1:  // Ctrl+A
@@ -430,35 +452,20 @@ void typeChar(HWND hwnd, EditState& st, unsigned char c) {
     default:
       break;
   }
-  if (readOnly(hwnd)) {
+  if (c < 0x20 || c == 0x7F) {
+    st.pending.reset();
+    typeControl(hwnd, st, c);
+    return;
+  }
+  // Characters beyond ASCII arrive one UTF-8 byte per WM_CHAR: they are inserted whole, and bytes
+  // that do not make a well-formed character are dropped.
+  std::string ch = st.pending.add(c);
+  if (ch.empty()) return;
+  bool refused = (styleOf(hwnd) & ES_NUMBER) && !(ch.size() == 1 && std::isdigit(c));
+  if (readOnly(hwnd) || refused) {
     MessageBeep(static_cast<UINT>(-1));
     return;
   }
-  if (c == '\b') {
-    if (st.anchor == st.caret) st.anchor = prevChar(st.text, st.caret);
-    replaceSelection(hwnd, st, "", false, true);
-    return;
-  }
-  if (c == '\r' || c == '\n') {
-    if (multiLine(hwnd)) replaceSelection(hwnd, st, "\r\n", false, true);
-    return;
-  }
-  if (c == '\t') {
-    if (multiLine(hwnd)) replaceSelection(hwnd, st, "\t", true, true);
-    return;
-  }
-  if (c < 0x20) return;
-  if ((styleOf(hwnd) & ES_NUMBER) && !std::isdigit(c)) {
-    MessageBeep(static_cast<UINT>(-1));
-    return;
-  }
-  // UTF-8 characters arrive one byte per WM_CHAR; insert them whole.
-  st.pendingBytes += static_cast<char>(c);
-  unsigned char lead = static_cast<unsigned char>(st.pendingBytes[0]);
-  size_t need = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  if (st.pendingBytes.size() < need) return;
-  std::string ch = std::move(st.pendingBytes);
-  st.pendingBytes.clear();
   replaceSelection(hwnd, st, ch, true, true);
 }
 
