@@ -167,7 +167,7 @@ void CCheckListBox::OnKeyDown(UINT nChar, UINT, UINT) {
 }
 
 void CCheckListBox::toggle(int index) {
-  SetCheck(index, GetCheck(index) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+  SetCheck(index, GetCheck(index) == BST_UNCHECKED ? BST_CHECKED : BST_UNCHECKED);
   HWND parent = ::GetParent(m_hWnd);
   if (parent)
     ::SendMessage(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), CLBN_CHKCHANGE),
