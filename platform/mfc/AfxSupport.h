@@ -4,8 +4,8 @@
 //   ends it again (AfxOleTerm). TRUE when OLE runs on the thread, also when it already did.
 // - AfxEnableControlContainer: windows here never host embedded controls, so there is nothing to
 //   enable; the call does nothing.
-// - AfxInitRichEdit: rich-text edit controls need no separate library here; the call succeeds at
-//   once and loads nothing.
+// - AfxInitRichEdit: no window of this system is a rich-text edit control, so there is nothing to
+//   load; the call succeeds at once.
 // - AfxLoadLibrary / AfxFreeLibrary are LoadLibrary / FreeLibrary (the library's DllMain runs as
 //   there; an extension library joins the resource chain from it).
 #pragma once
