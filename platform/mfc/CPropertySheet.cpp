@@ -41,8 +41,8 @@ BOOL CPropertyPage::OnApply() {
 
 void CPropertyPage::SetModified(BOOL bChanged) {
   m_bModified = bChanged;
-  if (m_pSheet && m_pSheet->m_hWnd && bChanged)
-    ::EnableWindow(::GetDlgItem(m_pSheet->m_hWnd, ID_APPLY_NOW), TRUE);
+  if (!m_pSheet || !m_pSheet->m_hWnd || !bChanged) return;
+  if (HWND apply = ::GetDlgItem(m_pSheet->m_hWnd, ID_APPLY_NOW)) ::EnableWindow(apply, TRUE);
 }
 
 CString CPropertyPage::GetCaption() const {
@@ -281,7 +281,7 @@ BOOL CPropertySheet::applyAll() {
       SetActivePage(page);
       return FALSE;
     }
-  ::EnableWindow(::GetDlgItem(m_hWnd, ID_APPLY_NOW), FALSE);
+  if (HWND apply = ::GetDlgItem(m_hWnd, ID_APPLY_NOW)) ::EnableWindow(apply, FALSE);
   return TRUE;
 }
 
