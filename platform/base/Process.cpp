@@ -201,7 +201,8 @@ BOOL CreateProcess(LPCSTR applicationName, LPCSTR commandLine, LPSECURITY_ATTRIB
                    LPPROCESS_INFORMATION processInformation) {
   using namespace skarn;
   if (!(applicationName && *applicationName) && !commandLine) return fail(ERROR_INVALID_PARAMETER);
-  if (ProcessRecorder::recordIfRecording(recordedStart(applicationName, commandLine, currentDirectory))) {
+  const ProcessRecorder::Start start = recordedStart(applicationName, commandLine, currentDirectory);
+  if (!start.program.empty() && ProcessRecorder::recordIfRecording(start)) {
     handOut(ProcessObject::ended(), 0, processInformation);
     return TRUE;
   }

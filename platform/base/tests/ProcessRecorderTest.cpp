@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/LastError.h"
 #include "platform/base/PathMap.h"
 #include "platform/base/Process.h"
 #include "platform/base/ProcessRecorder.h"
@@ -80,9 +81,15 @@ TEST_F(ProcessRecorderTest, ARecordedStartKeepsProgramAndArgumentsAndStartsNothi
   EXPECT_EQ(ProcessRecorder::recorded(), expected);
   EXPECT_FALSE(fs::exists(outFile())) << "the helper did not run";
 
-  ProcessRecorder::setRecording(false);
   STARTUPINFO si{};
   PROCESS_INFORMATION pi{};
+  SetLastError(0);
+  EXPECT_FALSE(CreateProcess(nullptr, "  ", nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+      << "a command line naming no program fails as it would unrecorded";
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(ProcessRecorder::recorded(), expected);
+
+  ProcessRecorder::setRecording(false);
   EXPECT_FALSE(CreateProcess(nullptr, "C:\\Skarn\\DeskApp.exe /NoSpl", nullptr, nullptr, FALSE, 0, nullptr,
                              nullptr, &si, &pi))
       << "without recording the start is real again";
