@@ -1,0 +1,33 @@
+#include "outside/tabula22/CAddressTable.h"
+
+CAddressTable::CAddressTable()
+    : CClassicTable(TD_KIND_ADDRESS, 70,
+                    {TD_STRING,  TD_STRING, TD_STRING,  TD_STRING,  TD_STRING,  TD_STRING,  TD_STRING,
+                     TD_STRING,  TD_STRING, TD_INTEGER, TD_INTEGER, TD_INTEGER, TD_INTEGER, TD_INTEGER,
+                     TD_INTEGER, TD_STRING, TD_STRING,  TD_STRING,  TD_STRING,  TD_STRING,  TD_STRING,
+                     TD_STRING,  TD_STRING, TD_STRING,  TD_STRING}) {}
+
+int CAddressRecord::GetPhone(int n, CString& s) const {
+  return n >= 1 && n <= 5 ? GetStringField(eAddressPhone1 + n - 1, s) : TD_FIELD_UNAVAILABLE;
+}
+
+int CAddressRecord::SetPhone(int n, LPCTSTR s) {
+  return n >= 1 && n <= 5 ? SetStringField(eAddressPhone1 + n - 1, s) : TD_FIELD_UNAVAILABLE;
+}
+
+int CAddressRecord::GetPhoneLabelID(int n, int& id) const {
+  return n >= 1 && n <= 5 ? GetIntegerField(eAddressPhoneLabel1 + n - 1, id) : TD_FIELD_UNAVAILABLE;
+}
+
+int CAddressRecord::SetPhoneLabelID(int n, int id) {
+  if (n < 1 || n > 5 || id < 0 || id > 7) return TD_FIELD_UNAVAILABLE;
+  return SetIntegerField(eAddressPhoneLabel1 + n - 1, id);
+}
+
+int CAddressRecord::GetCustom(int n, CString& s) const {
+  return n >= 1 && n <= 4 ? GetStringField(eAddressCustom1 + n - 1, s) : TD_FIELD_UNAVAILABLE;
+}
+
+int CAddressRecord::SetCustom(int n, LPCTSTR s) {
+  return n >= 1 && n <= 4 ? SetStringField(eAddressCustom1 + n - 1, s) : TD_FIELD_UNAVAILABLE;
+}
