@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "outside/tabula22/ClassicTables.h"
+#include "outside/tabula22/CAddressTable.h"
 #include "platform/base/COleDateTime.h"
 #include "platform/base/CTime.h"
 #include "rectables/RecTablesModule.h"
@@ -270,23 +270,9 @@ int CQvAddressRecord::CopyToOldFormat(CBaseRecord& classic) const {
   return 0;
 }
 
-BOOL CQvAddressRecord::operator==(const CBaseRecord& other) const {
-  if (!IsAttached()) return FALSE;
-  for (int p = eQvCategory; p < eQvAddrFieldCount; ++p) {
-    CBaseField* mine = GetFieldPtr(p);
-    CBaseField* theirs = other.GetFieldPtr(p);
-    if (!mine || !theirs || mine->Compare(*theirs) != 0) return FALSE;
-  }
-  return TRUE;
-}
-
-int CQvAddressRecord::Assign(const CBaseRecord& source) {
-  return AssignFields(static_cast<const CQvBaseRecord&>(source), 1);
-}
-
 int CQvAddressRecord::AssignFields(const CQvBaseRecord& source, int withIds) {
   const double old = birthdayOrNone();
-  const int rc = AssignRecordFields(source, withIds ? 0 : eQvCategory, eQvAddrFieldCount - 1);
+  const int rc = CQvAppRecord::AssignFields(source, withIds);
   const double now = birthdayOrNone();
   DWORD baseIndex = 0;
   if (rc == 0 && now != old && GetRecordBaseIndex(baseIndex) == 0) {
@@ -316,7 +302,7 @@ int CQvAddressRecord::MarkRecordDeleted(int archive) {
 }
 
 int CQvAddressRecord::CompareByDevice(const CQvBaseRecord& other, DWORD device) const {
-  const int r = CompareFieldsByDeviceHelper(other, device, eQvCategory, eQvAddrFieldCount - 1);
+  const int r = CQvAppRecord::CompareByDevice(other, device);
   if (device == 1 || r == 0) return r;
   DWORD mySize = 0, theirSize = 0;
   BYTE *mine = nullptr, *theirs = nullptr;

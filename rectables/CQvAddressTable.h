@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "rectables/CQvAppRecord.h"
 #include "rectables/CQvBaseRecord.h"
 #include "rectables/CQvBaseTable.h"
 
@@ -43,9 +44,9 @@ class CQvAddressSchema : public CQvBaseSchema {
 
 class CQvAddressTable;
 
-class CQvAddressRecord : public CQvBaseRecord {
+class CQvAddressRecord : public CQvAppRecord<eQvAddrFieldCount> {
  public:
-  explicit CQvAddressRecord(CQvBaseTable& table, WORD mode = 1) : CQvBaseRecord(table, mode) {}
+  explicit CQvAddressRecord(CQvBaseTable& table, WORD mode = 1) : CQvAppRecord(table, mode) {}
   CQvAddressTable* GetAddressTable() const;
 
   // Names: the raw field (text, 0x01 and the reading), the text alone, the reading alone.
@@ -117,8 +118,6 @@ class CQvAddressRecord : public CQvBaseRecord {
   int CopyFromOldFormat(CBaseRecord& classic);
   int CopyToOldFormat(CBaseRecord& classic) const;
 
-  BOOL operator==(const CBaseRecord& other) const override;
-  int Assign(const CBaseRecord& source) override;
   int AssignFields(const CQvBaseRecord& source, int withIds) override;
   int SerializeRecord(CArchive& ar, int withoutIds, int withDeviceBlob, long unused = 0) override;
   int MarkRecordDeleted(int archive) override;

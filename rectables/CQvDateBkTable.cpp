@@ -1,6 +1,6 @@
 #include "rectables/CQvDateBkTable.h"
 
-#include "outside/tabula22/ClassicTables.h"
+#include "outside/tabula22/CDateBkTable.h"
 #include "rectables/RecTablesModule.h"
 
 IMPLEMENT_SERIAL(CQvDateBkSchema, CQvBaseSchema, 1)
@@ -210,28 +210,6 @@ int CQvDateBkRecord::CopyToOldFormat(CBaseRecord& classic) const {
   if (rule && theirs) theirs->Assign(*rule);
   to.SetStatus(GetStatus());
   return 0;
-}
-
-BOOL CQvDateBkRecord::operator==(const CBaseRecord& other) const {
-  if (!IsAttached()) return FALSE;
-  for (int p = eQvCategory; p < eQvDateBkFieldCount; ++p) {
-    CBaseField* mine = GetFieldPtr(p);
-    CBaseField* theirs = other.GetFieldPtr(p);
-    if (!mine || !theirs || mine->Compare(*theirs) != 0) return FALSE;
-  }
-  return TRUE;
-}
-
-int CQvDateBkRecord::Assign(const CBaseRecord& source) {
-  return AssignFields(static_cast<const CQvBaseRecord&>(source), 1);
-}
-
-int CQvDateBkRecord::AssignFields(const CQvBaseRecord& source, int withIds) {
-  return AssignRecordFields(source, withIds ? 0 : eQvCategory, eQvDateBkFieldCount - 1);
-}
-
-int CQvDateBkRecord::CompareByDevice(const CQvBaseRecord& other, DWORD device) const {
-  return CompareFieldsByDeviceHelper(other, device, eQvCategory, eQvDateBkFieldCount - 1);
 }
 
 int CQvDateBkRecord::IsFieldValidForDevice(int position, DWORD device) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "outside/tabula22/CBaseField.h"
+#include "rectables/CQvAppRecord.h"
 #include "rectables/CQvBaseRecord.h"
 #include "rectables/CQvBaseTable.h"
 
@@ -33,9 +34,9 @@ class CQvDateBkSchema : public CQvBaseSchema {
   int GetRepEvtFieldPos() const { return eQvDateBkRepeat; }
 };
 
-class CQvDateBkRecord : public CQvBaseRecord {
+class CQvDateBkRecord : public CQvAppRecord<eQvDateBkFieldCount> {
  public:
-  explicit CQvDateBkRecord(CQvBaseTable& table, WORD mode = 1) : CQvBaseRecord(table, mode) {}
+  explicit CQvDateBkRecord(CQvBaseTable& table, WORD mode = 1) : CQvAppRecord(table, mode) {}
 
   int GetStartTime(long& t) const { return GetDateField(eQvDateBkStart, t); }
   int SetStartTime(long t) { return SetDateField(eQvDateBkStart, t); }
@@ -100,10 +101,6 @@ class CQvDateBkRecord : public CQvBaseRecord {
   int CopyFromOldFormat(CBaseRecord& classic);
   int CopyToOldFormat(CBaseRecord& classic) const;
 
-  BOOL operator==(const CBaseRecord& other) const override;
-  int Assign(const CBaseRecord& source) override;
-  int AssignFields(const CQvBaseRecord& source, int withIds) override;
-  int CompareByDevice(const CQvBaseRecord& other, DWORD device) const override;
   int IsFieldValidForDevice(int position, DWORD device) const override;
 
  private:

@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "outside/tabula22/ClassicTables.h"
+#include "outside/tabula22/CMemoTable.h"
 
 IMPLEMENT_SERIAL(CQvMemoSchema, CQvBaseSchema, 1)
 IMPLEMENT_SERIAL(CQvMemoTable, CQvBaseTable, 1)
@@ -51,24 +51,6 @@ int CQvMemoRecord::CopyToOldFormat(CBaseRecord& classic) const {
   if (GetMemo(text) == 0) memo.SetMemo(cutToClassic(text));
   memo.SetStatus(GetStatus());
   return 0;
-}
-
-BOOL CQvMemoRecord::operator==(const CBaseRecord& other) const {
-  if (!IsAttached()) return FALSE;
-  for (int p = eQvCategory; p < eQvMemoFieldCount; ++p) {
-    CBaseField* mine = GetFieldPtr(p);
-    CBaseField* theirs = other.GetFieldPtr(p);
-    if (!mine || !theirs || mine->Compare(*theirs) != 0) return FALSE;
-  }
-  return TRUE;
-}
-
-int CQvMemoRecord::Assign(const CBaseRecord& source) {
-  return AssignFields(static_cast<const CQvBaseRecord&>(source), 1);
-}
-
-int CQvMemoRecord::AssignFields(const CQvBaseRecord& source, int withIds) {
-  return AssignRecordFields(source, withIds ? 0 : eQvCategory, eQvMemoFieldCount - 1);
 }
 
 CQvMemoTable::CQvMemoTable() : CQvBaseTable(kKindMemo) {

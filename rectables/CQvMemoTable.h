@@ -2,6 +2,7 @@
 // and the placement order of the handheld.
 #pragma once
 
+#include "rectables/CQvAppRecord.h"
 #include "rectables/CQvBaseRecord.h"
 #include "rectables/CQvBaseTable.h"
 
@@ -19,18 +20,18 @@ class CQvMemoSchema : public CQvBaseSchema {
   void DiscoverSchema() override;
 };
 
-class CQvMemoRecord : public CQvBaseRecord {
+class CQvMemoRecord : public CQvAppRecord<eQvMemoFieldCount> {
  public:
-  explicit CQvMemoRecord(CQvBaseTable& table, WORD mode = 1) : CQvBaseRecord(table, mode) {}
+  explicit CQvMemoRecord(CQvBaseTable& table, WORD mode = 1) : CQvAppRecord(table, mode) {}
 
   int GetMemo(CString& memo) const { return GetStringField(eQvMemoText, memo); }
   int SetMemo(const CString& memo) { return SetStringField(eQvMemoText, memo); }
   int CopyFromOldFormat(CBaseRecord& classic);
   int CopyToOldFormat(CBaseRecord& classic) const;
-
-  BOOL operator==(const CBaseRecord& other) const override;
-  int Assign(const CBaseRecord& source) override;
-  int AssignFields(const CQvBaseRecord& source, int withIds) override;
+  // A memo compares as a whole record, whatever the device.
+  int CompareByDevice(const CQvBaseRecord& other, DWORD device) const override {
+    return CQvBaseRecord::CompareByDevice(other, device);
+  }
 };
 
 class CQvMemoTable : public CQvBaseTable {

@@ -1,6 +1,6 @@
 #include "rectables/CQvToDoTable.h"
 
-#include "outside/tabula22/ClassicTables.h"
+#include "outside/tabula22/CToDoTable.h"
 
 IMPLEMENT_SERIAL(CQvToDoSchema, CQvBaseSchema, 1)
 IMPLEMENT_SERIAL(CQvToDoTable, CQvBaseTable, 1)
@@ -102,28 +102,6 @@ int CQvToDoRecord::CopyToOldFormat(CBaseRecord& classic) const {
   if (GetNote(s) == 0) to.SetNote(cutText(s, kClassicNoteMax));
   to.SetStatus(GetStatus());
   return 0;
-}
-
-BOOL CQvToDoRecord::operator==(const CBaseRecord& other) const {
-  if (!IsAttached()) return FALSE;
-  for (int p = eQvCategory; p < eQvToDoFieldCount; ++p) {
-    CBaseField* mine = GetFieldPtr(p);
-    CBaseField* theirs = other.GetFieldPtr(p);
-    if (!mine || !theirs || mine->Compare(*theirs) != 0) return FALSE;
-  }
-  return TRUE;
-}
-
-int CQvToDoRecord::Assign(const CBaseRecord& source) {
-  return AssignFields(static_cast<const CQvBaseRecord&>(source), 1);
-}
-
-int CQvToDoRecord::AssignFields(const CQvBaseRecord& source, int withIds) {
-  return AssignRecordFields(source, withIds ? 0 : eQvCategory, eQvToDoFieldCount - 1);
-}
-
-int CQvToDoRecord::CompareByDevice(const CQvBaseRecord& other, DWORD device) const {
-  return CompareFieldsByDeviceHelper(other, device, eQvCategory, eQvToDoFieldCount - 1);
 }
 
 int CQvToDoRecord::IsFieldValidForDevice(int position, DWORD device) const {

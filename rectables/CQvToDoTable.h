@@ -4,6 +4,7 @@
 #pragma once
 
 #include "outside/tabula22/CBaseField.h"
+#include "rectables/CQvAppRecord.h"
 #include "rectables/CQvBaseRecord.h"
 #include "rectables/CQvBaseTable.h"
 
@@ -32,9 +33,9 @@ class CQvToDoSchema : public CQvBaseSchema {
   void DiscoverSchema() override;
 };
 
-class CQvToDoRecord : public CQvBaseRecord {
+class CQvToDoRecord : public CQvAppRecord<eQvToDoFieldCount> {
  public:
-  explicit CQvToDoRecord(CQvBaseTable& table, WORD mode = 1) : CQvBaseRecord(table, mode) {}
+  explicit CQvToDoRecord(CQvBaseTable& table, WORD mode = 1) : CQvAppRecord(table, mode) {}
 
   int GetDescription(CString& s) const { return GetStringField(eQvToDoDescription, s); }
   int SetDescription(LPCTSTR s) { return SetStringField(eQvToDoDescription, s); }
@@ -83,10 +84,6 @@ class CQvToDoRecord : public CQvBaseRecord {
   int CopyFromOldFormat(CBaseRecord& classic);
   int CopyToOldFormat(CBaseRecord& classic) const;
 
-  BOOL operator==(const CBaseRecord& other) const override;
-  int Assign(const CBaseRecord& source) override;
-  int AssignFields(const CQvBaseRecord& source, int withIds) override;
-  int CompareByDevice(const CQvBaseRecord& other, DWORD device) const override;
   int IsFieldValidForDevice(int position, DWORD device) const override;
 
  private:
