@@ -1,7 +1,5 @@
 #include "conduits/common/CCategorySync.h"
 
-#include "conduits/common/ConduitSession.h"
-
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -45,15 +43,16 @@ CCategorySync::CCategorySync(CDbTable& desktopTable, CDbCatMgr& handheld, CRecor
       m_log(log),
       m_handle(handle) {}
 
-int CCategorySync::Run(DWORD syncType, DWORD firstSyncMode, HandheldAppInfoBlock& appInfo) {
+int CCategorySync::Run(Mode mode, bool handheldAllAdded, bool desktopAllAdded,
+                       HandheldAppInfoBlock& appInfo) {
   int result = 0;
-  if (syncType == kSyncHandheldOverwrites) {
+  if (mode == Mode::HandheldOverwrites) {
     setAllStatus(m_handheld, kUnchanged);
     m_desktop.CopyCatMgr(m_handheld);
-  } else if (syncType == kSyncDesktopOverwrites) {
+  } else if (mode == Mode::DesktopOverwrites) {
     DesktopOverwrites();
   } else {
-    result = Merge(syncType, firstSyncMode);
+    result = Merge(handheldAllAdded, desktopAllAdded);
   }
   if (m_handheld.IsDirty()) {
     m_converter.EncodeCategories(appInfo, m_handheld);
@@ -76,9 +75,9 @@ void CCategorySync::DesktopOverwrites() {
   m_handheld.SetDirty(TRUE);
 }
 
-int CCategorySync::Merge(DWORD syncType, DWORD firstSyncMode) {
-  if (firstSyncMode == 1 || syncType == kSyncSlow) setAllStatus(m_handheld, kAdded);
-  if (firstSyncMode == 2) setAllStatus(m_desktop, kAdded);
+int CCategorySync::Merge(bool handheldAllAdded, bool desktopAllAdded) {
+  if (handheldAllAdded) setAllStatus(m_handheld, kAdded);
+  if (desktopAllAdded) setAllStatus(m_desktop, kAdded);
 
   // Categories the desktop holds by id come first, so a desktop rename is seen before a name
   // match can take the renamed category.

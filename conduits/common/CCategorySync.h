@@ -14,13 +14,15 @@ class CCategorySync {
   CCategorySync(CDbTable& desktopTable, CDbCatMgr& handheld, CRecordConverter& converter, CSyncLog& log,
                 BYTE handle);
 
-  // Merges for the synchronisation type and first-synchronisation mode, and writes the handheld's
-  // list back into appInfo and to the handheld when it changed. 0 or the handheld link's code.
-  int Run(DWORD syncType, DWORD firstSyncMode, HandheldAppInfoBlock& appInfo);
+  enum class Mode { HandheldOverwrites, DesktopOverwrites, Merge };
+  // For a merge, the categories of either side may first be taken as all added (a first or slow
+  // synchronisation). Writes the handheld's list back into appInfo and to the handheld when it
+  // changed. 0 or the handheld link's code.
+  int Run(Mode mode, bool handheldAllAdded, bool desktopAllAdded, HandheldAppInfoBlock& appInfo);
 
  private:
   void DesktopOverwrites();
-  int Merge(DWORD syncType, DWORD firstSyncMode);
+  int Merge(bool handheldAllAdded, bool desktopAllAdded);
   int MergeHandheldCategory(int id, const CString& name);
   void MergeDesktopCategory(int id, const CString& name, int status, COLORREF colour);
   // Moves the records of a handheld category whose name a desktop rename takes over.

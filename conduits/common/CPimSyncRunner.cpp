@@ -297,8 +297,13 @@ int CPimSyncRunner::OpenHandheldDatabase() {
 int CPimSyncRunner::SyncCategories() {
   CDbCatMgr* desktop = m_main ? m_main->GetCategoryManager() : nullptr;
   if (!desktop || !m_handheldCategories) return 0;
+  const DWORD type = m_properties.syncType, first = m_properties.firstSyncMode;
+  using Mode = CCategorySync::Mode;
+  const Mode mode = type == kSyncHandheldOverwrites  ? Mode::HandheldOverwrites
+                    : type == kSyncDesktopOverwrites ? Mode::DesktopOverwrites
+                                                     : Mode::Merge;
   CCategorySync merge(*m_main, *m_handheldCategories, *m_converter, m_log, m_handle);
-  return merge.Run(m_properties.syncType, m_properties.firstSyncMode, m_appInfo);
+  return merge.Run(mode, first == 1 || type == kSyncSlow, first == 2, m_appInfo);
 }
 
 int CPimSyncRunner::ReadCategoryBlock() {

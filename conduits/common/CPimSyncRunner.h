@@ -4,6 +4,7 @@
 // CCategorySync.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,9 @@ class CPimSyncRunner : public CSyncRunner {
   // code.
   int ReadHandheldRecord(CDbRecord& working, bool byIndex, WORD index);
   static constexpr int kSkipRecord = -2;
+  // Reads every handheld record (by index) or every changed one into the working record and hands
+  // each to `each`; malformed records are left out. 0, or the first failure of a read or of `each`.
+  int ReadHandheldRecords(CDbRecord& working, bool allByIndex, const std::function<int()>& each);
   // Logs a read that ended a record loop; a communication error becomes the loop's result.
   int EndOfReads(LONG code);
 

@@ -18,28 +18,28 @@ std::unique_ptr<CDbRecord> appendWorkingRecord(CDbTable* table) {
 
 }  // namespace
 
+int CPimSyncRunner::ReadHandheldRecords(CDbRecord& working, bool allByIndex,
+                                        const std::function<int()>& each) {
+  // By index the handheld's indexes (16-bit) bound the walk; its changed records end by themselves.
+  for (unsigned index = 0; !allByIndex || index <= 0xFFFF; ++index) {
+    int rc = ReadHandheldRecord(working, allByIndex, WORD(allByIndex ? index : 0));
+    if (rc == kSkipRecord) continue;
+    if (rc == kReadConversionFailed || rc == kNoRecordBuffer) return rc;
+    if (rc) return EndOfReads(rc);
+    if (int decided = each()) return decided;
+  }
+  return 0;
+}
+
 int CPimSyncRunner::HandheldOverwritesDesktop() {
   auto h = appendWorkingRecord(m_handheldTable.get());
   if (!h) return kNoHandheldTable;
   m_skippedRecords = 0;
-  int result = 0;
-  for (WORD index = 0; result == 0; ++index) {
-    int rc = ReadHandheldRecord(*h, true, index);
-    if (rc == kSkipRecord) continue;
-    if (rc == kReadConversionFailed || rc == kNoRecordBuffer) {
-      result = rc;
-      break;
-    }
-    if (rc) {
-      result = EndOfReads(rc);
-      break;
-    }
-    if (h->IsArchived())
-      result = AddRecordToTable(*h, m_archive.get());
-    else if (!(h->GetStatus() & eStatusDeleted))
-      result = AddRecordToTable(*h, m_main.get());
-    if (index == 0xFFFF) break;
-  }
+  int result = ReadHandheldRecords(*h, true, [&] {
+    if (h->IsArchived()) return AddRecordToTable(*h, m_archive.get());
+    if (!(h->GetStatus() & eStatusDeleted)) return AddRecordToTable(*h, m_main.get());
+    return 0;
+  });
   if (result == 0 && SyncPurgeDeletedRecords(m_handle) != 0) m_log.Failure(CSyncLog::kPurgeFailed);
   return result;
 }
@@ -88,20 +88,7 @@ int CPimSyncRunner::FastSync() {
   if (!d) return kNoDesktopTable;
   std::unique_ptr<CDbRecord> b(m_backup ? m_backup->ConstructRecord() : nullptr);
   if (!b) return kNoBackupRecord;
-  int result = 0;
-  while (!skipLoop && result == 0) {
-    int rc = ReadHandheldRecord(*h, false, 0);
-    if (rc == kSkipRecord) continue;
-    if (rc == kReadConversionFailed || rc == kNoRecordBuffer) {
-      result = rc;
-      break;
-    }
-    if (rc) {
-      result = EndOfReads(rc);
-      break;
-    }
-    result = SyncRecord(*h, *d, *b);
-  }
+  int result = skipLoop ? 0 : ReadHandheldRecords(*h, false, [&] { return SyncRecord(*h, *d, *b); });
   if (result == 0) result = SendDesktopChanges();
   // A backup that could not be read is never written over.
   if (m_backupReadable) SaveTable(m_backup.get(), backupPath, TRUE, FALSE);
@@ -125,21 +112,7 @@ int CPimSyncRunner::SlowSync() {
   for (int rc = it.FindFirst(d.get()); rc == 0; rc = it.FindNext(d.get()))
     if (!d->IsArchived() && m_ids.Status(*d) == 0) m_ids.SetStatus(*d, kStatusPending);
   m_skippedRecords = 0;
-  int result = 0;
-  for (WORD index = 0; result == 0; ++index) {
-    int rc = ReadHandheldRecord(*h, true, index);
-    if (rc == kSkipRecord) continue;
-    if (rc == kReadConversionFailed || rc == kNoRecordBuffer) {
-      result = rc;
-      break;
-    }
-    if (rc) {
-      result = EndOfReads(rc);
-      break;
-    }
-    result = SyncRecord(*h, *d, *b);
-    if (index == 0xFFFF) break;
-  }
+  int result = ReadHandheldRecords(*h, true, [&] { return SyncRecord(*h, *d, *b); });
   if (result == 0) result = SendDesktopChanges();
   if (m_backupReadable) SaveTable(m_backup.get(), backupPath, TRUE, FALSE);
   return result;
@@ -238,7 +211,7 @@ int CPimSyncRunner::SendDesktopChanges() {
   // Records are kept by table position, which no step of the passes moves; their ids change as
   // the handheld numbers them.
   CDbIterator it(m_main.get());
-  std::vector<long> leaving, changed;
+  std::vector<LONG> leaving, changed;
   for (int rc = it.FindFirst(d.get()); rc == 0; rc = it.FindNext(d.get())) {
     int status = m_ids.Status(*d);
     if (d->IsArchived() || status & (kStatusPending | eStatusDeleted))
@@ -247,7 +220,7 @@ int CPimSyncRunner::SendDesktopChanges() {
       changed.push_back(d->GetOffset());
   }
   int result = 0;
-  for (long position : leaving) {
+  for (LONG position : leaving) {
     if (it.GetAt(d.get(), position) != 0) continue;
     if (d->IsArchived()) {
       // Deleted on the handheld only once it is safely in the archive table.
@@ -267,7 +240,7 @@ int CPimSyncRunner::SendDesktopChanges() {
       result = rc;
     }
   }
-  for (long position : changed) {
+  for (LONG position : changed) {
     if (result != 0) break;
     if (it.GetAt(d.get(), position) != 0) continue;
     int old = m_ids.Status(*d);
