@@ -38,10 +38,10 @@ class CQvDateBkRecord : public CQvAppRecord<eQvDateBkFieldCount> {
  public:
   explicit CQvDateBkRecord(CQvBaseTable& table, WORD mode = 1) : CQvAppRecord(table, mode) {}
 
-  int GetStartTime(long& t) const { return GetDateField(eQvDateBkStart, t); }
-  int SetStartTime(long t) { return SetDateField(eQvDateBkStart, t); }
-  int GetEndTime(long& t) const { return GetDateField(eQvDateBkEnd, t); }
-  int SetEndTime(long t) { return SetDateField(eQvDateBkEnd, t); }
+  int GetStartTime(LONG& t) const { return GetDateField(eQvDateBkStart, t); }
+  int SetStartTime(LONG t) { return SetDateField(eQvDateBkStart, t); }
+  int GetEndTime(LONG& t) const { return GetDateField(eQvDateBkEnd, t); }
+  int SetEndTime(LONG t) { return SetDateField(eQvDateBkEnd, t); }
   int GetDescription(CString& s) const { return GetStringField(eQvDateBkDescription, s); }
   int SetDescription(LPCTSTR s) { return SetStringField(eQvDateBkDescription, s); }
   int IsDescription() const { return hasText(eQvDateBkDescription); }
@@ -85,18 +85,18 @@ class CQvDateBkRecord : public CQvAppRecord<eQvDateBkFieldCount> {
   int StopRepeatingEvt();
 
   // Dates on which a repeating event does not occur.
-  int AddException(long date);
-  int RemoveException(long date);
-  int IsException(long date) const;
+  int AddException(LONG date);
+  int RemoveException(LONG date);
+  int IsException(LONG date) const;
   int GetNumExceptions() const;
   int FindFirstException(CDateException& out);
   int FindNextException(CDateException& out);
 
   // Passed to the repeat rule (0x6001 or 0x6002 when there is none).
-  int DayOfMonthMultiple(long year, long month, long day) const;
-  int ApptDayOfWeek(long year, long month, long day) const;
-  int CalcNextOccurrance(long from, long& next) const;
-  int CalcNextAlarmTrigger(long from, long& trigger) const;
+  int DayOfMonthMultiple(LONG year, LONG month, LONG day) const;
+  int ApptDayOfWeek(LONG year, LONG month, LONG day) const;
+  int CalcNextOccurrance(LONG from, LONG& next) const;
+  int CalcNextAlarmTrigger(LONG from, LONG& trigger) const;
 
   int CopyFromOldFormat(CBaseRecord& classic);
   int CopyToOldFormat(CBaseRecord& classic) const;
@@ -129,11 +129,11 @@ class CQvDateBkTable : public CQvBaseTable {
   CQvDateBkTable();
 
   int AppendBlankRecord(CBaseRecord& record) override;
-  int LoadTable(LPCTSTR path, int yield = 0, long unused = 0) override;
+  int LoadTable(LPCTSTR path, int yield = 0, LONG unused = 0) override;
   // Adds "Business" (colour 1) and "Personal" (colour 2).
   void CreateDefaultCategories();
-  int ImportFromPreCobbinTable(LPCTSTR path, int yield, long unused) override;
-  int ExportAsPreCobbinTable(LPCTSTR path, int yield, long unused) override;
+  int ImportFromPreCobbinTable(LPCTSTR path, int yield, LONG unused) override;
+  int ExportAsPreCobbinTable(LPCTSTR path, int yield, LONG unused) override;
 };
 
 class CQvDateBkIterator : public CQvBaseIterator {
@@ -148,11 +148,11 @@ class CQvDateBkRepeatEventIterator : public CQvBaseIterator {
  public:
   using CQvBaseIterator::CQvBaseIterator;
   int LoopAndAssignFieldPtrs(int first) override;
-  int FindFirstRepEvent(CQvDateBkRecord& record, long rangeStart, long rangeEnd, long& occurrence, int flag);
-  int FindNextRepEvent(CQvDateBkRecord& record, long rangeStart, long rangeEnd, long& occurrence, int flag);
+  int FindFirstRepEvent(CQvDateBkRecord& record, LONG rangeStart, LONG rangeEnd, LONG& occurrence, int flag);
+  int FindNextRepEvent(CQvDateBkRecord& record, LONG rangeStart, LONG rangeEnd, LONG& occurrence, int flag);
   int GetNumberOfEvents() const { return m_events; }
 
  private:
-  static bool occursIn(const CQvDateBkRecord& record, long rangeStart, long rangeEnd, long& occurrence);
+  static bool occursIn(const CQvDateBkRecord& record, LONG rangeStart, LONG rangeEnd, LONG& occurrence);
   int m_events = 0;
 };

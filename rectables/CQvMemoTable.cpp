@@ -58,7 +58,7 @@ CQvMemoTable::CQvMemoTable() : CQvBaseTable(kKindMemo) {
   ResetSchema();
 }
 
-int CQvMemoTable::ImportFromPreCobbinTable(LPCTSTR path, int yield, long) {
+int CQvMemoTable::ImportFromPreCobbinTable(LPCTSTR path, int yield, LONG) {
   CMemoTable classic;
   int rc;
   {
@@ -78,7 +78,7 @@ int CQvMemoTable::ImportFromPreCobbinTable(LPCTSTR path, int yield, long) {
   return 0;
 }
 
-int CQvMemoTable::ExportAsPreCobbinTable(LPCTSTR path, int yield, long) {
+int CQvMemoTable::ExportAsPreCobbinTable(LPCTSTR path, int yield, LONG) {
   CMemoTable classic;
   classic.SetTableString(GetTableString());
   *classic.GetCategoryManager() = *GetCategoryManager();
@@ -94,8 +94,8 @@ int CQvMemoTable::ExportAsPreCobbinTable(LPCTSTR path, int yield, long) {
   return rc;
 }
 
-int CQvMemoTable::UpdateRecordPositions(const long* recordIds, UINT count) {
-  std::unordered_map<long, int> indexOf;
+int CQvMemoTable::UpdateRecordPositions(const LONG* recordIds, UINT count) {
+  std::unordered_map<LONG, int> indexOf;
   for (UINT i = 0; i < count && recordIds; ++i) indexOf[recordIds[i]] = static_cast<int>(i);
   if (indexOf.empty()) return 0;
   const int fields = GetFieldCount();

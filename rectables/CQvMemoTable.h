@@ -40,10 +40,10 @@ class CQvMemoTable : public CQvBaseTable {
  public:
   CQvMemoTable();
 
-  int ImportFromPreCobbinTable(LPCTSTR path, int yield, long unused) override;
-  int ExportAsPreCobbinTable(LPCTSTR path, int yield, long unused) override;
+  int ImportFromPreCobbinTable(LPCTSTR path, int yield, LONG unused) override;
+  int ExportAsPreCobbinTable(LPCTSTR path, int yield, LONG unused) override;
   // Sets each listed record's placement to its index in the list; the table is then changed.
-  virtual int UpdateRecordPositions(const long* recordIds, UINT count);
+  virtual int UpdateRecordPositions(const LONG* recordIds, UINT count);
 };
 
 class CQvMemoIterator : public CQvBaseIterator {

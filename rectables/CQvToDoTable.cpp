@@ -51,10 +51,10 @@ int CQvToDoRecord::StopRepeatingToDo() {
   return 0;
 }
 
-int CQvToDoRecord::CalcNextDueDate(long from, long& next) const {
+int CQvToDoRecord::CalcNextDueDate(LONG from, LONG& next) const {
   const CRepeateDayInfo* info = IsAttached() ? GetRepeatInfoStruct() : nullptr;
   if (!info || info->GetMyBrand() == 0) return QV_NOT_REPEATING;
-  long base = 0;
+  LONG base = 0;
   if (RepeatsBasedOnCompletionDate()) {
     GetCompletionDate(base);
   } else {
@@ -74,7 +74,7 @@ int CQvToDoRecord::CopyFromOldFormat(CBaseRecord& classic) {
   SetPrivate(from.IsPrivate());
   SetPlacementPos(from.GetPlacementPos());
   CString s;
-  long t = 0;
+  LONG t = 0;
   int p = 0;
   if (from.GetDescription(s) == 0) SetDescription(s);
   if (from.GetDueDate(t) == 0) SetDueDate(t);
@@ -93,7 +93,7 @@ int CQvToDoRecord::CopyToOldFormat(CBaseRecord& classic) const {
   to.SetPrivate(IsPrivate());
   to.SetPlacementPos(GetPlacementPos());
   CString s;
-  long t = 0;
+  LONG t = 0;
   int p = 0;
   if (GetDescription(s) == 0) to.SetDescription(s);
   if (GetDueDate(t) == 0) to.SetDueDate(t);
@@ -125,7 +125,7 @@ int CQvToDoTable::AppendBlankRecord(CBaseRecord& record) {
   return 0;
 }
 
-int CQvToDoTable::ImportFromPreCobbinTable(LPCTSTR path, int yield, long) {
+int CQvToDoTable::ImportFromPreCobbinTable(LPCTSTR path, int yield, LONG) {
   CToDoTable classic;
   if (yield == 0) basetable_DisableYield(1);
   const int rc = classic.OpenFrom(path, 0);
@@ -142,7 +142,7 @@ int CQvToDoTable::ImportFromPreCobbinTable(LPCTSTR path, int yield, long) {
   return 0;
 }
 
-int CQvToDoTable::ExportAsPreCobbinTable(LPCTSTR path, int yield, long) {
+int CQvToDoTable::ExportAsPreCobbinTable(LPCTSTR path, int yield, LONG) {
   CToDoTable classic;
   classic.SetTableString(GetTableString());
   *classic.GetCategoryManager() = *GetCategoryManager();

@@ -14,9 +14,9 @@ BOOL CDateBkRecord::IsRepeatingEvt() const {
   return f && f->IsRepeating();
 }
 
-int CDateBkRecord::CalcNextOccurrance(long from, long& next) const {
+int CDateBkRecord::CalcNextOccurrance(LONG from, LONG& next) const {
   CRepeateEvtField* f = GetRepeatEventField();
-  long start = 0;
+  LONG start = 0;
   const CRepeateDayInfo* info = nullptr;
   if (!f || GetStartTime(start) != 0) return TD_FIELD_UNAVAILABLE;
   if (f->GetRepeateInfo(info) != 0 || info->GetMyBrand() == 0) return TD_NOT_REPEATING;

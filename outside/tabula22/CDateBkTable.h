@@ -25,10 +25,10 @@ class CDateBkTable : public CClassicTable {
 class CDateBkRecord : public CClassicRecord {
  public:
   explicit CDateBkRecord(CBaseTable& table, WORD mode = 1) : CClassicRecord(table, mode) {}
-  int GetStartTime(long& t) const { return GetDateField(eDateBkStart, t); }
-  int SetStartTime(long t) { return SetDateField(eDateBkStart, t); }
-  int GetEndTime(long& t) const { return GetDateField(eDateBkEnd, t); }
-  int SetEndTime(long t) { return SetDateField(eDateBkEnd, t); }
+  int GetStartTime(LONG& t) const { return GetDateField(eDateBkStart, t); }
+  int SetStartTime(LONG t) { return SetDateField(eDateBkStart, t); }
+  int GetEndTime(LONG& t) const { return GetDateField(eDateBkEnd, t); }
+  int SetEndTime(LONG t) { return SetDateField(eDateBkEnd, t); }
   int GetDescription(CString& s) const { return GetStringField(eDateBkDescription, s); }
   int SetDescription(LPCTSTR s) { return SetStringField(eDateBkDescription, s); }
   int GetNote(CString& s) const { return GetStringField(eDateBkNote, s); }
@@ -38,7 +38,7 @@ class CDateBkRecord : public CClassicRecord {
   BOOL IsRepeatingEvt() const;
   // The start of the first occurrence at or after from: 0, TD_NOT_REPEATING, TD_NO_OCCURRENCE,
   // TD_FIELD_UNAVAILABLE.
-  int CalcNextOccurrance(long from, long& next) const;
+  int CalcNextOccurrance(LONG from, LONG& next) const;
 };
 
 class CDateBkIterator : public CBaseIterator {

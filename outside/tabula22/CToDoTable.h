@@ -29,8 +29,8 @@ class CToDoRecord : public CClassicRecord {
   explicit CToDoRecord(CBaseTable& table, WORD mode = 1) : CClassicRecord(table, mode) {}
   int GetDescription(CString& s) const { return GetStringField(eToDoDescription, s); }
   int SetDescription(LPCTSTR s) { return SetStringField(eToDoDescription, s); }
-  int GetDueDate(long& t) const { return GetDateField(eToDoDueDate, t); }
-  int SetDueDate(long t) { return SetDateField(eToDoDueDate, t); }
+  int GetDueDate(LONG& t) const { return GetDateField(eToDoDueDate, t); }
+  int SetDueDate(LONG t) { return SetDateField(eToDoDueDate, t); }
   BOOL IsCompleted() const { return GetBoolField(eToDoCompleted); }
   int SetCompleted(BOOL done) { return SetBoolField(eToDoCompleted, done); }
   int GetPriority(int& p) const { return GetIntegerField(eToDoPriority, p); }
