@@ -11,10 +11,14 @@
 #include "platform/base/PathMap.h"
 #include "platform/base/tests/ScopedEnv.h"
 #include "testing/TestHome.h"
+#include "testing/ArchivedBytes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using skarn::testing::archived;
+using skarn::testing::unarchive;
 
 std::string slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -338,27 +342,6 @@ TEST(ClassicDump, RecordsAreListedFieldByFieldOnTheDebugOutput) {
 }  // namespace
 
 namespace {
-
-std::string archived(CBaseTable& table) {
-  CMemFile memory;
-  {
-    CArchive ar(&memory, CArchive::store);
-    table.Serialize(ar);
-    ar.Close();
-  }
-  const auto size = size_t(memory.GetLength());
-  BYTE* data = memory.Detach();
-  std::string bytes(reinterpret_cast<const char*>(data), size);
-  std::free(data);
-  return bytes;
-}
-
-void unarchive(CBaseTable& table, std::string bytes) {
-  CMemFile memory(reinterpret_cast<BYTE*>(bytes.data()), UINT(bytes.size()));
-  CArchive ar(&memory, CArchive::load);
-  table.Serialize(ar);
-  ar.Close();
-}
 
 TEST_F(ClassicTableTest, EmptyFieldsReadFromAnArchiveAreMadeOnlyWhenAskedFor) {
   CDateBkTable t;
