@@ -12,6 +12,7 @@
 #include "serial/CStreamSerializer.h"
 #include "serial/CStreamUnserializer.h"
 #include "serial/MemoryByteLayer.h"
+#include "testing/MemorySerializer.h"
 
 // --- Heap accounting: every allocation carries its size in front of it. The benchmarks run on
 // one thread, so plain counters do (atomic ones would add their own cost to every allocation).
@@ -85,14 +86,7 @@ class SmallFactory : public IFactory, public CGuidFactory {
   SmartPtr<IRecipe> CreateRecipe() override { return SmartPtr<IRecipe>(new Small(this)); }
 };
 
-class MemorySerializer : public CStreamSerializer {
- public:
-  MemorySerializer() { SetWriter(&sink); }
-  const std::vector<unsigned char>& Written() const { return sink.Bytes(); }
-
- private:
-  skarn::MemoryByteLayerWrite sink;
-};
+using skarn::testing::MemorySerializer;
 
 struct Graph {
   Graph() {

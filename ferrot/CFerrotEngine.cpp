@@ -39,16 +39,16 @@ SmartPtr<CSyncIdentity> CFerrotEngine::CreateSyncIdentity(CSyncIdentity* a, CSyn
   return set->GetSyncIdentityFactory()->MakeSyncIdentity(a->GetKey1().get(), b->GetKey2().get(),
                                                          b->GetKey3().get());
 }
-SmartPtr<CSyncIdentity> CFerrotEngine::CreateSyncIdentity(const unsigned char* a, unsigned long na,
-                                                          const unsigned char* b, unsigned long nb,
-                                                          const unsigned char* c, unsigned long nc) {
+SmartPtr<CSyncIdentity> CFerrotEngine::CreateSyncIdentity(const unsigned char* a, ULONG na,
+                                                          const unsigned char* b, ULONG nb,
+                                                          const unsigned char* c, ULONG nc) {
   return set->GetSyncIdentityFactory()->MakeSyncIdentity(a, na, b, nb, c, nc);
 }
-SmartPtr<CSyncIdentity> CFerrotEngine::CreateSyncIdentity(const unsigned char* a, unsigned long na,
-                                                          const unsigned char* b, unsigned long nb) {
+SmartPtr<CSyncIdentity> CFerrotEngine::CreateSyncIdentity(const unsigned char* a, ULONG na,
+                                                          const unsigned char* b, ULONG nb) {
   return set->GetSyncIdentityFactory()->MakeSyncIdentity(a, na, b, nb);
 }
-SmartPtr<CSyncIdentity> CFerrotEngine::CreateSyncIdentity(const unsigned char* a, unsigned long na) {
+SmartPtr<CSyncIdentity> CFerrotEngine::CreateSyncIdentity(const unsigned char* a, ULONG na) {
   return set->GetSyncIdentityFactory()->MakeSyncIdentity(a, na);
 }
 SmartPtr<CSyncIdentity> CFerrotEngine::CreateSyncIdentity(CBlob* a, CBlob* b, CBlob* c) {

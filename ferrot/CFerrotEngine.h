@@ -25,12 +25,11 @@ class CFerrotEngine : public virtual IFerrotEngine {
   SmartPtr<CPedigree> CreatePedigree(CSyncClock* clock) override;
   SmartPtr<CPedigree> CreatePedigree() override;
   SmartPtr<CSyncIdentity> CreateSyncIdentity(CSyncIdentity* a, CSyncIdentity* b) override;
-  SmartPtr<CSyncIdentity> CreateSyncIdentity(const unsigned char* a, unsigned long na, const unsigned char* b,
-                                             unsigned long nb, const unsigned char* c,
-                                             unsigned long nc) override;
-  SmartPtr<CSyncIdentity> CreateSyncIdentity(const unsigned char* a, unsigned long na, const unsigned char* b,
-                                             unsigned long nb) override;
-  SmartPtr<CSyncIdentity> CreateSyncIdentity(const unsigned char* a, unsigned long na) override;
+  SmartPtr<CSyncIdentity> CreateSyncIdentity(const unsigned char* a, ULONG na, const unsigned char* b,
+                                             ULONG nb, const unsigned char* c, ULONG nc) override;
+  SmartPtr<CSyncIdentity> CreateSyncIdentity(const unsigned char* a, ULONG na, const unsigned char* b,
+                                             ULONG nb) override;
+  SmartPtr<CSyncIdentity> CreateSyncIdentity(const unsigned char* a, ULONG na) override;
   SmartPtr<CSyncIdentity> CreateSyncIdentity(CBlob* a, CBlob* b, CBlob* c) override;
   SmartPtr<CSyncIdentity> CreateSyncIdentity(CBlob* a, CBlob* b) override;
   SmartPtr<CSyncIdentity> CreateSyncIdentity(CBlob* a) override;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "objmodel/CRefCount.h"
+#include "platform/base/WinTypes.h"
 #include "objmodel/SmartPtr.h"
 
 class CBlob;
@@ -39,26 +40,25 @@ class IFerrotEngine : public virtual CRefCount {
   virtual SmartPtr<CPedigree> CreatePedigree(CSyncClock* clock) = 0;                            // 5
   virtual SmartPtr<CPedigree> CreatePedigree() = 0;                                             // 6
   virtual SmartPtr<CSyncIdentity> CreateSyncIdentity(CSyncIdentity* a, CSyncIdentity* b) = 0;   // 7
-  virtual SmartPtr<CSyncIdentity> CreateSyncIdentity(const unsigned char* a, unsigned long na,
-                                                     const unsigned char* b, unsigned long nb,
-                                                     const unsigned char* c, unsigned long nc) = 0;  // 8
-  virtual SmartPtr<CSyncIdentity> CreateSyncIdentity(const unsigned char* a, unsigned long na,
-                                                     const unsigned char* b, unsigned long nb) = 0;  // 9
-  virtual SmartPtr<CSyncIdentity> CreateSyncIdentity(const unsigned char* a, unsigned long na) = 0;  // 10
-  virtual SmartPtr<CSyncIdentity> CreateSyncIdentity(CBlob* a, CBlob* b, CBlob* c) = 0;              // 11
-  virtual SmartPtr<CSyncIdentity> CreateSyncIdentity(CBlob* a, CBlob* b) = 0;                        // 12
-  virtual SmartPtr<CSyncIdentity> CreateSyncIdentity(CBlob* a) = 0;                                  // 13
-  virtual SmartPtr<CSyncIdentity> CreateSyncIdentity(CSyncId* id) = 0;                               // 14
-  virtual SmartPtr<CBlobData> CreateBlob(const CBlob& blob) = 0;                                     // 15
-  virtual SmartPtr<CBlobData> CreateBlob(const unsigned char* bytes, int length) = 0;                // 16
-  virtual SmartPtr<IDatum> CreateBlobDatum(CBlob* blob) = 0;                                         // 17
-  virtual SmartPtr<CDatumBlob> MakeDatumBlob(CBlob* blob) = 0;                                       // 18
-  virtual SmartPtr<IDatum> MakeIDatum(CBlob* blob) = 0;                                              // 19
-  virtual SmartPtr<CDatumBlobFactory> GetDatumBlobFactory() = 0;                                     // 20
-  virtual SmartPtr<CSyncVariant> CreateSyncVariant(CPedigree* pedigree, IDatum* datum) = 0;          // 21
-  virtual SmartPtr<CSyncVariant> CreateVoidSyncVariant(CPedigree* pedigree) = 0;                     // 22
-  virtual SmartPtr<CSyncoid> CreateSyncoid(CSyncSite* site, IDatum* datum) = 0;                      // 23
-  virtual SmartPtr<CSyncoid> CreateSyncoid(CSyncoid* syncoid, CSyncVariant* variant) = 0;            // 24
+  virtual SmartPtr<CSyncIdentity> CreateSyncIdentity(const unsigned char* a, ULONG na, const unsigned char* b,
+                                                     ULONG nb, const unsigned char* c, ULONG nc) = 0;  // 8
+  virtual SmartPtr<CSyncIdentity> CreateSyncIdentity(const unsigned char* a, ULONG na, const unsigned char* b,
+                                                     ULONG nb) = 0;                          // 9
+  virtual SmartPtr<CSyncIdentity> CreateSyncIdentity(const unsigned char* a, ULONG na) = 0;  // 10
+  virtual SmartPtr<CSyncIdentity> CreateSyncIdentity(CBlob* a, CBlob* b, CBlob* c) = 0;      // 11
+  virtual SmartPtr<CSyncIdentity> CreateSyncIdentity(CBlob* a, CBlob* b) = 0;                // 12
+  virtual SmartPtr<CSyncIdentity> CreateSyncIdentity(CBlob* a) = 0;                          // 13
+  virtual SmartPtr<CSyncIdentity> CreateSyncIdentity(CSyncId* id) = 0;                       // 14
+  virtual SmartPtr<CBlobData> CreateBlob(const CBlob& blob) = 0;                             // 15
+  virtual SmartPtr<CBlobData> CreateBlob(const unsigned char* bytes, int length) = 0;        // 16
+  virtual SmartPtr<IDatum> CreateBlobDatum(CBlob* blob) = 0;                                 // 17
+  virtual SmartPtr<CDatumBlob> MakeDatumBlob(CBlob* blob) = 0;                               // 18
+  virtual SmartPtr<IDatum> MakeIDatum(CBlob* blob) = 0;                                      // 19
+  virtual SmartPtr<CDatumBlobFactory> GetDatumBlobFactory() = 0;                             // 20
+  virtual SmartPtr<CSyncVariant> CreateSyncVariant(CPedigree* pedigree, IDatum* datum) = 0;  // 21
+  virtual SmartPtr<CSyncVariant> CreateVoidSyncVariant(CPedigree* pedigree) = 0;             // 22
+  virtual SmartPtr<CSyncoid> CreateSyncoid(CSyncSite* site, IDatum* datum) = 0;              // 23
+  virtual SmartPtr<CSyncoid> CreateSyncoid(CSyncoid* syncoid, CSyncVariant* variant) = 0;    // 24
   virtual SmartPtr<CSyncoid> CreateSyncoid(CSyncIdentity* identity, CSyncVariant* variant,
                                            bool deleted) = 0;                                        // 25
   virtual SmartPtr<CSyncoid> CreateSyncoid(CSyncIdentity* identity, bool deleted) = 0;               // 26

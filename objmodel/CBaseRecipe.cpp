@@ -1,7 +1,7 @@
 #include "objmodel/CBaseRecipe.h"
 
 #include "objmodel/CRepList.h"
-#include "objmodel/CViewNode.h"
+#include "objmodel/CRepresentableViewNode.h"
 #include "objmodel/RunTimeClassName.h"
 
 // --- Defaults of the interfaces

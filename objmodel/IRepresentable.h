@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "objmodel/CRefCount.h"
 #include "objmodel/SmartPtr.h"
 
-class CRefCount;
 class IPrimitive;
 class IManufacturable;
 class ITraversable;

@@ -1,6 +1,7 @@
 #include "objserial/CManufacturableUnserializer.h"
 
-#include "objserial/CUnserializerTasks.h"
+#include "objserial/CTaskManufacturableList.h"
+#include "objserial/CTaskPrimitive.h"
 #include "objserial/StreamLimits.h"
 
 // --- CRecipeDictionary

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "outside/tabula22/ClassicTables.h"
+#include "outside/tabula22/CAddressTable.h"
 #include "platform/base/COleDateTime.h"
 #include "platform/base/CTime.h"
 #include "rectables/RecTablesModule.h"
@@ -204,7 +204,7 @@ int CQvAddressRecord::SetBirthday(double date) {
   return rc;
 }
 
-int CQvAddressRecord::HasBirthdayOnThisDay(long date) const {
+int CQvAddressRecord::HasBirthdayOnThisDay(LONG date) const {
   const double birthday = birthdayOrNone();
   if (!isUsable(birthday)) return 0;
   const int key = CQvAddressTable::DayKeyOfOleDate(birthday);
@@ -270,23 +270,9 @@ int CQvAddressRecord::CopyToOldFormat(CBaseRecord& classic) const {
   return 0;
 }
 
-BOOL CQvAddressRecord::operator==(const CBaseRecord& other) const {
-  if (!IsAttached()) return FALSE;
-  for (int p = eQvCategory; p < eQvAddrFieldCount; ++p) {
-    CBaseField* mine = GetFieldPtr(p);
-    CBaseField* theirs = other.GetFieldPtr(p);
-    if (!mine || !theirs || mine->Compare(*theirs) != 0) return FALSE;
-  }
-  return TRUE;
-}
-
-int CQvAddressRecord::Assign(const CBaseRecord& source) {
-  return AssignFields(static_cast<const CQvBaseRecord&>(source), 1);
-}
-
 int CQvAddressRecord::AssignFields(const CQvBaseRecord& source, int withIds) {
   const double old = birthdayOrNone();
-  const int rc = AssignRecordFields(source, withIds ? 0 : eQvCategory, eQvAddrFieldCount - 1);
+  const int rc = CQvAppRecord::AssignFields(source, withIds);
   const double now = birthdayOrNone();
   DWORD baseIndex = 0;
   if (rc == 0 && now != old && GetRecordBaseIndex(baseIndex) == 0) {
@@ -295,7 +281,7 @@ int CQvAddressRecord::AssignFields(const CQvBaseRecord& source, int withIds) {
   return rc;
 }
 
-int CQvAddressRecord::SerializeRecord(CArchive& ar, int withoutIds, int withDeviceBlob, long unused) {
+int CQvAddressRecord::SerializeRecord(CArchive& ar, int withoutIds, int withDeviceBlob, LONG unused) {
   const double old = ar.IsLoading() ? birthdayOrNone() : kNoBirthday;
   const int rc = CQvBaseRecord::SerializeRecord(ar, withoutIds, withDeviceBlob, unused);
   DWORD baseIndex = 0;
@@ -316,7 +302,7 @@ int CQvAddressRecord::MarkRecordDeleted(int archive) {
 }
 
 int CQvAddressRecord::CompareByDevice(const CQvBaseRecord& other, DWORD device) const {
-  const int r = CompareFieldsByDeviceHelper(other, device, eQvCategory, eQvAddrFieldCount - 1);
+  const int r = CQvAppRecord::CompareByDevice(other, device);
   if (device == 1 || r == 0) return r;
   DWORD mySize = 0, theirSize = 0;
   BYTE *mine = nullptr, *theirs = nullptr;
@@ -403,7 +389,7 @@ int CQvAddressTable::DayKeyOfOleDate(double date) {
   return dayKey(when.GetMonth(), when.GetDay());
 }
 
-int CQvAddressTable::DayKeyOfTime(long time) {
+int CQvAddressTable::DayKeyOfTime(LONG time) {
   CTime when(static_cast<__time64_t>(time));
   return dayKey(when.GetMonth(), when.GetDay());
 }
@@ -433,7 +419,7 @@ void CQvAddressTable::BuildBirthdayMap() {
     auto* status = statusField && typeid(*statusField) == typeid(CIntegerField)
                        ? static_cast<CIntegerField*>(statusField)
                        : dynamic_cast<CIntegerField*>(statusField);
-    const long value = status && !status->IsEmpty() ? status->GetValue() : 0;
+    const LONG value = status && !status->IsEmpty() ? status->GetValue() : 0;
     if ((value & 0xFF) >= 16 || (value & 0x0F) == 4) continue;
     CBaseField* birthdayField = GetFieldArray().GetAt(r * count + eQvAddrBirthday);
     auto* birthday = birthdayField && typeid(*birthdayField) == typeid(CQvOleDateField)
@@ -458,15 +444,15 @@ void CQvAddressTable::contactsOnKey(int key, int year, std::vector<DWORD>& out) 
   }
 }
 
-int CQvAddressTable::GetDatesWithBirthdays(long from, long to, CDWordArray* out) {
+int CQvAddressTable::GetDatesWithBirthdays(LONG from, LONG to, CDWordArray* out) {
   if (!out) return 0;
   CTime first(static_cast<__time64_t>(from)), last(static_cast<__time64_t>(to));
   int y = first.GetYear(), m = first.GetMonth(), d = first.GetDay();
-  const long end =
-      static_cast<long>(CTime(last.GetYear(), last.GetMonth(), last.GetDay(), 0, 0, 0).GetTime());
+  const LONG end =
+      static_cast<LONG>(CTime(last.GetYear(), last.GetMonth(), last.GetDay(), 0, 0, 0).GetTime());
   // Day by calendar day, so a day of 23 or 25 hours is neither skipped nor doubled.
   for (int guard = 0; guard < 400 * 366; ++guard) {
-    const long midnight = static_cast<long>(CTime(y, m, d, 0, 0, 0).GetTime());
+    const LONG midnight = static_cast<LONG>(CTime(y, m, d, 0, 0, 0).GetTime());
     if (midnight > end) break;
     const int key = dayKey(m, d);
     int ny = y, nm = m, nd = d;
@@ -482,7 +468,7 @@ int CQvAddressTable::GetDatesWithBirthdays(long from, long to, CDWordArray* out)
   return static_cast<int>(out->GetSize());
 }
 
-int CQvAddressTable::GetContactsHavingThisBirthday(long date, CPtrArray* out) {
+int CQvAddressTable::GetContactsHavingThisBirthday(LONG date, CPtrArray* out) {
   if (!out) return 0;
   CTime when(static_cast<__time64_t>(date));
   int y = when.GetYear(), m = when.GetMonth(), d = when.GetDay();
@@ -515,7 +501,7 @@ int CQvAddressTable::AppendDuplicateRecord(CQvBaseRecord& source, CQvBaseRecord&
   return target.AssignFields(source, withIds);
 }
 
-int CQvAddressTable::LoadTable(LPCTSTR path, int yield, long unused) {
+int CQvAddressTable::LoadTable(LPCTSTR path, int yield, LONG unused) {
   m_birthdays.clear();
   const int rc = CQvBaseTable::LoadTable(path, yield, unused);
   if (rc == 0) BuildBirthdayMap();
@@ -573,7 +559,7 @@ void CQvAddressTable::headerToTableString() {
   m_tableString = text;
 }
 
-int CQvAddressTable::ImportFromPreCobbinTable(LPCTSTR path, int yield, long) {
+int CQvAddressTable::ImportFromPreCobbinTable(LPCTSTR path, int yield, LONG) {
   CAddressTable classic;
   if (yield == 0) basetable_DisableYield(1);
   const int rc = classic.OpenFrom(path, 0);
@@ -591,7 +577,7 @@ int CQvAddressTable::ImportFromPreCobbinTable(LPCTSTR path, int yield, long) {
   return 0;
 }
 
-int CQvAddressTable::ExportAsPreCobbinTable(LPCTSTR path, int yield, long) {
+int CQvAddressTable::ExportAsPreCobbinTable(LPCTSTR path, int yield, LONG) {
   CAddressTable classic;
   headerToTableString();
   classic.SetTableString(GetTableString());

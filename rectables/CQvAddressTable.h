@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "rectables/CQvAppRecord.h"
 #include "rectables/CQvBaseRecord.h"
 #include "rectables/CQvBaseTable.h"
 
@@ -43,9 +44,9 @@ class CQvAddressSchema : public CQvBaseSchema {
 
 class CQvAddressTable;
 
-class CQvAddressRecord : public CQvBaseRecord {
+class CQvAddressRecord : public CQvAppRecord<eQvAddrFieldCount> {
  public:
-  explicit CQvAddressRecord(CQvBaseTable& table, WORD mode = 1) : CQvBaseRecord(table, mode) {}
+  explicit CQvAddressRecord(CQvBaseTable& table, WORD mode = 1) : CQvAppRecord(table, mode) {}
   CQvAddressTable* GetAddressTable() const;
 
   // Names: the raw field (text, 0x01 and the reading), the text alone, the reading alone.
@@ -108,7 +109,7 @@ class CQvAddressRecord : public CQvBaseRecord {
 
   int GetBirthday(double& date) const { return GetOleDateField(eQvAddrBirthday, date); }
   int SetBirthday(double date);
-  int HasBirthdayOnThisDay(long date) const;
+  int HasBirthdayOnThisDay(LONG date) const;
   int GetBirthdayAlarmFlag() const { return GetBoolField(eQvAddrBirthdayAlarm); }
   int SetBirthdayAlarmFlag(int on) { return SetBoolField(eQvAddrBirthdayAlarm, on ? TRUE : FALSE); }
   int GetBirthdayAlarmPreset(int& preset) const { return GetIntegerField(eQvAddrBirthdayPreset, preset); }
@@ -117,10 +118,8 @@ class CQvAddressRecord : public CQvBaseRecord {
   int CopyFromOldFormat(CBaseRecord& classic);
   int CopyToOldFormat(CBaseRecord& classic) const;
 
-  BOOL operator==(const CBaseRecord& other) const override;
-  int Assign(const CBaseRecord& source) override;
   int AssignFields(const CQvBaseRecord& source, int withIds) override;
-  int SerializeRecord(CArchive& ar, int withoutIds, int withDeviceBlob, long unused = 0) override;
+  int SerializeRecord(CArchive& ar, int withoutIds, int withDeviceBlob, LONG unused = 0) override;
   int MarkRecordDeleted(int archive) override;
   int CompareByDevice(const CQvBaseRecord& other, DWORD device) const override;
   int IsFieldValidForDevice(int position, DWORD device) const override;
@@ -162,22 +161,22 @@ class CQvAddressTable : public CQvBaseTable {
   void SetCustomDirtyFlag(int n, int flag);
 
   // Birthdays: the local midnights from..to with someone's birthday; the contacts of a date.
-  int GetDatesWithBirthdays(long from, long to, CDWordArray* out);
-  int GetContactsHavingThisBirthday(long date, CPtrArray* out);
+  int GetDatesWithBirthdays(LONG from, LONG to, CDWordArray* out);
+  int GetContactsHavingThisBirthday(LONG date, CPtrArray* out);
   void BuildBirthdayMap();
   void UpdateBirthdayMap(double oldDate, double newDate, DWORD baseIndex);
 
   int AppendBlankRecord(CBaseRecord& record) override;
   int AppendDuplicateRecord(CQvBaseRecord& source, CQvBaseRecord& target, int withIds) override;
-  int LoadTable(LPCTSTR path, int yield = 0, long unused = 0) override;
+  int LoadTable(LPCTSTR path, int yield = 0, LONG unused = 0) override;
   int PurgeDeletedRecordsEx() override;
-  int ImportFromPreCobbinTable(LPCTSTR path, int yield, long unused) override;
-  int ExportAsPreCobbinTable(LPCTSTR path, int yield, long unused) override;
+  int ImportFromPreCobbinTable(LPCTSTR path, int yield, LONG unused) override;
+  int ExportAsPreCobbinTable(LPCTSTR path, int yield, LONG unused) override;
 
   // The day key of a date: days before its month in a leap year plus its day (1-366); 0 when
   // the date cannot be read.
   static int DayKeyOfOleDate(double date);
-  static int DayKeyOfTime(long time);
+  static int DayKeyOfTime(LONG time);
 
  private:
   static std::vector<CString> splitLabels(LPCTSTR text);

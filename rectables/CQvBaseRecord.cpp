@@ -19,7 +19,7 @@ int CQvBaseRecord::GetBlobField(int position, DWORD* size, BYTE** data) const {
   return blob->GetData(size, data);
 }
 
-int CQvBaseRecord::SetBlobField(int position, DWORD size, const BYTE* data, long notify) {
+int CQvBaseRecord::SetBlobField(int position, DWORD size, const BYTE* data, LONG notify) {
   auto* blob = fieldAt<CQvBlobField>(position);
   if (!blob) return QV_FIELD_UNAVAILABLE;
   if (blob->CompareBytes(size, data) == 0) return 0;
@@ -28,7 +28,7 @@ int CQvBaseRecord::SetBlobField(int position, DWORD size, const BYTE* data, long
   return 0;
 }
 
-int CQvBaseRecord::SetOleDateField(int position, double value, long notify) {
+int CQvBaseRecord::SetOleDateField(int position, double value, LONG notify) {
   auto* date = fieldAt<CQvOleDateField>(position);
   if (!date) return QV_FIELD_UNAVAILABLE;
   CQvOleDateField probe(value);
@@ -44,7 +44,7 @@ int CQvBaseRecord::GetOleDateField(int position, double& value) const {
   return date->GetValue(value);
 }
 
-int CQvBaseRecord::SerializeRecord(CArchive& ar, int withoutIds, int withDeviceBlob, long) {
+int CQvBaseRecord::SerializeRecord(CArchive& ar, int withoutIds, int withDeviceBlob, LONG) {
   if (!IsAttached()) return 0;
   const int count = GetFieldCount();
   std::vector<bool> included(static_cast<size_t>(count), true);
@@ -90,7 +90,7 @@ int changeNamed(Map* map, Different different, Store store) {
 
 }  // namespace
 
-int CQvBaseRecord::SetNamedStringFieldHelper(int position, LPCTSTR name, LPCTSTR value, long notify) {
+int CQvBaseRecord::SetNamedStringFieldHelper(int position, LPCTSTR name, LPCTSTR value, LONG notify) {
   const int rc = changeNamed(
       namedMapAt<CQvStringMapField>(position), [&](auto& m) { return m.IsDataDifferent(name, value); },
       [&](auto& m) { m.SetData(name, value); });
@@ -113,7 +113,7 @@ int CQvBaseRecord::RemoveNamedStringFieldHelper(int position, LPCTSTR name) {
   return 0;
 }
 
-int CQvBaseRecord::SetNamedDwordFieldHelper(int position, LPCTSTR name, DWORD value, long notify) {
+int CQvBaseRecord::SetNamedDwordFieldHelper(int position, LPCTSTR name, DWORD value, LONG notify) {
   const int rc = changeNamed(
       namedMapAt<CQvDwordMapField>(position), [&](auto& m) { return m.IsDataDifferent(name, value); },
       [&](auto& m) { m.SetData(name, value); });
@@ -137,7 +137,7 @@ int CQvBaseRecord::RemoveNamedDwordFieldHelper(int position, LPCTSTR name) {
 }
 
 int CQvBaseRecord::SetNamedBlobFieldHelper(int position, LPCTSTR name, DWORD size, const BYTE* data,
-                                           long notify) {
+                                           LONG notify) {
   const int rc = changeNamed(
       namedMapAt<CQvBlobMapField>(position), [&](auto& m) { return m.IsDataDifferent(name, size, data); },
       [&](auto& m) { m.SetData(name, size, data); });

@@ -17,22 +17,22 @@ class CQvBaseRecord : public CBaseRecord {
   CQvBaseSchema* GetQvSchema() const;
 
   int GetBlobField(int position, DWORD* size, BYTE** data) const;
-  int SetBlobField(int position, DWORD size, const BYTE* data, long notify = 0);
-  int SetOleDateField(int position, double value, long notify = 0);
+  int SetBlobField(int position, DWORD size, const BYTE* data, LONG notify = 0);
+  int SetOleDateField(int position, double value, LONG notify = 0);
   int GetOleDateField(int position, double& value) const;
 
-  virtual int SerializeRecord(CArchive& ar, int withoutIds, int withDeviceBlob, long unused = 0);
+  virtual int SerializeRecord(CArchive& ar, int withoutIds, int withDeviceBlob, LONG unused = 0);
   // archive != 0 sets the archive bit, else the status becomes deleted.
   virtual int MarkRecordDeleted(int archive);
 
   // Named values kept in a map field at a position.
-  virtual int SetNamedStringFieldHelper(int position, LPCTSTR name, LPCTSTR value, long notify);
+  virtual int SetNamedStringFieldHelper(int position, LPCTSTR name, LPCTSTR value, LONG notify);
   virtual int GetNamedStringFieldHelper(int position, LPCTSTR name, CString& value) const;
   virtual int RemoveNamedStringFieldHelper(int position, LPCTSTR name);
-  virtual int SetNamedDwordFieldHelper(int position, LPCTSTR name, DWORD value, long notify);
+  virtual int SetNamedDwordFieldHelper(int position, LPCTSTR name, DWORD value, LONG notify);
   virtual int GetNamedDwordFieldHelper(int position, LPCTSTR name, DWORD* value) const;
   virtual int RemoveNamedDwordFieldHelper(int position, LPCTSTR name);
-  virtual int SetNamedBlobFieldHelper(int position, LPCTSTR name, DWORD size, const BYTE* data, long notify);
+  virtual int SetNamedBlobFieldHelper(int position, LPCTSTR name, DWORD size, const BYTE* data, LONG notify);
   virtual int GetNamedBlobFieldHelper(int position, LPCTSTR name, DWORD* size, BYTE** data) const;
   virtual int RemoveNamedBlobFieldHelper(int position, LPCTSTR name);
 
@@ -76,5 +76,5 @@ class CQvBaseRecord : public CBaseRecord {
     return position < GetFieldCount() ? fieldAt<Field>(position) : nullptr;
   }
   // Status modified (mode 1, not new) and the table told of the change.
-  void noteChange(long notify) { changed(notify); }
+  void noteChange(LONG notify) { changed(notify); }
 };

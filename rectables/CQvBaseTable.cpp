@@ -66,7 +66,7 @@ int CQvBaseTable::AppendBlankRecord(CBaseRecord& record) {
   }
   if (schema->GetPrimaryKeyPos() >= 0) {
     if (auto* f = dynamic_cast<CIntegerField*>(record.GetFieldPtr(schema->GetPrimaryKeyPos()))) {
-      f->SetValue(static_cast<long>(m_nextPrimaryKey++));
+      f->SetValue(static_cast<LONG>(m_nextPrimaryKey++));
     }
   }
   return 0;
@@ -211,7 +211,7 @@ int CQvBaseTable::OpenFromInternal(LPCTSTR path, int yield) {
   return rc;
 }
 
-int CQvBaseTable::LoadTable(LPCTSTR path, int yield, long unused) {
+int CQvBaseTable::LoadTable(LPCTSTR path, int yield, LONG unused) {
   switch (GetDatFileFormat(path)) {
     case kDatMissing:
       m_loadedFormat = kDatUnknown;
@@ -251,7 +251,7 @@ int CQvBaseTable::SaveTableInternal(LPCTSTR path, int yield) {
   return rc;
 }
 
-int CQvBaseTable::SaveTable(LPCTSTR path, DWORD format, int yield, int force, long unused) {
+int CQvBaseTable::SaveTable(LPCTSTR path, DWORD format, int yield, int force, LONG unused) {
   if (!force && m_loadedFormat == format && !IsTableDirty()) return 0;
   int rc;
   if (format == kDatClassic) {
@@ -266,7 +266,7 @@ int CQvBaseTable::SaveTable(LPCTSTR path, DWORD format, int yield, int force, lo
   return rc;
 }
 
-int CQvBaseTable::ExportTable(LPCTSTR path, DWORD format, CString& error, long) {
+int CQvBaseTable::ExportTable(LPCTSTR path, DWORD format, CString& error, LONG) {
   const int rc = WriteTableFile(path, format, 0);
   if (rc == 0) {
     error.Empty();
@@ -296,11 +296,11 @@ BOOL CQvBaseTable::BackupFileIfDiffFormat(LPCTSTR path, DWORD format, int* copie
   return ok;
 }
 
-int CQvBaseTable::ImportFromPreCobbinTable(LPCTSTR, int, long) {
+int CQvBaseTable::ImportFromPreCobbinTable(LPCTSTR, int, LONG) {
   return -1;
 }
 
-int CQvBaseTable::ExportAsPreCobbinTable(LPCTSTR, int, long) {
+int CQvBaseTable::ExportAsPreCobbinTable(LPCTSTR, int, LONG) {
   return -1;
 }
 

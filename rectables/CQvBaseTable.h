@@ -51,19 +51,19 @@ class CQvBaseTable : public CBaseTable {
   // Files.
   virtual DWORD GetDatFileFormat(LPCTSTR path);
   static BOOL IsNewDataFormat(LPCTSTR path) { return skarn::rectables::isNewDataFormat(path); }
-  virtual int LoadTable(LPCTSTR path, int yield = 0, long unused = 0);
-  virtual int SaveTable(LPCTSTR path, DWORD format, int yield = 0, int force = 0, long unused = 0);
+  virtual int LoadTable(LPCTSTR path, int yield = 0, LONG unused = 0);
+  virtual int SaveTable(LPCTSTR path, DWORD format, int yield = 0, int force = 0, LONG unused = 0);
   // Writes a copy of the table to another file; the table's own file, format and dirty state
   // are left as they were. error receives the user's text on failure.
-  virtual int ExportTable(LPCTSTR path, DWORD format, CString& error, long unused = 0);
+  virtual int ExportTable(LPCTSTR path, DWORD format, CString& error, LONG unused = 0);
   BOOL BackupFileIfDiffFormat(LPCTSTR path, DWORD format, int* copied);
   static BOOL GenerateBackupDatFileName(LPCTSTR path, CString& backup) {
     return skarn::rectables::generateBackupName(path, backup);
   }
   void SerializeNew(CArchive& ar, int yield);
   void SerializeCobbinFormat1_Internal(CArchive& ar, int yield);
-  virtual int ImportFromPreCobbinTable(LPCTSTR path, int yield, long unused);
-  virtual int ExportAsPreCobbinTable(LPCTSTR path, int yield, long unused);
+  virtual int ImportFromPreCobbinTable(LPCTSTR path, int yield, LONG unused);
+  virtual int ExportAsPreCobbinTable(LPCTSTR path, int yield, LONG unused);
   int OpenFromInternal(LPCTSTR path, int yield);
   int SaveTableInternal(LPCTSTR path, int yield);
 

@@ -1,6 +1,6 @@
 #include "rectables/CQvDateBkTable.h"
 
-#include "outside/tabula22/ClassicTables.h"
+#include "outside/tabula22/CDateBkTable.h"
 #include "rectables/RecTablesModule.h"
 
 IMPLEMENT_SERIAL(CQvDateBkSchema, CQvBaseSchema, 1)
@@ -75,7 +75,7 @@ int CQvDateBkRecord::repeatingField(CRepeateEvtField*& field) const {
   return brand() == 0 ? QV_NOT_REPEATING : 0;
 }
 
-int CQvDateBkRecord::AddException(long date) {
+int CQvDateBkRecord::AddException(LONG date) {
   CRepeateEvtField* field = nullptr;
   int rc = repeatingField(field);
   if (rc != 0) return rc;
@@ -84,7 +84,7 @@ int CQvDateBkRecord::AddException(long date) {
   return rc;
 }
 
-int CQvDateBkRecord::RemoveException(long date) {
+int CQvDateBkRecord::RemoveException(LONG date) {
   CRepeateEvtField* field = nullptr;
   int rc = repeatingField(field);
   if (rc != 0) return rc;
@@ -93,7 +93,7 @@ int CQvDateBkRecord::RemoveException(long date) {
   return rc;
 }
 
-int CQvDateBkRecord::IsException(long date) const {
+int CQvDateBkRecord::IsException(LONG date) const {
   CRepeateEvtField* field = nullptr;
   return repeatingField(field) == 0 ? field->IsException(date) : 0;
 }
@@ -115,22 +115,22 @@ int CQvDateBkRecord::FindNextException(CDateException& out) {
   return rc != 0 ? rc : field->FindNextException(out);
 }
 
-int CQvDateBkRecord::DayOfMonthMultiple(long year, long month, long day) const {
+int CQvDateBkRecord::DayOfMonthMultiple(LONG year, LONG month, LONG day) const {
   CRepeateEvtField* field = nullptr;
   const int rc = repeatingField(field);
   return rc != 0 ? rc : GetRepeatInfoStruct()->DayOfMonthMultiple(year, month, day);
 }
 
-int CQvDateBkRecord::ApptDayOfWeek(long year, long month, long day) const {
+int CQvDateBkRecord::ApptDayOfWeek(LONG year, LONG month, LONG day) const {
   CRepeateEvtField* field = nullptr;
   const int rc = repeatingField(field);
   return rc != 0 ? rc : GetRepeatInfoStruct()->ApptDayOfWeek(year, month, day);
 }
 
-int CQvDateBkRecord::CalcNextOccurrance(long from, long& next) const {
+int CQvDateBkRecord::CalcNextOccurrance(LONG from, LONG& next) const {
   if (!IsAttached()) return QV_FIELD_UNAVAILABLE;
   const CRepeateDayInfo* info = GetRepeatInfoStruct();
-  long start = 0;
+  LONG start = 0;
   if (!info || GetStartTime(start) != 0) return QV_FIELD_UNAVAILABLE;
   if (info->GetMyBrand() == 0) return QV_NOT_REPEATING;
   TdDateType found = 0;
@@ -139,9 +139,9 @@ int CQvDateBkRecord::CalcNextOccurrance(long from, long& next) const {
   return rc;
 }
 
-int CQvDateBkRecord::CalcNextAlarmTrigger(long from, long& trigger) const {
+int CQvDateBkRecord::CalcNextAlarmTrigger(LONG from, LONG& trigger) const {
   if (!IsAttached() || !IsAlarmSet()) return QV_FIELD_UNAVAILABLE;
-  long minutes = 0;
+  LONG minutes = 0;
   int advance = -1;
   if (GetAlarmAdvTime(advance) == 0 && advance > -1) {
     eAlarmUnit unit = eAlarmMinutes;
@@ -151,12 +151,12 @@ int CQvDateBkRecord::CalcNextAlarmTrigger(long from, long& trigger) const {
     if (haveUnit && unit == eAlarmDays) minutes = advance * 1440L;
   }
   if (!IsRepeatingEvt()) {
-    long start = 0;
+    LONG start = 0;
     if (GetStartTime(start) != 0) return QV_FIELD_UNAVAILABLE;
     trigger = start - minutes * 60;
     return 0;
   }
-  long next = 0;
+  LONG next = 0;
   const int rc = CalcNextOccurrance(from, next);
   if (rc == 0) trigger = next - minutes * 60;
   return rc;
@@ -169,7 +169,7 @@ int CQvDateBkRecord::CopyFromOldFormat(CBaseRecord& classic) {
   SetPrivate(from.IsPrivate());
   SetPlacementPos(from.GetPlacementPos());
   CString s;
-  long t = 0;
+  LONG t = 0;
   int v = 0;
   if (from.GetDescription(s) == 0) SetDescription(s);
   if (from.GetStartTime(t) == 0) SetStartTime(t);
@@ -195,7 +195,7 @@ int CQvDateBkRecord::CopyToOldFormat(CBaseRecord& classic) const {
   to.SetPlacementPos(GetPlacementPos());
   to.SetCategoryId(GetCategoryId());
   CString s;
-  long t = 0;
+  LONG t = 0;
   int v = 0;
   if (GetDescription(s) == 0) to.SetDescription(s);
   if (GetStartTime(t) == 0) to.SetStartTime(t);
@@ -210,28 +210,6 @@ int CQvDateBkRecord::CopyToOldFormat(CBaseRecord& classic) const {
   if (rule && theirs) theirs->Assign(*rule);
   to.SetStatus(GetStatus());
   return 0;
-}
-
-BOOL CQvDateBkRecord::operator==(const CBaseRecord& other) const {
-  if (!IsAttached()) return FALSE;
-  for (int p = eQvCategory; p < eQvDateBkFieldCount; ++p) {
-    CBaseField* mine = GetFieldPtr(p);
-    CBaseField* theirs = other.GetFieldPtr(p);
-    if (!mine || !theirs || mine->Compare(*theirs) != 0) return FALSE;
-  }
-  return TRUE;
-}
-
-int CQvDateBkRecord::Assign(const CBaseRecord& source) {
-  return AssignFields(static_cast<const CQvBaseRecord&>(source), 1);
-}
-
-int CQvDateBkRecord::AssignFields(const CQvBaseRecord& source, int withIds) {
-  return AssignRecordFields(source, withIds ? 0 : eQvCategory, eQvDateBkFieldCount - 1);
-}
-
-int CQvDateBkRecord::CompareByDevice(const CQvBaseRecord& other, DWORD device) const {
-  return CompareFieldsByDeviceHelper(other, device, eQvCategory, eQvDateBkFieldCount - 1);
 }
 
 int CQvDateBkRecord::IsFieldValidForDevice(int position, DWORD device) const {
@@ -265,13 +243,13 @@ void CQvDateBkTable::CreateDefaultCategories() {
   SetCategoryColor(2, 2, 1);
 }
 
-int CQvDateBkTable::LoadTable(LPCTSTR path, int yield, long unused) {
+int CQvDateBkTable::LoadTable(LPCTSTR path, int yield, LONG unused) {
   const int rc = CQvBaseTable::LoadTable(path, yield, unused);
   if (rc != 0) CreateDefaultCategories();
   return rc;
 }
 
-int CQvDateBkTable::ImportFromPreCobbinTable(LPCTSTR path, int yield, long) {
+int CQvDateBkTable::ImportFromPreCobbinTable(LPCTSTR path, int yield, LONG) {
   CDateBkTable classic;
   if (yield == 0) basetable_DisableYield(1);
   const int rc = classic.OpenFrom(path, 0);
@@ -289,7 +267,7 @@ int CQvDateBkTable::ImportFromPreCobbinTable(LPCTSTR path, int yield, long) {
   return 0;
 }
 
-int CQvDateBkTable::ExportAsPreCobbinTable(LPCTSTR path, int yield, long) {
+int CQvDateBkTable::ExportAsPreCobbinTable(LPCTSTR path, int yield, LONG) {
   CDateBkTable classic;
   classic.SetTableString(GetTableString());
   *classic.GetCategoryManager() = *GetCategoryManager();
@@ -340,14 +318,14 @@ int CQvDateBkRepeatEventIterator::LoopAndAssignFieldPtrs(int first) {
   return m_events ? m_events : -1;
 }
 
-bool CQvDateBkRepeatEventIterator::occursIn(const CQvDateBkRecord& record, long rangeStart, long rangeEnd,
-                                            long& occurrence) {
-  long start = 0;
+bool CQvDateBkRepeatEventIterator::occursIn(const CQvDateBkRecord& record, LONG rangeStart, LONG rangeEnd,
+                                            LONG& occurrence) {
+  LONG start = 0;
   if (record.GetStartTime(start) != 0) return false;
   const CRepeateDayInfo* info = record.GetRepeatInfoStruct();
-  const long endDate = info ? info->GetEndDate() : 0;
+  const LONG endDate = info ? info->GetEndDate() : 0;
   if (start > rangeEnd || endDate < rangeStart) return false;
-  long next = 0;
+  LONG next = 0;
   int rc = record.CalcNextOccurrance(rangeStart, next);
   for (int step = 0; rc == 0 && next < rangeStart && next > start && step < kMaxOccurrenceSteps; ++step) {
     rc = record.CalcNextOccurrance(next, next);
@@ -357,8 +335,8 @@ bool CQvDateBkRepeatEventIterator::occursIn(const CQvDateBkRecord& record, long 
   return true;
 }
 
-int CQvDateBkRepeatEventIterator::FindFirstRepEvent(CQvDateBkRecord& record, long rangeStart, long rangeEnd,
-                                                    long& occurrence, int flag) {
+int CQvDateBkRepeatEventIterator::FindFirstRepEvent(CQvDateBkRecord& record, LONG rangeStart, LONG rangeEnd,
+                                                    LONG& occurrence, int flag) {
   for (int found = FindFirst(record, flag); found == 0; found = FindNext(record, flag)) {
     if (occursIn(record, rangeStart, rangeEnd, occurrence)) {
       return record.IsException(occurrence) ? QV_ON_EXCEPTION_DATE : 0;
@@ -367,8 +345,8 @@ int CQvDateBkRepeatEventIterator::FindFirstRepEvent(CQvDateBkRecord& record, lon
   return -1;
 }
 
-int CQvDateBkRepeatEventIterator::FindNextRepEvent(CQvDateBkRecord& record, long rangeStart, long rangeEnd,
-                                                   long& occurrence, int flag) {
+int CQvDateBkRepeatEventIterator::FindNextRepEvent(CQvDateBkRecord& record, LONG rangeStart, LONG rangeEnd,
+                                                   LONG& occurrence, int flag) {
   for (int found = FindNext(record, 1); found == 0; found = FindNext(record, flag)) {
     if (occursIn(record, rangeStart, rangeEnd, occurrence)) {
       return record.IsException(occurrence) ? QV_ON_EXCEPTION_DATE : 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "outside/tabula22/CBaseField.h"
+#include "rectables/CQvAppRecord.h"
 #include "rectables/CQvBaseRecord.h"
 #include "rectables/CQvBaseTable.h"
 
@@ -33,14 +34,14 @@ class CQvDateBkSchema : public CQvBaseSchema {
   int GetRepEvtFieldPos() const { return eQvDateBkRepeat; }
 };
 
-class CQvDateBkRecord : public CQvBaseRecord {
+class CQvDateBkRecord : public CQvAppRecord<eQvDateBkFieldCount> {
  public:
-  explicit CQvDateBkRecord(CQvBaseTable& table, WORD mode = 1) : CQvBaseRecord(table, mode) {}
+  explicit CQvDateBkRecord(CQvBaseTable& table, WORD mode = 1) : CQvAppRecord(table, mode) {}
 
-  int GetStartTime(long& t) const { return GetDateField(eQvDateBkStart, t); }
-  int SetStartTime(long t) { return SetDateField(eQvDateBkStart, t); }
-  int GetEndTime(long& t) const { return GetDateField(eQvDateBkEnd, t); }
-  int SetEndTime(long t) { return SetDateField(eQvDateBkEnd, t); }
+  int GetStartTime(LONG& t) const { return GetDateField(eQvDateBkStart, t); }
+  int SetStartTime(LONG t) { return SetDateField(eQvDateBkStart, t); }
+  int GetEndTime(LONG& t) const { return GetDateField(eQvDateBkEnd, t); }
+  int SetEndTime(LONG t) { return SetDateField(eQvDateBkEnd, t); }
   int GetDescription(CString& s) const { return GetStringField(eQvDateBkDescription, s); }
   int SetDescription(LPCTSTR s) { return SetStringField(eQvDateBkDescription, s); }
   int IsDescription() const { return hasText(eQvDateBkDescription); }
@@ -84,26 +85,22 @@ class CQvDateBkRecord : public CQvBaseRecord {
   int StopRepeatingEvt();
 
   // Dates on which a repeating event does not occur.
-  int AddException(long date);
-  int RemoveException(long date);
-  int IsException(long date) const;
+  int AddException(LONG date);
+  int RemoveException(LONG date);
+  int IsException(LONG date) const;
   int GetNumExceptions() const;
   int FindFirstException(CDateException& out);
   int FindNextException(CDateException& out);
 
   // Passed to the repeat rule (0x6001 or 0x6002 when there is none).
-  int DayOfMonthMultiple(long year, long month, long day) const;
-  int ApptDayOfWeek(long year, long month, long day) const;
-  int CalcNextOccurrance(long from, long& next) const;
-  int CalcNextAlarmTrigger(long from, long& trigger) const;
+  int DayOfMonthMultiple(LONG year, LONG month, LONG day) const;
+  int ApptDayOfWeek(LONG year, LONG month, LONG day) const;
+  int CalcNextOccurrance(LONG from, LONG& next) const;
+  int CalcNextAlarmTrigger(LONG from, LONG& trigger) const;
 
   int CopyFromOldFormat(CBaseRecord& classic);
   int CopyToOldFormat(CBaseRecord& classic) const;
 
-  BOOL operator==(const CBaseRecord& other) const override;
-  int Assign(const CBaseRecord& source) override;
-  int AssignFields(const CQvBaseRecord& source, int withIds) override;
-  int CompareByDevice(const CQvBaseRecord& other, DWORD device) const override;
   int IsFieldValidForDevice(int position, DWORD device) const override;
 
  private:
@@ -132,11 +129,11 @@ class CQvDateBkTable : public CQvBaseTable {
   CQvDateBkTable();
 
   int AppendBlankRecord(CBaseRecord& record) override;
-  int LoadTable(LPCTSTR path, int yield = 0, long unused = 0) override;
+  int LoadTable(LPCTSTR path, int yield = 0, LONG unused = 0) override;
   // Adds "Business" (colour 1) and "Personal" (colour 2).
   void CreateDefaultCategories();
-  int ImportFromPreCobbinTable(LPCTSTR path, int yield, long unused) override;
-  int ExportAsPreCobbinTable(LPCTSTR path, int yield, long unused) override;
+  int ImportFromPreCobbinTable(LPCTSTR path, int yield, LONG unused) override;
+  int ExportAsPreCobbinTable(LPCTSTR path, int yield, LONG unused) override;
 };
 
 class CQvDateBkIterator : public CQvBaseIterator {
@@ -151,11 +148,11 @@ class CQvDateBkRepeatEventIterator : public CQvBaseIterator {
  public:
   using CQvBaseIterator::CQvBaseIterator;
   int LoopAndAssignFieldPtrs(int first) override;
-  int FindFirstRepEvent(CQvDateBkRecord& record, long rangeStart, long rangeEnd, long& occurrence, int flag);
-  int FindNextRepEvent(CQvDateBkRecord& record, long rangeStart, long rangeEnd, long& occurrence, int flag);
+  int FindFirstRepEvent(CQvDateBkRecord& record, LONG rangeStart, LONG rangeEnd, LONG& occurrence, int flag);
+  int FindNextRepEvent(CQvDateBkRecord& record, LONG rangeStart, LONG rangeEnd, LONG& occurrence, int flag);
   int GetNumberOfEvents() const { return m_events; }
 
  private:
-  static bool occursIn(const CQvDateBkRecord& record, long rangeStart, long rangeEnd, long& occurrence);
+  static bool occursIn(const CQvDateBkRecord& record, LONG rangeStart, LONG rangeEnd, LONG& occurrence);
   int m_events = 0;
 };

@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "outside/tabula22/ClassicTables.h"
+#include "outside/tabula22/CMemoTable.h"
 
 IMPLEMENT_SERIAL(CQvMemoSchema, CQvBaseSchema, 1)
 IMPLEMENT_SERIAL(CQvMemoTable, CQvBaseTable, 1)
@@ -53,30 +53,12 @@ int CQvMemoRecord::CopyToOldFormat(CBaseRecord& classic) const {
   return 0;
 }
 
-BOOL CQvMemoRecord::operator==(const CBaseRecord& other) const {
-  if (!IsAttached()) return FALSE;
-  for (int p = eQvCategory; p < eQvMemoFieldCount; ++p) {
-    CBaseField* mine = GetFieldPtr(p);
-    CBaseField* theirs = other.GetFieldPtr(p);
-    if (!mine || !theirs || mine->Compare(*theirs) != 0) return FALSE;
-  }
-  return TRUE;
-}
-
-int CQvMemoRecord::Assign(const CBaseRecord& source) {
-  return AssignFields(static_cast<const CQvBaseRecord&>(source), 1);
-}
-
-int CQvMemoRecord::AssignFields(const CQvBaseRecord& source, int withIds) {
-  return AssignRecordFields(source, withIds ? 0 : eQvCategory, eQvMemoFieldCount - 1);
-}
-
 CQvMemoTable::CQvMemoTable() : CQvBaseTable(kKindMemo) {
   SetMySchema(new CQvMemoSchema(64));
   ResetSchema();
 }
 
-int CQvMemoTable::ImportFromPreCobbinTable(LPCTSTR path, int yield, long) {
+int CQvMemoTable::ImportFromPreCobbinTable(LPCTSTR path, int yield, LONG) {
   CMemoTable classic;
   int rc;
   {
@@ -96,7 +78,7 @@ int CQvMemoTable::ImportFromPreCobbinTable(LPCTSTR path, int yield, long) {
   return 0;
 }
 
-int CQvMemoTable::ExportAsPreCobbinTable(LPCTSTR path, int yield, long) {
+int CQvMemoTable::ExportAsPreCobbinTable(LPCTSTR path, int yield, LONG) {
   CMemoTable classic;
   classic.SetTableString(GetTableString());
   *classic.GetCategoryManager() = *GetCategoryManager();
@@ -112,8 +94,8 @@ int CQvMemoTable::ExportAsPreCobbinTable(LPCTSTR path, int yield, long) {
   return rc;
 }
 
-int CQvMemoTable::UpdateRecordPositions(const long* recordIds, UINT count) {
-  std::unordered_map<long, int> indexOf;
+int CQvMemoTable::UpdateRecordPositions(const LONG* recordIds, UINT count) {
+  std::unordered_map<LONG, int> indexOf;
   for (UINT i = 0; i < count && recordIds; ++i) indexOf[recordIds[i]] = static_cast<int>(i);
   if (indexOf.empty()) return 0;
   const int fields = GetFieldCount();

@@ -2,6 +2,7 @@
 // and the placement order of the handheld.
 #pragma once
 
+#include "rectables/CQvAppRecord.h"
 #include "rectables/CQvBaseRecord.h"
 #include "rectables/CQvBaseTable.h"
 
@@ -19,18 +20,18 @@ class CQvMemoSchema : public CQvBaseSchema {
   void DiscoverSchema() override;
 };
 
-class CQvMemoRecord : public CQvBaseRecord {
+class CQvMemoRecord : public CQvAppRecord<eQvMemoFieldCount> {
  public:
-  explicit CQvMemoRecord(CQvBaseTable& table, WORD mode = 1) : CQvBaseRecord(table, mode) {}
+  explicit CQvMemoRecord(CQvBaseTable& table, WORD mode = 1) : CQvAppRecord(table, mode) {}
 
   int GetMemo(CString& memo) const { return GetStringField(eQvMemoText, memo); }
   int SetMemo(const CString& memo) { return SetStringField(eQvMemoText, memo); }
   int CopyFromOldFormat(CBaseRecord& classic);
   int CopyToOldFormat(CBaseRecord& classic) const;
-
-  BOOL operator==(const CBaseRecord& other) const override;
-  int Assign(const CBaseRecord& source) override;
-  int AssignFields(const CQvBaseRecord& source, int withIds) override;
+  // A memo compares as a whole record, whatever the device.
+  int CompareByDevice(const CQvBaseRecord& other, DWORD device) const override {
+    return CQvBaseRecord::CompareByDevice(other, device);
+  }
 };
 
 class CQvMemoTable : public CQvBaseTable {
@@ -39,10 +40,10 @@ class CQvMemoTable : public CQvBaseTable {
  public:
   CQvMemoTable();
 
-  int ImportFromPreCobbinTable(LPCTSTR path, int yield, long unused) override;
-  int ExportAsPreCobbinTable(LPCTSTR path, int yield, long unused) override;
+  int ImportFromPreCobbinTable(LPCTSTR path, int yield, LONG unused) override;
+  int ExportAsPreCobbinTable(LPCTSTR path, int yield, LONG unused) override;
   // Sets each listed record's placement to its index in the list; the table is then changed.
-  virtual int UpdateRecordPositions(const long* recordIds, UINT count);
+  virtual int UpdateRecordPositions(const LONG* recordIds, UINT count);
 };
 
 class CQvMemoIterator : public CQvBaseIterator {

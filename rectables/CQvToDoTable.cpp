@@ -1,6 +1,6 @@
 #include "rectables/CQvToDoTable.h"
 
-#include "outside/tabula22/ClassicTables.h"
+#include "outside/tabula22/CToDoTable.h"
 
 IMPLEMENT_SERIAL(CQvToDoSchema, CQvBaseSchema, 1)
 IMPLEMENT_SERIAL(CQvToDoTable, CQvBaseTable, 1)
@@ -51,10 +51,10 @@ int CQvToDoRecord::StopRepeatingToDo() {
   return 0;
 }
 
-int CQvToDoRecord::CalcNextDueDate(long from, long& next) const {
+int CQvToDoRecord::CalcNextDueDate(LONG from, LONG& next) const {
   const CRepeateDayInfo* info = IsAttached() ? GetRepeatInfoStruct() : nullptr;
   if (!info || info->GetMyBrand() == 0) return QV_NOT_REPEATING;
-  long base = 0;
+  LONG base = 0;
   if (RepeatsBasedOnCompletionDate()) {
     GetCompletionDate(base);
   } else {
@@ -74,7 +74,7 @@ int CQvToDoRecord::CopyFromOldFormat(CBaseRecord& classic) {
   SetPrivate(from.IsPrivate());
   SetPlacementPos(from.GetPlacementPos());
   CString s;
-  long t = 0;
+  LONG t = 0;
   int p = 0;
   if (from.GetDescription(s) == 0) SetDescription(s);
   if (from.GetDueDate(t) == 0) SetDueDate(t);
@@ -93,7 +93,7 @@ int CQvToDoRecord::CopyToOldFormat(CBaseRecord& classic) const {
   to.SetPrivate(IsPrivate());
   to.SetPlacementPos(GetPlacementPos());
   CString s;
-  long t = 0;
+  LONG t = 0;
   int p = 0;
   if (GetDescription(s) == 0) to.SetDescription(s);
   if (GetDueDate(t) == 0) to.SetDueDate(t);
@@ -102,28 +102,6 @@ int CQvToDoRecord::CopyToOldFormat(CBaseRecord& classic) const {
   if (GetNote(s) == 0) to.SetNote(cutText(s, kClassicNoteMax));
   to.SetStatus(GetStatus());
   return 0;
-}
-
-BOOL CQvToDoRecord::operator==(const CBaseRecord& other) const {
-  if (!IsAttached()) return FALSE;
-  for (int p = eQvCategory; p < eQvToDoFieldCount; ++p) {
-    CBaseField* mine = GetFieldPtr(p);
-    CBaseField* theirs = other.GetFieldPtr(p);
-    if (!mine || !theirs || mine->Compare(*theirs) != 0) return FALSE;
-  }
-  return TRUE;
-}
-
-int CQvToDoRecord::Assign(const CBaseRecord& source) {
-  return AssignFields(static_cast<const CQvBaseRecord&>(source), 1);
-}
-
-int CQvToDoRecord::AssignFields(const CQvBaseRecord& source, int withIds) {
-  return AssignRecordFields(source, withIds ? 0 : eQvCategory, eQvToDoFieldCount - 1);
-}
-
-int CQvToDoRecord::CompareByDevice(const CQvBaseRecord& other, DWORD device) const {
-  return CompareFieldsByDeviceHelper(other, device, eQvCategory, eQvToDoFieldCount - 1);
 }
 
 int CQvToDoRecord::IsFieldValidForDevice(int position, DWORD device) const {
@@ -147,7 +125,7 @@ int CQvToDoTable::AppendBlankRecord(CBaseRecord& record) {
   return 0;
 }
 
-int CQvToDoTable::ImportFromPreCobbinTable(LPCTSTR path, int yield, long) {
+int CQvToDoTable::ImportFromPreCobbinTable(LPCTSTR path, int yield, LONG) {
   CToDoTable classic;
   if (yield == 0) basetable_DisableYield(1);
   const int rc = classic.OpenFrom(path, 0);
@@ -164,7 +142,7 @@ int CQvToDoTable::ImportFromPreCobbinTable(LPCTSTR path, int yield, long) {
   return 0;
 }
 
-int CQvToDoTable::ExportAsPreCobbinTable(LPCTSTR path, int yield, long) {
+int CQvToDoTable::ExportAsPreCobbinTable(LPCTSTR path, int yield, LONG) {
   CToDoTable classic;
   classic.SetTableString(GetTableString());
   *classic.GetCategoryManager() = *GetCategoryManager();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "outside/tabula22/CBaseField.h"
+#include "rectables/CQvAppRecord.h"
 #include "rectables/CQvBaseRecord.h"
 #include "rectables/CQvBaseTable.h"
 
@@ -32,18 +33,18 @@ class CQvToDoSchema : public CQvBaseSchema {
   void DiscoverSchema() override;
 };
 
-class CQvToDoRecord : public CQvBaseRecord {
+class CQvToDoRecord : public CQvAppRecord<eQvToDoFieldCount> {
  public:
-  explicit CQvToDoRecord(CQvBaseTable& table, WORD mode = 1) : CQvBaseRecord(table, mode) {}
+  explicit CQvToDoRecord(CQvBaseTable& table, WORD mode = 1) : CQvAppRecord(table, mode) {}
 
   int GetDescription(CString& s) const { return GetStringField(eQvToDoDescription, s); }
   int SetDescription(LPCTSTR s) { return SetStringField(eQvToDoDescription, s); }
-  int GetDueDate(long& t) const { return GetDateField(eQvToDoDueDate, t); }
-  int SetDueDate(long t) { return SetDateField(eQvToDoDueDate, t); }
+  int GetDueDate(LONG& t) const { return GetDateField(eQvToDoDueDate, t); }
+  int SetDueDate(LONG t) { return SetDateField(eQvToDoDueDate, t); }
   int IsCompleted() const { return GetBoolField(eQvToDoCompleted); }
   int SetCompleted(int done) { return SetBoolField(eQvToDoCompleted, done ? TRUE : FALSE); }
-  int GetCompletionDate(long& t) const { return GetDateField(eQvToDoCompletionDate, t); }
-  int SetCompletionDate(long t) { return SetDateField(eQvToDoCompletionDate, t); }
+  int GetCompletionDate(LONG& t) const { return GetDateField(eQvToDoCompletionDate, t); }
+  int SetCompletionDate(LONG t) { return SetDateField(eQvToDoCompletionDate, t); }
   int GetPriority(int& p) const { return GetIntegerField(eQvToDoPriority, p); }
   int SetPriority(int p) { return SetIntegerField(eQvToDoPriority, p); }
   int GetNote(CString& s) const { return GetStringField(eQvToDoNote, s); }
@@ -51,12 +52,12 @@ class CQvToDoRecord : public CQvBaseRecord {
   int IsNote() const;
   int IsAlarmSet() const { return GetBoolField(eQvToDoAlarm); }
   int SetAlarmFlag(int on) { return SetBoolField(eQvToDoAlarm, on ? TRUE : FALSE); }
-  int GetAlarmTime(long& t) const { return GetDateField(eQvToDoAlarmTime, t); }
-  int SetAlarmTime(long t) { return SetDateField(eQvToDoAlarmTime, t); }
+  int GetAlarmTime(LONG& t) const { return GetDateField(eQvToDoAlarmTime, t); }
+  int SetAlarmTime(LONG t) { return SetDateField(eQvToDoAlarmTime, t); }
   int GetAlarmAdvanceDays(int& d) const { return GetIntegerField(eQvToDoAlarmAdvanceDays, d); }
   int SetAlarmAdvanceDays(int d) { return SetIntegerField(eQvToDoAlarmAdvanceDays, d); }
-  int GetRepeatStartDate(long& t) const { return GetDateField(eQvToDoRepeatStart, t); }
-  int SetRepeatStartDate(long t) { return SetDateField(eQvToDoRepeatStart, t); }
+  int GetRepeatStartDate(LONG& t) const { return GetDateField(eQvToDoRepeatStart, t); }
+  int SetRepeatStartDate(LONG t) { return SetDateField(eQvToDoRepeatStart, t); }
   int RepeatsBasedOnCompletionDate() const { return GetBoolField(eQvToDoRepeatFromCompletion); }
   int SetRepeatOnCompletionDate(int on) {
     return SetBoolField(eQvToDoRepeatFromCompletion, on ? TRUE : FALSE);
@@ -78,15 +79,11 @@ class CQvToDoRecord : public CQvBaseRecord {
   }
   int StopRepeatingToDo();
   // The next due date after from, counted from the completion date or the repeat start.
-  int CalcNextDueDate(long from, long& next) const;
+  int CalcNextDueDate(LONG from, LONG& next) const;
 
   int CopyFromOldFormat(CBaseRecord& classic);
   int CopyToOldFormat(CBaseRecord& classic) const;
 
-  BOOL operator==(const CBaseRecord& other) const override;
-  int Assign(const CBaseRecord& source) override;
-  int AssignFields(const CQvBaseRecord& source, int withIds) override;
-  int CompareByDevice(const CQvBaseRecord& other, DWORD device) const override;
   int IsFieldValidForDevice(int position, DWORD device) const override;
 
  private:
@@ -110,8 +107,8 @@ class CQvToDoTable : public CQvBaseTable {
   CQvToDoTable();
 
   int AppendBlankRecord(CBaseRecord& record) override;
-  int ImportFromPreCobbinTable(LPCTSTR path, int yield, long unused) override;
-  int ExportAsPreCobbinTable(LPCTSTR path, int yield, long unused) override;
+  int ImportFromPreCobbinTable(LPCTSTR path, int yield, LONG unused) override;
+  int ExportAsPreCobbinTable(LPCTSTR path, int yield, LONG unused) override;
 };
 
 class CQvToDoIterator : public CQvBaseIterator {

@@ -36,13 +36,13 @@ int CVekRecord::GetFilterFlag(DWORD& flag) const {
   return readDword(*this, eVekFilterFlag, flag);
 }
 int CVekRecord::SetFilterFlag(DWORD flag) {
-  return SetIntegerField(eVekFilterFlag, static_cast<long>(flag));
+  return SetIntegerField(eVekFilterFlag, static_cast<LONG>(flag));
 }
 int CVekRecord::GetExtraFlags(DWORD& flags) const {
   return readDword(*this, eVekExtraFlags, flags);
 }
 int CVekRecord::SetExtraFlags(DWORD flags) {
-  return SetIntegerField(eVekExtraFlags, static_cast<long>(flags));
+  return SetIntegerField(eVekExtraFlags, static_cast<LONG>(flags));
 }
 
 int CVekRecord::GetCategory(char* buffer, DWORD size) const {
@@ -80,7 +80,7 @@ void CVekTable::RebuildMap() {
   }
 }
 
-int CVekTable::LoadTable(LPCTSTR path, int yield, long unused) {
+int CVekTable::LoadTable(LPCTSTR path, int yield, LONG unused) {
   ClearMap();
   const int rc = CQvBaseTable::LoadTable(path, yield, unused);
   if (rc != 0) return rc;
@@ -88,7 +88,7 @@ int CVekTable::LoadTable(LPCTSTR path, int yield, long unused) {
   return 0;
 }
 
-int CVekTable::SaveTable(LPCTSTR path, DWORD format, int yield, int force, long unused) {
+int CVekTable::SaveTable(LPCTSTR path, DWORD format, int yield, int force, LONG unused) {
   PurgeDeletedRecordsEx();
   // The purge moved rows: the ids must name their new base indices.
   RebuildMap();

@@ -62,9 +62,9 @@ class CVekTable : public CQvBaseTable {
  public:
   CVekTable();
 
-  int LoadTable(LPCTSTR path, int yield = 0, long unused = 0) override;
+  int LoadTable(LPCTSTR path, int yield = 0, LONG unused = 0) override;
   // Purges the deleted records, then saves as any table does.
-  int SaveTable(LPCTSTR path, DWORD format, int yield = 0, int force = 0, long unused = 0) override;
+  int SaveTable(LPCTSTR path, DWORD format, int yield = 0, int force = 0, LONG unused = 0) override;
   int AddRecord(CVekRecord& record, DWORD handheldId);
   int GetRecord(DWORD handheldId, CVekRecord& record);
   int DeleteRecord(DWORD handheldId);

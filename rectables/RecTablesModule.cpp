@@ -1,20 +1,10 @@
 #include "rectables/RecTablesModule.h"
 
+#include "platform/mfc/ExtensionLibraryStartup.h"
+
 namespace skarn::rectables {
 
 namespace {
-
-ModuleState& state() {
-  static ModuleState s;
-  return s;
-}
-
-// Runs attach when the library is loaded and detach when it is unloaded.
-struct LoaderHook {
-  LoaderHook() { processAttach(); }
-  ~LoaderHook() { processDetach(); }
-};
-const LoaderHook g_loaderHook;
 
 // The language library, or the library's own module when none can be found or loaded.
 HINSTANCE loadLanguageLibrary(HINSTANCE ownModule) {
@@ -26,38 +16,23 @@ HINSTANCE loadLanguageLibrary(HINSTANCE ownModule) {
   return language;
 }
 
+const afx::ExtensionLibraryHook g_loaderHook(library());
+
 }  // namespace
 
-const ModuleState& moduleState() {
-  return state();
-}
-
-static const afx::LanguageLibraryLoader& languageLoader() {
-  static const afx::LanguageLibraryLoader loader{
-      [](HINSTANCE own, LONG&) { return loadLanguageLibrary(own); },
-      [](HINSTANCE language, HINSTANCE own) { return language != own && FreeLibrary(language); }};
-  return loader;
-}
-
-BOOL processAttach() {
-  return afx::attachExtensionLibrary(state(), reinterpret_cast<const void*>(&processAttach),
-                                     languageLoader());
-}
-
-void processDetach() {
-  afx::detachExtensionLibrary(state(), languageLoader());
-}
-
-HINSTANCE resourceModule() {
-  return afx::resourceModuleOf(state());
+afx::ExtensionLibraryStartup& library() {
+  static afx::ExtensionLibraryStartup startup(
+      {[](HINSTANCE own, LONG&) { return loadLanguageLibrary(own); },
+       [](HINSTANCE language, HINSTANCE own) { return language != own && FreeLibrary(language); }});
+  return startup;
 }
 
 CString loadString(UINT id) {
-  return afx::loadLibraryString(state(), id);
+  return library().loadString(id);
 }
 
 ResourceScope::ResourceScope() : m_previous(Resources::current()) {
-  Resources::setCurrent(resourceModule());
+  Resources::setCurrent(library().resourceModule());
 }
 
 ResourceScope::~ResourceScope() {
@@ -67,5 +42,5 @@ ResourceScope::~ResourceScope() {
 }  // namespace skarn::rectables
 
 CDynLinkLibrary* InitQvTables() {
-  return new CDynLinkLibrary(skarn::rectables::state().extensionModule);  // the chain owns it
+  return new CDynLinkLibrary(skarn::rectables::library().state().extensionModule);  // the chain owns it
 }

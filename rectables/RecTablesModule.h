@@ -6,21 +6,15 @@
 #pragma once
 
 #include "platform/base/Base.h"
-#include "platform/mfc/ExtensionLibrary.h"
+#include "platform/mfc/ExtensionLibraryStartup.h"
 
 constexpr const char* RECTABLES_LANGUAGE_LIBRARY = "RecTablesLang.DLL";
 
 namespace skarn::rectables {
 
-using ModuleState = afx::ExtensionLibraryState;
-
-const ModuleState& moduleState();
-
-// Attach and detach as the loader runs them; exposed so tests can repeat them.
-BOOL processAttach();
-void processDetach();
-
-HINSTANCE resourceModule();
+// The library's start-up, attached when the library is loaded and detached when it is unloaded
+// (tests attach and detach it again).
+afx::ExtensionLibraryStartup& library();
 // A string from the resource module, else from the library itself (empty when missing).
 CString loadString(UINT id);
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr unsigned long kNameBytes = 32;
+constexpr ULONG kNameBytes = 32;
 
 std::string NameText(const char* name) {
   return std::string(name, strnlen(name, kNameBytes));
@@ -31,15 +31,15 @@ CColumnDefinition::CColumnDefinition(CColumnDefinitionFactory* factory, const Db
   viewName = NameText(name);
 }
 
-unsigned int CColumnDefinition::GetName(char* buffer, unsigned long count) const {
-  const unsigned long n = std::min(count, kNameBytes);
+unsigned int CColumnDefinition::GetName(char* buffer, ULONG count) const {
+  const ULONG n = std::min(count, kNameBytes);
   if (n) std::memcpy(buffer, name, n);
   return static_cast<unsigned int>(n);
 }
 
-unsigned int CColumnDefinition::GetViewName(char* buffer, unsigned long count) const {
-  const unsigned long n = std::min(count, kNameBytes);
-  const unsigned long text = std::min<unsigned long>(n, viewName.size());
+unsigned int CColumnDefinition::GetViewName(char* buffer, ULONG count) const {
+  const ULONG n = std::min(count, kNameBytes);
+  const ULONG text = std::min<ULONG>(n, viewName.size());
   if (text) std::memcpy(buffer, viewName.data(), text);
   if (n > text) std::memset(buffer + text, 0, n - text);
   return static_cast<unsigned int>(n);
@@ -64,10 +64,10 @@ void CColumnDefinition::SetDefaultChar(char v) {
 void CColumnDefinition::SetDefaultDate(unsigned short v) {
   SetDefaultValue(DateToIDatum(v).get());
 }
-void CColumnDefinition::SetDefaultDateTime(unsigned long v) {
+void CColumnDefinition::SetDefaultDateTime(ULONG v) {
   SetDefaultValue(DateTimeToIDatum(static_cast<unsigned int>(v)).get());
 }
-void CColumnDefinition::SetDefaultTime(unsigned long v) {
+void CColumnDefinition::SetDefaultTime(ULONG v) {
   SetDefaultValue(TimeToIDatum(static_cast<unsigned int>(v)).get());
 }
 void CColumnDefinition::SetDefaultFloat(float v) {
@@ -98,7 +98,7 @@ void CColumnDefinition::SetDefaultUInt64(uint64_t v) {
   SetDefaultValue(UInt64ToIDatum(v).get());
 }
 
-void CColumnDefinition::SetDefaultBlob(const unsigned char* bytes, unsigned long length) {
+void CColumnDefinition::SetDefaultBlob(const unsigned char* bytes, ULONG length) {
   SmartPtr<CBlob> blob(new CBlob(bytes, bytes ? static_cast<unsigned int>(length) : 0));
   SetDefaultValue(BlobToIDatum(blob.get()).get());
 }

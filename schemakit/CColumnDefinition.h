@@ -10,6 +10,7 @@
 #include "objmodel/CBaseRecipe.h"
 #include "objmodel/IRepresentable.h"
 #include "schemakit/CDatumCreatorHolder.h"
+#include "platform/base/WinTypes.h"
 
 class CColumnEntry;
 class CColumnDefinitionFactory;
@@ -67,12 +68,12 @@ class CColumnDefinition : public CBaseComponent,
   void SetMandatory(bool value) { mandatory = value; }
   bool IsConditional() const { return conditionalID != 0; }
   unsigned int GetConditionalColumnID() const { return conditionalID; }
-  void SetConditional(unsigned long id) { conditionalID = static_cast<unsigned int>(id); }
+  void SetConditional(ULONG id) { conditionalID = static_cast<unsigned int>(id); }
 
   // Copy the first min(count, 32) bytes of the name (no NUL added) and return that number.
-  unsigned int GetName(char* buffer, unsigned long count) const;
+  unsigned int GetName(char* buffer, ULONG count) const;
   // The same for the view name; bytes past the end of a shorter view name are NULs.
-  unsigned int GetViewName(char* buffer, unsigned long count) const;
+  unsigned int GetViewName(char* buffer, ULONG count) const;
   // Null sets the view name back to the name.
   void SetViewName(const char* viewName);
   std::string Description() override { return viewName; }
@@ -84,8 +85,8 @@ class CColumnDefinition : public CBaseComponent,
   void SetDefaultBool(bool value);
   void SetDefaultChar(char value);
   void SetDefaultDate(unsigned short value);
-  void SetDefaultDateTime(unsigned long value);
-  void SetDefaultTime(unsigned long value);
+  void SetDefaultDateTime(ULONG value);
+  void SetDefaultTime(ULONG value);
   void SetDefaultFloat(float value);
   void SetDefaultInt8(signed char value);
   void SetDefaultInt16(short value);
@@ -95,7 +96,7 @@ class CColumnDefinition : public CBaseComponent,
   void SetDefaultUInt16(unsigned short value);
   void SetDefaultUInt32(unsigned int value);
   void SetDefaultUInt64(uint64_t value);
-  void SetDefaultBlob(const unsigned char* bytes, unsigned long length);
+  void SetDefaultBlob(const unsigned char* bytes, ULONG length);
   // The entry's value becomes the default; a null entry changes nothing.
   void SetDefaultEntryValue(CColumnEntry* entry);
 

@@ -8,12 +8,13 @@
 #include "objmodel/CBaseRecipe.h"
 #include "objmodel/IRepresentable.h"
 #include "schemakit/CDatumCreatorHolder.h"
+#include "platform/base/WinTypes.h"
 
 class CColumnDefinition;
 
 class CColumnEntry : public IDatum, public CBaseComponent, public CIDatumCreatorHolder, public IDescribable {
  public:
-  unsigned long GetColumnID() const { return columnID; }
+  ULONG GetColumnID() const { return columnID; }
   SmartPtr<CColumnDefinition> GetColumnDefinition();
   SmartPtr<IDatum> GetValue() const { return value; }
   unsigned char GetColumnType();

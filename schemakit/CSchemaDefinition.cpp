@@ -36,7 +36,7 @@ SmartPtr<CColumnDefinition> CSchemaDefinition::GetItem(unsigned int index) {
   return SmartPtr<CColumnDefinition>(dynamic_cast<CColumnDefinition*>(item.get()));
 }
 
-SmartPtr<CColumnDefinition> CSchemaDefinition::FindItem(unsigned long columnID) {
+SmartPtr<CColumnDefinition> CSchemaDefinition::FindItem(ULONG columnID) {
   const unsigned int n = GetSize();
   for (unsigned int i = 0; i < n; ++i) {
     SmartPtr<CColumnDefinition> column = GetItem(i);
@@ -49,8 +49,8 @@ SmartPtr<CColumnDefinitionIterator> CSchemaDefinition::GetColumnDefinitions() {
   return SmartPtr<CColumnDefinitionIterator>(new CColumnDefinitionIterator(this));
 }
 
-unsigned long CSchemaDefinition::GetName(char* buffer, unsigned long count) const {
-  const unsigned long n = std::min<unsigned long>(count, sizeof name);
+ULONG CSchemaDefinition::GetName(char* buffer, ULONG count) const {
+  const ULONG n = std::min<ULONG>(count, sizeof name);
   if (n) std::memcpy(buffer, name, n);
   return n;
 }
@@ -59,18 +59,18 @@ std::string CSchemaDefinition::GetName() const {
   return std::string(name, strnlen(name, sizeof name));
 }
 
-SmartPtr<IDatum> CSchemaDefinition::GetDefaultValue(unsigned long columnID) {
+SmartPtr<IDatum> CSchemaDefinition::GetDefaultValue(ULONG columnID) {
   if (defaultValueCount == 0) return {};
   SmartPtr<CColumnDefinition> column = FindItem(columnID);
   return column.Exists() ? column->GetDefaultValue() : SmartPtr<IDatum>();
 }
 
-unsigned int CSchemaDefinition::GetVectoredDateTimeCount(unsigned long id) {
+unsigned int CSchemaDefinition::GetVectoredDateTimeCount(ULONG id) {
   SmartPtr<CVectorDatum> vector = IDatumToVector(GetDefaultValue(id).get());
   return vector.Exists() ? vector->GetSize() : 0;
 }
 
-unsigned int CSchemaDefinition::GetVectoredDateTime(unsigned long id, unsigned int index) {
+unsigned int CSchemaDefinition::GetVectoredDateTime(ULONG id, unsigned int index) {
   SmartPtr<CVectorDatum> vector = IDatumToVector(GetDefaultValue(id).get());
   if (vector.IsNull() || index >= vector->GetSize()) return 0;
   return IDatumToDateTime(vector->GetItem(index).get());

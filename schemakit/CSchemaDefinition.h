@@ -11,6 +11,7 @@
 #include "objmodel/IManufacturableSink.h"
 #include "schemakit/CColumnDefinition.h"
 #include "schemakit/CDatumCreatorHolder.h"
+#include "platform/base/WinTypes.h"
 
 class CColumnDefinition;
 class CColumnDefinitionIterator;
@@ -35,33 +36,33 @@ class CSchemaDefinition : public CBaseComponent,
   unsigned int GetSize() const { return columns->GetSize(); }
   // In column-ID order; null at or past GetSize.
   SmartPtr<CColumnDefinition> GetItem(unsigned int index);
-  SmartPtr<CColumnDefinition> FindItem(unsigned long columnID);
+  SmartPtr<CColumnDefinition> FindItem(ULONG columnID);
   SmartPtr<CColumnDefinitionIterator> GetColumnDefinitions();
-  unsigned long GetName(char* buffer, unsigned long count) const;
+  ULONG GetName(char* buffer, ULONG count) const;
   std::string GetName() const;
   bool HasDefaults() const { return defaultValueCount > 0; }
   unsigned int GetDefaultValueCount() const { return defaultValueCount; }
 
   // Null when no column was added with a default, or the column has none.
-  SmartPtr<IDatum> GetDefaultValue(unsigned long columnID);
-  bool GetBool(unsigned long id) { return IDatumToBool(GetDefaultValue(id).get()); }
-  char GetChar(unsigned long id) { return IDatumToChar(GetDefaultValue(id).get()); }
-  signed char GetInt8(unsigned long id) { return IDatumToInt8(GetDefaultValue(id).get()); }
-  short GetInt16(unsigned long id) { return IDatumToInt16(GetDefaultValue(id).get()); }
-  int GetInt32(unsigned long id) { return IDatumToInt32(GetDefaultValue(id).get()); }
-  int64_t GetInt64(unsigned long id) { return IDatumToInt64(GetDefaultValue(id).get()); }
-  unsigned char GetUInt8(unsigned long id) { return IDatumToUInt8(GetDefaultValue(id).get()); }
-  unsigned short GetUInt16(unsigned long id) { return IDatumToUInt16(GetDefaultValue(id).get()); }
-  unsigned int GetUInt32(unsigned long id) { return IDatumToUInt32(GetDefaultValue(id).get()); }
-  uint64_t GetUInt64(unsigned long id) { return IDatumToUInt64(GetDefaultValue(id).get()); }
-  float GetFloat(unsigned long id) { return IDatumToFloat(GetDefaultValue(id).get()); }
-  unsigned short GetDate(unsigned long id) { return IDatumToDate(GetDefaultValue(id).get()); }
-  unsigned int GetTime(unsigned long id) { return IDatumToTime(GetDefaultValue(id).get()); }
-  unsigned int GetDateTime(unsigned long id) { return IDatumToDateTime(GetDefaultValue(id).get()); }
-  std::string GetVarChar(unsigned long id) { return IDatumToString(GetDefaultValue(id).get()); }
-  SmartPtr<CBlob> GetBlob(unsigned long id) { return IDatumToBlob(GetDefaultValue(id).get()); }
-  unsigned int GetVectoredDateTimeCount(unsigned long id);
-  unsigned int GetVectoredDateTime(unsigned long id, unsigned int index);
+  SmartPtr<IDatum> GetDefaultValue(ULONG columnID);
+  bool GetBool(ULONG id) { return IDatumToBool(GetDefaultValue(id).get()); }
+  char GetChar(ULONG id) { return IDatumToChar(GetDefaultValue(id).get()); }
+  signed char GetInt8(ULONG id) { return IDatumToInt8(GetDefaultValue(id).get()); }
+  short GetInt16(ULONG id) { return IDatumToInt16(GetDefaultValue(id).get()); }
+  int GetInt32(ULONG id) { return IDatumToInt32(GetDefaultValue(id).get()); }
+  int64_t GetInt64(ULONG id) { return IDatumToInt64(GetDefaultValue(id).get()); }
+  unsigned char GetUInt8(ULONG id) { return IDatumToUInt8(GetDefaultValue(id).get()); }
+  unsigned short GetUInt16(ULONG id) { return IDatumToUInt16(GetDefaultValue(id).get()); }
+  unsigned int GetUInt32(ULONG id) { return IDatumToUInt32(GetDefaultValue(id).get()); }
+  uint64_t GetUInt64(ULONG id) { return IDatumToUInt64(GetDefaultValue(id).get()); }
+  float GetFloat(ULONG id) { return IDatumToFloat(GetDefaultValue(id).get()); }
+  unsigned short GetDate(ULONG id) { return IDatumToDate(GetDefaultValue(id).get()); }
+  unsigned int GetTime(ULONG id) { return IDatumToTime(GetDefaultValue(id).get()); }
+  unsigned int GetDateTime(ULONG id) { return IDatumToDateTime(GetDefaultValue(id).get()); }
+  std::string GetVarChar(ULONG id) { return IDatumToString(GetDefaultValue(id).get()); }
+  SmartPtr<CBlob> GetBlob(ULONG id) { return IDatumToBlob(GetDefaultValue(id).get()); }
+  unsigned int GetVectoredDateTimeCount(ULONG id);
+  unsigned int GetVectoredDateTime(ULONG id, unsigned int index);
 
   SmartPtr<CSchemaRecord> CreateRecord();
   SmartPtr<IRecipe> CreateRecipe() override;

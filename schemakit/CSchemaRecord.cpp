@@ -41,7 +41,7 @@ SmartPtr<CColumnEntry> CSchemaRecord::GetItem(unsigned int index) {
   return SmartPtr<CColumnEntry>(dynamic_cast<CColumnEntry*>(item.get()));
 }
 
-SmartPtr<CColumnEntry> CSchemaRecord::FindItem(unsigned long columnID) {
+SmartPtr<CColumnEntry> CSchemaRecord::FindItem(ULONG columnID) {
   const unsigned int n = GetSize();
   for (unsigned int i = 0; i < n; ++i) {
     SmartPtr<CColumnEntry> entry = GetItem(i);
@@ -60,7 +60,7 @@ void CSchemaRecord::addColumn(CColumnEntry* entry) {
   entries->AppendItem(entry);
 }
 
-void CSchemaRecord::addValue(unsigned long id, IDatum* value) {
+void CSchemaRecord::addValue(ULONG id, IDatum* value) {
   SmartPtr<CColumnDefinition> column = schema.Exists() ? schema->FindItem(id) : nullptr;
   if (column.IsNull()) return;
   SmartPtr<CColumnEntry> entry = column->CreateColumnEntry(value);
@@ -69,7 +69,7 @@ void CSchemaRecord::addValue(unsigned long id, IDatum* value) {
 
 // Typed adders: nothing is stored for a value equal to the schema's default of the column.
 #define SKARN_TYPED_ADDER(Name, Type, Getter, Convert)          \
-  void CSchemaRecord::Name(unsigned long id, Type value) {      \
+  void CSchemaRecord::Name(ULONG id, Type value) {              \
     if (schema.IsNull() || value == schema->Getter(id)) return; \
     addValue(id, Convert(value).get());                         \
   }
@@ -91,24 +91,24 @@ SKARN_TYPED_ADDER(AddDateTime, unsigned int, GetDateTime, DateTimeToIDatum)
 
 #undef SKARN_TYPED_ADDER
 
-void CSchemaRecord::AddVarChar(unsigned long id, const std::string& text, unsigned long maxLength) {
+void CSchemaRecord::AddVarChar(ULONG id, const std::string& text, ULONG maxLength) {
   if (!schemaHasDefaults && text.empty()) return;
   if (schema.IsNull() || text == schema->GetVarChar(id)) return;
   const std::string stored = text.size() <= maxLength ? text : text.substr(0, maxLength);
   addValue(id, StringToIDatum(stored).get());
 }
 
-void CSchemaRecord::AddBlob(unsigned long id, CBlob* blob) {
+void CSchemaRecord::AddBlob(ULONG id, CBlob* blob) {
   if (!blob || blob->GetBlobLength() == 0) return;
   addValue(id, BlobToIDatum(blob).get());
 }
 
-void CSchemaRecord::AddVector(unsigned long id, CVectorDatum* vector) {
+void CSchemaRecord::AddVector(ULONG id, CVectorDatum* vector) {
   if (!vector) return;
   addValue(id, VectorToIDatum(vector).get());
 }
 
-SmartPtr<CVectorDatum> CSchemaRecord::AddVector(unsigned long id) {
+SmartPtr<CVectorDatum> CSchemaRecord::AddVector(ULONG id) {
   SmartPtr<CColumnDefinition> column = schema.Exists() ? schema->FindItem(id) : nullptr;
   if (column.IsNull()) return {};
   SmartPtr<CVectorDatum> vector = CreateVector(column->GetKeepOrder());
@@ -117,21 +117,21 @@ SmartPtr<CVectorDatum> CSchemaRecord::AddVector(unsigned long id) {
   return vector;
 }
 
-void CSchemaRecord::AddVectoredItem(unsigned long id, SmartPtr<IDatum> item) {
+void CSchemaRecord::AddVectoredItem(ULONG id, SmartPtr<IDatum> item) {
   SmartPtr<CVectorDatum> vector = GetVector(id);
   if (vector.IsNull()) vector = AddVector(id);
   if (vector.Exists()) vector->AppendItem(item.get());
 }
 
-void CSchemaRecord::AddVectoredDateTime(unsigned long id, unsigned int value) {
+void CSchemaRecord::AddVectoredDateTime(ULONG id, unsigned int value) {
   AddVectoredItem(id, DateTimeToIDatum(value));
 }
 
-void CSchemaRecord::AddVectoredVarChar(unsigned long id, const std::string& text) {
+void CSchemaRecord::AddVectoredVarChar(ULONG id, const std::string& text) {
   AddVectoredItem(id, StringToIDatum(text));
 }
 
-void CSchemaRecord::AddValue(unsigned long id, IDatum* value) {
+void CSchemaRecord::AddValue(ULONG id, IDatum* value) {
   SmartPtr<IDatum> fallback = schema.Exists() ? schema->GetDefaultValue(id) : nullptr;
   if (fallback.Exists() && value && fallback->CompareDatum(value) == 0) return;
   addValue(id, value);
@@ -146,7 +146,7 @@ void CSchemaRecord::AddRawValue(DbColumnValue* raw) {
   if (!raw || !raw->data || raw->size == 0 || schema.IsNull()) return;
   SmartPtr<CColumnDefinition> column = schema->FindItem(raw->columnID);
   if (column.IsNull()) return;
-  const unsigned long id = raw->columnID;
+  const ULONG id = raw->columnID;
   const unsigned char* data = raw->data;
   const uint32_t size = raw->size;
   auto fits = [size](size_t width) { return size >= width; };
@@ -221,7 +221,7 @@ void CSchemaRecord::AddRawValue(DbColumnValue* raw) {
 // --- Reading by column ID: the entry's value, else the schema's default.
 
 #define SKARN_TYPED_GETTER(Type, Name)           \
-  Type CSchemaRecord::Name(unsigned long id) {   \
+  Type CSchemaRecord::Name(ULONG id) {           \
     SmartPtr<CColumnEntry> entry = FindItem(id); \
     if (entry.Exists()) return entry->Name();    \
     if (schema.IsNull()) return {};              \
@@ -242,7 +242,7 @@ SKARN_TYPED_GETTER(unsigned int, GetVectoredDateTimeCount)
 #undef SKARN_TYPED_GETTER
 
 #define SKARN_TYPED_GETTER_U(Type, Name)         \
-  Type CSchemaRecord::Name(unsigned long id) {   \
+  Type CSchemaRecord::Name(ULONG id) {           \
     SmartPtr<CColumnEntry> entry = FindItem(id); \
     if (entry.Exists()) return entry->Name();    \
     if (schema.IsNull()) return {};              \
@@ -259,13 +259,13 @@ SKARN_TYPED_GETTER_U(unsigned int, GetDateTime)
 
 #undef SKARN_TYPED_GETTER_U
 
-unsigned int CSchemaRecord::GetVectoredDateTime(unsigned long id, unsigned int index) {
+unsigned int CSchemaRecord::GetVectoredDateTime(ULONG id, unsigned int index) {
   SmartPtr<CColumnEntry> entry = FindItem(id);
   if (entry.Exists()) return entry->GetVectoredDateTime(index);
   return schema.Exists() ? schema->GetVectoredDateTime(id, index) : 0;
 }
 
-SmartPtr<CVectorDatum> CSchemaRecord::GetVector(unsigned long id) {
+SmartPtr<CVectorDatum> CSchemaRecord::GetVector(ULONG id) {
   SmartPtr<CColumnEntry> entry = FindItem(id);
   return entry.Exists() ? entry->GetVector() : SmartPtr<CVectorDatum>();
 }

@@ -12,6 +12,7 @@
 #include "objmodel/IRepresentable.h"
 #include "schemakit/CColumnEntry.h"
 #include "schemakit/CDatumCreatorHolder.h"
+#include "platform/base/WinTypes.h"
 
 class CColumnEntry;
 class CColumnEntryIterator;
@@ -36,54 +37,54 @@ class CSchemaRecord : public CBaseComponent,
   unsigned int GetSize() const { return entries->GetSize(); }
   // In column-ID order; null at or past GetSize.
   SmartPtr<CColumnEntry> GetItem(unsigned int index);
-  SmartPtr<CColumnEntry> FindItem(unsigned long columnID);
+  SmartPtr<CColumnEntry> FindItem(ULONG columnID);
   SmartPtr<CColumnEntryIterator> GetColumns();
 
-  void AddBool(unsigned long id, bool value);
-  void AddChar(unsigned long id, char value);
-  void AddInt8(unsigned long id, signed char value);
-  void AddInt16(unsigned long id, short value);
-  void AddInt32(unsigned long id, int value);
-  void AddInt64(unsigned long id, int64_t value);
-  void AddUInt8(unsigned long id, unsigned char value);
-  void AddUInt16(unsigned long id, unsigned short value);
-  void AddUInt32(unsigned long id, unsigned int value);
-  void AddUInt64(unsigned long id, uint64_t value);
-  void AddFloat(unsigned long id, float value);
-  void AddDate(unsigned long id, unsigned short value);
-  void AddTime(unsigned long id, unsigned int value);
-  void AddDateTime(unsigned long id, unsigned int value);
-  void AddVarChar(unsigned long id, const std::string& text, unsigned long maxLength);
-  void AddBlob(unsigned long id, CBlob* blob);
-  void AddVector(unsigned long id, CVectorDatum* vector);
-  SmartPtr<CVectorDatum> AddVector(unsigned long id);
-  void AddVectoredDateTime(unsigned long id, unsigned int value);
-  void AddVectoredVarChar(unsigned long id, const std::string& text);
-  void AddVectoredItem(unsigned long id, SmartPtr<IDatum> item);
-  void AddValue(unsigned long id, IDatum* value);
+  void AddBool(ULONG id, bool value);
+  void AddChar(ULONG id, char value);
+  void AddInt8(ULONG id, signed char value);
+  void AddInt16(ULONG id, short value);
+  void AddInt32(ULONG id, int value);
+  void AddInt64(ULONG id, int64_t value);
+  void AddUInt8(ULONG id, unsigned char value);
+  void AddUInt16(ULONG id, unsigned short value);
+  void AddUInt32(ULONG id, unsigned int value);
+  void AddUInt64(ULONG id, uint64_t value);
+  void AddFloat(ULONG id, float value);
+  void AddDate(ULONG id, unsigned short value);
+  void AddTime(ULONG id, unsigned int value);
+  void AddDateTime(ULONG id, unsigned int value);
+  void AddVarChar(ULONG id, const std::string& text, ULONG maxLength);
+  void AddBlob(ULONG id, CBlob* blob);
+  void AddVector(ULONG id, CVectorDatum* vector);
+  SmartPtr<CVectorDatum> AddVector(ULONG id);
+  void AddVectoredDateTime(ULONG id, unsigned int value);
+  void AddVectoredVarChar(ULONG id, const std::string& text);
+  void AddVectoredItem(ULONG id, SmartPtr<IDatum> item);
+  void AddValue(ULONG id, IDatum* value);
   void AddColumnEntry(CColumnEntry* entry);
   void AddRawValue(DbColumnValue* raw);
 
-  bool GetBool(unsigned long id);
-  char GetChar(unsigned long id);
-  signed char GetInt8(unsigned long id);
-  short GetInt16(unsigned long id);
-  int GetInt32(unsigned long id);
-  int64_t GetInt64(unsigned long id);
-  unsigned char GetUInt8(unsigned long id);
-  unsigned short GetUInt16(unsigned long id);
-  unsigned int GetUInt32(unsigned long id);
-  uint64_t GetUInt64(unsigned long id);
-  float GetFloat(unsigned long id);
-  unsigned short GetDate(unsigned long id);
-  unsigned int GetTime(unsigned long id);
-  unsigned int GetDateTime(unsigned long id);
-  std::string GetVarChar(unsigned long id);
-  SmartPtr<CBlob> GetBlob(unsigned long id);
-  unsigned int GetVectoredDateTimeCount(unsigned long id);
-  unsigned int GetVectoredDateTime(unsigned long id, unsigned int index);
+  bool GetBool(ULONG id);
+  char GetChar(ULONG id);
+  signed char GetInt8(ULONG id);
+  short GetInt16(ULONG id);
+  int GetInt32(ULONG id);
+  int64_t GetInt64(ULONG id);
+  unsigned char GetUInt8(ULONG id);
+  unsigned short GetUInt16(ULONG id);
+  unsigned int GetUInt32(ULONG id);
+  uint64_t GetUInt64(ULONG id);
+  float GetFloat(ULONG id);
+  unsigned short GetDate(ULONG id);
+  unsigned int GetTime(ULONG id);
+  unsigned int GetDateTime(ULONG id);
+  std::string GetVarChar(ULONG id);
+  SmartPtr<CBlob> GetBlob(ULONG id);
+  unsigned int GetVectoredDateTimeCount(ULONG id);
+  unsigned int GetVectoredDateTime(ULONG id, unsigned int index);
   // The entry's vector; null when there is no entry (never a default).
-  SmartPtr<CVectorDatum> GetVector(unsigned long id);
+  SmartPtr<CVectorDatum> GetVector(ULONG id);
 
   // A new record of the same schema with the texts cut (and, with terminate, NUL-terminated) to
   // their columns' maximum sizes.
@@ -102,7 +103,7 @@ class CSchemaRecord : public CBaseComponent,
  private:
   explicit CSchemaRecord(CSchemaDefinition* schema);
   void addColumn(CColumnEntry* entry);
-  void addValue(unsigned long id, IDatum* value);
+  void addValue(ULONG id, IDatum* value);
   void sort();
 
   friend class CSchemaDefinition;

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "serial/StreamLayers.h"
+#include "serial/CByteLayer.h"
 
 class CFile;
 

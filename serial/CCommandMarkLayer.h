@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "serial/CNumberLayerNibs.h"
-#include "serial/StreamLayers.h"
+#include "serial/CCommandLayer.h"
 
 // Over the nibs layer the calls below go straight to it, without a virtual call per byte.
 class CCommandMarkLayerWrite final : public CCommandLayerWrite {

@@ -8,7 +8,7 @@
 
 #include "serial/CByteLayerFile.h"
 #include "serial/MemoryByteLayer.h"
-#include "serial/StreamLayers.h"
+#include "serial/CNumberLayer.h"
 
 class CNumberLayerWriteNibble : public CNumberLayerWrite {
  public:

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "serial/ISerial.h"
-#include "serial/StreamLayers.h"
+#include "serial/CByteLayer.h"
 
 class CCommandMarkLayerRead;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "serial/StreamLayers.h"
+#include "serial/CByteLayer.h"
 
 namespace skarn {
 

@@ -93,7 +93,7 @@ void FormatAddress(CStringArray& lines, CString street, CString city, CString st
                    CString country) {
   if (street.IsEmpty() && city.IsEmpty() && state.IsEmpty() && code.IsEmpty() && country.IsEmpty()) return;
   lines.RemoveAll();
-  const LONG language = skarn::sharekit::moduleState().languageCode;
+  const LONG language = skarn::sharekit::library().state().languageCode;
   const CString all = street + city + state + code + country;
   if (language == langFrench || language == langGerman || language == langItalian)
     FormatAddressGerman(lines, street, city, state, code, country);

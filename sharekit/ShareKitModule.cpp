@@ -1,62 +1,35 @@
 #include "sharekit/ShareKitModule.h"
 
-#include "outside/tuvocmn/LanguageLibrary.h"
+#include "outside/tuvocmn/LanguageLibraryLoader.h"
 #include "outside/tuvoui/FileFunctions.h"
+#include "platform/mfc/ExtensionLibraryStartup.h"
 #include "sharekit/ShareKitResource.h"
 
 namespace skarn::sharekit {
 
 namespace {
 
-ModuleState& state() {
-  static ModuleState s;
-  return s;
-}
-
-// Runs attach when the library is loaded and detach when it is unloaded.
-struct LoaderHook {
-  LoaderHook() { processAttach(); }
-  ~LoaderHook() { processDetach(); }
-};
-const LoaderHook g_loaderHook;
+const afx::ExtensionLibraryHook g_loaderHook(library());
 
 }  // namespace
 
-const ModuleState& moduleState() {
-  return state();
-}
-
-static const afx::LanguageLibraryLoader& languageLoader() {
-  static const afx::LanguageLibraryLoader loader{
-      [](HINSTANCE own, LONG& code) {
-        CString path;
-        path.Format("%s\\%s", GetTuvoLangDllDirectory().GetString(), SHAREKIT_LANGUAGE_LIBRARY);
-        int language = langEnglish;
-        HINSTANCE library = LoadLanguageLibrary(path, own, &language);
-        code = language;
-        return library;
-      },
-      [](HINSTANCE language, HINSTANCE own) { return FreeLanguageLibrary(language, own) != FALSE; }};
-  return loader;
-}
-
-BOOL processAttach() {
-  return afx::attachExtensionLibrary(state(), reinterpret_cast<const void*>(&processAttach),
-                                     languageLoader());
-}
-
-void processDetach() {
-  afx::detachExtensionLibrary(state(), languageLoader());
+afx::ExtensionLibraryStartup& library() {
+  static afx::ExtensionLibraryStartup startup(desktopLanguageLoader([] {
+    CString path;
+    path.Format("%s\\%s", GetTuvoLangDllDirectory().GetString(), SHAREKIT_LANGUAGE_LIBRARY);
+    return path;
+  }));
+  return startup;
 }
 
 CString loadString(UINT id) {
-  return afx::loadLibraryString(state(), id);
+  return library().loadString(id);
 }
 
 }  // namespace skarn::sharekit
 
 void InitTuvoShareDLL() {
-  new CDynLinkLibrary(skarn::sharekit::state().extensionModule);  // the chain owns it
+  new CDynLinkLibrary(skarn::sharekit::library().state().extensionModule);  // the chain owns it
 }
 
 namespace {

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/base/Base.h"
-#include "platform/mfc/ExtensionLibrary.h"
+#include "platform/mfc/ExtensionLibraryStartup.h"
 
 // The desktop's language codes.
 constexpr LONG langEnglish = 0x10;
@@ -23,19 +23,15 @@ constexpr const char* SHAREKIT_LANGUAGE_LIBRARY = "SHAREKITLANG.DLL";
 
 namespace skarn::sharekit {
 
-using ModuleState = afx::ExtensionLibraryState;
-
-const ModuleState& moduleState();
-
+// The library's start-up, attached when the library is loaded and detached when it is unloaded
+// (tests attach and detach it again).
+afx::ExtensionLibraryStartup& library();
 // A string of the library: from its language library, else from the library itself; empty when
 // neither has it.
 CString loadString(UINT id);
 
 // Attach and detach as the loader runs them; exposed so tests can repeat them. Attach answers
 // FALSE when the library cannot join the resource chain.
-BOOL processAttach();
-void processDetach();
-
 }  // namespace skarn::sharekit
 
 // Puts the library into the resource chain once more, for a program whose own chain needs it.

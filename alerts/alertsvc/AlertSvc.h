@@ -21,5 +21,5 @@ inline constexpr IID IID_IAlarmService = IAlarmService::kIID;
 inline constexpr IID DIID__IAlarmServiceEvents = skarn::com::MakeGuid("3193996E-1AC8-11D4-80CC-00C04FA03755");
 inline constexpr CLSID CLSID_AlarmService = skarn::com::MakeGuid("3193996D-1AC8-11D4-80CC-00C04FA03755");
 
-// DISPID of _IAlarmServiceEvents::OnAlarmTriggered(long idEvent).
+// DISPID of _IAlarmServiceEvents::OnAlarmTriggered(LONG idEvent).
 constexpr DISPID DISPID_OnAlarmTriggered = 1;

@@ -2,8 +2,9 @@
 // record helpers the modes share.
 #include "conduits/common/CPimSyncRunner.h"
 
-#include <algorithm>
 #include <cstring>
+
+#include "conduits/common/CCategorySync.h"
 
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoutility/DataFormat.h"
@@ -260,7 +261,7 @@ int CPimSyncRunner::OpenDesktopTables() {
       return kNoDesktopTable;
     }
   }
-  NumberAddedRecords();
+  m_ids.NumberAddedRecords(*m_main);
   m_archive.reset();
   if (CreateDesktopTable(&m_archive) != 0 || !m_archive) return kNoDesktopTable;
   SetArchiveExtension();
@@ -293,6 +294,18 @@ int CPimSyncRunner::OpenHandheldDatabase() {
   return 0;
 }
 
+int CPimSyncRunner::SyncCategories() {
+  CDbCatMgr* desktop = m_main ? m_main->GetCategoryManager() : nullptr;
+  if (!desktop || !m_handheldCategories) return 0;
+  const DWORD type = m_properties.syncType, first = m_properties.firstSyncMode;
+  using Mode = CCategorySync::Mode;
+  const Mode mode = type == kSyncHandheldOverwrites  ? Mode::HandheldOverwrites
+                    : type == kSyncDesktopOverwrites ? Mode::DesktopOverwrites
+                                                     : Mode::Merge;
+  CCategorySync merge(*m_main, *m_handheldCategories, *m_converter, m_log, m_handle);
+  return merge.Run(mode, first == 1 || type == kSyncSlow, first == 2, m_appInfo);
+}
+
 int CPimSyncRunner::ReadCategoryBlock() {
   m_handheldCategories = std::make_unique<CDbCatMgr>();
   m_appInfoBuffer.assign(0x4000, 0);
@@ -311,13 +324,12 @@ void CPimSyncRunner::PrepareFirstSync() {
   if (m_properties.firstSyncMode == 2 && m_main) {
     std::unique_ptr<CDbRecord> record(m_main->ConstructRecord());
     CDbIterator it(m_main.get());
-    for (DWORD id : RecordIds(m_main.get())) {
-      if (it.FindByRecordID(id, record.get()) != 0) continue;
+    for (int rc = it.FindFirst(record.get()); rc == 0; rc = it.FindNext(record.get())) {
       if (OsMajor() < 2) {
-        GiveLocalId(*record);
-        SetStatus(*record, eStatusNew);
-      } else if (Status(*record) == 0) {
-        SetStatus(*record, eStatusModified);
+        m_ids.GiveLocalId(*record);
+        m_ids.SetStatus(*record, eStatusNew);
+      } else if (m_ids.Status(*record) == 0) {
+        m_ids.SetStatus(*record, eStatusModified);
       }
     }
   }
@@ -326,60 +338,6 @@ void CPimSyncRunner::PrepareFirstSync() {
 }
 
 // Record helpers.
-
-std::vector<DWORD> CPimSyncRunner::RecordIds(CDbTable* table) {
-  std::vector<DWORD> ids;
-  if (!table) return ids;
-  ids.reserve(size_t(table->GetRecordCount()));
-  for (const auto& row : table->store().rows()) ids.push_back(row.id);
-  return ids;
-}
-
-int CPimSyncRunner::Status(const CDbRecord& record) const {
-  return IsPending(record) ? kStatusPending : record.GetStatus();
-}
-
-void CPimSyncRunner::SetStatus(CDbRecord& record, int status) {
-  if (status == kStatusPending) {
-    m_pending.insert(record.GetRecordID());
-    record.SetStatus(0);
-    return;
-  }
-  m_pending.erase(record.GetRecordID());
-  record.SetStatus(status);
-}
-
-void CPimSyncRunner::GiveLocalId(CDbRecord& record) {
-  bool pending = m_pending.erase(record.GetRecordID()) != 0;
-  CDbTable* table = record.GetTable();
-  while (table->store().indexOfId(m_nextLocalId) >= 0) ++m_nextLocalId;
-  record.SetRecordID(m_nextLocalId++);
-  if (pending) m_pending.insert(record.GetRecordID());
-}
-
-void CPimSyncRunner::AdoptHandheldId(CDbRecord& record, DWORD id) {
-  if (record.GetRecordID() == id) return;
-  CDbTable* table = record.GetTable();
-  if (table->store().indexOfId(id) >= 0) {
-    std::unique_ptr<CDbRecord> other(table->ConstructRecord());
-    CDbIterator it(table);
-    if (it.FindByRecordID(id, other.get()) == 0) GiveLocalId(*other);
-  }
-  bool pending = m_pending.erase(record.GetRecordID()) != 0;
-  record.SetRecordID(id);
-  if (pending) m_pending.insert(id);
-}
-
-void CPimSyncRunner::NumberAddedRecords() {
-  if (!m_main) return;
-  for (const auto& row : m_main->store().rows())
-    if (row.id >= m_nextLocalId) m_nextLocalId = row.id + 1;
-  std::unique_ptr<CDbRecord> record(m_main->ConstructRecord());
-  CDbIterator it(m_main.get());
-  for (DWORD id : RecordIds(m_main.get()))
-    if (!IsLocalRecordId(id) && it.FindByRecordID(id, record.get()) == 0 && record->GetStatus() == eStatusNew)
-      GiveLocalId(*record);
-}
 
 void CPimSyncRunner::ClearRecord(CDbRecord& record) {
   int count = record.GetTable()->GetFieldCount();
@@ -406,7 +364,7 @@ void CPimSyncRunner::BackupCheck(CDbRecord& handheld, CDbRecord& backup, bool in
 
 int CPimSyncRunner::AddRecordToTable(CDbRecord& record, CDbTable* table) {
   record.SetStatus(0);
-  m_pending.erase(record.GetRecordID());
+  m_ids.Unmark(record);
   record.SetArchiveBit(FALSE);
   int rc = kAddRecordFailed;
   if (table) {
@@ -434,7 +392,7 @@ int CPimSyncRunner::WriteHandheldRecord(CDbRecord& record, bool isNew) {
   if (isNew) block.recordId = 0;
   bool sentAsNew = block.recordId == 0;
   if (LONG rc = SyncWriteHandheldRecord(&block)) return rc;
-  if (sentAsNew) AdoptHandheldId(record, block.recordId);
+  if (sentAsNew) m_ids.AdoptHandheldId(record, block.recordId);
   return 0;
 }
 

@@ -1,21 +1,17 @@
 // The run of a record conduit: the desktop table with its archive and backup tables, the
 // handheld database and its categories, the four synchronisation modes and the record decisions.
-//
-// Record ids: the desktop table numbers every record itself; records that have not reached the
-// handheld carry ids from kLocalRecordIdBase up (the handheld's ids are 24-bit) and are sent as
-// new records. "Pending" (to leave the desktop without a handheld delete) is a mark the run
-// keeps beside the table's statuses.
+// Record ids and the pending mark are kept by a CRecordIdIndex, the category merge is a
+// CCategorySync.
 #pragma once
 
+#include <functional>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "conduits/common/CRecordConverter.h"
+#include "conduits/common/CRecordIdIndex.h"
 #include "conduits/common/CSyncRunner.h"
 #include "outside/tabula50/CDbIterator.h"
-
-constexpr int kStatusPending = 8;
 
 class CPimSyncRunner : public CSyncRunner {
  public:
@@ -77,30 +73,19 @@ class CPimSyncRunner : public CSyncRunner {
   // code.
   int ReadHandheldRecord(CDbRecord& working, bool byIndex, WORD index);
   static constexpr int kSkipRecord = -2;
+  // Reads every handheld record (by index) or every changed one into the working record and hands
+  // each to `each`; malformed records are left out. 0, or the first failure of a read or of `each`.
+  int ReadHandheldRecords(CDbRecord& working, bool allByIndex, const std::function<int()>& each);
   // Logs a read that ended a record loop; a communication error becomes the loop's result.
   int EndOfReads(LONG code);
 
-  // Statuses with the pending mark.
-  int Status(const CDbRecord& record) const;
-  void SetStatus(CDbRecord& record, int status);
-  bool IsPending(const CDbRecord& record) const { return m_pending.count(record.GetRecordID()) != 0; }
   static bool IsChanged(int status) { return (status & (eStatusNew | eStatusModified)) != 0; }
-  // Gives the record a desktop number of its own (it is to reach the handheld as a new record).
-  void GiveLocalId(CDbRecord& record);
-  // Gives the record the id the handheld chose, moving any other record that holds it.
-  void AdoptHandheldId(CDbRecord& record, DWORD id);
-  void NumberAddedRecords();
   // True when the two records give the same handheld record (texts, flags, category).
   bool SameOnHandheld(CDbRecord& a, CDbRecord& b);
   void BackupCheck(CDbRecord& handheld, CDbRecord& backup, bool inBackup);
   // Clears the working record's fields before a conversion, so nothing of the previous record
   // stays in it.
   static void ClearRecord(CDbRecord& record);
-  std::vector<DWORD> RecordIds(CDbTable* table);
-
-  // Categories.
-  void AddCategoryToHandheld(int desktopId, const CString& name, COLORREF colour);
-  int DeleteHandheldCategory(int id);
 
   std::unique_ptr<CRecordConverter> m_converter;
   std::unique_ptr<CDbTable> m_main;
@@ -112,10 +97,9 @@ class CPimSyncRunner : public CSyncRunner {
   WORD m_recordBufferSize = kRecordBufferSize;
   CString m_dataFormat;
   int m_deviceType = 3;
+  CRecordIdIndex m_ids;
 
  private:
-  std::unordered_set<DWORD> m_pending;
-  DWORD m_nextLocalId = kLocalRecordIdBase;
   std::vector<BYTE> m_recordBuffer;
   std::vector<BYTE> m_compareA, m_compareB;
   bool m_tablesOpen = false;

@@ -18,28 +18,28 @@ std::unique_ptr<CDbRecord> appendWorkingRecord(CDbTable* table) {
 
 }  // namespace
 
+int CPimSyncRunner::ReadHandheldRecords(CDbRecord& working, bool allByIndex,
+                                        const std::function<int()>& each) {
+  // By index the handheld's indexes (16-bit) bound the walk; its changed records end by themselves.
+  for (unsigned index = 0; !allByIndex || index <= 0xFFFF; ++index) {
+    int rc = ReadHandheldRecord(working, allByIndex, WORD(allByIndex ? index : 0));
+    if (rc == kSkipRecord) continue;
+    if (rc == kReadConversionFailed || rc == kNoRecordBuffer) return rc;
+    if (rc) return EndOfReads(rc);
+    if (int decided = each()) return decided;
+  }
+  return 0;
+}
+
 int CPimSyncRunner::HandheldOverwritesDesktop() {
   auto h = appendWorkingRecord(m_handheldTable.get());
   if (!h) return kNoHandheldTable;
   m_skippedRecords = 0;
-  int result = 0;
-  for (WORD index = 0; result == 0; ++index) {
-    int rc = ReadHandheldRecord(*h, true, index);
-    if (rc == kSkipRecord) continue;
-    if (rc == kReadConversionFailed || rc == kNoRecordBuffer) {
-      result = rc;
-      break;
-    }
-    if (rc) {
-      result = EndOfReads(rc);
-      break;
-    }
-    if (h->IsArchived())
-      result = AddRecordToTable(*h, m_archive.get());
-    else if (!(h->GetStatus() & eStatusDeleted))
-      result = AddRecordToTable(*h, m_main.get());
-    if (index == 0xFFFF) break;
-  }
+  int result = ReadHandheldRecords(*h, true, [&] {
+    if (h->IsArchived()) return AddRecordToTable(*h, m_archive.get());
+    if (!(h->GetStatus() & eStatusDeleted)) return AddRecordToTable(*h, m_main.get());
+    return 0;
+  });
   if (result == 0 && SyncPurgeDeletedRecords(m_handle) != 0) m_log.Failure(CSyncLog::kPurgeFailed);
   return result;
 }
@@ -49,21 +49,21 @@ int CPimSyncRunner::DesktopOverwritesHandheld() {
   std::unique_ptr<CDbRecord> d(m_main->ConstructRecord());
   if (!d) return kNoDesktopTable;
   if (SyncDeleteAllHandheldRecords(m_handle) != 0) return kEmptyHandheldFailed;
+  // Records are walked by table position: a record taking the id the handheld gives it moves
+  // another record to a new id, and a walk by id would then visit one twice and the other never.
   CDbIterator it(m_main.get());
   int result = 0;
-  for (DWORD id : RecordIds(m_main.get())) {
-    if (result != 0) break;
-    if (it.FindByRecordID(id, d.get()) != 0) continue;
+  for (int rc = it.FindFirst(d.get()); rc == 0 && result == 0; rc = it.FindNext(d.get())) {
     if (d->IsArchived()) {
       result = AddRecordToTable(*d, m_archive.get());
-      if (result == 0) SetStatus(*d, eStatusDeleted);
+      if (result == 0) m_ids.SetStatus(*d, eStatusDeleted);
     } else if (!(d->GetStatus() & eStatusDeleted)) {
-      SetStatus(*d, 0);
+      m_ids.SetStatus(*d, 0);
       result = WriteNewHandheldRecord(*d);
       if (result != 0) {
         // The handheld was emptied: a record that did not reach it is new to it.
-        GiveLocalId(*d);
-        SetStatus(*d, eStatusNew);
+        m_ids.GiveLocalId(*d);
+        m_ids.SetStatus(*d, eStatusNew);
         m_log.Failure(CSyncLog::kCopyToHandheldFailed, FormatRecordForLog(*d), OsMajor());
       }
     }
@@ -88,20 +88,7 @@ int CPimSyncRunner::FastSync() {
   if (!d) return kNoDesktopTable;
   std::unique_ptr<CDbRecord> b(m_backup ? m_backup->ConstructRecord() : nullptr);
   if (!b) return kNoBackupRecord;
-  int result = 0;
-  while (!skipLoop && result == 0) {
-    int rc = ReadHandheldRecord(*h, false, 0);
-    if (rc == kSkipRecord) continue;
-    if (rc == kReadConversionFailed || rc == kNoRecordBuffer) {
-      result = rc;
-      break;
-    }
-    if (rc) {
-      result = EndOfReads(rc);
-      break;
-    }
-    result = SyncRecord(*h, *d, *b);
-  }
+  int result = skipLoop ? 0 : ReadHandheldRecords(*h, false, [&] { return SyncRecord(*h, *d, *b); });
   if (result == 0) result = SendDesktopChanges();
   // A backup that could not be read is never written over.
   if (m_backupReadable) SaveTable(m_backup.get(), backupPath, TRUE, FALSE);
@@ -122,25 +109,10 @@ int CPimSyncRunner::SlowSync() {
   std::unique_ptr<CDbRecord> b(m_backup ? m_backup->ConstructRecord() : nullptr);
   if (!b) return kNoBackupRecord;
   CDbIterator it(m_main.get());
-  for (DWORD id : RecordIds(m_main.get()))
-    if (it.FindByRecordID(id, d.get()) == 0 && !d->IsArchived() && Status(*d) == 0)
-      SetStatus(*d, kStatusPending);
+  for (int rc = it.FindFirst(d.get()); rc == 0; rc = it.FindNext(d.get()))
+    if (!d->IsArchived() && m_ids.Status(*d) == 0) m_ids.SetStatus(*d, kStatusPending);
   m_skippedRecords = 0;
-  int result = 0;
-  for (WORD index = 0; result == 0; ++index) {
-    int rc = ReadHandheldRecord(*h, true, index);
-    if (rc == kSkipRecord) continue;
-    if (rc == kReadConversionFailed || rc == kNoRecordBuffer) {
-      result = rc;
-      break;
-    }
-    if (rc) {
-      result = EndOfReads(rc);
-      break;
-    }
-    result = SyncRecord(*h, *d, *b);
-    if (index == 0xFFFF) break;
-  }
+  int result = ReadHandheldRecords(*h, true, [&] { return SyncRecord(*h, *d, *b); });
   if (result == 0) result = SendDesktopChanges();
   if (m_backupReadable) SaveTable(m_backup.get(), backupPath, TRUE, FALSE);
   return result;
@@ -153,14 +125,17 @@ int CPimSyncRunner::SyncRecord(CDbRecord& h, CDbRecord& d, CDbRecord& b) {
   CDbIterator backupIt(m_backup.get());
   bool found = mainIt.FindByRecordID(id, &d) == 0;
   bool inBackup = m_backup && m_backup->GetRecordCount() > 0 && backupIt.FindByRecordID(id, &b) == 0;
+  // The desktop record's status, pending mark included, read once: nothing below changes it
+  // before the decision is taken.
+  const int dStatus = found ? m_ids.Status(d) : 0;
+  const bool dChanged = IsChanged(dStatus), dDeleted = (dStatus & eStatusDeleted) != 0;
   DWORD type = m_properties.syncType;
   auto hStatus = [&] { return h.GetStatus(); };
   auto hModified = [&] { return (hStatus() & eStatusModified) != 0; };
-  auto dDeleted = [&] { return (Status(d) & eStatusDeleted) != 0; };
   auto toArchive = [&](CDbRecord& r) { return AddRecordToTable(r, m_archive.get()); };
   auto keepBoth = [&](int activity) {
-    GiveLocalId(d);
-    SetStatus(d, eStatusNew);
+    m_ids.GiveLocalId(d);
+    m_ids.SetStatus(d, eStatusNew);
     d.SetArchiveBit(FALSE);
     h.SetArchiveBit(FALSE);
     int rc = AddRecordToTable(h, m_main.get());
@@ -170,7 +145,7 @@ int CPimSyncRunner::SyncRecord(CDbRecord& h, CDbRecord& d, CDbRecord& b) {
   auto leaveDesktop = [&](int rc) {
     if (rc == 0) {
       d.SetArchiveBit(FALSE);
-      SetStatus(d, kStatusPending);
+      m_ids.SetStatus(d, kStatusPending);
     }
     return rc;
   };
@@ -179,7 +154,7 @@ int CPimSyncRunner::SyncRecord(CDbRecord& h, CDbRecord& d, CDbRecord& b) {
 
   if (h.IsArchived()) {
     if (!found) return toArchive(h);
-    if (IsChanged(Status(d))) {
+    if (dChanged) {
       if (hStatus() == 0 && type == kSyncSlow) BackupCheck(h, b, inBackup);
       if (!hModified()) {
         m_log.Conflict(CSyncLog::kModifiedAndDeleted, FormatRecordForLog(d));
@@ -194,37 +169,36 @@ int CPimSyncRunner::SyncRecord(CDbRecord& h, CDbRecord& d, CDbRecord& b) {
     if (!found) return 0;
     if (d.IsArchived()) {
       int rc = toArchive(d);
-      if (rc == 0) SetStatus(d, kStatusPending);
+      if (rc == 0) m_ids.SetStatus(d, kStatusPending);
       return rc;
     }
-    if (IsChanged(Status(d))) {
+    if (dChanged) {
       m_log.Conflict(CSyncLog::kModifiedAndDeleted, FormatRecordForLog(d));
       return 0;
     }
-    SetStatus(d, kStatusPending);
+    m_ids.SetStatus(d, kStatusPending);
     return 0;
   }
 
   if (!found) return AddRecordToTable(h, m_main.get());
   if (hStatus() == 0) BackupCheck(h, b, inBackup);
-  bool dChanged = IsChanged(Status(d));
   if (hModified() && !dChanged) {
-    if (dDeleted() || d.IsArchived()) m_log.Conflict(CSyncLog::kModifiedAndDeleted, FormatRecordForLog(h));
+    if (dDeleted || d.IsArchived()) m_log.Conflict(CSyncLog::kModifiedAndDeleted, FormatRecordForLog(h));
     h.SetStatus(0);
     int rc = d.Assign(h, FALSE);
-    SetStatus(d, 0);
+    m_ids.SetStatus(d, 0);
     return rc;
   }
   if (hModified() && !SameOnHandheld(h, d)) return keepBoth(CSyncLog::kBothModified);
   if (d.IsArchived()) {
     int rc = toArchive(d);
-    if (rc == 0) SetStatus(d, eStatusDeleted);
+    if (rc == 0) m_ids.SetStatus(d, eStatusDeleted);
     return rc;
   }
   if (hModified()) {
-    if (!dDeleted()) SetStatus(d, 0);
-  } else if (IsPending(d)) {
-    SetStatus(d, 0);
+    if (!dDeleted) m_ids.SetStatus(d, 0);
+  } else if (dStatus == kStatusPending) {
+    m_ids.SetStatus(d, 0);
   }
   return 0;
 }
@@ -234,28 +208,29 @@ int CPimSyncRunner::SendDesktopChanges() {
   std::unique_ptr<CDbRecord> d(m_main->ConstructRecord());
   if (!d) return kNoDesktopTable;
   // The two passes: archived, pending and deleted records first, then added and modified ones.
+  // Records are kept by table position, which no step of the passes moves; their ids change as
+  // the handheld numbers them.
   CDbIterator it(m_main.get());
-  std::vector<DWORD> leaving, changed;
-  for (DWORD id : RecordIds(m_main.get())) {
-    if (it.FindByRecordID(id, d.get()) != 0) continue;
-    int status = Status(*d);
+  std::vector<LONG> leaving, changed;
+  for (int rc = it.FindFirst(d.get()); rc == 0; rc = it.FindNext(d.get())) {
+    int status = m_ids.Status(*d);
     if (d->IsArchived() || status & (kStatusPending | eStatusDeleted))
-      leaving.push_back(id);
+      leaving.push_back(d->GetOffset());
     else if (IsChanged(status))
-      changed.push_back(id);
+      changed.push_back(d->GetOffset());
   }
   int result = 0;
-  for (DWORD id : leaving) {
-    if (it.FindByRecordID(id, d.get()) != 0) continue;
+  for (LONG position : leaving) {
+    if (it.GetAt(d.get(), position) != 0) continue;
     if (d->IsArchived()) {
       // Deleted on the handheld only once it is safely in the archive table.
       if (AddRecordToTable(*d, m_archive.get()) != 0) continue;
       result = DeleteHandheldRecord(*d);
-      SetStatus(*d, eStatusDeleted);
-    } else if (Status(*d) & eStatusDeleted) {
+      m_ids.SetStatus(*d, eStatusDeleted);
+    } else if (m_ids.Status(*d) & eStatusDeleted) {
       result = DeleteHandheldRecord(*d);
     } else {
-      SetStatus(*d, eStatusDeleted);
+      m_ids.SetStatus(*d, eStatusDeleted);
     }
     if (result != 0) break;
   }
@@ -265,14 +240,14 @@ int CPimSyncRunner::SendDesktopChanges() {
       result = rc;
     }
   }
-  for (DWORD id : changed) {
+  for (LONG position : changed) {
     if (result != 0) break;
-    if (it.FindByRecordID(id, d.get()) != 0) continue;
-    int old = Status(*d);
-    SetStatus(*d, 0);
+    if (it.GetAt(d.get(), position) != 0) continue;
+    int old = m_ids.Status(*d);
+    m_ids.SetStatus(*d, 0);
     int rc = (old & eStatusNew) ? WriteNewHandheldRecord(*d) : WriteChangedHandheldRecord(*d);
     if (rc == 0) continue;
-    SetStatus(*d, old);
+    m_ids.SetStatus(*d, old);
     if (old & eStatusNew) {
       m_log.Failure(CSyncLog::kCopyToHandheldFailed, FormatRecordForLog(*d), OsMajor());
       result = rc;
@@ -282,6 +257,6 @@ int CPimSyncRunner::SendDesktopChanges() {
     }
   }
   PurgeDeletedDesktopRecords();
-  m_pending.clear();
+  m_ids.UnmarkAll();
   return result;
 }

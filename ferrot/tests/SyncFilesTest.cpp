@@ -9,11 +9,14 @@
 #include "objserial/CManufacturableSerializer.h"
 #include "serial/CStreamSerializer.h"
 #include "serial/MemoryByteLayer.h"
+#include "testing/MemorySerializer.h"
 #include "testing/TestHome.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using skarn::testing::MemorySerializer;
 
 class SyncFilesTest : public ::testing::Test {
  protected:
@@ -139,11 +142,6 @@ TEST_F(SyncFilesTest, TruncatedFileLoadsAsNothing) {
 }
 
 TEST_F(SyncFilesTest, FileWithSeveralItemsLoadsAsTheFirst) {
-  class MemorySerializer : public CStreamSerializer {
-   public:
-    MemorySerializer() { SetWriter(&bytes); }
-    skarn::MemoryByteLayerWrite bytes;
-  };
   SmartPtr<CSyncUpdate> first = engine->CreateSyncUpdate(), second = engine->CreateSyncUpdate();
   SmartPtr<CSyncIdentity> key =
       engine->CreateSyncIdentity(SmartPtr<CBlob>(new CBlob(std::string("k"))).get());
@@ -153,7 +151,7 @@ TEST_F(SyncFilesTest, FileWithSeveralItemsLoadsAsTheFirst) {
   SmartPtr<CManufacturableSerializer> serializer(new CManufacturableSerializer(bytes.get(), root.get()));
   ASSERT_TRUE(serializer->OnBegin() && serializer->OnItem(first.get()) && serializer->OnItem(second.get()) &&
               serializer->OnEnd());
-  const std::vector<unsigned char>& data = bytes->bytes.Bytes();
+  const std::vector<unsigned char>& data = bytes->Written();
   WriteBytes(Folder() / "both.upd", std::vector<char>(data.begin(), data.end()));
   SmartPtr<CSyncUpdate> read = engine->LoadUpdate("C:\\Sync\\both.upd");
   ASSERT_TRUE(read.Exists());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "objmodel/tests/TestClasses.h"
 
 using namespace objtest;
@@ -39,13 +41,22 @@ TEST(RefCountTest, CursorMovingToTheNextLinkKeepsItAlive) {
   EXPECT_EQ(destroyed, 3);
 }
 
-TEST(RefCountTest, NullAndExistsAreOpposites) {
-  SmartPtr<Counted> empty;
-  EXPECT_TRUE(empty.IsNull());
-  EXPECT_FALSE(empty.Exists());
-  SmartPtr<Counted> held(new Counted);
-  EXPECT_FALSE(held.IsNull());
-  EXPECT_TRUE(held.Exists());
+TEST(RefCountTest, MovingHandsTheReferenceOverAndAMovedOverHolderReleasesItsOwn) {
+  int destroyed = 0;
+  SmartPtr<Counted> first(new Counted(&destroyed));
+  SmartPtr<Counted> second(new Counted(&destroyed));
+  SmartPtr<Counted> taken(std::move(first));
+  EXPECT_TRUE(first.IsNull());
+  EXPECT_EQ(taken->ReferenceCount(), 1);
+  second = std::move(taken);  // the object second held goes; the moved one stays counted once
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_TRUE(taken.IsNull());
+  ASSERT_TRUE(second.Exists());
+  EXPECT_EQ(second->ReferenceCount(), 1);
+  SmartPtr<Counted>& same = second;
+  second = std::move(same);  // moving onto itself keeps the object
+  ASSERT_TRUE(second.Exists());
+  EXPECT_EQ(destroyed, 1);
 }
 
 TEST(RefCountTest, ReferenceIdsGrowAcrossClasses) {

@@ -11,8 +11,13 @@
 #include "objserial/CManufacturableSerializer.h"
 #include "objserial/CManufacturableUnserializer.h"
 #include "serial/MemoryByteLayer.h"
+#include "testing/EventRecorder.h"
+#include "testing/MemorySerializer.h"
 
 namespace testobjects {
+
+using skarn::testing::EventRecorder;
+using skarn::testing::MemorySerializer;
 
 class NodeFactory;
 
@@ -62,39 +67,6 @@ class NodeFactory : public IFactory, public CGuidFactory {
  public:
   NodeFactory() : CGuidFactory(std::string("{6E6F6465-0000-0000-0000-000000000001}")) {}
   SmartPtr<IRecipe> CreateRecipe() override { return SmartPtr<IRecipe>(new Node(this)); }
-};
-
-// Writes events into memory.
-class MemorySerializer : public CStreamSerializer {
- public:
-  explicit MemorySerializer(size_t limit = static_cast<size_t>(-1)) : sink(limit) { SetWriter(&sink); }
-  const std::vector<unsigned char>& Written() const { return sink.Bytes(); }
-
- private:
-  skarn::MemoryByteLayerWrite sink;
-};
-
-// Records events as text: B { P(hex) } C E.
-class Recorder : public ISerial {
- public:
-  std::string log;
-  bool OnBegin() override { return note("B"); }
-  bool OnMarkBegin() override { return note("{"); }
-  bool OnPrimitiveBegin() override { return note("P("); }
-  bool OnPrimitiveNextByte(unsigned char b) override {
-    static const char kHex[] = "0123456789abcdef";
-    return note(std::string{kHex[b >> 4], kHex[b & 15]});
-  }
-  bool OnPrimitiveEnd() override { return note(")"); }
-  bool OnMarkEnd() override { return note("}"); }
-  bool OnCancel() override { return note("C"); }
-  bool OnEnd() override { return note("E"); }
-
- private:
-  bool note(const std::string& event) {
-    log += event;
-    return true;
-  }
 };
 
 // Replays bytes into an unserialiser feeding sink, with the root factory as number 1.

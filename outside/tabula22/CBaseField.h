@@ -55,8 +55,8 @@ class CIntegerField : public CBaseField {
   DECLARE_SERIAL(CIntegerField)
  public:
   CIntegerField() : CBaseField(TD_INTEGER) {}
-  long GetValue() const { return m_value; }
-  void SetValue(long value) {
+  LONG GetValue() const { return m_value; }
+  void SetValue(LONG value) {
     m_value = value;
     m_bEmpty = FALSE;
   }
@@ -65,7 +65,7 @@ class CIntegerField : public CBaseField {
   int Compare(const CBaseField& other) const override;
 
  private:
-  long m_value = 0;
+  LONG m_value = 0;
 };
 
 class CDateField : public CBaseField {

@@ -20,7 +20,7 @@ Field* CBaseRecord::typed(int position) const {
   return dynamic_cast<Field*>(GetFieldPtr(position));
 }
 
-void CBaseRecord::changed(long notify) {
+void CBaseRecord::changed(LONG notify) {
   int statusPos = m_pTable->GetMySchema() ? m_pTable->GetMySchema()->GetRecordStatusPos() : -1;
   if (m_mode == 1 && statusPos >= 0)
     if (auto* status = typed<CIntegerField>(statusPos); status && !(status->GetValue() & TD_STATUS_NEW))
@@ -43,25 +43,25 @@ int positionOf(const CBaseTable* t, int (CBaseSchema::*pos)() const) {
 
 }  // namespace
 
-int CBaseRecord::SetStringField(int position, LPCTSTR value, long notify) {
+int CBaseRecord::SetStringField(int position, LPCTSTR value, LONG notify) {
   int rc = store(typed<CStringField>(position), value ? value : "");
   if (rc == 0) changed(notify);
   return rc;
 }
 
-int CBaseRecord::SetIntegerField(int position, long value, long notify) {
+int CBaseRecord::SetIntegerField(int position, LONG value, LONG notify) {
   int rc = store(typed<CIntegerField>(position), value);
   if (rc == 0) changed(notify);
   return rc;
 }
 
-int CBaseRecord::SetBoolField(int position, BOOL value, long notify) {
+int CBaseRecord::SetBoolField(int position, BOOL value, LONG notify) {
   int rc = store(typed<CBoolField>(position), value);
   if (rc == 0) changed(notify);
   return rc;
 }
 
-int CBaseRecord::SetDateField(int position, TdDateType value, long notify) {
+int CBaseRecord::SetDateField(int position, TdDateType value, LONG notify) {
   int rc = store(typed<CDateField>(position), value);
   if (rc == 0) changed(notify);
   return rc;
@@ -81,7 +81,7 @@ int CBaseRecord::GetIntegerField(int position, int& value) const {
   return 0;
 }
 
-int CBaseRecord::GetDateField(int position, long& value) const {
+int CBaseRecord::GetDateField(int position, LONG& value) const {
   auto* f = typed<CDateField>(position);
   if (!f || f->IsEmpty()) return TD_FIELD_UNAVAILABLE;
   value = f->GetValue();
@@ -125,7 +125,7 @@ DWORD CBaseRecord::GetRecordId() const {
 
 int CBaseRecord::SetRecordId(DWORD id) {
   int pos = positionOf(m_pTable, &CBaseSchema::GetRecordIdPos);
-  return pos < 0 ? TD_END : store(typed<CIntegerField>(pos), long(id));
+  return pos < 0 ? TD_END : store(typed<CIntegerField>(pos), LONG(id));
 }
 
 int CBaseRecord::GetCategoryId() const {
@@ -148,7 +148,7 @@ int CBaseRecord::GetPlacementPos() const {
 int CBaseRecord::SetPlacementPos(int placement) {
   int pos = positionOf(m_pTable, &CBaseSchema::GetPlacementPos);
   if (pos < 0) return TD_END;
-  int rc = store(typed<CIntegerField>(pos), long(placement));
+  int rc = store(typed<CIntegerField>(pos), LONG(placement));
   if (rc == 0) m_pTable->OnDataChange(0);
   return rc;
 }

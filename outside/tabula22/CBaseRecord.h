@@ -36,13 +36,13 @@ class CBaseRecord {
   BOOL IsDeleted() const { return (GetStatus() & TD_STATUS_DELETED) != 0; }
 
   // 0, or TD_FIELD_UNAVAILABLE (not attached, empty slot, another field type).
-  int SetStringField(int position, LPCTSTR value, long notify = 0);
-  int SetIntegerField(int position, long value, long notify = 0);
-  int SetBoolField(int position, BOOL value, long notify = 0);
-  int SetDateField(int position, TdDateType value, long notify = 0);
+  int SetStringField(int position, LPCTSTR value, LONG notify = 0);
+  int SetIntegerField(int position, LONG value, LONG notify = 0);
+  int SetBoolField(int position, BOOL value, LONG notify = 0);
+  int SetDateField(int position, TdDateType value, LONG notify = 0);
   int GetStringField(int position, CString& value) const;
   int GetIntegerField(int position, int& value) const;
-  int GetDateField(int position, long& value) const;
+  int GetDateField(int position, LONG& value) const;
   BOOL GetBoolField(int position) const;
 
   // Every field equal (positions of id and status aside).
@@ -61,7 +61,7 @@ class CBaseRecord {
 
  protected:
   // Marks the change: status modified (mode 1, not new) and the table's data change.
-  void changed(long notify);
+  void changed(LONG notify);
   template <class Field>
   Field* typed(int position) const;
 

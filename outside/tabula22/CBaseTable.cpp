@@ -108,7 +108,7 @@ int CBaseTable::AppendBlankRecord(CBaseRecord& record) {
   }
   record.alignTo(base);
   if (m_schema->GetRecordIdPos() >= 0)
-    record.SetIntegerField(m_schema->GetRecordIdPos(), long(m_nextRecordId++));
+    record.SetIntegerField(m_schema->GetRecordIdPos(), LONG(m_nextRecordId++));
   if (m_schema->GetRecordStatusPos() >= 0)
     record.SetIntegerField(m_schema->GetRecordStatusPos(), TD_STATUS_NEW);
   if (m_schema->GetPlacementPos() >= 0) record.SetIntegerField(m_schema->GetPlacementPos(), -1);
@@ -144,7 +144,7 @@ void CBaseTable::SetTableDirty(BOOL dirty) {
   if (!dirty) m_categories.SetDirty(FALSE);
 }
 
-void CBaseTable::OnDataChange(long) {
+void CBaseTable::OnDataChange(LONG) {
   m_bDirty = TRUE;
 }
 
@@ -203,7 +203,7 @@ int CBaseTable::OpenFrom(LPCTSTR path, int) {
       if (!f) continue;
       int field = p + kHeaderFields;
       if (auto* i = dynamic_cast<CIntegerField*>(f)) {
-        if (auto v = RowCodec::getNumber(s, row, field)) i->SetValue(long(*v));
+        if (auto v = RowCodec::getNumber(s, row, field)) i->SetValue(LONG(*v));
       } else if (auto* d = dynamic_cast<CDateField*>(f)) {
         if (auto v = RowCodec::getNumber(s, row, field)) d->SetValue(TdDateType(*v));
       } else if (auto* b = dynamic_cast<CBoolField*>(f)) {

@@ -49,7 +49,7 @@ class CBaseTable : public CObject {
 
   BOOL IsTableDirty() const { return m_bDirty || m_categories.IsDirty(); }
   void SetTableDirty(BOOL dirty);
-  virtual void OnDataChange(long notify);
+  virtual void OnDataChange(LONG notify);
   const CString& GetTableString() const { return m_tableString; }
   void SetTableString(LPCTSTR text);
   const CString& GetFilePath() const { return m_filePath; }

@@ -21,11 +21,11 @@ int CRepeateDayInfo::CalcNextOccurrance(TdDateType start, TdDateType from, TdDat
   return TD_NO_OCCURRENCE;
 }
 
-int CRepeateDayInfo::DayOfMonthMultiple(long, long, long day) const {
+int CRepeateDayInfo::DayOfMonthMultiple(LONG, LONG, LONG day) const {
   return int((day - 1) / 7);
 }
 
-int CRepeateDayInfo::ApptDayOfWeek(long year, long month, long day) const {
+int CRepeateDayInfo::ApptDayOfWeek(LONG year, LONG month, LONG day) const {
   return Recurrence::weekday(Recurrence::dayNumber(int(year), int(month), int(day)));
 }
 

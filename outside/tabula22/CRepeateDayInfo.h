@@ -25,8 +25,8 @@ class CRepeateDayInfo {
   // from: 0 and next, or TD_NO_OCCURRENCE (rule ended, or past 2031), TD_NOT_REPEATING (brand 0).
   int CalcNextOccurrance(TdDateType start, TdDateType from, TdDateType& next) const;
   // The week of the month (0 first ... 4 fifth) that a date falls in, and its weekday (0 Sunday).
-  int DayOfMonthMultiple(long year, long month, long day) const;
-  int ApptDayOfWeek(long year, long month, long day) const;
+  int DayOfMonthMultiple(LONG year, LONG month, LONG day) const;
+  int ApptDayOfWeek(LONG year, LONG month, LONG day) const;
 
   virtual BOOL operator==(const CRepeateDayInfo& other) const { return m_rule == other.m_rule; }
   std::unique_ptr<CRepeateDayInfo> Clone() const { return std::make_unique<CRepeateDayInfo>(m_rule); }

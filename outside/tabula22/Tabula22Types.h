@@ -25,7 +25,7 @@ enum TdFieldType : WORD {
 };
 
 // A date of the classic tables: 32-bit seconds since 1970.
-typedef long TdDateType;
+typedef LONG TdDateType;
 // The last date the classic tables know: 31 December 2031 23:59:59 Pacific time.
 constexpr TdDateType maxDate = 0x749EAFFF;
 

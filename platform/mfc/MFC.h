@@ -1,4 +1,4 @@
-// Umbrella header of the class-library framework: what Part-style code includes.
+// Umbrella header of the class-library framework: what the system's windowed modules include.
 #pragma once
 
 #include "platform/base/Base.h"

@@ -4,7 +4,7 @@
 
 #include "outside/tabula50/TabulaTypes.h"
 #include "outside/tuvocmn/TextChecks.h"
-#include "plugins/notedesk/CategoryText.h"
+#include "plugins/common/CategoryText.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "outside/tabula50/TabulaTypes.h"
 #include "outside/tuvocmn/TextChecks.h"
-#include "plugins/taskdesk/CategoryText.h"
+#include "plugins/common/CategoryText.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ bool CTaskDeskAgentSimple::PutDescription(IPimDescriptor* descriptor, CDbRecord*
   if (!isNew) GetDescription(old.get(), static_cast<CTodoRecord&>(*record));
 
   if (!GetCategoryFlag() && (isNew || task->GetCategories().CompareNoCase(old->GetCategories()) != 0))
-    skarn::taskdesk::PutCategoryText(record, task->GetCategories());
+    skarn::PutCategoryText(record, task->GetCategories());
 
   bool changed = false;
   const long long due = IPimDescriptor::DateHHToToDoDT(task->GetDueDate());

@@ -4,28 +4,12 @@
 #include <vector>
 
 #include "rectables/QvFields.h"
+#include "testing/ArchivedBytes.h"
 
 namespace {
 
-std::vector<BYTE> store(CObject& field) {
-  CMemFile memory;
-  {
-    CArchive ar(&memory, CArchive::store);
-    field.Serialize(ar);
-    ar.Close();
-  }
-  const auto size = static_cast<size_t>(memory.GetLength());
-  BYTE* bytes = memory.Detach();
-  std::vector<BYTE> out(bytes, bytes + size);
-  std::free(bytes);
-  return out;
-}
-
-void load(CObject& field, std::vector<BYTE> bytes) {
-  CMemFile memory(bytes.data(), static_cast<UINT>(bytes.size()));
-  CArchive ar(&memory, CArchive::load);
-  field.Serialize(ar);
-}
+using skarn::testing::archived;
+using skarn::testing::unarchive;
 
 std::vector<BYTE> bytesOf(std::initializer_list<int> values) {
   std::vector<BYTE> out;
@@ -36,9 +20,9 @@ std::vector<BYTE> bytesOf(std::initializer_list<int> values) {
 TEST(BlobField, SerialisesCountAndBytesAndComparesBytewise) {
   CQvBlobField empty;
   EXPECT_TRUE(empty.IsEmpty());
-  EXPECT_EQ(store(empty), bytesOf({64, 0, 1, 0, 0, 0, 0}));  // kind, empty flag, count
+  EXPECT_EQ(archived<std::vector<BYTE>>(empty), bytesOf({64, 0, 1, 0, 0, 0, 0}));  // kind, empty flag, count
   CQvBlobField back(3, bytesOf({1, 2, 3}).data());
-  load(back, store(empty));
+  unarchive(back, archived<std::vector<BYTE>>(empty));
   EXPECT_TRUE(back.IsEmpty());
 
   const auto low = bytesOf({0x01, 0x10}), high = bytesOf({0x01, 0x20});
@@ -47,8 +31,8 @@ TEST(BlobField, SerialisesCountAndBytesAndComparesBytewise) {
   EXPECT_EQ(b.CompareBytes(2, low.data()), 1);
   EXPECT_EQ(a.CompareBytes(1, low.data()), 1);
   EXPECT_EQ(a == b, 0);
-  EXPECT_EQ(store(a), bytesOf({64, 0, 0, 2, 0, 0, 0, 0x01, 0x10}));
-  load(b, store(a));
+  EXPECT_EQ(archived<std::vector<BYTE>>(a), bytesOf({64, 0, 0, 2, 0, 0, 0, 0x01, 0x10}));
+  unarchive(b, archived<std::vector<BYTE>>(a));
   EXPECT_EQ(a == b, 1);
 
   CQvOleDateField date(1.5);
@@ -59,7 +43,7 @@ TEST(BlobField, SerialisesCountAndBytesAndComparesBytewise) {
 TEST(BlobField, AFalseCountEndsInAnArchiveErrorNotAHugeAllocation) {
   CQvBlobField field;
   try {
-    load(field, bytesOf({64, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 2}));
+    unarchive(field, bytesOf({64, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 2}));
     FAIL() << "read past the data";
   } catch (CArchiveException* e) {
     EXPECT_EQ(e->m_cause, CArchiveException::endOfFile);
@@ -67,7 +51,7 @@ TEST(BlobField, AFalseCountEndsInAnArchiveErrorNotAHugeAllocation) {
   }
   CQvStringMapField map;
   try {
-    load(map, bytesOf({65, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 1, 'a', 1, 'b'}));
+    unarchive(map, bytesOf({65, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 1, 'a', 1, 'b'}));
     FAIL() << "read past the data";
   } catch (CArchiveException* e) {
     e->Delete();
@@ -89,7 +73,7 @@ TEST(OleDateField, ComparesByValueAndKind) {
   one.GetValue(value);
   EXPECT_EQ(value, 2.0);
   CQvOleDateField back;
-  load(back, store(two));
+  unarchive(back, archived<std::vector<BYTE>>(two));
   EXPECT_EQ(back == two, 1);
 }
 
@@ -99,10 +83,11 @@ TEST(MapFields, KeysAreOrderedBytewiseAndCaseSensitive) {
   strings.SetData("A", "1");
   strings.SetData("a", "3");
   EXPECT_EQ(strings.GetCount(), 3);
-  EXPECT_EQ(store(strings), bytesOf({65, 0, 0, 3, 0, 0, 0, 1, 'A', 1, '1', 1, 'a', 1, '3', 1, 'b', 1, '2'}));
+  EXPECT_EQ(archived<std::vector<BYTE>>(strings),
+            bytesOf({65, 0, 0, 3, 0, 0, 0, 1, 'A', 1, '1', 1, 'a', 1, '3', 1, 'b', 1, '2'}));
   CQvStringMapField back;
   back.SetData("stale", "x");
-  load(back, store(strings));
+  unarchive(back, archived<std::vector<BYTE>>(strings));
   CString value;
   EXPECT_EQ(back.GetData("stale", value), -1);
   EXPECT_EQ(back.GetData("a", value), 0);
@@ -116,10 +101,10 @@ TEST(MapFields, KeysAreOrderedBytewiseAndCaseSensitive) {
 
   CQvDwordMapField dwords;
   dwords.SetData("n", 0x01020304);
-  EXPECT_EQ(store(dwords), bytesOf({66, 0, 0, 1, 0, 0, 0, 1, 'n', 4, 3, 2, 1}));
+  EXPECT_EQ(archived<std::vector<BYTE>>(dwords), bytesOf({66, 0, 0, 1, 0, 0, 0, 1, 'n', 4, 3, 2, 1}));
   DWORD n = 0;
   CQvDwordMapField dwordsBack;
-  load(dwordsBack, store(dwords));
+  unarchive(dwordsBack, archived<std::vector<BYTE>>(dwords));
   EXPECT_EQ(dwordsBack.GetData("n", &n), 0);
   EXPECT_EQ(n, 0x01020304u);
   EXPECT_EQ(dwordsBack.Assign(strings), -1);
@@ -137,7 +122,8 @@ TEST(MapFields, ABlobOfSizeZeroRemovesTheName) {
   EXPECT_EQ(size, 3u);
   EXPECT_EQ(data[2], 7);
   EXPECT_EQ(blobs.IsDataDifferent("Pic", 3, pic.data()), 0);
-  EXPECT_EQ(store(blobs), bytesOf({67, 0, 0, 1, 0, 0, 0, 3, 'P', 'i', 'c', 64, 0, 0, 3, 0, 0, 0, 9, 8, 7}));
+  EXPECT_EQ(archived<std::vector<BYTE>>(blobs),
+            bytesOf({67, 0, 0, 1, 0, 0, 0, 3, 'P', 'i', 'c', 64, 0, 0, 3, 0, 0, 0, 9, 8, 7}));
 
   CQvBlobMapField copy;
   EXPECT_EQ(copy.Assign(blobs), 0);
@@ -147,7 +133,7 @@ TEST(MapFields, ABlobOfSizeZeroRemovesTheName) {
   EXPECT_EQ(copy.GetData("Pic", &size, &data), 0);  // a copy, not shared
 
   CQvBlobMapField back;
-  load(back, store(copy));
+  unarchive(back, archived<std::vector<BYTE>>(copy));
   EXPECT_EQ(back.IsDataDifferent("Pic", 3, pic.data()), 0);
 }
 

@@ -16,6 +16,7 @@
 #include "serial/CStreamSerializer.h"
 #include "serial/CStreamUnserializer.h"
 #include "serial/MemoryByteLayer.h"
+#include "testing/MemorySerializer.h"
 
 // The agent engine's side of the schema model, as far as the tests need it.
 class CConduitEngine {
@@ -102,11 +103,7 @@ struct Model {
   }
 };
 
-class MemorySerializer : public CStreamSerializer {
- public:
-  MemorySerializer() { SetWriter(&bytes); }
-  skarn::MemoryByteLayerWrite bytes;
-};
+using skarn::testing::MemorySerializer;
 
 inline std::vector<unsigned char> Write(IManufacturable* item) {
   SmartPtr<MemorySerializer> bytes(new MemorySerializer);
@@ -115,7 +112,7 @@ inline std::vector<unsigned char> Write(IManufacturable* item) {
   serializer->OnBegin();
   serializer->OnItem(item);
   serializer->OnEnd();
-  return bytes->bytes.Bytes();
+  return bytes->Written();
 }
 
 inline SmartPtr<IManufacturable> Read(const std::vector<unsigned char>& bytes) {

@@ -7,35 +7,14 @@
 #include "platform/base/CFileException.h"
 #include "platform/base/FaultInjection.h"
 #include "serial/CFileSerializer.h"
+#include "testing/EventRecorder.h"
 #include "testing/TestHome.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using skarn::FaultInjection;
-
-// Records events as text: B { P(hex) } C E.
-class Recorder : public ISerial {
- public:
-  std::string log;
-  bool OnBegin() override { return note("B"); }
-  bool OnMarkBegin() override { return note("{"); }
-  bool OnPrimitiveBegin() override { return note("P("); }
-  bool OnPrimitiveNextByte(unsigned char b) override {
-    static const char kHex[] = "0123456789abcdef";
-    return note(std::string{kHex[b >> 4], kHex[b & 15]});
-  }
-  bool OnPrimitiveEnd() override { return note(")"); }
-  bool OnMarkEnd() override { return note("}"); }
-  bool OnCancel() override { return note("C"); }
-  bool OnEnd() override { return note("E"); }
-
- private:
-  bool note(const std::string& event) {
-    log += event;
-    return true;
-  }
-};
+using skarn::testing::EventRecorder;
 
 class FileLayerTest : public ::testing::Test {
  protected:
@@ -53,7 +32,7 @@ class FileLayerTest : public ::testing::Test {
     return (cancel ? out->OnCancel() : out->OnEnd()) && ok;
   }
   static std::string ReadStream(const std::string& path, bool* result = nullptr) {
-    SmartPtr<Recorder> recorder(new Recorder);
+    SmartPtr<EventRecorder> recorder(new EventRecorder);
     SmartPtr<CFileUnserializer> in(new CFileUnserializer(recorder.get()));
     bool ok = in->Unserialize(path);
     if (result) *result = ok;
@@ -107,7 +86,7 @@ TEST_F(FileLayerTest, MissingFileReadsEmptyAndIsNotCreated) {
 
 TEST_F(FileLayerTest, UnreadableFileRaisesBeforeAnyEvent) {
   ASSERT_TRUE(fs::create_directories(Linux("folder.dat")));
-  SmartPtr<Recorder> recorder(new Recorder);
+  SmartPtr<EventRecorder> recorder(new EventRecorder);
   SmartPtr<CFileUnserializer> in(new CFileUnserializer(recorder.get()));
   int cause = CFileException::none;
   try {

@@ -6,47 +6,17 @@
 #include "serial/CStreamSerializer.h"
 #include "serial/CStreamUnserializer.h"
 #include "serial/MemoryByteLayer.h"
+#include "testing/EventRecorder.h"
+#include "testing/MemorySerializer.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-// Writes events into memory.
-class MemorySerializer : public CStreamSerializer {
- public:
-  explicit MemorySerializer(size_t limit = static_cast<size_t>(-1)) : sink(limit) { SetWriter(&sink); }
-  const std::vector<unsigned char>& Written() const { return sink.Bytes(); }
-
- private:
-  skarn::MemoryByteLayerWrite sink;
-};
-
-// Records events as text: B { P(hex) } C E; refuses the event named by refuse.
-class Recorder : public ISerial {
- public:
-  std::string log;
-  std::string refuse;
-  bool OnBegin() override { return note("B"); }
-  bool OnMarkBegin() override { return note("{"); }
-  bool OnPrimitiveBegin() override { return note("P("); }
-  bool OnPrimitiveNextByte(unsigned char b) override {
-    static const char kHex[] = "0123456789abcdef";
-    return note(std::string{kHex[b >> 4], kHex[b & 15]});
-  }
-  bool OnPrimitiveEnd() override { return note(")"); }
-  bool OnMarkEnd() override { return note("}"); }
-  bool OnCancel() override { return note("C"); }
-  bool OnEnd() override { return note("E"); }
-
- private:
-  bool note(const std::string& event) {
-    log += event;
-    return event != refuse;
-  }
-};
+using skarn::testing::EventRecorder;
+using skarn::testing::MemorySerializer;
 
 std::string Replay(const Bytes& bytes, const std::string& refuse = "", bool* result = nullptr) {
-  SmartPtr<Recorder> recorder(new Recorder);
+  SmartPtr<EventRecorder> recorder(new EventRecorder);
   recorder->refuse = refuse;
   SmartPtr<CStreamUnserializer> reader(new CStreamUnserializer(recorder.get()));
   skarn::MemoryByteLayerRead source(bytes.data(), bytes.size());

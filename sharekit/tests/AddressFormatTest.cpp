@@ -28,13 +28,13 @@ class InterfaceLanguage : public ::testing::Test {
  protected:
   void use(LCID lcid) {
     skarn::Locale::setUserLcid(lcid);
-    skarn::sharekit::processDetach();
-    skarn::sharekit::processAttach();
+    skarn::sharekit::library().detach();
+    skarn::sharekit::library().attach();
   }
   void TearDown() override {
     skarn::Locale::reset();
-    skarn::sharekit::processDetach();
-    skarn::sharekit::processAttach();
+    skarn::sharekit::library().detach();
+    skarn::sharekit::library().attach();
   }
 
   static Lines format(const Address& a) {

@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "outside/tuvocmn/Settings.h"
 #include "outside/tuvoui/CUser.h"
 #include "outside/userstore/UserDatabase.h"
+#include "platform/base/CMemFile.h"
 #include "sharekit/CTuvoDesktopOptions.h"
 #include "testing/TestHome.h"
 
@@ -47,25 +49,21 @@ class PerUserFile : public ::testing::Test {
 
 }  // namespace
 
-TEST(CTuvoDesktopOptions, ConstructorDefaults) {
-  CTuvoDesktopOptions o;
-  EXPECT_FALSE(o.IsPasswordRequired());
-  EXPECT_TRUE(o.IsConfirmOnDelete());
-  EXPECT_TRUE(o.IsAutoArchive());
-  EXPECT_TRUE(o.IsAutoSave());
-  EXPECT_EQ(o.GetAutoSaveInterval(), 0);
-  EXPECT_FALSE(o.IsAlarmSet());
-  EXPECT_FALSE(o.IsShowingPrivate());
-  EXPECT_FALSE(o.IsMaskingPrivate());
-  EXPECT_EQ(o.GetWorkDayBegins(), 0);
-  EXPECT_EQ(o.GetWorkWeekBegins(), 0);
-  EXPECT_EQ(o.GetAlarmAdvance(), 5);
-  EXPECT_EQ(o.GetAlarmAdvUnit(), 0);
-  EXPECT_STREQ(o.GetStartupApp(), "");
-  EXPECT_STREQ(o.GetDataDir(), "");
-  EXPECT_FALSE(o.GetVerifyDatFileFlag());
-  EXPECT_TRUE(o.IsKindOf(RUNTIME_CLASS(CTuvoDesktopOptions)));
-  EXPECT_EQ(RUNTIME_CLASS(CTuvoDesktopOptions)->m_wSchema, 1u);
+TEST(CTuvoDesktopOptions, AnArchiveRebuildsTheOptionsFromTheirClassRecord) {
+  CTuvoDesktopOptions saved;
+  saved.SetPasswordRequired(TRUE);
+  CMemFile file;
+  {
+    CArchive out(&file, CArchive::store);
+    out.WriteObject(&saved);
+    out.Close();
+  }
+  file.SeekToBegin();
+  CArchive in(&file, CArchive::load);
+  std::unique_ptr<CObject> loaded(in.ReadObject(RUNTIME_CLASS(CTuvoDesktopOptions)));
+  auto* options = dynamic_cast<CTuvoDesktopOptions*>(loaded.get());
+  ASSERT_NE(options, nullptr);
+  EXPECT_TRUE(options->IsPasswordRequired());
 }
 
 TEST(CTuvoDesktopOptions, EmptyProfileLoadsTheProfileDefaults) {

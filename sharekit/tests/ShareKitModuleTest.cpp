@@ -3,10 +3,10 @@
 #include "sharekit/ShareKitModule.h"
 #include "sharekit/ShareKitResource.h"
 
-using skarn::sharekit::moduleState;
+using skarn::sharekit::library;
 
 TEST(ShareKitModule, LoadsItsLanguageLibraryWhenItEntersTheProcess) {
-  const auto& s = moduleState();
+  const auto& s = library().state();
   EXPECT_EQ(s.attachCount, 1);
   ASSERT_NE(s.moduleInstance, nullptr);
   ASSERT_NE(s.resourceInstance, nullptr);
@@ -20,26 +20,26 @@ TEST(ShareKitModule, LoadsItsLanguageLibraryWhenItEntersTheProcess) {
 }
 
 TEST(ShareKitModule, LaterAttachesOnlyCountAndTheLastDetachFreesTheLanguageLibrary) {
-  const auto& s = moduleState();
+  const auto& s = library().state();
   const HINSTANCE language = s.resourceInstance;
-  skarn::sharekit::processAttach();
+  skarn::sharekit::library().attach();
   EXPECT_EQ(s.attachCount, 2);
   EXPECT_EQ(s.resourceInstance, language);
-  skarn::sharekit::processDetach();
-  skarn::sharekit::processDetach();
+  skarn::sharekit::library().detach();
+  skarn::sharekit::library().detach();
   EXPECT_EQ(s.attachCount, 0);
   EXPECT_EQ(s.resourceInstance, s.moduleInstance);
   // Without the language library the library's own strings still serve.
   EXPECT_STREQ(skarn::sharekit::loadString(IDS_VERSION_TRANSLATION), "\\VarFileInfo\\Translation");
   EXPECT_STREQ(skarn::sharekit::loadString(IDS_NO_NAME), "");
-  skarn::sharekit::processAttach();
+  skarn::sharekit::library().attach();
   EXPECT_EQ(s.attachCount, 1);
   EXPECT_NE(s.resourceInstance, s.moduleInstance);
   EXPECT_STREQ(skarn::sharekit::loadString(IDS_NO_NAME), "(No Name)");
 }
 
 TEST(ShareKitModule, ItsStringsAreFoundThroughTheResourceChain) {
-  const auto& s = moduleState();
+  const auto& s = library().state();
   CString text;
   EXPECT_TRUE(AfxLoadString(IDS_NO_NAME, text));
   EXPECT_STREQ(text, "(No Name)");
@@ -50,12 +50,12 @@ TEST(ShareKitModule, ItsStringsAreFoundThroughTheResourceChain) {
   InitTuvoShareDLL();
   EXPECT_TRUE(AfxLoadString(IDS_VERSION_TRANSLATION, text));
   EXPECT_STREQ(text, "\\VarFileInfo\\Translation");
-  skarn::sharekit::processDetach();
+  skarn::sharekit::library().detach();
   EXPECT_FALSE(s.extensionModule.bInitialized);
   EXPECT_FALSE(AfxLoadString(IDS_NO_NAME, text));
   EXPECT_EQ(AfxFindStringResourceHandle(IDS_NO_NAME), nullptr);
 
-  EXPECT_TRUE(skarn::sharekit::processAttach());
+  EXPECT_TRUE(skarn::sharekit::library().attach());
   EXPECT_TRUE(AfxLoadString(IDS_NO_NAME, text));
   EXPECT_STREQ(text, "(No Name)");
 }

@@ -11,7 +11,7 @@ namespace {
 
 CString shareKitFile() {
   char path[MAX_PATH] = {};
-  GetModuleFileNameA(skarn::sharekit::moduleState().moduleInstance, path, sizeof path);
+  GetModuleFileNameA(skarn::sharekit::library().state().moduleInstance, path, sizeof path);
   return path;
 }
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-using skarn::xferkit::moduleState;
+using skarn::xferkit::library;
 
 constexpr UINT kCsvType = 4001;
 
@@ -17,7 +17,7 @@ CString moduleFile(HINSTANCE module) {
 }
 
 TEST(XferKitModule, LoadsItsLanguageLibraryAndJoinsTheResourceChain) {
-  const auto& s = moduleState();
+  const auto& s = library().state();
   EXPECT_EQ(s.attachCount, 1);
   ASSERT_NE(s.resourceInstance, s.moduleInstance);
   EXPECT_NE(moduleFile(s.resourceInstance).Find("xferkitlang.dll"), -1)
@@ -31,14 +31,14 @@ TEST(XferKitModule, LoadsItsLanguageLibraryAndJoinsTheResourceChain) {
 }
 
 TEST(XferKitModule, TheLastDetachReleasesTheLanguageLibraryAndLeavesTheChain) {
-  const auto& s = moduleState();
+  const auto& s = library().state();
   const HINSTANCE language = s.resourceInstance;
-  ASSERT_TRUE(skarn::xferkit::processAttach());
+  ASSERT_TRUE(skarn::xferkit::library().attach());
   EXPECT_EQ(s.attachCount, 2);
-  skarn::xferkit::processDetach();
+  skarn::xferkit::library().detach();
   EXPECT_EQ(s.resourceInstance, language);
 
-  skarn::xferkit::processDetach();
+  skarn::xferkit::library().detach();
   EXPECT_EQ(s.attachCount, 0);
   EXPECT_EQ(s.resourceInstance, s.moduleInstance);
   CString text;
@@ -46,7 +46,7 @@ TEST(XferKitModule, TheLastDetachReleasesTheLanguageLibraryAndLeavesTheChain) {
   // The library's own copy still serves its own look-ups.
   EXPECT_EQ(skarn::xferkit::loadString(kCsvType).str(), "Comma Separated (*.csv; *.txt)|*.csv;*.txt|");
 
-  ASSERT_TRUE(skarn::xferkit::processAttach());
+  ASSERT_TRUE(skarn::xferkit::library().attach());
   EXPECT_EQ(s.attachCount, 1);
   EXPECT_EQ(AfxFindStringResourceHandle(kCsvType), s.resourceInstance);
   EXPECT_NE(moduleFile(s.resourceInstance).Find("xferkitlang.dll"), -1);

@@ -189,6 +189,19 @@ TEST_F(RecordDecisionTest, DesktopOverwriteWriteFailureKeepsTheRecordToSend) {
   EXPECT_EQ("Lee/0 Kim/0 ", handheldNames());
 }
 
+TEST_F(RecordDecisionTest, DesktopOverwriteSendsEachRecordOnceWhenTheHandheldReusesAnId) {
+  synced();
+  // "Desk" holds id 3, the id the emptied handheld gives the first record sent.
+  auto t = desktop();
+  CAddrRecord r(t.get());
+  r.SetField(eAddrLastName, "Desk");
+  t->AppendRecord(r, 3, 0);
+  save(*t);
+  ASSERT_EQ(0, run(kSyncDesktopOverwrites));
+  EXPECT_EQ("Lee/0 Kim/0 Desk/0 ", handheldNames());
+  EXPECT_EQ("Lee/0 Kim/0 Desk/0 ", desktopNames());
+}
+
 TEST_F(RecordDecisionTest, CommunicationErrorMidRunLeavesTheDesktopFileUntouched) {
   synced();
   desktopSets(2, -1, "Kit");

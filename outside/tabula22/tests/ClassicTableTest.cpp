@@ -11,10 +11,14 @@
 #include "platform/base/PathMap.h"
 #include "platform/base/tests/ScopedEnv.h"
 #include "testing/TestHome.h"
+#include "testing/ArchivedBytes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using skarn::testing::archived;
+using skarn::testing::unarchive;
 
 std::string slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -24,7 +28,7 @@ std::string slurp(const fs::path& p) {
 const char* kPath = "C:\\Tuvo\\datebook.dat";
 
 // 2026-03-02 09:00 EST, a Monday.
-constexpr long kMonday = 1772460000;
+constexpr LONG kMonday = 1772460000;
 
 class ClassicTableTest : public ::testing::Test {
  protected:
@@ -65,7 +69,7 @@ TEST_F(ClassicTableTest, FieldArrayAppendAndStatus) {
   ASSERT_EQ(t.GetFieldCount(), eDateBkFieldCount);
   CDateBkRecord r(t);
   EXPECT_FALSE(r.IsAttached());
-  long unset = 0;
+  LONG unset = 0;
   EXPECT_EQ(r.GetStartTime(unset), TD_FIELD_UNAVAILABLE);
   ASSERT_EQ(t.AppendBlankRecord(r), 0);
   ASSERT_EQ(t.AppendBlankRecord(r), 0);
@@ -186,7 +190,7 @@ TEST_F(ClassicTableTest, RepeatRulesFindTheirOccurrences) {
   CDateBkRecord r(t);
   CDateBkIterator it(t);
   ASSERT_EQ(it.FindFirst(r), 0);
-  long next = 0;
+  LONG next = 0;
   ASSERT_EQ(r.CalcNextOccurrance(kMonday + 1, next), 0);
   EXPECT_EQ(next, kMonday + 3 * 86400);  // Thursday 09:00
   ASSERT_EQ(r.CalcNextOccurrance(kMonday + 4 * 86400, next), 0);
@@ -338,27 +342,6 @@ TEST(ClassicDump, RecordsAreListedFieldByFieldOnTheDebugOutput) {
 }  // namespace
 
 namespace {
-
-std::string archived(CBaseTable& table) {
-  CMemFile memory;
-  {
-    CArchive ar(&memory, CArchive::store);
-    table.Serialize(ar);
-    ar.Close();
-  }
-  const auto size = size_t(memory.GetLength());
-  BYTE* data = memory.Detach();
-  std::string bytes(reinterpret_cast<const char*>(data), size);
-  std::free(data);
-  return bytes;
-}
-
-void unarchive(CBaseTable& table, std::string bytes) {
-  CMemFile memory(reinterpret_cast<BYTE*>(bytes.data()), UINT(bytes.size()));
-  CArchive ar(&memory, CArchive::load);
-  table.Serialize(ar);
-  ar.Close();
-}
 
 TEST_F(ClassicTableTest, EmptyFieldsReadFromAnArchiveAreMadeOnlyWhenAskedFor) {
   CDateBkTable t;

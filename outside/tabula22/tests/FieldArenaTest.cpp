@@ -8,31 +8,14 @@
 #include "outside/tabula22/ClassicTables.h"
 #include "outside/tabula22/FieldArena.h"
 #include "platform/base/CMemFile.h"
+#include "testing/ArchivedBytes.h"
 
 namespace {
 
+using skarn::testing::archived;
+using skarn::testing::unarchive;
+
 using skarn::tabula22::FieldArena;
-
-std::string archived(CBaseTable& table) {
-  CMemFile memory;
-  {
-    CArchive ar(&memory, CArchive::store);
-    table.Serialize(ar);
-    ar.Close();
-  }
-  const auto size = size_t(memory.GetLength());
-  BYTE* data = memory.Detach();
-  std::string bytes(reinterpret_cast<const char*>(data), size);
-  std::free(data);
-  return bytes;
-}
-
-void unarchive(CBaseTable& table, std::string bytes) {
-  CMemFile memory(reinterpret_cast<BYTE*>(bytes.data()), UINT(bytes.size()));
-  CArchive ar(&memory, CArchive::load);
-  table.Serialize(ar);
-  ar.Close();
-}
 
 // Address-sanitizer builds give each field its own heap block, so no arena counts anything.
 bool arenasInUse() {

@@ -17,8 +17,8 @@ double birthday(int y, int m, int d) {
   return static_cast<DATE>(COleDateTime(y, m, d, 0, 0, 0));
 }
 
-long midnight(int y, int m, int d) {
-  return static_cast<long>(CTime(y, m, d, 0, 0, 0).GetTime());
+LONG midnight(int y, int m, int d) {
+  return static_cast<LONG>(CTime(y, m, d, 0, 0, 0).GetTime());
 }
 
 class Addresses : public ::testing::Test {
@@ -33,7 +33,7 @@ class Addresses : public ::testing::Test {
     record.GetRecordBaseIndex(baseIndex);
     return baseIndex;
   }
-  std::vector<std::string> namesOn(long date) {
+  std::vector<std::string> namesOn(LONG date) {
     CPtrArray found;
     table.GetContactsHavingThisBirthday(date, &found);
     std::vector<std::string> names;
@@ -45,11 +45,11 @@ class Addresses : public ::testing::Test {
     }
     return names;
   }
-  std::vector<long> datesWithBirthdays(long from, long to) {
+  std::vector<LONG> datesWithBirthdays(LONG from, LONG to) {
     CDWordArray out;
     table.GetDatesWithBirthdays(from, to, &out);
-    std::vector<long> dates;
-    for (INT_PTR i = 0; i < out.GetSize(); ++i) dates.push_back(static_cast<long>(out.GetAt(i)));
+    std::vector<LONG> dates;
+    for (INT_PTR i = 0; i < out.GetSize(); ++i) dates.push_back(static_cast<LONG>(out.GetAt(i)));
     return dates;
   }
 };
@@ -76,8 +76,8 @@ TEST_F(Addresses, BirthdaysByDate) {
   EXPECT_EQ(namesOn(midnight(1985, 5, 5)), (std::vector<std::string>{})) << "not yet born";
   EXPECT_EQ(namesOn(midnight(1995, 5, 5)), (std::vector<std::string>{"Later"}));
   EXPECT_EQ(datesWithBirthdays(midnight(2023, 2, 27), midnight(2023, 3, 2)),
-            (std::vector<long>{midnight(2023, 2, 28)}));
-  EXPECT_EQ(datesWithBirthdays(midnight(2023, 3, 2), midnight(2023, 2, 27)), (std::vector<long>{}));
+            (std::vector<LONG>{midnight(2023, 2, 28)}));
+  EXPECT_EQ(datesWithBirthdays(midnight(2023, 3, 2), midnight(2023, 2, 27)), (std::vector<LONG>{}));
 }
 
 TEST_F(Addresses, DaysAcrossAClockChangeAreEachListedOnce) {
@@ -85,7 +85,7 @@ TEST_F(Addresses, DaysAcrossAClockChangeAreEachListedOnce) {
   for (int d = 30; d <= 31; ++d) add("Oct", birthday(1970, 10, d));
   for (int d = 1; d <= 3; ++d) add("Nov", birthday(1970, 11, d));
   EXPECT_EQ(datesWithBirthdays(midnight(2026, 10, 30) + 3600, midnight(2026, 11, 3) + 7200),
-            (std::vector<long>{midnight(2026, 10, 30), midnight(2026, 10, 31), midnight(2026, 11, 1),
+            (std::vector<LONG>{midnight(2026, 10, 30), midnight(2026, 10, 31), midnight(2026, 11, 1),
                                midnight(2026, 11, 2), midnight(2026, 11, 3)}));
 }
 

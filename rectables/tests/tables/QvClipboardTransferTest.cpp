@@ -102,7 +102,7 @@ TEST_F(ClipboardTransfer, RecordsStoredFromOneTablePasteIntoAnother) {
   // A pasted birthday enters the target's birthday index.
   CPtrArray found;
   EXPECT_EQ(
-      target.GetContactsHavingThisBirthday(static_cast<long>(CTime(2030, 12, 24, 0, 0, 0).GetTime()), &found),
+      target.GetContactsHavingThisBirthday(static_cast<LONG>(CTime(2030, 12, 24, 0, 0, 0).GetTime()), &found),
       1);
   for (INT_PTR i = 0; i < found.GetSize(); ++i) delete static_cast<CQvAddressRecord*>(found.GetAt(i));
 }

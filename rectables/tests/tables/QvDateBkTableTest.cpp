@@ -8,13 +8,13 @@
 
 namespace {
 
-constexpr long kDay = 86400;
-constexpr long kStart = 1767258000;  // 1 January 2026, 09:00 GMT
+constexpr LONG kDay = 86400;
+constexpr LONG kStart = 1767258000;  // 1 January 2026, 09:00 GMT
 
 class Events : public ::testing::Test {
  protected:
   CQvDateBkTable table;
-  void addEvent(CQvDateBkRecord& record, long start, const char* text = "event") {
+  void addEvent(CQvDateBkRecord& record, LONG start, const char* text = "event") {
     ASSERT_EQ(table.AppendBlankRecord(record), 0);
     record.SetStartTime(start);
     record.SetEndTime(start + 3600);
@@ -26,7 +26,7 @@ TEST_F(Events, AlarmTriggersBeforeTheStartByTheAdvance) {
   struct Case {
     int advance;
     eAlarmUnit unit;
-    long before;
+    LONG before;
   };
   for (const Case c : {Case{2, eAlarmHours, 7200}, Case{-1, eAlarmMinutes, 0}, Case{15, eAlarmMinutes, 900},
                        Case{1, eAlarmDays, kDay}}) {
@@ -35,13 +35,13 @@ TEST_F(Events, AlarmTriggersBeforeTheStartByTheAdvance) {
     event.SetAlarmFlag(1);
     event.SetAlarmAdvTime(c.advance);
     event.SetAlarmAdvUnit(c.unit);
-    long trigger = 0;
+    LONG trigger = 0;
     ASSERT_EQ(event.CalcNextAlarmTrigger(kStart - 10 * kDay, trigger), 0);
     EXPECT_EQ(trigger, kStart - c.before) << c.advance;
   }
   CQvDateBkRecord silent(table);
   addEvent(silent, kStart);
-  long trigger = 0;
+  LONG trigger = 0;
   EXPECT_EQ(silent.CalcNextAlarmTrigger(kStart, trigger), QV_FIELD_UNAVAILABLE);
 
   CQvDateBkRecord daily(table);
@@ -95,14 +95,14 @@ TEST_F(Events, RepeatingEventsInARange) {
 
   CQvDateBkRepeatEventIterator it(table);
   CQvDateBkRecord record(table);
-  long occurrence = 0;
-  std::vector<std::pair<int, long>> found;
+  LONG occurrence = 0;
+  std::vector<std::pair<int, LONG>> found;
   for (int rc = it.FindFirstRepEvent(record, kStart + kDay, kStart + 10 * kDay, occurrence, 0); rc != -1;
        rc = it.FindNextRepEvent(record, kStart + kDay, kStart + 10 * kDay, occurrence, 0)) {
     found.emplace_back(rc, occurrence);
   }
   // The ended series yields nothing; the weekly one its first occurrence, an exception date.
-  EXPECT_EQ(found, (std::vector<std::pair<int, long>>{{QV_ON_EXCEPTION_DATE, kStart + 7 * kDay}}));
+  EXPECT_EQ(found, (std::vector<std::pair<int, LONG>>{{QV_ON_EXCEPTION_DATE, kStart + 7 * kDay}}));
 }
 
 TEST_F(Events, SortByStartDate) {
@@ -145,7 +145,7 @@ TEST_F(Events, RoundTripsInBothFormats) {
   EXPECT_EQ(text.str(), "standup");
   EXPECT_TRUE(fromClassic.IsRepWeekly());
   EXPECT_TRUE(fromClassic.IsException(kStart + 7 * kDay));
-  long start = 0;
+  LONG start = 0;
   fromClassic.GetStartTime(start);
   EXPECT_EQ(start, kStart);
 }

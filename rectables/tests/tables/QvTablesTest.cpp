@@ -25,7 +25,7 @@ class Tables : public ::testing::Test {
     std::ifstream in(skarn::PathMap::toLinux(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  static void addMemo(CQvMemoTable& table, const char* text, long id = 0) {
+  static void addMemo(CQvMemoTable& table, const char* text, LONG id = 0) {
     CQvMemoRecord record(table);
     ASSERT_EQ(table.AppendBlankRecord(record), 0);
     record.SetMemo(text);
@@ -293,9 +293,9 @@ TEST_F(Tables, BackupOnlyWhenTheFormatChanges) {
 
 TEST_F(Tables, MemoOrderFollowsTheHandheld) {
   CQvMemoTable memo;
-  for (long id : {10, 20, 30}) addMemo(memo, "m", id);
+  for (LONG id : {10, 20, 30}) addMemo(memo, "m", id);
   memo.SetTableDirty(FALSE);
-  const long reversed[] = {30, 20, 10};
+  const LONG reversed[] = {30, 20, 10};
   EXPECT_EQ(memo.UpdateRecordPositions(reversed, 3), 0);
   EXPECT_TRUE(memo.IsTableDirty()) << "the new order must be saved";
   CQvMemoRecord record(memo);

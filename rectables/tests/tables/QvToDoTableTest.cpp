@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr long kDay = 86400;
-constexpr long kJan1 = 1767225600;  // 1 January 2026, 00:00 GMT
+constexpr LONG kDay = 86400;
+constexpr LONG kJan1 = 1767225600;  // 1 January 2026, 00:00 GMT
 
 class Tasks : public ::testing::Test {
  protected:
@@ -28,17 +28,17 @@ TEST_F(Tasks, NextDueDateCountsFromTheRightBase) {
   ASSERT_TRUE(task.IsRepeatingToDo());
   struct Case {
     int fromCompletion;
-    long expected;
+    LONG expected;
   };
   for (const Case c : {Case{0, kJan1 + 14 * kDay}, Case{1, kJan1 + 10 * kDay}}) {
     task.SetRepeatOnCompletionDate(c.fromCompletion);
-    long next = 0;
+    LONG next = 0;
     ASSERT_EQ(task.CalcNextDueDate(kJan1 + 9 * kDay, next), 0);
     EXPECT_EQ(next, c.expected) << c.fromCompletion;
   }
   CQvToDoRecord once(table);
   addTask(once, "once");
-  long next = 123;
+  LONG next = 123;
   EXPECT_EQ(once.CalcNextDueDate(kJan1, next), QV_NOT_REPEATING);
   EXPECT_EQ(next, 123);
 }
@@ -51,10 +51,10 @@ TEST_F(Tasks, NewTasksAndUnchangedRules) {
   CQvToDoRecord fifth(table);
   addTask(fifth, "fifth");
   EXPECT_EQ(fifth.GetPlacementPos(), 5);
-  long alarm = 0;
+  LONG alarm = 0;
   fifth.GetAlarmTime(alarm);
   EXPECT_EQ(alarm, -1);
-  long completion = 0;
+  LONG completion = 0;
   fifth.GetCompletionDate(completion);
   EXPECT_EQ(completion, maxDate);
 
@@ -103,7 +103,7 @@ TEST_F(Tasks, ClassicRoundTripKeepsTheClassicFields) {
   CString s;
   got.GetDescription(s);
   EXPECT_EQ(s.str(), "call");
-  long due = 0;
+  LONG due = 0;
   got.GetDueDate(due);
   EXPECT_EQ(due, kJan1);
   EXPECT_TRUE(got.IsCompleted());

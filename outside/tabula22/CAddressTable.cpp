@@ -1,28 +1,4 @@
-#include "outside/tabula22/ClassicTables.h"
-
-CClassicTable::CClassicTable(DWORD kind, int schemaId, std::initializer_list<WORD> ownTypes)
-    : CBaseTable(kind) {
-  auto* schema = new CBaseSchema(schemaId);
-  schema->SetRecordIdPos(schema->AddField(TD_INTEGER));
-  schema->SetRecordStatusPos(schema->AddField(TD_INTEGER));
-  schema->SetCategoryPos(schema->AddField(TD_INTEGER));
-  schema->SetPlacementPos(schema->AddField(TD_INTEGER));
-  schema->AddField(TD_BOOLEAN);
-  for (WORD t : ownTypes) schema->AddField(t);
-  SetMySchema(schema);
-}
-
-CDateBkTable::CDateBkTable()
-    : CClassicTable(TD_KIND_DATEBOOK, 50,
-                    {TD_STRING, TD_DATE, TD_DATE, TD_STRING, TD_BOOLEAN, TD_BOOLEAN, TD_INTEGER, TD_INTEGER,
-                     TD_STRING, TD_REPEAT}) {}
-
-CToDoTable::CToDoTable()
-    : CClassicTable(TD_KIND_TODO, 40,
-                    {TD_STRING, TD_DATE, TD_BOOLEAN, TD_INTEGER, TD_STRING, TD_REPEAT, TD_BOOLEAN, TD_DATE,
-                     TD_BOOLEAN, TD_INTEGER, TD_INTEGER, TD_DATE}) {}
-
-CMemoTable::CMemoTable() : CClassicTable(TD_KIND_MEMO, 60, {TD_STRING}) {}
+#include "outside/tabula22/CAddressTable.h"
 
 CAddressTable::CAddressTable()
     : CClassicTable(TD_KIND_ADDRESS, 70,
@@ -30,24 +6,6 @@ CAddressTable::CAddressTable()
                      TD_STRING,  TD_STRING, TD_INTEGER, TD_INTEGER, TD_INTEGER, TD_INTEGER, TD_INTEGER,
                      TD_INTEGER, TD_STRING, TD_STRING,  TD_STRING,  TD_STRING,  TD_STRING,  TD_STRING,
                      TD_STRING,  TD_STRING, TD_STRING,  TD_STRING}) {}
-
-CRepeateEvtField* CDateBkRecord::GetRepeatEventField() const {
-  return dynamic_cast<CRepeateEvtField*>(GetFieldPtr(eDateBkRepeat));
-}
-
-BOOL CDateBkRecord::IsRepeatingEvt() const {
-  CRepeateEvtField* f = GetRepeatEventField();
-  return f && f->IsRepeating();
-}
-
-int CDateBkRecord::CalcNextOccurrance(long from, long& next) const {
-  CRepeateEvtField* f = GetRepeatEventField();
-  long start = 0;
-  const CRepeateDayInfo* info = nullptr;
-  if (!f || GetStartTime(start) != 0) return TD_FIELD_UNAVAILABLE;
-  if (f->GetRepeateInfo(info) != 0 || info->GetMyBrand() == 0) return TD_NOT_REPEATING;
-  return info->CalcNextOccurrance(start, from, next);
-}
 
 int CAddressRecord::GetPhone(int n, CString& s) const {
   return n >= 1 && n <= 5 ? GetStringField(eAddressPhone1 + n - 1, s) : TD_FIELD_UNAVAILABLE;

@@ -1,4 +1,4 @@
-#include "plugins/notedesk/CategoryText.h"
+#include "plugins/common/CategoryText.h"
 
 #include <string>
 

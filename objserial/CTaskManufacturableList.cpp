@@ -1,0 +1,32 @@
+#include "objserial/CTaskManufacturableList.h"
+
+#include "objserial/CManufacturableUnserializer.h"
+#include "objserial/CTaskReference.h"
+
+// Tasks are owned by the stack: a task's constructor makes it the top, so `new` hands it over.
+
+bool CTaskManufacturableList::OnMarkBegin() {
+  itemNumber = 0;
+  new CTaskManufacturableItem(GetUnserializer(), &itemNumber);
+  return true;
+}
+
+bool CTaskManufacturableList::OnPop() {
+  CManufacturableUnserializer* u = GetUnserializer();
+  if (!u->HasValue(itemNumber)) return true;
+  SmartPtr<IRecipe> recipe = u->GetValue(itemNumber);
+  if (recipe.IsNull()) return true;
+  SmartPtr<IManufacturable> made = recipe->CreateApply();
+  u->GetSink()->OnItem(made.get());
+  return true;
+}
+
+bool CTaskManufacturableItem::OnPrimitiveBegin() {
+  GetUnserializer()->CreateTaskPrimitive(itemNumber);
+  return true;
+}
+
+bool CTaskManufacturableItem::OnPop() {
+  new CTaskReference(GetUnserializer(), *itemNumber, false);
+  return true;
+}

@@ -1,0 +1,82 @@
+#include "objserial/CTaskPrimitive.h"
+
+#include <algorithm>
+
+#include "objserial/CManufacturableUnserializer.h"
+
+// Tasks are owned by the stack: a task's constructor makes it the top, so `new` hands it over.
+
+CTaskPrimitive::CTaskPrimitive(CManufacturableUnserializer* u, IPrimitive* component)
+    : CUnserializerTask(u, true) {
+  start(component);
+}
+
+CTaskPrimitive::CTaskPrimitive(CManufacturableUnserializer* u, unsigned int* target)
+    : CUnserializerTask(u, true) {
+  primitive = u->GetUINT32Primitive(target);
+  expected = 4;
+}
+
+void CTaskPrimitive::Restart(CManufacturableUnserializer* u, IPrimitive* component) {
+  CUnserializerTask::Reset(u, true);
+  start(component);
+}
+
+void CTaskPrimitive::Restart(CManufacturableUnserializer* u, unsigned int* target) {
+  CUnserializerTask::Reset(u, true);
+  primitive = u->GetUINT32Primitive(target);
+  index = 0;
+  expected = 4;
+  fixed = true;
+  bytes.clear();
+}
+
+void CTaskPrimitive::start(IPrimitive* component) {
+  primitive = component;
+  index = 0;
+  expected = 0;
+  bytes.clear();
+  fixed = !component || component->IsFixedLength();
+  if (!component) return;  // nothing to fill: the bytes are read and dropped
+  if (fixed) {
+    expected = component->GetLength();
+  } else {
+    GetUnserializer()->CreateTaskPrimitive(&expected);  // the length comes first
+  }
+}
+
+bool CTaskPrimitive::OnPrimitiveBegin() {
+  return fixed ? onErr() : true;
+}
+
+bool CTaskPrimitive::OnPrimitiveNextByte(unsigned char b) {
+  if (index >= expected) return true;
+  if (fixed) {
+    primitive->SetData(index, b);
+  } else {
+    bytes.push_back(b);
+  }
+  ++index;
+  return true;
+}
+
+// A variable-length primitive takes its length and bytes only now: the bytes it is sent are
+// backed by the stream, but the zero tail a length asks for on top is charged to the stream's
+// budget, so a short stream cannot make us allocate gigabytes.
+bool CTaskPrimitive::OnPrimitiveEnd() {
+  if (!fixed && primitive.Exists()) {
+    if (!GetUnserializer()->ChargeAllocation(expected - index)) return onErr();
+    primitive->SetLength(expected);
+    expected = std::min(expected, primitive->GetLength());
+    for (unsigned int i = 0; i < index && i < expected; ++i) primitive->SetData(i, bytes[i]);
+    bytes.clear();
+  }
+  for (unsigned int i = index; i < expected; ++i) primitive->SetData(i, 0);
+  primitive = nullptr;
+  return pop();
+}
+
+// The length has been read.
+bool CTaskPrimitive::OnPop() {
+  return fixed ? onErr() : true;
+}

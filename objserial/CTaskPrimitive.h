@@ -1,0 +1,31 @@
+// The reader's task that fills one primitive.
+#pragma once
+
+#include <vector>
+
+#include "objmodel/IPrimitive.h"
+#include "objserial/CSerializerStack.h"
+
+// Fills one primitive: a component, or a 32-bit number read into an unsigned. A variable-length
+// component reads its length first; missing high bytes become 0, extra bytes are ignored.
+class CTaskPrimitive : public CUnserializerTask {
+ public:
+  CTaskPrimitive(CManufacturableUnserializer* u, IPrimitive* component);
+  CTaskPrimitive(CManufacturableUnserializer* u, unsigned int* target);
+  void Restart(CManufacturableUnserializer* u, IPrimitive* component);
+  void Restart(CManufacturableUnserializer* u, unsigned int* target);
+
+  bool OnPrimitiveBegin() override;
+  bool OnPrimitiveNextByte(unsigned char b) override;
+  bool OnPrimitiveEnd() override;
+  bool OnPop() override;
+
+ private:
+  void start(IPrimitive* component);
+
+  SmartPtr<IPrimitive> primitive;
+  unsigned int index = 0;
+  unsigned int expected = 0;
+  bool fixed = true;
+  std::vector<unsigned char> bytes;  // a variable-length primitive's bytes until its end
+};
