@@ -7,7 +7,7 @@
 
 #include "platform/ui/Display.h"
 #include "platform/ui/DragDrop.h"
-#include "platform/ui/Headless.h"
+#include "platform/ui/InputQueue.h"
 #include "platform/ui/PixelBuffer.h"
 #include "platform/ui/WindowOps.h"
 
@@ -102,8 +102,10 @@ int virtualKeyFor(SDL_Keycode k) {
   }
 }
 
-Headless::Button buttonFor(uint8_t b) {
-  return b == SDL_BUTTON_RIGHT ? Headless::Right : b == SDL_BUTTON_MIDDLE ? Headless::Middle : Headless::Left;
+InputQueue::Button buttonFor(uint8_t b) {
+  return b == SDL_BUTTON_RIGHT    ? InputQueue::Right
+         : b == SDL_BUTTON_MIDDLE ? InputQueue::Middle
+                                  : InputQueue::Left;
 }
 
 }  // namespace
@@ -233,29 +235,29 @@ void SdlBackend::handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_MOUSEMOTION: {
       POINT p = screenPoint(e.motion.windowID, e.motion.x, e.motion.y);
-      Headless::moveMouse(p.x, p.y);
+      InputQueue::moveMouse(p.x, p.y);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       POINT p = screenPoint(e.button.windowID, e.button.x, e.button.y);
-      Headless::moveMouse(p.x, p.y);
+      InputQueue::moveMouse(p.x, p.y);
       if (e.type == SDL_MOUSEBUTTONDOWN)
-        Headless::mouseDown(buttonFor(e.button.button));
+        InputQueue::mouseDown(buttonFor(e.button.button));
       else
-        Headless::mouseUp(buttonFor(e.button.button));
+        InputQueue::mouseUp(buttonFor(e.button.button));
       break;
     }
     case SDL_MOUSEWHEEL:
-      Headless::wheel(e.wheel.y * WHEEL_DELTA);
+      InputQueue::wheel(e.wheel.y * WHEEL_DELTA);
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (int vk = virtualKeyFor(e.key.keysym.sym)) {
         if (e.type == SDL_KEYDOWN)
-          Headless::keyDown(vk);
+          InputQueue::keyDown(vk);
         else
-          Headless::keyUp(vk);
+          InputQueue::keyUp(vk);
       }
       break;
     case SDL_TEXTINPUT: {
@@ -263,7 +265,7 @@ void SdlBackend::handle(const SDL_Event& e) {
       std::string other;
       for (const char* c = e.text.text; *c; ++c)
         if (static_cast<unsigned char>(*c) >= 0x80) other += *c;
-      if (!other.empty()) Headless::typeText(other);
+      if (!other.empty()) InputQueue::typeText(other);
       break;
     }
     case SDL_DROPBEGIN:

@@ -11,6 +11,7 @@
 #include "platform/ipc/WindowDirectory.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/FrameworkHooks.h"
+#include "platform/ui/HitTest.h"
 #include "platform/ui/ScrollBars.h"
 #include "platform/ui/SessionWindows.h"
 #include "platform/ui/SystemMetrics.h"
@@ -1192,9 +1193,7 @@ BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) {
 }
 
 HWND WindowFromPoint(POINT point) {
-  auto& wm = wmgr();
-  UiLock lock(wm.mutex());
-  return windowFromPointLocked(wm, point);
+  return hitTestAt(point).hwnd;
 }
 
 HWND ChildWindowFromPoint(HWND parent, POINT point) {

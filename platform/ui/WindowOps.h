@@ -17,8 +17,10 @@ HWND findPaintWindowLocked(WindowManager& wm, const MessageQueue& q, HWND filter
 // Whether the calling thread has any timer (takes the lock).
 bool threadHasTimers();
 bool isDescendantLocked(WindowManager& wm, HWND ancestor, HWND hwnd);
-// The deepest visible, enabled window under a screen point.
-HWND windowFromPointLocked(WindowManager& wm, POINT screen);
+// Input (lock held): queues an input message for the window's thread; sets a key of the
+// asynchronous key state (keys down toggle).
+void pushInput(Window& target, UINT msg, WPARAM wParam, LPARAM lParam, int key, bool down);
+void setAsyncKey(BYTE* keys, int vk, bool down);
 
 // The surface of a top-level window, made or remade to the window's size (lock held).
 std::shared_ptr<PixelBuffer> surfaceOfLocked(Window& top);
