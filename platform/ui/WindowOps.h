@@ -22,6 +22,18 @@ bool isDescendantLocked(WindowManager& wm, HWND ancestor, HWND hwnd);
 void pushInput(Window& target, UINT msg, WPARAM wParam, LPARAM lParam, int key, bool down);
 void setAsyncKey(BYTE* keys, int vk, bool down);
 
+// The window table for the window functions (lock held): a window or ERROR_INVALID_WINDOW_HANDLE;
+// taking a window out of its parent's children and putting it in (on top, or at the bottom).
+Window* findOrFail(WindowManager& wm, HWND hwnd);
+void unlinkLocked(WindowManager& wm, Window& w);
+void linkLocked(WindowManager& wm, Window& w, HWND parentHandle, bool atBottom);
+bool isTopLevelLocked(WindowManager& wm, const Window& w);
+// The extra bytes of a window or class: `size` bytes at `index`; `ok` false when out of range.
+LONG_PTR readExtra(const std::vector<BYTE>& bytes, int index, size_t size, bool& ok);
+LONG_PTR writeExtra(std::vector<BYTE>& bytes, int index, size_t size, LONG_PTR value);
+// Asks the window for its client area (WM_NCCALCSIZE) and keeps it (takes the lock).
+void applyClientRect(HWND hwnd);
+
 // The surface of a top-level window, made or remade to the window's size (lock held).
 std::shared_ptr<PixelBuffer> surfaceOfLocked(Window& top);
 
