@@ -27,12 +27,9 @@ class ModalLoop {
   // The next message, taken off the queue. False when the owner is finished or WM_QUIT came (the
   // quit is posted again for the loop outside).
   bool next(MSG& msg);
-  bool quit() const { return quit_; }
-
-  // What a failing loop prints before it ends the program.
-  std::string description() const;
 
  private:
+  std::string description() const;
   [[noreturn]] void failNothingLeft() const;
 
   std::string kind_;
