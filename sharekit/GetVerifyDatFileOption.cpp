@@ -3,6 +3,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/CWnd.h"
 #include "sharekit/CTuvoDesktopOptions.h"
+#include "sharekit/HostMessages.h"
 
 int GetVerifyDatFileOption() {
   CWnd* mainWnd = AfxGetMainWnd();

@@ -3,10 +3,7 @@
 #pragma once
 
 #include "platform/base/Base.h"
-
-// Sent to the desktop main window: wParam 0, lParam the address of a CTuvoDesktopOptions* that
-// receives the window's option set.
-constexpr UINT WM_DESKTOP_GET_OPTIONS = 0xBECA;
+#include "sharekit/HostMessages.h"
 
 // The flag of the current thread's main window's option set; 0 when there is no main window or
 // it gives no option set.

@@ -13,6 +13,7 @@
 #include "sharekit/DateFunctions.h"
 #include "sharekit/DesktopErrorCodes.h"
 #include "sharekit/GetVerifyDatFileOption.h"
+#include "sharekit/HostMessages.h"
 #include "sharekit/InterfacePassing.h"
 #include "sharekit/RecordFunctions.h"
 #include "sharekit/ShareKitModule.h"

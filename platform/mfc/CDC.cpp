@@ -1,5 +1,10 @@
 #include "platform/mfc/CDC.h"
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "platform/mfc/CPalette.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/mfc/HandleMap.h"
 
@@ -152,6 +157,55 @@ void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bo
   FillSolidRect(x, y, 1, cy - 1, topLeft);
   FillSolidRect(x + cx, y, -1, cy, bottomRight);
   FillSolidRect(x, y + cy, cx, -1, bottomRight);
+}
+
+namespace {
+// The frame of `r`, `size` thick, as rectangles that do not overlap (so each pixel is inverted
+// once); the whole rectangle when the frame would meet itself.
+std::vector<CRect> framePieces(const RECT& r, SIZE size) {
+  CRect outer(r);
+  outer.NormalizeRect();
+  if (outer.IsRectEmpty()) return {};
+  int cx = std::max<int>(size.cx, 0), cy = std::max<int>(size.cy, 0);
+  if (2 * cx >= outer.Width() || 2 * cy >= outer.Height()) return {outer};
+  return {CRect(outer.left, outer.top, outer.right, outer.top + cy),
+          CRect(outer.left, outer.bottom - cy, outer.right, outer.bottom),
+          CRect(outer.left, outer.top + cy, outer.left + cx, outer.bottom - cy),
+          CRect(outer.right - cx, outer.top + cy, outer.right, outer.bottom - cy)};
+}
+}  // namespace
+
+void CDC::DrawDragRect(LPCRECT lpRect, SIZE size, LPCRECT lpRectLast, SIZE sizeLast, CBrush* pBrush,
+                       CBrush* pBrushLast) {
+  // XOR undoes itself, so erasing the old frame and drawing the new one in turn leaves exactly
+  // the pixels of one of the two frames inverted.
+  auto invert = [this](const RECT* rect, SIZE thickness, CBrush* brush) {
+    if (!rect) return;
+    HGDIOBJ old = ::SelectObject(m_hDC, brush ? static_cast<HBRUSH>(*brush) : *GetHalftoneBrush());
+    for (const CRect& piece : framePieces(*rect, thickness))
+      ::PatBlt(m_hDC, piece.left, piece.top, piece.Width(), piece.Height(), PATINVERT);
+    ::SelectObject(m_hDC, old);
+  };
+  invert(lpRectLast, sizeLast, pBrushLast ? pBrushLast : pBrush);
+  invert(lpRect, size, pBrush);
+}
+
+CBrush* CDC::GetHalftoneBrush() {
+  static const HBRUSH halftone = [] {
+    // Rows of a monochrome bitmap are padded to 16 bits.
+    std::array<BYTE, 16> rows{};
+    for (size_t y = 0; y < 8; ++y) rows[2 * y] = (y % 2) ? 0x55 : 0xAA;
+    HBITMAP pattern = ::CreateBitmap(8, 8, 1, 1, rows.data());
+    HBRUSH brush = ::CreatePatternBrush(pattern);
+    ::DeleteObject(pattern);
+    return brush;
+  }();
+  return CBrush::FromHandle(halftone);
+}
+
+CPalette* CDC::SelectPalette(CPalette*, BOOL) {
+  // Nothing is ever selected: the previous palette is always the default one.
+  return CPalette::FromHandle(static_cast<HPALETTE>(::GetStockObject(DEFAULT_PALETTE)));
 }
 
 CSize CDC::GetTextExtent(LPCTSTR text, int length) const {

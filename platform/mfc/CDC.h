@@ -3,6 +3,7 @@
 #pragma once
 #include "platform/mfc/CGdiObject.h"
 
+class CPalette;
 class CWnd;
 
 class CDC : public CObject {
@@ -117,6 +118,14 @@ class CDC : public CObject {
   void Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight);
   BOOL DrawEdge(LPRECT rect, UINT edge, UINT flags) { return ::DrawEdge(m_hDC, rect, edge, flags); }
   BOOL FillRgn(CRgn* region, CBrush* brush) { return ::FillRgn(m_hDC, *region, *brush); }
+  // Drag feedback: the frame of lpRect, `size` thick (the whole rectangle when the frame would
+  // meet itself), inverted by XOR with the brush (a halftone brush when null); the frame of
+  // lpRectLast (sizeLast thick, pBrushLast or pBrush) is inverted again, so it disappears. Drawing
+  // the same frame twice leaves no trace; a null or empty lpRect only erases the last frame.
+  void DrawDragRect(LPCRECT lpRect, SIZE size, LPCRECT lpRectLast, SIZE sizeLast, CBrush* pBrush = nullptr,
+                    CBrush* pBrushLast = nullptr);
+  // A 50% checkerboard brush, kept for the life of the process.
+  static CBrush* GetHalftoneBrush();
   COLORREF SetPixel(int x, int y, COLORREF c) { return ::SetPixel(m_hDC, x, y, c); }
   COLORREF SetPixel(POINT p, COLORREF c) { return SetPixel(p.x, p.y, c); }
   COLORREF GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
@@ -130,6 +139,10 @@ class CDC : public CObject {
   BOOL StretchBlt(int x, int y, int w, int h, CDC* src, int sx, int sy, int sw, int sh, DWORD rop) {
     return ::StretchBlt(m_hDC, x, y, w, h, src ? src->m_hDC : nullptr, sx, sy, sw, sh, rop);
   }
+
+  // Palettes: drawing is true colour, so a palette changes no colour (see CPalette.h).
+  CPalette* SelectPalette(CPalette* pPalette, BOOL bForceBackground);
+  UINT RealizePalette() { return 0; }
 
   // Text.
   BOOL TextOut(int x, int y, LPCTSTR text, int length) { return ::TextOut(m_hDC, x, y, text, length); }

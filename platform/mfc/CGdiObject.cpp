@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CPalette.h"
 #include "platform/mfc/HandleMap.h"
 #include "platform/mfc/ResourceChain.h"
 
@@ -38,6 +39,9 @@ std::unique_ptr<CGdiObject> wrapperFor(HGDIOBJ h) {
       break;
     case OBJ_REGION:
       o = std::make_unique<CRgn>();
+      break;
+    case OBJ_PAL:
+      o = std::make_unique<CPalette>();
       break;
     default:
       o = std::make_unique<CGdiObject>();

@@ -8,7 +8,6 @@ IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
 IMPLEMENT_DYNAMIC(CPropertySheet, CWnd)
 
 namespace {
-thread_local CPropertySheet* t_sheetInit = nullptr;
 constexpr short kTabRow = 16, kTabBorder = 2;
 constexpr short kMargin = 7, kButtonWidth = 50, kButtonHeight = 14, kGap = 4;
 }  // namespace
@@ -42,8 +41,8 @@ BOOL CPropertyPage::OnApply() {
 
 void CPropertyPage::SetModified(BOOL bChanged) {
   m_bModified = bChanged;
-  if (m_pSheet && m_pSheet->m_hWnd && bChanged)
-    ::EnableWindow(::GetDlgItem(m_pSheet->m_hWnd, ID_APPLY_NOW), TRUE);
+  if (!m_pSheet || !m_pSheet->m_hWnd || !bChanged) return;
+  if (HWND apply = ::GetDlgItem(m_pSheet->m_hWnd, ID_APPLY_NOW)) ::EnableWindow(apply, TRUE);
 }
 
 CString CPropertyPage::GetCaption() const {
@@ -78,6 +77,7 @@ BEGIN_MESSAGE_MAP(CPropertySheet, CWnd)
 ON_COMMAND(IDOK, OnOK)
 ON_COMMAND(IDCANCEL, OnCancel)
 ON_COMMAND(ID_APPLY_NOW, OnApplyNow)
+ON_COMMAND(IDHELP, OnHelpButton)
 ON_NOTIFY(TCN_SELCHANGING, AFX_IDC_TAB_CONTROL, OnTabSelChanging)
 ON_NOTIFY(TCN_SELCHANGE, AFX_IDC_TAB_CONTROL, OnTabSelChange)
 END_MESSAGE_MAP()
@@ -168,19 +168,49 @@ void CPropertySheet::SetTitle(LPCTSTR lpszText) {
 }
 
 INT_PTR CALLBACK CPropertySheet::SheetProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
+  // The sheet was attached when its window was made (see DoModal).
   auto* sheet = dynamic_cast<CPropertySheet*>(FromHandlePermanent(hWnd));
-  if (!sheet && t_sheetInit) {
-    sheet = t_sheetInit;
-    t_sheetInit = nullptr;
-    sheet->SubclassWindow(hWnd);
-  }
   if (message == WM_INITDIALOG) return sheet ? sheet->OnInitDialog() : TRUE;
   return FALSE;
 }
 
+bool CPropertySheet::hasHelp() const {
+  if (m_psh.dwFlags & PSH_HASHELP) return true;
+  return std::any_of(m_pages.begin(), m_pages.end(),
+                     [](const CPropertyPage* page) { return page->m_psp.dwFlags & PSP_HASHELP; });
+}
+
+void CPropertySheet::buildItems(short pageWidth, short pageHeight) {
+  // The tab control adds its row of tabs above the page area and a thin border around it; the
+  // buttons go below it, flush right.
+  struct Button {
+    const char* text;
+    UINT id;
+    DWORD style;
+  };
+  std::vector<Button> row{{"OK", static_cast<UINT>(IDOK), WS_GROUP | BS_DEFPUSHBUTTON},
+                          {m_cancelToClose ? "Close" : "Cancel", static_cast<UINT>(IDCANCEL), BS_PUSHBUTTON}};
+  if (!(m_psh.dwFlags & PSH_NOAPPLYNOW)) row.push_back({"&Apply", ID_APPLY_NOW, WS_DISABLED | BS_PUSHBUTTON});
+  if (hasHelp()) row.push_back({"Help", static_cast<UINT>(IDHELP), BS_PUSHBUTTON});
+  auto count = static_cast<short>(row.size());
+  short rowWidth = static_cast<short>(count * kButtonWidth + (count - 1) * kGap);
+  short tabWidth = std::max<short>(static_cast<short>(pageWidth + 2 * kTabBorder), rowWidth);
+  short tabHeight = static_cast<short>(pageHeight + kTabRow + kTabBorder);
+  short buttonsY = static_cast<short>(kMargin + tabHeight + kMargin);
+  m_items = {{WC_TABCONTROL, "", AFX_IDC_TAB_CONTROL, WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, 0, kMargin,
+              kMargin, tabWidth, tabHeight}};
+  auto x = static_cast<short>(kMargin + tabWidth - rowWidth);
+  for (const Button& b : row) {
+    m_items.push_back({"BUTTON", b.text, b.id, WS_VISIBLE | WS_TABSTOP | b.style, 0, x, buttonsY,
+                       kButtonWidth, kButtonHeight});
+    x = static_cast<short>(x + kButtonWidth + kGap);
+  }
+  m_pageArea = CRect(kMargin, kMargin, kMargin + tabWidth, kMargin + pageHeight);
+}
+
 INT_PTR CPropertySheet::DoModal() {
   if (m_pages.empty()) return -1;
-  // The page area is as large as the largest page; the buttons go below it on the right.
+  // The page area is as large as the largest page.
   short width = 0, height = 0;
   for (CPropertyPage* page : m_pages) {
     HINSTANCE module = nullptr;
@@ -189,46 +219,31 @@ INT_PTR CPropertySheet::DoModal() {
       height = std::max(height, t->cy);
     }
   }
-  // The tab control adds its row of tabs above the page area and a thin border around it.
-  short tabWidth = static_cast<short>(width + 2 * kTabBorder);
-  short tabHeight = static_cast<short>(height + kTabRow + kTabBorder);
-  tabWidth = std::max<short>(tabWidth, 3 * kButtonWidth + 2 * kGap);
-  short buttonsY = static_cast<short>(kMargin + tabHeight + kMargin);
-  short x = static_cast<short>(kMargin + tabWidth - 3 * kButtonWidth - 2 * kGap);
-  width = tabWidth;
-  m_buttons = {
-      {WC_TABCONTROL, "", AFX_IDC_TAB_CONTROL, WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, 0, kMargin, kMargin,
-       tabWidth, tabHeight},
-      {"BUTTON", "OK", IDOK, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0, x, buttonsY,
-       kButtonWidth, kButtonHeight},
-      {"BUTTON", "Cancel", IDCANCEL, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
-       static_cast<short>(x + kButtonWidth + kGap), buttonsY, kButtonWidth, kButtonHeight},
-      {"BUTTON", "&Apply", ID_APPLY_NOW, WS_VISIBLE | WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON, 0,
-       static_cast<short>(x + 2 * (kButtonWidth + kGap)), buttonsY, kButtonWidth, kButtonHeight},
-  };
+  buildItems(width, height);
+  const skarn::res::DialogItem& lastButton = m_items.back();
   m_template = skarn::res::Dialog{
       WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | DS_MODALFRAME | DS_SETFONT | DS_CENTER,
       WS_EX_CONTROLPARENT,
       0,
       0,
-      static_cast<short>(width + 2 * kMargin),
-      static_cast<short>(buttonsY + kButtonHeight + kMargin),
+      static_cast<short>(lastButton.x + lastButton.cx + kMargin),
+      static_cast<short>(lastButton.y + lastButton.cy + kMargin),
       m_strCaption,
       nullptr,
       0,
       8,
       "MS Shell Dlg",
-      m_buttons};
-  m_pageArea = CRect(kMargin, kMargin, kMargin + width, kMargin + height);
+      m_items};
   HWND parent = m_pParentWnd && m_pParentWnd->m_hWnd ? m_pParentWnd->m_hWnd : nullptr;
   if (!parent) {
     CWnd* main = AfxGetMainWnd();
     parent = main && main->m_hWnd ? main->m_hWnd : ::GetActiveWindow();
   }
-  CPropertySheet* outer = t_sheetInit;
-  t_sheetInit = this;
-  INT_PTR result = ::DialogBoxIndirectParam(AfxGetResourceHandle(), &*m_template, parent, &SheetProc, 0);
-  t_sheetInit = outer;
+  INT_PTR result;
+  {
+    skarn::afx::AttachNextWindow attach(this);
+    result = ::DialogBoxIndirectParam(AfxGetResourceHandle(), &*m_template, parent, &SheetProc, 0);
+  }
   if (m_hWnd && !::IsWindow(m_hWnd)) Detach();
   for (CPropertyPage* page : m_pages)
     if (page->m_hWnd && !::IsWindow(page->m_hWnd)) page->Detach();
@@ -266,7 +281,7 @@ BOOL CPropertySheet::applyAll() {
       SetActivePage(page);
       return FALSE;
     }
-  ::EnableWindow(::GetDlgItem(m_hWnd, ID_APPLY_NOW), FALSE);
+  if (HWND apply = ::GetDlgItem(m_hWnd, ID_APPLY_NOW)) ::EnableWindow(apply, FALSE);
   return TRUE;
 }
 
@@ -290,10 +305,23 @@ BOOL CPropertySheet::PressButton(int nButton) {
   UINT id = nButton == PSBTN_OK         ? IDOK
             : nButton == PSBTN_CANCEL   ? IDCANCEL
             : nButton == PSBTN_APPLYNOW ? ID_APPLY_NOW
+            : nButton == PSBTN_HELP     ? IDHELP
                                         : 0;
-  if (!id || !m_hWnd) return FALSE;
+  if (!id || !m_hWnd || !::GetDlgItem(m_hWnd, static_cast<int>(id))) return FALSE;
   PostMessage(WM_COMMAND, id, reinterpret_cast<LPARAM>(::GetDlgItem(m_hWnd, static_cast<int>(id))));
   return TRUE;
+}
+
+void CPropertySheet::CancelToClose() {
+  m_cancelToClose = true;
+  if (m_hWnd) ::SetDlgItemText(m_hWnd, IDCANCEL, "Close");
+}
+
+void CPropertySheet::OnHelpButton() {
+  CPropertyPage* page = GetActivePage();
+  if (page && page->m_hWnd && page->OnCmdMsg(ID_HELP, CN_COMMAND, nullptr, nullptr)) return;
+  if (OnCmdMsg(ID_HELP, CN_COMMAND, nullptr, nullptr)) return;
+  if (CWinApp* app = AfxGetApp()) app->OnCmdMsg(ID_HELP, CN_COMMAND, nullptr, nullptr);
 }
 
 void CPropertySheet::EndDialog(int nEndID) {

@@ -29,7 +29,6 @@ class CView : public CWnd {
  public:
   ~CView() override;
   CDocument* GetDocument() const { return m_pDocument; }
-  CFrameWnd* GetParentFrame() const;
 
   virtual void OnDraw(CDC* pDC) = 0;
   // Sets up the DC before OnDraw (screen) or OnPrint (each page). While printing a document of

@@ -7,6 +7,9 @@
 #include <mutex>
 #include <strings.h>
 
+#include "platform/base/CommandLine.h"
+#include "platform/mfc/AfxSupport.h"
+#include "platform/mfc/CCommandLineInfo.h"
 #include "platform/mfc/CCommonDialogs.h"
 #include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CImageList.h"
@@ -249,7 +252,18 @@ BOOL CWinApp::OnIdle(LONG lCount) {
   return CWinThread::OnIdle(lCount);
 }
 
+void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
+  std::vector<std::string> items = skarn::CommandLine::splitArguments(m_lpCmdLine ? m_lpCmdLine : "");
+  for (size_t i = 0; i < items.size(); ++i) {
+    const std::string& item = items[i];
+    BOOL last = i + 1 == items.size();
+    bool flag = !item.empty() && (item[0] == '/' || item[0] == '-');
+    rCmdInfo.ParseParam(item.c_str() + (flag ? 1 : 0), flag, last);
+  }
+}
+
 int CWinApp::ExitInstance() {
+  AfxOleTerm();
   return static_cast<int>(m_msgCur.wParam);
 }
 

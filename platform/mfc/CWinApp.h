@@ -21,6 +21,10 @@ constexpr UINT HELP_CONTENTS = 0x0003;
 constexpr UINT HELP_HELPONHELP = 0x0004;
 constexpr UINT HELP_FINDER = 0x000B;
 constexpr UINT WM_COMMANDHELP = 0x0365;
+// Asks a window which help context the point in lParam (client co-ordinates) has; 0 for none.
+constexpr UINT WM_HELPHITTEST = 0x0366;
+// The framework's help command (routed like any command; CWinApp::OnHelp is the usual handler).
+constexpr UINT ID_HELP = 0xE146;
 
 // The DDE messages of shell open (WM_DDE_EXECUTE comes from the window layer).
 constexpr UINT WM_DDE_INITIATE = 0x03E0;
@@ -31,6 +35,7 @@ constexpr UINT WM_DDE_ACK = 0x03E4;
 constexpr int MSGF_DIALOGBOX = 0;
 constexpr int MSGF_MESSAGEBOX = 1;
 
+class CCommandLineInfo;
 class CDocTemplate;
 class CDocument;
 
@@ -82,6 +87,9 @@ class CWinApp : public CWinThread {
   int m_nCmdShow = SW_SHOWNORMAL;
 
   virtual BOOL InitApplication() { return TRUE; }
+  // Hands each item of m_lpCmdLine (split as the C run time splits arguments) to
+  // rCmdInfo.ParseParam: an item starting with "/" or "-" as a flag without that character.
+  void ParseCommandLine(CCommandLineInfo& rCmdInfo);
   BOOL InitInstance() override { return TRUE; }
   int Run() override;
   BOOL OnIdle(LONG lCount) override;

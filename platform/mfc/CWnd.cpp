@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/DataExchange.h"
 #include "platform/mfc/HandleMap.h"
@@ -101,6 +102,15 @@ LPCTSTR defaultClass() {
 
 }  // namespace
 
+skarn::afx::AttachNextWindow::AttachNextWindow(CWnd* wnd) : m_wnd(wnd), m_outer(t_creating) {
+  installCreationHook();
+  t_creating = wnd;
+}
+
+skarn::afx::AttachNextWindow::~AttachNextWindow() {
+  if (t_creating == m_wnd) t_creating = m_outer;
+}
+
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
 ON_WM_NCDESTROY()
 END_MESSAGE_MAP()
@@ -196,7 +206,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd) {
   PreSubclassWindow();
   auto old = reinterpret_cast<WNDPROC>(
       ::SetWindowLongPtr(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
-  if (old != &AfxWndProc) m_pfnSuper = old;
+  if (old != &AfxWndProc) *GetSuperWndProcAddr() = old;
   return TRUE;
 }
 
@@ -206,7 +216,8 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
 }
 
 HWND CWnd::UnsubclassWindow() {
-  if (m_pfnSuper && m_hWnd) ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+  WNDPROC super = *GetSuperWndProcAddr();
+  if (super && m_hWnd) ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(super));
   m_pfnSuper = nullptr;
   return Detach();
 }
@@ -284,7 +295,7 @@ LRESULT CWnd::Default() {
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (m_pfnSuper) return ::CallWindowProc(m_pfnSuper, m_hWnd, message, wParam, lParam);
+  if (WNDPROC super = *GetSuperWndProcAddr()) return ::CallWindowProc(super, m_hWnd, message, wParam, lParam);
   return ::DefWindowProc(m_hWnd, message, wParam, lParam);
 }
 
@@ -467,6 +478,19 @@ int CWnd::GetCheckedRadioButton(int first, int last) const {
 
 CWnd* CWnd::GetTopLevelParent() const {
   return FromHandle(::GetAncestor(m_hWnd, GA_ROOT));
+}
+
+CFrameWnd* CWnd::GetParentFrame() const {
+  for (HWND h = m_hWnd ? ::GetParent(m_hWnd) : nullptr; h; h = ::GetParent(h))
+    if (auto* frame = dynamic_cast<CFrameWnd*>(FromHandlePermanent(h))) return frame;
+  return nullptr;
+}
+
+CFrameWnd* CWnd::GetTopLevelFrame() const {
+  auto* frame = dynamic_cast<CFrameWnd*>(const_cast<CWnd*>(this));
+  if (!frame) frame = GetParentFrame();
+  while (frame && frame->GetParentFrame()) frame = frame->GetParentFrame();
+  return frame;
 }
 
 CWnd* CWnd::GetParentOwner() const {

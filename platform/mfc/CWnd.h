@@ -11,6 +11,7 @@
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/CRect.h"
 
+class CFrameWnd;
 class CScrollBar;
 
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -59,7 +60,14 @@ class CWnd : public CCmdTarget {
   virtual BOOL PreTranslateMessage(MSG* pMsg);
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+  // Messages the message map leaves go to the procedure in *GetSuperWndProcAddr() (the one the
+  // window had before the framework's), or to ::DefWindowProc when that slot is empty.
   virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  // Where SubclassWindow keeps the window's previous procedure: this object's own slot. A class
+  // whose registered procedure attaches an object on a window's first message and then hands the
+  // window to AfxWndProc overrides it with a class-wide slot that stays empty, so unhandled
+  // messages go to ::DefWindowProc and never back to the creating procedure.
+  virtual WNDPROC* GetSuperWndProcAddr() { return &m_pfnSuper; }
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
   virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
   // A notification the parent got from this control: reflected to this control's own map first.
@@ -146,6 +154,11 @@ class CWnd : public CCmdTarget {
   CWnd* SetParent(CWnd* parent) { return FromHandle(::SetParent(m_hWnd, parent ? parent->m_hWnd : nullptr)); }
   CWnd* GetOwner() const { return FromHandle(::GetWindow(m_hWnd, GW_OWNER)); }
   CWnd* GetTopLevelParent() const;
+  // The nearest frame window among the ancestors (not this window itself); nullptr when none.
+  CFrameWnd* GetParentFrame() const;
+  // The outermost frame window: this window when it is a frame, else its parent frame, then
+  // that frame's own parent frames as far as they go; nullptr when there is no frame at all.
+  CFrameWnd* GetTopLevelFrame() const;
   CWnd* GetParentOwner() const;
   CWnd* GetWindow(UINT relation) const { return FromHandle(::GetWindow(m_hWnd, relation)); }
   CWnd* GetTopWindow() const { return FromHandle(::GetTopWindow(m_hWnd)); }
@@ -312,6 +325,23 @@ class CWnd : public CCmdTarget {
   friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);
   friend class CDialog;
 };
+
+namespace skarn::afx {
+// While it lives, the next window this thread creates is attached to (and subclassed for) `wnd`
+// from its first message, so WM_NCCREATE and WM_CREATE reach wnd's message map. For windows the
+// window layer creates on the framework's behalf, such as a property sheet's dialog.
+class AttachNextWindow {
+ public:
+  explicit AttachNextWindow(CWnd* wnd);
+  ~AttachNextWindow();
+  AttachNextWindow(const AttachNextWindow&) = delete;
+  AttachNextWindow& operator=(const AttachNextWindow&) = delete;
+
+ private:
+  CWnd* m_wnd;
+  CWnd* m_outer;
+};
+}  // namespace skarn::afx
 
 // Message-map entries for window messages (handlers named as in CWnd).
 #define SKARN_AFX_WND(msg, body) SKARN_AFX_VOID(msg, body)

@@ -2,7 +2,10 @@
 #pragma once
 
 #include "platform/base/Base.h"
+#include "platform/mfc/AfxSupport.h"
 #include "platform/mfc/CBitmapButton.h"
+#include "platform/mfc/CCheckListBox.h"
+#include "platform/mfc/CCommandLineInfo.h"
 #include "platform/mfc/CCmdTarget.h"
 #include "platform/mfc/CCommonDialogs.h"
 #include "platform/mfc/COleDataObject.h"
@@ -18,6 +21,7 @@
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CImageList.h"
 #include "platform/mfc/CMenu.h"
+#include "platform/mfc/CPalette.h"
 #include "platform/mfc/CPropertySheet.h"
 #include "platform/mfc/CReBar.h"
 #include "platform/mfc/CRect.h"

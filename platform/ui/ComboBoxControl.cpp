@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/ControlState.h"
+#include "platform/ui/Utf8Assembler.h"
 
 namespace skarn::controls {
 
@@ -36,6 +37,7 @@ struct ComboState {
   bool dropped = false;
   bool focused = false;
   bool extendedUi = false;
+  Utf8Assembler typed;  // the bytes of a character still being typed into a drop-down list
 };
 ControlStates<ComboState> g_states;
 ControlStates<HWND> g_popupOwners;  // pop-up list -> its combo box
@@ -316,272 +318,421 @@ void createParts(HWND hwnd, ComboState& st, int height) {
   }
 }
 
+// ---- message handlers ----
+
+LRESULT onNcCreate(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  g_states.create(hwnd);
+  // Scroll-bar styles are meant for the list; the field itself has no scroll bars.
+  SetWindowLong(hwnd, GWL_STYLE,
+                GetWindowLong(hwnd, GWL_STYLE) & ~static_cast<LONG>(WS_VSCROLL | WS_HSCROLL));
+  return DefWindowProc(hwnd, WM_NCCREATE, wParam, lParam);
+}
+
+LRESULT onDestroy(ComboState& st) {
+  if (st.popup) DestroyWindow(st.popup);
+  st.popup = nullptr;
+  return 0;
+}
+
+LRESULT onSetFont(HWND hwnd, ComboState& st, WPARAM wParam, LPARAM lParam) {
+  st.font = reinterpret_cast<HFONT>(wParam);
+  st.itemHeight = ownerDrawn(hwnd) ? st.itemHeight : 0;
+  if (st.edit) SendMessage(st.edit, WM_SETFONT, wParam, lParam);
+  if (LOWORD(lParam)) refresh(hwnd);
+  return 0;
+}
+
+LRESULT onSetFocus(HWND hwnd, ComboState& st) {
+  st.focused = true;
+  if (st.edit) SetFocus(st.edit);
+  refresh(hwnd);
+  notifyParent(hwnd, CBN_SETFOCUS);
+  return 0;
+}
+
+LRESULT onKillFocus(HWND hwnd, ComboState& st) {
+  st.focused = false;
+  closeUp(hwnd, st, false);
+  refresh(hwnd);
+  notifyParent(hwnd, CBN_KILLFOCUS);
+  return 0;
+}
+
+// Notifications from the edit field become the combo box's own.
+LRESULT onEditCommand(HWND hwnd, WPARAM wParam) {
+  if (LOWORD(wParam) == kEditId) {
+    if (HIWORD(wParam) == EN_CHANGE) notifyParent(hwnd, CBN_EDITCHANGE);
+    if (HIWORD(wParam) == EN_UPDATE) notifyParent(hwnd, CBN_EDITUPDATE);
+  }
+  return 0;
+}
+
+LRESULT onSetText(HWND hwnd, ComboState& st, LPARAM lParam) {
+  if (st.edit) return SetWindowText(st.edit, reinterpret_cast<const char*>(lParam));
+  if (int found = find(hwnd, st, -1, reinterpret_cast<const char*>(lParam), true); found >= 0) {
+    st.current = found;
+    refresh(hwnd);
+    return TRUE;
+  }
+  return CB_ERR;
+}
+
+// WM_GETTEXT and WM_GETTEXTLENGTH: the edit field's text, or the chosen item's.
+LRESULT getText(const ComboState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (st.edit) return SendMessage(st.edit, msg, wParam, lParam);
+  std::string text = st.current >= 0 ? st.items[static_cast<size_t>(st.current)].text : "";
+  if (msg == WM_GETTEXTLENGTH) return static_cast<LRESULT>(text.size());
+  auto* out = reinterpret_cast<char*>(lParam);
+  if (!out || wParam == 0) return 0;
+  size_t n = std::min<size_t>(text.size(), wParam - 1);
+  std::memcpy(out, text.data(), n);
+  out[n] = 0;
+  return static_cast<LRESULT>(n);
+}
+
+LRESULT onButtonDown(HWND hwnd, ComboState& st, LPARAM lParam) {
+  if (kindOf(hwnd) == CBS_SIMPLE) {
+    RECT field = fieldRect(hwnd, st);
+    int at = st.top + (GET_Y_LPARAM(lParam) - field.bottom - 2) / std::max(1, itemHeight(hwnd, st));
+    if (GET_Y_LPARAM(lParam) > field.bottom && at < count(st)) select(hwnd, st, at, true);
+    return 0;
+  }
+  SetFocus(hwnd);
+  if (st.dropped)
+    closeUp(hwnd, st, false);
+  else
+    dropDown(hwnd, st);
+  return 0;
+}
+
+LRESULT onKeyDown(HWND hwnd, ComboState& st, WPARAM vk) {
+  bool alt = GetKeyState(VK_MENU) < 0;
+  if (vk == VK_F4 || ((vk == VK_DOWN || vk == VK_UP) && alt)) {
+    if (st.dropped)
+      closeUp(hwnd, st, true);
+    else
+      dropDown(hwnd, st);
+    return 0;
+  }
+  if (st.dropped && (vk == VK_RETURN || vk == VK_ESCAPE)) {
+    closeUp(hwnd, st, vk == VK_RETURN);
+    return 0;
+  }
+  int step = vk == VK_UP ? -1 : vk == VK_DOWN ? 1 : vk == VK_HOME ? -count(st) : vk == VK_END ? count(st) : 0;
+  if (!step) return 0;
+  if (st.dropped) {
+    st.hot = std::clamp(st.hot + step, 0, std::max(0, count(st) - 1));
+    InvalidateRect(st.popup, nullptr, TRUE);
+    return 0;
+  }
+  select(hwnd, st, st.current < 0 ? 0 : st.current + step, true);
+  return 0;
+}
+
+// A drop-down list chooses the next item that starts with the character typed (a character beyond
+// ASCII once all its bytes have come).
+LRESULT onChar(HWND hwnd, ComboState& st, WPARAM byte) {
+  if (kindOf(hwnd) != CBS_DROPDOWNLIST || !hasStrings(hwnd)) return 0;
+  if (byte < 0x20) {
+    st.typed.reset();
+    return 0;
+  }
+  std::string prefix = st.typed.add(static_cast<unsigned char>(byte));
+  if (prefix.empty()) return 0;
+  int found = find(hwnd, st, st.current, prefix.c_str(), false);
+  if (found >= 0) select(hwnd, st, found, true);
+  return 0;
+}
+
+LRESULT addString(HWND hwnd, ComboState& st, UINT msg, int index, LPARAM lParam) {
+  ComboItem item;
+  if (hasStrings(hwnd))
+    item.text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+  else
+    item.data = static_cast<ULONG_PTR>(lParam);
+  int at = msg == CB_INSERTSTRING && index >= 0 && index <= count(st) ? index : count(st);
+  if (msg == CB_ADDSTRING && (styleOf(hwnd) & CBS_SORT) && hasStrings(hwnd)) {
+    at = 0;
+    while (at < count(st) &&
+           strcasecmp(st.items[static_cast<size_t>(at)].text.c_str(), item.text.c_str()) <= 0)
+      ++at;
+  }
+  st.items.insert(st.items.begin() + at, std::move(item));
+  if (st.current >= at) ++st.current;
+  refresh(hwnd);
+  return at;
+}
+
+LRESULT deleteString(HWND hwnd, ComboState& st, int index) {
+  st.items.erase(st.items.begin() + index);
+  if (st.current == index) st.current = -1;
+  if (st.current > index) --st.current;
+  refresh(hwnd);
+  return count(st);
+}
+
+LRESULT resetContent(HWND hwnd, ComboState& st) {
+  st.items.clear();
+  st.current = st.hot = -1;
+  st.top = 0;
+  if (st.edit) SetWindowText(st.edit, "");
+  refresh(hwnd);
+  return CB_OKAY;
+}
+
+LRESULT setCurrent(HWND hwnd, ComboState& st, int index, bool valid) {
+  st.current = valid ? index : -1;
+  setEditText(st);
+  refresh(hwnd);
+  return valid ? index : CB_ERR;
+}
+
+LRESULT getItemText(HWND hwnd, const ComboState& st, int index, LPARAM lParam) {
+  const ComboItem& item = st.items[static_cast<size_t>(index)];
+  if (!hasStrings(hwnd)) {
+    if (lParam) std::memcpy(reinterpret_cast<void*>(lParam), &item.data, sizeof item.data);
+    return sizeof item.data;
+  }
+  if (lParam) std::memcpy(reinterpret_cast<char*>(lParam), item.text.c_str(), item.text.size() + 1);
+  return static_cast<LRESULT>(item.text.size());
+}
+
+// CB_FINDSTRING, CB_FINDSTRINGEXACT and CB_SELECTSTRING.
+LRESULT findString(HWND hwnd, ComboState& st, UINT msg, int after, LPARAM lParam) {
+  if (st.items.empty()) return CB_ERR;
+  int found = find(hwnd, st, after, reinterpret_cast<const char*>(lParam), msg == CB_FINDSTRINGEXACT);
+  if (msg == CB_SELECTSTRING && found >= 0) SendMessage(hwnd, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
+  return found;
+}
+
+LRESULT showDropDown(HWND hwnd, ComboState& st, bool show) {
+  if (show)
+    dropDown(hwnd, st);
+  else
+    closeUp(hwnd, st, false);
+  return TRUE;
+}
+
+LRESULT droppedWidth(HWND hwnd, const ComboState& st) {
+  RECT wr;
+  GetWindowRect(hwnd, &wr);
+  return std::max<int>(st.droppedWidth, wr.right - wr.left);
+}
+
+LRESULT droppedControlRect(HWND hwnd, const ComboState& st, LPARAM lParam) {
+  if (!lParam) return CB_ERR;
+  RECT wr;
+  GetWindowRect(hwnd, &wr);
+  wr.bottom += st.listHeight;
+  *reinterpret_cast<RECT*>(lParam) = wr;
+  return TRUE;
+}
+
+LRESULT setItemHeight(HWND hwnd, ComboState& st, WPARAM which, LPARAM height) {
+  if (static_cast<int>(which) == -1)
+    st.fieldHeight = static_cast<int>(height);
+  else
+    st.itemHeight = static_cast<int>(height);
+  refresh(hwnd);
+  return CB_OKAY;
+}
+
+LRESULT setTopIndex(HWND hwnd, ComboState& st, int index) {
+  st.top = index;
+  refresh(hwnd);
+  return CB_OKAY;
+}
+
+// CB_LIMITTEXT, CB_GETEDITSEL, CB_SETEDITSEL: handed to the edit field.
+LRESULT editFieldCommand(const ComboState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!st.edit) return msg == CB_LIMITTEXT ? FALSE : CB_ERR;
+  if (msg == CB_LIMITTEXT) {
+    SendMessage(st.edit, EM_LIMITTEXT, wParam, 0);
+    return TRUE;
+  }
+  if (msg == CB_GETEDITSEL) return SendMessage(st.edit, EM_GETSEL, wParam, lParam);
+  SendMessage(st.edit, EM_SETSEL, static_cast<WPARAM>(static_cast<short>(LOWORD(lParam))),
+              static_cast<short>(HIWORD(lParam)));
+  return TRUE;
+}
+
+LRESULT onEnable(HWND hwnd, const ComboState& st, WPARAM enable) {
+  if (st.edit) EnableWindow(st.edit, static_cast<BOOL>(enable));
+  refresh(hwnd);
+  return 0;
+}
+
+// Window messages (creation, focus, text, keys, mouse, painting); false when not one of these.
+bool windowMessage(HWND hwnd, ComboState& st, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  switch (msg) {
+    case WM_CREATE:
+      createParts(hwnd, st, reinterpret_cast<CREATESTRUCT*>(lParam)->cy);
+      return true;
+    case WM_DESTROY:
+      result = onDestroy(st);
+      return true;
+    case WM_SETFONT:
+      result = onSetFont(hwnd, st, wParam, lParam);
+      return true;
+    case WM_GETFONT:
+      result = reinterpret_cast<LRESULT>(st.font);
+      return true;
+    case WM_SETFOCUS:
+      result = onSetFocus(hwnd, st);
+      return true;
+    case WM_KILLFOCUS:
+      result = onKillFocus(hwnd, st);
+      return true;
+    case WM_COMMAND:
+      result = onEditCommand(hwnd, wParam);
+      return true;
+    case WM_GETDLGCODE:
+      result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+      return true;
+    case WM_SETTEXT:
+      result = onSetText(hwnd, st, lParam);
+      return true;
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+      result = getText(st, msg, wParam, lParam);
+      return true;
+    case WM_LBUTTONDOWN:
+      result = onButtonDown(hwnd, st, lParam);
+      return true;
+    case WM_KEYDOWN:
+      result = onKeyDown(hwnd, st, wParam);
+      return true;
+    case WM_SYSKEYDOWN:
+      if ((wParam != VK_DOWN && wParam != VK_UP) || !(lParam & (1 << 29))) return false;
+      result = onKeyDown(hwnd, st, wParam);
+      return true;
+    case WM_CHAR:
+      result = onChar(hwnd, st, wParam);
+      return true;
+    case WM_ENABLE:
+      result = onEnable(hwnd, st, wParam);
+      return true;
+    case WM_ERASEBKGND:
+      result = 1;
+      return true;
+    case WM_PAINT:
+      paint(hwnd, st);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// CB_ messages about the items; false when not one of these.
+bool itemMessage(HWND hwnd, ComboState& st, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  int index = static_cast<int>(wParam);
+  bool valid = index >= 0 && index < count(st);
+  switch (msg) {
+    case CB_ADDSTRING:
+    case CB_INSERTSTRING:
+      result = addString(hwnd, st, msg, index, lParam);
+      return true;
+    case CB_DELETESTRING:
+      result = valid ? deleteString(hwnd, st, index) : CB_ERR;
+      return true;
+    case CB_RESETCONTENT:
+      result = resetContent(hwnd, st);
+      return true;
+    case CB_GETCOUNT:
+      result = count(st);
+      return true;
+    case CB_GETCURSEL:
+      result = st.current;
+      return true;
+    case CB_SETCURSEL:
+      result = setCurrent(hwnd, st, index, valid);
+      return true;
+    case CB_GETLBTEXT:
+      result = valid ? getItemText(hwnd, st, index, lParam) : CB_ERR;
+      return true;
+    case CB_GETLBTEXTLEN:
+      result = valid ? static_cast<LRESULT>(st.items[static_cast<size_t>(index)].text.size()) : CB_ERR;
+      return true;
+    case CB_GETITEMDATA:
+      result = valid ? static_cast<LRESULT>(st.items[static_cast<size_t>(index)].data) : CB_ERR;
+      return true;
+    case CB_SETITEMDATA:
+      if (valid) st.items[static_cast<size_t>(index)].data = static_cast<ULONG_PTR>(lParam);
+      result = valid ? CB_OKAY : CB_ERR;
+      return true;
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT:
+    case CB_SELECTSTRING:
+      result = findString(hwnd, st, msg, index, lParam);
+      return true;
+    case CB_GETTOPINDEX:
+      result = st.top;
+      return true;
+    case CB_SETTOPINDEX:
+      result = valid ? setTopIndex(hwnd, st, index) : CB_ERR;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// CB_ messages about the list's look and the edit field; false when not one of these.
+bool layoutMessage(HWND hwnd, ComboState& st, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  switch (msg) {
+    case CB_SHOWDROPDOWN:
+      result = showDropDown(hwnd, st, wParam != 0);
+      return true;
+    case CB_GETDROPPEDSTATE:
+      result = st.dropped;
+      return true;
+    case CB_SETDROPPEDWIDTH:
+      st.droppedWidth = static_cast<int>(wParam);
+      result = st.droppedWidth;
+      return true;
+    case CB_GETDROPPEDWIDTH:
+      result = droppedWidth(hwnd, st);
+      return true;
+    case CB_GETDROPPEDCONTROLRECT:
+      result = droppedControlRect(hwnd, st, lParam);
+      return true;
+    case CB_SETITEMHEIGHT:
+      result = setItemHeight(hwnd, st, wParam, lParam);
+      return true;
+    case CB_GETITEMHEIGHT:
+      result = static_cast<int>(wParam) == -1 ? st.fieldHeight : itemHeight(hwnd, st);
+      return true;
+    case CB_SETEXTENDEDUI:
+      st.extendedUi = wParam != 0;
+      result = CB_OKAY;
+      return true;
+    case CB_GETEXTENDEDUI:
+      result = st.extendedUi;
+      return true;
+    case CB_LIMITTEXT:
+    case CB_GETEDITSEL:
+    case CB_SETEDITSEL:
+      result = editFieldCommand(st, msg, wParam, lParam);
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 LRESULT CALLBACK comboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) return onNcCreate(hwnd, wParam, lParam);
   ComboState* st = g_states.get(hwnd);
-  if (!st && msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wParam, lParam);
-  int index = static_cast<int>(wParam);
-  bool validIndex = st && index >= 0 && index < count(*st);
-  switch (msg) {
-    case WM_NCCREATE:
-      g_states.create(hwnd);
-      // Scroll-bar styles are meant for the list; the field itself has no scroll bars.
-      SetWindowLong(hwnd, GWL_STYLE,
-                    GetWindowLong(hwnd, GWL_STYLE) & ~static_cast<LONG>(WS_VSCROLL | WS_HSCROLL));
-      break;
-    case WM_CREATE:
-      createParts(hwnd, *st, reinterpret_cast<CREATESTRUCT*>(lParam)->cy);
-      return 0;
-    case WM_DESTROY:
-      if (st->popup) DestroyWindow(st->popup);
-      st->popup = nullptr;
-      return 0;
-    case WM_NCDESTROY:
-      g_states.destroy(hwnd);
-      break;
-    case WM_SETFONT:
-      st->font = reinterpret_cast<HFONT>(wParam);
-      st->itemHeight = ownerDrawn(hwnd) ? st->itemHeight : 0;
-      if (st->edit) SendMessage(st->edit, WM_SETFONT, wParam, lParam);
-      if (LOWORD(lParam)) refresh(hwnd);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(st->font);
-    case WM_SETFOCUS:
-      st->focused = true;
-      if (st->edit) SetFocus(st->edit);
-      refresh(hwnd);
-      notifyParent(hwnd, CBN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      st->focused = false;
-      closeUp(hwnd, *st, false);
-      refresh(hwnd);
-      notifyParent(hwnd, CBN_KILLFOCUS);
-      return 0;
-    case WM_COMMAND:  // from the edit field
-      if (LOWORD(wParam) == kEditId) {
-        if (HIWORD(wParam) == EN_CHANGE) notifyParent(hwnd, CBN_EDITCHANGE);
-        if (HIWORD(wParam) == EN_UPDATE) notifyParent(hwnd, CBN_EDITUPDATE);
-      }
-      return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETTEXT:
-      if (st->edit) return SetWindowText(st->edit, reinterpret_cast<const char*>(lParam));
-      if (int found = find(hwnd, *st, -1, reinterpret_cast<const char*>(lParam), true); found >= 0) {
-        st->current = found;
-        refresh(hwnd);
-        return TRUE;
-      }
-      return CB_ERR;
-    case WM_GETTEXT:
-    case WM_GETTEXTLENGTH: {
-      if (st->edit) return SendMessage(st->edit, msg, wParam, lParam);
-      std::string text = st->current >= 0 ? st->items[static_cast<size_t>(st->current)].text : "";
-      if (msg == WM_GETTEXTLENGTH) return static_cast<LRESULT>(text.size());
-      auto* out = reinterpret_cast<char*>(lParam);
-      if (!out || wParam == 0) return 0;
-      size_t n = std::min<size_t>(text.size(), wParam - 1);
-      std::memcpy(out, text.data(), n);
-      out[n] = 0;
-      return static_cast<LRESULT>(n);
-    }
-    case WM_LBUTTONDOWN: {
-      if (kindOf(hwnd) == CBS_SIMPLE) {
-        RECT field = fieldRect(hwnd, *st);
-        int at = st->top + (GET_Y_LPARAM(lParam) - field.bottom - 2) / std::max(1, itemHeight(hwnd, *st));
-        if (GET_Y_LPARAM(lParam) > field.bottom && at < count(*st)) select(hwnd, *st, at, true);
-        return 0;
-      }
-      SetFocus(hwnd);
-      if (st->dropped)
-        closeUp(hwnd, *st, false);
-      else
-        dropDown(hwnd, *st);
-      return 0;
-    }
-    case WM_KEYDOWN: {
-      bool alt = GetKeyState(VK_MENU) < 0;
-      if (wParam == VK_F4 || ((wParam == VK_DOWN || wParam == VK_UP) && alt)) {
-        if (st->dropped)
-          closeUp(hwnd, *st, true);
-        else
-          dropDown(hwnd, *st);
-        return 0;
-      }
-      if (st->dropped && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
-        closeUp(hwnd, *st, wParam == VK_RETURN);
-        return 0;
-      }
-      int step = wParam == VK_UP     ? -1
-                 : wParam == VK_DOWN ? 1
-                 : wParam == VK_HOME ? -count(*st)
-                 : wParam == VK_END  ? count(*st)
-                                     : 0;
-      if (!step) return 0;
-      if (st->dropped) {
-        st->hot = std::clamp(st->hot + step, 0, std::max(0, count(*st) - 1));
-        InvalidateRect(st->popup, nullptr, TRUE);
-        return 0;
-      }
-      select(hwnd, *st, st->current < 0 ? 0 : st->current + step, true);
-      return 0;
-    }
-    case WM_SYSKEYDOWN:
-      if ((wParam == VK_DOWN || wParam == VK_UP) && (lParam & (1 << 29)))
-        return comboBoxProc(hwnd, WM_KEYDOWN, wParam, lParam);
-      break;
-    case WM_CHAR:
-      if (kindOf(hwnd) == CBS_DROPDOWNLIST && wParam >= 0x20 && hasStrings(hwnd)) {
-        char prefix[2] = {static_cast<char>(wParam), 0};
-        int found = find(hwnd, *st, st->current, prefix, false);
-        if (found >= 0) select(hwnd, *st, found, true);
-      }
-      return 0;
-    case CB_ADDSTRING:
-    case CB_INSERTSTRING: {
-      ComboItem item;
-      if (hasStrings(hwnd))
-        item.text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-      else
-        item.data = static_cast<ULONG_PTR>(lParam);
-      int at = msg == CB_INSERTSTRING && index >= 0 && index <= count(*st) ? index : count(*st);
-      if (msg == CB_ADDSTRING && (styleOf(hwnd) & CBS_SORT) && hasStrings(hwnd)) {
-        at = 0;
-        while (at < count(*st) &&
-               strcasecmp(st->items[static_cast<size_t>(at)].text.c_str(), item.text.c_str()) <= 0)
-          ++at;
-      }
-      st->items.insert(st->items.begin() + at, std::move(item));
-      if (st->current >= at) ++st->current;
-      refresh(hwnd);
-      return at;
-    }
-    case CB_DELETESTRING:
-      if (!validIndex) return CB_ERR;
-      st->items.erase(st->items.begin() + index);
-      if (st->current == index) st->current = -1;
-      if (st->current > index) --st->current;
-      refresh(hwnd);
-      return count(*st);
-    case CB_RESETCONTENT:
-      st->items.clear();
-      st->current = st->hot = -1;
-      st->top = 0;
-      if (st->edit) SetWindowText(st->edit, "");
-      refresh(hwnd);
-      return CB_OKAY;
-    case CB_GETCOUNT:
-      return count(*st);
-    case CB_GETCURSEL:
-      return st->current;
-    case CB_SETCURSEL:
-      st->current = validIndex ? index : -1;
-      setEditText(*st);
-      refresh(hwnd);
-      return validIndex ? index : CB_ERR;
-    case CB_GETLBTEXT: {
-      if (!validIndex) return CB_ERR;
-      const ComboItem& item = st->items[static_cast<size_t>(index)];
-      if (!hasStrings(hwnd)) {
-        if (lParam) std::memcpy(reinterpret_cast<void*>(lParam), &item.data, sizeof item.data);
-        return sizeof item.data;
-      }
-      if (lParam) std::memcpy(reinterpret_cast<char*>(lParam), item.text.c_str(), item.text.size() + 1);
-      return static_cast<LRESULT>(item.text.size());
-    }
-    case CB_GETLBTEXTLEN:
-      if (!validIndex) return CB_ERR;
-      return static_cast<LRESULT>(st->items[static_cast<size_t>(index)].text.size());
-    case CB_GETITEMDATA:
-      if (!validIndex) return CB_ERR;
-      return static_cast<LRESULT>(st->items[static_cast<size_t>(index)].data);
-    case CB_SETITEMDATA:
-      if (!validIndex) return CB_ERR;
-      st->items[static_cast<size_t>(index)].data = static_cast<ULONG_PTR>(lParam);
-      return CB_OKAY;
-    case CB_FINDSTRING:
-    case CB_FINDSTRINGEXACT:
-      if (st->items.empty()) return CB_ERR;
-      return find(hwnd, *st, index, reinterpret_cast<const char*>(lParam), msg == CB_FINDSTRINGEXACT);
-    case CB_SELECTSTRING: {
-      if (st->items.empty()) return CB_ERR;
-      int found = find(hwnd, *st, index, reinterpret_cast<const char*>(lParam), false);
-      if (found >= 0) SendMessage(hwnd, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
-      return found;
-    }
-    case CB_SHOWDROPDOWN:
-      if (wParam)
-        dropDown(hwnd, *st);
-      else
-        closeUp(hwnd, *st, false);
-      return TRUE;
-    case CB_GETDROPPEDSTATE:
-      return st->dropped;
-    case CB_SETDROPPEDWIDTH:
-      st->droppedWidth = static_cast<int>(wParam);
-      return st->droppedWidth;
-    case CB_GETDROPPEDWIDTH: {
-      RECT wr;
-      GetWindowRect(hwnd, &wr);
-      return std::max<int>(st->droppedWidth, wr.right - wr.left);
-    }
-    case CB_GETDROPPEDCONTROLRECT: {
-      if (!lParam) return CB_ERR;
-      RECT wr;
-      GetWindowRect(hwnd, &wr);
-      wr.bottom += st->listHeight;
-      *reinterpret_cast<RECT*>(lParam) = wr;
-      return TRUE;
-    }
-    case CB_SETITEMHEIGHT:
-      if (static_cast<int>(wParam) == -1) {
-        st->fieldHeight = static_cast<int>(lParam);
-      } else {
-        st->itemHeight = static_cast<int>(lParam);
-      }
-      refresh(hwnd);
-      return CB_OKAY;
-    case CB_GETITEMHEIGHT:
-      return static_cast<int>(wParam) == -1 ? st->fieldHeight : itemHeight(hwnd, *st);
-    case CB_SETEXTENDEDUI:
-      st->extendedUi = wParam != 0;
-      return CB_OKAY;
-    case CB_GETEXTENDEDUI:
-      return st->extendedUi;
-    case CB_GETTOPINDEX:
-      return st->top;
-    case CB_SETTOPINDEX:
-      if (!validIndex) return CB_ERR;
-      st->top = index;
-      refresh(hwnd);
-      return CB_OKAY;
-    case CB_LIMITTEXT:
-      if (!st->edit) return FALSE;
-      SendMessage(st->edit, EM_LIMITTEXT, wParam, 0);
-      return TRUE;
-    case CB_GETEDITSEL:
-      if (!st->edit) return CB_ERR;
-      return SendMessage(st->edit, EM_GETSEL, wParam, lParam);
-    case CB_SETEDITSEL:
-      if (!st->edit) return CB_ERR;
-      SendMessage(st->edit, EM_SETSEL, static_cast<WPARAM>(static_cast<short>(LOWORD(lParam))),
-                  static_cast<short>(HIWORD(lParam)));
-      return TRUE;
-    case WM_ENABLE:
-      if (st->edit) EnableWindow(st->edit, static_cast<BOOL>(wParam));
-      refresh(hwnd);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      paint(hwnd, *st);
-      return 0;
-    default:
-      break;
+  if (!st) return DefWindowProc(hwnd, msg, wParam, lParam);
+  if (msg == WM_NCDESTROY) {
+    g_states.destroy(hwnd);
+    return DefWindowProc(hwnd, msg, wParam, lParam);
   }
+  LRESULT result = 0;
+  if (windowMessage(hwnd, *st, msg, wParam, lParam, result) ||
+      itemMessage(hwnd, *st, msg, wParam, lParam, result) ||
+      layoutMessage(hwnd, *st, msg, wParam, lParam, result))
+    return result;
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 

@@ -29,8 +29,13 @@ class Headless {
   static void pressKey(int virtualKey);
   // Holds the modifiers (VK_SHIFT, VK_CONTROL, VK_MENU) while pressing the key.
   static void chord(std::initializer_list<int> modifiers, int virtualKey);
-  // Types ASCII text as key presses (with Shift where needed); other characters arrive as WM_CHAR.
+  // Types UTF-8 text: ASCII as key presses (with Shift where needed; a character no key types as a
+  // WM_CHAR), each run of other characters as one input-method composition (see compose).
   static void typeText(std::string_view text);
+  // Gives the focus window the text as the result of one input-method composition:
+  // WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION (GCS_RESULTSTR), WM_IME_ENDCOMPOSITION (Imm.h).
+  // Bytes that are not part of a well-formed UTF-8 character are left out.
+  static void compose(std::string_view text);
 
   // Paints whatever is pending in the window and its children, then writes the window (with its
   // frame) as a PNG file. Call it on the thread that owns the window.

@@ -69,4 +69,8 @@ void Headless::typeText(std::string_view text) {
   InputQueue::typeText(text);
 }
 
+void Headless::compose(std::string_view text) {
+  InputQueue::compose(text);
+}
+
 }  // namespace skarn

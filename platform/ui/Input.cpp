@@ -1,11 +1,16 @@
-// The keyboard: key state, character translation, hot keys and the key input of the input queue.
+// The keyboard: key state, character translation, hot keys and the key and text
+// input of the input queue.
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/base/LastError.h"
+#include "platform/ui/Imm.h"
+#include "platform/ui/InputMethod.h"
 #include "platform/ui/InputQueue.h"
 #include "platform/ui/UiClock.h"
+#include "platform/ui/Utf8Assembler.h"
 #include "platform/ui/WindowOps.h"
 
 using namespace skarn;
@@ -124,12 +129,14 @@ bool keyFor(char c, int& vk, bool& shift) {
 
 }  // namespace
 
-void skarn::pushInput(Window& target, UINT msg, WPARAM wParam, LPARAM lParam, int key, bool down) {
+void skarn::pushInput(Window& target, UINT msg, WPARAM wParam, LPARAM lParam, int key, bool down,
+                      std::string text) {
   auto& wm = wmgr();
   InputMessage in;
   in.msg = MSG{target.handle, msg, wParam, lParam, static_cast<DWORD>(UiClock::nowMs()), wm.cursor};
   in.key = key;
   in.down = down;
+  in.text = std::move(text);
   target.queue->input.push_back(in);
   target.queue->wake.notify_all();
 }
@@ -208,6 +215,30 @@ void injectKey(int vk, bool down) {
   if (wasDown) lp |= 1 << 30;
   if (!down) lp |= static_cast<LPARAM>(0xC0000000u);
   pushInput(*target, msg, static_cast<WPARAM>(vk), lp, vk, down);
+}
+
+// The window with the keyboard focus in the foreground window's thread (lock held).
+Window* focusOfForeground(WindowManager& wm) {
+  Window* fg = wm.find(wm.foreground);
+  if (!fg || !fg->queue) return nullptr;
+  return wm.find(fg->queue->focus);
+}
+
+// An ASCII character as the key that types it (with Shift where needed), or as a WM_CHAR alone
+// when no key types it.
+void typeAscii(char c) {
+  int vk;
+  bool shift;
+  if (keyFor(c, vk, shift)) {
+    if (shift) InputQueue::keyDown(VK_SHIFT);
+    InputQueue::pressKey(vk);
+    if (shift) InputQueue::keyUp(VK_SHIFT);
+    return;
+  }
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  if (Window* target = focusOfForeground(wm))
+    pushInput(*target, WM_CHAR, static_cast<unsigned char>(c), 1, 0, false);
 }
 
 }  // namespace
@@ -312,23 +343,33 @@ void InputQueue::pressKey(int virtualKey) {
 }
 
 void InputQueue::typeText(std::string_view text) {
-  for (char c : text) {
-    int vk;
-    bool shift;
-    if (keyFor(c, vk, shift)) {
-      if (shift) keyDown(VK_SHIFT);
-      pressKey(vk);
-      if (shift) keyUp(VK_SHIFT);
+  std::string_view::size_type beyondAscii = std::string_view::npos;  // start of the run being gathered
+  for (size_t i = 0; i <= text.size(); ++i) {
+    bool ascii = i < text.size() && static_cast<unsigned char>(text[i]) < 0x80;
+    if (i < text.size() && !ascii) {
+      if (beyondAscii == std::string_view::npos) beyondAscii = i;
       continue;
     }
-    // Characters without a key arrive as WM_CHAR, one UTF-8 byte per message.
-    auto& wm = wmgr();
-    UiLock lock(wm.mutex());
-    Window* fg = wm.find(wm.foreground);
-    if (!fg || !fg->queue) continue;
-    Window* target = wm.find(fg->queue->focus);
-    if (target) pushInput(*target, WM_CHAR, static_cast<unsigned char>(c), 1, 0, false);
+    if (beyondAscii != std::string_view::npos) {
+      compose(text.substr(beyondAscii, i - beyondAscii));
+      beyondAscii = std::string_view::npos;
+    }
+    if (ascii) typeAscii(text[i]);
   }
+}
+
+void InputQueue::compose(std::string_view text) {
+  std::string result;
+  for (std::string_view ch : Utf8Assembler::characters(text)) result += ch;
+  if (result.empty()) return;
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  Window* target = focusOfForeground(wm);
+  if (!target) return;
+  WPARAM last = InputMethod::pack(Utf8Assembler::characters(result).back());
+  pushInput(*target, WM_IME_STARTCOMPOSITION, 0, 0, 0, false);
+  pushInput(*target, WM_IME_COMPOSITION, last, GCS_RESULTSTR, 0, false, std::move(result));
+  pushInput(*target, WM_IME_ENDCOMPOSITION, 0, 0, 0, false);
 }
 
 }  // namespace skarn

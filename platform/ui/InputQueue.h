@@ -25,8 +25,13 @@ class InputQueue {
   static void keyDown(int virtualKey);
   static void keyUp(int virtualKey);
   static void pressKey(int virtualKey);
-  // ASCII text as key presses (with Shift where needed); other characters arrive as WM_CHAR.
+  // UTF-8 text: ASCII as key presses (with Shift where needed; a character no key types as a
+  // WM_CHAR), each run of other characters as one input-method composition (see compose).
   static void typeText(std::string_view text);
+  // Gives the focus window the text as the result of one input-method composition:
+  // WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION (GCS_RESULTSTR), WM_IME_ENDCOMPOSITION (Imm.h).
+  // Bytes that are not part of a well-formed UTF-8 character are left out.
+  static void compose(std::string_view text);
 };
 
 }  // namespace skarn

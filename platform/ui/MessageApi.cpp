@@ -16,6 +16,7 @@
 #include "platform/ipc/WindowDirectory.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/InputMethod.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/ScrollBars.h"
 #include "platform/ui/SessionWindows.h"
@@ -123,6 +124,7 @@ void serveSent(UiLock& lock, MessageQueue& q) {
 }
 
 void applyKey(MessageQueue& q, const InputMessage& in) {
+  if (in.msg.message == WM_IME_COMPOSITION) q.imeResult = in.text;
   if (!in.key) return;
   BYTE& k = q.keyState[in.key & 0xff];
   if (in.down) {
@@ -942,6 +944,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
     case WM_QUERYENDSESSION:
       return TRUE;
+    case WM_IME_COMPOSITION:
+    case WM_IME_CHAR:
+      return InputMethod::defaultProc(hwnd, msg, wParam, lParam);
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ui/WinUser.h"
@@ -41,11 +42,13 @@ struct Timer {
 };
 
 // An input message with the key it presses or releases (0 when none); the key state seen by
-// GetKeyState changes when the message is taken from the queue.
+// GetKeyState changes when the message is taken from the queue. A WM_IME_COMPOSITION carries its
+// result, which becomes the thread's input-method result when it is taken.
 struct InputMessage {
   MSG msg{};
   int key = 0;
   bool down = false;
+  std::string text;
 };
 
 // A thread's wake-up: a condition variable waited on with the window manager's lock, and the
@@ -96,6 +99,7 @@ class MessageQueue {
   HWND active = nullptr;
   HWND capture = nullptr;
   BYTE keyState[256] = {};
+  std::string imeResult;  // of the last WM_IME_COMPOSITION taken (ImmGetCompositionString)
   DWORD lastTime = 0;
   struct Caret {
     HWND hwnd = nullptr;

@@ -102,6 +102,10 @@ int virtualKeyFor(SDL_Keycode k) {
   }
 }
 
+bool isModifier(int vk) {
+  return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU || vk == VK_CAPITAL;
+}
+
 InputQueue::Button buttonFor(uint8_t b) {
   return b == SDL_BUTTON_RIGHT    ? InputQueue::Right
          : b == SDL_BUTTON_MIDDLE ? InputQueue::Middle
@@ -130,6 +134,7 @@ bool SdlBackend::onBackendThread() {
     }
     m_started = true;
     m_thread = std::this_thread::get_id();
+    SDL_StartTextInput();
   }
   return m_thread == std::this_thread::get_id();
 }
@@ -252,22 +257,19 @@ void SdlBackend::handle(const SDL_Event& e) {
       InputQueue::wheel(e.wheel.y * WHEEL_DELTA);
       break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      if (int vk = virtualKeyFor(e.key.keysym.sym)) {
-        if (e.type == SDL_KEYDOWN)
-          InputQueue::keyDown(vk);
-        else
-          InputQueue::keyUp(vk);
-      }
-      break;
-    case SDL_TEXTINPUT: {
-      // ASCII comes from the keys themselves; other characters arrive as text.
-      std::string other;
-      for (const char* c = e.text.text; *c; ++c)
-        if (static_cast<unsigned char>(*c) >= 0x80) other += *c;
-      if (!other.empty()) InputQueue::typeText(other);
+    case SDL_KEYUP: {
+      int vk = virtualKeyFor(e.key.keysym.sym);
+      m_keyTypesText = e.type == SDL_KEYDOWN && vk && !isModifier(vk);
+      if (!vk) break;
+      if (e.type == SDL_KEYDOWN)
+        InputQueue::keyDown(vk);
+      else
+        InputQueue::keyUp(vk);
       break;
     }
+    case SDL_TEXTINPUT:
+      typeText(e.text.text);
+      break;
     case SDL_DROPBEGIN:
       m_droppedFiles.clear();
       break;
@@ -290,6 +292,16 @@ void SdlBackend::handle(const SDL_Event& e) {
     default:
       break;
   }
+}
+
+// Text that a key pressed just before has typed already (as WM_CHAR, from the key's message) only
+// brings its characters beyond ASCII; text that comes without a key (an input method's result, a
+// key we have no virtual key for) comes whole. Either way it arrives as an input-method result.
+void SdlBackend::typeText(const char* text) {
+  std::string rest = text;
+  if (m_keyTypesText) std::erase_if(rest, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  m_keyTypesText = false;
+  if (!rest.empty()) InputQueue::compose(rest);
 }
 
 void SdlBackend::wake() {

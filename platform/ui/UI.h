@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/DropFiles.h"
+#include "platform/ui/Imm.h"
 #include "platform/ui/Mapi.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Printing.h"

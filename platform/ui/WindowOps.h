@@ -2,6 +2,8 @@
 // Functions named ...Locked expect the window manager's lock to be held.
 #pragma once
 
+#include <string>
+
 #include "platform/ui/WindowManager.h"
 
 namespace skarn {
@@ -19,7 +21,8 @@ bool threadHasTimers();
 bool isDescendantLocked(WindowManager& wm, HWND ancestor, HWND hwnd);
 // Input (lock held): queues an input message for the window's thread; sets a key of the
 // asynchronous key state (keys down toggle).
-void pushInput(Window& target, UINT msg, WPARAM wParam, LPARAM lParam, int key, bool down);
+void pushInput(Window& target, UINT msg, WPARAM wParam, LPARAM lParam, int key, bool down,
+               std::string text = {});
 void setAsyncKey(BYTE* keys, int vk, bool down);
 
 // The window table for the window functions (lock held): a window or ERROR_INVALID_WINDOW_HANDLE;

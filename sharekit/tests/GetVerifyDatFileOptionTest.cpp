@@ -5,6 +5,7 @@
 #include "platform/mfc/CWnd.h"
 #include "platform/mfc/CWinApp.h"
 #include "sharekit/CTuvoDesktopOptions.h"
+#include "sharekit/HostMessages.h"
 
 namespace {
 

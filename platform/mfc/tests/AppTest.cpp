@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "outside/tuvocmn/SettingsStore.h"
+#include "platform/com/Activation.h"
 #include "platform/mfc/MFC.h"
 #include "platform/mfc/tests/extension/TestExtension.h"
 
@@ -76,6 +78,111 @@ TEST(AppTest, TheApplicationObjectIsFoundWhileItLives) {
     EXPECT_EQ(help[0].command, 1u);
   }
   EXPECT_EQ(AfxGetApp(), nullptr);
+}
+
+// Records every item ParseCommandLine hands over, then lets the base class read it.
+class CRecordingCommandLineInfo : public CCommandLineInfo {
+ public:
+  std::vector<std::string> m_items;
+  void ParseParam(const char* pszParam, BOOL bFlag, BOOL bLast) override {
+    m_items.push_back(std::string(bFlag ? "flag " : "") + pszParam + (bLast ? " (last)" : ""));
+    CCommandLineInfo::ParseParam(pszParam, bFlag, bLast);
+  }
+};
+
+TEST(CommandLineInfoTest, ParseCommandLineHandsOverEachItemAndTheBaseReadsTheUsualOnes) {
+  struct Case {
+    const char* commandLine;
+    std::vector<std::string> items;
+    int shellCommand;
+    BOOL embedded, automated, splash;
+    const char* file;
+    const char* printer;
+  };
+  const Case cases[] = {
+      {"", {}, CCommandLineInfo::FileNew, FALSE, FALSE, TRUE, "", ""},
+      {"/Embedding", {"flag Embedding (last)"}, CCommandLineInfo::FileNew, TRUE, FALSE, FALSE, "", ""},
+      {"-embedding", {"flag embedding (last)"}, CCommandLineInfo::FileNew, TRUE, FALSE, FALSE, "", ""},
+      {"/Automation", {"flag Automation (last)"}, CCommandLineInfo::FileNew, FALSE, TRUE, FALSE, "", ""},
+      {"\"C:\\My Notes\\week.vcs\"",
+       {"C:\\My Notes\\week.vcs (last)"},
+       CCommandLineInfo::FileOpen,
+       FALSE,
+       FALSE,
+       TRUE,
+       "C:\\My Notes\\week.vcs",
+       ""},
+      {"/NoSpl week.vcs /dde",
+       {"flag NoSpl", "week.vcs", "flag dde (last)"},
+       CCommandLineInfo::FileDDE,
+       FALSE,
+       FALSE,
+       TRUE,
+       "week.vcs",
+       ""},
+      {"/p week.vcs",
+       {"flag p", "week.vcs (last)"},
+       CCommandLineInfo::FilePrint,
+       FALSE,
+       FALSE,
+       TRUE,
+       "week.vcs",
+       ""},
+      {"/pt week.vcs Laser drv lpt1",
+       {"flag pt", "week.vcs", "Laser", "drv", "lpt1 (last)"},
+       CCommandLineInfo::FilePrintTo,
+       FALSE,
+       FALSE,
+       TRUE,
+       "week.vcs",
+       "Laser"},
+      {"/Unregserver",
+       {"flag Unregserver (last)"},
+       CCommandLineInfo::AppUnregister,
+       FALSE,
+       FALSE,
+       TRUE,
+       "",
+       ""},
+      {"-REGSERVER", {"flag REGSERVER (last)"}, CCommandLineInfo::AppRegister, FALSE, FALSE, TRUE, "", ""},
+  };
+  CWinApp app("AlertApp");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commandLine);
+    std::string line = c.commandLine;
+    app.m_lpCmdLine = line.data();
+    CRecordingCommandLineInfo info;
+    app.ParseCommandLine(info);
+    EXPECT_EQ(info.m_items, c.items);
+    EXPECT_EQ(info.m_nShellCommand, c.shellCommand);
+    EXPECT_EQ(info.m_bRunEmbedded, c.embedded);
+    EXPECT_EQ(info.m_bRunAutomated, c.automated);
+    EXPECT_EQ(info.m_bShowSplash, c.splash);
+    EXPECT_STREQ(info.m_strFileName, c.file);
+    EXPECT_STREQ(info.m_strPrinterName, c.printer);
+  }
+  app.m_lpCmdLine = nullptr;
+}
+
+TEST(AppTest, OleStartedByTheApplicationEndsWithIt) {
+  CWinApp app("Skarn Desktop");
+  ASSERT_FALSE(skarn::com::ApartmentInitialized());
+  EXPECT_TRUE(AfxOleInit());
+  EXPECT_TRUE(AfxOleInit());  // a second call changes nothing
+  EXPECT_TRUE(skarn::com::ApartmentInitialized());
+  app.ExitInstance();
+  EXPECT_FALSE(skarn::com::ApartmentInitialized());
+  EXPECT_TRUE(AfxInitRichEdit());
+}
+
+TEST(AppTest, LibrariesLoadByTheirWindowsNames) {
+  HINSTANCE library = AfxLoadLibrary("MfcTestExtension.dll");
+  ASSERT_NE(library, nullptr);
+  EXPECT_EQ(library, ::GetModuleHandle("MfcTestExtension.dll"));
+  EXPECT_TRUE(AfxFreeLibrary(library));
+  ::SetLastError(0);
+  EXPECT_EQ(AfxLoadLibrary("NoSuchLibrary.dll"), nullptr);
+  EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
 }
 
 class ResourceChainTest : public ::testing::Test {

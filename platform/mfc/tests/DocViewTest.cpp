@@ -235,6 +235,27 @@ TEST_F(DocViewTest, ClosingTheFrameClosesTheDocument) {
   EXPECT_EQ(firstDoc(), nullptr);
 }
 
+TEST_F(DocViewTest, TheTopLevelFrameIsTheOutermostFrameAroundAWindow) {
+  // The document's frame sits inside an outer frame, as a module's frame inside the main window.
+  auto* outer = new CFrameWnd;  // deletes itself with its window
+  ASSERT_TRUE(outer->Create(nullptr, "Skarn Desktop"));
+  m_template.m_pParentWnd = outer;
+  CDocument* doc = m_template.OpenDocumentFile(nullptr);
+  ASSERT_NE(doc, nullptr);
+  CNoteView* view = viewOf(doc);
+  CFrameWnd* inner = view->GetParentFrame();
+  ASSERT_NE(inner, nullptr);
+  EXPECT_NE(inner, outer);
+  EXPECT_EQ(inner->GetParentFrame(), outer);
+  for (CWnd* from : {static_cast<CWnd*>(view), static_cast<CWnd*>(inner), static_cast<CWnd*>(outer)})
+    EXPECT_EQ(from->GetTopLevelFrame(), outer);
+  // A window with no frame around it has none.
+  EXPECT_EQ(m_host.GetTopLevelFrame(), nullptr);
+  EXPECT_EQ(outer->GetParentFrame(), nullptr);
+  doc->OnCloseDocument();
+  outer->DestroyWindow();
+}
+
 TEST_F(DocViewTest, AFormViewShowsItsTemplateAndRoutesItsControlsCommands) {
   CSingleDocTemplate forms{IDR_NOTES, RUNTIME_CLASS(CNoteDoc), RUNTIME_CLASS(CNoteFrame),
                            RUNTIME_CLASS(CNoteForm)};

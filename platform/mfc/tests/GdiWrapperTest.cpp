@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/mfc/MFC.h"
 
 namespace {
@@ -50,6 +53,156 @@ TEST(GdiWrapperTest, RectanglesNormaliseIntersectAndMove) {
   EXPECT_EQ(r.Size(), CSize(10, 15));
   EXPECT_TRUE(r.PtInRect(CPoint(1, 6)));
   EXPECT_FALSE(r.PtInRect(CPoint(11, 6)));
+}
+
+// A memory DC over a bitmap whose every pixel has its own colour, so any change shows.
+class DragCanvas {
+ public:
+  static constexpr int kWidth = 40, kHeight = 30;
+  DragCanvas() {
+    CClientDC screen(nullptr);
+    m_dc.CreateCompatibleDC(&screen);
+    m_bitmap.CreateCompatibleBitmap(&screen, kWidth, kHeight);
+    m_old = m_dc.SelectObject(&m_bitmap);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) m_dc.SetPixel(x, y, RGB(x * 6, y * 8, 90));
+    m_original = pixels();
+  }
+  ~DragCanvas() { m_dc.SelectObject(m_old); }
+  std::vector<COLORREF> pixels() const {
+    std::vector<COLORREF> all;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) all.push_back(m_dc.GetPixel(x, y));
+    return all;
+  }
+  // The original picture with the pixels `inverted` says inverted.
+  std::vector<COLORREF> originalInvertedWhere(const std::function<bool(int, int)>& inverted) const {
+    std::vector<COLORREF> all = m_original;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        if (inverted(x, y)) all[static_cast<size_t>(y * kWidth + x)] ^= 0xFFFFFF;
+    return all;
+  }
+  const std::vector<COLORREF>& original() const { return m_original; }
+  CDC m_dc;
+
+ private:
+  CBitmap m_bitmap;
+  CBitmap* m_old = nullptr;
+  std::vector<COLORREF> m_original;
+};
+
+// Whether (x, y) lies in the frame of r that is `size` thick.
+bool inFrame(const CRect& r, CSize size, int x, int y) {
+  CRect inner(r.left + size.cx, r.top + size.cy, r.right - size.cx, r.bottom - size.cy);
+  return r.PtInRect(CPoint(x, y)) && !inner.PtInRect(CPoint(x, y));
+}
+
+TEST(DrawDragRectTest, AFrameIsInvertedAndDrawingItAgainLeavesNoTrace) {
+  CBrush white(RGB(255, 255, 255));
+  struct Case {
+    const char* name;
+    CRect rect;
+    CSize size;
+    CRect inverted;  // the frame that shows, as rectangle and thickness
+    CSize shown;
+  };
+  for (const Case& c :
+       {Case{"thin frame", CRect(5, 4, 35, 26), CSize(2, 3), CRect(5, 4, 35, 26), CSize(2, 3)},
+        // A bar drawn as thick as itself (the splitter bars) inverts all of it.
+        Case{"solid bar", CRect(18, 0, 22, 30), CSize(4, 4), CRect(18, 0, 22, 30), CSize(2, 15)},
+        Case{"corners given reversed", CRect(35, 26, 5, 4), CSize(1, 1), CRect(5, 4, 35, 26), CSize(1, 1)}}) {
+    SCOPED_TRACE(c.name);
+    DragCanvas canvas;
+    canvas.m_dc.DrawDragRect(&c.rect, c.size, nullptr, c.size, &white, &white);
+    EXPECT_EQ(canvas.pixels(),
+              canvas.originalInvertedWhere([&](int x, int y) { return inFrame(c.inverted, c.shown, x, y); }));
+    canvas.m_dc.DrawDragRect(&c.rect, c.size, nullptr, c.size, &white, &white);
+    EXPECT_EQ(canvas.pixels(), canvas.original());
+  }
+}
+
+TEST(DrawDragRectTest, MovingTheFrameLeavesOnlyTheNewOneAndAnEmptyRectangleErasesIt) {
+  CBrush white(RGB(255, 255, 255));
+  DragCanvas canvas;
+  CRect first(4, 4, 24, 20), second(10, 8, 34, 26);
+  CSize size(3, 3);
+  canvas.m_dc.DrawDragRect(&first, size, nullptr, size, &white, &white);
+  // The frames overlap: the overlap must end up showing the new frame only.
+  canvas.m_dc.DrawDragRect(&second, size, &first, size, &white, &white);
+  EXPECT_EQ(canvas.pixels(),
+            canvas.originalInvertedWhere([&](int x, int y) { return inFrame(second, size, x, y); }));
+  CRect none(0, 0, 0, 0);
+  canvas.m_dc.DrawDragRect(&none, size, &second, size, &white, &white);
+  EXPECT_EQ(canvas.pixels(), canvas.original());
+}
+
+TEST(DrawDragRectTest, WithoutABrushTheFrameIsAHalftone) {
+  DragCanvas canvas;
+  CRect bar(0, 10, 40, 14);
+  canvas.m_dc.DrawDragRect(&bar, CSize(2, 2), nullptr, CSize(2, 2));
+  std::vector<COLORREF> drawn = canvas.pixels();
+  const std::vector<COLORREF>& original = canvas.original();
+  // Neighbouring pixels of the bar: exactly one of each pair is inverted; nothing else changes.
+  int inverted = 0;
+  for (int y = 0; y < DragCanvas::kHeight; ++y)
+    for (int x = 0; x < DragCanvas::kWidth; ++x) {
+      auto i = static_cast<size_t>(y * DragCanvas::kWidth + x);
+      bool changed = drawn[i] != original[i];
+      if (!bar.PtInRect(CPoint(x, y))) {
+        EXPECT_FALSE(changed) << x << "," << y;
+        continue;
+      }
+      if (changed) {
+        EXPECT_EQ(drawn[i], original[i] ^ 0xFFFFFF);
+        ++inverted;
+      }
+      if (x + 1 < DragCanvas::kWidth) {
+        EXPECT_NE(changed, drawn[i + 1] != original[i + 1]) << x << "," << y;
+      }
+    }
+  EXPECT_EQ(inverted, bar.Width() * bar.Height() / 2);
+  canvas.m_dc.DrawDragRect(&bar, CSize(2, 2), nullptr, CSize(2, 2));
+  EXPECT_EQ(canvas.pixels(), original);
+}
+
+TEST(PaletteTest, APaletteKeepsItsEntriesAndChangesNoColour) {
+  std::vector<BYTE> block(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY));
+  auto* logPalette = reinterpret_cast<LOGPALETTE*>(block.data());
+  logPalette->palVersion = 0x300;
+  logPalette->palNumEntries = 2;
+  logPalette->palPalEntry[0] = {10, 20, 30, 0};
+  PALETTEENTRY* entries = logPalette->palPalEntry;
+  entries[1] = {200, 100, 50, 0};
+
+  CPalette palette;
+  ASSERT_TRUE(palette.CreatePalette(logPalette));
+  EXPECT_NE(static_cast<HPALETTE>(palette), nullptr);
+  EXPECT_EQ(palette.GetEntryCount(), 2);
+  PALETTEENTRY read[3]{};
+  EXPECT_EQ(palette.GetPaletteEntries(1, 3, read), 1u);
+  EXPECT_EQ(read[0].peRed, 200);
+  EXPECT_EQ(read[0].peBlue, 50);
+  EXPECT_EQ(palette.GetPaletteEntries(2, 1, read), 0u);
+
+  // Selected and realised, it leaves drawing in true colour.
+  DragCanvas canvas;
+  CPalette* old = canvas.m_dc.SelectPalette(&palette, FALSE);
+  ASSERT_NE(old, nullptr);
+  EXPECT_EQ(canvas.m_dc.RealizePalette(), 0u);
+  canvas.m_dc.SetPixel(3, 3, RGB(201, 99, 51));
+  EXPECT_EQ(canvas.m_dc.GetPixel(3, 3), RGB(201, 99, 51));
+  canvas.m_dc.SelectPalette(old, FALSE);
+
+  // Malformed blocks are refused.
+  logPalette->palNumEntries = 0;
+  EXPECT_FALSE(palette.CreatePalette(logPalette));
+  logPalette->palNumEntries = 2;
+  logPalette->palVersion = 0x200;
+  EXPECT_FALSE(palette.CreatePalette(logPalette));
+  EXPECT_FALSE(palette.CreatePalette(nullptr));
+  palette.DeleteObject();
+  EXPECT_EQ(palette.GetEntryCount(), 0);
 }
 
 }  // namespace

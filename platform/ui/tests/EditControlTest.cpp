@@ -92,6 +92,7 @@ TEST_F(EditControlTest, EditingTable) {
       {"down again starts from the short line's end", ES_MULTILINE, "abcdef\r\nxy\r\nlonger line", 4, 4,
        [] { key(VK_DOWN), key(VK_DOWN); }, "abcdef\r\nxy\r\nlonger line", 14, 14},
       {"backspace joins lines", ES_MULTILINE, "ab\r\ncd", 4, 4, [] { key(VK_BACK); }, "abcd", 2, 2},
+      {"ctrl+backspace types no character", 0, "ab", 2, 2, [] { chord(VK_CONTROL, VK_BACK); }, "ab", 2, 2},
       {"a multi-byte character is typed and erased whole", 0, "a", 1, 1,
        [] { Headless::typeText("\xC3\xA9"), Headless::typeText("z"), key(VK_LEFT), key(VK_BACK); }, "az", 1,
        1},

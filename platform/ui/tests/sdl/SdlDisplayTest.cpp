@@ -71,6 +71,71 @@ TEST(SdlDisplay, ShownWindowsAreRealAndTheirInputComesBack) {
   DestroyWindow(hidden);
 }
 
+// Pushes SDL events, then runs the message loop until `done` holds (or a generous number of rounds).
+template <class Done>
+void pushAndRun(std::vector<SDL_Event> events, Done done) {
+  for (SDL_Event& e : events) ASSERT_EQ(SDL_PushEvent(&e), 1);
+  MSG m;
+  for (int i = 0; i < 500 && !done(); ++i) {
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessage(&m);
+    }
+    SDL_Delay(2);
+  }
+}
+
+SDL_Event keyEvent(Uint32 type, SDL_Keycode sym) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = sym;
+  return e;
+}
+
+SDL_Event textEvent(const char* text) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::strncpy(e.text.text, text, sizeof e.text.text - 1);
+  return e;
+}
+
+std::string windowText(HWND h) {
+  char buf[128] = {};
+  GetWindowText(h, buf, sizeof buf);
+  return buf;
+}
+
+// A key press brings its character both as the key and as text: it is typed once. Text that comes
+// without a key (an input method's result, a key with no virtual key) is typed whole.
+TEST(SdlDisplay, TypedTextReachesEditsAndComboBoxesWhole) {
+  ::setenv("SKARN_DISPLAY", "sdl", 1);
+  WNDCLASS wc{};
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = "SdlTypingProbe";
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_WINDOW + 1));
+  ASSERT_TRUE(RegisterClass(&wc));
+  HWND top = CreateWindow("SdlTypingProbe", "Typing", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200,
+                          nullptr, nullptr, nullptr, nullptr);
+  for (const char* cls : {"Edit", "ComboBox"}) {
+    SCOPED_TRACE(cls);
+    HWND field = CreateWindow(cls, "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 10, 10, 200, 100, top, nullptr,
+                              nullptr, nullptr);
+    SetFocus(field);
+    const std::string expected = "a\xC3\xA9\xE6\x97\xA5\xE6\x9C\xAC\xF0\x9F\x98\x80<";
+    pushAndRun({keyEvent(SDL_KEYDOWN, SDLK_a), textEvent("a"), keyEvent(SDL_KEYUP, SDLK_a),
+                textEvent("\xC3\xA9"), textEvent("\xE6\x97\xA5\xE6\x9C\xAC"), textEvent("\xF0\x9F\x98\x80"),
+                keyEvent(SDL_KEYDOWN, SDLK_LESS), textEvent("<"), keyEvent(SDL_KEYUP, SDLK_LESS)},
+               [&] { return windowText(field).size() >= expected.size(); });
+    EXPECT_EQ(windowText(field), expected);
+    pushAndRun({keyEvent(SDL_KEYDOWN, SDLK_BACKSPACE), keyEvent(SDL_KEYUP, SDLK_BACKSPACE),
+                keyEvent(SDL_KEYDOWN, SDLK_BACKSPACE), keyEvent(SDL_KEYUP, SDLK_BACKSPACE)},
+               [&] { return windowText(field).size() < expected.size() - 1; });
+    EXPECT_EQ(windowText(field), "a\xC3\xA9\xE6\x97\xA5\xE6\x9C\xAC");
+    DestroyWindow(field);
+  }
+  DestroyWindow(top);
+}
+
 uint32_t sdlWindowTitled(const char* title) {
   for (uint32_t i = 1; i < 64; ++i)
     if (SDL_Window* w = SDL_GetWindowFromID(i); w && std::strcmp(SDL_GetWindowTitle(w), title) == 0) return i;

@@ -1,0 +1,23 @@
+// The window layer's side of input-method text (the public calls are in Imm.h): what DefWindowProc
+// does with WM_IME_COMPOSITION and WM_IME_CHAR, and how a character travels in a WM_IME_CHAR.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/ui/WinUser.h"
+
+namespace skarn {
+
+class InputMethod {
+ public:
+  // DefWindowProc for WM_IME_COMPOSITION (the result's characters are posted as WM_IME_CHAR) and
+  // WM_IME_CHAR (the character's bytes are posted as WM_CHAR, first byte first).
+  static LRESULT defaultProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+  // A character of up to four bytes as a WM_IME_CHAR's wParam, its first byte the highest used.
+  static WPARAM pack(std::string_view character);
+  static std::string unpack(WPARAM packed);
+};
+
+}  // namespace skarn
