@@ -209,6 +209,14 @@ int CSortedTDFields::ReSort() {
   return 0;
 }
 
+int CSortedTDFields::ReSort(const std::function<bool(int, int)>& less) {
+  if (m_entries.empty()) return 1;
+  std::stable_sort(m_entries.begin(), m_entries.end(),
+                   [&](const Entry& a, const Entry& b) { return less(a.baseIndex, b.baseIndex); });
+  m_total = int(m_entries.size());
+  return 0;
+}
+
 int CBaseIterator::LoopAndAssignFieldPtrs(int position) {
   int count = m_pTable->GetFieldCount();
   int records = m_pTable->GetRecordCount();

@@ -3,6 +3,8 @@
 // exception. A change through a setter marks the record modified (unless new) when the mode is 1.
 #pragma once
 
+#include <functional>
+
 #include "outside/tabula22/CBaseTable.h"
 
 class CBaseRecord {
@@ -79,6 +81,8 @@ class CSortedTDFields {
   int GetBaseIndex(int i) const { return m_entries[size_t(i)].baseIndex; }
   // Sorts by the fields' Compare (stable): 0, or 1 when there is nothing to sort.
   int ReSort();
+  // Sorts the rows by their base indexes with `less` (stable): 0, or 1 when there is nothing to sort.
+  int ReSort(const std::function<bool(int baseA, int baseB)>& less);
 
  private:
   struct Entry {

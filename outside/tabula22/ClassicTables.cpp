@@ -73,3 +73,31 @@ int CAddressRecord::GetCustom(int n, CString& s) const {
 int CAddressRecord::SetCustom(int n, LPCTSTR s) {
   return n >= 1 && n <= 4 ? SetStringField(eAddressCustom1 + n - 1, s) : TD_FIELD_UNAVAILABLE;
 }
+
+namespace {
+
+// Text fields for a name order: empty (or absent) first, then without regard to ASCII case.
+int compareNames(const CBaseField* a, const CBaseField* b) {
+  const auto* x = dynamic_cast<const CStringField*>(a);
+  const auto* y = dynamic_cast<const CStringField*>(b);
+  const bool xEmpty = !x || x->IsEmpty() || x->GetValue().IsEmpty();
+  const bool yEmpty = !y || y->IsEmpty() || y->GetValue().IsEmpty();
+  if (xEmpty || yEmpty) return int(!xEmpty) - int(!yEmpty);
+  return x->GetValue().CompareNoCase(y->GetValue().GetString());
+}
+
+}  // namespace
+
+int CAddressIterator::SubSortByLastName() {
+  if (LoopAndAssignFieldPtrs(eAddressLastName) < 0) return -1;
+  const CBaseFieldArray& fields = m_pTable->GetFieldArray();
+  m_sorted.ReSort([&fields](int a, int b) {
+    int order = compareNames(fields.GetAt(a + eAddressLastName), fields.GetAt(b + eAddressLastName));
+    if (order == 0)
+      order = compareNames(fields.GetAt(a + eAddressFirstName), fields.GetAt(b + eAddressFirstName));
+    return order < 0;
+  });
+  m_bSorted = true;
+  m_cursor = 0;
+  return 0;
+}

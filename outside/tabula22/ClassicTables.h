@@ -171,4 +171,8 @@ class CAddressRecord : public CClassicRecord {
 class CAddressIterator : public CBaseIterator {
  public:
   using CBaseIterator::CBaseIterator;
+  // Walks the records in last-name order, records with the same last name in first-name order,
+  // both compared without regard to ASCII letter case, empty names first, otherwise table order
+  // (stable): 0, or -1 when the table has no records.
+  int SubSortByLastName();
 };

@@ -9,7 +9,18 @@ using namespace skarn::tabula;
 
 namespace {
 constexpr double kOleDay1970 = 25569.0;  // 1970-01-01 as an automation date
+
+// A clipboard entry: size:u32 kind:u32 data (README.md).
+constexpr DWORD kClipHeader = 8;
+
+void putU32(BYTE* at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) at[i] = BYTE(v >> (8 * i));
 }
+
+uint32_t getU32(const BYTE* at) {
+  return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
+}
+}  // namespace
 
 CDbRecord::CDbRecord(CDbTable* table, int mode)
     : m_table(table), m_store(table ? &table->store() : nullptr), m_mode(mode) {}
@@ -61,6 +72,34 @@ Row& CDbRecord::row() {
 
 const Row& CDbRecord::row() const {
   return locate() ? m_table->store().row(size_t(m_index)) : m_pending;
+}
+
+LONG CDbRecord::GetClipboardSize() const {
+  if (!m_table) return -1;
+  const size_t size = kClipHeader + row().data.size();
+  return size > 0x7FFFFFFF ? -1 : LONG(size);
+}
+
+LONG CDbRecord::WriteClipboard(BYTE* dest, DWORD room) const {
+  const LONG size = GetClipboardSize();
+  if (size < 0 || !dest || room < DWORD(size)) return -1;
+  const std::string& data = row().data;
+  putU32(dest, uint32_t(size));
+  putU32(dest + 4, schema().kind());
+  std::copy(data.begin(), data.end(), dest + kClipHeader);
+  return size;
+}
+
+LONG CDbRecord::ReadClipboard(const BYTE* source, DWORD available) {
+  if (!m_table || !source || available < kClipHeader) return -1;
+  const uint32_t size = getU32(source);
+  if (size < kClipHeader || size > available || size > 0x7FFFFFFF) return -1;
+  if (getU32(source + 4) != schema().kind()) return -1;
+  std::string data(reinterpret_cast<const char*>(source) + kClipHeader, size - kClipHeader);
+  if (!RowCodec::validate(schema(), data)) return -1;
+  row().data = std::move(data);
+  touched();
+  return LONG(size);
 }
 
 const Schema& CDbRecord::schema() const {

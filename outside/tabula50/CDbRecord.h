@@ -96,6 +96,16 @@ class CDbRecord {
   int GetFirstCatName(CString& name) const;
   int GetAllCatName(CString& names) const;
 
+  // The record in a clipboard block of records (README.md, "Clipboard entries"): the bytes its
+  // entry takes, -1 when it has none (a record without a table). WriteClipboard writes the entry
+  // into `room` bytes at dest and answers its size, or -1 when it does not fit (nothing written).
+  // ReadClipboard sets the record's fields (id, status, archive bit and placement kept) from the
+  // entry at source and answers its size, or -1 for an entry that is short, of another table kind
+  // or malformed (the record unchanged).
+  virtual LONG GetClipboardSize() const;
+  virtual LONG WriteClipboard(BYTE* dest, DWORD room) const;
+  virtual LONG ReadClipboard(const BYTE* source, DWORD available);
+
   // Copies every field but id, status and placement from source (same table kind); with
   // withHeader also those. 0 or kBadArgument.
   virtual int Assign(const CDbRecord& source, BOOL withHeader = FALSE);

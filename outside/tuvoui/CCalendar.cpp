@@ -1,6 +1,7 @@
 #include "outside/tuvoui/CCalendar.h"
 
 #include "outside/tuvoutility/TextFunctions.h"
+#include "platform/base/WinTime.h"
 
 namespace {
 
@@ -13,12 +14,24 @@ int weekday(int year, int month, int day) {
 
 }  // namespace
 
-CCalendar::CCalendar(int month, int year, int firstDayOfWeek) {
+CCalendar::CCalendar(int month, int year, int firstDayOfWeek) : m_firstDay(((firstDayOfWeek % 7) + 7) % 7) {
+  SetupArrays(month, year);
+}
+
+CCalendar::CCalendar(int firstDayOfWeek) : m_firstDay(((firstDayOfWeek % 7) + 7) % 7) {
+  __time64_t now = _time64(nullptr);
+  const std::tm* local = _localtime64(&now);
+  if (local)
+    SetupArrays(local->tm_mon + 1, local->tm_year + 1900);
+  else
+    SetupArrays(1, 1970);
+}
+
+void CCalendar::SetupArrays(int month, int year) {
   int months = year * 12 + (month - 1);
   m_year = months / 12;
   m_month = months % 12 + 1;
-  const int first = ((firstDayOfWeek % 7) + 7) % 7;
-  m_lead = (weekday(m_year, m_month, 1) - first + 7) % 7;
+  m_lead = (weekday(m_year, m_month, 1) - m_firstDay + 7) % 7;
 }
 
 int CCalendar::GetIndexFromDay(int day, int month) const {

@@ -11,7 +11,14 @@ class CCalendar {
 
   // Month 1..12; an out-of-range month or first day is brought into range.
   CCalendar(int month, int year, int firstDayOfWeek);
+  // The current local month, until SetupArrays lays out another one.
+  explicit CCalendar(int firstDayOfWeek);
 
+  // Lays out another month (brought into range as by the constructor), keeping the first day of
+  // the week.
+  void SetupArrays(int month, int year);
+
+  int GetFirstDayOfWeek() const { return m_firstDay; }
   int GetMonth() const { return m_month; }
   int GetYear() const { return m_year; }
   // The cell of a day of the shown month or of a neighbouring month shown in the grid; -1 when
@@ -23,7 +30,8 @@ class CCalendar {
   int GetFirstDayIndex() const { return m_lead; }
 
  private:
-  int m_month;
-  int m_year;
-  int m_lead;  // cells before the 1st
+  int m_firstDay;  // 0 Sunday .. 6 Saturday
+  int m_month = 1;
+  int m_year = 1970;
+  int m_lead = 0;  // cells before the 1st
 };

@@ -4,6 +4,7 @@
 
 #include <time.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -42,9 +43,12 @@ class ClockState {
     return true;
   }
 
+  uint64_t changes() const { return m_changes.load(); }
+
   void set(const VirtualTime& t) {
     {
       std::lock_guard lock(m_mutex);
+      ++m_changes;
       m_virtual = true;
       m_time = t;
       writeEnvironment();
@@ -56,6 +60,7 @@ class ClockState {
     if (!m_virtual) throw std::logic_error("Clock::advance needs a virtual clock (SKARN_CLOCK)");
     m_time.epochMs += ms;
     m_time.tickMs += ms;
+    ++m_changes;
     writeEnvironment();
     return m_time;
   }
@@ -65,12 +70,14 @@ class ClockState {
     std::lock_guard lock(m_mutex);
     bool was = m_virtual;
     m_virtual = false;
+    ++m_changes;
     ::unsetenv(Clock::kEnvironmentVariable);
     return was;
   }
 
   void reload() {
     std::lock_guard lock(m_mutex);
+    ++m_changes;
     readEnvironment();
   }
 
@@ -131,6 +138,7 @@ class ClockState {
   }
 
   std::mutex m_mutex;
+  std::atomic<uint64_t> m_changes{0};  // every set, advance, reload and switch to real time
   bool m_virtual = false;
   VirtualTime m_time;
 
@@ -152,6 +160,31 @@ uint64_t monotonicMs() {
 }
 
 using skarn::civil::floorDiv;
+
+// The ticks as GetTickCount reports them: under a virtual clock a thread that keeps reading the
+// same value with no change of the clock in between is waiting for time to pass, so from the
+// kBusyWaitReads-th repeat on each read moves the clock by 1 ms first (see Clock.h).
+uint64_t polledTickMs() {
+  auto& state = ClockState::instance();
+  VirtualTime t;
+  if (!state.current(t)) return Clock::tickMs();
+  thread_local uint64_t seenChanges = UINT64_MAX;
+  thread_local int repeats = 0;
+  if (state.changes() != seenChanges) {
+    seenChanges = state.changes();
+    repeats = 0;
+    return static_cast<uint64_t>(t.tickMs);
+  }
+  if (++repeats < Clock::kBusyWaitReads) return static_cast<uint64_t>(t.tickMs);
+  repeats = Clock::kBusyWaitReads;
+  try {
+    Clock::advance(1);
+  } catch (const std::logic_error&) {
+    // Switched back to real time meanwhile: real ticks move by themselves.
+  }
+  seenChanges = state.changes();
+  return Clock::tickMs();
+}
 
 }  // namespace
 
@@ -209,11 +242,11 @@ void Clock::removeListener(int id) {
 }  // namespace skarn
 
 DWORD GetTickCount() {
-  return static_cast<DWORD>(skarn::Clock::tickMs());
+  return static_cast<DWORD>(skarn::polledTickMs());
 }
 
 ULONGLONG GetTickCount64() {
-  return skarn::Clock::tickMs();
+  return skarn::polledTickMs();
 }
 
 void Sleep(DWORD ms) {

@@ -9,7 +9,12 @@
 // Because the clock lives in the environment, child processes started after a change inherit the
 // virtual time. setVirtual/advance/useRealTime update this process and its environment together
 // and then tell the registered listeners (the UI layer re-arms timers and sends WM_TIMECHANGE).
-// Under a virtual clock Sleep advances the clock instead of blocking.
+// Under a virtual clock Sleep advances the clock instead of blocking, and a thread that polls
+// GetTickCount/GetTickCount64 until some time has passed (a busy wait) moves it too: once a thread
+// has read the ticks kBusyWaitReads times with no change of the clock in between (no set, advance
+// or Sleep by anyone), each further such read first advances the clock by 1 ms. A thread that
+// reads the ticks a few times sees them stand still, so tests stay exact; a polling loop of n ms
+// ends after about kBusyWaitReads + n reads. Clock::tickMs itself never moves the clock.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +28,8 @@ class Clock {
  public:
   static constexpr const char* kEnvironmentVariable = "SKARN_CLOCK";
   static constexpr int64_t kDefaultVirtualTickMs = 3600000;
+  // Reads of an unchanged tick count after which a thread counts as busy-waiting.
+  static constexpr int kBusyWaitReads = 100;
 
   enum class Change {
     Set,       // the wall clock was set (ticks unchanged): a time change

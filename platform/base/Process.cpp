@@ -16,6 +16,7 @@
 #include "platform/base/LastError.h"
 #include "platform/base/ModuleLocator.h"
 #include "platform/base/PathMap.h"
+#include "platform/base/ProcessRecorder.h"
 
 extern char** environ;
 
@@ -27,6 +28,12 @@ namespace {
 class ProcessObject : public KernelObject {
  public:
   explicit ProcessObject(pid_t pid) : m_pid(pid) {}
+  // A process that ended with exit code 0 before anyone looked (a recorded start).
+  static std::shared_ptr<ProcessObject> ended() {
+    auto p = std::make_shared<ProcessObject>(0);
+    p->m_finished = true;
+    return p;
+  }
 
   bool waitable() const override { return true; }
   bool signalled() const override { return m_finished; }
@@ -150,6 +157,42 @@ BOOL fail(DWORD error) {
   return FALSE;
 }
 
+// A start as the recording seam keeps it: the program as the caller named it and the arguments
+// after it.
+ProcessRecorder::Start recordedStart(LPCSTR applicationName, LPCSTR commandLine, LPCSTR currentDirectory) {
+  ProcessRecorder::Start start;
+  std::vector<std::string> items;
+  if (applicationName && *applicationName) {
+    start.program = applicationName;
+    if (commandLine && *commandLine) items = CommandLine::split(commandLine);
+  } else if (auto target = fromCommandLine(commandLine)) {
+    items = std::move(target->arguments);
+  } else {
+    items = CommandLine::split(commandLine);
+  }
+  if (!items.empty()) {
+    if (start.program.empty()) start.program = items.front();
+    start.arguments.assign(items.begin() + 1, items.end());
+  }
+  if (currentDirectory) start.currentDirectory = currentDirectory;
+  return start;
+}
+
+void handOut(const std::shared_ptr<ProcessObject>& process, pid_t pid,
+             LPPROCESS_INFORMATION processInformation) {
+  PROCESS_INFORMATION info{};
+  info.hProcess = HandleTable::add(process);
+  info.hThread = HandleTable::add(process);
+  info.dwProcessId = static_cast<DWORD>(pid);
+  info.dwThreadId = static_cast<DWORD>(pid);
+  if (processInformation) {
+    *processInformation = info;
+  } else {
+    CloseHandle(info.hProcess);
+    CloseHandle(info.hThread);
+  }
+}
+
 }  // namespace
 }  // namespace skarn
 
@@ -157,6 +200,12 @@ BOOL CreateProcess(LPCSTR applicationName, LPCSTR commandLine, LPSECURITY_ATTRIB
                    BOOL, DWORD, LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFOA,
                    LPPROCESS_INFORMATION processInformation) {
   using namespace skarn;
+  if (!(applicationName && *applicationName) && !commandLine) return fail(ERROR_INVALID_PARAMETER);
+  const ProcessRecorder::Start start = recordedStart(applicationName, commandLine, currentDirectory);
+  if (!start.program.empty() && ProcessRecorder::recordIfRecording(start)) {
+    handOut(ProcessObject::ended(), 0, processInformation);
+    return TRUE;
+  }
   std::optional<Target> target;
   if (applicationName && *applicationName) {
     auto program = ModuleLocator::findProgram(applicationName);
@@ -205,17 +254,7 @@ BOOL CreateProcess(LPCSTR applicationName, LPCSTR commandLine, LPSECURITY_ATTRIB
 
   auto process = std::make_shared<ProcessObject>(pid);
   std::thread([process] { process->watch(); }).detach();
-  PROCESS_INFORMATION info{};
-  info.hProcess = HandleTable::add(process);
-  info.hThread = HandleTable::add(process);
-  info.dwProcessId = static_cast<DWORD>(pid);
-  info.dwThreadId = static_cast<DWORD>(pid);
-  if (processInformation) {
-    *processInformation = info;
-  } else {
-    CloseHandle(info.hProcess);
-    CloseHandle(info.hThread);
-  }
+  handOut(process, pid, processInformation);
   return TRUE;
 }
 

@@ -33,7 +33,19 @@ LONG CComModule::Lock() {
 }
 
 LONG CComModule::Unlock() {
-  return --m_nLockCnt;
+  const LONG remaining = --m_nLockCnt;
+  UnlockHandler handler;
+  {
+    std::lock_guard lock(m_unlockMutex);
+    handler = m_unlockHandler;
+  }
+  if (handler) handler(remaining);
+  return remaining;
+}
+
+void CComModule::SetUnlockHandler(UnlockHandler handler) {
+  std::lock_guard lock(m_unlockMutex);
+  m_unlockHandler = std::move(handler);
 }
 
 HRESULT CComModule::GetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {

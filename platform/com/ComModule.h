@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -56,9 +57,19 @@ class CComModule {
   HRESULT Init(_ATL_OBJMAP_ENTRY* p, HINSTANCE h, const GUID* plibid = nullptr);
   void Term();
 
+  // Objects of the module (CComObject), aggregated objects and class-object locks (LockServer)
+  // lock the module while they live.
   LONG Lock();
+  // Unlocks and then runs the unlock handler, if one is set, with the lock count left.
   LONG Unlock();
   LONG GetLockCount() const { return m_nLockCnt.load(); }
+
+  // What a server does when its module is unlocked: called after every Unlock, on the thread that
+  // unlocked (any apartment), with the lock count left. A local server ends when its last object
+  // and lock go by posting WM_QUIT to its main thread when the count reaches 0; one that ends on
+  // any unlock once it is no longer wanted ignores the count. Empty: nothing runs.
+  using UnlockHandler = std::function<void(LONG remaining)>;
+  void SetUnlockHandler(UnlockHandler handler);
 
   HINSTANCE GetModuleInstance() const { return m_hInst; }
   HINSTANCE GetResourceInstance() const { return m_hInstResource; }
@@ -98,6 +109,8 @@ class CComModule {
 
  private:
   std::atomic<LONG> m_nLockCnt{0};
+  std::mutex m_unlockMutex;
+  UnlockHandler m_unlockHandler;
   std::mutex m_scriptsMutex;
   std::map<UINT, std::string> m_scripts;
 };

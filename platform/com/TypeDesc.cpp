@@ -178,6 +178,11 @@ DispInterfaceBuilder& DispInterfaceBuilder::Help(std::string_view text) {
   return *this;
 }
 
+DispInterfaceBuilder& DispInterfaceBuilder::Hidden() {
+  desc_.hidden = true;
+  return *this;
+}
+
 InterfaceDesc DispInterfaceBuilder::Build() {
   desc_.Index();
   return std::move(desc_);

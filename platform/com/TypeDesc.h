@@ -93,6 +93,7 @@ class InterfaceDesc {
   InterfaceKind kind = InterfaceKind::Dual;
   const InterfaceDesc* base = nullptr;
   bool dispatchBased = true;  // the C++ interface derives from IDispatch
+  bool hidden = false;        // not shown to users of the library (object browsers)
   std::string helpString;
   std::vector<MemberDesc> members;
   // Turns an instance pointer of this interface into its IUnknown (set by the builder).
@@ -371,6 +372,10 @@ class InterfaceBuilder {
     (desc_.members.empty() ? desc_.helpString : desc_.members.back().helpString) = std::string(text);
     return *this;
   }
+  InterfaceBuilder& Hidden() {
+    desc_.hidden = true;
+    return *this;
+  }
   InterfaceDesc Build() {
     desc_.Index();
     return std::move(desc_);
@@ -412,6 +417,7 @@ class DispInterfaceBuilder {
   DispInterfaceBuilder& Method(DISPID dispid, std::string_view name, std::initializer_list<Param> params = {},
                                VARTYPE retvalType = VT_EMPTY);
   DispInterfaceBuilder& Help(std::string_view text);
+  DispInterfaceBuilder& Hidden();
   InterfaceDesc Build();
 
  private:

@@ -473,3 +473,41 @@ TEST_F(ClassicTableTest, FieldsStraddlingTheArchiveBufferReadTheSameAsWhole) {
 }
 
 }  // namespace
+
+// The address export walks the table in last-name order.
+TEST(ClassicAddresses, SubSortByLastNameOrdersByLastThenFirstNameWithoutRegardToCase) {
+  CAddressTable t;
+  CAddressIterator empty(t);
+  EXPECT_EQ(empty.SubSortByLastName(), -1);
+
+  struct Person {
+    const char* last;
+    const char* first;
+  } people[] = {{"smith", "Zoe"}, {"Adams", "Bea"},   {"Smith", "anna"}, {"", "Nobody"},
+                {"adams", "Bea"}, {"Baker", nullptr}, {"Smith", "Carl"}};
+  for (const Person& p : people) {
+    CAddressRecord r(t);
+    ASSERT_EQ(t.AppendBlankRecord(r), 0);
+    if (*p.last) r.SetStringField(eAddressLastName, p.last);
+    if (p.first) r.SetStringField(eAddressFirstName, p.first);
+  }
+  CAddressIterator it(t);
+  ASSERT_EQ(it.SubSortByLastName(), 0);
+  std::vector<std::string> order;
+  CAddressRecord r(t);
+  for (int rc = it.FindFirst(r); rc == 0; rc = it.FindNext(r)) {
+    CString last, first;
+    r.GetStringField(eAddressLastName, last);
+    r.GetStringField(eAddressFirstName, first);
+    order.push_back(std::string(last.GetString()) + "," + first.GetString());
+  }
+  // The two "Adams, Bea" keep their table order.
+  EXPECT_EQ(order, (std::vector<std::string>{",Nobody", "Adams,Bea", "adams,Bea", "Baker,", "Smith,anna",
+                                             "Smith,Carl", "smith,Zoe"}));
+
+  it.UnSort();
+  ASSERT_EQ(it.FindFirst(r), 0);
+  CString last;
+  r.GetStringField(eAddressLastName, last);
+  EXPECT_STREQ(last.GetString(), "smith") << "UnSort is back to table order";
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "outside/tuvoui/CCalendar.h"
 #include "outside/tuvoui/DateFunctions.h"
 #include "platform/base/Clock.h"
@@ -120,6 +122,47 @@ TEST_F(DateFunctions, MonthCalendarCells) {
   EXPECT_EQ(month, 2);
   EXPECT_EQ(day, 9);
   EXPECT_FALSE(january.GetDayAt(42, year, month, day));
+}
+
+}  // namespace
+
+namespace {
+
+// The month grid builds its calendar from the first day of the week alone, then lays out the
+// shown month with SetupArrays at start and on every change of month.
+TEST_F(DateFunctions, MonthCalendarWithoutAMonthShowsTheCurrentOneUntilSetUp) {
+  skarn::Clock::setVirtual(1709208000000);  // 2024-02-29 12:00 GMT
+  CCalendar calendar(1);
+  EXPECT_EQ(calendar.GetMonth(), 2);
+  EXPECT_EQ(calendar.GetYear(), 2024);
+  EXPECT_EQ(calendar.GetIndexFromDay(29, 2), 31)
+      << "1 February 2024 is a Thursday: three Monday-week cells before";
+
+  struct Case {
+    int month, year;
+    int shownMonth, shownYear, firstCell;
+    int y0, m0, d0;  // the date in cell 0
+  } cases[] = {
+      {3, 2024, 3, 2024, 4, 2024, 2, 26},   {12, 2024, 12, 2024, 6, 2024, 11, 25},
+      {1, 2025, 1, 2025, 2, 2024, 12, 30},  {13, 2024, 1, 2025, 2, 2024, 12, 30},
+      {0, 2025, 12, 2024, 6, 2024, 11, 25}, {9, 2025, 9, 2025, 0, 2025, 9, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.month) + "/" + std::to_string(c.year));
+    calendar.SetupArrays(c.month, c.year);
+    EXPECT_EQ(calendar.GetMonth(), c.shownMonth);
+    EXPECT_EQ(calendar.GetYear(), c.shownYear);
+    EXPECT_EQ(calendar.GetFirstDayIndex(), c.firstCell);
+    EXPECT_EQ(calendar.GetFirstDayOfWeek(), 1) << "the week still starts on Monday";
+    int year = 0, month = 0, day = 0;
+    ASSERT_TRUE(calendar.GetDayAt(0, year, month, day));
+    EXPECT_EQ(year, c.y0);
+    EXPECT_EQ(month, c.m0);
+    EXPECT_EQ(day, c.d0);
+    // The layout agrees with a calendar made for that month directly.
+    CCalendar direct(c.month, c.year, 1);
+    EXPECT_EQ(calendar.GetIndexFromDay(15, c.shownMonth), direct.GetIndexFromDay(15, c.shownMonth));
+  }
 }
 
 }  // namespace

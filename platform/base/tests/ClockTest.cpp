@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/Clock.h"
@@ -112,4 +113,32 @@ TEST_F(ClockTest, ReadsTheEnvironmentItWasStartedWith) {
     }
   }
   Clock::reload();
+}
+
+// The animated draw of the To Do list waits by polling the tick count until more than 10 ms passed.
+TEST_F(ClockTest, ABusyWaitOnTheTickCountEndsUnderTheVirtualClock) {
+  Clock::setVirtual(kNoon);
+  const DWORD start = GetTickCount();
+  for (int i = 1; i < Clock::kBusyWaitReads; ++i)
+    ASSERT_EQ(GetTickCount(), start) << "a few reads see the ticks stand still (read " << i << ")";
+  int reads = 0;
+  while (GetTickCount() - start <= 10) ASSERT_LT(++reads, 1000) << "the wait never ended";
+  EXPECT_EQ(GetTickCount64() - start, 12u) << "each polling read moved the clock by 1 ms";
+  EXPECT_EQ(Clock::nowMs(), kNoon + 12) << "the wall clock moved with the ticks";
+
+  // Time passing otherwise (Sleep) ends the busy state: the next reads stand still again.
+  Sleep(5);
+  const ULONGLONG afterSleep = GetTickCount64();
+  EXPECT_EQ(afterSleep, start + 17u);
+  EXPECT_EQ(GetTickCount64(), afterSleep);
+}
+
+TEST_F(ClockTest, EachThreadCountsItsOwnRepeatedReads) {
+  Clock::setVirtual(kNoon);
+  const DWORD start = GetTickCount();
+  for (int i = 1; i < Clock::kBusyWaitReads; ++i) GetTickCount();
+  DWORD other = 0;
+  std::thread([&] { other = GetTickCount(); }).join();
+  EXPECT_EQ(other, start) << "another thread's first read does not move the clock";
+  EXPECT_EQ(GetTickCount(), start + 1) << "this thread's next repeated read does";
 }

@@ -207,7 +207,7 @@ TEST_F(DispatchTest, TypeInformationDescribesTheInterface) {
 
   CComPtr<ITypeLib> lib;
   ASSERT_EQ(LoadRegTypeLib(LIBID_CalcLib, 1, 0, 0, &lib), S_OK);
-  EXPECT_EQ(lib->GetTypeInfoCount(), 2u);
+  EXPECT_EQ(lib->GetTypeInfoCount(), 3u) << "two interfaces and a coclass";
   CComPtr<ITypeLib> newer;
   EXPECT_EQ(LoadRegTypeLib(LIBID_CalcLib, 2, 0, 0, &newer), TYPE_E_LIBNOTREGISTERED);
 }
