@@ -5,6 +5,7 @@
 
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CWnd.h"
+#include "platform/ui/ModalLoop.h"
 
 namespace {
 
@@ -268,10 +269,10 @@ BOOL CRectTracker::TrackHandle(int nHandle, CWnd* pWnd, CPoint point, CWnd* pWnd
   m_bErase = m_bFinalErase = FALSE;
   BOOL moved = FALSE, cancelled = FALSE;
 
+  skarn::ModalLoop loop("rect tracker", pWnd->m_hWnd);
   for (;;) {
     MSG msg{};
-    if (!::GetMessage(&msg, nullptr, 0, 0)) {
-      ::PostQuitMessage(static_cast<int>(msg.wParam));
+    if (!loop.next(msg)) {
       cancelled = TRUE;
       break;
     }

@@ -18,6 +18,7 @@
 #include "platform/ui/ControlState.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FrameworkHooks.h"
+#include "platform/ui/ModalLoop.h"
 #include "platform/ui/WindowOps.h"
 
 namespace skarn {
@@ -102,20 +103,13 @@ LRESULT CALLBACK dialogWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
   return DefDlgProc(hwnd, msg, wParam, lParam);
 }
 
-// A modal loop with nothing to do asks the script; in a test, with no step left either, it stops
-// the program rather than wait for input that will never come.
-void idle(HWND dlg, bool isMessageBox, const std::string& text) {
+// A modal loop with nothing to do takes the script's next step, which must be for this dialog.
+// False when no step is left.
+bool takeScriptStep(HWND dlg, const std::string& text) {
   DialogScript::Step step;
   {
     std::lock_guard lock(g_scriptMutex);
-    if (g_steps.empty()) {
-      if (!std::getenv("SKARN_TEST") || threadHasTimers()) return;
-      std::fprintf(stderr,
-                   "%s \"%s\" waits for input with nothing left to do (no message, timer or script step)\n",
-                   isMessageBox ? "message box" : "modal dialog", windowText(dlg).c_str());
-      std::fflush(stderr);
-      std::abort();
-    }
+    if (g_steps.empty()) return false;
     step = g_steps.front();
     g_steps.pop_front();
   }
@@ -127,25 +121,21 @@ void idle(HWND dlg, bool isMessageBox, const std::string& text) {
   }
   if (step.act) step.act(dlg);
   if (step.button) press(dlg, step.button);
+  return true;
 }
 
 INT_PTR runModal(HWND dlg, HWND owner, bool isMessageBox, const std::string& text) {
   bool ownerWasEnabled = owner && IsWindowEnabled(owner);
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
   ShowWindow(dlg, SW_SHOW);
+  skarn::ModalLoop loop(isMessageBox ? "message box" : "modal dialog", dlg);
+  loop.setFinished([dlg] {
+    DialogInfo* info = g_dialogs.get(dlg);
+    return !info || info->ended;
+  });
+  loop.setIdle([dlg, &text] { return takeScriptStep(dlg, text); });
   MSG m;
-  while (DialogInfo* info = g_dialogs.get(dlg)) {
-    if (info->ended) break;
-    if (!PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) {
-      idle(dlg, isMessageBox, text);
-      continue;
-    }
-    BOOL got = GetMessage(&m, nullptr, 0, 0);
-    if (got == 0) {
-      PostQuitMessage(static_cast<int>(m.wParam));
-      break;
-    }
-    if (got < 0) break;
+  while (loop.next(m)) {
     if (callModalMessageFilter(isMessageBox ? kModalFilterMessageBox : kModalFilterDialogBox, dlg, &m))
       continue;
     if (!IsDialogMessage(dlg, &m)) {

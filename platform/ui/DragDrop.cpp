@@ -12,6 +12,7 @@
 #include "platform/ipc/Clipboard.h"
 #include "platform/ui/DataObject.h"
 #include "platform/ui/DropFiles.h"
+#include "platform/ui/ModalLoop.h"
 #include "platform/ui/WindowOps.h"
 
 namespace {
@@ -106,23 +107,11 @@ class Drag {
   // The next mouse or key message; other messages are dispatched meanwhile. False on WM_QUIT
   // (posted again for the caller's loop).
   bool nextInput(MSG& msg) {
-    while (true) {
-      if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (std::getenv("SKARN_TEST") && !skarn::threadHasTimers()) {
-          std::fprintf(stderr, "drag and drop waits for input with nothing left to do\n");
-          std::fflush(stderr);
-          std::abort();
-        }
-        WaitMessage();
-        continue;
-      }
-      if (msg.message == WM_QUIT) {
-        PostQuitMessage(static_cast<int>(msg.wParam));
-        return false;
-      }
+    while (loop_.next(msg)) {
       if (isMouseMessage(msg.message) || isKeyMessage(msg.message)) return true;
       DispatchMessage(&msg);
     }
+    return false;
   }
 
   // Tells the targets where the drag is now: leave and enter when the window changed, else over.
@@ -178,6 +167,7 @@ class Drag {
   DWORD okEffects_;
   POINT point_{};
   DWORD keys_ = 0;
+  skarn::ModalLoop loop_{"drag and drop", nullptr};
   HWND window_ = nullptr;
   CComPtr<IDropTarget> target_;
   DWORD effect_ = DROPEFFECT_NONE;

@@ -1,13 +1,14 @@
-// Keyboard and mouse: key state, character translation and the headless input injection.
+// The keyboard: key state, character translation, hot keys and the key and text
+// input of the input queue.
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/base/LastError.h"
-#include "platform/ui/Headless.h"
 #include "platform/ui/Imm.h"
 #include "platform/ui/InputMethod.h"
+#include "platform/ui/InputQueue.h"
 #include "platform/ui/UiClock.h"
 #include "platform/ui/Utf8Assembler.h"
 #include "platform/ui/WindowOps.h"
@@ -126,18 +127,10 @@ bool keyFor(char c, int& vk, bool& shift) {
   return false;
 }
 
-WPARAM mouseKeyFlags(const BYTE* keys) {
-  WPARAM f = 0;
-  if (keys[VK_LBUTTON] & 0x80) f |= MK_LBUTTON;
-  if (keys[VK_RBUTTON] & 0x80) f |= MK_RBUTTON;
-  if (keys[VK_MBUTTON] & 0x80) f |= MK_MBUTTON;
-  if (keys[VK_SHIFT] & 0x80) f |= MK_SHIFT;
-  if (keys[VK_CONTROL] & 0x80) f |= MK_CONTROL;
-  return f;
-}
+}  // namespace
 
-void pushInput(Window& target, UINT msg, WPARAM wParam, LPARAM lParam, int key, bool down,
-               std::string text = {}) {
+void skarn::pushInput(Window& target, UINT msg, WPARAM wParam, LPARAM lParam, int key, bool down,
+                      std::string text) {
   auto& wm = wmgr();
   InputMessage in;
   in.msg = MSG{target.handle, msg, wParam, lParam, static_cast<DWORD>(UiClock::nowMs()), wm.cursor};
@@ -148,7 +141,7 @@ void pushInput(Window& target, UINT msg, WPARAM wParam, LPARAM lParam, int key, 
   target.queue->wake.notify_all();
 }
 
-void setAsyncKey(BYTE* keys, int vk, bool down) {
+void skarn::setAsyncKey(BYTE* keys, int vk, bool down) {
   BYTE& k = keys[vk & 0xff];
   if (down) {
     if (!(k & 0x80)) k ^= 0x01;
@@ -157,6 +150,8 @@ void setAsyncKey(BYTE* keys, int vk, bool down) {
     k &= static_cast<BYTE>(~0x80);
   }
 }
+
+namespace {
 
 struct HotKey {
   HWND hwnd;
@@ -222,76 +217,6 @@ void injectKey(int vk, bool down) {
   pushInput(*target, msg, static_cast<WPARAM>(vk), lp, vk, down);
 }
 
-struct ClickMemory {
-  HWND hwnd = nullptr;
-  int button = -1;
-  uint64_t time = 0;
-  POINT pt{};
-  bool armed = false;
-};
-ClickMemory g_lastClick;
-
-// Posts a mouse message for a button change or a move at the current cursor position.
-void injectMouse(int button, int change) {
-  auto& wm = wmgr();
-  UiLock lock(wm.mutex());
-  POINT pt = wm.cursor;
-  static const int buttonKeys[] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
-  if (change != 0) setAsyncKey(wm.asyncKeys, buttonKeys[button], change > 0);
-  HWND h = wm.capture ? wm.capture : windowFromPointLocked(wm, pt);
-  Window* w = wm.find(h);
-  if (!w || !w->queue) return;
-  if (change > 0) {
-    HWND top = topLevelOf(wm, h);
-    Window* topWindow = wm.find(top);
-    if (top != wm.foreground && topWindow && topWindow->threadId == currentThreadId()) {
-      lock.unlock();
-      LRESULT r = SendMessage(h, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
-                              MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN + 3 * button));
-      if (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT) SetActiveWindow(top);
-      lock.lock();
-      w = wm.find(h);
-      if (!w || r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT) return;
-    }
-  }
-  POINT origin = clientOriginOnScreen(wm, *w);
-  POINT local{pt.x - origin.x, pt.y - origin.y};
-  bool inClient = wm.capture == h ||
-                  (local.x >= 0 && local.y >= 0 && local.x < w->clientWidth() && local.y < w->clientHeight());
-  WPARAM keys = mouseKeyFlags(wm.asyncKeys);
-  if (!inClient) {
-    lock.unlock();
-    LRESULT hit = DefWindowProc(h, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
-    lock.lock();
-    w = wm.find(h);
-    if (!w) return;
-    UINT msg = change == 0 ? WM_NCMOUSEMOVE
-                           : static_cast<UINT>(WM_NCLBUTTONDOWN + 3 * button + (change < 0 ? 1 : 0));
-    pushInput(*w, msg, static_cast<WPARAM>(hit), MAKELPARAM(pt.x, pt.y), change ? buttonKeys[button] : 0,
-              change > 0);
-    return;
-  }
-  UINT msg = WM_MOUSEMOVE;
-  if (change > 0) {
-    msg = WM_LBUTTONDOWN + 3 * button;
-    uint64_t now = UiClock::nowMs();
-    ClickMemory& last = g_lastClick;
-    bool dbl = (w->cls->style & CS_DBLCLKS) && last.armed && last.hwnd == h && last.button == button &&
-               now - last.time <= kDoubleClickMs &&
-               std::abs(pt.x - last.pt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-               std::abs(pt.y - last.pt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
-    if (dbl) {
-      msg = WM_LBUTTONDBLCLK + 3 * button;
-      last.armed = false;
-    } else {
-      last = {h, button, now, pt, true};
-    }
-  } else if (change < 0) {
-    msg = WM_LBUTTONUP + 3 * button;
-  }
-  pushInput(*w, msg, keys, MAKELPARAM(local.x, local.y), change ? buttonKeys[button] : 0, change > 0);
-}
-
 // The window with the keyboard focus in the foreground window's thread (lock held).
 Window* focusOfForeground(WindowManager& wm) {
   Window* fg = wm.find(wm.foreground);
@@ -305,9 +230,9 @@ void typeAscii(char c) {
   int vk;
   bool shift;
   if (keyFor(c, vk, shift)) {
-    if (shift) Headless::keyDown(VK_SHIFT);
-    Headless::pressKey(vk);
-    if (shift) Headless::keyUp(VK_SHIFT);
+    if (shift) InputQueue::keyDown(VK_SHIFT);
+    InputQueue::pressKey(vk);
+    if (shift) InputQueue::keyUp(VK_SHIFT);
     return;
   }
   auto& wm = wmgr();
@@ -405,72 +330,19 @@ BOOL TranslateMessage(const MSG* msg) {
 
 namespace skarn {
 
-void Headless::moveMouse(int x, int y) {
-  {
-    auto& wm = wmgr();
-    UiLock lock(wm.mutex());
-    wm.cursor = {x, y};
-  }
-  injectMouse(0, 0);
-}
-
-void Headless::mouseDown(Button button) {
-  injectMouse(button, +1);
-}
-void Headless::mouseUp(Button button) {
-  injectMouse(button, -1);
-}
-
-void Headless::click(int x, int y, Button button) {
-  moveMouse(x, y);
-  mouseDown(button);
-  mouseUp(button);
-}
-
-void Headless::doubleClick(int x, int y) {
-  click(x, y);
-  click(x, y);
-}
-
-void Headless::drag(POINT from, POINT to, int steps) {
-  moveMouse(from.x, from.y);
-  mouseDown(Left);
-  if (steps < 1) steps = 1;
-  for (int i = 1; i <= steps; ++i)
-    moveMouse(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
-  mouseUp(Left);
-}
-
-void Headless::wheel(int delta) {
-  auto& wm = wmgr();
-  UiLock lock(wm.mutex());
-  Window* fg = wm.find(wm.foreground);
-  if (!fg || !fg->queue) return;
-  Window* target = wm.find(fg->queue->focus ? fg->queue->focus : fg->handle);
-  if (!target) return;
-  WPARAM wp = MAKEWPARAM(mouseKeyFlags(wm.asyncKeys), static_cast<WORD>(static_cast<short>(delta)));
-  pushInput(*target, WM_MOUSEWHEEL, wp, MAKELPARAM(wm.cursor.x, wm.cursor.y), 0, false);
-}
-
-void Headless::keyDown(int virtualKey) {
+void InputQueue::keyDown(int virtualKey) {
   injectKey(virtualKey, true);
 }
-void Headless::keyUp(int virtualKey) {
+void InputQueue::keyUp(int virtualKey) {
   injectKey(virtualKey, false);
 }
 
-void Headless::pressKey(int virtualKey) {
+void InputQueue::pressKey(int virtualKey) {
   keyDown(virtualKey);
   keyUp(virtualKey);
 }
 
-void Headless::chord(std::initializer_list<int> modifiers, int virtualKey) {
-  for (int m : modifiers) keyDown(m);
-  pressKey(virtualKey);
-  for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it) keyUp(*it);
-}
-
-void Headless::typeText(std::string_view text) {
+void InputQueue::typeText(std::string_view text) {
   std::string_view::size_type beyondAscii = std::string_view::npos;  // start of the run being gathered
   for (size_t i = 0; i <= text.size(); ++i) {
     bool ascii = i < text.size() && static_cast<unsigned char>(text[i]) < 0x80;
@@ -486,7 +358,7 @@ void Headless::typeText(std::string_view text) {
   }
 }
 
-void Headless::compose(std::string_view text) {
+void InputQueue::compose(std::string_view text) {
   std::string result;
   for (std::string_view ch : Utf8Assembler::characters(text)) result += ch;
   if (result.empty()) return;

@@ -15,6 +15,7 @@
 #include "platform/base/LastError.h"
 #include "platform/base/Resources.h"
 #include "platform/ui/MenuBar.h"
+#include "platform/ui/ModalLoop.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/WinGdi.h"
 #include "platform/ui/WindowOps.h"
@@ -642,21 +643,10 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
   openLevel(menu, {x, y}, flags);
   HWND popup = t.levels.front().window;
   SetCapture(popup);
-  while (!t.done) {
-    MSG msg;
-    if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (std::getenv("SKARN_TEST") && !skarn::threadHasTimers()) {
-        std::fprintf(stderr, "pop-up menu waits for input with nothing left to do\n");
-        std::fflush(stderr);
-        std::abort();
-      }
-      WaitMessage();
-      continue;
-    }
-    if (msg.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      break;
-    }
+  skarn::ModalLoop loop("pop-up menu", nullptr);
+  loop.setFinished([&t] { return t.done; });
+  MSG msg;
+  while (loop.next(msg)) {
     if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
       onKey(msg);
       continue;

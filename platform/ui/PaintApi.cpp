@@ -87,30 +87,6 @@ bool isDescendantLocked(WindowManager& wm, HWND ancestor, HWND hwnd) {
   return false;
 }
 
-namespace {
-HWND deepestAt(WindowManager& wm, Window& w, POINT inParentClient) {
-  for (HWND h : w.children) {
-    Window* c = wm.find(h);
-    if (!c || !(c->style & WS_VISIBLE)) continue;
-    const RECT& r = c->window;
-    if (inParentClient.x < r.left || inParentClient.x >= r.right || inParentClient.y < r.top ||
-        inParentClient.y >= r.bottom)
-      continue;
-    if (c->style & WS_DISABLED) return (w.handle == wm.desktop()) ? h : w.handle;
-    POINT inner{inParentClient.x - c->client.left, inParentClient.y - c->client.top};
-    if (inner.x >= 0 && inner.y >= 0 && inner.x < c->clientWidth() && inner.y < c->clientHeight())
-      return deepestAt(wm, *c, inner);
-    return h;
-  }
-  return w.handle;
-}
-}  // namespace
-
-HWND windowFromPointLocked(WindowManager& wm, POINT screen) {
-  HWND h = deepestAt(wm, *wm.find(wm.desktop()), screen);
-  return h == wm.desktop() ? nullptr : h;
-}
-
 }  // namespace skarn
 
 namespace {

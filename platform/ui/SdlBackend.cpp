@@ -7,7 +7,7 @@
 
 #include "platform/ui/Display.h"
 #include "platform/ui/DragDrop.h"
-#include "platform/ui/Headless.h"
+#include "platform/ui/InputQueue.h"
 #include "platform/ui/PixelBuffer.h"
 #include "platform/ui/WindowOps.h"
 
@@ -106,8 +106,10 @@ bool isModifier(int vk) {
   return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU || vk == VK_CAPITAL;
 }
 
-Headless::Button buttonFor(uint8_t b) {
-  return b == SDL_BUTTON_RIGHT ? Headless::Right : b == SDL_BUTTON_MIDDLE ? Headless::Middle : Headless::Left;
+InputQueue::Button buttonFor(uint8_t b) {
+  return b == SDL_BUTTON_RIGHT    ? InputQueue::Right
+         : b == SDL_BUTTON_MIDDLE ? InputQueue::Middle
+                                  : InputQueue::Left;
 }
 
 }  // namespace
@@ -238,21 +240,21 @@ void SdlBackend::handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_MOUSEMOTION: {
       POINT p = screenPoint(e.motion.windowID, e.motion.x, e.motion.y);
-      Headless::moveMouse(p.x, p.y);
+      InputQueue::moveMouse(p.x, p.y);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       POINT p = screenPoint(e.button.windowID, e.button.x, e.button.y);
-      Headless::moveMouse(p.x, p.y);
+      InputQueue::moveMouse(p.x, p.y);
       if (e.type == SDL_MOUSEBUTTONDOWN)
-        Headless::mouseDown(buttonFor(e.button.button));
+        InputQueue::mouseDown(buttonFor(e.button.button));
       else
-        Headless::mouseUp(buttonFor(e.button.button));
+        InputQueue::mouseUp(buttonFor(e.button.button));
       break;
     }
     case SDL_MOUSEWHEEL:
-      Headless::wheel(e.wheel.y * WHEEL_DELTA);
+      InputQueue::wheel(e.wheel.y * WHEEL_DELTA);
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -260,9 +262,9 @@ void SdlBackend::handle(const SDL_Event& e) {
       m_keyTypesText = e.type == SDL_KEYDOWN && vk && !isModifier(vk);
       if (!vk) break;
       if (e.type == SDL_KEYDOWN)
-        Headless::keyDown(vk);
+        InputQueue::keyDown(vk);
       else
-        Headless::keyUp(vk);
+        InputQueue::keyUp(vk);
       break;
     }
     case SDL_TEXTINPUT:
@@ -299,7 +301,7 @@ void SdlBackend::typeText(const char* text) {
   std::string rest = text;
   if (m_keyTypesText) std::erase_if(rest, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   m_keyTypesText = false;
-  if (!rest.empty()) Headless::compose(rest);
+  if (!rest.empty()) InputQueue::compose(rest);
 }
 
 void SdlBackend::wake() {

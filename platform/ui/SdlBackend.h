@@ -3,7 +3,7 @@
 // wakes it), showing the window's surface; SDL input is turned into window messages; files dropped
 // from the desktop go to the drop target of the window under the pointer as CF_HDROP. Top-most
 // windows (WS_EX_TOPMOST) stay above the others and out of the task bar. Typed text beyond ASCII
-// arrives as input-method results (Headless::compose).
+// arrives as input-method results (InputQueue::compose).
 #pragma once
 
 #include <atomic>

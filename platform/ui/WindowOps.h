@@ -2,6 +2,8 @@
 // Functions named ...Locked expect the window manager's lock to be held.
 #pragma once
 
+#include <string>
+
 #include "platform/ui/WindowManager.h"
 
 namespace skarn {
@@ -17,8 +19,23 @@ HWND findPaintWindowLocked(WindowManager& wm, const MessageQueue& q, HWND filter
 // Whether the calling thread has any timer (takes the lock).
 bool threadHasTimers();
 bool isDescendantLocked(WindowManager& wm, HWND ancestor, HWND hwnd);
-// The deepest visible, enabled window under a screen point.
-HWND windowFromPointLocked(WindowManager& wm, POINT screen);
+// Input (lock held): queues an input message for the window's thread; sets a key of the
+// asynchronous key state (keys down toggle).
+void pushInput(Window& target, UINT msg, WPARAM wParam, LPARAM lParam, int key, bool down,
+               std::string text = {});
+void setAsyncKey(BYTE* keys, int vk, bool down);
+
+// The window table for the window functions (lock held): a window or ERROR_INVALID_WINDOW_HANDLE;
+// taking a window out of its parent's children and putting it in (on top, or at the bottom).
+Window* findOrFail(WindowManager& wm, HWND hwnd);
+void unlinkLocked(WindowManager& wm, Window& w);
+void linkLocked(WindowManager& wm, Window& w, HWND parentHandle, bool atBottom);
+bool isTopLevelLocked(WindowManager& wm, const Window& w);
+// The extra bytes of a window or class: `size` bytes at `index`; `ok` false when out of range.
+LONG_PTR readExtra(const std::vector<BYTE>& bytes, int index, size_t size, bool& ok);
+LONG_PTR writeExtra(std::vector<BYTE>& bytes, int index, size_t size, LONG_PTR value);
+// Asks the window for its client area (WM_NCCALCSIZE) and keeps it (takes the lock).
+void applyClientRect(HWND hwnd);
 
 // The surface of a top-level window, made or remade to the window's size (lock held).
 std::shared_ptr<PixelBuffer> surfaceOfLocked(Window& top);

@@ -97,6 +97,14 @@ TEST_F(TrackerTest, RubberBandFollowsTheMouseFromThePressPoint) {
   EXPECT_EQ(tracker.m_rect, CRect(20, 10, 60, 40));
 }
 
+TEST_F(TrackerTest, TrackingWithNoInputLeftStopsAndNamesItsWindow) {
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  CRect box(50, 50, 150, 100);
+  CRectTracker tracker(&box, CRectTracker::solidLine | CRectTracker::resizeInside);
+  EXPECT_DEATH(tracker.Track(&m_host, CPoint(100, 75)),
+               "rect tracker \"host\" waits for input with nothing left to do");
+}
+
 using ScrollViewTest = TrackerTest;
 
 class CBigView : public CScrollView {

@@ -1,0 +1,37 @@
+// Mouse and keyboard input as the user gives it, from the display backend or from tests. Each
+// call puts the messages it makes in the queue of the window's thread, in order; the key state
+// seen by GetKeyState changes as they are retrieved, GetAsyncKeyState at once. Coordinates are
+// screen coordinates.
+#pragma once
+
+#include <string_view>
+
+#include "platform/ui/WinUser.h"
+
+namespace skarn {
+
+class InputQueue {
+ public:
+  enum Button { Left = 0, Right = 1, Middle = 2 };
+
+  // The mouse goes to the capture, else to the window the hit test finds under the cursor.
+  static void moveMouse(int x, int y);
+  static void mouseDown(Button button);
+  static void mouseUp(Button button);
+  // The wheel turns for the focus window of the foreground window.
+  static void wheel(int delta);
+
+  // Keys go to the focus window of the foreground window (or its active window).
+  static void keyDown(int virtualKey);
+  static void keyUp(int virtualKey);
+  static void pressKey(int virtualKey);
+  // UTF-8 text: ASCII as key presses (with Shift where needed; a character no key types as a
+  // WM_CHAR), each run of other characters as one input-method composition (see compose).
+  static void typeText(std::string_view text);
+  // Gives the focus window the text as the result of one input-method composition:
+  // WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION (GCS_RESULTSTR), WM_IME_ENDCOMPOSITION (Imm.h).
+  // Bytes that are not part of a well-formed UTF-8 character are left out.
+  static void compose(std::string_view text);
+};
+
+}  // namespace skarn

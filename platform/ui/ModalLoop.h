@@ -1,0 +1,42 @@
+// The nested message loop of modal dialogs, message boxes, pop-up menus, drag and drop and the
+// rectangle tracker.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/ui/WinUser.h"
+
+namespace skarn {
+
+// Takes the messages of the calling thread one at a time for a loop that runs until its owner is
+// done. When nothing waits, the idle step runs (the dialog script); when that has nothing to do
+// either, the loop waits for input, except in a test (SKARN_TEST set): there, with no timer left
+// to fire, the program ends at once with a message naming the loop, instead of waiting forever.
+class ModalLoop {
+ public:
+  // `kind` says what loops ("modal dialog", "pop-up menu" ...); `window`, when given, names it by
+  // its text at the time of a failure.
+  ModalLoop(std::string kind, HWND window);
+
+  // Asked before each message: true ends the loop.
+  void setFinished(std::function<bool()> finished);
+  // Asked when the queue is empty: true when it did something (the loop then looks again).
+  void setIdle(std::function<bool()> idle);
+
+  // The next message, taken off the queue. False when the owner is finished or WM_QUIT came (the
+  // quit is posted again for the loop outside).
+  bool next(MSG& msg);
+
+ private:
+  std::string description() const;
+  [[noreturn]] void failNothingLeft() const;
+
+  std::string kind_;
+  HWND window_;
+  std::function<bool()> finished_;
+  std::function<bool()> idle_;
+  bool quit_ = false;
+};
+
+}  // namespace skarn

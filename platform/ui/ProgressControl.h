@@ -1,0 +1,26 @@
+// Progress bar ("msctls_progress32").
+#pragma once
+
+#include "platform/ui/CommonControlsBase.h"
+
+#define PROGRESS_CLASS "msctls_progress32"
+#define PROGRESS_CLASSA PROGRESS_CLASS
+
+constexpr DWORD PBS_SMOOTH = 0x0001;
+constexpr DWORD PBS_VERTICAL = 0x0004;
+
+constexpr UINT PBM_SETRANGE = WM_USER + 1;
+constexpr UINT PBM_SETPOS = WM_USER + 2;
+constexpr UINT PBM_DELTAPOS = WM_USER + 3;
+constexpr UINT PBM_SETSTEP = WM_USER + 4;
+constexpr UINT PBM_STEPIT = WM_USER + 5;
+constexpr UINT PBM_SETRANGE32 = WM_USER + 6;
+constexpr UINT PBM_GETRANGE = WM_USER + 7;
+constexpr UINT PBM_GETPOS = WM_USER + 8;
+constexpr UINT PBM_SETBARCOLOR = WM_USER + 9;
+constexpr UINT PBM_SETBKCOLOR = CCM_SETBKCOLOR;
+
+struct PBRANGE {
+  int iLow;
+  int iHigh;
+};

@@ -1,0 +1,74 @@
+// Tab control ("SysTabControl32"): one row of tabs with text and an image from the image list.
+#pragma once
+
+#include "platform/ui/CommonControlsBase.h"
+
+#define WC_TABCONTROL "SysTabControl32"
+#define WC_TABCONTROLA WC_TABCONTROL
+
+constexpr DWORD TCS_BOTTOM = 0x0002;
+constexpr DWORD TCS_BUTTONS = 0x0100;
+constexpr DWORD TCS_MULTILINE = 0x0200;
+constexpr DWORD TCS_FIXEDWIDTH = 0x0400;
+constexpr DWORD TCS_OWNERDRAWFIXED = 0x2000;
+constexpr DWORD TCS_TOOLTIPS = 0x4000;
+constexpr DWORD TCS_FOCUSNEVER = 0x8000;
+
+constexpr UINT ODT_TAB = 101;
+
+constexpr UINT TCIF_TEXT = 0x0001;
+constexpr UINT TCIF_IMAGE = 0x0002;
+constexpr UINT TCIF_PARAM = 0x0008;
+constexpr UINT TCIF_STATE = 0x0010;
+
+struct TCITEMA {
+  UINT mask;
+  DWORD dwState;
+  DWORD dwStateMask;
+  LPSTR pszText;
+  int cchTextMax;
+  int iImage;
+  LPARAM lParam;
+};
+typedef TCITEMA TCITEM;
+typedef TCITEMA TC_ITEM;
+typedef TCITEMA* LPTCITEM;
+
+constexpr UINT TCHT_NOWHERE = 0x0001;
+constexpr UINT TCHT_ONITEMICON = 0x0002;
+constexpr UINT TCHT_ONITEMLABEL = 0x0004;
+constexpr UINT TCHT_ONITEM = TCHT_ONITEMICON | TCHT_ONITEMLABEL;
+
+struct TCHITTESTINFO {
+  POINT pt;
+  UINT flags;
+};
+typedef TCHITTESTINFO* LPTCHITTESTINFO;
+
+constexpr UINT TCM_FIRST = 0x1300;
+constexpr UINT TCM_GETIMAGELIST = TCM_FIRST + 2;
+constexpr UINT TCM_SETIMAGELIST = TCM_FIRST + 3;
+constexpr UINT TCM_GETITEMCOUNT = TCM_FIRST + 4;
+constexpr UINT TCM_GETITEMA = TCM_FIRST + 5;
+constexpr UINT TCM_GETITEM = TCM_GETITEMA;
+constexpr UINT TCM_SETITEMA = TCM_FIRST + 6;
+constexpr UINT TCM_SETITEM = TCM_SETITEMA;
+constexpr UINT TCM_INSERTITEMA = TCM_FIRST + 7;
+constexpr UINT TCM_INSERTITEM = TCM_INSERTITEMA;
+constexpr UINT TCM_DELETEITEM = TCM_FIRST + 8;
+constexpr UINT TCM_DELETEALLITEMS = TCM_FIRST + 9;
+constexpr UINT TCM_GETITEMRECT = TCM_FIRST + 10;
+constexpr UINT TCM_GETCURSEL = TCM_FIRST + 11;
+constexpr UINT TCM_SETCURSEL = TCM_FIRST + 12;
+constexpr UINT TCM_HITTEST = TCM_FIRST + 13;
+constexpr UINT TCM_ADJUSTRECT = TCM_FIRST + 40;
+constexpr UINT TCM_SETITEMSIZE = TCM_FIRST + 41;
+constexpr UINT TCM_SETPADDING = TCM_FIRST + 43;
+constexpr UINT TCM_GETROWCOUNT = TCM_FIRST + 44;
+constexpr UINT TCM_GETCURFOCUS = TCM_FIRST + 47;
+constexpr UINT TCM_SETCURFOCUS = TCM_FIRST + 48;
+
+constexpr UINT TCN_FIRST = 0u - 550u;
+constexpr UINT TCN_KEYDOWN = TCN_FIRST - 0;
+constexpr UINT TCN_SELCHANGE = TCN_FIRST - 1;
+constexpr UINT TCN_SELCHANGING = TCN_FIRST - 2;
