@@ -660,6 +660,17 @@ BOOL InSendMessage() {
   return wm.currentQueue()->sendDepth > 0;
 }
 
+DWORD InSendMessageEx(LPVOID) {
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  const SentMessage* s = t_handling;
+  if (!s || wm.currentQueue()->sendDepth == 0) return ISMEX_NOSEND;
+  // A message from this process's other threads has a waiting sender unless it was notified.
+  DWORD how = (s->remote || s->sender) ? ISMEX_SEND : ISMEX_NOTIFY;
+  bool replied = s->done || (s->remote && s->remote->replied());
+  return how | (replied ? ISMEX_REPLIED : 0);
+}
+
 DWORD GetMessageTime() {
   auto& wm = wmgr();
   UiLock lock(wm.mutex());
