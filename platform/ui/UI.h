@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/base/Base.h"
+#include "platform/ui/BitmapBits.h"
 #include "platform/ui/CommonControls.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Controls.h"
