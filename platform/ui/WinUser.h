@@ -830,9 +830,11 @@ BOOL EnableScrollBar(HWND hwnd, UINT bars, UINT arrows);
 // WM_HELPHITTEST: lParam is the point in client co-ordinates; the answer is a help context (0:
 // none).
 constexpr UINT WM_HELPHITTEST = 0x0366;
-// WM_SETICON / WM_GETICON: which of the window's two icons.
+// WM_SETICON / WM_GETICON: which of the window's two icons. WM_SETICON answers the icon it
+// replaced; WM_GETICON with ICON_SMALL2 gives the small icon, or the big one when there is none.
 constexpr WPARAM ICON_SMALL = 0;
 constexpr WPARAM ICON_BIG = 1;
+constexpr WPARAM ICON_SMALL2 = 2;
 // InSendMessageEx: how the message being handled came.
 constexpr DWORD ISMEX_NOSEND = 0x00000000;
 constexpr DWORD ISMEX_SEND = 0x00000001;
