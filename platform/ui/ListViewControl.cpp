@@ -479,7 +479,7 @@ void viewChanged(HWND hwnd, ListViewState& st) {
   for (Row& row : st.rows) row.placed = false;
   st.originY = 0;
   st.top = 0;
-  st.rowHeight = ownerDrawn(hwnd) ? st.rowHeight : 0;
+  if (!ownerDrawn(hwnd)) st.rowHeight = 0;  // measured again for the report
   layoutHeader(hwnd, st);
   ShowScrollBar(hwnd, SB_BOTH, FALSE);
   updateScrollBar(hwnd, st);
