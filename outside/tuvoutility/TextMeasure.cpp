@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/base/Utf.h"
+#include "platform/ui/WinGdi.h"
 
 namespace skarn {
 
@@ -18,10 +19,16 @@ State& state() {
   return instance;
 }
 
-int defaultWidth(std::string_view text) {
+int characterWidth(std::string_view text) {
   int characters = 0;
   for (size_t pos = 0; pos < text.size(); pos += Utf::sequenceLength(text, pos)) ++characters;
   return characters * TextMeasure::kDefaultCharacterWidth;
+}
+
+int measuredWidth(HDC dc, std::string_view text) {
+  SIZE size{};
+  if (dc && GetTextExtentPoint32(dc, text.data(), static_cast<int>(text.size()), &size)) return size.cx;
+  return characterWidth(text);
 }
 
 }  // namespace
@@ -37,7 +44,7 @@ int TextMeasure::width(HDC dc, std::string_view text) {
     std::lock_guard guard(state().lock);
     measurer = state().measurer;
   }
-  return measurer ? measurer(dc, text) : defaultWidth(text);
+  return measurer ? measurer(dc, text) : measuredWidth(dc, text);
 }
 
 }  // namespace skarn

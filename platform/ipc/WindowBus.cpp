@@ -82,7 +82,7 @@ void serveIncoming(uint32_t from, std::vector<uint8_t> payload, Bus::Reply reply
     bool copied = (message == kWmCopyData && dataKind == kCopyData) ||
                   (message == kWmDdeExecute && dataKind == kDdeCommand);
     bool pointer =
-        WindowBus::carriesPointer(message) || (d.carriesPointer && d.carriesPointer(hwnd, message));
+        WindowBus::carriesPointer(message) || (d.carriesPointer && d.carriesPointer(hwnd, message, wParam));
     if ((pointer && !copied) || (dataKind != kNoData && !copied)) {
       reply(Status::Refused, answer(ERROR_INVALID_PARAMETER, 0));
       return;

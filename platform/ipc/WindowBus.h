@@ -82,8 +82,9 @@ struct LocalDelivery {
   // True when the thread owning `hwnd` has not taken messages for a while (SMTO_ABORTIFHUNG).
   // When unset, a window is hung while a message sent to it has waited unanswered kHungMs.
   std::function<bool(HWND)> isHung;
-  // More messages that carry pointers (beyond the built-in table), e.g. a class's WM_USER ones.
-  std::function<bool(HWND, UINT)> carriesPointer;
+  // More messages that carry pointers (beyond the built-in table): those the application
+  // declared, some only for certain wParam codes. Checked before the message is queued.
+  std::function<bool(HWND, UINT, WPARAM)> carriesPointer;
 };
 
 class WindowBus {

@@ -21,8 +21,7 @@ constexpr UINT HELP_CONTENTS = 0x0003;
 constexpr UINT HELP_HELPONHELP = 0x0004;
 constexpr UINT HELP_FINDER = 0x000B;
 constexpr UINT WM_COMMANDHELP = 0x0365;
-// Asks a window which help context the point in lParam (client co-ordinates) has; 0 for none.
-constexpr UINT WM_HELPHITTEST = 0x0366;
+// WM_HELPHITTEST is declared with the window messages (WinUser.h).
 // The framework's help command (routed like any command; CWinApp::OnHelp is the usual handler).
 constexpr UINT ID_HELP = 0xE146;
 

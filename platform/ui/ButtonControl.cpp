@@ -133,44 +133,12 @@ void drawCheck(HWND hwnd, HDC dc, ButtonState& st, RECT rc) {
   int top = rc.top + (rc.bottom - rc.top - size) / 2;
   RECT box{leftText ? rc.right - size : rc.left, top, 0, top + size};
   box.right = box.left + size;
-  bool radio = isRadioType(typeOf(hwnd));
-  COLORREF fill = GetSysColor(st.pushed || !IsWindowEnabled(hwnd) ? COLOR_BTNFACE : COLOR_WINDOW);
-  if (radio) {
-    HBRUSH b = CreateSolidBrush(fill);
-    HPEN p = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
-    HGDIOBJ ob = SelectObject(dc, b), op = SelectObject(dc, p);
-    Ellipse(dc, box.left, box.top, box.right, box.bottom);
-    if (st.check == BST_CHECKED) {
-      HBRUSH dot = CreateSolidBrush(GetSysColor(COLOR_WINDOWTEXT));
-      SelectObject(dc, dot);
-      SelectObject(dc, GetStockObject(NULL_PEN));
-      Ellipse(dc, box.left + 4, box.top + 4, box.right - 3, box.bottom - 3);
-      SelectObject(dc, b);
-      DeleteObject(dot);
-    }
-    SelectObject(dc, ob);
-    SelectObject(dc, op);
-    DeleteObject(b);
-    DeleteObject(p);
-  } else {
-    RECT inner = box;
-    DrawEdge(dc, &inner, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-    HBRUSH b = CreateSolidBrush(fill);
-    FillRect(dc, &inner, b);
-    DeleteObject(b);
-    if (st.check != BST_UNCHECKED) {
-      HPEN p =
-          CreatePen(PS_SOLID, 1, GetSysColor(st.check == BST_CHECKED ? COLOR_WINDOWTEXT : COLOR_BTNSHADOW));
-      HGDIOBJ op = SelectObject(dc, p);
-      for (int t = 0; t < 3; ++t) {
-        MoveToEx(dc, inner.left + 2, inner.top + 4 + t, nullptr);
-        LineTo(dc, inner.left + 4, inner.top + 6 + t);
-        LineTo(dc, inner.left + 9, inner.top + 1 + t);
-      }
-      SelectObject(dc, op);
-      DeleteObject(p);
-    }
-  }
+  UINT state = isRadioType(typeOf(hwnd)) ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK;
+  if (st.check != BST_UNCHECKED) state |= DFCS_CHECKED;
+  if (st.check == BST_INDETERMINATE) state |= DFCS_BUTTON3STATE;
+  if (st.pushed) state |= DFCS_PUSHED;
+  if (!IsWindowEnabled(hwnd)) state |= DFCS_INACTIVE;
+  DrawFrameControl(dc, &box, DFC_BUTTON, state);
   RECT text = rc;
   if (leftText)
     text.right = box.left - 4;

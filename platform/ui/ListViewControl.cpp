@@ -1,8 +1,10 @@
-// The list view in report mode: items with sub-items in columns under a header child, item data,
-// images, text and image callbacks (LVN_GETDISPINFO), selection and focus by mouse and keys,
-// sorting through the parent's comparison, owner-drawn rows, and the notifications of clicks,
-// drags and state changes. Sub-item n is shown in column n wherever the header places it.
-// Columns wider than the client area scroll horizontally, the header with them.
+// The list view: items with sub-items in columns under a header child (report view), or icons
+// with their labels at positions of their own (large-icon and small-icon views, LVS_ICON and
+// LVS_SMALLICON; LVS_LIST shows as a report); item data, images, text and image callbacks
+// (LVN_GETDISPINFO), selection and focus by mouse and keys, sorting through the parent's
+// comparison, owner-drawn rows, info tips, and the notifications of clicks, drags and state
+// changes. Sub-item n is shown in column n wherever the header places it. Columns wider than the
+// client area scroll horizontally, the header with them; icon views scroll vertically.
 #include <strings.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 
 #include "platform/ui/CommonControlProcs.h"
 #include "platform/ui/ControlState.h"
+#include "platform/ui/ListViewIconLayout.h"
 
 namespace skarn::controls {
 
@@ -29,6 +32,8 @@ struct Row {
   LPARAM data = 0;
   UINT state = 0;
   int indent = 0;
+  POINT position{};     // icon views: where LVM_SETITEMPOSITION put it (view co-ordinates)
+  bool placed = false;  // false: the item sits in the grid slot of its index
 };
 
 struct Column {
@@ -49,9 +54,12 @@ struct ListViewState {
   DWORD exStyle = 0;
   UINT callbackMask = 0;
   int top = 0;
-  int left = 0;  // pixels the columns are scrolled to the left
+  int left = 0;     // pixels the columns are scrolled to the left
+  int originY = 0;  // icon views: pixels the items are scrolled up
+  DWORD view = LVS_REPORT;
   int mark = -1;
   int rowHeight = 0;
+  int lineHeight = 0;  // of the font, for the labels of icon views
   bool focused = false;
   bool redraw = true;
   bool inLayout = false;
@@ -78,8 +86,12 @@ int count(const ListViewState& st) {
 bool validItem(const ListViewState& st, int i) {
   return i >= 0 && i < count(st);
 }
+bool iconView(HWND hwnd) {
+  DWORD view = styleOf(hwnd) & LVS_TYPEMASK;
+  return view == LVS_ICON || view == LVS_SMALLICON;
+}
 bool ownerDrawn(HWND hwnd) {
-  return styleOf(hwnd) & LVS_OWNERDRAWFIXED;
+  return !iconView(hwnd) && (styleOf(hwnd) & LVS_OWNERDRAWFIXED);
 }
 bool fullRow(HWND hwnd, const ListViewState& st) {
   return ownerDrawn(hwnd) || (st.exStyle & LVS_EX_FULLROWSELECT);
@@ -145,7 +157,10 @@ int rowHeight(HWND hwnd, ListViewState& st) {
   return st.rowHeight;
 }
 
+int iconsPerPage(HWND hwnd, ListViewState& st);
+
 int perPage(HWND hwnd, ListViewState& st) {
+  if (iconView(hwnd)) return iconsPerPage(hwnd, st);
   RECT client;
   GetClientRect(hwnd, &client);
   return std::max(1, (client.bottom - headerHeight(hwnd, st)) / rowHeight(hwnd, st));
@@ -161,13 +176,16 @@ void layoutHeader(HWND hwnd, ListViewState& st) {
   SendMessage(st.header, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&layout));
   SetWindowPos(st.header, nullptr, pos.x - st.left, pos.y, pos.cx + st.left, pos.cy,
                SWP_NOZORDER | SWP_NOACTIVATE);
-  ShowWindow(st.header, (styleOf(hwnd) & LVS_NOCOLUMNHEADER) ? SW_HIDE : SW_SHOWNA);
+  ShowWindow(st.header, (styleOf(hwnd) & LVS_NOCOLUMNHEADER) || iconView(hwnd) ? SW_HIDE : SW_SHOWNA);
 }
 
 // Both scroll bars: rows below the page scroll vertically, columns wider than the client area
 // horizontally. Each bar takes room from the other's page, so the pair is settled twice.
+void updateIconScrollBar(HWND hwnd, ListViewState& st);
+
 void updateScrollBar(HWND hwnd, ListViewState& st) {
   if (st.inLayout || (styleOf(hwnd) & LVS_NOSCROLL)) return;
+  if (iconView(hwnd)) return updateIconScrollBar(hwnd, st);
   st.inLayout = true;
   int oldLeft = st.left;
   for (int pass = 0; pass < 2; ++pass) {
@@ -259,7 +277,10 @@ int iconWidth(const ListViewState& st) {
   return cx;
 }
 
+RECT iconItemRect(HWND hwnd, ListViewState& st, int item, int code);
+
 RECT itemRect(HWND hwnd, ListViewState& st, int item, int code) {
+  if (iconView(hwnd)) return iconItemRect(hwnd, st, item, code);
   int top = rowTop(hwnd, st, item);
   int bottom = top + rowHeight(hwnd, st);
   if (code == LVIR_BOUNDS || columnCount(st) == 0)
@@ -273,12 +294,196 @@ RECT itemRect(HWND hwnd, ListViewState& st, int item, int code) {
 }
 
 RECT subItemRect(HWND hwnd, ListViewState& st, int item, int sub, int code) {
-  if (sub == 0) return itemRect(hwnd, st, item, code);
+  if (sub == 0 || iconView(hwnd)) return itemRect(hwnd, st, item, code);
   RECT cell = columnRect(st, sub);
   int top = rowTop(hwnd, st, item);
   RECT r{cell.left, top, cell.right, top + rowHeight(hwnd, st)};
   if (code == LVIR_ICON) r.right = r.left;
   return r;
+}
+
+// ---- icon views ----------------------------------------------------------------------------
+
+int stringWidth(HWND hwnd, const ListViewState& st, const std::string& text);
+
+int lineHeight(HWND hwnd, ListViewState& st) {
+  if (st.lineHeight > 0) return st.lineHeight;
+  HDC dc = GetDC(hwnd);
+  HGDIOBJ old = SelectObject(dc, fontOrDefault(st.font));
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  st.lineHeight = std::max<int>(1, tm.tmHeight);
+  return st.lineHeight;
+}
+
+// The image list of the view: the normal list for large icons, the small list otherwise.
+HIMAGELIST viewImages(HWND hwnd, const ListViewState& st) {
+  return st.images[(styleOf(hwnd) & LVS_TYPEMASK) == LVS_ICON ? LVSIL_NORMAL : LVSIL_SMALL];
+}
+
+ListViewIconLayout iconLayout(HWND hwnd, ListViewState& st) {
+  auto view = (styleOf(hwnd) & LVS_TYPEMASK) == LVS_ICON ? ListViewIconLayout::View::LargeIcons
+                                                         : ListViewIconLayout::View::SmallIcons;
+  int cx = 0, cy = 0;
+  if (HIMAGELIST images = viewImages(hwnd, st)) ImageList_GetIconSize(images, &cx, &cy);
+  RECT client;
+  GetClientRect(hwnd, &client);
+  return ListViewIconLayout(view, {cx, cy}, lineHeight(hwnd, st), client.right);
+}
+
+// Where the item sits in view co-ordinates: its own place, or under LVS_AUTOARRANGE (and before
+// it was ever placed) the grid slot of its index.
+POINT viewPosition(HWND hwnd, const ListViewState& st, const ListViewIconLayout& layout, int item) {
+  const Row& row = st.rows[static_cast<size_t>(item)];
+  if (row.placed && !(styleOf(hwnd) & LVS_AUTOARRANGE)) return row.position;
+  return layout.gridPosition(item);
+}
+
+POINT clientPosition(HWND hwnd, const ListViewState& st, const ListViewIconLayout& layout, int item) {
+  POINT p = viewPosition(hwnd, st, layout, item);
+  return {p.x, p.y - st.originY};
+}
+
+RECT iconItemRect(HWND hwnd, ListViewState& st, int item, int code) {
+  ListViewIconLayout layout = iconLayout(hwnd, st);
+  POINT p = clientPosition(hwnd, st, layout, item);
+  if (code == LVIR_ICON) return layout.iconRect(p);
+  int width = stringWidth(hwnd, st, textOf(hwnd, st, item, 0));
+  if (code == LVIR_LABEL) return layout.labelRect(p, width);
+  return layout.bounds(p, width);  // LVIR_BOUNDS, LVIR_SELECTBOUNDS
+}
+
+// The lowest edge of every item, in view co-ordinates: how far the view scrolls.
+int iconContentHeight(HWND hwnd, ListViewState& st) {
+  ListViewIconLayout layout = iconLayout(hwnd, st);
+  int bottom = 0;
+  for (int i = 0; i < count(st); ++i)
+    bottom = std::max<int>(bottom, viewPosition(hwnd, st, layout, i).y + layout.cell().cy);
+  return bottom;
+}
+
+// Whole grid rows that fit in the client area, times the cells of a row.
+int iconsPerPage(HWND hwnd, ListViewState& st) {
+  ListViewIconLayout layout = iconLayout(hwnd, st);
+  RECT client;
+  GetClientRect(hwnd, &client);
+  return std::max(1, layout.columns() * std::max(1, static_cast<int>(client.bottom / layout.cell().cy)));
+}
+
+void iconScrollTo(HWND hwnd, ListViewState& st, int originY);
+
+void iconVscroll(HWND hwnd, ListViewState& st, WPARAM wParam) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  int line = static_cast<int>(iconLayout(hwnd, st).cell().cy) / 2;
+  int y = st.originY;
+  switch (LOWORD(wParam)) {
+    case SB_LINEUP:
+      y -= line;
+      break;
+    case SB_LINEDOWN:
+      y += line;
+      break;
+    case SB_PAGEUP:
+      y -= client.bottom;
+      break;
+    case SB_PAGEDOWN:
+      y += client.bottom;
+      break;
+    case SB_TOP:
+      y = 0;
+      break;
+    case SB_BOTTOM:
+      y = iconContentHeight(hwnd, st);
+      break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+      y = static_cast<short>(HIWORD(wParam));
+      break;
+    default:
+      break;
+  }
+  iconScrollTo(hwnd, st, y);
+}
+
+void updateIconScrollBar(HWND hwnd, ListViewState& st) {
+  st.inLayout = true;
+  RECT client;
+  GetClientRect(hwnd, &client);
+  int height = iconContentHeight(hwnd, st);
+  st.originY = std::clamp(st.originY, 0, std::max(0, height - static_cast<int>(client.bottom)));
+  ShowScrollBar(hwnd, SB_HORZ, FALSE);
+  ShowScrollBar(hwnd, SB_VERT, height > client.bottom);
+  GetClientRect(hwnd, &client);  // the bar may have narrowed it
+  SCROLLINFO si{sizeof(SCROLLINFO),
+                SIF_ALL,
+                0,
+                std::max(0, height - 1),
+                static_cast<UINT>(std::max<LONG>(client.bottom, 1)),
+                st.originY,
+                0};
+  SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+  st.inLayout = false;
+}
+
+void iconScrollTo(HWND hwnd, ListViewState& st, int originY) {
+  st.originY = std::max(0, originY);
+  updateScrollBar(hwnd, st);  // keeps it within the items
+  refresh(hwnd, st);
+}
+
+LVHITTESTINFO iconHitTest(HWND hwnd, ListViewState& st, LVHITTESTINFO hit) {
+  hit.flags = LVHT_NOWHERE;
+  // The items drawn last lie on top.
+  for (int i = count(st) - 1; i >= 0; --i) {
+    RECT icon = iconItemRect(hwnd, st, i, LVIR_ICON);
+    RECT label = iconItemRect(hwnd, st, i, LVIR_LABEL);
+    if (PtInRect(&icon, hit.pt))
+      hit.flags = LVHT_ONITEMICON;
+    else if (PtInRect(&label, hit.pt))
+      hit.flags = LVHT_ONITEMLABEL;
+    else
+      continue;
+    hit.iItem = i;
+    hit.iSubItem = 0;
+    return hit;
+  }
+  return hit;
+}
+
+// The item one step away in the grid (keys): left and right go to the neighbouring slot, up and
+// down a whole row.
+int iconNeighbour(HWND hwnd, ListViewState& st, int from, WPARAM key) {
+  int columns = iconLayout(hwnd, st).columns();
+  switch (key) {
+    case VK_LEFT:
+      return from - 1;
+    case VK_RIGHT:
+      return from + 1;
+    case VK_UP:
+      return from - columns;
+    case VK_DOWN:
+      return from + columns;
+    default:
+      return from;
+  }
+}
+
+// A view switch lays the items out afresh on the new view's grid.
+void viewChanged(HWND hwnd, ListViewState& st) {
+  DWORD view = styleOf(hwnd) & LVS_TYPEMASK;
+  if (view == st.view) return;
+  st.view = view;
+  for (Row& row : st.rows) row.placed = false;
+  st.originY = 0;
+  st.top = 0;
+  if (!ownerDrawn(hwnd)) st.rowHeight = 0;  // measured again for the report
+  layoutHeader(hwnd, st);
+  ShowScrollBar(hwnd, SB_BOTH, FALSE);
+  updateScrollBar(hwnd, st);
+  InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 // Hit test of a client point; `anyColumn` counts every cell as the item (sub-item hit testing).
@@ -291,6 +496,7 @@ LVHITTESTINFO hitTest(HWND hwnd, ListViewState& st, POINT pt, bool anyColumn) {
   if (pt.x < 0) hit.flags |= LVHT_TOLEFT;
   if (pt.x >= client.right) hit.flags |= LVHT_TORIGHT;
   if (hit.flags) return hit;
+  if (iconView(hwnd)) return iconHitTest(hwnd, st, hit);
   hit.flags = LVHT_NOWHERE;
   int y = pt.y - headerHeight(hwnd, st);
   if (y < 0) return hit;
@@ -317,6 +523,14 @@ LVHITTESTINFO hitTest(HWND hwnd, ListViewState& st, POINT pt, bool anyColumn) {
 
 void ensureVisible(HWND hwnd, ListViewState& st, int item) {
   if (!validItem(st, item)) return;
+  if (iconView(hwnd)) {
+    RECT bounds = itemRect(hwnd, st, item, LVIR_BOUNDS);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    if (bounds.top < 0) iconScrollTo(hwnd, st, st.originY + bounds.top);
+    if (bounds.bottom > client.bottom) iconScrollTo(hwnd, st, st.originY + bounds.bottom - client.bottom);
+    return;
+  }
   int page = perPage(hwnd, st);
   if (item < st.top) st.top = item;
   if (item >= st.top + page) st.top = item - page + 1;
@@ -746,6 +960,31 @@ void drawRow(HWND hwnd, ListViewState& st, HDC dc, int item) {
   }
 }
 
+// An icon view's item: the image, then the label, highlighted when selected.
+void drawIconItem(HWND hwnd, ListViewState& st, HDC dc, int item) {
+  const Row& row = st.rows[static_cast<size_t>(item)];
+  bool selected = (row.state & LVIS_SELECTED) && (st.focused || (styleOf(hwnd) & LVS_SHOWSELALWAYS));
+  bool focus = (row.state & LVIS_FOCUSED) && st.focused;
+  HIMAGELIST images = viewImages(hwnd, st);
+  int image = imageOf(hwnd, st, item);
+  if (images && image >= 0) {
+    RECT icon = itemRect(hwnd, st, item, LVIR_ICON);
+    ImageList_Draw(images, image, dc, icon.left, icon.top, ILD_TRANSPARENT);
+  }
+  RECT label = itemRect(hwnd, st, item, LVIR_LABEL);
+  if (selected) FillRect(dc, &label, GetSysColorBrush(st.focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+  SetTextColor(
+      dc, selected && st.focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : systemOr(st.text, COLOR_WINDOWTEXT));
+  std::string text = textOf(hwnd, st, item, 0);
+  bool large = (styleOf(hwnd) & LVS_TYPEMASK) == LVS_ICON;
+  RECT inner = label;
+  InflateRect(&inner, -ListViewIconLayout::kMargin, 0);
+  UINT format = DT_NOPREFIX | DT_END_ELLIPSIS |
+                (large ? DT_CENTER | DT_WORDBREAK | DT_EDITCONTROL : DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+  DrawText(dc, text.c_str(), -1, &inner, format);
+  if (focus) DrawFocusRect(dc, &label);
+}
+
 void paint(HWND hwnd, ListViewState& st) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
@@ -756,8 +995,15 @@ void paint(HWND hwnd, ListViewState& st) {
   DeleteObject(background);
   HGDIOBJ old = SelectObject(dc, fontOrDefault(st.font));
   SetBkMode(dc, TRANSPARENT);
-  int last = std::min(count(st), st.top + perPage(hwnd, st) + 1);
-  for (int i = st.top; i < last; ++i) drawRow(hwnd, st, dc, i);
+  if (iconView(hwnd)) {
+    for (int i = 0; i < count(st); ++i) {
+      RECT bounds = itemRect(hwnd, st, i, LVIR_BOUNDS);
+      if (bounds.bottom > 0 && bounds.top < client.bottom) drawIconItem(hwnd, st, dc, i);
+    }
+  } else {
+    int last = std::min(count(st), st.top + perPage(hwnd, st) + 1);
+    for (int i = st.top; i < last; ++i) drawRow(hwnd, st, dc, i);
+  }
   SelectObject(dc, old);
   EndPaint(hwnd, &ps);
 }
@@ -834,11 +1080,19 @@ void keyDown(HWND hwnd, ListViewState& st, WPARAM key) {
   int page = perPage(hwnd, st);
   int to = from;
   switch (key) {
-    case VK_UP:
-      to = focus < 0 ? 0 : from - 1;
+    case VK_LEFT:
+    case VK_RIGHT:
+      if (!iconView(hwnd)) return;
+      to = focus < 0 ? 0 : iconNeighbour(hwnd, st, from, key);
       break;
+    case VK_UP:
     case VK_DOWN:
-      to = focus < 0 ? 0 : from + 1;
+      if (iconView(hwnd)) {
+        to = focus < 0 ? 0 : iconNeighbour(hwnd, st, from, key);
+        if (to < 0 || to >= count(st)) return;  // no row above or below
+        break;
+      }
+      to = focus < 0 ? 0 : from + (key == VK_UP ? -1 : 1);
       break;
     case VK_PRIOR:
       to = from - page + 1;
@@ -922,6 +1176,7 @@ void hscroll(HWND hwnd, ListViewState& st, WPARAM wParam) {
 }
 
 void vscroll(HWND hwnd, ListViewState& st, WPARAM wParam) {
+  if (iconView(hwnd)) return iconVscroll(hwnd, st, wParam);
   int page = perPage(hwnd, st);
   int top = st.top;
   switch (LOWORD(wParam)) {
@@ -981,6 +1236,7 @@ DWORD headerStyle(HWND hwnd, const ListViewState& st) {
 }
 
 void create(HWND hwnd, ListViewState& st) {
+  st.view = styleOf(hwnd) & LVS_TYPEMASK;
   st.background = CLR_DEFAULT;
   st.text = CLR_DEFAULT;
   st.textBackground = CLR_DEFAULT;
@@ -1023,8 +1279,8 @@ void trackTip(HWND hwnd, ListViewState& st, const MSG& msg) {
       st.tipSubItem = hit.iSubItem;
       if (hit.iItem >= 0) {
         TOOLINFOA ti = tipTool(hwnd, ++st.tipCounter);
-        ti.rect =
-            subItemRect(hwnd, st, hit.iItem, hit.iSubItem, hit.iSubItem == 0 ? LVIR_LABEL : LVIR_BOUNDS);
+        int code = hit.iSubItem == 0 && !iconView(hwnd) ? LVIR_LABEL : LVIR_BOUNDS;
+        ti.rect = subItemRect(hwnd, st, hit.iItem, hit.iSubItem, code);
         SendMessage(st.tips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
         st.tipTool = ti.uId;
       }
@@ -1057,6 +1313,20 @@ LRESULT childNotify(HWND hwnd, ListViewState& st, NMHDR* hdr) {
     return 0;
   }
   return headerNotify(hwnd, st, hdr);
+}
+
+// Moves an item of an icon view; a report keeps its rows where they are. Positions are client
+// co-ordinates at the present scroll, like those LVM_GETITEMPOSITION reports; under
+// LVS_AUTOARRANGE the item stays in the grid.
+bool setItemPosition(HWND hwnd, ListViewState& st, int item, POINT p) {
+  if (!validItem(st, item)) return false;
+  if (!iconView(hwnd)) return true;
+  Row& row = st.rows[static_cast<size_t>(item)];
+  row.position = {p.x, p.y + st.originY};
+  row.placed = true;
+  updateScrollBar(hwnd, st);
+  refresh(hwnd, st);
+  return true;
 }
 
 LRESULT listMessage(HWND hwnd, ListViewState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -1135,13 +1405,20 @@ LRESULT listMessage(HWND hwnd, ListViewState& st, UINT msg, WPARAM wParam, LPARA
     case LVM_GETITEMPOSITION: {
       auto* p = reinterpret_cast<POINT*>(lParam);
       if (!p || !validItem(st, index)) return FALSE;
+      if (iconView(hwnd)) {
+        *p = clientPosition(hwnd, st, iconLayout(hwnd, st), index);
+        return TRUE;
+      }
       RECT r = itemRect(hwnd, st, index, LVIR_BOUNDS);
       *p = {r.left, r.top};
       return TRUE;
     }
     case LVM_SETITEMPOSITION:
-    case LVM_SETITEMPOSITION32:
-      return validItem(st, index);  // positions are fixed in a report
+      return setItemPosition(hwnd, st, index, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case LVM_SETITEMPOSITION32: {
+      auto* p = reinterpret_cast<const POINT*>(lParam);
+      return p && setItemPosition(hwnd, st, index, *p);
+    }
     case LVM_GETSTRINGWIDTHA:
       return lParam ? stringWidth(hwnd, st, reinterpret_cast<LPCSTR>(lParam)) : 0;
     case LVM_HITTEST:
@@ -1188,8 +1465,12 @@ LRESULT listMessage(HWND hwnd, ListViewState& st, UINT msg, WPARAM wParam, LPARA
       return st.top;
     case LVM_GETCOUNTPERPAGE:
       return perPage(hwnd, st);
-    case LVM_GETORIGIN:
-      return FALSE;  // a report has no origin
+    case LVM_GETORIGIN: {
+      auto* p = reinterpret_cast<POINT*>(lParam);
+      if (!p || !iconView(hwnd)) return FALSE;  // a report has no origin
+      *p = {0, st.originY};
+      return TRUE;
+    }
     case LVM_SETITEMSTATE: {
       auto* item = reinterpret_cast<const LVITEMA*>(lParam);
       if (!item) return FALSE;
@@ -1240,7 +1521,8 @@ LRESULT listMessage(HWND hwnd, ListViewState& st, UINT msg, WPARAM wParam, LPARA
       DWORD old = st.exStyle;
       DWORD mask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;
       st.exStyle = (st.exStyle & ~mask) | (static_cast<DWORD>(lParam) & mask);
-      SetWindowLong(st.header, GWL_STYLE, static_cast<LONG>(headerStyle(hwnd, st) | WS_VISIBLE));
+      DWORD shown = static_cast<DWORD>(GetWindowLong(st.header, GWL_STYLE)) & WS_VISIBLE;
+      SetWindowLong(st.header, GWL_STYLE, static_cast<LONG>(headerStyle(hwnd, st) | shown));
       createTips(hwnd, st);
       refresh(hwnd, st);
       return old;
@@ -1279,8 +1561,12 @@ LRESULT CALLBACK listViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       layoutHeader(hwnd, *st);
       updateScrollBar(hwnd, *st);
       return 0;
+    case WM_STYLECHANGED:
+      if (static_cast<int>(wParam) == GWL_STYLE) viewChanged(hwnd, *st);
+      break;
     case WM_SETFONT:
       st->font = reinterpret_cast<HFONT>(wParam);
+      st->lineHeight = 0;
       if (st->header) SendMessage(st->header, WM_SETFONT, wParam, lParam);
       if (!ownerDrawn(hwnd)) st->rowHeight = 0;
       layoutHeader(hwnd, *st);
@@ -1338,6 +1624,11 @@ LRESULT CALLBACK listViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       hscroll(hwnd, *st, wParam);
       return 0;
     case WM_MOUSEWHEEL:
+      if (iconView(hwnd)) {
+        iconScrollTo(hwnd, *st,
+                     st->originY - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3 * lineHeight(hwnd, *st));
+        return 0;
+      }
       scrollTo(hwnd, *st, st->top - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
       return 0;
     case WM_ERASEBKGND:

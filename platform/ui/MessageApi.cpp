@@ -662,6 +662,17 @@ BOOL InSendMessage() {
   return wm.currentQueue()->sendDepth > 0;
 }
 
+DWORD InSendMessageEx(LPVOID) {
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  const SentMessage* s = t_handling;
+  if (!s || wm.currentQueue()->sendDepth == 0) return ISMEX_NOSEND;
+  // A message from this process's other threads has a waiting sender unless it was notified.
+  DWORD how = (s->remote || s->sender) ? ISMEX_SEND : ISMEX_NOTIFY;
+  bool replied = s->done || (s->remote && s->remote->replied());
+  return how | (replied ? ISMEX_REPLIED : 0);
+}
+
 DWORD GetMessageTime() {
   auto& wm = wmgr();
   UiLock lock(wm.mutex());
@@ -782,6 +793,18 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (rc->right < rc->left) rc->right = rc->left;
       if (rc->bottom < rc->top) rc->bottom = rc->top;
       return 0;
+    }
+    case WM_SETICON:
+    case WM_GETICON: {
+      // The window keeps its two icons; ICON_SMALL2 reads the small one, else the big one.
+      UiLock lock(wm.mutex());
+      Window* w = wm.find(hwnd);
+      if (!w || wParam > ICON_SMALL2 || (msg == WM_SETICON && wParam == ICON_SMALL2)) return 0;
+      HICON* slot = &w->icons[wParam == ICON_SMALL ? ICON_SMALL : ICON_BIG];
+      if (wParam == ICON_SMALL2 && w->icons[ICON_SMALL]) slot = &w->icons[ICON_SMALL];
+      HICON old = *slot;
+      if (msg == WM_SETICON) *slot = reinterpret_cast<HICON>(lParam);
+      return reinterpret_cast<LRESULT>(old);
     }
     case WM_SETTEXT: {
       {

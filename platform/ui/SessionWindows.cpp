@@ -5,6 +5,7 @@
 #include "platform/ipc/WindowBus.h"
 #include "platform/ipc/WindowDirectory.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/PointerMessages.h"
 #include "platform/ui/UiClock.h"
 #include "platform/ui/WindowManager.h"
 
@@ -55,7 +56,9 @@ static void wakeQueue(DWORD thread) {
 }
 
 void SessionWindows::install() {
-  ipc::WindowBus::setLocalDelivery({deliver, {}, {}});
+  ipc::WindowBus::setLocalDelivery({deliver, {}, [](HWND, UINT message, WPARAM wParam) {
+                                      return IsDeclaredPointerMessage(message, wParam);
+                                    }});
   ipc::ThreadInbox::setPump({wakeQueue, waitForRemote});
 }
 

@@ -61,28 +61,15 @@ void dragTo(HWND hwnd, const GripState& st) {
   SetWindowPos(top, nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// Diagonal ridges, light and dark, across the corner.
+// The face, with the ridges of the grip for SBS_SIZEGRIP.
 void paint(HWND hwnd) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
   RECT client;
   GetClientRect(hwnd, &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-  if (GetWindowLong(hwnd, GWL_STYLE) & static_cast<LONG>(SBS_SIZEGRIP)) {
-    HGDIOBJ old = SelectObject(dc, GetStockObject(DC_PEN));
-    int size = std::min<int>(client.right, client.bottom);
-    for (int k = 3; k < size; k += 4) {
-      SetDCPenColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-      MoveToEx(dc, client.right - k - 1, client.bottom, nullptr);
-      LineTo(dc, client.right, client.bottom - k - 1);
-      SetDCPenColor(dc, GetSysColor(COLOR_BTNSHADOW));
-      for (int t = 0; t < 2; ++t) {
-        MoveToEx(dc, client.right - k + t, client.bottom, nullptr);
-        LineTo(dc, client.right, client.bottom - k + t);
-      }
-    }
-    SelectObject(dc, old);
-  }
+  if (GetWindowLong(hwnd, GWL_STYLE) & static_cast<LONG>(SBS_SIZEGRIP))
+    DrawFrameControl(dc, &client, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
   EndPaint(hwnd, &ps);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/Resources.h"
+#include "platform/base/Unicode.h"
 #include "platform/ui/CommonControlProcs.h"
 #include "platform/ui/ControlState.h"
 
@@ -104,6 +105,27 @@ int toolAt(const ToolTipState& st, HWND window, POINT pt) {
   return -1;
 }
 
+// An owner that answers only in UTF-16 (TTN_GETDISPINFOW) gives its text as UTF-8 here.
+std::string wideTextOf(HWND hwnd, const Tool& tool) {
+  NMTTDISPINFOW info{};
+  info.hdr.hwndFrom = hwnd;
+  info.hdr.idFrom = tool.id;
+  info.hdr.code = TTN_GETDISPINFOW;
+  info.uFlags = tool.flags;
+  info.lParam = tool.data;
+  SendMessage(tool.hwnd, WM_NOTIFY, tool.id, reinterpret_cast<LPARAM>(&info));
+  if (info.lpszText && IS_INTRESOURCE(info.lpszText)) {
+    char buffer[1024] = {};
+    LoadString(info.hinst, static_cast<UINT>(reinterpret_cast<uintptr_t>(info.lpszText)), buffer,
+               sizeof buffer);
+    return buffer;
+  }
+  if (info.lpszText == reinterpret_cast<LPWSTR>(-1)) return {};  // a callback again: no text
+  const WCHAR* text = info.lpszText ? info.lpszText : info.szText;
+  if (text == info.szText) info.szText[std::size(info.szText) - 1] = 0;  // the owner may fill it all
+  return utf16ToUtf8(std::u16string_view(text));
+}
+
 std::string textOf(HWND hwnd, const Tool& tool) {
   if (tool.resourceId) {
     char buffer[1024] = {};
@@ -125,7 +147,8 @@ std::string textOf(HWND hwnd, const Tool& tool) {
     return buffer;
   }
   if (info.lpszText && info.lpszText != LPSTR_TEXTCALLBACK) return info.lpszText;
-  return std::string(info.szText, strnlen(info.szText, sizeof info.szText));
+  std::string text(info.szText, strnlen(info.szText, sizeof info.szText));
+  return text.empty() ? wideTextOf(hwnd, tool) : text;
 }
 
 UINT textFormat(HWND hwnd, const ToolTipState& st) {

@@ -94,3 +94,22 @@ typedef NMTTDISPINFOA NMTTDISPINFO;
 typedef NMTTDISPINFOA TOOLTIPTEXTA;
 typedef NMTTDISPINFOA TOOLTIPTEXT;
 typedef NMTTDISPINFOA* LPNMTTDISPINFO;
+
+// ---- tooltip text in UTF-16 ------------------------------------------------------------------
+// When the owner leaves TTN_GETDISPINFOA unanswered (no text), the tooltip asks again with
+// TTN_GETDISPINFOW, whose texts are UTF-16; szText holds at most 79 code units and a zero.
+constexpr UINT TTN_GETDISPINFOW = TTN_FIRST - 10;
+constexpr UINT TTN_NEEDTEXTW = TTN_GETDISPINFOW;
+constexpr UINT TTN_GETDISPTEXTA = TTN_GETDISPINFOA;
+constexpr UINT TTN_GETDISPTEXTW = TTN_GETDISPINFOW;
+
+struct NMTTDISPINFOW {
+  NMHDR hdr;
+  LPWSTR lpszText;
+  WCHAR szText[80];
+  HINSTANCE hinst;
+  UINT uFlags;
+  LPARAM lParam;
+};
+typedef NMTTDISPINFOW TOOLTIPTEXTW;
+typedef NMTTDISPINFOW* LPNMTTDISPINFOW;

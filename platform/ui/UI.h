@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/base/Base.h"
+#include "platform/ui/BitmapBits.h"
 #include "platform/ui/CommonControls.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Controls.h"
@@ -11,10 +12,12 @@
 #include "platform/ui/DropFiles.h"
 #include "platform/ui/Imm.h"
 #include "platform/ui/Mapi.h"
+#include "platform/ui/PointerMessages.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Printing.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/Sound.h"
+#include "platform/ui/SystemVersion.h"
 #include "platform/ui/Tray.h"
 #include "platform/ui/WinGdi.h"
 #include "platform/ui/WinUser.h"

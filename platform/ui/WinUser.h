@@ -829,3 +829,28 @@ BOOL EnableScrollBar(HWND hwnd, UINT bars, UINT arrows);
 // Input-method messages: typed text beyond ASCII (see Imm.h).
 constexpr UINT WM_IME_STARTCOMPOSITION = 0x010D;
 constexpr UINT WM_IME_ENDCOMPOSITION = 0x010E;
+
+// ---- help hit testing, window icons, attached input, send states -----------------------------
+// WM_HELPHITTEST: lParam is the point in client co-ordinates; the answer is a help context (0:
+// none).
+constexpr UINT WM_HELPHITTEST = 0x0366;
+// WM_SETICON / WM_GETICON: which of the window's two icons. WM_SETICON answers the icon it
+// replaced; WM_GETICON with ICON_SMALL2 gives the small icon, or the big one when there is none.
+constexpr WPARAM ICON_SMALL = 0;
+constexpr WPARAM ICON_BIG = 1;
+constexpr WPARAM ICON_SMALL2 = 2;
+// InSendMessageEx: how the message being handled came.
+constexpr DWORD ISMEX_NOSEND = 0x00000000;
+constexpr DWORD ISMEX_SEND = 0x00000001;
+constexpr DWORD ISMEX_NOTIFY = 0x00000002;
+constexpr DWORD ISMEX_CALLBACK = 0x00000004;
+constexpr DWORD ISMEX_REPLIED = 0x00000008;
+// ISMEX_NOSEND when the thread handles no message sent by another thread or process; otherwise
+// ISMEX_SEND (ISMEX_NOTIFY for SendNotifyMessage from another thread), with ISMEX_REPLIED once
+// ReplyMessage has answered it. The argument is reserved (null).
+DWORD InSendMessageEx(LPVOID reserved);
+// Shares input state between two threads. Every thread of a process already shares the window
+// layer's one focus, active window and key state, so attaching or detaching two live threads of
+// this process succeeds and changes nothing; a thread that does not exist, a thread of another
+// process, or a thread attached to itself fails with ERROR_INVALID_PARAMETER.
+BOOL AttachThreadInput(DWORD attachFrom, DWORD attachTo, BOOL attach);

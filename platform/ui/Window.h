@@ -38,6 +38,7 @@ struct Window {
   bool frameDirty = false;
   bool destroying = false;
   HWND lastActivePopup = nullptr;
+  HICON icons[2] = {};                   // WM_SETICON: [ICON_SMALL], [ICON_BIG]
   std::shared_ptr<PixelBuffer> surface;  // top-level windows only
 
   bool isChild() const { return (style & WS_CHILD) != 0; }

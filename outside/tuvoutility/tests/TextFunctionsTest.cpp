@@ -7,6 +7,7 @@
 #include "outside/tuvoutility/TextMeasure.h"
 #include "platform/base/ModuleTable.h"
 #include "platform/base/Resources.h"
+#include "platform/ui/WinGdi.h"
 
 namespace {
 
@@ -62,6 +63,34 @@ TEST(TextFunctions, TheDrawingLayersMeasurerIsUsed) {
   EXPECT_STREQ(text, "ab...");
   skarn::TextMeasure::setMeasurer(nullptr);
   EXPECT_EQ(GetTextWidth("abc", nullptr), 24);
+}
+
+TEST(TextFunctions, ARealDeviceContextMeasuresItsFont) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HFONT font = CreateFont(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS, 0, 0,
+                          FF_SWISS, "Arial");
+  HGDIOBJ old = SelectObject(dc, font);
+  int narrow = GetTextWidth("iii", dc), wide = GetTextWidth("WWW", dc);
+  EXPECT_GT(narrow, 0);
+  EXPECT_GT(wide, 2 * narrow);  // proportional glyphs, not a fixed width per character
+  SIZE size{};
+  GetTextExtentPoint32(dc, "Ann Example", 11, &size);
+  EXPECT_EQ(GetTextWidth("Ann Example", dc), size.cx);
+
+  // Cut to fit a real width: the rest fits, one character more would not.
+  CString text("Wilhelmina Wolkenstein-Walderdorff");
+  const int limit = 100;
+  EXPECT_TRUE(TruncateText(text, dc, limit, TRUE));
+  EXPECT_LE(GetTextWidth(text, dc), limit);
+  EXPECT_EQ(text.Right(3), CString("..."));
+  CString longer = text.Left(text.GetLength() - 3) + CString("l...");
+  EXPECT_GT(GetTextWidth(longer, dc), limit);
+
+  // A handle the window layer does not know falls back to 8 pixels a character.
+  EXPECT_EQ(GetTextWidth("abc", reinterpret_cast<HDC>(0x7F00DEAD)), 24);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  DeleteDC(dc);
 }
 
 TEST(TextFunctions, LinesWordsAndNames) {

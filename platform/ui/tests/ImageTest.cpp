@@ -72,4 +72,37 @@ TEST(Images, BitmapsComeFromResourcesAndFiles) {
   EXPECT_EQ(LoadImage(nullptr, "Z:\\no\\such.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
 }
 
+TEST(Images, AMappedBitmapReplacesTheNamedColours) {
+  struct Case {
+    const char* what;
+    std::vector<COLORMAP> map;
+    std::vector<COLORREF> expected;
+  };
+  const Case cases[] = {
+      {"one colour",
+       {{RGB(0, 0, 255), RGB(1, 2, 3)}},
+       {RGB(255, 0, 0), RGB(0, 255, 0), RGB(1, 2, 3), RGB(255, 255, 255)}},
+      // A replaced pixel is not looked up again: red becomes green, green becomes red.
+      {"swapped colours",
+       {{RGB(255, 0, 0), RGB(0, 255, 0)}, {RGB(0, 255, 0), RGB(255, 0, 0)}},
+       {RGB(0, 255, 0), RGB(255, 0, 0), RGB(0, 0, 255), RGB(255, 255, 255)}},
+      {"the button colours",
+       {},
+       {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), GetSysColor(COLOR_BTNHIGHLIGHT)}},
+  };
+  for (const Case& c : cases) {
+    std::vector<COLORMAP> map = c.map;
+    HBITMAP bitmap =
+        CreateMappedBitmap(nullptr, 301, 0, map.empty() ? nullptr : map.data(), static_cast<int>(map.size()));
+    ASSERT_TRUE(bitmap) << c.what;
+    EXPECT_EQ(pixelsOf(bitmap), c.expected) << c.what;
+    DeleteObject(bitmap);
+  }
+  EXPECT_EQ(CreateMappedBitmap(nullptr, 302, 0, nullptr, 0), nullptr);
+  // The resource itself keeps its colours.
+  HBITMAP plain = LoadBitmap(nullptr, MAKEINTRESOURCE(301));
+  EXPECT_EQ(pixelsOf(plain)[2], RGB(0, 0, 255));
+  DeleteObject(plain);
+}
+
 }  // namespace

@@ -274,6 +274,48 @@ TEST_F(SessionBusTest, PointerMessagesAreRefusedAcrossProcesses) {
   EXPECT_EQ(SendMessage(h, 0x8001, 1, 1), 2);  // the peer goes on serving
 }
 
+TEST_F(SessionBusTest, DeclaredPointerMessagesNeverReachTheHandlerFromAnotherProcess) {
+  HWND h = peer.hwnd();
+  LRESULT arrivals = 0;
+  const auto address = reinterpret_cast<LPARAM>(&arrivals);
+  struct Case {
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+    LRESULT answer;  // 0: refused
+  };
+  const Case cases[] = {
+      {0x8010, 0, address, 0},        // declared for every wParam
+      {0x8011, 1002, address, 0},     // inside the declared range
+      {0x8011, 1004, address, 0},     // its last code
+      {0x8011, 2, address, 2},        // a plain number code of the same message
+      {0x8011, 1005, address, 1005},  // just past the range
+      {0x8001, 40, 2, 42},            // an undeclared message
+  };
+  for (const Case& c : cases) {
+    SetLastError(0);
+    EXPECT_EQ(SendMessage(h, c.msg, c.wParam, c.lParam), c.answer) << c.msg << " " << c.wParam;
+    if (c.answer == 0) {
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER)) << c.msg;
+    }
+  }
+  PostMessage(h, 0x8010, 0, address);          // dropped on arrival
+  EXPECT_EQ(SendMessage(h, 0x800D, 0, 0), 2);  // only the two number codes
+
+  char bytes[] = {4, 5};
+  COPYDATASTRUCT cds{3, sizeof bytes, bytes};
+  EXPECT_EQ(SendMessage(h, WM_COPYDATA, reinterpret_cast<WPARAM>(local), reinterpret_cast<LPARAM>(&cds)),
+            3009);
+}
+
+TEST_F(SessionBusTest, InSendMessageExTellsASendFromAnotherProcessAndItsReply) {
+  EXPECT_EQ(InSendMessageEx(nullptr), ISMEX_NOSEND);
+  EXPECT_EQ(static_cast<DWORD>(SendMessage(peer.hwnd(), 0x800E, 0, 0)), ISMEX_SEND);
+  // Answered early by ReplyMessage: the peer then reads ISMEX_SEND | ISMEX_REPLIED.
+  EXPECT_EQ(static_cast<DWORD>(SendMessage(peer.hwnd(), 0x800E, 1, 0)), ISMEX_SEND);
+  EXPECT_EQ(static_cast<DWORD>(SendMessage(peer.hwnd(), 0x800F, 0, 0)), ISMEX_SEND | ISMEX_REPLIED);
+}
+
 TEST_F(SessionBusTest, ASendServesTheSendsThatComeBackMeanwhile) {
   DWORD_PTR result = 0;
   ASSERT_TRUE(SendMessageTimeout(peer.hwnd(), 0x8004, reinterpret_cast<WPARAM>(local), 0, SMTO_NORMAL, 10000,

@@ -24,7 +24,12 @@ class ToolTipTest : public ::testing::Test {
       if (msg != WM_NOTIFY) return false;
       auto* hdr = reinterpret_cast<NMHDR*>(lParam);
       codes.push_back(hdr->code);
-      if (hdr->code == TTN_GETDISPINFO) {
+      if (hdr->code == TTN_GETDISPINFOW) {
+        auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+        std::u16string wide = u"Z\u00fcrich \u2013 today";
+        std::copy(wide.begin(), wide.end(), info->szText);
+      }
+      if (hdr->code == TTN_GETDISPINFO && !wideOnly) {
         EXPECT_EQ(hdr->idFrom, kToolId);
         auto* info = reinterpret_cast<NMTTDISPINFO*>(lParam);
         if (answerInBuffer)
@@ -71,6 +76,7 @@ class ToolTipTest : public ::testing::Test {
   std::vector<UINT> codes;
   std::string tipText = "Drag to move the event";
   bool answerInBuffer = false;
+  bool wideOnly = false;  // the owner answers TTN_GETDISPINFOW only
 };
 
 TEST_F(ToolTipTest, ShowsTextFromTheCallbackAfterTheDelay) {
@@ -96,6 +102,27 @@ TEST_F(ToolTipTest, ShowsTextFromTheCallbackAfterTheDelay) {
   relayMove(200, 200);  // off every tool
   EXPECT_FALSE(IsWindowVisible(m_tip));
   EXPECT_TRUE(saw(TTN_POP));
+}
+
+TEST_F(ToolTipTest, AnOwnerAnsweringOnlyInUtf16IsAskedAgain) {
+  wideOnly = true;
+  relayMove(20, 20);
+  wait(600);
+  ASSERT_TRUE(IsWindowVisible(m_tip));
+  std::vector<UINT> asked;
+  for (UINT code : codes)
+    if (code == TTN_GETDISPINFOA || code == TTN_GETDISPINFOW) asked.push_back(code);
+  ASSERT_GE(asked.size(), 2u);
+  EXPECT_EQ(asked[0], TTN_GETDISPINFOA);
+  EXPECT_EQ(asked[1], TTN_GETDISPINFOW);
+  char text[80] = {};
+  TOOLINFO ti{};
+  ti.cbSize = sizeof ti;
+  ti.hwnd = m_parent;
+  ti.uId = kToolId;
+  ti.lpszText = text;
+  SendMessage(m_tip, TTM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(&ti));
+  EXPECT_STREQ(text, "Z\xC3\xBCrich \xE2\x80\x93 today");
 }
 
 TEST_F(ToolTipTest, PopsAfterTheAutomaticDelayAndOnClicks) {

@@ -186,4 +186,24 @@ TEST_F(WindowExtrasTest, TheClassCursorIsSetOverTheClientArea) {
   DestroyWindow(w);
 }
 
+TEST_F(WindowExtrasTest, AWindowKeepsItsBigAndSmallIcons) {
+  HWND top = makeTopLevel();
+  HICON big = LoadIcon(nullptr, IDI_APPLICATION), small = LoadIcon(nullptr, IDI_INFORMATION);
+  EXPECT_EQ(SendMessage(top, WM_GETICON, ICON_SMALL2, 0), 0);
+  EXPECT_EQ(SendMessage(top, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big)), 0);
+  // Without a small icon the small form is the big one.
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessage(top, WM_GETICON, ICON_SMALL2, 0)), big);
+  EXPECT_EQ(SendMessage(top, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small)), 0);
+  struct Case {
+    WPARAM which;
+    HICON icon;
+  };
+  for (Case c : {Case{ICON_BIG, big}, Case{ICON_SMALL, small}, Case{ICON_SMALL2, small}})
+    EXPECT_EQ(reinterpret_cast<HICON>(SendMessage(top, WM_GETICON, c.which, 0)), c.icon) << c.which;
+  // Setting answers the icon it replaced.
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessage(top, WM_SETICON, ICON_BIG, 0)), big);
+  EXPECT_EQ(SendMessage(top, WM_GETICON, ICON_BIG, 0), 0);
+  DestroyWindow(top);
+}
+
 }  // namespace

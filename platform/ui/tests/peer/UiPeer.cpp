@@ -13,6 +13,10 @@
 //   WM_DDE_EXECUTE returns 1 when the command text is "[open]"
 //   0x800A sets its title to "Peer renamed"  0x800B returns IsWindowEnabled of its window
 //   "Skarn.Test.Broadcast" (registered) is counted; 0x800C returns count * 1000 + its last wParam
+//   0x8010 (declared a pointer message) and 0x8011 (declared for wParam 1001-1004) are counted and
+//   answer 77 and wParam; 0x800D returns how many of them arrived
+//   0x800E returns InSendMessageEx; with wParam 1 it first answers that through ReplyMessage and
+//   keeps what InSendMessageEx says after the reply, which 0x800F returns
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -34,6 +38,9 @@ namespace {
 UINT g_broadcast = 0;
 LRESULT g_broadcastCount = 0;
 LRESULT g_broadcastLast = 0;
+
+LRESULT g_pointerArrivals = 0;
+LRESULT g_afterReply = 0;
 
 LRESULT CALLBACK peerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == g_broadcast) {
@@ -67,6 +74,21 @@ LRESULT CALLBACK peerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return IsWindowEnabled(hwnd);
     case 0x800C:
       return g_broadcastCount * 1000 + g_broadcastLast;
+    case 0x8010:
+      ++g_pointerArrivals;
+      return 77;
+    case 0x8011:
+      ++g_pointerArrivals;
+      return static_cast<LRESULT>(wParam);
+    case 0x800D:
+      return g_pointerArrivals;
+    case 0x800E:
+      if (wParam != 1) return static_cast<LRESULT>(InSendMessageEx(nullptr));
+      ReplyMessage(static_cast<LRESULT>(InSendMessageEx(nullptr)));
+      g_afterReply = static_cast<LRESULT>(InSendMessageEx(nullptr));
+      return 0;
+    case 0x800F:
+      return g_afterReply;
     case WM_COPYDATA: {
       auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
       LRESULT sum = 0;
@@ -91,6 +113,8 @@ int main(int argc, char** argv) {
   if (argc < 2) return 2;
   skarn::ipc::WindowBus::setHungThreshold(300);
   g_broadcast = RegisterWindowMessage("Skarn.Test.Broadcast");
+  skarn::DeclarePointerMessage(0x8010);
+  skarn::DeclarePointerMessage(0x8011, 1001, 1004);
   WNDCLASS wc{};
   wc.lpfnWndProc = peerProc;
   wc.lpszClassName = "SkarnUiPeer";
