@@ -204,15 +204,41 @@ constexpr int DESKTOP_COMMAND_LINE_MAX = 255;
 
 // ---- Messages that carry pointers ----------------------------------------------------------------
 
-// Messages whose wParam or lParam may be a pointer: the desktop process serves them only to its own
-// threads and refuses them from other processes.
-constexpr std::array<UINT, 15> DESKTOP_POINTER_MESSAGES = {
-    WM_DESKTOP_COMPONENT_REQUEST, WM_DESKTOP_ARCHIVE_MODE,     WM_DESKTOP_GET_USER_RAW,
-    WM_DESKTOP_GET_RESERVED,      WM_DESKTOP_PROMPT_PASSWORD,  WM_DESKTOP_GET_OPTIONS,
-    WM_DESKTOP_THEME_CHANGED,     WM_DESKTOP_FILES_DROPPED,    WM_DESKTOP_ACTIVATE_COMPONENT,
-    WM_DESKTOP_ADDIN_MENU,        WM_DESKTOP_CALL_FRAME,       WM_DESKTOP_LIST_QUERY,
-    WM_DESKTOP_GET_CURRENT_USER,  WM_MODULE_SET_DOCUMENT_PATH, WM_MODULE_ADDRESS_REQUEST,
+// A message whose wParam or lParam is a pointer when wParam lies in [firstCode, lastCode]; a message
+// whose every use carries one spans all codes (DESKTOP_ALL_CODES). The desktop process hands each
+// entry to the window layer (skarn::DeclarePointerMessage) and so refuses these uses from other
+// processes; the other codes of the same message are plain numbers and keep working across them.
+struct DESKTOP_POINTER_MESSAGE {
+  UINT message;
+  WPARAM firstCode;
+  WPARAM lastCode;
 };
+constexpr WPARAM DESKTOP_ALL_CODES = ~WPARAM{0};
+
+constexpr std::array<DESKTOP_POINTER_MESSAGE, 18> DESKTOP_POINTER_MESSAGES = {{
+    // 0xBEBE: the main frame's folder requests, and every request the To Do view answers (code 3
+    // asks the main frame for a plain number but the To Do view for its address, so it is refused
+    // across processes; code 2 stays a number).
+    {WM_DESKTOP_COMPONENT_REQUEST, TODO_REQUEST_TABLE, TODO_REQUEST_LIST_STATE},
+    {WM_DESKTOP_COMPONENT_REQUEST, TODO_REQUEST_VIEW, TODO_REQUEST_CATEGORIES},
+    {WM_DESKTOP_COMPONENT_REQUEST, DESKTOP_REQUEST_ADDRESS_FOLDER, DESKTOP_REQUEST_TODO_FOLDER},
+    // 0xBEC8: the Address Book view's table, state, view and list-by mode; code 3 is a number.
+    {WM_MODULE_ADDRESS_REQUEST, ADDRESS_REQUEST_TABLE, ADDRESS_REQUEST_VIEW},
+    {WM_MODULE_ADDRESS_REQUEST, ADDRESS_REQUEST_LIST_BY, ADDRESS_REQUEST_LIST_BY},
+    {WM_DESKTOP_ARCHIVE_MODE, 0, DESKTOP_ALL_CODES},
+    {WM_DESKTOP_GET_USER_RAW, 0, DESKTOP_ALL_CODES},
+    {WM_DESKTOP_GET_RESERVED, 0, DESKTOP_ALL_CODES},
+    {WM_DESKTOP_PROMPT_PASSWORD, 0, DESKTOP_ALL_CODES},
+    {WM_DESKTOP_GET_OPTIONS, 0, DESKTOP_ALL_CODES},
+    {WM_DESKTOP_THEME_CHANGED, 0, DESKTOP_ALL_CODES},
+    {WM_DESKTOP_FILES_DROPPED, 0, DESKTOP_ALL_CODES},
+    {WM_DESKTOP_ACTIVATE_COMPONENT, 0, DESKTOP_ALL_CODES},
+    {WM_DESKTOP_ADDIN_MENU, 0, DESKTOP_ALL_CODES},
+    {WM_DESKTOP_CALL_FRAME, 0, DESKTOP_ALL_CODES},
+    {WM_DESKTOP_LIST_QUERY, 0, DESKTOP_ALL_CODES},
+    {WM_DESKTOP_GET_CURRENT_USER, 0, DESKTOP_ALL_CODES},
+    {WM_MODULE_SET_DOCUMENT_PATH, 0, DESKTOP_ALL_CODES},
+}};
 
 // ---- The module interface ------------------------------------------------------------------------
 

@@ -28,7 +28,11 @@ void DeclarePointerMessage(UINT message) {
 void DeclarePointerMessage(UINT message, WPARAM firstCode, WPARAM lastCode) {
   auto& d = declarations();
   std::lock_guard guard(d.lock);
-  d.ranges.emplace(message, std::make_pair(firstCode, lastCode));
+  const auto range = std::make_pair(firstCode, lastCode);
+  auto [from, to] = d.ranges.equal_range(message);
+  for (auto it = from; it != to; ++it)
+    if (it->second == range) return;  // declared again by another window of the program
+  d.ranges.emplace(message, range);
 }
 
 bool IsDeclaredPointerMessage(UINT message, WPARAM wParam) {

@@ -18,7 +18,7 @@ namespace skarn {
 void DeclarePointerMessage(UINT message);
 // Only the uses whose wParam lies in [firstCode, lastCode] carry a pointer (a request message
 // whose other codes are plain numbers keeps working across processes). Several ranges may be
-// declared for one message.
+// declared for one message; declaring a range again changes nothing.
 void DeclarePointerMessage(UINT message, WPARAM firstCode, WPARAM lastCode);
 // True when the message with this wParam was declared to carry a pointer.
 bool IsDeclaredPointerMessage(UINT message, WPARAM wParam);

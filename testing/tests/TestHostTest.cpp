@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/base/LastError.h"
 #include "platform/base/ModuleTable.h"
+#include "platform/base/Roots.h"
 #include "platform/ipc/Atoms.h"
 #include "sharekit/CMenuItemLocater.h"
 #include "sharekit/GetVerifyDatFileOption.h"
@@ -35,6 +40,46 @@ void pumpMessages() {
     ::TranslateMessage(&msg);
     ::DispatchMessage(&msg);
   }
+}
+
+// A request HostPeer makes from its own process, with the address of its own memory as lParam.
+struct PeerRequest {
+  bool post;
+  HWND window;
+  UINT message;
+  WPARAM code;
+};
+
+// Runs HostPeer with the requests while this thread serves the host, until the peer has ended and
+// `done` holds (bounded: 10 seconds). The peer's "<result> <last error>" per request, empty when it
+// did not finish.
+template <typename Done>
+std::vector<std::pair<LRESULT, DWORD>> runPeer(const std::vector<PeerRequest>& requests, Done done) {
+  auto resultFile = skarn::Roots::runtime() / "hostpeer.result";
+  std::string cmd = "\"" + std::string(SKARN_TEST_BIN_DIR) + "/HostPeer\" \"" + resultFile.string() + "\"";
+  for (const PeerRequest& r : requests)
+    cmd += std::string(r.post ? " post:" : " send:") + std::to_string(reinterpret_cast<uintptr_t>(r.window)) +
+           ":" + std::to_string(r.message) + ":" + std::to_string(r.code);
+  STARTUPINFO si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!::CreateProcess(nullptr, cmd.c_str(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    return {};
+  ::CloseHandle(pi.hThread);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool ended = false;
+  while (std::chrono::steady_clock::now() < deadline && !(ended && done())) {
+    pumpMessages();
+    ended = ::WaitForSingleObject(pi.hProcess, 2) == WAIT_OBJECT_0;
+  }
+  if (!ended) ::TerminateProcess(pi.hProcess, 9);
+  ::CloseHandle(pi.hProcess);
+  std::vector<std::pair<LRESULT, DWORD>> results;
+  std::ifstream in(resultFile);
+  LRESULT result = 0;
+  DWORD error = 0;
+  while (in >> result >> error) results.emplace_back(result, error);
+  return results;
 }
 
 // The calls recorded since the last take.
@@ -496,6 +541,73 @@ TEST_F(TestHostTest, FakeViewsAnswerTheRequestsOfTheOtherModules) {
                                reinterpret_cast<LPARAM>(&folder)),
             1);
   EXPECT_EQ(todo.requests, (std::vector<WPARAM>{0, 1, 3, 4}));
+}
+
+// The host declares the pointer-carrying host messages as the desktop does: from another process
+// those uses are refused before the frame or a view runs, and nothing of them is recorded, while
+// the plain-number requests of the same messages are answered.
+TEST_F(TestHostTest, PointerRequestsFromAnotherProcessNeverReachTheHostOrItsViews) {
+  FakeTodoView todo;
+  FakeAddressView address;
+  ASSERT_TRUE(todo.Create(m_host, 0xE910));
+  ASSERT_TRUE(address.Create(m_host, 0xE911));
+  const LRESULT todoCommand =
+      m_host.SendMessage(WM_DESKTOP_COMPONENT_REQUEST, DESKTOP_REQUEST_TODO_COMMAND_ID);
+  const LRESULT addressCommand =
+      m_host.SendMessage(WM_DESKTOP_COMPONENT_REQUEST, DESKTOP_REQUEST_ADDRESS_COMMAND_ID);
+  ASSERT_NE(todoCommand, -1);
+  m_host.clearReceived();
+
+  constexpr LRESULT kRefused = 0;
+  struct Case {
+    HWND window;
+    UINT message;
+    WPARAM code;
+    LRESULT answer;  // kRefused: refused with ERROR_INVALID_PARAMETER
+  };
+  const HWND frame = m_host.m_hWnd;
+  const Case cases[] = {
+      {frame, WM_DESKTOP_GET_OPTIONS, 0, kRefused},
+      {frame, WM_DESKTOP_COMPONENT_REQUEST, DESKTOP_REQUEST_TODO_FOLDER, kRefused},
+      {frame, WM_DESKTOP_COMPONENT_REQUEST, DESKTOP_REQUEST_ADDRESS_FOLDER, kRefused},
+      {frame, WM_DESKTOP_GET_CURRENT_USER, DESKTOP_USER_ID, kRefused},
+      {frame, WM_DESKTOP_ACTIVATE_COMPONENT, 0x1000, kRefused},
+      // The To Do view reads code 3 as "give me your address", so it is refused at the frame too.
+      {frame, WM_DESKTOP_COMPONENT_REQUEST, DESKTOP_REQUEST_ADDRESS_COMMAND_ID, kRefused},
+      {todo.m_hWnd, WM_DESKTOP_COMPONENT_REQUEST, TODO_REQUEST_TABLE, kRefused},
+      {todo.m_hWnd, WM_DESKTOP_COMPONENT_REQUEST, TODO_REQUEST_CATEGORIES, kRefused},
+      {address.m_hWnd, WM_MODULE_ADDRESS_REQUEST, ADDRESS_REQUEST_LIST_BY, kRefused},
+      {address.m_hWnd, WM_MODULE_ADDRESS_REQUEST, ADDRESS_REQUEST_VIEW, kRefused},
+      {frame, WM_DESKTOP_COMPONENT_REQUEST, DESKTOP_REQUEST_TODO_COMMAND_ID, todoCommand},
+      {frame, WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_PING, WM_DESKTOP_SYNC_NOTIFY},
+      {address.m_hWnd, WM_MODULE_ADDRESS_REQUEST, ADDRESS_REQUEST_COMMAND_ID, addressCommand},
+  };
+  std::vector<PeerRequest> requests;
+  for (const Case& c : cases) requests.push_back({false, c.window, c.message, c.code});
+  // A posted pointer request is dropped; the plain one posted after it shows the queue was served.
+  requests.push_back({true, frame, WM_DESKTOP_GET_OPTIONS, 0});
+  requests.push_back({true, frame, WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_END_SUCCESS});
+
+  auto results = runPeer(requests, [&] { return m_host.receivedCount(WM_DESKTOP_SYNC_NOTIFY) == 2; });
+  ASSERT_EQ(results.size(), requests.size()) << "the peer did not finish";
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    EXPECT_EQ(results[i].first, c.answer) << std::hex << c.message << " " << std::dec << c.code;
+    if (c.answer == kRefused) {
+      EXPECT_EQ(results[i].second, static_cast<DWORD>(ERROR_INVALID_PARAMETER)) << std::hex << c.message;
+    }
+  }
+
+  std::vector<std::pair<UINT, WPARAM>> received;
+  for (const auto& m : m_host.received()) received.emplace_back(m.message, m.wParam);
+  EXPECT_EQ(received, (std::vector<std::pair<UINT, WPARAM>>{
+                          {WM_DESKTOP_COMPONENT_REQUEST, DESKTOP_REQUEST_TODO_COMMAND_ID},
+                          {WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_PING},
+                          {WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_END_SUCCESS},
+                      }));
+  EXPECT_TRUE(todo.requests.empty());
+  EXPECT_EQ(address.requests, (std::vector<WPARAM>{ADDRESS_REQUEST_COMMAND_ID}));
+  EXPECT_TRUE(m_host.activations().empty());
 }
 
 }  // namespace

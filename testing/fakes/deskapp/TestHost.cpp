@@ -8,6 +8,7 @@
 #include "platform/com/COM.h"
 #include "platform/ipc/Atoms.h"
 #include "platform/ui/Headless.h"
+#include "platform/ui/PointerMessages.h"
 #include "sharekit/CMenuItemLocater.h"
 
 namespace skarn::testing {
@@ -96,6 +97,7 @@ CString formatted(const char* format, const char* argument) {
 
 TestHost::TestHost() {
   if (!AfxGetApp()) m_ownApp = std::make_unique<CWinApp>("Skarn Desktop");
+  declarePointerMessages();
   m_findLookup = [](CWnd* view) { return dynamic_cast<HostFindView*>(view); };
   if (!registerWindowClass()) return;
   if (!Create(DESKTOP_MAIN_FRAME_CLASS, "Skarn Desktop", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
@@ -105,6 +107,11 @@ TestHost::TestHost() {
   CWinApp* app = AfxGetApp();
   m_previousMainWnd = app->m_pMainWnd;
   app->m_pMainWnd = this;
+}
+
+void TestHost::declarePointerMessages() {
+  for (const DESKTOP_POINTER_MESSAGE& entry : DESKTOP_POINTER_MESSAGES)
+    skarn::DeclarePointerMessage(entry.message, entry.firstCode, entry.lastCode);
 }
 
 TestHost::~TestHost() {

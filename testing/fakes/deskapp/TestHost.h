@@ -10,6 +10,9 @@
 //   ASSERT_TRUE(todo) << host.lastError();
 //   host.activateComponent(todo->slot);
 //
+// Like the desktop, the host declares the pointer-carrying host messages (DESKTOP_POINTER_MESSAGES)
+// to the window layer: from another process they are refused before the frame or a view sees them.
+//
 // Single-threaded: use it on the test's thread. The host lives on the stack of the test; its
 // destructor unloads every module (automation object released, views and template destroyed,
 // TermDLL, library freed) and destroys the frame.
@@ -158,6 +161,9 @@ class TestHost : public CFrameWnd {
 
  private:
   static bool isHostMessage(UINT message);
+  // Hands DESKTOP_POINTER_MESSAGES to the window layer, as the desktop does at start-up, so the
+  // frame and the views refuse them from other processes.
+  static void declarePointerMessages();
   bool registerWindowClass();
   bool buildMenu();
   void reject(std::unique_ptr<HostComponent> component, const CString& error);
