@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ui/ControlState.h"
+#include "platform/ui/Utf8Assembler.h"
 
 namespace skarn::controls {
 
@@ -31,6 +32,7 @@ struct ListState {
   bool focused = false;
   bool tracking = false;
   bool redraw = true;
+  Utf8Assembler typed;  // the bytes of a character still being typed
 };
 ControlStates<ListState> g_states;
 
@@ -575,10 +577,17 @@ LRESULT onKeyDown(HWND hwnd, ListState& st, WPARAM key) {
   return 0;
 }
 
-LRESULT onChar(HWND hwnd, ListState& st, WPARAM ch) {
-  if (!hasStrings(hwnd) || ch < 0x20) return 0;
-  char prefix[2] = {static_cast<char>(ch), 0};
-  int found = find(hwnd, st, multiple(hwnd) ? st.caret : st.current, prefix, false);
+// Chooses the next item that starts with the character typed (a character beyond ASCII once all its
+// bytes have come).
+LRESULT onChar(HWND hwnd, ListState& st, WPARAM byte) {
+  if (!hasStrings(hwnd)) return 0;
+  if (byte < 0x20) {
+    st.typed.reset();
+    return 0;
+  }
+  std::string prefix = st.typed.add(static_cast<unsigned char>(byte));
+  if (prefix.empty()) return 0;
+  int found = find(hwnd, st, multiple(hwnd) ? st.caret : st.current, prefix.c_str(), false);
   if (found != LB_ERR) choose(hwnd, st, found, false, false, true);
   return 0;
 }

@@ -243,4 +243,38 @@ TEST_F(TextInputTest, ADropDownListChoosesByTheWholeFirstCharacter) {
   EXPECT_EQ(SendMessage(h, CB_GETCURSEL, 0, 0), 0);
 }
 
+// A list box chooses by the whole first character too, in a single-selection list (its selection)
+// and in an extended-selection list (its caret); an unfinished character is dropped at a control key.
+TEST_F(TextInputTest, AListBoxChoosesByTheWholeFirstCharacter) {
+  struct Case {
+    DWORD style;
+    UINT currentMessage;
+  };
+  for (const Case& c :
+       {Case{LBS_NOTIFY, LB_GETCURSEL}, Case{LBS_NOTIFY | LBS_EXTENDEDSEL, LB_GETCARETINDEX}}) {
+    HWND h = control("ListBox", c.style);
+    for (const char* s : {"Apple", "\xC3\x89lan",
+                          "\xC3\x9C"
+                          "ber",
+                          "Zebra"})
+      SendMessage(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    auto current = [&] { return SendMessage(h, c.currentMessage, 0, 0); };
+    Headless::typeText("\xC3\x9C");
+    pump();
+    EXPECT_EQ(current(), 2) << c.style;
+    Headless::typeText("\xC3\x89");
+    pump();
+    EXPECT_EQ(current(), 1) << c.style;
+    // A lead byte cut short by Backspace: the byte after it starts nothing and matches nothing.
+    SendMessage(h, WM_CHAR, 0xC3, 0);
+    SendMessage(h, WM_CHAR, VK_BACK, 0);
+    SendMessage(h, WM_CHAR, 0x9C, 0);
+    EXPECT_EQ(current(), 1) << c.style;
+    Headless::typeText("z");
+    pump();
+    EXPECT_EQ(current(), 3) << c.style;
+    DestroyWindow(h);
+  }
+}
+
 }  // namespace
