@@ -1,0 +1,74 @@
+# Fails when a file includes a header of a higher layer. Run as
+#   cmake -DSOURCE_DIR=<checkout> -P cmake/CheckLayers.cmake
+# The layers, lowest first (a file may include its own layer and those below it; tests may also
+# include the shared test support of testing/):
+#   1 platform/
+#   2 the object model and stream (objmodel, serial, objserial) and the outside libraries that
+#     stand on the platform alone
+#   3 the sync library stand-in (outside/objsync), which the schema and the engine call
+#   4 the schema model and the sync engine (schemakit, ferrot)
+#   5 the agent framework stand-ins and the outside programs (outside/objagent, condworks,
+#     deskbase, agentbridge, contactbase, contactdesk, contacthand, taskbase, programs)
+#   6 system code: plug-ins, conduits, modules and their shared libraries
+cmake_minimum_required(VERSION 3.25)
+
+set(LAYER_platform 1)
+foreach(lib objmodel serial objserial outside/tabula outside/tabula50 outside/tabula22 outside/userstore
+            outside/tuvocmn outside/tuvoutility outside/tuvoui outside/linkapi20 outside/qdlog20
+            outside/condreg outside/vdcmn50)
+  set(LAYER_${lib} 2)
+endforeach()
+set(LAYER_outside/objsync 3)
+set(LAYER_schemakit 4)
+set(LAYER_ferrot 4)
+foreach(lib outside/objagent outside/condworks outside/deskbase outside/agentbridge outside/contactbase
+            outside/contactdesk outside/contacthand outside/taskbase outside/programs)
+  set(LAYER_${lib} 5)
+endforeach()
+set(LAYER_testing 0)
+
+# The layer of a path relative to the checkout: the outside libraries by their folder, every other
+# folder by its first part; system code is everything not named above.
+function(layer_of path out)
+  string(REGEX MATCH "^[^/]+(/[^/]+)?" two "${path}")
+  string(REGEX MATCH "^[^/]+" one "${path}")
+  if(one STREQUAL "outside" AND DEFINED LAYER_${two})
+    set(${out} ${LAYER_${two}} PARENT_SCOPE)
+  elseif(NOT one STREQUAL "outside" AND DEFINED LAYER_${one})
+    set(${out} ${LAYER_${one}} PARENT_SCOPE)
+  elseif(one STREQUAL "outside")
+    set(${out} 2 PARENT_SCOPE)
+  else()
+    set(${out} 6 PARENT_SCOPE)
+  endif()
+endfunction()
+
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "SOURCE_DIR is not set")
+endif()
+file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
+set(faults "")
+foreach(file ${files})
+  if(file MATCHES "^(build|fuzz|bench|tools|scripts)[^/]*/" OR file MATCHES "^\\.")
+    continue()
+  endif()
+  layer_of("${file}" own)
+  file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[^\"]+\"")
+  foreach(line ${includes})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]+)\".*" "\\1" header "${line}")
+    if(NOT header MATCHES "/")
+      continue()
+    endif()
+    layer_of("${header}" theirs)
+    if(theirs EQUAL 0 AND file MATCHES "/tests/")
+      continue()
+    endif()
+    if(theirs GREATER own)
+      string(APPEND faults "  ${file} (layer ${own}) includes ${header} (layer ${theirs})\n")
+    endif()
+  endforeach()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "Includes that run upward:\n${faults}")
+endif()
+message(STATUS "No include runs upward")
