@@ -6,7 +6,7 @@
 #include "conduits/common/CConduitSettingsDlg.h"
 #include "outside/tuvocmn/LanguageLibrary.h"
 #include "outside/tuvoutility/DataFormat.h"
-#include "platform/base/ModuleTable.h"
+#include "platform/base/Modules.h"
 #include "platform/base/Resources.h"
 
 namespace {
@@ -62,6 +62,13 @@ int loadName(HINSTANCE language, UINT id, char* buffer, int size) {
 }
 
 }  // namespace
+
+HMODULE ModuleHolding(LPCSTR address) {
+  HMODULE module = nullptr;
+  GetModuleHandleEx(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                    address, &module);
+  return module;
+}
 
 int RadioIndexFromType(DWORD type) {
   if (type == 2) return 2;

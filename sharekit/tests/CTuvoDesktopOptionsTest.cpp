@@ -10,6 +10,7 @@
 #include "outside/userstore/UserDatabase.h"
 #include "sharekit/CTuvoDesktopOptions.h"
 #include "testing/TestHome.h"
+#include "platform/base/FaultInjection.h"
 
 namespace {
 

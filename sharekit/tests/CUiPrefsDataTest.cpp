@@ -9,6 +9,7 @@
 #include "sharekit/CBitArrayHelper.h"
 #include "sharekit/CUiPrefsData.h"
 #include "testing/TestHome.h"
+#include "platform/base/FaultInjection.h"
 
 namespace {
 

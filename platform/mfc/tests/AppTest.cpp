@@ -5,6 +5,7 @@
 
 #include "platform/mfc/MFC.h"
 #include "platform/mfc/tests/extension/TestExtension.h"
+#include "platform/base/ModuleTable.h"
 
 using namespace skarn::testing;
 
