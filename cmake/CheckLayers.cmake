@@ -10,6 +10,9 @@
 #   5 the agent framework stand-ins and the outside programs (outside/objagent, condworks,
 #     deskbase, agentbridge, contactbase, contactdesk, contacthand, taskbase, programs)
 #   6 system code: plug-ins, conduits, modules and their shared libraries
+# It also fails when a file outside platform/ (tests and test support aside), or of the session bus
+# other than its socket code (platform/ipc/Bus.cpp), includes a POSIX header: those go through
+# platform/base.
 cmake_minimum_required(VERSION 3.25)
 
 set(LAYER_platform 1)
@@ -26,6 +29,7 @@ foreach(lib outside/objagent outside/condworks outside/deskbase outside/agentbri
   set(LAYER_${lib} 5)
 endforeach()
 set(LAYER_testing 0)
+set(posix_headers "(unistd|fcntl|dirent|signal|semaphore|dlfcn|strings|poll|pwd|spawn|pthread|sys/[a-z_]+)\\.h")
 
 # The layer of a path relative to the checkout: the outside libraries by their folder, every other
 # folder by its first part; system code is everything not named above.
@@ -53,6 +57,19 @@ foreach(file ${files})
     continue()
   endif()
   layer_of("${file}" own)
+  set(posix_allowed TRUE)
+  if(NOT file MATCHES "/tests/" AND NOT file MATCHES "^testing/")
+    if(NOT file MATCHES "^platform/" OR (file MATCHES "^platform/ipc/" AND NOT file STREQUAL "platform/ipc/Bus.cpp"))
+      set(posix_allowed FALSE)
+    endif()
+  endif()
+  if(NOT posix_allowed)
+    file(STRINGS ${SOURCE_DIR}/${file} system_includes REGEX "^[ \t]*#[ \t]*include[ \t]+<${posix_headers}>")
+    foreach(line ${system_includes})
+      string(STRIP "${line}" line)
+      string(APPEND faults "  ${file} calls POSIX directly: ${line}\n")
+    endforeach()
+  endif()
   file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[^\"]+\"")
   foreach(line ${includes})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]+)\".*" "\\1" header "${line}")
@@ -69,6 +86,6 @@ foreach(file ${files})
   endforeach()
 endforeach()
 if(faults)
-  message(FATAL_ERROR "Includes that run upward:\n${faults}")
+  message(FATAL_ERROR "Includes that break the layers:\n${faults}")
 endif()
-message(STATUS "No include runs upward")
+message(STATUS "No include breaks the layers")
