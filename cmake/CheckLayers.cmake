@@ -10,6 +10,7 @@
 #   5 the agent framework stand-ins and the outside programs (outside/objagent, condworks,
 #     deskbase, agentbridge, contactbase, contactdesk, contacthand, taskbase, programs)
 #   6 system code: plug-ins, conduits, modules and their shared libraries
+# The shared test support (testing/) stands above them all: any test may include it.
 # It also fails when a file outside platform/ (tests and test support aside), or of the session bus
 # other than its socket code (platform/ipc/Bus.cpp), includes a POSIX header: those go through
 # platform/base.
@@ -53,7 +54,7 @@ endif()
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 set(faults "")
 foreach(file ${files})
-  if(file MATCHES "^(build|fuzz|bench|tools|scripts)[^/]*/" OR file MATCHES "^\\.")
+  if(file MATCHES "^(build|fuzz|bench|tools|scripts|testing)[^/]*/" OR file MATCHES "^\\.")
     continue()
   endif()
   layer_of("${file}" own)

@@ -480,10 +480,13 @@ namespace {
 bool flushToDisk(const fs::path& file) {
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return failErrno(file, errno);
-  bool flushed = !FaultInjection::shouldFail(FaultInjection::Op::Flush) && ::fsync(fd) == 0;
-  int err = errno;
+  if (FaultInjection::shouldFail(FaultInjection::Op::Flush)) {
+    ::close(fd);
+    return fail(ERROR_WRITE_FAULT);
+  }
+  int err = ::fsync(fd) == 0 ? 0 : errno;
   ::close(fd);
-  if (!flushed) return fail(err == 0 || err == EINTR ? ERROR_WRITE_FAULT : skarn::OsError::fromErrno(err));
+  if (err != 0) return fail(skarn::OsError::fromErrno(err));
   return true;
 }
 
@@ -555,7 +558,7 @@ BOOL ReplaceFile(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName, LPCSTR
   }
   // The replacement takes over the permission bits of the file it replaces.
   ::chmod(replacement.c_str(), st.st_mode & 07777);
-  if (!flushToDisk(replacement)) return FALSE;
+  if (!flushToDisk(replacement)) return fail(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
   if (FaultInjection::shouldFail(FaultInjection::Op::Rename) ||
       ::rename(replacement.c_str(), replaced.c_str()) != 0) {
     return fail(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
