@@ -13,7 +13,8 @@
 # The shared test support (testing/) stands above them all: any test may include it.
 # It also fails when a file outside platform/ (tests and test support aside), or of the session bus
 # other than its socket code (platform/ipc/Bus.cpp), includes a POSIX header: those go through
-# platform/base.
+# platform/base. And system code (tests aside) never includes the platform's own machinery: it calls
+# the Windows-form functions instead.
 cmake_minimum_required(VERSION 3.25)
 
 set(LAYER_platform 1)
@@ -30,6 +31,8 @@ foreach(lib outside/objagent outside/condworks outside/deskbase outside/agentbri
   set(LAYER_${lib} 5)
 endforeach()
 set(LAYER_testing 0)
+set(PLATFORM_MACHINERY AtomicFile FaultInjection LockFile ModuleTable PathMap RegistryStore Roots Launcher
+    TerminationSignals WholeFile)
 set(posix_headers "(unistd|fcntl|dirent|signal|semaphore|dlfcn|strings|poll|pwd|spawn|pthread|sys/[a-z_]+)\\.h")
 
 # The layer of a path relative to the checkout: the outside libraries by their folder, every other
@@ -80,6 +83,11 @@ foreach(file ${files})
     layer_of("${header}" theirs)
     if(theirs EQUAL 0 AND file MATCHES "/tests/")
       continue()
+    endif()
+    if(own EQUAL 6 AND NOT file MATCHES "/tests/" AND header MATCHES "^platform/base/([A-Za-z]+)\\.h$")
+      if(CMAKE_MATCH_1 IN_LIST PLATFORM_MACHINERY)
+        string(APPEND faults "  ${file} uses the platform's machinery: ${header}\n")
+      endif()
     endif()
     if(theirs GREATER own)
       string(APPEND faults "  ${file} (layer ${own}) includes ${header} (layer ${theirs})\n")

@@ -1,6 +1,7 @@
 // Umbrella header of the platform base layer: what system code includes. (The platform's own
-// helpers, such as the path map, the data roots, atomic files, the fault seam, the module table,
-// the hive parser, the ini editor and the named-object lock protocol, are included by name.)
+// machinery, such as the path map, the data roots, atomic files, the fault seam, the module table,
+// the registry store, the launcher, the hive parser, the ini editor and the named-object lock
+// protocol, is included by name.)
 #pragma once
 
 #include "platform/base/CArchive.h"
@@ -30,7 +31,6 @@
 #include "platform/base/GlobalMemory.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/LastError.h"
-#include "platform/base/Launcher.h"
 #include "platform/base/Locale.h"
 #include "platform/base/Modules.h"
 #include "platform/base/OleDate.h"
@@ -38,7 +38,6 @@
 #include "platform/base/PrivateProfile.h"
 #include "platform/base/Process.h"
 #include "platform/base/Registry.h"
-#include "platform/base/RegistryStore.h"
 #include "platform/base/ResourceTemplates.h"
 #include "platform/base/Resources.h"
 #include "platform/base/SpecialFolders.h"
