@@ -17,6 +17,7 @@
 #include "platform/ipc/LocalWindows.h"
 #include "platform/ipc/WindowDirectory.h"
 #include "platform/ui/UI.h"
+#include "platform/base/Roots.h"
 
 namespace fs = std::filesystem;
 using namespace skarn::ipc;

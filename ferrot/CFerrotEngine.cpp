@@ -1,6 +1,6 @@
 #include "ferrot/CFerrotEngine.h"
 
-#include "ferrot/CDataSourceId.h"
+#include "outside/objsync/CDataSourceId.h"
 #include "ferrot/ObjectStreamFile.h"
 #include "objmodel/CGuidRecipe.h"
 #include "objmodel/CSyncId.h"

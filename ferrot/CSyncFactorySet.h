@@ -1,5 +1,5 @@
 // One factory of every kind the engine makes through the sync library. A new set holds all 27
-// factories (the sync library fills them); copies share the factories.
+// factories, taken from the sync library's meta factory; copies share the factories.
 #pragma once
 
 #include "objmodel/SmartPtr.h"
@@ -34,7 +34,6 @@ class CUInt64DatumFactory;
 
 class CSyncFactorySet {
  public:
-  // Made and released by the sync library.
   CSyncFactorySet();
   virtual ~CSyncFactorySet();
   CSyncFactorySet(const CSyncFactorySet& other);

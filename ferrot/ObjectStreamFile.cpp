@@ -6,10 +6,9 @@
 #include "objmodel/CManufacturableArray.h"
 #include "objserial/CManufacturableSerializer.h"
 #include "objserial/CManufacturableUnserializer.h"
-#include "platform/base/AtomicFile.h"
 #include "platform/base/CFile.h"
 #include "platform/base/CFileException.h"
-#include "platform/base/PathMap.h"
+#include "platform/base/Files.h"
 #include "serial/CStreamSerializer.h"
 #include "serial/CStreamUnserializer.h"
 #include "serial/MemoryByteLayer.h"
@@ -62,9 +61,22 @@ bool ObjectStreamFile::Save(IFactory* start, IManufacturable* item, const std::s
   bool written = serializer->OnBegin() && serializer->OnItem(item);
   written = written ? serializer->OnEnd() : (serializer->OnCancel(), false);
   if (!written) return false;
+  // The stream goes to a new file beside the old one, which is then moved over it.
   const std::vector<unsigned char>& data = bytes->Bytes();
-  std::string_view view(reinterpret_cast<const char*>(data.data()), data.size());
-  return AtomicFile::write(PathMap::toLinux(path), view);
+  const size_t cut = path.find_last_of("\\/");
+  const std::string folder = cut == std::string::npos ? std::string(".") : path.substr(0, cut + 1);
+  char temporary[MAX_PATH] = {};
+  if (!GetTempFileName(folder.c_str(), "syn", 0, temporary)) return false;
+  try {
+    CFile file(temporary, CFile::modeWrite | CFile::shareExclusive);
+    file.Write(data.data(), static_cast<UINT>(data.size()));
+    file.Close();
+    if (MoveFileEx(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+  } catch (CFileException* e) {
+    e->Delete();
+  }
+  DeleteFile(temporary);
+  return false;
 }
 
 }  // namespace skarn

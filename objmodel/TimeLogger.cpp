@@ -3,8 +3,9 @@
 #include <chrono>
 #include <cstdio>
 
-#include "platform/base/AtomicFile.h"
-#include "platform/base/PathMap.h"
+#include "platform/base/CFile.h"
+#include "platform/base/CFileException.h"
+#include "platform/base/Files.h"
 
 namespace {
 
@@ -86,9 +87,21 @@ void TimeLogger::logEntry(int32_t now, bool begin) {
   if (writeEachEntry) writeLogFile();
 }
 
-// The file always holds the whole log: written beside the old one, then renamed over it. A file
-// that cannot be written is left as it was; the text stays in memory.
+// The file always holds the whole log: written to a new file beside the old one, then moved over
+// it. A file that cannot be written is left as it was; the text stays in memory.
 void TimeLogger::writeLogFile() const {
   if (path.empty()) return;
-  skarn::AtomicFile::write(skarn::PathMap::toLinux(path), log);
+  const size_t cut = path.find_last_of("\\/");
+  const std::string folder = cut == std::string::npos ? std::string(".") : path.substr(0, cut + 1);
+  char temporary[MAX_PATH] = {};
+  if (!GetTempFileName(folder.c_str(), "log", 0, temporary)) return;
+  try {
+    CFile file(temporary, CFile::modeWrite | CFile::shareExclusive);
+    file.Write(log.data(), static_cast<UINT>(log.size()));
+    file.Close();
+    if (MoveFileEx(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return;
+  } catch (CFileException* e) {
+    e->Delete();
+  }
+  DeleteFile(temporary);
 }

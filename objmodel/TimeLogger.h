@@ -23,7 +23,7 @@ class TimeLogger {
   void MarkEnd(const char* name, int32_t now);
 
   std::string GetLog() const { return log; }
-  // The path is in Windows form ("C:\\Logs\\timing.log"); a Linux path is taken as it stands.
+  // The path is in Windows form ("C:\\Logs\\timing.log").
   void SetLogPath(const char* path, bool writeEachEntry, bool writeAtEnd);
 
   // Milliseconds of the wall clock (a monotonic clock, counted from the library's load).

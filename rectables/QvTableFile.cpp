@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "platform/base/AtomicFile.h"
-#include "platform/base/PathMap.h"
 #include "platform/base/PrivateProfile.h"
 #include "platform/base/SplitPath.h"
 #include "platform/base/SystemTime.h"
@@ -174,21 +171,19 @@ void serializeCobbinFraming(CArchive& ar, TableFileHeader& header, CObject* head
 }
 
 int saveThroughArchive(LPCTSTR path, const std::function<void(CArchive&)>& write) {
-  std::filesystem::path target = PathMap::toLinux(path);
-  std::filesystem::path temporary;
-  try {
-    temporary = AtomicFile::createTemporaryBeside(target);
-  } catch (const std::exception&) {
-    return GetFileAttributes(PathMap::toWindows(target.parent_path()).c_str()) == INVALID_FILE_ATTRIBUTES
-               ? CFileException::badPath
-               : CFileException::accessDenied;
+  // The table goes to a new file beside the old one, which is then moved over it.
+  const CString target = path ? path : "";
+  const int cut = std::max(target.ReverseFind('\\'), target.ReverseFind('/'));
+  const CString folder = cut < 0 ? CString(".") : target.Left(cut + 1);
+  char temporary[MAX_PATH] = {};
+  if (!GetTempFileName(folder, "tbl", 0, temporary)) {
+    return GetLastError() == ERROR_PATH_NOT_FOUND ? CFileException::badPath : CFileException::accessDenied;
   }
-  if (temporary.empty()) return CFileException::accessDenied;
   int result = 0;
   {
     CFile file;
     CFileException error;
-    if (!file.Open(PathMap::toWindows(temporary).c_str(), CFile::modeWrite | CFile::shareExclusive, &error)) {
+    if (!file.Open(temporary, CFile::modeWrite | CFile::shareExclusive, &error)) {
       result = error.m_cause;
     } else {
       try {
@@ -201,11 +196,10 @@ int saveThroughArchive(LPCTSTR path, const std::function<void(CArchive&)>& write
       }
     }
   }
-  if (result == 0 && !AtomicFile::commit(temporary, target)) result = CFileException::diskFull;
-  if (result != 0) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
+  if (result == 0 && !MoveFileEx(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    result = CFileException::diskFull;
   }
+  if (result != 0) DeleteFile(temporary);
   return result;
 }
 

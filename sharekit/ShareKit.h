@@ -10,7 +10,7 @@
 #include "sharekit/CRegistryHelper.h"
 #include "sharekit/CTuvoDesktopOptions.h"
 #include "sharekit/CUiPrefsData.h"
-#include "sharekit/DateFunctions.h"
+#include "sharekit/DateChecks.h"
 #include "sharekit/DesktopErrorCodes.h"
 #include "sharekit/GetVerifyDatFileOption.h"
 #include "sharekit/HostMessages.h"

@@ -2,7 +2,7 @@
 // server entry points.
 #include "alerts/alertsvc/CAlarmService.h"
 #include "platform/base/Export.h"
-#include "platform/base/ModuleTable.h"
+#include "platform/base/Modules.h"
 #include "platform/base/Resources.h"
 
 CComModule _Module;

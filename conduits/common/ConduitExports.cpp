@@ -6,16 +6,16 @@
 #include "conduits/common/CConduitSettingsDlg.h"
 #include "outside/tuvocmn/LanguageLibrary.h"
 #include "outside/tuvoutility/DataFormat.h"
-#include "platform/base/ModuleTable.h"
+#include "platform/base/Modules.h"
 #include "platform/base/Resources.h"
 
 namespace {
 
 // The conduit's language library for the duration of one call: the current resource module while
 // it is loaded (the one before comes back before it is freed).
-class LanguageLibrary {
+class ScopedLanguageLibrary {
  public:
-  explicit LanguageLibrary(const ConduitDescription& d) : m_module(d.module) {
+  explicit ScopedLanguageLibrary(const ConduitDescription& d) : m_module(d.module) {
     CString path;
     char file[MAX_PATH] = {};
     if (GetModuleFileName(d.module, file, sizeof file)) {
@@ -29,12 +29,12 @@ class LanguageLibrary {
     m_previous = AfxGetResourceHandle();
     if (m_instance) AfxSetResourceHandle(m_instance);
   }
-  ~LanguageLibrary() {
+  ~ScopedLanguageLibrary() {
     AfxSetResourceHandle(m_previous);
     FreeLanguageLibrary(m_instance, m_module);
   }
-  LanguageLibrary(const LanguageLibrary&) = delete;
-  LanguageLibrary& operator=(const LanguageLibrary&) = delete;
+  ScopedLanguageLibrary(const ScopedLanguageLibrary&) = delete;
+  ScopedLanguageLibrary& operator=(const ScopedLanguageLibrary&) = delete;
   HINSTANCE instance() const { return m_instance; }
 
  private:
@@ -63,6 +63,13 @@ int loadName(HINSTANCE language, UINT id, char* buffer, int size) {
 
 }  // namespace
 
+HMODULE ModuleHolding(LPCSTR address) {
+  HMODULE module = nullptr;
+  GetModuleHandleEx(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                    address, &module);
+  return module;
+}
+
 int RadioIndexFromType(DWORD type) {
   if (type == 2) return 2;
   if (type == 3) return 1;
@@ -88,7 +95,7 @@ namespace skarn::conduit {
 int openConduit(const ConduitDescription& d, ConduitCallback callback,
                 const ConduitSessionProperties* properties) {
   if (!callback || !properties) return -1;
-  LanguageLibrary language(d);
+  ScopedLanguageLibrary language(d);
   std::unique_ptr<CSyncRunner> runner =
       d.makeRunner ? d.makeRunner(callback, *properties, language.instance()) : nullptr;
   if (!runner) return -1;
@@ -96,7 +103,7 @@ int openConduit(const ConduitDescription& d, ConduitCallback callback,
 }
 
 int getConduitName(const ConduitDescription& d, char* buffer, int size) {
-  LanguageLibrary language(d);
+  ScopedLanguageLibrary language(d);
   return loadName(language.instance(), d.nameString, buffer, int(WORD(size))) > 0 ? 0 : -1;
 }
 
@@ -109,7 +116,7 @@ int configureConduit(const ConduitDescription& d, ConduitSettingsBlock* block) {
   block->checkBox = 0;
   char name[80] = {};
   getConduitName(d, name, sizeof name);
-  LanguageLibrary language(d);
+  ScopedLanguageLibrary language(d);
   DWORD chosen = 0, checkBox = 0;
   if (runSettingsDialog(CString(name), block->syncType, chosen, checkBox) != IDOK) return -1;
   block->syncType = chosen;
@@ -121,7 +128,7 @@ int getConduitInfo(const ConduitDescription& d, int kind, const ConduitInfoReque
                    DWORD* size) {
   if (!out) return kNoOutputBuffer;
   if (!size) return kNoSize;
-  LanguageLibrary language(d);
+  ScopedLanguageLibrary language(d);
   auto checkRequest = [&]() -> int {
     if (!request) return kNoRequest;
     if (request->version != 1 || request->size != 80) return kBadRequest;
@@ -172,7 +179,7 @@ int cfgConduit(const ConduitDescription& d, int kind, ConduitCfgRequest* request
   char name[256] = {};
   DWORD nameSize = sizeof name;
   if (int rc = getConduitInfo(d, 0, &info, name, &nameSize)) return rc;
-  LanguageLibrary language(d);
+  ScopedLanguageLibrary language(d);
   DWORD chosen = 0, checkBox = 0;
   if (runSettingsDialog(CString(name), request->currentType, chosen, checkBox) != IDOK) return -1;
   request->chosenType = chosen;

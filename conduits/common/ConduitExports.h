@@ -65,6 +65,9 @@ struct ConduitDescription {
   HMODULE module;  // the conduit library itself
 };
 
+// The module that holds the address (a function or object of the conduit library itself).
+HMODULE ModuleHolding(LPCSTR address);
+
 int RadioIndexFromType(DWORD type);
 DWORD TypeFromRadioIndex(int radioIndex);
 // The help file beside the manager: the path up to its last '.', one trailing 'd' removed, ".hlp".

@@ -4,7 +4,7 @@
 #include "conduits/common/ConduitExports.h"
 #include "conduits/common/ConduitStrings.h"
 #include "platform/base/Export.h"
-#include "platform/base/ModuleTable.h"
+#include "platform/base/Modules.h"
 #include "platform/base/Resources.h"
 
 namespace {
@@ -22,7 +22,7 @@ const ConduitDescription& description() {
          HINSTANCE language) -> std::unique_ptr<CSyncRunner> {
         return std::make_unique<CAddressSyncRunner>(callback, properties, language);
       },
-      skarn::ModuleTable::fromAddress(reinterpret_cast<const void*>(&description)),
+      ModuleHolding(reinterpret_cast<LPCSTR>(&description)),
   };
   return d;
 }

@@ -1,7 +1,6 @@
-// Stand-in for the outside contact library (ContactBase): the in-memory form of one contact. The
-// contact library owns the default constructor, the getters and the schema conversions; the
-// address plug-in provides the setters, SetContactBlob, copying and assignment. The slot order is
-// shared by both sides.
+// Stand-in for the outside contact library (ContactBase): the in-memory form of one contact that
+// the address agents pass between the desktop table, the handheld and the sync engine, with its
+// getters, setters, copying, assignment and schema conversions.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "outside/linkapi20/EmulatedHandheld.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 #include "platform/base/AtomicFile.h"
+#include "platform/base/WholeFile.h"
 
 namespace skarn::linkapi {
 
@@ -158,7 +158,7 @@ std::optional<HandheldDatabase> parseDatabase(const std::string& text, std::stri
 EmulatedHandheld::EmulatedHandheld(std::filesystem::path folder) : m_folder(std::move(folder)) {
   std::error_code ec;
   std::filesystem::create_directories(m_folder, ec);
-  std::ifstream in(m_folder / "handheld.txt");
+  std::istringstream in(WholeFile::read(m_folder / "handheld.txt").value_or(std::string()));
   std::string magic, key;
   if (std::getline(in, magic) && magic == kDeviceMagic) {
     std::string value;
@@ -190,14 +190,13 @@ HandheldDatabase* EmulatedHandheld::database(const std::string& name) {
     m_error = "bad database name";
     return nullptr;
   }
-  std::ifstream in(fileOf(name), std::ios::binary);
-  if (!in) {
-    m_error = "no such database";
+  bool missing = false;
+  std::optional<std::string> text = WholeFile::read(fileOf(name), &m_error, &missing);
+  if (!text) {
+    if (missing) m_error = "no such database";
     return nullptr;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  auto db = parseDatabase(text.str(), &m_error);
+  auto db = parseDatabase(*text, &m_error);
   if (!db) return nullptr;
   db->name = name;
   auto& slot = m_open[name];

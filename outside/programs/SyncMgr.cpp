@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "conduits/common/ConduitSession.h"
+#include "outside/programs/ConduitSession.h"
 #include "outside/linkapi20/LinkApi20.h"
 #include "outside/programs/SyncMgrOptions.h"
 #include "outside/qdlog20/QdLog20.h"

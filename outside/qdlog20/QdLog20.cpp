@@ -1,11 +1,11 @@
 #include "outside/qdlog20/QdLog20.h"
 
 #include <atomic>
-#include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <mutex>
 
 #include "platform/base/Roots.h"
+#include "platform/base/WholeFile.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ std::string logPath() {
 std::vector<Entry> readEntries() {
   std::lock_guard<std::mutex> lock(g_mutex);
   std::vector<Entry> entries;
-  std::ifstream in(logPath());
+  std::istringstream in(WholeFile::read(logPath()).value_or(std::string()));
   std::string line;
   while (std::getline(in, line)) {
     size_t tab = line.find('\t');
@@ -71,11 +71,7 @@ SKARN_EXPORT_C LONG LogAddEntry(LPCSTR text, LONG activity, LONG) {
   std::error_code ec;
   std::filesystem::create_directories(skarn::Roots::data(), ec);
   std::string line = std::to_string(activity) + "\t" + escape(text ? text : "") + "\n";
-  std::FILE* f = std::fopen(skarn::qdlog::logPath().c_str(), "ae");
-  if (!f) return -1;
-  bool ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
-  ok = std::fclose(f) == 0 && ok;
-  return ok ? 0 : -1;
+  return skarn::WholeFile::append(skarn::qdlog::logPath(), line) ? 0 : -1;
 }
 
 SKARN_EXPORT_C LONG LogTestState() {

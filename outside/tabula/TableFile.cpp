@@ -1,13 +1,12 @@
 #include "outside/tabula/TableFile.h"
 
-#include <fstream>
 #include <system_error>
 
 #include "outside/tabula/Bytes.h"
 #include "outside/tabula/Crc32.h"
 #include "outside/tabula/Result.h"
 #include "platform/base/AtomicFile.h"
-#include "platform/base/FaultInjection.h"
+#include "platform/base/WholeFile.h"
 
 namespace skarn::tabula {
 
@@ -166,16 +165,9 @@ int TableFile::read(const std::filesystem::path& path, RecordStore& store) {
     store = std::move(fresh);
     return kFileMissing;
   }
-  if (FaultInjection::shouldFail(FaultInjection::Op::Open)) return kReadError;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return kReadError;
-  in.seekg(0, std::ios::end);
-  auto size = in.tellg();
-  if (size < 0) return kReadError;
-  in.seekg(0);
-  std::string image(size_t(size), '\0');
-  if (!in.read(image.data(), size) || FaultInjection::shouldFail(FaultInjection::Op::Read)) return kReadError;
-  return decode(image, store);
+  std::optional<std::string> image = WholeFile::read(path);
+  if (!image) return kReadError;
+  return decode(*image, store);
 }
 
 int TableFile::write(const std::filesystem::path& path, RecordStore& store) {
@@ -185,10 +177,9 @@ int TableFile::write(const std::filesystem::path& path, RecordStore& store) {
 }
 
 uint32_t TableFile::peekKind(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  char b[4];
-  if (!in.read(b, 4)) return 0;
-  return getKind(std::string_view(b, 4));
+  std::optional<std::string> image = WholeFile::read(path);
+  if (!image || image->size() < 4) return 0;
+  return getKind(std::string_view(*image).substr(0, 4));
 }
 
 }  // namespace skarn::tabula

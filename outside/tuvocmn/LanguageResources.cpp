@@ -1,6 +1,7 @@
 #include "outside/tuvocmn/LanguageResources.h"
 
 #include "outside/tuvocmn/LanguageLibrary.h"
+#include "platform/base/ModuleTable.h"
 
 namespace skarn {
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <sstream>
 
 #include "platform/base/AtomicFile.h"
@@ -12,6 +11,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Roots.h"
 #include "platform/base/Utf.h"
+#include "platform/base/WholeFile.h"
 
 namespace skarn {
 
@@ -100,14 +100,10 @@ UserDatabase::Status UserDatabase::load() {
   m_users.clear();
   m_nextId = kFirstUserId;
   m_problem.clear();
-  std::ifstream in(m_path, std::ios::binary);
-  if (!in) {
-    std::error_code error;
-    return std::filesystem::exists(m_path, error) ? Status::damaged : Status::missing;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!parse(text.str())) {
+  bool missing = false;
+  std::optional<std::string> text = WholeFile::read(m_path, &m_problem, &missing);
+  if (!text) return missing ? Status::missing : Status::damaged;
+  if (!parse(*text)) {
     m_users.clear();
     m_problem = m_path.string() + ": " + m_problem;
     return Status::damaged;

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/base/ResourceTemplates.h"
+#include "platform/base/ModuleTable.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
-// Umbrella header of the platform base layer: what system code includes. (Internal helpers such
-// as the hive parser, the ini editor and the named-object lock protocol are included by name.)
+// Umbrella header of the platform base layer: what system code includes. (The platform's own
+// machinery, such as the path map, the data roots, atomic files, the fault seam, the module table,
+// the registry store, the launcher, the hive parser, the ini editor and the named-object lock
+// protocol, is included by name.)
 #pragma once
 
-#include "platform/base/AtomicFile.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CArchiveException.h"
 #include "platform/base/CArray.h"
@@ -25,25 +26,20 @@
 #include "platform/base/DebugOutput.h"
 #include "platform/base/Event.h"
 #include "platform/base/Export.h"
-#include "platform/base/FaultInjection.h"
 #include "platform/base/FileMapping.h"
 #include "platform/base/Files.h"
 #include "platform/base/GlobalMemory.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/LastError.h"
-#include "platform/base/Launcher.h"
 #include "platform/base/Locale.h"
-#include "platform/base/ModuleTable.h"
+#include "platform/base/Modules.h"
 #include "platform/base/OleDate.h"
 #include "platform/base/OsError.h"
-#include "platform/base/PathMap.h"
 #include "platform/base/PrivateProfile.h"
 #include "platform/base/Process.h"
 #include "platform/base/Registry.h"
-#include "platform/base/RegistryStore.h"
 #include "platform/base/ResourceTemplates.h"
 #include "platform/base/Resources.h"
-#include "platform/base/Roots.h"
 #include "platform/base/SpecialFolders.h"
 #include "platform/base/SplitPath.h"
 #include "platform/base/SystemTime.h"

@@ -13,6 +13,10 @@ class FaultInjection {
   // Every call of op fails until reset().
   static void failAlways(Op op);
   static void reset();
+  // Counts the calls of every op from now until reset(), failing none: a test learns how many
+  // fault points an operation passes, then fails each in turn.
+  static void countCalls();
+  static int calls(Op op);
 
   // Asked by the file layer before it performs op: true means "report a failure".
   static bool shouldFail(Op op);

@@ -474,6 +474,33 @@ BOOL MoveFile(LPCSTR lpExistingFileName, LPCSTR lpNewFileName) {
   return MoveFileEx(lpExistingFileName, lpNewFileName, MOVEFILE_COPY_ALLOWED);
 }
 
+namespace {
+
+// Flushes the file's data to disk (fault-injectable as a flush).
+bool flushToDisk(const fs::path& file) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return failErrno(file, errno);
+  if (FaultInjection::shouldFail(FaultInjection::Op::Flush)) {
+    ::close(fd);
+    return fail(ERROR_WRITE_FAULT);
+  }
+  int err = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  if (err != 0) return fail(skarn::OsError::fromErrno(err));
+  return true;
+}
+
+// Makes a rename in the folder of the file durable.
+void flushFolder(const fs::path& file) {
+  fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
 BOOL MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) {
   if (!lpExistingFileName || !lpNewFileName) return fail(ERROR_INVALID_PARAMETER);
   fs::path source = existingFile(lpExistingFileName);
@@ -493,16 +520,50 @@ BOOL MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) 
   bool targetExists = fs::exists(fs::symlink_status(target, ec)) && !fs::equivalent(source, target, ec);
   if (targetExists && !replace) return fail(ERROR_ALREADY_EXISTS);
   if (targetExists && fs::is_directory(target, ec)) return fail(ERROR_ACCESS_DENIED);
+  bool writeThrough = dwFlags & MOVEFILE_WRITE_THROUGH;
+  if (writeThrough && S_ISREG(st.st_mode) && !flushToDisk(source)) return FALSE;
   if (FaultInjection::shouldFail(FaultInjection::Op::Rename)) return fail(ERROR_WRITE_FAULT);
   int r = replace ? ::rename(source.c_str(), target.c_str())
                   : ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
   if (r != 0 && !replace && errno == EINVAL) r = ::rename(source.c_str(), target.c_str());
-  if (r == 0) return TRUE;
+  if (r == 0) {
+    if (writeThrough) flushFolder(target);
+    return TRUE;
+  }
   if (errno == EEXIST) return fail(ERROR_ALREADY_EXISTS);
   if (errno != EXDEV || !(dwFlags & MOVEFILE_COPY_ALLOWED) || !S_ISREG(st.st_mode))
     return failErrno(target, errno);
   if (!copyLinuxFile(source, target, !replace)) return FALSE;
   if (::unlink(source.c_str()) != 0) return failErrno(source, errno);
+  return TRUE;
+}
+
+BOOL ReplaceFile(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName, LPCSTR lpBackupFileName,
+                 DWORD dwReplaceFlags, LPVOID lpExclude, LPVOID lpReserved) {
+  (void)dwReplaceFlags;
+  if (!lpReplacedFileName || !lpReplacementFileName || lpExclude || lpReserved)
+    return fail(ERROR_INVALID_PARAMETER);
+  fs::path replaced = existingFile(lpReplacedFileName);
+  struct stat st {};
+  if (::stat(replaced.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return fail(ERROR_FILE_NOT_FOUND);
+  fs::path replacement = existingFile(lpReplacementFileName);
+  struct stat rst {};
+  if (::stat(replacement.c_str(), &rst) != 0 || !S_ISREG(rst.st_mode)) return fail(ERROR_FILE_NOT_FOUND);
+  if (lpBackupFileName && *lpBackupFileName) {
+    fs::path backup = PathMap::toLinux(lpBackupFileName);
+    ::unlink(backup.c_str());
+    if (::link(replaced.c_str(), backup.c_str()) != 0 && !copyLinuxFile(replaced, backup, false)) {
+      return fail(ERROR_UNABLE_TO_REMOVE_REPLACED);
+    }
+  }
+  // The replacement takes over the permission bits of the file it replaces.
+  ::chmod(replacement.c_str(), st.st_mode & 07777);
+  if (!flushToDisk(replacement)) return fail(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+  if (FaultInjection::shouldFail(FaultInjection::Op::Rename) ||
+      ::rename(replacement.c_str(), replaced.c_str()) != 0) {
+    return fail(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+  }
+  flushFolder(replaced);
   return TRUE;
 }
 

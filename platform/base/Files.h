@@ -19,6 +19,9 @@ constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x00000001;
 constexpr DWORD MOVEFILE_COPY_ALLOWED = 0x00000002;
 constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x00000008;
 
+constexpr DWORD REPLACEFILE_WRITE_THROUGH = 0x00000001;
+constexpr DWORD REPLACEFILE_IGNORE_MERGE_ERRORS = 0x00000002;
+
 struct WIN32_FIND_DATA {
   DWORD dwFileAttributes;
   FILETIME ftCreationTime;
@@ -51,7 +54,16 @@ BOOL FindClose(HANDLE hFindFile);
 // target as it was. Permission bits and the last-write time go with the copy.
 BOOL CopyFile(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists);
 BOOL MoveFile(LPCSTR lpExistingFileName, LPCSTR lpNewFileName);
+// MOVEFILE_WRITE_THROUGH flushes the file to disk before the rename and the folder after it, so
+// writing a temporary file and moving it over the old name with MOVEFILE_REPLACE_EXISTING |
+// MOVEFILE_WRITE_THROUGH is an atomic save: afterwards the old or the new file is there, whole.
 BOOL MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
+// Puts the replacement file, flushed to disk, in place of an existing file (keeping its permission
+// bits); with lpBackupFileName the old file is kept under that name. A failure leaves the replaced
+// file as it was: ERROR_FILE_NOT_FOUND when either file is missing, ERROR_UNABLE_TO_MOVE_REPLACEMENT
+// when the replacement cannot be flushed or moved (it stays where it was).
+BOOL ReplaceFile(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName, LPCSTR lpBackupFileName,
+                 DWORD dwReplaceFlags, LPVOID lpExclude, LPVOID lpReserved);
 BOOL DeleteFile(LPCSTR lpFileName);
 BOOL CreateDirectory(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);
 BOOL RemoveDirectory(LPCSTR lpPathName);
@@ -76,6 +88,7 @@ inline constexpr auto* FindNextFileA = &FindNextFile;
 inline constexpr auto* CopyFileA = &CopyFile;
 inline constexpr auto* MoveFileA = &MoveFile;
 inline constexpr auto* MoveFileExA = &MoveFileEx;
+inline constexpr auto* ReplaceFileA = &ReplaceFile;
 inline constexpr auto* DeleteFileA = &DeleteFile;
 inline constexpr auto* CreateDirectoryA = &CreateDirectory;
 inline constexpr auto* RemoveDirectoryA = &RemoveDirectory;

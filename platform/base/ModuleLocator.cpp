@@ -141,4 +141,13 @@ std::string ModuleLocator::windowsPathOf(const fs::path& linuxFile) {
   return folder + windowsNameOf(linuxFile);
 }
 
+bool ModuleLocator::isProgramFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec) || ::access(file.c_str(), X_OK) != 0) return false;
+  std::string extension = file.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension.empty() || extension == ".exe";
+}
+
 }  // namespace skarn

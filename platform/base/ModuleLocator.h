@@ -27,6 +27,10 @@ class ModuleLocator {
   // The folder that holds the platform libraries.
   static std::filesystem::path libraryFolder();
 
+  // Whether a file is a program to start: an executable file whose name has no extension or ends
+  // in ".exe". Executable documents ("card.vcf" with the execute bit, as files on some mounted disks
+  // have) are documents, opened, never run.
+  static bool isProgramFile(const std::filesystem::path& file);
   // "Agendo.so" -> "Agendo.dll", "libPlatformBase.so" -> "PlatformBase.dll", "DeskApp" ->
   // "DeskApp.exe"; other names stay as they are.
   static std::string windowsNameOf(const std::filesystem::path& linuxFile);

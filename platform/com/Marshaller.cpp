@@ -1,10 +1,9 @@
 #include "platform/com/Marshaller.h"
 
-#include <unistd.h>
-
 #include <mutex>
 #include <stdexcept>
 
+#include "platform/base/Process.h"
 #include "platform/base/Thread.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/com/ObjectExporter.h"
@@ -365,7 +364,7 @@ uint32_t Marshaller::OwnSlot() {
 }
 
 uint32_t Marshaller::OwnPid() {
-  static const uint32_t pid = static_cast<uint32_t>(::getpid());
+  static const uint32_t pid = GetCurrentProcessId();
   return pid;
 }
 

@@ -1,9 +1,5 @@
 #include "platform/ipc/ProcessSlot.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -29,31 +25,19 @@ uint32_t readHint(const fs::path& folder) {
 }
 
 void writeHint(const fs::path& folder, uint32_t next) {
-  // Only a hint: a lost or torn write just starts the search elsewhere.
-  int fd = ::open(hintFile(folder).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return;
-  std::string s = std::to_string(next);
-  [[maybe_unused]] ssize_t n = ::write(fd, s.data(), s.size());
-  ::close(fd);
+  // Only a hint: a lost write just starts the search elsewhere.
+  SharedFile::replace(hintFile(folder), std::to_string(next));
 }
 
 }  // namespace
-
-ProcessSlot::~ProcessSlot() {
-  if (m_fd >= 0) ::close(m_fd);
-}
 
 void ProcessSlot::acquire(const fs::path& folder) {
   uint32_t start = readHint(folder);
   for (uint32_t i = 0; i < kMaxSlots; ++i) {
     uint32_t slot = (start - 1 + i) % kMaxSlots + 1;
-    int fd = ::open(slotFile(folder, slot).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) continue;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      ::close(fd);
-      continue;
-    }
-    m_fd = fd;
+    LockFile lock(slotFile(folder, slot), true, false);
+    if (!lock.held()) continue;
+    m_lock = std::move(lock);
     m_slot = slot;
     writeHint(folder, slot % kMaxSlots + 1);
     return;
@@ -62,27 +46,12 @@ void ProcessSlot::acquire(const fs::path& folder) {
 }
 
 bool ProcessSlot::isAlive(const fs::path& folder, uint32_t slot) {
-  int fd = lockDead(folder, slot);
-  if (fd < 0) return fd == -2;
-  unlock(fd);
-  return false;
+  return lockDead(folder, slot).busy();
 }
 
-// Returns the descriptor holding the lock of a dead slot, -1 when the slot has no file (never
-// used) and -2 when a living process holds it.
-int ProcessSlot::lockDead(const fs::path& folder, uint32_t slot) {
-  if (slot < 1 || slot > kMaxSlots) return -1;
-  int fd = ::open(slotFile(folder, slot).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return -1;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(fd);
-    return -2;
-  }
-  return fd;
-}
-
-void ProcessSlot::unlock(int fd) {
-  ::close(fd);
+LockFile ProcessSlot::lockDead(const fs::path& folder, uint32_t slot) {
+  if (slot < 1 || slot > kMaxSlots) return LockFile();
+  return LockFile(slotFile(folder, slot), false, false);
 }
 
 }  // namespace skarn::ipc

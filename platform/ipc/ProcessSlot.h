@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "platform/base/LockFile.h"
+
 namespace skarn::ipc {
 
 class ProcessSlot {
@@ -14,7 +16,7 @@ class ProcessSlot {
   static constexpr uint32_t kMaxSlots = 2047;
 
   ProcessSlot() = default;
-  ~ProcessSlot();
+  ~ProcessSlot() = default;
   ProcessSlot(const ProcessSlot&) = delete;
   ProcessSlot& operator=(const ProcessSlot&) = delete;
 
@@ -29,18 +31,18 @@ class ProcessSlot {
   // it, when the slot is alive). Used to clear what a dead process left behind.
   template <typename F>
   static bool whileDead(const std::filesystem::path& folder, uint32_t slot, F&& action) {
-    int fd = lockDead(folder, slot);
-    if (fd < 0) return false;
+    LockFile lock = lockDead(folder, slot);
+    if (!lock.held()) return false;
     action();
-    unlock(fd);
     return true;
   }
 
  private:
-  static int lockDead(const std::filesystem::path& folder, uint32_t slot);
-  static void unlock(int fd);
+  // Holds the lock of a dead slot; not held when the slot has no file (never used) or a living
+  // process holds it (then busy()).
+  static LockFile lockDead(const std::filesystem::path& folder, uint32_t slot);
 
-  int m_fd = -1;
+  LockFile m_lock;
   uint32_t m_slot = 0;
 };
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/LockFile.h"
+
 namespace skarn::ipc {
 
 class SessionFile {
@@ -26,7 +28,7 @@ class SessionFile {
   // the old or the new content).
   static std::optional<std::string> peek(const std::string& name, uint64_t maxBytes);
 
-  bool locked() const { return m_lockFd >= 0; }
+  bool locked() const { return m_lock.held(); }
   // The content; empty when the file does not exist, nullopt when it is larger than maxBytes or
   // cannot be read.
   std::optional<std::string> read(uint64_t maxBytes) const;
@@ -34,10 +36,8 @@ class SessionFile {
   void remove();
 
  private:
-  static std::optional<std::string> readPath(const std::filesystem::path& path, uint64_t maxBytes);
-
   std::filesystem::path m_path;
-  int m_lockFd = -1;
+  LockFile m_lock;
 };
 
 }  // namespace skarn::ipc

@@ -1,9 +1,5 @@
 #include "platform/ipc/WindowDirectory.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -11,6 +7,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/base/Process.h"
 #include "platform/ipc/Bus.h"
 #include "platform/ipc/ProcessSlot.h"
 #include "platform/ipc/SessionFile.h"
@@ -71,7 +68,7 @@ unsigned handleValue(HWND h) {
 // `slot` is this process's: asked of the bus before the lock is taken, since the bus's receiver
 // thread looks windows up under that lock.
 bool writeOwn(uint32_t slot) {
-  std::string out = std::string(kHeader) + " " + std::to_string(::getpid()) + "\n";
+  std::string out = std::string(kHeader) + " " + std::to_string(GetCurrentProcessId()) + "\n";
   for (const auto& w : published()) {
     char b[80];
     std::snprintf(b, sizeof b, "%08X %u %08X %c%c%c%c%c ", handleValue(w.hwnd), w.thread,
@@ -116,23 +113,24 @@ std::vector<WindowInfo> parse(const std::string& text, uint32_t slot) {
 
 std::vector<uint32_t> slotsWithWindows(const fs::path& folder) {
   std::vector<uint32_t> slots;
-  DIR* d = ::opendir(folder.c_str());
-  if (!d) return slots;
-  while (dirent* e = ::readdir(d)) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec)) {
     unsigned slot = 0;
     char rest = 0;
-    if (std::sscanf(e->d_name, "windows.%u%c", &slot, &rest) == 1 && slot >= 1 &&
+    if (std::sscanf(e.path().filename().c_str(), "windows.%u%c", &slot, &rest) == 1 && slot >= 1 &&
         slot <= ProcessSlot::kMaxSlots)
       slots.push_back(slot);
   }
-  ::closedir(d);
   std::sort(slots.begin(), slots.end());
   return slots;
 }
 
 std::vector<WindowInfo> windowsOf(const fs::path& folder, uint32_t slot) {
   if (!ProcessSlot::isAlive(folder, slot)) {
-    ProcessSlot::whileDead(folder, slot, [&] { ::unlink((folder / fileName(slot)).c_str()); });
+    ProcessSlot::whileDead(folder, slot, [&] {
+      std::error_code ignored;
+      fs::remove(folder / fileName(slot), ignored);
+    });
     return {};
   }
   auto text = SessionFile::peek(fileName(slot), kMaxFile);
@@ -178,7 +176,7 @@ bool WindowDirectory::publish(const WindowInfo& info) {
   auto& list = published();
   std::erase_if(list, [&](const WindowInfo& w) { return w.hwnd == info.hwnd; });
   list.insert(list.begin(), info);
-  list.front().process = static_cast<DWORD>(::getpid());
+  list.front().process = GetCurrentProcessId();
   return writeOwn(slot);
 }
 

@@ -7,6 +7,8 @@
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CView.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/base/AtomicFile.h"
+#include "platform/base/PathMap.h"
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 

@@ -15,6 +15,7 @@
 #include "platform/mfc/CImageList.h"
 #include "platform/mfc/HandleMap.h"
 #include "platform/ui/FrameworkHooks.h"
+#include "platform/base/ModuleTable.h"
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)

@@ -1,4 +1,5 @@
 #include "platform/mfc/ExtensionLibrary.h"
+#include "platform/base/ModuleTable.h"
 
 namespace skarn::afx {
 

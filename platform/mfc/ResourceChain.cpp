@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/mfc/CWinApp.h"
+#include "platform/base/ModuleTable.h"
 
 IMPLEMENT_DYNAMIC(CDynLinkLibrary, CObject)
 

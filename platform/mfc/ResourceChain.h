@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "platform/base/Base.h"
+#include "platform/base/ModuleTable.h"
 
 struct AFX_EXTENSION_MODULE {
   BOOL bInitialized = FALSE;

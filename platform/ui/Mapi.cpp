@@ -1,17 +1,16 @@
 #include "platform/ui/Mapi.h"
 
-#include <fcntl.h>
-#include <strings.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 
+#include "platform/base/AtomicFile.h"
 #include "platform/base/Files.h"
 #include "platform/base/Launcher.h"
 #include "platform/base/PathMap.h"
@@ -29,7 +28,10 @@ constexpr const char* kProgramVariable = "SKARN_MAIL_PROGRAM";
 // control characters, blanks or list separators, or a leading '-' (it would read as an option).
 std::string plainAddress(const char* raw) {
   std::string a = raw ? raw : "";
-  if (a.size() > 5 && strncasecmp(a.c_str(), "SMTP:", 5) == 0) a = a.substr(5);
+  auto upper = [](unsigned char c) { return static_cast<char>(std::toupper(c)); };
+  if (a.size() > 5 &&
+      std::equal(a.begin(), a.begin() + 5, "SMTP:", [&](char x, char y) { return upper(x) == y; }))
+    a = a.substr(5);
   if (a.empty() || a[0] == '-' || a.find('@') == std::string::npos) return {};
   for (char c : a)
     if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F || c == ',' || c == ';' || c == '<' || c == '>' ||
@@ -49,9 +51,17 @@ std::optional<fs::path> privateFolder() {
   for (const auto& e : fs::directory_iterator(root, ec))
     if (e.path().filename().string().starts_with("mail-") && e.last_write_time(ec) < dayAgo)
       fs::remove_all(e.path(), ec);
-  std::string pattern = (root / "mail-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) return std::nullopt;
-  return fs::path(pattern);
+  // The temporary folder is private to the user, so a fresh name below it is enough.
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fs::path folder = root / ("mail-" + std::to_string(random() % 1000000000u));
+    if (fs::create_directory(folder, ec)) {
+      fs::permissions(folder, fs::perms::owner_all, ec);
+      return ec ? std::nullopt : std::optional<fs::path>(folder);
+    }
+    if (ec) return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 // A name that is only a name: no folders, no control characters, not "." or "..".
@@ -65,16 +75,7 @@ std::string safeFileName(std::string name) {
 }
 
 bool writePrivate(const fs::path& file, const std::string& text) {
-  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  bool ok = done == text.size() && ::fsync(fd) == 0;
-  return ::close(fd) == 0 && ok;
+  return AtomicFile::write(file, text);
 }
 
 }  // namespace

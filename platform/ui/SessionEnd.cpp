@@ -1,33 +1,13 @@
 #include "platform/ui/SessionEnd.h"
 
-#include <semaphore.h>
-#include <signal.h>
-#include <unistd.h>
-
-#include <thread>
 #include <vector>
 
+#include "platform/base/TerminationSignals.h"
 #include "platform/ui/WinUser.h"
 
 namespace skarn {
 
 namespace {
-
-sem_t g_signalled;
-
-void onSignal(int) {
-  sem_post(&g_signalled);
-}
-
-bool install(int signal) {
-  struct sigaction current {};
-  if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return false;
-  struct sigaction action {};
-  action.sa_handler = onSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  return sigaction(signal, &action, nullptr) == 0;
-}
 
 std::vector<HWND> topLevelWindows() {
   std::vector<HWND> out;
@@ -51,23 +31,13 @@ void endSession() {
     DWORD_PTR ignored;
     if (IsWindow(h)) SendMessageTimeout(h, WM_ENDSESSION, agreed, 0, SMTO_ABORTIFHUNG, kPatienceMs, &ignored);
   }
-  if (agreed) _exit(0);
+  if (agreed) TerminationSignals::exitNow(0);
 }
 
 }  // namespace
 
 void SessionEnd::watch() {
-  sem_init(&g_signalled, 0, 0);
-  bool any = install(SIGTERM);
-  any = install(SIGHUP) || any;
-  if (!any) return;
-  std::thread([] {
-    while (true) {
-      while (sem_wait(&g_signalled) != 0) {
-      }
-      endSession();
-    }
-  }).detach();
+  TerminationSignals::watch(endSession);
 }
 
 }  // namespace skarn

@@ -1,8 +1,5 @@
 #include "platform/ui/Shell.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +24,6 @@
 #include "platform/base/VersionInfo.h"
 #include "platform/ui/DesktopEntry.h"
 #include "platform/ui/IconStore.h"
-#include "platform/ui/ProgramFile.h"
 
 namespace fs = std::filesystem;
 using namespace skarn;
@@ -61,8 +57,9 @@ std::optional<Target> locate(const std::string& file, LPCSTR directory) {
   fs::path p = PathMap::toLinux(file);
   if (p.is_relative() && directory && *directory) p = PathMap::toLinux(directory) / p;
   std::error_code ec;
-  if (fs::exists(p, ec)) return Target{p, isProgramFile(p)};
-  if (auto program = ModuleLocator::findProgram(file)) return Target{*program, isProgramFile(*program)};
+  if (fs::exists(p, ec)) return Target{p, ModuleLocator::isProgramFile(p)};
+  if (auto program = ModuleLocator::findProgram(file))
+    return Target{*program, ModuleLocator::isProgramFile(*program)};
   return std::nullopt;
 }
 

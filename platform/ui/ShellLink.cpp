@@ -19,7 +19,6 @@
 #include "platform/com/Activation.h"
 #include "platform/com/ShellLink.h"
 #include "platform/ui/DesktopEntry.h"
-#include "platform/ui/ProgramFile.h"
 #include "platform/ui/WinUser.h"
 
 namespace fs = std::filesystem;
@@ -217,7 +216,8 @@ class ShellLink final : public IShellLinkA, public IPersistFile {
     std::error_code ec;
     bool isFile = fs::is_regular_file(onDisk, ec);
     std::optional<fs::path> program = skarn::ModuleLocator::findProgram(target_);
-    if (program && skarn::isProgramFile(*program) && (!isFile || fs::equivalent(*program, onDisk, ec))) {
+    if (program && skarn::ModuleLocator::isProgramFile(*program) &&
+        (!isFile || fs::equivalent(*program, onDisk, ec))) {
       argv.push_back(program->string());
       for (std::string& a : skarn::CommandLine::splitArguments(arguments_)) argv.push_back(std::move(a));
     } else {

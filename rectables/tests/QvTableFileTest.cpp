@@ -8,6 +8,7 @@
 #include "platform/base/PathMap.h"
 #include "rectables/CQvBaseTableHeader.h"
 #include "rectables/QvTableFile.h"
+#include "testing/FaultSweep.h"
 
 namespace {
 
@@ -143,6 +144,31 @@ TEST_F(TableFolder, ASaveThatFailsHalfWayLeavesTheOldFile) {
   }
   EXPECT_EQ(files, 1) << "the temporary file is gone";
   EXPECT_NE(saveThroughArchive("C:\\NoSuchFolder\\x.dat", [](CArchive&) {}), 0);
+}
+
+TEST_F(TableFolder, EveryFaultOfASaveLeavesTheOldOrTheNewFile) {
+  // Larger than the archive's buffer, so the save writes several times.
+  std::string records(100000, '\0');
+  for (size_t i = 0; i < records.size(); ++i) records[i] = static_cast<char>(i * 7);
+  auto save = [&] {
+    return saveThroughArchive("C:\\Tables\\big.dat", [&](CArchive& ar) {
+             ar << static_cast<uint32_t>(kQvMagic);
+             ar.Write(records.data(), static_cast<UINT>(records.size()));
+           }) == 0;
+  };
+  ASSERT_TRUE(save());
+  const std::string after = read("C:\\Tables\\big.dat");
+  const std::string before = "old contents";
+
+  const auto calls =
+      skarn::testing::SweepSaveFaults({.file = skarn::PathMap::toLinux("C:\\Tables\\big.dat"),
+                                       .restore = [&] { write("C:\\Tables\\big.dat", before); },
+                                       .save = save,
+                                       .before = before,
+                                       .after = after});
+  EXPECT_GE(calls[size_t(skarn::FaultInjection::Op::Write)], 2);
+  for (auto op : {skarn::FaultInjection::Op::Flush, skarn::FaultInjection::Op::Rename})
+    EXPECT_GE(calls[size_t(op)], 1) << skarn::testing::opName(op);
 }
 
 TEST_F(TableFolder, BackupNamesNumberOnFromTheLargest) {

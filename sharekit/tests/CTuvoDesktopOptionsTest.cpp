@@ -12,6 +12,7 @@
 #include "platform/base/CMemFile.h"
 #include "sharekit/CTuvoDesktopOptions.h"
 #include "testing/TestHome.h"
+#include "platform/base/FaultInjection.h"
 
 namespace {
 

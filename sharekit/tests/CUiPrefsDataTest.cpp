@@ -8,7 +8,9 @@
 
 #include "sharekit/CBitArrayHelper.h"
 #include "sharekit/CUiPrefsData.h"
+#include "testing/FaultSweep.h"
 #include "testing/TestHome.h"
+#include "platform/base/FaultInjection.h"
 
 namespace {
 
@@ -176,6 +178,26 @@ TEST_F(UiPrefsFile, AFailedSaveKeepsTheOldFile) {
   EXPECT_EQ(bytesOf(file), before);
   EXPECT_FALSE(other.Save("C:\\No Such Folder\\UiPrefs.dat"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1);
+}
+
+TEST_F(UiPrefsFile, EveryFaultOfASaveLeavesTheOldOrTheNewFile) {
+  CSampleUiPrefs old;
+  ASSERT_TRUE(old.Save(path));
+  const std::string before = bytesOf(file);
+  CSampleUiPrefs changed;
+  change(changed);
+  ASSERT_TRUE(changed.Save(path));
+  const std::string after = bytesOf(file);
+  ASSERT_NE(before, after);
+
+  const auto calls = skarn::testing::SweepSaveFaults({.file = file,
+                                                      .restore = [&] { writeBytes(file, before); },
+                                                      .save = [&] { return changed.Save(path) != FALSE; },
+                                                      .before = before,
+                                                      .after = after});
+  for (auto op : {skarn::FaultInjection::Op::Write, skarn::FaultInjection::Op::Flush,
+                  skarn::FaultInjection::Op::Rename})
+    EXPECT_GE(calls[size_t(op)], 1) << skarn::testing::opName(op);
 }
 
 TEST(CBitArrayHelper, NineBitsInTwoBytes) {

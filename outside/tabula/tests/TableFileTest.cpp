@@ -5,6 +5,7 @@
 #include "outside/tabula/Result.h"
 #include "outside/tabula/TableFile.h"
 #include "platform/base/FaultInjection.h"
+#include "testing/FaultSweep.h"
 #include "testing/TestHome.h"
 
 using namespace skarn::tabula;
@@ -154,6 +155,30 @@ TEST_F(TableFileTest, AFailedSaveLeavesTheOldFile) {
   }
   for (const auto& entry : fs::directory_iterator(path.parent_path()))
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+TEST_F(TableFileTest, EveryFaultOfASaveLeavesTheOldOrTheNewFile) {
+  RecordStore old(noteSchema());
+  old.categories().add("Old");
+  const std::string oldBytes = TableFile::encode(old);
+  const auto calls = skarn::testing::SweepSaveFaults({
+      .file = path,
+      .restore =
+          [&] {
+            spit(path, oldBytes);
+            store.markDirty();
+          },
+      .save =
+          [&] {
+            const bool saved = TableFile::write(path, store) == kOk;
+            EXPECT_EQ(store.dirty(), !saved);
+            return saved;
+          },
+      .before = oldBytes,
+      .after = TableFile::encode(store),
+  });
+  for (auto op : {FaultInjection::Op::Write, FaultInjection::Op::Flush, FaultInjection::Op::Rename})
+    EXPECT_GE(calls[size_t(op)], 1) << skarn::testing::opName(op);
 }
 
 TEST_F(TableFileTest, AReadErrorIsReportedAsOne) {

@@ -12,6 +12,7 @@
 #include "outside/userstore/UserStoreOrdinals.h"
 #include "platform/base/FaultInjection.h"
 #include "platform/base/ModuleTable.h"
+#include "testing/FaultSweep.h"
 
 namespace {
 
@@ -168,6 +169,24 @@ TEST(UserStore, AFailedSaveLeavesTheOldList) {
   EXPECT_EQ(files, 2u);  // users.txt and users.lock, no temporary file left
   DWORD id = 0;
   EXPECT_EQ(UserStoreFindUser("Bob", &id), kUserStoreNoSuchUser);
+}
+
+TEST(UserStore, EveryFaultOfASaveLeavesTheOldOrTheNewList) {
+  ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
+  const std::filesystem::path file = skarn::UserDatabase::defaultPath();
+  const std::string before = fileText();
+  auto restore = [&] { std::ofstream(file, std::ios::binary | std::ios::trunc) << before; };
+  auto save = [] { return UserStoreAddUser("Bob", 0) == 0; };
+  ASSERT_TRUE(save());
+  const std::string after = fileText();
+
+  const auto calls = skarn::testing::SweepSaveFaults(
+      {.file = file, .restore = restore, .save = save, .before = before, .after = after});
+  for (auto op : {skarn::FaultInjection::Op::Read, skarn::FaultInjection::Op::Write,
+                  skarn::FaultInjection::Op::Flush, skarn::FaultInjection::Op::Rename})
+    EXPECT_GE(calls[size_t(op)], 1) << skarn::testing::opName(op);
+  DWORD id = 0;
+  EXPECT_EQ(UserStoreFindUser("Bob", &id), kUserStoreNoSuchUser) << "the list read back is the file's";
 }
 
 TEST(UserStore, GrammarFaultsAreDamage) {

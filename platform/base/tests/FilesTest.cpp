@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -237,6 +238,58 @@ TEST_F(Files, CopyMoveAndDelete) {
   EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
   EXPECT_FALSE(RemoveDirectory("C:\\Data\\Table.dat"));
   EXPECT_EQ(GetLastError(), ERROR_DIRECTORY);
+}
+
+// Saving through a written temporary file: a write-through move or ReplaceFile. A flush or rename
+// that fails leaves the old file and the temporary file as they were and says so.
+TEST_F(Files, WriteThroughMovesAndReplacementsKeepTheOldFileOnFailure) {
+  using Op = skarn::FaultInjection::Op;
+  struct Case {
+    const char* name;
+    std::function<BOOL()> save;
+    DWORD errorOnFailure;
+  };
+  const Case cases[] = {
+      {"MoveFileEx",
+       [] {
+         return MoveFileEx("C:\\Data\\new.tmp", "C:\\Data\\Table.dat",
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+       },
+       ERROR_WRITE_FAULT},
+      {"ReplaceFile",
+       [] { return ReplaceFile("C:\\Data\\Table.dat", "C:\\Data\\new.tmp", nullptr, 0, nullptr, nullptr); },
+       ERROR_UNABLE_TO_MOVE_REPLACEMENT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    skarn::ScopedFaultReset reset;
+    for (Op op : {Op::Flush, Op::Rename}) {
+      spit(m_data / "Table.dat", "old");
+      spit(m_data / "new.tmp", "new");
+      skarn::FaultInjection::failNth(op, 1);
+      EXPECT_FALSE(c.save());
+      EXPECT_EQ(GetLastError(), c.errorOnFailure);
+      skarn::FaultInjection::reset();
+      EXPECT_EQ(slurp(m_data / "Table.dat"), "old");
+      EXPECT_EQ(slurp(m_data / "new.tmp"), "new");
+    }
+    skarn::FaultInjection::countCalls();
+    EXPECT_TRUE(c.save());
+    EXPECT_EQ(skarn::FaultInjection::calls(Op::Flush), 1) << "the new file is flushed before the rename";
+    EXPECT_EQ(slurp(m_data / "Table.dat"), "new");
+    EXPECT_FALSE(fs::exists(m_data / "new.tmp"));
+  }
+
+  spit(m_data / "Table.dat", "old");
+  spit(m_data / "new.tmp", "new");
+  ASSERT_TRUE(
+      ReplaceFile("C:\\Data\\Table.dat", "C:\\Data\\new.tmp", "C:\\Data\\Table.bak", 0, nullptr, nullptr));
+  EXPECT_EQ(slurp(m_data / "Table.bak"), "old") << "the backup keeps the old file";
+  EXPECT_EQ(slurp(m_data / "Table.dat"), "new");
+  spit(m_data / "new.tmp", "new");
+  EXPECT_FALSE(ReplaceFile("C:\\Data\\Missing.dat", "C:\\Data\\new.tmp", nullptr, 0, nullptr, nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND) << "ReplaceFile only replaces a file that is there";
+  EXPECT_EQ(slurp(m_data / "new.tmp"), "new");
 }
 
 TEST_F(Files, FoldersAndFullPathNames) {

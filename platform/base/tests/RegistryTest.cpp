@@ -14,6 +14,7 @@
 #include "platform/base/Registry.h"
 #include "platform/base/RegistryHive.h"
 #include "platform/base/RegistryStore.h"
+#include "testing/FaultSweep.h"
 
 using skarn::RegistryHive;
 using skarn::RegistryStore;
@@ -350,6 +351,31 @@ TEST(Registry, AFailedSaveKeepsTheOldHive) {
   }
   EXPECT_EQ(setString(key, "Value", "new"), ERROR_SUCCESS);
   EXPECT_EQ(getString(key, "Value"), "new");
+  RegCloseKey(key);
+}
+
+TEST(Registry, EveryFaultOfASaveLeavesTheOldOrTheNewHive) {
+  HKEY key = createKey(HKEY_CURRENT_USER, "Software\\Io");
+  ASSERT_EQ(setString(key, "Value", "old"), ERROR_SUCCESS);
+  const fs::path hive = RegistryStore::hivePath(RegistryStore::Hive::CurrentUser);
+  const std::string before = slurp(hive);
+  // The old hive comes back as a new file, as another process's save would bring it.
+  auto restore = [&] {
+    const fs::path put = hive.parent_path() / "restored";
+    std::ofstream(put, std::ios::binary | std::ios::trunc) << before;
+    fs::rename(put, hive);
+  };
+  auto save = [&] { return setString(key, "Value", "a new and longer value") == ERROR_SUCCESS; };
+  restore();
+  ASSERT_TRUE(save());
+  const std::string after = slurp(hive);
+
+  const auto calls = skarn::testing::SweepSaveFaults(
+      {.file = hive, .restore = restore, .save = save, .before = before, .after = after});
+  for (auto op : {skarn::FaultInjection::Op::Write, skarn::FaultInjection::Op::Flush,
+                  skarn::FaultInjection::Op::Rename})
+    EXPECT_GE(calls[size_t(op)], 1) << skarn::testing::opName(op);
+  EXPECT_EQ(getString(key, "Value"), "old") << "the value read back is the file's";
   RegCloseKey(key);
 }
 

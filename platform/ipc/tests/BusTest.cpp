@@ -20,6 +20,7 @@
 
 #include "platform/ipc/Frame.h"
 #include "platform/ipc/tests/PeerProcess.h"
+#include "platform/base/Roots.h"
 
 using namespace skarn::ipc;
 using skarn::ipc::testing::PeerProcess;

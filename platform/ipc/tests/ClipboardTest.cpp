@@ -10,6 +10,7 @@
 #include "platform/base/Base.h"
 #include "platform/ipc/Atoms.h"
 #include "platform/ipc/tests/PeerProcess.h"
+#include "platform/base/Roots.h"
 
 using skarn::ipc::testing::PeerProcess;
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/Base.h"
+#include "platform/base/Roots.h"
 
 namespace skarn::ipc::testing {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/mfc/MFC.h"
+#include "platform/base/PathMap.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "platform/base/LastError.h"
 #include "platform/ipc/WindowDirectory.h"
 #include "platform/ui/UI.h"
+#include "platform/base/Roots.h"
 
 namespace {
 

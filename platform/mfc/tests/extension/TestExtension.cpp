@@ -1,4 +1,5 @@
 #include "platform/mfc/tests/extension/TestExtension.h"
+#include "platform/base/ModuleTable.h"
 
 namespace {
 const skarn::res::String kStrings[] = {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/base/tests/ScopedEnv.h"
-#include "sharekit/DateFunctions.h"
+#include "sharekit/DateChecks.h"
 
 using skarn::testing::ScopedEnv;
 
@@ -26,7 +26,7 @@ const Zone kEast{"Europe/Berlin", 3600, 2 * 3600};
 
 }  // namespace
 
-TEST(DateFunctions, RangeBoundsWestOfGmt) {
+TEST(DateChecks, RangeBoundsWestOfGmt) {
   ScopedEnv tz("SKARN_TZ", kWest.name);
   const LONG midnight1970 = kUtc1970 - kWest.offset;
   const LONG midnight2032 = kUtc2032 - kWest.offset;
@@ -37,7 +37,7 @@ TEST(DateFunctions, RangeBoundsWestOfGmt) {
   EXPECT_FALSE(IsDateWithTuvoRange(-1));
 }
 
-TEST(DateFunctions, RangeBoundsEastOfGmtStartOnTheSecondOfJanuary) {
+TEST(DateChecks, RangeBoundsEastOfGmtStartOnTheSecondOfJanuary) {
   ScopedEnv tz("SKARN_TZ", kEast.name);
   const LONG midnight2Jan1970 = kUtc1970 + 86400 - kEast.offset;
   EXPECT_FALSE(IsDateWithTuvoRange(0));
@@ -47,14 +47,14 @@ TEST(DateFunctions, RangeBoundsEastOfGmtStartOnTheSecondOfJanuary) {
   EXPECT_FALSE(IsDateWithTuvoRange(kUtc2032 - kEast.offset));
 }
 
-TEST(DateFunctions, IsValidCDateRefusesNegativeTimes) {
+TEST(DateChecks, IsValidCDateRefusesNegativeTimes) {
   EXPECT_TRUE(IsValidCDate(0));
   EXPECT_TRUE(IsValidCDate(INT32_MAX));
   EXPECT_FALSE(IsValidCDate(-1));
   EXPECT_FALSE(IsValidCDate(INT32_MIN));
 }
 
-TEST(DateFunctions, OleDatesConvertInLocalTime) {
+TEST(DateChecks, OleDatesConvertInLocalTime) {
   for (const Zone& zone : {kWest, kEast}) {
     SCOPED_TRACE(zone.name);
     ScopedEnv tz("SKARN_TZ", zone.name);
@@ -76,7 +76,7 @@ TEST(DateFunctions, OleDatesConvertInLocalTime) {
   }
 }
 
-TEST(DateFunctions, OleDatesOutsideTheRangeAreRefusedNotWrapped) {
+TEST(DateChecks, OleDatesOutsideTheRangeAreRefusedNotWrapped) {
   struct Case {
     DATE date;
     LONG helper;  // Vb2CDateHelper; TuvoVb2CDate is -1 for all

@@ -1,4 +1,4 @@
-#include "sharekit/DateFunctions.h"
+#include "sharekit/DateChecks.h"
 
 #include "outside/tuvoutility/CIntlTime.h"
 

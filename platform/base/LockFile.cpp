@@ -1,0 +1,87 @@
+#include "platform/base/LockFile.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace skarn {
+
+LockFile::LockFile(const std::filesystem::path& path, bool create, bool wait) {
+  int flags = (create ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC | O_NOFOLLOW;
+  int fd = ::open(path.c_str(), flags, 0600);
+  if (fd < 0) return;
+  int rc;
+  do {
+    rc = ::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB));
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    m_busy = errno == EWOULDBLOCK;
+    ::close(fd);
+    return;
+  }
+  m_fd = fd;
+}
+
+LockFile::~LockFile() {
+  release();
+}
+
+LockFile::LockFile(LockFile&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_busy(std::exchange(other.m_busy, false)) {}
+
+LockFile& LockFile::operator=(LockFile&& other) noexcept {
+  if (this != &other) {
+    release();
+    m_fd = std::exchange(other.m_fd, -1);
+    m_busy = std::exchange(other.m_busy, false);
+  }
+  return *this;
+}
+
+void LockFile::release() {
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+}
+
+std::optional<std::string> SharedFile::read(const std::filesystem::path& path, uint64_t maxBytes) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
+  struct stat st {};
+  std::optional<std::string> out;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= maxBytes) {
+    std::string s(static_cast<size_t>(st.st_size), '\0');
+    size_t done = 0;
+    while (done < s.size()) {
+      ssize_t n = ::read(fd, s.data() + done, s.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    if (done == s.size()) out = std::move(s);
+  }
+  ::close(fd);
+  return out;
+}
+
+bool SharedFile::replace(const std::filesystem::path& path, std::string_view content) {
+  std::string tmp = path.string() + ".new";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < content.size()) {
+    ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  bool ok = ::close(fd) == 0 && done == content.size();
+  if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(tmp.c_str());
+  return ok;
+}
+
+}  // namespace skarn

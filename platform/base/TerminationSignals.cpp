@@ -1,0 +1,50 @@
+#include "platform/base/TerminationSignals.h"
+
+#include <semaphore.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <thread>
+#include <utility>
+
+namespace skarn {
+namespace {
+
+sem_t g_signalled;
+
+void onSignal(int) {
+  sem_post(&g_signalled);
+}
+
+bool install(int signal) {
+  struct sigaction current {};
+  if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return false;
+  struct sigaction action {};
+  action.sa_handler = onSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  return sigaction(signal, &action, nullptr) == 0;
+}
+
+}  // namespace
+
+bool TerminationSignals::watch(std::function<void()> handler) {
+  sem_init(&g_signalled, 0, 0);
+  bool any = install(SIGTERM);
+  any = install(SIGHUP) || any;
+  if (!any) return false;
+  std::thread([handler = std::move(handler)] {
+    while (true) {
+      while (sem_wait(&g_signalled) != 0) {
+      }
+      handler();
+    }
+  }).detach();
+  return true;
+}
+
+void TerminationSignals::exitNow(int code) {
+  _exit(code);
+}
+
+}  // namespace skarn
