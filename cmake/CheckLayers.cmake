@@ -11,8 +11,8 @@
 #     deskbase, agentbridge, contactbase, contactdesk, contacthand, taskbase, programs)
 #   6 system code: plug-ins, conduits, modules and their shared libraries
 # The shared test support (testing/) stands above them all: any test may include it.
-# It also fails when a file outside platform/ (tests and test support aside), or of the session bus
-# other than its socket code (platform/ipc/Bus.cpp), includes a POSIX header: those go through
+# It also fails when a file outside platform/base (tests and test support aside), other than the
+# session bus's socket code (platform/ipc/Bus.cpp), includes a POSIX header: those go through
 # platform/base. And system code (tests aside) never includes the platform's own machinery: it calls
 # the Windows-form functions instead.
 cmake_minimum_required(VERSION 3.25)
@@ -63,7 +63,7 @@ foreach(file ${files})
   layer_of("${file}" own)
   set(posix_allowed TRUE)
   if(NOT file MATCHES "/tests/" AND NOT file MATCHES "^testing/")
-    if(NOT file MATCHES "^platform/" OR (file MATCHES "^platform/ipc/" AND NOT file STREQUAL "platform/ipc/Bus.cpp"))
+    if(NOT file MATCHES "^platform/base/" AND NOT file STREQUAL "platform/ipc/Bus.cpp")
       set(posix_allowed FALSE)
     endif()
   endif()

@@ -11,7 +11,11 @@
 
 namespace {
 constexpr size_t kWsprintfLimit = 1024;
+
+int asciiLower(int c) {
+  return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
 }
+}  // namespace
 
 int MulDiv(int number, int numerator, int denominator) {
   if (denominator == 0) return -1;
@@ -44,4 +48,18 @@ int wsprintfA(LPSTR buffer, LPCSTR format, ...) {
 
 int _ismbcprint(unsigned int c) {
   return c >= 0x20 && c != 0x7F && !(c >= 0x80 && c <= 0x9F) && c <= 0x10FFFF;
+}
+
+int _stricmp(const char* a, const char* b) {
+  return _strnicmp(a, b, static_cast<size_t>(-1));
+}
+
+int _strnicmp(const char* a, const char* b, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const int x = asciiLower(static_cast<unsigned char>(a[i]));
+    const int y = asciiLower(static_cast<unsigned char>(b[i]));
+    if (x != y) return x - y;
+    if (x == 0) return 0;
+  }
+  return 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 
 #include "platform/base/WinTypes.h"
 
@@ -17,6 +18,11 @@ int wsprintfA(LPSTR buffer, LPCSTR format, ...);
 int wvsprintfA(LPSTR buffer, LPCSTR format, va_list args);
 #define wsprintf wsprintfA
 #define wvsprintf wvsprintfA
+
+// Compares two texts without regard to ASCII letter case (the C run time's case-blind compares):
+// negative, zero or positive. _strnicmp compares at most `count` bytes.
+int _stricmp(const char* a, const char* b);
+int _strnicmp(const char* a, const char* b, size_t count);
 
 // Nonzero for a printable character code: not a C0 or C1 control character nor DEL (the ANSI code
 // page is UTF-8, so codes above 0xFF are Unicode characters).

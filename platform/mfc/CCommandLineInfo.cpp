@@ -1,10 +1,9 @@
+#include "platform/base/WinText.h"
 #include "platform/mfc/CCommandLineInfo.h"
-
-#include <strings.h>
 
 namespace {
 bool named(const char* param, const char* name) {
-  return ::strcasecmp(param, name) == 0;
+  return _stricmp(param, name) == 0;
 }
 }  // namespace
 

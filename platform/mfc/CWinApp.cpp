@@ -1,3 +1,4 @@
+#include "platform/base/WinText.h"
 #include "platform/mfc/CWinApp.h"
 
 #include <algorithm>
@@ -5,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <strings.h>
 
 #include "platform/base/CommandLine.h"
 #include "platform/mfc/AfxSupport.h"
@@ -537,7 +537,7 @@ BOOL CWinApp::OnDDECommand(LPTSTR lpszCommand) {
   size_t i = skipBlanks(0);
   if (i >= command.size() || command[i] != '[') return FALSE;
   i = skipBlanks(i + 1);
-  if (command.size() - i < 4 || strncasecmp(command.c_str() + i, "open", 4) != 0) return FALSE;
+  if (command.size() - i < 4 || _strnicmp(command.c_str() + i, "open", 4) != 0) return FALSE;
   i = skipBlanks(i + 4);
   if (i >= command.size() || command[i] != '(') return FALSE;
   size_t close = command.find(')', i);

@@ -1,12 +1,12 @@
 // The combo box: a field (an edit control, or the chosen item for drop-down lists) with a list
 // that drops down in a pop-up window, or stays below the field for simple combo boxes.
-#include <strings.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/base/WinText.h"
 #include "platform/ui/ControlState.h"
 #include "platform/ui/Utf8Assembler.h"
 
@@ -196,7 +196,7 @@ int find(HWND hwnd, const ComboState& st, int after, const char* text, bool exac
       if (item.data == reinterpret_cast<ULONG_PTR>(text)) return i;
       continue;
     }
-    if (exact ? strcasecmp(item.text.c_str(), text) == 0 : strncasecmp(item.text.c_str(), text, len) == 0)
+    if (exact ? _stricmp(item.text.c_str(), text) == 0 : _strnicmp(item.text.c_str(), text, len) == 0)
       return i;
   }
   return static_cast<int>(CB_ERR);
@@ -453,8 +453,7 @@ LRESULT addString(HWND hwnd, ComboState& st, UINT msg, int index, LPARAM lParam)
   int at = msg == CB_INSERTSTRING && index >= 0 && index <= count(st) ? index : count(st);
   if (msg == CB_ADDSTRING && (styleOf(hwnd) & CBS_SORT) && hasStrings(hwnd)) {
     at = 0;
-    while (at < count(st) &&
-           strcasecmp(st.items[static_cast<size_t>(at)].text.c_str(), item.text.c_str()) <= 0)
+    while (at < count(st) && _stricmp(st.items[static_cast<size_t>(at)].text.c_str(), item.text.c_str()) <= 0)
       ++at;
   }
   st.items.insert(st.items.begin() + at, std::move(item));

@@ -1,9 +1,9 @@
 // What the common dialogs share, and the DEVMODE and DEVNAMES blocks.
-#include <strings.h>
 
 #include <cstddef>
 #include <cstring>
 
+#include "platform/base/WinText.h"
 #include "platform/base/GlobalMemory.h"
 #include "platform/ui/CommonDialogShared.h"
 
@@ -97,7 +97,7 @@ void storeDevNames(HGLOBAL& block, const PrinterInfo& printer) {
 PrinterInfo printerOf(HGLOBAL devNames, HGLOBAL devMode, const std::vector<PrinterInfo>& printers) {
   std::string name = PrinterBlocks::deviceName(devNames, devMode);
   for (const PrinterInfo& p : printers)
-    if (!name.empty() && strcasecmp(p.name.c_str(), name.c_str()) == 0) return p;
+    if (!name.empty() && _stricmp(p.name.c_str(), name.c_str()) == 0) return p;
   for (const PrinterInfo& p : printers)
     if (p.isDefault) return p;
   return printers.empty() ? PrinterInfo{Printers::kPdfPrinter, false, true} : printers.front();
@@ -106,7 +106,7 @@ PrinterInfo printerOf(HGLOBAL devNames, HGLOBAL devMode, const std::vector<Print
 DEVMODE devModeFor(const PrinterInfo& printer, HGLOBAL devMode) {
   DEVMODE mode;
   if (PrinterBlocks::readDevMode(devMode, &mode) &&
-      strncasecmp(reinterpret_cast<const char*>(mode.dmDeviceName), printer.name.c_str(), CCHDEVICENAME) == 0)
+      _strnicmp(reinterpret_cast<const char*>(mode.dmDeviceName), printer.name.c_str(), CCHDEVICENAME) == 0)
     return mode;
   DEVMODE fresh = Printers::defaultDevMode(printer.name);
   if (PrinterBlocks::readDevMode(devMode, &mode)) {

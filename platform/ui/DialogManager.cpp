@@ -1,6 +1,5 @@
 // Dialogs: creation from templates, the default dialog procedure, modal loops, the dialog
 // keyboard rules, message boxes and the scripted responder.
-#include <strings.h>
 
 #include <algorithm>
 #include <cctype>

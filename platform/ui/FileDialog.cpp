@@ -1,7 +1,6 @@
 // The open and save file dialogs: a folder list, a file list, the name edit and the type and
 // drive combos, on our template or the caller's (old style), with an Explorer-style child
 // template and hook below our controls.
-#include <strings.h>
 
 #include <algorithm>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include <map>
 #include <system_error>
 
+#include "platform/base/WinText.h"
 #include "platform/base/PathMap.h"
 #include "platform/base/SpecialFolders.h"
 #include "platform/base/Wildcard.h"
@@ -374,7 +374,7 @@ void FileDialog::fillDrives() {
     if (d != 'Z' && !fs::is_directory(PathMap::driveFolder(d), ec)) continue;
     std::string name = {static_cast<char>(d - 'A' + 'a'), ':'};
     LRESULT at = SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-    if (strncasecmp(current.c_str(), name.c_str(), 1) == 0) SendMessage(combo, CB_SETCURSEL, at, 0);
+    if (_strnicmp(current.c_str(), name.c_str(), 1) == 0) SendMessage(combo, CB_SETCURSEL, at, 0);
   }
 }
 
@@ -417,7 +417,7 @@ void FileDialog::refresh() {
   }
   if (!folders) return;
   std::sort(subfolders.begin(), subfolders.end(),
-            [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
+            [](const std::string& a, const std::string& b) { return _stricmp(a.c_str(), b.c_str()) < 0; });
   if (windowsFolder().size() > 3) subfolders.insert(subfolders.begin(), "..");
   for (const std::string& name : subfolders)
     SendMessage(folders, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
@@ -632,7 +632,7 @@ bool FileDialog::accept(const std::vector<fs::path>& files) {
   m_ofn->nFilterIndex = static_cast<DWORD>(m_filter + 1);
   std::string ext = extensionOf(leaf);
   m_ofn->Flags &= ~(OFN_EXTENSIONDIFFERENT | OFN_READONLY);
-  if (!m_defExt.empty() && strcasecmp(ext.c_str(), m_defExt.c_str()) != 0)
+  if (!m_defExt.empty() && _stricmp(ext.c_str(), m_defExt.c_str()) != 0)
     m_ofn->Flags |= OFN_EXTENSIONDIFFERENT;
   if (isChecked(m_dlg, chx1)) m_ofn->Flags |= OFN_READONLY;
   return true;

@@ -1,7 +1,7 @@
+#include "platform/base/WinText.h"
 #include "platform/ui/FontEngine.h"
 
 #include <pango/pangocairo.h>
-#include <strings.h>
 
 #include <algorithm>
 #include <cmath>
@@ -123,7 +123,7 @@ FontEngine::FontEngine() {
 
 std::string FontEngine::familyFor(const LOGFONT& font) {
   for (const FaceMap& f : kFaces)
-    if (strncasecmp(font.lfFaceName, f.windowsName, LF_FACESIZE) == 0) return f.family;
+    if (_strnicmp(font.lfFaceName, f.windowsName, LF_FACESIZE) == 0) return f.family;
   if (!font.lfFaceName[0]) {
     if ((font.lfPitchAndFamily & 0x03) == FIXED_PITCH || (font.lfPitchAndFamily & 0xF0) == FF_MODERN)
       return "DejaVu Sans Mono";

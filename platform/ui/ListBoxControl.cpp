@@ -1,6 +1,5 @@
 // The list box: strings or owner-drawn items with item data, single, multiple and extended
 // selection, sorting, keyboard and mouse selection.
-#include <strings.h>
 
 #include <algorithm>
 #include <cstring>
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/WinText.h"
 #include "platform/ui/ControlState.h"
 #include "platform/ui/Utf8Assembler.h"
 
@@ -88,7 +88,7 @@ void ensureVisible(HWND hwnd, ListState& st, int index) {
 }
 
 int compare(HWND hwnd, const ListState& st, const Item& a, size_t aIndex, const Item& b) {
-  if (hasStrings(hwnd)) return strcasecmp(a.text.c_str(), b.text.c_str());
+  if (hasStrings(hwnd)) return _stricmp(a.text.c_str(), b.text.c_str());
   COMPAREITEMSTRUCT cis{ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(hwnd)),
                         hwnd,        static_cast<UINT>(aIndex),
                         a.data,      static_cast<UINT>(-1),
@@ -134,7 +134,7 @@ int find(HWND hwnd, const ListState& st, int after, const char* text, bool exact
       if (item.data == reinterpret_cast<ULONG_PTR>(text)) return i;
       continue;
     }
-    if (exact ? strcasecmp(item.text.c_str(), text) == 0 : strncasecmp(item.text.c_str(), text, len) == 0)
+    if (exact ? _stricmp(item.text.c_str(), text) == 0 : _strnicmp(item.text.c_str(), text, len) == 0)
       return i;
   }
   return static_cast<int>(LB_ERR);

@@ -5,7 +5,6 @@
 // comparison, owner-drawn rows, info tips, and the notifications of clicks, drags and state
 // changes. Sub-item n is shown in column n wherever the header places it. Columns wider than the
 // client area scroll horizontally, the header with them; icon views scroll vertically.
-#include <strings.h>
 
 #include <algorithm>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/WinText.h"
 #include "platform/ui/CommonControlProcs.h"
 #include "platform/ui/ControlState.h"
 #include "platform/ui/ListViewIconLayout.h"
@@ -645,7 +645,7 @@ int sortedPosition(HWND hwnd, const ListViewState& st, LPCSTR text) {
   if ((!ascending && !descending) || !text || text == LPSTR_TEXTCALLBACK) return -1;
   int at = 0;
   while (at < count(st)) {
-    int c = strcasecmp(st.rows[static_cast<size_t>(at)].texts[0].c_str(), text);
+    int c = _stricmp(st.rows[static_cast<size_t>(at)].texts[0].c_str(), text);
     if (ascending ? c > 0 : c < 0) break;
     ++at;
   }
@@ -730,8 +730,8 @@ int findItem(const ListViewState& st, int start, const LVFINDINFOA* find) {
     if ((find->flags & (LVFI_STRING | LVFI_PARTIAL)) && find->psz && !row.callback[0]) {
       bool partial = find->flags & LVFI_PARTIAL;
       size_t len = std::strlen(find->psz);
-      if (partial ? strncasecmp(row.texts[0].c_str(), find->psz, len) == 0
-                  : strcasecmp(row.texts[0].c_str(), find->psz) == 0)
+      if (partial ? _strnicmp(row.texts[0].c_str(), find->psz, len) == 0
+                  : _stricmp(row.texts[0].c_str(), find->psz) == 0)
         return i;
     }
   }

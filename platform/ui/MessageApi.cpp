@@ -7,8 +7,6 @@
 #include <thread>
 #include <utility>
 
-#include <strings.h>
-
 #include "platform/base/LastError.h"
 #include "platform/ipc/AtomTable.h"
 #include "platform/ipc/ThreadInbox.h"

@@ -1,13 +1,13 @@
 // Printer device contexts and print jobs on cairo PDF surfaces.
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <strings.h>
 
 #include <atomic>
 #include <cctype>
 #include <cstring>
 #include <system_error>
 
+#include "platform/base/WinText.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/LastError.h"
 #include "platform/base/Launcher.h"
@@ -376,7 +376,7 @@ PrintJob* jobOf(HDC hdc, DeviceContext** dcOut) {
 }  // namespace
 
 HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR, const DEVMODE* devMode) {
-  if (driver && strcasecmp(driver, "DISPLAY") == 0) return GetDC(nullptr);
+  if (driver && _stricmp(driver, "DISPLAY") == 0) return GetDC(nullptr);
   return createPrinterDC(device, devMode, false);
 }
 

@@ -1,11 +1,11 @@
 // The printers: "Print to PDF" and the CUPS destinations lpstat reports.
-#include <strings.h>
 
 #include <chrono>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/WinText.h"
 #include "platform/base/Launcher.h"
 #include "platform/ui/Printing.h"
 
@@ -64,7 +64,7 @@ short systemPaper() {
       std::getline(in, word);
       continue;
     }
-    return strcasecmp(word.c_str(), "a4") == 0 ? DMPAPER_A4 : DMPAPER_LETTER;
+    return _stricmp(word.c_str(), "a4") == 0 ? DMPAPER_A4 : DMPAPER_LETTER;
   }
   return DMPAPER_LETTER;
 }
@@ -92,12 +92,12 @@ PrinterInfo Printers::defaultPrinter() {
 }
 
 bool Printers::find(const std::string& name, PrinterInfo* out) {
-  if (name.empty() || strcasecmp(name.c_str(), kPdfPrinter) == 0) {
+  if (name.empty() || _stricmp(name.c_str(), kPdfPrinter) == 0) {
     *out = {kPdfPrinter, false, false};
     return true;
   }
   for (const PrinterInfo& p : list())
-    if (strcasecmp(p.name.c_str(), name.c_str()) == 0) {
+    if (_stricmp(p.name.c_str(), name.c_str()) == 0) {
       *out = p;
       return true;
     }

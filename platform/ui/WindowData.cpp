@@ -1,10 +1,10 @@
 // Window state and data: IsWindow and its kin, GetWindowLong and SetWindowLong, the owning thread.
-#include <unistd.h>
 
 #include <cstring>
 #include <optional>
 #include <vector>
 
+#include "platform/base/Process.h"
 #include "platform/base/LastError.h"
 #include "platform/ipc/WindowDirectory.h"
 #include "platform/ui/SessionWindows.h"
@@ -221,6 +221,6 @@ DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
   UiLock lock(wm.mutex());
   Window* w = findOrFail(wm, hwnd);
   if (!w) return 0;
-  if (processId) *processId = static_cast<DWORD>(getpid());
+  if (processId) *processId = GetCurrentProcessId();
   return w->threadId;
 }

@@ -1,6 +1,5 @@
+#include "platform/base/WinText.h"
 #include "platform/ui/WindowManager.h"
-
-#include <strings.h>
 
 #include "platform/base/Thread.h"
 #include "platform/ipc/WindowDirectory.h"
@@ -26,7 +25,7 @@ thread_local QueueGuard t_queueGuard;
 
 bool sameName(const WindowClass& cls, LPCSTR name) {
   if (IS_INTRESOURCE(name)) return cls.atom == static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(name));
-  return strcasecmp(cls.name.c_str(), name) == 0;
+  return _stricmp(cls.name.c_str(), name) == 0;
 }
 
 }  // namespace
@@ -139,7 +138,7 @@ std::shared_ptr<WindowClass> WindowManager::findClass(LPCSTR name, HINSTANCE ins
 
 ATOM WindowManager::addClass(std::shared_ptr<WindowClass> cls) {
   for (const auto& other : m_classes)
-    if (strcasecmp(other->name.c_str(), cls->name.c_str()) == 0) cls->atom = other->atom;
+    if (_stricmp(other->name.c_str(), cls->name.c_str()) == 0) cls->atom = other->atom;
   if (!cls->atom) cls->atom = m_nextAtom++;
   m_classes.push_back(std::move(cls));
   return m_classes.back()->atom;

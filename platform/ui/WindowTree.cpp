@@ -1,10 +1,10 @@
 // The window tree: parents, owners, siblings, enumeration, finding windows, dialog items.
-#include <strings.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/base/WinText.h"
 #include "platform/base/LastError.h"
 #include "platform/ipc/WindowDirectory.h"
 #include "platform/ui/SessionWindows.h"
@@ -240,10 +240,10 @@ HWND findLocalWindow(WindowManager& wm, HWND parent, HWND childAfter, LPCSTR cla
     if (className) {
       bool match = IS_INTRESOURCE(className)
                        ? w->cls->atom == static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(className))
-                       : strcasecmp(w->cls->name.c_str(), className) == 0;
+                       : _stricmp(w->cls->name.c_str(), className) == 0;
       if (!match) continue;
     }
-    if (windowName && strcasecmp(w->text.c_str(), windowName) != 0) continue;
+    if (windowName && _stricmp(w->text.c_str(), windowName) != 0) continue;
     return h;
   }
   return nullptr;
