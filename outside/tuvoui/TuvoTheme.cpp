@@ -111,6 +111,7 @@ Theme::Theme() {
 void Theme::reset() {
   m_scheme.reset();
   m_theme.reset();
+  m_fileName.Empty();
   rebuild();
 }
 
