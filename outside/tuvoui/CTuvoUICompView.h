@@ -106,7 +106,8 @@ class CTuvoUICompView : public CFormView {
   LONG m_lCardPaneState = 0;
 
   // ---- Print framework ----------------------------------------------------------------------------
-  // OnFilePrint (the class library's, mapped to ID_FILE_PRINT) runs the loop below.
+  // OnFilePrint (the class library's, mapped to ID_FILE_PRINT, and to ID_FILE_PRINT_DIRECT for the
+  // default printer without the dialog) runs the loop below.
   virtual void PrintRecords(CDC* pDC, CRect& body);
   // The seven print fonts: 1 title, 2 subtitle, 3 footer, 4 small, 5 group, 6 record, 7 record bold.
   virtual void CreatePrintFonts(CDC* pDC);

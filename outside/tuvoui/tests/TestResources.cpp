@@ -1,7 +1,7 @@
 #include "outside/tuvoui/tests/TestResources.h"
 
 #include "platform/base/ResourceTemplates.h"
-#include "platform/ui/UI.h"
+#include "platform/mfc/MFC.h"
 
 namespace {
 
@@ -21,3 +21,7 @@ const skarn::res::Table kTable{kStrings, kResources};
 }  // namespace
 
 SKARN_RESOURCES(kTable)
+
+// One application object for the whole program, so the hosts of the tests do not each make (and
+// destroy) their own.
+CWinApp g_testApplication("TuvoUI tests");

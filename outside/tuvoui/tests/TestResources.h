@@ -1,5 +1,5 @@
-// The resources of the test program: the form of the test module views and the strings the
-// document tests pass by id.
+// The resources of the test program (the form of the test module views and the strings the
+// document tests pass by id) and its application object.
 #pragma once
 
 #include "platform/base/Base.h"
