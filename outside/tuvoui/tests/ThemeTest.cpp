@@ -308,6 +308,49 @@ TEST_F(ThemeTest, BitmapsAreRecolouredDrawnTransparentlyAndDerivedForTheUnselect
   source.reselect();
 }
 
+int heightOf(HFONT font) {
+  LOGFONT info{};
+  return ::GetObject(font, sizeof info, &info) ? -info.lfHeight : 0;
+}
+
+TEST_F(ThemeTest, FontsFollowTheThemesSizeAndAreMadeAgainAfterAChange) {
+  const int ui = heightOf(Ordinal116());
+  EXPECT_EQ(ui, 11);  // 8 points at 96 pixels per inch
+  EXPECT_EQ(heightOf(Ordinal119()), ui);
+  EXPECT_LT(heightOf(Ordinal121()), ui);
+  EXPECT_GT(heightOf(TuvoGetRulerFont(FALSE)), heightOf(TuvoGetRulerFont(TRUE)));
+  EXPECT_GT(heightOf(TuvoGetHeaderFont()), ui);
+  LOGFONT label{};
+  ASSERT_TRUE(::GetObject(TuvoGetLabelFont(), sizeof label, &label));
+  EXPECT_EQ(label.lfWeight, FW_BOLD);
+  EXPECT_EQ(Ordinal116(), Ordinal116());  // one handle while the theme stays
+
+  HFONT before = Ordinal116();
+  writeFile("C:\\Themes\\evening.theme", kEvening);
+  ASSERT_TRUE(Ordinal103("C:\\Themes\\evening.theme"));
+  EXPECT_EQ(heightOf(Ordinal116()), 13);
+  EXPECT_EQ(heightOf(before), 0) << "the old font was deleted";
+  HFONT current = Ordinal116();
+  Ordinal104();
+  EXPECT_EQ(heightOf(current), 0) << "released";
+  EXPECT_EQ(heightOf(Ordinal116()), 13) << "made again on use";
+}
+
+TEST_F(ThemeTest, TheScreenColourIsTheBarsAndLongCellTextStaysInsideItsCell) {
+  COLORREF bar = 0;
+  Ordinal115(0, &bar, nullptr, nullptr, nullptr);
+  Canvas canvas(120, 20);
+  EXPECT_EQ(Ordinal114(canvas.dc()), bar);
+  RECT cell{0, 0, 60, 20};
+  ::SelectObject(canvas.dc(), Ordinal116());
+  Ordinal141(canvas.dc(), "A long category name that does not fit", &cell, DT_LEFT, 0, 0);
+  int outside = 0, inside = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 120; ++x) (x < 60 ? inside : outside) += canvas.at(x, y) != kWhite;
+  EXPECT_GT(inside, 20);
+  EXPECT_EQ(outside, 0);
+}
+
 TEST_F(ThemeTest, DisplayDepthPatternAndVersionStrings) {
   EXPECT_GE(Ordinal136(), 24);
   HBITMAP pattern = Ordinal120();
