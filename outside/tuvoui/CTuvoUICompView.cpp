@@ -374,8 +374,8 @@ void CTuvoUICompView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
   m_strFirstLabel = GetPrintRangeLabelForRec(first, 0);
   m_strFirstLabelBrief = GetPrintRangeLabelForRec(first, 1);
   PrintRecords(pDC, body);
+  // The last record completed on the page (one that goes on is the next page's first).
   int last = std::max(first, std::min(m_nPrintPos, static_cast<int>(m_printIndex.size())) - 1);
-  if (m_pCurPrintItem) last = std::max(first, m_nPrintPos - 1);
   m_strLastLabel = GetPrintRangeLabelForRec(last, 0);
   m_strLastLabelBrief = GetPrintRangeLabelForRec(last, 1);
 

@@ -270,14 +270,14 @@ void CTuvoUIToolbar::DrawButton(CDC& dc, const CTuvoUIToolbarButton& button, con
   int side = m_bLarge ? kLargeImage : kSmallImage;
   CBitmap* image = nullptr;
   if (current)
-    image =
-        self.GetImage(m_bLarge ? CTuvoUIToolbarButton::kSelectedLarge : CTuvoUIToolbarButton::kSelectedSmall);
+    image = button.GetImage(m_bLarge ? CTuvoUIToolbarButton::kSelectedLarge
+                                     : CTuvoUIToolbarButton::kSelectedSmall);
   if (!image)
-    image = self.GetImage(m_bLarge ? CTuvoUIToolbarButton::kUnselectedLarge
-                                   : CTuvoUIToolbarButton::kUnselectedSmall);
+    image = button.GetImage(m_bLarge ? CTuvoUIToolbarButton::kUnselectedLarge
+                                     : CTuvoUIToolbarButton::kUnselectedSmall);
   if (!image)
-    image =
-        self.GetImage(m_bLarge ? CTuvoUIToolbarButton::kSelectedLarge : CTuvoUIToolbarButton::kSelectedSmall);
+    image = button.GetImage(m_bLarge ? CTuvoUIToolbarButton::kSelectedLarge
+                                     : CTuvoUIToolbarButton::kSelectedSmall);
   if (image) {
     HBITMAP bitmap = static_cast<HBITMAP>(image->GetSafeHandle());
     // Pictures are drawn with their top-left colour as the transparent one.

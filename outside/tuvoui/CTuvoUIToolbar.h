@@ -49,7 +49,7 @@ class CTuvoUIToolbar : public CWnd {
 
  private:
   void Paint();
-  void DrawButton(CDC& dc, const CTuvoUIToolbarButton& button, const CRect& rect, bool current);
+  void DrawButton(CDC& dc, CTuvoUIToolbarButton& button, const CRect& rect, bool current);
   void Click(CPoint point);
   int ButtonHeight() const;
   std::vector<int> VisibleOrder() const;

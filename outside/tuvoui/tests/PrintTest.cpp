@@ -101,8 +101,21 @@ class CTaskListView : public CTuvoUICompView {
     const Task& task = m_tasks.at(m_printIndex.at(static_cast<size_t>(n)));
     return brief ? CString(task.group.c_str()) : CString(task.title.c_str());
   }
+  BOOL TwoColumnPrintFormat() override { return m_twoColumns; }
+  void CustomizePrintDialog(PRINTDLG& pd) override {
+    pd.Flags |= PD_ENABLEPRINTHOOK;
+    pd.lpfnPrintHook = &PrintHook;
+    pd.lCustData = reinterpret_cast<LPARAM>(&m_hookSawTheDialog);
+  }
+  static UINT_PTR CALLBACK PrintHook(HWND, UINT message, WPARAM, LPARAM lParam) {
+    if (message == WM_INITDIALOG)
+      *reinterpret_cast<BOOL*>(reinterpret_cast<PRINTDLG*>(lParam)->lCustData) = TRUE;
+    return 0;
+  }
   std::vector<Task> m_tasks;
   int m_collections = 0;
+  BOOL m_twoColumns = FALSE;
+  BOOL m_hookSawTheDialog = FALSE;
 };
 
 class CTaskListDoc : public CTuvoUICompDoc {};
@@ -116,6 +129,7 @@ std::string noteOfLines(int count) {
 class PrintTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    drainQuitMessages();
     skarn::DialogScript::clear();
     skarn::Launcher::setRecording(true);  // no printers but "Print to PDF"
     m_doc = new CTaskListDoc;
@@ -129,10 +143,12 @@ class PrintTest : public ::testing::Test {
   }
   void TearDown() override { skarn::Launcher::setRecording(false); }
 
-  // Prints through the view's print command on the default printer ("Print to PDF"); the text of
+  // Prints through the view's print command and the print dialog ("Print to PDF"); the text of
   // each page.
   std::vector<std::string> printPages() {
-    m_view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    skarn::DialogScript::expect({"Print", nullptr, IDOK});
+    m_view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    EXPECT_EQ(skarn::DialogScript::pending(), 0u);
     char folder[MAX_PATH];
     EXPECT_TRUE(SHGetSpecialFolderPath(nullptr, folder, CSIDL_PERSONAL, FALSE));
     fs::path pdf = fs::path(skarn::PathMap::toLinux(folder)) / "Task List.pdf";
@@ -223,6 +239,31 @@ TEST_F(PrintTest, AListPrintsWithGroupsSpillOverHeadersAndFootersOnAsManyPagesAs
   EXPECT_NE(pages[notePage + 1].find("\nTask B03 - "), std::string::npos);
   EXPECT_EQ(m_view->m_nUnprintableItems, 0);
   EXPECT_EQ(m_view->m_collections, 1);
+  EXPECT_TRUE(m_view->m_hookSawTheDialog) << "the view customised the print dialog";
+}
+
+TEST_F(PrintTest, TwoColumnPagesFillTheLeftColumnThenTheRight) {
+  for (int i = 1; i <= 150; ++i) {
+    char title[32];
+    std::snprintf(title, sizeof title, "Item %03d", i);
+    m_view->m_tasks.push_back({"A", title, ""});
+  }
+  m_view->m_twoColumns = TRUE;
+  std::vector<std::string> pages = printPages();
+  ASSERT_EQ(pages.size(), 2u);
+  // Side by side: most rows of the first page hold an item of each column.
+  std::string body = bodyOf(pages[0]);
+  size_t rows = 0, doubleRows = 0;
+  for (size_t at = 0; at < body.size();) {
+    size_t end = body.find('\n', at);
+    std::string row = body.substr(at, end - at);
+    rows += occurrences(row, "Task:") > 0;
+    doubleRows += occurrences(row, "Task:") == 2;
+    at = end == std::string::npos ? body.size() : end + 1;
+  }
+  EXPECT_GT(doubleRows, rows / 2) << "most rows hold two items";
+  std::string all = bodyOf(pages[0]) + bodyOf(pages[1]);
+  for (const Task& task : m_view->m_tasks) EXPECT_EQ(occurrences(all, task.title), 1) << task.title;
 }
 
 TEST_F(PrintTest, NothingToPrintMeansNoJob) {
