@@ -263,9 +263,7 @@ void CTuvoUIToolbar::Paint() {
   }
 }
 
-void CTuvoUIToolbar::DrawButton(CDC& dc, const CTuvoUIToolbarButton& button, const CRect& rect,
-                                bool current) {
-  auto& self = const_cast<CTuvoUIToolbarButton&>(button);
+void CTuvoUIToolbar::DrawButton(CDC& dc, CTuvoUIToolbarButton& button, const CRect& rect, bool current) {
   if (current) Ordinal107(dc.m_hDC, &rect, kSelectedElement, TUVO_PAINT_FRAME);
   int side = m_bLarge ? kLargeImage : kSmallImage;
   CBitmap* image = nullptr;
