@@ -4,6 +4,26 @@
 
 IMPLEMENT_DYNAMIC(CTuvoUICompDoc, CDocument)
 
+namespace {
+
+// A file-dialog filter written with blanks around its bars ("Archive (*.TDA) | *.TDA ||") without
+// them, so the patterns hold no blanks.
+CString TrimmedFilter(const CString& filter) {
+  CString result;
+  int start = 0;
+  for (;;) {
+    int bar = filter.Find('|', start);
+    CString part = bar < 0 ? filter.Mid(start) : filter.Mid(start, bar - start);
+    part.Trim();
+    result += part;
+    if (bar < 0) return result;
+    result += '|';
+    start = bar + 1;
+  }
+}
+
+}  // namespace
+
 CTuvoUICompDoc::~CTuvoUICompDoc() = default;
 
 CView* CTuvoUICompDoc::GetFirstView() const {
@@ -45,7 +65,7 @@ BOOL CTuvoUICompDoc::OpenArchive(LPCTSTR ext, UINT filterId, UINT titleId) {
   CString filter, title;
   filter.LoadString(filterId);
   title.LoadString(titleId);
-  filter.Replace(" | ", "|");
+  filter = TrimmedFilter(filter);
   CFileDialog dialog(TRUE, ext, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, filter,
                      AfxGetMainWnd());
   dialog.m_ofn.lpstrTitle = title;

@@ -133,10 +133,11 @@ TEST_F(CompDocTest, ImportArchiveReadsTheFileIntoTheNewTableButNeverTheDocuments
 }
 
 TEST_F(CompDocTest, OpeningAnArchiveSavesTheChangedTableFirstAndShowsTheArchive) {
-  chooseFile("Open To Do Archive", "C:\\Tuvo\\Ann\\old.tda");
+  // The dialog starts in the data file's folder and adds the archive extension.
+  chooseFile("Open To Do Archive", "old");
   ASSERT_TRUE(m_doc.OpenArchive("TDA", IDS_TEST_ARCHIVE_FILTER, IDS_TEST_ARCHIVE_TITLE));
   EXPECT_TRUE(m_doc.IsArchive());
-  EXPECT_STREQ(m_doc.m_strArchivePath, "C:\\Tuvo\\Ann\\old.tda");
+  EXPECT_EQ(m_doc.m_strArchivePath.CompareNoCase("C:\\Tuvo\\Ann\\old.tda"), 0) << m_doc.m_strArchivePath;
   EXPECT_EQ(descriptions(*m_doc.m_table), std::vector<std::string>{"archived task"});
   EXPECT_EQ(m_doc.m_saves, std::vector<std::string>{"C:\\Tuvo\\Ann\\todo.dat"});
   // The user's table kept the change.
