@@ -1,6 +1,7 @@
 #include "outside/tuvoui/CTuvoUIToolbar.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "outside/tuvoui/ThemeFunctions.h"
@@ -28,10 +29,9 @@ std::vector<CString> split(const CString& text, char separator) {
 
 bool parseCreator(const CString& text, DWORD& creator) {
   if (text.GetLength() != 8) return false;
-  char* end = nullptr;
-  unsigned long value = std::strtoul(text.GetString(), &end, 16);
-  if (*end || text.FindOneOf("+- xX") >= 0) return false;
-  creator = static_cast<DWORD>(value);
+  for (int i = 0; i < 8; ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+  creator = static_cast<DWORD>(std::strtoul(text.GetString(), nullptr, 16));
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "outside/tuvoui/TuvoTheme.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <vector>
 
@@ -93,9 +94,9 @@ std::optional<int> parseInt(const CString& text, int low, int high) {
 
 std::optional<COLORREF> parseColour(const CString& text) {
   if (text.GetLength() != 7 || text[0] != '#') return std::nullopt;
-  char* end = nullptr;
-  unsigned long value = std::strtoul(text.GetString() + 1, &end, 16);
-  if (*end) return std::nullopt;
+  for (int i = 1; i < 7; ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
+  unsigned long value = std::strtoul(text.GetString() + 1, nullptr, 16);
   return RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
 }
 

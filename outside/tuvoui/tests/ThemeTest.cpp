@@ -136,6 +136,7 @@ TEST_F(ThemeTest, AMissingOrDamagedThemeFileLeavesTheDefaultThemeWithTheScheme) 
       {"no version", "[Theme]\nName=X\n[Colors]\n21=#000000,#000000,#000000,#000000\n"},
       {"a later version", "[Theme]\nVersion=2\n[Colors]\n21=#000000,#000000,#000000,#000000\n"},
       {"a bad colour", "[Theme]\nVersion=1\n[Colors]\n21=#GG0000,#000000,#000000,#000000\n"},
+      {"a signed colour", "[Theme]\nVersion=1\n[Colors]\n21=#-12345,#000000,#000000,#000000\n"},
       {"three colours", "[Theme]\nVersion=1\n[Colors]\n21=#000000,#000000,#000000\n"},
       {"an element out of range", "[Theme]\nVersion=1\n[Colors]\n100=#000000,#000000,#000000,#000000\n"},
       {"an unknown fill kind", "[Theme]\nVersion=1\n[Fills]\n21=5,0,#000000,#000000\n"},

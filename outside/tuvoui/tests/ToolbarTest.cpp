@@ -120,6 +120,8 @@ TEST_F(ToolbarTest, ADamagedLayoutRestoresTheDefaultLayout) {
       "TBL1;L;00000000#1",
       "TBL1;L;00000000#",
       "TBL1;L;+4617465",
+      "TBL1;L;-6461746",
+      "TBL1;L;\t4617465",
       "TBL1;L;64617465;extra",
   };
   for (const char* layout : damaged) {
