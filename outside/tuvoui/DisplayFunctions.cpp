@@ -4,12 +4,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "outside/tuvoui/FileFunctions.h"
-#include "outside/tuvoui/ThemeFunctions.h"
-#include "outside/tuvoui/TuvoTheme.h"
-#include "outside/tuvoui/TuvoUIModule.h"
-#include "outside/tuvoui/TuvoUIResource.h"
-#include "platform/base/ResourceTemplates.h"
+#include "outside/tuvoui/CStatusDlg.h"
 
 namespace skarn::tuvoui {
 
@@ -19,42 +14,6 @@ std::vector<std::string>& diagnostics() {
   static std::vector<std::string> list;
   return list;
 }
-
-const skarn::res::Dialog* statusTemplate() {
-  HINSTANCE module = resourceModule();
-  HRSRC found = ::FindResource(module, MAKEINTRESOURCE(IDD_TUVOUI_STATUS), RT_DIALOG);
-  return found ? static_cast<const skarn::res::Dialog*>(::LockResource(::LoadResource(module, found)))
-               : nullptr;
-}
-
-class CStatusDlg : public CDialog {
- public:
-  CStatusDlg() { InitModalIndirect(statusTemplate(), nullptr); }
-
- protected:
-  BOOL OnInitDialog() override {
-    CDialog::OnInitDialog();
-    CString text, line, version;
-    char path[MAX_PATH] = {};
-    ::GetModuleFileName(resourceModule(), path, MAX_PATH);
-    if (!Ordinal138(path, "FileVersion", &version)) version = "unknown";
-    line.Format("UI library version %s\r\n", version.GetString());
-    text += line;
-    line.Format("Theme: %s\r\n", Theme::instance().displayName().GetString());
-    text += line;
-    line.Format("Interface font: %s, %d points\r\n", Theme::instance().uiFaceName().GetString(),
-                Theme::instance().uiFontPoints());
-    text += line;
-    line.Format("Display colour depth: %d bits\r\n", Ordinal136());
-    text += line;
-    CString folder;
-    AppGetInstalledDirectory(folder);
-    line.Format("Installed in: %s\r\n", folder.GetString());
-    text += line;
-    SetDlgItemText(IDC_TUVOUI_STATUS_TEXT, text);
-    return TRUE;
-  }
-};
 
 }  // namespace
 
@@ -84,7 +43,7 @@ void DisplayInvalidDateError(LPCTSTR format, LPCTSTR file, int line, LPCTSTR tag
 }
 
 void DisplayStatusDialog() {
-  skarn::tuvoui::CStatusDlg dialog;
+  CStatusDlg dialog;
   dialog.DoModal();
 }
 
