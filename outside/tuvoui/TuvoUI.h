@@ -1,10 +1,30 @@
-// The non-UI part of the UI library TuvoUI_ZEV: profile values, date functions, the month
-// calendar, file helpers and the user manager.
+// The UI library TuvoUI_ZEV: profile values, date functions, the month calendar, file helpers, the
+// user manager, and its user-interface part: module view and document bases with the print
+// framework, print items, themes, the component toolbar, the user dialogs and display functions.
 #pragma once
 
+#include "outside/tuvoui/CBmpCtrl.h"
 #include "outside/tuvoui/CCalendar.h"
+#include "outside/tuvoui/CGlobalFindInfo.h"
+#include "outside/tuvoui/CGroupHeader.h"
+#include "outside/tuvoui/CPageFooter.h"
+#include "outside/tuvoui/CPageHeader.h"
+#include "outside/tuvoui/CRecFieldPrintItem.h"
+#include "outside/tuvoui/CRecHeaderPrintItem.h"
+#include "outside/tuvoui/CRecordPrintItem.h"
+#include "outside/tuvoui/CTuvoUICompDoc.h"
+#include "outside/tuvoui/CTuvoUICompView.h"
+#include "outside/tuvoui/CTuvoUIPwdDlg.h"
+#include "outside/tuvoui/CTuvoUIToolbar.h"
+#include "outside/tuvoui/CTuvoUIToolbarButton.h"
+#include "outside/tuvoui/CUndoDeleteInfo.h"
 #include "outside/tuvoui/CUser.h"
+#include "outside/tuvoui/CUserMgmtDlg.h"
 #include "outside/tuvoui/CUserMgr.h"
 #include "outside/tuvoui/DateFunctions.h"
+#include "outside/tuvoui/DisplayFunctions.h"
 #include "outside/tuvoui/FileFunctions.h"
+#include "outside/tuvoui/PasswordPrompt.h"
 #include "outside/tuvoui/Profile.h"
+#include "outside/tuvoui/ThemeFunctions.h"
+#include "outside/tuvoui/TuvoUIResource.h"

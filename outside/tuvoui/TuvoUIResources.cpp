@@ -1,0 +1,142 @@
+// The UI library's resource table: strings, the two pictures and the dialogs.
+#include <array>
+
+#include "outside/tuvoui/TuvoUIResource.h"
+#include "platform/base/ResourceTemplates.h"
+#include "platform/ui/UI.h"
+
+namespace {
+
+// A 24-bit bitmap file of W x H pixels whose colours come from `colour(x, y)` (0xRRGGBB).
+template <int W, int H>
+struct Picture {
+  static constexpr size_t kRow = (W * 3 + 3) / 4 * 4;
+  static constexpr size_t kSize = 54 + kRow * H;
+  std::array<unsigned char, kSize> bytes{};
+
+  template <typename Colour>
+  constexpr explicit Picture(Colour colour) {
+    auto put32 = [this](size_t at, uint32_t v) {
+      for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, kSize);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, W);
+    put32(22, H);
+    bytes[26] = 1;
+    bytes[28] = 24;
+    put32(34, static_cast<uint32_t>(kRow * H));
+    for (int y = 0; y < H; ++y) {
+      size_t row = 54 + kRow * static_cast<size_t>(H - 1 - y);  // bottom row first
+      for (int x = 0; x < W; ++x) {
+        uint32_t c = colour(x, y);
+        bytes[row + 3 * x] = static_cast<unsigned char>(c);
+        bytes[row + 3 * x + 1] = static_cast<unsigned char>(c >> 8);
+        bytes[row + 3 * x + 2] = static_cast<unsigned char>(c >> 16);
+      }
+    }
+  }
+};
+
+// The corner mark: a folded corner in the lower right, on the transparent magenta background.
+constexpr Picture<8, 8> kCornerMark([](int x, int y) -> uint32_t {
+  if (x + y < 7) return 0xFF00FF;
+  return x + y == 7 || x == 7 || y == 7 ? 0x1F2933 : 0xFFFFFF;
+});
+
+// The About picture: a blue gradient with a light band along its bottom.
+constexpr Picture<240, 90> kAbout([](int x, int y) -> uint32_t {
+  if (y >= 78) return 0xF3F4F6;
+  uint32_t r = 0x2F - static_cast<uint32_t>(y / 6), g = 0x6F - static_cast<uint32_t>(y / 3),
+           b = 0xDE - static_cast<uint32_t>(y / 2 + x / 40);
+  return (r << 16) | (g << 8) | b;
+});
+
+constexpr skarn::res::String kStrings[] = {
+    {IDS_TUVOUI_UNFILED, "Unfiled"},
+    {IDS_TUVOUI_UNFILED_CATEGORY, "Unfiled"},
+    {IDS_TUVOUI_NO_MORE_FOUND, "No further items containing '%1' were found."},
+    {IDS_TUVOUI_INVALID_DATE, "Please enter a valid date between 1/1/1970 and 12/31/2031."},
+    {IDS_TUVOUI_NOTHING_SELECTED, "No items are selected. Select the items you want to print and try again."},
+    {IDS_TUVOUI_PRINT_SELECTION, "Print Selection"},
+    {IDS_TUVOUI_ONE_CATEGORY, "&One category"},
+    {IDS_TUVOUI_SEVERAL_CATEGORIES, "&Multiple categories"},
+    {IDS_TUVOUI_EDIT_CATEGORIES, "&Edit Categories..."},
+    {IDS_TUVOUI_CATEGORIES, "Categories"},
+    {IDS_TUVOUI_CATEGORY_DIALOG_TITLE, "Edit Categories"},
+    {IDS_TUVOUI_CATEGORY_LABEL, "Categories:"},
+};
+
+const skarn::res::DialogItem kPasswordItems[] = {
+    {"STATIC", "", IDC_TUVOUI_PROMPT, WS_VISIBLE, 0, 7, 7, 186, 20},
+    {"EDIT", "", IDC_TUVOUI_PASSWORD, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, 7, 30, 186,
+     12},
+    {"BUTTON", "OK", IDOK, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 87, 50, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 143, 50, 50, 14},
+};
+const skarn::res::Dialog kPassword{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+                                   0,
+                                   0,
+                                   0,
+                                   200,
+                                   71,
+                                   "Password",
+                                   nullptr,
+                                   0,
+                                   8,
+                                   "MS Shell Dlg",
+                                   kPasswordItems};
+
+const skarn::res::DialogItem kUserItems[] = {
+    {"STATIC", "&Select a user:", 0xFFFF, WS_VISIBLE, 0, 7, 7, 150, 10},
+    {"LISTBOX", "", IDC_TUVOUI_USER_LIST,
+     WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT, 0, 7, 19, 150, 90},
+    {"BUTTON", "OK", IDOK, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 164, 19, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 164, 37, 50, 14},
+};
+const skarn::res::Dialog kUsers{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+                                0,
+                                0,
+                                0,
+                                221,
+                                116,
+                                "Users",
+                                nullptr,
+                                0,
+                                8,
+                                "MS Shell Dlg",
+                                kUserItems};
+
+const skarn::res::DialogItem kStatusItems[] = {
+    {"EDIT", "", IDC_TUVOUI_STATUS_TEXT,
+     WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 0, 7, 7, 226, 100},
+    {"BUTTON", "OK", IDOK, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 183, 113, 50, 14},
+};
+const skarn::res::Dialog kStatus{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+                                 0,
+                                 0,
+                                 0,
+                                 240,
+                                 134,
+                                 "Status",
+                                 nullptr,
+                                 0,
+                                 8,
+                                 "MS Shell Dlg",
+                                 kStatusItems};
+
+const skarn::res::Resource kResources[] = {
+    skarn::res::resource(skarn::res::type::bitmap, IDB_TUVOUI_CORNER_MARK, kCornerMark.bytes),
+    skarn::res::resource(skarn::res::type::bitmap, IDB_TUVOUI_ABOUT, kAbout.bytes),
+    skarn::res::resource(skarn::res::type::dialog, IDD_TUVOUI_PASSWORD, kPassword),
+    skarn::res::resource(skarn::res::type::dialog, IDD_TUVOUI_USERS, kUsers),
+    skarn::res::resource(skarn::res::type::dialog, IDD_TUVOUI_STATUS, kStatus),
+};
+const skarn::res::Table kTable{kStrings, kResources};
+
+}  // namespace
+
+SKARN_RESOURCES(kTable)
