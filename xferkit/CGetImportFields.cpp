@@ -486,7 +486,10 @@ ImpError CGetImportFields::WriteImportData(int charset, CMemoTable* table, CDial
     }
   };
   auto append = [&](CMemoRecord& memo) {
-    if (table->AppendBlankRecord(memo) == 0) return true;
+    if (table->AppendBlankRecord(memo) == 0) {
+      if (m_category != kCategoryAll) memo.SetCategoryId(m_category);
+      return true;
+    }
     skarn::xferkit::showMessage(skarn::xferkit::loadString(kMessageTableFull), skarn::xferkit::kButtonsOk,
                                 kMessageTableFull);
     return false;
@@ -583,6 +586,7 @@ ImpError CGetImportFields::WriteImportData(int charset, CAddressTable* table, CD
           return result;
         }
         appended = true;
+        if (m_category != kCategoryAll) address.SetCategoryId(m_category);
       }
       LeftAndValidateDec(text, field->m_maxLength);
       ConvertToANSI(charset, text);

@@ -23,6 +23,7 @@ enum ImpError : int {
   IMP_NOT_SUPPORTED = 4,
   IMP_CANCELLED = 5,
   IMP_LABEL_CUT = 6,
+  IMP_WRITE_FAILED = 7,  // an export file that could not be written
 };
 
 // The application an engine works for (0: a record-table bridge).

@@ -1,5 +1,7 @@
 #include "xferkit/TextCodecs.h"
 
+#include <cstring>
+
 #include <array>
 #include <string>
 
@@ -107,6 +109,8 @@ int SVGetField(skarn::TextReader& in, CString& field, char separator) {
       if (!isStripped(c)) value.push_back(static_cast<char>(c));
     }
   }
+  // The exporter writes a cell that would start a spreadsheet formula behind an apostrophe.
+  if (value.size() >= 2 && value[0] == '\'' && std::strchr("=+-@", value[1])) value.erase(0, 1);
   field = std::move(value);
   return 1;
 }
