@@ -1,5 +1,7 @@
 #include "xferkit/CExpFlds.h"
 
+#include <string>
+
 #include "outside/tabula22/ClassicTables.h"
 #include "outside/tuvocmn/Settings.h"
 #include "xferkit/CFileTypes.h"
@@ -12,6 +14,14 @@ namespace {
 
 constexpr int kListItemHeight = 16;
 constexpr UINT kUnknownCategory = 279;  // host string: a category the table does not know
+
+// A CR LF pair of a value as the single line end the text file writes as CR LF (written as it
+// stands, it would reach the file as CR CR LF).
+CString oneLineEnd(const CString& value) {
+  std::string text = value.str();
+  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
+  return CString(text.c_str());
+}
 
 bool writableFormat(int format) {
   return format == kFormatCsv || format == kFormatTsv || format == kFormatText;
@@ -166,6 +176,7 @@ ImpError CExpFlds::WriteExportField(CString& value, int /*fieldIndex*/, int firs
       if (!firstOfRecord) m_out.put(m_format == kFormatCsv ? ',' : '\t');
       CString cell = looksLikeFormula(value) ? CString("'") + value : value;
       if (m_format == kFormatCsv) {
+        cell = oneLineEnd(cell);
         CSVSetField(m_out, cell);
       } else {
         TSVSetField(m_out, cell);
@@ -173,7 +184,7 @@ ImpError CExpFlds::WriteExportField(CString& value, int /*fieldIndex*/, int firs
       return IMP_OK;
     }
     case kFormatText:
-      m_out.write(value.str());
+      m_out.write(oneLineEnd(value).str());
       m_out.put('\n');
       return IMP_OK;
     default:

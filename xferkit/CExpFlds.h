@@ -6,7 +6,8 @@
 // closes: the new file replaces an earlier one only once everything was written, so a failed
 // export leaves any earlier file as it was. Comma- and tab-separated cells that begin with '=',
 // '+', '-' or '@' are written with a leading apostrophe, so spreadsheet programs show them as text
-// instead of running them as formulas (the importer drops that apostrophe again).
+// instead of running them as formulas (the importer drops that apostrophe again). A line break
+// inside a comma-separated or text value reaches the file as one CR LF.
 #pragma once
 
 #include <memory>

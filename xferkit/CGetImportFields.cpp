@@ -222,6 +222,7 @@ ImpError CGetImportFields::LoadSVData(const CString& file) {
   skarn::TextReader in;
   if (!in.open(file)) return IMP_CANNOT_OPEN;
   if (m_format != 0 && m_format != 1) return IMP_BAD_DATA;
+  in.skipByteOrderMark();
   CStringArray row;
   CString field;
   for (;;) {
@@ -241,6 +242,7 @@ ImpError CGetImportFields::LoadSVData(const CString& file) {
 ImpError CGetImportFields::LoadTXTData(const CString& file) {
   skarn::TextReader in;
   if (!in.open(file)) return IMP_CANNOT_OPEN;
+  in.skipByteOrderMark();
   std::string text;
   std::string line;
   while (in.readLine(line)) {
