@@ -38,6 +38,13 @@ void setStatus(CBaseRecord& r, int status) {
 
 }  // namespace
 
+void prepareForHost() {
+  static CWinApp application("Skarn Desktop");
+  MSG message;
+  while (::PeekMessage(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+}
+
 CString writeFile(const char* path, const std::string& bytes) {
   const auto linux = skarn::PathMap::toLinux(path);
   std::filesystem::create_directories(std::filesystem::path(linux).parent_path());
