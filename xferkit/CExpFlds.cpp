@@ -222,8 +222,7 @@ CString CExpFlds::categoryName(CBaseTable& table, int id) {
   return name;
 }
 
-template <class Fetch>
-ImpError CExpFlds::writeRecord(Fetch value) {
+ImpError CExpFlds::WriteRecordFields(const std::function<CString(int fieldIndex)>& value) {
   ImpError result = BeginExportRecord();
   if (result != IMP_OK) return result;
   bool first = true;
@@ -281,7 +280,7 @@ ImpError CExpFlds::WriteExportData(CAddressTable* table) {
   CAddressRecord record(*table);
   for (int found = it.FindFirst(record, 0); found == 0 && result == IMP_OK; found = it.FindNext(record, 0)) {
     if (record.IsDeleted() || record.IsArchived() || (m_hidePrivate && record.IsPrivate())) continue;
-    result = writeRecord([&](int index) { return addressValue(index, record); });
+    result = WriteRecordFields([&](int index) { return addressValue(index, record); });
   }
   return FinishExportFile(result);
 }
@@ -295,7 +294,7 @@ ImpError CExpFlds::WriteExportData(CMemoTable* table) {
   CMemoRecord record(*table);
   for (int found = it.FindFirst(record, 0); found == 0 && result == IMP_OK; found = it.FindNext(record, 0)) {
     if (record.IsDeleted() || record.IsArchived() || (m_hidePrivate && record.IsPrivate())) continue;
-    result = writeRecord([&](int index) { return memoValue(index, record); });
+    result = WriteRecordFields([&](int index) { return memoValue(index, record); });
   }
   return FinishExportFile(result);
 }

@@ -10,6 +10,7 @@
 // inside a comma-separated or text value reaches the file as one CR LF.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "outside/vdcmn50/CBaseDialog.h"
@@ -69,6 +70,8 @@ class CExpFlds : public CBaseDialog {
   // Closes the file after the records were written: saved when result is IMP_OK, else dropped (an
   // earlier file stays) and result returned.
   ImpError FinishExportFile(ImpError result);
+  // Writes one record: its ticked fields in sort-position order, each fetched by field index.
+  ImpError WriteRecordFields(const std::function<CString(int fieldIndex)>& value);
   // Shows the result of an export: 4011 on success, else the message for the failure.
   static void ReportExportResult(ImpError result);
 
@@ -90,9 +93,6 @@ class CExpFlds : public CBaseDialog {
   // The value of field `index` of an address or memo record.
   CString addressValue(int index, class CAddressRecord& record);
   CString memoValue(int index, class CMemoRecord& record);
-  // Writes one record's ticked fields in sort-position order, fetched by `value`.
-  template <class Fetch>
-  ImpError writeRecord(Fetch value);
   static CString categoryName(CBaseTable& table, int id);
 
   skarn::TextWriter m_out;
