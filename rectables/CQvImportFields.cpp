@@ -186,9 +186,12 @@ int CQvImportFields::writeDesktopOrder(LPCTSTR section, LPCTSTR order) const {
 
 int CQvImportFields::categoryFor(CBaseTable& table, const CString& name) const {
   if (m_targetCategory != kCategoryAll) return m_targetCategory;
-  int index = 0;
-  if (name.IsEmpty() || table.GetCategoryManager()->FindName(name.GetString(), index) != 0) return 0;
-  return index;
+  // The name must match exactly, letter case included.
+  for (int i = 0; i < table.GetCategoryManager()->GetCount(); ++i) {
+    const CCategory* category = table.GetCategoryManager()->GetAt(i);
+    if (!name.IsEmpty() && category && category->GetName().str() == name.str()) return category->GetIndex();
+  }
+  return 0;
 }
 
 void CQvImportFields::OnOK() {
