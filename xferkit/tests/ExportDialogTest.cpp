@@ -3,6 +3,7 @@
 // success from failure, and the range choice. Each dialog leaves a screenshot in screenshots/.
 #include <gtest/gtest.h>
 
+#include "platform/base/FaultInjection.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Headless.h"
 #include "testing/fakes/deskapp/TestHost.h"
@@ -89,6 +90,20 @@ TEST_F(ExportDialog, FailuresAreReportedAsFailures) {
     EXPECT_EQ(boxes[0].second, c.message) << c.name;
     EXPECT_FALSE(xfertest::fileExists(c.path)) << c.name;
   }
+}
+
+TEST_F(ExportDialog, AWriteThatFailsIsReportedAndTheEarlierFileStays) {
+  CString path = xfertest::writeFile("C:\\Export\\people.csv", "last week's export\r\n");
+  skarn::ScopedFaultReset reset;
+  skarn::FaultInjection::failAlways(skarn::FaultInjection::Op::Write);
+  CExpFlds dialog(&host, kFormatCsv, &path, &table);
+  DialogScript::expect({"Specify Export Fields", nullptr, IDOK});
+  DialogScript::expect({"Export Error", nullptr, IDOK});
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  const auto boxes = DialogScript::takeMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].second.substr(0, 46), "Export Error: The export file could not be wri");
+  EXPECT_EQ(xfertest::readFile("C:\\Export\\people.csv"), "last week's export\r\n");
 }
 
 TEST_F(ExportDialog, TheFileDialogOffersTheRangeOnlyWithASelection) {

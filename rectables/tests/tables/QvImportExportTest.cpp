@@ -377,6 +377,16 @@ TEST_F(Bridges, TheClassicArchiveIsACopyOfTheTable) {
   EXPECT_TRUE(table.IsTableDirty()) << "the edit is still to be saved";
 }
 
+TEST_F(Bridges, CheckingTheExportTargetLeavesAnExistingFile) {
+  const CString existing = writeFile("C:\\Export\\keep.csv", "precious");
+  CString error;
+  EXPECT_TRUE(CQvExportFields::CanOpenExportFile(existing.GetString(), error));
+  EXPECT_EQ(readFile("C:\\Export\\keep.csv"), "precious");
+  EXPECT_FALSE(CQvExportFields::CanOpenExportFile("C:\\Nowhere\\x.csv", error));
+  EXPECT_EQ(error.Left(14).str(), "Export error: ");
+  EXPECT_GT(error.GetLength(), 14);
+}
+
 TEST_F(Bridges, TheFileTypeListNamesTheArchivesAndAddsTheClassicOne) {
   std::filesystem::create_directories(skarn::PathMap::toLinux("C:\\Templates"));
   struct Case {
