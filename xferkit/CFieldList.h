@@ -29,7 +29,8 @@ class CFieldList : public CListBox {
   void SetDataList(CListBox* list) { m_dataList = list; }
 
   void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
-  int CompareItem(LPVOID) { return 0; }
+  // The list is never sorted: every pair of rows compares equal.
+  int CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
 
  protected:
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);

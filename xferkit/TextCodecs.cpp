@@ -1,9 +1,8 @@
 #include "xferkit/TextCodecs.h"
 
-#include <cstring>
-
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "platform/base/Charset.h"
 #include "platform/base/Unicode.h"
@@ -110,7 +109,10 @@ int SVGetField(skarn::TextReader& in, CString& field, char separator) {
     }
   }
   // The exporter writes a cell that would start a spreadsheet formula behind an apostrophe.
-  if (value.size() >= 2 && value[0] == '\'' && std::strchr("=+-@", value[1])) value.erase(0, 1);
+  if (value.size() >= 2 && value[0] == '\'' &&
+      std::string_view("=+-@").find(value[1]) != std::string_view::npos) {
+    value.erase(0, 1);
+  }
   field = std::move(value);
   return 1;
 }
