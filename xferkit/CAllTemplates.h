@@ -31,9 +31,11 @@ class CAllTemplates : public CObject {
   int GetCount() const { return m_count; }
   int GetAppMask() const { return m_appMask; }
 
+ protected:
+  void add(int format, const CString& desc, const CString& filename);
+
  private:
   void clear();
-  void add(int format, const CString& desc, const CString& filename);
   // Reads a template's first line; false when the file cannot be opened.
   bool readTemplate(const CString& path);
 

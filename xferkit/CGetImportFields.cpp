@@ -222,6 +222,7 @@ ImpError CGetImportFields::LoadSVData(const CString& file) {
   skarn::TextReader in;
   if (!in.open(file)) return IMP_CANNOT_OPEN;
   if (m_format != 0 && m_format != 1) return IMP_BAD_DATA;
+  in.skipByteOrderMark();
   CStringArray row;
   CString field;
   for (;;) {
@@ -241,6 +242,7 @@ ImpError CGetImportFields::LoadSVData(const CString& file) {
 ImpError CGetImportFields::LoadTXTData(const CString& file) {
   skarn::TextReader in;
   if (!in.open(file)) return IMP_CANNOT_OPEN;
+  in.skipByteOrderMark();
   std::string text;
   std::string line;
   while (in.readLine(line)) {
@@ -486,7 +488,10 @@ ImpError CGetImportFields::WriteImportData(int charset, CMemoTable* table, CDial
     }
   };
   auto append = [&](CMemoRecord& memo) {
-    if (table->AppendBlankRecord(memo) == 0) return true;
+    if (table->AppendBlankRecord(memo) == 0) {
+      if (m_category != kCategoryAll) memo.SetCategoryId(m_category);
+      return true;
+    }
     skarn::xferkit::showMessage(skarn::xferkit::loadString(kMessageTableFull), skarn::xferkit::kButtonsOk,
                                 kMessageTableFull);
     return false;
@@ -583,6 +588,7 @@ ImpError CGetImportFields::WriteImportData(int charset, CAddressTable* table, CD
           return result;
         }
         appended = true;
+        if (m_category != kCategoryAll) address.SetCategoryId(m_category);
       }
       LeftAndValidateDec(text, field->m_maxLength);
       ConvertToANSI(charset, text);

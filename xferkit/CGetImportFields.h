@@ -23,6 +23,7 @@ enum ImpError : int {
   IMP_NOT_SUPPORTED = 4,
   IMP_CANCELLED = 5,
   IMP_LABEL_CUT = 6,
+  IMP_WRITE_FAILED = 7,  // an export file that could not be written
 };
 
 // The application an engine works for (0: a record-table bridge).
@@ -69,6 +70,9 @@ class CGetImportFields : public CObject {
   int GetCategory() const { return m_category; }
   BOOL IsTemplateUsed() const { return m_useTemplate; }
 
+  // Both writers give every record the engine's target category, unless it is All (16): then the
+  // category column names an existing category (none or an unknown name: category 0).
+  //
   // Writes the records read into a classic memo table: one memo per record (stopping at the
   // first record without a memo text), a text too long for one memo split into several after
   // the user agreed (IMP_CANCELLED when not). A table that takes no more records stops the

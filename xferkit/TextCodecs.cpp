@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "platform/base/Charset.h"
 #include "platform/base/Unicode.h"
@@ -106,6 +107,11 @@ int SVGetField(skarn::TextReader& in, CString& field, char separator) {
       }
       if (!isStripped(c)) value.push_back(static_cast<char>(c));
     }
+  }
+  // The exporter writes a cell that would start a spreadsheet formula behind an apostrophe.
+  if (value.size() >= 2 && value[0] == '\'' &&
+      std::string_view("=+-@").find(value[1]) != std::string_view::npos) {
+    value.erase(0, 1);
   }
   field = std::move(value);
   return 1;

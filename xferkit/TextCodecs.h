@@ -16,7 +16,8 @@ int ConvertToANSI(int charset, CString& text);
 // The Windows-1252 byte that the Macintosh table gives for a byte (bytes below 0x80 stay).
 BYTE MacintoshToWindowsByte(BYTE b);
 
-// Reads one field: -1 at the end of the file, 0 at the end of a line (field empty), 1 a field.
+// Reads one field: -1 at the end of the file, 0 at the end of a line (field empty), 1 a field. A
+// field of an apostrophe and then "=", "+", "-" or "@" loses the apostrophe (see CExpFlds.h).
 int SVGetField(skarn::TextReader& in, CString& field, char separator);
 
 // Write one field without separator; the caller writes separators and line ends. Always 0.

@@ -58,6 +58,10 @@ bool TextReader::readLine(std::string& line, size_t maxChars) {
   return true;
 }
 
+void TextReader::skipByteOrderMark() {
+  if (m_pos == 0 && m_pushed == kNone && m_bytes.starts_with("\xEF\xBB\xBF")) m_pos = 3;
+}
+
 void TextWriter::put(char c) {
   if (c == '\n') m_bytes.push_back('\r');
   m_bytes.push_back(c);

@@ -28,6 +28,8 @@ class TextReader {
   // Up to maxChars characters through the next LF (included); false at the end of the text.
   bool readLine(std::string& line, size_t maxChars = std::string::npos);
   bool atEnd() const { return m_pushed == kNone && m_pos >= m_bytes.size(); }
+  // At the start of the text, passes over a UTF-8 byte-order mark.
+  void skipByteOrderMark();
 
  private:
   static constexpr int kNone = -2;

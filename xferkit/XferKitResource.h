@@ -5,3 +5,38 @@
 constexpr UINT IDD_IMPORT_PROGRESS = 4017;
 constexpr UINT IDC_IMPORT_PROGRESS_NUMBER = 4033;
 constexpr UINT IDC_IMPORT_PROGRESS_TEXT = 4034;
+
+// "Specify Export Fields": the field list.
+constexpr UINT IDD_EXPORT_FIELDS = 4015;
+constexpr UINT IDC_EXPORT_FIELD_LIST = 4021;
+// "Specify Import Fields": field list, data list, record scan, character set, reset.
+constexpr UINT IDD_IMPORT_FIELDS = 4016;
+constexpr UINT IDC_IMPORT_FILE_LABEL = 4019;
+constexpr UINT IDC_IMPORT_RECORD_LABEL = 4020;
+constexpr UINT IDC_IMPORT_CHARSET = 4022;
+constexpr UINT IDC_IMPORT_DATA_IN = 4023;
+constexpr UINT IDC_IMPORT_PREVIOUS = 4024;
+constexpr UINT IDC_IMPORT_NEXT = 4025;
+constexpr UINT IDC_IMPORT_FIELD_LIST = 4026;
+constexpr UINT IDC_IMPORT_DATA_LIST = 4027;
+constexpr UINT IDC_IMPORT_RESET = 4032;
+// "Exporting Non-Private Records Only" (a notice the library's callers may show).
+constexpr UINT IDD_EXPORT_PRIVATE_NOTICE = 4018;
+// "Export To File" and "Import": old-style file dialog templates.
+constexpr UINT IDD_EXPORT_FILE = 4028;
+constexpr UINT IDC_EXPORT_ALL = 4029;
+constexpr UINT IDC_EXPORT_SELECTED = 4031;
+constexpr UINT IDD_IMPORT_FILE = 4030;
+
+// Strings of the dialogs.
+constexpr UINT IDS_EXPORT_COMPLETE = 4011;
+constexpr UINT IDS_EXPORT_CANNOT_OPEN = 4012;
+constexpr UINT IDS_EXPORT_CANNOT_WRITE = 4013;
+constexpr UINT IDS_EXPORT_ERROR = 4016;
+constexpr UINT IDS_IMPORT_LABEL_CUT = 4017;
+constexpr UINT IDS_EXPORT_NOT_SUPPORTED = 4019;
+constexpr UINT IDS_IMPORT_CHARSETS = 4061;  // the character sets, one a line
+// The "&Help" buttons send the class library's help command.
+constexpr UINT IDC_XFER_HELP = 0xE146;
+// Help context of "Export To File".
+constexpr DWORD HELP_CONTEXT_EXPORT_FILE = 0x20FC5;
