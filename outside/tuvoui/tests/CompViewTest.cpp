@@ -14,7 +14,6 @@
 #include "outside/tuvoui/TuvoTheme.h"
 #include "outside/tuvoui/tests/TestResources.h"
 #include "platform/ui/Headless.h"
-#include "sharekit/CMenuItemLocater.h"
 #include "testing/fakes/deskapp/TestHost.h"
 
 namespace {
@@ -224,16 +223,15 @@ TEST_F(CompViewTest, ModuleMenuItemsEnterTheHostsMenusAfterTheirLocatorsAndLeave
   CNotesView* view = viewOf(m_todo);
   HMENU hostMenu = ::GetMenu(m_host.m_hWnd);
   const std::string before = describe(hostMenu);
-  CMenuItemLocater locater;
   auto popup = [&](DWORD locator) {
-    UINT position = 0;
-    EXPECT_TRUE(locater.GetMenuPosition(hostMenu, locator, &position));
-    return CMenu::FromHandle(::GetSubMenu(hostMenu, static_cast<int>(position)));
+    const int position = m_host.menuPosition(locator);
+    EXPECT_GE(position, 0);
+    return CMenu::FromHandle(::GetSubMenu(hostMenu, position));
   };
   auto after = [&](DWORD popupLocator, DWORD itemLocator) {
-    UINT position = 0;
-    EXPECT_TRUE(locater.GetMenuItemPosition(hostMenu, popupLocator, itemLocator, &position));
-    return static_cast<int>(position) + 1;
+    const int position = m_host.menuItemPosition(popupLocator, itemLocator);
+    EXPECT_GE(position, 0);
+    return position + 1;
   };
   CMenu* file = popup(MENU_LOCATOR_FILE);
   CMenu* edit = popup(MENU_LOCATOR_EDIT);

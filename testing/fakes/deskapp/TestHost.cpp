@@ -637,4 +637,19 @@ void TestHost::onComponentCommand(WPARAM wParam) {
     activateComponent(target->slot);
 }
 
+int TestHost::menuPosition(DWORD popupLocator) const {
+  CMenuItemLocater locater;
+  UINT position = 0;
+  return locater.GetMenuPosition(::GetMenu(m_hWnd), popupLocator, &position) ? static_cast<int>(position)
+                                                                             : -1;
+}
+
+int TestHost::menuItemPosition(DWORD popupLocator, DWORD itemLocator) const {
+  CMenuItemLocater locater;
+  UINT position = 0;
+  return locater.GetMenuItemPosition(::GetMenu(m_hWnd), popupLocator, itemLocator, &position)
+             ? static_cast<int>(position)
+             : -1;
+}
+
 }  // namespace skarn::testing

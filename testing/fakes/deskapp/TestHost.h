@@ -155,6 +155,11 @@ class TestHost : public CFrameWnd {
   // Writes the frame with its children as a PNG file (headless display).
   bool renderToPng(const std::string& path);
 
+  // Where the host's menu bar holds the popup tagged `popupLocator`, and the item tagged
+  // `itemLocator` inside it (as a module finds them); -1 when it is not there.
+  int menuPosition(DWORD popupLocator) const;
+  int menuItemPosition(DWORD popupLocator, DWORD itemLocator) const;
+
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void PostNcDestroy() override {}
