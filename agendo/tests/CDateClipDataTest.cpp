@@ -40,7 +40,8 @@ TEST_F(CDateClipDataTest, BlocksHoldTheEventsClockTimesAndTextsByteForByte) {
        Bytes({20, 0, 0, 0, 0xB6, 0x03, 0, 0})},
       {"untimed", Gmt(2026, 2, 10), Gmt(2026, 2, 10), TRUE, Bytes({0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF})},
       // 22:00 to 01:00 the next day lasts three hours; it never gets a negative duration.
-      {"overnight", Est(2026, 2, 10, 22), Est(2026, 2, 11, 1), FALSE, Bytes({0x2C, 0x01, 0, 0, 0x98, 0x08, 0, 0})},
+      {"overnight", Est(2026, 2, 10, 22), Est(2026, 2, 11, 1), FALSE,
+       Bytes({0x2C, 0x01, 0, 0, 0x98, 0x08, 0, 0})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -73,8 +74,16 @@ TEST_F(CDateClipDataTest, ShortCutOversizedAndNonsenseBlocksAreRefused) {
       {"note cut off", [](std::vector<BYTE>& b) { b.pop_back(); }},
       {"no terminators", [](std::vector<BYTE>& b) { std::fill(b.begin() + 32, b.end(), 'A'); }},
       {"oversized", [](std::vector<BYTE>& b) { b.resize(b.size() + 16, 0); }},
-      {"start past 23:59", [](std::vector<BYTE>& b) { b[12] = 0x60; b[13] = 0x09; }},  // 2400
-      {"negative duration", [](std::vector<BYTE>& b) { b[8] = 0xF4; b[9] = b[10] = b[11] = 0xFF; }},
+      {"start past 23:59",
+       [](std::vector<BYTE>& b) {
+         b[12] = 0x60;
+         b[13] = 0x09;
+       }},  // 2400
+      {"negative duration",
+       [](std::vector<BYTE>& b) {
+         b[8] = 0xF4;
+         b[9] = b[10] = b[11] = 0xFF;
+       }},
   };
   for (const Case& c : cases) {
     std::vector<BYTE> block = good;
@@ -95,8 +104,8 @@ TEST_F(CDateClipDataTest, EndTimesNeverPassTheEndOfTheDay) {
   struct Case {
     int start, duration;
     int hour, minute;
-  } cases[] = {{950, 20, 10, 10}, {2200, 130, 23, 30}, {2100, 500, 23, 55},
-               {2250, 120, 23, 55},  // 22:50 + 1:20 would be 00:10 the next day
+  } cases[] = {{950, 20, 10, 10},   {2200, 130, 23, 30},
+               {2100, 500, 23, 55}, {2250, 120, 23, 55},  // 22:50 + 1:20 would be 00:10 the next day
                {2230, 125, 23, 55}, {-1, 0, -1, -1}};
   for (const Case& c : cases) {
     CDateClipData data;
