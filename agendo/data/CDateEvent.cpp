@@ -293,6 +293,7 @@ int CDateEvent::applyScopedTime(__int64 time, BOOL askScope, BOOL isStart) {
         split->SetStartTime(moved, FALSE);
       else
         split->SetEndTime(moved, FALSE);
+      if (!g_pActiveGrid) delete split;  // no grid list took it over; its record stays stored
       return 2;
     }
     case eScopeAll:
