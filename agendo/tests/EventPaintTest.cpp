@@ -212,12 +212,12 @@ TEST_F(EventPaintTest, EscapeAndTinyDragsLeaveTheBoxAsItWas) {
 }
 
 TEST_F(EventPaintTest, ABoxDroppedFromTheBandTakesTheHeightOfItsDuration) {
-  auto event = Event(Est(2026, 2, 10, 10), Est(2026, 2, 10, 11, 30));
+  auto event = Event(Est(2026, 2, 10, 10), Est(2026, 2, 10, 13));
   event->m_rect.SetRect(10, 20, 150, 50);  // shown in the untimed band
   Drag({80, 30}, {80, 200});
   EXPECT_TRUE(event->OnLButtonDown(&m_host, CPoint(80, 30), FALSE, nullptr));
   EXPECT_EQ(event->m_rect.top, 190);      // 07:00
-  EXPECT_GE(event->m_rect.Height(), 30);  // one and a half hour rows
+  EXPECT_GE(event->m_rect.Height(), 60);  // three hour rows, not the band's 30 pixels
 }
 
 }  // namespace
