@@ -224,3 +224,26 @@ TEST_F(SeriesChangeTest, WeeklyDayMasksFollowAMovedFirstDay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SeriesChangeTest, TheTailOfAnOvernightOccurrenceStandsForThatOccurrence) {
+  // Daily 23:00 to 01:00 from 2 February; the views show the tail of the 4 February occurrence on
+  // the 5th, passing its end.
+  m_series = AddRecord("Night", Est(2026, 2, 2, 23), Est(2026, 2, 3, 1), FALSE, "America/New_York");
+  EventFor(m_series, m_series->GetStartTime())->SetRepeatDaily(1, kNone);
+  auto* record = new CDateRecord(&m_table, 1);
+  CDateIterator it(&m_table);
+  ASSERT_EQ(it.FindByRecordID(m_series->GetRecordID(), record), 0);
+  CDateEvent tail(Est(2026, 2, 5, 1), &m_table, record, TRUE);
+  EXPECT_EQ(tail.m_timeStart, Est(2026, 2, 4, 23));
+  EXPECT_EQ(tail.m_timeEnd, Est(2026, 2, 5, 1));
+  // Making it end at 02:00 in the grid changes only the clock times: the series keeps its first day.
+  CTimeTz start(2026, 2, 5, 23, 0, 0, "America/New_York");
+  CTimeTz end(2026, 2, 5, 2, 0, 0, "America/New_York");
+  tail.SetTimeRange(start, end, FALSE);
+  EXPECT_EQ(m_series->GetStartTime(), Est(2026, 2, 2, 23));
+  EXPECT_EQ(m_series->GetEndTime(), Est(2026, 2, 3, 2));
+}
+
+}  // namespace
