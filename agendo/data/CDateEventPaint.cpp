@@ -340,7 +340,6 @@ BOOL CDateEvent::OnLButtonDown(CWnd* grid, POINT point, BOOL allowInvert, CWnd* 
 
 BOOL CDateEvent::TrackHandle(int handle, CWnd* grid, POINT point, CWnd* clipWindow) {
   if (!grid || ::GetCapture()) return FALSE;
-  const CRect before = m_rect;
   const int answer = runTrackLoop(handle, grid, clipWindow, point);
   if (answer == kAnswerTakenOver) return TRUE;
   if (answer == kAnswerNoChange) {
@@ -350,9 +349,6 @@ BOOL CDateEvent::TrackHandle(int handle, CWnd* grid, POINT point, CWnd* clipWind
   if (answer < 0) {  // cancelled
     m_rect = m_rectDragStart;
     return FALSE;
-  }
-  if (m_rect == before && answer != kAnswerFinished) {
-    m_rect = before;
   }
   if (m_pOwner) {
     RECT column;
@@ -384,6 +380,13 @@ int CDateEvent::runTrackLoop(int handle, CWnd* grid, CWnd* clipWindow, POINT poi
   m_bErase = m_bFinalErase = FALSE;
   bool framed = false;
   int answer = kAnswerTrack;
+  // Outside the clip window (below the untimed band's top) no frame is shown.
+  CRect clipArea;
+  if (clipWindow) {
+    clipWindow->GetWindowRect(&clipArea);
+    grid->ScreenToClient(&clipArea);
+    if (g_pActiveGrid) clipArea.top += g_pActiveGrid->GetUntimedBandTop();
+  }
   auto eraseFrame = [&] {
     if (!framed) return;
     m_bErase = TRUE;
@@ -443,7 +446,9 @@ int CDateEvent::runTrackLoop(int handle, CWnd* grid, CWnd* clipWindow, POINT poi
         const int least = m_rect.top + int(length * g_pActiveGrid->GetHourRowHeight() / 3600);
         if (m_rect.bottom < least) m_rect.bottom = least;
       }
-      if (!final && (!framed || !m_rectLast.EqualRect(&m_rect))) {
+      const bool outside = clipWindow && !clipArea.PtInRect(mouse);
+      if (outside) eraseFrame();
+      if (!final && !outside && (!framed || !m_rectLast.EqualRect(&m_rect))) {
         eraseFrame();
         m_bErase = FALSE;
         DrawTrackerRect(&m_rect, clipWindow, dc, grid);
