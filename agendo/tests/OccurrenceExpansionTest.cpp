@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "agendo/data/OccurrenceExpansion.h"
@@ -283,6 +284,59 @@ TEST_F(OccurrenceExpansionTest, ASeriesStoredAtTheNoDateValueReportsNoFirstOccur
   Collected c;
   ForEachRecordOccurrence(r, 0, 0xFFFFFFFF, collect, &c);
   EXPECT_TRUE(c.times.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A mixed book: every repeat kind, with and without end dates, in three zones.
+TEST_F(OccurrenceExpansionTest, TheTableWalkFindsWhatTheRecordWalksFind) {
+  const char* zones[] = {"America/New_York", "Europe/Berlin", "Asia/Tokyo"};
+  std::vector<CDateRecord*> records;
+  unsigned seed = 7;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) % 100000; };
+  for (int i = 0; i < 300; ++i) {
+    const __int64 start = Gmt(2026, 1, 1) + __int64(next() % 400) * 86400 - 30 * 86400 + (next() % 24) * 3600;
+    CDateRecord* r = AddRecord("E", start, start + (1 + next() % 3) * 1800, FALSE, zones[i % 3]);
+    records.push_back(r);
+    if (i % 10 < 7) continue;
+    auto event = EventFor(r, start);
+    const __int64 until = i % 3 == 0 ? 0x749EAFFF : start + __int64(next() % 200) * 86400;
+    switch (i % 5) {
+      case 0:
+        event->SetRepeatDaily(1 + int(next() % 3), until);
+        break;
+      case 1:
+        event->SetRepeatWeekly(BYTE(1u << (next() % 7)) | 4, 1 + int(next() % 2), until);
+        break;
+      case 2:
+        event->SetRepeatMonthlyByDay(int(next() % 5), 1, until);
+        break;
+      case 3:
+        event->SetRepeatMonthlyByDate(1, until);
+        break;
+      default:
+        event->SetRepeatYearlyByDate(1, until);
+        break;
+    }
+  }
+  struct Window {
+    __int64 from, to;
+  } windows[] = {{Gmt(2026, 3, 1), Gmt(2026, 4, 1) - 1},
+                 {Gmt(2026, 1, 1), Gmt(2027, 1, 1) - 1},
+                 {Gmt(2026, 10, 20), Gmt(2026, 11, 3)}};
+  for (const Window& w : windows) {
+    Collected table;
+    ForEachOccurrence(&m_table, DWORD(w.from), DWORD(w.to), FALSE, collect, &table);
+    Collected each;
+    for (CDateRecord* r : records) ForEachRecordOccurrence(r, DWORD(w.from), DWORD(w.to), collect, &each);
+    std::vector<__int64> a = starts(table), b = starts(each);
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    EXPECT_EQ(a, b) << w.from;
+    EXPECT_FALSE(a.empty());
+  }
 }
 
 }  // namespace
