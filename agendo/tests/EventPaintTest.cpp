@@ -221,3 +221,26 @@ TEST_F(EventPaintTest, ABoxDroppedFromTheBandTakesTheHeightOfItsDuration) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EventPaintTest, TheInPlaceEditOpensOverTheTextAndADragCommitsIt) {
+  auto event = Event(Est(2026, 2, 10, 10), Est(2026, 2, 10, 12));  // y 250 to 290
+  event->SetSelected(TRUE);
+  event->ShowEditControl(TRUE);
+  EXPECT_TRUE(m_edit.visible);
+  EXPECT_EQ(m_edit.text, "Review");
+  EXPECT_EQ(CRect(m_edit.placed), CRect(13, 253, 138, 287));  // 3-pixel margins, the grip column kept free
+
+  // Typing and then dragging the box stores the text before the drag and reopens the edit after a
+  // drag that changed nothing.
+  m_edit.text = "Review with Ann";
+  Drag({80, 260}, {80, 260});
+  EXPECT_FALSE(event->OnLButtonDown(&m_host, CPoint(80, 260), FALSE, nullptr));
+  EXPECT_EQ(event->GetDescription(), "Review with Ann");
+  EXPECT_TRUE(m_edit.visible);
+  event->ShowEditControl(FALSE);
+  EXPECT_FALSE(m_edit.visible);
+}
+
+}  // namespace
