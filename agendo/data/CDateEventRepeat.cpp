@@ -1,0 +1,289 @@
+// Repeat rules, exceptions and series changes of CDateEvent.
+#include "agendo/data/AgendoGlobals.h"
+#include "agendo/data/CDateEvent.h"
+#include "agendo/data/CalendarFunctions.h"
+#include "agendo/data/DateDialogServices.h"
+#include "outside/tuvoui/DateFunctions.h"
+#include "outside/tuvoutility/ZoneTime.h"
+
+namespace {
+
+__int64 normalisedEnd(__int64 end) {
+  return (end < 0 || end == kNoEndDate) ? kNoEndDate : end;
+}
+
+// The last day a series may reach: 31 December 2031, the day of the no-end value in Pacific time.
+__int64 lastSeriesDay(LPCSTR zone) {
+  const CTimeTz last(kNoEndDate, "America/Los_Angeles");
+  return CTimeTz(last.GetYear(), last.GetMonth(), last.GetDay(), 0, 0, 0, zone).GetTime();
+}
+
+}  // namespace
+
+void AdjustWeeklyDayMask(BYTE* mask, __int64 oldDate, __int64 newDate, const CString& oldZone,
+                         const CString& newZone) {
+  std::tm oldFields{}, newFields{};
+  if (!localtime_tz(oldDate, oldZone, &oldFields) || !localtime_tz(newDate, newZone, &newFields)) return;
+  const BYTE oldBit = BYTE(1u << oldFields.tm_wday);
+  const BYTE newBit = BYTE(1u << newFields.tm_wday);
+  if (!(*mask & newBit)) *mask = BYTE(*mask & ~oldBit);
+  *mask |= newBit;
+}
+
+BOOL CDateEvent::prepareRepeat(__int64 end, const char* tag, int line, BOOL checkStartDay) {
+  ReportIfInvalidDate(end, tag, line);
+  if (checkStartDay) {
+    const CString zone = recordZone();
+    const __int64 start = m_pRecord ? m_pRecord->GetStartTime() : m_timeStart;
+    if (CTimeTz(end, zone).GetDateOnly() <= CTimeTz(start, zone).GetDateOnly()) {
+      SetRepeatNone();
+      return FALSE;
+    }
+  }
+  return m_pRecord != nullptr;
+}
+
+void CDateEvent::storeRule(const CRepInfo& rule) {
+  m_nLastResult = m_pRecord->SetRepInfo(rule);
+}
+
+void CDateEvent::SetRepeatNone() {
+  if (!m_pRecord) return;
+  m_pRecord->StopRepeatingEvt();
+  ReportIfInvalidDate(m_timeStart, "SetRepeatNone: SetStartTime", __LINE__);
+  ReportIfInvalidDate(m_timeEnd, "SetRepeatNone: SetEndTime", __LINE__);
+  m_pRecord->SetField(eDateStart, m_timeStart, 0);
+  m_pRecord->SetField(eDateEnd, m_timeEnd, 0);
+}
+
+void CDateEvent::SetRepeatDaily(int interval, __int64 end) {
+  if (!prepareRepeat(end, "SetRepeatDaily: tEndDate", __LINE__, FALSE)) return;
+  storeRule(CRepDaily(interval, normalisedEnd(end)));
+}
+
+void CDateEvent::SetRepeatWeekly(BYTE dayMask, int interval, __int64 end) {
+  if (!prepareRepeat(end, "SetRepeatWeekly: tEndDate", __LINE__, TRUE)) return;
+  storeRule(CRepWeekly(dayMask, interval, normalisedEnd(end), eDayIndex(g_nWeekStart)));
+}
+
+void CDateEvent::SetRepeatMonthlyByDay(int weekIndex, int interval, __int64 end) {
+  if (!prepareRepeat(end, "SetRepeatMonthlyByDay: tEndDate", __LINE__, TRUE)) return;
+  storeRule(CRepMonthlyByDay(eWeekIndex(weekIndex), interval, normalisedEnd(end)));
+}
+
+void CDateEvent::SetRepeatMonthlyByDate(int interval, __int64 end) {
+  if (!prepareRepeat(end, "SetRepeatMonthlyByDate: tEndDate", __LINE__, TRUE)) return;
+  storeRule(CRepMonthlyByDate(interval, normalisedEnd(end)));
+}
+
+void CDateEvent::SetRepeatYearlyByDate(int interval, __int64 end) {
+  if (!prepareRepeat(end, "SetRepeatYearlyByDate: tEndDate", __LINE__, TRUE)) return;
+  storeRule(CRepYearlyByDate(interval, normalisedEnd(end)));
+}
+
+void CDateEvent::SetEndDate(__int64 end) {
+  ReportIfInvalidDate(end, "SetEndDate: tDate", __LINE__);
+  if (CRepInfo* rule = GetRepInfo()) rule->SetEndDate(end);
+}
+
+int CDateEvent::GetRepeatType() {
+  CRepInfo* rule = GetRepInfo();
+  if (!rule) {
+    m_nLastResult = -1;
+    return 0;
+  }
+  return rule->GetRepeatType();
+}
+
+CRepInfo* CDateEvent::GetRepInfo() {
+  return m_pRecord ? m_pRecord->GetRepInfo() : nullptr;
+}
+
+int CDateEvent::GetRepeatWeekIndex() {
+  const CRepInfo* rule = GetRepInfo();
+  return rule && rule->GetRepeatType() == 3 ? int(rule->GetWeekIndex()) : 0;
+}
+
+__int64 CDateEvent::GetRepeatEndDate() {
+  const CRepInfo* rule = GetRepInfo();
+  return rule ? rule->GetEndDate() : kNoEndDate;
+}
+
+void CDateEvent::AddException() {
+  if (m_pRecord) m_pRecord->AddException(m_timeStart);
+}
+
+void CDateEvent::RemoveAllExceptions() {
+  if (!m_pRecord) return;
+  __int64 date = 0;
+  while (m_pRecord->FindFirstException(date) == 0) m_pRecord->RemoveException(date);
+}
+
+BOOL CDateEvent::IsFirstOccurrence() {
+  if (!m_pRecord || !m_pRecord->IsRepeatingEvt()) return FALSE;
+  const CString zone = recordZone();
+  return CTimeTz(m_timeStart, zone).GetDateOnly() <= CTimeTz(m_pRecord->GetStartTime(), zone).GetDateOnly();
+}
+
+int CDateEvent::ChooseMonthlyWeek(__int64 date) {
+  const CString zone = recordZone();
+  const CTimeTz day(date, zone);
+  DWORD week = 0;
+  GetWeekOfMonth(&week, &day);
+  if (week != 4) return int(week) - 1;
+  CTimeTz later = day;
+  later.AdjustDays(7);
+  DWORD laterWeek = 0;
+  GetWeekOfMonth(&laterWeek, &later);
+  if (later.GetMonth() == day.GetMonth() && laterWeek == 5) return 3;
+  return (g_pDateDialogs && g_pDateDialogs->RunMonthlyRepeatDlg()) ? 4 : 3;
+}
+
+int CDateEvent::QueryRepeatScope(int kind, UINT questionId, int extra) {
+  if (!m_pRecord || GetRepeatType() == 0 || kind == 0) return eScopeNotRepeating;
+  if (!g_pDateDialogs) return eScopeCancel;
+  m_bInScopeQuery = TRUE;
+  const INT_PTR answer = g_pDateDialogs->RunRepeatingEventDlg(questionId, extra);
+  // The box is painted at its drag-start place only while the question is open.
+  m_bInScopeQuery = FALSE;
+  switch (answer) {
+    case IDCANCEL:
+      return eScopeCancel;
+    case IDC_REPEAT_CURRENT:
+      return eScopeThisOccurrence;
+    case IDC_REPEAT_FUTURE:
+      return IsFirstOccurrence() ? eScopeAll : eScopeThisAndFuture;
+    case IDC_REPEAT_ALL:
+      return eScopeAll;
+    default:
+      return eScopeNotRepeating;
+  }
+}
+
+CDateEvent* CDateEvent::SplitRepeating(int scope) {
+  if (scope == eScopeThisOccurrence) {
+    CDateEvent* copy = nullptr;
+    if (!Duplicate(&copy)) return nullptr;
+    BeginModify(-1);
+    AddException();
+    EndModify(TRUE);
+    return copy;
+  }
+  if (scope != eScopeThisAndFuture) return nullptr;
+  CRepInfo* current = GetRepInfo();
+  if (!current) {
+    m_nLastResult = -1;
+    return nullptr;
+  }
+  const CRepInfo rule(*current);
+  CDateEvent* copy = nullptr;
+  if (!Duplicate(&copy)) return nullptr;
+  const CString zone = recordZone();
+  const CTimeTz day = CTimeTz(m_timeStart, zone).GetDateOnly();
+  copy->BeginModify(-1);
+  copy->MoveSeriesToDate(&rule, day.GetTime(), zone, TRUE);
+  copy->EndModify(TRUE);
+  BeginModify(-1);
+  CTimeTz dayBefore = day;
+  IncreaseDate(dayBefore, -1);
+  SetEndDate(dayBefore.GetTime());
+  if (!m_pRecord->IsStatus(eStatusNew)) m_pRecord->SetStatus(eStatusModified);
+  EndModify(TRUE);
+  return copy;
+}
+
+void CDateEvent::MoveSeriesToDate(const CRepInfo* rule, __int64 date, const CString& zone,
+                                  BOOL keepWeekIndex) {
+  if (!m_pRecord) return;
+  const CString ownZone = recordZone();
+  const __int64 oldFirst = m_pRecord->GetStartTime();
+  const CTimeTz s(m_timeStart, zone);
+  const CTimeTz n(date, ownZone);
+  const __int64 start =
+      CTimeTz(n.GetYear(), n.GetMonth(), n.GetDay(), s.GetHour(), s.GetMinute(), 0, ownZone).GetTime();
+  const __int64 end = start + (m_timeEnd - m_timeStart);
+  storeTimes(start, end);
+  const int interval = rule->GetInterval();
+  const __int64 endDate = rule->GetEndDate();
+  switch (rule->GetRepeatType()) {
+    case 1:
+      SetRepeatDaily(interval, endDate);
+      break;
+    case 2: {
+      BYTE mask = rule->GetDayMask();
+      AdjustWeeklyDayMask(&mask, oldFirst, start, zone, ownZone);
+      SetRepeatWeekly(mask, interval, endDate);
+      break;
+    }
+    case 3:
+      SetRepeatMonthlyByDay(keepWeekIndex ? int(rule->GetWeekIndex()) : ChooseMonthlyWeek(date), interval,
+                            endDate);
+      break;
+    case 4:
+      SetRepeatMonthlyByDate(interval, endDate);
+      break;
+    case 5:
+      SetRepeatYearlyByDate(interval, endDate);
+      break;
+    default:
+      SetRepeatNone();
+      break;
+  }
+}
+
+void CDateEvent::storeTimes(__int64 start, __int64 end) {
+  ReportIfInvalidDate(start, "SetStartTime: tStartTime", __LINE__);
+  ReportIfInvalidDate(end, "SetEndTime: tEndTime", __LINE__);
+  if (m_pRecord) {
+    m_pRecord->SetField(eDateStart, start, 0);
+    m_pRecord->SetField(eDateEnd, end, 0);
+  }
+  m_timeStart = start;
+  m_timeEnd = end;
+}
+
+void CDateEvent::SetTimeRange(CTimeTz& start, CTimeTz& end, BOOL untimed, int flags) {
+  BeginModify(flags | 2);
+  if (m_bEndAnchored && !untimed && start >= end) start.AdjustDays(-1);
+  const CString oldZone = recordZone();
+  if (m_pRecord) m_pRecord->SetTimeZone(start.GetTimezone());
+  m_bUntimed = untimed;
+  if (m_pRecord) m_pRecord->SetBool(eDateUntimed, untimed, 0);
+  const CString newZone = start.GetTimezone();
+  if (m_pRecord && m_pRecord->IsRepeatingEvt()) {
+    const CTimeTz first = CTimeTz(m_pRecord->GetStartTime(), oldZone).GetDateOnly();
+    const CTimeTz occurrence(m_timeStart, oldZone);
+    CTimeTz startInOld(start.GetTime(), oldZone);
+    const BOOL sameDay = startInOld.GetDateOnly() == occurrence.GetDateOnly();
+    if (sameDay) {
+      // Only the time changed: the whole series takes it on its first day.
+      const __int64 length = end.GetTime() - start.GetTime();
+      const CTimeTz firstInNew(first.GetTime(), newZone);
+      start = CTimeTz(firstInNew.GetYear(), firstInNew.GetMonth(), firstInNew.GetDay(), start.GetHour(),
+                      start.GetMinute(), 0, newZone);
+      end = CTimeTz(start.GetTime() + length, newZone);
+    }
+    const CTimeTz t = CTimeTz(start.GetTime(), oldZone).GetDateOnly();
+    CRepInfo* rule = GetRepInfo();
+    if (!rule) {
+      m_nLastResult = -1;
+      EndModify(FALSE);
+      return;
+    }
+    const __int64 oldEnd = rule->GetEndDate();
+    if (oldEnd != kNoEndDate) {
+      CTimeTz moved(oldEnd, oldZone);
+      moved.AdjustDays(int(t.DateToDays() - first.DateToDays()));
+      const __int64 limit = lastSeriesDay(oldZone);
+      const __int64 newEnd = moved.GetTime() > limit ? limit : moved.GetTime();
+      if (newEnd != oldEnd) SetEndDate(newEnd);
+    }
+    if (!sameDay) {
+      const CRepInfo copy(*GetRepInfo());
+      MoveSeriesToDate(&copy, t.GetTime(), oldZone, FALSE);
+      RemoveAllExceptions();
+    }
+  }
+  storeTimes(start.GetTime(), end.GetTime());
+  EndModify(FALSE);
+}

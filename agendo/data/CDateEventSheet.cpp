@@ -1,0 +1,169 @@
+// Applying the event property sheet to CDateEvent: choosing the occurrences a change applies to
+// and writing the sheet's values into the event and its repeat rule.
+#include <memory>
+
+#include "agendo/data/AgendoGlobals.h"
+#include "agendo/data/CDateEvent.h"
+#include "agendo/data/DateDialogServices.h"
+#include "agendo/data/DateViewServices.h"
+#include "outside/tuvoui/DateFunctions.h"
+
+namespace {
+
+constexpr int kApplied = 2;
+constexpr int kAppliedOnAnotherDay = 6;
+
+// The last day a series may reach: 31 December 2031, the day of the no-end value in Pacific time,
+// as a local midnight.
+__int64 lastSeriesDay() {
+  const CTimeTz last(kNoEndDate, "America/Los_Angeles");
+  return CTimeTz(last.GetYear(), last.GetMonth(), last.GetDay(), 0, 0, 0).GetTime();
+}
+
+}  // namespace
+
+int CDateEvent::EditProperties(DWORD currentCategory, int sheetArgument) {
+  CommitEditText();
+  m_pendingCategories.clear();
+  if (m_pRecord) {
+    CDbCatMemberField& categories = m_pRecord->GetCatMemberField();
+    for (int id = categories.GetFirst(); id != 0; id = categories.GetNext())
+      m_pendingCategories.push_back(DWORD(id));
+  }
+  if (m_pendingCategories.empty() && m_pTable && m_pTable->GetCategoryManager() &&
+      m_pTable->GetCategoryManager()->IsValidID(int(currentCategory)))
+    m_pendingCategories.push_back(currentCategory);
+  if (!g_pDateDialogs) return 0;
+  std::unique_ptr<IEventPropertySheet> sheet = g_pDateDialogs->CreateEventPropertySheet(
+      m_pTable, currentCategory, LoadDateString(32853), this, 1, sheetArgument);
+  if (!sheet) return 0;
+  const INT_PTR answer = sheet->DoModal();
+  if (sheet->CategoriesEdited() && m_pOwner && m_pOwner->GetPane())
+    m_pOwner->GetPane()->RefreshCategories(int(currentCategory));
+  if (answer != IDOK) return 0;
+  if (!sheet->IsGeneralModified() && !sheet->IsNoteModified() && !sheet->IsRepeatModified() &&
+      sheet->GetPrivate() == IsPrivate())
+    return 0;
+
+  CDateEvent* target = this;
+  std::unique_ptr<CDateEvent> unlisted;  // a split-off event no grid took over
+  int scope = eScopeNotRepeating;
+  auto split = [&](int how) {
+    target = SplitRepeating(how);
+    if (target && !g_pActiveGrid) unlisted.reset(target);
+    return target != nullptr;
+  };
+  if (m_pRecord && m_pRecord->IsRepeatingEvt()) {
+    if (sheet->IsRepeatTypeModified()) {
+      if (IsFirstOccurrence()) {
+        scope = eScopeAll;
+      } else {
+        if (!split(eScopeThisAndFuture)) return 0;
+        scope = eScopeThisAndFuture;
+      }
+    } else if (sheet->IsEndDateModified()) {
+      scope = eScopeAll;
+    } else {
+      scope = QueryRepeatScope(sheet->GetRepeatKind(), 6547, 0);
+      if (scope == eScopeCancel) return 0;
+      if (scope == eScopeThisOccurrence || scope == eScopeThisAndFuture) {
+        if (!split(scope)) return 0;
+      }
+    }
+  }
+  return target->ApplySheet(sheet.get(), scope);
+}
+
+int CDateEvent::ApplySheet(IEventPropertySheet* sheet, int scope) {
+  const CString oldZone = recordZone();
+  CString newZone;
+  sheet->GetTimeZone(&newZone);
+  if (sheet->GetUntimed()) newZone = "GMT";
+  const __int64 oldFirst = m_pRecord ? m_pRecord->GetStartTime() : m_timeStart;
+  const CTimeTz first(oldFirst, oldZone);
+  const CTimeTz s(sheet->GetStartTime(), newZone);
+  const CTimeTz e(sheet->GetEndTime(), newZone);
+
+  __int64 start =
+      CTimeTz(first.GetYear(), first.GetMonth(), first.GetDay(), s.GetHour(), s.GetMinute(), 0, newZone)
+          .GetTime();
+  __int64 end =
+      CTimeTz(first.GetYear(), first.GetMonth(), first.GetDay(), e.GetHour(), e.GetMinute(), 0, newZone)
+          .GetTime();
+  if (end < start) IncreaseDate(end, 1, newZone);
+
+  BeginModify(-1);
+  __int64 repeatEnd = sheet->GetRepeatEndDate();
+  const CTimeTz shown(m_timeStart, oldZone);
+  const BOOL dateChanged =
+      shown.GetYear() != s.GetYear() || shown.GetMonth() != s.GetMonth() || shown.GetDay() != s.GetDay();
+  if (dateChanged) {
+    start = s.GetTime();
+    end = e.GetTime();
+    const CRepInfo* rule = GetRepInfo();
+    if (rule && sheet->GetRepeatKind() != 0 && !sheet->IsEndDateModified() &&
+        rule->GetEndDate() != kNoEndDate) {
+      const long span = CTimeTz(rule->GetEndDate(), oldZone).DateToDays() - first.DateToDays();
+      CTimeTz moved = s.GetDateOnly();
+      moved.AdjustDays(int(span));
+      repeatEnd = moved.GetTime() > lastSeriesDay() ? lastSeriesDay() : moved.GetTime();
+    }
+    RemoveAllExceptions();
+  }
+  ReportIfInvalidDate(start, "SetStartTime: tStartTime", __LINE__);
+  ReportIfInvalidDate(end, "SetEndTime: tEndTime", __LINE__);
+  if (m_pRecord) {
+    m_pRecord->SetField(eDateStart, start, 0);
+    m_pRecord->SetField(eDateEnd, end, 0);
+  }
+  m_timeStart = start;
+  m_timeEnd = end;
+  SetUntimed(sheet->GetUntimed());
+  SetTimeZone(newZone);
+
+  if (scope != eScopeThisOccurrence) {
+    const int interval = sheet->GetRepeatInterval();
+    switch (sheet->GetRepeatKind()) {
+      case 1:
+        SetRepeatDaily(interval, repeatEnd);
+        break;
+      case 2: {
+        BYTE mask = sheet->GetRepeatDayMask();
+        AdjustWeeklyDayMask(&mask, oldFirst, start, oldZone, newZone);
+        SetRepeatWeekly(mask, interval, repeatEnd);
+        break;
+      }
+      case 3:
+        SetRepeatMonthlyByDay(ChooseMonthlyWeek(start), interval, repeatEnd);
+        break;
+      case 4:
+        SetRepeatMonthlyByDate(interval, repeatEnd);
+        break;
+      case 5:
+        SetRepeatYearlyByDate(interval, repeatEnd);
+        break;
+      default:
+        SetRepeatNone();
+        break;
+    }
+  }
+  SetPrivate(sheet->GetPrivate());
+  SetAlarmFlag(sheet->GetAlarm());
+  if (sheet->GetAlarm()) {
+    SetAlarmUnit(sheet->GetAlarmUnit());
+    SetAlarmAdvance(sheet->GetAlarmAdvance());
+  } else {
+    SetAlarmUnit(0);
+    SetAlarmAdvance(-1);
+  }
+  SetNote(sheet->GetNote());
+  SetDescription(sheet->GetDescription());
+  SetLocation(sheet->GetLocation());
+  EndModify(FALSE);
+
+  CString typed = sheet->GetDescription();
+  if (typed.Trim().IsEmpty()) typed.Empty();
+  if (typed != GetDescription() && g_pEventEdit && g_pEventEdit->IsVisible())
+    g_pEventEdit->SetText(GetDescription());
+  return dateChanged ? kAppliedOnAnotherDay : kApplied;
+}

@@ -1,0 +1,346 @@
+#include "agendo/data/DayEventLists.h"
+
+#include "agendo/data/AgendoGlobals.h"
+#include "agendo/data/CDayCountArray.h"
+#include "agendo/data/CalendarFunctions.h"
+#include "agendo/data/DateViewServices.h"
+#include "agendo/data/OccurrenceExpansion.h"
+#include "outside/tuvoui/DateFunctions.h"
+#include "outside/tuvoutility/CIntlTime.h"
+#include "outside/tuvoutility/TextFunctions.h"
+#include "outside/tuvoutility/Untimed.h"
+#include "sharekit/RecordFunctions.h"
+
+namespace {
+
+constexpr int kRepeatException = -5;
+constexpr int kMaxListed = 16;
+constexpr int kMaxNote = 512;
+
+// The pane's filters: the category (-3 all) and private masking.
+struct PaneFilter {
+  BOOL byCategory = FALSE;
+  int category = 0;
+  BOOL maskPrivate = FALSE;
+
+  explicit PaneFilter(IDatePane* pane) {
+    int id = -3;
+    if (pane->GetCurrentCategory(&id) && id != -3) {
+      byCategory = TRUE;
+      category = id;
+    }
+    maskPrivate = pane->IsMaskPrivate();
+  }
+  // The record takes part: valid, not hidden as private, in the category.
+  bool accepts(CDateRecord& record) {
+    if (!IsRecordValid(&record)) return false;
+    if (maskPrivate && record.IsTrue(eDatePrivate)) return false;
+    return !byCategory || record.GetCatMemberField().Find(category) == 0;
+  }
+};
+
+__int64 plainStart(CDateRecord& record) {
+  const __int64 start = record.GetStartTime();
+  return record.IsTrue(eDateUntimed) ? v6ToClassicUntimed(start) : start;
+}
+
+__int64 plainEnd(CDateRecord& record) {
+  const __int64 end = record.GetEndTime();
+  return record.IsTrue(eDateUntimed) ? v6ToClassicUntimed(end) : end;
+}
+
+__int64 localMidnight(const CTimeTz& day) {
+  return CTimeTz(day.GetYear(), day.GetMonth(), day.GetDay(), 0, 0, 0).GetTime();
+}
+
+__int64 localLastSecond(const CTimeTz& day) {
+  return CTimeTz(day.GetYear(), day.GetMonth(), day.GetDay(), 23, 59, 59).GetTime();
+}
+
+CString clockText(__int64 time) {
+  const CString separator = CIntlTime::GetTimeSeperator();
+  const CString picture = CIntlTime::Is24HrFormat() ? "%H" + separator + "%M" : "%I" + separator + "%M %p";
+  return CIntlTime(CTimeTz(time)).FormatDate(picture);
+}
+
+CString rangeText(CDateRecord* record) {
+  return clockText(record->GetStartTime()) + " - " + clockText(record->GetEndTime());
+}
+
+BOOL isMasked(CDateRecord* record, BOOL maskPrivate) {
+  return maskPrivate && record->IsTrue(eDatePrivate);
+}
+
+__int64 occurrenceStart(CDateRecord& record, __int64 day) {
+  OccurrenceTimes times{};
+  GetOccurrenceTimes(&record, day, &times);
+  return __int64(times.start);
+}
+
+}  // namespace
+
+void InsertRecordSorted(CPtrList* list, CDateRecord* record, BOOL sorted) {
+  if (!sorted) {
+    list->AddTail(record);
+    return;
+  }
+  const int key = GetStartHhmm(record);
+  for (POSITION p = list->GetHeadPosition(); p;) {
+    const POSITION here = p;
+    auto* other = static_cast<CDateRecord*>(list->GetNext(p));
+    if (GetStartHhmm(other) > key) {
+      list->InsertBefore(here, record);
+      return;
+    }
+  }
+  if (key == -1 && list->GetCount() > 0) {
+    // Among the untimed records (all of them, as none has a greater key): by record id.
+    POSITION after = nullptr;
+    for (POSITION p = list->GetHeadPosition(); p;) {
+      const POSITION here = p;
+      auto* other = static_cast<CDateRecord*>(list->GetNext(p));
+      if (GetStartHhmm(other) == -1 && other->GetRecordID() <= record->GetRecordID()) after = here;
+    }
+    if (after)
+      list->InsertAfter(after, record);
+    else
+      list->AddHead(record);
+    return;
+  }
+  list->AddTail(record);
+}
+
+void CollectDayRecords(IDatePane* pane, const CTimeTz* day, CPtrList* out) {
+  CDateTable* table = pane->GetDateTable();
+  if (!table) return;
+  PaneFilter filter(pane);
+  const __int64 d0 = localMidnight(*day);
+  const __int64 d1 = localLastSecond(*day);
+  auto scratch = std::make_unique<CDateRecord>(table, 1);
+
+  CDateIterator plain(table);
+  int rc = plain.SortByField(eDateStart, FALSE);
+  if (rc == 0 || rc == -2) {
+    for (rc = plain.FindFirst(scratch.get(), 1); rc == 0; rc = plain.FindNext(scratch.get(), 1)) {
+      if (scratch->IsRepeatingEvt() || !filter.accepts(*scratch)) continue;
+      const __int64 start = plainStart(*scratch);
+      const __int64 end = plainEnd(*scratch);
+      if ((start <= d1 && end > d0) || (start == d0 && end == d0)) {
+        InsertRecordSorted(out, scratch.release(), TRUE);
+        scratch = std::make_unique<CDateRecord>(table, 1);
+      }
+    }
+  }
+
+  __int64 o = 0;
+  CRepEvtIterator starting(table);
+  rc = starting.SortByField(eDateStart, FALSE);
+  if (rc == 0 || rc == -2) {
+    for (rc = starting.FindFirstRepEvent(scratch.get(), d0, d1, o); rc == 0 || rc == kRepeatException;
+         rc = starting.FindNextRepEvent(scratch.get(), d0, d1, o)) {
+      if (scratch->IsException(o) || o == kNoEndDate || !filter.accepts(*scratch)) continue;
+      InsertRecordSorted(out, scratch.release(), TRUE);
+      scratch = std::make_unique<CDateRecord>(table, 1);
+    }
+  }
+
+  CRepEvtIterator ending(table);
+  rc = ending.SortByField(eDateStart, FALSE);
+  if (rc == 0 || rc == -2) {
+    for (rc = ending.FindFirstRepEventEnd(scratch.get(), d0, d1, o); rc == 0 || rc == kRepeatException;
+         rc = ending.FindNextRepEventEnd(scratch.get(), d0, d1, o)) {
+      if (rc == kRepeatException || o == kNoEndDate || !filter.accepts(*scratch)) continue;
+      // Only the tail of an occurrence that began the day before: one that began today is listed
+      // by its start already.
+      if (o - (scratch->GetEndTime() - scratch->GetStartTime()) >= d0) continue;
+      InsertRecordSorted(out, scratch.release(), TRUE);
+      scratch = std::make_unique<CDateRecord>(table, 1);
+    }
+  }
+}
+
+void FreeDayRecords(CPtrList* list) {
+  for (POSITION p = list->GetHeadPosition(); p;) delete static_cast<CDateRecord*>(list->GetNext(p));
+  list->RemoveAll();
+}
+
+CString GetEventTipText(CDateRecord* record, BOOL maskPrivate) {
+  const BOOL masked = isMasked(record, maskPrivate);
+  CString text;
+  if (masked)
+    text = LoadDateString(6744);
+  else
+    record->GetSummary(text);
+  if (!record->IsTrue(eDateUntimed)) {
+    if (!text.IsEmpty()) text += "\n";
+    text += rangeText(record);
+    CString duration;
+    FormatDuration(record->GetEndTime() - record->GetStartTime(), &duration);
+    text += "\n" + LoadDateString(32857) + ":  " + duration;
+  }
+  if (masked) return text;
+  CString note;
+  record->GetNote(note);
+  if (note.IsEmpty()) return text;
+  if (!text.IsEmpty()) text += "\n\n";
+  if (note.GetLength() > kMaxNote) {
+    LeftAndValidateDec(note, kMaxNote);
+    note += "...";
+  }
+  return text + note;
+}
+
+CString GetDayListText(const CTimeTz* day, CPtrList* records, BOOL maskPrivate) {
+  CString text = GetLongDateString(CIntlTime(*day), 1);
+  int listed = 0;
+  for (POSITION p = records->GetHeadPosition(); p && listed < kMaxListed; ++listed) {
+    auto* record = static_cast<CDateRecord*>(records->GetNext(p));
+    text += "\n";
+    text += record->IsTrue(eDateUntimed) ? CString("* ") : rangeText(record) + "  ";
+    if (isMasked(record, maskPrivate)) {
+      text += LoadDateString(6744);
+      continue;
+    }
+    CString description;
+    record->GetSummary(description);
+    const int cut = description.Find('\r');
+    text += cut >= 0 ? description.Left(cut) + "..." : description;
+  }
+  if (records->GetCount() > kMaxListed) text += "\n" + LoadDateString(32851);
+  return text;
+}
+
+CString GetDayEventsText(IDatePane* pane, const CTimeTz* day, BOOL maskPrivate) {
+  CPtrList records;
+  CollectDayRecords(pane, day, &records);
+  if (records.GetCount() == 0) return CString();
+  const CString text = GetDayListText(day, &records, maskPrivate);
+  FreeDayRecords(&records);
+  return text;
+}
+
+namespace {
+
+// The marking walk of one picker range.
+class DayMarker {
+ public:
+  DayMarker(IEventDayPicker* picker, __int64 r0, __int64 r1) : m_picker(picker), m_r0(r0), m_r1(r1) {
+    m_days.Init(r0, r1);
+  }
+  void mark(__int64 time) {
+    const CTimeTz day(time);
+    m_picker->AddEvent(day.GetYear(), day.GetMonth(), day.GetDay());
+    m_days.Set(time, 1);
+  }
+  void markPlain(CDateRecord& record) {
+    const __int64 start = plainStart(record);
+    const __int64 end = plainEnd(record);
+    if (m_r0 <= start && start < m_r1) mark(start);
+    if (end < m_r0) return;
+    CTimeTz midnight = CTimeTz(start).GetDateOnly();
+    midnight.AdjustDays(1);
+    // Days before the range are not shown: start the day walk at the range.
+    if (midnight.GetTime() < m_r0) midnight = CTimeTz(m_r0).GetDateOnly();
+    while (midnight.GetTime() < end && midnight.GetTime() <= m_r1) {
+      mark(midnight.GetTime());
+      midnight.AdjustDays(1);
+    }
+  }
+  void markSeriesByStart(CDateRecord& record, __int64 o, int rc) {
+    if (record.IsException(o) && rc != kRepeatException) return;
+    __int64 last = o;
+    if (!record.IsException(o)) mark(occurrenceStart(record, o));
+    for (;;) {
+      __int64 next = 0;
+      if (!m_days.FindNextUnset(occurrenceStart(record, o), &next)) return;
+      if (record.CalcNextOccurrance(next, o) != 0) return;
+      if (o > m_r1 || o >= kNoEndDate) return;
+      if (record.IsException(o)) continue;
+      if (o == last) return;
+      mark(occurrenceStart(record, o));
+      last = o;
+    }
+  }
+  void markSeriesByEnd(CDateRecord& record, CRepEvtIterator& iterator, __int64 o, int rc) {
+    const __int64 length = record.GetEndTime() - record.GetStartTime();
+    if (rc != kRepeatException) mark(o);
+    for (;;) {
+      __int64 next = 0;
+      if (!m_days.FindNextUnset(o, &next)) return;
+      const __int64 previous = o;
+      if (!iterator.FindEndOccurranceFromRec(&record, next, m_r1, o)) return;
+      if (o > m_r1 || o <= previous) return;
+      if (record.IsException(CTimeTz(o - length, zoneOf(record)).GetDateOnly().GetTime())) continue;
+      mark(o);
+    }
+  }
+
+ private:
+  static CString zoneOf(CDateRecord& record) {
+    CString zone;
+    record.GetTimeZone(zone);
+    return zone;
+  }
+  IEventDayPicker* m_picker;
+  __int64 m_r0;
+  __int64 m_r1;
+  CDayCountArray m_days;
+};
+
+}  // namespace
+
+void MarkEventDays(IDatePane* pane, IEventDayPicker* picker, const CTimeTz* oneDay, BOOL redraw) {
+  int fy, fm, fd, ly, lm, ld;
+  if (oneDay) {
+    picker->RemoveEvent(oneDay->GetYear(), oneDay->GetMonth(), oneDay->GetDay());
+    fy = ly = oneDay->GetYear();
+    fm = lm = oneDay->GetMonth();
+    fd = ld = oneDay->GetDay();
+  } else {
+    picker->ResetEventArray();
+    picker->GetDateRange(&fy, &fm, &fd, &ly, &lm, &ld);
+  }
+  // A range before the Date Book's dates has nothing to mark; the cleared picker is still redrawn.
+  CDateTable* table = pane->GetDateTable();
+  const bool marksNothing = ly < 1970 || (fy < 1970 && (fy != 1969 || fm != 12)) || !table;
+  if (marksNothing) {
+    if (redraw) picker->Redraw();
+    return;
+  }
+  if (fy < 1970) {
+    fy = 1970;
+    fm = fd = 1;
+  }
+  const __int64 r0 = CTimeTz(fy, fm, fd, 0, 0, 0).GetTime();
+  const __int64 r1 = CTimeTz(ly, lm, ld, 23, 59, 59).GetTime();
+  PaneFilter filter(pane);
+  DayMarker marker(picker, r0, r1);
+  CDateRecord record(table, 1);
+
+  CDateIterator plain(table);
+  int rc = plain.SortByField(eDateStart, FALSE);
+  if (rc == 0 || rc == -2) {
+    for (rc = plain.FindFirst(&record, 1); rc == 0; rc = plain.FindNext(&record, 1))
+      if (!record.IsRepeatingEvt() && filter.accepts(record)) marker.markPlain(record);
+  }
+  __int64 o = 0;
+  CRepEvtIterator starting(table);
+  rc = starting.SortByField(eDateStart, FALSE);
+  if (rc == 0 || rc == -2) {
+    for (rc = starting.FindFirstRepEvent(&record, r0, r1, o); rc == 0 || rc == kRepeatException;
+         rc = starting.FindNextRepEvent(&record, r0, r1, o)) {
+      if (o == kNoEndDate || !filter.accepts(record)) continue;
+      marker.markSeriesByStart(record, o, rc);
+    }
+  }
+  CRepEvtIterator ending(table);
+  rc = ending.SortByField(eDateStart, FALSE);
+  if (rc == 0 || rc == -2) {
+    for (rc = ending.FindFirstRepEventEnd(&record, r0, r1, o); rc == 0 || rc == kRepeatException;
+         rc = ending.FindNextRepEventEnd(&record, r0, r1, o)) {
+      if (o == kNoEndDate || !filter.accepts(record)) continue;
+      marker.markSeriesByEnd(record, ending, o, rc);
+    }
+  }
+  if (redraw) picker->Redraw();
+}
