@@ -23,7 +23,7 @@ COLORREF controlColor(ControlColor which) {
     case ControlColor::Light:
       return ::GetSysColor(COLOR_BTNHIGHLIGHT);
     case ControlColor::Mask:
-      return RGB(160, 160, 160);
+      return RGB(168, 168, 176);
     case ControlColor::Event:
       return RGB(200, 40, 40);
     case ControlColor::Today:
