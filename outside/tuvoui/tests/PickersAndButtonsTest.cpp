@@ -53,8 +53,10 @@ TEST_F(PickersAndButtonsTest, CellPickerSelectsOneCellByMouseAndKeys) {
   skarn::Headless::moveMouse(0, 0);
   skarn::Headless::doubleClick(first.x, first.y);
   pump();
+  const auto sent = m_host.m_sent;
   EXPECT_EQ(take(WM_CELLPICKER_SELECT), (Heard{{1, 1000}}));
-  // The double-click message came as well.
+  m_host.m_sent = sent;
+  EXPECT_EQ(take(WM_CELLPICKER_DBLCLK), (Heard{{0, 1000}}));
   cells.SelectAllCells(FALSE, TRUE);
   EXPECT_EQ(cells.GetSelectedCell(), -1);
   EXPECT_TRUE(cells.SelectCell(3, TRUE, TRUE));
