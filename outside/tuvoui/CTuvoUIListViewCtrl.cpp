@@ -31,13 +31,11 @@ void CTuvoUIListViewCtrl::PreSubclassWindow() {
 }
 
 void CTuvoUIListViewCtrl::applyReportStyle() {
-  DWORD style = GetStyle();
   if (m_nViewMode == kReport) {
     ModifyStyle(LVS_TYPEMASK, LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_SHOWSELALWAYS);
   } else {
     ModifyStyle(LVS_TYPEMASK | LVS_OWNERDRAWFIXED, kViewStyles[m_nViewMode] | LVS_SHOWSELALWAYS);
   }
-  (void)style;
   SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
 }
 

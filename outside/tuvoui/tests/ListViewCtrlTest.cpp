@@ -123,6 +123,24 @@ TEST_F(ListViewCtrlTest, ColumnsRememberTheirWidthAndOnlyHideableOnesHide) {
   EXPECT_EQ(m_list.ShowColumn(2, -1), 1);
   EXPECT_EQ(m_list.GetColumnWidth(1), 120);
 
+  // The user drags column dividers: a fixed-width column keeps its width.
+  m_list.ShowColumn(5, -1);
+  auto dragDivider = [&](int index) {
+    CHeaderCtrl* header = m_list.GetHeaderCtrl();
+    CRect item;
+    header->GetItemRect(index, &item);
+    CPoint from(item.right - 1, item.CenterPoint().y), to(item.right + 40, item.CenterPoint().y);
+    header->ClientToScreen(&from);
+    header->ClientToScreen(&to);
+    skarn::Headless::drag(from, to);
+    pump();
+  };
+  dragDivider(2);
+  EXPECT_EQ(m_list.GetColumnWidth(2), 29);
+  dragDivider(1);
+  EXPECT_GT(m_list.GetColumnWidth(1), 140) << "a drag does change an ordinary column";
+  ASSERT_TRUE(m_list.SetColumnWidth(1, 120));
+
   CTuvoLVColumn again(2, 10, FALSE, TRUE, FALSE, -1, "x", "x");
   EXPECT_FALSE(m_list.InitializeColumn(again)) << "ids are unique";
   EXPECT_TRUE(m_list.UpdateColumnText(2, "Due"));
