@@ -14,6 +14,17 @@ using skarn::tuvoui::controlColor;
 
 namespace {
 
+// Two pop-ups of weekdays: from Sunday and from Monday.
+constexpr UINT IDM_DAYS = 6811;
+namespace mf = skarn::res::menuFlag;
+const skarn::res::MenuItem kDaysMenu[] = {
+    {mf::popup, 0, "Dow"},           {0, 32791, "Sunday"}, {mf::end, 32792, "Monday"},
+    {mf::popup | mf::end, 0, "Dow"}, {0, 32792, "Monday"}, {mf::end, 32791, "Sunday"},
+};
+const skarn::res::Resource kResources[] = {skarn::res::resource(skarn::res::type::menu, IDM_DAYS, kDaysMenu)};
+const skarn::res::Table kTable{{}, kResources};
+SKARN_RESOURCES(kTable)
+
 class PickersAndButtonsTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(m_host.CreateHost(600, 400)); }
@@ -133,6 +144,14 @@ TEST_F(PickersAndButtonsTest, CycleButtonTellsBackForwardAndTheChosenItem) {
   skarn::Headless::pressKey(VK_ESCAPE);  // the menu is dismissed: nothing chosen
   pump();
   EXPECT_EQ(take(kId), (Heard{{0, 0}, {2, 0}}));
+  // A pop-up of a menu resource: the one that starts on Monday.
+  ASSERT_TRUE(cycle.SetMenu(IDM_DAYS, 1));
+  skarn::Headless::pressKey(VK_SPACE);
+  skarn::Headless::pressKey(VK_DOWN);
+  skarn::Headless::pressKey(VK_RETURN);
+  pump();
+  EXPECT_EQ(take(kId), (Heard{{1, 32792}}));
+  EXPECT_FALSE(cycle.SetMenu(IDM_DAYS, 2)) << "no such pop-up";
   EXPECT_FALSE(cycle.SetMenu(59999, 0)) << "no such menu";
   EXPECT_FALSE(cycle.SetCheckMenu("Sunday")) << "no menu left";
 }
