@@ -1,5 +1,7 @@
 #include "outside/tuvoui/DateFunctions.h"
 
+#include "outside/tuvoui/CDueDateDlg.h"
+
 #include "platform/base/Clock.h"
 
 namespace {
@@ -44,7 +46,7 @@ BOOL IsOverdue(__int64 dueDate) {
   return dueDate < todayGmtPlus(0);
 }
 
-__int64 GetADueDateGMT(__int64 /*currentDueDate*/, int choice) {
+__int64 GetADueDateGMT(__int64 currentDueDate, int choice) {
   switch (choice) {
     case 0:
       return todayGmtPlus(0);
@@ -56,6 +58,8 @@ __int64 GetADueDateGMT(__int64 /*currentDueDate*/, int choice) {
       return todayGmtPlus(14);
     case 4:
       return kNoDueDate;
+    case 5:
+      return PickDueDateGMT(currentDueDate);
     default:
       return -1;
   }

@@ -19,8 +19,8 @@ BOOL IncreaseDate(CTimeTz& date, int days);
 // The no-date value is never overdue.
 BOOL IsOverdue(__int64 dueDate);
 // A new due date for a choice: 0 today, 1 tomorrow, 2 one week and 3 two weeks after today (GMT
-// midnight of the local date), 4 no date (kNoDueDate). -1 for any other choice (choosing a date
-// in a picker belongs to the dialog part of the library).
+// midnight of the local date), 4 no date (kNoDueDate), 5 the day the user picks in a calendar
+// dialog (-1 when it is cancelled). -1 for any other choice.
 __int64 GetADueDateGMT(__int64 currentDueDate, int choice);
 
 // The long date text (the locale's long date); `form` is kept for callers.

@@ -83,7 +83,7 @@ TEST_F(DateFunctions, DueDatesAgainstToday) {
   EXPECT_EQ(GetADueDateGMT(kNoDueDate, 2), k2024_02_29_GMT + 7 * 86400);
   EXPECT_EQ(GetADueDateGMT(kNoDueDate, 3), k2024_02_29_GMT + 14 * 86400);
   EXPECT_EQ(GetADueDateGMT(kNoDueDate, 4), kNoDueDate);
-  EXPECT_EQ(GetADueDateGMT(kNoDueDate, 5), -1);
+  EXPECT_EQ(GetADueDateGMT(kNoDueDate, 6), -1);  // 5 asks the user: see the dialogs test
 
   EXPECT_FALSE(IsOverdue(k2024_02_29_GMT));  // due today
   EXPECT_TRUE(IsOverdue(k2024_02_29_GMT - 86400));
