@@ -453,67 +453,6 @@ void CString::Preallocate(int length) {
   if (length > 0) m_str.reserve(static_cast<size_t>(length));
 }
 
-bool operator==(const CString& a, const CString& b) {
-  return a.str() == b.str();
-}
-bool operator==(const CString& a, const char* b) {
-  return a.str() == view(b);
-}
-bool operator==(const char* a, const CString& b) {
-  return view(a) == b.str();
-}
-bool operator!=(const CString& a, const CString& b) {
-  return !(a == b);
-}
-bool operator!=(const CString& a, const char* b) {
-  return !(a == b);
-}
-bool operator!=(const char* a, const CString& b) {
-  return !(a == b);
-}
-bool operator==(const CString& a, char b) {
-  return a.GetLength() == 1 && a.str()[0] == b;
-}
-bool operator!=(const CString& a, char b) {
-  return !(a == b);
-}
-bool operator<(const CString& a, const CString& b) {
-  return a.Compare(b) < 0;
-}
-bool operator<(const CString& a, const char* b) {
-  return a.Compare(b) < 0;
-}
-bool operator<(const char* a, const CString& b) {
-  return b.Compare(a) > 0;
-}
-bool operator>(const CString& a, const CString& b) {
-  return a.Compare(b) > 0;
-}
-bool operator>(const CString& a, const char* b) {
-  return a.Compare(b) > 0;
-}
-bool operator>(const char* a, const CString& b) {
-  return b.Compare(a) < 0;
-}
-bool operator<=(const CString& a, const CString& b) {
-  return a.Compare(b) <= 0;
-}
-bool operator<=(const CString& a, const char* b) {
-  return a.Compare(b) <= 0;
-}
-bool operator<=(const char* a, const CString& b) {
-  return b.Compare(a) >= 0;
-}
-bool operator>=(const CString& a, const CString& b) {
-  return a.Compare(b) >= 0;
-}
-bool operator>=(const CString& a, const char* b) {
-  return a.Compare(b) >= 0;
-}
-bool operator>=(const char* a, const CString& b) {
-  return b.Compare(a) <= 0;
-}
-
 BOOL CString::LoadString(HINSTANCE module, UINT id) {
   std::optional<std::string_view> text = skarn::Resources::string(module, id);
   if (!text) return FALSE;

@@ -63,6 +63,29 @@ class CString {
   friend CString operator+(const CString& a, char b);
   friend CString operator+(char a, const CString& b);
 
+  // Comparisons take part only when a CString does (they are found through it), so two other
+  // string types never turn into CStrings just to be compared.
+  friend bool operator==(const CString& a, const CString& b) { return a.m_str == b.m_str; }
+  friend bool operator==(const CString& a, const char* b) { return a.m_str == textView(b); }
+  friend bool operator==(const char* a, const CString& b) { return textView(a) == b.m_str; }
+  friend bool operator!=(const CString& a, const CString& b) { return !(a == b); }
+  friend bool operator!=(const CString& a, const char* b) { return !(a == b); }
+  friend bool operator!=(const char* a, const CString& b) { return !(a == b); }
+  friend bool operator==(const CString& a, char b) { return a.m_str.size() == 1 && a.m_str[0] == b; }
+  friend bool operator!=(const CString& a, char b) { return !(a == b); }
+  friend bool operator<(const CString& a, const CString& b) { return a.Compare(b) < 0; }
+  friend bool operator<(const CString& a, const char* b) { return a.Compare(b) < 0; }
+  friend bool operator<(const char* a, const CString& b) { return b.Compare(a) > 0; }
+  friend bool operator>(const CString& a, const CString& b) { return a.Compare(b) > 0; }
+  friend bool operator>(const CString& a, const char* b) { return a.Compare(b) > 0; }
+  friend bool operator>(const char* a, const CString& b) { return b.Compare(a) < 0; }
+  friend bool operator<=(const CString& a, const CString& b) { return a.Compare(b) <= 0; }
+  friend bool operator<=(const CString& a, const char* b) { return a.Compare(b) <= 0; }
+  friend bool operator<=(const char* a, const CString& b) { return b.Compare(a) >= 0; }
+  friend bool operator>=(const CString& a, const CString& b) { return a.Compare(b) >= 0; }
+  friend bool operator>=(const CString& a, const char* b) { return a.Compare(b) >= 0; }
+  friend bool operator>=(const char* a, const CString& b) { return b.Compare(a) <= 0; }
+
   // Comparison: Compare is byte order (strcmp), CompareNoCase folds ASCII letters, Collate and
   // CollateNoCase follow the current locale's collation.
   int Compare(const char* text) const;
@@ -152,29 +175,12 @@ class CString {
   }
   static const char* formatArg(const CString& value) { return value.GetString(); }
 
+  static std::string_view textView(const char* text) {
+    return text ? std::string_view(text) : std::string_view();
+  }
+
   std::string m_str;
 };
-
-bool operator==(const CString& a, const CString& b);
-bool operator==(const CString& a, const char* b);
-bool operator==(const char* a, const CString& b);
-bool operator!=(const CString& a, const CString& b);
-bool operator!=(const CString& a, const char* b);
-bool operator!=(const char* a, const CString& b);
-bool operator==(const CString& a, char b);
-bool operator!=(const CString& a, char b);
-bool operator<(const CString& a, const CString& b);
-bool operator<(const CString& a, const char* b);
-bool operator<(const char* a, const CString& b);
-bool operator>(const CString& a, const CString& b);
-bool operator>(const CString& a, const char* b);
-bool operator>(const char* a, const CString& b);
-bool operator<=(const CString& a, const CString& b);
-bool operator<=(const CString& a, const char* b);
-bool operator<=(const char* a, const CString& b);
-bool operator>=(const CString& a, const CString& b);
-bool operator>=(const CString& a, const char* b);
-bool operator>=(const char* a, const CString& b);
 
 // The narrow string of the class library is this one (all char text is UTF-8).
 typedef CString CStringA;
