@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -53,6 +54,12 @@ void ProcessSlot::acquire(const fs::path& folder) {
       ::close(fd);
       continue;
     }
+    std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) != 0 ||
+        ::pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
+      ::close(fd);
+      continue;
+    }
     m_fd = fd;
     m_slot = slot;
     writeHint(folder, slot % kMaxSlots + 1);
@@ -66,6 +73,20 @@ bool ProcessSlot::isAlive(const fs::path& folder, uint32_t slot) {
   if (fd < 0) return fd == -2;
   unlock(fd);
   return false;
+}
+
+int ProcessSlot::ownerPid(const fs::path& folder, uint32_t slot) {
+  if (slot < 1 || slot > kMaxSlots) return 0;
+  int fd = ::open(slotFile(folder, slot).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return 0;
+  char buf[16] = {};
+  ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+  bool alive = ::flock(fd, LOCK_SH | LOCK_NB) != 0;  // the owner holds it exclusively
+  ::close(fd);
+  if (!alive || n <= 0) return 0;
+  char* end = nullptr;
+  long pid = std::strtol(buf, &end, 10);
+  return end != buf && *end == '\n' && pid > 0 ? static_cast<int>(pid) : 0;
 }
 
 // Returns the descriptor holding the lock of a dead slot, -1 when the slot has no file (never
