@@ -492,7 +492,10 @@ std::shared_ptr<Connection> Bus::Impl::connectTo(uint32_t slot, Status* error) {
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
   std::strcpy(addr.sun_path, path.c_str());
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+  int rc;
+  do rc = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  while (rc != 0 && errno == EINTR);  // a signal while waiting for room in the peer's queue
+  if (rc != 0) {
     ::close(fd);
     return nullptr;
   }
