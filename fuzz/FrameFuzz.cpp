@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -111,26 +113,51 @@ void checkWindowRequest(const uint8_t* data, size_t size) {
   if (!prefix || r.atEnd() != (again.size() == payload.size())) std::abort();
 }
 
-// Sends the bytes to our own bus and reads its answers until it closes the connection.
-void sendToBus(const std::filesystem::path& socket, const uint8_t* data, size_t size) {
-  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) std::abort();
+// A connection to our own bus. libFuzzer's timer interrupts system calls with SIGALRM: an
+// interrupted call is made again, never taken for a failure of the bus.
+int connectToBus(const std::filesystem::path& socket) {
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
   std::strncpy(addr.sun_path, socket.c_str(), sizeof addr.sun_path - 1);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) std::abort();
+  for (;;) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) std::abort();
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return fd;
+    ::close(fd);
+    if (errno != EINTR) std::abort();
+  }
+}
+
+// Waits until the bus has something for us; false when 10 seconds pass without it.
+bool waitForBus(int fd) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+    if (ready == 1) return true;
+    if (ready < 0 && errno != EINTR) std::abort();
+  }
+}
+
+// Sends the bytes to our own bus and reads its answers until it closes the connection.
+void sendToBus(const std::filesystem::path& socket, const uint8_t* data, size_t size) {
+  int fd = connectToBus(socket);
   size_t sent = 0;
   while (sent < size) {
     ssize_t n = ::send(fd, data + sent, size - sent, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;  // the bus dropped the connection early
     sent += static_cast<size_t>(n);
   }
   ::shutdown(fd, SHUT_WR);
   char buf[4096];
   for (;;) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 10000) != 1) std::abort();  // the bus did not finish with the bytes: a hang
+    if (!waitForBus(fd)) std::abort();  // the bus did not finish with the bytes: a hang
     ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
   }
   ::close(fd);

@@ -1,5 +1,10 @@
 // Runs a fuzz target without libFuzzer: every file of a corpus folder once, then a fixed, seeded
-// set of mutations of them (flipped bits, cuts, inserted and repeated bytes).
+// set of mutations of them (flipped bits, cuts, inserted and repeated bytes). Like libFuzzer's own
+// timer, a SIGALRM interrupts the target now and then (here every millisecond), so a target that
+// takes an interrupted system call for a failure fails here too.
+#include <signal.h>
+#include <sys/time.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -40,6 +45,18 @@ Bytes mutate(Bytes bytes, std::mt19937& random) {
   return bytes;
 }
 
+void onAlarm(int) {}
+
+// SIGALRM every millisecond, without SA_RESTART: every slow system call may end with EINTR.
+void startInterrupting() {
+  struct sigaction action {};
+  action.sa_handler = onAlarm;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGALRM, &action, nullptr);
+  itimerval every{{0, 1000}, {0, 1000}};
+  ::setitimer(ITIMER_REAL, &every, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,6 +74,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no inputs in %s\n", argv[1]);
     return 1;
   }
+  startInterrupting();
   for (const Bytes& bytes : corpus) LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
   std::mt19937 random(20261214);
   constexpr int kMutations = 2000;

@@ -169,7 +169,7 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error) {
       break;
   }
   if (openFlags & modeCreate) flags |= O_CREAT;
-  int fd = ::open(path.c_str(), flags, 0666);
+  int fd = ::open(path.c_str(), flags, 0600);  // a user's files are private to the user
   if (fd < 0) return fail(errno);
 
   struct stat st {};

@@ -580,7 +580,7 @@ BOOL DeleteFile(LPCSTR lpFileName) {
 BOOL CreateDirectory(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES) {
   if (!lpPathName || !*lpPathName) return fail(ERROR_PATH_NOT_FOUND);
   fs::path p = PathMap::toLinux(lpPathName);
-  if (::mkdir(p.c_str(), 0777) != 0) {
+  if (::mkdir(p.c_str(), 0700) != 0) {  // a user's folders are private to the user
     if (errno == ENOENT || errno == ENOTDIR) return fail(ERROR_PATH_NOT_FOUND);
     if (errno == EEXIST) return fail(ERROR_ALREADY_EXISTS);
     return fail(skarn::OsError::fromErrno(errno));

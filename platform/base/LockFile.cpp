@@ -47,6 +47,33 @@ void LockFile::release() {
   m_fd = -1;
 }
 
+bool LockFile::write(std::string_view content) {
+  if (m_fd < 0 || ::ftruncate(m_fd, 0) != 0) return false;
+  size_t done = 0;
+  while (done < content.size()) {
+    ssize_t n = ::pwrite(m_fd, content.data() + done, content.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::optional<std::string> LockFile::readWhileHeld(const std::filesystem::path& path, size_t maxBytes) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return std::nullopt;
+  std::string content(maxBytes, '\0');
+  ssize_t n;
+  do {
+    n = ::pread(fd, content.data(), content.size(), 0);
+  } while (n < 0 && errno == EINTR);
+  const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;  // the holder keeps it exclusively
+  ::close(fd);
+  if (!held || n < 0) return std::nullopt;
+  content.resize(static_cast<size_t>(n));
+  return content;
+}
+
 std::optional<std::string> SharedFile::read(const std::filesystem::path& path, uint64_t maxBytes) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;

@@ -27,6 +27,12 @@ class LockFile {
   bool busy() const { return m_busy; }
   void release();
 
+  // Replaces the locked file's content (the holder's note, such as its process id).
+  bool write(std::string_view content);
+  // The content of path while another holder keeps it locked; nullopt when nobody holds it, it
+  // does not exist, or it is larger than maxBytes.
+  static std::optional<std::string> readWhileHeld(const std::filesystem::path& path, size_t maxBytes);
+
  private:
   int m_fd = -1;
   bool m_busy = false;

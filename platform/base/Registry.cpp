@@ -18,8 +18,8 @@ namespace {
 
 using Hive = RegistryStore::Hive;
 
-constexpr size_t kMaxKeyNameLength = 255;
-constexpr DWORD kMaxValueNameLength = 16383;
+constexpr size_t kMaxKeyNameLength = RegistryHive::kMaxKeyNameLength;
+constexpr size_t kMaxValueNameLength = RegistryHive::kMaxValueNameLength;
 constexpr uintptr_t kFirstHandle = 0x1000;
 constexpr uintptr_t kHandleStep = 4;
 
@@ -106,6 +106,13 @@ LONG splitSubKey(LPCSTR subKey, bool forCreate, std::vector<std::string>* names)
     rest.remove_prefix(end + 1);
   }
   return ERROR_SUCCESS;
+}
+
+// Whether the keys named below hKey stay within the hive's depth limit (an unknown handle is left
+// to the call to report).
+bool withinDepth(HKEY hKey, const std::vector<std::string>& names) {
+  std::optional<OpenKey> open = handles().get(hKey);
+  return !open || open->path.size() + names.size() <= RegistryHive::kMaxDepth;
 }
 
 template <typename Fn>
@@ -205,6 +212,7 @@ LONG RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM samD
   *phkResult = nullptr;
   std::vector<std::string> names;
   if (LONG r = splitSubKey(lpSubKey, true, &names); r != ERROR_SUCCESS) return r;
+  if (!withinDepth(hKey, names)) return static_cast<LONG>(ERROR_INVALID_PARAMETER);
   std::vector<std::string> path;
   bool createdAny = false;
   Hive hive{};
@@ -292,6 +300,7 @@ LONG RegSetValue(HKEY hKey, LPCSTR lpSubKey, DWORD dwType, LPCSTR lpData, DWORD)
   if (dwType != REG_SZ || !lpData) return static_cast<LONG>(ERROR_INVALID_PARAMETER);
   std::vector<std::string> names;
   if (LONG r = splitSubKey(lpSubKey, true, &names); r != ERROR_SUCCESS) return r;
+  if (!withinDepth(hKey, names)) return static_cast<LONG>(ERROR_INVALID_PARAMETER);
   std::string data(lpData, std::strlen(lpData) + 1);
   return writeKey(hKey, KEY_SET_VALUE, [&](RegistryKey& parent, const OpenKey&, bool* changed) -> LONG {
     RegistryKey* key = &parent;

@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace skarn {
@@ -154,6 +155,8 @@ RegistryValue parseValue(std::string_view line, int lineNo) {
   if (!p.take("@")) {
     v.name = p.quoted();
     if (v.name.empty()) p.fail("an empty value name is written @");
+    if (v.name.size() > RegistryHive::kMaxValueNameLength)
+      p.fail("a value name longer than " + std::to_string(RegistryHive::kMaxValueNameLength) + " bytes");
   }
   p.expect("=");
   bool sz = p.take("sz:");
@@ -192,6 +195,12 @@ std::vector<std::string> parseKeyPath(std::string_view path, int lineNo) {
     if (name.empty()) throw RegistryFormatError(lineNo, "empty key name in [" + std::string(path) + "]");
     for (unsigned char c : name)
       if (c < 0x20 || c == 0x7f) throw RegistryFormatError(lineNo, "control character in a key name");
+    if (name.size() > RegistryHive::kMaxKeyNameLength)
+      throw RegistryFormatError(
+          lineNo, "a key name longer than " + std::to_string(RegistryHive::kMaxKeyNameLength) + " bytes");
+    if (names.size() == RegistryHive::kMaxDepth)
+      throw RegistryFormatError(
+          lineNo, "a key nested deeper than " + std::to_string(RegistryHive::kMaxDepth) + " levels");
     names.emplace_back(name);
     if (end == std::string_view::npos) return names;
     start = end + 1;
@@ -200,7 +209,87 @@ std::vector<std::string> parseKeyPath(std::string_view path, int lineNo) {
 
 }  // namespace
 
+// Collects the keys of a hive file in the order they are listed, each found again by its parent and
+// folded name in constant time, and sorts every key's sub-keys once at the end: loading takes time
+// in proportion to the file (and a sort), however the keys are listed.
+class RegistryTreeBuilder {
+ public:
+  RegistryTreeBuilder() { m_nodes.push_back(Node{}); }
+
+  // Makes the key at path the current one, creating it and the keys above it as needed. False when
+  // the key was listed before.
+  bool openListed(const std::vector<std::string>& names) {
+    size_t node = 0;
+    for (const auto& name : names) node = child(node, name);
+    m_current = node;
+    if (m_nodes[node].listed) return false;
+    m_nodes[node].listed = true;
+    return true;
+  }
+
+  void addValue(RegistryValue value) { m_nodes[m_current].values.push_back(std::move(value)); }
+
+  RegistryKey build() {
+    for (auto& node : m_nodes)
+      std::sort(node.children.begin(), node.children.end(),
+                [&](size_t a, size_t b) { return m_nodes[a].folded < m_nodes[b].folded; });
+    return take(0);
+  }
+
+ private:
+  struct Node {
+    std::string name, folded;
+    std::vector<RegistryValue> values;
+    std::vector<size_t> children;
+    bool listed = false;
+  };
+  struct ChildName {
+    size_t parent;
+    std::string folded;
+    bool operator==(const ChildName&) const = default;
+  };
+  struct ChildNameHash {
+    size_t operator()(const ChildName& c) const {
+      return std::hash<std::string>{}(c.folded) ^ (c.parent * 0x9e3779b97f4a7c15ull);
+    }
+  };
+
+  size_t child(size_t parent, const std::string& name) {
+    ChildName key{parent, RegistryHive::fold(name)};
+    auto [it, added] = m_index.try_emplace(key, m_nodes.size());
+    if (added) {
+      m_nodes.push_back(Node{name, std::move(key.folded), {}, {}, false});
+      m_nodes[parent].children.push_back(it->second);
+    }
+    return it->second;
+  }
+
+  // Depth is bounded by RegistryHive::kMaxDepth, so this recursion is too.
+  RegistryKey take(size_t index) {
+    Node& node = m_nodes[index];
+    RegistryKey key(std::move(node.name));
+    key.m_values = std::move(node.values);
+    key.m_subkeys.reserve(node.children.size());
+    for (size_t c : node.children) key.m_subkeys.push_back(take(c));
+    return key;
+  }
+
+  std::vector<Node> m_nodes;  // [0] is the root
+  std::unordered_map<ChildName, size_t, ChildNameHash> m_index;
+  size_t m_current = 0;
+};
+
 // ---- RegistryKey
+
+RegistryKey::~RegistryKey() {
+  std::vector<RegistryKey> pending = std::move(m_subkeys);
+  while (!pending.empty()) {
+    RegistryKey last = std::move(pending.back());
+    pending.pop_back();
+    for (auto& sub : last.m_subkeys) pending.push_back(std::move(sub));
+    last.m_subkeys.clear();  // moved-from keys, nothing below them
+  }
+}
 
 RegistryKey* RegistryKey::subkey(std::string_view name) {
   return const_cast<RegistryKey*>(std::as_const(*this).subkey(name));
@@ -291,9 +380,9 @@ std::string RegistryHive::serialize() const {
 }
 
 RegistryHive RegistryHive::parse(std::string_view text) {
-  RegistryHive hive;
-  RegistryKey* current = nullptr;
-  std::set<std::string> headers;
+  RegistryTreeBuilder tree;
+  std::unordered_set<std::string> valueNames;  // folded names of the current key's values
+  bool inKey = false;
   bool ended = false;
   int lineNo = 0;
   size_t pos = 0;
@@ -316,21 +405,22 @@ RegistryHive RegistryHive::parse(std::string_view text) {
     } else if (line.front() == '[') {
       if (line.back() != ']') throw RegistryFormatError(lineNo, "key header without a closing ]");
       std::string_view path = line.substr(1, line.size() - 2);
-      std::vector<std::string> names = parseKeyPath(path, lineNo);
-      std::string folded = fold(path);
-      if (!headers.insert(folded).second)
+      if (!tree.openListed(parseKeyPath(path, lineNo)))
         throw RegistryFormatError(lineNo, "key [" + std::string(path) + "] listed twice");
-      current = &hive.m_root;
-      for (const auto& n : names) current = &current->addSubkey(n);
+      inKey = true;
+      valueNames.clear();
     } else {
-      if (!current) throw RegistryFormatError(lineNo, "a value before the first key header");
+      if (!inKey) throw RegistryFormatError(lineNo, "a value before the first key header");
       RegistryValue v = parseValue(line, lineNo);
-      if (current->value(v.name)) throw RegistryFormatError(lineNo, "value listed twice in one key");
-      current->setValue(v.name, v.type, std::move(v.data));
+      if (!valueNames.insert(fold(v.name)).second)
+        throw RegistryFormatError(lineNo, "value listed twice in one key");
+      tree.addValue(std::move(v));
     }
   }
   if (lineNo == 0) throw RegistryFormatError(1, "the file is empty");
   if (!ended) throw RegistryFormatError(lineNo, "the file ends without its END line (cut short?)");
+  RegistryHive hive;
+  hive.m_root = tree.build();
   return hive;
 }
 

@@ -24,6 +24,12 @@ struct RegistryValue {
 class RegistryKey {
  public:
   explicit RegistryKey(std::string name = {}) : m_name(std::move(name)) {}
+  // Frees the tree below without recursion, however deep it is.
+  ~RegistryKey();
+  RegistryKey(RegistryKey&&) noexcept = default;
+  RegistryKey& operator=(RegistryKey&&) noexcept = default;
+  RegistryKey(const RegistryKey&) = default;
+  RegistryKey& operator=(const RegistryKey&) = default;
 
   const std::string& name() const { return m_name; }
   const std::vector<RegistryKey>& subkeys() const { return m_subkeys; }
@@ -41,6 +47,8 @@ class RegistryKey {
   bool removeValue(std::string_view name);
 
  private:
+  friend class RegistryTreeBuilder;
+
   std::string m_name;
   std::vector<RegistryKey> m_subkeys;  // sorted by upper-cased name
   std::vector<RegistryValue> m_values;
@@ -59,6 +67,12 @@ class RegistryFormatError : public std::runtime_error {
 
 class RegistryHive {
  public:
+  // Limits of the format: a file beyond them is damaged, and the registry functions refuse to
+  // create keys or values beyond them.
+  static constexpr size_t kMaxDepth = 512;  // keys below the root
+  static constexpr size_t kMaxKeyNameLength = 255;
+  static constexpr size_t kMaxValueNameLength = 16383;
+
   RegistryKey& root() { return m_root; }
   const RegistryKey& root() const { return m_root; }
 

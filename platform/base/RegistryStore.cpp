@@ -193,11 +193,7 @@ LONG RegistryStore::write(Hive hive, const std::function<LONG(RegistryHive&, boo
   std::lock_guard guard(g_mutex);
   Cache& cache = g_caches[static_cast<size_t>(hive)];
   fs::path path = hivePath(hive);
-  std::error_code ec;
-  if (!fs::exists(path.parent_path(), ec)) {
-    fs::create_directories(path.parent_path(), ec);
-    ::chmod(path.parent_path().c_str(), 0700);
-  }
+  Roots::createPrivateFolders(path.parent_path());
   HiveLock lock(registryFolder() / (std::string(hiveName(hive)) + ".lock"));
   if (!lock.locked()) {
     cache.problem = "cannot lock the registry hive " + path.string() + ": " + std::strerror(errno);

@@ -1,5 +1,6 @@
 #include "platform/base/Roots.h"
 
+#include <errno.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,8 +30,7 @@ fs::path xdg(const char* var, const char* fallbackBelowHome) {
 }
 
 void makePrivateFolder(const fs::path& p) {
-  std::error_code ec;
-  fs::create_directories(p, ec);
+  Roots::createPrivateFolders(p);
   ::chmod(p.c_str(), 0700);
 }
 
@@ -66,6 +66,20 @@ fs::path Roots::runtime() {
   if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0)
     throw std::runtime_error("runtime folder " + p.string() + " is not private to this user");
   return p;
+}
+
+bool Roots::createPrivateFolders(const fs::path& folder) {
+  struct stat st {};
+  if (folder.empty()) return false;
+  if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  fs::path parent = folder.parent_path();
+  if (!parent.empty() && parent != folder && !createPrivateFolders(parent)) return false;
+  if (::mkdir(folder.c_str(), 0700) != 0) {
+    if (errno != EEXIST) return false;  // another process made it meanwhile: fine
+  } else {
+    ::chmod(folder.c_str(), 0700);  // a umask may have taken bits away, never adds any
+  }
+  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 void Roots::ensure() {

@@ -22,6 +22,10 @@ class Roots {
   static std::filesystem::path runtime();
   // Creates the profile and data roots when missing (mode 0700).
   static void ensure();
+  // Creates each missing folder of `folder` with mode 0700 whatever the umask (folders that exist
+  // keep their mode): every folder this system makes for a user's data is private to the user.
+  // True when `folder` is a folder afterwards.
+  static bool createPrivateFolders(const std::filesystem::path& folder);
 };
 
 }  // namespace skarn

@@ -9,6 +9,7 @@
 
 #include "platform/base/LastError.h"
 #include "platform/base/PathMap.h"
+#include "platform/base/Roots.h"
 
 namespace fs = std::filesystem;
 
@@ -51,9 +52,7 @@ DWORD specialFolder(int csidl, bool create, LPSTR out) {
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) {
     if (!create) return ERROR_FILE_NOT_FOUND;
-    fs::create_directories(folder, ec);
-    if (ec) return ERROR_PATH_NOT_FOUND;
-    ::chmod(folder.c_str(), 0700);
+    if (!skarn::Roots::createPrivateFolders(folder)) return ERROR_PATH_NOT_FOUND;
   }
   std::string windows =
       csidl == CSIDL_WINDOWS ? std::string("C:\\Windows") : skarn::PathMap::toWindows(folder);

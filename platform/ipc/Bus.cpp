@@ -80,8 +80,13 @@ struct Connection {
   std::vector<uint8_t> out;  // bytes not yet written
   std::vector<uint8_t> in;   // bytes read, not yet a whole frame
   std::atomic<bool> closed{false};
-  std::atomic<uint32_t> peer{0};  // the peer's slot, once known
+  std::atomic<uint32_t> peer{0};  // the peer's slot, once known (and checked)
+  pid_t pid = 0;                  // the peer's process, from its credentials
 };
+
+// What one connection may have waiting to be written: two frames of the largest size. A peer that
+// does not read its answers is dropped rather than queued for without end.
+constexpr size_t kMaxQueued = 2 * (FrameHeader::kSize + FrameHeader::kMaxPayload);
 
 struct PendingEntry {
   std::shared_ptr<PendingCall> call;
@@ -98,11 +103,12 @@ std::function<void(uint32_t)>& peerGoneHandler() {
   return h;
 }
 
-bool sameUser(int fd) {
+// The peer's process when it runs as this user, else 0.
+pid_t sameUserPeer(int fd) {
   ucred cred{};
   socklen_t len = sizeof cred;
-  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return false;
-  return cred.uid == ::getuid();
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return 0;
+  return cred.uid == ::getuid() && cred.pid > 0 ? cred.pid : 0;
 }
 
 void setNonBlocking(int fd) {
@@ -145,12 +151,14 @@ class Bus::Impl {
   void wake();
   void accept();
   void readFrom(const std::shared_ptr<Connection>& c);
-  // Appends read bytes and dispatches the whole frames; false when the bytes are not frames.
+  // Appends read bytes and dispatches the whole frames; false when the bytes are not frames or a
+  // frame names a slot the peer does not own.
   bool takeFrames(const std::shared_ptr<Connection>& c, const uint8_t* bytes, size_t n);
   bool flush(Connection& c);  // writeMutex held; false on a write error
   void send(const std::shared_ptr<Connection>& c, std::vector<uint8_t> bytes);
   void close(const std::shared_ptr<Connection>& c);
-  void dispatch(const std::shared_ptr<Connection>& c, const FrameHeader& h, std::vector<uint8_t> payload);
+  bool dispatch(const std::shared_ptr<Connection>& c, const FrameHeader& h, std::vector<uint8_t> payload);
+  bool acceptSender(Connection& c, uint32_t from);
   std::shared_ptr<Connection> connectTo(uint32_t slot, Status* error);
 
   fs::path m_folder;
@@ -267,12 +275,14 @@ void Bus::Impl::accept() {
   for (;;) {
     int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) return;
-    if (!sameUser(fd)) {  // another user: refused without a word
+    pid_t pid = sameUserPeer(fd);
+    if (!pid) {  // another user: refused without a word
       ::close(fd);
       continue;
     }
     auto c = std::make_shared<Connection>();
     c->fd = fd;
+    c->pid = pid;
     std::lock_guard lock(m_mutex);
     m_connections.push_back(c);
   }
@@ -288,7 +298,7 @@ bool Bus::Impl::takeFrames(const std::shared_ptr<Connection>& c, const uint8_t* 
     if (c->in.size() - used < total) break;
     std::vector<uint8_t> payload(c->in.begin() + used + FrameHeader::kSize, c->in.begin() + used + total);
     used += total;
-    dispatch(c, *h, std::move(payload));
+    if (!dispatch(c, *h, std::move(payload))) return false;
   }
   c->in.erase(c->in.begin(), c->in.begin() + used);
   return true;
@@ -354,8 +364,13 @@ void Bus::Impl::send(const std::shared_ptr<Connection>& c, std::vector<uint8_t> 
     std::lock_guard w(c->writeMutex);
     if (c->closed) return;
     bool idle = c->out.empty();
-    c->out.insert(c->out.end(), bytes.begin(), bytes.end());
-    if (idle) failed = !flush(*c);
+    if (c->out.size() + bytes.size() > kMaxQueued) {
+      failed = true;  // the peer leaves its answers unread: it is dropped
+      c->out.clear();
+    } else {
+      c->out.insert(c->out.end(), bytes.begin(), bytes.end());
+      if (idle) failed = !flush(*c);
+    }
     rest = !c->out.empty();
     if (failed) ::shutdown(c->fd, SHUT_RDWR);  // the receiver thread sees the end and fails the calls
   }
@@ -396,20 +411,33 @@ void Bus::Impl::close(const std::shared_ptr<Connection>& c) {
   if (gone) gone(peer);
 }
 
-void Bus::Impl::dispatch(const std::shared_ptr<Connection>& c, const FrameHeader& h,
+// A connection names its process's slot in the frames it sends. The first slot named is believed
+// only when the process at the other end owns it (its pid is the one in the slot's file), and a
+// connection keeps that slot: a frame naming another one ends the connection.
+bool Bus::Impl::acceptSender(Connection& c, uint32_t from) {
+  if (from == 0) return true;
+  uint32_t known = c.peer;
+  if (known != 0) return known == from;
+  if (ProcessSlot::ownerPid(m_folder, from) != c.pid) return false;
+  c.peer = from;
+  return true;
+}
+
+bool Bus::Impl::dispatch(const std::shared_ptr<Connection>& c, const FrameHeader& h,
                          std::vector<uint8_t> payload) {
-  if (h.from != 0 && c->peer == 0) c->peer = h.from;
+  if (!acceptSender(*c, h.from)) return false;
   if (h.kind == FrameKind::Reply) {
     std::shared_ptr<PendingCall> call;
     {
       std::lock_guard lock(m_mutex);
       auto it = m_pending.find(h.id);
-      if (it == m_pending.end()) return;  // abandoned after a time-out
+      // Abandoned after a time-out, or an answer from a connection the call did not go to.
+      if (it == m_pending.end() || it->second.conn != c) return true;
       call = it->second.call;
       m_pending.erase(it);
     }
     call->complete(static_cast<Status>(h.status), std::move(payload));
-    return;
+    return true;
   }
   Reply reply = [](Status, std::vector<uint8_t>) {};
   if (h.kind == FrameKind::Request) {
@@ -445,8 +473,9 @@ void Bus::Impl::dispatch(const std::shared_ptr<Connection>& c, const FrameHeader
   } else if (!handler) {
     reply(Status::NoHandler, {});
   } else {
-    handler(h.from, std::move(payload), reply);
+    handler(c->peer, std::move(payload), reply);
   }
+  return true;
 }
 
 std::shared_ptr<Connection> Bus::Impl::connectTo(uint32_t slot, Status* error) {
@@ -463,11 +492,15 @@ std::shared_ptr<Connection> Bus::Impl::connectTo(uint32_t slot, Status* error) {
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
   std::strcpy(addr.sun_path, path.c_str());
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+  int rc;
+  do rc = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  while (rc != 0 && errno == EINTR);  // a signal while waiting for room in the peer's queue
+  if (rc != 0) {
     ::close(fd);
     return nullptr;
   }
-  if (!sameUser(fd)) {
+  pid_t pid = sameUserPeer(fd);
+  if (!pid) {
     ::close(fd);
     *error = Status::Refused;
     return nullptr;
@@ -475,6 +508,7 @@ std::shared_ptr<Connection> Bus::Impl::connectTo(uint32_t slot, Status* error) {
   setNonBlocking(fd);
   auto c = std::make_shared<Connection>();
   c->fd = fd;
+  c->pid = pid;
   c->peer = slot;
   {
     std::lock_guard lock(m_mutex);

@@ -1,5 +1,8 @@
 #include "platform/ipc/ProcessSlot.h"
 
+#include "platform/base/Process.h"
+
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -36,7 +39,7 @@ void ProcessSlot::acquire(const fs::path& folder) {
   for (uint32_t i = 0; i < kMaxSlots; ++i) {
     uint32_t slot = (start - 1 + i) % kMaxSlots + 1;
     LockFile lock(slotFile(folder, slot), true, false);
-    if (!lock.held()) continue;
+    if (!lock.held() || !lock.write(std::to_string(GetCurrentProcessId()) + "\n")) continue;
     m_lock = std::move(lock);
     m_slot = slot;
     writeHint(folder, slot % kMaxSlots + 1);
@@ -47,6 +50,15 @@ void ProcessSlot::acquire(const fs::path& folder) {
 
 bool ProcessSlot::isAlive(const fs::path& folder, uint32_t slot) {
   return lockDead(folder, slot).busy();
+}
+
+int ProcessSlot::ownerPid(const fs::path& folder, uint32_t slot) {
+  if (slot < 1 || slot > kMaxSlots) return 0;
+  std::optional<std::string> note = LockFile::readWhileHeld(slotFile(folder, slot), 15);
+  if (!note || note->empty()) return 0;
+  char* end = nullptr;
+  long pid = std::strtol(note->c_str(), &end, 10);
+  return end != note->c_str() && *end == '\n' && pid > 0 ? static_cast<int>(pid) : 0;
 }
 
 LockFile ProcessSlot::lockDead(const fs::path& folder, uint32_t slot) {

@@ -1,6 +1,8 @@
 // Process slots: small numbers (1..kMaxSlots) that name the processes of the session. A process
 // owns its slot by holding an exclusive lock on the file "slot.<n>" of the runtime folder for its
 // whole life, so a slot whose lock can be taken belongs to no living process and is free again.
+// The file holds the owner's process id, which the bus compares with a connection's peer
+// credentials before it believes the slot the connection names.
 // The slot names the process's socket ("bus.<n>") and forms the high bits of its window handles.
 #pragma once
 
@@ -27,6 +29,9 @@ class ProcessSlot {
 
   // True while a living process holds `slot`.
   static bool isAlive(const std::filesystem::path& folder, uint32_t slot);
+  // The process id of the living owner of `slot` (its owner writes it into the slot file while it
+  // holds the lock), or 0 when no living process holds the slot.
+  static int ownerPid(const std::filesystem::path& folder, uint32_t slot);
   // Runs `action` while holding the lock of a slot no process owns (returns false, without calling
   // it, when the slot is alive). Used to clear what a dead process left behind.
   template <typename F>

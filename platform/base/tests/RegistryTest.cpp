@@ -17,6 +17,7 @@
 #include "testing/FaultSweep.h"
 
 using skarn::RegistryHive;
+using skarn::RegistryKey;
 using skarn::RegistryStore;
 namespace fs = std::filesystem;
 
@@ -433,4 +434,89 @@ TEST(Registry, EnumeratesSubKeysByNameAndValuesInWriteOrder) {
   EXPECT_EQ(RegEnumValue(key, 0, name, &size, nullptr, nullptr, data, &dataSize), ERROR_MORE_DATA);
   EXPECT_EQ(dataSize, 4u);
   RegCloseKey(key);
+}
+
+namespace {
+
+std::string hiveWithKey(const std::string& path) {
+  return "SKARN REGISTRY 1\n[" + path + "]\nEND\n";
+}
+
+std::string nestedPath(size_t depth) {
+  std::string path = "k";
+  for (size_t i = 1; i < depth; ++i) path += "\\k";
+  return path;
+}
+
+}  // namespace
+
+TEST(RegistryHiveText, RefusesHivesBeyondTheFormatsLimits) {
+  struct Case {
+    std::string text;
+    bool valid;
+  };
+  const Case cases[] = {
+      {hiveWithKey(nestedPath(RegistryHive::kMaxDepth)), true},
+      {hiveWithKey(nestedPath(RegistryHive::kMaxDepth + 1)), false},
+      {hiveWithKey(nestedPath(40000)), false},
+      {hiveWithKey(std::string(255, 'n')), true},
+      {hiveWithKey(std::string(256, 'n')), false},
+      {"SKARN REGISTRY 1\n[A]\n\"" + std::string(16383, 'v') + "\"=dword:1\nEND\n", true},
+      {"SKARN REGISTRY 1\n[A]\n\"" + std::string(16384, 'v') + "\"=dword:1\nEND\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40) + "... (" + std::to_string(c.text.size()) + " bytes)");
+    if (c.valid) {
+      EXPECT_NO_THROW(RegistryHive::parse(c.text));
+    } else {
+      EXPECT_THROW(RegistryHive::parse(c.text), skarn::RegistryFormatError);
+    }
+  }
+}
+
+TEST(RegistryHiveText, FreesAKeyTreeOfAnyDepth) {
+  RegistryHive hive;
+  RegistryKey* key = &hive.root();
+  for (int i = 0; i < 200000; ++i) key = &key->addSubkey("k");
+  key->setValue("leaf", REG_DWORD, std::string(4, '\0'));
+  RegistryHive moved = std::move(hive);
+  moved = RegistryHive();  // both the moved-to tree and the replaced one go without recursion
+}
+
+TEST(RegistryHiveText, ReadsKeysListedInAnyOrderAndEnumeratesThemSorted) {
+  std::string text = "SKARN REGISTRY 1\n";
+  const int count = 3000;
+  for (int i = count - 1; i >= 0; --i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Parent\\Key%05d", (i * 7919) % count);
+    text += "[" + std::string(name) + "]\n\"v\"=dword:" + std::to_string(i % 10) + "\n";
+  }
+  text += "[parent]\n[PARENT\\key00001\\Deeper]\nEND\n";
+  RegistryHive hive = RegistryHive::parse(text);
+  const RegistryKey* parent = hive.find({"Parent"});
+  ASSERT_NE(parent, nullptr);
+  ASSERT_EQ(parent->subkeys().size(), static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Key%05d", i);
+    ASSERT_EQ(parent->subkeys()[i].name(), name);
+    ASSERT_NE(parent->subkeys()[i].value("V"), nullptr);
+  }
+  EXPECT_EQ(parent->name(), "Parent") << "a key keeps the spelling it was first named with";
+  EXPECT_NE(hive.find({"parent", "KEY00001", "deeper"}), nullptr);
+  EXPECT_EQ(RegistryHive::parse(hive.serialize()).serialize(), hive.serialize());
+}
+
+TEST(Registry, RefusesKeysDeeperThanAHiveMayHold) {
+  HKEY top = createKey(HKEY_LOCAL_MACHINE, ("Deep\\" + nestedPath(RegistryHive::kMaxDepth - 2)).c_str());
+  HKEY key = nullptr;
+  EXPECT_EQ(RegCreateKeyEx(top, "a\\b", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(RegSetValue(top, "a\\b", REG_SZ, "x", 1), ERROR_INVALID_PARAMETER);
+  ASSERT_EQ(RegCreateKeyEx(top, "a", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), ERROR_SUCCESS);
+  EXPECT_EQ(setDword(key, "deepest", 1), ERROR_SUCCESS)
+      << "the hive with its deepest key is saved and read back";
+  RegCloseKey(key);
+  RegCloseKey(top);
+  EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, "Deep"), ERROR_ACCESS_DENIED);
 }

@@ -17,6 +17,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "platform/ipc/Frame.h"
 #include "platform/ipc/tests/PeerProcess.h"
@@ -195,6 +198,154 @@ TEST_F(BusTest, APeerOfAnotherUserIsRefused) {
   ::kill(pid, SIGKILL);
   waitChild(pid);
   ::unlink(fakePath.c_str());
+}
+
+// ---- peers that lie or do not read ----
+
+int connectRaw(const Bus& bus) {
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strcpy(addr.sun_path, Bus::socketPath(bus.folder(), bus.slot()).c_str());
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool sendFrame(int fd, FrameKind kind, Op op, uint32_t id, uint32_t from,
+               const std::vector<uint8_t>& payload = {}) {
+  FrameHeader h;
+  h.kind = kind;
+  h.op = static_cast<uint16_t>(op);
+  h.id = id;
+  h.from = from;
+  h.length = static_cast<uint32_t>(payload.size());
+  std::vector<uint8_t> frame(FrameHeader::kSize);
+  h.encode(frame.data());
+  frame.insert(frame.end(), payload.begin(), payload.end());
+  size_t sent = 0;
+  while (sent < frame.size()) {
+    ssize_t n = ::send(fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    sent += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Reads one frame within 5 seconds; empty when the connection ended first.
+std::optional<FrameHeader> readFrame(int fd) {
+  uint8_t raw[FrameHeader::kSize];
+  size_t got = 0;
+  while (got < sizeof raw) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 5000) != 1) return std::nullopt;
+    ssize_t n = ::read(fd, raw + got, sizeof raw - got);
+    if (n <= 0) return std::nullopt;
+    got += static_cast<size_t>(n);
+  }
+  return FrameHeader::decode(raw);
+}
+
+TEST_F(BusTest, AConnectionIsBelievedOnlyForTheSlotItsProcessOwns) {
+  PeerProcess peer("serve");
+  ASSERT_NE(peer.slot(), 0u);
+  Bus& bus = Bus::get();
+  std::vector<uint32_t> gone;
+  std::mutex goneMutex;
+  Bus::setPeerGoneHandler([&](uint32_t slot) {
+    std::lock_guard lock(goneMutex);
+    gone.push_back(slot);
+  });
+  struct Case {
+    const char* what;
+    uint32_t claimed;
+    bool believed;
+  };
+  const Case cases[] = {
+      {"another process's slot", peer.slot(), false},
+      {"a slot nobody holds", 1999, false},
+      {"its own process's slot", bus.slot(), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int fd = connectRaw(bus);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(sendFrame(fd, FrameKind::Request, Op::Echo, 9, c.claimed));
+    auto answer = readFrame(fd);
+    EXPECT_EQ(answer.has_value(), c.believed) << "a false claim is closed without an answer";
+    ::close(fd);
+    // A call of our own makes sure the bus has seen the connection end.
+    ASSERT_EQ(bus.call(peer.slot(), Op::Echo, bytes("x"), 5000).status, Status::Ok);
+    for (int i = 0; i < 100 && c.believed; ++i) {
+      {
+        std::lock_guard lock(goneMutex);
+        if (!gone.empty()) break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::lock_guard lock(goneMutex);
+    EXPECT_EQ(gone, c.believed ? std::vector<uint32_t>{c.claimed} : std::vector<uint32_t>{});
+    gone.clear();
+  }
+
+  // Once believed, a connection keeps its slot: naming another one ends it.
+  int fd = connectRaw(bus);
+  ASSERT_TRUE(sendFrame(fd, FrameKind::Request, Op::Echo, 1, bus.slot()));
+  ASSERT_TRUE(readFrame(fd).has_value());
+  ASSERT_TRUE(sendFrame(fd, FrameKind::Request, Op::Echo, 2, peer.slot()));
+  EXPECT_FALSE(readFrame(fd).has_value());
+  ::close(fd);
+  Bus::setPeerGoneHandler({});
+}
+
+TEST_F(BusTest, AReplyCountsOnlyFromTheConnectionTheCallWentTo) {
+  PeerProcess peer("serve");
+  ASSERT_NE(peer.slot(), 0u);
+  Bus& bus = Bus::get();
+  auto waiting = bus.start(peer.slot(), kOpHang, {});
+  int fd = connectRaw(bus);
+  ASSERT_GE(fd, 0);
+  // Answers for every call id this process can have used so far.
+  for (uint32_t id = 1; id <= 1000; ++id) ASSERT_TRUE(sendFrame(fd, FrameKind::Reply, Op::Echo, id, 0));
+  ASSERT_TRUE(sendFrame(fd, FrameKind::Request, Op::Echo, 1, 0));
+  ASSERT_TRUE(readFrame(fd).has_value()) << "every reply before the echo was taken in";
+  EXPECT_FALSE(waiting->done());
+  ::close(fd);
+  bus.abandon(waiting);
+  EXPECT_EQ(waiting->status(), Status::Timeout);
+}
+
+TEST_F(BusTest, APeerThatNeverReadsIsDroppedAndOthersStayServed) {
+  PeerProcess peer("serve");
+  ASSERT_NE(peer.slot(), 0u);
+  Bus& bus = Bus::get();
+  std::string socket = Bus::socketPath(bus.folder(), bus.slot()).string();
+  // The child asks for echoes of 1 MiB, 64 times, and never reads an answer: 0 when the bus
+  // dropped it, 1 when it took everything in.
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strcpy(addr.sun_path, socket.c_str());
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ::_exit(10);
+    std::vector<uint8_t> payload(1 << 20, 'q');
+    for (uint32_t id = 1; id <= 64; ++id)
+      if (!sendFrame(fd, FrameKind::Request, Op::Echo, id, 0, payload)) ::_exit(0);
+    ::sleep(2);  // the bus may still drop it after the last request
+    ::_exit(sendFrame(fd, FrameKind::Request, Op::Echo, 65, 0) ? 1 : 0);
+  }
+  std::vector<uint8_t> big(2 << 20, 'b');
+  for (int i = 0; i < 8; ++i) {
+    auto r = bus.call(peer.slot(), Op::Echo, big, 5000);
+    ASSERT_EQ(r.status, Status::Ok);
+    ASSERT_EQ(r.payload, big);
+  }
+  EXPECT_EQ(waitChild(pid), 0) << "the bus must drop a peer that leaves its answers unread";
+  EXPECT_EQ(bus.call(bus.slot(), Op::Echo, big, 5000).status, Status::Ok) << "and go on serving the others";
+  EXPECT_EQ(bus.call(peer.slot(), Op::Echo, big, 5000).status, Status::Ok);
 }
 
 }  // namespace
