@@ -1,0 +1,79 @@
+#include "alerts/alertapp/CAlarmDialog.h"
+
+#include <ctime>
+
+#include "alerts/alertapp/CAlarmManager.h"
+#include "alerts/alertapp/GoToEvent.h"
+#include "outside/tuvoui/DateFunctions.h"
+#include "outside/tuvoui/Profile.h"
+#include "outside/tuvoutility/CIntlTime.h"
+
+BEGIN_MESSAGE_MAP(CAlarmDialog, CDialog)
+ON_BN_CLICKED(IDC_ALARM_CLOSE_ALL, OnCloseAll)
+ON_BN_CLICKED(IDC_ALARM_GOTO, OnGoToEvent)
+END_MESSAGE_MAP()
+
+CAlarmDialog::CAlarmDialog(CAlarmManager* manager) : m_manager(manager) {}
+
+std::string CAlarmDialog::FormatTimeRange(DWORD start, DWORD end) {
+  std::string format;
+  const std::string separator(static_cast<LPCSTR>(CIntlTime::GetTimeSeperator()));
+  format = CIntlTime::Is24HrFormat() ? "%H" + separator + "%M" : "%I" + separator + "%M %p";
+  auto one = [&](DWORD t) {
+    std::time_t time = static_cast<std::time_t>(t);
+    std::tm local{};
+    char text[128] = "";
+    if (localtime_r(&time, &local) && std::strftime(text, 127, format.c_str(), &local) > 0)
+      return std::string(text);
+    return std::string();
+  };
+  return one(start) + " - " + one(end);
+}
+
+BOOL CAlarmDialog::ShowAlarm(DWORD start, DWORD end, const std::string& description, const std::string& user,
+                             LONG isPrivate, int x, int y) {
+  m_start = start;
+  m_end = end;
+  m_description = description;
+  if (!Create(IDD_ALARM_DIALOG, nullptr)) return FALSE;
+  SetDlgItemText(IDC_ALARM_DATE, GetShortDateString(static_cast<__int64>(start)));
+  SetDlgItemText(IDC_ALARM_TIME, FormatTimeRange(start, end).c_str());
+  SetDlgItemText(IDC_ALARM_USER, user.c_str());
+  CString privateText;
+  if (isPrivate) privateText.LoadString(IDS_ALARM_PRIVATE);
+  SetDlgItemText(IDC_ALARM_DESCRIPTION, isPrivate ? static_cast<LPCSTR>(privateText) : description.c_str());
+  const bool onTop = ZOVGetProfileInt("Alarms", "SetForegroundWindow", 1) != 0;
+  SetWindowPos(onTop ? &CWnd::wndTopMost : &CWnd::wndBottom, x, y, 0, 0, SWP_NOSIZE);
+  ShowWindow(SW_SHOW);
+  return TRUE;
+}
+
+std::string CAlarmDialog::GoToCommand() const {
+  return FormatGoToEventCommand(m_start, m_end, m_description);
+}
+
+void CAlarmDialog::OnOK() {
+  if (GetKeyState(VK_CONTROL) < 0) {
+    OnGoToEvent();
+    return;
+  }
+  m_manager->OnAlarmDialogClosed(this);
+}
+
+void CAlarmDialog::OnCancel() {
+  OnOK();
+}
+
+void CAlarmDialog::OnCloseAll() {
+  m_manager->CloseAllAlarmDialogs();
+}
+
+void CAlarmDialog::OnGoToEvent() {
+  const std::string command = GoToCommand();
+  m_manager->OnAlarmDialogClosed(this);
+  CAlarmManager::GoToEvent(command.c_str());
+}
+
+void CAlarmDialog::PostNcDestroy() {
+  delete this;
+}
