@@ -39,6 +39,7 @@ class AlarmManagerTest : public ::testing::Test {
     m_manager.SetSink(nullptr);
     CAlarmManager::SetCurrent(nullptr);
     CoUninitialize();
+    skarn::Clock::useRealTime();
   }
   static DWORD Now() { return static_cast<DWORD>(skarn::Clock::nowSeconds()); }
 
