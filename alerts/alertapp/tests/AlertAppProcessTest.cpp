@@ -14,7 +14,12 @@
 #include "alerts/alertapp/CAlertApp.h"
 #include "alerts/alertapp/CTrayIconWindow.h"
 #include "alerts/alertapp/tests/AlarmFakes.h"
+#include "outside/tabula50/CDateTable.h"
+#include "outside/tabula50/TabulaGlue.h"
+#include "outside/tuvoui/CUserMgr.h"
 #include "outside/tuvoui/Profile.h"
+#include "outside/userstore/UserStore.h"
+#include "platform/base/Files.h"
 #include "platform/base/Clock.h"
 #include "platform/base/tests/TestBinaries.h"
 #include "platform/com/Guid.h"
@@ -245,6 +250,61 @@ TEST_F(AlertAppProcess, AnAlarmFiresInAlertAppAndGoesToTheDesktop) {
     EXPECT_EQ(source.m_uninitializeCalls, 1);
   }
   EXPECT_TRUE(WaitForEnd(ProcessOf(TrayWindow()))) << "started by COM, it ends after its last client";
+}
+
+// With the desktop closed, the outside source 65 of AlertApp's profile list reads the user's Date
+// Book table itself: AlertApp started from the command line loads it and fires the alarm.
+TEST_F(AlertAppProcess, TheOutsideSourceFiresFromTheTableWithTheDesktopClosed) {
+  HMODULE source = LoadLibrary("DateAlarmSource.dll");
+  ASSERT_NE(source, nullptr);
+  ASSERT_EQ(reinterpret_cast<HRESULT (*)()>(GetProcAddress(source, "DllRegisterServer"))(), S_OK);
+  ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
+  ZOVWriteProfileString("Preferences", "DesktopUser", "Ann");
+  ZOVWriteProfileString("Core", "Path", "C:\\Tuvo\\Data");
+  CUserMgr users;
+  users.ReadUsers();
+  const std::string folder =
+      "C:\\Tuvo\\Data\\" + std::string(static_cast<LPCSTR>(users.FindUser("Ann")->GetFolderName()));
+  for (const std::string& dir :
+       {std::string("C:\\Tuvo"), std::string("C:\\Tuvo\\Data"), folder, folder + "\\Agendo"})
+    CreateDirectory(dir.c_str(), nullptr);
+
+  const DWORD now = static_cast<DWORD>(skarn::Clock::nowSeconds());
+  {
+    CDateTable table;
+    CDateRecord record(&table);
+    record.SetField(eDateStart, int64_t(now) + 240);
+    record.SetField(eDateEnd, int64_t(now) + 2040);
+    record.SetSummary("Team lunch");
+    record.SetBool(eDateAlarm, TRUE);
+    record.SetField(eDateAlarmAdvance, 5);
+    record.SetAlarmAdvUnit(0);
+    ASSERT_EQ(table.AppendRecord(record), 0);
+    ASSERT_EQ(SaveTable(&table, (folder + "\\Agendo\\date.dat").c_str()), 0);
+  }
+  ZOVWriteProfileInt("Alarms", "AlarmBaseTime", static_cast<int>(now - 3600));
+  ZOVWriteProfileInt("Alarms", "AlarmComponentCount", 1);
+  ZOVWriteProfileInt("AlarmComponent0", "ComponentID", 65);
+  ZOVWriteProfileString("AlarmComponent0", "Clsid_Addin", "DateAlarmSource.Addin");
+  ZOVWriteProfileString("AlarmComponent0", "Clsid_Notification", "DateAlarmSource.Notify");
+  skarn::testing::TestHost desktop;
+
+  std::string cmd = "\"" + skarn::testing::windowsBinPath("AlertApp.exe") + "\"";
+  STARTUPINFO si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcess(nullptr, cmd.c_str(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+
+  HWND dialog = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (dialog = FindWindow(nullptr, "Tuvo OS Desktop Alarm")) != nullptr; }));
+  PostMessage(dialog, WM_COMMAND, IDC_ALARM_GOTO, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !desktop.commandLines().empty(); }));
+  EXPECT_STREQ(desktop.commandLines()[0], (" /date: [[[ 1 " + std::to_string(now + 240) + " " +
+                                           std::to_string(now + 2040) + " Team lunch]]]")
+                                              .c_str());
+  FreeLibrary(source);
 }
 
 }  // namespace
