@@ -177,6 +177,25 @@ TEST_F(AlertAppProcess, RegistersAndServesClientsUntilTheLastLeaves) {
           .empty());
 }
 
+TEST_F(AlertAppProcess, TwoStartsAtOnceLeaveOneInstance) {
+  std::string cmd = "\"" + skarn::testing::windowsBinPath("AlertApp.exe") + "\"";
+  HANDLE processes[2] = {};
+  for (HANDLE& process : processes) {
+    STARTUPINFO si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcess(nullptr, cmd.c_str(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    CloseHandle(pi.hThread);
+    process = pi.hProcess;
+  }
+  auto ended = [&](int i) { return WaitForSingleObject(processes[i], 0) == WAIT_OBJECT_0; };
+  ASSERT_TRUE(PumpUntil([&] { return ended(0) || ended(1); })) << "one of the two ends";
+  ASSERT_TRUE(PumpUntil([] { return TrayWindow() != nullptr; }));
+  for (int round = 0; round < 50; ++round) Pump();
+  EXPECT_NE(ended(0), ended(1)) << "the other one runs on";
+  for (HANDLE process : processes) CloseHandle(process);
+}
+
 TEST_F(AlertAppProcess, ContinueAfterLastReleaseKeepsAServerStartedByCom) {
   ASSERT_EQ(RunAlertApp("/RegServer"), 0);
   CComPtr<IAlertApplication> app;
