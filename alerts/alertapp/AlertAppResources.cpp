@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "alerts/alertapp/AlertAppPictures.h"
 #include "alerts/alertapp/CAlarmDialog.h"
 #include "alerts/alertapp/CAlertAboutDlg.h"
 #include "alerts/alertapp/CTrayIconWindow.h"
@@ -168,6 +169,9 @@ constexpr skarn::res::Resource Script(UINT id, const char (&text)[N]) {
 }
 
 const skarn::res::Resource kInterfaceResources[] = {
+    skarn::res::resource(skarn::res::type::icon, static_cast<int>(IDI_TRAY), alertapp::kTrayIcon),
+    skarn::res::resource(skarn::res::type::icon, static_cast<int>(IDI_TRAY_ANIMATE_1), alertapp::kTrayIconRinging),
+    skarn::res::resource(skarn::res::type::icon, static_cast<int>(IDI_TRAY_ANIMATE_2), alertapp::kTrayIconQuiet),
     skarn::res::resource(skarn::res::type::menu, static_cast<int>(IDM_TRAY), kTrayMenu),
     skarn::res::resource(skarn::res::type::dialog, static_cast<int>(IDD_ALARM_DIALOG), kAlarmDialog),
     skarn::res::resource(skarn::res::type::dialog, static_cast<int>(IDD_ALERT_ABOUT), kAboutDialog),
@@ -175,6 +179,9 @@ const skarn::res::Resource kInterfaceResources[] = {
 };
 
 const skarn::res::Resource kProgramResources[] = {
+    skarn::res::resource(skarn::res::type::icon, static_cast<int>(IDI_TRAY), alertapp::kTrayIcon),
+    skarn::res::resource(skarn::res::type::icon, static_cast<int>(IDI_TRAY_ANIMATE_1), alertapp::kTrayIconRinging),
+    skarn::res::resource(skarn::res::type::icon, static_cast<int>(IDI_TRAY_ANIMATE_2), alertapp::kTrayIconQuiet),
     skarn::res::resource(skarn::res::type::menu, static_cast<int>(IDM_TRAY), kTrayMenu),
     skarn::res::resource(skarn::res::type::dialog, static_cast<int>(IDD_ALARM_DIALOG), kAlarmDialog),
     skarn::res::resource(skarn::res::type::dialog, static_cast<int>(IDD_ALERT_ABOUT), kAboutDialog),

@@ -278,6 +278,28 @@ TEST_F(AlarmWindows, TrayIconAnswersPingsForwardsCommandsAndKeepsItsWindow) {
   EXPECT_FALSE(QuitPosted());
 }
 
+TEST_F(AlarmWindows, TheIconRingsWhileAlarmsAreOpen) {
+  auto iconNow = [&] { return skarn::Tray::find(m_tray->Handle(), kTrayIconId)->icon; };
+  HINSTANCE resources = GetModuleHandle(nullptr);
+  HICON quiet = LoadIcon(resources, MAKEINTRESOURCE(IDI_TRAY));
+  ASSERT_NE(quiet, nullptr);
+  EXPECT_EQ(iconNow(), quiet);
+  Feed(1700000000, 1700003600, "Standup");
+  ASSERT_TRUE(m_tray->Animating());
+  std::vector<HICON> frames;
+  for (int step = 0; step < 3; ++step) {
+    SendMessage(m_tray->Handle(), WM_TIMER, kTrayAnimationTimer, 0);
+    frames.push_back(iconNow());
+  }
+  EXPECT_EQ(frames, (std::vector<HICON>{LoadIcon(resources, MAKEINTRESOURCE(IDI_TRAY_ANIMATE_2)),
+                                        LoadIcon(resources, MAKEINTRESOURCE(IDI_TRAY_ANIMATE_1)),
+                                        LoadIcon(resources, MAKEINTRESOURCE(IDI_TRAY_ANIMATE_2))}));
+  EXPECT_NE(frames[0], frames[1]);
+  m_manager.CloseAllAlarmDialogs();
+  EXPECT_FALSE(m_tray->Animating());
+  EXPECT_EQ(iconNow(), quiet);
+}
+
 TEST_F(AlarmWindows, TrayMenuExitEndsAndAboutShowsTheVersion) {
   // Keys go to the active window: a shown window of the test's takes them to the menu.
   HWND keys = CreateWindowEx(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr,
