@@ -54,7 +54,8 @@ constexpr Png MakeIcon(const char* const (&art)[16], Rgba ink, Rgba highlight) {
   size_t chunk = w.Begin(13, "IHDR");
   w.Big32(kIconSide);
   w.Big32(kIconSide);
-  for (int b : {8, 6, 0, 0, 0}) w.Byte(static_cast<unsigned char>(b));  // 8 bits, RGBA, deflate, no filter, no interlace
+  for (int b : {8, 6, 0, 0, 0})
+    w.Byte(static_cast<unsigned char>(b));  // 8 bits, RGBA, deflate, no filter, no interlace
   w.End(chunk);
 
   chunk = w.Begin(2 + 5 + kRawBytes + 4, "IDAT");

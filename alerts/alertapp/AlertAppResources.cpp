@@ -170,22 +170,28 @@ constexpr skarn::res::Resource Script(UINT id, const char (&text)[N]) {
 
 const skarn::res::Resource kInterfaceResources[] = {
     skarn::res::resource(skarn::res::type::icon, static_cast<int>(IDI_TRAY), alertapp::kTrayIcon),
-    skarn::res::resource(skarn::res::type::icon, static_cast<int>(IDI_TRAY_ANIMATE_1), alertapp::kTrayIconRinging),
-    skarn::res::resource(skarn::res::type::icon, static_cast<int>(IDI_TRAY_ANIMATE_2), alertapp::kTrayIconQuiet),
+    skarn::res::resource(skarn::res::type::icon, static_cast<int>(IDI_TRAY_ANIMATE_1),
+                         alertapp::kTrayIconRinging),
+    skarn::res::resource(skarn::res::type::icon, static_cast<int>(IDI_TRAY_ANIMATE_2),
+                         alertapp::kTrayIconQuiet),
     skarn::res::resource(skarn::res::type::menu, static_cast<int>(IDM_TRAY), kTrayMenu),
     skarn::res::resource(skarn::res::type::dialog, static_cast<int>(IDD_ALARM_DIALOG), kAlarmDialog),
     skarn::res::resource(skarn::res::type::dialog, static_cast<int>(IDD_ALERT_ABOUT), kAboutDialog),
     skarn::res::resource(skarn::res::type::bitmap, static_cast<int>(IDB_ALERT_ABOUT), kAboutPicture),
+    skarn::res::resource(skarn::res::type::bitmap, static_cast<int>(IDB_ALARM_DIALOG), alertapp::kTrayIcon),
 };
 
 const skarn::res::Resource kProgramResources[] = {
     skarn::res::resource(skarn::res::type::icon, static_cast<int>(IDI_TRAY), alertapp::kTrayIcon),
-    skarn::res::resource(skarn::res::type::icon, static_cast<int>(IDI_TRAY_ANIMATE_1), alertapp::kTrayIconRinging),
-    skarn::res::resource(skarn::res::type::icon, static_cast<int>(IDI_TRAY_ANIMATE_2), alertapp::kTrayIconQuiet),
+    skarn::res::resource(skarn::res::type::icon, static_cast<int>(IDI_TRAY_ANIMATE_1),
+                         alertapp::kTrayIconRinging),
+    skarn::res::resource(skarn::res::type::icon, static_cast<int>(IDI_TRAY_ANIMATE_2),
+                         alertapp::kTrayIconQuiet),
     skarn::res::resource(skarn::res::type::menu, static_cast<int>(IDM_TRAY), kTrayMenu),
     skarn::res::resource(skarn::res::type::dialog, static_cast<int>(IDD_ALARM_DIALOG), kAlarmDialog),
     skarn::res::resource(skarn::res::type::dialog, static_cast<int>(IDD_ALERT_ABOUT), kAboutDialog),
     skarn::res::resource(skarn::res::type::bitmap, static_cast<int>(IDB_ALERT_ABOUT), kAboutPicture),
+    skarn::res::resource(skarn::res::type::bitmap, static_cast<int>(IDB_ALARM_DIALOG), alertapp::kTrayIcon),
     Script(103, kAppIdScript),
     Script(104, kAlertApplicationScript),
     Script(105, kAlarmSinkScript),

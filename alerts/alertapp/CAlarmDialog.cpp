@@ -9,6 +9,7 @@
 #include "outside/tuvoutility/CIntlTime.h"
 
 BEGIN_MESSAGE_MAP(CAlarmDialog, CDialog)
+ON_WM_PAINT()
 ON_BN_CLICKED(IDC_ALARM_CLOSE_ALL, OnCloseAll)
 ON_BN_CLICKED(IDC_ALARM_GOTO, OnGoToEvent)
 END_MESSAGE_MAP()
@@ -36,6 +37,7 @@ BOOL CAlarmDialog::ShowAlarm(DWORD start, DWORD end, const std::string& descript
   m_end = end;
   m_description = description;
   if (!Create(IDD_ALARM_DIALOG, nullptr)) return FALSE;
+  m_bitmap = LoadBitmap(AfxGetResourceHandle(), MAKEINTRESOURCE(IDB_ALARM_DIALOG));
   SetDlgItemText(IDC_ALARM_DATE, GetShortDateString(static_cast<__int64>(start)));
   SetDlgItemText(IDC_ALARM_TIME, FormatTimeRange(start, end).c_str());
   SetDlgItemText(IDC_ALARM_USER, user.c_str());
@@ -64,6 +66,25 @@ void CAlarmDialog::OnCancel() {
   OnOK();
 }
 
+void DrawDialogBitmap(HDC dc, HBITMAP bitmap, int x, int y, int) {
+  BITMAP info{};
+  if (!bitmap || !GetObject(bitmap, sizeof info, &info)) return;
+  HDC source = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(source, bitmap);
+  BitBlt(dc, x, y, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
+  SelectObject(source, old);
+  DeleteDC(source);
+}
+
+void CAlarmDialog::OnPaint() {
+  CPaintDC dc(this);
+  BITMAP info{};
+  if (!m_bitmap || !GetObject(m_bitmap, sizeof info, &info)) return;
+  CRect client;
+  GetClientRect(&client);
+  DrawDialogBitmap(dc.GetSafeHdc(), m_bitmap, client.right - info.bmWidth - 10, 10, 255);
+}
+
 void CAlarmDialog::OnCloseAll() {
   m_manager->CloseAllAlarmDialogs();
 }
@@ -75,5 +96,6 @@ void CAlarmDialog::OnGoToEvent() {
 }
 
 void CAlarmDialog::PostNcDestroy() {
+  if (m_bitmap) DeleteObject(m_bitmap);
   delete this;
 }

@@ -35,6 +35,7 @@ class CAlarmDialog : public CDialog {
   void OnOK() override;
   void OnCancel() override;
   void PostNcDestroy() override;
+  afx_msg void OnPaint();
   afx_msg void OnCloseAll();
   afx_msg void OnGoToEvent();
   DECLARE_MESSAGE_MAP()
@@ -44,4 +45,9 @@ class CAlarmDialog : public CDialog {
   DWORD m_start = 0;
   DWORD m_end = 0;
   std::string m_description;
+  HBITMAP m_bitmap = nullptr;  // bitmap 131 of the resource handle, loaded at the first display
 };
+
+// Draws a bitmap with its top left corner at (x, y) (stands in for the UI library's bitmap drawing
+// function, ordinal 123, until that lands; `flags` is passed through unused).
+void DrawDialogBitmap(HDC dc, HBITMAP bitmap, int x, int y, int flags);

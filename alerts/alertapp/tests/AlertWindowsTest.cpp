@@ -278,6 +278,21 @@ TEST_F(AlarmWindows, TrayIconAnswersPingsForwardsCommandsAndKeepsItsWindow) {
   EXPECT_FALSE(QuitPosted());
 }
 
+TEST_F(AlarmWindows, TheDialogPaintsItsBellAtTheTopRight) {
+  Feed(1700000000, 1700003600, "Standup");
+  HWND dialog = m_manager.AlarmDialogs()[0]->GetSafeHwnd();
+  UpdateWindow(dialog);
+  RECT client;
+  GetClientRect(dialog, &client);
+  HDC dc = GetDC(dialog);
+  // The bell's body lies 16 pixels into the 32-pixel picture, 12 below its top.
+  const COLORREF bell = GetPixel(dc, client.right - 10 - 32 + 16, 10 + 12);
+  const COLORREF outside = GetPixel(dc, client.right - 10 - 32 - 4, 10 + 12);
+  ReleaseDC(dialog, dc);
+  EXPECT_EQ(bell, RGB(0xE0, 0xA0, 0x20));
+  EXPECT_NE(outside, bell);
+}
+
 TEST_F(AlarmWindows, TheIconRingsWhileAlarmsAreOpen) {
   auto iconNow = [&] { return skarn::Tray::find(m_tray->Handle(), kTrayIconId)->icon; };
   HINSTANCE resources = GetModuleHandle(nullptr);
