@@ -127,11 +127,12 @@ DWORD WINAPI CAlarmThreads::AlarmEngineThreadProc(LPVOID param) {
     return 1;
   }
   manager.SetSink(sink);
+  // The class objects are there: the main thread goes on while the sources load.
+  SetEvent(self->m_engineReady);
   manager.StartPollTimer();
   manager.ReadKnownUsers();
   manager.ReadAddinComponents();
   manager.LoadAllAddins(!manager.ExitWhenUnused());
-  SetEvent(self->m_engineReady);
 
   MSG msg;
   while (GetMessage(&msg, nullptr, 0, 0) > 0) {

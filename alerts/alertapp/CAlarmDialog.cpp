@@ -36,6 +36,7 @@ BOOL CAlarmDialog::ShowAlarm(DWORD start, DWORD end, const std::string& descript
   m_start = start;
   m_end = end;
   m_description = description;
+  m_private = isPrivate != 0;
   if (!Create(IDD_ALARM_DIALOG, nullptr)) return FALSE;
   m_bitmap = LoadBitmap(AfxGetResourceHandle(), MAKEINTRESOURCE(IDB_ALARM_DIALOG));
   SetDlgItemText(IDC_ALARM_DATE, GetShortDateString(static_cast<__int64>(start)));
@@ -90,9 +91,12 @@ void CAlarmDialog::OnCloseAll() {
 }
 
 void CAlarmDialog::OnGoToEvent() {
+  // Closing deletes this dialog: take what the go-to needs first.
   const std::string command = GoToCommand();
-  m_manager->OnAlarmDialogClosed(this);
-  CAlarmManager::GoToEvent(command.c_str());
+  const std::string startCommand = FormatGoToEventCommand(m_start, m_end, m_private ? "" : m_description);
+  CAlarmManager* manager = m_manager;
+  manager->OnAlarmDialogClosed(this);
+  CAlarmManager::GoToEvent(command.c_str(), startCommand.c_str());
 }
 
 void CAlarmDialog::PostNcDestroy() {

@@ -45,6 +45,7 @@ class CAlarmDialog : public CDialog {
   DWORD m_start = 0;
   DWORD m_end = 0;
   std::string m_description;
+  bool m_private = false;
   HBITMAP m_bitmap = nullptr;  // bitmap 131 of the resource handle, loaded at the first display
 };
 

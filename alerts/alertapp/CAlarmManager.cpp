@@ -440,6 +440,7 @@ void CAlarmManager::DialogListEmptied() {
   m_cascade.Reset();
 }
 
-BOOL CAlarmManager::GoToEvent(const char* command) {
-  return GoToDesktopEvent(command ? command : "");
+BOOL CAlarmManager::GoToEvent(const char* command, const char* startCommand) {
+  const std::string text = command ? command : "";
+  return GoToDesktopEvent(text, startCommand ? startCommand : text);
 }

@@ -87,7 +87,9 @@ class CAlarmManager {
     m_startAnimation = start;
     m_stopAnimation = stop;
   }
-  static BOOL GoToEvent(const char* command);
+  // The desktop forward (command null) or to the event; startCommand: what a desktop that has to
+  // be started gets (the command when null).
+  static BOOL GoToEvent(const char* command, const char* startCommand = nullptr);
 
  private:
   DWORD NewTaskId();

@@ -32,7 +32,7 @@ void SendGoToEventAtom(HWND desktop, const std::string& command) {
   GlobalDeleteAtom(atom);
 }
 
-BOOL GoToDesktopEvent(const std::string& command) {
+BOOL GoToDesktopEvent(const std::string& command, const std::string& startCommand) {
   if (HWND desktop = FindDesktopMainWindow()) {
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
@@ -47,9 +47,9 @@ BOOL GoToDesktopEvent(const std::string& command) {
   if (exe.empty()) return FALSE;
   // The go-to request travels as one argument, so nothing in a description is read as a switch.
   std::vector<std::string> arguments{folder + "\\" + exe};
-  if (!command.empty()) {
-    const size_t first = command.find_first_not_of(' ');
-    arguments.push_back(first == std::string::npos ? command : command.substr(first));
+  if (!startCommand.empty()) {
+    const size_t first = startCommand.find_first_not_of(' ');
+    arguments.push_back(first == std::string::npos ? startCommand : startCommand.substr(first));
   }
   std::string commandLine = skarn::CommandLine::join(arguments);
   STARTUPINFO startup{};

@@ -16,5 +16,7 @@ HWND FindDesktopMainWindow();
 // Hands the command to the running desktop through a global atom (5-second limit).
 void SendGoToEventAtom(HWND desktop, const std::string& command);
 // Brings the desktop forward and hands it the command (none: empty), or starts the desktop with
-// the command as its one argument. FALSE when the desktop is neither running nor startable.
-BOOL GoToDesktopEvent(const std::string& command);
+// startCommand as its one argument (a program's arguments are readable by every user of the
+// machine, so a private alarm passes a command without its description there). FALSE when the
+// desktop is neither running nor startable.
+BOOL GoToDesktopEvent(const std::string& command, const std::string& startCommand);

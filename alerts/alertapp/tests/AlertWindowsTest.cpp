@@ -97,8 +97,8 @@ TEST(GoToEvent, StartsTheDesktopWithTheRequestAsOneArgument) {
   skarn::ProcessRecorder::clearRecorded();
   const std::string command =
       FormatGoToEventCommand(100, 200, "Lunch /r /NoAddin \"x\" ]]] /LaunchTimeHwnd 5");
-  EXPECT_TRUE(GoToDesktopEvent(command));
-  EXPECT_TRUE(GoToDesktopEvent(""));
+  EXPECT_TRUE(GoToDesktopEvent(command, command));
+  EXPECT_TRUE(GoToDesktopEvent("", ""));
   skarn::ProcessRecorder::setRecording(false);
   const auto starts = skarn::ProcessRecorder::recorded();
   ASSERT_EQ(starts.size(), 2u);
@@ -108,7 +108,7 @@ TEST(GoToEvent, StartsTheDesktopWithTheRequestAsOneArgument) {
   EXPECT_TRUE(starts[1].arguments.empty());
 
   ZOVWriteProfileString("Core", "DesktopExe", "");
-  EXPECT_FALSE(GoToDesktopEvent(command));
+  EXPECT_FALSE(GoToDesktopEvent(command, command));
 }
 
 class AlarmWindows : public ::testing::Test {
@@ -250,6 +250,25 @@ TEST_F(AlarmWindows, CtrlOkGoesToTheEventInAnEnabledDesktopOnly) {
   Pump();
   EXPECT_TRUE(m_manager.AlarmDialogs().empty());
   EXPECT_EQ(host.commandLines().size(), 1u);
+}
+
+// The arguments of a program can be read by every user of the machine: a desktop started for a
+// private alarm gets the times only.
+TEST_F(AlarmWindows, APrivateAlarmStartsTheDesktopWithoutItsDescription) {
+  ZOVWriteProfileString("Core", "DesktopPath", "C:\\Skarn");
+  ZOVWriteProfileString("Core", "DesktopExe", "Desktop.exe");
+  skarn::ProcessRecorder::setRecording(true);
+  skarn::ProcessRecorder::clearRecorded();
+  Feed(1700000000, 1700003600, "Doctor", 1);
+  Feed(1700000000, 1700003600, "Dentist", 0);
+  for (CAlarmDialog* dialog : std::vector<CAlarmDialog*>(m_manager.AlarmDialogs()))
+    SendMessage(dialog->GetSafeHwnd(), WM_COMMAND, IDC_ALARM_GOTO, 0);
+  Pump();
+  skarn::ProcessRecorder::setRecording(false);
+  const auto starts = skarn::ProcessRecorder::recorded();
+  ASSERT_EQ(starts.size(), 2u);
+  EXPECT_EQ(starts[0].arguments, std::vector<std::string>{"/date: [[[ 1 1700000000 1700003600 ]]]"});
+  EXPECT_EQ(starts[1].arguments, std::vector<std::string>{"/date: [[[ 1 1700000000 1700003600 Dentist]]]"});
 }
 
 TEST_F(AlarmWindows, TrayIconAnswersPingsForwardsCommandsAndKeepsItsWindow) {
