@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 #include "platform/ui/Backend.h"
+#include "platform/ui/StatusNotifierItem.h"
 #include "platform/ui/WinGdi.h"
 
 using namespace skarn;
@@ -16,7 +18,8 @@ constexpr const char* kWindowClass = "SkarnTrayIcon";
 
 struct Entry {
   TrayIcon icon;
-  HWND window = nullptr;  // the icon's window on a display with windows
+  HWND window = nullptr;                     // the icon's window on a display with windows
+  std::shared_ptr<StatusNotifierItem> item;  // the icon on a panel's D-Bus watcher
 };
 
 std::mutex g_mutex;
@@ -100,11 +103,13 @@ HWND makeIconWindow(size_t slot, const std::string& tip) {
                         y, kIconSize, kIconSize, nullptr, nullptr, nullptr, nullptr);
 }
 
-// Icons whose window is gone are taken away (their windows returned for destruction).
-void dropDeadIconsLocked(std::vector<HWND>& windows) {
+// Icons whose window is gone are taken away (their windows and items returned for destruction).
+void dropDeadIconsLocked(std::vector<HWND>& windows,
+                         std::vector<std::shared_ptr<StatusNotifierItem>>& items) {
   std::erase_if(g_icons, [&](const Entry& e) {
     if (IsWindow(e.icon.hwnd)) return false;
     if (e.window) windows.push_back(e.window);
+    if (e.item) items.push_back(e.item);
     return true;
   });
 }
@@ -117,18 +122,20 @@ BOOL Shell_NotifyIcon(DWORD dwMessage, PNOTIFYICONDATA data) {
       data->cbSize < offsetof(NOTIFYICONDATA, szTip) + sizeof(data->szTip) ? 64 : sizeof(data->szTip);
   std::string tip(data->szTip, strnlen(data->szTip, tipRoom - 1));
   std::vector<HWND> toDestroy;
+  std::vector<std::shared_ptr<StatusNotifierItem>> itemsToDrop;
+  std::shared_ptr<StatusNotifierItem> item;
   HWND toCreate = nullptr;
   HWND repaintWindow = nullptr;
   size_t slot = 0;
   BOOL ok = FALSE;
   {
     std::lock_guard lock(g_mutex);
-    dropDeadIconsLocked(toDestroy);
+    dropDeadIconsLocked(toDestroy, itemsToDrop);
     auto it = findLocked(data->hWnd, data->uID);
     switch (dwMessage) {
       case NIM_ADD:
         if (it != g_icons.end()) break;
-        g_icons.push_back(Entry{TrayIcon{data->hWnd, data->uID, 0, nullptr, {}}, nullptr});
+        g_icons.push_back(Entry{TrayIcon{data->hWnd, data->uID, 0, nullptr, {}}, nullptr, nullptr});
         it = std::prev(g_icons.end());
         slot = g_icons.size() - 1;
         toCreate = data->hWnd;
@@ -139,12 +146,14 @@ BOOL Shell_NotifyIcon(DWORD dwMessage, PNOTIFYICONDATA data) {
         if (data->uFlags & NIF_ICON) it->icon.icon = data->hIcon;
         if (data->uFlags & NIF_TIP) it->icon.tip = tip;
         repaintWindow = it->window;
+        item = it->item;
         tip = it->icon.tip;
         ok = TRUE;
         break;
       case NIM_DELETE:
         if (it == g_icons.end()) break;
         if (it->window) toDestroy.push_back(it->window);
+        if (it->item) itemsToDrop.push_back(it->item);
         g_icons.erase(it);
         ok = TRUE;
         break;
@@ -153,10 +162,23 @@ BOOL Shell_NotifyIcon(DWORD dwMessage, PNOTIFYICONDATA data) {
     }
   }
   for (HWND w : toDestroy) DestroyWindow(w);
+  itemsToDrop.clear();
   if (toCreate) {
-    HWND window = makeIconWindow(slot, tip);
+    // A panel with a watcher shows the icon; otherwise the sdl display gets the icon's window.
+    std::shared_ptr<StatusNotifierItem> created =
+        StatusNotifierItem::create(StatusNotifierItem::busAddress(), data->hWnd, data->uID,
+                                   (data->uFlags & NIF_MESSAGE) ? data->uCallbackMessage : 0,
+                                   (data->uFlags & NIF_ICON) ? data->hIcon : nullptr, tip);
+    HWND window = created ? nullptr : makeIconWindow(slot, tip);
     std::lock_guard lock(g_mutex);
-    if (auto it = findLocked(data->hWnd, data->uID); it != g_icons.end()) it->window = window;
+    if (auto it = findLocked(data->hWnd, data->uID); it != g_icons.end()) {
+      it->window = window;
+      it->item = created;
+    }
+  } else if (item) {
+    if (data->uFlags & NIF_MESSAGE) item->setCallbackMessage(data->uCallbackMessage);
+    if (data->uFlags & NIF_TIP) item->setTip(tip);
+    if (data->uFlags & NIF_ICON) item->setIcon(data->hIcon);
   }
   if (repaintWindow) {
     SetWindowText(repaintWindow, tip.c_str());

@@ -1,0 +1,217 @@
+#include "alerts/alertapp/AlertAppResources.h"
+
+#include <array>
+#include <cstring>
+
+#include "alerts/alertapp/AlertAppPictures.h"
+#include "alerts/alertapp/CAlarmDialog.h"
+#include "alerts/alertapp/CAlertAboutDlg.h"
+#include "alerts/alertapp/CTrayIconWindow.h"
+#include "platform/ui/WinUser.h"
+
+namespace {
+
+using skarn::res::DialogItem;
+using skarn::res::MenuItem;
+namespace mf = skarn::res::menuFlag;
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+
+constexpr skarn::res::String kInterfaceStrings[] = {
+    {IDS_ALARM_PRIVATE, "(Private)"},
+    {5,
+     "Exiting the Tuvo OS Desktop Alarm Manager manually is not\nrecommended. Instead, exit the Tuvo OS "
+     "Desktop "
+     "software itself.\n\nDo you still wish to exit?"},
+    {6, "Exit Alarm Manager"},
+    {IDS_TRAY_TIP, "Tuvo OS Desktop Alarm Manager"},
+};
+
+constexpr skarn::res::String kProgramStrings[] = {
+    {IDS_ALARM_PRIVATE, "(Private)"},
+    {5,
+     "Exiting the Tuvo OS Desktop Alarm Manager manually is not\nrecommended. Instead, exit the Tuvo OS "
+     "Desktop "
+     "software itself.\n\nDo you still wish to exit?"},
+    {6, "Exit Alarm Manager"},
+    {IDS_REGISTRATION_CAPTION, "AlertApp Registration"},
+    {IDS_UNREGISTRATION_CAPTION, "AlertApp UnRegistration"},
+    {IDS_REGISTERED, "Registered all classes for AlertApp."},
+    {IDS_UNREGISTERED, "Unregistered all classes for AlertApp."},
+    {IDS_TRAY_TIP, "Tuvo OS Desktop Alarm Manager"},
+};
+
+constexpr MenuItem kTrayMenu[] = {
+    {mf::popup | mf::end, 0, "TrayMenu"},
+    {0, ID_TRAY_DESKTOP, "&Tuvo OS Desktop"},
+    {0, ID_TRAY_ABOUT, "&About..."},
+    {mf::end, ID_TRAY_EXIT, "E&xit"},
+};
+
+constexpr DialogItem kAlarmDialogItems[] = {
+    {"STATIC", "User:", IDC_ALARM_USER_LABEL, kChild, 0, 7, 7, 40, 8},
+    {"STATIC", "", IDC_ALARM_USER, kChild, 0, 50, 7, 80, 8},
+    {"STATIC", "Date:", 0xFFFF, kChild, 0, 7, 19, 40, 8},
+    {"STATIC", "", IDC_ALARM_DATE, kChild, 0, 50, 19, 80, 8},
+    {"STATIC", "Time:", IDC_ALARM_TIME_LABEL, kChild, 0, 7, 31, 40, 8},
+    {"STATIC", "", IDC_ALARM_TIME, kChild, 0, 50, 31, 110, 8},
+    {"STATIC", "Description:", 0xFFFF, kChild, 0, 7, 43, 60, 8},
+    {"EDIT", "", IDC_ALARM_DESCRIPTION, kChild | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY, 0, 7,
+     53, 155, 36},
+    {"BUTTON", "&Go to Event...", IDC_ALARM_GOTO, kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 7, 96, 55, 14},
+    {"BUTTON", "OK", IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 66, 96, 45, 14},
+    {"BUTTON", "Close &All", IDC_ALARM_CLOSE_ALL, kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 115, 96, 47, 14},
+};
+
+constexpr skarn::res::Dialog kAlarmDialog{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT,
+                                          0,
+                                          0,
+                                          0,
+                                          169,
+                                          117,
+                                          "Tuvo OS Desktop Alarm",
+                                          nullptr,
+                                          0,
+                                          8,
+                                          "MS Shell Dlg",
+                                          kAlarmDialogItems};
+
+// The picture control stands in for the UI library's bitmap control until that lands.
+constexpr DialogItem kAboutItems[] = {
+    {"STATIC", "", IDC_ABOUT_BITMAP, kChild | SS_BITMAP, 0, 2, 2, 100, 60},
+    {"STATIC", "Version ", IDC_ABOUT_VERSION, kChild, 0, 7, 120, 120, 10},
+    {"BUTTON", "OK", IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 170, 128, 50, 14},
+};
+
+constexpr skarn::res::Dialog kAboutDialog{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+                                          0,
+                                          0,
+                                          0,
+                                          228,
+                                          149,
+                                          "About Alarm Manager",
+                                          nullptr,
+                                          0,
+                                          8,
+                                          "MS Shell Dlg",
+                                          kAboutItems};
+
+#define ALERTAPP_CLASS_SCRIPT(progid, help, clsid)                     \
+  "HKCR\n{\n"                                                          \
+  "\tAlertApp." progid ".1 = s '" help "'\n\t{\n\t\tCLSID = s '" clsid \
+  "'\n\t}\n"                                                           \
+  "\tAlertApp." progid " = s '" help "'\n\t{\n\t\tCLSID = s '" clsid   \
+  "'\n"                                                                \
+  "\t\tCurVer = s 'AlertApp." progid                                   \
+  ".1'\n\t}\n"                                                         \
+  "\tNoRemove CLSID\n\t{\n"                                            \
+  "\t\tForceRemove " clsid " = s '" help                               \
+  "'\n\t\t{\n"                                                         \
+  "\t\t\tProgID = s 'AlertApp." progid                                 \
+  ".1'\n"                                                              \
+  "\t\t\tVersionIndependentProgID = s 'AlertApp." progid               \
+  "'\n"                                                                \
+  "\t\t\tForceRemove 'Programmable'\n"                                 \
+  "\t\t\tLocalServer32 = s '%MODULE%'\n"                               \
+  "\t\t\tval AppID = s '{8415583A-25BD-11D4-80D7-00C04FA03755}'\n"     \
+  "\t\t\t'TypeLib' = s '{84155839-25BD-11D4-80D7-00C04FA03755}'\n"     \
+  "\t\t}\n\t}\n}\n"
+
+constexpr char kAppIdScript[] =
+    "HKCR\n{\n\tNoRemove AppID\n\t{\n"
+    "\t\t{8415583A-25BD-11D4-80D7-00C04FA03755} = s 'AlertApp'\n"
+    "\t\t'AlertApp.EXE'\n\t\t{\n\t\t\tval AppID = s '{8415583A-25BD-11D4-80D7-00C04FA03755}'\n\t\t}\n"
+    "\t}\n}\n";
+constexpr char kAlertApplicationScript[] = ALERTAPP_CLASS_SCRIPT("AlertApplication", "AlertApplication Class",
+                                                                 "{72440244-25C1-11D4-80D7-00C04FA03755}");
+constexpr char kAlarmSinkScript[] =
+    ALERTAPP_CLASS_SCRIPT("AlarmSink", "AlarmSink Class", "{8DEBF92B-1EC4-11D4-80D0-00C04FA03755}");
+constexpr char kAlarmAddinControllerScript[] = ALERTAPP_CLASS_SCRIPT(
+    "AlarmAddinController", "AlarmAddinController Class", "{7433EB64-25C1-11D4-80D7-00C04FA03755}");
+constexpr char kAlarmDataScript[] =
+    ALERTAPP_CLASS_SCRIPT("AlarmData", "AlarmData Class", "{74A3F9EA-25C1-11D4-80D7-00C04FA03755}");
+constexpr char kAlarmFeedbackUIScript[] = ALERTAPP_CLASS_SCRIPT("AlarmFeedbackUI", "AlarmFeedbackUI Class",
+                                                                "{EACEB807-2AB5-11D4-88DE-00C0F05ABB4B}");
+
+// A 48 x 32 picture for the About box: a bell-coloured band on a light face, as a 24-bit bitmap file.
+constexpr int kPictureWidth = 48, kPictureHeight = 32;
+constexpr size_t kPictureBytes = 54 + kPictureWidth * 3 * kPictureHeight;
+constexpr std::array<unsigned char, kPictureBytes> MakeAboutPicture() {
+  std::array<unsigned char, kPictureBytes> p{};
+  auto put32 = [&p](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[at + i] = static_cast<unsigned char>(v >> (8 * i));
+  };
+  p[0] = 'B';
+  p[1] = 'M';
+  put32(2, kPictureBytes);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, kPictureWidth);
+  put32(22, kPictureHeight);
+  p[26] = 1;
+  p[28] = 24;
+  put32(34, kPictureWidth * 3 * kPictureHeight);
+  for (int y = 0; y < kPictureHeight; ++y)
+    for (int x = 0; x < kPictureWidth; ++x) {
+      const size_t at = 54 + (static_cast<size_t>(y) * kPictureWidth + x) * 3;
+      const bool band = y > 10 && y < 22;
+      p[at] = band ? 0x20 : 0xF0;
+      p[at + 1] = band ? 0x90 : 0xF0;
+      p[at + 2] = band ? 0xE0 : 0xF0;
+    }
+  return p;
+}
+constexpr auto kAboutPicture = MakeAboutPicture();
+
+template <size_t N>
+constexpr skarn::res::Resource Script(UINT id, const char (&text)[N]) {
+  return skarn::res::Resource{"REGISTRY", static_cast<int>(id), text, N - 1};
+}
+
+const skarn::res::Resource kInterfaceResources[] = {
+    skarn::res::resource(skarn::res::type::icon, static_cast<int>(IDI_TRAY), alertapp::kTrayIcon),
+    skarn::res::resource(skarn::res::type::icon, static_cast<int>(IDI_TRAY_ANIMATE_1),
+                         alertapp::kTrayIconRinging),
+    skarn::res::resource(skarn::res::type::icon, static_cast<int>(IDI_TRAY_ANIMATE_2),
+                         alertapp::kTrayIconQuiet),
+    skarn::res::resource(skarn::res::type::menu, static_cast<int>(IDM_TRAY), kTrayMenu),
+    skarn::res::resource(skarn::res::type::dialog, static_cast<int>(IDD_ALARM_DIALOG), kAlarmDialog),
+    skarn::res::resource(skarn::res::type::dialog, static_cast<int>(IDD_ALERT_ABOUT), kAboutDialog),
+    skarn::res::resource(skarn::res::type::bitmap, static_cast<int>(IDB_ALERT_ABOUT), kAboutPicture),
+    skarn::res::resource(skarn::res::type::bitmap, static_cast<int>(IDB_ALARM_DIALOG), alertapp::kTrayIcon),
+};
+
+const skarn::res::Resource kProgramResources[] = {
+    skarn::res::resource(skarn::res::type::icon, static_cast<int>(IDI_TRAY), alertapp::kTrayIcon),
+    skarn::res::resource(skarn::res::type::icon, static_cast<int>(IDI_TRAY_ANIMATE_1),
+                         alertapp::kTrayIconRinging),
+    skarn::res::resource(skarn::res::type::icon, static_cast<int>(IDI_TRAY_ANIMATE_2),
+                         alertapp::kTrayIconQuiet),
+    skarn::res::resource(skarn::res::type::menu, static_cast<int>(IDM_TRAY), kTrayMenu),
+    skarn::res::resource(skarn::res::type::dialog, static_cast<int>(IDD_ALARM_DIALOG), kAlarmDialog),
+    skarn::res::resource(skarn::res::type::dialog, static_cast<int>(IDD_ALERT_ABOUT), kAboutDialog),
+    skarn::res::resource(skarn::res::type::bitmap, static_cast<int>(IDB_ALERT_ABOUT), kAboutPicture),
+    skarn::res::resource(skarn::res::type::bitmap, static_cast<int>(IDB_ALARM_DIALOG), alertapp::kTrayIcon),
+    Script(103, kAppIdScript),
+    Script(104, kAlertApplicationScript),
+    Script(105, kAlarmSinkScript),
+    Script(106, kAlarmAddinControllerScript),
+    Script(107, kAlarmDataScript),
+    Script(108, kAlarmFeedbackUIScript),
+};
+
+}  // namespace
+
+namespace alertapp {
+
+const skarn::res::Table& LanguageResources() {
+  static const skarn::res::Table table{kInterfaceStrings, kInterfaceResources};
+  return table;
+}
+
+const skarn::res::Table& ProgramResources() {
+  static const skarn::res::Table table{kProgramStrings, kProgramResources};
+  return table;
+}
+
+}  // namespace alertapp

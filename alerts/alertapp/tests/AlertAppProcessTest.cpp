@@ -1,0 +1,329 @@
+// AlertApp as a real program: its registration switches, its life as a COM local server, and an
+// alarm going from a source in this process through AlertApp's dialog back to a desktop window of
+// this process.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "alerts/alertapp/AlertAppMessages.h"
+#include "alerts/alertapp/CAlarmDialog.h"
+#include "alerts/alertapp/CAlertApp.h"
+#include "alerts/alertapp/CTrayIconWindow.h"
+#include "alerts/alertapp/tests/AlarmFakes.h"
+#include "outside/tabula50/CDateTable.h"
+#include "outside/tabula50/TabulaGlue.h"
+#include "outside/tuvoui/CUserMgr.h"
+#include "outside/tuvoui/Profile.h"
+#include "outside/userstore/UserStore.h"
+#include "platform/base/Files.h"
+#include "platform/base/Clock.h"
+#include "platform/base/tests/TestBinaries.h"
+#include "platform/com/Guid.h"
+#include "platform/com/RegistryAccess.h"
+#include "platform/ui/UI.h"
+#include "testing/fakes/deskapp/TestHost.h"
+
+namespace {
+
+using alerttest::Fake;
+using alerttest::FakeSource;
+
+void Pump() {
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+}
+
+// Serves this thread's messages (and the calls coming into it) until `done` or 30 seconds.
+template <class Done>
+bool PumpUntil(Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+// Runs AlertApp with the arguments to its end; its exit code, or -1 when it did not end.
+int RunAlertApp(const std::string& arguments) {
+  std::string cmd = "\"" + skarn::testing::windowsBinPath("AlertApp.exe") + "\" " + arguments;
+  STARTUPINFO si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcess(nullptr, cmd.c_str(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -2;
+  CloseHandle(pi.hThread);
+  const bool ended = PumpUntil([&] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; });
+  DWORD code = static_cast<DWORD>(-1);
+  if (ended)
+    GetExitCodeProcess(pi.hProcess, &code);
+  else
+    TerminateProcess(pi.hProcess, 9);
+  CloseHandle(pi.hProcess);
+  return static_cast<int>(code);
+}
+
+std::string ClassKey(const CLSID& clsid) {
+  return "CLSID\\" + skarn::com::GuidToString(clsid);
+}
+
+HWND TrayWindow() {
+  return FindWindow(kTrayWindowClass, kTrayWindowTitle);
+}
+
+DWORD ProcessOf(HWND window) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  return pid;
+}
+
+// The process has ended (its window goes first, its threads and instance marker after).
+bool WaitForEnd(DWORD pid) {
+  return PumpUntil([&] { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; });
+}
+
+class AlertAppProcess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    m_service = LoadLibrary("AlertSvc.dll");
+    ASSERT_NE(m_service, nullptr);
+    auto registerServer = reinterpret_cast<HRESULT (*)()>(GetProcAddress(m_service, "DllRegisterServer"));
+    ASSERT_EQ(registerServer(), S_OK);
+  }
+  void TearDown() override {
+    if (HWND tray = TrayWindow()) {
+      const DWORD pid = ProcessOf(tray);
+      PostMessage(tray, WM_COMMAND, ID_TRAY_EXIT, 0);
+      WaitForEnd(pid);
+    }
+    CoFreeUnusedLibraries();
+    FreeLibrary(m_service);
+    CoUninitialize();
+  }
+  HMODULE m_service = nullptr;
+};
+
+TEST(AlertAppSwitches, OnlyTheLastItemOfTheLineIsASwitch) {
+  struct Case {
+    const char* line;
+    RegistrationSwitch found;
+  };
+  const Case cases[] = {
+      {"/regverbose", RegistrationSwitch::RegVerbose},
+      {"-UnregSilent", RegistrationSwitch::UnregServer},
+      {"/RegServer", RegistrationSwitch::RegServer},
+      {"x -y /RegSilent", RegistrationSwitch::RegServer},
+      {"/UNREGVERBOSE", RegistrationSwitch::UnregVerbose},
+      {"/RegServer extra", RegistrationSwitch::None},
+      {"-Embedding", RegistrationSwitch::None},
+      {"", RegistrationSwitch::None},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FindRegistrationSwitch(c.line), c.found) << c.line;
+}
+
+TEST_F(AlertAppProcess, RegistersAndServesClientsUntilTheLastLeaves) {
+  ASSERT_EQ(RunAlertApp("/RegServer"), 0);
+  EXPECT_EQ(TrayWindow(), nullptr) << "a registration start shows nothing";
+  for (const CLSID* clsid : {&CLSID_AlertApplication, &CLSID_AlarmAddinController, &CLSID_AlarmData,
+                             &CLSID_AlarmSink, &CLSID_AlarmFeedbackUI})
+    EXPECT_FALSE(skarn::com::reg::ReadString(HKEY_CLASSES_ROOT, ClassKey(*clsid) + "\\LocalServer32", "")
+                     .value_or("")
+                     .empty());
+  EXPECT_EQ(skarn::com::reg::ReadString(HKEY_CLASSES_ROOT, "AppID\\AlertApp.EXE", "AppID").value_or(""),
+            "{8415583A-25BD-11D4-80D7-00C04FA03755}");
+  EXPECT_EQ(skarn::com::reg::ReadString(HKEY_CLASSES_ROOT, "AlertApp.AlarmData\\CurVer", "").value_or(""),
+            "AlertApp.AlarmData.1");
+
+  CComPtr<IAlertApplication> first, second;
+  ASSERT_EQ(CoCreateInstance(CLSID_AlertApplication, nullptr, CLSCTX_LOCAL_SERVER, IAlertApplication::kIID,
+                             reinterpret_cast<void**>(&first)),
+            S_OK);
+  ASSERT_TRUE(PumpUntil([] { return TrayWindow() != nullptr; }));
+  HWND tray = TrayWindow();
+  const DWORD pid = ProcessOf(tray);
+  ASSERT_EQ(CoCreateInstance(CLSID_AlertApplication, nullptr, CLSCTX_LOCAL_SERVER, IAlertApplication::kIID,
+                             reinterpret_cast<void**>(&second)),
+            S_OK);
+  LONG version = 0;
+  EXPECT_EQ(second->GetVersion(&version), S_OK);
+  EXPECT_EQ(version, 1);
+  CComPtr<IUnknown> controller;
+  EXPECT_EQ(first->GetAddinController(&controller), S_OK);
+  EXPECT_TRUE(CComQIPtr<IAlarmAddinController>(controller));
+
+  // A second start while the first runs ends at once and leaves the first alone.
+  EXPECT_NE(RunAlertApp(""), -1);
+  EXPECT_EQ(TrayWindow(), tray);
+
+  controller.Release();
+  first.Release();
+  Pump();
+  EXPECT_TRUE(IsWindow(tray)) << "a client is left";
+  second.Release();
+  EXPECT_TRUE(WaitForEnd(pid)) << "the server ends after its last client";
+
+  ASSERT_EQ(RunAlertApp("-UnregSilent"), 0);
+  EXPECT_TRUE(
+      skarn::com::reg::ReadString(HKEY_CLASSES_ROOT, ClassKey(CLSID_AlertApplication) + "\\LocalServer32", "")
+          .value_or("")
+          .empty());
+}
+
+TEST_F(AlertAppProcess, TwoStartsAtOnceLeaveOneInstance) {
+  std::string cmd = "\"" + skarn::testing::windowsBinPath("AlertApp.exe") + "\"";
+  HANDLE processes[2] = {};
+  for (HANDLE& process : processes) {
+    STARTUPINFO si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcess(nullptr, cmd.c_str(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    CloseHandle(pi.hThread);
+    process = pi.hProcess;
+  }
+  auto ended = [&](int i) { return WaitForSingleObject(processes[i], 0) == WAIT_OBJECT_0; };
+  ASSERT_TRUE(PumpUntil([&] { return ended(0) || ended(1); })) << "one of the two ends";
+  ASSERT_TRUE(PumpUntil([] { return TrayWindow() != nullptr; }));
+  for (int round = 0; round < 50; ++round) Pump();
+  EXPECT_NE(ended(0), ended(1)) << "the other one runs on";
+  for (HANDLE process : processes) CloseHandle(process);
+}
+
+TEST_F(AlertAppProcess, ContinueAfterLastReleaseKeepsAServerStartedByCom) {
+  ASSERT_EQ(RunAlertApp("/RegServer"), 0);
+  CComPtr<IAlertApplication> app;
+  ASSERT_EQ(CoCreateInstance(CLSID_AlertApplication, nullptr, CLSCTX_LOCAL_SERVER, IAlertApplication::kIID,
+                             reinterpret_cast<void**>(&app)),
+            S_OK);
+  ASSERT_TRUE(PumpUntil([] { return TrayWindow() != nullptr; }));
+  EXPECT_EQ(app->ContinueAfterLastRelease(), S_OK);
+  app.Release();
+  // Still there: it answers a ping after the last client left.
+  DWORD_PTR answer = 0;
+  EXPECT_TRUE(SendMessageTimeout(TrayWindow(), WM_ALERT_TRAY_PING, 0, 0, SMTO_NORMAL, 5000, &answer));
+  EXPECT_EQ(answer, 1u);
+}
+
+// What the Date Book's notification object does: hands the alarm's text back.
+class Notification : public Fake<IAlarmNotification> {
+ public:
+  STDMETHODIMP OnAlarmEvent(LONG idApp, LONG idKey, BSTR user, IUnknown* feedbackUnknown) override {
+    ++calls;
+    CComQIPtr<IAlarmFeedback> feedback(feedbackUnknown);
+    if (!feedback || idApp != 1065 || idKey != 7) return S_OK;
+    CComBSTR text("Dentist"), owner(user);
+    feedback->SetAlarmFeedbackText(start, start + 1800, text, owner, 0);
+    return S_OK;
+  }
+  LONG start = 0;
+  int calls = 0;
+};
+
+// The alarm a minute ago, inside the window from the saved base time, falls due at once. (The
+// server's own waits would move a virtual clock it inherited, so this runs on the real one.)
+TEST_F(AlertAppProcess, AnAlarmFiresInAlertAppAndGoesToTheDesktop) {
+  const DWORD now = static_cast<DWORD>(skarn::Clock::nowSeconds());
+  ZOVWriteProfileInt("Alarms", "AlarmBaseTime", static_cast<int>(now - 3600));
+  ZOVWriteProfileString("Preferences", "DesktopUser", "Ann");
+  ASSERT_EQ(RunAlertApp("/RegServer"), 0);
+  skarn::testing::TestHost desktop;
+
+  FakeSource source;
+  source.m_alarms = {{"Ann", 7, now - 60}};
+  Notification notification;
+  notification.start = static_cast<LONG>(now + 300);
+  {
+    CComPtr<IAlertApplication> app;
+    ASSERT_EQ(CoCreateInstance(CLSID_AlertApplication, nullptr, CLSCTX_LOCAL_SERVER, IAlertApplication::kIID,
+                               reinterpret_cast<void**>(&app)),
+              S_OK);
+    CComPtr<IUnknown> unknown;
+    ASSERT_EQ(app->GetAddinController(&unknown), S_OK);
+    CComQIPtr<IAlarmAddinController> controller(unknown);
+    ASSERT_TRUE(controller);
+    ASSERT_EQ(controller->InitializeNewAddin(1065, CComBSTR("Desktop Agendo Addin"), &source, &notification),
+              S_OK);
+    EXPECT_EQ(source.m_id, 1065);
+    ASSERT_EQ(controller->AddUserToAddin(1065, CComBSTR("Ann"), 2), S_OK);
+    ASSERT_EQ(source.m_loads.size(), 1u);
+    EXPECT_EQ(source.m_loads[0].start, now - 3600);
+
+    HWND dialog = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (dialog = FindWindow(nullptr, "Tuvo OS Desktop Alarm")) != nullptr; }))
+        << "notified " << notification.calls << " times";
+    EXPECT_EQ(notification.calls, 1);
+    PostMessage(dialog, WM_COMMAND, IDC_ALARM_GOTO, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !desktop.commandLines().empty(); }));
+    EXPECT_STREQ(desktop.commandLines()[0], (" /date: [[[ 1 " + std::to_string(now + 300) + " " +
+                                             std::to_string(now + 2100) + " Dentist]]]")
+                                                .c_str());
+
+    EXPECT_EQ(controller->RevokeAddin(1065), S_OK);
+    EXPECT_EQ(source.m_uninitializeCalls, 1);
+  }
+  EXPECT_TRUE(WaitForEnd(ProcessOf(TrayWindow()))) << "started by COM, it ends after its last client";
+}
+
+// With the desktop closed, the outside source 65 of AlertApp's profile list reads the user's Date
+// Book table itself: AlertApp started from the command line loads it and fires the alarm.
+TEST_F(AlertAppProcess, TheOutsideSourceFiresFromTheTableWithTheDesktopClosed) {
+  HMODULE source = LoadLibrary("DateAlarmSource.dll");
+  ASSERT_NE(source, nullptr);
+  ASSERT_EQ(reinterpret_cast<HRESULT (*)()>(GetProcAddress(source, "DllRegisterServer"))(), S_OK);
+  ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
+  ZOVWriteProfileString("Preferences", "DesktopUser", "Ann");
+  ZOVWriteProfileString("Core", "Path", "C:\\Tuvo\\Data");
+  CUserMgr users;
+  users.ReadUsers();
+  const std::string folder =
+      "C:\\Tuvo\\Data\\" + std::string(static_cast<LPCSTR>(users.FindUser("Ann")->GetFolderName()));
+  for (const std::string& dir :
+       {std::string("C:\\Tuvo"), std::string("C:\\Tuvo\\Data"), folder, folder + "\\Agendo"})
+    CreateDirectory(dir.c_str(), nullptr);
+
+  const DWORD now = static_cast<DWORD>(skarn::Clock::nowSeconds());
+  {
+    CDateTable table;
+    CDateRecord record(&table);
+    record.SetField(eDateStart, int64_t(now) + 240);
+    record.SetField(eDateEnd, int64_t(now) + 2040);
+    record.SetSummary("Team lunch");
+    record.SetBool(eDateAlarm, TRUE);
+    record.SetField(eDateAlarmAdvance, 5);
+    record.SetAlarmAdvUnit(0);
+    ASSERT_EQ(table.AppendRecord(record), 0);
+    ASSERT_EQ(SaveTable(&table, (folder + "\\Agendo\\date.dat").c_str()), 0);
+  }
+  ZOVWriteProfileInt("Alarms", "AlarmBaseTime", static_cast<int>(now - 3600));
+  ZOVWriteProfileInt("Alarms", "AlarmComponentCount", 1);
+  ZOVWriteProfileInt("AlarmComponent0", "ComponentID", 65);
+  ZOVWriteProfileString("AlarmComponent0", "Clsid_Addin", "DateAlarmSource.Addin");
+  ZOVWriteProfileString("AlarmComponent0", "Clsid_Notification", "DateAlarmSource.Notify");
+  skarn::testing::TestHost desktop;
+
+  std::string cmd = "\"" + skarn::testing::windowsBinPath("AlertApp.exe") + "\"";
+  STARTUPINFO si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcess(nullptr, cmd.c_str(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+
+  HWND dialog = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (dialog = FindWindow(nullptr, "Tuvo OS Desktop Alarm")) != nullptr; }));
+  PostMessage(dialog, WM_COMMAND, IDC_ALARM_GOTO, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !desktop.commandLines().empty(); }));
+  EXPECT_STREQ(desktop.commandLines()[0], (" /date: [[[ 1 " + std::to_string(now + 240) + " " +
+                                           std::to_string(now + 2040) + " Team lunch]]]")
+                                              .c_str());
+  FreeLibrary(source);
+}
+
+}  // namespace
