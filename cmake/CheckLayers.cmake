@@ -9,7 +9,8 @@
 #   4 the schema model and the sync engine (schemakit, ferrot)
 #   5 the agent framework stand-ins and the outside programs (outside/objagent, condworks,
 #     deskbase, agentbridge, contactbase, contactdesk, contacthand, taskbase, programs)
-#   6 system code: plug-ins, conduits, modules and their shared libraries
+#   6 system code: plug-ins, conduits, modules and their shared libraries; and the outside alarm
+#     source (outside/datealarmsource), which implements the alarm application's interfaces
 # The shared test support (testing/) stands above them all: any test may include it.
 # It also fails when a file outside platform/base (tests and test support aside), other than the
 # session bus's socket code (platform/ipc/Bus.cpp), includes a POSIX header: those go through
@@ -30,6 +31,8 @@ foreach(lib outside/objagent outside/condworks outside/deskbase outside/agentbri
             outside/contactdesk outside/contacthand outside/taskbase outside/programs)
   set(LAYER_${lib} 5)
 endforeach()
+# The outside alarm source stands on the alarm application's interfaces, which it implements.
+set(LAYER_outside/datealarmsource 6)
 set(LAYER_testing 0)
 set(PLATFORM_MACHINERY AtomicFile FaultInjection LockFile ModuleTable PathMap RegistryStore Roots Launcher
     TerminationSignals WholeFile)
@@ -84,7 +87,7 @@ foreach(file ${files})
     if(theirs EQUAL 0 AND file MATCHES "/tests/")
       continue()
     endif()
-    if(own EQUAL 6 AND NOT file MATCHES "/tests/" AND header MATCHES "^platform/base/([A-Za-z]+)\\.h$")
+    if(own EQUAL 6 AND NOT file MATCHES "^outside/" AND NOT file MATCHES "/tests/" AND header MATCHES "^platform/base/([A-Za-z]+)\\.h$")
       if(CMAKE_MATCH_1 IN_LIST PLATFORM_MACHINERY)
         string(APPEND faults "  ${file} uses the platform's machinery: ${header}\n")
       endif()

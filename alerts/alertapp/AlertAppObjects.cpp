@@ -1,6 +1,5 @@
 #include "alerts/alertapp/AlertAppObjects.h"
 
-#include <strings.h>
 
 #include <atomic>
 
@@ -19,7 +18,7 @@ CAlarmManager& Manager() {
 }
 
 bool SameUser(const std::string& a, const std::string& b) {
-  return strcasecmp(a.c_str(), b.c_str()) == 0;
+  return _stricmp(a.c_str(), b.c_str()) == 0;
 }
 
 }  // namespace

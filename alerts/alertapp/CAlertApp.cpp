@@ -1,6 +1,5 @@
 #include "alerts/alertapp/CAlertApp.h"
 
-#include <strings.h>
 
 #include <string>
 
@@ -46,7 +45,7 @@ RegistrationSwitch FindRegistrationSwitch(std::string_view line) {
        at = line.find_first_of("-/", at + 1)) {
     const std::string rest(line.substr(at + 1));
     for (const auto& [name, which] : kSwitches)
-      if (strcasecmp(rest.c_str(), name) == 0) return which;
+      if (_stricmp(rest.c_str(), name) == 0) return which;
   }
   return RegistrationSwitch::None;
 }
