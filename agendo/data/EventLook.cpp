@@ -1,33 +1,52 @@
 #include "agendo/data/EventLook.h"
 
-#include <algorithm>
+#include "outside/tuvoui/ThemeFunctions.h"
 
 namespace {
 
-int clampColour(int value) {
-  return std::clamp(value, 0, 255);
+constexpr int kShadeElement = 50;      // the event shade: fill and line
+constexpr int kEventTextElement = 52;  // the event text
+constexpr int kEdgeElement = 13;       // 3-D edges: the accent is the light edge
+
+struct ElementColours {
+  COLORREF fill = 0, line = 0, text = 0, accent = 0;
+};
+
+ElementColours coloursOf(int element) {
+  ElementColours c;
+  GetUiColor(element, &c.fill, &c.line, &c.text, &c.accent);
+  return c;
 }
 
-COLORREF shifted(COLORREF colour, int change) {
-  return RGB(clampColour(GetRValue(colour) + change), clampColour(GetGValue(colour) + change),
-             clampColour(GetBValue(colour) + change));
-}
-
-class DefaultEventLook : public IEventLook {
+// The look of the desktop's theme: the shade's fill descriptor (its first colour), the shade's
+// line as the dark edge, the light edge of 3-D edges, the event text colour, the theme's masked
+// private event and its interface face. Icons are small coloured squares.
+class ThemeEventLook : public IEventLook {
  public:
-  COLORREF GetShadeFill(int change) const override { return shifted(RGB(255, 255, 204), change); }
-  COLORREF GetShadeLight(int change) const override { return shifted(RGB(255, 255, 255), change); }
-  COLORREF GetShadeDark(int change) const override { return shifted(RGB(160, 160, 112), change); }
-  COLORREF GetShadeText(int) const override { return RGB(0, 0, 0); }
-  void DrawMaskedPrivate(CDC* dc, const RECT& rect) const override {
-    dc->FillSolidRect(&rect, RGB(192, 192, 192));
+  COLORREF GetShadeFill(int change) const override {
+    TuvoFillDescriptor fill{};
+    COLORREF colour =
+        GetThemeElementFill(kShadeElement, &fill) ? fill.colour1 : coloursOf(kShadeElement).fill;
+    return Ordinal108(colour, change);
   }
+  COLORREF GetShadeLight(int change) const override {
+    return Ordinal108(coloursOf(kEdgeElement).accent, change);
+  }
+  COLORREF GetShadeDark(int change) const override {
+    return Ordinal108(coloursOf(kShadeElement).line, change);
+  }
+  COLORREF GetShadeText(int) const override { return coloursOf(kEventTextElement).text; }
+  void DrawMaskedPrivate(CDC* dc, const RECT& rect) const override { Ordinal130(dc->GetSafeHdc(), &rect); }
   SIZE GetIconSize(UINT) const override { return SIZE{11, 11}; }
   void DrawIcon(CDC* dc, UINT bitmapId, int x, int y) const override {
     const RECT rect{x, y, x + 11, y + 11};
     dc->FillSolidRect(&rect, iconColour(bitmapId));
   }
-  CString GetUiFontName() const override { return "DejaVu Sans"; }
+  CString GetUiFontName() const override {
+    CString face;
+    int height = 0;
+    return Ordinal137(&face, &height) ? face : CString("DejaVu Sans");
+  }
 
  private:
   static COLORREF iconColour(UINT bitmapId) {
@@ -58,7 +77,7 @@ IEventLook*& currentLook() {
 }  // namespace
 
 IEventLook* GetEventLook() {
-  static DefaultEventLook fallback;
+  static ThemeEventLook fallback;
   return currentLook() ? currentLook() : &fallback;
 }
 

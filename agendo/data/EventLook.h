@@ -1,5 +1,5 @@
-// The colours, icons and fonts the event boxes are drawn with. The default look draws with plain
-// GDI colours and small drawn icons; the desktop's theme replaces it through SetEventLook.
+// The colours, icons and fonts the event boxes are drawn with. The default look takes them from the
+// desktop's theme (the outside UI library); SetEventLook replaces it.
 #pragma once
 #include "platform/base/Base.h"
 #include "platform/mfc/CDC.h"
@@ -22,6 +22,6 @@ class IEventLook {
   virtual CString GetUiFontName() const = 0;
 };
 
-// The look in use (never null) and its replacement (null restores the default).
+// The look in use (never null) and its replacement (null restores the theme's look).
 IEventLook* GetEventLook();
 void SetEventLook(IEventLook* look);

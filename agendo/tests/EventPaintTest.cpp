@@ -2,6 +2,7 @@
 
 #include "agendo/data/EventLook.h"
 #include "agendo/tests/AgendoFakes.h"
+#include "outside/tuvoui/ThemeFunctions.h"
 #include "platform/mfc/MFC.h"
 #include "platform/ui/Headless.h"
 
@@ -167,12 +168,59 @@ TEST_F(EventPaintTest, OnlySelectedTimedEventsEndingOnTheirDayShowTheResizeTab) 
   }
 }
 
-TEST_F(EventPaintTest, MaskedPrivateEventsShowNothingButTheMask) {
-  auto event = Event(Est(2026, 2, 10, 10), Est(2026, 2, 10, 12));
+// The default look is the desktop theme's: a theme that names the event shade's fill and colours
+// shows in the box, the selected box and the masked private box.
+class ThemedEventPaintTest : public EventPaintTest {
+ protected:
+  void SetUp() override {
+    EventPaintTest::SetUp();
+    ::CreateDirectory("C:\\Themes", nullptr);
+    const std::string theme =
+        "[Theme]\nVersion=1\nName=Moss\n"
+        "[Colors]\n50=#C0E0A0,#206040,#000000,#FFFFFF\n52=#C0E0A0,#206040,#102010,#FFFFFF\n"
+        "13=#F0F0F0,#808080,#000000,#F8FCF0\n"
+        "[Fills]\n50=78,2,#B0D890,#B0D890\n";
+    CFile file("C:\\Themes\\moss.theme", CFile::modeCreate | CFile::modeWrite);
+    file.Write(theme.data(), static_cast<UINT>(theme.size()));
+    file.Close();
+    ASSERT_TRUE(Ordinal103("C:\\Themes\\moss.theme"));
+  }
+  void TearDown() override {
+    Ordinal102();
+    EventPaintTest::TearDown();
+  }
+  int Count(const CRect& area, COLORREF colour) {
+    int n = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) n += m_dc.GetPixel(x, y) == colour;
+    return n;
+  }
+};
+
+TEST_F(ThemedEventPaintTest, TheBoxTakesTheThemesShadeFillAndEdges) {
+  auto event = Event(Est(2026, 2, 10, 10), Est(2026, 2, 10, 14));  // y 250 to 330
+  event->m_rect.SetRect(10, 250, 150, 330);
+  ASSERT_EQ(event->Draw(&m_dc, 0), 1);
+  EXPECT_EQ(m_dc.GetPixel(100, 320), RGB(0xB0, 0xD8, 0x90)) << "the fill descriptor's colour";
+  EXPECT_EQ(m_dc.GetPixel(144, 290), RGB(0xF8, 0xFC, 0xF0)) << "grip bars: the light edge";
+
+  event->SetSelected(TRUE);
+  m_dc.FillSolidRect(CRect(0, 0, 400, 600), RGB(255, 255, 255));
+  event->Draw(&m_dc, 0);
+  EXPECT_EQ(m_dc.GetPixel(100, 320), RGB(0x90, 0xB8, 0x70)) << "32 darker when selected";
+}
+
+TEST_F(ThemedEventPaintTest, MaskedPrivateEventsShowNothingButTheThemesMask) {
+  auto event = Event(Est(2026, 2, 10, 10), Est(2026, 2, 10, 12));  // y 250 to 290
   event->GetRecord()->SetBool(eDatePrivate, TRUE, 0);
+  event->GetRecord()->SetNote("agenda");
   m_grid.maskPrivate = TRUE;
   event->Draw(&m_dc, 0);
-  EXPECT_EQ(m_dc.GetPixel(80, 270), RGB(192, 192, 192));
+  const CRect inside(11, 251, 149, 289);
+  const int fill = Count(inside, RGB(0xC0, 0xE0, 0xA0)), hatch = Count(inside, RGB(0x20, 0x60, 0x40));
+  EXPECT_GT(fill, 0);
+  EXPECT_GT(hatch, 0) << "hatched in the shade's line colour";
+  EXPECT_EQ(fill + hatch, inside.Width() * inside.Height()) << "no text, icon or grip shows";
   EXPECT_EQ(event->HitTest(CPoint(14, 255)), eHitBox);
 }
 

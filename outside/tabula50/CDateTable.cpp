@@ -188,10 +188,17 @@ const Recurrence* CDateRecord::recurrence() const {
   return m_series.recurrence ? &*m_series.recurrence : nullptr;
 }
 
+int CDateRecord::nextOccurrenceDay(const Recurrence& r, int day) const {
+  // The stored start is the series' first occurrence even on a day the rule does not pick (a
+  // weekly rule begun on another weekday), as the Date Book's own walks take it.
+  if (day <= r.firstDay()) return r.firstDay();
+  return r.nextDay(day);
+}
+
 int CDateRecord::CalcNextOccurrance(__int64 from, __int64& next) const {
   auto r = recurrence();
   if (!r) return kNotFound;
-  int day = r->nextDay(r->dayOf(from));
+  int day = nextOccurrenceDay(*r, r->dayOf(from));
   if (day == Recurrence::kNoDay) return TABULA_NO_MORE;
   next = r->dayValue(day);
   return 0;

@@ -76,13 +76,16 @@ class CDateRecord : public CDbRecord {
 
   // The day (00:00 in the event's zone) of the first occurrence on or after the day of from:
   // 0, -1 when there is none (the rule ended or 2031 is over), kNotFound when the record has
-  // no rule. Exception days count as occurrences (IsException tells them).
+  // no rule. Exception days count as occurrences (IsException tells them). The start's day is the
+  // series' first occurrence whether or not the rule would pick it.
   int CalcNextOccurrance(__int64 from, __int64& next) const;
 
   // The occurrences of this record (null without a rule), and when the occurrence of a day starts
   // and ends: untimed events at local midnight of their date. The series is worked out once per
   // record content and kept until the record or the record object's position changes.
   const skarn::tabula::Recurrence* recurrence() const;
+  // The first occurrence day on or after day: the start's day, then the rule's days.
+  int nextOccurrenceDay(const skarn::tabula::Recurrence& r, int day) const;
   __int64 occurrenceStart(const skarn::tabula::Recurrence& r, int day) const;
   __int64 occurrenceEnd(const skarn::tabula::Recurrence& r, int day) const;
   std::shared_ptr<const skarn::tabula::Zone> zone() const;

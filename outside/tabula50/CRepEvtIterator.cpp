@@ -11,7 +11,8 @@ std::optional<int> firstAtOrAfter(const CDateRecord& record, const Recurrence& r
   // Begin far enough back that no occurrence reaching from is missed, whatever the zones.
   int64_t lengthDays = byEnd ? r.wallLength() / 86400 + 1 : 0;
   int day = r.dayOf(from) - int(lengthDays) - 2;
-  for (int d = r.nextDay(day); d != Recurrence::kNoDay; d = r.nextDay(d + 1)) {
+  for (int d = record.nextOccurrenceDay(r, day); d != Recurrence::kNoDay;
+       d = record.nextOccurrenceDay(r, d + 1)) {
     __int64 t = byEnd ? record.occurrenceEnd(r, d) : record.occurrenceStart(r, d);
     if (t >= from) return d;
   }

@@ -428,7 +428,8 @@ void CTuvoUICardView::drawCard(CDC& dc, int index) {
                band.top + band.Height() / 2 + 4);
     dc.FillSolidRect(&lock, controlColor(ControlColor::Shadow));
     CRect shackle(lock.left + 2, lock.top - 3, lock.right - 2, lock.top);
-    dc.FrameRect(&shackle, CBrush::FromHandle(::GetSysColorBrush(COLOR_BTNSHADOW)));
+    CBrush shadow(controlColor(ControlColor::Shadow));
+    dc.FrameRect(&shackle, &shadow);
   }
 
   dc.SelectObject(skarn::tuvoui::controlFont());
@@ -449,7 +450,8 @@ void CTuvoUICardView::drawCard(CDC& dc, int index) {
     DrawCardBody(&dc, index, desc, body);
   }
   dc.RestoreDC(saved);
-  dc.FrameRect(&card, CBrush::FromHandle(::GetSysColorBrush(COLOR_BTNSHADOW)));
+  CBrush edge(controlColor(ControlColor::Shadow));
+  dc.FrameRect(&card, &edge);
   if (index == m_nFocused && focused) {
     CRect f = card;
     f.DeflateRect(2, 2);

@@ -14,6 +14,7 @@ BEGIN_MESSAGE_MAP(CTuvoUIListViewCtrl, CListCtrl)
 ON_WM_SYSCOLORCHANGE()
 ON_WM_SETFOCUS()
 ON_WM_KILLFOCUS()
+ON_NOTIFY_REFLECT_EX(LVN_GETDISPINFO, OnGetDispInfo)
 END_MESSAGE_MAP()
 
 namespace {
@@ -73,6 +74,15 @@ BOOL CTuvoUIListViewCtrl::SetViewMode(int nMode) {
 }
 
 void CTuvoUIListViewCtrl::DrawColumn(CDC*, int, DWORD_PTR, CRect&, UINT, int, BOOL) {}
+
+BOOL CTuvoUIListViewCtrl::OnGetDispInfo(NMHDR* pHeader, LRESULT* pResult) {
+  auto* info = reinterpret_cast<NMLVDISPINFO*>(pHeader);
+  if (!isIconView() || !m_bMaskPrivate || !(info->item.mask & LVIF_TEXT)) return FALSE;
+  if (!IsRecordPrivate(GetItemData(info->item.iItem))) return FALSE;
+  if (info->item.pszText && info->item.cchTextMax > 0) info->item.pszText[0] = '\0';
+  if (pResult) *pResult = 0;
+  return TRUE;
+}
 
 // Columns
 
@@ -232,7 +242,9 @@ int CTuvoUIListViewCtrl::GetFocusedItem() const {
 }
 
 BOOL CTuvoUIListViewCtrl::GetMainItemRect(int nIndex, CRect& rect) const {
-  if (nIndex < 0 || nIndex >= GetItemCount() || m_shownIds.empty()) return FALSE;
+  if (nIndex < 0 || nIndex >= GetItemCount()) return FALSE;
+  if (isIconView()) return GetItemRect(nIndex, &rect, LVIR_LABEL);
+  if (m_shownIds.empty()) return FALSE;
   if (!GetItemRect(nIndex, &rect, LVIR_BOUNDS)) return FALSE;
   std::vector<int> order = const_cast<CTuvoUIListViewCtrl*>(this)->headerOrder();
   CHeaderCtrl* header = GetHeaderCtrl();

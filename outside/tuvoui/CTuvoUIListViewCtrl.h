@@ -83,7 +83,8 @@ class CTuvoUIListViewCtrl : public CListCtrl {
   BOOL IsItemSelected(int nIndex) const;
   int GetFirstSelectedItem() const;
   int GetFocusedItem() const;
-  // The rectangle of the item's first shown column in header order, in client coordinates.
+  // The rectangle of the item's first shown column in header order, in client coordinates; in the
+  // icon views the item's label.
   BOOL GetMainItemRect(int nIndex, CRect& rect) const;
   int FindItemByData(DWORD_PTR dwData) const;
 
@@ -100,10 +101,13 @@ class CTuvoUIListViewCtrl : public CListCtrl {
   afx_msg void OnSysColorChange();
   afx_msg void OnSetFocus(CWnd* pOldWnd);
   afx_msg void OnKillFocus(CWnd* pNewWnd);
+  // In the icon views a masked private record's label is empty: the owner is not asked for it.
+  afx_msg BOOL OnGetDispInfo(NMHDR* pHeader, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
 
  private:
   void applyReportStyle();
+  bool isIconView() const { return m_nViewMode == kLargeIcons || m_nViewMode == kSmallIcons; }
   int insertListColumn(CTuvoLVColumn& def, int width);
   void drawRow(CDC& dc, const DRAWITEMSTRUCT& item);
   void drawMaskBar(CDC& dc, const CRect& cell) const;

@@ -1,56 +1,63 @@
 #include "outside/tuvoui/ControlTheme.h"
 
+#include "outside/tuvoui/ThemeFunctions.h"
+
 namespace skarn::tuvoui {
 
-COLORREF controlColor(ControlColor which) {
+namespace {
+
+enum class Part { fill, line, text, accent };
+
+// The theme element and which of its four colours stands for each control colour.
+struct Source {
+  int element;
+  Part part;
+};
+
+constexpr Source sourceOf(ControlColor which) {
   switch (which) {
     case ControlColor::Window:
-      return ::GetSysColor(COLOR_WINDOW);
+      return {21, Part::fill};  // pane surface
     case ControlColor::WindowText:
-      return ::GetSysColor(COLOR_WINDOWTEXT);
+      return {23, Part::text};  // item text
     case ControlColor::Highlight:
-      return ::GetSysColor(COLOR_HIGHLIGHT);
+      return {27, Part::fill};  // highlighted item
     case ControlColor::HighlightText:
-      return ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+      return {27, Part::text};
     case ControlColor::InactiveHighlight:
-      return ::GetSysColor(COLOR_BTNFACE);
+      return {40, Part::fill};  // band
     case ControlColor::GrayText:
-      return ::GetSysColor(COLOR_GRAYTEXT);
+      return {13, Part::line};
     case ControlColor::Face:
-      return ::GetSysColor(COLOR_BTNFACE);
+      return {13, Part::fill};  // 3-D surfaces
     case ControlColor::Shadow:
-      return ::GetSysColor(COLOR_BTNSHADOW);
+      return {13, Part::line};
     case ControlColor::Light:
-      return ::GetSysColor(COLOR_BTNHIGHLIGHT);
+      return {13, Part::accent};
     case ControlColor::Mask:
-      return RGB(168, 168, 176);
+      return {41, Part::line};
     case ControlColor::Event:
-      return RGB(200, 40, 40);
+      return {28, Part::line};  // a red that stands out on every day, the selected one too
     case ControlColor::Today:
-      return RGB(200, 40, 40);
+      return {57, Part::text};
   }
-  return 0;
+  return {21, Part::fill};
 }
 
-namespace {
-CFont& makeFont(bool bold) {
-  static CFont regular, heavy;
-  CFont& font = bold ? heavy : regular;
-  if (!font.GetSafeHandle()) {
-    LOGFONT lf{};
-    ::GetObject(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
-    if (bold) lf.lfWeight = FW_BOLD;
-    font.CreateFontIndirect(&lf);
-  }
-  return font;
-}
 }  // namespace
 
+COLORREF controlColor(ControlColor which) {
+  const Source source = sourceOf(which);
+  COLORREF colours[4]{};
+  GetUiColor(source.element, &colours[0], &colours[1], &colours[2], &colours[3]);
+  return colours[static_cast<int>(source.part)];
+}
+
 CFont* controlFont() {
-  return &makeFont(false);
+  return CFont::FromHandle(GetUiFont());
 }
 CFont* controlBoldFont() {
-  return &makeFont(true);
+  return CFont::FromHandle(TuvoGetLabelFont());
 }
 
 }  // namespace skarn::tuvoui

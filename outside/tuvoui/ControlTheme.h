@@ -1,5 +1,5 @@
-// Colours and the font the controls of this library draw with. They follow the system colours
-// until the theme services answer them; every control asks here, so the switch is in one place.
+// Colours and the font the controls of this library draw with, taken from the current theme
+// (GetUiColor, GetUiFont): every control asks here, so a theme change shows in all of them.
 #pragma once
 
 #include "platform/mfc/MFC.h"
@@ -22,9 +22,10 @@ enum class ControlColor {
 };
 
 COLORREF controlColor(ControlColor which);
-// The list and dialog font; owned by the library, never deleted by callers.
+// The list and dialog font (the theme's interface font); owned by the library, never deleted by
+// callers, valid until the next theme change.
 CFont* controlFont();
-// The same face in bold.
+// The same face in bold (the theme's label font).
 CFont* controlBoldFont();
 
 }  // namespace skarn::tuvoui

@@ -123,6 +123,20 @@ TEST(TestHostStart, AModuleTestStartsTheHostInAFewLines) {
   EXPECT_EQ(GetVerifyDatFileOption(), 0);
 }
 
+// A host ends without ending the thread's message loop: the next modal loop of the same test
+// program (a dialog, a message box) must not find a WM_QUIT waiting and end at once.
+TEST(TestHostEnd, DestroyingTheHostLeavesNoQuitMessage) {
+  CWnd* before = AfxGetMainWnd();
+  {
+    TestHost host;
+    ASSERT_TRUE(host.GetSafeHwnd());
+    ASSERT_EQ(AfxGetMainWnd(), &host);
+  }
+  EXPECT_EQ(AfxGetMainWnd(), before);
+  MSG msg;
+  EXPECT_FALSE(::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
 TEST_F(TestHostTest, TheMainMenuCarriesTheLocatorsModulesLookFor) {
   struct Case {
     DWORD popup;

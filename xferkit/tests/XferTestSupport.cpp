@@ -40,9 +40,6 @@ void setStatus(CBaseRecord& r, int status) {
 
 void prepareForHost() {
   static CWinApp application("Skarn Desktop");
-  MSG message;
-  while (::PeekMessage(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-  }
 }
 
 CString writeFile(const char* path, const std::string& bytes) {

@@ -12,9 +12,7 @@
 namespace xfertest {
 
 // Before a test host is made: the application object of the test program, made once and kept to
-// the end (a host that made its own would leave the thread pointing at it), and no quit message
-// left by an earlier test's host (closing the main window posts one; it would end the next modal
-// loop at once).
+// the end (a host that made its own would leave the thread pointing at it).
 void prepareForHost();
 
 // Writes or reads a file by its Windows-form path (folders are made).

@@ -165,6 +165,81 @@ TEST_F(RepeatTest, RepeatingEventIteratorFindsOccurrencesByStartAndByEnd) {
   EXPECT_EQ(o, edt(2026_y / March / 10, 1));
 }
 
+// A series' stored start is its first occurrence even when the rule would not pick that day (a
+// weekly rule on Wednesdays begun on a Monday, a first-Tuesday rule begun on the second Tuesday):
+// the iterator and CalcNextOccurrance give it as the Date Book's own expansion does.
+TEST_F(RepeatTest, TheStartIsTheFirstOccurrenceEvenOffTheRule) {
+  CDateRecord& weekly = add("Weekly", est(2026_y / March / 2, 9), est(2026_y / March / 2, 10));  // a Monday
+  weekly.SetRepInfo(CRepWeekly(0x08, 1));                                                        // Wednesdays
+  CDateRecord& monthly = add("Monthly", est(2026_y / March / 10, 9), est(2026_y / March / 10, 10));
+  monthly.SetRepInfo(CRepMonthlyByDay(eFirstWeek, 1));  // the first Tuesday
+  CDateRecord& late = add("Late", edt(2026_y / March / 30, 9), edt(2026_y / March / 30, 10));  // a Monday
+  late.SetRepInfo(CRepWeekly(0x08, 1));
+
+  struct Case {
+    const char* window;
+    __int64 from, to;
+    std::vector<std::pair<std::string, __int64>> first;  // each series' first day in the window
+  } cases[] = {
+      {"March",
+       est(2026_y / March / 1),
+       edt(2026_y / April / 1) - 1,
+       {{"Weekly", est(2026_y / March / 2)},
+        {"Monthly", edt(2026_y / March / 10)},
+        {"Late", edt(2026_y / March / 30)}}},
+      {"March 3 to 29",
+       est(2026_y / March / 3),
+       edt(2026_y / March / 30) - 1,
+       {{"Weekly", est(2026_y / March / 4)}, {"Monthly", edt(2026_y / March / 10)}}},
+      {"April",
+       edt(2026_y / April / 1),
+       edt(2026_y / May / 1) - 1,
+       {{"Weekly", edt(2026_y / April / 1)},
+        {"Monthly", edt(2026_y / April / 7)},
+        {"Late", edt(2026_y / April / 1)}}},
+      {"2026",
+       est(2026_y / January / 1),
+       est(2027_y / January / 1) - 1,
+       {{"Weekly", est(2026_y / March / 2)},
+        {"Monthly", edt(2026_y / March / 10)},
+        {"Late", edt(2026_y / March / 30)}}},
+  };
+  CRepEvtIterator it(&m_table);
+  ASSERT_EQ(it.SortByField(eDateStart, FALSE), 0);
+  CDateRecord r(&m_table, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    std::vector<std::pair<std::string, __int64>> found;
+    __int64 o = 0;
+    for (int rc = it.FindFirstRepEvent(&r, c.from, c.to, o); rc == 0;
+         rc = it.FindNextRepEvent(&r, c.from, c.to, o))
+      found.emplace_back(summary(r).str(), o);
+    EXPECT_EQ(found, c.first);
+  }
+
+  // By end: the start's occurrence ends in a window of its day.
+  __int64 end = 0;
+  ASSERT_EQ(it.FindFirstRepEventEnd(&r, est(2026_y / March / 2), est(2026_y / March / 3) - 1, end, 1), 0);
+  EXPECT_EQ(summary(r), "Weekly");
+  EXPECT_EQ(end, est(2026_y / March / 2, 10));
+
+  struct Next {
+    CDateRecord* record;
+    __int64 from, next;
+  } nexts[] = {
+      {&weekly, est(2026_y / February / 20), est(2026_y / March / 2)},
+      {&weekly, est(2026_y / March / 2, 12), est(2026_y / March / 2)},  // later on the start day
+      {&weekly, est(2026_y / March / 3), est(2026_y / March / 4)},
+      {&monthly, est(2026_y / March / 1), edt(2026_y / March / 10)},
+      {&monthly, edt(2026_y / March / 11), edt(2026_y / April / 7)},
+  };
+  for (const Next& n : nexts) {
+    __int64 next = 0;
+    EXPECT_EQ(n.record->CalcNextOccurrance(n.from, next), 0);
+    EXPECT_EQ(next, n.next) << summary(*n.record) << " from " << n.from;
+  }
+}
+
 TEST_F(RepeatTest, ARecordObjectSeesTheSeriesOfTheTableItStandsOnNow) {
   CDateRecord& r = add("Daily", est(2026_y / January / 5, 9), est(2026_y / January / 5, 10));
   r.SetRepInfo(CRepDaily(1));

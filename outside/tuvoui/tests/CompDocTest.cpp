@@ -103,7 +103,6 @@ class CTasksDoc : public CTuvoUICompDoc {
 class CompDocTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    drainQuitMessages();
     skarn::DialogScript::clear();
     ::CreateDirectory("C:\\Tuvo", nullptr);
     ::CreateDirectory("C:\\Tuvo\\Ann", nullptr);

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "outside/tuvoui/CTuvoUIListViewCtrl.h"
@@ -264,3 +266,127 @@ TEST_F(ListViewCtrlTest, TheColumnChoiceShowsAndHidesButKeepsTheColumnsThatMustS
 }
 
 }  // namespace
+
+namespace {
+
+// An image list of coloured squares on a magenta mask, one pixel of mask all round.
+void fillImages(CImageList& list, int size, std::initializer_list<COLORREF> colours) {
+  ASSERT_TRUE(list.Create(size, size, ILC_COLOR24 | ILC_MASK, 3, 1));
+  for (COLORREF colour : colours) {
+    CClientDC screen(nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, size, size);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, size, size, RGB(255, 0, 255));
+    dc.FillSolidRect(1, 1, size - 2, size - 2, colour);
+    dc.SelectObject(old);
+    list.Add(&bitmap, RGB(255, 0, 255));
+  }
+}
+
+}  // namespace
+
+TEST_F(ListViewCtrlTest, IconViewsShowTheImagesOfTheirListsInAGridAndHitTestByIcon) {
+  constexpr COLORREF kColours[] = {RGB(200, 0, 0), RGB(0, 150, 0), RGB(0, 0, 200)};
+  CImageList large, small;
+  fillImages(large, 32, {kColours[0], kColours[1], kColours[2]});
+  fillImages(small, 16, {kColours[0], kColours[1], kColours[2]});
+  m_list.SetImageList(&large, LVSIL_NORMAL);
+  m_list.SetImageList(&small, LVSIL_SMALL);
+  for (int i = 0; i < 3; ++i) m_list.SetItem(i, 0, LVIF_IMAGE, nullptr, i, 0, 0, 0);
+
+  struct Case {
+    int mode;
+    int iconSize;
+    int perRow;  // cells of 76 (large) or 16 + 124 (small) pixels in the 396-pixel client width
+  } cases[] = {{CTuvoUIListViewCtrl::kLargeIcons, 32, 5}, {CTuvoUIListViewCtrl::kSmallIcons, 16, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ASSERT_TRUE(m_list.SetViewMode(c.mode));
+    EXPECT_EQ(m_list.GetViewMode(), c.mode);
+    EXPECT_TRUE(m_list.repaint().empty()) << "the icon views are the list's own drawing";
+    CRect icons[3];
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_TRUE(m_list.GetItemRect(i, &icons[i], LVIR_ICON));
+      // The item's image shows in its icon rectangle, and a point on it hits that item's icon.
+      EXPECT_GE(countPixels(m_list, icons[i], kColours[i]), (c.iconSize - 2) * (c.iconSize - 2)) << i;
+      UINT flags = 0;
+      EXPECT_EQ(m_list.HitTest(icons[i].CenterPoint(), &flags), i);
+      EXPECT_TRUE(flags & LVHT_ONITEMICON) << flags;
+    }
+    // The items fill the grid's rows left to right.
+    EXPECT_EQ(icons[0].top, icons[1].top);
+    EXPECT_LT(icons[0].right, icons[1].left);
+    if (c.perRow > 2) {
+      EXPECT_EQ(icons[2].top, icons[0].top);
+      EXPECT_LT(icons[1].right, icons[2].left);
+    } else {
+      EXPECT_GT(icons[2].top, icons[0].bottom);
+      EXPECT_EQ(icons[2].left, icons[0].left);
+    }
+    // A click on an icon selects that record.
+    clickClient(m_list, icons[2].CenterPoint());
+    EXPECT_EQ(m_list.GetNextItem(-1, LVNI_SELECTED), 2);
+  }
+
+  // Back in the report view the rows are drawn through DrawColumn again, under their header.
+  ASSERT_TRUE(m_list.SetViewMode(CTuvoUIListViewCtrl::kReport));
+  m_list.ShowColumn(0, 200);
+  EXPECT_EQ(m_list.repaint().size(), 3u);
+  EXPECT_FALSE(m_list.SetViewMode(4));
+  m_list.SetImageList(nullptr, LVSIL_NORMAL);
+  m_list.SetImageList(nullptr, LVSIL_SMALL);
+}
+
+namespace {
+
+// A host that names each record by its key when the list asks for a label.
+class CLabellingHost : public CHostWnd {
+ protected:
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+    if (CHostWnd::OnNotify(wParam, lParam, pResult)) return TRUE;
+    auto* info = reinterpret_cast<NMLVDISPINFO*>(lParam);
+    if (info->hdr.code != LVN_GETDISPINFO || !(info->item.mask & LVIF_TEXT)) return FALSE;
+    const auto* row = reinterpret_cast<const Row*>(static_cast<uintptr_t>(info->item.lParam));
+    const std::string label = "Record " + std::to_string(row->key);
+    std::snprintf(info->item.pszText, static_cast<size_t>(info->item.cchTextMax), "%s", label.c_str());
+    return TRUE;
+  }
+};
+
+}  // namespace
+
+// In the icon views the labels come from the owner, except a masked private record's, which stays
+// empty; the main item rectangle is the label.
+TEST_F(ListViewCtrlTest, IconViewsHideTheLabelsOfMaskedPrivateRecords) {
+  CLabellingHost host;
+  ASSERT_TRUE(host.CreateHost());
+  CRecordingList list;
+  ASSERT_TRUE(list.Create(WS_VISIBLE, CRect(0, 0, 400, 200), &host, 6153));
+  CTuvoLVColumn column(0, 150, FALSE, FALSE, FALSE, -1, "Description", "Description");
+  ASSERT_TRUE(list.InitializeColumn(column));
+  list.ShowColumn(0, -1);
+  list.SetControlColors();
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(list.InsertRecord(i, data(i), TRUE, 0), i);  // row 1 is private
+  ASSERT_TRUE(list.SetViewMode(CTuvoUIListViewCtrl::kLargeIcons));
+
+  const COLORREF text = skarn::tuvoui::controlColor(skarn::tuvoui::ControlColor::WindowText);
+  auto labelInk = [&](int item) {
+    CRect label;
+    EXPECT_TRUE(list.GetMainItemRect(item, label));
+    EXPECT_FALSE(label.IsRectEmpty());
+    return countPixels(list, label, text);
+  };
+  EXPECT_EQ(list.GetItemText(1, 0), "Record 10");
+  EXPECT_GT(labelInk(1), 10);
+  list.SetMaskPrivate(TRUE);
+  EXPECT_EQ(list.GetItemText(1, 0), "");
+  EXPECT_EQ(labelInk(1), 0);
+  EXPECT_GT(labelInk(0), 10) << "other records keep their labels";
+  EXPECT_EQ(list.GetItemText(2, 0), "Record 20");
+  // The report view masks by its grey bar, not through the label.
+  ASSERT_TRUE(list.SetViewMode(CTuvoUIListViewCtrl::kReport));
+  EXPECT_EQ(list.GetItemText(1, 0), "Record 10");
+}

@@ -129,7 +129,6 @@ std::string noteOfLines(int count) {
 class PrintTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    drainQuitMessages();
     skarn::DialogScript::clear();
     skarn::Launcher::setRecording(true);  // no printers but "Print to PDF"
     m_doc = new CTaskListDoc;

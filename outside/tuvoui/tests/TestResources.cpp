@@ -25,9 +25,3 @@ SKARN_RESOURCES(kTable)
 // One application object for the whole program, so the hosts of the tests do not each make (and
 // destroy) their own.
 CWinApp g_testApplication("TuvoUI tests");
-
-void drainQuitMessages() {
-  MSG msg;
-  while (::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-  }
-}

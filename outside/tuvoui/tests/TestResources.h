@@ -8,7 +8,3 @@ constexpr UINT IDD_NOTES_FORM = 9300;
 constexpr int IDC_NOTES_TITLE = 9301;
 constexpr UINT IDS_TEST_ARCHIVE_FILTER = 9108;
 constexpr UINT IDS_TEST_ARCHIVE_TITLE = 9109;
-
-// Removes a quit message a destroyed test host left (its frame was the application's main window),
-// which would end the next modal loop at once.
-void drainQuitMessages();

@@ -47,7 +47,6 @@ class UserDialogsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(kMinimumHashLimits);
-    drainQuitMessages();
     DialogScript::clear();
     DialogScript::takeMessageBoxes();
     ASSERT_EQ(UserStoreAddUser("Test User", 0), 0);

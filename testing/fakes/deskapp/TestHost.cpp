@@ -116,11 +116,13 @@ void TestHost::declarePointerMessages() {
 
 TestHost::~TestHost() {
   for (auto& component : m_components) takeApart(*component);
+  // The frame stops being the main window before it is destroyed: destroying the main window
+  // posts WM_QUIT, which would end the next modal loop of the test program at once.
+  if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) app->m_pMainWnd = m_previousMainWnd;
   if (m_hWnd) {
     SetMenu(nullptr);
     DestroyWindow();
   }
-  if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) app->m_pMainWnd = m_previousMainWnd;
 }
 
 bool TestHost::registerWindowClass() {
