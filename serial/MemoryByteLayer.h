@@ -38,6 +38,17 @@ class MemoryByteLayerWrite final : public CByteLayerWrite {
     bytes.push_back(b);
     return true;
   }
+  // The bytes up to the limit; false when the limit cut them.
+  bool PutBytes(const byte* run, size_t count) {
+    const size_t room = limit - std::min(limit, bytes.size());
+    const size_t taken = std::min(room, count);
+    if (taken <= 16) {
+      for (size_t i = 0; i < taken; ++i) bytes.push_back(run[i]);  // cheaper than insert for a few
+    } else {
+      bytes.insert(bytes.end(), run, run + taken);
+    }
+    return taken == count;
+  }
   bool Flush() override { return true; }
   const std::vector<unsigned char>& Bytes() const { return bytes; }
 
