@@ -111,11 +111,12 @@ void CBaseFieldArray::Serialize(CArchive& ar) {
   ar >> count;
   if (count > kMaxSlots) AfxThrowArchiveException(CArchiveException::badSchema);
   RemoveAll();
-  // The presence bytes become placeholders; ReadInFields puts the fields in.
+  // The presence bytes become placeholders; ReadInFields puts the fields in. Neither array is
+  // zero-filled first: the read and ReadInFields write every element.
   m_present.resize(count);
   if (count && ar.Read(m_present.data(), count) != count) {
     m_present.clear();
     AfxThrowArchiveException(CArchiveException::endOfFile);
   }
-  m_slots.assign(count, nullptr);
+  m_slots.resize(count);  // uninitialised: CBaseTable::ReadInFields fills every slot next
 }
