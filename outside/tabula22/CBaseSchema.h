@@ -88,6 +88,9 @@ class CBaseFieldArray {
   CBaseFieldArray(const CBaseFieldArray&) = delete;
   CBaseFieldArray& operator=(const CBaseFieldArray&) = delete;
 
+  // The most slots a table holds (a million records of more than a hundred fields).
+  static constexpr uint32_t kMaxSlots = 1u << 27;
+
   int GetSize() const { return int(m_slots.size()); }
   // The slot itself; an index outside the array raises the invalid-argument exception.
   CBaseField*& ElementAt(int index);

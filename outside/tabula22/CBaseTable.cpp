@@ -99,7 +99,7 @@ int CBaseTable::ConstructProperField(WORD type, CBaseField** field) {
 int CBaseTable::AppendBlankRecord(CBaseRecord& record) {
   int count = GetFieldCount();
   if (count == 0 || record.GetTable() != this) return TD_FIELD_UNAVAILABLE;
-  if (m_fields.GetSize() + count > (1 << 24)) return TD_TABLE_FULL;
+  if (uint32_t(m_fields.GetSize() + count) > CBaseFieldArray::kMaxSlots) return TD_TABLE_FULL;
   int base = m_fields.GetSize();
   for (int p = 0; p < count; ++p) {
     CBaseField* f = nullptr;
