@@ -13,47 +13,74 @@ class WholeNumberReader {
  public:
   explicit WholeNumberReader(CByteLayerRead* below) : m_below(below) {}
 
-  // The next number's bytes (least significant first) into `bytes`. False when the stream ended
-  // inside it: `bytes` then holds the whole bytes it gave before the end (none: nothing is left).
-  bool Next(std::vector<unsigned char>& bytes) {
-    bytes.clear();
+  // The next number's bytes (least significant first): `number` points at `size` bytes of its
+  // own, writable until the next call. False when the stream ended inside the number: the bytes
+  // are then the whole bytes it gave before the end (none: nothing is left). The reading
+  // position is worked on in locals: stores of bytes would otherwise make the compiler reload
+  // every member.
+  bool Next(unsigned char*& number, size_t& size) {
+    size_t position = m_position;
+    size_t count = m_count;
+    unsigned held = m_held ? 0x10u | m_heldNibble : 0;  // bit 4: a nibble is held
+    size_t used = 0;
     uint32_t acc = 0;
     int bits = 0;
+    bool complete = false;
     for (;;) {
-      bool ended = false;
       while (bits < 8) {
-        if (!m_held && m_position == m_count && !refill()) return false;
-        byte n;
-        if (m_held) {
-          n = m_heldNibble;
-          m_held = false;
+        unsigned n;
+        if (held) {
+          n = held & 0x0F;
+          held = 0;
         } else {
-          const byte b = m_buffer[m_position++];
+          if (position == count) {
+            if (!refill()) goto done;
+            position = 0;
+            count = m_count;
+          }
+          const unsigned b = m_buffer[position++];
           n = b & 0x0F;
-          m_heldNibble = static_cast<byte>(b >> 4);
-          m_held = true;
+          held = 0x10u | b >> 4;
         }
-        acc |= static_cast<uint32_t>(n & 7) << bits;
+        acc |= (n & 7) << bits;
         bits += 3;
         if (!(n & 8)) {
-          ended = true;
-          break;
+          // High zero bits go, at least one stays, the rest rounds up to whole bytes.
+          const int width = std::max(1, static_cast<int>(std::bit_width(acc)));
+          for (bits = (std::min(width, bits) + 7) / 8 * 8; bits > 0; bits -= 8, acc >>= 8)
+            used = put(used, static_cast<unsigned char>(acc));
+          complete = true;
+          goto done;
         }
       }
-      if (ended) {
-        // High zero bits go, at least one stays, the rest rounds up to whole bytes.
-        const int width = std::max(1, static_cast<int>(std::bit_width(acc)));
-        bits = (std::min(width, bits) + 7) / 8 * 8;
-        for (; bits > 0; bits -= 8, acc >>= 8) bytes.push_back(static_cast<unsigned char>(acc));
-        return true;
-      }
-      bytes.push_back(static_cast<unsigned char>(acc));
+      used = put(used, static_cast<unsigned char>(acc));
       acc >>= 8;
       bits -= 8;
     }
+  done:
+    m_position = position;
+    m_count = count;
+    m_held = held != 0;
+    m_heldNibble = static_cast<byte>(held & 0x0F);
+    number = used > sizeof m_short ? m_long.data() : m_short;
+    size = used;
+    return complete;
   }
 
  private:
+  // Stores the number's byte at `index` (the short buffer, then the long one); the next index.
+  size_t put(size_t index, unsigned char b) {
+    if (index < sizeof m_short) {
+      m_short[index] = b;
+    } else {
+      putLong(index, b);
+    }
+    return index + 1;
+  }
+  [[gnu::noinline]] void putLong(size_t index, unsigned char b) {
+    if (index == sizeof m_short) m_long.assign(m_short, m_short + sizeof m_short);
+    m_long.push_back(b);
+  }
   bool refill() {
     m_position = 0;
     m_count = m_below->GetBytesBL(m_buffer, sizeof m_buffer);
@@ -66,6 +93,8 @@ class WholeNumberReader {
   byte m_heldNibble = 0;
   bool m_held = false;
   byte m_buffer[4096];
+  unsigned char m_short[32];
+  std::vector<unsigned char> m_long;
 };
 
 }  // namespace
@@ -77,16 +106,16 @@ bool CStreamUnserializer::Unserialize(CByteLayerRead* reader) {
     return false;
   };
   if (!target->OnBegin()) return cancel();
-  std::vector<unsigned char> number;
-  number.reserve(64);
+  unsigned char* number = nullptr;
+  size_t size = 0;
   for (;;) {
-    bool complete = numbers.Next(number);
-    if (number.empty()) return target->OnEnd();
-    if (complete && number.size() == 1 && number[0] == 0) {
+    bool complete = numbers.Next(number, size);
+    if (size == 0) return target->OnEnd();
+    if (complete && size == 1 && number[0] == 0) {
       // The escape: the next number is a command. One of one byte is an event; any other (or
       // one cut by the end) is dropped.
-      complete = numbers.Next(number);
-      if (complete && number.size() == 1) {
+      complete = numbers.Next(number, size);
+      if (complete && size == 1) {
         bool ok = true;
         if (number[0] == 0) ok = target->OnMarkBegin();
         if (number[0] == 1) ok = target->OnMarkEnd();
@@ -95,10 +124,9 @@ bool CStreamUnserializer::Unserialize(CByteLayerRead* reader) {
       continue;
     }
     // A data number is the primitive's value plus 1.
-    for (unsigned char& b : number)
-      if (b-- != 0) break;
-    if (!target->OnPrimitiveBegin() || !target->OnPrimitiveBytes(number.data(), number.size()))
-      return cancel();
+    for (size_t i = 0; i < size; ++i)
+      if (number[i]-- != 0) break;
+    if (!target->OnPrimitiveBegin() || !target->OnPrimitiveBytes(number, size)) return cancel();
     if (complete && !target->OnPrimitiveEnd()) return cancel();
   }
 }
