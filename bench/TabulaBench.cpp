@@ -13,6 +13,7 @@
 #include <new>
 
 #include "bench/support/BenchSupport.h"
+#include "outside/tabula/RepeatRule.h"
 #include "outside/tabula50/Tabula50.h"
 #include "outside/tabula50/TabulaGlue.h"
 
@@ -55,11 +56,11 @@ constexpr __int64 kDay = 86400;
 const char* const kZones[] = {"America/New_York", "Europe/Berlin"};
 
 // Every rule kind with its variants: intervals, every week index including the last, both week
-// starts, rules that end within the year and before it.
+// starts, rules that end within the year and before it, yearly by date and by weekday.
 void setRule(CDateRecord& r, int i, __int64 start) {
   const __int64 endInYear = kJan2026 + __int64(30 + i % 300) * kDay;
   const __int64 endedBefore = kJan2026 - __int64(1 + i % 400) * kDay;
-  switch (i % 8) {
+  switch (i % 9) {
     case 0:
       r.SetRepInfo(CRepDaily(1 + i % 3));
       break;
@@ -81,8 +82,12 @@ void setRule(CDateRecord& r, int i, __int64 start) {
     case 6:
       r.SetRepInfo(CRepWeekly(BYTE(0x01 << (i % 7)), 1, start < endedBefore ? endedBefore : endInYear));
       break;
-    default:
+    case 7:
       r.SetRepInfo(CRepMonthlyByDay(eLastWeek, 1, endInYear));
+      break;
+    default:  // yearly on the start's weekday of a week of its month, the last week included
+      r.SetRepInfo(CRepInfo(skarn::tabula::RepeatRule::make(skarn::tabula::RepeatKind::YearlyByDay, 1 + i % 2,
+                                                            TABULA_NO_DATE, 0, uint8_t(i % 5))));
       break;
   }
   // Every fourth repeating event has two days left out within the year.
