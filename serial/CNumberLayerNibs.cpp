@@ -71,7 +71,35 @@ bool CNumberLayerWriteNibble::PutNibbles(const byte* nibbles, size_t count) {
   return true;
 }
 
+// Values below 2^45 (at most 15 groups, 16 nibbles with a pending one) are spread into one word
+// of nibbles and stored at once; larger ones go group by group.
 bool CNumberLayerWriteNibble::PutGroups(uint64_t value) {
+  if (value >> 45) return putGroupsOneByOne(value);
+  uint64_t word = 0;
+  int groups = 0;
+  do {
+    word |= (value & 7) << (4 * groups);
+    value >>= 3;
+    ++groups;
+  } while (value);
+  word |= 0x8888888888888888ull & ((uint64_t(1) << (4 * (groups - 1))) - 1);  // more follows
+  int nibbles = groups;
+  if (pending) {
+    word = word << 4 | pendingNibble;
+    ++nibbles;
+  }
+  const auto whole = static_cast<size_t>(nibbles / 2);
+  if (whole && !putBelowWord(word, whole)) {
+    pendingNibble = word & 0x0F;
+    pending = true;
+    return false;
+  }
+  pending = nibbles & 1;
+  pendingNibble = pending ? static_cast<byte>((word >> (4 * (nibbles - 1))) & 0x0F) : 0;
+  return true;
+}
+
+bool CNumberLayerWriteNibble::putGroupsOneByOne(uint64_t value) {
   byte out[16];
   size_t k = 0;
   byte half = pendingNibble;

@@ -36,11 +36,19 @@ class CNumberLayerWriteNibble : public CNumberLayerWrite {
   }
 
  private:
+  bool putGroupsOneByOne(uint64_t value);
   // The byte layers of this library are called directly, without a virtual call per byte.
   bool putBelow(byte b) {
     if (file) return file->PutNextByte(b);
     if (memory) return memory->PutNextByte(b);
     return below->PutNextByte(b);
+  }
+  // The low `count` bytes of `word` (at most 8), least significant first.
+  bool putBelowWord(uint64_t word, size_t count) {
+    if (memory) return memory->PutWord(word, count);
+    for (size_t i = 0; i < count; ++i)
+      if (!putBelow(static_cast<byte>(word >> (8 * i)))) return false;
+    return true;
   }
   bool putBelow(const byte* bytes, size_t count) {
     if (memory) return memory->PutBytes(bytes, count);
