@@ -23,7 +23,10 @@ bench: deps
 	@cmake -S . -B $(BUILD)-bench -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
 	       -DSKARN_BUILD_TESTS=ON -DSKARN_BUILD_BENCH=ON -DSKARN_WERROR=OFF >/dev/null
 	@cmake --build $(BUILD)-bench -j $(JOBS) --target benchmarks
-	@for b in $(BUILD)-bench/bench/*; do [ -x "$$b" ] && [ -f "$$b" ] && "$$b"; done; true
+	@failed=""; for b in $(BUILD)-bench/bench/*Bench; do \
+	   "$$b" || failed="$$failed $$(basename $$b)"; \
+	 done; \
+	 if [ -n "$$failed" ]; then echo "benchmarks failed:$$failed"; exit 1; fi
 
 fuzz: deps
 	@cmake -S . -B $(BUILD)-fuzz -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \

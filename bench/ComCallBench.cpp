@@ -1,5 +1,5 @@
 // Cross-process COM call with two arguments: a local server, started on demand, answers
-// Add(a, b) through a proxy. Goal: median at most 60 microseconds per call.
+// Add(a, b) through a proxy. Goal: per-call median ("p50_us") at most 60 microseconds.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/support/BenchSupport.h"
 #include "platform/com/Atl.h"
 #include "platform/com/RegistryAccess.h"
 #include "platform/com/tests/remote/RemoteObjects.h"
@@ -50,8 +51,9 @@ class Session {
 void BM_CrossProcessComCall(benchmark::State& state) {
   static Session session;
   LONG sum = 0;
+  skarn::bench::PerCall timing(state);
   for (auto _ : state) {
-    if (FAILED(session.calc->Add(40, 2, &sum)) || sum != 42) {
+    if (!timing.run([&] { return SUCCEEDED(session.calc->Add(40, 2, &sum)); }) || sum != 42) {
       state.SkipWithError("call failed");
       break;
     }

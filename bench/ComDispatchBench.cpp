@@ -1,6 +1,9 @@
 // In-process IDispatch::Invoke on a dual object served from its type description.
-// Goal: at most 0.5 microseconds per call.
+// Goal: at most 0.5 microseconds per call ("p50_us"; "p90_us" beside it). A call is too short to
+// time alone: each iteration times a batch of kBatch calls, and the percentiles are per call.
 #include <benchmark/benchmark.h>
+
+#include "bench/support/BenchSupport.h"
 
 #include "platform/com/Atl.h"
 
@@ -13,6 +16,9 @@ struct IAdder : public IDispatch {
 };
 
 namespace {
+
+constexpr int kBatch = 64;
+using skarn::bench::PerCall;
 
 const skarn::com::InterfaceDesc& DescribeIAdder() {
   using skarn::com::Param;
@@ -73,13 +79,21 @@ void BM_InvokeTwoArguments(benchmark::State& state) {
   args[1].lVal = 40;
   DISPPARAMS dp{args, nullptr, 2, 0};
   VARIANT result;
+  PerCall timing(state, kBatch);
   for (auto _ : state) {
-    VariantInit(&result);
-    HRESULT hr =
-        disp->Invoke(1, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &dp, &result, nullptr, nullptr);
-    benchmark::DoNotOptimize(hr);
-    benchmark::DoNotOptimize(result.lVal);
+    const bool ok = timing.run([&] {
+      VariantInit(&result);
+      HRESULT hr =
+          disp->Invoke(1, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &dp, &result, nullptr, nullptr);
+      benchmark::DoNotOptimize(result.lVal);
+      return SUCCEEDED(hr);
+    });
+    if (!ok) {
+      state.SkipWithError("invoke failed");
+      break;
+    }
   }
+  state.SetItemsProcessed(state.iterations() * kBatch);
 }
 BENCHMARK(BM_InvokeTwoArguments);
 
@@ -91,12 +105,19 @@ void BM_InvokeWithConversion(benchmark::State& state) {
   args[1] = CComVariant(40);
   DISPPARAMS dp{args, nullptr, 2, 0};
   VARIANT result;
+  PerCall timing(state, kBatch);
   for (auto _ : state) {
-    VariantInit(&result);
-    HRESULT hr =
-        disp->Invoke(1, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &dp, &result, nullptr, nullptr);
-    benchmark::DoNotOptimize(hr);
+    const bool ok = timing.run([&] {
+      VariantInit(&result);
+      return SUCCEEDED(
+          disp->Invoke(1, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &dp, &result, nullptr, nullptr));
+    });
+    if (!ok) {
+      state.SkipWithError("invoke failed");
+      break;
+    }
   }
+  state.SetItemsProcessed(state.iterations() * kBatch);
 }
 BENCHMARK(BM_InvokeWithConversion);
 
@@ -109,11 +130,18 @@ void BM_InvokeByReference(benchmark::State& state) {
   ref.vt = VT_BYREF | VT_VARIANT;
   ref.pvarVal = &value;
   DISPPARAMS dp{&ref, nullptr, 1, 0};
+  PerCall timing(state, kBatch);
   for (auto _ : state) {
-    HRESULT hr =
-        disp->Invoke(2, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &dp, nullptr, nullptr, nullptr);
-    benchmark::DoNotOptimize(hr);
+    const bool ok = timing.run([&] {
+      return SUCCEEDED(
+          disp->Invoke(2, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &dp, nullptr, nullptr, nullptr));
+    });
+    if (!ok) {
+      state.SkipWithError("invoke failed");
+      break;
+    }
   }
+  state.SetItemsProcessed(state.iterations() * kBatch);
 }
 BENCHMARK(BM_InvokeByReference);
 

@@ -1,6 +1,7 @@
 // Object stream speed and memory: a graph of one million small objects written to and read back
-// from memory. Goals: at least 100 MB/s each way, and a peak of heap memory while reading of at
-// most twice the graph's own size.
+// from memory. Goals: at least 100 MB/s of stream bytes each way ("bytes_per_second" and
+// "stream_MB_per_s" count the stream's bytes; "graph_bytes_per_s" the objects' heap bytes), and a
+// peak of heap memory while reading of at most twice the graph's own size.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -135,6 +136,9 @@ void BM_Serialize(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(graph.bytes) * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate, benchmark::Counter::kIs1024);
   state.counters["stream_MB"] = static_cast<double>(streamBytes) / 1e6;
+  state.counters["stream_MB_per_s"] =
+      benchmark::Counter(static_cast<double>(streamBytes) / 1e6 * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
   state.counters["graph_MB"] = static_cast<double>(graph.bytes) / 1e6;
   state.SetBytesProcessed(static_cast<int64_t>(streamBytes) * state.iterations());
   state.SetItemsProcessed(static_cast<int64_t>(kObjects) * state.iterations());
@@ -165,6 +169,9 @@ void BM_Unserialize(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(graph.bytes) * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate, benchmark::Counter::kIs1024);
   state.counters["peak_over_graph"] = peakRatio;
+  state.counters["stream_MB_per_s"] =
+      benchmark::Counter(static_cast<double>(bytes.size()) / 1e6 * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
   state.SetBytesProcessed(static_cast<int64_t>(bytes.size()) * state.iterations());
   state.SetItemsProcessed(static_cast<int64_t>(kObjects) * state.iterations());
 }

@@ -1,10 +1,15 @@
-// Record table speed goals: load and save an address table of 100,000 contacts, each at most
-// 200 ms.
+// Record table speed. Goals: the address table of 100,000 contacts loads in at most 100 ms and
+// saves in at most 150 ms besides the flush to disk; loading and saving grow linearly with the
+// number of contacts. Sizes run at 0.1x, 1x and 10x ("ns_per_contact" stays flat when linear);
+// each load also reports its first run in a fresh process ("fresh_process_ms").
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 
+#include "bench/support/BenchSupport.h"
 #include "platform/base/PathMap.h"
 
 #ifdef SKARN_RECTABLES_CLASSIC
@@ -12,68 +17,99 @@
 #include "rectables/CQvAddressTable.h"
 
 namespace fs = std::filesystem;
+using skarn::bench::FreshProcessMs;
+using skarn::bench::FreshRun;
+using skarn::bench::TempFolder;
 
 namespace {
 
-constexpr int kContacts = 100000;
-
-struct AddressFile {
-  fs::path folder = fs::temp_directory_path() / "skarn-rectables-bench";
-  std::string path;
-
-  AddressFile() {
-    fs::create_directories(folder);
-    path = skarn::PathMap::toWindows(folder / "Address.dat");
-    CQvAddressTable table;
-    fill(table);
-    table.SaveTable(path.c_str(), kDatQv, 0, 1);
+bool fill(CQvAddressTable& table, int contacts) {
+  for (int i = 0; i < contacts; ++i) {
+    CQvAddressRecord record(table);
+    if (table.AppendBlankRecord(record) != 0) return false;
+    const std::string n = std::to_string(i);
+    record.SetName(("Name" + n).c_str());
+    record.SetFirst(("First" + n).c_str());
+    record.SetCompany("Company, Inc.");
+    record.SetPhone(1, ("555-" + n).c_str());
+    record.SetPhone(5, ("me" + n + "@example.com").c_str());
+    record.SetAddress(1, ("Street " + n).c_str());
+    record.SetCity(1, "City");
+    record.SetZipCode(1, "12345");
+    record.SetNote("A short note");
+    if (i % 10 == 0)
+      record.SetBirthday(static_cast<DATE>(COleDateTime(1970 + i % 40, 1 + i % 12, 1 + i % 28, 0, 0, 0)));
   }
-  ~AddressFile() { fs::remove_all(folder); }
-
-  static void fill(CQvAddressTable& table) {
-    for (int i = 0; i < kContacts; ++i) {
-      CQvAddressRecord record(table);
-      table.AppendBlankRecord(record);
-      const std::string n = std::to_string(i);
-      record.SetName(("Name" + n).c_str());
-      record.SetFirst(("First" + n).c_str());
-      record.SetCompany("Company, Inc.");
-      record.SetPhone(1, ("555-" + n).c_str());
-      record.SetPhone(5, ("me" + n + "@example.com").c_str());
-      record.SetAddress(1, ("Street " + n).c_str());
-      record.SetCity(1, "City");
-      record.SetZipCode(1, "12345");
-      record.SetNote("A short note");
-      if (i % 10 == 0)
-        record.SetBirthday(static_cast<DATE>(COleDateTime(1970 + i % 40, 1 + i % 12, 1 + i % 28, 0, 0, 0)));
-    }
-  }
-};
-
-AddressFile& file() {
-  static AddressFile f;
-  return f;
+  return true;
 }
+
+// One address file per size, written once into the program's own temporary folder.
+const std::string& addressFile(int contacts) {
+  static TempFolder folder("skarn-rectables-bench");
+  static std::map<int, std::string> files;
+  std::string& path = files[contacts];
+  if (path.empty()) {
+    path = skarn::PathMap::toWindows(folder.path() / ("Address" + std::to_string(contacts) + ".dat"));
+    CQvAddressTable table;
+    if (!fill(table, contacts) || table.SaveTable(path.c_str(), kDatQv, 0, 1) != 0) path.clear();
+  }
+  return path;
+}
+
+void reportPerContact(benchmark::State& state, int contacts) {
+  state.counters["ns_per_contact"] =
+      benchmark::Counter(double(contacts) * double(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+FreshRun freshLoad("load-address-table", [](const std::vector<std::string>& args) {
+  CQvAddressTable table;
+  return table.LoadTable(args.at(0).c_str()) == 0 && table.GetRecordCount() == std::stoi(args.at(1));
+});
 
 void BM_LoadAddressTable(benchmark::State& state) {
-  const std::string& path = file().path;
+  const int contacts = int(state.range(0));
+  const std::string& path = addressFile(contacts);
+  if (path.empty()) {
+    state.SkipWithError("the address file could not be written");
+    return;
+  }
+  const double fresh = FreshProcessMs("load-address-table", {path, std::to_string(contacts)});
   for (auto _ : state) {
-    CQvAddressTable table;
-    if (table.LoadTable(path.c_str()) != 0 || table.GetRecordCount() != kContacts)
+    auto table = std::make_unique<CQvAddressTable>();
+    if (table->LoadTable(path.c_str()) != 0 || table->GetRecordCount() != contacts) {
       state.SkipWithError("load failed");
+      break;
+    }
+    state.PauseTiming();  // the table's release is not part of loading it
+    table.reset();
+    state.ResumeTiming();
   }
+  if (fresh < 0) state.SkipWithError("load in a fresh process failed");
+  state.counters["fresh_process_ms"] = fresh;
+  reportPerContact(state, contacts);
 }
-BENCHMARK(BM_LoadAddressTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAddressTable)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// Wall time includes the flush to disk; "CPU" is the save without waiting for the disk.
 void BM_SaveAddressTable(benchmark::State& state) {
+  const int contacts = int(state.range(0));
   CQvAddressTable table;
-  table.LoadTable(file().path.c_str());
-  const std::string out = skarn::PathMap::toWindows(file().folder / "Saved.dat");
-  for (auto _ : state) {
-    if (table.SaveTable(out.c_str(), kDatQv, 0, 1) != 0) state.SkipWithError("save failed");
+  if (addressFile(contacts).empty() || table.LoadTable(addressFile(contacts).c_str()) != 0) {
+    state.SkipWithError("load failed");
+    return;
   }
+  TempFolder folder("skarn-rectables-save");
+  const std::string out = skarn::PathMap::toWindows(folder.path() / "Saved.dat");
+  for (auto _ : state) {
+    if (table.SaveTable(out.c_str(), kDatQv, 0, 1) != 0) {
+      state.SkipWithError("save failed");
+      break;
+    }
+  }
+  reportPerContact(state, contacts);
 }
-BENCHMARK(BM_SaveAddressTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAddressTable)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 #endif

@@ -122,11 +122,15 @@ bool CManufacturableSerializer::serializePrimitive(IPrimitive* p) {
   return serializeFixedPrimitive(p);
 }
 
+// The bytes go to the target in runs rather than one call each.
 bool CManufacturableSerializer::serializeFixedPrimitive(IPrimitive* p) {
   if (!target->OnPrimitiveBegin()) return false;
   const unsigned int length = p->GetLength();
-  for (unsigned int i = 0; i < length; ++i) {
-    if (!target->OnPrimitiveNextByte(p->GetData(i))) return false;
+  unsigned char run[64];
+  for (unsigned int i = 0; i < length;) {
+    unsigned int n = 0;
+    while (n < sizeof run && i < length) run[n++] = p->GetData(i++);
+    if (!target->OnPrimitiveBytes(run, n)) return false;
   }
   return target->OnPrimitiveEnd();
 }
@@ -138,11 +142,9 @@ bool CManufacturableSerializer::serializeTraversable(ITraversable* t) {
 
 // Four bytes, least significant first (the bytes a CPrimitiveUINT32 over v gives).
 bool CManufacturableSerializer::serializeUINT32(unsigned int v) {
-  if (!target->OnPrimitiveBegin()) return false;
-  for (int i = 0; i < 4; ++i) {
-    if (!target->OnPrimitiveNextByte(static_cast<unsigned char>(v >> (8 * i)))) return false;
-  }
-  return target->OnPrimitiveEnd();
+  const unsigned char bytes[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                                  static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+  return target->OnPrimitiveBegin() && target->OnPrimitiveBytes(bytes, 4) && target->OnPrimitiveEnd();
 }
 
 // --- CTaskStack

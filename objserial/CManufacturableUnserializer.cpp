@@ -77,6 +77,11 @@ bool CManufacturableUnserializer::OnPrimitiveNextByte(unsigned char b) {
   return checked(CSerializerStack::OnPrimitiveNextByte(b));
 }
 
+// A primitive's bytes make no tasks, so one check after the run is as good as one per byte.
+bool CManufacturableUnserializer::OnPrimitiveBytes(const unsigned char* bytes, size_t count) {
+  return checked(CSerializerStack::OnPrimitiveBytes(bytes, count));
+}
+
 bool CManufacturableUnserializer::OnPrimitiveEnd() {
   return checked(CSerializerStack::OnPrimitiveEnd());
 }

@@ -36,6 +36,7 @@ class CManufacturableUnserializer : public CSerializerStack {
   bool OnMarkBegin() override;
   bool OnPrimitiveBegin() override;
   bool OnPrimitiveNextByte(unsigned char b) override;
+  bool OnPrimitiveBytes(const unsigned char* bytes, size_t count) override;
   bool OnPrimitiveEnd() override;
   bool OnMarkEnd() override;
   bool OnCancel() override;

@@ -17,6 +17,9 @@ bool CSerializerStack::OnPrimitiveBegin() {
 bool CSerializerStack::OnPrimitiveNextByte(unsigned char b) {
   return top.IsNull() || top->OnPrimitiveNextByte(b);
 }
+bool CSerializerStack::OnPrimitiveBytes(const unsigned char* bytes, size_t count) {
+  return top.IsNull() || top->OnPrimitiveBytes(bytes, count);
+}
 bool CSerializerStack::OnPrimitiveEnd() {
   SmartPtr<CSerializerTask> task = top;
   return task.IsNull() || task->OnPrimitiveEnd();

@@ -15,6 +15,7 @@ class CSerializerStack : public ISerial {
   bool OnMarkBegin() override;
   bool OnPrimitiveBegin() override;
   bool OnPrimitiveNextByte(unsigned char b) override;
+  bool OnPrimitiveBytes(const unsigned char* bytes, size_t count) override;
   bool OnPrimitiveEnd() override;
   bool OnMarkEnd() override;
 

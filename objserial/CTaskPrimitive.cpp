@@ -60,6 +60,17 @@ bool CTaskPrimitive::OnPrimitiveNextByte(unsigned char b) {
   return true;
 }
 
+bool CTaskPrimitive::OnPrimitiveBytes(const unsigned char* run, size_t count) {
+  const size_t taken = std::min<size_t>(count, expected > index ? expected - index : 0);
+  if (fixed) {
+    for (size_t i = 0; i < taken; ++i) primitive->SetData(index + unsigned(i), run[i]);
+  } else {
+    bytes.insert(bytes.end(), run, run + taken);
+  }
+  index += unsigned(taken);
+  return true;
+}
+
 // A variable-length primitive takes its length and bytes only now: the bytes it is sent are
 // backed by the stream, but the zero tail a length asks for on top is charged to the stream's
 // budget, so a short stream cannot make us allocate gigabytes.

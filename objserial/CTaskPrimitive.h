@@ -17,6 +17,7 @@ class CTaskPrimitive : public CUnserializerTask {
 
   bool OnPrimitiveBegin() override;
   bool OnPrimitiveNextByte(unsigned char b) override;
+  bool OnPrimitiveBytes(const unsigned char* run, size_t count) override;
   bool OnPrimitiveEnd() override;
   bool OnPop() override;
 

@@ -411,8 +411,14 @@ void CQvAddressTable::BuildBirthdayMap() {
   m_birthdays.clear();
   const int count = GetFieldCount();
   for (int r = 0; r < GetRecordCount(); ++r) {
-    // Blank slots (empty fields not made yet) are left unmade.
+    // Blank slots (empty fields not made yet) are left unmade. The birthday is looked at first:
+    // most contacts have none, and their status field then need not be read at all.
     if (GetFieldArray().IsBlank(r * count + eQvAddrBirthday)) continue;
+    CBaseField* birthdayField = GetFieldArray().GetAt(r * count + eQvAddrBirthday);
+    auto* birthday = birthdayField && typeid(*birthdayField) == typeid(CQvOleDateField)
+                         ? static_cast<CQvOleDateField*>(birthdayField)
+                         : dynamic_cast<CQvOleDateField*>(birthdayField);
+    if (!birthday || birthday->IsEmpty()) continue;
     CBaseField* statusField = GetFieldArray().IsBlank(r * count + eQvStatus)
                                   ? nullptr
                                   : GetFieldArray().GetAt(r * count + eQvStatus);
@@ -421,12 +427,7 @@ void CQvAddressTable::BuildBirthdayMap() {
                        : dynamic_cast<CIntegerField*>(statusField);
     const LONG value = status && !status->IsEmpty() ? status->GetValue() : 0;
     if ((value & 0xFF) >= 16 || (value & 0x0F) == 4) continue;
-    CBaseField* birthdayField = GetFieldArray().GetAt(r * count + eQvAddrBirthday);
-    auto* birthday = birthdayField && typeid(*birthdayField) == typeid(CQvOleDateField)
-                         ? static_cast<CQvOleDateField*>(birthdayField)
-                         : dynamic_cast<CQvOleDateField*>(birthdayField);
     double date = kNoBirthday;
-    if (!birthday || birthday->IsEmpty()) continue;
     birthday->GetValue(date);
     UpdateBirthdayMap(kNoBirthday, date, static_cast<DWORD>(r * count));
   }

@@ -13,9 +13,32 @@ bool CCommandMarkLayerWrite::PutNextByte(byte b, bool last) {
   return ok;
 }
 
+// Adds the 1 to the whole number and hands it to the nibs layer in one call; any other layer
+// below, or a number already begun, takes the bytes one by one.
+bool CCommandMarkLayerWrite::PutDataNumber(std::vector<byte>& value) {
+  if (value.empty()) value.push_back(0);
+  if (!atStart || !nibs || !nibs->AtNumberStart()) {
+    bool ok = true;
+    for (size_t i = 0; ok && i < value.size(); ++i) ok = PutNextByte(value[i], i + 1 == value.size());
+    return ok;
+  }
+  carry = 0;
+  if (value.size() < 8) {
+    uint64_t small = 0;
+    for (size_t i = value.size(); i-- > 0;) small = small << 8 | value[i];
+    return nibs->PutGroups(small + 1);
+  }
+  size_t i = 0;
+  while (i < value.size() && ++value[i] == 0) ++i;
+  if (i == value.size()) value.push_back(1);
+  return nibs->PutNumber(value.data(), value.size());
+}
+
 bool CCommandMarkLayerWrite::PutNextCommandByte(byte c, bool last) {
   bool ok = true;
-  if (atStart) {
+  if (atStart && last && nibs && nibs->AtNumberStart()) {
+    ok = nibs->PutCommand(c);
+  } else if (atStart) {
     ok = putBelow(0, true);
     if (ok) ok = putBelow(c, last);
   }

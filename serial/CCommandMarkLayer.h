@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "serial/CNumberLayerNibs.h"
 #include "serial/CCommandLayer.h"
@@ -16,6 +17,9 @@ class CCommandMarkLayerWrite final : public CCommandLayerWrite {
   bool Flush() override { return below->Flush(); }
   // Only between data numbers: the escape, then the command byte unshifted.
   bool PutNextCommandByte(byte c, bool last) override;
+  // A whole data number (its bytes least significant first; no bytes is the value 0), the same
+  // as its bytes one by one. `value` is worked on in place.
+  bool PutDataNumber(std::vector<byte>& value);
 
  private:
   bool putBelow(byte b, bool last) { return nibs ? nibs->PutNextByte(b, last) : below->PutNextByte(b, last); }

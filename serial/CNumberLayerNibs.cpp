@@ -46,6 +46,123 @@ bool CNumberLayerWriteNibs::PutNextByte(byte b, bool last) {
   return ok;
 }
 
+bool CNumberLayerWriteNibble::PutNibbles(const byte* nibbles, size_t count) {
+  byte out[64];
+  size_t i = 0;
+  while (i < count) {
+    size_t k = 0;
+    if (pending) {
+      out[k++] = static_cast<byte>(pendingNibble | (nibbles[i++] << 4));
+      pending = false;
+    }
+    for (; i + 1 < count && k < sizeof out; i += 2)
+      out[k++] = static_cast<byte>(nibbles[i] | (nibbles[i + 1] << 4));
+    if (i + 1 == count) {
+      pendingNibble = nibbles[i++] & 0x0F;
+      pending = true;
+    }
+    if (!putBelow(out, k)) {
+      // As with one nibble at a time: a refused byte stays pending, so the flush fails too.
+      pendingNibble = out[0] & 0x0F;
+      pending = true;
+      return false;
+    }
+  }
+  return true;
+}
+
+// Values below 2^45 (at most 15 groups, 16 nibbles with a pending one) are spread into one word
+// of nibbles and stored at once; larger ones go group by group.
+bool CNumberLayerWriteNibble::PutGroups(uint64_t value) {
+  if (value >> 45) return putGroupsOneByOne(value);
+  uint64_t word = 0;
+  int groups = 0;
+  do {
+    word |= (value & 7) << (4 * groups);
+    value >>= 3;
+    ++groups;
+  } while (value);
+  word |= 0x8888888888888888ull & ((uint64_t(1) << (4 * (groups - 1))) - 1);  // more follows
+  int nibbles = groups;
+  if (pending) {
+    word = word << 4 | pendingNibble;
+    ++nibbles;
+  }
+  const auto whole = static_cast<size_t>(nibbles / 2);
+  if (whole && !putBelowWord(word, whole)) {
+    pendingNibble = word & 0x0F;
+    pending = true;
+    return false;
+  }
+  pending = nibbles & 1;
+  pendingNibble = pending ? static_cast<byte>((word >> (4 * (nibbles - 1))) & 0x0F) : 0;
+  return true;
+}
+
+bool CNumberLayerWriteNibble::putGroupsOneByOne(uint64_t value) {
+  byte out[16];
+  size_t k = 0;
+  byte half = pendingNibble;
+  bool odd = pending;
+  do {
+    byte nibble = static_cast<byte>(value & 7);
+    value >>= 3;
+    if (value) nibble |= 8;
+    if (odd) {
+      out[k++] = static_cast<byte>(half | (nibble << 4));
+      odd = false;
+    } else {
+      half = nibble;
+      odd = true;
+    }
+  } while (value);
+  if (k && !putBelow(out, k)) {
+    pendingNibble = out[0] & 0x0F;
+    pending = true;
+    return false;
+  }
+  pendingNibble = half;
+  pending = odd;
+  return true;
+}
+
+// The groups of the value's significant bits, at least one, bit 3 set on all but the last: what
+// the byte-by-byte path gives, since it drops high zero groups as well.
+bool CNumberLayerWriteNibs::PutNumber(const byte* value, size_t count) {
+  size_t top = count;
+  while (top > 0 && value[top - 1] == 0) --top;
+  if (top <= 8) {
+    uint64_t small = 0;
+    for (size_t i = top; i-- > 0;) small = small << 8 | value[i];
+    return PutGroups(small);
+  }
+  const size_t width = 8 * (top - 1) + static_cast<size_t>(std::bit_width(value[top - 1]));
+  const size_t groups = (width + 2) / 3;
+  byte nibbles[96];
+  size_t held = 0;
+  uint32_t acc = 0;
+  int bits = 0;
+  size_t next = 0;
+  for (size_t g = 0; g < groups; ++g) {
+    if (bits < 3) {
+      if (next < top) acc |= static_cast<uint32_t>(value[next++]) << bits;
+      bits += 8;
+    }
+    nibbles[held++] = static_cast<byte>((acc & 7) | (g + 1 < groups ? 8 : 0));
+    acc >>= 3;
+    bits -= 3;
+    if (held == sizeof nibbles) {
+      if (!PutNibbles(nibbles, held)) return false;
+      held = 0;
+    }
+  }
+  return PutNibbles(nibbles, held);
+}
+
+bool CNumberLayerWriteNibs::PutCommand(byte c) {
+  return PutGroups(0) && PutGroups(c);
+}
+
 bool CNumberLayerReadNibble::refill() {
   position = 0;
   count = below->GetBytesBL(buffer, kBufferSize);

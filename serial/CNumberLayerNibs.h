@@ -14,6 +14,10 @@ class CNumberLayerWriteNibble : public CNumberLayerWrite {
  public:
   // Completes an odd last nibble (bit 3 set, high nibble 0), then flushes the byte layer.
   bool Flush() override;
+  // The same as PutNextNibble for each, with the bytes handed below in one call.
+  bool PutNibbles(const byte* nibbles, size_t count);
+  // The 3-bit groups of `value` (at least one), bit 3 set on all but the last, in one call below.
+  bool PutGroups(uint64_t value);
 
  protected:
   explicit CNumberLayerWriteNibble(CByteLayerWrite* below)
@@ -32,11 +36,25 @@ class CNumberLayerWriteNibble : public CNumberLayerWrite {
   }
 
  private:
+  bool putGroupsOneByOne(uint64_t value);
   // The byte layers of this library are called directly, without a virtual call per byte.
   bool putBelow(byte b) {
     if (file) return file->PutNextByte(b);
     if (memory) return memory->PutNextByte(b);
     return below->PutNextByte(b);
+  }
+  // The low `count` bytes of `word` (at most 8), least significant first.
+  bool putBelowWord(uint64_t word, size_t count) {
+    if (memory) return memory->PutWord(word, count);
+    for (size_t i = 0; i < count; ++i)
+      if (!putBelow(static_cast<byte>(word >> (8 * i)))) return false;
+    return true;
+  }
+  bool putBelow(const byte* bytes, size_t count) {
+    if (memory) return memory->PutBytes(bytes, count);
+    for (size_t i = 0; i < count; ++i)
+      if (!putBelow(bytes[i])) return false;
+    return true;
   }
 
   CByteLayerWrite* below;
@@ -50,6 +68,12 @@ class CNumberLayerWriteNibs final : public CNumberLayerWriteNibble {
  public:
   explicit CNumberLayerWriteNibs(CByteLayerWrite* below) : CNumberLayerWriteNibble(below) {}
   bool PutNextByte(byte b, bool last) override;
+  // A whole number at once (`count` bytes, least significant first): the same nibbles as its
+  // bytes one by one, for a number that starts where the last one ended (AtNumberStart).
+  bool PutNumber(const byte* value, size_t count);
+  // The escape number 0 and then the one-byte command `c`, for a number layer at a number start.
+  bool PutCommand(byte c);
+  bool AtNumberStart() const { return accumulator == 0 && bitCount == 0; }
 
  private:
   uint32_t accumulator = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "serial/CCommandMarkLayer.h"
 #include "serial/CNumberLayerNibs.h"
@@ -17,6 +18,7 @@ class CStreamSerializer : public ISerial {
   bool OnMarkBegin() override;
   bool OnPrimitiveBegin() override;
   bool OnPrimitiveNextByte(unsigned char b) override;
+  bool OnPrimitiveBytes(const unsigned char* bytes, size_t count) override;
   bool OnPrimitiveEnd() override;
   bool OnMarkEnd() override;
   // Both drop a byte held from an unfinished primitive and flush every layer.
@@ -30,9 +32,14 @@ class CStreamSerializer : public ISerial {
 
  private:
   bool finish();
+  bool spill() { return pending.empty() || spillPending(); }
+  bool spillPending();
 
   std::unique_ptr<CNumberLayerWriteNibs> numberWriter;
   std::unique_ptr<CCommandMarkLayerWrite> commandWriter;
+  // The open primitive's bytes, written as one number when it ends. Any other event in between
+  // first spills them into the layers byte by byte (all but the last, which is held).
+  std::vector<unsigned char> pending;
   unsigned char heldByte = 0;
   bool holding = false;
 };

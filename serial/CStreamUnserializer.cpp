@@ -1,41 +1,132 @@
 #include "serial/CStreamUnserializer.h"
 
-#include "serial/CCommandMarkLayer.h"
-#include "serial/CNumberLayerNibs.h"
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// The nibs layer read a whole number at a time: the bytes CNumberLayerReadNibs hands out for one
+// number, in one loop with its state in locals rather than a call per byte.
+class WholeNumberReader {
+ public:
+  explicit WholeNumberReader(CByteLayerRead* below) : m_below(below) {}
+
+  // The next number's bytes (least significant first): `number` points at `size` bytes of its
+  // own, writable until the next call. False when the stream ended inside the number: the bytes
+  // are then the whole bytes it gave before the end (none: nothing is left). The reading
+  // position is worked on in locals: stores of bytes would otherwise make the compiler reload
+  // every member.
+  bool Next(unsigned char*& number, size_t& size) {
+    size_t position = m_position;
+    size_t count = m_count;
+    unsigned held = m_held ? 0x10u | m_heldNibble : 0;  // bit 4: a nibble is held
+    size_t used = 0;
+    uint32_t acc = 0;
+    int bits = 0;
+    bool complete = false;
+    for (;;) {
+      while (bits < 8) {
+        unsigned n;
+        if (held) {
+          n = held & 0x0F;
+          held = 0;
+        } else {
+          if (position == count) {
+            if (!refill()) goto done;
+            position = 0;
+            count = m_count;
+          }
+          const unsigned b = m_buffer[position++];
+          n = b & 0x0F;
+          held = 0x10u | b >> 4;
+        }
+        acc |= (n & 7) << bits;
+        bits += 3;
+        if (!(n & 8)) {
+          // High zero bits go, at least one stays, the rest rounds up to whole bytes.
+          const int width = std::max(1, static_cast<int>(std::bit_width(acc)));
+          for (bits = (std::min(width, bits) + 7) / 8 * 8; bits > 0; bits -= 8, acc >>= 8)
+            used = put(used, static_cast<unsigned char>(acc));
+          complete = true;
+          goto done;
+        }
+      }
+      used = put(used, static_cast<unsigned char>(acc));
+      acc >>= 8;
+      bits -= 8;
+    }
+  done:
+    m_position = position;
+    m_count = count;
+    m_held = held != 0;
+    m_heldNibble = static_cast<byte>(held & 0x0F);
+    number = used > sizeof m_short ? m_long.data() : m_short;
+    size = used;
+    return complete;
+  }
+
+ private:
+  // Stores the number's byte at `index` (the short buffer, then the long one); the next index.
+  size_t put(size_t index, unsigned char b) {
+    if (index < sizeof m_short) {
+      m_short[index] = b;
+    } else {
+      putLong(index, b);
+    }
+    return index + 1;
+  }
+  [[gnu::noinline]] void putLong(size_t index, unsigned char b) {
+    if (index == sizeof m_short) m_long.assign(m_short, m_short + sizeof m_short);
+    m_long.push_back(b);
+  }
+  bool refill() {
+    m_position = 0;
+    m_count = m_below->GetBytesBL(m_buffer, sizeof m_buffer);
+    return m_count > 0;
+  }
+
+  CByteLayerRead* m_below;
+  size_t m_position = 0;
+  size_t m_count = 0;
+  byte m_heldNibble = 0;
+  bool m_held = false;
+  byte m_buffer[4096];
+  unsigned char m_short[32];
+  std::vector<unsigned char> m_long;
+};
+
+}  // namespace
 
 bool CStreamUnserializer::Unserialize(CByteLayerRead* reader) {
-  CNumberLayerReadNibs numbers(reader);
-  CCommandMarkLayerRead commands(&numbers);
-  return replay(&commands);
-}
-
-bool CStreamUnserializer::replay(CCommandMarkLayerRead* reader) {
+  WholeNumberReader numbers(reader);
   auto cancel = [this] {
     target->OnCancel();
     return false;
   };
   if (!target->OnBegin()) return cancel();
+  unsigned char* number = nullptr;
+  size_t size = 0;
   for (;;) {
-    if (!reader->HasMoreBytesCL()) return target->OnEnd();
-    bool last = false;
-    if (reader->IsCommand()) {
-      if (!reader->HasMoreBytesCL()) continue;
-      unsigned char command = reader->GetNextByteCL(last);
-      if (last) {
+    bool complete = numbers.Next(number, size);
+    if (size == 0) return target->OnEnd();
+    if (complete && size == 1 && number[0] == 0) {
+      // The escape: the next number is a command. One of one byte is an event; any other (or
+      // one cut by the end) is dropped.
+      complete = numbers.Next(number, size);
+      if (complete && size == 1) {
         bool ok = true;
-        if (command == 0) ok = target->OnMarkBegin();
-        if (command == 1) ok = target->OnMarkEnd();
+        if (number[0] == 0) ok = target->OnMarkBegin();
+        if (number[0] == 1) ok = target->OnMarkEnd();
         if (!ok) return cancel();
-      } else {
-        // A command of several bytes means nothing here: dropped without an event.
-        while (!last && reader->HasMoreBytesCL()) reader->GetNextByteCL(last);
       }
       continue;
     }
-    if (!target->OnPrimitiveBegin()) return cancel();
-    while (!last && reader->HasMoreBytesCL()) {
-      if (!target->OnPrimitiveNextByte(reader->GetNextByteCL(last))) return cancel();
-    }
-    if (last && !target->OnPrimitiveEnd()) return cancel();
+    // A data number is the primitive's value plus 1.
+    for (size_t i = 0; i < size; ++i)
+      if (number[i]-- != 0) break;
+    if (!target->OnPrimitiveBegin() || !target->OnPrimitiveBytes(number, size)) return cancel();
+    if (complete && !target->OnPrimitiveEnd()) return cancel();
   }
 }

@@ -4,18 +4,11 @@
 #include "serial/ISerial.h"
 #include "serial/CByteLayer.h"
 
-class CCommandMarkLayerRead;
-
 class CStreamUnserializer : public CRefCount {
  public:
   explicit CStreamUnserializer(ISerial* target) : target(target) {}
   ~CStreamUnserializer() override = default;
 
- private:
-  // The replay over the command layer.
-  virtual bool replay(CCommandMarkLayerRead* reader);
-
- public:
   // True only when every event succeeded up to the end of the bytes and OnEnd answered true.
   virtual bool Unserialize(CByteLayerRead* reader);
 

@@ -2,6 +2,8 @@
 // sender go on; false means the receiver failed and the sender stops.
 #pragma once
 
+#include <cstddef>
+
 #include "objmodel/CRefCount.h"
 #include "objmodel/SmartPtr.h"
 
@@ -11,6 +13,13 @@ class ISerial : public virtual CRefCount {
   virtual bool OnMarkBegin() = 0;
   virtual bool OnPrimitiveBegin() = 0;
   virtual bool OnPrimitiveNextByte(unsigned char b) = 0;
+  // A run of a primitive's bytes at once: the same as handing them over one by one (stops at the
+  // first refused byte), for receivers that can take them faster together.
+  virtual bool OnPrimitiveBytes(const unsigned char* bytes, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+      if (!OnPrimitiveNextByte(bytes[i])) return false;
+    return true;
+  }
   virtual bool OnPrimitiveEnd() = 0;
   virtual bool OnMarkEnd() = 0;
   virtual bool OnCancel() = 0;

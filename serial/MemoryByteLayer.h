@@ -2,6 +2,8 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -29,21 +31,51 @@ class MemoryByteLayerRead final : public CByteLayerRead {
   size_t position = 0;
 };
 
-// Collects the bytes; refuses every byte after `limit` bytes (to test failing writers).
+// Collects the bytes; refuses every byte after `limit` bytes (to test failing writers). The
+// vector grows ahead of the bytes in large steps; Bytes() trims it to what was written.
 class MemoryByteLayerWrite final : public CByteLayerWrite {
  public:
   explicit MemoryByteLayerWrite(size_t limit = static_cast<size_t>(-1)) : limit(limit) {}
   bool PutNextByte(byte b) override {
-    if (bytes.size() >= limit) return false;
-    bytes.push_back(b);
+    if (used >= limit) return false;
+    if (used == bytes.size()) grow(1);
+    bytes[used++] = b;
+    return true;
+  }
+  // The bytes up to the limit; false when the limit cut them.
+  bool PutBytes(const byte* run, size_t count) {
+    const size_t taken = std::min(limit - std::min(limit, used), count);
+    if (bytes.size() - used < taken) grow(taken);
+    byte* to = bytes.data() + used;
+    for (size_t i = 0; i < taken; ++i) to[i] = run[i];
+    used += taken;
+    return taken == count;
+  }
+  // The low `count` (at most 8) bytes of `word`, least significant first, in one store.
+  bool PutWord(uint64_t word, size_t count) {
+    static_assert(std::endian::native == std::endian::little);
+    if (limit - std::min(limit, used) < count) {
+      byte run[8];
+      std::memcpy(run, &word, sizeof run);
+      return PutBytes(run, count);
+    }
+    if (bytes.size() - used < sizeof word) grow(sizeof word);
+    std::memcpy(bytes.data() + used, &word, sizeof word);
+    used += count;
     return true;
   }
   bool Flush() override { return true; }
-  const std::vector<unsigned char>& Bytes() const { return bytes; }
+  const std::vector<unsigned char>& Bytes() const {
+    bytes.resize(used);
+    return bytes;
+  }
 
  private:
+  void grow(size_t more) { bytes.resize(std::max({bytes.size() * 2, used + more, size_t(256)})); }
+
   size_t limit;
-  std::vector<unsigned char> bytes;
+  size_t used = 0;
+  mutable std::vector<unsigned char> bytes;
 };
 
 }  // namespace skarn

@@ -1,11 +1,16 @@
 #include "outside/tabula/TableFile.h"
 
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <memory>
 #include <system_error>
 
 #include "outside/tabula/Bytes.h"
 #include "outside/tabula/Crc32.h"
 #include "outside/tabula/Result.h"
 #include "platform/base/AtomicFile.h"
+#include "platform/base/FaultInjection.h"
 #include "platform/base/WholeFile.h"
 
 namespace skarn::tabula {
@@ -27,8 +32,102 @@ uint32_t getKind(std::string_view b) {
   return k;
 }
 
+// The body of a large file, read a window at a time (so that opening a file never needs a fresh
+// whole-file buffer) with the reading interface of ByteReader. The checksum runs over every byte
+// as it arrives. A string view it hands out stays valid until its next call.
+class StreamedBody {
+ public:
+  StreamedBody(std::istream& file, uint64_t begin, uint64_t end, uint32_t crc)
+      : m_file(file), m_start(begin), m_end(end), m_crc(crc) {}
+
+  bool ok() const { return m_ok; }
+  bool readFailed() const { return m_readFailed; }
+  uint32_t crc() const { return m_crc; }
+  bool atEnd() const { return remaining() == 0; }
+  uint64_t remaining() const { return m_end - (m_start + m_pos); }
+
+  uint8_t u8() { return uint8_t(fixed(1)); }
+  uint16_t u16() { return uint16_t(fixed(2)); }
+  uint32_t u32() { return uint32_t(fixed(4)); }
+  int32_t i32() { return int32_t(uint32_t(fixed(4))); }
+  uint64_t varint() {
+    uint64_t v = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+      if (!ensure(1)) return fail();
+      const auto b = uint8_t(m_window[m_pos++]);
+      v |= uint64_t(b & 0x7F) << shift;
+      if (!(b & 0x80)) return v;
+    }
+    return fail();
+  }
+  std::string_view str() {
+    const uint64_t n = varint();
+    if (!m_ok || n > remaining() || !ensure(size_t(n))) {
+      fail();
+      return {};
+    }
+    std::string_view b(m_window.get() + m_pos, size_t(n));
+    m_pos += size_t(n);
+    return b;
+  }
+
+ private:
+  static constexpr size_t kWindow = size_t(1) << 20;
+
+  uint64_t fail() {
+    m_ok = false;
+    return 0;
+  }
+  uint64_t fixed(int n) {
+    if (!ensure(size_t(n))) return fail();
+    uint64_t v = 0;
+    for (int i = 0; i < n; ++i) v |= uint64_t(uint8_t(m_window[m_pos + size_t(i)])) << (8 * i);
+    m_pos += size_t(n);
+    return v;
+  }
+  // Makes the next n bytes of the body contiguous in the window; false past the body's end.
+  bool ensure(size_t n) {
+    if (m_have - m_pos >= n) return true;
+    if (!m_ok || n > remaining()) return false;
+    const size_t keep = m_have - m_pos;
+    const size_t capacity = std::max(kWindow, n);
+    if (capacity > m_capacity) {
+      auto wider = std::make_unique_for_overwrite<char[]>(capacity);
+      if (keep) std::memcpy(wider.get(), m_window.get() + m_pos, keep);
+      m_window = std::move(wider);
+      m_capacity = capacity;
+    } else if (keep) {
+      std::memmove(m_window.get(), m_window.get() + m_pos, keep);
+    }
+    m_start += m_pos;
+    m_pos = 0;
+    m_have = keep;
+    const uint64_t unread = m_end - (m_start + m_have);
+    const auto want = size_t(std::min<uint64_t>(m_capacity - m_have, unread));
+    if (!m_file.read(m_window.get() + m_have, std::streamsize(want))) {
+      m_readFailed = true;
+      return m_ok = false;
+    }
+    m_crc = Crc32::update(m_crc, std::string_view(m_window.get() + m_have, want));
+    m_have += want;
+    return true;
+  }
+
+  std::istream& m_file;
+  uint64_t m_start;  // file offset of the window's first byte
+  uint64_t m_end;    // file offset where the body ends
+  uint32_t m_crc;
+  std::unique_ptr<char[]> m_window;
+  size_t m_capacity = 0;
+  size_t m_pos = 0;
+  size_t m_have = 0;
+  bool m_ok = true;
+  bool m_readFailed = false;
+};
+
 // Reads the part between header and trailer into a fresh store; false on any inconsistency.
-bool decodeBody(ByteReader& in, const Schema& expected, RecordStore& fresh) {
+template <class Reader>
+bool decodeBody(Reader& in, const Schema& expected, RecordStore& fresh) {
   size_t fieldCount = in.u16();
   if (!in.ok() || fieldCount > size_t(expected.fieldCount())) return false;
   std::vector<FieldType> types;
@@ -165,9 +264,53 @@ int TableFile::read(const std::filesystem::path& path, RecordStore& store) {
     store = std::move(fresh);
     return kFileMissing;
   }
+  std::error_code sizeError;
+  const uint64_t size = std::filesystem::file_size(path, sizeError);
+  if (!sizeError && size > kWholeImageLimit) {
+    // Large tables are read a window at a time instead of as one image.
+    if (FaultInjection::shouldFail(FaultInjection::Op::Open)) return kReadError;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return kReadError;
+    return readStreamed(in, size, store);
+  }
   std::optional<std::string> image = WholeFile::read(path);
   if (!image) return kReadError;
   return decode(*image, store);
+}
+
+// The checks of decode in the same order, on the header and the trailer read alone; then the body
+// a window at a time, its checksum compared once all of it has been read.
+int TableFile::readStreamed(std::istream& in, uint64_t size, RecordStore& store) {
+  char head[kHeaderSize];
+  char tail[kTrailerSize];
+  if (!in.read(head, kHeaderSize) || !in.seekg(std::streamoff(size - kTrailerSize)) ||
+      !in.read(tail, kTrailerSize) || !in.seekg(kHeaderSize) ||
+      FaultInjection::shouldFail(FaultInjection::Op::Read))
+    return kReadError;
+  const std::string_view header(head, kHeaderSize);
+  if (header.substr(4, 4) != kMagic) return kNotATable;
+  ByteReader fields(header);
+  fields.u32();
+  fields.u32();
+  if (fields.u16() > kVersion) return kNewerVersion;
+  if (getKind(header) != store.schema().kind()) return kWrongKind;
+
+  ByteReader trailer(std::string_view(tail, kTrailerSize));
+  bool endMark = trailer.bytes(4) == kEndMagic;
+  uint64_t recordedSize = trailer.u64();
+  uint32_t recordedCrc = trailer.u32();
+  if (!endMark || recordedSize != size) return recordedSize > size || !endMark ? kTruncated : kDamaged;
+
+  RecordStore fresh(store.schema());
+  fresh.setMaxRecords(store.maxRecords());
+  StreamedBody body(in, kHeaderSize, size - kTrailerSize, Crc32::of(header));
+  const bool decoded = decodeBody(body, store.schema(), fresh);
+  if (body.readFailed()) return kReadError;
+  if (!decoded) return kDamaged;
+  if (Crc32::update(body.crc(), std::string_view(tail, kTrailerSize - 4)) != recordedCrc) return kDamaged;
+  fresh.setDirty(false);
+  store = std::move(fresh);
+  return kOk;
 }
 
 int TableFile::write(const std::filesystem::path& path, RecordStore& store) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <istream>
 #include <string>
 
 #include "outside/tabula/RecordStore.h"
@@ -27,6 +28,12 @@ class TableFile {
   static int decode(std::string_view image, RecordStore& store);
   // The kind word a file starts with, or 0 when it cannot be read.
   static uint32_t peekKind(const std::filesystem::path& path);
+
+  // Files up to this size are read whole and parsed by decode; larger ones a window at a time.
+  static constexpr uint64_t kWholeImageLimit = uint64_t(1) << 20;
+
+ private:
+  static int readStreamed(std::istream& in, uint64_t size, RecordStore& store);
 };
 
 }  // namespace skarn::tabula

@@ -11,7 +11,6 @@ IMPLEMENT_SERIAL(CBaseSchema, CObject, 1)
 
 namespace {
 constexpr uint32_t kMaxFields = 4096;
-constexpr uint32_t kMaxSlots = 1u << 24;
 }  // namespace
 
 WORD CBaseSchema::GetFieldType(int position) const {
@@ -109,13 +108,20 @@ void CBaseFieldArray::Serialize(CArchive& ar) {
   }
   uint32_t count = 0;
   ar >> count;
-  if (count > kMaxSlots) AfxThrowArchiveException(CArchiveException::badSchema);
+  if (count > CBaseFieldArray::kMaxSlots) AfxThrowArchiveException(CArchiveException::badSchema);
   RemoveAll();
-  // The presence bytes become placeholders; ReadInFields puts the fields in.
-  m_present.resize(count);
-  if (count && ar.Read(m_present.data(), count) != count) {
-    m_present.clear();
-    AfxThrowArchiveException(CArchiveException::endOfFile);
+  // The presence bytes become placeholders; ReadInFields puts the fields in. Neither array is
+  // zero-filled first: the read and ReadInFields write every element.
+  // In pieces, so that a count larger than the file never takes more memory than the file has.
+  constexpr uint32_t kPiece = 1u << 20;
+  for (uint32_t done = 0; done < count;) {
+    const uint32_t piece = std::min(kPiece, count - done);
+    m_present.resize(done + piece);
+    if (ar.Read(m_present.data() + done, piece) != piece) {
+      m_present.clear();
+      AfxThrowArchiveException(CArchiveException::endOfFile);
+    }
+    done += piece;
   }
-  m_slots.assign(count, nullptr);
+  m_slots.resize(count);  // uninitialised: CBaseTable::ReadInFields fills every slot next
 }

@@ -3,7 +3,11 @@
 // the type codes (16 bits each), the four positions (32 bits each).
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "outside/tabula22/FieldArena.h"
@@ -54,12 +58,38 @@ class CBaseTable;
 // A slot may be blank: the table file held an empty field there, and the field object is made
 // (empty, by the owning table's ConstructProperField) only when the slot is first asked for, so
 // a loaded table does not hold an object for each of its many empty fields.
+namespace skarn::tabula22 {
+// Leaves the elements of resize() uninitialised, for arrays that are written in full right after
+// (a whole table's slots: zero-filling them first would be a pass over memory of its own).
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  UninitialisedAllocator() = default;
+  template <class U>
+  UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+}  // namespace skarn::tabula22
+
 class CBaseFieldArray {
  public:
   explicit CBaseFieldArray(CBaseTable* owner = nullptr) : m_owner(owner) {}
   ~CBaseFieldArray() { RemoveAll(); }
   CBaseFieldArray(const CBaseFieldArray&) = delete;
   CBaseFieldArray& operator=(const CBaseFieldArray&) = delete;
+
+  // The most slots a table holds (a million records of more than a hundred fields).
+  static constexpr uint32_t kMaxSlots = 1u << 27;
 
   int GetSize() const { return int(m_slots.size()); }
   // The slot itself; an index outside the array raises the invalid-argument exception.
@@ -96,6 +126,11 @@ class CBaseFieldArray {
   // Where the fields read in (and the blank slots made later) are stored; made by the first
   // read, gone with RemoveAll.
   std::unique_ptr<skarn::tabula22::FieldArena> m_arena;
-  mutable std::vector<CBaseField*> m_slots;
-  std::vector<BYTE> m_present;
+  // After reading the presence bytes the slots are uninitialised until ReadInFields fills each.
+  mutable std::vector<CBaseField*, skarn::tabula22::UninitialisedAllocator<CBaseField*>> m_slots;
+  std::vector<BYTE, skarn::tabula22::UninitialisedAllocator<BYTE>> m_present;
+  // Nulls the slots from index on (those ReadInFields did not reach).
+  void clearSlotsFrom(size_t index) {
+    std::fill(m_slots.begin() + std::ptrdiff_t(index), m_slots.end(), nullptr);
+  }
 };

@@ -99,7 +99,7 @@ int CBaseTable::ConstructProperField(WORD type, CBaseField** field) {
 int CBaseTable::AppendBlankRecord(CBaseRecord& record) {
   int count = GetFieldCount();
   if (count == 0 || record.GetTable() != this) return TD_FIELD_UNAVAILABLE;
-  if (m_fields.GetSize() + count > (1 << 24)) return TD_TABLE_FULL;
+  if (uint32_t(m_fields.GetSize() + count) > CBaseFieldArray::kMaxSlots) return TD_TABLE_FULL;
   int base = m_fields.GetSize();
   for (int p = 0; p < count; ++p) {
     CBaseField* f = nullptr;
@@ -243,6 +243,20 @@ WORD plainKindOf(const CBaseField& f) {
   }
 }
 
+// A short run of bytes in word-sized moves: the compiler's own inline copy of a variable length
+// (a string instruction) costs more than the copy itself at these lengths.
+void copyShort(char* to, const BYTE* from, size_t length) {
+  if (length >= 8) {
+    for (size_t i = 0; i + 8 <= length; i += 8) std::memcpy(to + i, from + i, 8);
+    std::memcpy(to + length - 8, from + length - 8, 8);
+  } else if (length >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + length - 4, from + length - 4, 4);
+  } else {
+    for (size_t i = 0; i < length; ++i) to[i] = char(from[i]);
+  }
+}
+
 CBaseField* makePlainField(WORD kind) {
   switch (kind) {
     case TD_INTEGER:
@@ -280,14 +294,30 @@ void CBaseTable::makeBlankForms() {
 }
 
 void CBaseTable::ReadInFields(CArchive& ar) {
+  // The slots come uninitialised from the presence bytes: every way out leaves each one set.
   const int count = GetFieldCount();
   const int size = m_fields.GetSize();
   if (size == 0) return;
   if (count == 0) {
+    m_fields.clearSlotsFrom(0);
     for (int i = 0; i < size; ++i)
       if (m_fields.WasPresent(i)) AfxThrowArchiveException(CArchiveException::badSchema);
     return;
   }
+  int reached = 0;
+  try {
+    readSlots(ar, reached);
+  } catch (...) {
+    m_fields.clearSlotsFrom(size_t(reached));
+    throw;
+  }
+}
+
+// Sets the slots record by record; `reached` is the first slot not yet set, for the caller to null
+// on failure.
+void CBaseTable::readSlots(CArchive& ar, int& reached) {
+  const int count = GetFieldCount();
+  const int size = m_fields.GetSize();
   const std::vector<WORD>& types = m_schema->GetFieldTypes();
   makeBlankForms();
   if (!m_fields.m_arena) m_fields.m_arena = std::make_unique<skarn::tabula22::FieldArena>();
@@ -297,6 +327,8 @@ void CBaseTable::ReadInFields(CArchive& ar) {
   CBaseField** slots = m_fields.m_slots.data();
   for (int base = 0; base < size; base += count) {
     const int end = std::min(size, base + count);
+    std::fill(slots + base, slots + end, nullptr);
+    reached = end;
     for (int i = base; i < end; ++i) {
       if (!present[i]) continue;
       const auto position = size_t(i - base);
@@ -357,7 +389,7 @@ void CBaseTable::readPlainInPlace(CArchive& ar, uint64_t word, WORD plain, CBase
   auto& text = static_cast<CStringField&>(*f);
   const auto length = UINT(BYTE(word >> 24));
   if (const BYTE* bytes = length < 0xFF ? ar.PeekBuffered(4 + length) : nullptr) {
-    text.m_value = CString(std::string_view(reinterpret_cast<const char*>(bytes + 4), length));
+    if (length) copyShort(text.m_value.GetBufferSetLength(int(length)), bytes + 4, length);
     ar.SkipBuffered(4 + length);
   } else {
     ar.SkipBuffered(3);

@@ -134,6 +134,44 @@ TEST(StreamLayersTest, RandomNumberSequencesRoundTrip) {
   }
 }
 
+// Whole numbers at once (PutDataNumber, the command path) against the layers byte by byte: the
+// same bytes, across carries (FF runs), zero runs, odd nibble counts and long numbers.
+TEST(StreamLayersTest, WholeNumbersWriteTheBytesOfByteByByteWriting) {
+  std::mt19937 random(1412);
+  for (int round = 0; round < 300; ++round) {
+    std::vector<Number> numbers;
+    const int count = static_cast<int>(random() % 30);
+    for (int i = 0; i < count; ++i) {
+      if (random() % 4 == 0) {
+        numbers.push_back({true, {static_cast<unsigned char>(random() % 2)}});
+        continue;
+      }
+      Bytes bytes(random() % 21);
+      const unsigned kind = random() % 3;
+      for (auto& b : bytes)
+        b = static_cast<unsigned char>(kind == 0 ? 0xFF : kind == 1 && random() % 2 ? 0 : random());
+      numbers.push_back({false, bytes});
+    }
+    skarn::MemoryByteLayerWrite slowSink, fastSink;
+    CNumberLayerWriteNibs slowNibs(&slowSink), fastNibs(&fastSink);
+    CCommandMarkLayerWrite slow(&slowNibs), fast(&fastNibs);
+    for (const Number& number : numbers) {
+      if (number.command) {
+        ASSERT_TRUE(slowNibs.PutNextByte(0, true) && slowNibs.PutNextByte(number.bytes[0], true));
+        ASSERT_TRUE(fast.PutNextCommandByte(number.bytes[0], true));
+        continue;
+      }
+      const Bytes value = number.bytes.empty() ? Bytes{0} : number.bytes;
+      for (size_t i = 0; i < value.size(); ++i)
+        ASSERT_TRUE(slow.PutNextByte(value[i], i + 1 == value.size()));
+      Bytes scratch = number.bytes;
+      ASSERT_TRUE(fast.PutDataNumber(scratch));
+    }
+    ASSERT_TRUE(slow.Flush() && fast.Flush());
+    EXPECT_EQ(fastSink.Bytes(), slowSink.Bytes()) << "round " << round;
+  }
+}
+
 TEST(StreamLayersTest, UnusualCommandsAreReadAsNumbers) {
   // The escape followed by command 5, then the escape and a two-byte command number.
   skarn::MemoryByteLayerWrite sink;

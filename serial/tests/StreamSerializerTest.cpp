@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "serial/CCommandMarkLayer.h"
+#include "serial/CNumberLayerNibs.h"
 #include "serial/CStreamSerializer.h"
 #include "serial/CStreamUnserializer.h"
 #include "serial/MemoryByteLayer.h"
@@ -89,6 +92,64 @@ TEST(StreamSerializerTest, RefusingByteLayerFailsTheEvent) {
   EXPECT_TRUE(writer->OnBegin());
   EXPECT_FALSE(writer->OnMarkBegin());  // escape and command fill the first byte: refused
   EXPECT_FALSE(writer->OnEnd());
+}
+
+// The replay as the layers define it, number layer under command layer, one byte at a time.
+bool ReplayThroughTheLayers(const Bytes& bytes, ISerial& target) {
+  skarn::MemoryByteLayerRead source(bytes.data(), bytes.size());
+  CNumberLayerReadNibs numbers(&source);
+  CCommandMarkLayerRead reader(&numbers);
+  auto cancel = [&] {
+    target.OnCancel();
+    return false;
+  };
+  if (!target.OnBegin()) return cancel();
+  for (;;) {
+    if (!reader.HasMoreBytesCL()) return target.OnEnd();
+    bool last = false;
+    if (reader.IsCommand()) {
+      if (!reader.HasMoreBytesCL()) continue;
+      const unsigned char command = reader.GetNextByteCL(last);
+      if (last) {
+        bool ok = true;
+        if (command == 0) ok = target.OnMarkBegin();
+        if (command == 1) ok = target.OnMarkEnd();
+        if (!ok) return cancel();
+      } else {
+        while (!last && reader.HasMoreBytesCL()) reader.GetNextByteCL(last);
+      }
+      continue;
+    }
+    if (!target.OnPrimitiveBegin()) return cancel();
+    while (!last && reader.HasMoreBytesCL())
+      if (!target.OnPrimitiveNextByte(reader.GetNextByteCL(last))) return cancel();
+    if (last && !target.OnPrimitiveEnd()) return cancel();
+  }
+}
+
+// The replay reads whole numbers at once: event for event what the layers give, for any bytes
+// (escapes, odd commands, numbers cut by the end, zero runs) and with refused events.
+TEST(StreamSerializerTest, ReplayGivesTheEventsOfTheLayers) {
+  std::mt19937 random(1214);
+  const char* const refusals[] = {"", "B", "{", "}", "P(", ")", "ff", "00", "E"};
+  for (int round = 0; round < 3000; ++round) {
+    Bytes bytes(random() % 48);
+    for (auto& b : bytes) {
+      // Mostly small nibbles, so that zeros, escapes and commands are common.
+      const unsigned lo = random() % 3 ? random() % 3 : random() % 16;
+      const unsigned hi = random() % 3 ? random() % 3 : random() % 16;
+      b = static_cast<unsigned char>(lo | hi << 4);
+    }
+    const char* refuse = refusals[round % std::size(refusals)];
+    SmartPtr<skarn::testing::EventRecorder> expected(new skarn::testing::EventRecorder);
+    SmartPtr<skarn::testing::EventRecorder> got(new skarn::testing::EventRecorder);
+    expected->refuse = got->refuse = refuse;
+    const bool expectedResult = ReplayThroughTheLayers(bytes, *expected);
+    SmartPtr<CStreamUnserializer> reader(new CStreamUnserializer(got.get()));
+    skarn::MemoryByteLayerRead source(bytes.data(), bytes.size());
+    EXPECT_EQ(reader->Unserialize(&source), expectedResult) << "round " << round;
+    EXPECT_EQ(got->log, expected->log) << "round " << round << " refusing " << refuse;
+  }
 }
 
 }  // namespace

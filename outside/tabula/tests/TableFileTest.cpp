@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "outside/tabula/Result.h"
 #include "outside/tabula/TableFile.h"
@@ -93,36 +95,81 @@ TEST_F(TableFileTest, AMissingFileGivesANewEmptyTable) {
   EXPECT_FALSE(fs::exists(path));
 }
 
-TEST_F(TableFileTest, DamagedOrTruncatedFilesAreRefusedAndLeftAlone) {
-  ASSERT_EQ(TableFile::write(path, store), kOk);
-  const std::string good = slurp(path);
-  std::string flipped = good;
-  flipped[good.size() / 2] ^= 0x10;
+namespace {
+
+struct DamageCase {
+  std::string what;
+  std::string bytes;
+  int expected;
+};
+
+// The ways a good file image can be spoilt, with the answer each must give.
+std::vector<DamageCase> damageCases(const std::string& good) {
+  std::vector<DamageCase> cases;
+  for (size_t at : {size_t(20), good.size() / 2, good.size() - 20, good.size() - 2}) {
+    std::string flipped = good;
+    flipped[at] ^= 0x10;
+    cases.push_back({"byte " + std::to_string(at) + " changed", flipped, kDamaged});
+  }
   std::string newer = good;
   newer[8] = 2;
-  struct Case {
-    const char* what;
-    std::string bytes;
-    int expected;
-  } cases[] = {
-      {"one byte changed", flipped, kDamaged},
-      {"cut in the middle", good.substr(0, good.size() / 2), kTruncated},
-      {"last byte missing", good.substr(0, good.size() - 1), kTruncated},
-      {"header only", good.substr(0, 12), kTruncated},
-      {"two bytes", good.substr(0, 2), kTruncated},
-      {"empty file", "", kTruncated},
-      {"some text", "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n", kNotATable},
-      {"later version", newer, kNewerVersion},
-      {"another kind", "date" + good.substr(4), kWrongKind},
-      {"extra bytes", good + "x", kTruncated},
-  };
-  for (const auto& c : cases) {
+  cases.push_back({"cut in the middle", good.substr(0, good.size() / 2), kTruncated});
+  cases.push_back({"last byte missing", good.substr(0, good.size() - 1), kTruncated});
+  cases.push_back({"header only", good.substr(0, 12), kTruncated});
+  cases.push_back({"two bytes", good.substr(0, 2), kTruncated});
+  cases.push_back({"empty file", "", kTruncated});
+  cases.push_back({"some text", "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n", kNotATable});
+  cases.push_back({"later version", newer, kNewerVersion});
+  cases.push_back({"another kind", "date" + good.substr(4), kWrongKind});
+  cases.push_back({"extra bytes", good + "x", kTruncated});
+  return cases;
+}
+
+}  // namespace
+
+TEST_F(TableFileTest, DamagedOrTruncatedFilesAreRefusedAndLeftAlone) {
+  ASSERT_EQ(TableFile::write(path, store), kOk);
+  for (const auto& c : damageCases(slurp(path))) {
     SCOPED_TRACE(c.what);
     spit(path, c.bytes);
     RecordStore before = store;
     EXPECT_EQ(TableFile::read(path, store), c.expected);
     expectSameTable(before, store);
     EXPECT_EQ(slurp(path), c.bytes);
+  }
+}
+
+// Files past kWholeImageLimit are read a window at a time: the same table and the same answers
+// for spoilt files, with records and a note longer than the window crossing window edges.
+TEST_F(TableFileTest, LargeFilesAreReadInPiecesWithTheSameResults) {
+  for (int i = 0; i < 20000; ++i) {
+    Row r;
+    RowCodec::setBytes(store.schema(), r, 5, std::string(size_t(7 + i % 61), char('a' + i % 26)));
+    RowCodec::setNumber(store.schema(), r, 6, 1700000000LL + i);
+    ASSERT_GE(store.append(std::move(r)), 0);
+  }
+  Row huge;
+  RowCodec::setBytes(store.schema(), huge, 5, std::string(TableFile::kWholeImageLimit + 12345, 'n'));
+  ASSERT_GE(store.append(std::move(huge)), 0);
+  ASSERT_EQ(TableFile::write(path, store), kOk);
+  const std::string good = slurp(path);
+  ASSERT_GT(good.size(), 2 * TableFile::kWholeImageLimit);
+
+  RecordStore again(noteSchema());
+  ASSERT_EQ(TableFile::read(path, again), kOk);
+  expectSameTable(store, again);
+  {
+    skarn::ScopedFaultReset reset;
+    FaultInjection::failNth(FaultInjection::Op::Read, 1);
+    RecordStore other(noteSchema());
+    EXPECT_EQ(TableFile::read(path, other), kReadError);
+  }
+  for (const auto& c : damageCases(good)) {
+    SCOPED_TRACE(c.what);
+    spit(path, c.bytes);
+    RecordStore before = store;
+    EXPECT_EQ(TableFile::read(path, store), c.expected);
+    expectSameTable(before, store);
   }
 }
 

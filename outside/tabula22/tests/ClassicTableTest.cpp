@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -143,6 +145,41 @@ TEST_F(ClassicTableTest, ClassicFileKeepsEverythingAndStartsWithTheKindWord) {
   std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
   EXPECT_EQ(again.OpenFrom(kPath, 0), TD_BAD_FILE);
   EXPECT_EQ(again.GetRecordCount(), 4);
+}
+
+// Reading an archive sets each field slot exactly once, so an archive cut anywhere must leave no
+// slot unset: a table that fails to read one is released cleanly. The heap fills fresh blocks
+// with a pattern meanwhile, so a slot left unset is a wild pointer rather than a lucky null.
+TEST_F(ClassicTableTest, ArchiveCutAnywhereFailsWithoutLeavingSlotsUnset) {
+  struct PoisonedHeap {
+    PoisonedHeap() { mallopt(M_PERTURB, 0xA5); }
+    ~PoisonedHeap() { mallopt(M_PERTURB, 0); }
+  } poisoned;
+  const char* path = "C:\\Tuvo\\archive.bin";
+  {
+    CDateBkTable t;
+    fill(t);
+    for (int i = 0; i < 40; ++i) {
+      CDateBkRecord r(t);
+      ASSERT_EQ(t.AppendBlankRecord(r), 0);
+      r.SetDescription(("More " + std::to_string(i)).c_str());
+    }
+    CFile file(path, CFile::modeCreate | CFile::modeWrite);
+    CArchive ar(&file, CArchive::store);
+    t.Serialize(ar);
+    ar.Close();
+  }
+  const std::string bytes = slurp(skarn::PathMap::toLinux(path));
+  const char* cutPath = "C:\\Tuvo\\cut.bin";
+  for (size_t length = 40; length < bytes.size(); length += 5) {
+    std::ofstream(skarn::PathMap::toLinux(cutPath), std::ios::binary | std::ios::trunc)
+        << bytes.substr(0, length);
+    CDateBkTable cut;
+    CFile file(cutPath, CFile::modeRead);
+    CArchive ar(&file, CArchive::load);
+    EXPECT_THROW(cut.Serialize(ar), CException*) << "cut at " << length;
+    ar.Abort();
+  }
 }
 
 TEST_F(ClassicTableTest, ArchiveSerializationRebuildsFieldsByType) {
