@@ -1,6 +1,5 @@
 #include "alerts/alertapp/AlertAppObjects.h"
 
-
 #include <atomic>
 
 #include "alerts/alertapp/AlertAppMessages.h"

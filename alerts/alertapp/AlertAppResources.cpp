@@ -76,9 +76,8 @@ constexpr skarn::res::Dialog kAlarmDialog{WS_POPUP | WS_CAPTION | WS_SYSMENU | D
                                           "MS Shell Dlg",
                                           kAlarmDialogItems};
 
-// The picture control stands in for the UI library's bitmap control until that lands.
 constexpr DialogItem kAboutItems[] = {
-    {"STATIC", "", IDC_ABOUT_BITMAP, kChild | SS_BITMAP, 0, 2, 2, 100, 60},
+    {"BmpCtrl", "", IDC_ABOUT_BITMAP, kChild, 0, 2, 2, 100, 60},
     {"STATIC", "Version ", IDC_ABOUT_VERSION, kChild, 0, 7, 120, 120, 10},
     {"BUTTON", "OK", IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 170, 128, 50, 14},
 };

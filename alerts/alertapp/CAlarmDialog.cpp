@@ -1,5 +1,7 @@
 #include "alerts/alertapp/CAlarmDialog.h"
 
+#include "outside/tuvoui/ThemeFunctions.h"
+
 #include <ctime>
 
 #include "alerts/alertapp/CAlarmManager.h"
@@ -67,23 +69,13 @@ void CAlarmDialog::OnCancel() {
   OnOK();
 }
 
-void DrawDialogBitmap(HDC dc, HBITMAP bitmap, int x, int y, int) {
-  BITMAP info{};
-  if (!bitmap || !GetObject(bitmap, sizeof info, &info)) return;
-  HDC source = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(source, bitmap);
-  BitBlt(dc, x, y, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
-  SelectObject(source, old);
-  DeleteDC(source);
-}
-
 void CAlarmDialog::OnPaint() {
   CPaintDC dc(this);
   BITMAP info{};
   if (!m_bitmap || !GetObject(m_bitmap, sizeof info, &info)) return;
   CRect client;
   GetClientRect(&client);
-  DrawDialogBitmap(dc.GetSafeHdc(), m_bitmap, client.right - info.bmWidth - 10, 10, 255);
+  DrawListBitmap(dc.GetSafeHdc(), m_bitmap, client.right - info.bmWidth - 10, 10, 255);
 }
 
 void CAlarmDialog::OnCloseAll() {

@@ -48,7 +48,3 @@ class CAlarmDialog : public CDialog {
   bool m_private = false;
   HBITMAP m_bitmap = nullptr;  // bitmap 131 of the resource handle, loaded at the first display
 };
-
-// Draws a bitmap with its top left corner at (x, y) (stands in for the UI library's bitmap drawing
-// function, ordinal 123, until that lands; `flags` is passed through unused).
-void DrawDialogBitmap(HDC dc, HBITMAP bitmap, int x, int y, int flags);

@@ -2,18 +2,10 @@
 
 #include <cstdio>
 
+#include "outside/tuvoui/CBmpCtrl.h"
 #include "outside/tuvoui/Profile.h"
+#include "outside/tuvoui/ThemeFunctions.h"
 #include "sharekit/TuvoQueryVersionValue.h"
-
-namespace {
-
-// The dialog font's face and height (stands in for the UI library's font query until it lands).
-void GetDialogFontInfo(std::string& face, int& height) {
-  face = "MS Shell Dlg";
-  height = 8;
-}
-
-}  // namespace
 
 std::string FormatAboutVersion(const char* productVersion) {
   if (!productVersion) return "<unknown>";
@@ -28,11 +20,11 @@ std::string FormatAboutVersion(const char* productVersion) {
 
 BOOL CAlertAboutDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  std::string face;
+  CString face;
   int height = 0;
-  GetDialogFontInfo(face, height);
+  Ordinal137(&face, &height);
   m_font.CreateFont(-height, 0, 0, 0, 400, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS, 0x20,
-                    DEFAULT_QUALITY, FF_SWISS, face.c_str());
+                    DEFAULT_QUALITY, FF_SWISS, face);
   if (CWnd* version = GetDlgItem(IDC_ABOUT_VERSION)) version->SetFont(&m_font);
 
   const std::string folder(static_cast<LPCSTR>(ZOVGetProfileString("Core", "DesktopPath", "")));
@@ -51,7 +43,7 @@ BOOL CAlertAboutDlg::OnInitDialog() {
   m_bitmap.GetBitmap(&info);
   const int w = info.bmWidth, h = info.bmHeight;
   if (CWnd* control = GetDlgItem(IDC_ABOUT_BITMAP)) {
-    control->SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
+    control->SendMessage(BMPM_SETBITMAP, reinterpret_cast<WPARAM>(picture), 0);
     control->MoveWindow(2, 2, w, h);
   }
   if (CWnd* version = GetDlgItem(IDC_ABOUT_VERSION)) {

@@ -1,6 +1,5 @@
 #include "alerts/alertapp/CAlertApp.h"
 
-
 #include <string>
 
 #include "alerts/alertapp/AlertAppMessages.h"
@@ -8,6 +7,7 @@
 #include "alerts/alertapp/AlertAppResources.h"
 #include "alerts/alertapp/AlertTrace.h"
 #include "outside/tuvocmn/LanguageLibrary.h"
+#include "outside/tuvoui/CBmpCtrl.h"
 #include "platform/base/Event.h"
 #include "platform/com/Atl.h"
 
@@ -130,6 +130,7 @@ BOOL CAlertApp::InitInstance() {
   m_threads = std::make_unique<CAlarmThreads>(&m_manager);
   m_threads->StartThreads(true);
   if (m_tray) m_tray->SetEngineThread(m_threads->EngineThreadId());
+  CBmpCtrl::RegisterWndClass();  // the About box's picture
 
   if (m_tray) {
     m_mainWindow = std::make_unique<CWnd>();

@@ -6,6 +6,7 @@
 #include <deque>
 #include <fstream>
 
+#include "outside/tuvoui/CBmpCtrl.h"
 #include "alerts/alertapp/AlarmSound.h"
 #include "alerts/alertapp/AlertAppMessages.h"
 #include "alerts/alertapp/AlertAppObjects.h"
@@ -350,13 +351,19 @@ TEST_F(AlarmWindows, TrayMenuExitEndsAndAboutShowsTheVersion) {
   EXPECT_TRUE(quit);
 
   std::string version;
-  skarn::DialogScript::expect(
-      {"About Alarm Manager", [&](HWND about) { version = TextOf(about, IDC_ABOUT_VERSION); }});
+  char pictureClass[32] = "";
+  CBmpCtrl::RegisterWndClass();  // as the program's start-up does
+  skarn::DialogScript::expect({"About Alarm Manager", [&](HWND about) {
+                                 version = TextOf(about, IDC_ABOUT_VERSION);
+                                 GetClassName(GetDlgItem(about, IDC_ABOUT_BITMAP), pictureClass,
+                                              sizeof pictureClass);
+                               }});
   ASSERT_TRUE(skarn::Tray::click(m_tray->Handle(), kTrayIconId, skarn::Headless::Right));
   skarn::Headless::pressKey('A');
   Pump();
   EXPECT_EQ(skarn::DialogScript::pending(), 0u);
   EXPECT_EQ(version, "Version <unknown>");
+  EXPECT_STREQ(pictureClass, "BmpCtrl");
   DestroyWindow(keys);
 }
 
