@@ -3,13 +3,19 @@
 #include "conduits/common/CPimSyncRunner.h"
 
 #include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 #include "conduits/common/CCategorySync.h"
 
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoutility/DataFormat.h"
+#include "platform/base/AtomicFile.h"
 #include "platform/base/Files.h"
+#include "platform/base/PathMap.h"
 #include "platform/base/Registry.h"
+#include "platform/base/WholeFile.h"
 
 namespace {
 
@@ -159,6 +165,7 @@ int CPimSyncRunner::SyncDatabases() {
   int result = 0;
   while (m_databaseIndex < m_databaseCount && result == 0) {
     m_tablesOpen = false;
+    m_handheldChangesRead = true;
     result = OpenDesktopTables();
     if (result == 0) result = OpenHandheldDatabase();
     if (result == 0) result = ReadCategoryBlock();
@@ -199,15 +206,19 @@ int CPimSyncRunner::SyncDatabases() {
     }
     if (m_tablesOpen && (result == 0 || !IsCommsError(result)) && ApplyDisplayOrder() != 0)
       m_log.Failure(CSyncLog::kNotSorted);
+    bool abandoned = false;
     if (m_tablesOpen && (result == 0 || result == kLinkWriteFailed || result == kLinkMemoryFull)) {
       if (ArchiveRecords() != 0) m_log.Failure(CSyncLog::kNotArchived);
-      if (SaveTable(m_main.get(), TablePath(), TRUE, FALSE) != 0) {
-        m_log.Failure(CSyncLog::kSaveFailed);
+      int committed = CommitRun(endActivity);
+      if (committed != 0) {
         endActivity = CSyncLog::kEndErrors;
-      } else {
-        if (SyncResetDatabaseSyncFlags(m_handle) != 0) endActivity = CSyncLog::kEndErrors;
-        RefreshBackupFile();
+        abandoned = committed == kDesktopSaveFailed;
+        if (result == 0 || !IsCommsError(committed)) result = committed;
       }
+    }
+    if (abandoned) {
+      m_log.Raw(endActivity, Title());
+      return result;  // the handheld database stays open: the handheld drops the run's changes
     }
     if (!IsCommsError(result) && m_handle) {
       SyncCloseDatabase(m_handle);
@@ -220,6 +231,37 @@ int CPimSyncRunner::SyncDatabases() {
   m_log.Raw(endActivity, Title());
   if (!IsCommsError(result)) SyncEndConduitSession(session);
   return result;
+}
+
+int CPimSyncRunner::CommitRun(int& endActivity) {
+  // Both sides keep the run or neither does. The desktop table is saved first; when that fails the
+  // handheld database is left open, and the handheld drops the changes of a database a run left
+  // open. Then the handheld database is closed, which writes it; when that fails the desktop file
+  // gets back the bytes it held before the run.
+  const std::filesystem::path table = skarn::PathMap::toLinux(TablePath().GetString());
+  bool missing = false;
+  std::optional<std::string> before = skarn::WholeFile::read(table, nullptr, &missing);
+  if ((!before && !missing) || SaveTable(m_main.get(), TablePath(), TRUE, FALSE) != 0) {
+    m_log.Failure(CSyncLog::kSaveFailed);
+    return kDesktopSaveFailed;
+  }
+  if (m_handheldChangesRead) {
+    if (SyncResetDatabaseSyncFlags(m_handle) != 0) endActivity = CSyncLog::kEndErrors;
+  }
+  LONG closed = SyncCloseDatabase(m_handle);
+  m_handle = 0;
+  if (closed != 0) {
+    std::error_code ec;
+    bool restored = before ? skarn::AtomicFile::write(table, *before) : std::filesystem::remove(table, ec);
+    m_log.Plain(CString(("The handheld database could not be written; " +
+                         std::string(restored ? "the desktop file keeps what it held before."
+                                              : "the desktop file could not be put back: ") +
+                         (restored ? "" : table.string()))
+                            .c_str()));
+    return closed;
+  }
+  RefreshBackupFile();
+  return 0;
 }
 
 void CPimSyncRunner::RefreshBackupFile() {
@@ -284,6 +326,10 @@ int CPimSyncRunner::OpenHandheldDatabase() {
     rc = SyncCreateDatabase(&create);
     if (rc == 0) m_handle = create.handle;
   }
+  if (rc == kLinkDamaged)
+    m_log.Plain(CString(("The handheld database \"" + std::string(name ? name : "") +
+                         "\" is damaged: it was left as it is and nothing was synchronised.")
+                            .c_str()));
   if (rc) return rc;
   m_handheldTable.reset();
   if (CreateDesktopTable(&m_handheldTable) != 0 || !m_handheldTable) {

@@ -191,22 +191,39 @@ HandheldDatabase* EmulatedHandheld::database(const std::string& name) {
     return nullptr;
   }
   bool missing = false;
+  m_damaged = false;
   std::optional<std::string> text = WholeFile::read(fileOf(name), &m_error, &missing);
   if (!text) {
     if (missing) m_error = "no such database";
+    m_damaged = !missing;
     return nullptr;
   }
-  auto db = parseDatabase(*text, &m_error);
-  if (!db) return nullptr;
+  std::string why;
+  auto db = parseDatabase(*text, &why);
+  if (!db) {
+    m_error = fileOf(name).string() + ": " + why;
+    m_damaged = true;
+    return nullptr;
+  }
   db->name = name;
+  m_written[name] = std::move(*text);
   auto& slot = m_open[name];
   slot = std::make_unique<HandheldDatabase>(std::move(*db));
   return slot.get();
 }
 
+bool EmulatedHandheld::exists(const std::string& name) const {
+  std::error_code ec;
+  return validName(name) && std::filesystem::exists(fileOf(name), ec);
+}
+
 HandheldDatabase* EmulatedHandheld::create(const std::string& name, uint32_t creator, uint32_t type) {
   if (!validName(name)) {
     m_error = "bad database name";
+    return nullptr;
+  }
+  if (m_open.count(name) || exists(name)) {
+    m_error = "a database of that name exists";
     return nullptr;
   }
   auto db = std::make_unique<HandheldDatabase>();
@@ -215,15 +232,12 @@ HandheldDatabase* EmulatedHandheld::create(const std::string& name, uint32_t cre
   db->type = type;
   auto& slot = m_open[name];
   slot = std::move(db);
-  if (!save(name)) {
-    m_open.erase(name);
-    return nullptr;
-  }
+  if (!save(name)) return nullptr;
   return slot.get();
 }
 
 bool EmulatedHandheld::remove(const std::string& name) {
-  m_open.erase(name);
+  discard(name);
   std::error_code ec;
   return std::filesystem::remove(fileOf(name), ec);
 }
@@ -231,12 +245,26 @@ bool EmulatedHandheld::remove(const std::string& name) {
 bool EmulatedHandheld::save(const std::string& name) {
   auto it = m_open.find(name);
   if (it == m_open.end()) return true;
-  return AtomicFile::write(fileOf(name), formatDatabase(*it->second), &m_error);
+  std::string text = formatDatabase(*it->second);
+  if (auto written = m_written.find(name); written != m_written.end() && written->second == text) return true;
+  if (AtomicFile::write(fileOf(name), text, &m_error)) {
+    m_written[name] = std::move(text);
+    return true;
+  }
+  discard(name);
+  return false;
+}
+
+void EmulatedHandheld::discard(const std::string& name) {
+  m_open.erase(name);
+  m_written.erase(name);
 }
 
 bool EmulatedHandheld::saveAll() {
   bool ok = true;
-  for (const auto& entry : m_open) ok = save(entry.first) && ok;
+  std::vector<std::string> names;
+  for (const auto& entry : m_open) names.push_back(entry.first);
+  for (const auto& name : names) ok = save(name) && ok;
   return ok;
 }
 
