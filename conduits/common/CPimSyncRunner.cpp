@@ -9,6 +9,7 @@
 
 #include "conduits/common/CCategorySync.h"
 
+#include "outside/tabula/Result.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoutility/DataFormat.h"
 #include "platform/base/AtomicFile.h"
@@ -300,6 +301,9 @@ int CPimSyncRunner::OpenDesktopTables() {
     } else if (rc == -2) {
       if (m_properties.syncType <= kSyncSlow) m_properties.syncType = kSyncHandheldOverwrites;
     } else {
+      m_log.Plain(CString(("The desktop file " + std::string(TablePath().GetString()) +
+                           " could not be opened: " + skarn::tabula::describeFileResult(rc) + ".")
+                              .c_str()));
       return kNoDesktopTable;
     }
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <unordered_set>
 
 #include "platform/base/AtomicFile.h"
 #include "platform/base/WholeFile.h"
@@ -115,6 +116,7 @@ std::optional<HandheldDatabase> parseDatabase(const std::string& text, std::stri
   if (!std::getline(in, line) || line != kDbMagic) return fail("not a handheld database", 1);
   HandheldDatabase db;
   uint32_t maxId = 0;
+  std::unordered_set<uint32_t> ids;
   while (std::getline(in, line)) {
     ++lineNo;
     if (line.empty()) continue;
@@ -141,8 +143,9 @@ std::optional<HandheldDatabase> parseDatabase(const std::string& text, std::stri
       auto data = fromHex(args[3]);
       if (!id || *id == 0 || !attr || !cat || !data || data->size() > kMaxData)
         return fail("bad record", lineNo);
-      if (db.find(*id)) return fail("record id used twice", lineNo);
-      if (db.records.size() >= EmulatedHandheld::kMaxRecords) return fail("too many records", lineNo);
+      if (!ids.insert(*id).second) return fail("record id " + std::to_string(*id) + " used twice", lineNo);
+      if (db.records.size() >= EmulatedHandheld::kMaxRecords)
+        return fail("more than " + std::to_string(EmulatedHandheld::kMaxRecords) + " records", lineNo);
       db.records.push_back({*id, uint8_t(*attr), uint8_t(*cat), std::move(*data)});
       maxId = std::max(maxId, *id);
     } else {
