@@ -283,7 +283,7 @@ BOOL copyLinuxFile(const fs::path& source, const fs::path& target, bool failIfEx
   if (out >= 0) ::close(out);
   ::close(in);
   if (!ok) {
-    ::unlink(temporary.c_str());
+    skarn::AtomicFile::discardTemporary(temporary);
     return fail(skarn::OsError::fromErrno(err));
   }
   errno = 0;
