@@ -3,8 +3,7 @@
 #include "conduits/common/CPimSyncRunner.h"
 
 #include <cstring>
-#include <filesystem>
-#include <optional>
+#include <algorithm>
 #include <string>
 
 #include "conduits/common/CCategorySync.h"
@@ -12,11 +11,10 @@
 #include "outside/tabula/Result.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoutility/DataFormat.h"
-#include "platform/base/AtomicFile.h"
+#include "platform/base/CFile.h"
+#include "platform/base/CFileException.h"
 #include "platform/base/Files.h"
-#include "platform/base/PathMap.h"
 #include "platform/base/Registry.h"
-#include "platform/base/WholeFile.h"
 
 namespace {
 
@@ -234,15 +232,56 @@ int CPimSyncRunner::SyncDatabases() {
   return result;
 }
 
+namespace {
+
+// The bytes of a file; false when it exists but cannot be read (missing: true and empty when there
+// is none).
+bool ReadFileBytes(const CString& path, std::string& bytes, bool& missing) {
+  bytes.clear();
+  missing = !PathFileExists(path);
+  if (missing) return true;
+  CFile file;
+  if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return false;
+  try {
+    const ULONGLONG length = file.GetLength();
+    if (length > 0x7FFFFFFF) return false;
+    bytes.resize(static_cast<size_t>(length));
+    return bytes.empty() || file.Read(bytes.data(), static_cast<UINT>(bytes.size())) == bytes.size();
+  } catch (CFileException* e) {
+    e->Delete();
+    return false;
+  }
+}
+
+// Puts bytes back as the whole file: a new file beside it, moved over it.
+bool RestoreFileBytes(const CString& path, const std::string& bytes) {
+  const int cut = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
+  const CString folder = cut < 0 ? CString(".") : path.Left(cut + 1);
+  char temporary[MAX_PATH] = {};
+  if (!GetTempFileName(folder, "syn", 0, temporary)) return false;
+  try {
+    CFile file(temporary, CFile::modeWrite);
+    if (!bytes.empty()) file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    file.Close();
+    if (MoveFileEx(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+  } catch (CFileException* e) {
+    e->Delete();
+  }
+  DeleteFile(temporary);
+  return false;
+}
+
+}  // namespace
+
 int CPimSyncRunner::CommitRun(int& endActivity) {
   // Both sides keep the run or neither does. The desktop table is saved first; when that fails the
   // handheld database is left open, and the handheld drops the changes of a database a run left
   // open. Then the handheld database is closed, which writes it; when that fails the desktop file
   // gets back the bytes it held before the run.
-  const std::filesystem::path table = skarn::PathMap::toLinux(TablePath().GetString());
+  const CString table = TablePath();
+  std::string before;
   bool missing = false;
-  std::optional<std::string> before = skarn::WholeFile::read(table, nullptr, &missing);
-  if ((!before && !missing) || SaveTable(m_main.get(), TablePath(), TRUE, FALSE) != 0) {
+  if (!ReadFileBytes(table, before, missing) || SaveTable(m_main.get(), table, TRUE, FALSE) != 0) {
     m_log.Failure(CSyncLog::kSaveFailed);
     return kDesktopSaveFailed;
   }
@@ -252,13 +291,12 @@ int CPimSyncRunner::CommitRun(int& endActivity) {
   LONG closed = SyncCloseDatabase(m_handle);
   m_handle = 0;
   if (closed != 0) {
-    std::error_code ec;
-    bool restored = before ? skarn::AtomicFile::write(table, *before) : std::filesystem::remove(table, ec);
-    m_log.Plain(CString(("The handheld database could not be written; " +
-                         std::string(restored ? "the desktop file keeps what it held before."
-                                              : "the desktop file could not be put back: ") +
-                         (restored ? "" : table.string()))
-                            .c_str()));
+    const bool restored = missing ? DeleteFile(table) != FALSE : RestoreFileBytes(table, before);
+    m_log.Plain(restored
+                    ? CString("The handheld database could not be written; the desktop file keeps what it "
+                              "held before.")
+                    : "The handheld database could not be written, and the desktop file " + table +
+                          " could not be put back as it was.");
     return closed;
   }
   RefreshBackupFile();

@@ -2,12 +2,12 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -47,11 +47,13 @@ class LiveTemporaries {
  public:
   void add(const fs::path& name, int fd) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_held[name.string()] = fd;
+    int& held = m_held[name.lexically_normal().string()];
+    if (held > 0) ::close(held);
+    held = fd;
   }
   void release(const fs::path& name) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_held.find(name.string());
+    auto it = m_held.find(name.lexically_normal().string());
     if (it == m_held.end()) return;
     ::close(it->second);
     m_held.erase(it);
@@ -75,20 +77,52 @@ std::string temporaryPrefix(const fs::path& target) {
   return "." + target.filename().string() + ".tmp-";
 }
 
-// Removes the temporary files of target that no writer holds: those of writers that were killed
-// or lost power in the middle of a save. A file is removed only while this call holds its lock.
-void removeStaleTemporaries(const fs::path& target) {
-  const std::string prefix = temporaryPrefix(target);
+// The liveness lock: an open-file-description write lock on the whole file. It is not the
+// share-mode lock (flock) of CFile, so a writer may still open its file with any share mode; it
+// goes when the last descriptor of the open goes, so with the process.
+bool lockWhole(int fd, bool wait) {
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  while (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &whole) != 0)
+    if (errno != EINTR) return false;
+  return true;
+}
+
+// Removes the files of folder whose names `matches` accepts and that nobody holds locked: the
+// temporary files of writers that were killed or lost power in the middle of a save. A file is
+// removed only while this call holds its lock.
+void removeUnheld(const fs::path& folder, const std::function<bool(std::string_view)>& matches) {
   std::error_code ec;
-  for (fs::directory_iterator it(folderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.compare(0, prefix.size(), prefix) != 0 || name.size() != prefix.size() + 6) continue;
-    Descriptor fd(::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!matches(it->path().filename().string())) continue;
+    Descriptor fd(::open(it->path().c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     struct stat st {};
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;  // a live writer's
+    if (!lockWhole(fd.get(), false)) continue;  // a live writer's
     ::unlink(it->path().c_str());
   }
+}
+
+void removeStaleTemporaries(const fs::path& target) {
+  const std::string prefix = temporaryPrefix(target);
+  removeUnheld(folderOf(target), [&](std::string_view name) {
+    return name.size() == prefix.size() + 6 && name.substr(0, prefix.size()) == prefix;
+  });
+}
+
+// Locks a file this process has just made (fd open on it) and keeps the lock; false when the file
+// is no longer there under its name (a sweep removed it before the lock was taken).
+bool holdFresh(const fs::path& name, int fd) {
+  struct stat held {
+  }, named{};
+  if (!lockWhole(fd, true) || ::fstat(fd, &held) != 0 || ::stat(name.c_str(), &named) != 0 ||
+      held.st_ino != named.st_ino || held.st_dev != named.st_dev)
+    return false;
+  int lockHolder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (lockHolder < 0) return false;
+  liveTemporaries().add(name, lockHolder);
+  return true;
 }
 
 // Creates target's temporary file, locked for as long as the writer lives; -1 on failure. The lock
@@ -100,20 +134,11 @@ int openTemporary(const fs::path& target, fs::path* name) {
     std::string pattern = (folderOf(target) / (temporaryPrefix(target) + "XXXXXX")).string();
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return -1;
-    struct stat held {
-    }, named{};
-    if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &held) == 0 && ::stat(pattern.c_str(), &named) == 0 &&
-        held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
-      int lockHolder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-      if (lockHolder < 0) {
-        ::unlink(pattern.c_str());
-        ::close(fd);
-        return -1;
-      }
-      liveTemporaries().add(pattern, lockHolder);
+    if (holdFresh(pattern, fd)) {
       *name = pattern;
       return fd;
     }
+    ::unlink(pattern.c_str());
     ::close(fd);
   }
   errno = EEXIST;
@@ -155,6 +180,19 @@ bool syncFolder(const fs::path& target) {
 
 void AtomicFile::discardTemporary(const fs::path& temporary) {
   dropTemporary(temporary);
+}
+
+bool AtomicFile::holdTemporary(const fs::path& file, int fd) {
+  return holdFresh(file, fd);
+}
+
+void AtomicFile::releaseTemporary(const fs::path& file) {
+  liveTemporaries().release(file);
+}
+
+void AtomicFile::removeStaleTemporaries(const fs::path& folder,
+                                        const std::function<bool(std::string_view)>& matches) {
+  removeUnheld(folder, matches);
 }
 
 fs::path AtomicFile::createTemporaryBeside(const fs::path& path) {

@@ -4,11 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 
+#include "platform/base/Files.h"
+#include "platform/base/PathMap.h"
 #include "testing/FaultSweep.h"
 #include "testing/TestHome.h"
 
@@ -71,6 +74,49 @@ TEST(AtomicFile, ASaveRemovesTheTemporaryFilesOfKilledWritersAndKeepsLiveOnes) {
   FaultInjection::reset();
   EXPECT_TRUE(temporariesOf(target).empty());
   EXPECT_EQ(std::optional<std::string>("new"), testing::fileBytes(target));
+}
+
+TEST(AtomicFile, TemporaryNamesOfKilledWritersAreFreedForTheNextSave) {
+  // Saves through GetTempFileName and MoveFileEx follow the same rule.
+  const fs::path folder = testing::TestHome::current()->path() / "stale-tmp";
+  fs::create_directories(folder);
+  const std::string windowsFolder = PathMap::toWindows(folder);
+  auto tempFile = [&](const char* prefix) {
+    char name[MAX_PATH] = {};
+    EXPECT_NE(0u, GetTempFileName(windowsFolder.c_str(), prefix, 0, name));
+    return std::string(name);
+  };
+  auto entries = [&] { return testing::folderEntries(folder); };
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    char name[MAX_PATH] = {};
+    ::_exit(GetTempFileName(windowsFolder.c_str(), "tbl", 0, name) &&
+                    GetTempFileName(windowsFolder.c_str(), "log", 0, name)
+                ? 0
+                : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(child, ::waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(2u, entries().size());
+  std::ofstream(folder / "tblNOTE.TMP") << "not one of ours";
+
+  const std::string live = tempFile("tbl");    // the killed writer's "tbl" file goes
+  const std::string second = tempFile("tbl");  // this process's first one stays
+  const std::set<std::string> after = entries();
+  EXPECT_EQ(4u, after.size());
+  EXPECT_TRUE(after.count("tblNOTE.TMP"));
+  EXPECT_TRUE(fs::exists(PathMap::toLinux(live)));
+  EXPECT_TRUE(fs::exists(PathMap::toLinux(second)));
+  EXPECT_EQ(1, std::count_if(after.begin(), after.end(),
+                             [](const std::string& n) { return n.rfind("log", 0) == 0; }));
+
+  const std::string target = windowsFolder + "\\table.dat";
+  EXPECT_TRUE(MoveFileEx(live.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+  EXPECT_TRUE(DeleteFile(second.c_str()));
+  tempFile("log");  // the killed writer's "log" file goes
+  EXPECT_EQ(3u, entries().size());
 }
 
 }  // namespace
