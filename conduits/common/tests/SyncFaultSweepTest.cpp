@@ -85,6 +85,15 @@ class SyncFaultSweepTest : public SyncFixture {
     std::sort(names.begin(), names.end());
     return names;
   }
+  // Names of temporary files left in the user's and the handheld's folders.
+  std::vector<std::string> leftovers() const {
+    std::vector<std::string> names;
+    for (const fs::path& folder : {userFolder(), handheldFolder()})
+      for (const std::string& name : skarn::testing::folderEntries(folder))
+        if (name.find(".tmp-") != std::string::npos || name.find(".TMP") != std::string::npos)
+          names.push_back(name);
+    return names;
+  }
   static bool noneTwice(const std::vector<std::string>& names) {
     return std::adjacent_find(names.begin(), names.end()) == names.end();
   }
@@ -127,6 +136,7 @@ TEST_F(SyncFaultSweepTest, EveryFailingFileOperationOfAFastRunLosesAndDoublesNot
         }
         EXPECT_TRUE(noneTwice(sortedDesktopNames()));
         EXPECT_TRUE(noneTwice(sortedHandheldNames()));
+        EXPECT_EQ(std::vector<std::string>{}, leftovers());
 
         EXPECT_EQ(0, run(secondRun));
         EXPECT_EQ(0, reconnect());
