@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -15,6 +16,8 @@
 #include "outside/tabula50/CMemTable.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoui/Profile.h"
+#include "platform/base/Files.h"
+#include "platform/base/PrivateProfile.h"
 #include "outside/userstore/UserStore.h"
 #include "testing/TestHome.h"
 
@@ -193,6 +196,44 @@ TEST_F(SyncMgrTest, DamagedFilesAreNamedWithWhatIsWrongAndNothingIsWritten) {
     EXPECT_EQ(memosBefore, slurp(memoFile()));
     EXPECT_EQ(handheldBefore, slurp(handheldDb));
     { std::ofstream(c.file, std::ios::binary | std::ios::trunc) << original; }
+  }
+}
+
+TEST_F(SyncMgrTest, TheNextSaveOfEachStoreRemovesTheLeftoversOfKilledSaves) {
+  // What a save killed between writing its temporary file and renaming it leaves: a file named
+  // like the store's temporary file that no live writer holds.
+  struct Store {
+    const char* what;
+    fs::path file;
+    std::function<bool()> save;
+  };
+  const fs::path ini = home->driveC() / "Data" / "Ann" / "conduit.ini";
+  const Store stores[] = {
+      {"the user list", skarn::UserDatabase::defaultPath(), [] { return UserStoreAddUser("Bob", 0) == 0; }},
+      {"a table", memoFile(),
+       [&] {
+         CMemTable t;
+         return OpenTable(&t, memoFile().c_str()) == 0 && SaveTable(&t, memoFile().c_str()) == 0;
+       }},
+      {"the synchronisation backup", memoFile().parent_path() / "memo.bak",
+       [&] {
+         return CopyFile(memoFile().c_str(), (memoFile().parent_path() / "memo.bak").c_str(), FALSE) != FALSE;
+       }},
+      {"an ini file", ini,
+       [&] { return WritePrivateProfileString("Sync", "Last", "1", ini.c_str()) != FALSE; }},
+      {"the handheld", handheldFolder() / "MemoDB.hdb",
+       [&] {
+         skarn::linkapi::EmulatedHandheld hh(handheldFolder());
+         auto* db = hh.database("MemoDB");
+         return db && db->add({0, 0, 0, std::string("Tea") + '\0'}) && hh.save("MemoDB");
+       }},
+  };
+  for (const Store& s : stores) {
+    SCOPED_TRACE(s.what);
+    const fs::path leftover = s.file.parent_path() / ("." + s.file.filename().string() + ".tmp-k1LLed");
+    std::ofstream(leftover) << "half a save";
+    ASSERT_TRUE(s.save());
+    EXPECT_FALSE(fs::exists(leftover));
   }
 }
 
