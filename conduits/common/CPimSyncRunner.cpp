@@ -2,8 +2,8 @@
 // record helpers the modes share.
 #include "conduits/common/CPimSyncRunner.h"
 
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "conduits/common/CCategorySync.h"
