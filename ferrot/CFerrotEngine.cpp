@@ -27,7 +27,10 @@ SmartPtr<CPedigree> CFerrotEngine::CreatePedigree(CPedigree* pedigree, CSyncCloc
   return pedigree->AddClock(clock);
 }
 SmartPtr<CPedigree> CFerrotEngine::CreatePedigree(CSyncClock* clock) {
-  return set->GetPedigreeFactory()->MakePedigree()->AddClock(clock);
+  // A null pedigree from the library is handed back as it came, never called.
+  SmartPtr<CPedigree> pedigree = set->GetPedigreeFactory()->MakePedigree();
+  if (pedigree.IsNull()) return pedigree;
+  return pedigree->AddClock(clock);
 }
 SmartPtr<CPedigree> CFerrotEngine::CreatePedigree() {
   return set->GetPedigreeFactory()->MakePedigree();
@@ -104,7 +107,9 @@ SmartPtr<CSyncoid> CFerrotEngine::CreateSyncoid(CSyncoid* syncoid, CSyncVariant*
 }
 SmartPtr<CSyncoid> CFerrotEngine::CreateSyncoid(CSyncIdentity* identity, CSyncVariant* variant,
                                                 bool deleted) {
+  // A null syncoid from the library is handed back as it came, never called.
   SmartPtr<CSyncoid> syncoid = identity->MakeSyncoid(deleted);
+  if (syncoid.IsNull()) return syncoid;
   return syncoid->AddVariant(variant);
 }
 SmartPtr<CSyncoid> CFerrotEngine::CreateSyncoid(CSyncIdentity* identity, bool deleted) {

@@ -6,9 +6,11 @@
 #include "objmodel/CManufacturableArray.h"
 #include "objserial/CManufacturableSerializer.h"
 #include "objserial/CManufacturableUnserializer.h"
+#include "platform/base/AtomicFile.h"
 #include "platform/base/CFile.h"
 #include "platform/base/CFileException.h"
 #include "platform/base/Files.h"
+#include "platform/base/PathMap.h"
 #include "serial/CStreamSerializer.h"
 #include "serial/CStreamUnserializer.h"
 #include "serial/MemoryByteLayer.h"
@@ -61,22 +63,11 @@ bool ObjectStreamFile::Save(IFactory* start, IManufacturable* item, const std::s
   bool written = serializer->OnBegin() && serializer->OnItem(item);
   written = written ? serializer->OnEnd() : (serializer->OnCancel(), false);
   if (!written) return false;
-  // The stream goes to a new file beside the old one, which is then moved over it.
+  // The stream goes to a new file beside the old one, which is then moved over it; the temporary
+  // files of saves killed earlier are removed on the way.
   const std::vector<unsigned char>& data = bytes->Bytes();
-  const size_t cut = path.find_last_of("\\/");
-  const std::string folder = cut == std::string::npos ? std::string(".") : path.substr(0, cut + 1);
-  char temporary[MAX_PATH] = {};
-  if (!GetTempFileName(folder.c_str(), "syn", 0, temporary)) return false;
-  try {
-    CFile file(temporary, CFile::modeWrite | CFile::shareExclusive);
-    file.Write(data.data(), static_cast<UINT>(data.size()));
-    file.Close();
-    if (MoveFileEx(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
-  } catch (CFileException* e) {
-    e->Delete();
-  }
-  DeleteFile(temporary);
-  return false;
+  return AtomicFile::write(PathMap::toLinux(path),
+                           std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
 }  // namespace skarn

@@ -408,11 +408,13 @@ int CGetImportFields::BuildSegment(LPCSTR text, int room) {
 int CGetImportFields::SplitMemoText(const CString& text, int limit, std::vector<CString>& memos) {
   memos.clear();
   const int counted = GetVirtualCharCount(text, text.GetLength());
-  if (counted <= limit) {
+  if (counted <= limit && text.GetLength() <= limit) {
     memos.push_back(text);
     return 1;
   }
-  const int count = counted / limit + 1;
+  // A text within the limit in counted characters can still hold more bytes than one memo takes
+  // (each CR LF counts once): it is split by its bytes then, so nothing of it is cut off.
+  const int count = (counted <= limit ? text.GetLength() : counted) / limit + 1;
   const SegmentTitle title = segmentTitle(text, count, kSegmentTitleMax);
   const std::string& all = text.str();
   size_t rest = 0;
@@ -462,9 +464,14 @@ bool columnOf(const CStringArray& record, int column, CString& text) {
 }  // namespace
 
 int CGetImportFields::categoryByName(CBaseTable& table, const CString& name) {
-  int index = 0;
-  if (name.IsEmpty() || table.GetCategoryManager()->FindName(name, index) != 0) return 0;
-  return index;
+  // The name must match exactly: the category manager's own lookup ignores letter case.
+  if (name.IsEmpty()) return 0;
+  const auto* categories = table.GetCategoryManager();
+  for (int index = 0; index < CCategoryMgr::MAX_CATEGORIES; ++index) {
+    CString existing;
+    if (categories->FindIndex(index, existing) == 0 && existing.str() == name.str()) return index;
+  }
+  return 0;
 }
 
 ImpError CGetImportFields::WriteImportData(int charset, CMemoTable* table, CDialog* progress,

@@ -2,12 +2,17 @@
 // record helpers the modes share.
 #include "conduits/common/CPimSyncRunner.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "conduits/common/CCategorySync.h"
 
+#include "outside/tabula/Result.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoutility/DataFormat.h"
+#include "platform/base/CFile.h"
+#include "platform/base/CFileException.h"
 #include "platform/base/Files.h"
 #include "platform/base/Registry.h"
 
@@ -159,6 +164,7 @@ int CPimSyncRunner::SyncDatabases() {
   int result = 0;
   while (m_databaseIndex < m_databaseCount && result == 0) {
     m_tablesOpen = false;
+    m_handheldChangesRead = true;
     result = OpenDesktopTables();
     if (result == 0) result = OpenHandheldDatabase();
     if (result == 0) result = ReadCategoryBlock();
@@ -199,15 +205,19 @@ int CPimSyncRunner::SyncDatabases() {
     }
     if (m_tablesOpen && (result == 0 || !IsCommsError(result)) && ApplyDisplayOrder() != 0)
       m_log.Failure(CSyncLog::kNotSorted);
+    bool abandoned = false;
     if (m_tablesOpen && (result == 0 || result == kLinkWriteFailed || result == kLinkMemoryFull)) {
       if (ArchiveRecords() != 0) m_log.Failure(CSyncLog::kNotArchived);
-      if (SaveTable(m_main.get(), TablePath(), TRUE, FALSE) != 0) {
-        m_log.Failure(CSyncLog::kSaveFailed);
+      int committed = CommitRun(endActivity);
+      if (committed != 0) {
         endActivity = CSyncLog::kEndErrors;
-      } else {
-        if (SyncResetDatabaseSyncFlags(m_handle) != 0) endActivity = CSyncLog::kEndErrors;
-        RefreshBackupFile();
+        abandoned = committed == kDesktopSaveFailed;
+        if (result == 0 || !IsCommsError(committed)) result = committed;
       }
+    }
+    if (abandoned) {
+      m_log.Raw(endActivity, Title());
+      return result;  // the handheld database stays open: the handheld drops the run's changes
     }
     if (!IsCommsError(result) && m_handle) {
       SyncCloseDatabase(m_handle);
@@ -220,6 +230,77 @@ int CPimSyncRunner::SyncDatabases() {
   m_log.Raw(endActivity, Title());
   if (!IsCommsError(result)) SyncEndConduitSession(session);
   return result;
+}
+
+namespace {
+
+// The bytes of a file; false when it exists but cannot be read (missing: true and empty when there
+// is none).
+bool ReadFileBytes(const CString& path, std::string& bytes, bool& missing) {
+  bytes.clear();
+  missing = !PathFileExists(path);
+  if (missing) return true;
+  CFile file;
+  if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return false;
+  try {
+    const ULONGLONG length = file.GetLength();
+    if (length > 0x7FFFFFFF) return false;
+    bytes.resize(static_cast<size_t>(length));
+    return bytes.empty() || file.Read(bytes.data(), static_cast<UINT>(bytes.size())) == bytes.size();
+  } catch (CFileException* e) {
+    e->Delete();
+    return false;
+  }
+}
+
+// Puts bytes back as the whole file: a new file beside it, moved over it.
+bool RestoreFileBytes(const CString& path, const std::string& bytes) {
+  const int cut = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
+  const CString folder = cut < 0 ? CString(".") : path.Left(cut + 1);
+  char temporary[MAX_PATH] = {};
+  if (!GetTempFileName(folder, "syn", 0, temporary)) return false;
+  try {
+    CFile file(temporary, CFile::modeWrite);
+    if (!bytes.empty()) file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    file.Close();
+    if (MoveFileEx(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+  } catch (CFileException* e) {
+    e->Delete();
+  }
+  DeleteFile(temporary);
+  return false;
+}
+
+}  // namespace
+
+int CPimSyncRunner::CommitRun(int& endActivity) {
+  // Both sides keep the run or neither does. The desktop table is saved first; when that fails the
+  // handheld database is left open, and the handheld drops the changes of a database a run left
+  // open. Then the handheld database is closed, which writes it; when that fails the desktop file
+  // gets back the bytes it held before the run.
+  const CString table = TablePath();
+  std::string before;
+  bool missing = false;
+  if (!ReadFileBytes(table, before, missing) || SaveTable(m_main.get(), table, TRUE, FALSE) != 0) {
+    m_log.Failure(CSyncLog::kSaveFailed);
+    return kDesktopSaveFailed;
+  }
+  if (m_handheldChangesRead) {
+    if (SyncResetDatabaseSyncFlags(m_handle) != 0) endActivity = CSyncLog::kEndErrors;
+  }
+  LONG closed = SyncCloseDatabase(m_handle);
+  m_handle = 0;
+  if (closed != 0) {
+    const bool restored = missing ? DeleteFile(table) != FALSE : RestoreFileBytes(table, before);
+    m_log.Plain(restored
+                    ? CString("The handheld database could not be written; the desktop file keeps what it "
+                              "held before.")
+                    : "The handheld database could not be written, and the desktop file " + table +
+                          " could not be put back as it was.");
+    return closed;
+  }
+  RefreshBackupFile();
+  return 0;
 }
 
 void CPimSyncRunner::RefreshBackupFile() {
@@ -258,6 +339,9 @@ int CPimSyncRunner::OpenDesktopTables() {
     } else if (rc == -2) {
       if (m_properties.syncType <= kSyncSlow) m_properties.syncType = kSyncHandheldOverwrites;
     } else {
+      m_log.Plain(CString(("The desktop file " + std::string(TablePath().GetString()) +
+                           " could not be opened: " + skarn::tabula::describeFileResult(rc) + ".")
+                              .c_str()));
       return kNoDesktopTable;
     }
   }
@@ -284,6 +368,10 @@ int CPimSyncRunner::OpenHandheldDatabase() {
     rc = SyncCreateDatabase(&create);
     if (rc == 0) m_handle = create.handle;
   }
+  if (rc == kLinkDamaged)
+    m_log.Plain(CString(("The handheld database \"" + std::string(name ? name : "") +
+                         "\" is damaged: it was left as it is and nothing was synchronised.")
+                            .c_str()));
   if (rc) return rc;
   m_handheldTable.reset();
   if (CreateDesktopTable(&m_handheldTable) != 0 || !m_handheldTable) {

@@ -61,6 +61,10 @@ class CPimSyncRunner : public CSyncRunner {
   int RestoringCountCheck();
   int ReportingCountCheck(int& endActivity);
   void RefreshBackupFile();
+  // Saves the desktop table and writes the handheld database, both or neither: 0, or
+  // kDesktopSaveFailed (the handheld database is left open) or the handheld's close failure (the
+  // desktop file is put back as it was).
+  int CommitRun(int& endActivity);
 
   // Record operations.
   int AddRecordToTable(CDbRecord& record, CDbTable* table);
@@ -104,5 +108,6 @@ class CPimSyncRunner : public CSyncRunner {
   std::vector<BYTE> m_compareA, m_compareB;
   bool m_tablesOpen = false;
   bool m_backupReadable = true;
+  bool m_handheldChangesRead = true;  // false when a fast run could not read them (damaged backup)
   int m_skippedRecords = 0;
 };

@@ -1,5 +1,6 @@
 // The four synchronisation modes, the record decisions and the sending of desktop changes.
 #include <cstring>
+#include <string>
 
 #include "conduits/common/CPimSyncRunner.h"
 #include "outside/tabula50/TabulaGlue.h"
@@ -80,8 +81,13 @@ int CPimSyncRunner::FastSync() {
     if (OpenTable(m_backup.get(), backupPath, TRUE) != 0) {
       skipLoop = true;
       m_backupReadable = false;
+      m_log.Plain(CString(("The backup file " + std::string(backupPath.GetString()) +
+                           " could not be read: the handheld's changes wait for the next synchronisation.")
+                              .c_str()));
     }
   }
+  // Changes that were not read keep their marks on the handheld.
+  m_handheldChangesRead = !skipLoop;
   auto h = appendWorkingRecord(m_handheldTable.get());
   if (!h) return kNoHandheldTable;
   std::unique_ptr<CDbRecord> d(m_main ? m_main->ConstructRecord() : nullptr);

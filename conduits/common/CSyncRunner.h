@@ -27,6 +27,7 @@ enum ConduitResult : int {
   kReadConversionFailed = 4112,
   kEmptyHandheldFailed = 4113,
   kTypeNotHandled = 4114,
+  kDesktopSaveFailed = 4115,
 };
 
 class CSyncRunner {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <unordered_set>
 
 #include "platform/base/AtomicFile.h"
 #include "platform/base/WholeFile.h"
@@ -115,6 +116,7 @@ std::optional<HandheldDatabase> parseDatabase(const std::string& text, std::stri
   if (!std::getline(in, line) || line != kDbMagic) return fail("not a handheld database", 1);
   HandheldDatabase db;
   uint32_t maxId = 0;
+  std::unordered_set<uint32_t> ids;
   while (std::getline(in, line)) {
     ++lineNo;
     if (line.empty()) continue;
@@ -141,8 +143,9 @@ std::optional<HandheldDatabase> parseDatabase(const std::string& text, std::stri
       auto data = fromHex(args[3]);
       if (!id || *id == 0 || !attr || !cat || !data || data->size() > kMaxData)
         return fail("bad record", lineNo);
-      if (db.find(*id)) return fail("record id used twice", lineNo);
-      if (db.records.size() >= EmulatedHandheld::kMaxRecords) return fail("too many records", lineNo);
+      if (!ids.insert(*id).second) return fail("record id " + std::to_string(*id) + " used twice", lineNo);
+      if (db.records.size() >= EmulatedHandheld::kMaxRecords)
+        return fail("more than " + std::to_string(EmulatedHandheld::kMaxRecords) + " records", lineNo);
       db.records.push_back({*id, uint8_t(*attr), uint8_t(*cat), std::move(*data)});
       maxId = std::max(maxId, *id);
     } else {
@@ -191,22 +194,39 @@ HandheldDatabase* EmulatedHandheld::database(const std::string& name) {
     return nullptr;
   }
   bool missing = false;
+  m_damaged = false;
   std::optional<std::string> text = WholeFile::read(fileOf(name), &m_error, &missing);
   if (!text) {
     if (missing) m_error = "no such database";
+    m_damaged = !missing;
     return nullptr;
   }
-  auto db = parseDatabase(*text, &m_error);
-  if (!db) return nullptr;
+  std::string why;
+  auto db = parseDatabase(*text, &why);
+  if (!db) {
+    m_error = fileOf(name).string() + ": " + why;
+    m_damaged = true;
+    return nullptr;
+  }
   db->name = name;
+  m_written[name] = std::move(*text);
   auto& slot = m_open[name];
   slot = std::make_unique<HandheldDatabase>(std::move(*db));
   return slot.get();
 }
 
+bool EmulatedHandheld::exists(const std::string& name) const {
+  std::error_code ec;
+  return validName(name) && std::filesystem::exists(fileOf(name), ec);
+}
+
 HandheldDatabase* EmulatedHandheld::create(const std::string& name, uint32_t creator, uint32_t type) {
   if (!validName(name)) {
     m_error = "bad database name";
+    return nullptr;
+  }
+  if (m_open.count(name) || exists(name)) {
+    m_error = "a database of that name exists";
     return nullptr;
   }
   auto db = std::make_unique<HandheldDatabase>();
@@ -215,15 +235,12 @@ HandheldDatabase* EmulatedHandheld::create(const std::string& name, uint32_t cre
   db->type = type;
   auto& slot = m_open[name];
   slot = std::move(db);
-  if (!save(name)) {
-    m_open.erase(name);
-    return nullptr;
-  }
+  if (!save(name)) return nullptr;
   return slot.get();
 }
 
 bool EmulatedHandheld::remove(const std::string& name) {
-  m_open.erase(name);
+  discard(name);
   std::error_code ec;
   return std::filesystem::remove(fileOf(name), ec);
 }
@@ -231,12 +248,26 @@ bool EmulatedHandheld::remove(const std::string& name) {
 bool EmulatedHandheld::save(const std::string& name) {
   auto it = m_open.find(name);
   if (it == m_open.end()) return true;
-  return AtomicFile::write(fileOf(name), formatDatabase(*it->second), &m_error);
+  std::string text = formatDatabase(*it->second);
+  if (auto written = m_written.find(name); written != m_written.end() && written->second == text) return true;
+  if (AtomicFile::write(fileOf(name), text, &m_error)) {
+    m_written[name] = std::move(text);
+    return true;
+  }
+  discard(name);
+  return false;
+}
+
+void EmulatedHandheld::discard(const std::string& name) {
+  m_open.erase(name);
+  m_written.erase(name);
 }
 
 bool EmulatedHandheld::saveAll() {
   bool ok = true;
-  for (const auto& entry : m_open) ok = save(entry.first) && ok;
+  std::vector<std::string> names;
+  for (const auto& entry : m_open) names.push_back(entry.first);
+  for (const auto& name : names) ok = save(name) && ok;
   return ok;
 }
 

@@ -53,13 +53,21 @@ class EmulatedHandheld {
   bool setOsVersion(uint32_t version);
 
   // The database of that name, read from its file when needed; null when there is none or its
-  // file is malformed (lastError() tells why).
+  // file is malformed (lastError() tells why, damaged() tells the two apart).
   HandheldDatabase* database(const std::string& name);
+  // True when the last database() found the file but could not use it.
+  bool damaged() const { return m_damaged; }
+  // True when a database of that name has a file (readable or not).
+  bool exists(const std::string& name) const;
   HandheldDatabase* create(const std::string& name, uint32_t creator, uint32_t type);
   bool remove(const std::string& name);
-  // Writes the database's file atomically.
+  // Writes the database's file atomically when it changed since it was read or written. A database whose save
+  // fails is dropped from memory, so it holds again what its file holds: a half-stored run never reaches the
+  // file later.
   bool save(const std::string& name);
   bool saveAll();
+  // Forgets the changes made to the database since its file was last written.
+  void discard(const std::string& name);
   const std::string& lastError() const { return m_error; }
   // Names the files may carry: no path separators, no leading dot, at most 31 bytes.
   static bool validName(const std::string& name);
@@ -69,7 +77,9 @@ class EmulatedHandheld {
   std::filesystem::path m_folder;
   uint32_t m_osVersion = 0x04000000;
   std::map<std::string, std::unique_ptr<HandheldDatabase>> m_open;
+  std::map<std::string, std::string> m_written;  // each open database's text as its file holds it
   std::string m_error;
+  bool m_damaged = false;
 };
 
 // The connected handheld (null when none); LinkConnectHandheld replaces it.

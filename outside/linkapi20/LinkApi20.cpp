@@ -55,6 +55,19 @@ LONG injected(const char* operation) {
   return code;
 }
 
+// Lets the connected handheld go: databases a run left open (a run that broke off) keep what their
+// files hold; the others are written. False when a write failed.
+bool releaseHandheld() {
+  if (!g_link.handheld) return true;
+  for (const auto& entry : g_link.open) g_link.handheld->discard(entry.second.name);
+  return g_link.handheld->saveAll();
+}
+
+// The code for a database that cannot be opened: damaged (its file is kept as it is) or missing.
+LONG unusableDatabase() {
+  return g_link.handheld->damaged() ? kLinkDamaged : kLinkNotFound;
+}
+
 // The open database behind a handle; code 0 when usable.
 HandheldDatabase* opened(BYTE handle, LONG& code, OpenDatabase** info = nullptr, bool forWriting = false) {
   code = 0;
@@ -72,7 +85,7 @@ HandheldDatabase* opened(BYTE handle, LONG& code, OpenDatabase** info = nullptr,
     return nullptr;
   }
   HandheldDatabase* db = g_link.handheld->database(it->second.name);
-  if (!db) code = kLinkNotFound;
+  if (!db) code = unusableDatabase();
   if (info) *info = &it->second;
   return db;
 }
@@ -102,7 +115,7 @@ BYTE freeHandle() {
 
 SKARN_EXPORT_C LONG LinkConnectHandheld(LPCSTR folder) {
   std::lock_guard<std::mutex> lock(g_mutex);
-  if (g_link.handheld) g_link.handheld->saveAll();
+  releaseHandheld();
   g_link.open.clear();
   g_link.handheld.reset();
   if (!folder || !*folder) return kLinkBadArgument;
@@ -112,7 +125,7 @@ SKARN_EXPORT_C LONG LinkConnectHandheld(LPCSTR folder) {
 
 SKARN_EXPORT_C LONG LinkDisconnectHandheld() {
   std::lock_guard<std::mutex> lock(g_mutex);
-  bool saved = !g_link.handheld || g_link.handheld->saveAll();
+  bool saved = releaseHandheld();
   g_link.open.clear();
   g_link.handheld.reset();
   g_link.injections.clear();
@@ -159,7 +172,7 @@ SKARN_EXPORT_C LONG SyncEndConduitSession(DWORD) {
 SKARN_EXPORT_C LONG SyncOpenDatabaseByName(LPCSTR name, int, BYTE* handle, int mode) {
   LINK_ENTER("SyncOpenDatabaseByName");
   if (!name || !handle) return kLinkBadArgument;
-  if (!g_link.handheld->database(name)) return kLinkNotFound;
+  if (!g_link.handheld->database(name)) return unusableDatabase();
   BYTE h = freeHandle();
   if (!h) return kLinkTooManyOpen;
   g_link.open[h] = OpenDatabase{name, (mode & 0x40) != 0, 0};
@@ -173,6 +186,8 @@ SKARN_EXPORT_C LONG SyncCreateDatabase(HandheldDbCreateBlock* block) {
   std::string name(block->name, strnlen(block->name, sizeof block->name));
   if (!EmulatedHandheld::validName(name)) return kLinkBadArgument;
   if (g_link.handheld->database(name)) return kLinkExists;
+  if (g_link.handheld->damaged()) return kLinkDamaged;
+  if (g_link.handheld->exists(name)) return kLinkExists;
   BYTE h = freeHandle();
   if (!h) return kLinkTooManyOpen;
   if (!g_link.handheld->create(name, block->creator, block->type)) return kLinkMemoryFull;

@@ -14,6 +14,7 @@ constexpr LONG kLinkNotFound = 0x4003;        // not found, or no more records
 constexpr LONG kLinkBadArgument = 0x4004;     // a block or handle the call cannot use
 constexpr LONG kLinkTooManyOpen = 0x4005;     // no free database handle
 constexpr LONG kLinkExists = 0x4006;          // a database of that name exists already
+constexpr LONG kLinkDamaged = 0x4007;         // the database's file is damaged: refused, kept as it is
 constexpr LONG kLinkBufferTooSmall = 0x4010;  // the record does not fit the caller's buffer
 constexpr LONG kLinkReadOnly = 0x4011;        // a change through a database opened for reading
 constexpr LONG kLinkWriteFailed = 0x4013;     // the record could not be stored (a run survives it)

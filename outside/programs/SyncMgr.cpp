@@ -13,6 +13,7 @@
 #include "outside/programs/SyncMgrOptions.h"
 #include "outside/qdlog20/QdLog20.h"
 #include "outside/tuvoui/CUserMgr.h"
+#include "outside/userstore/UserDatabase.h"
 #include "platform/base/LastError.h"
 #include "platform/base/ModuleTable.h"
 #include "platform/base/PathMap.h"
@@ -37,7 +38,12 @@ bool copyInto(char* field, size_t size, const std::string& text) {
 // The user's data folder ("...\Ann\"), made when missing; empty when it cannot be had.
 std::string userFolder(const Options& o, std::string& error) {
   CUserMgr users;
-  users.ReadUsers();
+  if (users.ReadUsers() == CUserMgr::kListDamaged) {
+    skarn::UserDatabase list;
+    list.load();
+    error = "the user list cannot be used: " + list.problem();
+    return {};
+  }
   const CUser* user = users.FindUser(o.user.c_str());
   if (!user) {
     error = "there is no desktop user named \"" + o.user + "\"";
@@ -50,7 +56,12 @@ std::string userFolder(const Options& o, std::string& error) {
     return {};
   }
   if (data.back() != '\\' && data.back() != '/') data += '\\';
-  std::string folder = data + user->GetFolderName().GetString() + "\\";
+  const std::string name = user->GetFolderName().GetString();
+  if (!skarn::UserDatabase::isSafeFolder(name)) {
+    error = "the folder \"" + name + "\" of user \"" + o.user + "\" is not a folder inside the data folder";
+    return {};
+  }
+  std::string folder = data + name + "\\";
   std::error_code ec;
   std::filesystem::create_directories(skarn::PathMap::toLinux(folder), ec);
   if (ec) {

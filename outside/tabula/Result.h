@@ -26,4 +26,30 @@ enum Result : int {
   kBadArgument = -17,     // an argument outside its range (empty name, bad repeat rule ...)
 };
 
+// What a file operation's result says, in words for a message ("the file ends early").
+inline const char* describeFileResult(int result) {
+  switch (result) {
+    case kOk:
+      return "no error";
+    case kFileMissing:
+      return "there is no such file";
+    case kReadError:
+      return "the file could not be read";
+    case kNotATable:
+      return "it is not a table file";
+    case kNewerVersion:
+      return "it is a table file of a later version";
+    case kDamaged:
+      return "the file is damaged (its checksum or contents do not agree)";
+    case kTruncated:
+      return "the file ends early";
+    case kWrongKind:
+      return "it is a table file of another kind";
+    case kWriteError:
+      return "the file could not be written";
+    default:
+      return "the table could not be used";
+  }
+}
+
 }  // namespace skarn::tabula

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/base/AtomicFile.h"
 #include "platform/base/CFile.h"
@@ -25,6 +27,12 @@ bool equalNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
+}
+
+std::string lowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return out;
 }
 
 std::string quote(std::string_view text) {
@@ -195,9 +203,17 @@ std::string UserDatabase::serialize() const {
   return out + "END\n";
 }
 
+bool UserDatabase::isSafeFolder(std::string_view folder) {
+  return !folder.empty() && folder != std::string_view(".") && folder != std::string_view("..") &&
+         folder.find_first_of(std::string_view("\\/:\0", 4)) == std::string_view::npos;
+}
+
 bool UserDatabase::parse(std::string_view text) {
   m_users.clear();
   m_nextId = kFirstUserId;
+  // Lookups while reading go through these, so a list loads in time linear in its length.
+  std::unordered_map<uint32_t, size_t> byId;
+  std::unordered_set<std::string> lowerNames;
   size_t lineNumber = 0;
   bool ended = false;
   const auto fail = [&](const char* what) {
@@ -230,7 +246,10 @@ bool UserDatabase::parse(std::string_view text) {
           !reader.atEnd())
         return fail("bad user line");
       if (user.id == kNoIdLeft) return fail("bad user line");
-      if (findById(user.id) || findByName(user.name)) return fail("user listed twice");
+      if (!isSafeFolder(user.folder))
+        return fail("a user folder that is not one folder inside the data folder");
+      if (!byId.emplace(user.id, m_users.size()).second || !lowerNames.insert(lowerAscii(user.name)).second)
+        return fail("user listed twice");
       if (user.id >= m_nextId) m_nextId = user.id + 1;
       m_users.push_back(std::move(user));
     } else if (reader.word("value ")) {
@@ -239,9 +258,9 @@ bool UserDatabase::parse(std::string_view text) {
       if (!reader.number(id) || !reader.blank() || !reader.quoted(section) || !reader.blank() ||
           !reader.quoted(key) || !reader.blank() || !reader.quoted(value) || !reader.atEnd())
         return fail("bad value line");
-      UserRecord* user = findById(id);
-      if (user == nullptr) return fail("value of an unknown user");
-      user->values[{section, key}] = value;
+      auto user = byId.find(id);
+      if (user == byId.end()) return fail("value of an unknown user");
+      m_users[user->second].values[{section, key}] = value;
     } else {
       return fail("unknown line");
     }

@@ -56,6 +56,9 @@ class UserDatabase {
   // A name is usable when it is not empty or all blanks, holds no control characters, is valid
   // UTF-8 and has at most kMaxNameBytes bytes.
   static bool isUsableName(std::string_view name);
+  // A folder name is safe when it names one folder inside the data folder: not empty, not "." or
+  // "..", without separators, drive colons or NULs.
+  static bool isSafeFolder(std::string_view folder);
 
   std::string serialize() const;
   bool parse(std::string_view text);

@@ -283,7 +283,7 @@ BOOL copyLinuxFile(const fs::path& source, const fs::path& target, bool failIfEx
   if (out >= 0) ::close(out);
   ::close(in);
   if (!ok) {
-    ::unlink(temporary.c_str());
+    skarn::AtomicFile::discardTemporary(temporary);
     return fail(skarn::OsError::fromErrno(err));
   }
   errno = 0;
@@ -527,6 +527,7 @@ BOOL MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) 
                   : ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
   if (r != 0 && !replace && errno == EINVAL) r = ::rename(source.c_str(), target.c_str());
   if (r == 0) {
+    skarn::AtomicFile::releaseTemporary(source);
     if (writeThrough) flushFolder(target);
     return TRUE;
   }
@@ -535,6 +536,7 @@ BOOL MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) 
     return failErrno(target, errno);
   if (!copyLinuxFile(source, target, !replace)) return FALSE;
   if (::unlink(source.c_str()) != 0) return failErrno(source, errno);
+  skarn::AtomicFile::releaseTemporary(source);
   return TRUE;
 }
 
@@ -563,6 +565,7 @@ BOOL ReplaceFile(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName, LPCSTR
       ::rename(replacement.c_str(), replaced.c_str()) != 0) {
     return fail(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
   }
+  skarn::AtomicFile::releaseTemporary(replacement);
   flushFolder(replaced);
   return TRUE;
 }
@@ -574,6 +577,7 @@ BOOL DeleteFile(LPCSTR lpFileName) {
   if (::lstat(p.c_str(), &st) != 0) return failErrno(p, errno);
   if (S_ISDIR(st.st_mode)) return fail(ERROR_ACCESS_DENIED);
   if (::unlink(p.c_str()) != 0) return failErrno(p, errno);
+  skarn::AtomicFile::releaseTemporary(p);
   return TRUE;
 }
 
@@ -642,6 +646,21 @@ DWORD GetTempPath(DWORD nBufferLength, LPSTR lpBuffer) {
   return copyOut(withSeparator(PathMap::toWindows(folder)), lpBuffer, nBufferLength);
 }
 
+namespace {
+
+// A name GetTempFileName makes with that prefix: the prefix, 1-4 upper-case hex digits, ".TMP".
+bool isTemporaryName(std::string_view name, std::string_view prefix) {
+  if (name.size() < prefix.size() + 5 || name.substr(0, prefix.size()) != prefix) return false;
+  std::string_view rest = name.substr(prefix.size());
+  if (rest.size() < 5 || rest.size() > 8 || rest.substr(rest.size() - 4) != ".TMP") return false;
+  rest.remove_suffix(4);
+  return std::all_of(rest.begin(), rest.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F');
+  });
+}
+
+}  // namespace
+
 UINT GetTempFileName(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique, LPSTR lpTempFileName) {
   if (!lpPathName || !lpTempFileName) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -666,6 +685,9 @@ UINT GetTempFileName(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique, LPS
   fs::path linuxFolder = PathMap::toLinux(folder);
   std::error_code ec;
   if (!fs::is_directory(linuxFolder, ec)) return failCount(ERROR_PATH_NOT_FOUND);
+  // Files of this prefix that nobody holds are left by writers killed in the middle of a save.
+  skarn::AtomicFile::removeStaleTemporaries(
+      linuxFolder, [&](std::string_view name) { return isTemporaryName(name, prefix); });
   UINT start = static_cast<UINT>(::getpid() ^ static_cast<UINT>(std::rand())) & 0xFFFF;
   for (UINT i = 0; i < 0x10000; ++i) {
     UINT n = (start + i) & 0xFFFF;
@@ -675,7 +697,10 @@ UINT GetTempFileName(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique, LPS
     if (FaultInjection::shouldFail(FaultInjection::Op::Open)) return failCount(ERROR_ACCESS_DENIED);
     int fd = ::open((linuxFolder / name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) {
+      // Locked while this process uses it (until it is moved or deleted), so no sweep takes it.
+      const bool held = skarn::AtomicFile::holdTemporary(linuxFolder / name, fd);
       ::close(fd);
+      if (!held) continue;
       SetLastError(ERROR_SUCCESS);
       return n;
     }

@@ -87,6 +87,29 @@ TEST_F(MemoImport, ALongTextIsSplitAfterTheUserAgrees) {
   EXPECT_EQ(import("short\r\n\"" + text + "\"\r\n"), IMP_CANCELLED);
 }
 
+TEST_F(MemoImport, ATextOfManyLineBreaksIsSplitRatherThanCut) {
+  // 2,048 lines "a" CR LF: 4,096 counted characters, 6,144 bytes, more than one memo holds.
+  std::string text;
+  for (int i = 0; i < 2048; ++i) text += "a\r\n";
+  EXPECT_EQ(import("\"" + text + "\",0,Ideas\r\n"), IMP_OK);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].first, 4015u);
+  const auto got = memos();
+  ASSERT_GE(got.size(), 2u);
+  std::string joined;
+  for (const Memo& m : got) joined += m.text.substr(m.text.find("\r\n") + 2);
+  EXPECT_EQ(joined, text) << "each part under its title line, nothing cut";
+}
+
+TEST_F(MemoImport, CategoryNamesMatchExactly) {
+  EXPECT_EQ(import("one,0,Ideas\r\ntwo,0,ideas\r\nthree,0,IDEAS\r\n"), IMP_OK);
+  const auto got = memos();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].category, 3);
+  EXPECT_EQ(got[1].category, 0);
+  EXPECT_EQ(got[2].category, 0);
+}
+
 TEST_F(MemoImport, TextIsConvertedFromItsCharacterSet) {
   EXPECT_EQ(import("caf\x8e\r\n", kCharsetMacintosh), IMP_OK);
   ASSERT_EQ(memos().size(), 1u);

@@ -179,6 +179,21 @@ TEST(HandheldDatabaseFormat, MalformedFilesAreRefused) {
   EXPECT_FALSE(EmulatedHandheld::validName(".hidden"));
 }
 
+TEST(HandheldDatabaseFormat, TheLargestDatabaseLoadsAndOneRecordMoreIsRefusedByName) {
+  // Ids out of order, as a handheld that reused slots writes them.
+  std::string text = "SKARN-HANDHELD-DATABASE 1\nname Memos\n";
+  for (uint32_t i = 0; i < EmulatedHandheld::kMaxRecords; ++i)
+    text += "record " + std::to_string(i % 2 ? 0xFFFFFF - i : i + 1) + " 0 0 -\n";
+  std::string error;
+  auto db = parseDatabase(text, &error);
+  ASSERT_TRUE(db) << error;
+  EXPECT_EQ(EmulatedHandheld::kMaxRecords, db->records.size());
+  EXPECT_FALSE(parseDatabase(text + "record 70000 0 0 -\n", &error));
+  EXPECT_EQ("line 65538: more than 65535 records", error);
+  EXPECT_FALSE(parseDatabase(text + "record 65535 0 0 -\n", &error));
+  EXPECT_EQ("line 65538: record id 65535 used twice", error);
+}
+
 TEST(HandheldDatabaseFormat, NewRecordsNeverReuseAnIdWhateverTheLineOrder) {
   std::string error;
   auto db = parseDatabase("SKARN-HANDHELD-DATABASE 1\nname Memos\nrecord 5 0 0 -\nrecord 2 0 0 -\nnextid 3\n",

@@ -3,17 +3,21 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "outside/linkapi20/EmulatedHandheld.h"
+#include "outside/userstore/UserDatabase.h"
 #include "outside/programs/SyncMgrOptions.h"
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tabula50/CMemTable.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoui/Profile.h"
+#include "platform/base/Files.h"
+#include "platform/base/PrivateProfile.h"
 #include "outside/userstore/UserStore.h"
 #include "testing/TestHome.h"
 
@@ -158,6 +162,79 @@ TEST_F(SyncMgrTest, CommunicationErrorLeavesTheDesktopFileAndFails) {
   EXPECT_NE(std::string::npos, o.out.find("  [8] Could not read the next handheld record.\n")) << o.out;
   EXPECT_NE(std::string::npos, o.out.find("  [21] Memo Pad\n")) << o.out;
   EXPECT_NE(std::string::npos, o.out.find("Result: 8195 (0x2003)\n")) << o.out;
+}
+
+TEST_F(SyncMgrTest, DamagedFilesAreNamedWithWhatIsWrongAndNothingIsWritten) {
+  const fs::path users = skarn::UserDatabase::defaultPath();
+  const fs::path handheldDb = handheldFolder() / "MemoDB.hdb";
+  struct Case {
+    const char* what;
+    fs::path file;
+    std::string text;
+    int exitCode;
+    std::string said;  // in the output or the error output
+  };
+  const Case cases[] = {
+      {"a damaged user list", users, "SKARN USERS 1\nuser 256 \"Ann\" \"Ann\"\nEND\n", 3,
+       "the user list cannot be used: " + users.string() + ": line 2: bad user line"},
+      {"a user folder out of the data folder", users, "SKARN USERS 1\nuser 256 \"Ann\" \"..\" \"\"\nEND\n", 3,
+       "line 2: a user folder that is not one folder inside the data folder"},
+      {"a damaged desktop table", memoFile(), "not a table", 1,
+       "The desktop file C:\\Data\\Ann\\memo.dat could not be opened: it is not a table file."},
+      {"a damaged handheld database", handheldDb,
+       "SKARN-HANDHELD-DATABASE 1\nname MemoDB\nrecord 1 0 0 4100\nrecord 1 0 0 4200\n", 1,
+       "The handheld database \"MemoDB\" is damaged: it was left as it is and nothing was synchronised."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string original = slurp(c.file);
+    { std::ofstream(c.file, std::ios::binary | std::ios::trunc) << c.text; }
+    const std::string memosBefore = slurp(memoFile()), handheldBefore = slurp(handheldDb);
+    Outcome o = syncMgr(noteArguments("fast"));
+    EXPECT_EQ(c.exitCode, o.exitCode) << o.out << o.err;
+    EXPECT_NE(std::string::npos, (o.out + o.err).find(c.said)) << o.out << o.err;
+    EXPECT_EQ(memosBefore, slurp(memoFile()));
+    EXPECT_EQ(handheldBefore, slurp(handheldDb));
+    { std::ofstream(c.file, std::ios::binary | std::ios::trunc) << original; }
+  }
+}
+
+TEST_F(SyncMgrTest, TheNextSaveOfEachStoreRemovesTheLeftoversOfKilledSaves) {
+  // What a save killed between writing its temporary file and renaming it leaves: a file named
+  // like the store's temporary file that no live writer holds.
+  struct Store {
+    const char* what;
+    fs::path file;
+    std::function<bool()> save;
+  };
+  const fs::path ini = home->driveC() / "Data" / "Ann" / "conduit.ini";
+  const Store stores[] = {
+      {"the user list", skarn::UserDatabase::defaultPath(), [] { return UserStoreAddUser("Bob", 0) == 0; }},
+      {"a table", memoFile(),
+       [&] {
+         CMemTable t;
+         return OpenTable(&t, memoFile().c_str()) == 0 && SaveTable(&t, memoFile().c_str()) == 0;
+       }},
+      {"the synchronisation backup", memoFile().parent_path() / "memo.bak",
+       [&] {
+         return CopyFile(memoFile().c_str(), (memoFile().parent_path() / "memo.bak").c_str(), FALSE) != FALSE;
+       }},
+      {"an ini file", ini,
+       [&] { return WritePrivateProfileString("Sync", "Last", "1", ini.c_str()) != FALSE; }},
+      {"the handheld", handheldFolder() / "MemoDB.hdb",
+       [&] {
+         skarn::linkapi::EmulatedHandheld hh(handheldFolder());
+         auto* db = hh.database("MemoDB");
+         return db && db->add({0, 0, 0, std::string("Tea") + '\0'}) && hh.save("MemoDB");
+       }},
+  };
+  for (const Store& s : stores) {
+    SCOPED_TRACE(s.what);
+    const fs::path leftover = s.file.parent_path() / ("." + s.file.filename().string() + ".tmp-k1LLed");
+    std::ofstream(leftover) << "half a save";
+    ASSERT_TRUE(s.save());
+    EXPECT_FALSE(fs::exists(leftover));
+  }
 }
 
 TEST_F(SyncMgrTest, BadArgumentsGetTheUsageAndAnExitCode) {

@@ -199,15 +199,42 @@ TEST(UserStore, GrammarFaultsAreDamage) {
       "SKARN USERS 1\nuser x \"A\" \"A\" \"\"\nEND\n",
       "SKARN USERS 1\nEND\nuser 256 \"A\" \"A\" \"\"\n",
       "SKARN USERS 1\nEND",
+      // Folders that are not one folder inside the data folder.
+      "SKARN USERS 1\nuser 256 \"A\" \"..\" \"\"\nEND\n",
+      "SKARN USERS 1\nuser 256 \"A\" \".\" \"\"\nEND\n",
+      "SKARN USERS 1\nuser 256 \"A\" \"..\\\\Other\" \"\"\nEND\n",
+      "SKARN USERS 1\nuser 256 \"A\" \"../../etc\" \"\"\nEND\n",
+      "SKARN USERS 1\nuser 256 \"A\" \"C:\\\\Other\" \"\"\nEND\n",
+      "SKARN USERS 1\nuser 256 \"A\" \"\" \"\"\nEND\n",
   };
   for (const char* text : bad) {
     skarn::UserDatabase database;
     EXPECT_FALSE(database.parse(text)) << text;
   }
+  skarn::UserDatabase climbing;
+  EXPECT_FALSE(climbing.parse("SKARN USERS 1\nuser 256 \"A\" \"..\" \"\"\nEND\n"));
+  EXPECT_EQ("line 2: a user folder that is not one folder inside the data folder", climbing.problem());
   skarn::UserDatabase database;
   EXPECT_TRUE(database.parse("SKARN USERS 1\r\nnext 300\r\nuser 12 \"Profile\" \"P\" \"\"\r\nEND\r\n"));
   ASSERT_NE(database.add("New"), nullptr);
   EXPECT_EQ(database.findByName("New")->id, 300u);
+}
+
+TEST(UserStore, ALongListLoadsWithEveryUserAndValue) {
+  // Many users, each with a value after its line and names differing only in case from none.
+  std::string text = "SKARN USERS 1\n";
+  constexpr int kUsers = 20000;
+  for (int i = 0; i < kUsers; ++i) {
+    const std::string id = std::to_string(256 + i);
+    text += "user " + id + " \"U" + std::to_string(i) + "\" \"F" + std::to_string(i) + "\" \"\"\n";
+    text += "value " + id + " \"S\" \"K\" \"" + std::to_string(i) + "\"\n";
+  }
+  skarn::UserDatabase database;
+  ASSERT_TRUE(database.parse(text + "END\n")) << database.problem();
+  ASSERT_EQ(size_t(kUsers), database.users().size());
+  EXPECT_EQ("19999", database.findByName("u19999")->values.at({"S", "K"}));
+  EXPECT_FALSE(database.parse(text + "user 300 \"u7\" \"X\" \"\"\nEND\n"));
+  EXPECT_EQ("line " + std::to_string(2 * kUsers + 2) + ": user listed twice", database.problem());
 }
 
 TEST(UserStore, IdsRunOutWithoutWrappingToAProfilesId) {
