@@ -17,9 +17,8 @@ void EnsureFolder(const CString& folder) {
   if (::GetFileAttributes(folder) == INVALID_FILE_ATTRIBUTES) ::CreateDirectory(folder, nullptr);
 }
 
-BOOL FileExists(const CString& path) {
-  DWORD attributes = ::GetFileAttributes(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+BOOL Exists(const CString& path) {
+  return ::GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES;
 }
 
 }  // namespace
@@ -187,7 +186,7 @@ BOOL CComponentDLL::LoadData(CUserMgr* users, CUser* user, int) {
   if (auto* document = dynamic_cast<CTuvoUICompDoc*>(m_pDocument)) document->m_pUser = user;
   // A user who has no data file yet (a new user) starts with empty data; it is written by the
   // next save.
-  if (!FileExists(path)) {
+  if (!Exists(path)) {
     m_pDocument->DeleteContents();
     m_pDocument->SetPathName(path, FALSE);
     m_pDocument->SetModifiedFlag(FALSE);

@@ -15,7 +15,6 @@
 #include "outside/tuvoui/Profile.h"
 #include "outside/tuvoui/ThemeFunctions.h"
 #include "outside/tuvoutility/ProfileReaders.h"
-#include "sharekit/CMenuItemLocater.h"
 #include "sharekit/HostMessages.h"
 
 IMPLEMENT_DYNAMIC(CDesktopApp, CWinApp)
@@ -32,23 +31,6 @@ char* CopyOf(const char* text) {
   auto* copy = static_cast<char*>(std::malloc(size));
   std::memcpy(copy, text, size);
   return copy;
-}
-
-// The locators of the main menu's items, popup by popup (item positions from 0).
-struct PopupLocators {
-  DWORD popup;
-  std::vector<DWORD> items;
-};
-
-const std::vector<PopupLocators>& MenuLocators() {
-  static const std::vector<PopupLocators> locators = {
-      {MENU_LOCATOR_FILE, {19010, 19011, 19012, 19013, 19014, 19015, 19016, 19017}},
-      {MENU_LOCATOR_EDIT, {19020, 19021, 19022, 19023, 19024, 19025, 19026, 19027, 19028, 19029}},
-      {MENU_LOCATOR_VIEW, {19050, 19051, 19052, 19053}},
-      {MENU_LOCATOR_TOOLS, {19060, 19061, 19062, 19063, 19064}},
-      {MENU_LOCATOR_HELP, {MENU_LOCATOR_HELP_HELP, MENU_LOCATOR_HELP_SEPARATOR, MENU_LOCATOR_HELP_ABOUT}},
-  };
-  return locators;
 }
 
 }  // namespace
@@ -136,7 +118,7 @@ BOOL CDesktopApp::InitInstance() {
     m_pSplash = std::make_unique<CSplashDlg>(m_pMainFrame);
     if (!m_pSplash->CreateSplash()) m_pSplash.reset();
   }
-  AttachMenuLocators();
+  m_pMainFrame->AttachMenuLocators();
   // 28-30: the user, the components, the start-up component.
   BOOL loaded = ChooseUserAndLoad();
   DestroySplash();
@@ -215,19 +197,6 @@ BOOL CDesktopApp::CreateMainFrame() {
   m_pMainFrame = frame;
   m_pMainWnd = frame;
   return TRUE;
-}
-
-void CDesktopApp::AttachMenuLocators() {
-  CMenu* menu = m_pMainFrame->GetMenu();
-  if (!menu) return;
-  CMenuItemLocater locater;
-  UINT position = 0;
-  for (const PopupLocators& popup : MenuLocators()) {
-    HMENU items = ::GetSubMenu(menu->m_hMenu, static_cast<int>(position));
-    locater.SetMenuLocator(menu->m_hMenu, position++, popup.popup);
-    if (!items) continue;
-    for (UINT i = 0; i < popup.items.size(); ++i) locater.SetMenuLocator(items, i, popup.items[i]);
-  }
 }
 
 BOOL CDesktopApp::ChooseUserAndLoad() {

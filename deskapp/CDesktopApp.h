@@ -61,7 +61,6 @@ class CDesktopApp : public CWinApp {
   BOOL IsSyncRunning() const;
   BOOL HandOverToFirstInstance();
   BOOL CreateMainFrame();
-  void AttachMenuLocators();
   BOOL ChooseUserAndLoad();
   BOOL ActivateStartupComponent(CUser* chosen);
   void PlaceMainWindow();

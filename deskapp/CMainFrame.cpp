@@ -57,6 +57,8 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (CFrameWnd::OnCreate(lpcs) == -1) return -1;
+  // The main menu of resource 1 becomes the window's menu bar.
+  if (lpcs->hMenu && !::GetMenu(m_hWnd)) ::SetMenu(m_hWnd, lpcs->hMenu);
   if (!m_wndStatusBar.CreateBar(this)) return -1;
   const BOOL right = TUIGetProfileInt("Preferences", "ComponentBarRight", 0) != 0;
   if (!m_wndComponentBar.CreateBar(
@@ -69,6 +71,40 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (CHostMessageHandler::Handles(message)) return m_hostMessages.Handle(message, wParam, lParam);
   return CFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+namespace {
+
+// The locators of the main menu's items, popup by popup (item positions from 0).
+struct PopupLocators {
+  DWORD popup;
+  std::vector<DWORD> items;
+};
+
+const std::vector<PopupLocators>& MenuLocators() {
+  static const std::vector<PopupLocators> locators = {
+      {MENU_LOCATOR_FILE, {19010, 19011, 19012, 19013, 19014, 19015, 19016, 19017}},
+      {MENU_LOCATOR_EDIT, {19020, 19021, 19022, 19023, 19024, 19025, 19026, 19027, 19028, 19029}},
+      {MENU_LOCATOR_VIEW, {19050, 19051, 19052, 19053}},
+      {MENU_LOCATOR_TOOLS, {19060, 19061, 19062, 19063, 19064}},
+      {MENU_LOCATOR_HELP, {MENU_LOCATOR_HELP_HELP, MENU_LOCATOR_HELP_SEPARATOR, MENU_LOCATOR_HELP_ABOUT}},
+  };
+  return locators;
+}
+
+}  // namespace
+
+void CMainFrame::AttachMenuLocators() {
+  CMenu* menu = GetMenu();
+  if (!menu) return;
+  CMenuItemLocater locater;
+  UINT position = 0;
+  for (const PopupLocators& popup : MenuLocators()) {
+    HMENU items = ::GetSubMenu(menu->m_hMenu, static_cast<int>(position));
+    locater.SetMenuLocator(menu->m_hMenu, position++, popup.popup);
+    if (!items) continue;
+    for (UINT i = 0; i < popup.items.size(); ++i) locater.SetMenuLocator(items, i, popup.items[i]);
+  }
 }
 
 // ---- Components ------------------------------------------------------------------------------------
@@ -260,14 +296,17 @@ LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM) {
   return TRUE;
 }
 
-// The clock moved: past the bound the desktop cannot run, so it saves what it holds and closes.
+// The clock moved: past the bound the desktop cannot run, so it saves what it holds and closes
+// (once, however many time changes arrive while the message shows).
 void CMainFrame::OnTimeChange() {
+  if (m_bClosingForClock) return;
   if (IsDesktopClockUsable(_time64(nullptr))) {
     SendMessageToDescendants(WM_TIMECHANGE, 0, 0, FALSE);
     return;
   }
-  AfxMessageBox(IDS_CLOCK_NO_LONGER_VALID, MB_OK | MB_ICONSTOP);
+  m_bClosingForClock = TRUE;
   SaveAll();
   m_bSaveOnClose = FALSE;
+  AfxMessageBox(IDS_CLOCK_NO_LONGER_VALID, MB_OK | MB_ICONSTOP);
   PostMessage(WM_CLOSE);
 }

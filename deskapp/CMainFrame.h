@@ -31,6 +31,10 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   CHostMessageHandler& GetHostMessages() { return m_hostMessages; }
   CComponent* GetActiveComponent() const { return m_pActiveComponent; }
 
+  // Tags the main menu's popups and items with their locators (CMenuItemLocater), which modules
+  // and the View menu's component items find them by.
+  void AttachMenuLocators();
+
   // The component switch: asks the active document (hint 104; a refusal keeps it), then shows the
   // component's view in the client area (control id 0xE900) and selects its bar button.
   BOOL ActivateComponent(CComponent* component) override;
@@ -92,7 +96,7 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   CComponent* m_pActiveComponent = nullptr;
   std::vector<CString> m_commandLines;
   BOOL m_bSaveOnClose = TRUE;
-  BOOL m_bSavedAtSessionEnd = FALSE;
+  BOOL m_bClosingForClock = FALSE;
   DWORD m_dwSyncingUser = 0;
   BOOL m_bSyncReloadPending = FALSE;
 };

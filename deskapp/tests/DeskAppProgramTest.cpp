@@ -88,7 +88,7 @@ TEST(DeskAppProgram, StartsOnAnEmptyProfileAndAgainWithTheSameData) {
   EXPECT_GE(image->width(), 600);
   EXPECT_GE(image->height(), 400);
   const uint32_t viewArea = image->pixel(image->width() / 2, image->height() / 2);
-  EXPECT_NE(image->pixel(40, 40), viewArea) << "the component bar's button";
+  EXPECT_NE(image->pixel(60, 70), viewArea) << "the component bar's button";
   EXPECT_GT(DarkPixels(*image, 0, image->height() - 20, 60, image->height()), 10) << "the status bar's text";
 
   // The first user's data was saved on exit into the user's folder; the choice is remembered.

@@ -1,0 +1,224 @@
+// The main frame with the test module: its bars and View menu, switching modules, the
+// synchronisation interlock, users and their data, closing, and the host messages another process
+// may and may not send.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "deskapp/CFirstUseSetup.h"
+#include "deskapp/CMainFrame.h"
+#include "deskapp/tests/DeskAppTestSupport.h"
+#include "outside/userstore/UserStore.h"
+#include "platform/base/Clock.h"
+#include "platform/ui/Dialogs.h"
+#include "sharekit/HostMessages.h"
+#include "testing/TestHome.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using skarn::testing::TestModuleControl;
+
+constexpr DWORD kTest = 0x74657374;
+constexpr DWORD kSecond = 0x74737432;
+
+void Pump() {
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessage(&msg);
+  }
+}
+
+int Count(const std::string& call) {
+  const auto& calls = TestModuleControl::get().calls;
+  return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+}
+
+class MainFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
+    ASSERT_EQ(UserStoreAddUser("Bob", 0), 0);
+    deskapp_test::WriteRegistrations({{"UiModule1", "TestModule.dll", kTest, "TestModule", "test.dat"},
+                                      {"UiModule2", "TestModule.dll", kSecond, "Second", "second.dat"}});
+    ASSERT_TRUE(CFirstUseSetup::Run());
+    DeclareDesktopPointerMessages();
+    m_frame = new CMainFrame(m_components, m_users, m_options);
+    m_components.SetHost(m_frame);
+    ASSERT_TRUE(m_frame->CreateFrame());
+    m_hwnd = m_frame->m_hWnd;
+    m_frame->ShowWindow(SW_SHOW);
+    m_frame->AttachMenuLocators();
+    ASSERT_TRUE(m_components.DiscoverComponents());
+    ASSERT_TRUE(m_users.ChooseUserAtStart(nullptr));
+    ASSERT_TRUE(m_users.SelectUserByName("Ann", FALSE));
+    ASSERT_TRUE(m_frame->ActivateComponent(m_components.GetAt(COMPONENT_KIND_MODULE, 0)));
+    TestModuleControl::get().calls.clear();
+  }
+  void TearDown() override {
+    if (::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
+    skarn::DialogScript::clear();
+  }
+
+  fs::path userFolder(const char* user) const {
+    return skarn::testing::TestHome::current()->driveC() / "Tuvo" / user;
+  }
+  // The test module's data folder of that user becomes a file: saving into it fails.
+  void breakSaving(const char* user) {
+    fs::create_directories(userFolder(user));
+    fs::remove_all(userFolder(user) / "TestModule");
+    std::ofstream(userFolder(user) / "TestModule") << "not a folder";
+  }
+  void expectSaveFailureMessages() {
+    skarn::DialogScript::expect({"Failed to save document", {}, IDOK});
+    skarn::DialogScript::expect({"Error: Failed to save Test Module database.", {}, IDOK});
+  }
+
+  deskapp_test::DesktopResources m_resources;
+  CComponentManager m_components;
+  CTuvoDesktopOptions m_options;
+  CDesktopUsers m_users{m_components, m_options};
+  CMainFrame* m_frame = nullptr;
+  HWND m_hwnd = nullptr;
+};
+
+TEST_F(MainFrameTest, ShowsTheComponentBarTheStatusBarAndTheViewMenu) {
+  EXPECT_EQ(::FindWindow(DESKTOP_MAIN_FRAME_CLASS, nullptr), m_hwnd);
+  EXPECT_EQ(m_frame->GetComponentBar().GetToolbar().GetButtonCount(), 2);
+  EXPECT_TRUE(m_frame->GetComponentBar().IsWindowVisible());
+  EXPECT_STREQ(m_frame->GetStatusBar().GetPaneText(0), "Ready");
+  EXPECT_TRUE(m_frame->GetStatusBar().IsWindowVisible());
+
+  CMenu* view = m_frame->GetMenu()->GetSubMenu(2);
+  ASSERT_NE(view, nullptr);
+  CString text;
+  view->GetMenuString(0, text, MF_BYPOSITION);
+  EXPECT_STREQ(text, "&Test Module\tF2");
+  EXPECT_EQ(view->GetMenuItemID(1), 0xE901u);
+  view->GetMenuString(1, text, MF_BYPOSITION);
+  EXPECT_STREQ(text, "&Test Module\tF3");
+
+  CView* active = m_frame->GetActiveView();
+  ASSERT_NE(active, nullptr);
+  EXPECT_EQ(active->GetDlgCtrlID(), 0xE900);
+  EXPECT_TRUE(active->IsWindowVisible());
+
+  // The status bar's progress.
+  CProgressStatusBar& bar = m_frame->GetStatusBar();
+  bar.BeginProgress("Saving:", 6);
+  for (int i = 0; i < 6; ++i) bar.StepProgress();
+  EXPECT_EQ(bar.GetProgressCtrl()->GetPos(), 6);
+  EXPECT_TRUE(bar.GetProgressCtrl()->IsWindowVisible());
+  bar.EndProgress();
+  EXPECT_STREQ(bar.GetPaneText(0), "Ready");
+  EXPECT_FALSE(bar.GetProgressCtrl()->IsWindowVisible());
+}
+
+TEST_F(MainFrameTest, ComponentCommandsSwitchModulesUnlessTheActiveOneRefuses) {
+  CComponent* first = m_components.GetAt(COMPONENT_KIND_MODULE, 0);
+  CComponent* second = m_components.GetAt(COMPONENT_KIND_MODULE, 1);
+  m_frame->SendMessage(WM_COMMAND, 0xE901);
+  EXPECT_EQ(m_frame->GetActiveComponent(), second);
+  EXPECT_EQ(second->GetView()->GetDlgCtrlID(), 0xE900);
+  EXPECT_EQ(first->GetView()->GetDlgCtrlID(), 0xE901);
+  EXPECT_FALSE(first->GetView()->IsWindowVisible());
+  EXPECT_EQ(Count("hint 104"), 1) << "the first module was asked whether it may be left";
+
+  TestModuleControl::get().refusesToLeave = TRUE;
+  m_frame->SendMessage(WM_COMMAND, 0xE900 + first->m_nSlot);
+  EXPECT_EQ(m_frame->GetActiveComponent(), second);
+  // A module's own request activates by its view.
+  TestModuleControl::get().refusesToLeave = FALSE;
+  EXPECT_TRUE(
+      m_frame->SendMessage(WM_DESKTOP_ACTIVATE_COMPONENT, reinterpret_cast<WPARAM>(first->GetView())));
+  EXPECT_EQ(m_frame->GetActiveComponent(), first);
+}
+
+TEST_F(MainFrameTest, ASynchronisationIsRefusedWhenTheDataCannotBeSaved) {
+  const LPARAM ann = static_cast<LPARAM>(m_users.GetCurrentUser()->GetUserId());
+  breakSaving("Ann");
+  expectSaveFailureMessages();
+  EXPECT_EQ(m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_START, ann), -1);
+  EXPECT_TRUE(m_frame->IsWindowEnabled());
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  skarn::DialogScript::expect({"The synchronisation was not started", {}, IDOK});
+  Pump();  // the reason is told once the sender has its answer
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+}
+
+TEST_F(MainFrameTest, ARunThatEndsDuringAnEditReloadsOnceTheEditEnds) {
+  const LPARAM ann = static_cast<LPARAM>(m_users.GetCurrentUser()->GetUserId());
+  ASSERT_EQ(m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_START, ann), 0);
+  EXPECT_TRUE(fs::exists(userFolder("Ann") / "TestModule" / "test.dat")) << "saved before the run";
+  EXPECT_FALSE(m_frame->IsWindowEnabled());
+  EXPECT_EQ(Count("hint 23461"), 2);
+
+  ASSERT_EQ(m_frame->SendMessage(WM_DESKTOP_BUSY, DESKTOP_BUSY_ENTER, DESKTOP_BUSY_EDIT), 0);
+  ASSERT_EQ(m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_END_SUCCESS, ann), 0);
+  EXPECT_FALSE(m_frame->IsWindowEnabled()) << "no reload under an open edit";
+  EXPECT_TRUE(m_frame->IsSyncReloadPending());
+  const int displaysBefore = Count("hint 0");
+
+  ASSERT_EQ(m_frame->SendMessage(WM_DESKTOP_BUSY, DESKTOP_BUSY_LEAVE, DESKTOP_BUSY_EDIT), 0);
+  EXPECT_TRUE(m_frame->IsWindowEnabled());
+  EXPECT_FALSE(m_frame->IsSyncReloadPending());
+  EXPECT_EQ(Count("hint 0") - displaysBefore, 2) << "both modules reloaded and shown once";
+}
+
+TEST_F(MainFrameTest, DataIsSavedOnlyForTheUserItWasLoadedFor) {
+  CComponent* module = m_components.GetAt(COMPONENT_KIND_MODULE, 0);
+  CUser* bob = m_users.GetUserManager().FindUser("Bob");
+
+  // A failed save stops the switch: Ann stays current with her data.
+  breakSaving("Ann");
+  expectSaveFailureMessages();
+  EXPECT_FALSE(m_users.SwitchUser(bob, TRUE));
+  EXPECT_STREQ(m_users.GetCurrentUser()->GetName(), "Ann");
+  EXPECT_STREQ(m_users.GetLoadedUser(module)->GetName(), "Ann");
+  EXPECT_FALSE(fs::exists(userFolder("Bob") / "TestModule"));
+
+  // A switch that saves goes on: Ann's data into her folder, then Bob's loaded.
+  fs::remove(userFolder("Ann") / "TestModule");
+  ASSERT_TRUE(m_users.SwitchUser(bob, TRUE));
+  EXPECT_TRUE(fs::exists(userFolder("Ann") / "TestModule" / "test.dat"));
+  EXPECT_STREQ(m_users.GetLoadedUser(module)->GetName(), "Bob");
+  ASSERT_TRUE(m_users.SaveAll());
+  EXPECT_TRUE(fs::exists(userFolder("Bob") / "TestModule" / "test.dat"));
+
+  // Data that cannot be read is reported, not held: nothing is saved over it.
+  fs::remove(userFolder("Bob") / "TestModule" / "test.dat");
+  fs::create_directory(userFolder("Bob") / "TestModule" / "test.dat");
+  skarn::DialogScript::expect({"", {}, IDOK});
+  EXPECT_FALSE(m_users.ReloadAll());
+  EXPECT_EQ(m_users.GetLoadedUser(module), nullptr);
+  EXPECT_TRUE(m_users.SaveAll());
+  EXPECT_TRUE(fs::is_directory(userFolder("Bob") / "TestModule" / "test.dat"));
+}
+
+TEST_F(MainFrameTest, TheEndOfTheSessionSavesOnce) {
+  const fs::path data = userFolder("Ann") / "TestModule" / "test.dat";
+  EXPECT_TRUE(m_frame->SendMessage(WM_QUERYENDSESSION));
+  ASSERT_TRUE(fs::exists(data));
+  fs::remove(data);
+  m_frame->SendMessage(WM_CLOSE);
+  EXPECT_FALSE(::IsWindow(m_hwnd));
+  EXPECT_FALSE(fs::exists(data)) << "saved a second time";
+  EXPECT_EQ(Count("TermDLL"), 2);
+}
+
+TEST_F(MainFrameTest, AClockSetPastTheBoundSavesBeforeItCloses) {
+  const fs::path data = userFolder("Ann") / "TestModule" / "test.dat";
+  ASSERT_FALSE(fs::exists(data));
+  skarn::Clock::setVirtual(1956600000000LL);  // 2032-01-01 GMT and later
+  skarn::DialogScript::expect({"The system time is no longer valid", {}, IDOK});
+  m_frame->SendMessage(WM_TIMECHANGE);
+  skarn::Clock::useRealTime();
+  EXPECT_TRUE(fs::exists(data));
+  Pump();
+  EXPECT_FALSE(::IsWindow(m_hwnd));
+}
+
+}  // namespace
