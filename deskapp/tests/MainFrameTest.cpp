@@ -221,4 +221,57 @@ TEST_F(MainFrameTest, AClockSetPastTheBoundSavesBeforeItCloses) {
   EXPECT_FALSE(::IsWindow(m_hwnd));
 }
 
+// Another process may ping the frame and ask for plain numbers; every request that would have the
+// frame write through a pointer (the user's name, id or password block, a data folder, the option
+// set) is refused before the frame sees it, and nothing is written.
+TEST_F(MainFrameTest, AnotherProcessGetsNoPointerRequestAnswered) {
+  struct Request {
+    UINT message;
+    WPARAM code;
+    LRESULT answer;  // 0 with ERROR_INVALID_PARAMETER: refused
+  };
+  const Request requests[] = {
+      {WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_PING, WM_DESKTOP_SYNC_NOTIFY},
+      {WM_DESKTOP_COMPONENT_REQUEST, DESKTOP_REQUEST_TODO_COMMAND_ID, -1},
+      {WM_DESKTOP_GET_CURRENT_USER, DESKTOP_USER_NAME, 0},
+      {WM_DESKTOP_GET_CURRENT_USER, DESKTOP_USER_ID, 0},
+      {WM_DESKTOP_GET_CURRENT_USER, DESKTOP_USER_PASSWORD, 0},
+      {WM_DESKTOP_COMPONENT_REQUEST, DESKTOP_REQUEST_DATE_FOLDER, 0},
+      {WM_DESKTOP_GET_OPTIONS, 0, 0},
+      {WM_DESKTOP_ACTIVATE_COMPONENT, 0, 0},
+  };
+  auto resultFile = skarn::testing::TestHome::current()->runtimeRoot() / "hostpeer.result";
+  std::string command = "\"" + std::string(SKARN_TEST_BIN_DIR) + "/HostPeer\" \"" + resultFile.string() + "\"";
+  for (const Request& r : requests)
+    command += " send:" + std::to_string(reinterpret_cast<uintptr_t>(m_hwnd)) + ":" + std::to_string(r.message) + ":" +
+               std::to_string(r.code);
+  STARTUPINFO si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(::CreateProcess(nullptr, command.c_str(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  ::CloseHandle(pi.hThread);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool ended = false;
+  while (!ended && std::chrono::steady_clock::now() < deadline) {
+    Pump();
+    ended = ::WaitForSingleObject(pi.hProcess, 2) == WAIT_OBJECT_0;
+  }
+  if (!ended) ::TerminateProcess(pi.hProcess, 9);
+  ::CloseHandle(pi.hProcess);
+  ASSERT_TRUE(ended);
+  std::ifstream in(resultFile);
+  std::vector<std::pair<LRESULT, DWORD>> results;
+  LRESULT result = 0;
+  DWORD error = 0;
+  while (in >> result >> error) results.emplace_back(result, error);
+  ASSERT_EQ(results.size(), std::size(requests));
+  for (size_t i = 0; i < results.size(); ++i) {
+    EXPECT_EQ(results[i].first, requests[i].answer) << std::hex << requests[i].message << " " << requests[i].code;
+    if (requests[i].answer == 0) {
+      EXPECT_EQ(results[i].second, static_cast<DWORD>(ERROR_INVALID_PARAMETER)) << std::hex << requests[i].message;
+    }
+  }
+  EXPECT_EQ(m_frame->GetActiveComponent(), m_components.GetAt(COMPONENT_KIND_MODULE, 0));
+}
+
 }  // namespace
