@@ -52,8 +52,9 @@ int RunForScreenshot(CDesktopApp& app, const std::string& path) {
   bool written = skarn::Headless::renderToPng(frame, path);
   CUser* user = app.GetUsers().GetCurrentUser();
   if (written)
-    std::printf("Skarn Desktop started for %s; screenshot of the main window: %s\n",
-                user ? user->GetName().GetString() : "(no user)", path.c_str());
+    std::printf("Skarn Desktop started for %s on the %s display; screenshot of the main window: %s\n",
+                user ? user->GetName().GetString() : "(no user)",
+                skarn::Display::name(skarn::Display::active()).c_str(), path.c_str());
   else
     std::fprintf(stderr, "Skarn Desktop: the screenshot %s could not be written\n", path.c_str());
   ::SendMessage(frame, WM_CLOSE, 0, 0);

@@ -78,7 +78,8 @@ TEST(DeskAppProgram, StartsOnAnEmptyProfileAndAgainWithTheSameData) {
   EXPECT_NE(first.output.find("first-use setup"), std::string::npos) << first.output;
   EXPECT_NE(first.output.find("first user Ann"), std::string::npos) << first.output;
   EXPECT_NE(first.output.find("registered TestModule.dll"), std::string::npos) << first.output;
-  EXPECT_NE(first.output.find("started for Ann; screenshot of the main window: " + screenshot.string()),
+  EXPECT_NE(first.output.find("started for Ann on the headless display; screenshot of the main window: " +
+                              screenshot.string()),
             std::string::npos)
       << first.output;
 

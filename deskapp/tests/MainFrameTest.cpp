@@ -241,14 +241,16 @@ TEST_F(MainFrameTest, AnotherProcessGetsNoPointerRequestAnswered) {
       {WM_DESKTOP_ACTIVATE_COMPONENT, 0, 0},
   };
   auto resultFile = skarn::testing::TestHome::current()->runtimeRoot() / "hostpeer.result";
-  std::string command = "\"" + std::string(SKARN_TEST_BIN_DIR) + "/HostPeer\" \"" + resultFile.string() + "\"";
+  std::string command =
+      "\"" + std::string(SKARN_TEST_BIN_DIR) + "/HostPeer\" \"" + resultFile.string() + "\"";
   for (const Request& r : requests)
-    command += " send:" + std::to_string(reinterpret_cast<uintptr_t>(m_hwnd)) + ":" + std::to_string(r.message) + ":" +
-               std::to_string(r.code);
+    command += " send:" + std::to_string(reinterpret_cast<uintptr_t>(m_hwnd)) + ":" +
+               std::to_string(r.message) + ":" + std::to_string(r.code);
   STARTUPINFO si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  ASSERT_TRUE(::CreateProcess(nullptr, command.c_str(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  ASSERT_TRUE(
+      ::CreateProcess(nullptr, command.c_str(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
   ::CloseHandle(pi.hThread);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   bool ended = false;
@@ -266,9 +268,11 @@ TEST_F(MainFrameTest, AnotherProcessGetsNoPointerRequestAnswered) {
   while (in >> result >> error) results.emplace_back(result, error);
   ASSERT_EQ(results.size(), std::size(requests));
   for (size_t i = 0; i < results.size(); ++i) {
-    EXPECT_EQ(results[i].first, requests[i].answer) << std::hex << requests[i].message << " " << requests[i].code;
+    EXPECT_EQ(results[i].first, requests[i].answer)
+        << std::hex << requests[i].message << " " << requests[i].code;
     if (requests[i].answer == 0) {
-      EXPECT_EQ(results[i].second, static_cast<DWORD>(ERROR_INVALID_PARAMETER)) << std::hex << requests[i].message;
+      EXPECT_EQ(results[i].second, static_cast<DWORD>(ERROR_INVALID_PARAMETER))
+          << std::hex << requests[i].message;
     }
   }
   EXPECT_EQ(m_frame->GetActiveComponent(), m_components.GetAt(COMPONENT_KIND_MODULE, 0));
