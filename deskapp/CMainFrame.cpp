@@ -3,6 +3,7 @@
 #include "deskapp/CComponent.h"
 #include "deskapp/DeskAppResource.h"
 #include "deskapp/DesktopClock.h"
+#include "deskapp/DesktopLibraries.h"
 #include "outside/tuvoui/Profile.h"
 #include "sharekit/CMenuItemLocater.h"
 #include "sharekit/HostMessages.h"
@@ -202,37 +203,88 @@ void CMainFrame::CommandLineArrived(const CString& text) {
 // is disabled; at its end the data are reloaded, or, while a module dialog or an edit is open,
 // as soon as the busy counters fall.
 LRESULT CMainFrame::SyncNotify(WPARAM code, LPARAM lParam) {
-  CUser* user = GetCurrentUser();
   const DWORD userId = static_cast<DWORD>(lParam);
   switch (code) {
-    case DESKTOP_SYNC_MAY_START:
-      return 0;
     case DESKTOP_SYNC_START:
-      if (user && user->GetUserId() == userId) {
-        if (!SaveAll()) {
-          PostMessage(WM_SHOW_DEFERRED_MESSAGE, IDS_SYNC_REFUSED_SAVE_FAILED);
-          return -1;
-        }
-        EnableWindow(FALSE);
-      }
-      m_dwSyncingUser = userId;
-      m_components.BroadcastHint(DESKTOP_HINT_SYNC_STARTS, nullptr);
-      return 0;
+      return OnSyncStart(userId);
     case DESKTOP_SYNC_END_SUCCESS:
     case DESKTOP_SYNC_END_ERROR:
-      m_components.BroadcastHint(
-          code == DESKTOP_SYNC_END_SUCCESS ? DESKTOP_HINT_SYNC_ENDED : DESKTOP_HINT_SYNC_FAILED, nullptr);
-      if (user && m_dwSyncingUser == user->GetUserId()) {
-        if (m_hostMessages.GetModalCount() == 0 && m_hostMessages.GetEditCount() == 0)
-          FinishSyncRun();
-        else
-          m_bSyncReloadPending = TRUE;
-      }
-      m_dwSyncingUser = 0;
+      return OnSyncEnd(userId, code == DESKTOP_SYNC_END_SUCCESS);
+    case DESKTOP_SYNC_SHOW_MESSAGE:
+      PostMessage(WM_SHOW_DEFERRED_MESSAGE,
+                  lParam == DESKTOP_SYNC_STORED_TEXT ? IDS_SYNC_WHILE_EDITING : lParam);
+      return 0;
+    case DESKTOP_SYNC_MAY_START:
+      return OnSyncMayStart();
+    case DESKTOP_SYNC_RELOAD_USERS:
+    case DESKTOP_SYNC_FORMAT_CHANGED:
+    case DESKTOP_SYNC_USERS_CHANGED_FIRST:
+    case DESKTOP_SYNC_USERS_CHANGED_LAST:
       return 0;
     default:
-      return 0;
+      return -1;
   }
+}
+
+LRESULT CMainFrame::OnSyncMayStart() {
+  m_bStartAllowed = FALSE;
+  UINT refusal = 0;
+  if (DesktopLibraries::IsDataTransferRunning())
+    refusal = IDS_SYNC_WHILE_TRANSFERRING;
+  else if (m_hostMessages.GetEditCount() != 0)
+    refusal = IDS_SYNC_WHILE_EDITING;
+  if (refusal) {
+    PostMessage(WM_SHOW_DEFERRED_MESSAGE, refusal);
+    return -1;
+  }
+  m_bStartAllowed = TRUE;
+  return 0;
+}
+
+LRESULT CMainFrame::OnSyncStart(DWORD userId) {
+  m_dwSyncingUser = userId;
+  m_bSavedAtStart = FALSE;
+  if (m_hostMessages.GetEditCount() != 0) {
+    m_nPendingMessage = IDS_SYNC_WHILE_EDITING;
+    return -1;
+  }
+  m_components.BroadcastHint(DESKTOP_HINT_SYNC_STARTS, nullptr);
+  CUser* user = GetCurrentUser();
+  if (!user || user->GetUserId() != userId) return 0;  // the desktop holds another user's data
+  if (m_hostMessages.GetModalCount() != 0 || IsArchiveOpen()) {
+    m_nPendingMessage = IsArchiveOpen() ? IDS_SYNC_WHILE_ARCHIVE_OPEN : IDS_SYNC_WHILE_EDITING;
+    return -1;
+  }
+  EnableWindow(FALSE);
+  if (!SaveAll()) {
+    EnableWindow(TRUE);
+    m_dwSyncingUser = 0;
+    PostMessage(WM_SHOW_DEFERRED_MESSAGE, IDS_SYNC_REFUSED_SAVE_FAILED);
+    return -1;
+  }
+  m_bSavedAtStart = TRUE;
+  return 0;
+}
+
+LRESULT CMainFrame::OnSyncEnd(DWORD userId, BOOL success) {
+  m_components.BroadcastHint(success ? DESKTOP_HINT_SYNC_ENDED : DESKTOP_HINT_SYNC_FAILED, nullptr);
+  CUser* user = GetCurrentUser();
+  // After a failed run the data are reloaded only when the run was allowed and saved first.
+  const BOOL reload = success || (m_bStartAllowed && m_bSavedAtStart);
+  if (user && user->GetUserId() == userId && m_bSavedAtStart) {
+    if (!reload)
+      EnableWindow(TRUE);
+    else if (m_hostMessages.GetModalCount() == 0 && m_hostMessages.GetEditCount() == 0)
+      FinishSyncRun();
+    else
+      m_bSyncReloadPending = TRUE;  // reloaded and enabled once the counters fall
+  }
+  m_dwSyncingUser = 0;
+  m_bSavedAtStart = FALSE;
+  m_bStartAllowed = FALSE;
+  if (m_nPendingMessage) PostMessage(WM_SHOW_DEFERRED_MESSAGE, m_nPendingMessage);
+  m_nPendingMessage = 0;
+  return 0;
 }
 
 void CMainFrame::FinishSyncRun() {

@@ -84,6 +84,9 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
  private:
   static BOOL RegisterFrameClass();
   void AddViewMenuItem(CComponent* component);
+  LRESULT OnSyncMayStart();
+  LRESULT OnSyncStart(DWORD userId);
+  LRESULT OnSyncEnd(DWORD userId, BOOL success);
   // Ends a synchronisation of the current user: reload, enable the window.
   void FinishSyncRun();
 
@@ -97,6 +100,10 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   std::vector<CString> m_commandLines;
   BOOL m_bSaveOnClose = TRUE;
   BOOL m_bClosingForClock = FALSE;
+  // The synchronisation interlock.
   DWORD m_dwSyncingUser = 0;
+  UINT m_nPendingMessage = 0;  // a refusal to show once the run ended
+  BOOL m_bStartAllowed = FALSE;
+  BOOL m_bSavedAtStart = FALSE;
   BOOL m_bSyncReloadPending = FALSE;
 };

@@ -27,7 +27,16 @@ constexpr skarn::res::String kStrings[] = {
     {IDS_INVALID_CONFIGURATION, "Error: Invalid configuration. Terminating the Skarn Desktop."},
     {IDS_SAVE_FAILED, "Error: Failed to save %1 database."},
     {IDS_SYNC_RUNNING_AT_START, "You cannot start the Skarn Desktop while a synchronisation is in progress."},
+    {IDS_SYNC_WHILE_EDITING,
+     "You cannot perform a synchronisation while editing\ndata. Please close the dialog and try again."},
+    {IDS_SYNC_WHILE_ARCHIVE_OPEN,
+     "You cannot perform a synchronisation while an archive file is open.\nPlease close the archive and try "
+     "again."},
     {IDS_PRODUCT_TITLE, "Skarn Desktop"},
+    {IDS_SYNC_WHILE_TRANSFERRING,
+     "You cannot perform a synchronisation while transferring data to other\napplications. Please wait for "
+     "the "
+     "transfer to complete and try again."},
     {IDS_EDIT_USERS_ENTRY, "Edit Users..."},
     {IDS_PROFILE_SUFFIX, " (profile)"},
     {IDS_COMMAND_LINE_TOO_LONG,

@@ -168,6 +168,61 @@ TEST_F(MainFrameTest, ARunThatEndsDuringAnEditReloadsOnceTheEditEnds) {
   EXPECT_EQ(Count("hint 0") - displaysBefore, 2) << "both modules reloaded and shown once";
 }
 
+// The interlock step by step: (message, code, user) -> reply, window enabled, data saved, modules
+// reloaded, and the message shown afterwards.
+TEST_F(MainFrameTest, TheSynchronisationInterlock) {
+  const LPARAM ann = static_cast<LPARAM>(m_users.GetCurrentUser()->GetUserId());
+  const LPARAM bob = static_cast<LPARAM>(m_users.GetUserManager().FindUser("Bob")->GetUserId());
+  const fs::path data = userFolder("Ann") / "TestModule" / "test.dat";
+  struct Step {
+    const char* what;
+    UINT message;
+    WPARAM code;
+    LPARAM lParam;
+    LRESULT reply;
+    bool enabled;
+    bool saved;         // Ann's data file exists afterwards (it is removed before each step)
+    int displays;       // modules shown again (a reload)
+    const char* shown;  // the start of the message shown once the queue runs, "" none
+  };
+  const Step steps[] = {
+      {"may start", WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_MAY_START, 0, 0, true, false, 0, ""},
+      {"another user's run", WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_START, bob, 0, true, false, 0, ""},
+      {"its end", WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_END_SUCCESS, bob, 0, true, false, 0, ""},
+      {"edit open: may not start", WM_DESKTOP_BUSY, DESKTOP_BUSY_ENTER, DESKTOP_BUSY_EDIT, 0, true, false, 0,
+       ""},
+      {"", WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_MAY_START, 0, -1, true, false, 0, "You cannot perform"},
+      {"", WM_DESKTOP_BUSY, DESKTOP_BUSY_LEAVE, DESKTOP_BUSY_EDIT, 0, true, false, 0, ""},
+      {"module dialog open: refused", WM_DESKTOP_BUSY, DESKTOP_BUSY_ENTER, DESKTOP_BUSY_MODAL, 0, true, false,
+       0, ""},
+      {"", WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_START, ann, -1, true, false, 0, ""},
+      {"the reason after the run", WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_END_ERROR, ann, 0, true, false, 0,
+       "You cannot perform"},
+      {"", WM_DESKTOP_BUSY, DESKTOP_BUSY_LEAVE, DESKTOP_BUSY_MODAL, 0, true, false, 0, ""},
+      {"Ann's run saves first", WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_START, ann, 0, false, true, 0, ""},
+      {"a failed run that was not allowed keeps the data", WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_END_ERROR,
+       ann, 0, true, false, 0, ""},
+      {"allowed", WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_MAY_START, 0, 0, true, false, 0, ""},
+      {"", WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_START, ann, 0, false, true, 0, ""},
+      {"a failed allowed run reloads", WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_END_ERROR, ann, 0, true, false, 2,
+       ""},
+      {"a second end reloads nothing", WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_END_SUCCESS, ann, 0, true, false,
+       0, ""},
+      {"unknown code", WM_DESKTOP_SYNC_NOTIFY, 10, 0, -1, true, false, 0, ""},
+  };
+  for (const Step& s : steps) {
+    fs::remove(data);
+    const int displays = Count("hint 0");
+    EXPECT_EQ(m_frame->SendMessage(s.message, s.code, s.lParam), s.reply) << s.what;
+    EXPECT_EQ(m_frame->IsWindowEnabled() != FALSE, s.enabled) << s.what;
+    EXPECT_EQ(fs::exists(data), s.saved) << s.what;
+    EXPECT_EQ(Count("hint 0") - displays, s.displays) << s.what;
+    if (*s.shown) skarn::DialogScript::expect({s.shown, {}, IDOK});
+    Pump();
+    EXPECT_EQ(skarn::DialogScript::pending(), 0u) << s.what;
+  }
+}
+
 TEST_F(MainFrameTest, DataIsSavedOnlyForTheUserItWasLoadedFor) {
   CComponent* module = m_components.GetAt(COMPONENT_KIND_MODULE, 0);
   CUser* bob = m_users.GetUserManager().FindUser("Bob");
