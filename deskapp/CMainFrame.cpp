@@ -167,6 +167,19 @@ BOOL CMainFrame::ActivateComponent(CComponent* component) {
   return TRUE;
 }
 
+BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam >= static_cast<WPARAM>(VK_F2) &&
+      pMsg->wParam <= static_cast<WPARAM>(VK_F10) && GetKeyState(VK_CONTROL) >= 0 &&
+      GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_MENU) >= 0) {
+    const int slot = static_cast<int>(pMsg->wParam) - VK_F2;
+    if (m_components.GetAt(COMPONENT_KIND_ALL, slot)) {
+      SendMessage(WM_COMMAND, DESKTOP_COMPONENT_COMMAND_BASE + slot);
+      return TRUE;
+    }
+  }
+  return CFrameWnd::PreTranslateMessage(pMsg);
+}
+
 void CMainFrame::OnComponentCommand(UINT nID) {
   CComponent* component =
       m_components.GetAt(COMPONENT_KIND_ALL, static_cast<int>(nID - DESKTOP_COMPONENT_COMMAND_BASE));

@@ -41,6 +41,9 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   // Saves all, then (FALSE when saving failed) closes the window; used by the close rules.
   BOOL SaveBeforeClose();
 
+  // F2 ... F10 switch to the component in slot 0 ... 8 (the keys of the View menu's items).
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
   // ---- CComponentHost ----
   CWnd* GetHostFrame() override { return this; }
   BOOL AddComponentToFrame(CComponent* component) override;

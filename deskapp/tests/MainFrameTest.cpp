@@ -13,6 +13,7 @@
 #include "outside/userstore/UserStore.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Headless.h"
 #include "sharekit/HostMessages.h"
 #include "testing/TestHome.h"
 
@@ -170,6 +171,27 @@ TEST_F(MainFrameTest, ARunThatEndsDuringAnEditReloadsOnceTheEditEnds) {
 
 // The interlock step by step: (message, code, user) -> reply, window enabled, data saved, modules
 // reloaded, and the message shown afterwards.
+// The View menu's keys: F2 for slot 0, F3 for slot 1; a key without a component does nothing.
+TEST_F(MainFrameTest, FunctionKeysSwitchComponents) {
+  struct Case {
+    int key;
+    int activeSlot;
+  };
+  const Case cases[] = {{VK_F3, 1}, {VK_F4, 1}, {VK_F2, 0}, {VK_F3, 1}};
+  m_frame->SetFocus();
+  for (const Case& c : cases) {
+    skarn::Headless::pressKey(c.key);
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+      if (!AfxGetApp()->PreTranslateMessage(&msg)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+      }
+    ASSERT_NE(m_frame->GetActiveComponent(), nullptr);
+    EXPECT_EQ(m_frame->GetActiveComponent()->m_nSlot, c.activeSlot) << c.key;
+  }
+}
+
 TEST_F(MainFrameTest, TheSynchronisationInterlock) {
   const LPARAM ann = static_cast<LPARAM>(m_users.GetCurrentUser()->GetUserId());
   const LPARAM bob = static_cast<LPARAM>(m_users.GetUserManager().FindUser("Bob")->GetUserId());
