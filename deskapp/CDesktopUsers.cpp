@@ -1,5 +1,6 @@
 #include "deskapp/CDesktopUsers.h"
 
+#include "outside/tuvoui/CTuvoUICompDoc.h"
 #include "outside/tuvoui/Profile.h"
 #include "outside/tuvoutility/ProfileReaders.h"
 #include "sharekit/HostMessages.h"
@@ -61,6 +62,23 @@ BOOL CDesktopUsers::SelectUserByName(const CString& name, BOOL saveFirst) {
   if (user != m_pCurrentUser && !SwitchUser(user, saveFirst)) return FALSE;
   TUIWriteProfileString(kPreferences, "DesktopUser", m_pCurrentUser->GetName());
   return TRUE;
+}
+
+BOOL CDesktopUsers::QuickReread() {
+  const CString name = m_pCurrentUser ? m_pCurrentUser->GetName() : CString();
+  m_pCurrentUser = nullptr;
+  m_users.ReadUsers();
+  if (CUser* same = m_users.FindUser(name)) {
+    m_pCurrentUser = same;
+    // The documents point at the user object the list now holds.
+    for (int i = 0; i < m_components.GetCount(COMPONENT_KIND_MODULE); ++i)
+      if (auto* document = dynamic_cast<CTuvoUICompDoc*>(
+              static_cast<CComponentDLL*>(m_components.GetAt(COMPONENT_KIND_MODULE, i))->m_pDocument))
+        document->m_pUser = same;
+    return TRUE;
+  }
+  if (CUser* first = m_users.GetFirstUser(CUserMgr::kAnyUser)) SwitchUser(first, FALSE);
+  return FALSE;
 }
 
 BOOL CDesktopUsers::SaveComponent(CComponent* component) {

@@ -36,6 +36,11 @@ class CDesktopUsers {
   // Writes "Preferences" "DesktopUser" after a successful choice.
   BOOL SelectUserByName(const CString& name, BOOL saveFirst);
 
+  // Re-reads the user list (after a synchronisation run) and keeps the current user by name. When
+  // that user is gone, the first user becomes current with its data loaded (a user is never
+  // current without its data). FALSE when the current user was gone.
+  BOOL QuickReread();
+
   // Saves every module's data into the folder of the user it was loaded for. FALSE when one failed
   // (every module is still tried).
   BOOL SaveAll();

@@ -281,12 +281,15 @@ LRESULT CMainFrame::OnSyncStart(DWORD userId) {
 
 LRESULT CMainFrame::OnSyncEnd(DWORD userId, BOOL success) {
   m_components.BroadcastHint(success ? DESKTOP_HINT_SYNC_ENDED : DESKTOP_HINT_SYNC_FAILED, nullptr);
-  CUser* user = GetCurrentUser();
+  // The window was disabled for a run of the current user's data.
+  const BOOL ownRun = m_bSavedAtStart && GetCurrentUser() && GetCurrentUser()->GetUserId() == userId;
   // After a failed run the data are reloaded only when the run was allowed and saved first.
-  const BOOL reload = success || (m_bStartAllowed && m_bSavedAtStart);
-  if (user && user->GetUserId() == userId && m_bSavedAtStart) {
-    if (!reload)
-      EnableWindow(TRUE);
+  const BOOL reload = success || m_bStartAllowed;
+  BOOL userKept = TRUE;
+  if (m_hostMessages.GetEditCount() == 0) userKept = m_users.QuickReread();
+  if (ownRun) {
+    if (!userKept || !reload)
+      EnableWindow(TRUE);  // a deleted user's successor was loaded by the re-read
     else if (m_hostMessages.GetModalCount() == 0 && m_hostMessages.GetEditCount() == 0)
       FinishSyncRun();
     else

@@ -245,6 +245,27 @@ TEST_F(MainFrameTest, TheSynchronisationInterlock) {
   }
 }
 
+// The current user is deleted (by the synchronisation manager) during its own run: the window comes
+// back, and the first user becomes current with its own data loaded.
+TEST_F(MainFrameTest, ADeletedCurrentUserReenablesTheWindowWithTheNextUsersData) {
+  const LPARAM ann = static_cast<LPARAM>(m_users.GetCurrentUser()->GetUserId());
+  ASSERT_EQ(m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_START, ann), 0);
+  ASSERT_FALSE(m_frame->IsWindowEnabled());
+  const fs::path list = skarn::testing::TestHome::current()->dataRoot() / "users.txt";
+  std::ifstream in(list);
+  std::string line, kept;
+  while (std::getline(in, line))
+    if (line.find("\"Ann\"") == std::string::npos) kept += line + "\n";
+  in.close();
+  std::ofstream(list, std::ios::trunc) << kept;
+
+  ASSERT_EQ(m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_END_SUCCESS, ann), 0);
+  EXPECT_TRUE(m_frame->IsWindowEnabled());
+  ASSERT_NE(m_users.GetCurrentUser(), nullptr);
+  EXPECT_STREQ(m_users.GetCurrentUser()->GetName(), "Bob");
+  EXPECT_STREQ(m_users.GetLoadedUser(m_components.GetAt(COMPONENT_KIND_MODULE, 0))->GetName(), "Bob");
+}
+
 TEST_F(MainFrameTest, DataIsSavedOnlyForTheUserItWasLoadedFor) {
   CComponent* module = m_components.GetAt(COMPONENT_KIND_MODULE, 0);
   CUser* bob = m_users.GetUserManager().FindUser("Bob");
