@@ -1,0 +1,82 @@
+// The component manager: every component of the desktop in discovery order, a list per kind, and
+// the start-up discovery of module libraries from their registrations ("UiModule..." keys of the
+// desktop configuration key).
+//
+// The manager reaches the main frame through CComponentHost: the frame window the modules' views
+// are made in, the bar button and View menu item of a new component, and the error messages.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "deskapp/CComponent.h"
+
+class CComponentHost {
+ public:
+  virtual ~CComponentHost() = default;
+  // The window module views are children of (the main frame).
+  virtual CWnd* GetHostFrame() = 0;
+  // Adds the component's bar button and View menu item; FALSE refuses the component.
+  virtual BOOL AddComponentToFrame(CComponent* component) = 0;
+  // Shows an error (a message box with OK in the desktop).
+  virtual void ReportError(const CString& text) = 0;
+  // The desktop's application object handed to GetPimDispatch (null while there is none).
+  virtual IDispatch* GetDesktopApplication() { return nullptr; }
+};
+
+// Discovery options (the start-up switches and the device family's rules).
+struct CDiscoveryOptions {
+  BOOL modules = TRUE;
+  BOOL extensions = TRUE;
+};
+
+class CComponentManager {
+ public:
+  explicit CComponentManager(CComponentHost* host = nullptr) : m_pHost(host) {}
+  ~CComponentManager() { RemoveAll(); }
+  CComponentManager(const CComponentManager&) = delete;
+  CComponentManager& operator=(const CComponentManager&) = delete;
+
+  void SetHost(CComponentHost* host) { m_pHost = host; }
+  CComponentHost* GetHost() const { return m_pHost; }
+
+  // Module libraries from their registrations, then the other kinds. FALSE (after message 20117)
+  // when no module library and no extension is left: the desktop cannot run.
+  BOOL DiscoverComponents(const CDiscoveryOptions& options = {});
+  // Appends the component when the frame takes it (the manager then owns it). FALSE for null, an
+  // unnamed component or one the frame refuses (the caller keeps it).
+  BOOL AddComponent(CComponent* component);
+
+  int GetCount(int kind) const;
+  CComponent* GetAt(int kind, int index) const;
+  CComponent* FindByCreator(int kind, DWORD creator) const;
+  // The component whose view is `view` (module libraries and extensions).
+  CComponent* FindByView(const CWnd* view) const;
+  CWnd* GetFirstModuleView() const;
+  IDispatch* GetAutomationObject(DWORD creator) const;
+  // The component named by the options' start-up application, null when none matches.
+  CComponent* FindStartupComponent(const CString& startupApp) const;
+  // The first module library, else the first extension, else null.
+  CComponent* GetFirstComponent() const;
+  void ReleaseAutomationObjects();
+  // UpdateAllViews(nullptr, hint, object) on the document of every module library.
+  void BroadcastHint(LPARAM hint, CObject* object);
+  // "<data root><user folder>\<directory>" of the module (else extension) with that creator.
+  BOOL GetDataFolder(DWORD creator, CUserMgr* users, CUser* user, CString* out) const;
+  BOOL CheckAllDataFiles(int repair, CString* report);
+  // Deletes every component (each unloads its library), empties every list.
+  void RemoveAll();
+
+  // Reports a rejected component with 20065, 20066 or 20067 and destroys it.
+  void Reject(std::unique_ptr<CComponentDLL> component);
+
+ private:
+  void DiscoverModuleLibraries();
+  std::vector<CComponent*>& ListOf(int kind);
+  const std::vector<CComponent*>* ListOf(int kind) const;
+
+  CComponentHost* m_pHost;
+  std::vector<std::unique_ptr<CComponent>> m_all;
+  std::vector<CComponent*> m_modules, m_applications, m_extensions, m_shortcuts;
+};

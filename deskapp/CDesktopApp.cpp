@@ -1,0 +1,295 @@
+#include "deskapp/CDesktopApp.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "deskapp/DeskAppResource.h"
+#include "deskapp/DesktopClock.h"
+#include "deskapp/DesktopLibraries.h"
+#include "outside/tuvocmn/LanguageLibrary.h"
+#include "outside/tuvoui/CBmpCtrl.h"
+#include "outside/tuvoui/FileFunctions.h"
+#include "outside/tuvoui/PasswordPrompt.h"
+#include "outside/tuvoui/Profile.h"
+#include "outside/tuvoui/ThemeFunctions.h"
+#include "outside/tuvoutility/ProfileReaders.h"
+#include "sharekit/HostMessages.h"
+
+IMPLEMENT_DYNAMIC(CDesktopApp, CWinApp)
+
+namespace {
+
+constexpr const char* kLanguageLibrary = "DESKAPPLANG.DLL";
+constexpr UINT kDesktopHelpContext = 0xFFFF0001;
+constexpr int kPlacementInset = 5;
+constexpr int kPlacementShrink = 40;
+
+char* CopyOf(const char* text) {
+  size_t size = std::strlen(text) + 1;
+  auto* copy = static_cast<char*>(std::malloc(size));
+  std::memcpy(copy, text, size);
+  return copy;
+}
+
+}  // namespace
+
+CDesktopApp::CDesktopApp() : CWinApp("Skarn Desktop") {}
+
+CDesktopApp::~CDesktopApp() {
+  if (m_hLanguage) FreeLanguageLibrary(m_hLanguage, AfxGetInstanceHandle());
+}
+
+DWORD CDesktopApp::GetActiveCreator() const {
+  CComponent* active = m_pMainFrame ? m_pMainFrame->GetActiveComponent() : nullptr;
+  return active ? active->m_dwCreator : 0;
+}
+
+int CDesktopApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT) {
+  if (!m_bUnattended) return CWinApp::DoMessageBox(lpszPrompt, nType, kDesktopHelpContext);
+  std::fprintf(stderr, "%s: %s\n",
+               m_strProductTitle.IsEmpty() ? "Skarn Desktop" : m_strProductTitle.GetString(), lpszPrompt);
+  switch (nType & MB_TYPEMASK) {
+    case MB_YESNO:
+    case MB_YESNOCANCEL:
+      return IDYES;
+    case MB_RETRYCANCEL:
+      return IDCANCEL;
+    case MB_ABORTRETRYIGNORE:
+      return IDABORT;
+    default:
+      return IDOK;
+  }
+}
+
+BOOL CDesktopApp::Refuse(StartResult result, UINT messageId) {
+  m_startResult = result;
+  if (messageId) AfxMessageBox(messageId, MB_OK | MB_ICONSTOP);
+  return FALSE;
+}
+
+// ---- Start-up -------------------------------------------------------------------------------------
+
+BOOL CDesktopApp::InitInstance() {
+  const char* commandLine = m_lpCmdLine ? m_lpCmdLine : "";
+  // 1-2: the registration switch and the program's place in the settings.
+  m_switches = CDesktopCommandLine::ReadSwitches(commandLine);
+  if (TUIGetProfileString("Core", "Path", "").IsEmpty()) DesktopLibraries::InstallSyncManager();
+  SeedProgramLocation();
+  if (m_switches.registration) {
+    DesktopLibraries::RegisterDesktopConduits();
+    DesktopLibraries::RunInstallAide();
+  }
+  // 4-6: locale, language resources, the title of start-up messages.
+  std::setlocale(LC_ALL, "");
+  AfxEnableControlContainer();
+  LoadLanguageLibrary();
+  AfxLoadString(IDS_PRODUCT_TITLE, m_strProductTitle);
+  // 7-9: may this process run at all?
+  if (!IsDesktopClockUsable(_time64(nullptr)))
+    return Refuse(StartResult::clockRefused, IDS_CLOCK_OUT_OF_RANGE);
+  if (IsSyncRunning()) return Refuse(StartResult::syncRunning, IDS_SYNC_RUNNING_AT_START);
+  if (!m_marker.Acquire()) {
+    m_bSecondInstance = TRUE;
+    HandOverToFirstInstance();
+    return Refuse(StartResult::secondInstance);
+  }
+  // 11-16: OLE, the server registration request, the bitmap control, the profile root.
+  if (!AfxOleInit()) {
+    m_startResult = StartResult::oleFailed;
+    AfxMessageBox("Cannot initialize the OLE libraries", MB_OK | MB_ICONSTOP);
+    return FALSE;
+  }
+  m_bOleStarted = TRUE;
+  if (CDesktopCommandLine::FindServerRequest(commandLine) != CDesktopCommandLine::ServerRequest::none)
+    return Refuse(StartResult::serverRegistration);
+  CBmpCtrl::RegisterWndClass();
+  SetRegistryKey("Dornwell");
+  m_strSavedAppName = m_pszAppName ? m_pszAppName : "";
+  std::free(const_cast<char*>(m_pszAppName));
+  m_pszAppName = CopyOf(m_strProductTitle);
+  m_bAppNameReplaced = TRUE;
+  m_options.LoadAppWideOptions();
+  // 19-23: the main frame, the themes, the splash, the menu locators.
+  if (!CreateMainFrame()) return Refuse(StartResult::frameFailed);
+  m_bThemesStarted = Ordinal102();
+  if (!m_switches.noSplash) {
+    m_pSplash = std::make_unique<CSplashDlg>(m_pMainFrame);
+    if (!m_pSplash->CreateSplash()) m_pSplash.reset();
+  }
+  m_pMainFrame->AttachMenuLocators();
+  // 28-30: the user, the components, the start-up component.
+  BOOL loaded = ChooseUserAndLoad();
+  DestroySplash();
+  if (!loaded) {
+    if (m_startResult == StartResult::notStarted) m_startResult = StartResult::configurationFailed;
+    return FALSE;
+  }
+  // 31-36.
+  RestoreComponentBarLayout();
+  CInstanceMarker::ForwardCommandLine(m_pMainFrame->m_hWnd, commandLine);
+  if (m_hLanguage) AfxSetResourceHandle(m_hLanguage);
+  m_pMainFrame->PostMessage(WM_DESKTOP_PROCESS_PENDING_FILES);
+  m_pMainFrame->PostMessage(WM_DESKTOP_STARTUP_DONE);
+  m_bStartupComplete = TRUE;
+  m_startResult = StartResult::running;
+  return TRUE;
+}
+
+BOOL CDesktopApp::LoadLanguageLibrary() {
+  CString path;
+  path.Format("%s\\%s", GetTuvoLangDllDirectory().GetString(), kLanguageLibrary);
+  HINSTANCE own = AfxGetInstanceHandle();
+  HINSTANCE language = ::LoadLanguageLibrary(path, own, nullptr);
+  if (!language || language == own) return FALSE;
+  m_hLanguage = language;
+  AfxSetResourceHandle(language);
+  return TRUE;
+}
+
+// "Core" "DesktopPath" and "DesktopExe": where the running program is, unless already set.
+BOOL CDesktopApp::SeedProgramLocation() {
+  char module[MAX_PATH] = {};
+  if (!::GetModuleFileName(nullptr, module, sizeof module)) return FALSE;
+  CString path = module;
+  int slash = path.ReverseFind('\\');
+  const CString folder = slash >= 0 ? path.Left(slash) : CString();
+  const CString file = slash >= 0 ? path.Mid(slash + 1) : path;
+  if (TUIGetProfileString("Core", "DesktopPath", "").IsEmpty())
+    TUIWriteProfileString("Core", "DesktopPath", folder);
+  if (TUIGetProfileString("Core", "DesktopExe", "").IsEmpty())
+    TUIWriteProfileString("Core", "DesktopExe", file);
+  return TRUE;
+}
+
+// The synchronisation manager runs when its window answers the ping and reports a run.
+BOOL CDesktopApp::IsSyncRunning() const {
+  HWND manager = ::FindWindow(SYNC_MANAGER_WINDOW_CLASS, nullptr);
+  if (!manager) return FALSE;
+  DWORD_PTR ping = 0, query = 0;
+  if (!::SendMessageTimeout(manager, WM_SYNCMGR_REQUEST, SYNCMGR_PING, 0, SMTO_ABORTIFHUNG, 5000, &ping))
+    return FALSE;
+  if (ping != WM_SYNCMGR_REQUEST) return FALSE;
+  ::SendMessageTimeout(manager, WM_SYNCMGR_REQUEST, SYNCMGR_QUERY_RUNNING, 0, SMTO_ABORTIFHUNG, 5000, &query);
+  return static_cast<LRESULT>(query) == -1;
+}
+
+// A second start: the first instance's window comes to the front and takes this command line.
+BOOL CDesktopApp::HandOverToFirstInstance() {
+  HWND frame = CInstanceMarker::FindRunningDesktop();
+  if (!frame || !::IsWindowVisible(frame)) return FALSE;
+  ::ShowWindow(frame, SW_RESTORE);
+  ::SetForegroundWindow(frame);
+  if (CInstanceMarker::ForwardCommandLine(frame, m_lpCmdLine)) return TRUE;
+  AfxMessageBox(IDS_COMMAND_LINE_TOO_LONG, MB_OK | MB_ICONEXCLAMATION);
+  return FALSE;
+}
+
+BOOL CDesktopApp::CreateMainFrame() {
+  auto* frame = new CMainFrame(m_components, m_users, m_options);
+  m_components.SetHost(frame);
+  if (!frame->CreateFrame()) {
+    m_components.SetHost(nullptr);
+    if (!frame->m_hWnd) delete frame;
+    return FALSE;
+  }
+  m_pMainFrame = frame;
+  m_pMainWnd = frame;
+  return TRUE;
+}
+
+BOOL CDesktopApp::ChooseUserAndLoad() {
+  CUser* chosen = nullptr;
+  if (!m_users.ChooseUserAtStart(&chosen)) {
+    DestroySplash();
+    AfxMessageBox(IDS_INVALID_CONFIGURATION, MB_OK | MB_ICONSTOP);
+    return FALSE;
+  }
+  CDiscoveryOptions discovery;
+  discovery.extensions = !m_switches.noExtensions;
+  if (!m_components.DiscoverComponents(discovery)) return FALSE;
+  return ActivateStartupComponent(chosen);
+}
+
+BOOL CDesktopApp::ActivateStartupComponent(CUser* chosen) {
+  CComponent* fallback = m_components.GetFirstComponent();
+  CComponent* preferred = m_components.FindStartupComponent(m_options.GetStartupApp());
+  CString name = chosen ? chosen->GetName() : m_users.GetDefaultUserName();
+  if (!fallback || !fallback->GetView() || !m_users.SelectUserByName(name, FALSE)) {
+    AfxMessageBox(IDS_INVALID_CONFIGURATION, MB_OK | MB_ICONSTOP);
+    return FALSE;
+  }
+  CUser* user = m_users.GetCurrentUser();
+  if (m_options.IsPasswordRequired() && user && user->HasPassword() &&
+      !PromptForPassword(m_pSplash ? static_cast<CWnd*>(m_pSplash.get()) : m_pMainFrame, 0, user))
+    return Refuse(StartResult::cancelled);
+  m_pMainFrame->ActivateComponent(preferred ? preferred : fallback);
+  PlaceMainWindow();
+  return TRUE;
+}
+
+// The stored placement, else the desktop inset by 5 pixels at the top left and 40 pixels smaller.
+void CDesktopApp::PlaceMainWindow() {
+  CString stored = TUIGetProfileString("Preferences", "Window", "");
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  int values[11];
+  if (std::sscanf(stored, "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", &values[0], &values[1], &values[2], &values[3],
+                  &values[4], &values[5], &values[6], &values[7], &values[8], &values[9],
+                  &values[10]) == 11) {
+    placement.flags = static_cast<UINT>(values[1]);
+    placement.showCmd =
+        m_nCmdShow != SW_SHOWNORMAL ? static_cast<UINT>(m_nCmdShow) : static_cast<UINT>(values[2]);
+    placement.ptMinPosition = {values[3], values[4]};
+    placement.ptMaxPosition = {values[5], values[6]};
+    placement.rcNormalPosition = {values[7], values[9], values[8], values[10]};
+    m_pMainFrame->SetWindowPlacement(&placement);
+  } else {
+    CRect desktop;
+    CWnd::GetDesktopWindow()->GetWindowRect(&desktop);
+    m_pMainFrame->MoveWindow(desktop.left + kPlacementInset, desktop.top + kPlacementInset,
+                             desktop.Width() - kPlacementShrink, desktop.Height() - kPlacementShrink);
+    m_pMainFrame->ShowWindow(m_nCmdShow);
+  }
+  m_pMainFrame->UpdateWindow();
+  m_pMainFrame->SetForegroundWindow();
+}
+
+void CDesktopApp::RestoreComponentBarLayout() {
+  CString layout = TUIGetProfileString("Preferences", "ComponentBarLayout", "");
+  if (!layout.IsEmpty()) m_pMainFrame->GetComponentBar().GetToolbar().RestoreLayout(layout);
+}
+
+void CDesktopApp::DestroySplash() {
+  if (m_pSplash && m_pSplash->GetSafeHwnd()) m_pSplash->DestroyWindow();
+  m_pSplash.reset();
+}
+
+// ---- Exit ------------------------------------------------------------------------------------------
+
+// Undoes what the start-up did, and only that: a start that ended early has less to undo.
+int CDesktopApp::ExitInstance() {
+  if (m_bAppNameReplaced) {
+    std::free(const_cast<char*>(m_pszAppName));
+    m_pszAppName = CopyOf(m_strSavedAppName);
+    m_bAppNameReplaced = FALSE;
+  }
+  if (m_bThemesStarted) Ordinal104();
+  m_bThemesStarted = FALSE;
+  m_components.RemoveAll();
+  m_components.SetHost(nullptr);
+  m_pMainFrame = nullptr;
+  int code = m_bOleStarted ? CWinApp::ExitInstance() : 0;
+  m_bOleStarted = FALSE;
+  m_marker.Release();
+  switch (m_startResult) {
+    case StartResult::running:
+    case StartResult::secondInstance:
+    case StartResult::serverRegistration:
+    case StartResult::cancelled:
+      return code;
+    default:
+      return 1;
+  }
+}

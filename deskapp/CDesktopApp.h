@@ -1,0 +1,88 @@
+// The desktop program's application object: the start-up (may this process run at all, prepare
+// it, make the main frame, choose the user, load the components, show the start-up component) and
+// the exit, which undoes only what the start-up set up.
+#pragma once
+
+#include <memory>
+
+#include "deskapp/CComponentManager.h"
+#include "deskapp/CDesktopCommandLine.h"
+#include "deskapp/CDesktopUsers.h"
+#include "deskapp/CInstanceMarker.h"
+#include "deskapp/CMainFrame.h"
+#include "deskapp/CSplashDlg.h"
+#include "platform/mfc/MFC.h"
+#include "sharekit/CTuvoDesktopOptions.h"
+
+class CDesktopApp : public CWinApp {
+  DECLARE_DYNAMIC(CDesktopApp)
+
+ public:
+  // How the last start-up ended.
+  enum class StartResult {
+    notStarted,
+    running,
+    clockRefused,
+    syncRunning,
+    secondInstance,
+    serverRegistration,
+    oleFailed,
+    frameFailed,
+    configurationFailed,
+    cancelled
+  };
+
+  CDesktopApp();
+  ~CDesktopApp() override;
+
+  BOOL InitInstance() override;
+  int ExitInstance() override;
+  // Message boxes carry the desktop's help context. Unattended (no one at a screen), the text goes
+  // to standard error and the box's first button is taken.
+  int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt) override;
+
+  CMainFrame* GetMainFrame() const { return m_pMainFrame; }
+  CComponentManager& GetComponentManager() { return m_components; }
+  CDesktopUsers& GetUsers() { return m_users; }
+  CTuvoDesktopOptions& GetOptions() { return m_options; }
+  const CStartupSwitches& GetSwitches() const { return m_switches; }
+  BOOL IsStartupComplete() const { return m_bStartupComplete; }
+  BOOL IsSecondInstance() const { return m_bSecondInstance; }
+  StartResult GetStartResult() const { return m_startResult; }
+  // The creator of the active component, 0 without one.
+  DWORD GetActiveCreator() const;
+
+  // Message boxes are not shown (headless runs): see DoMessageBox.
+  BOOL m_bUnattended = FALSE;
+
+ private:
+  BOOL LoadLanguageLibrary();
+  BOOL SeedProgramLocation();
+  BOOL IsSyncRunning() const;
+  BOOL HandOverToFirstInstance();
+  BOOL CreateMainFrame();
+  BOOL ChooseUserAndLoad();
+  BOOL ActivateStartupComponent(CUser* chosen);
+  void PlaceMainWindow();
+  void RestoreComponentBarLayout();
+  void DestroySplash();
+  // Start-up ends here: everything made so far is taken down again by ExitInstance.
+  BOOL Refuse(StartResult result, UINT messageId = 0);
+
+  CComponentManager m_components;
+  CTuvoDesktopOptions m_options;
+  CDesktopUsers m_users{m_components, m_options};
+  CInstanceMarker m_marker;
+  CStartupSwitches m_switches;
+  CMainFrame* m_pMainFrame = nullptr;
+  std::unique_ptr<CSplashDlg> m_pSplash;
+  CString m_strProductTitle;
+  CString m_strSavedAppName;
+  HINSTANCE m_hLanguage = nullptr;
+  BOOL m_bSecondInstance = FALSE;
+  BOOL m_bStartupComplete = FALSE;
+  BOOL m_bOleStarted = FALSE;
+  BOOL m_bThemesStarted = FALSE;
+  BOOL m_bAppNameReplaced = FALSE;
+  StartResult m_startResult = StartResult::notStarted;
+};

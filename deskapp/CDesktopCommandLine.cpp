@@ -1,0 +1,99 @@
+#include "deskapp/CDesktopCommandLine.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kGoToPrefix = "/date:";
+constexpr std::string_view kGoToOpen = "[[[";
+constexpr std::string_view kGoToClose = "]]]";
+
+bool isSeparator(char c) {
+  return c == ' ' || c == '\n' || c == '\t' || c == ',' || c == '\r';
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) !=
+        std::tolower(static_cast<unsigned char>(prefix[i])))
+      return false;
+  return true;
+}
+
+size_t skipSeparators(std::string_view text, size_t at) {
+  while (at < text.size() && isSeparator(text[at])) ++at;
+  return at;
+}
+
+// The end of a go-to request starting at `at` ("/date:", separators, "[[[" ... "]]]"), or 0 when
+// no request starts there. An unclosed request runs to the end of the text.
+size_t goToRequestEnd(std::string_view text, size_t at) {
+  if (!startsWithNoCase(text.substr(at), kGoToPrefix)) return 0;
+  size_t open = skipSeparators(text, at + kGoToPrefix.size());
+  if (text.substr(open, kGoToOpen.size()) != kGoToOpen) return 0;
+  size_t close = text.find(kGoToClose, open + kGoToOpen.size());
+  return close == std::string_view::npos ? text.size() : close + kGoToClose.size();
+}
+
+}  // namespace
+
+std::vector<CString> CDesktopCommandLine::Tokenize(const char* commandLine) {
+  std::vector<CString> items;
+  if (!commandLine) return items;
+  std::string_view whole(commandLine);
+  std::string_view text = whole.substr(0, std::min<size_t>(whole.size(), kMaxLength));
+  size_t at = skipSeparators(text, 0);
+  while (at < text.size()) {
+    size_t end = goToRequestEnd(text, at);
+    if (end == 0) {
+      end = at;
+      while (end < text.size() && !isSeparator(text[end])) ++end;
+    }
+    items.emplace_back(std::string(text.substr(at, end - at)).c_str());
+    at = skipSeparators(text, end);
+  }
+  return items;
+}
+
+BOOL CDesktopCommandLine::IsGoToRequest(const CString& item) {
+  std::string_view text(item.GetString(), static_cast<size_t>(item.GetLength()));
+  return goToRequestEnd(text, 0) != 0;
+}
+
+CStartupSwitches CDesktopCommandLine::ReadSwitches(const char* commandLine) {
+  CStartupSwitches switches;
+  std::vector<CString> items = Tokenize(commandLine);
+  for (size_t i = 0; i < items.size(); ++i) {
+    const CString& item = items[i];
+    if (item.CompareNoCase("/r") == 0 || item.CompareNoCase("-r") == 0 || item.CompareNoCase("\\r") == 0)
+      switches.registration = TRUE;
+    else if (item.CompareNoCase("/NoAddin") == 0 || item.CompareNoCase("/SafeMode") == 0)
+      switches.noAddins = TRUE;
+    else if (item.CompareNoCase("/NoExt") == 0)
+      switches.noExtensions = TRUE;
+    else if (item.CompareNoCase("/NoSpl") == 0)
+      switches.noSplash = TRUE;
+    else if (item.CompareNoCase("/LaunchTimeHwnd") == 0 && i + 1 < items.size())
+      switches.launchTimeWnd =
+          reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::strtoull(items[++i].GetString(), nullptr, 10)));
+  }
+  return switches;
+}
+
+CDesktopCommandLine::ServerRequest CDesktopCommandLine::FindServerRequest(const char* commandLine) {
+  if (!commandLine) return ServerRequest::none;
+  std::string_view text(commandLine);
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (size_t end = goToRequestEnd(text, at)) {
+      at = end - 1;
+      continue;
+    }
+    if (text[at] != '-' && text[at] != '/') continue;
+    std::string_view rest = text.substr(at + 1);
+    if (rest.size() == 11 && startsWithNoCase(rest, "UnregServer")) return ServerRequest::unregisterServer;
+    if (rest.size() == 9 && startsWithNoCase(rest, "RegServer")) return ServerRequest::registerServer;
+  }
+  return ServerRequest::none;
+}

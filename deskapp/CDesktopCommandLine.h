@@ -1,0 +1,35 @@
+// The desktop's command line: cut into items and read for the start-up switches.
+//
+// The first 255 characters are cut at blanks, newlines, tabs and commas. A go-to request
+// ("/date: [[[ ... ]]]", written by the alarm application with an event's description inside) is
+// one item from "/date:" to its closing "]]]": nothing inside it is read as a switch, so a
+// description holding "/NoExt" switches nothing off.
+#pragma once
+
+#include <vector>
+
+#include "platform/base/Base.h"
+
+// Start-up switches (compared without regard to case).
+struct CStartupSwitches {
+  BOOL registration = FALSE;     // "/r", "-r" or "\r"
+  BOOL noAddins = FALSE;         // "/NoAddin" or "/SafeMode"
+  BOOL noExtensions = FALSE;     // "/NoExt"
+  BOOL noSplash = FALSE;         // "/NoSpl"
+  HWND launchTimeWnd = nullptr;  // the decimal handle after "/LaunchTimeHwnd"
+};
+
+class CDesktopCommandLine {
+ public:
+  // At most this many characters of the command line are read.
+  static constexpr int kMaxLength = 255;
+
+  enum class ServerRequest { none, registerServer, unregisterServer };
+
+  static std::vector<CString> Tokenize(const char* commandLine);
+  static CStartupSwitches ReadSwitches(const char* commandLine);
+  // "RegServer" / "UnregServer" as the whole rest of the line after a "-" or "/".
+  static ServerRequest FindServerRequest(const char* commandLine);
+  // TRUE for an item that is a go-to request ("/date: [[[ ... ]]]").
+  static BOOL IsGoToRequest(const CString& item);
+};

@@ -1,0 +1,128 @@
+#include "deskapp/CDesktopUsers.h"
+
+#include "outside/tuvoui/CTuvoUICompDoc.h"
+#include "outside/tuvoui/Profile.h"
+#include "outside/tuvoutility/ProfileReaders.h"
+#include "sharekit/HostMessages.h"
+
+namespace {
+
+constexpr const char* kPreferences = "Preferences";
+
+}  // namespace
+
+CString CDesktopUsers::GetDefaultUserName() {
+  CString stored = TUIGetProfileString(kPreferences, "DesktopUser", "");
+  if (stored.IsEmpty()) stored = TUIGetProfileString(kPreferences, "LastUserName", "");
+  if (CUser* user = m_users.FindUser(stored)) return user->GetName();
+  if (CUser* first = m_users.GetFirstUser(CUserMgr::kHandheldUser)) return first->GetName();
+  return stored;
+}
+
+BOOL CDesktopUsers::ChooseUserAtStart(CUser** out) {
+  if (out) *out = nullptr;
+  CString dataPath = TUIGetProfileString("Core", "Path", "");
+  if (dataPath.IsEmpty()) return FALSE;
+  if (::GetFileAttributes(dataPath) == INVALID_FILE_ATTRIBUTES && !::CreateDirectory(dataPath, nullptr) &&
+      ::GetLastError() != ERROR_ALREADY_EXISTS)
+    return FALSE;
+  if (m_users.ReadUsers() != CUserMgr::kRead) return FALSE;
+  for (int i = 0; i < m_users.GetUserCount(); ++i)
+    if (!m_users.GetUser(i)->IsProfile()) return m_users.GetFirstUser(CUserMgr::kHandheldUser) != nullptr;
+  return FALSE;
+}
+
+void CDesktopUsers::BindOptions(CUser* user) {
+  try {
+    m_options.SetUser(user);
+    m_options.LoadOptions();
+  } catch (CArchiveException* e) {  // a damaged per-user file: go on with what was read
+    e->Delete();
+  }
+}
+
+BOOL CDesktopUsers::SwitchUser(CUser* user, BOOL saveFirst) {
+  if (!user) return FALSE;
+  if (saveFirst && !SaveAll()) return FALSE;
+  CStringArray names;
+  names.Add(m_pCurrentUser ? m_pCurrentUser->GetName() : CString());
+  names.Add(user->GetName());
+  m_pCurrentUser = user;
+  m_components.BroadcastHint(DESKTOP_HINT_USER_CHANGED, &names);
+  BOOL loaded = ReloadAll();
+  BindOptions(user);
+  if (saveFirst) TUIWriteProfileString(kPreferences, "DesktopUser", user->GetName());
+  return loaded;
+}
+
+BOOL CDesktopUsers::SelectUserByName(const CString& name, BOOL saveFirst) {
+  CUser* user = m_users.FindUser(name);
+  if (!user) user = m_users.GetFirstUser(CUserMgr::kAnyUser);
+  if (!user) return FALSE;
+  if (user != m_pCurrentUser && !SwitchUser(user, saveFirst)) return FALSE;
+  TUIWriteProfileString(kPreferences, "DesktopUser", m_pCurrentUser->GetName());
+  return TRUE;
+}
+
+BOOL CDesktopUsers::QuickReread() {
+  const CString name = m_pCurrentUser ? m_pCurrentUser->GetName() : CString();
+  m_pCurrentUser = nullptr;
+  m_users.ReadUsers();
+  if (CUser* same = m_users.FindUser(name)) {
+    m_pCurrentUser = same;
+    // The documents point at the user object the list now holds.
+    for (int i = 0; i < m_components.GetCount(COMPONENT_KIND_MODULE); ++i)
+      if (auto* document = dynamic_cast<CTuvoUICompDoc*>(
+              static_cast<CComponentDLL*>(m_components.GetAt(COMPONENT_KIND_MODULE, i))->m_pDocument))
+        document->m_pUser = same;
+    return TRUE;
+  }
+  if (CUser* first = m_users.GetFirstUser(CUserMgr::kAnyUser)) SwitchUser(first, FALSE);
+  return FALSE;
+}
+
+BOOL CDesktopUsers::SaveComponent(CComponent* component) {
+  auto loaded = m_loadedFor.find(component);
+  if (loaded == m_loadedFor.end()) return TRUE;  // nothing loaded, nothing to save
+  return component->SaveData(&m_users, &loaded->second);
+}
+
+BOOL CDesktopUsers::SaveAll() {
+  BOOL saved = TRUE;
+  for (int i = 0; i < m_components.GetCount(COMPONENT_KIND_MODULE); ++i)
+    if (!SaveComponent(m_components.GetAt(COMPONENT_KIND_MODULE, i))) saved = FALSE;
+  return saved;
+}
+
+BOOL CDesktopUsers::ReloadComponent(CComponent* component) {
+  if (!m_pCurrentUser) return FALSE;
+  m_loadedFor.erase(component);
+  if (!component->LoadData(&m_users, m_pCurrentUser, 1)) return FALSE;
+  m_loadedFor.emplace(component, *m_pCurrentUser);
+  return component->InitialDisplay();
+}
+
+BOOL CDesktopUsers::ReloadAll() {
+  if (!m_pCurrentUser) return FALSE;
+  BOOL loaded = TRUE;
+  const int count = m_components.GetCount(COMPONENT_KIND_MODULE);
+  for (int i = 0; i < count; ++i) {
+    CComponent* component = m_components.GetAt(COMPONENT_KIND_MODULE, i);
+    m_loadedFor.erase(component);
+    if (component->LoadData(&m_users, m_pCurrentUser, 1))
+      m_loadedFor.emplace(component, *m_pCurrentUser);
+    else
+      loaded = FALSE;
+  }
+  for (UINT priority = 0; priority <= MODULE_DEFAULT_PRIORITY; ++priority)
+    for (int i = 0; i < count; ++i) {
+      auto* module = static_cast<CComponentDLL*>(m_components.GetAt(COMPONENT_KIND_MODULE, i));
+      if (module->m_nPriority == priority && m_loadedFor.count(module)) module->InitialDisplay();
+    }
+  return loaded;
+}
+
+const CUser* CDesktopUsers::GetLoadedUser(CComponent* component) const {
+  auto loaded = m_loadedFor.find(component);
+  return loaded == m_loadedFor.end() ? nullptr : &loaded->second;
+}

@@ -1,0 +1,63 @@
+// The desktop's users and their data: the user list, the current user, choosing a user at start,
+// switching users, and saving and reloading every component's data.
+//
+// The current user and the loaded data never diverge: each component's data is saved only into
+// the folder of the user it was loaded for (kept as a copy, so re-reading the user list cannot
+// redirect a save), a switch stops when the save before it fails, and ReloadAll says whether every
+// component loaded.
+#pragma once
+
+#include <map>
+
+#include "deskapp/CComponentManager.h"
+#include "outside/tuvoui/CUserMgr.h"
+#include "sharekit/CTuvoDesktopOptions.h"
+
+class CDesktopUsers {
+ public:
+  CDesktopUsers(CComponentManager& components, CTuvoDesktopOptions& options)
+      : m_components(components), m_options(options) {}
+  CDesktopUsers(const CDesktopUsers&) = delete;
+  CDesktopUsers& operator=(const CDesktopUsers&) = delete;
+
+  CUserMgr& GetUserManager() { return m_users; }
+  CUser* GetCurrentUser() const { return m_pCurrentUser; }
+
+  // "Preferences" "DesktopUser", else "LastUserName", as a user of the list spells it; else the
+  // first handheld user; else the stored name as it is.
+  CString GetDefaultUserName();
+  // Reads the user list from the data folder ("Core" "Path", made when missing). FALSE when there
+  // is no data folder or no usable user list. *out stays null: the default user is taken later.
+  BOOL ChooseUserAtStart(CUser** out);
+  // Makes the user current and loads its data (after saving the current data when saveFirst).
+  // FALSE for no user, when the save fails (nothing changes) or when the new data does not load.
+  BOOL SwitchUser(CUser* user, BOOL saveFirst);
+  // The user of that name (else the first user) through SwitchUser; the current one is only kept.
+  // Writes "Preferences" "DesktopUser" after a successful choice.
+  BOOL SelectUserByName(const CString& name, BOOL saveFirst);
+
+  // Re-reads the user list (after a synchronisation run) and keeps the current user by name. When
+  // that user is gone, the first user becomes current with its data loaded (a user is never
+  // current without its data). FALSE when the current user was gone.
+  BOOL QuickReread();
+
+  // Saves every module's data into the folder of the user it was loaded for. FALSE when one failed
+  // (every module is still tried).
+  BOOL SaveAll();
+  // Loads every module's data for the current user, then shows it (priority 0 first, then 1, 2).
+  // FALSE when a module did not load.
+  BOOL ReloadAll();
+  BOOL SaveComponent(CComponent* component);
+  BOOL ReloadComponent(CComponent* component);
+  // The user whose data a component holds, null when none was loaded.
+  const CUser* GetLoadedUser(CComponent* component) const;
+
+ private:
+  void BindOptions(CUser* user);
+
+  CComponentManager& m_components;
+  CTuvoDesktopOptions& m_options;
+  CUserMgr m_users;
+  CUser* m_pCurrentUser = nullptr;
+  std::map<CComponent*, CUser> m_loadedFor;
+};

@@ -1,0 +1,380 @@
+#include "deskapp/CMainFrame.h"
+
+#include "deskapp/CComponent.h"
+#include "deskapp/DeskAppResource.h"
+#include "deskapp/DesktopClock.h"
+#include "deskapp/DesktopLibraries.h"
+#include "outside/tuvoui/Profile.h"
+#include "sharekit/CMenuItemLocater.h"
+#include "sharekit/HostMessages.h"
+
+IMPLEMENT_DYNAMIC(CMainFrame, CFrameWnd)
+
+namespace {
+
+// Posted to itself: a message that must not be shown while a sender from another process waits.
+constexpr UINT WM_SHOW_DEFERRED_MESSAGE = WM_APP + 0x122;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+ON_WM_CREATE()
+ON_WM_CLOSE()
+ON_WM_DESTROY()
+ON_WM_TIMECHANGE()
+ON_COMMAND_RANGE(DESKTOP_COMPONENT_COMMAND_BASE, DESKTOP_COMPONENT_COMMAND_BASE + 0xFF, OnComponentCommand)
+ON_COMMAND(ID_SAVE_ALL, OnSaveAll)
+ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
+ON_MESSAGE(WM_DESKTOP_SET_BAR_WIDTH, OnSetBarWidth)
+ON_MESSAGE(WM_SHOW_DEFERRED_MESSAGE, OnShowDeferredMessage)
+END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame(CComponentManager& components, CDesktopUsers& users, CTuvoDesktopOptions& options)
+    : m_components(components), m_users(users), m_options(options) {}
+
+BOOL CMainFrame::RegisterFrameClass() {
+  WNDCLASS wc{};
+  if (::GetClassInfo(AfxGetInstanceHandle(), DESKTOP_MAIN_FRAME_CLASS, &wc)) return TRUE;
+  wc.style = CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS;
+  wc.lpfnWndProc = AfxWndProc;
+  wc.hInstance = AfxGetInstanceHandle();
+  wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<UINT_PTR>(COLOR_BTNFACE + 1));
+  wc.lpszClassName = DESKTOP_MAIN_FRAME_CLASS;
+  return AfxRegisterClass(&wc);
+}
+
+BOOL CMainFrame::CreateFrame() {
+  if (!RegisterFrameClass()) return FALSE;
+  return LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE);
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  if (!CFrameWnd::PreCreateWindow(cs)) return FALSE;
+  cs.lpszClass = DESKTOP_MAIN_FRAME_CLASS;
+  cs.dwExStyle &= ~WS_EX_CLIENTEDGE;
+  return TRUE;
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CFrameWnd::OnCreate(lpcs) == -1) return -1;
+  // The main menu of resource 1 becomes the window's menu bar.
+  if (lpcs->hMenu && !::GetMenu(m_hWnd)) ::SetMenu(m_hWnd, lpcs->hMenu);
+  if (!m_wndStatusBar.CreateBar(this)) return -1;
+  const BOOL right = TUIGetProfileInt("Preferences", "ComponentBarRight", 0) != 0;
+  if (!m_wndComponentBar.CreateBar(
+          this, WS_CHILD | WS_VISIBLE | CBRS_TOOLTIPS | CBRS_FLYBY |
+                    (right ? CBRS_RIGHT | CBRS_BORDER_LEFT : CBRS_LEFT | CBRS_BORDER_RIGHT)))
+    return -1;
+  return 0;
+}
+
+LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (CHostMessageHandler::Handles(message)) return m_hostMessages.Handle(message, wParam, lParam);
+  return CFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+namespace {
+
+// The locators of the main menu's items, popup by popup (item positions from 0).
+struct PopupLocators {
+  DWORD popup;
+  std::vector<DWORD> items;
+};
+
+const std::vector<PopupLocators>& MenuLocators() {
+  static const std::vector<PopupLocators> locators = {
+      {MENU_LOCATOR_FILE, {19010, 19011, 19012, 19013, 19014, 19015, 19016, 19017}},
+      {MENU_LOCATOR_EDIT, {19020, 19021, 19022, 19023, 19024, 19025, 19026, 19027, 19028, 19029}},
+      {MENU_LOCATOR_VIEW, {19050, 19051, 19052, 19053}},
+      {MENU_LOCATOR_TOOLS, {19060, 19061, 19062, 19063, 19064}},
+      {MENU_LOCATOR_HELP, {MENU_LOCATOR_HELP_HELP, MENU_LOCATOR_HELP_SEPARATOR, MENU_LOCATOR_HELP_ABOUT}},
+  };
+  return locators;
+}
+
+}  // namespace
+
+void CMainFrame::AttachMenuLocators() {
+  CMenu* menu = GetMenu();
+  if (!menu) return;
+  CMenuItemLocater locater;
+  UINT position = 0;
+  for (const PopupLocators& popup : MenuLocators()) {
+    HMENU items = ::GetSubMenu(menu->m_hMenu, static_cast<int>(position));
+    locater.SetMenuLocator(menu->m_hMenu, position++, popup.popup);
+    if (!items) continue;
+    for (UINT i = 0; i < popup.items.size(); ++i) locater.SetMenuLocator(items, i, popup.items[i]);
+  }
+}
+
+// ---- Components ------------------------------------------------------------------------------------
+
+BOOL CMainFrame::AddComponentToFrame(CComponent* component) {
+  if (!m_wndComponentBar.AddComponentButton(component)) return FALSE;
+  AddViewMenuItem(component);
+  return TRUE;
+}
+
+// The component's View menu item at its slot, with its key F2 ... F10.
+void CMainFrame::AddViewMenuItem(CComponent* component) {
+  CMenu* menu = GetMenu();
+  if (!menu) return;
+  CMenuItemLocater locater;
+  UINT viewPopup = 0;
+  if (!locater.GetMenuPosition(menu->m_hMenu, MENU_LOCATOR_VIEW, &viewPopup)) return;
+  HMENU popup = ::GetSubMenu(menu->m_hMenu, static_cast<int>(viewPopup));
+  CString text;
+  if (!component->GetMenuText(&text)) return;
+  if (component->m_nSlot <= 8) {
+    CString key;
+    key.Format("\tF%d", component->m_nSlot + 2);
+    text += key;
+  }
+  ::InsertMenu(popup, static_cast<UINT>(component->m_nSlot), MF_BYPOSITION | MF_STRING,
+               DESKTOP_COMPONENT_COMMAND_BASE + component->m_nSlot, text);
+}
+
+void CMainFrame::ReportError(const CString& text) {
+  AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+BOOL CMainFrame::ActivateComponent(CComponent* component) {
+  CView* view = component ? component->GetView() : nullptr;
+  if (!view) return FALSE;
+  if (component == m_pActiveComponent) {
+    m_wndComponentBar.SelectComponentButton(component);
+    return TRUE;
+  }
+  if (CDocument* active = GetActiveDocument()) {
+    DESKTOP_VETO_RECORD veto;
+    active->UpdateAllViews(nullptr, DESKTOP_HINT_MAY_LEAVE, reinterpret_cast<CObject*>(&veto));
+    if (veto.refused) {
+      m_wndComponentBar.SelectComponentButton(m_pActiveComponent);
+      return FALSE;
+    }
+  }
+  CView* old = GetActiveView();
+  const int formerId = view->GetDlgCtrlID();
+  if (old && old != view) old->SetDlgCtrlID(formerId);
+  view->SetDlgCtrlID(static_cast<int>(DESKTOP_COMPONENT_COMMAND_BASE));
+  SetActiveView(view);
+  view->ShowWindow(SW_SHOW);
+  if (old && old != view) old->ShowWindow(SW_HIDE);
+  m_pActiveComponent = component;
+  RecalcLayout();
+  m_wndComponentBar.SelectComponentButton(component);
+  return TRUE;
+}
+
+BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam >= static_cast<WPARAM>(VK_F2) &&
+      pMsg->wParam <= static_cast<WPARAM>(VK_F10) && GetKeyState(VK_CONTROL) >= 0 &&
+      GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_MENU) >= 0) {
+    const int slot = static_cast<int>(pMsg->wParam) - VK_F2;
+    if (m_components.GetAt(COMPONENT_KIND_ALL, slot)) {
+      SendMessage(WM_COMMAND, DESKTOP_COMPONENT_COMMAND_BASE + slot);
+      return TRUE;
+    }
+  }
+  return CFrameWnd::PreTranslateMessage(pMsg);
+}
+
+void CMainFrame::OnComponentCommand(UINT nID) {
+  CComponent* component =
+      m_components.GetAt(COMPONENT_KIND_ALL, static_cast<int>(nID - DESKTOP_COMPONENT_COMMAND_BASE));
+  if (component) ActivateComponent(component);
+}
+
+// ---- Host-message shell ---------------------------------------------------------------------------
+
+BOOL CMainFrame::IsModalWindowOpen() {
+  return ::GetLastActivePopup(m_hWnd) != m_hWnd;
+}
+
+BOOL CMainFrame::SaveAll() {
+  CString saving;
+  AfxLoadString(IDS_STATUS_SAVING, saving);
+  m_wndStatusBar.BeginProgress(saving, m_components.GetCount(COMPONENT_KIND_MODULE));
+  BOOL saved = m_users.SaveAll();
+  m_wndStatusBar.EndProgress();
+  return saved;
+}
+
+void CMainFrame::OnSaveAll() {
+  SaveAll();
+}
+
+void CMainFrame::CommandLineArrived(const CString& text) {
+  m_commandLines.push_back(text);
+  m_components.BroadcastHint(DESKTOP_HINT_COMMAND_LINE,
+                             reinterpret_cast<CObject*>(const_cast<char*>(text.GetString())));
+}
+
+// The synchronisation interlock. A run of the current user is refused (-1) when its data cannot be
+// saved first, since the reload at its end would drop the unsaved edits. While it runs the window
+// is disabled; at its end the data are reloaded, or, while a module dialog or an edit is open,
+// as soon as the busy counters fall.
+LRESULT CMainFrame::SyncNotify(WPARAM code, LPARAM lParam) {
+  const DWORD userId = static_cast<DWORD>(lParam);
+  switch (code) {
+    case DESKTOP_SYNC_START:
+      return OnSyncStart(userId);
+    case DESKTOP_SYNC_END_SUCCESS:
+    case DESKTOP_SYNC_END_ERROR:
+      return OnSyncEnd(userId, code == DESKTOP_SYNC_END_SUCCESS);
+    case DESKTOP_SYNC_SHOW_MESSAGE:
+      PostMessage(WM_SHOW_DEFERRED_MESSAGE,
+                  lParam == DESKTOP_SYNC_STORED_TEXT ? IDS_SYNC_WHILE_EDITING : lParam);
+      return 0;
+    case DESKTOP_SYNC_MAY_START:
+      return OnSyncMayStart();
+    case DESKTOP_SYNC_RELOAD_USERS:
+    case DESKTOP_SYNC_FORMAT_CHANGED:
+    case DESKTOP_SYNC_USERS_CHANGED_FIRST:
+    case DESKTOP_SYNC_USERS_CHANGED_LAST:
+      return 0;
+    default:
+      return -1;
+  }
+}
+
+LRESULT CMainFrame::OnSyncMayStart() {
+  m_bStartAllowed = FALSE;
+  UINT refusal = 0;
+  if (DesktopLibraries::IsDataTransferRunning())
+    refusal = IDS_SYNC_WHILE_TRANSFERRING;
+  else if (m_hostMessages.GetEditCount() != 0)
+    refusal = IDS_SYNC_WHILE_EDITING;
+  if (refusal) {
+    PostMessage(WM_SHOW_DEFERRED_MESSAGE, refusal);
+    return -1;
+  }
+  m_bStartAllowed = TRUE;
+  return 0;
+}
+
+LRESULT CMainFrame::OnSyncStart(DWORD userId) {
+  m_dwSyncingUser = userId;
+  m_bSavedAtStart = FALSE;
+  if (m_hostMessages.GetEditCount() != 0) {
+    m_nPendingMessage = IDS_SYNC_WHILE_EDITING;
+    return -1;
+  }
+  m_components.BroadcastHint(DESKTOP_HINT_SYNC_STARTS, nullptr);
+  CUser* user = GetCurrentUser();
+  if (!user || user->GetUserId() != userId) return 0;  // the desktop holds another user's data
+  if (m_hostMessages.GetModalCount() != 0 || IsArchiveOpen()) {
+    m_nPendingMessage = IsArchiveOpen() ? IDS_SYNC_WHILE_ARCHIVE_OPEN : IDS_SYNC_WHILE_EDITING;
+    return -1;
+  }
+  EnableWindow(FALSE);
+  if (!SaveAll()) {
+    EnableWindow(TRUE);
+    m_dwSyncingUser = 0;
+    PostMessage(WM_SHOW_DEFERRED_MESSAGE, IDS_SYNC_REFUSED_SAVE_FAILED);
+    return -1;
+  }
+  m_bSavedAtStart = TRUE;
+  return 0;
+}
+
+LRESULT CMainFrame::OnSyncEnd(DWORD userId, BOOL success) {
+  m_components.BroadcastHint(success ? DESKTOP_HINT_SYNC_ENDED : DESKTOP_HINT_SYNC_FAILED, nullptr);
+  // The window was disabled for a run of the current user's data.
+  const BOOL ownRun = m_bSavedAtStart && GetCurrentUser() && GetCurrentUser()->GetUserId() == userId;
+  // After a failed run the data are reloaded only when the run was allowed and saved first.
+  const BOOL reload = success || m_bStartAllowed;
+  BOOL userKept = TRUE;
+  if (m_hostMessages.GetEditCount() == 0) userKept = m_users.QuickReread();
+  if (ownRun) {
+    if (!userKept || !reload)
+      EnableWindow(TRUE);  // a deleted user's successor was loaded by the re-read
+    else if (m_hostMessages.GetModalCount() == 0 && m_hostMessages.GetEditCount() == 0)
+      FinishSyncRun();
+    else
+      m_bSyncReloadPending = TRUE;  // reloaded and enabled once the counters fall
+  }
+  m_dwSyncingUser = 0;
+  m_bSavedAtStart = FALSE;
+  m_bStartAllowed = FALSE;
+  if (m_nPendingMessage) PostMessage(WM_SHOW_DEFERRED_MESSAGE, m_nPendingMessage);
+  m_nPendingMessage = 0;
+  return 0;
+}
+
+void CMainFrame::FinishSyncRun() {
+  m_bSyncReloadPending = FALSE;
+  m_users.ReloadAll();
+  EnableWindow(TRUE);
+}
+
+void CMainFrame::BusyCountersFell() {
+  if (m_bSyncReloadPending) FinishSyncRun();
+}
+
+LRESULT CMainFrame::OnShowDeferredMessage(WPARAM wParam, LPARAM) {
+  AfxMessageBox(static_cast<UINT>(wParam), MB_OK | MB_ICONEXCLAMATION);
+  return 0;
+}
+
+LRESULT CMainFrame::OnSetBarWidth(WPARAM wParam, LPARAM) {
+  m_wndComponentBar.SetWindowPos(nullptr, 0, 0, static_cast<int>(wParam), 0, SWP_NOMOVE | SWP_NOZORDER);
+  RecalcLayout();
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  return 0;
+}
+
+// ---- Closing ---------------------------------------------------------------------------------------
+
+BOOL CMainFrame::SaveBeforeClose() {
+  if (!m_bSaveOnClose) return TRUE;
+  if (SaveAll()) {
+    if (CUser* user = GetCurrentUser()) TUIWriteProfileString("Preferences", "DesktopUser", user->GetName());
+    CRect bar;
+    m_wndComponentBar.GetWindowRect(&bar);
+    TUIWriteProfileInt("Preferences", "ComponentBarWidth", bar.Width());
+    return TRUE;
+  }
+  return AfxMessageBox(IDS_SAVE_ALL_FAILED_EXIT, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void CMainFrame::OnClose() {
+  if (!SaveBeforeClose()) return;
+  // Saved once: the rest of the close (and a session end after it) does not save again.
+  m_bSaveOnClose = FALSE;
+  // The modules' documents belong to their templates, which the components take apart.
+  m_pActiveComponent = nullptr;
+  SetActiveView(nullptr, FALSE);
+  m_components.RemoveAll();
+  DestroyWindow();
+}
+
+// The modules take their views and templates apart while the frame still exists; no module code
+// runs after its library is freed.
+void CMainFrame::OnDestroy() {
+  m_pActiveComponent = nullptr;
+  m_components.RemoveAll();
+  CFrameWnd::OnDestroy();
+}
+
+LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM) {
+  if (!SaveBeforeClose()) return FALSE;
+  m_bSaveOnClose = FALSE;
+  return TRUE;
+}
+
+// The clock moved: past the bound the desktop cannot run, so it saves what it holds and closes
+// (once, however many time changes arrive while the message shows).
+void CMainFrame::OnTimeChange() {
+  if (m_bClosingForClock) return;
+  if (IsDesktopClockUsable(_time64(nullptr))) {
+    SendMessageToDescendants(WM_TIMECHANGE, 0, 0, FALSE);
+    return;
+  }
+  m_bClosingForClock = TRUE;
+  SaveAll();
+  m_bSaveOnClose = FALSE;
+  AfxMessageBox(IDS_CLOCK_NO_LONGER_VALID, MB_OK | MB_ICONSTOP);
+  PostMessage(WM_CLOSE);
+}

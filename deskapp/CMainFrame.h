@@ -1,0 +1,112 @@
+// The desktop's main window (class "Orrin VK-7", which every program of the system looks for):
+// the component bar at the side, the status bar, the active module's view in the client area, the
+// View menu's component items, the host messages, the synchronisation interlock and the close
+// rules.
+//
+// It is the component manager's host (bar button and View menu item of each component) and the
+// host-message handler's shell.
+#pragma once
+
+#include <memory>
+
+#include "deskapp/CComponentBar.h"
+#include "deskapp/CComponentManager.h"
+#include "deskapp/CDesktopUsers.h"
+#include "deskapp/CHostMessageHandler.h"
+#include "deskapp/CProgressStatusBar.h"
+#include "platform/mfc/MFC.h"
+
+class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
+  DECLARE_DYNAMIC(CMainFrame)
+
+ public:
+  CMainFrame(CComponentManager& components, CDesktopUsers& users, CTuvoDesktopOptions& options);
+  ~CMainFrame() override = default;
+
+  // Registers the window class (once per process) and creates the frame from resource 1.
+  BOOL CreateFrame();
+
+  CComponentBar& GetComponentBar() { return m_wndComponentBar; }
+  CProgressStatusBar& GetStatusBar() { return m_wndStatusBar; }
+  CHostMessageHandler& GetHostMessages() { return m_hostMessages; }
+  CComponent* GetActiveComponent() const { return m_pActiveComponent; }
+
+  // Tags the main menu's popups and items with their locators (CMenuItemLocater), which modules
+  // and the View menu's component items find them by.
+  void AttachMenuLocators();
+
+  // The component switch: asks the active document (hint 104; a refusal keeps it), then shows the
+  // component's view in the client area (control id 0xE900) and selects its bar button.
+  BOOL ActivateComponent(CComponent* component) override;
+  // Saves all, then (FALSE when saving failed) closes the window; used by the close rules.
+  BOOL SaveBeforeClose();
+
+  // F2 ... F10 switch to the component in slot 0 ... 8 (the keys of the View menu's items).
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+  // ---- CComponentHost ----
+  CWnd* GetHostFrame() override { return this; }
+  BOOL AddComponentToFrame(CComponent* component) override;
+  void ReportError(const CString& text) override;
+
+  // ---- CHostShell ----
+  CUser* GetCurrentUser() override { return m_users.GetCurrentUser(); }
+  CUserMgr* GetUserManager() override { return &m_users.GetUserManager(); }
+  CTuvoDesktopOptions* GetOptions() override { return &m_options; }
+  CComponentManager* GetComponentManager() override { return &m_components; }
+  BOOL IsArchiveOpen() override { return FALSE; }
+  BOOL IsModalWindowOpen() override;
+  BOOL IsFrameEnabled() override { return IsWindowEnabled(); }
+  BOOL SaveComponent(CComponent* component) override { return m_users.SaveComponent(component); }
+  BOOL ReloadComponent(CComponent* component) override { return m_users.ReloadComponent(component); }
+  BOOL SaveAll() override;
+  BOOL ReloadAll() override { return m_users.ReloadAll(); }
+  void CommandLineArrived(const CString& text) override;
+  LRESULT SyncNotify(WPARAM code, LPARAM lParam) override;
+  void BusyCountersFell() override;
+
+  // The command lines that arrived while the frame was enabled (oldest first).
+  const std::vector<CString>& GetCommandLines() const { return m_commandLines; }
+  // A synchronisation run's end is waiting for the busy counters to fall.
+  BOOL IsSyncReloadPending() const { return m_bSyncReloadPending; }
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnClose();
+  afx_msg void OnDestroy();
+  afx_msg void OnTimeChange();
+  afx_msg void OnComponentCommand(UINT nID);
+  afx_msg void OnSaveAll();
+  afx_msg LRESULT OnQueryEndSession(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnSetBarWidth(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnShowDeferredMessage(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  static BOOL RegisterFrameClass();
+  void AddViewMenuItem(CComponent* component);
+  LRESULT OnSyncMayStart();
+  LRESULT OnSyncStart(DWORD userId);
+  LRESULT OnSyncEnd(DWORD userId, BOOL success);
+  // Ends a synchronisation of the current user: reload, enable the window.
+  void FinishSyncRun();
+
+  CComponentManager& m_components;
+  CDesktopUsers& m_users;
+  CTuvoDesktopOptions& m_options;
+  CHostMessageHandler m_hostMessages{*this};
+  CComponentBar m_wndComponentBar;
+  CProgressStatusBar m_wndStatusBar;
+  CComponent* m_pActiveComponent = nullptr;
+  std::vector<CString> m_commandLines;
+  BOOL m_bSaveOnClose = TRUE;
+  BOOL m_bClosingForClock = FALSE;
+  // The synchronisation interlock.
+  DWORD m_dwSyncingUser = 0;
+  UINT m_nPendingMessage = 0;  // a refusal to show once the run ended
+  BOOL m_bStartAllowed = FALSE;
+  BOOL m_bSavedAtStart = FALSE;
+  BOOL m_bSyncReloadPending = FALSE;
+};

@@ -1,0 +1,87 @@
+// DeskApp: the desktop program. On first use it writes what an installer would have (see
+// CFirstUseSetup), then starts the desktop. On a display it runs until the main window closes.
+// Without one (the headless display), or when SKARN_DESKAPP_SCREENSHOT names a file, it starts the
+// desktop, writes the main window as a PNG file, says where, closes the desktop (saving as a close
+// does) and ends.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "deskapp/CDesktopApp.h"
+#include "deskapp/CFirstUseSetup.h"
+#include "platform/ui/Display.h"
+#include "platform/ui/Headless.h"
+
+namespace {
+
+constexpr const char* kScreenshotVariable = "SKARN_DESKAPP_SCREENSHOT";
+constexpr const char* kDefaultScreenshot = "deskapp-screenshot.png";
+
+// The text after the program name, as the items were given.
+std::string CommandLineOf(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  return line;
+}
+
+// Runs the message loop until the window is gone.
+void PumpUntilDestroyed(HWND window) {
+  MSG msg;
+  while (::IsWindow(window) && ::GetMessage(&msg, nullptr, 0, 0) > 0) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessage(&msg);
+  }
+}
+
+int RunForScreenshot(CDesktopApp& app, const std::string& path) {
+  if (!app.InitInstance()) {
+    if (app.m_pMainWnd && app.m_pMainWnd->m_hWnd) app.m_pMainWnd->DestroyWindow();
+    int code = app.ExitInstance();
+    return app.GetStartResult() == CDesktopApp::StartResult::secondInstance ? 0 : (code ? code : 1);
+  }
+  HWND frame = app.GetMainFrame()->m_hWnd;
+  // Let the start-up's posted messages run before the picture is taken.
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessage(&msg);
+  }
+  bool written = skarn::Headless::renderToPng(frame, path);
+  CUser* user = app.GetUsers().GetCurrentUser();
+  if (written)
+    std::printf("Skarn Desktop started for %s on the %s display; screenshot of the main window: %s\n",
+                user ? user->GetName().GetString() : "(no user)",
+                skarn::Display::name(skarn::Display::active()).c_str(), path.c_str());
+  else
+    std::fprintf(stderr, "Skarn Desktop: the screenshot %s could not be written\n", path.c_str());
+  ::SendMessage(frame, WM_CLOSE, 0, 0);
+  PumpUntilDestroyed(frame);
+  int code = app.ExitInstance();
+  return written ? code : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CDesktopApp app;
+  const bool headless = skarn::Display::active() == skarn::Display::Backend::Headless;
+  const char* screenshot = std::getenv(kScreenshotVariable);
+  app.m_bUnattended = headless;
+
+  if (CFirstUseSetup::IsNeeded()) {
+    CString report;
+    BOOL done = CFirstUseSetup::Run(&report);
+    std::fprintf(done ? stdout : stderr, "Skarn Desktop first-use setup:\n%s", report.GetString());
+  }
+
+  std::string commandLine = CommandLineOf(argc, argv);
+  if (headless || (screenshot && *screenshot)) {
+    app.m_lpCmdLine = commandLine.data();
+    app.m_nCmdShow = SW_SHOWNORMAL;
+    return RunForScreenshot(app, screenshot && *screenshot ? screenshot : kDefaultScreenshot);
+  }
+  return AfxWinMain(nullptr, nullptr, commandLine.data(), SW_SHOWNORMAL);
+}

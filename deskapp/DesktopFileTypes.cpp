@@ -1,0 +1,84 @@
+#include "deskapp/DesktopFileTypes.h"
+
+namespace {
+
+constexpr DESKTOP_FILE_TYPE kFileTypes[] = {
+    {".vcf", "TuvoDesktop.VCard", 1, "vCard Document", "/FileExt", "[open(\"%1\")]"},
+    {".vcs", "TuvoDesktop.VCal", 2, "vCal Document", "/FileExt", "[open(\"%1\")]"},
+};
+// The name under which the desktop answers the shell's DDE requests.
+constexpr const char* kDdeServerName = "DeskApp";
+
+// Creates the key (below parent) and sets its default value; FALSE when either fails.
+BOOL SetDefaultValue(HKEY parent, const CString& subKey, const CString& value) {
+  HKEY key = nullptr;
+  if (::RegCreateKeyEx(parent, subKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS)
+    return FALSE;
+  LONG result = ::RegSetValueEx(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.GetString()),
+                                static_cast<DWORD>(value.GetLength() + 1));
+  ::RegCloseKey(key);
+  return result == ERROR_SUCCESS;
+}
+
+BOOL RegisterRow(const DESKTOP_FILE_TYPE& row, const CString& executable) {
+  const CString programId = row.programId;
+  if (!SetDefaultValue(HKEY_CLASSES_ROOT, programId, row.description)) {
+    ::RegDeleteKey(HKEY_CLASSES_ROOT, programId);
+    return FALSE;
+  }
+  CString icon, open, command, ddeexec;
+  icon.Format("\"%s\",%d", executable.GetString(), row.iconIndex);
+  SetDefaultValue(HKEY_CLASSES_ROOT, programId + "\\DefaultIcon", icon);  // an icon is not essential
+  open.Format("\"%s\" %s", executable.GetString(), row.openArguments);
+  command.Format("%s\\%s\\%s", "Shell", "Open", "command");
+  ddeexec.Format("%s\\%s\\%s", "Shell", "Open", "ddeexec");
+  if (!SetDefaultValue(HKEY_CLASSES_ROOT, programId + "\\" + command, open)) return FALSE;
+  if (!SetDefaultValue(HKEY_CLASSES_ROOT, programId + "\\" + ddeexec, row.ddeCommand) ||
+      !SetDefaultValue(HKEY_CLASSES_ROOT, programId + "\\" + ddeexec + "\\Application", kDdeServerName) ||
+      !SetDefaultValue(HKEY_CLASSES_ROOT, programId + "\\" + ddeexec + "\\Topic", "system"))
+    return FALSE;
+  if (!SetDefaultValue(HKEY_CLASSES_ROOT, row.extension, programId)) {
+    ::RegDeleteKey(HKEY_CLASSES_ROOT, row.extension);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+namespace DesktopFileTypes {
+
+std::span<const DESKTOP_FILE_TYPE> Table() {
+  return kFileTypes;
+}
+
+BOOL AreFileTypesOurs() {
+  for (const DESKTOP_FILE_TYPE& row : kFileTypes) {
+    HKEY key = nullptr;
+    if (::RegOpenKeyEx(HKEY_CLASSES_ROOT, row.extension, 0, KEY_READ, &key) != ERROR_SUCCESS) return FALSE;
+    char value[128] = {};
+    DWORD size = sizeof value;
+    DWORD type = 0;
+    LONG result = ::RegQueryValueEx(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+    ::RegCloseKey(key);
+    if (result != ERROR_SUCCESS || type != REG_SZ || CString(value).CompareNoCase(row.programId) != 0)
+      return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL RegisterFileTypes(const char* executable) {
+  if (AreFileTypesOurs()) return TRUE;
+  CString program = executable ? executable : "";
+  if (program.IsEmpty()) {
+    char module[520] = {};
+    if (!::GetModuleFileName(nullptr, module, sizeof module)) return FALSE;
+    program = module;
+  }
+  for (const DESKTOP_FILE_TYPE& row : kFileTypes)
+    if (!RegisterRow(row, program)) return FALSE;
+  return TRUE;
+}
+
+}  // namespace DesktopFileTypes

@@ -1,0 +1,28 @@
+// The desktop as the handler of vCard (".vcf") and vCalendar (".vcs") files: whether the
+// associations under HKEY_CLASSES_ROOT are the desktop's, and their registration.
+#pragma once
+
+#include <span>
+
+#include "platform/base/Base.h"
+
+struct DESKTOP_FILE_TYPE {
+  const char* extension;
+  const char* programId;
+  int iconIndex;
+  const char* description;
+  const char* openArguments;
+  const char* ddeCommand;
+};
+
+namespace DesktopFileTypes {
+
+std::span<const DESKTOP_FILE_TYPE> Table();
+// TRUE when every extension's default value is its program id (letter case aside).
+BOOL AreFileTypesOurs();
+// Writes every row for the executable (the running program when null) unless the associations are
+// already ours. FALSE when a write failed: the row stops there, its half-made keys are removed and
+// the rows after it are not written.
+BOOL RegisterFileTypes(const char* executable = nullptr);
+
+}  // namespace DesktopFileTypes

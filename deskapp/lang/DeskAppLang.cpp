@@ -1,0 +1,113 @@
+// DESKAPPLANG.DLL: the desktop program's texts, main menu and dialog templates in the user's
+// language.
+#include "deskapp/DeskAppResource.h"
+#include "platform/base/ResourceTemplates.h"
+
+namespace {
+
+using skarn::res::menuFlag::end;
+using skarn::res::menuFlag::popup;
+using skarn::res::menuFlag::separator;
+
+constexpr skarn::res::String kStrings[] = {
+    {IDR_MAINFRAME, "Skarn Desktop"},
+    {IDS_CLOCK_OUT_OF_RANGE,
+     "The Skarn Desktop cannot be run with the current system time.\nPlease change the system time and "
+     "restart the Skarn Desktop."},
+    {IDS_CLOCK_NO_LONGER_VALID,
+     "The system time is no longer valid, and the Skarn Desktop \ncannot run. Please check your system "
+     "time."},
+    {IDS_SAVE_ALL_FAILED_EXIT, "The Skarn Desktop was unable to save all of your data. Exit?"},
+    {IDS_STATUS_EDIT_USERS, "Edit Users:"},
+    {IDS_STATUS_LAUNCHING, "Launching:"},
+    {IDS_MODULE_UNNAMED, "Error: Attempted initialization of an unnamed module."},
+    {IDS_MODULE_LOAD_FAILED, "Error: %1 module failed to load."},
+    {IDS_MODULE_INIT_FAILED, "Error: %1 module failed initialization."},
+    {IDS_ARCHIVE_PANE, "Archive"},
+    {IDS_INVALID_CONFIGURATION, "Error: Invalid configuration. Terminating the Skarn Desktop."},
+    {IDS_SAVE_FAILED, "Error: Failed to save %1 database."},
+    {IDS_SYNC_RUNNING_AT_START, "You cannot start the Skarn Desktop while a synchronisation is in progress."},
+    {IDS_SYNC_WHILE_EDITING,
+     "You cannot perform a synchronisation while editing\ndata. Please close the dialog and try again."},
+    {IDS_SYNC_WHILE_ARCHIVE_OPEN,
+     "You cannot perform a synchronisation while an archive file is open.\nPlease close the archive and try "
+     "again."},
+    {IDS_PRODUCT_TITLE, "Skarn Desktop"},
+    {IDS_SYNC_WHILE_TRANSFERRING,
+     "You cannot perform a synchronisation while transferring data to other\napplications. Please wait for "
+     "the "
+     "transfer to complete and try again."},
+    {IDS_EDIT_USERS_ENTRY, "Edit Users..."},
+    {IDS_PROFILE_SUFFIX, " (profile)"},
+    {IDS_COMMAND_LINE_TOO_LONG,
+     "The command line is longer than 255 characters and was not handed to the running Skarn Desktop."},
+    {IDS_SYNC_REFUSED_SAVE_FAILED,
+     "The synchronisation was not started because the desktop data could not be saved."},
+    {ID_INDICATOR_RECORD, "           of           "},
+    {IDS_STATUS_LOADING, "Loading:"},
+    {IDS_STATUS_SAVING, "Saving:"},
+    {IDS_APP_TITLE, "Skarn Desktop"},
+    {IDS_READY, "Ready"},
+};
+
+constexpr skarn::res::MenuItem kMainMenu[] = {
+    {popup, 0, "&File"},
+    {0, 32921, "Open &Archive..."},
+    {0, ID_SAVE_ALL, "&Save All\tCtrl+S"},
+    {0, 32902, "&Revert"},
+    {separator, 0, nullptr},
+    {0, ID_FILE_PAGE_SETUP_COMMAND, "Page Set&up..."},
+    {0, 57607, "&Print...\tCtrl+P"},
+    {separator, 0, nullptr},
+    {end, ID_APP_EXIT_COMMAND, "E&xit"},
+    {popup, 0, "&Edit"},
+    {0, 57643, "&Undo\tCtrl+Z"},
+    {separator, 0, nullptr},
+    {0, 57635, "Cu&t\tCtrl+X"},
+    {0, 57634, "&Copy\tCtrl+C"},
+    {0, 57637, "&Paste\tCtrl+V"},
+    {0, 32904, "&Delete\tDel"},
+    {separator, 0, nullptr},
+    {0, 32901, "Select &All\tCtrl+A"},
+    {separator, 0, nullptr},
+    {end, 20156, "&Find...\tCtrl+F"},
+    {popup, 0, "&View"},
+    {separator, 0, nullptr},
+    {0, 32910, "&Show Private Records"},
+    {0, 32834, "&Mask Private Records"},
+    {end, 32911, "&Hide Private Records"},
+    {popup, 0, "&Tools"},
+    {0, 32903, "&Categories..."},
+    {0, ID_USERS, "&Users..."},
+    {separator, 0, nullptr},
+    {0, 32913, "&Options..."},
+    {end, 32914, "&Preferences..."},
+    {popup | end, 0, "&Help"},
+    {0, 57667, "&Help"},
+    {separator, 0, nullptr},
+    {end, ID_APP_ABOUT_COMMAND, "&About Skarn Desktop..."},
+};
+
+// The component bar: an empty child dialog the toolbar control fills.
+constexpr skarn::res::Dialog kComponentBar{0x40000000,      0, 0, 0, 52, 200, "", nullptr, 0, 8,
+                                           "MS Sans Serif", {}};
+
+// The splash: the product title over the start-up.
+constexpr skarn::res::DialogItem kSplashItems[] = {
+    {"STATIC", "Skarn Desktop", IDC_SPLASH_TEXT, 0x50000001, 0, 10, 30, 180, 12},
+    {"STATIC", "Starting...", IDC_SPLASH_TEXT + 1, 0x50000001, 0, 10, 50, 180, 10},
+};
+constexpr skarn::res::Dialog kSplash{0x80800000,      0,           0, 0, 200, 90, "", nullptr, 0, 8,
+                                     "MS Sans Serif", kSplashItems};
+
+constexpr skarn::res::Resource kResources[] = {
+    skarn::res::resource(skarn::res::type::menu, IDR_MAINFRAME, kMainMenu),
+    skarn::res::resource(skarn::res::type::dialog, IDD_COMPONENT_BAR, kComponentBar),
+    skarn::res::resource(skarn::res::type::dialog, IDD_SPLASH, kSplash),
+};
+
+constexpr skarn::res::Table kTable{kStrings, kResources};
+
+}  // namespace
+
+SKARN_RESOURCES(kTable)

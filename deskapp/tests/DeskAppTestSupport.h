@@ -1,0 +1,87 @@
+// Support the desktop's tests share: an application object, the desktop's language library as the
+// resource handle, module registrations in the desktop configuration key, and a frame that records
+// what the component manager asks of it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "deskapp/CComponentManager.h"
+#include "platform/mfc/MFC.h"
+#include "sharekit/CRegistryHelper.h"
+#include "testing/fakes/testmodule/TestModuleControl.h"
+
+namespace deskapp_test {
+
+// The application object (when the process has none) and DESKAPPLANG.DLL's resources.
+class DesktopResources {
+ public:
+  DesktopResources() {
+    if (!AfxGetApp()) m_app = std::make_unique<CWinApp>("Skarn Desktop");
+    m_language = ::LoadLibrary("DESKAPPLANG.DLL");
+    m_previous = AfxGetResourceHandle();
+    if (m_language) AfxSetResourceHandle(m_language);
+    skarn::testing::TestModuleControl::get().reset();
+  }
+  ~DesktopResources() {
+    AfxSetResourceHandle(m_previous);
+    if (m_language) ::FreeLibrary(m_language);
+  }
+  bool loaded() const { return m_language != nullptr; }
+
+ private:
+  std::unique_ptr<CWinApp> m_app;
+  HMODULE m_language = nullptr;
+  HINSTANCE m_previous = nullptr;
+};
+
+struct Registration {
+  const char* key;
+  const char* module;
+  DWORD creator;  // 0: no "Creator" value
+  const char* directory = "";
+  const char* file = "";
+};
+
+inline void WriteRegistrations(const std::vector<Registration>& registrations) {
+  HKEY root = nullptr;
+  ::RegCreateKeyEx(HKEY_LOCAL_MACHINE, QMX_MACHINE_ROOT_KEY, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &root,
+                   nullptr);
+  CRegistryHelper registry;
+  for (const Registration& r : registrations) {
+    HKEY key = nullptr;
+    ::RegCreateKeyEx(root, r.key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    if (r.creator) registry.WriteDwordValue(key, "Creator", r.creator);
+    registry.WriteStringValue(key, "Module", r.module);
+    if (*r.directory) registry.WriteStringValue(key, "Directory", r.directory);
+    if (*r.file) registry.WriteStringValue(key, "File0", r.file);
+    ::RegCloseKey(key);
+  }
+  ::RegCloseKey(root);
+}
+
+// A frame that hosts modules for the component manager and records its errors and components.
+class RecordingHost : public CFrameWnd, public CComponentHost {
+ public:
+  RecordingHost() { Create(nullptr, "Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)); }
+  ~RecordingHost() override {
+    if (m_hWnd) DestroyWindow();
+  }
+  CWnd* GetHostFrame() override { return this; }
+  BOOL AddComponentToFrame(CComponent* component) override {
+    CString text;
+    if (!component->GetBarText(&text)) return FALSE;
+    added.emplace_back(text.GetString());
+    return TRUE;
+  }
+  void ReportError(const CString& text) override { errors.emplace_back(text.GetString()); }
+
+  std::vector<std::string> errors;
+  std::vector<std::string> added;
+
+ protected:
+  void PostNcDestroy() override {}
+};
+
+}  // namespace deskapp_test

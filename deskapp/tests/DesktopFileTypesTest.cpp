@@ -1,0 +1,64 @@
+// The vCard and vCalendar associations: what registering writes, and a failed write reported.
+#include <gtest/gtest.h>
+
+#include "deskapp/DesktopFileTypes.h"
+#include "platform/base/FaultInjection.h"
+
+namespace {
+
+constexpr const char* kProgram = "Z:\\opt\\skarn\\DeskApp.exe";
+
+CString DefaultValue(const char* key) {
+  HKEY handle = nullptr;
+  if (::RegOpenKeyEx(HKEY_CLASSES_ROOT, key, 0, KEY_READ, &handle) != ERROR_SUCCESS) return "(missing)";
+  char value[512] = {};
+  DWORD size = sizeof value;
+  ::RegQueryValueEx(handle, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
+  ::RegCloseKey(handle);
+  return value;
+}
+
+void SetDefaultValue(const char* key, const char* value) {
+  HKEY handle = nullptr;
+  ::RegCreateKeyEx(HKEY_CLASSES_ROOT, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle, nullptr);
+  ::RegSetValueEx(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                  static_cast<DWORD>(strlen(value) + 1));
+  ::RegCloseKey(handle);
+}
+
+TEST(DesktopFileTypes, RegisteringWritesBothTypesAndMakesThemOurs) {
+  SetDefaultValue(".vcf", "OtherProgram.Card");
+  EXPECT_FALSE(DesktopFileTypes::AreFileTypesOurs());
+  ASSERT_TRUE(DesktopFileTypes::RegisterFileTypes(kProgram));
+  EXPECT_TRUE(DesktopFileTypes::AreFileTypesOurs());
+  struct Case {
+    const char* key;
+    const char* value;
+  };
+  const Case cases[] = {
+      {".vcf", "TuvoDesktop.VCard"},
+      {".vcs", "TuvoDesktop.VCal"},
+      {"TuvoDesktop.VCard", "vCard Document"},
+      {"TuvoDesktop.VCal\\DefaultIcon", "\"Z:\\opt\\skarn\\DeskApp.exe\",2"},
+      {"TuvoDesktop.VCard\\Shell\\Open\\command", "\"Z:\\opt\\skarn\\DeskApp.exe\" /FileExt"},
+      {"TuvoDesktop.VCal\\Shell\\Open\\ddeexec", "[open(\"%1\")]"},
+      {"TuvoDesktop.VCal\\Shell\\Open\\ddeexec\\Application", "DeskApp"},
+      {"TuvoDesktop.VCal\\Shell\\Open\\ddeexec\\Topic", "system"},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(DefaultValue(c.key), c.value) << c.key;
+  // Another letter case is still ours.
+  SetDefaultValue(".vcs", "tuvodesktop.vcal");
+  EXPECT_TRUE(DesktopFileTypes::AreFileTypesOurs());
+}
+
+TEST(DesktopFileTypes, AFailedWriteIsReportedAndLeavesTheOldAssociation) {
+  SetDefaultValue(".vcf", "OtherProgram.Card");
+  skarn::ScopedFaultReset reset;
+  skarn::FaultInjection::failAlways(skarn::FaultInjection::Op::Rename);
+  EXPECT_FALSE(DesktopFileTypes::RegisterFileTypes(kProgram));
+  skarn::FaultInjection::reset();
+  EXPECT_STREQ(DefaultValue(".vcf"), "OtherProgram.Card");
+  EXPECT_FALSE(DesktopFileTypes::AreFileTypesOurs());
+}
+
+}  // namespace

@@ -1,0 +1,379 @@
+// The main frame with the test module: its bars and View menu, switching modules, the
+// synchronisation interlock, users and their data, closing, and the host messages another process
+// may and may not send.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "deskapp/CFirstUseSetup.h"
+#include "deskapp/CMainFrame.h"
+#include "deskapp/tests/DeskAppTestSupport.h"
+#include "outside/userstore/UserStore.h"
+#include "platform/base/Clock.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Headless.h"
+#include "sharekit/HostMessages.h"
+#include "testing/TestHome.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using skarn::testing::TestModuleControl;
+
+constexpr DWORD kTest = 0x74657374;
+constexpr DWORD kSecond = 0x74737432;
+
+void Pump() {
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessage(&msg);
+  }
+}
+
+int Count(const std::string& call) {
+  const auto& calls = TestModuleControl::get().calls;
+  return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+}
+
+class MainFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
+    ASSERT_EQ(UserStoreAddUser("Bob", 0), 0);
+    deskapp_test::WriteRegistrations({{"UiModule1", "TestModule.dll", kTest, "TestModule", "test.dat"},
+                                      {"UiModule2", "TestModule.dll", kSecond, "Second", "second.dat"}});
+    ASSERT_TRUE(CFirstUseSetup::Run());
+    DeclareDesktopPointerMessages();
+    m_frame = new CMainFrame(m_components, m_users, m_options);
+    m_components.SetHost(m_frame);
+    ASSERT_TRUE(m_frame->CreateFrame());
+    m_hwnd = m_frame->m_hWnd;
+    m_frame->ShowWindow(SW_SHOW);
+    m_frame->AttachMenuLocators();
+    ASSERT_TRUE(m_components.DiscoverComponents());
+    ASSERT_TRUE(m_users.ChooseUserAtStart(nullptr));
+    ASSERT_TRUE(m_users.SelectUserByName("Ann", FALSE));
+    ASSERT_TRUE(m_frame->ActivateComponent(m_components.GetAt(COMPONENT_KIND_MODULE, 0)));
+    TestModuleControl::get().calls.clear();
+  }
+  void TearDown() override {
+    if (::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
+    skarn::DialogScript::clear();
+  }
+
+  fs::path userFolder(const char* user) const {
+    return skarn::testing::TestHome::current()->driveC() / "Tuvo" / user;
+  }
+  // The test module's data folder of that user becomes a file: saving into it fails.
+  void breakSaving(const char* user) {
+    fs::create_directories(userFolder(user));
+    fs::remove_all(userFolder(user) / "TestModule");
+    std::ofstream(userFolder(user) / "TestModule") << "not a folder";
+  }
+  void expectSaveFailureMessages() {
+    skarn::DialogScript::expect({"Failed to save document", {}, IDOK});
+    skarn::DialogScript::expect({"Error: Failed to save Test Module database.", {}, IDOK});
+  }
+
+  deskapp_test::DesktopResources m_resources;
+  CComponentManager m_components;
+  CTuvoDesktopOptions m_options;
+  CDesktopUsers m_users{m_components, m_options};
+  CMainFrame* m_frame = nullptr;
+  HWND m_hwnd = nullptr;
+};
+
+TEST_F(MainFrameTest, ShowsTheComponentBarTheStatusBarAndTheViewMenu) {
+  EXPECT_EQ(::FindWindow(DESKTOP_MAIN_FRAME_CLASS, nullptr), m_hwnd);
+  EXPECT_EQ(m_frame->GetComponentBar().GetToolbar().GetButtonCount(), 2);
+  EXPECT_TRUE(m_frame->GetComponentBar().IsWindowVisible());
+  EXPECT_STREQ(m_frame->GetStatusBar().GetPaneText(0), "Ready");
+  EXPECT_TRUE(m_frame->GetStatusBar().IsWindowVisible());
+
+  CMenu* view = m_frame->GetMenu()->GetSubMenu(2);
+  ASSERT_NE(view, nullptr);
+  CString text;
+  view->GetMenuString(0, text, MF_BYPOSITION);
+  EXPECT_STREQ(text, "&Test Module\tF2");
+  EXPECT_EQ(view->GetMenuItemID(1), 0xE901u);
+  view->GetMenuString(1, text, MF_BYPOSITION);
+  EXPECT_STREQ(text, "&Test Module\tF3");
+
+  CView* active = m_frame->GetActiveView();
+  ASSERT_NE(active, nullptr);
+  EXPECT_EQ(active->GetDlgCtrlID(), 0xE900);
+  EXPECT_TRUE(active->IsWindowVisible());
+
+  // The status bar's progress.
+  CProgressStatusBar& bar = m_frame->GetStatusBar();
+  bar.BeginProgress("Saving:", 6);
+  for (int i = 0; i < 6; ++i) bar.StepProgress();
+  EXPECT_EQ(bar.GetProgressCtrl()->GetPos(), 6);
+  EXPECT_TRUE(bar.GetProgressCtrl()->IsWindowVisible());
+  bar.EndProgress();
+  EXPECT_STREQ(bar.GetPaneText(0), "Ready");
+  EXPECT_FALSE(bar.GetProgressCtrl()->IsWindowVisible());
+}
+
+TEST_F(MainFrameTest, ComponentCommandsSwitchModulesUnlessTheActiveOneRefuses) {
+  CComponent* first = m_components.GetAt(COMPONENT_KIND_MODULE, 0);
+  CComponent* second = m_components.GetAt(COMPONENT_KIND_MODULE, 1);
+  m_frame->SendMessage(WM_COMMAND, 0xE901);
+  EXPECT_EQ(m_frame->GetActiveComponent(), second);
+  EXPECT_EQ(second->GetView()->GetDlgCtrlID(), 0xE900);
+  EXPECT_EQ(first->GetView()->GetDlgCtrlID(), 0xE901);
+  EXPECT_FALSE(first->GetView()->IsWindowVisible());
+  EXPECT_EQ(Count("hint 104"), 1) << "the first module was asked whether it may be left";
+
+  TestModuleControl::get().refusesToLeave = TRUE;
+  m_frame->SendMessage(WM_COMMAND, 0xE900 + first->m_nSlot);
+  EXPECT_EQ(m_frame->GetActiveComponent(), second);
+  // A module's own request activates by its view.
+  TestModuleControl::get().refusesToLeave = FALSE;
+  EXPECT_TRUE(
+      m_frame->SendMessage(WM_DESKTOP_ACTIVATE_COMPONENT, reinterpret_cast<WPARAM>(first->GetView())));
+  EXPECT_EQ(m_frame->GetActiveComponent(), first);
+}
+
+TEST_F(MainFrameTest, ASynchronisationIsRefusedWhenTheDataCannotBeSaved) {
+  const LPARAM ann = static_cast<LPARAM>(m_users.GetCurrentUser()->GetUserId());
+  breakSaving("Ann");
+  expectSaveFailureMessages();
+  EXPECT_EQ(m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_START, ann), -1);
+  EXPECT_TRUE(m_frame->IsWindowEnabled());
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  skarn::DialogScript::expect({"The synchronisation was not started", {}, IDOK});
+  Pump();  // the reason is told once the sender has its answer
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+}
+
+TEST_F(MainFrameTest, ARunThatEndsDuringAnEditReloadsOnceTheEditEnds) {
+  const LPARAM ann = static_cast<LPARAM>(m_users.GetCurrentUser()->GetUserId());
+  ASSERT_EQ(m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_START, ann), 0);
+  EXPECT_TRUE(fs::exists(userFolder("Ann") / "TestModule" / "test.dat")) << "saved before the run";
+  EXPECT_FALSE(m_frame->IsWindowEnabled());
+  EXPECT_EQ(Count("hint 23461"), 2);
+
+  ASSERT_EQ(m_frame->SendMessage(WM_DESKTOP_BUSY, DESKTOP_BUSY_ENTER, DESKTOP_BUSY_EDIT), 0);
+  ASSERT_EQ(m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_END_SUCCESS, ann), 0);
+  EXPECT_FALSE(m_frame->IsWindowEnabled()) << "no reload under an open edit";
+  EXPECT_TRUE(m_frame->IsSyncReloadPending());
+  const int displaysBefore = Count("hint 0");
+
+  ASSERT_EQ(m_frame->SendMessage(WM_DESKTOP_BUSY, DESKTOP_BUSY_LEAVE, DESKTOP_BUSY_EDIT), 0);
+  EXPECT_TRUE(m_frame->IsWindowEnabled());
+  EXPECT_FALSE(m_frame->IsSyncReloadPending());
+  EXPECT_EQ(Count("hint 0") - displaysBefore, 2) << "both modules reloaded and shown once";
+}
+
+// The interlock step by step: (message, code, user) -> reply, window enabled, data saved, modules
+// reloaded, and the message shown afterwards.
+// The View menu's keys: F2 for slot 0, F3 for slot 1; a key without a component does nothing.
+TEST_F(MainFrameTest, FunctionKeysSwitchComponents) {
+  struct Case {
+    int key;
+    int activeSlot;
+  };
+  const Case cases[] = {{VK_F3, 1}, {VK_F4, 1}, {VK_F2, 0}, {VK_F3, 1}};
+  m_frame->SetFocus();
+  for (const Case& c : cases) {
+    skarn::Headless::pressKey(c.key);
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+      if (!AfxGetApp()->PreTranslateMessage(&msg)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+      }
+    ASSERT_NE(m_frame->GetActiveComponent(), nullptr);
+    EXPECT_EQ(m_frame->GetActiveComponent()->m_nSlot, c.activeSlot) << c.key;
+  }
+}
+
+TEST_F(MainFrameTest, TheSynchronisationInterlock) {
+  const LPARAM ann = static_cast<LPARAM>(m_users.GetCurrentUser()->GetUserId());
+  const LPARAM bob = static_cast<LPARAM>(m_users.GetUserManager().FindUser("Bob")->GetUserId());
+  const fs::path data = userFolder("Ann") / "TestModule" / "test.dat";
+  struct Step {
+    const char* what;
+    UINT message;
+    WPARAM code;
+    LPARAM lParam;
+    LRESULT reply;
+    bool enabled;
+    bool saved;         // Ann's data file exists afterwards (it is removed before each step)
+    int displays;       // modules shown again (a reload)
+    const char* shown;  // the start of the message shown once the queue runs, "" none
+  };
+  const Step steps[] = {
+      {"may start", WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_MAY_START, 0, 0, true, false, 0, ""},
+      {"another user's run", WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_START, bob, 0, true, false, 0, ""},
+      {"its end", WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_END_SUCCESS, bob, 0, true, false, 0, ""},
+      {"edit open: may not start", WM_DESKTOP_BUSY, DESKTOP_BUSY_ENTER, DESKTOP_BUSY_EDIT, 0, true, false, 0,
+       ""},
+      {"", WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_MAY_START, 0, -1, true, false, 0, "You cannot perform"},
+      {"", WM_DESKTOP_BUSY, DESKTOP_BUSY_LEAVE, DESKTOP_BUSY_EDIT, 0, true, false, 0, ""},
+      {"module dialog open: refused", WM_DESKTOP_BUSY, DESKTOP_BUSY_ENTER, DESKTOP_BUSY_MODAL, 0, true, false,
+       0, ""},
+      {"", WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_START, ann, -1, true, false, 0, ""},
+      {"the reason after the run", WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_END_ERROR, ann, 0, true, false, 0,
+       "You cannot perform"},
+      {"", WM_DESKTOP_BUSY, DESKTOP_BUSY_LEAVE, DESKTOP_BUSY_MODAL, 0, true, false, 0, ""},
+      {"Ann's run saves first", WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_START, ann, 0, false, true, 0, ""},
+      {"a failed run that was not allowed keeps the data", WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_END_ERROR,
+       ann, 0, true, false, 0, ""},
+      {"allowed", WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_MAY_START, 0, 0, true, false, 0, ""},
+      {"", WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_START, ann, 0, false, true, 0, ""},
+      {"a failed allowed run reloads", WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_END_ERROR, ann, 0, true, false, 2,
+       ""},
+      {"a second end reloads nothing", WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_END_SUCCESS, ann, 0, true, false,
+       0, ""},
+      {"unknown code", WM_DESKTOP_SYNC_NOTIFY, 10, 0, -1, true, false, 0, ""},
+  };
+  for (const Step& s : steps) {
+    fs::remove(data);
+    const int displays = Count("hint 0");
+    EXPECT_EQ(m_frame->SendMessage(s.message, s.code, s.lParam), s.reply) << s.what;
+    EXPECT_EQ(m_frame->IsWindowEnabled() != FALSE, s.enabled) << s.what;
+    EXPECT_EQ(fs::exists(data), s.saved) << s.what;
+    EXPECT_EQ(Count("hint 0") - displays, s.displays) << s.what;
+    if (*s.shown) skarn::DialogScript::expect({s.shown, {}, IDOK});
+    Pump();
+    EXPECT_EQ(skarn::DialogScript::pending(), 0u) << s.what;
+  }
+}
+
+// The current user is deleted (by the synchronisation manager) during its own run: the window comes
+// back, and the first user becomes current with its own data loaded.
+TEST_F(MainFrameTest, ADeletedCurrentUserReenablesTheWindowWithTheNextUsersData) {
+  const LPARAM ann = static_cast<LPARAM>(m_users.GetCurrentUser()->GetUserId());
+  ASSERT_EQ(m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_START, ann), 0);
+  ASSERT_FALSE(m_frame->IsWindowEnabled());
+  const fs::path list = skarn::testing::TestHome::current()->dataRoot() / "users.txt";
+  std::ifstream in(list);
+  std::string line, kept;
+  while (std::getline(in, line))
+    if (line.find("\"Ann\"") == std::string::npos) kept += line + "\n";
+  in.close();
+  std::ofstream(list, std::ios::trunc) << kept;
+
+  ASSERT_EQ(m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_END_SUCCESS, ann), 0);
+  EXPECT_TRUE(m_frame->IsWindowEnabled());
+  ASSERT_NE(m_users.GetCurrentUser(), nullptr);
+  EXPECT_STREQ(m_users.GetCurrentUser()->GetName(), "Bob");
+  EXPECT_STREQ(m_users.GetLoadedUser(m_components.GetAt(COMPONENT_KIND_MODULE, 0))->GetName(), "Bob");
+}
+
+TEST_F(MainFrameTest, DataIsSavedOnlyForTheUserItWasLoadedFor) {
+  CComponent* module = m_components.GetAt(COMPONENT_KIND_MODULE, 0);
+  CUser* bob = m_users.GetUserManager().FindUser("Bob");
+
+  // A failed save stops the switch: Ann stays current with her data.
+  breakSaving("Ann");
+  expectSaveFailureMessages();
+  EXPECT_FALSE(m_users.SwitchUser(bob, TRUE));
+  EXPECT_STREQ(m_users.GetCurrentUser()->GetName(), "Ann");
+  EXPECT_STREQ(m_users.GetLoadedUser(module)->GetName(), "Ann");
+  EXPECT_FALSE(fs::exists(userFolder("Bob") / "TestModule"));
+
+  // A switch that saves goes on: Ann's data into her folder, then Bob's loaded.
+  fs::remove(userFolder("Ann") / "TestModule");
+  ASSERT_TRUE(m_users.SwitchUser(bob, TRUE));
+  EXPECT_TRUE(fs::exists(userFolder("Ann") / "TestModule" / "test.dat"));
+  EXPECT_STREQ(m_users.GetLoadedUser(module)->GetName(), "Bob");
+  ASSERT_TRUE(m_users.SaveAll());
+  EXPECT_TRUE(fs::exists(userFolder("Bob") / "TestModule" / "test.dat"));
+
+  // Data that cannot be read is reported, not held: nothing is saved over it.
+  fs::remove(userFolder("Bob") / "TestModule" / "test.dat");
+  fs::create_directory(userFolder("Bob") / "TestModule" / "test.dat");
+  skarn::DialogScript::expect({"", {}, IDOK});
+  EXPECT_FALSE(m_users.ReloadAll());
+  EXPECT_EQ(m_users.GetLoadedUser(module), nullptr);
+  EXPECT_TRUE(m_users.SaveAll());
+  EXPECT_TRUE(fs::is_directory(userFolder("Bob") / "TestModule" / "test.dat"));
+}
+
+TEST_F(MainFrameTest, TheEndOfTheSessionSavesOnce) {
+  const fs::path data = userFolder("Ann") / "TestModule" / "test.dat";
+  EXPECT_TRUE(m_frame->SendMessage(WM_QUERYENDSESSION));
+  ASSERT_TRUE(fs::exists(data));
+  fs::remove(data);
+  m_frame->SendMessage(WM_CLOSE);
+  EXPECT_FALSE(::IsWindow(m_hwnd));
+  EXPECT_FALSE(fs::exists(data)) << "saved a second time";
+  EXPECT_EQ(Count("TermDLL"), 2);
+}
+
+TEST_F(MainFrameTest, AClockSetPastTheBoundSavesBeforeItCloses) {
+  const fs::path data = userFolder("Ann") / "TestModule" / "test.dat";
+  ASSERT_FALSE(fs::exists(data));
+  skarn::Clock::setVirtual(1956600000000LL);  // 2032-01-01 GMT and later
+  skarn::DialogScript::expect({"The system time is no longer valid", {}, IDOK});
+  m_frame->SendMessage(WM_TIMECHANGE);
+  skarn::Clock::useRealTime();
+  EXPECT_TRUE(fs::exists(data));
+  Pump();
+  EXPECT_FALSE(::IsWindow(m_hwnd));
+}
+
+// Another process may ping the frame and ask for plain numbers; every request that would have the
+// frame write through a pointer (the user's name, id or password block, a data folder, the option
+// set) is refused before the frame sees it, and nothing is written.
+TEST_F(MainFrameTest, AnotherProcessGetsNoPointerRequestAnswered) {
+  struct Request {
+    UINT message;
+    WPARAM code;
+    LRESULT answer;  // 0 with ERROR_INVALID_PARAMETER: refused
+  };
+  const Request requests[] = {
+      {WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_PING, WM_DESKTOP_SYNC_NOTIFY},
+      {WM_DESKTOP_COMPONENT_REQUEST, DESKTOP_REQUEST_TODO_COMMAND_ID, -1},
+      {WM_DESKTOP_GET_CURRENT_USER, DESKTOP_USER_NAME, 0},
+      {WM_DESKTOP_GET_CURRENT_USER, DESKTOP_USER_ID, 0},
+      {WM_DESKTOP_GET_CURRENT_USER, DESKTOP_USER_PASSWORD, 0},
+      {WM_DESKTOP_COMPONENT_REQUEST, DESKTOP_REQUEST_DATE_FOLDER, 0},
+      {WM_DESKTOP_GET_OPTIONS, 0, 0},
+      {WM_DESKTOP_ACTIVATE_COMPONENT, 0, 0},
+  };
+  auto resultFile = skarn::testing::TestHome::current()->runtimeRoot() / "hostpeer.result";
+  std::string command =
+      "\"" + std::string(SKARN_TEST_BIN_DIR) + "/HostPeer\" \"" + resultFile.string() + "\"";
+  for (const Request& r : requests)
+    command += " send:" + std::to_string(reinterpret_cast<uintptr_t>(m_hwnd)) + ":" +
+               std::to_string(r.message) + ":" + std::to_string(r.code);
+  STARTUPINFO si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(
+      ::CreateProcess(nullptr, command.c_str(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  ::CloseHandle(pi.hThread);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool ended = false;
+  while (!ended && std::chrono::steady_clock::now() < deadline) {
+    Pump();
+    ended = ::WaitForSingleObject(pi.hProcess, 2) == WAIT_OBJECT_0;
+  }
+  if (!ended) ::TerminateProcess(pi.hProcess, 9);
+  ::CloseHandle(pi.hProcess);
+  ASSERT_TRUE(ended);
+  std::ifstream in(resultFile);
+  std::vector<std::pair<LRESULT, DWORD>> results;
+  LRESULT result = 0;
+  DWORD error = 0;
+  while (in >> result >> error) results.emplace_back(result, error);
+  ASSERT_EQ(results.size(), std::size(requests));
+  for (size_t i = 0; i < results.size(); ++i) {
+    EXPECT_EQ(results[i].first, requests[i].answer)
+        << std::hex << requests[i].message << " " << requests[i].code;
+    if (requests[i].answer == 0) {
+      EXPECT_EQ(results[i].second, static_cast<DWORD>(ERROR_INVALID_PARAMETER))
+          << std::hex << requests[i].message;
+    }
+  }
+  EXPECT_EQ(m_frame->GetActiveComponent(), m_components.GetAt(COMPONENT_KIND_MODULE, 0));
+}
+
+}  // namespace
