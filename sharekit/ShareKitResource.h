@@ -5,3 +5,29 @@
 constexpr unsigned IDS_NO_NAME = 471;                    // name of a contact without one
 constexpr unsigned IDS_VERSION_TRANSLATION = 9190;       // "\VarFileInfo\Translation"
 constexpr unsigned IDS_VERSION_STRING_FILE_INFO = 9191;  // "\StringFileInfo\%4.4X%4.4X\"
+
+// The To Do list control.
+constexpr unsigned IDB_TASK_PRIVATE = 1000;    // private cell
+constexpr unsigned IDB_TASK_NOTE = 1001;       // note cell
+constexpr unsigned IDB_TASK_COMPLETED = 1002;  // completed cell (black is mapped when highlighted)
+constexpr unsigned IDC_TASK_HAND = 1003;       // over the clickable columns
+constexpr unsigned IDR_TASK_PRIORITY_MENU = 9013;
+constexpr unsigned IDR_TASK_DATE_MENU = 9015;
+constexpr unsigned IDI_TASK_HEADER_PRIVATE = 15140;
+constexpr unsigned IDI_TASK_HEADER_NOTE = 15141;
+constexpr unsigned IDI_TASK_HEADER_COMPLETED = 15142;
+constexpr unsigned IDS_TASK_CATEGORY_SEPARATOR = 9120;  // ", "
+constexpr unsigned IDS_TASK_MORE_CATEGORIES = 9121;     // ", ..."
+constexpr unsigned IDS_TASK_PRIORITY = 9124;
+constexpr unsigned IDS_TASK_DUE = 9133;
+constexpr unsigned IDS_TASK_COL_DESCRIPTION = 9180;
+constexpr unsigned IDS_TASK_COL_DUE_DATE = 9181;
+constexpr unsigned IDS_TASK_COL_CATEGORY = 9182;
+constexpr unsigned IDS_TASK_COL_PRIORITY = 9185;
+constexpr unsigned IDS_TASK_COL_PRIVATE = 9186;
+constexpr unsigned IDS_TASK_COL_NOTE = 9187;
+constexpr unsigned IDS_TASK_COL_COMPLETED = 9188;
+
+// Menu commands of the To Do list.
+constexpr unsigned ID_TASK_PRIORITY_1 = 9154;  // 9154-9158: priorities 1-5
+constexpr unsigned ID_TASK_DATE_TODAY = 9147;  // 9147-9152: today ... choose a date
