@@ -29,5 +29,36 @@ constexpr unsigned IDS_TASK_COL_NOTE = 9187;
 constexpr unsigned IDS_TASK_COL_COMPLETED = 9188;
 
 // Menu commands of the To Do list.
-constexpr unsigned ID_TASK_PRIORITY_1 = 9154;  // 9154-9158: priorities 1-5
-constexpr unsigned ID_TASK_DATE_TODAY = 9147;  // 9147-9152: today ... choose a date
+constexpr unsigned ID_TASK_PRIORITY_1 = 9154;       // 9154-9158: priorities 1-5
+constexpr unsigned ID_TASK_DATE_TODAY = 9147;       // 9147-9152: today ... choose a date
+constexpr unsigned IDS_ADDR_CATEGORY_DIALOG = 481;  // title of the address category dialog
+
+// The address views.
+constexpr unsigned IDB_ADDR_LARGE_PERSON = 1004;
+constexpr unsigned IDB_ADDR_SMALL_PERSON = 1005;
+constexpr unsigned IDB_ADDR_LARGE_COMPANY = 1007;
+constexpr unsigned IDB_ADDR_SMALL_COMPANY = 1008;
+constexpr unsigned IDB_ADDR_SMALL_PRIVATE = 9165;
+constexpr unsigned IDB_ADDR_LARGE_PRIVATE = 9166;
+constexpr unsigned IDS_ADDR_COL_NAME = 32739;
+constexpr unsigned IDS_ADDR_COL_JOB_TITLE = 32740;
+constexpr unsigned IDS_ADDR_COL_COMPANY = 32741;
+constexpr unsigned IDS_ADDR_COL_PRIMARY_CONTACT = 32746;
+constexpr unsigned IDS_ADDR_COL_NICKNAME = 9122;
+constexpr unsigned IDS_ADDR_COL_ASSISTANT_NAME = 9123;
+constexpr unsigned IDS_ADDR_COL_ASSISTANT_PHONE = 9125;
+constexpr unsigned IDS_ADDR_COL_BIRTHDAY = 9126;
+constexpr unsigned IDS_ADDR_COL_ANNIVERSARY = 9127;
+constexpr unsigned IDS_ADDR_COL_PROFESSION = 34800;
+constexpr unsigned IDS_ADDR_COL_WORK_ADDRESS = 32808;
+constexpr unsigned IDS_ADDR_COL_HOME_ADDRESS = 32807;
+constexpr unsigned IDS_ADDR_COL_OTHER_ADDRESS = 32809;
+constexpr unsigned IDS_ADDR_COL_ADDRESS = 32810;
+constexpr unsigned IDS_ADDR_COL_ADDRESS_2 = 32811;
+constexpr unsigned IDS_ADDR_COL_ADDRESS_3 = 32812;
+constexpr unsigned IDS_ADDR_COL_CHAT_1 = 576;
+constexpr unsigned IDS_ADDR_COL_CHAT_2 = 577;
+constexpr unsigned IDS_ADDR_COL_WEB = 580;
+constexpr unsigned IDS_ADDR_ADDRESS_FORMAT = 32801;  // "%1s, %2s, %3s,  %4s %5s"
+constexpr unsigned IDS_ADDR_PRIVATE = 32804;         // "(Private)"
+constexpr unsigned IDS_ADDR_CATEGORIES = 472;        // followed by "..." in the category menu

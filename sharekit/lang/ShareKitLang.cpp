@@ -62,6 +62,35 @@ constexpr Picture<12, 12> kCompleted([](int x, int y) -> unsigned {
   return tick ? 0x000000 : kClear;
 });
 
+// The icon-view pictures of the address list on a magenta background (the mask colour): a person,
+// a company, a masked private record; S is the size in pixels.
+constexpr unsigned kMask = 0xFF00FF;
+template <int S>
+constexpr unsigned person(int x, int y) {
+  int cx = S / 2, head = S / 5;
+  int dx = x - cx, dy = y - S * 3 / 10;
+  if (dx * dx + dy * dy <= head * head) return 0x3B6EA8;
+  if (y >= S / 2 && y < S - 1 && x >= S / 5 && x < S - S / 5) return 0x3B6EA8;
+  return kMask;
+}
+template <int S>
+constexpr unsigned company(int x, int y) {
+  if (x < S / 6 || x >= S - S / 6 || y < S / 8 || y >= S - 1) return kMask;
+  bool window = (x - S / 6) % (S / 4) > S / 10 && (y - S / 8) % (S / 4) > S / 10;
+  return window ? 0xE8E8E8 : 0x6D5A3A;
+}
+template <int S>
+constexpr unsigned masked(int x, int y) {
+  if (x < 1 || x >= S - 1 || y < 1 || y >= S - 1) return kMask;
+  return (x + y) % 4 < 2 ? 0x9A9A9A : 0xC8C8C8;
+}
+constexpr Picture<16, 16> kSmallPerson(person<16>);
+constexpr Picture<32, 32> kLargePerson(person<32>);
+constexpr Picture<16, 16> kSmallCompany(company<16>);
+constexpr Picture<32, 32> kLargeCompany(company<32>);
+constexpr Picture<16, 16> kSmallPrivate(masked<16>);
+constexpr Picture<32, 32> kLargePrivate(masked<32>);
+
 const skarn::res::MenuItem kPriorityMenu[] = {
     {mf::popup | mf::end, 0, "Priority"},
     {0, 9154, "1"},
@@ -91,6 +120,29 @@ constexpr skarn::res::String kStrings[] = {
     {IDS_TASK_COL_PRIVATE, "Private"},
     {IDS_TASK_COL_NOTE, "Note"},
     {IDS_TASK_COL_COMPLETED, "Completed Status"},
+    {IDS_ADDR_CATEGORY_DIALOG, "Select the categories of the selected addresses"},
+    {IDS_ADDR_CATEGORIES, "Categories"},
+    {IDS_ADDR_COL_NAME, "Name"},
+    {IDS_ADDR_COL_JOB_TITLE, "Job Title"},
+    {IDS_ADDR_COL_COMPANY, "Company"},
+    {IDS_ADDR_COL_PRIMARY_CONTACT, "Primary Contact"},
+    {IDS_ADDR_COL_NICKNAME, "Nickname"},
+    {IDS_ADDR_COL_ASSISTANT_NAME, "Assistant Name"},
+    {IDS_ADDR_COL_ASSISTANT_PHONE, "Assistant Phone"},
+    {IDS_ADDR_COL_BIRTHDAY, "Birthday"},
+    {IDS_ADDR_COL_ANNIVERSARY, "Anniversary"},
+    {IDS_ADDR_COL_PROFESSION, "Profession"},
+    {IDS_ADDR_COL_WORK_ADDRESS, "Work Address"},
+    {IDS_ADDR_COL_HOME_ADDRESS, "Home Address"},
+    {IDS_ADDR_COL_OTHER_ADDRESS, "Other Address"},
+    {IDS_ADDR_COL_ADDRESS, "Address"},
+    {IDS_ADDR_COL_ADDRESS_2, "Address 2"},
+    {IDS_ADDR_COL_ADDRESS_3, "Address 3"},
+    {IDS_ADDR_COL_CHAT_1, "Instant Messaging 1"},
+    {IDS_ADDR_COL_CHAT_2, "Instant Messaging 2"},
+    {IDS_ADDR_COL_WEB, "Web Site"},
+    {IDS_ADDR_ADDRESS_FORMAT, "%1s, %2s, %3s,  %4s %5s"},
+    {IDS_ADDR_PRIVATE, "(Private)"},
 };
 
 namespace rt = skarn::res::type;
@@ -102,6 +154,12 @@ const skarn::res::Resource kResources[] = {
     skarn::res::resource(rt::groupIcon, IDI_TASK_HEADER_PRIVATE, kHeaderPrivatePng),
     skarn::res::resource(rt::groupIcon, IDI_TASK_HEADER_NOTE, kHeaderNotePng),
     skarn::res::resource(rt::groupIcon, IDI_TASK_HEADER_COMPLETED, kHeaderCompletedPng),
+    skarn::res::resource(rt::bitmap, IDB_ADDR_SMALL_PERSON, kSmallPerson.bytes),
+    skarn::res::resource(rt::bitmap, IDB_ADDR_LARGE_PERSON, kLargePerson.bytes),
+    skarn::res::resource(rt::bitmap, IDB_ADDR_SMALL_COMPANY, kSmallCompany.bytes),
+    skarn::res::resource(rt::bitmap, IDB_ADDR_LARGE_COMPANY, kLargeCompany.bytes),
+    skarn::res::resource(rt::bitmap, IDB_ADDR_SMALL_PRIVATE, kSmallPrivate.bytes),
+    skarn::res::resource(rt::bitmap, IDB_ADDR_LARGE_PRIVATE, kLargePrivate.bytes),
     skarn::res::resource(rt::menu, IDR_TASK_PRIORITY_MENU, kPriorityMenu),
     skarn::res::resource(rt::menu, IDR_TASK_DATE_MENU, kDateMenu),
 };
