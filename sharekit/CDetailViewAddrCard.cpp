@@ -146,7 +146,7 @@ void CDetailViewAddrCard::GetCardDescription(int nCard, CCardDesc& desc) {
       phone(m_pAddrTable->GetPhoneLabelStringFromFieldID(field), value);
     }
   }
-  if (!body.IsEmpty() && body.Right(4) != kSeparator) body += kSeparator;
+  if (!body.IsEmpty()) body += kSeparator;
 
   // The address that goes with the display phone.
   int display = 0;

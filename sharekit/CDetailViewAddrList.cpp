@@ -120,6 +120,9 @@ BOOL CDetailViewAddrList::Initialize(CAddrTable* table, CCategoryCombo* combo) {
     m_headerImages.Add(::LoadIcon(resources, MAKEINTRESOURCE(icon)));
   buildIconLists();
   SetImageList(&m_smallIcons, LVSIL_SMALL);
+  if (GetHeaderCtrl())
+    GetHeaderCtrl()->SendMessage(HDM_SETIMAGELIST, 0,
+                                 reinterpret_cast<LPARAM>(m_headerImages.GetSafeHandle()));
   InitializeColumns();
   SetControlColors();
   return TRUE;

@@ -137,7 +137,8 @@ void CDetailViewAddrList::DrawColumn(CDC* pDC, int nColumn, DWORD_PTR dwItemData
                                      UINT nItemState, int, BOOL bLast) {
   if (IsNoAddrRecord(dwItemData) || !pDC || rcCell.IsRectEmpty() || !m_pAddrTable) return;
   auto* record = reinterpret_cast<CAddrRecord*>(dwItemData);
-  UINT format = bLast ? 0x1B : 0x17;
+  // One line, left-aligned and centred vertically; the last column ends in an ellipsis.
+  UINT format = DT_LEFT | DT_VCENTER | DT_SINGLELINE | (bLast ? DT_END_ELLIPSIS : 0);
   int id = SubItemFromIndex(nColumn);
   auto icon = [&](CBitmap& bitmap) {
     DrawListBitmap(pDC->GetSafeHdc(), static_cast<HBITMAP>(bitmap.GetSafeHandle()), rcCell.left,
