@@ -62,3 +62,8 @@ constexpr unsigned IDS_ADDR_COL_WEB = 580;
 constexpr unsigned IDS_ADDR_ADDRESS_FORMAT = 32801;  // "%1s, %2s, %3s,  %4s %5s"
 constexpr unsigned IDS_ADDR_PRIVATE = 32804;         // "(Private)"
 constexpr unsigned IDS_ADDR_CATEGORIES = 472;        // followed by "..." in the category menu
+
+// The sound file dialog and the mail sender.
+constexpr unsigned IDB_SOUND_PLAY = 9167;
+constexpr unsigned IDB_SOUND_STOP = 9168;
+constexpr unsigned IDD_SOUND_FILE = 9169;  // child template: Play 9170, Stop 9171

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/base/ResourceTemplates.h"
+#include "platform/ui/UI.h"
 #include "sharekit/ShareKitResource.h"
 #include "sharekit/lang/TaskListPictures.h"
 
@@ -91,6 +92,31 @@ constexpr Picture<32, 32> kLargeCompany(company<32>);
 constexpr Picture<16, 16> kSmallPrivate(masked<16>);
 constexpr Picture<32, 32> kLargePrivate(masked<32>);
 
+// Play (a triangle) and Stop (a square) of the sound dialog, black on magenta.
+constexpr Picture<12, 12> kPlay([](int x, int y) -> unsigned {
+  int dy = y < 6 ? 5 - y : y - 6;
+  return x >= 3 && y >= 1 && y <= 10 && x - 3 <= 2 * (5 - dy) - 1 ? 0x000000 : kMask;
+});
+constexpr Picture<12, 12> kStop([](int x, int y) -> unsigned {
+  return x >= 2 && x <= 9 && y >= 2 && y <= 9 ? 0x000000 : kMask;
+});
+const skarn::res::DialogItem kSoundItems[] = {
+    {"BUTTON", "PLAY", 9170, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_BITMAP, 0, 7, 0, 16, 14},
+    {"BUTTON", "STOP", 9171, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_BITMAP, 0, 23, 0, 16, 14},
+};
+const skarn::res::Dialog kSoundTemplate{WS_CHILD | WS_VISIBLE | DS_CONTROL | DS_SETFONT | WS_CLIPSIBLINGS,
+                                        0,
+                                        0,
+                                        0,
+                                        186,
+                                        22,
+                                        "",
+                                        nullptr,
+                                        0,
+                                        8,
+                                        "MS Shell Dlg",
+                                        kSoundItems};
+
 const skarn::res::MenuItem kPriorityMenu[] = {
     {mf::popup | mf::end, 0, "Priority"},
     {0, 9154, "1"},
@@ -160,6 +186,9 @@ const skarn::res::Resource kResources[] = {
     skarn::res::resource(rt::bitmap, IDB_ADDR_LARGE_COMPANY, kLargeCompany.bytes),
     skarn::res::resource(rt::bitmap, IDB_ADDR_SMALL_PRIVATE, kSmallPrivate.bytes),
     skarn::res::resource(rt::bitmap, IDB_ADDR_LARGE_PRIVATE, kLargePrivate.bytes),
+    skarn::res::resource(rt::bitmap, IDB_SOUND_PLAY, kPlay.bytes),
+    skarn::res::resource(rt::bitmap, IDB_SOUND_STOP, kStop.bytes),
+    skarn::res::resource(rt::dialog, IDD_SOUND_FILE, kSoundTemplate),
     skarn::res::resource(rt::menu, IDR_TASK_PRIORITY_MENU, kPriorityMenu),
     skarn::res::resource(rt::menu, IDR_TASK_DATE_MENU, kDateMenu),
 };
