@@ -61,6 +61,7 @@ class AddressListTest : public ::testing::TestWithParam<bool> {
     m_list.DestroyWindow();
     delete m_record;
     m_host.DestroyWindow();
+    m_app.m_pMainWnd = nullptr;
   }
 };
 

@@ -96,6 +96,8 @@ class AddressViewTest : public ::testing::Test {
     m_edit.DestroyWindow();
     m_view.DestroyWindow();
     m_host.DestroyWindow();
+    m_app.m_pMainWnd = nullptr;
+    m_app.m_pMainWnd = nullptr;
   }
 
   CDetailViewAddrInf& inf() { return m_view; }

@@ -79,6 +79,7 @@ class TaskListTest : public ::testing::Test {
   void TearDown() override {
     m_list.DestroyWindow();
     m_host.DestroyWindow();
+    m_app.m_pMainWnd = nullptr;
     skarn::Clock::useRealTime();
   }
 
