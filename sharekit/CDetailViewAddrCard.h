@@ -10,12 +10,6 @@
 #include "sharekit/CDetailViewAddrCommon.h"
 #include "sharekit/CDetailViewAddrInf.h"
 
-constexpr UINT ID_ADDR_CARD_RETURN = 1628;
-constexpr UINT ID_ADDR_CARD_SELECTED = 1629;
-constexpr UINT ID_ADDR_CARD_DOUBLE_CLICK = 1630;
-constexpr UINT ID_ADDR_CARD_RIGHT_CLICK = 1631;
-constexpr UINT ID_ADDR_CARD_RIGHT_CLICK_OUTSIDE = 1632;
-
 class CDetailViewAddrCard : public CTuvoUICardView,
                             public CDetailViewAddrInf,
                             public CDetailViewAddrCommon<CDetailViewAddrCard> {

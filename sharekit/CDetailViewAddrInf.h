@@ -6,11 +6,9 @@
 
 #include "outside/tabula50/CAddrTable.h"
 #include "platform/mfc/MFC.h"
+#include "sharekit/HostMessages.h"
 
 class CLookupEdit;
-
-// Posted (WM_COMMAND, lParam 0) to a view's owner after records were moved to other categories.
-constexpr UINT ID_ADDRESS_RECORDS_CHANGED = 1627;
 
 // Item data that carries no record.
 inline bool IsNoAddrRecord(DWORD_PTR data) {

@@ -17,10 +17,7 @@
 #include "outside/tuvoui/CCategoryCombo.h"
 #include "outside/tuvoui/CTuvoUIListViewCtrl.h"
 #include "platform/mfc/MFC.h"
-
-// Notifications posted to the owner window (WM_COMMAND, lParam 0).
-constexpr UINT ID_TASK_ITEM_REMOVED = 1526;   // an edit made an item leave the list
-constexpr UINT ID_TASK_ITEMS_CHANGED = 1527;  // an edit changed a shown item, or the list was rebuilt
+#include "sharekit/HostMessages.h"
 
 // The "no due date" value of the To Do table.
 constexpr __int64 TASK_NO_DUE_DATE = 0x749EAFFF;
