@@ -1,6 +1,9 @@
 #include "sharekit/AddrOrder.h"
 
+#include <algorithm>
 #include <array>
+#include <span>
+#include <string>
 
 #include "outside/tuvocmn/LanguageLibrary.h"
 #include "outside/tuvoui/FileFunctions.h"
@@ -70,6 +73,67 @@ PFNLVCOMPARE AddrCompareFuncOfLanguage() {
 }
 
 namespace skarn::sharekit {
+
+namespace {
+
+// A record's keys as the order reads them, blank-only keys dropped, and its id.
+struct SortEntry {
+  LPARAM record;
+  std::vector<std::string> keys;
+  LONG id;
+};
+
+int compareEntries(const SortEntry& a, const SortEntry& b) {
+  size_t n = std::min(a.keys.size(), b.keys.size());
+  for (size_t i = 0; i < n; ++i) {
+    if (a.keys[i] == b.keys[i]) continue;
+    int r =
+        ::CompareStringA(LOCALE_USER_DEFAULT, SORT_STRINGSORT, a.keys[i].c_str(), -1, b.keys[i].c_str(), -1);
+    if (r != CSTR_EQUAL) return r - 2;
+  }
+  if (a.keys.size() != b.keys.size()) return a.keys.size() < b.keys.size() ? -1 : 1;
+  if (a.id == b.id) return 0;
+  return a.id > b.id ? 1 : -1;
+}
+
+}  // namespace
+
+AddrRanks AddrRankRecords(const std::vector<CAddrRecord*>& records, int listBy) {
+  static constexpr int kEnglishByName[] = {eAddrLastName, eAddrFirstName, eAddrCompany};
+  static constexpr int kEnglishByCompany[] = {eAddrCompany, eAddrLastName, eAddrFirstName};
+  static constexpr int kJapaneseByName[] = {61, eAddrLastName, 60, eAddrFirstName, 62, eAddrCompany};
+  static constexpr int kJapaneseByCompany[] = {62, eAddrCompany, 61, eAddrLastName, 60, eAddrFirstName};
+  std::span<const int> fields =
+      IsLanguageJapanese()
+          ? (listBy ? std::span<const int>(kJapaneseByName) : std::span<const int>(kJapaneseByCompany))
+          : (listBy ? std::span<const int>(kEnglishByName) : std::span<const int>(kEnglishByCompany));
+  std::vector<SortEntry> entries;
+  entries.reserve(records.size());
+  for (CAddrRecord* record : records) {
+    SortEntry e{reinterpret_cast<LPARAM>(record), {}, 0};
+    if (record) {
+      for (int field : fields) {
+        CString key = fieldText(record, field);
+        if (!key.IsEmpty()) e.keys.emplace_back(key.GetString());
+      }
+      record->GetField(eAddrRecordID, e.id);
+    }
+    entries.push_back(std::move(e));
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const SortEntry& a, const SortEntry& b) { return compareEntries(a, b) < 0; });
+  AddrRanks ranks;
+  ranks.rank.reserve(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) ranks.rank.emplace(entries[i].record, static_cast<int>(i));
+  return ranks;
+}
+
+int CALLBACK AddrCompareByRank(LPARAM first, LPARAM second, LPARAM ranks) {
+  const auto& rank = reinterpret_cast<const AddrRanks*>(ranks)->rank;
+  auto a = rank.find(first), b = rank.find(second);
+  int ra = a == rank.end() ? -1 : a->second, rb = b == rank.end() ? -1 : b->second;
+  return ra < rb ? -1 : ra > rb ? 1 : 0;
+}
 
 CString AddrJoinParts(const CString& primary, const CString& secondary) {
   if (primary.IsEmpty()) return CString();

@@ -276,7 +276,14 @@ void CDetailViewAddrCard::DV_SetMaskPrivate(BOOL mask) {
 }
 
 int CDetailViewAddrCard::DV_Resort() {
-  return SortItems(AddrCompareFuncOfLanguage(), static_cast<DWORD_PTR>(m_nListBy));
+  // Each record's keys are read once: the records are ranked, then the items sorted by rank.
+  std::vector<CAddrRecord*> records;
+  for (int i = 0; i < GetCardCount(); ++i) {
+    DWORD_PTR data = GetCardData(i);
+    records.push_back(IsNoAddrRecord(data) ? nullptr : reinterpret_cast<CAddrRecord*>(data));
+  }
+  skarn::sharekit::AddrRanks ranks = skarn::sharekit::AddrRankRecords(records, m_nListBy);
+  return SortItems(skarn::sharekit::AddrCompareByRank, reinterpret_cast<DWORD_PTR>(&ranks));
 }
 
 void CDetailViewAddrCard::OnDestroy() {

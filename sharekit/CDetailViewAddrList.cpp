@@ -339,7 +339,14 @@ int CDetailViewAddrList::DV_GetNextSelectedItem(POSITION& pos) {
 }
 
 int CDetailViewAddrList::DV_Resort() {
-  return SortItems(AddrCompareFuncOfLanguage(), static_cast<DWORD_PTR>(m_nListBy));
+  // Each record's keys are read once: the records are ranked, then the items sorted by rank.
+  std::vector<CAddrRecord*> records;
+  for (int i = 0; i < GetItemCount(); ++i) {
+    DWORD_PTR data = GetItemData(i);
+    records.push_back(IsNoAddrRecord(data) ? nullptr : reinterpret_cast<CAddrRecord*>(data));
+  }
+  skarn::sharekit::AddrRanks ranks = skarn::sharekit::AddrRankRecords(records, m_nListBy);
+  return SortItems(skarn::sharekit::AddrCompareByRank, reinterpret_cast<DWORD_PTR>(&ranks));
 }
 
 BOOL CDetailViewAddrList::IsRecordPrivate(DWORD_PTR dwItemData) {
