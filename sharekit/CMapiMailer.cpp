@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/base/ModuleTable.h"
+#include "platform/base/Modules.h"
 
 CMapiMailer::CMapiMailer(const CMapiMailer& other) {
   *this = other;
