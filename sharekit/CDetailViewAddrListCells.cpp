@@ -154,10 +154,12 @@ void CDetailViewAddrList::DrawColumn(CDC* pDC, int nColumn, DWORD_PTR dwItemData
   }
   CString text = GetCellText(record, id);
   if (text.IsEmpty()) return;
+  CRect textRect = rcCell;
+  textRect.left += 3;  // the text keeps off the column's edge
   if (bLast || id == eAddrColCategory)
-    DrawListCellTextEx(pDC->GetSafeHdc(), text, &rcCell, format, 0, nItemState);
+    DrawListCellTextEx(pDC->GetSafeHdc(), text, &textRect, format, 0, nItemState);
   else
-    DrawListCellText(pDC->GetSafeHdc(), text, &rcCell, format, 0, nItemState);
+    DrawListCellText(pDC->GetSafeHdc(), text, &textRect, format, 0, nItemState);
 }
 
 BOOL CDetailViewAddrList::FormatPhone(CAddrRecord* record, LONG phone, LONG label, CString& out) {

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -179,6 +180,13 @@ TYPED_TEST(AddressViewTest, TheFillFiltersByCategoryAndPrivacyAndSortsByTheListB
   EXPECT_EQ(this->shown()[0], "Adams, Beth");
   EXPECT_EQ(this->shown()[6], "Eve");
   EXPECT_EQ(this->shown()[7], "Zenith Corp");
+
+  auto out = std::filesystem::path(SKARN_TEST_BIN_DIR).parent_path() / "test-output";
+  std::filesystem::create_directories(out);
+  std::string name = std::is_same_v<TypeParam, CDetailViewAddrList> ? "sharekit-addrview-list.png"
+                                                                    : "sharekit-addrview-cards.png";
+  this->inf().DV_SelectItem(2, TRUE);
+  ASSERT_TRUE(skarn::Headless::renderToPng(this->m_host.m_hWnd, (out / name).string()));
 }
 
 TYPED_TEST(AddressViewTest, AChangedRecordMovesToItsPlaceOrLeavesWhenItNoLongerPasses) {
@@ -284,6 +292,15 @@ TYPED_TEST(AddressViewTest, TypeAheadFindsTheFirstMatchRefusesWhatMatchesNothing
   skarn::Headless::pressKey(VK_DOWN);
   pump();
   EXPECT_EQ(this->editText(), "");
+
+  // Typing over the whole text so that nothing matches empties the edit and selects the first item.
+  this->type("Bak");
+  skarn::Headless::takeBeeps();
+  this->m_edit.SetSel(0, -1);
+  this->type("Q");
+  EXPECT_EQ(this->editText(), "");
+  EXPECT_EQ(this->selected(), (std::vector<int>{0}));
+  EXPECT_EQ(skarn::Headless::takeBeeps().size(), 1u);
 
   // Delete with the caret at the end deletes nothing.
   this->m_edit.SetWindowText("Ad");
