@@ -578,3 +578,50 @@ TEST_F(TaskListTest, KeysCompleteOneUnmaskedRecordAndEnterAsksTheOwnerToEdit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TaskListLong, AMoveRemovesItemsBeyondSixteenBitIndices) {
+  CWinApp app{"Skarn Desktop"};
+  sharekit_test::CHostWnd host;
+  ASSERT_TRUE(host.CreateHost(400, 300));
+  CTodoTable table;
+  CDbCatMgr* manager = table.GetCategoryManager();
+  manager->Add("Home");
+  manager->Add("Work");
+  constexpr int kCount = 65540;
+  for (int i = 0; i < kCount; ++i) {
+    CTodoRecord r(&table, 1);
+    table.AppendRecord(r, 0, 1, TABULA_NO_PLACEMENT);
+    r.SetDescription(i == kCount - 1 ? "last" : "chore");
+    r.SetPriority(1);
+    r.ReplaceCatID(0, 1, true);
+    r.SetStatus(0);
+  }
+  CCategoryCombo combo;
+  ASSERT_TRUE(combo.Create(WS_VISIBLE | CBS_DROPDOWNLIST, CRect(0, 250, 200, 400), &host, 6200));
+  combo.SetCategoryManager(manager, 1);
+  CTaskList list;
+  ASSERT_TRUE(list.Create(WS_VISIBLE | LVS_REPORT, CRect(0, 0, 400, 240), &host, 6201));
+  list.SetCategoryCombo(&combo);
+  list.SetCategoryShown(1);
+  list.SetSortOrder(static_cast<eSortOrder>(7));
+  list.RefreshAllItemData(&table);
+  ASSERT_EQ(list.GetItemCount(), kCount);
+  list.SelectItem(kCount - 1, TRUE);
+  int work = -1;
+  for (int i = 0; i < combo.GetCount(); ++i)
+    if (combo.GetCatID(i) == 2) work = i;
+  list.SendMessage(WM_COMMAND, 2304 + work);
+  ASSERT_EQ(list.GetItemCount(), kCount - 1);
+  EXPECT_EQ(list.GetCellText(list.GetTaskItemData(kCount - 2), eTaskColDescription), "chore");
+  // The item that took the moved one's place (the new last) is selected.
+  EXPECT_EQ(list.GetFirstSelectedItem(), kCount - 2);
+  CTodoRecord last(&table, 1);
+  CTodoIterator(&table).GetAt(last, kCount - 1);
+  EXPECT_TRUE(last.IsInCategory(2));
+  list.DestroyWindow();
+  host.DestroyWindow();
+}
+
+}  // namespace
