@@ -31,7 +31,6 @@ class AddressListTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_host.CreateHost(760, 300));
-    m_app.m_pMainWnd = &m_host;
     m_table.SetPreTundrel(GetParam());
     m_table.GetCategoryManager()->Add("Business");
     m_table.GetCategoryManager()->Add("Personal");
@@ -61,7 +60,6 @@ class AddressListTest : public ::testing::TestWithParam<bool> {
     m_list.DestroyWindow();
     delete m_record;
     m_host.DestroyWindow();
-    m_app.m_pMainWnd = nullptr;
   }
 };
 

@@ -70,7 +70,6 @@ class AddressViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_host.CreateHost(700, 440));
-    m_app.m_pMainWnd = &m_host;
     CDbCatMgr* manager = m_table.GetCategoryManager();
     for (const char* name : {"Personal", "Business", "VIP"}) manager->Add(name);
     for (const Contact& c : kContacts) {
@@ -97,8 +96,6 @@ class AddressViewTest : public ::testing::Test {
     m_edit.DestroyWindow();
     m_view.DestroyWindow();
     m_host.DestroyWindow();
-    m_app.m_pMainWnd = nullptr;
-    m_app.m_pMainWnd = nullptr;
   }
 
   CDetailViewAddrInf& inf() { return m_view; }

@@ -52,7 +52,6 @@ class TaskListTest : public ::testing::Test {
   void SetUp() override {
     skarn::Clock::setVirtual((kToday + 16 * 3600) * 1000);
     ASSERT_TRUE(m_host.CreateHost(760, 360));
-    m_app.m_pMainWnd = &m_host;
     CDbCatMgr* manager = m_table.GetCategoryManager();
     for (const char* name : {"Personal", "Business", "Errands"}) manager->Add(name);
     for (const Task& t : kTasks) {
@@ -79,7 +78,6 @@ class TaskListTest : public ::testing::Test {
   void TearDown() override {
     m_list.DestroyWindow();
     m_host.DestroyWindow();
-    m_app.m_pMainWnd = nullptr;
     skarn::Clock::useRealTime();
   }
 

@@ -130,6 +130,7 @@ TEST(SoundFileDialog, PlayFollowsTheSelectionAndStopFollowsPlay) {
   CWnd owner;
   ASSERT_TRUE(owner.CreateEx(0, nullptr, "Options", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200),
                              nullptr, 0));
+  app.m_pMainWnd = &owner;
   CSoundFileDialog dialog((home / "Sounds").string().c_str(), TRUE, "wav", "chime.wav",
                           OFN_HIDEREADONLY | OFN_EXPLORER, "Sounds (*.wav)|*.wav||", &owner);
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
@@ -141,6 +142,7 @@ TEST(SoundFileDialog, PlayFollowsTheSelectionAndStopFollowsPlay) {
   EXPECT_NE(played[0].name.find("chime.wav"), std::string::npos);
   EXPECT_EQ(played[0].flags, static_cast<DWORD>(SND_FILENAME | SND_ASYNC));
   EXPECT_EQ(played[1].name, "");
+  app.m_pMainWnd = nullptr;
   owner.DestroyWindow();
 }
 
