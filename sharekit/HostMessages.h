@@ -147,6 +147,18 @@ constexpr UINT WM_EXTENSION_HELPHITTEST = 0x7409;
 // Posted (0, 0) by the shared list controls to their owner when Enter is pressed in the list.
 constexpr UINT WM_MODULE_EDIT_SELECTION = 0xBECB;
 
+// ---- Commands the shared list controls post to their owner (WM_COMMAND, lParam 0) ----------------
+
+constexpr UINT ID_TASK_ITEM_REMOVED = 1526;        // To Do list: an edit made an item leave the list
+constexpr UINT ID_TASK_ITEMS_CHANGED = 1527;       // To Do list: shown items changed, or a rebuild
+constexpr UINT ID_ADDRESS_RECORDS_CHANGED = 1627;  // address views: records moved to categories
+// The address card view to its parent.
+constexpr UINT ID_ADDR_CARD_RETURN = 1628;
+constexpr UINT ID_ADDR_CARD_SELECTED = 1629;  // sent
+constexpr UINT ID_ADDR_CARD_DOUBLE_CLICK = 1630;
+constexpr UINT ID_ADDR_CARD_RIGHT_CLICK = 1631;
+constexpr UINT ID_ADDR_CARD_RIGHT_CLICK_OUTSIDE = 1632;
+
 // ---- Messages between module views ------------------------------------------------------------------
 
 // WM_DESKTOP_COMPONENT_REQUEST at the To Do view (wParam; lParam an out pointer). The Date Book sends

@@ -1,0 +1,227 @@
+#include "sharekit/AddrOrder.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <string>
+
+#include "outside/tuvocmn/LanguageLibrary.h"
+#include "outside/tuvoui/FileFunctions.h"
+#include "outside/tuvoutility/TextFunctions.h"
+#include "platform/base/Collation.h"
+
+namespace {
+
+CAddrRecord* recordOf(LPARAM p) {
+  return reinterpret_cast<CAddrRecord*>(p);
+}
+
+CString fieldText(CAddrRecord* record, int field) {
+  CString text;
+  if (record) record->GetField(field, text);
+  RemoveLeadingSpacesEx(text);
+  return text;
+}
+
+template <size_t N>
+int compareKeys(CAddrRecord* a, CAddrRecord* b, const std::array<int, N>& fields) {
+  if (a == b) return 0;
+  std::array<CString, N> ka, kb;
+  for (size_t i = 0; i < N; ++i) {
+    ka[i] = fieldText(a, fields[i]);
+    kb[i] = fieldText(b, fields[i]);
+  }
+  auto nextKey = [](const std::array<CString, N>& keys, size_t from) {
+    while (from < N && keys[from].IsEmpty()) ++from;
+    return from;
+  };
+  size_t i = nextKey(ka, 0), j = nextKey(kb, 0);
+  while (i < N && j < N) {
+    int r = ::CompareStringA(LOCALE_USER_DEFAULT, SORT_STRINGSORT, ka[i], -1, kb[j], -1);
+    if (r != CSTR_EQUAL) return r - 2;
+    i = nextKey(ka, i + 1);
+    j = nextKey(kb, j + 1);
+  }
+  if (i < N || j < N) return i >= N ? -1 : 1;  // the record whose keys ran out first sorts first
+  LONG idA = 0, idB = 0;
+  if (a) a->GetField(eAddrRecordID, idA);
+  if (b) b->GetField(eAddrRecordID, idB);
+  if (idA == idB) return 0;
+  return idA > idB ? 1 : -1;
+}
+
+}  // namespace
+
+int CALLBACK AddrCompareFuncEnglish(LPARAM first, LPARAM second, LPARAM listBy) {
+  static constexpr std::array<int, 3> byName{eAddrLastName, eAddrFirstName, eAddrCompany};
+  static constexpr std::array<int, 3> byCompany{eAddrCompany, eAddrLastName, eAddrFirstName};
+  return compareKeys(recordOf(first), recordOf(second), listBy ? byName : byCompany);
+}
+
+int CALLBACK AddrCompareFuncJapanese(LPARAM first, LPARAM second, LPARAM listBy) {
+  static constexpr std::array<int, 6> byName{61, eAddrLastName, 60, eAddrFirstName, 62, eAddrCompany};
+  static constexpr std::array<int, 6> byCompany{62, eAddrCompany, 61, eAddrLastName, 60, eAddrFirstName};
+  return compareKeys(recordOf(first), recordOf(second), listBy ? byName : byCompany);
+}
+
+int CALLBACK AddrCompareFunc(LPARAM first, LPARAM second, LPARAM listBy) {
+  return AddrCompareFuncOfLanguage()(first, second, listBy);
+}
+
+PFNLVCOMPARE AddrCompareFuncOfLanguage() {
+  return IsLanguageJapanese() ? AddrCompareFuncJapanese : AddrCompareFuncEnglish;
+}
+
+namespace skarn::sharekit {
+
+namespace {
+
+// A record's keys as the order reads them, blank-only keys dropped, and its id.
+struct SortEntry {
+  LPARAM record;
+  std::vector<std::string> keys;
+  LONG id;
+};
+
+int compareEntries(const SortEntry& a, const SortEntry& b) {
+  size_t n = std::min(a.keys.size(), b.keys.size());
+  for (size_t i = 0; i < n; ++i) {
+    if (a.keys[i] == b.keys[i]) continue;
+    int r =
+        ::CompareStringA(LOCALE_USER_DEFAULT, SORT_STRINGSORT, a.keys[i].c_str(), -1, b.keys[i].c_str(), -1);
+    if (r != CSTR_EQUAL) return r - 2;
+  }
+  if (a.keys.size() != b.keys.size()) return a.keys.size() < b.keys.size() ? -1 : 1;
+  if (a.id == b.id) return 0;
+  return a.id > b.id ? 1 : -1;
+}
+
+}  // namespace
+
+AddrRanks AddrRankRecords(const std::vector<CAddrRecord*>& records, int listBy) {
+  static constexpr int kEnglishByName[] = {eAddrLastName, eAddrFirstName, eAddrCompany};
+  static constexpr int kEnglishByCompany[] = {eAddrCompany, eAddrLastName, eAddrFirstName};
+  static constexpr int kJapaneseByName[] = {61, eAddrLastName, 60, eAddrFirstName, 62, eAddrCompany};
+  static constexpr int kJapaneseByCompany[] = {62, eAddrCompany, 61, eAddrLastName, 60, eAddrFirstName};
+  std::span<const int> fields =
+      IsLanguageJapanese()
+          ? (listBy ? std::span<const int>(kJapaneseByName) : std::span<const int>(kJapaneseByCompany))
+          : (listBy ? std::span<const int>(kEnglishByName) : std::span<const int>(kEnglishByCompany));
+  std::vector<SortEntry> entries;
+  entries.reserve(records.size());
+  for (CAddrRecord* record : records) {
+    SortEntry e{reinterpret_cast<LPARAM>(record), {}, 0};
+    if (record) {
+      for (int field : fields) {
+        CString key = fieldText(record, field);
+        if (!key.IsEmpty()) e.keys.emplace_back(key.GetString());
+      }
+      record->GetField(eAddrRecordID, e.id);
+    }
+    entries.push_back(std::move(e));
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const SortEntry& a, const SortEntry& b) { return compareEntries(a, b) < 0; });
+  AddrRanks ranks;
+  ranks.rank.reserve(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) ranks.rank.emplace(entries[i].record, static_cast<int>(i));
+  return ranks;
+}
+
+int CALLBACK AddrCompareByRank(LPARAM first, LPARAM second, LPARAM ranks) {
+  const auto& rank = reinterpret_cast<const AddrRanks*>(ranks)->rank;
+  auto a = rank.find(first), b = rank.find(second);
+  int ra = a == rank.end() ? -1 : a->second, rb = b == rank.end() ? -1 : b->second;
+  return ra < rb ? -1 : ra > rb ? 1 : 0;
+}
+
+CString AddrJoinParts(const CString& primary, const CString& secondary) {
+  if (primary.IsEmpty()) return CString();
+  return secondary.IsEmpty() ? primary : primary + ", " + secondary;
+}
+
+void AddrDisplayParts(CAddrRecord* record, int listBy, CString& primary, CString& secondary) {
+  primary.Empty();
+  secondary.Empty();
+  if (!record) return;
+  CString first = fieldText(record, eAddrFirstName), last = fieldText(record, eAddrLastName),
+          company = fieldText(record, eAddrCompany);
+  if (listBy) {
+    if (!last.IsEmpty()) {
+      primary = last;
+      secondary = first;
+    } else {
+      primary = !first.IsEmpty() ? first : company;
+    }
+  } else if (!company.IsEmpty()) {
+    primary = company;
+    secondary = !last.IsEmpty() ? last : first;
+  } else if (!last.IsEmpty()) {
+    primary = last;
+    secondary = first;
+  } else {
+    primary = first;
+  }
+}
+
+CString AddrDisplayText(CAddrRecord* record, int listBy) {
+  CString primary, secondary;
+  AddrDisplayParts(record, listBy, primary, secondary);
+  return AddrJoinParts(primary, secondary);
+}
+
+CString AddrReadingText(CAddrRecord* record, int listBy) {
+  if (!record) return CString();
+  auto either = [&](int reading, int written) {
+    CString text = fieldText(record, reading);
+    return text.IsEmpty() ? fieldText(record, written) : text;
+  };
+  CString primary, secondary;
+  CString lastR = either(61, eAddrLastName);
+  if (listBy) {
+    if (!lastR.IsEmpty()) {
+      primary = lastR;
+      secondary = fieldText(record, 60);
+    } else {
+      primary = either(60, eAddrFirstName);
+      if (primary.IsEmpty()) primary = either(62, eAddrCompany);
+    }
+  } else {
+    CString companyR = either(62, eAddrCompany);
+    if (!companyR.IsEmpty()) {
+      primary = companyR;
+      secondary = fieldText(record, 61);
+      if (secondary.IsEmpty()) secondary = fieldText(record, 60);
+    } else if (!lastR.IsEmpty()) {
+      primary = lastR;
+      secondary = fieldText(record, 60);
+    } else {
+      primary = either(60, eAddrFirstName);
+    }
+  }
+  return AddrJoinParts(primary, secondary);
+}
+
+CString AddrLookupText(CAddrRecord* record, int listBy) {
+  return IsLanguageJapanese() ? AddrReadingText(record, listBy) : AddrDisplayText(record, listBy);
+}
+
+int AddrComparePrefix(const CString& text, const CString& key) {
+  CString k = key, t = text;
+  // Readings typed in either kana or width meet in the Japanese UI; elsewhere the texts are
+  // compared as they are, so that letter case is ignored for every alphabet.
+  if (IsLanguageJapanese()) {
+    ToFullwidthAndHira(k);
+    ToFullwidthAndHira(t);
+  }
+  LeftAndValidateDec(t, k.GetLength());
+  return ::CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE | NORM_IGNORENONSPACE | SORT_STRINGSORT, k,
+                          k.GetLength(), t, t.GetLength()) -
+         2;
+}
+
+bool AddrTextBeginsWith(const CString& text, const CString& key) {
+  return AddrComparePrefix(text, key) == 0;
+}
+
+}  // namespace skarn::sharekit

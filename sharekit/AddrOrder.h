@@ -1,0 +1,51 @@
+// The order of Address Book records in the address views, the one line of text a view shows for
+// a record, and the type-ahead match against it. The order and the text read the same keys: a
+// name part counts as present when something other than blanks is left of it, so a record is
+// found by what its line shows.
+//
+// List-by modes: 0 by company (company, last name, first name), any other value by name (last
+// name, first name, company). In the Japanese UI the readings of the names come first.
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "outside/tabula50/CAddrTable.h"
+#include "platform/mfc/MFC.h"
+
+// Sort callbacks (list-view form): -1 or 1 for different records, equal keys ordered by record
+// id; 0 only for a record compared with itself (or two records of one id).
+int CALLBACK AddrCompareFuncEnglish(LPARAM first, LPARAM second, LPARAM listBy);
+int CALLBACK AddrCompareFuncJapanese(LPARAM first, LPARAM second, LPARAM listBy);
+// The order of the UI language, asked at every call.
+int CALLBACK AddrCompareFunc(LPARAM first, LPARAM second, LPARAM listBy);
+PFNLVCOMPARE AddrCompareFuncOfLanguage();
+
+namespace skarn::sharekit {
+
+// The places of records in the order of the UI language and a list-by mode, computed once with
+// each record's keys read once; AddrCompareByRank sorts a view by them (lParamSort: the ranks).
+struct AddrRanks {
+  std::unordered_map<LPARAM, int> rank;
+};
+AddrRanks AddrRankRecords(const std::vector<CAddrRecord*>& records, int listBy);
+int CALLBACK AddrCompareByRank(LPARAM first, LPARAM second, LPARAM ranks);
+
+// The display text of a record ("Last, First", "Company, Last" ...) and the same from the
+// readings (Japanese UI); empty for no record or a record without name and company.
+CString AddrDisplayText(CAddrRecord* record, int listBy);
+CString AddrReadingText(CAddrRecord* record, int listBy);
+// The display text of its two parts: the primary part, then ", " and the secondary part when
+// there is one, so that the text begins with the key the records are ordered by.
+CString AddrJoinParts(const CString& primary, const CString& secondary);
+// The two parts of the display text, leading blanks removed.
+void AddrDisplayParts(CAddrRecord* record, int listBy, CString& primary, CString& secondary);
+// The text the type-ahead matches: the reading text in the Japanese UI, else the display text.
+CString AddrLookupText(CAddrRecord* record, int listBy);
+// Whether `text` begins with `key` (both converted as the type-ahead converts them; case and
+// accents ignored).
+bool AddrTextBeginsWith(const CString& text, const CString& key);
+// The compare the type-ahead search uses: the text's first characters against the key.
+int AddrComparePrefix(const CString& text, const CString& key);
+
+}  // namespace skarn::sharekit
