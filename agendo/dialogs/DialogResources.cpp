@@ -1,14 +1,112 @@
+// The Date Book dialogs' resource table.
 #include "agendo/dialogs/DialogResources.h"
 
-#include <map>
+#include <algorithm>
+
+#include "platform/base/ResourceTemplates.h"
+#include "platform/ui/UI.h"
+
+namespace {
+
+using skarn::res::Dialog;
+using skarn::res::DialogItem;
+
+constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+
+constexpr skarn::res::String kStrings[] = {
+    {IDS_DAY, "Day"},
+    {IDS_DAYS, "Days"},
+    {IDS_NUMBER_RANGE, "Please enter a number between %d and %d."},
+    {IDS_START_KEY, "S"},
+    {IDS_END_KEY, "E"},
+    {6645, "None"},
+    {IDS_SELECT_WEEK, "Select Week"},
+    {IDS_THIS_WEEK, "&This Week"},
+    {IDS_SELECT_YEAR, "Select Year"},
+    {IDS_THIS_YEAR, "&This Year"},
+    {32874, "Jan"},
+    {32875, "Feb"},
+    {32876, "Mar"},
+    {32877, "Apr"},
+    {32878, "May"},
+    {32879, "Jun"},
+    {32880, "Jul"},
+    {32881, "Aug"},
+    {32882, "Sep"},
+    {32883, "Oct"},
+    {32884, "Nov"},
+    {32885, "Dec"},
+};
+
+const DialogItem kSelectTimeItems[] = {
+    {"STATIC", "&Start time:", 6667, kChild, 0, 7, 9, 40, 8},
+    {"BUTTON", "", 6665, kChild | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0, 48, 8, 10, 10},
+    {"EDIT", "", 5113, kChild | WS_BORDER | ES_READONLY | ES_AUTOHSCROLL, 0, 60, 7, 50, 12},
+    {"STATIC", "&End time:", 6668, kChild, 0, 7, 25, 40, 8},
+    {"BUTTON", "", 6666, kChild | BS_AUTORADIOBUTTON, 0, 48, 24, 10, 10},
+    {"EDIT", "", 5114, kChild | WS_BORDER | ES_READONLY | ES_AUTOHSCROLL, 0, 60, 23, 50, 12},
+    {"BUTTON", "&No Time", 6659, kChild | WS_TABSTOP, 0, 118, 7, 50, 14},
+    {"LISTBOX", "", 5115, kChild | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 0, 7, 42, 50, 80},
+    {"LISTBOX", "", 5116, kChild | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 0, 60, 42, 50, 80},
+    {"BUTTON", "OK", IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 118, 90, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, kChild | WS_TABSTOP, 0, 118, 108, 50, 14},
+};
+const Dialog kSelectTime{kDialogStyle,    0, 0, 0, 175, 128, "Select Time", nullptr, 0, 8, "MS Sans Serif",
+                         kSelectTimeItems};
+
+const DialogItem kSelectDateItems[] = {
+    {"STATIC", "", 1115, WS_CHILD, 0, 7, 7, 140, 100},
+    {"BUTTON", "OK", IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 7, 112, 44, 14},
+    {"BUTTON", "Cancel", IDCANCEL, kChild | WS_TABSTOP, 0, 55, 112, 44, 14},
+    {"BUTTON", "&Today", 3, kChild | WS_TABSTOP, 0, 103, 112, 44, 14},
+};
+const Dialog kSelectDate{kDialogStyle,    0, 0, 0, 154, 133, "Select Date", nullptr, 0, 8, "MS Sans Serif",
+                         kSelectDateItems};
+
+const DialogItem kSelectMonthItems[] = {
+    {"STATIC", "&Year:", 1127, kChild, 0, 7, 9, 20, 8},
+    {"EDIT", "", 1121, kChild | WS_BORDER | WS_TABSTOP | ES_NUMBER, 0, 30, 7, 36, 12},
+    {"msctls_updown32", "", 6045,
+     kChild | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, 66, 7,
+     10, 12},
+    {"STATIC", "", 1116, WS_CHILD, 0, 7, 25, 140, 60},
+    {"BUTTON", "OK", IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 7, 90, 44, 14},
+    {"BUTTON", "Cancel", IDCANCEL, kChild | WS_TABSTOP, 0, 55, 90, 44, 14},
+    {"BUTTON", "&This Month", 6032, kChild | WS_TABSTOP, 0, 103, 90, 44, 14},
+};
+const Dialog kSelectMonth{kDialogStyle,     0, 0, 0, 154, 111, "Select Month", nullptr, 0, 8, "MS Sans Serif",
+                          kSelectMonthItems};
+
+const DialogItem kSelectEndDateItems[] = {
+    {"STATIC", "", 6042, WS_CHILD, 0, 7, 7, 140, 100},
+    {"STATIC", "&Select the end date from above", 1105, kChild, 0, 7, 110, 140, 8},
+    {"STATIC", "or enter the duration below.", 1108, kChild, 0, 7, 120, 140, 8},
+    {"EDIT", "", 1110, kChild | WS_BORDER | WS_TABSTOP | ES_NUMBER, 0, 7, 132, 36, 12},
+    {"msctls_updown32", "", 1112,
+     kChild | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, 43, 132,
+     10, 12},
+    {"STATIC", "Days", 1111, kChild, 0, 57, 134, 40, 8},
+    {"BUTTON", "OK", IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 7, 152, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, kChild | WS_TABSTOP, 0, 61, 152, 50, 14},
+};
+const Dialog kSelectEndDate{
+    kDialogStyle, 0, 0, 0, 154, 173, "Select End Date", nullptr, 0, 8, "MS Sans Serif", kSelectEndDateItems};
+
+const skarn::res::Resource kResources[] = {
+    skarn::res::resource(skarn::res::type::dialog, IDD_SELECT_TIME, kSelectTime),
+    skarn::res::resource(skarn::res::type::dialog, IDD_SELECT_DATE, kSelectDate),
+    skarn::res::resource(skarn::res::type::dialog, IDD_SELECT_MONTH, kSelectMonth),
+    skarn::res::resource(skarn::res::type::dialog, IDD_SELECT_END_DATE, kSelectEndDate),
+};
+const skarn::res::Table kTable{kStrings, kResources};
+
+}  // namespace
+
+SKARN_RESOURCES(kTable)
 
 CString LoadDialogString(UINT id) {
-  static const std::map<UINT, const char*> table = {
-      {6516, "Day"},
-      {6517, "Days"},
-      {6522, "Please enter a number between %d and %d."},
-      {6645, "None"},
-  };
-  const auto it = table.find(id);
-  return it == table.end() ? CString() : CString(it->second);
+  const auto it = std::find_if(std::begin(kStrings), std::end(kStrings),
+                               [id](const skarn::res::String& s) { return s.id == id; });
+  return it == std::end(kStrings) ? CString() : CString(it->text);
 }

@@ -1,7 +1,26 @@
-// The strings of the Date Book's dialogs (the English table of the language library).
+// The resources of the Date Book's dialogs: their templates and strings (the English table of the
+// language library), registered with the module that links them.
 #pragma once
 
 #include "platform/base/Base.h"
+
+// Dialog templates.
+constexpr UINT IDD_SELECT_TIME = 5106;
+constexpr UINT IDD_SELECT_END_DATE = 6822;
+constexpr UINT IDD_SELECT_DATE = 6823;
+constexpr UINT IDD_SELECT_MONTH = 6825;
+
+// Strings.
+constexpr UINT IDS_DAY = 6516;
+constexpr UINT IDS_DAYS = 6517;
+constexpr UINT IDS_NUMBER_RANGE = 6522;
+constexpr UINT IDS_START_KEY = 6533;
+constexpr UINT IDS_END_KEY = 6534;
+constexpr UINT IDS_SELECT_WEEK = 32827;
+constexpr UINT IDS_THIS_WEEK = 32828;
+constexpr UINT IDS_SELECT_YEAR = 32829;
+constexpr UINT IDS_THIS_YEAR = 32830;
+constexpr UINT IDS_MONTH_JAN = 32874;  // .. 32885 "Dec"
 
 // The text of a dialog string; "" for an id the table does not hold.
 CString LoadDialogString(UINT id);

@@ -21,6 +21,16 @@ inline void pump() {
   }
 }
 
+// The messages waiting, through the framework's pre-translation as a modal loop runs them.
+inline void pumpTranslated() {
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (CWnd::WalkPreTranslateTree(nullptr, &msg)) continue;
+    ::TranslateMessage(&msg);
+    ::DispatchMessage(&msg);
+  }
+}
+
 inline void typeText(const char* text) {
   skarn::Headless::typeText(text);
   pump();
