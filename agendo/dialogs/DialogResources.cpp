@@ -21,6 +21,10 @@ constexpr skarn::res::String kStrings[] = {
     {IDS_START_KEY, "S"},
     {IDS_END_KEY, "E"},
     {6645, "None"},
+    {6728, "1 Week"},
+    {6729, "2 Weeks"},
+    {6730, "3 Weeks"},
+    {6731, "1 Month"},
     {IDS_SELECT_WEEK, "Select Week"},
     {IDS_THIS_WEEK, "&This Week"},
     {IDS_SELECT_YEAR, "Select Year"},
@@ -93,7 +97,42 @@ const DialogItem kSelectEndDateItems[] = {
 const Dialog kSelectEndDate{
     kDialogStyle, 0, 0, 0, 154, 173, "Select End Date", nullptr, 0, 8, "MS Sans Serif", kSelectEndDateItems};
 
+const DialogItem kPurgeItems[] = {
+    {"STATIC", "&Delete events older than:", static_cast<UINT>(-1), kChild, 0, 36, 10, 100, 8},
+    {"COMBOBOX", "", 6010, kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 140, 8, 60, 60},
+    {"BUTTON", "&Archive deleted Date Book item(s) at next Quindle\xC2\xAE operation", 6648,
+     kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 36, 28, 220, 10},
+    {"BUTTON", "OK", IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 90, 48, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, kChild | WS_TABSTOP, 0, 146, 48, 50, 14},
+    {"BUTTON", "&Help", 57670, kChild | WS_TABSTOP, 0, 202, 48, 50, 14},
+};
+const Dialog kPurge{kDialogStyle,    0,          0, 0, 262, 69, "Purge Events", nullptr, 0, 8,
+                    "MS Sans Serif", kPurgeItems};
+
+const DialogItem kRepeatingItems[] = {
+    {"STATIC", "", 6658, kChild, 0, 36, 8, 200, 24},
+    {"BUTTON", "&Current", 5112, kChild | WS_TABSTOP, 0, 8, 40, 50, 14},
+    {"BUTTON", "&Future", 5179, kChild | WS_TABSTOP, 0, 64, 40, 50, 14},
+    {"BUTTON", "&All", 5101, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 120, 40, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, kChild | WS_TABSTOP, 0, 176, 40, 50, 14},
+};
+const Dialog kRepeating{kDialogStyle,   0, 0, 0, 244, 61, "Repeating Event", nullptr, 0, 8, "MS Sans Serif",
+                        kRepeatingItems};
+
+const DialogItem kMonthlyItems[] = {
+    {"STATIC", "Does this event occur on the 4th or last week of each month?", static_cast<UINT>(-1), kChild,
+     0, 36, 8, 160, 18},
+    {"BUTTON", "4th week", 6642, kChild | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0, 36, 30, 60, 10},
+    {"BUTTON", "Last week", 5111, kChild | BS_AUTORADIOBUTTON, 0, 36, 42, 60, 10},
+    {"BUTTON", "OK", IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 140, 40, 50, 14},
+};
+const Dialog kMonthly{kDialogStyle, 0, 0, 0, 204, 61, "Monthly Repeat", nullptr, 0, 8, "MS Sans Serif",
+                      kMonthlyItems};
+
 const skarn::res::Resource kResources[] = {
+    skarn::res::resource(skarn::res::type::dialog, IDD_PURGE_EVENTS, kPurge),
+    skarn::res::resource(skarn::res::type::dialog, IDD_REPEATING_EVENT, kRepeating),
+    skarn::res::resource(skarn::res::type::dialog, IDD_MONTHLY_REPEAT, kMonthly),
     skarn::res::resource(skarn::res::type::dialog, IDD_SELECT_TIME, kSelectTime),
     skarn::res::resource(skarn::res::type::dialog, IDD_SELECT_DATE, kSelectDate),
     skarn::res::resource(skarn::res::type::dialog, IDD_SELECT_MONTH, kSelectMonth),

@@ -5,7 +5,10 @@
 #include "platform/base/Base.h"
 
 // Dialog templates.
+constexpr UINT IDD_MONTHLY_REPEAT = 5102;
+constexpr UINT IDD_REPEATING_EVENT = 5103;
 constexpr UINT IDD_SELECT_TIME = 5106;
+constexpr UINT IDD_PURGE_EVENTS = 5121;
 constexpr UINT IDD_SELECT_END_DATE = 6822;
 constexpr UINT IDD_SELECT_DATE = 6823;
 constexpr UINT IDD_SELECT_MONTH = 6825;
@@ -16,6 +19,7 @@ constexpr UINT IDS_DAYS = 6517;
 constexpr UINT IDS_NUMBER_RANGE = 6522;
 constexpr UINT IDS_START_KEY = 6533;
 constexpr UINT IDS_END_KEY = 6534;
+constexpr UINT IDS_AGE_1_WEEK = 6728;  // .. 6731 "1 Month"
 constexpr UINT IDS_SELECT_WEEK = 32827;
 constexpr UINT IDS_THIS_WEEK = 32828;
 constexpr UINT IDS_SELECT_YEAR = 32829;
