@@ -21,6 +21,8 @@ constexpr skarn::res::String kStrings[] = {
     {IDS_START_KEY, "S"},
     {IDS_END_KEY, "E"},
     {6645, "None"},
+    {6695, "&More >>>"},
+    {6696, "<<< &Less"},
     {6728, "1 Week"},
     {6729, "2 Weeks"},
     {6730, "3 Weeks"},
@@ -129,7 +131,39 @@ const DialogItem kMonthlyItems[] = {
 const Dialog kMonthly{kDialogStyle, 0, 0, 0, 204, 61, "Monthly Repeat", nullptr, 0, 8, "MS Sans Serif",
                       kMonthlyItems};
 
+const DialogItem kFindItems[] = {
+    {"STATIC", "Fi&nd what:", static_cast<UINT>(-1), kChild, 0, 4, 8, 42, 8},
+    {"EDIT", "", 1152, kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0, 47, 7, 128, 12},
+    {"BUTTON", "Match &whole word only", 1040, kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 4, 26, 100, 12},
+    {"BUTTON", "Match &case", 1041, kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 4, 42, 64, 12},
+    {"BUTTON", "Direction", 1072, kChild | BS_GROUPBOX, 0, 107, 26, 68, 28},
+    {"BUTTON", "&Up", 1056, kChild | WS_GROUP | BS_AUTORADIOBUTTON, 0, 111, 38, 25, 12},
+    {"BUTTON", "&Down", 1057, kChild | BS_AUTORADIOBUTTON, 0, 138, 38, 35, 12},
+    {"BUTTON", "&Find Next", IDOK, kChild | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0, 182, 5, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, kChild | WS_TABSTOP, 0, 182, 23, 50, 14},
+    {"BUTTON", "&More >>>", 6656, kChild | WS_TABSTOP, 0, 182, 41, 50, 14},
+    {"STATIC", "Event:", static_cast<UINT>(-1), kChild, 0, 4, 66, 40, 8},
+    {"STATIC", "", 6657, kChild, 0, 47, 66, 185, 8},
+    {"STATIC", "Description:", static_cast<UINT>(-1), kChild, 0, 4, 80, 60, 8},
+    {"EDIT", "", 6643, kChild | WS_BORDER | ES_MULTILINE | ES_READONLY, 0, 4, 90, 228, 30},
+    {"STATIC", "Note:", static_cast<UINT>(-1), kChild, 0, 4, 124, 60, 8},
+    {"EDIT", "", 6011, kChild | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY, 0, 4, 134, 228, 44},
+};
+const Dialog kFind{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT,
+                   0,
+                   0,
+                   0,
+                   238,
+                   184,
+                   "Date Book Find",
+                   nullptr,
+                   0,
+                   8,
+                   "Helv",
+                   kFindItems};
+
 const skarn::res::Resource kResources[] = {
+    skarn::res::resource(skarn::res::type::dialog, IDD_DATE_FIND, kFind),
     skarn::res::resource(skarn::res::type::dialog, IDD_PURGE_EVENTS, kPurge),
     skarn::res::resource(skarn::res::type::dialog, IDD_REPEATING_EVENT, kRepeating),
     skarn::res::resource(skarn::res::type::dialog, IDD_MONTHLY_REPEAT, kMonthly),

@@ -64,7 +64,7 @@ class CHostWnd : public CWnd {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message >= WM_USER && message < 0xC000) m_sent.push_back({message, wParam, lParam});
+    if (message >= WM_USER) m_sent.push_back({message, wParam, lParam});
     return CWnd::WindowProc(message, wParam, lParam);
   }
 };
