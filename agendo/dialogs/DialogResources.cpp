@@ -20,6 +20,7 @@ constexpr skarn::res::String kStrings[] = {
     {IDS_NUMBER_RANGE, "Please enter a number between %d and %d."},
     {IDS_START_KEY, "S"},
     {IDS_END_KEY, "E"},
+    {6644, "Note"},
     {6645, "None"},
     {6695, "&More >>>"},
     {6696, "<<< &Less"},
@@ -162,7 +163,27 @@ const Dialog kFind{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT,
                    "Helv",
                    kFindItems};
 
+const DialogItem kNoteItems[] = {
+    {"BUTTON", "", 6155, kChild | BS_GROUPBOX, 0, 4, 2, 170, 264},
+    {"EDIT", "", 6011,
+     kChild | WS_BORDER | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL, 0, 10, 22,
+     158, 238},
+};
+const Dialog kNote{WS_CHILD | WS_CAPTION | DS_SETFONT,
+                   0,
+                   0,
+                   0,
+                   178,
+                   270,
+                   "Note",
+                   nullptr,
+                   0,
+                   8,
+                   "MS Sans Serif",
+                   kNoteItems};
+
 const skarn::res::Resource kResources[] = {
+    skarn::res::resource(skarn::res::type::dialog, IDD_PAGE_NOTE, kNote),
     skarn::res::resource(skarn::res::type::dialog, IDD_DATE_FIND, kFind),
     skarn::res::resource(skarn::res::type::dialog, IDD_PURGE_EVENTS, kPurge),
     skarn::res::resource(skarn::res::type::dialog, IDD_REPEATING_EVENT, kRepeating),
