@@ -1,5 +1,7 @@
 #include "agendo/dialogs/CPickDays.h"
 
+#include <memory>
+
 #include "agendo/data/AgendoGlobals.h"
 #include "outside/tuvoui/CRect3D.h"
 #include "outside/tuvoutility/CIntlTime.h"

@@ -1,5 +1,7 @@
 #include "agendo/dialogs/CSelectEndDateDlg.h"
 
+#include <cstdlib>
+
 #include "agendo/dialogs/CalendarDays.h"
 #include "agendo/dialogs/DialogResources.h"
 

@@ -1,5 +1,6 @@
 #include "agendo/dialogs/CSelectTimeDlg.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <string>
 
 #include "agendo/data/AgendoGlobals.h"

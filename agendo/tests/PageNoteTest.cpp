@@ -1,5 +1,7 @@
 #include "agendo/dialogs/PageNote.h"
 
+#include <functional>
+
 #include "agendo/tests/AgendoFakes.h"
 #include "agendo/tests/DialogTestSupport.h"
 #include "sharekit/HostMessages.h"
