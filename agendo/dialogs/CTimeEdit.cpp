@@ -1,0 +1,365 @@
+#include "agendo/dialogs/CTimeEdit.h"
+
+#include <cstdlib>
+
+#include "agendo/dialogs/DialogResources.h"
+#include "outside/tuvoutility/CIntlTime.h"
+#include "platform/base/Locale.h"
+
+namespace {
+
+constexpr UINT kExclamationBeep = 0x30;
+
+bool containsNone(const CString& upper) {
+  return upper.FindOneOf("NOE") >= 0;
+}
+
+int number(const CString& digits) {
+  return std::atoi(digits);
+}
+
+CString localeItem(LCTYPE type) {
+  char buffer[32] = {};
+  ::GetLocaleInfo(LOCALE_USER_DEFAULT, type, buffer, sizeof buffer);
+  return CString(buffer);
+}
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CTimeEdit, CTuvoEdit)
+
+BEGIN_MESSAGE_MAP(CTimeEdit, CTuvoEdit)
+ON_WM_KEYDOWN()
+ON_WM_CHAR()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_RBUTTONUP()
+END_MESSAGE_MAP()
+
+CTimeEdit::CTimeEdit(int pivotHour)
+    : m_strSeparator(CIntlTime::GetTimeSeperator()),
+      m_nPivotHour(pivotHour),
+      m_b24Hour(CIntlTime::Is24HrFormat() ? 1 : 0) {
+  m_strAllowed = "0123456789";
+  m_strAllowed += m_strSeparator;
+}
+
+void CTimeEdit::SetTime(int hour, int minute, int redisplay) {
+  m_nHour = hour;
+  m_nMinute = minute;
+  if (redisplay) ShowTime();
+}
+
+int CTimeEdit::ShowTime() {
+  if (m_nHour > 24 || m_nMinute > 60) return 0;
+  CIntlTime time(1990, 1, 1, m_nHour, m_nMinute, 0);
+  SetWindowText(time.FormatTime());
+  return 1;
+}
+
+void CTimeEdit::SetNoTime() {
+  m_bAM = m_bPM = 0;
+  m_bDesignatorKeyed = false;
+  SetWindowText(LoadDialogString(IDS_TIME_NONE));
+}
+
+void CTimeEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (nChar == VK_DELETE) m_bValid = 0;
+  LPARAM step = 0;
+  if (nChar == VK_UP || nChar == VK_PRIOR) step = -1;
+  if (nChar == VK_DOWN || nChar == VK_NEXT) step = 1;
+  if (CWnd* parent = GetParent())
+    parent->SendMessage(WM_TIMEEDIT_STEP, static_cast<WPARAM>(GetDlgCtrlID()), step);
+  if (step == 0) CTuvoEdit::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CTimeEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (nChar == VK_BACK) {
+    m_bValid = 0;
+    typeAllowed(nChar, nRepCnt, nFlags);
+    return;
+  }
+  if (nChar == ' ') {
+    if (m_bSeparatorTyped && m_bValid)
+      typeAllowed(nChar, nRepCnt, nFlags);
+    else
+      stepUp();
+    return;
+  }
+  switch (nChar) {
+    case '+':
+    case '=':
+      stepUp();
+      return;
+    case '-':
+      stepDown();
+      return;
+    case 'A':
+    case 'a':
+      setDesignator(false);
+      return;
+    case 'P':
+    case 'p':
+      setDesignator(true);
+      return;
+    default:
+      break;
+  }
+  if (m_strAllowed.Find(static_cast<TCHAR>(nChar)) < 0) return;
+  typeAllowed(nChar, nRepCnt, nFlags);
+}
+
+void CTimeEdit::stepUp() {
+  if ((m_nHour == 23 && m_nMinute == 55) || m_nHour == -1) {
+    ::MessageBeep(kExclamationBeep);
+    return;
+  }
+  m_nMinute += 15;
+  if (m_nMinute >= 60) {
+    if (m_nHour + 1 == 24) {
+      m_nHour = 23;
+      m_nMinute = 55;
+    } else {
+      m_nHour += 1;
+      m_nMinute -= 60;
+    }
+  }
+  ShowTime();
+}
+
+void CTimeEdit::stepDown() {
+  if (!(m_nHour > 0 || m_nMinute > 0)) {
+    ::MessageBeep(kExclamationBeep);
+    return;
+  }
+  m_nMinute -= 15;
+  if (m_nMinute < 0) {
+    if (m_nHour - 1 < 0) {
+      m_nHour = 0;
+      m_nMinute = 0;
+    } else {
+      m_nHour -= 1;
+      m_nMinute += 60;
+    }
+  }
+  ShowTime();
+}
+
+void CTimeEdit::setDesignator(bool pm) {
+  if (m_b24Hour || m_nHour == -1) {
+    ::MessageBeep(kExclamationBeep);
+    return;
+  }
+  m_bAM = pm ? 0 : 1;
+  m_bPM = pm ? 1 : 0;
+  m_bDesignatorKeyed = true;
+  ParseText();
+  ShowTime();
+  SetSel(0, -1);
+}
+
+void CTimeEdit::typeAllowed(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  CString text;
+  GetWindowText(text);
+  text.MakeUpper();
+  if (containsNone(text)) SetSel(0, -1);
+  // A character that replaces the whole text starts a new time: an A or P pressed for the old one
+  // no longer holds. The designators the new text shows are read by ParseText.
+  int start = 0, end = 0;
+  GetSel(start, end);
+  if (start == 0 && end >= GetWindowTextLength()) m_bDesignatorKeyed = false;
+  CTuvoEdit::OnChar(nChar, nRepCnt, nFlags);
+  if (nChar != VK_BACK) ParseText();
+}
+
+void CTimeEdit::readDesignators(const CString& upper) {
+  // Flags that no key set follow the text as it is now, so a designator that was overwritten no
+  // longer moves the time into its half of the day.
+  if (!m_bDesignatorKeyed) m_bAM = m_bPM = 0;
+  const CString pm = localeItem(LOCALE_S2359);
+  const CString am = localeItem(LOCALE_S1159);
+  if (!pm.IsEmpty() && upper.Find(pm) >= 0 && !m_bAM) m_bPM = 1;
+  if (!am.IsEmpty() && upper.Find(am) >= 0 && !m_bPM) m_bAM = 1;
+}
+
+void CTimeEdit::rewrite(const CString& text) {
+  SetWindowText(text);
+  const int length = text.GetLength();
+  SetSel(length, length);
+}
+
+void CTimeEdit::ParseText(int) {
+  CString text;
+  GetWindowText(text);
+  text.MakeUpper();
+  const int n = text.GetLength();
+  const int s = text.Find(separatorChar());
+  m_bSeparatorTyped = s >= 0 ? 1 : 0;
+  if (n == 0) {
+    m_nHour = m_nMinute = 0;
+    m_bValid = 0;
+    return;
+  }
+  if (containsNone(text)) return;
+  readDesignators(text);
+
+  if (n == 1) {
+    if (s == 0) {
+      m_bValid = 0;
+      SetWindowText("");
+      return;
+    }
+    m_nHour = text[0] - '0';
+    m_nMinute = 0;
+  } else if (s < 0 && n == 2) {
+    const int v = number(text);
+    if (v <= 12) {
+      m_nHour = v;
+      m_nMinute = 0;
+    } else if (m_b24Hour && v <= 24) {
+      m_nHour = v;
+      m_nMinute = 0;
+      m_bSeparatorTyped = 0;
+    } else {
+      rewrite(text.Left(1) + separatorChar() + text.Mid(1));
+      m_nHour = text[0] - '0';
+      m_nMinute = 10 * (text[1] - '0');
+      m_bSeparatorTyped = 1;
+    }
+  } else if (s < 0) {
+    if (text.FindOneOf("AMP") >= 0) {
+      rewrite(text.Left(1));
+      m_nHour = text[0] - '0';
+      m_nMinute = 0;
+    } else {
+      rewrite(text.Left(2) + separatorChar() + text.Mid(2));
+      m_nHour = number(text.Left(2));
+      m_nMinute = 10 * number(text.Mid(2));
+    }
+    m_bSeparatorTyped = 1;
+  } else {
+    m_nHour = number(text.Left(s));
+    const CString after = text.Mid(s + 1);
+    if (after.IsEmpty())
+      m_nMinute = 0;
+    else if (after.GetLength() == 1)
+      m_nMinute = 10 * number(after);
+    else
+      m_nMinute = number(after.Left(2));
+  }
+  normalise();
+}
+
+void CTimeEdit::normalise() {
+  if (!m_b24Hour) {
+    if (!m_bAM && !m_bPM && m_nHour < m_nPivotHour)
+      m_nHour += 12;
+    else if (m_bAM && m_nHour >= 12)
+      m_nHour -= 12;
+    else if (m_bPM && m_nHour < 12)
+      m_nHour += 12;
+  }
+  m_bValid = 1;
+  const int q = m_nMinute / 5, r = m_nMinute % 5;
+  if (r != 0) m_nMinute = q * 5 + (r >= 3 ? 5 : 0);
+  if (m_nMinute >= 60) {
+    m_nHour += 1;
+    m_nMinute -= 60;
+  }
+  if (m_nHour * 100 + m_nMinute > 2355) {
+    m_nHour = 23;
+    m_nMinute = 55;
+  }
+}
+
+void CTimeEdit::OnLButtonDblClk(UINT, CPoint) {
+  SetSel(0, -1);
+}
+
+void CTimeEdit::OnRButtonUp(UINT, CPoint) {}
+
+// CSpinTimeEdit
+
+IMPLEMENT_DYNAMIC(CSpinTimeEdit, CTimeEdit)
+
+BEGIN_MESSAGE_MAP(CSpinTimeEdit, CTimeEdit)
+ON_WM_LBUTTONDBLCLK()
+ON_WM_LBUTTONUP()
+ON_WM_SETTINGCHANGE()
+END_MESSAGE_MAP()
+
+int CSpinTimeEdit::ShowTime() {
+  CString text;
+  const CString separator(separatorChar());
+  if (m_b24Hour) {
+    text.Format("%02d%s%02d", m_nHour, static_cast<LPCTSTR>(separator), m_nMinute);
+  } else {
+    const int hour12 = m_nHour % 12 == 0 ? 12 : m_nHour % 12;
+    const std::string designator =
+        m_nHour < 12 ? skarn::Locale::amDesignator() : skarn::Locale::pmDesignator();
+    text.Format("%02d%s%02d %s", hour12, static_cast<LPCTSTR>(separator), m_nMinute, designator.c_str());
+  }
+  SetWindowText(text);
+  return 1;
+}
+
+int CSpinTimeEdit::separatorPos() const {
+  CString text;
+  GetWindowText(text);
+  return text.Find(separatorChar());
+}
+
+void CSpinTimeEdit::Spin(int delta) {
+  int p = 0, end = 0;
+  GetSel(p, end);
+  const int s = separatorPos();
+  if (p <= s) {
+    int low = 0, high = 11;
+    if (m_b24Hour)
+      high = 23;
+    else if (m_bPM)
+      low = 12, high = 23;
+    int h = m_nHour - delta;
+    if (h > high) h = low;
+    if (h < low) h = high;
+    SetTime(h, m_nMinute, 1);
+    SetSel(0, s);
+  } else if (p <= s + 3) {
+    int m = delta <= 0 ? m_nMinute + 5 : m_nMinute - 5;
+    if (m >= 60) m = 0;
+    if (m < 0) m = 55;
+    SetTime(m_nHour, m, 1);
+    SetSel(s + 1, s + 3);
+  } else {
+    if (!m_b24Hour) {
+      m_nHour = m_nHour >= 12 ? m_nHour - 12 : m_nHour + 12;
+      m_bAM = !m_bAM;
+      m_bPM = !m_bPM;
+    }
+    SetTime(m_nHour, m_nMinute, 1);
+    SetSel(s + 4, s + 6);
+  }
+  SetFocus();
+}
+
+void CSpinTimeEdit::OnLButtonDblClk(UINT, CPoint) {}
+
+void CSpinTimeEdit::OnLButtonUp(UINT nFlags, CPoint point) {
+  int start = 0, end = 0;
+  GetSel(start, end);
+  if (!(start == 0 && end >= GetWindowTextLength())) {
+    const int index = LOWORD(CharFromPos(point));
+    const int s = separatorPos();
+    if (index <= s)
+      SetSel(0, s);
+    else if (index <= s + 3)
+      SetSel(s + 1, s + 3);
+    else
+      SetSel(s + 4, s + 6);
+  }
+  CTimeEdit::OnLButtonUp(nFlags, point);
+}
+
+void CSpinTimeEdit::OnSettingChange(UINT, LPCTSTR) {
+  m_b24Hour = CIntlTime::Is24HrFormat() ? 1 : 0;
+  ShowTime();
+}

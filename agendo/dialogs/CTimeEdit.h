@@ -1,0 +1,78 @@
+// The edit in which the user types or steps a time of day. It keeps the time as hour and minute
+// (both -1 while no time is shown), filters the keys it accepts, reads the text after every
+// character and shows the time in the locale's form on request. Owners read m_nHour/m_nMinute.
+// CSpinTimeEdit shows two-digit hours and steps the segment under the caret.
+#pragma once
+
+#include "outside/tuvoui/CTuvoEdit.h"
+
+// Sent to the parent on every key-down: wParam the edit's id, lParam -1 (Up, Page Up), +1 (Down,
+// Page Down) or 0.
+constexpr UINT WM_TIMEEDIT_STEP = 0x1D80;
+constexpr UINT IDS_TIME_NONE = 6645;
+
+class CTimeEdit : public CTuvoEdit {
+  DECLARE_DYNAMIC(CTimeEdit)
+
+ public:
+  explicit CTimeEdit(int pivotHour);
+
+  void SetTime(int hour, int minute, int redisplay);
+  virtual int ShowTime();
+  void SetNoTime();
+  void ParseText(int unused = 0);
+
+  CString m_strAllowed;
+  CString m_strSeparator;
+  int m_nMinute = -1;
+  int m_nHour = -1;
+  int m_nPivotHour = 8;
+  int m_bValid = 0;
+  int m_bAM = 0;
+  int m_bPM = 0;
+  int m_bSeparatorTyped = 0;
+  int m_b24Hour = 0;
+
+ protected:
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+  DECLARE_MESSAGE_MAP()
+
+ protected:
+  TCHAR separatorChar() const { return m_strSeparator.IsEmpty() ? ':' : m_strSeparator[0]; }
+
+ private:
+  void stepUp();
+  void stepDown();
+  void setDesignator(bool pm);
+  void typeAllowed(UINT nChar, UINT nRepCnt, UINT nFlags);
+  void readDesignators(const CString& upper);
+  void normalise();
+  void rewrite(const CString& text);
+
+  // An A or P key pressed since the text was last replaced as a whole: it holds even when the
+  // text shows no designator yet.
+  bool m_bDesignatorKeyed = false;
+};
+
+class CSpinTimeEdit : public CTimeEdit {
+  DECLARE_DYNAMIC(CSpinTimeEdit)
+
+ public:
+  explicit CSpinTimeEdit(int pivotHour) : CTimeEdit(pivotHour) {}
+
+  int ShowTime() override;
+  // -1 steps up, +1 steps down the segment under the caret.
+  virtual void Spin(int delta);
+
+ protected:
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  afx_msg void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  int separatorPos() const;
+};

@@ -1,0 +1,239 @@
+// The Date Book dialogs' resource table.
+#include "agendo/dialogs/DialogResources.h"
+
+#include <algorithm>
+
+#include "platform/base/ResourceTemplates.h"
+#include "platform/ui/UI.h"
+
+namespace {
+
+using skarn::res::Dialog;
+using skarn::res::DialogItem;
+
+constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+
+constexpr skarn::res::String kStrings[] = {
+    {IDS_DAY, "Day"},
+    {IDS_DAYS, "Days"},
+    {IDS_NUMBER_RANGE, "Please enter a number between %d and %d."},
+    {IDS_START_KEY, "S"},
+    {IDS_END_KEY, "E"},
+    {6535, "last"},
+    {6599, "0th"},
+    {6600, "1st"},
+    {6601, "2nd"},
+    {6602, "3rd"},
+    {6603, "4th"},
+    {6604, "5th"},
+    {6605, "6th"},
+    {6606, "7th"},
+    {6607, "8th"},
+    {6608, "9th"},
+    {6609, "10th"},
+    {6610, "11th"},
+    {6611, "12th"},
+    {6612, "13th"},
+    {6644, "Note"},
+    {6645, "None"},
+    {6695, "&More >>>"},
+    {6696, "<<< &Less"},
+    {6728, "1 Week"},
+    {6729, "2 Weeks"},
+    {6730, "3 Weeks"},
+    {6731, "1 Month"},
+    {6900, "Every day"},
+    {6901, "Every other day"},
+    {6902, "Every %EVERY.O% day"},
+    {6903, "Every %DAY.S%"},
+    {6904, "Every other %DAY.S%"},
+    {6905, "Every %EVERY.O% week on %DAY.S%"},
+    {6906, ", and %DAY.S%"},
+    {6907, ", %DAY.S%"},
+    {6908, "The %DAY.O% of every month"},
+    {6909, "The %DAY.O% of every other month"},
+    {6910, "The %DAY.O% of every %EVERY.O% month"},
+    {6911, "The %DAY.S% of every month"},
+    {6912, "The %DAY.S% of every other month"},
+    {6913, "The %DAY.S% of every %EVERY.O% month"},
+    {6914, "%DAY.S% every year"},
+    {6915, "%DAY.S% every other year"},
+    {6916, "%DAY.S% every %EVERY.O% year"},
+    {6917, "MMMM d"},
+    {IDS_SELECT_WEEK, "Select Week"},
+    {IDS_THIS_WEEK, "&This Week"},
+    {IDS_SELECT_YEAR, "Select Year"},
+    {IDS_THIS_YEAR, "&This Year"},
+    {32874, "Jan"},
+    {32875, "Feb"},
+    {32876, "Mar"},
+    {32877, "Apr"},
+    {32878, "May"},
+    {32879, "Jun"},
+    {32880, "Jul"},
+    {32881, "Aug"},
+    {32882, "Sep"},
+    {32883, "Oct"},
+    {32884, "Nov"},
+    {32885, "Dec"},
+};
+
+const DialogItem kSelectTimeItems[] = {
+    {"STATIC", "&Start time:", 6667, kChild, 0, 7, 9, 40, 8},
+    {"BUTTON", "", 6665, kChild | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0, 48, 8, 10, 10},
+    {"EDIT", "", 5113, kChild | WS_BORDER | ES_READONLY | ES_AUTOHSCROLL, 0, 60, 7, 50, 12},
+    {"STATIC", "&End time:", 6668, kChild, 0, 7, 25, 40, 8},
+    {"BUTTON", "", 6666, kChild | BS_AUTORADIOBUTTON, 0, 48, 24, 10, 10},
+    {"EDIT", "", 5114, kChild | WS_BORDER | ES_READONLY | ES_AUTOHSCROLL, 0, 60, 23, 50, 12},
+    {"BUTTON", "&No Time", 6659, kChild | WS_TABSTOP, 0, 118, 7, 50, 14},
+    {"LISTBOX", "", 5115, kChild | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 0, 7, 42, 50, 80},
+    {"LISTBOX", "", 5116, kChild | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 0, 60, 42, 50, 80},
+    {"BUTTON", "OK", IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 118, 90, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, kChild | WS_TABSTOP, 0, 118, 108, 50, 14},
+};
+const Dialog kSelectTime{kDialogStyle,    0, 0, 0, 175, 128, "Select Time", nullptr, 0, 8, "MS Sans Serif",
+                         kSelectTimeItems};
+
+const DialogItem kSelectDateItems[] = {
+    {"STATIC", "", 1115, WS_CHILD, 0, 7, 7, 140, 100},
+    {"BUTTON", "OK", IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 7, 112, 44, 14},
+    {"BUTTON", "Cancel", IDCANCEL, kChild | WS_TABSTOP, 0, 55, 112, 44, 14},
+    {"BUTTON", "&Today", 3, kChild | WS_TABSTOP, 0, 103, 112, 44, 14},
+};
+const Dialog kSelectDate{kDialogStyle,    0, 0, 0, 154, 133, "Select Date", nullptr, 0, 8, "MS Sans Serif",
+                         kSelectDateItems};
+
+const DialogItem kSelectMonthItems[] = {
+    {"STATIC", "&Year:", 1127, kChild, 0, 7, 9, 20, 8},
+    {"EDIT", "", 1121, kChild | WS_BORDER | WS_TABSTOP | ES_NUMBER, 0, 30, 7, 36, 12},
+    {"msctls_updown32", "", 6045,
+     kChild | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, 66, 7,
+     10, 12},
+    {"STATIC", "", 1116, WS_CHILD, 0, 7, 25, 140, 60},
+    {"BUTTON", "OK", IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 7, 90, 44, 14},
+    {"BUTTON", "Cancel", IDCANCEL, kChild | WS_TABSTOP, 0, 55, 90, 44, 14},
+    {"BUTTON", "&This Month", 6032, kChild | WS_TABSTOP, 0, 103, 90, 44, 14},
+};
+const Dialog kSelectMonth{kDialogStyle,     0, 0, 0, 154, 111, "Select Month", nullptr, 0, 8, "MS Sans Serif",
+                          kSelectMonthItems};
+
+const DialogItem kSelectEndDateItems[] = {
+    {"STATIC", "", 6042, WS_CHILD, 0, 7, 7, 140, 100},
+    {"STATIC", "&Select the end date from above", 1105, kChild, 0, 7, 110, 140, 8},
+    {"STATIC", "or enter the duration below.", 1108, kChild, 0, 7, 120, 140, 8},
+    {"EDIT", "", 1110, kChild | WS_BORDER | WS_TABSTOP | ES_NUMBER, 0, 7, 132, 36, 12},
+    {"msctls_updown32", "", 1112,
+     kChild | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, 43, 132,
+     10, 12},
+    {"STATIC", "Days", 1111, kChild, 0, 57, 134, 40, 8},
+    {"BUTTON", "OK", IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 7, 152, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, kChild | WS_TABSTOP, 0, 61, 152, 50, 14},
+};
+const Dialog kSelectEndDate{
+    kDialogStyle, 0, 0, 0, 154, 173, "Select End Date", nullptr, 0, 8, "MS Sans Serif", kSelectEndDateItems};
+
+const DialogItem kPurgeItems[] = {
+    {"STATIC", "&Delete events older than:", static_cast<UINT>(-1), kChild, 0, 36, 10, 100, 8},
+    {"COMBOBOX", "", 6010, kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 140, 8, 60, 60},
+    {"BUTTON", "&Archive deleted Date Book item(s) at next Quindle\xC2\xAE operation", 6648,
+     kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 36, 28, 220, 10},
+    {"BUTTON", "OK", IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 90, 48, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, kChild | WS_TABSTOP, 0, 146, 48, 50, 14},
+    {"BUTTON", "&Help", 57670, kChild | WS_TABSTOP, 0, 202, 48, 50, 14},
+};
+const Dialog kPurge{kDialogStyle,    0,          0, 0, 262, 69, "Purge Events", nullptr, 0, 8,
+                    "MS Sans Serif", kPurgeItems};
+
+const DialogItem kRepeatingItems[] = {
+    {"STATIC", "", 6658, kChild, 0, 36, 8, 200, 24},
+    {"BUTTON", "&Current", 5112, kChild | WS_TABSTOP, 0, 8, 40, 50, 14},
+    {"BUTTON", "&Future", 5179, kChild | WS_TABSTOP, 0, 64, 40, 50, 14},
+    {"BUTTON", "&All", 5101, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 120, 40, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, kChild | WS_TABSTOP, 0, 176, 40, 50, 14},
+};
+const Dialog kRepeating{kDialogStyle,   0, 0, 0, 244, 61, "Repeating Event", nullptr, 0, 8, "MS Sans Serif",
+                        kRepeatingItems};
+
+const DialogItem kMonthlyItems[] = {
+    {"STATIC", "Does this event occur on the 4th or last week of each month?", static_cast<UINT>(-1), kChild,
+     0, 36, 8, 160, 18},
+    {"BUTTON", "4th week", 6642, kChild | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0, 36, 30, 60, 10},
+    {"BUTTON", "Last week", 5111, kChild | BS_AUTORADIOBUTTON, 0, 36, 42, 60, 10},
+    {"BUTTON", "OK", IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 140, 40, 50, 14},
+};
+const Dialog kMonthly{kDialogStyle, 0, 0, 0, 204, 61, "Monthly Repeat", nullptr, 0, 8, "MS Sans Serif",
+                      kMonthlyItems};
+
+const DialogItem kFindItems[] = {
+    {"STATIC", "Fi&nd what:", static_cast<UINT>(-1), kChild, 0, 4, 8, 42, 8},
+    {"EDIT", "", 1152, kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0, 47, 7, 128, 12},
+    {"BUTTON", "Match &whole word only", 1040, kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 4, 26, 100, 12},
+    {"BUTTON", "Match &case", 1041, kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 4, 42, 64, 12},
+    {"BUTTON", "Direction", 1072, kChild | BS_GROUPBOX, 0, 107, 26, 68, 28},
+    {"BUTTON", "&Up", 1056, kChild | WS_GROUP | BS_AUTORADIOBUTTON, 0, 111, 38, 25, 12},
+    {"BUTTON", "&Down", 1057, kChild | BS_AUTORADIOBUTTON, 0, 138, 38, 35, 12},
+    {"BUTTON", "&Find Next", IDOK, kChild | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0, 182, 5, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, kChild | WS_TABSTOP, 0, 182, 23, 50, 14},
+    {"BUTTON", "&More >>>", 6656, kChild | WS_TABSTOP, 0, 182, 41, 50, 14},
+    {"STATIC", "Event:", static_cast<UINT>(-1), kChild, 0, 4, 66, 40, 8},
+    {"STATIC", "", 6657, kChild, 0, 47, 66, 185, 8},
+    {"STATIC", "Description:", static_cast<UINT>(-1), kChild, 0, 4, 80, 60, 8},
+    {"EDIT", "", 6643, kChild | WS_BORDER | ES_MULTILINE | ES_READONLY, 0, 4, 90, 228, 30},
+    {"STATIC", "Note:", static_cast<UINT>(-1), kChild, 0, 4, 124, 60, 8},
+    {"EDIT", "", 6011, kChild | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY, 0, 4, 134, 228, 44},
+};
+const Dialog kFind{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT,
+                   0,
+                   0,
+                   0,
+                   238,
+                   184,
+                   "Date Book Find",
+                   nullptr,
+                   0,
+                   8,
+                   "Helv",
+                   kFindItems};
+
+const DialogItem kNoteItems[] = {
+    {"BUTTON", "", 6155, kChild | BS_GROUPBOX, 0, 4, 2, 170, 264},
+    {"EDIT", "", 6011,
+     kChild | WS_BORDER | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL, 0, 10, 22,
+     158, 238},
+};
+const Dialog kNote{WS_CHILD | WS_CAPTION | DS_SETFONT,
+                   0,
+                   0,
+                   0,
+                   178,
+                   270,
+                   "Note",
+                   nullptr,
+                   0,
+                   8,
+                   "MS Sans Serif",
+                   kNoteItems};
+
+const skarn::res::Resource kResources[] = {
+    skarn::res::resource(skarn::res::type::dialog, IDD_PAGE_NOTE, kNote),
+    skarn::res::resource(skarn::res::type::dialog, IDD_DATE_FIND, kFind),
+    skarn::res::resource(skarn::res::type::dialog, IDD_PURGE_EVENTS, kPurge),
+    skarn::res::resource(skarn::res::type::dialog, IDD_REPEATING_EVENT, kRepeating),
+    skarn::res::resource(skarn::res::type::dialog, IDD_MONTHLY_REPEAT, kMonthly),
+    skarn::res::resource(skarn::res::type::dialog, IDD_SELECT_TIME, kSelectTime),
+    skarn::res::resource(skarn::res::type::dialog, IDD_SELECT_DATE, kSelectDate),
+    skarn::res::resource(skarn::res::type::dialog, IDD_SELECT_MONTH, kSelectMonth),
+    skarn::res::resource(skarn::res::type::dialog, IDD_SELECT_END_DATE, kSelectEndDate),
+};
+const skarn::res::Table kTable{kStrings, kResources};
+
+}  // namespace
+
+SKARN_RESOURCES(kTable)
+
+CString LoadDialogString(UINT id) {
+  const auto it = std::find_if(std::begin(kStrings), std::end(kStrings),
+                               [id](const skarn::res::String& s) { return s.id == id; });
+  return it == std::end(kStrings) ? CString() : CString(it->text);
+}

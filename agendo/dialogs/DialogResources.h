@@ -1,0 +1,35 @@
+// The resources of the Date Book's dialogs: their templates and strings (the English table of the
+// language library), registered with the module that links them.
+#pragma once
+
+#include "platform/base/Base.h"
+
+// Dialog templates.
+constexpr UINT IDD_MONTHLY_REPEAT = 5102;
+constexpr UINT IDD_REPEATING_EVENT = 5103;
+constexpr UINT IDD_SELECT_TIME = 5106;
+constexpr UINT IDD_PURGE_EVENTS = 5121;
+constexpr UINT IDD_DATE_FIND = 5305;
+constexpr UINT IDD_PAGE_NOTE = 6820;
+constexpr UINT IDD_SELECT_END_DATE = 6822;
+constexpr UINT IDD_SELECT_DATE = 6823;
+constexpr UINT IDD_SELECT_MONTH = 6825;
+
+// Strings.
+constexpr UINT IDS_DAY = 6516;
+constexpr UINT IDS_DAYS = 6517;
+constexpr UINT IDS_NUMBER_RANGE = 6522;
+constexpr UINT IDS_START_KEY = 6533;
+constexpr UINT IDS_END_KEY = 6534;
+constexpr UINT IDS_AGE_1_WEEK = 6728;  // .. 6731 "1 Month"
+constexpr UINT IDS_NOTE_HEADER = 6644;
+constexpr UINT IDS_MORE = 6695;
+constexpr UINT IDS_LESS = 6696;
+constexpr UINT IDS_SELECT_WEEK = 32827;
+constexpr UINT IDS_THIS_WEEK = 32828;
+constexpr UINT IDS_SELECT_YEAR = 32829;
+constexpr UINT IDS_THIS_YEAR = 32830;
+constexpr UINT IDS_MONTH_JAN = 32874;  // .. 32885 "Dec"
+
+// The text of a dialog string; "" for an id the table does not hold.
+CString LoadDialogString(UINT id);

@@ -1,0 +1,237 @@
+#include "agendo/dialogs/CTimeEdit.h"
+
+#include "agendo/tests/DialogTestSupport.h"
+#include "platform/base/Locale.h"
+
+using namespace agendo_dialog_test;
+
+namespace {
+
+constexpr int kPivot = 8;
+constexpr int kNone = -1;
+
+class TimeEditTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_host.CreateHost());
+    skarn::Headless::takeBeeps();
+  }
+  void TearDown() override { skarn::Locale::reset(); }
+
+  static void use24Hours() {
+    skarn::Locale::set(LOCALE_ITIME, "1");
+    skarn::Locale::set(LOCALE_STIMEFORMAT, "HH:mm:ss");
+  }
+  template <class Edit>
+  void create(Edit& edit, int hour, int minute) {
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(10, 10, 200, 34),
+                            &m_host, 1102));
+    edit.SetFocus();
+    if (hour == kNone) {
+      edit.SetNoTime();
+      edit.SetTime(-1, -1, 0);
+    } else {
+      edit.SetTime(hour, minute, 1);
+      edit.m_bAM = hour < 12;
+      edit.m_bPM = hour >= 12;
+    }
+  }
+  CWinApp m_app{"Skarn Desktop"};
+  CHostWnd m_host;
+};
+
+struct TypedCase {
+  bool twentyFour;
+  int startHour, startMinute;
+  const char* typed;
+  int hour, minute;
+  bool beeps;
+};
+
+TEST_F(TimeEditTest, TypedTextReadsAsHourAndMinute) {
+  const TypedCase cases[] = {
+      // 12-hour clock, work day from 8: hours below 8 without a designator are afternoon.
+      {false, kNone, 0, "9", 9, 0, false},
+      {false, kNone, 0, "3", 15, 0, false},
+      {false, kNone, 0, "00", 12, 0, false},
+      {false, kNone, 0, "930", 9, 30, false},
+      {false, kNone, 0, "33", 15, 30, false},
+      {false, kNone, 0, "123", 12, 30, false},
+      {false, kNone, 0, "9:30p", 21, 30, false},
+      {false, kNone, 0, "7a", 7, 0, false},
+      {false, kNone, 0, "12a", 0, 0, false},
+      {false, kNone, 0, "2355", 14, 35, false},  // "23" is no 12-hour hour: 2:3, then 2:35
+      {false, kNone, 0, "9:07", 9, 5, false},
+      {false, kNone, 0, "9:58", 10, 0, false},
+      {false, kNone, 0, "+", kNone, kNone, true},
+      {false, kNone, 0, "-", kNone, kNone, true},
+      {false, kNone, 0, " ", kNone, kNone, true},
+      {false, kNone, 0, "p", kNone, kNone, true},
+      {false, 9, 5, "+", 9, 20, false},
+      {false, 9, 0, " ", 9, 15, false},
+      {false, 9, 0, "-", 8, 45, false},
+      {false, 23, 50, "+", 23, 55, false},
+      {false, 23, 55, "+", 23, 55, true},
+      {false, 0, 10, "-", 0, 0, false},
+      {false, 0, 0, "-", 0, 0, true},
+      // 24-hour clock.
+      {true, kNone, 0, "9", 9, 0, false},
+      {true, kNone, 0, "17", 17, 0, false},
+      {true, kNone, 0, "25", 2, 50, false},
+      {true, kNone, 0, "930", 9, 30, false},
+      {true, kNone, 0, "9:30p", 9, 30, true},
+      {true, kNone, 0, "12a", 12, 0, true},
+      {true, kNone, 0, "2355", 23, 55, false},
+      {true, kNone, 0, "2359", 23, 55, false},
+      {true, kNone, 0, "9:30 ", 9, 30, false},  // a space after a valid time is typed text
+      {true, 23, 50, "+", 23, 55, false},
+      {true, 0, 0, "-", 0, 0, true},
+  };
+  for (const TypedCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.twentyFour ? "24h " : "12h ") << c.startHour << ":" << c.startMinute
+                                    << " typed \"" << c.typed << "\"");
+    skarn::Locale::reset();
+    if (c.twentyFour) use24Hours();
+    CTimeEdit edit(kPivot);
+    create(edit, c.startHour, c.startMinute);
+    typeText(c.typed);
+    EXPECT_EQ(edit.m_nHour, c.hour);
+    EXPECT_EQ(edit.m_nMinute, c.minute);
+    EXPECT_EQ(!skarn::Headless::takeBeeps().empty(), c.beeps);
+    edit.DestroyWindow();
+  }
+}
+
+TEST_F(TimeEditTest, TextIsRewrittenAsTheTimeIsRead) {
+  CTimeEdit edit(kPivot);
+  create(edit, kNone, 0);
+  EXPECT_STREQ(windowText(edit), "None");
+  typeText("33");
+  EXPECT_STREQ(windowText(edit), "3:3");
+  int start = 0, end = 0;
+  edit.GetSel(start, end);
+  EXPECT_EQ(start, 3) << "the caret goes to the end of the rewritten text";
+  typeText("0");
+  EXPECT_EQ(edit.m_nHour, 15);
+  EXPECT_EQ(edit.m_nMinute, 30);
+
+  typeText("a");
+  EXPECT_STREQ(windowText(edit), "3:30 AM");
+  edit.GetSel(start, end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 7) << "a designator selects the whole text";
+  EXPECT_TRUE(leaveScreenshot(m_host.m_hWnd, "time-edit"));
+
+  // A lone separator empties the text; Backspace clears valid without reading.
+  edit.SetWindowText("");
+  typeText(":");
+  EXPECT_STREQ(windowText(edit), "");
+  EXPECT_EQ(edit.m_bValid, 0);
+  typeText("9");
+  EXPECT_EQ(edit.m_bValid, 1);
+  typeText("\b");
+  EXPECT_EQ(edit.m_bValid, 0);
+  EXPECT_EQ(edit.m_nHour, 9) << "Backspace does not read the text";
+  // Hours beyond the day are capped at 23:55 (pasted text is read by the same rules).
+  edit.SetWindowText("30:00");
+  edit.ParseText();
+  EXPECT_EQ(edit.m_nHour * 100 + edit.m_nMinute, 2355);
+  edit.SetWindowText("");
+  typeText("x!");
+  EXPECT_STREQ(windowText(edit), "") << "characters outside digits and the separator are dropped";
+  EXPECT_TRUE(skarn::Headless::takeBeeps().empty()) << "silently";
+}
+
+TEST_F(TimeEditTest, ADigitTypedOverAnAfternoonTimeStartsAgainFromTheText) {
+  // The owner shows 3:00 PM with its PM flag; the user selects it all and types 9.
+  CTimeEdit edit(kPivot);
+  create(edit, 15, 0);
+  EXPECT_STREQ(windowText(edit), "3:00 PM");
+  edit.SetSel(0, -1);
+  typeText("9");
+  EXPECT_EQ(edit.m_nHour, 9);
+  EXPECT_EQ(edit.m_nMinute, 0);
+
+  // A designator the user typed for the new time still holds.
+  typeText("p");
+  EXPECT_EQ(edit.m_nHour, 21);
+  typeText(":");  // the whole text was selected, so this starts again
+  typeText("9:15");
+  EXPECT_EQ(edit.m_nHour, 9) << "the p was typed for the time the text replaced";
+}
+
+TEST_F(TimeEditTest, ArrowKeysAreReportedToTheParentNotTheEdit) {
+  CTimeEdit edit(kPivot);
+  create(edit, 9, 0);
+  m_host.m_sent.clear();
+  for (int key : {VK_UP, VK_PRIOR, VK_DOWN, VK_NEXT, VK_HOME}) skarn::Headless::pressKey(key);
+  pump();
+  std::vector<LPARAM> steps;
+  for (const auto& sent : m_host.m_sent) {
+    if (sent.message != WM_TIMEEDIT_STEP) continue;
+    EXPECT_EQ(sent.wParam, 1102u);
+    steps.push_back(sent.lParam);
+  }
+  EXPECT_EQ(steps, (std::vector<LPARAM>{-1, -1, 1, 1, 0}));
+}
+
+struct SpinCase {
+  bool twentyFour;
+  int hour, minute;
+  int selectAt;  // character the caret is put on
+  int delta;
+  int newHour, newMinute;
+  const char* text;
+};
+
+TEST_F(TimeEditTest, SpinStepsTheSegmentUnderTheCaret) {
+  const SpinCase cases[] = {
+      {false, 11, 0, 0, -1, 0, 0, "12:00 AM"},  // hours wrap within the morning
+      {false, 0, 0, 1, 1, 11, 0, "11:00 AM"},
+      {false, 23, 0, 0, -1, 12, 0, "12:00 PM"},  // and within the afternoon
+      {false, 9, 55, 4, -1, 9, 0, "09:00 AM"},   // minutes wrap without a carry
+      {false, 9, 0, 3, 1, 9, 55, "09:55 AM"},
+      {false, 9, 30, 7, -1, 21, 30, "09:30 PM"},  // AM/PM moves into the other half
+      {true, 23, 0, 0, -1, 0, 0, "00:00"},
+      {true, 9, 55, 3, -1, 9, 0, "09:00"},
+  };
+  for (const SpinCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hour << ":" << c.minute << " at " << c.selectAt << " by "
+                                    << c.delta);
+    skarn::Locale::reset();
+    if (c.twentyFour) use24Hours();
+    CSpinTimeEdit edit(kPivot);
+    create(edit, c.hour, c.minute);
+    const bool wasAM = edit.m_bAM;
+    edit.SetSel(c.selectAt, c.selectAt);
+    edit.Spin(c.delta);
+    EXPECT_EQ(edit.m_nHour, c.newHour);
+    EXPECT_EQ(edit.m_nMinute, c.newMinute);
+    EXPECT_STREQ(windowText(edit), c.text);
+    if (!c.twentyFour && c.selectAt > 5) {
+      EXPECT_NE(static_cast<bool>(edit.m_bAM), wasAM) << "the flags swap";
+    }
+    edit.DestroyWindow();
+  }
+}
+
+TEST_F(TimeEditTest, ClickInTheSpinEditSelectsASegment) {
+  CSpinTimeEdit edit(kPivot);
+  create(edit, 9, 30);
+  EXPECT_TRUE(leaveScreenshot(m_host.m_hWnd, "spin-time-edit"));
+  struct {
+    int index;
+    int start, end;
+  } const clicks[] = {{1, 0, 2}, {4, 3, 5}, {7, 6, 8}};
+  for (const auto& click : clicks) {
+    edit.SetSel(0, 0);
+    const LRESULT pos = edit.SendMessage(EM_POSFROMCHAR, static_cast<WPARAM>(click.index));
+    edit.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(LOWORD(pos) + 1, 5));
+    int start = 0, end = 0;
+    edit.GetSel(start, end);
+    EXPECT_EQ(start, click.start) << click.index;
+    EXPECT_EQ(end, click.end) << click.index;
+  }
+}
+
+}  // namespace
