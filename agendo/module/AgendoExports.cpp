@@ -8,6 +8,7 @@
 #include "agendo/module/AgendoModule.h"
 #include "agendo/module/AgendoResource.h"
 #include "agendo/module/AgendoTypeLibrary.h"
+#include "alerts/alertapp/interfaces/AlertAppInterfaces.h"
 #include "agendo/module/CDateConfigPage.h"
 #include "agendo/module/CDateDoc.h"
 #include "agendo/module/CDatePlainView.h"
@@ -28,6 +29,11 @@ END_OBJECT_MAP()
 BOOL g_bComModuleInitialised = FALSE;
 
 const skarn::com::TypeLibRegistration g_typeLibrary(TuvoAgendoLib());
+// The alarm application's interfaces and those of the alarm source cross processes through these.
+const skarn::com::TypeLibRegistration g_alertAppLibrary(AlertAppLib(),
+                                                        skarn::com::TypeLibRegistration::Role::Used);
+const skarn::com::TypeLibRegistration g_alarmSourceLibrary(AlarmSourceLib(),
+                                                           skarn::com::TypeLibRegistration::Role::Used);
 
 constexpr UINT kBarBitmaps[] = {IDB_DATE_BAR_0, IDB_DATE_BAR_1, IDB_DATE_BAR_2, IDB_DATE_BAR_3};
 constexpr DWORD kViewStyle = WS_CHILD | WS_BORDER;
