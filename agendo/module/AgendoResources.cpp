@@ -38,6 +38,51 @@ const skarn::res::String kFixedStrings[] = {
     {IDS_CATEGORY_PERSONAL, "Personal"},
     {IDS_VCAL_IMPORT_COUNT, "%d events will be imported."},
     {IDS_LAST_ZONE_END, "The last time zone"},
+    // Error texts of the object model.
+    {32950, "An invalid argument (NULL) was passed to the method or property."},
+    {32951, "An unexpected error occurred."},
+    {32952, "The system limit of 16 categories has already been reached. You cannot create more categories"},
+    {32953, "The specified category already exists."},
+    {32958, "An invalid Category name was specified"},
+    {32959, "An invalid Record ID was specified. Note that 0 is not a valid record id."},
+    {32961, "This record has already been deleted. You cannot get and set properties on deleted records"},
+    {32962,
+     "The specified value is not a valid date. Tuvo OS Desktop 4.1 supports dates within the range Jan 1, "
+     "1970 to "
+     "Dec 31, 2031."},
+    {32963, "The specified index is out of range. Note that collection indices are 0 based."},
+    {32964,
+     "The Category name is invalid. Category names should be non-empty, 15 characters maximum, without "
+     "leading "
+     "and trailing blanks."},
+    {32965, "This method/property is currently not implemented."},
+    {32966,
+     "An invalid Alarm Unit was specified. Valid values are 0 (minutes), 1 (hours), and 2 (days). See "
+     "EnumEventAlarmUnit for more information."},
+    {32967,
+     "An invalid Alarm Time was specified. Valid alarm time is in the 0 to 99 range (both inclusive)."},
+    {32968,
+     "An invalid Repeat interval was specified. Valid Repeat intervals are in the range 1 - 99 (both "
+     "inclusive)"},
+    {32969, "An invalid Private Flag was specified. Valid values are 0 and 1."},
+    {32970, "Atleast one of the required Agendo fields has to be non-empty."},
+    {32971, "The Start Date is later than the End Date"},
+    {32972, "Start Date and End Date are on different days. Tuvo OS Desktop cannot handle multi-day events."},
+    {32973, "An invalid Untimed Flag was specified. Valid values are 0 and 1."},
+    {32974, "An invalid Alarm Flag was specified. Valid values are 0 and 1."},
+    {32975, "An invalid Archive Flag was specified. Valid values are 0 and 1."},
+    {32976,
+     "An invalid Repeat Type was specified. Valid values are between 0 and 5 (both inclusive). See "
+     "EnumEventRepeatType for more information."},
+    {32977,
+     "An invalid Day Mask Flag was specified. Day Mask is a value between 1 and 127 (both inclusive). See "
+     "EnumDayBits for more information."},
+    {32978, "Add Exception failed. One reason could be that the exception you are adding already exists."},
+    {32979,
+     "Remove Exception failed. One reason could be that you are trying to remove an exception that does not "
+     "exist."},
+    {32980, "The Repeat End Date is earlier than the Event End Date."},
+    {32981, "You are setting alarm information for an event which does not have an alarm."},
 };
 
 std::vector<skarn::res::String> allStrings() {

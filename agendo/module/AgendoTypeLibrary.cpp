@@ -1,5 +1,7 @@
 #include "agendo/module/AgendoTypeLibrary.h"
 
+#include "agendo/module/AgendoInterfaces.h"
+
 namespace {
 
 using skarn::com::EnumDesc;
@@ -33,14 +35,15 @@ const EnumDesc kSeconds{GUID_NULL,
 }  // namespace
 
 const skarn::com::TypeLibDesc& TuvoAgendoLib() {
-  static const skarn::com::TypeLibDesc lib{LIBID_TuvoAgendo,
-                                           "TuvoAgendo",
-                                           1,
-                                           0,
-                                           0,
-                                           "TuvoAgendo 1.0 Type Library",
-                                           {},
-                                           {},
-                                           {&kRepeatType, &kAlarmUnit, &kDayBits, &kSeconds}};
+  static const skarn::com::TypeLibDesc lib{
+      LIBID_TuvoAgendo,
+      "TuvoAgendo",
+      1,
+      0,
+      0,
+      "TuvoAgendo 1.0 Type Library",
+      {&DescribeIAgendoPim(), &DescribeIAgendoEvents(), &DescribeIAgendoEvent()},
+      {{CLSID_AgendoPim, "AgendoPim", "AgendoPim", &DescribeIAgendoPim(), nullptr, true}},
+      {&kRepeatType, &kAlarmUnit, &kDayBits, &kSeconds}};
   return lib;
 }

@@ -5,7 +5,7 @@
 #include "platform/com/COM.h"
 
 // {FDE9859A-3664-11D4-80E7-00C04FA03755}
-constexpr GUID LIBID_TuvoAgendo = {
+inline constexpr GUID LIBID_TuvoAgendo = {
     0xFDE9859A, 0x3664, 0x11D4, {0x80, 0xE7, 0x00, 0xC0, 0x4F, 0xA0, 0x37, 0x55}};
 
 const skarn::com::TypeLibDesc& TuvoAgendoLib();

@@ -55,6 +55,7 @@ CDbCatMgr* CDateDoc::GetCategoryManager() const {
 }
 
 void CDateDoc::DeleteContents() {
+  ++m_nTableGeneration;
   m_pTable = nullptr;
   m_pDateTable.reset();
   CTuvoUICompDoc::DeleteContents();
@@ -62,6 +63,7 @@ void CDateDoc::DeleteContents() {
 
 BOOL CDateDoc::OpenDataFile(const char* path) {
   CWaitCursor wait;
+  ++m_nTableGeneration;
   m_pDateTable = std::make_unique<CDateTable>();
   m_pTable = m_pDateTable.get();
   m_pDateTable->SetDataFormat(GetDesktopDataFormat(m_pUser ? m_pUser->GetUserId() : 0));

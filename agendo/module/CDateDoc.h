@@ -36,6 +36,9 @@ class CDateDoc : public CTuvoUICompDoc {
   BOOL OpenDataFile(const char* path) override;
 
   CDateTable* GetDateTable() const { return m_pDateTable.get(); }
+  // Changes whenever the table is replaced or dropped (open, revert, user switch), so an object that
+  // remembered a record of the old table can tell it is gone.
+  DWORD GetTableGeneration() const { return m_nTableGeneration; }
   CDbCatMgr* GetCategoryManager() const;
   void SetDocumentPath(const char* path) { m_strDataFilePath = path; }
   // TRUE after an open whose table file could not be read (until the next successful open).
@@ -71,4 +74,5 @@ class CDateDoc : public CTuvoUICompDoc {
   std::unique_ptr<CDateTable> m_pDateTable;
   BOOL m_bModified = FALSE;
   BOOL m_bOpenFailed = FALSE;
+  DWORD m_nTableGeneration = 0;
 };

@@ -1,6 +1,7 @@
 #include "agendo/module/DateModuleHooks.h"
 
 #include "agendo/data/AgendoGlobals.h"
+#include "agendo/module/AgendoObjectModel.h"
 #include "agendo/module/CDateAlarmLink.h"
 #include "agendo/module/DateDocServices.h"
 
@@ -24,5 +25,8 @@ void StopDateAlarms() {
 }
 
 IDispatch* CreateAgendoPim() {
-  return nullptr;
+  CComObject<CAgendoPim>* pim = nullptr;
+  if (FAILED(CComObject<CAgendoPim>::CreateInstance(&pim))) return nullptr;
+  pim->AddRef();
+  return pim;
 }
