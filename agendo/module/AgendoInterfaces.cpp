@@ -54,6 +54,21 @@ const skarn::com::InterfaceDesc& DescribeIAgendoEvent() {
           .PropGet<&I::get_Private>(32, "Private", {Param::Retval("pPrivate")})
           .PropPut<&I::put_Private>(32, "Private", {Param("Private")})
           .Method<&I::Delete>(33, "Delete", {Param("Archive")})
+          .PropGet<&I::get_Pim>(2, "Pim", {Param::Retval("ppPim")})
+          .PropGet<&I::get_Key>(3, "Key", {Param::Retval("pKey")})
+          .PropGet<&I::get_Repeating>(11, "Repeating", {Param::Retval("pRepeating")})
+          .PropGet<&I::get_ExceptionCount>(12, "ExceptionCount", {Param::Retval("pCount")})
+          .Method<&I::AddException>(14, "AddException", {Param("ExceptionDate")})
+          .Method<&I::RemoveException>(16, "RemoveException", {Param("ExceptionDate")})
+          .Method<&I::GetRepeatInfo>(
+              24, "GetRepeatInfo",
+              {Param("pType"), Param("pInterval"), Param("pEndDate"), Param("pExtraInfo")})
+          .Method<&I::SetRepeatInfo>(26, "SetRepeatInfo",
+                                     {Param("Type"), Param("Interval"), Param("EndDate"), Param("ExtraInfo")})
+          .PropGet<&I::get_RepeatType>(28, "RepeatType", {Param::Retval("pType")})
+          .PropGet<&I::get_Category>(29, "Category", {Param::Retval("pCategory")})
+          .PropPut<&I::put_Category>(29, "Category", {Param("Category")})
+          .PropGet<&I::get_StatusFlags>(31, "StatusFlags", {Param::Retval("pFlags")})
           .Build();
   return desc;
 }

@@ -46,6 +46,18 @@ struct IAgendoEvent : public IDispatch {
   STDMETHOD(get_Private)(LONG* pPrivate) PURE;
   STDMETHOD(put_Private)(LONG Private) PURE;
   STDMETHOD(Delete)(LONG Archive) PURE;
+  STDMETHOD(get_Pim)(IDispatch** ppPim) PURE;
+  STDMETHOD(get_Key)(LONG* pKey) PURE;
+  STDMETHOD(get_Repeating)(LONG* pRepeating) PURE;
+  STDMETHOD(get_ExceptionCount)(LONG* pCount) PURE;
+  STDMETHOD(AddException)(LONG ExceptionDate) PURE;
+  STDMETHOD(RemoveException)(LONG ExceptionDate) PURE;
+  STDMETHOD(GetRepeatInfo)(LONG* pType, LONG* pInterval, LONG* pEndDate, LONG* pExtraInfo) PURE;
+  STDMETHOD(SetRepeatInfo)(LONG Type, LONG Interval, LONG EndDate, LONG ExtraInfo) PURE;
+  STDMETHOD(get_RepeatType)(LONG* pType) PURE;
+  STDMETHOD(get_Category)(BSTR* pCategory) PURE;
+  STDMETHOD(put_Category)(BSTR Category) PURE;
+  STDMETHOD(get_StatusFlags)(LONG* pFlags) PURE;
 };
 
 inline constexpr CLSID CLSID_AgendoPim = skarn::com::MakeGuid("DE2829F8-4F89-11D4-8101-00C04FA03755");

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "agendo/data/AgendoGlobals.h"
+#include "agendo/data/CalendarFunctions.h"
 #include "agendo/data/DateAlarmLinkService.h"
 #include "agendo/data/OccurrenceExpansion.h"
 #include "agendo/module/AgendoModule.h"
@@ -332,6 +333,126 @@ STDMETHODIMP CAgendoEvent::Delete(LONG Archive) {
           r.SetStatus(eStatusDeleted);
       },
       1);
+}
+
+STDMETHODIMP CAgendoEvent::get_Pim(IDispatch** ppPim) {
+  HRESULT hr = GetAgendoPim(ppPim);
+  return FAILED(hr) ? Fail(hr) : hr;
+}
+
+STDMETHODIMP CAgendoEvent::get_Key(LONG*) {
+  return Fail(E_NOTIMPL);
+}
+
+STDMETHODIMP CAgendoEvent::get_Repeating(LONG* pRepeating) {
+  if (!pRepeating) return Fail(E_INVALIDARG);
+  CDateRecord* record = Record();
+  if (!record) return Fail(errRecordAlreadyDeleted);
+  *pRepeating = record->IsRepeatingEvt() ? 1 : 0;
+  return S_OK;
+}
+
+STDMETHODIMP CAgendoEvent::get_ExceptionCount(LONG* pCount) {
+  if (!pCount) return Fail(E_INVALIDARG);
+  CDateRecord* record = Record();
+  if (!record) return Fail(errRecordAlreadyDeleted);
+  *pCount = record->GetNumExceptions();
+  return S_OK;
+}
+
+HRESULT CAgendoEvent::ChangeException(LONG date, bool add) {
+  if (!IsDateWithTuvoRange(date)) return Fail(errInvalidDate);
+  CDateRecord* record = Record();
+  if (!record) return Fail(errRecordAlreadyDeleted);
+  if (!record->IsRepeatingEvt()) return S_OK;
+  int result = 0;
+  HRESULT hr = ChangeWithAlarms(
+      [&](CDateRecord& r) { result = add ? r.AddException(date) : r.RemoveException(date); }, 1);
+  if (FAILED(hr)) return hr;
+  if (result != 0) return Fail(static_cast<HRESULT>(add ? 0x8000602C : 0x8000602D));
+  return S_OK;
+}
+
+STDMETHODIMP CAgendoEvent::AddException(LONG ExceptionDate) {
+  return ChangeException(ExceptionDate, true);
+}
+
+STDMETHODIMP CAgendoEvent::RemoveException(LONG ExceptionDate) {
+  return ChangeException(ExceptionDate, false);
+}
+
+STDMETHODIMP CAgendoEvent::GetRepeatInfo(LONG* pType, LONG* pInterval, LONG* pEndDate, LONG* pExtraInfo) {
+  if (!pType || !pInterval || !pEndDate || !pExtraInfo) return Fail(E_INVALIDARG);
+  CDateRecord* record = Record();
+  if (!record) return Fail(errRecordAlreadyDeleted);
+  *pType = *pInterval = *pEndDate = *pExtraInfo = 0;
+  CRepInfo* rule = record->GetRepInfo();
+  if (!rule) return S_OK;
+  *pType = rule->GetKind();
+  *pInterval = rule->GetInterval();
+  const __int64 endDay = CTimeTz(rule->GetEndDate()).GetDateOnly().GetTime();
+  *pEndDate = endDay == CTimeTz(kNoEndDate).GetDateOnly().GetTime() ? 0 : static_cast<LONG>(endDay);
+  *pExtraInfo = rule->GetKind() == 2 ? rule->GetDayMask() : 0;
+  return S_OK;
+}
+
+STDMETHODIMP CAgendoEvent::SetRepeatInfo(LONG Type, LONG Interval, LONG EndDate, LONG ExtraInfo) {
+  if (EndDate != 0 && !IsDateWithTuvoRange(EndDate)) return Fail(errInvalidDate);
+  CDateRecord* record = Record();
+  if (!record) return Fail(errRecordAlreadyDeleted);
+  const __int64 end = EndDate == 0 ? kNoEndDate : EndDate;
+  if (Type == 0) return ChangeWithAlarms([](CDateRecord& r) { r.StopRepeatingEvt(); }, 1);
+  if (Interval < 1 || Interval > 99) return Fail(static_cast<HRESULT>(0x80006015));
+  if (end < record->GetEndTime()) return Fail(static_cast<HRESULT>(0x8000602F));
+  if (Type < 0 || Type > 5) return Fail(static_cast<HRESULT>(0x8000602A));
+  if (Type == 2 && (ExtraInfo < 1 || ExtraInfo > 127)) return Fail(static_cast<HRESULT>(0x8000602B));
+  DWORD week = 1;
+  CTimeTz start(record->GetStartTime());
+  GetWeekOfMonth(&week, &start);
+  return ChangeWithAlarms(
+      [&](CDateRecord& r) {
+        switch (Type) {
+          case 1:
+            r.SetRepInfo(CRepDaily(Interval, end));
+            break;
+          case 2:
+            r.SetRepInfo(CRepWeekly(static_cast<BYTE>(ExtraInfo), Interval, end, eDayIndex(g_nWeekStart)));
+            break;
+          case 3:
+            r.SetRepInfo(CRepMonthlyByDay(eWeekIndex(week - 1), Interval, end));
+            break;
+          case 4:
+            r.SetRepInfo(CRepMonthlyByDate(Interval, end));
+            break;
+          default:
+            r.SetRepInfo(CRepYearlyByDate(Interval, end));
+            break;
+        }
+      },
+      1);
+}
+
+STDMETHODIMP CAgendoEvent::get_RepeatType(LONG* pType) {
+  if (!pType) return Fail(E_INVALIDARG);
+  CDateRecord* record = Record();
+  if (!record) return Fail(errRecordAlreadyDeleted);
+  CRepInfo* rule = record->GetRepInfo();
+  *pType = rule ? rule->GetKind() : 0;
+  return S_OK;
+}
+
+STDMETHODIMP CAgendoEvent::get_Category(BSTR* pCategory) {
+  if (!pCategory) return Fail(E_INVALIDARG);
+  if (!Record()) return Fail(errRecordAlreadyDeleted);
+  return GiveText("", pCategory);
+}
+
+STDMETHODIMP CAgendoEvent::put_Category(BSTR) {
+  return Record() ? S_OK : Fail(errRecordAlreadyDeleted);
+}
+
+STDMETHODIMP CAgendoEvent::get_StatusFlags(LONG* pFlags) {
+  return GetNumber(eDateStatus, pFlags);
 }
 
 // ---- CAgendoEvents -------------------------------------------------------------------------------------

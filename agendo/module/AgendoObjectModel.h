@@ -56,8 +56,21 @@ class CAgendoEvent : public CComObjectRootEx<CComSingleThreadModel>,
   STDMETHOD(get_Private)(LONG* pPrivate) override;
   STDMETHOD(put_Private)(LONG Private) override;
   STDMETHOD(Delete)(LONG Archive) override;
+  STDMETHOD(get_Pim)(IDispatch** ppPim) override;
+  STDMETHOD(get_Key)(LONG* pKey) override;
+  STDMETHOD(get_Repeating)(LONG* pRepeating) override;
+  STDMETHOD(get_ExceptionCount)(LONG* pCount) override;
+  STDMETHOD(AddException)(LONG ExceptionDate) override;
+  STDMETHOD(RemoveException)(LONG ExceptionDate) override;
+  STDMETHOD(GetRepeatInfo)(LONG* pType, LONG* pInterval, LONG* pEndDate, LONG* pExtraInfo) override;
+  STDMETHOD(SetRepeatInfo)(LONG Type, LONG Interval, LONG EndDate, LONG ExtraInfo) override;
+  STDMETHOD(get_RepeatType)(LONG* pType) override;
+  STDMETHOD(get_Category)(BSTR* pCategory) override;
+  STDMETHOD(put_Category)(BSTR Category) override;
+  STDMETHOD(get_StatusFlags)(LONG* pFlags) override;
 
  private:
+  HRESULT ChangeException(LONG date, bool add);
   // The record, found again in the document's table; null when it is gone or not valid.
   CDateRecord* Record();
   HRESULT Fail(HRESULT hr) { return SetAutomationErrorInfo(hr, IAgendoEvent::kIID); }

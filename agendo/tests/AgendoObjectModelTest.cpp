@@ -223,6 +223,53 @@ TEST_F(AgendoObjectModelTest, UntimedMovesTheTimesToAndFromGmtMidnight) {
   event->Release();
 }
 
+struct RepeatCase {
+  const char* name;
+  LONG type, interval, endDate, extra;
+  HRESULT hr;
+};
+
+TEST_F(AgendoObjectModelTest, RepeatInfoChecksItsArgumentsInOrder) {
+  IDispatch* event = AddEvent(10, "Standup");
+  ASSERT_NE(event, nullptr);
+  const RepeatCase cases[] = {
+      {"weekly without days", 2, 1, 0, 0, static_cast<HRESULT>(0x8000602B)},
+      {"interval before type", 6, 0, 0, 0, static_cast<HRESULT>(0x80006015)},
+      {"bad type", 6, 1, 0, 0, static_cast<HRESULT>(0x8000602A)},
+      {"end before the event", 1, 1, static_cast<LONG>(Gmt(2025, 3, 1)), 0, static_cast<HRESULT>(0x8000602F)},
+      {"end before 1970", 1, 1, -5, 0, errInvalidDate},
+      {"weekly every day", 2, 1, 0, 127, S_OK},
+  };
+  for (const RepeatCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Invoke(event, "SetRepeatInfo",
+                     {CComVariant(int(c.type)), CComVariant(int(c.interval)), CComVariant(int(c.endDate)),
+                      CComVariant(int(c.extra))})
+                  .hr,
+              c.hr);
+  }
+  LONG type = -1, interval = -1, end = -1, extra = -1;
+  std::vector<CComVariant> out(4);
+  LONG* targets[] = {&type, &interval, &end, &extra};
+  for (size_t i = 0; i < 4; ++i) {
+    out[i].vt = VT_BYREF | VT_I4;
+    out[i].plVal = targets[i];
+  }
+  ASSERT_EQ(Invoke(event, "GetRepeatInfo", out).hr, S_OK);
+  EXPECT_EQ(type, 2);
+  EXPECT_EQ(interval, 1);
+  EXPECT_EQ(end, 0) << "no end date";
+  EXPECT_EQ(extra, 127);
+  EXPECT_EQ(Long(Get(event, "Repeating")), 1);
+  EXPECT_EQ(
+      Invoke(event, "SetRepeatInfo", {CComVariant(0), CComVariant(0), CComVariant(0), CComVariant(0)}).hr,
+      S_OK);
+  EXPECT_EQ(Long(Get(event, "Repeating")), 0) << "type 0 stops the series even with interval 0";
+  EXPECT_EQ(Invoke(event, "AddException", {CComVariant(int(Gmt(2025, 3, 11)))}).hr, S_OK);
+  EXPECT_EQ(Long(Get(event, "ExceptionCount")), 0) << "an event that does not repeat is left alone";
+  event->Release();
+}
+
 // Changes through automation keep the alarm entries in step: old keys go, new occurrences come.
 TEST(AgendoEventAlarms, TimeAlarmAndDeleteChangesKeepTheAlarmLinkInStep) {
   std::filesystem::create_directories(skarn::testing::TestHome::current()->driveC() / "Tuvo");
