@@ -17,10 +17,6 @@ void EnsureFolder(const CString& folder) {
   if (::GetFileAttributes(folder) == INVALID_FILE_ATTRIBUTES) ::CreateDirectory(folder, nullptr);
 }
 
-BOOL Exists(const CString& path) {
-  return ::GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES;
-}
-
 }  // namespace
 
 // ---- CComponent ----------------------------------------------------------------------------------
@@ -184,14 +180,7 @@ BOOL CComponentDLL::LoadData(CUserMgr* users, CUser* user, int) {
   if (!m_pDocument || !users || !user) return FALSE;
   CString path = BuildDataFilePath(users, user);
   if (auto* document = dynamic_cast<CTuvoUICompDoc*>(m_pDocument)) document->m_pUser = user;
-  // A user who has no data file yet (a new user) starts with empty data; it is written by the
-  // next save.
-  if (!Exists(path)) {
-    m_pDocument->DeleteContents();
-    m_pDocument->SetPathName(path, FALSE);
-    m_pDocument->SetModifiedFlag(FALSE);
-    return TRUE;
-  }
+  // A module's document opens a missing file as a new, empty one (a new user's data).
   return m_pDocument->OnOpenDocument(path);
 }
 

@@ -77,7 +77,7 @@ TEST(DeskAppProgram, StartsOnAnEmptyProfileAndAgainWithTheSameData) {
   ASSERT_EQ(first.exitCode, 0) << first.output;
   EXPECT_NE(first.output.find("first-use setup"), std::string::npos) << first.output;
   EXPECT_NE(first.output.find("first user Ann"), std::string::npos) << first.output;
-  EXPECT_NE(first.output.find("registered TestModule.dll"), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find("registered Agendo.dll"), std::string::npos) << first.output;
   EXPECT_NE(first.output.find("started for Ann on the headless display; screenshot of the main window: " +
                               screenshot.string()),
             std::string::npos)
@@ -94,7 +94,7 @@ TEST(DeskAppProgram, StartsOnAnEmptyProfileAndAgainWithTheSameData) {
 
   // The first user's data was saved on exit into the user's folder; the choice is remembered.
   const fs::path dataFile =
-      skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "TestModule" / "test.dat";
+      skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "Agendo" / "date.dat";
   EXPECT_TRUE(fs::exists(dataFile));
   EXPECT_STREQ(TUIGetProfileString("Preferences", "DesktopUser", ""), "Ann");
 

@@ -34,6 +34,15 @@ std::string hex(UINT value) {
 
 class CTestModuleDoc : public CDocument {
   DECLARE_DYNCREATE(CTestModuleDoc)
+
+ public:
+  // A missing file is a new user's data: empty, written by the next save.
+  BOOL OnOpenDocument(LPCTSTR path) override {
+    if (::GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES) return CDocument::OnOpenDocument(path);
+    DeleteContents();
+    SetModifiedFlag(FALSE);
+    return TRUE;
+  }
 };
 IMPLEMENT_DYNCREATE(CTestModuleDoc, CDocument)
 

@@ -1,0 +1,289 @@
+#include "agendo/module/CDateDoc.h"
+
+#include "agendo/module/AgendoModule.h"
+#include "agendo/module/AgendoResource.h"
+#include "agendo/module/DateDocServices.h"
+#include "outside/tabula50/CDbIterator.h"
+#include "outside/tabula50/TabulaGlue.h"
+#include "outside/tuvoui/DisplayFunctions.h"
+#include "outside/tuvoui/FileFunctions.h"
+#include "outside/tuvoutility/CIntlTime.h"
+#include "outside/tuvoutility/CTimeTz.h"
+#include "outside/tuvoutility/DataFormat.h"
+#include "outside/tuvoutility/Untimed.h"
+#include "platform/base/PrivateProfile.h"
+#include "sharekit/GetVerifyDatFileOption.h"
+#include "sharekit/HostMessages.h"
+
+IMPLEMENT_DYNCREATE(CDateDoc, CTuvoUICompDoc)
+
+BEGIN_MESSAGE_MAP(CDateDoc, CTuvoUICompDoc)
+ON_COMMAND(ID_DATE_FILE_OPEN_ARCHIVE, OnFileOpenArchive)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int kOpenNewFile = -2;
+// 1 January 1971, 00:00 GMT: where a repaired record is put, as an untimed event.
+constexpr __int64 kRepairedDate = 365LL * 86400;
+constexpr __int64 kInvalidTime = -1;
+
+BOOL HasVCalendarExtension(const char* path) {
+  char extension[_MAX_EXT] = {};
+  _splitpath(path, nullptr, nullptr, nullptr, extension);
+  return CString(extension).CompareNoCase(".vcs") == 0;
+}
+
+BOOL IsInconsistent(CDateRecord& record) {
+  if (record.GetStartTime() == kInvalidTime || record.GetEndTime() == kInvalidTime) return TRUE;
+  CRepInfo* rule = record.GetRepInfo();
+  return rule && rule->GetEndDate() == kInvalidTime;
+}
+
+}  // namespace
+
+CDateDoc::CDateDoc() {
+  SetTitle(LoadModuleString(IDS_DATE_DOC_TITLE));
+}
+
+CDateDoc::~CDateDoc() {
+  DeleteContents();
+}
+
+CDbCatMgr* CDateDoc::GetCategoryManager() const {
+  return m_pDateTable ? m_pDateTable->GetCategoryManager() : nullptr;
+}
+
+void CDateDoc::DeleteContents() {
+  ++m_nTableGeneration;
+  m_pTable = nullptr;
+  m_pDateTable.reset();
+  CTuvoUICompDoc::DeleteContents();
+}
+
+BOOL CDateDoc::OpenDataFile(const char* path) {
+  CWaitCursor wait;
+  ++m_nTableGeneration;
+  m_pDateTable = std::make_unique<CDateTable>();
+  m_pTable = m_pDateTable.get();
+  m_pDateTable->SetDataFormat(GetDesktopDataFormat(m_pUser ? m_pUser->GetUserId() : 0));
+  int code = OpenTable(m_pDateTable.get(), path, TRUE);
+  if (code != 0 && code != kOpenNewFile) {
+    m_bOpenFailed = TRUE;
+    return FALSE;
+  }
+  m_bOpenFailed = FALSE;
+  CDbCatMgr* categories = m_pDateTable->GetCategoryManager();
+  if (!IsArchive() && code == kOpenNewFile && categories) {
+    categories->Add(LoadModuleString(IDS_CATEGORY_BUSINESS), 0, 1, 0);
+    categories->Add(LoadModuleString(IDS_CATEGORY_PERSONAL), 0, 1, 0);
+  } else if (code == 0 && GetVerifyDatFileOption()) {
+    VerifyTable(m_pDateTable.get());
+  }
+  return TRUE;
+}
+
+BOOL CDateDoc::OnOpenDocument(LPCTSTR path) {
+  if (HasVCalendarExtension(path)) {
+    ImportVCalendar(path, true);
+    return FALSE;
+  }
+  if (IsArchive()) {
+    // The archive shown so far is saved first; when that fails it stays open, unchanged.
+    if (!OnSaveDocument(m_strArchivePath)) return FALSE;
+    m_strArchivePath.Empty();
+  }
+  DeleteContents();
+  m_strDataFilePath = path;
+  GetUndoObject()->Clear();
+  if (!OpenDataFile(m_strDataFilePath)) return FALSE;
+  if (CView* view = GetFirstView(); view && view->GetSafeHwnd())
+    view->PostMessage(WM_DATEVIEW_DOCUMENT_OPENED, 0, 0);
+  return TRUE;
+}
+
+BOOL CDateDoc::OnSaveDocument(LPCTSTR path) {
+  if (m_bOpenFailed) return FALSE;
+  UpdateAllViews(nullptr, DATE_HINT_COMMIT_EDITS);
+  CString target = path;
+  if (IsArchive()) {
+    if (!m_pDateTable || !m_pDateTable->IsDirty()) return TRUE;
+    target = m_strArchivePath;
+    m_pDateTable->PurgeDeletedRecords();
+    ClearRecordStatus();
+  }
+  return SaveTableFile(target);
+}
+
+BOOL CDateDoc::SaveTableFile(const CString& target) {
+  if (!m_pDateTable) return FALSE;
+  CWaitCursor wait;
+  UINT smartSave = GetPrivateProfileInt("Agendo", "SmartSave", 1, "c:\\tuvo\\perform.ini");
+  if (smartSave != 0 && !m_pDateTable->IsDirty()) return TRUE;
+  if (SaveTable(m_pDateTable.get(), target, TRUE, FALSE) != 0) return FALSE;
+  SetModifiedFlag(FALSE);
+  return TRUE;
+}
+
+void CDateDoc::OnFileOpenArchive() {
+  OpenArchive("DBA", IDS_ARCHIVE_FILTER, IDS_ARCHIVE_TITLE);
+}
+
+void CDateDoc::GetCurrentUserName(CString* out) const {
+  if (CWnd* main = AfxGetMainWnd())
+    main->SendMessage(WM_DESKTOP_GET_CURRENT_USER, DESKTOP_USER_NAME, reinterpret_cast<LPARAM>(out));
+}
+
+void CDateDoc::OnUserChange() {
+  CString user;
+  GetCurrentUserName(&user);
+  if (IDateUserAlarms* alarms = DateUserAlarms()) alarms->HandleUserChange(user, m_pDateTable.get());
+}
+
+void CDateDoc::ImportVCalendarFiles(CStringArray* paths) {
+  for (INT_PTR i = 0; i < paths->GetSize(); ++i) ImportVCalendar(paths->GetAt(i), true);
+}
+
+CString CDateDoc::ImportConfirmationText(CDateTable& table) {
+  CDateRecord first(&table);
+  CDateIterator records(&table);
+  if (records.FindFirst(first) != 0) return CString();
+  __int64 start = first.GetStartTime();
+  CString text = CIntlTime(CTimeTz(first.IsUntimed() ? v6ToClassicUntimed(start) : start)).FormatDate(1);
+  if (!first.IsUntimed()) {
+    text += "\n" + CIntlTime(CTimeTz(start)).FormatDate("%I:%M %p - ");
+    text += CIntlTime(CTimeTz(first.GetEndTime())).FormatDate("%I:%M %p");
+  }
+  CString description;
+  first.GetSummary(description);
+  text += "\n\n" + description;
+  // The whole file is merged, so the question says how many events that is.
+  if (table.GetRecordCount() > 1) {
+    CString count;
+    count.Format(LoadModuleString(IDS_VCAL_IMPORT_COUNT), table.GetRecordCount());
+    text += "\n\n" + count;
+  }
+  return text;
+}
+
+void CDateDoc::ImportVCalendar(const char* path, bool confirmation) {
+  auto imported = std::make_unique<CDateTable>();
+  int result = 0;
+  try {
+    result = DateVCalendar().ReadFile(path, *imported);
+  } catch (...) {
+    result = static_cast<int>(0xE0000001);
+  }
+  if (result != 0) {
+    DisplayError(LoadModuleString(IDS_VCAL_IMPORT_ERROR), "ImportVCalendar\n%s\n%d.", "datedoc", __LINE__);
+    return;
+  }
+  if (confirmation) {
+    CString text = ImportConfirmationText(*imported);
+    if (text.IsEmpty() || !DateVCalendar().ConfirmImport(text)) return;
+    if (CWnd* main = AfxGetMainWnd())
+      main->SendMessage(WM_DESKTOP_ACTIVATE_COMPONENT, reinterpret_cast<WPARAM>(GetFirstView()), 0);
+  }
+  // The table travels as the hint object (the views know it is a CDateTable).
+  UpdateAllViews(nullptr, DATE_HINT_MERGE_TABLE, reinterpret_cast<CObject*>(imported.get()));
+}
+
+int CDateDoc::WriteVCalendar(const char* path, CDateRecord* record) {
+  return DateVCalendar().WriteRecord(path, *record);
+}
+
+BOOL CDateDoc::MailRecord(CDateRecord* record) {
+  UpdateAllViews(nullptr, DATE_HINT_COMMIT_EDITS);
+  char name[MAX_PATH] = {};
+  // The temporary file is made private to the user and removed in every case.
+  if (!CreateTemporaryFile("qmx", name)) return FALSE;
+  BOOL sent = FALSE;
+  int written = WriteVCalendar(name, record);
+  if (written != 0) {
+    DisplayError(LoadModuleString(IDS_MAIL_ATTACHMENT_ERROR), "WriteVCal returned %x.\n%s\n%d.", written,
+                 "datedoc", __LINE__);
+  } else if (DateMailer().Initialize()) {
+    ULONG result = DateMailer().SendMailAttachmentWithUI(AfxGetMainWnd(), name,
+                                                         LoadModuleString(IDS_MAIL_ATTACHMENT_NAME));
+    if (result != 0)
+      DisplayError(LoadModuleString(IDS_MAIL_SEND_ERROR), "MAPISendMail returned %x.\n%s\n%d.", result,
+                   "datedoc", __LINE__);
+    sent = result == 0;
+  }
+  DeleteFile(name);
+  return sent;
+}
+
+BOOL CDateDoc::CheckConsistency(CDateTable* table, int repair, int* count, CString* message) {
+  *count = 0;
+  message->Empty();
+  BOOL consistent = TRUE;
+  CDateIterator records(table);
+  records.SortByField(eDateStart);
+  CDateRecord record(table);
+  for (int found = records.FindFirst(record); found == 0; found = records.FindNext(record)) {
+    if (record.IsArchived() || !IsInconsistent(record)) continue;
+    consistent = FALSE;
+    if (repair) RepairRecord(&record);
+    ++*count;
+  }
+  if (!consistent) *message = LoadModuleString(IDS_INVALID_DATES_REPAIRED);
+  return consistent;
+}
+
+void CDateDoc::RepairRecord(CDateRecord* record) {
+  CString old;
+  record->GetSummary(old);
+  CString repaired;
+  repaired.Format("%s %s", LoadModuleString(IDS_REPAIRED_PREFIX).GetString(), old.GetString());
+  record->SetField(eDateDescription, repaired, 0);
+  // An untimed event lives at GMT midnight of its date.
+  record->SetField(eDateStart, kRepairedDate, 0);
+  record->SetField(eDateEnd, kRepairedDate, 0);
+  record->SetBool(eDateUntimed, TRUE, 0);
+  record->StopRepeatingEvt();
+  if (record->GetTable()) record->GetTable()->SetDirty(TRUE);
+  SetModifiedFlag(TRUE);
+}
+
+void CDateDoc::VerifyTable(CDateTable* table) {
+  int count = 0;
+  CString message;
+  if (!CheckConsistency(table, 1, &count, &message)) AfxMessageBox(message, MB_ICONERROR);
+}
+
+void CDateDoc::ClearRecordStatus() {
+  if (!m_pDateTable) return;
+  CDateIterator records(m_pDateTable.get());
+  CDateRecord record(m_pDateTable.get());
+  for (int found = records.FindFirst(record); found == 0; found = records.FindNext(record))
+    record.SetStatus(0);
+}
+
+BOOL CDateDoc::HasPrivateRecords() {
+  if (!m_pDateTable) return FALSE;
+  CDateIterator records(m_pDateTable.get());
+  CDateRecord record(m_pDateTable.get());
+  for (int found = records.FindFirst(record); found == 0; found = records.FindNext(record))
+    if (record.IsTrue(eDatePrivate)) return TRUE;
+  return FALSE;
+}
+
+std::unique_ptr<CDateRecord> CDateDoc::CreateEventRecord(__int64 start, __int64 end,
+                                                         const CString& description) {
+  if (!m_pDateTable) return nullptr;
+  auto record = std::make_unique<CDateRecord>(m_pDateTable.get());
+  if (m_pDateTable->AppendRecord(record.get(), 0, 1, 0x7FFFFFFF) != 0) return nullptr;
+  record->SetField(eDatePrivate, 0, 0);
+  record->SetField(eDateStart, start, 0);
+  record->SetField(eDateEnd, end, 0);
+  record->SetBool(eDateUntimed, FALSE, 0);
+  record->SetBool(eDateAlarm, FALSE, 0);
+  record->SetField(eDateAlarmAdvance, -1, 0);
+  record->SetField(eDateAlarmUnit, 0, 0);
+  record->SetSummary(description);
+  CTimeTz startTime(start);
+  record->SetTimeZone(startTime.GetTimezone());
+  SetModifiedFlag(TRUE);
+  return record;
+}

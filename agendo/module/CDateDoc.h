@@ -1,0 +1,78 @@
+// The Date Book's document: owns the current user's event table while the module runs, opens and
+// saves it (atomically, through the table glue), opens archives in its place, imports vCalendar
+// files, finds and mends records with invalid times, and tells the alarm link who the user is.
+//
+// A table file that could not be read is never written over: after a failed open every save
+// (auto-save, Save All, exit, a later archive switch) answers FALSE until a later open succeeds.
+#pragma once
+
+#include <memory>
+
+#include "outside/tabula50/CDateTable.h"
+#include "outside/tuvoui/CTuvoUICompDoc.h"
+
+// View update hints the document sends.
+constexpr LPARAM DATE_HINT_COMMIT_EDITS = 101;
+constexpr LPARAM DATE_HINT_MERGE_TABLE = 102;
+// Posted to the first view after every successful open; the view answers with OnUserChange.
+constexpr UINT WM_DATEVIEW_DOCUMENT_OPENED = 0x7404;
+
+// Commands of the document.
+constexpr UINT ID_DATE_FILE_IMPORT = 6690, ID_DATE_FILE_EXPORT = 6691, ID_DATE_FILE_VCAL_EXPORT = 32985,
+               ID_DATE_MAIL_TO = 32826, ID_DATE_FILE_OPEN_ARCHIVE = 32921, ID_DATE_FILE_REVERT = 32902;
+
+class CDateDoc : public CTuvoUICompDoc {
+  DECLARE_DYNCREATE(CDateDoc)
+
+ public:
+  CDateDoc();
+  ~CDateDoc() override;
+
+  BOOL IsModified() override { return m_bModified; }
+  void SetModifiedFlag(BOOL modified = TRUE) override { m_bModified = modified; }
+  void DeleteContents() override;
+  BOOL OnOpenDocument(LPCTSTR path) override;
+  BOOL OnSaveDocument(LPCTSTR path) override;
+  BOOL OpenDataFile(const char* path) override;
+
+  CDateTable* GetDateTable() const { return m_pDateTable.get(); }
+  // Changes whenever the table is replaced or dropped (open, revert, user switch), so an object that
+  // remembered a record of the old table can tell it is gone.
+  DWORD GetTableGeneration() const { return m_nTableGeneration; }
+  CDbCatMgr* GetCategoryManager() const;
+  void SetDocumentPath(const char* path) { m_strDataFilePath = path; }
+  // TRUE after an open whose table file could not be read (until the next successful open).
+  BOOL IsOpenFailed() const { return m_bOpenFailed; }
+
+  void GetCurrentUserName(CString* out) const;
+  void OnUserChange();
+
+  void ImportVCalendarFiles(CStringArray* paths);
+  void ImportVCalendar(const char* path, bool confirmation);
+  int WriteVCalendar(const char* path, CDateRecord* record);
+  // Mails the record as a vCalendar attachment; TRUE when it was sent.
+  BOOL MailRecord(CDateRecord* record);
+
+  BOOL CheckConsistency(CDateTable* table, int repair, int* count, CString* message);
+  void RepairRecord(CDateRecord* record);
+  void VerifyTable(CDateTable* table);
+  void ClearRecordStatus();
+  BOOL HasPrivateRecords();
+
+  // A new record on the table, appended; null when it could not be appended.
+  std::unique_ptr<CDateRecord> CreateEventRecord(__int64 start, __int64 end, const CString& description);
+
+ protected:
+  afx_msg void OnFileOpenArchive();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  BOOL SaveTableFile(const CString& target);
+  // The text that asks whether to import the table's records; empty for a table without records.
+  CString ImportConfirmationText(CDateTable& table);
+
+  std::unique_ptr<CDateTable> m_pDateTable;
+  BOOL m_bModified = FALSE;
+  BOOL m_bOpenFailed = FALSE;
+  DWORD m_nTableGeneration = 0;
+};

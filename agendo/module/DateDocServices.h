@@ -1,0 +1,45 @@
+// What the document asks of the vCalendar reader and writer, of the mailer and of the alarm link.
+// The import/export library and the shared desktop library provide the first two; until they are
+// present the defaults answer "not available" (every read, write and send fails), so the document
+// reports the failure and changes nothing.
+#pragma once
+
+#include "platform/base/Base.h"
+
+class CDateTable;
+class CDateRecord;
+class CWnd;
+
+class IDateVCalendar {
+ public:
+  virtual ~IDateVCalendar() = default;
+  // Reads the vCalendar file into `table` (empty, Date Book layout): 0 when it was read.
+  virtual int ReadFile(LPCTSTR path, CDateTable& table) = 0;
+  // Writes one record as a vCalendar file: 0 when it was written.
+  virtual int WriteRecord(LPCTSTR path, CDateRecord& record) = 0;
+  // The import confirmation (first record's text): TRUE for OK.
+  virtual BOOL ConfirmImport(const CString& text) = 0;
+};
+
+class IDateMailer {
+ public:
+  virtual ~IDateMailer() = default;
+  virtual BOOL Initialize() = 0;
+  // Sends `file` as the attachment `attachmentName` with the mail client's own window: 0 when sent.
+  virtual ULONG SendMailAttachmentWithUI(CWnd* parent, LPCTSTR file, LPCTSTR attachmentName) = 0;
+};
+
+// The alarm link's part in a user change (the link implements it).
+class IDateUserAlarms {
+ public:
+  virtual ~IDateUserAlarms() = default;
+  virtual int HandleUserChange(const char* user, CDateTable* table) = 0;
+};
+
+// The services in use; the setters take no ownership (null restores the default).
+IDateVCalendar& DateVCalendar();
+void SetDateVCalendar(IDateVCalendar* service);
+IDateMailer& DateMailer();
+void SetDateMailer(IDateMailer* service);
+IDateUserAlarms* DateUserAlarms();
+void SetDateUserAlarms(IDateUserAlarms* service);
