@@ -31,6 +31,12 @@ COLORREF fillOf(int element) {
   return c[0];
 }
 
+COLORREF lineOf(int element) {
+  COLORREF c[4]{};
+  GetUiColor(element, &c[0], &c[1], &c[2], &c[3]);
+  return c[1];
+}
+
 void fill(HDC dc, const RECT& rect, COLORREF colour) {
   HBRUSH brush = CreateSolidBrush(colour);
   FillRect(dc, &rect, brush);
@@ -313,7 +319,8 @@ void CEventGrid::paintBackground(HDC dc) {
     if (isWeekend(column->GetDate())) {
       HBRUSH pattern = CreatePatternBrush(Ordinal120());
       const COLORREF back = SetBkColor(dc, fillOf(53));
-      const COLORREF text = SetTextColor(dc, fillOf(54));
+      // The hatch: the day background's line colour over its fill.
+      const COLORREF text = SetTextColor(dc, lineOf(53));
       FillRect(dc, &r, pattern);
       SetBkColor(dc, back);
       SetTextColor(dc, text);

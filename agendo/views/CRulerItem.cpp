@@ -16,6 +16,13 @@ COLORREF fillOf(int element) {
   return fill;
 }
 
+// The line colour of an element: hour and half-hour lines are drawn in it.
+COLORREF lineOf(int element) {
+  COLORREF fill = 0, line = 0, text = 0, accent = 0;
+  GetUiColor(element, &fill, &line, &text, &accent);
+  return line;
+}
+
 COLORREF textOf(int element) {
   COLORREF fill = 0, line = 0, text = 0, accent = 0;
   GetUiColor(element, &fill, &line, &text, &accent);
@@ -40,7 +47,7 @@ void line(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour) {
 // The dotted half-hour line: the theme's dotted pattern in the line colour over the background.
 void dottedLine(HDC dc, const RECT& rect) {
   HBRUSH brush = CreatePatternBrush(Ordinal120());
-  const COLORREF oldText = SetTextColor(dc, fillOf(kLineEntry));
+  const COLORREF oldText = SetTextColor(dc, lineOf(kLineEntry));
   const COLORREF oldBack = SetBkColor(dc, fillOf(kBackgroundEntry));
   FrameRect(dc, &rect, brush);
   SetTextColor(dc, oldText);
@@ -110,7 +117,7 @@ void CHourRulerItem::Draw(CDC* cdc, int gridRight, int yOffset, int topLimit) {
     face.top -= 1, face.left += 1;
   drawFace(dc, face, m_pressed);
 
-  line(dc, m_rect.right, m_rect.top - 1, gridRight, m_rect.top - 1, fillOf(kLineEntry));
+  line(dc, m_rect.right, m_rect.top - 1, gridRight, m_rect.top - 1, lineOf(kLineEntry));
   const int middle = m_rect.top + (m_rect.bottom - m_rect.top) / 2;
   dottedLine(dc, RECT{m_rect.right, middle - 1, gridRight, middle});
 
