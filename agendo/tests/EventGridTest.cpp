@@ -286,3 +286,44 @@ TEST_F(EventGridTest, ADescriptionThatCannotBeStoredIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EventGridTest, WeekHeadersChooseTheDayAndStepsCrossWeeks) {
+  g_nWeekStart = 1;  // weeks begin on Monday
+  Open(CEventGrid::kWeekGrid, 760);
+  const auto& columns = m_grid->GetColumns();
+  ASSERT_EQ(columns.size(), 7u);
+  EXPECT_EQ(columns.front()->GetDateFields().day, 9);  // Monday 9 February
+  EXPECT_EQ(m_grid->GetCurrentColumn(), columns[1].get());
+  RECT friday;
+  columns[4]->GetRect(&friday);
+  Click(friday.left + 10, 5);
+  EXPECT_EQ(m_grid->GetCurrentColumn(), columns[4].get());
+  EXPECT_TRUE(columns[4]->IsHighlighted());
+  EXPECT_FALSE(columns[1]->IsHighlighted());
+  m_grid->SetFocus();
+  skarn::Headless::pressKey(VK_RIGHT);
+  skarn::Headless::pressKey(VK_RIGHT);
+  skarn::Headless::pressKey(VK_RIGHT);  // Sunday 15 is the last column; then the next week
+  pump();
+  EXPECT_EQ(m_grid->GetColumns().front()->GetDateFields().day, 16);
+  EXPECT_EQ(m_grid->GetCurrentColumn(), m_grid->GetColumns().front().get());
+}
+
+// The week holding 31 December 2031 shows its later days as columns that take no events.
+TEST_F(EventGridTest, DaysAfter2031TakeNoEvents) {
+  Open(CEventGrid::kWeekGrid, 760);
+  m_grid->SetDate(2031, 12, 31);
+  const auto& columns = m_grid->GetColumns();
+  EXPECT_TRUE(columns[3]->AcceptsEvents());  // Wednesday 31 December
+  EXPECT_FALSE(columns[4]->AcceptsEvents());
+  RECT thursday;
+  columns[4]->GetRect(&thursday);
+  skarn::Headless::takeBeeps();
+  Click(thursday.left + 10, HourY(10));
+  EXPECT_EQ(skarn::Headless::takeBeeps().size(), 1u);
+  EXPECT_EQ(m_grid->GetEventCount(), 0u);
+}
+
+}  // namespace

@@ -166,3 +166,32 @@ TEST_F(GridDrawingTest, DayGridShowsTheDayAcrossItsWidth) {
 }
 
 }  // namespace
+
+#include "agendo/views/CDateHeader.h"
+
+namespace {
+
+// The header control: the week caption, cut to its width with the week number kept, red when
+// highlighted.
+TEST_F(GridDrawingTest, DateHeaderShowsTheWeekAndItsHighlight) {
+  ASSERT_TRUE(m_host.CreateEx(0, nullptr, "Date Book", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                              CRect(0, 0, 600, 200), nullptr, 0));
+  CDateHeader header;
+  ASSERT_TRUE(header.Create(&m_host, CRect(10, 10, 150, 34), kHeaderShowsWeek, 100));
+  header.SetDate(CTimeTz(2026, 11, 1, 0, 0, 0));
+  HDC dc = ::GetDC(header.m_hWnd);
+  const CString caption = header.GetCaption(dc, 138);
+  ::ReleaseDC(header.m_hWnd, dc);
+  EXPECT_EQ(caption.Right(10), "...Week 44");
+  header.SetHighlight(TRUE);
+  header.UpdateWindow();
+  bool red = false;
+  HDC window = ::GetDC(header.m_hWnd);
+  for (int x = 0; x < 140 && !red; ++x)
+    for (int y = 0; y < 24 && !red; ++y) red = ::GetPixel(window, x, y) == RGB(255, 0, 0);
+  ::ReleaseDC(header.m_hWnd, window);
+  EXPECT_TRUE(red);
+  header.DestroyWindow();
+}
+
+}  // namespace

@@ -21,6 +21,8 @@ namespace {
 CEventGrid* g_activeEventGrid = nullptr;
 
 constexpr UINT kMonthGridReload = 0x1D80;
+constexpr UINT kSelectView = 0x1D82;
+constexpr WPARAM kDayViewKey = 100;
 constexpr int kFirstYear = 1970;
 constexpr int kLastYear = 2031;
 const char* const kIdeographicSpace = "\xE3\x80\x80";
@@ -715,6 +717,19 @@ void CEventGrid::OnLButtonDown(UINT, CPoint point) {
   m_pressPoint = point;
   if (::GetFocus() != m_hWnd && !(g_pEventEdit && g_pEventEdit->IsVisible())) SetFocus();
   m_pressedEvent = nullptr;
+  if (m_kind == kWeekGrid && point.y < kHeaderHeight) {
+    // A column header makes its day the current one.
+    if (CDayColumn* column = ColumnAt(point)) {
+      if (!column->AcceptsEvents()) {
+        MessageBeep(static_cast<UINT>(-1));
+        return;
+      }
+      makeCurrent(column);
+      const ColumnDate& d = column->GetDateFields();
+      m_year = d.year, m_month = d.month, m_day = d.day;
+    }
+    return;
+  }
   BOOL deselected = FALSE;
   if (m_selected) {
     const int hit = m_selected->HitTest(point);
@@ -835,6 +850,12 @@ void CEventGrid::OnLButtonUp(UINT, CPoint point) {
 }
 
 void CEventGrid::OnLButtonDblClk(UINT, CPoint point) {
+  if (m_kind == kWeekGrid && point.y < kHeaderHeight && m_currentColumn &&
+      m_currentColumn->HitTest(point) == 0) {
+    // A double click on the current day's header asks the view for the day view.
+    if (CWnd* parent = GetParent()) parent->SendMessage(kSelectView, kDayViewKey, 0);
+    return;
+  }
   m_editWasOpen = FALSE;
   m_pressed = TRUE;
   if (m_selected) return;
