@@ -4,11 +4,13 @@
 #include <thread>
 
 #include "agendo/data/CDateClipData.h"
+#include "agendo/data/DateDialogServices.h"
 #include "agendo/data/EventLook.h"
 #include "agendo/tests/AgendoFakes.h"
 #include "agendo/views/CEventEdit.h"
 #include "agendo/views/CEventGrid.h"
 #include "platform/mfc/MFC.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Headless.h"
 #include "platform/ui/PointerMessages.h"
 
@@ -83,7 +85,7 @@ class EventGridTest : public AgendoTest {
     CDateIterator it(&m_table);
     CDateRecord r(&m_table, 1);
     for (long i = 0; i < m_table.GetRecordCount(); ++i) {
-      if (it.GetAt(&r, i) != 0 || r.IsStatus(eStatusDeleted)) continue;
+      if (it.GetAt(&r, i) != 0 || r.IsStatus(eStatusDeleted) || r.IsArchived()) continue;
       CString text;
       r.GetSummary(text);
       const CTimeTz s(r.GetStartTime()), e(r.GetEndTime());
@@ -324,6 +326,45 @@ TEST_F(EventGridTest, DaysAfter2031TakeNoEvents) {
   Click(thursday.left + 10, HourY(10));
   EXPECT_EQ(skarn::Headless::takeBeeps().size(), 1u);
   EXPECT_EQ(m_grid->GetEventCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Delete asks when the desktop says so: Cancel keeps the event, OK deletes it; the repeat-scope
+// question decides what a series loses.
+TEST_F(EventGridTest, DeleteAsksAndFollowsTheScope) {
+  AddRecord("Single", Est(2026, 2, 10, 9), Est(2026, 2, 10, 10));
+  CDateRecord* series =
+      AddRecord("Daily", Est(2026, 2, 1, 13), Est(2026, 2, 1, 14), FALSE, "America/New_York");
+  EventFor(series, Est(2026, 2, 1, 13))->SetRepeatDaily(1, 0x749EAFFF);
+  m_options.SetConfirmOnDelete(TRUE);
+  Open(CEventGrid::kDayGrid);
+  m_grid->SelectNextEvent();
+  ASSERT_EQ(m_grid->GetSelected()->GetDescription(), "Single");
+  skarn::DialogScript::expect({"Delete Date Book Items", {}, IDCANCEL});
+  EXPECT_FALSE(m_grid->DeleteEvent(m_grid->GetSelected(), TRUE));
+  skarn::DialogScript::expect({"Delete Date Book Items", {}, IDOK});
+  EXPECT_TRUE(m_grid->DeleteEvent(m_grid->GetSelected(), TRUE));
+  EXPECT_EQ(Stored(), std::vector<std::string>{"Daily 13:00-14:00"});
+
+  struct Case {
+    INT_PTR answer;
+    bool exception;
+    bool deleted;
+  } cases[] = {{IDCANCEL, false, false}, {IDC_REPEAT_CURRENT, true, false}};
+  for (const Case& c : cases) {
+    m_grid->SelectNextEvent();
+    ASSERT_NE(m_grid->GetSelected(), nullptr);
+    m_dialogs.scopeAnswers = {c.answer};
+    m_grid->DeleteEvent(m_grid->GetSelected(), FALSE);
+    CDateRecord stored(&m_table, 1);
+    CDateIterator it(&m_table);
+    ASSERT_EQ(it.GetAt(&stored, 1), 0);
+    EXPECT_EQ(bool(stored.IsException(Est(2026, 2, 10))), c.exception);
+    EXPECT_EQ(bool(stored.IsStatus(eStatusDeleted)), c.deleted);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "agendo/views/CEventEdit.h"
 #include "agendo/views/EventLoad.h"
 #include "agendo/views/ViewStrings.h"
+#include "outside/tuvoui/CPurgeDlg.h"
 #include "outside/tuvoui/ThemeFunctions.h"
 #include "outside/tuvoutility/Untimed.h"
 #include "platform/ui/Imm.h"
@@ -557,9 +558,11 @@ BOOL CEventGrid::DeleteEvent(CDateEvent* event, BOOL ask) {
     return TRUE;
   }
   const CTuvoDesktopOptions* options = GetDesktopOptions();
+  BOOL archive = options && options->IsAutoArchive();
   if (ask && !m_noConfirmDelete && options && options->IsConfirmOnDelete()) {
-    if (MessageBox(LoadViewString(6531), LoadViewString(6530), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
-      return FALSE;
+    CPurgeDlg confirm(LoadViewString(6530), LoadViewString(6531), LoadViewString(6532), archive, FALSE, this);
+    if (confirm.DoModal() != IDOK) return FALSE;
+    archive = confirm.m_bArchive;
   }
   if (g_pEventEdit && g_pEventEdit->IsVisible()) {
     g_pEventEdit->SetText("");
@@ -578,10 +581,14 @@ BOOL CEventGrid::DeleteEvent(CDateEvent* event, BOOL ask) {
       CTimeTz before(event->m_timeStart);
       before.AdjustDays(-1);
       event->SetEndDate(before.GetDateOnly().GetTime());
+    } else if (archive) {
+      event->Archive();
     } else {
       event->MarkDeleted();
     }
     event->EndModify(TRUE);
+  } else if (archive) {
+    event->Archive();
   } else {
     event->MarkDeleted();
   }
