@@ -1,5 +1,6 @@
 // Loading and painting a week grid and a day grid for a week that holds 200 of a 10,000-event
-// Date Book's events (single events spread over 50 weeks). Goal (Release, headless): 8 ms each.
+// Date Book's events (single events spread over 50 weeks), and the loads alone. Goal (Release,
+// headless): 8 ms each.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -51,7 +52,7 @@ BookPane& Pane() {
   return *pane;
 }
 
-void LoadAndPaint(benchmark::State& state, int kind, int width) {
+void LoadAndPaint(benchmark::State& state, int kind, int width, bool paint = true) {
   CWnd host;
   host.CreateEx(0, nullptr, "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, width + 20, 760), nullptr,
                 0);
@@ -59,6 +60,10 @@ void LoadAndPaint(benchmark::State& state, int kind, int width) {
   grid.Create(&host, CRect(0, 0, width, 700), 6015);
   for (auto _ : state) {
     grid.SetDate(2026, 3, 11);
+    if (!paint) {
+      grid.ValidateRect(nullptr);
+      continue;
+    }
     grid.Invalidate(FALSE);
     grid.UpdateWindow();
   }
@@ -74,7 +79,17 @@ void BM_DayGrid(benchmark::State& state) {
   LoadAndPaint(state, CEventGrid::kDayGrid, 500);
 }
 
+// The load alone, without painting.
+void BM_WeekGridLoad(benchmark::State& state) {
+  LoadAndPaint(state, CEventGrid::kWeekGrid, 860, false);
+}
+void BM_DayGridLoad(benchmark::State& state) {
+  LoadAndPaint(state, CEventGrid::kDayGrid, 500, false);
+}
+
 BENCHMARK(BM_WeekGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeekGridLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayGridLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DayGrid)->Unit(benchmark::kMillisecond);
 
 }  // namespace

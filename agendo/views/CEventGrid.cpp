@@ -314,7 +314,20 @@ BOOL CEventGrid::OnEraseBkgnd(CDC*) {
 void CEventGrid::paintBackground(HDC dc) {
   CRect client;
   GetClientRect(&client);
-  fill(dc, client, fillOf(21));
+  // The pane colour shows only where no day column lies: the header band, the ruler and the
+  // margin on the right (the columns' bodies get their own fill).
+  RECT daysLeft = client, days = client;
+  if (!m_columns.empty()) {
+    m_columns.front()->GetRect(&daysLeft);
+    m_columns.back()->GetRect(&days);
+    days.left = daysLeft.left - 1;
+    days.right += 1;
+  }
+  fill(dc, RECT{client.left, client.top, client.right, kHeaderHeight}, fillOf(21));
+  fill(dc, RECT{client.left, kHeaderHeight, std::max(int(client.left), int(days.left)), client.bottom},
+       fillOf(21));
+  fill(dc, RECT{std::min(int(client.right), int(days.right)), kHeaderHeight, client.right, client.bottom},
+       fillOf(21));
   for (const auto& column : m_columns) {
     RECT r;
     column->GetRect(&r);
