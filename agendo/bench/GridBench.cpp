@@ -1,0 +1,95 @@
+// Loading and painting a week grid and a day grid for a week that holds 200 of a 10,000-event
+// Date Book's events (single events spread over 50 weeks), and the loads alone. Goal (Release,
+// headless): 8 ms each.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <random>
+
+#include "agendo/data/AgendoGlobals.h"
+#include "agendo/data/CDateEvent.h"
+#include "agendo/views/CEventGrid.h"
+#include "outside/tuvoutility/CTimeTz.h"
+#include "platform/mfc/MFC.h"
+
+namespace {
+
+constexpr int kEvents = 10000;
+constexpr int kWeeks = 50;
+
+struct BookPane : IDatePane {
+  CDateTable* table = nullptr;
+  BOOL GetCurrentCategory(int* id) const override {
+    *id = -3;
+    return TRUE;
+  }
+  BOOL IsMaskPrivate() const override { return FALSE; }
+  CDateTable* GetDateTable() const override { return table; }
+  void RefreshCategories(int) override {}
+};
+
+BookPane& Pane() {
+  static BookPane* pane = [] {
+    ::setenv("SKARN_TZ", "America/New_York", 1);
+    auto* t = new CDateTable;
+    std::mt19937 random(2026);
+    const CTimeTz first(2026, 1, 4, 0, 0, 0);  // a Sunday
+    for (int i = 0; i < kEvents; ++i) {
+      CTimeTz day = first;
+      day.AdjustDays(int(random() % (kWeeks * 7)));
+      const __int64 start = day.GetTime() + (7 + random() % 12) * 3600;
+      CDateRecord record(t, 1);
+      t->AppendRecord(&record, 0, 1, 0x7FFFFFFF);
+      record.SetField(eDateStart, start, 0);
+      record.SetField(eDateEnd, start + 3600, 0);
+      record.SetSummary("Event");
+    }
+    auto* p = new BookPane;
+    p->table = t;
+    return p;
+  }();
+  return *pane;
+}
+
+void LoadAndPaint(benchmark::State& state, int kind, int width, bool paint = true) {
+  CWnd host;
+  host.CreateEx(0, nullptr, "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, width + 20, 760), nullptr,
+                0);
+  CEventGrid grid(kind, &Pane());
+  grid.Create(&host, CRect(0, 0, width, 700), 6015);
+  for (auto _ : state) {
+    grid.SetDate(2026, 3, 11);
+    if (!paint) {
+      grid.ValidateRect(nullptr);
+      continue;
+    }
+    grid.Invalidate(FALSE);
+    grid.UpdateWindow();
+  }
+  state.counters["events"] = double(grid.GetEventCount());
+  grid.DestroyWindow();
+  host.DestroyWindow();
+}
+
+void BM_WeekGrid(benchmark::State& state) {
+  LoadAndPaint(state, CEventGrid::kWeekGrid, 860);
+}
+void BM_DayGrid(benchmark::State& state) {
+  LoadAndPaint(state, CEventGrid::kDayGrid, 500);
+}
+
+// The load alone, without painting.
+void BM_WeekGridLoad(benchmark::State& state) {
+  LoadAndPaint(state, CEventGrid::kWeekGrid, 860, false);
+}
+void BM_DayGridLoad(benchmark::State& state) {
+  LoadAndPaint(state, CEventGrid::kDayGrid, 500, false);
+}
+
+BENCHMARK(BM_WeekGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeekGridLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayGridLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayGrid)->Unit(benchmark::kMillisecond);
+
+}  // namespace

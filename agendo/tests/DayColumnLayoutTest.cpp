@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "agendo/tests/AgendoFakes.h"
+#include "agendo/views/CDayColumn.h"
+
+using namespace agendo_test;
+
+namespace {
+
+__int64 Est(int y, int m, int d, int h = 0, int mi = 0) {
+  return Gmt(y, m, d, h + 5, mi);
+}
+
+struct FakeHost : IColumnHost {
+  int minBottom = 0x0FFFFFFF;
+  int maxTop = 0;
+  int grown = 0;
+  int shrunk = 0;
+  void UpdateMinBottom(int bottom) override { minBottom = std::min(minBottom, bottom); }
+  void UpdateMaxTop(int top) override { maxTop = std::max(maxTop, top); }
+  void GrowUntimedArea() override { ++grown; }
+  void ShrinkUntimedArea() override { ++shrunk; }
+  void OnEventDateChanged(CDateEvent*, int, int, int) override {}
+  IDatePane* GetColumnPane() override { return nullptr; }
+  HWND GetColumnWindow() const override { return nullptr; }
+  int GetGridKind() const override { return 0; }
+  BOOL HasFocus() const override { return FALSE; }
+};
+
+constexpr ColumnDate kDay{2026, 2, 10};
+constexpr int kHeader = 20;
+
+class DayColumnTest : public AgendoTest {
+ protected:
+  CDateEvent* Timed(int h1, int m1, int h2, int m2, BYTE continued = 0) {
+    auto event = std::make_unique<CDateEvent>(0, &m_table, nullptr, continued);
+    event->m_timeStart = Est(2026, 2, 10, h1, m1);
+    event->m_timeEnd = Est(2026, 2, 10, h2, m2);
+    m_events.push_back(std::move(event));
+    return m_events.back().get();
+  }
+  CDateEvent* Overnight(BYTE continued) {
+    auto event = std::make_unique<CDateEvent>(0, &m_table, nullptr, continued);
+    event->m_timeStart = continued ? Est(2026, 2, 9, 22) : Est(2026, 2, 10, 22);
+    event->m_timeEnd = continued ? Est(2026, 2, 10, 1) : Est(2026, 2, 11, 1);
+    m_events.push_back(std::move(event));
+    return m_events.back().get();
+  }
+  CDateEvent* Untimed() {
+    auto event = std::make_unique<CDateEvent>(0, &m_table, nullptr, 0);
+    event->SetUntimed(TRUE);
+    m_events.push_back(std::move(event));
+    return m_events.back().get();
+  }
+  std::unique_ptr<CDayColumn> Column(std::vector<CDateEvent*> events, int slot = 40, int width = 200) {
+    return std::make_unique<CDayColumn>(&m_host, TRUE, kDay, RECT{55, 0, 55 + width, 2000},
+                                        ColumnGeometry{kHeader, slot, 20}, events);
+  }
+  FakeHost m_host;
+  std::vector<std::unique_ptr<CDateEvent>> m_events;
+};
+
+// Each y of an hour read as a quarter (2 pixels early), and each time put back on its hour or
+// half-hour line, at several slot heights and scroll origins.
+TEST_F(DayColumnTest, TimeFromYAndYFromTimeFollowTheSlotAndTheOrigin) {
+  struct Case {
+    int slot, origin, y, hour, minute;
+  } cases[] = {
+      {40, 0, 20, 0, 0},
+      {40, 0, 27, 0, 0},
+      {40, 0, 28, 0, 15},
+      {40, 0, 38, 0, 30},
+      {40, 0, 48, 0, 45},
+      {40, 0, 58, 1, 0},
+      {40, 0, 60, 1, 0},
+      {40, 30, 50 + 9 * 40, 9, 0},
+      {40, -200, 20 - 200 + 14 * 40 + 20, 14, 30},
+      {20, 0, 20 + 8 * 20 + 15, 8, 45},
+      {60, 0, 20 + 60 * 3 + 44, 3, 45},
+      {40, 0, 5, 0, 0},
+      {40, 100, 20, 0, 0},
+  };
+  for (const Case& c : cases) {
+    auto column = Column({}, c.slot);
+    column->SetYOrigin(c.origin);
+    int hour = -1, minute = -1;
+    column->TimeFromY(c.y, &hour, &minute);
+    EXPECT_EQ(hour, c.hour) << "slot " << c.slot << " y " << c.y;
+    EXPECT_EQ(minute, c.minute) << "slot " << c.slot << " y " << c.y;
+  }
+  struct Back {
+    int minute, offset;
+  } backs[] = {{0, 0}, {15, 0}, {16, 20}, {30, 20}, {44, 20}, {45, 40}, {59, 40}};
+  auto column = Column({});
+  column->SetYOrigin(30);
+  for (const Back& b : backs) {
+    int y = 0;
+    column->YFromTime(9, b.minute, &y);
+    EXPECT_EQ(y, 9 * 40 + 30 + kHeader + b.offset) << "minute " << b.minute;
+  }
+}
+
+TEST_F(DayColumnTest, TimedEventsStandAtTheirMinutesWithAMinimumHeight) {
+  CDateEvent* nine = Timed(9, 0, 10, 30);
+  CDateEvent* brief = Timed(13, 0, 13, 5);
+  CDateEvent* late = Timed(23, 50, 23, 55);
+  auto column = Column({nine, brief, late});
+  column->Layout();
+  EXPECT_EQ(CRect(nine->m_rect), CRect(57, kHeader + 9 * 40 + 1, 253, kHeader + 10 * 40 + 20 - 1));
+  EXPECT_TRUE(nine->m_rectDragStart == nine->m_rect);
+  // Shorter than half a slot less 2: half a slot less 2 high.
+  EXPECT_EQ(brief->m_rect.Height(), 18);
+  // Held inside the day's last line.
+  EXPECT_EQ(late->m_rect.bottom, kHeader + 24 * 40 - 1);
+  EXPECT_EQ(late->m_rect.Height(), 18);
+  EXPECT_EQ(m_host.maxTop, late->m_rect.top);
+  EXPECT_EQ(m_host.minBottom, nine->m_rect.bottom);
+}
+
+// An overnight event shows to the end of its first day; its continued part from midnight.
+TEST_F(DayColumnTest, OvernightEventsSplitAtMidnight) {
+  CDateEvent* first = Overnight(0);
+  CDateEvent* tail = Overnight(1);
+  auto a = Column({first});
+  a->Layout();
+  EXPECT_EQ(first->m_rect.top, kHeader + 22 * 40 + 1);
+  EXPECT_EQ(first->m_rect.bottom, kHeader + 23 * 40 + 39 - 1);  // 23:59
+  auto b = Column({tail});
+  b->Layout();
+  EXPECT_EQ(tail->m_rect.top, kHeader + 1);
+  EXPECT_EQ(tail->m_rect.bottom, kHeader + 40 - 1);
+}
+
+TEST_F(DayColumnTest, OverlappingEventsShareTheWidthLeftToRight) {
+  const int width = 200;
+  struct Case {
+    const char* name;
+    std::vector<std::array<int, 4>> times;
+    std::vector<std::pair<int, int>> spans;  // left, right relative to the column's left
+  } cases[] = {
+      {"alone", {{9, 0, 10, 0}}, {{2, 198}}},
+      {"touching", {{9, 0, 10, 0}, {10, 0, 11, 0}}, {{2, 198}, {2, 198}}},
+      {"two", {{9, 0, 11, 0}, {10, 0, 12, 0}}, {{2, 2 + (width - 6) / 2}, {2 + (width - 6) / 2 + 2, 198}}},
+      {"three",
+       {{9, 0, 12, 0}, {9, 0, 11, 0}, {9, 0, 10, 0}},
+       {{2, 2 + (width - 8) / 3},
+        {2 + (width - 8) / 3 + 2, 2 + 2 * ((width - 8) / 3) + 2},
+        {2 + 2 * ((width - 8) / 3) + 4, 198}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<CDateEvent*> events;
+    for (const auto& t : c.times) events.push_back(Timed(t[0], t[1], t[2], t[3]));
+    auto column = Column(events, 40, width);
+    column->Layout();
+    for (size_t i = 0; i < events.size(); ++i) {
+      EXPECT_EQ(events[i]->m_rect.left - 55, c.spans[i].first) << c.name << " " << i;
+      EXPECT_EQ(events[i]->m_rect.right - 55, c.spans[i].second) << c.name << " " << i;
+    }
+  }
+}
+
+TEST_F(DayColumnTest, UntimedFirstThenByStartLongerFirst) {
+  CDateEvent* late = Timed(14, 0, 15, 0);
+  CDateEvent* shortNine = Timed(9, 0, 9, 30);
+  CDateEvent* untimedA = Untimed();
+  CDateEvent* longNine = Timed(9, 0, 11, 0);
+  CDateEvent* untimedB = Untimed();
+  auto column = Column({late, shortNine, untimedA, longNine, untimedB});
+  EXPECT_EQ(column->Layout(), 2);
+  EXPECT_EQ(column->GetEvents(), (std::vector<CDateEvent*>{untimedA, untimedB, longNine, shortNine, late}));
+  EXPECT_EQ(untimedA->m_rect.top, kHeader + 1);
+  EXPECT_EQ(CRect(untimedB->m_rect), CRect(57, kHeader + 21, 253, kHeader + 39));
+}
+
+TEST_F(DayColumnTest, CursorWrapsAfterTheLastEvent) {
+  CDateEvent* a = Timed(9, 0, 10, 0);
+  CDateEvent* b = Timed(11, 0, 12, 0);
+  auto column = Column({a, b});
+  column->Layout();
+  EXPECT_EQ(column->GetNextEvent(), a);
+  EXPECT_EQ(column->GetNextEvent(), b);
+  EXPECT_EQ(column->GetNextEvent(), nullptr);
+  EXPECT_EQ(column->GetNextEvent(), a);
+  column->ClearCursor();
+  EXPECT_EQ(column->GetPrevEvent(), b);
+  EXPECT_EQ(column->GetPrevEvent(), a);
+  EXPECT_EQ(column->GetPrevEvent(), nullptr);
+  auto empty = Column({});
+  EXPECT_EQ(empty->GetNextEvent(), nullptr);
+}
+
+// The untimed band needs rebuilding only when the row count changes (no event and one event both
+// take one row); adding and removing untimed events grows and shrinks it.
+TEST_F(DayColumnTest, SetEventsAsksForANewBandOnlyWhenTheRowsChange) {
+  auto column = Column({});
+  EXPECT_EQ(column->SetEvents({}), 0);
+  EXPECT_EQ(column->SetEvents({Untimed()}), 0);
+  EXPECT_EQ(column->SetEvents({Untimed(), Untimed()}), 1);
+  CDateEvent* extra = Untimed();
+  column->AddEvent(extra);
+  EXPECT_EQ(m_host.grown, 1);
+  EXPECT_TRUE(column->RemoveEvent(extra));
+  EXPECT_FALSE(column->RemoveEvent(extra));
+  EXPECT_EQ(m_host.shrunk, 1);
+  auto refusing =
+      std::make_unique<CDayColumn>(&m_host, FALSE, kDay, RECT{55, 0, 255, 2000},
+                                   ColumnGeometry{kHeader, 40, 20}, std::vector<CDateEvent*>{Untimed()});
+  EXPECT_TRUE(refusing->GetEvents().empty());
+}
+
+TEST_F(DayColumnTest, HitTestSeparatesHeaderAndBody) {
+  auto column = Column({});
+  EXPECT_EQ(column->HitTest(POINT{60, 5}), 0);
+  EXPECT_EQ(column->HitTest(POINT{60, kHeader}), 1);
+  EXPECT_EQ(column->HitTest(POINT{20, 100}), -1);
+}
+
+}  // namespace

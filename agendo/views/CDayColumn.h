@@ -1,0 +1,114 @@
+// One calendar day inside an event grid: its rectangle, its events and the rules that place them.
+// Untimed events stack in rows under the column header; timed events stand at their times of day,
+// and events whose times overlap stand side by side. The column has no window: it paints into the
+// grid's DC and invalidates parts of the grid window.
+#pragma once
+#include <vector>
+
+#include "agendo/data/DateViewServices.h"
+#include "outside/tuvoutility/CTimeTz.h"
+#include "platform/base/Base.h"
+
+class CDateEvent;
+class CDC;
+
+// What a column needs of its grid.
+class IColumnHost {
+ public:
+  virtual ~IColumnHost() = default;
+  // The extents of the timed events relative to the y origin.
+  virtual void UpdateMinBottom(int bottom) = 0;
+  virtual void UpdateMaxTop(int top) = 0;
+  virtual void GrowUntimedArea() = 0;
+  virtual void ShrinkUntimedArea() = 0;
+  virtual void OnEventDateChanged(CDateEvent* event, int year, int month, int day) = 0;
+  virtual IDatePane* GetColumnPane() = 0;
+  virtual HWND GetColumnWindow() const = 0;
+  // 0 the day pane's grid, 1 the week grid, 2 the month pane's daily grid.
+  virtual int GetGridKind() const = 0;
+  virtual BOOL HasFocus() const = 0;
+};
+
+// The column's day.
+struct ColumnDate {
+  int year;
+  int month;  // 1..12
+  int day;
+};
+
+// The geometry a grid gives its columns.
+struct ColumnGeometry {
+  int headerHeight;
+  int slotHeight;
+  int untimedRowHeight;
+};
+
+class CDayColumn : public IDayColumn {
+ public:
+  // With acceptsEvents the column takes the events in order, moved onto its day; no layout yet.
+  CDayColumn(IColumnHost* grid, BOOL acceptsEvents, ColumnDate date, const RECT& rect,
+             ColumnGeometry geometry, const std::vector<CDateEvent*>& events);
+  ~CDayColumn() override = default;
+  CDayColumn(const CDayColumn&) = delete;
+  CDayColumn& operator=(const CDayColumn&) = delete;
+
+  // IDayColumn
+  void NotifyEventsChanged() override;
+  void ForwardDateChange(CDateEvent* event, int year, int month, int day) override;
+  IDatePane* GetPane() override { return m_grid->GetColumnPane(); }
+  void GetRect(RECT* out) const override { *out = m_rect; }
+  void TimeFromY(int y, int* hour, int* minute) const override;
+  void YFromTime(int hour, int minute, int* y) const override;
+
+  // -1 outside the column, 0 in the header band, 1 below it.
+  int HitTest(POINT point) const;
+  // The cursor: the position of the event (none when absent).
+  CDateEvent* FindEvent(CDateEvent* event);
+  CDateEvent* GetNextEvent();
+  CDateEvent* GetPrevEvent();
+  CDateEvent* GetCurrentEvent() const;
+  void ClearCursor() { m_current = -1; }
+
+  BOOL AddEvent(CDateEvent* event);
+  BOOL RemoveEvent(CDateEvent* event);
+  // Replaces the events; 1 when the grid must rebuild its untimed band.
+  int SetEvents(const std::vector<CDateEvent*>& events);
+  void OnUntimedEventAdded();
+  void Invalidate(BOOL relayout);
+  void SetHighlight(BOOL on);
+  void SortEvents();
+  // Places every event; returns the number of untimed events placed.
+  int Layout();
+  void Paint(CDC* dc, int yOrigin, BOOL ignored, int blend);
+
+  void SetRect(const RECT& rect) { m_rect = rect; }
+  void SetYOrigin(int yOrigin) { m_yOrigin = yOrigin; }
+  CTimeTz GetDate() const;
+  const ColumnDate& GetDateFields() const { return m_date; }
+  const std::vector<CDateEvent*>& GetEvents() const { return m_events; }
+  BOOL AcceptsEvents() const { return m_acceptsEvents; }
+  BOOL IsHighlighted() const { return m_highlighted; }
+  int GetUntimedCount() const { return m_untimedCount; }
+  // The header's date text: the long (or, when too wide, the short) date in the day pane's grid,
+  // "%a %#d" elsewhere; " (Today)" is added for today.
+  CString GetHeaderText(HDC dc) const;
+
+ private:
+  void takeEvents(const std::vector<CDateEvent*>& events);
+  BOOL isToday() const;
+  void paintHeader(CDC* dc, int blend);
+
+  IColumnHost* m_grid;
+  RECT m_rect;
+  std::vector<CDateEvent*> m_events;
+  int m_headerHeight;
+  int m_yOrigin = 0;
+  int m_slotHeight;
+  int m_untimedRowHeight;
+  int m_paintedUntimedCount = 0;
+  ColumnDate m_date;
+  BOOL m_highlighted = FALSE;
+  int m_untimedCount = 0;
+  int m_current = -1;
+  BOOL m_acceptsEvents;
+};

@@ -1,0 +1,200 @@
+// The event grid window shared by the day grid and the week grid: a header band with the column
+// headers, the untimed band, then the hours of the day, which scroll; the hour ruler on the left.
+// It owns its event objects, its day columns and its ruler cells, and handles selecting,
+// creating, editing in place, dragging, the keyboard, typing and the clipboard commands.
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "agendo/data/DateViewServices.h"
+#include "agendo/views/CDayColumn.h"
+#include "agendo/views/CRulerItem.h"
+#include "agendo/views/TrackApply.h"
+#include "platform/mfc/MFC.h"
+#include "platform/ui/Utf8Assembler.h"
+
+class CDateEvent;
+class CEventEdit;
+class CDateClipData;
+
+// Flags of CEventGrid::SelectEvent.
+constexpr int kSelectMark = 0x01;
+constexpr int kSelectRedraw = 0x02;
+constexpr int kSelectEdit = 0x04;
+constexpr int kSelectFindOnly = 0x08;
+constexpr int kSelectCommit = 0x10;
+constexpr int kSelectKeepEdit = 0x20;
+
+class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public ITrackTarget {
+ public:
+  enum Kind { kDayGrid = 0, kWeekGrid = 1, kMonthDailyGrid = 2 };
+  static constexpr int kHeaderHeight = 18;
+  static constexpr int kSlotHeight = 38;
+  static constexpr int kUntimedRowHeight = 19;
+  static constexpr int kScrollWidth = 16;
+
+  CEventGrid(int kind, IDatePane* pane);
+  ~CEventGrid() override;
+  BOOL Create(CWnd* parent, const RECT& rect, UINT id);
+
+  // Shows the day (the day grid) or the week holding it (the week grid) and loads its events.
+  void SetDate(int year, int month, int day);
+  // Loads the events again into the same columns.
+  void Refresh();
+  void Reload() { SetDate(m_year, m_month, m_day); }
+
+  void SelectEvent(CDateEvent* event, int flags);
+  // Deselects with the in-place edit's text committed; 1 when nothing was selected or it went.
+  int CommitEdit(BOOL closing);
+  void CloseEdit(BOOL reselect);
+  // A new one-hour event on the whole hour under the point (untimed in the band).
+  CDateEvent* CreateEventAt(CDayColumn* column, POINT point, BOOL edit);
+  BOOL DeleteEvent(CDateEvent* event, BOOL ask);
+  void CopyEvent();
+  void CutEvent();
+  void PasteEvent();
+  // Pastes on the whole hour under the point (untimed in the band), keeping the clip's length.
+  void PasteEventAt(POINT point);
+  void SelectNextEvent();
+  void SelectPrevEvent();
+  void PrevDay();
+  void NextDay();
+  void ScrollTo(int position);
+
+  CDateEvent* GetSelected() const { return m_selected; }
+  CDayColumn* GetCurrentColumn() const { return m_currentColumn; }
+  const std::vector<std::unique_ptr<CDayColumn>>& GetColumns() const { return m_columns; }
+  size_t GetEventCount() const { return m_events.size(); }
+  int GetScrollPosition() const { return m_scrollPos; }
+  int GetYOrigin() const { return m_yOrigin; }
+  CDayColumn* ColumnAt(POINT point) const;
+
+  // Called with the typed text when the user types on the grid: the view opens the event sheet
+  // for a new event with that description. Without a handler a new event is made at the first
+  // visible hour of the current day with that description.
+  std::function<void(const CString& text)> m_onTypedText;
+  // Told of a description that could not be stored (the table is full).
+  std::function<void()> m_onSaveFailed;
+
+  // IEventGrid
+  int GetUntimedBandTop() const override { return kHeaderHeight; }
+  int GetUntimedBandHeight() const override { return m_untimedHeight; }
+  int GetHourRowHeight() const override { return kSlotHeight; }
+  BOOL IsMaskPrivate() const override { return m_maskPrivate; }
+  void AppendEvent(CDateEvent* event) override;
+  void SetChangedByTracking(int changed) override { m_dragged = changed != 0; }
+  int QueryDropTarget(CDateEvent* event, POINT point, const RECT& box, const RECT& startBox,
+                      UINT message) override;
+  void GetDayArea(RECT* out) const override;
+  void OnEventDateChange(CDateEvent* event, int year, int month, int day) override;
+  void UpdateScrollArrows(BOOL) override {}
+  CWnd* GetWnd() override { return this; }
+  HFONT GetEventFont() const override;
+  HFONT GetSmallFont() const override;
+
+  // IColumnHost
+  void UpdateMinBottom(int bottom) override { m_minBottom = std::min(m_minBottom, bottom); }
+  void UpdateMaxTop(int top) override { m_maxTop = std::max(m_maxTop, top); }
+  void GrowUntimedArea() override;
+  void ShrinkUntimedArea() override;
+  void OnEventDateChanged(CDateEvent* event, int year, int month, int day) override;
+  IDatePane* GetColumnPane() override { return m_pane; }
+  HWND GetColumnWindow() const override { return m_hWnd; }
+  int GetGridKind() const override { return m_kind; }
+  BOOL HasFocus() const override { return ::GetFocus() == m_hWnd; }
+
+  // ITrackTarget
+  BOOL AcceptsTrackedRect(const RECT& rect) override;
+  __int64 GetDateAt(const RECT& rect) override;
+  int GetUntimedBandBottom() const override { return kHeaderHeight + m_untimedHeight; }
+  void ReloadEvents() override { m_reloadAfterTrack = TRUE; }
+
+  BOOL m_hidePrivate = FALSE;
+  BOOL m_maskPrivate = FALSE;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT create);
+  afx_msg void OnDestroy();
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* dc);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnLButtonUp(UINT flags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnChar(UINT key, UINT repeat, UINT flags);
+  afx_msg UINT OnGetDlgCode();
+  afx_msg void OnSetFocus(CWnd* old);
+  afx_msg void OnKillFocus(CWnd* next);
+  afx_msg LRESULT OnImeComposition(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnEditKillFocus(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDoDrop(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDrawEventTrack(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void buildColumns(const CTimeTz& first, int days, std::vector<std::vector<CDateEvent*>> lists);
+  void deleteAllEvents();
+  void removeEvent(CDateEvent* event);
+  void syncUntimedArea();
+  void setOrigin();
+  int maxScroll() const;
+  void paintRuler(CDC* dc);
+  void paintBackground(HDC dc);
+  CDateEvent* eventAt(POINT point, int* hit) const;
+  void redrawEvent(CDateEvent* event);
+  void trackEvent(CDateEvent* event, UINT flags, POINT point);
+  int autoScrollWhileDragging(POINT point, RECT& box, const RECT& startBox);
+  void deselectAll() { SelectEvent(nullptr, kSelectRedraw); }
+  void makeCurrent(CDayColumn* column);
+  void typed(const CString& text);
+  void reportSaveFailed();
+  CTimeTz firstDayShown(int year, int month, int day) const;
+  BOOL readClip(CDateClipData* clip);
+
+  int m_kind;
+  IDatePane* m_pane;
+  int m_columnCount;
+  int m_untimedRows = 1;
+  int m_untimedHeight = kUntimedRowHeight;
+  int m_scrollPos = 0;
+  int m_yOrigin = kUntimedRowHeight;
+  int m_minBottom = 0x0FFFFFFF;
+  int m_maxTop = 0;
+  int m_year = 2026, m_month = 1, m_day = 1;
+  BOOL m_pressed = FALSE;
+  BOOL m_dragged = FALSE;
+  BOOL m_editWasOpen = FALSE;
+  BOOL m_reloadAfterTrack = FALSE;
+  BOOL m_noConfirmDelete = FALSE;
+  BOOL m_scrolledOnce = FALSE;
+  BOOL m_autoScrolling = FALSE;
+  BOOL m_lastCopyOk = FALSE;
+  CDateEvent* m_selected = nullptr;
+  CDateEvent* m_pressedEvent = nullptr;
+  int m_pressedHit = -1;
+  POINT m_pressPoint{};
+  CDayColumn* m_currentColumn = nullptr;
+  std::vector<std::unique_ptr<CDateEvent>> m_events;
+  std::vector<std::unique_ptr<CDayColumn>> m_columns;
+  std::vector<std::unique_ptr<CRulerItem>> m_ruler;
+  std::unique_ptr<CEventEdit> m_edit;
+  CString m_imeText;
+  int m_imeCount = 0;
+  skarn::Utf8Assembler m_typedBytes;
+};
+
+// The registered drag-and-drop messages of the day grid, declared as carrying in-process
+// pointers; 0 until RegisterGridMessages ran.
+struct GridMessages {
+  UINT queryDrop = 0;
+  UINT doDrop = 0;
+  UINT drawEventTrack = 0;
+};
+const GridMessages& RegisterGridMessages();
+
+// The module's active grid (set by a grid when its window is created, cleared when it goes).
+CEventGrid* GetActiveEventGrid();
