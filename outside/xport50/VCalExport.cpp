@@ -131,7 +131,10 @@ void addEvent(VObject* calendar, const VCalEvent& e) {
     int64_t anchor = e.untimed ? Zone::local()->fromWall(int64_t(zone->dayOf(e.start)) * 86400) : e.start;
     int64_t before =
         int64_t(e.alarmAdvance) * kUnitSeconds[e.alarmUnit >= 0 && e.alarmUnit <= 2 ? e.alarmUnit : 0];
-    addPropValue(event, VCDAlarmProp, (gmtStamp(anchor - before) + ";;0;").c_str());
+    // The writer lays out an alarm from its parts: run time, snooze, repeat count, text.
+    VObject* alarm = addProp(event, VCDAlarmProp);
+    addPropValue(alarm, VCRunTimeProp, gmtStamp(anchor - before).c_str());
+    addPropValue(alarm, VCRepeatCountProp, "0");
   }
   if (e.rule && e.rule->kind != RepeatKind::None) {
     Recurrence series(*e.rule, e.start, e.end, zone);

@@ -339,6 +339,7 @@ struct VCalExtras {
   std::vector<std::string> categories;  // split at unescaped ";"
   // The texts as the file has them (libical's conversion drops blanks after an escaped ";").
   std::optional<std::string> summary, description, location;
+  std::string alarmTime;  // the run time of the first DALARM or AALARM
 };
 
 std::string unescapeVCal(const std::string& value) {
@@ -432,7 +433,7 @@ class EventMapper {
  private:
   bool fail(icalcomponent* ev, const std::string& why);
   void mapTexts(icalcomponent* ev, VCalEvent& e, const VCalExtras* extras);
-  void mapAlarm(icalcomponent* ev, VCalEvent& e, const Zone& zone);
+  void mapAlarm(icalcomponent* ev, VCalEvent& e, const Zone& zone, const VCalExtras* extras);
   void mapRepeat(icalcomponent* ev, VCalEvent& e, const Zone& zone, const VCalExtras* extras);
   std::vector<int> exceptionDays(icalcomponent* ev, const Zone& zone, const VCalExtras* extras, bool& bad);
 
@@ -471,13 +472,23 @@ void EventMapper::mapTexts(icalcomponent* ev, VCalEvent& e, const VCalExtras* ex
   }
 }
 
-void EventMapper::mapAlarm(icalcomponent* ev, VCalEvent& e, const Zone& zone) {
+void EventMapper::mapAlarm(icalcomponent* ev, VCalEvent& e, const Zone& zone, const VCalExtras* extras) {
+  // An untimed event's alarm counts from the start of its day on the desktop.
+  int64_t anchor = e.untimed ? Zone::local()->fromWall(int64_t(zone.dayOf(e.start)) * 86400) : e.start;
+  if (extras) {
+    if (extras->alarmTime.empty()) return;
+    TimeValue at = timeValue(icaltime_from_string(extras->alarmTime.c_str()), nullptr, m_ctx);
+    if (!at.ok) return;
+    Alarm a = alarmFromSeconds(anchor - at.instant);
+    e.alarm = a.set;
+    e.alarmAdvance = a.advance;
+    e.alarmUnit = a.unit;
+    return;
+  }
   icalcomponent* alarm = icalcomponent_get_first_component(ev, ICAL_VALARM_COMPONENT);
   icalproperty* trigger = alarm ? icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY) : nullptr;
   if (!trigger) return;
   icaltriggertype t = icalproperty_get_trigger(trigger);
-  // An untimed event's alarm counts from the start of its day on the desktop.
-  int64_t anchor = e.untimed ? Zone::local()->fromWall(int64_t(zone.dayOf(e.start)) * 86400) : e.start;
   int64_t before = 0;
   if (!icaltime_is_null_time(t.time)) {
     TimeValue at = timeValue(t.time, tzidOf(trigger), m_ctx);
@@ -607,7 +618,7 @@ bool EventMapper::map(icalcomponent* ev, const VCalExtras* extras) {
     if (e.end < e.start) e.end = e.start;
     zone = Zone::named(e.zone);  // the repeat rule counts days in the event's zone
   }
-  mapAlarm(ev, e, *zone);
+  mapAlarm(ev, e, *zone, extras);
   if (icalproperty* rid = icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY)) {
     const char* uid = icalcomponent_get_uid(ev);
     m_overrides.emplace_back(uid ? uid : "",
@@ -695,6 +706,9 @@ std::vector<VCalExtras> vcalExtras(VObject* calendar, CalendarContext& ctx) {
             if (comma == std::string::npos) break;
             pos = comma + 1;
           }
+      } else if ((equalsNoCase(pn, "DALARM") || equalsNoCase(pn, "AALARM")) && extras.alarmTime.empty()) {
+        // The parser splits an alarm into its parts; the run time is the one kept.
+        if (VObject* runTime = isAPropertyOf(p, "RUNTIME")) extras.alarmTime = trim(vobjectText(runTime));
       } else if (equalsNoCase(pn, "SUMMARY")) {
         extras.summary = value;
       } else if (equalsNoCase(pn, "DESCRIPTION")) {

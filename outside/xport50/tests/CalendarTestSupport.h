@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "outside/tabula/Zone.h"
 #include "outside/tabula50/CDateTable.h"
+#include "outside/xport50/VCalEvent.h"
 
 namespace xport_test {
 
@@ -62,3 +64,23 @@ inline std::vector<std::string> occurrences(CDateRecord& record, int count) {
 }
 
 }  // namespace xport_test
+
+namespace skarn::xport {
+
+// Failures show the fields that differ.
+inline void PrintTo(const VCalEvent& e, std::ostream* os) {
+  *os << "{summary=\"" << e.summary << "\" note=\"" << e.note << "\" location=\"" << e.location
+      << "\" cats=[";
+  for (const auto& c : e.categories) *os << c << "|";
+  *os << "] private=" << e.isPrivate << " untimed=" << e.untimed << " start=" << e.start << " end=" << e.end
+      << " zone=" << e.zone << " alarm=" << e.alarm << "/" << e.alarmAdvance << "/" << e.alarmUnit;
+  if (e.rule) {
+    *os << " rule=" << int(e.rule->kind) << "/" << e.rule->interval << "/end " << e.rule->end << "/mask "
+        << int(e.rule->dayMask) << "/wi " << int(e.rule->weekIndex) << "/ws " << int(e.rule->weekStart)
+        << " ex=";
+    for (auto x : e.rule->exceptions) *os << x << ",";
+  }
+  *os << "}";
+}
+
+}  // namespace skarn::xport
