@@ -88,23 +88,150 @@ std::string trim(std::string_view s) {
   return std::string(s.substr(b, e - b + 1));
 }
 
-// The first and the last content lines (unfolded lines are never needed for these two).
-bool framedAsCalendar(std::string_view text, bool& complete) {
+// The component structure, checked before the parsers see the text: the text is one or more
+// calendars, every BEGIN has its END in order, nesting stays shallow. (libical's parser does not
+// come back from some unbalanced texts.)
+enum class Frame { Fine, NotCalendar, Unbalanced, CutShort };
+
+Frame checkFrame(std::string_view text) {
+  constexpr size_t kMaxDepth = 8;
+  std::vector<std::string> open;
+  std::string line;
+  bool any = false;
+  auto handle = [&](const std::string& raw) -> Frame {
+    std::string l = trim(raw);
+    if (l.empty()) return Frame::Fine;
+    bool begin = l.size() > 6 && equalsNoCase(l.substr(0, 6), "BEGIN:");
+    bool end = l.size() > 4 && equalsNoCase(l.substr(0, 4), "END:");
+    if (open.empty() && !begin) return any ? Frame::Unbalanced : Frame::NotCalendar;
+    if (begin) {
+      std::string name = trim(l.substr(6));
+      if (open.empty() && !equalsNoCase(name, "VCALENDAR"))
+        return any ? Frame::Unbalanced : Frame::NotCalendar;
+      if (open.size() >= kMaxDepth) return Frame::Unbalanced;
+      open.push_back(name);
+      any = true;
+    } else if (end) {
+      if (!equalsNoCase(trim(l.substr(4)), open.back())) return Frame::Unbalanced;
+      open.pop_back();
+    }
+    return Frame::Fine;
+  };
   size_t pos = 0;
-  std::string first, last;
-  while (pos < text.size()) {
+  while (pos <= text.size()) {
     size_t eol = text.find('\n', pos);
-    std::string line =
-        trim(text.substr(pos, eol == std::string_view::npos ? std::string_view::npos : eol - pos));
-    if (!line.empty()) {
-      if (first.empty()) first = line;
-      last = line;
+    std::string_view raw =
+        text.substr(pos, eol == std::string_view::npos ? std::string_view::npos : eol - pos);
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    if (!raw.empty() && (raw[0] == ' ' || raw[0] == '\t')) {
+      line.append(raw.substr(1));  // a folded line continues the one before
+    } else {
+      if (Frame f = handle(line); f != Frame::Fine) return f;
+      line.assign(raw);
     }
     if (eol == std::string_view::npos) break;
     pos = eol + 1;
   }
-  complete = equalsNoCase(last, "END:VCALENDAR");
-  return equalsNoCase(first, "BEGIN:VCALENDAR");
+  if (Frame f = handle(line); f != Frame::Fine) return f;
+  if (!any) return Frame::NotCalendar;
+  return open.empty() ? Frame::Fine : Frame::CutShort;
+}
+
+// Quoted-printable values of a vCalendar text: every "=" starts a hex pair or ends its line (a
+// soft break, the value going on in the next line). libical's vCalendar lexer does not come back
+// from some other uses of "=" nor from lower-case hex digits, so the digits are made upper case
+// and anything else is refused before it sees the text.
+bool quotedPrintableIsSound(std::string& owned) {
+  std::string_view text = owned;
+  auto isHex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+  bool inValue = false;  // inside a quoted-printable value that a soft break carried on
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t eol = text.find('\n', pos);
+    std::string_view line =
+        text.substr(pos, eol == std::string_view::npos ? std::string_view::npos : eol - pos);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string_view value;
+    if (inValue) {
+      value = line;
+    } else {
+      size_t colon = line.find(':');
+      std::string head(line.substr(0, colon == std::string_view::npos ? 0 : colon));
+      std::transform(head.begin(), head.end(), head.begin(),
+                     [](unsigned char c) { return char(std::toupper(c)); });
+      if (colon != std::string_view::npos && head.find("QUOTED-PRINTABLE") != std::string::npos)
+        value = line.substr(colon + 1);
+    }
+    inValue = false;
+    for (size_t i = 0; i < value.size(); ++i) {
+      if (value[i] != '=') continue;
+      if (i + 2 < value.size() && isHex(value[i + 1]) && isHex(value[i + 2])) {
+        size_t at = size_t(value.data() - owned.data()) + i;
+        owned[at + 1] = char(std::toupper(static_cast<unsigned char>(owned[at + 1])));
+        owned[at + 2] = char(std::toupper(static_cast<unsigned char>(owned[at + 2])));
+        i += 2;
+        continue;
+      }
+      if (trim(value.substr(i + 1)).empty()) {
+        inValue = true;  // a soft break
+        break;
+      }
+      return false;
+    }
+    if (eol == std::string_view::npos) break;
+    pos = eol + 1;
+  }
+  return true;
+}
+
+// The head of every vCalendar line (name and parameters, up to the first ":") in the plain form
+// the vCalendar 1.0 text gives it, and an encoding the parser knows. libical's vCalendar lexer
+// does not come back from some damaged heads, so they are refused before it sees the text.
+bool headsAreSound(std::string_view text) {
+  auto word = [](std::string_view w) {
+    return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' || c == '/';
+    });
+  };
+  bool continued = false;  // the line goes on from a quoted-printable soft break
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t eol = text.find('\n', pos);
+    std::string_view line =
+        text.substr(pos, eol == std::string_view::npos ? std::string_view::npos : eol - pos);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    bool folded = !line.empty() && (line[0] == ' ' || line[0] == '\t');
+    if (!continued && !folded && !trim(line).empty()) {
+      size_t colon = line.find(':');
+      if (colon == std::string_view::npos) return false;
+      std::string head(line.substr(0, colon));
+      size_t start = 0;
+      for (bool first = true;; first = false) {
+        size_t semi = head.find(';', start);
+        std::string item = trim(std::string_view(head).substr(
+            start, semi == std::string::npos ? std::string::npos : semi - start));
+        size_t eq = item.find('=');
+        if (first || eq == std::string::npos) {
+          if (!word(item) || item.find('.') != std::string::npos) return false;
+        } else {
+          std::string name = item.substr(0, eq), value = item.substr(eq + 1);
+          if (!word(name) || !word(value)) return false;
+          if (equalsNoCase(name, "ENCODING") && !equalsNoCase(value, "QUOTED-PRINTABLE") &&
+              !equalsNoCase(value, "7BIT") && !equalsNoCase(value, "8BIT"))
+            return false;
+        }
+        if (semi == std::string::npos) break;
+        start = semi + 1;
+      }
+    }
+    std::string_view rest = trim(line);
+    continued = !rest.empty() && rest.back() == '=' &&
+                (continued || line.find("QUOTED-PRINTABLE") != std::string_view::npos ||
+                 line.find("quoted-printable") != std::string_view::npos);
+    if (eol == std::string_view::npos) break;
+    pos = eol + 1;
+  }
+  return true;
 }
 
 bool isVCalendar10(std::string_view text) {
@@ -766,9 +893,16 @@ VCalReadResult readCalendarText(std::string_view text) {
   if (text.size() > kMaxCalendarBytes) return refuse(kVCalTooLarge, "The file is too large for a calendar.");
   if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   if (text.find('\0') != std::string_view::npos) return refuse(kVCalMalformed, "The file holds binary data.");
-  bool complete = false;
-  if (!framedAsCalendar(text, complete)) return refuse(kVCalNotCalendar, "The file is not a calendar.");
-  if (!complete) return refuse(kVCalMalformed, "The calendar is cut short.");
+  switch (checkFrame(text)) {
+    case Frame::NotCalendar:
+      return refuse(kVCalNotCalendar, "The file is not a calendar.");
+    case Frame::CutShort:
+      return refuse(kVCalMalformed, "The calendar is cut short.");
+    case Frame::Unbalanced:
+      return refuse(kVCalMalformed, "The calendar's BEGIN and END lines do not match.");
+    case Frame::Fine:
+      break;
+  }
 
   std::lock_guard<std::mutex> lock(LibIcal::mutex());
   LibIcal::prepare();
@@ -776,6 +910,8 @@ VCalReadResult readCalendarText(std::string_view text) {
   CalendarContext ctx;
   if (isVCalendar10(text)) {
     ctx.vcal = true;
+    if (!headsAreSound(text)) return refuse(kVCalMalformed, "A line of the vCalendar file is damaged.");
+    if (!quotedPrintableIsSound(owned)) return refuse(kVCalMalformed, "A quoted-printable value is damaged.");
     VObjectPtr vobject(Parse_MIME(owned.c_str(), static_cast<unsigned long>(owned.size())));
     if (!vobject) return refuse(kVCalMalformed, "The vCalendar file could not be read.");
     std::vector<VCalExtras> extras = vcalExtras(vobject.get(), ctx);
