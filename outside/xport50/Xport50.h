@@ -8,3 +8,6 @@
 #include "outside/xport50/CTodoDataTransfer.h"
 #include "outside/xport50/CTuvoVCalendar.h"
 #include "outside/xport50/Xport50Resource.h"
+#include "outside/xport50/CExpFileDlg.h"
+#include "outside/xport50/CImpFileDlg.h"
+#include "outside/xport50/CVCalImportDlg.h"

@@ -36,3 +36,8 @@ constexpr UINT IDD_XPORT_EXPORT_PRIVATE_NOTICE = 4018;
 constexpr UINT IDD_XPORT_VCAL_IMPORT = 4070;
 constexpr UINT IDC_XPORT_VCAL_TEXT = 4071;
 constexpr UINT IDC_XPORT_VCAL_TEXT2 = 4072;
+// The export file dialog (old style, with the range below the standard controls).
+constexpr UINT IDD_XPORT_EXPORT_FILE = 4073;
+constexpr UINT IDC_XPORT_RANGE_GROUP = 4074;
+constexpr UINT IDC_XPORT_RANGE_ALL = 4075;
+constexpr UINT IDC_XPORT_RANGE_SELECTED = 4076;

@@ -1,6 +1,7 @@
 // The import/export library's resource table: strings and dialogs.
 #include "outside/xport50/Xport50Resource.h"
 #include "platform/base/ResourceTemplates.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 
@@ -93,7 +94,43 @@ constexpr skarn::res::Dialog kVCalImport{
     "MS Sans Serif",
     kVCalImportItems};
 
+// The old-style export file dialog: name, folders, types and drives with the standard ids, and the
+// range of records to export.
+constexpr skarn::res::DialogItem kExportFileItems[] = {
+    {"STATIC", "File &name:", 0xFFFF, kChild | SS_LEFT, 0, 6, 6, 90, 9},
+    {"EDIT", "", edt1, kChild | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, 6, 16, 90, 12},
+    {"LISTBOX", "", lst1, kChild | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY, 0, 6, 32, 90,
+     68},
+    {"STATIC", "&Folders:", 0xFFFF, kChild | SS_LEFT, 0, 110, 6, 90, 9},
+    {"STATIC", "", stc1, kChild | SS_LEFT | SS_NOPREFIX, 0, 110, 16, 90, 9},
+    {"LISTBOX", "", lst2, kChild | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 0, 110, 32, 90, 68},
+    {"STATIC", "Expor&t as:", 0xFFFF, kChild | SS_LEFT, 0, 6, 104, 90, 9},
+    {"COMBOBOX", "", cmb1, kChild | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, 0, 6, 114, 90, 60},
+    {"STATIC", "Dri&ves:", 0xFFFF, kChild | SS_LEFT, 0, 110, 104, 90, 9},
+    {"COMBOBOX", "", cmb2, kChild | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, 0, 110, 114, 90, 60},
+    {"BUTTON", "Range:", IDC_XPORT_RANGE_GROUP, kChild | BS_GROUPBOX, 0, 6, 132, 194, 26},
+    {"BUTTON", "&All", IDC_XPORT_RANGE_ALL, kChild | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0, 12, 143,
+     50, 10},
+    {"BUTTON", "&Currently selected records", IDC_XPORT_RANGE_SELECTED, kChild | BS_AUTORADIOBUTTON, 0, 70,
+     143, 120, 10},
+    {"BUTTON", "E&xport", IDOK, kChild | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0, 208, 6, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, kButton, 0, 208, 24, 50, 14},
+};
+constexpr skarn::res::Dialog kExportFile{DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                                         0,
+                                         0,
+                                         0,
+                                         264,
+                                         164,
+                                         "Export To File",
+                                         nullptr,
+                                         0,
+                                         8,
+                                         "MS Sans Serif",
+                                         kExportFileItems};
+
 constexpr skarn::res::Resource kResources[] = {
+    skarn::res::resource(skarn::res::type::dialog, IDD_XPORT_EXPORT_FILE, kExportFile),
     skarn::res::resource(skarn::res::type::dialog, IDD_XPORT_IMPORT_PROGRESS, kProgress),
     skarn::res::resource(skarn::res::type::dialog, IDD_XPORT_EXPORT_PRIVATE_NOTICE, kPrivateNotice),
     skarn::res::resource(skarn::res::type::dialog, IDD_XPORT_VCAL_IMPORT, kVCalImport),
