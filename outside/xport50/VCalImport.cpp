@@ -205,26 +205,42 @@ bool headsAreSound(std::string_view text) {
       size_t colon = line.find(':');
       if (colon == std::string_view::npos) return false;
       std::string head(line.substr(0, colon));
+      std::vector<std::string> seen;  // a parameter given twice is refused
       size_t start = 0;
       for (bool first = true;; first = false) {
         size_t semi = head.find(';', start);
         std::string item = trim(std::string_view(head).substr(
             start, semi == std::string::npos ? std::string::npos : semi - start));
         size_t eq = item.find('=');
+        std::string name = eq == std::string::npos ? item : item.substr(0, eq);
+        std::string value = eq == std::string::npos ? item : item.substr(eq + 1);
         if (first || eq == std::string::npos) {
           if (!word(item) || item.find('.') != std::string::npos) return false;
-        } else {
-          std::string name = item.substr(0, eq), value = item.substr(eq + 1);
-          if (!word(name) || !word(value)) return false;
-          if (equalsNoCase(name, "ENCODING") && !equalsNoCase(value, "QUOTED-PRINTABLE") &&
-              !equalsNoCase(value, "7BIT") && !equalsNoCase(value, "8BIT"))
-            return false;
+        } else if (!word(name) || !word(value)) {
+          return false;
+        }
+        // The lexer takes any parameter whose value names an encoding as the encoding.
+        bool namesEncoding = equalsNoCase(value, "QUOTED-PRINTABLE") || equalsNoCase(value, "7BIT") ||
+                             equalsNoCase(value, "8BIT") || equalsNoCase(value, "BASE64");
+        bool encoding =
+            !first && (equalsNoCase(name, "ENCODING") || eq == std::string::npos || namesEncoding);
+        if (encoding && !equalsNoCase(value, "QUOTED-PRINTABLE") && !equalsNoCase(value, "7BIT") &&
+            !equalsNoCase(value, "8BIT")) {
+          if (eq != std::string::npos || equalsNoCase(value, "BASE64")) return false;
+          encoding = false;  // a bare parameter that names no encoding (a type)
+        }
+        if (!first) {
+          std::string key = encoding ? "ENCODING" : name;
+          std::transform(key.begin(), key.end(), key.begin(),
+                         [](unsigned char c) { return char(std::toupper(c)); });
+          if (std::find(seen.begin(), seen.end(), key) != seen.end()) return false;
+          seen.push_back(key);
         }
         if (semi == std::string::npos) break;
         start = semi + 1;
       }
     }
-    std::string_view rest = trim(line);
+    std::string rest = trim(line);
     continued = !rest.empty() && rest.back() == '=' &&
                 (continued || line.find("QUOTED-PRINTABLE") != std::string_view::npos ||
                  line.find("quoted-printable") != std::string_view::npos);
@@ -910,6 +926,9 @@ VCalReadResult readCalendarText(std::string_view text) {
   CalendarContext ctx;
   if (isVCalendar10(text)) {
     ctx.vcal = true;
+    // The vCalendar lexer reads a 0xFF byte as the end of its input and never comes back.
+    if (text.find('\xFF') != std::string_view::npos)
+      return refuse(kVCalMalformed, "The vCalendar file holds a byte it cannot be read with (0xFF).");
     if (!headsAreSound(text)) return refuse(kVCalMalformed, "A line of the vCalendar file is damaged.");
     if (!quotedPrintableIsSound(owned)) return refuse(kVCalMalformed, "A quoted-printable value is damaged.");
     VObjectPtr vobject(Parse_MIME(owned.c_str(), static_cast<unsigned long>(owned.size())));

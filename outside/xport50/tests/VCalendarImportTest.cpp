@@ -257,6 +257,11 @@ TEST(VCalendarImport, RulesTheDateBookCannotHoldAreReportedAndTheEventKept) {
   }
 }
 
+std::string vcalWith(const std::string& eventLines) {
+  return "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nDTSTART:20260106T090000Z\r\n" + eventLines +
+         "END:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
 TEST(VCalendarImport, BadFilesAreRefusedWithNothingImported) {
   std::string good = calendarWith("DTSTART:20260106T090000Z\r\nSUMMARY:Fine\r\n");
   const struct {
@@ -275,6 +280,11 @@ TEST(VCalendarImport, BadFilesAreRefusedWithNothingImported) {
       {good + std::string(1, '\0'), kVCalMalformed},
       {"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nDTSTART:20260106T0900\r\nEND:VCALENDAR\r\n",
        kVCalMalformed},
+      // vCalendar texts libical's lexer would not come back from (found by the fuzz target).
+      {vcalWith("SUMMARY;ENCODING=QUOTED-PRINTABLE:a=0D= A\r\n"), kVCalMalformed},
+      {vcalWith("SUMMARY;ENCODING=QUOTED-PRIN.TABLE:a=0D=0A\r\n"), kVCalMalformed},
+      {vcalWith("SUMMARY;ENCODING=QUOTED-PRINTABLE;QUOTED-PRINTABLE:a\r\n"), kVCalMalformed},
+      {vcalWith("SUMMARY;ENCODING=QUOTED-PRINTABLE:Caf\xFF\r\n"), kVCalMalformed},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
