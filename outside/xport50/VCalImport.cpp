@@ -137,7 +137,7 @@ Frame checkFrame(std::string_view text) {
   return open.empty() ? Frame::Fine : Frame::CutShort;
 }
 
-// Quoted-printable values of a vCalendar text: every "=" starts a hex pair or ends its line (a
+// Quoted-printable values of a vCalendar text: every "=" starts a hex pair or is the last byte of its line (a
 // soft break, the value going on in the next line). libical's vCalendar lexer does not come back
 // from some other uses of "=" nor from lower-case hex digits, so the digits are made upper case
 // and anything else is refused before it sees the text.
@@ -172,7 +172,7 @@ bool quotedPrintableIsSound(std::string& owned) {
         i += 2;
         continue;
       }
-      if (trim(value.substr(i + 1)).empty()) {
+      if (i + 1 == value.size()) {
         inValue = true;  // a soft break
         break;
       }
