@@ -161,6 +161,10 @@ bool quotedPrintableIsSound(std::string& owned) {
                      [](unsigned char c) { return char(std::toupper(c)); });
       if (colon != std::string_view::npos && head.find("QUOTED-PRINTABLE") != std::string::npos)
         value = line.substr(colon + 1);
+      // The lexer does not come back from an empty quoted-printable value either.
+      if (colon != std::string_view::npos && trim(value).empty() &&
+          head.find("QUOTED-PRINTABLE") != std::string::npos)
+        return false;
     }
     inValue = false;
     for (size_t i = 0; i < value.size(); ++i) {
