@@ -1,0 +1,3 @@
+#include "outside/xport50/CDataTransfer.h"
+
+BOOL CDataTransfer::m_bTransferring = FALSE;

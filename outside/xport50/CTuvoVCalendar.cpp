@@ -1,0 +1,165 @@
+#include "outside/xport50/CTuvoVCalendar.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "outside/xport50/VCalExport.h"
+#include "outside/xport50/Xport50Module.h"
+#include "outside/xport50/Xport50Resource.h"
+#include "platform/base/AtomicFile.h"
+#include "platform/base/PathMap.h"
+#include "platform/base/WholeFile.h"
+
+using skarn::xport::VCalEvent;
+
+namespace {
+
+// The table's id for a category name, added while the table has room; 0 (unfiled) otherwise.
+int categoryId(CDateTable* table, const std::string& name) {
+  CDbCatMgr* categories = table->GetCategoryManager();
+  if (!categories) return 0;
+  // Category names hold at most 15 bytes; a longer one is cut at a character boundary.
+  std::string cut = name;
+  if (cut.size() > 15) {
+    size_t n = 15;
+    while (n > 0 && (static_cast<unsigned char>(cut[n]) & 0xC0) == 0x80) --n;
+    cut.resize(n);
+  }
+  int id = categories->GetIDbyName(cut.c_str());
+  if (id >= 0) return id;
+  if (categories->Add(cut.c_str()) != 0) return 0;
+  id = categories->GetIDbyName(cut.c_str());
+  return id > 0 ? id : 0;
+}
+
+}  // namespace
+
+int CTuvoVCalendar::ReadVObjects(LPCTSTR path) {
+  CTransferScope transferring;
+  m_events.clear();
+  m_refusals.clear();
+  m_error.Empty();
+  std::filesystem::path file = skarn::PathMap::toLinux(path ? path : "");
+  std::error_code ec;
+  auto size = std::filesystem::file_size(file, ec);
+  if (ec) {
+    m_error = "The file could not be opened.";
+    return skarn::xport::kVCalCannotOpen;
+  }
+  if (size > skarn::xport::kMaxCalendarBytes) {
+    m_error = "The file is too large for a calendar.";
+    return skarn::xport::kVCalTooLarge;
+  }
+  std::string error;
+  auto bytes = skarn::WholeFile::read(file, &error);
+  if (!bytes) {
+    m_error = ("The file could not be read: " + error).c_str();
+    return skarn::xport::kVCalCannotOpen;
+  }
+  return ReadText(*bytes);
+}
+
+int CTuvoVCalendar::ReadText(std::string_view text) {
+  CTransferScope transferring;
+  skarn::xport::VCalReadResult read = skarn::xport::readCalendarText(text);
+  m_events = std::move(read.events);
+  m_refusals = std::move(read.refusals);
+  m_error = read.message.c_str();
+  return read.result;
+}
+
+int CTuvoVCalendar::ReadTable(CDateTable* table) {
+  if (!table) return skarn::xport::kVCalNoTable;
+  CTransferScope transferring;
+  for (const VCalEvent& event : m_events) {
+    CDateRecord record(table);
+    if (table->AppendRecord(record, 0, 1) != 0) return skarn::xport::kVCalTableFull;
+    FillRecord(record, event);
+    for (const std::string& name : event.categories)
+      if (int id = categoryId(table, name); id > 0) record.ReplaceCatID(0, id);
+  }
+  return skarn::xport::kVCalOK;
+}
+
+int CTuvoVCalendar::FillRecord(CDateRecord& record, const VCalEvent& event) {
+  record.SetSummary(event.summary.c_str());
+  if (!event.note.empty()) record.SetNote(event.note.c_str());
+  if (!event.location.empty()) record.SetLocation(event.location.c_str());
+  if (!event.zone.empty()) record.SetTimeZone(event.zone.c_str());
+  record.SetBool(eDatePrivate, event.isPrivate);
+  record.SetBool(eDateUntimed, event.untimed);
+  record.SetField(eDateStart, event.start);
+  record.SetField(eDateEnd, event.end);
+  record.SetBool(eDateAlarm, event.alarm);
+  if (event.alarm) {
+    record.SetField(eDateAlarmAdvance, event.alarmAdvance);
+    record.SetAlarmAdvUnit(event.alarmUnit);
+  }
+  if (event.rule) {
+    int rc = record.SetRepInfo(CRepInfo(*event.rule));
+    if (rc != 0) return rc;
+    for (int64_t day : event.rule->exceptions) record.AddException(day);
+  }
+  return 0;
+}
+
+VCalEvent CTuvoVCalendar::EventOf(CDateRecord& record) {
+  VCalEvent e;
+  CString text;
+  if (record.GetSummary(text) == 0) e.summary = text.GetString();
+  if (record.GetNote(text) == 0) e.note = text.GetString();
+  if (record.GetLocation(text) == 0) e.location = text.GetString();
+  if (record.GetTimeZone(text) == 0) e.zone = text.GetString();
+  CDbCatMemberField& members = record.GetCatMemberField();
+  for (int id = members.GetFirst(); id != 0; id = members.GetNext()) {
+    CString name;
+    if (record.GetCatNameByID(id, name) == 0 && !name.IsEmpty()) e.categories.emplace_back(name.GetString());
+  }
+  e.isPrivate = record.IsTrue(eDatePrivate);
+  e.untimed = record.IsUntimed();
+  if (e.untimed) e.zone.clear();
+  e.start = record.GetStartTime();
+  e.end = record.GetEndTime();
+  e.alarm = record.IsTrue(eDateAlarm);
+  if (e.alarm) {
+    record.GetField(eDateAlarmAdvance, e.alarmAdvance);
+    record.GetAlarmAdvUnit(e.alarmUnit);
+  }
+  if (CRepInfo* rule = record.GetRepInfo()) {
+    e.rule = rule->rule();
+    __int64 day = 0;
+    for (int rc = record.FindFirstException(day); rc == 0; rc = record.FindNextException(day))
+      e.rule->exceptions.push_back(day);
+  }
+  return e;
+}
+
+int CTuvoVCalendar::WriteRecord(CDateRecord* record) {
+  if (!record) return skarn::xport::kVCalNoTable;
+  m_events.push_back(EventOf(*record));
+  return skarn::xport::kVCalOK;
+}
+
+std::string CTuvoVCalendar::WriteText() const {
+  return skarn::xport::writeVCalendarText(m_events);
+}
+
+int CTuvoVCalendar::WriteVObjects(LPCTSTR path) {
+  CTransferScope transferring;
+  std::string text = WriteText();
+  std::string error;
+  if (text.empty() || !path || !*path ||
+      !skarn::AtomicFile::write(skarn::PathMap::toLinux(path), text, &error)) {
+    m_error = ("The calendar file could not be written. " + error).c_str();
+    return skarn::xport::kVCalWriteFailed;
+  }
+  return skarn::xport::kVCalOK;
+}
+
+CString CTuvoVCalendar::FormatRefusals() const {
+  if (m_refusals.empty()) return CString();
+  std::string text = skarn::xport::loadString(IDS_XPORT_RULES_REFUSED).GetString();
+  if (size_t at = text.find("%1"); at != std::string::npos)
+    text.replace(at, 2, std::to_string(m_refusals.size()));
+  return CString(text.c_str());
+}

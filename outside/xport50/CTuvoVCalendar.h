@@ -1,0 +1,57 @@
+// The calendar file reader and writer. Reading: ReadVObjects takes a vCalendar 1.0 (".vcs") or
+// iCalendar 2.0 (".ics") file as a whole (or refuses it as a whole: nothing is kept), and
+// ReadTable appends its events to a Date Book table. Writing: WriteRecord collects Date Book
+// records, WriteVObjects writes them as one vCalendar 1.0 file (atomically: a failed write leaves
+// the old file). While a read or write runs, CDataTransfer::m_bTransferring is set.
+//
+// Repeat rules the Date Book cannot hold are not changed into others: the event is imported as its
+// first occurrence and the rule is reported (GetRefusedCount, GetRefusals, FormatRefusals).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "outside/tabula50/CDateTable.h"
+#include "outside/xport50/CDataTransfer.h"
+#include "outside/xport50/VCalEvent.h"
+#include "outside/xport50/VCalImport.h"
+#include "platform/base/CString.h"
+
+class CTuvoVCalendar : public CDataTransfer {
+ public:
+  CTuvoVCalendar() = default;
+
+  // 0, or a VCalResult code (kVCalCannotOpen, kVCalTooLarge, kVCalMalformed, kVCalNotCalendar,
+  // kVCalDamagedEvent); GetErrorText then says what was wrong.
+  int ReadVObjects(LPCTSTR path);
+  // The same for text already in memory.
+  int ReadText(std::string_view text);
+  // Appends the events read to table (its categories gain the events' category names while it
+  // has room). 0; kVCalNoTable; kVCalTableFull when the table took no more.
+  int ReadTable(CDateTable* table);
+
+  // Adds a record to those the next WriteVObjects writes. 0 or kVCalNoTable for no record.
+  int WriteRecord(CDateRecord* record);
+  // 0, or kVCalWriteFailed (the old file unchanged).
+  int WriteVObjects(LPCTSTR path);
+  // The text WriteVObjects writes.
+  std::string WriteText() const;
+
+  int GetEventCount() const { return int(m_events.size()); }
+  const std::vector<skarn::xport::VCalEvent>& events() const { return m_events; }
+  int GetRefusedCount() const { return int(m_refusals.size()); }
+  const std::vector<skarn::xport::VCalRefusal>& GetRefusals() const { return m_refusals; }
+  // String 4053 with the number of refused rules, empty when there are none.
+  CString FormatRefusals() const;
+  const CString& GetErrorText() const { return m_error; }
+
+  // A record as the calendar classes carry it, and back.
+  static skarn::xport::VCalEvent EventOf(CDateRecord& record);
+  static int FillRecord(CDateRecord& record, const skarn::xport::VCalEvent& event);
+
+ private:
+  std::vector<skarn::xport::VCalEvent> m_events;
+  std::vector<skarn::xport::VCalRefusal> m_refusals;
+  CString m_error;
+};

@@ -1,0 +1,39 @@
+// One calendar event as the import/export library carries it between calendar files and Date Book
+// records: the Date Book's fields, nothing of libical's.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "outside/tabula/RepeatRule.h"
+
+namespace skarn::xport {
+
+struct VCalEvent {
+  std::string summary;  // the Date Book's description (line breaks as "\r\n")
+  std::string note;     // the record's note
+  std::string location;
+  std::vector<std::string> categories;
+  bool isPrivate = false;
+  bool untimed = false;
+  int64_t start = 0;  // timed: the instant; untimed: 00:00 GMT of the date
+  int64_t end = 0;
+  std::string zone;  // tz name; empty for the desktop's zone (and for untimed events)
+  bool alarm = false;
+  int alarmAdvance = 0;                           // in alarmUnit units before the start
+  int alarmUnit = 0;                              // 0 minutes, 1 hours, 2 days (eAlarmUnit)
+  std::optional<skarn::tabula::RepeatRule> rule;  // with its exception days (00:00 of each)
+
+  bool operator==(const VCalEvent&) const = default;
+};
+
+// An event whose repeat rule the Date Book cannot hold: it is imported as its first occurrence.
+struct VCalRefusal {
+  std::string summary;
+  std::string rule;  // the rule as the file gave it
+  std::string reason;
+};
+
+}  // namespace skarn::xport

@@ -1,0 +1,964 @@
+#include "outside/xport50/VCalImport.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "outside/tabula/Recurrence.h"
+#include "outside/tabula/Zone.h"
+#include "outside/xport50/LibIcal.h"
+#include "platform/base/TimeZone.h"
+
+namespace skarn::xport {
+
+namespace {
+
+using skarn::tabula::Recurrence;
+using skarn::tabula::RepeatKind;
+using skarn::tabula::RepeatRule;
+using skarn::tabula::Zone;
+
+// ---- text ----------------------------------------------------------------------------------
+
+bool isUtf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t n = 0;
+    if (c < 0x80)
+      n = 0;
+    else if (c >= 0xC2 && c <= 0xDF)
+      n = 1;
+    else if ((c >> 4) == 0xE)
+      n = 2;
+    else if (c >= 0xF0 && c <= 0xF4)
+      n = 3;
+    else
+      return false;
+    if (n > 0 && i + n >= s.size()) return false;
+    for (size_t k = 1; k <= n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n + 1;
+  }
+  return true;
+}
+
+std::string latin1ToUtf8(std::string_view s) {
+  std::string out;
+  for (char ch : s) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      out += ch;
+    } else {
+      out += char(0xC0 | (c >> 6));
+      out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// A text value as the Date Book keeps it: UTF-8 (other bytes read as Latin-1) with "\r\n" breaks.
+std::string recordText(const char* value) {
+  if (!value) return "";
+  std::string s = isUtf8(value) ? std::string(value) : latin1ToUtf8(value);
+  std::string out;
+  for (char c : s) {
+    if (c == '\r') continue;
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::string trim(std::string_view s) {
+  size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string_view::npos) return "";
+  size_t e = s.find_last_not_of(" \t\r\n");
+  return std::string(s.substr(b, e - b + 1));
+}
+
+// The component structure, checked before the parsers see the text: the text is one or more
+// calendars, every BEGIN has its END in order, nesting stays shallow. (libical's parser does not
+// come back from some unbalanced texts.)
+enum class Frame { Fine, NotCalendar, Unbalanced, CutShort };
+
+Frame checkFrame(std::string_view text) {
+  constexpr size_t kMaxDepth = 8;
+  std::vector<std::string> open;
+  std::string line;
+  bool any = false;
+  auto handle = [&](const std::string& raw) -> Frame {
+    std::string l = trim(raw);
+    if (l.empty()) return Frame::Fine;
+    bool begin = l.size() > 6 && equalsNoCase(l.substr(0, 6), "BEGIN:");
+    bool end = l.size() > 4 && equalsNoCase(l.substr(0, 4), "END:");
+    if (open.empty() && !begin) return any ? Frame::Unbalanced : Frame::NotCalendar;
+    if (begin) {
+      std::string name = trim(l.substr(6));
+      if (open.empty() && !equalsNoCase(name, "VCALENDAR"))
+        return any ? Frame::Unbalanced : Frame::NotCalendar;
+      if (open.size() >= kMaxDepth) return Frame::Unbalanced;
+      open.push_back(name);
+      any = true;
+    } else if (end) {
+      if (!equalsNoCase(trim(l.substr(4)), open.back())) return Frame::Unbalanced;
+      open.pop_back();
+    }
+    return Frame::Fine;
+  };
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t eol = text.find('\n', pos);
+    std::string_view raw =
+        text.substr(pos, eol == std::string_view::npos ? std::string_view::npos : eol - pos);
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    if (!raw.empty() && (raw[0] == ' ' || raw[0] == '\t')) {
+      line.append(raw.substr(1));  // a folded line continues the one before
+    } else {
+      if (Frame f = handle(line); f != Frame::Fine) return f;
+      line.assign(raw);
+    }
+    if (eol == std::string_view::npos) break;
+    pos = eol + 1;
+  }
+  if (Frame f = handle(line); f != Frame::Fine) return f;
+  if (!any) return Frame::NotCalendar;
+  return open.empty() ? Frame::Fine : Frame::CutShort;
+}
+
+// Quoted-printable values of a vCalendar text: every "=" starts a hex pair or is the last byte of its line (a
+// soft break, the value going on in the next line). libical's vCalendar lexer does not come back
+// from some other uses of "=" nor from lower-case hex digits, so the digits are made upper case
+// and anything else is refused before it sees the text.
+bool quotedPrintableIsSound(std::string& owned) {
+  std::string_view text = owned;
+  auto isHex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+  bool inValue = false;  // inside a quoted-printable value that a soft break carried on
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t eol = text.find('\n', pos);
+    std::string_view line =
+        text.substr(pos, eol == std::string_view::npos ? std::string_view::npos : eol - pos);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string_view value;
+    if (inValue) {
+      value = line;
+    } else {
+      size_t colon = line.find(':');
+      std::string head(line.substr(0, colon == std::string_view::npos ? 0 : colon));
+      std::transform(head.begin(), head.end(), head.begin(),
+                     [](unsigned char c) { return char(std::toupper(c)); });
+      if (colon != std::string_view::npos && head.find("QUOTED-PRINTABLE") != std::string::npos)
+        value = line.substr(colon + 1);
+      // The lexer does not come back from an empty quoted-printable value either.
+      if (colon != std::string_view::npos && trim(value).empty() &&
+          head.find("QUOTED-PRINTABLE") != std::string::npos)
+        return false;
+    }
+    inValue = false;
+    for (size_t i = 0; i < value.size(); ++i) {
+      if (value[i] != '=') continue;
+      if (i + 2 < value.size() && isHex(value[i + 1]) && isHex(value[i + 2])) {
+        size_t at = size_t(value.data() - owned.data()) + i;
+        owned[at + 1] = char(std::toupper(static_cast<unsigned char>(owned[at + 1])));
+        owned[at + 2] = char(std::toupper(static_cast<unsigned char>(owned[at + 2])));
+        i += 2;
+        continue;
+      }
+      if (i + 1 == value.size()) {
+        inValue = true;  // a soft break
+        break;
+      }
+      return false;
+    }
+    if (eol == std::string_view::npos) break;
+    pos = eol + 1;
+  }
+  return true;
+}
+
+// The head of every vCalendar line (name and parameters, up to the first ":") in the plain form
+// the vCalendar 1.0 text gives it, and an encoding the parser knows. libical's vCalendar lexer
+// does not come back from some damaged heads, so they are refused before it sees the text.
+bool headsAreSound(std::string_view text) {
+  auto word = [](std::string_view w) {
+    return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' || c == '/';
+    });
+  };
+  bool continued = false;  // the line goes on from a quoted-printable soft break
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t eol = text.find('\n', pos);
+    std::string_view line =
+        text.substr(pos, eol == std::string_view::npos ? std::string_view::npos : eol - pos);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    bool folded = !line.empty() && (line[0] == ' ' || line[0] == '\t');
+    if (!continued && !folded && !trim(line).empty()) {
+      size_t colon = line.find(':');
+      if (colon == std::string_view::npos) return false;
+      std::string head(line.substr(0, colon));
+      std::vector<std::string> seen;  // a parameter given twice is refused
+      size_t start = 0;
+      for (bool first = true;; first = false) {
+        size_t semi = head.find(';', start);
+        std::string item = trim(std::string_view(head).substr(
+            start, semi == std::string::npos ? std::string::npos : semi - start));
+        size_t eq = item.find('=');
+        std::string name = eq == std::string::npos ? item : item.substr(0, eq);
+        std::string value = eq == std::string::npos ? item : item.substr(eq + 1);
+        if (first || eq == std::string::npos) {
+          if (!word(item) || item.find('.') != std::string::npos) return false;
+        } else if (!word(name) || !word(value)) {
+          return false;
+        }
+        // The lexer takes any parameter whose value names an encoding as the encoding.
+        bool namesEncoding = equalsNoCase(value, "QUOTED-PRINTABLE") || equalsNoCase(value, "7BIT") ||
+                             equalsNoCase(value, "8BIT") || equalsNoCase(value, "BASE64");
+        bool encoding =
+            !first && (equalsNoCase(name, "ENCODING") || eq == std::string::npos || namesEncoding);
+        if (encoding && !equalsNoCase(value, "QUOTED-PRINTABLE") && !equalsNoCase(value, "7BIT") &&
+            !equalsNoCase(value, "8BIT")) {
+          if (eq != std::string::npos || equalsNoCase(value, "BASE64")) return false;
+          encoding = false;  // a bare parameter that names no encoding (a type)
+        }
+        if (!first) {
+          std::string key = encoding ? "ENCODING" : name;
+          std::transform(key.begin(), key.end(), key.begin(),
+                         [](unsigned char c) { return char(std::toupper(c)); });
+          if (std::find(seen.begin(), seen.end(), key) != seen.end()) return false;
+          seen.push_back(key);
+        }
+        if (semi == std::string::npos) break;
+        start = semi + 1;
+      }
+    }
+    std::string rest = trim(line);
+    continued = !rest.empty() && rest.back() == '=' &&
+                (continued || line.find("QUOTED-PRINTABLE") != std::string_view::npos ||
+                 line.find("quoted-printable") != std::string_view::npos);
+    if (eol == std::string_view::npos) break;
+    pos = eol + 1;
+  }
+  return true;
+}
+
+bool isVCalendar10(std::string_view text) {
+  // The VERSION line of the outermost object.
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t eol = text.find('\n', pos);
+    std::string line =
+        trim(text.substr(pos, eol == std::string_view::npos ? std::string_view::npos : eol - pos));
+    if (line.size() >= 8 && equalsNoCase(line.substr(0, 8), "VERSION:")) return trim(line.substr(8)) == "1.0";
+    if (line.size() >= 6 && equalsNoCase(line.substr(0, 6), "BEGIN:") &&
+        !equalsNoCase(line, "BEGIN:VCALENDAR"))
+      return false;
+    if (eol == std::string_view::npos) break;
+    pos = eol + 1;
+  }
+  return false;
+}
+
+// ---- times ---------------------------------------------------------------------------------
+
+bool validTime(const icaltimetype& t) {
+  if (t.year < 1900 || t.year > 2100 || t.month < 1 || t.month > 12) return false;
+  if (t.day < 1 || t.day > Recurrence::daysInMonth(t.year, t.month)) return false;
+  if (t.is_date) return true;
+  return t.hour >= 0 && t.hour < 24 && t.minute >= 0 && t.minute < 60 && t.second >= 0 && t.second <= 60;
+}
+
+int64_t wallOf(const icaltimetype& t) {
+  int64_t day = Recurrence::dayNumber(t.year, t.month, t.day);
+  return day * 86400 + (t.is_date ? 0 : int64_t(t.hour) * 3600 + t.minute * 60 + std::min(t.second, 59));
+}
+
+// What a file's time values are measured in.
+struct CalendarContext {
+  icalcomponent* calendar = nullptr;
+  bool vcal = false;
+  std::optional<int> vcalOffset;  // a vCalendar's TZ property, seconds east of GMT
+};
+
+// The zone a time value's TZID names: a tz database name, possibly behind a prefix such as
+// "/example.org/20260101_1/", or the location a VTIMEZONE block gives.
+std::string tzNameOf(const char* tzid, const CalendarContext& ctx) {
+  if (!tzid || !*tzid) return "";
+  std::string id = tzid;
+  auto known = [](const std::string& name) { return name == "UTC" || TimeZone::find(name).has_value(); };
+  if (known(id)) return id;
+  // A prefix of path elements before "Area/City".
+  for (size_t slash = id.find('/'); slash != std::string::npos; slash = id.find('/', slash + 1)) {
+    std::string tail = id.substr(slash + 1);
+    if (tail.find('/') != std::string::npos && known(tail)) return tail;
+  }
+  if (ctx.calendar) {
+    if (icaltimezone* zone = icalcomponent_get_timezone(ctx.calendar, tzid)) {
+      const char* location = icaltimezone_get_location(zone);
+      if (location && known(location)) return location;
+    }
+  }
+  return "";
+}
+
+struct TimeValue {
+  bool ok = false;
+  bool isDate = false;
+  bool isUtc = false;
+  int64_t instant = 0;  // a date: 00:00 GMT of it
+  std::string zone;     // tz name of a TZID time
+  int day = 0;          // a date's day number
+};
+
+const char* tzidOf(icalproperty* p) {
+  icalparameter* param = p ? icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER) : nullptr;
+  return param ? icalparameter_get_tzid(param) : nullptr;
+}
+
+TimeValue timeValue(icaltimetype t, const char* tzid, const CalendarContext& ctx) {
+  TimeValue v;
+  if (icaltime_is_null_time(t) || !validTime(t)) return v;
+  v.ok = true;
+  int64_t wall = wallOf(t);
+  if (t.is_date) {
+    v.isDate = true;
+    v.day = int(wall / 86400);
+    v.instant = wall;
+    return v;
+  }
+  if (icaltime_is_utc(t)) {
+    v.isUtc = true;
+    v.instant = wall;
+    return v;
+  }
+  if (tzid && *tzid) {
+    v.zone = tzNameOf(tzid, ctx);
+    if (!v.zone.empty()) {
+      v.instant = Zone::named(v.zone)->fromWall(wall);
+      return v;
+    }
+    // A VTIMEZONE block without a zone name we know: libical works out the instant from its rules.
+    if (icaltimezone* zone = ctx.calendar ? icalcomponent_get_timezone(ctx.calendar, tzid) : nullptr) {
+      v.instant = int64_t(icaltime_as_timet_with_zone(t, zone));
+      return v;
+    }
+  }
+  if (ctx.vcalOffset) {
+    v.instant = wall - *ctx.vcalOffset;
+    return v;
+  }
+  v.instant = Zone::local()->fromWall(wall);
+  return v;
+}
+
+// ---- rules ---------------------------------------------------------------------------------
+
+int listLength(const short* values, int size) {
+  int n = 0;
+  while (n < size && values[n] != ICAL_RECURRENCE_ARRAY_MAX) ++n;
+  return n;
+}
+
+int weekdayOf(short byDay) {
+  return int(icalrecurrencetype_day_day_of_week(byDay)) - 1;
+}  // 0 Sunday
+
+struct RuleMapping {
+  std::optional<RepeatRule> rule;
+  std::string refusal;  // why the rule cannot be held; empty when it maps (or repeats nothing)
+};
+
+RuleMapping refuse(std::string why) {
+  return RuleMapping{std::nullopt, std::move(why)};
+}
+
+RuleMapping mapRule(const icalrecurrencetype& r, const VCalEvent& ev, const Zone& zone) {
+  int startDay = zone.dayOf(ev.start);
+  int year = 0, month = 0, mday = 0;
+  Recurrence::civil(startDay, year, month, mday);
+  int startWeekday = Recurrence::weekday(startDay);
+
+  int nSecond = listLength(r.by_second, ICAL_BY_SECOND_SIZE),
+      nMinute = listLength(r.by_minute, ICAL_BY_MINUTE_SIZE),
+      nHour = listLength(r.by_hour, ICAL_BY_HOUR_SIZE), nDay = listLength(r.by_day, ICAL_BY_DAY_SIZE),
+      nMonthDay = listLength(r.by_month_day, ICAL_BY_MONTHDAY_SIZE),
+      nYearDay = listLength(r.by_year_day, ICAL_BY_YEARDAY_SIZE),
+      nWeekNo = listLength(r.by_week_no, ICAL_BY_WEEKNO_SIZE),
+      nMonth = listLength(r.by_month, ICAL_BY_MONTH_SIZE),
+      nSetPos = listLength(r.by_set_pos, ICAL_BY_SETPOS_SIZE);
+  if (nSecond || nMinute || nHour) return refuse("repeats within a day");
+  if (nYearDay || nWeekNo) return refuse("days of the year or week numbers");
+  if (r.interval < 1) return refuse("no interval");
+  if (r.rscale && *r.rscale) return refuse("another calendar scale");
+
+  RepeatRule rule;
+  rule.interval = r.interval;
+  auto positionless = [&]() {
+    for (int i = 0; i < nDay; ++i)
+      if (icalrecurrencetype_day_position(r.by_day[i]) != 0) return false;
+    return true;
+  };
+  auto dayMask = [&]() {
+    uint8_t mask = 0;
+    for (int i = 0; i < nDay; ++i) mask |= uint8_t(1 << weekdayOf(r.by_day[i]));
+    return mask;
+  };
+
+  switch (r.freq) {
+    case ICAL_DAILY_RECURRENCE:
+      if (nMonthDay || nMonth || nSetPos) return refuse("a daily rule limited to some dates");
+      if (nDay == 0) {
+        rule.kind = RepeatKind::Daily;
+      } else {
+        // Every day of some weekdays is a weekly rule on those days.
+        if (r.interval != 1 || !positionless()) return refuse("a daily rule on some weekdays every few days");
+        rule.kind = RepeatKind::Weekly;
+        rule.dayMask = dayMask();
+      }
+      break;
+    case ICAL_WEEKLY_RECURRENCE:
+      if (nMonthDay || nMonth || nSetPos || !positionless())
+        return refuse("a weekly rule limited to some dates");
+      rule.kind = RepeatKind::Weekly;
+      rule.dayMask = nDay ? dayMask() : uint8_t(1 << startWeekday);
+      rule.weekStart = uint8_t(r.week_start == ICAL_NO_WEEKDAY ? 1 : int(r.week_start) - 1);
+      break;
+    case ICAL_MONTHLY_RECURRENCE: {
+      if (nMonth) return refuse("a monthly rule in some months only");
+      if (nDay == 0 && nSetPos == 0) {
+        if (nMonthDay > 1 || (nMonthDay == 1 && r.by_month_day[0] != mday))
+          return refuse("a monthly rule on another day of the month");
+        rule.kind = RepeatKind::MonthlyByDate;
+        break;
+      }
+      if (nMonthDay || nDay != 1) return refuse("a monthly rule on several days");
+      int position = icalrecurrencetype_day_position(r.by_day[0]);
+      if (nSetPos) {
+        if (position != 0 || nSetPos != 1) return refuse("a monthly rule on several days");
+        position = r.by_set_pos[0];
+      }
+      if (position == 0) return refuse("a monthly rule on every such weekday");
+      if (weekdayOf(r.by_day[0]) != startWeekday)
+        return refuse("a monthly rule on another weekday than the start's");
+      if (position == -1)
+        rule.weekIndex = 4;
+      else if (position >= 1 && position <= 4)
+        rule.weekIndex = uint8_t(position - 1);
+      else
+        return refuse("a monthly rule on the fifth or a counted-back weekday");
+      rule.kind = RepeatKind::MonthlyByDay;
+      break;
+    }
+    case ICAL_YEARLY_RECURRENCE:
+      if (nDay || nSetPos) return refuse("a yearly rule on weekdays");
+      if (nMonth > 1 || (nMonth == 1 && r.by_month[0] != month))
+        return refuse("a yearly rule in another month");
+      if (nMonthDay > 1 || (nMonthDay == 1 && r.by_month_day[0] != mday))
+        return refuse("a yearly rule on another day");
+      rule.kind = RepeatKind::YearlyByDate;
+      break;
+    default:
+      return refuse("repeats more often than daily");
+  }
+  if (rule.interval > 0xFFFF) return refuse("an interval beyond 65535");
+  return RuleMapping{rule, ""};
+}
+
+// ---- events --------------------------------------------------------------------------------
+
+// What a vCalendar event says that libical's conversion leaves out.
+struct VCalExtras {
+  std::vector<std::string> exdates;
+  std::string zone;                     // X-SKARN-TZID
+  std::string weekStart;                // X-SKARN-WKST
+  std::vector<std::string> categories;  // split at unescaped ";"
+  // The texts as the file has them (libical's conversion drops blanks after an escaped ";").
+  std::optional<std::string> summary, description, location;
+  std::string alarmTime;  // the run time of the first DALARM or AALARM
+};
+
+std::string unescapeVCal(const std::string& value) {
+  std::string out;
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\' && i + 1 < value.size() && std::strchr(";,\\", value[i + 1])) ++i;
+    out += value[i];
+  }
+  return out;
+}
+
+int weekdayNumber(std::string_view name) {
+  static constexpr const char* kNames[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+  for (int i = 0; i < 7; ++i)
+    if (equalsNoCase(name, kNames[i])) return i;
+  return -1;
+}
+
+bool damaged(icalcomponent* c, std::string& message) {
+  for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_XLICERROR_PROPERTY); p;
+       p = icalcomponent_get_next_property(c, ICAL_XLICERROR_PROPERTY)) {
+    icalparameter* type = icalproperty_get_first_parameter(p, ICAL_XLICERRORTYPE_PARAMETER);
+    icalparameter_xlicerrortype kind = type ? icalparameter_get_xlicerrortype(type) : ICAL_XLICERRORTYPE_NONE;
+    if (kind == ICAL_XLICERRORTYPE_VALUEPARSEERROR || kind == ICAL_XLICERRORTYPE_COMPONENTPARSEERROR ||
+        kind == ICAL_XLICERRORTYPE_VCALPROPPARSEERROR) {
+      const char* text = icalproperty_get_xlicerror(p);
+      message = text ? text : "a value could not be read";
+      return true;
+    }
+  }
+  for (icalcomponent* sub = icalcomponent_get_first_component(c, ICAL_ANY_COMPONENT); sub;
+       sub = icalcomponent_get_next_component(c, ICAL_ANY_COMPONENT))
+    if (damaged(sub, message)) return true;
+  return false;
+}
+
+void addCategory(const std::string& raw, std::vector<std::string>& out) {
+  std::string name = trim(recordText(raw.c_str()));
+  if (!name.empty() && std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
+}
+
+// A vCalendar list: values separated by ";", a backslash escaping the next character.
+std::vector<std::string> splitVCalList(const std::string& value) {
+  std::vector<std::string> items(1);
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\' && i + 1 < value.size()) {
+      items.back() += value[++i];
+    } else if (value[i] == ';') {
+      items.emplace_back();
+    } else {
+      items.back() += value[i];
+    }
+  }
+  return items;
+}
+
+struct Alarm {
+  bool set = false;
+  int advance = 0;
+  int unit = 0;
+};
+
+// Seconds before the start become the Date Book's alarm: days, hours or minutes, whichever holds
+// it whole (minutes rounded up); an alarm after the start rings at the start.
+Alarm alarmFromSeconds(int64_t before) {
+  Alarm a;
+  a.set = true;
+  if (before <= 0) return a;
+  if (before % 86400 == 0 && before / 86400 <= 99) {
+    a.advance = int(before / 86400);
+    a.unit = 2;
+  } else if (before % 3600 == 0 && before / 3600 <= 99) {
+    a.advance = int(before / 3600);
+    a.unit = 1;
+  } else {
+    a.advance = int(std::min<int64_t>((before + 59) / 60, 99 * 60 * 24));
+    a.unit = 0;
+  }
+  return a;
+}
+
+class EventMapper {
+ public:
+  EventMapper(const CalendarContext& ctx, VCalReadResult& out) : m_ctx(ctx), m_out(out) {}
+
+  // False when the event is damaged (the whole read is then refused).
+  bool map(icalcomponent* ev, const VCalExtras* extras);
+  // Overrides of single occurrences (RECURRENCE-ID) leave an exception in their series.
+  void linkOverrides();
+
+ private:
+  bool fail(icalcomponent* ev, const std::string& why);
+  void mapTexts(icalcomponent* ev, VCalEvent& e, const VCalExtras* extras);
+  void mapAlarm(icalcomponent* ev, VCalEvent& e, const Zone& zone, const VCalExtras* extras);
+  void mapRepeat(icalcomponent* ev, VCalEvent& e, const Zone& zone, const VCalExtras* extras);
+  std::vector<int> exceptionDays(icalcomponent* ev, const Zone& zone, const VCalExtras* extras, bool& bad);
+
+  const CalendarContext& m_ctx;
+  VCalReadResult& m_out;
+  std::map<std::string, size_t> m_masters;                     // UID -> event index
+  std::vector<std::pair<std::string, TimeValue>> m_overrides;  // UID, RECURRENCE-ID
+};
+
+bool EventMapper::fail(icalcomponent* ev, const std::string& why) {
+  const char* summary = icalcomponent_get_summary(ev);
+  m_out.result = kVCalDamagedEvent;
+  m_out.message = std::string("Event \"") + (summary ? summary : "") + "\": " + why;
+  return false;
+}
+
+void EventMapper::mapTexts(icalcomponent* ev, VCalEvent& e, const VCalExtras* extras) {
+  auto pick = [&](const std::optional<std::string> VCalExtras::*own, const char* converted) {
+    if (extras && extras->*own) return recordText(unescapeVCal(*(extras->*own)).c_str());
+    return recordText(converted);
+  };
+  e.summary = pick(&VCalExtras::summary, icalcomponent_get_summary(ev));
+  e.note = pick(&VCalExtras::description, icalcomponent_get_description(ev));
+  e.location = pick(&VCalExtras::location, icalcomponent_get_location(ev));
+  // libical gives one iCalendar category per property; a vCalendar list is split here.
+  if (extras) {
+    for (const std::string& name : extras->categories) addCategory(name, e.categories);
+  } else {
+    for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_CATEGORIES_PROPERTY); p;
+         p = icalcomponent_get_next_property(ev, ICAL_CATEGORIES_PROPERTY))
+      if (const char* name = icalproperty_get_categories(p)) addCategory(name, e.categories);
+  }
+  if (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_CLASS_PROPERTY)) {
+    icalproperty_class c = icalproperty_get_class(p);
+    e.isPrivate = c == ICAL_CLASS_PRIVATE || c == ICAL_CLASS_CONFIDENTIAL;
+  }
+}
+
+void EventMapper::mapAlarm(icalcomponent* ev, VCalEvent& e, const Zone& zone, const VCalExtras* extras) {
+  // An untimed event's alarm counts from the start of its day on the desktop.
+  int64_t anchor = e.untimed ? Zone::local()->fromWall(int64_t(zone.dayOf(e.start)) * 86400) : e.start;
+  if (extras) {
+    if (extras->alarmTime.empty()) return;
+    TimeValue at = timeValue(icaltime_from_string(extras->alarmTime.c_str()), nullptr, m_ctx);
+    if (!at.ok) return;
+    Alarm a = alarmFromSeconds(anchor - at.instant);
+    e.alarm = a.set;
+    e.alarmAdvance = a.advance;
+    e.alarmUnit = a.unit;
+    return;
+  }
+  icalcomponent* alarm = icalcomponent_get_first_component(ev, ICAL_VALARM_COMPONENT);
+  icalproperty* trigger = alarm ? icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY) : nullptr;
+  if (!trigger) return;
+  icaltriggertype t = icalproperty_get_trigger(trigger);
+  int64_t before = 0;
+  if (!icaltime_is_null_time(t.time)) {
+    TimeValue at = timeValue(t.time, tzidOf(trigger), m_ctx);
+    if (!at.ok) return;
+    before = anchor - at.instant;
+  } else {
+    int64_t offset = icaldurationtype_as_int(t.duration);
+    icalparameter* related = icalproperty_get_first_parameter(trigger, ICAL_RELATED_PARAMETER);
+    bool fromEnd = related && icalparameter_get_related(related) == ICAL_RELATED_END;
+    before = (fromEnd && !e.untimed ? e.start - e.end : 0) - offset;
+  }
+  Alarm a = alarmFromSeconds(before);
+  e.alarm = a.set;
+  e.alarmAdvance = a.advance;
+  e.alarmUnit = a.unit;
+}
+
+std::vector<int> EventMapper::exceptionDays(icalcomponent* ev, const Zone& zone, const VCalExtras* extras,
+                                            bool& bad) {
+  std::vector<int> days;
+  auto add = [&](const TimeValue& v) {
+    if (!v.ok) {
+      bad = true;
+      return;
+    }
+    days.push_back(v.isDate ? v.day : zone.dayOf(v.instant));
+  };
+  if (extras) {
+    for (const std::string& text : extras->exdates)
+      add(timeValue(icaltime_from_string(text.c_str()), nullptr, m_ctx));
+    return days;
+  }
+  for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_EXDATE_PROPERTY); p;
+       p = icalcomponent_get_next_property(ev, ICAL_EXDATE_PROPERTY))
+    add(timeValue(icalproperty_get_exdate(p), tzidOf(p), m_ctx));
+  return days;
+}
+
+void EventMapper::mapRepeat(icalcomponent* ev, VCalEvent& e, const Zone& zone, const VCalExtras* extras) {
+  icalproperty* rrule = icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY);
+  if (!rrule) return;
+  const char* ruleText = icalproperty_get_value_as_string(rrule);
+  auto refuseRule = [&](const std::string& why) {
+    m_out.refusals.push_back(VCalRefusal{e.summary, ruleText ? ruleText : "", why});
+  };
+  if (icalcomponent_get_next_property(ev, ICAL_RRULE_PROPERTY))
+    return refuseRule("more than one repeat rule");
+  if (icalcomponent_get_first_property(ev, ICAL_RDATE_PROPERTY)) return refuseRule("extra dates");
+  if (icalcomponent_get_first_property(ev, ICAL_EXRULE_PROPERTY)) return refuseRule("an exception rule");
+  icalrecurrencetype r = icalproperty_get_rrule(rrule);
+  if (extras && !extras->weekStart.empty()) {
+    int wd = weekdayNumber(extras->weekStart);
+    if (wd >= 0) r.week_start = icalrecurrencetype_weekday(wd + 1);
+  }
+  RuleMapping mapped = mapRule(r, e, zone);
+  if (!mapped.rule) return refuseRule(mapped.refusal);
+  RepeatRule rule = *mapped.rule;
+  int startDay = zone.dayOf(e.start);
+
+  bool badException = false;
+  std::vector<int> days = exceptionDays(ev, zone, extras, badException);
+  Recurrence series(rule, e.start, e.end, std::shared_ptr<const Zone>(&zone, [](const Zone*) {}));
+  if (series.nextDay(startDay) != startDay) return refuseRule("the start is not one of its occurrences");
+
+  // The end: the COUNT-th occurrence (exceptions count, as the rule makes them), or the last day
+  // an occurrence starts on or before UNTIL.
+  int lastDay = Recurrence::kNoDay;
+  if (r.count > 0) {
+    int day = startDay;
+    for (int n = 1; n < r.count && day != Recurrence::kNoDay; ++n) day = series.nextDay(day + 1);
+    lastDay = day;
+    if (r.count == 1) return;  // one occurrence: no repeat at all
+  } else if (!icaltime_is_null_time(r.until)) {
+    TimeValue until = timeValue(r.until, nullptr, m_ctx);
+    if (!until.ok) return refuseRule("an end date that cannot be read");
+    if (until.isDate) {
+      lastDay = until.day;
+    } else {
+      lastDay = zone.dayOf(until.instant);
+      if (series.startOn(lastDay) > until.instant) --lastDay;
+    }
+    if (lastDay <= startDay) return;  // nothing after the first occurrence
+  }
+  if (lastDay != Recurrence::kNoDay) rule.end = zone.dayStart(lastDay);
+  for (int day : days)
+    if (day >= startDay) rule.exceptions.push_back(zone.dayStart(day));
+  std::sort(rule.exceptions.begin(), rule.exceptions.end());
+  rule.exceptions.erase(std::unique(rule.exceptions.begin(), rule.exceptions.end()), rule.exceptions.end());
+  e.rule = rule;
+}
+
+bool EventMapper::map(icalcomponent* ev, const VCalExtras* extras) {
+  std::string why;
+  if (damaged(ev, why)) return fail(ev, why);
+  icalproperty* dtstart = icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY);
+  if (!dtstart) return fail(ev, "no start");
+  TimeValue start = timeValue(icalproperty_get_dtstart(dtstart), tzidOf(dtstart), m_ctx);
+  if (!start.ok) return fail(ev, "a start date that cannot be read");
+
+  VCalEvent e;
+  mapTexts(ev, e, extras);
+  std::shared_ptr<const Zone> zone;
+  if (start.isDate) {
+    e.untimed = true;
+    e.start = e.end = start.instant;
+    zone = Zone::gmt();
+  } else {
+    e.start = start.instant;
+    if (extras && !extras->zone.empty() && TimeZone::find(extras->zone)) e.zone = extras->zone;
+    if (!start.zone.empty()) e.zone = start.zone;
+    if (e.zone == Zone::local()->name()) e.zone.clear();
+    // Nominal days of a duration count in the start's own zone: GMT for a GMT time.
+    zone = start.isUtc && e.zone.empty() ? Zone::gmt() : Zone::named(e.zone);
+    e.end = e.start;
+    if (icalproperty* dtend = icalcomponent_get_first_property(ev, ICAL_DTEND_PROPERTY)) {
+      TimeValue end = timeValue(icalproperty_get_dtend(dtend), tzidOf(dtend), m_ctx);
+      if (!end.ok) return fail(ev, "an end date that cannot be read");
+      e.end = end.isDate ? Zone::named(e.zone)->fromWall(int64_t(end.day) * 86400) : end.instant;
+    } else if (icalproperty* duration = icalcomponent_get_first_property(ev, ICAL_DURATION_PROPERTY)) {
+      icaldurationtype d = icalproperty_get_duration(duration);
+      if (icaldurationtype_is_bad_duration(d)) return fail(ev, "a duration that cannot be read");
+      int sign = d.is_neg ? -1 : 1;
+      int64_t days = int64_t(d.weeks) * 7 + d.days;
+      int64_t exact = int64_t(d.hours) * 3600 + int64_t(d.minutes) * 60 + d.seconds;
+      e.end = zone->fromWall(zone->toWall(e.start) + sign * days * 86400) + sign * exact;
+    }
+    if (e.end < e.start) e.end = e.start;
+    zone = Zone::named(e.zone);  // the repeat rule counts days in the event's zone
+  }
+  mapAlarm(ev, e, *zone, extras);
+  if (icalproperty* rid = icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY)) {
+    const char* uid = icalcomponent_get_uid(ev);
+    m_overrides.emplace_back(uid ? uid : "",
+                             timeValue(icalproperty_get_recurrenceid(rid), tzidOf(rid), m_ctx));
+  } else {
+    mapRepeat(ev, e, *zone, extras);
+    if (const char* uid = icalcomponent_get_uid(ev); uid && e.rule) m_masters[uid] = m_out.events.size();
+  }
+  if (m_out.events.size() >= kMaxCalendarEvents) return fail(ev, "too many events");
+  m_out.events.push_back(std::move(e));
+  return true;
+}
+
+void EventMapper::linkOverrides() {
+  for (const auto& [uid, when] : m_overrides) {
+    auto master = m_masters.find(uid);
+    if (master == m_masters.end() || !when.ok) continue;
+    VCalEvent& series = m_out.events[master->second];
+    auto zone = series.untimed ? Zone::gmt() : Zone::named(series.zone);
+    int day = when.isDate ? when.day : zone->dayOf(when.instant);
+    int64_t value = zone->dayStart(day);
+    auto& ex = series.rule->exceptions;
+    if (std::find(ex.begin(), ex.end(), value) == ex.end()) {
+      ex.push_back(value);
+      std::sort(ex.begin(), ex.end());
+    }
+  }
+}
+
+// ---- vCalendar 1.0 -------------------------------------------------------------------------
+
+std::string vobjectText(VObject* o) {
+  switch (vObjectValueType(o)) {
+    case VCVT_STRINGZ:
+      return vObjectStringZValue(o) ? vObjectStringZValue(o) : "";
+    case VCVT_USTRINGZ: {
+      char* s = fakeCString(vObjectUStringZValue(o));
+      std::string text = s ? s : "";
+      deleteStr(s);
+      return text;
+    }
+    default:
+      return "";
+  }
+}
+
+std::optional<int> parseOffset(std::string_view s) {
+  std::string t = trim(s);
+  if (t.size() < 2 || (t[0] != '+' && t[0] != '-')) return std::nullopt;
+  int sign = t[0] == '-' ? -1 : 1;
+  std::string digits;
+  for (char c : t.substr(1))
+    if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+  if (digits.empty() || digits.size() > 4) return std::nullopt;
+  int hours = std::atoi(digits.substr(0, digits.size() <= 2 ? digits.size() : 2).c_str());
+  int minutes = digits.size() > 2 ? std::atoi(digits.substr(2).c_str()) : 0;
+  if (hours > 14 || minutes > 59) return std::nullopt;
+  return sign * (hours * 3600 + minutes * 60);
+}
+
+std::vector<VCalExtras> vcalExtras(VObject* calendar, CalendarContext& ctx) {
+  std::vector<VCalExtras> events;
+  VObjectIterator top;
+  initPropIterator(&top, calendar);
+  while (moreIteration(&top)) {
+    VObject* item = nextVObject(&top);
+    const char* name = vObjectName(item);
+    if (name && equalsNoCase(name, "TZ")) ctx.vcalOffset = parseOffset(vobjectText(item));
+    if (!name || !equalsNoCase(name, "VEVENT")) continue;
+    VCalExtras extras;
+    VObjectIterator props;
+    initPropIterator(&props, item);
+    while (moreIteration(&props)) {
+      VObject* p = nextVObject(&props);
+      const char* pn = vObjectName(p);
+      if (!pn) continue;
+      std::string value = vobjectText(p);
+      if (equalsNoCase(pn, "EXDATE")) {
+        for (const std::string& item : splitVCalList(value))
+          for (size_t pos = 0; pos <= item.size();) {
+            size_t comma = item.find(',', pos);
+            std::string one = trim(std::string_view(item).substr(
+                pos, comma == std::string::npos ? std::string::npos : comma - pos));
+            if (!one.empty()) extras.exdates.push_back(one);
+            if (comma == std::string::npos) break;
+            pos = comma + 1;
+          }
+      } else if ((equalsNoCase(pn, "DALARM") || equalsNoCase(pn, "AALARM")) && extras.alarmTime.empty()) {
+        // The parser splits an alarm into its parts; the run time is the one kept.
+        if (VObject* runTime = isAPropertyOf(p, "RUNTIME")) extras.alarmTime = trim(vobjectText(runTime));
+      } else if (equalsNoCase(pn, "SUMMARY")) {
+        extras.summary = value;
+      } else if (equalsNoCase(pn, "DESCRIPTION")) {
+        extras.description = value;
+      } else if (equalsNoCase(pn, "LOCATION")) {
+        extras.location = value;
+      } else if (equalsNoCase(pn, "CATEGORIES")) {
+        for (const std::string& item : splitVCalList(value)) extras.categories.push_back(item);
+      } else if (equalsNoCase(pn, "X-SKARN-TZID")) {
+        extras.zone = trim(value);
+      } else if (equalsNoCase(pn, "X-SKARN-WKST")) {
+        extras.weekStart = trim(value);
+      }
+    }
+    events.push_back(std::move(extras));
+  }
+  return events;
+}
+
+struct IcalComponentDeleter {
+  void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+};
+using IcalComponentPtr = std::unique_ptr<icalcomponent, IcalComponentDeleter>;
+
+struct VObjectDeleter {
+  void operator()(VObject* o) const { cleanVObject(o); }
+};
+using VObjectPtr = std::unique_ptr<VObject, VObjectDeleter>;
+
+void mapCalendar(icalcomponent* calendar, CalendarContext& ctx, const std::vector<VCalExtras>* extras,
+                 VCalReadResult& out) {
+  ctx.calendar = calendar;
+  EventMapper mapper(ctx, out);
+  size_t index = 0;
+  for (icalcomponent* ev = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); ev;
+       ev = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT), ++index) {
+    const VCalExtras* own = extras && index < extras->size() ? &(*extras)[index] : nullptr;
+    static const VCalExtras kNone;
+    if (extras && !own) own = &kNone;
+    if (!mapper.map(ev, own)) return;
+  }
+  mapper.linkOverrides();
+}
+
+}  // namespace
+
+VCalReadResult readCalendarText(std::string_view text) {
+  VCalReadResult out;
+  auto refuse = [&](int result, std::string message) {
+    out = VCalReadResult{};
+    out.result = result;
+    out.message = std::move(message);
+    return out;
+  };
+  if (text.size() > kMaxCalendarBytes) return refuse(kVCalTooLarge, "The file is too large for a calendar.");
+  if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  if (text.find('\0') != std::string_view::npos) return refuse(kVCalMalformed, "The file holds binary data.");
+  switch (checkFrame(text)) {
+    case Frame::NotCalendar:
+      return refuse(kVCalNotCalendar, "The file is not a calendar.");
+    case Frame::CutShort:
+      return refuse(kVCalMalformed, "The calendar is cut short.");
+    case Frame::Unbalanced:
+      return refuse(kVCalMalformed, "The calendar's BEGIN and END lines do not match.");
+    case Frame::Fine:
+      break;
+  }
+
+  std::lock_guard<std::mutex> lock(LibIcal::mutex());
+  LibIcal::prepare();
+  std::string owned(text);
+  CalendarContext ctx;
+  if (isVCalendar10(text)) {
+    ctx.vcal = true;
+    // The vCalendar lexer reads a 0xFF byte as the end of its input and never comes back.
+    if (text.find('\xFF') != std::string_view::npos)
+      return refuse(kVCalMalformed, "The vCalendar file holds a byte it cannot be read with (0xFF).");
+    if (!headsAreSound(text)) return refuse(kVCalMalformed, "A line of the vCalendar file is damaged.");
+    if (!quotedPrintableIsSound(owned)) return refuse(kVCalMalformed, "A quoted-printable value is damaged.");
+    VObjectPtr vobject(Parse_MIME(owned.c_str(), static_cast<unsigned long>(owned.size())));
+    if (!vobject) return refuse(kVCalMalformed, "The vCalendar file could not be read.");
+    std::vector<VCalExtras> extras = vcalExtras(vobject.get(), ctx);
+    IcalComponentPtr calendar(icalvcal_convert(vobject.get()));
+    if (!calendar) return refuse(kVCalMalformed, "The vCalendar file could not be read.");
+    mapCalendar(calendar.get(), ctx, &extras, out);
+  } else {
+    IcalComponentPtr root(icalparser_parse_string(owned.c_str()));
+    if (!root) return refuse(kVCalMalformed, "The calendar file could not be read.");
+    if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {
+      mapCalendar(root.get(), ctx, nullptr, out);
+    } else {
+      bool any = false;
+      for (icalcomponent* c = icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT);
+           c && out.result == kVCalOK;
+           c = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT)) {
+        any = true;
+        mapCalendar(c, ctx, nullptr, out);
+      }
+      if (!any) return refuse(kVCalNotCalendar, "The file is not a calendar.");
+    }
+  }
+  if (out.result != kVCalOK) return refuse(out.result, out.message);
+  return out;
+}
+
+}  // namespace skarn::xport

@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "outside/tabula50/CDbIterator.h"
+#include "outside/xport50/CTuvoVCalendar.h"
+#include "outside/xport50/tests/CalendarTestSupport.h"
+#include "platform/base/Roots.h"
+
+using namespace skarn::xport;
+using xport_test::gmt;
+using xport_test::occurrences;
+
+namespace {
+
+// The test desktop's zone is America/New_York (testing/SkarnTestMain.cpp): EST is GMT-5 until
+// 8 March 2026 02:00, then EDT, GMT-4.
+constexpr int kEST = 5 * 3600;
+constexpr int kEDT = 4 * 3600;
+
+std::string fixture(const char* name) {
+  return std::string(XPORT50_FIXTURES) + "/" + name;
+}
+
+// The records of a table in table order.
+struct Imported {
+  CDateTable table;
+  std::vector<std::unique_ptr<CDateRecord>> records;
+
+  explicit Imported(CTuvoVCalendar& calendar) {
+    EXPECT_EQ(0, calendar.ReadTable(&table));
+    CDateIterator it(&table);
+    for (int i = 0; i < table.GetRecordCount(); ++i) {
+      auto record = std::make_unique<CDateRecord>(&table);
+      EXPECT_EQ(0, it.GetAt(*record, i));
+      records.push_back(std::move(record));
+    }
+  }
+  CDateRecord& operator[](size_t i) { return *records.at(i); }
+};
+
+std::string text(CDateRecord& r, int field) {
+  CString value;
+  r.GetField(field, value);
+  return value.GetString();
+}
+
+std::string categories(CDateRecord& r) {
+  CString names;
+  r.GetAllCatName(names);
+  return names.GetString();
+}
+
+std::string calendarWith(const std::string& eventLines) {
+  return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Example "
+         "Corp.//Test//EN\r\nBEGIN:VEVENT\r\nUID:x@example.com\r\n"
+         "DTSTAMP:20260101T000000Z\r\n" +
+         eventLines + "END:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+TEST(VCalendarImport, ICalendarFileBecomesDateBookRecords) {
+  CTuvoVCalendar calendar;
+  ASSERT_EQ(0, calendar.ReadVObjects(fixture("calendar.ics").c_str())) << calendar.GetErrorText().GetString();
+  Imported in(calendar);
+  ASSERT_EQ(7, in.table.GetRecordCount());  // the to-do item is not an event
+
+  // A zone given by TZID, escaped texts, a folded line, UTF-8, a VALARM and a counted weekly rule
+  // with an excluded date and a moved occurrence.
+  CDateRecord& sync = in[0];
+  EXPECT_EQ("Team sync; room 4, floor 2", text(sync, eDateDescription));
+  EXPECT_EQ("Agenda:\r\n1. Status\r\n2. Plans for the caf\xC3\xA9 over lunch", text(sync, eDateNote));
+  EXPECT_EQ("Room 4", text(sync, eDateLocation));
+  EXPECT_EQ("Business, Ideas, notes", categories(sync));
+  EXPECT_EQ("", text(sync, eDateTimeZone));  // the desktop's own zone
+  EXPECT_EQ(gmt(2026, 1, 6, 9) + kEST, sync.GetStartTime());
+  EXPECT_EQ(gmt(2026, 1, 6, 10) + kEST, sync.GetEndTime());
+  EXPECT_FALSE(sync.IsTrue(eDatePrivate));
+  EXPECT_TRUE(sync.IsTrue(eDateAlarm));
+  int advance = -1, unit = -1;
+  sync.GetField(eDateAlarmAdvance, advance);
+  sync.GetAlarmAdvUnit(unit);
+  EXPECT_EQ(15, advance);
+  EXPECT_EQ(eAlarmMinutes, unit);
+  ASSERT_NE(nullptr, sync.GetRepInfo());
+  EXPECT_EQ(2, sync.GetRepInfo()->GetRepeatType());
+  EXPECT_EQ(2, sync.GetRepInfo()->GetInterval());
+  EXPECT_EQ(eMonday, sync.GetRepInfo()->GetWeekStart());
+  // Every other week (from the week of 5 January) on Tuesday and Thursday, six times: 6, 8, 20,
+  // 22 January, 3 and 5 February; the 20th is excluded and the 8th was moved to its own event.
+  EXPECT_EQ((std::vector<std::string>{"2026-01-06", "2026-01-22", "2026-02-03", "2026-02-05"}),
+            occurrences(sync, 10));
+
+  CDateRecord& moved = in[1];
+  EXPECT_EQ("Team sync (moved)", text(moved, eDateDescription));
+  EXPECT_EQ(gmt(2026, 1, 8, 11) + kEST, moved.GetStartTime());
+  EXPECT_FALSE(moved.IsRepeatingEvt());
+
+  // A DATE value: untimed at 00:00 GMT of its date; a day's warning; yearly; private.
+  CDateRecord& birthday = in[2];
+  EXPECT_TRUE(birthday.IsUntimed());
+  EXPECT_EQ(gmt(2026, 3, 14), birthday.GetStartTime());
+  EXPECT_TRUE(birthday.IsTrue(eDatePrivate));
+  birthday.GetField(eDateAlarmAdvance, advance);
+  birthday.GetAlarmAdvUnit(unit);
+  EXPECT_EQ(1, advance);
+  EXPECT_EQ(eAlarmDays, unit);
+  EXPECT_EQ((std::vector<std::string>{"2026-03-14", "2027-03-14", "2028-03-14"}), occurrences(birthday, 3));
+
+  // A GMT time with a DURATION; the last Friday of each month until an UNTIL that is exactly the
+  // start of the June occurrence (12:00 EDT = 16:00 GMT), which therefore still counts.
+  CDateRecord& review = in[3];
+  EXPECT_EQ(gmt(2026, 1, 30, 17), review.GetStartTime());
+  EXPECT_EQ(gmt(2026, 1, 30, 18, 30), review.GetEndTime());
+  ASSERT_NE(nullptr, review.GetRepInfo());
+  EXPECT_EQ(eLastWeek, review.GetRepInfo()->GetWeekIndex());
+  EXPECT_EQ((std::vector<std::string>{"2026-01-30", "2026-02-27", "2026-03-27", "2026-04-24", "2026-05-29",
+                                      "2026-06-26"}),
+            occurrences(review, 10));
+
+  // Every second Tuesday and Thursday of a month: not a Date Book rule. The event stays, once,
+  // and the rule is reported.
+  CDateRecord& club = in[4];
+  EXPECT_EQ("Club night", text(club, eDateDescription));
+  EXPECT_FALSE(club.IsRepeatingEvt());
+  ASSERT_EQ(1, calendar.GetRefusedCount());
+  EXPECT_EQ("Club night", calendar.GetRefusals()[0].summary);
+  EXPECT_EQ("FREQ=MONTHLY;BYDAY=2TU,2TH", calendar.GetRefusals()[0].rule);
+  EXPECT_NE("", std::string(calendar.FormatRefusals().GetString()));
+
+  // A VTIMEZONE named by its location; P1DT1H across the clock change of 29 March in Berlin: the
+  // day is nominal (12:00 the next day), the hour exact, so the end is 13:00 CEST = 11:00 GMT.
+  CDateRecord& trip = in[5];
+  EXPECT_EQ("Europe/Berlin", text(trip, eDateTimeZone));
+  EXPECT_EQ(gmt(2026, 3, 28, 11), trip.GetStartTime());
+  EXPECT_EQ(gmt(2026, 3, 29, 11), trip.GetEndTime());
+
+  // An untimed daily rule with an UNTIL date and an excluded DATE.
+  CDateRecord& course = in[6];
+  EXPECT_TRUE(course.IsUntimed());
+  EXPECT_EQ((std::vector<std::string>{"2026-04-01", "2026-04-03", "2026-04-07", "2026-04-09"}),
+            occurrences(course, 10));
+}
+
+TEST(VCalendarImport, VCalendarFileBecomesDateBookRecords) {
+  CTuvoVCalendar calendar;
+  ASSERT_EQ(0, calendar.ReadVObjects(fixture("calendar.vcs").c_str())) << calendar.GetErrorText().GetString();
+  Imported in(calendar);
+  ASSERT_EQ(2, in.table.GetRecordCount());
+
+  CDateRecord& meeting = in[0];
+  EXPECT_EQ("Caf\xC3\xA9 meeting\r\nsecond line", text(meeting, eDateDescription));  // quoted-printable
+  EXPECT_EQ("Bring notes; and slides\r\n(2 pages)", text(meeting, eDateNote));
+  EXPECT_EQ("BUSINESS, MEETING", categories(meeting));
+  EXPECT_TRUE(meeting.IsTrue(eDatePrivate));
+  EXPECT_EQ(gmt(2026, 1, 6, 14), meeting.GetStartTime());
+  int advance = -1;
+  meeting.GetField(eDateAlarmAdvance, advance);
+  EXPECT_EQ(30, advance);
+  // W2 TU TH #6: 6, 8, 20, 22 January, 3, 5 February; the 20th and 22nd are excluded.
+  EXPECT_EQ((std::vector<std::string>{"2026-01-06", "2026-01-08", "2026-02-03", "2026-02-05"}),
+            occurrences(meeting, 10));
+
+  // A floating time under TZ:-05:00; MP1 1- FR until the June occurrence.
+  CDateRecord& monthEnd = in[1];
+  EXPECT_EQ(gmt(2026, 1, 30, 17), monthEnd.GetStartTime());
+  EXPECT_EQ((std::vector<std::string>{"2026-01-30", "2026-02-27", "2026-03-27", "2026-04-24", "2026-05-29",
+                                      "2026-06-26"}),
+            occurrences(monthEnd, 10));
+  EXPECT_EQ(0, calendar.GetRefusedCount());
+}
+
+// Rules checked against dates worked out by hand from RFC 5545 (start: the first date listed).
+TEST(VCalendarImport, RulesMapToTheRepeatKindsWithTheSameDates) {
+  struct Case {
+    const char* start;
+    const char* rule;
+    int kind;
+    std::vector<std::string> dates;
+  };
+  const Case cases[] = {
+      {"20260106T090000",
+       "FREQ=DAILY;INTERVAL=3;COUNT=4",
+       1,
+       {"2026-01-06", "2026-01-09", "2026-01-12", "2026-01-15"}},
+      // Weeks from Sunday: 4-10 January, then 18-24 January and 1-7 February.
+      {"20260106T090000",
+       "FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,SU;WKST=SU",
+       2,
+       {"2026-01-06", "2026-01-18", "2026-01-20", "2026-02-01"}},
+      // Weeks from Monday: 5-11 January, then 19-25 January and 2-8 February.
+      {"20260106T090000",
+       "FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,SU",
+       2,
+       {"2026-01-06", "2026-01-11", "2026-01-20", "2026-01-25"}},
+      {"20260105T090000",
+       "FREQ=DAILY;BYDAY=MO,WE,FR",
+       2,
+       {"2026-01-05", "2026-01-07", "2026-01-09", "2026-01-12"}},
+      {"20260113T090000",
+       "FREQ=MONTHLY;BYDAY=2TU",
+       3,
+       {"2026-01-13", "2026-02-10", "2026-03-10", "2026-04-14"}},
+      {"20260127T090000",
+       "FREQ=MONTHLY;BYDAY=TU;BYSETPOS=-1",
+       3,
+       {"2026-01-27", "2026-02-24", "2026-03-31", "2026-04-28"}},
+      // Months without a 31st have no occurrence.
+      {"20260131T090000", "FREQ=MONTHLY", 4, {"2026-01-31", "2026-03-31", "2026-05-31", "2026-07-31"}},
+      {"20260314T090000",
+       "FREQ=YEARLY;BYMONTH=3",
+       5,
+       {"2026-03-14", "2027-03-14", "2028-03-14", "2029-03-14"}},
+      {"20260106T090000", "FREQ=WEEKLY;UNTIL=20260120T135959Z", 2, {"2026-01-06", "2026-01-13"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    CTuvoVCalendar calendar;
+    ASSERT_EQ(0, calendar.ReadText(calendarWith(std::string("DTSTART;TZID=America/New_York:") + c.start +
+                                                "\r\nSUMMARY:R\r\nRRULE:" + c.rule + "\r\n")));
+    EXPECT_EQ(0, calendar.GetRefusedCount());
+    Imported in(calendar);
+    ASSERT_NE(nullptr, in[0].GetRepInfo());
+    EXPECT_EQ(c.kind, in[0].GetRepInfo()->GetRepeatType());
+    EXPECT_EQ(c.dates, occurrences(in[0], 4));
+  }
+}
+
+TEST(VCalendarImport, RulesTheDateBookCannotHoldAreReportedAndTheEventKept) {
+  const struct {
+    const char* start;
+    const char* lines;
+  } cases[] = {
+      {"20260113T180000", "RRULE:FREQ=MONTHLY;BYDAY=2TU,2TH\r\n"},
+      {"20260113T180000", "RRULE:FREQ=HOURLY;INTERVAL=4\r\n"},
+      {"20260131T180000", "RRULE:FREQ=MONTHLY;BYMONTHDAY=-1\r\n"},
+      {"20260907T180000", "RRULE:FREQ=YEARLY;BYMONTH=9;BYDAY=1MO\r\n"},
+      {"20260113T180000", "RRULE:FREQ=MONTHLY;BYDAY=3WE\r\n"},  // not the start's weekday
+      {"20260113T180000", "RRULE:FREQ=WEEKLY;BYDAY=MO\r\n"},    // the start is no occurrence
+      {"20260113T180000", "RRULE:FREQ=WEEKLY\r\nRDATE:20260201T180000\r\n"},
+      {"20260113T180000", "RRULE:FREQ=MONTHLY;BYDAY=5TU\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    CTuvoVCalendar calendar;
+    ASSERT_EQ(0, calendar.ReadText(calendarWith(std::string("DTSTART;TZID=America/New_York:") + c.start +
+                                                "\r\nSUMMARY:Odd\r\n" + c.lines)));
+    ASSERT_EQ(1, calendar.GetRefusedCount());
+    EXPECT_EQ("Odd", calendar.GetRefusals()[0].summary);
+    EXPECT_NE("", calendar.GetRefusals()[0].reason);
+    Imported in(calendar);
+    ASSERT_EQ(1, in.table.GetRecordCount());
+    EXPECT_FALSE(in[0].IsRepeatingEvt());
+  }
+}
+
+std::string vcalWith(const std::string& eventLines) {
+  return "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nDTSTART:20260106T090000Z\r\n" + eventLines +
+         "END:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+TEST(VCalendarImport, BadFilesAreRefusedWithNothingImported) {
+  std::string good = calendarWith("DTSTART:20260106T090000Z\r\nSUMMARY:Fine\r\n");
+  const struct {
+    std::string text;
+    int result;
+  } cases[] = {
+      {good.substr(0, good.size() - 30), kVCalMalformed},  // cut short
+      {"hello\r\n", kVCalNotCalendar},
+      {"", kVCalNotCalendar},
+      {calendarWith("DTSTART:2026010X\r\n"), kVCalDamagedEvent},  // no such date
+      {calendarWith("DTSTART:20260230T090000\r\n"), kVCalDamagedEvent},
+      {calendarWith("SUMMARY:No start\r\n"), kVCalDamagedEvent},
+      {calendarWith("DTSTART:20260106T090000Z\r\nRRULE:FREQ=WEEKLY;BYDAY=XX\r\n"), kVCalDamagedEvent},
+      {calendarWith("DTSTART:20260106T090000Z\r\nDURATION:PT1Q\r\n"), kVCalDamagedEvent},
+      {calendarWith("DTSTART:20260106T090000Z\r\nBAD LINE\r\n"), kVCalDamagedEvent},
+      {good + std::string(1, '\0'), kVCalMalformed},
+      {"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nDTSTART:20260106T0900\r\nEND:VCALENDAR\r\n",
+       kVCalMalformed},
+      // vCalendar texts libical's lexer would not come back from (found by the fuzz target).
+      {vcalWith("SUMMARY;ENCODING=QUOTED-PRINTABLE:a=0D= A\r\n"), kVCalMalformed},
+      {vcalWith("SUMMARY;ENCODING=QUOTED-PRIN.TABLE:a=0D=0A\r\n"), kVCalMalformed},
+      {vcalWith("SUMMARY;ENCODING=QUOTED-PRINTABLE;QUOTED-PRINTABLE:a\r\n"), kVCalMalformed},
+      {vcalWith("SUMMARY;ENCODING=QUOTED-PRINTABLE:Caf\xFF\r\n"), kVCalMalformed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CTuvoVCalendar calendar;
+    ASSERT_EQ(0, calendar.ReadText(good));  // an earlier read is dropped by a failed one
+    EXPECT_EQ(c.result, calendar.ReadText(c.text));
+    EXPECT_NE("", std::string(calendar.GetErrorText().GetString()));
+    EXPECT_EQ(0, calendar.GetEventCount());
+    CDateTable table;
+    EXPECT_EQ(0, calendar.ReadTable(&table));
+    EXPECT_EQ(0, table.GetRecordCount());
+  }
+  EXPECT_FALSE(CDataTransfer::m_bTransferring);
+}
+
+TEST(VCalendarImport, MissingAndHugeFilesAreRefused) {
+  CTuvoVCalendar calendar;
+  auto dir = skarn::Roots::data();
+  std::filesystem::create_directories(dir);
+  EXPECT_EQ(kVCalCannotOpen, calendar.ReadVObjects((dir / "none.ics").c_str()));
+  auto huge = dir / "huge.ics";
+  { std::ofstream(huge) << "BEGIN:VCALENDAR\r\n"; }
+  std::filesystem::resize_file(huge, kMaxCalendarBytes + 1);
+  EXPECT_EQ(kVCalTooLarge, calendar.ReadVObjects(huge.c_str()));
+  EXPECT_EQ(0, calendar.GetEventCount());
+}
+
+}  // namespace

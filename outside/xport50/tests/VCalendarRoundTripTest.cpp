@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "outside/tabula50/CDbIterator.h"
+#include "outside/xport50/CTuvoVCalendar.h"
+#include "outside/xport50/tests/CalendarTestSupport.h"
+#include "platform/base/Roots.h"
+#include "platform/base/AtomicFile.h"
+#include "platform/base/FaultInjection.h"
+#include "platform/base/WholeFile.h"
+#include "testing/FaultSweep.h"
+
+using namespace skarn::xport;
+using skarn::tabula::RepeatKind;
+using skarn::tabula::RepeatRule;
+using xport_test::gmt;
+
+namespace {
+
+constexpr int kEST = 5 * 3600;
+
+struct Spec {
+  const char* summary;
+  int64_t start, end;
+  bool untimed = false;
+  const char* note = "";
+  const char* zone = "";
+  bool isPrivate = false;
+  std::vector<const char*> categories = {};
+  int alarmAdvance = -1;  // none
+  int alarmUnit = 0;
+  std::optional<RepeatRule> rule = std::nullopt;
+  std::vector<int64_t> exceptions = {};
+};
+
+// A Date Book as people keep one.
+std::vector<Spec> dateBook() {
+  return {
+      {"Dentist",
+       gmt(2026, 2, 3, 14) + kEST,
+       gmt(2026, 2, 3, 15) + kEST,
+       false,
+       "Bring the X-rays;\r\nask about"
+       " the bill \\ invoice",
+       "",
+       true,
+       {"Personal"},
+       2,
+       1},
+      {"Holiday",
+       gmt(2026, 7, 1),
+       gmt(2026, 7, 1),
+       true,
+       "Caf\xC3\xA9 \xE2\x82\xAC 5, na\xC3\xAFve",
+       "",
+       false,
+       {"Personal", "Business"},
+       1,
+       2},
+      {"Night shift", gmt(2026, 2, 10, 22) + kEST, gmt(2026, 2, 11, 2) + kEST},
+      {"Stand-up",
+       gmt(2026, 1, 5, 9) + kEST,
+       gmt(2026, 1, 5, 9, 15) + kEST,
+       false,
+       "",
+       "",
+       false,
+       {"Business"},
+       5,
+       0,
+       RepeatRule::make(RepeatKind::Daily, 1, gmt(2026, 1, 30) + kEST),
+       {gmt(2026, 1, 7), gmt(2026, 1, 8)}},
+      {"Piano",
+       gmt(2026, 1, 6, 17) + 3600,
+       gmt(2026, 1, 6, 18) + 3600,
+       false,
+       "",
+       "Europe/Berlin",
+       false,
+       {},
+       -1,
+       0,
+       RepeatRule::make(RepeatKind::Weekly, 2, skarn::tabula::kNoDate, 0x05, 0, 0),
+       {gmt(2026, 1, 20)}},
+      {"Rent",
+       gmt(2026, 1, 1, 9) + kEST,
+       gmt(2026, 1, 1, 9) + kEST,
+       false,
+       "",
+       "",
+       true,
+       {},
+       -1,
+       0,
+       RepeatRule::make(RepeatKind::MonthlyByDate, 1, gmt(2026, 12, 1) + kEST),
+       {gmt(2026, 5, 1)}},
+      {"Book club",
+       gmt(2026, 1, 29, 19) + kEST,
+       gmt(2026, 1, 29, 21) + kEST,
+       false,
+       "",
+       "",
+       false,
+       {},
+       -1,
+       0,
+       RepeatRule::make(RepeatKind::MonthlyByDay, 1, skarn::tabula::kNoDate, 0, 4),
+       {}},
+      {"Board",
+       gmt(2026, 1, 13, 10) + kEST,
+       gmt(2026, 1, 13, 11) + kEST,
+       false,
+       "",
+       "",
+       false,
+       {},
+       -1,
+       0,
+       RepeatRule::make(RepeatKind::MonthlyByDay, 3, gmt(2027, 1, 12) + kEST, 0, 1),
+       {gmt(2026, 4, 14)}},
+      {"Anniversary",
+       gmt(2026, 6, 12),
+       gmt(2026, 6, 12),
+       true,
+       "",
+       "",
+       false,
+       {},
+       3,
+       2,
+       RepeatRule::make(RepeatKind::YearlyByDate, 1, gmt(2030, 6, 12)),
+       {gmt(2027, 6, 12)}},
+  };
+}
+
+void fill(CDateTable& table, CDateRecord& r, const Spec& s) {
+  r.SetSummary(s.summary);
+  r.SetField(eDateStart, s.start);
+  r.SetField(eDateEnd, s.end);
+  r.SetBool(eDateUntimed, s.untimed);
+  if (*s.note) r.SetNote(s.note);
+  if (*s.zone) r.SetTimeZone(s.zone);
+  r.SetBool(eDatePrivate, s.isPrivate);
+  for (const char* name : s.categories) {
+    int id = table.GetCategoryManager()->GetIDbyName(name);
+    if (id < 0) {
+      table.GetCategoryManager()->Add(name);
+      id = table.GetCategoryManager()->GetIDbyName(name);
+    }
+    r.ReplaceCatID(0, id);
+  }
+  r.SetBool(eDateAlarm, s.alarmAdvance >= 0);
+  if (s.alarmAdvance >= 0) {
+    r.SetField(eDateAlarmAdvance, s.alarmAdvance);
+    r.SetAlarmAdvUnit(s.alarmUnit);
+  }
+  if (s.rule) {
+    r.SetRepInfo(CRepInfo(*s.rule));
+    for (int64_t day : s.exceptions) r.AddException(day);
+  }
+}
+
+TEST(VCalendarRoundTrip, ADateBookComesBackRecordByRecord) {
+  CDateTable source;
+  std::vector<std::unique_ptr<CDateRecord>> records;
+  CTuvoVCalendar writer;
+  for (const Spec& s : dateBook()) {
+    auto r = std::make_unique<CDateRecord>(&source);
+    ASSERT_EQ(0, source.AppendRecord(*r));
+    fill(source, *r, s);
+    ASSERT_EQ(0, writer.WriteRecord(r.get()));
+    records.push_back(std::move(r));
+  }
+  std::filesystem::create_directories(skarn::Roots::data());
+  std::string path = (skarn::Roots::data() / "book.vcs").string();
+  ASSERT_EQ(0, writer.WriteVObjects(path.c_str()));
+  auto written = skarn::WholeFile::read(path);
+  ASSERT_TRUE(written);
+  EXPECT_NE(std::string::npos, written->find("VERSION:1.0")) << *written;
+  EXPECT_NE(std::string::npos, written->find("RRULE:MP3 2+ TU 20270112T150000Z"));
+
+  CTuvoVCalendar reader;
+  ASSERT_EQ(0, reader.ReadVObjects(path.c_str())) << reader.GetErrorText().GetString();
+  EXPECT_EQ(0, reader.GetRefusedCount());
+  CDateTable target;
+  ASSERT_EQ(0, reader.ReadTable(&target));
+  ASSERT_EQ(source.GetRecordCount(), target.GetRecordCount());
+  CDateIterator it(&target);
+  for (size_t i = 0; i < records.size(); ++i) {
+    SCOPED_TRACE(dateBook()[i].summary);
+    CDateRecord back(&target);
+    ASSERT_EQ(0, it.GetAt(back, long(i)));
+    EXPECT_EQ(CTuvoVCalendar::EventOf(*records[i]), CTuvoVCalendar::EventOf(back));
+    EXPECT_EQ(xport_test::occurrences(*records[i], 12), xport_test::occurrences(back, 12));
+  }
+}
+
+TEST(VCalendarRoundTrip, AFailedWriteKeepsTheOldFileAndSaysSo) {
+  std::filesystem::create_directories(skarn::Roots::data());
+  auto file = skarn::Roots::data() / "event.vcs";
+  CDateTable table;
+  CDateRecord r(&table);
+  table.AppendRecord(r);
+  fill(table, r, dateBook()[0]);
+  CTuvoVCalendar writer;
+  writer.WriteRecord(&r);
+  const std::string after = writer.WriteText();
+  const auto calls =
+      skarn::testing::SweepSaveFaults({.file = file,
+                                       .restore = [&] { ASSERT_TRUE(skarn::AtomicFile::write(file, "old")); },
+                                       .save = [&] { return writer.WriteVObjects(file.c_str()) == kVCalOK; },
+                                       .before = std::string("old"),
+                                       .after = after});
+  EXPECT_GE(calls[size_t(skarn::FaultInjection::Op::Rename)], 1);
+}
+
+}  // namespace
