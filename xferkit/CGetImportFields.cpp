@@ -218,22 +218,44 @@ void CGetImportFields::addRecord(const CStringArray& row) {
   m_records.Add(record.release());
 }
 
+void CGetImportFields::readSourceText(skarn::TextReader& in) {
+  const skarn::ByteOrderMark mark = in.decodeByteOrderMark();
+  if (!IsValidUtf8(in.rest())) {
+    m_sourceText = SourceText::Legacy;
+  } else {
+    m_sourceText = mark == skarn::ByteOrderMark::None ? SourceText::Utf8 : SourceText::Unicode;
+  }
+}
+
+void CGetImportFields::ConvertText(int charset, CString& text) const {
+  if (m_sourceText == SourceText::Unicode) return;
+  if (m_sourceText == SourceText::Legacy && charset == kCharsetWindows) {
+    text = Windows1252ToUtf8(text.str());
+    return;
+  }
+  ConvertToANSI(charset, text);
+}
+
 ImpError CGetImportFields::LoadSVData(const CString& file) {
   skarn::TextReader in;
   if (!in.open(file)) return IMP_CANNOT_OPEN;
   if (m_format != 0 && m_format != 1) return IMP_BAD_DATA;
-  in.skipByteOrderMark();
+  readSourceText(in);
   CStringArray row;
+  bool rowHasText = false;
   CString field;
   for (;;) {
     const int got = GetNextImportField(in, field);
     if (got == 1) {
       ExpandCRs(field);
+      rowHasText = rowHasText || !field.IsEmpty();
       row.Add(field);
       continue;
     }
-    if (row.GetSize() > 0) addRecord(row);
+    // A row of separators only (spreadsheets leave them below the data) holds no record.
+    if (rowHasText) addRecord(row);
     row.RemoveAll();
+    rowHasText = false;
     if (got != 0) break;
   }
   return IMP_OK;
@@ -242,7 +264,7 @@ ImpError CGetImportFields::LoadSVData(const CString& file) {
 ImpError CGetImportFields::LoadTXTData(const CString& file) {
   skarn::TextReader in;
   if (!in.open(file)) return IMP_CANNOT_OPEN;
-  in.skipByteOrderMark();
+  readSourceText(in);
   std::string text;
   std::string line;
   while (in.readLine(line)) {
@@ -444,6 +466,7 @@ namespace {
 
 constexpr UINT kMessageTableFull = 4010;
 constexpr UINT kMessageSplitMemo = 4015;
+constexpr UINT kMessageEmptySkipped = 4020;
 
 // Shows the number of records done in the progress dialog's control, at once.
 void showProgress(CDialog* progress, int progressId, int done) {
@@ -463,6 +486,13 @@ bool columnOf(const CStringArray& record, int column, CString& text) {
 
 }  // namespace
 
+void CGetImportFields::reportSkippedRecords() const {
+  if (m_skippedRecords == 0) return;
+  CString notice;
+  notice.Format(skarn::xferkit::loadString(kMessageEmptySkipped), m_skippedRecords);
+  skarn::xferkit::showMessage(notice, skarn::xferkit::kButtonsOk, kMessageEmptySkipped);
+}
+
 int CGetImportFields::categoryByName(CBaseTable& table, const CString& name) {
   // The name must match exactly: the category manager's own lookup ignores letter case.
   if (name.IsEmpty()) return 0;
@@ -476,6 +506,7 @@ int CGetImportFields::categoryByName(CBaseTable& table, const CString& name) {
 
 ImpError CGetImportFields::WriteImportData(int charset, CMemoTable* table, CDialog* progress,
                                            int progressId) {
+  m_skippedRecords = 0;
   ImportFlds* memoField = GetField(0);
   CStringArray* record = nullptr;
   if (!table || !memoField || memoField->m_skip == 1 || !FindFirstRecord(record) ||
@@ -490,7 +521,7 @@ ImpError CGetImportFields::WriteImportData(int charset, CMemoTable* table, CDial
       memo.SetPrivate(text.str() == "1");
     }
     if (categoryField && categoryField->m_skip != 1 && columnOf(from, categoryField->m_sortPosition, text)) {
-      ConvertToANSI(charset, text);
+      ConvertText(charset, text);
       memo.SetCategoryId(categoryByName(*table, text));
     }
   };
@@ -506,9 +537,13 @@ ImpError CGetImportFields::WriteImportData(int charset, CMemoTable* table, CDial
 
   for (int done = 1; record; FindNextRecord(record), ++done) {
     CString text;
-    if (!columnOf(*record, memoField->m_sortPosition, text)) break;
-    ConvertToANSI(charset, text);
-    if (text.IsEmpty()) break;
+    if (columnOf(*record, memoField->m_sortPosition, text)) ConvertText(charset, text);
+    if (text.IsEmpty()) {
+      // A memo without text has nothing to import; the records after it still do.
+      ++m_skippedRecords;
+      showProgress(progress, progressId, done);
+      continue;
+    }
     std::vector<CString> memos;
     const int count = SplitMemoText(text, kClassicMemoLimit, memos);
     if (count > 1) {
@@ -521,13 +556,17 @@ ImpError CGetImportFields::WriteImportData(int charset, CMemoTable* table, CDial
     }
     for (CString& piece : memos) {
       CMemoRecord memo(*table);
-      if (!append(memo)) return IMP_OK;
+      if (!append(memo)) {
+        reportSkippedRecords();
+        return IMP_OK;
+      }
       if (count == 1) LeftAndValidateDec(piece, memoField->m_maxLength);
       memo.SetMemo(piece);
       setOthers(memo, *record);
     }
     showProgress(progress, progressId, done);
   }
+  reportSkippedRecords();
   return IMP_OK;
 }
 
@@ -574,31 +613,45 @@ int CGetImportFields::GetAddrPhoneID(const CString& label, CAddressTable*) {
 
 ImpError CGetImportFields::WriteImportData(int charset, CAddressTable* table, CDialog* progress,
                                            int progressId) {
+  m_skippedRecords = 0;
   if (!table) return IMP_OK;
   ImpError result = IMP_OK;
-  bool first = true;
+  bool labelsSet = false;
   int done = 0;
   CStringArray* record = nullptr;
-  for (FindFirstRecord(record); record; FindNextRecord(record), first = false) {
+  for (FindFirstRecord(record); record; FindNextRecord(record)) {
     ++done;
-    CAddressRecord address(*table);
-    bool appended = false;
-    bool phoneSet[5] = {};
+    // The value of each transferred field the record has, converted and cut to the field.
+    std::vector<std::pair<int, CString>> values;
+    bool anyText = false;
     for (int j = 0; j < GetFieldCount(); ++j) {
       ImportFlds* field = GetField(j);
       CString text;
       if (field->m_skip == 1 || !columnOf(*record, field->m_sortPosition, text)) continue;
-      if (!appended) {
-        if (table->AppendBlankRecord(address) != 0) {
-          skarn::xferkit::showMessage(skarn::xferkit::loadString(kMessageTableFull),
-                                      skarn::xferkit::kButtonsOk, kMessageTableFull);
-          return result;
-        }
-        appended = true;
-        if (m_category != kCategoryAll) address.SetCategoryId(m_category);
-      }
+      ConvertText(charset, text);
       LeftAndValidateDec(text, field->m_maxLength);
-      ConvertToANSI(charset, text);
+      if (j == 18) StripOutCRLFChars(text);
+      anyText = anyText || !text.IsEmpty();
+      values.emplace_back(j, text);
+    }
+    if (!anyText) {
+      // Nothing to import (every transferred field empty or beyond a short row): no blank
+      // contact is made.
+      ++m_skippedRecords;
+      showProgress(progress, progressId, done);
+      continue;
+    }
+    CAddressRecord address(*table);
+    if (table->AppendBlankRecord(address) != 0) {
+      skarn::xferkit::showMessage(skarn::xferkit::loadString(kMessageTableFull), skarn::xferkit::kButtonsOk,
+                                  kMessageTableFull);
+      reportSkippedRecords();
+      return result;
+    }
+    if (m_category != kCategoryAll) address.SetCategoryId(m_category);
+    bool phoneSet[5] = {};
+    for (const auto& [j, text] : values) {
+      const ImportFlds* field = GetField(j);
       if (j <= 3) {
         address.SetStringField(eAddressLastName + j, text);
       } else if (j <= 8) {
@@ -611,7 +664,7 @@ ImpError CGetImportFields::WriteImportData(int charset, CAddressTable* table, CD
         address.SetStringField(eAddressStreet + (j - 9), text);
       } else if (j <= 17) {
         address.SetCustom(j - 13, text);
-        if (first && !field->m_label.IsEmpty()) {
+        if (!labelsSet && !field->m_label.IsEmpty()) {
           CString label = field->m_label;
           if (label.GetLength() > kCustomLabelMax) {
             LeftAndValidateDec(label, kCustomLabelMax);
@@ -620,7 +673,6 @@ ImpError CGetImportFields::WriteImportData(int charset, CAddressTable* table, CD
           setCustomLabel(*table, j - 13, label);
         }
       } else if (j == 18) {
-        StripOutCRLFChars(text);
         address.SetNote(text);
       } else if (j == 19) {
         address.SetPrivate(text.str() == "1");
@@ -628,10 +680,7 @@ ImpError CGetImportFields::WriteImportData(int charset, CAddressTable* table, CD
         address.SetCategoryId(categoryByName(*table, text));
       }
     }
-    if (!appended) {
-      showProgress(progress, progressId, done);
-      continue;
-    }
+    labelsSet = true;
     int display = 1;
     for (int n = 5; n >= 1; --n) {
       if (!phoneSet[n - 1]) address.SetPhoneLabelID(n, n - 1);
@@ -641,5 +690,6 @@ ImpError CGetImportFields::WriteImportData(int charset, CAddressTable* table, CD
     address.SetDisplayPhone(display);
     showProgress(progress, progressId, done);
   }
+  reportSkippedRecords();
   return result;
 }

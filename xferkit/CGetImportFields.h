@@ -65,21 +65,32 @@ class CGetImportFields : public CObject {
   ImportFlds* FindByIndex(int index, ImportFlds*& field) const;
   ImpError FindBySortPosition(int position, ImportFlds*& field, int* index = nullptr) const;
 
+  // Converts a value read from the data file from the chosen character set to UTF-8. A file that
+  // began with a byte-order mark is Unicode whatever the choice (its text is taken as it stands);
+  // a file that is not valid UTF-8 as a whole is Windows-1252 text when "Windows" is chosen.
+  void ConvertText(int charset, CString& text) const;
+  // The records the last WriteImportData passed over because every field it transfers was empty.
+  int GetSkippedRecordCount() const { return m_skippedRecords; }
+
   int IsTemplateValid() const { return m_templateValid; }
   int GetFormat() const { return m_format; }
   int GetCategory() const { return m_category; }
   BOOL IsTemplateUsed() const { return m_useTemplate; }
 
   // Both writers give every record the engine's target category, unless it is All (16): then the
-  // category column names an existing category (none or an unknown name: category 0).
+  // category column names an existing category (none or an unknown name: category 0). Values are
+  // converted (ConvertText) and then cut to their field's length, never inside a character. A
+  // record with nothing to import is passed over and counted; at the end, when any were, the
+  // count is shown with message 4020.
   //
-  // Writes the records read into a classic memo table: one memo per record (stopping at the
-  // first record without a memo text), a text too long for one memo split into several after
+  // Writes the records read into a classic memo table: one memo per record (a record without a
+  // memo text has nothing to import), a text too long for one memo split into several after
   // the user agreed (IMP_CANCELLED when not). A table that takes no more records stops the
   // import with message 4010. With a progress dialog, its control progressId shows the number
   // of source records done after each one.
   ImpError WriteImportData(int charset, CMemoTable* table, CDialog* progress = nullptr, int progressId = 0);
-  // Writes the records read into a classic address table, field by field of the field list; a
+  // Writes the records read into a classic address table, field by field of the field list (a
+  // record whose transferred fields are all empty has nothing to import); a
   // template's phone labels choose the phones' label ids and its custom labels become the
   // table's (cut to 15 bytes: the result is then IMP_LABEL_CUT). With a progress dialog, its
   // control progressId shows the number of records done after each one.
@@ -114,6 +125,10 @@ class CGetImportFields : public CObject {
   CString labelOf(const DefaultMap& row) const;
   int mapRowCount() const;
   void addRecord(const CStringArray& row);
+  // Decodes the data file's byte-order mark and notes what kind of text the file holds.
+  void readSourceText(skarn::TextReader& in);
+  // Shows how many records were passed over as empty (message 4020), when any were.
+  void reportSkippedRecords() const;
   void clearArrays();
   // The category of that name in the table (0 when the name is empty or unknown).
   static int categoryByName(CBaseTable& table, const CString& name);
@@ -130,4 +145,8 @@ class CGetImportFields : public CObject {
   int m_category;
   int m_mapCursor = 0;
   int m_templateValid = 1;
+  // What the data file holds: UTF-8, Unicode declared by a byte-order mark, or bytes of some
+  // other character set.
+  enum class SourceText { Utf8, Unicode, Legacy } m_sourceText = SourceText::Utf8;
+  int m_skippedRecords = 0;
 };

@@ -185,7 +185,7 @@ void CImpFlds::FillDataListBox() {
     CString text = m_record->GetAt(i);
     StripOutCRLFChars(text);
     // Converted first, so the cut counts the characters shown and never splits one.
-    ConvertToANSI(charset, text);
+    if (m_engine) m_engine->ConvertText(charset, text);
     LeftAndValidateDec(text, width);
     m_dataList.AddString(text.GetString());
   }

@@ -37,6 +37,44 @@ void writeQuoted(skarn::TextWriter& out, const std::string& text) {
 
 }  // namespace
 
+bool IsValidUtf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = p + bytes.size();
+  while (p < end) {
+    if (*p < 0x80) {
+      ++p;
+      continue;
+    }
+    // The second byte's range depends on the first (RFC 3629): it excludes overlong forms,
+    // surrogates and values past U+10FFFF.
+    unsigned char low = 0x80, high = 0xBF;
+    size_t length;
+    if (*p >= 0xC2 && *p <= 0xDF) {
+      length = 2;
+    } else if (*p >= 0xE0 && *p <= 0xEF) {
+      length = 3;
+      if (*p == 0xE0) low = 0xA0;
+      if (*p == 0xED) high = 0x9F;
+    } else if (*p >= 0xF0 && *p <= 0xF4) {
+      length = 4;
+      if (*p == 0xF0) low = 0x90;
+      if (*p == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (static_cast<size_t>(end - p) < length || p[1] < low || p[1] > high) return false;
+    for (size_t i = 2; i < length; ++i) {
+      if ((p[i] & 0xC0) != 0x80) return false;
+    }
+    p += length;
+  }
+  return true;
+}
+
+std::string Windows1252ToUtf8(std::string_view bytes) {
+  return skarn::Charset::toUtf8Lenient(bytes, "CP1252");
+}
+
 BYTE MacintoshToWindowsByte(BYTE b) {
   return b < 0x80 ? b : kMacintoshTable[b - 0x80];
 }
@@ -44,6 +82,7 @@ BYTE MacintoshToWindowsByte(BYTE b) {
 int ConvertToANSI(int charset, CString& text) {
   switch (charset) {
     case kCharsetWindows:
+      if (!IsValidUtf8(text.str())) text = Windows1252ToUtf8(text.str());
       return 0;
     case kCharsetDos:
       text = skarn::Charset::toUtf8Lenient(text.str(), skarn::Charset::nameOfCodePage(CP_OEMCP));
@@ -51,7 +90,7 @@ int ConvertToANSI(int charset, CString& text) {
     case kCharsetMacintosh: {
       std::string windows = text.str();
       for (char& c : windows) c = static_cast<char>(MacintoshToWindowsByte(static_cast<BYTE>(c)));
-      text = skarn::Charset::toUtf8Lenient(windows, "CP1252");
+      text = Windows1252ToUtf8(windows);
       return 0;
     }
     default:

@@ -2,6 +2,9 @@
 // text from its source character set.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "platform/base/Base.h"
 #include "xferkit/TextStream.h"
 
@@ -9,9 +12,15 @@
 enum : int { kCharsetWindows = 0, kCharsetDos = 1, kCharsetMacintosh = 2 };
 
 // Converts text from the given source character set to the system's text, in place: 0 on
-// success, 1 for an unknown character set (text unchanged). Windows text is taken as it stands;
-// DOS text goes through the OEM code page; Macintosh text through the Macintosh table.
+// success, 1 for an unknown character set (text unchanged). Windows text is taken as it stands
+// when it is valid UTF-8 and decoded as Windows-1252 when it is not; DOS text goes through the
+// OEM code page; Macintosh text through the Macintosh table. The result is always valid UTF-8.
 int ConvertToANSI(int charset, CString& text);
+
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+// Windows-1252 text as UTF-8 (the five bytes that code page leaves undefined become U+FFFD).
+std::string Windows1252ToUtf8(std::string_view bytes);
 
 // The Windows-1252 byte that the Macintosh table gives for a byte (bytes below 0x80 stay).
 BYTE MacintoshToWindowsByte(BYTE b);

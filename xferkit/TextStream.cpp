@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/Utf.h"
+
 namespace skarn {
 
 bool TextReader::open(LPCTSTR path) {
@@ -58,8 +60,34 @@ bool TextReader::readLine(std::string& line, size_t maxChars) {
   return true;
 }
 
-void TextReader::skipByteOrderMark() {
-  if (m_pos == 0 && m_pushed == kNone && m_bytes.starts_with("\xEF\xBB\xBF")) m_pos = 3;
+namespace {
+
+// UTF-16 code units of the given byte order to UTF-8; a lone surrogate or an odd last byte becomes
+// U+FFFD.
+std::string utf16BytesToUtf8(std::string_view bytes, bool bigEndian) {
+  std::u16string units;
+  units.reserve(bytes.size() / 2 + 1);
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto first = static_cast<unsigned char>(bytes[i]);
+    const auto second = static_cast<unsigned char>(bytes[i + 1]);
+    units.push_back(static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first));
+  }
+  if (bytes.size() % 2 != 0) units.push_back(u'\uFFFD');
+  return Utf::utf16ToUtf8(units);
+}
+
+}  // namespace
+
+ByteOrderMark TextReader::decodeByteOrderMark() {
+  if (m_pos != 0 || m_pushed != kNone) return ByteOrderMark::None;
+  if (m_bytes.starts_with("\xEF\xBB\xBF")) {
+    m_pos = 3;
+    return ByteOrderMark::Utf8;
+  }
+  const bool little = m_bytes.starts_with("\xFF\xFE");
+  if (!little && !m_bytes.starts_with("\xFE\xFF")) return ByteOrderMark::None;
+  m_bytes = utf16BytesToUtf8(std::string_view(m_bytes).substr(2), !little);
+  return ByteOrderMark::Utf16;
 }
 
 void TextWriter::put(char c) {

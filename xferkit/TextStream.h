@@ -2,12 +2,16 @@
 // CR LF pair in the file arrives as LF and every LF written reaches the file as CR LF.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "platform/base/Base.h"
 
 namespace skarn {
+
+// The byte-order mark a text started with.
+enum class ByteOrderMark { None, Utf8, Utf16 };
 
 // A whole text file held in memory and read one character at a time.
 class TextReader {
@@ -28,8 +32,11 @@ class TextReader {
   // Up to maxChars characters through the next LF (included); false at the end of the text.
   bool readLine(std::string& line, size_t maxChars = std::string::npos);
   bool atEnd() const { return m_pushed == kNone && m_pos >= m_bytes.size(); }
-  // At the start of the text, passes over a UTF-8 byte-order mark.
-  void skipByteOrderMark();
+  // At the start of the text: passes over a UTF-8 byte-order mark and converts the text behind a
+  // UTF-16 one (little- or big-endian) to UTF-8; says which mark it found.
+  ByteOrderMark decodeByteOrderMark();
+  // The bytes not read yet (a character put back is not among them).
+  std::string_view rest() const { return std::string_view(m_bytes).substr(std::min(m_pos, m_bytes.size())); }
 
  private:
   static constexpr int kNone = -2;

@@ -29,6 +29,7 @@ constexpr skarn::res::String kStrings[] = {
      "One of the custom labels in the template file is longer\nthan the maximum length and has been "
      "truncated."},
     {4019, "Export Error: Records cannot be exported to this file type."},
+    {4020, "Records not imported because every field chosen for import was empty in them: %d."},
     {4015,
      "The text you have chosen to import into the Memo Pad will not fit into a single memo.\nInstead the "
      "text will be broken up into %d separate memos. Press OK to continue."},

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/base/AtomicFile.h"
+#include "platform/base/Roots.h"
 #include "platform/base/WholeFile.h"
 
 namespace skarn::linkapi {
@@ -159,8 +160,7 @@ std::optional<HandheldDatabase> parseDatabase(const std::string& text, std::stri
 }
 
 EmulatedHandheld::EmulatedHandheld(std::filesystem::path folder) : m_folder(std::move(folder)) {
-  std::error_code ec;
-  std::filesystem::create_directories(m_folder, ec);
+  Roots::createPrivateFolders(m_folder);
   std::istringstream in(WholeFile::read(m_folder / "handheld.txt").value_or(std::string()));
   std::string magic, key;
   if (std::getline(in, magic) && magic == kDeviceMagic) {

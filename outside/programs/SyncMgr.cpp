@@ -1,6 +1,7 @@
 // SyncMgr: the synchronisation manager stand-in. It opens an emulated handheld, loads a conduit
 // library by its file name and runs it for one desktop user with the chosen synchronisation type,
 // then prints the entries the run added to the synchronisation log.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "platform/base/LastError.h"
 #include "platform/base/ModuleTable.h"
 #include "platform/base/PathMap.h"
+#include "platform/base/Roots.h"
 
 namespace {
 
@@ -62,10 +64,8 @@ std::string userFolder(const Options& o, std::string& error) {
     return {};
   }
   std::string folder = data + name + "\\";
-  std::error_code ec;
-  std::filesystem::create_directories(skarn::PathMap::toLinux(folder), ec);
-  if (ec) {
-    error = "cannot make the user's data folder " + folder + ": " + ec.message();
+  if (!skarn::Roots::createPrivateFolders(skarn::PathMap::toLinux(folder))) {
+    error = "cannot make the user's data folder " + folder + ": " + std::strerror(errno);
     return {};
   }
   return folder;

@@ -68,8 +68,7 @@ std::vector<Entry> readEntries() {
 
 SKARN_EXPORT_C LONG LogAddEntry(LPCSTR text, LONG activity, LONG) {
   std::lock_guard<std::mutex> lock(g_mutex);
-  std::error_code ec;
-  std::filesystem::create_directories(skarn::Roots::data(), ec);
+  skarn::Roots::createPrivateFolders(skarn::Roots::data());
   std::string line = std::to_string(activity) + "\t" + escape(text ? text : "") + "\n";
   return skarn::WholeFile::append(skarn::qdlog::logPath(), line) ? 0 : -1;
 }

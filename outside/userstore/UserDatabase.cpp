@@ -74,8 +74,7 @@ class LineReader {
 class StoreLock {
  public:
   explicit StoreLock(const std::filesystem::path& path) {
-    std::error_code ignored;
-    std::filesystem::create_directories(path.parent_path(), ignored);
+    Roots::createPrivateFolders(path.parent_path());
     const std::string name = path.string();
     for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
       if (m_file.Open(name.c_str(), CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite |
@@ -127,8 +126,7 @@ UserDatabase::Status UserDatabase::update(const std::function<bool(UserDatabase&
   Status status = load();
   if (status == Status::damaged) return status;
   if (!change(*this)) return Status::ok;
-  std::error_code ignored;
-  std::filesystem::create_directories(m_path.parent_path(), ignored);
+  Roots::createPrivateFolders(m_path.parent_path());
   return AtomicFile::write(m_path, serialize(), &m_problem) ? Status::ok : Status::unwritable;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/base/FaultInjection.h"
+#include "platform/base/Files.h"
 #include "platform/base/LastError.h"
 #include "platform/base/OsError.h"
 #include "platform/base/PathMap.h"
@@ -354,11 +355,10 @@ void CFile::Rename(LPCTSTR oldName, LPCTSTR newName) {
 }
 
 void CFile::Remove(LPCTSTR fileName) {
-  fs::path path = skarn::PathMap::toLinux(fileName ? fileName : "");
-  if (!fileName || ::unlink(path.c_str()) != 0) {
-    int err = fileName ? errno : ENOENT;
-    DWORD os = skarn::OsError::fromErrno(err);
-    SetLastError(os);
-    AfxThrowFileException(CFileException::ErrnoToException(err), static_cast<LONG>(os), fileName);
+  // Through DeleteFile, which also lets go of the lock a temporary file of this process holds.
+  if (!fileName) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    CFileException::ThrowOsError(ERROR_FILE_NOT_FOUND, fileName);
   }
+  if (!DeleteFile(fileName)) CFileException::ThrowOsError(static_cast<LONG>(GetLastError()), fileName);
 }

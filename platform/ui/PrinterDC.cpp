@@ -281,8 +281,8 @@ void PrintJob::closeDocument() {
 }
 
 void PrintJob::removeFiles() {
-  std::error_code ec;
-  if (!m_temporary.empty()) fs::remove(m_temporary, ec);
+  // Removed through the file layer, which also lets go of the lock the job holds on the file.
+  if (!m_temporary.empty()) AtomicFile::discardTemporary(m_temporary);
   m_temporary.clear();
 }
 

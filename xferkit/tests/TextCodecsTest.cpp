@@ -113,10 +113,37 @@ TEST(CharacterSets, MacintoshTableAndConversions) {
   CString windows("plain \xC3\xA9");
   EXPECT_EQ(ConvertToANSI(kCharsetWindows, windows), 0);
   EXPECT_EQ(windows.str(), "plain \xC3\xA9");
+  CString windows1252("caf\xE9 \x80\x81");
+  EXPECT_EQ(ConvertToANSI(kCharsetWindows, windows1252), 0);
+  EXPECT_EQ(windows1252.str(), "caf\xC3\xA9 \xE2\x82\xAC\xEF\xBF\xBD");  // 0x81 has no character
 
   CString unknown("x\x8e");
   EXPECT_EQ(ConvertToANSI(3, unknown), 1);
   EXPECT_EQ(unknown.str(), "x\x8e");
+}
+
+TEST(CharacterSets, WellFormedUtf8) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"ASCII and an empty text", "", true},
+      {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", true},
+      {"highest character", "\xF4\x8F\xBF\xBF", true},
+      {"lone continuation byte", "a\x80", false},
+      {"Windows-1252 letter", "caf\xE9", false},
+      {"cut-off sequence", "\xE2\x82", false},
+      {"overlong two bytes", "\xC0\xAF", false},
+      {"overlong three bytes", "\xE0\x80\xAF", false},
+      {"overlong four bytes", "\xF0\x8F\xBF\xBF", false},
+      {"surrogate", "\xED\xA0\x80", false},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", false},
+      {"lead byte F5", "\xF5\x80\x80\x80", false},
+      {"bad byte inside a sequence", "\xE2\x28\xA1", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.name;
 }
 
 }  // namespace

@@ -54,18 +54,20 @@ class MemoImport : public ::testing::Test {
   }
 };
 
-TEST_F(MemoImport, RecordsBecomeMemosUpToTheFirstEmptyOne) {
+TEST_F(MemoImport, RecordsBecomeMemosPassingOverEmptyOnes) {
   EXPECT_EQ(import("\"first\nline\",1,Ideas\r\nsecond,0,Nowhere\r\n\"\",1,Ideas\r\nafter the empty one\r\n"),
             IMP_OK);
   const auto got = memos();
-  ASSERT_EQ(got.size(), 2u);
+  ASSERT_EQ(got.size(), 3u);
   EXPECT_EQ(got[0].text, "first\r\nline");
   EXPECT_TRUE(got[0].isPrivate);
   EXPECT_EQ(got[0].category, 3);
   EXPECT_EQ(got[1].text, "second");
   EXPECT_FALSE(got[1].isPrivate);
   EXPECT_EQ(got[1].category, 0);
-  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(got[2].text, "after the empty one");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].first, 4020u) << "the empty record is counted";
 }
 
 TEST_F(MemoImport, ALongTextIsSplitAfterTheUserAgrees) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "outside/linkapi20/EmulatedHandheld.h"
 #include "outside/userstore/UserDatabase.h"
 #include "outside/programs/SyncMgrOptions.h"
+#include "outside/qdlog20/QdLog20.h"
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tabula50/CMemTable.h"
 #include "outside/tabula50/TabulaGlue.h"
@@ -150,6 +152,46 @@ TEST_F(SyncMgrTest, MakesTheHandheldWhenItsFolderIsMissing) {
   EXPECT_EQ(0, o.exitCode) << o.out << o.err;
   EXPECT_TRUE(fs::exists(handheldFolder() / "MemoDB.hdb"));
   EXPECT_EQ((std::set<std::string>{"Call Bob", "Book tickets"}), handheldMemos());
+}
+
+TEST_F(SyncMgrTest, FoldersAndFilesOfAUsersDataArePrivateUnderTheUsualUmask) {
+  const mode_t oldMask = ::umask(022);
+  const auto modeOf = [](const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0xFFFFu;
+  };
+  const fs::path data = home->dataRoot();
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::vector<std::pair<fs::path, unsigned>> modes;
+  };
+  const Case cases[] = {
+      {"the user's data folder made by a run",
+       [this] {
+         fs::remove_all(home->driveC());
+         const Outcome o = syncMgr(noteArguments("fast"));
+         EXPECT_EQ(0, o.exitCode) << o.out << o.err;
+       },
+       {{home->driveC(), 0700}, {home->driveC() / "Data", 0700}, {home->driveC() / "Data/Ann", 0700}}},
+      {"the user list, its folder and its lock",
+       [] { EXPECT_EQ(0, UserStoreAddUser("Bea", 0)); },
+       {{data, 0700}, {data / "users.txt", 0600}, {data / "users.lock", 0600}}},
+      {"a handheld's folders",
+       [data] { skarn::linkapi::EmulatedHandheld hh(data / "devices" / "handheld"); },
+       {{data, 0700}, {data / "devices", 0700}, {data / "devices/handheld", 0700}}},
+      {"the synchronisation log",
+       [] { EXPECT_EQ(0, LogAddEntry("entry", 0, 0)); },
+       {{data, 0700}, {skarn::qdlog::logPath(), 0600}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The cases after the run make the data folder and what they check in it afresh.
+    if (c.modes.front().first == data) fs::remove_all(data);
+    c.make();
+    for (const auto& [path, mode] : c.modes) EXPECT_EQ(modeOf(path), mode) << path;
+  }
+  ::umask(oldMask);
 }
 
 TEST_F(SyncMgrTest, CommunicationErrorLeavesTheDesktopFileAndFails) {

@@ -10,6 +10,8 @@
 #include "platform/base/CMemFile.h"
 #include "platform/base/CStdioFile.h"
 #include "platform/base/FaultInjection.h"
+#include "platform/base/Files.h"
+#include "platform/base/PathMap.h"
 #include "testing/TestHome.h"
 
 namespace fs = std::filesystem;
@@ -189,6 +191,27 @@ TEST_F(CFileTest, RenameNeverReplacesAndRemoveReportsMissingFiles) {
   EXPECT_FALSE(CFile::GetStatus("C:\\Data\\c.dat", status));
   EXPECT_TRUE(CFile::GetStatus("C:\\Data\\b.dat", status));
   EXPECT_EQ(status.m_size, 1u);
+}
+
+TEST_F(CFileTest, RemovingATemporaryFileLetsGoOfItsLock) {
+  // The descriptors of this process open on files of the folder (a removed file's link ends in
+  // " (deleted)").
+  const auto openIn = [](const fs::path& folder) {
+    int count = 0;
+    for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+      std::error_code ec;
+      const std::string target = fs::read_symlink(fd.path(), ec).string();
+      if (!ec && target.starts_with(folder.string() + "/")) ++count;
+    }
+    return count;
+  };
+  const fs::path folder = driveC() / "Data";
+  char name[MAX_PATH] = {};
+  ASSERT_NE(GetTempFileName("C:\\Data", "sav", 0, name), 0u);
+  ASSERT_EQ(openIn(folder), 1) << "a temporary file is held while the process uses it";
+  CFile::Remove(name);
+  EXPECT_FALSE(fs::exists(skarn::PathMap::toLinux(name)));
+  EXPECT_EQ(openIn(folder), 0) << "nothing stays open on the removed file";
 }
 
 TEST_F(CFileTest, StdioFileReadsAndWritesLinesWithCrLf) {

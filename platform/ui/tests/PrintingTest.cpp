@@ -5,11 +5,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/FaultInjection.h"
 #include "platform/base/Launcher.h"
 #include "platform/base/PathMap.h"
+#include "platform/base/Roots.h"
 #include "platform/ui/UI.h"
 #include "testing/TestHome.h"
 
@@ -265,6 +268,60 @@ TEST_F(Printing, CupsPrintersAreListedAndGetTheDocumentThroughLp) {
   ASSERT_GT(StartDoc(dc, &di), 0);
   EXPECT_EQ(EndDoc(dc), SP_ERROR) << "a refused job is reported";
   DeleteDC(dc);
+}
+
+TEST_F(Printing, AJobThatEndsWithoutItsFileLetsGoOfIt) {
+  const fs::path out = driveC() / "held";
+  fs::create_directories(out);
+  // The descriptors of this process open on files of the folder, removed ones included.
+  const auto openIn = [](const fs::path& folder) {
+    int count = 0;
+    for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+      std::error_code ec;
+      const std::string target = fs::read_symlink(fd.path(), ec).string();
+      if (!ec && target.starts_with(folder.string() + "/")) ++count;
+    }
+    return count;
+  };
+  skarn::ScopedFaultReset faults;
+  Launcher::setResponse("lpstat", 0, "office\n");
+  struct Case {
+    const char* what;
+    const char* printer;
+    const char* output;
+    std::function<void(HDC&)> end;
+  };
+  const Case cases[] = {
+      {"a save that fails", Printers::kPdfPrinter, "C:\\held\\job.pdf",
+       [](HDC& dc) {
+         skarn::FaultInjection::failNth(skarn::FaultInjection::Op::Rename, 1);
+         EXPECT_EQ(EndDoc(dc), SP_ERROR);
+       }},
+      {"an aborted job", Printers::kPdfPrinter, "C:\\held\\job.pdf",
+       [](HDC& dc) { EXPECT_GT(AbortDoc(dc), 0); }},
+      {"a context deleted in the middle", Printers::kPdfPrinter, "C:\\held\\job.pdf",
+       [](HDC& dc) {
+         DeleteDC(dc);
+         dc = nullptr;
+       }},
+      {"a job handed to lp", "office", nullptr, [](HDC& dc) { EXPECT_GT(EndDoc(dc), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = c.output ? out : skarn::Roots::runtime();
+    const int before = openIn(folder);
+    HDC dc = CreateDC(nullptr, c.printer, nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    DOCINFO di{sizeof(DOCINFO), "x", c.output, nullptr, 0};
+    ASSERT_GT(StartDoc(dc, &di), 0);
+    StartPage(dc);
+    EndPage(dc);
+    ASSERT_GT(openIn(folder), before) << "the job holds its temporary file";
+    c.end(dc);
+    EXPECT_EQ(openIn(folder), before) << "nothing stays open on the removed file";
+    EXPECT_TRUE(fs::is_empty(out));
+    if (dc) DeleteDC(dc);
+  }
 }
 
 TEST_F(Printing, FailedAndAbortedJobsLeaveNoFile) {

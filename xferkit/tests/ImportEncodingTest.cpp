@@ -1,0 +1,256 @@
+// Contact and memo files as other programs write them: UTF-16 and UTF-8 with byte-order marks,
+// Windows-1252 text, rows of separators below the data and records with nothing to import.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/base/Utf.h"
+#include "xferkit/CGetImportFields.h"
+#include "xferkit/TextCodecs.h"
+#include "xferkit/XferMessages.h"
+#include "xferkit/tests/XferTestSupport.h"
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// UTF-8 text as UTF-16 bytes behind their byte-order mark.
+std::string utf16File(const std::string& utf8, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char16_t unit : skarn::Utf::utf8ToUtf16(utf8)) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
+Rows records(CGetImportFields& engine) {
+  Rows rows;
+  CStringArray* record = nullptr;
+  for (engine.FindFirstRecord(record); record; engine.FindNextRecord(record)) {
+    std::vector<std::string> row;
+    for (INT_PTR i = 0; i < record->GetSize(); ++i) row.push_back(record->GetAt(i).str());
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(ImportEncodings, ByteOrderMarksAreReadAsUnicodeText) {
+  // "Jörg Müller", a quoted comma, a quoted line break and a character beyond the 16-bit range.
+  const std::string header = "Name\tE-mail\r\n";
+  const std::string contact = "J\xC3\xB6rg M\xC3\xBCller\tjm@example.org\r\n";
+  const std::string quoted = "\"Smith, Jr.\",\"Line 1\nLine 2\",\xF0\x9F\x98\x80\r\n";
+  struct Case {
+    const char* name;
+    int format;
+    std::string bytes;
+    Rows expected;
+  };
+  const Case cases[] = {
+      {"UTF-16 little-endian, tab-separated, header line kept",
+       1,
+       utf16File(header + contact, false),
+       {{"Name", "E-mail"}, {"J\xC3\xB6rg M\xC3\xBCller", "jm@example.org"}}},
+      {"UTF-16 big-endian, comma-separated",
+       0,
+       utf16File(quoted, true),
+       {{"Smith, Jr.", "Line 1\r\nLine 2", "\xF0\x9F\x98\x80"}}},
+      {"UTF-8 mark stays out of the first field",
+       0,
+       "\xEF\xBB\xBF" + quoted,
+       {{"Smith, Jr.", "Line 1\r\nLine 2", "\xF0\x9F\x98\x80"}}},
+      {"UTF-16 text file is one value", 3, utf16File("one\r\ntwo\r\n", false), {{"one\r\ntwo"}}},
+      {"a lone surrogate and an odd last byte become replacement characters",
+       0,
+       std::string("\xFF\xFE"
+                   "a\x00,\x00\x00\xD8\r\x00\n\x00"
+                   "b",
+                   13),
+       {{"a", "\xEF\xBF\xBD"}, {"\xEF\xBF\xBD"}}},
+  };
+  for (const Case& c : cases) {
+    const CString path = xfertest::writeFile("C:\\Import\\unicode.txt", c.bytes);
+    CGetImportFields engine(kAppAddress, c.format, DeviceABMap, CString(), path, kCategoryAll);
+    ASSERT_EQ(engine.LoadImportData(c.format, path), IMP_OK) << c.name;
+    EXPECT_EQ(records(engine), c.expected) << c.name;
+  }
+}
+
+TEST(ImportEncodings, RowsOfSeparatorsAreNoRecords) {
+  struct Case {
+    const char* name;
+    int format;
+    std::string bytes;
+    Rows expected;
+  };
+  const Case cases[] = {
+      {"spreadsheet rows below the data",
+       0,
+       "Last,First,Phone\r\nSmith,Ann,555\r\n,,\r\n,,\r\n\"\",\"\",\r\n",
+       {{"Last", "First", "Phone"}, {"Smith", "Ann", "555"}}},
+      {"blank cells between records", 0, "a,b\r\n  ,   ,\r\nc,d", {{"a", "b"}, {"c", "d"}}},
+      {"tab-separated", 1, "a\tb\r\n\t\t\r\n\t\r\n", {{"a", "b"}}},
+      {"a row with one value keeps its empty cells", 0, ",,x\r\n", {{"", "", "x"}}},
+      {"leading blanks of unquoted cells are dropped",
+       0,
+       "  Smith,   Ann, \" Bo\"\r\n",
+       {{"Smith", "Ann", " Bo"}}},
+  };
+  for (const Case& c : cases) {
+    const CString path = xfertest::writeFile("C:\\Import\\rows.csv", c.bytes);
+    CGetImportFields engine(kAppAddress, c.format, DeviceABMap, CString(), path, kCategoryAll);
+    ASSERT_EQ(engine.LoadImportData(c.format, path), IMP_OK) << c.name;
+    EXPECT_EQ(records(engine), c.expected) << c.name;
+  }
+}
+
+class StoredText : public ::testing::Test {
+ protected:
+  CMemoTable table;
+  std::vector<std::pair<UINT, std::string>> shown;
+
+  void SetUp() override {
+    skarn::xferkit::setMessageHandler([this](const CString& text, UINT, UINT id) {
+      shown.emplace_back(id, text.str());
+      return skarn::xferkit::kAnswerOk;
+    });
+  }
+  void TearDown() override { skarn::xferkit::setMessageHandler(nullptr); }
+
+  // Imports a memo file with the chosen character set; the memo texts stored.
+  std::vector<std::string> import(const std::string& bytes, int charset, int format = 0) {
+    CMemoTable fresh;
+    const CString path = xfertest::writeFile("C:\\Import\\memos.csv", bytes);
+    CGetImportFields engine(kAppMemo, format, DeviceMPMap, CString(), path, kCategoryAll);
+    EXPECT_EQ(engine.LoadImportData(format, path), IMP_OK);
+    EXPECT_EQ(engine.WriteImportData(charset, &fresh), IMP_OK);
+    std::vector<std::string> texts;
+    for (const xfertest::Memo& m : xfertest::memos(fresh)) texts.push_back(m.text);
+    return texts;
+  }
+};
+
+TEST_F(StoredText, WindowsTextThatIsNotUtf8IsWindows1252) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int charset;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"Windows-1252", "Caf\xE9\r\n\x80 5.00\r\n", kCharsetWindows, {"Caf\xC3\xA9", "\xE2\x82\xAC 5.00"}},
+      {"one invalid byte makes the whole file Windows-1252",
+       "\xC3\xA9t\xC3\xA9\r\nna\xEFve\r\n",
+       kCharsetWindows,
+       {"\xC3\x83\xC2\xA9t\xC3\x83\xC2\xA9", "na\xC3\xAFve"}},
+      {"valid UTF-8 stays as it is",
+       "Caf\xC3\xA9\r\n\xE2\x82\xAC\r\n",
+       kCharsetWindows,
+       {"Caf\xC3\xA9", "\xE2\x82\xAC"}},
+      {"a byte-order mark outweighs the chosen character set",
+       utf16File("Caf\xC3\xA9\r\n", false),
+       kCharsetDos,
+       {"Caf\xC3\xA9"}},
+      {"so does a UTF-8 mark",
+       "\xEF\xBB\xBF"
+       "Caf\xC3\xA9\r\n",
+       kCharsetMacintosh,
+       {"Caf\xC3\xA9"}},
+      {"DOS text", "Caf\x82\r\n", kCharsetDos, {"Caf\xC3\xA9"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(import(c.bytes, c.charset), c.expected) << c.name;
+  }
+}
+
+TEST_F(StoredText, EveryByteOfEveryCharacterSetIsStoredAsUtf8) {
+  // One line per byte 0x80-0xFF: as many memos (separated values) or one memo (a text file).
+  std::string lines;
+  for (int b = 0x80; b <= 0xFF; ++b) lines += std::string("x") + static_cast<char>(b) + "y\r\n";
+  for (const int charset : {kCharsetWindows, kCharsetDos, kCharsetMacintosh}) {
+    for (const int format : {0, 3}) {
+      const auto texts = import(lines, charset, format);
+      ASSERT_EQ(texts.size(), format == 0 ? 128u : 1u) << charset;
+      for (size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_TRUE(IsValidUtf8(texts[i])) << "character set " << charset << ", memo " << i;
+        EXPECT_GE(texts[i].size(), format == 0 ? 3u : 128u * 3)
+            << "nothing dropped, character set " << charset;
+      }
+    }
+  }
+}
+
+TEST_F(StoredText, MemosWithoutTextArePassedOverAndCounted) {
+  const auto texts = import("one,0\r\n\"\",1\r\ntwo\r\n,1\r\nthree\r\n", kCharsetWindows);
+  EXPECT_EQ(texts, (std::vector<std::string>{"one", "two", "three"}));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].first, 4020u);
+  EXPECT_NE(shown[0].second.find(": 2."), std::string::npos) << shown[0].second;
+
+  shown.clear();
+  EXPECT_EQ(import("one\r\ntwo\r\n", kCharsetWindows).size(), 2u);
+  EXPECT_TRUE(shown.empty()) << "nothing passed over, nothing shown";
+}
+
+class EmptyContacts : public ::testing::Test {
+ protected:
+  CAddressTable table;
+  std::vector<std::pair<UINT, std::string>> shown;
+
+  void SetUp() override {
+    skarn::xferkit::setMessageHandler([this](const CString& text, UINT, UINT id) {
+      shown.emplace_back(id, text.str());
+      return skarn::xferkit::kAnswerOk;
+    });
+  }
+  void TearDown() override { skarn::xferkit::setMessageHandler(nullptr); }
+};
+
+TEST_F(EmptyContacts, ARecordWithNothingInItsTransferredFieldsIsPassedOverAndCounted) {
+  // Columns: last name, first name, title, company, phone 1; the title and the private flag are
+  // not transferred. Record 3 has only its title, record 4 only a column beyond every field and
+  // record 5 a note of one line break (the note is column 18) and its private flag.
+  const std::string empty18(18, ',');
+  const CString path = xfertest::writeFile("C:\\Import\\contacts.csv",
+                                           "Last,First,Title,Company,Phone\r\n"
+                                           "Smith,Ann,,,555-0100\r\n"
+                                           ",,Dr,,\r\n"
+                                           ",,,,,,,,,,,,,,,,,,,,,,stray\r\n" +
+                                               empty18 +
+                                               "\"\r\n\",0,\r\n"
+                                               "Jones,Bob\r\n");
+  CGetImportFields engine(kAppAddress, 0, DeviceABMap, CString(), path, kCategoryAll);
+  ASSERT_EQ(engine.LoadImportData(0, path), IMP_OK);
+  ASSERT_EQ(engine.GetRecordCount(), 6);
+  engine.GetField(2)->m_skip = 1;
+  engine.GetField(19)->m_skip = 1;
+
+  EXPECT_EQ(engine.WriteImportData(kCharsetWindows, &table), IMP_OK);
+  const auto stored = xfertest::addresses(table);
+  ASSERT_EQ(stored.size(), 3u);
+  EXPECT_EQ(stored[0].last, "Last") << "the header line is a record like any other";
+  EXPECT_EQ(stored[1].last, "Smith");
+  EXPECT_EQ(stored[2].first, "Bob");
+  EXPECT_EQ(engine.GetSkippedRecordCount(), 3);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].first, 4020u);
+  EXPECT_NE(shown[0].second.find(": 3."), std::string::npos) << shown[0].second;
+}
+
+TEST_F(EmptyContacts, ValuesAreCutToTheirFieldAfterConversion) {
+  // 255 Windows-1252 letters become 510 bytes of UTF-8: the name keeps 127 whole letters.
+  const CString path = xfertest::writeFile("C:\\Import\\long.csv", std::string(255, '\xE9') + ",Ann\r\n");
+  CGetImportFields engine(kAppAddress, 0, DeviceABMap, CString(), path, kCategoryAll);
+  ASSERT_EQ(engine.LoadImportData(0, path), IMP_OK);
+  EXPECT_EQ(engine.WriteImportData(kCharsetWindows, &table), IMP_OK);
+  const auto stored = xfertest::addresses(table);
+  ASSERT_EQ(stored.size(), 1u);
+  std::string expected;
+  for (int i = 0; i < 127; ++i) expected += "\xC3\xA9";
+  EXPECT_EQ(stored[0].last, expected);
+}
+
+}  // namespace
