@@ -5,6 +5,7 @@
 #include "alerts/alertapp/AlertAppMessages.h"
 #include "alerts/alertapp/AlertTrace.h"
 #include "alerts/alertapp/CAlarmManager.h"
+#include "platform/base/Base.h"
 #include "platform/base/Registry.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "alerts/alertapp/AlertTrace.h"
 #include "outside/tuvocmn/LanguageLibrary.h"
 #include "outside/tuvoui/CBmpCtrl.h"
+#include "platform/base/Base.h"
 #include "platform/base/Event.h"
 #include "platform/com/Atl.h"
 
