@@ -7,9 +7,11 @@
 #include <unordered_map>
 
 #include "objmodel/IManufacturableSink.h"
+#include "objserial/CFieldList.h"
 #include "serial/ISerial.h"
 
 class IPrimitive;
+class IRepresentable;
 class IRepresentableIterator;
 class ITraversable;
 
@@ -43,6 +45,11 @@ class CManufacturableSerializer : public IManufacturableSink {
   bool serializeFactory(IRecipe* r);
   bool serializeRecipe(IRecipe* r);
   bool serializeComponents(IRepresentableIterator* components);
+  bool serializeElement(IRepresentable* element);
+  bool serializeFields(const CFieldList& list);
+  bool serializeField(const CFieldList::Field& field);
+  bool serializeBits(uint64_t bits, unsigned int width);
+  bool serializeRun(const void* bytes, unsigned int length);
   bool serializePrimitive(IPrimitive* p);
   bool serializeFixedPrimitive(IPrimitive* p);
   bool serializeTraversable(ITraversable* t);
@@ -52,6 +59,7 @@ class CManufacturableSerializer : public IManufacturableSink {
 
   SmartPtr<ISerial> target;
   CReferenceNumbers numbers;
+  CFieldListPool lists;
   unsigned int rootId = 0;
   int depth = 0;  // open marks plus references being defined
 };
