@@ -165,13 +165,11 @@ uint64_t StoredBits(const void* field) {
 bool CManufacturableSerializer::serializeBits(uint64_t bits, unsigned int width) {
   unsigned char bytes[8];
   for (unsigned int i = 0; i < width; ++i) bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
-  return target->OnPrimitiveBegin() && target->OnPrimitiveBytes(bytes, width) && target->OnPrimitiveEnd();
+  return target->OnPrimitive(bytes, width);
 }
 
 bool CManufacturableSerializer::serializeRun(const void* bytes, unsigned int length) {
-  return target->OnPrimitiveBegin() &&
-         (length == 0 || target->OnPrimitiveBytes(static_cast<const unsigned char*>(bytes), length)) &&
-         target->OnPrimitiveEnd();
+  return target->OnPrimitive(static_cast<const unsigned char*>(bytes), length);
 }
 
 bool CManufacturableSerializer::serializeField(const CFieldList::Field& field) {
@@ -248,7 +246,7 @@ bool CManufacturableSerializer::serializeTraversable(ITraversable* t) {
 bool CManufacturableSerializer::serializeUINT32(unsigned int v) {
   const unsigned char bytes[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
                                   static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-  return target->OnPrimitiveBegin() && target->OnPrimitiveBytes(bytes, 4) && target->OnPrimitiveEnd();
+  return target->OnPrimitive(bytes, 4);
 }
 
 // --- CTaskStack
