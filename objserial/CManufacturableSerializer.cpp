@@ -10,16 +10,44 @@
 #include "objmodel/IRepresentable.h"
 #include "objserial/StreamLimits.h"
 
+namespace {
+
+size_t SlotOf(unsigned int id, size_t mask) {
+  return (id * 0x9E3779B1u) & mask;
+}
+
+}  // namespace
+
 unsigned int CReferenceNumbers::KeyNumber(unsigned int referenceId, bool& isNew) {
+  isNew = false;
   if (referenceId == 0) return 0;
-  auto [it, inserted] = numbers.try_emplace(referenceId, last + 1);
-  isNew = inserted;
-  if (inserted) ++last;
-  return it->second;
+  if (2 * (static_cast<size_t>(last) + 1) > slots.size()) grow();
+  const size_t mask = slots.size() - 1;
+  for (size_t i = SlotOf(referenceId, mask);; i = (i + 1) & mask) {
+    Slot& slot = slots[i];
+    if (slot.id == referenceId) return slot.number;
+    if (slot.id == 0) {
+      slot = Slot{referenceId, ++last};
+      isNew = true;
+      return last;
+    }
+  }
+}
+
+void CReferenceNumbers::grow() {
+  std::vector<Slot> old = std::move(slots);
+  slots.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+  const size_t mask = slots.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.id == 0) continue;
+    size_t i = SlotOf(slot.id, mask);
+    while (slots[i].id != 0) i = (i + 1) & mask;
+    slots[i] = slot;
+  }
 }
 
 void CReferenceNumbers::Clear() {
-  numbers.clear();
+  slots.clear();
   last = 0;
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 #include "objmodel/IManufacturableSink.h"
 #include "objserial/CFieldList.h"
@@ -22,8 +22,15 @@ class CReferenceNumbers : public CRefCount {
   void Clear();
 
  private:
+  struct Slot {
+    unsigned int id = 0;  // 0: free
+    unsigned int number = 0;
+  };
+  void grow();
+
   unsigned int last = 0;
-  std::unordered_map<unsigned int, unsigned int> numbers;
+  // Open addressing with linear probing, at most half full: no allocation per id.
+  std::vector<Slot> slots;
 };
 
 class CManufacturableSerializer : public IManufacturableSink {
