@@ -3,7 +3,7 @@
 #include <bit>
 #include <string>
 
-#include "objmodel/CBaseRecipe.h"
+#include "objmodel/IComponent.h"
 #include "objmodel/CPrimitiveRepresentableBase.h"
 #include "objmodel/CRepList.h"
 #include "objmodel/IPrimitive.h"
@@ -129,7 +129,7 @@ bool CManufacturableSerializer::serializeFactory(IRecipe* r) {
 // A recipe that lists its fields through Composition has them recorded in place in a pooled list
 // (its GetComponents would make one representative object per field); others are iterated.
 bool CManufacturableSerializer::serializeRecipe(IRecipe* r) {
-  if (auto* composed = dynamic_cast<CBaseRecipe*>(r)) {
+  if (IComponent* composed = r->ComposedFields()) {
     const size_t mark = lists.Mark();
     CFieldList* list = lists.Take();
     composed->Composition(list);

@@ -1,5 +1,8 @@
 #include "serial/CCommandMarkLayer.h"
 
+#include <bit>
+#include <cstring>
+
 bool CCommandMarkLayerWrite::PutNextByte(byte b, bool last) {
   if (atStart) carry = 1;
   uint32_t sum = b + carry;
@@ -32,8 +35,9 @@ bool CCommandMarkLayerWrite::PutDataNumber(const byte* value, size_t count) {
   }
   carry = 0;
   if (count < 8) {
+    static_assert(std::endian::native == std::endian::little);
     uint64_t small = 0;
-    for (size_t i = count; i-- > 0;) small = small << 8 | value[i];
+    std::memcpy(&small, value, count);  // least significant byte first, as the number
     return nibs->PutGroups(small + 1);
   }
   scratch.assign(value, value + count);
