@@ -322,8 +322,9 @@ bool Same(IManufacturable* a, IManufacturable* b, std::map<Node*, Node*>& map) {
 }
 
 TEST_F(ObjectReadTest, RandomGraphsRoundTrip) {
-  for (unsigned int seed = 1; seed <= 40; ++seed) {
-    Graph graph(factory.get(), seed, 1 + static_cast<int>(seed % 17));
+  // The last seeds make graphs large enough to grow the writer's table of reference numbers.
+  for (unsigned int seed = 1; seed <= 43; ++seed) {
+    Graph graph(factory.get(), seed, seed > 40 ? 150 : 1 + static_cast<int>(seed % 17));
     std::vector<IManufacturable*> items;
     for (size_t i = 0; i < graph.nodes.size(); i += 1 + seed % 3) items.push_back(graph.nodes[i].get());
     items.push_back(graph.nodes[0].get());  // an object named again in a later item
