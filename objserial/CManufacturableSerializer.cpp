@@ -12,8 +12,12 @@
 
 namespace {
 
+// Ids are given out in order, so neighbouring objects have neighbouring ids. Runs of 256 ids keep
+// neighbouring slots (a large walk's cache needs that); the runs themselves are scattered, so ids
+// that are a stride apart do not pile up on a few slots.
 size_t SlotOf(unsigned int id, size_t mask) {
-  return (id * 0x9E3779B1u) & mask;
+  const size_t run = static_cast<uint32_t>((id >> 8) * 0x9E3779B1u);
+  return (run << 8 | (id & 0xFFu)) & mask;
 }
 
 }  // namespace
