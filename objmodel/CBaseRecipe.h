@@ -10,6 +10,7 @@ class CBaseRecipe : public IRecipe, public IComponent {
  public:
   // A fresh component list (Composition) each call.
   SmartPtr<IRepresentableIterator> GetComponents() override;
+  IComponent* ComposedFields() override { return this; }
 };
 
 class CSelfRecipe : public IRecipe, public virtual IManufacturable {

@@ -3,6 +3,7 @@
 // bits rotated left by one within their width first, so the sign lands in bit 0 of byte 0.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -43,6 +44,15 @@ class TNumberRepresentative : public CPrimitiveRepresentableBase {
     Bits stored = Stored(field);
     stored = static_cast<Bits>(stored & ~(static_cast<Bits>(0xFF) << (8 * i)));
     stored = static_cast<Bits>(stored | (static_cast<Bits>(value) << (8 * i)));
+    field = std::bit_cast<V>(Rotated ? std::rotr(stored, 1) : stored);
+  }
+  void SetBytes(unsigned int start, const unsigned char* bytes, unsigned int count) override {
+    Bits stored = Stored(field);
+    for (unsigned int i = 0; i < count && start + i < sizeof(V); ++i) {
+      const unsigned int shift = 8 * (start + i);
+      stored = static_cast<Bits>(stored & ~(static_cast<Bits>(0xFF) << shift));
+      stored = static_cast<Bits>(stored | (static_cast<Bits>(bytes[i]) << shift));
+    }
     field = std::bit_cast<V>(Rotated ? std::rotr(stored, 1) : stored);
   }
 
@@ -143,6 +153,11 @@ class CStringRepresentative : public CPrimitiveRepresentableBase {
   }
   void SetData(unsigned int i, unsigned char value) override {
     if (i < field.size()) field[i] = static_cast<char>(value);
+  }
+  void SetBytes(unsigned int start, const unsigned char* bytes, unsigned int count) override {
+    if (start >= field.size()) return;
+    const size_t n = std::min<size_t>(count, field.size() - start);
+    for (size_t i = 0; i < n; ++i) field[start + i] = static_cast<char>(bytes[i]);
   }
 
  protected:

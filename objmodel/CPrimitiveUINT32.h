@@ -18,6 +18,13 @@ class CPrimitiveUINT32 : public IPrimitive, public virtual CRefCount {
     if (i >= 4) return;
     *target = (*target & ~(0xFFu << (8 * i))) | (static_cast<unsigned int>(value) << (8 * i));
   }
+  void SetBytes(unsigned int start, const unsigned char* bytes, unsigned int count) override {
+    unsigned int value = *target;
+    for (unsigned int i = 0; i < count && start + i < 4; ++i)
+      value = (value & ~(0xFFu << (8 * (start + i)))) |
+              (static_cast<unsigned int>(bytes[i]) << (8 * (start + i)));
+    *target = value;
+  }
 
  private:
   unsigned int* target;

@@ -6,6 +6,7 @@
 
 #include "objmodel/ITraversable.h"
 
+class IComponent;
 class IRecipe;
 class IFactory;
 class CRecipeHolder;
@@ -31,6 +32,9 @@ class IRecipe : public IReferable, public IExpandable {
   // Create, then apply this recipe to the result.
   virtual SmartPtr<IManufacturable> CreateApply();
   virtual std::string RecipeKnownAs();
+  // The recipe as a list of fields given by Composition, when its components are exactly those
+  // (CBaseRecipe); else null. Lets a writer walk the fields without a component list.
+  virtual IComponent* ComposedFields() { return nullptr; }
   // Shows the recipe's components in the text view.
   void Expand(IShowNode* node) override;
 };

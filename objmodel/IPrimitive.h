@@ -10,5 +10,9 @@ class IPrimitive : public virtual CRefCount {
   virtual void SetLength(unsigned int) {}
   virtual unsigned char GetData(unsigned int index) = 0;
   virtual void SetData(unsigned int index, unsigned char value) = 0;
+  // The same as SetData for each of `count` bytes from index `start` on, in one call.
+  virtual void SetBytes(unsigned int start, const unsigned char* bytes, unsigned int count) {
+    for (unsigned int i = 0; i < count; ++i) SetData(start + i, bytes[i]);
+  }
   virtual unsigned int DataTypeIndex() { return 0; }
 };

@@ -1,20 +1,57 @@
 #include "objserial/CManufacturableSerializer.h"
 
+#include <bit>
+#include <string>
+
+#include "objmodel/IComponent.h"
+#include "objmodel/CPrimitiveRepresentableBase.h"
 #include "objmodel/CRepList.h"
 #include "objmodel/IPrimitive.h"
 #include "objmodel/IRepresentable.h"
 #include "objserial/StreamLimits.h"
 
+namespace {
+
+// Ids are given out in order, so neighbouring objects have neighbouring ids. Runs of 256 ids keep
+// neighbouring slots (a large walk's cache needs that); the runs themselves are scattered, so ids
+// that are a stride apart do not pile up on a few slots.
+size_t SlotOf(unsigned int id, size_t mask) {
+  const size_t run = static_cast<uint32_t>((id >> 8) * 0x9E3779B1u);
+  return (run << 8 | (id & 0xFFu)) & mask;
+}
+
+}  // namespace
+
 unsigned int CReferenceNumbers::KeyNumber(unsigned int referenceId, bool& isNew) {
+  isNew = false;
   if (referenceId == 0) return 0;
-  auto [it, inserted] = numbers.try_emplace(referenceId, last + 1);
-  isNew = inserted;
-  if (inserted) ++last;
-  return it->second;
+  if (2 * (static_cast<size_t>(last) + 1) > slots.size()) grow();
+  const size_t mask = slots.size() - 1;
+  for (size_t i = SlotOf(referenceId, mask);; i = (i + 1) & mask) {
+    Slot& slot = slots[i];
+    if (slot.id == referenceId) return slot.number;
+    if (slot.id == 0) {
+      slot = Slot{referenceId, ++last};
+      isNew = true;
+      return last;
+    }
+  }
+}
+
+void CReferenceNumbers::grow() {
+  std::vector<Slot> old = std::move(slots);
+  slots.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+  const size_t mask = slots.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.id == 0) continue;
+    size_t i = SlotOf(slot.id, mask);
+    while (slots[i].id != 0) i = (i + 1) & mask;
+    slots[i] = slot;
+  }
 }
 
 void CReferenceNumbers::Clear() {
-  numbers.clear();
+  slots.clear();
   last = 0;
 }
 
@@ -40,7 +77,9 @@ bool CManufacturableSerializer::OnBegin() {
 bool CManufacturableSerializer::OnItem(IManufacturable* item) {
   depth = 0;
   const unsigned int overflows = CRepList::OverflowCount();
-  return serializeManufacturable(item) && CRepList::OverflowCount() == overflows;
+  const unsigned int refused = lists.Overflows();
+  return serializeManufacturable(item) && CRepList::OverflowCount() == overflows &&
+         lists.Overflows() == refused;
 }
 
 bool CManufacturableSerializer::OnCancel() {
@@ -91,7 +130,17 @@ bool CManufacturableSerializer::serializeFactory(IRecipe* r) {
   return serializeReference(factoryRecipe.get());
 }
 
+// A recipe that lists its fields through Composition has them recorded in place in a pooled list
+// (its GetComponents would make one representative object per field); others are iterated.
 bool CManufacturableSerializer::serializeRecipe(IRecipe* r) {
+  if (IComponent* composed = r->ComposedFields()) {
+    const size_t mark = lists.Mark();
+    CFieldList* list = lists.Take();
+    composed->Composition(list);
+    const bool ok = serializeFields(*list);
+    lists.ReleaseTo(mark);
+    return ok;
+  }
   SmartPtr<IRepresentableIterator> components = r->GetComponents();
   return serializeComponents(components.get());
 }
@@ -101,19 +150,104 @@ bool CManufacturableSerializer::serializeComponents(IRepresentableIterator* comp
   bool ok = true;
   while (ok && components && components->HasMoreElements()) {
     SmartPtr<IRepresentable> element = components->GetNextElement();
-    if (element.IsNull()) continue;
-    if (element->IsPrimitive()) {
-      SmartPtr<IPrimitive> primitive = element->GetPrimitive();
-      ok = serializePrimitive(primitive.get());
-    } else if (element->IsManufacturable()) {
-      SmartPtr<IManufacturable> m = element->GetManufacturable();
-      ok = serializeManufacturable(m.get());
-    } else if (element->IsTraversable()) {
-      SmartPtr<ITraversable> t = element->GetTraversable();
-      ok = serializeTraversable(t.get());
-    }
+    if (element.Exists()) ok = serializeElement(element.get());
   }
   return ok && markEnd();
+}
+
+bool CManufacturableSerializer::serializeElement(IRepresentable* element) {
+  if (element->IsPrimitive()) {
+    SmartPtr<IPrimitive> primitive = element->GetPrimitive();
+    return serializePrimitive(primitive.get());
+  }
+  if (element->IsManufacturable()) {
+    SmartPtr<IManufacturable> m = element->GetManufacturable();
+    return serializeManufacturable(m.get());
+  }
+  if (element->IsTraversable()) {
+    SmartPtr<ITraversable> t = element->GetTraversable();
+    return serializeTraversable(t.get());
+  }
+  return true;
+}
+
+bool CManufacturableSerializer::serializeFields(const CFieldList& list) {
+  if (!markBegin()) return false;
+  for (const CFieldList::Field& field : list.Fields()) {
+    if (!serializeField(field)) return false;
+  }
+  return markEnd();
+}
+
+namespace {
+
+// The stored bits of a number field as its representative gives them: signed numbers and floats
+// rotated left by one within their width (CPrimitiveRepresentableBase.h).
+template <class V, bool Rotated>
+uint64_t StoredBits(const void* field) {
+  using Number = TNumberRepresentative<V, Rotated>;
+  const auto bits = std::bit_cast<typename Number::Bits>(*static_cast<const V*>(field));
+  return Rotated ? std::rotl(bits, 1) : bits;
+}
+
+}  // namespace
+
+// Value fields go to the target as their bytes, least significant first, without a
+// representative object.
+bool CManufacturableSerializer::serializeBits(uint64_t bits, unsigned int width) {
+  unsigned char bytes[8];
+  for (unsigned int i = 0; i < width; ++i) bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
+  return target->OnPrimitive(bytes, width);
+}
+
+bool CManufacturableSerializer::serializeRun(const void* bytes, unsigned int length) {
+  return target->OnPrimitive(static_cast<const unsigned char*>(bytes), length);
+}
+
+bool CManufacturableSerializer::serializeField(const CFieldList::Field& field) {
+  using Kind = CFieldList::Kind;
+  switch (field.kind) {
+    case Kind::Bool:
+      return serializeBits(*static_cast<const bool*>(field.field) ? 1 : 0, 1);
+    case Kind::Char:
+      return serializeBits(StoredBits<char, false>(field.field), 1);
+    case Kind::UINT8:
+      return serializeBits(StoredBits<unsigned char, false>(field.field), 1);
+    case Kind::UINT16:
+      return serializeBits(StoredBits<unsigned short, false>(field.field), 2);
+    case Kind::UINT32:
+      return serializeBits(StoredBits<unsigned int, false>(field.field), 4);
+    case Kind::UINT64:
+      return serializeBits(StoredBits<uint64_t, false>(field.field), 8);
+    case Kind::INT8:
+      return serializeBits(StoredBits<signed char, true>(field.field), 1);
+    case Kind::INT16:
+      return serializeBits(StoredBits<short, true>(field.field), 2);
+    case Kind::INT32:
+      return serializeBits(StoredBits<int, true>(field.field), 4);
+    case Kind::INT64:
+      return serializeBits(StoredBits<int64_t, true>(field.field), 8);
+    case Kind::Float:
+      return serializeBits(StoredBits<float, true>(field.field), 4);
+    case Kind::String: {
+      const auto* text = static_cast<const std::string*>(field.field);
+      const auto length = static_cast<unsigned int>(text->size());
+      return serializeUINT32(length) && serializeRun(text->data(), length);
+    }
+    case Kind::CharArray:
+      return serializeRun(field.field, field.length);
+    case Kind::Manufacturable:
+      return serializeManufacturable(static_cast<IManufacturable*>(field.field));
+    case Kind::Primitive:
+      return serializePrimitive(static_cast<IPrimitive*>(field.field));
+    case Kind::Traversable:
+      return serializeTraversable(static_cast<ITraversable*>(field.field));
+    case Kind::Item:
+      return field.field ? serializeElement(static_cast<IRepresentable*>(field.field)) : true;
+    case Kind::Sub:
+      return markBegin() && serializeFields(*field.sub) && markEnd();
+  }
+  return false;
 }
 
 bool CManufacturableSerializer::serializePrimitive(IPrimitive* p) {
@@ -144,7 +278,7 @@ bool CManufacturableSerializer::serializeTraversable(ITraversable* t) {
 bool CManufacturableSerializer::serializeUINT32(unsigned int v) {
   const unsigned char bytes[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
                                   static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-  return target->OnPrimitiveBegin() && target->OnPrimitiveBytes(bytes, 4) && target->OnPrimitiveEnd();
+  return target->OnPrimitive(bytes, 4);
 }
 
 // --- CTaskStack

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 #include "objmodel/IManufacturableSink.h"
+#include "objserial/CFieldList.h"
 #include "serial/ISerial.h"
 
 class IPrimitive;
+class IRepresentable;
 class IRepresentableIterator;
 class ITraversable;
 
@@ -20,8 +22,15 @@ class CReferenceNumbers : public CRefCount {
   void Clear();
 
  private:
+  struct Slot {
+    unsigned int id = 0;  // 0: free
+    unsigned int number = 0;
+  };
+  void grow();
+
   unsigned int last = 0;
-  std::unordered_map<unsigned int, unsigned int> numbers;
+  // Open addressing with linear probing, at most half full: no allocation per id.
+  std::vector<Slot> slots;
 };
 
 class CManufacturableSerializer : public IManufacturableSink {
@@ -43,6 +52,11 @@ class CManufacturableSerializer : public IManufacturableSink {
   bool serializeFactory(IRecipe* r);
   bool serializeRecipe(IRecipe* r);
   bool serializeComponents(IRepresentableIterator* components);
+  bool serializeElement(IRepresentable* element);
+  bool serializeFields(const CFieldList& list);
+  bool serializeField(const CFieldList::Field& field);
+  bool serializeBits(uint64_t bits, unsigned int width);
+  bool serializeRun(const void* bytes, unsigned int length);
   bool serializePrimitive(IPrimitive* p);
   bool serializeFixedPrimitive(IPrimitive* p);
   bool serializeTraversable(ITraversable* t);
@@ -52,6 +66,7 @@ class CManufacturableSerializer : public IManufacturableSink {
 
   SmartPtr<ISerial> target;
   CReferenceNumbers numbers;
+  CFieldListPool lists;
   unsigned int rootId = 0;
   int depth = 0;  // open marks plus references being defined
 };

@@ -2,6 +2,7 @@
 
 #include "objserial/CTaskManufacturableList.h"
 #include "objserial/CTaskPrimitive.h"
+#include "objserial/CUndeliveredObjects.h"
 #include "objserial/StreamLimits.h"
 
 // --- CRecipeDictionary
@@ -17,13 +18,32 @@ void CRecipeDictionary::SetValue(unsigned int n, IRecipe* recipe) {
 
 unsigned int CRecipeDictionary::ReserveValue() {
   ++lastReserved;
-  if (lastReserved >= entries.size()) entries.resize(entries.size() * 2);
+  if (lastReserved >= entries.size()) {
+    entries.resize(entries.size() * 2);
+    delivered.resize(entries.size());
+  }
   return lastReserved;
+}
+
+void CRecipeDictionary::MarkDelivered(unsigned int n) {
+  if (n <= lastReserved && n < delivered.size()) delivered[n] = true;
+}
+
+// Number 1 is the root factory's recipe, which the read did not make.
+void CRecipeDictionary::ReleaseUndelivered() {
+  CUndeliveredObjects undelivered;
+  for (unsigned int n = 2; n <= lastReserved && n < entries.size(); ++n) {
+    if (!delivered[n] && entries[n].Exists()) undelivered.Add(entries[n].get());
+  }
+  if (undelivered.IsEmpty()) return;
+  Clear();
+  undelivered.Release();
 }
 
 void CRecipeDictionary::Clear() {
   entries.clear();
   entries.resize(16);
+  delivered.assign(16, false);
   lastReserved = 0;
 }
 
@@ -36,6 +56,9 @@ CManufacturableUnserializer::CManufacturableUnserializer(IManufacturableSink* si
 
 void CManufacturableUnserializer::reset() {
   clear();
+  // The spare task may still hold a component, and through it the object of that component.
+  spareComponentTask = nullptr;
+  if (dictionary.Exists()) dictionary->ReleaseUndelivered();
   dictionary = new CRecipeDictionary;
   unsigned int first = dictionary->ReserveValue();
   SmartPtr<IRecipe> rootRecipe = root.Exists() ? root->GetRecipe() : nullptr;

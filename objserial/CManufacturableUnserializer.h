@@ -21,10 +21,16 @@ class CRecipeDictionary : public CRefCount {
   void SetValue(unsigned int n, IRecipe* recipe);
   unsigned int ReserveValue();
   unsigned int LastReserved() const { return lastReserved; }
+  // The object made from n was handed to the sink.
+  void MarkDelivered(unsigned int n);
+  // Frees the objects made from the first reserved number on that were never handed to the sink
+  // and that nothing outside them holds, though they hold each other.
+  void ReleaseUndelivered();
   void Clear();
 
  private:
   std::vector<SmartPtr<IRecipe>> entries;
+  std::vector<bool> delivered;
   unsigned int lastReserved = 0;
 };
 
@@ -48,6 +54,7 @@ class CManufacturableUnserializer : public CSerializerStack {
   void SetValue(unsigned int n, IRecipe* recipe) { dictionary->SetValue(n, recipe); }
   unsigned int ReserveValue() { return dictionary->ReserveValue(); }
   unsigned int LastReserved() const { return dictionary->LastReserved(); }
+  void MarkDelivered(unsigned int n) { dictionary->MarkDelivered(n); }
   SmartPtr<IManufacturableSink> GetSink() const { return sink; }
 
   // Pushes a task that fills the primitive, or reads a 32-bit number into the unsigned.

@@ -1,5 +1,8 @@
 #include "objserial/CSerializerStack.h"
 
+#include <array>
+#include <new>
+
 #include "objserial/CManufacturableUnserializer.h"
 #include "objserial/StreamLimits.h"
 
@@ -51,6 +54,60 @@ bool CSerializerStack::pop() {
   if (top.IsNull()) return false;
   SmartPtr<CSerializerTask> now = top;
   return now->OnPop();
+}
+
+// --- Task memory: freed blocks of each size (in steps of 16 bytes, up to 256) are kept in a list
+// per size, per thread, and handed out again.
+
+namespace {
+
+constexpr size_t kStep = 16;
+constexpr size_t kLargest = 256;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+class TaskMemory {
+ public:
+  ~TaskMemory() {
+    for (FreeBlock*& head : heads) {
+      while (head) {
+        FreeBlock* block = head;
+        head = block->next;
+        ::operator delete(block);
+      }
+    }
+  }
+  void* Take(size_t size) {
+    FreeBlock*& head = heads[(size - 1) / kStep];
+    if (!head) return ::operator new((size + kStep - 1) / kStep * kStep);
+    FreeBlock* block = head;
+    head = block->next;
+    return block;
+  }
+  void Give(void* p, size_t size) {
+    FreeBlock*& head = heads[(size - 1) / kStep];
+    head = new (p) FreeBlock{head};
+  }
+
+ private:
+  std::array<FreeBlock*, kLargest / kStep> heads{};
+};
+
+thread_local TaskMemory t_taskMemory;
+
+}  // namespace
+
+void* CSerializerTask::operator new(size_t size) {
+  if (size == 0 || size > kLargest) return ::operator new(size);
+  return t_taskMemory.Take(size);
+}
+
+void CSerializerTask::operator delete(void* p, size_t size) {
+  if (!p) return;
+  if (size == 0 || size > kLargest) return ::operator delete(p);
+  t_taskMemory.Give(p, size);
 }
 
 CSerializerTask::CSerializerTask(CSerializerStack* stack, bool push) {

@@ -38,6 +38,10 @@ class CSerializerStack : public ISerial {
 
 class CSerializerTask : public ISerial {
  public:
+  // A read makes and drops several tasks per object: their memory is kept for the next ones.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
+
   bool OnBegin() override { return false; }
   bool OnMarkBegin() override { return onErr(); }
   bool OnPrimitiveBegin() override { return onErr(); }

@@ -17,6 +17,7 @@ bool CTaskManufacturableList::OnPop() {
   SmartPtr<IRecipe> recipe = u->GetValue(itemNumber);
   if (recipe.IsNull()) return true;
   SmartPtr<IManufacturable> made = recipe->CreateApply();
+  u->MarkDelivered(itemNumber);
   u->GetSink()->OnItem(made.get());
   return true;
 }

@@ -63,7 +63,7 @@ bool CTaskPrimitive::OnPrimitiveNextByte(unsigned char b) {
 bool CTaskPrimitive::OnPrimitiveBytes(const unsigned char* run, size_t count) {
   const size_t taken = std::min<size_t>(count, expected > index ? expected - index : 0);
   if (fixed) {
-    for (size_t i = 0; i < taken; ++i) primitive->SetData(index + unsigned(i), run[i]);
+    if (taken) primitive->SetBytes(index, run, unsigned(taken));
   } else {
     bytes.insert(bytes.end(), run, run + taken);
   }
@@ -79,10 +79,16 @@ bool CTaskPrimitive::OnPrimitiveEnd() {
     if (!GetUnserializer()->ChargeAllocation(expected - index)) return onErr();
     primitive->SetLength(expected);
     expected = std::min(expected, primitive->GetLength());
-    for (unsigned int i = 0; i < index && i < expected; ++i) primitive->SetData(i, bytes[i]);
+    const unsigned int given = std::min(index, expected);
+    if (given) primitive->SetBytes(0, bytes.data(), given);
     bytes.clear();
   }
-  for (unsigned int i = index; i < expected; ++i) primitive->SetData(i, 0);
+  static const unsigned char zeros[256] = {};
+  for (unsigned int i = index; i < expected;) {
+    const unsigned int n = std::min<unsigned int>(expected - i, sizeof zeros);
+    primitive->SetBytes(i, zeros, n);
+    i += n;
+  }
   primitive = nullptr;
   return pop();
 }

@@ -1,5 +1,8 @@
 #include "serial/CCommandMarkLayer.h"
 
+#include <bit>
+#include <cstring>
+
 bool CCommandMarkLayerWrite::PutNextByte(byte b, bool last) {
   if (atStart) carry = 1;
   uint32_t sum = b + carry;
@@ -16,22 +19,32 @@ bool CCommandMarkLayerWrite::PutNextByte(byte b, bool last) {
 // Adds the 1 to the whole number and hands it to the nibs layer in one call; any other layer
 // below, or a number already begun, takes the bytes one by one.
 bool CCommandMarkLayerWrite::PutDataNumber(std::vector<byte>& value) {
-  if (value.empty()) value.push_back(0);
+  return PutDataNumber(value.data(), value.size());
+}
+
+bool CCommandMarkLayerWrite::PutDataNumber(const byte* value, size_t count) {
+  static const byte zero = 0;
+  if (count == 0) {
+    value = &zero;
+    count = 1;
+  }
   if (!atStart || !nibs || !nibs->AtNumberStart()) {
     bool ok = true;
-    for (size_t i = 0; ok && i < value.size(); ++i) ok = PutNextByte(value[i], i + 1 == value.size());
+    for (size_t i = 0; ok && i < count; ++i) ok = PutNextByte(value[i], i + 1 == count);
     return ok;
   }
   carry = 0;
-  if (value.size() < 8) {
+  if (count < 8) {
+    static_assert(std::endian::native == std::endian::little);
     uint64_t small = 0;
-    for (size_t i = value.size(); i-- > 0;) small = small << 8 | value[i];
+    std::memcpy(&small, value, count);  // least significant byte first, as the number
     return nibs->PutGroups(small + 1);
   }
+  scratch.assign(value, value + count);
   size_t i = 0;
-  while (i < value.size() && ++value[i] == 0) ++i;
-  if (i == value.size()) value.push_back(1);
-  return nibs->PutNumber(value.data(), value.size());
+  while (i < scratch.size() && ++scratch[i] == 0) ++i;
+  if (i == scratch.size()) scratch.push_back(1);
+  return nibs->PutNumber(scratch.data(), scratch.size());
 }
 
 bool CCommandMarkLayerWrite::PutNextCommandByte(byte c, bool last) {

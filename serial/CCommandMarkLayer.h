@@ -20,6 +20,7 @@ class CCommandMarkLayerWrite final : public CCommandLayerWrite {
   // A whole data number (its bytes least significant first; no bytes is the value 0), the same
   // as its bytes one by one. `value` is worked on in place.
   bool PutDataNumber(std::vector<byte>& value);
+  bool PutDataNumber(const byte* value, size_t count);
 
  private:
   bool putBelow(byte b, bool last) { return nibs ? nibs->PutNextByte(b, last) : below->PutNextByte(b, last); }
@@ -28,6 +29,7 @@ class CCommandMarkLayerWrite final : public CCommandLayerWrite {
   CNumberLayerWriteNibs* nibs;  // below, when it is the nibs layer
   bool atStart = true;
   uint32_t carry = 0;
+  std::vector<byte> scratch;  // a long number plus 1
 };
 
 class CCommandMarkLayerRead final : public CCommandLayerRead {

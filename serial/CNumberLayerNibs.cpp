@@ -159,8 +159,22 @@ bool CNumberLayerWriteNibs::PutNumber(const byte* value, size_t count) {
   return PutNibbles(nibbles, held);
 }
 
+// A refused byte leaves the nibble that was pending before it pending, as PutGroups does.
+bool CNumberLayerWriteNibble::PutNibblePair(byte first, byte second) {
+  if (!pending) {
+    if (putBelow(static_cast<byte>(first | second << 4))) return true;
+    pendingNibble = first;
+    pending = true;
+    return false;
+  }
+  if (!putBelow(static_cast<byte>(pendingNibble | first << 4))) return false;
+  pendingNibble = second;
+  return true;
+}
+
 bool CNumberLayerWriteNibs::PutCommand(byte c) {
-  return PutGroups(0) && PutGroups(c);
+  if (c > 7) return PutGroups(0) && PutGroups(c);
+  return PutNibblePair(0, c);
 }
 
 bool CNumberLayerReadNibble::refill() {

@@ -18,6 +18,8 @@ class CNumberLayerWriteNibble : public CNumberLayerWrite {
   bool PutNibbles(const byte* nibbles, size_t count);
   // The 3-bit groups of `value` (at least one), bit 3 set on all but the last, in one call below.
   bool PutGroups(uint64_t value);
+  // Two whole nibbles (the earlier in `first`): what PutGroups of two one-group values gives.
+  bool PutNibblePair(byte first, byte second);
 
  protected:
   explicit CNumberLayerWriteNibble(CByteLayerWrite* below)

@@ -80,6 +80,12 @@ bool CStreamSerializer::OnPrimitiveEnd() {
   return commandWriter && commandWriter->PutNextByte(last, true);
 }
 
+// Between primitives nothing is pending or held: the number goes down in one call.
+bool CStreamSerializer::OnPrimitive(const unsigned char* bytes, size_t count) {
+  if (!commandWriter || holding || !pending.empty()) return ISerial::OnPrimitive(bytes, count);
+  return commandWriter->PutDataNumber(bytes, count);
+}
+
 bool CStreamSerializer::finish() {
   bool spilled = spill();
   holding = false;

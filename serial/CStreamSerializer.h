@@ -20,6 +20,7 @@ class CStreamSerializer : public ISerial {
   bool OnPrimitiveNextByte(unsigned char b) override;
   bool OnPrimitiveBytes(const unsigned char* bytes, size_t count) override;
   bool OnPrimitiveEnd() override;
+  bool OnPrimitive(const unsigned char* bytes, size_t count) override;
   bool OnMarkEnd() override;
   // Both drop a byte held from an unfinished primitive and flush every layer.
   bool OnCancel() override;

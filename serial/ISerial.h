@@ -21,6 +21,10 @@ class ISerial : public virtual CRefCount {
     return true;
   }
   virtual bool OnPrimitiveEnd() = 0;
+  // A whole primitive at once: the same as OnPrimitiveBegin, its bytes (if any), OnPrimitiveEnd.
+  virtual bool OnPrimitive(const unsigned char* bytes, size_t count) {
+    return OnPrimitiveBegin() && (count == 0 || OnPrimitiveBytes(bytes, count)) && OnPrimitiveEnd();
+  }
   virtual bool OnMarkEnd() = 0;
   virtual bool OnCancel() = 0;
   virtual bool OnEnd() = 0;

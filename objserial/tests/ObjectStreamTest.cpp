@@ -322,8 +322,9 @@ bool Same(IManufacturable* a, IManufacturable* b, std::map<Node*, Node*>& map) {
 }
 
 TEST_F(ObjectReadTest, RandomGraphsRoundTrip) {
-  for (unsigned int seed = 1; seed <= 40; ++seed) {
-    Graph graph(factory.get(), seed, 1 + static_cast<int>(seed % 17));
+  // The last seeds make graphs large enough to grow the writer's table of reference numbers.
+  for (unsigned int seed = 1; seed <= 43; ++seed) {
+    Graph graph(factory.get(), seed, seed > 40 ? 150 : 1 + static_cast<int>(seed % 17));
     std::vector<IManufacturable*> items;
     for (size_t i = 0; i < graph.nodes.size(); i += 1 + seed % 3) items.push_back(graph.nodes[i].get());
     items.push_back(graph.nodes[0].get());  // an object named again in a later item
@@ -369,6 +370,84 @@ TEST_F(ObjectReadTest, EveryPrefixOfAStreamReadsCleanly) {
     Graph::Unlink(copies);
   }
   EXPECT_EQ(previous, items.size());
+}
+
+// Objects that hold each other must be freed whatever becomes of the read: cut anywhere, or
+// refused at any byte. Items delivered before the stream went wrong keep their references.
+TEST_F(ObjectReadTest, ReadsThatStopLeaveNoObjectBehind) {
+  auto make = [&] { return SmartPtr<Node>(new Node(factory.get())); };
+  struct Case {
+    const char* what;
+    std::function<std::vector<SmartPtr<Node>>()> build;  // the items; the last may hold others
+  };
+  const Case cases[] = {
+      {"a node whose link is itself",
+       [&] {
+         SmartPtr<Node> a = make();
+         a->link = a.get();
+         return std::vector<SmartPtr<Node>>{a};
+       }},
+      {"nodes holding each other in their arrays",
+       [&] {
+         SmartPtr<Node> a = make(), b = make();
+         a->children->AppendItem(b.get());
+         b->children->AppendItem(a.get());
+         b->children->AppendItem(b.get());
+         return std::vector<SmartPtr<Node>>{a};
+       }},
+      {"a delivered node, then a cycle defined inside another node",
+       [&] {
+         SmartPtr<Node> first = make(), outer = make(), inner = make();
+         first->link = first.get();
+         outer->link = inner.get();
+         inner->link = outer.get();
+         inner->children->AppendItem(inner.get());
+         return std::vector<SmartPtr<Node>>{first, outer};
+       }},
+  };
+  for (const Case& c : cases) {
+    Bytes bytes;
+    {
+      std::vector<SmartPtr<Node>> items = c.build();
+      std::vector<IManufacturable*> raw;
+      std::set<Node*> seen;
+      std::vector<SmartPtr<Node>> all;
+      for (auto& item : items) {
+        raw.push_back(item.get());
+        Collect(item.get(), seen, all);
+      }
+      bytes = WriteItems(raw);
+      Graph::Unlink(all);
+    }
+    ASSERT_EQ(Node::Live(), 0) << c.what;
+    struct Input {
+      Bytes bytes;
+      bool cut;  // a prefix: the items read are whole
+    };
+    std::vector<Input> inputs;
+    for (size_t at = 0; at < bytes.size(); ++at) {
+      inputs.push_back({Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at)), true});
+      for (unsigned char b : {0x00, 0x01, 0x10, 0xff}) {
+        inputs.push_back({bytes, false});
+        inputs.back().bytes[at] = b;
+      }
+    }
+    for (size_t i = 0; i < inputs.size(); ++i) {
+      {
+        SmartPtr<CManufacturableArraySink> sink(new CManufacturableArraySink);
+        ReadBytes(inputs[i].bytes, sink.get());
+        std::set<Node*> seen;
+        std::vector<SmartPtr<Node>> delivered;
+        for (unsigned int k = 0; k < sink->GetSize(); ++k) Collect(sink->GetItem(k).get(), seen, delivered);
+        auto* first = sink->GetSize() ? dynamic_cast<Node*>(sink->GetItem(0).get()) : nullptr;
+        if (inputs[i].cut && first && first->children->GetSize() == 0) {
+          EXPECT_EQ(first->link.get(), first) << c.what << ", input " << i;
+        }
+        Graph::Unlink(delivered);
+      }
+      ASSERT_EQ(Node::Live(), 0) << c.what << ", input " << i;
+    }
+  }
 }
 
 // --- Writer limits

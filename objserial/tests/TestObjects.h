@@ -26,7 +26,12 @@ class NodeFactory;
 class Node : public CBaseComponent {
  public:
   explicit Node(IFactory* factory)
-      : CBaseComponent(factory), blob(new CBlobPrimitive), children(new CManufacturableArray) {}
+      : CBaseComponent(factory), blob(new CBlobPrimitive), children(new CManufacturableArray) {
+    ++s_live;
+  }
+  ~Node() override { --s_live; }
+  // Nodes not yet freed, to find objects that nothing frees.
+  static int Live() { return s_live; }
 
   void Composition(ICompose* c) override {
     AddUINT32(c, u32, "u32");
@@ -60,6 +65,9 @@ class Node : public CBaseComponent {
   unsigned short pairA = 0;
   char pairB[3] = {0, 0, 0};
   SmartPtr<CManufacturableArray> children;
+
+ private:
+  inline static int s_live = 0;
 };
 
 // {6E6F6465-0000-0000-0000-000000000001}: a factory known by identity that makes nodes.
