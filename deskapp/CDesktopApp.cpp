@@ -130,6 +130,7 @@ BOOL CDesktopApp::InitInstance() {
   RestoreComponentBarLayout();
   CInstanceMarker::ForwardCommandLine(m_pMainFrame->m_hWnd, commandLine);
   if (m_hLanguage) AfxSetResourceHandle(m_hLanguage);
+  m_pMainFrame->SetStartupComplete();
   m_pMainFrame->PostMessage(WM_DESKTOP_PROCESS_PENDING_FILES);
   m_pMainFrame->PostMessage(WM_DESKTOP_STARTUP_DONE);
   m_bStartupComplete = TRUE;

@@ -4,6 +4,7 @@
 #include "deskapp/DeskAppResource.h"
 #include "deskapp/DesktopClock.h"
 #include "deskapp/DesktopLibraries.h"
+#include "deskapp/DesktopRouting.h"
 #include "outside/tuvoui/Profile.h"
 #include "sharekit/CMenuItemLocater.h"
 #include "sharekit/HostMessages.h"
@@ -24,6 +25,9 @@ ON_WM_DESTROY()
 ON_WM_TIMECHANGE()
 ON_COMMAND_RANGE(DESKTOP_COMPONENT_COMMAND_BASE, DESKTOP_COMPONENT_COMMAND_BASE + 0xFF, OnComponentCommand)
 ON_COMMAND(ID_SAVE_ALL, OnSaveAll)
+ON_COMMAND(ID_OPEN_CURRENT, OnOpenCurrent)
+ON_MESSAGE(WM_DDE_EXECUTE, OnDdeExecute)
+ON_MESSAGE(WM_DESKTOP_PROCESS_PENDING_FILES, OnProcessPendingFiles)
 ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
 ON_MESSAGE(WM_DESKTOP_SET_BAR_WIDTH, OnSetBarWidth)
 ON_MESSAGE(WM_SHOW_DEFERRED_MESSAGE, OnShowDeferredMessage)
@@ -209,6 +213,101 @@ void CMainFrame::CommandLineArrived(const CString& text) {
   m_commandLines.push_back(text);
   m_components.BroadcastHint(DESKTOP_HINT_COMMAND_LINE,
                              reinterpret_cast<CObject*>(const_cast<char*>(text.GetString())));
+  RouteItems({text});
+}
+
+// ---- Routing -----------------------------------------------------------------------------------
+
+LRESULT CMainFrame::ActivateComponentByCreator(DWORD creator) {
+  CComponent* component = m_components.FindByCreator(COMPONENT_KIND_ALL, creator);
+  if (!component) return 0;
+  switch (component->m_nKind) {
+    case COMPONENT_KIND_MODULE:
+    case COMPONENT_KIND_EXTENSION:
+      return ActivateComponent(component);
+    default:
+      // External programs and shortcuts are not started from here.
+      return FALSE;
+  }
+}
+
+void CMainFrame::RouteItems(const std::vector<CString>& items) {
+  for (auto& [component, group] : GroupRoutedItems(m_components, items)) {
+    ActivateComponentByCreator(component->m_dwCreator);
+    CView* view = component->GetView();
+    CDocument* document = view ? view->GetDocument() : nullptr;
+    if (!document) continue;
+    CStringArray paths;
+    for (const CString& item : group) paths.Add(item);
+    document->UpdateAllViews(nullptr, DESKTOP_HINT_ROUTED_ITEMS, &paths);
+  }
+}
+
+// ---- DDE -----------------------------------------------------------------------------------------
+
+// The request is copied and acknowledged before anything is done with it, so the sender (often
+// another process) never waits for what it starts.
+LRESULT CMainFrame::OnDdeExecute(WPARAM, LPARAM lParam) {
+  auto block = reinterpret_cast<HGLOBAL>(lParam);
+  CString command;
+  if (const auto* text = static_cast<const char*>(block ? ::GlobalLock(block) : nullptr)) {
+    command = CDdeRequestQueue::CopyCommand(text, ::GlobalSize(block));
+    ::GlobalUnlock(block);
+  }
+  ::ReplyMessage(TRUE);
+  if (auto now = m_ddeRequests.Arrive(command, m_bStartupComplete)) CarryOutDdeCommand(*now);
+  return TRUE;
+}
+
+LRESULT CMainFrame::OnProcessPendingFiles(WPARAM, LPARAM) {
+  if (auto first = m_ddeRequests.TakePending()) CarryOutDdeCommand(*first);
+  return 0;
+}
+
+void CMainFrame::CarryOutDdeCommand(const CString& command) {
+  if (IsWindowEnabled()) RouteItems({command});
+}
+
+// ---- Archive mode --------------------------------------------------------------------------------
+
+HMENU CMainFrame::GetFilePopup() {
+  CMenu* menu = GetMenu();
+  UINT position = 0;
+  CMenuItemLocater locater;
+  if (!menu || !locater.GetMenuPosition(menu->m_hMenu, MENU_LOCATOR_FILE, &position)) return nullptr;
+  return ::GetSubMenu(menu->m_hMenu, static_cast<int>(position));
+}
+
+void CMainFrame::EnterArchiveMode(const CString& path) {
+  CString format, current;
+  AfxLoadString(IDS_ARCHIVE_TITLE, format);
+  GetWindowText(current);
+  const BOOL entering = !m_archive.IsOpen();
+  SetWindowText(m_archive.Retitle(current, path, format));
+  if (!entering) return;
+  if (HMENU file = GetFilePopup()) {
+    CString openCurrent;
+    AfxLoadString(IDS_OPEN_CURRENT, openCurrent);
+    ::InsertMenu(file, ID_FILE_OPEN_ARCHIVE, MF_BYCOMMAND | MF_STRING, ID_OPEN_CURRENT, openCurrent);
+  }
+  m_wndStatusBar.ShowArchivePane(TRUE);
+  RecalcLayout();
+  m_archive.SetOpen(TRUE);
+}
+
+BOOL CMainFrame::LeaveArchiveMode() {
+  if (!m_archive.IsOpen()) return TRUE;
+  if (!m_pActiveComponent || !m_users.ReloadComponent(m_pActiveComponent)) return FALSE;
+  if (HMENU file = GetFilePopup()) ::DeleteMenu(file, ID_OPEN_CURRENT, MF_BYCOMMAND);
+  SetWindowText(m_archive.TakeSavedTitle());
+  m_wndStatusBar.ShowArchivePane(FALSE);
+  RecalcLayout();
+  m_archive.SetOpen(FALSE);
+  return TRUE;
+}
+
+void CMainFrame::OnOpenCurrent() {
+  LeaveArchiveMode();
 }
 
 // The synchronisation interlock. A run of the current user is refused (-1) when its data cannot be

@@ -9,8 +9,10 @@
 
 #include <memory>
 
+#include "deskapp/CArchiveState.h"
 #include "deskapp/CComponentBar.h"
 #include "deskapp/CComponentManager.h"
+#include "deskapp/CDdeRequestQueue.h"
 #include "deskapp/CDesktopUsers.h"
 #include "deskapp/CHostMessageHandler.h"
 #include "deskapp/CProgressStatusBar.h"
@@ -38,6 +40,23 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   // The component switch: asks the active document (hint 104; a refusal keeps it), then shows the
   // component's view in the client area (control id 0xE900) and selects its bar button.
   BOOL ActivateComponent(CComponent* component) override;
+  // The component with that creator, switched to as its command would: 0 when there is none.
+  LRESULT ActivateComponentByCreator(DWORD creator);
+  // Files, DDE commands and command lines to the components that open them (DesktopRouting):
+  // each target is switched to, then its document gets hint 23465 with its items.
+  void RouteItems(const std::vector<CString>& items);
+
+  // Archive mode: "Open Current" in the File menu, the archive title, the "Archive" pane.
+  void EnterArchiveMode(const CString& path);
+  // Reloads the active component from the current user's data; only when that succeeds is
+  // archive mode left (FALSE keeps it).
+  BOOL LeaveArchiveMode();
+  const CArchiveState& GetArchiveState() const { return m_archive; }
+
+  // From now on DDE commands are carried out as they come (before, they wait in the queue).
+  void SetStartupComplete() { m_bStartupComplete = TRUE; }
+  const CDdeRequestQueue& GetDdeRequests() const { return m_ddeRequests; }
+
   // Saves all, then (FALSE when saving failed) closes the window; used by the close rules.
   BOOL SaveBeforeClose();
 
@@ -54,7 +73,7 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   CUserMgr* GetUserManager() override { return &m_users.GetUserManager(); }
   CTuvoDesktopOptions* GetOptions() override { return &m_options; }
   CComponentManager* GetComponentManager() override { return &m_components; }
-  BOOL IsArchiveOpen() override { return FALSE; }
+  BOOL IsArchiveOpen() override { return m_archive.IsOpen(); }
   BOOL IsModalWindowOpen() override;
   BOOL IsFrameEnabled() override { return IsWindowEnabled(); }
   BOOL SaveComponent(CComponent* component) override { return m_users.SaveComponent(component); }
@@ -62,6 +81,7 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   BOOL SaveAll() override;
   BOOL ReloadAll() override { return m_users.ReloadAll(); }
   void CommandLineArrived(const CString& text) override;
+  void ArchiveOpened(const CString& path) override { EnterArchiveMode(path); }
   LRESULT SyncNotify(WPARAM code, LPARAM lParam) override;
   void BusyCountersFell() override;
 
@@ -79,6 +99,9 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   afx_msg void OnTimeChange();
   afx_msg void OnComponentCommand(UINT nID);
   afx_msg void OnSaveAll();
+  afx_msg void OnOpenCurrent();
+  afx_msg LRESULT OnDdeExecute(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnProcessPendingFiles(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnQueryEndSession(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSetBarWidth(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnShowDeferredMessage(WPARAM wParam, LPARAM lParam);
@@ -92,6 +115,9 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   LRESULT OnSyncEnd(DWORD userId, BOOL success);
   // Ends a synchronisation of the current user: reload, enable the window.
   void FinishSyncRun();
+  // A DDE command handed over now: routed as one item while the window is enabled.
+  void CarryOutDdeCommand(const CString& command);
+  HMENU GetFilePopup();
 
   CComponentManager& m_components;
   CDesktopUsers& m_users;
@@ -101,6 +127,9 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   CProgressStatusBar m_wndStatusBar;
   CComponent* m_pActiveComponent = nullptr;
   std::vector<CString> m_commandLines;
+  CArchiveState m_archive;
+  CDdeRequestQueue m_ddeRequests;
+  BOOL m_bStartupComplete = FALSE;
   BOOL m_bSaveOnClose = TRUE;
   BOOL m_bClosingForClock = FALSE;
   // The synchronisation interlock.

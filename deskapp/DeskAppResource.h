@@ -26,6 +26,8 @@ constexpr UINT IDS_SYNC_WHILE_TRANSFERRING = 20165;
 constexpr UINT IDS_EDIT_USERS_ENTRY = 20139;
 constexpr UINT IDS_PROFILE_SUFFIX = 20160;
 constexpr UINT IDS_ARCHIVE_PANE = 20081;
+constexpr UINT IDS_OPEN_CURRENT = 20084;
+constexpr UINT IDS_ARCHIVE_TITLE = 20085;
 constexpr UINT IDS_STATUS_LOADING = 61208;
 constexpr UINT IDS_STATUS_SAVING = 61209;
 constexpr UINT IDS_COMMAND_LINE_TOO_LONG = 20530;
@@ -49,6 +51,8 @@ constexpr UINT IDW_STATUS_BAR = 0xE801;
 // ---- Commands ------------------------------------------------------------------------------------
 constexpr UINT ID_USERS = 32900;
 constexpr UINT ID_SAVE_ALL = 32912;
+constexpr UINT ID_FILE_OPEN_ARCHIVE = 32921;
+constexpr UINT ID_OPEN_CURRENT = 32922;
 constexpr UINT ID_APP_EXIT_COMMAND = 57665;
 constexpr UINT ID_APP_ABOUT_COMMAND = 57664;
 constexpr UINT ID_FILE_PAGE_SETUP_COMMAND = 57606;

@@ -24,6 +24,8 @@ constexpr skarn::res::String kStrings[] = {
     {IDS_MODULE_LOAD_FAILED, "Error: %1 module failed to load."},
     {IDS_MODULE_INIT_FAILED, "Error: %1 module failed initialization."},
     {IDS_ARCHIVE_PANE, "Archive"},
+    {IDS_OPEN_CURRENT, "Open &Current"},
+    {IDS_ARCHIVE_TITLE, "%1 - %2 (Archive)"},
     {IDS_INVALID_CONFIGURATION, "Error: Invalid configuration. Terminating the Skarn Desktop."},
     {IDS_SAVE_FAILED, "Error: Failed to save %1 database."},
     {IDS_SYNC_RUNNING_AT_START, "You cannot start the Skarn Desktop while a synchronisation is in progress."},
@@ -44,6 +46,7 @@ constexpr skarn::res::String kStrings[] = {
     {IDS_SYNC_REFUSED_SAVE_FAILED,
      "The synchronisation was not started because the desktop data could not be saved."},
     {ID_INDICATOR_RECORD, "           of           "},
+    {ID_INDICATOR_ARCHIVE, "Archive"},
     {IDS_STATUS_LOADING, "Loading:"},
     {IDS_STATUS_SAVING, "Saving:"},
     {IDS_APP_TITLE, "Skarn Desktop"},
@@ -52,7 +55,7 @@ constexpr skarn::res::String kStrings[] = {
 
 constexpr skarn::res::MenuItem kMainMenu[] = {
     {popup, 0, "&File"},
-    {0, 32921, "Open &Archive..."},
+    {0, ID_FILE_OPEN_ARCHIVE, "Open &Archive..."},
     {0, ID_SAVE_ALL, "&Save All\tCtrl+S"},
     {0, 32902, "&Revert"},
     {separator, 0, nullptr},
