@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +13,7 @@
 #include "deskapp/tests/DeskAppTestSupport.h"
 #include "outside/userstore/UserStore.h"
 #include "platform/base/Clock.h"
+#include "platform/ipc/Atoms.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Headless.h"
 #include "sharekit/HostMessages.h"
@@ -377,3 +379,100 @@ TEST_F(MainFrameTest, AnotherProcessGetsNoPointerRequestAnswered) {
 }
 
 }  // namespace
+
+namespace {
+
+int ArchiveQuery(HWND frame) {
+  int open = -1;
+  ::SendMessage(frame, WM_DESKTOP_ARCHIVE_MODE, DESKTOP_ARCHIVE_QUERY, reinterpret_cast<LPARAM>(&open));
+  return open;
+}
+
+// The position of the command in the File menu, -1 when it is not there.
+int FileMenuPosition(HWND frame, UINT command) {
+  HMENU file = ::GetSubMenu(::GetMenu(frame), 0);
+  for (int i = 0; i < ::GetMenuItemCount(file); ++i)
+    if (::GetMenuItemID(file, i) == command) return i;
+  return -1;
+}
+
+}  // namespace
+
+TEST_F(MainFrameTest, ArchiveModeRetitlesAddsOpenCurrentAndTheArchivePaneUntilOpenCurrentReloads) {
+  CString normal;
+  m_frame->GetWindowText(normal);
+  m_frame->SendMessage(WM_DESKTOP_ARCHIVE_MODE, 0,
+                       reinterpret_cast<LPARAM>("C:\\Tuvo\\Ann\\TestModule\\old.dba"));
+  CString title;
+  m_frame->GetWindowText(title);
+  EXPECT_EQ(title, normal + " - old.dba (Archive)");
+  EXPECT_EQ(ArchiveQuery(m_hwnd), 1);
+  EXPECT_EQ(FileMenuPosition(m_hwnd, 32922), FileMenuPosition(m_hwnd, 32921) - 1);
+  ASSERT_EQ(m_frame->GetStatusBar().GetCount(), 3);
+  EXPECT_STREQ(m_frame->GetStatusBar().GetPaneText(2), "Archive");
+  EXPECT_STREQ(m_frame->GetStatusBar().GetPaneText(0), "Ready");
+
+  // Another archive while one is open only retitles.
+  m_frame->SendMessage(WM_DESKTOP_ARCHIVE_MODE, 0,
+                       reinterpret_cast<LPARAM>("C:\\Tuvo\\Ann\\TestModule\\older.dba"));
+  m_frame->GetWindowText(title);
+  EXPECT_EQ(title, normal + " - older.dba (Archive)");
+  HMENU file = ::GetSubMenu(::GetMenu(m_hwnd), 0);
+  int openCurrentItems = 0;
+  for (int i = 0; i < ::GetMenuItemCount(file); ++i) openCurrentItems += ::GetMenuItemID(file, i) == 32922;
+  EXPECT_EQ(openCurrentItems, 1);
+
+  const int displays = Count("hint 0");
+  m_frame->SendMessage(WM_COMMAND, 32922);
+  EXPECT_EQ(Count("hint 0") - displays, 1) << "the active module was reloaded from the user's data";
+  m_frame->GetWindowText(title);
+  EXPECT_EQ(title, normal);
+  EXPECT_EQ(ArchiveQuery(m_hwnd), 0);
+  EXPECT_EQ(FileMenuPosition(m_hwnd, 32922), -1);
+  EXPECT_EQ(m_frame->GetStatusBar().GetCount(), 2);
+}
+
+TEST_F(MainFrameTest, RequestsAreRoutedByExtensionAndOnlyTheFirstDdeRequestBeforeStartUpCounts) {
+  CComponent* first = m_components.GetAt(COMPONENT_KIND_MODULE, 0);
+  CComponent* second = m_components.GetAt(COMPONENT_KIND_MODULE, 1);
+  m_components.RegisterFileExtension(".tst", second);
+  auto sendDde = [&](const char* command) {
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, std::strlen(command) + 1);
+    std::memcpy(::GlobalLock(block), command, std::strlen(command));
+    ::GlobalUnlock(block);
+    EXPECT_EQ(m_frame->SendMessage(WM_DDE_EXECUTE, 0, reinterpret_cast<LPARAM>(block)), TRUE)
+        << "acknowledged";
+    ::GlobalFree(block);
+  };
+
+  sendDde("[open(\"C:\\in\\a.tst\")]");
+  sendDde("[open(\"C:\\in\\b.tst\")]");
+  EXPECT_EQ(m_frame->GetActiveComponent(), first) << "nothing is routed before start-up completes";
+  EXPECT_EQ(Count("hint 23465"), 0);
+  m_frame->SetStartupComplete();
+  m_frame->SendMessage(WM_DESKTOP_PROCESS_PENDING_FILES);
+  EXPECT_EQ(m_frame->GetActiveComponent(), second);
+  EXPECT_EQ(Count("hint 23465"), 1) << "only the first waiting request";
+  m_frame->SendMessage(WM_DESKTOP_PROCESS_PENDING_FILES);
+  EXPECT_EQ(Count("hint 23465"), 1);
+
+  // After start-up: at once; unrouted items are dropped; a disabled window drops the request.
+  ASSERT_TRUE(m_frame->ActivateComponent(first));
+  sendDde("[open(\"C:\\in\\c.tst\")]");
+  EXPECT_EQ(m_frame->GetActiveComponent(), second);
+  EXPECT_EQ(Count("hint 23465"), 2);
+  sendDde("[open(\"C:\\in\\c.txt\")]");
+  EXPECT_EQ(Count("hint 23465"), 2);
+  m_frame->EnableWindow(FALSE);
+  sendDde("[open(\"C:\\in\\d.tst\")]");
+  m_frame->EnableWindow(TRUE);
+  EXPECT_EQ(Count("hint 23465"), 2);
+
+  // A command line handed over is routed as one item.
+  ASSERT_TRUE(m_frame->ActivateComponent(first));
+  ATOM atom = ::GlobalAddAtom("C:\\in\\e.tst");
+  m_frame->SendMessage(WM_DESKTOP_COMMAND_LINE, atom);
+  ::GlobalDeleteAtom(atom);
+  EXPECT_EQ(m_frame->GetActiveComponent(), second);
+  EXPECT_EQ(Count("hint 23465"), 3);
+}
