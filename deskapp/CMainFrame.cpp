@@ -1,6 +1,7 @@
 #include "deskapp/CMainFrame.h"
 
 #include "deskapp/CComponent.h"
+#include "deskapp/CExternalProgram.h"
 #include "deskapp/DeskAppResource.h"
 #include "deskapp/DesktopClock.h"
 #include "deskapp/DesktopLibraries.h"
@@ -187,7 +188,20 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
 void CMainFrame::OnComponentCommand(UINT nID) {
   CComponent* component =
       m_components.GetAt(COMPONENT_KIND_ALL, static_cast<int>(nID - DESKTOP_COMPONENT_COMMAND_BASE));
-  if (component) ActivateComponent(component);
+  if (!component) return;
+  if (component->m_nKind == COMPONENT_KIND_APPLICATION)
+    StartExternalProgram(component);
+  else if (component->m_nKind != COMPONENT_KIND_SHORTCUT)
+    ActivateComponent(component);
+}
+
+BOOL CMainFrame::StartExternalProgram(CComponent* component) {
+  CUser* user = m_users.GetCurrentUser();
+  CString program;
+  if (!component || !user || !component->GetProgramPath(&program)) return FALSE;
+  const CString userPath =
+      CExternalProgram::UserPath(TUIGetProfileString("Core", "Path", ""), user->GetFolderName());
+  return CExternalProgram::Start(program, component->m_strArguments, user->GetName(), userPath);
 }
 
 // ---- Host-message shell ---------------------------------------------------------------------------
@@ -225,8 +239,9 @@ LRESULT CMainFrame::ActivateComponentByCreator(DWORD creator) {
     case COMPONENT_KIND_MODULE:
     case COMPONENT_KIND_EXTENSION:
       return ActivateComponent(component);
+    case COMPONENT_KIND_APPLICATION:
+      return StartExternalProgram(component);
     default:
-      // External programs and shortcuts are not started from here.
       return FALSE;
   }
 }

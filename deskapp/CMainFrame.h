@@ -40,6 +40,9 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   // The component switch: asks the active document (hint 104; a refusal keeps it), then shows the
   // component's view in the client area (control id 0xE900) and selects its bar button.
   BOOL ActivateComponent(CComponent* component) override;
+  // Starts an external program's component with its arguments (CExternalProgram). Only while a
+  // user is current, since its arguments may name the user; FALSE when it did not start.
+  BOOL StartExternalProgram(CComponent* component);
   // The component with that creator, switched to as its command would: 0 when there is none.
   LRESULT ActivateComponentByCreator(DWORD creator);
   // Files, DDE commands and command lines to the components that open them (DesktopRouting):

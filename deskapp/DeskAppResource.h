@@ -10,6 +10,7 @@ constexpr UINT IDR_MAINFRAME = 1;
 // ---- Strings -------------------------------------------------------------------------------------
 constexpr UINT IDS_CLOCK_OUT_OF_RANGE = 2;
 constexpr UINT IDS_CLOCK_NO_LONGER_VALID = 3;
+constexpr UINT IDS_PROGRAM_START_FAILED = 7;
 constexpr UINT IDS_SAVE_ALL_FAILED_EXIT = 20138;
 constexpr UINT IDS_STATUS_EDIT_USERS = 20007;
 constexpr UINT IDS_STATUS_LAUNCHING = 20009;

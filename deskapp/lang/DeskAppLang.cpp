@@ -17,6 +17,7 @@ constexpr skarn::res::String kStrings[] = {
     {IDS_CLOCK_NO_LONGER_VALID,
      "The system time is no longer valid, and the Skarn Desktop \ncannot run. Please check your system "
      "time."},
+    {IDS_PROGRAM_START_FAILED, "The %1 application received an error and cannot be started. (%2)"},
     {IDS_SAVE_ALL_FAILED_EXIT, "The Skarn Desktop was unable to save all of your data. Exit?"},
     {IDS_STATUS_EDIT_USERS, "Edit Users:"},
     {IDS_STATUS_LAUNCHING, "Launching:"},
