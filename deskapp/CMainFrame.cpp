@@ -27,6 +27,7 @@ ON_WM_TIMECHANGE()
 ON_COMMAND_RANGE(DESKTOP_COMPONENT_COMMAND_BASE, DESKTOP_COMPONENT_COMMAND_BASE + 0xFF, OnComponentCommand)
 ON_COMMAND(ID_SAVE_ALL, OnSaveAll)
 ON_COMMAND(ID_OPEN_CURRENT, OnOpenCurrent)
+ON_COMMAND(ID_FILE_PAGE_SETUP_COMMAND, OnPageSetup)
 ON_MESSAGE(WM_DDE_EXECUTE, OnDdeExecute)
 ON_MESSAGE(WM_DESKTOP_PROCESS_PENDING_FILES, OnProcessPendingFiles)
 ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
@@ -221,6 +222,10 @@ BOOL CMainFrame::SaveAll() {
 
 void CMainFrame::OnSaveAll() {
   SaveAll();
+}
+
+void CMainFrame::OnPageSetup() {
+  if (CWinApp* app = AfxGetApp()) m_pageSetup.Run(this, *app);
 }
 
 void CMainFrame::CommandLineArrived(const CString& text) {

@@ -14,6 +14,7 @@
 #include "deskapp/CComponentManager.h"
 #include "deskapp/CDdeRequestQueue.h"
 #include "deskapp/CDesktopUsers.h"
+#include "deskapp/CPageSetup.h"
 #include "deskapp/CHostMessageHandler.h"
 #include "deskapp/CProgressStatusBar.h"
 #include "platform/mfc/MFC.h"
@@ -59,6 +60,7 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   // From now on DDE commands are carried out as they come (before, they wait in the queue).
   void SetStartupComplete() { m_bStartupComplete = TRUE; }
   const CDdeRequestQueue& GetDdeRequests() const { return m_ddeRequests; }
+  const CPageSetup& GetPageSetup() const { return m_pageSetup; }
 
   // Saves all, then (FALSE when saving failed) closes the window; used by the close rules.
   BOOL SaveBeforeClose();
@@ -103,6 +105,7 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   afx_msg void OnComponentCommand(UINT nID);
   afx_msg void OnSaveAll();
   afx_msg void OnOpenCurrent();
+  afx_msg void OnPageSetup();
   afx_msg LRESULT OnDdeExecute(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnProcessPendingFiles(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnQueryEndSession(WPARAM wParam, LPARAM lParam);
@@ -131,6 +134,7 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   CComponent* m_pActiveComponent = nullptr;
   std::vector<CString> m_commandLines;
   CArchiveState m_archive;
+  CPageSetup m_pageSetup;
   CDdeRequestQueue m_ddeRequests;
   BOOL m_bStartupComplete = FALSE;
   BOOL m_bSaveOnClose = TRUE;

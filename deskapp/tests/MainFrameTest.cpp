@@ -10,6 +10,7 @@
 
 #include "deskapp/CFirstUseSetup.h"
 #include "deskapp/CMainFrame.h"
+#include "deskapp/DeskAppResource.h"
 #include "deskapp/tests/DeskAppTestSupport.h"
 #include "outside/userstore/UserStore.h"
 #include "platform/base/Clock.h"
@@ -475,4 +476,66 @@ TEST_F(MainFrameTest, RequestsAreRoutedByExtensionAndOnlyTheFirstDdeRequestBefor
   ::GlobalDeleteAtom(atom);
   EXPECT_EQ(m_frame->GetActiveComponent(), second);
   EXPECT_EQ(Count("hint 23465"), 3);
+}
+
+namespace {
+
+std::string BlockBytes(HGLOBAL block) {
+  const SIZE_T size = block ? ::GlobalSize(block) : 0;
+  const auto* bytes = static_cast<const char*>(size ? ::GlobalLock(block) : nullptr);
+  std::string copy = bytes ? std::string(bytes, size) : std::string();
+  if (bytes) ::GlobalUnlock(block);
+  return copy;
+}
+
+}  // namespace
+
+TEST_F(MainFrameTest, PageSetupHandsTheWholeChosenPrinterBlocksToTheApplication) {
+  CWinApp* app = AfxGetApp();
+  ASSERT_NE(app, nullptr);
+  app->SelectPrinter(nullptr, nullptr);
+  UINT modalDuringDialog = 0;
+  skarn::DialogScript::expect({"Page Setup",
+                               [&](HWND) { modalDuringDialog = m_frame->GetHostMessages().GetModalCount(); },
+                               IDCANCEL});
+  m_frame->SendMessage(WM_COMMAND, ID_FILE_PAGE_SETUP_COMMAND);
+  EXPECT_EQ(modalDuringDialog, 1u) << "the dialog counts as a modal window";
+  EXPECT_EQ(m_frame->GetHostMessages().GetModalCount(), 0u);
+  EXPECT_EQ(app->m_hDevNames, nullptr) << "a cancelled dialog changes nothing";
+
+  skarn::DialogScript::expect({"Page Setup", {}, IDOK});
+  m_frame->SendMessage(WM_COMMAND, ID_FILE_PAGE_SETUP_COMMAND);
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  // The frame's page set-up record keeps the dialog's blocks; the application holds copies of
+  // them, every byte (the device-names strings lie past its offsets).
+  PRINTDLG defaults{};
+  ASSERT_TRUE(app->GetPrinterDeviceDefaults(&defaults));
+  const std::string names = BlockBytes(app->m_hDevNames);
+  const std::string mode = BlockBytes(app->m_hDevMode);
+  const PAGESETUPDLG* record = m_frame->GetPageSetup().GetRecord();
+  ASSERT_NE(record, nullptr);
+  EXPECT_NE(app->m_hDevNames, record->hDevNames);
+  EXPECT_NE(app->m_hDevMode, record->hDevMode);
+  EXPECT_EQ(names, BlockBytes(record->hDevNames));
+  EXPECT_EQ(mode, BlockBytes(record->hDevMode));
+  ASSERT_GT(names.size(), sizeof(DEVNAMES));
+  ASSERT_GE(mode.size(), sizeof(DEVMODE));
+  EXPECT_FALSE(skarn::PrinterBlocks::deviceName(app->m_hDevNames, nullptr).empty());
+  app->SelectPrinter(nullptr, nullptr);
+}
+
+TEST(PageSetupBlockTest, ACopyHoldsTheWholeBlockAndNothingPastIt) {
+  EXPECT_EQ(CPageSetup::CopyBlock(nullptr), nullptr);
+  for (SIZE_T size : {SIZE_T{1}, SIZE_T{8}, SIZE_T{300}}) {
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size);
+    auto* bytes = static_cast<char*>(::GlobalLock(block));
+    for (SIZE_T i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i % 26);
+    ::GlobalUnlock(block);
+    HGLOBAL copy = CPageSetup::CopyBlock(block);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, block);
+    EXPECT_EQ(BlockBytes(copy), BlockBytes(block)) << size;
+    ::GlobalFree(copy);
+    ::GlobalFree(block);
+  }
 }
