@@ -29,6 +29,7 @@ constexpr UINT IDS_PROFILE_SUFFIX = 20160;
 constexpr UINT IDS_ARCHIVE_PANE = 20081;
 constexpr UINT IDS_OPEN_CURRENT = 20084;
 constexpr UINT IDS_ARCHIVE_TITLE = 20085;
+constexpr UINT IDS_THEMES_FOLDER = 20172;
 constexpr UINT IDS_STATUS_LOADING = 61208;
 constexpr UINT IDS_STATUS_SAVING = 61209;
 constexpr UINT IDS_COMMAND_LINE_TOO_LONG = 20530;
@@ -39,7 +40,7 @@ constexpr UINT IDS_READY = 57345;
 // ---- Dialogs, bars and controls ----------------------------------------------------------------------
 constexpr UINT IDD_COMPONENT_BAR = 20011;
 constexpr UINT IDD_SPLASH = 20027;
-constexpr UINT IDC_SPLASH_TEXT = 20062;
+constexpr UINT IDC_SPLASH_BITMAP = 20062;
 constexpr UINT IDB_SPLASH = 20028;
 constexpr UINT IDC_USER_BOX = 20005;
 constexpr UINT IDC_STATUS_PROGRESS = 999;

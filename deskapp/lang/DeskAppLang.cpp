@@ -1,5 +1,8 @@
 // DESKAPPLANG.DLL: the desktop program's texts, main menu and dialog templates in the user's
 // language.
+#include <array>
+#include <cstdint>
+
 #include "deskapp/DeskAppResource.h"
 #include "platform/base/ResourceTemplates.h"
 
@@ -26,6 +29,7 @@ constexpr skarn::res::String kStrings[] = {
     {IDS_MODULE_INIT_FAILED, "Error: %1 module failed initialization."},
     {IDS_ARCHIVE_PANE, "Archive"},
     {IDS_OPEN_CURRENT, "Open &Current"},
+    {IDS_THEMES_FOLDER, "Themes\\"},
     {IDS_ARCHIVE_TITLE, "%1 - %2 (Archive)"},
     {IDS_INVALID_CONFIGURATION, "Error: Invalid configuration. Terminating the Skarn Desktop."},
     {IDS_SAVE_FAILED, "Error: Failed to save %1 database."},
@@ -96,18 +100,49 @@ constexpr skarn::res::MenuItem kMainMenu[] = {
 constexpr skarn::res::Dialog kComponentBar{0x40000000,      0, 0, 0, 52, 200, "", nullptr, 0, 8,
                                            "MS Sans Serif", {}};
 
-// The splash: the product title over the start-up.
+// The splash: the picture control, sized to the picture when the dialog starts.
 constexpr skarn::res::DialogItem kSplashItems[] = {
-    {"STATIC", "Skarn Desktop", IDC_SPLASH_TEXT, 0x50000001, 0, 10, 30, 180, 12},
-    {"STATIC", "Starting...", IDC_SPLASH_TEXT + 1, 0x50000001, 0, 10, 50, 180, 10},
+    {"BmpCtrl", "", IDC_SPLASH_BITMAP, 0x50000000, 0, 0, 0, 200, 100},
 };
-constexpr skarn::res::Dialog kSplash{0x80800000,      0,           0, 0, 200, 90, "", nullptr, 0, 8,
+constexpr skarn::res::Dialog kSplash{0x80800000,      0,           0, 0, 200, 100, "", nullptr, 0, 8,
                                      "MS Sans Serif", kSplashItems};
+
+// The built-in splash picture (320 x 160, a 24-bit bitmap file): a blue field darkening downwards
+// with a light band across its middle.
+constexpr int kSplashWidth = 320, kSplashHeight = 160;
+constexpr size_t kSplashBytes = 54 + kSplashWidth * 3 * kSplashHeight;
+constexpr std::array<unsigned char, kSplashBytes> MakeSplashPicture() {
+  std::array<unsigned char, kSplashBytes> p{};
+  auto put32 = [&p](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[at + i] = static_cast<unsigned char>(v >> (8 * i));
+  };
+  p[0] = 'B';
+  p[1] = 'M';
+  put32(2, kSplashBytes);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, kSplashWidth);
+  put32(22, kSplashHeight);
+  p[26] = 1;
+  p[28] = 24;
+  put32(34, kSplashWidth * 3 * kSplashHeight);
+  for (int y = 0; y < kSplashHeight; ++y)  // rows bottom-up
+    for (int x = 0; x < kSplashWidth; ++x) {
+      const size_t at = 54 + (static_cast<size_t>(y) * kSplashWidth + x) * 3;
+      const bool band = y > 64 && y < 96;
+      p[at] = band ? 0xF4 : static_cast<unsigned char>(0x80 + y / 2);
+      p[at + 1] = band ? 0xEC : static_cast<unsigned char>(0x40 + y / 4);
+      p[at + 2] = band ? 0xE4 : 0x20;
+    }
+  return p;
+}
+constexpr auto kSplashPicture = MakeSplashPicture();
 
 constexpr skarn::res::Resource kResources[] = {
     skarn::res::resource(skarn::res::type::menu, IDR_MAINFRAME, kMainMenu),
     skarn::res::resource(skarn::res::type::dialog, IDD_COMPONENT_BAR, kComponentBar),
     skarn::res::resource(skarn::res::type::dialog, IDD_SPLASH, kSplash),
+    skarn::res::resource(skarn::res::type::bitmap, IDB_SPLASH, kSplashPicture),
 };
 
 constexpr skarn::res::Table kTable{kStrings, kResources};
