@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "deskapp/CNewUserDlg.h"
 #include "deskapp/DeskAppResource.h"
 #include "deskapp/DesktopClock.h"
 #include "deskapp/DesktopLibraries.h"
@@ -202,7 +203,15 @@ BOOL CDesktopApp::CreateMainFrame() {
 
 BOOL CDesktopApp::ChooseUserAndLoad() {
   CUser* chosen = nullptr;
-  if (!m_users.ChooseUserAtStart(&chosen)) {
+  auto askNewUser = [this](CString* name) {
+    DestroySplash();
+    m_pMainFrame->ShowWindow(SW_SHOWMINIMIZED);
+    CNewUserDlg dialog;
+    if (dialog.DoModal() != IDOK) return FALSE;
+    *name = dialog.m_strName;
+    return TRUE;
+  };
+  if (!m_users.ChooseUserAtStart(&chosen, askNewUser)) {
     DestroySplash();
     AfxMessageBox(IDS_INVALID_CONFIGURATION, MB_OK | MB_ICONSTOP);
     return FALSE;

@@ -19,14 +19,22 @@ CString CDesktopUsers::GetDefaultUserName() {
   return stored;
 }
 
-BOOL CDesktopUsers::ChooseUserAtStart(CUser** out) {
+BOOL CDesktopUsers::ChooseUserAtStart(CUser** out, const NewUserPrompt& askNewUser) {
   if (out) *out = nullptr;
   CString dataPath = TUIGetProfileString("Core", "Path", "");
   if (dataPath.IsEmpty()) return FALSE;
   if (::GetFileAttributes(dataPath) == INVALID_FILE_ATTRIBUTES && !::CreateDirectory(dataPath, nullptr) &&
       ::GetLastError() != ERROR_ALREADY_EXISTS)
     return FALSE;
-  if (m_users.ReadUsers() != CUserMgr::kRead) return FALSE;
+  const int read = m_users.ReadUsers();
+  if ((read == CUserMgr::kNoList || read == CUserMgr::kNoUsers) && askNewUser) {
+    CString name;
+    if (!askNewUser(&name) || m_users.ReadUsers() != CUserMgr::kRead) return FALSE;
+    m_pCurrentUser = nullptr;
+    if (out) *out = m_users.FindUser(name);
+    return TRUE;
+  }
+  if (read != CUserMgr::kRead) return FALSE;
   for (int i = 0; i < m_users.GetUserCount(); ++i)
     if (!m_users.GetUser(i)->IsProfile()) return m_users.GetFirstUser(CUserMgr::kHandheldUser) != nullptr;
   return FALSE;

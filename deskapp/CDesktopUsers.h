@@ -7,6 +7,7 @@
 // component loaded.
 #pragma once
 
+#include <functional>
 #include <map>
 
 #include "deskapp/CComponentManager.h"
@@ -26,9 +27,13 @@ class CDesktopUsers {
   // "Preferences" "DesktopUser", else "LastUserName", as a user of the list spells it; else the
   // first handheld user; else the stored name as it is.
   CString GetDefaultUserName();
+  // Asks for the first user's name (the New User dialog); FALSE when the user cancelled.
+  using NewUserPrompt = std::function<BOOL(CString* name)>;
   // Reads the user list from the data folder ("Core" "Path", made when missing). FALSE when there
   // is no data folder or no usable user list. *out stays null: the default user is taken later.
-  BOOL ChooseUserAtStart(CUser** out);
+  // Without a user list (none, or no users in it) the prompt, when given, names a first user: the
+  // list is read again and that user is *out.
+  BOOL ChooseUserAtStart(CUser** out, const NewUserPrompt& askNewUser = {});
   // Makes the user current and loads its data (after saving the current data when saveFirst).
   // FALSE for no user, when the save fails (nothing changes) or when the new data does not load.
   BOOL SwitchUser(CUser* user, BOOL saveFirst);

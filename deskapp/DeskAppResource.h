@@ -11,6 +11,8 @@ constexpr UINT IDR_MAINFRAME = 1;
 constexpr UINT IDS_CLOCK_OUT_OF_RANGE = 2;
 constexpr UINT IDS_CLOCK_NO_LONGER_VALID = 3;
 constexpr UINT IDS_PROGRAM_START_FAILED = 7;
+constexpr UINT IDS_NEW_USER_CAPTION = 179;
+constexpr UINT IDS_NEW_USER_REFUSED = 199;
 constexpr UINT IDS_SAVE_ALL_FAILED_EXIT = 20138;
 constexpr UINT IDS_STATUS_EDIT_USERS = 20007;
 constexpr UINT IDS_STATUS_LAUNCHING = 20009;
@@ -40,6 +42,8 @@ constexpr UINT IDS_READY = 57345;
 // ---- Dialogs, bars and controls ----------------------------------------------------------------------
 constexpr UINT IDD_COMPONENT_BAR = 20011;
 constexpr UINT IDD_SPLASH = 20027;
+constexpr UINT IDD_NEW_USER = 558;
+constexpr UINT IDC_NEW_USER_NAME = 20523;
 constexpr UINT IDC_SPLASH_BITMAP = 20062;
 constexpr UINT IDB_SPLASH = 20028;
 constexpr UINT IDC_USER_BOX = 20005;

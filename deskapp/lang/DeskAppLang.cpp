@@ -21,6 +21,9 @@ constexpr skarn::res::String kStrings[] = {
      "The system time is no longer valid, and the Skarn Desktop \ncannot run. Please check your system "
      "time."},
     {IDS_PROGRAM_START_FAILED, "The %1 application received an error and cannot be started. (%2)"},
+    {IDS_NEW_USER_CAPTION, "New User"},
+    {IDS_NEW_USER_REFUSED,
+     "This name cannot be used for a user. Enter a name of 1 to 20 characters without control characters."},
     {IDS_SAVE_ALL_FAILED_EXIT, "The Skarn Desktop was unable to save all of your data. Exit?"},
     {IDS_STATUS_EDIT_USERS, "Edit Users:"},
     {IDS_STATUS_LAUNCHING, "Launching:"},
@@ -107,6 +110,16 @@ constexpr skarn::res::DialogItem kSplashItems[] = {
 constexpr skarn::res::Dialog kSplash{0x80800000,      0,           0, 0, 200, 100, "", nullptr, 0, 8,
                                      "MS Sans Serif", kSplashItems};
 
+// The New User dialog of a first start.
+constexpr skarn::res::DialogItem kNewUserItems[] = {
+    {"STATIC", "Enter a name for the new user:", static_cast<UINT>(-1), 0x50000000, 0, 7, 7, 170, 9},
+    {"EDIT", "", IDC_NEW_USER_NAME, 0x50810080, 0, 7, 19, 170, 13},
+    {"BUTTON", "OK", 1 /* IDOK */, 0x50010001, 0, 73, 40, 50, 14},
+    {"BUTTON", "Cancel", 2 /* IDCANCEL */, 0x50010000, 0, 127, 40, 50, 14},
+};
+constexpr skarn::res::Dialog kNewUser{
+    0x80C80000, 0, 0, 0, 184, 61, "New User", nullptr, 0, 8, "MS Sans Serif", kNewUserItems};
+
 // The built-in splash picture (320 x 160, a 24-bit bitmap file): a blue field darkening downwards
 // with a light band across its middle.
 constexpr int kSplashWidth = 320, kSplashHeight = 160;
@@ -142,6 +155,7 @@ constexpr skarn::res::Resource kResources[] = {
     skarn::res::resource(skarn::res::type::menu, IDR_MAINFRAME, kMainMenu),
     skarn::res::resource(skarn::res::type::dialog, IDD_COMPONENT_BAR, kComponentBar),
     skarn::res::resource(skarn::res::type::dialog, IDD_SPLASH, kSplash),
+    skarn::res::resource(skarn::res::type::dialog, IDD_NEW_USER, kNewUser),
     skarn::res::resource(skarn::res::type::bitmap, IDB_SPLASH, kSplashPicture),
 };
 
