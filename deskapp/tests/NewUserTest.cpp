@@ -33,6 +33,7 @@ class NewUserTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(m_resources.loaded());
     ASSERT_TRUE(TUIWriteProfileString("Core", "Path", "C:\\Tuvo\\"));
+    skarn::DialogScript::takeMessageBoxes();  // those of earlier tests
   }
   void TearDown() override { skarn::DialogScript::clear(); }
 
