@@ -131,6 +131,7 @@ BOOL CDesktopApp::InitInstance() {
   RestoreComponentBarLayout();
   CInstanceMarker::ForwardCommandLine(m_pMainFrame->m_hWnd, commandLine);
   if (m_hLanguage) AfxSetResourceHandle(m_hLanguage);
+  m_pMainFrame->ArmAutoSave();
   m_pMainFrame->SetStartupComplete();
   m_pMainFrame->PostMessage(WM_DESKTOP_PROCESS_PENDING_FILES);
   m_pMainFrame->PostMessage(WM_DESKTOP_STARTUP_DONE);
@@ -166,7 +167,7 @@ BOOL CDesktopApp::SeedProgramLocation() {
 }
 
 // The synchronisation manager runs when its window answers the ping and reports a run.
-BOOL CDesktopApp::IsSyncRunning() const {
+BOOL CDesktopApp::IsSyncRunning() {
   HWND manager = ::FindWindow(SYNC_MANAGER_WINDOW_CLASS, nullptr);
   if (!manager) return FALSE;
   DWORD_PTR ping = 0, query = 0;

@@ -1,6 +1,7 @@
 #include "deskapp/CMainFrame.h"
 
 #include "deskapp/CComponent.h"
+#include "deskapp/CDesktopApp.h"
 #include "deskapp/CExternalProgram.h"
 #include "deskapp/DeskAppResource.h"
 #include "deskapp/DesktopClock.h"
@@ -24,6 +25,7 @@ ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_WM_TIMECHANGE()
+ON_WM_TIMER()
 ON_COMMAND_RANGE(DESKTOP_COMPONENT_COMMAND_BASE, DESKTOP_COMPONENT_COMMAND_BASE + 0xFF, OnComponentCommand)
 ON_COMMAND(ID_SAVE_ALL, OnSaveAll)
 ON_COMMAND(ID_OPEN_CURRENT, OnOpenCurrent)
@@ -221,6 +223,24 @@ BOOL CMainFrame::SaveAll() {
 }
 
 void CMainFrame::OnSaveAll() {
+  SaveAll();
+}
+
+void CMainFrame::ArmAutoSave() {
+  if (m_options.IsAutoSave())
+    SetTimer(kAutoSaveTimer, static_cast<UINT>(m_options.GetAutoSaveInterval()) * 60000u, nullptr);
+  else
+    KillTimer(kAutoSaveTimer);
+}
+
+// Auto save: not while a synchronisation runs (it reads and writes the same files) nor while a
+// module dialog is open.
+void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kAutoSaveTimer) {
+    CFrameWnd::OnTimer(nIDEvent);
+    return;
+  }
+  if (m_dwSyncingUser != 0 || m_hostMessages.GetModalCount() != 0 || CDesktopApp::IsSyncRunning()) return;
   SaveAll();
 }
 

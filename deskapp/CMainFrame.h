@@ -57,6 +57,10 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   BOOL LeaveArchiveMode();
   const CArchiveState& GetArchiveState() const { return m_archive; }
 
+  // Auto save: timer 1 every "AutoSaveInterval" minutes while "AutoSave" is on, else none.
+  void ArmAutoSave();
+  static constexpr UINT_PTR kAutoSaveTimer = 1;
+
   // From now on DDE commands are carried out as they come (before, they wait in the queue).
   void SetStartupComplete() { m_bStartupComplete = TRUE; }
   const CDdeRequestQueue& GetDdeRequests() const { return m_ddeRequests; }
@@ -106,6 +110,7 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   afx_msg void OnSaveAll();
   afx_msg void OnOpenCurrent();
   afx_msg void OnPageSetup();
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg LRESULT OnDdeExecute(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnProcessPendingFiles(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnQueryEndSession(WPARAM wParam, LPARAM lParam);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "deskapp/CFirstUseSetup.h"
 #include "deskapp/CMainFrame.h"
@@ -537,5 +538,40 @@ TEST(PageSetupBlockTest, ACopyHoldsTheWholeBlockAndNothingPastIt) {
     EXPECT_EQ(BlockBytes(copy), BlockBytes(block)) << size;
     ::GlobalFree(copy);
     ::GlobalFree(block);
+  }
+}
+
+TEST_F(MainFrameTest, AutoSaveSavesUnlessAModuleDialogOrASynchronisationRuns) {
+  const fs::path dataFile = userFolder("Ann") / "TestModule" / "test.dat";
+  fs::remove(dataFile);
+  struct Step {
+    const char* what;
+    std::function<void()> before, after;
+    bool saves;
+  };
+  const Step steps[] = {
+      {"a module dialog is open",
+       [&] { m_frame->SendMessage(WM_DESKTOP_BUSY, DESKTOP_BUSY_ENTER, DESKTOP_BUSY_MODAL); },
+       [&] { m_frame->SendMessage(WM_DESKTOP_BUSY, DESKTOP_BUSY_LEAVE, DESKTOP_BUSY_MODAL); }, false},
+      {"a synchronisation of the current user runs",
+       [&] {
+         ASSERT_EQ(m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_START,
+                                        m_users.GetCurrentUser()->GetUserId()),
+                   0);
+         fs::remove(dataFile);  // the save before the run
+       },
+       [&] {
+         m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_END_SUCCESS,
+                              m_users.GetCurrentUser()->GetUserId());
+         Pump();
+       },
+       false},
+      {"nothing holds it", [] {}, [] {}, true},
+  };
+  for (const Step& s : steps) {
+    s.before();
+    m_frame->SendMessage(WM_TIMER, CMainFrame::kAutoSaveTimer);
+    EXPECT_EQ(fs::exists(dataFile), s.saves) << s.what;
+    s.after();
   }
 }
