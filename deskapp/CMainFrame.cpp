@@ -1,5 +1,6 @@
 #include "deskapp/CMainFrame.h"
 
+#include "deskapp/CCloseArchiveDlg.h"
 #include "deskapp/CComponent.h"
 #include "deskapp/CDesktopApp.h"
 #include "deskapp/CExternalProgram.h"
@@ -158,6 +159,14 @@ BOOL CMainFrame::ActivateComponent(CComponent* component) {
     DESKTOP_VETO_RECORD veto;
     active->UpdateAllViews(nullptr, DESKTOP_HINT_MAY_LEAVE, reinterpret_cast<CObject*>(&veto));
     if (veto.refused) {
+      m_wndComponentBar.SelectComponentButton(m_pActiveComponent);
+      return FALSE;
+    }
+  }
+  // An open archive is closed first (Save & Close), or the switch does not happen.
+  if (m_archive.IsOpen()) {
+    CCloseArchiveDlg ask(this, 1);
+    if (ask.DoModal() != IDOK || !LeaveArchiveMode()) {
       m_wndComponentBar.SelectComponentButton(m_pActiveComponent);
       return FALSE;
     }

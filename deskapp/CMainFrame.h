@@ -38,8 +38,10 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   // and the View menu's component items find them by.
   void AttachMenuLocators();
 
-  // The component switch: asks the active document (hint 104; a refusal keeps it), then shows the
-  // component's view in the client area (control id 0xE900) and selects its bar button.
+  // The component switch: asks the active document (hint 104; a refusal keeps it) and, while an
+  // archive is open, the user (Closing Archive File: Save & Close leaves archive mode, Cancel
+  // keeps it and the old component), then shows the component's view in the client area (control id 0xE900)
+  // and selects its bar button.
   BOOL ActivateComponent(CComponent* component) override;
   // Starts an external program's component with its arguments (CExternalProgram). Only while a
   // user is current, since its arguments may name the user; FALSE when it did not start.

@@ -32,6 +32,16 @@ constexpr skarn::res::String kStrings[] = {
     {IDS_MODULE_INIT_FAILED, "Error: %1 module failed initialization."},
     {IDS_ARCHIVE_PANE, "Archive"},
     {IDS_OPEN_CURRENT, "Open &Current"},
+    {IDS_CLOSE_ARCHIVE_FOR_APPLICATIONS,
+     "You cannot switch between applications while editing an archive.\n\nSelect 'Save && Close' to close "
+     "the "
+     "currently open archive and switch applications. Or select 'Cancel' to go back to the currently open "
+     "archive "
+     "file."},
+    {IDS_CLOSE_ARCHIVE_FOR_USERS,
+     "You cannot switch between users while\nediting an archive.\n\nSelect 'Save && Close' to close the "
+     "currently\nopen archive and switch users. Or select\n'Cancel' to go back to the currently "
+     "open\narchive file."},
     {IDS_THEMES_FOLDER, "Themes\\"},
     {IDS_ARCHIVE_TITLE, "%1 - %2 (Archive)"},
     {IDS_INVALID_CONFIGURATION, "Error: Invalid configuration. Terminating the Skarn Desktop."},
@@ -120,6 +130,16 @@ constexpr skarn::res::DialogItem kNewUserItems[] = {
 constexpr skarn::res::Dialog kNewUser{
     0x80C80000, 0, 0, 0, 184, 61, "New User", nullptr, 0, 8, "MS Sans Serif", kNewUserItems};
 
+// Closing an archive before a switch.
+constexpr skarn::res::DialogItem kCloseArchiveItems[] = {
+    {"STATIC", "", IDC_CLOSE_ARCHIVE_TEXT, 0x50000000, 0, 7, 7, 206, 56},
+    {"BUTTON", "&Save && Close", 1 /* IDOK */, 0x50010001, 0, 47, 70, 54, 14},
+    {"BUTTON", "Cancel", 2 /* IDCANCEL */, 0x50010000, 0, 105, 70, 50, 14},
+    {"BUTTON", "&Help", 9 /* IDHELP */, 0x50010000, 0, 159, 70, 50, 14},
+};
+constexpr skarn::res::Dialog kCloseArchive{
+    0x80C80000, 0, 0, 0, 220, 91, "Closing Archive File", nullptr, 0, 8, "MS Sans Serif", kCloseArchiveItems};
+
 // The built-in splash picture (320 x 160, a 24-bit bitmap file): a blue field darkening downwards
 // with a light band across its middle.
 constexpr int kSplashWidth = 320, kSplashHeight = 160;
@@ -156,6 +176,7 @@ constexpr skarn::res::Resource kResources[] = {
     skarn::res::resource(skarn::res::type::dialog, IDD_COMPONENT_BAR, kComponentBar),
     skarn::res::resource(skarn::res::type::dialog, IDD_SPLASH, kSplash),
     skarn::res::resource(skarn::res::type::dialog, IDD_NEW_USER, kNewUser),
+    skarn::res::resource(skarn::res::type::dialog, IDD_CLOSE_ARCHIVE, kCloseArchive),
     skarn::res::resource(skarn::res::type::bitmap, IDB_SPLASH, kSplashPicture),
 };
 

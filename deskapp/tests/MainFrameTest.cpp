@@ -424,6 +424,15 @@ TEST_F(MainFrameTest, ArchiveModeRetitlesAddsOpenCurrentAndTheArchivePaneUntilOp
   for (int i = 0; i < ::GetMenuItemCount(file); ++i) openCurrentItems += ::GetMenuItemID(file, i) == 32922;
   EXPECT_EQ(openCurrentItems, 1);
 
+  // Switching components asks first: Cancel keeps the archive and the old component.
+  CComponent* first = m_components.GetAt(COMPONENT_KIND_MODULE, 0);
+  CComponent* second = m_components.GetAt(COMPONENT_KIND_MODULE, 1);
+  skarn::DialogScript::expect({"Closing Archive File", {}, IDCANCEL});
+  m_frame->SendMessage(WM_COMMAND, 0xE900 + second->m_nSlot);
+  EXPECT_EQ(m_frame->GetActiveComponent(), first);
+  EXPECT_EQ(ArchiveQuery(m_hwnd), 1);
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+
   const int displays = Count("hint 0");
   m_frame->SendMessage(WM_COMMAND, 32922);
   EXPECT_EQ(Count("hint 0") - displays, 1) << "the active module was reloaded from the user's data";
@@ -432,6 +441,15 @@ TEST_F(MainFrameTest, ArchiveModeRetitlesAddsOpenCurrentAndTheArchivePaneUntilOp
   EXPECT_EQ(ArchiveQuery(m_hwnd), 0);
   EXPECT_EQ(FileMenuPosition(m_hwnd, 32922), -1);
   EXPECT_EQ(m_frame->GetStatusBar().GetCount(), 2);
+
+  // Save & Close leaves archive mode, then switches.
+  m_frame->SendMessage(WM_DESKTOP_ARCHIVE_MODE, 0, reinterpret_cast<LPARAM>("C:\\old.dba"));
+  skarn::DialogScript::expect({"Closing Archive File", {}, IDOK});
+  m_frame->SendMessage(WM_COMMAND, 0xE900 + second->m_nSlot);
+  EXPECT_EQ(m_frame->GetActiveComponent(), second);
+  EXPECT_EQ(ArchiveQuery(m_hwnd), 0);
+  m_frame->GetWindowText(title);
+  EXPECT_EQ(title, normal);
 }
 
 TEST_F(MainFrameTest, RequestsAreRoutedByExtensionAndOnlyTheFirstDdeRequestBeforeStartUpCounts) {
