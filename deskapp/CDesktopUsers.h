@@ -46,6 +46,15 @@ class CDesktopUsers {
   // current without its data). FALSE when the current user was gone.
   BOOL QuickReread();
 
+  // The outcome of a full re-read of the user list.
+  enum class Reread { same, renamed, replaced, none };
+  // Asks which user to open when the current one was deleted (the user picker); the name.
+  using DeletedUserPrompt = std::function<CString()>;
+  // Re-reads the user list (WM_DESKTOP_USERS_CHANGED) and keeps the current user by name, else by
+  // id (renamed: the documents get their paths again). When it is gone, the prompt names the user
+  // to open (nothing of the deleted user's data is saved) and that user is opened with its data.
+  Reread FullReread(const DeletedUserPrompt& askUser);
+
   // Saves every module's data into the folder of the user it was loaded for. FALSE when one failed
   // (every module is still tried).
   BOOL SaveAll();
@@ -59,6 +68,8 @@ class CDesktopUsers {
 
  private:
   void BindOptions(CUser* user);
+  // The module documents point at the user object the list now holds.
+  void PointDocumentsAt(CUser* user);
 
   CComponentManager& m_components;
   CTuvoDesktopOptions& m_options;

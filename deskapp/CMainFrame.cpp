@@ -8,6 +8,7 @@
 #include "deskapp/DesktopClock.h"
 #include "deskapp/DesktopLibraries.h"
 #include "deskapp/DesktopRouting.h"
+#include "outside/tuvoui/CUserMgmtDlg.h"
 #include "outside/tuvoui/Profile.h"
 #include "sharekit/CMenuItemLocater.h"
 #include "sharekit/HostMessages.h"
@@ -27,6 +28,7 @@ ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_WM_TIMECHANGE()
 ON_WM_TIMER()
+ON_MESSAGE(WM_DESKTOP_USERS_CHANGED, OnUsersChanged)
 ON_COMMAND_RANGE(DESKTOP_COMPONENT_COMMAND_BASE, DESKTOP_COMPONENT_COMMAND_BASE + 0xFF, OnComponentCommand)
 ON_COMMAND(ID_SAVE_ALL, OnSaveAll)
 ON_COMMAND(ID_OPEN_CURRENT, OnOpenCurrent)
@@ -377,10 +379,12 @@ LRESULT CMainFrame::SyncNotify(WPARAM code, LPARAM lParam) {
       return 0;
     case DESKTOP_SYNC_MAY_START:
       return OnSyncMayStart();
-    case DESKTOP_SYNC_RELOAD_USERS:
-    case DESKTOP_SYNC_FORMAT_CHANGED:
     case DESKTOP_SYNC_USERS_CHANGED_FIRST:
     case DESKTOP_SYNC_USERS_CHANGED_LAST:
+      PostMessage(WM_DESKTOP_USERS_CHANGED, code, lParam);
+      return 0;
+    case DESKTOP_SYNC_RELOAD_USERS:
+    case DESKTOP_SYNC_FORMAT_CHANGED:
       return 0;
     default:
       return -1;
@@ -459,6 +463,29 @@ void CMainFrame::FinishSyncRun() {
 
 void CMainFrame::BusyCountersFell() {
   if (m_bSyncReloadPending) FinishSyncRun();
+  if (m_bUserRefreshDeferred) PostMessage(WM_DESKTOP_USERS_CHANGED);
+}
+
+// The synchronisation manager changed the user list. While an import or export, a module dialog,
+// an edit or a user dialog is open the re-read waits (-1): open user pickers refresh their lists
+// and the re-read runs when the busy counters fall.
+LRESULT CMainFrame::OnUsersChanged(WPARAM, LPARAM) {
+  if (DesktopLibraries::IsDataTransferRunning() || m_hostMessages.GetModalCount() != 0 ||
+      m_hostMessages.GetEditCount() != 0 || CUserMgmtDlg::m_dwRefCount != 0) {
+    m_bUserRefreshDeferred = TRUE;
+    CUserMgmtDlg::RefreshAll();
+    return -1;
+  }
+  m_bUserRefreshDeferred = FALSE;
+  auto askUser = [this]() -> CString {
+    if (CDocument* active = GetActiveDocument()) active->UpdateAllViews(nullptr, DESKTOP_HINT_USER_VANISHED);
+    CUserMgmtDlg picker;
+    if (picker.DoModal() == IDOK) return picker.m_strUserName;
+    CUser* first = m_users.GetUserManager().GetFirstUser(CUserMgr::kAnyUser);
+    return first ? first->GetName() : CString();
+  };
+  m_users.FullReread(askUser);
+  return 0;
 }
 
 LRESULT CMainFrame::OnShowDeferredMessage(WPARAM wParam, LPARAM) {

@@ -98,6 +98,8 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
 
   // The command lines that arrived while the frame was enabled (oldest first).
   const std::vector<CString>& GetCommandLines() const { return m_commandLines; }
+  // A user-list change waits for the busy counters or an open user dialog.
+  BOOL IsUserRefreshDeferred() const { return m_bUserRefreshDeferred; }
   // A synchronisation run's end is waiting for the busy counters to fall.
   BOOL IsSyncReloadPending() const { return m_bSyncReloadPending; }
 
@@ -113,6 +115,7 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   afx_msg void OnOpenCurrent();
   afx_msg void OnPageSetup();
   afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg LRESULT OnUsersChanged(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnDdeExecute(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnProcessPendingFiles(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnQueryEndSession(WPARAM wParam, LPARAM lParam);
@@ -144,6 +147,7 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   CPageSetup m_pageSetup;
   CDdeRequestQueue m_ddeRequests;
   BOOL m_bStartupComplete = FALSE;
+  BOOL m_bUserRefreshDeferred = FALSE;
   BOOL m_bSaveOnClose = TRUE;
   BOOL m_bClosingForClock = FALSE;
   // The synchronisation interlock.

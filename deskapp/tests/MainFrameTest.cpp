@@ -13,6 +13,7 @@
 #include "deskapp/CMainFrame.h"
 #include "deskapp/DeskAppResource.h"
 #include "deskapp/tests/DeskAppTestSupport.h"
+#include "outside/userstore/UserDatabase.h"
 #include "outside/userstore/UserStore.h"
 #include "platform/base/Clock.h"
 #include "platform/ipc/Atoms.h"
@@ -592,4 +593,57 @@ TEST_F(MainFrameTest, AutoSaveSavesUnlessAModuleDialogOrASynchronisationRuns) {
     EXPECT_EQ(fs::exists(dataFile), s.saves) << s.what;
     s.after();
   }
+}
+
+namespace {
+
+// Changes the user list as the synchronisation manager would.
+void ChangeUserList(const std::function<void(skarn::UserDatabase&)>& change) {
+  skarn::UserDatabase database;
+  ASSERT_EQ(database.update([&](skarn::UserDatabase& d) {
+    change(d);
+    return true;
+  }),
+            skarn::UserDatabase::Status::ok);
+}
+
+}  // namespace
+
+TEST_F(MainFrameTest, AChangedUserListIsReadAgainOnceNothingHoldsIt) {
+  CComponent* module = m_components.GetAt(COMPONENT_KIND_MODULE, 0);
+  const DWORD annId = m_users.GetCurrentUser()->GetUserId();
+
+  // While a module dialog is open the re-read waits and runs when it closes.
+  ChangeUserList([&](skarn::UserDatabase& d) { d.findById(annId)->name = "Anna"; });
+  m_frame->SendMessage(WM_DESKTOP_BUSY, DESKTOP_BUSY_ENTER, DESKTOP_BUSY_MODAL);
+  EXPECT_EQ(m_frame->SendMessage(WM_DESKTOP_USERS_CHANGED), -1);
+  EXPECT_TRUE(m_frame->IsUserRefreshDeferred());
+  EXPECT_STREQ(m_users.GetCurrentUser()->GetName(), "Ann");
+  m_frame->SendMessage(WM_DESKTOP_BUSY, DESKTOP_BUSY_LEAVE, DESKTOP_BUSY_MODAL);
+  Pump();
+  EXPECT_FALSE(m_frame->IsUserRefreshDeferred());
+  // Renamed: the same user (by id) stays current with its data.
+  EXPECT_STREQ(m_users.GetCurrentUser()->GetName(), "Anna");
+  EXPECT_EQ(m_users.GetCurrentUser()->GetUserId(), annId);
+  EXPECT_EQ(m_users.GetLoadedUser(module)->GetUserId(), annId);
+
+  // Deleted: hint 106, the user picker; Cancel opens the first user, with its own data, and
+  // nothing is saved into the deleted user's folder.
+  fs::remove_all(userFolder("Ann") / "TestModule");
+  const fs::path list = skarn::testing::TestHome::current()->dataRoot() / "users.txt";
+  std::ifstream in(list);
+  std::string line, kept;
+  while (std::getline(in, line))
+    if (line.find("\"Anna\"") == std::string::npos) kept += line + "\n";
+  in.close();
+  std::ofstream(list, std::ios::trunc) << kept;
+  skarn::DialogScript::expect({"Users", {}, IDCANCEL});
+  EXPECT_EQ(m_frame->SendMessage(WM_DESKTOP_USERS_CHANGED), 0);
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  EXPECT_EQ(Count("hint 106"), 1);
+  ASSERT_NE(m_users.GetCurrentUser(), nullptr);
+  EXPECT_STREQ(m_users.GetCurrentUser()->GetName(), "Bob");
+  EXPECT_STREQ(m_users.GetLoadedUser(module)->GetName(), "Bob");
+  ASSERT_TRUE(m_users.SaveAll());
+  EXPECT_FALSE(fs::exists(userFolder("Ann") / "TestModule"));
 }
