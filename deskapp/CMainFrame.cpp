@@ -29,6 +29,7 @@ ON_WM_DESTROY()
 ON_WM_TIMECHANGE()
 ON_WM_TIMER()
 ON_MESSAGE(WM_DESKTOP_USERS_CHANGED, OnUsersChanged)
+ON_MESSAGE(WM_DESKTOP_FILES_DROPPED, OnFilesDropped)
 ON_COMMAND_RANGE(DESKTOP_COMPONENT_COMMAND_BASE, DESKTOP_COMPONENT_COMMAND_BASE + 0xFF, OnComponentCommand)
 ON_COMMAND(ID_SAVE_ALL, OnSaveAll)
 ON_COMMAND(ID_OPEN_CURRENT, OnOpenCurrent)
@@ -292,6 +293,37 @@ void CMainFrame::RouteItems(const std::vector<CString>& items) {
     for (const CString& item : group) paths.Add(item);
     document->UpdateAllViews(nullptr, DESKTOP_HINT_ROUTED_ITEMS, &paths);
   }
+}
+
+// Dropped files: ".vcs" and ".vcf" files (exactly so written) go to the modules that import them
+// (hints 11101 and 11100); every other file is routed. A file is handed on one way only, so it is
+// imported once.
+LRESULT CMainFrame::OnFilesDropped(WPARAM, LPARAM lParam) {
+  const auto* dropped = reinterpret_cast<const CStringArray*>(lParam);
+  if (!dropped) return 0;
+  if (IsModalWindowOpen()) {
+    AfxMessageBox(IDS_COMPLETE_EDITS_FIRST, MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
+  CStringArray calendars, cards;
+  std::vector<CString> others;
+  for (INT_PTR i = 0; i < dropped->GetSize(); ++i) {
+    const CString& path = dropped->GetAt(i);
+    const CString ending = path.Right(4);
+    if (ending == ".vcs")
+      calendars.Add(path);
+    else if (ending == ".vcf")
+      cards.Add(path);
+    else
+      others.push_back(path);
+  }
+  if (calendars.GetSize() || cards.GetSize()) {
+    SetForegroundWindow();
+    m_components.BroadcastHint(DESKTOP_HINT_VCALENDARS_DROPPED, &calendars);
+    m_components.BroadcastHint(DESKTOP_HINT_VCARDS_DROPPED, &cards);
+  }
+  RouteItems(others);
+  return 0;
 }
 
 // ---- DDE -----------------------------------------------------------------------------------------

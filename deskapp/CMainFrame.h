@@ -116,6 +116,7 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   afx_msg void OnPageSetup();
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg LRESULT OnUsersChanged(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnFilesDropped(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnDdeExecute(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnProcessPendingFiles(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnQueryEndSession(WPARAM wParam, LPARAM lParam);

@@ -67,6 +67,7 @@ constexpr skarn::res::String kStrings[] = {
     {ID_INDICATOR_ARCHIVE, "Archive"},
     {IDS_STATUS_LOADING, "Loading:"},
     {IDS_STATUS_SAVING, "Saving:"},
+    {IDS_COMPLETE_EDITS_FIRST, "Please complete any edits before adding new records."},
     {IDS_APP_TITLE, "Skarn Desktop"},
     {IDS_READY, "Ready"},
 };

@@ -647,3 +647,41 @@ TEST_F(MainFrameTest, AChangedUserListIsReadAgainOnceNothingHoldsIt) {
   ASSERT_TRUE(m_users.SaveAll());
   EXPECT_FALSE(fs::exists(userFolder("Ann") / "TestModule"));
 }
+
+TEST_F(MainFrameTest, DroppedCalendarsAndCardsAreImportedOnceAndOtherFilesRouted) {
+  CComponent* first = m_components.GetAt(COMPONENT_KIND_MODULE, 0);
+  CComponent* second = m_components.GetAt(COMPONENT_KIND_MODULE, 1);
+  m_components.RegisterFileExtension(".vcs", second);
+  m_components.RegisterFileExtension(".tst", second);
+  auto drop = [&](std::initializer_list<const char*> paths) {
+    CStringArray list;
+    for (const char* path : paths) list.Add(path);
+    TestModuleControl::get().calls.clear();
+    m_frame->SendMessage(WM_DESKTOP_FILES_DROPPED, 0, reinterpret_cast<LPARAM>(&list));
+  };
+
+  // Exactly ".vcs" and ".vcf": hinted to every module, not routed as well.
+  drop({"C:\\in\\a.vcs", "C:\\in\\c.vcf"});
+  EXPECT_EQ(Count("hint 11101"), 2);
+  EXPECT_EQ(Count("hint 11100"), 2);
+  EXPECT_EQ(Count("hint 23465"), 0);
+  EXPECT_EQ(m_frame->GetActiveComponent(), first);
+
+  // A capitalised ".VCS" is not hinted; it is routed by its extension, with the other files.
+  drop({"C:\\in\\b.VCS", "C:\\in\\d.tst", "C:\\in\\e.txt"});
+  EXPECT_EQ(Count("hint 11101"), 0);
+  EXPECT_EQ(Count("hint 23465"), 1);
+  EXPECT_EQ(m_frame->GetActiveComponent(), second);
+
+  // Over an open dialog nothing is taken: the user is asked to finish the edit first.
+  HWND dialog = ::CreateWindowEx(0, "STATIC", "dialog", WS_POPUP | WS_VISIBLE, 0, 0, 40, 20, m_hwnd, nullptr,
+                                 nullptr, nullptr);
+  ::SetActiveWindow(dialog);
+  ASSERT_NE(::GetLastActivePopup(m_hwnd), m_hwnd);
+  skarn::DialogScript::expect({"Please complete any edits", {}, IDOK});
+  drop({"C:\\in\\a.vcs", "C:\\in\\d.tst"});
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  EXPECT_EQ(Count("hint 11101"), 0);
+  EXPECT_EQ(Count("hint 23465"), 0);
+  ::DestroyWindow(dialog);
+}
