@@ -39,6 +39,11 @@ class CComponent : public CObject {
   virtual BOOL SaveData(CUserMgr* users, CUser* user);
   virtual BOOL SendDataPath(CUserMgr* users, CUser* user);
   virtual BOOL InitialDisplay() { return TRUE; }
+  // The program an external-program component starts (FALSE for the other kinds).
+  virtual BOOL GetProgramPath(CString* out) {
+    (void)out;
+    return FALSE;
+  }
 
   // The menu text as a name: cut at its first tab, every "&" removed, cut before the first "(".
   CString GetShortName();

@@ -212,7 +212,45 @@ BOOL CComponentManager::CheckAllDataFiles(int repair, CString* report) {
   return result;
 }
 
+namespace {
+std::string LowerCase(const char* text) {
+  CString lower(text ? text : "");
+  lower.MakeLower();
+  return std::string(lower.GetString());
+}
+}  // namespace
+
+void CComponentManager::RegisterCommandLinePrefix(const CString& prefix, CComponent* component) {
+  if (!prefix.IsEmpty() && component) m_prefixes[LowerCase(prefix)] = component;
+}
+
+void CComponentManager::RegisterFileExtension(const CString& extension, CComponent* component) {
+  if (!extension.IsEmpty() && component) m_extensionTypes[LowerCase(extension)] = component;
+}
+
+// When several prefixes begin the item, the longest one (the most particular) wins.
+CComponent* CComponentManager::FindByCommandLinePrefix(const char* item) const {
+  if (!item) return nullptr;
+  while (*item == ' ' || *item == '\t') ++item;
+  const std::string text = LowerCase(item);
+  CComponent* found = nullptr;
+  size_t foundLength = 0;
+  for (const auto& [prefix, component] : m_prefixes)
+    if (text.starts_with(prefix) && prefix.size() > foundLength) {
+      found = component;
+      foundLength = prefix.size();
+    }
+  return found;
+}
+
+CComponent* CComponentManager::FindByFileExtension(const char* extension) const {
+  auto it = m_extensionTypes.find(LowerCase(extension));
+  return it == m_extensionTypes.end() ? nullptr : it->second;
+}
+
 void CComponentManager::RemoveAll() {
+  m_prefixes.clear();
+  m_extensionTypes.clear();
   m_modules.clear();
   m_applications.clear();
   m_extensions.clear();

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "deskapp/CComponent.h"
@@ -60,6 +62,14 @@ class CComponentManager {
   // The first module library, else the first extension, else null.
   CComponent* GetFirstComponent() const;
   void ReleaseAutomationObjects();
+  // The routing tables: a command-line prefix ("/date:") or a file extension (".vcs") names the
+  // component that opens such items. Both are kept in lower case; a later entry for the same text
+  // replaces the earlier one.
+  void RegisterCommandLinePrefix(const CString& prefix, CComponent* component);
+  void RegisterFileExtension(const CString& extension, CComponent* component);
+  // The component whose prefix begins the item (leading blanks skipped, letter case ignored).
+  CComponent* FindByCommandLinePrefix(const char* item) const;
+  CComponent* FindByFileExtension(const char* extension) const;
   // UpdateAllViews(nullptr, hint, object) on the document of every module library.
   void BroadcastHint(LPARAM hint, CObject* object);
   // "<data root><user folder>\<directory>" of the module (else extension) with that creator.
@@ -79,4 +89,5 @@ class CComponentManager {
   CComponentHost* m_pHost;
   std::vector<std::unique_ptr<CComponent>> m_all;
   std::vector<CComponent*> m_modules, m_applications, m_extensions, m_shortcuts;
+  std::map<std::string, CComponent*> m_prefixes, m_extensionTypes;
 };

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "deskapp/CNewUserDlg.h"
 #include "deskapp/DeskAppResource.h"
 #include "deskapp/DesktopClock.h"
 #include "deskapp/DesktopLibraries.h"
@@ -130,6 +131,8 @@ BOOL CDesktopApp::InitInstance() {
   RestoreComponentBarLayout();
   CInstanceMarker::ForwardCommandLine(m_pMainFrame->m_hWnd, commandLine);
   if (m_hLanguage) AfxSetResourceHandle(m_hLanguage);
+  m_pMainFrame->ArmAutoSave();
+  m_pMainFrame->SetStartupComplete();
   m_pMainFrame->PostMessage(WM_DESKTOP_PROCESS_PENDING_FILES);
   m_pMainFrame->PostMessage(WM_DESKTOP_STARTUP_DONE);
   m_bStartupComplete = TRUE;
@@ -164,7 +167,7 @@ BOOL CDesktopApp::SeedProgramLocation() {
 }
 
 // The synchronisation manager runs when its window answers the ping and reports a run.
-BOOL CDesktopApp::IsSyncRunning() const {
+BOOL CDesktopApp::IsSyncRunning() {
   HWND manager = ::FindWindow(SYNC_MANAGER_WINDOW_CLASS, nullptr);
   if (!manager) return FALSE;
   DWORD_PTR ping = 0, query = 0;
@@ -201,7 +204,15 @@ BOOL CDesktopApp::CreateMainFrame() {
 
 BOOL CDesktopApp::ChooseUserAndLoad() {
   CUser* chosen = nullptr;
-  if (!m_users.ChooseUserAtStart(&chosen)) {
+  auto askNewUser = [this](CString* name) {
+    DestroySplash();
+    m_pMainFrame->ShowWindow(SW_SHOWMINIMIZED);
+    CNewUserDlg dialog;
+    if (dialog.DoModal() != IDOK) return FALSE;
+    *name = dialog.m_strName;
+    return TRUE;
+  };
+  if (!m_users.ChooseUserAtStart(&chosen, askNewUser)) {
     DestroySplash();
     AfxMessageBox(IDS_INVALID_CONFIGURATION, MB_OK | MB_ICONSTOP);
     return FALSE;

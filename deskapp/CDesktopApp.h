@@ -47,6 +47,8 @@ class CDesktopApp : public CWinApp {
   CTuvoDesktopOptions& GetOptions() { return m_options; }
   const CStartupSwitches& GetSwitches() const { return m_switches; }
   BOOL IsStartupComplete() const { return m_bStartupComplete; }
+  // The synchronisation manager's window answers and reports a run.
+  static BOOL IsSyncRunning();
   BOOL IsSecondInstance() const { return m_bSecondInstance; }
   StartResult GetStartResult() const { return m_startResult; }
   // The creator of the active component, 0 without one.
@@ -58,7 +60,6 @@ class CDesktopApp : public CWinApp {
  private:
   BOOL LoadLanguageLibrary();
   BOOL SeedProgramLocation();
-  BOOL IsSyncRunning() const;
   BOOL HandOverToFirstInstance();
   BOOL CreateMainFrame();
   BOOL ChooseUserAndLoad();

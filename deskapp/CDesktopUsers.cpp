@@ -19,14 +19,22 @@ CString CDesktopUsers::GetDefaultUserName() {
   return stored;
 }
 
-BOOL CDesktopUsers::ChooseUserAtStart(CUser** out) {
+BOOL CDesktopUsers::ChooseUserAtStart(CUser** out, const NewUserPrompt& askNewUser) {
   if (out) *out = nullptr;
   CString dataPath = TUIGetProfileString("Core", "Path", "");
   if (dataPath.IsEmpty()) return FALSE;
   if (::GetFileAttributes(dataPath) == INVALID_FILE_ATTRIBUTES && !::CreateDirectory(dataPath, nullptr) &&
       ::GetLastError() != ERROR_ALREADY_EXISTS)
     return FALSE;
-  if (m_users.ReadUsers() != CUserMgr::kRead) return FALSE;
+  const int read = m_users.ReadUsers();
+  if ((read == CUserMgr::kNoList || read == CUserMgr::kNoUsers) && askNewUser) {
+    CString name;
+    if (!askNewUser(&name) || m_users.ReadUsers() != CUserMgr::kRead) return FALSE;
+    m_pCurrentUser = nullptr;
+    if (out) *out = m_users.FindUser(name);
+    return TRUE;
+  }
+  if (read != CUserMgr::kRead) return FALSE;
   for (int i = 0; i < m_users.GetUserCount(); ++i)
     if (!m_users.GetUser(i)->IsProfile()) return m_users.GetFirstUser(CUserMgr::kHandheldUser) != nullptr;
   return FALSE;
@@ -70,15 +78,43 @@ BOOL CDesktopUsers::QuickReread() {
   m_users.ReadUsers();
   if (CUser* same = m_users.FindUser(name)) {
     m_pCurrentUser = same;
-    // The documents point at the user object the list now holds.
-    for (int i = 0; i < m_components.GetCount(COMPONENT_KIND_MODULE); ++i)
-      if (auto* document = dynamic_cast<CTuvoUICompDoc*>(
-              static_cast<CComponentDLL*>(m_components.GetAt(COMPONENT_KIND_MODULE, i))->m_pDocument))
-        document->m_pUser = same;
+    PointDocumentsAt(same);
     return TRUE;
   }
   if (CUser* first = m_users.GetFirstUser(CUserMgr::kAnyUser)) SwitchUser(first, FALSE);
   return FALSE;
+}
+
+void CDesktopUsers::PointDocumentsAt(CUser* user) {
+  for (int i = 0; i < m_components.GetCount(COMPONENT_KIND_MODULE); ++i)
+    if (auto* document = dynamic_cast<CTuvoUICompDoc*>(
+            static_cast<CComponentDLL*>(m_components.GetAt(COMPONENT_KIND_MODULE, i))->m_pDocument))
+      document->m_pUser = user;
+}
+
+CDesktopUsers::Reread CDesktopUsers::FullReread(const DeletedUserPrompt& askUser) {
+  const CString name = m_pCurrentUser ? m_pCurrentUser->GetName() : CString();
+  const DWORD id = m_pCurrentUser ? m_pCurrentUser->GetUserId() : 0;
+  m_pCurrentUser = nullptr;
+  m_users.ReadUsers();
+  if (CUser* same = name.IsEmpty() ? nullptr : m_users.FindUser(name)) {
+    m_pCurrentUser = same;
+    PointDocumentsAt(same);
+    return Reread::same;
+  }
+  if (CUser* renamed = id ? m_users.FindUserById(id) : nullptr) {
+    m_pCurrentUser = renamed;
+    PointDocumentsAt(renamed);
+    for (int i = 0; i < m_components.GetCount(COMPONENT_KIND_MODULE); ++i)
+      m_components.GetAt(COMPONENT_KIND_MODULE, i)->SendDataPath(&m_users, renamed);
+    return Reread::renamed;
+  }
+  // The user is gone: its data are not saved anywhere; the chosen user's data are loaded.
+  m_loadedFor.clear();
+  PointDocumentsAt(nullptr);
+  const CString chosen = askUser ? askUser() : CString();
+  m_users.ReadUsers();
+  return SelectUserByName(chosen, FALSE) ? Reread::replaced : Reread::none;
 }
 
 BOOL CDesktopUsers::SaveComponent(CComponent* component) {

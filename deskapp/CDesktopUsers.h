@@ -7,6 +7,7 @@
 // component loaded.
 #pragma once
 
+#include <functional>
 #include <map>
 
 #include "deskapp/CComponentManager.h"
@@ -26,9 +27,13 @@ class CDesktopUsers {
   // "Preferences" "DesktopUser", else "LastUserName", as a user of the list spells it; else the
   // first handheld user; else the stored name as it is.
   CString GetDefaultUserName();
+  // Asks for the first user's name (the New User dialog); FALSE when the user cancelled.
+  using NewUserPrompt = std::function<BOOL(CString* name)>;
   // Reads the user list from the data folder ("Core" "Path", made when missing). FALSE when there
   // is no data folder or no usable user list. *out stays null: the default user is taken later.
-  BOOL ChooseUserAtStart(CUser** out);
+  // Without a user list (none, or no users in it) the prompt, when given, names a first user: the
+  // list is read again and that user is *out.
+  BOOL ChooseUserAtStart(CUser** out, const NewUserPrompt& askNewUser = {});
   // Makes the user current and loads its data (after saving the current data when saveFirst).
   // FALSE for no user, when the save fails (nothing changes) or when the new data does not load.
   BOOL SwitchUser(CUser* user, BOOL saveFirst);
@@ -40,6 +45,15 @@ class CDesktopUsers {
   // that user is gone, the first user becomes current with its data loaded (a user is never
   // current without its data). FALSE when the current user was gone.
   BOOL QuickReread();
+
+  // The outcome of a full re-read of the user list.
+  enum class Reread { same, renamed, replaced, none };
+  // Asks which user to open when the current one was deleted (the user picker); the name.
+  using DeletedUserPrompt = std::function<CString()>;
+  // Re-reads the user list (WM_DESKTOP_USERS_CHANGED) and keeps the current user by name, else by
+  // id (renamed: the documents get their paths again). When it is gone, the prompt names the user
+  // to open (nothing of the deleted user's data is saved) and that user is opened with its data.
+  Reread FullReread(const DeletedUserPrompt& askUser);
 
   // Saves every module's data into the folder of the user it was loaded for. FALSE when one failed
   // (every module is still tried).
@@ -54,6 +68,8 @@ class CDesktopUsers {
 
  private:
   void BindOptions(CUser* user);
+  // The module documents point at the user object the list now holds.
+  void PointDocumentsAt(CUser* user);
 
   CComponentManager& m_components;
   CTuvoDesktopOptions& m_options;

@@ -39,8 +39,11 @@ LRESULT CHostMessageHandler::Handle(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_DESKTOP_COMPONENT_REQUEST:
       return OnComponentRequest(wParam, lParam);
     case WM_DESKTOP_ARCHIVE_MODE:
-      if (wParam == DESKTOP_ARCHIVE_QUERY && lParam)
-        *reinterpret_cast<int*>(lParam) = m_shell.IsArchiveOpen() ? 1 : 0;
+      if (wParam == DESKTOP_ARCHIVE_QUERY) {
+        if (lParam) *reinterpret_cast<int*>(lParam) = m_shell.IsArchiveOpen() ? 1 : 0;
+      } else if (lParam) {
+        m_shell.ArchiveOpened(reinterpret_cast<const char*>(lParam));
+      }
       return 0;
     case WM_DESKTOP_GET_USER_RAW:
       return OnGetCurrentUser(wParam, lParam, TRUE);

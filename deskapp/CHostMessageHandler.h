@@ -36,6 +36,8 @@ class CHostShell {
   virtual BOOL ActivateComponent(CComponent* component) = 0;
   // Hint 23464 with the text to every module document, then the routing of the text.
   virtual void CommandLineArrived(const CString& text) = 0;
+  // WM_DESKTOP_ARCHIVE_MODE with an archive's path: enter archive mode, or retitle while in it.
+  virtual void ArchiveOpened(const CString& path) { (void)path; }
   // WM_DESKTOP_SYNC_NOTIFY 1-9 (the synchronisation interlock).
   virtual LRESULT SyncNotify(WPARAM code, LPARAM lParam) = 0;
   // Both busy counters fell to 0: work that waited for them runs now.

@@ -1,9 +1,14 @@
 #include "deskapp/CMainFrame.h"
 
+#include "deskapp/CCloseArchiveDlg.h"
 #include "deskapp/CComponent.h"
+#include "deskapp/CDesktopApp.h"
+#include "deskapp/CExternalProgram.h"
 #include "deskapp/DeskAppResource.h"
 #include "deskapp/DesktopClock.h"
 #include "deskapp/DesktopLibraries.h"
+#include "deskapp/DesktopRouting.h"
+#include "outside/tuvoui/CUserMgmtDlg.h"
 #include "outside/tuvoui/Profile.h"
 #include "sharekit/CMenuItemLocater.h"
 #include "sharekit/HostMessages.h"
@@ -22,8 +27,15 @@ ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_WM_TIMECHANGE()
+ON_WM_TIMER()
+ON_MESSAGE(WM_DESKTOP_USERS_CHANGED, OnUsersChanged)
+ON_MESSAGE(WM_DESKTOP_FILES_DROPPED, OnFilesDropped)
 ON_COMMAND_RANGE(DESKTOP_COMPONENT_COMMAND_BASE, DESKTOP_COMPONENT_COMMAND_BASE + 0xFF, OnComponentCommand)
 ON_COMMAND(ID_SAVE_ALL, OnSaveAll)
+ON_COMMAND(ID_OPEN_CURRENT, OnOpenCurrent)
+ON_COMMAND(ID_FILE_PAGE_SETUP_COMMAND, OnPageSetup)
+ON_MESSAGE(WM_DDE_EXECUTE, OnDdeExecute)
+ON_MESSAGE(WM_DESKTOP_PROCESS_PENDING_FILES, OnProcessPendingFiles)
 ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
 ON_MESSAGE(WM_DESKTOP_SET_BAR_WIDTH, OnSetBarWidth)
 ON_MESSAGE(WM_SHOW_DEFERRED_MESSAGE, OnShowDeferredMessage)
@@ -154,6 +166,14 @@ BOOL CMainFrame::ActivateComponent(CComponent* component) {
       return FALSE;
     }
   }
+  // An open archive is closed first (Save & Close), or the switch does not happen.
+  if (m_archive.IsOpen()) {
+    CCloseArchiveDlg ask(this, 1);
+    if (ask.DoModal() != IDOK || !LeaveArchiveMode()) {
+      m_wndComponentBar.SelectComponentButton(m_pActiveComponent);
+      return FALSE;
+    }
+  }
   CView* old = GetActiveView();
   const int formerId = view->GetDlgCtrlID();
   if (old && old != view) old->SetDlgCtrlID(formerId);
@@ -183,7 +203,20 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
 void CMainFrame::OnComponentCommand(UINT nID) {
   CComponent* component =
       m_components.GetAt(COMPONENT_KIND_ALL, static_cast<int>(nID - DESKTOP_COMPONENT_COMMAND_BASE));
-  if (component) ActivateComponent(component);
+  if (!component) return;
+  if (component->m_nKind == COMPONENT_KIND_APPLICATION)
+    StartExternalProgram(component);
+  else if (component->m_nKind != COMPONENT_KIND_SHORTCUT)
+    ActivateComponent(component);
+}
+
+BOOL CMainFrame::StartExternalProgram(CComponent* component) {
+  CUser* user = m_users.GetCurrentUser();
+  CString program;
+  if (!component || !user || !component->GetProgramPath(&program)) return FALSE;
+  const CString userPath =
+      CExternalProgram::UserPath(TUIGetProfileString("Core", "Path", ""), user->GetFolderName());
+  return CExternalProgram::Start(program, component->m_strArguments, user->GetName(), userPath);
 }
 
 // ---- Host-message shell ---------------------------------------------------------------------------
@@ -205,10 +238,159 @@ void CMainFrame::OnSaveAll() {
   SaveAll();
 }
 
+void CMainFrame::ArmAutoSave() {
+  if (m_options.IsAutoSave())
+    SetTimer(kAutoSaveTimer, static_cast<UINT>(m_options.GetAutoSaveInterval()) * 60000u, nullptr);
+  else
+    KillTimer(kAutoSaveTimer);
+}
+
+// Auto save: not while a synchronisation runs (it reads and writes the same files) nor while a
+// module dialog is open.
+void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kAutoSaveTimer) {
+    CFrameWnd::OnTimer(nIDEvent);
+    return;
+  }
+  if (m_dwSyncingUser != 0 || m_hostMessages.GetModalCount() != 0 || CDesktopApp::IsSyncRunning()) return;
+  SaveAll();
+}
+
+void CMainFrame::OnPageSetup() {
+  if (CWinApp* app = AfxGetApp()) m_pageSetup.Run(this, *app);
+}
+
 void CMainFrame::CommandLineArrived(const CString& text) {
   m_commandLines.push_back(text);
   m_components.BroadcastHint(DESKTOP_HINT_COMMAND_LINE,
                              reinterpret_cast<CObject*>(const_cast<char*>(text.GetString())));
+  RouteItems({text});
+}
+
+// ---- Routing -----------------------------------------------------------------------------------
+
+LRESULT CMainFrame::ActivateComponentByCreator(DWORD creator) {
+  CComponent* component = m_components.FindByCreator(COMPONENT_KIND_ALL, creator);
+  if (!component) return 0;
+  switch (component->m_nKind) {
+    case COMPONENT_KIND_MODULE:
+    case COMPONENT_KIND_EXTENSION:
+      return ActivateComponent(component);
+    case COMPONENT_KIND_APPLICATION:
+      return StartExternalProgram(component);
+    default:
+      return FALSE;
+  }
+}
+
+void CMainFrame::RouteItems(const std::vector<CString>& items) {
+  for (auto& [component, group] : GroupRoutedItems(m_components, items)) {
+    ActivateComponentByCreator(component->m_dwCreator);
+    CView* view = component->GetView();
+    CDocument* document = view ? view->GetDocument() : nullptr;
+    if (!document) continue;
+    CStringArray paths;
+    for (const CString& item : group) paths.Add(item);
+    document->UpdateAllViews(nullptr, DESKTOP_HINT_ROUTED_ITEMS, &paths);
+  }
+}
+
+// Dropped files: ".vcs" and ".vcf" files (exactly so written) go to the modules that import them
+// (hints 11101 and 11100); every other file is routed. A file is handed on one way only, so it is
+// imported once.
+LRESULT CMainFrame::OnFilesDropped(WPARAM, LPARAM lParam) {
+  const auto* dropped = reinterpret_cast<const CStringArray*>(lParam);
+  if (!dropped) return 0;
+  if (IsModalWindowOpen()) {
+    AfxMessageBox(IDS_COMPLETE_EDITS_FIRST, MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
+  CStringArray calendars, cards;
+  std::vector<CString> others;
+  for (INT_PTR i = 0; i < dropped->GetSize(); ++i) {
+    const CString& path = dropped->GetAt(i);
+    const CString ending = path.Right(4);
+    if (ending == ".vcs")
+      calendars.Add(path);
+    else if (ending == ".vcf")
+      cards.Add(path);
+    else
+      others.push_back(path);
+  }
+  if (calendars.GetSize() || cards.GetSize()) {
+    SetForegroundWindow();
+    m_components.BroadcastHint(DESKTOP_HINT_VCALENDARS_DROPPED, &calendars);
+    m_components.BroadcastHint(DESKTOP_HINT_VCARDS_DROPPED, &cards);
+  }
+  RouteItems(others);
+  return 0;
+}
+
+// ---- DDE -----------------------------------------------------------------------------------------
+
+// The request is copied and acknowledged before anything is done with it, so the sender (often
+// another process) never waits for what it starts.
+LRESULT CMainFrame::OnDdeExecute(WPARAM, LPARAM lParam) {
+  auto block = reinterpret_cast<HGLOBAL>(lParam);
+  CString command;
+  if (const auto* text = static_cast<const char*>(block ? ::GlobalLock(block) : nullptr)) {
+    command = CDdeRequestQueue::CopyCommand(text, ::GlobalSize(block));
+    ::GlobalUnlock(block);
+  }
+  ::ReplyMessage(TRUE);
+  if (auto now = m_ddeRequests.Arrive(command, m_bStartupComplete)) CarryOutDdeCommand(*now);
+  return TRUE;
+}
+
+LRESULT CMainFrame::OnProcessPendingFiles(WPARAM, LPARAM) {
+  if (auto first = m_ddeRequests.TakePending()) CarryOutDdeCommand(*first);
+  return 0;
+}
+
+void CMainFrame::CarryOutDdeCommand(const CString& command) {
+  if (IsWindowEnabled()) RouteItems({command});
+}
+
+// ---- Archive mode --------------------------------------------------------------------------------
+
+HMENU CMainFrame::GetFilePopup() {
+  CMenu* menu = GetMenu();
+  UINT position = 0;
+  CMenuItemLocater locater;
+  if (!menu || !locater.GetMenuPosition(menu->m_hMenu, MENU_LOCATOR_FILE, &position)) return nullptr;
+  return ::GetSubMenu(menu->m_hMenu, static_cast<int>(position));
+}
+
+void CMainFrame::EnterArchiveMode(const CString& path) {
+  CString format, current;
+  AfxLoadString(IDS_ARCHIVE_TITLE, format);
+  GetWindowText(current);
+  const BOOL entering = !m_archive.IsOpen();
+  SetWindowText(m_archive.Retitle(current, path, format));
+  if (!entering) return;
+  if (HMENU file = GetFilePopup()) {
+    CString openCurrent;
+    AfxLoadString(IDS_OPEN_CURRENT, openCurrent);
+    ::InsertMenu(file, ID_FILE_OPEN_ARCHIVE, MF_BYCOMMAND | MF_STRING, ID_OPEN_CURRENT, openCurrent);
+  }
+  m_wndStatusBar.ShowArchivePane(TRUE);
+  RecalcLayout();
+  m_archive.SetOpen(TRUE);
+}
+
+BOOL CMainFrame::LeaveArchiveMode() {
+  if (!m_archive.IsOpen()) return TRUE;
+  if (!m_pActiveComponent || !m_users.ReloadComponent(m_pActiveComponent)) return FALSE;
+  if (HMENU file = GetFilePopup()) ::DeleteMenu(file, ID_OPEN_CURRENT, MF_BYCOMMAND);
+  SetWindowText(m_archive.TakeSavedTitle());
+  m_wndStatusBar.ShowArchivePane(FALSE);
+  RecalcLayout();
+  m_archive.SetOpen(FALSE);
+  return TRUE;
+}
+
+void CMainFrame::OnOpenCurrent() {
+  LeaveArchiveMode();
 }
 
 // The synchronisation interlock. A run of the current user is refused (-1) when its data cannot be
@@ -229,10 +411,12 @@ LRESULT CMainFrame::SyncNotify(WPARAM code, LPARAM lParam) {
       return 0;
     case DESKTOP_SYNC_MAY_START:
       return OnSyncMayStart();
-    case DESKTOP_SYNC_RELOAD_USERS:
-    case DESKTOP_SYNC_FORMAT_CHANGED:
     case DESKTOP_SYNC_USERS_CHANGED_FIRST:
     case DESKTOP_SYNC_USERS_CHANGED_LAST:
+      PostMessage(WM_DESKTOP_USERS_CHANGED, code, lParam);
+      return 0;
+    case DESKTOP_SYNC_RELOAD_USERS:
+    case DESKTOP_SYNC_FORMAT_CHANGED:
       return 0;
     default:
       return -1;
@@ -311,6 +495,29 @@ void CMainFrame::FinishSyncRun() {
 
 void CMainFrame::BusyCountersFell() {
   if (m_bSyncReloadPending) FinishSyncRun();
+  if (m_bUserRefreshDeferred) PostMessage(WM_DESKTOP_USERS_CHANGED);
+}
+
+// The synchronisation manager changed the user list. While an import or export, a module dialog,
+// an edit or a user dialog is open the re-read waits (-1): open user pickers refresh their lists
+// and the re-read runs when the busy counters fall.
+LRESULT CMainFrame::OnUsersChanged(WPARAM, LPARAM) {
+  if (DesktopLibraries::IsDataTransferRunning() || m_hostMessages.GetModalCount() != 0 ||
+      m_hostMessages.GetEditCount() != 0 || CUserMgmtDlg::m_dwRefCount != 0) {
+    m_bUserRefreshDeferred = TRUE;
+    CUserMgmtDlg::RefreshAll();
+    return -1;
+  }
+  m_bUserRefreshDeferred = FALSE;
+  auto askUser = [this]() -> CString {
+    if (CDocument* active = GetActiveDocument()) active->UpdateAllViews(nullptr, DESKTOP_HINT_USER_VANISHED);
+    CUserMgmtDlg picker;
+    if (picker.DoModal() == IDOK) return picker.m_strUserName;
+    CUser* first = m_users.GetUserManager().GetFirstUser(CUserMgr::kAnyUser);
+    return first ? first->GetName() : CString();
+  };
+  m_users.FullReread(askUser);
+  return 0;
 }
 
 LRESULT CMainFrame::OnShowDeferredMessage(WPARAM wParam, LPARAM) {

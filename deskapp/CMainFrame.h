@@ -9,9 +9,12 @@
 
 #include <memory>
 
+#include "deskapp/CArchiveState.h"
 #include "deskapp/CComponentBar.h"
 #include "deskapp/CComponentManager.h"
+#include "deskapp/CDdeRequestQueue.h"
 #include "deskapp/CDesktopUsers.h"
+#include "deskapp/CPageSetup.h"
 #include "deskapp/CHostMessageHandler.h"
 #include "deskapp/CProgressStatusBar.h"
 #include "platform/mfc/MFC.h"
@@ -35,9 +38,36 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   // and the View menu's component items find them by.
   void AttachMenuLocators();
 
-  // The component switch: asks the active document (hint 104; a refusal keeps it), then shows the
-  // component's view in the client area (control id 0xE900) and selects its bar button.
+  // The component switch: asks the active document (hint 104; a refusal keeps it) and, while an
+  // archive is open, the user (Closing Archive File: Save & Close leaves archive mode, Cancel
+  // keeps it and the old component), then shows the component's view in the client area (control id 0xE900)
+  // and selects its bar button.
   BOOL ActivateComponent(CComponent* component) override;
+  // Starts an external program's component with its arguments (CExternalProgram). Only while a
+  // user is current, since its arguments may name the user; FALSE when it did not start.
+  BOOL StartExternalProgram(CComponent* component);
+  // The component with that creator, switched to as its command would: 0 when there is none.
+  LRESULT ActivateComponentByCreator(DWORD creator);
+  // Files, DDE commands and command lines to the components that open them (DesktopRouting):
+  // each target is switched to, then its document gets hint 23465 with its items.
+  void RouteItems(const std::vector<CString>& items);
+
+  // Archive mode: "Open Current" in the File menu, the archive title, the "Archive" pane.
+  void EnterArchiveMode(const CString& path);
+  // Reloads the active component from the current user's data; only when that succeeds is
+  // archive mode left (FALSE keeps it).
+  BOOL LeaveArchiveMode();
+  const CArchiveState& GetArchiveState() const { return m_archive; }
+
+  // Auto save: timer 1 every "AutoSaveInterval" minutes while "AutoSave" is on, else none.
+  void ArmAutoSave();
+  static constexpr UINT_PTR kAutoSaveTimer = 1;
+
+  // From now on DDE commands are carried out as they come (before, they wait in the queue).
+  void SetStartupComplete() { m_bStartupComplete = TRUE; }
+  const CDdeRequestQueue& GetDdeRequests() const { return m_ddeRequests; }
+  const CPageSetup& GetPageSetup() const { return m_pageSetup; }
+
   // Saves all, then (FALSE when saving failed) closes the window; used by the close rules.
   BOOL SaveBeforeClose();
 
@@ -54,7 +84,7 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   CUserMgr* GetUserManager() override { return &m_users.GetUserManager(); }
   CTuvoDesktopOptions* GetOptions() override { return &m_options; }
   CComponentManager* GetComponentManager() override { return &m_components; }
-  BOOL IsArchiveOpen() override { return FALSE; }
+  BOOL IsArchiveOpen() override { return m_archive.IsOpen(); }
   BOOL IsModalWindowOpen() override;
   BOOL IsFrameEnabled() override { return IsWindowEnabled(); }
   BOOL SaveComponent(CComponent* component) override { return m_users.SaveComponent(component); }
@@ -62,11 +92,14 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   BOOL SaveAll() override;
   BOOL ReloadAll() override { return m_users.ReloadAll(); }
   void CommandLineArrived(const CString& text) override;
+  void ArchiveOpened(const CString& path) override { EnterArchiveMode(path); }
   LRESULT SyncNotify(WPARAM code, LPARAM lParam) override;
   void BusyCountersFell() override;
 
   // The command lines that arrived while the frame was enabled (oldest first).
   const std::vector<CString>& GetCommandLines() const { return m_commandLines; }
+  // A user-list change waits for the busy counters or an open user dialog.
+  BOOL IsUserRefreshDeferred() const { return m_bUserRefreshDeferred; }
   // A synchronisation run's end is waiting for the busy counters to fall.
   BOOL IsSyncReloadPending() const { return m_bSyncReloadPending; }
 
@@ -79,6 +112,13 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   afx_msg void OnTimeChange();
   afx_msg void OnComponentCommand(UINT nID);
   afx_msg void OnSaveAll();
+  afx_msg void OnOpenCurrent();
+  afx_msg void OnPageSetup();
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg LRESULT OnUsersChanged(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnFilesDropped(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDdeExecute(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnProcessPendingFiles(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnQueryEndSession(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSetBarWidth(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnShowDeferredMessage(WPARAM wParam, LPARAM lParam);
@@ -92,6 +132,9 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   LRESULT OnSyncEnd(DWORD userId, BOOL success);
   // Ends a synchronisation of the current user: reload, enable the window.
   void FinishSyncRun();
+  // A DDE command handed over now: routed as one item while the window is enabled.
+  void CarryOutDdeCommand(const CString& command);
+  HMENU GetFilePopup();
 
   CComponentManager& m_components;
   CDesktopUsers& m_users;
@@ -101,6 +144,11 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   CProgressStatusBar m_wndStatusBar;
   CComponent* m_pActiveComponent = nullptr;
   std::vector<CString> m_commandLines;
+  CArchiveState m_archive;
+  CPageSetup m_pageSetup;
+  CDdeRequestQueue m_ddeRequests;
+  BOOL m_bStartupComplete = FALSE;
+  BOOL m_bUserRefreshDeferred = FALSE;
   BOOL m_bSaveOnClose = TRUE;
   BOOL m_bClosingForClock = FALSE;
   // The synchronisation interlock.

@@ -11,6 +11,7 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr UINT kIndicators[] = {ID_SEPARATOR /* the message pane */, ID_INDICATOR_RECORD};
+constexpr UINT kArchiveIndicators[] = {ID_SEPARATOR, ID_INDICATOR_RECORD, ID_INDICATOR_ARCHIVE};
 constexpr UINT kStatusTexts[] = {IDS_STATUS_LOADING, IDS_STATUS_SAVING, IDS_STATUS_EDIT_USERS,
                                  IDS_STATUS_LAUNCHING};
 constexpr int kProgressTop = 4;
@@ -27,6 +28,21 @@ BOOL CProgressStatusBar::CreateBar(CWnd* parent) {
   SetPaneText(0, ready);
   if (!m_progress.Create(0, CRect(0, 0, 0, 0), this, IDC_STATUS_PROGRESS)) return FALSE;
   MeasureProgressLeft();
+  return TRUE;
+}
+
+BOOL CProgressStatusBar::ShowArchivePane(BOOL show) {
+  const BOOL set = show ? SetIndicators(kArchiveIndicators, static_cast<int>(std::size(kArchiveIndicators)))
+                        : SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators)));
+  if (!set) return FALSE;
+  SetPaneInfo(0, 0, SBPS_STRETCH | SBPS_NOBORDERS, 0);
+  CString text;
+  AfxLoadString(IDS_READY, text);
+  SetPaneText(0, text);
+  if (show) {
+    AfxLoadString(IDS_ARCHIVE_PANE, text);
+    SetPaneText(2, text);
+  }
   return TRUE;
 }
 

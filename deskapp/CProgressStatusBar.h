@@ -17,6 +17,9 @@ class CProgressStatusBar : public CStatusBar {
   // "Ready" in the message pane, the control hidden.
   void EndProgress();
 
+  // Three panes while an archive is open (the last one showing "Archive"), else two.
+  BOOL ShowArchivePane(BOOL show);
+
   CProgressCtrl* GetProgressCtrl() { return m_progress.GetSafeHwnd() ? &m_progress : nullptr; }
   int GetProgressLeft() const { return m_progressLeft; }
 

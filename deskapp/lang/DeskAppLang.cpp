@@ -1,5 +1,8 @@
 // DESKAPPLANG.DLL: the desktop program's texts, main menu and dialog templates in the user's
 // language.
+#include <array>
+#include <cstdint>
+
 #include "deskapp/DeskAppResource.h"
 #include "platform/base/ResourceTemplates.h"
 
@@ -17,6 +20,10 @@ constexpr skarn::res::String kStrings[] = {
     {IDS_CLOCK_NO_LONGER_VALID,
      "The system time is no longer valid, and the Skarn Desktop \ncannot run. Please check your system "
      "time."},
+    {IDS_PROGRAM_START_FAILED, "The %1 application received an error and cannot be started. (%2)"},
+    {IDS_NEW_USER_CAPTION, "New User"},
+    {IDS_NEW_USER_REFUSED,
+     "This name cannot be used for a user. Enter a name of 1 to 20 characters without control characters."},
     {IDS_SAVE_ALL_FAILED_EXIT, "The Skarn Desktop was unable to save all of your data. Exit?"},
     {IDS_STATUS_EDIT_USERS, "Edit Users:"},
     {IDS_STATUS_LAUNCHING, "Launching:"},
@@ -24,6 +31,19 @@ constexpr skarn::res::String kStrings[] = {
     {IDS_MODULE_LOAD_FAILED, "Error: %1 module failed to load."},
     {IDS_MODULE_INIT_FAILED, "Error: %1 module failed initialization."},
     {IDS_ARCHIVE_PANE, "Archive"},
+    {IDS_OPEN_CURRENT, "Open &Current"},
+    {IDS_CLOSE_ARCHIVE_FOR_APPLICATIONS,
+     "You cannot switch between applications while editing an archive.\n\nSelect 'Save && Close' to close "
+     "the "
+     "currently open archive and switch applications. Or select 'Cancel' to go back to the currently open "
+     "archive "
+     "file."},
+    {IDS_CLOSE_ARCHIVE_FOR_USERS,
+     "You cannot switch between users while\nediting an archive.\n\nSelect 'Save && Close' to close the "
+     "currently\nopen archive and switch users. Or select\n'Cancel' to go back to the currently "
+     "open\narchive file."},
+    {IDS_THEMES_FOLDER, "Themes\\"},
+    {IDS_ARCHIVE_TITLE, "%1 - %2 (Archive)"},
     {IDS_INVALID_CONFIGURATION, "Error: Invalid configuration. Terminating the Skarn Desktop."},
     {IDS_SAVE_FAILED, "Error: Failed to save %1 database."},
     {IDS_SYNC_RUNNING_AT_START, "You cannot start the Skarn Desktop while a synchronisation is in progress."},
@@ -44,15 +64,17 @@ constexpr skarn::res::String kStrings[] = {
     {IDS_SYNC_REFUSED_SAVE_FAILED,
      "The synchronisation was not started because the desktop data could not be saved."},
     {ID_INDICATOR_RECORD, "           of           "},
+    {ID_INDICATOR_ARCHIVE, "Archive"},
     {IDS_STATUS_LOADING, "Loading:"},
     {IDS_STATUS_SAVING, "Saving:"},
+    {IDS_COMPLETE_EDITS_FIRST, "Please complete any edits before adding new records."},
     {IDS_APP_TITLE, "Skarn Desktop"},
     {IDS_READY, "Ready"},
 };
 
 constexpr skarn::res::MenuItem kMainMenu[] = {
     {popup, 0, "&File"},
-    {0, 32921, "Open &Archive..."},
+    {0, ID_FILE_OPEN_ARCHIVE, "Open &Archive..."},
     {0, ID_SAVE_ALL, "&Save All\tCtrl+S"},
     {0, 32902, "&Revert"},
     {separator, 0, nullptr},
@@ -92,18 +114,71 @@ constexpr skarn::res::MenuItem kMainMenu[] = {
 constexpr skarn::res::Dialog kComponentBar{0x40000000,      0, 0, 0, 52, 200, "", nullptr, 0, 8,
                                            "MS Sans Serif", {}};
 
-// The splash: the product title over the start-up.
+// The splash: the picture control, sized to the picture when the dialog starts.
 constexpr skarn::res::DialogItem kSplashItems[] = {
-    {"STATIC", "Skarn Desktop", IDC_SPLASH_TEXT, 0x50000001, 0, 10, 30, 180, 12},
-    {"STATIC", "Starting...", IDC_SPLASH_TEXT + 1, 0x50000001, 0, 10, 50, 180, 10},
+    {"BmpCtrl", "", IDC_SPLASH_BITMAP, 0x50000000, 0, 0, 0, 200, 100},
 };
-constexpr skarn::res::Dialog kSplash{0x80800000,      0,           0, 0, 200, 90, "", nullptr, 0, 8,
+constexpr skarn::res::Dialog kSplash{0x80800000,      0,           0, 0, 200, 100, "", nullptr, 0, 8,
                                      "MS Sans Serif", kSplashItems};
+
+// The New User dialog of a first start.
+constexpr skarn::res::DialogItem kNewUserItems[] = {
+    {"STATIC", "Enter a name for the new user:", static_cast<UINT>(-1), 0x50000000, 0, 7, 7, 170, 9},
+    {"EDIT", "", IDC_NEW_USER_NAME, 0x50810080, 0, 7, 19, 170, 13},
+    {"BUTTON", "OK", 1 /* IDOK */, 0x50010001, 0, 73, 40, 50, 14},
+    {"BUTTON", "Cancel", 2 /* IDCANCEL */, 0x50010000, 0, 127, 40, 50, 14},
+};
+constexpr skarn::res::Dialog kNewUser{
+    0x80C80000, 0, 0, 0, 184, 61, "New User", nullptr, 0, 8, "MS Sans Serif", kNewUserItems};
+
+// Closing an archive before a switch.
+constexpr skarn::res::DialogItem kCloseArchiveItems[] = {
+    {"STATIC", "", IDC_CLOSE_ARCHIVE_TEXT, 0x50000000, 0, 7, 7, 206, 56},
+    {"BUTTON", "&Save && Close", 1 /* IDOK */, 0x50010001, 0, 47, 70, 54, 14},
+    {"BUTTON", "Cancel", 2 /* IDCANCEL */, 0x50010000, 0, 105, 70, 50, 14},
+    {"BUTTON", "&Help", 9 /* IDHELP */, 0x50010000, 0, 159, 70, 50, 14},
+};
+constexpr skarn::res::Dialog kCloseArchive{
+    0x80C80000, 0, 0, 0, 220, 91, "Closing Archive File", nullptr, 0, 8, "MS Sans Serif", kCloseArchiveItems};
+
+// The built-in splash picture (320 x 160, a 24-bit bitmap file): a blue field darkening downwards
+// with a light band across its middle.
+constexpr int kSplashWidth = 320, kSplashHeight = 160;
+constexpr size_t kSplashBytes = 54 + kSplashWidth * 3 * kSplashHeight;
+constexpr std::array<unsigned char, kSplashBytes> MakeSplashPicture() {
+  std::array<unsigned char, kSplashBytes> p{};
+  auto put32 = [&p](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[at + i] = static_cast<unsigned char>(v >> (8 * i));
+  };
+  p[0] = 'B';
+  p[1] = 'M';
+  put32(2, kSplashBytes);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, kSplashWidth);
+  put32(22, kSplashHeight);
+  p[26] = 1;
+  p[28] = 24;
+  put32(34, kSplashWidth * 3 * kSplashHeight);
+  for (int y = 0; y < kSplashHeight; ++y)  // rows bottom-up
+    for (int x = 0; x < kSplashWidth; ++x) {
+      const size_t at = 54 + (static_cast<size_t>(y) * kSplashWidth + x) * 3;
+      const bool band = y > 64 && y < 96;
+      p[at] = band ? 0xF4 : static_cast<unsigned char>(0x80 + y / 2);
+      p[at + 1] = band ? 0xEC : static_cast<unsigned char>(0x40 + y / 4);
+      p[at + 2] = band ? 0xE4 : 0x20;
+    }
+  return p;
+}
+constexpr auto kSplashPicture = MakeSplashPicture();
 
 constexpr skarn::res::Resource kResources[] = {
     skarn::res::resource(skarn::res::type::menu, IDR_MAINFRAME, kMainMenu),
     skarn::res::resource(skarn::res::type::dialog, IDD_COMPONENT_BAR, kComponentBar),
     skarn::res::resource(skarn::res::type::dialog, IDD_SPLASH, kSplash),
+    skarn::res::resource(skarn::res::type::dialog, IDD_NEW_USER, kNewUser),
+    skarn::res::resource(skarn::res::type::dialog, IDD_CLOSE_ARCHIVE, kCloseArchive),
+    skarn::res::resource(skarn::res::type::bitmap, IDB_SPLASH, kSplashPicture),
 };
 
 constexpr skarn::res::Table kTable{kStrings, kResources};

@@ -4,14 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "deskapp/CFirstUseSetup.h"
 #include "deskapp/CMainFrame.h"
+#include "deskapp/DeskAppResource.h"
 #include "deskapp/tests/DeskAppTestSupport.h"
+#include "outside/userstore/UserDatabase.h"
 #include "outside/userstore/UserStore.h"
 #include "platform/base/Clock.h"
+#include "platform/ipc/Atoms.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Headless.h"
 #include "sharekit/HostMessages.h"
@@ -377,3 +382,306 @@ TEST_F(MainFrameTest, AnotherProcessGetsNoPointerRequestAnswered) {
 }
 
 }  // namespace
+
+namespace {
+
+int ArchiveQuery(HWND frame) {
+  int open = -1;
+  ::SendMessage(frame, WM_DESKTOP_ARCHIVE_MODE, DESKTOP_ARCHIVE_QUERY, reinterpret_cast<LPARAM>(&open));
+  return open;
+}
+
+// The position of the command in the File menu, -1 when it is not there.
+int FileMenuPosition(HWND frame, UINT command) {
+  HMENU file = ::GetSubMenu(::GetMenu(frame), 0);
+  for (int i = 0; i < ::GetMenuItemCount(file); ++i)
+    if (::GetMenuItemID(file, i) == command) return i;
+  return -1;
+}
+
+}  // namespace
+
+TEST_F(MainFrameTest, ArchiveModeRetitlesAddsOpenCurrentAndTheArchivePaneUntilOpenCurrentReloads) {
+  CString normal;
+  m_frame->GetWindowText(normal);
+  m_frame->SendMessage(WM_DESKTOP_ARCHIVE_MODE, 0,
+                       reinterpret_cast<LPARAM>("C:\\Tuvo\\Ann\\TestModule\\old.dba"));
+  CString title;
+  m_frame->GetWindowText(title);
+  EXPECT_EQ(title, normal + " - old.dba (Archive)");
+  EXPECT_EQ(ArchiveQuery(m_hwnd), 1);
+  EXPECT_EQ(FileMenuPosition(m_hwnd, 32922), FileMenuPosition(m_hwnd, 32921) - 1);
+  ASSERT_EQ(m_frame->GetStatusBar().GetCount(), 3);
+  EXPECT_STREQ(m_frame->GetStatusBar().GetPaneText(2), "Archive");
+  EXPECT_STREQ(m_frame->GetStatusBar().GetPaneText(0), "Ready");
+
+  // Another archive while one is open only retitles.
+  m_frame->SendMessage(WM_DESKTOP_ARCHIVE_MODE, 0,
+                       reinterpret_cast<LPARAM>("C:\\Tuvo\\Ann\\TestModule\\older.dba"));
+  m_frame->GetWindowText(title);
+  EXPECT_EQ(title, normal + " - older.dba (Archive)");
+  HMENU file = ::GetSubMenu(::GetMenu(m_hwnd), 0);
+  int openCurrentItems = 0;
+  for (int i = 0; i < ::GetMenuItemCount(file); ++i) openCurrentItems += ::GetMenuItemID(file, i) == 32922;
+  EXPECT_EQ(openCurrentItems, 1);
+
+  // Switching components asks first: Cancel keeps the archive and the old component.
+  CComponent* first = m_components.GetAt(COMPONENT_KIND_MODULE, 0);
+  CComponent* second = m_components.GetAt(COMPONENT_KIND_MODULE, 1);
+  skarn::DialogScript::expect({"Closing Archive File", {}, IDCANCEL});
+  m_frame->SendMessage(WM_COMMAND, 0xE900 + second->m_nSlot);
+  EXPECT_EQ(m_frame->GetActiveComponent(), first);
+  EXPECT_EQ(ArchiveQuery(m_hwnd), 1);
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+
+  const int displays = Count("hint 0");
+  m_frame->SendMessage(WM_COMMAND, 32922);
+  EXPECT_EQ(Count("hint 0") - displays, 1) << "the active module was reloaded from the user's data";
+  m_frame->GetWindowText(title);
+  EXPECT_EQ(title, normal);
+  EXPECT_EQ(ArchiveQuery(m_hwnd), 0);
+  EXPECT_EQ(FileMenuPosition(m_hwnd, 32922), -1);
+  EXPECT_EQ(m_frame->GetStatusBar().GetCount(), 2);
+
+  // Save & Close leaves archive mode, then switches.
+  m_frame->SendMessage(WM_DESKTOP_ARCHIVE_MODE, 0, reinterpret_cast<LPARAM>("C:\\old.dba"));
+  skarn::DialogScript::expect({"Closing Archive File", {}, IDOK});
+  m_frame->SendMessage(WM_COMMAND, 0xE900 + second->m_nSlot);
+  EXPECT_EQ(m_frame->GetActiveComponent(), second);
+  EXPECT_EQ(ArchiveQuery(m_hwnd), 0);
+  m_frame->GetWindowText(title);
+  EXPECT_EQ(title, normal);
+}
+
+TEST_F(MainFrameTest, RequestsAreRoutedByExtensionAndOnlyTheFirstDdeRequestBeforeStartUpCounts) {
+  CComponent* first = m_components.GetAt(COMPONENT_KIND_MODULE, 0);
+  CComponent* second = m_components.GetAt(COMPONENT_KIND_MODULE, 1);
+  m_components.RegisterFileExtension(".tst", second);
+  auto sendDde = [&](const char* command) {
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, std::strlen(command) + 1);
+    std::memcpy(::GlobalLock(block), command, std::strlen(command));
+    ::GlobalUnlock(block);
+    EXPECT_EQ(m_frame->SendMessage(WM_DDE_EXECUTE, 0, reinterpret_cast<LPARAM>(block)), TRUE)
+        << "acknowledged";
+    ::GlobalFree(block);
+  };
+
+  sendDde("[open(\"C:\\in\\a.tst\")]");
+  sendDde("[open(\"C:\\in\\b.tst\")]");
+  EXPECT_EQ(m_frame->GetActiveComponent(), first) << "nothing is routed before start-up completes";
+  EXPECT_EQ(Count("hint 23465"), 0);
+  m_frame->SetStartupComplete();
+  m_frame->SendMessage(WM_DESKTOP_PROCESS_PENDING_FILES);
+  EXPECT_EQ(m_frame->GetActiveComponent(), second);
+  EXPECT_EQ(Count("hint 23465"), 1) << "only the first waiting request";
+  m_frame->SendMessage(WM_DESKTOP_PROCESS_PENDING_FILES);
+  EXPECT_EQ(Count("hint 23465"), 1);
+
+  // After start-up: at once; unrouted items are dropped; a disabled window drops the request.
+  ASSERT_TRUE(m_frame->ActivateComponent(first));
+  sendDde("[open(\"C:\\in\\c.tst\")]");
+  EXPECT_EQ(m_frame->GetActiveComponent(), second);
+  EXPECT_EQ(Count("hint 23465"), 2);
+  sendDde("[open(\"C:\\in\\c.txt\")]");
+  EXPECT_EQ(Count("hint 23465"), 2);
+  m_frame->EnableWindow(FALSE);
+  sendDde("[open(\"C:\\in\\d.tst\")]");
+  m_frame->EnableWindow(TRUE);
+  EXPECT_EQ(Count("hint 23465"), 2);
+
+  // A command line handed over is routed as one item.
+  ASSERT_TRUE(m_frame->ActivateComponent(first));
+  ATOM atom = ::GlobalAddAtom("C:\\in\\e.tst");
+  m_frame->SendMessage(WM_DESKTOP_COMMAND_LINE, atom);
+  ::GlobalDeleteAtom(atom);
+  EXPECT_EQ(m_frame->GetActiveComponent(), second);
+  EXPECT_EQ(Count("hint 23465"), 3);
+}
+
+namespace {
+
+std::string BlockBytes(HGLOBAL block) {
+  const SIZE_T size = block ? ::GlobalSize(block) : 0;
+  const auto* bytes = static_cast<const char*>(size ? ::GlobalLock(block) : nullptr);
+  std::string copy = bytes ? std::string(bytes, size) : std::string();
+  if (bytes) ::GlobalUnlock(block);
+  return copy;
+}
+
+}  // namespace
+
+TEST_F(MainFrameTest, PageSetupHandsTheWholeChosenPrinterBlocksToTheApplication) {
+  CWinApp* app = AfxGetApp();
+  ASSERT_NE(app, nullptr);
+  app->SelectPrinter(nullptr, nullptr);
+  UINT modalDuringDialog = 0;
+  skarn::DialogScript::expect({"Page Setup",
+                               [&](HWND) { modalDuringDialog = m_frame->GetHostMessages().GetModalCount(); },
+                               IDCANCEL});
+  m_frame->SendMessage(WM_COMMAND, ID_FILE_PAGE_SETUP_COMMAND);
+  EXPECT_EQ(modalDuringDialog, 1u) << "the dialog counts as a modal window";
+  EXPECT_EQ(m_frame->GetHostMessages().GetModalCount(), 0u);
+  EXPECT_EQ(app->m_hDevNames, nullptr) << "a cancelled dialog changes nothing";
+
+  skarn::DialogScript::expect({"Page Setup", {}, IDOK});
+  m_frame->SendMessage(WM_COMMAND, ID_FILE_PAGE_SETUP_COMMAND);
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  // The frame's page set-up record keeps the dialog's blocks; the application holds copies of
+  // them, every byte (the device-names strings lie past its offsets).
+  PRINTDLG defaults{};
+  ASSERT_TRUE(app->GetPrinterDeviceDefaults(&defaults));
+  const std::string names = BlockBytes(app->m_hDevNames);
+  const std::string mode = BlockBytes(app->m_hDevMode);
+  const PAGESETUPDLG* record = m_frame->GetPageSetup().GetRecord();
+  ASSERT_NE(record, nullptr);
+  EXPECT_NE(app->m_hDevNames, record->hDevNames);
+  EXPECT_NE(app->m_hDevMode, record->hDevMode);
+  EXPECT_EQ(names, BlockBytes(record->hDevNames));
+  EXPECT_EQ(mode, BlockBytes(record->hDevMode));
+  ASSERT_GT(names.size(), sizeof(DEVNAMES));
+  ASSERT_GE(mode.size(), sizeof(DEVMODE));
+  EXPECT_FALSE(skarn::PrinterBlocks::deviceName(app->m_hDevNames, nullptr).empty());
+  app->SelectPrinter(nullptr, nullptr);
+}
+
+TEST(PageSetupBlockTest, ACopyHoldsTheWholeBlockAndNothingPastIt) {
+  EXPECT_EQ(CPageSetup::CopyBlock(nullptr), nullptr);
+  for (SIZE_T size : {SIZE_T{1}, SIZE_T{8}, SIZE_T{300}}) {
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size);
+    auto* bytes = static_cast<char*>(::GlobalLock(block));
+    for (SIZE_T i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i % 26);
+    ::GlobalUnlock(block);
+    HGLOBAL copy = CPageSetup::CopyBlock(block);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, block);
+    EXPECT_EQ(BlockBytes(copy), BlockBytes(block)) << size;
+    ::GlobalFree(copy);
+    ::GlobalFree(block);
+  }
+}
+
+TEST_F(MainFrameTest, AutoSaveSavesUnlessAModuleDialogOrASynchronisationRuns) {
+  const fs::path dataFile = userFolder("Ann") / "TestModule" / "test.dat";
+  fs::remove(dataFile);
+  struct Step {
+    const char* what;
+    std::function<void()> before, after;
+    bool saves;
+  };
+  const Step steps[] = {
+      {"a module dialog is open",
+       [&] { m_frame->SendMessage(WM_DESKTOP_BUSY, DESKTOP_BUSY_ENTER, DESKTOP_BUSY_MODAL); },
+       [&] { m_frame->SendMessage(WM_DESKTOP_BUSY, DESKTOP_BUSY_LEAVE, DESKTOP_BUSY_MODAL); }, false},
+      {"a synchronisation of the current user runs",
+       [&] {
+         ASSERT_EQ(m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_START,
+                                        m_users.GetCurrentUser()->GetUserId()),
+                   0);
+         fs::remove(dataFile);  // the save before the run
+       },
+       [&] {
+         m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_END_SUCCESS,
+                              m_users.GetCurrentUser()->GetUserId());
+         Pump();
+       },
+       false},
+      {"nothing holds it", [] {}, [] {}, true},
+  };
+  for (const Step& s : steps) {
+    s.before();
+    m_frame->SendMessage(WM_TIMER, CMainFrame::kAutoSaveTimer);
+    EXPECT_EQ(fs::exists(dataFile), s.saves) << s.what;
+    s.after();
+  }
+}
+
+namespace {
+
+// Changes the user list as the synchronisation manager would.
+void ChangeUserList(const std::function<void(skarn::UserDatabase&)>& change) {
+  skarn::UserDatabase database;
+  ASSERT_EQ(database.update([&](skarn::UserDatabase& d) {
+    change(d);
+    return true;
+  }),
+            skarn::UserDatabase::Status::ok);
+}
+
+}  // namespace
+
+TEST_F(MainFrameTest, AChangedUserListIsReadAgainOnceNothingHoldsIt) {
+  CComponent* module = m_components.GetAt(COMPONENT_KIND_MODULE, 0);
+  const DWORD annId = m_users.GetCurrentUser()->GetUserId();
+
+  // While a module dialog is open the re-read waits and runs when it closes.
+  ChangeUserList([&](skarn::UserDatabase& d) { d.findById(annId)->name = "Anna"; });
+  m_frame->SendMessage(WM_DESKTOP_BUSY, DESKTOP_BUSY_ENTER, DESKTOP_BUSY_MODAL);
+  EXPECT_EQ(m_frame->SendMessage(WM_DESKTOP_USERS_CHANGED), -1);
+  EXPECT_TRUE(m_frame->IsUserRefreshDeferred());
+  EXPECT_STREQ(m_users.GetCurrentUser()->GetName(), "Ann");
+  m_frame->SendMessage(WM_DESKTOP_BUSY, DESKTOP_BUSY_LEAVE, DESKTOP_BUSY_MODAL);
+  Pump();
+  EXPECT_FALSE(m_frame->IsUserRefreshDeferred());
+  // Renamed: the same user (by id) stays current with its data.
+  EXPECT_STREQ(m_users.GetCurrentUser()->GetName(), "Anna");
+  EXPECT_EQ(m_users.GetCurrentUser()->GetUserId(), annId);
+  EXPECT_EQ(m_users.GetLoadedUser(module)->GetUserId(), annId);
+
+  // Deleted: hint 106, the user picker; Cancel opens the first user, with its own data, and
+  // nothing is saved into the deleted user's folder.
+  fs::remove_all(userFolder("Ann") / "TestModule");
+  const fs::path list = skarn::testing::TestHome::current()->dataRoot() / "users.txt";
+  std::ifstream in(list);
+  std::string line, kept;
+  while (std::getline(in, line))
+    if (line.find("\"Anna\"") == std::string::npos) kept += line + "\n";
+  in.close();
+  std::ofstream(list, std::ios::trunc) << kept;
+  skarn::DialogScript::expect({"Users", {}, IDCANCEL});
+  EXPECT_EQ(m_frame->SendMessage(WM_DESKTOP_USERS_CHANGED), 0);
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  EXPECT_EQ(Count("hint 106"), 1);
+  ASSERT_NE(m_users.GetCurrentUser(), nullptr);
+  EXPECT_STREQ(m_users.GetCurrentUser()->GetName(), "Bob");
+  EXPECT_STREQ(m_users.GetLoadedUser(module)->GetName(), "Bob");
+  ASSERT_TRUE(m_users.SaveAll());
+  EXPECT_FALSE(fs::exists(userFolder("Ann") / "TestModule"));
+}
+
+TEST_F(MainFrameTest, DroppedCalendarsAndCardsAreImportedOnceAndOtherFilesRouted) {
+  CComponent* first = m_components.GetAt(COMPONENT_KIND_MODULE, 0);
+  CComponent* second = m_components.GetAt(COMPONENT_KIND_MODULE, 1);
+  m_components.RegisterFileExtension(".vcs", second);
+  m_components.RegisterFileExtension(".tst", second);
+  auto drop = [&](std::initializer_list<const char*> paths) {
+    CStringArray list;
+    for (const char* path : paths) list.Add(path);
+    TestModuleControl::get().calls.clear();
+    m_frame->SendMessage(WM_DESKTOP_FILES_DROPPED, 0, reinterpret_cast<LPARAM>(&list));
+  };
+
+  // Exactly ".vcs" and ".vcf": hinted to every module, not routed as well.
+  drop({"C:\\in\\a.vcs", "C:\\in\\c.vcf"});
+  EXPECT_EQ(Count("hint 11101"), 2);
+  EXPECT_EQ(Count("hint 11100"), 2);
+  EXPECT_EQ(Count("hint 23465"), 0);
+  EXPECT_EQ(m_frame->GetActiveComponent(), first);
+
+  // A capitalised ".VCS" is not hinted; it is routed by its extension, with the other files.
+  drop({"C:\\in\\b.VCS", "C:\\in\\d.tst", "C:\\in\\e.txt"});
+  EXPECT_EQ(Count("hint 11101"), 0);
+  EXPECT_EQ(Count("hint 23465"), 1);
+  EXPECT_EQ(m_frame->GetActiveComponent(), second);
+
+  // Over an open dialog nothing is taken: the user is asked to finish the edit first.
+  HWND dialog = ::CreateWindowEx(0, "STATIC", "dialog", WS_POPUP | WS_VISIBLE, 0, 0, 40, 20, m_hwnd, nullptr,
+                                 nullptr, nullptr);
+  ::SetActiveWindow(dialog);
+  ASSERT_NE(::GetLastActivePopup(m_hwnd), m_hwnd);
+  skarn::DialogScript::expect({"Please complete any edits", {}, IDOK});
+  drop({"C:\\in\\a.vcs", "C:\\in\\d.tst"});
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  EXPECT_EQ(Count("hint 11101"), 0);
+  EXPECT_EQ(Count("hint 23465"), 0);
+  ::DestroyWindow(dialog);
+}

@@ -1,0 +1,30 @@
+#include "deskapp/DesktopRouting.h"
+
+#include <algorithm>
+
+#include "sharekit/CCommandLineHelper.h"
+
+CComponent* FindRouteTarget(const CComponentManager& components, const char* item) {
+  if (!item) return nullptr;
+  CCommandLineHelper helper;
+  const LONG type = helper.GetCommandType(item);
+  if (type == CCommandLineHelper::typeSwitch) return components.FindByCommandLinePrefix(item);
+  CString path = item;
+  if (type == CCommandLineHelper::typeDDE) helper.StripDDECommand(item, path);
+  path.Remove('"');
+  CString extension;
+  helper.GetFileExtension(path, extension);
+  return extension.IsEmpty() ? nullptr : components.FindByFileExtension(extension);
+}
+
+RoutedGroups GroupRoutedItems(const CComponentManager& components, const std::vector<CString>& items) {
+  RoutedGroups groups;
+  for (const CString& item : items) {
+    CComponent* target = FindRouteTarget(components, item);
+    if (!target) continue;
+    auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == target; });
+    if (group == groups.end()) group = groups.insert(groups.end(), {target, {}});
+    group->second.push_back(item);
+  }
+  return groups;
+}

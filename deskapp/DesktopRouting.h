@@ -1,0 +1,18 @@
+// Routing of files, DDE commands and command lines to the components that open them: a switch
+// ("/date:...") goes to the component registered for its prefix; a DDE command ("[open(...)]") is
+// reduced to its argument and, like a file, goes to the component registered for its extension.
+// Items no component takes are dropped.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "deskapp/CComponentManager.h"
+
+// The component that opens the item, null when none does.
+CComponent* FindRouteTarget(const CComponentManager& components, const char* item);
+
+// The items grouped per target component, each group in the items' order, the groups in the order
+// their first item came.
+using RoutedGroups = std::vector<std::pair<CComponent*, std::vector<CString>>>;
+RoutedGroups GroupRoutedItems(const CComponentManager& components, const std::vector<CString>& items);
