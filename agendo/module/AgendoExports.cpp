@@ -5,6 +5,8 @@
 
 #include "agendo/data/AgendoGlobals.h"
 #include "agendo/data/CalendarFunctions.h"
+#include "agendo/dialogs/CDateDialogs.h"
+#include "agendo/dialogs/CPickDays.h"
 #include "agendo/module/AgendoModule.h"
 #include "agendo/module/AgendoResource.h"
 #include "agendo/module/AgendoTypeLibrary.h"
@@ -62,6 +64,11 @@ SKARN_EXPORT_C BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   return TRUE;
 }
 
+namespace {
+// The Date Book's dialogs, as the data side asks for them.
+CDateDialogs g_dateDialogs;
+}  // namespace
+
 SKARN_EXPORT_C BOOL InitDLL(CDocTemplate** outTemplate, CWnd* parent, UINT viewId) {
   *outTemplate = nullptr;
   auto docTemplate =
@@ -77,6 +84,8 @@ SKARN_EXPORT_C BOOL InitDLL(CDocTemplate** outTemplate, CWnd* parent, UINT viewI
   docTemplate->AddDocument(doc.get());
   SetDateDocAndView(doc.release(), createdView);
   GetHostCalendarOptions(&g_nWeekStart, &g_nWorkDayBegins);
+  CPickDays::RegisterWndClass();
+  g_pDateDialogs = &g_dateDialogs;
   StartDateAlarms();
   *outTemplate = docTemplate.release();
   return TRUE;
@@ -84,6 +93,7 @@ SKARN_EXPORT_C BOOL InitDLL(CDocTemplate** outTemplate, CWnd* parent, UINT viewI
 
 SKARN_EXPORT_C int TermDLL() {
   StopDateAlarms();
+  if (g_pDateDialogs == &g_dateDialogs) g_pDateDialogs = nullptr;
   SetDateDocAndView(nullptr, nullptr);
   return 0;
 }
