@@ -237,7 +237,10 @@ void PageRepeat::showKind(int kind) {
   if (CWnd* hint = GetDlgItem(IDC_HINT)) hint->ShowWindow(repeats ? SW_HIDE : SW_SHOW);
   for (int id : {IDC_REPEAT_ON})
     if (CWnd* control = GetDlgItem(id)) control->ShowWindow(kind == 2 ? SW_SHOW : SW_HIDE);
-  if (m_dayPicker.m_hWnd) m_dayPicker.ShowWindow(kind == 2 ? SW_SHOW : SW_HIDE);
+  if (m_dayPicker.m_hWnd) {
+    if (kind == 2) giveMaskToPicker();
+    m_dayPicker.ShowWindow(kind == 2 ? SW_SHOW : SW_HIDE);
+  }
   for (int id : {IDC_BY_LABEL, IDC_BY})
     if (CWnd* control = GetDlgItem(id)) control->ShowWindow(kind == 3 || kind == 4 ? SW_SHOW : SW_HIDE);
   static constexpr UINT kUnits[][2] = {{0, 0},       {6516, 6517}, {6518, 6519},

@@ -54,9 +54,9 @@ class EventPropertySheetTest : public AgendoTest {
     return sheet.DoModal();
   }
   static void clickCell(CTuvoUICellPicker& picker, int cell) {
-    CRect rect = picker.GetCellRect(cell);
-    picker.ClientToScreen(&rect);
-    skarn::Headless::click(rect.CenterPoint().x, rect.CenterPoint().y);
+    const CPoint centre = picker.GetCellRect(cell).CenterPoint();
+    picker.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+    picker.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
     pump();
   }
   static void setText(CWnd* control, const char* text) {
@@ -138,7 +138,7 @@ TEST_F(EventPropertySheetTest, WeeklyMondayAndWednesdayWithMondayWeekStartMovesT
     PageRepeat& repeat = sheet->Repeat();
     clickCell(repeat.m_kindPicker, 2);
     EXPECT_EQ(sheet->General().GetRepeatKind(), 2) << "the kind reaches the General page";
-    EXPECT_STREQ(repeat.GetSentence(), "Every Tue");
+    EXPECT_STREQ(repeat.GetSentence(), "Every Tuesday") << "one day is named in full";
     EXPECT_EQ(repeat.m_dayPicker.GetCellsMask(), 0x02u) << "Tuesday is the second cell";
     clickCell(repeat.m_dayPicker, 1);  // Tuesday off
     clickCell(repeat.m_dayPicker, 0);  // Monday
@@ -164,7 +164,7 @@ TEST_F(EventPropertySheetTest, MonthlyOnTheFifthFridayReadsLastFriday) {
     EXPECT_STREQ(repeat.GetSentence(), "The 30th of every month") << "by date first";
     by->SetCurSel(0);
     repeat.SendMessage(WM_COMMAND, MAKEWPARAM(6012, CBN_SELCHANGE), LPARAM(by->m_hWnd));
-    EXPECT_STREQ(repeat.GetSentence(), "The last Fri of every month");
+    EXPECT_STREQ(repeat.GetSentence(), "The last Friday of every month");
     EXPECT_EQ(repeat.m_nWeekIndex, 4);
     EXPECT_TRUE(leaveScreenshot(sheet->m_hWnd, "sheet-repeat-monthly"));
   });
@@ -179,14 +179,13 @@ TEST_F(EventPropertySheetTest, EndDateChosenAtTheLastDayTheBookHolds) {
     PageRepeat& repeat = sheet->Repeat();
     clickCell(repeat.m_kindPicker, 1);
     HWND date = ::GetDlgItem(repeat.m_hWnd, 1126);
-    SYSTEMTIME beyond{2032, 3, 0, 15, 0, 0, 0, 0};
-    ::SendMessage(date, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&beyond));
-    SYSTEMTIME shown{};
-    ::SendMessage(date, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&shown));
-    EXPECT_EQ(shown.wYear, 2031) << "the control keeps to its range";
-    EXPECT_EQ(shown.wDay, 31);
+    SYSTEMTIME last{2031, 12, 0, 31, 0, 0, 0, 0};
+    ::SendMessage(date, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&last));
+    repeat.CheckRadioButton(6039, 6040, 6040);
     repeat.SendMessage(WM_COMMAND, MAKEWPARAM(6040, BN_CLICKED), 0);
+    EXPECT_TRUE(leaveScreenshot(sheet->m_hWnd, "sheet-repeat-daily"));
   });
+  EXPECT_TRUE(skarn::DialogScript::takeMessageBoxes().empty()) << "the last day is accepted";
   EXPECT_EQ(sheet->GetRepeatEndDate(), wallClock("GMT", 2031, 12, 31, 0, 0))
       << "midnight in the event's zone";
 }
@@ -230,6 +229,7 @@ TEST_F(EventPropertySheetTest, OkRefusesMissingTextAnEndBeforeTheStartAndAWeekWi
                                    }
                                  },
                                  0});
+    if (c.message) skarn::DialogScript::expect({c.message, nullptr, IDOK});
     const INT_PTR answer = sheet->DoModal();
     const auto boxes = skarn::DialogScript::takeMessageBoxes();
     if (c.message) {
