@@ -116,9 +116,11 @@ int CEventPropertySheet::OnCreate(LPCREATESTRUCT lpCreateStruct) {
        CRect(W - 105, 350, W - 15, 365)},
   };
   for (const Control& c : controls) {
-    auto control = std::make_unique<CWnd>();
+    CWnd* control = c.id == IDC_CATEGORY_COMBO  ? static_cast<CWnd*>(&m_categoryCombo)
+                    : c.id == IDC_CATEGORY_LIST ? static_cast<CWnd*>(&m_categoryList)
+                    : c.id == IDC_LIST_MODE_1   ? static_cast<CWnd*>(&m_listModeRadio)
+                                              : m_columnControls.emplace_back(std::make_unique<CWnd>()).get();
     if (!control->CreateEx(0, c.cls, c.text, c.style, c.rect, this, UINT(c.id))) return -1;
-    m_columnControls.push_back(std::move(control));
   }
   return 0;
 }
@@ -129,16 +131,6 @@ void CEventPropertySheet::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CEventPropertySheet::OnInitDialog() {
-  // The column's category controls are taken over by their classes.
-  for (auto& control : m_columnControls) {
-    const int id = control->GetDlgCtrlID();
-    if (id == IDC_CATEGORY_COMBO || id == IDC_CATEGORY_LIST || id == IDC_LIST_MODE_1) {
-      HWND hwnd = control->Detach();
-      if (id == IDC_CATEGORY_COMBO) m_categoryCombo.SubclassWindow(hwnd);
-      if (id == IDC_CATEGORY_LIST) m_categoryList.SubclassWindow(hwnd);
-      if (id == IDC_LIST_MODE_1) m_listModeRadio.SubclassWindow(hwnd);
-    }
-  }
   CheckRadioButton(IDC_LIST_MODE_1, IDC_LIST_MODE_1, IDC_LIST_MODE_1);
   if (CButton* mode2 = static_cast<CButton*>(GetDlgItem(IDC_LIST_MODE_2))) mode2->SetCheck(BST_UNCHECKED);
   m_listModeRadio.SetCheck(BST_CHECKED);
@@ -172,15 +164,21 @@ BOOL CEventPropertySheet::OnInitDialog() {
 }
 
 void CEventPropertySheet::layOutColumn() {
-  const int narrower = 55;
+  // The tab strip and the sheet lose the room the button row below the pages needed, never more
+  // than the pages themselves leave free.
+  int narrower = 55;
   CRect rect;
-  if (CWnd* tabs = GetTabControl()) {
+  CWnd* tabs = GetTabControl();
+  CPropertyPage* page = GetActivePage();
+  if (tabs && page && page->m_hWnd) {
+    CRect tabRect, pageRect;
+    tabs->GetWindowRect(&tabRect);
+    page->GetWindowRect(&pageRect);
+    narrower = std::clamp(int(tabRect.right - pageRect.right) - 4, 0, 55);
+  }
+  if (tabs) {
     tabs->GetWindowRect(&rect);
     tabs->SetWindowPos(nullptr, 0, 0, rect.Width() - narrower, rect.Height(), SWP_NOMOVE | SWP_NOZORDER);
-  }
-  if (CPropertyPage* page = GetActivePage(); page && page->m_hWnd) {
-    page->GetWindowRect(&rect);
-    page->SetWindowPos(nullptr, 0, 0, rect.Width() - narrower, rect.Height(), SWP_NOMOVE | SWP_NOZORDER);
   }
   // The column is as wide as its widest caption, at least kColumnWidth.
   int w = 0;

@@ -257,6 +257,10 @@ TEST_F(EventPropertySheetTest, EscapeCancelsAndTheColumnSitsRightOfThePages) {
         EXPECT_EQ(check.left, ok.left);
         ASSERT_NE(sheet->GetDlgItem(IDHELP), nullptr);
         EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(sheet->m_hWnd, 12321)));
+        const bool several = sheet->IsMultiCategory();
+        for (int id : {1211, 1210, 1200, 1202})
+          EXPECT_EQ(::IsWindowVisible(::GetDlgItem(sheet->m_hWnd, id)) != FALSE, several) << id;
+        EXPECT_EQ(::IsWindowVisible(::GetDlgItem(sheet->m_hWnd, 1199)) != FALSE, !several);
         sheet->General().GetDlgItem(1140)->SetFocus();
         skarn::Headless::pressKey(VK_ESCAPE);
         pumpTranslated();
