@@ -102,6 +102,7 @@ PageGeneral::PageGeneral(CDateEvent* event, int mode, __int64 date, bool multiCa
   if (m_strZone.IsEmpty() || m_strZone == "GMT") m_strZone = tzuGetSystemTimezone();
   if (m_strZone.IsEmpty()) m_strZone = "America/New_York";
   if (mode == 0) m_newEventDate = date;
+  m_strResolvedZone = m_strZone;
 }
 
 const char* PageGeneral::zone() const {
@@ -134,7 +135,10 @@ bool PageGeneral::IsModified() const {
   if (m_nUntimed && agendo::DayNumber(m_year, m_month, m_day) != m_openDay) return true;
   if (BOOL(m_nUntimed != 0) != m_pEvent->IsUntimed()) return true;
   if (m_strDescription != m_pEvent->GetDescription() || m_strLocation != m_pEvent->GetLocation()) return true;
-  return GetTimeZone() != m_pEvent->GetTimeZone();
+  // An event stored without a zone is in the zone the page resolved for it.
+  CString original = m_pEvent->IsUntimed() ? CString("GMT") : m_pEvent->GetTimeZone();
+  if (original.IsEmpty()) original = m_strResolvedZone;
+  return GetTimeZone() != original;
 }
 
 void PageGeneral::DoDataExchange(CDataExchange* pDX) {

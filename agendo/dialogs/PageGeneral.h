@@ -73,6 +73,7 @@ class PageGeneral : public CPropertyPage {
   int m_nHeaderKind = 0;
   bool m_bMultiCategory = false;
   CString m_strZone;
+  CString m_strResolvedZone;  // the zone the constructor chose
   __int64 m_start = 0;
   __int64 m_end = 0;
   int m_year = 1970, m_month = 1, m_day = 1;  // the page date

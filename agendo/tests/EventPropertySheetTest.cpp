@@ -270,3 +270,48 @@ TEST_F(EventPropertySheetTest, EscapeCancelsAndTheColumnSitsRightOfThePages) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sheet as the event object opens it: what the user changes reaches the record, an untouched
+// sheet writes nothing.
+class EditPropertiesTest : public EventPropertySheetTest {
+ protected:
+  void SetUp() override {
+    EventPropertySheetTest::SetUp();
+    m_saved = g_pDateDialogs;
+    g_pDateDialogs = &m_realDialogs;
+  }
+  void TearDown() override {
+    g_pDateDialogs = m_saved;
+    EventPropertySheetTest::TearDown();
+  }
+  CDateDialogs m_realDialogs;
+  IDateDialogs* m_saved = nullptr;
+};
+
+TEST_F(EditPropertiesTest, ChangesReachTheRecordAndAnUntouchedSheetWritesNothing) {
+  const __int64 start = wallClock(kNy, 2026, 5, 6, 9, 0);
+  const __int64 end = wallClock(kNy, 2026, 5, 6, 10, 0);
+  for (const char* zone : {"America/New_York", ""}) {
+    SCOPED_TRACE(zone);
+    CDateRecord* record = AddRecord("Dentist", start, end, FALSE, zone);
+    auto event = EventFor(record, start);
+    skarn::DialogScript::expect({"Edit Event", nullptr, IDOK});
+    EXPECT_EQ(event->EditProperties(DWORD(-3), -1), 0) << "nothing changed";
+
+    skarn::DialogScript::expect({"Edit Event",
+                                 [&](HWND) {
+                                   typeText(" visit");  // the description has the focus, caret at its end
+                                   HWND focus = ::GetFocus();
+                                   ::SendMessage(::GetParent(::GetParent(focus)), WM_COMMAND, IDOK, 0);
+                                 },
+                                 0});
+    EXPECT_NE(event->EditProperties(DWORD(-3), -1), 0);
+    EXPECT_STREQ(event->GetDescription(), "Dentist visit");
+    EXPECT_EQ(event->GetStartTime(), start) << "times untouched";
+    EXPECT_EQ(event->m_timeEnd, end);
+  }
+}
+
+}  // namespace
