@@ -315,3 +315,59 @@ TEST_F(EditPropertiesTest, ChangesReachTheRecordAndAnUntouchedSheetWritesNothing
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EventPropertySheetTest, CheckedCategoriesAreStoredInReverseManagerOrder) {
+  CDbCatMgr* categories = m_table.GetCategoryManager();
+  ASSERT_NE(categories, nullptr);
+  categories->Add("Business");
+  categories->Add("Personal");
+  const int business = categories->GetIDbyName("Business");
+  const int personal = categories->GetIDbyName("Personal");
+  ASSERT_GT(business, 0);
+  ASSERT_GT(personal, 0);
+  auto sheet = newSheet(&m_newEvent, wallClock(kNy, 2026, 5, 6, 12, 0));
+  ASSERT_TRUE(sheet->IsMultiCategory());
+  run(*sheet, [&](HWND) {
+    setText(sheet->General().GetDlgItem(6017), "Plan");
+    auto* list = static_cast<CCategoryCheckListBox*>(sheet->GetDlgItem(1200));
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->GetCount(); ++i) list->SetCatCheck(list->GetCatID(i), FALSE);
+    list->SetCatCheck(personal);
+    list->SetCatCheck(business);
+  });
+  EXPECT_EQ(m_newEvent.m_pendingCategories, (std::vector<DWORD>{DWORD(personal), DWORD(business)}));
+}
+
+TEST_F(EventPropertySheetTest, TypedTimesKeepTheLengthUntilTheEndIsTypedByHand) {
+  // The end typed by hand is left alone when the start moves; without a typed end the length holds.
+  auto sheet = newSheet(&m_newEvent, wallClock(kNy, 2026, 5, 6, 12, 0));
+  run(*sheet, [&](HWND) {
+    PageGeneral& general = sheet->General();
+    setText(general.GetDlgItem(6017), "Review");
+    setText(&general.m_editStart, "900");
+    setText(&general.m_editEnd, "1030");
+    setText(&general.m_editStart, "1115");
+    EXPECT_STREQ(windowText(general.m_editEnd), "10:30") << "a typed end stays";
+  });
+  EXPECT_EQ(sheet->GetStartTime(), wallClock(kNy, 2026, 5, 6, 11, 15));
+  EXPECT_EQ(sheet->GetEndTime(), wallClock(kNy, 2026, 5, 7, 10, 30))
+      << "an end before the start is the next day's";
+
+  CDateEvent other{0, &m_table, nullptr, 0};
+  auto moved = newSheet(&other, wallClock(kNy, 2026, 3, 7, 12, 0));  // the night summer time begins
+  run(*moved, [&](HWND) {
+    PageGeneral& general = moved->General();
+    setText(general.GetDlgItem(6017), "Night shift");
+    setText(&general.m_editStart, "1000p");
+    setText(&general.m_editEnd, "600a");
+    general.m_editStart.SetFocus();
+    setText(&general.m_editStart, "1100p");
+  });
+  EXPECT_EQ(moved->GetStartTime(), wallClock(kNy, 2026, 3, 7, 23, 0));
+  EXPECT_EQ(moved->GetEndTime(), wallClock(kNy, 2026, 3, 8, 6, 0))
+      << "the typed end holds its clock time across the change";
+}
+
+}  // namespace
