@@ -266,6 +266,7 @@ const DialogItem kGeneralItems[] = {
     {"EDIT", "", 1129, kChild | WS_BORDER | WS_TABSTOP | WS_GROUP, 0, 52, 76, 38, 12},
     {"STATIC", "&to", 1122, kChild, 0, 94, 78, 10, 8},
     {"EDIT", "", 1130, kChild | WS_BORDER | WS_TABSTOP, 0, 106, 76, 38, 12},
+    {"BUTTON", "...", 6018, kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 148, 76, 20, 12},
     {"COMBOBOX", "", 1141, kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT, 0, 64, 92, 104,
      100},
     {"STATIC", "D&ate:", 1123, kChild, 0, 10, 114, 30, 8},

@@ -4,6 +4,7 @@
 
 #include "agendo/data/AgendoGlobals.h"
 #include "agendo/data/CDateEvent.h"
+#include "agendo/dialogs/CSelectTimeDlg.h"
 #include "agendo/dialogs/CalendarDays.h"
 #include "agendo/dialogs/DialogResources.h"
 #include "agendo/dialogs/EventTimes.h"
@@ -21,6 +22,7 @@ constexpr int IDC_START = 1129;
 constexpr int IDC_END = 1130;
 constexpr int IDC_START_SPIN = 1132;
 constexpr int IDC_END_SPIN = 1133;
+constexpr int IDC_SELECT_TIME = 6018;
 constexpr int IDC_ZONE = 1141;
 constexpr int IDC_DATE = 1126;
 constexpr int IDC_TODAY = 3;
@@ -68,6 +70,7 @@ ON_WM_PAINT()
 ON_BN_CLICKED(IDC_ALARM, OnAlarmClicked)
 ON_BN_CLICKED(IDC_TIMED, OnTimed)
 ON_BN_CLICKED(IDC_NO_TIME, OnNoTime)
+ON_BN_CLICKED(IDC_SELECT_TIME, OnSelectTime)
 ON_EN_CHANGE(IDC_DESCRIPTION, OnFieldChanged)
 ON_EN_CHANGE(IDC_LOCATION, OnFieldChanged)
 ON_CBN_SELCHANGE(IDC_UNIT, OnFieldChanged)
@@ -148,7 +151,13 @@ void PageGeneral::DoDataExchange(CDataExchange* pDX) {
   DDX_Radio(pDX, IDC_TIMED, m_nUntimed);
   DDX_Check(pDX, IDC_ALARM, m_bAlarm);
   DDX_Text(pDX, IDC_ADVANCE, m_nAlarmAdvance);
-  if (m_bAlarm) DDX_CBIndex(pDX, IDC_UNIT, m_nAlarmUnit);
+  // The unit list holds a choice only while it is shown; ticking Alarm must not read the preset
+  // back from the still hidden list.
+  CWnd* unit = GetDlgItem(IDC_UNIT);
+  if (unit && (pDX->m_bSaveAndValidate ? unit->IsWindowVisible() != FALSE : m_bAlarm != FALSE)) {
+    DDX_CBIndex(pDX, IDC_UNIT, m_nAlarmUnit);
+    if (m_nAlarmUnit < 0 || m_nAlarmUnit > 2) m_nAlarmUnit = 0;
+  }
   HWND date = ::GetDlgItem(m_hWnd, IDC_DATE);
   if (!date) return;
   SYSTEMTIME st{};
@@ -300,6 +309,32 @@ void PageGeneral::OnNoTime() {
   readControls();
   m_nUntimed = 1;
   refreshTimeZoneCombo();
+}
+
+void PageGeneral::OnSelectTime() {
+  readControls();
+  CSelectTimeDlg dlg(m_editStart.m_nHour, m_editStart.m_nMinute, m_editEnd.m_nHour, m_editEnd.m_nMinute,
+                     g_nWorkDayBegins, m_bMultiCategory ? 1 : 0, this);
+  if (dlg.DoModal() == IDOK) {
+    m_bSuppress = true;
+    if (dlg.m_editStart.m_nHour != -1) {
+      m_nUntimed = 0;
+      refreshTimeZoneCombo();
+      m_editStart.SetTime(dlg.m_editStart.m_nHour, dlg.m_editStart.m_nMinute, 1);
+    } else {
+      m_nUntimed = 1;
+      refreshTimeZoneCombo();
+      m_editStart.SetTime(0, 0, 1);
+      m_editEnd.SetTime(0, 0, 1);
+    }
+    if (dlg.m_editEnd.m_nHour != -1) m_editEnd.SetTime(dlg.m_editEnd.m_nHour, dlg.m_editEnd.m_nMinute, 1);
+    m_bSuppress = false;
+  }
+  if (m_editStart.m_nHour >= 0 && m_editStart.m_nMinute >= 0)
+    m_start = agendo::ComposeOnDay(m_start, zone(), 0, m_editStart.m_nHour, m_editStart.m_nMinute);
+  if (m_editEnd.m_nHour >= 0 && m_editEnd.m_nMinute >= 0)
+    m_end = agendo::ComposeOnDay(m_start, zone(), 0, m_editEnd.m_nHour, m_editEnd.m_nMinute);
+  showMembers();
 }
 
 void PageGeneral::OnFieldChanged() {

@@ -48,6 +48,7 @@ class PageGeneral : public CPropertyPage {
   afx_msg void OnAlarmClicked();
   afx_msg void OnTimed();
   afx_msg void OnNoTime();
+  afx_msg void OnSelectTime();
   afx_msg void OnFieldChanged();
   afx_msg void OnAdvanceChanged();
   afx_msg void OnTimeZoneChanged();

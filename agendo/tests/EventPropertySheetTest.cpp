@@ -371,3 +371,74 @@ TEST_F(EventPropertySheetTest, TypedTimesKeepTheLengthUntilTheEndIsTypedByHand) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EventPropertySheetTest, SelectTimeSetsTheTimesAndNoTimeMakesTheEventUntimed) {
+  struct Case {
+    const char* what;
+    int hourIndex;  // in the dialog's hour list; -1 chooses "no time"
+    bool untimed;
+    int startHour;
+  } cases[] = {{"2 PM chosen", 14, false, 14}, {"no time chosen", -1, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CDateEvent event{0, &m_table, nullptr, 0};
+    auto sheet = newSheet(&event, wallClock(kNy, 2026, 5, 6, 12, 0));
+    skarn::DialogScript::expect({"Event",
+                                 [&](HWND) {
+                                   PageGeneral& general = sheet->General();
+                                   setText(general.GetDlgItem(6017), "Call");
+                                   setText(&general.m_editStart, "900");  // timed, 9:00-10:00
+                                   general.SendMessage(WM_COMMAND, MAKEWPARAM(6018, BN_CLICKED), 0);
+                                   pump();
+                                 },
+                                 IDOK});
+    skarn::DialogScript::expect({"Select Time",
+                                 [&](HWND d) {
+                                   if (c.hourIndex < 0) {
+                                     ::SendMessage(d, WM_COMMAND, MAKEWPARAM(6659, BN_CLICKED), 0);
+                                   } else {
+                                     HWND list = ::GetDlgItem(d, 5115);
+                                     ::SendMessage(list, LB_SETCURSEL, WPARAM(c.hourIndex), 0);
+                                     ::SendMessage(d, WM_COMMAND, MAKEWPARAM(5115, LBN_SELCHANGE),
+                                                   LPARAM(list));
+                                   }
+                                   pump();
+                                 },
+                                 IDOK});
+    ASSERT_EQ(sheet->DoModal(), IDOK);
+    EXPECT_EQ(sheet->GetUntimed() != FALSE, c.untimed);
+    if (!c.untimed) {
+      EXPECT_EQ(sheet->GetStartTime(), wallClock(kNy, 2026, 5, 6, c.startHour, 0));
+      EXPECT_EQ(sheet->GetEndTime(), wallClock(kNy, 2026, 5, 6, c.startHour + 1, 0)) << "the length is kept";
+    } else {
+      EXPECT_EQ(sheet->GetStartTime(), Gmt(2026, 5, 6));
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EventPropertySheetTest, TickingAlarmShowsTheHostsPreset) {
+  m_options.SetAlarmAdvance(15);
+  m_options.SetAlarmAdvUnit(1);
+  auto sheet = newSheet(&m_newEvent, wallClock(kNy, 2026, 5, 6, 12, 0));
+  run(*sheet, [&](HWND) {
+    PageGeneral& general = sheet->General();
+    setText(general.GetDlgItem(6017), "Flight");
+    EXPECT_FALSE(general.GetDlgItem(6002)->IsWindowVisible());
+    static_cast<CButton*>(general.GetDlgItem(6022))->SetCheck(BST_CHECKED);
+    general.SendMessage(WM_COMMAND, MAKEWPARAM(6022, BN_CLICKED), 0);
+    EXPECT_TRUE(general.GetDlgItem(6002)->IsWindowVisible());
+    EXPECT_STREQ(windowText(*general.GetDlgItem(6002)), "15");
+    EXPECT_EQ(static_cast<CComboBox*>(general.GetDlgItem(6033))->GetCurSel(), 1);
+  });
+  EXPECT_TRUE(sheet->GetAlarm());
+  EXPECT_EQ(sheet->GetAlarmAdvance(), 15);
+  EXPECT_EQ(sheet->GetAlarmUnit(), 1);
+}
+
+}  // namespace
