@@ -1,5 +1,6 @@
 #include "agendo/dialogs/CDateDialogs.h"
 
+#include "agendo/dialogs/CEventPropertySheet.h"
 #include "agendo/dialogs/CRepeatingEventDlg.h"
 
 INT_PTR CDateDialogs::RunRepeatingEventDlg(UINT questionId, int extra) {
@@ -13,8 +14,14 @@ BOOL CDateDialogs::RunMonthlyRepeatDlg() {
   return dlg.m_nChoice == 1;
 }
 
-std::unique_ptr<IEventPropertySheet> CDateDialogs::CreateEventPropertySheet(CDateTable*, DWORD,
-                                                                            const CString&, CDateEvent*, int,
-                                                                            int) {
-  return nullptr;
+std::unique_ptr<IEventPropertySheet> CDateDialogs::CreateEventPropertySheet(CDateTable* table, DWORD category,
+                                                                            const CString& title,
+                                                                            CDateEvent* event, int mode,
+                                                                            int argument) {
+  // An existing event is opened on the page the argument names; a new one on the day the argument
+  // (a 32-bit time) falls on.
+  if (mode == 1)
+    return std::make_unique<CEventPropertySheet>(table, category, title, event, 1, 0, argument, nullptr);
+  return std::make_unique<CEventPropertySheet>(table, category, title, event, 0, __int64(DWORD(argument)), -1,
+                                               nullptr);
 }

@@ -1,6 +1,5 @@
 // The Date Book dialogs as the data side reaches them (g_pDateDialogs): the repeat-scope and the
-// monthly-repeat questions. The event property sheet is not offered yet: CreateEventPropertySheet
-// answers null, which the data side takes as "nothing changed".
+// monthly-repeat questions and the event property sheet.
 #pragma once
 
 #include "agendo/data/DateDialogServices.h"

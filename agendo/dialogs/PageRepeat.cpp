@@ -1,0 +1,395 @@
+#include "agendo/dialogs/PageRepeat.h"
+
+#include <ctime>
+
+#include "agendo/data/AgendoGlobals.h"
+#include "agendo/data/CDateEvent.h"
+#include "agendo/data/CalendarFunctions.h"
+#include "agendo/dialogs/CSelectEndDateDlg.h"
+#include "agendo/dialogs/DialogResources.h"
+#include "agendo/dialogs/EventTimes.h"
+#include "agendo/dialogs/PageGeneral.h"
+#include "agendo/dialogs/RepeatSentence.h"
+#include "outside/tabula50/CRepInfo.h"
+#include "outside/tuvoui/ThemeFunctions.h"
+#include "outside/tuvoutility/ZoneTime.h"
+#include "platform/ui/DateTimePicker.h"
+
+namespace {
+constexpr int IDC_FRAME = 1117;
+constexpr int IDC_KIND_PLACE = 6043;
+constexpr int IDC_EVERY = 6000;
+constexpr int IDC_INTERVAL = 6003;
+constexpr int IDC_INTERVAL_SPIN = 6045;
+constexpr int IDC_UNIT_WORD = 6041;
+constexpr int IDC_END_LABEL = 6001;
+constexpr int IDC_NO_END = 6039;
+constexpr int IDC_END_ON = 6040;
+constexpr int IDC_END_DATE = 1126;
+constexpr int IDC_SELECT_END = 6019;
+constexpr int IDC_REPEAT_ON = 6004;
+constexpr int IDC_DAYS_PLACE = 6044;
+constexpr int IDC_BY_LABEL = 6006;
+constexpr int IDC_BY = 6012;
+constexpr int IDC_SENTENCE = 6007;
+constexpr int IDC_HINT = 5128;
+constexpr int IDC_KIND_PICKER = 1000;
+constexpr int IDC_DAY_PICKER = 1001;
+constexpr UINT WM_SHEET_REPEAT_KIND = 0x4AB;
+constexpr int kBandElement = 40;
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(PageRepeat, CPropertyPage)
+
+BEGIN_MESSAGE_MAP(PageRepeat, CPropertyPage)
+ON_WM_PAINT()
+ON_BN_CLICKED(IDC_SELECT_END, OnSelectEndDate)
+ON_BN_CLICKED(IDC_NO_END, OnNoEndDate)
+ON_BN_CLICKED(IDC_END_ON, OnEndOn)
+ON_CBN_SELCHANGE(IDC_BY, OnMonthlyByChanged)
+ON_EN_CHANGE(IDC_INTERVAL, OnIntervalChanged)
+ON_NOTIFY(DTN_DATETIMECHANGE, IDC_END_DATE, OnEndDateChange)
+ON_MESSAGE(WM_CELLPICKER_SELECT, OnCellPickerSelect)
+ON_MESSAGE(WM_CELLPICKER_DBLCLK, OnCellPickerDoubleClick)
+END_MESSAGE_MAP()
+
+PageRepeat::PageRepeat() : CPropertyPage(IDD_PAGE_REPEAT), m_endDate(kNoEndDate) {}
+
+PageRepeat::PageRepeat(CDateEvent* event, PageGeneral* general, __int64 date, int mode)
+    : CPropertyPage(IDD_PAGE_REPEAT),
+      m_endDate(kNoEndDate),
+      m_pEvent(event),
+      m_pGeneral(general),
+      m_nMode(mode) {
+  if (mode == 1 && event) {
+    std::tm fields{};
+    localtime_tz(event->GetStartTime(), event->IsUntimed() ? "GMT" : LPCSTR(event->GetTimeZone()), &fields);
+    m_startDate = CTimeTz(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour,
+                          fields.tm_min, 0, tzuGetSystemTimezone());
+  } else {
+    m_startDate = CTimeTz(date, tzuGetSystemTimezone());
+  }
+  GetWeekdayBit(&m_dayMask, &m_startDate);
+  m_nWeekIndex = agendo::WeekIndexOfDate(m_startDate);
+  if (mode == 1 && event && event->IsRepeating()) {
+    if (CRepInfo* rule = event->GetRepInfo()) {
+      m_endDate = rule->GetEndDate();
+      m_nKind = event->GetRepeatType();
+      if (m_nKind == 2) {
+        m_dayMask = rule->GetDayMask();
+      } else {
+        const CTimeTz day(event->GetStartYear(), event->GetStartMonth(), event->GetStartDay(), 12, 0, 0);
+        GetWeekdayBit(&m_dayMask, &day);
+      }
+      if (m_nKind == 3) m_nWeekIndex = event->GetRepeatWeekIndex();
+      m_nInterval = rule->GetInterval();
+    }
+  }
+  const CTimeTz now(CTime::GetCurrentTime().GetTime());
+  m_endYear = now.GetYear();
+  m_endMonth = now.GetMonth();
+  m_endDay = now.GetDay();
+}
+
+const char* PageRepeat::eventZone() const {
+  if (m_pGeneral) {
+    static thread_local CString zone;
+    zone = m_pGeneral->GetTimeZone();
+    return zone;
+  }
+  return "GMT";
+}
+
+__int64 PageRepeat::midnightOf(int year, int month, int day) const {
+  return CTimeTz(year, month, day, 0, 0, 0, eventZone()).GetTime();
+}
+
+bool PageRepeat::IsEndDateModified() const {
+  if (!m_bInitialised) return false;
+  CRepInfo* rule = m_pEvent ? m_pEvent->GetRepInfo() : nullptr;
+  const __int64 seriesEnd = rule ? rule->GetEndDate() : kNoEndDate;
+  return m_nKind != 0 && m_endDate != seriesEnd;
+}
+
+bool PageRepeat::IsRepeatTypeModified() const {
+  if (!m_bInitialised || !m_pEvent) return false;
+  CRepInfo* rule = m_pEvent->GetRepInfo();
+  if (m_pEvent->IsRepeating() && rule && m_nInterval != rule->GetInterval()) return true;
+  if (m_nKind != m_pEvent->GetRepeatType()) return true;
+  return m_nKind == 2 && m_dayMask != m_openMask;
+}
+
+bool PageRepeat::IsModified() const {
+  if (!m_bInitialised) return false;
+  return (m_pEvent && m_nKind != m_pEvent->GetRepeatType()) || IsRepeatTypeModified() || IsEndDateModified();
+}
+
+void PageRepeat::DoDataExchange(CDataExchange* pDX) {
+  CPropertyPage::DoDataExchange(pDX);
+  DDX_Text(pDX, IDC_INTERVAL, m_nInterval);
+  DDX_Radio(pDX, IDC_NO_END, m_nEndRadio);
+  DDX_Text(pDX, IDC_SENTENCE, m_strSentence);
+  DDX_Text(pDX, IDC_UNIT_WORD, m_strUnit);
+  HWND date = ::GetDlgItem(m_hWnd, IDC_END_DATE);
+  if (!date) return;
+  SYSTEMTIME st{};
+  if (pDX->m_bSaveAndValidate) {
+    if (::SendMessage(date, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)) == GDT_VALID) {
+      m_endYear = st.wYear;
+      m_endMonth = st.wMonth;
+      m_endDay = st.wDay;
+    }
+  } else {
+    st.wYear = WORD(m_endYear);
+    st.wMonth = WORD(m_endMonth);
+    st.wDay = WORD(m_endDay);
+    ::SendMessage(date, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+  }
+}
+
+void PageRepeat::showMembers() {
+  // Writing a field notifies the page; those notifications must not read back the fields not
+  // written yet.
+  const bool wasShowing = m_bShowing;
+  m_bShowing = true;
+  UpdateData(FALSE);
+  m_bShowing = wasShowing;
+}
+
+BOOL PageRepeat::OnInitDialog() {
+  CPropertyPage::OnInitDialog();
+  if (HWND date = ::GetDlgItem(m_hWnd, IDC_END_DATE)) {
+    SYSTEMTIME range[2]{};
+    range[0] = {1970, 1, 0, 1, 0, 0, 0, 0};
+    range[1] = {2031, 12, 0, 31, 23, 59, 59, 0};
+    ::SendMessage(date, DTM_SETRANGE, GDTR_MIN | GDTR_MAX, reinterpret_cast<LPARAM>(range));
+  }
+  CRect place;
+  if (CWnd* kindPlace = GetDlgItem(IDC_KIND_PLACE)) {
+    kindPlace->GetWindowRect(&place);
+    ScreenToClient(&place);
+    m_kindPicker.Create("Cell Picker", WS_CHILD | WS_VISIBLE, place, this, IDC_KIND_PICKER);
+    const CString kinds[] = {LoadDialogString(6645), LoadDialogString(6647), LoadDialogString(6648),
+                             LoadDialogString(6649), LoadDialogString(6650)};
+    m_kindPicker.SetCells(5, kinds, 1);
+  }
+  if (CWnd* daysPlace = GetDlgItem(IDC_DAYS_PLACE)) {
+    daysPlace->GetWindowRect(&place);
+    ScreenToClient(&place);
+    m_dayPicker.Create("Cell Picker", WS_CHILD | WS_VISIBLE, place, this, IDC_DAY_PICKER);
+    CString days[7];
+    for (int cell = 0; cell < 7; ++cell) days[cell] = LoadDialogString(32867 + (cell + g_nWeekStart) % 7);
+    m_dayPicker.SetCells(7, days, 1);
+    m_dayPicker.SetMultiSelect(TRUE);
+  }
+  if (CSpinButtonCtrl* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_INTERVAL_SPIN)))
+    spin->SetRange(1, 99);
+  initRepeatControls();
+  m_bInitialised = true;
+  return TRUE;
+}
+
+void PageRepeat::initRepeatControls() {
+  if (CEdit* interval = static_cast<CEdit*>(GetDlgItem(IDC_INTERVAL))) interval->SetLimitText(2);
+  m_openMask = m_dayMask;
+  m_kindPicker.SelectAllCells(FALSE, FALSE);
+  CComboBox* by = static_cast<CComboBox*>(GetDlgItem(IDC_BY));
+  if (by && by->GetCount() == 0) {
+    by->AddString(LoadDialogString(6508));
+    by->AddString(LoadDialogString(6732));
+  }
+  if (by) by->SetCurSel(m_nKind == 3 ? 0 : 1);
+  if (m_endDate != kNoEndDate) {
+    const CTimeTz end(m_endDate, eventZone());
+    m_endYear = end.GetYear();
+    m_endMonth = end.GetMonth();
+    m_endDay = end.GetDay();
+    m_nEndRadio = 1;
+  } else {
+    m_endYear = m_startDate.GetYear();
+    m_endMonth = m_startDate.GetMonth();
+    m_endDay = m_startDate.GetDay();
+  }
+  static constexpr int kCells[] = {0, 1, 2, 3, 3, 4};
+  const int kind = m_nKind >= 0 && m_nKind <= 5 ? m_nKind : 0;
+  m_kindPicker.SelectCell(kCells[kind], TRUE, TRUE);
+  if (kind == 2) giveMaskToPicker();
+  showKind(kind);
+}
+
+void PageRepeat::giveMaskToPicker() {
+  DWORD cells = m_dayMask;
+  if (g_nWeekStart == 1) cells = ((m_dayMask >> 1) & 0x3F) | ((m_dayMask & 1) << 6);
+  m_dayPicker.SetCellsMask(cells);
+}
+
+void PageRepeat::showKind(int kind) {
+  if (kind == 3 || kind == 4) {
+    CComboBox* by = static_cast<CComboBox*>(GetDlgItem(IDC_BY));
+    kind = by && by->GetCurSel() == 0 ? 3 : 4;
+  }
+  m_nKind = kind;
+  const bool repeats = kind != 0;
+  for (int id : {IDC_EVERY, IDC_INTERVAL_SPIN, IDC_INTERVAL, IDC_UNIT_WORD, IDC_END_LABEL, IDC_NO_END,
+                 IDC_END_ON, IDC_SELECT_END, IDC_END_DATE, IDC_SENTENCE})
+    if (CWnd* control = GetDlgItem(id)) control->ShowWindow(repeats ? SW_SHOW : SW_HIDE);
+  if (CWnd* hint = GetDlgItem(IDC_HINT)) hint->ShowWindow(repeats ? SW_HIDE : SW_SHOW);
+  for (int id : {IDC_REPEAT_ON})
+    if (CWnd* control = GetDlgItem(id)) control->ShowWindow(kind == 2 ? SW_SHOW : SW_HIDE);
+  if (m_dayPicker.m_hWnd) {
+    if (kind == 2) giveMaskToPicker();
+    m_dayPicker.ShowWindow(kind == 2 ? SW_SHOW : SW_HIDE);
+  }
+  for (int id : {IDC_BY_LABEL, IDC_BY})
+    if (CWnd* control = GetDlgItem(id)) control->ShowWindow(kind == 3 || kind == 4 ? SW_SHOW : SW_HIDE);
+  static constexpr UINT kUnits[][2] = {{0, 0},       {6516, 6517}, {6518, 6519},
+                                       {6520, 6521}, {6520, 6521}, {6540, 6541}};
+  m_strUnit = repeats ? LoadDialogString(kUnits[kind][m_nInterval > 1 ? 1 : 0]) : CString();
+  if (kind == 3 && m_nWeekIndex < 3) m_nWeekIndex = agendo::WeekIndexOfDate(m_startDate);
+  m_strSentence =
+      repeats ? BuildRepeatSentence(kind, m_nInterval, m_dayMask, m_nWeekIndex, m_startDate) : CString();
+  showMembers();
+}
+
+LRESULT PageRepeat::OnCellPickerSelect(WPARAM wParam, LPARAM lParam) {
+  if (lParam == IDC_KIND_PICKER) {
+    static constexpr int kKinds[] = {0, 1, 2, 3, 5};
+    const int cell = m_kindPicker.GetSelectedCell();
+    if (cell < 0 || cell > 4) return 0;
+    showKind(kKinds[cell]);
+    if (CWnd* sheet = GetParent()) sheet->SendMessage(WM_SHEET_REPEAT_KIND, WPARAM(m_nKind), 0);
+    return 0;
+  }
+  BYTE mask = BYTE(wParam & 0x7F);
+  if (g_nWeekStart == 1) mask = BYTE(((wParam & 0x3F) << 1) | ((wParam >> 6) & 1));
+  m_dayMask = mask;
+  m_changedMask = mask;
+  m_bDaysChanged = true;
+  showKind(2);
+  return 0;
+}
+
+LRESULT PageRepeat::OnCellPickerDoubleClick(WPARAM, LPARAM) {
+  if (CWnd* sheet = GetParent()) sheet->PostMessage(WM_COMMAND, IDOK, 0);
+  return 0;
+}
+
+void PageRepeat::OnMonthlyByChanged() {
+  if (m_nKind == 3 || m_nKind == 4) showKind(3);
+  if (m_nKind == 5) showKind(5);
+}
+
+void PageRepeat::OnIntervalChanged() {
+  if (m_bShowing) return;
+  CEdit* interval = static_cast<CEdit*>(GetDlgItem(IDC_INTERVAL));
+  if (!interval) return;
+  CString text;
+  interval->GetWindowText(text);
+  if (text.IsEmpty()) {
+    interval->SetWindowText("1");
+    interval->SetSel(0, -1);
+    m_nInterval = 1;
+  }
+  if (!m_bInitialised) return;
+  if (!UpdateData(TRUE)) return;
+  if (m_nInterval <= 0) {
+    m_nInterval = 1;
+    showMembers();
+  }
+  if (m_nKind != 0) showKind(m_nKind);
+}
+
+void PageRepeat::OnEndDateChange(NMHDR*, LRESULT* pResult) {
+  *pResult = 0;
+  if (!m_bInitialised || m_bShowing) return;
+  UpdateData(TRUE);
+  m_nEndRadio = 1;
+  showMembers();
+  m_endDate = midnightOf(m_endYear, m_endMonth, m_endDay);
+}
+
+void PageRepeat::OnNoEndDate() {
+  m_nEndRadio = 0;
+  m_endDate = kNoEndDate;
+}
+
+void PageRepeat::OnEndOn() {
+  UpdateData(TRUE);
+  m_nEndRadio = 1;
+  m_endDate = midnightOf(m_endYear, m_endMonth, m_endDay);
+}
+
+void PageRepeat::OnSelectEndDate() {
+  UpdateData(TRUE);
+  const __int64 generalStart = m_pGeneral ? m_pGeneral->GetStartTime() : m_startDate.GetTime();
+  const CTimeTz start = CTimeTz(generalStart, eventZone()).GetDateOnly();
+  const CTimeTz end(m_endYear, m_endMonth, m_endDay, 0, 0, 0, eventZone());
+  CSelectEndDateDlg dlg(end, start, m_nKind, this);
+  if (dlg.DoModal() != IDOK) return;
+  m_endYear = dlg.m_nYear;
+  m_endMonth = dlg.m_nMonth;
+  m_endDay = dlg.m_nDay;
+  m_nEndRadio = 1;
+  showMembers();
+  OnEndOn();
+}
+
+BOOL PageRepeat::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) {
+    CWnd* button = GetDlgItem(IDC_SELECT_END);
+    if (button && ::GetFocus() == button->m_hWnd) {
+      OnSelectEndDate();
+      return TRUE;
+    }
+  }
+  return CPropertyPage::PreTranslateMessage(pMsg);
+}
+
+void PageRepeat::SetStartDate(__int64 time) {
+  m_startDate = CTimeTz(__int64(DWORD(time)), tzuGetSystemTimezone());
+  if (m_nEndRadio == 0 && m_bInitialised) {
+    m_endYear = m_startDate.GetYear();
+    m_endMonth = m_startDate.GetMonth();
+    m_endDay = m_startDate.GetDay();
+    showMembers();
+  }
+}
+
+void PageRepeat::AdjustStartToWeekdays() {
+  if (m_nKind != 2 || !m_bDaysChanged || !m_pGeneral) return;
+  BYTE bit = 0;
+  GetWeekdayBit(&bit, &m_startDate);
+  int steps = 0;
+  while (steps < 7 && !(bit & m_changedMask)) {
+    bit = bit == 0x40 ? 1 : BYTE(bit << 1);
+    ++steps;
+  }
+  if (steps < 1 || steps > 6) return;
+  const CString zone = m_pGeneral->GetTimeZone();
+  CTimeTz moved(m_startDate.GetYear(), m_startDate.GetMonth(), m_startDate.GetDay() + steps, 12, 0, 0, zone);
+  m_pGeneral->SetDate(moved.GetTime());
+}
+
+void PageRepeat::FocusEndDate() {
+  if (CWnd* date = GetDlgItem(IDC_END_DATE)) date->SetFocus();
+}
+
+void PageRepeat::OnPaint() {
+  CPaintDC dc(this);
+  CWnd* frame = GetDlgItem(IDC_FRAME);
+  if (!frame) return;
+  CRect rect;
+  frame->GetWindowRect(&rect);
+  ScreenToClient(&rect);
+  CRect band(rect.left, rect.top + 8, rect.right - 3, rect.top + 28);
+  TuvoPaintBand(dc.GetSafeHdc(), &band, kBandElement);
+  char longDate[64] = {};
+  std::strftime(longDate, sizeof longDate, "%A, %B %d, %Y", &m_startDate);
+  CString text;
+  text.Format(LoadDialogString(6678), longDate);
+  HGDIOBJ oldFont = ::SelectObject(dc.GetSafeHdc(), TuvoGetHeaderFont());
+  TuvoDrawThemedText(dc.GetSafeHdc(), text, &band, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS,
+                     kBandElement);
+  ::SelectObject(dc.GetSafeHdc(), oldFont);
+}
