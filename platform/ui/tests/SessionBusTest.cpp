@@ -351,7 +351,7 @@ TEST_F(SessionBusTest, SendMessageTimeoutGivesUpOnAHungPeer) {
 
 // A process that moves to another session folder (as a test program does for each test case)
 // takes a new slot there, while the windows it made before keep their handles of the old one.
-TEST(SessionSlotChangeTest, WindowsStayThisProcesssWhenItsSlotChanges) {
+TEST(SessionSlotChangeTest, WindowsStayOursWhenTheProcessSlotChanges) {
   WNDCLASS wc{};
   wc.lpfnWndProc = DefWindowProc;
   wc.lpszClassName = "SkarnUiSlotChange";
