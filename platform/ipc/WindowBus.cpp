@@ -186,9 +186,16 @@ std::shared_ptr<PendingCall> failed(DWORD error) {
   return call;
 }
 
+// The slot of the process that owns `hwnd`, or 0 when no other process can: a null slot, or our
+// own (this process's windows are served here, never through the bus).
+uint32_t peerSlotOf(HWND hwnd) {
+  uint32_t slot = WindowDirectory::slotOf(hwnd);
+  return slot == 0 || slot == Bus::get().slot() ? 0 : slot;
+}
+
 std::shared_ptr<PendingCall> startRequest(IncomingMessage::Kind kind, HWND hwnd, UINT message, WPARAM wParam,
                                           LPARAM lParam, UINT flags, std::function<void()> onDone) {
-  uint32_t slot = WindowDirectory::slotOf(hwnd);
+  uint32_t slot = peerSlotOf(hwnd);
   std::vector<uint8_t> payload;
   DWORD error = ERROR_SUCCESS;
   if (slot == 0) error = ERROR_INVALID_WINDOW_HANDLE;
@@ -225,6 +232,12 @@ void IncomingMessage::reply(LRESULT result) {
   if (m_replied) return;
   m_replied = true;
   if (m_reply && m_kind != Kind::Posted) m_reply(Status::Ok, answer(ERROR_SUCCESS, result));
+}
+
+void IncomingMessage::fail(DWORD error) {
+  if (m_replied) return;
+  m_replied = true;
+  if (m_reply && m_kind != Kind::Posted) m_reply(Status::Refused, answer(error, 0));
 }
 
 void IncomingMessage::attachCopyData(ULONG_PTR dwData, std::string data) {
@@ -306,7 +319,7 @@ namespace {
 
 // Posts or notifies: a one-way frame, so nobody waits for an answer.
 BOOL sendOneWay(uint32_t kind, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD pointerError) {
-  uint32_t slot = WindowDirectory::slotOf(hwnd);
+  uint32_t slot = peerSlotOf(hwnd);
   std::vector<uint8_t> payload;
   DWORD error = slot ? ERROR_SUCCESS : ERROR_INVALID_WINDOW_HANDLE;
   // Pointer messages are sent and waited for, never posted (WM_DDE_EXECUTE, whose text is copied,

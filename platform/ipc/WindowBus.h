@@ -3,8 +3,11 @@
 // Sending side (the UI layer calls these for a window whose handle is not its own, see
 // WindowDirectory::isLocal): startSend() sends and returns at once with a PendingCall the caller
 // waits on while it keeps serving messages sent to its own thread; post() queues and returns.
-// Only numbers cross: WM_COPYDATA (its COPYDATASTRUCT and data) and WM_DDE_EXECUTE (the command
-// text in the global block lParam names) are copied by value, at most kMaxCopyData bytes.
+// A handle of this process's own slot never goes out: a window of ours is handled here, so such a
+// handle is no window and the call fails with ERROR_INVALID_WINDOW_HANDLE (a call can never come
+// back to the process that made it). Only numbers cross: WM_COPYDATA (its COPYDATASTRUCT and data) and
+// WM_DDE_EXECUTE (the command text in the global block lParam names) are copied by value, at most
+// kMaxCopyData bytes.
 //
 // Receiving side: the receiver thread checks each message and hands it to the LocalDelivery the
 // UI layer installed, which puts it on the queue of the thread owning the window. A message whose
@@ -53,6 +56,9 @@ class IncomingMessage {
   // Answers the sender (ReplyMessage, or the window procedure's result); later answers are
   // ignored. Does nothing for posted messages.
   void reply(LRESULT result);
+  // Answers the sender with a failure instead (it gets `error`, e.g. ERROR_INVALID_WINDOW_HANDLE
+  // when the window is not this process's); like reply, only the first answer counts.
+  void fail(DWORD error);
   bool replied() const { return m_replied; }
 
   // Receiving side: attach the copied data (used while decoding).

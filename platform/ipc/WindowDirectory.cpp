@@ -1,6 +1,7 @@
 #include "platform/ipc/WindowDirectory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,7 @@ constexpr const char* kHeader = "SKARN-WINDOWS 2";
 constexpr uint64_t kMaxFile = 16u << 20;
 
 std::mutex g_mutex;
+std::atomic<uint32_t> g_handleSlot{0};
 std::vector<WindowInfo>& published() {  // most recently published first
   static std::vector<WindowInfo> list;
   return list;
@@ -151,8 +153,14 @@ bool matches(const char* want, const std::string& have) {
 
 HWND WindowDirectory::handleFor(uint32_t localIndex) {
   if (localIndex < 1 || localIndex > kMaxIndex) return nullptr;
-  uintptr_t v = (static_cast<uintptr_t>(Bus::get().slot()) << kIndexBits) | localIndex;
+  uint32_t slot = Bus::get().slot();
+  g_handleSlot = slot;
+  uintptr_t v = (static_cast<uintptr_t>(slot) << kIndexBits) | localIndex;
   return reinterpret_cast<HWND>(v);
+}
+
+uint32_t WindowDirectory::handleSlot() {
+  return g_handleSlot;
 }
 
 uint32_t WindowDirectory::slotOf(HWND hwnd) {

@@ -39,6 +39,9 @@ class WindowDirectory {
 
   // The handle for a local index (1..kMaxIndex) of this process; nullptr when out of range.
   static HWND handleFor(uint32_t localIndex);
+  // The slot of the last handle handleFor made (0 before the first): the process's slot without
+  // asking the bus, for telling at once that a window made since is ours.
+  static uint32_t handleSlot();
   static uint32_t slotOf(HWND hwnd);
   static uint32_t indexOf(HWND hwnd);
   static bool isLocal(HWND hwnd);

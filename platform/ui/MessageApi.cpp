@@ -62,10 +62,21 @@ LRESULT callProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 // The sent message the thread is handling now (for ReplyMessage).
 thread_local SentMessage* t_handling = nullptr;
 
-// A message or call from another process, on the window's own thread; lock not held.
+// A message or call from another process, on the window's own thread; lock not held. Only a
+// window of ours is served: one destroyed meanwhile fails, and the call never goes on to another
+// process (which could send it back).
 void serveRemote(SentMessage& s) {
   using Kind = ipc::IncomingMessage::Kind;
   ipc::IncomingMessage& m = *s.remote;
+  {
+    auto& wm = wmgr();
+    UiLock lock(wm.mutex());
+    if (!wm.find(s.hwnd)) {
+      lock.unlock();
+      m.fail(ERROR_INVALID_WINDOW_HANDLE);
+      return;
+    }
+  }
   switch (m.kind()) {
     case Kind::ShowWindow:
       m.reply(ShowWindow(s.hwnd, static_cast<int>(s.wParam)));
@@ -352,7 +363,7 @@ LRESULT sendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const UIN
   auto& wm = wmgr();
   UiLock lock(wm.mutex());
   Window* w = wm.find(hwnd);
-  if (!w && SessionWindows::isForeign(hwnd)) {
+  if (SessionWindows::isForeign(hwnd, w != nullptr)) {
     lock.unlock();
     return sendRemote(hwnd, msg, wParam, lParam, flags, timeoutMs, timedOut, failed);
   }
@@ -532,7 +543,7 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   Window* w = wm.find(hwnd);
-  if (!w && SessionWindows::isForeign(hwnd)) {
+  if (SessionWindows::isForeign(hwnd, w != nullptr)) {
     lock.unlock();
     return ipc::WindowBus::post(hwnd, msg, wParam, lParam);
   }
@@ -552,7 +563,7 @@ BOOL notifyWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto& wm = wmgr();
   UiLock lock(wm.mutex());
   Window* w = wm.find(hwnd);
-  if (!w && SessionWindows::isForeign(hwnd)) {
+  if (SessionWindows::isForeign(hwnd, w != nullptr)) {
     lock.unlock();
     return ipc::WindowBus::notify(hwnd, msg, wParam, lParam);
   }

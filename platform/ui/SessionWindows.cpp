@@ -108,9 +108,26 @@ void SessionWindows::postToLocalTopLevels(UINT msg, WPARAM wParam, LPARAM lParam
 }
 
 bool SessionWindows::isForeign(HWND hwnd) {
-  // Our slot is the desktop window's: no need to ask the bus on every call.
-  uint32_t slot = ipc::WindowDirectory::slotOf(hwnd);
-  return hwnd && slot != 0 && slot != ipc::WindowDirectory::slotOf(WindowManager::get().desktop());
+  if (!hwnd || ipc::WindowDirectory::slotOf(hwnd) == 0) return false;
+  bool listed;
+  {
+    auto& wm = WindowManager::get();
+    UiLock lock(wm.mutex());
+    listed = wm.find(hwnd) != nullptr;
+  }
+  return isForeign(hwnd, listed);
+}
+
+bool SessionWindows::isForeign(HWND hwnd, bool listed) {
+  // The common case, a window of ours made under the slot we have now, is told without the bus.
+  if (listed && ipc::WindowDirectory::slotOf(hwnd) == ipc::WindowDirectory::handleSlot()) return false;
+  // Our present slot, not the one older windows of ours may carry: a handle of our slot is ours
+  // (or no window), never sent through the bus, so a call can never come back here.
+  if (!hwnd || ipc::WindowDirectory::slotOf(hwnd) == 0 || ipc::WindowDirectory::isLocal(hwnd)) return false;
+  if (!listed) return true;
+  // Made under an earlier slot, which another process may hold now. Only then is the directory
+  // read, so an ordinary call on our own window never touches it.
+  return ipc::WindowDirectory::lookup(hwnd).has_value();
 }
 
 }  // namespace skarn

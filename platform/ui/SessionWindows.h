@@ -19,8 +19,14 @@ class SessionWindows {
   // is no longer a top-level window of ours (lock not held).
   static void sync(HWND hwnd);
   static void forget(HWND hwnd);
-  // True for a handle another process made (it is never in our window table).
+  // True for a handle another process made, to be reached through the session bus (lock not
+  // held). Our windows keep the slot they were made with when the process's slot changes (a new
+  // session folder): such a window stays ours unless the slot's present owner published a window
+  // with the very same handle.
   static bool isForeign(HWND hwnd);
+  // The same for a caller that looked the handle up in our window table itself (`listed`: it is
+  // there); lock held or not.
+  static bool isForeign(HWND hwnd, bool listed);
   // Posts to this process's top-level windows only: what every process learns by itself (a
   // clock change) is not broadcast to the others, which would hear it once per process.
   static void postToLocalTopLevels(UINT msg, WPARAM wParam, LPARAM lParam);

@@ -255,7 +255,7 @@ HWND FindWindowEx(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowN
   auto& wm = wmgr();
   UiLock lock(wm.mutex());
   bool desktop = !parent || parent == wm.desktop();
-  if (desktop && SessionWindows::isForeign(childAfter)) {
+  if (desktop && SessionWindows::isForeign(childAfter, wm.find(childAfter) != nullptr)) {
     lock.unlock();
     return findForeign(childAfter, className, windowName);
   }

@@ -189,4 +189,28 @@ TEST_F(WindowBusTest, APeerDyingMidSendIsAnError) {
   EXPECT_FALSE(posted);
 }
 
+// A handle of our own slot never goes out: whatever window it names is served here, so a call can
+// never travel back to the process that made it.
+TEST(WindowBusOwnSlotTest, HandlesOfOurOwnSlotNeverGoThroughTheBus) {
+  HWND mine = LocalWindows::create("Mine", "", [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 1; });
+  ASSERT_TRUE(WindowDirectory::isLocal(mine));
+  HWND none = reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(mine) + 1);
+  for (HWND h : {mine, none}) {
+    SCOPED_TRACE(h == mine ? "our window" : "no window");
+    for (auto call : {WindowBus::startSend(h, kAdd, 1, 2, 0),
+                      WindowBus::startCall(h, IncomingMessage::Kind::ShowWindow, 0)}) {
+      ASSERT_TRUE(call->done()) << "failed at once";
+      EXPECT_EQ(WindowBus::errorOf(*call), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+    }
+    SetLastError(0);
+    EXPECT_FALSE(WindowBus::post(h, kAdd, 1, 2));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+    SetLastError(0);
+    EXPECT_FALSE(WindowBus::notify(h, kAdd, 1, 2));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+  }
+  LocalWindows::destroy(mine);
+  Bus::shutdown();
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/ipc/WindowDirectory.h"
 #include "platform/ui/UI.h"
 #include "platform/base/Roots.h"
+#include "testing/TestHome.h"
 
 namespace {
 
@@ -346,6 +347,59 @@ TEST_F(SessionBusTest, SendMessageTimeoutGivesUpOnAHungPeer) {
   });
   ASSERT_EQ(aborted.wait_for(20s), std::future_status::ready);
   EXPECT_FALSE(aborted.get());
+}
+
+// A process that moves to another session folder (as a test program does for each test case)
+// takes a new slot there, while the windows it made before keep their handles of the old one.
+TEST(SessionSlotChangeTest, WindowsStayOursWhenTheProcessSlotChanges) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "SkarnUiSlotChange";
+  RegisterClass(&wc);
+  auto make = [](const char* title) {
+    return CreateWindow("SkarnUiSlotChange", title, WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                        nullptr, nullptr);
+  };
+  // Indexes are not reused soon, so `before` ends up above the few the peer's windows take.
+  for (int i = 0; i < 3; ++i) DestroyWindow(make("Filler"));
+  HWND before = make("Before");
+  ASSERT_TRUE(before);
+  {
+    skarn::testing::TestHome home;
+    PeerProcess peer;  // takes the new folder's first slot, so ours is another one than before
+    ASSERT_TRUE(peer.hwnd()) << "the peer did not start";
+    HWND after = make("After");
+    ASSERT_TRUE(after);
+    ASSERT_NE(skarn::ipc::WindowDirectory::slotOf(after), skarn::ipc::WindowDirectory::slotOf(before));
+    ASSERT_NE(skarn::ipc::WindowDirectory::slotOf(after), peer.slot());
+    ASSERT_FALSE(skarn::ipc::WindowDirectory::lookup(before)) << "the peer holds the same handle";
+
+    // Both windows are ours, whatever slot their handles carry.
+    for (HWND h : {before, after}) {
+      SCOPED_TRACE(h == before ? "made before the change" : "made after the change");
+      EXPECT_FALSE(ShowWindow(h, SW_SHOW)) << "was hidden";
+      EXPECT_TRUE(IsWindowVisible(h));
+      DWORD pid = 0;
+      GetWindowThreadProcessId(h, &pid);
+      EXPECT_EQ(pid, GetCurrentProcessId());
+      EXPECT_FALSE(EnableWindow(h, FALSE)) << "was enabled";
+      EXPECT_FALSE(IsWindowEnabled(h));
+      EXPECT_EQ(SendMessage(h, WM_GETTEXTLENGTH, 0, 0), h == before ? 6 : 5);
+    }
+
+    // The other process's ShowWindow on our window is done here, once.
+    EXPECT_EQ(SendMessage(peer.hwnd(), 0x8012, reinterpret_cast<WPARAM>(after), SW_HIDE), 1);
+    EXPECT_FALSE(IsWindowVisible(after));
+    // A handle of our slot that is no window of ours fails in the other process too: the call it
+    // forwards here is answered, not sent on.
+    DestroyWindow(after);
+    EXPECT_EQ(SendMessage(peer.hwnd(), 0x8012, reinterpret_cast<WPARAM>(after), SW_SHOW),
+              10 * ERROR_INVALID_WINDOW_HANDLE);
+    SetLastError(0);
+    EXPECT_FALSE(ShowWindow(after, SW_SHOW));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+  }
+  EXPECT_TRUE(DestroyWindow(before));
 }
 
 }  // namespace

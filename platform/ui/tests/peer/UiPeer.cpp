@@ -17,6 +17,7 @@
 //   answer 77 and wParam; 0x800D returns how many of them arrived
 //   0x800E returns InSendMessageEx; with wParam 1 it first answers that through ReplyMessage and
 //   keeps what InSendMessageEx says after the reply, which 0x800F returns
+//   0x8012 calls ShowWindow(wParam, lParam) and returns its result + 10 * the error it left (0 if none)
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -89,6 +90,11 @@ LRESULT CALLBACK peerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case 0x800F:
       return g_afterReply;
+    case 0x8012: {
+      SetLastError(0);
+      BOOL shown = ShowWindow(reinterpret_cast<HWND>(wParam), static_cast<int>(lParam));
+      return shown + 10 * static_cast<LRESULT>(GetLastError());
+    }
     case WM_COPYDATA: {
       auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
       LRESULT sum = 0;
