@@ -1,5 +1,7 @@
 #include "outside/exthub/CExthubView.h"
 
+#include "outside/exthub/CExthubDoc.h"
+#include "outside/exthub/CExthubPrefsDlg.h"
 #include "outside/exthub/ExthubModule.h"
 #include "platform/ui/Shell.h"
 
@@ -10,6 +12,49 @@ ON_COMMAND(ID_EXTHUB_OPEN_PAGE, OnOpenPage)
 END_MESSAGE_MAP()
 
 CExthubView::CExthubView() : CTuvoUICompView(IDD_EXTHUB_VIEW) {}
+
+CExthubView::~CExthubView() {
+  if (m_objectModel) static_cast<CExthubExtension*>(m_objectModel.p)->Detach();
+}
+
+CExthubDoc* CExthubView::GetExthubDocument() const {
+  return dynamic_cast<CExthubDoc*>(m_pDocument);
+}
+
+std::string CExthubView::GetPage() const {
+  CExthubDoc* doc = GetExthubDocument();
+  if (doc && !doc->GetPrefs().page.empty()) return doc->GetPrefs().page;
+  return m_page;
+}
+
+BOOL CExthubView::QueryPreferences() const {
+  CExthubDoc* doc = GetExthubDocument();
+  return doc && doc->HasDataFile();
+}
+
+BOOL CExthubView::DisplayPreferences() {
+  if (!QueryPreferences()) return FALSE;
+  CExthubDoc* doc = GetExthubDocument();
+  CExthubPrefsDlg dialog(doc->GetPrefs().page.c_str(), this);
+  if (dialog.DoModal() != IDOK) return FALSE;
+  CString error;
+  if (!doc->SavePrefs({dialog.m_strPage.GetString()}, &error)) {
+    AfxMessageBox(error, MB_OK | MB_ICONERROR);
+    return FALSE;
+  }
+  if (CWnd* text = GetDlgItem(IDC_EXTHUB_PAGE)) text->SetWindowText(GetPage().c_str());
+  return TRUE;
+}
+
+BOOL CExthubView::GetObjectModel(IDispatch** out) {
+  if (!out) return FALSE;
+  *out = nullptr;
+  if (!m_objectModel) m_objectModel = CExthubExtension::Create(this);
+  if (!m_objectModel) return FALSE;
+  *out = m_objectModel;
+  (*out)->AddRef();
+  return TRUE;
+}
 
 void CExthubView::SetExtensionInfo(DWORD creator, const char* page) {
   m_dwCreator = creator;
@@ -24,11 +69,13 @@ HANDLE CExthubView::CreateBrowser() {
 }
 
 BOOL CExthubView::DisplayPage() {
-  if (!m_bBrowser || m_page.empty()) {
+  std::string page = GetPage();
+  if (!m_bBrowser || page.empty()) {
     showState(IDS_EXTHUB_NO_PAGE);
     return FALSE;
   }
-  HINSTANCE result = ShellExecute(GetSafeHwnd(), "open", m_page.c_str(), nullptr, nullptr, SW_SHOW);
+  if (CWnd* text = GetDlgItem(IDC_EXTHUB_PAGE)) text->SetWindowText(page.c_str());
+  HINSTANCE result = ShellExecute(GetSafeHwnd(), "open", page.c_str(), nullptr, nullptr, SW_SHOW);
   m_bPageShown = reinterpret_cast<INT_PTR>(result) > 32;
   showState(m_bPageShown ? IDS_EXTHUB_PAGE_OPENED : IDS_EXTHUB_PAGE_FAILED);
   return m_bPageShown;

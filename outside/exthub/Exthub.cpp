@@ -54,23 +54,33 @@ SKARN_EXPORT_C BOOL DisplayHtmlPage(CView* view, DWORD, DWORD) {
   return own ? own->DisplayPage() : FALSE;
 }
 
-// The host's extensions have no object model of their own.
-SKARN_EXPORT_C BOOL GetObjectModel(CDocument*, CView*, IDispatch** out) {
-  if (out) *out = nullptr;
-  return FALSE;
+// The extension's object model (ExthubObjectModel.h), one object per view.
+SKARN_EXPORT_C BOOL GetObjectModel(CDocument*, CView* view, IDispatch** out) {
+  if (!out) return FALSE;
+  *out = nullptr;
+  CExthubView* own = exthubView(view);
+  return own ? own->GetObjectModel(out) : FALSE;
 }
 
-// Preferences live with the page in the browser: the command stays disabled.
-SKARN_EXPORT_C BOOL DisplayPrefsDialog(CView*, DWORD) {
-  return FALSE;
+// The preferences (the page to show), kept in the extension's data file.
+SKARN_EXPORT_C BOOL DisplayPrefsDialog(CView* view, DWORD) {
+  CExthubView* own = exthubView(view);
+  return own ? own->DisplayPreferences() : FALSE;
 }
-SKARN_EXPORT_C BOOL OnUpdatePrefsDialog(CView*, DWORD) {
-  return FALSE;
+SKARN_EXPORT_C BOOL OnUpdatePrefsDialog(CView* view, DWORD) {
+  CExthubView* own = exthubView(view);
+  return own ? own->QueryPreferences() : FALSE;
 }
 
-// The host keeps no data files: always consistent, nothing counted, no message.
-SKARN_EXPORT_C BOOL CheckDatFileConsistency(CView*, int, int* count, CString* message) {
-  if (count) *count = 0;
-  if (message) message->Empty();
-  return TRUE;
+// The extension's data file (its preferences): TRUE when sound or missing; FALSE with the damaged
+// lines counted and a message, the file rewritten with its usable lines when repair is set.
+SKARN_EXPORT_C BOOL CheckDatFileConsistency(CView* view, int repair, int* count, CString* message) {
+  CExthubView* own = exthubView(view);
+  CExthubDoc* doc = own ? own->GetExthubDocument() : nullptr;
+  if (!doc) {
+    if (count) *count = 0;
+    if (message) message->Empty();
+    return TRUE;
+  }
+  return doc->CheckDataFile(repair, count, message);
 }

@@ -36,4 +36,19 @@ CString loadString(UINT id) {
   return afx::loadLibraryString(state(), id);
 }
 
+CString formatString(UINT id, std::initializer_list<std::string> arguments) {
+  std::string pattern = loadString(id).GetString();
+  std::string text;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    size_t n = i + 1 < pattern.size() ? size_t(pattern[i + 1] - '1') : arguments.size();
+    if (pattern[i] == '%' && n < arguments.size() && n < 9) {
+      text += *(arguments.begin() + n);
+      ++i;
+    } else {
+      text += pattern[i];
+    }
+  }
+  return CString(text.c_str());
+}
+
 }  // namespace skarn::exthub

@@ -2,6 +2,9 @@
 // own module as its resource module, and leaves when it is unloaded.
 #pragma once
 
+#include <initializer_list>
+#include <string>
+
 #include "platform/mfc/MFC.h"
 
 namespace skarn::exthub {
@@ -10,5 +13,7 @@ namespace skarn::exthub {
 HINSTANCE resourceModule();
 // A string of the library's own resources.
 CString loadString(UINT id);
+// A string of the library's own resources with %1, %2 ... replaced by the arguments.
+CString formatString(UINT id, std::initializer_list<std::string> arguments);
 
 }  // namespace skarn::exthub

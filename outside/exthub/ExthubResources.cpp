@@ -11,6 +11,12 @@ constexpr skarn::res::String kStrings[] = {
     {IDS_EXTHUB_PAGE_OPENED, "The page was opened in your web browser."},
     {IDS_EXTHUB_PAGE_FAILED, "Your web browser could not be started."},
     {IDS_EXTHUB_OPEN_PAGE, "Opens the extension's page in your web browser"},
+    {IDS_EXTHUB_DATA_DAMAGED, "The extension data file %1 has %2 damaged line(s)."},
+    {IDS_EXTHUB_DATA_REPAIRED, " They were removed."},
+    {IDS_EXTHUB_DATA_UNREADABLE, "The extension data file %1 cannot be read."},
+    {IDS_EXTHUB_DATA_NOT_REPAIRED, " It could not be repaired: %1"},
+    {IDS_EXTHUB_PREFS_NOT_SAVED, "The preferences could not be saved. %1"},
+    {IDS_EXTHUB_NO_DATA_FILE, "This extension has no data file to keep them in."},
 };
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
@@ -23,8 +29,20 @@ constexpr skarn::res::DialogItem kViewItems[] = {
 constexpr skarn::res::Dialog kView{WS_CHILD | DS_SETFONT, 0,         0, 0, 307, 57, "", nullptr, 0, 8,
                                    "MS Sans Serif",       kViewItems};
 
+constexpr DWORD kPopup = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+constexpr skarn::res::DialogItem kPrefsItems[] = {
+    {"STATIC", "&Page to show (empty for the extension's own page):", 0xFFFF, kChild | SS_LEFT, 0, 7, 7, 233,
+     8},
+    {"EDIT", "", IDC_EXTHUB_PREFS_PAGE, kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0, 7, 18, 233, 13},
+    {"BUTTON", "OK", IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 136, 38, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 190, 38, 50, 14},
+};
+constexpr skarn::res::Dialog kPrefs{
+    kPopup, 0, 0, 0, 247, 59, "Extension Preferences", nullptr, 0, 8, "MS Sans Serif", kPrefsItems};
+
 constexpr skarn::res::Resource kResources[] = {
     skarn::res::resource(skarn::res::type::dialog, IDD_EXTHUB_VIEW, kView),
+    skarn::res::resource(skarn::res::type::dialog, IDD_EXTHUB_PREFS, kPrefs),
 };
 constexpr skarn::res::Table kTable{kStrings, kResources};
 

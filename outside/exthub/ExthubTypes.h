@@ -41,3 +41,13 @@ using PFN_EXTHUB_DISPLAYHTMLPAGE = BOOL (*)(CView*, DWORD, DWORD);
 using PFN_EXTHUB_GETOBJECTMODEL = BOOL (*)(CDocument*, CView*, IDispatch**);
 using PFN_EXTHUB_PREFS = BOOL (*)(CView*, DWORD);
 using PFN_EXTHUB_CHECKDATFILE = BOOL (*)(CView*, int, int*, CString*);
+
+// The data-file check's and the preferences' texts, and the preferences dialog.
+constexpr UINT IDS_EXTHUB_DATA_DAMAGED = 7314;
+constexpr UINT IDS_EXTHUB_DATA_REPAIRED = 7315;
+constexpr UINT IDS_EXTHUB_DATA_UNREADABLE = 7316;
+constexpr UINT IDS_EXTHUB_DATA_NOT_REPAIRED = 7317;
+constexpr UINT IDS_EXTHUB_PREFS_NOT_SAVED = 7318;
+constexpr UINT IDS_EXTHUB_NO_DATA_FILE = 7319;
+constexpr UINT IDD_EXTHUB_PREFS = 7320;
+constexpr UINT IDC_EXTHUB_PREFS_PAGE = 7321;

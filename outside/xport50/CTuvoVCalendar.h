@@ -5,7 +5,8 @@
 // the old file). While a read or write runs, CDataTransfer::m_bTransferring is set.
 //
 // Repeat rules the Date Book cannot hold are not changed into others: the event is imported as its
-// first occurrence and the rule is reported (GetRefusedCount, GetRefusals, FormatRefusals).
+// first occurrence and the rule is reported (GetRefusedCount, GetRefusals, FormatRefusals), as are
+// the further days of an all-day event that repeats and the alarms after an event's earliest.
 #pragma once
 
 #include <string>
@@ -42,7 +43,7 @@ class CTuvoVCalendar : public CDataTransfer {
   const std::vector<skarn::xport::VCalEvent>& events() const { return m_events; }
   int GetRefusedCount() const { return int(m_refusals.size()); }
   const std::vector<skarn::xport::VCalRefusal>& GetRefusals() const { return m_refusals; }
-  // String 4053 with the number of refused rules, empty when there are none.
+  // String 4053 with the number of refusals, empty when there are none.
   CString FormatRefusals() const;
   const CString& GetErrorText() const { return m_error; }
 

@@ -29,10 +29,11 @@ struct VCalEvent {
   bool operator==(const VCalEvent&) const = default;
 };
 
-// An event whose repeat rule the Date Book cannot hold: it is imported as its first occurrence.
+// Something of an event the Date Book cannot hold: a repeat rule (the event is imported as its
+// first occurrence), the further days of an all-day event that repeats, or further alarms.
 struct VCalRefusal {
   std::string summary;
-  std::string rule;  // the rule as the file gave it
+  std::string rule;  // the rule as the file gave it; empty for what is not a rule
   std::string reason;
 };
 

@@ -486,7 +486,7 @@ struct VCalExtras {
   std::vector<std::string> categories;  // split at unescaped ";"
   // The texts as the file has them (libical's conversion drops blanks after an escaped ";").
   std::optional<std::string> summary, description, location;
-  std::string alarmTime;  // the run time of the first DALARM or AALARM
+  std::vector<std::string> alarmTimes;  // the run times of every DALARM and AALARM
 };
 
 std::string unescapeVCal(const std::string& value) {
@@ -583,6 +583,8 @@ class EventMapper {
   void mapAlarm(icalcomponent* ev, VCalEvent& e, const Zone& zone, const VCalExtras* extras);
   void mapRepeat(icalcomponent* ev, VCalEvent& e, const Zone& zone, const VCalExtras* extras);
   std::vector<int> exceptionDays(icalcomponent* ev, const Zone& zone, const VCalExtras* extras, bool& bad);
+  bool untimedLastDay(icalcomponent* ev, int firstDay, int& lastDay) const;
+  void keepSpan(VCalEvent& e, const Zone& zone, int lastDay, bool ruleRefused);
 
   const CalendarContext& m_ctx;
   VCalReadResult& m_out;
@@ -622,35 +624,39 @@ void EventMapper::mapTexts(icalcomponent* ev, VCalEvent& e, const VCalExtras* ex
 void EventMapper::mapAlarm(icalcomponent* ev, VCalEvent& e, const Zone& zone, const VCalExtras* extras) {
   // An untimed event's alarm counts from the start of its day on the desktop.
   int64_t anchor = e.untimed ? Zone::local()->fromWall(int64_t(zone.dayOf(e.start)) * 86400) : e.start;
+  // Seconds before the anchor of every alarm that can be read.
+  std::vector<int64_t> befores;
   if (extras) {
-    if (extras->alarmTime.empty()) return;
-    TimeValue at = timeValue(icaltime_from_string(extras->alarmTime.c_str()), nullptr, m_ctx);
-    if (!at.ok) return;
-    Alarm a = alarmFromSeconds(anchor - at.instant);
-    e.alarm = a.set;
-    e.alarmAdvance = a.advance;
-    e.alarmUnit = a.unit;
-    return;
-  }
-  icalcomponent* alarm = icalcomponent_get_first_component(ev, ICAL_VALARM_COMPONENT);
-  icalproperty* trigger = alarm ? icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY) : nullptr;
-  if (!trigger) return;
-  icaltriggertype t = icalproperty_get_trigger(trigger);
-  int64_t before = 0;
-  if (!icaltime_is_null_time(t.time)) {
-    TimeValue at = timeValue(t.time, tzidOf(trigger), m_ctx);
-    if (!at.ok) return;
-    before = anchor - at.instant;
+    for (const std::string& text : extras->alarmTimes) {
+      TimeValue at = timeValue(icaltime_from_string(text.c_str()), nullptr, m_ctx);
+      if (at.ok) befores.push_back(anchor - at.instant);
+    }
   } else {
-    int64_t offset = icaldurationtype_as_int(t.duration);
-    icalparameter* related = icalproperty_get_first_parameter(trigger, ICAL_RELATED_PARAMETER);
-    bool fromEnd = related && icalparameter_get_related(related) == ICAL_RELATED_END;
-    before = (fromEnd && !e.untimed ? e.start - e.end : 0) - offset;
+    for (icalcomponent* alarm = icalcomponent_get_first_component(ev, ICAL_VALARM_COMPONENT); alarm;
+         alarm = icalcomponent_get_next_component(ev, ICAL_VALARM_COMPONENT)) {
+      icalproperty* trigger = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
+      if (!trigger) continue;
+      icaltriggertype t = icalproperty_get_trigger(trigger);
+      if (!icaltime_is_null_time(t.time)) {
+        TimeValue at = timeValue(t.time, tzidOf(trigger), m_ctx);
+        if (at.ok) befores.push_back(anchor - at.instant);
+      } else {
+        int64_t offset = icaldurationtype_as_int(t.duration);
+        icalparameter* related = icalproperty_get_first_parameter(trigger, ICAL_RELATED_PARAMETER);
+        bool fromEnd = related && icalparameter_get_related(related) == ICAL_RELATED_END;
+        befores.push_back((fromEnd && !e.untimed ? e.start - e.end : 0) - offset);
+      }
+    }
   }
-  Alarm a = alarmFromSeconds(before);
+  if (befores.empty()) return;
+  // The record holds one alarm: the earliest rings, the others are reported as not kept.
+  Alarm a = alarmFromSeconds(*std::max_element(befores.begin(), befores.end()));
   e.alarm = a.set;
   e.alarmAdvance = a.advance;
   e.alarmUnit = a.unit;
+  if (befores.size() > 1)
+    m_out.refusals.push_back(
+        VCalRefusal{e.summary, "", std::to_string(befores.size() - 1) + " further alarm(s) not kept"});
 }
 
 std::vector<int> EventMapper::exceptionDays(icalcomponent* ev, const Zone& zone, const VCalExtras* extras,
@@ -727,6 +733,38 @@ void EventMapper::mapRepeat(icalcomponent* ev, VCalEvent& e, const Zone& zone, c
   e.rule = rule;
 }
 
+// The last day of an all-day event: the day before its DTEND date, or its first day plus a
+// DURATION's days less one. False when the end cannot be read.
+bool EventMapper::untimedLastDay(icalcomponent* ev, int firstDay, int& lastDay) const {
+  lastDay = firstDay;
+  if (icalproperty* dtend = icalcomponent_get_first_property(ev, ICAL_DTEND_PROPERTY)) {
+    TimeValue end = timeValue(icalproperty_get_dtend(dtend), tzidOf(dtend), m_ctx);
+    if (!end.ok) return false;
+    int endDay = end.isDate ? end.day : Zone::gmt()->dayOf(end.instant - 1);
+    if (end.isDate) --endDay;  // DTEND's date is the first day after the event
+    lastDay = std::max(firstDay, endDay);
+  } else if (icalproperty* duration = icalcomponent_get_first_property(ev, ICAL_DURATION_PROPERTY)) {
+    icaldurationtype d = icalproperty_get_duration(duration);
+    if (icaldurationtype_is_bad_duration(d)) return false;
+    int64_t days = d.is_neg ? 0 : int64_t(d.weeks) * 7 + d.days;
+    lastDay = int(std::min<int64_t>(firstDay + std::max<int64_t>(days - 1, 0), firstDay + 36525));
+  }
+  return true;
+}
+
+// An all-day event of several days is a Date Book event repeated daily up to its last day. One
+// that repeats as well cannot be held: it keeps its first day and is reported.
+void EventMapper::keepSpan(VCalEvent& e, const Zone& zone, int lastDay, bool ruleRefused) {
+  int firstDay = zone.dayOf(e.start);
+  if (e.rule || ruleRefused) {
+    m_out.refusals.push_back(VCalRefusal{e.summary, "",
+                                         "an all-day event of " + std::to_string(lastDay - firstDay + 1) +
+                                             " days that repeats: only its first day is kept"});
+    return;
+  }
+  e.rule = RepeatRule::make(RepeatKind::Daily, 1, zone.dayStart(lastDay));
+}
+
 bool EventMapper::map(icalcomponent* ev, const VCalExtras* extras) {
   std::string why;
   if (damaged(ev, why)) return fail(ev, why);
@@ -738,10 +776,12 @@ bool EventMapper::map(icalcomponent* ev, const VCalExtras* extras) {
   VCalEvent e;
   mapTexts(ev, e, extras);
   std::shared_ptr<const Zone> zone;
+  int lastDay = start.day;  // an untimed event's last day
   if (start.isDate) {
     e.untimed = true;
     e.start = e.end = start.instant;
     zone = Zone::gmt();
+    if (!untimedLastDay(ev, start.day, lastDay)) return fail(ev, "an end date that cannot be read");
   } else {
     e.start = start.instant;
     if (extras && !extras->zone.empty() && TimeZone::find(extras->zone)) e.zone = extras->zone;
@@ -771,7 +811,9 @@ bool EventMapper::map(icalcomponent* ev, const VCalExtras* extras) {
     m_overrides.emplace_back(uid ? uid : "",
                              timeValue(icalproperty_get_recurrenceid(rid), tzidOf(rid), m_ctx));
   } else {
+    size_t refusedBefore = m_out.refusals.size();
     mapRepeat(ev, e, *zone, extras);
+    if (lastDay > start.day) keepSpan(e, *zone, lastDay, m_out.refusals.size() != refusedBefore);
     if (const char* uid = icalcomponent_get_uid(ev); uid && e.rule) m_masters[uid] = m_out.events.size();
   }
   if (m_out.events.size() >= kMaxCalendarEvents) return fail(ev, "too many events");
@@ -853,9 +895,10 @@ std::vector<VCalExtras> vcalExtras(VObject* calendar, CalendarContext& ctx) {
             if (comma == std::string::npos) break;
             pos = comma + 1;
           }
-      } else if ((equalsNoCase(pn, "DALARM") || equalsNoCase(pn, "AALARM")) && extras.alarmTime.empty()) {
+      } else if (equalsNoCase(pn, "DALARM") || equalsNoCase(pn, "AALARM")) {
         // The parser splits an alarm into its parts; the run time is the one kept.
-        if (VObject* runTime = isAPropertyOf(p, "RUNTIME")) extras.alarmTime = trim(vobjectText(runTime));
+        if (VObject* runTime = isAPropertyOf(p, "RUNTIME"))
+          extras.alarmTimes.push_back(trim(vobjectText(runTime)));
       } else if (equalsNoCase(pn, "SUMMARY")) {
         extras.summary = value;
       } else if (equalsNoCase(pn, "DESCRIPTION")) {

@@ -28,8 +28,8 @@ constexpr skarn::res::String kStrings[] = {
     {IDS_XPORT_FILTER_VCS, "vCal File (*.vcs)|*.vcs|"},
     {IDS_XPORT_FILTER_ICS, "iCalendar File (*.ics)|*.ics|"},
     {IDS_XPORT_RULES_REFUSED,
-     "%1 repeating event(s) use a repeat pattern the Date Book cannot hold; only their first "
-     "occurrence is imported."},
+     "%1 item(s) of the calendar cannot be held by the Date Book (a repeat pattern, the further days "
+     "of a repeating all-day event, further alarms); the events are imported without them."},
     {IDS_XPORT_RANGE_ALL, "&All records"},
     {IDS_XPORT_RANGE_SELECTED, "&Selected records"},
 };

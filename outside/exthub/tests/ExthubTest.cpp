@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -7,6 +10,10 @@
 #include "outside/tuvoui/CTuvoUICompView.h"
 #include "platform/base/Launcher.h"
 #include "platform/base/Modules.h"
+#include "platform/com/Atl.h"
+#include "platform/com/Bstr.h"
+#include "platform/ui/Dialogs.h"
+#include "testing/TestHome.h"
 #include "testing/fakes/deskapp/TestHost.h"
 
 namespace {
@@ -61,6 +68,9 @@ class ExthubTest : public ::testing::Test {
     ASSERT_NE(nullptr, set);
     set(m_document, m_view, kCreator, page, nullptr);
   }
+
+  // The page the extension shows, as its object model tells it.
+  std::string pageShown();
 
   skarn::testing::TestHost m_host;
   HMODULE m_library = nullptr;
@@ -118,17 +128,219 @@ TEST_F(ExthubTest, ThePageOpensInTheDesktopsBrowserThroughTheLauncher) {
   EXPECT_EQ(2u, skarn::Launcher::recorded().size());
 }
 
-TEST_F(ExthubTest, ObjectModelPreferencesAndDataCheckGiveTheCallersDefaults) {
-  IDispatch* model = reinterpret_cast<IDispatch*>(1);
-  EXPECT_FALSE(get<PFN_EXTHUB_GETOBJECTMODEL>("GetObjectModel")(m_document, m_view, &model));
-  EXPECT_EQ(nullptr, model);
-  EXPECT_FALSE(get<PFN_EXTHUB_PREFS>("OnUpdatePrefsDialog")(m_view, kCreator));
+// The answer of a property get or method call by name through IDispatch.
+struct Answer {
+  HRESULT hr = S_OK;
+  CComVariant value;
+};
+
+Answer call(IDispatch* object, const char* name, WORD flags) {
+  Answer answer;
+  std::u16string wide = skarn::com::Utf8ToUtf16(name);
+  LPOLESTR names[] = {wide.data()};
+  DISPID id = 0;
+  answer.hr = object->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
+  if (FAILED(answer.hr)) return answer;
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  EXCEPINFO exception{};
+  answer.hr = object->Invoke(id, IID_NULL, 0, flags, &none, &answer.value, &exception, nullptr);
+  if (answer.hr == DISP_E_EXCEPTION) answer.hr = exception.scode;
+  SysFreeString(exception.bstrDescription);
+  SysFreeString(exception.bstrSource);
+  SysFreeString(exception.bstrHelpFile);
+  return answer;
+}
+
+std::string text(const CComVariant& value) {
+  return value.vt == VT_BSTR ? skarn::com::BstrToUtf8(value.bstrVal) : std::string("<not a text>");
+}
+
+std::string fileText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void writeFile(const std::filesystem::path& file, const std::string& content) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << content;
+}
+
+std::string ExthubTest::pageShown() {
+  CComPtr<IDispatch> model;
+  if (!get<PFN_EXTHUB_GETOBJECTMODEL>("GetObjectModel")(m_document, m_view, &model)) return "<no model>";
+  return text(call(model, "Page", DISPATCH_PROPERTYGET).value);
+}
+
+// The extension's data file, as the desktop names it and where it lies.
+constexpr const char* kDataPath = "C:\\Tuvo\\AnnS\\News\\news.dat";
+std::filesystem::path dataFile() {
+  return skarn::testing::TestHome::current()->driveC() / "Tuvo" / "AnnS" / "News" / "news.dat";
+}
+
+TEST_F(ExthubTest, TheObjectModelTellsTheExtensionAndOpensItsPage) {
+  auto getModel = get<PFN_EXTHUB_GETOBJECTMODEL>("GetObjectModel");
+  ASSERT_NE(nullptr, getModel);
+  EXPECT_FALSE(getModel(m_document, m_view, nullptr));
+  IDispatch* none = reinterpret_cast<IDispatch*>(1);
+  EXPECT_FALSE(getModel(m_document, nullptr, &none));  // not a view of this host
+  EXPECT_EQ(nullptr, none);
+
+  setInfo(kPage);
+  ASSERT_TRUE(m_document->OnOpenDocument((std::string("Ann Smith\n") + kDataPath + "\n").c_str()));
+  CComPtr<IDispatch> model, again;
+  ASSERT_TRUE(getModel(m_document, m_view, &model));
+  ASSERT_TRUE(getModel(m_document, m_view, &again));
+  EXPECT_EQ(model.p, again.p);  // the caller may cache it: one object per extension
+
+  Answer creator = call(model, "CreatorId", DISPATCH_PROPERTYGET);
+  ASSERT_EQ(S_OK, creator.hr);
+  EXPECT_EQ(LONG(kCreator), creator.value.lVal);
+  EXPECT_EQ(kPage, text(call(model, "Page", DISPATCH_PROPERTYGET).value));
+  EXPECT_EQ(kDataPath, text(call(model, "DataFile", DISPATCH_PROPERTYGET).value));
+
+  Answer early = call(model, "OpenPage", DISPATCH_METHOD);  // no browser yet
+  ASSERT_EQ(S_OK, early.hr);
+  EXPECT_EQ(VARIANT_FALSE, early.value.boolVal);
+  ASSERT_NE(nullptr, get<PFN_EXTHUB_CREATEWEBBROWSER>("CreateWebBrowser")(m_view, kCreator));
+  Answer opened = call(model, "OpenPage", DISPATCH_METHOD);
+  ASSERT_EQ(S_OK, opened.hr);
+  EXPECT_EQ(VARIANT_TRUE, opened.value.boolVal);
+  ASSERT_EQ(1u, skarn::Launcher::recorded().size());
+  EXPECT_EQ((skarn::Launcher::Launch{"xdg-open", {kPage}}), skarn::Launcher::recorded()[0]);
+
+  // A script holding the object after the extension is gone gets an error, not a dead view.
+  m_document->RemoveView(m_view);
+  m_view->DestroyWindow();
+  m_view = nullptr;
+  EXPECT_EQ(CO_E_OBJNOTCONNECTED, call(model, "Page", DISPATCH_PROPERTYGET).hr);
+  EXPECT_EQ(CO_E_OBJNOTCONNECTED, call(model, "OpenPage", DISPATCH_METHOD).hr);
+}
+
+TEST_F(ExthubTest, PreferencesChooseThePageAndLiveInTheDataFile) {
+  auto update = get<PFN_EXTHUB_PREFS>("OnUpdatePrefsDialog");
+  auto display = get<PFN_EXTHUB_PREFS>("DisplayPrefsDialog");
+  ASSERT_TRUE(update && display);
+  setInfo(kPage);
+  // Without a data file there is nowhere to keep them: the command stays disabled.
+  ASSERT_TRUE(m_document->OnOpenDocument("Ann Smith\n\n"));
+  EXPECT_FALSE(update(m_view, kCreator));
+  EXPECT_FALSE(display(m_view, kCreator));
+  EXPECT_FALSE(update(nullptr, kCreator));
+
+  ASSERT_TRUE(m_document->OnOpenDocument((std::string("Ann Smith\n") + kDataPath + "\n").c_str()));
+  std::filesystem::create_directories(dataFile().parent_path());
+  EXPECT_TRUE(update(m_view, kCreator));
+  constexpr const char* kOther = "https://other.example.org/";
+  skarn::DialogScript::expect(
+      {"Extension Preferences", [&](HWND d) { ::SetDlgItemText(d, IDC_EXTHUB_PREFS_PAGE, kOther); }, IDOK});
+  EXPECT_TRUE(display(m_view, kCreator));
+  EXPECT_EQ(std::string("Page=") + kOther + "\n", fileText(dataFile()));
+  ASSERT_NE(nullptr, get<PFN_EXTHUB_CREATEWEBBROWSER>("CreateWebBrowser")(m_view, kCreator));
+  EXPECT_TRUE(get<PFN_EXTHUB_DISPLAYHTMLPAGE>("DisplayHtmlPage")(m_view, kCreator, 1));
+  ASSERT_EQ(1u, skarn::Launcher::recorded().size());
+  EXPECT_EQ((skarn::Launcher::Launch{"xdg-open", {kOther}}), skarn::Launcher::recorded()[0]);
+
+  // Cancel keeps what was chosen; the next opening of the document reads it back.
+  skarn::DialogScript::expect(
+      {"Extension Preferences", [](HWND d) { ::SetDlgItemText(d, IDC_EXTHUB_PREFS_PAGE, "x"); }, IDCANCEL});
+  EXPECT_FALSE(display(m_view, kCreator));
+  EXPECT_EQ(std::string("Page=") + kOther + "\n", fileText(dataFile()));
+  ASSERT_TRUE(m_document->OnOpenDocument("Ann Smith\n\n"));
+  EXPECT_EQ(kPage, pageShown());
+  ASSERT_TRUE(m_document->OnOpenDocument((std::string("Ann Smith\n") + kDataPath + "\n").c_str()));
+  EXPECT_EQ(kOther, pageShown());
+
+  // An empty choice goes back to the extension's own page.
+  skarn::DialogScript::expect(
+      {"Extension Preferences", [](HWND d) { ::SetDlgItemText(d, IDC_EXTHUB_PREFS_PAGE, "  "); }, IDOK});
+  EXPECT_TRUE(display(m_view, kCreator));
+  EXPECT_EQ(kPage, pageShown());
+  EXPECT_EQ(0u, skarn::DialogScript::pending());
+}
+
+TEST_F(ExthubTest, APreferenceThatCannotBeSavedIsReportedAndNotKept) {
+  setInfo(kPage);
+  // The data file's folder does not exist, so the file cannot be written.
+  ASSERT_TRUE(m_document->OnOpenDocument("Ann Smith\nC:\\Missing\\news.dat\n"));
+  skarn::DialogScript::takeMessageBoxes();
+  skarn::DialogScript::expect(
+      {"Extension Preferences",
+       [](HWND d) { ::SetDlgItemText(d, IDC_EXTHUB_PREFS_PAGE, "https://x.example/"); }, IDOK});
+  skarn::DialogScript::expect({"The preferences could not be saved", nullptr, IDOK});
   EXPECT_FALSE(get<PFN_EXTHUB_PREFS>("DisplayPrefsDialog")(m_view, kCreator));
-  int count = 7;
-  CString message = "old";
-  EXPECT_TRUE(get<PFN_EXTHUB_CHECKDATFILE>("CheckDatFileConsistency")(m_view, 1, &count, &message));
+  EXPECT_EQ(1u, skarn::DialogScript::takeMessageBoxes().size());
+  EXPECT_EQ(kPage, pageShown());
+}
+
+TEST_F(ExthubTest, TheDataCheckCountsDamagedLinesAndRepairKeepsTheGoodOnes) {
+  auto check = get<PFN_EXTHUB_CHECKDATFILE>("CheckDatFileConsistency");
+  ASSERT_NE(nullptr, check);
+  const std::string open = std::string("Ann Smith\n") + kDataPath + "\n";
+  const std::string tooLarge(70 * 1024, 'x');
+  enum class Kind { Missing, Text, Folder };
+  const struct {
+    const char* name;
+    Kind kind;
+    std::string content;
+    int repair;
+    BOOL result;
+    int count;
+    std::string after;  // the file's text after the check
+  } cases[] = {
+      {"missing", Kind::Missing, "", 1, TRUE, 0, ""},
+      {"sound", Kind::Text, "Page=https://a.example/\r\n", 1, TRUE, 0, "Page=https://a.example/\r\n"},
+      {"empty", Kind::Text, "", 1, TRUE, 0, ""},
+      {"damaged, checked only", Kind::Text,
+       "Page=https://a.example/\nJunk\nColor=red\nPage=https://b.example/\n", 0, FALSE, 3,
+       "Page=https://a.example/\nJunk\nColor=red\nPage=https://b.example/\n"},
+      {"damaged, repaired", Kind::Text, "Junk\nPage=https://a.example/\nPage=https://b.example/\n", 1, FALSE,
+       2, "Page=https://a.example/\n"},
+      {"control bytes", Kind::Text, std::string("Page=a\x01z\n", 9), 1, FALSE, 1, ""},
+      {"too large to be ours", Kind::Text, tooLarge, 1, FALSE, 1, tooLarge},
+      {"a folder", Kind::Folder, "", 1, FALSE, 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dataFile());
+    if (c.kind == Kind::Text) writeFile(dataFile(), c.content);
+    if (c.kind == Kind::Folder) std::filesystem::create_directories(dataFile());
+    ASSERT_TRUE(m_document->OnOpenDocument(open.c_str()));
+    int count = 7;
+    CString message = "old";
+    EXPECT_EQ(c.result, check(m_view, c.repair, &count, &message));
+    EXPECT_EQ(c.count, count);
+    EXPECT_EQ(c.result == TRUE, message.IsEmpty());
+    if (!c.result) {
+      EXPECT_NE(std::string::npos, std::string(message.GetString()).find(kDataPath));
+    }
+    if (c.kind == Kind::Text) {
+      EXPECT_EQ(c.after, fileText(dataFile()));
+    } else if (c.kind == Kind::Folder) {
+      EXPECT_TRUE(std::filesystem::is_directory(dataFile()));
+    }
+  }
+  std::filesystem::remove_all(dataFile());
+
+  // A repaired file's usable preference is what the extension shows from then on.
+  setInfo(kPage);
+  writeFile(dataFile(), "Page=https://kept.example/\nJunk\n");
+  ASSERT_TRUE(m_document->OnOpenDocument(open.c_str()));
+  int count = 0;
+  CString message;
+  EXPECT_FALSE(check(m_view, 1, &count, &message));
+  EXPECT_EQ("https://kept.example/", pageShown());
+  EXPECT_TRUE(check(m_view, 1, &count, &message));
+
+  // Without a data file, or for a view of another kind, there is nothing to check.
+  ASSERT_TRUE(m_document->OnOpenDocument("Ann Smith\n\n"));
+  count = 7;
+  message = "old";
+  EXPECT_TRUE(check(m_view, 1, &count, &message));
   EXPECT_EQ(0, count);
   EXPECT_TRUE(message.IsEmpty());
+  EXPECT_TRUE(check(nullptr, 1, nullptr, nullptr));
 }
 
 }  // namespace

@@ -257,9 +257,113 @@ TEST(VCalendarImport, RulesTheDateBookCannotHoldAreReportedAndTheEventKept) {
   }
 }
 
+TEST(VCalendarImport, AllDayEventsOfSeveralDaysKeepTheirDays) {
+  const struct {
+    const char* lines;
+    std::vector<std::string> days;
+    bool refused;  // the record cannot hold the span: first day only, reported
+  } cases[] = {
+      {"DTSTART;VALUE=DATE:20260413\r\nDTEND;VALUE=DATE:20260416\r\n",
+       {"2026-04-13", "2026-04-14", "2026-04-15"},
+       false},
+      {"DTSTART;VALUE=DATE:20260413\r\nDURATION:P2D\r\n", {"2026-04-13", "2026-04-14"}, false},
+      {"DTSTART;VALUE=DATE:20260413\r\nDTEND;VALUE=DATE:20260414\r\n", {"2026-04-13"}, false},
+      {"DTSTART;VALUE=DATE:20260413\r\n", {"2026-04-13"}, false},
+      // A span that also repeats yearly, and one whose rule is refused already.
+      {"DTSTART;VALUE=DATE:20260413\r\nDTEND;VALUE=DATE:20260416\r\nRRULE:FREQ=YEARLY\r\n",
+       {"2026-04-13", "2027-04-13", "2028-04-13"},
+       true},
+      {"DTSTART;VALUE=DATE:20260413\r\nDTEND;VALUE=DATE:20260416\r\nRRULE:FREQ=WEEKLY;BYDAY=MO,WE\r\n"
+       "RDATE;VALUE=DATE:20260501\r\n",
+       {"2026-04-13"},
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    CTuvoVCalendar calendar;
+    ASSERT_EQ(0, calendar.ReadText(calendarWith(std::string("SUMMARY:Trip\r\n") + c.lines)));
+    Imported in(calendar);
+    ASSERT_EQ(1, in.table.GetRecordCount());
+    EXPECT_TRUE(in[0].IsUntimed());
+    EXPECT_EQ(gmt(2026, 4, 13), in[0].GetStartTime());
+    // The days it lies on (first three): one for an event that does not repeat.
+    std::vector<std::string> days = occurrences(in[0], 3);
+    if (!in[0].IsRepeatingEvt()) days = {xport_test::dateText(in[0].GetStartTime() / 86400)};
+    EXPECT_EQ(c.days, days);
+    bool spanReported = false;
+    for (const VCalRefusal& r : calendar.GetRefusals())
+      spanReported |= r.reason.find("first day") != std::string::npos;
+    EXPECT_EQ(c.refused, spanReported);
+    if (c.refused) {
+      EXPECT_NE("", std::string(calendar.FormatRefusals().GetString()));
+    }
+  }
+}
+
+TEST(VCalendarImport, TheEarliestOfSeveralAlarmsIsKeptAndTheOthersReported) {
+  const struct {
+    const char* lines;
+    int advance;
+    int unit;
+    size_t dropped;  // refusals reported
+  } cases[] = {
+      {"BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\n"
+       "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT2H\r\nEND:VALARM\r\n"
+       "BEGIN:VALARM\r\nACTION:AUDIO\r\nTRIGGER;VALUE=DATE-TIME:20260113T172500Z\r\nEND:VALARM\r\n",
+       2, eAlarmHours, 1},
+      {"BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\n", 15, eAlarmMinutes, 0},
+      // An alarm without a trigger is no alarm.
+      {"BEGIN:VALARM\r\nACTION:DISPLAY\r\nEND:VALARM\r\n"
+       "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-P1D\r\nEND:VALARM\r\n",
+       1, eAlarmDays, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    CTuvoVCalendar calendar;
+    ASSERT_EQ(0, calendar.ReadText(calendarWith(
+                     std::string("DTSTART:20260113T180000Z\r\nDTEND:20260113T190000Z\r\nSUMMARY:Talk\r\n") +
+                     c.lines)));
+    Imported in(calendar);
+    ASSERT_EQ(1, in.table.GetRecordCount());
+    EXPECT_TRUE(in[0].IsTrue(eDateAlarm));
+    int advance = -1, unit = -1;
+    in[0].GetField(eDateAlarmAdvance, advance);
+    in[0].GetAlarmAdvUnit(unit);
+    EXPECT_EQ(c.advance, advance);
+    EXPECT_EQ(c.unit, unit);
+    ASSERT_EQ(c.dropped, calendar.GetRefusals().size());
+    if (c.dropped) {
+      EXPECT_EQ("Talk", calendar.GetRefusals()[0].summary);
+    }
+  }
+}
+
 std::string vcalWith(const std::string& eventLines) {
   return "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nDTSTART:20260106T090000Z\r\n" + eventLines +
          "END:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+TEST(VCalendarImport, VCalendarAlarmsAndAllDaySpansAreKeptLikeICalendarOnes) {
+  CTuvoVCalendar calendar;
+  ASSERT_EQ(0, calendar.ReadText(vcalWith("SUMMARY:Standup\r\nDALARM:20260106T085000Z;;0\r\n"
+                                          "AALARM:20260106T080000Z;;0\r\n")));
+  Imported timed(calendar);
+  ASSERT_EQ(1, timed.table.GetRecordCount());
+  int advance = -1, unit = -1;
+  timed[0].GetField(eDateAlarmAdvance, advance);
+  timed[0].GetAlarmAdvUnit(unit);
+  EXPECT_EQ(1, advance);
+  EXPECT_EQ(eAlarmHours, unit);
+  EXPECT_EQ(1u, calendar.GetRefusals().size());
+
+  CTuvoVCalendar span;
+  ASSERT_EQ(0, span.ReadText("BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nDTSTART:20260413\r\n"
+                             "DTEND:20260415\r\nSUMMARY:Fair\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"));
+  Imported days(span);
+  ASSERT_EQ(1, days.table.GetRecordCount());
+  EXPECT_TRUE(days[0].IsUntimed());
+  EXPECT_EQ((std::vector<std::string>{"2026-04-13", "2026-04-14"}), occurrences(days[0], 5));
+  EXPECT_EQ(0u, span.GetRefusals().size());
 }
 
 TEST(VCalendarImport, BadFilesAreRefusedWithNothingImported) {
