@@ -17,6 +17,14 @@ const skarn::com::InterfaceDesc& DescribeIAgendoPim() {
           .Method<&IAgendoPim::GetEventByKey>(10, "GetEventByKey", {Param("Key"), Param::Retval("ppEvent")})
           .Method<&IAgendoPim::GetEventByRecordId>(11, "GetEventByRecordId",
                                                    {Param("RecordId"), Param::Retval("ppEvent")})
+          .PropGet<&IAgendoPim::get_AgendoCategories>(2, "AgendoCategories", {Param::Retval("ppCategories")})
+          .PropGet<&IAgendoPim::get_VbDateConverter>(4, "VbDateConverter", {Param::Retval("ppConverter")})
+          .PropGet<&IAgendoPim::get_EventsVb>(
+              6, "EventsVb",
+              {Param("StartTime", VT_DATE), Param("EndTime", VT_DATE), Param::Retval("ppEvents")})
+          .Method<&IAgendoPim::AddEventVb>(9, "AddEventVb",
+                                           {Param("StartTime", VT_DATE), Param("EndTime", VT_DATE),
+                                            Param("Description"), Param::Retval("ppEvent")})
           .Build();
   return desc;
 }
@@ -69,6 +77,52 @@ const skarn::com::InterfaceDesc& DescribeIAgendoEvent() {
           .PropGet<&I::get_Category>(29, "Category", {Param::Retval("pCategory")})
           .PropPut<&I::put_Category>(29, "Category", {Param("Category")})
           .PropGet<&I::get_StatusFlags>(31, "StatusFlags", {Param::Retval("pFlags")})
+          .PropGet<&I::get_StartTimeVb>(5, "StartTimeVb", {Param::Retval("pTime", VT_DATE)})
+          .PropPut<&I::put_StartTimeVb>(5, "StartTimeVb", {Param("Time", VT_DATE)})
+          .PropGet<&I::get_EndTimeVb>(7, "EndTimeVb", {Param::Retval("pTime", VT_DATE)})
+          .PropPut<&I::put_EndTimeVb>(7, "EndTimeVb", {Param("Time", VT_DATE)})
+          .Method<&I::AddExceptionVb>(15, "AddExceptionVb", {Param("ExceptionDate", VT_DATE)})
+          .Method<&I::RemoveExceptionVb>(17, "RemoveExceptionVb", {Param("ExceptionDate", VT_DATE)})
+          .Method<&I::GetFirstOccurrence>(
+              18, "GetFirstOccurrence",
+              {Param("StartTime"), Param("EndTime"), Param("Position"), Param("Success")})
+          .Method<&I::GetFirstOccurrenceVb>(
+              19, "GetFirstOccurrenceVb",
+              {Param("StartTime", VT_DATE), Param("EndTime", VT_DATE), Param("Position"), Param("Success")})
+          .Method<&I::GetNextOccurrence>(
+              20, "GetNextOccurrence",
+              {Param("Position"), Param("EndTime"), Param("NextTime"), Param("Success")})
+          .Method<&I::GetNextOccurrenceVb>(21, "GetNextOccurrenceVb",
+                                           {Param("Position"), Param("EndTime", VT_DATE),
+                                            Param("NextTime", VT_BYREF | VT_DATE), Param("Success")})
+          .Method<&I::GetRepeatInfoVb>(25, "GetRepeatInfoVb",
+                                       {Param("pType"), Param("pInterval"),
+                                        Param("pEndDate", VT_BYREF | VT_DATE), Param("pExtraInfo")})
+          .Method<&I::SetRepeatInfoVb>(
+              27, "SetRepeatInfoVb",
+              {Param("Type"), Param("Interval"), Param("EndDate", VT_DATE), Param("ExtraInfo")})
+          .Build();
+  return desc;
+}
+
+const skarn::com::InterfaceDesc& DescribeIAgendoCategories() {
+  using I = IAgendoCategories;
+  static const auto desc =
+      InterfaceBuilder<I>("IAgendoCategories")
+          .PropGet<&I::get_Count>(1, "Count", {Param::Retval("pCount")})
+          .Method<&I::Item>(2, "Item", {Param("Index"), Param::Retval("pName")})
+          .PropGet<&I::get_Application>(3, "Application", {Param::Retval("ppApplication")})
+          .PropGet<&I::get_Pim>(4, "Pim", {Param::Retval("ppPim")})
+          .Build();
+  return desc;
+}
+
+const skarn::com::InterfaceDesc& DescribeIVbDateConverter() {
+  using I = IVbDateConverter;
+  static const auto desc =
+      InterfaceBuilder<I>("IVbDateConverter")
+          .Method<&I::Vb2CDate>(1, "Vb2CDate", {Param("VbDate", VT_DATE), Param::Retval("pCDate")})
+          .Method<&I::C2VbDate>(2, "C2VbDate", {Param("CDate"), Param::Retval("pVbDate", VT_BYREF | VT_DATE)})
           .Build();
   return desc;
 }

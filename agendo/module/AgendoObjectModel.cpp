@@ -7,6 +7,8 @@
 #include "agendo/data/DateAlarmLinkService.h"
 #include "agendo/data/OccurrenceExpansion.h"
 #include "agendo/module/AgendoModule.h"
+#include "agendo/module/CAgendoCategories.h"
+#include "agendo/module/CVbDateConverter.h"
 #include "agendo/module/CDateDoc.h"
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tuvoutility/CTimeTz.h"
@@ -572,4 +574,28 @@ STDMETHODIMP CAgendoPim::GetEventByRecordId(LONG RecordId, IAgendoEvent** ppEven
     return Fail(errInvalidRecordId);
   HRESULT hr = CAgendoEvent::Create(static_cast<DWORD>(RecordId), ppEvent);
   return FAILED(hr) ? Fail(hr) : hr;
+}
+
+STDMETHODIMP CAgendoPim::get_AgendoCategories(IAgendoCategories** ppCategories) {
+  if (!ppCategories) return Fail(E_INVALIDARG);
+  *ppCategories = nullptr;
+  HRESULT hr = CAgendoCategories::Create(ppCategories);
+  return FAILED(hr) ? Fail(hr) : hr;
+}
+
+STDMETHODIMP CAgendoPim::get_VbDateConverter(IVbDateConverter** ppConverter) {
+  if (!ppConverter) return Fail(E_INVALIDARG);
+  *ppConverter = nullptr;
+  HRESULT hr = CVbDateConverter::Create(ppConverter);
+  return FAILED(hr) ? Fail(hr) : hr;
+}
+
+// A date that does not convert gives -1, which the range checks of Events and AddEvent refuse with
+// errInvalidDate.
+STDMETHODIMP CAgendoPim::get_EventsVb(DATE StartTime, DATE EndTime, IAgendoEvents** ppEvents) {
+  return get_Events(TuvoVb2CDate(StartTime), TuvoVb2CDate(EndTime), ppEvents);
+}
+
+STDMETHODIMP CAgendoPim::AddEventVb(DATE StartTime, DATE EndTime, BSTR Description, IAgendoEvent** ppEvent) {
+  return AddEvent(TuvoVb2CDate(StartTime), TuvoVb2CDate(EndTime), Description, ppEvent);
 }

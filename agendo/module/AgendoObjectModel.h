@@ -68,6 +68,19 @@ class CAgendoEvent : public CComObjectRootEx<CComSingleThreadModel>,
   STDMETHOD(get_Category)(BSTR* pCategory) override;
   STDMETHOD(put_Category)(BSTR Category) override;
   STDMETHOD(get_StatusFlags)(LONG* pFlags) override;
+  // The "Vb" variants and the occurrence cursor (AgendoEventOccurrences.cpp).
+  STDMETHOD(get_StartTimeVb)(DATE* pTime) override;
+  STDMETHOD(put_StartTimeVb)(DATE Time) override;
+  STDMETHOD(get_EndTimeVb)(DATE* pTime) override;
+  STDMETHOD(put_EndTimeVb)(DATE Time) override;
+  STDMETHOD(AddExceptionVb)(DATE ExceptionDate) override;
+  STDMETHOD(RemoveExceptionVb)(DATE ExceptionDate) override;
+  STDMETHOD(GetFirstOccurrence)(LONG StartTime, LONG EndTime, LONG* Position, LONG* Success) override;
+  STDMETHOD(GetFirstOccurrenceVb)(DATE StartTime, DATE EndTime, LONG* Position, LONG* Success) override;
+  STDMETHOD(GetNextOccurrence)(LONG* Position, LONG EndTime, LONG* NextTime, LONG* Success) override;
+  STDMETHOD(GetNextOccurrenceVb)(LONG* Position, DATE EndTime, DATE* NextTime, LONG* Success) override;
+  STDMETHOD(GetRepeatInfoVb)(LONG* pType, LONG* pInterval, DATE* pEndDate, LONG* pExtraInfo) override;
+  STDMETHOD(SetRepeatInfoVb)(LONG Type, LONG Interval, DATE EndDate, LONG ExtraInfo) override;
 
  private:
   HRESULT ChangeException(LONG date, bool add);
@@ -120,6 +133,10 @@ class CAgendoPim : public CComObjectRootEx<CComSingleThreadModel>,
   STDMETHOD(AddEvent)(LONG StartTime, LONG EndTime, BSTR Description, IAgendoEvent** ppEvent) override;
   STDMETHOD(GetEventByKey)(LONG Key, IAgendoEvent** ppEvent) override;
   STDMETHOD(GetEventByRecordId)(LONG RecordId, IAgendoEvent** ppEvent) override;
+  STDMETHOD(get_AgendoCategories)(IAgendoCategories** ppCategories) override;
+  STDMETHOD(get_VbDateConverter)(IVbDateConverter** ppConverter) override;
+  STDMETHOD(get_EventsVb)(DATE StartTime, DATE EndTime, IAgendoEvents** ppEvents) override;
+  STDMETHOD(AddEventVb)(DATE StartTime, DATE EndTime, BSTR Description, IAgendoEvent** ppEvent) override;
 
  private:
   HRESULT Fail(HRESULT hr) { return SetAutomationErrorInfo(hr, IAgendoPim::kIID); }

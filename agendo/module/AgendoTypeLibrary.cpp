@@ -42,7 +42,8 @@ const skarn::com::TypeLibDesc& TuvoAgendoLib() {
       0,
       0,
       "TuvoAgendo 1.0 Type Library",
-      {&DescribeIAgendoPim(), &DescribeIAgendoEvents(), &DescribeIAgendoEvent()},
+      {&DescribeIAgendoPim(), &DescribeIAgendoEvents(), &DescribeIAgendoEvent(), &DescribeIAgendoCategories(),
+       &DescribeIVbDateConverter()},
       {{CLSID_AgendoPim, "AgendoPim", "AgendoPim", &DescribeIAgendoPim(), nullptr, true}},
       {&kRepeatType, &kAlarmUnit, &kDayBits, &kSeconds}};
   return lib;
