@@ -61,6 +61,8 @@ class CDesktopUsers {
   // Loads every module's data for the current user, then shows it (priority 0 first, then 1, 2).
   // FALSE when a module did not load.
   BOOL ReloadAll();
+  // Extensions of load time 2, and those brought up before, load the current user's data again.
+  BOOL ReloadExtensions();
   BOOL SaveComponent(CComponent* component);
   BOOL ReloadComponent(CComponent* component);
   // The user whose data a component holds, null when none was loaded.
