@@ -73,6 +73,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   // The main menu of resource 1 becomes the window's menu bar.
   if (lpcs->hMenu && !::GetMenu(m_hWnd)) ::SetMenu(m_hWnd, lpcs->hMenu);
   if (!m_wndStatusBar.CreateBar(this)) return -1;
+  RegisterDropTarget();
   const BOOL right = TUIGetProfileInt("Preferences", "ComponentBarRight", 0) != 0;
   if (!m_wndComponentBar.CreateBar(
           this, WS_CHILD | WS_VISIBLE | CBRS_TOOLTIPS | CBRS_FLYBY |
@@ -293,6 +294,11 @@ void CMainFrame::RouteItems(const std::vector<CString>& items) {
     for (const CString& item : group) paths.Add(item);
     document->UpdateAllViews(nullptr, DESKTOP_HINT_ROUTED_ITEMS, &paths);
   }
+}
+
+BOOL CMainFrame::RegisterDropTarget() {
+  if (!m_bDropTargetRegistered) m_bDropTargetRegistered = m_dropTarget.Register(this);
+  return m_bDropTargetRegistered;
 }
 
 // Dropped files: ".vcs" and ".vcf" files (exactly so written) go to the modules that import them
@@ -560,6 +566,8 @@ void CMainFrame::OnClose() {
 // The modules take their views and templates apart while the frame still exists; no module code
 // runs after its library is freed.
 void CMainFrame::OnDestroy() {
+  if (m_bDropTargetRegistered) m_dropTarget.Revoke();
+  m_bDropTargetRegistered = FALSE;
   m_pActiveComponent = nullptr;
   m_components.RemoveAll();
   CFrameWnd::OnDestroy();
