@@ -161,6 +161,14 @@ BOOL CDesktopUsers::ReloadAll() {
   return loaded;
 }
 
+int CDesktopUsers::BringUpExtension(CComponentExt* extension) {
+  if (!m_pCurrentUser) return EXTENSION_NO_DATA;
+  const BOOL hadData = extension->m_bDataLoaded;
+  const int result = m_components.BringUpExtension(extension, &m_users, m_pCurrentUser);
+  if (result == EXTENSION_UP && !hadData) m_loadedFor.insert_or_assign(extension, *m_pCurrentUser);
+  return result;
+}
+
 BOOL CDesktopUsers::ReloadExtensions() {
   BOOL loaded = TRUE;
   for (int i = 0; i < m_components.GetCount(COMPONENT_KIND_EXTENSION); ++i) {

@@ -2,6 +2,7 @@
 
 #include "deskapp/CCloseArchiveDlg.h"
 #include "deskapp/CComponent.h"
+#include "deskapp/CComponentExt.h"
 #include "deskapp/CDesktopApp.h"
 #include "deskapp/CExternalProgram.h"
 #include "deskapp/DeskAppResource.h"
@@ -174,6 +175,12 @@ BOOL CMainFrame::ActivateComponent(CComponent* component) {
       m_wndComponentBar.SelectComponentButton(m_pActiveComponent);
       return FALSE;
     }
+  }
+  // An extension shows only once its page and data are up; else the next activation tries again.
+  if (auto* extension = dynamic_cast<CComponentExt*>(component);
+      extension && !extension->IsFullyUp() && m_users.BringUpExtension(extension) != EXTENSION_UP) {
+    m_wndComponentBar.SelectComponentButton(m_pActiveComponent);
+    return FALSE;
   }
   CView* old = GetActiveView();
   const int formerId = view->GetDlgCtrlID();

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 
+#include "deskapp/CComponentExt.h"
 #include "deskapp/CFirstUseSetup.h"
 #include "deskapp/CMainFrame.h"
 #include "deskapp/DeskAppResource.h"
@@ -736,4 +737,45 @@ TEST_F(MainFrameTest, FilesDroppedOnTheWindowAreReadWithShortcutsResolvedAndTake
   EXPECT_EQ(Count("hint 11101"), 0);
   m_frame->DestroyWindow();
   ::OleUninitialize();
+}
+
+TEST_F(MainFrameTest, AnExtensionWhosePageCannotBeShownIsNotSwitchedTo) {
+  ExtensionRecord record;
+  record.entry.keyName = "Blank";
+  record.creator = 0x626C6E6B;
+  auto extension =
+      std::make_unique<CComponentExt>(&m_components, record, m_components.GetCount(COMPONENT_KIND_ALL));
+  ASSERT_TRUE(extension->LoadExtension("Exthub.dll", nullptr));
+  ASSERT_TRUE(m_components.AddComponent(extension.get()));
+  CComponentExt* blank = extension.release();
+  CComponent* first = m_components.GetAt(COMPONENT_KIND_MODULE, 0);
+
+  // No page to show: the module stays, and the next activation tries again.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_FALSE(m_frame->ActivateComponent(blank));
+    EXPECT_EQ(m_frame->GetActiveComponent(), first);
+    EXPECT_FALSE(blank->m_bDataLoaded);
+  }
+  EXPECT_EQ(m_users.GetLoadedUser(blank), nullptr);
+}
+
+TEST_F(MainFrameTest, ReloadAllBringsUpExtensionsOfLoadTimeTwoAndSaysWhenOneFails) {
+  struct Case {
+    DWORD loadTime;
+    BOOL reloaded;
+  } cases[] = {{1, TRUE}, {2, FALSE}};
+  for (const Case& c : cases) {
+    ExtensionRecord record;
+    record.entry.keyName.Format("Load%lu", static_cast<unsigned long>(c.loadTime));
+    record.creator = 0x6C640000 + c.loadTime;
+    record.loadTime = c.loadTime;
+    auto extension =
+        std::make_unique<CComponentExt>(&m_components, record, m_components.GetCount(COMPONENT_KIND_ALL));
+    ASSERT_TRUE(extension->LoadExtension("Exthub.dll", nullptr));
+    ASSERT_TRUE(m_components.AddComponent(extension.get()));
+    CComponentExt* added = extension.release();
+    // Only a load-time-2 extension is brought up; this one has no page, so Reload All fails.
+    EXPECT_EQ(m_users.ReloadAll(), c.reloaded) << c.loadTime;
+    EXPECT_EQ(added->m_hBrowser != nullptr, c.loadTime == 2) << c.loadTime;
+  }
 }
