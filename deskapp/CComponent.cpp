@@ -115,11 +115,11 @@ void CComponentDLL::TakeAutomationObject(IDispatch* application) {
   m_pAutomation = object;
 }
 
-void CComponentDLL::DestroyTemplate() {
-  if (!m_pTemplate) return;
+void DestroyDocTemplate(CDocTemplate* docTemplate) {
+  if (!docTemplate) return;
   std::vector<CDocument*> documents;
-  for (POSITION pos = m_pTemplate->GetFirstDocPosition(); pos;)
-    documents.push_back(m_pTemplate->GetNextDoc(pos));
+  for (POSITION pos = docTemplate->GetFirstDocPosition(); pos;)
+    documents.push_back(docTemplate->GetNextDoc(pos));
   for (CDocument* document : documents) {
     std::vector<CView*> views;
     for (POSITION pos = document->GetFirstViewPosition(); pos;) views.push_back(document->GetNextView(pos));
@@ -135,7 +135,11 @@ void CComponentDLL::DestroyTemplate() {
       view->DestroyWindow();
     }
   }
-  delete m_pTemplate;
+  delete docTemplate;
+}
+
+void CComponentDLL::DestroyTemplate() {
+  DestroyDocTemplate(m_pTemplate);
   m_pTemplate = nullptr;
   m_pDocument = nullptr;
   m_pView = nullptr;

@@ -63,6 +63,9 @@ class CComponent : public CObject {
   int m_nKind;
 };
 
+// Removes and destroys every view of every document of the template, then deletes the template.
+void DestroyDocTemplate(CDocTemplate* docTemplate);
+
 class CComponentDLL : public CComponent {
   DECLARE_DYNAMIC(CComponentDLL)
 

@@ -58,8 +58,7 @@ const std::vector<CComponent*>* CComponentManager::ListOf(int kind) const {
 
 BOOL CComponentManager::DiscoverComponents(const CDiscoveryOptions& options) {
   if (options.modules) DiscoverModuleLibraries();
-  // Extensions, external programs and shortcuts come from their own registrations; this desktop
-  // has none installed yet.
+  if (options.extensions) DiscoverExtensions(options.extensionGroups);
   if (GetCount(COMPONENT_KIND_MODULE) == 0 && GetCount(COMPONENT_KIND_EXTENSION) == 0) {
     CString text;
     AfxLoadString(IDS_INVALID_CONFIGURATION, text);
@@ -251,6 +250,8 @@ CComponent* CComponentManager::FindByFileExtension(const char* extension) const 
 void CComponentManager::RemoveAll() {
   m_prefixes.clear();
   m_extensionTypes.clear();
+  m_treatAs.clear();
+  m_extensionFileTypes.clear();
   m_modules.clear();
   m_applications.clear();
   m_extensions.clear();

@@ -31,7 +31,11 @@ class CComponentHost {
 struct CDiscoveryOptions {
   BOOL modules = TRUE;
   BOOL extensions = TRUE;
+  // The extension groups after "All Users" (the device family's "ExtensionGroup" list).
+  std::vector<CString> extensionGroups;
 };
+
+class CComponentExt;
 
 class CComponentManager {
  public:
@@ -70,6 +74,18 @@ class CComponentManager {
   // The component whose prefix begins the item (leading blanks skipped, letter case ignored).
   CComponent* FindByCommandLinePrefix(const char* item) const;
   CComponent* FindByFileExtension(const char* extension) const;
+  // The treat-as creator registered for an extension's creator, 0 when none.
+  DWORD GetTreatAs(DWORD creator) const;
+  // The extension whose treat-as creator is `creator`, null when none.
+  CComponent* FindByTreatAs(DWORD creator) const;
+  IDispatch* GetExtensionObjectModel(DWORD creator) const;
+  // Every file extension an extension registered, as written.
+  const std::vector<CString>& GetExtensionFileTypes() const { return m_extensionFileTypes; }
+  // The extension host library: "ExthubDll" of the group "All Users" (per-user, else
+  // machine-wide), else "Exthub.dll" in the installation folder.
+  static CString FindExtensionHost();
+  // Browser, page, data and first display of the extension (EXTENSION_UP ... EXTENSION_NO_DATA).
+  int BringUpExtension(CComponentExt* extension, CUserMgr* users, CUser* user);
   // UpdateAllViews(nullptr, hint, object) on the document of every module library.
   void BroadcastHint(LPARAM hint, CObject* object);
   // "<data root><user folder>\<directory>" of the module (else extension) with that creator.
@@ -83,6 +99,8 @@ class CComponentManager {
 
  private:
   void DiscoverModuleLibraries();
+  void DiscoverExtensions(const std::vector<CString>& extraGroups);
+  void RegisterExtensionRoutes(CComponentExt* extension);
   std::vector<CComponent*>& ListOf(int kind);
   const std::vector<CComponent*>* ListOf(int kind) const;
 
@@ -90,4 +108,6 @@ class CComponentManager {
   std::vector<std::unique_ptr<CComponent>> m_all;
   std::vector<CComponent*> m_modules, m_applications, m_extensions, m_shortcuts;
   std::map<std::string, CComponent*> m_prefixes, m_extensionTypes;
+  std::map<DWORD, DWORD> m_treatAs;
+  std::vector<CString> m_extensionFileTypes;
 };

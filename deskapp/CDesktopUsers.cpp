@@ -1,5 +1,6 @@
 #include "deskapp/CDesktopUsers.h"
 
+#include "deskapp/CComponentExt.h"
 #include "outside/tuvoui/CTuvoUICompDoc.h"
 #include "outside/tuvoui/Profile.h"
 #include "outside/tuvoutility/ProfileReaders.h"
@@ -125,8 +126,9 @@ BOOL CDesktopUsers::SaveComponent(CComponent* component) {
 
 BOOL CDesktopUsers::SaveAll() {
   BOOL saved = TRUE;
-  for (int i = 0; i < m_components.GetCount(COMPONENT_KIND_MODULE); ++i)
-    if (!SaveComponent(m_components.GetAt(COMPONENT_KIND_MODULE, i))) saved = FALSE;
+  for (int kind : {COMPONENT_KIND_MODULE, COMPONENT_KIND_EXTENSION})
+    for (int i = 0; i < m_components.GetCount(kind); ++i)
+      if (!SaveComponent(m_components.GetAt(kind, i))) saved = FALSE;
   return saved;
 }
 
@@ -155,6 +157,30 @@ BOOL CDesktopUsers::ReloadAll() {
       auto* module = static_cast<CComponentDLL*>(m_components.GetAt(COMPONENT_KIND_MODULE, i));
       if (module->m_nPriority == priority && m_loadedFor.count(module)) module->InitialDisplay();
     }
+  if (!ReloadExtensions()) loaded = FALSE;
+  return loaded;
+}
+
+int CDesktopUsers::BringUpExtension(CComponentExt* extension) {
+  if (!m_pCurrentUser) return EXTENSION_NO_DATA;
+  const BOOL hadData = extension->m_bDataLoaded;
+  const int result = m_components.BringUpExtension(extension, &m_users, m_pCurrentUser);
+  if (result == EXTENSION_UP && !hadData) m_loadedFor.insert_or_assign(extension, *m_pCurrentUser);
+  return result;
+}
+
+BOOL CDesktopUsers::ReloadExtensions() {
+  BOOL loaded = TRUE;
+  for (int i = 0; i < m_components.GetCount(COMPONENT_KIND_EXTENSION); ++i) {
+    auto* extension = static_cast<CComponentExt*>(m_components.GetAt(COMPONENT_KIND_EXTENSION, i));
+    m_loadedFor.erase(extension);
+    extension->m_bDataLoaded = FALSE;  // a new user's data are loaded again
+    if (!extension->LoadsWithReload()) continue;
+    if (m_components.BringUpExtension(extension, &m_users, m_pCurrentUser) == EXTENSION_UP)
+      m_loadedFor.emplace(extension, *m_pCurrentUser);
+    else
+      loaded = FALSE;
+  }
   return loaded;
 }
 

@@ -14,6 +14,8 @@
 #include "outside/tuvoui/CUserMgr.h"
 #include "sharekit/CTuvoDesktopOptions.h"
 
+class CComponentExt;
+
 class CDesktopUsers {
  public:
   CDesktopUsers(CComponentManager& components, CTuvoDesktopOptions& options)
@@ -61,6 +63,11 @@ class CDesktopUsers {
   // Loads every module's data for the current user, then shows it (priority 0 first, then 1, 2).
   // FALSE when a module did not load.
   BOOL ReloadAll();
+  // Extensions of load time 2, and those brought up before, load the current user's data again.
+  BOOL ReloadExtensions();
+  // Brings the extension up with the current user's data (EXTENSION_UP ... EXTENSION_NO_DATA);
+  // EXTENSION_NO_DATA without a current user.
+  int BringUpExtension(CComponentExt* extension);
   BOOL SaveComponent(CComponent* component);
   BOOL ReloadComponent(CComponent* component);
   // The user whose data a component holds, null when none was loaded.

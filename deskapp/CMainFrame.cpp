@@ -2,6 +2,7 @@
 
 #include "deskapp/CCloseArchiveDlg.h"
 #include "deskapp/CComponent.h"
+#include "deskapp/CComponentExt.h"
 #include "deskapp/CDesktopApp.h"
 #include "deskapp/CExternalProgram.h"
 #include "deskapp/DeskAppResource.h"
@@ -73,6 +74,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   // The main menu of resource 1 becomes the window's menu bar.
   if (lpcs->hMenu && !::GetMenu(m_hWnd)) ::SetMenu(m_hWnd, lpcs->hMenu);
   if (!m_wndStatusBar.CreateBar(this)) return -1;
+  RegisterDropTarget();
   const BOOL right = TUIGetProfileInt("Preferences", "ComponentBarRight", 0) != 0;
   if (!m_wndComponentBar.CreateBar(
           this, WS_CHILD | WS_VISIBLE | CBRS_TOOLTIPS | CBRS_FLYBY |
@@ -173,6 +175,12 @@ BOOL CMainFrame::ActivateComponent(CComponent* component) {
       m_wndComponentBar.SelectComponentButton(m_pActiveComponent);
       return FALSE;
     }
+  }
+  // An extension shows only once its page and data are up; else the next activation tries again.
+  if (auto* extension = dynamic_cast<CComponentExt*>(component);
+      extension && !extension->IsFullyUp() && m_users.BringUpExtension(extension) != EXTENSION_UP) {
+    m_wndComponentBar.SelectComponentButton(m_pActiveComponent);
+    return FALSE;
   }
   CView* old = GetActiveView();
   const int formerId = view->GetDlgCtrlID();
@@ -293,6 +301,11 @@ void CMainFrame::RouteItems(const std::vector<CString>& items) {
     for (const CString& item : group) paths.Add(item);
     document->UpdateAllViews(nullptr, DESKTOP_HINT_ROUTED_ITEMS, &paths);
   }
+}
+
+BOOL CMainFrame::RegisterDropTarget() {
+  if (!m_bDropTargetRegistered) m_bDropTargetRegistered = m_dropTarget.Register(this);
+  return m_bDropTargetRegistered;
 }
 
 // Dropped files: ".vcs" and ".vcf" files (exactly so written) go to the modules that import them
@@ -560,6 +573,8 @@ void CMainFrame::OnClose() {
 // The modules take their views and templates apart while the frame still exists; no module code
 // runs after its library is freed.
 void CMainFrame::OnDestroy() {
+  if (m_bDropTargetRegistered) m_dropTarget.Revoke();
+  m_bDropTargetRegistered = FALSE;
   m_pActiveComponent = nullptr;
   m_components.RemoveAll();
   CFrameWnd::OnDestroy();

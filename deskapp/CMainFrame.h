@@ -13,6 +13,7 @@
 #include "deskapp/CComponentBar.h"
 #include "deskapp/CComponentManager.h"
 #include "deskapp/CDdeRequestQueue.h"
+#include "deskapp/CDesktopDropTarget.h"
 #include "deskapp/CDesktopUsers.h"
 #include "deskapp/CPageSetup.h"
 #include "deskapp/CHostMessageHandler.h"
@@ -33,6 +34,8 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   CProgressStatusBar& GetStatusBar() { return m_wndStatusBar; }
   CHostMessageHandler& GetHostMessages() { return m_hostMessages; }
   CComponent* GetActiveComponent() const { return m_pActiveComponent; }
+  // Makes the window a drop target for files (once; FALSE while drag and drop is not set up).
+  BOOL RegisterDropTarget();
 
   // Tags the main menu's popups and items with their locators (CMenuItemLocater), which modules
   // and the View menu's component items find them by.
@@ -147,6 +150,8 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   CArchiveState m_archive;
   CPageSetup m_pageSetup;
   CDdeRequestQueue m_ddeRequests;
+  CDesktopDropTarget m_dropTarget;
+  BOOL m_bDropTargetRegistered = FALSE;
   BOOL m_bStartupComplete = FALSE;
   BOOL m_bUserRefreshDeferred = FALSE;
   BOOL m_bSaveOnClose = TRUE;

@@ -46,6 +46,7 @@ constexpr skarn::res::String kStrings[] = {
     {IDS_ARCHIVE_TITLE, "%1 - %2 (Archive)"},
     {IDS_INVALID_CONFIGURATION, "Error: Invalid configuration. Terminating the Skarn Desktop."},
     {IDS_SAVE_FAILED, "Error: Failed to save %1 database."},
+    {IDS_LOAD_FAILED, "Error: Failed to load %1 database."},
     {IDS_SYNC_RUNNING_AT_START, "You cannot start the Skarn Desktop while a synchronisation is in progress."},
     {IDS_SYNC_WHILE_EDITING,
      "You cannot perform a synchronisation while editing\ndata. Please close the dialog and try again."},

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 
+#include "deskapp/CComponentExt.h"
 #include "deskapp/CFirstUseSetup.h"
 #include "deskapp/CMainFrame.h"
 #include "deskapp/DeskAppResource.h"
@@ -16,8 +17,13 @@
 #include "outside/userstore/UserDatabase.h"
 #include "outside/userstore/UserStore.h"
 #include "platform/base/Clock.h"
+#include "platform/base/PathMap.h"
+#include "platform/base/Unicode.h"
+#include "platform/com/Activation.h"
+#include "platform/com/ShellLink.h"
 #include "platform/ipc/Atoms.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/DragDrop.h"
 #include "platform/ui/Headless.h"
 #include "sharekit/HostMessages.h"
 #include "testing/TestHome.h"
@@ -684,4 +690,92 @@ TEST_F(MainFrameTest, DroppedCalendarsAndCardsAreImportedOnceAndOtherFilesRouted
   EXPECT_EQ(Count("hint 11101"), 0);
   EXPECT_EQ(Count("hint 23465"), 0);
   ::DestroyWindow(dialog);
+}
+
+namespace {
+
+void MakeShortcut(const fs::path& shortcut, const fs::path& target) {
+  IShellLinkA* link = nullptr;
+  ASSERT_TRUE(SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                           __uuidof(IShellLinkA), reinterpret_cast<void**>(&link))));
+  link->SetPath(skarn::PathMap::toWindows(target).c_str());
+  IPersistFile* file = nullptr;
+  ASSERT_TRUE(SUCCEEDED(link->QueryInterface(__uuidof(IPersistFile), reinterpret_cast<void**>(&file))));
+  std::u16string wide = skarn::utf8ToUtf16(skarn::PathMap::toWindows(shortcut));
+  EXPECT_TRUE(SUCCEEDED(file->Save(reinterpret_cast<LPCOLESTR>(wide.c_str()), TRUE)));
+  file->Release();
+  link->Release();
+}
+
+}  // namespace
+
+TEST_F(MainFrameTest, FilesDroppedOnTheWindowAreReadWithShortcutsResolvedAndTakenOnce) {
+  ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));
+  ASSERT_TRUE(m_frame->RegisterDropTarget());
+  CComponent* second = m_components.GetAt(COMPONENT_KIND_MODULE, 1);
+  m_components.RegisterFileExtension(".tst", second);
+  const fs::path folder = skarn::testing::TestHome::current()->driveC() / "Dropped";
+  fs::create_directories(folder);
+  std::ofstream(folder / "Board meeting.vcs") << "x";
+  std::ofstream(folder / "list.tst") << "x";
+  MakeShortcut(folder / "Board.lnk", folder / "Board meeting.vcs");
+  MakeShortcut(folder / "List.lnk", folder / "list.tst");
+
+  CPoint point(200, 200);
+  m_frame->ClientToScreen(&point);
+  // The shortcut to a calendar is imported once by every module, as its target; the shortcut to
+  // a ".tst" file goes to the component of ".tst".
+  EXPECT_TRUE(
+      skarn::DragDrop::dropFiles(point, {(folder / "Board.lnk").string(), (folder / "List.lnk").string()}));
+  EXPECT_EQ(Count("hint 11101"), 2);
+  EXPECT_EQ(Count("hint 23465"), 1);
+  EXPECT_EQ(m_frame->GetActiveComponent(), second);
+
+  // A drop without files is refused.
+  TestModuleControl::get().calls.clear();
+  EXPECT_FALSE(skarn::DragDrop::dropFiles(point, {}));
+  EXPECT_EQ(Count("hint 11101"), 0);
+  m_frame->DestroyWindow();
+  ::OleUninitialize();
+}
+
+TEST_F(MainFrameTest, AnExtensionWhosePageCannotBeShownIsNotSwitchedTo) {
+  ExtensionRecord record;
+  record.entry.keyName = "Blank";
+  record.creator = 0x626C6E6B;
+  auto extension =
+      std::make_unique<CComponentExt>(&m_components, record, m_components.GetCount(COMPONENT_KIND_ALL));
+  ASSERT_TRUE(extension->LoadExtension("Exthub.dll", nullptr));
+  ASSERT_TRUE(m_components.AddComponent(extension.get()));
+  CComponentExt* blank = extension.release();
+  CComponent* first = m_components.GetAt(COMPONENT_KIND_MODULE, 0);
+
+  // No page to show: the module stays, and the next activation tries again.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_FALSE(m_frame->ActivateComponent(blank));
+    EXPECT_EQ(m_frame->GetActiveComponent(), first);
+    EXPECT_FALSE(blank->m_bDataLoaded);
+  }
+  EXPECT_EQ(m_users.GetLoadedUser(blank), nullptr);
+}
+
+TEST_F(MainFrameTest, ReloadAllBringsUpExtensionsOfLoadTimeTwoAndSaysWhenOneFails) {
+  struct Case {
+    DWORD loadTime;
+    BOOL reloaded;
+  } cases[] = {{1, TRUE}, {2, FALSE}};
+  for (const Case& c : cases) {
+    ExtensionRecord record;
+    record.entry.keyName.Format("Load%lu", static_cast<unsigned long>(c.loadTime));
+    record.creator = 0x6C640000 + c.loadTime;
+    record.loadTime = c.loadTime;
+    auto extension =
+        std::make_unique<CComponentExt>(&m_components, record, m_components.GetCount(COMPONENT_KIND_ALL));
+    ASSERT_TRUE(extension->LoadExtension("Exthub.dll", nullptr));
+    ASSERT_TRUE(m_components.AddComponent(extension.get()));
+    CComponentExt* added = extension.release();
+    // Only a load-time-2 extension is brought up; this one has no page, so Reload All fails.
+    EXPECT_EQ(m_users.ReloadAll(), c.reloaded) << c.loadTime;
+    EXPECT_EQ(added->m_hBrowser != nullptr, c.loadTime == 2) << c.loadTime;
+  }
 }
