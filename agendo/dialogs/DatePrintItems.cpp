@@ -185,7 +185,8 @@ LONG CDateRecordPrintItem::Lines(CDC* pDC, CRect& rect, bool measure) {
     if (line(m_group) == kPrintDidNotFit) return kPrintDidNotFit;
   }
   LONG result = line(m_header);
-  if (result == kPrintDidNotFit || !m_printNotes) return result;
+  // An event without a note prints no empty note line.
+  if (result == kPrintDidNotFit || !m_printNotes || m_entry.note.IsEmpty()) return result;
   return line(m_note);
 }
 

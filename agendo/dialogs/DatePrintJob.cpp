@@ -19,6 +19,7 @@ struct CollectContext {
   __int64 start;
   __int64 end;
   BOOL hidePrivate;
+  BOOL storesZones;
   std::vector<DatePrintEntry>* out;
   std::unordered_set<DWORD> seenIds;
 };
@@ -35,7 +36,8 @@ void collectOne(CDateRecord* record, OccurrenceTimes* times, void* context) {
   record->GetSummary(e.description);
   record->GetNote(e.note);
   record->GetLocation(e.location);
-  if (!e.untimed) record->GetTimeZone(e.zone);
+  // Tables of the older format keep no zones: their events print no zone line.
+  if (!e.untimed && c->storesZones) record->GetTimeZone(e.zone);
   DWORD id = record->GetRecordID();
   e.first = c->seenIds.insert(id).second ? 1 : 0;
   c->out->push_back(std::move(e));
@@ -47,7 +49,7 @@ std::vector<DatePrintEntry> CollectDatePrintEntries(CDateTable* table, __int64 s
                                                     BOOL hidePrivate) {
   std::vector<DatePrintEntry> entries;
   if (!table || start > end) return entries;
-  CollectContext context{start, end, hidePrivate, &entries, {}};
+  CollectContext context{start, end, hidePrivate, table->GetDataFormat() == 0, &entries, {}};
   // The walk takes repeating occurrences only when they end inside its window: a day more lets an
   // occurrence that starts on the last day and runs past midnight be listed by its start.
   ForEachOccurrence(table, DWORD(std::max<__int64>(start, 0)), DWORD(end + 2 * kDaySeconds), FALSE,

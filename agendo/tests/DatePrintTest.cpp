@@ -177,4 +177,108 @@ TEST_F(DatePrintTest, ItemsGroupByDayAndLetTheNoteStandInForAMissingDescription)
   EXPECT_FALSE(next.PrintsNotes());
 }
 
+// Whole jobs through the view's print command and the print dialog ("Print to PDF").
+class DatePrintJobTest : public DatePrintTest {
+ protected:
+  void SetUp() override {
+    DatePrintTest::SetUp();
+    skarn::DialogScript::clear();
+    skarn::Launcher::setRecording(true);  // no printers but "Print to PDF"
+    m_doc = new CPrintingDoc;
+    m_doc->m_bAutoDelete = TRUE;
+    m_doc->SetTitle("Date Book");
+    m_view = new CPrintingView;
+    m_view->m_table = &m_table;
+    CCreateContext context;
+    context.m_pCurrentDoc = m_doc;
+    ASSERT_TRUE(m_view->Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 300, 200), &m_host, 0xE900, &context));
+  }
+  void TearDown() override {
+    skarn::Launcher::setRecording(false);
+    DatePrintTest::TearDown();
+  }
+  // The text of each printed page; none when nothing was printed.
+  std::vector<std::string> printPages(const char* keepAs, const char* thenMessage = nullptr) {
+    char folder[MAX_PATH];
+    EXPECT_TRUE(SHGetSpecialFolderPath(nullptr, folder, CSIDL_PERSONAL, FALSE));
+    fs::path pdf = fs::path(skarn::PathMap::toLinux(folder)) / "Date Book.pdf";
+    fs::remove(pdf);
+    skarn::DialogScript::expect({"Print", nullptr, IDOK});
+    if (thenMessage) skarn::DialogScript::expect({thenMessage, nullptr, IDOK});
+    m_view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+    if (!fs::exists(pdf)) return {};
+    fs::copy_file(pdf, fs::temp_directory_path() / keepAs, fs::copy_options::overwrite_existing);
+    skarn::Launcher::setRecording(false);
+    std::string text;
+    EXPECT_EQ(skarn::Launcher::run("pdftotext", {"-layout", pdf.string(), "-"}, &text), 0);
+    skarn::Launcher::setRecording(true);
+    std::vector<std::string> pages;
+    size_t start = 0;
+    for (size_t ff; (ff = text.find('\f', start)) != std::string::npos; start = ff + 1)
+      pages.push_back(text.substr(start, ff - start));
+    return pages;
+  }
+  void setRange(__int64 start, __int64 end, int printNotes) {
+    m_view->m_job.m_settings.rangeStart = start;
+    m_view->m_job.m_settings.rangeEnd = end;
+    m_view->m_job.m_settings.printNotes = printNotes;
+  }
+
+  skarn::testing::TestHost m_host;
+  CPrintingDoc* m_doc = nullptr;
+  CPrintingView* m_view = nullptr;
+};
+
+bool has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST_F(DatePrintJobTest, AWeekPrintsDayGroupsTimesUntimedEventsNotesAndTheRangeInTheHeader) {
+  CDateRecord* call =
+      AddRecord("Call the bank", Est(2026, 1, 5, 9), Est(2026, 1, 5, 10, 30), FALSE, "America/New_York");
+  call->SetField(eDateNote, CString("Ask about the loan"), 0);
+  AddRecord("Holiday", Gmt(2026, 1, 5), Gmt(2026, 1, 5), TRUE);
+  AddRepeating("Gym", Est(2026, 1, 6, 18), Est(2026, 1, 6, 19));
+  AddRecord("Next week", Est(2026, 1, 12, 9), Est(2026, 1, 12, 10), FALSE, "America/New_York");
+  setRange(Est(2026, 1, 4), Est(2026, 1, 10, 23, 59) + 59, TRUE);
+
+  std::vector<std::string> pages = printPages("agendo-print-week.pdf");
+  ASSERT_EQ(pages.size(), 1u);
+  const std::string& page = pages[0];
+  EXPECT_TRUE(has(page, "Date Book for")) << page;
+  EXPECT_TRUE(has(page, "January 4, 2026 - January 10, 2026")) << page;
+  EXPECT_TRUE(has(page, "Monday 1/5/2026")) << page;
+  EXPECT_TRUE(has(page, "9:00a - 10:30a:")) << page;
+  EXPECT_TRUE(has(page, "Call the bank")) << page;
+  EXPECT_TRUE(has(page, "Ask about the loan")) << page;
+  // Only the event with a note prints a note line.
+  EXPECT_EQ(page.find("Note"), page.rfind("Note")) << page;
+  EXPECT_TRUE(has(page, "Holiday")) << page;
+  // The holiday comes first on its day and prints no time.
+  EXPECT_LT(page.find("Holiday"), page.find("Call the bank"));
+  // The daily repeat prints on every day of the week from its first.
+  size_t gyms = 0;
+  for (size_t at = page.find("6:00p - 7:00p:"); at != std::string::npos;
+       at = page.find("6:00p - 7:00p:", at + 1))
+    ++gyms;
+  EXPECT_EQ(gyms, 5u) << page;
+  EXPECT_TRUE(has(page, "Saturday 1/10/2026")) << page;
+  EXPECT_FALSE(has(page, "Next week")) << page;
+  EXPECT_TRUE(has(page, "Page 1")) << page;
+}
+
+TEST_F(DatePrintJobTest, AnEmptyRangePrintsAPageWithoutRecordsAndAnInvertedOneNothing) {
+  AddRecord("Elsewhere", Est(2026, 2, 1, 9), Est(2026, 2, 1, 10), FALSE, "America/New_York");
+  setRange(Est(2026, 1, 5), Est(2026, 1, 5, 23, 59) + 59, FALSE);
+  std::vector<std::string> pages = printPages("agendo-print-empty.pdf");
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_TRUE(has(pages[0], "Date Book for")) << pages[0];
+  EXPECT_FALSE(has(pages[0], "Elsewhere")) << pages[0];
+
+  setRange(Est(2026, 1, 6), Est(2026, 1, 5), FALSE);
+  EXPECT_TRUE(printPages("agendo-print-refused.pdf", "You have entered an invalid date.").empty());
+  EXPECT_EQ(m_view->m_job.m_settings.errorFlag, 1);
+}
+
 }  // namespace
