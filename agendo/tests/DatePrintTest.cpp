@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "agendo/data/CDateEvent.h"
+#include "agendo/dialogs/DatePrintDialog.h"
 #include "agendo/dialogs/DatePrintItems.h"
 #include "agendo/dialogs/DatePrintJob.h"
 #include "agendo/dialogs/DialogResources.h"
@@ -50,7 +52,13 @@ class CPrintingView : public CTuvoUICompView {
   CPageHeader* GetPageHeader() override { return m_job.PageHeader(*this); }
   CPageFooter* GetPageFooter(int page) override { return m_job.PageFooter(*this, page, "Book"); }
   CString GetPrintRangeLabelForRec(int n, int brief) override { return m_job.RangeLabel(*this, n, brief); }
+  void CustomizePrintDialog(PRINTDLG& pd) override {
+    if (m_viewKey)
+      CustomizeDatePrintDialog(pd, ::GetModuleHandle(nullptr), m_job.m_settings, m_viewKey, m_currentDate);
+  }
   CDatePrintJob m_job;
+  int m_viewKey = 0;  // 0: the plain print dialog
+  CTimeTz m_currentDate;
   CDateTable* m_table = nullptr;
   BOOL m_hidePrivate = FALSE;
 };
@@ -198,12 +206,13 @@ class DatePrintJobTest : public DatePrintTest {
     DatePrintTest::TearDown();
   }
   // The text of each printed page; none when nothing was printed.
-  std::vector<std::string> printPages(const char* keepAs, const char* thenMessage = nullptr) {
+  std::vector<std::string> printPages(const char* keepAs, const char* thenMessage = nullptr,
+                                      std::function<void(HWND)> inDialog = nullptr) {
     char folder[MAX_PATH];
     EXPECT_TRUE(SHGetSpecialFolderPath(nullptr, folder, CSIDL_PERSONAL, FALSE));
     fs::path pdf = fs::path(skarn::PathMap::toLinux(folder)) / "Date Book.pdf";
     fs::remove(pdf);
-    skarn::DialogScript::expect({"Print", nullptr, IDOK});
+    skarn::DialogScript::expect({"Print", inDialog, IDOK});
     if (thenMessage) skarn::DialogScript::expect({thenMessage, nullptr, IDOK});
     m_view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
     EXPECT_EQ(skarn::DialogScript::pending(), 0u);
@@ -279,6 +288,139 @@ TEST_F(DatePrintJobTest, AnEmptyRangePrintsAPageWithoutRecordsAndAnInvertedOneNo
   setRange(Est(2026, 1, 6), Est(2026, 1, 5), FALSE);
   EXPECT_TRUE(printPages("agendo-print-refused.pdf", "You have entered an invalid date.").empty());
   EXPECT_EQ(m_view->m_job.m_settings.errorFlag, 1);
+}
+
+std::string textOf(HWND dialog, int id) {
+  char text[64] = {};
+  GetDlgItemText(dialog, id, text, sizeof text);
+  return text;
+}
+
+void click(HWND dialog, int id) {
+  CheckRadioButton(dialog, IDC_PRINT_TODAY, IDC_PRINT_MONTHS, id);
+  SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+              reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+TEST_F(DatePrintJobTest, TheDialogPresetsTheRangeAndOptionOfTheView) {
+  CTimeTz now(CIntlTime().GetTime());
+  CTimeTz today(now.GetYear(), now.GetMonth(), now.GetDay(), 12, 0, 0);
+  struct Case {
+    int viewKey;
+    short weekStart;
+    CTimeTz date;
+    const char* from;
+    const char* fromDay;
+    const char* to;
+    const char* toDay;
+    int option;  // 0: none
+    BOOL notesEnabled;
+  } cases[] = {
+      {100, 0, CTimeTz(2004, 3, 10, 12, 0, 0), "3/10/2004", "Wednesday", "3/10/2004", "Wednesday",
+       IDC_PRINT_DATES, TRUE},
+      {101, 1, CTimeTz(2004, 3, 10, 12, 0, 0), "3/8/2004", "Monday", "3/14/2004", "Sunday", IDC_PRINT_DATES,
+       TRUE},
+      {102, 0, CTimeTz(2004, 2, 10, 12, 0, 0), "2/1/2004", "Sunday", "2/29/2004", "Sunday", IDC_PRINT_MONTHS,
+       FALSE},
+      {103, 0, CTimeTz(2004, 3, 10, 12, 0, 0), "1/1/2004", "Thursday", "12/31/2004", "Friday", 0, TRUE},
+      {100, 0, today, nullptr, nullptr, nullptr, nullptr, IDC_PRINT_TODAY, TRUE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.viewKey);
+    g_nWeekStart = c.weekStart;
+    m_view->m_viewKey = c.viewKey;
+    m_view->m_currentDate = c.date;
+    std::string from, fromDay, to, toDay;
+    int option = 0;
+    BOOL notesEnabled = FALSE, pagesHidden = FALSE;
+    skarn::DialogScript::expect({"Print",
+                                 [&](HWND dialog) {
+                                   from = textOf(dialog, IDC_PRINT_FROM);
+                                   fromDay = textOf(dialog, IDC_PRINT_FROM_DAY);
+                                   to = textOf(dialog, IDC_PRINT_TO);
+                                   toDay = textOf(dialog, IDC_PRINT_TO_DAY);
+                                   for (int id : {IDC_PRINT_TODAY, IDC_PRINT_DATES, IDC_PRINT_MONTHS})
+                                     if (IsDlgButtonChecked(dialog, id)) option = id;
+                                   notesEnabled = IsWindowEnabled(GetDlgItem(dialog, IDC_PRINT_NOTES));
+                                   pagesHidden = !IsWindowVisible(GetDlgItem(dialog, 1058));
+                                 },
+                                 IDCANCEL});
+    m_view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+    if (c.from) {
+      EXPECT_EQ(from, c.from);
+      EXPECT_EQ(fromDay, c.fromDay);
+      EXPECT_EQ(to, c.to);
+      EXPECT_EQ(toDay, c.toDay);
+    }
+    EXPECT_EQ(option, c.option);
+    EXPECT_EQ(notesEnabled, c.notesEnabled);
+    EXPECT_TRUE(pagesHidden);
+  }
+}
+
+TEST_F(DatePrintJobTest, TheDialogStoresTheChosenRangeAndKeepsItsOptionWhileDatesAreTyped) {
+  m_view->m_viewKey = 100;
+  m_view->m_currentDate = CTimeTz(2004, 11, 10, 12, 0, 0);
+  BOOL switchedToDates = FALSE, stayedOnMonths = FALSE;
+  // Months from November to February: four months, whole months, no notes.
+  auto months = [&](HWND dialog) {
+    click(dialog, IDC_PRINT_TODAY);
+    SetDlgItemText(dialog, IDC_PRINT_FROM, "11/20/2004");
+    switchedToDates = IsDlgButtonChecked(dialog, IDC_PRINT_DATES) == BST_CHECKED;
+    click(dialog, IDC_PRINT_MONTHS);
+    SetDlgItemText(dialog, IDC_PRINT_TO, "2/3/2005");
+    stayedOnMonths = IsDlgButtonChecked(dialog, IDC_PRINT_MONTHS) == BST_CHECKED;
+  };
+  printPages("agendo-print-months.pdf", nullptr, months);
+  EXPECT_TRUE(switchedToDates);
+  EXPECT_TRUE(stayedOnMonths);
+  const DatePrintSettings& s = m_view->m_job.m_settings;
+  EXPECT_EQ(s.monthFormat, 1);
+  EXPECT_EQ(s.months, 4);
+  EXPECT_EQ(s.printNotes, 0);
+  EXPECT_EQ(s.rangeStart, CTimeTz(2004, 11, 1, 0, 0, 0).GetTime());
+  EXPECT_EQ(s.rangeEnd, CTimeTz(2005, 2, 28, 23, 59, 59).GetTime());
+
+  // An unreadable date keeps the dialog open with the message; the corrected one is taken.
+  auto badDate = [&](HWND dialog) {
+    click(dialog, IDC_PRINT_DATES);
+    SetDlgItemText(dialog, IDC_PRINT_TO, "soon");
+  };
+  skarn::DialogScript::expect({"Print", badDate, IDOK});
+  skarn::DialogScript::expect({"Please enter a valid date", nullptr, IDOK});
+  skarn::DialogScript::expect(
+      {"Print", [](HWND dialog) { SetDlgItemText(dialog, IDC_PRINT_TO, "11/12/2004"); }, IDOK});
+  m_view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  EXPECT_EQ(s.monthFormat, 0);
+  EXPECT_EQ(s.printNotes, 1);
+  EXPECT_EQ(s.rangeStart, CTimeTz(2004, 11, 10, 0, 0, 0).GetTime());
+  EXPECT_EQ(s.rangeEnd, CTimeTz(2004, 11, 12, 23, 59, 59).GetTime());
+}
+
+TEST_F(DatePrintJobTest, ARefusedRangeOpensTheNextDialogOnDates) {
+  m_view->m_viewKey = 102;
+  m_view->m_currentDate = CTimeTz(2004, 3, 10, 12, 0, 0);
+  auto inverted = [](HWND dialog) {
+    click(dialog, IDC_PRINT_DATES);
+    SetDlgItemText(dialog, IDC_PRINT_FROM, "3/12/2004");
+    SetDlgItemText(dialog, IDC_PRINT_TO, "3/11/2004");
+  };
+  EXPECT_TRUE(printPages("agendo-print-inverted.pdf", "You have entered an invalid date.", inverted).empty());
+  EXPECT_EQ(m_view->m_job.m_settings.errorFlag, 1);
+  int option = 0;
+  BOOL notesEnabled = TRUE;
+  skarn::DialogScript::expect({"Print",
+                               [&](HWND dialog) {
+                                 option = IsDlgButtonChecked(dialog, IDC_PRINT_DATES) ? IDC_PRINT_DATES : 0;
+                                 notesEnabled = IsWindowEnabled(GetDlgItem(dialog, IDC_PRINT_NOTES));
+                               },
+                               IDCANCEL});
+  m_view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+  EXPECT_EQ(option, IDC_PRINT_DATES);
+  EXPECT_FALSE(notesEnabled);  // printed from the month view
+  EXPECT_EQ(m_view->m_job.m_settings.errorFlag, 0);
 }
 
 }  // namespace
