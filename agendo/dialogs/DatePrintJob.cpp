@@ -117,7 +117,12 @@ BOOL CDatePrintJob::Collect(CTuvoUICompView& view, CDateTable* table, BOOL hideP
   for (UINT i = 0; i < m_entries.size(); ++i) view.m_printIndex.push_back(i);
   // An empty range still prints its pages (headers and footers) with no record on them.
   m_hasEmptyEntry = m_entries.empty();
-  if (m_hasEmptyEntry) view.m_printIndex.push_back(0);
+  if (m_hasEmptyEntry) view.m_printIndex.push_back(kNoEntry);
+  // A month job goes on to its last month even when the entries ran out before it.
+  if (m_settings.monthFormat) view.m_printIndex.push_back(kNoEntry);
+  m_savedCount = view.m_printIndex.size();
+  m_marks.assign(m_savedCount, false);
+  m_restart = TRUE;
   if (maskPrivate && !hidePrivate &&
       std::any_of(m_entries.begin(), m_entries.end(), [](const DatePrintEntry& e) { return e.isPrivate; }) &&
       !PromptForPassword(&view, 2)) {
@@ -130,8 +135,8 @@ BOOL CDatePrintJob::Collect(CTuvoUICompView& view, CDateTable* table, BOOL hideP
 const DatePrintEntry* CDatePrintJob::EntryAt(const CTuvoUICompView& view, int position) const {
   if (position < 0 || position >= static_cast<int>(view.m_printIndex.size()))
     throw std::out_of_range("print position");
-  if (m_hasEmptyEntry) return nullptr;
-  return &m_entries.at(view.m_printIndex[static_cast<size_t>(position)]);
+  UINT index = view.m_printIndex[static_cast<size_t>(position)];
+  return index == kNoEntry ? nullptr : &m_entries.at(index);
 }
 
 CRecordPrintItem* CDatePrintJob::RecordItem(CTuvoUICompView& view, int position) const {
@@ -143,10 +148,20 @@ CRecordPrintItem* CDatePrintJob::RecordItem(CTuvoUICompView& view, int position)
                                   previous, m_settings.printNotes);
 }
 
-CPageHeader* CDatePrintJob::PageHeader(CTuvoUICompView& view) const {
+CPageHeader* CDatePrintJob::PageHeader(CTuvoUICompView& view) {
   CTimeTz start(m_settings.rangeStart);
-  return new CDatePageHeader(view.GetPrintFont(1), view.GetPrintFont(2), m_settings.monthFormat,
-                             m_settings.addendum, start.GetMonth(), start.GetYear());
+  if (m_restart) {
+    m_month = start.GetMonth();
+    m_year = start.GetYear();
+    m_restart = FALSE;
+  }
+  if (!m_settings.monthFormat && !m_settings.addendum)
+    return new CDatePageHeader(view.GetPrintFont(1), view.GetPrintFont(2), 0, 0, start.GetMonth(),
+                               start.GetYear());
+  // An addendum names the month whose cells it completes.
+  BOOL addendum = m_settings.addendum;
+  return new CDatePageHeader(view.GetPrintFont(1), view.GetPrintFont(2), m_settings.monthFormat, addendum,
+                             addendum ? m_addendumMonth : m_month, addendum ? m_addendumYear : m_year);
 }
 
 CPageFooter* CDatePrintJob::PageFooter(CTuvoUICompView& view, int page, const CString& text) const {
@@ -159,7 +174,7 @@ CString CDatePrintJob::RangeLabel(const CTuvoUICompView& view, int position, int
   __int64 time = m_settings.rangeStart;
   if (position == last && position > 0)
     time = m_settings.rangeEnd;
-  else if (position > 0 && !m_hasEmptyEntry)
+  else if (position > 0 && EntryAt(view, position))
     time = EntryAt(view, position)->start;
   return DatePrintLabel(time, brief);
 }

@@ -57,13 +57,37 @@ class CDatePrintJob {
   // the user does not give the password.
   BOOL Collect(CTuvoUICompView& view, CDateTable* table, BOOL hidePrivate, BOOL maskPrivate);
   CRecordPrintItem* RecordItem(CTuvoUICompView& view, int position) const;
-  CPageHeader* PageHeader(CTuvoUICompView& view) const;
+  // Also starts a month-format job's month counting on its first page.
+  CPageHeader* PageHeader(CTuvoUICompView& view);
   CPageFooter* PageFooter(CTuvoUICompView& view, int page, const CString& text) const;
   CString RangeLabel(const CTuvoUICompView& view, int position, int brief) const;
   BOOL TwoColumns() const { return !m_settings.monthFormat; }
   const std::vector<DatePrintEntry>& Entries() const { return m_entries; }
 
+  // The view's PrintRecords: a month page in month format, else the base's list printing, after
+  // which an addendum that is done hands over to the next month.
+  void PrintRecords(CTuvoUICompView& view, CDC* pDC, CRect& body);
+  // The month page of the month being printed: a six-week grid whose day cells list their
+  // entries; those that do not fit are listed on the addendum pages that follow.
+  void PrintMonthPage(CTuvoUICompView& view, CDC* pDC, CRect& body);
+  // "9-10a", "9:30-10:15a", "11-1p"; "14-15:30" with a 24-hour clock; "*" for untimed events.
+  static CString ShortTimeRange(const DatePrintEntry& entry, BOOL dropWholeHours);
+  // Prints what fits of text on the line (the part up to its first space in the small font when
+  // first is set) and leaves the rest in text; a word wider than the line ends in "...".
+  static void PrintCellLine(CTuvoUICompView& view, CDC* pDC, CRect line, CString& text, BOOL first);
+
  private:
+  static constexpr UINT kNoEntry = 0xFFFFFFFF;  // keeps a month job going after its last entry
+  void DrawMonthDayCell(CTuvoUICompView& view, CDC* pDC, const CRect& cell, int day, int month, int year,
+                        BOOL inMonth);
+  BOOL IsMark(const CTuvoUICompView& view, int position) const;
+  BOOL IsEntryAt(const CTuvoUICompView& view, int position) const;
+  int m_month = 0, m_year = 0;  // the month being printed
+  int m_addendumMonth = 0, m_addendumYear = 0;
+  BOOL m_restart = TRUE;
+  int m_resumePosition = 0;
+  size_t m_savedCount = 0;
+  std::vector<bool> m_marks;  // positions of the index list that are overflow marks
   const DatePrintEntry* EntryAt(const CTuvoUICompView& view, int position) const;
   std::vector<DatePrintEntry> m_entries;
   BOOL m_hasEmptyEntry = FALSE;

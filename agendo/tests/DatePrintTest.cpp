@@ -46,18 +46,23 @@ std::vector<std::string> texts(const std::vector<DatePrintEntry>& entries) {
 class CPrintingView : public CTuvoUICompView {
  public:
   CPrintingView() : CTuvoUICompView(IDD_PAGE_NOTE) {}
-  BOOL CollectPrintRecords() override { return m_job.Collect(*this, m_table, m_hidePrivate, FALSE); }
+  BOOL CollectPrintRecords() override {
+    m_collected = m_job.m_settings;
+    return m_job.Collect(*this, m_table, m_hidePrivate, FALSE);
+  }
   BOOL TwoColumnPrintFormat() override { return m_job.TwoColumns(); }
   CRecordPrintItem* GetRecordPrintItem(int n) override { return m_job.RecordItem(*this, n); }
   CPageHeader* GetPageHeader() override { return m_job.PageHeader(*this); }
   CPageFooter* GetPageFooter(int page) override { return m_job.PageFooter(*this, page, "Book"); }
   CString GetPrintRangeLabelForRec(int n, int brief) override { return m_job.RangeLabel(*this, n, brief); }
+  void PrintRecords(CDC* pDC, CRect& body) override { m_job.PrintRecords(*this, pDC, body); }
   void CustomizePrintDialog(PRINTDLG& pd) override {
     if (m_viewKey)
       CustomizeDatePrintDialog(pd, ::GetModuleHandle(nullptr), m_job.m_settings, m_viewKey, m_currentDate);
   }
   CDatePrintJob m_job;
-  int m_viewKey = 0;  // 0: the plain print dialog
+  DatePrintSettings m_collected;  // the settings as the job began
+  int m_viewKey = 0;              // 0: the plain print dialog
   CTimeTz m_currentDate;
   CDateTable* m_table = nullptr;
   BOOL m_hidePrivate = FALSE;
@@ -375,7 +380,7 @@ TEST_F(DatePrintJobTest, TheDialogStoresTheChosenRangeAndKeepsItsOptionWhileDate
   printPages("agendo-print-months.pdf", nullptr, months);
   EXPECT_TRUE(switchedToDates);
   EXPECT_TRUE(stayedOnMonths);
-  const DatePrintSettings& s = m_view->m_job.m_settings;
+  const DatePrintSettings& s = m_view->m_collected;
   EXPECT_EQ(s.monthFormat, 1);
   EXPECT_EQ(s.months, 4);
   EXPECT_EQ(s.printNotes, 0);
@@ -421,6 +426,80 @@ TEST_F(DatePrintJobTest, ARefusedRangeOpensTheNextDialogOnDates) {
   EXPECT_EQ(option, IDC_PRINT_DATES);
   EXPECT_FALSE(notesEnabled);  // printed from the month view
   EXPECT_EQ(m_view->m_job.m_settings.errorFlag, 0);
+}
+
+TEST_F(DatePrintTest, MonthCellsShowShortTimeRanges) {
+  struct Case {
+    int h1, m1, h2, m2;
+    BOOL untimed;
+    BOOL hours24;
+    const char* expected;
+  } cases[] = {
+      {9, 0, 10, 0, FALSE, FALSE, "9-10a"},     {9, 30, 10, 15, FALSE, FALSE, "9:30-10:15a"},
+      {11, 0, 13, 0, FALSE, FALSE, "11-1p"},    {0, 0, 0, 30, FALSE, FALSE, "12-12:30a"},
+      {14, 0, 15, 30, FALSE, TRUE, "14-15:30"}, {0, 0, 0, 0, TRUE, FALSE, "*"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    if (c.hours24) use24Hours();
+    DatePrintEntry e;
+    e.start = Est(2026, 1, 5, c.h1, c.m1);
+    e.duration = Est(2026, 1, 5, c.h2, c.m2) - e.start;
+    e.untimed = c.untimed;
+    EXPECT_EQ(CDatePrintJob::ShortTimeRange(e, TRUE), c.expected);
+    skarn::Locale::reset();
+  }
+}
+
+TEST_F(DatePrintJobTest, MonthsPrintAsGridsWithTheCellsThatRanOutListedOnAnAddendum) {
+  // A busy 3 February 2026 that cannot fit in its cell, and quieter days around it.
+  for (int i = 0; i < 14; ++i) {
+    std::string text = "Meeting number " + std::to_string(i + 1);
+    AddRecord(text.c_str(), Est(2026, 2, 3, 8, i * 4), Est(2026, 2, 3, 9, i * 4), FALSE, "");
+  }
+  AddRecord("Dentist", Est(2026, 2, 10, 9), Est(2026, 2, 10, 10), FALSE, "");
+  AddRecord("Supercalifragilisticexpialidociousness", Est(2026, 2, 12, 9), Est(2026, 2, 12, 10), FALSE, "");
+  AddRecord("Spring fair", Gmt(2026, 3, 20), Gmt(2026, 3, 20), TRUE);
+  AddRecord("Next year", Est(2027, 1, 2, 9), Est(2027, 1, 2, 10), FALSE, "");
+  m_view->m_job.m_settings.monthFormat = 1;
+  m_view->m_job.m_settings.months = 3;
+  setRange(Est(2026, 2, 1), Edt(2026, 4, 30, 23, 59) + 59, FALSE);
+
+  std::vector<std::string> pages = printPages("agendo-print-months.pdf");
+  ASSERT_EQ(pages.size(), 4u);
+  // February: its grid, the cell's " more " and the short lines of the other days.
+  EXPECT_TRUE(has(pages[0], "February 2026")) << pages[0];
+  EXPECT_TRUE(has(pages[0], "Sunday")) << pages[0];
+  EXPECT_TRUE(has(pages[0], "more")) << pages[0];
+  EXPECT_TRUE(has(pages[0], "9-10a")) << pages[0];
+  EXPECT_TRUE(has(pages[0], "Dentist")) << pages[0];
+  EXPECT_TRUE(has(pages[0], "Meeting")) << pages[0];
+  EXPECT_TRUE(has(pages[0], "...")) << pages[0];
+  EXPECT_FALSE(has(pages[0], "Meeting number 14")) << pages[0];
+  // The addendum lists the meetings that did not fit, in the list format.
+  EXPECT_TRUE(has(pages[1], "Addendum")) << pages[1];
+  EXPECT_TRUE(has(pages[1], "February 2026")) << pages[1];
+  EXPECT_TRUE(has(pages[1], "Meeting number 14")) << pages[1];
+  EXPECT_TRUE(has(pages[1], "Tuesday 2/3/2026")) << pages[1];
+  EXPECT_FALSE(has(pages[1], "Dentist")) << pages[1];
+  EXPECT_TRUE(has(pages[2], "March 2026")) << pages[2];
+  EXPECT_TRUE(has(pages[2], "Spring fair")) << pages[2];
+  EXPECT_FALSE(has(pages[2], "Addendum")) << pages[2];
+  EXPECT_TRUE(has(pages[3], "April 2026")) << pages[3];
+  EXPECT_TRUE(has(pages[3], "User")) << pages[3];  // month pages carry the user's name
+  EXPECT_FALSE(has(pages[3], "Next year")) << pages[3];
+
+  // The February page as a picture: the grid's rules are drawn.
+  fs::path png = fs::temp_directory_path() / "agendo-print-month";
+  skarn::Launcher::setRecording(false);
+  EXPECT_EQ(
+      skarn::Launcher::run("pdftoppm",
+                           {"-png", "-r", "50", "-f", "1", "-l", "1", "-singlefile",
+                            (fs::temp_directory_path() / "agendo-print-months.pdf").string(), png.string()},
+                           nullptr),
+      0);
+  skarn::Launcher::setRecording(true);
+  EXPECT_TRUE(fs::exists(png.string() + ".png"));
 }
 
 }  // namespace
