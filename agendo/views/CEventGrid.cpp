@@ -9,6 +9,7 @@
 #include "agendo/data/CalendarFunctions.h"
 #include "agendo/views/CEventEdit.h"
 #include "agendo/views/EventLoad.h"
+#include "agendo/views/GridMenus.h"
 #include "agendo/views/ViewStrings.h"
 #include "outside/tuvoui/CPurgeDlg.h"
 #include "outside/tuvoui/ThemeFunctions.h"
@@ -90,6 +91,9 @@ ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_MOUSEMOVE()
+ON_WM_RBUTTONUP()
+ON_COMMAND(ID_GRID_NEW_EVENT, OnNewEventAtPoint)
+ON_COMMAND(ID_GRID_PASTE_AT_POINT, OnPasteAtPoint)
 ON_WM_MOUSEWHEEL()
 ON_WM_KEYDOWN()
 ON_WM_CHAR()

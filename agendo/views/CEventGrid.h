@@ -123,6 +123,9 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   afx_msg void OnLButtonUp(UINT flags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnRButtonUp(UINT flags, CPoint point);
+  afx_msg void OnNewEventAtPoint();
+  afx_msg void OnPasteAtPoint();
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg void OnChar(UINT key, UINT repeat, UINT flags);
@@ -177,6 +180,7 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   CDateEvent* m_pressedEvent = nullptr;
   int m_pressedHit = -1;
   POINT m_pressPoint{};
+  POINT m_contextPoint{};  // client point of the last menu on an empty place
   CDayColumn* m_currentColumn = nullptr;
   std::vector<std::unique_ptr<CDateEvent>> m_events;
   std::vector<std::unique_ptr<CDayColumn>> m_columns;
