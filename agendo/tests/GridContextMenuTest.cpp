@@ -5,6 +5,7 @@
 #include "agendo/data/AgendoGlobals.h"
 #include "agendo/data/CDateEvent.h"
 #include "agendo/tests/AgendoFakes.h"
+#include "agendo/views/CEventEdit.h"
 #include "agendo/views/CEventGrid.h"
 #include "agendo/views/GridMenus.h"
 #include "platform/mfc/MFC.h"
@@ -112,6 +113,32 @@ TEST_F(GridContextMenuTest, EmptyPlaceMenuMakesTheEventWhereItWasOpened) {
   CDateEvent* made = m_grid->GetSelected();
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->GetStartHour(), 14);
+}
+
+// The in-place edit's own menu: its commands go to the top window like the menu bar's, "Edit
+// Event..." included, and the point it was opened at is kept.
+TEST_F(GridContextMenuTest, EditMenuRoutesItsCommandsToTheTopWindow) {
+  m_grid->SelectEvent(m_grid->GetColumns()[0]->GetEvents()[0], kSelectMark | kSelectEdit | kSelectRedraw);
+  pump();
+  auto* edit = dynamic_cast<CEventEdit*>(g_pEventEdit);
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(edit->IsVisible());
+  struct Case {
+    std::vector<int> keys;
+    UINT command;
+  };
+  for (const Case& c : {Case{{VK_UP}, ID_EDIT_EVENT_PROPERTIES}, Case{{VK_DOWN, VK_DOWN}, 57635}}) {
+    SCOPED_TRACE(c.command);
+    m_host.commands.clear();
+    CPoint p(5, 5);
+    edit->ClientToScreen(&p);
+    skarn::Headless::click(p.x, p.y, skarn::Headless::Right);
+    for (int key : c.keys) skarn::Headless::pressKey(key);
+    skarn::Headless::pressKey(VK_RETURN);
+    pump();
+    EXPECT_EQ(m_host.commands, std::vector<UINT>{c.command});
+    EXPECT_EQ(edit->m_lastContextPoint, p);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "agendo/data/CDateEvent.h"
+#include "agendo/views/CEventEdit.h"
 #include "agendo/views/CEventGrid.h"
 #include "outside/tuvoui/PimMenus.h"
 
@@ -27,7 +28,7 @@ const std::vector<Item>& itemsOf(UINT menu) {
                                          {57635, "Cu&t"},   {57634, "&Copy"},
                                          {57637, "&Paste"}, {32904, "&Delete"},
                                          {0, nullptr},      {32901, "Select &All"},
-                                         {0, nullptr},      {ID_EDIT_EVENT_FROM_EDIT, "Ed&it Event..."}};
+                                         {0, nullptr},      {ID_EDIT_EVENT_PROPERTIES, "Ed&it Event..."}};
   static const std::vector<Item> none;
   switch (menu) {
     case IDM_EVENT_PROPERTIES:

@@ -11,7 +11,6 @@ constexpr UINT IDM_GRID_NEW_EVENT = 6513;                // on an empty place of
 constexpr UINT IDM_EDIT_POPUP = 6678;                    // on the in-place edit
 constexpr UINT ID_GRID_NEW_EVENT = 6697;
 constexpr UINT ID_GRID_PASTE_AT_POINT = 6689;
-constexpr UINT ID_EDIT_EVENT_FROM_EDIT = 6688;
 constexpr DWORD kDateMenuCreator = 0x64617465;  // the four letters "date"
 
 // Fills `menu` with the popup of menu 6500, 6812, 6513 or 6678; FALSE for any other id.
