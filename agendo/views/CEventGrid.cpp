@@ -91,6 +91,7 @@ ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_MOUSEMOVE()
+ON_WM_RBUTTONDOWN()
 ON_WM_RBUTTONUP()
 ON_COMMAND(ID_GRID_NEW_EVENT, OnNewEventAtPoint)
 ON_COMMAND(ID_GRID_PASTE_AT_POINT, OnPasteAtPoint)
@@ -139,6 +140,7 @@ int CEventGrid::OnCreate(LPCREATESTRUCT create) {
     m_ruler.push_back(std::make_unique<CHourRulerItem>(
         h, RECT{0, kHeaderHeight + h * kSlotHeight, kRulerWidth, kHeaderHeight + (h + 1) * kSlotHeight},
         m_kind));
+  createToolTip();
   return 0;
 }
 
@@ -166,6 +168,7 @@ CTimeTz CEventGrid::firstDayShown(int year, int month, int day) const {
 }
 
 void CEventGrid::deleteAllEvents() {
+  m_tipEvent = nullptr;
   m_selected = nullptr;
   m_pressedEvent = nullptr;
   m_events.clear();
@@ -418,6 +421,7 @@ void CEventGrid::AppendEvent(CDateEvent* event) {
 void CEventGrid::removeEvent(CDateEvent* event) {
   if (m_selected == event) m_selected = nullptr;
   if (m_pressedEvent == event) m_pressedEvent = nullptr;
+  if (m_tipEvent == event) m_tipEvent = nullptr;
   for (auto& column : m_columns) column->RemoveEvent(event);
   m_events.erase(
       std::remove_if(m_events.begin(), m_events.end(), [event](const auto& e) { return e.get() == event; }),
@@ -740,6 +744,7 @@ void CEventGrid::OnLButtonDown(UINT, CPoint point) {
   m_pressed = TRUE;
   m_pressPoint = point;
   if (::GetFocus() != m_hWnd && !(g_pEventEdit && g_pEventEdit->IsVisible())) SetFocus();
+  closeToolTip();
   m_pressedEvent = nullptr;
   if (m_kind == kWeekGrid && point.y < kHeaderHeight) {
     // A column header makes its day the current one.
@@ -792,7 +797,8 @@ void CEventGrid::OnLButtonDown(UINT, CPoint point) {
     MessageBeep(static_cast<UINT>(-1));
 }
 
-void CEventGrid::OnMouseMove(UINT flags, CPoint) {
+void CEventGrid::OnMouseMove(UINT flags, CPoint point) {
+  if (!(flags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) updateToolTip(WM_MOUSEMOVE, flags, point);
   if (!(flags & MK_LBUTTON) || !m_pressedEvent || m_editWasOpen) return;
   CDateEvent* event = m_pressedEvent;
   m_pressedEvent = nullptr;

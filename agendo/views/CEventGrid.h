@@ -63,6 +63,8 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   void ScrollTo(int position);
 
   CDateEvent* GetSelected() const { return m_selected; }
+  CDateEvent* GetTipEvent() const { return m_tipEvent; }
+  CToolTipCtrl& GetToolTip() { return m_toolTip; }
   CDayColumn* GetCurrentColumn() const { return m_currentColumn; }
   const std::vector<std::unique_ptr<CDayColumn>>& GetColumns() const { return m_columns; }
   size_t GetEventCount() const { return m_events.size(); }
@@ -123,6 +125,7 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   afx_msg void OnLButtonUp(UINT flags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnRButtonDown(UINT flags, CPoint point);
   afx_msg void OnRButtonUp(UINT flags, CPoint point);
   afx_msg void OnNewEventAtPoint();
   afx_msg void OnPasteAtPoint();
@@ -157,6 +160,12 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   void reportSaveFailed();
   CTimeTz firstDayShown(int year, int month, int day) const;
   BOOL readClip(CDateClipData* clip);
+  void createToolTip();
+  void closeToolTip();
+  // Shows, moves or hides the tip of the event under a mouse move without a button down.
+  void updateToolTip(UINT message, WPARAM wParam, POINT point);
+  CRect tipArea(CDateEvent* event);
+  void relayToolTip(CDateEvent* event, UINT message, WPARAM wParam, POINT point);
 
   int m_kind;
   IDatePane* m_pane;
@@ -180,7 +189,9 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   CDateEvent* m_pressedEvent = nullptr;
   int m_pressedHit = -1;
   POINT m_pressPoint{};
-  POINT m_contextPoint{};  // client point of the last menu on an empty place
+  CToolTipCtrl m_toolTip;
+  CDateEvent* m_tipEvent = nullptr;  // only compared, never followed after its event went
+  POINT m_contextPoint{};            // client point of the last menu on an empty place
   CDayColumn* m_currentColumn = nullptr;
   std::vector<std::unique_ptr<CDateEvent>> m_events;
   std::vector<std::unique_ptr<CDayColumn>> m_columns;

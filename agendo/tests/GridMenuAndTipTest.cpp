@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "agendo/data/AgendoGlobals.h"
@@ -8,6 +9,8 @@
 #include "agendo/views/CEventEdit.h"
 #include "agendo/views/CEventGrid.h"
 #include "agendo/views/GridMenus.h"
+#include "agendo/data/DayEventLists.h"
+#include "platform/base/Clock.h"
 #include "platform/mfc/MFC.h"
 #include "platform/ui/Headless.h"
 
@@ -39,7 +42,7 @@ class CCommandHost : public CWnd {
   }
 };
 
-class GridContextMenuTest : public AgendoTest {
+class GridMenuAndTipTest : public AgendoTest {
  protected:
   void SetUp() override {
     AgendoTest::SetUp();
@@ -66,6 +69,18 @@ class GridContextMenuTest : public AgendoTest {
     return CPoint(kRulerWidth + 40,
                   CEventGrid::kHeaderHeight + m_grid->GetYOrigin() + hour * CEventGrid::kSlotHeight + 10);
   }
+  // A client point on the first characters of the description of the event at an hour.
+  CPoint DescriptionPoint(int hour) {
+    for (CDateEvent* event : m_grid->GetColumns()[0]->GetEvents())
+      if (event->GetStartHour() == hour) {
+        RECT box{}, text{};
+        event->GetRect(&box);
+        event->CalcTextRect(&box, &text, FALSE);
+        return CPoint(text.left + 3, text.top + 3);
+      }
+    ADD_FAILURE() << "no event at " << hour;
+    return CPoint(0, 0);
+  }
   // A right click at a client point with the menu keys already waiting.
   void RightClick(CPoint p, int downs) {
     m_grid->ClientToScreen(&p);
@@ -82,7 +97,7 @@ class GridContextMenuTest : public AgendoTest {
 
 // On an event the event menu opens (without "Change Category..." for a table in the desktop's own
 // format), the event becomes the selected one, and the chosen command goes to the top window.
-TEST_F(GridContextMenuTest, EventMenuSelectsTheEventAndRoutesItsCommand) {
+TEST_F(GridMenuAndTipTest, EventMenuSelectsTheEventAndRoutesItsCommand) {
   struct Case {
     int dataFormat;
     int downs;
@@ -102,7 +117,7 @@ TEST_F(GridContextMenuTest, EventMenuSelectsTheEventAndRoutesItsCommand) {
 
 // On an empty hour the menu offers "New Event..."; the grid answers that command with a new event
 // on the hour that was clicked, and a click elsewhere drops the selection.
-TEST_F(GridContextMenuTest, EmptyPlaceMenuMakesTheEventWhereItWasOpened) {
+TEST_F(GridMenuAndTipTest, EmptyPlaceMenuMakesTheEventWhereItWasOpened) {
   m_grid->SelectEvent(m_grid->GetColumns()[0]->GetEvents()[0], kSelectMark | kSelectRedraw);
   RightClick(HourPoint(14), 1);
   EXPECT_EQ(m_host.commands, std::vector<UINT>{ID_GRID_NEW_EVENT});
@@ -117,7 +132,7 @@ TEST_F(GridContextMenuTest, EmptyPlaceMenuMakesTheEventWhereItWasOpened) {
 
 // The in-place edit's own menu: its commands go to the top window like the menu bar's, "Edit
 // Event..." included, and the point it was opened at is kept.
-TEST_F(GridContextMenuTest, EditMenuRoutesItsCommandsToTheTopWindow) {
+TEST_F(GridMenuAndTipTest, EditMenuRoutesItsCommandsToTheTopWindow) {
   m_grid->SelectEvent(m_grid->GetColumns()[0]->GetEvents()[0], kSelectMark | kSelectEdit | kSelectRedraw);
   pump();
   auto* edit = dynamic_cast<CEventEdit*>(g_pEventEdit);
@@ -139,6 +154,47 @@ TEST_F(GridContextMenuTest, EditMenuRoutesItsCommandsToTheTopWindow) {
     EXPECT_EQ(m_host.commands, std::vector<UINT>{c.command});
     EXPECT_EQ(edit->m_lastContextPoint, p);
   }
+}
+
+// Hovering over an event's description shows its tip (wider for a long note); hovering over an
+// empty hour or pressing the right button hides it again.
+TEST_F(GridMenuAndTipTest, HoveringAnEventShowsItsTip) {
+  CDateRecord* lunch = AddRecord("Lunch", Gmt(2026, 2, 10, 17, 0), Gmt(2026, 2, 10, 18, 0));  // 12:00
+  lunch->SetNote(std::string(600, 'n').c_str());
+  m_grid->SetDate(2026, 2, 10);
+  m_grid->UpdateWindow();
+  pump();
+  skarn::Clock::setVirtual(1770000000000);
+  struct Case {
+    int hour;
+    const char* description;
+    int width;
+  };
+  for (const Case& c : {Case{9, "Standup", 200}, Case{12, "Lunch", 320}}) {
+    SCOPED_TRACE(c.description);
+    CPoint p = DescriptionPoint(c.hour);
+    m_grid->ClientToScreen(&p);
+    skarn::Headless::moveMouse(p.x, p.y);
+    pump();
+    CDateEvent* tipped = m_grid->GetTipEvent();
+    ASSERT_NE(tipped, nullptr);
+    EXPECT_EQ(tipped->GetDescription(), CString(c.description));
+    CString text;
+    m_grid->GetToolTip().GetText(text, m_grid.get());
+    EXPECT_EQ(text, GetEventTipText(tipped->GetRecord(), FALSE));
+    EXPECT_NE(text.Find(c.description), -1);
+    EXPECT_EQ(m_grid->GetToolTip().GetMaxTipWidth(), c.width);
+    skarn::Clock::advance(2000);
+    pump();
+    EXPECT_TRUE(m_grid->GetToolTip().IsWindowVisible());
+  }
+  CPoint empty = HourPoint(15);
+  m_grid->ClientToScreen(&empty);
+  skarn::Headless::moveMouse(empty.x, empty.y);
+  pump();
+  EXPECT_EQ(m_grid->GetTipEvent(), nullptr);
+  EXPECT_FALSE(m_grid->GetToolTip().IsWindowVisible());
+  skarn::Clock::useRealTime();
 }
 
 }  // namespace
