@@ -92,6 +92,7 @@ ON_WM_LBUTTONUP()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_MOUSEMOVE()
 ON_WM_RBUTTONDOWN()
+ON_WM_VSCROLL()
 ON_WM_RBUTTONUP()
 ON_COMMAND(ID_GRID_NEW_EVENT, OnNewEventAtPoint)
 ON_COMMAND(ID_GRID_PASTE_AT_POINT, OnPasteAtPoint)
@@ -140,6 +141,7 @@ int CEventGrid::OnCreate(LPCREATESTRUCT create) {
     m_ruler.push_back(std::make_unique<CHourRulerItem>(
         h, RECT{0, kHeaderHeight + h * kSlotHeight, kRulerWidth, kHeaderHeight + (h + 1) * kSlotHeight},
         m_kind));
+  createScrollBar();
   createToolTip();
   return 0;
 }
@@ -282,6 +284,7 @@ void CEventGrid::setOrigin() {
 void CEventGrid::ScrollTo(int position) {
   m_scrollPos = std::clamp(position, 0, maxScroll());
   setOrigin();
+  updateScrollBar();
   if (m_hWnd) Invalidate(FALSE);
 }
 

@@ -65,6 +65,8 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   CDateEvent* GetSelected() const { return m_selected; }
   CDateEvent* GetTipEvent() const { return m_tipEvent; }
   CToolTipCtrl& GetToolTip() { return m_toolTip; }
+  CScrollBar& GetScrollBar() { return m_scrollBar; }
+  static constexpr UINT kScrollBarId = 1669;
   CDayColumn* GetCurrentColumn() const { return m_currentColumn; }
   const std::vector<std::unique_ptr<CDayColumn>>& GetColumns() const { return m_columns; }
   size_t GetEventCount() const { return m_events.size(); }
@@ -126,6 +128,7 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg void OnRButtonDown(UINT flags, CPoint point);
+  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   afx_msg void OnRButtonUp(UINT flags, CPoint point);
   afx_msg void OnNewEventAtPoint();
   afx_msg void OnPasteAtPoint();
@@ -160,6 +163,11 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   void reportSaveFailed();
   CTimeTz firstDayShown(int year, int month, int day) const;
   BOOL readClip(CDateClipData* clip);
+  void createScrollBar();
+  // Places the scroll bar beside the hours and shows the scroll position on it.
+  void updateScrollBar();
+  // The scroll position a scroll-bar code asks for (the current one when it asks for nothing).
+  int scrollTarget(UINT code, int thumb) const;
   void createToolTip();
   void closeToolTip();
   // Shows, moves or hides the tip of the event under a mouse move without a button down.
@@ -189,6 +197,7 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   CDateEvent* m_pressedEvent = nullptr;
   int m_pressedHit = -1;
   POINT m_pressPoint{};
+  CScrollBar m_scrollBar;
   CToolTipCtrl m_toolTip;
   CDateEvent* m_tipEvent = nullptr;  // only compared, never followed after its event went
   POINT m_contextPoint{};            // client point of the last menu on an empty place
