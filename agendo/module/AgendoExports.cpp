@@ -6,7 +6,6 @@
 #include "agendo/data/AgendoGlobals.h"
 #include "agendo/data/CalendarFunctions.h"
 #include "agendo/dialogs/CDateDialogs.h"
-#include "agendo/dialogs/CPickDays.h"
 #include "agendo/module/AgendoModule.h"
 #include "agendo/module/AgendoResource.h"
 #include "agendo/module/AgendoTypeLibrary.h"
@@ -15,6 +14,7 @@
 #include "agendo/module/CDateDoc.h"
 #include "agendo/module/CDatePlainView.h"
 #include "agendo/module/DateModuleHooks.h"
+#include "agendo/views/GridWindows.h"
 #include "outside/tuvoutility/CResourceSwitch.h"
 #include "platform/base/Export.h"
 #include "platform/mfc/MFC.h"
@@ -57,6 +57,7 @@ SKARN_EXPORT_C BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     g_bComModuleInitialised = TRUE;
     _Module.Init(ObjectMap, instance, &LIBID_TuvoAgendo);
   } else if (reason == DLL_PROCESS_DETACH) {
+    UnregisterDateViewClasses();
     skarn::agendo::library().detach();
     if (g_bComModuleInitialised) _Module.Term();
     g_bComModuleInitialised = FALSE;
@@ -84,7 +85,7 @@ SKARN_EXPORT_C BOOL InitDLL(CDocTemplate** outTemplate, CWnd* parent, UINT viewI
   docTemplate->AddDocument(doc.get());
   SetDateDocAndView(doc.release(), createdView);
   GetHostCalendarOptions(&g_nWeekStart, &g_nWorkDayBegins);
-  CPickDays::RegisterWndClass();
+  RegisterDateViewClasses();
   g_pDateDialogs = &g_dateDialogs;
   StartDateAlarms();
   *outTemplate = docTemplate.release();

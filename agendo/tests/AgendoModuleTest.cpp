@@ -33,6 +33,18 @@ TEST(AgendoModule, LoadsIntoTheHostWithItsTextsAndImages) {
   EXPECT_EQ(date->view->GetDlgCtrlID(), 0xE900);
   EXPECT_EQ(host.getBitmapResource(*date), 5133);
   EXPECT_NE(host.loadPropertyPage(*date), nullptr);
+
+  // The panes' templates can hold the module's controls: a grid made by class name is a working
+  // grid (it has its scroll bar).
+  for (const char* cls : {"DayWnd", "WeekWnd", "DateHeader", "PickDays"}) {
+    HWND control = ::CreateWindowEx(0, cls, "", WS_CHILD, 0, 0, 300, 400, date->view->m_hWnd, nullptr,
+                                    AfxGetInstanceHandle(), nullptr);
+    ASSERT_NE(control, nullptr) << cls;
+    if (std::string(cls).ends_with("Wnd")) {
+      EXPECT_NE(::GetDlgItem(control, 1669), nullptr) << cls;
+    }
+    ::DestroyWindow(control);
+  }
 }
 
 TEST(AgendoModule, ExportsAnswerTheirEdgeValues) {

@@ -1,5 +1,7 @@
 #include "agendo/views/CDateHeader.h"
 
+#include <memory>
+
 #include "agendo/data/AgendoGlobals.h"
 #include "outside/tuvoui/CRect3D.h"
 #include "outside/tuvoui/ThemeFunctions.h"
@@ -8,6 +10,39 @@ BEGIN_MESSAGE_MAP(CDateHeader, CWnd)
 ON_WM_CREATE()
 ON_WM_PAINT()
 END_MESSAGE_MAP()
+
+WNDPROC CDateHeader::s_super = nullptr;
+
+namespace {
+constexpr UINT kByteAlignWindow = 0x2000;
+}  // namespace
+
+BOOL CDateHeader::RegisterWndClass() {
+  WNDCLASS existing{};
+  if (::GetClassInfo(AfxGetInstanceHandle(), kDateHeaderClass, &existing))
+    return existing.lpfnWndProc == &CDateHeader::DateHeaderWndProc;
+  WNDCLASS wc{};
+  wc.style = CS_VREDRAW | CS_HREDRAW | CS_PARENTDC | kByteAlignWindow;
+  wc.lpfnWndProc = &CDateHeader::DateHeaderWndProc;
+  wc.hInstance = AfxGetInstanceHandle();
+  wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
+  wc.lpszClassName = kDateHeaderClass;
+  return AfxRegisterClass(&wc);
+}
+
+LRESULT CALLBACK CDateHeader::DateHeaderWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto header = std::make_unique<CDateHeader>();
+  if (!header->Attach(hWnd)) return ::DefWindowProc(hWnd, message, wParam, lParam);
+  header->m_autoDelete = TRUE;
+  header.release();  // owned by its window from now on: PostNcDestroy deletes it
+  ::SetWindowLongPtr(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc));
+  return ::CallWindowProc(&AfxWndProc, hWnd, message, wParam, lParam);
+}
+
+void CDateHeader::PostNcDestroy() {
+  if (m_autoDelete) delete this;
+}
 
 BOOL CDateHeader::Create(CWnd* parent, const RECT& rect, DWORD captionStyle, UINT id) {
   LPCTSTR cls = AfxRegisterWndClass(CS_VREDRAW | CS_HREDRAW | CS_PARENTDC, LoadCursor(nullptr, IDC_ARROW),

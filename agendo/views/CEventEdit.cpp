@@ -1,10 +1,13 @@
 #include "agendo/views/CEventEdit.h"
 
+#include "agendo/views/GridMenus.h"
+
 IMPLEMENT_DYNAMIC(CEventEdit, CTuvoEdit)
 
 BEGIN_MESSAGE_MAP(CEventEdit, CTuvoEdit)
 ON_WM_KEYDOWN()
 ON_WM_KILLFOCUS()
+ON_WM_RBUTTONUP()
 END_MESSAGE_MAP()
 
 BOOL CEventEdit::CreateIn(CWnd* grid) {
@@ -43,4 +46,15 @@ void CEventEdit::OnKillFocus(CWnd* pNewWnd) {
   CTuvoEdit::OnKillFocus(pNewWnd);
   if (CWnd* grid = GetParent())
     grid->SendMessage(WM_EVENTGRID_EDIT_KILLFOCUS, 0, LPARAM(pNewWnd ? pNewWnd->m_hWnd : nullptr));
+}
+
+void CEventEdit::OnRButtonUp(UINT, CPoint point) {
+  CMenu menu;
+  if (!LoadGridMenu(IDM_EDIT_POPUP, &menu)) return;
+  ClientToScreen(&point);
+  menu.EnableMenuItem(ID_EDIT_EVENT_PROPERTIES, MF_BYCOMMAND | MF_ENABLED);
+  CWnd* owner = GetParentFrame();
+  if (!owner) owner = GetTopLevelParent();
+  menu.TrackPopupMenu(TPM_CENTERALIGN | TPM_LEFTBUTTON, point.x, point.y, owner);
+  m_lastContextPoint = point;
 }

@@ -26,10 +26,12 @@ class CEventEdit : public CTuvoEdit, public IEventEdit {
   void Focus() override { SetFocus(); }
 
   BOOL m_shown = FALSE;
-  CPoint m_lastContextPoint;
+  CPoint m_lastContextPoint;  // screen point of the last context menu
 
  protected:
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnKillFocus(CWnd* pNewWnd);
+  // The edit menu, whose commands go to the frame (or the top window) like the menu bar's.
+  afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
   DECLARE_MESSAGE_MAP()
 };

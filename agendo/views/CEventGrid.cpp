@@ -9,6 +9,7 @@
 #include "agendo/data/CalendarFunctions.h"
 #include "agendo/views/CEventEdit.h"
 #include "agendo/views/EventLoad.h"
+#include "agendo/views/GridMenus.h"
 #include "agendo/views/ViewStrings.h"
 #include "outside/tuvoui/CPurgeDlg.h"
 #include "outside/tuvoui/ThemeFunctions.h"
@@ -90,6 +91,11 @@ ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_MOUSEMOVE()
+ON_WM_RBUTTONDOWN()
+ON_WM_VSCROLL()
+ON_WM_RBUTTONUP()
+ON_COMMAND(ID_GRID_NEW_EVENT, OnNewEventAtPoint)
+ON_COMMAND(ID_GRID_PASTE_AT_POINT, OnPasteAtPoint)
 ON_WM_MOUSEWHEEL()
 ON_WM_KEYDOWN()
 ON_WM_CHAR()
@@ -135,6 +141,8 @@ int CEventGrid::OnCreate(LPCREATESTRUCT create) {
     m_ruler.push_back(std::make_unique<CHourRulerItem>(
         h, RECT{0, kHeaderHeight + h * kSlotHeight, kRulerWidth, kHeaderHeight + (h + 1) * kSlotHeight},
         m_kind));
+  createScrollBar();
+  createToolTip();
   return 0;
 }
 
@@ -162,6 +170,7 @@ CTimeTz CEventGrid::firstDayShown(int year, int month, int day) const {
 }
 
 void CEventGrid::deleteAllEvents() {
+  m_tipEvent = nullptr;
   m_selected = nullptr;
   m_pressedEvent = nullptr;
   m_events.clear();
@@ -275,6 +284,7 @@ void CEventGrid::setOrigin() {
 void CEventGrid::ScrollTo(int position) {
   m_scrollPos = std::clamp(position, 0, maxScroll());
   setOrigin();
+  updateScrollBar();
   if (m_hWnd) Invalidate(FALSE);
 }
 
@@ -414,6 +424,7 @@ void CEventGrid::AppendEvent(CDateEvent* event) {
 void CEventGrid::removeEvent(CDateEvent* event) {
   if (m_selected == event) m_selected = nullptr;
   if (m_pressedEvent == event) m_pressedEvent = nullptr;
+  if (m_tipEvent == event) m_tipEvent = nullptr;
   for (auto& column : m_columns) column->RemoveEvent(event);
   m_events.erase(
       std::remove_if(m_events.begin(), m_events.end(), [event](const auto& e) { return e.get() == event; }),
@@ -736,6 +747,7 @@ void CEventGrid::OnLButtonDown(UINT, CPoint point) {
   m_pressed = TRUE;
   m_pressPoint = point;
   if (::GetFocus() != m_hWnd && !(g_pEventEdit && g_pEventEdit->IsVisible())) SetFocus();
+  closeToolTip();
   m_pressedEvent = nullptr;
   if (m_kind == kWeekGrid && point.y < kHeaderHeight) {
     // A column header makes its day the current one.
@@ -788,7 +800,8 @@ void CEventGrid::OnLButtonDown(UINT, CPoint point) {
     MessageBeep(static_cast<UINT>(-1));
 }
 
-void CEventGrid::OnMouseMove(UINT flags, CPoint) {
+void CEventGrid::OnMouseMove(UINT flags, CPoint point) {
+  if (!(flags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) updateToolTip(WM_MOUSEMOVE, flags, point);
   if (!(flags & MK_LBUTTON) || !m_pressedEvent || m_editWasOpen) return;
   CDateEvent* event = m_pressedEvent;
   m_pressedEvent = nullptr;

@@ -63,6 +63,10 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   void ScrollTo(int position);
 
   CDateEvent* GetSelected() const { return m_selected; }
+  CDateEvent* GetTipEvent() const { return m_tipEvent; }
+  CToolTipCtrl& GetToolTip() { return m_toolTip; }
+  CScrollBar& GetScrollBar() { return m_scrollBar; }
+  static constexpr UINT kScrollBarId = 1669;
   CDayColumn* GetCurrentColumn() const { return m_currentColumn; }
   const std::vector<std::unique_ptr<CDayColumn>>& GetColumns() const { return m_columns; }
   size_t GetEventCount() const { return m_events.size(); }
@@ -123,6 +127,11 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   afx_msg void OnLButtonUp(UINT flags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnRButtonDown(UINT flags, CPoint point);
+  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
+  afx_msg void OnRButtonUp(UINT flags, CPoint point);
+  afx_msg void OnNewEventAtPoint();
+  afx_msg void OnPasteAtPoint();
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg void OnChar(UINT key, UINT repeat, UINT flags);
@@ -154,6 +163,17 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   void reportSaveFailed();
   CTimeTz firstDayShown(int year, int month, int day) const;
   BOOL readClip(CDateClipData* clip);
+  void createScrollBar();
+  // Places the scroll bar beside the hours and shows the scroll position on it.
+  void updateScrollBar();
+  // The scroll position a scroll-bar code asks for (the current one when it asks for nothing).
+  int scrollTarget(UINT code, int thumb) const;
+  void createToolTip();
+  void closeToolTip();
+  // Shows, moves or hides the tip of the event under a mouse move without a button down.
+  void updateToolTip(UINT message, WPARAM wParam, POINT point);
+  CRect tipArea(CDateEvent* event);
+  void relayToolTip(CDateEvent* event, UINT message, WPARAM wParam, POINT point);
 
   int m_kind;
   IDatePane* m_pane;
@@ -177,6 +197,10 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   CDateEvent* m_pressedEvent = nullptr;
   int m_pressedHit = -1;
   POINT m_pressPoint{};
+  CScrollBar m_scrollBar;
+  CToolTipCtrl m_toolTip;
+  CDateEvent* m_tipEvent = nullptr;  // only compared, never followed after its event went
+  POINT m_contextPoint{};            // client point of the last menu on an empty place
   CDayColumn* m_currentColumn = nullptr;
   std::vector<std::unique_ptr<CDateEvent>> m_events;
   std::vector<std::unique_ptr<CDayColumn>> m_columns;
