@@ -8,6 +8,12 @@
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/xport50/CTuvoVCalendar.h"
 
+// libical's vCalendar parser keeps a few bytes of the texts it refuses; leak detection looks past
+// its own frames so it still stops on a leak of ours.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libical\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CTuvoVCalendar calendar;
   if (calendar.ReadText(std::string_view(reinterpret_cast<const char*>(data), size)) != 0) {
