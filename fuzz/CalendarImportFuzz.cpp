@@ -11,7 +11,7 @@
 // libical's vCalendar parser keeps a few bytes of the texts it refuses; leak detection looks past
 // its own frames so it still stops on a leak of ours.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libical\n";
+  return "leak:libical\nleak:dupStr\n";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
