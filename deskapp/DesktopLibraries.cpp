@@ -1,5 +1,7 @@
 #include "deskapp/DesktopLibraries.h"
 
+#include "outside/xport50/CDataTransfer.h"
+
 #include <map>
 #include <string>
 
@@ -16,9 +18,6 @@ HMODULE LibraryOf(const char* name) {
   if (added) entry->second = ::LoadLibrary(name);
   return entry->second;
 }
-
-// The data member's exported (mangled) name: the import/export library's class is C++.
-constexpr const char* kTransferringSymbol = "_ZN13CDataTransfer14m_bTransferringE";
 
 }  // namespace
 
@@ -51,8 +50,7 @@ BOOL RunInstallAide() {
 }
 
 BOOL IsDataTransferRunning() {
-  auto* transferring = reinterpret_cast<const BOOL*>(FindExport("Xport50.dll", kTransferringSymbol));
-  return transferring && *transferring;
+  return CDataTransfer::m_bTransferring;
 }
 
 BOOL HasExtensionHost() {

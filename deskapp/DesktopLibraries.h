@@ -4,7 +4,6 @@
 //
 //   CONDREG.DLL   ordinals 150 (register the desktop's conduits) and 153 (record the manager)
 //   INSTHELP.DLL  ordinal 205 (the install aide after a registration start)
-//   Xport50.dll   CDataTransfer::m_bTransferring (an import or export is running)
 //   Exthub.dll    the extension host
 //
 // Libraries are looked for beside the program (never in the data folder).
@@ -23,7 +22,8 @@ BOOL InstallSyncManager();
 BOOL RegisterDesktopConduits();
 // INSTHELP ordinal 205; its result is not used. FALSE when absent.
 BOOL RunInstallAide();
-// TRUE while an import or export runs; FALSE when Xport50 is absent.
+// TRUE while an import or export of the import/export library runs (CDataTransfer::m_bTransferring,
+// one flag per process).
 BOOL IsDataTransferRunning();
 // TRUE when the extension host is installed.
 BOOL HasExtensionHost();

@@ -1,3 +1,4 @@
+#include "agendo/dialogs/DateControlExchange.h"
 #include "agendo/dialogs/PageGeneral.h"
 
 #include <ctime>
@@ -158,21 +159,7 @@ void PageGeneral::DoDataExchange(CDataExchange* pDX) {
     DDX_CBIndex(pDX, IDC_UNIT, m_nAlarmUnit);
     if (m_nAlarmUnit < 0 || m_nAlarmUnit > 2) m_nAlarmUnit = 0;
   }
-  HWND date = ::GetDlgItem(m_hWnd, IDC_DATE);
-  if (!date) return;
-  SYSTEMTIME st{};
-  if (pDX->m_bSaveAndValidate) {
-    if (::SendMessage(date, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)) == GDT_VALID) {
-      m_year = st.wYear;
-      m_month = st.wMonth;
-      m_day = st.wDay;
-    }
-  } else {
-    st.wYear = WORD(m_year);
-    st.wMonth = WORD(m_month);
-    st.wDay = WORD(m_day);
-    ::SendMessage(date, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
-  }
+  ExchangeDateControl(pDX, m_hWnd, IDC_DATE, m_year, m_month, m_day);
 }
 
 void PageGeneral::readControls() {

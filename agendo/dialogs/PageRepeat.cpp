@@ -1,3 +1,4 @@
+#include "agendo/dialogs/DateControlExchange.h"
 #include "agendo/dialogs/PageRepeat.h"
 
 #include <ctime>
@@ -131,21 +132,7 @@ void PageRepeat::DoDataExchange(CDataExchange* pDX) {
   DDX_Radio(pDX, IDC_NO_END, m_nEndRadio);
   DDX_Text(pDX, IDC_SENTENCE, m_strSentence);
   DDX_Text(pDX, IDC_UNIT_WORD, m_strUnit);
-  HWND date = ::GetDlgItem(m_hWnd, IDC_END_DATE);
-  if (!date) return;
-  SYSTEMTIME st{};
-  if (pDX->m_bSaveAndValidate) {
-    if (::SendMessage(date, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)) == GDT_VALID) {
-      m_endYear = st.wYear;
-      m_endMonth = st.wMonth;
-      m_endDay = st.wDay;
-    }
-  } else {
-    st.wYear = WORD(m_endYear);
-    st.wMonth = WORD(m_endMonth);
-    st.wDay = WORD(m_endDay);
-    ::SendMessage(date, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
-  }
+  ExchangeDateControl(pDX, m_hWnd, IDC_END_DATE, m_endYear, m_endMonth, m_endDay);
 }
 
 void PageRepeat::showMembers() {

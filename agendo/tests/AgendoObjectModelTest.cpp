@@ -8,6 +8,7 @@
 
 #include "agendo/module/AgendoObjectModel.h"
 #include "agendo/tests/AgendoFakes.h"
+#include "agendo/tests/AutomationCalls.h"
 #include "outside/tuvoutility/CTimeTz.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComVariant.h"
@@ -23,56 +24,11 @@ namespace {
 
 using agendo_test::Gmt;
 
-struct Answer {
-  HRESULT hr = S_OK;
-  CComVariant value;
-  std::string error;  // the error information's text after a failure
-};
-
-// Invokes `name` on `object` with the arguments in script order.
-Answer Call(IDispatch* object, const char* name, WORD flags, std::vector<CComVariant> args = {}) {
-  Answer answer;
-  std::u16string wide = skarn::com::Utf8ToUtf16(name);
-  LPOLESTR names[] = {wide.data()};
-  DISPID id = 0;
-  answer.hr = object->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
-  if (FAILED(answer.hr)) return answer;
-  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
-  DISPID named = DISPID_PROPERTYPUT;
-  DISPPARAMS params{reversed.data(), flags == DISPATCH_PROPERTYPUT ? &named : nullptr,
-                    static_cast<UINT>(reversed.size()), flags == DISPATCH_PROPERTYPUT ? 1u : 0u};
-  EXCEPINFO exception{};
-  answer.hr = object->Invoke(id, IID_NULL, 0, flags, &params, &answer.value, &exception, nullptr);
-  if (answer.hr == DISP_E_EXCEPTION) answer.hr = exception.scode;
-  if (FAILED(answer.hr)) {
-    IErrorInfo* info = nullptr;
-    if (GetErrorInfo(0, &info) == S_OK && info) {
-      BSTR text = nullptr;
-      info->GetDescription(&text);
-      answer.error = skarn::com::BstrToUtf8(text);
-      SysFreeString(text);
-      info->Release();
-    }
-    SysFreeString(exception.bstrDescription);
-    SysFreeString(exception.bstrSource);
-    SysFreeString(exception.bstrHelpFile);
-  }
-  return answer;
-}
-
-Answer Get(IDispatch* object, const char* name, std::vector<CComVariant> args = {}) {
-  return Call(object, name, DISPATCH_PROPERTYGET | DISPATCH_METHOD, std::move(args));
-}
-Answer Put(IDispatch* object, const char* name, CComVariant value) {
-  return Call(object, name, DISPATCH_PROPERTYPUT, {std::move(value)});
-}
-Answer Invoke(IDispatch* object, const char* name, std::vector<CComVariant> args = {}) {
-  return Call(object, name, DISPATCH_METHOD, std::move(args));
-}
-
-LONG Long(const Answer& a) {
-  return a.value.vt == VT_I4 ? a.value.lVal : -999;
-}
+using agendo_test::Answer;
+using agendo_test::Get;
+using agendo_test::Invoke;
+using agendo_test::Long;
+using agendo_test::Put;
 
 class AgendoObjectModelTest : public ::testing::Test {
  protected:

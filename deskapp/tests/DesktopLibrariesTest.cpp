@@ -13,7 +13,7 @@ TEST(DesktopLibraries, InstalledLibrariesAreCalledAndMissingOnesAnswerAbsent) {
   LONG size = sizeof path;
   EXPECT_EQ(CondGetManagerPath(path, &size), 0);
   EXPECT_TRUE(DesktopLibraries::RegisterDesktopConduits());
-  // Absent or idle, no import or export is running.
+  // Idle, no import or export is running.
   EXPECT_FALSE(DesktopLibraries::IsDataTransferRunning());
   // Libraries this build does not have.
   EXPECT_EQ(DesktopLibraries::FindExport("NoSuchLibrary.dll", "Anything"), nullptr);

@@ -25,6 +25,7 @@
 #include "platform/com/Guid.h"
 #include "platform/com/RegistryAccess.h"
 #include "platform/ui/UI.h"
+#include "testing/MessagePump.h"
 #include "testing/fakes/deskapp/TestHost.h"
 
 namespace {
@@ -32,42 +33,15 @@ namespace {
 using alerttest::Fake;
 using alerttest::FakeSource;
 
-void Pump() {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-}
+using skarn::testing::PumpUntil;
 
-// Serves this thread's messages (and the calls coming into it) until `done` or 30 seconds.
-template <class Done>
-bool PumpUntil(Done done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
+void Pump() {
+  skarn::testing::PumpMessages();
 }
 
 // Runs AlertApp with the arguments to its end; its exit code, or -1 when it did not end.
 int RunAlertApp(const std::string& arguments) {
-  std::string cmd = "\"" + skarn::testing::windowsBinPath("AlertApp.exe") + "\" " + arguments;
-  STARTUPINFO si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcess(nullptr, cmd.c_str(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -2;
-  CloseHandle(pi.hThread);
-  const bool ended = PumpUntil([&] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; });
-  DWORD code = static_cast<DWORD>(-1);
-  if (ended)
-    GetExitCodeProcess(pi.hProcess, &code);
-  else
-    TerminateProcess(pi.hProcess, 9);
-  CloseHandle(pi.hProcess);
-  return static_cast<int>(code);
+  return skarn::testing::RunToEnd("\"" + skarn::testing::windowsBinPath("AlertApp.exe") + "\" " + arguments);
 }
 
 std::string ClassKey(const CLSID& clsid) {
