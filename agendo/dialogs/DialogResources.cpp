@@ -2,8 +2,11 @@
 #include "agendo/dialogs/DialogResources.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "outside/tuvoui/ThemeFunctions.h"
 #include "platform/base/ResourceTemplates.h"
+#include "platform/mfc/MFC.h"
 #include "platform/ui/DateTimePicker.h"
 #include "platform/ui/UI.h"
 
@@ -267,10 +270,12 @@ const DialogItem kGeneralItems[] = {
      34, 158, 36},
     {"BUTTON", "T&ime:", 1102, kChild | WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, 0, 10, 77, 40, 10},
     {"BUTTON", "No Ti&me", 1103, kChild | BS_AUTORADIOBUTTON, 0, 10, 93, 50, 10},
-    {"EDIT", "", 1129, kChild | WS_BORDER | WS_TABSTOP | WS_GROUP, 0, 52, 76, 38, 12},
-    {"STATIC", "&to", 1122, kChild, 0, 94, 78, 10, 8},
-    {"EDIT", "", 1130, kChild | WS_BORDER | WS_TABSTOP, 0, 106, 76, 38, 12},
-    {"BUTTON", "...", 6018, kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 148, 76, 20, 12},
+    {"EDIT", "", 1129, kChild | WS_BORDER | WS_TABSTOP | WS_GROUP, 0, 52, 76, 32, 12},
+    {"msctls_updown32", "", 1132, kChild, 0, 84, 76, 9, 12},
+    {"STATIC", "&to", 1122, kChild, 0, 95, 78, 10, 8},
+    {"EDIT", "", 1130, kChild | WS_BORDER | WS_TABSTOP, 0, 106, 76, 32, 12},
+    {"msctls_updown32", "", 1133, kChild, 0, 138, 76, 9, 12},
+    {"BUTTON", "", 6018, kChild | WS_TABSTOP | BS_PUSHBUTTON | BS_BITMAP, 0, 149, 76, 19, 12},
     {"COMBOBOX", "", 1141, kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT, 0, 64, 92, 104,
      100},
     {"STATIC", "D&ate:", 1123, kChild, 0, 10, 114, 30, 8},
@@ -281,7 +286,12 @@ const DialogItem kGeneralItems[] = {
     {"EDIT", "", 1140, kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0, 52, 132, 116, 12},
     {"BUTTON", "A&larm:", 6022, kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 10, 153, 40, 10},
     {"EDIT", "", 6002, WS_CHILD | WS_BORDER | WS_TABSTOP | ES_NUMBER, 0, 52, 152, 20, 12},
-    {"COMBOBOX", "", 6033, WS_CHILD | WS_TABSTOP | CBS_DROPDOWNLIST, 0, 76, 152, 92, 60},
+    {"msctls_updown32", "", 6005,
+     WS_CHILD | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, 72,
+     152, 9, 12},
+    {"COMBOBOX", "", 6033, WS_CHILD | WS_TABSTOP | CBS_DROPDOWNLIST, 0, 84, 152, 84, 60},
+    {"STATIC", "", 6042, WS_CHILD, 0, 10, 164, 158, 102},
+    {"BUTTON", "", IDOK, WS_CHILD | BS_DEFPUSHBUTTON, 0, 0, 0, 1, 1},
 };
 const Dialog kGeneral{WS_CHILD | WS_CAPTION | DS_SETFONT,
                       0,
@@ -304,13 +314,16 @@ const DialogItem kRepeatItems[] = {
      158, 20},
     {"STATIC", "E&very:", 6000, kChild, 0, 10, 66, 30, 8},
     {"EDIT", "", 6003, kChild | WS_BORDER | WS_TABSTOP | ES_NUMBER, 0, 44, 64, 20, 12},
-    {"STATIC", "Weeks", 6041, kChild, 0, 68, 66, 50, 8},
+    {"msctls_updown32", "", 6045,
+     kChild | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, 64, 64,
+     9, 12},
+    {"STATIC", "Weeks", 6041, kChild, 0, 76, 66, 50, 8},
     {"STATIC", "&End on:", 6001, kChild, 0, 10, 84, 30, 8},
     {"BUTTON", "No End &Date", 6039, kChild | WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, 0, 44, 83, 70, 10},
     {"BUTTON", "", 6040, kChild | BS_AUTORADIOBUTTON, 0, 44, 99, 10, 10},
     {"SysDateTimePick32", "", 1126, kChild | WS_BORDER | WS_TABSTOP | WS_GROUP | DTS_UPDOWN | DTS_RIGHTALIGN,
      0, 56, 97, 76, 13},
-    {"BUTTON", "...", 6019, kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 136, 97, 20, 13},
+    {"BUTTON", "", 6019, kChild | WS_TABSTOP | BS_PUSHBUTTON | BS_BITMAP, 0, 136, 97, 20, 13},
     {"STATIC", "&Repeat on:", 6004, kChild, 0, 10, 118, 50, 8},
     {"STATIC", "", 6044, WS_CHILD, 0, 10, 128, 158, 14},
     {"STATIC", "&By:", 6006, WS_CHILD, 0, 10, 120, 20, 8},
@@ -384,7 +397,51 @@ const Dialog kPrint{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT,
                     "MS Sans Serif",
                     kPrintItems};
 
+// The images of the Select Time (a clock) and Select End Date (a calendar leaf) buttons: 16 by 16,
+// drawn on pure red, which the pages replace by the button face.
+constexpr const char* kClockPicture[16] = {
+    "................", ".....######.....", "...##......##...", "..#....#.....#..",
+    ".#.....#......#.", ".#.....#......#.", "#......#.......#", "#......#.......#",
+    "#......####....#", "#..............#", ".#............#.", ".#............#.",
+    "..#..........#..", "...##......##...", ".....######.....", "................"};
+constexpr const char* kLeafPicture[16] = {
+    "................", "..############..", "..#oooooooooo#..", "..############..",
+    "..#..........#..", "..#.o.o.o.o.o#..", "..#..........#..", "..#.o.o.o.o.o#..",
+    "..#..........#..", "..#.o.o.o.o.o#..", "..#..........#..", "..#.o.o.o....#..",
+    "..#..........#..", "..############..", "................", "................"};
+
+// A 24-bit bottom-up bitmap of a 16 by 16 picture: '#' black, 'o' dark red, anything else red.
+std::vector<unsigned char> buttonImage(const char* const (&picture)[16]) {
+  constexpr int kSize = 16, kRow = kSize * 3, kBytes = 54 + kRow * kSize;
+  std::vector<unsigned char> bytes(kBytes, 0);
+  auto put = [&](int at, int value, int count) {
+    for (int i = 0; i < count; ++i)
+      bytes[static_cast<size_t>(at + i)] = static_cast<unsigned char>(value >> (8 * i));
+  };
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  put(2, kBytes, 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, kSize, 4);
+  put(22, kSize, 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const char cell = picture[kSize - 1 - y][x];
+      const size_t at = static_cast<size_t>(54 + y * kRow + x * 3);
+      bytes[at + 2] = cell == '#' ? 0 : cell == 'o' ? 0x80 : 0xFF;
+    }
+  return bytes;
+}
+
+const std::vector<unsigned char> kClockImage = buttonImage(kClockPicture);
+const std::vector<unsigned char> kLeafImage = buttonImage(kLeafPicture);
+
 const skarn::res::Resource kResources[] = {
+    {skarn::res::type::bitmap, IDB_SELECT_TIME, kClockImage.data(), kClockImage.size()},
+    {skarn::res::type::bitmap, IDB_SELECT_END_DATE, kLeafImage.data(), kLeafImage.size()},
     skarn::res::resource(skarn::res::type::dialog, IDD_PAGE_GENERAL, kGeneral),
     skarn::res::resource(skarn::res::type::dialog, IDD_PAGE_REPEAT, kRepeat),
     skarn::res::resource(skarn::res::type::dialog, IDD_PAGE_NOTE, kNote),
@@ -408,4 +465,12 @@ CString LoadDialogString(UINT id) {
   const auto it = std::find_if(std::begin(kStrings), std::end(kStrings),
                                [id](const skarn::res::String& s) { return s.id == id; });
   return it == std::end(kStrings) ? CString() : CString(it->text);
+}
+
+void SetButtonImage(CWnd* dialog, int buttonId, UINT bitmapId, CBitmap& image) {
+  CButton* button = static_cast<CButton*>(dialog->GetDlgItem(buttonId));
+  if (!button || !image.LoadBitmap(bitmapId)) return;
+  const HBITMAP bitmap = static_cast<HBITMAP>(image.GetSafeHandle());
+  ReplaceBitmapColor(bitmap, RGB(255, 0, 0), ::GetSysColor(COLOR_BTNFACE));
+  button->SetBitmap(bitmap);
 }

@@ -17,6 +17,10 @@ constexpr UINT IDD_SELECT_END_DATE = 6822;
 constexpr UINT IDD_SELECT_DATE = 6823;
 constexpr UINT IDD_SELECT_MONTH = 6825;
 
+// Button images, drawn on pure red (the colour the pages replace by the button face).
+constexpr UINT IDB_SELECT_END_DATE = 5143;
+constexpr UINT IDB_SELECT_TIME = 5158;
+
 // Strings.
 constexpr UINT IDS_DAY = 6516;
 constexpr UINT IDS_DAYS = 6517;
@@ -42,3 +46,9 @@ constexpr UINT IDS_MONTH_JAN = 32874;  // .. 32885 "Dec"
 
 // The text of a dialog string; "" for an id the table does not hold.
 CString LoadDialogString(UINT id);
+
+class CBitmap;
+class CWnd;
+// Loads image `bitmapId` into `image`, its red background turned into the button face, and shows it
+// on button `buttonId` of `dialog`.
+void SetButtonImage(CWnd* dialog, int buttonId, UINT bitmapId, CBitmap& image);

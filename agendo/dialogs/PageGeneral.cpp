@@ -9,6 +9,9 @@
 #include "agendo/dialogs/CalendarDays.h"
 #include "agendo/dialogs/DialogResources.h"
 #include "agendo/dialogs/EventTimes.h"
+#include "agendo/module/AgendoResource.h"
+#include "agendo/module/DateTimeZones.h"
+#include "outside/tuvoui/CTuvoUIDatePicker.h"
 #include "outside/tuvoui/ThemeFunctions.h"
 #include "outside/tuvoutility/ZoneTime.h"
 #include "platform/ui/DateTimePicker.h"
@@ -35,12 +38,9 @@ constexpr int IDC_UNIT = 6033;
 constexpr UINT WM_SHEET_START_DATE = 0x4AA;
 constexpr int kBandElement = 40;
 
-// The zones offered besides the event's own.
-constexpr const char* kZones[] = {
-    "America/Anchorage", "America/Chicago", "America/Denver",   "America/Los_Angeles",
-    "America/New_York",  "Asia/Kolkata",    "Asia/Tokyo",       "Australia/Sydney",
-    "Europe/Berlin",     "Europe/London",   "Pacific/Honolulu", "UTC",
-};
+constexpr int IDC_CALENDAR_PLACE = 6042;
+constexpr int IDC_CALENDAR = 6647;
+constexpr int IDC_LOCATION_LABEL = 1142;
 
 std::tm fieldsIn(__int64 time, const char* zone) {
   std::tm fields{};
@@ -82,6 +82,8 @@ ON_BN_CLICKED(IDC_TODAY, OnToday)
 ON_EN_CHANGE(IDC_START, OnStartTimeChanged)
 ON_EN_CHANGE(IDC_END, OnEndTimeChanged)
 ON_MESSAGE(WM_TIMEEDIT_STEP, OnTimeSpin)
+ON_MESSAGE(WM_DATEPICKER_DAY_PICKED, OnDatePicked)
+ON_MESSAGE(WM_DATEPICKER_NOTIFY, OnDatePickerNotify)
 END_MESSAGE_MAP()
 
 PageGeneral::PageGeneral()
@@ -104,10 +106,14 @@ PageGeneral::PageGeneral(CDateEvent* event, int mode, __int64 date, bool multiCa
     if (mode == 1) m_nHeaderKind = event->GetRepeatType();
   }
   if (m_strZone.IsEmpty() || m_strZone == "GMT") m_strZone = tzuGetSystemTimezone();
+  if (m_strZone.IsEmpty()) m_strZone = GetTimeZoneName(GetTimeZoneStringId(CString()));
   if (m_strZone.IsEmpty()) m_strZone = "America/New_York";
+  m_strZoneDisplay = GetTimeZoneDisplayName(GetTimeZoneStringId(m_strZone));
   if (mode == 0) m_newEventDate = date;
   m_strResolvedZone = m_strZone;
 }
+
+PageGeneral::~PageGeneral() = default;
 
 const char* PageGeneral::zone() const {
   return m_strZone;
@@ -178,6 +184,7 @@ void PageGeneral::showMembers() {
 
 BOOL PageGeneral::OnInitDialog() {
   CPropertyPage::OnInitDialog();
+  SetButtonImage(this, IDC_SELECT_TIME, IDB_SELECT_TIME, m_selectTimeImage);
   if (HWND date = ::GetDlgItem(m_hWnd, IDC_DATE)) {
     SYSTEMTIME range[2]{};
     range[0].wYear = 1970;
@@ -191,8 +198,18 @@ BOOL PageGeneral::OnInitDialog() {
     range[1].wSecond = 59;
     ::SendMessage(date, DTM_SETRANGE, GDTR_MIN | GDTR_MAX, reinterpret_cast<LPARAM>(range));
   }
+  createCalendar();
   m_editStart.SubclassDlgItem(IDC_START, this);
   m_editEnd.SubclassDlgItem(IDC_END, this);
+  m_spinStart.SubclassDlgItem(IDC_START_SPIN, this);
+  m_spinEnd.SubclassDlgItem(IDC_END_SPIN, this);
+  // The arrows only report steps: a wide range keeps them from stopping at an end, and an
+  // upside-down one makes the up arrow a step of -1, which moves a time later.
+  for (CDateSpinButton* spin : {&m_spinStart, &m_spinEnd})
+    if (spin->m_hWnd) {
+      spin->SetRange32(30000, -30000);
+      spin->SetPos32(0);
+    }
   if (!m_bAlarm) {
     if (CTuvoDesktopOptions* options = GetDesktopOptions()) {
       m_nAlarmAdvance = options->GetAlarmAdvance();
@@ -233,12 +250,32 @@ BOOL PageGeneral::OnInitDialog() {
     for (UINT id : {6725u, 6726u, 6727u}) unit->AddString(LoadDialogString(id));
   refreshTimeZoneCombo();
   if (CEdit* advance = static_cast<CEdit*>(GetDlgItem(IDC_ADVANCE))) advance->SetLimitText(2);
+  if (CSpinButtonCtrl* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_ADVANCE_SPIN)))
+    spin->SetRange(0, 99);
+  if (m_pCalendar) m_pCalendar->SetSelection(m_year, m_month, m_day, FALSE);
   m_bInitialised = true;
   showMembers();
   m_openStart = m_start;
   m_openEnd = m_end;
   m_openDay = agendo::DayNumber(m_year, m_month, m_day);
   return TRUE;
+}
+
+void PageGeneral::createCalendar() {
+  CWnd* place = GetDlgItem(IDC_CALENDAR_PLACE);
+  if (!place) return;
+  CRect area;
+  place->GetWindowRect(&area);
+  ScreenToClient(&area);
+  m_pCalendar = std::make_unique<CTuvoUIDatePicker>();
+  // Not clipped by its siblings: the page's frame lies over the whole page, above it.
+  if (!m_pCalendar->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, area, this, IDC_CALENDAR, 1, 1, -1, -1)) {
+    m_pCalendar.reset();
+    return;
+  }
+  // The calendar follows the Today button in the tab order.
+  if (CWnd* today = GetDlgItem(IDC_TODAY))
+    m_pCalendar->SetWindowPos(today, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void PageGeneral::showTimesInEntries() {
@@ -268,12 +305,11 @@ void PageGeneral::refreshTimeZoneCombo() {
     combo->ShowWindow(SW_HIDE);
     return;
   }
-  if (combo->GetCount() == 0) {
-    for (const char* name : kZones) combo->AddString(name);
-    if (combo->FindStringExact(-1, m_strZone) < 0) combo->AddString(m_strZone);
-  }
+  if (combo->GetCount() == 0)
+    for (int id = IDS_FIRST_ZONE; id < int(IDS_LAST_ZONE_END); ++id)
+      combo->AddString(GetTimeZoneDisplayName(id));
   combo->ShowWindow(m_bMultiCategory ? SW_SHOW : SW_HIDE);
-  combo->SetCurSel(combo->FindStringExact(-1, m_strZone));
+  combo->SetCurSel(combo->FindString(-1, m_strZoneDisplay));
 }
 
 void PageGeneral::OnAlarmClicked() {
@@ -406,12 +442,18 @@ void PageGeneral::OnTimeZoneChanged() {
   readControls();
   CComboBox* combo = static_cast<CComboBox*>(GetDlgItem(IDC_ZONE));
   if (!combo || combo->GetCurSel() < 0) return;
-  combo->GetLBText(combo->GetCurSel(), m_strZone);
+  CString display;
+  combo->GetLBText(combo->GetCurSel(), display);
+  const CString zoneName = GetTimeZoneByDisplayName(display);
+  if (zoneName.IsEmpty()) return;
+  m_strZoneDisplay = display;
+  m_strZone = zoneName;
   showTimesInEntries();
   const std::tm start = fieldsIn(m_start, zone());
   m_year = start.tm_year + 1900;
   m_month = start.tm_mon + 1;
   m_day = start.tm_mday;
+  if (m_pCalendar) m_pCalendar->SetSelection(m_year, m_month, m_day, TRUE);
   showMembers();
 }
 
@@ -427,15 +469,41 @@ void PageGeneral::SetDate(__int64 date) {
   dateChanged();
 }
 
-void PageGeneral::dateChanged() {
+void PageGeneral::moveToPageDate() {
   const std::tm start = fieldsIn(m_start, zone());
   const std::tm end = fieldsIn(m_end, zone());
   const int days = agendo::DayNumber(end.tm_year + 1900, end.tm_mon + 1, end.tm_mday) -
                    agendo::DayNumber(start.tm_year + 1900, start.tm_mon + 1, start.tm_mday);
   m_start = compose(m_year, m_month, m_day, start.tm_hour, start.tm_min, zone());
   m_end = compose(m_year, m_month, m_day + days, end.tm_hour, end.tm_min, zone());
+  if (m_pCalendar) m_pCalendar->SetSelection(m_year, m_month, m_day, TRUE);
+}
+
+void PageGeneral::dateChanged() {
+  moveToPageDate();
   notifyDate(m_end);
   if (m_hWnd) showMembers();
+}
+
+LRESULT PageGeneral::OnDatePicked(WPARAM wParam, LPARAM lParam) {
+  m_year = int(wParam);
+  m_month = int(HIWORD(DWORD(lParam)));
+  m_day = int(LOWORD(DWORD(lParam)));
+  moveToPageDate();
+  showMembers();
+  std::tm midnight{};
+  midnight.tm_year = m_year - 1900;
+  midnight.tm_mon = m_month - 1;
+  midnight.tm_mday = m_day;
+  midnight.tm_isdst = -1;
+  notifyDate(mktime_tz(&midnight, tzuGetSystemTimezone()));
+  return 0;
+}
+
+LRESULT PageGeneral::OnDatePickerNotify(WPARAM wParam, LPARAM) {
+  if (HIWORD(wParam) == CTuvoUIDatePicker::kHitChosen && GetParent())
+    GetParent()->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  return 0;
 }
 
 void PageGeneral::notifyDate(__int64 time) {
@@ -479,4 +547,22 @@ void PageGeneral::OnPaint() {
   TuvoDrawThemedText(dc.GetSafeHdc(), LoadDialogString(header), &band, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
                      kBandElement);
   ::SelectObject(dc.GetSafeHdc(), oldFont);
+  drawSeparators(dc);
+}
+
+// Sunken lines under the time choice, the location and the calendar.
+void PageGeneral::drawSeparators(CDC& dc) {
+  CRect frame;
+  GetDlgItem(IDC_FRAME)->GetWindowRect(&frame);
+  ScreenToClient(&frame);
+  for (int id : {IDC_NO_TIME, IDC_LOCATION, IDC_CALENDAR_PLACE}) {
+    CWnd* above = GetDlgItem(id);
+    if (!above) continue;
+    CRect rect;
+    above->GetWindowRect(&rect);
+    ScreenToClient(&rect);
+    const int y = rect.bottom + 4;
+    dc.Draw3dRect(frame.left + 6, y, frame.Width() - 12, 2, ::GetSysColor(COLOR_3DSHADOW),
+                  ::GetSysColor(COLOR_3DHILIGHT));
+  }
 }

@@ -3,10 +3,14 @@
 // members; the sheet and the event's apply routine read them after OK.
 #pragma once
 
+#include <memory>
+
 #include "agendo/dialogs/CTimeEdit.h"
+#include "agendo/views/CDateSpinButton.h"
 #include "platform/mfc/MFC.h"
 
 class CDateEvent;
+class CTuvoUIDatePicker;
 
 class PageGeneral : public CPropertyPage {
   DECLARE_DYNCREATE(PageGeneral)
@@ -14,6 +18,7 @@ class PageGeneral : public CPropertyPage {
  public:
   PageGeneral();
   PageGeneral(CDateEvent* event, int mode, __int64 date, bool multiCategory);
+  ~PageGeneral() override;
 
   __int64 GetStartTime() const;
   // An end before the start is the same clock time on the next calendar day in the event's zone.
@@ -57,6 +62,8 @@ class PageGeneral : public CPropertyPage {
   afx_msg void OnEndTimeChanged();
   afx_msg void OnDateTimeChange(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg LRESULT OnTimeSpin(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDatePicked(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDatePickerNotify(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -66,14 +73,18 @@ class PageGeneral : public CPropertyPage {
   void showAlarmControls();
   void refreshTimeZoneCombo();
   void showTimesInEntries();
+  void createCalendar();
+  void moveToPageDate();  // start and end to the page date, keeping their clock times
   void dateChanged();
   void notifyDate(__int64 time);
+  void drawSeparators(CDC& dc);
 
   CDateEvent* m_pEvent = nullptr;
   int m_nMode = 0;
   int m_nHeaderKind = 0;
   bool m_bMultiCategory = false;
   CString m_strZone;
+  CString m_strZoneDisplay;   // the zone's entry in the zone list
   CString m_strResolvedZone;  // the zone the constructor chose
   __int64 m_start = 0;
   __int64 m_end = 0;
@@ -85,4 +96,8 @@ class PageGeneral : public CPropertyPage {
   bool m_bShowing = false;  // the members are being written to the controls
   __int64 m_openStart = 0, m_openEnd = 0;
   int m_openDay = 0;
+  std::unique_ptr<CTuvoUIDatePicker> m_pCalendar;
+  CDateSpinButton m_spinStart;
+  CDateSpinButton m_spinEnd;
+  CBitmap m_selectTimeImage;
 };

@@ -146,6 +146,7 @@ void PageRepeat::showMembers() {
 
 BOOL PageRepeat::OnInitDialog() {
   CPropertyPage::OnInitDialog();
+  SetButtonImage(this, IDC_SELECT_END, IDB_SELECT_END_DATE, m_selectEndImage);
   if (HWND date = ::GetDlgItem(m_hWnd, IDC_END_DATE)) {
     SYSTEMTIME range[2]{};
     range[0] = {1970, 1, 0, 1, 0, 0, 0, 0};

@@ -73,4 +73,5 @@ class PageRepeat : public CPropertyPage {
   BYTE m_changedMask = 0;
   bool m_bInitialised = false;
   bool m_bShowing = false;  // the members are being written to the controls
+  CBitmap m_selectEndImage;
 };

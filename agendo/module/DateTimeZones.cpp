@@ -32,10 +32,16 @@ CString GetTimeZoneName(int id) {
   return kDateZones[static_cast<size_t>(index)].zoneName;
 }
 
+CString GetTimeZoneDisplayName(int id) {
+  const int index = id - static_cast<int>(IDS_FIRST_ZONE);
+  if (index < 0 || index >= kDateZoneCount) return CString();
+  CString display = LoadModuleString(static_cast<UINT>(id));
+  return display.IsEmpty() ? CString(kDateZones[static_cast<size_t>(index)].displayName) : display;
+}
+
 CString GetTimeZoneByDisplayName(const CString& text) {
   for (int i = 0; i < kDateZoneCount; ++i) {
-    CString display = LoadModuleString(IDS_FIRST_ZONE + static_cast<UINT>(i));
-    if (display.IsEmpty()) display = kDateZones[static_cast<size_t>(i)].displayName;
+    const CString display = GetTimeZoneDisplayName(static_cast<int>(IDS_FIRST_ZONE) + i);
     if (std::strncmp(display, text, static_cast<size_t>(display.GetLength())) == 0)
       return kDateZones[static_cast<size_t>(i)].zoneName;
   }

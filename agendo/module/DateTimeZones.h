@@ -7,5 +7,7 @@
 int GetTimeZoneStringId(const CString& zoneName);
 // The zone name of string id `id`; empty for an id outside 7000..7100.
 CString GetTimeZoneName(int id);
+// The display string of id `id` (7000..7100) in the user's language; empty for another id.
+CString GetTimeZoneDisplayName(int id);
 // The zone name of the first entry whose display string begins `text`; empty when none does.
 CString GetTimeZoneByDisplayName(const CString& text);

@@ -10,6 +10,7 @@
 #include "agendo/tests/AgendoFakes.h"
 #include "agendo/tests/DialogTestSupport.h"
 #include "outside/tuvoutility/ZoneTime.h"
+#include "outside/tuvoui/CTuvoUIDatePicker.h"
 #include "platform/ui/DateTimePicker.h"
 
 using namespace agendo_test;
@@ -117,7 +118,11 @@ TEST_F(EventPropertySheetTest, EventInAnotherZoneShowsItsClockAndAZoneChangeKeep
     CComboBox* zones = static_cast<CComboBox*>(general.GetDlgItem(1141));
     ASSERT_NE(zones, nullptr);
     EXPECT_EQ(zones->IsWindowVisible() != FALSE, sheet->IsMultiCategory());
-    zones->SetCurSel(zones->FindStringExact(-1, kNy));
+    EXPECT_EQ(zones->GetCount(), 101) << "every zone of the table, by its display name";
+    CString shown;
+    zones->GetLBText(zones->GetCurSel(), shown);
+    EXPECT_STREQ(shown, "Germany") << "the event's zone is selected";
+    zones->SetCurSel(zones->FindStringExact(-1, "USA (Eastern)"));
     general.SendMessage(WM_COMMAND, MAKEWPARAM(1141, CBN_SELCHANGE), LPARAM(zones->m_hWnd));
     EXPECT_STREQ(windowText(general.m_editStart), "03:00 AM");
     EXPECT_TRUE(general.IsModified());
@@ -442,3 +447,65 @@ TEST_F(EventPropertySheetTest, TickingAlarmShowsTheHostsPreset) {
 }
 
 }  // namespace
+
+// The calendar under the date moves the event to the clicked day keeping its clock times, and a
+// double click on a day closes the sheet with OK.
+TEST_F(EventPropertySheetTest, TheCalendarMovesTheEventAndADoubleClickAccepts) {
+  const __int64 start = wallClock(kNy, 2026, 5, 6, 14, 0);
+  const __int64 end = wallClock(kNy, 2026, 5, 6, 15, 30);
+  CDateRecord* record = AddRecord("Review", start, end, FALSE, kNy);
+  auto event = EventFor(record, start);
+  CEventPropertySheet sheet(&m_table, 0, "Edit Event", event.get(), 1, 0, -1, nullptr);
+  EXPECT_EQ(run(
+                sheet,
+                [&](HWND) {
+                  PageGeneral& general = sheet.General();
+                  auto* calendar = static_cast<CTuvoUIDatePicker*>(general.GetDlgItem(6647));
+                  ASSERT_NE(calendar, nullptr);
+                  int year = 0, month = 0, day = 0;
+                  calendar->GetSelection(year, month, day);
+                  EXPECT_EQ(day, 6) << "the calendar opens on the event's day";
+                  const CPoint twentieth = calendar->GetDayRect(2026, 5, 20).CenterPoint();
+                  calendar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(twentieth.x, twentieth.y));
+                  calendar->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(twentieth.x, twentieth.y));
+                  pump();
+                  EXPECT_EQ(general.GetStartTime(), wallClock(kNy, 2026, 5, 20, 14, 0));
+                  EXPECT_EQ(general.GetEndTime(), wallClock(kNy, 2026, 5, 20, 15, 30));
+                  EXPECT_TRUE(leaveScreenshot(sheet.m_hWnd, "sheet-general-calendar"));
+                  calendar->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(twentieth.x, twentieth.y));
+                  pumpTranslated();
+                },
+                0),
+            IDOK);
+  EXPECT_EQ(sheet.GetStartTime(), wallClock(kNy, 2026, 5, 20, 14, 0));
+}
+
+// The arrows beside the time entries step them as the entries' own arrow keys do; the Select Time
+// button shows its picture; an event in a zone the list lacks keeps its zone unless another is
+// chosen.
+TEST_F(EventPropertySheetTest, SpinArrowsStepTheTimesAndAnUnlistedZoneIsKept) {
+  const char* unlisted = "Asia/Kathmandu";
+  const __int64 start = wallClock(unlisted, 2026, 5, 6, 9, 0);
+  const __int64 end = wallClock(unlisted, 2026, 5, 6, 10, 0);
+  CDateRecord* record = AddRecord("Trek briefing", start, end, FALSE, unlisted);
+  auto event = EventFor(record, start);
+  CEventPropertySheet sheet(&m_table, 0, "Edit Event", event.get(), 1, 0, -1, nullptr);
+  run(sheet, [&](HWND) {
+    PageGeneral& general = sheet.General();
+    auto* button = static_cast<CButton*>(general.GetDlgItem(6018));
+    ASSERT_NE(button, nullptr);
+    EXPECT_NE(button->GetBitmap(), nullptr);
+    CWnd* spin = general.GetDlgItem(1132);
+    ASSERT_NE(spin, nullptr);
+    CRect rect;
+    spin->GetClientRect(&rect);
+    spin->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rect.Width() / 2, 2));
+    spin->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rect.Width() / 2, 2));
+    pump();
+    EXPECT_GT(general.GetStartTime(), start) << "the up arrow steps the start later";
+    EXPECT_EQ(general.GetEndTime() - general.GetStartTime(), 3600) << "the length is kept";
+  });
+  CString zone;
+  sheet.GetTimeZone(&zone);
+  EXPECT_STREQ(zone, unlisted);
+}
