@@ -217,8 +217,12 @@ BOOL CDesktopApp::ChooseUserAndLoad() {
     AfxMessageBox(IDS_INVALID_CONFIGURATION, MB_OK | MB_ICONSTOP);
     return FALSE;
   }
+  const CString userName = chosen ? chosen->GetName() : m_users.GetDefaultUserName();
+  m_pMainFrame->GetDeviceFamily().Remember(userName);
   CDiscoveryOptions discovery;
+  discovery.modules = CDeviceFamily::IsNativeEnabled(userName);
   discovery.extensions = !m_switches.noExtensions;
+  CDeviceFamily::GetExtensionGroups(userName, discovery.extensionGroups);
   if (!m_components.DiscoverComponents(discovery)) return FALSE;
   return ActivateStartupComponent(chosen);
 }
@@ -268,7 +272,9 @@ void CDesktopApp::PlaceMainWindow() {
 }
 
 void CDesktopApp::RestoreComponentBarLayout() {
-  CString layout = TUIGetProfileString("Preferences", "ComponentBarLayout", "");
+  const CString layout = CDeviceFamily::ChooseComponentBarLayout(
+      CDeviceFamily::GetDefaultComponentBarLayout(m_users.GetDefaultUserName()),
+      TUIGetProfileString("Preferences", "ComponentBarLayout", ""));
   if (!layout.IsEmpty()) m_pMainFrame->GetComponentBar().GetToolbar().RestoreLayout(layout);
 }
 

@@ -20,6 +20,8 @@ namespace {
 
 // Posted to itself: a message that must not be shown while a sender from another process waits.
 constexpr UINT WM_SHOW_DEFERRED_MESSAGE = WM_APP + 0x122;
+constexpr int kCloseRetries = 10;
+constexpr DWORD kCloseRetryDelayMs = 100;
 
 }  // namespace
 
@@ -429,7 +431,11 @@ LRESULT CMainFrame::SyncNotify(WPARAM code, LPARAM lParam) {
       PostMessage(WM_DESKTOP_USERS_CHANGED, code, lParam);
       return 0;
     case DESKTOP_SYNC_RELOAD_USERS:
+      if (m_hostMessages.GetEditCount() == 0) m_users.QuickReread();
+      return 0;
     case DESKTOP_SYNC_FORMAT_CHANGED:
+      CDeviceFamily::StoreDefaultDataFormat(userId);
+      PostMessage(WM_DESKTOP_USERS_CHANGED, code, lParam);
       return 0;
     default:
       return -1;
@@ -452,6 +458,8 @@ LRESULT CMainFrame::OnSyncMayStart() {
 }
 
 LRESULT CMainFrame::OnSyncStart(DWORD userId) {
+  m_bRestartPending = FALSE;
+  m_nCloseRetries = 0;
   m_dwSyncingUser = userId;
   m_bSavedAtStart = FALSE;
   if (m_hostMessages.GetEditCount() != 0) {
@@ -497,7 +505,22 @@ LRESULT CMainFrame::OnSyncEnd(DWORD userId, BOOL success) {
   m_bStartAllowed = FALSE;
   if (m_nPendingMessage) PostMessage(WM_SHOW_DEFERRED_MESSAGE, m_nPendingMessage);
   m_nPendingMessage = 0;
+  CheckDeviceFamily();
   return 0;
+}
+
+void CMainFrame::CheckDeviceFamily() {
+  CUser* user = GetCurrentUser();
+  if (!user || !m_deviceFamily.HasDeviceFamilyChanged(user->GetName())) return;
+  m_bRestartPending = TRUE;
+  // The user dialogs (the New User dialog among them) are counted by the UI library.
+  if (CUserMgmtDlg::m_dwRefCount == 0) RestartIfPending();
+}
+
+void CMainFrame::RestartIfPending() {
+  if (!m_bRestartPending) return;
+  // Without the restarter the desktop would close for good: it stays open instead.
+  if (!CDeviceFamily::RestartForDeviceFamily(this)) m_bRestartPending = FALSE;
 }
 
 void CMainFrame::FinishSyncRun() {
@@ -530,6 +553,8 @@ LRESULT CMainFrame::OnUsersChanged(WPARAM, LPARAM) {
     return first ? first->GetName() : CString();
   };
   m_users.FullReread(askUser);
+  CheckDeviceFamily();
+  RestartIfPending();
   return 0;
 }
 
@@ -559,7 +584,26 @@ BOOL CMainFrame::SaveBeforeClose() {
   return AfxMessageBox(IDS_SAVE_ALL_FAILED_EXIT, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
+// A restart waits for the run to end: the close is tried again ten times, 100 ms apart, then
+// given up. Without a restart the desktop does not close under a run.
+BOOL CMainFrame::CloseDuringRun() {
+  if (!m_bRestartPending) {
+    AfxMessageBox(IDS_CLOSE_WHILE_SYNCING, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  if (m_nCloseRetries >= kCloseRetries) {
+    m_bRestartPending = FALSE;
+    m_nCloseRetries = 0;
+    return FALSE;
+  }
+  ++m_nCloseRetries;
+  ::Sleep(kCloseRetryDelayMs);
+  PostMessage(WM_CLOSE);
+  return FALSE;
+}
+
 void CMainFrame::OnClose() {
+  if (CDesktopApp::IsSyncRunning() && !CloseDuringRun()) return;
   if (!SaveBeforeClose()) return;
   // Saved once: the rest of the close (and a session end after it) does not save again.
   m_bSaveOnClose = FALSE;

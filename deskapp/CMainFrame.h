@@ -11,6 +11,7 @@
 
 #include "deskapp/CArchiveState.h"
 #include "deskapp/CComponentBar.h"
+#include "deskapp/CDeviceFamily.h"
 #include "deskapp/CComponentManager.h"
 #include "deskapp/CDdeRequestQueue.h"
 #include "deskapp/CDesktopDropTarget.h"
@@ -105,6 +106,10 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   BOOL IsUserRefreshDeferred() const { return m_bUserRefreshDeferred; }
   // A synchronisation run's end is waiting for the busy counters to fall.
   BOOL IsSyncReloadPending() const { return m_bSyncReloadPending; }
+  // The current user's handheld device family (remembered at start-up and at each change).
+  CDeviceFamily& GetDeviceFamily() { return m_deviceFamily; }
+  // The device family changed: the desktop closes and the restarter brings it back.
+  BOOL IsRestartPending() const { return m_bRestartPending; }
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -135,6 +140,12 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   LRESULT OnSyncEnd(DWORD userId, BOOL success);
   // Ends a synchronisation of the current user: reload, enable the window.
   void FinishSyncRun();
+  // After a run: a changed device family restarts the desktop, at once unless a user dialog is
+  // open (then at its end).
+  void CheckDeviceFamily();
+  void RestartIfPending();
+  // WM_CLOSE while the synchronisation manager reports a run; FALSE keeps the frame open.
+  BOOL CloseDuringRun();
   // A DDE command handed over now: routed as one item while the window is enabled.
   void CarryOutDdeCommand(const CString& command);
   HMENU GetFilePopup();
@@ -162,4 +173,7 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   BOOL m_bStartAllowed = FALSE;
   BOOL m_bSavedAtStart = FALSE;
   BOOL m_bSyncReloadPending = FALSE;
+  CDeviceFamily m_deviceFamily;
+  BOOL m_bRestartPending = FALSE;
+  int m_nCloseRetries = 0;
 };

@@ -47,6 +47,7 @@ constexpr skarn::res::String kStrings[] = {
     {IDS_INVALID_CONFIGURATION, "Error: Invalid configuration. Terminating the Skarn Desktop."},
     {IDS_SAVE_FAILED, "Error: Failed to save %1 database."},
     {IDS_LOAD_FAILED, "Error: Failed to load %1 database."},
+    {IDS_CLOSE_WHILE_SYNCING, "You cannot close the Skarn Desktop while a synchronisation is in progress."},
     {IDS_SYNC_RUNNING_AT_START, "You cannot start the Skarn Desktop while a synchronisation is in progress."},
     {IDS_SYNC_WHILE_EDITING,
      "You cannot perform a synchronisation while editing\ndata. Please close the dialog and try again."},
