@@ -120,6 +120,7 @@ BOOL CDesktopApp::InitInstance() {
     if (!m_pSplash->CreateSplash()) m_pSplash.reset();
   }
   m_pMainFrame->AttachMenuLocators();
+  m_pMainFrame->AddHelpLinks();
   // 28-30: the user, the components, the start-up component.
   BOOL loaded = ChooseUserAndLoad();
   DestroySplash();

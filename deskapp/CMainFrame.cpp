@@ -42,6 +42,23 @@ ON_MESSAGE(WM_DESKTOP_PROCESS_PENDING_FILES, OnProcessPendingFiles)
 ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
 ON_MESSAGE(WM_DESKTOP_SET_BAR_WIDTH, OnSetBarWidth)
 ON_MESSAGE(WM_SHOW_DEFERRED_MESSAGE, OnShowDeferredMessage)
+ON_COMMAND(ID_SHOW_PRIVATE, OnShowPrivate)
+ON_COMMAND(ID_MASK_PRIVATE, OnMaskPrivate)
+ON_COMMAND(ID_HIDE_PRIVATE, OnHidePrivate)
+ON_UPDATE_COMMAND_UI(ID_SHOW_PRIVATE, OnUpdatePrivacy)
+ON_UPDATE_COMMAND_UI(ID_MASK_PRIVATE, OnUpdatePrivacy)
+ON_UPDATE_COMMAND_UI(ID_HIDE_PRIVATE, OnUpdatePrivacy)
+ON_COMMAND(ID_PREFERENCES, OnPreferences)
+ON_UPDATE_COMMAND_UI(ID_PREFERENCES, OnUpdatePreferences)
+ON_COMMAND(ID_USERS, OnUsers)
+ON_UPDATE_COMMAND_UI(ID_USERS, OnUpdateUsers)
+ON_MESSAGE(WM_DESKTOP_EDIT_USERS, OnEditUsers)
+ON_COMMAND(ID_LAUNCH_SYNC_MANAGER, OnLaunchSyncManager)
+ON_COMMAND(ID_SYNC_CURRENT_USER, OnSyncCurrentUser)
+ON_UPDATE_COMMAND_UI(ID_SYNC_CURRENT_USER, OnUpdateSyncCurrentUser)
+ON_COMMAND(ID_TUTORIAL, OnTutorial)
+ON_COMMAND_RANGE(ID_HELP_LINK_FIRST, ID_HELP_LINK_FIRST + 20, OnHelpLink)
+ON_MESSAGE(WM_HOTKEY, OnHotKey)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame(CComponentManager& components, CDesktopUsers& users, CTuvoDesktopOptions& options)
@@ -77,6 +94,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (lpcs->hMenu && !::GetMenu(m_hWnd)) ::SetMenu(m_hWnd, lpcs->hMenu);
   if (!m_wndStatusBar.CreateBar(this)) return -1;
   RegisterDropTarget();
+  RegisterDateTimeHotKeys();
   const BOOL right = TUIGetProfileInt("Preferences", "ComponentBarRight", 0) != 0;
   if (!m_wndComponentBar.CreateBar(
           this, WS_CHILD | WS_VISIBLE | CBRS_TOOLTIPS | CBRS_FLYBY |
@@ -617,6 +635,7 @@ void CMainFrame::OnClose() {
 // The modules take their views and templates apart while the frame still exists; no module code
 // runs after its library is freed.
 void CMainFrame::OnDestroy() {
+  UnregisterDateTimeHotKeys();
   if (m_bDropTargetRegistered) m_dropTarget.Revoke();
   m_bDropTargetRegistered = FALSE;
   m_pActiveComponent = nullptr;

@@ -106,6 +106,8 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   BOOL IsUserRefreshDeferred() const { return m_bUserRefreshDeferred; }
   // A synchronisation run's end is waiting for the busy counters to fall.
   BOOL IsSyncReloadPending() const { return m_bSyncReloadPending; }
+  // The help menu's links ("Core" "WebAddress0" .. "WebAddress20"), added once at start-up.
+  void AddHelpLinks();
   // The current user's handheld device family (remembered at start-up and at each change).
   CDeviceFamily& GetDeviceFamily() { return m_deviceFamily; }
   // The device family changed: the desktop closes and the restarter brings it back.
@@ -130,6 +132,22 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   afx_msg LRESULT OnQueryEndSession(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSetBarWidth(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnShowDeferredMessage(WPARAM wParam, LPARAM lParam);
+  // Commands of the frame itself (CMainFrameCommands.cpp).
+  afx_msg void OnShowPrivate();
+  afx_msg void OnMaskPrivate();
+  afx_msg void OnHidePrivate();
+  afx_msg void OnUpdatePrivacy(CCmdUI* pCmdUI);
+  afx_msg void OnPreferences();
+  afx_msg void OnUpdatePreferences(CCmdUI* pCmdUI);
+  afx_msg void OnUsers();
+  afx_msg void OnUpdateUsers(CCmdUI* pCmdUI);
+  afx_msg LRESULT OnEditUsers(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnLaunchSyncManager();
+  afx_msg void OnSyncCurrentUser();
+  afx_msg void OnUpdateSyncCurrentUser(CCmdUI* pCmdUI);
+  afx_msg void OnTutorial();
+  afx_msg void OnHelpLink(UINT nID);
+  afx_msg LRESULT OnHotKey(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -146,6 +164,15 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   void RestartIfPending();
   // WM_CLOSE while the synchronisation manager reports a run; FALSE keeps the frame open.
   BOOL CloseDuringRun();
+  void ApplyPrivacy(BOOL show, BOOL mask, WPARAM change);
+  BOOL ConfirmHidingPrivate();
+  void FocusActiveView();
+  // Saves, then asks the synchronisation manager to open its user set-up (beeps during a run).
+  void EditUsers();
+  // Starts the manager ("Core" "QuindlePath") unless it runs, with progress under `statusText`.
+  BOOL LaunchSyncManager(UINT statusText);
+  void RegisterDateTimeHotKeys();
+  void UnregisterDateTimeHotKeys();
   // A DDE command handed over now: routed as one item while the window is enabled.
   void CarryOutDdeCommand(const CString& command);
   HMENU GetFilePopup();

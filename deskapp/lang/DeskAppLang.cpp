@@ -47,6 +47,19 @@ constexpr skarn::res::String kStrings[] = {
     {IDS_INVALID_CONFIGURATION, "Error: Invalid configuration. Terminating the Skarn Desktop."},
     {IDS_SAVE_FAILED, "Error: Failed to save %1 database."},
     {IDS_LOAD_FAILED, "Error: Failed to load %1 database."},
+    {IDS_CONFIRM_HIDE_PRIVATE,
+     "All records marked private will be hidden from view. If a password has\nbeen set, you will be required "
+     "to enter it to show these records again."},
+    {IDS_USERS_DURING_SYNC,
+     "You cannot edit the users database during a synchronisation.\nPlease wait for the synchronisation to "
+     "complete."},
+    {IDS_EDIT_USERS_UNAVAILABLE,
+     "Edit Users option is not available.\n\nPlease launch the synchronisation manager and try again."},
+    {IDS_SYNC_MANAGER_NOT_STARTED,
+     "Could not launch the synchronisation manager. \nPlease verify that it has been installed on your "
+     "system."},
+    {IDS_TUTORIAL_NOT_STARTED, "The tutorial could not be started."},
+    {IDS_PREFERENCES_TITLE, "Preferences"},
     {IDS_CLOSE_WHILE_SYNCING, "You cannot close the Skarn Desktop while a synchronisation is in progress."},
     {IDS_SYNC_RUNNING_AT_START, "You cannot start the Skarn Desktop while a synchronisation is in progress."},
     {IDS_SYNC_WHILE_EDITING,
@@ -105,7 +118,7 @@ constexpr skarn::res::MenuItem kMainMenu[] = {
     {0, ID_USERS, "&Users..."},
     {separator, 0, nullptr},
     {0, 32913, "&Options..."},
-    {end, 32914, "&Preferences..."},
+    {end, ID_PREFERENCES, "&Preferences..."},
     {popup | end, 0, "&Help"},
     {0, 57667, "&Help"},
     {separator, 0, nullptr},

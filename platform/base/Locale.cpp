@@ -376,3 +376,55 @@ int GetLocaleInfoA(LCID, LCTYPE type, LPSTR data, int cchData) {
 int GetLocaleInfoW(LCID, LCTYPE type, LPWSTR data, int cchData) {
   return skarn::localeInfo(type, data, cchData);
 }
+
+namespace {
+
+std::tm fieldsOf(const SYSTEMTIME* time) {
+  std::tm fields{};
+  if (!time) {
+    const std::time_t now = std::time(nullptr);
+    localtime_r(&now, &fields);
+    return fields;
+  }
+  fields.tm_year = time->wYear - 1900;
+  fields.tm_mon = time->wMonth - 1;
+  fields.tm_mday = time->wDay;
+  fields.tm_wday = time->wDayOfWeek;
+  fields.tm_hour = time->wHour;
+  fields.tm_min = time->wMinute;
+  fields.tm_sec = time->wSecond;
+  return fields;
+}
+
+// The picture without its seconds ("s" or "ss") and the separator before them.
+std::string withoutSeconds(const std::string& picture) {
+  std::string out;
+  for (size_t i = 0; i < picture.size(); ++i) {
+    if (picture[i] != 's') {
+      out += picture[i];
+      continue;
+    }
+    while (i + 1 < picture.size() && picture[i + 1] == 's') ++i;
+    while (!out.empty() && !std::isalpha(static_cast<unsigned char>(out.back())) && out.back() != '\'')
+      out.pop_back();
+  }
+  return out;
+}
+
+int formatted(const SYSTEMTIME* time, const std::string& picture, LPSTR out, int cch) {
+  return skarn::deliver(skarn::Locale::formatPicture(fieldsOf(time), picture), out, cch);
+}
+
+}  // namespace
+
+int GetDateFormatA(LCID, DWORD flags, const SYSTEMTIME* time, LPCSTR picture, LPSTR date, int cchDate) {
+  if (picture) return formatted(time, picture, date, cchDate);
+  const LCTYPE type = (flags & DATE_LONGDATE) ? LOCALE_SLONGDATE : LOCALE_SSHORTDATE;
+  return formatted(time, skarn::Locale::get(type), date, cchDate);
+}
+
+int GetTimeFormatA(LCID, DWORD flags, const SYSTEMTIME* time, LPCSTR picture, LPSTR text, int cchText) {
+  std::string chosen = picture ? std::string(picture) : skarn::Locale::get(LOCALE_STIMEFORMAT);
+  if (flags & TIME_NOSECONDS) chosen = withoutSeconds(chosen);
+  return formatted(time, chosen, text, cchText);
+}

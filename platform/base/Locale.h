@@ -180,3 +180,16 @@ BOOL IsDBCSLeadByteEx(UINT codePage, BYTE testChar);
 int GetLocaleInfoA(LCID locale, LCTYPE type, LPSTR data, int cchData);
 int GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int cchData);
 #define GetLocaleInfo GetLocaleInfoA
+
+// Flags of GetDateFormat and GetTimeFormat.
+constexpr DWORD DATE_SHORTDATE = 0x00000001;
+constexpr DWORD DATE_LONGDATE = 0x00000002;
+constexpr DWORD TIME_NOSECONDS = 0x00000002;
+// A date or time (`time` null: now, local) in the picture given, else the user locale's short or
+// long date picture (LOCALE_SSHORTDATE, LOCALE_SLONGDATE) or time picture (LOCALE_STIMEFORMAT,
+// its seconds and the separator before them left out with TIME_NOSECONDS). Characters written
+// with the terminating NUL; 0 with cchDate gives the size needed; 0 on error.
+int GetDateFormatA(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCSTR picture, LPSTR date, int cchDate);
+int GetTimeFormatA(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCSTR picture, LPSTR text, int cchText);
+// (No GetDateFormat/GetTimeFormat macros: classes of the outside libraries have methods of those
+// names.)
