@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,8 @@
 #include "deskapp/CMainFrame.h"
 #include "deskapp/DeskAppResource.h"
 #include "deskapp/tests/DeskAppTestSupport.h"
+#include "outside/tuvoui/Profile.h"
+#include "outside/tuvoui/TuvoUIResource.h"
 #include "outside/userstore/UserDatabase.h"
 #include "outside/userstore/UserStore.h"
 #include "platform/base/Clock.h"
@@ -778,4 +782,125 @@ TEST_F(MainFrameTest, ReloadAllBringsUpExtensionsOfLoadTimeTwoAndSaysWhenOneFail
     EXPECT_EQ(m_users.ReloadAll(), c.reloaded) << c.loadTime;
     EXPECT_EQ(added->m_hBrowser != nullptr, c.loadTime == 2) << c.loadTime;
   }
+}
+
+// Records the privacy messages a direct child of the frame receives.
+class PrivacyProbe : public CWnd {
+ public:
+  std::vector<WPARAM> changes;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_MODULE_PRIVACY_CHANGED) changes.push_back(wParam);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+// Show, mask and hide: what each asks first (a confirmation, the user's password) and what it
+// tells the frame's children, from each of the three states.
+TEST_F(MainFrameTest, PrivateRecordCommandsAskWhatTheyMustAndTellTheChildren) {
+  ASSERT_EQ(UserStoreChangePassword(m_users.GetCurrentUser()->GetUserId(), "", "pw"), 0);
+  m_users.QuickReread();
+  ASSERT_TRUE(m_users.GetCurrentUser()->HasPassword());
+  PrivacyProbe probe;
+  ASSERT_TRUE(probe.Create(nullptr, "probe", WS_CHILD, CRect(0, 0, 1, 1), m_frame, 4242));
+  enum State { kShown, kMasked, kHidden };
+  auto setState = [&](State state) {
+    m_options.SetShowingPrivate(state != kHidden);
+    m_options.SetMaskingPrivate(state == kMasked);
+  };
+  auto stateNow = [&] {
+    return !m_options.IsShowingPrivate() ? kHidden : m_options.IsMaskingPrivate() ? kMasked : kShown;
+  };
+  struct Case {
+    State from;
+    UINT command;
+    const char* asks;  // the dialog or message that comes first, "" none
+    int answer;
+    State to;
+    int change;  // the privacy message's wParam, -1 none
+  } cases[] = {
+      {kShown, ID_SHOW_PRIVATE, "", 0, kShown, -1},
+      {kShown, ID_HIDE_PRIVATE, "All records marked private", IDOK, kHidden, MODULE_PRIVACY_HIDE},
+      {kShown, ID_HIDE_PRIVATE, "All records marked private", IDCANCEL, kShown, -1},
+      {kShown, ID_MASK_PRIVATE, "All records marked private", IDOK, kMasked, MODULE_PRIVACY_MASK},
+      {kHidden, ID_MASK_PRIVATE, "", 0, kMasked, MODULE_PRIVACY_MASK},  // no question from hidden
+      {kHidden, ID_HIDE_PRIVATE, "", 0, kHidden, -1},
+      {kMasked, ID_HIDE_PRIVATE, "", 0, kHidden, MODULE_PRIVACY_HIDE},
+      {kHidden, ID_SHOW_PRIVATE, "Password", IDCANCEL, kHidden, -1},
+      {kMasked, ID_SHOW_PRIVATE, "Password", IDOK, kShown, MODULE_PRIVACY_SHOW},
+  };
+  for (const Case& c : cases) {
+    setState(c.from);
+    probe.changes.clear();
+    if (*c.asks) {
+      const bool password = std::strcmp(c.asks, "Password") == 0;
+      skarn::DialogScript::expect(
+          {c.asks,
+           password ? [](HWND dialog) { ::SetDlgItemText(dialog, IDC_TUVOUI_PASSWORD, "pw"); }
+                    : std::function<void(HWND)>{},
+           c.answer});
+    }
+    m_frame->SendMessage(WM_COMMAND, c.command);
+    EXPECT_EQ(skarn::DialogScript::pending(), 0u) << c.command << " from " << c.from;
+    EXPECT_EQ(stateNow(), c.to) << c.command << " from " << c.from;
+    EXPECT_EQ(probe.changes.empty() ? -1 : int(probe.changes.front()), c.change) << c.command;
+    if (c.change >= 0) {
+      EXPECT_EQ(TUIGetProfileInt("Preferences", "Private", -1), m_options.IsShowingPrivate() ? 1 : 0);
+    }
+  }
+  probe.DestroyWindow();
+}
+
+// Ctrl+Shift+D and T put the date or the time into a writable edit that has the focus, and
+// nowhere else.
+TEST_F(MainFrameTest, TheDateAndTimeHotKeysFillWritableEditsOnly) {
+  skarn::Clock::setVirtual(1778077800000);  // 2026-05-06 14:30 UTC
+  SYSTEMTIME local{};
+  ::GetLocalTime(&local);
+  char date[32], time[32];
+  std::snprintf(date, sizeof date, "%d/%d/%d", local.wMonth, local.wDay, local.wYear);
+  std::snprintf(time, sizeof time, "%d:%02d %s", (local.wHour + 11) % 12 + 1, local.wMinute,
+                local.wHour < 12 ? "AM" : "PM");
+  struct Case {
+    DWORD style;
+    UINT key;
+    const char* expected;
+  } cases[] = {
+      {WS_CHILD | WS_VISIBLE | WS_BORDER, 'D', date},
+      {WS_CHILD | WS_VISIBLE | WS_BORDER, 'T', time},
+      {WS_CHILD | WS_VISIBLE | WS_BORDER | ES_READONLY, 'D', ""},
+      {WS_CHILD | WS_VISIBLE | WS_BORDER, 'X', ""},
+  };
+  for (const Case& c : cases) {
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(c.style, CRect(0, 0, 100, 20), m_frame, 4243));
+    edit.SetFocus();
+    m_frame->SendMessage(WM_HOTKEY, 42, MAKELPARAM(MOD_CONTROL | MOD_SHIFT, c.key));
+    CString text;
+    edit.GetWindowText(text);
+    EXPECT_STREQ(text, c.expected) << c.key << " " << c.style;
+    edit.DestroyWindow();
+  }
+  skarn::Clock::useRealTime();
+}
+
+// "WebAddress<n>" values become help-menu entries after one separator; a first "<separator>"
+// gives that separator only.
+TEST_F(MainFrameTest, HelpLinksAreAddedAfterOneSeparator) {
+  TUIWriteProfileString("Core", "WebAddress0", "<separator>");
+  TUIWriteProfileString("Core", "WebAddress2", "Skarn on the web;http://example.invalid/;x");
+  const HMENU bar = ::GetMenu(m_hwnd);
+  const HMENU help = ::GetSubMenu(bar, ::GetMenuItemCount(bar) - 1);
+  const int before = ::GetMenuItemCount(help);
+  m_frame->AddHelpLinks();
+  ASSERT_EQ(::GetMenuItemCount(help), before + 2);
+  int separators = 0;
+  for (int i = 0; i < ::GetMenuItemCount(help); ++i)
+    if (::GetMenuItemID(help, i) == 0) ++separators;
+  EXPECT_EQ(::GetMenuState(help, ID_HELP_LINK_FIRST + 2, MF_BYCOMMAND) != 0xFFFFFFFF, true);
+  char text[64] = {};
+  ::GetMenuString(help, ID_HELP_LINK_FIRST + 2, text, sizeof text, MF_BYCOMMAND);
+  EXPECT_STREQ(text, "Skarn on the web");
+  EXPECT_EQ(separators, 2) << "the menu's own separator and one before the links";
 }
