@@ -126,14 +126,18 @@ void CAddressBookView::Layout(int width, int height) {
 
 void CAddressBookView::ShowCards(BOOL cards) {
   if (cards == m_bCards) return;
-  const int selected = Shown().DV_GetFirstSelectedItem();
+  CAddrRecord* selected = SelectedRecord();
+  const DWORD id = selected ? selected->GetRecordID() : 0;
   m_bCards = cards;
-  m_list.ShowWindow(cards ? SW_HIDE : SW_SHOW);
-  m_cards.ShowWindow(cards ? SW_SHOW : SW_HIDE);
+  (cards ? static_cast<CWnd&>(m_list) : static_cast<CWnd&>(m_cards)).ShowWindow(SW_HIDE);
+  (cards ? static_cast<CWnd&>(m_cards) : static_cast<CWnd&>(m_list)).ShowWindow(SW_SHOW);
   m_lookup.SetListBox(&Shown());
   SetDlgItemText(IDC_ADDR_TOGGLE,
                  skarn::modules::LoadModuleString(cards ? IDS_ADDRESS_SHOW_LIST : IDS_ADDRESS_SHOW_CARDS));
-  if (selected >= 0 && selected < Shown().DV_GetItemCount()) Shown().DV_SelectAndScroll(selected);
+  // The view now shown is filled afresh, with the same record selected, and drawn whole, frame and
+  // all, over what the other left.
+  Fill(id);
+  ::RedrawWindow(Shown().DV_GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }
 
 // A new table: the views and the filter over it, every record object of the old one let go.
@@ -158,20 +162,17 @@ void CAddressBookView::Fill(DWORD selectRecordId) {
   CAddrTable* table = GetAddrTable();
   int filter = m_filter.GetCurCatID();
   if (filter == -1) filter = CCategoryCombo::kAll;
-  for (CDetailViewAddrInf* view :
-       {static_cast<CDetailViewAddrInf*>(&m_list), static_cast<CDetailViewAddrInf*>(&m_cards)}) {
-    if (!table) {
-      view->DV_DeleteAll();
-      continue;
-    }
-    view->DV_SetMaskPrivate(m_privacy.mask);
-    view->DV_FillFromTable(table, static_cast<DWORD>(filter), m_privacy.hide, kListByName);
+  // Only the view shown holds records; the other is filled when it is shown (filling turns a
+  // window's redraw back on, which shows it).
+  (m_bCards ? static_cast<CDetailViewAddrInf&>(m_list) : static_cast<CDetailViewAddrInf&>(m_cards))
+      .DV_DeleteAll();
+  CDetailViewAddrInf& view = Shown();
+  if (table) {
+    view.DV_SetMaskPrivate(m_privacy.mask);
+    view.DV_FillFromTable(table, static_cast<DWORD>(filter), m_privacy.hide, kListByName);
+  } else {
+    view.DV_DeleteAll();
   }
-  // Turning redraw back on shows a window; the one not chosen stays hidden.
-  if (m_bCards)
-    m_list.ShowWindow(SW_HIDE);
-  else
-    m_cards.ShowWindow(SW_HIDE);
   m_lookup.Clear();
   int index = selectRecordId ? FindItemByRecordId(selectRecordId) : -1;
   if (index < 0 && Shown().DV_GetItemCount() > 0) index = 0;
