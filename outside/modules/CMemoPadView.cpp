@@ -216,6 +216,9 @@ void CMemoPadView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
     case DESKTOP_HINT_THEME_CHANGED:
       Invalidate();
       return;
+    case DESKTOP_HINT_WHICH_APPLICATION:
+      if (object) *reinterpret_cast<int*>(object) = skarn::modules::kMemoApplication;
+      return;
     default:
       CTuvoUICompView::OnUpdate(sender, hint, object);
   }

@@ -8,6 +8,11 @@
 
 namespace skarn::modules {
 
+// What a module view writes for DESKTOP_HINT_WHICH_APPLICATION (the int at the hint's object), in
+// the series of the Date Book (4) and the To Do list (8).
+constexpr int kAddressApplication = 1;
+constexpr int kMemoApplication = 2;
+
 // The library's own module: its dialog templates and strings. The library joins the resource
 // chain when it is loaded and leaves it when it is freed.
 HINSTANCE ResourceModule();

@@ -8,6 +8,7 @@
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tabula50/CMemTable.h"
 #include "outside/tabula50/TabulaGlue.h"
+#include "platform/base/FaultInjection.h"
 
 namespace {
 
@@ -119,6 +120,29 @@ TEST_F(MemoModuleTest, MemosAreAddedChangedAndDeletedByInputAndSurviveSaveAndRel
   EXPECT_EQ(saved.GetRecordCount(), 4);
 }
 
+TEST_F(MemoModuleTest, ASaveThatFailsLeavesTheOldFileAndTheChangesToSaveAgain) {
+  Click(*memo, IDC_MEMO_NEW);
+  Click(*memo, IDC_MEMO_TEXT);
+  skarn::Headless::typeText("Call the plumber");
+  PumpMessages();
+  Click(*memo, IDC_MEMO_SAVE);
+  const auto before = std::filesystem::file_size(TableFile());
+  {
+    skarn::ScopedFaultReset reset;
+    skarn::FaultInjection::failAlways(skarn::FaultInjection::Op::Rename);
+    EXPECT_FALSE(Save(*memo));
+  }
+  EXPECT_TRUE(memo->document->IsModified());
+  EXPECT_EQ(std::filesystem::file_size(TableFile()), before);
+  CMemTable old;
+  ASSERT_EQ(OpenTable(&old, TableFile().c_str()), 0);
+  EXPECT_EQ(old.GetRecordCount(), 3);
+
+  ASSERT_TRUE(Save(*memo));
+  ASSERT_TRUE(Reload(*memo));
+  EXPECT_EQ(Titles().back(), "Call the plumber");
+}
+
 TEST_F(MemoModuleTest, PrivateMemosAreHiddenOrMaskedAndTheFilterPicksACategory) {
   host.sendToModuleViews(WM_MODULE_PRIVACY_CHANGED, MODULE_PRIVACY_HIDE, 0);
   EXPECT_EQ(Titles(), (std::vector<std::string>{"Shopping", "Quarterly report"}));
@@ -153,6 +177,14 @@ TEST_F(MemoModuleTest, BothModulesLoadIntoOneHostAndEachKeepsItsOwnTable) {
   EXPECT_TRUE(std::filesystem::exists(driveC / "Data" / "Ann" / "address.dat"));
   CString report;
   EXPECT_TRUE(host.checkAllDataFiles(1, &report)) << report.GetString();
+
+  // Each view says which application it serves.
+  for (HostComponent* component : {address, memo}) {
+    int which = 0;
+    component->document->UpdateAllViews(nullptr, DESKTOP_HINT_WHICH_APPLICATION,
+                                        reinterpret_cast<CObject*>(&which));
+    EXPECT_EQ(which, component == address ? 1 : 2);
+  }
 }
 
 }  // namespace
