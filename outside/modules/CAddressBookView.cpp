@@ -422,7 +422,8 @@ LRESULT CAddressBookView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       if (CWnd* first = GetDlgItem(IDC_ADDR_LAST_NAME)) first->SetFocus();
       return 0;
     case WM_DESTROY:
-      if (m_bBuilt) m_list.WriteHeaderColumnInfo(kLayoutSection);
+      // The layout is kept only when the list had columns (a table was shown).
+      if (m_bBuilt && m_heldTable) m_list.WriteHeaderColumnInfo(kLayoutSection);
       break;
     default:
       break;
