@@ -10,7 +10,9 @@
 #   5 the agent framework stand-ins and the outside programs (outside/objagent, condworks,
 #     deskbase, agentbridge, contactbase, contactdesk, contacthand, taskbase, programs)
 #   6 system code: plug-ins, conduits, modules and their shared libraries; and the outside alarm
-#     source (outside/datealarmsource), which implements the alarm application's interfaces
+#     source (outside/datealarmsource), which implements the alarm application's interfaces; and
+#     the Address Book and Memo Pad modules (outside/modules), which show their tables through the
+#     desktop library's address views
 # The shared test support (testing/) stands above them all: any test may include it.
 # It also fails when a file outside platform/base (tests and test support aside), other than the
 # session bus's socket code (platform/ipc/Bus.cpp), includes a POSIX header: those go through
@@ -33,6 +35,8 @@ foreach(lib outside/objagent outside/condworks outside/deskbase outside/agentbri
 endforeach()
 # The outside alarm source stands on the alarm application's interfaces, which it implements.
 set(LAYER_outside/datealarmsource 6)
+# The Address Book and Memo Pad modules stand on the desktop library (its address views).
+set(LAYER_outside/modules 6)
 set(LAYER_testing 0)
 set(PLATFORM_MACHINERY AtomicFile FaultInjection LockFile ModuleTable PathMap RegistryStore Roots Launcher
     TerminationSignals WholeFile)

@@ -22,9 +22,11 @@ void Note(CString* report, const CString& text) {
 const std::vector<CFirstUseSetup::ModuleEntry>& CFirstUseSetup::KnownModules() {
   static const std::vector<ModuleEntry> modules = {
       {"Agendo.dll", DESKTOP_CREATOR_DATE, "Agendo", "date.dat"},
-      {"Address.dll", DESKTOP_CREATOR_ADDRESS, "Address", "address.dat"},
+      // The address and memo tables lie in the user's folder itself, where the synchronisation
+      // manager hands them to the conduits.
+      {"Address.dll", DESKTOP_CREATOR_ADDRESS, "", "address.dat"},
       {"TaskList.dll", DESKTOP_CREATOR_TODO, "ToDo", "todo.dat"},
-      {"Jotter.dll", DESKTOP_CREATOR_MEMO, "MemoPad", "memo.dat"},
+      {"Jotter.dll", DESKTOP_CREATOR_MEMO, "", "memo.dat"},
   };
   return modules;
 }

@@ -47,7 +47,7 @@ class CDetailViewAddrCommon {
       int n = 0;
       for (int rc = iterator.FindFirst(record, 1); rc == 0; rc = iterator.FindNext(record, 1)) {
         // The fill reads the category the same way as the filter: in it when Find finds it.
-        if (!DVC_VerifyCategoryAndPrivate(record, filter, hidePrivate) || record->IsArchived()) continue;
+        if (!DVC_VerifyCategoryAndPrivate(record, filter, hidePrivate) || !IsRecordValid(record)) continue;
         v.DV_InsertRecord(n++, record, FALSE);
         record = new CAddrRecord(table, 1);
       }

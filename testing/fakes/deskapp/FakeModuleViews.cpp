@@ -68,7 +68,7 @@ LRESULT FakeAddressView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       answer(lParam, listState);
       break;
     case ADDRESS_REQUEST_VIEW:
-      answer(lParam, this);
+      answer(lParam, static_cast<CAddressViewLink*>(this));
       break;
     case ADDRESS_REQUEST_COMMAND_ID:
       return m_commandId;

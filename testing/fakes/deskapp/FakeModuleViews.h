@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "outside/modules/CAddressViewLink.h"
 #include "platform/mfc/MFC.h"
 
 class CAddrTable;
@@ -47,9 +48,11 @@ struct AddressListState {
   LONG selectedItem = -1;
 };
 
-// Answers WM_MODULE_ADDRESS_REQUEST 0 (table), 1 (list state), 2 (itself), 3 (its component's
-// command id, as the reply) and 2001 (list-by mode into the 32-bit value at lParam).
-class FakeAddressView : public CWnd {
+// Answers WM_MODULE_ADDRESS_REQUEST 0 (table), 1 (list state), 2 (its pending members, a
+// CAddressViewLink*, as the Address Book module's view answers), 3 (its component's command id, as
+// the reply) and 2001 (list-by mode into the 32-bit value at lParam). What the Date Book writes
+// before it hands the user over lands in the inherited pending members.
+class FakeAddressView : public CWnd, public CAddressViewLink {
  public:
   // A hidden child of the host with that control id, added as the "addr" component.
   BOOL Create(TestHost& host, UINT id);
@@ -57,9 +60,6 @@ class FakeAddressView : public CWnd {
   CAddrTable* table = nullptr;
   AddressListState listState;
   LONG listBy = 0;
-  LONG pendingCategory = -3;
-  LONG pendingItem = -1;
-  BOOL reselect = FALSE;
 
   std::vector<WPARAM> requests;
 

@@ -1,0 +1,56 @@
+// The Memo Pad's view: the user's memos as a list of titles (each memo's first line) on the left,
+// the chosen memo's text on the right, a category filter above, and below the text the memo's
+// category and private flag with New, Save and Delete. Private memos are hidden or masked as the
+// desktop says; a masked memo shows neither its title nor its text.
+#pragma once
+
+#include "outside/modules/ModuleSupport.h"
+#include "outside/tabula50/CMemTable.h"
+#include "outside/tuvoui/CCategoryCombo.h"
+#include "outside/tuvoui/CTuvoUICompView.h"
+
+class CMemoPadDoc;
+
+class CMemoPadView : public CTuvoUICompView {
+  DECLARE_DYNCREATE(CMemoPadView)
+
+ public:
+  CMemoPadView();
+  ~CMemoPadView() override;
+
+  BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+              void* context = nullptr) override;
+  CMemoPadDoc* GetMemoDoc() const;
+  CMemTable* GetMemTable() const;
+
+  BOOL InitialDisplay() override;
+  void OnUpdate(CView* sender, LPARAM hint, CObject* object) override;
+
+  // A memo's title in the list: its first line without surrounding blanks.
+  static CString TitleOf(const CString& text);
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void BuildControls();
+  void Layout(int width, int height);
+  void BindTable();
+  void Fill(DWORD selectRecordId);
+  void LoadEditor();
+  void ClearEditor();
+  void SaveEditor();
+  void DeleteSelected();
+  // The selected memo's record id, 0 when none.
+  DWORD SelectedId() const;
+  BOOL IsMasked(CMemRecord& record) const { return m_privacy.mask && record.IsTrue(eMemoPrivate); }
+
+  CListBox m_list;
+  CEdit m_text;
+  CCategoryCombo m_filter;
+  CComboBox m_category;
+  BOOL m_bBuilt = FALSE;
+  skarn::modules::Privacy m_privacy;
+  DWORD m_dwEditedId = 0;  // the memo in the editor, 0 for a new one
+};

@@ -1,0 +1,113 @@
+#include "outside/modules/ModuleSupport.h"
+
+#include "outside/tuvoui/CCategoryCombo.h"
+#include "platform/mfc/ExtensionLibrary.h"
+#include "sharekit/CTuvoDesktopOptions.h"
+#include "sharekit/HostMessages.h"
+
+namespace skarn::modules {
+
+namespace {
+
+afx::ExtensionLibraryState& state() {
+  static afx::ExtensionLibraryState s;
+  return s;
+}
+
+const afx::LanguageLibraryLoader& ownResources() {
+  static const afx::LanguageLibraryLoader loader{[](HINSTANCE own, LONG&) { return own; },
+                                                 [](HINSTANCE, HINSTANCE) { return false; }};
+  return loader;
+}
+
+struct LoaderHook {
+  LoaderHook() {
+    afx::attachExtensionLibrary(state(), reinterpret_cast<const void*>(&ResourceModule), ownResources());
+  }
+  ~LoaderHook() { afx::detachExtensionLibrary(state(), ownResources()); }
+};
+const LoaderHook g_loaderHook;
+
+}  // namespace
+
+HINSTANCE ResourceModule() {
+  return afx::resourceModuleOf(state());
+}
+
+CString LoadModuleString(UINT id) {
+  return afx::loadLibraryString(state(), id);
+}
+
+Privacy HostPrivacy() {
+  CWnd* main = AfxGetMainWnd();
+  CTuvoDesktopOptions* options = nullptr;
+  if (main && main->GetSafeHwnd())
+    main->SendMessage(WM_DESKTOP_GET_OPTIONS, 0, reinterpret_cast<LPARAM>(&options));
+  if (!options || options->IsShowingPrivate()) return {};
+  return options->IsMaskingPrivate() ? Privacy{FALSE, TRUE} : Privacy{TRUE, FALSE};
+}
+
+Privacy PrivacyFromMessage(WPARAM wParam) {
+  switch (wParam) {
+    case MODULE_PRIVACY_HIDE:
+      return {TRUE, FALSE};
+    case MODULE_PRIVACY_MASK:
+      return {FALSE, TRUE};
+    default:
+      return {};
+  }
+}
+
+int RecordCategory(CDbRecord& record) {
+  const auto& ids = record.GetCatMemberField().ids();
+  for (int id : ids)
+    if (id != 0) return id;
+  return 0;
+}
+
+void SetRecordCategory(CDbRecord& record, int id) {
+  CDbCatMemberField field;
+  if (id != 0) field.Add(id);
+  record.SetCatMemberField(field);
+}
+
+void FillCategoryChoices(CComboBox& combo, CDbCatMgr* categories, int selected) {
+  combo.ResetContent();
+  if (!categories) return;
+  int chosen = 0;
+  for (CDbCategory* c = categories->GetFirst(); c; c = categories->GetNext()) {
+    int index = combo.AddString(c->GetName());
+    combo.SetItemData(index, static_cast<DWORD_PTR>(c->GetID()));
+    if (c->GetID() == selected) chosen = index;
+  }
+  combo.SetCurSel(chosen);
+}
+
+int ChosenCategory(const CComboBox& combo) {
+  int index = combo.GetCurSel();
+  return index < 0 ? 0 : static_cast<int>(combo.GetItemData(index));
+}
+
+BOOL MakeBarImage(int which, char letter, COLORREF colour, CBitmap* out) {
+  if (which < 0 || which > 3 || !out) return FALSE;
+  const int size = which % 2 == 0 ? 32 : 16;
+  const bool selected = which < 2;
+  CClientDC screen(nullptr);
+  CDC dc;
+  if (!dc.CreateCompatibleDC(&screen) || !out->CreateCompatibleBitmap(&screen, size, size)) return FALSE;
+  CBitmap* old = dc.SelectObject(out);
+  dc.FillSolidRect(0, 0, size, size, ::GetSysColor(COLOR_BTNFACE));
+  CBrush tile(selected ? colour : ::GetSysColor(COLOR_BTNSHADOW));
+  CBrush* oldBrush = dc.SelectObject(&tile);
+  dc.RoundRect(1, 1, size - 1, size - 1, size / 4, size / 4);
+  dc.SelectObject(oldBrush);
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(RGB(255, 255, 255));
+  char text[2] = {letter, 0};
+  CRect box(0, 0, size, size);
+  dc.DrawText(text, 1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  dc.SelectObject(old);
+  return TRUE;
+}
+
+}  // namespace skarn::modules

@@ -1,0 +1,44 @@
+// What the Address Book and Memo Pad modules share: their place in the resource chain, the
+// desktop's privacy setting, the category choice of a record, and the component bar's images.
+// Each module library compiles its own copy, so each has its own resource module. UI thread only.
+#pragma once
+
+#include "outside/tabula50/Tabula50.h"
+#include "platform/mfc/MFC.h"
+
+namespace skarn::modules {
+
+// What a module view writes for DESKTOP_HINT_WHICH_APPLICATION (the int at the hint's object), in
+// the series of the Date Book (4) and the To Do list (8).
+constexpr int kAddressApplication = 1;
+constexpr int kMemoApplication = 2;
+
+// The library's own module: its dialog templates and strings. The library joins the resource
+// chain when it is loaded and leaves it when it is freed.
+HINSTANCE ResourceModule();
+CString LoadModuleString(UINT id);
+
+// How private records are shown.
+struct Privacy {
+  BOOL hide = FALSE;  // left out of the lists
+  BOOL mask = FALSE;  // listed, their contents masked
+};
+// The desktop's setting, asked of the main window (WM_DESKTOP_GET_OPTIONS); all shown without one.
+Privacy HostPrivacy();
+// The setting WM_MODULE_PRIVACY_CHANGED carries in its wParam.
+Privacy PrivacyFromMessage(WPARAM wParam);
+
+// A record's category: its first category id, 0 ("Unfiled") when it has none.
+int RecordCategory(CDbRecord& record);
+// Makes `id` the record's only category (none for "Unfiled").
+void SetRecordCategory(CDbRecord& record, int id);
+// Fills a drop-down list with the table's categories ("Unfiled" first), each entry's data its id,
+// and selects `selected` (the first entry when it is not there).
+void FillCategoryChoices(CComboBox& combo, CDbCatMgr* categories, int selected);
+int ChosenCategory(const CComboBox& combo);
+
+// One of the component bar's images (`which` 0-3: selected large, selected small, unselected
+// large, unselected small): a rounded tile with the module's letter.
+BOOL MakeBarImage(int which, char letter, COLORREF colour, CBitmap* out);
+
+}  // namespace skarn::modules
