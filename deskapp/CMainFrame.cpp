@@ -4,7 +4,9 @@
 #include "deskapp/CComponent.h"
 #include "deskapp/CComponentExt.h"
 #include "deskapp/CDesktopApp.h"
+#include "deskapp/CDesktopApplication.h"
 #include "deskapp/CExternalProgram.h"
+#include "deskapp/DeskAppObjectModelResource.h"
 #include "deskapp/DeskAppResource.h"
 #include "deskapp/DesktopClock.h"
 #include "deskapp/DesktopLibraries.h"
@@ -40,6 +42,7 @@ ON_MESSAGE(WM_DESKTOP_PROCESS_PENDING_FILES, OnProcessPendingFiles)
 ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
 ON_MESSAGE(WM_DESKTOP_SET_BAR_WIDTH, OnSetBarWidth)
 ON_MESSAGE(WM_SHOW_DEFERRED_MESSAGE, OnShowDeferredMessage)
+ON_COMMAND(ID_EDIT_FIND_ALL, FindAcrossModules)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame(CComponentManager& components, CDesktopUsers& users, CTuvoDesktopOptions& options)
@@ -80,10 +83,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
           this, WS_CHILD | WS_VISIBLE | CBRS_TOOLTIPS | CBRS_FLYBY |
                     (right ? CBRS_RIGHT | CBRS_BORDER_LEFT : CBRS_LEFT | CBRS_BORDER_RIGHT)))
     return -1;
+  CreateDesktopApplication();
   return 0;
 }
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  RaiseObjectModelEvents(message);
   if (CHostMessageHandler::Handles(message)) return m_hostMessages.Handle(message, wParam, lParam);
   return CFrameWnd::WindowProc(message, wParam, lParam);
 }
@@ -183,6 +188,10 @@ BOOL CMainFrame::ActivateComponent(CComponent* component) {
     return FALSE;
   }
   CView* old = GetActiveView();
+  if (m_pApplication && old != view)
+    m_pApplication->RaisePimChange(
+        m_pActiveComponent ? static_cast<LONG>(m_pActiveComponent->m_dwCreator) : 0,
+        static_cast<LONG>(component->m_dwCreator));
   const int formerId = view->GetDlgCtrlID();
   if (old && old != view) old->SetDlgCtrlID(formerId);
   view->SetDlgCtrlID(static_cast<int>(DESKTOP_COMPONENT_COMMAND_BASE));
@@ -248,7 +257,7 @@ void CMainFrame::OnSaveAll() {
 
 void CMainFrame::ArmAutoSave() {
   if (m_options.IsAutoSave())
-    SetTimer(kAutoSaveTimer, static_cast<UINT>(m_options.GetAutoSaveInterval()) * 60000u, nullptr);
+    SetTimer(kAutoSaveTimer, AutoSavePeriod(m_options.GetAutoSaveInterval()), nullptr);
   else
     KillTimer(kAutoSaveTimer);
 }
@@ -465,6 +474,12 @@ LRESULT CMainFrame::OnSyncStart(DWORD userId) {
     m_nPendingMessage = IsArchiveOpen() ? IDS_SYNC_WHILE_ARCHIVE_OPEN : IDS_SYNC_WHILE_EDITING;
     return -1;
   }
+  // A script may refuse the run; its reason shows after the answer.
+  if (m_pApplication && !m_pApplication->RaiseQueryQuindleStart(user->GetName(), m_strScriptRefusal)) {
+    m_dwSyncingUser = 0;
+    if (!m_strScriptRefusal.IsEmpty()) PostMessage(WM_SHOW_DEFERRED_MESSAGE, 0);
+    return -1;
+  }
   EnableWindow(FALSE);
   if (!SaveAll()) {
     EnableWindow(TRUE);
@@ -534,6 +549,7 @@ LRESULT CMainFrame::OnUsersChanged(WPARAM, LPARAM) {
 }
 
 LRESULT CMainFrame::OnShowDeferredMessage(WPARAM wParam, LPARAM) {
+  if (wParam == 0) return AfxMessageBox(m_strScriptRefusal, MB_OK | MB_ICONEXCLAMATION), 0;
   AfxMessageBox(static_cast<UINT>(wParam), MB_OK | MB_ICONEXCLAMATION);
   return 0;
 }
@@ -573,6 +589,7 @@ void CMainFrame::OnClose() {
 // The modules take their views and templates apart while the frame still exists; no module code
 // runs after its library is freed.
 void CMainFrame::OnDestroy() {
+  ReleaseDesktopApplication();
   if (m_bDropTargetRegistered) m_dropTarget.Revoke();
   m_bDropTargetRegistered = FALSE;
   m_pActiveComponent = nullptr;

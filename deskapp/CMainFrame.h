@@ -7,6 +7,7 @@
 // host-message handler's shell.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 
 #include "deskapp/CArchiveState.h"
@@ -17,8 +18,11 @@
 #include "deskapp/CDesktopUsers.h"
 #include "deskapp/CPageSetup.h"
 #include "deskapp/CHostMessageHandler.h"
+#include "deskapp/CMainFrameObjectModelHost.h"
 #include "deskapp/CProgressStatusBar.h"
 #include "platform/mfc/MFC.h"
+
+class CDesktopApplication;
 
 class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   DECLARE_DYNAMIC(CMainFrame)
@@ -65,6 +69,11 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   // Auto save: timer 1 every "AutoSaveInterval" minutes while "AutoSave" is on, else none.
   void ArmAutoSave();
   static constexpr UINT_PTR kAutoSaveTimer = 1;
+  // The timer period of an interval in minutes, held to what the 32-bit period can take.
+  static UINT AutoSavePeriod(int minutes) {
+    constexpr UINT kMaxMinutes = 0xFFFFFFFFu / 60000u;
+    return (minutes < 1 ? 1u : std::min(static_cast<UINT>(minutes), kMaxMinutes)) * 60000u;
+  }
 
   // From now on DDE commands are carried out as they come (before, they wait in the queue).
   void SetStartupComplete() { m_bStartupComplete = TRUE; }
@@ -105,6 +114,19 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   BOOL IsUserRefreshDeferred() const { return m_bUserRefreshDeferred; }
   // A synchronisation run's end is waiting for the busy counters to fall.
   BOOL IsSyncReloadPending() const { return m_bSyncReloadPending; }
+
+  // ---- The object model (CMainFrameObjectModel.cpp) ----
+  // Makes the process's DesktopApplication over this frame (once) and offers it to the session's
+  // other processes when COM is up on this thread.
+  BOOL CreateDesktopApplication();
+  // Fires OnApplicationClose, then takes the application object apart and lets it go.
+  void ReleaseDesktopApplication();
+  CDesktopApplication* GetDesktopApplicationObject() const { return m_pApplication; }
+  IDispatch* GetDesktopApplication() override;
+  // Edit > Find: the Find dialog; a chosen hit is shown in its component.
+  void FindAcrossModules();
+  // The frame's user-interface notifications to the object model's events.
+  void RaiseObjectModelEvents(UINT message);
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -162,4 +184,8 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   BOOL m_bStartAllowed = FALSE;
   BOOL m_bSavedAtStart = FALSE;
   BOOL m_bSyncReloadPending = FALSE;
+  // The object model.
+  CMainFrameObjectModelHost m_objectModelHost{*this};
+  CDesktopApplication* m_pApplication = nullptr;
+  CString m_strScriptRefusal;  // why a script refused a synchronisation run
 };
