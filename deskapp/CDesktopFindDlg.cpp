@@ -1,6 +1,5 @@
 #include "deskapp/CDesktopFindDlg.h"
 
-#include "deskapp/CComponentExt.h"
 #include "deskapp/CComponentManager.h"
 #include "deskapp/DeskAppObjectModelResource.h"
 #include "outside/tuvoui/CTuvoUICompView.h"
@@ -129,8 +128,7 @@ void CDesktopFindDlg::OnFind() {
     for (int i = 0; CComponent* module = m_components.GetAt(COMPONENT_KIND_MODULE, i); ++i)
       if (module->GetView() != shownView || !shownView) SearchComponent(module);
     if (m_bSearchExtensions)
-      for (int i = 0; CComponent* component = m_components.GetAt(COMPONENT_KIND_EXTENSION, i); ++i) {
-        auto* extension = static_cast<CComponentExt*>(component);
+      for (int i = 0; CComponent* extension = m_components.GetAt(COMPONENT_KIND_EXTENSION, i); ++i) {
         if (extension == m_pShown) continue;
         if (m_bringUp && !m_bringUp(extension)) continue;
         if (extension->GetView() && extension->GetView() != shownView) SearchComponent(extension);

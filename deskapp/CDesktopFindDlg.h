@@ -12,13 +12,12 @@
 #include "platform/mfc/MFC.h"
 
 class CComponent;
-class CComponentExt;
 class CComponentManager;
 
 class CDesktopFindDlg : public CDialog {
  public:
-  // Brings an extension up (with the "Loading:" progress display); FALSE skips it.
-  using BringUp = std::function<BOOL(CComponentExt*)>;
+  // Brings an extension component up (with the "Loading:" progress display); FALSE skips it.
+  using BringUp = std::function<BOOL(CComponent*)>;
 
   CDesktopFindDlg(CComponentManager& components, CComponent* shown, BringUp bringUp, CWnd* parent = nullptr);
 

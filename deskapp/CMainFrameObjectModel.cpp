@@ -51,8 +51,9 @@ void CMainFrame::RaiseObjectModelEvents(UINT message) {
 void CMainFrame::FindAcrossModules() {
   CDesktopFindDlg dialog(
       m_components, m_pActiveComponent,
-      [this](CComponentExt* extension) {
-        return m_users.BringUpExtension(extension) == EXTENSION_UP ? TRUE : FALSE;
+      [this](CComponent* component) {
+        auto* extension = dynamic_cast<CComponentExt*>(component);
+        return extension && m_users.BringUpExtension(extension) == EXTENSION_UP ? TRUE : FALSE;
       },
       this);
   if (dialog.DoModal() != IDOK || dialog.m_chosen.m_nSlot == -1) return;
