@@ -468,6 +468,7 @@ LRESULT CMainFrame::OnSyncStart(DWORD userId) {
     return -1;
   }
   m_components.BroadcastHint(DESKTOP_HINT_SYNC_STARTS, nullptr);
+  if (m_pApplication) m_pApplication->RaiseQuindleStart(SyncUserName(userId));
   CUser* user = GetCurrentUser();
   if (!user || user->GetUserId() != userId) return 0;  // the desktop holds another user's data
   if (m_hostMessages.GetModalCount() != 0 || IsArchiveOpen()) {
@@ -493,6 +494,12 @@ LRESULT CMainFrame::OnSyncStart(DWORD userId) {
 
 LRESULT CMainFrame::OnSyncEnd(DWORD userId, BOOL success) {
   m_components.BroadcastHint(success ? DESKTOP_HINT_SYNC_ENDED : DESKTOP_HINT_SYNC_FAILED, nullptr);
+  if (m_pApplication && m_users.GetUserManager().FindUserById(userId)) {
+    if (success)
+      m_pApplication->RaiseQuindleEndSuccess(SyncUserName(userId));
+    else
+      m_pApplication->RaiseQuindleEndError(SyncUserName(userId));
+  }
   // The window was disabled for a run of the current user's data.
   const BOOL ownRun = m_bSavedAtStart && GetCurrentUser() && GetCurrentUser()->GetUserId() == userId;
   // After a failed run the data are reloaded only when the run was allowed and saved first.

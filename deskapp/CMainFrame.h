@@ -127,6 +127,8 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   void FindAcrossModules();
   // The frame's user-interface notifications to the object model's events.
   void RaiseObjectModelEvents(UINT message);
+  // The name of the user a synchronisation runs for, "" when the id is unknown.
+  CString SyncUserName(DWORD userId);
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;

@@ -6,6 +6,7 @@
 #include "deskapp/CMainFrame.h"
 #include "deskapp/CTuvoDropTargetObj.h"
 #include "outside/tuvoui/CTuvoUICompView.h"
+#include "outside/tuvoui/CUser.h"
 #include "sharekit/HostMessages.h"
 
 BOOL CMainFrame::CreateDesktopApplication() {
@@ -46,6 +47,11 @@ void CMainFrame::RaiseObjectModelEvents(UINT message) {
     default:
       break;
   }
+}
+
+CString CMainFrame::SyncUserName(DWORD userId) {
+  CUser* user = m_users.GetUserManager().FindUserById(userId);
+  return user ? user->GetName() : CString();
 }
 
 void CMainFrame::FindAcrossModules() {

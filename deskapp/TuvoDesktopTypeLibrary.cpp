@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "deskapp/DesktopInterfaces.h"
-#include "platform/base/ModuleTable.h"
+#include "platform/base/Modules.h"
 #include "sharekit/DesktopErrorCodes.h"
 
 namespace {

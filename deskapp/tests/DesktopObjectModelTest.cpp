@@ -494,6 +494,36 @@ TEST_F(ObjectModelTest, EventsReachEverySinkAndARefusalStopsTheFiring) {
             E_INVALIDARG);
 }
 
+// The frame raises the synchronisation and user events; a sink's refusal refuses the run and its
+// reason shows once the synchronisation manager has its answer.
+TEST_F(ObjectModelTest, TheFrameRaisesSynchronisationAndUserEventsAndASinkMayRefuseTheRun) {
+  CComObject<CRecordingSink>* sink = nullptr;
+  CComPtr<IDispatch> sinkRef = MakeSink(&sink);
+  ASSERT_EQ(Invoke(m_dispatch, "EventsAdvise", {CComVariant(static_cast<IUnknown*>(sinkRef.p))}).hr, S_OK);
+  const LPARAM ann = static_cast<LPARAM>(m_users.GetCurrentUser()->GetUserId());
+
+  ASSERT_EQ(m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_START, ann), 0);
+  ASSERT_EQ(m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_END_SUCCESS, ann), 0);
+  ASSERT_EQ(m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_START, 4242), 0);
+  ASSERT_EQ(m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_END_ERROR, 4242), 0);
+  EXPECT_EQ(sink->events, (std::vector<std::string>{"2 'Ann'", "5 'Ann'", "3 'Ann'", "2 ''"}))
+      << "an unknown user's run starts with no name and ends without an event";
+
+  sink->events.clear();
+  sink->refuse = true;
+  sink->refusal = "Not while the report runs.";
+  EXPECT_EQ(m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_START, ann), -1);
+  EXPECT_TRUE(m_frame->IsWindowEnabled());
+  skarn::DialogScript::expect({"Not while the report runs.", {}, IDOK});
+  Pump();
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  EXPECT_EQ(sink->events, (std::vector<std::string>{"2 'Ann'", "5 'Ann'"}));
+
+  sink->events.clear();
+  ASSERT_TRUE(m_users.SelectUserByName("Bob", FALSE));
+  EXPECT_EQ(sink->events, (std::vector<std::string>{"1 'Ann' 'Bob'"}));
+}
+
 TEST_F(ObjectModelTest, UiEventsReachOnlySinksOfTheDesktopUiOnceItWasRead) {
   m_app->RaisePimChange(1, 2);  // nobody read DesktopUi: nothing is queued
   CComPtr<IDispatch> ui = ObjectOf(Get(m_dispatch, "DesktopUi"));
