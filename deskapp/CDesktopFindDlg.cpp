@@ -95,10 +95,15 @@ void CDesktopFindDlg::OnResultsFocused() {
   SetDefaultButton(IDC_FIND_GO_TO);
 }
 
+// The component's menu text cut at its first tab, without "&" (the list shortens it to fit, then
+// cuts it before its first "(").
 CString CDesktopFindDlg::NameOfSlot(int slot) const {
+  CString text;
   for (int i = 0; CComponent* component = m_components.GetAt(COMPONENT_KIND_ALL, i); ++i)
-    if (component->m_nSlot == slot) return component->GetShortName();
-  return CString();
+    if (component->m_nSlot == slot && component->GetMenuText(&text)) break;
+  if (int tab = text.Find('\t'); tab >= 0) text = text.Left(tab);
+  text.Remove('&');
+  return text;
 }
 
 void CDesktopFindDlg::SearchComponent(CComponent* component) {

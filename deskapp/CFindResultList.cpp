@@ -7,9 +7,11 @@ namespace {
 
 constexpr int kInset = 2;
 
-void DrawColumn(CDC* dc, CString text, CRect rect, UINT align) {
+// The text shortened to fit the column (then, for the component's name, cut before its first "(").
+void DrawColumn(CDC* dc, CString text, CRect rect, UINT align, bool cutAtParenthesis = false) {
   if (rect.Width() <= 0) return;
   TruncateText(text, dc->GetSafeHdc(), rect.Width(), TRUE);
+  if (int paren = cutAtParenthesis ? text.Find('(') : -1; paren >= 0) text = text.Left(paren);
   dc->DrawText(text, &rect, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
@@ -74,7 +76,7 @@ void CFindResultList::DrawItem(LPDRAWITEMSTRUCT item) {
     const int width = rect.Width();
     CString name = m_slotName ? m_slotName(hit->m_nSlot) : CString();
     const int secondLeft = rect.left + width * 5 / 20;
-    DrawColumn(dc, name, CRect(rect.left + kInset, rect.top, secondLeft, rect.bottom), DT_LEFT);
+    DrawColumn(dc, name, CRect(rect.left + kInset, rect.top, secondLeft, rect.bottom), DT_LEFT, true);
     const int firstWidth = std::min(static_cast<int>(dc->GetTextExtent(hit->m_strFirst).cx), width * 10 / 20);
     DrawColumn(dc, hit->m_strFirst, CRect(secondLeft, rect.top, secondLeft + firstWidth, rect.bottom),
                DT_LEFT);

@@ -16,6 +16,7 @@
 #include "deskapp/CFirstUseSetup.h"
 #include "deskapp/CMainFrame.h"
 #include "deskapp/CTuvoDesktopOptionsObj.h"
+#include "deskapp/DeskAppObjectModelResource.h"
 #include "deskapp/CTuvoDropTargetObj.h"
 #include "deskapp/DesktopErrorReporter.h"
 #include "deskapp/tests/DeskAppTestSupport.h"
@@ -545,6 +546,18 @@ TEST_F(ObjectModelTest, UiEventsReachOnlySinksOfTheDesktopUiOnceItWasRead) {
   EXPECT_EQ(Invoke(ui, "UiEventsUnadvise", {L(1)}).hr, CONNECT_E_NOCONNECTION);
 }
 
+TEST_F(ObjectModelTest, EditFindOpensTheFindDialogAsAModalActivityOfTheDesktop) {
+  int modalWhileOpen = -1;
+  skarn::DialogScript::expect(
+      {"Find", [&](HWND) { modalWhileOpen = static_cast<int>(m_frame->GetHostMessages().GetModalCount()); },
+       IDCANCEL});
+  m_frame->SendMessage(WM_COMMAND, ID_EDIT_FIND_ALL);
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u) << "the Find dialog was shown";
+  EXPECT_EQ(modalWhileOpen, 1);
+  EXPECT_EQ(m_frame->GetHostMessages().GetModalCount(), 0u);
+  EXPECT_EQ(m_frame->GetActiveComponent()->m_dwCreator, kTest) << "Cancel leaves the shown component";
+}
+
 // ---- The drop target and the add-in manager -------------------------------------------------------------
 
 IDataObject* MakeDrop(const std::vector<std::string>& paths) {
@@ -881,6 +894,18 @@ TEST_F(ObjectModelTest, AScriptsSinksReceiveEventsAndRefuseASynchronisationThrou
   EXPECT_EQ(r["event2"], "app4 'Ann'");
   EXPECT_EQ(r["event3"], "ui2 " + std::to_string(kTest) + " " + std::to_string(kSecond));
   EXPECT_EQ(r["event4"], "ui3 1");
+}
+
+TEST_F(ObjectModelTest, OnceTheDesktopClosedAScriptCannotCreateItsApplication) {
+  ::DestroyWindow(m_hwnd);
+  Pump();
+  const fs::path results = fs::path(std::getenv("SKARN_HOME")) / "script-late.txt";
+  ScriptRun script("calls \"" + results.string() + "\"");
+  ASSERT_TRUE(script.started());
+  DWORD exitCode = 0;
+  ASSERT_TRUE(script.WaitForEnd(&exitCode));
+  EXPECT_EQ(exitCode, 3u);
+  EXPECT_NE(ReadResults(results)["create"], "ok") << "the class was withdrawn with the frame";
 }
 
 }  // namespace
