@@ -1,5 +1,7 @@
 #include "deskapp/CAddinManager.h"
 
+#include "platform/mfc/ResourceChain.h"
+
 #include <string>
 
 #include "deskapp/CAddinManagerLink.h"
@@ -49,6 +51,7 @@ HRESULT CAddinManager::Create(IDesktopAddinManager** out) {
 
 STDMETHODIMP CAddinManager::AddAddinCommand(LONG Cookie, BSTR CommandName, IUnknown* pICommand,
                                             LONG* CommandId) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!pICommand || !CommandId) return Fail(E_INVALIDARG);
   CAddinManagerLink* link = GetAddinManagerLink();
   if (!link || !link->RegisterCommand(Cookie, Narrow(CommandName), pICommand, CommandId))
@@ -58,6 +61,7 @@ STDMETHODIMP CAddinManager::AddAddinCommand(LONG Cookie, BSTR CommandName, IUnkn
 
 STDMETHODIMP CAddinManager::AddAddinCommandDetails(LONG CommandId, LONG hInstance, LONG BitmapId, BSTR UiText,
                                                    LONG SupportedPims) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   const int kind = hInstance != 0 && BitmapId != 0 ? ADDIN_BITMAP_RESOURCE : ADDIN_BITMAP_NONE;
   CAddinManagerLink* link = GetAddinManagerLink();
   if (!link || !link->SetCommandDetails(CommandId, kind, hInstance, BitmapId, CString(), Narrow(UiText),
@@ -68,6 +72,7 @@ STDMETHODIMP CAddinManager::AddAddinCommandDetails(LONG CommandId, LONG hInstanc
 
 STDMETHODIMP CAddinManager::AddAddinCommandDetailsVb(LONG CommandId, BSTR BitmapFileName, BSTR UiText,
                                                      LONG SupportedPims) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   const CString file = Narrow(BitmapFileName);
   const int kind = file.IsEmpty() ? ADDIN_BITMAP_NONE : ADDIN_BITMAP_FILE;
   CAddinManagerLink* link = GetAddinManagerLink();
@@ -77,12 +82,14 @@ STDMETHODIMP CAddinManager::AddAddinCommandDetailsVb(LONG CommandId, BSTR Bitmap
 }
 
 STDMETHODIMP CAddinManager::get_Application(IDispatch** ppApplication) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!ppApplication) return Fail(E_INVALIDARG);
   HRESULT hr = CDesktopApplication::GetApplicationDispatch(ppApplication);
   return FAILED(hr) ? Fail(hr) : hr;
 }
 
 STDMETHODIMP CAddinManager::SetAddinCommandEnableInfo(LONG CommandId, LONG CreatorId, LONG Enable) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (Enable != 0 && Enable != 1) return Fail(errInvalidEnableFlag);
   CAddinManagerLink* link = GetAddinManagerLink();
   if (!link || !link->SetCommandEnableInfo(CommandId, CreatorId, Enable)) return Fail(errInvalidCommandId);
@@ -91,6 +98,7 @@ STDMETHODIMP CAddinManager::SetAddinCommandEnableInfo(LONG CommandId, LONG Creat
 
 STDMETHODIMP CAddinManager::SetAddinCommandContextMenuInfo(LONG CommandId, LONG CreatorId,
                                                            BSTR SelectedMenuText, BSTR UnselectedMenuText) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   CAddinManagerLink* link = GetAddinManagerLink();
   if (!link || !link->SetCommandContextMenuInfo(CommandId, CreatorId,
                                                 FirstCharacters(SelectedMenuText, kContextMenuTextLength),

@@ -1,5 +1,7 @@
 #include "deskapp/CDesktopApplication.h"
 
+#include "platform/mfc/ResourceChain.h"
+
 #include <algorithm>
 
 #include "deskapp/CAddinManager.h"
@@ -146,6 +148,7 @@ HRESULT CDesktopApplication::Fail2(HRESULT hr) {
 }
 
 STDMETHODIMP CDesktopApplication::InterfaceSupportsErrorInfo(REFIID riid) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   return riid == IDesktopApplication::kIID || riid == IDesktopApplication2::kIID ? S_OK : S_FALSE;
 }
 
@@ -224,18 +227,21 @@ void CDesktopApplication::RaiseWmSettingChange() {
 // ---- IDesktopApplication ----------------------------------------------------------------------------------
 
 STDMETHODIMP CDesktopApplication::get_AddinManager(IDesktopAddinManager** ppManager) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!ppManager) return Fail(E_INVALIDARG);
   HRESULT hr = CAddinManager::Create(ppManager);
   return FAILED(hr) ? Fail(hr) : hr;
 }
 
 STDMETHODIMP CDesktopApplication::get_Users(IUsers** ppUsers) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!ppUsers) return Fail(E_INVALIDARG);
   HRESULT hr = CUsersObj::Create(m_pHost ? m_pHost->GetUserManager() : nullptr, ppUsers);
   return FAILED(hr) ? Fail(hr) : hr;
 }
 
 STDMETHODIMP CDesktopApplication::get_CurrentUser(IUser** ppUser) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!ppUser) return Fail(E_INVALIDARG);
   *ppUser = nullptr;
   CUser* user = m_pHost ? m_pHost->GetCurrentUser() : nullptr;
@@ -273,19 +279,24 @@ HRESULT CDesktopApplication::LookupPim(DWORD creator, IDispatch** out) {
 }
 
 STDMETHODIMP CDesktopApplication::get_AddressBookPim(IDispatch** ppPim) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   return ppPim ? LookupPim(cidAddressBook, ppPim) : Fail(E_INVALIDARG);
 }
 STDMETHODIMP CDesktopApplication::get_AgendoPim(IDispatch** ppPim) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   return ppPim ? LookupPim(cidAgendo, ppPim) : Fail(E_INVALIDARG);
 }
 STDMETHODIMP CDesktopApplication::get_JotterPim(IDispatch** ppPim) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   return ppPim ? LookupPim(cidJotter, ppPim) : Fail(E_INVALIDARG);
 }
 STDMETHODIMP CDesktopApplication::get_ToDoPim(IDispatch** ppPim) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   return ppPim ? LookupPim(cidToDo, ppPim) : Fail(E_INVALIDARG);
 }
 
 STDMETHODIMP CDesktopApplication::get_MainWindow(LONG* pWindow) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!pWindow) return Fail(E_INVALIDARG);
   *pWindow = 0;
   HWND window = m_pHost ? m_pHost->GetMainWindow() : nullptr;
@@ -294,12 +305,14 @@ STDMETHODIMP CDesktopApplication::get_MainWindow(LONG* pWindow) {
 }
 
 STDMETHODIMP CDesktopApplication::get_ActivePim(LONG* pCreator) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!pCreator) return Fail(E_INVALIDARG);
   *pCreator = m_pHost ? static_cast<LONG>(m_pHost->GetActiveCreator()) : 0;
   return S_OK;
 }
 
 STDMETHODIMP CDesktopApplication::get_DesktopUi(IDispatch** ppUi) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!ppUi) return Fail(E_INVALIDARG);
   *ppUi = nullptr;
   if (!m_spDesktopUi) {
@@ -315,12 +328,14 @@ STDMETHODIMP CDesktopApplication::get_DesktopUi(IDispatch** ppUi) {
 }
 
 STDMETHODIMP CDesktopApplication::get_Language(LONG* pLanguage) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!pLanguage) return Fail(E_INVALIDARG);
   *pLanguage = m_pHost ? m_pHost->GetLanguage() : 0;
   return S_OK;
 }
 
 STDMETHODIMP CDesktopApplication::get_DesktopVersion(BSTR* pVersion) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!pVersion) return Fail(E_INVALIDARG);
   char program[MAX_PATH] = {};
   CString version;
@@ -332,12 +347,14 @@ STDMETHODIMP CDesktopApplication::get_DesktopVersion(BSTR* pVersion) {
 }
 
 STDMETHODIMP CDesktopApplication::get_ObjectModelVersion(LONG* pVersion) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!pVersion) return Fail(E_INVALIDARG);
   *pVersion = kObjectModelVersion;
   return S_OK;
 }
 
 STDMETHODIMP CDesktopApplication::EventsAdvise(IUnknown* pUnknown, LONG* Cookie) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!pUnknown || !Cookie) return Fail(E_INVALIDARG);
   DWORD cookie = 0;
   HRESULT hr = GetConnectionPoint()->Advise(pUnknown, &cookie);
@@ -347,11 +364,13 @@ STDMETHODIMP CDesktopApplication::EventsAdvise(IUnknown* pUnknown, LONG* Cookie)
 }
 
 STDMETHODIMP CDesktopApplication::EventsUnadvise(LONG Cookie) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   HRESULT hr = GetConnectionPoint()->Unadvise(static_cast<DWORD>(Cookie));
   return FAILED(hr) ? Fail(hr) : hr;
 }
 
 STDMETHODIMP CDesktopApplication::get_PrivacyState(LONG* pState) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!pState) return Fail(E_INVALIDARG);
   CTuvoDesktopOptions* options = m_pHost ? m_pHost->GetOptions() : nullptr;
   if (!options) return Fail(E_UNEXPECTED);
@@ -360,10 +379,12 @@ STDMETHODIMP CDesktopApplication::get_PrivacyState(LONG* pState) {
 }
 
 STDMETHODIMP CDesktopApplication::SaveAll() {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   return m_pHost && m_pHost->SaveAll() ? S_OK : Fail(E_UNEXPECTED);
 }
 
 STDMETHODIMP CDesktopApplication::get_ObjectModelPtr(LONG CreatorId, IDispatch** ppObjectModel) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!ppObjectModel) return Fail(E_INVALIDARG);
   *ppObjectModel = nullptr;
   const auto creator = static_cast<DWORD>(CreatorId);
@@ -373,6 +394,7 @@ STDMETHODIMP CDesktopApplication::get_ObjectModelPtr(LONG CreatorId, IDispatch**
 }
 
 STDMETHODIMP CDesktopApplication::IsFeatureSupported(LONG, LONG* Supported, LONG* Extra) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!Supported || !Extra) return Fail(E_INVALIDARG);
   *Supported = 0;
   return S_OK;
@@ -381,11 +403,13 @@ STDMETHODIMP CDesktopApplication::IsFeatureSupported(LONG, LONG* Supported, LONG
 // ---- IDesktopApplication2 ---------------------------------------------------------------------------------
 
 STDMETHODIMP CDesktopApplication::SwitchViews(LONG CreatorId) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (m_pHost) m_pHost->ActivateComponentByCreator(static_cast<DWORD>(CreatorId));
   return S_OK;
 }
 
 STDMETHODIMP CDesktopApplication::get_DesktopOptions(IDispatch** ppOptions) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!ppOptions) return Fail(E_INVALIDARG);
   *ppOptions = m_spOptions;
   (*ppOptions)->AddRef();
@@ -393,6 +417,7 @@ STDMETHODIMP CDesktopApplication::get_DesktopOptions(IDispatch** ppOptions) {
 }
 
 STDMETHODIMP CDesktopApplication::get_DatFilePath(LONG CreatorId, BSTR* pPath) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!pPath) return Fail(E_INVALIDARG);
   *pPath = nullptr;
   CComponentManager* components = m_pHost ? m_pHost->GetComponentManager() : nullptr;
@@ -405,6 +430,7 @@ STDMETHODIMP CDesktopApplication::get_DatFilePath(LONG CreatorId, BSTR* pPath) {
 }
 
 STDMETHODIMP CDesktopApplication::get_CurrentThemeFileName(BSTR* pFile) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!pFile) return Fail2(E_INVALIDARG);
   CString file;
   Ordinal146(&file);
@@ -413,6 +439,7 @@ STDMETHODIMP CDesktopApplication::get_CurrentThemeFileName(BSTR* pFile) {
 }
 
 STDMETHODIMP CDesktopApplication::LoadExtension(LONG CreatorId, LONG) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   CComponentManager* components = m_pHost ? m_pHost->GetComponentManager() : nullptr;
   auto* extension = components ? dynamic_cast<CComponentExt*>(components->FindByCreator(
                                      COMPONENT_KIND_EXTENSION, static_cast<DWORD>(CreatorId)))
@@ -422,6 +449,7 @@ STDMETHODIMP CDesktopApplication::LoadExtension(LONG CreatorId, LONG) {
 }
 
 STDMETHODIMP CDesktopApplication::GetDefaultDropTarget(IDispatch** ppDropTarget) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!ppDropTarget) return Fail2(E_INVALIDARG);
   *ppDropTarget = m_spDropTarget;
   (*ppDropTarget)->AddRef();

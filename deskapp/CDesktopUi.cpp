@@ -1,5 +1,7 @@
 #include "deskapp/CDesktopUi.h"
 
+#include "platform/mfc/ResourceChain.h"
+
 #include "deskapp/CDesktopApplication.h"
 #include "deskapp/CStatusBarObj.h"
 #include "deskapp/CUiTheme.h"
@@ -48,18 +50,21 @@ LONG CDesktopUi::CommandIdOfLocator(LONG locator) {
 }
 
 STDMETHODIMP CDesktopUi::get_Application(IDispatch** ppApplication) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!ppApplication) return Fail(E_INVALIDARG);
   HRESULT hr = CDesktopApplication::GetApplicationDispatch(ppApplication);
   return FAILED(hr) ? Fail(hr) : hr;
 }
 
 STDMETHODIMP CDesktopUi::get_CurrentTheme(IUiTheme** ppTheme) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!ppTheme) return Fail(E_INVALIDARG);
   HRESULT hr = CUiTheme::Create(ppTheme);
   return FAILED(hr) ? Fail(hr) : hr;
 }
 
 STDMETHODIMP CDesktopUi::get_MainWindow(LONG* pWindow) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!pWindow) return Fail(E_INVALIDARG);
   *pWindow = 0;
   if (HWND window = MainWindow(); window && !HandleAsLong(window, pWindow)) return Fail(E_UNEXPECTED);
@@ -67,6 +72,7 @@ STDMETHODIMP CDesktopUi::get_MainWindow(LONG* pWindow) {
 }
 
 STDMETHODIMP CDesktopUi::get_MenuHandle(LONG* pMenu) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!pMenu) return Fail(E_INVALIDARG);
   *pMenu = 0;
   HWND window = MainWindow();
@@ -76,6 +82,7 @@ STDMETHODIMP CDesktopUi::get_MenuHandle(LONG* pMenu) {
 }
 
 STDMETHODIMP CDesktopUi::UiEventsAdvise(IUnknown* pUnknown, LONG* Cookie) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!pUnknown || !Cookie) return Fail(E_INVALIDARG);
   DWORD cookie = 0;
   HRESULT hr = GetConnectionPoint()->Advise(pUnknown, &cookie);
@@ -85,11 +92,13 @@ STDMETHODIMP CDesktopUi::UiEventsAdvise(IUnknown* pUnknown, LONG* Cookie) {
 }
 
 STDMETHODIMP CDesktopUi::UiEventsUnadvise(LONG Cookie) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   HRESULT hr = GetConnectionPoint()->Unadvise(static_cast<DWORD>(Cookie));
   return FAILED(hr) ? Fail(hr) : hr;
 }
 
 STDMETHODIMP CDesktopUi::GetMenuItemLocation(LONG PopupId, LONG MenuItemId, LONG* Position) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!Position) return Fail(E_INVALIDARG);
   *Position = -1;
   HWND window = MainWindow();
@@ -105,6 +114,7 @@ STDMETHODIMP CDesktopUi::GetMenuItemLocation(LONG PopupId, LONG MenuItemId, LONG
 }
 
 STDMETHODIMP CDesktopUi::get_StatusBar(IStatusBar** ppStatusBar) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!ppStatusBar) return Fail(E_INVALIDARG);
   CDesktopObjectModelHost* host = CDesktopApplication::CurrentHost();
   HRESULT hr = CStatusBarObj::Create(host ? host->GetStatusBar() : nullptr, ppStatusBar);
@@ -112,6 +122,7 @@ STDMETHODIMP CDesktopUi::get_StatusBar(IStatusBar** ppStatusBar) {
 }
 
 STDMETHODIMP CDesktopUi::GetMenuItemCommandId(LONG MenuItemId, LONG* CommandId) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!CommandId) return Fail(E_INVALIDARG);
   *CommandId = CommandIdOfLocator(MenuItemId);
   return S_OK;

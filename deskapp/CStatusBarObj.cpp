@@ -1,5 +1,7 @@
 #include "deskapp/CStatusBarObj.h"
 
+#include "platform/mfc/ResourceChain.h"
+
 #include "deskapp/CDesktopApplication.h"
 #include "deskapp/CProgressStatusBar.h"
 #include "deskapp/DeskAppResource.h"
@@ -35,12 +37,14 @@ CProgressStatusBar* CStatusBarObj::Bar() const {
 }
 
 STDMETHODIMP CStatusBarObj::get_Application(IDispatch** ppApplication) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!ppApplication) return Fail(E_INVALIDARG);
   HRESULT hr = CDesktopApplication::GetApplicationDispatch(ppApplication);
   return FAILED(hr) ? Fail(hr) : hr;
 }
 
 STDMETHODIMP CStatusBarObj::get_PaneText(LONG Index, BSTR* pText) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!pText) return Fail(E_INVALIDARG);
   if (!IsPaneIndex(Index)) return Fail(errInvalidPaneIndex);
   CProgressStatusBar* bar = Bar();
@@ -50,6 +54,7 @@ STDMETHODIMP CStatusBarObj::get_PaneText(LONG Index, BSTR* pText) {
 }
 
 STDMETHODIMP CStatusBarObj::put_PaneText(LONG Index, BSTR Text) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!IsPaneIndex(Index)) return Fail(errInvalidPaneIndex);
   CProgressStatusBar* bar = Bar();
   if (!bar) return Fail(E_UNEXPECTED);
@@ -59,6 +64,7 @@ STDMETHODIMP CStatusBarObj::put_PaneText(LONG Index, BSTR Text) {
 }
 
 STDMETHODIMP CStatusBarObj::ShowProgressBar(BSTR Caption, LONG Steps) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   CProgressStatusBar* bar = Bar();
   if (!bar) return Fail(E_UNEXPECTED);
   if (Steps < kMinSteps || Steps > kMaxSteps) return Fail(errInvalidProgressBarSteps);
@@ -67,6 +73,7 @@ STDMETHODIMP CStatusBarObj::ShowProgressBar(BSTR Caption, LONG Steps) {
 }
 
 STDMETHODIMP CStatusBarObj::HideProgressBar() {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   CProgressStatusBar* bar = Bar();
   if (!bar) return Fail(E_UNEXPECTED);
   bar->EndProgress();
@@ -74,6 +81,7 @@ STDMETHODIMP CStatusBarObj::HideProgressBar() {
 }
 
 STDMETHODIMP CStatusBarObj::StepIt() {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   CProgressStatusBar* bar = Bar();
   if (!bar) return Fail(E_UNEXPECTED);
   bar->StepProgress();

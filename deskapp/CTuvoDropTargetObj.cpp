@@ -1,5 +1,7 @@
 #include "deskapp/CTuvoDropTargetObj.h"
 
+#include "platform/mfc/ResourceChain.h"
+
 #include <algorithm>
 
 #include "platform/com/DataObject.h"
@@ -34,6 +36,7 @@ BOOL CTuvoDropTargetObj::IsAccepted(const CString& path) const {
 }
 
 STDMETHODIMP CTuvoDropTargetObj::DragEnter(IDataObject* pDataObj, DWORD, POINTL, DWORD* pdwEffect) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   m_bAccept = FALSE;
   m_files.Clear();
   m_files.CreateLinkResolver();
@@ -45,17 +48,20 @@ STDMETHODIMP CTuvoDropTargetObj::DragEnter(IDataObject* pDataObj, DWORD, POINTL,
 }
 
 STDMETHODIMP CTuvoDropTargetObj::DragOver(DWORD, POINTL, DWORD* pdwEffect) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (pdwEffect) *pdwEffect = m_bAccept ? DROPEFFECT_COPY : DROPEFFECT_NONE;
   return S_OK;
 }
 
 STDMETHODIMP CTuvoDropTargetObj::DragLeave() {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   m_bAccept = FALSE;
   m_files.Clear();
   return S_OK;
 }
 
 STDMETHODIMP CTuvoDropTargetObj::Drop(IDataObject*, DWORD, POINTL, DWORD*) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (m_bAccept) {
     CStringArray accepted;
     for (const DroppedFile& file : m_files.GetFiles())

@@ -1,5 +1,7 @@
 #include "deskapp/CUiTheme.h"
 
+#include "platform/mfc/ResourceChain.h"
+
 #include "deskapp/CDesktopApplication.h"
 #include "deskapp/DesktopErrorReporter.h"
 #include "outside/tuvoui/ThemeFunctions.h"
@@ -33,12 +35,14 @@ int CUiTheme::ElementCode(LONG index) {
 }
 
 STDMETHODIMP CUiTheme::get_Application(IDispatch** ppApplication) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!ppApplication) return Fail(E_INVALIDARG);
   HRESULT hr = CDesktopApplication::GetApplicationDispatch(ppApplication);
   return FAILED(hr) ? Fail(hr) : hr;
 }
 
 STDMETHODIMP CUiTheme::get_Name(BSTR* pName) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!pName) return Fail(E_INVALIDARG);
   CString name;
   Ordinal145(&name);
@@ -47,12 +51,14 @@ STDMETHODIMP CUiTheme::get_Name(BSTR* pName) {
 }
 
 STDMETHODIMP CUiTheme::get_Version(LONG* pVersion) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!pVersion) return Fail(E_INVALIDARG);
   *pVersion = kThemeVersion;
   return S_OK;
 }
 
 STDMETHODIMP CUiTheme::get_ElementColor(LONG Index, LONG* pColor) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!pColor) return Fail(E_INVALIDARG);
   if (Index < 1 || Index > 11) return Fail(errInvalidElementColorIndex);
   COLORREF fill = 0;
@@ -63,6 +69,7 @@ STDMETHODIMP CUiTheme::get_ElementColor(LONG Index, LONG* pColor) {
 
 // The text colour is the query's text output (the UI library answers fill, line, text, accent).
 STDMETHODIMP CUiTheme::get_ElementTextColor(LONG Index, LONG* pColor) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!pColor) return Fail(E_INVALIDARG);
   if (Index < 101 || Index > 109) return Fail(errInvalidTextColorIndex);
   COLORREF text = 0;
@@ -72,6 +79,7 @@ STDMETHODIMP CUiTheme::get_ElementTextColor(LONG Index, LONG* pColor) {
 }
 
 STDMETHODIMP CUiTheme::get_ElementColorVb(LONG Index, ULONG* pColor) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!pColor) return Fail(E_INVALIDARG);
   LONG colour = 0;
   HRESULT hr = static_cast<IUiTheme*>(this)->get_ElementColor(Index, &colour);
@@ -81,6 +89,7 @@ STDMETHODIMP CUiTheme::get_ElementColorVb(LONG Index, ULONG* pColor) {
 }
 
 STDMETHODIMP CUiTheme::get_ElementTextColorVb(LONG Index, ULONG* pColor) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!pColor) return Fail(E_INVALIDARG);
   LONG colour = 0;
   HRESULT hr = static_cast<IUiTheme*>(this)->get_ElementTextColor(Index, &colour);

@@ -1,5 +1,7 @@
 #include "deskapp/CUsersObj.h"
 
+#include "platform/mfc/ResourceChain.h"
+
 #include "deskapp/CDesktopApplication.h"
 #include "deskapp/DesktopErrorReporter.h"
 #include "outside/tuvoui/CUser.h"
@@ -15,12 +17,14 @@ HRESULT CUserObj::Create(const CString& name, IUser** out) {
 }
 
 STDMETHODIMP CUserObj::get_Application(IDispatch** ppApplication) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!ppApplication) return ReportError(E_INVALIDARG, IUser::kIID);
   HRESULT hr = CDesktopApplication::GetApplicationDispatch(ppApplication);
   return FAILED(hr) ? ReportError(hr, IUser::kIID) : hr;
 }
 
 STDMETHODIMP CUserObj::get_Name(BSTR* pName) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!pName) return ReportError(E_INVALIDARG, IUser::kIID);
   *pName = skarn::com::AllocBstr(std::string_view(m_strName.GetString()));
   return S_OK;
@@ -37,18 +41,21 @@ HRESULT CUsersObj::Create(CUserMgr* users, IUsers** out) {
 }
 
 STDMETHODIMP CUsersObj::get_Application(IDispatch** ppApplication) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!ppApplication) return ReportError(E_INVALIDARG, IUsers::kIID);
   HRESULT hr = CDesktopApplication::GetApplicationDispatch(ppApplication);
   return FAILED(hr) ? ReportError(hr, IUsers::kIID) : hr;
 }
 
 STDMETHODIMP CUsersObj::get_Count(LONG* pCount) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!pCount) return ReportError(E_INVALIDARG, IUsers::kIID);
   *pCount = static_cast<LONG>(m_names.size());
   return S_OK;
 }
 
 STDMETHODIMP CUsersObj::get_Item(LONG Index, IUser** ppUser) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
   if (!ppUser) return ReportError(E_INVALIDARG, IUsers::kIID);
   *ppUser = nullptr;
   if (Index < 0 || static_cast<size_t>(Index) >= m_names.size())

@@ -43,6 +43,7 @@ UINT DesktopErrorStringId(HRESULT hr) {
 }
 
 CString DesktopErrorDescription(HRESULT hr) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());  // the texts are the desktop's, whoever calls
   CString text;
   if (UINT id = DesktopErrorStringId(hr)) AfxLoadString(id, text);
   CString description;
