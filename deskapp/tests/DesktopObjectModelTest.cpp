@@ -21,7 +21,9 @@
 #include "deskapp/DesktopErrorReporter.h"
 #include "deskapp/tests/DeskAppTestSupport.h"
 #include "outside/userstore/UserStore.h"
+#include "platform/base/PathMap.h"
 #include "platform/com/Activation.h"
+#include "platform/com/ShellLink.h"
 #include "platform/ui/DataObject.h"
 #include "platform/ui/DropFiles.h"
 #include "sharekit/DesktopErrorCodes.h"
@@ -600,11 +602,29 @@ TEST_F(ObjectModelTest, TheDropTargetTakesCardsCalendarsAndDeclaredTypesOnly) {
   DropRecorder frame;
   object->SetFrame(frame.m_hWnd);
 
+  // A shortcut to a calendar file: the calendar is accepted, and its own path is sent.
+  const fs::path folder = fs::path(std::getenv("SKARN_HOME")) / "drops";
+  fs::create_directories(folder);
+  std::ofstream(folder / "Board meeting.vcs") << "BEGIN:VCALENDAR";
+  const std::string calendar = skarn::PathMap::toWindows((folder / "Board meeting.vcs").string());
+  const std::string shortcut = skarn::PathMap::toWindows((folder / "Board.lnk").string());
+  {
+    CComPtr<IShellLinkA> link;
+    ASSERT_EQ(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IShellLinkA),
+                                 reinterpret_cast<void**>(&link)),
+              S_OK);
+    link->SetPath(calendar.c_str());
+    CComQIPtr<IPersistFile> file(link);
+    std::u16string wide = skarn::com::Utf8ToUtf16(shortcut);
+    ASSERT_EQ(file->Save(wide.c_str(), TRUE), S_OK);
+  }
+
   struct Case {
     std::vector<std::string> files;
     DWORD effect;
     std::vector<std::string> sent;
   } cases[] = {
+      {{shortcut}, DROPEFFECT_COPY, {calendar}},
       {{"Z:\\tmp\\ann.vcf"}, DROPEFFECT_COPY, {"Z:\\tmp\\ann.vcf"}},
       {{"Z:\\tmp\\notes.txt", "Z:\\tmp\\week.vcs"}, DROPEFFECT_COPY, {"Z:\\tmp\\week.vcs"}},
       {{"Z:\\tmp\\a.memo", "Z:\\tmp\\b.MEMO"}, DROPEFFECT_COPY, {"Z:\\tmp\\a.memo"}},
