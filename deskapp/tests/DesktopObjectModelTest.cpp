@@ -881,6 +881,9 @@ TEST_F(ObjectModelTest, AScriptInAnotherProcessCreatesTheApplicationAndDrivesThe
   EXPECT_EQ(r["Options.AlarmAdvanceUnit"], "0");
   EXPECT_EQ(r["Options.AutoSaveInterval"], "500");
   EXPECT_EQ(m_options.GetAutoSaveInterval(), 500) << "the desktop's live option set";
+  EXPECT_EQ(r["typed.ObjectModelVersion"], "2");
+  EXPECT_EQ(r["typed.WorkWeekBegins.put2"],
+            "0x80006601|0x80006601 - An invalid Week Begins was specified. Valid values are  0 and 1.");
   EXPECT_EQ(r["SwitchViews"], "vt0");
   EXPECT_EQ(r["ActivePim.after"], std::to_string(kSecond));
   EXPECT_EQ(m_frame->GetActiveComponent()->m_dwCreator, kSecond);

@@ -197,6 +197,28 @@ int RunCalls(const char* resultPath) {
     out.Answer("Options.AutoSaveInterval", Get(o, "AutoSaveInterval"));
     out.Answer("Options.Application.same", Get(o, "Application"));
   }
+  // The same object through its dual interfaces, as a compiled client calls it.
+  CComQIPtr<IDesktopApplication2> typed(app);
+  LONG version = 0;
+  out.Line("typed.ObjectModelVersion",
+           typed && typed->get_ObjectModelVersion(&version) == S_OK ? std::to_string(version) : "failed");
+  CComPtr<IDispatch> typedOptions;
+  if (typed) typed->get_DesktopOptions(&typedOptions);
+  CComQIPtr<IDesktopOptions> optionsItf(typedOptions);
+  if (optionsItf) {
+    HRESULT refused = optionsItf->put_WorkWeekBegins(2);
+    std::string text;
+    CComPtr<IErrorInfo> info;
+    if (GetErrorInfo(0, &info) == S_OK && info) {
+      BSTR description = nullptr;
+      info->GetDescription(&description);
+      text = skarn::com::BstrToUtf8(description);
+      SysFreeString(description);
+    }
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%08x", static_cast<unsigned>(refused));
+    out.Line("typed.WorkWeekBegins.put2", std::string(code) + "|" + text);
+  }
   out.Answer("SwitchViews", Invoke(app, "SwitchViews", {CComVariant(static_cast<LONG>(0x74737432))}));
   out.Answer("ActivePim.after", Get(app, "ActivePim"));
   out.Line("done", "1");
