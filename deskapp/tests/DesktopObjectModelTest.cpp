@@ -735,6 +735,36 @@ TEST_F(ObjectModelTest, AfterTheFrameClosesTheApplicationAnswersWithoutIt) {
   EXPECT_EQ(Get(options, "Application").hr, E_UNEXPECTED);
 }
 
+// The Date Book module receives the application object and hands out its Pim object.
+TEST(DesktopObjectModelWithTheDateBook, AgendoPimIsTheModulesObjectAndLeadsBackToTheApplication) {
+  deskapp_test::DesktopResources resources;
+  ASSERT_EQ(CoInitialize(nullptr), S_OK);
+  ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
+  deskapp_test::WriteRegistrations({{"UiModule1", "Agendo.dll", 0x64617465, "Agendo", "date.dat"}});
+  ASSERT_TRUE(CFirstUseSetup::Run());
+  CComponentManager components;
+  CTuvoDesktopOptions options;
+  CDesktopUsers users(components, options);
+  auto* frame = new CMainFrame(components, users, options);
+  components.SetHost(frame);
+  ASSERT_TRUE(frame->CreateFrame());
+  const HWND hwnd = frame->m_hWnd;
+  ASSERT_TRUE(components.DiscoverComponents());
+  ASSERT_TRUE(users.ChooseUserAtStart(nullptr));
+  ASSERT_TRUE(users.SelectUserByName("Ann", FALSE));
+  {
+    CComPtr<IDispatch> app(static_cast<IDesktopApplication2*>(frame->GetDesktopApplicationObject()));
+    Answer pim = Get(app, "AgendoPim");
+    ASSERT_EQ(pim.hr, S_OK) << pim.error;
+    Answer same = Get(app, "ObjectModelPtr", {L(0x64617465)});
+    EXPECT_EQ(ObjectOf(same).p, ObjectOf(pim).p);
+    EXPECT_EQ(ObjectOf(Get(ObjectOf(pim), "Application")).p, app.p);
+    EXPECT_EQ(Get(app, "ToDoPim").hr, E_UNEXPECTED);
+  }
+  ::DestroyWindow(hwnd);
+  CoUninitialize();
+}
+
 // ---- A script in another process --------------------------------------------------------------------------
 
 const std::string kPeer = std::string(SKARN_TEST_BIN_DIR) + "/DesktopScriptPeer";
