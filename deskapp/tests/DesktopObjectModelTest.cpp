@@ -17,6 +17,9 @@
 #include "deskapp/CMainFrame.h"
 #include "deskapp/CTuvoDesktopOptionsObj.h"
 #include "deskapp/DeskAppObjectModelResource.h"
+#include "deskapp/ExtensionRecord.h"
+#include "sharekit/CRegistryHelper.h"
+#include "deskapp/CComponentExt.h"
 #include "deskapp/CTuvoDropTargetObj.h"
 #include "deskapp/DesktopErrorReporter.h"
 #include "deskapp/tests/DeskAppTestSupport.h"
@@ -763,6 +766,75 @@ TEST(DesktopObjectModelWithTheDateBook, AgendoPimIsTheModulesObjectAndLeadsBackT
   }
   ::DestroyWindow(hwnd);
   CoUninitialize();
+}
+
+// A shell of the object model over a component manager alone, recording what it is asked to do.
+class StubShell : public CDesktopObjectModelHost {
+ public:
+  explicit StubShell(CComponentManager& components) : m_components(components) {}
+  HWND GetMainWindow() override { return nullptr; }
+  CProgressStatusBar* GetStatusBar() override { return nullptr; }
+  CUserMgr* GetUserManager() override { return nullptr; }
+  CUser* GetCurrentUser() override { return nullptr; }
+  CComponentManager* GetComponentManager() override { return &m_components; }
+  DWORD GetActiveCreator() override { return 0; }
+  CTuvoDesktopOptions* GetOptions() override { return nullptr; }
+  LONG GetLanguage() override { return 0x10; }
+  BOOL SaveAll() override { return FALSE; }
+  void ActivateComponentByCreator(DWORD creator) override { activated.push_back(creator); }
+  BOOL BringUpExtension(CComponentExt* extension) override {
+    broughtUp.push_back(extension->m_dwCreator);
+    return TRUE;
+  }
+  std::vector<DWORD> activated, broughtUp;
+
+ private:
+  CComponentManager& m_components;
+};
+
+// Extensions answer for their own creator and, through "TreatAs", for a module's creator.
+TEST(DesktopObjectModelWithExtensions, PimLookUpFallsBackToTheExtensionAndItsTreatAs) {
+  deskapp_test::DesktopResources resources;
+  auto write = [](const char* group, const char* name, std::vector<std::pair<const char*, DWORD>> numbers,
+                  std::vector<std::pair<const char*, const char*>> texts) {
+    HKEY key = nullptr;
+    CString place = ExtensionPlace(HKEY_LOCAL_MACHINE, "Extensions", group);
+    if (name) place += CString("\\") + name;
+    ::RegCreateKeyEx(HKEY_LOCAL_MACHINE, place, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    CRegistryHelper registry;
+    for (const auto& [value, number] : numbers) registry.WriteDwordValue(key, value, number);
+    for (const auto& [value, text] : texts) registry.WriteStringValue(key, value, text);
+    ::RegCloseKey(key);
+  };
+  write("All Users", nullptr, {}, {{"ExthubDll", "Exthub.dll"}});
+  write("All Users", "notes", {{"TreatAs", 0x6D656D6F}}, {{"Creator", "note"}});
+  deskapp_test::RecordingHost frame;
+  CComponentManager components(&frame);
+  CDiscoveryOptions options;
+  options.modules = FALSE;
+  ASSERT_TRUE(components.DiscoverComponents(options));
+  IDispatch* model = components.GetExtensionObjectModel(0x6E6F7465);
+  ASSERT_NE(model, nullptr);
+
+  StubShell shell(components);
+  CDesktopApplication* app = nullptr;
+  ASSERT_EQ(CDesktopApplication::Create(&shell, &app), S_OK);
+  CComPtr<IDispatch> dispatch(static_cast<IDesktopApplication2*>(app));
+  app->Release();
+  EXPECT_EQ(ObjectOf(Get(dispatch, "ObjectModelPtr", {L(0x6E6F7465)})).p, model);
+  EXPECT_EQ(ObjectOf(Get(dispatch, "JotterPim")).p, model) << "'memo' is treated as the extension";
+  EXPECT_EQ(shell.broughtUp, (std::vector<DWORD>{0x6E6F7465}));
+  EXPECT_EQ(ObjectOf(Get(dispatch, "ObjectModelPtr", {L(0x6D656D6F)})).p, model);
+  EXPECT_EQ(Get(dispatch, "AddressBookPim").hr, E_UNEXPECTED);
+  EXPECT_EQ(agendo_test::Long(Get(dispatch, "Language")), 0x10);
+  EXPECT_EQ(Invoke(dispatch, "SaveAll").hr, E_UNEXPECTED) << "a Save All that failed";
+  EXPECT_EQ(Get(dispatch, "PrivacyState").hr, E_UNEXPECTED) << "no option set";
+  EXPECT_EQ(Get(dispatch, "CurrentUser").hr, E_UNEXPECTED) << "no current user";
+  shell.broughtUp.clear();
+  EXPECT_EQ(Invoke(dispatch, "LoadExtension", {L(0x6E6F7465), L(1)}).hr, S_OK);
+  EXPECT_EQ(Invoke(dispatch, "LoadExtension", {L(0x6E6F6E65), L(1)}).hr, S_OK);
+  EXPECT_EQ(shell.broughtUp, (std::vector<DWORD>{0x6E6F7465})) << "an unknown creator does nothing";
+  app->Shutdown();
 }
 
 // ---- A script in another process --------------------------------------------------------------------------
