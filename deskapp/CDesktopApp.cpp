@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "deskapp/CDesktopApplication.h"
 #include "deskapp/CNewUserDlg.h"
+#include "deskapp/CTuvoDropTargetObj.h"
 #include "deskapp/DeskAppResource.h"
 #include "deskapp/DesktopClock.h"
 #include "deskapp/DesktopLibraries.h"
@@ -103,6 +105,7 @@ BOOL CDesktopApp::InitInstance() {
     return FALSE;
   }
   m_bOleStarted = TRUE;
+  RegisterTuvoDesktopLib();
   if (CDesktopCommandLine::FindServerRequest(commandLine) != CDesktopCommandLine::ServerRequest::none)
     return Refuse(StartResult::serverRegistration);
   CBmpCtrl::RegisterWndClass();
@@ -133,6 +136,8 @@ BOOL CDesktopApp::InitInstance() {
   CInstanceMarker::ForwardCommandLine(m_pMainFrame->m_hWnd, commandLine);
   if (m_hLanguage) AfxSetResourceHandle(m_hLanguage);
   m_pMainFrame->ArmAutoSave();
+  if (CDesktopApplication* application = m_pMainFrame->GetDesktopApplicationObject())
+    application->GetDropTargetObject()->SetAcceptedExtensions(m_components.GetExtensionFileTypes());
   m_pMainFrame->SetStartupComplete();
   m_pMainFrame->PostMessage(WM_DESKTOP_PROCESS_PENDING_FILES);
   m_pMainFrame->PostMessage(WM_DESKTOP_STARTUP_DONE);
@@ -145,7 +150,7 @@ BOOL CDesktopApp::LoadLanguageLibrary() {
   CString path;
   path.Format("%s\\%s", GetTuvoLangDllDirectory().GetString(), kLanguageLibrary);
   HINSTANCE own = AfxGetInstanceHandle();
-  HINSTANCE language = ::LoadLanguageLibrary(path, own, nullptr);
+  HINSTANCE language = ::LoadLanguageLibrary(path, own, &m_nLanguage);
   if (!language || language == own) return FALSE;
   m_hLanguage = language;
   AfxSetResourceHandle(language);

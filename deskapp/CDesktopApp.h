@@ -54,6 +54,9 @@ class CDesktopApp : public CWinApp {
   // The creator of the active component, 0 without one.
   DWORD GetActiveCreator() const;
 
+  // The language value the language library reported (EnumLanguage), 0 before it was loaded.
+  LONG GetLanguageCode() const { return m_nLanguage; }
+
   // Message boxes are not shown (headless runs): see DoMessageBox.
   BOOL m_bUnattended = FALSE;
 
@@ -86,4 +89,5 @@ class CDesktopApp : public CWinApp {
   BOOL m_bThemesStarted = FALSE;
   BOOL m_bAppNameReplaced = FALSE;
   StartResult m_startResult = StartResult::notStarted;
+  int m_nLanguage = 0;
 };

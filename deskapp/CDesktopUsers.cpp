@@ -1,6 +1,7 @@
 #include "deskapp/CDesktopUsers.h"
 
 #include "deskapp/CComponentExt.h"
+#include "deskapp/CDesktopApplication.h"
 #include "outside/tuvoui/CTuvoUICompDoc.h"
 #include "outside/tuvoui/Profile.h"
 #include "outside/tuvoutility/ProfileReaders.h"
@@ -61,6 +62,8 @@ BOOL CDesktopUsers::SwitchUser(CUser* user, BOOL saveFirst) {
   BOOL loaded = ReloadAll();
   BindOptions(user);
   if (saveFirst) TUIWriteProfileString(kPreferences, "DesktopUser", user->GetName());
+  if (CDesktopApplication* application = CDesktopApplication::GetCurrent())
+    application->RaiseUserChange(names[0], names[1]);
   return loaded;
 }
 

@@ -4,7 +4,9 @@
 #include "deskapp/CComponent.h"
 #include "deskapp/CComponentExt.h"
 #include "deskapp/CDesktopApp.h"
+#include "deskapp/CDesktopApplication.h"
 #include "deskapp/CExternalProgram.h"
+#include "deskapp/DeskAppObjectModelResource.h"
 #include "deskapp/DeskAppResource.h"
 #include "deskapp/DesktopClock.h"
 #include "deskapp/DesktopLibraries.h"
@@ -59,6 +61,7 @@ ON_UPDATE_COMMAND_UI(ID_SYNC_CURRENT_USER, OnUpdateSyncCurrentUser)
 ON_COMMAND(ID_TUTORIAL, OnTutorial)
 ON_COMMAND_RANGE(ID_HELP_LINK_FIRST, ID_HELP_LINK_FIRST + 20, OnHelpLink)
 ON_MESSAGE(WM_HOTKEY, OnHotKey)
+ON_COMMAND(ID_EDIT_FIND_ALL, FindAcrossModules)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame(CComponentManager& components, CDesktopUsers& users, CTuvoDesktopOptions& options)
@@ -100,10 +103,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
           this, WS_CHILD | WS_VISIBLE | CBRS_TOOLTIPS | CBRS_FLYBY |
                     (right ? CBRS_RIGHT | CBRS_BORDER_LEFT : CBRS_LEFT | CBRS_BORDER_RIGHT)))
     return -1;
+  CreateDesktopApplication();
   return 0;
 }
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  RaiseObjectModelEvents(message);
   if (CHostMessageHandler::Handles(message)) return m_hostMessages.Handle(message, wParam, lParam);
   return CFrameWnd::WindowProc(message, wParam, lParam);
 }
@@ -203,6 +208,10 @@ BOOL CMainFrame::ActivateComponent(CComponent* component) {
     return FALSE;
   }
   CView* old = GetActiveView();
+  if (m_pApplication && old != view)
+    m_pApplication->RaisePimChange(
+        m_pActiveComponent ? static_cast<LONG>(m_pActiveComponent->m_dwCreator) : 0,
+        static_cast<LONG>(component->m_dwCreator));
   const int formerId = view->GetDlgCtrlID();
   if (old && old != view) old->SetDlgCtrlID(formerId);
   view->SetDlgCtrlID(static_cast<int>(DESKTOP_COMPONENT_COMMAND_BASE));
@@ -268,7 +277,7 @@ void CMainFrame::OnSaveAll() {
 
 void CMainFrame::ArmAutoSave() {
   if (m_options.IsAutoSave())
-    SetTimer(kAutoSaveTimer, static_cast<UINT>(m_options.GetAutoSaveInterval()) * 60000u, nullptr);
+    SetTimer(kAutoSaveTimer, AutoSavePeriod(m_options.GetAutoSaveInterval()), nullptr);
   else
     KillTimer(kAutoSaveTimer);
 }
@@ -485,10 +494,17 @@ LRESULT CMainFrame::OnSyncStart(DWORD userId) {
     return -1;
   }
   m_components.BroadcastHint(DESKTOP_HINT_SYNC_STARTS, nullptr);
+  if (m_pApplication) m_pApplication->RaiseQuindleStart(SyncUserName(userId));
   CUser* user = GetCurrentUser();
   if (!user || user->GetUserId() != userId) return 0;  // the desktop holds another user's data
   if (m_hostMessages.GetModalCount() != 0 || IsArchiveOpen()) {
     m_nPendingMessage = IsArchiveOpen() ? IDS_SYNC_WHILE_ARCHIVE_OPEN : IDS_SYNC_WHILE_EDITING;
+    return -1;
+  }
+  // A script may refuse the run; its reason shows after the answer.
+  if (m_pApplication && !m_pApplication->RaiseQueryQuindleStart(user->GetName(), m_strScriptRefusal)) {
+    m_dwSyncingUser = 0;
+    if (!m_strScriptRefusal.IsEmpty()) PostMessage(WM_SHOW_DEFERRED_MESSAGE, 0);
     return -1;
   }
   EnableWindow(FALSE);
@@ -504,6 +520,12 @@ LRESULT CMainFrame::OnSyncStart(DWORD userId) {
 
 LRESULT CMainFrame::OnSyncEnd(DWORD userId, BOOL success) {
   m_components.BroadcastHint(success ? DESKTOP_HINT_SYNC_ENDED : DESKTOP_HINT_SYNC_FAILED, nullptr);
+  if (m_pApplication && m_users.GetUserManager().FindUserById(userId)) {
+    if (success)
+      m_pApplication->RaiseQuindleEndSuccess(SyncUserName(userId));
+    else
+      m_pApplication->RaiseQuindleEndError(SyncUserName(userId));
+  }
   // The window was disabled for a run of the current user's data.
   const BOOL ownRun = m_bSavedAtStart && GetCurrentUser() && GetCurrentUser()->GetUserId() == userId;
   // After a failed run the data are reloaded only when the run was allowed and saved first.
@@ -577,6 +599,7 @@ LRESULT CMainFrame::OnUsersChanged(WPARAM, LPARAM) {
 }
 
 LRESULT CMainFrame::OnShowDeferredMessage(WPARAM wParam, LPARAM) {
+  if (wParam == 0) return AfxMessageBox(m_strScriptRefusal, MB_OK | MB_ICONEXCLAMATION), 0;
   AfxMessageBox(static_cast<UINT>(wParam), MB_OK | MB_ICONEXCLAMATION);
   return 0;
 }
@@ -636,6 +659,7 @@ void CMainFrame::OnClose() {
 // runs after its library is freed.
 void CMainFrame::OnDestroy() {
   UnregisterDateTimeHotKeys();
+  ReleaseDesktopApplication();
   if (m_bDropTargetRegistered) m_dropTarget.Revoke();
   m_bDropTargetRegistered = FALSE;
   m_pActiveComponent = nullptr;

@@ -7,6 +7,7 @@
 // host-message handler's shell.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 
 #include "deskapp/CArchiveState.h"
@@ -18,8 +19,11 @@
 #include "deskapp/CDesktopUsers.h"
 #include "deskapp/CPageSetup.h"
 #include "deskapp/CHostMessageHandler.h"
+#include "deskapp/CMainFrameObjectModelHost.h"
 #include "deskapp/CProgressStatusBar.h"
 #include "platform/mfc/MFC.h"
+
+class CDesktopApplication;
 
 class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   DECLARE_DYNAMIC(CMainFrame)
@@ -66,6 +70,11 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   // Auto save: timer 1 every "AutoSaveInterval" minutes while "AutoSave" is on, else none.
   void ArmAutoSave();
   static constexpr UINT_PTR kAutoSaveTimer = 1;
+  // The timer period of an interval in minutes, held to what the 32-bit period can take.
+  static UINT AutoSavePeriod(int minutes) {
+    constexpr UINT kMaxMinutes = 0xFFFFFFFFu / 60000u;
+    return (minutes < 1 ? 1u : std::min(static_cast<UINT>(minutes), kMaxMinutes)) * 60000u;
+  }
 
   // From now on DDE commands are carried out as they come (before, they wait in the queue).
   void SetStartupComplete() { m_bStartupComplete = TRUE; }
@@ -112,6 +121,21 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   CDeviceFamily& GetDeviceFamily() { return m_deviceFamily; }
   // The device family changed: the desktop closes and the restarter brings it back.
   BOOL IsRestartPending() const { return m_bRestartPending; }
+
+  // ---- The object model (CMainFrameObjectModel.cpp) ----
+  // Makes the process's DesktopApplication over this frame (once) and offers it to the session's
+  // other processes when COM is up on this thread.
+  BOOL CreateDesktopApplication();
+  // Fires OnApplicationClose, then takes the application object apart and lets it go.
+  void ReleaseDesktopApplication();
+  CDesktopApplication* GetDesktopApplicationObject() const { return m_pApplication; }
+  IDispatch* GetDesktopApplication() override;
+  // Edit > Find: the Find dialog; a chosen hit is shown in its component.
+  void FindAcrossModules();
+  // The frame's user-interface notifications to the object model's events.
+  void RaiseObjectModelEvents(UINT message);
+  // The name of the user a synchronisation runs for, "" when the id is unknown.
+  CString SyncUserName(DWORD userId);
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -203,4 +227,8 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   CDeviceFamily m_deviceFamily;
   BOOL m_bRestartPending = FALSE;
   int m_nCloseRetries = 0;
+  // The object model.
+  CMainFrameObjectModelHost m_objectModelHost{*this};
+  CDesktopApplication* m_pApplication = nullptr;
+  CString m_strScriptRefusal;  // why a script refused a synchronisation run
 };

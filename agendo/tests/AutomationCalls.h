@@ -40,6 +40,9 @@ inline Answer Call(IDispatch* object, const char* name, WORD flags, std::vector<
       answer.error = skarn::com::BstrToUtf8(text);
       SysFreeString(text);
       info->Release();
+    } else if (exception.bstrDescription) {
+      // An object that supports error information hands its text over in the exception.
+      answer.error = skarn::com::BstrToUtf8(exception.bstrDescription);
     }
     SysFreeString(exception.bstrDescription);
     SysFreeString(exception.bstrSource);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "deskapp/DeskAppObjectModelResource.h"
 #include "deskapp/DeskAppResource.h"
 #include "platform/base/ResourceTemplates.h"
 
@@ -85,6 +86,50 @@ constexpr skarn::res::String kStrings[] = {
     {IDS_COMPLETE_EDITS_FIRST, "Please complete any edits before adding new records."},
     {IDS_APP_TITLE, "Skarn Desktop"},
     {IDS_READY, "Ready"},
+    // The object model's error texts and the Find dialog.
+    {IDS_OM_INVALID_ARGUMENT, "An invalid argument (NULL) was passed to the method or property."},
+    {IDS_OM_UNEXPECTED, "An unexpected error occurred."},
+    {IDS_OM_NOT_IMPLEMENTED, "This method/property is currently not implemented."},
+    {IDS_OM_INVALID_PANE_INDEX, "An invalid Status Pane Index was specified. Valid values are 0 and 1."},
+    {IDS_OM_INVALID_ELEMENT_COLOR,
+     "An invalid Element Color was specified. Valid values are represented by EnumElementColor enumerated "
+     "type."},
+    {IDS_OM_INVALID_TEXT_COLOR,
+     "An invalid Element Text Color was specified. Valid values are represented by EnumElementTextColor "
+     "enumerated type."},
+    {IDS_OM_INDEX_OUT_OF_RANGE,
+     "The specified index is out of range. Note that collection indices are 0 based."},
+    {IDS_OM_INVALID_COMMAND_ID,
+     "An invalid command id was specified. The Command Id is returned by a call to AddAddinCommand, and "
+     "should "
+     "be used in subsequent calls to manipulate the command information."},
+    {IDS_OM_INVALID_COOKIE,
+     "An invalid Cookie was specified. You should store the cookie passed in as the second parameter to "
+     "IDesktopAddin::OnInitialize."},
+    {IDS_OM_NO_EXTENSION_OBJECT_MODEL,
+     "This Extension does not support an Object Model. Note that an Extension has to be loaded before its "
+     "Object Model can be retrieved."},
+    {IDS_OM_INVALID_ENABLE_FLAG, "An invalid Enable Flag was specified. Valid values are 0 and 1."},
+    {IDS_OM_INVALID_PROGRESS_STEPS,
+     "The Progress Bar steps should be an integer value between 1 and 10 (both inclusive)."},
+    {IDS_OM_INVALID_WEEK_BEGIN, "An invalid Week Begins was specified. Valid values are  0 and 1."},
+    {IDS_OM_INVALID_DATA_FILE_FLAG,
+     "An invalid Verify Data File Flag was specified.Valid values are 0 and 1."},
+    {IDS_OM_INVALID_CONFIRM_ON_DELETE,
+     "An invalid Complete On Delete Flag specified. Valid values are 0 and 1."},
+    {IDS_OM_INVALID_ALARM_TIME,
+     "An invalid Alarm Time was specified. Valid alarm time is in the 0 to 99 range (both inclusive)."},
+    {IDS_OM_INVALID_ALARM_UNIT,
+     "An invalid Alarm Unit was specified. Valid values are 0 (minutes), 1 (hours), and 2 (days). See "
+     "EnumEventAlarmUnit for more information."},
+    {IDS_OM_INVALID_ALARM_FLAG, "An invalid Alarm Flag was specified. Valid values are 0 and 1."},
+    {IDS_OM_INVALID_ARCHIVE_FLAG, "An invalid Archive Flag was specified. Valid values are 0 and 1."},
+    {IDS_OM_INVALID_DAY_BEGIN,
+     "An invalid work day begin value is specified. Valid values are in between 0 and 13 (0 represents 12 AM "
+     "and 13 represents 1 PM)"},
+    {ID_EDIT_FIND_ALL, "Find the specified text in all applications\nFind"},
+    {IDS_FIND_ITEMS_FOUND, "%1 Item(s) found"},
+    {IDS_FIND_NOTHING_FOUND, "No items containing \"%1\" were found."},
 };
 
 constexpr skarn::res::MenuItem kMainMenu[] = {
@@ -156,6 +201,23 @@ constexpr skarn::res::DialogItem kCloseArchiveItems[] = {
 constexpr skarn::res::Dialog kCloseArchive{
     0x80C80000, 0, 0, 0, 220, 91, "Closing Archive File", nullptr, 0, 8, "MS Sans Serif", kCloseArchiveItems};
 
+// Find across modules: the search, its options and buttons, then the results below (shown once
+// there are hits) with their count.
+constexpr skarn::res::DialogItem kDesktopFindItems[] = {
+    {"STATIC", "Find &what:", static_cast<UINT>(-1), 0x50000000, 0, 7, 9, 40, 9},
+    {"EDIT", "", IDC_FIND_TEXT, 0x50810080, 0, 50, 7, 146, 13},
+    {"BUTTON", "&Match whole word only", IDC_FIND_WHOLE_WORD, 0x50010003, 0, 7, 27, 120, 10},
+    {"BUTTON", "Match &case", IDC_FIND_MATCH_CASE, 0x50010003, 0, 7, 40, 120, 10},
+    {"BUTTON", "&Search Extensions", IDC_FIND_EXTENSIONS, 0x50010003, 0, 7, 53, 120, 10},
+    {"BUTTON", "&Find", IDC_FIND_BUTTON, 0x50010001, 0, 203, 7, 50, 14},
+    {"BUTTON", "&Go To", IDC_FIND_GO_TO, 0x50010000, 0, 203, 24, 50, 14},
+    {"BUTTON", "Cancel", 2 /* IDCANCEL */, 0x50010000, 0, 203, 41, 50, 14},
+    {"LISTBOX", "", IDC_FIND_RESULTS, 0x50A10011, 0, 7, 70, 246, 100},
+    {"STATIC", "", IDC_FIND_COUNT, 0x50000000, 0, 7, 174, 246, 9},
+};
+constexpr skarn::res::Dialog kDesktopFind{
+    0x80C80000, 0, 0, 0, 260, 188, "Find", nullptr, 0, 8, "MS Sans Serif", kDesktopFindItems};
+
 // The built-in splash picture (320 x 160, a 24-bit bitmap file): a blue field darkening downwards
 // with a light band across its middle.
 constexpr int kSplashWidth = 320, kSplashHeight = 160;
@@ -194,6 +256,7 @@ constexpr skarn::res::Resource kResources[] = {
     skarn::res::resource(skarn::res::type::dialog, IDD_NEW_USER, kNewUser),
     skarn::res::resource(skarn::res::type::dialog, IDD_CLOSE_ARCHIVE, kCloseArchive),
     skarn::res::resource(skarn::res::type::bitmap, IDB_SPLASH, kSplashPicture),
+    skarn::res::resource(skarn::res::type::dialog, IDD_DESKTOP_FIND, kDesktopFind),
 };
 
 constexpr skarn::res::Table kTable{kStrings, kResources};

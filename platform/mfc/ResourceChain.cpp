@@ -79,7 +79,8 @@ HINSTANCE AfxGetResourceHandle() {
 
 void AfxSetResourceHandle(HINSTANCE hInstResource) {
   skarn::Resources::setCurrent(hInstResource);
-  if (t_currentState) t_currentState->m_hCurrentResourceHandle = hInstResource;
+  // Outside any AFX_MANAGE_STATE the program's state is the current one.
+  AfxGetModuleState()->m_hCurrentResourceHandle = hInstResource;
 }
 
 HINSTANCE AfxGetInstanceHandle() {
