@@ -12,6 +12,8 @@
 #include "outside/tuvoui/CTuvoUICompDoc.h"
 
 class CTaskList;
+class CFileType;
+class CFileTypeArray;
 
 // View update hints the document (and the object model) send; the view answers them.
 constexpr LPARAM TODO_HINT_SAVE_VIEW_STATE = 101;     // no object: store the view state
@@ -65,6 +67,18 @@ class CTodoDoc : public CTuvoUICompDoc {
 
  private:
   BOOL SaveTableFile(const CString& target);
+  // Whether the table holds a private record that is neither deleted nor archived.
+  BOOL HasExportablePrivateRecord();
+  // The file type an import reads: by the file's extension when the first filter entry was chosen,
+  // else by the chosen entry; null when that names no type.
+  static const CFileType* ChosenImportType(const CFileTypeArray& types, const CString& path, int filterIndex);
+
+ public:
+  // The file an all-records export writes: the name's extension (from its last dot) replaced by
+  // ".tda", or ".tda" appended when the name has none.
+  static CString ArchiveExportPath(const CString& path);
+
+ private:
 
   std::unique_ptr<CTodoTable> m_pTodoTable;
   BOOL m_bModified = FALSE;
