@@ -68,7 +68,7 @@ class ImportProgress {
  private:
   static CString LoadResourceChainString(UINT id) {
     CString text;
-    text.LoadString(id);
+    AfxLoadString(id, text);
     return text;
   }
   CDialog m_window;

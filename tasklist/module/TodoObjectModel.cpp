@@ -131,8 +131,20 @@ CString TodoAutomationErrorText(HRESULT hr) {
 }
 
 HRESULT SetTodoAutomationErrorInfo(HRESULT hr, REFIID iid) {
+  ICreateErrorInfo* create = nullptr;
+  if (FAILED(CreateErrorInfo(&create)) || !create) return hr;
+  create->SetGUID(iid);
+  // No class of the module is registered, so the source is the Pim class id itself.
+  std::u16string source = skarn::com::Utf8ToUtf16("{B2852700-6F29-11D4-811E-00C04FA03755}");
   std::u16string text = skarn::com::Utf8ToUtf16(TodoAutomationErrorText(hr).GetString());
-  AtlSetErrorInfo(CLSID_ToDoPim, reinterpret_cast<LPCOLESTR>(text.c_str()), 0, nullptr, iid, hr, nullptr);
+  create->SetSource(source.data());
+  create->SetDescription(text.data());
+  IErrorInfo* info = nullptr;
+  if (SUCCEEDED(create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info))) && info) {
+    SetErrorInfo(0, info);
+    info->Release();
+  }
+  create->Release();
   return hr;
 }
 
@@ -437,7 +449,7 @@ HRESULT CToDoCategories::Create(IToDoCategories** out) {
   CComObject<CToDoCategories>* categories = nullptr;
   if (FAILED(CComObject<CToDoCategories>::CreateInstance(&categories)) || !categories) return E_OUTOFMEMORY;
   CString unfiled;
-  unfiled.LoadString(IDS_TUVOUI_UNFILED_CATEGORY);
+  AfxLoadString(IDS_TUVOUI_UNFILED_CATEGORY, unfiled);
   categories->m_names.push_back(unfiled);
   CTodoTable* table = DocumentTable();
   // The manager's own "Unfiled" entry is the name above.
@@ -507,7 +519,8 @@ STDMETHODIMP CToDoPim::get_ToDos(BSTR Category, IToDos** ppToDos) {
   CTodoRecord record(table);
   for (int found = records.FindFirst(record); found == 0; found = records.FindNext(record)) {
     if (record.IsArchived() || !IsHandedOut(record)) continue;
-    if (id == CATEGORY_ALL || FirstCategory(record) == static_cast<int>(id)) ids.push_back(record.GetRecordID());
+    if (id == CATEGORY_ALL || FirstCategory(record) == static_cast<int>(id))
+      ids.push_back(record.GetRecordID());
   }
   HRESULT hr = CToDos::Create(std::move(ids), ppToDos);
   return FAILED(hr) ? Fail(hr) : hr;
