@@ -1,5 +1,7 @@
 #include "tasklist/dialogs/CDueDateCombo.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CDueDateCombo, CTuvoComboBox)
 
 BEGIN_MESSAGE_MAP(CDueDateCombo, CTuvoComboBox)
@@ -18,37 +20,44 @@ HBRUSH CDueDateCombo::OnCtlColor(CDC* pDC, CWnd*, UINT) {
   return reinterpret_cast<HBRUSH>(Default());
 }
 
-void CDueDateCombo::ReportChoice(bool post) {
-  CWnd* parent = GetParent();
-  if (!parent) return;
-  const WPARAM command = MAKEWPARAM(GetDlgCtrlID(), CBN_SELENDOK);
-  if (post)
-    parent->PostMessage(WM_COMMAND, command, reinterpret_cast<LPARAM>(m_hWnd));
-  else
-    parent->SendMessage(WM_COMMAND, command, reinterpret_cast<LPARAM>(m_hWnd));
+void CDueDateCombo::ReportChoice() {
+  if (CWnd* parent = GetParent())
+    parent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), CBN_SELENDOK),
+                        reinterpret_cast<LPARAM>(m_hWnd));
 }
 
-void CDueDateCombo::ChooseCurrentEntry(bool post) {
+// The choice is reported once, by the close-up of the list.
+void CDueDateCombo::ChooseCurrentEntry() {
   int entry = GetCurSel();
   if (entry < 0) entry = 0;
-  ShowDropDown(FALSE);
   SetCurSel(entry);
-  ReportChoice(post);
+  ShowDropDown(FALSE);
+}
+
+// No entry is chosen when the list closes: the parent puts back the text the field had.
+void CDueDateCombo::CancelMenu() {
+  SetCurSel(-1);
+  ShowDropDown(FALSE);
+}
+
+// Opened first, so the parent takes the field's date before the entry's name replaces it.
+void CDueDateCombo::OpenOnFirstEntry() {
+  ShowDropDown(TRUE);
+  SetCurSel(0);
 }
 
 void CDueDateCombo::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
   const BOOL dropped = GetDroppedState();
   if (dropped && nChar == VK_RETURN) {
-    ChooseCurrentEntry(true);
+    ChooseCurrentEntry();
     return;
   }
   if (dropped && nChar == VK_ESCAPE) {
-    ShowDropDown(FALSE);
+    CancelMenu();
     return;
   }
   if (!dropped && (nChar == VK_LEFT || nChar == VK_UP || nChar == VK_RIGHT || nChar == VK_DOWN)) {
-    SetCurSel(0);
-    ShowDropDown(TRUE);
+    OpenOnFirstEntry();
     return;
   }
   if (CWnd* parent = GetParent()) parent->SendMessage(WM_KEYDOWN, nChar, MAKELPARAM(nRepCnt, nFlags));
@@ -58,11 +67,11 @@ void CDueDateCombo::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 void CDueDateCombo::OnKeyUp(UINT nChar, UINT, UINT) {
   const BOOL dropped = GetDroppedState();
   if (dropped && nChar == VK_RETURN) {
-    ChooseCurrentEntry(true);
+    ChooseCurrentEntry();
     return;
   }
   if (dropped && nChar == VK_ESCAPE) {
-    ShowDropDown(FALSE);
+    CancelMenu();
     return;
   }
   Default();
@@ -71,17 +80,22 @@ void CDueDateCombo::OnKeyUp(UINT nChar, UINT, UINT) {
 LRESULT CDueDateCombo::OnEditKeyDown(WPARAM key, LPARAM) {
   const BOOL dropped = GetDroppedState();
   if (dropped && key == VK_RETURN) {
-    ChooseCurrentEntry(true);
+    ChooseCurrentEntry();
     return WM_COMBOEDIT_KEYDOWN;
   }
   if (dropped && key == VK_ESCAPE) {
-    ShowDropDown(FALSE);
+    CancelMenu();
     return WM_COMBOEDIT_KEYDOWN;
   }
   if (!dropped && (key == VK_UP || key == VK_DOWN)) {
-    SetCurSel(0);
-    ShowDropDown(TRUE);
+    OpenOnFirstEntry();
     ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+    return WM_COMBOEDIT_KEYDOWN;
+  }
+  if (dropped && (key == VK_UP || key == VK_DOWN)) {
+    // Up and Down walk the open menu.
+    const int entry = std::clamp(GetCurSel() + (key == VK_DOWN ? 1 : -1), 0, std::max(GetCount() - 1, 0));
+    SetCurSel(entry);
     return WM_COMBOEDIT_KEYDOWN;
   }
   return 0;
@@ -90,16 +104,16 @@ LRESULT CDueDateCombo::OnEditKeyDown(WPARAM key, LPARAM) {
 LRESULT CDueDateCombo::OnEditKeyUp(WPARAM key, LPARAM) {
   const BOOL dropped = GetDroppedState();
   if (dropped && key == VK_RETURN) {
-    ChooseCurrentEntry(true);
+    ChooseCurrentEntry();
     return WM_COMBOEDIT_KEYUP;
   }
   if (dropped && key == VK_ESCAPE) {
-    ShowDropDown(FALSE);
+    CancelMenu();
     return WM_COMBOEDIT_KEYUP;
   }
   return 0;
 }
 
 void CDueDateCombo::OnCloseUp() {
-  ReportChoice(false);
+  ReportChoice();
 }

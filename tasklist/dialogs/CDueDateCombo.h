@@ -1,7 +1,8 @@
 // The due-date combo of the To Do General page: a drop-down combo whose edit part holds the date
 // and whose list is the date menu (Today, Tomorrow, One week later, Two weeks later). Enter in the
-// open list chooses its entry, Escape closes it, an arrow key opens it; every close-up of the list
-// reports CBN_SELENDOK to the parent, which applies or, after Escape, undoes the choice.
+// open list chooses its entry, Escape closes it, an arrow key opens it and walks it; every close-up
+// of the list reports CBN_SELENDOK to the parent (once), which applies or, after Escape, undoes the
+// choice.
 #pragma once
 
 #include "outside/tuvoui/CTuvoComboBox.h"
@@ -22,9 +23,11 @@ class CDueDateCombo : public CTuvoComboBox {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // Selects the current entry (none counts as the first), closes the list and reports the choice.
-  void ChooseCurrentEntry(bool post);
-  void ReportChoice(bool post);
+  // Selects the current entry (none counts as the first) and closes the list, which reports it.
+  void ChooseCurrentEntry();
+  void OpenOnFirstEntry();
+  void CancelMenu();
+  void ReportChoice();
 
   COLORREF m_background;
 };

@@ -1,6 +1,6 @@
 #include "tasklist/dialogs/CPageGeneral.h"
 
-#include <ctime>
+#include "platform/base/Clock.h"
 
 #include "outside/tabula50/CTodoTable.h"
 #include "outside/tuvoui/DateFunctions.h"
@@ -22,8 +22,20 @@ CString WeekdayOf(const CTimeTz& time) {
   return CIntlTime(time).FormatDate("%A");
 }
 
+// Marks the page's own changes of the date field, so they are not taken for typing.
+class QuietScope {
+ public:
+  explicit QuietScope(int& depth) : m_depth(depth) { ++m_depth; }
+  ~QuietScope() { --m_depth; }
+  QuietScope(const QuietScope&) = delete;
+  QuietScope& operator=(const QuietScope&) = delete;
+
+ private:
+  int& m_depth;
+};
+
 CString WeekdayNow() {
-  return WeekdayOf(CTimeTz(static_cast<__int64>(std::time(nullptr))));
+  return WeekdayOf(CTimeTz(skarn::Clock::nowSeconds()));
 }
 
 }  // namespace
@@ -63,6 +75,7 @@ void CPageGeneral::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CPageGeneral::OnInitDialog() {
+  QuietScope quiet(m_nQuiet);
   CPropertyPage::OnInitDialog();
   CRect cells;
   if (CWnd* frame = GetDlgItem(IDC_TODO_PRIORITY_FRAME)) {
@@ -79,13 +92,15 @@ BOOL CPageGeneral::OnInitDialog() {
     ScreenToClient(&calendar);
   }
   m_pCalendar = std::make_unique<CTuvoUIDatePicker>();
-  m_pCalendar->Create(kCalendarStyle, calendar, this, IDC_TODO_CALENDAR, 1, 1, calendar.Width(), calendar.Height());
+  m_pCalendar->Create(kCalendarStyle, calendar, this, IDC_TODO_CALENDAR, 1, 1, calendar.Width(),
+                      calendar.Height());
 
   m_dueCombo.SubclassDlgItem(IDC_TODO_DUE_COMBO, this);
   m_editDescription.SubclassDlgItem(IDC_TODO_DESCRIPTION, this);
   if (HWND edit = m_dueCombo.GetEditWindow()) m_editDate.SubclassWindow(edit);
   m_editDate.SetBlank();
-  for (UINT entry : {IDS_TODO_DUE_TODAY, IDS_TODO_DUE_TOMORROW, IDS_TODO_DUE_ONE_WEEK, IDS_TODO_DUE_TWO_WEEKS})
+  for (UINT entry :
+       {IDS_TODO_DUE_TODAY, IDS_TODO_DUE_TOMORROW, IDS_TODO_DUE_ONE_WEEK, IDS_TODO_DUE_TWO_WEEKS})
     m_dueCombo.AddString(LoadTodoString(entry));
 
   LoadFromRecord();
@@ -104,6 +119,7 @@ BOOL CPageGeneral::OnInitDialog() {
 }
 
 void CPageGeneral::LoadFromRecord() {
+  QuietScope quiet(m_nQuiet);
   SelectCalendarToday();
   if (m_pRecord) {
     m_pRecord->GetDescription(m_strDescription);
@@ -132,6 +148,7 @@ void CPageGeneral::LoadFromRecord() {
 
 // The focus goes to the description when the page is shown, never on a mere repaint.
 BOOL CPageGeneral::OnSetActive() {
+  QuietScope quiet(m_nQuiet);
   BOOL shown = CPropertyPage::OnSetActive();
   if (m_bOpened) FocusDescription();
   return shown;
@@ -148,6 +165,8 @@ void CPageGeneral::ResetForNew() {
   m_strDueText = GetShortDateString(0);
   m_nCompleted = 0;
   if (!m_hWnd) return;
+  QuietScope quiet(m_nQuiet);
+  m_editDate.SetBlank();
   SelectCalendarToday();
   CheckDueDate(FALSE);
   UpdateData(FALSE);
@@ -174,7 +193,7 @@ void CPageGeneral::SelectCalendarDay(int year, int month, int day) {
 }
 
 void CPageGeneral::SelectCalendarToday() {
-  const CTimeTz now(static_cast<__int64>(std::time(nullptr)));
+  const CTimeTz now(skarn::Clock::nowSeconds());
   SelectCalendarDay(now.GetYear(), now.GetMonth(), now.GetDay());
 }
 
@@ -185,8 +204,9 @@ void CPageGeneral::ConfirmSheet() {
 UINT CPageGeneral::InvalidDateMessage(const CString& text) const {
   const CString picture = CIntlTime::GetDateFormat(CIntlTime::kShortDate, TRUE);
   const CString separator = CIntlTime::GetDateSeperator().Left(1);
-  int year = CTimeTz(static_cast<__int64>(std::time(nullptr))).GetYear(), month = 0, day = 0;
-  if (!CIntlTime::ParseDateFromFormat(picture, text, separator, year, month, day)) return IDS_TUVOUI_INVALID_DATE;
+  int year = CTimeTz(skarn::Clock::nowSeconds()).GetYear(), month = 0, day = 0;
+  if (!CIntlTime::ParseDateFromFormat(picture, text, separator, year, month, day))
+    return IDS_TUVOUI_INVALID_DATE;
   // Two digits stand for 1970-2069, as the date edit reads them.
   if (year < 100) year += year < 70 ? 2000 : 1900;
   if (year > 2031) return IDS_TODO_YEAR_TOO_LATE;
@@ -215,14 +235,18 @@ BOOL CPageGeneral::GetDueDate(__int64& due) {
 
 void CPageGeneral::OnDueDropDown() {
   m_dueCombo.GetWindowText(m_strSavedText);
+  // Walking the menu puts the entries' names into the field: the date is taken now.
+  if (!m_editDate.GetDateEnteredGMT(m_savedDue)) m_savedDue = kNoDueDate;
   m_bListCancelled = FALSE;
 }
 
 void CPageGeneral::OnDueMenuSelEndOk() {
+  QuietScope quiet(m_nQuiet);
   const int entry = m_dueCombo.GetCurSel();
   if (entry == CB_ERR || m_bListCancelled) {
     m_strDueText = m_strSavedText;
     m_editDate.SetWindowText(m_strSavedText);
+    m_savedDue = kNoDueDate;
     PostMessage(WM_TODOPAGE_SHOW_VALUES);
     return;
   }
@@ -230,7 +254,8 @@ void CPageGeneral::OnDueMenuSelEndOk() {
   m_editDate.SetFocus();
   m_dueCombo.SetFocus();
   __int64 base = kNoDueDate;
-  if (!m_editDate.GetDateEnteredGMT(base)) base = m_pRecord ? m_pRecord->GetDueDate() : kNoDueDate;
+  if (!m_editDate.GetDateEnteredGMT(base)) base = m_savedDue;
+  if (base == kNoDueDate && m_pRecord) base = m_pRecord->GetDueDate();
   __int64 chosen = GetADueDateGMT(base, entry);
   if (chosen == kNoDueDate) {
     m_editDate.SetBlank();
@@ -253,6 +278,7 @@ void CPageGeneral::OnDueMenuSelEndOk() {
 }
 
 void CPageGeneral::OnDueEditChange() {
+  if (m_nQuiet > 0) return;
   CheckDueDate(TRUE);
   int year = 0, month = 0, day = 0;
   if (m_editDate.GetDateEntered(year, month, day)) {
@@ -278,6 +304,7 @@ void CPageGeneral::OnNoDueDate() {
 }
 
 void CPageGeneral::OnFieldChanged() {
+  if (m_nQuiet > 0) return;
   UpdateData(TRUE);
 }
 
@@ -293,10 +320,12 @@ LRESULT CPageGeneral::OnPriorityDoubleClick(WPARAM, LPARAM) {
 }
 
 LRESULT CPageGeneral::OnDatePicked(WPARAM year, LPARAM monthDay) {
+  QuietScope quiet(m_nQuiet);
   const int month = HIWORD(monthDay), day = LOWORD(monthDay);
   m_editDate.SetDate(static_cast<int>(year), month, day);
   m_strWeekday = WeekdayOf(CTimeTz(static_cast<int>(year), month, day, 12, 0, 0));
-  m_strDueText = CIntlTime(CTimeTz(static_cast<int>(year), month, day, 12, 0, 0)).FormatDate(CIntlTime::kShortDate);
+  m_strDueText =
+      CIntlTime(CTimeTz(static_cast<int>(year), month, day, 12, 0, 0)).FormatDate(CIntlTime::kShortDate);
   OnDueDateRadio();
   UpdateData(FALSE);
   return 0;
@@ -308,6 +337,7 @@ LRESULT CPageGeneral::OnCalendarNotify(WPARAM code, LPARAM) {
 }
 
 LRESULT CPageGeneral::OnShowValues(WPARAM, LPARAM) {
+  QuietScope quiet(m_nQuiet);
   UpdateData(FALSE);
   return 0;
 }
@@ -323,8 +353,8 @@ void CPageGeneral::OnPaint() {
   TuvoPaintBand(dc.GetSafeHdc(), &band, kBandElement);
   HGDIOBJ oldFont = ::SelectObject(dc.GetSafeHdc(), TuvoGetHeaderFont());
   ::SetBkMode(dc.GetSafeHdc(), TRANSPARENT);
-  TuvoDrawThemedText(dc.GetSafeHdc(), LoadTodoString(IDS_TODO_NAME), &band, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
-                     kBandElement);
+  TuvoDrawThemedText(dc.GetSafeHdc(), LoadTodoString(IDS_TODO_NAME), &band,
+                     DT_CENTER | DT_VCENTER | DT_SINGLELINE, kBandElement);
   ::SelectObject(dc.GetSafeHdc(), oldFont);
   // Separators above the due-date group and below the calendar.
   for (auto [id, offset] : {std::pair{IDC_TODO_NO_DUE_DATE, -25}, std::pair{IDC_TODO_CALENDAR_FRAME, 10}}) {

@@ -81,4 +81,6 @@ class CPageGeneral : public CPropertyPage {
   BOOL m_bOpened = FALSE;
   BOOL m_bListCancelled = FALSE;
   CString m_strSavedText;
+  __int64 m_savedDue = 0x749EAFFF;  // the date the field held when the menu was opened
+  int m_nQuiet = 0;                 // > 0 while the page itself changes the date field
 };

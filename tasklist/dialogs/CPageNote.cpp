@@ -15,7 +15,8 @@ DWORD CurrentUserId() {
   DWORD userId = 0;
   CWnd* mainWnd = AfxGetMainWnd();
   if (!mainWnd || !mainWnd->GetSafeHwnd()) return 0;
-  if (mainWnd->SendMessage(WM_DESKTOP_GET_CURRENT_USER, DESKTOP_USER_ID, reinterpret_cast<LPARAM>(&userId)) != 0)
+  if (mainWnd->SendMessage(WM_DESKTOP_GET_CURRENT_USER, DESKTOP_USER_ID, reinterpret_cast<LPARAM>(&userId)) !=
+      0)
     return 0;
   return userId;
 }

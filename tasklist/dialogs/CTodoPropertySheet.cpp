@@ -1,7 +1,7 @@
 #include "tasklist/dialogs/CTodoPropertySheet.h"
 
 #include <algorithm>
-#include <ctime>
+#include "platform/base/Clock.h"
 
 #include "outside/tuvoui/CTuvoUICatMgrDlg.h"
 #include "outside/tuvoutility/CResourceSwitch.h"
@@ -43,7 +43,7 @@ CString CurrentUserName() {
 
 // 00:00 GMT of today's local calendar date: how due dates name a day.
 __int64 TodayAsDueDate() {
-  const CTimeTz now(static_cast<__int64>(std::time(nullptr)));
+  const CTimeTz now(skarn::Clock::nowSeconds());
   return CTimeTz(now.GetYear(), now.GetMonth(), now.GetDay(), 0, 0, 0, "GMT").GetTime();
 }
 
@@ -61,10 +61,11 @@ ON_BN_CLICKED(IDC_TODO_LIST_MODE_2, OnCategoryListMode)
 ON_BN_CLICKED(IDC_TODO_EDIT_CATEGORIES, OnEditCategories)
 END_MESSAGE_MAP()
 
-CTodoPropertySheet::CTodoPropertySheet(CString caption, CTodoTable* table, CTaskList* list, CTodoRecord* record,
-                                       int categoryId, BOOL hidePrivate, int listIndex, BOOL startOnNote,
-                                       CWnd* parent)
-    : CTuvoPropertySheet(caption, parent, 0, TRUE, TRUE),
+CTodoPropertySheet::CTodoPropertySheet(CString caption, CTodoTable* table, CTaskList* list,
+                                       CTodoRecord* record, int categoryId, BOOL hidePrivate, int listIndex,
+                                       BOOL startOnNote, CWnd* parent)
+    // A sheet started on the Note page creates only that page; General is made when first shown.
+    : CTuvoPropertySheet(caption, parent, startOnNote ? 1 : 0, TRUE, TRUE),
       m_nListIndex(listIndex),
       m_bMultiCategory(table && table->GetDataFormat() == 0),
       m_pTable(table),
@@ -114,10 +115,12 @@ int CTodoPropertySheet::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   for (const Control& c : controls) {
     CWnd* control = c.id == IDC_TODO_CATEGORY_COMBO  ? static_cast<CWnd*>(&m_categoryCombo)
                     : c.id == IDC_TODO_CATEGORY_LIST ? static_cast<CWnd*>(&m_categoryList)
-                    : c.id == IDC_TODO_LIST_MODE_1   ? static_cast<CWnd*>(&m_listModeRadio)
-                                                     : m_columnControls.emplace_back(std::make_unique<CWnd>()).get();
+                    : c.id == IDC_TODO_LIST_MODE_1
+                        ? static_cast<CWnd*>(&m_listModeRadio)
+                        : m_columnControls.emplace_back(std::make_unique<CWnd>()).get();
     const int height = c.id == IDC_TODO_CATEGORY_COMBO ? 140 : c.id == IDC_TODO_CATEGORY_LIST ? 108 : 20;
-    if (!control->CreateEx(0, c.cls, c.text, c.style, CRect(x, 0, x + kColumnWidth, height), this, UINT(c.id)))
+    if (!control->CreateEx(0, c.cls, c.text, c.style, CRect(x, 0, x + kColumnWidth, height), this,
+                           UINT(c.id)))
       return -1;
   }
   return 0;
@@ -218,7 +221,8 @@ void CTodoPropertySheet::LayOutColumn() {
     PlaceIfThere(this, IDC_TODO_CATEGORY_COMBO, x, above, w, 20 + 120);
   }
   PlaceIfThere(this, IDC_TODO_CATEGORY_TEXT, x, top - 55 + 35, w, 16);
-  for (int id : {IDC_TODO_CATEGORY_LIST, IDC_TODO_LIST_MODE_1, IDC_TODO_EDIT_CATEGORIES, IDC_TODO_LIST_MODE_2})
+  for (int id :
+       {IDC_TODO_CATEGORY_LIST, IDC_TODO_LIST_MODE_1, IDC_TODO_EDIT_CATEGORIES, IDC_TODO_LIST_MODE_2})
     ShowIfThere(this, id, m_bMultiCategory);
   ShowIfThere(this, IDC_TODO_CATEGORY_COMBO, !m_bMultiCategory);
   ShowIfThere(this, IDC_APPLY, false);
