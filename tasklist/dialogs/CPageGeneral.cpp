@@ -92,8 +92,7 @@ BOOL CPageGeneral::OnInitDialog() {
     ScreenToClient(&calendar);
   }
   m_pCalendar = std::make_unique<CTuvoUIDatePicker>();
-  m_pCalendar->Create(kCalendarStyle, calendar, this, IDC_TODO_CALENDAR, 1, 1, calendar.Width(),
-                      calendar.Height());
+  m_pCalendar->Create(kCalendarStyle, calendar, this, IDC_TODO_CALENDAR, 1, 1, -1, -1);
 
   m_dueCombo.SubclassDlgItem(IDC_TODO_DUE_COMBO, this);
   m_editDescription.SubclassDlgItem(IDC_TODO_DESCRIPTION, this);
@@ -115,6 +114,9 @@ BOOL CPageGeneral::OnInitDialog() {
     if (after) ::SetWindowPos(control, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     after = control;
   }
+  // The frame lies under every control: the calendar clips its siblings above it.
+  if (CWnd* frame = GetDlgItem(IDC_TODO_GENERAL_FRAME))
+    frame->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return FALSE;  // the focus is in the description
 }
 

@@ -106,7 +106,8 @@ int CTodoPropertySheet::OnCreate(LPCREATESTRUCT lpCreateStruct) {
       {IDC_TODO_LIST_MODE_2, "BUTTON", ChainString(IDS_LIST_MODE_2),
        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON},
       {IDC_TODO_CATEGORY_LIST, "LISTBOX", "", 0x50A10152},
-      {IDC_TODO_CATEGORY_COMBO, "COMBOBOX", "", 0x50210113},
+      // A plain sorted drop-down list: the UI library's category combo draws no items of its own.
+      {IDC_TODO_CATEGORY_COMBO, "COMBOBOX", "", 0x50210103},
       {IDC_TODO_EDIT_CATEGORIES, "BUTTON", ChainString(IDS_EDIT_CATEGORIES),
        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON},
       {IDC_TODO_PRIVATE, "BUTTON", LoadTodoString(IDS_TODO_PRIVATE_BUTTON),

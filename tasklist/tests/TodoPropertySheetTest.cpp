@@ -158,6 +158,7 @@ TEST_F(TodoPropertySheetTest, ANewRecordIsWrittenFromTypedInputAndInsertedAtTheT
                   EXPECT_EQ(::GetFocus(), general.m_editDescription.m_hWnd)
                       << "the description has the focus";
                   EXPECT_EQ(general.IsDlgButtonChecked(IDC_TODO_NO_DUE_DATE), 1u);
+                  ASSERT_TRUE(general.m_pCalendar && general.m_pCalendar->IsWindowVisible());
                   SetText(&general.m_editDescription, "Call the plumber");
                   ClickCell(general.m_priority, 2);
                   SetText(&general.m_editDate, DateText(2025, 3, 12));
