@@ -1,11 +1,11 @@
 #include "tasklist/dialogs/CTodoPropertySheet.h"
 
 #include <algorithm>
-#include "platform/base/Clock.h"
 
 #include "outside/tuvoui/CTuvoUICatMgrDlg.h"
 #include "outside/tuvoutility/CResourceSwitch.h"
 #include "outside/tuvoutility/CTimeTz.h"
+#include "platform/base/Clock.h"
 #include "sharekit/CTaskList.h"
 #include "sharekit/HostMessages.h"
 #include "tasklist/module/TaskListModule.h"
