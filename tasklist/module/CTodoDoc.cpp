@@ -81,6 +81,8 @@ CTodoDoc::CTodoDoc() {
 }
 
 CTodoDoc::~CTodoDoc() {
+  // Automation objects that outlive the document find no table rather than a freed one.
+  if (GetTodoDoc() == this) SetTodoDoc(nullptr);
   DeleteContents();
 }
 
