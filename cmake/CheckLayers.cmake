@@ -9,10 +9,10 @@
 #   4 the schema model and the sync engine (schemakit, ferrot)
 #   5 the agent framework stand-ins and the outside programs (outside/objagent, condworks,
 #     deskbase, agentbridge, contactbase, contactdesk, contacthand, taskbase, programs)
-#   6 system code: plug-ins, conduits, modules and their shared libraries; and the outside alarm
-#     source (outside/datealarmsource), which implements the alarm application's interfaces; and
-#     the Address Book and Memo Pad modules (outside/modules), which show their tables through the
-#     desktop library's address views
+#   6 system code: plug-ins, conduits, modules (the Date Book agendo/, the To Do module tasklist/)
+#     and their shared libraries; the outside alarm source (outside/datealarmsource), which
+#     implements the alarm application's interfaces; and the Address Book and Memo Pad modules
+#     (outside/modules), which show their tables through the desktop library's address views
 # The shared test support (testing/) stands above them all: any test may include it.
 # It also fails when a file outside platform/base (tests and test support aside), other than the
 # session bus's socket code (platform/ipc/Bus.cpp), includes a POSIX header: those go through
@@ -37,6 +37,10 @@ endforeach()
 set(LAYER_outside/datealarmsource 6)
 # The Address Book and Memo Pad modules stand on the desktop library (its address views).
 set(LAYER_outside/modules 6)
+# The module libraries are system code.
+foreach(lib agendo tasklist)
+  set(LAYER_${lib} 6)
+endforeach()
 set(LAYER_testing 0)
 set(PLATFORM_MACHINERY AtomicFile FaultInjection LockFile ModuleTable PathMap RegistryStore Roots Launcher
     TerminationSignals WholeFile)
