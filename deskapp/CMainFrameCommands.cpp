@@ -6,6 +6,7 @@
 
 #include "deskapp/CComponentExt.h"
 #include "deskapp/CDesktopApp.h"
+#include "deskapp/CDesktopApplication.h"
 #include "deskapp/CMainFrame.h"
 #include "deskapp/DeskAppResource.h"
 #include "outside/tuvoui/DisplayFunctions.h"
@@ -58,6 +59,8 @@ void CMainFrame::ApplyPrivacy(BOOL show, BOOL mask, WPARAM change) {
   TUIWriteProfileInt("Preferences", "Private", show ? 1 : 0);
   TUIWriteProfileInt("Preferences", "Mask", mask ? 1 : 0);
   SendMessageToDescendants(WM_MODULE_PRIVACY_CHANGED, change, 0, FALSE);
+  // The object model's states: 1 hidden, 2 masked, 3 shown.
+  if (m_pApplication) m_pApplication->RaisePrivacyStateChange(!show ? 1 : mask ? 2 : 3);
   FocusActiveView();
 }
 
