@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/mfc/MFC.h"
+#include "sharekit/ModuleViewHandover.h"
 
 class CAddrTable;
 class CDbCatMgr;
@@ -19,7 +20,7 @@ class TestHost;
 
 // Answers WM_DESKTOP_COMPONENT_REQUEST 0 (table), 1 (list state), 3 (itself), 4 (reloaded table)
 // and 5 (category manager); other codes write nothing. Replies 0.
-class FakeTodoView : public CWnd {
+class FakeTodoView : public CWnd, public IModuleViewHandover {
  public:
   // A hidden child of the host with that control id, added as the "todo" component.
   BOOL Create(TestHost& host, UINT id);
@@ -33,6 +34,14 @@ class FakeTodoView : public CWnd {
   LONG pendingCategory = -3;
   LONG pendingItem = -1;
   BOOL reselect = FALSE;
+
+  // IModuleViewHandover: the three members above.
+  LONG GetPendingCategory() const override { return pendingCategory; }
+  void SetPendingCategory(LONG category) override { pendingCategory = category; }
+  LONG GetPendingItem() const override { return pendingItem; }
+  void SetPendingItem(LONG item) override { pendingItem = item; }
+  BOOL GetReselect() const override { return reselect; }
+  void SetReselect(BOOL flag) override { reselect = flag; }
 
   int reloads = 0;
   std::vector<WPARAM> requests;
@@ -49,7 +58,7 @@ struct AddressListState {
 
 // Answers WM_MODULE_ADDRESS_REQUEST 0 (table), 1 (list state), 2 (itself), 3 (its component's
 // command id, as the reply) and 2001 (list-by mode into the 32-bit value at lParam).
-class FakeAddressView : public CWnd {
+class FakeAddressView : public CWnd, public IModuleViewHandover {
  public:
   // A hidden child of the host with that control id, added as the "addr" component.
   BOOL Create(TestHost& host, UINT id);
@@ -60,6 +69,14 @@ class FakeAddressView : public CWnd {
   LONG pendingCategory = -3;
   LONG pendingItem = -1;
   BOOL reselect = FALSE;
+
+  // IModuleViewHandover: the three members above.
+  LONG GetPendingCategory() const override { return pendingCategory; }
+  void SetPendingCategory(LONG category) override { pendingCategory = category; }
+  LONG GetPendingItem() const override { return pendingItem; }
+  void SetPendingItem(LONG item) override { pendingItem = item; }
+  BOOL GetReselect() const override { return reselect; }
+  void SetReselect(BOOL flag) override { reselect = flag; }
 
   std::vector<WPARAM> requests;
 
