@@ -12,8 +12,8 @@ namespace {
 // The category filter the lists start with, before the first fill.
 constexpr int kNoCategoryYet = -999;
 // The view asks that take over the other module's category and selection.
-constexpr UINT WM_VIEW_TODO_TAKEOVER = WM_COMPVIEW_QUERY_CARD_PANE_STATE;       // 0x83F4
-constexpr UINT WM_VIEW_ADDRESS_TAKEOVER = WM_COMPVIEW_QUERY_LIST_PANE_STATE;    // 0x83F2
+constexpr UINT WM_VIEW_TODO_TAKEOVER = WM_COMPVIEW_QUERY_CARD_PANE_STATE;     // 0x83F4
+constexpr UINT WM_VIEW_ADDRESS_TAKEOVER = WM_COMPVIEW_QUERY_LIST_PANE_STATE;  // 0x83F2
 
 // The ten values of the To Do view's list state.
 enum TaskListStateIndex {
@@ -365,8 +365,8 @@ void CDaySideLists::applyComboCategory() {
 void CDaySideLists::OnComboCloseUp() {
   if (!m_comboSelectionMade) {
     m_comboSelectionMade = 1;
-    const int shown = IsTodoShown() ? static_cast<int>(m_todoList.GetCategoryShown())
-                                    : m_addressList.GetCategoryFilter();
+    const int shown =
+        IsTodoShown() ? static_cast<int>(m_todoList.GetCategoryShown()) : m_addressList.GetCategoryFilter();
     m_sideCombo.SetCurCatID(shown);
   }
   m_sideCombo.Invalidate();

@@ -80,6 +80,10 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   std::function<void(const CString& text)> m_onTypedText;
   // Told of a description that could not be stored (the table is full).
   std::function<void()> m_onSaveFailed;
+  // The day pane's drop query while an event is tracked (a point in grid coordinates, the mouse
+  // message, out a date): 1 go on, 3 released on a day of the pane's picker, 5 a list drag ended
+  // outside the grid.
+  std::function<int(POINT point, UINT message, __int64* date)> m_dropQuery;
 
   // IEventGrid
   int GetUntimedBandTop() const override { return kHeaderHeight; }
@@ -158,6 +162,10 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   void trackEvent(CDateEvent* event, UINT flags, POINT point);
   int autoScrollWhileDragging(POINT point, RECT& box, const RECT& startBox);
   void deselectAll() { SelectEvent(nullptr, kSelectRedraw); }
+  // Tells the parent pane whether an event is selected (0x1D81).
+  void notifySelection();
+  // An event released on a day of the pane's picker moves (or, with Ctrl, is copied) there.
+  void dropOnPickerDay(CDateEvent* event, const RECT& dropped, UINT flags);
   void makeCurrent(CDayColumn* column);
   void typed(const CString& text);
   void reportSaveFailed();
@@ -193,6 +201,7 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   BOOL m_scrolledOnce = FALSE;
   BOOL m_autoScrolling = FALSE;
   BOOL m_lastCopyOk = FALSE;
+  __int64 m_trackDate = -1;  // the picker day an event was released on (0: none under the point)
   CDateEvent* m_selected = nullptr;
   CDateEvent* m_pressedEvent = nullptr;
   int m_pressedHit = -1;
