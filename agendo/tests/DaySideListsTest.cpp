@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "agendo/tests/PaneTestSupport.h"
 #include "agendo/views/CDayPane.h"
@@ -10,6 +12,15 @@
 using namespace agendo_test;
 
 namespace {
+
+// Input given while the grid tracks the new event: the input of a test is queued to the window
+// that holds the mouse when it is given, so what follows the entry into the grid is given from a
+// timer that the track loop dispatches.
+std::function<void()> g_whileTracking;
+void CALLBACK giveTrackingInput(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  if (auto input = std::exchange(g_whileTracking, nullptr)) input();
+}
 
 class DaySideListsTest : public PaneTest {
  protected:
@@ -41,13 +52,19 @@ class DaySideListsTest : public PaneTest {
     const int y = CEventGrid::kHeaderHeight + grid->GetYOrigin() + hour * CEventGrid::kSlotHeight + 10;
     return ScreenOf(*grid, CPoint(area.Width() / 2, y));
   }
-  // Presses on a list item, starts the drag and enters the grid; the rest is up to the caller.
-  void StartDrag(CListCtrl& list, int item, CPoint target) {
+  // Presses on a list item, starts the drag and enters the grid at the target; `tracking` gives
+  // the input while the new event is tracked.
+  void DragInto(CListCtrl& list, int item, CPoint target, std::function<void()> tracking) {
     const CPoint from = ItemPoint(list, item);
+    skarn::Clock::advance(1000);  // never a double click with an earlier press
     skarn::Headless::moveMouse(from.x, from.y);
     skarn::Headless::mouseDown();
     skarn::Headless::moveMouse(from.x - 12, from.y);
+    PumpPane();
+    g_whileTracking = std::move(tracking);
+    ::SetTimer(nullptr, 0, 10, &giveTrackingInput);
     skarn::Headless::moveMouse(target.x, target.y);
+    PumpPane();
   }
   // The stored record of that description: its start hour, note and private flag.
   struct Stored {
@@ -172,8 +189,7 @@ TEST_F(DaySideListsTest, DraggingATaskOntoTheGridCreatesAnEvent) {
   }
   ASSERT_GE(flights, 0);
   const CPoint target = GridPoint(pane, 10);
-  StartDrag(lists.m_todoList, flights, target);
-  skarn::Headless::mouseUp();
+  DragInto(lists.m_todoList, flights, target, [] { skarn::Headless::mouseUp(); });
   PumpPane();
   const Stored made = Find("Book flights to Lisbon");
   EXPECT_EQ(made.count, 1);
@@ -191,8 +207,7 @@ TEST_F(DaySideListsTest, DraggingAnAddressCreatesAnEventWithoutANote) {
   CString text;
   lists.m_addressList.DVC_GetItemText(0, text);
   ASSERT_FALSE(text.IsEmpty());
-  StartDrag(lists.m_addressList, 0, GridPoint(pane, 14));
-  skarn::Headless::mouseUp();
+  DragInto(lists.m_addressList, 0, GridPoint(pane, 14), [] { skarn::Headless::mouseUp(); });
   PumpPane();
   const Stored made = Find(text);
   EXPECT_EQ(made.count, 1) << text.GetString();
@@ -204,8 +219,9 @@ TEST_F(DaySideListsTest, DraggingAnAddressCreatesAnEventWithoutANote) {
 TEST_F(DaySideListsTest, ACancelledOrMissedDropCreatesNothing) {
   CDayPane* pane = Make(1);
   CDaySideLists& lists = pane->GetSideLists();
-  StartDrag(lists.m_todoList, 0, GridPoint(pane, 11));
-  skarn::Headless::pressKey(VK_ESCAPE);
+  DragInto(lists.m_todoList, 0, GridPoint(pane, 11), [] { skarn::Headless::pressKey(VK_ESCAPE); });
+  EXPECT_TRUE(lists.IsListDragActive()) << "the button is still down: the drag goes on";
+  EXPECT_EQ(lists.GetDraggedEvent(), nullptr);
   skarn::Headless::mouseUp();
   PumpPane();
   EXPECT_EQ(Descriptions(), std::vector<std::string>{});
@@ -213,11 +229,12 @@ TEST_F(DaySideListsTest, ACancelledOrMissedDropCreatesNothing) {
   EXPECT_FALSE(lists.IsListDragActive());
 
   // Released over the pane's buttons: the tracked event is dropped outside the grid.
-  StartDrag(lists.m_todoList, 0, GridPoint(pane, 11));
   CRect button;
   pane->GetDlgItem(6019)->GetWindowRect(&button);
-  skarn::Headless::moveMouse(button.CenterPoint().x, button.CenterPoint().y);
-  skarn::Headless::mouseUp();
+  DragInto(lists.m_todoList, 0, GridPoint(pane, 11), [button] {
+    skarn::Headless::moveMouse(button.CenterPoint().x, button.CenterPoint().y);
+    skarn::Headless::mouseUp();
+  });
   PumpPane();
   EXPECT_EQ(Descriptions(), std::vector<std::string>{});
   EXPECT_FALSE(lists.IsListDragActive());

@@ -48,11 +48,11 @@ TEST_F(PaneDateStepsTest, WeekRangeCountsCalendarDaysAcrossClockChanges) {
     int y, m, d;  // the view's date
     __int64 start, end;
   } cases[] = {
-      {0, 2026, 3, 14, Gmt(2026, 3, 8, 5), Gmt(2026, 3, 15, 4) - 1},    // spring forward in the week
-      {0, 2026, 11, 7, Gmt(2026, 11, 1, 4), Gmt(2026, 11, 8, 5) - 1},   // fall back in the week
-      {0, 2026, 3, 11, Gmt(2026, 3, 8, 5), Gmt(2026, 3, 15, 4) - 1},    //
-      {1, 2026, 3, 15, Gmt(2026, 3, 9, 4), Gmt(2026, 3, 16, 4) - 1},    // a Sunday ends a Monday week
-      {0, 2026, 6, 14, Gmt(2026, 6, 14, 4), Gmt(2026, 6, 21, 4) - 1},   // an ordinary week
+      {0, 2026, 3, 14, Gmt(2026, 3, 8, 5), Gmt(2026, 3, 15, 4) - 1},   // spring forward in the week
+      {0, 2026, 11, 7, Gmt(2026, 11, 1, 4), Gmt(2026, 11, 8, 5) - 1},  // fall back in the week
+      {0, 2026, 3, 11, Gmt(2026, 3, 8, 5), Gmt(2026, 3, 15, 4) - 1},   //
+      {1, 2026, 3, 15, Gmt(2026, 3, 9, 4), Gmt(2026, 3, 16, 4) - 1},   // a Sunday ends a Monday week
+      {0, 2026, 6, 14, Gmt(2026, 6, 14, 4), Gmt(2026, 6, 21, 4) - 1},  // an ordinary week
   };
   for (const Case& c : cases) {
     g_nWeekStart = static_cast<short>(c.weekStart);
@@ -70,16 +70,15 @@ TEST_F(PaneDateStepsTest, WeekStepsStayInsideTheDateRange) {
     bool moves;
     int toY, toM, toD;
   } cases[] = {
-      {1970, 1, 5, -1, false, 1970, 1, 5},
-      {1970, 1, 8, -1, true, 1970, 1, 1},
-      {2031, 12, 26, 1, false, 2031, 12, 26},
-      {2031, 12, 24, 1, true, 2031, 12, 31},
+      {1970, 1, 5, -1, false, 1970, 1, 5},    {1970, 1, 8, -1, true, 1970, 1, 1},
+      {2031, 12, 26, 1, false, 2031, 12, 26}, {2031, 12, 24, 1, true, 2031, 12, 31},
       {2026, 3, 4, 1, true, 2026, 3, 11},  // over the spring change: still midnight
       {2026, 3, 11, -2, true, 2026, 2, 25},
   };
   for (const Case& c : cases) {
     CTimeTz date(c.y, c.m, c.d, 0, 0, 0);
-    EXPECT_EQ(StepWeeks(&date, c.weeks) != FALSE, c.moves) << c.y << "-" << c.m << "-" << c.d << " " << c.weeks;
+    EXPECT_EQ(StepWeeks(&date, c.weeks) != FALSE, c.moves)
+        << c.y << "-" << c.m << "-" << c.d << " " << c.weeks;
     EXPECT_EQ(date.GetYear(), c.toY);
     EXPECT_EQ(date.GetMonth(), c.toM);
     EXPECT_EQ(date.GetDay(), c.toD);

@@ -43,12 +43,14 @@ class PaneTest : public AgendoTest {
  protected:
   void SetUp() override {
     AgendoTest::SetUp();
+    skarn::Clock::setVirtual((Gmt(2026, 3, 11, 14) + 5 * 3600) * 1000);  // 14:00 in New York
     g_nWorkDayBegins = 8;
     RegisterDateViewClasses();
     m_host = std::make_unique<skarn::testing::TestHost>();
     m_host->MoveWindow(0, 0, 900, 680);
     ASSERT_TRUE(m_doc.OnOpenDocument("C:\\Tuvo\\TestUser\\Agendo\\date.dat"));
     m_view.m_pDocument = &m_doc;
+    m_options.SetShowingPrivate(TRUE);
     SetViewDate(2026, 3, 11);  // a Wednesday
   }
   void TearDown() override {
@@ -57,6 +59,7 @@ class PaneTest : public AgendoTest {
     if (m_addr.m_hWnd) m_addr.DestroyWindow();
     m_host.reset();
     PumpPane();
+    skarn::Clock::useRealTime();
     AgendoTest::TearDown();
   }
 

@@ -49,7 +49,8 @@ TEST_F(WeekPaneTest, CycleButtonAndCommandsMoveByWholeWeeks) {
       {"Week 05 from week 3 keeps the weekday", 2026, 1, 21, CTuvoCycleButton::kMenuChoice, ID_WEEK_01 + 1,
        "2026-02-04", 0},
       {"Week 01 from week 10", 2026, 3, 11, CTuvoCycleButton::kMenuChoice, ID_WEEK_01, "2026-01-07", 0},
-      {"the week shown: nothing", 2026, 3, 12, CTuvoCycleButton::kMenuChoice, ID_WEEK_01 + 2, "2026-03-12", 0},
+      {"the week shown: nothing", 2026, 3, 12, CTuvoCycleButton::kMenuChoice, ID_WEEK_01 + 2, "2026-03-12",
+       0},
       {"next from the last days of 2031", 2031, 12, 29, CTuvoCycleButton::kForward, 0, "2031-12-29", 1},
       {"previous from the first days of 1970", 1970, 1, 3, CTuvoCycleButton::kBack, 0, "1970-01-03", 1},
   };
@@ -67,6 +68,7 @@ TEST_F(WeekPaneTest, CycleButtonAndCommandsMoveByWholeWeeks) {
   PumpPane();
   EXPECT_EQ(Shown(), "2026-03-18");
   pane->PostMessage(WM_COMMAND, ID_PANE_PREVIOUS, 0);
+  PumpPane();
   pane->PostMessage(WM_COMMAND, ID_PANE_PREVIOUS, 0);
   PumpPane();
   EXPECT_EQ(Shown(), "2026-03-04");
@@ -140,6 +142,8 @@ TEST_F(WeekPaneTest, PictureOfAWeek) {
   CWeekPane* pane = Make();
   pane->Refresh(TRUE, FALSE, FALSE);
   ASSERT_NE(pane->GetGrid(), nullptr);
+  EXPECT_EQ(pane->GetGrid()->GetColumnPane(), static_cast<IDatePane*>(pane));
+  EXPECT_NE(pane->GetDateTable(), nullptr);
   EXPECT_GE(pane->GetGrid()->GetEventCount(), 9u);
   Keep("agendo-week-pane.png");
 }

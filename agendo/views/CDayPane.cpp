@@ -156,6 +156,7 @@ BOOL CDayPane::OnInitDialog() {
   m_cycle.SubclassDlgItem(IDC_PANE_DAY_CYCLE, this);
   const CTimeTz date = viewDate();
   if (CEventGrid* grid = GetGrid()) {
+    grid->SetPane(this);
     grid->m_hidePrivate = m_bHidePrivate;
     grid->m_maskPrivate = m_bMaskPrivate;
     grid->m_dropQuery = [this](POINT point, UINT message, __int64* out) {

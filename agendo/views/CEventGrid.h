@@ -73,6 +73,9 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   int GetScrollPosition() const { return m_scrollPos; }
   int GetYOrigin() const { return m_yOrigin; }
   CDayColumn* ColumnAt(POINT point) const;
+  // The pane a grid of a dialog template belongs to: the dialog object is attached to its window
+  // only after the template's controls were made, so the pane introduces itself.
+  void SetPane(IDatePane* pane) { m_pane = pane; }
 
   // Called with the typed text when the user types on the grid: the view opens the event sheet
   // for a new event with that description. Without a handler a new event is made at the first

@@ -88,6 +88,7 @@ BOOL CWeekPane::OnInitDialog() {
   const CTimeTz date = viewDate();
   m_date = PaneMidnight(date.GetYear(), date.GetMonth(), date.GetDay());
   if (CEventGrid* grid = GetGrid()) {
+    grid->SetPane(this);
     grid->m_hidePrivate = m_bHidePrivate;
     grid->m_maskPrivate = m_bMaskPrivate;
     grid->SetDate(m_date.GetYear(), m_date.GetMonth(), m_date.GetDay());
