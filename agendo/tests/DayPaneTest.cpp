@@ -170,6 +170,12 @@ TEST_F(DayPaneTest, PictureOfADay) {
   EXPECT_EQ(pane->GetGrid()->GetEventCount(), 6u);
   EXPECT_EQ(pane->GetSideLists().m_todoList.GetItemCount(), 4);
   EXPECT_TRUE(pane->GetPicker()->HasEvent(2026, 3, 13)) << "days with events are marked";
+  EXPECT_EQ(pane->m_comboCategory.GetCurCatID(), -3);
+  EXPECT_EQ(pane->GetSideLists().m_sideCombo.GetCurCatID(), -3);
+  CString shown;
+  pane->m_comboCategory.GetWindowText(shown);
+  EXPECT_EQ(shown, CString("All"));
+  EXPECT_EQ(pane->m_comboCategory.GetCount(), 5);
   Keep("agendo-day-pane.png");
 }
 

@@ -150,6 +150,7 @@ class PaneTest : public AgendoTest {
   }
   void Keep(const char* name) {
     const std::string path = (PaneTestOutput() / name).string();
+    m_pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     EXPECT_TRUE(skarn::Headless::renderToPng(m_pane->m_hWnd, path));
     EXPECT_TRUE(std::filesystem::exists(path));
   }

@@ -612,7 +612,7 @@ void CDayPane::layOut(int cx, int cy) {
   const CSize label = dc.GetTextExtent(LoadPaneString(IDS_PANE_CATEGORY_LABEL));
   dc.SelectObject(oldFont);
   const int top = client.top + 5;
-  moveChild(this, IDC_PANE_CATEGORY, label.cx + 7, top);
+  moveChild(this, IDC_PANE_CATEGORY, area.left + label.cx + 7, top);
   moveChild(this, IDC_PANE_GO_TO, childRect(this, IDC_PANE_CATEGORY).right + 4, top);
   moveChild(this, IDC_PANE_TODAY, childRect(this, IDC_PANE_GO_TO).right + 4, top);
   moveChild(this, IDC_PANE_DAY_CYCLE, childRect(this, IDC_PANE_TODAY).right + 15, top);
