@@ -148,6 +148,36 @@ TEST_F(DayPaneTest, DraggingTheVerticalBarSnapsToWholeMonths) {
   EXPECT_EQ(pane->GetPicker()->GetColumnCount(), 3);
 }
 
+// An event released on a day of the picker moves there and the pane shows that day.
+TEST_F(DayPaneTest, AnEventDroppedOnAPickerDayMovesThere) {
+  AddEvent("Dentist", 2026, 3, 11, 10, 0, 11, 0);
+  CDayPane* pane = Make();
+  CEventGrid* grid = pane->GetGrid();
+  ASSERT_EQ(grid->GetEventCount(), 1u);
+  CRect area;
+  grid->GetClientRect(&area);
+  const int y = CEventGrid::kHeaderHeight + grid->GetYOrigin() + 10 * CEventGrid::kSlotHeight + 12;
+  const CPoint press = ScreenOf(*grid, CPoint(area.Width() / 2, y));
+  const CPoint day = ScreenOf(*pane->GetPicker(), pane->GetPicker()->GetDayRect(2026, 3, 13).CenterPoint());
+  skarn::Headless::moveMouse(press.x, press.y);
+  skarn::Headless::mouseDown();
+  GiveWhileTracking([day] {
+    skarn::Headless::moveMouse(day.x, day.y);
+    skarn::Headless::mouseUp();
+  });
+  skarn::Headless::moveMouse(press.x, press.y + 8);
+  PumpPane();
+  EXPECT_EQ(Shown(), "2026-03-13");
+  CDateTable* table = m_doc.GetDateTable();
+  CDateIterator records(table);
+  CDateRecord record(table);
+  ASSERT_EQ(records.FindFirst(record), 0);
+  __int64 start = 0;
+  record.GetField(eDateStart, start);
+  EXPECT_EQ(start, Gmt(2026, 3, 13, 14)) << "10:00 on the 13th";
+  EXPECT_EQ(pane->GetGrid()->GetEventCount(), 1u) << "the grid shows the new day with the event";
+}
+
 // A realistic day with the To Do list beside it: the picture is written as test output.
 TEST_F(DayPaneTest, PictureOfADay) {
   AddModuleViews();

@@ -13,15 +13,6 @@ using namespace agendo_test;
 
 namespace {
 
-// Input given while the grid tracks the new event: the input of a test is queued to the window
-// that holds the mouse when it is given, so what follows the entry into the grid is given from a
-// timer that the track loop dispatches.
-std::function<void()> g_whileTracking;
-void CALLBACK giveTrackingInput(HWND, UINT, UINT_PTR id, DWORD) {
-  ::KillTimer(nullptr, id);
-  if (auto input = std::exchange(g_whileTracking, nullptr)) input();
-}
-
 class DaySideListsTest : public PaneTest {
  protected:
   void SetUp() override {
@@ -61,8 +52,7 @@ class DaySideListsTest : public PaneTest {
     skarn::Headless::mouseDown();
     skarn::Headless::moveMouse(from.x - 12, from.y);
     PumpPane();
-    g_whileTracking = std::move(tracking);
-    ::SetTimer(nullptr, 0, 10, &giveTrackingInput);
+    GiveWhileTracking(std::move(tracking));
     skarn::Headless::moveMouse(target.x, target.y);
     PumpPane();
   }
@@ -213,6 +203,39 @@ TEST_F(DaySideListsTest, DraggingAnAddressCreatesAnEventWithoutANote) {
   EXPECT_EQ(made.count, 1) << text.GetString();
   EXPECT_EQ(made.hour, 14);
   EXPECT_EQ(made.note, "");
+}
+
+// A category chosen in the side combo filters the list and is left for the To Do module and the
+// view; a drop-down closed without a choice puts back the category the list is filtered by.
+TEST_F(DaySideListsTest, SideComboFiltersAndAnAbandonedChoiceIsPutBack) {
+  CDbCatMgr* categories = m_todoTable.GetCategoryManager();
+  categories->Add("Errands");
+  const int errands = categories->GetIDbyName("Errands");
+  {
+    CTodoIterator tasks(&m_todoTable);
+    CTodoRecord task(&m_todoTable, 1);
+    ASSERT_EQ(tasks.FindFirst(&task, 1), 0);
+    task.ReplaceCatID(0, errands, true);
+  }
+  CDayPane* pane = Make(1);
+  CDaySideLists& lists = pane->GetSideLists();
+  ASSERT_EQ(lists.m_todoList.GetItemCount(), 3);
+  auto notify = [&](UINT code) {
+    pane->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SIDE_COMBO, code), reinterpret_cast<LPARAM>(lists.m_sideCombo.m_hWnd));
+  };
+  notify(CBN_DROPDOWN);
+  lists.m_sideCombo.SetCurCatID(errands);
+  notify(CBN_SELENDOK);
+  notify(CBN_CLOSEUP);
+  EXPECT_EQ(lists.m_todoList.GetItemCount(), 1);
+  EXPECT_EQ(m_todo.pendingCategory, errands);
+  EXPECT_EQ(m_view.m_nTodoCategory, errands);
+
+  notify(CBN_DROPDOWN);
+  lists.m_sideCombo.SetCurCatID(CCategoryCombo::kAll);
+  notify(CBN_CLOSEUP);
+  EXPECT_EQ(lists.m_sideCombo.GetCurCatID(), errands) << "nothing was chosen";
+  EXPECT_EQ(lists.m_todoList.GetItemCount(), 1);
 }
 
 // Escape while the new event is tracked takes it away again; a drop outside the grid makes none.

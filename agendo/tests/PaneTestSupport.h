@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 #include <memory>
 #include <string>
 
@@ -31,6 +33,22 @@ inline void PumpPane() {
     ::TranslateMessage(&msg);
     ::DispatchMessage(&msg);
   }
+}
+
+// Input given while a grid tracks an event: the input of a test is queued to the window that holds
+// the mouse when it is given, so what follows the start of the tracking is given from a timer
+// that the track loop dispatches.
+inline std::function<void()>& WhileTracking() {
+  static std::function<void()> input;
+  return input;
+}
+inline void CALLBACK GiveTrackingInput(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  if (auto input = std::exchange(WhileTracking(), nullptr)) input();
+}
+inline void GiveWhileTracking(std::function<void()> input) {
+  WhileTracking() = std::move(input);
+  ::SetTimer(nullptr, 0, 10, &GiveTrackingInput);
 }
 
 inline std::filesystem::path PaneTestOutput() {

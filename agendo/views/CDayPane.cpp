@@ -309,6 +309,11 @@ void CDayPane::OnCategoryChanged() {
   RebuildPickerMarks(TRUE);
 }
 
+void CDayPane::SelectCategory(int id) {
+  if (m_comboCategory.m_hWnd) m_comboCategory.SetCurCatID(id);
+  OnCategoryChanged();
+}
+
 LRESULT CDayPane::SetPrivacy(WPARAM packed) {
   CDatePane::SetPrivacy(packed);
   m_sideLists.SetMaskPrivate(m_bMaskPrivate);

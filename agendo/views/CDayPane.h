@@ -58,6 +58,8 @@ class CDayPane : public CDatePane, public ISideListHost {
   void OnCategoryChanged() override;
   LRESULT SetPrivacy(WPARAM packed) override;
   void SaveSideListSelection() override { m_sideLists.SaveSideListSelection(); }
+  // The combo selects the category, then the category change runs (the go-to command's -3).
+  void SelectCategory(int id) override;
   int GetPaneSelection() const override { return m_sideLists.GetPaneSelection(); }
 
   // The day grid's drop query while it tracks an event: a point in grid coordinates, the mouse

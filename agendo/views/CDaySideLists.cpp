@@ -134,7 +134,8 @@ void CDaySideLists::InitializeAddressList() {
     m_addressSelection = view->GetPendingItem();
   m_addressList.SendMessage(WM_SETREDRAW, 0, 0);
   m_addressList.SendMessage(WM_SETREDRAW, 1, 0);
-  if (m_addressList.GetItemCount() > 0) m_addressList.SelectItem(m_addressSelection, TRUE);
+  if (m_addressList.GetItemCount() > 0 && m_addressSelection >= 0)
+    m_addressList.SelectItem(m_addressSelection, TRUE);
   if (m_paneSelection == 0) m_todoList.ShowWindow(SW_HIDE);
 }
 
@@ -148,7 +149,7 @@ void CDaySideLists::InitializeTodoList() {
   requestTodoView();
   if (IModuleViewHandover* view = TodoView(); view && view->GetPendingItem() >= 0)
     m_todoSelection = view->GetPendingItem();
-  if (m_todoList.GetItemCount() > 0) m_todoList.SelectItem(m_todoSelection, TRUE);
+  if (m_todoList.GetItemCount() > 0 && m_todoSelection >= 0) m_todoList.SelectItem(m_todoSelection, TRUE);
   SyncSideListCategories();
   if (m_paneSelection == 1) {
     m_addressList.ShowWindow(SW_HIDE);
@@ -252,7 +253,7 @@ void CDaySideLists::fillTodoList() {
   if (!takeOver) {
     IModuleViewHandover* view = TodoView();
     const int item = view ? view->GetPendingItem() : m_todoSelection;
-    m_todoList.SelectItem(item, TRUE);
+    if (item >= 0) m_todoList.SelectItem(item, TRUE);
     m_todoSelection = item;
   } else if (state[kStateSelected] >= 0 && state[kStateSelected] < count) {
     m_todoList.SelectItem(state[kStateSelected], TRUE);
@@ -290,7 +291,7 @@ void CDaySideLists::fillAddressList() {
   }
   m_addressList.DVC_FillFromTable(m_pAddrTable, static_cast<DWORD>(m_sideCombo.GetCurCatID()),
                                   m_host->IsHidePrivate(), listByMode());
-  m_addressList.SelectItem(m_addressSelection, TRUE);
+  if (m_addressSelection >= 0) m_addressList.SelectItem(m_addressSelection, TRUE);
   if (IModuleViewHandover* view = AddressView()) view->SetReselect(TRUE);
   pane()->PostMessage(WM_DAYPANE_ENSURE_ADDRESS_VISIBLE, 0, 0);
 }
@@ -316,7 +317,8 @@ void CDaySideLists::Refresh(BOOL reload) {
 }
 
 void CDaySideLists::OnEnsureAddressVisible() {
-  m_addressList.SendMessage(LVM_ENSUREVISIBLE, static_cast<WPARAM>(m_addressSelection), 0);
+  if (m_addressSelection >= 0 && m_addressList.m_hWnd)
+    m_addressList.SendMessage(LVM_ENSUREVISIBLE, static_cast<WPARAM>(m_addressSelection), 0);
 }
 
 void CDaySideLists::OnListCommand(UINT id) {
