@@ -7,6 +7,7 @@
 #include "agendo/data/CalendarFunctions.h"
 #include "agendo/data/DayEventLists.h"
 #include "agendo/dialogs/CSelectDateDlg.h"
+#include "agendo/module/CDateDoc.h"
 #include "agendo/views/CDateView.h"
 #include "agendo/views/CEventEdit.h"
 #include "agendo/views/CEventGrid.h"
@@ -352,6 +353,14 @@ void CDayPane::TellViewListPaneState() {
   if (m_pView && m_pView->m_hWnd) m_pView->SendMessage(WM_COMPVIEW_LIST_PANE_STATE, 0, 0);
 }
 
+void CDayPane::StoreTodoTable(CTodoTable* table) {
+  if (CDateDoc* doc = GetDocument()) doc->m_pTodoTable = table;
+}
+
+void CDayPane::StoreAddressTable(CAddrTable* table) {
+  if (CDateDoc* doc = GetDocument()) doc->m_pAddressTable = table;
+}
+
 BOOL CDayPane::HasDocument() {
   // A pane made without a view (a test's) stands on its own.
   return !m_pView || GetDocument() != nullptr;
@@ -499,7 +508,7 @@ void CDayPane::OnNewEventButton() {
 }
 
 void CDayPane::OnEditEvent() {
-  if (CEventGrid* grid = GetGrid(); grid && grid->GetSelected()) grid->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+  if (CEventGrid* grid = GetGrid(); grid && grid->GetSelected()) grid->EditSelectedEvent(-1);
 }
 
 LRESULT CDayPane::OnRedraw(WPARAM wParam, LPARAM) {

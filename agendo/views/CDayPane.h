@@ -87,8 +87,8 @@ class CDayPane : public CDatePane, public ISideListHost {
   LONG AskView(UINT message) override;
   void TellViewListPaneState() override;
   BOOL HasDocument() override;
-  void StoreTodoTable(CTodoTable*) override {}
-  void StoreAddressTable(CAddrTable*) override {}
+  void StoreTodoTable(CTodoTable* table) override;
+  void StoreAddressTable(CAddrTable* table) override;
   BOOL IsHidePrivate() override { return m_bHidePrivate; }
   CEventGrid* GetDayGrid() override { return GetGrid(); }
   void RebuildPickerMarks(BOOL redraw) override;

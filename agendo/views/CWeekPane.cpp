@@ -285,7 +285,7 @@ void CWeekPane::OnNewEventButton() {
 }
 
 void CWeekPane::OnEditEvent() {
-  if (CEventGrid* grid = GetGrid(); grid && grid->GetSelected()) grid->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+  if (CEventGrid* grid = GetGrid(); grid && grid->GetSelected()) grid->EditSelectedEvent(-1);
 }
 
 void CWeekPane::OnPreviousCommand() {
