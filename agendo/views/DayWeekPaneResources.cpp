@@ -15,8 +15,8 @@ namespace mf = skarn::res::menuFlag;
 
 constexpr DWORD kPaneStyle = WS_CHILD | DS_SETFONT | DS_CONTROL;
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-constexpr DWORD kCombo =
-    kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_SORT | CBS_HASSTRINGS;
+// The category combos list their entries in the UI library's order and draw them themselves.
+constexpr DWORD kCombo = kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
 constexpr DWORD kList = kChild | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL;
 
 constexpr skarn::res::String kStrings[] = {
