@@ -60,6 +60,7 @@ class DaySideListsTest : public PaneTest {
   struct Stored {
     int count = 0;
     int hour = -1;
+    __int64 start = 0;
     std::string note;
     BOOL isPrivate = FALSE;
   };
@@ -76,6 +77,7 @@ class DaySideListsTest : public PaneTest {
       __int64 start = 0;
       record.GetField(eDateStart, start);
       out.hour = CTimeTz(start).GetHour();
+      out.start = start;
       CString note;
       record.GetNote(note);
       out.note = note.GetString();
@@ -221,7 +223,8 @@ TEST_F(DaySideListsTest, SideComboFiltersAndAnAbandonedChoiceIsPutBack) {
   CDaySideLists& lists = pane->GetSideLists();
   ASSERT_EQ(lists.m_todoList.GetItemCount(), 3);
   auto notify = [&](UINT code) {
-    pane->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SIDE_COMBO, code), reinterpret_cast<LPARAM>(lists.m_sideCombo.m_hWnd));
+    pane->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SIDE_COMBO, code),
+                      reinterpret_cast<LPARAM>(lists.m_sideCombo.m_hWnd));
   };
   notify(CBN_DROPDOWN);
   lists.m_sideCombo.SetCurCatID(errands);
@@ -236,6 +239,25 @@ TEST_F(DaySideListsTest, SideComboFiltersAndAnAbandonedChoiceIsPutBack) {
   notify(CBN_CLOSEUP);
   EXPECT_EQ(lists.m_sideCombo.GetCurCatID(), errands) << "nothing was chosen";
   EXPECT_EQ(lists.m_todoList.GetItemCount(), 1);
+}
+
+// A task carried on over the grid to a day of the picker becomes an event on that day.
+TEST_F(DaySideListsTest, ATaskDroppedOnAPickerDayLandsOnThatDay) {
+  CDayPane* pane = Make(1);
+  CDaySideLists& lists = pane->GetSideLists();
+  CDayPaneDatePicker* picker = pane->GetPicker();
+  const CPoint day = ScreenOf(*picker, picker->GetDayRect(2026, 3, 17).CenterPoint());
+  DragInto(lists.m_todoList, 0, GridPoint(pane, 9), [day] {
+    skarn::Headless::moveMouse(day.x, day.y);
+    skarn::Headless::mouseUp();
+  });
+  PumpPane();
+  const Stored made = Find("Send the quarterly report");
+  EXPECT_EQ(made.count, 1);
+  EXPECT_EQ(made.start, Gmt(2026, 3, 17, 13)) << "9:00 on the 17th";
+  const CTimeTz shown = ViewDate();
+  EXPECT_EQ(shown.GetDay(), 17);
+  EXPECT_FALSE(lists.IsListDragActive());
 }
 
 // Escape while the new event is tracked takes it away again; a drop outside the grid makes none.

@@ -398,6 +398,8 @@ int CDayPane::QueryDrop(POINT point, UINT message, __int64* date) {
   if (overPicker) {
     *date = static_cast<__int64>(m_pPicker->SendMessage(WM_DATEPICKER_DATE_AT, 0, screenPoint));
     if (*date <= 0) m_pPicker->SendMessage(WM_DATEPICKER_DROP_OFF, 0, 0);
+    // An event a list drag made stays: the grid moves it to the day.
+    if (*date > 0) m_sideLists.ForgetDraggedEvent();
     m_sideLists.ClearListDragActive();
     return kDropOnPickerDay;
   }
