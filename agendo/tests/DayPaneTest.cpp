@@ -70,6 +70,36 @@ TEST_F(DayPaneTest, AFirstStartPlacesATwoMonthPickerAtTheRight) {
   EXPECT_EQ(ZOVGetProfileString("Agendo", "DayView", ""), CString("320 134 339 38"));
 }
 
+TEST_F(DayPaneTest, AStoredLayoutIsRestoredAndAShortWindowGivesUpPickerRowsThenTheLists) {
+  AddModuleViews();
+  AddContact("Lind", "Ada", "Orbit Ltd");
+  ZOVWriteProfileString("Agendo", "DayView", "480 268 500 38");
+  CDayPane* pane = Make();
+  ASSERT_TRUE(pane->GetStoredLayout().has_value());
+  EXPECT_EQ(pane->GetSavedSlotHeight(), 38);
+  EXPECT_EQ(pane->GetRightReserve(), 500);
+  EXPECT_EQ(pane->GetPicker()->GetColumnCount(), 3);
+  EXPECT_EQ(pane->GetPicker()->GetRowCount(), 2);
+  EXPECT_TRUE(pane->GetSideLists().m_addressList.IsWindowVisible());
+
+  // Too short for two rows of months and the list: the picker keeps one row.
+  pane->MoveWindow(0, 0, 900, 380);
+  PumpPane();
+  EXPECT_EQ(pane->GetPicker()->GetRowCount(), 1);
+  EXPECT_TRUE(pane->GetSideLists().m_addressList.IsWindowVisible());
+  // Too short for one row and the list: the lists go.
+  pane->MoveWindow(0, 0, 900, 250);
+  PumpPane();
+  EXPECT_EQ(pane->GetPicker()->GetRowCount(), 1);
+  EXPECT_FALSE(pane->GetSideLists().m_addressList.IsWindowVisible());
+  EXPECT_FALSE(pane->GetSideLists().m_todoList.IsWindowVisible());
+  // Room again: the list shown before comes back.
+  pane->MoveWindow(0, 0, 900, 600);
+  PumpPane();
+  EXPECT_TRUE(pane->GetSideLists().m_addressList.IsWindowVisible());
+  EXPECT_FALSE(pane->GetSideLists().m_todoList.IsWindowVisible());
+}
+
 TEST_F(DayPaneTest, CycleButtonStepsDaysAndChoosesWeekdays) {
   struct Step {
     const char* what;
