@@ -344,6 +344,11 @@ void CDaySideLists::OnComboSelEndOk() {
 
 void CDaySideLists::applyComboCategory() {
   const int category = m_sideCombo.GetCurCatID();
+  // The table is asked for again: its module may have replaced it since the last fill.
+  if (IsTodoShown())
+    requestTodoTable();
+  else
+    requestAddressTable();
   if (IsTodoShown()) {
     if (!m_pTodoTable) return;
     m_todoList.SetCategoryShown(category);
