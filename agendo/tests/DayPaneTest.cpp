@@ -164,6 +164,7 @@ TEST_F(DayPaneTest, DraggingTheVerticalBarSnapsToWholeMonths) {
   EXPECT_EQ(PickerRect(pane), before) << "70 pixels snap to nothing";
   EXPECT_EQ(pane->GetPicker()->GetColumnCount(), 2);
 
+  skarn::Clock::advance(1000);
   skarn::Headless::drag(grab, CPoint(grab.x - 90, grab.y));
   PumpPane();
   EXPECT_EQ(pane->GetPicker()->GetColumnCount(), 3) << "90 pixels snap to a whole month";
@@ -173,9 +174,39 @@ TEST_F(DayPaneTest, DraggingTheVerticalBarSnapsToWholeMonths) {
   // A drag that would leave the grid under 100 pixels is ignored.
   const CRect wider = pane->VerticalBarZone();
   const CPoint grab2 = ScreenOf(*pane, wider.CenterPoint());
+  skarn::Clock::advance(1000);
   skarn::Headless::drag(grab2, CPoint(grab2.x - 400, grab2.y));
   PumpPane();
   EXPECT_EQ(pane->GetPicker()->GetColumnCount(), 3);
+}
+
+TEST_F(DayPaneTest, DraggingTheBarUnderThePickerAddsRowsAndEscapeLeavesItAsItWas) {
+  CDayPane* pane = Make();
+  ASSERT_EQ(pane->GetPicker()->GetRowCount(), 1);
+  const CPoint grab = ScreenOf(*pane, pane->HorizontalBarZone().CenterPoint());
+  pane->FocusGrid();
+  skarn::Headless::moveMouse(grab.x, grab.y);
+  skarn::Headless::mouseDown();
+  PumpPane();  // the pane holds the mouse from here on
+  skarn::Headless::moveMouse(grab.x, grab.y + 140);
+  skarn::Headless::pressKey(VK_ESCAPE);
+  skarn::Headless::mouseUp();
+  PumpPane();
+  EXPECT_EQ(pane->GetPicker()->GetRowCount(), 1) << "Escape ends the drag without applying it";
+  EXPECT_EQ(::GetCapture(), nullptr);
+
+  skarn::Clock::advance(1000);  // a press of its own, not a double click
+  skarn::Headless::moveMouse(grab.x, grab.y);
+  skarn::Headless::mouseDown();
+  PumpPane();
+  EXPECT_EQ(::GetCapture(), pane->m_hWnd) << "a press on the bar";
+  skarn::Headless::moveMouse(grab.x, grab.y + 140);
+  skarn::Headless::mouseUp();
+  PumpPane();
+  EXPECT_EQ(pane->GetPicker()->GetRowCount(), 2) << "140 pixels snap to one row of months";
+  EXPECT_EQ(pane->GetPicker()->GetColumnCount(), 2);
+  EXPECT_TRUE(pane->GetSideLists().m_addressList.IsWindowVisible() ||
+              pane->GetSideLists().m_todoList.IsWindowVisible());
 }
 
 // An event released on a day of the picker moves there and the pane shows that day.
