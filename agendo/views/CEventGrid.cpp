@@ -464,6 +464,7 @@ void CEventGrid::SelectEvent(CDateEvent* event, int flags) {
     if (column && column != m_currentColumn) makeCurrent(column);
     if (column) column->FindEvent(event);
     m_selected = event;
+    notifySelection();
     if (flags & kSelectFindOnly) return;
     if (flags & kSelectEdit)
       event->ShowEditControl(TRUE);
@@ -476,6 +477,7 @@ void CEventGrid::SelectEvent(CDateEvent* event, int flags) {
   CDateEvent* old = m_selected;
   m_selected = nullptr;
   if (!old) return;
+  notifySelection();
   const CRect box = old->m_rect;
   const int r = old->SetSelected(FALSE);
   if (r == kEventHasNoContent) {
@@ -823,6 +825,10 @@ void CEventGrid::trackEvent(CDateEvent* event, UINT flags, POINT point) {
   if (!event->OnLButtonDown(this, point, FALSE, this)) return;
   m_dragged = TRUE;
   const RECT dropped = event->m_rect;
+  if (m_trackDate >= 0) {
+    dropOnPickerDay(event, dropped, flags);
+    return;
+  }
   if (flags & MK_CONTROL) {
     SelectEvent(nullptr, kSelectRedraw);
     event->m_rect = event->m_rectDragStart;
@@ -866,6 +872,48 @@ void CEventGrid::trackEvent(CDateEvent* event, UINT flags, POINT point) {
   }
 }
 
+void CEventGrid::dropOnPickerDay(CDateEvent* event, const RECT& dropped, UINT flags) {
+  const __int64 target = m_trackDate;
+  m_trackDate = -1;
+  event->m_rect = event->m_rectDragStart;
+  if (target <= 0) {
+    Refresh();
+    deselectAll();
+    return;
+  }
+  const CTimeTz day(target);
+  if (flags & MK_CONTROL) {
+    CDateEvent* copy = nullptr;
+    if (event->Duplicate(&copy) && copy) {
+      const __int64 length = event->m_timeEnd - event->m_timeStart;
+      CTimeTz start, end;
+      if (event->IsUntimed()) {
+        start = end = CTimeTz(day.GetYear(), day.GetMonth(), day.GetDay(), 0, 0, 0, "GMT");
+      } else {
+        const CTimeTz from(event->m_timeStart);
+        start = CTimeTz(day.GetYear(), day.GetMonth(), day.GetDay(), from.GetHour(), from.GetMinute(), 0);
+        end = CTimeTz(start.GetTime() + length);
+      }
+      copy->SetTimeRange(start, end, event->IsUntimed());
+      delete copy;
+    }
+  } else {
+    RECT box = event->m_rectDragStart;
+    (void)dropped;
+    if (ApplyTrackedRect(event, box, target, this) == kTrackRefused) {
+      Refresh();
+      return;
+    }
+  }
+  deselectAll();
+  if (CWnd* parent = GetParent())
+    parent->PostMessage(0x1D69, WPARAM(day.GetYear()), LPARAM((day.GetMonth() << 16) | day.GetDay()));
+}
+
+void CEventGrid::notifySelection() {
+  if (CWnd* parent = m_hWnd ? GetParent() : nullptr) parent->SendMessage(0x1D81, m_selected != nullptr, 0);
+}
+
 void CEventGrid::OnLButtonUp(UINT, CPoint point) {
   if (!m_pressed) return;
   m_pressed = FALSE;
@@ -907,7 +955,19 @@ BOOL CEventGrid::OnMouseWheel(UINT, short delta, CPoint) {
 
 // ---- dragging
 
-int CEventGrid::QueryDropTarget(CDateEvent* event, POINT point, const RECT& box, const RECT& startBox, UINT) {
+int CEventGrid::QueryDropTarget(CDateEvent* event, POINT point, const RECT& box, const RECT& startBox,
+                                UINT message) {
+  m_trackDate = -1;
+  if (m_kind == kDayGrid && m_dropQuery && event) {
+    __int64 date = 0;
+    const int answer = m_dropQuery(point, message, &date);
+    if (answer == 3) {
+      if (!event->GetRecord()) return 2;
+      m_trackDate = date;
+      return 3;
+    }
+    if (answer == 0 || answer == 5) return answer;
+  }
   if (!event || event->IsUntimed()) return 1;
   RECT moved = box;
   return autoScrollWhileDragging(point, moved, startBox);

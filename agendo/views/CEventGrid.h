@@ -17,6 +17,7 @@
 class CDateEvent;
 class CEventEdit;
 class CDateClipData;
+class CDbRecord;
 
 // Flags of CEventGrid::SelectEvent.
 constexpr int kSelectMark = 0x01;
@@ -61,6 +62,14 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   void PrevDay();
   void NextDay();
   void ScrollTo(int position);
+  // Selects the first event of the record (by record id), passing over a repeating record whose
+  // occurrence at `time` is an exception; a timed one is scrolled into view. FALSE when none.
+  BOOL SelectRecord(CDbRecord* record, __int64 time);
+  // Opens the event sheet on the selected event (start page: -1 General, 2 Note, 3 Repeat) and
+  // reloads when something changed.
+  void EditSelectedEvent(int startPage);
+  // Delete without the confirmation question while set (Shift+Delete).
+  void SetNoConfirmDelete(BOOL on) { m_noConfirmDelete = on; }
 
   CDateEvent* GetSelected() const { return m_selected; }
   CDateEvent* GetTipEvent() const { return m_tipEvent; }
@@ -73,6 +82,9 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   int GetScrollPosition() const { return m_scrollPos; }
   int GetYOrigin() const { return m_yOrigin; }
   CDayColumn* ColumnAt(POINT point) const;
+  // The pane a grid of a dialog template belongs to: the dialog object is attached to its window
+  // only after the template's controls were made, so the pane introduces itself.
+  void SetPane(IDatePane* pane) { m_pane = pane; }
 
   // Called with the typed text when the user types on the grid: the view opens the event sheet
   // for a new event with that description. Without a handler a new event is made at the first
@@ -80,6 +92,10 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   std::function<void(const CString& text)> m_onTypedText;
   // Told of a description that could not be stored (the table is full).
   std::function<void()> m_onSaveFailed;
+  // The day pane's drop query while an event is tracked (a point in grid coordinates, the mouse
+  // message, out a date): 1 go on, 3 released on a day of the pane's picker, 5 a list drag ended
+  // outside the grid.
+  std::function<int(POINT point, UINT message, __int64* date)> m_dropQuery;
 
   // IEventGrid
   int GetUntimedBandTop() const override { return kHeaderHeight; }
@@ -158,6 +174,10 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   void trackEvent(CDateEvent* event, UINT flags, POINT point);
   int autoScrollWhileDragging(POINT point, RECT& box, const RECT& startBox);
   void deselectAll() { SelectEvent(nullptr, kSelectRedraw); }
+  // Tells the parent pane whether an event is selected (0x1D81).
+  void notifySelection();
+  // An event released on a day of the pane's picker moves (or, with Ctrl, is copied) there.
+  void dropOnPickerDay(CDateEvent* event, const RECT& dropped, UINT flags);
   void makeCurrent(CDayColumn* column);
   void typed(const CString& text);
   void reportSaveFailed();
@@ -193,6 +213,7 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   BOOL m_scrolledOnce = FALSE;
   BOOL m_autoScrolling = FALSE;
   BOOL m_lastCopyOk = FALSE;
+  __int64 m_trackDate = -1;  // the picker day an event was released on (0: none under the point)
   CDateEvent* m_selected = nullptr;
   CDateEvent* m_pressedEvent = nullptr;
   int m_pressedHit = -1;

@@ -387,7 +387,7 @@ LRESULT CAddressBookView::AnswerAddressRequest(WPARAM code, LPARAM lParam) {
       }
       return 0;
     case ADDRESS_REQUEST_VIEW:
-      if (lParam) *reinterpret_cast<CAddressViewLink**>(lParam) = this;
+      if (lParam) *reinterpret_cast<CWnd**>(lParam) = this;
       return 0;
     case ADDRESS_REQUEST_COMMAND_ID: {
       CWnd* main = GetParent();

@@ -14,10 +14,11 @@
 #include "sharekit/CDetailViewAddrCard.h"
 #include "sharekit/CDetailViewAddrList.h"
 #include "sharekit/CLookupEdit.h"
+#include "sharekit/ModuleViewHandover.h"
 
 class CAddressBookDoc;
 
-class CAddressBookView : public CTuvoUICompView, public CAddressViewLink {
+class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public IModuleViewHandover {
   DECLARE_DYNCREATE(CAddressBookView)
 
  public:
@@ -36,6 +37,14 @@ class CAddressBookView : public CTuvoUICompView, public CAddressViewLink {
   CDetailViewAddrInf& Shown();
   BOOL IsShowingCards() const { return m_bCards; }
   void ShowCards(BOOL cards);
+
+  // IModuleViewHandover: the pending members of CAddressViewLink.
+  LONG GetPendingCategory() const override { return m_nPendingCategory; }
+  void SetPendingCategory(LONG category) override { m_nPendingCategory = category; }
+  LONG GetPendingItem() const override { return m_nPendingItem; }
+  void SetPendingItem(LONG item) override { m_nPendingItem = item; }
+  BOOL GetReselect() const override { return m_bReselect; }
+  void SetReselect(BOOL reselect) override { m_bReselect = reselect; }
 
  protected:
   void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override;

@@ -2,7 +2,8 @@
 // list). The view answers WM_MODULE_ADDRESS_REQUEST (sharekit/HostMessages.h):
 //   ADDRESS_REQUEST_TABLE       *(CAddrTable**)lParam = its table (null before a user's data is open)
 //   ADDRESS_REQUEST_LIST_STATE  *(ADDRESS_LIST_STATE*)lParam = its category filter and selected item
-//   ADDRESS_REQUEST_VIEW        *(CAddressViewLink**)lParam = its pending members below
+//   ADDRESS_REQUEST_VIEW        *(CWnd**)lParam = the view, whose pending members below are written
+//                               through IModuleViewHandover (sharekit/ModuleViewHandover.h)
 //   ADDRESS_REQUEST_COMMAND_ID  the reply: its component's command id, -1 when the desktop has none
 //   ADDRESS_REQUEST_LIST_BY     *(LONG*)lParam = its list-by mode (1: by name)
 // The pending members wait until the view is next activated, which takes them over and clears them.

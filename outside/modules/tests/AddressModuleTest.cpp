@@ -8,6 +8,7 @@
 
 #include "outside/modules/AddressResource.h"
 #include "outside/modules/CAddressViewLink.h"
+#include "sharekit/ModuleViewHandover.h"
 #include "outside/modules/tests/ModuleTestSupport.h"
 #include "outside/tabula50/CAddrTable.h"
 #include "outside/tabula50/CDbIterator.h"
@@ -232,21 +233,22 @@ TEST_F(AddressModuleTest, AnswersTheDateBooksAddressRequests) {
 
   // The Date Book leaves a category and an item; the Address Book takes them over when it is
   // activated again, and clears them.
-  CAddressViewLink* link = nullptr;
-  host.sendToModuleViews(WM_MODULE_ADDRESS_REQUEST, ADDRESS_REQUEST_VIEW, reinterpret_cast<LPARAM>(&link));
+  CWnd* view = nullptr;
+  host.sendToModuleViews(WM_MODULE_ADDRESS_REQUEST, ADDRESS_REQUEST_VIEW, reinterpret_cast<LPARAM>(&view));
+  auto* link = dynamic_cast<IModuleViewHandover*>(view);
   ASSERT_NE(link, nullptr);
   HostComponent* memo = host.loadModule("Jotter.dll", DESKTOP_CREATOR_MEMO, "", "memo.dat");
   ASSERT_NE(memo, nullptr) << host.lastError().GetString();
   ASSERT_TRUE(host.activateComponent(memo->slot));
-  link->m_nPendingCategory = table->GetCategoryManager()->GetIDbyName("Business");
-  link->m_nPendingItem = 1;
+  link->SetPendingCategory(table->GetCategoryManager()->GetIDbyName("Business"));
+  link->SetPendingItem(1);
   ASSERT_TRUE(host.activateComponent(address->slot));
   PumpMessages();
   ASSERT_EQ(ItemCount(), 2);
   EXPECT_EQ(LastNameAt(1), "Okafor");
   EXPECT_EQ(TextOf(*address, IDC_ADDR_LAST_NAME), "Okafor");
-  EXPECT_EQ(link->m_nPendingCategory, -1);
-  EXPECT_EQ(link->m_nPendingItem, -1);
+  EXPECT_EQ(link->GetPendingCategory(), -1);
+  EXPECT_EQ(link->GetPendingItem(), -1);
   host.sendToModuleViews(WM_MODULE_ADDRESS_REQUEST, ADDRESS_REQUEST_LIST_STATE,
                          reinterpret_cast<LPARAM>(&state));
   EXPECT_EQ(state.category, table->GetCategoryManager()->GetIDbyName("Business"));

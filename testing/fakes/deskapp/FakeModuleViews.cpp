@@ -35,7 +35,7 @@ LRESULT FakeTodoView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       answer(lParam, listState);
       break;
     case TODO_REQUEST_VIEW:
-      answer(lParam, this);
+      answer<CWnd*>(lParam, this);
       break;
     case TODO_REQUEST_RELOADED_TABLE:
       ++reloads;
@@ -68,7 +68,7 @@ LRESULT FakeAddressView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       answer(lParam, listState);
       break;
     case ADDRESS_REQUEST_VIEW:
-      answer(lParam, static_cast<CAddressViewLink*>(this));
+      answer<CWnd*>(lParam, this);
       break;
     case ADDRESS_REQUEST_COMMAND_ID:
       return m_commandId;

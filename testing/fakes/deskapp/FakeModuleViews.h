@@ -7,8 +7,8 @@
 #include <array>
 #include <vector>
 
-#include "outside/modules/CAddressViewLink.h"
 #include "platform/mfc/MFC.h"
+#include "sharekit/ModuleViewHandover.h"
 
 class CAddrTable;
 class CDbCatMgr;
@@ -20,7 +20,7 @@ class TestHost;
 
 // Answers WM_DESKTOP_COMPONENT_REQUEST 0 (table), 1 (list state), 3 (itself), 4 (reloaded table)
 // and 5 (category manager); other codes write nothing. Replies 0.
-class FakeTodoView : public CWnd {
+class FakeTodoView : public CWnd, public IModuleViewHandover {
  public:
   // A hidden child of the host with that control id, added as the "todo" component.
   BOOL Create(TestHost& host, UINT id);
@@ -35,6 +35,14 @@ class FakeTodoView : public CWnd {
   LONG pendingItem = -1;
   BOOL reselect = FALSE;
 
+  // IModuleViewHandover: the three members above.
+  LONG GetPendingCategory() const override { return pendingCategory; }
+  void SetPendingCategory(LONG category) override { pendingCategory = category; }
+  LONG GetPendingItem() const override { return pendingItem; }
+  void SetPendingItem(LONG item) override { pendingItem = item; }
+  BOOL GetReselect() const override { return reselect; }
+  void SetReselect(BOOL flag) override { reselect = flag; }
+
   int reloads = 0;
   std::vector<WPARAM> requests;
 
@@ -48,11 +56,9 @@ struct AddressListState {
   LONG selectedItem = -1;
 };
 
-// Answers WM_MODULE_ADDRESS_REQUEST 0 (table), 1 (list state), 2 (its pending members, a
-// CAddressViewLink*, as the Address Book module's view answers), 3 (its component's command id, as
-// the reply) and 2001 (list-by mode into the 32-bit value at lParam). What the Date Book writes
-// before it hands the user over lands in the inherited pending members.
-class FakeAddressView : public CWnd, public CAddressViewLink {
+// Answers WM_MODULE_ADDRESS_REQUEST 0 (table), 1 (list state), 2 (itself), 3 (its component's
+// command id, as the reply) and 2001 (list-by mode into the 32-bit value at lParam).
+class FakeAddressView : public CWnd, public IModuleViewHandover {
  public:
   // A hidden child of the host with that control id, added as the "addr" component.
   BOOL Create(TestHost& host, UINT id);
@@ -60,6 +66,17 @@ class FakeAddressView : public CWnd, public CAddressViewLink {
   CAddrTable* table = nullptr;
   AddressListState listState;
   LONG listBy = 0;
+  LONG pendingCategory = -3;
+  LONG pendingItem = -1;
+  BOOL reselect = FALSE;
+
+  // IModuleViewHandover: the three members above.
+  LONG GetPendingCategory() const override { return pendingCategory; }
+  void SetPendingCategory(LONG category) override { pendingCategory = category; }
+  LONG GetPendingItem() const override { return pendingItem; }
+  void SetPendingItem(LONG item) override { pendingItem = item; }
+  BOOL GetReselect() const override { return reselect; }
+  void SetReselect(BOOL flag) override { reselect = flag; }
 
   std::vector<WPARAM> requests;
 

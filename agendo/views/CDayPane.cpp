@@ -1,0 +1,907 @@
+#include "agendo/views/CDayPane.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "agendo/data/AgendoGlobals.h"
+#include "agendo/data/CalendarFunctions.h"
+#include "agendo/data/DayEventLists.h"
+#include "agendo/dialogs/CSelectDateDlg.h"
+#include "agendo/module/CDateDoc.h"
+#include "agendo/views/CDateView.h"
+#include "agendo/views/CEventEdit.h"
+#include "agendo/views/CEventGrid.h"
+#include "agendo/views/CWeekPane.h"
+#include "agendo/views/DayWeekPaneResources.h"
+#include "agendo/views/PaneDateSteps.h"
+#include "outside/tuvocmn/TuvoCmn.h"
+#include "outside/tuvoui/CTuvoUICompView.h"
+#include "outside/tuvoui/Profile.h"
+#include "outside/tuvoui/ThemeFunctions.h"
+#include "outside/tuvoutility/CIntlTime.h"
+
+namespace {
+
+constexpr const char* kProfileSection = "Agendo";
+constexpr const char* kPaneSelectionKey = "PaneSelection";
+constexpr const char* kDayViewKey = "DayView";
+constexpr UINT kCursorVerticalBar = 6812;
+constexpr UINT kCursorHorizontalBar = 6813;
+constexpr int kMinListHeight = 30;
+// The combo's notification that its list of categories changed.
+constexpr UINT kComboNotice6 = 6;
+
+CRect childRect(const CWnd* parent, UINT id) {
+  CRect rect(0, 0, 0, 0);
+  if (CWnd* child = parent->GetDlgItem(id)) {
+    child->GetWindowRect(&rect);
+    parent->ScreenToClient(&rect);
+  }
+  return rect;
+}
+
+CRect windowRectIn(const CWnd* parent, const CWnd& child) {
+  CRect rect(0, 0, 0, 0);
+  if (child.m_hWnd) {
+    child.GetWindowRect(&rect);
+    parent->ScreenToClient(&rect);
+  }
+  return rect;
+}
+
+void moveChild(CWnd* parent, UINT id, int x, int y) {
+  if (CWnd* child = parent->GetDlgItem(id)) {
+    const CRect rect = childRect(parent, id);
+    child->MoveWindow(x, y, rect.Width(), rect.Height(), FALSE);
+  }
+}
+
+// The offset snapped to the nearest multiple of the unit, halves away from zero.
+int snapOffset(int offset, int unit) {
+  const int steps = (std::abs(offset) + unit / 2) / unit;
+  return (offset < 0 ? -steps : steps) * unit;
+}
+
+HCURSOR loadPaneCursor(UINT id, LPCSTR standard) {
+  HCURSOR own = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(id));
+  return own ? own : ::LoadCursor(nullptr, standard);
+}
+
+std::optional<CDayPane::StoredLayout> readStoredLayout() {
+  const CString value = ZOVGetProfileString(kProfileSection, kDayViewKey, "");
+  if (value.IsEmpty()) return std::nullopt;
+  int width = 0, height = 0, reserve = 0, slot = 0;
+  if (std::sscanf(value, "%d %d %d %d", &width, &height, &reserve, &slot) < 1) return std::nullopt;
+  CDayPane::StoredLayout layout;
+  layout.picker = CRect(0, 0, width, height);
+  layout.rightReserve = reserve;
+  layout.slotHeight = slot;
+  return layout;
+}
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CDayPane, CDatePane)
+
+BEGIN_MESSAGE_MAP(CDayPane, CDatePane)
+ON_WM_SIZE()
+ON_WM_PAINT()
+ON_WM_DESTROY()
+ON_WM_SETCURSOR()
+ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
+ON_WM_CANCELMODE()
+ON_CBN_SELENDOK(IDC_PANE_CATEGORY, OnCategorySelected)
+ON_CONTROL(kComboNotice6, IDC_PANE_CATEGORY, OnCategoryComboNotice6)
+ON_BN_CLICKED(IDC_PANE_GO_TO, OnGoTo)
+ON_BN_CLICKED(IDC_PANE_TODAY, OnToday)
+ON_BN_CLICKED(IDC_PANE_NEW_EVENT, OnNewEventButton)
+ON_BN_CLICKED(IDC_PANE_EDIT_EVENT, OnEditEvent)
+ON_COMMAND(ID_PANE_PREVIOUS, OnPreviousCommand)
+ON_COMMAND(ID_PANE_NEXT, OnNextCommand)
+ON_MESSAGE(WM_DAYPANE_CYCLE, OnCycle)
+ON_MESSAGE(WM_DATEPANE_SET_DATE, OnSetDate)
+ON_MESSAGE(WM_DATEPANE_REDRAW, OnRedraw)
+ON_MESSAGE(WM_DATEPICKER_TIP_TEXT, OnTipText)
+ON_MESSAGE(WM_DATEPANE_SELECTION_CHANGED, OnSelectionChanged)
+ON_MESSAGE(WM_PANE_NEXT_TAB_STOP, OnNextTabStop)
+ON_MESSAGE(WM_PANE_PREVIOUS_TAB_STOP, OnPreviousTabStop)
+ON_MESSAGE(WM_CELLPICKER_SELECT, OnSelectorChanged)
+ON_CBN_DROPDOWN(IDC_SIDE_COMBO, OnSideComboDropDown)
+ON_CBN_SELENDOK(IDC_SIDE_COMBO, OnSideComboSelEndOk)
+ON_CBN_CLOSEUP(IDC_SIDE_COMBO, OnSideComboCloseUp)
+ON_NOTIFY_RANGE(NM_DBLCLK, IDC_SIDE_TODO_LIST, IDC_SIDE_ADDRESS_LIST, OnListDoubleClick)
+ON_NOTIFY_RANGE(LVN_BEGINDRAG, IDC_SIDE_TODO_LIST, IDC_SIDE_ADDRESS_LIST, OnListBeginDrag)
+ON_COMMAND(ID_TASK_ITEM_REMOVED, OnTodoItemRemoved)
+ON_COMMAND(ID_TASK_ITEMS_CHANGED, OnTodoItemsChanged)
+ON_COMMAND(ID_ADDRESS_RECORDS_CHANGED, OnAddressRecordsChanged)
+ON_MESSAGE(WM_DAYPANE_ENSURE_ADDRESS_VISIBLE, OnEnsureAddressVisible)
+END_MESSAGE_MAP()
+
+CDayPane::CDayPane(CWnd* parent, CDateView* view, CDbCatMgr* categories)
+    : CDatePane(IDD_DAY_PANE, parent, view),
+      m_sideLists(this, ZOVGetProfileInt(kProfileSection, kPaneSelectionKey, 0)),
+      m_categories(categories),
+      m_storedLayout(readStoredLayout()) {
+  Create(IDD_DAY_PANE, parent);
+}
+
+CDayPane::~CDayPane() {
+  ZOVWriteProfileInt(kProfileSection, kPaneSelectionKey, m_sideLists.GetPaneSelection());
+}
+
+CEventGrid* CDayPane::GetGrid() const {
+  CWnd* child = GetDlgItem(IDC_PANE_DAY_GRID);
+  return child ? dynamic_cast<CEventGrid*>(CWnd::FromHandlePermanent(child->m_hWnd)) : nullptr;
+}
+
+CTimeTz CDayPane::viewDate() const {
+  if (m_pView) return CTimeTz(m_pView->GetCurrentDate());
+  const CTimeTz now(_time64(nullptr));
+  return PaneMidnight(now.GetYear(), now.GetMonth(), now.GetDay());
+}
+
+void CDayPane::setViewDate(int year, int month, int day) {
+  if (m_pView) m_pView->SetCurrentDate(PaneMidnight(year, month, day).GetTime());
+}
+
+int CDayPane::pickerMargin() const {
+  return m_pPicker ? m_pPicker->GetBorderAllowance() : 0;
+}
+
+// ---- initialisation
+
+BOOL CDayPane::OnInitDialog() {
+  m_sideLists.Attach();
+  m_cycle.SubclassDlgItem(IDC_PANE_DAY_CYCLE, this);
+  const CTimeTz date = viewDate();
+  if (CEventGrid* grid = GetGrid()) {
+    grid->SetPane(this);
+    grid->m_hidePrivate = m_bHidePrivate;
+    grid->m_maskPrivate = m_bMaskPrivate;
+    grid->m_dropQuery = [this](POINT point, UINT message, __int64* out) {
+      return QueryDrop(point, message, out);
+    };
+    grid->SetDate(date.GetYear(), date.GetMonth(), date.GetDay());
+  }
+  CDatePane::OnInitDialog();
+  if (m_categories && m_comboCategory.m_hWnd) m_comboCategory.SetCategoryManager(m_categories, 3);
+  if (CWnd* edit = GetDlgItem(IDC_PANE_EDIT_EVENT)) edit->EnableWindow(FALSE);
+  m_splitCursors[0] = loadPaneCursor(kCursorVerticalBar, IDC_SIZEWE);
+  m_splitCursors[1] = loadPaneCursor(kCursorHorizontalBar, IDC_SIZENS);
+
+  CRect client;
+  GetClientRect(&client);
+  if (m_storedLayout && m_storedLayout->rightReserve != 0) m_rightReserve = m_storedLayout->rightReserve;
+  CRect picker = m_storedLayout && !m_storedLayout->picker.IsRectEmpty() ? m_storedLayout->picker : CRect();
+  if (picker.IsRectEmpty()) {
+    picker = CRect(0, 0, 2 * kPickerMonthWidth, kPickerMonthHeight);
+    picker.OffsetRect(client.right - 19 - picker.right, 0);
+    m_rightReserve = client.right - picker.left;
+  }
+  m_wantedMonthsAcross = picker.Width() / kPickerMonthWidth;
+  recreateDatePicker(picker, FALSE);
+
+  m_selector.Create("Listbox Picker", WS_CHILD | WS_VISIBLE, CRect(0, 0, 143, 22), this, IDC_SIDE_SELECTOR);
+  const CString cells[2] = {LoadPaneString(IDS_PANE_SELECTOR_ADDRESSES),
+                            LoadPaneString(IDS_PANE_SELECTOR_TODO)};
+  m_selector.SetCells(2, cells, 1);
+  m_selector.SetCellsMask(m_sideLists.GetPaneSelection() ? 2 : 1);
+  m_cycle.SetMenu(IDM_PANE_CYCLE, g_nWeekStart == 1 ? kCyclePopupDowMonday : kCyclePopupDowSunday);
+
+  updateCycleButton();
+  m_sideLists.InitializeAddressList();
+  m_sideLists.InitializeTodoList();
+  m_sideLists.ShowSelectedList();
+  m_sideLists.SetMaskPrivate(m_bMaskPrivate);
+  OnCategoryChanged();
+  layOut(client.Width(), client.Height());
+  return TRUE;
+}
+
+void CDayPane::recreateDatePicker(CRect rect, BOOL relayout) {
+  int year = 0, month = 0, day = 0;
+  if (m_pPicker) {
+    m_pPicker->GetSelection(year, month, day);
+    m_pPicker->DestroyWindow();
+    m_pPicker.reset();
+  } else {
+    const CTimeTz date = viewDate();
+    year = date.GetYear(), month = date.GetMonth(), day = date.GetDay();
+  }
+  auto picker = std::make_unique<CDayPaneDatePicker>();
+  picker->SetFirstDayOfWeek(g_nWeekStart);
+  const int columns = std::max(1, rect.Width() / kPickerMonthWidth);
+  const int rows = std::max(1, rect.Height() / kPickerMonthHeight);
+  if (!picker->Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, rect, this, IDC_PANE_DATE_PICKER,
+                      columns, rows, kPickerMonthWidth, kPickerMonthHeight))
+    return;
+  m_pPicker = std::move(picker);
+  int lastMonth = 12, lastYear = kPaneLastYear;
+  m_pPicker->GetMaxMonthYearCurCal(lastMonth, lastYear);
+  if (m_pPicker->Is_MMYY_ValidForCurCal(month, year, lastMonth, lastYear)) {
+    m_pPicker->SetSelection(year, month, day, FALSE);
+  } else {
+    m_pPicker->SetSelection(lastYear, lastMonth == 12 ? 12 : lastMonth + 1, day, FALSE);
+    m_pPicker->SetHighlightDate(month, day, year, TRUE);
+  }
+  RebuildPickerMarks(FALSE);
+  if (relayout) {
+    CRect client;
+    GetClientRect(&client);
+    layOut(client.Width(), client.Height());
+    Invalidate();
+    m_pPicker->Invalidate();
+    m_sideLists.m_todoList.Invalidate();
+    m_sideLists.m_addressList.Invalidate();
+  }
+}
+
+void CDayPane::RebuildPickerMarks(BOOL redraw) {
+  if (!m_pPicker) return;
+  MarkEventDays(this, m_pPicker.get(), nullptr, redraw);
+}
+
+// ---- the pane interface
+
+void CDayPane::EndEdit() {
+  if (CEventGrid* grid = GetGrid()) grid->CloseEdit(FALSE);
+}
+
+void CDayPane::Refresh(BOOL goToViewDate, BOOL reloadSideList, BOOL noUpdate) {
+  if (CEventGrid* grid = GetGrid()) {
+    if (goToViewDate) {
+      const CTimeTz date = viewDate();
+      GoToDate(date.GetYear(), date.GetMonth(), date.GetDay(), 0, noUpdate);
+    } else {
+      grid->Refresh();
+    }
+  }
+  m_comboCategory.ShowWindow(SW_SHOW);
+  AttachCategoryManager();
+  if (m_pView) m_comboCategory.SetCurCatID(m_pView->m_nCategory);
+  if (m_bLayoutStale && IsWindowVisible()) {
+    CRect client;
+    GetClientRect(&client);
+    layOut(client.Width(), client.Height());
+    if (m_pView) m_pView->PostMessage(WM_NCPAINT, 0, 0);
+  }
+  RebuildPickerMarks(TRUE);
+  m_sideLists.Refresh(reloadSideList);
+}
+
+void CDayPane::RefreshGrid() {
+  if (CEventGrid* grid = GetGrid()) grid->Refresh();
+}
+
+void CDayPane::GoToDate(int year, int month, int day, int, BOOL noUpdate) {
+  showDate(year, month, day);
+  if (!noUpdate) UpdateWindow();
+  if (CEventGrid* grid = GetGrid()) grid->Invalidate(TRUE);
+}
+
+void CDayPane::showDate(int year, int month, int day) {
+  setViewDate(year, month, day);
+  if (CEventGrid* grid = GetGrid()) grid->SetDate(year, month, day);
+  if (m_pPicker) m_pPicker->SetSelection(year, month, day, TRUE);
+  updateCycleButton();
+}
+
+void CDayPane::NewEvent() {
+  CreateQuickEvent(CString());
+  RebuildPickerMarks(TRUE);
+}
+
+void CDayPane::GetDisplayedRange(__int64* start, __int64* end) {
+  const CTimeTz day = viewDate();
+  *start = PaneMidnight(day.GetYear(), day.GetMonth(), day.GetDay()).GetTime();
+  *end = AddCalendarDays(day, 1).GetTime() - 1;
+}
+
+void CDayPane::FocusGrid() {
+  if (CWnd* grid = GetDlgItem(IDC_PANE_DAY_GRID))
+    SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(grid->m_hWnd), TRUE);
+}
+
+void CDayPane::OnCategoryChanged() {
+  CDatePane::OnCategoryChanged();
+  RefreshGrid();
+  RebuildPickerMarks(TRUE);
+}
+
+void CDayPane::SelectCategory(int id) {
+  if (m_comboCategory.m_hWnd) m_comboCategory.SetCurCatID(id);
+  OnCategoryChanged();
+}
+
+LRESULT CDayPane::SetPrivacy(WPARAM packed) {
+  CDatePane::SetPrivacy(packed);
+  m_sideLists.SetMaskPrivate(m_bMaskPrivate);
+  return 0;
+}
+
+// ---- ISideListHost
+
+int CDayPane::GetRememberedCategory(BOOL todo) {
+  if (m_pView) return todo ? m_pView->m_nTodoCategory : m_pView->m_nAddrCategory;
+  return m_ownCategories[todo ? 1 : 0];
+}
+
+void CDayPane::SetRememberedCategory(BOOL todo, int category) {
+  if (m_pView)
+    (todo ? m_pView->m_nTodoCategory : m_pView->m_nAddrCategory) = category;
+  else
+    m_ownCategories[todo ? 1 : 0] = category;
+}
+
+BOOL CDayPane::IsJustActivated() {
+  return m_pView && m_pView->m_bJustActivated;
+}
+
+void CDayPane::ClearJustActivated() {
+  if (m_pView) m_pView->m_bJustActivated = FALSE;
+}
+
+LONG CDayPane::AskView(UINT message) {
+  LONG answer = 0;
+  if (m_pView && m_pView->m_hWnd) m_pView->SendMessage(message, 0, reinterpret_cast<LPARAM>(&answer));
+  return answer;
+}
+
+void CDayPane::TellViewListPaneState() {
+  if (m_pView && m_pView->m_hWnd) m_pView->SendMessage(WM_COMPVIEW_LIST_PANE_STATE, 0, 0);
+}
+
+void CDayPane::StoreTodoTable(CTodoTable* table) {
+  if (CDateDoc* doc = GetDocument()) doc->m_pTodoTable = table;
+}
+
+void CDayPane::StoreAddressTable(CAddrTable* table) {
+  if (CDateDoc* doc = GetDocument()) doc->m_pAddressTable = table;
+}
+
+BOOL CDayPane::HasDocument() {
+  // A pane made without a view (a test's) stands on its own.
+  return !m_pView || GetDocument() != nullptr;
+}
+
+// ---- the drop query
+
+int CDayPane::QueryDrop(POINT point, UINT message, __int64* date) {
+  if (!m_pPicker) return kDropGoOn;
+  CEventGrid* grid = GetGrid();
+  CPoint screen = point;
+  if (grid) grid->ClientToScreen(&screen);
+  CRect pickerArea;
+  m_pPicker->GetWindowRect(&pickerArea);
+  CRect gridArea(0, 0, 0, 0);
+  if (grid) grid->GetWindowRect(&gridArea);
+  const BOOL overPicker = pickerArea.PtInRect(screen);
+  const LPARAM screenPoint = MAKELPARAM(screen.x, screen.y);
+  if (message == WM_MOUSEMOVE) {
+    if (m_sideLists.IsListDragActive()) {
+      m_overPicker = FALSE;
+      return kDropGoOn;
+    }
+    if (overPicker) {
+      m_overPicker = TRUE;
+      m_pPicker->SendMessage(WM_DATEPICKER_DROP_ON, 0, screenPoint);
+    } else if (m_overPicker) {
+      m_pPicker->SendMessage(WM_DATEPICKER_DROP_OFF, 0, 0);
+    }
+    if (!overPicker) m_overPicker = FALSE;
+    return kDropGoOn;
+  }
+  if (message != WM_LBUTTONUP) return kDropGoOn;
+  m_overPicker = FALSE;
+  if (overPicker) {
+    *date = static_cast<__int64>(m_pPicker->SendMessage(WM_DATEPICKER_DATE_AT, 0, screenPoint));
+    if (*date <= 0) m_pPicker->SendMessage(WM_DATEPICKER_DROP_OFF, 0, 0);
+    // An event a list drag made stays: the grid moves it to the day.
+    if (*date > 0) m_sideLists.ForgetDraggedEvent();
+    m_sideLists.ClearListDragActive();
+    return kDropOnPickerDay;
+  }
+  if (grid && gridArea.PtInRect(screen)) {
+    if (CDayColumn* column = grid->GetCurrentColumn()) column->Invalidate(FALSE);
+    grid->SelectEvent(nullptr, kSelectMark | kSelectRedraw);
+    m_sideLists.ForgetDraggedEvent();
+    grid->Invalidate(FALSE);
+    return kDropGoOn;
+  }
+  if (m_sideLists.IsListDragActive()) {
+    m_sideLists.ClearListDragActive();
+    return kDropListDragOutside;
+  }
+  return kDropGoOn;
+}
+
+// ---- date navigation
+
+void CDayPane::postDate(int year, int month, int day) {
+  PostMessage(WM_DATEPANE_SET_DATE, static_cast<WPARAM>(year), static_cast<LPARAM>((month << 16) | day));
+}
+
+LRESULT CDayPane::OnSetDate(WPARAM wParam, LPARAM lParam) {
+  showDate(static_cast<int>(LOWORD(wParam)), static_cast<int>(HIWORD(lParam)),
+           static_cast<int>(LOWORD(lParam)));
+  if (CEventGrid* grid = GetGrid()) {
+    CRect area;
+    grid->GetClientRect(&area);
+    area.right -= ::GetSystemMetrics(SM_CYVTHUMB);
+    grid->InvalidateRect(&area, FALSE);
+  }
+  return 0;
+}
+
+LRESULT CDayPane::OnCycle(WPARAM wParam, LPARAM lParam) {
+  const CTimeTz date = viewDate();
+  int step = 0;
+  switch (LOWORD(wParam)) {
+    case CTuvoCycleButton::kBack:
+      step = -1;
+      break;
+    case CTuvoCycleButton::kForward:
+      step = 1;
+      break;
+    case CTuvoCycleButton::kMenuChoice:
+      step = WeekdayStep(static_cast<UINT>(lParam), date.GetDayOfWeek(), g_nWeekStart);
+      break;
+    default:
+      break;
+  }
+  CTimeTz target = date;
+  if (StepDays(&target, step))
+    postDate(target.GetYear(), target.GetMonth(), target.GetDay());
+  else
+    MessageBeep(static_cast<UINT>(-1));
+  FocusGrid();
+  return 0;
+}
+
+void CDayPane::OnPreviousCommand() {
+  PostMessage(WM_DAYPANE_CYCLE, CTuvoCycleButton::kBack, 0);
+}
+
+void CDayPane::OnNextCommand() {
+  PostMessage(WM_DAYPANE_CYCLE, CTuvoCycleButton::kForward, 0);
+}
+
+void CDayPane::OnGoTo() {
+  CSelectDateDlg dialog(viewDate().GetTime(), CSelectDateDlg::kDayMode, this);
+  if (dialog.DoModal() == IDOK) {
+    int year = 0, month = 0, day = 0;
+    dialog.GetDate(year, month, day);
+    postDate(year, month, day);
+  }
+  FocusGrid();
+}
+
+void CDayPane::OnToday() {
+  const CTimeTz now(_time64(nullptr));
+  showDate(now.GetYear(), now.GetMonth(), now.GetDay());
+  Invalidate();
+  FocusGrid();
+}
+
+void CDayPane::updateCycleButton() {
+  const CTimeTz date = viewDate();
+  const CIntlTime day(date);
+  const CString text = IsLanguageJapanese() ? day.FormatDate("%A") : day.FormatDate(CIntlTime::kDayPaneDate);
+  if (!m_cycle.m_hWnd) return;
+  m_cycle.SetWindowText(text);
+  m_cycle.SetCheckMenu(text);
+  m_cycle.Invalidate(FALSE);
+}
+
+// ---- messages
+
+void CDayPane::OnCategorySelected() {
+  OnCategoryChanged();
+}
+
+void CDayPane::OnCategoryComboNotice6() {
+  m_bLayoutStale = TRUE;
+}
+
+void CDayPane::OnNewEventButton() {
+  NewEvent();
+}
+
+void CDayPane::OnEditEvent() {
+  if (CEventGrid* grid = GetGrid(); grid && grid->GetSelected()) grid->EditSelectedEvent(-1);
+}
+
+LRESULT CDayPane::OnRedraw(WPARAM wParam, LPARAM) {
+  RebuildPickerMarks(wParam != 0);
+  return 0;
+}
+
+LRESULT CDayPane::OnTipText(WPARAM wParam, LPARAM lParam) {
+  const int* ymd = reinterpret_cast<const int*>(wParam);
+  auto* text = reinterpret_cast<CString*>(lParam);
+  if (!ymd || !text || ymd[0] < kPaneFirstYear) return 0;
+  const CTimeTz day = PaneMidnight(ymd[0], ymd[1], ymd[2]);
+  *text = GetDayEventsText(this, &day, m_bMaskPrivate);
+  return 0;
+}
+
+LRESULT CDayPane::OnSelectionChanged(WPARAM wParam, LPARAM) {
+  if (CWnd* edit = GetDlgItem(IDC_PANE_EDIT_EVENT)) edit->EnableWindow(wParam != 0);
+  return 0;
+}
+
+LRESULT CDayPane::OnNextTabStop(WPARAM, LPARAM) {
+  if (CWnd* grid = GetDlgItem(IDC_PANE_DAY_GRID))
+    if (CWnd* next = GetNextDlgTabItem(grid, FALSE))
+      SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next->m_hWnd), TRUE);
+  return 0;
+}
+
+LRESULT CDayPane::OnPreviousTabStop(WPARAM, LPARAM) {
+  if (CWnd* grid = GetDlgItem(IDC_PANE_DAY_GRID))
+    if (CWnd* previous = GetNextDlgTabItem(grid, TRUE))
+      SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(previous->m_hWnd), TRUE);
+  return 0;
+}
+
+LRESULT CDayPane::OnSelectorChanged(WPARAM wParam, LPARAM) {
+  m_sideLists.OnSelectorChanged(static_cast<DWORD>(wParam));
+  return 0;
+}
+
+void CDayPane::OnSideComboDropDown() {
+  m_sideLists.OnComboDropDown();
+}
+
+void CDayPane::OnSideComboSelEndOk() {
+  m_sideLists.OnComboSelEndOk();
+}
+
+void CDayPane::OnSideComboCloseUp() {
+  m_sideLists.OnComboCloseUp();
+}
+
+void CDayPane::OnListDoubleClick(UINT id, NMHDR*, LRESULT* result) {
+  m_sideLists.OnListDoubleClick(id);
+  *result = 0;
+}
+
+void CDayPane::OnListBeginDrag(UINT id, NMHDR* notify, LRESULT* result) {
+  m_sideLists.OnListBeginDrag(id, reinterpret_cast<NMLISTVIEW*>(notify)->iItem);
+  *result = 0;
+}
+
+void CDayPane::OnTodoItemRemoved() {
+  m_sideLists.OnListCommand(ID_TASK_ITEM_REMOVED);
+}
+
+void CDayPane::OnTodoItemsChanged() {
+  m_sideLists.OnListCommand(ID_TASK_ITEMS_CHANGED);
+}
+
+void CDayPane::OnAddressRecordsChanged() {
+  m_sideLists.OnListCommand(ID_ADDRESS_RECORDS_CHANGED);
+}
+
+LRESULT CDayPane::OnEnsureAddressVisible(WPARAM, LPARAM) {
+  m_sideLists.OnEnsureAddressVisible();
+  return 0;
+}
+
+void CDayPane::OnDestroy() {
+  if (CEventGrid* grid = GetGrid()) {
+    const CRect picker = m_pPicker ? windowRectIn(this, *m_pPicker) : CRect();
+    CString value;
+    value.Format("%d %d %d %d", picker.Width(), picker.Height(), m_rightReserve, CEventGrid::kSlotHeight);
+    ZOVWriteProfileString(kProfileSection, kDayViewKey, value);
+    grid->m_dropQuery = nullptr;
+  }
+  m_sideLists.OnPaneDestroy();
+  CDialog::OnDestroy();
+}
+
+// ---- layout
+
+CRect CDayPane::gridRect() const {
+  return childRect(this, IDC_PANE_DAY_GRID);
+}
+
+void CDayPane::OnSize(UINT type, int cx, int cy) {
+  CDialog::OnSize(type, cx, cy);
+  if (cy > 0 && m_cycle.m_hWnd) layOut(cx, cy);
+}
+
+void CDayPane::layOut(int cx, int cy) {
+  CEventGrid* grid = GetGrid();
+  if (!grid) return;
+  const CRect client(0, 0, cx, cy);
+  const CRect newButton = childRect(this, IDC_PANE_NEW_EVENT);
+  CRect area = gridRect();
+  area.right = std::max(area.left + 1, int(client.right) - m_rightReserve - 1);
+  area.bottom = std::max(area.top + 1, int(client.bottom) - newButton.Height() - 10);
+  grid->MoveWindow(&area, FALSE);
+
+  CClientDC dc(this);
+  CFont* oldFont = dc.SelectObject(CFont::FromHandle(GetUiFont()));
+  const CSize label = dc.GetTextExtent(LoadPaneString(IDS_PANE_CATEGORY_LABEL));
+  dc.SelectObject(oldFont);
+  const int top = client.top + 5;
+  moveChild(this, IDC_PANE_CATEGORY, area.left + label.cx + 7, top);
+  moveChild(this, IDC_PANE_GO_TO, childRect(this, IDC_PANE_CATEGORY).right + 4, top);
+  moveChild(this, IDC_PANE_TODAY, childRect(this, IDC_PANE_GO_TO).right + 4, top);
+  moveChild(this, IDC_PANE_DAY_CYCLE, childRect(this, IDC_PANE_TODAY).right + 15, top);
+  const int buttonY = client.bottom - newButton.Height() - 5;
+  moveChild(this, IDC_PANE_NEW_EVENT, area.left, buttonY);
+  moveChild(this, IDC_PANE_EDIT_EVENT, area.left + newButton.Width() + 8, buttonY);
+  if (!m_pPicker) return;
+
+  m_pPicker->ParentResized();
+  CRect picker = windowRectIn(this, *m_pPicker);
+  picker.OffsetRect(area.right + 10 - picker.left, area.top - picker.top);
+  m_pPicker->MoveWindow(&picker, FALSE);
+  if (widenPicker(area, client)) return;
+  m_selector.SetWindowPos(nullptr, picker.left, picker.bottom + 15, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  placeSideLists(picker, client);
+}
+
+BOOL CDayPane::widenPicker(const CRect& grid, const CRect& client) {
+  CRect picker = windowRectIn(this, *m_pPicker);
+  const int margin = pickerMargin();
+  auto apply = [&](int minimumLeft) {
+    CRect wider = picker;
+    wider.left = minimumLeft;
+    wider.right = client.right - 17;
+    const int n = std::max(1, wider.Width() / kPickerMonthWidth);
+    wider.left = wider.right - n * kPickerMonthWidth - margin;
+    if (n <= m_pPicker->GetColumnCount() && grid.Width() >= 100) return FALSE;
+    m_rightReserve = client.right - wider.left;
+    recreateDatePicker(wider, TRUE);
+    return TRUE;
+  };
+  if (grid.Width() < 100) return apply(grid.left + 110);
+  if (m_pPicker->GetColumnCount() < m_wantedMonthsAcross) return apply(grid.left + 110);
+  return FALSE;
+}
+
+void CDayPane::placeSideLists(const CRect& picker, const CRect& client) {
+  CDaySideLists& lists = m_sideLists;
+  const CRect selector = windowRectIn(this, m_selector);
+  const CRect combo = windowRectIn(this, lists.m_sideCombo);
+  const CRect editButton = childRect(this, IDC_PANE_EDIT_EVENT);
+  if (m_pPicker->GetColumnCount() > 1)
+    lists.m_sideCombo.SetWindowPos(nullptr, client.right - combo.Width() - 5, picker.bottom + 15, 0, 0,
+                                   SWP_NOSIZE | SWP_NOZORDER);
+  else
+    lists.m_sideCombo.SetWindowPos(nullptr, picker.left, selector.bottom + 5, 0, 0,
+                                   SWP_NOSIZE | SWP_NOZORDER);
+  const CRect placedCombo = windowRectIn(this, lists.m_sideCombo);
+  const int comboBottom = placedCombo.top + lists.m_sideCombo.GetItemHeight(-1) + 6;
+  const int listHeight = editButton.top - comboBottom - 10;
+  if (listHeight < kMinListHeight) {
+    if (m_pPicker->GetRowCount() > 1) {
+      const int rows =
+          std::max(1, (selector.top - comboBottom + editButton.top - 60 - picker.top) / kPickerMonthHeight);
+      CRect shorter = picker;
+      shorter.bottom = picker.top + rows * kPickerMonthHeight + pickerMargin();
+      if (shorter.Height() < picker.Height()) {
+        recreateDatePicker(shorter, TRUE);
+        return;
+      }
+    }
+    lists.m_todoList.ShowWindow(SW_HIDE);
+    lists.m_addressList.ShowWindow(SW_HIDE);
+  } else if (!lists.m_todoList.IsWindowVisible() && !lists.m_addressList.IsWindowVisible()) {
+    (lists.IsTodoShown() ? static_cast<CWnd&>(lists.m_todoList) : lists.m_addressList).ShowWindow(SW_SHOW);
+  }
+
+  CRect labelRect(picker.left, editButton.top, picker.left + 118, editButton.top + editButton.Height());
+  if (labelRect.left < editButton.right + 5) labelRect.OffsetRect(editButton.right + 5 - labelRect.left, 0);
+  lists.m_lookupLabelRect = labelRect;
+  lists.m_lookupEdit.MoveWindow(labelRect.right + 5, editButton.top,
+                                std::max(1, int(client.right) - int(labelRect.right) - 10),
+                                editButton.Height(), FALSE);
+  const int listWidth = std::max(1, int(client.right) - int(picker.left) - 5);
+  const int height = std::max(1, listHeight);
+  lists.m_todoList.MoveWindow(picker.left, comboBottom + 5, listWidth, height, FALSE);
+  lists.m_addressList.MoveWindow(picker.left, comboBottom + 5, listWidth, height, FALSE);
+
+  CWnd* order[] = {&m_comboCategory,
+                   GetDlgItem(IDC_PANE_GO_TO),
+                   GetDlgItem(IDC_PANE_TODAY),
+                   &m_cycle,
+                   GetDlgItem(IDC_PANE_DAY_GRID),
+                   GetDlgItem(IDC_PANE_NEW_EVENT),
+                   GetDlgItem(IDC_PANE_EDIT_EVENT),
+                   m_pPicker.get(),
+                   &m_selector,
+                   &lists.m_sideCombo,
+                   &lists.m_addressList,
+                   &lists.m_todoList,
+                   &lists.m_lookupEdit};
+  CWnd* previous = nullptr;
+  for (CWnd* w : order) {
+    if (!w || !w->m_hWnd) continue;
+    if (previous) w->SetWindowPos(previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    previous = w;
+  }
+  m_selector.Invalidate();
+  lists.m_sideCombo.Invalidate();
+  Invalidate();
+}
+
+// ---- splitters
+
+CRect CDayPane::VerticalBarZone() const {
+  if (!m_pPicker) return CRect();
+  const CRect picker = windowRectIn(this, *m_pPicker);
+  const CRect grid = gridRect();
+  return CRect(picker.left - 10, grid.top, picker.left, grid.bottom);
+}
+
+CRect CDayPane::HorizontalBarZone() const {
+  if (!m_pPicker) return CRect();
+  const CRect picker = windowRectIn(this, *m_pPicker);
+  const int margin = pickerMargin();
+  return CRect(picker.left, picker.bottom - margin, picker.right - margin, picker.bottom + 15);
+}
+
+BOOL CDayPane::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  if (message == WM_LBUTTONDOWN && wnd) {
+    const UINT id = static_cast<UINT>(wnd->GetDlgCtrlID());
+    const BOOL keeps = id == IDC_PANE_DAY_GRID || id == IDC_PANE_EDIT_EVENT ||
+                       dynamic_cast<CEventEdit*>(wnd) != nullptr || hitTest == HTVSCROLL ||
+                       hitTest == HTHSCROLL || id == CEventGrid::kScrollBarId;
+    if (!keeps) EndEdit();
+  }
+  if (wnd == this && hitTest == HTCLIENT) {
+    CPoint point;
+    ::GetCursorPos(&point);
+    ScreenToClient(&point);
+    if (VerticalBarZone().PtInRect(point)) {
+      ::SetCursor(m_splitCursors[0]);
+      return TRUE;
+    }
+    if (HorizontalBarZone().PtInRect(point)) {
+      ::SetCursor(m_splitCursors[1]);
+      return TRUE;
+    }
+  }
+  return CDialog::OnSetCursor(wnd, hitTest, message);
+}
+
+void CDayPane::drawDragBar(const CRect& bar) {
+  CClientDC dc(this);
+  dc.InvertRect(&bar);
+}
+
+void CDayPane::OnLButtonDown(UINT flags, CPoint point) {
+  const CRect vertical = VerticalBarZone();
+  const CRect horizontal = HorizontalBarZone();
+  if (vertical.PtInRect(point)) {
+    m_splitKind = kSplitVertical;
+    m_barRect = CRect(vertical.left + 5, vertical.top, vertical.right, vertical.bottom);
+  } else if (horizontal.PtInRect(point)) {
+    m_splitKind = kSplitHorizontal;
+    const int top = horizontal.top;
+    m_barRect = CRect(horizontal.left, top, horizontal.right, top + 5);
+  } else {
+    CDialog::OnLButtonDown(flags, point);
+    return;
+  }
+  ModifyStyle(WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0);
+  SetCapture();
+  m_dragStart = point;
+  drawDragBar(m_barRect);
+  ::SetCursor(m_splitCursors[m_splitKind == kSplitVertical ? 0 : 1]);
+}
+
+void CDayPane::OnMouseMove(UINT flags, CPoint point) {
+  if (m_splitKind == kSplitNone) {
+    if (!m_sideLists.OnMouseMove(flags, point)) CDialog::OnMouseMove(flags, point);
+    return;
+  }
+  if (::GetCapture() != m_hWnd || !m_pPicker) return;
+  const CRect picker = windowRectIn(this, *m_pPicker);
+  const CRect grid = gridRect();
+  const int margin = pickerMargin();
+  CRect bar = m_splitKind == kSplitVertical ? VerticalBarZone() : HorizontalBarZone();
+  CRect zone = bar;
+  CRect candidate = picker;
+  BOOL accept = FALSE;
+  if (m_splitKind == kSplitVertical) {
+    const int dx = snapOffset(point.x - m_dragStart.x, kPickerMonthWidth);
+    bar = CRect(zone.left + 5, zone.top, zone.right, zone.bottom);
+    bar.OffsetRect(dx, 0);
+    zone.OffsetRect(dx, 0);
+    candidate.left = bar.right;
+    accept = candidate.Width() >= kPickerMonthWidth && zone.left >= grid.left + 100;
+  } else {
+    const int dy = snapOffset(point.y - m_dragStart.y, kPickerMonthHeight);
+    bar = CRect(zone.left, zone.top, zone.right, zone.top + 5);
+    bar.OffsetRect(0, dy);
+    zone.OffsetRect(0, dy);
+    candidate.bottom = bar.top + margin;
+    const CRect selector = windowRectIn(this, m_selector);
+    const CRect combo = windowRectIn(this, m_sideLists.m_sideCombo);
+    const int listRoom = selector.top - combo.bottom - zone.bottom + grid.bottom - 5;
+    accept = candidate.Height() >= kPickerMonthHeight && listRoom >= kMinListHeight;
+  }
+  if (!accept || bar == m_barRect) return;
+  drawDragBar(m_barRect);
+  m_barRect = bar;
+  drawDragBar(m_barRect);
+}
+
+void CDayPane::OnLButtonUp(UINT flags, CPoint point) {
+  if (m_splitKind == kSplitNone) {
+    if (!m_sideLists.OnLButtonUp(flags, point)) CDialog::OnLButtonUp(flags, point);
+    return;
+  }
+  endSplitterDrag(TRUE);
+}
+
+void CDayPane::OnCancelMode() {
+  if (m_splitKind != kSplitNone) endSplitterDrag(TRUE);
+  CDialog::OnCancelMode();
+}
+
+BOOL CDayPane::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && m_splitKind != kSplitNone &&
+      ::GetCapture() == m_hWnd) {
+    endSplitterDrag(FALSE);
+    return TRUE;
+  }
+  return CDatePane::PreTranslateMessage(pMsg);
+}
+
+void CDayPane::endSplitterDrag(BOOL apply) {
+  const int kind = m_splitKind;
+  m_splitKind = kSplitNone;
+  drawDragBar(m_barRect);
+  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  ModifyStyle(0, WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
+  if (!apply || !m_pPicker) return;
+  CRect client;
+  GetClientRect(&client);
+  const CRect grid = gridRect();
+  CRect picker = windowRectIn(this, *m_pPicker);
+  if (kind == kSplitVertical) {
+    m_rightReserve = client.right - client.left + grid.left - m_barRect.left + 4;
+    picker.left = m_barRect.right;
+  } else {
+    picker.bottom = m_barRect.top + pickerMargin();
+  }
+  if (picker == windowRectIn(this, *m_pPicker)) return;
+  m_wantedMonthsAcross = std::max(1, picker.Width() / kPickerMonthWidth);
+  recreateDatePicker(picker, TRUE);
+}
+
+// ---- painting
+
+void CDayPane::OnPaint() {
+  CPaintDC dc(this);
+  CFont* oldFont = dc.SelectObject(CFont::FromHandle(GetUiFont()));
+  dc.SetBkMode(TRANSPARENT);
+  const CString label = LoadPaneString(IDS_PANE_CATEGORY_LABEL);
+  const CSize size = dc.GetTextExtent(label);
+  CRect labelRect(10, 8, size.cx + 13, size.cy + 16);
+  TuvoDrawThemedText(dc.m_hDC, label, &labelRect, DT_SINGLELINE | DT_VCENTER, 21);
+  if (m_pPicker) {
+    const CRect zone = HorizontalBarZone();
+    CRect grip(zone.left + 5, 0, zone.right - 5, 5);
+    grip.OffsetRect(0, zone.top + (zone.Height() - grip.Height()) / 2);
+    COLORREF fill = RGB(192, 192, 192);
+    GetUiColor(13, &fill, nullptr, nullptr, nullptr);
+    dc.FillSolidRect(&grip, fill);
+    TuvoDraw3DEdge(dc.m_hDC, &grip, TRUE);
+  }
+  if (m_sideLists.m_lookupEdit.m_hWnd && m_sideLists.m_lookupEdit.IsWindowVisible()) {
+    CRect lookup = m_sideLists.m_lookupLabelRect;
+    lookup.right -= 4;
+    TuvoDrawThemedText(dc.m_hDC, LoadPaneString(IDS_PANE_LOOKUP_LABEL), &lookup,
+                       DT_SINGLELINE | DT_VCENTER | DT_RIGHT, 21);
+  }
+  dc.SelectObject(oldFont);
+}
