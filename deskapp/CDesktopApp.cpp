@@ -120,6 +120,9 @@ BOOL CDesktopApp::InitInstance() {
     if (!m_pSplash->CreateSplash()) m_pSplash.reset();
   }
   m_pMainFrame->AttachMenuLocators();
+  // 24-25: the add-ins.
+  m_pMainFrame->SetAddinSources(AddinSources::AtStart(m_switches.noAddins));
+  m_pMainFrame->StartAddins();
   // 28-30: the user, the components, the start-up component.
   BOOL loaded = ChooseUserAndLoad();
   DestroySplash();

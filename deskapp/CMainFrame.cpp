@@ -1,5 +1,6 @@
 #include "deskapp/CMainFrame.h"
 
+#include "deskapp/AddinResource.h"
 #include "deskapp/CCloseArchiveDlg.h"
 #include "deskapp/CComponent.h"
 #include "deskapp/CComponentExt.h"
@@ -14,7 +15,7 @@
 #include "sharekit/CMenuItemLocater.h"
 #include "sharekit/HostMessages.h"
 
-IMPLEMENT_DYNAMIC(CMainFrame, CFrameWnd)
+IMPLEMENT_DYNAMIC(CMainFrame, CAddinFrameWnd)
 
 namespace {
 
@@ -23,7 +24,7 @@ constexpr UINT WM_SHOW_DEFERRED_MESSAGE = WM_APP + 0x122;
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+BEGIN_MESSAGE_MAP(CMainFrame, CAddinFrameWnd)
 ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_DESTROY()
@@ -461,8 +462,10 @@ LRESULT CMainFrame::OnSyncStart(DWORD userId) {
   m_components.BroadcastHint(DESKTOP_HINT_SYNC_STARTS, nullptr);
   CUser* user = GetCurrentUser();
   if (!user || user->GetUserId() != userId) return 0;  // the desktop holds another user's data
-  if (m_hostMessages.GetModalCount() != 0 || IsArchiveOpen()) {
-    m_nPendingMessage = IsArchiveOpen() ? IDS_SYNC_WHILE_ARCHIVE_OPEN : IDS_SYNC_WHILE_EDITING;
+  if (m_hostMessages.GetModalCount() != 0 || IsAddinCommandRunning() || IsArchiveOpen()) {
+    m_nPendingMessage = m_hostMessages.GetModalCount() != 0 ? IDS_SYNC_WHILE_EDITING
+                        : IsAddinCommandRunning()           ? IDS_SYNC_WHILE_ADDIN_COMMAND
+                                                            : IDS_SYNC_WHILE_ARCHIVE_OPEN;
     return -1;
   }
   EnableWindow(FALSE);
@@ -563,6 +566,7 @@ void CMainFrame::OnClose() {
   if (!SaveBeforeClose()) return;
   // Saved once: the rest of the close (and a session end after it) does not save again.
   m_bSaveOnClose = FALSE;
+  TearDownAddins();
   // The modules' documents belong to their templates, which the components take apart.
   m_pActiveComponent = nullptr;
   SetActiveView(nullptr, FALSE);
@@ -577,7 +581,7 @@ void CMainFrame::OnDestroy() {
   m_bDropTargetRegistered = FALSE;
   m_pActiveComponent = nullptr;
   m_components.RemoveAll();
-  CFrameWnd::OnDestroy();
+  CAddinFrameWnd::OnDestroy();
 }
 
 LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM) {
@@ -599,4 +603,14 @@ void CMainFrame::OnTimeChange() {
   m_bSaveOnClose = FALSE;
   AfxMessageBox(IDS_CLOCK_NO_LONGER_VALID, MB_OK | MB_ICONSTOP);
   PostMessage(WM_CLOSE);
+}
+
+// ---- The add-in host ---------------------------------------------------------------------------------
+
+void CMainFrame::BroadcastAddinHint(LPARAM hint) {
+  m_components.BroadcastHint(hint, nullptr);
+}
+
+void CMainFrame::EndStatusProgress() {
+  m_wndStatusBar.EndProgress();
 }

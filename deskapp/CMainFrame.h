@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "deskapp/CAddinFrameWnd.h"
 #include "deskapp/CArchiveState.h"
 #include "deskapp/CComponentBar.h"
 #include "deskapp/CComponentManager.h"
@@ -20,7 +21,7 @@
 #include "deskapp/CProgressStatusBar.h"
 #include "platform/mfc/MFC.h"
 
-class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
+class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShell {
   DECLARE_DYNAMIC(CMainFrame)
 
  public:
@@ -125,6 +126,11 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   afx_msg LRESULT OnQueryEndSession(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSetBarWidth(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnShowDeferredMessage(WPARAM wParam, LPARAM lParam);
+  // The add-in host's view of the frame.
+  CComponent* GetAddinActiveComponent() const override { return m_pActiveComponent; }
+  void BroadcastAddinHint(LPARAM hint) override;
+  void EndStatusProgress() override;
+
   DECLARE_MESSAGE_MAP()
 
  private:
