@@ -8,9 +8,9 @@ using skarn::com::Param;
 const skarn::com::InterfaceDesc& DescribeIDesktopAddin() {
   static const auto desc =
       InterfaceBuilder<IDesktopAddin>("IDesktopAddin")
-          .Method<&IDesktopAddin::OnInitialize>(
-              1, "OnInitialize",
-              {Param("pUnk"), Param("dwCookie"), Param("dwDesktopVersion"), Param("lParam"), Param("pbSuccess")})
+          .Method<&IDesktopAddin::OnInitialize>(1, "OnInitialize",
+                                                {Param("pUnk"), Param("dwCookie"), Param("dwDesktopVersion"),
+                                                 Param("lParam"), Param("pbSuccess")})
           .Method<&IDesktopAddin::OnUninitialize>(2, "OnUninitialize")
           .Method<&IDesktopAddin::GetFrameworkVersion>(3, "GetFrameworkVersion", {Param("plVersion")})
           .Method<&IDesktopAddin::ShowAboutBox>(4, "ShowAboutBox", {Param("hWndParent")})
@@ -20,8 +20,9 @@ const skarn::com::InterfaceDesc& DescribeIDesktopAddin() {
 }
 
 const skarn::com::InterfaceDesc& DescribeIDesktopCommand() {
-  static const auto desc =
-      InterfaceBuilder<IDesktopCommand>("IDesktopCommand").Method<&IDesktopCommand::OnCommand>(1, "OnCommand").Build();
+  static const auto desc = InterfaceBuilder<IDesktopCommand>("IDesktopCommand")
+                               .Method<&IDesktopCommand::OnCommand>(1, "OnCommand")
+                               .Build();
   return desc;
 }
 

@@ -10,7 +10,8 @@ struct IDesktopAddin : public IDispatch {
   // pUnk: the desktop's DesktopApplication object; dwCookie: the add-in's id with the desktop (it
   // registers its commands with it); dwDesktopVersion 2; lParam 0. The add-in counts as loaded only
   // when it answers S_OK and sets *pbSuccess to non-zero.
-  STDMETHOD(OnInitialize)(IDispatch* pUnk, LONG dwCookie, LONG dwDesktopVersion, LONG lParam, LONG* pbSuccess) PURE;
+  STDMETHOD(OnInitialize)
+  (IDispatch* pUnk, LONG dwCookie, LONG dwDesktopVersion, LONG lParam, LONG* pbSuccess) PURE;
   STDMETHOD(OnUninitialize)() PURE;
   STDMETHOD(GetFrameworkVersion)(LONG* plVersion) PURE;
   STDMETHOD(ShowAboutBox)(LONG hWndParent) PURE;

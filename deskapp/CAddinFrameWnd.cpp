@@ -15,6 +15,9 @@ namespace {
 constexpr DWORD kAddinBarControlStyle = 0x8800;  // TBSTYLE_FLAT | TBSTYLE_TRANSPARENT
 constexpr DWORD kAddinBarStyle = 0x50002034;     // child, visible, top, tool tips, fly-by, dynamic
 constexpr UINT kHelpIdBase = 0x10000;
+// Posted by WM_DESKTOP_ADDIN_COMMAND: runs the command when the message arrives, also one without
+// a button or menu item (which the menu's enabling would drop).
+constexpr UINT WM_RUN_ADDIN_COMMAND = WM_APP + 0x1A0;
 
 int ApplicationBit(DWORD creator) {
   switch (creator) {
@@ -32,7 +35,8 @@ int ApplicationBit(DWORD creator) {
 }
 
 bool IsAddinCommandId(UINT_PTR id) {
-  return id >= static_cast<UINT_PTR>(ADDIN_FIRST_COMMAND_ID) && id <= static_cast<UINT_PTR>(ADDIN_LAST_COMMAND_ID);
+  return id >= static_cast<UINT_PTR>(ADDIN_FIRST_COMMAND_ID) &&
+         id <= static_cast<UINT_PTR>(ADDIN_LAST_COMMAND_ID);
 }
 
 DWORD TreatAsOf(CComponent* component) {
@@ -55,6 +59,7 @@ ON_NOTIFY_EX_RANGE(TTN_GETDISPTEXTW, 0, 0xFFFF, OnAddinToolTip)
 ON_MESSAGE(WM_DESKTOP_ADDIN_MENU, OnAddinMenu)
 ON_MESSAGE(WM_DESKTOP_ADDIN_COMMAND, OnAddinCommandMessage)
 ON_MESSAGE(WM_COMMANDHELP, OnAddinHelp)
+ON_MESSAGE(WM_RUN_ADDIN_COMMAND, OnRunAddinCommand)
 END_MESSAGE_MAP()
 
 CAddinFrameWnd::~CAddinFrameWnd() {
@@ -87,7 +92,8 @@ void CAddinFrameWnd::OnDestroy() {
 }
 
 void CAddinFrameWnd::BuildAddinToolBar() {
-  if (!m_wndAddinBar.CreateEx(this, kAddinBarControlStyle, kAddinBarStyle, CRect(0, 0, 0, 0), ID_ADDIN_TOOLBAR))
+  if (!m_wndAddinBar.CreateEx(this, kAddinBarControlStyle, kAddinBarStyle, CRect(0, 0, 0, 0),
+                              ID_ADDIN_TOOLBAR))
     return;
   m_wndAddinBar.SetSizes(CSize(24, 22), CSize(16, 16));
   for (const auto& [id, command] : m_addinManager.GetCommands())
@@ -135,8 +141,8 @@ void CAddinFrameWnd::BuildAddinsMenu() {
                                   &preferencesPosition)) {
     HMENU tools = ::GetSubMenu(bar->m_hMenu, static_cast<int>(toolsPosition));
     ::InsertMenu(tools, preferencesPosition + 1, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
-    ::InsertMenu(tools, preferencesPosition + 2, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(m_hAddinsMenu),
-                 title);
+    ::InsertMenu(tools, preferencesPosition + 2, MF_BYPOSITION | MF_POPUP,
+                 reinterpret_cast<UINT_PTR>(m_hAddinsMenu), title);
   } else {
     ::AppendMenu(bar->m_hMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(m_hAddinsMenu), title);
   }
@@ -228,8 +234,12 @@ void CAddinFrameWnd::OnUpdateToggleAddinBar(CCmdUI* pCmdUI) {
 
 LRESULT CAddinFrameWnd::OnAddinCommandMessage(WPARAM wParam, LPARAM) {
   if (!IsAddinCommandId(wParam)) return 0;
-  PostMessage(WM_COMMAND, wParam, 0);
+  PostMessage(WM_RUN_ADDIN_COMMAND, wParam, 0);
   return 1;
+}
+
+LRESULT CAddinFrameWnd::OnRunAddinCommand(WPARAM wParam, LPARAM) {
+  return RunAddinCommand(static_cast<UINT>(wParam));
 }
 
 LRESULT CAddinFrameWnd::OnAddinMenu(WPARAM wParam, LPARAM lParam) {

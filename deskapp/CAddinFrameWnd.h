@@ -54,6 +54,7 @@ class CAddinFrameWnd : public CFrameWnd {
   afx_msg LRESULT OnAddinMenu(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnAddinCommandMessage(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnAddinHelp(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnRunAddinCommand(WPARAM wParam, LPARAM lParam);
   afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
 

@@ -26,7 +26,8 @@ constexpr int kMaxDetailsText = 512;
 constexpr int kMaxContextText = 32;
 
 std::optional<CLSID> ParseClassId(const CString& text) {
-  return skarn::com::GuidFromString(std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())));
+  return skarn::com::GuidFromString(
+      std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())));
 }
 
 CString UserAddinsKey() {
@@ -240,7 +241,8 @@ std::vector<CString> CAddinManagerCore::CollectClassIds() const {
   CollectFromIni(ids);
   const CString folder = AddinsFolder();
   CollectFromFolder(folder, ids);
-  if (!m_sources.family.IsEmpty() && !folder.IsEmpty()) CollectFromFolder(folder + "\\" + m_sources.family, ids);
+  if (!m_sources.family.IsEmpty() && !folder.IsEmpty())
+    CollectFromFolder(folder + "\\" + m_sources.family, ids);
   std::vector<CString> groups{kAllUsersGroup};
   groups.insert(groups.end(), m_sources.extraGroups.begin(), m_sources.extraGroups.end());
   for (const CString& group : groups) {
@@ -284,7 +286,8 @@ void CAddinManagerCore::LoadRecord(CAddinRecord& record) {
   LONG success = 0;
   HRESULT hr = E_FAIL;
   if (!Guarded([&] {
-        hr = record.addin->OnInitialize(m_application, record.cookie, DESKTOP_ADDIN_HOST_VERSION, 0, &success);
+        hr =
+            record.addin->OnInitialize(m_application, record.cookie, DESKTOP_ADDIN_HOST_VERSION, 0, &success);
       }) ||
       hr != S_OK || success == 0)
     DropRecord(record);
@@ -342,7 +345,8 @@ BOOL CAddinManagerCore::RegisterCommand(LONG cookie, LPCSTR name, IUnknown* obje
   if (m_nextCommandId > ADDIN_LAST_COMMAND_ID) return FALSE;
   CComPtr<IDesktopCommand> command;
   IDesktopCommand* raw = nullptr;
-  if (!Guarded([&] { object->QueryInterface(__uuidof(IDesktopCommand), reinterpret_cast<void**>(&raw)); }) || !raw)
+  if (!Guarded([&] { object->QueryInterface(__uuidof(IDesktopCommand), reinterpret_cast<void**>(&raw)); }) ||
+      !raw)
     return FALSE;
   command.Attach(raw);
   auto entry = std::make_unique<CAddinCommand>();
@@ -387,7 +391,8 @@ BOOL CAddinManagerCore::SetCommandEnable(int id, DWORD creator, int enable) {
   return TRUE;
 }
 
-BOOL CAddinManagerCore::SetCommandContextTexts(int id, DWORD creator, LPCSTR selectedText, LPCSTR unselectedText) {
+BOOL CAddinManagerCore::SetCommandContextTexts(int id, DWORD creator, LPCSTR selectedText,
+                                               LPCSTR unselectedText) {
   CAddinCommand* command = Find(id);
   if (!command) return FALSE;
   command->selectedTexts[creator] = CString(selectedText ? selectedText : "").Left(kMaxContextText);
@@ -438,8 +443,9 @@ void CAddinManagerCore::RemoveCommands(CAddinRecord& record) {
 }
 
 int CAddinManagerCore::GetButtonCount() const {
-  return static_cast<int>(std::count_if(m_commands.begin(), m_commands.end(),
-                                        [](const auto& c) { return c.second->bitmapKind != ADDIN_BITMAP_NONE; }));
+  return static_cast<int>(std::count_if(m_commands.begin(), m_commands.end(), [](const auto& c) {
+    return c.second->bitmapKind != ADDIN_BITMAP_NONE;
+  }));
 }
 
 int CAddinManagerCore::GetMenuItemCount() const {

@@ -55,10 +55,10 @@ struct CAddinRecord {
 
 // Where the add-ins are looked for, and what switches them off.
 struct AddinSources {
-  BOOL switchedOff = FALSE;  // "/NoAddin" or "/SafeMode"
-  CString iniPath;           // "DeskAddin.ini"; empty: none
-  CString installDirectory;  // holds the default add-ins folder "DesktopAddins"
-  CString family;            // the desktop user's device family: its sub-folder; empty: none
+  BOOL switchedOff = FALSE;          // "/NoAddin" or "/SafeMode"
+  CString iniPath;                   // "DeskAddin.ini"; empty: none
+  CString installDirectory;          // holds the default add-ins folder "DesktopAddins"
+  CString family;                    // the desktop user's device family: its sub-folder; empty: none
   std::vector<CString> extraGroups;  // registry groups after "All Users"
 
   // The installation's sources: "DeskAddin.ini" and "DesktopAddins" in the installation folder.
@@ -86,8 +86,8 @@ class CAddinManagerCore {
   std::vector<CString> CollectClassIds() const;
 
   BOOL RegisterCommand(LONG cookie, LPCSTR name, IUnknown* object, LONG* outId);
-  BOOL SetCommandDetails(int id, int bitmapKind, HINSTANCE module, UINT bitmapId, LPCSTR bitmapFile, LPCSTR text,
-                         int supportedApps);
+  BOOL SetCommandDetails(int id, int bitmapKind, HINSTANCE module, UINT bitmapId, LPCSTR bitmapFile,
+                         LPCSTR text, int supportedApps);
   BOOL SetCommandEnable(int id, DWORD creator, int enable);
   BOOL SetCommandContextTexts(int id, DWORD creator, LPCSTR selectedText, LPCSTR unselectedText);
   int GetCommandEnable(int id, DWORD creator) const;
