@@ -2,6 +2,7 @@
 
 #include "deskapp/AddinResource.h"
 #include "deskapp/CCloseArchiveDlg.h"
+#include "deskapp/CDesktopAboutDlg.h"
 #include "deskapp/CComponent.h"
 #include "deskapp/CComponentExt.h"
 #include "deskapp/CDesktopApp.h"
@@ -41,6 +42,7 @@ ON_MESSAGE(WM_DESKTOP_PROCESS_PENDING_FILES, OnProcessPendingFiles)
 ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
 ON_MESSAGE(WM_DESKTOP_SET_BAR_WIDTH, OnSetBarWidth)
 ON_MESSAGE(WM_SHOW_DEFERRED_MESSAGE, OnShowDeferredMessage)
+ON_COMMAND(ID_APP_ABOUT_COMMAND, OnAppAbout)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame(CComponentManager& components, CDesktopUsers& users, CTuvoDesktopOptions& options)
@@ -613,4 +615,11 @@ void CMainFrame::BroadcastAddinHint(LPARAM hint) {
 
 void CMainFrame::EndStatusProgress() {
   m_wndStatusBar.EndProgress();
+}
+
+// ---- Help ----------------------------------------------------------------------------------------------
+
+void CMainFrame::OnAppAbout() {
+  CDesktopAboutDlg about(this);
+  about.DoModal();
 }

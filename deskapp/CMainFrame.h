@@ -130,6 +130,7 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   CComponent* GetAddinActiveComponent() const override { return m_pActiveComponent; }
   void BroadcastAddinHint(LPARAM hint) override;
   void EndStatusProgress() override;
+  afx_msg void OnAppAbout();
 
   DECLARE_MESSAGE_MAP()
 
