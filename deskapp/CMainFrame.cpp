@@ -3,6 +3,8 @@
 #include "deskapp/AddinResource.h"
 #include "deskapp/CCloseArchiveDlg.h"
 #include "deskapp/CDesktopAboutDlg.h"
+#include "deskapp/COptionsSheet.h"
+#include "deskapp/OptionsSheetResource.h"
 #include "deskapp/CComponent.h"
 #include "deskapp/CComponentExt.h"
 #include "deskapp/CDesktopApp.h"
@@ -43,6 +45,7 @@ ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
 ON_MESSAGE(WM_DESKTOP_SET_BAR_WIDTH, OnSetBarWidth)
 ON_MESSAGE(WM_SHOW_DEFERRED_MESSAGE, OnShowDeferredMessage)
 ON_COMMAND(ID_APP_ABOUT_COMMAND, OnAppAbout)
+ON_COMMAND(ID_TOOLS_OPTIONS, OnOptions)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame(CComponentManager& components, CDesktopUsers& users, CTuvoDesktopOptions& options)
@@ -622,4 +625,16 @@ void CMainFrame::EndStatusProgress() {
 void CMainFrame::OnAppAbout() {
   CDesktopAboutDlg about(this);
   about.DoModal();
+}
+
+// ---- Options ---------------------------------------------------------------------------------------
+
+void CMainFrame::OnOptions() {
+  COptionsSheet sheet(m_options, m_components, GetCurrentUser());
+  if (sheet.DoModal() == IDOK) {
+    sheet.SaveAccepted();
+    SendMessageToDescendants(WM_MODULE_OPTIONS_CHANGED, 0, 0, FALSE);
+    ArmAutoSave();
+  }
+  if (CView* view = GetActiveView()) view->SetFocus();
 }

@@ -131,6 +131,7 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   void BroadcastAddinHint(LPARAM hint) override;
   void EndStatusProgress() override;
   afx_msg void OnAppAbout();
+  afx_msg void OnOptions();
 
   DECLARE_MESSAGE_MAP()
 

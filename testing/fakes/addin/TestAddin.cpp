@@ -32,7 +32,8 @@ std::string Hex(HRESULT hr) {
 }
 
 // A late-bound call by name; `args` in their written order.
-HRESULT CallByName(IDispatch* target, const char* name, WORD flags, std::vector<VARIANT> args, VARIANT* result) {
+HRESULT CallByName(IDispatch* target, const char* name, WORD flags, std::vector<VARIANT> args,
+                   VARIANT* result) {
   if (!target) return E_POINTER;
   std::u16string wide = skarn::com::Utf8ToUtf16(name);
   LPOLESTR names[] = {wide.data()};
@@ -90,8 +91,9 @@ HRESULT Call(IDispatch* target, const char* name, std::vector<VARIANT> args) {
 }  // namespace
 
 // A command: runs by recording its name (or throwing).
-class CTestCommand : public CComObjectRootEx<CComSingleThreadModel>,
-                     public IDispatchImpl<IDesktopCommand, &IDesktopCommand::kIID, &LIBID_AddinInterfacesLib> {
+class CTestCommand
+    : public CComObjectRootEx<CComSingleThreadModel>,
+      public IDispatchImpl<IDesktopCommand, &IDesktopCommand::kIID, &LIBID_AddinInterfacesLib> {
  public:
   BEGIN_COM_MAP(CTestCommand)
   COM_INTERFACE_ENTRY(IDesktopCommand)
@@ -114,8 +116,9 @@ class CTestCommand : public CComObjectRootEx<CComSingleThreadModel>,
 };
 
 // An object that is not a command: it answers IDispatch only.
-class CNotACommand : public CComObjectRootEx<CComSingleThreadModel>,
-                     public IDispatchImpl<IDesktopCommand, &IDesktopCommand::kIID, &LIBID_AddinInterfacesLib> {
+class CNotACommand
+    : public CComObjectRootEx<CComSingleThreadModel>,
+      public IDispatchImpl<IDesktopCommand, &IDesktopCommand::kIID, &LIBID_AddinInterfacesLib> {
  public:
   BEGIN_COM_MAP(CNotACommand)
   COM_INTERFACE_ENTRY(IDispatch)
@@ -150,7 +153,8 @@ class CTestAddin : public CComObjectRootEx<CComSingleThreadModel>,
     return S_OK;
   }
 
-  STDMETHOD(OnInitialize)(IDispatch* pUnk, LONG dwCookie, LONG dwDesktopVersion, LONG lParam, LONG* pbSuccess) override {
+  STDMETHOD(OnInitialize)
+  (IDispatch* pUnk, LONG dwCookie, LONG dwDesktopVersion, LONG lParam, LONG* pbSuccess) override {
     Control().record("OnInitialize " + std::to_string(dwDesktopVersion) + " " + std::to_string(lParam) + " " +
                      std::to_string(pbSuccess ? *pbSuccess : -1));
     Control().cookie = dwCookie;
@@ -185,7 +189,8 @@ class CTestAddin : public CComObjectRootEx<CComSingleThreadModel>,
       object = plain->GetUnknown();
     }
     LONG id = 0;
-    HRESULT hr = Call(manager, "AddAddinCommand", {Long(cookie), Text(spec.name), Unknown(object), LongOut(&id)});
+    HRESULT hr =
+        Call(manager, "AddAddinCommand", {Long(cookie), Text(spec.name), Unknown(object), LongOut(&id)});
     Control().record("AddAddinCommand " + spec.name + " " + Hex(hr) + " " + std::to_string(id));
     if (FAILED(hr)) return;
     if (!spec.text.empty() || !spec.bitmapFile.empty())

@@ -11,8 +11,8 @@
 namespace skarn::testing {
 
 struct TestAddinCommandSpec {
-  TestAddinCommandSpec(std::string n, std::string t = {}, LONG apps = 0, std::string bitmap = {}, bool offers = true,
-                       bool fails = false)
+  TestAddinCommandSpec(std::string n, std::string t = {}, LONG apps = 0, std::string bitmap = {},
+                       bool offers = true, bool fails = false)
       : name(std::move(n)),
         text(std::move(t)),
         supportedApps(apps),
@@ -21,9 +21,9 @@ struct TestAddinCommandSpec {
         throws(fails) {}
 
   std::string name;
-  std::string text;        // menu, status and tool-tip texts separated by tabs; empty: no details
-  LONG supportedApps = 0;  // bits: 1 Address Book, 2 Memo Pad, 4 Date Book, 8 To Do
-  std::string bitmapFile;  // a bitmap file for the add-in toolbar; empty: none
+  std::string text;           // menu, status and tool-tip texts separated by tabs; empty: no details
+  LONG supportedApps = 0;     // bits: 1 Address Book, 2 Memo Pad, 4 Date Book, 8 To Do
+  std::string bitmapFile;     // a bitmap file for the add-in toolbar; empty: none
   bool offersCommand = true;  // the registered object answers IDesktopCommand
   bool throws = false;        // OnCommand throws
   LONG contextCreator = 0;    // with a creator: the context-menu texts for it
