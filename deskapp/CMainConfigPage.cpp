@@ -37,13 +37,11 @@ BOOL CMainConfigPage::OnInitDialog() {
 void CMainConfigPage::FillStartupList() {
   auto* combo = static_cast<CComboBox*>(GetDlgItem(IDC_STARTUP_APP));
   if (!combo) return;
-  for (int kind : {COMPONENT_KIND_ALL})
-    for (int i = 0; i < m_components.GetCount(kind); ++i) {
-      CComponent* component = m_components.GetAt(kind, i);
-      if (component->m_nKind != COMPONENT_KIND_MODULE && component->m_nKind != COMPONENT_KIND_EXTENSION)
-        continue;
+  for (int i = 0; i < m_components.GetCount(COMPONENT_KIND_ALL); ++i) {
+    CComponent* component = m_components.GetAt(COMPONENT_KIND_ALL, i);
+    if (component->m_nKind == COMPONENT_KIND_MODULE || component->m_nKind == COMPONENT_KIND_EXTENSION)
       combo->AddString(component->GetShortName());
-    }
+  }
   LOGFONT font{};
   font.lfHeight = -12;
   font.lfWeight = FW_NORMAL;
