@@ -248,8 +248,8 @@ LRESULT CAddinFrameWnd::OnAddinMenu(WPARAM wParam, LPARAM lParam) {
   if (!m_addinManager.ContextMenuEnabled()) return 1;
   const DWORD creator = static_cast<DWORD>(wParam);
   DWORD treatAs = 0;
-  for (CComponent* component = GetAddinActiveComponent(); component; component = nullptr)
-    if (component->m_dwCreator == creator) treatAs = TreatAsOf(component);
+  if (CComponent* active = GetAddinActiveComponent(); active && active->m_dwCreator == creator)
+    treatAs = TreatAsOf(active);
   bool first = true;
   for (const auto& [id, command] : m_addinManager.GetCommands()) {
     const auto& texts = request->selected ? command->selectedTexts : command->unselectedTexts;

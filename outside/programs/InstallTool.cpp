@@ -1,14 +1,16 @@
 // InstallTool: the install tool stand-in. Its window "Dropwin", titled "Install Tool", hears the
-// synchronisation notices the install notifier sends (WM_DESKTOP_SYNC_NOTIFY), prints each one and
+// synchronisation notices the install notifier sends (kSyncNotice), prints each one and
 // answers as its command line says; it ends when the window is closed.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "outside/programs/MessageWindow.h"
-#include "sharekit/HostMessages.h"
+#include "outside/programs/SyncMessages.h"
 
 namespace {
+
+using namespace skarn::standin;
 
 struct Answers {
   bool refuse = false;  // the may-start question and the start are answered -1
@@ -28,18 +30,18 @@ std::optional<LRESULT> answer(const Answers& a, UINT message, WPARAM wParam, LPA
     ::PostQuitMessage(0);
     return 0;
   }
-  if (message != WM_DESKTOP_SYNC_NOTIFY) return std::nullopt;
+  if (message != kSyncNotice) return std::nullopt;
   std::printf("notice %lu %ld\n", static_cast<unsigned long>(wParam), static_cast<long>(lParam));
   std::fflush(stdout);
   switch (wParam) {
-    case DESKTOP_SYNC_PING:
-      return LRESULT(WM_DESKTOP_SYNC_NOTIFY);
-    case DESKTOP_SYNC_MAY_START:
-    case DESKTOP_SYNC_START:
+    case kNoticePing:
+      return LRESULT(kSyncNotice);
+    case kMayRunStart:
+    case kRunStarts:
       return a.refuse ? -1 : 0;
-    case DESKTOP_SYNC_END_SUCCESS:
-    case DESKTOP_SYNC_END_ERROR:
-    case DESKTOP_SYNC_RELOAD_USERS:
+    case kRunEndedWell:
+    case kRunEndedBadly:
+    case kReloadUsers:
       return a.endAnswer;
     default:
       return -1;
@@ -67,7 +69,7 @@ int main(int argc, char** argv) {
     }
   }
   skarn::standin::MessageWindow window(
-      INSTALL_TOOL_WINDOW_CLASS, INSTALL_TOOL_WINDOW_TITLE,
+      skarn::standin::kInstallToolWindowClass, skarn::standin::kInstallToolWindowTitle,
       [&](UINT message, WPARAM wParam, LPARAM lParam) { return answer(answers, message, wParam, lParam); });
   if (!window.handle()) return 3;
   std::printf("Install Tool ready\n");
