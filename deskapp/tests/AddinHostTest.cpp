@@ -204,6 +204,22 @@ TEST_F(AddinHostTest, TheTestAddinIsFoundRegisteredAndItsCommandsShownRunAndRemo
   EXPECT_TRUE(m_frame->IsWindowEnabled());
   EXPECT_FALSE(m_frame->IsAddinCommandRunning());
 
+  // A synchronisation of the current user that starts while a command runs is refused.
+  const LPARAM ann = static_cast<LPARAM>(m_users.GetCurrentUser()->GetUserId());
+  LRESULT startAnswer = 0;
+  TestAddinControl::get().duringCommand = [&] {
+    EXPECT_TRUE(m_frame->IsAddinCommandRunning());
+    startAnswer = m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_START, ann);
+  };
+  EXPECT_TRUE(m_frame->RunAddinCommand(45000));
+  TestAddinControl::get().duringCommand = nullptr;
+  EXPECT_EQ(startAnswer, -1);
+  skarn::DialogScript::expect(
+      {"You cannot perform a synchronisation while executing an Addin Command", {}, IDOK});
+  m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_END_ERROR, ann);
+  Pump();
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u) << "the reason shows after the run";
+
   // Closing: the add-in is told, everything it registered goes, and nothing of it stays alive.
   m_frame->TearDownAddins();
   EXPECT_TRUE(Called("OnUninitialize"));

@@ -108,6 +108,7 @@ class CTestCommand
 
   STDMETHOD(OnCommand)() override {
     Control().record("OnCommand " + m_spec.name);
+    if (Control().duringCommand) Control().duringCommand();
     if (m_spec.throws) throw std::runtime_error("the test command fails");
     return S_OK;
   }

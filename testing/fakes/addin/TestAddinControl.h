@@ -3,6 +3,7 @@
 // after it was released.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct TestAddinControl {
   HRESULT initializeResult = S_OK;
   LONG initializeSuccess = 1;
   std::vector<TestAddinCommandSpec> commands;
+  std::function<void()> duringCommand;  // runs inside every OnCommand
 
   // One line per call: "GetFrameworkVersion", "OnInitialize 2 0", "AddAddinCommand Name 0x0 45000",
   // "OnCommand Name", "OnUninitialize".
