@@ -1,10 +1,13 @@
 #include "deskapp/CMainConfigPage.h"
 
+#include <cstdio>
+
 #include "deskapp/CComponent.h"
 #include "deskapp/CComponentManager.h"
 #include "deskapp/DesktopFileTypes.h"
 #include "deskapp/OptionsSheetResource.h"
 #include "outside/tuvoui/Profile.h"
+#include "outside/tuvoui/ThemeFunctions.h"
 #include "sharekit/CTuvoDesktopOptions.h"
 
 IMPLEMENT_DYNAMIC(CMainConfigPage, CPropertyPage)
@@ -48,6 +51,10 @@ void CMainConfigPage::FillStartupList() {
   font.lfCharSet = DEFAULT_CHARSET;
   font.lfOutPrecision = OUT_TT_PRECIS;
   font.lfPitchAndFamily = FF_SWISS;
+  CString face;
+  int height = 0;
+  if (Ordinal137(&face, &height) && !face.IsEmpty())
+    std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", face.GetString());
   if (m_comboFont.CreateFontIndirect(&font)) combo->SetFont(&m_comboFont);
   const int count = combo->GetCount();
   if (count == 0) return;

@@ -2,6 +2,7 @@
 
 #include "deskapp/CComponentManager.h"
 #include "deskapp/OptionsSheetResource.h"
+#include "outside/tuvoui/ThemeFunctions.h"
 #include "sharekit/CTuvoDesktopOptions.h"
 
 IMPLEMENT_DYNAMIC(CToolsPage, CPropertyPage)
@@ -30,6 +31,8 @@ BOOL CToolsPage::OnInitDialog() {
   if (CWnd* spin = GetDlgItem(IDC_AUTO_SAVE_SPIN))
     spin->SendMessage(UDM_SETRANGE, 0, MAKELPARAM(AUTO_SAVE_MAX_MINUTES, AUTO_SAVE_MIN_MINUTES));
   EnableInterval();
+  // The static only marks where the separator line is drawn.
+  if (CWnd* line = GetDlgItem(IDC_TOOLS_SEPARATOR)) line->ShowWindow(SW_HIDE);
   return TRUE;
 }
 
@@ -75,13 +78,17 @@ void CToolsPage::OnCheckNow() {
   }
 }
 
-// The separator line over static 6042.
+// The separator line over static 6042, in the theme's line colours of element 41.
 void CToolsPage::OnPaint() {
+  constexpr int kSeparatorElement = 41;
   CPaintDC dc(this);
   CWnd* line = GetDlgItem(IDC_TOOLS_SEPARATOR);
   if (!line) return;
   CRect r;
   line->GetWindowRect(&r);
   ScreenToClient(&r);
-  dc.Draw3dRect(&r, ::GetSysColor(COLOR_BTNSHADOW), ::GetSysColor(COLOR_BTNHIGHLIGHT));
+  COLORREF fill = 0, topLeft = ::GetSysColor(COLOR_BTNSHADOW),
+           bottomRight = ::GetSysColor(COLOR_BTNHIGHLIGHT), accent = 0;
+  Ordinal115(kSeparatorElement, &fill, &topLeft, &bottomRight, &accent);
+  dc.Draw3dRect(&r, topLeft, bottomRight);
 }

@@ -300,6 +300,24 @@ TEST_F(OptionsSheetTest, TheStandardSoundIsAChordInOrJustBelowTheWindowsFolder) 
   EXPECT_EQ(CAlarmsPage::FindStandardSound(), "C:\\Windows\\chord.wav");
 }
 
+TEST_F(OptionsSheetTest, CheckNowSaysWhatTheComponentsFound) {
+  struct Case {
+    TestModuleControl::Check check;
+    const char* message;
+  };
+  for (const Case& c : {Case{TestModuleControl::Check::Consistent, "No corrupted records were found."},
+                        Case{TestModuleControl::Check::Damaged, "Test data file is damaged."}}) {
+    TestModuleControl::get().check = c.check;
+    COptionsSheet sheet(m_options, m_components, m_users.GetCurrentUser());
+    DialogScript::expect({"Options", [](HWND sheet) { ClickTab(sheet, 3); }, 0});
+    DialogScript::expect({"Options", [](HWND sheet) { ClickControl(sheet, IDC_CHECK_NOW); }, 0});
+    DialogScript::expect({c.message, {}, IDOK});
+    DialogScript::expect({"Options", {}, IDCANCEL});
+    sheet.DoModal();
+    EXPECT_EQ(DialogScript::pending(), 0u);
+  }
+}
+
 TEST(OptionsToolsTest, TheIntervalMustBeTenToOneHundredTwentyDigits) {
   struct Case {
     const char* text;
