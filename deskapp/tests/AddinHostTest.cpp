@@ -182,6 +182,12 @@ TEST_F(AddinHostTest, TheTestAddinIsFoundRegisteredAndItsCommandsShownRunAndRemo
   CString tip;
   EXPECT_TRUE(manager().GetToolTip(45000, tip));
   EXPECT_EQ(tip, "Hello tip");
+  NMTTDISPINFOA tipRequest{};
+  tipRequest.hdr.hwndFrom = m_hwnd;
+  tipRequest.hdr.idFrom = 45000;
+  tipRequest.hdr.code = TTN_GETDISPTEXTA;
+  m_frame->SendMessage(WM_NOTIFY, 45000, reinterpret_cast<LPARAM>(&tipRequest));
+  EXPECT_STREQ(tipRequest.szText, "Hello tip") << "the tool tip of the toolbar button";
   EXPECT_TRUE(m_frame->IsAddinCommandEnabled(45000));
   EXPECT_FALSE(m_frame->IsAddinCommandEnabled(45002)) << "a To Do command in the Date Book";
   EXPECT_FALSE(m_frame->IsAddinCommandEnabled(45001)) << "no application at all";
