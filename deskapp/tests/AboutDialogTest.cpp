@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "deskapp/AboutResource.h"
 #include "deskapp/CDesktopAboutDlg.h"
@@ -54,16 +55,23 @@ TEST(AboutDialogTest, TheVersionLineShortensOnlyVersionsOfTwoOrThreeNumbers) {
   const CString program = CString(SKARN_TEST_BIN_DIR) + "/DeskApp.exe";
   EXPECT_EQ(CDesktopAboutDlg::VersionLine(program, FALSE), "Version 1.0");
   EXPECT_EQ(CDesktopAboutDlg::VersionLine(program, TRUE), "Version 1.0") << "no special build: the same line";
+  // A special build shows its name and the file's date while Ctrl is held.
+  const CString special = CString(SKARN_TEST_BIN_DIR) + "/TestAddinUnmarked.dll";
+  const CString build = CDesktopAboutDlg::VersionLine(special, TRUE);
+  EXPECT_EQ(build.Left(18), "(Build nightly 7)\n") << build.GetString();
+  EXPECT_TRUE(std::regex_match(build.Mid(18).GetString(), std::regex("[A-Z][a-z]{2} [0-9]{2}, [0-9]{4}")))
+      << "a date such as \"Jun 07, 2007\": " << build.GetString();
+  EXPECT_EQ(CDesktopAboutDlg::VersionLine(special, FALSE), "Version 1.0");
   const fs::path plain = skarn::testing::TestHome::current()->path() / "plain.exe";
   std::ofstream(plain) << "no version record";
   EXPECT_EQ(CDesktopAboutDlg::VersionLine(plain.string().c_str(), FALSE), "Version <unknown>");
 }
 
-TEST(AboutDialogTest, ThePictureLaysTheDialogOutAndCtrlLeavesAPlainVersionLine) {
+TEST(AboutDialogTest, ThePictureLaysTheDialogOutAndCtrlShowsTheBuild) {
   deskapp_test::DesktopResources resources;
   CBmpCtrl::RegisterWndClass();
   CDesktopAboutDlg about;
-  about.SetProgramFile(CString(SKARN_TEST_BIN_DIR) + "/DeskApp.exe");
+  about.SetProgramFile(CString(SKARN_TEST_BIN_DIR) + "/TestAddinUnmarked.dll");  // a special build
   const std::string png = (OutputFolder() / "deskapp-about.png").string();
   skarn::DialogScript::expect({"About Skarn Desktop",
                                [&](HWND dialog) {
@@ -89,8 +97,7 @@ TEST(AboutDialogTest, ThePictureLaysTheDialogOutAndCtrlLeavesAPlainVersionLine) 
                                0});
   skarn::DialogScript::expect({"About Skarn Desktop",
                                [&](HWND dialog) {
-                                 EXPECT_EQ(ItemText(dialog, IDC_ABOUT_VERSION), "Version 1.0")
-                                     << "a program without a special build";
+                                 EXPECT_EQ(ItemText(dialog, IDC_ABOUT_VERSION).Left(17), "(Build nightly 7)");
                                  EXPECT_TRUE(about.IsBuildDisplay());
                                  skarn::Headless::keyUp(VK_CONTROL);
                                },
