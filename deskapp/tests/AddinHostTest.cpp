@@ -188,6 +188,9 @@ TEST_F(AddinHostTest, TheTestAddinIsFoundRegisteredAndItsCommandsShownRunAndRemo
   tipRequest.hdr.code = TTN_GETDISPTEXTA;
   m_frame->SendMessage(WM_NOTIFY, 45000, reinterpret_cast<LPARAM>(&tipRequest));
   EXPECT_STREQ(tipRequest.szText, "Hello tip") << "the tool tip of the toolbar button";
+  skarn::DialogScript::expect({"No help support for addins currently implemented", {}, IDOK});
+  EXPECT_TRUE(m_frame->SendMessage(WM_COMMANDHELP, 0, 0x10000 + 45000));
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
   EXPECT_TRUE(m_frame->IsAddinCommandEnabled(45000));
   EXPECT_FALSE(m_frame->IsAddinCommandEnabled(45002)) << "a To Do command in the Date Book";
   EXPECT_FALSE(m_frame->IsAddinCommandEnabled(45001)) << "no application at all";
