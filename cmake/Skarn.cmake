@@ -2,8 +2,10 @@
 #
 #   skarn_library(Name [STATIC] [WINDOWS_NAME Name.dll] [DESCRIPTION text] SOURCES ... [LIBS ...])
 #       A shared library (the platform, outside and system libraries).
-#   skarn_module(Name [WINDOWS_NAME Name.dll] [DESCRIPTION text] SOURCES ... [LIBS ...])
+#   skarn_module(Name [WINDOWS_NAME Name.dll] [DESCRIPTION text] SOURCES ... [LIBS ...]
+#                [VERSION_VALUES Key=Value ...])
 #       A plug-in loaded by name: no "lib" prefix, hidden visibility, exports marked SKARN_EXPORT.
+#       VERSION_VALUES adds values to its version record (an add-in's "AddinClsid", say).
 #   skarn_program(Name [WINDOWS_NAME Name.exe] [DESCRIPTION text] SOURCES ... [LIBS ...])
 #   skarn_test(Name SOURCES ... [LIBS ...])
 #       A GoogleTest program; each test case runs in its own fresh SKARN_HOME.
@@ -15,6 +17,10 @@ set(SKARN_PRODUCT "Skarn Desktop" CACHE STRING "Product name in version records"
 set(SKARN_FILE_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
 
 function(_skarn_version_record target windows_name description)
+  set(extra "")
+  foreach(value ${ARGN})
+    string(APPEND extra "    \"${value}\\0\"\n")
+  endforeach()
   if(NOT windows_name)
     set(windows_name ${target})
   endif()
@@ -34,7 +40,8 @@ const char skarn_version_record_${target}[] =
     \"LegalCopyright=Copyright (C) ${SKARN_COMPANY}\\0\"
     \"OriginalFilename=${windows_name}\\0\"
     \"ProductName=${SKARN_PRODUCT}\\0\"
-    \"ProductVersion=${SKARN_FILE_VERSION}\\0\";
+    \"ProductVersion=${SKARN_FILE_VERSION}\\0\"
+${extra};
 " @ONLY)
   target_sources(${target} PRIVATE ${out})
 endfunction()
@@ -122,14 +129,14 @@ function(skarn_library name)
 endfunction()
 
 function(skarn_module name)
-  cmake_parse_arguments(A "" "WINDOWS_NAME;DESCRIPTION" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "WINDOWS_NAME;DESCRIPTION" "SOURCES;LIBS;VERSION_VALUES" ${ARGN})
   add_library(${name} MODULE ${A_SOURCES})
   set_target_properties(${name} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden
                                            VISIBILITY_INLINES_HIDDEN ON)
   if(NOT A_WINDOWS_NAME)
     set(A_WINDOWS_NAME ${name}.dll)
   endif()
-  _skarn_version_record(${name} "${A_WINDOWS_NAME}" "${A_DESCRIPTION}")
+  _skarn_version_record(${name} "${A_WINDOWS_NAME}" "${A_DESCRIPTION}" ${A_VERSION_VALUES})
   _skarn_common(${name})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   _skarn_pch(${name})

@@ -124,6 +124,13 @@ BOOL CDesktopApp::InitInstance() {
   }
   m_pMainFrame->AttachMenuLocators();
   m_pMainFrame->AddHelpLinks();
+  // 24-25: the add-ins.
+  AddinSources addinSources = AddinSources::AtStart(m_switches.noAddins);
+  const CString defaultUser = m_users.GetDefaultUserName();
+  addinSources.family = CDeviceFamily::GetFamily(defaultUser);
+  CDeviceFamily::GetAddinGroups(defaultUser, addinSources.extraGroups);
+  m_pMainFrame->SetAddinSources(addinSources);
+  m_pMainFrame->StartAddins();
   // 28-30: the user, the components, the start-up component.
   BOOL loaded = ChooseUserAndLoad();
   DestroySplash();

@@ -1,6 +1,10 @@
 #include "deskapp/CMainFrame.h"
 
+#include "deskapp/AddinResource.h"
 #include "deskapp/CCloseArchiveDlg.h"
+#include "deskapp/CDesktopAboutDlg.h"
+#include "deskapp/COptionsSheet.h"
+#include "deskapp/OptionsSheetResource.h"
 #include "deskapp/CComponent.h"
 #include "deskapp/CComponentExt.h"
 #include "deskapp/CDesktopApp.h"
@@ -16,7 +20,7 @@
 #include "sharekit/CMenuItemLocater.h"
 #include "sharekit/HostMessages.h"
 
-IMPLEMENT_DYNAMIC(CMainFrame, CFrameWnd)
+IMPLEMENT_DYNAMIC(CMainFrame, CAddinFrameWnd)
 
 namespace {
 
@@ -27,7 +31,7 @@ constexpr DWORD kCloseRetryDelayMs = 100;
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+BEGIN_MESSAGE_MAP(CMainFrame, CAddinFrameWnd)
 ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_DESTROY()
@@ -62,6 +66,8 @@ ON_COMMAND(ID_TUTORIAL, OnTutorial)
 ON_COMMAND_RANGE(ID_HELP_LINK_FIRST, ID_HELP_LINK_FIRST + 20, OnHelpLink)
 ON_MESSAGE(WM_HOTKEY, OnHotKey)
 ON_COMMAND(ID_EDIT_FIND_ALL, FindAcrossModules)
+ON_COMMAND(ID_APP_ABOUT_COMMAND, OnAppAbout)
+ON_COMMAND(ID_TOOLS_OPTIONS, OnOptions)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame(CComponentManager& components, CDesktopUsers& users, CTuvoDesktopOptions& options)
@@ -497,8 +503,10 @@ LRESULT CMainFrame::OnSyncStart(DWORD userId) {
   if (m_pApplication) m_pApplication->RaiseQuindleStart(SyncUserName(userId));
   CUser* user = GetCurrentUser();
   if (!user || user->GetUserId() != userId) return 0;  // the desktop holds another user's data
-  if (m_hostMessages.GetModalCount() != 0 || IsArchiveOpen()) {
-    m_nPendingMessage = IsArchiveOpen() ? IDS_SYNC_WHILE_ARCHIVE_OPEN : IDS_SYNC_WHILE_EDITING;
+  if (m_hostMessages.GetModalCount() != 0 || IsAddinCommandRunning() || IsArchiveOpen()) {
+    m_nPendingMessage = m_hostMessages.GetModalCount() != 0 ? IDS_SYNC_WHILE_EDITING
+                        : IsAddinCommandRunning()           ? IDS_SYNC_WHILE_ADDIN_COMMAND
+                                                            : IDS_SYNC_WHILE_ARCHIVE_OPEN;
     return -1;
   }
   // A script may refuse the run; its reason shows after the answer.
@@ -648,6 +656,7 @@ void CMainFrame::OnClose() {
   if (!SaveBeforeClose()) return;
   // Saved once: the rest of the close (and a session end after it) does not save again.
   m_bSaveOnClose = FALSE;
+  TearDownAddins();
   // The modules' documents belong to their templates, which the components take apart.
   m_pActiveComponent = nullptr;
   SetActiveView(nullptr, FALSE);
@@ -664,7 +673,7 @@ void CMainFrame::OnDestroy() {
   m_bDropTargetRegistered = FALSE;
   m_pActiveComponent = nullptr;
   m_components.RemoveAll();
-  CFrameWnd::OnDestroy();
+  CAddinFrameWnd::OnDestroy();
 }
 
 LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM) {
@@ -686,4 +695,33 @@ void CMainFrame::OnTimeChange() {
   m_bSaveOnClose = FALSE;
   AfxMessageBox(IDS_CLOCK_NO_LONGER_VALID, MB_OK | MB_ICONSTOP);
   PostMessage(WM_CLOSE);
+}
+
+// ---- The add-in host ---------------------------------------------------------------------------------
+
+void CMainFrame::BroadcastAddinHint(LPARAM hint) {
+  m_components.BroadcastHint(hint, nullptr);
+}
+
+void CMainFrame::EndStatusProgress() {
+  m_wndStatusBar.EndProgress();
+}
+
+// ---- Help ----------------------------------------------------------------------------------------------
+
+void CMainFrame::OnAppAbout() {
+  CDesktopAboutDlg about(this);
+  about.DoModal();
+}
+
+// ---- Options ---------------------------------------------------------------------------------------
+
+void CMainFrame::OnOptions() {
+  COptionsSheet sheet(m_options, m_components, GetCurrentUser());
+  if (sheet.DoModal() == IDOK) {
+    sheet.SaveAccepted();
+    SendMessageToDescendants(WM_MODULE_OPTIONS_CHANGED, 0, 0, FALSE);
+    ArmAutoSave();
+  }
+  if (CView* view = GetActiveView()) view->SetFocus();
 }

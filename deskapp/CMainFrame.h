@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "deskapp/CAddinFrameWnd.h"
+#include "deskapp/CAddinHostLink.h"
 #include "deskapp/CArchiveState.h"
 #include "deskapp/CComponentBar.h"
 #include "deskapp/CDeviceFamily.h"
@@ -25,7 +27,7 @@
 
 class CDesktopApplication;
 
-class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
+class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShell {
   DECLARE_DYNAMIC(CMainFrame)
 
  public:
@@ -172,6 +174,13 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   afx_msg void OnTutorial();
   afx_msg void OnHelpLink(UINT nID);
   afx_msg LRESULT OnHotKey(WPARAM wParam, LPARAM lParam);
+  // The add-in host's view of the frame.
+  CComponent* GetAddinActiveComponent() const override { return m_pActiveComponent; }
+  void BroadcastAddinHint(LPARAM hint) override;
+  void EndStatusProgress() override;
+  afx_msg void OnAppAbout();
+  afx_msg void OnOptions();
+
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -230,5 +239,6 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   // The object model.
   CMainFrameObjectModelHost m_objectModelHost{*this};
   CDesktopApplication* m_pApplication = nullptr;
+  CAddinHostLink m_addinLink{GetAddinManager()};
   CString m_strScriptRefusal;  // why a script refused a synchronisation run
 };

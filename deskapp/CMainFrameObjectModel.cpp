@@ -1,5 +1,6 @@
 // The main frame's side of the object model: the application object's life, the events the
 // frame's notifications raise, and the Find command.
+#include "deskapp/CAddinManagerLink.h"
 #include "deskapp/CComponentExt.h"
 #include "deskapp/CDesktopApplication.h"
 #include "deskapp/CDesktopFindDlg.h"
@@ -13,11 +14,20 @@ BOOL CMainFrame::CreateDesktopApplication() {
   if (m_pApplication) return TRUE;
   if (FAILED(CDesktopApplication::Create(&m_objectModelHost, &m_pApplication))) return FALSE;
   if (skarn::com::ApartmentInitialized()) m_pApplication->Publish();
+  // The add-ins get this application object, and its AddinManager reaches the frame's add-in host.
+  SetApplicationFactory([this]() -> IDispatch* {
+    IDispatch* application = GetDesktopApplication();
+    if (application) application->AddRef();
+    return application;
+  });
+  SetAddinManagerLink(&m_addinLink);
   return TRUE;
 }
 
 void CMainFrame::ReleaseDesktopApplication() {
   if (!m_pApplication) return;
+  if (GetAddinManagerLink() == &m_addinLink) SetAddinManagerLink(nullptr);
+  SetApplicationFactory({});
   m_pApplication->RaiseApplicationClose(0);
   m_components.ReleaseAutomationObjects();
   m_pApplication->Shutdown();

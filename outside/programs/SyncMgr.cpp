@@ -1,15 +1,19 @@
 // SyncMgr: the synchronisation manager stand-in. It opens an emulated handheld, loads a conduit
 // library by its file name and runs it for one desktop user with the chosen synchronisation type,
-// then prints the entries the run added to the synchronisation log.
+// then prints the entries the run added to the synchronisation log. The notifiers hear about the
+// run before and after it; meanwhile its window "Lakemoor" answers the desktop.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "outside/programs/ConduitSession.h"
+#include "outside/programs/Lakemoor.h"
+#include "outside/programs/SyncNotifiers.h"
 #include "outside/linkapi20/LinkApi20.h"
 #include "outside/programs/SyncMgrOptions.h"
 #include "outside/qdlog20/QdLog20.h"
@@ -24,7 +28,7 @@ namespace {
 
 using skarn::syncmgr::Options;
 
-enum ExitCode { kSynchronised = 0, kConduitFailed = 1, kBadArguments = 2, kCannotRun = 3 };
+enum ExitCode { kSynchronised = 0, kConduitFailed = 1, kBadArguments = 2, kCannotRun = 3, kRefused = 4 };
 
 int cannotRun(const std::string& message) {
   std::fprintf(stderr, "SyncMgr: %s\n", message.c_str());
@@ -38,7 +42,7 @@ bool copyInto(char* field, size_t size, const std::string& text) {
 }
 
 // The user's data folder ("...\Ann\"), made when missing; empty when it cannot be had.
-std::string userFolder(const Options& o, std::string& error) {
+std::string userFolder(const Options& o, LONG& userId, std::string& error) {
   CUserMgr users;
   if (users.ReadUsers() == CUserMgr::kListDamaged) {
     skarn::UserDatabase list;
@@ -51,6 +55,7 @@ std::string userFolder(const Options& o, std::string& error) {
     error = "there is no desktop user named \"" + o.user + "\"";
     return {};
   }
+  userId = static_cast<LONG>(user->GetUserId());
   std::string data =
       o.dataDirectory.empty() ? std::string(users.GetDataDirectory().GetString()) : o.dataDirectory;
   if (data.empty()) {
@@ -103,7 +108,7 @@ class Conduit {
   HMODULE m_module;
 };
 
-int run(const Options& o) {
+int run(const Options& o, skarn::syncmgr::Lakemoor& window) {
   const skarn::syncmgr::ConduitDefaults* known = skarn::syncmgr::defaultsFor(o.conduit);
   ConduitSessionProperties props;
   props.syncType = o.syncType;
@@ -113,7 +118,8 @@ int run(const Options& o) {
   props.databaseNames[0] = database.c_str();
 
   std::string error;
-  std::string folder = userFolder(o, error);
+  LONG userId = 0;
+  std::string folder = userFolder(o, userId, error);
   if (folder.empty()) return cannotRun(error);
   if (!copyInto(props.userFolder, sizeof props.userFolder, folder) ||
       !copyInto(props.fileName, sizeof props.fileName, fileName) ||
@@ -135,6 +141,19 @@ int run(const Options& o) {
     return cannotRun("cannot open the handheld in " + handheld + " (error " + std::to_string(rc) + ")");
   for (const auto& i : o.injections) LinkInjectError(i.operation.c_str(), i.skipCalls, i.code);
 
+  skarn::syncmgr::SyncNotifiers notifiers;
+  if (!notifiers.mayStart()) {
+    LinkDisconnectHandheld();
+    std::printf("A notified program does not let the synchronisation start now.\n");
+    return kRefused;
+  }
+  if (!notifiers.starting(userId)) {
+    notifiers.ended(false, userId);
+    LinkDisconnectHandheld();
+    std::printf("A notified program refused the synchronisation of %s.\n", o.user.c_str());
+    return kRefused;
+  }
+  window.setRunning(true);
   std::printf("%s: %s synchronisation of %s (%s%s) with the handheld in %s\n", title,
               skarn::syncmgr::syncTypeName(o.syncType), o.user.c_str(), folder.c_str(), fileName.c_str(),
               handheld.c_str());
@@ -143,6 +162,8 @@ int run(const Options& o) {
   int token = 0;  // the manager's callback: kept by the conduit, never called
   int result = open(&token, &props);
   LONG saved = LinkDisconnectHandheld();
+  window.setRunning(false);
+  notifiers.ended(result == 0 && saved == 0, userId);
   printLog(logStart);
   if (saved != 0) std::printf("The handheld's files could not all be written (error %ld).\n", long(saved));
   std::printf("Result: %d (0x%X)\n", result, unsigned(result));
@@ -162,5 +183,19 @@ int main(int argc, char** argv) {
     std::fputs(skarn::syncmgr::usage(), stdout);
     return kSynchronised;
   }
-  return run(*parsed.options);
+  skarn::syncmgr::Lakemoor window([](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  });
+  if (parsed.options->serve) return window.handle() ? skarn::standin::ServeMessages() : kCannotRun;
+  // The run goes on beside the window, which answers the desktop meanwhile.
+  int code = kCannotRun;
+  std::thread runner([&] {
+    code = run(*parsed.options, window);
+    std::fflush(stdout);
+    ::PostMessage(window.handle(), WM_CLOSE, 0, 0);
+  });
+  skarn::standin::ServeMessages();
+  runner.join();
+  return code;
 }

@@ -89,6 +89,10 @@ Parsed parseOptions(const std::vector<std::string>& arguments) {
       o.help = true;
       return {o, {}};
     }
+    if (a == "--serve") {
+      o.serve = true;
+      continue;
+    }
     bool known = texts.count(a) || a == "--type" || a == "--creator" || a == "--inject";
     if (!known) return {std::nullopt, "unknown argument \"" + a + "\""};
     if (i + 1 >= arguments.size()) return {std::nullopt, a + " needs a value"};
@@ -110,6 +114,7 @@ Parsed parseOptions(const std::vector<std::string>& arguments) {
       o.injections.push_back(*injection);
     }
   }
+  if (o.serve) return {o, {}};
   for (const auto& [name, field] : {std::pair{"--handheld", &o.handheld}, std::pair{"--conduit", &o.conduit},
                                     std::pair{"--user", &o.user}})
     if (field->empty()) return {std::nullopt, std::string(name) + " is missing"};
@@ -123,10 +128,13 @@ const char* usage() {
   return "Usage: SyncMgr --handheld FOLDER --conduit FILE --user NAME [--type TYPE]\n"
          "               [--data FOLDER] [--creator CCCC] [--file NAME] [--database NAME]\n"
          "               [--inject OPERATION:SKIP:CODE]...\n"
+         "       SyncMgr --serve\n"
          "       SyncMgr --help\n"
          "\n"
          "Synchronises a desktop user's data with an emulated handheld through one conduit, then\n"
-         "prints what the run wrote to the synchronisation log.\n"
+         "prints what the run wrote to the synchronisation log. The notifiers beside the program\n"
+         "(DeskNotifier.dll, InstallNotifier.dll) are told before and after the run; while it\n"
+         "runs, the manager's window answers the desktop.\n"
          "\n"
          "  --handheld FOLDER  the emulated handheld (created when missing)\n"
          "  --conduit FILE     the conduit library, e.g. ContactCond.dll or NoteCond.dll\n"
@@ -141,9 +149,11 @@ const char* usage() {
          "  --inject OPERATION:SKIP:CODE\n"
          "                     make the handheld fail the call of OPERATION after SKIP further\n"
          "                     calls with CODE (for trying out failures)\n"
+         "  --serve            no run: keep the manager's window until it is closed\n"
          "\n"
          "Exit codes: 0 synchronised; 1 the conduit reported an error; 2 bad arguments;\n"
-         "3 the user, data folder, conduit or handheld could not be used.\n";
+         "3 the user, data folder, conduit or handheld could not be used; 4 a notified program\n"
+         "refused the synchronisation.\n";
 }
 
 }  // namespace skarn::syncmgr

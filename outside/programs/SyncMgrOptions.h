@@ -17,6 +17,7 @@ struct Injection {
 
 struct Options {
   bool help = false;
+  bool serve = false;    // only the manager's window, until it is closed
   std::string handheld;  // folder of the emulated handheld (Linux or Windows form)
   std::string conduit;   // conduit file name or path
   std::string user;      // desktop user name

@@ -1,0 +1,28 @@
+// Resource ids of the About dialog and the Version Information sheet (lang/AboutLang.cpp).
+#pragma once
+
+#include "platform/base/WinTypes.h"
+
+constexpr UINT IDD_ABOUT = 20001;
+constexpr UINT IDC_ABOUT_PICTURE = 20062;
+constexpr UINT IDC_ABOUT_VERSION = 20140;
+constexpr UINT IDC_ABOUT_SYSTEM_INFO = 20501;
+constexpr UINT IDC_ABOUT_VERSION_BUTTON = 3;
+
+constexpr UINT IDD_VERSION_PAGE = 107;
+constexpr UINT IDC_VERSION_LIST = 20160;
+constexpr UINT IDC_VERSION_SECOND_LIST = 20162;
+
+constexpr UINT IDS_NOT_AVAILABLE = 20200;
+constexpr UINT IDS_STRING_FILE_INFO = 20201;
+constexpr UINT IDS_TRANSLATION_QUERY = 20202;
+constexpr UINT IDS_NOT_FOUND = 20203;
+constexpr UINT IDS_VERSION_SHEET = 20205;
+constexpr UINT IDS_VERSION_PAGE_GENERAL = 20206;
+constexpr UINT IDS_VERSION_PAGE_OTHER = 20208;
+constexpr UINT IDS_VERSION_PAGE_SYSTEM = 20209;
+constexpr UINT IDS_COLUMN_FILE = 20320;
+constexpr UINT IDS_COLUMN_DESCRIPTION = 20321;
+constexpr UINT IDS_COLUMN_VERSION = 20322;
+constexpr UINT IDS_VERSION_PREFIX = 20514;
+constexpr UINT IDS_CANNOT_LAUNCH = 20518;

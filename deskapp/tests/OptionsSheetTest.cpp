@@ -1,0 +1,331 @@
+// The Options sheet driven by injected input on the headless display: each page, a password change
+// with mismatched and matching entries, the alarm sound and the auto-save interval; and the rules
+// behind the pages (radio buttons of "Startup", the standard sound, the interval check).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "deskapp/CFirstUseSetup.h"
+#include "deskapp/CMainFrame.h"
+#include "deskapp/COptionsSheet.h"
+#include "deskapp/OptionsSheetResource.h"
+#include "deskapp/tests/DeskAppTestSupport.h"
+#include "outside/tuvoui/CUserMgr.h"
+#include "outside/tuvoui/Profile.h"
+#include "outside/userstore/UserStore.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Headless.h"
+#include "sharekit/HostMessages.h"
+#include "testing/TestHome.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using skarn::DialogScript;
+using skarn::Headless;
+using skarn::testing::TestModuleControl;
+
+constexpr UINT kTabControl = 0x3020;
+
+fs::path OutputFolder() {
+  fs::path folder(SKARN_TEST_OUTPUT_DIR);
+  fs::create_directories(folder);
+  return folder;
+}
+
+// The page shown in the sheet: the visible child dialog holding the control.
+HWND Control(HWND sheet, int id) {
+  for (HWND child = ::GetWindow(sheet, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    if (::IsWindowVisible(child))
+      if (HWND control = ::GetDlgItem(child, id)) return control;
+  return ::GetDlgItem(sheet, id);
+}
+
+void ClickControl(HWND sheet, int id) {
+  RECT r{};
+  ::GetWindowRect(Control(sheet, id), &r);
+  Headless::click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+void ClickTab(HWND sheet, int index) {
+  HWND tabs = ::GetDlgItem(sheet, kTabControl);
+  RECT r{};
+  ::SendMessage(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+  POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ::ClientToScreen(tabs, &centre);
+  Headless::click(centre.x, centre.y);
+}
+
+// Replaces the text of the edit that has the focus by typing (keys go to the window that has the
+// focus when they are injected).
+void TypeOver(const std::string& text) {
+  Headless::pressKey(VK_END);
+  for (int i = 0; i < 40; ++i) Headless::pressKey(VK_BACK);
+  Headless::typeText(text);
+}
+
+std::string Text(HWND sheet, int id) {
+  char text[256] = {};
+  ::GetWindowText(Control(sheet, id), text, sizeof text);
+  return text;
+}
+
+bool Checked(HWND sheet, int id) {
+  return ::SendMessage(Control(sheet, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void Render(HWND sheet, const char* name) {
+  EXPECT_TRUE(Headless::renderToPng(sheet, (OutputFolder() / name).string()));
+}
+
+void TypePassword(const char* caption, const std::string& password) {
+  DialogScript::expect({caption,
+                        [password](HWND) {
+                          Headless::typeText(password);
+                          Headless::pressKey(VK_RETURN);
+                        },
+                        0});
+}
+
+class OptionsSheetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
+    deskapp_test::WriteRegistrations(
+        {{"UiModule1", "TestModule.dll", DESKTOP_CREATOR_DATE, "TestModule", "t.dat"}});
+    ASSERT_TRUE(CFirstUseSetup::Run());
+    m_frame = new CMainFrame(m_components, m_users, m_options);
+    m_components.SetHost(m_frame);
+    ASSERT_TRUE(m_frame->CreateFrame());
+    m_hwnd = m_frame->m_hWnd;
+    m_frame->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(m_components.DiscoverComponents());
+    ASSERT_TRUE(m_users.ChooseUserAtStart(nullptr));
+    ASSERT_TRUE(m_users.SelectUserByName("Ann", FALSE));
+    ASSERT_TRUE(m_frame->ActivateComponent(m_components.GetAt(COMPONENT_KIND_MODULE, 0)));
+    TestModuleControl::get().calls.clear();
+  }
+  void TearDown() override {
+    if (::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
+    DialogScript::clear();
+  }
+  void expectMessage(const char* start) { DialogScript::expect({start, {}, IDOK}); }
+
+  deskapp_test::DesktopResources m_resources;
+  CComponentManager m_components;
+  CTuvoDesktopOptions m_options;
+  CDesktopUsers m_users{m_components, m_options};
+  CMainFrame* m_frame = nullptr;
+  HWND m_hwnd = nullptr;
+};
+
+TEST_F(OptionsSheetTest, EachPageTakesInjectedInputAndOkStoresIt) {
+  const fs::path sound = skarn::testing::TestHome::current()->driveC() / "Sounds" / "bell.wav";
+  fs::create_directories(sound.parent_path());
+  std::ofstream(sound) << "RIFF";
+  const bool confirmBefore = m_options.IsConfirmOnDelete();
+
+  // General: the modules by name, the start-up entry, the check boxes.
+  DialogScript::expect({"Options",
+                        [&](HWND sheet) {
+                          HWND combo = Control(sheet, IDC_STARTUP_APP);
+                          EXPECT_EQ(::SendMessage(combo, CB_GETCOUNT, 0, 0), 1);
+                          EXPECT_EQ(::SendMessage(combo, CB_GETCURSEL, 0, 0), 0);
+                          EXPECT_EQ(Checked(sheet, IDC_CONFIRM_DELETE), confirmBefore);
+                          EXPECT_EQ(Text(sheet, IDC_HANDLER_STATUS).find("Skarn Desktop is"), 0u);
+                          EXPECT_FALSE(::GetDlgItem(sheet, 0x3021)) << "no Apply button";
+                          Render(sheet, "deskapp-options-general.png");
+                          ClickControl(sheet, IDC_CONFIRM_DELETE);
+                          ClickTab(sheet, 1);
+                        },
+                        0});
+  // Security: two different entries change nothing; two equal ones set the password.
+  DialogScript::expect({"Options",
+                        [&](HWND sheet) {
+                          EXPECT_EQ(Text(sheet, IDC_PASSWORD_BUTTON), "Unassigned ...");
+                          Render(sheet, "deskapp-options-security.png");
+                          ClickControl(sheet, IDC_PASSWORD_BUTTON);
+                        },
+                        0});
+  TypePassword("New Password", "s3cret");
+  TypePassword("Confirm Password", "s3cre7");
+  expectMessage("The two passwords you typed are not the same");
+  DialogScript::expect({"Options",
+                        [&](HWND sheet) {
+                          EXPECT_EQ(Text(sheet, IDC_PASSWORD_BUTTON), "Unassigned ...");
+                          EXPECT_FALSE(m_users.GetCurrentUser()->HasPassword());
+                          ClickControl(sheet, IDC_PASSWORD_BUTTON);
+                        },
+                        0});
+  TypePassword("New Password", "s3cret");
+  TypePassword("Confirm Password", "s3cret");
+  // Alarms: no "Startup" yet is Disabled; no standard sound is an empty sound file, never a pattern.
+  DialogScript::expect({"Options",
+                        [&](HWND sheet) {
+                          EXPECT_EQ(Text(sheet, IDC_PASSWORD_BUTTON), "Assigned ...");
+                          ClickTab(sheet, 2);
+                        },
+                        0});
+  DialogScript::expect({"Options",
+                        [&](HWND sheet) {
+                          EXPECT_TRUE(Checked(sheet, IDC_ALARMS_DISABLED));
+                          EXPECT_EQ(Text(sheet, IDC_ALARM_SOUND_FILE), "");
+                          ClickControl(sheet, IDC_ALARMS_WITH_DESKTOP);
+                          ClickControl(sheet, IDC_ALARM_CUSTOM_SOUND);
+                          Render(sheet, "deskapp-options-alarms.png");
+                          ClickTab(sheet, 3);
+                        },
+                        0});
+  expectMessage("Please specify the alarm file.");
+  DialogScript::expect({"Options",
+                        [&](HWND sheet) {
+                          ASSERT_EQ(::GetFocus(), Control(sheet, IDC_ALARM_SOUND_FILE))
+                              << "the refused value";
+                          TypeOver("C:\\Sounds\\missing.wav");
+                          ClickTab(sheet, 0);
+                        },
+                        0});
+  expectMessage("'C:\\Sounds\\missing.wav' is an invalid file.");
+  DialogScript::expect({"Options",
+                        [&](HWND sheet) {
+                          ASSERT_EQ(::GetFocus(), Control(sheet, IDC_ALARM_SOUND_FILE));
+                          TypeOver("C:\\Sounds\\bell.wav");
+                          ClickTab(sheet, 3);
+                        },
+                        0});
+  // Tools: 9 minutes is refused, 15 taken.
+  DialogScript::expect({"Options",
+                        [&](HWND sheet) {
+                          if (!Checked(sheet, IDC_AUTO_SAVE)) ClickControl(sheet, IDC_AUTO_SAVE);
+                          ClickControl(sheet, IDC_AUTO_SAVE_INTERVAL);
+                        },
+                        0});
+  DialogScript::expect({"Options", [](HWND) { TypeOver("9"); }, 0});
+  DialogScript::expect({"Options",
+                        [&](HWND sheet) {
+                          EXPECT_EQ(Text(sheet, IDC_AUTO_SAVE_INTERVAL), "9");
+                          Render(sheet, "deskapp-options-tools.png");
+                          ClickControl(sheet, IDOK);
+                        },
+                        0});
+  expectMessage("Auto-save interval must be between 10 and 120.");
+  DialogScript::expect({"Options",
+                        [&](HWND sheet) {
+                          ASSERT_EQ(::GetFocus(), Control(sheet, IDC_AUTO_SAVE_INTERVAL))
+                              << "the refused value";
+                          TypeOver("15");
+                          Headless::pressKey(VK_RETURN);
+                        },
+                        0});
+  m_frame->SendMessage(WM_COMMAND, ID_TOOLS_OPTIONS, 0);
+  EXPECT_EQ(DialogScript::pending(), 0u);
+
+  EXPECT_EQ(m_options.IsConfirmOnDelete(), !confirmBefore);
+  EXPECT_TRUE(m_options.IsAutoSave());
+  EXPECT_EQ(m_options.GetAutoSaveInterval(), 15);
+  EXPECT_EQ(ZOVGetProfileInt("Alarms", "Startup", -1), 1);
+  EXPECT_EQ(ZOVGetProfileInt("Alarms", "UseCustomSound", -1), 1);
+  EXPECT_EQ(ZOVGetProfileString("Alarms", "SoundFile", ""), "C:\\Sounds\\bell.wav");
+  EXPECT_EQ(ZOVGetProfileInt("Alarms", "PlayAudible", -1), -1) << "unchanged values are not written";
+  const auto& calls = TestModuleControl::get().calls;
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "view 0xBECD 0 0"), 1) << "the module views are told";
+
+  // The password: the store keeps its hash, and the user object answers for it.
+  CUser* ann = m_users.GetCurrentUser();
+  EXPECT_TRUE(ann->HasPassword());
+  EXPECT_TRUE(ann->CheckPassword("s3cret"));
+  CUserMgr fresh;
+  ASSERT_EQ(fresh.ReadUsers(), 0);
+  EXPECT_TRUE(fresh.FindUser("Ann")->CheckPassword("s3cret"));
+  EXPECT_FALSE(fresh.FindUser("Ann")->CheckPassword("s3cre7"));
+}
+
+TEST_F(OptionsSheetTest, ChangingAndRemovingThePasswordAsksForThePresentOne) {
+  ASSERT_EQ(UserStoreChangePassword(m_users.GetCurrentUser()->GetUserId(), "", "old one"), 0);
+  ASSERT_TRUE(m_users.SelectUserByName("Ann", FALSE));
+  CUserMgr users;
+  ASSERT_EQ(users.ReadUsers(), 0);
+  CUser* ann = users.FindUser("Ann");
+  ASSERT_TRUE(ann->HasPassword());
+  COptionsSheet sheet(m_options, m_components, ann);
+  DialogScript::expect({"Options", [](HWND sheet) { ClickTab(sheet, 1); }, 0});
+  DialogScript::expect({"Options", [](HWND sheet) { ClickControl(sheet, IDC_PASSWORD_BUTTON); }, 0});
+  TypePassword("Password", "wrong");
+  expectMessage("The password is not correct.");
+  TypePassword("Password", "old one");
+  TypePassword("New Password", "");  // empty: the password goes
+  DialogScript::expect({"Options",
+                        [](HWND sheet) { EXPECT_EQ(Text(sheet, IDC_PASSWORD_BUTTON), "Unassigned ..."); },
+                        IDCANCEL});
+  sheet.DoModal();
+  EXPECT_EQ(DialogScript::pending(), 0u);
+  EXPECT_FALSE(ann->HasPassword());
+  CUserMgr fresh;
+  ASSERT_EQ(fresh.ReadUsers(), 0);
+  EXPECT_FALSE(fresh.FindUser("Ann")->HasPassword());
+}
+
+TEST_F(OptionsSheetTest, AStartupValueOutsideItsRangeSelectsTheDefaultButton) {
+  struct Case {
+    int startup;
+    int radio;
+  };
+  for (const Case& c : {Case{0, ALARMS_DISABLED}, Case{1, ALARMS_WITH_DESKTOP}, Case{2, ALARMS_ALWAYS},
+                        Case{3, ALARMS_DISABLED}, Case{-1, ALARMS_DISABLED}})
+    EXPECT_EQ(CAlarmsPage::RadioOfStartup(c.startup), c.radio) << c.startup;
+  ZOVWriteProfileInt("Alarms", "Startup", 7);
+  COptionsSheet sheet(m_options, m_components, m_users.GetCurrentUser());
+  DialogScript::expect({"Options", [](HWND sheet) { ClickTab(sheet, 2); }, 0});
+  DialogScript::expect({"Options",
+                        [](HWND sheet) {
+                          EXPECT_TRUE(Checked(sheet, IDC_ALARMS_DISABLED));
+                          EXPECT_FALSE(Checked(sheet, IDC_ALARMS_ALWAYS));
+                          EXPECT_FALSE(Checked(sheet, IDC_ALARMS_WITH_DESKTOP));
+                        },
+                        IDOK});
+  ASSERT_EQ(sheet.DoModal(), IDOK);
+  sheet.SaveAccepted();
+  EXPECT_EQ(ZOVGetProfileInt("Alarms", "Startup", -1), 7) << "an untouched choice is not written";
+}
+
+TEST_F(OptionsSheetTest, TheStandardSoundIsAChordInOrJustBelowTheWindowsFolder) {
+  const fs::path windows = skarn::testing::TestHome::current()->driveC() / "Windows";
+  fs::create_directories(windows / "Media");
+  EXPECT_EQ(CAlarmsPage::FindStandardSound(), "") << "none: no pattern in its place";
+  std::ofstream(windows / "Media" / "chord.wav") << "RIFF";
+  EXPECT_EQ(CAlarmsPage::FindStandardSound(), "C:\\Windows\\Media\\chord.wav");
+  std::ofstream(windows / "chord.wav") << "RIFF";
+  EXPECT_EQ(CAlarmsPage::FindStandardSound(), "C:\\Windows\\chord.wav");
+}
+
+TEST_F(OptionsSheetTest, CheckNowSaysWhatTheComponentsFound) {
+  struct Case {
+    TestModuleControl::Check check;
+    const char* message;
+  };
+  for (const Case& c : {Case{TestModuleControl::Check::Consistent, "No corrupted records were found."},
+                        Case{TestModuleControl::Check::Damaged, "Test data file is damaged."}}) {
+    TestModuleControl::get().check = c.check;
+    COptionsSheet sheet(m_options, m_components, m_users.GetCurrentUser());
+    DialogScript::expect({"Options", [](HWND sheet) { ClickTab(sheet, 3); }, 0});
+    DialogScript::expect({"Options", [](HWND sheet) { ClickControl(sheet, IDC_CHECK_NOW); }, 0});
+    DialogScript::expect({c.message, {}, IDOK});
+    DialogScript::expect({"Options", {}, IDCANCEL});
+    sheet.DoModal();
+    EXPECT_EQ(DialogScript::pending(), 0u);
+  }
+}
+
+TEST(OptionsToolsTest, TheIntervalMustBeTenToOneHundredTwentyDigits) {
+  struct Case {
+    const char* text;
+    BOOL valid;
+  };
+  for (const Case& c : {Case{"9", FALSE}, Case{"10", TRUE}, Case{"120", TRUE}, Case{"121", FALSE},
+                        Case{"1x", FALSE}, Case{"", FALSE}, Case{"-15", FALSE}, Case{"00015", FALSE}})
+    EXPECT_EQ(CToolsPage::IsValidInterval(c.text), c.valid) << c.text;
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// A run of the synchronisation manager stand-in against the desktop's main frame: the desktop
+// notifier asks, saves and locks the desktop before the run and unlocks it after.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "deskapp/CFirstUseSetup.h"
+#include "deskapp/CMainFrame.h"
+#include "deskapp/tests/DeskAppTestSupport.h"
+#include "outside/userstore/UserStore.h"
+#include "platform/ui/Dialogs.h"
+#include "sharekit/HostMessages.h"
+#include "testing/MessagePump.h"
+#include "testing/TestHome.h"
+
+namespace {
+
+using skarn::testing::TestModuleControl;
+constexpr DWORD kTest = 0x74657374;
+
+class SyncManagerRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
+    deskapp_test::WriteRegistrations({{"UiModule1", "TestModule.dll", kTest, "TestModule", "test.dat"}});
+    ASSERT_TRUE(CFirstUseSetup::Run());
+    m_frame = new CMainFrame(m_components, m_users, m_options);
+    m_components.SetHost(m_frame);
+    ASSERT_TRUE(m_frame->CreateFrame());
+    m_hwnd = m_frame->m_hWnd;
+    m_frame->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(m_components.DiscoverComponents());
+    ASSERT_TRUE(m_users.ChooseUserAtStart(nullptr));
+    ASSERT_TRUE(m_users.SelectUserByName("Ann", FALSE));
+    ASSERT_TRUE(m_frame->ActivateComponent(m_components.GetAt(COMPONENT_KIND_MODULE, 0)));
+    TestModuleControl::get().calls.clear();
+  }
+  void TearDown() override {
+    if (::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
+    skarn::DialogScript::clear();
+  }
+
+  // Runs SyncMgr for Ann while this thread serves the frame; its exit code and output.
+  int runManager(std::string& output) {
+    const auto out = skarn::testing::TestHome::current()->path() / "syncmgr.txt";
+    const auto handheld = skarn::testing::TestHome::current()->dataRoot() / "handheld";
+    const std::string command = "'" + std::string(SKARN_TEST_BIN_DIR) + "/SyncMgr' --handheld '" +
+                                handheld.string() + "' --conduit NoteCond.dll --user Ann >'" + out.string() +
+                                "' 2>&1";
+    std::atomic<bool> done{false};
+    int status = -1;
+    std::thread manager([&] {
+      status = std::system(command.c_str());
+      done = true;
+    });
+    skarn::testing::PumpUntil([&] {
+      if (!m_frame->IsWindowEnabled()) m_sawLocked = true;
+      return done.load();
+    });
+    manager.join();
+    std::stringstream text;
+    text << std::ifstream(out).rdbuf();
+    output = text.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  deskapp_test::DesktopResources m_resources;
+  CComponentManager m_components;
+  CTuvoDesktopOptions m_options;
+  CDesktopUsers m_users{m_components, m_options};
+  CMainFrame* m_frame = nullptr;
+  HWND m_hwnd = nullptr;
+  bool m_sawLocked = false;
+};
+
+TEST_F(SyncManagerRunTest, ARunLocksTheDesktopAfterSavingAndUnlocksItAfterwards) {
+  std::string output;
+  EXPECT_EQ(runManager(output), 0) << output;
+  EXPECT_TRUE(m_sawLocked) << "the window is disabled while the run goes on";
+  EXPECT_TRUE(m_frame->IsWindowEnabled());
+  const auto& calls = TestModuleControl::get().calls;
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "hint 23461"), 1) << "saved before the run";
+  EXPECT_FALSE(m_frame->IsSyncReloadPending());
+}
+
+TEST_F(SyncManagerRunTest, AnOpenEditRefusesTheRun) {
+  ASSERT_EQ(m_frame->SendMessage(WM_DESKTOP_BUSY, DESKTOP_BUSY_ENTER, DESKTOP_BUSY_EDIT), 0);
+  skarn::DialogScript::expect({"", {}, IDOK});  // the desktop says why
+  std::string output;
+  EXPECT_EQ(runManager(output), 4) << output;
+  const auto boxes = skarn::DialogScript::takeMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].second.find("edit"), std::string::npos) << boxes[0].second;
+  EXPECT_NE(output.find("does not let the synchronisation start"), std::string::npos) << output;
+  EXPECT_FALSE(m_sawLocked);
+  ASSERT_EQ(m_frame->SendMessage(WM_DESKTOP_BUSY, DESKTOP_BUSY_LEAVE, DESKTOP_BUSY_EDIT), 0);
+}
+
+}  // namespace
