@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "deskapp/AddinInterfaces.h"
+#include "deskapp/CAddinManagerLink.h"  // ADDIN_BITMAP_*: where a command's bitmap comes from
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/MFC.h"
 
@@ -23,11 +24,6 @@ constexpr int ADDIN_APP_ADDRESS = 1;
 constexpr int ADDIN_APP_MEMO = 2;
 constexpr int ADDIN_APP_DATE = 4;
 constexpr int ADDIN_APP_TODO = 8;
-
-// Where its bitmap comes from.
-constexpr int ADDIN_BITMAP_NONE = 0;
-constexpr int ADDIN_BITMAP_RESOURCE = 1;
-constexpr int ADDIN_BITMAP_FILE = 2;
 
 struct CAddinCommand {
   CString name;

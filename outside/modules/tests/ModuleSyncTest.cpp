@@ -3,9 +3,11 @@
 // the module shows what the handheld changed.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "outside/linkapi20/EmulatedHandheld.h"
 #include "outside/modules/AddressResource.h"
@@ -16,6 +18,7 @@
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoui/Profile.h"
 #include "outside/userstore/UserStore.h"
+#include "testing/MessagePump.h"
 
 namespace {
 
@@ -40,7 +43,16 @@ class ModuleSyncTest : public ModuleHostTest {
     std::string command = "'" + std::string(SKARN_TEST_BIN_DIR) + "/SyncMgr' --handheld '" +
                           HandheldFolder().string() + "' --conduit " + conduit + " --user Ann >'" +
                           out.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
+    // The manager tells the desktop window (the test host's frame, served by this thread) of the
+    // run, so it runs beside this thread's message loop.
+    std::atomic<bool> done{false};
+    int status = -1;
+    std::thread manager([&] {
+      status = std::system(command.c_str());
+      done = true;
+    });
+    skarn::testing::PumpUntil([&] { return done.load(); });
+    manager.join();
     std::ifstream in(out);
     std::stringstream text;
     text << in.rdbuf();
