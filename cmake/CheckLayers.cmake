@@ -9,7 +9,8 @@
 #   4 the schema model and the sync engine (schemakit, ferrot)
 #   5 the agent framework stand-ins and the outside programs (outside/objagent, condworks,
 #     deskbase, agentbridge, contactbase, contactdesk, contacthand, taskbase, programs)
-#   6 system code: plug-ins, conduits, modules and their shared libraries; and the outside alarm
+#   6 system code: plug-ins, conduits, modules (the Date Book agendo/, the To Do module tasklist/) and
+#     their shared libraries; and the outside alarm
 #     source (outside/datealarmsource), which implements the alarm application's interfaces
 # The shared test support (testing/) stands above them all: any test may include it.
 # It also fails when a file outside platform/base (tests and test support aside), other than the
@@ -33,6 +34,10 @@ foreach(lib outside/objagent outside/condworks outside/deskbase outside/agentbri
 endforeach()
 # The outside alarm source stands on the alarm application's interfaces, which it implements.
 set(LAYER_outside/datealarmsource 6)
+# The module libraries are system code.
+foreach(lib agendo tasklist)
+  set(LAYER_${lib} 6)
+endforeach()
 set(LAYER_testing 0)
 set(PLATFORM_MACHINERY AtomicFile FaultInjection LockFile ModuleTable PathMap RegistryStore Roots Launcher
     TerminationSignals WholeFile)

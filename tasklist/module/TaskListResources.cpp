@@ -1,0 +1,137 @@
+// The To Do module's resources: strings, the component-bar images, the options page and the edit
+// sheet's pages. The module and its language library "TASKLISTLANG.DLL" both register this table.
+#include <vector>
+
+#include "platform/base/ResourceTemplates.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/WinUser.h"
+#include "tasklist/module/TaskListResource.h"
+
+namespace {
+
+const skarn::res::String kStrings[] = {
+    {IDR_TODO_DOC_TEMPLATE, "\n\n\nTo Do Archive (*.tda)\n.tda\nTuvoDesktop.ToDo\nTo Do Document"},
+    {IDS_TODO_SHORT_NAME, "To Do"},
+    {IDS_TODO_MENU_NAME, "&To Do List"},
+    {IDS_TODO_ARCHIVE_FILTER, "To Do Archive (*.TDA) | *.TDA ||"},
+    {IDS_TODO_ARCHIVE_TITLE, "Open To Do Archive"},
+    {IDS_TODO_DOC_TITLE, "To Do List"},
+    {IDS_TODO_FILENAME_INVALID, "Filename is invalid."},
+    {IDS_TODO_NAME, "To Do"},
+    {IDS_TODO_NOTE_TITLE, "Note"},
+    {IDS_TODO_CATEGORY_LABEL, "&Category:"},
+    {IDS_TODO_CATEGORY_BUSINESS, "Business"},
+    {IDS_TODO_CATEGORY_PERSONAL, "Personal"},
+    {IDS_TODO_DUE_TODAY, "Today"},
+    {IDS_TODO_DUE_TOMORROW, "Tomorrow"},
+    {IDS_TODO_DUE_ONE_WEEK, "One week later"},
+    {IDS_TODO_DUE_TWO_WEEKS, "Two weeks later"},
+    {IDS_TODO_TEXT_BLANK, "The To Do field cannot be blank."},
+    {IDS_TODO_RECORD_LIMIT,
+     "The To Do record could not be added because the maximum number of records has been reached. In order "
+     "to add new records, you must first delete or archive some records and perform a Quindle\xC2\xAE "
+     "operation."},
+    {IDS_TODO_NO_MEMORY, "There is not enough memory to add a new To Do record."},
+    {IDS_TODO_NEW_BUTTON, "&New"},
+    {IDS_TODO_PRIVATE_BUTTON, "&Private"},
+    {IDS_TODO_YEAR_TOO_LATE, "Year must be before 2032."},
+    {IDS_TODO_YEAR_TOO_EARLY, "Year must be after 1970."},
+    {IDS_TODO_INVALID_MONTH, "Invalid Month."},
+    {IDS_TODO_INVALID_DATE, "Date is invalid."},
+    {IDS_TODO_DUE_BLANK, "The due date cannot be blank."},
+    {IDS_TODO_EDIT_CAPTION, "Edit To Do"},
+    {IDS_TODO_NEW_CAPTION, "New To Do"},
+    // Error texts of the object model.
+    {33000, "An invalid argument (NULL) was passed to the method or property."},
+    {33001, "An unexpected error occurred."},
+    {33002, "The system limit of 16 categories has already been reached. You cannot create more categories"},
+    {33003, "The specified category already exists."},
+    {33004, "An invalid Category name was specified"},
+    {33005, "An invalid Record ID was specified. Note that 0 is not a valid record id."},
+    {33006,
+     "The specified VB date is out of range. Tuvo OS Desktop is limited by the date values that can be "
+     "represented by the C time_t structure."},
+    {33007, "This record has already been deleted. You cannot get and set properties on deleted records"},
+    {33008,
+     "The specified value is not a valid date. Tuvo OS Desktop 4.1 supports dates within the range Jan 1, "
+     "1970 to Dec 31, 2031."},
+    {33009, "The specified index is out of range. Note that collection indices are 0 based."},
+    {33010,
+     "The Category name is invalid. Category names should be non-empty, 15 characters maximum, without "
+     "leading and trailing blanks."},
+    {33011, "This method/property is currently not implemented."},
+    {33012, "An invalid priority was specified. Valid Priority values are between 1 and 5 (both inclusive)."},
+    {33013, "An invalid Private Flag was specified. Valid values are 0 and 1."},
+    {33014, "An invalid Completed Flag was specified. Valid values are 0 and 1."},
+    {33015, "Atleast one of the required ToDo fields has to be non-empty."},
+    {33016, "An invalid Archive Flag was specified. Valid values are 0 and 1."},
+};
+
+// A 24-bit bottom-up bitmap of one colour with a darker frame (the component-bar images).
+std::vector<unsigned char> barImage(int size, unsigned char r, unsigned char g, unsigned char b) {
+  const int row = (size * 3 + 3) / 4 * 4, total = 54 + row * size;
+  std::vector<unsigned char> bytes(static_cast<size_t>(total), 0);
+  auto put = [&](int at, int value, int count) {
+    for (int i = 0; i < count; ++i)
+      bytes[static_cast<size_t>(at + i)] = static_cast<unsigned char>(value >> (8 * i));
+  };
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  put(2, total, 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, size, 4);
+  put(22, size, 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      bool frame = x == 0 || y == 0 || x == size - 1 || y == size - 1;
+      size_t at = static_cast<size_t>(54 + y * row + x * 3);
+      bytes[at] = frame ? b / 2 : b;
+      bytes[at + 1] = frame ? g / 2 : g;
+      bytes[at + 2] = frame ? r / 2 : r;
+    }
+  return bytes;
+}
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+constexpr DWORD kCheckBox = kChild | 0x0003;  // BS_AUTOCHECKBOX
+const skarn::res::DialogItem kConfigItems[] = {
+    {"BUTTON", "View Options", 0xFFFF, WS_CHILD | WS_VISIBLE | 0x0007 /* BS_GROUPBOX */, 0, 7, 7, 200, 62},
+    {"BUTTON", "Show &completed items", IDC_TODO_SHOW_COMPLETED, kCheckBox, 0, 16, 20, 150, 10},
+    {"BUTTON", "Show only due &items", IDC_TODO_SHOW_DUE_ONLY, kCheckBox, 0, 16, 35, 150, 10},
+    {"BUTTON", "&Record completion date", IDC_TODO_MARK_COMPLETION, kCheckBox, 0, 16, 50, 150, 10},
+};
+const skarn::res::Dialog kConfigPage{WS_CHILD | WS_CAPTION | DS_SETFONT,
+                                     0,
+                                     0,
+                                     0,
+                                     220,
+                                     80,
+                                     "To Do",
+                                     nullptr,
+                                     0,
+                                     8,
+                                     "MS Sans Serif",
+                                     kConfigItems};
+
+struct ModuleResources {
+  std::vector<unsigned char> bar0 = barImage(32, 0xC0, 0x50, 0x30), bar1 = barImage(16, 0xC0, 0x50, 0x30),
+                             bar2 = barImage(32, 0x80, 0x80, 0x80), bar3 = barImage(16, 0x80, 0x80, 0x80);
+  std::vector<skarn::res::Resource> resources{
+      {skarn::res::type::bitmap, IDB_TODO_BAR_0, bar0.data(), bar0.size()},
+      {skarn::res::type::bitmap, IDB_TODO_BAR_1, bar1.data(), bar1.size()},
+      {skarn::res::type::bitmap, IDB_TODO_BAR_2, bar2.data(), bar2.size()},
+      {skarn::res::type::bitmap, IDB_TODO_BAR_3, bar3.data(), bar3.size()},
+      skarn::res::resource(skarn::res::type::dialog, IDD_TODO_CONFIG_PAGE, kConfigPage),
+  };
+  skarn::res::Table table{kStrings, resources};
+};
+
+}  // namespace
+
+const skarn::res::Table& TaskListResourceTable() {
+  static const ModuleResources resources;
+  return resources.table;
+}

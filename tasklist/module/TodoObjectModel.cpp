@@ -1,0 +1,5 @@
+#include "tasklist/module/TodoObjectModel.h"
+
+IDispatch* CreateTodoPim() {
+  return nullptr;
+}
