@@ -49,7 +49,7 @@ int CTodoCard::ShowRecord(CTodoRecord* record, CTodoTable* /*table*/, int itemIn
   SetCardHeading(description);
   m_bRecordShown = TRUE;
   CString title;
-  title.Format(LoadViewString(IDS_TODO_CARD_TITLE), itemIndex + 1, itemCount);
+  title.Format(LoadViewString(IDS_TODOVIEW_CARD_TITLE), itemIndex + 1, itemCount);
   SetCardTitle(title);
   CString category;
   record->GetFirstCatName(category);
@@ -57,11 +57,11 @@ int CTodoCard::ShowRecord(CTodoRecord* record, CTodoTable* /*table*/, int itemIn
 
   const BOOL completed = record->IsTrue(eTodoCompleted);
   if (completed) {
-    SetCardLabeledField(LoadViewString(IDS_TODO_COMPLETED), "", kLabelOnly, 0);
+    SetCardLabeledField(LoadViewString(IDS_TODOVIEW_COMPLETED), "", kLabelOnly, 0);
     SetCardLabeledField("", "", kNormal, 0);
   }
   const __int64 due = record->GetDueDate();
-  CString dueText = LoadViewString(IDS_TODO_NONE);
+  CString dueText = LoadViewString(IDS_TODOVIEW_NONE);
   int dueStyle = kNormal;
   COLORREF dueColour = 0;
   if (due != kNoDueDate) {
@@ -71,10 +71,10 @@ int CTodoCard::ShowRecord(CTodoRecord* record, CTodoTable* /*table*/, int itemIn
       dueColour = overdueColour();
     }
   }
-  SetCardLabeledField(MakeTodoLabel(IDS_TODO_DUE_DATE), dueText, dueStyle, dueColour);
+  SetCardLabeledField(MakeTodoLabel(IDS_TODOVIEW_DUE_DATE), dueText, dueStyle, dueColour);
   CString priority;
   priority.Format("%d", record->GetPriority());
-  SetCardLabeledField(MakeTodoLabel(IDS_TODO_PRIORITY), priority, kNormal, 0);
+  SetCardLabeledField(MakeTodoLabel(IDS_TODOVIEW_PRIORITY), priority, kNormal, 0);
   SetCardLabeledField("", "", kNormal, 0);
 
   CString label, names;

@@ -9,13 +9,13 @@
 // ---- Page header --------------------------------------------------------------------------------
 
 CString CTodoPageHeader::GetTitleText(int flag) {
-  CString title = flag == 0 ? LoadViewString(IDS_TODO_PRINT_TITLE) : CString();
+  CString title = flag == 0 ? LoadViewString(IDS_TODOVIEW_PRINT_TITLE) : CString();
   return title + GetUserNameString();
 }
 
 CString CTodoPageHeader::GetSubtitleText(int brief) {
   CString subtitle = m_strCategory;
-  if (brief == 0) subtitle += " " + LoadViewString(IDS_TODO_ITEMS);
+  if (brief == 0) subtitle += " " + LoadViewString(IDS_TODOVIEW_ITEMS);
   return subtitle;
 }
 
@@ -114,23 +114,23 @@ CTodoRecordPrintItem::CTodoRecordPrintItem(CFont* font, CFont* font2, CFont* gro
 
   CString priority;
   priority.Format("%d", m_values.priority);
-  m_priority.SetLabel(MakeTodoLabel(IDS_TODO_PRIORITY));
+  m_priority.SetLabel(MakeTodoLabel(IDS_TODOVIEW_PRIORITY));
   m_priority.SetData(priority);
 
-  m_dueDate.SetLabel(MakeTodoLabel(IDS_TODO_DUE_DATE));
+  m_dueDate.SetLabel(MakeTodoLabel(IDS_TODOVIEW_DUE_DATE));
   m_dueDate.SetData(m_values.due == kNoDueDate
-                        ? LoadViewString(IDS_TODO_NONE)
+                        ? LoadViewString(IDS_TODOVIEW_NONE)
                         : CIntlTime(CTimeTz(m_values.due, "GMT")).FormatDate(CIntlTime::kShortDate));
 
   if (m_strCategories.IsEmpty()) {
     m_bCategoryPresent = FALSE;
   } else {
-    m_category.SetLabel(MakeTodoLabel(IDS_TODO_CATEGORY));
+    m_category.SetLabel(MakeTodoLabel(IDS_TODOVIEW_CATEGORY));
     m_category.SetData(m_strCategories);
   }
 
   record->GetField(eTodoNote, m_strNote);
-  m_note.SetLabel(MakeTodoLabel(IDS_TODO_NOTE));
+  m_note.SetLabel(MakeTodoLabel(IDS_TODOVIEW_NOTE));
   m_note.SetData(m_strNote);
 }
 
@@ -139,7 +139,7 @@ void CTodoRecordPrintItem::SetGroupHeader(const Values* previous) {
   CString text;
   if (m_nSortOrder == 0 && m_bPrintPriority) {
     if (m_values.priority != (previous ? previous->priority : 0)) {
-      text.Format("%s %d", LoadViewString(IDS_TODO_PRIORITY).GetString(), m_values.priority);
+      text.Format("%s %d", LoadViewString(IDS_TODOVIEW_PRIORITY).GetString(), m_values.priority);
       m_bGroupStart = TRUE;
     }
   } else if (m_nSortOrder == 1 && m_bPrintDueDate) {
@@ -147,17 +147,17 @@ void CTodoRecordPrintItem::SetGroupHeader(const Values* previous) {
     const __int64 before = previous ? previous->due : 0;
     if (m_values.due == kNoDueDate) {
       if (!(previous && previous->due == kNoDueDate)) {
-        text = LoadViewString(IDS_TODO_NOT_DATED);
+        text = LoadViewString(IDS_TODOVIEW_NOT_DATED);
         m_bGroupStart = TRUE;
       }
     } else if (m_values.due < today) {
-      text = LoadViewString(IDS_TODO_PAST_DUE);
+      text = LoadViewString(IDS_TODOVIEW_PAST_DUE);
       m_bGroupStart = previous == nullptr;
     } else if (m_values.due == today) {
-      text = LoadViewString(IDS_TODO_DUE_TODAY);
+      text = LoadViewString(IDS_TODOVIEW_DUE_TODAY);
       m_bGroupStart = before < today;
     } else {
-      text = LoadViewString(IDS_TODO_DUE_IN_FUTURE);
+      text = LoadViewString(IDS_TODOVIEW_DUE_IN_FUTURE);
       m_bGroupStart = before <= today;
     }
   } else if (m_values.firstCategory != (previous ? previous->firstCategory : 0)) {

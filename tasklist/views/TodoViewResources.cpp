@@ -3,9 +3,7 @@
 
 #include "platform/base/ResourceTemplates.h"
 #include "platform/ui/UI.h"
-#include "sharekit/CTuvoDesktopOptions.h"
 #include "tasklist/views/TodoViewResource.h"
-#include "outside/tuvoui/Profile.h"
 
 namespace {
 
@@ -17,38 +15,38 @@ namespace mf = skarn::res::menuFlag;
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 
 constexpr skarn::res::String kStrings[] = {
-    {IDS_TODO_TITLE, "To Do"},
-    {IDS_TODO_UNDO, "&Undo\tCtrl+Z"},
-    {IDS_TODO_UNDO_DELETE, "&Undo Delete\tCtrl+Z"},
-    {IDS_TODO_DELETE_TITLE, "Delete To Do Items"},
-    {IDS_TODO_DELETE_QUESTION, "Delete the selected To Do item(s)?"},
-    {IDS_TODO_DELETE_ARCHIVE, "Archive deleted To Do item(s) at next Quindle\xC2\xAE operation"},
-    {IDS_TODO_PURGE_TITLE, "Purge Completed To Do Items"},
-    {IDS_TODO_PURGE_QUESTION, "Purge completed To Do item(s)?"},
-    {IDS_TODO_PURGE_ARCHIVE, "&Archive completed To Do item(s) at next Quindle\xC2\xAE operation"},
-    {IDS_TODO_NOT_FOUND, "'%1' was not found."},
-    {IDS_TODO_FIND_TITLE, "To Do Find"},
-    {IDS_TODO_PRIORITY, "Priority"},
-    {IDS_TODO_DUE_DATE, "Due Date"},
-    {IDS_TODO_CATEGORY, "Category"},
-    {IDS_TODO_NOTE, "Note"},
-    {IDS_TODO_PRINT_TITLE, "To Do List for "},
-    {IDS_TODO_COMPLETED, "Completed"},
-    {IDS_TODO_ITEMS, "Items"},
-    {IDS_TODO_NONE, "None"},
-    {IDS_TODO_NOT_DATED, "Not Dated"},
-    {IDS_TODO_PAST_DUE, "Past Due"},
-    {IDS_TODO_DUE_IN_FUTURE, "Due in Future"},
-    {IDS_TODO_DUE_TODAY, "Due Today"},
-    {IDS_TODO_STATUS_POSITION, "%ld of %ld"},
-    {IDS_TODO_LIST_TAB, "&List"},
-    {IDS_TODO_CARD_TITLE, "To Do %d of %d"},
-    {IDS_TODO_NO_MEMORY, "There is not enough memory to add a new To Do record."},
-    {IDS_TODO_SORT_BY, "Sort By:"},
-    {IDS_TODO_SHOW_DETAILS, "Sh&ow Details"},
-    {IDS_TODO_HIDE_DETAILS, "Hide Det&ails"},
-    {IDS_TODO_EDIT_TITLE, "Edit To Do"},
-    {IDS_TODO_NEW_TITLE, "New To Do"},
+    {IDS_TODOVIEW_TITLE, "To Do"},
+    {IDS_TODOVIEW_UNDO, "&Undo\tCtrl+Z"},
+    {IDS_TODOVIEW_UNDO_DELETE, "&Undo Delete\tCtrl+Z"},
+    {IDS_TODOVIEW_DELETE_TITLE, "Delete To Do Items"},
+    {IDS_TODOVIEW_DELETE_QUESTION, "Delete the selected To Do item(s)?"},
+    {IDS_TODOVIEW_DELETE_ARCHIVE, "Archive deleted To Do item(s) at next Quindle\xC2\xAE operation"},
+    {IDS_TODOVIEW_PURGE_TITLE, "Purge Completed To Do Items"},
+    {IDS_TODOVIEW_PURGE_QUESTION, "Purge completed To Do item(s)?"},
+    {IDS_TODOVIEW_PURGE_ARCHIVE, "&Archive completed To Do item(s) at next Quindle\xC2\xAE operation"},
+    {IDS_TODOVIEW_NOT_FOUND, "'%1' was not found."},
+    {IDS_TODOVIEW_FIND_TITLE, "To Do Find"},
+    {IDS_TODOVIEW_PRIORITY, "Priority"},
+    {IDS_TODOVIEW_DUE_DATE, "Due Date"},
+    {IDS_TODOVIEW_CATEGORY, "Category"},
+    {IDS_TODOVIEW_NOTE, "Note"},
+    {IDS_TODOVIEW_PRINT_TITLE, "To Do List for "},
+    {IDS_TODOVIEW_COMPLETED, "Completed"},
+    {IDS_TODOVIEW_ITEMS, "Items"},
+    {IDS_TODOVIEW_NONE, "None"},
+    {IDS_TODOVIEW_NOT_DATED, "Not Dated"},
+    {IDS_TODOVIEW_PAST_DUE, "Past Due"},
+    {IDS_TODOVIEW_DUE_IN_FUTURE, "Due in Future"},
+    {IDS_TODOVIEW_DUE_TODAY, "Due Today"},
+    {IDS_TODOVIEW_STATUS_POSITION, "%ld of %ld"},
+    {IDS_TODOVIEW_LIST_TAB, "&List"},
+    {IDS_TODOVIEW_CARD_TITLE, "To Do %d of %d"},
+    {IDS_TODOVIEW_NO_MEMORY, "There is not enough memory to add a new To Do record."},
+    {IDS_TODOVIEW_SORT_BY, "Sort By:"},
+    {IDS_TODOVIEW_SHOW_DETAILS, "Sh&ow Details"},
+    {IDS_TODOVIEW_HIDE_DETAILS, "Hide Det&ails"},
+    {IDS_TODOVIEW_EDIT_TITLE, "Edit To Do"},
+    {IDS_TODOVIEW_NEW_TITLE, "New To Do"},
 };
 
 // The view's form; the view lays its controls out itself.
@@ -192,11 +190,4 @@ CString LoadViewString(UINT id) {
   const auto it = std::find_if(std::begin(kStrings), std::end(kStrings),
                                [id](const skarn::res::String& s) { return s.id == id; });
   return it == std::end(kStrings) ? CString() : CString(it->text);
-}
-
-CString MakeTodoLabel(UINT id) {
-  CString label = LoadViewString(id);
-  CString language = ZOVGetProfileString("Core", "Desktop Language", "");
-  if (language == "FRA") label += " ";
-  return label + ":";
 }
