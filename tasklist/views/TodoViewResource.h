@@ -57,6 +57,12 @@ constexpr UINT ID_TODO_STATUS_PANE = 32927;
 constexpr UINT ID_TODO_DELETE_NO_ASK = 33931;
 constexpr UINT ID_TODO_CATEGORY_DIALOG = 33932;
 constexpr UINT ID_TODO_LIST_REFILLED_TOO = 1525;
+// The desktop's Edit commands the view carries out.
+constexpr UINT ID_TODO_COPY = 57634;
+constexpr UINT ID_TODO_CUT = 57635;
+constexpr UINT ID_TODO_FIND = 57636;
+constexpr UINT ID_TODO_PASTE = 57637;
+constexpr UINT ID_TODO_UNDO = 57643;
 
 // Strings.
 constexpr UINT IDS_TODOVIEW_TITLE = 9101;
