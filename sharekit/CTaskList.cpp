@@ -97,9 +97,8 @@ BOOL CTaskList::IsDueTodayOrEarlier(__int64 due) {
 
 BOOL CTaskList::PassThruFilter(CTodoRecord* pRecord) {
   if (!pRecord) return FALSE;
-  if (m_dwCategoryShown != static_cast<DWORD>(-3) &&
-      pRecord->GetCatMemberField().Find(static_cast<int>(m_dwCategoryShown)) == -1)
-    return FALSE;
+  // Category 0 shows the unfiled records.
+  if (!pRecord->IsInCategory(static_cast<int>(m_dwCategoryShown))) return FALSE;
   if (m_bHideCompleted && pRecord->IsTrue(eTodoCompleted)) return FALSE;
   if (m_bDueItemsOnly) {
     __int64 due = pRecord->GetDueDate();
