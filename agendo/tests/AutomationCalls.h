@@ -31,10 +31,14 @@ inline Answer Call(IDispatch* object, const char* name, WORD flags, std::vector<
                     static_cast<UINT>(reversed.size()), flags == DISPATCH_PROPERTYPUT ? 1u : 0u};
   EXCEPINFO exception{};
   answer.hr = object->Invoke(id, IID_NULL, 0, flags, &params, &answer.value, &exception, nullptr);
-  if (answer.hr == DISP_E_EXCEPTION) answer.hr = exception.scode;
+  if (answer.hr == DISP_E_EXCEPTION) {
+    answer.hr = exception.scode;
+    // An object that supports error information hands its text over in the exception.
+    if (exception.bstrDescription) answer.error = skarn::com::BstrToUtf8(exception.bstrDescription);
+  }
   if (FAILED(answer.hr)) {
     IErrorInfo* info = nullptr;
-    if (GetErrorInfo(0, &info) == S_OK && info) {
+    if (answer.error.empty() && GetErrorInfo(0, &info) == S_OK && info) {
       BSTR text = nullptr;
       info->GetDescription(&text);
       answer.error = skarn::com::BstrToUtf8(text);

@@ -68,7 +68,7 @@ class ImportProgress {
  private:
   static CString LoadResourceChainString(UINT id) {
     CString text;
-    text.LoadString(id);
+    AfxLoadString(id, text);
     return text;
   }
   CDialog m_window;
@@ -195,6 +195,7 @@ BOOL CTodoDoc::HasExportablePrivateRecord() {
 }
 
 void CTodoDoc::OnFileOpenArchive() {
+  CResourceSwitch resources(TodoResourceModule());
   OpenArchive("TDA", IDS_TODO_ARCHIVE_FILTER, IDS_TODO_ARCHIVE_TITLE);
 }
 
@@ -248,7 +249,8 @@ void CTodoDoc::OnFileImport() {
   }
 }
 
-const CFileType* CTodoDoc::ChosenImportType(const CFileTypeArray& types, const CString& path, int filterIndex) {
+const CFileType* CTodoDoc::ChosenImportType(const CFileTypeArray& types, const CString& path,
+                                            int filterIndex) {
   char extension[_MAX_EXT] = {};
   _splitpath(path, nullptr, nullptr, nullptr, extension);
   int index = types.GetFileType(extension);

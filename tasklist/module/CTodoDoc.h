@@ -69,17 +69,16 @@ class CTodoDoc : public CTuvoUICompDoc {
   BOOL SaveTableFile(const CString& target);
   // Whether the table holds a private record that is neither deleted nor archived.
   BOOL HasExportablePrivateRecord();
+
+ public:
   // The file type an import reads: by the file's extension when the first filter entry was chosen,
   // else by the chosen entry; null when that names no type.
   static const CFileType* ChosenImportType(const CFileTypeArray& types, const CString& path, int filterIndex);
-
- public:
   // The file an all-records export writes: the name's extension (from its last dot) replaced by
   // ".tda", or ".tda" appended when the name has none.
   static CString ArchiveExportPath(const CString& path);
 
  private:
-
   std::unique_ptr<CTodoTable> m_pTodoTable;
   BOOL m_bModified = FALSE;
   BOOL m_bOpenFailed = FALSE;

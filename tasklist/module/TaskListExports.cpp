@@ -108,7 +108,7 @@ SKARN_EXPORT_C BOOL LoadPropertyPage(int which, CPropertyPage** page) {
   return TRUE;
 }
 
-SKARN_EXPORT_C int GetDllPriority() {
+SKARN_EXPORT_C UINT GetDllPriority() {
   return 1;
 }
 
@@ -122,7 +122,7 @@ SKARN_EXPORT_C BOOL GetPimDispatch(IDispatch* application, IDispatch** pim) {
 }
 
 // Nothing is examined: the To Do file has no consistency check.
-SKARN_EXPORT_C int CheckDatFileConsistency(int, int*, CString*) {
+SKARN_EXPORT_C BOOL CheckDatFileConsistency(int, int*, CString*) {
   return 1;
 }
 

@@ -55,6 +55,8 @@ constexpr UINT IDC_TODO_SHEET_NEW = 3, IDC_TODO_SHEET_HELP = 9, IDC_TODO_CATEGOR
 
 // The object model's error texts (33000-33016).
 constexpr UINT IDS_TODO_AUTOMATION_ERROR_FIRST = 33000, IDS_TODO_AUTOMATION_ERROR_LAST = 33016;
+// E_ACCESSDENIED: a private record that is hidden, or masked without the password.
+constexpr UINT IDS_TODO_PRIVATE_REFUSED = 33017;
 
 // The module's strings, bitmaps and dialogs.
 const skarn::res::Table& TaskListResourceTable();

@@ -65,6 +65,8 @@ const skarn::res::String kStrings[] = {
     {33014, "An invalid Completed Flag was specified. Valid values are 0 and 1."},
     {33015, "Atleast one of the required ToDo fields has to be non-empty."},
     {33016, "An invalid Archive Flag was specified. Valid values are 0 and 1."},
+    {IDS_TODO_PRIVATE_REFUSED,
+     "This record is private. Private records are hidden, or masked and the password was not given."},
 };
 
 // A 24-bit bottom-up bitmap of one colour with a darker frame (the component-bar images).
