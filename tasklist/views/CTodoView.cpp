@@ -103,7 +103,7 @@ CTodoView::CTodoView() : CTuvoUICompView(IDD_TODO_VIEW) {
 CTodoView::~CTodoView() {
   ZOVWriteProfileInt("ToDo", "Card Width", m_nCardWidth, 1);
   ZOVWriteProfileInt("ToDo", "ShowCardPane", m_bCardShown, 1);
-  if (m_pFindDlg && m_pFindDlg->GetSafeHwnd()) m_pFindDlg->DestroyWindow();
+  if (CTuvoFindReplaceDlg* dialog = GetFindDialog()) dialog->DestroyWindow();
 }
 
 CTodoDoc* CTodoView::GetDocument() const {
@@ -384,7 +384,14 @@ void CTodoView::RefreshCard(BOOL force) {
       m_card.ShowRecord(record, GetTable(), first, count, m_bMaskPrivate);
     else
       m_card.ShowRecord(nullptr, GetTable(), 0, 0, m_bMaskPrivate);
-    m_nMatchItem = -1;
+    // The search's last match stays selected while its record is the one shown.
+    if (record && record->GetOffset() == m_nMatchRecordPos && m_nMatchStart >= 0) {
+      m_nMatchItem = first;
+      m_card.SetSel(m_nMatchStart, m_nMatchEnd);
+    } else {
+      m_nMatchItem = -1;
+      m_nMatchRecordPos = -1;
+    }
   }
   m_nLastCardItem = first;
   if (m_btnEdit.GetSafeHwnd()) m_btnEdit.EnableWindow(TRUE);
@@ -502,7 +509,8 @@ void CTodoView::OnSortSelected(int index) {
 
 void CTodoView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
   if (pActivateView != pDeactiveView) {
-    if (!bActivate && m_pFindDlg && m_pFindDlg->GetSafeHwnd()) m_pFindDlg->PostMessage(WM_COMMAND, IDCANCEL);
+    if (CTuvoFindReplaceDlg* dialog = GetFindDialog(); !bActivate && dialog)
+      dialog->PostMessage(WM_COMMAND, IDCANCEL);
     MergeMenus(bActivate);
   }
   if (bActivate && m_taskList.GetSafeHwnd()) {

@@ -86,7 +86,8 @@ class CTodoView : public CTuvoUICompView, public ITodoListHolder {
   BOOL GoToFindItem() override;
   // Runs one Find Next of the view's own find dialog for `text` (what the dialog's message does).
   void FindNext(const CString& text, BOOL matchCase, BOOL wholeWord);
-  CTuvoFindReplaceDlg* GetFindDialog() const { return m_pFindDlg; }
+  // The open find dialog, null when none (a dialog whose window went is forgotten).
+  CTuvoFindReplaceDlg* GetFindDialog();
 
   // ---- Printing ------------------------------------------------------------------------------------------
   void CustomizePrintDialog(PRINTDLG& pd) override;
@@ -231,6 +232,7 @@ class CTodoView : public CTuvoUICompView, public ITodoListHolder {
   CRect m_rcCategoryLabel;
   int m_nSortComboWidth = 0;
   CTuvoFindReplaceDlg* m_pFindDlg = nullptr;
+  HWND m_hFindDlg = nullptr;  // the dialog's window, to tell whether the object still exists
   int m_bRecordsChangedByCategoryDlg = 0;
   int m_bMaskPrivate = 0;
   int m_nLastCardItem = -1;
@@ -241,6 +243,7 @@ class CTodoView : public CTuvoUICompView, public ITodoListHolder {
   CButton m_btnShowDetails;
   // The search's last match: its item, where it ends in its field, and the card text it selected.
   int m_nMatchItem = -1;
+  long m_nMatchRecordPos = -1;
   int m_nMatchFieldEnd = 0;
   int m_nMatchStart = -1;
   int m_nMatchEnd = -1;

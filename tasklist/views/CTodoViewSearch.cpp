@@ -71,26 +71,42 @@ void CTodoView::ShowMatchInCard(int fieldOffset, int length) {
 
 // ---- The view's Find dialog -------------------------------------------------------------------------
 
-void CTodoView::OnEditFind() {
-  if (!m_pFindDlg) {
-    m_pFindDlg = new CTuvoFindReplaceDlg;
-    if (!m_pFindDlg->Create(TRUE, "", nullptr, FR_DOWN | FR_HIDEUPDOWN, this)) {
-      m_pFindDlg = nullptr;
-      return;
-    }
-    m_pFindDlg->SetWindowText(LoadViewString(IDS_TODOVIEW_FIND_TITLE));
-    m_strSearchText.Empty();
-    m_nSearchPhase = kPhaseDescription;
-  } else if (m_pFindDlg->GetSafeHwnd()) {
-    m_pFindDlg->SetFocus();
+CTuvoFindReplaceDlg* CTodoView::GetFindDialog() {
+  if (m_pFindDlg && !(::IsWindow(m_hFindDlg) && CWnd::FromHandlePermanent(m_hFindDlg) == m_pFindDlg)) {
+    m_pFindDlg = nullptr;
+    m_hFindDlg = nullptr;
   }
+  return m_pFindDlg;
+}
+
+void CTodoView::OnEditFind() {
+  if (CTuvoFindReplaceDlg* dialog = GetFindDialog()) {
+    dialog->SetFocus();
+    return;
+  }
+  auto* dialog = new CTuvoFindReplaceDlg;
+  if (!dialog->Create(TRUE, "", nullptr, FR_DOWN | FR_HIDEUPDOWN, this)) {
+    if (dialog->GetSafeHwnd())
+      dialog->DestroyWindow();  // the dialog frees itself with its window
+    else
+      delete dialog;
+    return;
+  }
+  m_pFindDlg = dialog;
+  m_hFindDlg = dialog->GetSafeHwnd();
+  m_pFindDlg->SetWindowText(LoadViewString(IDS_TODOVIEW_FIND_TITLE));
+  m_strSearchText.Empty();
+  m_nSearchPhase = kPhaseDescription;
 }
 
 LRESULT CTodoView::OnFindReplace(WPARAM, LPARAM lParam) {
   CFindReplaceDialog* dialog = CFindReplaceDialog::GetNotifier(lParam);
   if (!dialog) return 0;
   if (dialog->IsTerminating()) {
-    if (dialog == m_pFindDlg) m_pFindDlg = nullptr;
+    if (dialog == m_pFindDlg) {
+      m_pFindDlg = nullptr;
+      m_hFindDlg = nullptr;
+    }
     return 0;
   }
   if (dialog->FindNext()) FindNext(dialog->GetFindString(), dialog->MatchCase(), dialog->MatchWholeWord());
@@ -115,9 +131,9 @@ void CTodoView::FindNext(const CString& text, BOOL matchCase, BOOL wholeWord) {
   else
     message = skarn::tuvoui::loadString(IDS_TUVOUI_NO_MORE_FOUND);
   message.Replace("%1", text);
-  if (m_pFindDlg && m_pFindDlg->GetSafeHwnd()) {
-    m_pFindDlg->SetErrorText(message);
-    m_pFindDlg->PostMessage(WM_COMMAND, ID_FIND_SHOW_ERROR);
+  if (CTuvoFindReplaceDlg* dialog = GetFindDialog()) {
+    dialog->SetErrorText(message);
+    dialog->PostMessage(WM_COMMAND, ID_FIND_SHOW_ERROR);
   }
   m_strSearchText.Empty();
 }
@@ -157,6 +173,7 @@ BOOL CTodoView::FindInList(BOOL matchCase, BOOL wholeWord, BOOL newSearch) {
     RefreshCard(TRUE);
   }
   m_nMatchItem = found;
+  m_nMatchRecordPos = RecordAt(found)->GetOffset();
   m_nMatchFieldEnd = match + m_strSearchText.GetLength();
   ShowMatchInCard(match, m_strSearchText.GetLength());
   return TRUE;
