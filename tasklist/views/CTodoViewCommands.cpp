@@ -13,6 +13,7 @@
 #include "outside/xport50/CClipboardData.h"
 #include "outside/xport50/CTodoClipboardData.h"
 #include "outside/xport50/CTodoDataTransfer.h"
+#include "outside/xport50/Xport50Module.h"
 #include "outside/xport50/Xport50Resource.h"
 #include "platform/base/GlobalMemory.h"
 #include "sharekit/CMenuItemLocater.h"
@@ -30,9 +31,7 @@ constexpr int kPromptEdit = 1;
 constexpr int kPromptCopy = 2;
 
 CString xportString(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
+  return skarn::xport::loadString(id);
 }
 
 // Today's local date at 00:00 GMT: the due date of a task due today.
