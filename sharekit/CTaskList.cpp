@@ -133,8 +133,9 @@ void CTaskList::removeItem(int nItem) {
 }
 
 void CTaskList::DeleteAll() {
-  for (int i = 0; i < GetItemCount(); ++i) {
-    TaskItemData* data = GetTaskItemData(i);
+  const int count = GetItemCount();
+  for (int i = 0; i < count; ++i) {
+    auto* data = reinterpret_cast<TaskItemData*>(GetItemData(i));
     SetItemData(i, 0);
     if (data) {
       delete data->record;
