@@ -10,6 +10,8 @@
 #include "platform/base/GlobalMemory.h"
 #include "platform/ipc/Clipboard.h"
 #include "platform/ui/Dialogs.h"
+#include "tasklist/dialogs/CTodoPropertySheet.h"
+#include "tasklist/module/TaskListResource.h"
 #include "tasklist/views/tests/TodoViewFixture.h"
 #include "testing/TestHome.h"
 
@@ -225,6 +227,46 @@ TEST_F(TodoCommandsTest, PurgeArchivesOrDeletesCompletedRecordsOfEveryCategory) 
   EXPECT_TRUE(record.IsArchived());  // the desktop archives by default
   chooseCategory(-3);
   EXPECT_EQ(list().GetItemCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Types into the description of the open edit sheet.
+void typeDescription(HWND sheetWindow, const char* text) {
+  auto* sheet = dynamic_cast<CTodoPropertySheet*>(CWnd::FromHandlePermanent(sheetWindow));
+  ASSERT_NE(sheet, nullptr);
+  CWnd* description = sheet->General().GetDlgItem(IDC_TODO_DESCRIPTION);
+  ASSERT_NE(description, nullptr);
+  description->SetFocus();
+  description->SendMessage(EM_SETSEL, 0, -1);
+  skarn::Headless::typeText(text);
+  pump();
+}
+
+TEST_F(TodoCommandsTest, NewAndEditRunTheSheetAndSelectTheirRecord) {
+  chooseCategory(2);
+  skarn::DialogScript::expect({"New To Do", [](HWND sheet) { typeDescription(sheet, "Pick up the keys"); }, IDOK});
+  command(ID_TODO_NEW);
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  EXPECT_EQ(table().GetRecordCount(), 4);
+  EXPECT_EQ(selected(), "Pick up the keys");
+  EXPECT_EQ(m_view->Card().GetCardText().Find("Pick up the keys"), 0) << m_view->Card().GetCardText();
+
+  const auto items = shown();
+  selectOnly(static_cast<int>(std::find(items.begin(), items.end(), "Renew passport") - items.begin()));
+  skarn::DialogScript::expect({"Edit To Do", [](HWND sheet) { typeDescription(sheet, "Renew both passports"); }, IDOK});
+  command(ID_TODO_EDIT);
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  EXPECT_EQ(selected(), "Renew both passports");
+  EXPECT_EQ(table().GetRecordCount(), 4);
+
+  // Cancelled, the sheet changes nothing and the selection stays.
+  skarn::DialogScript::expect({"New To Do", nullptr, IDCANCEL});
+  command(ID_TODO_NEW);
+  EXPECT_EQ(table().GetRecordCount(), 4);
+  EXPECT_EQ(selected(), "Renew both passports");
 }
 
 }  // namespace
