@@ -78,6 +78,7 @@ TEST(DeskAppProgram, StartsOnAnEmptyProfileAndAgainWithTheSameData) {
   EXPECT_NE(first.output.find("first-use setup"), std::string::npos) << first.output;
   EXPECT_NE(first.output.find("first user Ann"), std::string::npos) << first.output;
   EXPECT_NE(first.output.find("registered Agendo.dll"), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find("registered TaskList.dll"), std::string::npos) << first.output;
   EXPECT_NE(first.output.find("started for Ann on the headless display; screenshot of the main window: " +
                               screenshot.string()),
             std::string::npos)
@@ -96,6 +97,7 @@ TEST(DeskAppProgram, StartsOnAnEmptyProfileAndAgainWithTheSameData) {
   const fs::path dataFile =
       skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "Agendo" / "date.dat";
   EXPECT_TRUE(fs::exists(dataFile));
+  EXPECT_TRUE(fs::exists(dataFile.parent_path().parent_path() / "ToDo" / "todo.dat"));
   EXPECT_STREQ(TUIGetProfileString("Preferences", "DesktopUser", ""), "Ann");
 
   // The second start finds everything in place and opens the same user's data.

@@ -2,11 +2,19 @@
 // Do"): the General and Note pages, and to their right a column of its own with OK, Cancel, New,
 // Help, the category controls and the Private check box. It writes the record itself: on OK it
 // validates the pages, then changes the record it was given, or appends a new record to the table
-// and inserts it at the top of the To Do list.
+// and inserts it at the top of the To Do list. New writes the same way and keeps the sheet open
+// for the next new record.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "outside/tabula50/CTodoTable.h"
+#include "outside/tuvoui/CCategoryCheckListBox.h"
+#include "outside/tuvoui/CCategoryCombo.h"
 #include "outside/tuvoui/CTuvoPropertySheet.h"
+#include "tasklist/dialogs/CPageGeneral.h"
+#include "tasklist/dialogs/CPageNote.h"
 
 class CTaskList;
 
@@ -27,8 +35,58 @@ class CTodoPropertySheet : public CTuvoPropertySheet {
   BOOL AreCategoriesEdited() const { return m_bCategoriesEdited; }
   BOOL IsMultiCategory() const { return m_bMultiCategory; }
 
+  CPageGeneral& General() { return m_general; }
+  CPageNote& Note() { return m_note; }
+
+  // Writes the pages into the record the sheet was opened with; FALSE when there is no table or
+  // record or the due date is invalid. The record is forgotten afterwards.
+  BOOL ApplyToRecord();
+  // Appends a new record from the pages and inserts it at the top of the list (unless the list's
+  // filter hides it); FALSE, with a message, when it could not be added.
+  BOOL CreateRecord();
+
  protected:
+  BOOL OnInitDialog() override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnOK();
+  afx_msg void OnSaveAndNew();
+  afx_msg void OnCategorySelEndOk();
+  afx_msg void OnCategoryListMode();
+  afx_msg void OnEditCategories();
+  DECLARE_MESSAGE_MAP()
+
   int m_nListIndex;
   BOOL m_bCategoriesEdited = FALSE;
   BOOL m_bMultiCategory = FALSE;
+
+ private:
+  void LayOutColumn();
+  void BindCategories();
+  std::vector<int> CheckedCategories() const;
+  void RecheckCategories(const std::vector<int>& ids);
+  void RebindCategoryList();
+  void RunCategoryManager();
+  // The checks OK and New share: some text, and a valid due date. FALSE keeps the sheet open.
+  BOOL ValidatePages(BOOL generalUsed);
+  BOOL WriteRecord();
+  void WriteCategories(CTodoRecord& record, BOOL replaceAll);
+  void ShowStop(UINT id);
+
+  CTodoTable* m_pTable;
+  CDbCatMgr* m_pCatMgr = nullptr;
+  CTaskList* m_pList;
+  CTodoRecord* m_pRecord;
+  int m_nCategory;
+  BOOL m_bHidePrivate;
+  BOOL m_bStartOnNote;
+  BOOL m_bPrivate = FALSE;
+  CPageGeneral m_general;
+  CPageNote m_note;
+  CCategoryCombo m_categoryCombo;
+  CCategoryCheckListBox m_categoryList;
+  CButton m_listModeRadio;
+  std::vector<std::unique_ptr<CWnd>> m_columnControls;
+  HICON m_hIcon = nullptr;
 };

@@ -118,7 +118,7 @@ SKARN_EXPORT_C BOOL GetPimDispatch(IDispatch* application, IDispatch** pim) {
   if (pim) *pim = created;
   HoldTodoPim(created);
   if (created && !pim) created->Release();
-  return TRUE;
+  return created ? TRUE : FALSE;
 }
 
 // Nothing is examined: the To Do file has no consistency check.

@@ -118,6 +118,36 @@ const skarn::res::Dialog kConfigPage{WS_CHILD | WS_CAPTION | DS_SETFONT,
                                      "MS Sans Serif",
                                      kConfigItems};
 
+constexpr DWORD kPageStyle = WS_CHILD | WS_CAPTION | DS_SETFONT;
+const skarn::res::DialogItem kGeneralItems[] = {
+    {"BUTTON", "", IDC_TODO_GENERAL_FRAME, WS_CHILD | WS_VISIBLE | 0x0007 /* BS_GROUPBOX */, 0, 4, 2, 170,
+     250},
+    {"EDIT", "", IDC_TODO_DESCRIPTION,
+     kChild | WS_BORDER | WS_VSCROLL | 0x0004 /* ES_MULTILINE */ | 0x0040 /* ES_AUTOVSCROLL */, 0, 10, 34,
+     158, 40},
+    {"STATIC", "P&riority:", IDC_TODO_PRIORITY_LABEL, WS_CHILD | WS_VISIBLE, 0, 10, 84, 40, 8},
+    {"STATIC", "", IDC_TODO_PRIORITY_FRAME, WS_CHILD, 0, 52, 81, 100, 14},
+    {"STATIC", "D&ue:", IDC_TODO_DUE_LABEL, WS_CHILD | WS_VISIBLE, 0, 10, 108, 30, 8},
+    {"BUTTON", "No Due &Date", IDC_TODO_NO_DUE_DATE, kChild | WS_GROUP | 0x0009 /* BS_AUTORADIOBUTTON */, 0,
+     52, 107, 80, 10},
+    {"BUTTON", "", IDC_TODO_HAS_DUE_DATE, WS_CHILD | WS_VISIBLE | 0x0009, 0, 52, 123, 10, 10},
+    {"COMBOBOX", "", IDC_TODO_DUE_COMBO, kChild | WS_GROUP | WS_VSCROLL | 0x0002 /* CBS_DROPDOWN */, 0, 64,
+     121, 70, 70},
+    {"STATIC", "Sunday", IDC_TODO_WEEKDAY, WS_CHILD | WS_VISIBLE, 0, 64, 137, 100, 8},
+    {"STATIC", "", IDC_TODO_CALENDAR_FRAME, WS_CHILD, 0, 30, 150, 118, 76},
+    {"BUTTON", "Co&mplete", IDC_TODO_COMPLETE, kCheckBox, 0, 10, 236, 60, 10},
+    {"BUTTON", "OK", IDOK, WS_CHILD | 0x0001 /* BS_DEFPUSHBUTTON */, 0, 120, 236, 40, 12},
+};
+const skarn::res::Dialog kGeneralPage{
+    kPageStyle, 0, 0, 0, 178, 256, "General", nullptr, 0, 8, "MS Sans Serif", kGeneralItems};
+const skarn::res::DialogItem kNoteItems[] = {
+    {"BUTTON", "", IDC_TODO_NOTE_FRAME, WS_CHILD | WS_VISIBLE | 0x0007, 0, 4, 2, 170, 250},
+    {"EDIT", "", IDC_TODO_NOTE,
+     kChild | WS_BORDER | WS_VSCROLL | 0x0004 | 0x0040 | 0x1000 /* ES_WANTRETURN */, 0, 10, 34, 158, 210},
+};
+const skarn::res::Dialog kNotePage{kPageStyle,      0,         0, 0, 178, 256, "Note", nullptr, 0, 8,
+                                   "MS Sans Serif", kNoteItems};
+
 struct ModuleResources {
   std::vector<unsigned char> bar0 = barImage(32, 0xC0, 0x50, 0x30), bar1 = barImage(16, 0xC0, 0x50, 0x30),
                              bar2 = barImage(32, 0x80, 0x80, 0x80), bar3 = barImage(16, 0x80, 0x80, 0x80);
@@ -127,6 +157,8 @@ struct ModuleResources {
       {skarn::res::type::bitmap, IDB_TODO_BAR_2, bar2.data(), bar2.size()},
       {skarn::res::type::bitmap, IDB_TODO_BAR_3, bar3.data(), bar3.size()},
       skarn::res::resource(skarn::res::type::dialog, IDD_TODO_CONFIG_PAGE, kConfigPage),
+      skarn::res::resource(skarn::res::type::dialog, IDD_TODO_PAGE_GENERAL, kGeneralPage),
+      skarn::res::resource(skarn::res::type::dialog, IDD_TODO_PAGE_NOTE, kNotePage),
   };
   skarn::res::Table table{kStrings, resources};
 };

@@ -74,6 +74,9 @@ TEST(TaskListModule, ExportsAnswerTheirEdgeValues) {
   auto* todo = host.loadModule("TaskList.dll", DESKTOP_CREATOR_TODO, "ToDo", "todo.dat");
   ASSERT_NE(todo, nullptr) << host.lastError();
   HMODULE module = todo->module;
+  // Its COM objects are handed out by GetPimDispatch only: no class-object entry points.
+  EXPECT_EQ(GetProcAddress(module, "DllGetClassObject"), nullptr);
+  EXPECT_EQ(GetProcAddress(module, "DllCanUnloadNow"), nullptr);
 
   auto bitmapResource = Export<PFN_GETDLLBITMAPRESOURCE>(module, "GetDllBitmapResource");
   const int expected[] = {9005, 9006, 9007, 9008};
@@ -146,6 +149,18 @@ TEST(TaskListModule, AFailedInitDllDeletesWhatItMadeAndLeavesTheTemplateNull) {
   view->DestroyWindow();
   delete docTemplate;
   FreeLibrary(module);
+}
+
+// The language library holds the module's texts, so a translated one replaces them all.
+TEST(TaskListModule, TheLanguageLibraryHoldsTheModuleTexts) {
+  HMODULE language = LoadLibrary("TASKLISTLANG.DLL");
+  ASSERT_NE(language, nullptr);
+  CString text;
+  EXPECT_TRUE(text.LoadString(language, 9102));
+  EXPECT_STREQ(text, "&To Do List");
+  EXPECT_TRUE(text.LoadString(language, 32793));
+  EXPECT_STREQ(text, "Year must be before 2032.");
+  FreeLibrary(language);
 }
 
 TEST(TaskListModule, RegistersItsTypeLibraryAndNoClass) {

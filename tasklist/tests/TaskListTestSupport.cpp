@@ -66,24 +66,16 @@ std::vector<std::string> Descriptions(CTodoTable* table) {
 void FakeTodoView::OnUpdate(CView*, LPARAM hint, CObject* object) {
   hints.push_back(hint);
   auto* doc = dynamic_cast<CTodoDoc*>(GetDocument());
-  auto* other = reinterpret_cast<CTodoTable*>(object);
-  if (!doc || !doc->GetTodoTable() || !other) return;
+  auto* imported = reinterpret_cast<CTodoTable*>(object);
+  if (hint != TODO_HINT_ADD_RECORDS || !doc || !doc->GetTodoTable() || !imported) return;
   CTodoTable* own = doc->GetTodoTable();
-  CTodoIterator records(hint == TODO_HINT_ADD_RECORDS ? other : own);
-  CTodoRecord record(hint == TODO_HINT_ADD_RECORDS ? other : own);
+  CTodoIterator records(imported);
+  CTodoRecord record(imported);
   for (int found = records.FindFirst(record); found == 0; found = records.FindNext(record)) {
-    CString text;
-    record.GetDescription(text);
-    if (hint == TODO_HINT_ADD_RECORDS && !record.IsStatus(eStatusDeleted) && !record.IsArchived()) {
-      CTodoRecord copy(own);
-      own->AppendRecord(&copy, 0, 1, 0x7FFFFFFF);
-      copy.Assign(record);
-    } else if (hint == TODO_HINT_COPY_SELECTION &&
-               std::find(selection.begin(), selection.end(), text.GetString()) != selection.end()) {
-      CTodoRecord copy(other);
-      other->AppendRecord(&copy, 0, 1, 0x7FFFFFFF);
-      copy.Assign(record);
-    }
+    if (record.IsStatus(eStatusDeleted) || record.IsArchived()) continue;
+    CTodoRecord copy(own);
+    own->AppendRecord(&copy, 0, 1, 0x7FFFFFFF);
+    copy.Assign(record);
   }
 }
 

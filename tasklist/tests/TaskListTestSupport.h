@@ -32,16 +32,14 @@ void WriteTodoTable(const std::vector<RecordSpec>& records, const char* path = k
 // The descriptions of the table's records in table order.
 std::vector<std::string> Descriptions(CTodoTable* table);
 
-// A view without a list that answers the document's hints as the list view does: 102 appends the
-// given table's valid records to the document's table, 103 copies the records named in
-// `selection` (by description) into the given table; every hint is counted.
+// A view without a list that answers the document's import hint as the list view does (102 appends
+// the given table's valid records to the document's table) and counts every hint.
 class FakeTodoView : public CView, public ITodoListHolder {
  public:
   void OnDraw(CDC*) override {}
   CTaskList* GetTodoList() override { return nullptr; }
   void OnInitialUpdate() override { ++initialUpdates; }
   std::vector<LPARAM> hints;
-  std::vector<std::string> selection;
   int initialUpdates = 0;
 
  protected:

@@ -9,6 +9,7 @@
 
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tabula50/TabulaGlue.h"
+#include "outside/tuvoui/Profile.h"
 #include "outside/tuvoui/TuvoUIResource.h"
 #include "outside/userstore/PasswordHash.h"
 #include "outside/userstore/UserStore.h"
@@ -203,11 +204,16 @@ TEST_F(TodoDocTest, ImportReadsToDoArchivesOnly) {
   EXPECT_EQ(Descriptions(doc.GetTodoTable()), (std::vector<std::string>{"Mine", "Old one", "Old two"}));
   EXPECT_EQ(Boxes(), std::vector<std::string>{"2 record(s) imported."});
 
-  // The document's own file is never imported into itself: the dialog comes back.
+  // The document's own file is never imported into itself, and a template of the data folder (a
+  // file type of another kind) imports nothing: the dialog comes back each time.
+  ASSERT_TRUE(TUIWriteProfileString("Core", "Path", "C:\\Tuvo\\in"));
+  WriteBytes(Native("C:\\Tuvo\\in\\Form.TPT"), "a template");
   AnswerFileDialog("Import", kDataFile);
+  AnswerFileDialog("Import", archivePath, 1);  // the template's entry
   AnswerFileDialog("Import", archivePath, 0, IDCANCEL);
   doc.OnFileImport();
   EXPECT_EQ(doc.GetTodoTable()->GetRecordCount(), 3);
+  EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(TodoDocTest, AnAllRecordsExportGetsTheArchiveExtension) {
