@@ -11,7 +11,6 @@
 #include "platform/ipc/Clipboard.h"
 #include "platform/ui/Dialogs.h"
 #include "tasklist/dialogs/CTodoPropertySheet.h"
-#include "tasklist/module/TaskListResource.h"
 #include "tasklist/views/tests/TodoViewFixture.h"
 #include "testing/TestHome.h"
 
@@ -233,21 +232,21 @@ TEST_F(TodoCommandsTest, PurgeArchivesOrDeletesCompletedRecordsOfEveryCategory) 
 
 namespace {
 
-// Types into the description of the open edit sheet.
+// Types a description into the open edit sheet.
 void typeDescription(HWND sheetWindow, const char* text) {
   auto* sheet = dynamic_cast<CTodoPropertySheet*>(CWnd::FromHandlePermanent(sheetWindow));
   ASSERT_NE(sheet, nullptr);
-  CWnd* description = sheet->General().GetDlgItem(IDC_TODO_DESCRIPTION);
-  ASSERT_NE(description, nullptr);
-  description->SetFocus();
-  description->SendMessage(EM_SETSEL, 0, -1);
+  CPageGeneral& general = sheet->General();
+  general.m_editDescription.SetFocus();
+  general.m_editDescription.SendMessage(EM_SETSEL, 0, -1);
   skarn::Headless::typeText(text);
   pump();
 }
 
 TEST_F(TodoCommandsTest, NewAndEditRunTheSheetAndSelectTheirRecord) {
   chooseCategory(2);
-  skarn::DialogScript::expect({"New To Do", [](HWND sheet) { typeDescription(sheet, "Pick up the keys"); }, IDOK});
+  skarn::DialogScript::expect(
+      {"New To Do", [](HWND sheet) { typeDescription(sheet, "Pick up the keys"); }, IDOK});
   command(ID_TODO_NEW);
   EXPECT_EQ(skarn::DialogScript::pending(), 0u);
   EXPECT_EQ(table().GetRecordCount(), 4);
@@ -256,7 +255,8 @@ TEST_F(TodoCommandsTest, NewAndEditRunTheSheetAndSelectTheirRecord) {
 
   const auto items = shown();
   selectOnly(static_cast<int>(std::find(items.begin(), items.end(), "Renew passport") - items.begin()));
-  skarn::DialogScript::expect({"Edit To Do", [](HWND sheet) { typeDescription(sheet, "Renew both passports"); }, IDOK});
+  skarn::DialogScript::expect(
+      {"Edit To Do", [](HWND sheet) { typeDescription(sheet, "Renew both passports"); }, IDOK});
   command(ID_TODO_EDIT);
   EXPECT_EQ(skarn::DialogScript::pending(), 0u);
   EXPECT_EQ(selected(), "Renew both passports");
