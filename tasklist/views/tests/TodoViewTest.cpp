@@ -186,3 +186,38 @@ TEST_F(TodoViewLayoutTest, PrivacyMessagesMaskHideAndShowPrivateRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the host's menu bar holds the command anywhere (pop-ups searched).
+bool menuHas(HMENU menu, UINT id) {
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    if (GetMenuItemID(menu, i) == id) return true;
+    if (HMENU sub = GetSubMenu(menu, i); sub && menuHas(sub, id)) return true;
+  }
+  return false;
+}
+
+TEST_F(TodoViewLayoutTest, ActivationMergesTheModuleMenusAndTakesThePendingCategoryAndItem) {
+  fill();
+  start();
+  HMENU bar = ::GetMenu(m_host.GetSafeHwnd());
+  ASSERT_NE(bar, nullptr);
+  const UINT ids[] = {ID_TODO_IMPORT, ID_TODO_NEW, ID_TODO_SORT_FIRST, ID_TODO_PURGE};
+  // The view became the frame's active view when it was set up.
+  for (UINT id : ids) EXPECT_TRUE(menuHas(bar, id)) << id;
+  static_cast<CView*>(m_view)->OnActivateView(FALSE, nullptr, m_view);
+  for (UINT id : ids) EXPECT_FALSE(menuHas(bar, id)) << id;
+
+  m_view->m_nPendingCategory = 2;
+  m_view->m_nPendingItem = 1;
+  m_view->m_bPendingRefresh = 1;
+  static_cast<CView*>(m_view)->OnActivateView(TRUE, m_view, nullptr);
+  pump();
+  for (UINT id : ids) EXPECT_TRUE(menuHas(bar, id)) << id;
+  EXPECT_EQ(m_view->CategoryCombo().GetCurCatID(), 2);
+  EXPECT_EQ(selected(), "Renew passport");
+  EXPECT_EQ(m_view->m_nPendingCategory, -1);
+}
+
+}  // namespace
