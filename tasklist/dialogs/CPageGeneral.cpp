@@ -1,13 +1,12 @@
 #include "tasklist/dialogs/CPageGeneral.h"
 
-#include "platform/base/Clock.h"
-
 #include "outside/tabula50/CTodoTable.h"
 #include "outside/tuvoui/DateFunctions.h"
 #include "outside/tuvoui/ThemeFunctions.h"
 #include "outside/tuvoui/TuvoUIResource.h"
 #include "outside/tuvoutility/CIntlTime.h"
 #include "outside/tuvoutility/CTimeTz.h"
+#include "platform/base/Clock.h"
 #include "tasklist/module/TaskListModule.h"
 #include "tasklist/module/TaskListResource.h"
 

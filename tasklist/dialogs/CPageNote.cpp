@@ -58,6 +58,8 @@ BOOL CPageNote::OnInitDialog() {
   m_editNote.SubclassDlgItem(IDC_TODO_NOTE, this);
   // The edit keeps the limit in characters and gives the window twice as many bytes.
   m_editNote.SetTextLimit(NoteLimit(GetDesktopDataFormat(CurrentUserId())));
+  if (CWnd* frame = GetDlgItem(IDC_TODO_NOTE_FRAME))
+    frame->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return TRUE;
 }
 

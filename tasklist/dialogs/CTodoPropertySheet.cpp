@@ -1,11 +1,11 @@
 #include "tasklist/dialogs/CTodoPropertySheet.h"
 
 #include <algorithm>
-#include "platform/base/Clock.h"
 
 #include "outside/tuvoui/CTuvoUICatMgrDlg.h"
 #include "outside/tuvoutility/CResourceSwitch.h"
 #include "outside/tuvoutility/CTimeTz.h"
+#include "platform/base/Clock.h"
 #include "sharekit/CTaskList.h"
 #include "sharekit/HostMessages.h"
 #include "tasklist/module/TaskListModule.h"
@@ -256,9 +256,9 @@ void CTodoPropertySheet::BindCategories() {
   m_nCategory = initial;
   if (m_bMultiCategory) {
     m_categoryList.SetCategoryManager(m_pCatMgr, 1);
-    if (m_categoryList.GetCount() > 0 && initial != 0)
+    if (m_categoryList.GetCount() > 0)
       m_categoryList.SetCatCheck(initial);
-    else if (m_categoryList.GetCount() == 0)
+    else
       m_categoryList.SetFocus();
     if (m_pRecord) {
       CDbCatMemberField& categories = m_pRecord->GetCatMemberField();

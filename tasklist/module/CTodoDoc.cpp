@@ -3,15 +3,15 @@
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoui/PasswordPrompt.h"
-#include "outside/tuvoutility/ProfileReaders.h"
 #include "outside/tuvoutility/CResourceSwitch.h"
+#include "outside/tuvoutility/DataFormat.h"
+#include "outside/tuvoutility/ProfileReaders.h"
 #include "outside/xport50/CExpFileDlg.h"
 #include "outside/xport50/CFileTypeArray.h"
 #include "outside/xport50/CImpFileDlg.h"
 #include "outside/xport50/Xport50Resource.h"
-#include "platform/base/SplitPath.h"
-#include "outside/tuvoutility/DataFormat.h"
 #include "platform/base/PrivateProfile.h"
+#include "platform/base/SplitPath.h"
 #include "sharekit/CTaskList.h"
 #include "sharekit/CTuvoDesktopOptions.h"
 #include "sharekit/HostMessages.h"
@@ -81,6 +81,8 @@ CTodoDoc::CTodoDoc() {
 }
 
 CTodoDoc::~CTodoDoc() {
+  // Automation objects that outlive the document find no table rather than a freed one.
+  if (GetTodoDoc() == this) SetTodoDoc(nullptr);
   DeleteContents();
 }
 

@@ -328,6 +328,27 @@ TEST_F(TodoPropertySheetTest, TheCategoryComboOrTheCheckListChoosesTheCategories
   EXPECT_EQ(count, 2) << "both checked categories";
 }
 
+// The combo's Edit Categories entry opens the category manager; when the category shown there is
+// deleted, the sheet falls back to Unfiled.
+TEST_F(TodoPropertySheetTest, DeletingTheChosenCategoryInTheManagerFallsBackToUnfiled) {
+  const int personal = table.GetCategoryManager()->GetIDbyName("Personal");
+  auto sheet = NewSheet(personal);
+  Run(*sheet, "New To Do", [&](HWND) {
+    auto* combo = static_cast<CCategoryCombo*>(sheet->GetDlgItem(IDC_TODO_CATEGORY_COMBO));
+    ASSERT_NE(combo, nullptr);
+    DialogScript::expect(
+        {"Categories - To Do", [&](HWND) { table.GetCategoryManager()->Remove(personal); }, IDCANCEL});
+    combo->SetCurCatID(CCategoryCombo::kEditCategories);
+    sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TODO_CATEGORY_COMBO, CBN_SELENDOK),
+                       reinterpret_cast<LPARAM>(combo->m_hWnd));
+    pump();
+    EXPECT_EQ(combo->GetCurCatID(), 0);
+    EXPECT_TRUE(sheet->AreCategoriesEdited());
+    SetText(&sheet->General().m_editDescription, "Gift");
+  });
+  EXPECT_EQ(Records().back().category, 0);
+}
+
 // An edit writes the record it was opened with, once; New then starts a blank new record in the
 // same sheet.
 TEST_F(TodoPropertySheetTest, EditThenNewChangesTheRecordAndStartsABlankOne) {
