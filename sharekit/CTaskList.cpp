@@ -97,9 +97,8 @@ BOOL CTaskList::IsDueTodayOrEarlier(__int64 due) {
 
 BOOL CTaskList::PassThruFilter(CTodoRecord* pRecord) {
   if (!pRecord) return FALSE;
-  if (m_dwCategoryShown != static_cast<DWORD>(-3) &&
-      pRecord->GetCatMemberField().Find(static_cast<int>(m_dwCategoryShown)) == -1)
-    return FALSE;
+  // Category 0 shows the unfiled records.
+  if (!pRecord->IsInCategory(static_cast<int>(m_dwCategoryShown))) return FALSE;
   if (m_bHideCompleted && pRecord->IsTrue(eTodoCompleted)) return FALSE;
   if (m_bDueItemsOnly) {
     __int64 due = pRecord->GetDueDate();
@@ -134,8 +133,9 @@ void CTaskList::removeItem(int nItem) {
 }
 
 void CTaskList::DeleteAll() {
-  for (int i = 0; i < GetItemCount(); ++i) {
-    TaskItemData* data = GetTaskItemData(i);
+  const int count = GetItemCount();
+  for (int i = 0; i < count; ++i) {
+    auto* data = reinterpret_cast<TaskItemData*>(GetItemData(i));
     SetItemData(i, 0);
     if (data) {
       delete data->record;

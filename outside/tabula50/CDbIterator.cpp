@@ -38,6 +38,21 @@ int CDbIterator::sortBy(const Less& less) {
   return s.size() == 0 ? -2 : 0;
 }
 
+int CDbIterator::sortByKey(const Key& key) {
+  // Each row's key is read once; the sort then compares the keys alone.
+  const RecordStore& s = m_table->store();
+  std::vector<std::pair<std::pair<int64_t, int64_t>, size_t>> keyed;
+  keyed.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) keyed.emplace_back(key(s.row(i)), i);
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  m_order.clear();
+  m_order.reserve(keyed.size());
+  for (const auto& k : keyed) m_order.push_back(s.row(k.second).id);
+  m_sorted = true;
+  m_cursor = 0;
+  return s.size() == 0 ? -2 : 0;
+}
+
 int CDbIterator::SortByField(int field, BOOL descending) {
   if (!m_table) return kBadArgument;
   const RecordStore& store = m_table->store();
@@ -138,14 +153,10 @@ int64_t priorityOf(const Schema& s, const Row& r) {
 
 int CTodoIterator::SortByPriorityDueDate() {
   const Schema& s = GetTable()->store().schema();
-  return sortBy([&s](const Row& a, const Row& b) {
-    return std::pair(priorityOf(s, a), dueOf(s, a)) < std::pair(priorityOf(s, b), dueOf(s, b));
-  });
+  return sortByKey([&s](const Row& r) { return std::pair(priorityOf(s, r), dueOf(s, r)); });
 }
 
 int CTodoIterator::SortByDueDatePriority() {
   const Schema& s = GetTable()->store().schema();
-  return sortBy([&s](const Row& a, const Row& b) {
-    return std::pair(dueOf(s, a), priorityOf(s, a)) < std::pair(dueOf(s, b), priorityOf(s, b));
-  });
+  return sortByKey([&s](const Row& r) { return std::pair(dueOf(s, r), priorityOf(s, r)); });
 }

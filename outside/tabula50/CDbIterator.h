@@ -41,6 +41,9 @@ class CDbIterator {
   using Less = std::function<bool(const skarn::tabula::Row&, const skarn::tabula::Row&)>;
   // Sorts by a comparison of rows; 0 or -2 (no records).
   int sortBy(const Less& less);
+  // Sorts by a key read once per row (stable, ascending); 0 or -2 (no records).
+  using Key = std::function<std::pair<int64_t, int64_t>(const skarn::tabula::Row&)>;
+  int sortByKey(const Key& key);
   // The table position of the walk's next record, advancing the walk; -1 at the end.
   long nextPosition();
   void restart() { m_cursor = 0; }

@@ -63,6 +63,7 @@ struct ListViewState {
   bool focused = false;
   bool redraw = true;
   bool inLayout = false;
+  bool scrollBarStale = false;  // items changed while redrawing was off
   // An item pressed with the left button: a release is a click, a move a drag.
   bool pressed = false;
   int pressedItem = -1;
@@ -185,6 +186,11 @@ void updateIconScrollBar(HWND hwnd, ListViewState& st);
 
 void updateScrollBar(HWND hwnd, ListViewState& st) {
   if (st.inLayout || (styleOf(hwnd) & LVS_NOSCROLL)) return;
+  // While redrawing is off (a list being filled), the scroll bars follow once it is on again.
+  if (!st.redraw) {
+    st.scrollBarStale = true;
+    return;
+  }
   if (iconView(hwnd)) return updateIconScrollBar(hwnd, st);
   st.inLayout = true;
   int oldLeft = st.left;
@@ -1576,6 +1582,10 @@ LRESULT CALLBACK listViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       return reinterpret_cast<LRESULT>(st->font);
     case WM_SETREDRAW:
       st->redraw = wParam != 0;
+      if (st->redraw && st->scrollBarStale) {
+        st->scrollBarStale = false;
+        updateScrollBar(hwnd, *st);
+      }
       if (st->redraw) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     case WM_GETDLGCODE:
