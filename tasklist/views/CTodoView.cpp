@@ -643,7 +643,7 @@ LRESULT CTodoView::OnComponentRequest(WPARAM wParam, LPARAM lParam) {
       break;
     }
     case REQUEST_VIEW:
-      *reinterpret_cast<CTodoView**>(lParam) = this;
+      *reinterpret_cast<CWnd**>(lParam) = this;
       break;
     case REQUEST_RELOADED_TABLE:
       if (doc) *reinterpret_cast<CTodoTable**>(lParam) = ReloadTableKeepingEdits();

@@ -17,6 +17,7 @@
 #include "outside/tuvoui/CTuvoUICompView.h"
 #include "outside/tuvoui/CTuvoUITabCtrl.h"
 #include "sharekit/CTaskList.h"
+#include "sharekit/ModuleViewHandover.h"
 #include "tasklist/module/TodoListHolder.h"
 #include "tasklist/views/CTodoCard.h"
 
@@ -38,7 +39,7 @@ struct TaskListState {
 };
 static_assert(sizeof(TaskListState) == 40);
 
-class CTodoView : public CTuvoUICompView, public ITodoListHolder {
+class CTodoView : public CTuvoUICompView, public ITodoListHolder, public IModuleViewHandover {
   DECLARE_DYNCREATE(CTodoView)
 
  public:
@@ -116,6 +117,14 @@ class CTodoView : public CTuvoUICompView, public ITodoListHolder {
   int m_nPendingCategory = -1;
   int m_nPendingItem = -1;
   int m_bPendingRefresh = 0;
+
+  // IModuleViewHandover: the three members above.
+  LONG GetPendingCategory() const override { return m_nPendingCategory; }
+  void SetPendingCategory(LONG category) override { m_nPendingCategory = category; }
+  LONG GetPendingItem() const override { return m_nPendingItem; }
+  void SetPendingItem(LONG item) override { m_nPendingItem = item; }
+  BOOL GetReselect() const override { return m_bPendingRefresh; }
+  void SetReselect(BOOL reselect) override { m_bPendingRefresh = reselect; }
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
