@@ -126,7 +126,7 @@ int CDatePane::OnCreate(LPCREATESTRUCT create) {
 }
 
 void CDatePane::OnPaint() {
-  ValidateRect(nullptr);
+  CPaintDC validate(this);  // the background comes from WM_ERASEBKGND
 }
 
 BOOL CDatePane::OnEraseBkgnd(CDC* dc) {
