@@ -349,3 +349,31 @@ TEST_F(DateViewTest, EnterAndEscapeLeaveThePaneAndHelpHasItsContext) {
 
 }  // namespace
 }  // namespace date_view_test
+
+namespace date_view_test {
+namespace {
+
+// The File menu's Revert reaches the document through the view: after the question it loads the
+// stored table again and the pane shows it.
+TEST_F(DateViewTest, RevertThroughTheViewReloadsTheStoredTable) {
+  AddEvent("Stored", CTimeTz(2026, 3, 10, 9, 0, 0).GetTime(), CTimeTz(2026, 3, 10, 10, 0, 0).GetTime());
+  ASSERT_TRUE(m_doc->OnSaveDocument("C:\\Tuvo\\TestUser\\Agendo\\date.dat"));
+  m_doc->SetDocumentPath("C:\\Tuvo\\TestUser\\Agendo\\date.dat");
+  AddEvent("Unsaved", CTimeTz(2026, 3, 10, 11, 0, 0).GetTime(), CTimeTz(2026, 3, 10, 12, 0, 0).GetTime());
+  MakeView();
+  m_view->GoToDate(CTimeTz(2026, 3, 10, 12, 0, 0).GetTime());
+  ASSERT_EQ(Pane()->Grid()->GetEventCount(), 2u);
+  skarn::DialogScript::expect({"Revert to the last saved Date Book", nullptr, IDCANCEL});
+  m_view->SendMessage(WM_COMMAND, ID_DATE_FILE_REVERT, 0);  // Cancel keeps the table
+  EXPECT_EQ(Table()->GetRecordCount(), 2);
+
+  skarn::DialogScript::expect({"Revert to the last saved Date Book", nullptr, IDOK});
+  m_view->SendMessage(WM_COMMAND, ID_DATE_FILE_REVERT, 0);
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  ASSERT_NE(Table(), nullptr);
+  EXPECT_EQ(Table()->GetRecordCount(), 1);
+  EXPECT_EQ(Pane()->Grid()->GetEventCount(), 1u);
+}
+
+}  // namespace
+}  // namespace date_view_test
