@@ -116,6 +116,10 @@ TEST_F(DateViewTest, PrivacyShowMaskAndHideReachEveryPane) {
       EXPECT_EQ(Pane()->m_bHidePrivate, c.hide);
       EXPECT_EQ(Pane()->m_bMaskPrivate, c.mask);
       EXPECT_EQ(Pane()->IsMaskPrivate(), c.mask);
+      if (CEventGrid* grid = Pane()->Grid()) {
+        EXPECT_EQ(grid->m_hidePrivate, c.hide);
+        EXPECT_EQ(grid->m_maskPrivate, c.mask);
+      }
       EXPECT_EQ(Pane()->m_refreshes, refreshes + 1);
       m_host.sendToModuleViews(WM_MODULE_PRIVACY_CHANGED, c.privacy, 1);
       EXPECT_EQ(Pane()->m_refreshes, refreshes + 1) << "lParam 1 refreshes nothing";
