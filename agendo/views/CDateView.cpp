@@ -157,10 +157,8 @@ CDateView::CDateView() : CTuvoUICompView(IDD_DATE_VIEW_FORM) {
   createViewFonts();
 }
 
-CDateView::~CDateView() {
-  // The pane deletes itself with its window; the Find dialog likewise.
-  if (m_pPane) m_pPane->m_pView = nullptr;
-}
+// The pane deletes itself with its window (and forgets the view then); the Find dialog likewise.
+CDateView::~CDateView() = default;
 
 CDateDoc* CDateView::GetDocument() const {
   return dynamic_cast<CDateDoc*>(m_pDocument);
