@@ -6,6 +6,7 @@
 #include "platform/base/Base.h"
 
 class CDateRecord;
+class CDateTable;
 
 class IDateAlarmLink {
  public:
@@ -16,4 +17,7 @@ class IDateAlarmLink {
   virtual void AddAlarm(CDateRecord* record) = 0;
   virtual void RemoveAlarm(CDateRecord* record) = 0;
   virtual void RemoveAlarmKeys(const std::vector<DWORD>& keys) = 0;
+  // Hands the alarms of the table's records that have no entry yet to the application (after
+  // records were merged into the table).
+  virtual void ReloadUserEvents(CDateTable* table) { (void)table; }
 };

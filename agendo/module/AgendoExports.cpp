@@ -12,6 +12,7 @@
 #include "alerts/alertapp/interfaces/AlertAppInterfaces.h"
 #include "agendo/module/CDateConfigPage.h"
 #include "agendo/module/CDateDoc.h"
+#include "agendo/module/DateDocServices.h"
 #include "agendo/module/DateModuleHooks.h"
 #include "agendo/views/CDateView.h"
 #include "agendo/views/DatePaneFactory.h"
@@ -87,6 +88,7 @@ SKARN_EXPORT_C BOOL InitDLL(CDocTemplate** outTemplate, CWnd* parent, UINT viewI
   GetHostCalendarOptions(&g_nWeekStart, &g_nWorkDayBegins);
   RegisterDateViewClasses();
   RegisterDatePanes();
+  InstallDateXportServices();
   g_pDateDialogs = &g_dateDialogs;
   StartDateAlarms();
   *outTemplate = docTemplate.release();

@@ -63,6 +63,7 @@ class CDateAlarmLink final : public IDateAlarmLink, public IDateUserAlarms {
   void RemoveAlarm(CDateRecord* record) override { RemoveRecordAlarms(record); }
   void CollectRecordAlarmKeys(CDateRecord* record, std::vector<DWORD>& keys) override;
   void RemoveAlarmKeys(const std::vector<DWORD>& keys) override;
+  void ReloadUserEvents(CDateTable* table) override { AddTableAlarms(table); }
   BOOL AddRecordAlarms(CDateRecord* record);
   BOOL RemoveRecordAlarms(CDateRecord* record);
   // Hands the alarms of `table` (records already in the document) to the application.

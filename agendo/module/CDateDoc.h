@@ -69,9 +69,16 @@ class CDateDoc : public CTuvoUICompDoc {
 
  protected:
   afx_msg void OnFileOpenArchive();
+  afx_msg void OnFileImport();
+  afx_msg void OnFileExport();
+  afx_msg void OnFileVCalExport();
+  afx_msg void OnMailToCommand();
+  afx_msg void OnFileRevert();
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The view's selected event's record, its in-place text committed; null without one.
+  CDateRecord* selectedRecordForExport();
   BOOL SaveTableFile(const CString& target);
   // The text that asks whether to import the table's records; empty for a table without records.
   CString ImportConfirmationText(CDateTable& table);

@@ -43,3 +43,6 @@ IDateMailer& DateMailer();
 void SetDateMailer(IDateMailer* service);
 IDateUserAlarms* DateUserAlarms();
 void SetDateUserAlarms(IDateUserAlarms* service);
+
+// Installs the import/export library's vCalendar reader and writer and the system's mailer (InitDLL).
+void InstallDateXportServices();

@@ -118,6 +118,8 @@ BOOL CDatePane::PreTranslateMessage(MSG* pMsg) {
 }
 
 void CDatePane::PostNcDestroy() {
+  // A pane can go with its view's window; the view must not keep the address of a freed pane.
+  if (m_pView && m_pView->m_pPane == this) m_pView->m_pPane = nullptr;
   delete this;
 }
 
@@ -126,7 +128,7 @@ int CDatePane::OnCreate(LPCREATESTRUCT create) {
 }
 
 void CDatePane::OnPaint() {
-  ValidateRect(nullptr);
+  CPaintDC validate(this);  // the background comes from WM_ERASEBKGND
 }
 
 BOOL CDatePane::OnEraseBkgnd(CDC* dc) {

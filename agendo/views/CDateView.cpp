@@ -9,6 +9,7 @@
 #include "agendo/data/EventSheetScope.h"
 #include "agendo/dialogs/CDateFindDlg.h"
 #include "agendo/module/AgendoObjectModel.h"
+#include "agendo/module/AgendoResource.h"
 #include "agendo/module/CDateAlarmLink.h"
 #include "agendo/module/CDateDoc.h"
 #include "agendo/views/CDateUiPrefsData.h"
@@ -145,19 +146,19 @@ ON_UPDATE_COMMAND_UI(ID_DATE_FILE_VCAL_EXPORT, OnUpdateExportEvent)
 ON_UPDATE_COMMAND_UI(ID_DATE_MAIL_TO, OnUpdateExportEvent)
 END_MESSAGE_MAP()
 
-CDateView::CDateView() : CTuvoUICompView(IDD_DATE_VIEW) {
+CDateView::CDateView() : CTuvoUICompView(IDD_DATE_VIEW_FORM) {
   if (const CTuvoDesktopOptions* options = GetDesktopOptions()) {
     m_bHidePrivate = !options->IsShowingPrivate();
     m_bMaskPrivate = options->IsMaskingPrivate();
   }
   m_date = CTimeTz(todayMidnight());
+  // The desktop's find dates a series from here until the Find dialog is opened.
+  m_findStart = m_date;
   createViewFonts();
 }
 
-CDateView::~CDateView() {
-  // The pane deletes itself with its window; the Find dialog likewise.
-  if (m_pPane) m_pPane->m_pView = nullptr;
-}
+// The pane deletes itself with its window (and forgets the view then); the Find dialog likewise.
+CDateView::~CDateView() = default;
 
 CDateDoc* CDateView::GetDocument() const {
   return dynamic_cast<CDateDoc*>(m_pDocument);
@@ -290,9 +291,13 @@ CDbRecord* CDateView::GetSelectedRecord() const {
 }
 
 void CDateView::OnTypedChar(UINT ch, UINT, UINT) {
+  OnTypedText(CString(static_cast<char>(ch), 1));
+}
+
+void CDateView::OnTypedText(const CString& text) {
   if (m_nViewKey != kDateViewDay && m_nViewKey != kDateViewWeek) return;
   if (!selectionGrid() || !m_pPane) return;
-  m_pPane->NewEventWithChar(static_cast<char>(ch));
+  m_pPane->NewEventWithText(text);
 }
 
 // ---- Creation, activation and update hints ------------------------------------------------------------
@@ -346,9 +351,7 @@ void CDateView::OnActivateView(BOOL activate, CView* activated, CView* deactivat
   requestOtherTables();
   if (m_tabs.m_hWnd && m_tabs.GetCurSel() < 0) {
     if (m_nViewKey == kDateViewNone) m_nViewKey = kDateViewDay;
-    const int key = m_nViewKey;
-    m_nViewKey = kDateViewNone;  // the tab's message creates the pane of the key
-    m_tabs.SetCurSel(key - kDateViewDay);
+    m_tabs.SetCurSel(m_nViewKey - kDateViewDay);  // the tab's message creates the pane
   }
   if (m_pPane && switched) {
     m_pPane->Refresh(TRUE, TRUE, TRUE);

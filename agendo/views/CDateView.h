@@ -32,9 +32,7 @@ constexpr UINT WM_DATEVIEW_GO_TODAY = 0x1D65;
 constexpr UINT WM_DATEVIEW_SELECT_VIEW = 0x1D82;  // wParam view key
 
 // Controls and resources of the view.
-constexpr UINT IDD_DATE_VIEW = 5131;
 constexpr UINT IDC_DATE_VIEW_TABS = 6014;
-constexpr UINT IDM_DATE_MODULE_MENU = 5150;
 constexpr UINT COMPVIEW_TIMER_DATE = 7;
 
 // Commands of the desktop's Edit menu the view serves.
@@ -70,6 +68,9 @@ class CDateView : public CTuvoUICompView {
   void RefreshPaneDate();
   // A character typed on the day or week grid: a new event through the event sheet.
   void OnTypedChar(UINT ch, UINT repeat, UINT flags);
+  // The same for typed text (a character of several bytes, a finished composition); panes hand
+  // their grids' m_onTypedText here.
+  void OnTypedText(const CString& text);
   void ShowPane(int tabIndex);
   CDatePane* GetPane() const { return m_pPane; }
   int GetViewKey() const { return m_nViewKey; }

@@ -7,6 +7,7 @@
 #include "agendo/data/CDateClipData.h"
 #include "agendo/data/CDateEvent.h"
 #include "agendo/data/CalendarFunctions.h"
+#include "agendo/views/CDatePane.h"
 #include "agendo/views/CEventEdit.h"
 #include "agendo/views/EventLoad.h"
 #include "agendo/views/GridMenus.h"
@@ -104,6 +105,7 @@ ON_WM_SETFOCUS()
 ON_WM_KILLFOCUS()
 ON_MESSAGE(WM_IME_COMPOSITION, OnImeComposition)
 ON_MESSAGE(WM_EVENTGRID_EDIT_KILLFOCUS, OnEditKillFocus)
+ON_MESSAGE(WM_DATEPANE_PRIVACY, OnPanePrivacy)
 ON_REGISTERED_MESSAGE(RegisterGridMessages().doDrop, OnDoDrop)
 ON_REGISTERED_MESSAGE(RegisterGridMessages().drawEventTrack, OnDrawEventTrack)
 END_MESSAGE_MAP()

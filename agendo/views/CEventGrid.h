@@ -156,6 +156,8 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   afx_msg void OnKillFocus(CWnd* next);
   afx_msg LRESULT OnImeComposition(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnEditKillFocus(WPARAM wParam, LPARAM lParam);
+  // The view's privacy flags: wParam (mask << 16) | hide.
+  afx_msg LRESULT OnPanePrivacy(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnDoDrop(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnDrawEventTrack(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()

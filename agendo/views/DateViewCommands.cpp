@@ -5,7 +5,7 @@
 #include "agendo/data/AgendoGlobals.h"
 #include "agendo/data/CDateEvent.h"
 #include "agendo/dialogs/CPurgeEventsDlg.h"
-#include "agendo/module/CDateAlarmLink.h"
+#include "agendo/data/DateAlarmLinkService.h"
 #include "agendo/module/CDateDoc.h"
 #include "agendo/views/CDateView.h"
 #include "agendo/views/CEventEdit.h"
@@ -374,5 +374,5 @@ void CDateView::MergeTable(CDateTable* source) {
     if (category != -3) added->ReplaceCatID(0, category, 1);
   }
   // The alarms come from the merged table, so the document's own events keep theirs.
-  CDateAlarmLink::Get().AddTableAlarms(target);
+  if (g_pAlarmLink) g_pAlarmLink->ReloadUserEvents(target);
 }

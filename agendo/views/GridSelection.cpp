@@ -1,4 +1,5 @@
-// The grid's selection of a named record (find and go-to) and its Edit Event commands.
+// The grid's selection of a named record (find and go-to), its Edit Event commands and the privacy
+// flags the view hands down.
 #include "agendo/data/CDateEvent.h"
 #include "agendo/views/CEventGrid.h"
 
@@ -24,4 +25,10 @@ void CEventGrid::EditSelectedEvent(int startPage) {
   int category = -3;
   if (m_pane) m_pane->GetCurrentCategory(&category);
   if (event->EditProperties(DWORD(category), startPage) != 0) Refresh();
+}
+
+LRESULT CEventGrid::OnPanePrivacy(WPARAM wParam, LPARAM) {
+  m_hidePrivate = LOWORD(wParam);
+  m_maskPrivate = HIWORD(wParam);
+  return 0;
 }

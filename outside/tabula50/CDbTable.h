@@ -22,6 +22,8 @@ class CDbTable {
   DWORD GetTableKind() const { return m_store.schema().kind(); }
   int GetFieldCount() const { return m_store.schema().fieldCount(); }
   int GetRecordCount() const { return int(m_store.size()); }
+  // The most records the table takes (AppendRecord fails beyond it).
+  void SetMaxRecords(int count) { m_store.setMaxRecords(size_t(count)); }
   BOOL IsDirty() const { return m_store.dirty(); }
   // Changes with every change of the table's records or categories (and differs between tables), so
   // a reader can tell whether what it worked out from the table may be stale.

@@ -1,0 +1,50 @@
+// The document's vCalendar reader and writer (the import/export library) and its mailer (the
+// system's mail program), installed by InstallDateXportServices.
+#include <memory>
+
+#include "agendo/module/DateDocServices.h"
+#include "outside/tabula50/CDateTable.h"
+#include "outside/xport50/CTuvoVCalendar.h"
+#include "outside/xport50/CVCalImportDlg.h"
+#include "sharekit/CMapiMailer.h"
+
+namespace {
+
+class XportVCalendar final : public IDateVCalendar {
+ public:
+  int ReadFile(LPCTSTR path, CDateTable& table) override {
+    CTuvoVCalendar reader;
+    if (const int result = reader.ReadVObjects(path); result != 0) return result;
+    return reader.ReadTable(&table);
+  }
+  int WriteRecord(LPCTSTR path, CDateRecord& record) override {
+    CTuvoVCalendar writer;
+    if (const int result = writer.WriteRecord(&record); result != 0) return result;
+    return writer.WriteVObjects(path);
+  }
+  BOOL ConfirmImport(const CString& text) override {
+    CVCalImportDlg dialog(text, "", nullptr);
+    return dialog.DoModal() == IDOK;
+  }
+};
+
+class SystemMailer final : public IDateMailer {
+ public:
+  BOOL Initialize() override { return m_mailer.Initialize(); }
+  ULONG SendMailAttachmentWithUI(CWnd* parent, LPCTSTR file, LPCTSTR attachmentName) override {
+    return m_mailer.SendMailAttachmentWithUI(parent ? parent->GetSafeHwnd() : nullptr, 0, nullptr, nullptr,
+                                             nullptr, file, attachmentName);
+  }
+
+ private:
+  CMapiMailer m_mailer;
+};
+
+}  // namespace
+
+void InstallDateXportServices() {
+  static XportVCalendar vcalendar;
+  static SystemMailer mailer;
+  SetDateVCalendar(&vcalendar);
+  SetDateMailer(&mailer);
+}
