@@ -18,6 +18,8 @@ class IEventPropertySheet {
  public:
   virtual ~IEventPropertySheet() = default;
   virtual INT_PTR DoModal() = 0;
+  // The description a new event's General page starts with (the event has no record yet).
+  virtual void PresetDescription(const CString& text) { (void)text; }
   virtual BOOL GetPrivate() const = 0;
   virtual BOOL CategoriesEdited() const = 0;
   // General page.

@@ -5,6 +5,7 @@
 
 #include "agendo/data/AgendoGlobals.h"
 #include "agendo/data/CDateEvent.h"
+#include "agendo/data/EventSheetScope.h"
 #include "agendo/dialogs/DialogResources.h"
 #include "agendo/dialogs/EventTimes.h"
 #include "outside/tabula50/CDateTable.h"
@@ -395,4 +396,9 @@ BOOL CEventPropertySheet::ValidateAndStore() {
 
 void CEventPropertySheet::OnOK() {
   if (ValidateAndStore()) EndDialog(IDOK);
+}
+
+INT_PTR CEventPropertySheet::DoModal() {
+  CEventSheetScope open;
+  return CTuvoPropertySheet::DoModal();
 }

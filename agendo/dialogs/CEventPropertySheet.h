@@ -26,7 +26,9 @@ class CEventPropertySheet : public CTuvoPropertySheet, public IEventPropertyShee
   CEventPropertySheet(CDateTable* table, DWORD category, const CString& caption, CDateEvent* event, int mode,
                       __int64 date, int startPage, CWnd* parent);
 
-  INT_PTR DoModal() override { return CTuvoPropertySheet::DoModal(); }
+  // The module's views hold off reloading their events while a sheet is open.
+  INT_PTR DoModal() override;
+  void PresetDescription(const CString& text) override { m_general.m_strDescription = text; }
   BOOL OnInitDialog() override;
 
   // IEventPropertySheet

@@ -1,0 +1,155 @@
+// The Date Book's one view: a tab strip at the bottom (Day, Week, Month, Year) and exactly one pane
+// above it. It keeps the state that outlives a pane switch (current date, event category, the day
+// pane's side-list categories, privacy flags, view key), saves part of it in "UiPrefs.dat", serves
+// the module's commands and menus, purges and merges events, runs the module's Find dialog, answers
+// the desktop's find across modules and shows the event a go-to command names. UI thread only.
+#pragma once
+
+#include <memory>
+
+#include "agendo/views/CDatePane.h"
+#include "outside/tabula50/Tabula50.h"
+#include "outside/tuvoui/CTuvoUICompView.h"
+#include "outside/tuvoui/CTuvoUITabCtrl.h"
+#include "outside/tuvoutility/CTimeTz.h"
+
+class CDateDoc;
+class CDateEvent;
+class CDateFindDlg;
+class CTuvoDesktopOptions;
+
+// View keys (tab index = key - 100).
+constexpr int kDateViewNone = -1;
+constexpr int kDateViewDay = 100;
+constexpr int kDateViewWeek = 101;
+constexpr int kDateViewMonth = 102;
+constexpr int kDateViewYear = 103;
+
+// Messages of the view.
+constexpr UINT WM_DATEVIEW_SHOW_PANE = WM_TUVOTAB_SELECT;  // 0x784, wParam tab index
+constexpr UINT WM_DATEVIEW_GO_TODAY = 0x1D65;
+constexpr UINT WM_DATEVIEW_SELECT_VIEW = 0x1D82;  // wParam view key
+
+// Controls and resources of the view.
+constexpr UINT IDD_DATE_VIEW = 5131;
+constexpr UINT IDC_DATE_VIEW_TABS = 6014;
+constexpr UINT IDM_DATE_MODULE_MENU = 5150;
+constexpr UINT COMPVIEW_TIMER_DATE = 7;
+
+// Update hints the view answers (besides those of CDateDoc.h and HostMessages.h).
+constexpr LPARAM DATE_HINT_QUERY_CATEGORY = 105;
+
+class CDateView : public CTuvoUICompView {
+  DECLARE_DYNCREATE(CDateView)
+
+ public:
+  CDateView();
+  ~CDateView() override;
+
+  CDateDoc* GetDocument() const;
+  CDateTable* GetDateTable() const;
+
+  // ---- Operations for the panes and grids ---------------------------------------------------------
+  void SetCurrentDate(__int64 time) { m_date = CTimeTz(time); }
+  __int64 GetCurrentDate() const { return m_date.GetTime(); }
+  // The current pane's GoToDate with the local date of the time.
+  void GoToDate(__int64 time);
+  void SwitchView(int viewKey);
+  // Selects the tab of the view key (100..103), which shows its pane.
+  void SelectViewTab(int viewKey);
+  CDateEvent* GetSelectedEvent() const;
+  CDbRecord* GetSelectedRecord() const;
+  // The shared fonts: 0 the small font, 1 and 3 the UI face 8 pixels high, 2 and 4 the same bold.
+  static HFONT GetViewFont(int kind);
+  // Posts the current date (0x1D69) and a redraw (0x1D74, 1) to the pane.
+  void RefreshPaneDate();
+  // A character typed on the day or week grid: a new event through the event sheet.
+  void OnTypedChar(UINT ch, UINT repeat, UINT flags);
+  void ShowPane(int tabIndex);
+  CDatePane* GetPane() const { return m_pPane; }
+  int GetViewKey() const { return m_nViewKey; }
+
+  // ---- "UiPrefs.dat" -------------------------------------------------------------------------------
+  void SaveUiPrefs();
+  void LoadUiPrefs();
+  // The file's path in the user's Date Book folder; empty without a frame or a folder.
+  CString UiPrefsPath() const;
+
+  // ---- Commands with logic of their own ------------------------------------------------------------
+  BOOL MergeMenus(BOOL activate);
+  void OnEditCategories();
+  void OnPurgeEvents();
+  void MergeTable(CDateTable* source);
+  // The purge of events older than the age (index 0..3 of 1, 2, 3 weeks, 1 month) at `now`;
+  // archive: set the archive bit instead of marking them deleted.
+  void PurgeEvents(int ageIndex, BOOL archive, __int64 now);
+
+  // ---- Find and go-to ------------------------------------------------------------------------------
+  void OnEditFind();
+  LRESULT OnFindReplace(WPARAM wParam, LPARAM lParam);
+  int FindNext(BOOL matchCase, BOOL wholeWord, BOOL fromStart);
+  void ResetFind() override;
+  BOOL FindNextForHost(CGlobalFindInfo* hit, const char* text, BOOL matchCase, BOOL wholeWord) override;
+  BOOL GoToFindItem() override;
+  void ShowRecordAt(CDateRecord* record, __int64 time);
+  BOOL NextOccurrenceFromFindStart(CDateRecord* record, __int64* time);
+  void OnDateCommand(const char* commandLine);
+  static BOOL ExtractDateCommand(const char* commandLine, CString* out);
+  // The go-to command's values; FALSE when the text is not a go-to command.
+  static BOOL ParseDateCommand(const char* commandLine, LONG* start, LONG* end, CString* description);
+  void GoToEvent(LONG start, LONG end, const CString& description);
+
+  void SystemParametersChanged() override;
+
+  // ---- State ---------------------------------------------------------------------------------------
+  BOOL m_bHidePrivate = FALSE;
+  BOOL m_bMaskPrivate = FALSE;
+  CTuvoUITabCtrl m_tabs;
+  CDatePane* m_pPane = nullptr;
+  CTimeTz m_date;
+  CDateFindDlg* m_pFindDlg = nullptr;
+  std::unique_ptr<CDateRecord> m_pFindRecord;
+  std::unique_ptr<CDateIterator> m_pFindIter;
+  CString m_strFind;
+  int m_nViewKey = kDateViewNone;
+  int m_nCategory = -3;
+  int m_nAddrCategory = -3;
+  int m_nTodoCategory = -3;
+  int m_nFindCount = 0;
+  BOOL m_bTabsPending = TRUE;
+  CTimeTz m_findStart;
+  BOOL m_bJustActivated = FALSE;
+  BOOL m_bTimer = FALSE;
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  void OnInitialUpdate() override;
+  void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override;
+  void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
+
+  afx_msg int OnCreate(LPCREATESTRUCT create);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg BOOL OnEraseBkgnd(CDC* dc);
+  afx_msg void OnTimeChange();
+  afx_msg LRESULT OnShowPane(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnGoToday(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnSelectView(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDocumentOpened(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnPrivacyChanged(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnSetDocumentPath(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnPrefsChanged(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnOptionsChanged(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnFindReplaceMessage(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDeferredPaneDate(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void createTabs();
+  void layOut(int cx, int cy);
+  void rebuildFindCursor();
+  // The control of the current pane that holds the selected event for this view key (6015 or
+  // 6013), or null.
+  CWnd* selectionGrid() const;
+  BOOL isEventSheetOpen() const;
+};
