@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "agendo/views/MonthYearResources.h"
 #include "agendo/views/ViewStrings.h"
 #include "outside/tuvoui/ThemeFunctions.h"
 #include "outside/tuvoutility/CIntlTime.h"
@@ -18,7 +19,6 @@ constexpr int kTodayText = 66;
 constexpr int kSelected = 49;
 constexpr UINT kSelectedFlag = 16;
 constexpr UINT IDS_TODAY = 6512;
-constexpr UINT IDS_PRIVATE = 6744;
 constexpr int kFillPlainKind = 78;
 
 COLORREF colourOf(int element, int which) {
@@ -115,7 +115,7 @@ CString CMonthCell::GetLineDescription(int line, const MonthCellPaint& paint) co
   const CMonthEntry& entry = *m_entries[size_t(line)];
   CDateRecord* record = entry.m_record.get();
   if (!record) return CString();
-  if (paint.maskPrivate && record->IsTrue(eDatePrivate)) return LoadViewString(IDS_PRIVATE);
+  if (paint.maskPrivate && record->IsTrue(eDatePrivate)) return LoadMonthYearString(IDS_MONTH_PRIVATE);
   CString text;
   record->GetSummary(text);
   const int cr = text.Find('\r');
