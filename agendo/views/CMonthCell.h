@@ -13,6 +13,13 @@ class CMonthWnd;
 // One line of a cell: an event (or one day of it) with the time the line shows. Entries of one
 // event placed from one record object share it: the record lives while any of them does.
 struct CMonthEntry {
+  CMonthEntry() { ++s_live; }
+  ~CMonthEntry() { --s_live; }
+  CMonthEntry(const CMonthEntry&) = delete;
+  CMonthEntry& operator=(const CMonthEntry&) = delete;
+  // Entries alive in the process (every one the load made is in a cell or gone).
+  static int LiveCount() { return s_live; }
+
   BOOL m_shared = FALSE;  // the record object came from an earlier entry of the same event
   std::shared_ptr<CDateRecord> m_record;
   __int64 m_time = 0;
@@ -21,6 +28,9 @@ struct CMonthEntry {
   // -1 for an untimed record, else hour x 100 + minute of the record's local start; 0 without a
   // record.
   int GetSortKey() const;
+
+ private:
+  static inline int s_live = 0;
 };
 
 // What a cell's drawing needs of its grid.
