@@ -14,8 +14,9 @@ using skarn::res::DialogItem;
 constexpr DWORD kPaneStyle = WS_CHILD | DS_SETFONT | DS_CONTROL;
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kButton = kChild | WS_TABSTOP | BS_PUSHBUTTON;
-constexpr DWORD kCategoryCombo =
-    kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_SORT;
+// The category combo keeps its entries in its own order (All, the categories, Edit Categories...)
+// and shows their texts itself: a plain drop-down list.
+constexpr DWORD kCategoryCombo = kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
 
 constexpr skarn::res::String kStrings[] = {
     {IDS_MONTH_BUTTON, "%B %Y"},      {IDS_MONTH_MENU_ITEM, "%B"},
