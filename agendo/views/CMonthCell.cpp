@@ -47,10 +47,16 @@ bool spansMidnight(CDateRecord& record) {
 }  // namespace
 
 int CMonthEntry::GetSortKey() const {
-  if (!m_record) return 0;
-  if (m_record->IsUntimed()) return -1;
-  const CTimeTz start(m_record->GetStartTime());
-  return start.GetHour() * 100 + start.GetMinute();
+  if (m_sortKey != kKeyUnknown) return m_sortKey;
+  if (!m_record) {
+    m_sortKey = 0;
+  } else if (m_record->IsUntimed()) {
+    m_sortKey = -1;
+  } else {
+    const CTimeTz start(m_record->GetStartTime());
+    m_sortKey = start.GetHour() * 100 + start.GetMinute();
+  }
+  return m_sortKey;
 }
 
 CString MonthTimeText(__int64 time) {

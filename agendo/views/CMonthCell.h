@@ -26,10 +26,12 @@ struct CMonthEntry {
   BOOL m_continued = FALSE;  // a later day of an event that began on an earlier day
 
   // -1 for an untimed record, else hour x 100 + minute of the record's local start; 0 without a
-  // record.
+  // record. Worked out once: the record does not change while it is shown.
   int GetSortKey() const;
 
  private:
+  static constexpr int kKeyUnknown = -2;
+  mutable int m_sortKey = kKeyUnknown;
   static inline int s_live = 0;
 };
 

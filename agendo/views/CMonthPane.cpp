@@ -159,7 +159,7 @@ void CMonthPane::Refresh(BOOL goToViewDate, BOOL, BOOL) {
       grid->Invalidate(FALSE);
     }
     m_shownDate = date;
-    if (CEventGrid* daily = GetDailyGrid()) daily->SetDate(date.GetYear(), date.GetMonth(), date.GetDay());
+    showDailyDate();
     UpdateMonthButton();
   } else if (grid) {
     grid->Reload();
@@ -286,9 +286,16 @@ LRESULT CMonthPane::OnSetDate(WPARAM wParam, LPARAM lParam) {
     }
   }
   m_shownDate = date;
-  if (CEventGrid* daily = GetDailyGrid()) daily->SetDate(year, month, day);
+  showDailyDate();
   UpdateMonthButton();
   return 0;
+}
+
+void CMonthPane::showDailyDate() {
+  // A hidden daily grid catches up when it is shown again.
+  CEventGrid* daily = GetDailyGrid();
+  if (daily && m_showDaily)
+    daily->SetDate(m_shownDate.GetYear(), m_shownDate.GetMonth(), m_shownDate.GetDay());
 }
 
 LRESULT CMonthPane::OnMonthCycle(WPARAM wParam, LPARAM lParam) {
@@ -537,6 +544,7 @@ void CMonthPane::ShowDaily(BOOL show) {
                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     const CRect g = childRect(grid);
     grid->SetGridWidth(std::max(client.right - 5 - d.Width() - g.left - 7, 7));
+    if (!daily->IsWindowVisible()) showDailyDate();
     daily->ShowWindow(SW_SHOW);
   } else {
     m_dailyButton.SetWindowText(LoadMonthYearString(IDS_SHOW_DAILY));

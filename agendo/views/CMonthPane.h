@@ -121,4 +121,6 @@ class CMonthPane : public CDatePane, public IMonthGridHost {
   void endDrag(BOOL cancelled);
   void drawDragRect(const CRect* rect, const CRect* last);
   void moveFocus(BOOL next);
+  // The daily grid shows the shown date (while it shows).
+  void showDailyDate();
 };

@@ -5,8 +5,10 @@
 
 #include "agendo/data/AgendoGlobals.h"
 #include "outside/tabula/Recurrence.h"
+#include "outside/tabula/Zone.h"
 #include "outside/tuvoutility/CTimeTz.h"
 #include "outside/tuvoutility/Untimed.h"
+#include "outside/tuvoutility/ZoneTime.h"
 
 namespace {
 
@@ -16,30 +18,30 @@ constexpr int kLastYear = 2031;
 
 using Record = std::shared_ptr<CDateRecord>;
 
-// The grid's calendar days and its load window.
+// The grid's calendar days and its load window. Days are counted in the desktop's zone.
 class MonthGrid {
  public:
-  explicit MonthGrid(MonthCells& cells) : m_cells(cells) {
+  explicit MonthGrid(MonthCells& cells)
+      : m_cells(cells), m_zone(skarn::tabula::Zone::named(tzuGetSystemTimezone())) {
     const CMonthCell& first = cells.front();
     const CMonthCell& last = cells.back();
-    m_firstDay = CTimeTz(first.m_year, first.m_month, first.m_day, 12, 0, 0).DateToDays();
-    m_from = first.m_year < kFirstYear ? CTimeTz(kFirstYear, 1, 1, 0, 0, 0).GetTime()
-                                       : CTimeTz(first.m_year, first.m_month, first.m_day, 0, 0, 0).GetTime();
-    const __int64 to = last.m_year > kLastYear
-                           ? kNoEndDate
-                           : CTimeTz(last.m_year, last.m_month, last.m_day, 23, 59, 59).GetTime();
+    m_firstDay = skarn::tabula::Recurrence::dayNumber(first.m_year, first.m_month, first.m_day);
+    m_from = first.m_year < kFirstYear
+                 ? m_zone->dayStart(skarn::tabula::Recurrence::dayNumber(kFirstYear, 1, 1))
+                 : m_zone->dayStart(m_firstDay);
+    const int lastDay = skarn::tabula::Recurrence::dayNumber(last.m_year, last.m_month, last.m_day);
+    const __int64 to = last.m_year > kLastYear ? kNoEndDate : m_zone->dayStart(lastDay + 1) - 1;
     m_limit = std::min<__int64>(to, kNoEndDate);
   }
 
   __int64 from() const { return m_from; }
   __int64 limit() const { return m_limit; }
-  bool inWindow(__int64 t) const { return t >= m_from && t <= m_limit; }
 
   // The cell of the local day of a time, -1 outside the grid.
-  int cellOf(__int64 time) const { return cellOfDays(CTimeTz(time).DateToDays()); }
-  int cellOfDays(long days) const {
-    const long index = days - m_firstDay;
-    return index >= 0 && index < kCells ? int(index) : -1;
+  int cellOf(__int64 time) const { return cellOfDay(m_zone->dayOf(time)); }
+  int cellOfDay(int day) const {
+    const int index = day - m_firstDay;
+    return index >= 0 && index < kCells ? index : -1;
   }
 
   // Places the entry in its cell; an entry outside the grid is dropped with its share of the record.
@@ -57,17 +59,13 @@ class MonthGrid {
   // Continued entries for every local day after the one `start` falls on whose midnight lies before
   // `end` and not after the limit. Answers whether one was placed.
   bool placeLaterDays(const Record& record, __int64 start, __int64 end, __int64 time, bool shared) {
-    const CTimeTz first(start);
     bool placed = false;
-    for (int k = 1;; ++k) {
-      const CTimeTz day(first.GetYear(), first.GetMonth(), first.GetDay() + k, 0, 0, 0);
-      if (day.GetTime() >= end || day.GetTime() > m_limit) break;
-      const int cell = cellOfDays(day.DateToDays());
-      if (cell < 0) {
-        // Days before the grid: jump to its first day.
-        if (day.DateToDays() < m_firstDay) k += int(m_firstDay - day.DateToDays()) - 1;
-        continue;
-      }
+    // Days before the grid place nothing: begin at its first day at the earliest.
+    for (int day = std::max(m_zone->dayOf(start) + 1, m_firstDay);; ++day) {
+      const __int64 midnight = m_zone->dayStart(day);
+      if (midnight >= end || midnight > m_limit) break;
+      const int cell = cellOfDay(day);
+      if (cell < 0) break;
       placed |= place(cell, record, time, TRUE, shared || placed);
     }
     return placed;
@@ -75,7 +73,8 @@ class MonthGrid {
 
  private:
   MonthCells& m_cells;
-  long m_firstDay = 0;
+  std::shared_ptr<const skarn::tabula::Zone> m_zone;
+  int m_firstDay = 0;
   __int64 m_from = 0;
   __int64 m_limit = 0;
 };
@@ -112,10 +111,8 @@ void loadPlainEvents(CDateTable* table, const EventLoadFilter& filter, MonthGrid
 }
 
 // Each occurrence of a series on the day it starts.
-void loadOccurrenceStarts(CDateTable* table, const EventLoadFilter& filter, MonthGrid& grid) {
-  CRepEvtIterator walk(table);
-  const int rc = walk.SortByField(eDateStart, FALSE);
-  if (rc != 0 && rc != -2) return;
+void loadOccurrenceStarts(CDateTable* table, CRepEvtIterator& walk, const EventLoadFilter& filter,
+                          MonthGrid& grid) {
   Record record = newRecord(table);
   __int64 occurrence = 0;
   for (int r = walk.FindFirstRepEvent(record.get(), grid.from(), grid.limit(), occurrence);
@@ -139,10 +136,8 @@ void loadOccurrenceStarts(CDateTable* table, const EventLoadFilter& filter, Mont
 
 // Occurrences of a series that end on a later day than they begin: continued lines on the days
 // after their start day.
-void loadOccurrenceEnds(CDateTable* table, const EventLoadFilter& filter, MonthGrid& grid) {
-  CRepEvtIterator walk(table);
-  const int rc = walk.SortByField(eDateStart, FALSE);
-  if (rc != 0 && rc != -2) return;
+void loadOccurrenceEnds(CDateTable* table, CRepEvtIterator& walk, const EventLoadFilter& filter,
+                        MonthGrid& grid) {
   Record record = newRecord(table);
   __int64 end = 0;
   for (int r = walk.FindFirstRepEventEnd(record.get(), grid.from(), grid.limit(), end);
@@ -180,6 +175,11 @@ void LoadMonthEntries(CDateTable* table, const EventLoadFilter& filter, MonthCel
   if (!table) return;
   MonthGrid grid(cells);
   loadPlainEvents(table, filter, grid);
-  loadOccurrenceStarts(table, filter, grid);
-  loadOccurrenceEnds(table, filter, grid);
+  // Both passes over the series walk the records in the order of their stored starts; the order is
+  // a snapshot of the table, so one sort serves both.
+  CRepEvtIterator series(table);
+  const int rc = series.SortByField(eDateStart, FALSE);
+  if (rc != 0 && rc != -2) return;
+  loadOccurrenceStarts(table, series, filter, grid);
+  loadOccurrenceEnds(table, series, filter, grid);
 }
