@@ -690,6 +690,8 @@ void CMonthPane::OnDestroy() {
     (void)daily;
     CString value;
     value.Format("%d %d %d", m_dailyWidth, CEventGrid::kSlotHeight, m_showDaily ? 1 : 0);
-    ZOVWriteProfileString(kSection, kMonthViewKey, value, TRUE);
+    // An unchanged value is not written again: every write is a flushed save of the settings.
+    if (ZOVGetProfileString(kSection, kMonthViewKey, "") != value)
+      ZOVWriteProfileString(kSection, kMonthViewKey, value, TRUE);
   }
 }

@@ -380,9 +380,14 @@ void CMonthWnd::OnPaint() {
   CRect update = screen.m_ps.rcPaint;
   CDC memory;
   memory.CreateCompatibleDC(&screen);
-  CBitmap bitmap;
-  bitmap.CreateCompatibleBitmap(&screen, m_gridWidth + 3, m_gridHeight + 3);
-  CBitmap* oldBitmap = memory.SelectObject(&bitmap);
+  // The bitmap is kept from one paint to the next while the grid keeps its size.
+  const CSize size(m_gridWidth + 3, m_gridHeight + 3);
+  if (!m_paintBitmap.GetSafeHandle() || m_paintSize != size) {
+    m_paintBitmap.DeleteObject();
+    m_paintBitmap.CreateCompatibleBitmap(&screen, size.cx, size.cy);
+    m_paintSize = size;
+  }
+  CBitmap* oldBitmap = memory.SelectObject(&m_paintBitmap);
 
   CBrush black(RGB(0, 0, 0));
   CBrush white(RGB(255, 255, 255));

@@ -144,6 +144,8 @@ class CMonthWnd : public CWnd {
 
   static WNDPROC s_super;  // stays empty
   skarn::Utf8Assembler m_typedBytes;
+  CBitmap m_paintBitmap;  // the memory bitmap of the double-buffered paint
+  CSize m_paintSize;
 };
 
 // Posts the reload message to the month grid among the descendants of root: the window of class

@@ -88,10 +88,7 @@ Record newRecord(CDateTable* table) {
 }
 
 // Plain events: their start day and the later days they reach.
-void loadPlainEvents(CDateTable* table, const EventLoadFilter& filter, MonthGrid& grid) {
-  CDateIterator walk(table);
-  const int rc = walk.SortByField(eDateStart, FALSE);
-  if (rc != 0 && rc != -2) return;
+void loadPlainEvents(CDateTable* table, CDateIterator& walk, const EventLoadFilter& filter, MonthGrid& grid) {
   Record record = newRecord(table);
   constexpr __int64 kDay = 86400;
   for (int r = walk.FindFirst(record.get(), 1); r == 0; r = walk.FindNext(record.get(), 1)) {
@@ -174,12 +171,12 @@ int MonthCellOf(const MonthCells& cells, int year, int month, int day) {
 void LoadMonthEntries(CDateTable* table, const EventLoadFilter& filter, MonthCells& cells) {
   if (!table) return;
   MonthGrid grid(cells);
-  loadPlainEvents(table, filter, grid);
-  // Both passes over the series walk the records in the order of their stored starts; the order is
-  // a snapshot of the table, so one sort serves both.
-  CRepEvtIterator series(table);
-  const int rc = series.SortByField(eDateStart, FALSE);
+  // Every pass walks the records in the order of their stored starts; the order is a snapshot of
+  // the table, so one sort serves all three.
+  CRepEvtIterator walk(table);
+  const int rc = walk.SortByField(eDateStart, FALSE);
   if (rc != 0 && rc != -2) return;
-  loadOccurrenceStarts(table, series, filter, grid);
-  loadOccurrenceEnds(table, series, filter, grid);
+  loadPlainEvents(table, walk, filter, grid);
+  loadOccurrenceStarts(table, walk, filter, grid);
+  loadOccurrenceEnds(table, walk, filter, grid);
 }
