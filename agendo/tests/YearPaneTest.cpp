@@ -80,6 +80,10 @@ TEST_F(YearPaneTest, YearStepsMoveTheViewAndThePickerAndStopAtTheRangesEnds) {
   Open();
   EXPECT_EQ(PickerSelection(), "2026-3-9");
   EXPECT_EQ(PickerFirstMonthYear(), 2026);
+  __int64 first = 0, last = 0;
+  m_pane->GetDisplayedRange(&first, &last);
+  EXPECT_EQ(first, Est(2026, 1, 1));
+  EXPECT_EQ(last, Est(2026, 12, 31, 23, 59) + 59);
 
   Cycle(CTuvoCycleButton::kForward);
   EXPECT_EQ(Text(ViewDate()), "2027-3-9");

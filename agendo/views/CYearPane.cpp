@@ -160,6 +160,11 @@ void CYearPane::GoToDate(int year, int month, int day, int, BOOL) {
   UpdateYearButton();
 }
 
+void CYearPane::GetDisplayedRange(__int64* start, __int64* end) {
+  *start = CTimeTz(m_shownDate.GetYear(), 1, 1, 0, 0, 0).GetTime();
+  *end = CTimeTz(m_shownDate.GetYear(), 12, 31, 23, 59, 59).GetTime();
+}
+
 void CYearPane::NewEventWithChar(char first) {
   CDatePane::NewEventWithChar(first);
   MarkPickerEventDays(TRUE);

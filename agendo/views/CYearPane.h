@@ -23,6 +23,9 @@ class CYearPane : public CDatePane {
   // ---- The pane interface
   void Refresh(BOOL goToViewDate, BOOL reloadSideList, BOOL noUpdate) override;
   void GoToDate(int year, int month, int day, int ignored, BOOL noUpdate) override;
+  // The shown year, 1 January 00:00 to 31 December 23:59:59: a new event of that year leaves the
+  // selected date where it is.
+  void GetDisplayedRange(__int64* start, __int64* end) override;
   void NewEventWithChar(char first) override;
   void NewEvent() override;
   void ShowPrevious() override;
