@@ -12,8 +12,9 @@
 #include "alerts/alertapp/interfaces/AlertAppInterfaces.h"
 #include "agendo/module/CDateConfigPage.h"
 #include "agendo/module/CDateDoc.h"
-#include "agendo/module/CDatePlainView.h"
 #include "agendo/module/DateModuleHooks.h"
+#include "agendo/views/CDateView.h"
+#include "agendo/views/DatePaneFactory.h"
 #include "agendo/views/GridWindows.h"
 #include "outside/tuvoutility/CResourceSwitch.h"
 #include "platform/base/Export.h"
@@ -72,20 +73,20 @@ CDateDialogs g_dateDialogs;
 
 SKARN_EXPORT_C BOOL InitDLL(CDocTemplate** outTemplate, CWnd* parent, UINT viewId) {
   *outTemplate = nullptr;
-  auto docTemplate =
-      std::make_unique<CSingleDocTemplate>(IDR_DATE_DOC_TEMPLATE, RUNTIME_CLASS(CDateDoc),
-                                           RUNTIME_CLASS(CFrameWnd), RUNTIME_CLASS(CDatePlainView));
-  auto view = std::make_unique<CDatePlainView>();
+  auto docTemplate = std::make_unique<CSingleDocTemplate>(IDR_DATE_DOC_TEMPLATE, RUNTIME_CLASS(CDateDoc),
+                                                          RUNTIME_CLASS(CFrameWnd), RUNTIME_CLASS(CDateView));
+  auto view = std::make_unique<CDateView>();
   auto doc = std::make_unique<CDateDoc>();
   CCreateContext context;
   context.m_pCurrentDoc = doc.get();
   if (!view->Create(nullptr, nullptr, kViewStyle, CRect(0, 0, 0, 0), parent, viewId, &context)) return FALSE;
   // The view window owns its object from here on, the template the document.
-  CDatePlainView* createdView = view.release();
+  CDateView* createdView = view.release();
   docTemplate->AddDocument(doc.get());
   SetDateDocAndView(doc.release(), createdView);
   GetHostCalendarOptions(&g_nWeekStart, &g_nWorkDayBegins);
   RegisterDateViewClasses();
+  RegisterDatePanes();
   g_pDateDialogs = &g_dateDialogs;
   StartDateAlarms();
   *outTemplate = docTemplate.release();

@@ -27,6 +27,11 @@ constexpr UINT IDS_VCAL_FILTER = 32823;
 constexpr UINT IDS_ALARM_UNIT_MINUTES = 6725, IDS_ALARM_UNIT_HOURS = 6726, IDS_ALARM_UNIT_DAYS = 6727;
 constexpr UINT IDS_FIRST_ZONE = 7000, IDS_LAST_ZONE_END = 7101;
 
+// The view's form (the tab strip and its pane are made at run time) and the module menu merged into
+// the desktop's menus.
+constexpr UINT IDD_DATE_VIEW_FORM = 5131;
+constexpr UINT IDM_DATE_MODULE = 5150;
+
 // Controls of the options page.
 constexpr UINT IDC_WORKDAY_BEGINS = 5109, IDC_WEEK_BEGINS = 5110, IDC_ALARM_PRESET = 6022,
                IDC_ALARM_ADVANCE = 6002, IDC_ALARM_SPIN = 6005, IDC_ALARM_UNIT = 6033;

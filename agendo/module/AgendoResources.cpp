@@ -147,6 +147,25 @@ const skarn::res::Dialog kConfigPage{WS_CHILD | WS_CAPTION | DS_SETFONT,
                                      "MS Sans Serif",
                                      kConfigItems};
 
+namespace mf = skarn::res::menuFlag;
+constexpr skarn::res::MenuItem kModuleMenu[] = {
+    {mf::popup, 0, "File"},
+    {0, 6690, "&Import..."},
+    {0, 6691, "&Export..."},
+    {mf::end, 32985, "Export &vCal..."},
+    {mf::popup, 0, "&Edit"},
+    {0, 6697, "&New Event...\tCtrl+N"},
+    {0, 6688, "Ed&it Event..."},
+    {mf::separator, 0, nullptr},
+    {0, 32826, "F&orward as vCal..."},
+    {mf::separator | mf::end, 0, nullptr},
+    {0, 65535, "View"},
+    {mf::popup | mf::end, 0, "Tools"},
+    {mf::end, 6685, "&Purge Events..."},
+};
+const skarn::res::Dialog kViewForm{WS_CHILD | DS_SETFONT, 0, 0, 0, 300, 200, nullptr, nullptr, 0, 8,
+                                   "MS Sans Serif",       {}};
+
 struct ModuleResources {
   std::vector<skarn::res::String> strings = allStrings();
   std::vector<unsigned char> bar0 = barImage(0x30, 0x60, 0xC0), bar1 = barImage(0x60, 0x90, 0xE0),
@@ -157,6 +176,8 @@ struct ModuleResources {
       {skarn::res::type::bitmap, IDB_DATE_BAR_2, bar2.data(), bar2.size()},
       {skarn::res::type::bitmap, IDB_DATE_BAR_3, bar3.data(), bar3.size()},
       skarn::res::resource(skarn::res::type::dialog, IDD_DATE_CONFIG_PAGE, kConfigPage),
+      skarn::res::resource(skarn::res::type::dialog, IDD_DATE_VIEW_FORM, kViewForm),
+      skarn::res::resource(skarn::res::type::menu, IDM_DATE_MODULE, kModuleMenu),
   };
   skarn::res::Table table{strings, resources};
 };

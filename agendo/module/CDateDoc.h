@@ -62,6 +62,11 @@ class CDateDoc : public CTuvoUICompDoc {
   // A new record on the table, appended; null when it could not be appended.
   std::unique_ptr<CDateRecord> CreateEventRecord(__int64 start, __int64 end, const CString& description);
 
+  // The To Do view's and the Address Book view's tables as the Date Book view last learned them
+  // (null when the module did not answer); not owned.
+  CDbTable* m_pTodoTable = nullptr;
+  CDbTable* m_pAddressTable = nullptr;
+
  protected:
   afx_msg void OnFileOpenArchive();
   DECLARE_MESSAGE_MAP()

@@ -79,6 +79,27 @@ void CDatePane::SelectCategory(int id) {
   if (m_comboCategory.m_hWnd) m_comboCategory.SetCurCatID(id);
 }
 
+LRESULT CDatePane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DATEPANE_SET_DATE && IsEventSheetOpen()) {
+    m_heldDateW = wParam;
+    m_heldDateL = lParam;
+    if (!m_bDateHeld) {
+      m_bDateHeld = TRUE;
+      HWND self = m_hWnd;
+      WhenNoEventSheet([self] {
+        if (auto* pane = dynamic_cast<CDatePane*>(CWnd::FromHandlePermanent(self))) pane->postHeldDate();
+      });
+    }
+    return 0;
+  }
+  return CDialog::WindowProc(message, wParam, lParam);
+}
+
+void CDatePane::postHeldDate() {
+  m_bDateHeld = FALSE;
+  PostMessage(WM_DATEPANE_SET_DATE, m_heldDateW, m_heldDateL);
+}
+
 BOOL CDatePane::OnInitDialog() {
   CDialog::OnInitDialog();
   if (CWnd* combo = GetDlgItem(IDC_PANE_CATEGORY); combo && !m_comboCategory.m_hWnd) {

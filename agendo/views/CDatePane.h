@@ -123,6 +123,9 @@ class CDatePane : public CDialog, public IDatePane {
   BOOL m_bLayoutStale = FALSE;
 
  protected:
+  // A date posted while an event sheet is open waits until the last sheet closed: moving the grid
+  // would free the event object the sheet edits.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL OnInitDialog() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
   void PostNcDestroy() override;
@@ -144,4 +147,9 @@ class CDatePane : public CDialog, public IDatePane {
   // The view's current category, or -3 without a view.
   int viewCategory() const;
   void setViewCategory(int id);
+  void postHeldDate();
+
+  BOOL m_bDateHeld = FALSE;
+  WPARAM m_heldDateW = 0;
+  LPARAM m_heldDateL = 0;
 };

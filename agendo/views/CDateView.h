@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "agendo/data/OccurrenceExpansion.h"
 #include "agendo/views/CDatePane.h"
 #include "outside/tabula50/Tabula50.h"
 #include "outside/tuvoui/CTuvoUICompView.h"
@@ -35,6 +36,10 @@ constexpr UINT IDD_DATE_VIEW = 5131;
 constexpr UINT IDC_DATE_VIEW_TABS = 6014;
 constexpr UINT IDM_DATE_MODULE_MENU = 5150;
 constexpr UINT COMPVIEW_TIMER_DATE = 7;
+
+// Commands of the desktop's Edit menu the view serves.
+constexpr UINT ID_EDIT_FIND = 57636, ID_EDIT_UNDO = 57643, ID_EDIT_CUT = 57635, ID_EDIT_COPY = 57634,
+               ID_EDIT_PASTE = 57637, ID_EDIT_SELECT_ALL = 32901;
 
 // Update hints the view answers (besides those of CDateDoc.h and HostMessages.h).
 constexpr LPARAM DATE_HINT_QUERY_CATEGORY = 105;
@@ -98,6 +103,8 @@ class CDateView : public CTuvoUICompView {
   // The go-to command's values; FALSE when the text is not a go-to command.
   static BOOL ParseDateCommand(const char* commandLine, LONG* start, LONG* end, CString* description);
   void GoToEvent(LONG start, LONG end, const CString& description);
+  // The go-to walk's callback (context: the search); the first matching occurrence is shown.
+  static void FindMatchingOccurrence(CDateRecord* record, OccurrenceTimes* times, void* context);
 
   void SystemParametersChanged() override;
 
@@ -121,14 +128,16 @@ class CDateView : public CTuvoUICompView {
   BOOL m_bJustActivated = FALSE;
   BOOL m_bTimer = FALSE;
 
+  // Makes the system's zone the utility library's before the window exists.
+  BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+              void* context = nullptr) override;
+
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   void OnInitialUpdate() override;
   void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override;
   void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
-  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
 
-  afx_msg int OnCreate(LPCREATESTRUCT create);
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
   afx_msg void OnTimeChange();
@@ -141,7 +150,32 @@ class CDateView : public CTuvoUICompView {
   afx_msg LRESULT OnPrefsChanged(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnOptionsChanged(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnFindReplaceMessage(WPARAM wParam, LPARAM lParam);
-  afx_msg LRESULT OnDeferredPaneDate(WPARAM wParam, LPARAM lParam);
+
+  // Commands (their table is in the message map).
+  afx_msg void OnNewEvent();
+  afx_msg void OnUpdateAlways(CCmdUI* cmdUI);
+  afx_msg void OnEditUndo();
+  afx_msg void OnUpdateEditUndo(CCmdUI* cmdUI);
+  afx_msg void OnEditCut();
+  afx_msg void OnEditCopy();
+  afx_msg void OnUpdateEditCutCopy(CCmdUI* cmdUI);
+  afx_msg void OnEditPaste();
+  afx_msg void OnUpdateEditPaste(CCmdUI* cmdUI);
+  afx_msg void OnEditDelete();
+  afx_msg void OnEditDeleteNoConfirm();
+  afx_msg void OnUpdateEditDelete(CCmdUI* cmdUI);
+  afx_msg void OnEditSelectAll();
+  afx_msg void OnUpdateEditSelectAll(CCmdUI* cmdUI);
+  afx_msg void OnEditEvent(UINT id);
+  afx_msg void OnUpdateSelectedEvent(CCmdUI* cmdUI);
+  afx_msg void OnChangeCategory();
+  afx_msg void OnPaneCommand(UINT id);
+  afx_msg void OnSelectTab(UINT id);
+  afx_msg void OnUpdateStatusDate(CCmdUI* cmdUI);
+  afx_msg void OnEditCategoriesCommand();
+  afx_msg void OnPurgeEventsCommand();
+  afx_msg void OnUpdateFileExport(CCmdUI* cmdUI);
+  afx_msg void OnUpdateExportEvent(CCmdUI* cmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -152,4 +186,19 @@ class CDateView : public CTuvoUICompView {
   // 6013), or null.
   CWnd* selectionGrid() const;
   BOOL isEventSheetOpen() const;
+  // The To Do and address tables of the other modules' views, kept in the document.
+  void requestOtherTables();
+  // The grid reload a time change held back while an event sheet was open.
+  void reloadHeldGrid();
+
+  // The Delete command on the active grid (the in-place edit first).
+  void deleteOnActiveGrid();
+  // Moves the find cursor to the first or next record; FALSE when there is none.
+  BOOL moveFindCursor(BOOL fromStart);
+  BOOL findCursorIsCurrent() const;
+  BOOL recordMatches(CDateRecord& record, const CString& text, BOOL matchCase, BOOL wholeWord);
+
+  BOOL m_bReloadHeld = FALSE;
+  uint64_t m_findGeneration = 0;       // the table's generation when the find cursor was built
+  CDateTable* m_pFindTable = nullptr;  // only compared
 };

@@ -17,6 +17,7 @@
 class CDateEvent;
 class CEventEdit;
 class CDateClipData;
+class CDbRecord;
 
 // Flags of CEventGrid::SelectEvent.
 constexpr int kSelectMark = 0x01;
@@ -61,6 +62,14 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   void PrevDay();
   void NextDay();
   void ScrollTo(int position);
+  // Selects the first event of the record (by record id), passing over a repeating record whose
+  // occurrence at `time` is an exception; a timed one is scrolled into view. FALSE when none.
+  BOOL SelectRecord(CDbRecord* record, __int64 time);
+  // Opens the event sheet on the selected event (start page: -1 General, 2 Note, 3 Repeat) and
+  // reloads when something changed.
+  void EditSelectedEvent(int startPage);
+  // Delete without the confirmation question while set (Shift+Delete).
+  void SetNoConfirmDelete(BOOL on) { m_noConfirmDelete = on; }
 
   CDateEvent* GetSelected() const { return m_selected; }
   CDateEvent* GetTipEvent() const { return m_tipEvent; }

@@ -14,6 +14,22 @@ CString LoadViewString(UINT id) {
       {6531, "Delete the selected Date Book item(s)?"},
       {6532, "Archive deleted item(s) at next synchronization"},
       {6552, "The description could not be saved: the Date Book has no room for another event."},
+      {6501, "Date"},
+      {6504, "&Day"},
+      {6505, "&Week"},
+      {6506, "&Month"},
+      {6742, "&Year"},
+      {6507, "'%1' was not found."},
+      {282, "No more occurrences of '%1' were found."},
+      {6647, "Day"},
+      {6648, "Week"},
+      {6649, "Month"},
+      {6650, "Year"},
+      {32847, "To view the event that caused the alarm,\nselect Show Private Records from the View menu."},
+      {32852, "New Event"},
+      {4010,
+       "No more records can be added: the Date Book has reached its record limit. Delete or archive some "
+       "records first."},
   };
   const auto it = table.find(id);
   return it == table.end() ? LoadDateString(id) : CString(it->second);

@@ -5,3 +5,13 @@
 #include "platform/base/WinTypes.h"
 
 CString LoadViewString(UINT id);
+
+// Strings of the Date Book view.
+constexpr UINT IDS_FIND_NOT_FOUND = 6507;
+constexpr UINT IDS_FIND_NOT_FOUND_AGAIN = 282;
+constexpr UINT IDS_GOTO_PRIVATE_HIDDEN = 32847;
+constexpr UINT IDS_MERGE_TABLE_FULL = 4010;
+
+// The module menu merged into the desktop's menus (resource 5150).
+class CMenu;
+BOOL LoadDateModuleMenu(CMenu* menu);

@@ -23,6 +23,9 @@ class CDbTable {
   int GetFieldCount() const { return m_store.schema().fieldCount(); }
   int GetRecordCount() const { return int(m_store.size()); }
   BOOL IsDirty() const { return m_store.dirty(); }
+  // Changes with every change of the table's records or categories (and differs between tables), so
+  // a reader can tell whether what it worked out from the table may be stale.
+  uint64_t GetGeneration() const { return m_store.generation(); }
   void SetDirty(BOOL dirty = TRUE);
 
   // Appends a row for record and binds record to it. A record not yet bound brings the fields set
