@@ -377,13 +377,7 @@ void CMonthPane::OnNewEvent() {
 }
 
 void CMonthPane::OnEditEvent() {
-  CEventGrid* daily = GetDailyGrid();
-  CDateEvent* event = daily ? daily->GetSelected() : nullptr;
-  if (!event) return;
-  if (event->EditProperties(DWORD(GetMonthCategory()), -1)) {
-    daily->Refresh();
-    RefreshGrid();
-  }
+  if (CEventGrid* daily = GetDailyGrid()) daily->EditSelectedEvent(-1);
 }
 
 void CMonthPane::goToSelectedCell(int key) {
