@@ -4,7 +4,10 @@
 #include "agendo/tests/MonthYearPaneFixture.h"
 #include "agendo/views/CEventEdit.h"
 #include "agendo/views/CEventGrid.h"
+#include "agendo/module/AgendoResource.h"
 #include "agendo/views/CMonthPane.h"
+#include "agendo/views/CYearPane.h"
+#include "agendo/views/DatePaneFactory.h"
 #include "agendo/views/MonthYearResources.h"
 #include "outside/tuvoui/Profile.h"
 
@@ -215,6 +218,47 @@ TEST_F(MonthPaneTest, ARealisticMonthIsDrawnWithWeekdayNamesAndEventLines) {
   m_pane->SetWindowPos(nullptr, 0, 0, 420, 500, SWP_NOZORDER | SWP_NOMOVE);
   PumpPaneMessages();
   EXPECT_FALSE(m_pane->m_dailyButton.IsWindowVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The Date Book view makes the month and year panes through their factories: its tabs and the
+// month grid's double click switch between them.
+TEST_F(MonthYearPaneTest, TheViewSwitchesBetweenTheMonthAndYearPanes) {
+  const skarn::res::Registrar moduleResources(AgendoResourceTable());  // the view's form
+  RegisterMonthAndYearPanes();
+  struct FactoriesGo {  // other tests install panes of their own
+    ~FactoriesGo() {
+      SetDatePaneFactory(kDateViewMonth, nullptr);
+      SetDatePaneFactory(kDateViewYear, nullptr);
+    }
+  } factoriesGo;
+  auto* view = new CDateView;  // deleted with its window
+  m_doc.AddView(view);
+  view->SetCurrentDate(CTimeTz(2026, 2, 10, 0, 0, 0).GetTime());
+  ASSERT_TRUE(
+      view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 660), &m_host, 0xE900, nullptr));
+  view->ShowPane(2);
+  auto* month = dynamic_cast<CMonthPane*>(view->GetPane());
+  ASSERT_NE(month, nullptr);
+  PumpPaneMessages();
+  EXPECT_EQ(Text(month->GetShownDate()), "2026-2-10");
+
+  view->SendMessage(WM_DATEVIEW_SELECT_VIEW, kDateViewYear);
+  PumpPaneMessages();
+  auto* year = dynamic_cast<CYearPane*>(view->GetPane());
+  ASSERT_NE(year, nullptr);
+  EXPECT_EQ(Text(year->GetShownDate()), "2026-2-10");
+  year->GoToDate(2027, 5, 3, 0, FALSE);
+
+  view->SendMessage(WM_DATEVIEW_SELECT_VIEW, kDateViewMonth);
+  PumpPaneMessages();
+  month = dynamic_cast<CMonthPane*>(view->GetPane());
+  ASSERT_NE(month, nullptr);
+  EXPECT_EQ(Text(month->GetShownDate()), "2027-5-3");
+  EXPECT_EQ(Text(month->GetMonthGrid()->GetSelectedDate()), "2027-5-3");
 }
 
 }  // namespace
