@@ -16,8 +16,12 @@
 #include "agendo/views/CMonthPane.h"
 #include "agendo/views/DatePaneFactory.h"
 #include "agendo/views/GridWindows.h"
+#include "platform/com/AtlCom.h"
 #include "outside/tuvoutility/CTimeTz.h"
 #include "platform/mfc/MFC.h"
+
+// The program's COM module (the Date Book's objects count on it, as on the module's in Agendo.dll).
+CComModule _Module;
 
 namespace {
 
