@@ -1,12 +1,16 @@
 #include "agendo/data/CDayCountArray.h"
 
-#include "outside/tuvoui/DateFunctions.h"
-#include "outside/tuvoutility/CTimeTz.h"
+#include "outside/tabula/Recurrence.h"
+#include "outside/tabula/Zone.h"
+#include "outside/tuvoutility/ZoneTime.h"
 
 namespace {
 
-long localDays(__int64 time) {
-  return CTimeTz(time).DateToDays();
+using skarn::tabula::Recurrence;
+
+// The valid range of dates: 1 January 1970 to 31 December 2031.
+bool inValidRange(int day) {
+  return day >= Recurrence::dayNumber(1970, 1, 1) && day <= Recurrence::dayNumber(2031, 12, 31);
 }
 
 }  // namespace
@@ -17,11 +21,14 @@ void CDayCountArray::Clear() {
 }
 
 void CDayCountArray::Init(__int64 first, __int64 last) {
-  m_first = CTimeTz(first).GetDateOnly().GetTime();
-  m_last = CTimeTz(last).GetDateOnly().GetTime();
+  m_zone = skarn::tabula::Zone::named(tzuGetSystemTimezone());
+  m_firstDay = m_zone->dayOf(first);
+  const int lastDay = m_zone->dayOf(last);
+  m_first = m_zone->dayStart(m_firstDay);
+  m_last = m_zone->dayStart(lastDay);
   // Counted in calendar days, so a range across a daylight-saving change has no day too many or
   // too few.
-  m_nCount = last < first ? 0 : int(localDays(m_last) - localDays(m_first)) + 1;
+  m_nCount = last < first ? 0 : lastDay - m_firstDay + 1;
   m_slots.assign(size_t(m_nCount), 0);
 }
 
@@ -32,9 +39,9 @@ void CDayCountArray::Free() {
 }
 
 int CDayCountArray::indexOf(__int64 time) const {
-  const __int64 day = CTimeTz(time).GetDateOnly().GetTime();
-  if (day < m_first || day > m_last) return m_nCount;
-  return int(localDays(day) - localDays(m_first));
+  if (!m_zone) return m_nCount;
+  const int index = m_zone->dayOf(time) - m_firstDay;
+  return index >= 0 && index < m_nCount ? index : m_nCount;
 }
 
 int CDayCountArray::Set(__int64 time, int value) {
@@ -47,10 +54,13 @@ BOOL CDayCountArray::FindNextUnset(__int64 time, __int64* out) const {
   const int e = indexOf(time);
   for (int i = e + 1; i < m_nCount; ++i) {
     if (m_slots[size_t(i)] != 0) continue;
-    __int64 day = CTimeTz(time).GetDateOnly().GetTime();
-    const BOOL moved = IncreaseDate(day, i - e);
-    *out = day;
-    return moved;
+    const int day = m_firstDay + i;
+    if (!inValidRange(day)) {
+      *out = m_zone->dayStart(m_firstDay + e);
+      return FALSE;
+    }
+    *out = m_zone->dayStart(day);
+    return TRUE;
   }
   return FALSE;
 }

@@ -1,9 +1,14 @@
 // One 32-bit slot per calendar day of a range (local days), so that long series are not walked
 // day by day: a marked day is jumped over.
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "platform/base/Base.h"
+
+namespace skarn::tabula {
+class Zone;
+}
 
 class CDayCountArray {
  public:
@@ -23,6 +28,9 @@ class CDayCountArray {
 
  private:
   int indexOf(__int64 time) const;
+  // Days are counted in the desktop's zone, taken once per range.
+  std::shared_ptr<const skarn::tabula::Zone> m_zone;
+  int m_firstDay = 0;
   __int64 m_first = 0;
   __int64 m_last = 0;
   std::vector<int> m_slots;

@@ -5,10 +5,13 @@
 #include "agendo/data/CalendarFunctions.h"
 #include "agendo/data/DateViewServices.h"
 #include "agendo/data/OccurrenceExpansion.h"
+#include "outside/tabula/Recurrence.h"
+#include "outside/tabula/Zone.h"
 #include "outside/tuvoui/DateFunctions.h"
 #include "outside/tuvoutility/CIntlTime.h"
 #include "outside/tuvoutility/TextFunctions.h"
 #include "outside/tuvoutility/Untimed.h"
+#include "outside/tuvoutility/ZoneTime.h"
 #include "sharekit/RecordFunctions.h"
 
 namespace {
@@ -224,12 +227,14 @@ namespace {
 // The marking walk of one picker range.
 class DayMarker {
  public:
-  DayMarker(IEventDayPicker* picker, __int64 r0, __int64 r1) : m_picker(picker), m_r0(r0), m_r1(r1) {
+  DayMarker(IEventDayPicker* picker, __int64 r0, __int64 r1)
+      : m_picker(picker), m_r0(r0), m_r1(r1), m_zone(skarn::tabula::Zone::named(tzuGetSystemTimezone())) {
     m_days.Init(r0, r1);
   }
   void mark(__int64 time) {
-    const CTimeTz day(time);
-    m_picker->AddEvent(day.GetYear(), day.GetMonth(), day.GetDay());
+    int year = 0, month = 0, day = 0;
+    skarn::tabula::Recurrence::civil(m_zone->dayOf(time), year, month, day);
+    m_picker->AddEvent(year, month, day);
     m_days.Set(time, 1);
   }
   void markPlain(CDateRecord& record) {
@@ -237,14 +242,12 @@ class DayMarker {
     const __int64 end = plainEnd(record);
     if (m_r0 <= start && start < m_r1) mark(start);
     if (end < m_r0) return;
-    CTimeTz midnight = CTimeTz(start).GetDateOnly();
-    midnight.AdjustDays(1);
+    int day = m_zone->dayOf(start) + 1;
     // Days before the range are not shown: start the day walk at the range.
-    if (midnight.GetTime() < m_r0) midnight = CTimeTz(m_r0).GetDateOnly();
-    while (midnight.GetTime() < end && midnight.GetTime() <= m_r1) {
-      mark(midnight.GetTime());
-      midnight.AdjustDays(1);
-    }
+    if (m_zone->dayStart(day) < m_r0) day = m_zone->dayOf(m_r0);
+    for (__int64 midnight = m_zone->dayStart(day); midnight < end && midnight <= m_r1;
+         midnight = m_zone->dayStart(++day))
+      mark(midnight);
   }
   void markSeriesByStart(CDateRecord& record, __int64 o, int rc) {
     if (record.IsException(o) && rc != kRepeatException) return;
@@ -284,6 +287,7 @@ class DayMarker {
   IEventDayPicker* m_picker;
   __int64 m_r0;
   __int64 m_r1;
+  std::shared_ptr<const skarn::tabula::Zone> m_zone;  // the desktop's, for the days of marks
   CDayCountArray m_days;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "agendo/data/CDateEvent.h"
+#include "agendo/views/CMonthWnd.h"
 #include "agendo/views/ViewStrings.h"
 #include "outside/tuvoui/ThemeFunctions.h"
 #include "outside/tuvoutility/CIntlTime.h"
@@ -10,9 +11,7 @@
 
 namespace {
 
-constexpr UINT kMonthGridReload = 0x1D80;
 constexpr UINT kPaneRedraw = 0x1D74;
-constexpr int kMonthGridId = 6031;
 constexpr int kLastMinute = 59;
 
 bool meets(const RECT& a, const RECT& b) {
@@ -37,14 +36,6 @@ struct Placement {
 void setBoth(CDateEvent* event, const RECT& rect) {
   event->m_rect = rect;
   event->m_rectDragStart = rect;
-}
-
-HWND findMonthGrid(HWND frame) {
-  for (HWND child = GetWindow(frame, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (GetDlgCtrlID(child) == kMonthGridId) return child;
-    if (HWND deeper = findMonthGrid(child)) return deeper;
-  }
-  return nullptr;
 }
 
 COLORREF colourOf(int element, int which) {
@@ -195,9 +186,7 @@ void CDayColumn::ForwardDateChange(CDateEvent* event, int year, int month, int d
 void CDayColumn::NotifyEventsChanged() {
   HWND grid = m_grid->GetColumnWindow();
   if (!grid) return;
-  if (HWND main = GetAncestor(grid, GA_ROOT)) {
-    if (HWND month = findMonthGrid(main)) PostMessage(month, kMonthGridReload, 0, 0);
-  }
+  PostMonthGridReload(GetAncestor(grid, GA_ROOT));
   if (HWND pane = GetParent(grid)) PostMessage(pane, kPaneRedraw, 1, 0);
 }
 

@@ -11,6 +11,7 @@
 #include "agendo/views/CEventEdit.h"
 #include "agendo/views/EventLoad.h"
 #include "agendo/views/GridMenus.h"
+#include "agendo/views/CMonthWnd.h"
 #include "agendo/views/ViewStrings.h"
 #include "outside/tuvoui/CPurgeDlg.h"
 #include "outside/tuvoui/ThemeFunctions.h"
@@ -23,7 +24,6 @@ namespace {
 
 CEventGrid* g_activeEventGrid = nullptr;
 
-constexpr UINT kMonthGridReload = 0x1D80;
 constexpr UINT kSelectView = 0x1D82;
 constexpr WPARAM kDayViewKey = 100;
 constexpr int kFirstYear = 1970;
@@ -867,8 +867,7 @@ void CEventGrid::trackEvent(CDateEvent* event, UINT flags, POINT point) {
   const int result = ApplyTrackedRect(event, dropped, -1, this);
   if (result == kTrackAppliedSingle) {
     SelectEvent(event, kSelectMark | kSelectRedraw | kSelectKeepEdit);
-    if (HWND main = ::GetAncestor(m_hWnd, GA_ROOT))
-      if (HWND month = ::GetDlgItem(main, 6031)) ::PostMessage(month, kMonthGridReload, 0, 0);
+    PostMonthGridReload(::GetAncestor(m_hWnd, GA_ROOT));
   } else {
     Refresh();
   }

@@ -4,6 +4,7 @@
 
 #include "agendo/dialogs/CPickDays.h"
 #include "agendo/views/CDateHeader.h"
+#include "agendo/views/CMonthWnd.h"
 
 WNDPROC CDayWnd::s_super = nullptr;
 WNDPROC CWeekWnd::s_super = nullptr;
@@ -76,6 +77,7 @@ void RegisterDateViewClasses() {
   CWeekWnd::RegisterWndClass();
   CDateHeader::RegisterWndClass();
   CPickDays::RegisterWndClass();
+  CMonthWnd::RegisterWndClass();
 }
 
 void UnregisterDateViewClasses() {
@@ -83,4 +85,5 @@ void UnregisterDateViewClasses() {
   unregisterOwnClass(kWeekWndClass, &CWeekWnd::WeekWndProc);
   unregisterOwnClass(kDateHeaderClass, &CDateHeader::DateHeaderWndProc);
   unregisterOwnClass(kPickDaysClass, &CPickDays::PickDaysWndProc);
+  unregisterOwnClass(kMonthWndClass, &CMonthWnd::MonthWndProc);
 }

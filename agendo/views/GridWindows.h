@@ -39,7 +39,7 @@ class CWeekWnd : public CEventGrid {
   BOOL m_autoDelete = FALSE;
 };
 
-// Registers the Date Book's window classes "DayWnd", "WeekWnd", "DateHeader" and "PickDays" with
+// Registers the Date Book's window classes "DayWnd", "WeekWnd", "DateHeader", "PickDays" and "MonthWnd" with
 // the module's instance (results unchecked: a class already registered stays as it is).
 void RegisterDateViewClasses();
 // Removes those of them that name this module's procedures (before the module's code goes away);
