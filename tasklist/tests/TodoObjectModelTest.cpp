@@ -256,7 +256,7 @@ TEST_F(TodoObjectModelTest, AddToDoAndTheCollectionsFollowTheCategories) {
   EXPECT_EQ(Invoke(pim, "CreateCategory", {CComVariant("garden")}).hr, errCategoryExists);
   EXPECT_EQ(Long(Get(categories, "Count")), 3) << "a snapshot";
 
-  // The stand-in view answers neither the category nor the selection question.
+  // The view, never shown here, has chosen no category and selected nothing.
   EXPECT_EQ(Text(Get(pim, "CurrentCategory")), "All");
   IDispatch* selected = Hold(Get(pim, "SelectedToDos"));
   ASSERT_NE(selected, nullptr);

@@ -674,7 +674,9 @@ void CTodoView::OnUpdate(CView*, LPARAM lHint, CObject* pHint) {
       CopySelectionToTable(reinterpret_cast<CTodoTable*>(pHint));
       break;
     case TODO_HINT_CURRENT_CATEGORY:
-      if (pHint) *reinterpret_cast<int*>(pHint) = m_categoryCombo.GetCurCatID();
+      // A combo without a choice yet (the view not shown) leaves the answer at "all".
+      if (const int shown = m_categoryCombo.GetCurCatID(); pHint && shown != -1)
+        *reinterpret_cast<int*>(pHint) = shown;
       break;
     case TODO_HINT_COLLECT_SELECTED:
       CollectSelectedRecords(reinterpret_cast<CPtrArray*>(pHint));
