@@ -16,6 +16,7 @@
 #include "platform/base/Clock.h"
 #include "platform/com/COM.h"
 #include "platform/base/tests/TestBinaries.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/UI.h"
 #include "sharekit/HostMessages.h"
 #include "testing/MessagePump.h"
@@ -70,8 +71,11 @@ TEST(DateAlarmEndToEnd, ADueAlarmOfTheOpenTableFiresInAlertAppWithTheEventsText)
     HWND dialog = nullptr;
     ASSERT_TRUE(
         PumpUntil([&] { return (dialog = FindWindow(nullptr, "Tuvo OS Desktop Alarm")) != nullptr; }));
+    // The Date Book goes to the event and opens it in the event sheet.
+    skarn::DialogScript::expect({"Edit Event", {}, IDCANCEL});
     PostMessage(dialog, WM_COMMAND, 1017 /* IDC_ALARM_GOTO */, 0);
     ASSERT_TRUE(PumpUntil([&] { return !desktop.commandLines().empty(); }));
+    ASSERT_TRUE(PumpUntil([] { return skarn::DialogScript::pending() == 0; })) << "the event sheet opened";
     EXPECT_STREQ(desktop.commandLines()[0], (" /date: [[[ 1 " + std::to_string(now + 240) + " " +
                                              std::to_string(now + 2040) + " Dentist]]]")
                                                 .c_str());

@@ -904,3 +904,50 @@ TEST_F(MainFrameTest, HelpLinksAreAddedAfterOneSeparator) {
   EXPECT_STREQ(text, "Skarn on the web");
   EXPECT_EQ(separators, 2) << "the menu's own separator and one before the links";
 }
+
+// The real Date Book module in the real frame: its first display builds the view's tabs and its
+// day pane from templates that only the module's own library holds (its language library lacks
+// them), so the desktop shows a usable Date Book.
+TEST(MainFrameWithTheDateBook, TheDateBookShowsItsDayPaneInTheFrame) {
+  deskapp_test::DesktopResources resources;
+  ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
+  deskapp_test::WriteRegistrations({{"UiModule1", "Agendo.dll", 0x64617465, "Agendo", "date.dat"}});
+  ASSERT_TRUE(CFirstUseSetup::Run());
+  CComponentManager components;
+  CTuvoDesktopOptions options;
+  CDesktopUsers users(components, options);
+  auto* frame = new CMainFrame(components, users, options);
+  components.SetHost(frame);
+  ASSERT_TRUE(frame->CreateFrame());
+  const HWND hwnd = frame->m_hWnd;
+  frame->ShowWindow(SW_SHOW);
+  ASSERT_TRUE(components.DiscoverComponents());
+  ASSERT_TRUE(users.ChooseUserAtStart(nullptr));
+  ASSERT_TRUE(users.SelectUserByName("Ann", FALSE));
+  ASSERT_TRUE(frame->ActivateComponent(components.GetAt(COMPONENT_KIND_MODULE, 0)));
+  Pump();
+  HWND view = frame->GetActiveView() ? frame->GetActiveView()->m_hWnd : nullptr;
+  ASSERT_NE(view, nullptr);
+  auto find = [](HWND parent, const char* cls) {
+    struct Search {
+      const char* cls;
+      HWND found = nullptr;
+    } search{cls};
+    ::EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM lParam) -> BOOL {
+          auto* s = reinterpret_cast<Search*>(lParam);
+          char name[64] = {};
+          ::GetClassName(child, name, sizeof name);
+          if (std::strcmp(name, s->cls) != 0) return TRUE;
+          s->found = child;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+  };
+  EXPECT_NE(find(view, "DayWnd"), nullptr) << "the day pane with its grid";
+  EXPECT_TRUE(skarn::Headless::renderToPng(
+      hwnd, (fs::path(SKARN_TEST_OUTPUT_DIR) / "deskapp-date-book.png").string()));
+  ::DestroyWindow(hwnd);
+}

@@ -30,8 +30,10 @@ CTuvoUICompView::CTuvoUICompView(UINT templateId) : CFormView(templateId) {}
 CTuvoUICompView::CTuvoUICompView(LPCTSTR templateName) : CFormView(templateName) {}
 CTuvoUICompView::~CTuvoUICompView() = default;
 
+// The first display of loaded data is the view's initial update (which, unless a view overrides it,
+// redraws the view from its document).
 BOOL CTuvoUICompView::InitialDisplay() {
-  OnUpdate(nullptr, 0, nullptr);
+  OnInitialUpdate();
   return TRUE;
 }
 

@@ -11,7 +11,12 @@ BOOL attachExtensionLibrary(ExtensionLibraryState& state, const void* addressInL
   }
   ++state.attachCount;
   if (!AfxInitExtensionModule(state.extensionModule, state.resourceInstance)) return FALSE;
-  new CDynLinkLibrary(state.extensionModule);  // the chain owns it
+  // With a language library in front, the library's own built-in resources still serve what the
+  // language library does not hold (as its strings do): they enter the chain right behind it,
+  // under the same key, so that both leave together.
+  if (state.resourceInstance != state.moduleInstance)
+    new CDynLinkLibrary(state.extensionModule.hModule, state.moduleInstance);  // the chain owns it
+  new CDynLinkLibrary(state.extensionModule);                                  // the chain owns it
   return TRUE;
 }
 
