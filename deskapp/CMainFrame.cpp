@@ -39,6 +39,8 @@ ON_COMMAND_RANGE(DESKTOP_COMPONENT_COMMAND_BASE, DESKTOP_COMPONENT_COMMAND_BASE 
 ON_COMMAND(ID_SAVE_ALL, OnSaveAll)
 ON_COMMAND(ID_OPEN_CURRENT, OnOpenCurrent)
 ON_COMMAND(ID_FILE_PAGE_SETUP_COMMAND, OnPageSetup)
+ON_UPDATE_COMMAND_UI(ID_FILE_PAGE_SETUP_COMMAND, OnUpdatePrintCommands)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdatePrintCommands)
 ON_MESSAGE(WM_DDE_EXECUTE, OnDdeExecute)
 ON_MESSAGE(WM_DESKTOP_PROCESS_PENDING_FILES, OnProcessPendingFiles)
 ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
@@ -243,7 +245,9 @@ void CMainFrame::OnComponentCommand(UINT nID) {
   if (!component) return;
   if (component->m_nKind == COMPONENT_KIND_APPLICATION)
     StartExternalProgram(component);
-  else if (component->m_nKind != COMPONENT_KIND_SHORTCUT)
+  else if (component->m_nKind == COMPONENT_KIND_SHORTCUT)
+    RunShortcut(component);
+  else
     ActivateComponent(component);
 }
 
@@ -315,6 +319,8 @@ LRESULT CMainFrame::ActivateComponentByCreator(DWORD creator) {
       return ActivateComponent(component);
     case COMPONENT_KIND_APPLICATION:
       return StartExternalProgram(component);
+    case COMPONENT_KIND_SHORTCUT:
+      return RunShortcut(component);
     default:
       return FALSE;
   }

@@ -54,6 +54,12 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   // Starts an external program's component with its arguments (CExternalProgram). Only while a
   // user is current, since its arguments may name the user; FALSE when it did not start.
   BOOL StartExternalProgram(CComponent* component);
+  // Hands a shortcut's target to the system shell (CComponentShortcut::Execute).
+  BOOL RunShortcut(CComponent* component);
+  // Go to a Find hit: the slot's view keeps the item (SetGotoItem) and shows it now when it is the
+  // active view; otherwise the component command of the slot is posted, and the view shows the item
+  // when it becomes active. FALSE when the slot holds no component.
+  BOOL GoToItem(int slot, LONG item, const char* text);
   // The component with that creator, switched to as its command would: 0 when there is none.
   LRESULT ActivateComponentByCreator(DWORD creator);
   // Files, DDE commands and command lines to the components that open them (DesktopRouting):
@@ -172,6 +178,8 @@ class CMainFrame : public CFrameWnd, public CComponentHost, public CHostShell {
   afx_msg void OnTutorial();
   afx_msg void OnHelpLink(UINT nID);
   afx_msg LRESULT OnHotKey(WPARAM wParam, LPARAM lParam);
+  // Print and Page Setup are offered while there is a printer (CPrinterCheck).
+  afx_msg void OnUpdatePrintCommands(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:
