@@ -101,6 +101,11 @@ void BM_DesktopStartToFirstPaint(benchmark::State& state) {
 
   // The first start sets the desktop up and writes the user's (empty) data files.
   Run first = RunDeskApp(picture);
+  for (const char* module : {"Agendo.dll", "TaskList.dll", "Address.dll", "Jotter.dll"})
+    if (first.output.find(std::string("registered ") + module) == std::string::npos) {
+      state.SkipWithError((std::string(module) + " is not installed: " + first.output).c_str());
+      return;
+    }
   if (first.exitCode != 0) {
     state.SkipWithError(("the first start failed: " + first.output).c_str());
     return;
@@ -118,6 +123,13 @@ void BM_DesktopStartToFirstPaint(benchmark::State& state) {
     }
     state.SetIterationTime(run.startedMs / 1000.0);
   }
+  // Every start loaded the data and every close saved it: nothing may have been lost.
+  CDateTable savedEvents;
+  CTodoTable savedTasks;
+  if (OpenTable(&savedEvents, events.string().c_str(), TRUE) != 0 ||
+      savedEvents.GetRecordCount() != kEvents || OpenTable(&savedTasks, tasks.string().c_str(), TRUE) != 0 ||
+      savedTasks.GetRecordCount() != kTasks)
+    state.SkipWithError("the desktop did not keep the events and tasks");
   state.counters["events"] = kEvents;
   state.counters["tasks"] = kTasks;
   state.counters["datebook_MB"] = double(fs::file_size(events)) / 1e6;
