@@ -237,10 +237,13 @@ constexpr skarn::res::DialogItem kDefaultHandlerItems[] = {
 constexpr skarn::res::Dialog kDefaultHandler{
     0x80C80000, 0, 0, 0, 240, 79, "Skarn Desktop", nullptr, 0, 8, "MS Sans Serif", kDefaultHandlerItems};
 
-// A square 24-bit bitmap file of `Side` pixels: `fill` with a one-pixel frame of `edge`.
+// A square 24-bit bitmap file of `Side` pixels: `fill` with a one-pixel frame of `edge` (rows
+// padded to four bytes).
 template <int Side>
-constexpr std::array<unsigned char, 54 + Side * 3 * Side> MakeSquare(uint32_t fill, uint32_t edge) {
-  constexpr size_t kBytes = 54 + Side * 3 * Side;
+constexpr size_t kRowBytes = (Side * 3 + 3) / 4 * 4;
+template <int Side>
+constexpr std::array<unsigned char, 54 + kRowBytes<Side> * Side> MakeSquare(uint32_t fill, uint32_t edge) {
+  constexpr size_t kBytes = 54 + kRowBytes<Side> * Side;
   std::array<unsigned char, kBytes> p{};
   auto put32 = [&p](size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[at + i] = static_cast<unsigned char>(v >> (8 * i));
@@ -254,10 +257,10 @@ constexpr std::array<unsigned char, 54 + Side * 3 * Side> MakeSquare(uint32_t fi
   put32(22, Side);
   p[26] = 1;
   p[28] = 24;
-  put32(34, Side * 3 * Side);
+  put32(34, kRowBytes<Side> * Side);
   for (int y = 0; y < Side; ++y)
     for (int x = 0; x < Side; ++x) {
-      const size_t at = 54 + (static_cast<size_t>(y) * Side + x) * 3;
+      const size_t at = 54 + static_cast<size_t>(y) * kRowBytes<Side> + static_cast<size_t>(x) * 3;
       const bool border = x == 0 || y == 0 || x == Side - 1 || y == Side - 1;
       const uint32_t colour = border ? edge : fill;
       p[at] = static_cast<unsigned char>(colour);

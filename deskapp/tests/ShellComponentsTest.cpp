@@ -16,13 +16,35 @@
 #include "deskapp/tests/DeskAppTestSupport.h"
 #include "outside/tuvoui/CTuvoUICompView.h"
 #include "outside/tuvoui/Profile.h"
+#include "platform/base/Resources.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Headless.h"
 #include "sharekit/HostMessages.h"
 #include "testing/TestHome.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// An icon of this program (a 4 x 4 picture), for the pictures made from a program's icon.
+const unsigned char kIconPng[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
+    0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x04, 0x08, 0x06, 0x00, 0x00, 0x00, 0xa9, 0xf1, 0x9e,
+    0x7e, 0x00, 0x00, 0x00, 0x17, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0xf8, 0xcf, 0xc0, 0xf0,
+    0x1f, 0x84, 0xc1, 0x08, 0x4a, 0xa1, 0x0a, 0x20, 0x18, 0x38, 0x04, 0x00, 0xf3, 0x6c, 0x13, 0xed,
+    0x05, 0x27, 0xcd, 0xfb, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82,
+};
+const skarn::res::Resource kTestResources[] = {
+    skarn::res::resource(skarn::res::type::groupIcon, 1, kIconPng),
+};
+const skarn::res::Table kTestTable{{}, kTestResources};
+SKARN_RESOURCES(kTestTable)
+
+CString ThisProgram() {
+  char path[MAX_PATH] = {};
+  ::GetModuleFileName(nullptr, path, sizeof path);
+  return path;
+}
 
 void Pump() {
   MSG msg;
@@ -171,6 +193,27 @@ TEST_F(ProgramsAndShortcutsTest, PicturesComeFromBitmapsElseTheBuiltInPicture) {
   EXPECT_EQ(info.bmWidth, 32) << "the built-in shortcut picture";
   for (size_t which = 1; which < 4; ++which) EXPECT_FALSE(images[which].GetSafeHandle()) << which;
 
+  // A program of ours with an icon: its first icon on a 32 x 32 picture with the corner mark.
+  CComponentApp program(&m_components, ThisProgram(), 0x616C7274, 0, "Tests", "");
+  std::array<CBitmap, 4> fromIcon;
+  ASSERT_TRUE(program.LoadBitmaps(fromIcon));
+  fromIcon[0].GetBitmap(&info);
+  EXPECT_EQ(info.bmWidth, 32);
+  EXPECT_EQ(info.bmHeight, 32);
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc, fromIcon[0].GetSafeHandle());
+  EXPECT_EQ(::GetPixel(dc, 31, 31) & 0xFFFFFF, 0u) << "the mark's frame";
+  EXPECT_EQ(::GetPixel(dc, 26, 26) & 0xFFFFFF, 0xFFFFFFu) << "the mark's inside";
+  ::SelectObject(dc, old);
+  // A program without an icon of ours keeps a button with the built-in picture.
+  CComponentApp other(&m_components, "C:\\Pictures\\picture.gif", 0x6F746872, 0, "Other", "");
+  std::array<CBitmap, 4> builtIn;
+  ASSERT_TRUE(other.LoadBitmaps(builtIn));
+  old = ::SelectObject(dc, builtIn[0].GetSafeHandle());
+  EXPECT_EQ(::GetPixel(dc, 16, 16) & 0xFFFFFF, static_cast<COLORREF>(RGB(0xE8, 0xD8, 0xA0)));
+  ::SelectObject(dc, old);
+  ::DeleteDC(dc);
+
   CBitmap none;
   EXPECT_FALSE(ComponentImages::LoadFromFile("", TRUE, none));
   EXPECT_FALSE(ComponentImages::LoadFromFile("C:\\Pictures\\picture.gif", TRUE, none));
@@ -215,14 +258,18 @@ TEST_F(FileTypePromptTest, AsksUnlessOffOrOursStoresTheCheckBoxAndRegistersOnYes
     if (c.stored >= 0) TUIWriteProfileInt("Preferences", "CheckFileTypes", c.stored);
     bool shown = false;
     if (c.answer)
-      skarn::DialogScript::expect({"Skarn Desktop",
-                                   [&](HWND dialog) {
-                                     shown = ::IsDlgButtonChecked(dialog, IDC_DEFAULT_HANDLER_ALWAYS) == 1;
-                                     if (c.untick)
-                                       ::SendMessage(::GetDlgItem(dialog, IDC_DEFAULT_HANDLER_ALWAYS),
-                                                     BM_CLICK, 0, 0);
-                                   },
-                                   c.answer});
+      skarn::DialogScript::expect(
+          {"Skarn Desktop",
+           [&](HWND dialog) {
+             shown = ::IsDlgButtonChecked(dialog, IDC_DEFAULT_HANDLER_ALWAYS) == 1;
+             if (index == 1) {
+               fs::create_directories(SKARN_TEST_OUTPUT_DIR);
+               skarn::Headless::renderToPng(
+                   dialog, std::string(SKARN_TEST_OUTPUT_DIR) + "/deskapp-default-handler.png");
+             }
+             if (c.untick) ::SendMessage(::GetDlgItem(dialog, IDC_DEFAULT_HANDLER_ALWAYS), BM_CLICK, 0, 0);
+           },
+           c.answer});
     BOOL registered = FALSE;
     EXPECT_TRUE(DesktopFileTypes::CheckFileTypesAtStart(nullptr, &registered));
     EXPECT_EQ(skarn::DialogScript::pending(), 0u);
