@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "deskapp/CComponentApp.h"
 #include "deskapp/CComponentShortcut.h"
@@ -16,6 +18,7 @@
 #include "deskapp/tests/DeskAppTestSupport.h"
 #include "outside/tuvoui/CTuvoUICompView.h"
 #include "outside/tuvoui/Profile.h"
+#include "outside/userstore/UserStore.h"
 #include "platform/base/Resources.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Headless.h"
@@ -389,6 +392,64 @@ TEST_F(FrameGoToTest, PrintAndPageSetupFollowThePrinter) {
     EXPECT_EQ(FileItemEnabled(ID_FILE_PRINT), printer);
     EXPECT_EQ(FileItemEnabled(57606), printer);
   }
+}
+
+// The frame with a user and no module: a shortcut chosen from the View menu or the bar.
+class FrameShortcutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_resources.loaded());
+    m_frame = new CMainFrame(m_components, m_users, m_options);
+    m_components.SetHost(m_frame);
+    ASSERT_TRUE(m_frame->CreateFrame());
+    m_hwnd = m_frame->m_hWnd;
+    m_frame->AttachMenuLocators();
+  }
+  void TearDown() override {
+    if (::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
+  }
+
+  deskapp_test::DesktopResources m_resources;
+  CComponentManager m_components;
+  CTuvoDesktopOptions m_options;
+  CDesktopUsers m_users{m_components, m_options};
+  CMainFrame* m_frame = nullptr;
+  HWND m_hwnd = nullptr;
+};
+
+TEST_F(FrameShortcutTest, AChosenShortcutStartsItsTargetWithTheUsersNameAsOneArgument) {
+  ASSERT_EQ(UserStoreAddUser("Ann Lee", 0), 0);
+  ASSERT_TRUE(TUIWriteProfileString("Core", "Path", "C:\\Tuvo\\"));
+  fs::create_directories(skarn::testing::TestHome::current()->driveC() / "Tuvo");
+  ASSERT_TRUE(m_users.ChooseUserAtStart(nullptr));
+  ASSERT_TRUE(m_users.SelectUserByName("Ann Lee", FALSE));
+  // The target: a program that writes its arguments, one a line, and its folder.
+  const fs::path tools = skarn::testing::TestHome::current()->driveC() / "Tools";
+  const fs::path written = tools / "arguments.txt";
+  fs::create_directories(tools);
+  {
+    std::ofstream script(tools / "record");
+    script << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$(dirname \"$0\")/arguments.tmp\"\n"
+           << "pwd >> \"$(dirname \"$0\")/arguments.tmp\"\n"
+           << "mv \"$(dirname \"$0\")/arguments.tmp\" \"$(dirname \"$0\")/arguments.txt\"\n";
+  }
+  fs::permissions(tools / "record", fs::perms::owner_all);
+  ExtensionRecord record;
+  record.entry.keyName = "Record";
+  record.creator = 0x72656364;
+  record.barText = "Record";
+  record.actionString = "C:\\Tools\\record.exe";
+  record.arguments = "--for %UserName% %UNKNOWN%";
+  record.dataDirectory = "C:\\Tools";
+  const int slot = m_components.GetCount(COMPONENT_KIND_ALL);
+  ASSERT_TRUE(m_components.AddComponent(new CComponentShortcut(&m_components, record, slot)));
+
+  m_frame->SendMessage(WM_COMMAND, DESKTOP_COMPONENT_COMMAND_BASE + static_cast<UINT>(slot));
+  EXPECT_EQ(m_frame->GetActiveComponent(), nullptr) << "a shortcut is no view to switch to";
+  for (int i = 0; i < 500 && !fs::exists(written); ++i) ::Sleep(10);
+  std::ifstream in(written);
+  std::string lines((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(lines, "--for\nAnn Lee\n\n" + tools.string() + "\n");
 }
 
 }  // namespace
