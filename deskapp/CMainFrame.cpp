@@ -90,6 +90,8 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   if (!CFrameWnd::PreCreateWindow(cs)) return FALSE;
   cs.lpszClass = DESKTOP_MAIN_FRAME_CLASS;
   cs.dwExStyle &= ~WS_EX_CLIENTEDGE;
+  // The view and the bars cover the client area: the frame erases only what they leave free.
+  cs.style |= WS_CLIPCHILDREN;
   return TRUE;
 }
 
