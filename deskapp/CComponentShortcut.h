@@ -23,7 +23,6 @@ class CComponentShortcut : public CComponent {
   BOOL GetBarText(CString* out) override;
   BOOL GetMenuText(CString* out) override;
   BOOL IsReady() override { return TRUE; }
-  BOOL LoadPropertyPage() { return FALSE; }
 
   // Hands the action string to the system shell with the parameters (BuildParameters, for the
   // current user, or none) in the data directory. TRUE.

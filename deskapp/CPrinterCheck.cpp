@@ -32,10 +32,6 @@ CString CPrinterCheck::DeviceEntry() {
   return *CachedEntry();
 }
 
-void CPrinterCheck::Refresh() {
-  CachedEntry().reset();
-}
-
 void CPrinterCheck::SetDeviceEntry(const CString& entry) {
   FixedEntry() = entry;
 }

@@ -11,8 +11,6 @@ class CPrinterCheck {
 
   static CString DeviceEntry();
   static BOOL HasPrinter() { return DeviceEntry() != kNoPrinter; }
-  // Reads the entry again at the next question.
-  static void Refresh();
   // Uses `entry` instead of the printing system's (tests; an empty text ends that).
   static void SetDeviceEntry(const CString& entry);
 };
