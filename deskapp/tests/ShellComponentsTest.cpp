@@ -307,8 +307,9 @@ class CRecordingView : public CTuvoUICompView {
 
 class CViewComponent : public CComponent {
  public:
-  CViewComponent(CComponentManager* manager, const char* name, DWORD creator, int slot, CView* view)
-      : CComponent(manager, COMPONENT_KIND_MODULE, name, creator, slot), m_pView(view) {}
+  CViewComponent(CComponentManager* manager, const char* name, DWORD creator, int slot, CView* view,
+                 int kind = COMPONENT_KIND_MODULE)
+      : CComponent(manager, kind, name, creator, slot), m_pView(view) {}
   void Load() override {}
   void Unload() override {}
   BOOL LoadBitmaps(std::array<CBitmap, 4>&) override { return FALSE; }
@@ -338,7 +339,7 @@ class FrameGoToTest : public ::testing::Test {
     CPrinterCheck::SetDeviceEntry("");
     if (::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
   }
-  CRecordingView* AddView(const char* name, DWORD creator) {
+  CRecordingView* AddView(const char* name, DWORD creator, int kind = COMPONENT_KIND_MODULE) {
     auto* doc = new CRecordingDoc;
     doc->m_bAutoDelete = TRUE;
     auto* view = new CRecordingView;
@@ -347,7 +348,8 @@ class FrameGoToTest : public ::testing::Test {
     const int slot = m_components.GetCount(COMPONENT_KIND_ALL);
     EXPECT_TRUE(view->Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 300, 200), m_frame,
                              DESKTOP_COMPONENT_COMMAND_BASE + 1 + static_cast<UINT>(slot), &context));
-    EXPECT_TRUE(m_components.AddComponent(new CViewComponent(&m_components, name, creator, slot, view)));
+    EXPECT_TRUE(
+        m_components.AddComponent(new CViewComponent(&m_components, name, creator, slot, view, kind)));
     return view;
   }
   // The enabled state of a File menu item after the frame updated the popup.
@@ -380,6 +382,14 @@ TEST_F(FrameGoToTest, TheActiveViewGoesAtOnceAnotherWhenItsComponentIsShown) {
   Pump();
   EXPECT_EQ(m_frame->GetActiveComponent()->m_nSlot, 1);
   EXPECT_EQ(m_second->shown, std::vector<LONG>{12});
+
+  // An extension's page is told at once, before its component is shown, and only once.
+  CRecordingView* page = AddView("Page", 0x70616765, COMPONENT_KIND_EXTENSION);
+  ASSERT_TRUE(m_frame->GoToItem(2, 30, "Milk prices"));
+  EXPECT_EQ(page->shown, std::vector<LONG>{30});
+  Pump();
+  EXPECT_EQ(m_frame->GetActiveComponent()->m_nSlot, 2);
+  EXPECT_EQ(page->shown, std::vector<LONG>{30});
 
   EXPECT_FALSE(m_frame->GoToItem(5, 1, "nothing in that slot"));
 }
