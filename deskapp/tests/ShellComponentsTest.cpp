@@ -9,6 +9,8 @@
 
 #include "deskapp/CComponentApp.h"
 #include "deskapp/CComponentShortcut.h"
+#include "deskapp/CDesktopApp.h"
+#include "deskapp/CFirstUseSetup.h"
 #include "deskapp/CMainFrame.h"
 #include "deskapp/CPrinterCheck.h"
 #include "deskapp/ComponentImages.h"
@@ -282,6 +284,43 @@ TEST_F(FileTypePromptTest, AsksUnlessOffOrOursStoresTheCheckBoxAndRegistersOnYes
     EXPECT_EQ(TUIGetProfileInt("Preferences", "CheckFileTypes", 1), c.storedAfter);
     skarn::DialogScript::clear();
   }
+}
+
+TEST(FileTypeCheckAtStart, StartUpAsksWhenTheTypesAreAnotherProgramsUnlessNoOneAttends) {
+  ASSERT_TRUE(CFirstUseSetup::Run());
+  HKEY key = CreateKey(HKEY_CLASSES_ROOT, ".vcf");
+  ::RegSetValueEx(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>("Other.Card"), 11);
+  ::RegCloseKey(key);
+  for (bool ask : {false, true}) {
+    SCOPED_TRACE(ask);
+    bool shown = false;
+    if (ask)
+      skarn::DialogScript::expect({"Skarn Desktop",
+                                   [&](HWND dialog) {
+                                     shown = true;
+                                     ::SendMessage(::GetDlgItem(dialog, IDC_DEFAULT_HANDLER_ALWAYS), BM_CLICK,
+                                                   0, 0);
+                                   },
+                                   IDCANCEL});
+    {
+      CDesktopApp app;
+      app.m_bUnattended = TRUE;
+      app.m_bAskAtStart = ask;
+      std::string line = "/NoSpl";
+      app.m_lpCmdLine = line.data();
+      ASSERT_TRUE(app.InitInstance());
+      HWND frame = app.GetMainFrame()->m_hWnd;
+      ::SendMessage(frame, WM_CLOSE, 0, 0);
+      Pump();
+      EXPECT_FALSE(::IsWindow(frame));
+      app.ExitInstance();
+    }
+    EXPECT_EQ(shown, ask);
+    EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+    EXPECT_EQ(TUIGetProfileInt("Preferences", "CheckFileTypes", 1), ask ? 0 : 1);
+    EXPECT_FALSE(DesktopFileTypes::AreFileTypesOurs()) << "No registers nothing";
+  }
+  skarn::DialogScript::clear();
 }
 
 // ---- Go to a Find hit, and the printer check ------------------------------------------------------
