@@ -1,7 +1,9 @@
 #include "deskapp/CComponentExt.h"
 
 #include "deskapp/CComponentManager.h"
+#include "deskapp/ComponentImages.h"
 #include "deskapp/DeskAppResource.h"
+#include "deskapp/DeskAppShellResource.h"
 #include "outside/exthub/ExthubTypes.h"
 #include "outside/tuvoui/CTuvoUICompView.h"
 #include "sharekit/HostMessages.h"
@@ -64,15 +66,12 @@ BOOL CComponentExt::LoadExtension(const CString& hostLibrary, IDispatch* applica
 }
 
 BOOL CComponentExt::LoadBitmaps(std::array<CBitmap, 4>& images) {
-  // Bitmap files (".bmp") only; image 0 decides whether the others are read.
-  auto load = [&](int which) -> BOOL {
-    const CString& file = m_record.images[which];
-    if (file.GetLength() < 4 || file.Right(4).CompareNoCase(".bmp") != 0) return FALSE;
-    HANDLE bitmap = ::LoadImage(nullptr, file, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
-    return bitmap && images[static_cast<size_t>(which)].Attach(static_cast<HBITMAP>(bitmap));
-  };
-  if (!load(0)) return FALSE;
-  for (int which = 1; which < 4; ++which) load(which);
+  // Image 0 decides whether the others are read; without a usable file it is the built-in picture.
+  if (!ComponentImages::LoadFromFile(m_record.images[0], TRUE, images[0]) &&
+      !ComponentImages::LoadBuiltIn(IDB_EXTENSION_DEFAULT, images[0]))
+    return FALSE;
+  for (size_t which = 1; which < 4; ++which)
+    ComponentImages::LoadFromFile(m_record.images[which], TRUE, images[which]);
   return TRUE;
 }
 

@@ -59,6 +59,8 @@ const std::vector<CComponent*>* CComponentManager::ListOf(int kind) const {
 BOOL CComponentManager::DiscoverComponents(const CDiscoveryOptions& options) {
   if (options.modules) DiscoverModuleLibraries();
   if (options.extensions) DiscoverExtensions(options.extensionGroups);
+  DiscoverApplications();
+  DiscoverShortcuts(options.extensionGroups);
   if (GetCount(COMPONENT_KIND_MODULE) == 0 && GetCount(COMPONENT_KIND_EXTENSION) == 0) {
     CString text;
     AfxLoadString(IDS_INVALID_CONFIGURATION, text);

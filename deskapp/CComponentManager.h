@@ -101,6 +101,10 @@ class CComponentManager {
   void DiscoverModuleLibraries();
   void DiscoverExtensions(const std::vector<CString>& extraGroups);
   void RegisterExtensionRoutes(CComponentExt* extension);
+  // External programs ("Application..." keys) and shortcuts ("ShortCuts" groups), in
+  // CComponentManagerPrograms.cpp.
+  void DiscoverApplications();
+  void DiscoverShortcuts(const std::vector<CString>& extraGroups);
   std::vector<CComponent*>& ListOf(int kind);
   const std::vector<CComponent*>* ListOf(int kind) const;
 

@@ -10,6 +10,7 @@
 #include "deskapp/CTuvoDropTargetObj.h"
 #include "deskapp/DeskAppResource.h"
 #include "deskapp/DesktopClock.h"
+#include "deskapp/DesktopFileTypes.h"
 #include "deskapp/DesktopLibraries.h"
 #include "outside/tuvocmn/LanguageLibrary.h"
 #include "outside/tuvoui/CBmpCtrl.h"
@@ -140,6 +141,7 @@ BOOL CDesktopApp::InitInstance() {
   }
   // 31-36.
   RestoreComponentBarLayout();
+  if (m_bAskAtStart) DesktopFileTypes::CheckFileTypesAtStart(m_pMainFrame);
   CInstanceMarker::ForwardCommandLine(m_pMainFrame->m_hWnd, commandLine);
   if (m_hLanguage) AfxSetResourceHandle(m_hLanguage);
   m_pMainFrame->ArmAutoSave();

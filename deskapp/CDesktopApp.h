@@ -59,6 +59,9 @@ class CDesktopApp : public CWinApp {
 
   // Message boxes are not shown (headless runs): see DoMessageBox.
   BOOL m_bUnattended = FALSE;
+  // Start-up may ask whether the desktop should open ".vcf"/".vcs" files (not in runs no one
+  // attends).
+  BOOL m_bAskAtStart = TRUE;
 
  private:
   BOOL LoadLanguageLibrary();

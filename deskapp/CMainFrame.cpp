@@ -43,6 +43,8 @@ ON_COMMAND_RANGE(DESKTOP_COMPONENT_COMMAND_BASE, DESKTOP_COMPONENT_COMMAND_BASE 
 ON_COMMAND(ID_SAVE_ALL, OnSaveAll)
 ON_COMMAND(ID_OPEN_CURRENT, OnOpenCurrent)
 ON_COMMAND(ID_FILE_PAGE_SETUP_COMMAND, OnPageSetup)
+ON_UPDATE_COMMAND_UI(ID_FILE_PAGE_SETUP_COMMAND, OnUpdatePrintCommands)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdatePrintCommands)
 ON_MESSAGE(WM_DDE_EXECUTE, OnDdeExecute)
 ON_MESSAGE(WM_DESKTOP_PROCESS_PENDING_FILES, OnProcessPendingFiles)
 ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
@@ -94,6 +96,8 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   if (!CFrameWnd::PreCreateWindow(cs)) return FALSE;
   cs.lpszClass = DESKTOP_MAIN_FRAME_CLASS;
   cs.dwExStyle &= ~WS_EX_CLIENTEDGE;
+  // The view and the bars cover the client area: the frame erases only what they leave free.
+  cs.style |= WS_CLIPCHILDREN;
   return TRUE;
 }
 
@@ -249,7 +253,9 @@ void CMainFrame::OnComponentCommand(UINT nID) {
   if (!component) return;
   if (component->m_nKind == COMPONENT_KIND_APPLICATION)
     StartExternalProgram(component);
-  else if (component->m_nKind != COMPONENT_KIND_SHORTCUT)
+  else if (component->m_nKind == COMPONENT_KIND_SHORTCUT)
+    RunShortcut(component);
+  else
     ActivateComponent(component);
 }
 
@@ -321,6 +327,8 @@ LRESULT CMainFrame::ActivateComponentByCreator(DWORD creator) {
       return ActivateComponent(component);
     case COMPONENT_KIND_APPLICATION:
       return StartExternalProgram(component);
+    case COMPONENT_KIND_SHORTCUT:
+      return RunShortcut(component);
     default:
       return FALSE;
   }

@@ -56,6 +56,12 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   // Starts an external program's component with its arguments (CExternalProgram). Only while a
   // user is current, since its arguments may name the user; FALSE when it did not start.
   BOOL StartExternalProgram(CComponent* component);
+  // Hands a shortcut's target to the system shell (CComponentShortcut::Execute).
+  BOOL RunShortcut(CComponent* component);
+  // Go to a Find hit: the slot's view keeps the item (SetGotoItem) and shows it now when it is the
+  // active view; otherwise the component command of the slot is posted, and the view shows the item
+  // when it becomes active. FALSE when the slot holds no component.
+  BOOL GoToItem(int slot, LONG item, const char* text);
   // The component with that creator, switched to as its command would: 0 when there is none.
   LRESULT ActivateComponentByCreator(DWORD creator);
   // Files, DDE commands and command lines to the components that open them (DesktopRouting):
@@ -181,6 +187,8 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   afx_msg void OnAppAbout();
   afx_msg void OnOptions();
 
+  // Print and Page Setup are offered while there is a printer (CPrinterCheck).
+  afx_msg void OnUpdatePrintCommands(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -73,12 +73,5 @@ void CMainFrame::FindAcrossModules() {
       },
       this);
   if (dialog.DoModal() != IDOK || dialog.m_chosen.m_nSlot == -1) return;
-  CComponent* target = nullptr;
-  for (int i = 0; CComponent* component = m_components.GetAt(COMPONENT_KIND_ALL, i); ++i)
-    if (component->m_nSlot == dialog.m_chosen.m_nSlot) target = component;
-  if (!target) return;
-  // The view keeps the item and shows it when it becomes active (at once when it already is).
-  if (auto* view = dynamic_cast<CTuvoUICompView*>(target->GetView()))
-    view->SetGotoItem(dialog.m_chosen.m_lItemId, dialog.m_chosen.m_strFirst);
-  ActivateComponent(target);
+  GoToItem(dialog.m_chosen.m_nSlot, dialog.m_chosen.m_lItemId, dialog.m_chosen.m_strFirst);
 }

@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
   const bool headless = skarn::Display::active() == skarn::Display::Backend::Headless;
   const char* screenshot = std::getenv(kScreenshotVariable);
   app.m_bUnattended = headless;
+  app.m_bAskAtStart = !headless && !(screenshot && *screenshot);
 
   if (CFirstUseSetup::IsNeeded()) {
     CString report;

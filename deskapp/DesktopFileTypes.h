@@ -6,6 +6,8 @@
 
 #include "platform/base/Base.h"
 
+class CWnd;
+
 struct DESKTOP_FILE_TYPE {
   const char* extension;
   const char* programId;
@@ -24,5 +26,10 @@ BOOL AreFileTypesOurs();
 // already ours. FALSE when a write failed: the row stops there, its half-made keys are removed and
 // the rows after it are not written.
 BOOL RegisterFileTypes(const char* executable = nullptr);
+// The check at start-up: unless "Preferences" "CheckFileTypes" is 0 or the types are ours, asks
+// (CDefaultHandlerDlg over `parent`) whether the desktop should become their handler, stores the
+// dialog's check box as "CheckFileTypes" whatever the answer, and registers them on Yes. TRUE;
+// `registered` (when given) says whether a registration was written.
+BOOL CheckFileTypesAtStart(CWnd* parent, BOOL* registered = nullptr);
 
 }  // namespace DesktopFileTypes

@@ -91,8 +91,12 @@ std::vector<CString> SplitList(const CString& text) {
 }
 
 BOOL ReadExtensionRecord(const ExtensionEntry& entry, ExtensionRecord* out) {
+  return ReadComponentRecord("Extensions", entry, out);
+}
+
+BOOL ReadComponentRecord(const char* kind, const ExtensionEntry& entry, ExtensionRecord* out) {
   HKEY key = nullptr;
-  CString place = ExtensionPlace(entry.root, "Extensions", entry.group) + "\\" + entry.keyName;
+  CString place = ExtensionPlace(entry.root, kind, entry.group) + "\\" + entry.keyName;
   if (::RegOpenKeyEx(entry.root, place, 0, KEY_READ, &key) != ERROR_SUCCESS) return FALSE;
   CRegistryHelper registry;
   ExtensionRecord record;
@@ -125,6 +129,7 @@ BOOL ReadExtensionRecord(const ExtensionEntry& entry, ExtensionRecord* out) {
   registry.GetStringValue(key, "FileExtension", text);
   record.fileExtensions = SplitList(text);
   record.treatAs = ReadDword(registry, key, "TreatAs", 0);
+  registry.GetStringValue(key, "Arguments", record.arguments);
   ::RegCloseKey(key);
   if (!usable) return FALSE;
   *out = std::move(record);

@@ -44,10 +44,14 @@ struct ExtensionRecord {
   // Read when the component is made.
   std::vector<CString> prefixes, fileExtensions;
   DWORD treatAs = 0;
+  // Shortcuts: the parameters handed to the system shell with the action string.
+  CString arguments;
 };
 
 // The record of the entry's key; FALSE when the key cannot be opened or has no usable creator.
 BOOL ReadExtensionRecord(const ExtensionEntry& entry, ExtensionRecord* out);
+// The same for an entry of a group of `kind` ("Extensions" or "ShortCuts").
+BOOL ReadComponentRecord(const char* kind, const ExtensionEntry& entry, ExtensionRecord* out);
 
 // The indices of the records in creation order: each record after the records it depends on (the
 // first record of each creator id it names; unknown ids ignored), a creator id placed once. A

@@ -5,6 +5,7 @@
 
 #include "deskapp/DeskAppObjectModelResource.h"
 #include "deskapp/DeskAppResource.h"
+#include "deskapp/DeskAppShellResource.h"
 #include "platform/base/ResourceTemplates.h"
 
 namespace {
@@ -130,6 +131,9 @@ constexpr skarn::res::String kStrings[] = {
     {ID_EDIT_FIND_ALL, "Find the specified text in all applications\nFind"},
     {IDS_FIND_ITEMS_FOUND, "%1 Item(s) found"},
     {IDS_FIND_NOTHING_FOUND, "No items containing \"%1\" were found."},
+    // The file-type prompt, external programs and shortcuts.
+    {IDS_PROGRAM_NOT_FOUND, "Error: %1 module cannot be found."},
+    {IDS_SHORTCUT_DEFAULT_BAR_TEXT, "Default"},
 };
 
 constexpr skarn::res::MenuItem kMainMenu[] = {
@@ -218,6 +222,59 @@ constexpr skarn::res::DialogItem kDesktopFindItems[] = {
 constexpr skarn::res::Dialog kDesktopFind{
     0x80C80000, 0, 0, 0, 260, 188, "Find", nullptr, 0, 8, "MS Sans Serif", kDesktopFindItems};
 
+// The prompt when ".vcf"/".vcs" files are not the desktop's.
+constexpr skarn::res::DialogItem kDefaultHandlerItems[] = {
+    {"STATIC",
+     "Skarn Desktop is not currently the default handler for vCard/vCal file types. Would you like to make "
+     "it the default handler?",
+     IDC_DEFAULT_HANDLER_TEXT, 0x50000000, 0, 7, 7, 226, 27},
+    {"BUTTON", "&Always perform this check when starting Skarn Desktop.", IDC_DEFAULT_HANDLER_ALWAYS,
+     0x50010003, 0, 7, 40, 226, 10},
+    {"BUTTON", "&Yes", 1 /* IDOK */, 0x50010001, 0, 73, 58, 50, 14},
+    {"BUTTON", "&No", 2 /* IDCANCEL */, 0x50010000, 0, 128, 58, 50, 14},
+    {"BUTTON", "&Help", 9 /* IDHELP */, 0x50010000, 0, 183, 58, 50, 14},
+};
+constexpr skarn::res::Dialog kDefaultHandler{
+    0x80C80000, 0, 0, 0, 240, 79, "Skarn Desktop", nullptr, 0, 8, "MS Sans Serif", kDefaultHandlerItems};
+
+// A square 24-bit bitmap file of `Side` pixels: `fill` with a one-pixel frame of `edge` (rows
+// padded to four bytes).
+template <int Side>
+constexpr size_t kRowBytes = (Side * 3 + 3) / 4 * 4;
+template <int Side>
+constexpr std::array<unsigned char, 54 + kRowBytes<Side> * Side> MakeSquare(uint32_t fill, uint32_t edge) {
+  constexpr size_t kBytes = 54 + kRowBytes<Side> * Side;
+  std::array<unsigned char, kBytes> p{};
+  auto put32 = [&p](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[at + i] = static_cast<unsigned char>(v >> (8 * i));
+  };
+  p[0] = 'B';
+  p[1] = 'M';
+  put32(2, kBytes);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, Side);
+  put32(22, Side);
+  p[26] = 1;
+  p[28] = 24;
+  put32(34, kRowBytes<Side> * Side);
+  for (int y = 0; y < Side; ++y)
+    for (int x = 0; x < Side; ++x) {
+      const size_t at = 54 + static_cast<size_t>(y) * kRowBytes<Side> + static_cast<size_t>(x) * 3;
+      const bool border = x == 0 || y == 0 || x == Side - 1 || y == Side - 1;
+      const uint32_t colour = border ? edge : fill;
+      p[at] = static_cast<unsigned char>(colour);
+      p[at + 1] = static_cast<unsigned char>(colour >> 8);
+      p[at + 2] = static_cast<unsigned char>(colour >> 16);
+    }
+  return p;
+}
+// The built-in bar pictures of shortcuts and extensions, and the mark (a small white square with a
+// black frame) the shell puts in the corner of pictures made from icons.
+constexpr auto kShortcutPicture = MakeSquare<32>(0xE8D8A0, 0x806020);
+constexpr auto kExtensionPicture = MakeSquare<32>(0xA0D0E8, 0x205080);
+constexpr auto kCornerMark = MakeSquare<10>(0xFFFFFF, 0x000000);
+
 // The built-in splash picture (320 x 160, a 24-bit bitmap file): a blue field darkening downwards
 // with a light band across its middle.
 constexpr int kSplashWidth = 320, kSplashHeight = 160;
@@ -257,6 +314,10 @@ constexpr skarn::res::Resource kResources[] = {
     skarn::res::resource(skarn::res::type::dialog, IDD_CLOSE_ARCHIVE, kCloseArchive),
     skarn::res::resource(skarn::res::type::bitmap, IDB_SPLASH, kSplashPicture),
     skarn::res::resource(skarn::res::type::dialog, IDD_DESKTOP_FIND, kDesktopFind),
+    skarn::res::resource(skarn::res::type::dialog, IDD_DEFAULT_HANDLER, kDefaultHandler),
+    skarn::res::resource(skarn::res::type::bitmap, IDB_SHORTCUT_DEFAULT, kShortcutPicture),
+    skarn::res::resource(skarn::res::type::bitmap, IDB_EXTENSION_DEFAULT, kExtensionPicture),
+    skarn::res::resource(skarn::res::type::bitmap, IDB_ICON_CORNER_MARK, kCornerMark),
 };
 
 constexpr skarn::res::Table kTable{kStrings, kResources};

@@ -1,0 +1,18 @@
+// The file-type check at start-up, with its default-handler prompt.
+#include "deskapp/CDefaultHandlerDlg.h"
+#include "deskapp/DesktopFileTypes.h"
+#include "outside/tuvoui/Profile.h"
+
+BOOL DesktopFileTypes::CheckFileTypesAtStart(CWnd* parent, BOOL* registered) {
+  if (registered) *registered = FALSE;
+  if (TUIGetProfileInt("Preferences", "CheckFileTypes", 1) == 0 || AreFileTypesOurs()) return TRUE;
+  CDefaultHandlerDlg dialog(parent);
+  const INT_PTR answer = dialog.DoModal();
+  TUIWriteProfileInt("Preferences", "CheckFileTypes", dialog.m_bAlwaysCheck ? 1 : 0);
+  if (answer == IDOK) {
+    // A failed write is not shown: the next start asks again.
+    BOOL written = RegisterFileTypes();
+    if (registered) *registered = written;
+  }
+  return TRUE;
+}
