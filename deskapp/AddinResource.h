@@ -6,4 +6,4 @@
 constexpr UINT IDS_ADDINS_MENU = 61211;
 constexpr UINT IDS_ADDIN_COMMAND_FAILED = 61215;
 constexpr UINT IDS_SYNC_WHILE_ADDIN_COMMAND = 61300;
-constexpr UINT IDS_NO_ADDIN_HELP = 61216;
+constexpr UINT IDS_NO_ADDIN_HELP = 61245;  // (61216 is the shortcut's default bar text)
