@@ -686,6 +686,8 @@ void CMainFrame::OnDestroy() {
 
 LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM) {
   if (!SaveBeforeClose()) return FALSE;
+  // The session ends: scripts hear of the close now, since the window may never be destroyed.
+  FireApplicationClose();
   m_bSaveOnClose = FALSE;
   return TRUE;
 }
@@ -729,6 +731,7 @@ void CMainFrame::OnOptions() {
   if (sheet.DoModal() == IDOK) {
     sheet.SaveAccepted();
     SendMessageToDescendants(WM_MODULE_OPTIONS_CHANGED, 0, 0, FALSE);
+    if (m_pApplication) m_pApplication->RaiseApplicationOptionChange(0);
     ArmAutoSave();
   }
   if (CView* view = GetActiveView()) view->SetFocus();

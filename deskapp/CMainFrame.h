@@ -136,6 +136,8 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   BOOL CreateDesktopApplication();
   // Fires OnApplicationClose, then takes the application object apart and lets it go.
   void ReleaseDesktopApplication();
+  // OnApplicationClose, once (at the end of the session or when the window goes).
+  void FireApplicationClose();
   CDesktopApplication* GetDesktopApplicationObject() const { return m_pApplication; }
   IDispatch* GetDesktopApplication() override;
   // Edit > Find: the Find dialog; a chosen hit is shown in its component.
@@ -247,6 +249,7 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   // The object model.
   CMainFrameObjectModelHost m_objectModelHost{*this};
   CDesktopApplication* m_pApplication = nullptr;
+  BOOL m_bApplicationCloseFired = FALSE;
   CAddinHostLink m_addinLink{GetAddinManager()};
   CString m_strScriptRefusal;  // why a script refused a synchronisation run
 };

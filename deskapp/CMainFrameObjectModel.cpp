@@ -28,11 +28,17 @@ void CMainFrame::ReleaseDesktopApplication() {
   if (!m_pApplication) return;
   if (GetAddinManagerLink() == &m_addinLink) SetAddinManagerLink(nullptr);
   SetApplicationFactory({});
-  m_pApplication->RaiseApplicationClose(0);
+  FireApplicationClose();
   m_components.ReleaseAutomationObjects();
   m_pApplication->Shutdown();
   m_pApplication->Release();
   m_pApplication = nullptr;
+}
+
+void CMainFrame::FireApplicationClose() {
+  if (!m_pApplication || m_bApplicationCloseFired) return;
+  m_bApplicationCloseFired = TRUE;
+  m_pApplication->RaiseApplicationClose(0);
 }
 
 IDispatch* CMainFrame::GetDesktopApplication() {
