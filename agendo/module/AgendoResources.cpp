@@ -93,33 +93,11 @@ std::vector<skarn::res::String> allStrings() {
   return strings;
 }
 
-// A 24-bit bottom-up bitmap of one colour with a darker frame (the component-bar images).
-std::vector<unsigned char> barImage(unsigned char r, unsigned char g, unsigned char b) {
-  constexpr int kSize = 32, kRow = kSize * 3, kBytes = 54 + kRow * kSize;
-  std::vector<unsigned char> bytes(kBytes, 0);
-  auto put = [&](int at, int value, int count) {
-    for (int i = 0; i < count; ++i)
-      bytes[static_cast<size_t>(at + i)] = static_cast<unsigned char>(value >> (8 * i));
-  };
-  bytes[0] = 'B';
-  bytes[1] = 'M';
-  put(2, kBytes, 4);
-  put(10, 54, 4);
-  put(14, 40, 4);
-  put(18, kSize, 4);
-  put(22, kSize, 4);
-  put(26, 1, 2);
-  put(28, 24, 2);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      bool frame = x == 0 || y == 0 || x == kSize - 1 || y == kSize - 1;
-      size_t at = static_cast<size_t>(54 + y * kRow + x * 3);
-      bytes[at] = frame ? b / 2 : b;
-      bytes[at + 1] = frame ? g / 2 : g;
-      bytes[at + 2] = frame ? r / 2 : r;
-    }
-  return bytes;
-}
+// The component-bar images.
+constexpr auto kBar0 = skarn::res::FramedSquare<32>(0x3060C0);
+constexpr auto kBar1 = skarn::res::FramedSquare<32>(0x6090E0);
+constexpr auto kBar2 = skarn::res::FramedSquare<32>(0x808080);
+constexpr auto kBar3 = skarn::res::FramedSquare<32>(0xF0F0F0);
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
 const skarn::res::DialogItem kConfigItems[] = {
@@ -168,13 +146,11 @@ const skarn::res::Dialog kViewForm{WS_CHILD | DS_SETFONT, 0, 0, 0, 300, 200, nul
 
 struct ModuleResources {
   std::vector<skarn::res::String> strings = allStrings();
-  std::vector<unsigned char> bar0 = barImage(0x30, 0x60, 0xC0), bar1 = barImage(0x60, 0x90, 0xE0),
-                             bar2 = barImage(0x80, 0x80, 0x80), bar3 = barImage(0xF0, 0xF0, 0xF0);
   std::vector<skarn::res::Resource> resources{
-      {skarn::res::type::bitmap, IDB_DATE_BAR_0, bar0.data(), bar0.size()},
-      {skarn::res::type::bitmap, IDB_DATE_BAR_1, bar1.data(), bar1.size()},
-      {skarn::res::type::bitmap, IDB_DATE_BAR_2, bar2.data(), bar2.size()},
-      {skarn::res::type::bitmap, IDB_DATE_BAR_3, bar3.data(), bar3.size()},
+      {skarn::res::type::bitmap, IDB_DATE_BAR_0, kBar0.bytes.data(), kBar0.bytes.size()},
+      {skarn::res::type::bitmap, IDB_DATE_BAR_1, kBar1.bytes.data(), kBar1.bytes.size()},
+      {skarn::res::type::bitmap, IDB_DATE_BAR_2, kBar2.bytes.data(), kBar2.bytes.size()},
+      {skarn::res::type::bitmap, IDB_DATE_BAR_3, kBar3.bytes.data(), kBar3.bytes.size()},
       skarn::res::resource(skarn::res::type::dialog, IDD_DATE_CONFIG_PAGE, kConfigPage),
       skarn::res::resource(skarn::res::type::dialog, IDD_DATE_VIEW_FORM, kViewForm),
       skarn::res::resource(skarn::res::type::menu, IDM_DATE_MODULE, kModuleMenu),

@@ -1,39 +1,27 @@
 #include "outside/exthub/ExthubModule.h"
 
-#include "platform/mfc/ExtensionLibrary.h"
+#include "platform/mfc/ExtensionLibraryStartup.h"
 
 namespace skarn::exthub {
 
 namespace {
 
-afx::ExtensionLibraryState& state() {
-  static afx::ExtensionLibraryState s;
-  return s;
-}
-
-const afx::LanguageLibraryLoader& ownResources() {
-  static const afx::LanguageLibraryLoader loader{[](HINSTANCE own, LONG&) { return own; },
-                                                 [](HINSTANCE, HINSTANCE) { return false; }};
-  return loader;
+afx::ExtensionLibraryStartup& library() {
+  static afx::ExtensionLibraryStartup startup(afx::ownResourcesOnly());
+  return startup;
 }
 
 // Joins the resource chain when the library is loaded and leaves it when it is unloaded.
-struct LoaderHook {
-  LoaderHook() {
-    afx::attachExtensionLibrary(state(), reinterpret_cast<const void*>(&resourceModule), ownResources());
-  }
-  ~LoaderHook() { afx::detachExtensionLibrary(state(), ownResources()); }
-};
-const LoaderHook g_loaderHook;
+const afx::ExtensionLibraryHook g_loaderHook(library());
 
 }  // namespace
 
 HINSTANCE resourceModule() {
-  return afx::resourceModuleOf(state());
+  return library().resourceModule();
 }
 
 CString loadString(UINT id) {
-  return afx::loadLibraryString(state(), id);
+  return library().loadString(id);
 }
 
 CString formatString(UINT id, std::initializer_list<std::string> arguments) {

@@ -1,7 +1,7 @@
 #include "outside/modules/ModuleSupport.h"
 
 #include "outside/tuvoui/CCategoryCombo.h"
-#include "platform/mfc/ExtensionLibrary.h"
+#include "platform/mfc/ExtensionLibraryStartup.h"
 #include "sharekit/CTuvoDesktopOptions.h"
 #include "sharekit/HostMessages.h"
 
@@ -9,33 +9,22 @@ namespace skarn::modules {
 
 namespace {
 
-afx::ExtensionLibraryState& state() {
-  static afx::ExtensionLibraryState s;
-  return s;
+afx::ExtensionLibraryStartup& library() {
+  static afx::ExtensionLibraryStartup startup(afx::ownResourcesOnly());
+  return startup;
 }
 
-const afx::LanguageLibraryLoader& ownResources() {
-  static const afx::LanguageLibraryLoader loader{[](HINSTANCE own, LONG&) { return own; },
-                                                 [](HINSTANCE, HINSTANCE) { return false; }};
-  return loader;
-}
-
-struct LoaderHook {
-  LoaderHook() {
-    afx::attachExtensionLibrary(state(), reinterpret_cast<const void*>(&ResourceModule), ownResources());
-  }
-  ~LoaderHook() { afx::detachExtensionLibrary(state(), ownResources()); }
-};
-const LoaderHook g_loaderHook;
+// Joins the resource chain when the library is loaded and leaves it when it is unloaded.
+const afx::ExtensionLibraryHook g_loaderHook(library());
 
 }  // namespace
 
 HINSTANCE ResourceModule() {
-  return afx::resourceModuleOf(state());
+  return library().resourceModule();
 }
 
 CString LoadModuleString(UINT id) {
-  return afx::loadLibraryString(state(), id);
+  return library().loadString(id);
 }
 
 Privacy HostPrivacy() {

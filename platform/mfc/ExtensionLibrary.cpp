@@ -3,6 +3,12 @@
 
 namespace skarn::afx {
 
+const LanguageLibraryLoader& ownResourcesOnly() {
+  static const LanguageLibraryLoader loader{[](HINSTANCE own, LONG&) { return own; },
+                                            [](HINSTANCE, HINSTANCE) { return false; }};
+  return loader;
+}
+
 BOOL attachExtensionLibrary(ExtensionLibraryState& state, const void* addressInLibrary,
                             const LanguageLibraryLoader& loader) {
   if (state.attachCount == 0) {

@@ -27,6 +27,9 @@ struct LanguageLibraryLoader {
   std::function<bool(HINSTANCE language, HINSTANCE own)> release;
 };
 
+// The loader of a library without a language library: its own resources serve.
+const LanguageLibraryLoader& ownResourcesOnly();
+
 // `addressInLibrary` is any address of the library's code or data. FALSE when the library cannot
 // join the resource chain.
 BOOL attachExtensionLibrary(ExtensionLibraryState& state, const void* addressInLibrary,

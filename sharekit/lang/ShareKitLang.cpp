@@ -11,39 +11,7 @@ namespace {
 
 namespace mf = skarn::res::menuFlag;
 
-// A 24-bit bitmap file of W x H pixels whose colours come from `colour(x, y)` (0xRRGGBB).
-template <int W, int H>
-struct Picture {
-  static constexpr size_t kRow = (W * 3 + 3) / 4 * 4;
-  static constexpr size_t kSize = 54 + kRow * H;
-  std::array<unsigned char, kSize> bytes{};
-
-  template <typename Colour>
-  constexpr explicit Picture(Colour colour) {
-    auto put32 = [this](size_t at, unsigned v) {
-      for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<unsigned char>(v >> (8 * i));
-    };
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put32(2, kSize);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, W);
-    put32(22, H);
-    bytes[26] = 1;
-    bytes[28] = 24;
-    put32(34, static_cast<unsigned>(kRow * H));
-    for (int y = 0; y < H; ++y) {
-      size_t row = 54 + kRow * static_cast<size_t>(H - 1 - y);  // bottom row first
-      for (int x = 0; x < W; ++x) {
-        unsigned c = colour(x, y);
-        bytes[row + 3 * x] = static_cast<unsigned char>(c);
-        bytes[row + 3 * x + 1] = static_cast<unsigned char>(c >> 8);
-        bytes[row + 3 * x + 2] = static_cast<unsigned char>(c >> 16);
-      }
-    }
-  }
-};
+using skarn::res::Picture;
 
 // The cell pictures of the To Do list, 12 x 12 on a pure red background (drawn transparent).
 constexpr unsigned kClear = 0xFF0000;

@@ -69,33 +69,11 @@ const skarn::res::String kStrings[] = {
      "This record is private. Private records are hidden, or masked and the password was not given."},
 };
 
-// A 24-bit bottom-up bitmap of one colour with a darker frame (the component-bar images).
-std::vector<unsigned char> barImage(int size, unsigned char r, unsigned char g, unsigned char b) {
-  const int row = (size * 3 + 3) / 4 * 4, total = 54 + row * size;
-  std::vector<unsigned char> bytes(static_cast<size_t>(total), 0);
-  auto put = [&](int at, int value, int count) {
-    for (int i = 0; i < count; ++i)
-      bytes[static_cast<size_t>(at + i)] = static_cast<unsigned char>(value >> (8 * i));
-  };
-  bytes[0] = 'B';
-  bytes[1] = 'M';
-  put(2, total, 4);
-  put(10, 54, 4);
-  put(14, 40, 4);
-  put(18, size, 4);
-  put(22, size, 4);
-  put(26, 1, 2);
-  put(28, 24, 2);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      bool frame = x == 0 || y == 0 || x == size - 1 || y == size - 1;
-      size_t at = static_cast<size_t>(54 + y * row + x * 3);
-      bytes[at] = frame ? b / 2 : b;
-      bytes[at + 1] = frame ? g / 2 : g;
-      bytes[at + 2] = frame ? r / 2 : r;
-    }
-  return bytes;
-}
+// The component-bar images.
+constexpr auto kBar0 = skarn::res::FramedSquare<32>(0xC05030);
+constexpr auto kBar1 = skarn::res::FramedSquare<16>(0xC05030);
+constexpr auto kBar2 = skarn::res::FramedSquare<32>(0x808080);
+constexpr auto kBar3 = skarn::res::FramedSquare<16>(0x808080);
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
 constexpr DWORD kCheckBox = kChild | 0x0003;  // BS_AUTOCHECKBOX
@@ -149,13 +127,11 @@ const skarn::res::Dialog kNotePage{kPageStyle,      0,         0, 0, 178, 256, "
                                    "MS Sans Serif", kNoteItems};
 
 struct ModuleResources {
-  std::vector<unsigned char> bar0 = barImage(32, 0xC0, 0x50, 0x30), bar1 = barImage(16, 0xC0, 0x50, 0x30),
-                             bar2 = barImage(32, 0x80, 0x80, 0x80), bar3 = barImage(16, 0x80, 0x80, 0x80);
   std::vector<skarn::res::Resource> resources{
-      {skarn::res::type::bitmap, IDB_TODO_BAR_0, bar0.data(), bar0.size()},
-      {skarn::res::type::bitmap, IDB_TODO_BAR_1, bar1.data(), bar1.size()},
-      {skarn::res::type::bitmap, IDB_TODO_BAR_2, bar2.data(), bar2.size()},
-      {skarn::res::type::bitmap, IDB_TODO_BAR_3, bar3.data(), bar3.size()},
+      {skarn::res::type::bitmap, IDB_TODO_BAR_0, kBar0.bytes.data(), kBar0.bytes.size()},
+      {skarn::res::type::bitmap, IDB_TODO_BAR_1, kBar1.bytes.data(), kBar1.bytes.size()},
+      {skarn::res::type::bitmap, IDB_TODO_BAR_2, kBar2.bytes.data(), kBar2.bytes.size()},
+      {skarn::res::type::bitmap, IDB_TODO_BAR_3, kBar3.bytes.data(), kBar3.bytes.size()},
       skarn::res::resource(skarn::res::type::dialog, IDD_TODO_CONFIG_PAGE, kConfigPage),
       skarn::res::resource(skarn::res::type::dialog, IDD_TODO_PAGE_GENERAL, kGeneralPage),
       skarn::res::resource(skarn::res::type::dialog, IDD_TODO_PAGE_NOTE, kNotePage),
