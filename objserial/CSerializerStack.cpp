@@ -148,8 +148,5 @@ SmartPtr<IManufacturableSink> CUnserializerTask::GetSink() const {
 }
 
 SmartPtr<IFactory> CUnserializerTask::GetFactory(unsigned int n) const {
-  SmartPtr<IRecipe> recipe = unserializer->GetValue(n);
-  if (recipe.IsNull()) return {};
-  SmartPtr<IManufacturable> made = recipe->CreateApply();
-  return SmartPtr<IFactory>(dynamic_cast<IFactory*>(made.get()));
+  return unserializer->GetFactory(n);
 }
