@@ -94,7 +94,7 @@ void CManufacturableUnserializer::reset() {
   dictionary->SetValue(first, rootRecipe.get());
   openMarks = 0;
   unbackedBudget = skarn::kUnbackedAllocationBudget;
-  new CTaskManufacturableList(this);
+  new (CTaskMemory{this}) CTaskManufacturableList(this);
 }
 
 bool CManufacturableUnserializer::checked(bool result) {
@@ -155,7 +155,7 @@ void CManufacturableUnserializer::CreateTaskPrimitive(IPrimitive* primitive) {
     spareComponentTask->Restart(this, primitive);
     return;
   }
-  auto* task = new CTaskPrimitive(this, primitive);
+  auto* task = new (CTaskMemory{this}) CTaskPrimitive(this, primitive);
   if (spareComponentTask.IsNull()) spareComponentTask = task;
 }
 
@@ -164,7 +164,7 @@ void CManufacturableUnserializer::CreateTaskPrimitive(unsigned int* target) {
     spareNumberTask->Restart(this, target);
     return;
   }
-  auto* task = new CTaskPrimitive(this, target);
+  auto* task = new (CTaskMemory{this}) CTaskPrimitive(this, target);
   if (spareNumberTask.IsNull()) spareNumberTask = task;
 }
 

@@ -69,7 +69,8 @@ bool CComponentTarget::Traversable(SmartPtr<ITraversable>& target) const {
 
 // --- CTaskRecipe
 
-// Tasks are owned by the stack: a task's constructor makes it the top, so `new` hands it over.
+// Tasks are owned by the stack: a task's constructor makes it the top, so `new` hands it over;
+// its memory comes from the stack too.
 
 CTaskRecipe::CTaskRecipe(CManufacturableUnserializer* u, unsigned int n, unsigned int f)
     : CUnserializerTask(u, false) {
@@ -172,15 +173,17 @@ bool CTaskRecipe::OnMarkBegin() {
   if (fields.Exists()) {
     const std::vector<CFieldList::Field>& list = fields->Fields();
     if (cursor == list.size()) {
-      new CTaskStructureContent(GetUnserializer(), CComponentTarget());
+      new (CTaskMemory{GetUnserializer()}) CTaskStructureContent(GetUnserializer(), CComponentTarget());
     } else {
-      new CTaskStructureContent(GetUnserializer(), CComponentTarget(list[cursor++]));
+      new (CTaskMemory{GetUnserializer()})
+          CTaskStructureContent(GetUnserializer(), CComponentTarget(list[cursor++]));
     }
     return true;
   }
   SmartPtr<IRepresentable> component;
   if (!next(component)) return onErr();
-  new CTaskStructureContent(GetUnserializer(), CComponentTarget(component.get()));
+  new (CTaskMemory{GetUnserializer()})
+      CTaskStructureContent(GetUnserializer(), CComponentTarget(component.get()));
   return true;
 }
 
@@ -190,7 +193,8 @@ bool CTaskStructureContent::OnPrimitiveBegin() {
 }
 
 bool CTaskStructureContent::OnPop() {
-  new CTaskStructureReference(GetUnserializer(), number, std::move(component));
+  new (CTaskMemory{GetUnserializer()})
+      CTaskStructureReference(GetUnserializer(), number, std::move(component));
   return true;
 }
 
@@ -203,25 +207,25 @@ bool CTaskStructureContent::OnMarkBegin() {
     slotCost = sizeof(SmartPtr<IManufacturable>);
   else if (dynamic_cast<CComponentArrayBase*>(traversable.get()))
     slotCost = 32;
-  new CTaskStructure(GetUnserializer(), iterator.get(), slotCost);
+  new (CTaskMemory{GetUnserializer()}) CTaskStructure(GetUnserializer(), iterator.get(), slotCost);
   return true;
 }
 
 CTaskStructure::CTaskStructure(CManufacturableUnserializer* u, IRepresentableIterator* components,
                                uint64_t slotCost)
     : CUnserializerTask(u, false) {
-  new CTaskRecipe(u, components, slotCost);
+  new (CTaskMemory{u}) CTaskRecipe(u, components, slotCost);
 }
 
 bool CTaskStructure::OnPop() {
-  new CTaskStructureEnd(GetUnserializer());
+  new (CTaskMemory{GetUnserializer()}) CTaskStructureEnd(GetUnserializer());
   return true;
 }
 
 CTaskStructureReference::CTaskStructureReference(CManufacturableUnserializer* u, unsigned int number,
                                                  CComponentTarget component)
     : CUnserializerTask(u, false), component(std::move(component)), number(number) {
-  new CTaskReference(u, number, true);
+  new (CTaskMemory{u}) CTaskReference(u, number, true);
 }
 
 bool CTaskStructureReference::OnPop() {
