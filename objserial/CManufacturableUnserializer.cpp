@@ -70,10 +70,7 @@ void CRecipeDictionary::Clear() {
 // --- CManufacturableUnserializer
 
 CManufacturableUnserializer::CManufacturableUnserializer(IManufacturableSink* sink, IFactory* root)
-    : root(root),
-      sink(sink),
-      spareNumberPrimitive(new CPrimitiveUINT32(&spareTarget)),
-      spareFieldPrimitive(new CFieldPrimitive) {
+    : root(root), sink(sink), spareFieldPrimitive(new CFieldPrimitive) {
   reset();
 }
 
@@ -166,14 +163,6 @@ void CManufacturableUnserializer::CreateTaskPrimitive(unsigned int* target) {
   }
   auto* task = new (CTaskMemory{this}) CTaskPrimitive(this, target);
   if (spareNumberTask.IsNull()) spareNumberTask = task;
-}
-
-SmartPtr<IPrimitive> CManufacturableUnserializer::GetUINT32Primitive(unsigned int* target) {
-  if (spareNumberPrimitive->ReferenceCount() == 1) {
-    spareNumberPrimitive->Reset(target);
-    return SmartPtr<IPrimitive>(spareNumberPrimitive.get());
-  }
-  return SmartPtr<IPrimitive>(new CPrimitiveUINT32(target));
 }
 
 bool CManufacturableUnserializer::ChargeAllocation(uint64_t bytes) {

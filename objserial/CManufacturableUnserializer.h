@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "objmodel/CPrimitiveUINT32.h"
 #include "objmodel/IManufacturableSink.h"
 #include "objserial/CFieldList.h"
 #include "objserial/CSerializerStack.h"
@@ -75,7 +74,6 @@ class CManufacturableUnserializer : public CSerializerStack {
   // Pushes a task that fills the primitive, or reads a 32-bit number into the unsigned.
   void CreateTaskPrimitive(IPrimitive* primitive);
   void CreateTaskPrimitive(unsigned int* target);
-  SmartPtr<IPrimitive> GetUINT32Primitive(unsigned int* target);
   // Pushes a task that fills a value field of a field list in place.
   void CreateTaskField(const CFieldList::Field& field);
 
@@ -95,8 +93,6 @@ class CManufacturableUnserializer : public CSerializerStack {
   SmartPtr<IFactory> root;
   SmartPtr<IManufacturableSink> sink;
   SmartPtr<CRecipeDictionary> dictionary;
-  unsigned int spareTarget = 0;
-  SmartPtr<CPrimitiveUINT32> spareNumberPrimitive;
   SmartPtr<CTaskPrimitive> spareComponentTask;
   SmartPtr<CTaskPrimitive> spareNumberTask;
   SmartPtr<CFieldPrimitive> spareFieldPrimitive;
