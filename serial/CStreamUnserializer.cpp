@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -20,7 +19,7 @@ class WholeNumberReader {
   // stream are taken whole, both nibbles at once; the reading position is worked on in locals:
   // stores of bytes would otherwise make the compiler reload every member.
   bool Next(unsigned char*& number, size_t& size) {
-    if (m_count - m_position >= 8 && nextShort(number, size)) return true;
+    if (nextNibble(number, size)) return true;
     size_t position = m_position;
     size_t count = m_count;
     size_t used = 0;
@@ -73,47 +72,25 @@ class WholeNumberReader {
   }
 
  private:
-  // A number that ends within the next 8 bytes of the buffer (16 nibbles at most), read with one
-  // load; false, with nothing taken, for a longer one.
-  bool nextShort(unsigned char*& number, size_t& size) {
-    uint64_t word = Load(m_buffer + m_position);
-    const unsigned heldNibbles = m_held ? 1 : 0;
-    if (m_held) word = word << 4 | m_heldNibble;
-    const uint64_t stops = ~word & 0x8888888888888888ull;
-    if (!stops) return false;
-    const unsigned nibbles = static_cast<unsigned>(std::countr_zero(stops)) / 4 + 1;
-    const unsigned bits = 3 * nibbles;
-    uint64_t data = DataBits(word);
-    if (bits < 48) data &= (uint64_t{1} << bits) - 1;
-    const unsigned passed = (bits - 3) / 8;  // whole bytes before the last nibble (see finish)
-    const uint64_t rest = data >> (8 * passed);
-    const unsigned width = std::max(1u, static_cast<unsigned>(std::bit_width(rest)));
-    size = passed + (std::min(width, bits - 8 * passed) + 7) / 8;
-    for (unsigned i = 0; i < 8; ++i) m_short[i] = static_cast<unsigned char>(data >> (8 * i));
-    number = m_short;
-    const unsigned fromBuffer = nibbles - heldNibbles;
-    m_position += (fromBuffer + 1) / 2;
-    m_held = fromBuffer % 2 == 1;
-    if (m_held) m_heldNibble = static_cast<byte>(m_buffer[m_position - 1] >> 4);
-    return true;
-  }
-  // Eight bytes, the first the least significant.
-  static uint64_t Load(const byte* bytes) {
-    uint64_t word = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(&word, bytes, sizeof word);
+  // A number of one nibble (every command and escape is one); false, with nothing taken, for a
+  // longer one.
+  bool nextNibble(unsigned char*& number, size_t& size) {
+    if (m_held) {
+      if (m_heldNibble & 8) return false;
+      m_held = false;
+      m_short[0] = m_heldNibble & 7;
     } else {
-      for (int i = 7; i >= 0; --i) word = word << 8 | bytes[i];
+      if (m_position == m_count) return false;
+      const byte b = m_buffer[m_position];
+      if (b & 8) return false;
+      ++m_position;
+      m_held = true;
+      m_heldNibble = static_cast<byte>(b >> 4);
+      m_short[0] = b & 7;
     }
-    return word;
-  }
-  // The three value bits of each of 16 nibbles, side by side: 48 bits.
-  static uint64_t DataBits(uint64_t word) {
-    uint64_t x = word & 0x7777777777777777ull;
-    x = (x & 0x0707070707070707ull) | ((x >> 1) & 0x3838383838383838ull);
-    x = (x & 0x003F003F003F003Full) | ((x >> 2) & 0x0FC00FC00FC00FC0ull);
-    x = (x & 0x00000FFF00000FFFull) | ((x >> 4) & 0x00FFF00000FFF000ull);
-    return (x & 0x0000000000FFFFFFull) | ((x >> 8) & 0x0000FFFFFF000000ull);
+    number = m_short;
+    size = 1;
+    return true;
   }
   // The end of a number: `bits` bits in acc, of which `before` came before its last nibble. A
   // reader taking one nibble at a time has passed on every whole byte of those before the last
