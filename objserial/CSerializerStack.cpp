@@ -17,35 +17,6 @@ CSerializerStack::~CSerializerStack() {
   }
 }
 
-template <class Handler>
-bool CSerializerStack::dispatch(Handler handler) {
-  if (!top) return true;
-  dispatching = true;
-  const bool ok = handler(top);
-  dispatching = false;
-  if (retired) releaseRetired();
-  return ok;
-}
-
-bool CSerializerStack::OnMarkBegin() {
-  return dispatch([](CSerializerTask* task) { return task->OnMarkBegin(); });
-}
-bool CSerializerStack::OnPrimitiveBegin() {
-  return dispatch([](CSerializerTask* task) { return task->OnPrimitiveBegin(); });
-}
-bool CSerializerStack::OnPrimitiveNextByte(unsigned char b) {
-  return dispatch([b](CSerializerTask* task) { return task->OnPrimitiveNextByte(b); });
-}
-bool CSerializerStack::OnPrimitiveBytes(const unsigned char* bytes, size_t count) {
-  return dispatch([=](CSerializerTask* task) { return task->OnPrimitiveBytes(bytes, count); });
-}
-bool CSerializerStack::OnPrimitiveEnd() {
-  return dispatch([](CSerializerTask* task) { return task->OnPrimitiveEnd(); });
-}
-bool CSerializerStack::OnMarkEnd() {
-  return dispatch([](CSerializerTask* task) { return task->OnMarkEnd(); });
-}
-
 void CSerializerStack::clear() {
   while (top) {
     CSerializerTask* task = top;

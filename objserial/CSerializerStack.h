@@ -16,6 +16,8 @@ class CSerializerStack : public ISerial {
  public:
   ~CSerializerStack() override;
 
+  // Each event goes to the top task (defined below CSerializerTask, inline: the reader calls
+  // them for every event).
   bool OnMarkBegin() override;
   bool OnPrimitiveBegin() override;
   bool OnPrimitiveNextByte(unsigned char b) override;
@@ -114,3 +116,32 @@ class CUnserializerTask : public CSerializerTask {
  private:
   CManufacturableUnserializer* unserializer;
 };
+
+template <class Handler>
+inline bool CSerializerStack::dispatch(Handler handler) {
+  if (!top) return true;
+  dispatching = true;
+  const bool ok = handler(top);
+  dispatching = false;
+  if (retired) releaseRetired();
+  return ok;
+}
+
+inline bool CSerializerStack::OnMarkBegin() {
+  return dispatch([](CSerializerTask* task) { return task->OnMarkBegin(); });
+}
+inline bool CSerializerStack::OnPrimitiveBegin() {
+  return dispatch([](CSerializerTask* task) { return task->OnPrimitiveBegin(); });
+}
+inline bool CSerializerStack::OnPrimitiveNextByte(unsigned char b) {
+  return dispatch([b](CSerializerTask* task) { return task->OnPrimitiveNextByte(b); });
+}
+inline bool CSerializerStack::OnPrimitiveBytes(const unsigned char* bytes, size_t count) {
+  return dispatch([=](CSerializerTask* task) { return task->OnPrimitiveBytes(bytes, count); });
+}
+inline bool CSerializerStack::OnPrimitiveEnd() {
+  return dispatch([](CSerializerTask* task) { return task->OnPrimitiveEnd(); });
+}
+inline bool CSerializerStack::OnMarkEnd() {
+  return dispatch([](CSerializerTask* task) { return task->OnMarkEnd(); });
+}
