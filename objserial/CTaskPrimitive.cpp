@@ -72,7 +72,24 @@ bool CTaskPrimitive::OnPrimitiveNextByte(unsigned char b) {
 bool CTaskPrimitive::OnPrimitiveBytes(const unsigned char* run, size_t count) {
   const size_t taken = std::min<size_t>(count, expected > index ? expected - index : 0);
   if (number) {
-    for (size_t i = 0; i < taken; ++i) value |= static_cast<uint32_t>(run[i]) << (8 * (index + i));
+    // At most four bytes, ending at or below the number's top byte.
+    const unsigned shift = 8 * index;
+    switch (taken) {
+      case 4:
+        value |= static_cast<uint32_t>(run[3]) << (shift + 24);
+        [[fallthrough]];
+      case 3:
+        value |= static_cast<uint32_t>(run[2]) << (shift + 16);
+        [[fallthrough]];
+      case 2:
+        value |= static_cast<uint32_t>(run[1]) << (shift + 8);
+        [[fallthrough]];
+      case 1:
+        value |= static_cast<uint32_t>(run[0]) << shift;
+        break;
+      default:
+        break;
+    }
   } else if (fixed) {
     if (taken) primitive->SetBytes(index, run, unsigned(taken));
   } else {
