@@ -56,6 +56,10 @@ bool CFieldPrimitive::IsValueKind(Kind kind) {
 }
 
 unsigned int CFieldPrimitive::GetLength() {
+  return LengthOf(kind, field, length);
+}
+
+unsigned int CFieldPrimitive::LengthOf(Kind kind, void* field, unsigned int length) {
   switch (kind) {
     case Kind::Bool:
     case Kind::Char:
@@ -121,6 +125,11 @@ unsigned char CFieldPrimitive::GetData(unsigned int i) {
 }
 
 void CFieldPrimitive::SetBytes(unsigned int start, const unsigned char* bytes, unsigned int count) {
+  SetFieldBytes(kind, field, length, start, bytes, count);
+}
+
+void CFieldPrimitive::SetFieldBytes(Kind kind, void* field, unsigned int length, unsigned int start,
+                                    const unsigned char* bytes, unsigned int count) {
   switch (kind) {
     case Kind::Bool:
       if (start == 0 && count > 0) *static_cast<bool*>(field) = bytes[0] != 0;

@@ -11,6 +11,11 @@ class CFieldPrimitive : public IPrimitive {
   // The field must be of a value kind (a number, bool, char array or string).
   void Reset(const CFieldList::Field& field);
   static bool IsValueKind(CFieldList::Kind kind);
+  // GetLength and SetBytes of a field (its kind, value field and char array length), for a reader
+  // that fills a fixed-length field itself.
+  static unsigned int LengthOf(CFieldList::Kind kind, void* field, unsigned int length);
+  static void SetFieldBytes(CFieldList::Kind kind, void* field, unsigned int length, unsigned int start,
+                            const unsigned char* bytes, unsigned int count);
 
   bool IsFixedLength() override { return kind != CFieldList::Kind::String; }
   unsigned int GetLength() override;

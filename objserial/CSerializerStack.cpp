@@ -116,6 +116,10 @@ void CSerializerTask::Reset(CSerializerStack* newStack, bool push) {
   if (depth > skarn::kMaxReaderTasks) stack->overflowed = true;
 }
 
+void CSerializerTask::countSubTask() {
+  if (stack && depth + 1 > skarn::kMaxReaderTasks) stack->overflowed = true;
+}
+
 bool CSerializerTask::onErr() {
   if (stack) stack->clear();
   return false;

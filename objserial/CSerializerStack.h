@@ -95,6 +95,9 @@ class CSerializerTask : public ISerial {
   bool pop() { return stack ? stack->pop() : false; }
   // Clears the stack: the stream is refused.
   bool onErr();
+  // A sub-part this task reads itself counts against the stack's bound on tasks as the task
+  // pushed for it would.
+  void countSubTask();
 
  private:
   CSerializerStack* stack = nullptr;

@@ -1,5 +1,7 @@
 #include "objserial/CTaskRecipe.h"
 
+#include <algorithm>
+
 #include "objmodel/CComponentArrayBase.h"
 #include "objmodel/CManufacturableArray.h"
 #include "objserial/CFieldPrimitive.h"
@@ -136,6 +138,7 @@ bool CTaskRecipe::next(SmartPtr<IRepresentable>& component) {
 }
 
 bool CTaskRecipe::OnPrimitiveBegin() {
+  if (open) return onErr();
   if (fields.Exists()) return primitiveFieldBegin();
   SmartPtr<IRepresentable> component;
   if (!next(component)) return onErr();
@@ -163,13 +166,47 @@ bool CTaskRecipe::primitiveFieldBegin() {
       return true;
     case CFieldList::Kind::Item:
       return primitiveBegin(static_cast<IRepresentable*>(field.field));
-    default:
+    case CFieldList::Kind::String:
       GetUnserializer()->CreateTaskField(field);
+      return true;
+    default:
+      countSubTask();
+      open = &field;
+      openIndex = 0;
+      openLength = CFieldPrimitive::LengthOf(field.kind, field.field, field.length);
       return true;
   }
 }
 
+bool CTaskRecipe::OnPrimitiveNextByte(unsigned char b) {
+  return OnPrimitiveBytes(&b, 1);
+}
+
+// Bytes beyond the field's length are dropped.
+bool CTaskRecipe::OnPrimitiveBytes(const unsigned char* run, size_t count) {
+  if (!open) return count == 0 || onErr();
+  const size_t taken = std::min<size_t>(count, openLength - openIndex);
+  if (taken)
+    CFieldPrimitive::SetFieldBytes(open->kind, open->field, open->length, openIndex, run, unsigned(taken));
+  openIndex += unsigned(taken);
+  return true;
+}
+
+// Bytes the stream left out are zero.
+bool CTaskRecipe::OnPrimitiveEnd() {
+  if (!open) return onErr();
+  static const unsigned char zeros[256] = {};
+  for (unsigned int i = openIndex; i < openLength;) {
+    const unsigned int n = std::min<unsigned int>(openLength - i, sizeof zeros);
+    CFieldPrimitive::SetFieldBytes(open->kind, open->field, open->length, i, zeros, n);
+    i += n;
+  }
+  open = nullptr;
+  return true;
+}
+
 bool CTaskRecipe::OnMarkBegin() {
+  if (open) return onErr();
   if (fields.Exists()) {
     const std::vector<CFieldList::Field>& list = fields->Fields();
     if (cursor == list.size()) {

@@ -42,8 +42,11 @@ class CTaskRecipe : public CUnserializerTask {
   CTaskRecipe(CManufacturableUnserializer* u, IRepresentableIterator* components, uint64_t slotCost);
   ~CTaskRecipe() override;
   bool OnPrimitiveBegin() override;
+  bool OnPrimitiveNextByte(unsigned char b) override;
+  bool OnPrimitiveBytes(const unsigned char* run, size_t count) override;
+  bool OnPrimitiveEnd() override;
   bool OnMarkBegin() override;
-  bool OnMarkEnd() override { return pop(); }
+  bool OnMarkEnd() override { return open ? onErr() : pop(); }
 
  private:
   // Lists the recipe's fields in place when it composes them (and has no nested lists).
@@ -56,6 +59,11 @@ class CTaskRecipe : public CUnserializerTask {
   // Either the recipe's fields, read in place, or an iterator of its components.
   SmartPtr<CFieldList> fields;
   size_t cursor = 0;
+  // A fixed-length value field whose primitive is being read: the recipe takes its bytes itself,
+  // as a primitive task over the field would.
+  const CFieldList::Field* open = nullptr;
+  unsigned int openIndex = 0;
+  unsigned int openLength = 0;
   SmartPtr<IRecipe> fieldsOwner;
   SmartPtr<IRepresentableIterator> components;
   uint64_t slotCost = 0;  // per element of an array being read; 0 for other lists
