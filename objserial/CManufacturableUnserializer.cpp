@@ -1,5 +1,6 @@
 #include "objserial/CManufacturableUnserializer.h"
 
+#include "objserial/CFieldPrimitive.h"
 #include "objserial/CTaskManufacturableList.h"
 #include "objserial/CTaskPrimitive.h"
 #include "objserial/CUndeliveredObjects.h"
@@ -14,6 +15,23 @@ SmartPtr<IRecipe> CRecipeDictionary::GetValue(unsigned int n) const {
 
 void CRecipeDictionary::SetValue(unsigned int n, IRecipe* recipe) {
   if (n <= lastReserved && n < entries.size()) entries[n] = recipe;
+  for (KnownFactory& known : knownFactories) {
+    if (known.number == n) known = KnownFactory{};
+  }
+}
+
+SmartPtr<IFactory> CRecipeDictionary::GetFactory(unsigned int n) {
+  for (const KnownFactory& known : knownFactories) {
+    if (known.number == n && n != 0) return known.factory;
+  }
+  SmartPtr<IRecipe> recipe = GetValue(n);
+  if (recipe.IsNull()) return {};
+  SmartPtr<IManufacturable> made = recipe->CreateApply();
+  SmartPtr<IFactory> factory(dynamic_cast<IFactory*>(made.get()));
+  if (factory.IsNull()) return {};
+  knownFactories[nextKnown] = KnownFactory{n, factory};
+  nextKnown = (nextKnown + 1) % kKnownFactories;
+  return factory;
 }
 
 unsigned int CRecipeDictionary::ReserveValue() {
@@ -45,13 +63,21 @@ void CRecipeDictionary::Clear() {
   entries.resize(16);
   delivered.assign(16, false);
   lastReserved = 0;
+  for (KnownFactory& known : knownFactories) known = KnownFactory{};
+  nextKnown = 0;
 }
 
 // --- CManufacturableUnserializer
 
 CManufacturableUnserializer::CManufacturableUnserializer(IManufacturableSink* sink, IFactory* root)
-    : root(root), sink(sink), spareNumberPrimitive(new CPrimitiveUINT32(&spareTarget)) {
+    : root(root), sink(sink), spareFieldPrimitive(new CFieldPrimitive) {
   reset();
+}
+
+CManufacturableUnserializer::~CManufacturableUnserializer() {
+  clear();
+  spareComponentTask = nullptr;
+  spareNumberTask = nullptr;
 }
 
 void CManufacturableUnserializer::reset() {
@@ -65,7 +91,7 @@ void CManufacturableUnserializer::reset() {
   dictionary->SetValue(first, rootRecipe.get());
   openMarks = 0;
   unbackedBudget = skarn::kUnbackedAllocationBudget;
-  new CTaskManufacturableList(this);
+  new (CTaskMemory{this}) CTaskManufacturableList(this);
 }
 
 bool CManufacturableUnserializer::checked(bool result) {
@@ -126,7 +152,7 @@ void CManufacturableUnserializer::CreateTaskPrimitive(IPrimitive* primitive) {
     spareComponentTask->Restart(this, primitive);
     return;
   }
-  auto* task = new CTaskPrimitive(this, primitive);
+  auto* task = new (CTaskMemory{this}) CTaskPrimitive(this, primitive);
   if (spareComponentTask.IsNull()) spareComponentTask = task;
 }
 
@@ -135,16 +161,8 @@ void CManufacturableUnserializer::CreateTaskPrimitive(unsigned int* target) {
     spareNumberTask->Restart(this, target);
     return;
   }
-  auto* task = new CTaskPrimitive(this, target);
+  auto* task = new (CTaskMemory{this}) CTaskPrimitive(this, target);
   if (spareNumberTask.IsNull()) spareNumberTask = task;
-}
-
-SmartPtr<IPrimitive> CManufacturableUnserializer::GetUINT32Primitive(unsigned int* target) {
-  if (spareNumberPrimitive->ReferenceCount() == 1) {
-    spareNumberPrimitive->Reset(target);
-    return SmartPtr<IPrimitive>(spareNumberPrimitive.get());
-  }
-  return SmartPtr<IPrimitive>(new CPrimitiveUINT32(target));
 }
 
 bool CManufacturableUnserializer::ChargeAllocation(uint64_t bytes) {
@@ -155,4 +173,29 @@ bool CManufacturableUnserializer::ChargeAllocation(uint64_t bytes) {
 
 void CManufacturableUnserializer::RefundAllocation(uint64_t bytes) {
   unbackedBudget = std::min(unbackedBudget + bytes, skarn::kUnbackedAllocationBudget);
+}
+
+// The spare field primitive serves every field but one whose task is still open.
+void CManufacturableUnserializer::CreateTaskField(const CFieldList::Field& field) {
+  SmartPtr<CFieldPrimitive> made;
+  CFieldPrimitive* primitive = spareFieldPrimitive.get();
+  if (primitive->ReferenceCount() != 1) {
+    made = new CFieldPrimitive;
+    primitive = made.get();
+  }
+  primitive->Reset(field);
+  CreateTaskPrimitive(primitive);
+}
+
+SmartPtr<CFieldList> CManufacturableUnserializer::TakeFieldList() {
+  if (spareLists.empty()) return SmartPtr<CFieldList>(new CFieldList(&nestedLists));
+  SmartPtr<CFieldList> list = std::move(spareLists.back());
+  spareLists.pop_back();
+  return list;
+}
+
+void CManufacturableUnserializer::GiveFieldList(CFieldList* list) {
+  nestedLists.ReleaseTo(0);
+  list->Clear();
+  spareLists.push_back(SmartPtr<CFieldList>(list));
 }

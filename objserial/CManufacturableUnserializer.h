@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "objmodel/CPrimitiveUINT32.h"
 #include "objmodel/IManufacturableSink.h"
+#include "objserial/CFieldList.h"
 #include "objserial/CSerializerStack.h"
 
+class CFieldPrimitive;
 class CTaskPrimitive;
 class IPrimitive;
 
@@ -19,6 +20,9 @@ class CRecipeDictionary : public CRefCount {
   bool HasValue(unsigned int n) const { return n >= 1 && n <= lastReserved; }
   SmartPtr<IRecipe> GetValue(unsigned int n) const;
   void SetValue(unsigned int n, IRecipe* recipe);
+  // The factory the recipe defined as n makes, or null. Objects of one class all name the same
+  // factory number: the factory is made once per number and kept until that number is set again.
+  SmartPtr<IFactory> GetFactory(unsigned int n);
   unsigned int ReserveValue();
   unsigned int LastReserved() const { return lastReserved; }
   // The object made from n was handed to the sink.
@@ -32,11 +36,20 @@ class CRecipeDictionary : public CRefCount {
   std::vector<SmartPtr<IRecipe>> entries;
   std::vector<bool> delivered;
   unsigned int lastReserved = 0;
+  struct KnownFactory {
+    unsigned int number = 0;
+    SmartPtr<IFactory> factory;
+  };
+  static constexpr size_t kKnownFactories = 8;
+  KnownFactory knownFactories[kKnownFactories];
+  size_t nextKnown = 0;
 };
 
 class CManufacturableUnserializer : public CSerializerStack {
  public:
   CManufacturableUnserializer(IManufacturableSink* sink, IFactory* root);
+  // The tasks give their field lists back here: they go first.
+  ~CManufacturableUnserializer() override;
 
   bool OnBegin() override;
   bool OnMarkBegin() override;
@@ -52,6 +65,7 @@ class CManufacturableUnserializer : public CSerializerStack {
   bool HasValue(unsigned int n) const { return dictionary->HasValue(n); }
   SmartPtr<IRecipe> GetValue(unsigned int n) const { return dictionary->GetValue(n); }
   void SetValue(unsigned int n, IRecipe* recipe) { dictionary->SetValue(n, recipe); }
+  SmartPtr<IFactory> GetFactory(unsigned int n) { return dictionary->GetFactory(n); }
   unsigned int ReserveValue() { return dictionary->ReserveValue(); }
   unsigned int LastReserved() const { return dictionary->LastReserved(); }
   void MarkDelivered(unsigned int n) { dictionary->MarkDelivered(n); }
@@ -60,7 +74,12 @@ class CManufacturableUnserializer : public CSerializerStack {
   // Pushes a task that fills the primitive, or reads a 32-bit number into the unsigned.
   void CreateTaskPrimitive(IPrimitive* primitive);
   void CreateTaskPrimitive(unsigned int* target);
-  SmartPtr<IPrimitive> GetUINT32Primitive(unsigned int* target);
+  // Pushes a task that fills a value field of a field list in place.
+  void CreateTaskField(const CFieldList::Field& field);
+
+  // An empty field list for one recipe's fields, until it is given back.
+  SmartPtr<CFieldList> TakeFieldList();
+  void GiveFieldList(CFieldList* list);
 
   // Memory the stream makes us allocate before supplying its bytes (see StreamLimits.h).
   bool ChargeAllocation(uint64_t bytes);
@@ -74,10 +93,11 @@ class CManufacturableUnserializer : public CSerializerStack {
   SmartPtr<IFactory> root;
   SmartPtr<IManufacturableSink> sink;
   SmartPtr<CRecipeDictionary> dictionary;
-  unsigned int spareTarget = 0;
-  SmartPtr<CPrimitiveUINT32> spareNumberPrimitive;
   SmartPtr<CTaskPrimitive> spareComponentTask;
   SmartPtr<CTaskPrimitive> spareNumberTask;
+  SmartPtr<CFieldPrimitive> spareFieldPrimitive;
+  CFieldListPool nestedLists;  // only while a recipe lists its fields
+  std::vector<SmartPtr<CFieldList>> spareLists;
   int openMarks = 0;
   uint64_t unbackedBudget = 0;
 };

@@ -1,113 +1,99 @@
 #include "objserial/CSerializerStack.h"
 
-#include <array>
+#include <cstddef>
 #include <new>
 
 #include "objserial/CManufacturableUnserializer.h"
 #include "objserial/StreamLimits.h"
 
-// Each forward keeps the top task alive while its handler runs: a handler may replace or pop
-// the task it belongs to.
-bool CSerializerStack::OnMarkBegin() {
-  SmartPtr<CSerializerTask> task = top;
-  return task.IsNull() || task->OnMarkBegin();
-}
-bool CSerializerStack::OnPrimitiveBegin() {
-  SmartPtr<CSerializerTask> task = top;
-  return task.IsNull() || task->OnPrimitiveBegin();
-}
-// No handler of a primitive's bytes replaces or pops its task: no reference is needed.
-bool CSerializerStack::OnPrimitiveNextByte(unsigned char b) {
-  return top.IsNull() || top->OnPrimitiveNextByte(b);
-}
-bool CSerializerStack::OnPrimitiveBytes(const unsigned char* bytes, size_t count) {
-  return top.IsNull() || top->OnPrimitiveBytes(bytes, count);
-}
-bool CSerializerStack::OnPrimitiveEnd() {
-  SmartPtr<CSerializerTask> task = top;
-  return task.IsNull() || task->OnPrimitiveEnd();
-}
-bool CSerializerStack::OnMarkEnd() {
-  SmartPtr<CSerializerTask> task = top;
-  return task.IsNull() || task->OnMarkEnd();
+CSerializerStack::~CSerializerStack() {
+  clear();
+  for (FreeBlock*& head : freeBlocks) {
+    while (head) {
+      FreeBlock* block = head;
+      head = block->next;
+      ::operator delete(block);
+    }
+  }
 }
 
 void CSerializerStack::clear() {
-  // Unlink one task at a time so that releasing a deep stack does not recurse.
-  SmartPtr<CSerializerTask> task = top;
-  top = nullptr;
-  while (task.Exists()) {
-    SmartPtr<CSerializerTask> below = task->next;
-    task->next = nullptr;
-    task->stack = nullptr;
-    task = below;
+  while (top) {
+    CSerializerTask* task = top;
+    top = task->next;
+    retire(task);
   }
   overflowed = false;
+  if (!dispatching) releaseRetired();
+}
+
+void CSerializerStack::retire(CSerializerTask* task) {
+  task->stack = nullptr;
+  task->next = retired;
+  retired = task;
+}
+
+// One task at a time, so that releasing a deep stack does not recurse.
+void CSerializerStack::releaseRetired() {
+  while (retired) {
+    CSerializerTask* task = retired;
+    retired = task->next;
+    task->next = nullptr;
+    task->dereference();
+  }
 }
 
 bool CSerializerStack::pop() {
-  SmartPtr<CSerializerTask> popped = top;
-  if (popped.IsNull()) return false;
+  CSerializerTask* popped = top;
+  if (!popped) return false;
   top = popped->next;
-  popped->next = nullptr;
-  popped->stack = nullptr;
-  if (top.IsNull()) return false;
-  SmartPtr<CSerializerTask> now = top;
-  return now->OnPop();
+  retire(popped);
+  if (!top) return false;
+  return top->OnPop();
 }
 
-// --- Task memory: freed blocks of each size (in steps of 16 bytes, up to 256) are kept in a list
-// per size, per thread, and handed out again.
+// --- Task memory: every block starts with the stack it belongs to.
 
 namespace {
 
-constexpr size_t kStep = 16;
-constexpr size_t kLargest = 256;
-
-struct FreeBlock {
-  FreeBlock* next;
-};
-
-class TaskMemory {
- public:
-  ~TaskMemory() {
-    for (FreeBlock*& head : heads) {
-      while (head) {
-        FreeBlock* block = head;
-        head = block->next;
-        ::operator delete(block);
-      }
-    }
-  }
-  void* Take(size_t size) {
-    FreeBlock*& head = heads[(size - 1) / kStep];
-    if (!head) return ::operator new((size + kStep - 1) / kStep * kStep);
-    FreeBlock* block = head;
-    head = block->next;
-    return block;
-  }
-  void Give(void* p, size_t size) {
-    FreeBlock*& head = heads[(size - 1) / kStep];
-    head = new (p) FreeBlock{head};
-  }
-
- private:
-  std::array<FreeBlock*, kLargest / kStep> heads{};
-};
-
-thread_local TaskMemory t_taskMemory;
+constexpr size_t kHeader = alignof(std::max_align_t);
 
 }  // namespace
 
-void* CSerializerTask::operator new(size_t size) {
-  if (size == 0 || size > kLargest) return ::operator new(size);
-  return t_taskMemory.Take(size);
+void* CSerializerStack::takeBlock(size_t size) {
+  FreeBlock*& head = freeBlocks[(size - 1) / kBlockStep];
+  if (!head) return ::operator new(kHeader + (size + kBlockStep - 1) / kBlockStep * kBlockStep);
+  FreeBlock* block = head;
+  head = block->next;
+  return block;
+}
+
+void CSerializerStack::giveBlock(void* block, size_t size) {
+  FreeBlock*& head = freeBlocks[(size - 1) / kBlockStep];
+  head = new (block) FreeBlock{head};
+}
+
+void* CSerializerTask::operator new(size_t size, CTaskMemory memory) {
+  const bool pooled = size > 0 && size <= CSerializerStack::kLargestBlock;
+  void* block = pooled ? memory.stack->takeBlock(size) : ::operator new(kHeader + size);
+  *static_cast<CSerializerStack**>(block) = memory.stack;
+  return static_cast<char*>(block) + kHeader;
+}
+
+void CSerializerTask::operator delete(void* p, CTaskMemory) {
+  // Only a throwing constructor comes here: the block goes back as plain memory.
+  ::operator delete(static_cast<char*>(p) - kHeader);
 }
 
 void CSerializerTask::operator delete(void* p, size_t size) {
   if (!p) return;
-  if (size == 0 || size > kLargest) return ::operator delete(p);
-  t_taskMemory.Give(p, size);
+  void* block = static_cast<char*>(p) - kHeader;
+  CSerializerStack* stack = *static_cast<CSerializerStack**>(block);
+  if (size > 0 && size <= CSerializerStack::kLargestBlock) {
+    stack->giveBlock(block, size);
+  } else {
+    ::operator delete(block);
+  }
 }
 
 CSerializerTask::CSerializerTask(CSerializerStack* stack, bool push) {
@@ -116,18 +102,22 @@ CSerializerTask::CSerializerTask(CSerializerStack* stack, bool push) {
 
 void CSerializerTask::Reset(CSerializerStack* newStack, bool push) {
   stack = newStack;
-  SmartPtr<CSerializerTask> former = stack->top;
-  if (push || former.IsNull()) {
+  CSerializerTask* former = stack->top;
+  if (push || !former) {
     next = former;
-    depth = former.Exists() ? former->depth + 1 : 1;
+    depth = former ? former->depth + 1 : 1;
   } else {
     next = former->next;
     depth = former->depth;
-    former->stack = nullptr;
-    former->next = nullptr;
+    stack->retire(former);
   }
+  reference();
   stack->top = this;
   if (depth > skarn::kMaxReaderTasks) stack->overflowed = true;
+}
+
+void CSerializerTask::countSubTask() {
+  if (stack && depth + 1 > skarn::kMaxReaderTasks) stack->overflowed = true;
 }
 
 bool CSerializerTask::onErr() {
@@ -148,8 +138,5 @@ SmartPtr<IManufacturableSink> CUnserializerTask::GetSink() const {
 }
 
 SmartPtr<IFactory> CUnserializerTask::GetFactory(unsigned int n) const {
-  SmartPtr<IRecipe> recipe = unserializer->GetValue(n);
-  if (recipe.IsNull()) return {};
-  SmartPtr<IManufacturable> made = recipe->CreateApply();
-  return SmartPtr<IFactory>(dynamic_cast<IFactory*>(made.get()));
+  return unserializer->GetFactory(n);
 }

@@ -3,6 +3,8 @@
 // next. A task becomes the top of the stack when it is made.
 #pragma once
 
+#include <array>
+
 #include "serial/ISerial.h"
 
 class CSerializerTask;
@@ -12,6 +14,10 @@ class IManufacturableSink;
 
 class CSerializerStack : public ISerial {
  public:
+  ~CSerializerStack() override;
+
+  // Each event goes to the top task (defined below CSerializerTask, inline: the reader calls
+  // them for every event).
   bool OnMarkBegin() override;
   bool OnPrimitiveBegin() override;
   bool OnPrimitiveNextByte(unsigned char b) override;
@@ -29,17 +35,44 @@ class CSerializerStack : public ISerial {
  private:
   // The top task's next task becomes the top; false when none is left, else its OnPop.
   bool pop();
+  // A task taken off the stack lives on until the event that took it off has been handled: a
+  // handler may replace or pop the task it belongs to.
+  void retire(CSerializerTask* task);
+  void releaseRetired();
+  template <class Handler>
+  bool dispatch(Handler handler);
 
-  SmartPtr<CSerializerTask> top;
+  // Memory of tasks: freed blocks of each size (in steps of 16 bytes, up to 256), kept for the
+  // next tasks, since a read makes and drops several tasks per object.
+  void* takeBlock(size_t size);
+  void giveBlock(void* block, size_t size);
+
+  static constexpr size_t kBlockStep = 16;
+  static constexpr size_t kLargestBlock = 256;
+  struct FreeBlock {
+    FreeBlock* next;
+  };
+
+  // The stack holds one reference to each task on it (top, and each task's next) and to each
+  // retired task.
+  CSerializerTask* top = nullptr;
+  CSerializerTask* retired = nullptr;
+  bool dispatching = false;
   bool overflowed = false;
+  std::array<FreeBlock*, kLargestBlock / kBlockStep> freeBlocks{};
 
   friend class CSerializerTask;
 };
 
+// Where a task's memory comes from: `new (CTaskMemory{stack}) CTaskX(...)`.
+struct CTaskMemory {
+  CSerializerStack* stack;
+};
+
 class CSerializerTask : public ISerial {
  public:
-  // A read makes and drops several tasks per object: their memory is kept for the next ones.
-  static void* operator new(size_t size);
+  static void* operator new(size_t size, CTaskMemory memory);
+  static void operator delete(void* p, CTaskMemory memory);  // a constructor threw
   static void operator delete(void* p, size_t size);
 
   bool OnBegin() override { return false; }
@@ -62,10 +95,13 @@ class CSerializerTask : public ISerial {
   bool pop() { return stack ? stack->pop() : false; }
   // Clears the stack: the stream is refused.
   bool onErr();
+  // A sub-part this task reads itself counts against the stack's bound on tasks as the task
+  // pushed for it would.
+  void countSubTask();
 
  private:
   CSerializerStack* stack = nullptr;
-  SmartPtr<CSerializerTask> next;
+  CSerializerTask* next = nullptr;
   int depth = 0;
 
   friend class CSerializerStack;
@@ -83,3 +119,32 @@ class CUnserializerTask : public CSerializerTask {
  private:
   CManufacturableUnserializer* unserializer;
 };
+
+template <class Handler>
+inline bool CSerializerStack::dispatch(Handler handler) {
+  if (!top) return true;
+  dispatching = true;
+  const bool ok = handler(top);
+  dispatching = false;
+  if (retired) releaseRetired();
+  return ok;
+}
+
+inline bool CSerializerStack::OnMarkBegin() {
+  return dispatch([](CSerializerTask* task) { return task->OnMarkBegin(); });
+}
+inline bool CSerializerStack::OnPrimitiveBegin() {
+  return dispatch([](CSerializerTask* task) { return task->OnPrimitiveBegin(); });
+}
+inline bool CSerializerStack::OnPrimitiveNextByte(unsigned char b) {
+  return dispatch([b](CSerializerTask* task) { return task->OnPrimitiveNextByte(b); });
+}
+inline bool CSerializerStack::OnPrimitiveBytes(const unsigned char* bytes, size_t count) {
+  return dispatch([=](CSerializerTask* task) { return task->OnPrimitiveBytes(bytes, count); });
+}
+inline bool CSerializerStack::OnPrimitiveEnd() {
+  return dispatch([](CSerializerTask* task) { return task->OnPrimitiveEnd(); });
+}
+inline bool CSerializerStack::OnMarkEnd() {
+  return dispatch([](CSerializerTask* task) { return task->OnMarkEnd(); });
+}

@@ -3,11 +3,12 @@
 #include "objserial/CManufacturableUnserializer.h"
 #include "objserial/CTaskReference.h"
 
-// Tasks are owned by the stack: a task's constructor makes it the top, so `new` hands it over.
+// Tasks are owned by the stack: a task's constructor makes it the top, so `new` hands it over;
+// its memory comes from the stack too.
 
 bool CTaskManufacturableList::OnMarkBegin() {
   itemNumber = 0;
-  new CTaskManufacturableItem(GetUnserializer(), &itemNumber);
+  new (CTaskMemory{GetUnserializer()}) CTaskManufacturableItem(GetUnserializer(), &itemNumber);
   return true;
 }
 
@@ -28,6 +29,6 @@ bool CTaskManufacturableItem::OnPrimitiveBegin() {
 }
 
 bool CTaskManufacturableItem::OnPop() {
-  new CTaskReference(GetUnserializer(), *itemNumber, false);
+  new (CTaskMemory{GetUnserializer()}) CTaskReference(GetUnserializer(), *itemNumber, false);
   return true;
 }

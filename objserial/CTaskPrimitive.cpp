@@ -13,8 +13,7 @@ CTaskPrimitive::CTaskPrimitive(CManufacturableUnserializer* u, IPrimitive* compo
 
 CTaskPrimitive::CTaskPrimitive(CManufacturableUnserializer* u, unsigned int* target)
     : CUnserializerTask(u, true) {
-  primitive = u->GetUINT32Primitive(target);
-  expected = 4;
+  startNumber(target);
 }
 
 void CTaskPrimitive::Restart(CManufacturableUnserializer* u, IPrimitive* component) {
@@ -24,14 +23,22 @@ void CTaskPrimitive::Restart(CManufacturableUnserializer* u, IPrimitive* compone
 
 void CTaskPrimitive::Restart(CManufacturableUnserializer* u, unsigned int* target) {
   CUnserializerTask::Reset(u, true);
-  primitive = u->GetUINT32Primitive(target);
+  startNumber(target);
+}
+
+// A number is the 32 bits of its first four bytes, least significant first, missing ones 0 (as
+// a CPrimitiveUINT32 over the target takes them); it is stored when the primitive ends.
+void CTaskPrimitive::startNumber(unsigned int* target) {
+  primitive = nullptr;
+  number = target;
+  value = 0;
   index = 0;
   expected = 4;
   fixed = true;
-  bytes.clear();
 }
 
 void CTaskPrimitive::start(IPrimitive* component) {
+  number = nullptr;
   primitive = component;
   index = 0;
   expected = 0;
@@ -51,7 +58,9 @@ bool CTaskPrimitive::OnPrimitiveBegin() {
 
 bool CTaskPrimitive::OnPrimitiveNextByte(unsigned char b) {
   if (index >= expected) return true;
-  if (fixed) {
+  if (number) {
+    value |= static_cast<uint32_t>(b) << (8 * index);
+  } else if (fixed) {
     primitive->SetData(index, b);
   } else {
     bytes.push_back(b);
@@ -62,7 +71,26 @@ bool CTaskPrimitive::OnPrimitiveNextByte(unsigned char b) {
 
 bool CTaskPrimitive::OnPrimitiveBytes(const unsigned char* run, size_t count) {
   const size_t taken = std::min<size_t>(count, expected > index ? expected - index : 0);
-  if (fixed) {
+  if (number) {
+    // At most four bytes, ending at or below the number's top byte.
+    const unsigned shift = 8 * index;
+    switch (taken) {
+      case 4:
+        value |= static_cast<uint32_t>(run[3]) << (shift + 24);
+        [[fallthrough]];
+      case 3:
+        value |= static_cast<uint32_t>(run[2]) << (shift + 16);
+        [[fallthrough]];
+      case 2:
+        value |= static_cast<uint32_t>(run[1]) << (shift + 8);
+        [[fallthrough]];
+      case 1:
+        value |= static_cast<uint32_t>(run[0]) << shift;
+        break;
+      default:
+        break;
+    }
+  } else if (fixed) {
     if (taken) primitive->SetBytes(index, run, unsigned(taken));
   } else {
     bytes.insert(bytes.end(), run, run + taken);
@@ -75,6 +103,11 @@ bool CTaskPrimitive::OnPrimitiveBytes(const unsigned char* run, size_t count) {
 // backed by the stream, but the zero tail a length asks for on top is charged to the stream's
 // budget, so a short stream cannot make us allocate gigabytes.
 bool CTaskPrimitive::OnPrimitiveEnd() {
+  if (number) {
+    *number = value;
+    number = nullptr;
+    return pop();
+  }
   if (!fixed && primitive.Exists()) {
     if (!GetUnserializer()->ChargeAllocation(expected - index)) return onErr();
     primitive->SetLength(expected);

@@ -1,6 +1,7 @@
 // The reader's task that fills one primitive.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "objmodel/IPrimitive.h"
@@ -23,8 +24,11 @@ class CTaskPrimitive : public CUnserializerTask {
 
  private:
   void start(IPrimitive* component);
+  void startNumber(unsigned int* target);
 
   SmartPtr<IPrimitive> primitive;
+  unsigned int* number = nullptr;  // a number read into an unsigned, else null
+  uint32_t value = 0;              // the number's bytes so far
   unsigned int index = 0;
   unsigned int expected = 0;
   bool fixed = true;

@@ -1,11 +1,78 @@
 #include "objserial/CTaskRecipe.h"
 
+#include <algorithm>
+
 #include "objmodel/CComponentArrayBase.h"
 #include "objmodel/CManufacturableArray.h"
+#include "objserial/CFieldPrimitive.h"
 #include "objserial/CManufacturableUnserializer.h"
 #include "objserial/CTaskReference.h"
 
-// Tasks are owned by the stack: a task's constructor makes it the top, so `new` hands it over.
+// --- CComponentTarget: a field acts as its representative would (see IComponent.cpp): an object
+// field is a manufacturable, a traversable field a traversable, a value field neither.
+
+CComponentTarget::CComponentTarget(IRepresentable* component)
+    : shape(component ? Shape::Representable : Shape::None), representable(component) {}
+
+CComponentTarget::CComponentTarget(const CFieldList::Field& field) {
+  using Kind = CFieldList::Kind;
+  switch (field.kind) {
+    case Kind::Manufacturable:
+      shape = Shape::Manufacturable;
+      manufacturable = static_cast<IManufacturable*>(field.field);
+      break;
+    case Kind::Traversable:
+      shape = Shape::Traversable;
+      traversable = static_cast<ITraversable*>(field.field);
+      break;
+    case Kind::Item:
+      representable = static_cast<IRepresentable*>(field.field);
+      shape = representable.Exists() ? Shape::Representable : Shape::None;
+      break;
+    default:
+      shape = Shape::Value;
+      break;
+  }
+}
+
+bool CComponentTarget::Manufacturable(SmartPtr<IManufacturable>& target) const {
+  switch (shape) {
+    case Shape::None:
+      target = nullptr;
+      return true;
+    case Shape::Representable:
+      if (!representable->IsManufacturable()) return false;
+      target = representable->GetManufacturable();
+      return true;
+    case Shape::Manufacturable:
+      target = manufacturable;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CComponentTarget::Traversable(SmartPtr<ITraversable>& target) const {
+  switch (shape) {
+    case Shape::None:
+      target = nullptr;
+      return true;
+    case Shape::Representable:
+      if (!representable->IsTraversable()) return false;
+      target = representable->GetTraversable();
+      return true;
+    case Shape::Traversable:
+      target = traversable;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// --- CTaskRecipe
+
+// Tasks are owned by the stack: a task's constructor makes it the top, so `new` hands it over;
+// its memory comes from the stack too.
 
 CTaskRecipe::CTaskRecipe(CManufacturableUnserializer* u, unsigned int n, unsigned int f)
     : CUnserializerTask(u, false) {
@@ -14,12 +81,35 @@ CTaskRecipe::CTaskRecipe(CManufacturableUnserializer* u, unsigned int n, unsigne
   SmartPtr<IRecipe> recipe = factory->CreateRecipe();
   if (recipe.IsNull()) return;
   u->SetValue(n, recipe.get());
-  components = recipe->GetComponents();
+  if (!takeFields(recipe.get())) components = recipe->GetComponents();
 }
 
 CTaskRecipe::CTaskRecipe(CManufacturableUnserializer* u, IRepresentableIterator* components,
                          uint64_t slotCost)
     : CUnserializerTask(u, true), components(components), slotCost(slotCost) {}
+
+CTaskRecipe::~CTaskRecipe() {
+  if (fields.Exists()) GetUnserializer()->GiveFieldList(fields.get());
+}
+
+// The fields are filled where they are rather than through one representative object each. A
+// list with nested lists is read through the recipe's components instead.
+bool CTaskRecipe::takeFields(IRecipe* recipe) {
+  IComponent* composed = recipe->ComposedFields();
+  if (!composed) return false;
+  CManufacturableUnserializer* u = GetUnserializer();
+  SmartPtr<CFieldList> list = u->TakeFieldList();
+  composed->Composition(list.get());
+  for (const CFieldList::Field& field : list->Fields()) {
+    if (field.kind == CFieldList::Kind::Sub) {
+      u->GiveFieldList(list.get());
+      return false;
+    }
+  }
+  fields = list;
+  fieldsOwner = recipe;
+  return true;
+}
 
 namespace {
 
@@ -48,19 +138,89 @@ bool CTaskRecipe::next(SmartPtr<IRepresentable>& component) {
 }
 
 bool CTaskRecipe::OnPrimitiveBegin() {
+  if (open) return onErr();
+  if (fields.Exists()) return primitiveFieldBegin();
   SmartPtr<IRepresentable> component;
   if (!next(component)) return onErr();
-  if (component.IsNull()) return true;  // no component left: the first byte fails
+  return primitiveBegin(component.get());
+}
+
+bool CTaskRecipe::primitiveBegin(IRepresentable* component) {
+  if (!component) return true;  // no component left: the first byte fails
   if (!component->IsPrimitive()) return onErr();
   SmartPtr<IPrimitive> primitive = component->GetPrimitive();
   GetUnserializer()->CreateTaskPrimitive(primitive.get());
   return true;
 }
 
+bool CTaskRecipe::primitiveFieldBegin() {
+  const std::vector<CFieldList::Field>& list = fields->Fields();
+  if (cursor == list.size()) return true;  // no field left: the first byte fails
+  const CFieldList::Field& field = list[cursor++];
+  switch (field.kind) {
+    case CFieldList::Kind::Manufacturable:
+    case CFieldList::Kind::Traversable:
+      return onErr();
+    case CFieldList::Kind::Primitive:
+      GetUnserializer()->CreateTaskPrimitive(static_cast<IPrimitive*>(field.field));
+      return true;
+    case CFieldList::Kind::Item:
+      return primitiveBegin(static_cast<IRepresentable*>(field.field));
+    case CFieldList::Kind::String:
+      GetUnserializer()->CreateTaskField(field);
+      return true;
+    default:
+      countSubTask();
+      open = &field;
+      openIndex = 0;
+      openLength = CFieldPrimitive::LengthOf(field.kind, field.field, field.length);
+      return true;
+  }
+}
+
+bool CTaskRecipe::OnPrimitiveNextByte(unsigned char b) {
+  return OnPrimitiveBytes(&b, 1);
+}
+
+// Bytes beyond the field's length are dropped.
+bool CTaskRecipe::OnPrimitiveBytes(const unsigned char* run, size_t count) {
+  if (!open) return count == 0 || onErr();
+  const size_t taken = std::min<size_t>(count, openLength - openIndex);
+  if (taken)
+    CFieldPrimitive::SetFieldBytes(open->kind, open->field, open->length, openIndex, run, unsigned(taken));
+  openIndex += unsigned(taken);
+  return true;
+}
+
+// Bytes the stream left out are zero.
+bool CTaskRecipe::OnPrimitiveEnd() {
+  if (!open) return onErr();
+  static const unsigned char zeros[256] = {};
+  for (unsigned int i = openIndex; i < openLength;) {
+    const unsigned int n = std::min<unsigned int>(openLength - i, sizeof zeros);
+    CFieldPrimitive::SetFieldBytes(open->kind, open->field, open->length, i, zeros, n);
+    i += n;
+  }
+  open = nullptr;
+  return true;
+}
+
 bool CTaskRecipe::OnMarkBegin() {
+  if (open) return onErr();
+  if (fields.Exists()) {
+    const std::vector<CFieldList::Field>& list = fields->Fields();
+    if (cursor == list.size()) {
+      new (CTaskMemory{GetUnserializer()}) CTaskStructureContent(GetUnserializer(), CComponentTarget());
+    } else {
+      new (CTaskMemory{GetUnserializer()})
+          CTaskStructureContent(GetUnserializer(), CComponentTarget(list[cursor++]));
+    }
+    return true;
+  }
   SmartPtr<IRepresentable> component;
   if (!next(component)) return onErr();
-  new CTaskStructureContent(GetUnserializer(), component.get());
+  new (CTaskMemory{GetUnserializer()})
+      CTaskStructureContent(GetUnserializer(), CComponentTarget(component.get()));
   return true;
 }
 
@@ -70,45 +230,46 @@ bool CTaskStructureContent::OnPrimitiveBegin() {
 }
 
 bool CTaskStructureContent::OnPop() {
-  new CTaskStructureReference(GetUnserializer(), number, component.get());
+  new (CTaskMemory{GetUnserializer()})
+      CTaskStructureReference(GetUnserializer(), number, std::move(component));
   return true;
 }
 
 bool CTaskStructureContent::OnMarkBegin() {
-  if (component.Exists() && !component->IsTraversable()) return onErr();
-  SmartPtr<ITraversable> traversable = component.Exists() ? component->GetTraversable() : nullptr;
+  SmartPtr<ITraversable> traversable;
+  if (!component.Traversable(traversable)) return onErr();
   SmartPtr<IRepresentableIterator> iterator = traversable.Exists() ? traversable->GetComponents() : nullptr;
   uint64_t slotCost = 0;
   if (dynamic_cast<CManufacturableArray*>(traversable.get()))
     slotCost = sizeof(SmartPtr<IManufacturable>);
   else if (dynamic_cast<CComponentArrayBase*>(traversable.get()))
     slotCost = 32;
-  new CTaskStructure(GetUnserializer(), iterator.get(), slotCost);
+  new (CTaskMemory{GetUnserializer()}) CTaskStructure(GetUnserializer(), iterator.get(), slotCost);
   return true;
 }
 
 CTaskStructure::CTaskStructure(CManufacturableUnserializer* u, IRepresentableIterator* components,
                                uint64_t slotCost)
     : CUnserializerTask(u, false) {
-  new CTaskRecipe(u, components, slotCost);
+  new (CTaskMemory{u}) CTaskRecipe(u, components, slotCost);
 }
 
 bool CTaskStructure::OnPop() {
-  new CTaskStructureEnd(GetUnserializer());
+  new (CTaskMemory{GetUnserializer()}) CTaskStructureEnd(GetUnserializer());
   return true;
 }
 
 CTaskStructureReference::CTaskStructureReference(CManufacturableUnserializer* u, unsigned int number,
-                                                 IRepresentable* component)
-    : CUnserializerTask(u, false), component(component), number(number) {
-  new CTaskReference(u, number, true);
+                                                 CComponentTarget component)
+    : CUnserializerTask(u, false), component(std::move(component)), number(number) {
+  new (CTaskMemory{u}) CTaskReference(u, number, true);
 }
 
 bool CTaskStructureReference::OnPop() {
-  if (component.Exists() && !component->IsManufacturable()) return onErr();
+  SmartPtr<IManufacturable> target;
+  if (!component.Manufacturable(target)) return onErr();
   CManufacturableUnserializer* u = GetUnserializer();
   SmartPtr<IRecipe> recipe = u->HasValue(number) ? u->GetValue(number) : nullptr;
-  SmartPtr<IManufacturable> target = component.Exists() ? component->GetManufacturable() : nullptr;
   if (recipe.Exists() && target.Exists()) target->ApplyRecipe(recipe.get());
   return pop();
 }

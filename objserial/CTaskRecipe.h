@@ -2,11 +2,37 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "objmodel/IManufacturable.h"
 #include "objmodel/IRepresentable.h"
 #include "objmodel/ITraversable.h"
+#include "objserial/CFieldList.h"
 #include "objserial/CSerializerStack.h"
+
+// The component a structure of a component list is read into: a representable, or a field of a
+// field list recorded in place, which acts as its representative would.
+class CComponentTarget {
+ public:
+  CComponentTarget() = default;
+  explicit CComponentTarget(IRepresentable* component);
+  explicit CComponentTarget(const CFieldList::Field& field);
+
+  // A number read into the component: the object it fills, or null for none; false when the
+  // component is not an object.
+  bool Manufacturable(SmartPtr<IManufacturable>& target) const;
+  // A list read into the component: the traversable it fills, or null for none; false when the
+  // component is not a traversable.
+  bool Traversable(SmartPtr<ITraversable>& target) const;
+
+ private:
+  enum class Shape : uint8_t { None, Representable, Manufacturable, Traversable, Value };
+  Shape shape = Shape::None;
+  SmartPtr<IRepresentable> representable;
+  SmartPtr<IManufacturable> manufacturable;
+  SmartPtr<ITraversable> traversable;
+};
 
 // Reads components into a recipe's (or a traversable's) component iterator.
 class CTaskRecipe : public CUnserializerTask {
@@ -14,14 +40,31 @@ class CTaskRecipe : public CUnserializerTask {
   // Makes the recipe for n with the factory defined as f and stores it as n.
   CTaskRecipe(CManufacturableUnserializer* u, unsigned int n, unsigned int f);
   CTaskRecipe(CManufacturableUnserializer* u, IRepresentableIterator* components, uint64_t slotCost);
+  ~CTaskRecipe() override;
   bool OnPrimitiveBegin() override;
+  bool OnPrimitiveNextByte(unsigned char b) override;
+  bool OnPrimitiveBytes(const unsigned char* run, size_t count) override;
+  bool OnPrimitiveEnd() override;
   bool OnMarkBegin() override;
-  bool OnMarkEnd() override { return pop(); }
+  bool OnMarkEnd() override { return open ? onErr() : pop(); }
 
  private:
+  // Lists the recipe's fields in place when it composes them (and has no nested lists).
+  bool takeFields(IRecipe* recipe);
   // The next component, or null; false when an array size asks for more than the budget.
   bool next(SmartPtr<IRepresentable>& component);
+  bool primitiveBegin(IRepresentable* component);
+  bool primitiveFieldBegin();
 
+  // Either the recipe's fields, read in place, or an iterator of its components.
+  SmartPtr<CFieldList> fields;
+  size_t cursor = 0;
+  // A fixed-length value field whose primitive is being read: the recipe takes its bytes itself,
+  // as a primitive task over the field would.
+  const CFieldList::Field* open = nullptr;
+  unsigned int openIndex = 0;
+  unsigned int openLength = 0;
+  SmartPtr<IRecipe> fieldsOwner;
   SmartPtr<IRepresentableIterator> components;
   uint64_t slotCost = 0;  // per element of an array being read; 0 for other lists
   unsigned int taken = 0;
@@ -30,15 +73,15 @@ class CTaskRecipe : public CUnserializerTask {
 
 class CTaskStructureContent : public CUnserializerTask {
  public:
-  CTaskStructureContent(CManufacturableUnserializer* u, IRepresentable* component)
-      : CUnserializerTask(u, true), component(component) {}
+  CTaskStructureContent(CManufacturableUnserializer* u, CComponentTarget component)
+      : CUnserializerTask(u, true), component(std::move(component)) {}
   bool OnPrimitiveBegin() override;
   bool OnPop() override;
   bool OnMarkBegin() override;
   bool OnMarkEnd() override { return pop(); }
 
  private:
-  SmartPtr<IRepresentable> component;
+  CComponentTarget component;
   unsigned int number = 0;
 };
 
@@ -56,10 +99,10 @@ class CTaskStructureEnd : public CUnserializerTask {
 
 class CTaskStructureReference : public CUnserializerTask {
  public:
-  CTaskStructureReference(CManufacturableUnserializer* u, unsigned int number, IRepresentable* component);
+  CTaskStructureReference(CManufacturableUnserializer* u, unsigned int number, CComponentTarget component);
   bool OnPop() override;
 
  private:
-  SmartPtr<IRepresentable> component;
+  CComponentTarget component;
   unsigned int number;
 };

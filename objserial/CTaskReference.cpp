@@ -3,7 +3,8 @@
 #include "objserial/CManufacturableUnserializer.h"
 #include "objserial/CTaskRecipe.h"
 
-// Tasks are owned by the stack: a task's constructor makes it the top, so `new` hands it over.
+// Tasks are owned by the stack: a task's constructor makes it the top, so `new` hands it over;
+// its memory comes from the stack too.
 
 bool CTaskReference::OnPrimitiveBegin() {
   GetUnserializer()->CreateTaskPrimitive(&f);
@@ -11,7 +12,7 @@ bool CTaskReference::OnPrimitiveBegin() {
 }
 
 bool CTaskReference::OnPop() {
-  new CTaskReferenceNumber(GetUnserializer(), n, f);
+  new (CTaskMemory{GetUnserializer()}) CTaskReferenceNumber(GetUnserializer(), n, f);
   return true;
 }
 
@@ -23,7 +24,7 @@ bool CTaskReference::OnMarkEnd() {
 
 CTaskReferenceNumber::CTaskReferenceNumber(CManufacturableUnserializer* u, unsigned int n, unsigned int f)
     : CUnserializerTask(u, false) {
-  new CTaskDefinition(u, n, f);
+  new (CTaskMemory{u}) CTaskDefinition(u, n, f);
 }
 
 CTaskDefinition::CTaskDefinition(CManufacturableUnserializer* u, unsigned int n, unsigned int f)
@@ -37,21 +38,21 @@ bool CTaskDefinition::OnPrimitiveBegin() {
 
 bool CTaskDefinition::OnMarkBegin() {
   if (reserved != n || f > GetUnserializer()->LastReserved()) return onErr();
-  new CTaskRecipe(GetUnserializer(), n, f);
+  new (CTaskMemory{GetUnserializer()}) CTaskRecipe(GetUnserializer(), n, f);
   return true;
 }
 
 bool CTaskDefinition::OnPop() {
-  new CTaskFactory(GetUnserializer(), n, f, ff);
+  new (CTaskMemory{GetUnserializer()}) CTaskFactory(GetUnserializer(), n, f, ff);
   return true;
 }
 
 CTaskFactory::CTaskFactory(CManufacturableUnserializer* u, unsigned int n, unsigned int f, unsigned int ff)
     : CUnserializerTask(u, false), n(n), f(f) {
-  new CTaskDefinition(u, f, ff);
+  new (CTaskMemory{u}) CTaskDefinition(u, f, ff);
 }
 
 bool CTaskFactory::OnMarkBegin() {
-  new CTaskRecipe(GetUnserializer(), n, f);
+  new (CTaskMemory{GetUnserializer()}) CTaskRecipe(GetUnserializer(), n, f);
   return true;
 }

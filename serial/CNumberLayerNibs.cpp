@@ -71,17 +71,26 @@ bool CNumberLayerWriteNibble::PutNibbles(const byte* nibbles, size_t count) {
   return true;
 }
 
+namespace {
+
+// The 3-bit groups of a value below 2^45, each in the low bits of its own nibble: 24-bit halves
+// into 32-bit lanes, 12-bit halves into 16-bit lanes, 6-bit halves into bytes, 3-bit halves into
+// nibbles.
+uint64_t SpreadGroups(uint64_t x) {
+  x = (x & 0x0000000000FFFFFFull) | ((x << 8) & 0x00FFFFFF00000000ull);
+  x = (x & 0x00000FFF00000FFFull) | ((x << 4) & 0x0FFF00000FFF0000ull);
+  x = (x & 0x003F003F003F003Full) | ((x << 2) & 0x3F003F003F003F00ull);
+  return (x & 0x0707070707070707ull) | ((x << 1) & 0x7070707070707070ull);
+}
+
+}  // namespace
+
 // Values below 2^45 (at most 15 groups, 16 nibbles with a pending one) are spread into one word
 // of nibbles and stored at once; larger ones go group by group.
 bool CNumberLayerWriteNibble::PutGroups(uint64_t value) {
   if (value >> 45) return putGroupsOneByOne(value);
-  uint64_t word = 0;
-  int groups = 0;
-  do {
-    word |= (value & 7) << (4 * groups);
-    value >>= 3;
-    ++groups;
-  } while (value);
+  const int groups = value ? (static_cast<int>(std::bit_width(value)) + 2) / 3 : 1;
+  uint64_t word = SpreadGroups(value);
   word |= 0x8888888888888888ull & ((uint64_t(1) << (4 * (groups - 1))) - 1);  // more follows
   int nibbles = groups;
   if (pending) {

@@ -15,59 +15,94 @@ class WholeNumberReader {
 
   // The next number's bytes (least significant first): `number` points at `size` bytes of its
   // own, writable until the next call. False when the stream ended inside the number: the bytes
-  // are then the whole bytes it gave before the end (none: nothing is left). The reading
-  // position is worked on in locals: stores of bytes would otherwise make the compiler reload
-  // every member.
+  // are then the whole bytes it gave before the end (none: nothing is left). The bytes of the
+  // stream are taken whole, both nibbles at once; the reading position is worked on in locals:
+  // stores of bytes would otherwise make the compiler reload every member.
   bool Next(unsigned char*& number, size_t& size) {
+    if (nextNibble(number, size)) return true;
     size_t position = m_position;
     size_t count = m_count;
-    unsigned held = m_held ? 0x10u | m_heldNibble : 0;  // bit 4: a nibble is held
     size_t used = 0;
     uint32_t acc = 0;
-    int bits = 0;
+    unsigned bits = 0;  // in acc; fewer than 8 at the top of the loop
     bool complete = false;
-    for (;;) {
-      while (bits < 8) {
-        unsigned n;
-        if (held) {
-          n = held & 0x0F;
-          held = 0;
-        } else {
-          if (position == count) {
-            if (!refill()) goto done;
-            position = 0;
-            count = m_count;
-          }
-          const unsigned b = m_buffer[position++];
-          n = b & 0x0F;
-          held = 0x10u | b >> 4;
-        }
-        acc |= (n & 7) << bits;
-        bits += 3;
-        if (!(n & 8)) {
-          // High zero bits go, at least one stays, the rest rounds up to whole bytes.
-          const int width = std::max(1, static_cast<int>(std::bit_width(acc)));
-          for (bits = (std::min(width, bits) + 7) / 8 * 8; bits > 0; bits -= 8, acc >>= 8)
-            used = put(used, static_cast<unsigned char>(acc));
-          complete = true;
-          goto done;
-        }
+    if (m_held) {
+      m_held = false;
+      acc = m_heldNibble & 7u;
+      bits = 3;
+      if (!(m_heldNibble & 8)) {
+        used = finish(used, acc, bits, 0);
+        complete = true;
       }
-      used = put(used, static_cast<unsigned char>(acc));
-      acc >>= 8;
-      bits -= 8;
     }
-  done:
+    while (!complete) {
+      if (position == count) {
+        if (!refill()) break;
+        position = 0;
+        count = m_count;
+      }
+      const unsigned b = m_buffer[position++];
+      acc |= (b & 7u) << bits;
+      if (!(b & 0x08)) {
+        // The high nibble starts the next number.
+        m_held = true;
+        m_heldNibble = static_cast<byte>(b >> 4);
+        used = finish(used, acc, bits + 3, bits);
+        complete = true;
+        break;
+      }
+      acc |= ((b >> 4) & 7u) << (bits + 3);
+      bits += 6;
+      if (!(b & 0x80)) {
+        used = finish(used, acc, bits, bits - 3);
+        complete = true;
+        break;
+      }
+      if (bits >= 8) {
+        used = put(used, static_cast<unsigned char>(acc));
+        acc >>= 8;
+        bits -= 8;
+      }
+    }
     m_position = position;
     m_count = count;
-    m_held = held != 0;
-    m_heldNibble = static_cast<byte>(held & 0x0F);
     number = used > sizeof m_short ? m_long.data() : m_short;
     size = used;
     return complete;
   }
 
  private:
+  // A number of one nibble (every command and escape is one); false, with nothing taken, for a
+  // longer one.
+  bool nextNibble(unsigned char*& number, size_t& size) {
+    if (m_held) {
+      if (m_heldNibble & 8) return false;
+      m_held = false;
+      m_short[0] = m_heldNibble & 7;
+    } else {
+      if (m_position == m_count) return false;
+      const byte b = m_buffer[m_position];
+      if (b & 8) return false;
+      ++m_position;
+      m_held = true;
+      m_heldNibble = static_cast<byte>(b >> 4);
+      m_short[0] = b & 7;
+    }
+    number = m_short;
+    size = 1;
+    return true;
+  }
+  // The end of a number: `bits` bits in acc, of which `before` came before its last nibble. A
+  // reader taking one nibble at a time has passed on every whole byte of those before the last
+  // nibble; of the rest, high zero bits go, at least one stays, and the rest rounds up to whole
+  // bytes. The next index.
+  size_t finish(size_t used, uint32_t acc, unsigned bits, unsigned before) {
+    for (; before >= 8; before -= 8, bits -= 8, acc >>= 8) used = put(used, static_cast<unsigned char>(acc));
+    const unsigned width = std::max(1u, static_cast<unsigned>(std::bit_width(acc)));
+    for (unsigned left = (std::min(width, bits) + 7) / 8; left > 0; --left, acc >>= 8)
+      used = put(used, static_cast<unsigned char>(acc));
+    return used;
+  }
   // Stores the number's byte at `index` (the short buffer, then the long one); the next index.
   size_t put(size_t index, unsigned char b) {
     if (index < sizeof m_short) {

@@ -153,3 +153,28 @@ TEST(StreamSerializerTest, ReplayGivesTheEventsOfTheLayers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Long numbers: most nibbles carry on, so numbers run over many bytes and end on either nibble.
+TEST(StreamSerializerTest, ReplayOfLongNumbersGivesTheEventsOfTheLayers) {
+  std::mt19937 random(3305);
+  for (int round = 0; round < 3000; ++round) {
+    Bytes bytes(random() % 96);
+    const unsigned stop = 2 + random() % 12;  // one nibble in `stop` ends a number
+    for (auto& b : bytes) {
+      const unsigned lo = random() % 8 | (random() % stop ? 8u : 0u);
+      const unsigned hi = random() % 8 | (random() % stop ? 8u : 0u);
+      b = static_cast<unsigned char>(lo | hi << 4);
+    }
+    SmartPtr<skarn::testing::EventRecorder> expected(new skarn::testing::EventRecorder);
+    SmartPtr<skarn::testing::EventRecorder> got(new skarn::testing::EventRecorder);
+    const bool expectedResult = ReplayThroughTheLayers(bytes, *expected);
+    SmartPtr<CStreamUnserializer> reader(new CStreamUnserializer(got.get()));
+    skarn::MemoryByteLayerRead source(bytes.data(), bytes.size());
+    EXPECT_EQ(reader->Unserialize(&source), expectedResult) << "round " << round;
+    EXPECT_EQ(got->log, expected->log) << "round " << round;
+  }
+}
+
+}  // namespace
