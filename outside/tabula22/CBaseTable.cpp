@@ -294,61 +294,94 @@ void CBaseTable::makeBlankForms() {
 }
 
 void CBaseTable::ReadInFields(CArchive& ar) {
-  // The slots come uninitialised from the presence bytes: every way out leaves each one set.
+  // The slots are made here from the presence bits: every way out leaves each one set.
   const int count = GetFieldCount();
-  const int size = m_fields.GetSize();
+  const size_t size = m_fields.presentCount();
   if (size == 0) return;
   if (count == 0) {
-    m_fields.clearSlotsFrom(0);
-    for (int i = 0; i < size; ++i)
-      if (m_fields.WasPresent(i)) AfxThrowArchiveException(CArchiveException::badSchema);
+    m_fields.appendNullSlots(size);
+    for (size_t i = 0; i < size; ++i)
+      if (m_fields.WasPresent(int(i))) AfxThrowArchiveException(CArchiveException::badSchema);
     return;
   }
-  int reached = 0;
-  try {
-    readSlots(ar, reached);
-  } catch (...) {
-    m_fields.clearSlotsFrom(size_t(reached));
-    throw;
-  }
+  readSlots(ar);
 }
 
-// Sets the slots record by record; `reached` is the first slot not yet set, for the caller to null
-// on failure.
-void CBaseTable::readSlots(CArchive& ar, int& reached) {
-  const int count = GetFieldCount();
-  const int size = m_fields.GetSize();
+// Reads the fields record by record into the array's chunks (one a record). A failure keeps the
+// slots read so far and leaves the rest null.
+void CBaseTable::readSlots(CArchive& ar) {
+  const auto count = size_t(GetFieldCount());
+  const size_t size = m_fields.presentCount();
   const std::vector<WORD>& types = m_schema->GetFieldTypes();
   makeBlankForms();
   if (!m_fields.m_arena) m_fields.m_arena = std::make_unique<skarn::tabula22::FieldArena>();
   skarn::tabula22::FieldArena::Scope scope(*m_fields.m_arena);
   const std::vector<SlotPlan> plans = slotPlans();
-  const BYTE* present = m_fields.m_present.data();
-  CBaseField** slots = m_fields.m_slots.data();
-  for (int base = 0; base < size; base += count) {
-    const int end = std::min(size, base + count);
-    std::fill(slots + base, slots + end, nullptr);
-    reached = end;
-    for (int i = base; i < end; ++i) {
-      if (!present[i]) continue;
-      const auto position = size_t(i - base);
-      const SlotPlan& plan = plans[position];
-      // In place while the archive's buffer holds the next eight bytes (nearly always).
-      if (const BYTE* next = plan.inPlace ? ar.PeekBuffered(8) : nullptr) {
-        uint64_t word = 0;
-        std::memcpy(&word, next, sizeof word);
-        if (plan.blankLength && ((word ^ plan.blank) & plan.blankMask) == 0) {
-          ar.SkipBuffered(plan.blankLength);
-          slots[i] = CBaseFieldArray::blankMark();
+  const uint64_t* present = m_fields.presentBits();
+  m_fields.chooseWidth(count);
+  m_fields.Reserve(int(size));
+  const size_t words = m_fields.m_maskWords;
+  std::vector<uint64_t> blank(words);
+  std::vector<CBaseField*> stored(count);
+  size_t base = 0, position = 0, n = 0;
+  auto markBlank = [&](size_t p) { blank[p >> 6] |= uint64_t(1) << (p & 63); };
+  try {
+    for (; base < size; base += count) {
+      const size_t width = std::min(count, size - base);
+      std::fill(blank.begin(), blank.end(), uint64_t(0));
+      n = 0;
+      for (position = 0; position < width; ++position) {
+        const size_t i = base + position;
+        CBaseField*& slot = stored[n];
+        slot = nullptr;
+        if (!(present[i >> 6] >> (i & 63) & 1)) {
+          ++n;
           continue;
         }
-        if (plan.plain) {
-          readPlainInPlace(ar, word, plan.plain, slots[i]);
-          continue;
+        const SlotPlan& plan = plans[position];
+        // In place while the archive's buffer holds the next eight bytes (nearly always).
+        if (const BYTE* next = plan.inPlace ? ar.PeekBuffered(8) : nullptr) {
+          uint64_t word = 0;
+          std::memcpy(&word, next, sizeof word);
+          if (plan.blankLength && ((word ^ plan.blank) & plan.blankMask) == 0) {
+            ar.SkipBuffered(plan.blankLength);
+            markBlank(position);
+            continue;
+          }
+          if (plan.plain) {
+            readPlainInPlace(ar, word, plan.plain, slot);
+            ++n;
+            continue;
+          }
         }
+        readSlot(ar, types[position], position, slot);
+        if (slot == CBaseFieldArray::blankMark())
+          markBlank(position);
+        else
+          ++n;
       }
-      readSlot(ar, types[position], position, slots[i]);
+      if (width == count) {
+        m_fields.appendChunk(blank.data(), stored.data(), n);
+      } else {
+        std::vector<CBaseField*> slots;
+        for (size_t p = 0, k = 0; p < width; ++p)
+          slots.push_back(blank[p >> 6] >> (p & 63) & 1 ? CBaseFieldArray::blankMark() : stored[k++]);
+        m_fields.appendSlots(slots.data(), slots.size());
+      }
     }
+  } catch (...) {
+    if (base < size) {
+      const size_t width = std::min(count, size - base);
+      std::vector<CBaseField*> slots;
+      size_t k = 0;
+      for (size_t p = 0; p < position && p < width; ++p)
+        slots.push_back(blank[p >> 6] >> (p & 63) & 1 ? CBaseFieldArray::blankMark() : stored[k++]);
+      if (position < width) slots.push_back(stored[k]);  // the field being read, if made
+      slots.resize(width, nullptr);
+      m_fields.appendSlots(slots.data(), slots.size());
+      m_fields.appendNullSlots(size - base - width);
+    }
+    throw;
   }
 }
 
@@ -547,29 +580,23 @@ class FieldWriter {
 
 void CBaseTable::WriteOutFields(CArchive& ar) {
   FieldWriter out(ar);
-  const int size = m_fields.GetSize();
-  const int count = std::max(GetFieldCount(), 1);
+  const auto count = size_t(std::max(GetFieldCount(), 1));
   std::vector<FieldWriter::ShortForm> shortForms(m_blankForms.size());
   for (size_t p = 0; p < m_blankForms.size(); ++p) shortForms[p] = FieldWriter::shortForm(m_blankForms[p]);
-  for (int base = 0; base < size; base += count) {
-    const int end = std::min(size, base + count);
-    for (int i = base; i < end; ++i) {
-      CBaseField* f = m_fields.rawAt(i);
-      if (f == CBaseFieldArray::blankMark()) {
-        const size_t position = size_t(i - base);
-        if (position < shortForms.size() && shortForms[position].length) {
-          out.writeShort(shortForms[position]);
-          continue;
-        }
-        if (position < m_blankForms.size() && !m_blankForms[position].empty()) {
-          out.writeBytes(m_blankForms[position]);
-          continue;
-        }
-        f = m_fields.GetAt(i);
-      }
-      if (f) out.write(*f);
-    }
-  }
+  size_t position = 0;
+  m_fields.forEachSlot([&](CBaseField* f) {
+    const size_t p = position;
+    if (++position == count) position = 0;
+    if (!f) return;
+    if (f != CBaseFieldArray::blankMark()) return out.write(*f);
+    if (p < shortForms.size() && shortForms[p].length) return out.writeShort(shortForms[p]);
+    if (p < m_blankForms.size() && !m_blankForms[p].empty()) return out.writeBytes(m_blankForms[p]);
+    // A blank slot is written as the empty field it stands for.
+    CBaseField* made = nullptr;
+    if (m_schema) ConstructProperField(m_schema->GetFieldType(int(p)), &made);
+    std::unique_ptr<CBaseField> empty(made);
+    if (empty) out.write(*empty);
+  });
   out.flush();
 }
 

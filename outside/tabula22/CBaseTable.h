@@ -101,5 +101,5 @@ class CBaseTable : public CObject {
   std::vector<SlotPlan> slotPlans() const;
   static void readPlainInPlace(CArchive& ar, uint64_t word, WORD plain, CBaseField*& slot);
   void readSlot(CArchive& ar, WORD type, size_t position, CBaseField*& slot);
-  void readSlots(CArchive& ar, int& reached);
+  void readSlots(CArchive& ar);
 };
