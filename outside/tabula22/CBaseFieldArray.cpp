@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <optional>
 
 #include "outside/tabula22/CBaseField.h"
@@ -11,15 +12,48 @@
 
 namespace skarn::tabula22 {
 
+namespace {
+
+// Freed pages of the standard size, kept for the next table up to a bound.
+class PageCache {
+ public:
+  std::unique_ptr<CBaseField* []> take(size_t size) {
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      if (!m_free.empty()) {
+        auto page = std::move(m_free.back());
+        m_free.pop_back();
+        return page;
+      }
+    }
+    return std::make_unique_for_overwrite<CBaseField*[]>(size);
+  } void give(std::unique_ptr<CBaseField*[]> page) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_free.size() < kKept) m_free.push_back(std::move(page));
+  }
+
+ private:
+  static constexpr size_t kKept = 1024;  // 512 MiB of pages
+  std::mutex m_lock;
+  std::vector<std::unique_ptr<CBaseField*[]>> m_free;
+};
+
+PageCache& pageCache() {
+  static auto* cache = new PageCache;  // outlives every table
+  return *cache;
+}
+
+}  // namespace
+
 CBaseField** SlotRuns::take(size_t count) {
   m_used += count;
   if (count > m_left) {
     if (count > kPage / 4) {  // a long run gets a page of its own; the current page goes on
-      m_pages.push_back(std::make_unique_for_overwrite<CBaseField*[]>(count));
-      return m_pages.back().get();
+      m_pages.push_back({std::make_unique_for_overwrite<CBaseField*[]>(count), count});
+      return m_pages.back().slots.get();
     }
-    m_pages.push_back(std::make_unique_for_overwrite<CBaseField*[]>(kPage));
-    m_cursor = m_pages.back().get();
+    m_pages.push_back({pageCache().take(kPage), kPage});
+    m_cursor = m_pages.back().slots.get();
     m_left = kPage;
   }
   CBaseField** run = m_cursor;
@@ -29,6 +63,8 @@ CBaseField** SlotRuns::take(size_t count) {
 }
 
 void SlotRuns::clear() {
+  for (Page& page : m_pages)
+    if (page.size == kPage) pageCache().give(std::move(page.slots));
   m_pages.clear();
   m_cursor = nullptr;
   m_left = m_used = m_abandoned = 0;
@@ -49,74 +85,101 @@ namespace {
 // Chunks of an array without an owning table's field count.
 constexpr size_t kDefaultWidth = 64;
 
+// Packs presence bytes into bits (bit k of a word: byte k not 0), eight bytes at a time.
+void packPresence(const BYTE* bytes, size_t count, uint64_t* bits) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL, kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kGather = 0x0102040810204080ULL;  // byte k's low bit to bit 56 + k
+  for (size_t from = 0; from < count; from += 64) {
+    const size_t n = std::min<size_t>(64, count - from);
+    uint64_t word = 0;
+    size_t k = 0;
+    for (; k + 8 <= n; k += 8) {
+      uint64_t x;
+      std::memcpy(&x, bytes + from + k, sizeof x);
+      const uint64_t set = ((((x & kLow7) + kLow7) | x) >> 7) & kOnes;  // 1 in each byte not 0
+      word |= ((set * kGather) >> 56) << k;
+    }
+    for (; k < n; ++k) word |= uint64_t(bytes[from + k] != 0) << k;
+    bits[from / 64] = word;
+  }
+}
+
 }  // namespace
 
 const char CBaseFieldArray::s_blankAnchor = 0;
 
-bool CBaseFieldArray::isField(const CBaseField* slot) {
-  return slot && slot != blankMark();
-}
-
 void CBaseFieldArray::chooseWidth(size_t width) {
-  m_width = width ? width : kDefaultWidth;
-  m_maskWords = (m_width + 63) / 64;
+  m_width = std::min<size_t>(width ? width : kDefaultWidth, INT16_MAX);
+  m_ranks.resize(m_width);
+  for (size_t p = 0; p < m_width; ++p) m_ranks[p] = int16_t(p);
+  m_patternStored.assign(1, uint32_t(m_width));
+  m_patternIds.clear();
+  m_patternIds.emplace(std::string(reinterpret_cast<const char*>(m_ranks.data()), m_width * sizeof(int16_t)),
+                       0);
+  m_lastPattern = 0;
 }
 
-size_t CBaseFieldArray::storedIn(size_t chunk) const {
-  size_t blanks = 0;
-  for (size_t w = 0; w < m_maskWords; ++w) blanks += size_t(std::popcount(m_blank[chunk * m_maskWords + w]));
-  return m_width - blanks;
+uint32_t CBaseFieldArray::patternOf(const int16_t* ranks, size_t stored) {
+  const size_t bytes = m_width * sizeof(int16_t);
+  // Neighbouring records mostly have the same blank positions.
+  if (std::memcmp(ranks, &m_ranks[size_t(m_lastPattern) * m_width], bytes) == 0) return m_lastPattern;
+  const auto [it, added] = m_patternIds.emplace(std::string(reinterpret_cast<const char*>(ranks), bytes),
+                                                uint32_t(m_patternStored.size()));
+  if (added) {
+    m_ranks.insert(m_ranks.end(), ranks, ranks + m_width);
+    m_patternStored.push_back(uint32_t(stored));
+  }
+  m_lastPattern = it->second;
+  return it->second;
 }
 
 CBaseField** CBaseFieldArray::holdAll(size_t chunk) const {
-  uint64_t* blank = &m_blank[chunk * m_maskWords];
   CBaseField** run = m_runs[chunk];
-  bool whole = run != nullptr;
-  for (size_t w = 0; w < m_maskWords && whole; ++w) whole = blank[w] == 0;
-  if (whole) return run;
-  const size_t stored = storedIn(chunk);
+  const uint32_t pattern = m_patternOf[chunk];
+  if (pattern == 0 && run) return run;
   CBaseField** all = m_store.take(m_width);
-  CBaseField* const* from = run;
+  const int16_t* ranks = &m_ranks[size_t(pattern) * m_width];
   for (size_t p = 0; p < m_width; ++p) {
-    if (blank[p >> 6] >> (p & 63) & 1)
+    if (ranks[p] < 0)
       all[p] = blankMark();
     else
-      all[p] = from ? *from++ : nullptr;
+      all[p] = run ? run[ranks[p]] : nullptr;
   }
-  if (run) m_store.giveUp(stored);
-  std::fill(blank, blank + m_maskWords, uint64_t(0));
+  if (run) m_store.giveUp(m_patternStored[pattern]);
+  m_patternOf[chunk] = 0;
   m_runs[chunk] = all;
   return all;
 }
 
-void CBaseFieldArray::appendChunk(const uint64_t* blank, CBaseField* const* stored, size_t storedCount) {
+void CBaseFieldArray::appendChunk(const int16_t* ranks, CBaseField* const* stored, size_t storedCount) {
   CBaseField** run = nullptr;
   if (std::any_of(stored, stored + storedCount, [](const CBaseField* f) { return f != nullptr; })) {
     run = m_store.take(storedCount);
     std::copy(stored, stored + storedCount, run);
   }
-  m_blank.insert(m_blank.end(), blank, blank + m_maskWords);
+  m_patternOf.push_back(patternOf(ranks, storedCount));
   m_runs.push_back(run);
 }
 
 void CBaseFieldArray::appendSlots(const CBaseField* const* slots, size_t count) {
   if (!m_width) chooseWidth(m_owner ? size_t(m_owner->GetFieldCount()) : 0);
-  std::vector<uint64_t> blank(m_maskWords);
+  std::vector<int16_t> ranks(m_width);
   std::vector<CBaseField*> stored;
   size_t i = 0;
   // Fill the slots kept one by one up to a whole chunk first.
   while (i < count && !m_tail.empty()) Add(const_cast<CBaseField*>(slots[i++]));
   for (; i + m_width <= count; i += m_width) {
-    std::fill(blank.begin(), blank.end(), uint64_t(0));
     stored.clear();
     for (size_t p = 0; p < m_width; ++p) {
       CBaseField* slot = const_cast<CBaseField*>(slots[i + p]);
-      if (slot == blankMark())
-        blank[p >> 6] |= uint64_t(1) << (p & 63);
-      else
+      if (slot == blankMark()) {
+        ranks[p] = -1;
+      } else {
+        ranks[p] = int16_t(stored.size());
         stored.push_back(slot);
+      }
     }
-    appendChunk(blank.data(), stored.data(), stored.size());
+    appendChunk(ranks.data(), stored.data(), stored.size());
   }
   for (; i < count; ++i) Add(const_cast<CBaseField*>(slots[i]));
 }
@@ -129,7 +192,7 @@ void CBaseFieldArray::appendNullSlots(size_t count) {
   }
   const size_t chunks = count / m_width;
   m_runs.insert(m_runs.end(), chunks, nullptr);
-  m_blank.insert(m_blank.end(), chunks * m_maskWords, uint64_t(0));
+  m_patternOf.insert(m_patternOf.end(), chunks, 0);
   m_tail.insert(m_tail.end(), count - chunks * m_width, nullptr);
 }
 
@@ -150,7 +213,7 @@ void CBaseFieldArray::Add(CBaseField* field) {
   m_tail.push_back(field);
   if (m_tail.size() < m_width) return;
   // A whole chunk: every slot kept in its run.
-  m_blank.insert(m_blank.end(), m_maskWords, uint64_t(0));
+  m_patternOf.push_back(0);
   CBaseField** run = m_store.take(m_width);
   std::copy(m_tail.begin(), m_tail.end(), run);
   m_runs.push_back(run);
@@ -161,7 +224,7 @@ void CBaseFieldArray::Reserve(int size) {
   if (!m_width) chooseWidth(m_owner ? size_t(m_owner->GetFieldCount()) : 0);
   const size_t chunks = size_t(std::max(size, 0)) / m_width;
   m_runs.reserve(chunks);
-  m_blank.reserve(chunks * m_maskWords);
+  m_patternOf.reserve(chunks);
 }
 
 CBaseField*& CBaseFieldArray::ElementAt(int index) {
@@ -214,8 +277,8 @@ void CBaseFieldArray::RemoveAt(int index, int count) {
       }
     }
     m_runs.erase(m_runs.begin() + std::ptrdiff_t(first), m_runs.begin() + std::ptrdiff_t(last));
-    m_blank.erase(m_blank.begin() + std::ptrdiff_t(first * m_maskWords),
-                  m_blank.begin() + std::ptrdiff_t(last * m_maskWords));
+    m_patternOf.erase(m_patternOf.begin() + std::ptrdiff_t(first),
+                      m_patternOf.begin() + std::ptrdiff_t(last));
   } else {
     // Anything else: the slots from the chunk of index on are taken out and put back without the
     // removed ones.
@@ -226,7 +289,7 @@ void CBaseFieldArray::RemoveAt(int index, int count) {
     for (size_t c = firstChunk; c < m_runs.size(); ++c)
       if (m_runs[c]) m_store.giveUp(storedIn(c));
     m_runs.resize(firstChunk);
-    m_blank.resize(firstChunk * m_maskWords);
+    m_patternOf.resize(firstChunk);
     m_tail.clear();
     const size_t offset = firstChunk * m_width;
     for (size_t i = to; i-- > from;)
@@ -249,10 +312,14 @@ void CBaseFieldArray::RemoveAll() {
       if (isField(run[k])) delete run[k];
   }
   m_runs.clear();
-  m_blank.clear();
+  m_patternOf.clear();
   m_tail.clear();
   m_store.clear();
-  m_width = m_maskWords = 0;
+  m_width = 0;
+  m_ranks.clear();
+  m_patternStored.clear();
+  m_patternIds.clear();
+  m_lastPattern = 0;
   m_present.clear();
   m_presentCount = 0;
   m_arena.reset();
@@ -262,16 +329,25 @@ void CBaseFieldArray::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << uint32_t(GetSize());
     // In pieces: a large table's presence bytes need no array of their own.
-    BYTE piece[4096];
-    size_t used = 0;
-    forEachSlot([&](const CBaseField* slot) {
-      piece[used++] = slot ? 1 : 0;
-      if (used == sizeof piece) {
-        ar.Write(piece, UINT(used));
-        used = 0;
+    constexpr size_t kPiece = 64 * 1024;
+    std::vector<BYTE> piece;
+    piece.reserve(kPiece + m_width);
+    for (size_t c = 0; c < m_runs.size(); ++c) {
+      CBaseField* const* run = m_runs[c];
+      const size_t stored = storedIn(c);
+      if (run && std::find(run, run + stored, nullptr) == run + stored) {
+        piece.resize(piece.size() + m_width, 1);  // blank slots and fields alike
+      } else {
+        const int16_t* ranks = &m_ranks[size_t(m_patternOf[c]) * m_width];
+        for (size_t p = 0; p < m_width; ++p) piece.push_back(ranks[p] < 0 || (run && run[ranks[p]]) ? 1 : 0);
       }
-    });
-    if (used) ar.Write(piece, UINT(used));
+      if (piece.size() >= kPiece) {
+        ar.Write(piece.data(), UINT(piece.size()));
+        piece.clear();
+      }
+    }
+    for (const CBaseField* slot : m_tail) piece.push_back(slot ? 1 : 0);
+    if (!piece.empty()) ar.Write(piece.data(), UINT(piece.size()));
     return;
   }
   uint32_t count = 0;
@@ -289,11 +365,7 @@ void CBaseFieldArray::Serialize(CArchive& ar) {
       AfxThrowArchiveException(CArchiveException::endOfFile);
     }
     m_present.resize((done + piece + 63) / 64);
-    for (uint32_t k = 0; k < piece; ++k) {
-      const uint32_t i = done + k;
-      if ((i & 63) == 0) m_present[i >> 6] = 0;
-      m_present[i >> 6] |= uint64_t(bytes[k] != 0) << (i & 63);
-    }
+    packPresence(bytes, piece, &m_present[done / 64]);
     done += piece;
   }
   m_presentCount = count;

@@ -7,15 +7,17 @@
 // a loaded table does not hold an object for each of its many empty fields.
 //
 // Storage: the slots are kept in chunks of W (the owner's field count when the first slot comes,
-// so a chunk is a record). A chunk has a bit per slot that marks it blank and a run holding only
-// its other slots; a chunk whose slots are asked for by reference (ElementAt) or made from blank
-// holds a run of all W. The slots after the last whole chunk are kept one by one.
+// so a chunk is a record). A chunk has a run holding only its slots that are not blank, and a
+// pattern (shared by every chunk with the same blank positions) that tells where each slot is; a
+// chunk whose slots are asked for by reference (ElementAt) or made from blank holds a run of all
+// W. The slots after the last whole chunk are kept one by one.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "outside/tabula22/FieldArena.h"
@@ -49,9 +51,15 @@ struct UninitialisedAllocator : std::allocator<T> {
 };
 
 // The storage of the chunks' runs of slots: pages handed out front to back. A run given up stays
-// where it is until the runs are packed again.
+// where it is until the runs are packed again. Pages come from a process-wide cache that keeps
+// freed ones (up to a bound) for the next table, so reloading a table touches no fresh memory.
 class SlotRuns {
  public:
+  SlotRuns() = default;
+  ~SlotRuns() { clear(); }
+  SlotRuns(const SlotRuns&) = delete;
+  SlotRuns& operator=(const SlotRuns&) = delete;
+
   CBaseField** take(size_t count);
   void giveUp(size_t count) { m_abandoned += count; }
   size_t abandoned() const { return m_abandoned; }
@@ -61,7 +69,11 @@ class SlotRuns {
 
  private:
   static constexpr size_t kPage = size_t(1) << 16;  // slots
-  std::vector<std::unique_ptr<CBaseField*[]>> m_pages;
+  struct Page {
+    std::unique_ptr<CBaseField*[]> slots;
+    size_t size;
+  };
+  std::vector<Page> m_pages;
   CBaseField** m_cursor = nullptr;
   size_t m_left = 0;
   size_t m_used = 0;
@@ -109,48 +121,42 @@ class CBaseFieldArray {
  private:
   friend class CBaseTable;
   static CBaseField* blankMark() { return reinterpret_cast<CBaseField*>(const_cast<char*>(&s_blankAnchor)); }
+  static bool isField(const CBaseField* slot) { return slot && slot != blankMark(); }
   CBaseField* materialise(size_t index) const;
-  static bool isField(const CBaseField* slot);
   // The slot as it is: a field, null, or blankMark().
   CBaseField* peek(size_t index) const {
     const size_t whole = m_runs.size() * m_width;
     if (index >= whole) return m_tail[index - whole];
-    const size_t chunk = index / m_width, p = index % m_width;
-    const uint64_t* blank = &m_blank[chunk * m_maskWords];
-    if (blank[p >> 6] >> (p & 63) & 1) return blankMark();
+    const size_t chunk = index / m_width;
+    const int16_t rank = m_ranks[size_t(m_patternOf[chunk]) * m_width + index % m_width];
+    if (rank < 0) return blankMark();
     CBaseField** run = m_runs[chunk];
-    return run ? run[p - blanksBefore(blank, p)] : nullptr;
+    return run ? run[rank] : nullptr;
   }
   CBaseField* rawAt(int index) const { return peek(size_t(index)); }
-  static size_t blanksBefore(const uint64_t* blank, size_t p) {
-    size_t n = 0;
-    for (size_t w = 0; w < (p >> 6); ++w) n += size_t(std::popcount(blank[w]));
-    if (p & 63) n += size_t(std::popcount(blank[p >> 6] & ((uint64_t(1) << (p & 63)) - 1)));
-    return n;
-  }
   // Calls f with every slot as it is (a field, null, or blankMark()), in order.
   template <class F>
   void forEachSlot(F&& f) const {
     for (size_t c = 0; c < m_runs.size(); ++c) {
-      const uint64_t* blank = &m_blank[c * m_maskWords];
+      const int16_t* ranks = &m_ranks[size_t(m_patternOf[c]) * m_width];
       CBaseField* const* run = m_runs[c];
       for (size_t p = 0; p < m_width; ++p) {
-        if (blank[p >> 6] >> (p & 63) & 1)
-          f(blankMark());
-        else
-          f(run ? *run++ : nullptr);
+        const int16_t rank = ranks[p];
+        f(rank < 0 ? blankMark() : run ? run[rank] : nullptr);
       }
     }
     for (CBaseField* slot : m_tail) f(slot);
   }
 
-  // Chunks.
+  // Chunks. A pattern gives each position of a chunk its place in the chunk's run (-1: blank), and
+  // is shared by every chunk with the same blank positions; pattern 0 keeps every slot in the run.
   void chooseWidth(size_t width);
-  size_t storedIn(size_t chunk) const;
+  size_t storedIn(size_t chunk) const { return m_patternStored[m_patternOf[chunk]]; }
+  uint32_t patternOf(const int16_t* ranks, size_t stored);
   // Gives the chunk a run of all its slots (blank ones hold blankMark()): its slots' address.
   CBaseField** holdAll(size_t chunk) const;
-  // Appends a whole chunk: the blank bits (m_maskWords words) and the other slots in order.
-  void appendChunk(const uint64_t* blank, CBaseField* const* stored, size_t storedCount);
+  // Appends a whole chunk: each position's place among stored (-1: blank) and the stored slots.
+  void appendChunk(const int16_t* ranks, CBaseField* const* stored, size_t storedCount);
   void appendNullSlots(size_t count);
   // Appends slots as they are (blankMark() for a blank one), chunk by chunk.
   void appendSlots(const CBaseField* const* slots, size_t count);
@@ -165,10 +171,13 @@ class CBaseFieldArray {
   // Where the fields read in (and the blank slots made later) are stored; made by the first
   // read, gone with RemoveAll.
   std::unique_ptr<skarn::tabula22::FieldArena> m_arena;
-  size_t m_width = 0;                        // slots per chunk (0: none chosen yet)
-  size_t m_maskWords = 0;                    // 64-bit words of blank bits per chunk
-  mutable std::vector<CBaseField**> m_runs;  // per chunk; null: every slot that is not blank is null
-  mutable std::vector<uint64_t, skarn::tabula22::UninitialisedAllocator<uint64_t>> m_blank;
+  size_t m_width = 0;                         // slots per chunk (0: none chosen yet)
+  mutable std::vector<CBaseField**> m_runs;   // per chunk; null: every slot that is not blank is null
+  mutable std::vector<uint32_t> m_patternOf;  // per chunk
+  std::vector<int16_t> m_ranks;               // per pattern, a place for each position
+  std::vector<uint32_t> m_patternStored;      // per pattern, the slots its chunks' runs hold
+  std::unordered_map<std::string, uint32_t> m_patternIds;
+  uint32_t m_lastPattern = 0;
   mutable skarn::tabula22::SlotRuns m_store;
   mutable std::vector<CBaseField*> m_tail;
   std::vector<uint64_t, skarn::tabula22::UninitialisedAllocator<uint64_t>> m_present;

@@ -257,6 +257,18 @@ void copyShort(char* to, const BYTE* from, size_t length) {
   }
 }
 
+// Whether bits from ... from + count - 1 are all set.
+bool allBitsSet(const uint64_t* bits, size_t from, size_t count) {
+  while (count) {
+    const size_t offset = from & 63, take = std::min<size_t>(64 - offset, count);
+    const uint64_t mask = (take == 64 ? ~uint64_t(0) : (uint64_t(1) << take) - 1) << offset;
+    if ((bits[from >> 6] & mask) != mask) return false;
+    from += take;
+    count -= take;
+  }
+  return true;
+}
+
 CBaseField* makePlainField(WORD kind) {
   switch (kind) {
     case TD_INTEGER:
@@ -308,7 +320,7 @@ void CBaseTable::ReadInFields(CArchive& ar) {
 }
 
 // Reads the fields record by record into the array's chunks (one a record). A failure keeps the
-// slots read so far and leaves the rest null.
+// records read so far; the slots of the record being read and of the rest are null.
 void CBaseTable::readSlots(CArchive& ar) {
   const auto count = size_t(GetFieldCount());
   const size_t size = m_fields.presentCount();
@@ -317,72 +329,75 @@ void CBaseTable::readSlots(CArchive& ar) {
   if (!m_fields.m_arena) m_fields.m_arena = std::make_unique<skarn::tabula22::FieldArena>();
   skarn::tabula22::FieldArena::Scope scope(*m_fields.m_arena);
   const std::vector<SlotPlan> plans = slotPlans();
-  const uint64_t* present = m_fields.presentBits();
   m_fields.chooseWidth(count);
   m_fields.Reserve(int(size));
-  const size_t words = m_fields.m_maskWords;
-  std::vector<uint64_t> blank(words);
+  // Where each position of the record goes: its place among the stored slots, -1 when blank.
+  std::vector<int16_t> ranks(count);
   std::vector<CBaseField*> stored(count);
-  size_t base = 0, position = 0, n = 0;
-  auto markBlank = [&](size_t p) { blank[p >> 6] |= uint64_t(1) << (p & 63); };
+  size_t base = 0;
   try {
     for (; base < size; base += count) {
       const size_t width = std::min(count, size - base);
-      std::fill(blank.begin(), blank.end(), uint64_t(0));
-      n = 0;
-      for (position = 0; position < width; ++position) {
-        const size_t i = base + position;
-        CBaseField*& slot = stored[n];
-        slot = nullptr;
-        if (!(present[i >> 6] >> (i & 63) & 1)) {
-          ++n;
-          continue;
-        }
-        const SlotPlan& plan = plans[position];
-        // In place while the archive's buffer holds the next eight bytes (nearly always).
-        if (const BYTE* next = plan.inPlace ? ar.PeekBuffered(8) : nullptr) {
-          uint64_t word = 0;
-          std::memcpy(&word, next, sizeof word);
-          if (plan.blankLength && ((word ^ plan.blank) & plan.blankMask) == 0) {
-            ar.SkipBuffered(plan.blankLength);
-            markBlank(position);
-            continue;
-          }
-          if (plan.plain) {
-            readPlainInPlace(ar, word, plan.plain, slot);
-            ++n;
-            continue;
-          }
-        }
-        readSlot(ar, types[position], position, slot);
-        if (slot == CBaseFieldArray::blankMark())
-          markBlank(position);
-        else
-          ++n;
-      }
+      std::fill(stored.begin(), stored.end(), nullptr);
+      const size_t n = readRecord(ar, plans.data(), types.data(), base, width, ranks.data(), stored.data());
       if (width == count) {
-        m_fields.appendChunk(blank.data(), stored.data(), n);
+        m_fields.appendChunk(ranks.data(), stored.data(), n);
       } else {
         std::vector<CBaseField*> slots;
-        for (size_t p = 0, k = 0; p < width; ++p)
-          slots.push_back(blank[p >> 6] >> (p & 63) & 1 ? CBaseFieldArray::blankMark() : stored[k++]);
+        for (size_t p = 0; p < width; ++p)
+          slots.push_back(ranks[p] < 0 ? CBaseFieldArray::blankMark() : stored[size_t(ranks[p])]);
         m_fields.appendSlots(slots.data(), slots.size());
       }
     }
   } catch (...) {
+    // The fields of the record being read go; its slots and the rest stay null.
     if (base < size) {
-      const size_t width = std::min(count, size - base);
-      std::vector<CBaseField*> slots;
-      size_t k = 0;
-      for (size_t p = 0; p < position && p < width; ++p)
-        slots.push_back(blank[p >> 6] >> (p & 63) & 1 ? CBaseFieldArray::blankMark() : stored[k++]);
-      if (position < width) slots.push_back(stored[k]);  // the field being read, if made
-      slots.resize(width, nullptr);
-      m_fields.appendSlots(slots.data(), slots.size());
-      m_fields.appendNullSlots(size - base - width);
+      for (CBaseField* f : stored) delete f;
+      m_fields.appendNullSlots(size - base);
     }
     throw;
   }
+}
+
+// Reads the fields of the record whose first slot is base: each position's place among the stored
+// slots goes to ranks (-1: blank), the stored slots (fields, or null where the file held none) to
+// stored. Answers how many were stored.
+size_t CBaseTable::readRecord(CArchive& ar, const SlotPlan* plans, const WORD* types, size_t base,
+                              size_t width, int16_t* ranks, CBaseField** stored) {
+  const uint64_t* present = m_fields.presentBits();
+  const bool allPresent = allBitsSet(present, base, width);
+  size_t n = 0;
+  for (size_t position = 0; position < width; ++position) {
+    const size_t i = base + position;
+    if (!allPresent && !(present[i >> 6] >> (i & 63) & 1)) {
+      ranks[position] = int16_t(n++);
+      continue;
+    }
+    const SlotPlan& plan = plans[position];
+    // In place while the archive's buffer holds the next eight bytes (nearly always).
+    if (const BYTE* next = plan.inPlace ? ar.PeekBuffered(8) : nullptr) {
+      uint64_t word = 0;
+      std::memcpy(&word, next, sizeof word);
+      if (plan.blankLength && ((word ^ plan.blank) & plan.blankMask) == 0) {
+        ar.SkipBuffered(plan.blankLength);
+        ranks[position] = -1;
+        continue;
+      }
+      if (plan.plain) {
+        readPlainInPlace(ar, word, plan.plain, stored[n]);
+        ranks[position] = int16_t(n++);
+        continue;
+      }
+    }
+    readSlot(ar, types[position], position, stored[n]);
+    if (stored[n] == CBaseFieldArray::blankMark()) {
+      stored[n] = nullptr;
+      ranks[position] = -1;
+    } else {
+      ranks[position] = int16_t(n++);
+    }
+  }
+  return n;
 }
 
 std::vector<CBaseTable::SlotPlan> CBaseTable::slotPlans() const {

@@ -102,4 +102,6 @@ class CBaseTable : public CObject {
   static void readPlainInPlace(CArchive& ar, uint64_t word, WORD plain, CBaseField*& slot);
   void readSlot(CArchive& ar, WORD type, size_t position, CBaseField*& slot);
   void readSlots(CArchive& ar);
+  size_t readRecord(CArchive& ar, const SlotPlan* plans, const WORD* types, size_t base, size_t width,
+                    int16_t* ranks, CBaseField** stored);
 };
