@@ -91,7 +91,14 @@ TEST_F(FieldArrayTest, EditsOfAnyShapeKeepEverySlotInPlace) {
   fields.SetSize(5 * count);
   model.resize(size_t(5 * count));
   expectSlots(fields, model);
-  EXPECT_THROW(fields.ElementAt(5 * count), CException*);
+  bool refused = false;
+  try {
+    fields.ElementAt(5 * count);
+  } catch (CException* e) {
+    e->Delete();
+    refused = true;
+  }
+  EXPECT_TRUE(refused);
 }
 
 TEST_F(FieldArrayTest, ALoadCutShortKeepsTheWholeRecordsReadAndNullsTheRest) {
