@@ -109,18 +109,18 @@ void packPresence(const BYTE* bytes, size_t count, uint64_t* bits) {
 const char CBaseFieldArray::s_blankAnchor = 0;
 
 void CBaseFieldArray::chooseWidth(size_t width) {
-  m_width = std::min<size_t>(width ? width : kDefaultWidth, INT16_MAX);
+  m_width = width ? width : kDefaultWidth;
   m_ranks.resize(m_width);
-  for (size_t p = 0; p < m_width; ++p) m_ranks[p] = int16_t(p);
+  for (size_t p = 0; p < m_width; ++p) m_ranks[p] = int32_t(p);
   m_patternStored.assign(1, uint32_t(m_width));
   m_patternIds.clear();
-  m_patternIds.emplace(std::string(reinterpret_cast<const char*>(m_ranks.data()), m_width * sizeof(int16_t)),
+  m_patternIds.emplace(std::string(reinterpret_cast<const char*>(m_ranks.data()), m_width * sizeof(int32_t)),
                        0);
   m_lastPattern = 0;
 }
 
-uint32_t CBaseFieldArray::patternOf(const int16_t* ranks, size_t stored) {
-  const size_t bytes = m_width * sizeof(int16_t);
+uint32_t CBaseFieldArray::patternOf(const int32_t* ranks, size_t stored) {
+  const size_t bytes = m_width * sizeof(int32_t);
   // Neighbouring records mostly have the same blank positions.
   if (std::memcmp(ranks, &m_ranks[size_t(m_lastPattern) * m_width], bytes) == 0) return m_lastPattern;
   const auto [it, added] = m_patternIds.emplace(std::string(reinterpret_cast<const char*>(ranks), bytes),
@@ -138,7 +138,7 @@ CBaseField** CBaseFieldArray::holdAll(size_t chunk) const {
   const uint32_t pattern = m_patternOf[chunk];
   if (pattern == 0 && run) return run;
   CBaseField** all = m_store.take(m_width);
-  const int16_t* ranks = &m_ranks[size_t(pattern) * m_width];
+  const int32_t* ranks = &m_ranks[size_t(pattern) * m_width];
   for (size_t p = 0; p < m_width; ++p) {
     if (ranks[p] < 0)
       all[p] = blankMark();
@@ -151,7 +151,7 @@ CBaseField** CBaseFieldArray::holdAll(size_t chunk) const {
   return all;
 }
 
-void CBaseFieldArray::appendChunk(const int16_t* ranks, CBaseField* const* stored, size_t storedCount) {
+void CBaseFieldArray::appendChunk(const int32_t* ranks, CBaseField* const* stored, size_t storedCount) {
   CBaseField** run = nullptr;
   if (std::any_of(stored, stored + storedCount, [](const CBaseField* f) { return f != nullptr; })) {
     run = m_store.take(storedCount);
@@ -163,7 +163,7 @@ void CBaseFieldArray::appendChunk(const int16_t* ranks, CBaseField* const* store
 
 void CBaseFieldArray::appendSlots(const CBaseField* const* slots, size_t count) {
   if (!m_width) chooseWidth(m_owner ? size_t(m_owner->GetFieldCount()) : 0);
-  std::vector<int16_t> ranks(m_width);
+  std::vector<int32_t> ranks(m_width);
   std::vector<CBaseField*> stored;
   size_t i = 0;
   // Fill the slots kept one by one up to a whole chunk first.
@@ -175,7 +175,7 @@ void CBaseFieldArray::appendSlots(const CBaseField* const* slots, size_t count) 
       if (slot == blankMark()) {
         ranks[p] = -1;
       } else {
-        ranks[p] = int16_t(stored.size());
+        ranks[p] = int32_t(stored.size());
         stored.push_back(slot);
       }
     }
@@ -338,7 +338,7 @@ void CBaseFieldArray::Serialize(CArchive& ar) {
       if (run && std::find(run, run + stored, nullptr) == run + stored) {
         piece.resize(piece.size() + m_width, 1);  // blank slots and fields alike
       } else {
-        const int16_t* ranks = &m_ranks[size_t(m_patternOf[c]) * m_width];
+        const int32_t* ranks = &m_ranks[size_t(m_patternOf[c]) * m_width];
         for (size_t p = 0; p < m_width; ++p) piece.push_back(ranks[p] < 0 || (run && run[ranks[p]]) ? 1 : 0);
       }
       if (piece.size() >= kPiece) {

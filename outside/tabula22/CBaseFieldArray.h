@@ -128,7 +128,7 @@ class CBaseFieldArray {
     const size_t whole = m_runs.size() * m_width;
     if (index >= whole) return m_tail[index - whole];
     const size_t chunk = index / m_width;
-    const int16_t rank = m_ranks[size_t(m_patternOf[chunk]) * m_width + index % m_width];
+    const int32_t rank = m_ranks[size_t(m_patternOf[chunk]) * m_width + index % m_width];
     if (rank < 0) return blankMark();
     CBaseField** run = m_runs[chunk];
     return run ? run[rank] : nullptr;
@@ -138,10 +138,10 @@ class CBaseFieldArray {
   template <class F>
   void forEachSlot(F&& f) const {
     for (size_t c = 0; c < m_runs.size(); ++c) {
-      const int16_t* ranks = &m_ranks[size_t(m_patternOf[c]) * m_width];
+      const int32_t* ranks = &m_ranks[size_t(m_patternOf[c]) * m_width];
       CBaseField* const* run = m_runs[c];
       for (size_t p = 0; p < m_width; ++p) {
-        const int16_t rank = ranks[p];
+        const int32_t rank = ranks[p];
         f(rank < 0 ? blankMark() : run ? run[rank] : nullptr);
       }
     }
@@ -152,11 +152,11 @@ class CBaseFieldArray {
   // is shared by every chunk with the same blank positions; pattern 0 keeps every slot in the run.
   void chooseWidth(size_t width);
   size_t storedIn(size_t chunk) const { return m_patternStored[m_patternOf[chunk]]; }
-  uint32_t patternOf(const int16_t* ranks, size_t stored);
+  uint32_t patternOf(const int32_t* ranks, size_t stored);
   // Gives the chunk a run of all its slots (blank ones hold blankMark()): its slots' address.
   CBaseField** holdAll(size_t chunk) const;
   // Appends a whole chunk: each position's place among stored (-1: blank) and the stored slots.
-  void appendChunk(const int16_t* ranks, CBaseField* const* stored, size_t storedCount);
+  void appendChunk(const int32_t* ranks, CBaseField* const* stored, size_t storedCount);
   void appendNullSlots(size_t count);
   // Appends slots as they are (blankMark() for a blank one), chunk by chunk.
   void appendSlots(const CBaseField* const* slots, size_t count);
@@ -174,7 +174,7 @@ class CBaseFieldArray {
   size_t m_width = 0;                         // slots per chunk (0: none chosen yet)
   mutable std::vector<CBaseField**> m_runs;   // per chunk; null: every slot that is not blank is null
   mutable std::vector<uint32_t> m_patternOf;  // per chunk
-  std::vector<int16_t> m_ranks;               // per pattern, a place for each position
+  std::vector<int32_t> m_ranks;               // per pattern, a place for each position
   std::vector<uint32_t> m_patternStored;      // per pattern, the slots its chunks' runs hold
   std::unordered_map<std::string, uint32_t> m_patternIds;
   uint32_t m_lastPattern = 0;

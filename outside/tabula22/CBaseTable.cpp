@@ -332,7 +332,7 @@ void CBaseTable::readSlots(CArchive& ar) {
   m_fields.chooseWidth(count);
   m_fields.Reserve(int(size));
   // Where each position of the record goes: its place among the stored slots, -1 when blank.
-  std::vector<int16_t> ranks(count);
+  std::vector<int32_t> ranks(count);
   std::vector<CBaseField*> stored(count);
   size_t base = 0;
   try {
@@ -363,14 +363,14 @@ void CBaseTable::readSlots(CArchive& ar) {
 // slots goes to ranks (-1: blank), the stored slots (fields, or null where the file held none) to
 // stored. Answers how many were stored.
 size_t CBaseTable::readRecord(CArchive& ar, const SlotPlan* plans, const WORD* types, size_t base,
-                              size_t width, int16_t* ranks, CBaseField** stored) {
+                              size_t width, int32_t* ranks, CBaseField** stored) {
   const uint64_t* present = m_fields.presentBits();
   const bool allPresent = allBitsSet(present, base, width);
   size_t n = 0;
   for (size_t position = 0; position < width; ++position) {
     const size_t i = base + position;
     if (!allPresent && !(present[i >> 6] >> (i & 63) & 1)) {
-      ranks[position] = int16_t(n++);
+      ranks[position] = int32_t(n++);
       continue;
     }
     const SlotPlan& plan = plans[position];
@@ -385,7 +385,7 @@ size_t CBaseTable::readRecord(CArchive& ar, const SlotPlan* plans, const WORD* t
       }
       if (plan.plain) {
         readPlainInPlace(ar, word, plan.plain, stored[n]);
-        ranks[position] = int16_t(n++);
+        ranks[position] = int32_t(n++);
         continue;
       }
     }
@@ -394,7 +394,7 @@ size_t CBaseTable::readRecord(CArchive& ar, const SlotPlan* plans, const WORD* t
       stored[n] = nullptr;
       ranks[position] = -1;
     } else {
-      ranks[position] = int16_t(n++);
+      ranks[position] = int32_t(n++);
     }
   }
   return n;

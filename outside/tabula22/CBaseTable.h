@@ -103,5 +103,5 @@ class CBaseTable : public CObject {
   void readSlot(CArchive& ar, WORD type, size_t position, CBaseField*& slot);
   void readSlots(CArchive& ar);
   size_t readRecord(CArchive& ar, const SlotPlan* plans, const WORD* types, size_t base, size_t width,
-                    int16_t* ranks, CBaseField** stored);
+                    int32_t* ranks, CBaseField** stored);
 };
