@@ -329,8 +329,11 @@ void CBaseTable::readSlots(CArchive& ar) {
   if (!m_fields.m_arena) m_fields.m_arena = std::make_unique<skarn::tabula22::FieldArena>();
   skarn::tabula22::FieldArena::Scope scope(*m_fields.m_arena);
   const std::vector<SlotPlan> plans = slotPlans();
-  m_fields.chooseWidth(count);
-  m_fields.Reserve(int(size));
+  // Records go in as chunks of their own when the array is empty (as after its own read) or its
+  // chunks are records; otherwise slot by slot.
+  if (m_fields.GetSize() == 0) m_fields.chooseWidth(count);
+  const bool asChunks = m_fields.m_width == count && m_fields.m_tail.empty();
+  m_fields.Reserve(m_fields.GetSize() + int(size));
   // Where each position of the record goes: its place among the stored slots, -1 when blank.
   std::vector<int32_t> ranks(count);
   std::vector<CBaseField*> stored(count);
@@ -340,7 +343,7 @@ void CBaseTable::readSlots(CArchive& ar) {
       const size_t width = std::min(count, size - base);
       std::fill(stored.begin(), stored.end(), nullptr);
       const size_t n = readRecord(ar, plans.data(), types.data(), base, width, ranks.data(), stored.data());
-      if (width == count) {
+      if (width == count && asChunks) {
         m_fields.appendChunk(ranks.data(), stored.data(), n);
       } else {
         std::vector<CBaseField*> slots;
