@@ -183,15 +183,28 @@ bool decodeBody(Reader& in, const Schema& expected, RecordStore& fresh) {
 
 }  // namespace
 
-std::string TableFile::encode(const RecordStore& store) {
-  size_t estimate = 256;
-  for (const Row& r : store.rows()) estimate += r.data.size() + 16;
+namespace {
+
+// Writes a store's file image through a buffer of about kPiece bytes, handing each full piece to
+// `put`; the checksum and the size in the trailer run over the pieces already handed on. Answers
+// false as soon as `put` does.
+template <class Put>
+bool encodeInPieces(const RecordStore& store, size_t piece, Put&& put) {
   std::string image;
-  image.reserve(estimate);
+  image.reserve(piece + 256);
+  uint64_t handed = 0;
+  uint32_t crc = 0;
+  auto handOn = [&] {
+    crc = Crc32::update(crc, image);
+    handed += image.size();
+    const bool ok = put(std::string_view(image));
+    image.clear();
+    return ok;
+  };
   ByteWriter out(image);
   putKind(out, store.schema().kind());
   out.bytes(kMagic);
-  out.u16(kVersion);
+  out.u16(TableFile::kVersion);
   out.u16(0);
 
   const Schema& s = store.schema();
@@ -218,10 +231,28 @@ std::string TableFile::encode(const RecordStore& store) {
     out.u8(r.archived ? 1 : 0);
     out.i32(r.placement);
     out.str(r.data);
+    if (image.size() >= piece && !handOn()) return false;
   }
   out.bytes(kEndMagic);
-  out.u64(image.size() + 12);  // the size field and the checksum follow
-  out.u32(Crc32::of(image));
+  out.u64(handed + image.size() + 12);  // the size field and the checksum follow
+  out.u32(Crc32::update(crc, image));
+  return handOn();
+}
+
+// A save writes the image a megabyte at a time: a large table needs no buffer of its own size.
+constexpr size_t kSavePiece = size_t(1) << 20;
+
+}  // namespace
+
+std::string TableFile::encode(const RecordStore& store) {
+  size_t estimate = 256;
+  for (const Row& r : store.rows()) estimate += r.data.size() + 16;
+  std::string image;
+  image.reserve(estimate);
+  encodeInPieces(store, estimate, [&](std::string_view piece) {
+    image.append(piece);
+    return true;
+  });
   return image;
 }
 
@@ -314,7 +345,9 @@ int TableFile::readStreamed(std::istream& in, uint64_t size, RecordStore& store)
 }
 
 int TableFile::write(const std::filesystem::path& path, RecordStore& store) {
-  if (!AtomicFile::write(path, encode(store))) return kWriteError;
+  const bool written = AtomicFile::writeStreamed(
+      path, [&](const AtomicFile::Sink& sink) { return encodeInPieces(store, kSavePiece, sink); });
+  if (!written) return kWriteError;
   store.setDirty(false);
   return kOk;
 }

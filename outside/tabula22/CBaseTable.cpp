@@ -257,6 +257,18 @@ void copyShort(char* to, const BYTE* from, size_t length) {
   }
 }
 
+// Whether bits from ... from + count - 1 are all set.
+bool allBitsSet(const uint64_t* bits, size_t from, size_t count) {
+  while (count) {
+    const size_t offset = from & 63, take = std::min<size_t>(64 - offset, count);
+    const uint64_t mask = (take == 64 ? ~uint64_t(0) : (uint64_t(1) << take) - 1) << offset;
+    if ((bits[from >> 6] & mask) != mask) return false;
+    from += take;
+    count -= take;
+  }
+  return true;
+}
+
 CBaseField* makePlainField(WORD kind) {
   switch (kind) {
     case TD_INTEGER:
@@ -294,62 +306,101 @@ void CBaseTable::makeBlankForms() {
 }
 
 void CBaseTable::ReadInFields(CArchive& ar) {
-  // The slots come uninitialised from the presence bytes: every way out leaves each one set.
+  // The slots are made here from the presence bits: every way out leaves each one set.
   const int count = GetFieldCount();
-  const int size = m_fields.GetSize();
+  const size_t size = m_fields.presentCount();
   if (size == 0) return;
   if (count == 0) {
-    m_fields.clearSlotsFrom(0);
-    for (int i = 0; i < size; ++i)
-      if (m_fields.WasPresent(i)) AfxThrowArchiveException(CArchiveException::badSchema);
+    m_fields.appendNullSlots(size);
+    for (size_t i = 0; i < size; ++i)
+      if (m_fields.WasPresent(int(i))) AfxThrowArchiveException(CArchiveException::badSchema);
     return;
   }
-  int reached = 0;
-  try {
-    readSlots(ar, reached);
-  } catch (...) {
-    m_fields.clearSlotsFrom(size_t(reached));
-    throw;
-  }
+  readSlots(ar);
 }
 
-// Sets the slots record by record; `reached` is the first slot not yet set, for the caller to null
-// on failure.
-void CBaseTable::readSlots(CArchive& ar, int& reached) {
-  const int count = GetFieldCount();
-  const int size = m_fields.GetSize();
+// Reads the fields record by record into the array's chunks (one a record). A failure keeps the
+// records read so far; the slots of the record being read and of the rest are null.
+void CBaseTable::readSlots(CArchive& ar) {
+  const auto count = size_t(GetFieldCount());
+  const size_t size = m_fields.presentCount();
   const std::vector<WORD>& types = m_schema->GetFieldTypes();
   makeBlankForms();
   if (!m_fields.m_arena) m_fields.m_arena = std::make_unique<skarn::tabula22::FieldArena>();
   skarn::tabula22::FieldArena::Scope scope(*m_fields.m_arena);
   const std::vector<SlotPlan> plans = slotPlans();
-  const BYTE* present = m_fields.m_present.data();
-  CBaseField** slots = m_fields.m_slots.data();
-  for (int base = 0; base < size; base += count) {
-    const int end = std::min(size, base + count);
-    std::fill(slots + base, slots + end, nullptr);
-    reached = end;
-    for (int i = base; i < end; ++i) {
-      if (!present[i]) continue;
-      const auto position = size_t(i - base);
-      const SlotPlan& plan = plans[position];
-      // In place while the archive's buffer holds the next eight bytes (nearly always).
-      if (const BYTE* next = plan.inPlace ? ar.PeekBuffered(8) : nullptr) {
-        uint64_t word = 0;
-        std::memcpy(&word, next, sizeof word);
-        if (plan.blankLength && ((word ^ plan.blank) & plan.blankMask) == 0) {
-          ar.SkipBuffered(plan.blankLength);
-          slots[i] = CBaseFieldArray::blankMark();
-          continue;
-        }
-        if (plan.plain) {
-          readPlainInPlace(ar, word, plan.plain, slots[i]);
-          continue;
-        }
+  // Records go in as chunks of their own when the array is empty (as after its own read) or its
+  // chunks are records; otherwise slot by slot.
+  if (m_fields.GetSize() == 0) m_fields.chooseWidth(count);
+  const bool asChunks = m_fields.m_width == count && m_fields.m_tail.empty();
+  m_fields.Reserve(m_fields.GetSize() + int(size));
+  // Where each position of the record goes: its place among the stored slots, -1 when blank.
+  std::vector<int32_t> ranks(count);
+  std::vector<CBaseField*> stored(count);
+  size_t base = 0;
+  try {
+    for (; base < size; base += count) {
+      const size_t width = std::min(count, size - base);
+      std::fill(stored.begin(), stored.end(), nullptr);
+      const size_t n = readRecord(ar, plans.data(), types.data(), base, width, ranks.data(), stored.data());
+      if (width == count && asChunks) {
+        m_fields.appendChunk(ranks.data(), stored.data(), n);
+      } else {
+        std::vector<CBaseField*> slots;
+        for (size_t p = 0; p < width; ++p)
+          slots.push_back(ranks[p] < 0 ? CBaseFieldArray::blankMark() : stored[size_t(ranks[p])]);
+        m_fields.appendSlots(slots.data(), slots.size());
       }
-      readSlot(ar, types[position], position, slots[i]);
+    }
+  } catch (...) {
+    // The fields of the record being read go; its slots and the rest stay null.
+    if (base < size) {
+      for (CBaseField* f : stored) delete f;
+      m_fields.appendNullSlots(size - base);
+    }
+    throw;
+  }
+}
+
+// Reads the fields of the record whose first slot is base: each position's place among the stored
+// slots goes to ranks (-1: blank), the stored slots (fields, or null where the file held none) to
+// stored. Answers how many were stored.
+size_t CBaseTable::readRecord(CArchive& ar, const SlotPlan* plans, const WORD* types, size_t base,
+                              size_t width, int32_t* ranks, CBaseField** stored) {
+  const uint64_t* present = m_fields.presentBits();
+  const bool allPresent = allBitsSet(present, base, width);
+  size_t n = 0;
+  for (size_t position = 0; position < width; ++position) {
+    const size_t i = base + position;
+    if (!allPresent && !(present[i >> 6] >> (i & 63) & 1)) {
+      ranks[position] = int32_t(n++);
+      continue;
+    }
+    const SlotPlan& plan = plans[position];
+    // In place while the archive's buffer holds the next eight bytes (nearly always).
+    if (const BYTE* next = plan.inPlace ? ar.PeekBuffered(8) : nullptr) {
+      uint64_t word = 0;
+      std::memcpy(&word, next, sizeof word);
+      if (plan.blankLength && ((word ^ plan.blank) & plan.blankMask) == 0) {
+        ar.SkipBuffered(plan.blankLength);
+        ranks[position] = -1;
+        continue;
+      }
+      if (plan.plain) {
+        readPlainInPlace(ar, word, plan.plain, stored[n]);
+        ranks[position] = int32_t(n++);
+        continue;
+      }
+    }
+    readSlot(ar, types[position], position, stored[n]);
+    if (stored[n] == CBaseFieldArray::blankMark()) {
+      stored[n] = nullptr;
+      ranks[position] = -1;
+    } else {
+      ranks[position] = int32_t(n++);
     }
   }
+  return n;
 }
 
 std::vector<CBaseTable::SlotPlan> CBaseTable::slotPlans() const {
@@ -547,29 +598,23 @@ class FieldWriter {
 
 void CBaseTable::WriteOutFields(CArchive& ar) {
   FieldWriter out(ar);
-  const int size = m_fields.GetSize();
-  const int count = std::max(GetFieldCount(), 1);
+  const auto count = size_t(std::max(GetFieldCount(), 1));
   std::vector<FieldWriter::ShortForm> shortForms(m_blankForms.size());
   for (size_t p = 0; p < m_blankForms.size(); ++p) shortForms[p] = FieldWriter::shortForm(m_blankForms[p]);
-  for (int base = 0; base < size; base += count) {
-    const int end = std::min(size, base + count);
-    for (int i = base; i < end; ++i) {
-      CBaseField* f = m_fields.rawAt(i);
-      if (f == CBaseFieldArray::blankMark()) {
-        const size_t position = size_t(i - base);
-        if (position < shortForms.size() && shortForms[position].length) {
-          out.writeShort(shortForms[position]);
-          continue;
-        }
-        if (position < m_blankForms.size() && !m_blankForms[position].empty()) {
-          out.writeBytes(m_blankForms[position]);
-          continue;
-        }
-        f = m_fields.GetAt(i);
-      }
-      if (f) out.write(*f);
-    }
-  }
+  size_t position = 0;
+  m_fields.forEachSlot([&](CBaseField* f) {
+    const size_t p = position;
+    if (++position == count) position = 0;
+    if (!f) return;
+    if (f != CBaseFieldArray::blankMark()) return out.write(*f);
+    if (p < shortForms.size() && shortForms[p].length) return out.writeShort(shortForms[p]);
+    if (p < m_blankForms.size() && !m_blankForms[p].empty()) return out.writeBytes(m_blankForms[p]);
+    // A blank slot is written as the empty field it stands for.
+    CBaseField* made = nullptr;
+    if (m_schema) ConstructProperField(m_schema->GetFieldType(int(p)), &made);
+    std::unique_ptr<CBaseField> empty(made);
+    if (empty) out.write(*empty);
+  });
   out.flush();
 }
 

@@ -101,5 +101,7 @@ class CBaseTable : public CObject {
   std::vector<SlotPlan> slotPlans() const;
   static void readPlainInPlace(CArchive& ar, uint64_t word, WORD plain, CBaseField*& slot);
   void readSlot(CArchive& ar, WORD type, size_t position, CBaseField*& slot);
-  void readSlots(CArchive& ar, int& reached);
+  void readSlots(CArchive& ar);
+  size_t readRecord(CArchive& ar, const SlotPlan* plans, const WORD* types, size_t base, size_t width,
+                    int32_t* ranks, CBaseField** stored);
 };

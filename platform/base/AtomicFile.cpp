@@ -245,4 +245,31 @@ bool AtomicFile::write(const fs::path& path, std::string_view data, std::string*
   return commit(temporary, path, error);
 }
 
+bool AtomicFile::writeStreamed(const fs::path& path, const std::function<bool(const Sink&)>& produce,
+                               std::string* error) {
+  if (FaultInjection::shouldFail(FaultInjection::Op::Open)) {
+    setError(error, "cannot create a temporary file beside " + path.string(), EIO);
+    return false;
+  }
+  fs::path temporary;
+  Descriptor fd(openTemporary(path, &temporary));
+  if (fd.get() < 0) {
+    setError(error, "cannot create a temporary file beside " + path.string(), errno);
+    return false;
+  }
+  int writeError = 0;
+  const Sink sink = [&](std::string_view piece) {
+    if (writeError == 0 && !writeAll(fd.get(), piece)) writeError = errno ? errno : EIO;
+    return writeError == 0;
+  };
+  const bool made = produce(sink);
+  if (!made || writeError != 0) {
+    setError(error, "cannot write " + temporary.string(), writeError ? writeError : EIO);
+    dropTemporary(temporary);
+    return false;
+  }
+  ::close(fd.release());
+  return commit(temporary, path, error);
+}
+
 }  // namespace skarn

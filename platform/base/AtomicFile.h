@@ -19,6 +19,12 @@ class AtomicFile {
  public:
   // Writes data to path (a Linux path). Returns false and sets *error on failure.
   static bool write(const std::filesystem::path& path, std::string_view data, std::string* error = nullptr);
+  // The same save for content made piece by piece: produce hands each piece to its sink in order
+  // (the sink answers false once a write failed) and answers whether it made all of them; nothing
+  // replaces the old file unless it did and every piece was written.
+  using Sink = std::function<bool(std::string_view piece)>;
+  static bool writeStreamed(const std::filesystem::path& path,
+                            const std::function<bool(const Sink&)>& produce, std::string* error = nullptr);
   // Creates a new empty temporary file next to path (mode 0600, close-on-exec) and returns its
   // name; used by writers that stream into the temporary file themselves.
   static std::filesystem::path createTemporaryBeside(const std::filesystem::path& path);

@@ -141,7 +141,7 @@ TEST_F(TableFileTest, DamagedOrTruncatedFilesAreRefusedAndLeftAlone) {
 
 // Files past kWholeImageLimit are read a window at a time: the same table and the same answers
 // for spoilt files, with records and a note longer than the window crossing window edges.
-TEST_F(TableFileTest, LargeFilesAreReadInPiecesWithTheSameResults) {
+TEST_F(TableFileTest, LargeFilesAreWrittenAndReadInPiecesWithTheSameResults) {
   for (int i = 0; i < 20000; ++i) {
     Row r;
     RowCodec::setBytes(store.schema(), r, 5, std::string(size_t(7 + i % 61), char('a' + i % 26)));
@@ -154,6 +154,7 @@ TEST_F(TableFileTest, LargeFilesAreReadInPiecesWithTheSameResults) {
   ASSERT_EQ(TableFile::write(path, store), kOk);
   const std::string good = slurp(path);
   ASSERT_GT(good.size(), 2 * TableFile::kWholeImageLimit);
+  EXPECT_TRUE(good == TableFile::encode(store)) << "the save is written in pieces, the image is made whole";
 
   RecordStore again(noteSchema());
   ASSERT_EQ(TableFile::read(path, again), kOk);

@@ -119,5 +119,31 @@ TEST(AtomicFile, TemporaryNamesOfKilledWritersAreFreedForTheNextSave) {
   EXPECT_EQ(3u, entries().size());
 }
 
+TEST(AtomicFile, AStreamedSaveReplacesTheFileOnlyWhenEveryPieceWasMadeAndWritten) {
+  const fs::path folder = testing::TestHome::current()->path() / "streamed";
+  fs::create_directories(folder);
+  const fs::path target = folder / "table.dat";
+  ASSERT_TRUE(AtomicFile::write(target, "old"));
+  auto pieces = [](bool madeAll) {
+    return [madeAll](const AtomicFile::Sink& sink) {
+      return sink("one ") && sink("two ") && sink("three") && madeAll;
+    };
+  };
+
+  EXPECT_FALSE(AtomicFile::writeStreamed(target, pieces(false)));
+  EXPECT_EQ(std::optional<std::string>("old"), testing::fileBytes(target));
+  FaultInjection::failNth(FaultInjection::Op::Write, 2);
+  std::string error;
+  EXPECT_FALSE(AtomicFile::writeStreamed(target, pieces(true), &error));
+  FaultInjection::reset();
+  EXPECT_NE(std::string::npos, error.find("cannot write"));
+  EXPECT_EQ(std::optional<std::string>("old"), testing::fileBytes(target));
+  EXPECT_TRUE(temporariesOf(target).empty());
+
+  EXPECT_TRUE(AtomicFile::writeStreamed(target, pieces(true)));
+  EXPECT_EQ(std::optional<std::string>("one two three"), testing::fileBytes(target));
+  EXPECT_TRUE(temporariesOf(target).empty());
+}
+
 }  // namespace
 }  // namespace skarn
