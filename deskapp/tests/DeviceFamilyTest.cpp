@@ -11,6 +11,7 @@
 #include "deskapp/CFirstUseSetup.h"
 #include "deskapp/CMainFrame.h"
 #include "deskapp/tests/DeskAppTestSupport.h"
+#include "deskapp/tests/RunningDesktop.h"
 #include "outside/tuvoui/CUserMgmtDlg.h"
 #include "outside/tuvoui/Profile.h"
 #include "outside/userstore/UserStore.h"
@@ -133,43 +134,22 @@ TEST_F(DeviceFamilyTest, AChangeIsSeenOnceAndOnlyBetweenKnownFamilies) {
 // The main frame: the end of a run that changed the current user's family starts the restarter
 // with the desktop's process id and closes; an open user dialog holds the restart back; a format
 // change notification stores the default format as the user's.
-class DeviceFamilyFrameTest : public DeviceFamilyTest {
+class DeviceFamilyFrameTest : public DeviceFamilyTest, protected deskapp_test::RunningDesktop {
  protected:
   void SetUp() override {
     DeviceFamilyTest::SetUp();
-    deskapp_test::WriteRegistrations({{"UiModule1", "TestModule.dll", kTest, "TestModule", "test.dat"}});
-    ASSERT_TRUE(CFirstUseSetup::Run());
-    DeclareDesktopPointerMessages();
-    m_frame = new CMainFrame(m_components, m_users, m_options);
-    m_components.SetHost(m_frame);
-    ASSERT_TRUE(m_frame->CreateFrame());
-    m_hwnd = m_frame->m_hWnd;
-    ASSERT_TRUE(m_components.DiscoverComponents());
-    ASSERT_TRUE(m_users.ChooseUserAtStart(nullptr));
-    ASSERT_TRUE(m_users.SelectUserByName("Ann", FALSE));
-    ASSERT_TRUE(m_frame->ActivateComponent(m_components.GetAt(COMPONENT_KIND_MODULE, 0)));
+    StartDesktop({}, {{"UiModule1", "TestModule.dll", kTest, "TestModule", "test.dat"}}, "Ann");
     m_frame->GetDeviceFamily().Remember("Ann");
     ProcessRecorder::setRecording(true);
     ProcessRecorder::clearRecorded();
   }
-  void TearDown() override {
-    ProcessRecorder::setRecording(false);
-    if (::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
-    skarn::DialogScript::clear();
-  }
+  void TearDown() override { ProcessRecorder::setRecording(false); }
   void runAnnsSync() {
     EXPECT_EQ(m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_MAY_START, 0), 0);
     EXPECT_EQ(m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_START, LPARAM(m_ann)), 0);
     setFormat(m_ann, "Palette");
     EXPECT_EQ(m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_END_SUCCESS, LPARAM(m_ann)), 0);
   }
-
-  deskapp_test::DesktopResources m_resources;
-  CComponentManager m_components;
-  CTuvoDesktopOptions m_options;
-  CDesktopUsers m_users{m_components, m_options};
-  CMainFrame* m_frame = nullptr;
-  HWND m_hwnd = nullptr;
 };
 
 TEST_F(DeviceFamilyFrameTest, ARunThatChangedTheFamilyRestartsTheDesktop) {

@@ -16,6 +16,7 @@
 #include "deskapp/CMainFrame.h"
 #include "deskapp/DeskAppResource.h"
 #include "deskapp/tests/DeskAppTestSupport.h"
+#include "deskapp/tests/RunningDesktop.h"
 #include "outside/tuvoui/Profile.h"
 #include "outside/tuvoui/TuvoUIResource.h"
 #include "outside/userstore/UserDatabase.h"
@@ -53,30 +54,11 @@ int Count(const std::string& call) {
   return static_cast<int>(std::count(calls.begin(), calls.end(), call));
 }
 
-class MainFrameTest : public ::testing::Test {
+class MainFrameTest : public ::testing::Test, protected deskapp_test::RunningDesktop {
  protected:
   void SetUp() override {
-    ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
-    ASSERT_EQ(UserStoreAddUser("Bob", 0), 0);
-    deskapp_test::WriteRegistrations({{"UiModule1", "TestModule.dll", kTest, "TestModule", "test.dat"},
-                                      {"UiModule2", "TestModule.dll", kSecond, "Second", "second.dat"}});
-    ASSERT_TRUE(CFirstUseSetup::Run());
-    DeclareDesktopPointerMessages();
-    m_frame = new CMainFrame(m_components, m_users, m_options);
-    m_components.SetHost(m_frame);
-    ASSERT_TRUE(m_frame->CreateFrame());
-    m_hwnd = m_frame->m_hWnd;
-    m_frame->ShowWindow(SW_SHOW);
-    m_frame->AttachMenuLocators();
-    ASSERT_TRUE(m_components.DiscoverComponents());
-    ASSERT_TRUE(m_users.ChooseUserAtStart(nullptr));
-    ASSERT_TRUE(m_users.SelectUserByName("Ann", FALSE));
-    ASSERT_TRUE(m_frame->ActivateComponent(m_components.GetAt(COMPONENT_KIND_MODULE, 0)));
-    TestModuleControl::get().calls.clear();
-  }
-  void TearDown() override {
-    if (::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
-    skarn::DialogScript::clear();
+    StartDesktop({"Ann", "Bob"}, {{"UiModule1", "TestModule.dll", kTest, "TestModule", "test.dat"},
+                                  {"UiModule2", "TestModule.dll", kSecond, "Second", "second.dat"}});
   }
 
   fs::path userFolder(const char* user) const {
@@ -92,13 +74,6 @@ class MainFrameTest : public ::testing::Test {
     skarn::DialogScript::expect({"Failed to save document", {}, IDOK});
     skarn::DialogScript::expect({"Error: Failed to save Test Module database.", {}, IDOK});
   }
-
-  deskapp_test::DesktopResources m_resources;
-  CComponentManager m_components;
-  CTuvoDesktopOptions m_options;
-  CDesktopUsers m_users{m_components, m_options};
-  CMainFrame* m_frame = nullptr;
-  HWND m_hwnd = nullptr;
 };
 
 TEST_F(MainFrameTest, ShowsTheComponentBarTheStatusBarAndTheViewMenu) {

@@ -12,6 +12,7 @@
 #include "deskapp/COptionsSheet.h"
 #include "deskapp/OptionsSheetResource.h"
 #include "deskapp/tests/DeskAppTestSupport.h"
+#include "deskapp/tests/RunningDesktop.h"
 #include "outside/tuvoui/CUserMgr.h"
 #include "outside/tuvoui/Profile.h"
 #include "outside/userstore/UserStore.h"
@@ -89,36 +90,12 @@ void TypePassword(const char* caption, const std::string& password) {
                         0});
 }
 
-class OptionsSheetTest : public ::testing::Test {
+class OptionsSheetTest : public ::testing::Test, protected deskapp_test::RunningDesktop {
  protected:
   void SetUp() override {
-    ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
-    deskapp_test::WriteRegistrations(
-        {{"UiModule1", "TestModule.dll", DESKTOP_CREATOR_DATE, "TestModule", "t.dat"}});
-    ASSERT_TRUE(CFirstUseSetup::Run());
-    m_frame = new CMainFrame(m_components, m_users, m_options);
-    m_components.SetHost(m_frame);
-    ASSERT_TRUE(m_frame->CreateFrame());
-    m_hwnd = m_frame->m_hWnd;
-    m_frame->ShowWindow(SW_SHOW);
-    ASSERT_TRUE(m_components.DiscoverComponents());
-    ASSERT_TRUE(m_users.ChooseUserAtStart(nullptr));
-    ASSERT_TRUE(m_users.SelectUserByName("Ann", FALSE));
-    ASSERT_TRUE(m_frame->ActivateComponent(m_components.GetAt(COMPONENT_KIND_MODULE, 0)));
-    TestModuleControl::get().calls.clear();
-  }
-  void TearDown() override {
-    if (::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
-    DialogScript::clear();
+    StartDesktop({"Ann"}, {{"UiModule1", "TestModule.dll", DESKTOP_CREATOR_DATE, "TestModule", "t.dat"}});
   }
   void expectMessage(const char* start) { DialogScript::expect({start, {}, IDOK}); }
-
-  deskapp_test::DesktopResources m_resources;
-  CComponentManager m_components;
-  CTuvoDesktopOptions m_options;
-  CDesktopUsers m_users{m_components, m_options};
-  CMainFrame* m_frame = nullptr;
-  HWND m_hwnd = nullptr;
 };
 
 TEST_F(OptionsSheetTest, EachPageTakesInjectedInputAndOkStoresIt) {

@@ -11,6 +11,7 @@
 #include "deskapp/CFirstUseSetup.h"
 #include "deskapp/CMainFrame.h"
 #include "deskapp/tests/DeskAppTestSupport.h"
+#include "deskapp/tests/RunningDesktop.h"
 #include "outside/userstore/UserStore.h"
 #include "platform/ui/Dialogs.h"
 #include "sharekit/HostMessages.h"
@@ -22,26 +23,10 @@ namespace {
 using skarn::testing::TestModuleControl;
 constexpr DWORD kTest = 0x74657374;
 
-class SyncManagerRunTest : public ::testing::Test {
+class SyncManagerRunTest : public ::testing::Test, protected deskapp_test::RunningDesktop {
  protected:
   void SetUp() override {
-    ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
-    deskapp_test::WriteRegistrations({{"UiModule1", "TestModule.dll", kTest, "TestModule", "test.dat"}});
-    ASSERT_TRUE(CFirstUseSetup::Run());
-    m_frame = new CMainFrame(m_components, m_users, m_options);
-    m_components.SetHost(m_frame);
-    ASSERT_TRUE(m_frame->CreateFrame());
-    m_hwnd = m_frame->m_hWnd;
-    m_frame->ShowWindow(SW_SHOW);
-    ASSERT_TRUE(m_components.DiscoverComponents());
-    ASSERT_TRUE(m_users.ChooseUserAtStart(nullptr));
-    ASSERT_TRUE(m_users.SelectUserByName("Ann", FALSE));
-    ASSERT_TRUE(m_frame->ActivateComponent(m_components.GetAt(COMPONENT_KIND_MODULE, 0)));
-    TestModuleControl::get().calls.clear();
-  }
-  void TearDown() override {
-    if (::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
-    skarn::DialogScript::clear();
+    StartDesktop({"Ann"}, {{"UiModule1", "TestModule.dll", kTest, "TestModule", "test.dat"}});
   }
 
   // Runs SyncMgr for Ann while this thread serves the frame; its exit code and output.
@@ -68,12 +53,6 @@ class SyncManagerRunTest : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  deskapp_test::DesktopResources m_resources;
-  CComponentManager m_components;
-  CTuvoDesktopOptions m_options;
-  CDesktopUsers m_users{m_components, m_options};
-  CMainFrame* m_frame = nullptr;
-  HWND m_hwnd = nullptr;
   bool m_sawLocked = false;
 };
 

@@ -1,0 +1,54 @@
+// The desktop as the shell's tests run it: the main frame over the given module registrations, the
+// new users made, one of them (or an existing user) current and the first module active. A fixture derives
+// from it and calls StartDesktop in its SetUp; the window goes and the dialog script is cleared at the end.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "deskapp/CFirstUseSetup.h"
+#include "deskapp/CMainFrame.h"
+#include "deskapp/tests/DeskAppTestSupport.h"
+#include "outside/userstore/UserStore.h"
+#include "platform/ui/Dialogs.h"
+
+namespace deskapp_test {
+
+class RunningDesktop {
+ protected:
+  ~RunningDesktop() {
+    if (::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
+    skarn::DialogScript::clear();
+  }
+
+  // `current`: the user made current, the first new one when null.
+  void StartDesktop(const std::vector<const char*>& newUsers, const std::vector<Registration>& modules,
+                    const char* current = nullptr) {
+    for (const char* user : newUsers) ASSERT_EQ(UserStoreAddUser(user, 0), 0) << user;
+    if (!current) current = newUsers.front();
+    WriteRegistrations(modules);
+    ASSERT_TRUE(CFirstUseSetup::Run());
+    DeclareDesktopPointerMessages();
+    m_frame = new CMainFrame(m_components, m_users, m_options);
+    m_components.SetHost(m_frame);
+    ASSERT_TRUE(m_frame->CreateFrame());
+    m_hwnd = m_frame->m_hWnd;
+    m_frame->ShowWindow(SW_SHOW);
+    m_frame->AttachMenuLocators();
+    ASSERT_TRUE(m_components.DiscoverComponents());
+    ASSERT_TRUE(m_users.ChooseUserAtStart(nullptr));
+    ASSERT_TRUE(m_users.SelectUserByName(current, FALSE));
+    ASSERT_TRUE(m_frame->ActivateComponent(m_components.GetAt(COMPONENT_KIND_MODULE, 0)));
+    skarn::testing::TestModuleControl::get().calls.clear();
+  }
+
+  DesktopResources m_resources;
+  CComponentManager m_components;
+  CTuvoDesktopOptions m_options;
+  CDesktopUsers m_users{m_components, m_options};
+  CMainFrame* m_frame = nullptr;  // deletes itself with its window
+  HWND m_hwnd = nullptr;
+};
+
+}  // namespace deskapp_test
