@@ -24,6 +24,8 @@ class CDesktopUsers {
   CDesktopUsers& operator=(const CDesktopUsers&) = delete;
 
   CUserMgr& GetUserManager() { return m_users; }
+  // Called after the user list was read or the current user changed (the frame's user box).
+  void SetChangeListener(std::function<void()> listener) { m_changed = std::move(listener); }
   CUser* GetCurrentUser() const { return m_pCurrentUser; }
 
   // "Preferences" "DesktopUser", else "LastUserName", as a user of the list spells it; else the
@@ -83,4 +85,8 @@ class CDesktopUsers {
   CUserMgr m_users;
   CUser* m_pCurrentUser = nullptr;
   std::map<CComponent*, CUser> m_loadedFor;
+  std::function<void()> m_changed;
+  void NotifyChanged() {
+    if (m_changed) m_changed();
+  }
 };

@@ -15,6 +15,8 @@
 #include "deskapp/DesktopClock.h"
 #include "deskapp/DesktopLibraries.h"
 #include "deskapp/DesktopRouting.h"
+#include "deskapp/DesktopThemes.h"
+#include "deskapp/DeskAppRebarResource.h"
 #include "outside/tuvoui/CUserMgmtDlg.h"
 #include "outside/tuvoui/Profile.h"
 #include "sharekit/CMenuItemLocater.h"
@@ -70,10 +72,18 @@ ON_MESSAGE(WM_HOTKEY, OnHotKey)
 ON_COMMAND(ID_EDIT_FIND_ALL, FindAcrossModules)
 ON_COMMAND(ID_APP_ABOUT_COMMAND, OnAppAbout)
 ON_COMMAND(ID_TOOLS_OPTIONS, OnOptions)
+ON_CBN_DROPDOWN(IDC_USER_BOX, OnUserBoxOpened)
+ON_CBN_CLOSEUP(IDC_USER_BOX, OnUserBoxClosed)
+ON_CBN_SELCHANGE(IDC_USER_BOX, OnUserBoxChosen)
+ON_NOTIFY(TBN_DROPDOWN, IDW_MAIN_TOOLBAR, OnViewDropDown)
+ON_COMMAND(ID_VIEW_PRIVACY_BUTTON, OnViewButton)
+ON_WM_SYSCOLORCHANGE()
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame(CComponentManager& components, CDesktopUsers& users, CTuvoDesktopOptions& options)
-    : m_components(components), m_users(users), m_options(options) {}
+    : m_components(components), m_users(users), m_options(options) {
+  m_users.SetChangeListener([this] { RefreshUserBox(); });
+}
 
 BOOL CMainFrame::RegisterFrameClass() {
   WNDCLASS wc{};
@@ -105,6 +115,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (CFrameWnd::OnCreate(lpcs) == -1) return -1;
   // The main menu of resource 1 becomes the window's menu bar.
   if (lpcs->hMenu && !::GetMenu(m_hWnd)) ::SetMenu(m_hWnd, lpcs->hMenu);
+  if (!CreateReBar()) return -1;
   if (!m_wndStatusBar.CreateBar(this)) return -1;
   RegisterDropTarget();
   RegisterDateTimeHotKeys();
@@ -113,6 +124,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
           this, WS_CHILD | WS_VISIBLE | CBRS_TOOLTIPS | CBRS_FLYBY |
                     (right ? CBRS_RIGHT | CBRS_BORDER_LEFT : CBRS_LEFT | CBRS_BORDER_RIGHT)))
     return -1;
+  m_nColorDepth = DesktopThemes::ColourDepth();
   CreateDesktopApplication();
   return 0;
 }
