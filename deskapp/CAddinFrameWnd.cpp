@@ -229,7 +229,11 @@ void CAddinFrameWnd::BroadcastAddinHint(LPARAM hint) {
 
 void CAddinFrameWnd::OnToggleAddinBar() {
   if (!m_wndAddinBar.m_hWnd) return;
-  ShowControlBar(&m_wndAddinBar, !m_wndAddinBar.IsWindowVisible(), FALSE);
+  ShowAddinToolBar(!m_wndAddinBar.IsWindowVisible());
+}
+
+void CAddinFrameWnd::ShowAddinToolBar(BOOL show) {
+  ShowControlBar(&m_wndAddinBar, show, FALSE);
 }
 
 void CAddinFrameWnd::OnUpdateToggleAddinBar(CCmdUI* pCmdUI) {

@@ -49,6 +49,7 @@ class CAddinFrameWnd : public CFrameWnd {
   // moment before it is destroyed.
   virtual void PlaceAddinToolBar(int buttonCount);
   virtual void RemovingAddinToolBar() {}
+  virtual void ShowAddinToolBar(BOOL show);
 
   afx_msg void OnAddinCommand(UINT id);
   afx_msg void OnUpdateAddinCommand(CCmdUI* pCmdUI);

@@ -203,6 +203,7 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   // The rebar (CMainFrameRebar.cpp).
   void PlaceAddinToolBar(int buttonCount) override;
   void RemovingAddinToolBar() override;
+  void ShowAddinToolBar(BOOL show) override;
   afx_msg void OnUserBoxOpened();
   afx_msg void OnUserBoxClosed();
   afx_msg void OnUserBoxChosen();

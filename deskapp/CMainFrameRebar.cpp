@@ -120,6 +120,19 @@ void CMainFrame::RemovingAddinToolBar() {
   if (index >= 0) rebar.DeleteBand(static_cast<UINT>(index));
 }
 
+// The band is shown and hidden with its toolbar, so a hidden bar leaves no gap.
+void CMainFrame::ShowAddinToolBar(BOOL show) {
+  CReBarCtrl& rebar = m_wndReBar.GetReBarCtrl();
+  const int index = m_wndReBar.m_hWnd ? rebar.IDToIndex(ID_BAND_ADDIN_TOOLBAR) : -1;
+  if (index < 0) {
+    CAddinFrameWnd::ShowAddinToolBar(show);
+    return;
+  }
+  GetAddinToolBar().ShowWindow(show ? SW_SHOW : SW_HIDE);
+  rebar.ShowBand(static_cast<UINT>(index), show);
+  RecalcLayout();
+}
+
 // ---- The user box ----------------------------------------------------------------------------------
 
 void CMainFrame::RefreshUserBox() {
