@@ -241,9 +241,26 @@ BOOL CMainFrame::ActivateComponent(CComponent* component) {
   view->ShowWindow(SW_SHOW);
   if (old && old != view) old->ShowWindow(SW_HIDE);
   m_pActiveComponent = component;
+  CheckViewMenuItem(component);
   RecalcLayout();
   m_wndComponentBar.SelectComponentButton(component);
+  m_wndStatusBar.EndProgress();
   return TRUE;
+}
+
+// The shown component's View menu item is the checked one.
+void CMainFrame::CheckViewMenuItem(CComponent* shown) {
+  CMenu* menu = GetMenu();
+  UINT viewPopup = 0;
+  if (!menu || !CMenuItemLocater().GetMenuPosition(menu->m_hMenu, MENU_LOCATOR_VIEW, &viewPopup)) return;
+  HMENU popup = ::GetSubMenu(menu->m_hMenu, static_cast<int>(viewPopup));
+  for (int i = 0; i < ::GetMenuItemCount(popup); ++i) {
+    const UINT id = ::GetMenuItemID(popup, i);
+    if (id >= DESKTOP_COMPONENT_COMMAND_BASE && id <= DESKTOP_COMPONENT_COMMAND_BASE + 0xFF)
+      ::CheckMenuItem(
+          popup, id,
+          MF_BYCOMMAND | (id == DESKTOP_COMPONENT_COMMAND_BASE + shown->m_nSlot ? MF_CHECKED : MF_UNCHECKED));
+  }
 }
 
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {

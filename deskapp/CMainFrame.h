@@ -221,6 +221,7 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   void MakeViewDropDownButton();
   void ChooseUserFromBox(const CString& name);
   void AddViewMenuItem(CComponent* component);
+  void CheckViewMenuItem(CComponent* shown);
   LRESULT OnSyncMayStart();
   LRESULT OnSyncStart(DWORD userId);
   LRESULT OnSyncEnd(DWORD userId, BOOL success);
