@@ -122,7 +122,11 @@ CDesktopUsers::Reread CDesktopUsers::FullReread(const DeletedUserPrompt& askUser
   // The user is gone: its data are not saved anywhere; the chosen user's data are loaded.
   m_loadedFor.clear();
   PointDocumentsAt(nullptr);
-  const CString chosen = askUser ? askUser() : CString();
+  if (!askUser) {  // no user is current until the caller asks for one
+    NotifyChanged();
+    return Reread::none;
+  }
+  const CString chosen = askUser();
   m_users.ReadUsers();
   return SelectUserByName(chosen, FALSE) ? Reread::replaced : Reread::none;
 }

@@ -56,7 +56,8 @@ class CDesktopUsers {
   using DeletedUserPrompt = std::function<CString()>;
   // Re-reads the user list (WM_DESKTOP_USERS_CHANGED) and keeps the current user by name, else by
   // id (renamed: the documents get their paths again). When it is gone, the prompt names the user
-  // to open (nothing of the deleted user's data is saved) and that user is opened with its data.
+  // to open (nothing of the deleted user's data is saved) and that user is opened with its data;
+  // without a prompt no user is current (Reread::none) until the caller reads again with one.
   Reread FullReread(const DeletedUserPrompt& askUser);
 
   // Saves every module's data into the folder of the user it was loaded for. FALSE when one failed

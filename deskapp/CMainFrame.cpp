@@ -614,6 +614,23 @@ void CMainFrame::FinishSyncRun() {
   EnableWindow(TRUE);
 }
 
+// The chain of dialogs over the window (each owned by the one before) is cancelled.
+void CMainFrame::CancelDialogsOverFrame() {
+  HWND owner = m_hWnd;
+  std::vector<HWND> chain;
+  for (HWND found = owner; found;) {
+    found = nullptr;
+    for (HWND dialog = ::FindWindowEx(nullptr, nullptr, "#32770", nullptr); dialog;
+         dialog = ::FindWindowEx(nullptr, dialog, "#32770", nullptr))
+      if (::GetParent(dialog) == owner && std::find(chain.begin(), chain.end(), dialog) == chain.end()) {
+        found = dialog;
+        break;
+      }
+    if (found) chain.push_back(owner = found);
+  }
+  for (HWND dialog : chain) ::PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
 void CMainFrame::BusyCountersFell() {
   if (m_bSyncReloadPending) FinishSyncRun();
   if (m_bUserRefreshDeferred) PostMessage(WM_DESKTOP_USERS_CHANGED);
@@ -627,6 +644,11 @@ LRESULT CMainFrame::OnUsersChanged(WPARAM, LPARAM) {
       m_hostMessages.GetEditCount() != 0 || CUserMgmtDlg::m_dwRefCount != 0) {
     m_bUserRefreshDeferred = TRUE;
     CUserMgmtDlg::RefreshAll();
+    // An open edit must not go on under a user that changed: a renamed user is taken at once; for
+    // a deleted one the dialogs over the window are cancelled, so the edits end and the deferred
+    // re-read asks which user to open.
+    if (m_hostMessages.GetModalCount() != 0 || m_hostMessages.GetEditCount() != 0)
+      if (m_users.FullReread({}) == CDesktopUsers::Reread::none) CancelDialogsOverFrame();
     return -1;
   }
   m_bUserRefreshDeferred = FALSE;

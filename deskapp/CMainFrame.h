@@ -231,6 +231,8 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   // open (then at its end).
   void CheckDeviceFamily();
   void RestartIfPending();
+  // Posts Cancel to every dialog open over the window.
+  void CancelDialogsOverFrame();
   // WM_CLOSE while the synchronisation manager reports a run; FALSE keeps the frame open.
   BOOL CloseDuringRun();
   void ApplyPrivacy(BOOL show, BOOL mask, WPARAM change);
