@@ -207,6 +207,7 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   afx_msg void OnUserBoxOpened();
   afx_msg void OnUserBoxClosed();
   afx_msg void OnUserBoxChosen();
+  afx_msg LRESULT OnUserBoxChoiceMade(WPARAM wParam, LPARAM lParam);
   afx_msg void OnViewDropDown(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnViewButton() {}
   afx_msg void OnSysColorChange();

@@ -9,6 +9,7 @@
 #include "deskapp/DesktopThemes.h"
 #include "outside/tuvoui/PasswordPrompt.h"
 #include "outside/tuvoui/Profile.h"
+#include "outside/tuvoutility/DataFormat.h"
 #include "sharekit/HostMessages.h"
 
 namespace {
@@ -165,11 +166,18 @@ void CMainFrame::OnUserBoxClosed() {
   if (user && m_wndUserBox.GetCurrentName() != user->GetName()) m_wndUserBox.SelectName(user->GetName());
 }
 
+// The choice is carried out once the box has closed its list: what it asks (a password, messages)
+// never runs inside the box's own notification.
 void CMainFrame::OnUserBoxChosen() {
   m_bUserBoxClosed = TRUE;
+  PostMessage(WM_USER_BOX_CHOSEN);
+}
+
+LRESULT CMainFrame::OnUserBoxChoiceMade(WPARAM, LPARAM) {
   ChooseUserFromBox(m_wndUserBox.GetCurrentName());
   SelectCurrentUserInBox();
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  return 0;
 }
 
 void CMainFrame::ChooseUserFromBox(const CString& name) {
@@ -192,10 +200,19 @@ void CMainFrame::ChooseUserFromBox(const CString& name) {
   TUIWriteProfileString("Preferences", "ComponentBarLayout", m_wndComponentBar.GetToolbar().GetLayout());
   if (chosen && m_dwSyncingUser != 0 && chosen->GetUserId() == m_dwSyncingUser) return;
   if (current && name == current->GetName()) return;
-  if (!chosen) {  // "Edit Users..."
-    m_users.SelectUserByName(name, TRUE);
+  if (chosen && !IsValidUser(name)) {
+    m_bUserBoxClosed = FALSE;
+    CString text;
+    AfxFormatString1(text, IDS_USER_NEEDS_COMPONENTS, TUIGetProfileString("Core", "DownloadAddress", ""));
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  if (!chosen) {  // "Edit Users...": the synchronisation manager's user set-up (it saves first)
     EditUsers();
-    if (CUser* now = GetCurrentUser()) m_users.SelectUserByName(now->GetName(), FALSE);
+    if (CUser* now = GetCurrentUser()) {
+      TUIWriteProfileString("Preferences", "DesktopUser", now->GetName());
+      m_users.SelectUserByName(now->GetName(), FALSE);
+    }
     CheckDeviceFamily();
     return;
   }

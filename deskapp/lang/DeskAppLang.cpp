@@ -77,6 +77,9 @@ constexpr skarn::res::String kStrings[] = {
      "transfer to complete and try again."},
     {IDS_EDIT_USERS_ENTRY, "Edit Users..."},
     {IDS_USER_BAND, "User: "},
+    {IDS_USER_NEEDS_COMPONENTS,
+     "The selected user account requires desktop components that are not installed.\nYou can download "
+     "them from %1."},
     {IDS_USER_LOCKED_BY_SYNC,
      "You cannot switch to %1's account because %2's files are in the synchronisation process."},
     {ID_SAVE_ALL, "Save the data of every application\nSave All"},

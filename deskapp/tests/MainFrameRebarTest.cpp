@@ -14,6 +14,7 @@
 #include "deskapp/tests/DeskAppTestSupport.h"
 #include "outside/tuvoui/Profile.h"
 #include "outside/tuvoui/ThemeFunctions.h"
+#include "outside/tuvoutility/DataFormat.h"
 #include "outside/userstore/UserStore.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Headless.h"
@@ -308,6 +309,36 @@ TEST_F(MainFrameRebarTest, AColourDepthAcrossEightBitsAppliesTheThemesAgain) {
     Ordinal145(&name);
     EXPECT_EQ(name, step.applied ? "Ocean" : "Default");
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameRebarTest, AUserTheDesktopCannotServeOrEditUsersKeepsTheCurrentUser) {
+  start();
+  ASSERT_EQ(SetDesktopDataFormat("Bob", "7"), 0);
+  TUIWriteProfileString("Core", "DownloadAddress", "https://example.org/components");
+  skarn::DialogScript::expect({"The selected user account requires desktop components", {}, IDOK});
+  chooseInUserBox(1);
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  const auto boxes = skarn::DialogScript::takeMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].second.find("https://example.org/components"), std::string::npos);
+  EXPECT_EQ(m_users.GetCurrentUser()->GetName(), "Ann");
+
+  // "Edit Users..." (chosen by its notification): the manager's user set-up is asked for (here it
+  // cannot be started); Ann stays.
+  skarn::DialogScript::expect({"Could not launch", {}, IDOK});
+  skarn::DialogScript::expect({"Edit Users option is not available", {}, IDOK});
+  m_frame->GetUserBox().SetCurSel(2);
+  m_frame->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_USER_BOX, CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(m_frame->GetUserBox().m_hWnd));
+  Pump();
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  EXPECT_EQ(m_users.GetCurrentUser()->GetName(), "Ann");
+  EXPECT_EQ(m_frame->GetUserBox().GetCurrentName(), "Ann");
+  EXPECT_EQ(TUIGetProfileString("Preferences", "DesktopUser", ""), "Ann");
 }
 
 }  // namespace
