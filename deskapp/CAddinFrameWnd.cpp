@@ -81,6 +81,7 @@ void CAddinFrameWnd::TearDownAddins() {
   m_application.Release();
   RemoveAddinsMenu();
   if (m_wndAddinBar.m_hWnd) {
+    RemovingAddinToolBar();
     m_wndAddinBar.DestroyWindow();
     if (m_hWnd) RecalcLayout();
   }
@@ -98,6 +99,10 @@ void CAddinFrameWnd::BuildAddinToolBar() {
   m_wndAddinBar.SetSizes(CSize(24, 22), CSize(16, 16));
   for (const auto& [id, command] : m_addinManager.GetCommands())
     if (command->bitmapKind != ADDIN_BITMAP_NONE) AddToolBarButton(*command);
+  PlaceAddinToolBar(m_wndAddinBar.GetToolBarCtrl().GetButtonCount());
+}
+
+void CAddinFrameWnd::PlaceAddinToolBar(int) {
   RecalcLayout();
 }
 
@@ -224,7 +229,11 @@ void CAddinFrameWnd::BroadcastAddinHint(LPARAM hint) {
 
 void CAddinFrameWnd::OnToggleAddinBar() {
   if (!m_wndAddinBar.m_hWnd) return;
-  ShowControlBar(&m_wndAddinBar, !m_wndAddinBar.IsWindowVisible(), FALSE);
+  ShowAddinToolBar(!m_wndAddinBar.IsWindowVisible());
+}
+
+void CAddinFrameWnd::ShowAddinToolBar(BOOL show) {
+  ShowControlBar(&m_wndAddinBar, show, FALSE);
 }
 
 void CAddinFrameWnd::OnUpdateToggleAddinBar(CCmdUI* pCmdUI) {

@@ -45,6 +45,11 @@ class CAddinFrameWnd : public CFrameWnd {
   // Hint to every view of every module document: an add-in command starts (23456) or ended (23457).
   virtual void BroadcastAddinHint(LPARAM hint);
   virtual void EndStatusProgress() {}
+  // Where the add-in toolbar goes once it has its buttons (here: docked at the top), and the
+  // moment before it is destroyed.
+  virtual void PlaceAddinToolBar(int buttonCount);
+  virtual void RemovingAddinToolBar() {}
+  virtual void ShowAddinToolBar(BOOL show);
 
   afx_msg void OnAddinCommand(UINT id);
   afx_msg void OnUpdateAddinCommand(CCmdUI* pCmdUI);

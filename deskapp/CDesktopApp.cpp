@@ -18,6 +18,7 @@
 #include "outside/tuvoui/PasswordPrompt.h"
 #include "outside/tuvoui/Profile.h"
 #include "outside/tuvoui/ThemeFunctions.h"
+#include "deskapp/DesktopThemes.h"
 #include "outside/tuvoutility/ProfileReaders.h"
 #include "sharekit/HostMessages.h"
 
@@ -118,7 +119,7 @@ BOOL CDesktopApp::InitInstance() {
   m_options.LoadAppWideOptions();
   // 19-23: the main frame, the themes, the splash, the menu locators.
   if (!CreateMainFrame()) return Refuse(StartResult::frameFailed);
-  m_bThemesStarted = Ordinal102();
+  m_bThemesStarted = DesktopThemes::ApplyFromProfile();
   if (!m_switches.noSplash) {
     m_pSplash = std::make_unique<CSplashDlg>(m_pMainFrame);
     if (!m_pSplash->CreateSplash()) m_pSplash.reset();

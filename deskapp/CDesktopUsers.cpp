@@ -34,9 +34,11 @@ BOOL CDesktopUsers::ChooseUserAtStart(CUser** out, const NewUserPrompt& askNewUs
     if (!askNewUser(&name) || m_users.ReadUsers() != CUserMgr::kRead) return FALSE;
     m_pCurrentUser = nullptr;
     if (out) *out = m_users.FindUser(name);
+    NotifyChanged();
     return TRUE;
   }
   if (read != CUserMgr::kRead) return FALSE;
+  NotifyChanged();
   for (int i = 0; i < m_users.GetUserCount(); ++i)
     if (!m_users.GetUser(i)->IsProfile()) return m_users.GetFirstUser(CUserMgr::kHandheldUser) != nullptr;
   return FALSE;
@@ -58,6 +60,7 @@ BOOL CDesktopUsers::SwitchUser(CUser* user, BOOL saveFirst) {
   names.Add(m_pCurrentUser ? m_pCurrentUser->GetName() : CString());
   names.Add(user->GetName());
   m_pCurrentUser = user;
+  NotifyChanged();
   m_components.BroadcastHint(DESKTOP_HINT_USER_CHANGED, &names);
   BOOL loaded = ReloadAll();
   BindOptions(user);
@@ -83,6 +86,7 @@ BOOL CDesktopUsers::QuickReread() {
   if (CUser* same = m_users.FindUser(name)) {
     m_pCurrentUser = same;
     PointDocumentsAt(same);
+    NotifyChanged();
     return TRUE;
   }
   if (CUser* first = m_users.GetFirstUser(CUserMgr::kAnyUser)) SwitchUser(first, FALSE);
@@ -104,6 +108,7 @@ CDesktopUsers::Reread CDesktopUsers::FullReread(const DeletedUserPrompt& askUser
   if (CUser* same = name.IsEmpty() ? nullptr : m_users.FindUser(name)) {
     m_pCurrentUser = same;
     PointDocumentsAt(same);
+    NotifyChanged();
     return Reread::same;
   }
   if (CUser* renamed = id ? m_users.FindUserById(id) : nullptr) {
@@ -111,12 +116,17 @@ CDesktopUsers::Reread CDesktopUsers::FullReread(const DeletedUserPrompt& askUser
     PointDocumentsAt(renamed);
     for (int i = 0; i < m_components.GetCount(COMPONENT_KIND_MODULE); ++i)
       m_components.GetAt(COMPONENT_KIND_MODULE, i)->SendDataPath(&m_users, renamed);
+    NotifyChanged();
     return Reread::renamed;
   }
   // The user is gone: its data are not saved anywhere; the chosen user's data are loaded.
   m_loadedFor.clear();
   PointDocumentsAt(nullptr);
-  const CString chosen = askUser ? askUser() : CString();
+  if (!askUser) {  // no user is current until the caller asks for one
+    NotifyChanged();
+    return Reread::none;
+  }
+  const CString chosen = askUser();
   m_users.ReadUsers();
   return SelectUserByName(chosen, FALSE) ? Reread::replaced : Reread::none;
 }

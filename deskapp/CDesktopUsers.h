@@ -24,6 +24,8 @@ class CDesktopUsers {
   CDesktopUsers& operator=(const CDesktopUsers&) = delete;
 
   CUserMgr& GetUserManager() { return m_users; }
+  // Called after the user list was read or the current user changed (the frame's user box).
+  void SetChangeListener(std::function<void()> listener) { m_changed = std::move(listener); }
   CUser* GetCurrentUser() const { return m_pCurrentUser; }
 
   // "Preferences" "DesktopUser", else "LastUserName", as a user of the list spells it; else the
@@ -54,7 +56,8 @@ class CDesktopUsers {
   using DeletedUserPrompt = std::function<CString()>;
   // Re-reads the user list (WM_DESKTOP_USERS_CHANGED) and keeps the current user by name, else by
   // id (renamed: the documents get their paths again). When it is gone, the prompt names the user
-  // to open (nothing of the deleted user's data is saved) and that user is opened with its data.
+  // to open (nothing of the deleted user's data is saved) and that user is opened with its data;
+  // without a prompt no user is current (Reread::none) until the caller reads again with one.
   Reread FullReread(const DeletedUserPrompt& askUser);
 
   // Saves every module's data into the folder of the user it was loaded for. FALSE when one failed
@@ -83,4 +86,8 @@ class CDesktopUsers {
   CUserMgr m_users;
   CUser* m_pCurrentUser = nullptr;
   std::map<CComponent*, CUser> m_loadedFor;
+  std::function<void()> m_changed;
+  void NotifyChanged() {
+    if (m_changed) m_changed();
+  }
 };

@@ -15,6 +15,8 @@
 #include "deskapp/DesktopClock.h"
 #include "deskapp/DesktopLibraries.h"
 #include "deskapp/DesktopRouting.h"
+#include "deskapp/DesktopThemes.h"
+#include "deskapp/DeskAppRebarResource.h"
 #include "outside/tuvoui/CUserMgmtDlg.h"
 #include "outside/tuvoui/Profile.h"
 #include "sharekit/CMenuItemLocater.h"
@@ -70,10 +72,19 @@ ON_MESSAGE(WM_HOTKEY, OnHotKey)
 ON_COMMAND(ID_EDIT_FIND_ALL, FindAcrossModules)
 ON_COMMAND(ID_APP_ABOUT_COMMAND, OnAppAbout)
 ON_COMMAND(ID_TOOLS_OPTIONS, OnOptions)
+ON_CBN_DROPDOWN(IDC_USER_BOX, OnUserBoxOpened)
+ON_CBN_CLOSEUP(IDC_USER_BOX, OnUserBoxClosed)
+ON_CBN_SELCHANGE(IDC_USER_BOX, OnUserBoxChosen)
+ON_MESSAGE(WM_USER_BOX_CHOSEN, OnUserBoxChoiceMade)
+ON_NOTIFY(TBN_DROPDOWN, IDW_MAIN_TOOLBAR, OnViewDropDown)
+ON_COMMAND(ID_VIEW_PRIVACY_BUTTON, OnViewButton)
+ON_WM_SYSCOLORCHANGE()
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame(CComponentManager& components, CDesktopUsers& users, CTuvoDesktopOptions& options)
-    : m_components(components), m_users(users), m_options(options) {}
+    : m_components(components), m_users(users), m_options(options) {
+  m_users.SetChangeListener([this] { RefreshUserBox(); });
+}
 
 BOOL CMainFrame::RegisterFrameClass() {
   WNDCLASS wc{};
@@ -105,6 +116,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (CFrameWnd::OnCreate(lpcs) == -1) return -1;
   // The main menu of resource 1 becomes the window's menu bar.
   if (lpcs->hMenu && !::GetMenu(m_hWnd)) ::SetMenu(m_hWnd, lpcs->hMenu);
+  if (!CreateReBar()) return -1;
   if (!m_wndStatusBar.CreateBar(this)) return -1;
   RegisterDropTarget();
   RegisterDateTimeHotKeys();
@@ -113,6 +125,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
           this, WS_CHILD | WS_VISIBLE | CBRS_TOOLTIPS | CBRS_FLYBY |
                     (right ? CBRS_RIGHT | CBRS_BORDER_LEFT : CBRS_LEFT | CBRS_BORDER_RIGHT)))
     return -1;
+  m_nColorDepth = DesktopThemes::ColourDepth();
   CreateDesktopApplication();
   return 0;
 }
@@ -229,9 +242,26 @@ BOOL CMainFrame::ActivateComponent(CComponent* component) {
   view->ShowWindow(SW_SHOW);
   if (old && old != view) old->ShowWindow(SW_HIDE);
   m_pActiveComponent = component;
+  CheckViewMenuItem(component);
   RecalcLayout();
   m_wndComponentBar.SelectComponentButton(component);
+  m_wndStatusBar.EndProgress();
   return TRUE;
+}
+
+// The shown component's View menu item is the checked one.
+void CMainFrame::CheckViewMenuItem(CComponent* shown) {
+  CMenu* menu = GetMenu();
+  UINT viewPopup = 0;
+  if (!menu || !CMenuItemLocater().GetMenuPosition(menu->m_hMenu, MENU_LOCATOR_VIEW, &viewPopup)) return;
+  HMENU popup = ::GetSubMenu(menu->m_hMenu, static_cast<int>(viewPopup));
+  for (int i = 0; i < ::GetMenuItemCount(popup); ++i) {
+    const UINT id = ::GetMenuItemID(popup, i);
+    if (id >= DESKTOP_COMPONENT_COMMAND_BASE && id <= DESKTOP_COMPONENT_COMMAND_BASE + 0xFF)
+      ::CheckMenuItem(
+          popup, id,
+          MF_BYCOMMAND | (id == DESKTOP_COMPONENT_COMMAND_BASE + shown->m_nSlot ? MF_CHECKED : MF_UNCHECKED));
+  }
 }
 
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
@@ -585,6 +615,23 @@ void CMainFrame::FinishSyncRun() {
   EnableWindow(TRUE);
 }
 
+// The chain of dialogs over the window (each owned by the one before) is cancelled.
+void CMainFrame::CancelDialogsOverFrame() {
+  HWND owner = m_hWnd;
+  std::vector<HWND> chain;
+  for (HWND found = owner; found;) {
+    found = nullptr;
+    for (HWND dialog = ::FindWindowEx(nullptr, nullptr, "#32770", nullptr); dialog;
+         dialog = ::FindWindowEx(nullptr, dialog, "#32770", nullptr))
+      if (::GetParent(dialog) == owner && std::find(chain.begin(), chain.end(), dialog) == chain.end()) {
+        found = dialog;
+        break;
+      }
+    if (found) chain.push_back(owner = found);
+  }
+  for (HWND dialog : chain) ::PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
 void CMainFrame::BusyCountersFell() {
   if (m_bSyncReloadPending) FinishSyncRun();
   if (m_bUserRefreshDeferred) PostMessage(WM_DESKTOP_USERS_CHANGED);
@@ -598,6 +645,11 @@ LRESULT CMainFrame::OnUsersChanged(WPARAM, LPARAM) {
       m_hostMessages.GetEditCount() != 0 || CUserMgmtDlg::m_dwRefCount != 0) {
     m_bUserRefreshDeferred = TRUE;
     CUserMgmtDlg::RefreshAll();
+    // An open edit must not go on under a user that changed: a renamed user is taken at once; for
+    // a deleted one the dialogs over the window are cancelled, so the edits end and the deferred
+    // re-read asks which user to open.
+    if (m_hostMessages.GetModalCount() != 0 || m_hostMessages.GetEditCount() != 0)
+      if (m_users.FullReread({}) == CDesktopUsers::Reread::none) CancelDialogsOverFrame();
     return -1;
   }
   m_bUserRefreshDeferred = FALSE;

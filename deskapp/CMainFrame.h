@@ -19,6 +19,7 @@
 #include "deskapp/CDdeRequestQueue.h"
 #include "deskapp/CDesktopDropTarget.h"
 #include "deskapp/CDesktopUsers.h"
+#include "deskapp/CDesktopUserBox.h"
 #include "deskapp/CPageSetup.h"
 #include "deskapp/CHostMessageHandler.h"
 #include "deskapp/CMainFrameObjectModelHost.h"
@@ -130,6 +131,17 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   // The device family changed: the desktop closes and the restarter brings it back.
   BOOL IsRestartPending() const { return m_bRestartPending; }
 
+  // ---- The rebar and the user box (CMainFrameRebar.cpp) ----
+  CReBar& GetReBar() { return m_wndReBar; }
+  CToolBar& GetMainToolBar() { return m_wndMainToolBar; }
+  CToolBar& GetSecondToolBar() { return m_wndSecondToolBar; }
+  CDesktopUserBox& GetUserBox() { return m_wndUserBox; }
+  BOOL IsUserBoxClosed() const { return m_bUserBoxClosed; }
+  // Lists the users again and selects the current one (no privacy change).
+  void RefreshUserBox();
+  // Selects the current user in the box; a user with a password hides shown private records.
+  void SelectCurrentUserInBox();
+
   // ---- The object model (CMainFrameObjectModel.cpp) ----
   // Makes the process's DesktopApplication over this frame (once) and offers it to the session's
   // other processes when COM is up on this thread.
@@ -188,6 +200,17 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   void EndStatusProgress() override;
   afx_msg void OnAppAbout();
   afx_msg void OnOptions();
+  // The rebar (CMainFrameRebar.cpp).
+  void PlaceAddinToolBar(int buttonCount) override;
+  void RemovingAddinToolBar() override;
+  void ShowAddinToolBar(BOOL show) override;
+  afx_msg void OnUserBoxOpened();
+  afx_msg void OnUserBoxClosed();
+  afx_msg void OnUserBoxChosen();
+  afx_msg LRESULT OnUserBoxChoiceMade(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnViewDropDown(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnViewButton() {}
+  afx_msg void OnSysColorChange();
 
   // Print and Page Setup are offered while there is a printer (CPrinterCheck).
   afx_msg void OnUpdatePrintCommands(CCmdUI* pCmdUI);
@@ -195,7 +218,11 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
 
  private:
   static BOOL RegisterFrameClass();
+  BOOL CreateReBar();
+  void MakeViewDropDownButton();
+  void ChooseUserFromBox(const CString& name);
   void AddViewMenuItem(CComponent* component);
+  void CheckViewMenuItem(CComponent* shown);
   LRESULT OnSyncMayStart();
   LRESULT OnSyncStart(DWORD userId);
   LRESULT OnSyncEnd(DWORD userId, BOOL success);
@@ -205,6 +232,8 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   // open (then at its end).
   void CheckDeviceFamily();
   void RestartIfPending();
+  // Posts Cancel to every dialog open over the window.
+  void CancelDialogsOverFrame();
   // WM_CLOSE while the synchronisation manager reports a run; FALSE keeps the frame open.
   BOOL CloseDuringRun();
   void ApplyPrivacy(BOOL show, BOOL mask, WPARAM change);
@@ -252,4 +281,11 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   BOOL m_bApplicationCloseFired = FALSE;
   CAddinHostLink m_addinLink{GetAddinManager()};
   CString m_strScriptRefusal;  // why a script refused a synchronisation run
+  // The rebar.
+  CReBar m_wndReBar;
+  CToolBar m_wndMainToolBar;
+  CToolBar m_wndSecondToolBar;
+  CDesktopUserBox m_wndUserBox;
+  BOOL m_bUserBoxClosed = TRUE;
+  int m_nColorDepth = 0;
 };

@@ -153,6 +153,7 @@ void CMainFrame::OnUsers() {
     return;
   }
   EditUsers();
+  SelectCurrentUserInBox();
 }
 
 void CMainFrame::OnUpdateUsers(CCmdUI* pCmdUI) {

@@ -6,6 +6,7 @@
 #include "deskapp/DeskAppObjectModelResource.h"
 #include "deskapp/DeskAppResource.h"
 #include "deskapp/DeskAppShellResource.h"
+#include "deskapp/DeskAppRebarResource.h"
 #include "platform/base/ResourceTemplates.h"
 
 namespace {
@@ -75,6 +76,20 @@ constexpr skarn::res::String kStrings[] = {
      "the "
      "transfer to complete and try again."},
     {IDS_EDIT_USERS_ENTRY, "Edit Users..."},
+    {IDS_USER_BAND, "User: "},
+    {IDS_USER_NEEDS_COMPONENTS,
+     "The selected user account requires desktop components that are not installed.\nYou can download "
+     "them from %1."},
+    {IDS_USER_LOCKED_BY_SYNC,
+     "You cannot switch to %1's account because %2's files are in the synchronisation process."},
+    {ID_SAVE_ALL, "Save the data of every application\nSave All"},
+    {57607, "Print the active application's records\nPrint"},
+    {57635, "Cut the selection to the Clipboard\nCut"},
+    {57634, "Copy the selection to the Clipboard\nCopy"},
+    {57637, "Paste the Clipboard\nPaste"},
+    {ID_VIEW_PRIVACY_BUTTON, "Show, mask or hide private records\nPrivate Records"},
+    {ID_SYNC_CURRENT_USER, "Synchronise the current user's data\nSynchronise"},
+    {ID_USERS, "Edit the users\nUsers"},
     {IDS_PROFILE_SUFFIX, " (profile)"},
     {IDS_COMMAND_LINE_TOO_LONG,
      "The command line is longer than 255 characters and was not handed to the running Skarn Desktop."},
@@ -275,6 +290,92 @@ constexpr auto kShortcutPicture = MakeSquare<32>(0xE8D8A0, 0x806020);
 constexpr auto kExtensionPicture = MakeSquare<32>(0xA0D0E8, 0x205080);
 constexpr auto kCornerMark = MakeSquare<10>(0xFFFFFF, 0x000000);
 
+// The toolbars' button pictures: a strip of 16 x 15 glyphs on the button face (light grey), each a
+// small picture in its own colours.
+struct Glyph {
+  uint32_t fill, edge;
+  int shape;  // 0 sheet, 1 printer, 2 scissors, 3 pages, 4 clipboard, 6 magnifier, 7 key,
+              // 8 circle arrows, 9 people
+};
+constexpr int kGlyphW = 16, kGlyphH = 15;
+constexpr bool GlyphPixel(int shape, int x, int y) {
+  switch (shape) {
+    case 0:
+      return x >= 3 && x <= 12 && y >= 1 && y <= 13;
+    case 1:
+      return (x >= 1 && x <= 14 && y >= 6 && y <= 11) || (x >= 4 && x <= 11 && y >= 1 && y <= 13);
+    case 2:
+      return (x - y) * (x - y) <= 2 || (x + y - 15) * (x + y - 15) <= 2;
+    case 3:
+      return (x >= 1 && x <= 9 && y >= 1 && y <= 10) || (x >= 6 && x <= 14 && y >= 4 && y <= 13);
+    case 4:
+      return (x >= 2 && x <= 13 && y >= 2 && y <= 13) && !(x >= 5 && x <= 10 && y >= 1 && y <= 3);
+    case 6:
+      return ((x - 6) * (x - 6) + (y - 6) * (y - 6) <= 25 && (x - 6) * (x - 6) + (y - 6) * (y - 6) >= 9) ||
+             (x >= 9 && y >= 9 && x - y <= 1 && y - x <= 1);
+    case 7:
+      return ((x - 4) * (x - 4) + (y - 7) * (y - 7) <= 12) || (y >= 6 && y <= 8 && x >= 4 && x <= 14) ||
+             (x >= 11 && x <= 12 && y >= 8 && y <= 11);
+    case 8:
+      return (x - 7) * (x - 7) + (y - 7) * (y - 7) <= 42 && (x - 7) * (x - 7) + (y - 7) * (y - 7) >= 16 &&
+             !(x >= 7 && x <= 8);
+    default:
+      return ((x - 5) * (x - 5) + (y - 4) * (y - 4) <= 6) || ((x - 11) * (x - 11) + (y - 5) * (y - 5) <= 6) ||
+             (y >= 9 && y <= 13 && x >= 1 && x <= 14);
+  }
+}
+template <size_t N>
+constexpr size_t kStripRowBytes = (kGlyphW * N * 3 + 3) / 4 * 4;
+template <size_t N>
+constexpr std::array<unsigned char, 54 + kStripRowBytes<N> * kGlyphH> MakeStrip(
+    const std::array<Glyph, N>& glyphs) {
+  constexpr size_t kBytes = 54 + kStripRowBytes<N> * kGlyphH;
+  std::array<unsigned char, kBytes> p{};
+  auto put32 = [&p](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[at + i] = static_cast<unsigned char>(v >> (8 * i));
+  };
+  p[0] = 'B';
+  p[1] = 'M';
+  put32(2, kBytes);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, kGlyphW * N);
+  put32(22, kGlyphH);
+  p[26] = 1;
+  p[28] = 24;
+  put32(34, kStripRowBytes<N> * kGlyphH);
+  for (int row = 0; row < kGlyphH; ++row) {
+    const int y = kGlyphH - 1 - row;  // rows bottom-up
+    for (size_t g = 0; g < N; ++g)
+      for (int x = 0; x < kGlyphW; ++x) {
+        const bool in = GlyphPixel(glyphs[g].shape, x, y);
+        const bool edge =
+            in && (!GlyphPixel(glyphs[g].shape, x - 1, y) || !GlyphPixel(glyphs[g].shape, x + 1, y) ||
+                   !GlyphPixel(glyphs[g].shape, x, y - 1) || !GlyphPixel(glyphs[g].shape, x, y + 1));
+        const uint32_t colour = !in ? 0xC0C0C0 : edge ? glyphs[g].edge : glyphs[g].fill;
+        const size_t at = 54 + static_cast<size_t>(row) * kStripRowBytes<N> + (g * kGlyphW + x) * 3;
+        p[at] = static_cast<unsigned char>(colour);
+        p[at + 1] = static_cast<unsigned char>(colour >> 8);
+        p[at + 2] = static_cast<unsigned char>(colour >> 16);
+      }
+  }
+  return p;
+}
+// The main toolbar (within the nine buttons its band is wide): Save All, Print | Cut, Copy, Paste |
+// Find, the private records' View button.
+constexpr WORD kMainToolBar[] = {1,     kGlyphW, kGlyphH, 9, ID_SAVE_ALL, 57607, 0,
+                                 57635, 57634,   57637,   0, 20156,       32843};
+constexpr auto kMainToolBarPicture = MakeStrip<7>({{{0x3070D0, 0x103060, 0},
+                                                    {0xE0E0E0, 0x404040, 1},
+                                                    {0xC04040, 0x602020, 2},
+                                                    {0xF8F8F8, 0x404040, 3},
+                                                    {0xD0A060, 0x604020, 4},
+                                                    {0x60A0E0, 0x203060, 6},
+                                                    {0xE0C020, 0x806000, 7}}});
+// The second toolbar: synchronise the current user, the users.
+constexpr WORD kSecondToolBar[] = {1, kGlyphW, kGlyphH, 2, ID_SYNC_CURRENT_USER, ID_USERS};
+constexpr auto kSecondToolBarPicture = MakeStrip<2>({{{0x30A0A0, 0x105050, 8}, {0xA070C0, 0x503060, 9}}});
+
 // The built-in splash picture (320 x 160, a 24-bit bitmap file): a blue field darkening downwards
 // with a light band across its middle.
 constexpr int kSplashWidth = 320, kSplashHeight = 160;
@@ -318,6 +419,10 @@ constexpr skarn::res::Resource kResources[] = {
     skarn::res::resource(skarn::res::type::bitmap, IDB_SHORTCUT_DEFAULT, kShortcutPicture),
     skarn::res::resource(skarn::res::type::bitmap, IDB_EXTENSION_DEFAULT, kExtensionPicture),
     skarn::res::resource(skarn::res::type::bitmap, IDB_ICON_CORNER_MARK, kCornerMark),
+    skarn::res::resource(skarn::res::type::toolbar, IDR_MAIN_TOOLBAR, kMainToolBar),
+    skarn::res::resource(skarn::res::type::bitmap, IDR_MAIN_TOOLBAR, kMainToolBarPicture),
+    skarn::res::resource(skarn::res::type::toolbar, IDR_SECOND_TOOLBAR, kSecondToolBar),
+    skarn::res::resource(skarn::res::type::bitmap, IDR_SECOND_TOOLBAR, kSecondToolBarPicture),
 };
 
 constexpr skarn::res::Table kTable{kStrings, kResources};

@@ -442,3 +442,54 @@ TEST_F(AddinHostTest, DetailsSplitTheirTextAtTabsAndKeepTheModuleHandleWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rebar's band of that id: its index and whether it starts a line (-1, false without one).
+std::pair<int, bool> AddinBand(CMainFrame& frame) {
+  CReBarCtrl& rebar = frame.GetReBar().GetReBarCtrl();
+  const int index = rebar.IDToIndex(1001);
+  if (index < 0) return {-1, false};
+  REBARBANDINFO band{};
+  band.cbSize = sizeof band;
+  band.fMask = RBBIM_STYLE | RBBIM_CHILD;
+  rebar.GetBandInfo(static_cast<UINT>(index), &band);
+  EXPECT_EQ(band.hwndChild, frame.GetAddinToolBar().m_hWnd);
+  EXPECT_TRUE(band.fStyle & RBBS_FIXEDSIZE);
+  return {index, (band.fStyle & RBBS_BREAK) != 0};
+}
+
+}  // namespace
+
+TEST_F(AddinHostTest, TheAddinToolbarJoinsTheRebarBesideTheMainToolbarOrOnALineOfItsOwn) {
+  const fs::path picture = skarn::testing::TestHome::current()->path() / "button.bmp";
+  WriteButtonPicture(picture);
+  installTestAddin();
+  struct Case {
+    int buttons;
+    int index;
+    bool ownLine;
+  };
+  for (const Case& c : {Case{7, 2, true}, Case{6, 1, false}, Case{1, 1, false}}) {
+    SCOPED_TRACE(testing::Message() << c.buttons << " buttons");
+    TestAddinControl::get().commands.clear();
+    for (int i = 0; i < c.buttons; ++i)
+      TestAddinControl::get().commands.push_back(
+          {"Command" + std::to_string(i), "&Command\tDoes it\tTip", ADDIN_APP_DATE, picture.string()});
+    start();
+    ASSERT_EQ(m_frame->GetAddinToolBar().GetCount(), c.buttons);
+    EXPECT_EQ(AddinBand(*m_frame), std::make_pair(c.index, c.ownLine));
+    EXPECT_EQ(m_frame->GetReBar().GetReBarCtrl().GetBandCount(), 4u);
+    EXPECT_EQ(m_frame->GetReBar().GetReBarCtrl().GetRowCount(), c.ownLine ? 2u : 1u);
+    // View > add-in toolbar hides the band with the bar, and shows it again.
+    m_frame->SendMessage(WM_COMMAND, ID_VIEW_ADDIN_TOOLBAR);
+    EXPECT_FALSE(m_frame->GetAddinToolBar().IsWindowVisible());
+    EXPECT_EQ(m_frame->GetReBar().GetReBarCtrl().GetRowCount(), 1u);
+    m_frame->SendMessage(WM_COMMAND, ID_VIEW_ADDIN_TOOLBAR);
+    EXPECT_TRUE(m_frame->GetAddinToolBar().IsWindowVisible());
+    EXPECT_EQ(m_frame->GetReBar().GetReBarCtrl().GetRowCount(), c.ownLine ? 2u : 1u);
+    m_frame->TearDownAddins();
+    EXPECT_EQ(AddinBand(*m_frame).first, -1) << "the band goes with the toolbar";
+    EXPECT_EQ(m_frame->GetReBar().GetReBarCtrl().GetBandCount(), 3u);
+  }
+}

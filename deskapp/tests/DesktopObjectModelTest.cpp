@@ -972,9 +972,10 @@ TEST_F(ObjectModelTest, AScriptInAnotherProcessCreatesTheApplicationAndDrivesThe
       "inclusive).");
   EXPECT_EQ(r["StatusBar.ShowProgressBar.4"], "vt0");
   EXPECT_EQ(r["StatusBar.PaneText.1.put"], "0");
-  EXPECT_STREQ(m_frame->GetStatusBar().GetPaneText(0), "Copying:");
+  // The script's progress ("Copying:", one step) was ended by the component switch it made last.
+  EXPECT_STREQ(m_frame->GetStatusBar().GetPaneText(0), "Ready");
+  EXPECT_FALSE(m_frame->GetStatusBar().GetProgressCtrl()->IsWindowVisible());
   EXPECT_STREQ(m_frame->GetStatusBar().GetPaneText(1), "Scripted");
-  EXPECT_EQ(m_frame->GetStatusBar().GetProgressCtrl()->GetPos(), 1);
   EXPECT_EQ(r["Options.WorkDayBegins.put14"].substr(0, 10), "0x80006604");
   EXPECT_EQ(
       r["Options.AlarmAdvanceUnit.put3"],

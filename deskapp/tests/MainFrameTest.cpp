@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 
+#include "deskapp/CCloseArchiveDlg.h"
 #include "deskapp/CComponentExt.h"
 #include "deskapp/CFirstUseSetup.h"
 #include "deskapp/CMainFrame.h"
@@ -598,12 +599,14 @@ TEST_F(MainFrameTest, AChangedUserListIsReadAgainOnceNothingHoldsIt) {
   CComponent* module = m_components.GetAt(COMPONENT_KIND_MODULE, 0);
   const DWORD annId = m_users.GetCurrentUser()->GetUserId();
 
-  // While a module dialog is open the re-read waits and runs when it closes.
+  // While a module dialog is open the renamed user is taken at once; the full re-read waits and
+  // runs when the dialog closes.
   ChangeUserList([&](skarn::UserDatabase& d) { d.findById(annId)->name = "Anna"; });
   m_frame->SendMessage(WM_DESKTOP_BUSY, DESKTOP_BUSY_ENTER, DESKTOP_BUSY_MODAL);
   EXPECT_EQ(m_frame->SendMessage(WM_DESKTOP_USERS_CHANGED), -1);
   EXPECT_TRUE(m_frame->IsUserRefreshDeferred());
-  EXPECT_STREQ(m_users.GetCurrentUser()->GetName(), "Ann");
+  EXPECT_STREQ(m_users.GetCurrentUser()->GetName(), "Anna");
+  EXPECT_STREQ(m_frame->GetUserBox().GetCurrentName(), "Anna");
   m_frame->SendMessage(WM_DESKTOP_BUSY, DESKTOP_BUSY_LEAVE, DESKTOP_BUSY_MODAL);
   Pump();
   EXPECT_FALSE(m_frame->IsUserRefreshDeferred());
@@ -925,4 +928,41 @@ TEST(MainFrameWithTheDateBook, TheDateBookShowsItsDayPaneInTheFrame) {
   EXPECT_TRUE(skarn::Headless::renderToPng(
       hwnd, (fs::path(SKARN_TEST_OUTPUT_DIR) / "deskapp-date-book.png").string()));
   ::DestroyWindow(hwnd);
+}
+
+TEST_F(MainFrameTest, ADeletedUserUnderAnOpenEditCancelsTheDialogsAndIsReplacedWhenTheyClose) {
+  CComponent* module = m_components.GetAt(COMPONENT_KIND_MODULE, 0);
+  LRESULT answer = 0;
+  // A module's dialog with an edit open: Ann is deleted meanwhile; the script presses nothing.
+  skarn::DialogScript::expect({"Closing Archive File",
+                               [&](HWND) {
+                                 m_frame->SendMessage(WM_DESKTOP_BUSY, DESKTOP_BUSY_ENTER, DESKTOP_BUSY_EDIT);
+                                 const fs::path list =
+                                     skarn::testing::TestHome::current()->dataRoot() / "users.txt";
+                                 std::ifstream in(list);
+                                 std::string line, kept;
+                                 while (std::getline(in, line))
+                                   if (line.find("\"Ann\"") == std::string::npos) kept += line + "\n";
+                                 in.close();
+                                 std::ofstream(list, std::ios::trunc) << kept;
+                                 answer = m_frame->SendMessage(WM_DESKTOP_USERS_CHANGED);
+                               },
+                               0});
+  CCloseArchiveDlg dialog(m_frame, 1);
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL) << "the shell cancelled the dialog";
+  EXPECT_EQ(answer, -1);
+  EXPECT_EQ(m_users.GetCurrentUser(), nullptr);
+  EXPECT_EQ(m_users.GetLoadedUser(module), nullptr) << "nothing is saved for the deleted user";
+
+  // The edit ends: the deferred re-read asks which user to open (Cancel: the first one).
+  skarn::DialogScript::expect({"Users", {}, IDCANCEL});
+  m_frame->SendMessage(WM_DESKTOP_BUSY, DESKTOP_BUSY_LEAVE, DESKTOP_BUSY_EDIT);
+  Pump();
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  EXPECT_FALSE(m_frame->IsUserRefreshDeferred());
+  ASSERT_NE(m_users.GetCurrentUser(), nullptr);
+  EXPECT_STREQ(m_users.GetCurrentUser()->GetName(), "Bob");
+  EXPECT_STREQ(m_users.GetLoadedUser(module)->GetName(), "Bob");
+  EXPECT_STREQ(m_frame->GetUserBox().GetCurrentName(), "Bob");
+  EXPECT_EQ(m_frame->GetUserBox().GetCount(), 2) << "Bob and Edit Users...";
 }

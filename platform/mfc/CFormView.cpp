@@ -54,7 +54,13 @@ void CFormView::OnInitialUpdate() {
 
 BOOL CFormView::PreTranslateMessage(MSG* pMsg) {
   // Tab, arrows and mnemonics move between the form's controls.
-  if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_hWnd && ::IsChild(m_hWnd, pMsg->hwnd))
+  if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_hWnd &&
+      ::IsChild(m_hWnd, pMsg->hwnd)) {
+    // The dialog navigation takes every key it is given, so the frames see their keys first.
+    if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN)
+      for (CFrameWnd* frame = GetParentFrame(); frame; frame = frame->GetParentFrame())
+        if (frame->PreTranslateMessage(pMsg)) return TRUE;
     return ::IsDialogMessage(m_hWnd, pMsg);
+  }
   return FALSE;
 }
