@@ -374,6 +374,9 @@ void CEventGrid::paintRuler(CDC* dc) {
     CRulerItem* cell = m_ruler[i].get();
     // The top cell in view is judged relative to the visible hours.
     cell->ApplyOffset(m_yOrigin);
+    // Cells wholly above or below the visible hours are not drawn.
+    const RECT& cellRect = cell->GetRect();
+    if (cellRect.bottom < topLimit - 1 || cellRect.top - 1 > client.bottom) continue;
     cell->Draw(dc, gridRight, m_yOrigin, topLimit);
   }
   RestoreDC(dc->GetSafeHdc(), saved);
