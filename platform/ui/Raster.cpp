@@ -130,6 +130,14 @@ BrushSource::BrushSource(const DeviceContext& dc, const GdiBrush* brush) {
   }
 }
 
+const uint32_t* BrushSource::patternRow(int y, int* width, int* column0) const {
+  if (m_style != BS_PATTERN || m_patternPixels.empty()) return nullptr;
+  const int w = m_patternWidth, h = m_patternHeight;
+  *width = w;
+  *column0 = ((-m_origin.x % w) + w) % w;
+  return m_patternPixels.data() + static_cast<size_t>((((y - m_origin.y) % h) + h) % h) * w;
+}
+
 bool BrushSource::at(int x, int y, uint32_t& out) const {
   if (m_style == BS_SOLID) {
     out = m_fore;
@@ -283,6 +291,13 @@ void fillRect(DeviceContext& dc, const RECT& area, const BrushSource& brush, int
     for (const RECT& r : rects)
       for (int y = r.top; y < r.bottom; ++y) {
         uint32_t* row = dc.target->row(y);
+        int width = 0, column0 = 0;
+        if (const uint32_t* pattern = brush.patternRow(y, &width, &column0)) {
+          for (int x = r.left, p = (column0 + r.left % width) % width; x < r.right;
+               ++x, p = p + 1 == width ? 0 : p + 1)
+            row[x] = pattern[p] & 0xFFFFFF;
+          continue;
+        }
         for (int x = r.left; x < r.right; ++x) {
           uint32_t b;
           if (brush.at(x, y, b)) row[x] = b & 0xFFFFFF;

@@ -27,6 +27,9 @@ class BrushSource {
   // A solid brush: every pixel is solidPixel().
   bool solid() const { return !m_empty && m_style == BS_SOLID; }
   uint32_t solidPixel() const { return m_fore; }
+  // For a pattern brush: its row of output colours at target row y and the pattern column of
+  // target column 0; null for other brushes.
+  const uint32_t* patternRow(int y, int* width, int* column0) const;
   // False where a hatched brush in transparent mode leaves the background.
   bool at(int x, int y, uint32_t& out) const;
 
