@@ -11,7 +11,11 @@
 #include "agendo/data/CDateEvent.h"
 #include "agendo/views/CEventGrid.h"
 #include "outside/tuvoutility/CTimeTz.h"
+#include "platform/com/AtlCom.h"
 #include "platform/mfc/MFC.h"
+
+// The program's COM module (the Date Book's objects count on it, as on the module's in Agendo.dll).
+CComModule _Module;
 
 namespace {
 

@@ -1,6 +1,7 @@
-// Switching the Date Book view between its month and year panes, and turning the month pane's
-// month, with a 10,000-event Date Book (single events spread over 2026, a few dozen series).
-// Every step ends with the pane painted. Goal (Release, headless): 16 ms per switch or turn.
+// Switching the Date Book view between its month and year panes and between its day and week
+// panes, and turning the month pane's month, with a 10,000-event Date Book (single events spread over 2026, a
+// few dozen series). Every step ends with the pane painted. Goal (Release, headless): 16 ms per switch or
+// turn.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -84,6 +85,7 @@ struct Book {
     view.SetCurrentDate(CTimeTz(2026, 3, 11, 0, 0, 0).GetTime());
     RegisterDateViewClasses();
     RegisterMonthAndYearPanes();
+    RegisterDayAndWeekPanes();
     host.CreateEx(0, nullptr, "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 820, 700), nullptr, 0);
   }
 
@@ -108,6 +110,23 @@ void BM_SwitchMonthAndYear(benchmark::State& state) {
   int key = kDateViewMonth;
   for (auto _ : state) {
     key = key == kDateViewMonth ? kDateViewYear : kDateViewMonth;
+    pane->DestroyWindow();
+    pane = book.show(key);
+    if (!pane) {
+      state.SkipWithError("no pane");
+      return;
+    }
+  }
+  pane->DestroyWindow();
+  pump();
+}
+
+void BM_SwitchDayAndWeek(benchmark::State& state) {
+  Book& book = TheBook();
+  CDatePane* pane = book.show(kDateViewDay);
+  int key = kDateViewDay;
+  for (auto _ : state) {
+    key = key == kDateViewDay ? kDateViewWeek : kDateViewDay;
     pane->DestroyWindow();
     pane = book.show(key);
     if (!pane) {
@@ -145,6 +164,7 @@ void BM_TurnMonth(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SwitchMonthAndYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwitchDayAndWeek)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TurnMonth)->Unit(benchmark::kMillisecond);
 
 }  // namespace

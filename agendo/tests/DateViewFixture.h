@@ -81,11 +81,13 @@ struct ScriptedSheet : IEventPropertySheet {
 struct ScriptedDialogs : IDateDialogs {
   std::unique_ptr<ScriptedSheet> next;
   int sheets = 0;
+  int lastArgument = 0;  // the last sheet's start page (an existing event) or day (a new one)
   INT_PTR RunRepeatingEventDlg(UINT, int) override { return IDCANCEL; }
   BOOL RunMonthlyRepeatDlg() override { return FALSE; }
   std::unique_ptr<IEventPropertySheet> CreateEventPropertySheet(CDateTable*, DWORD, const CString&,
-                                                                CDateEvent*, int, int) override {
+                                                                CDateEvent*, int, int argument) override {
     ++sheets;
+    lastArgument = argument;
     return std::move(next);
   }
 };

@@ -420,8 +420,17 @@ void CDayColumn::Paint(CDC* dc, int yOrigin, BOOL, int blend) {
   const int saved = SaveDC(dc->GetSafeHdc());
   const int bandBottom = m_headerHeight + std::max(m_untimedCount, 1) * m_untimedRowHeight;
   IntersectClipRect(dc->GetSafeHdc(), m_rect.left, bandBottom, m_rect.right, m_rect.bottom);
-  for (CDateEvent* event : m_events)
-    if (!event->IsUntimed()) event->Draw(dc, yOrigin);
+  RECT shown{};
+  GetClipBox(dc->GetSafeHdc(), &shown);
+  for (CDateEvent* event : m_events) {
+    if (event->IsUntimed()) continue;
+    // An event wholly outside the visible hours is not drawn (the selected one places the edit).
+    const int shift = yOrigin - event->m_nLastOffset;
+    if (!event->m_bSelected &&
+        (event->m_rect.bottom + shift + 4 < shown.top || event->m_rect.top + shift - 4 > shown.bottom))
+      continue;
+    event->Draw(dc, yOrigin);
+  }
   RestoreDC(dc->GetSafeHdc(), saved);
   SelectObject(dc->GetSafeHdc(), oldFont);
 }

@@ -594,7 +594,7 @@ void CDayPane::OnDestroy() {
   if (CEventGrid* grid = GetGrid()) {
     const CRect picker = m_pPicker ? windowRectIn(this, *m_pPicker) : CRect();
     CString value;
-    value.Format("%d %d %d %d", picker.Width(), picker.Height(), m_rightReserve, CEventGrid::kSlotHeight);
+    value.Format("%d %d %d %d", picker.Width(), picker.Height(), m_rightReserve, grid->GetSlotHeight());
     ZOVWriteProfileString(kProfileSection, kDayViewKey, value);
     grid->m_dropQuery = nullptr;
   }

@@ -106,6 +106,10 @@ ON_WM_KILLFOCUS()
 ON_MESSAGE(WM_IME_COMPOSITION, OnImeComposition)
 ON_MESSAGE(WM_EVENTGRID_EDIT_KILLFOCUS, OnEditKillFocus)
 ON_MESSAGE(WM_DATEPANE_PRIVACY, OnPanePrivacy)
+ON_MESSAGE(WM_MOREEVENTS_TOP, OnMoreEventsTop)
+ON_MESSAGE(WM_MOREEVENTS_BOTTOM, OnMoreEventsBottom)
+ON_COMMAND(ID_GRID_ZOOM_IN, OnZoomIn)
+ON_COMMAND(ID_GRID_ZOOM_OUT, OnZoomOut)
 ON_REGISTERED_MESSAGE(RegisterGridMessages().doDrop, OnDoDrop)
 ON_REGISTERED_MESSAGE(RegisterGridMessages().drawEventTrack, OnDrawEventTrack)
 END_MESSAGE_MAP()
@@ -137,12 +141,9 @@ int CEventGrid::OnCreate(LPCREATESTRUCT create) {
   g_pEventEdit = m_edit.get();
   g_pActiveGrid = this;
   g_activeEventGrid = this;
-  m_ruler.push_back(std::make_unique<CRulerButtonItem>(
-      -1, RECT{0, kHeaderHeight, kRulerWidth, kHeaderHeight + kUntimedRowHeight}, m_kind));
-  for (int h = 0; h < 24; ++h)
-    m_ruler.push_back(std::make_unique<CHourRulerItem>(
-        h, RECT{0, kHeaderHeight + h * kSlotHeight, kRulerWidth, kHeaderHeight + (h + 1) * kSlotHeight},
-        m_kind));
+  m_topArrow.CreateIn(this);
+  m_bottomArrow.CreateIn(this);
+  buildRuler();
   createScrollBar();
   createToolTip();
   return 0;
@@ -191,7 +192,7 @@ void CEventGrid::SetDate(int year, int month, int day) {
   buildColumns(first, m_columnCount, std::move(lists));
   if (!m_scrolledOnce) {
     m_scrolledOnce = TRUE;
-    ScrollTo(kSlotHeight * g_nWorkDayBegins);
+    ScrollTo(m_slotHeight * g_nWorkDayBegins);
   }
   if (m_hWnd) Invalidate(FALSE);
 }
@@ -212,7 +213,7 @@ void CEventGrid::buildColumns(const CTimeTz& first, int days, std::vector<std::v
     const RECT rect{kRulerWidth + k * width, 0, kRulerWidth + (k + 1) * width, int(client.bottom)};
     m_columns.push_back(std::make_unique<CDayColumn>(
         this, accepts, ColumnDate{date.GetYear(), date.GetMonth(), date.GetDay()}, rect,
-        ColumnGeometry{kHeaderHeight, kSlotHeight, kUntimedRowHeight},
+        ColumnGeometry{kHeaderHeight, m_slotHeight, kUntimedRowHeight},
         accepts ? list : std::vector<CDateEvent*>{}));
     const bool current = date.GetYear() == m_year && date.GetMonth() == m_month && date.GetDay() == m_day;
     if (accepts && (current || days == 1)) makeCurrent(m_columns.back().get());
@@ -264,7 +265,7 @@ int CEventGrid::maxScroll() const {
   CRect client(0, 0, 0, 0);
   if (m_hWnd) GetClientRect(&client);
   const int visible = int(client.Height()) - kHeaderHeight - m_untimedHeight;
-  return std::max(0, 24 * kSlotHeight - visible);
+  return std::max(0, 24 * m_slotHeight - visible);
 }
 
 void CEventGrid::setOrigin() {
@@ -287,7 +288,10 @@ void CEventGrid::ScrollTo(int position) {
   m_scrollPos = std::clamp(position, 0, maxScroll());
   setOrigin();
   updateScrollBar();
-  if (m_hWnd) Invalidate(FALSE);
+  if (m_hWnd) {
+    UpdateScrollArrows(TRUE);
+    Invalidate(FALSE);
+  }
 }
 
 void CEventGrid::OnSize(UINT type, int cx, int cy) {
@@ -370,6 +374,9 @@ void CEventGrid::paintRuler(CDC* dc) {
     CRulerItem* cell = m_ruler[i].get();
     // The top cell in view is judged relative to the visible hours.
     cell->ApplyOffset(m_yOrigin);
+    // Cells wholly above or below the visible hours are not drawn.
+    const RECT& cellRect = cell->GetRect();
+    if (cellRect.bottom < topLimit - 1 || cellRect.top - 1 > client.bottom) continue;
     cell->Draw(dc, gridRight, m_yOrigin, topLimit);
   }
   RestoreDC(dc->GetSafeHdc(), saved);
@@ -925,6 +932,7 @@ void CEventGrid::OnLButtonUp(UINT, CPoint point) {
   if (!event) return;
   if (hit >= eHitAlarm && hit <= eHitPrivate) {
     SelectEvent(event, kSelectMark | kSelectRedraw);
+    EditSelectedEvent(hit);
     return;
   }
   const BOOL again = event == m_selected && hit != eHitBox && !(m_maskPrivate && event->IsPrivate());
@@ -940,7 +948,14 @@ void CEventGrid::OnLButtonDblClk(UINT, CPoint point) {
   }
   m_editWasOpen = FALSE;
   m_pressed = TRUE;
-  if (m_selected) return;
+  if (m_selected) {
+    int hit = -1;
+    if (eventAt(point, &hit) == m_selected && hit == eHitBox) {
+      m_pressed = FALSE;
+      EditSelectedEvent(-1);
+    }
+    return;
+  }
   CDayColumn* column = ColumnAt(point);
   if (!column) return;
   if (column->AcceptsEvents())
@@ -950,7 +965,7 @@ void CEventGrid::OnLButtonDblClk(UINT, CPoint point) {
 }
 
 BOOL CEventGrid::OnMouseWheel(UINT, short delta, CPoint) {
-  ScrollTo(m_scrollPos - delta / WHEEL_DELTA * kSlotHeight);
+  ScrollTo(m_scrollPos - delta / WHEEL_DELTA * m_slotHeight);
   return TRUE;
 }
 
@@ -986,7 +1001,7 @@ int CEventGrid::autoScrollWhileDragging(POINT point, RECT& box, const RECT&) {
   m_autoScrolling = TRUE;
   (void)box;
   while ((up ? point.y < top && m_scrollPos > 0 : point.y > client.Height() && m_scrollPos < maxScroll())) {
-    ScrollTo(m_scrollPos + (up ? -kSlotHeight : kSlotHeight));
+    ScrollTo(m_scrollPos + (up ? -m_slotHeight : m_slotHeight));
     UpdateWindow();
     // Only mouse messages are taken: a posted reload, a key or a quit stays in the queue.
     MSG msg;
@@ -1000,13 +1015,14 @@ int CEventGrid::autoScrollWhileDragging(POINT point, RECT& box, const RECT&) {
       point = screen;
     } else if (msg.message == WM_LBUTTONUP) {
       m_autoScrolling = FALSE;
-      ScrollTo(m_scrollPos + (up ? -kSlotHeight : kSlotHeight));
+      ScrollTo(m_scrollPos + (up ? -m_slotHeight : m_slotHeight));
       // The release ends the track loop: it is put back for it.
       PostMessage(msg.message, msg.wParam, msg.lParam);
       return 4;
     }
   }
   m_autoScrolling = FALSE;
+  UpdateScrollArrows(FALSE);
   return 0;
 }
 
@@ -1094,25 +1110,7 @@ void CEventGrid::OnKeyDown(UINT key, UINT repeat, UINT flags) {
         SelectNextEvent();
       break;
     case VK_RETURN:
-      if (m_selected) {
-        DWORD category = DWORD(-3);
-        int id = -3;
-        if (m_pane && m_pane->GetCurrentCategory(&id)) category = DWORD(id);
-        CDateEvent* event = m_selected;
-        const int changes = event->EditProperties(category, -1);
-        // Categories chosen in the sheet are written only when the sheet applied something.
-        if (changes != 0 && !event->m_pendingCategories.empty() && event->GetRecord()) {
-          event->BeginModify(-1);
-          event->StoreCategories();
-          event->EndModify(FALSE);
-        }
-        if (changes & kEventHasNoContent)
-          DeleteEvent(event, FALSE);
-        else if (changes & (2 | 4))
-          Refresh();
-        else if (changes)
-          Invalidate(FALSE);
-      }
+      if (m_selected) EditSelectedEvent(-1);
       break;
     case VK_ESCAPE:
       CloseEdit(TRUE);
@@ -1121,7 +1119,7 @@ void CEventGrid::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     case VK_NEXT: {
       CRect client;
       GetClientRect(&client);
-      const int page = std::max(kSlotHeight, int(client.Height()) - kHeaderHeight - m_untimedHeight);
+      const int page = std::max(m_slotHeight, int(client.Height()) - kHeaderHeight - m_untimedHeight);
       ScrollTo(m_scrollPos + (key == VK_PRIOR ? -page : page));
       break;
     }
@@ -1208,9 +1206,9 @@ void CEventGrid::typed(const CString& text) {
     return;
   }
   if (!m_currentColumn) return;
-  const int hour = std::clamp(m_scrollPos / kSlotHeight, 0, 23);
+  const int hour = std::clamp(m_scrollPos / m_slotHeight, 0, 23);
   CDateEvent* event = CreateEventAt(
-      m_currentColumn, CPoint(kRulerWidth + 2, hour * kSlotHeight + m_yOrigin + kHeaderHeight + 2), FALSE);
+      m_currentColumn, CPoint(kRulerWidth + 2, hour * m_slotHeight + m_yOrigin + kHeaderHeight + 2), FALSE);
   if (!event) return;
   if (event->SetDescription(text) == -1) {
     removeEvent(event);

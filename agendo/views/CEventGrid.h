@@ -9,6 +9,7 @@
 
 #include "agendo/data/DateViewServices.h"
 #include "agendo/views/CDayColumn.h"
+#include "agendo/views/CMoreEventsArrow.h"
 #include "agendo/views/CRulerItem.h"
 #include "agendo/views/TrackApply.h"
 #include "platform/mfc/MFC.h"
@@ -31,7 +32,10 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
  public:
   enum Kind { kDayGrid = 0, kWeekGrid = 1, kMonthDailyGrid = 2 };
   static constexpr int kHeaderHeight = 18;
+  // The hour height a grid starts with; Zoom changes it between kMinSlotHeight and kMaxSlotHeight.
   static constexpr int kSlotHeight = 38;
+  static constexpr int kMinSlotHeight = 16;
+  static constexpr int kMaxSlotHeight = 200;
   static constexpr int kUntimedRowHeight = 19;
   static constexpr int kScrollWidth = 16;
 
@@ -68,6 +72,15 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   // Opens the event sheet on the selected event (start page: -1 General, 2 Note, 3 Repeat) and
   // reloads when something changed.
   void EditSelectedEvent(int startPage);
+  // Asks for the selected event's categories in the category dialog and stores them.
+  void ChangeCategory();
+  // Changes the hour height by twice the step, within twice the limit (6809: 4, 100; 6810: -4, 8).
+  void Zoom(int step, int limit);
+  int GetSlotHeight() const { return m_slotHeight; }
+  // Scrolls the rectangle into view: above the visible hours its top comes to their top; below
+  // them its bottom comes 4 pixels above the bottom (its top to the top when it is taller).
+  void EnsureVisible(RECT rect, BOOL force);
+  CMoreEventsArrow& GetArrow(int kind) { return kind == CMoreEventsArrow::kTop ? m_topArrow : m_bottomArrow; }
   // Delete without the confirmation question while set (Shift+Delete).
   void SetNoConfirmDelete(BOOL on) { m_noConfirmDelete = on; }
 
@@ -100,7 +113,7 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   // IEventGrid
   int GetUntimedBandTop() const override { return kHeaderHeight; }
   int GetUntimedBandHeight() const override { return m_untimedHeight; }
-  int GetHourRowHeight() const override { return kSlotHeight; }
+  int GetHourRowHeight() const override { return m_slotHeight; }
   BOOL IsMaskPrivate() const override { return m_maskPrivate; }
   void AppendEvent(CDateEvent* event) override;
   void SetChangedByTracking(int changed) override { m_dragged = changed != 0; }
@@ -108,7 +121,8 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
                       UINT message) override;
   void GetDayArea(RECT* out) const override;
   void OnEventDateChange(CDateEvent* event, int year, int month, int day) override;
-  void UpdateScrollArrows(BOOL) override {}
+  // Shows the arrows of events lying above or below the visible hours (moved to their places first).
+  void UpdateScrollArrows(BOOL reposition) override;
   CWnd* GetWnd() override { return this; }
   HFONT GetEventFont() const override;
   HFONT GetSmallFont() const override;
@@ -158,6 +172,10 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   afx_msg LRESULT OnEditKillFocus(WPARAM wParam, LPARAM lParam);
   // The view's privacy flags: wParam (mask << 16) | hide.
   afx_msg LRESULT OnPanePrivacy(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnMoreEventsTop(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnMoreEventsBottom(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnZoomIn();
+  afx_msg void OnZoomOut();
   afx_msg LRESULT OnDoDrop(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnDrawEventTrack(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
@@ -175,6 +193,13 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   void redrawEvent(CDateEvent* event);
   void trackEvent(CDateEvent* event, UINT flags, POINT point);
   int autoScrollWhileDragging(POINT point, RECT& box, const RECT& startBox);
+  // The password question for a private event while private records are masked; TRUE to go on.
+  BOOL passesPrivacy(CDateEvent* event);
+  // The first event of the record, for a repeating record one on the current day.
+  CDateEvent* findRecordEvent(DWORD recordId, BOOL repeating) const;
+  void buildRuler();
+  // Brings the arrow's nearest hidden event into view (top: the lowest above, else the highest below).
+  void scrollToHiddenEvent(BOOL above);
   void deselectAll() { SelectEvent(nullptr, kSelectRedraw); }
   // Tells the parent pane whether an event is selected (0x1D81).
   void notifySelection();
@@ -200,6 +225,7 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   int m_kind;
   IDatePane* m_pane;
   int m_columnCount;
+  int m_slotHeight = kSlotHeight;
   int m_untimedRows = 1;
   int m_untimedHeight = kUntimedRowHeight;
   int m_scrollPos = 0;
@@ -221,6 +247,8 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   int m_pressedHit = -1;
   POINT m_pressPoint{};
   CScrollBar m_scrollBar;
+  CMoreEventsArrow m_topArrow{CMoreEventsArrow::kTop};
+  CMoreEventsArrow m_bottomArrow{CMoreEventsArrow::kBottom};
   CToolTipCtrl m_toolTip;
   CDateEvent* m_tipEvent = nullptr;  // only compared, never followed after its event went
   POINT m_contextPoint{};            // client point of the last menu on an empty place

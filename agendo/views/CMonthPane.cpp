@@ -681,9 +681,8 @@ void CMonthPane::OnDestroy() {
   if (m_monthButton.m_hWnd) m_monthButton.SetMenu(nullptr);
   CDatePane::OnDestroy();
   if (CEventGrid* daily = GetDailyGrid()) {
-    (void)daily;
     CString value;
-    value.Format("%d %d %d", m_dailyWidth, CEventGrid::kSlotHeight, m_showDaily ? 1 : 0);
+    value.Format("%d %d %d", m_dailyWidth, daily->GetSlotHeight(), m_showDaily ? 1 : 0);
     // An unchanged value is not written again: every write is a flushed save of the settings.
     if (ZOVGetProfileString(kSection, kMonthViewKey, "") != value)
       ZOVWriteProfileString(kSection, kMonthViewKey, value, TRUE);

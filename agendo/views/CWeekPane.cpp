@@ -327,9 +327,9 @@ BOOL CWeekPane::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
 }
 
 void CWeekPane::OnDestroy() {
-  if (GetGrid()) {
+  if (CEventGrid* grid = GetGrid()) {
     CString value;
-    value.Format("%d", CEventGrid::kSlotHeight);
+    value.Format("%d", grid->GetSlotHeight());
     ZOVWriteProfileString(kProfileSection, kWeekViewKey, value);
   }
   CDialog::OnDestroy();

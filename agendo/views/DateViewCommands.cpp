@@ -163,24 +163,7 @@ void CDateView::OnEditEvent(UINT id) {
 }
 
 void CDateView::OnChangeCategory() {
-  CEventGrid* grid = GetActiveEventGrid();
-  CDateEvent* event = grid ? grid->GetSelected() : nullptr;
-  CDateDoc* doc = GetDocument();
-  if (!event || !event->GetRecord() || !doc || !doc->GetCategoryManager()) return;
-  CString user;
-  if (CWnd* main = AfxGetMainWnd())
-    main->SendMessage(WM_DESKTOP_GET_CURRENT_USER, DESKTOP_USER_NAME, reinterpret_cast<LPARAM>(&user));
-  CTuvoUICatMgrDlg dialog(doc->GetCategoryManager(), doc->GetDateTable(), LoadViewString(6501), user, 0, TRUE,
-                          this);
-  CDbCatMemberField& categories = event->GetRecord()->GetCatMemberField();
-  for (int id = categories.GetFirst(); id != 0; id = categories.GetNext()) dialog.SetCatCheck(id);
-  if (dialog.DoModal() != IDOK) return;
-  event->BeginModify(-1);
-  event->GetRecord()->ResetField(eDateCategories);
-  for (int i = 0; i < dialog.GetCheckedCount(); ++i)
-    event->GetRecord()->ReplaceCatID(0, dialog.GetCheckedID(i), 1);
-  event->EndModify(FALSE);
-  grid->Refresh();
+  if (CEventGrid* grid = GetActiveEventGrid()) grid->ChangeCategory();
 }
 
 void CDateView::OnPaneCommand(UINT id) {

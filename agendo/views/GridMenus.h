@@ -11,6 +11,8 @@ constexpr UINT IDM_GRID_NEW_EVENT = 6513;                // on an empty place of
 constexpr UINT IDM_EDIT_POPUP = 6678;                    // on the in-place edit
 constexpr UINT ID_GRID_NEW_EVENT = 6697;
 constexpr UINT ID_GRID_PASTE_AT_POINT = 6689;
+constexpr UINT ID_GRID_ZOOM_IN = 6809;
+constexpr UINT ID_GRID_ZOOM_OUT = 6810;
 constexpr DWORD kDateMenuCreator = 0x64617465;  // the four letters "date"
 
 // Fills `menu` with the popup of menu 6500, 6812, 6513 or 6678; FALSE for any other id.

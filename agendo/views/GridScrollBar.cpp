@@ -32,8 +32,8 @@ void CEventGrid::updateScrollBar() {
   info.cbSize = sizeof info;
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
   info.nMin = 0;
-  info.nMax = 24 * kSlotHeight - 1;
-  info.nPage = static_cast<UINT>(24 * kSlotHeight - maxScroll());
+  info.nMax = 24 * m_slotHeight - 1;
+  info.nPage = static_cast<UINT>(24 * m_slotHeight - maxScroll());
   info.nPos = m_scrollPos;
   m_scrollBar.SetScrollInfo(&info, TRUE);
 }
@@ -46,14 +46,14 @@ int CEventGrid::scrollTarget(UINT code, int thumb) const {
     case SB_PAGEUP: {
       if (pos <= 0) return pos;
       const int slots = code == SB_PAGEUP ? kPageSlots : 1;
-      return roundUpTo(std::max(0, pos - slots * kSlotHeight), kSlotHeight);
+      return roundUpTo(std::max(0, pos - slots * m_slotHeight), m_slotHeight);
     }
     case SB_LINEDOWN:
     case SB_PAGEDOWN:
       if (pos >= last) return pos;
-      return pos + (code == SB_PAGEDOWN ? kPageSlots : 1) * kSlotHeight;
+      return pos + (code == SB_PAGEDOWN ? kPageSlots : 1) * m_slotHeight;
     case SB_THUMBTRACK: {
-      const int half = kSlotHeight / 2;
+      const int half = m_slotHeight / 2;
       const int d = pos - thumb;
       const bool atEnd = thumb >= last;
       if (std::abs(d) < half) return atEnd ? thumb : pos;

@@ -1,7 +1,32 @@
-// The grid's selection of a named record (find and go-to), its Edit Event commands and the privacy
-// flags the view hands down.
+// The grid's selection of a named record (find and go-to), its Edit Event and Change Category
+// commands and the privacy flags the view hands down.
 #include "agendo/data/CDateEvent.h"
+#include "agendo/views/CDatePane.h"
+#include "agendo/views/CDateView.h"
 #include "agendo/views/CEventGrid.h"
+#include "agendo/views/ViewStrings.h"
+#include "outside/tuvoui/CTuvoUICatMgrDlg.h"
+#include "outside/tuvoui/PasswordPrompt.h"
+#include "sharekit/HostMessages.h"
+
+namespace {
+
+// Flags of CDateEvent::EditProperties.
+constexpr int kChangedLook = 0x01;
+constexpr int kChangedReload = 0x02;
+constexpr int kChangedDate = 0x04;
+constexpr int kChangedDelete = 0x08;
+constexpr int kChangedSize = 0x10;
+constexpr UINT kPaneRefresh = 0x1D74;
+
+// An untimed start is stored at GMT midnight: its day is taken at local midnight.
+__int64 shownStart(CDateEvent* event) {
+  if (!event->IsUntimed()) return event->m_timeStart;
+  const CTimeTz gmt(event->m_timeStart, "GMT");
+  return CTimeTz(gmt.GetYear(), gmt.GetMonth(), gmt.GetDay(), 0, 0, 0).GetTime();
+}
+
+}  // namespace
 
 BOOL CEventGrid::SelectRecord(CDbRecord* record, __int64 time) {
   if (!record) return FALSE;
@@ -12,19 +37,120 @@ BOOL CEventGrid::SelectRecord(CDbRecord* record, __int64 time) {
     if (!own || own->GetRecordID() != id) continue;
     if (own->IsRepeatingEvt() && own->IsException(CTimeTz(time, nullptr).GetDateOnly().GetTime())) continue;
     SelectEvent(nullptr, kSelectRedraw);
-    if (!event->IsUntimed()) ScrollTo(event->GetStartHour() * kSlotHeight);
+    if (!event->IsUntimed()) ScrollTo(event->GetStartHour() * m_slotHeight);
     SelectEvent(event, kSelectMark | kSelectRedraw);
     return TRUE;
   }
   return FALSE;
 }
 
+BOOL CEventGrid::passesPrivacy(CDateEvent* event) {
+  if (!m_maskPrivate || !event->IsPrivate()) return TRUE;
+  return PromptForPassword(this, 2);
+}
+
+CDateEvent* CEventGrid::findRecordEvent(DWORD recordId, BOOL repeating) const {
+  CDateEvent* first = nullptr;
+  for (const auto& column : m_columns)
+    for (CDateEvent* event : column->GetEvents()) {
+      CDateRecord* record = event->GetRecord();
+      if (!record || record->GetRecordID() != recordId) continue;
+      if (!repeating || column.get() == m_currentColumn) return event;
+      if (!first) first = event;
+    }
+  return first;
+}
+
 void CEventGrid::EditSelectedEvent(int startPage) {
   CDateEvent* event = m_selected;
-  if (!event) return;
+  if (!event) {
+    MessageBox(LoadViewString(6642), nullptr, MB_ICONEXCLAMATION);
+    return;
+  }
+  if (!passesPrivacy(event)) return;
   int category = -3;
   if (m_pane) m_pane->GetCurrentCategory(&category);
-  if (event->EditProperties(DWORD(category), startPage) != 0) Refresh();
+  int changes = event->EditProperties(DWORD(category), startPage);
+  auto* pane = dynamic_cast<CDatePane*>(m_pane);
+  // Without a change nothing more happens: a reload asked for while the sheet was open runs
+  // once it closed (CDateView::OnTimeChange).
+  if (changes == 0) return;
+  event->ShowEditControl(FALSE);
+  event->SetSelected(TRUE);
+
+  // The sheet's categories replace the record's.
+  if (CDateRecord* record = event->GetRecord(); record && !event->m_pendingCategories.empty()) {
+    event->BeginModify(-1);
+    BOOL stored = record->ResetField(eDateCategories) == 0;
+    for (DWORD id : event->m_pendingCategories)
+      if (stored && record->ReplaceCatID(0, int(id), 1) != 0) stored = FALSE;
+    event->EndModify(FALSE);
+    event->m_pendingCategories.clear();
+    if (!stored) changes |= kChangedReload;
+  }
+
+  if (changes & kChangedDate) {
+    __int64 first = 0, last = 0;
+    if (pane) pane->GetDisplayedRange(&first, &last);
+    const __int64 start = shownStart(event);
+    if (pane && !(start > first && start < last)) {
+      const CTimeTz day(start);
+      pane->GoToDate(day.GetYear(), day.GetMonth(), day.GetDay(), 0, TRUE);
+      pane->PostMessage(kPaneRefresh, 1, 0);
+      return;
+    }
+    SelectEvent(event, kSelectFindOnly);
+  }
+  if (changes & (kChangedLook | kChangedSize)) {
+    redrawEvent(event);
+    if (!event->IsUntimed()) EnsureVisible(event->m_rect, FALSE);
+  }
+  if (changes & kChangedReload) {
+    CDateRecord* record = event->GetRecord();
+    const BOOL untimed = event->IsUntimed();
+    const RECT box = event->m_rect;
+    const DWORD id = record ? record->GetRecordID() : 0;
+    const BOOL repeating = record && record->IsRepeatingEvt();
+    Refresh();
+    if (pane) pane->SyncSideListCategories();
+    if (CDateEvent* again = record ? findRecordEvent(id, repeating) : nullptr) {
+      if (!again->IsUntimed()) EnsureVisible(again->m_rect, FALSE);
+      SelectEvent(again, kSelectMark | kSelectRedraw);
+    } else if (!untimed) {
+      EnsureVisible(box, FALSE);
+    }
+    return;
+  }
+  if (changes & kChangedDelete) {
+    DeleteEvent(event, FALSE);
+    deselectAll();
+  }
+}
+
+void CEventGrid::ChangeCategory() {
+  CDateEvent* event = m_selected;
+  if (!event) {
+    MessageBox(LoadViewString(6642), nullptr, MB_ICONEXCLAMATION);
+    return;
+  }
+  CDateRecord* record = event->GetRecord();
+  CDateTable* table = m_pane ? m_pane->GetDateTable() : nullptr;
+  if (!record || !table || !table->GetCategoryManager()) return;
+  if (!passesPrivacy(event)) return;
+  CString user;
+  if (CWnd* main = AfxGetMainWnd())
+    main->SendMessage(WM_DESKTOP_GET_CURRENT_USER, DESKTOP_USER_NAME, reinterpret_cast<LPARAM>(&user));
+  auto* pane = dynamic_cast<CDatePane*>(m_pane);
+  CTuvoUICatMgrDlg dialog(table->GetCategoryManager(), table, LoadViewString(6501), user, 0, TRUE,
+                          pane ? pane->GetView() : nullptr);
+  CDbCatMemberField& categories = record->GetCatMemberField();
+  for (int id = categories.GetFirst(); id != 0; id = categories.GetNext()) dialog.SetCatCheck(id);
+  if (dialog.DoModal() != IDOK) return;
+  event->BeginModify(-1);
+  record->ResetField(eDateCategories);
+  for (int i = 0; i < dialog.GetCheckedCount(); ++i) record->ReplaceCatID(0, dialog.GetCheckedID(i), 1);
+  event->EndModify(FALSE);
+  Refresh();
 }
 
 LRESULT CEventGrid::OnPanePrivacy(WPARAM wParam, LPARAM) {

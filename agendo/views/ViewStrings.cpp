@@ -27,6 +27,9 @@ CString LoadViewString(UINT id) {
       {6650, "Year"},
       {32847, "To view the event that caused the alarm,\nselect Show Private Records from the View menu."},
       {32852, "New Event"},
+      {6642,
+       "You must have an event selected to perform this command.  To select an event, click on the event's "
+       "description."},
       {4010,
        "No more records can be added: the Date Book has reached its record limit. Delete or archive some "
        "records first."},

@@ -65,6 +65,15 @@ BOOL transfer(HDC hdcDst, int x, int y, int w, int h, HDC hdcSrc, int sx, int sy
     sh = -sh;
   }
   if (w == 0 || h == 0) return TRUE;
+  if (rop == SRCCOPY && sw == w && sh == h) {
+    // The common unscaled copy between two buffers goes a row at a time.
+    DeviceContext* src = dcOf(hdcSrc);
+    if (!src) return FALSE;
+    const POINT at = dst->toTarget(x, y);
+    if (src->target &&
+        copyBlock(*dst, RECT{at.x, at.y, at.x + w, at.y + h}, *src->target, src->toTarget(sx, sy)))
+      return TRUE;
+  }
   std::vector<uint32_t> source;
   if (ropUsesSource(rop)) {
     DeviceContext* src = dcOf(hdcSrc);

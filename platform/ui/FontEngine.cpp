@@ -216,6 +216,20 @@ std::vector<int> FontEngine::advances(const LOGFONT& font, std::string_view text
   if (text.empty()) return out;
   std::string clean = sanitise(text);
   std::lock_guard lock(g_mutex);
+  // The same text in the same font is measured once (an ellipsis measures it on every paint).
+  struct Advances {
+    std::vector<int> x;
+    std::vector<size_t> ends;
+  };
+  static std::unordered_map<std::string, Advances> measured;
+  std::string key = runKey(font, clean);
+  if (auto it = measured.find(key); it != measured.end()) {
+    if (charEnds) *charEnds = it->second.ends;
+    return it->second.x;
+  }
+  if (measured.size() >= 4096) measured.clear();
+  std::vector<size_t> ends;
+  if (!charEnds) charEnds = &ends;
   PangoLayout* layout = layoutFor(realise(font), clean);
   int total = pixelWidth(layout);
   const char* s = clean.c_str();
@@ -230,10 +244,11 @@ std::vector<int> FontEngine::advances(const LOGFONT& font, std::string_view text
       x = static_cast<int>(std::lround(static_cast<double>(pos.x) / PANGO_SCALE));
     }
     out.push_back(x);
-    if (charEnds) charEnds->push_back(next);
+    charEnds->push_back(next);
     i = next;
   }
   g_object_unref(layout);
+  measured.emplace(std::move(key), Advances{out, *charEnds});
   return out;
 }
 

@@ -117,6 +117,25 @@ BrushSource::BrushSource(const DeviceContext& dc, const GdiBrush* brush) {
   m_pattern = brush->pattern;
   m_monoZero = dc.pixelFor(dc.state.textColor);
   m_monoOne = dc.pixelFor(dc.state.bkColor);
+  if (m_style == BS_PATTERN && m_pattern && m_pattern->width() > 0 && m_pattern->height() > 0) {
+    m_pattern->flush();
+    m_patternWidth = m_pattern->width();
+    m_patternHeight = m_pattern->height();
+    m_patternPixels.reserve(static_cast<size_t>(m_patternWidth) * m_patternHeight);
+    for (int y = 0; y < m_patternHeight; ++y)
+      for (int x = 0; x < m_patternWidth; ++x) {
+        const uint32_t v = m_pattern->pixel(x, y);
+        m_patternPixels.push_back(m_pattern->monochrome() ? (v ? m_monoOne : m_monoZero) : v);
+      }
+  }
+}
+
+const uint32_t* BrushSource::patternRow(int y, int* width, int* column0) const {
+  if (m_style != BS_PATTERN || m_patternPixels.empty()) return nullptr;
+  const int w = m_patternWidth, h = m_patternHeight;
+  *width = w;
+  *column0 = ((-m_origin.x % w) + w) % w;
+  return m_patternPixels.data() + static_cast<size_t>((((y - m_origin.y) % h) + h) % h) * w;
 }
 
 bool BrushSource::at(int x, int y, uint32_t& out) const {
@@ -125,6 +144,11 @@ bool BrushSource::at(int x, int y, uint32_t& out) const {
     return true;
   }
   int hx = x - m_origin.x, hy = y - m_origin.y;
+  if (m_style == BS_PATTERN && !m_patternPixels.empty()) {
+    const int w = m_patternWidth, h = m_patternHeight;
+    out = m_patternPixels[static_cast<size_t>(((hy % h) + h) % h) * w + ((hx % w) + w) % w];
+    return true;
+  }
   if (m_style == BS_PATTERN && m_pattern) {
     int w = m_pattern->width(), h = m_pattern->height();
     uint32_t v = m_pattern->pixel(((hx % w) + w) % w, ((hy % h) + h) % h);
@@ -184,8 +208,104 @@ void forEachPixel(DeviceContext& dc, const RECT& area, const std::function<void(
   buf.markDirty();
 }
 
+namespace {
+
+// The clipped rectangles of `area` in dc's buffer (flushed), or none.
+std::vector<RECT> drawableRects(DeviceContext& dc, const RECT& area) {
+  if (!dc.target) return {};
+  PixelBuffer& buf = *dc.target;
+  // A plain rectangle of visible area and clip (the usual case) needs no region arithmetic.
+  constexpr int kSimple = 2;
+  if (dc.visible.kind() == kSimple && (!dc.state.clip || dc.state.clip->kind() == kSimple)) {
+    RECT r = dc.visible.bounds();
+    auto cut = [&r](const RECT& o) {
+      r = {std::max(r.left, o.left), std::max(r.top, o.top), std::min(r.right, o.right),
+           std::min(r.bottom, o.bottom)};
+    };
+    if (dc.state.clip) {
+      RECT c = dc.state.clip->bounds();
+      c = {c.left + dc.origin.x, c.top + dc.origin.y, c.right + dc.origin.x, c.bottom + dc.origin.y};
+      cut(c);
+    }
+    cut(area);
+    cut(RECT{0, 0, buf.width(), buf.height()});
+    if (r.left >= r.right || r.top >= r.bottom) return {};
+    buf.flush();
+    return {r};
+  }
+  Region clip = dc.drawable();
+  clip.intersect(area);
+  clip.intersect({0, 0, buf.width(), buf.height()});
+  if (clip.empty()) return {};
+  buf.flush();
+  return clip.rects();
+}
+
+// A plain copy of one pixel value over the area, a row at a time.
+void fillCopy(DeviceContext& dc, const RECT& area, uint32_t pixel) {
+  const std::vector<RECT> rects = drawableRects(dc, area);
+  if (rects.empty()) return;
+  for (const RECT& r : rects)
+    for (int y = r.top; y < r.bottom; ++y) {
+      uint32_t* row = dc.target->row(y);
+      std::fill(row + r.left, row + r.right, pixel & 0xFFFFFF);
+    }
+  dc.target->markDirty();
+}
+
+}  // namespace
+
+bool copyBlock(DeviceContext& dc, const RECT& area, PixelBuffer& src, POINT srcTopLeft) {
+  if (!dc.target || dc.target.get() == &src || dc.target->monochrome() != src.monochrome()) return false;
+  const std::vector<RECT> rects = drawableRects(dc, area);
+  if (rects.empty()) return true;
+  src.flush();
+  for (const RECT& r : rects)
+    for (int y = r.top; y < r.bottom; ++y) {
+      uint32_t* row = dc.target->row(y);
+      const int sy = srcTopLeft.y + (y - area.top);
+      const uint32_t* from = sy >= 0 && sy < src.height() ? src.row(sy) : nullptr;
+      const int sx0 = srcTopLeft.x + (r.left - area.left);
+      if (from && sx0 >= 0 && sx0 + (r.right - r.left) <= src.width()) {
+        std::transform(from + sx0, from + sx0 + (r.right - r.left), row + r.left,
+                       [](uint32_t v) { return v & 0xFFFFFF; });
+        continue;
+      }
+      for (int x = r.left; x < r.right; ++x) {
+        const int sx = srcTopLeft.x + (x - area.left);
+        row[x] = from && sx >= 0 && sx < src.width() ? from[sx] & 0xFFFFFF : 0;
+      }
+    }
+  dc.target->markDirty();
+  return true;
+}
+
 void fillRect(DeviceContext& dc, const RECT& area, const BrushSource& brush, int rop2) {
   if (brush.empty()) return;
+  if (rop2 == R2_COPYPEN && brush.solid()) {
+    fillCopy(dc, area, brush.solidPixel());
+    return;
+  }
+  if (rop2 == R2_COPYPEN) {
+    const std::vector<RECT> rects = drawableRects(dc, area);
+    for (const RECT& r : rects)
+      for (int y = r.top; y < r.bottom; ++y) {
+        uint32_t* row = dc.target->row(y);
+        int width = 0, column0 = 0;
+        if (const uint32_t* pattern = brush.patternRow(y, &width, &column0)) {
+          for (int x = r.left, p = (column0 + r.left % width) % width; x < r.right;
+               ++x, p = p + 1 == width ? 0 : p + 1)
+            row[x] = pattern[p] & 0xFFFFFF;
+          continue;
+        }
+        for (int x = r.left; x < r.right; ++x) {
+          uint32_t b;
+          if (brush.at(x, y, b)) row[x] = b & 0xFFFFFF;
+        }
+      }
+    if (!rects.empty()) dc.target->markDirty();
+    return;
+  }
   forEachPixel(dc, area, [&](int x, int y, uint32_t& px) {
     uint32_t b;
     if (brush.at(x, y, b)) px = applyRop2(rop2, b, px);
@@ -193,6 +313,10 @@ void fillRect(DeviceContext& dc, const RECT& area, const BrushSource& brush, int
 }
 
 void fillSolid(DeviceContext& dc, const RECT& area, uint32_t pixel, int rop2) {
+  if (rop2 == R2_COPYPEN) {
+    fillCopy(dc, area, pixel);
+    return;
+  }
   forEachPixel(dc, area, [&](int, int, uint32_t& px) { px = applyRop2(rop2, pixel, px); });
 }
 

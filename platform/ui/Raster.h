@@ -24,6 +24,12 @@ class BrushSource {
  public:
   BrushSource(const DeviceContext& dc, const GdiBrush* brush);
   bool empty() const { return m_empty; }
+  // A solid brush: every pixel is solidPixel().
+  bool solid() const { return !m_empty && m_style == BS_SOLID; }
+  uint32_t solidPixel() const { return m_fore; }
+  // For a pattern brush: its row of output colours at target row y and the pattern column of
+  // target column 0; null for other brushes.
+  const uint32_t* patternRow(int y, int* width, int* column0) const;
   // False where a hatched brush in transparent mode leaves the background.
   bool at(int x, int y, uint32_t& out) const;
 
@@ -36,6 +42,8 @@ class BrushSource {
   bool m_opaque = true;
   POINT m_origin{};
   std::shared_ptr<PixelBuffer> m_pattern;
+  std::vector<uint32_t> m_patternPixels;  // the pattern's output colours, row by row
+  int m_patternWidth = 0, m_patternHeight = 0;
   uint32_t m_monoZero = 0;
   uint32_t m_monoOne = 0xFFFFFF;
 };
@@ -44,6 +52,9 @@ class BrushSource {
 void forEachPixel(DeviceContext& dc, const RECT& area, const std::function<void(int, int, uint32_t&)>& f);
 void fillRect(DeviceContext& dc, const RECT& area, const BrushSource& brush, int rop2);
 void fillSolid(DeviceContext& dc, const RECT& area, uint32_t pixel, int rop2);
+// Copies a block of `src` (target coordinates, unscaled) into every drawable pixel of `area` of
+// `dc`: SRCCOPY between two buffers of the same kind. False when that does not apply.
+bool copyBlock(DeviceContext& dc, const RECT& area, PixelBuffer& src, POINT srcTopLeft);
 
 struct Mask {
   RECT bounds{};
