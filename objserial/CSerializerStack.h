@@ -97,7 +97,11 @@ class CSerializerTask : public ISerial {
   bool onErr();
   // A sub-part this task reads itself counts against the stack's bound on tasks as the task
   // pushed for it would.
-  void countSubTask();
+  void countSubTask() { countSubTasks(1); }
+  // As many nested sub-parts as `levels`, each below the one before.
+  void countSubTasks(int levels);
+  // The top task of the stack: the one an event goes on to after a task handed its place over.
+  static CSerializerTask* TopOf(CSerializerStack* stack) { return stack->top; }
 
  private:
   CSerializerStack* stack = nullptr;

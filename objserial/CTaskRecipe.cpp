@@ -74,8 +74,8 @@ bool CComponentTarget::Traversable(SmartPtr<ITraversable>& target) const {
 // Tasks are owned by the stack: a task's constructor makes it the top, so `new` hands it over;
 // its memory comes from the stack too.
 
-CTaskRecipe::CTaskRecipe(CManufacturableUnserializer* u, unsigned int n, unsigned int f)
-    : CUnserializerTask(u, false) {
+CTaskRecipe::CTaskRecipe(CManufacturableUnserializer* u, unsigned int n, unsigned int f, bool push)
+    : CUnserializerTask(u, push) {
   SmartPtr<IFactory> factory = GetFactory(f);
   if (factory.IsNull()) return;
   SmartPtr<IRecipe> recipe = factory->CreateRecipe();
@@ -138,6 +138,7 @@ bool CTaskRecipe::next(SmartPtr<IRepresentable>& component) {
 }
 
 bool CTaskRecipe::OnPrimitiveBegin() {
+  if (structure != Structure::None) return structurePrimitiveBegin();
   if (open) return onErr();
   if (fields.Exists()) return primitiveFieldBegin();
   SmartPtr<IRepresentable> component;
@@ -184,6 +185,7 @@ bool CTaskRecipe::OnPrimitiveNextByte(unsigned char b) {
 
 // Bytes beyond the field's length are dropped.
 bool CTaskRecipe::OnPrimitiveBytes(const unsigned char* run, size_t count) {
+  if (structure != Structure::None) return structureBytes(run, count);
   if (!open) return count == 0 || onErr();
   const size_t taken = std::min<size_t>(count, openLength - openIndex);
   if (taken)
@@ -194,6 +196,7 @@ bool CTaskRecipe::OnPrimitiveBytes(const unsigned char* run, size_t count) {
 
 // Bytes the stream left out are zero.
 bool CTaskRecipe::OnPrimitiveEnd() {
+  if (structure != Structure::None) return structurePrimitiveEnd();
   if (!open) return onErr();
   static const unsigned char zeros[256] = {};
   for (unsigned int i = openIndex; i < openLength;) {
@@ -206,9 +209,18 @@ bool CTaskRecipe::OnPrimitiveEnd() {
 }
 
 bool CTaskRecipe::OnMarkBegin() {
+  if (structure != Structure::None) return structureMarkBegin();
   if (open) return onErr();
   if (fields.Exists()) {
     const std::vector<CFieldList::Field>& list = fields->Fields();
+    const CFieldList::Field* field = cursor == list.size() ? nullptr : &list[cursor];
+    if (!field || field->kind == CFieldList::Kind::Manufacturable) {
+      if (field) ++cursor;
+      countSubTask();
+      structure = Structure::Open;
+      structureField = field;
+      return true;
+    }
     if (cursor == list.size()) {
       new (CTaskMemory{GetUnserializer()}) CTaskStructureContent(GetUnserializer(), CComponentTarget());
     } else {
@@ -221,6 +233,82 @@ bool CTaskRecipe::OnMarkBegin() {
   if (!next(component)) return onErr();
   new (CTaskMemory{GetUnserializer()})
       CTaskStructureContent(GetUnserializer(), CComponentTarget(component.get()));
+  return true;
+}
+
+bool CTaskRecipe::OnMarkEnd() {
+  if (structure != Structure::None) return structureMarkEnd();
+  return open ? onErr() : pop();
+}
+
+// --- An object field's structure read in place.
+
+CSerializerTask* CTaskRecipe::handOverStructure() {
+  CManufacturableUnserializer* u = GetUnserializer();
+  CComponentTarget target = structureField ? CComponentTarget(*structureField) : CComponentTarget();
+  const Structure from = structure;
+  structure = Structure::None;
+  if (from == Structure::Open) {
+    new (CTaskMemory{u}) CTaskStructureContent(u, std::move(target));
+  } else {
+    new (CTaskMemory{u}) CTaskStructureReference(u, structureNumber.Value(), std::move(target), true);
+  }
+  return TopOf(u);
+}
+
+bool CTaskRecipe::structureMarkBegin() {
+  if (structure == Structure::Reading) return onErr();
+  CSerializerTask* top = handOverStructure();
+  return top ? top->OnMarkBegin() : false;
+}
+
+bool CTaskRecipe::structurePrimitiveBegin() {
+  if (structure == Structure::Open) {
+    countSubTasks(2);
+    structure = Structure::Reading;
+    structureNumber.Start();
+    return true;
+  }
+  if (structure == Structure::Reading) return onErr();
+  CSerializerTask* top = handOverStructure();
+  return top ? top->OnPrimitiveBegin() : false;
+}
+
+bool CTaskRecipe::structureBytes(const unsigned char* run, size_t count) {
+  if (structure == Structure::Reading) {
+    structureNumber.Take(run, count);
+    return true;
+  }
+  if (count == 0) return true;
+  if (structure == Structure::Open) return onErr();
+  CSerializerTask* top = handOverStructure();
+  return top ? top->OnPrimitiveBytes(run, count) : false;
+}
+
+bool CTaskRecipe::structurePrimitiveEnd() {
+  if (structure == Structure::Reading) {
+    structure = Structure::Numbered;
+    return true;
+  }
+  if (structure == Structure::Open) return onErr();
+  CSerializerTask* top = handOverStructure();
+  return top ? top->OnPrimitiveEnd() : false;
+}
+
+// A number without a definition must have been defined before; the object field takes the
+// recipe of that number.
+bool CTaskRecipe::structureMarkEnd() {
+  const Structure from = structure;
+  structure = Structure::None;
+  if (from == Structure::Open) return true;
+  if (from == Structure::Reading) return onErr();
+  CManufacturableUnserializer* u = GetUnserializer();
+  const unsigned int number = structureNumber.Value();
+  if (number > u->LastReserved()) return onErr();
+  if (!structureField) return true;
+  auto* target = static_cast<IManufacturable*>(structureField->field);
+  SmartPtr<IRecipe> recipe = u->HasValue(number) ? u->GetValue(number) : nullptr;
+  if (recipe.Exists() && target) target->ApplyRecipe(recipe.get());
   return true;
 }
 
@@ -260,8 +348,8 @@ bool CTaskStructure::OnPop() {
 }
 
 CTaskStructureReference::CTaskStructureReference(CManufacturableUnserializer* u, unsigned int number,
-                                                 CComponentTarget component)
-    : CUnserializerTask(u, false), component(std::move(component)), number(number) {
+                                                 CComponentTarget component, bool push)
+    : CUnserializerTask(u, push), component(std::move(component)), number(number) {
   new (CTaskMemory{u}) CTaskReference(u, number, true);
 }
 

@@ -9,6 +9,7 @@
 #include "objmodel/IRepresentable.h"
 #include "objmodel/ITraversable.h"
 #include "objserial/CFieldList.h"
+#include "objserial/CInlineNumber.h"
 #include "objserial/CSerializerStack.h"
 
 // The component a structure of a component list is read into: a representable, or a field of a
@@ -37,8 +38,9 @@ class CComponentTarget {
 // Reads components into a recipe's (or a traversable's) component iterator.
 class CTaskRecipe : public CUnserializerTask {
  public:
-  // Makes the recipe for n with the factory defined as f and stores it as n.
-  CTaskRecipe(CManufacturableUnserializer* u, unsigned int n, unsigned int f);
+  // Makes the recipe for n with the factory defined as f and stores it as n. push: above the
+  // task that reads the definition's end, else in place of the definition task.
+  CTaskRecipe(CManufacturableUnserializer* u, unsigned int n, unsigned int f, bool push = false);
   CTaskRecipe(CManufacturableUnserializer* u, IRepresentableIterator* components, uint64_t slotCost);
   ~CTaskRecipe() override;
   bool OnPrimitiveBegin() override;
@@ -46,9 +48,22 @@ class CTaskRecipe : public CUnserializerTask {
   bool OnPrimitiveBytes(const unsigned char* run, size_t count) override;
   bool OnPrimitiveEnd() override;
   bool OnMarkBegin() override;
-  bool OnMarkEnd() override { return open ? onErr() : pop(); }
+  bool OnMarkEnd() override;
 
  private:
+  // An object field's structure `{ P(number) }` with the number defined before is read by the
+  // recipe itself; its states stand for the structure tasks of the general path: Open for the
+  // structure's content task, Reading for the number task above it, Numbered for the structure's
+  // reference task with the reference task above it.
+  enum class Structure : uint8_t { None, Open, Reading, Numbered };
+  bool structureMarkBegin();
+  bool structureMarkEnd();
+  bool structurePrimitiveBegin();
+  bool structureBytes(const unsigned char* run, size_t count);
+  bool structurePrimitiveEnd();
+  // Hands the structure over to the structure tasks as they stand; the new top task, or null.
+  CSerializerTask* handOverStructure();
+
   // Lists the recipe's fields in place when it composes them (and has no nested lists).
   bool takeFields(IRecipe* recipe);
   // The next component, or null; false when an array size asks for more than the budget.
@@ -69,6 +84,9 @@ class CTaskRecipe : public CUnserializerTask {
   uint64_t slotCost = 0;  // per element of an array being read; 0 for other lists
   unsigned int taken = 0;
   SmartPtr<IRepresentable> sizeComponent;
+  Structure structure = Structure::None;
+  const CFieldList::Field* structureField = nullptr;  // null: no field left
+  CInlineNumber structureNumber;
 };
 
 class CTaskStructureContent : public CUnserializerTask {
@@ -99,7 +117,8 @@ class CTaskStructureEnd : public CUnserializerTask {
 
 class CTaskStructureReference : public CUnserializerTask {
  public:
-  CTaskStructureReference(CManufacturableUnserializer* u, unsigned int number, CComponentTarget component);
+  CTaskStructureReference(CManufacturableUnserializer* u, unsigned int number, CComponentTarget component,
+                          bool push = false);
   bool OnPop() override;
 
  private:
