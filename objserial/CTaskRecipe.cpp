@@ -139,6 +139,7 @@ bool CTaskRecipe::next(SmartPtr<IRepresentable>& component) {
 
 bool CTaskRecipe::OnPrimitiveBegin() {
   if (structure != Structure::None) return structurePrimitiveBegin();
+  if (text != Text::None) return textPrimitiveBegin();
   if (open) return onErr();
   if (fields.Exists()) return primitiveFieldBegin();
   SmartPtr<IRepresentable> component;
@@ -168,7 +169,10 @@ bool CTaskRecipe::primitiveFieldBegin() {
     case CFieldList::Kind::Item:
       return primitiveBegin(static_cast<IRepresentable*>(field.field));
     case CFieldList::Kind::String:
-      GetUnserializer()->CreateTaskField(field);
+      countSubTasks(2);
+      text = Text::Length;
+      textField = static_cast<std::string*>(field.field);
+      textLength.Start();
       return true;
     default:
       countSubTask();
@@ -186,6 +190,7 @@ bool CTaskRecipe::OnPrimitiveNextByte(unsigned char b) {
 // Bytes beyond the field's length are dropped.
 bool CTaskRecipe::OnPrimitiveBytes(const unsigned char* run, size_t count) {
   if (structure != Structure::None) return structureBytes(run, count);
+  if (text != Text::None) return textBytes(run, count);
   if (!open) return count == 0 || onErr();
   const size_t taken = std::min<size_t>(count, openLength - openIndex);
   if (taken)
@@ -197,6 +202,7 @@ bool CTaskRecipe::OnPrimitiveBytes(const unsigned char* run, size_t count) {
 // Bytes the stream left out are zero.
 bool CTaskRecipe::OnPrimitiveEnd() {
   if (structure != Structure::None) return structurePrimitiveEnd();
+  if (text != Text::None) return textPrimitiveEnd();
   if (!open) return onErr();
   static const unsigned char zeros[256] = {};
   for (unsigned int i = openIndex; i < openLength;) {
@@ -210,7 +216,7 @@ bool CTaskRecipe::OnPrimitiveEnd() {
 
 bool CTaskRecipe::OnMarkBegin() {
   if (structure != Structure::None) return structureMarkBegin();
-  if (open) return onErr();
+  if (open || text != Text::None) return onErr();
   if (fields.Exists()) {
     const std::vector<CFieldList::Field>& list = fields->Fields();
     const CFieldList::Field* field = cursor == list.size() ? nullptr : &list[cursor];
@@ -238,7 +244,40 @@ bool CTaskRecipe::OnMarkBegin() {
 
 bool CTaskRecipe::OnMarkEnd() {
   if (structure != Structure::None) return structureMarkEnd();
-  return open ? onErr() : pop();
+  return open || text != Text::None ? onErr() : pop();
+}
+
+// --- A string field read in place: the bytes it is sent are backed by the stream, but the zero
+// tail its length asks for on top is charged to the stream's budget, so a short stream cannot
+// make us allocate gigabytes. Bytes beyond the length are dropped.
+
+bool CTaskRecipe::textPrimitiveBegin() {
+  return text == Text::Bytes ? true : onErr();
+}
+
+bool CTaskRecipe::textBytes(const unsigned char* run, size_t count) {
+  if (text == Text::Length) {
+    textLength.Take(run, count);
+    return true;
+  }
+  const size_t taken = std::min<size_t>(count, textExpected - textIndex);
+  textField->append(reinterpret_cast<const char*>(run), taken);
+  textIndex += unsigned(taken);
+  return true;
+}
+
+bool CTaskRecipe::textPrimitiveEnd() {
+  if (text == Text::Length) {
+    text = Text::Bytes;
+    textExpected = textLength.Value();
+    textIndex = 0;
+    textField->clear();
+    return true;
+  }
+  text = Text::None;
+  if (!GetUnserializer()->ChargeAllocation(textExpected - textIndex)) return onErr();
+  textField->resize(textExpected);
+  return true;
 }
 
 // --- An object field's structure read in place.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -63,6 +64,12 @@ class CTaskRecipe : public CUnserializerTask {
   bool structurePrimitiveEnd();
   // Hands the structure over to the structure tasks as they stand; the new top task, or null.
   CSerializerTask* handOverStructure();
+  // A string field is read in place too: its length (Length, for the number task of a
+  // variable-length primitive task), then its bytes (Bytes, for that primitive task).
+  enum class Text : uint8_t { None, Length, Bytes };
+  bool textPrimitiveBegin();
+  bool textBytes(const unsigned char* run, size_t count);
+  bool textPrimitiveEnd();
 
   // Lists the recipe's fields in place when it composes them (and has no nested lists).
   bool takeFields(IRecipe* recipe);
@@ -87,6 +94,11 @@ class CTaskRecipe : public CUnserializerTask {
   Structure structure = Structure::None;
   const CFieldList::Field* structureField = nullptr;  // null: no field left
   CInlineNumber structureNumber;
+  Text text = Text::None;
+  std::string* textField = nullptr;
+  CInlineNumber textLength;
+  unsigned int textExpected = 0;
+  unsigned int textIndex = 0;
 };
 
 class CTaskStructureContent : public CUnserializerTask {
