@@ -135,6 +135,13 @@ bool CManufacturableUnserializer::OnPrimitiveEnd() {
   return checked(CSerializerStack::OnPrimitiveEnd());
 }
 
+// A whole primitive in one call: the reader sends most of them so.
+bool CManufacturableUnserializer::OnPrimitive(const unsigned char* bytes, size_t count) {
+  return checked(CSerializerStack::OnPrimitiveBegin()) &&
+         (count == 0 || checked(CSerializerStack::OnPrimitiveBytes(bytes, count))) &&
+         checked(CSerializerStack::OnPrimitiveEnd());
+}
+
 bool CManufacturableUnserializer::OnCancel() {
   bool result = sink->OnCancel();
   reset();

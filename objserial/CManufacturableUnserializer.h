@@ -57,6 +57,7 @@ class CManufacturableUnserializer : public CSerializerStack {
   bool OnPrimitiveNextByte(unsigned char b) override;
   bool OnPrimitiveBytes(const unsigned char* bytes, size_t count) override;
   bool OnPrimitiveEnd() override;
+  bool OnPrimitive(const unsigned char* bytes, size_t count) override;
   bool OnMarkEnd() override;
   bool OnCancel() override;
   bool OnEnd() override;

@@ -116,8 +116,8 @@ void CSerializerTask::Reset(CSerializerStack* newStack, bool push) {
   if (depth > skarn::kMaxReaderTasks) stack->overflowed = true;
 }
 
-void CSerializerTask::countSubTasks(int levels) {
-  if (stack && depth + levels > skarn::kMaxReaderTasks) stack->overflowed = true;
+void CSerializerTask::overflowTasks() {
+  stack->overflowed = true;
 }
 
 bool CSerializerTask::onErr() {

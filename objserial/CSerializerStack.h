@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "objserial/StreamLimits.h"
 #include "serial/ISerial.h"
 
 class CSerializerTask;
@@ -99,11 +100,15 @@ class CSerializerTask : public ISerial {
   // pushed for it would.
   void countSubTask() { countSubTasks(1); }
   // As many nested sub-parts as `levels`, each below the one before.
-  void countSubTasks(int levels);
+  void countSubTasks(int levels) {
+    if (stack && depth + levels > skarn::kMaxReaderTasks) overflowTasks();
+  }
   // The top task of the stack: the one an event goes on to after a task handed its place over.
   static CSerializerTask* TopOf(CSerializerStack* stack) { return stack->top; }
 
  private:
+  void overflowTasks();
+
   CSerializerStack* stack = nullptr;
   CSerializerTask* next = nullptr;
   int depth = 0;

@@ -161,7 +161,10 @@ bool CStreamUnserializer::Unserialize(CByteLayerRead* reader) {
     // A data number is the primitive's value plus 1.
     for (size_t i = 0; i < size; ++i)
       if (number[i]-- != 0) break;
+    if (complete) {
+      if (!target->OnPrimitive(number, size)) return cancel();
+      continue;
+    }
     if (!target->OnPrimitiveBegin() || !target->OnPrimitiveBytes(number, size)) return cancel();
-    if (complete && !target->OnPrimitiveEnd()) return cancel();
   }
 }
