@@ -7,9 +7,20 @@
 // Tasks are owned by the stack: a task's constructor makes it the top, so `new` hands it over;
 // its memory comes from the stack too.
 
+CTaskManufacturableList::CTaskManufacturableList(CManufacturableUnserializer* u)
+    : CUnserializerTask(u, true) {}
+
+CTaskManufacturableList::~CTaskManufacturableList() = default;
+
 bool CTaskManufacturableList::OnMarkBegin() {
   itemNumber = 0;
-  new (CTaskMemory{GetUnserializer()}) CTaskManufacturableItem(GetUnserializer(), &itemNumber);
+  CManufacturableUnserializer* u = GetUnserializer();
+  if (spareItem.Exists() && spareItem->ReferenceCount() == 1) {
+    spareItem->Restart(u);
+    return true;
+  }
+  auto* item = new (CTaskMemory{u}) CTaskManufacturableItem(u, &itemNumber);
+  if (spareItem.IsNull()) spareItem = item;
   return true;
 }
 
@@ -29,6 +40,17 @@ bool CTaskManufacturableList::OnPop() {
 // Reference: a reference task for n; Defining: a definition task of n (its number reserved once
 // the next event comes); Components: a recipe task above; End: the definition's closing mark.
 
+CTaskManufacturableItem::CTaskManufacturableItem(CManufacturableUnserializer* u, unsigned int* itemNumber)
+    : CUnserializerTask(u, true), itemNumber(itemNumber) {}
+
+CTaskManufacturableItem::~CTaskManufacturableItem() = default;
+
+void CTaskManufacturableItem::Restart(CManufacturableUnserializer* u) {
+  CUnserializerTask::Reset(u, true);
+  n = 0;
+  state = State::Number;
+}
+
 CSerializerTask* CTaskManufacturableItem::handOver() {
   CManufacturableUnserializer* u = GetUnserializer();
   new (CTaskMemory{u}) CTaskReferenceNumber(u, n, number.Value());
@@ -41,7 +63,12 @@ bool CTaskManufacturableItem::OnMarkBegin() {
   const unsigned int f = number.Value();
   if (u->ReserveValue() != n || f > u->LastReserved()) return onErr();
   state = State::Components;
-  new (CTaskMemory{u}) CTaskRecipe(u, n, f, true);
+  if (spareRecipe.Exists() && spareRecipe->ReferenceCount() == 1) {
+    spareRecipe->Restart(u, n, f);
+    return true;
+  }
+  auto* recipe = new (CTaskMemory{u}) CTaskRecipe(u, n, f, true);
+  if (spareRecipe.IsNull()) spareRecipe = recipe;
   return true;
 }
 

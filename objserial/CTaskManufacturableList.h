@@ -6,15 +6,21 @@
 #include "objserial/CInlineNumber.h"
 #include "objserial/CSerializerStack.h"
 
+class CTaskManufacturableItem;
+class CTaskRecipe;
+
 class CTaskManufacturableList : public CUnserializerTask {
  public:
-  explicit CTaskManufacturableList(CManufacturableUnserializer* u) : CUnserializerTask(u, true) {}
+  explicit CTaskManufacturableList(CManufacturableUnserializer* u);
+  ~CTaskManufacturableList() override;
   bool OnMarkBegin() override;
   // The item's closing mark: deliver it.
   bool OnPop() override;
 
  private:
   unsigned int itemNumber = 0;
+  // The item task, taken up again for every item once the one before has been released.
+  SmartPtr<CTaskManufacturableItem> spareItem;
 };
 
 // One item: its reference number, and when the number is defined here, the number of its
@@ -23,8 +29,10 @@ class CTaskManufacturableList : public CUnserializerTask {
 // else goes on through the reference and definition tasks from where this task stands.
 class CTaskManufacturableItem : public CUnserializerTask {
  public:
-  CTaskManufacturableItem(CManufacturableUnserializer* u, unsigned int* itemNumber)
-      : CUnserializerTask(u, true), itemNumber(itemNumber) {}
+  CTaskManufacturableItem(CManufacturableUnserializer* u, unsigned int* itemNumber);
+  ~CTaskManufacturableItem() override;
+  // Takes the task up again, pushed, for the next item.
+  void Restart(CManufacturableUnserializer* u);
   bool OnMarkBegin() override;
   bool OnPrimitiveBegin() override;
   bool OnPrimitiveNextByte(unsigned char b) override;
@@ -44,4 +52,6 @@ class CTaskManufacturableItem : public CUnserializerTask {
   unsigned int n = 0;
   State state = State::Number;
   CInlineNumber number;
+  // The recipe task, taken up again for every definition once the one before has been released.
+  SmartPtr<CTaskRecipe> spareRecipe;
 };

@@ -76,6 +76,27 @@ bool CComponentTarget::Traversable(SmartPtr<ITraversable>& target) const {
 
 CTaskRecipe::CTaskRecipe(CManufacturableUnserializer* u, unsigned int n, unsigned int f, bool push)
     : CUnserializerTask(u, push) {
+  makeRecipe(n, f);
+}
+
+void CTaskRecipe::Restart(CManufacturableUnserializer* u, unsigned int n, unsigned int f) {
+  if (fields.Exists()) GetUnserializer()->GiveFieldList(fields.get());
+  fields = nullptr;
+  cursor = 0;
+  open = nullptr;
+  fieldsOwner = nullptr;
+  components = nullptr;
+  slotCost = 0;
+  taken = 0;
+  sizeComponent = nullptr;
+  structure = Structure::None;
+  text = Text::None;
+  CUnserializerTask::Reset(u, true);
+  makeRecipe(n, f);
+}
+
+void CTaskRecipe::makeRecipe(unsigned int n, unsigned int f) {
+  CManufacturableUnserializer* u = GetUnserializer();
   SmartPtr<IFactory> factory = GetFactory(f);
   if (factory.IsNull()) return;
   SmartPtr<IRecipe> recipe = factory->CreateRecipe();

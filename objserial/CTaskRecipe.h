@@ -44,6 +44,8 @@ class CTaskRecipe : public CUnserializerTask {
   CTaskRecipe(CManufacturableUnserializer* u, unsigned int n, unsigned int f, bool push = false);
   CTaskRecipe(CManufacturableUnserializer* u, IRepresentableIterator* components, uint64_t slotCost);
   ~CTaskRecipe() override;
+  // Takes up a task made by the first constructor again, pushed, for the recipe n.
+  void Restart(CManufacturableUnserializer* u, unsigned int n, unsigned int f);
   bool OnPrimitiveBegin() override;
   bool OnPrimitiveNextByte(unsigned char b) override;
   bool OnPrimitiveBytes(const unsigned char* run, size_t count) override;
@@ -71,6 +73,7 @@ class CTaskRecipe : public CUnserializerTask {
   bool textBytes(const unsigned char* run, size_t count);
   bool textPrimitiveEnd();
 
+  void makeRecipe(unsigned int n, unsigned int f);
   // Lists the recipe's fields in place when it composes them (and has no nested lists).
   bool takeFields(IRecipe* recipe);
   // The next component, or null; false when an array size asks for more than the budget.
