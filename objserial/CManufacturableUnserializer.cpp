@@ -1,5 +1,7 @@
 #include "objserial/CManufacturableUnserializer.h"
 
+#include <algorithm>
+
 #include "objserial/CFieldPrimitive.h"
 #include "objserial/CTaskManufacturableList.h"
 #include "objserial/CTaskPrimitive.h"
@@ -15,6 +17,7 @@ SmartPtr<IRecipe> CRecipeDictionary::GetValue(unsigned int n) const {
 
 void CRecipeDictionary::SetValue(unsigned int n, IRecipe* recipe) {
   if (n <= lastReserved && n < entries.size()) entries[n] = recipe;
+  if (n > largestKnown) return;
   for (KnownFactory& known : knownFactories) {
     if (known.number == n) known = KnownFactory{};
   }
@@ -30,6 +33,7 @@ SmartPtr<IFactory> CRecipeDictionary::GetFactory(unsigned int n) {
   SmartPtr<IFactory> factory(dynamic_cast<IFactory*>(made.get()));
   if (factory.IsNull()) return {};
   knownFactories[nextKnown] = KnownFactory{n, factory};
+  largestKnown = std::max(largestKnown, n);
   nextKnown = (nextKnown + 1) % kKnownFactories;
   return factory;
 }
@@ -65,6 +69,7 @@ void CRecipeDictionary::Clear() {
   lastReserved = 0;
   for (KnownFactory& known : knownFactories) known = KnownFactory{};
   nextKnown = 0;
+  largestKnown = 0;
 }
 
 // --- CManufacturableUnserializer

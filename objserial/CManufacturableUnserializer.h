@@ -43,6 +43,7 @@ class CRecipeDictionary : public CRefCount {
   static constexpr size_t kKnownFactories = 8;
   KnownFactory knownFactories[kKnownFactories];
   size_t nextKnown = 0;
+  unsigned int largestKnown = 0;  // no known factory has a larger number
 };
 
 class CManufacturableUnserializer : public CSerializerStack {

@@ -71,24 +71,6 @@ class WholeNumberReader {
     return complete;
   }
 
-  // A mark at the reading position, taken whole when its escape and command nibbles are both in
-  // the buffer: 0 for a mark's begin, 1 for its end, -1 (nothing taken) for anything else.
-  int NextMark() {
-    if (m_position == m_count) return -1;
-    const byte b = m_buffer[m_position];
-    if (m_held) {
-      // The held nibble is the escape, the low one of the next byte the command.
-      if (m_heldNibble != 0 || (b & 0x0E) != 0) return -1;
-      ++m_position;
-      m_heldNibble = static_cast<byte>(b >> 4);
-      return b & 1;
-    }
-    // Escape and command in one byte: 0x00 or 0x10.
-    if ((b & 0xEF) != 0) return -1;
-    ++m_position;
-    return b >> 4;
-  }
-
  private:
   // A number of one nibble (every command and escape is one); false, with nothing taken, for a
   // longer one.
@@ -162,11 +144,6 @@ bool CStreamUnserializer::Unserialize(CByteLayerRead* reader) {
   unsigned char* number = nullptr;
   size_t size = 0;
   for (;;) {
-    const int mark = numbers.NextMark();
-    if (mark >= 0) {
-      if (!(mark ? target->OnMarkEnd() : target->OnMarkBegin())) return cancel();
-      continue;
-    }
     bool complete = numbers.Next(number, size);
     if (size == 0) return target->OnEnd();
     if (complete && size == 1 && number[0] == 0) {
