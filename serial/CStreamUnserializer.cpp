@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -20,6 +21,7 @@ class WholeNumberReader {
   // stores of bytes would otherwise make the compiler reload every member.
   bool Next(unsigned char*& number, size_t& size) {
     if (nextNibble(number, size)) return true;
+    if (nextShort(number, size)) return true;
     size_t position = m_position;
     size_t count = m_count;
     size_t used = 0;
@@ -72,6 +74,48 @@ class WholeNumberReader {
   }
 
  private:
+  // A number of at most 16 nibbles (the held one among them) that ends within the next 8 bytes
+  // of the buffer, taken with word operations; false, with nothing taken, for any other. Its
+  // bytes are those of the loop in Next (see finish).
+  bool nextShort(unsigned char*& number, size_t& size) {
+    if (m_count - m_position < 8) return false;
+    uint64_t w;
+    std::memcpy(&w, m_buffer + m_position, 8);
+    w = le64(w);
+    const unsigned held = m_held ? 1 : 0;
+    if (held) w = (w << 4) | m_heldNibble;
+    const uint64_t stops = ~w & 0x8888888888888888ull;
+    if (stops == 0) return false;
+    const unsigned last = static_cast<unsigned>(std::countr_zero(stops)) / 4;  // nibble index
+    const unsigned bits = 3 * (last + 1);
+    uint64_t x = w & 0x7777777777777777ull;
+    x = (x & 0x0707070707070707ull) | ((x >> 1) & 0x3838383838383838ull);
+    x = (x & 0x003F003F003F003Full) | ((x >> 2) & 0x0FC00FC00FC00FC0ull);
+    x = (x & 0x00000FFF00000FFFull) | ((x >> 4) & 0x00FFF00000FFF000ull);
+    x = (x & 0xFFFFFFull) | ((x >> 8) & 0xFFFFFF000000ull);
+    x &= (uint64_t{1} << bits) - 1;
+    const unsigned whole = (bits - 3) / 8;
+    const uint64_t rest = x >> (8 * whole);
+    const unsigned width = std::max(1u, static_cast<unsigned>(std::bit_width(rest)));
+    const size_t used = whole + (width + 7) / 8;
+    for (size_t i = 0; i < used; ++i, x >>= 8) m_short[i] = static_cast<unsigned char>(x);
+    const unsigned taken = last + 1 - held;  // nibbles of the buffer
+    m_position += taken / 2;
+    if (taken % 2) {
+      m_held = true;
+      m_heldNibble = static_cast<byte>(m_buffer[m_position++] >> 4);
+    } else {
+      m_held = false;
+    }
+    number = m_short;
+    size = used;
+    return true;
+  }
+  static uint64_t le64(uint64_t v) {
+    if constexpr (std::endian::native == std::endian::big) return __builtin_bswap64(v);
+    return v;
+  }
+
   // A number of one nibble (every command and escape is one); false, with nothing taken, for a
   // longer one.
   bool nextNibble(unsigned char*& number, size_t& size) {
