@@ -1,9 +1,12 @@
 // Cross-process SendMessage round trip over the session bus: a window of a helper process answers
 // a numeric message. Goal: median at most 30 microseconds per send, both for the bus's own windows
 // (LocalWindows, as helper programs use them) and through the window layer (SendMessage between
-// two programs with message loops).
+// two programs with message loops), against a bare Unix-socket round trip measured in the same run.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -107,6 +110,68 @@ class PerCall {
   benchmark::State& m_state;
   std::vector<double> m_samples;
 };
+
+// The baseline: a message of a window message's frame size (header and payload) echoed by a child
+// process over a Unix stream socket, with blocking reads and writes on both ends.
+class EchoChild {
+ public:
+  static constexpr size_t kBytes = 24 + 40;
+  EchoChild() {
+    int fds[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
+      throw std::runtime_error("no socket pair");
+    m_pid = ::fork();
+    if (m_pid < 0) throw std::runtime_error("cannot fork");
+    if (m_pid == 0) {
+      ::close(fds[0]);
+      char buf[kBytes];
+      while (readAll(fds[1], buf) && writeAll(fds[1], buf)) {
+      }
+      ::_exit(0);
+    }
+    ::close(fds[1]);
+    fd = fds[0];
+  }
+  ~EchoChild() {
+    ::close(fd);
+    ::waitpid(m_pid, nullptr, 0);
+  }
+  static bool readAll(int fd, char* buf) {
+    for (size_t got = 0; got < kBytes;) {
+      ssize_t n = ::read(fd, buf + got, kBytes - got);
+      if (n <= 0) return false;
+      got += static_cast<size_t>(n);
+    }
+    return true;
+  }
+  static bool writeAll(int fd, const char* buf) {
+    for (size_t put = 0; put < kBytes;) {
+      ssize_t n = ::write(fd, buf + put, kBytes - put);
+      if (n <= 0) return false;
+      put += static_cast<size_t>(n);
+    }
+    return true;
+  }
+  int fd = -1;
+
+ private:
+  pid_t m_pid = -1;
+};
+
+// Registered first, so the child is forked before any thread of the bus exists.
+void BM_UnixSocketRoundTrip(benchmark::State& state) {
+  static EchoChild child;
+  char buf[EchoChild::kBytes] = {1, 2, 3};
+  PerCall timing(state);
+  for (auto _ : state) {
+    if (!timing.run(
+            [&] { return EchoChild::writeAll(child.fd, buf) && EchoChild::readAll(child.fd, buf); })) {
+      state.SkipWithError("echo failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_UnixSocketRoundTrip)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 void BM_CrossProcessSendMessage(benchmark::State& state) {
   static Peer peer("IpcPeer", "BenchClass");

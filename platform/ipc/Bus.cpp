@@ -78,7 +78,10 @@ struct Connection {
   std::mutex readMutex;  // held while reading and taking frames apart (guards `in`)
   std::mutex writeMutex;
   std::vector<uint8_t> out;  // bytes not yet written
-  std::vector<uint8_t> in;   // bytes read, not yet a whole frame
+  // Whether `out` holds bytes, for the receiver thread's poll: read without writeMutex, so that
+  // thread never waits on (and then has to be woken by) a thread that is writing.
+  std::atomic<bool> queued{false};
+  std::vector<uint8_t> in;  // bytes read, not yet a whole frame
   std::atomic<bool> closed{false};
   std::atomic<uint32_t> peer{0};  // the peer's slot, once known (and checked)
   pid_t pid = 0;                  // the peer's process, from its credentials
@@ -232,9 +235,8 @@ void Bus::Impl::run() {
       conns = m_connections;
     }
     for (auto& c : conns) {
-      std::lock_guard w(c->writeMutex);
       short events = POLLIN;
-      if (!c->out.empty()) events |= POLLOUT;
+      if (c->queued.load(std::memory_order_acquire)) events |= POLLOUT;
       fds.push_back({c->fd, events, 0});
     }
     bool looking = std::chrono::steady_clock::now() < lookUntil;
@@ -351,9 +353,11 @@ bool Bus::Impl::flush(Connection& c) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) break;
     c.out.clear();
+    c.queued.store(false, std::memory_order_release);
     return false;
   }
   c.out.erase(c.out.begin(), c.out.begin() + done);
+  c.queued.store(!c.out.empty(), std::memory_order_release);
   return true;
 }
 
@@ -367,6 +371,7 @@ void Bus::Impl::send(const std::shared_ptr<Connection>& c, std::vector<uint8_t> 
     if (c->out.size() + bytes.size() > kMaxQueued) {
       failed = true;  // the peer leaves its answers unread: it is dropped
       c->out.clear();
+      c->queued.store(false, std::memory_order_release);
     } else {
       c->out.insert(c->out.end(), bytes.begin(), bytes.end());
       if (idle) failed = !flush(*c);

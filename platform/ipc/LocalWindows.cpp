@@ -15,6 +15,10 @@ namespace skarn::ipc {
 namespace {
 
 constexpr auto kSpin = std::chrono::microseconds(50);
+// How long a thread serving its windows looks for the next message before it sleeps: longer than
+// a sleeping sender takes to be woken by its answer and send again, so a run of messages never
+// settles into waking a sleeping thread on both ends for each one.
+constexpr auto kKeepLooking = std::chrono::microseconds(200);
 
 struct Inbox {
   std::mutex mutex;
@@ -164,7 +168,7 @@ bool serveLoop(const std::function<bool()>& done, std::chrono::steady_clock::tim
     // saves the wake-up of a sleeping thread on each round trip.
     lock.unlock();
     Bus* bus = call ? &Bus::get() : nullptr;
-    auto spinEnd = std::chrono::steady_clock::now() + kSpin;
+    auto spinEnd = std::chrono::steady_clock::now() + (call ? kSpin : kKeepLooking);
     while (!done() && inbox->count == 0 && std::chrono::steady_clock::now() < spinEnd)
       if (!bus || !bus->receive(*call)) std::this_thread::yield();
     lock.lock();

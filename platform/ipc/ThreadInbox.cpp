@@ -6,7 +6,10 @@
 #include <mutex>
 #include <unordered_map>
 
+#include <thread>
+
 #include "platform/base/Thread.h"
+#include "platform/ipc/Bus.h"
 
 namespace skarn::ipc {
 
@@ -71,6 +74,22 @@ struct CloseAtExit {
   }
 };
 thread_local CloseAtExit t_closeAtExit;
+
+bool hasTasks(Inbox& inbox) {
+  std::lock_guard lock(inbox.mutex);
+  return !inbox.tasks.empty();
+}
+
+// An answer usually comes within microseconds: this thread takes it in itself (Bus::receive) for
+// a short while before it sleeps, rather than be woken by the receiver thread once that has read
+// it. Ends early when work is sent to this thread.
+void spinForAnswer(const PendingCall& call, Inbox& inbox) {
+  constexpr auto kSpin = std::chrono::microseconds(50);
+  Bus& bus = Bus::get();
+  auto end = std::chrono::steady_clock::now() + kSpin;
+  while (!call.done() && !hasTasks(inbox) && std::chrono::steady_clock::now() < end)
+    if (!bus.receive(call)) std::this_thread::yield();
+}
 
 }  // namespace
 
@@ -174,6 +193,7 @@ bool ThreadInbox::wait(const std::shared_ptr<PendingCall>& call, uint32_t timeou
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     serve();
+    spinForAnswer(*call, *inbox);
     std::unique_lock lock(inbox->mutex);
     if (call->done()) return true;
     if (!inbox->tasks.empty()) continue;

@@ -107,6 +107,9 @@ void serveSent(UiLock& lock, MessageQueue& q) {
       lock.unlock();
       ipc::ThreadInbox::serve();
       lock.lock();
+      // Calls into the apartment come in bursts too (a client's calls one after another): look
+      // for the next one before sleeping, as after a message from another process.
+      q.remoteServed = std::chrono::steady_clock::now();
       continue;
     }
     auto s = q.sent.front();
@@ -210,7 +213,7 @@ bool fetch(UiLock& lock, MessageQueue& q, MSG* out, HWND filter, UINT lo, UINT h
 // looks at the queue again (and comes back here, past the time, to sleep). Lock held on entry and
 // exit.
 bool awaitNextRemote(UiLock& lock, MessageQueue& q) {
-  constexpr auto kKeepLooking = std::chrono::microseconds(50);
+  constexpr auto kKeepLooking = std::chrono::microseconds(200);
   auto end = q.remoteServed + kKeepLooking;
   if (std::chrono::steady_clock::now() >= end) return false;
   uint32_t seen = q.remoteArrivals;
