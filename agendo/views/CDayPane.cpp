@@ -201,7 +201,10 @@ BOOL CDayPane::OnInitDialog() {
   OnCategoryChanged();
   layOut(client.Width(), client.Height());
   m_pickerMarksHeld = FALSE;
-  RebuildPickerMarks(TRUE);
+  // The grid's load queues a redraw of the pane, handled before any paint: that marks the picker.
+  MSG queued;
+  if (!::PeekMessage(&queued, m_hWnd, WM_DATEPANE_REDRAW, WM_DATEPANE_REDRAW, PM_NOREMOVE))
+    RebuildPickerMarks(TRUE);
   return TRUE;
 }
 
