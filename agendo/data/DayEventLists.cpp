@@ -238,10 +238,11 @@ class DayMarker {
     m_days.Set(time, 1);
   }
   void markPlain(CDateRecord& record) {
-    const __int64 start = plainStart(record);
-    const __int64 end = plainEnd(record);
+    const bool untimed = record.IsTrue(eDateUntimed);
+    const __int64 start = untimed ? v6ToClassicUntimed(record.GetStartTime()) : record.GetStartTime();
+    const __int64 end = untimed ? v6ToClassicUntimed(record.GetEndTime()) : record.GetEndTime();
     if (m_r0 <= start && start < m_r1) mark(start);
-    if (end < m_r0) return;
+    if (end < m_r0 || start > m_r1) return;
     int day = m_zone->dayOf(start) + 1;
     // Days before the range are not shown: start the day walk at the range.
     if (m_zone->dayStart(day) < m_r0) day = m_zone->dayOf(m_r0);
