@@ -148,6 +148,19 @@ int CDateEvent::GetEndMinute() {
   return IsUntimed() ? 0 : localOf(m_timeEnd).GetMinute();
 }
 
+void CDateEvent::GetClockTimes(int* startHour, int* startMinute, int* endHour, int* endMinute) {
+  if (IsUntimed()) {
+    *startHour = *startMinute = *endHour = *endMinute = 0;
+    return;
+  }
+  const CTimeTz start = localOf(m_timeStart);
+  const CTimeTz end = localOf(m_timeEnd);
+  *startHour = start.GetHour();
+  *startMinute = start.GetMinute();
+  *endHour = end.GetHour();
+  *endMinute = end.GetMinute();
+}
+
 __int64 CDateEvent::GetDisplayStartTime() {
   if (IsUntimed()) return m_timeStart;
   return CTimeTz(GetStartYear(), GetStartMonth(), GetStartDay(), GetStartHour(), GetStartMinute(), 0)

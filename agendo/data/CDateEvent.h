@@ -77,6 +77,8 @@ class CDateEvent : public CRectTracker {
   int GetStartMinute();
   int GetEndHour();
   int GetEndMinute();
+  // The four above at once, each time broken down once.
+  void GetClockTimes(int* startHour, int* startMinute, int* endHour, int* endMinute);
   __int64 GetDisplayStartTime();
   BOOL HasContent();
   BOOL IsOvernight();

@@ -198,10 +198,8 @@ void CDateEvent::drawText(CDC* dc, const CRect& box) {
   const CString location = GetLocation();
   dc->SetBkMode(TRANSPARENT);
   dc->SetTextColor(GetEventLook()->GetShadeText(m_bSelected ? kSelectedChange : 0));
-  CRect measured = area;
-  dc->DrawText(text, &measured, kTextFormat | DT_CALCRECT);
-  dc->DrawText(text, &area, kTextFormat);
-  int used = measured.Height();
+  // The height drawn is the laid-out text's, as a measure first would give it.
+  int used = dc->DrawText(text, &area, kTextFormat);
   if (!location.IsEmpty()) {
     CRect line(area.left, area.top + used, area.right, area.bottom);
     const CString place = " (" + location + ")";

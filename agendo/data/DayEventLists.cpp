@@ -238,10 +238,11 @@ class DayMarker {
     m_days.Set(time, 1);
   }
   void markPlain(CDateRecord& record) {
-    const __int64 start = plainStart(record);
-    const __int64 end = plainEnd(record);
+    const bool untimed = record.IsTrue(eDateUntimed);
+    const __int64 start = untimed ? v6ToClassicUntimed(record.GetStartTime()) : record.GetStartTime();
+    const __int64 end = untimed ? v6ToClassicUntimed(record.GetEndTime()) : record.GetEndTime();
     if (m_r0 <= start && start < m_r1) mark(start);
-    if (end < m_r0) return;
+    if (end < m_r0 || start > m_r1) return;
     int day = m_zone->dayOf(start) + 1;
     // Days before the range are not shown: start the day walk at the range.
     if (m_zone->dayStart(day) < m_r0) day = m_zone->dayOf(m_r0);
@@ -319,32 +320,23 @@ void MarkEventDays(IDatePane* pane, IEventDayPicker* picker, const CTimeTz* oneD
   const __int64 r1 = CTimeTz(ly, lm, ld, 23, 59, 59).GetTime();
   PaneFilter filter(pane);
   DayMarker marker(picker, r0, r1);
+  // One walk in table order: each record marks its own days, so the order does not matter.
   CDateRecord record(table, 1);
-
-  CDateIterator plain(table);
-  int rc = plain.SortByField(eDateStart, FALSE);
-  if (rc == 0 || rc == -2) {
-    for (rc = plain.FindFirst(&record, 1); rc == 0; rc = plain.FindNext(&record, 1))
-      if (!record.IsRepeatingEvt() && filter.accepts(record)) marker.markPlain(record);
-  }
-  __int64 o = 0;
-  CRepEvtIterator starting(table);
-  rc = starting.SortByField(eDateStart, FALSE);
-  if (rc == 0 || rc == -2) {
-    for (rc = starting.FindFirstRepEvent(&record, r0, r1, o); rc == 0 || rc == kRepeatException;
-         rc = starting.FindNextRepEvent(&record, r0, r1, o)) {
-      if (o == kNoEndDate || !filter.accepts(record)) continue;
-      marker.markSeriesByStart(record, o, rc);
+  CDateIterator walk(table);
+  CRepEvtIterator ends(table);
+  for (int rc = walk.FindFirst(&record, 1); rc == 0; rc = walk.FindNext(&record, 1)) {
+    if (!filter.accepts(record)) continue;
+    if (!record.IsRepeatingEvt()) {
+      marker.markPlain(record);
+      continue;
     }
-  }
-  CRepEvtIterator ending(table);
-  rc = ending.SortByField(eDateStart, FALSE);
-  if (rc == 0 || rc == -2) {
-    for (rc = ending.FindFirstRepEventEnd(&record, r0, r1, o); rc == 0 || rc == kRepeatException;
-         rc = ending.FindNextRepEventEnd(&record, r0, r1, o)) {
-      if (o == kNoEndDate || !filter.accepts(record)) continue;
-      marker.markSeriesByEnd(record, ending, o, rc);
-    }
+    __int64 o = 0;
+    int found = CRepEvtIterator::FindRepEventOf(record, r0, r1, o);
+    if ((found == 0 || found == kRepeatException) && o != kNoEndDate)
+      marker.markSeriesByStart(record, o, found);
+    found = CRepEvtIterator::FindRepEventEndOf(record, r0, r1, o);
+    if ((found == 0 || found == kRepeatException) && o != kNoEndDate)
+      marker.markSeriesByEnd(record, ends, o, found);
   }
   if (redraw) picker->Redraw();
 }

@@ -4,9 +4,14 @@
 
 #include "agendo/data/CDayCountArray.h"
 #include "agendo/data/DayEventLists.h"
+#include "agendo/data/OccurrenceExpansion.h"
 #include "agendo/tests/AgendoFakes.h"
+#include "outside/tabula/Recurrence.h"
+#include "outside/tabula/Zone.h"
+#include "outside/tuvoutility/Untimed.h"
 #include "outside/tuvoui/DateFunctions.h"
 #include "platform/base/Locale.h"
+#include "sharekit/RecordFunctions.h"
 
 using namespace agendo_test;
 
@@ -118,6 +123,96 @@ TEST_F(DayEventListsTest, SeriesMarkEveryOccurrenceDayAndTheirTailsButNotExcepti
   const CTimeTz day(2026, 2, 10, 12, 0, 0);
   MarkEventDays(&m_pane, &one, &day, FALSE);
   EXPECT_EQ(one.marks, std::set<int>{});
+}
+
+// The marks a picker range should get, worked out record by record: every day a single event
+// touches, and the start and end days of every occurrence of a series that is not an exception.
+std::set<int> ReferenceMarks(CDateTable* table, bool maskPrivate, __int64 r0, __int64 r1) {
+  const auto zone = skarn::tabula::Zone::named("America/New_York");
+  std::set<int> marks;
+  auto mark = [&](__int64 time) {
+    if (time < r0 || time > r1) return;
+    int y = 0, m = 0, d = 0;
+    skarn::tabula::Recurrence::civil(zone->dayOf(time), y, m, d);
+    marks.insert(y * 10000 + m * 100 + d);
+  };
+  CDateIterator walk(table);
+  CDateRecord record(table, 1);
+  for (int rc = walk.FindFirst(&record, 1); rc == 0; rc = walk.FindNext(&record, 1)) {
+    if (!IsRecordValid(&record) || (maskPrivate && record.IsTrue(eDatePrivate))) continue;
+    if (!record.IsRepeatingEvt()) {
+      const bool untimed = record.IsTrue(eDateUntimed);
+      const __int64 start = untimed ? v6ToClassicUntimed(record.GetStartTime()) : record.GetStartTime();
+      const __int64 end = untimed ? v6ToClassicUntimed(record.GetEndTime()) : record.GetEndTime();
+      mark(start);
+      for (int day = zone->dayOf(start) + 1; zone->dayStart(day) < end; ++day) mark(zone->dayStart(day));
+      continue;
+    }
+    __int64 o = 0;
+    for (__int64 from = record.GetStartTime(); record.CalcNextOccurrance(from, o) == 0;
+         from = o + 36 * 3600) {
+      OccurrenceTimes times{};
+      GetOccurrenceTimes(&record, o, &times);
+      if (__int64(times.start) > r1) break;
+      if (record.IsException(o)) continue;
+      mark(times.start);
+      mark(times.end);
+    }
+  }
+  return marks;
+}
+
+TEST_F(DayEventListsTest, MarksMatchEveryDayOfEveryEventAcrossAVariedBook) {
+  AddRecord("Plain", Est(2026, 3, 2, 9), Est(2026, 3, 2, 10));
+  AddRecord("Untimed", Gmt(2026, 3, 5), Gmt(2026, 3, 5), TRUE, "GMT");
+  AddRecord("Overnight", Est(2026, 3, 9, 22), Edt(2026, 3, 10, 2));
+  AddRecord("Conference", Edt(2026, 3, 12, 9), Edt(2026, 3, 15, 17));
+  AddRecord("Till midnight", Edt(2026, 3, 16, 20), Edt(2026, 3, 17));
+  AddRecord("From before", Est(2026, 1, 28, 9), Est(2026, 2, 3, 9));
+  AddRecord("Private", Edt(2026, 4, 7, 9), Edt(2026, 4, 7, 10))->SetBool(eDatePrivate, TRUE, 0);
+  AddRecord("Gone", Edt(2026, 4, 8, 9), Edt(2026, 4, 8, 10))->SetStatus(eStatusDeleted);
+  AddRecord("Stored away", Edt(2026, 4, 9, 9), Edt(2026, 4, 9, 10))->SetArchiveBit(TRUE);
+
+  CDateRecord* nightly = AddRecord("Every third night", Est(2026, 1, 20, 23), Est(2026, 1, 21, 1));
+  EventFor(nightly, nightly->GetStartTime())->SetRepeatDaily(3, Edt(2026, 4, 20));
+  nightly->AddException(Est(2026, 2, 10));
+  nightly->AddException(Edt(2026, 3, 14));
+  CDateRecord* weekly = AddRecord("Fortnightly", Est(2026, 1, 5, 8), Est(2026, 1, 5, 9));
+  EventFor(weekly, weekly->GetStartTime())->SetRepeatWeekly(0x0A, 2, 0x749EAFFF);
+  CDateRecord* byDay = AddRecord("Second Tuesday", Est(2026, 1, 13, 18), Est(2026, 1, 13, 19));
+  EventFor(byDay, byDay->GetStartTime())->SetRepeatMonthlyByDay(eSecondWeek, 1, 0x749EAFFF);
+  byDay->AddException(Est(2026, 1, 13));
+  CDateRecord* byDate = AddRecord("Rent", Est(2025, 11, 30, 7), Est(2025, 11, 30, 8));
+  EventFor(byDate, byDate->GetStartTime())->SetRepeatMonthlyByDate(1, 0x749EAFFF);
+  CDateRecord* yearly = AddRecord("Anniversary", Gmt(2020, 3, 20), Gmt(2020, 3, 20), TRUE, "GMT");
+  EventFor(yearly, yearly->GetStartTime())->SetRepeatYearlyByDate(1, 0x749EAFFF);
+  CDateRecord* away =
+      AddRecord("Berlin call", Gmt(2026, 2, 2, 23, 30), Gmt(2026, 2, 3, 0, 30), FALSE, "Europe/Berlin");
+  EventFor(away, away->GetStartTime())->SetRepeatWeekly(0x3E, 1, 0x749EAFFF);
+  CDateRecord* longWeekend = AddRecord("Long weekend", Est(2026, 1, 2, 12), Est(2026, 1, 5, 12));
+  EventFor(longWeekend, longWeekend->GetStartTime())->SetRepeatWeekly(0x20, 3, 0x749EAFFF);
+  Series("Private series", Est(2026, 2, 1, 6), Est(2026, 2, 1, 7))->SetBool(eDatePrivate, TRUE, 0);
+  Series("Deleted series", Est(2026, 1, 1, 9), Est(2026, 1, 1, 10))->SetStatus(eStatusDeleted);
+
+  struct Range {
+    int from[3];
+    int to[3];
+  };
+  const Range ranges[] = {{{2026, 2, 1}, {2026, 4, 30}},    // a day pane's three months, across DST
+                          {{2026, 1, 1}, {2026, 12, 31}},   // a year pane
+                          {{2026, 3, 14}, {2026, 3, 14}}};  // a single day
+  for (const Range& range : ranges) {
+    for (const BOOL mask : {FALSE, TRUE}) {
+      m_pane.maskPrivate = mask;
+      const __int64 r0 = CTimeTz(range.from[0], range.from[1], range.from[2], 0, 0, 0).GetTime();
+      const __int64 r1 = CTimeTz(range.to[0], range.to[1], range.to[2], 23, 59, 59).GetTime();
+      const std::set<int> expected = ReferenceMarks(&m_table, mask, r0, r1);
+      EXPECT_FALSE(expected.empty());
+      EXPECT_EQ(Marked(range.from[0], range.from[1], range.from[2], range.to[0], range.to[1], range.to[2]),
+                expected)
+          << range.from[0] << "-" << range.from[1] << "-" << range.from[2] << (mask ? " masked" : "");
+    }
+  }
 }
 
 TEST_F(DayEventListsTest, PickerRangesBefore1970) {

@@ -2,6 +2,7 @@
 
 #include "agendo/tests/PaneTestSupport.h"
 #include "agendo/views/CDayPane.h"
+#include "agendo/views/CDayPaneDatePicker.h"
 #include "agendo/views/CEventGrid.h"
 #include "agendo/views/PaneDateSteps.h"
 #include "outside/tuvoui/Profile.h"
@@ -68,6 +69,34 @@ TEST_F(DayPaneTest, AFirstStartPlacesATwoMonthPickerAtTheRight) {
   EXPECT_FALSE(pane->GetStoredLayout().has_value());
   DestroyPane();
   EXPECT_EQ(ZOVGetProfileString("Agendo", "DayView", ""), CString("320 134 339 38"));
+}
+
+// The picker marks its event days once the pane is set up, and a picker made again for a new
+// layout is marked as it appears.
+TEST_F(DayPaneTest, ThePickerMarksEventDaysWhenMadeAndWhenMadeAgain) {
+  const CTimeTz shown = ViewDate();
+  const int y = shown.GetYear(), m = shown.GetMonth();
+  AddEvent("Dentist", y, m, 5, 9, 0, 10, 0);
+  AddEvent("Late", y, m, 20, 22, 0, 23, 0);
+  AddUntimedEvent("Holiday", y, m, 27);
+  auto marked = [&](CDayPane* pane) {
+    std::vector<int> days;
+    for (int d = 1; d <= 28; ++d)
+      if (pane->GetPicker()->HasEvent(y, m, d)) days.push_back(d);
+    return days;
+  };
+  for (const char* stored : {"", "480 268 500 38"}) {
+    ZOVWriteProfileString("Agendo", "DayView", stored);
+    CDayPane* pane = Make();
+    EXPECT_EQ(marked(pane), (std::vector<int>{5, 20, 27})) << stored;
+    DestroyPane();
+  }
+  // Too short for two rows of months: the picker is made again with one.
+  CDayPane* pane = Make();
+  ASSERT_EQ(pane->GetPicker()->GetRowCount(), 2);
+  pane->MoveWindow(0, 0, 900, 380);
+  ASSERT_EQ(pane->GetPicker()->GetRowCount(), 1);
+  EXPECT_EQ(marked(pane), (std::vector<int>{5, 20, 27}));
 }
 
 TEST_F(DayPaneTest, AStoredLayoutIsRestoredAndAShortWindowGivesUpPickerRowsThenTheLists) {

@@ -206,22 +206,28 @@ void CDayColumn::SetHighlight(BOOL on) {
 }
 
 void CDayColumn::SortEvents() {
-  std::vector<CDateEvent*> sorted;
+  // Each event's kind is read once.
+  struct Entry {
+    CDateEvent* event;
+    bool timed;
+  };
+  std::vector<Entry> sorted;
+  sorted.reserve(m_events.size());
   for (CDateEvent* p : m_events) {
-    auto before = std::find_if(sorted.begin(), sorted.end(), [p](CDateEvent* q) {
-      const BOOL pTimed = !p->IsUntimed();
-      const BOOL qTimed = !q->IsUntimed();
-      if (pTimed && qTimed) {
+    const bool pTimed = !p->IsUntimed();
+    auto before = std::find_if(sorted.begin(), sorted.end(), [p, pTimed](const Entry& e) {
+      const CDateEvent* q = e.event;
+      if (pTimed && e.timed) {
         if (p->m_timeStart < q->m_timeStart) return true;
         if (p->m_timeStart == q->m_timeStart && p->m_timeEnd - p->m_timeStart > q->m_timeEnd - q->m_timeStart)
           return true;
         return false;
       }
-      return !pTimed && qTimed;
+      return !pTimed && e.timed;
     });
-    sorted.insert(before, p);
+    sorted.insert(before, Entry{p, pTimed});
   }
-  m_events = std::move(sorted);
+  for (size_t i = 0; i < sorted.size(); ++i) m_events[i] = sorted[i].event;
   m_current = -1;
   for (size_t i = 0; i < m_events.size(); ++i)
     if (m_events[i]->IsSelected()) m_current = int(i);
@@ -245,10 +251,8 @@ int CDayColumn::Layout() {
       setBoth(event, box);
       continue;
     }
-    int startHour = event->GetStartHour();
-    int startMinute = event->GetStartMinute();
-    int endHour = event->GetEndHour();
-    int endMinute = event->GetEndMinute();
+    int startHour = 0, startMinute = 0, endHour = 0, endMinute = 0;
+    event->GetClockTimes(&startHour, &startMinute, &endHour, &endMinute);
     if (endHour * 60 + endMinute < startHour * 60 + startMinute) {
       if (event->m_bEndAnchored)
         startHour = 0, startMinute = 0;

@@ -153,6 +153,9 @@ int CDayPane::pickerMargin() const {
 // ---- initialisation
 
 BOOL CDayPane::OnInitDialog() {
+  // The picker may be made again and refiltered while the pane is set up: its event days are
+  // marked once, at the end.
+  m_pickerMarksHeld = TRUE;
   m_sideLists.Attach();
   m_cycle.SubclassDlgItem(IDC_PANE_DAY_CYCLE, this);
   const CTimeTz date = viewDate();
@@ -197,6 +200,11 @@ BOOL CDayPane::OnInitDialog() {
   m_sideLists.SetMaskPrivate(m_bMaskPrivate);
   OnCategoryChanged();
   layOut(client.Width(), client.Height());
+  m_pickerMarksHeld = FALSE;
+  // The grid's load queues a redraw of the pane, handled before any paint: that marks the picker.
+  MSG queued;
+  if (!::PeekMessage(&queued, m_hWnd, WM_DATEPANE_REDRAW, WM_DATEPANE_REDRAW, PM_NOREMOVE))
+    RebuildPickerMarks(TRUE);
   return TRUE;
 }
 
@@ -226,7 +234,7 @@ void CDayPane::recreateDatePicker(CRect rect, BOOL relayout) {
     m_pPicker->SetSelection(lastYear, lastMonth == 12 ? 12 : lastMonth + 1, day, FALSE);
     m_pPicker->SetHighlightDate(month, day, year, TRUE);
   }
-  RebuildPickerMarks(FALSE);
+  const CDayPaneDatePicker* made = m_pPicker.get();
   if (relayout) {
     CRect client;
     GetClientRect(&client);
@@ -236,10 +244,12 @@ void CDayPane::recreateDatePicker(CRect rect, BOOL relayout) {
     m_sideLists.m_todoList.Invalidate();
     m_sideLists.m_addressList.Invalidate();
   }
+  // A picker the new layout replaced again was marked as it was made.
+  if (m_pPicker.get() == made) RebuildPickerMarks(FALSE);
 }
 
 void CDayPane::RebuildPickerMarks(BOOL redraw) {
-  if (!m_pPicker) return;
+  if (!m_pPicker || m_pickerMarksHeld) return;
   MarkEventDays(this, m_pPicker.get(), nullptr, redraw);
 }
 

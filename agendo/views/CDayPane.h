@@ -155,6 +155,7 @@ class CDayPane : public CDatePane, public ISideListHost {
   std::optional<StoredLayout> m_storedLayout;
   int m_rightReserve = 0;
   int m_wantedMonthsAcross = 2;
+  BOOL m_pickerMarksHeld = FALSE;  // while the pane is set up
   int m_splitKind = kSplitNone;
   CRect m_barRect;
   CPoint m_dragStart;

@@ -25,16 +25,30 @@ int CRepEvtIterator::findNext(CDateRecord* record, __int64 from, __int64 to, __i
   if (!record || record->GetTable() != GetTable()) return kBadArgument;
   for (long index = nextPosition(); index >= 0; index = nextPosition()) {
     record->attach(size_t(index));
-    const Recurrence* r = record->recurrence();
-    if (!r) continue;
-    auto day = firstAtOrAfter(*record, *r, from, by == By::End);
-    if (!day) continue;
-    __int64 t = by == By::End ? record->occurrenceEnd(*r, *day) : record->occurrenceStart(*r, *day);
-    if (t > to) continue;
-    out = by == By::End ? t : r->dayValue(*day);
-    return r->isException(*day) ? TABULA_EXCEPTION_DATE : 0;
+    const int rc = findIn(*record, from, to, out, by);
+    if (rc != TABULA_NO_MORE) return rc;
   }
   return TABULA_NO_MORE;
+}
+
+int CRepEvtIterator::findIn(CDateRecord& record, __int64 from, __int64 to, __int64& out, By by) {
+  const Recurrence* r = record.recurrence();
+  if (!r) return TABULA_NO_MORE;
+  auto day = firstAtOrAfter(record, *r, from, by == By::End);
+  if (!day) return TABULA_NO_MORE;
+  __int64 t = by == By::End ? record.occurrenceEnd(*r, *day) : record.occurrenceStart(*r, *day);
+  if (t > to) return TABULA_NO_MORE;
+  out = by == By::End ? t : r->dayValue(*day);
+  return r->isException(*day) ? TABULA_EXCEPTION_DATE : 0;
+}
+
+int CRepEvtIterator::FindRepEventOf(CDateRecord& record, __int64 from, __int64 to, __int64& occurrence) {
+  return findIn(record, from, to, occurrence, By::Start);
+}
+
+int CRepEvtIterator::FindRepEventEndOf(CDateRecord& record, __int64 from, __int64 to,
+                                       __int64& occurrenceEnd) {
+  return findIn(record, from, to, occurrenceEnd, By::End);
 }
 
 int CRepEvtIterator::FindFirstRepEvent(CDateRecord* record, __int64 from, __int64 to, __int64& occurrence,

@@ -24,8 +24,14 @@ class CRepEvtIterator : public CDateIterator {
   // The end of record's first occurrence ending at or after from: TRUE and the end, or FALSE when
   // the series has no such occurrence. to is not a limit here; the caller compares the end.
   BOOL FindEndOccurranceFromRec(CDateRecord* record, __int64 from, __int64 to, __int64& occurrenceEnd);
+  // What the walks above give for one record, read by the caller's own walk: its first occurrence
+  // starting (ending) in [from, to] and the same results, TABULA_NO_MORE when it has none there
+  // (or no rule).
+  static int FindRepEventOf(CDateRecord& record, __int64 from, __int64 to, __int64& occurrence);
+  static int FindRepEventEndOf(CDateRecord& record, __int64 from, __int64 to, __int64& occurrenceEnd);
 
  private:
   enum class By { Start, End };
   int findNext(CDateRecord* record, __int64 from, __int64 to, __int64& out, By by);
+  static int findIn(CDateRecord& record, __int64 from, __int64 to, __int64& out, By by);
 };

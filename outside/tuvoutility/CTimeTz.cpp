@@ -110,5 +110,7 @@ void CTimeTz::breakDown() {
 }
 
 LPCSTR CTimeTz::zoneForLibrary() const {
+  // No name is the desktop's zone, always there: only a named zone needs looking up.
+  if (m_zone.empty()) return m_zone.c_str();
   return skarn::zoneByName(m_zone.c_str()) ? m_zone.c_str() : nullptr;
 }

@@ -416,11 +416,11 @@ int DrawTextEx(HDC hdc, LPSTR text, int length, LPRECT rect, UINT format, DRAWTE
   }
 
   int totalHeight = static_cast<int>(lines.size()) * lineHeight;
-  int widest = 0;
-  for (const Line& l : lines) widest = std::max(widest, layout.width(l.text));
   if (params) params->uiLengthDrawn = static_cast<UINT>(length < 0 ? std::strlen(text) : length);
 
   if (format & DT_CALCRECT) {
+    int widest = 0;
+    for (const Line& l : lines) widest = std::max(widest, layout.width(l.text));
     rect->right = rect->left + widest;  // narrowed to the text, or widened to its longest word
     if (params) rect->right += params->iLeftMargin + params->iRightMargin;
     rect->bottom = rect->top + totalHeight;
@@ -434,12 +434,11 @@ int DrawTextEx(HDC hdc, LPSTR text, int length, LPRECT rect, UINT format, DRAWTE
     y = area.bottom - lineHeight;
   RECT clip = dc->toTarget(area);
   for (const Line& l : lines) {
-    int w = layout.width(l.text);
     int x = area.left;
     if (format & DT_CENTER)
-      x = area.left + (area.right - area.left - w) / 2;
+      x = area.left + (area.right - area.left - layout.width(l.text)) / 2;
     else if (format & DT_RIGHT)
-      x = area.right - w;
+      x = area.right - layout.width(l.text);
     POINT p = dc->toTarget(x, y);
     layout.draw(*dc, l, p.x, p.y, (format & DT_NOCLIP) ? nullptr : &clip);
     y += lineHeight;
