@@ -22,3 +22,14 @@ inline void ExchangeDateControl(CDataExchange* pDX, HWND page, int id, int& year
     ::SendMessage(date, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
   }
 }
+
+// Limits the page's date-time picker `id` to the days the Date Book keeps: 1/1/1970 00:00:00 to
+// 12/31/2031 23:59:59. A page without the control is left as it is.
+inline void LimitDateControl(HWND page, int id) {
+  HWND date = ::GetDlgItem(page, id);
+  if (!date) return;
+  SYSTEMTIME range[2]{};
+  range[0] = {1970, 1, 0, 1, 0, 0, 0, 0};
+  range[1] = {2031, 12, 0, 31, 23, 59, 59, 0};
+  ::SendMessage(date, DTM_SETRANGE, GDTR_MIN | GDTR_MAX, reinterpret_cast<LPARAM>(range));
+}

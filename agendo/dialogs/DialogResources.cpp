@@ -2,7 +2,6 @@
 #include "agendo/dialogs/DialogResources.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "outside/tuvoui/ThemeFunctions.h"
 #include "platform/base/ResourceTemplates.h"
@@ -410,38 +409,19 @@ constexpr const char* kLeafPicture[16] = {
     "..#..........#..", "..#.o.o.o.o.o#..", "..#..........#..", "..#.o.o.o....#..",
     "..#..........#..", "..############..", "................", "................"};
 
-// A 24-bit bottom-up bitmap of a 16 by 16 picture: '#' black, 'o' dark red, anything else red.
-std::vector<unsigned char> buttonImage(const char* const (&picture)[16]) {
-  constexpr int kSize = 16, kRow = kSize * 3, kBytes = 54 + kRow * kSize;
-  std::vector<unsigned char> bytes(kBytes, 0);
-  auto put = [&](int at, int value, int count) {
-    for (int i = 0; i < count; ++i)
-      bytes[static_cast<size_t>(at + i)] = static_cast<unsigned char>(value >> (8 * i));
-  };
-  bytes[0] = 'B';
-  bytes[1] = 'M';
-  put(2, kBytes, 4);
-  put(10, 54, 4);
-  put(14, 40, 4);
-  put(18, kSize, 4);
-  put(22, kSize, 4);
-  put(26, 1, 2);
-  put(28, 24, 2);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      const char cell = picture[kSize - 1 - y][x];
-      const size_t at = static_cast<size_t>(54 + y * kRow + x * 3);
-      bytes[at + 2] = cell == '#' ? 0 : cell == 'o' ? 0x80 : 0xFF;
-    }
-  return bytes;
+// The picture as a bitmap: '#' black, 'o' dark red, anything else red.
+constexpr auto buttonImage(const char* const (&picture)[16]) {
+  return skarn::res::Picture<16, 16>([&picture](int x, int y) -> uint32_t {
+    return picture[y][x] == '#' ? 0x000000 : picture[y][x] == 'o' ? 0x800000 : 0xFF0000;
+  });
 }
 
-const std::vector<unsigned char> kClockImage = buttonImage(kClockPicture);
-const std::vector<unsigned char> kLeafImage = buttonImage(kLeafPicture);
+constexpr auto kClockImage = buttonImage(kClockPicture);
+constexpr auto kLeafImage = buttonImage(kLeafPicture);
 
 const skarn::res::Resource kResources[] = {
-    {skarn::res::type::bitmap, IDB_SELECT_TIME, kClockImage.data(), kClockImage.size()},
-    {skarn::res::type::bitmap, IDB_SELECT_END_DATE, kLeafImage.data(), kLeafImage.size()},
+    {skarn::res::type::bitmap, IDB_SELECT_TIME, kClockImage.bytes.data(), kClockImage.bytes.size()},
+    {skarn::res::type::bitmap, IDB_SELECT_END_DATE, kLeafImage.bytes.data(), kLeafImage.bytes.size()},
     skarn::res::resource(skarn::res::type::dialog, IDD_PAGE_GENERAL, kGeneral),
     skarn::res::resource(skarn::res::type::dialog, IDD_PAGE_REPEAT, kRepeat),
     skarn::res::resource(skarn::res::type::dialog, IDD_PAGE_NOTE, kNote),

@@ -185,19 +185,7 @@ void PageGeneral::showMembers() {
 BOOL PageGeneral::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   SetButtonImage(this, IDC_SELECT_TIME, IDB_SELECT_TIME, m_selectTimeImage);
-  if (HWND date = ::GetDlgItem(m_hWnd, IDC_DATE)) {
-    SYSTEMTIME range[2]{};
-    range[0].wYear = 1970;
-    range[0].wMonth = 1;
-    range[0].wDay = 1;
-    range[1].wYear = 2031;
-    range[1].wMonth = 12;
-    range[1].wDay = 31;
-    range[1].wHour = 23;
-    range[1].wMinute = 59;
-    range[1].wSecond = 59;
-    ::SendMessage(date, DTM_SETRANGE, GDTR_MIN | GDTR_MAX, reinterpret_cast<LPARAM>(range));
-  }
+  LimitDateControl(m_hWnd, IDC_DATE);
   createCalendar();
   m_editStart.SubclassDlgItem(IDC_START, this);
   m_editEnd.SubclassDlgItem(IDC_END, this);

@@ -147,12 +147,7 @@ void PageRepeat::showMembers() {
 BOOL PageRepeat::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   SetButtonImage(this, IDC_SELECT_END, IDB_SELECT_END_DATE, m_selectEndImage);
-  if (HWND date = ::GetDlgItem(m_hWnd, IDC_END_DATE)) {
-    SYSTEMTIME range[2]{};
-    range[0] = {1970, 1, 0, 1, 0, 0, 0, 0};
-    range[1] = {2031, 12, 0, 31, 23, 59, 59, 0};
-    ::SendMessage(date, DTM_SETRANGE, GDTR_MIN | GDTR_MAX, reinterpret_cast<LPARAM>(range));
-  }
+  LimitDateControl(m_hWnd, IDC_END_DATE);
   CRect place;
   if (CWnd* kindPlace = GetDlgItem(IDC_KIND_PLACE)) {
     kindPlace->GetWindowRect(&place);

@@ -1,8 +1,6 @@
 #include "agendo/views/CMoreEventsArrow.h"
 
-#include <vector>
-
-#include "platform/base/Resources.h"
+#include "platform/base/ResourceTemplates.h"
 
 namespace {
 
@@ -14,41 +12,18 @@ constexpr const char* kBottomPicture[9] = {".............", ".............", ".#
                                            "..#########..", "...#######...", "....#####....",
                                            ".....###.....", "......#......", "............."};
 
-// A 24-bit bottom-up bitmap of a 13 by 9 picture (rows padded to 4 bytes).
-std::vector<unsigned char> arrowImage(const char* const (&picture)[9]) {
-  constexpr int kW = CMoreEventsArrow::kWidth, kH = CMoreEventsArrow::kHeight;
-  constexpr int kRow = (kW * 3 + 3) / 4 * 4, kBytes = 54 + kRow * kH;
-  std::vector<unsigned char> bytes(kBytes, 0);
-  auto put = [&](int at, int value, int count) {
-    for (int i = 0; i < count; ++i)
-      bytes[static_cast<size_t>(at + i)] = static_cast<unsigned char>(value >> (8 * i));
-  };
-  bytes[0] = 'B';
-  bytes[1] = 'M';
-  put(2, kBytes, 4);
-  put(10, 54, 4);
-  put(14, 40, 4);
-  put(18, kW, 4);
-  put(22, kH, 4);
-  put(26, 1, 2);
-  put(28, 24, 2);
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
-      const bool dark = picture[kH - 1 - y][x] == '#';
-      const size_t at = static_cast<size_t>(54 + y * kRow + x * 3);
-      bytes[at] = dark ? 0x40 : 0xF0;      // blue
-      bytes[at + 1] = dark ? 0x40 : 0xF0;  // green
-      bytes[at + 2] = dark ? 0x40 : 0xF0;  // red
-    }
-  return bytes;
+// The picture as a bitmap: '#' dark grey, anything else the light face.
+constexpr auto arrowImage(const char* const (&picture)[9]) {
+  return skarn::res::Picture<CMoreEventsArrow::kWidth, CMoreEventsArrow::kHeight>(
+      [&picture](int x, int y) -> uint32_t { return picture[y][x] == '#' ? 0x404040 : 0xF0F0F0; });
 }
 
-const std::vector<unsigned char> kTopImage = arrowImage(kTopPicture);
-const std::vector<unsigned char> kBottomImage = arrowImage(kBottomPicture);
+constexpr auto kTopImage = arrowImage(kTopPicture);
+constexpr auto kBottomImage = arrowImage(kBottomPicture);
 
 const skarn::res::Resource kResources[] = {
-    {skarn::res::type::bitmap, IDB_MOREEVENTS_TOP, kTopImage.data(), kTopImage.size()},
-    {skarn::res::type::bitmap, IDB_MOREEVENTS_BOTTOM, kBottomImage.data(), kBottomImage.size()},
+    {skarn::res::type::bitmap, IDB_MOREEVENTS_TOP, kTopImage.bytes.data(), kTopImage.bytes.size()},
+    {skarn::res::type::bitmap, IDB_MOREEVENTS_BOTTOM, kBottomImage.bytes.data(), kBottomImage.bytes.size()},
 };
 const skarn::res::Table kTable{{}, kResources};
 

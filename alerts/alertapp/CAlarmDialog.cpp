@@ -23,10 +23,10 @@ std::string CAlarmDialog::FormatTimeRange(DWORD start, DWORD end) {
   const std::string separator(static_cast<LPCSTR>(CIntlTime::GetTimeSeperator()));
   format = CIntlTime::Is24HrFormat() ? "%H" + separator + "%M" : "%I" + separator + "%M %p";
   auto one = [&](DWORD t) {
-    std::time_t time = static_cast<std::time_t>(t);
     std::tm local{};
     char text[128] = "";
-    if (localtime_r(&time, &local) && std::strftime(text, 127, format.c_str(), &local) > 0)
+    if (CTime(static_cast<__time64_t>(t)).GetLocalTm(&local) &&
+        std::strftime(text, 127, format.c_str(), &local) > 0)
       return std::string(text);
     return std::string();
   };
