@@ -1,6 +1,7 @@
-// Conduit synchronisation over the emulated handheld: a fast run of 10,000 address records with
-// 1,000 changes on each side (goal: at most 0.5 s) and a slow run of n records (goal: at most
-// 1 s for 10,000, growing linearly).
+// Conduit synchronisation over the emulated handheld, at 1,000, 10,000 and 65,535 address records
+// (the most one handheld database holds; "ns_per_record" stays flat when the work grows linearly): a fast run
+// with a tenth of the records changed on each side (goal: at most 0.5 s for 10,000) and a slow run (goal: at
+// most 1 s for 10,000). "fresh_process_ms" is the same sync run once in a new process: a user's first sync.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -8,14 +9,20 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/BenchSupport.h"
 #include "conduits/common/CAddressSyncRunner.h"
 #include "outside/linkapi20/EmulatedHandheld.h"
 #include "outside/tabula50/CAddrTable.h"
 #include "outside/tabula50/TabulaGlue.h"
 
 namespace fs = std::filesystem;
+using skarn::bench::FreshProcessMs;
+using skarn::bench::FreshRun;
+using skarn::bench::TempFolder;
 
 namespace {
+
+constexpr int kMostRecords = int(skarn::linkapi::EmulatedHandheld::kMaxRecords);
 
 std::string classicAddress(const std::string& last) {
   std::string data(9, '\0');
@@ -23,48 +30,55 @@ std::string classicAddress(const std::string& last) {
   return data + last + '\0';
 }
 
-struct World {
-  fs::path root, pristine;
+ConduitSessionProperties sessionProperties(DWORD type) {
   ConduitSessionProperties props;
+  props.syncType = type;
+  std::strcpy(props.userFolder, "C:\\Ann\\");
+  std::strcpy(props.fileName, "address.dat");
+  std::strcpy(props.userName, "Ann");
+  props.databaseNames[0] = "AddressDB";
+  props.creator = MakeCreator('a', 'd', 'd', 'r');
+  return props;
+}
+
+// Runs one sync against the connected handheld; 0 when it succeeded.
+int runSync(ConduitCallback owner, DWORD type) {
+  CAddressSyncRunner runner(owner, sessionProperties(type), nullptr);
+  return runner.Run();
+}
+
+// A handheld of n records and the desktop's copy of them, kept pristine beside the working copies
+// so that every run starts from the same state.
+struct World {
+  TempFolder folder{"skarn-conduit-bench"};
+  fs::path root = folder.path(), pristine = root / "pristine";
 
   explicit World(int n) {
-    char pattern[] = "/tmp/skarn-conduit-bench-XXXXXX";
-    root = mkdtemp(pattern);
     setenv("SKARN_HOME", root.c_str(), 1);
     fs::create_directories(root / "data" / "drive_c" / "Ann");
-    props.syncType = kSyncFast;
-    std::strcpy(props.userFolder, "C:\\Ann\\");
-    std::strcpy(props.fileName, "address.dat");
-    std::strcpy(props.userName, "Ann");
-    props.databaseNames[0] = "AddressDB";
-    props.creator = MakeCreator('a', 'd', 'd', 'r');
     LinkConnectHandheld((root / "handheld").c_str());
-    auto* db = skarn::linkapi::connectedHandheld()->create("AddressDB", props.creator, 0);
+    auto* db =
+        skarn::linkapi::connectedHandheld()->create("AddressDB", sessionProperties(kSyncFast).creator, 0);
     for (int i = 0; i < n; ++i) db->add({0, 0, 0, classicAddress("Name" + std::to_string(i))});
-    run(kSyncFast);  // no desktop file: the handheld is copied
+    runSync(this, kSyncFast);  // no desktop file: the handheld is copied
     LinkDisconnectHandheld();
-    pristine = root / "pristine";
     fs::create_directories(pristine);
     fs::copy(root / "data", pristine / "data", fs::copy_options::recursive);
     fs::copy(root / "handheld", pristine / "handheld", fs::copy_options::recursive);
   }
-  ~World() { fs::remove_all(root); }
 
-  void restore() {
+  // Back to the pristine state, with the handheld disconnected.
+  void reset() {
     LinkDisconnectHandheld();
     fs::remove_all(root / "data");
     fs::remove_all(root / "handheld");
     fs::copy(pristine / "data", root / "data", fs::copy_options::recursive);
     fs::copy(pristine / "handheld", root / "handheld", fs::copy_options::recursive);
-    LinkConnectHandheld((root / "handheld").c_str());
   }
+  void connect() { LinkConnectHandheld((root / "handheld").c_str()); }
   fs::path table() const { return root / "data" / "drive_c" / "Ann" / "address.dat"; }
-  int run(DWORD type) {
-    ConduitSessionProperties p = props;
-    p.syncType = type;
-    CAddressSyncRunner runner(this, p, nullptr);
-    return runner.Run();
-  }
+
+  // Changes every other of the first 2*changes records on the handheld, the odd ones on the desktop.
   void changeBothSides(int changes) {
     auto* db = skarn::linkapi::connectedHandheld()->database("AddressDB");
     for (int i = 0; i < changes; ++i) {
@@ -84,36 +98,81 @@ struct World {
       }
     SaveTable(&t, table().c_str());
   }
+
+  // The same sync once in a fresh process of this program, from the pristine state.
+  double freshSync(DWORD type, int changes) {
+    reset();
+    if (changes) {
+      connect();
+      changeBothSides(changes);
+      LinkDisconnectHandheld();
+    }
+    return FreshProcessMs("sync", {root.string(), std::to_string(type)});
+  }
 };
 
-void BM_FastSync10000With1000ChangesEachSide(benchmark::State& state) {
-  World world(10000);
+// In the fresh process: SKARN_HOME is inherited; the handheld sits in args[0]/handheld.
+FreshRun freshSync("sync", [](const std::vector<std::string>& args) {
+  LinkConnectHandheld((fs::path(args.at(0)) / "handheld").c_str());
+  int owner = 0;
+  const bool ok = runSync(&owner, DWORD(std::stoul(args.at(1)))) == 0;
+  LinkDisconnectHandheld();
+  return ok;
+});
+
+void report(benchmark::State& state, int records, double fresh) {
+  if (fresh < 0) state.SkipWithError("sync in a fresh process failed");
+  state.counters["fresh_process_ms"] = fresh;
+  state.counters["ns_per_record"] =
+      benchmark::Counter(double(records) * double(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_FastSyncTenthChangedEachSide(benchmark::State& state) {
+  const int records = int(state.range(0)), changes = records / 10;
+  World world(records);
+  const double fresh = world.freshSync(kSyncFast, changes);
   for (auto _ : state) {
     state.PauseTiming();
-    world.restore();
-    world.changeBothSides(1000);
+    world.reset();
+    world.connect();
+    world.changeBothSides(changes);
     state.ResumeTiming();
-    if (world.run(kSyncFast) != 0) state.SkipWithError("run failed");
+    if (runSync(&world, kSyncFast) != 0) {
+      state.SkipWithError("run failed");
+      break;
+    }
   }
+  report(state, records, fresh);
 }
-BENCHMARK(BM_FastSync10000With1000ChangesEachSide)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FastSyncTenthChangedEachSide)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(kMostRecords)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_SlowSync(benchmark::State& state) {
-  World world(int(state.range(0)));
+  const int records = int(state.range(0));
+  World world(records);
+  const double fresh = world.freshSync(kSyncSlow, 0);
   for (auto _ : state) {
     state.PauseTiming();
-    world.restore();
+    world.reset();
+    world.connect();
     state.ResumeTiming();
-    if (world.run(kSyncSlow) != 0) state.SkipWithError("run failed");
+    if (runSync(&world, kSyncSlow) != 0) {
+      state.SkipWithError("run failed");
+      break;
+    }
   }
-  state.SetComplexityN(state.range(0));
+  report(state, records, fresh);
 }
 BENCHMARK(BM_SlowSync)
-    ->Arg(2500)
-    ->Arg(5000)
+    ->Arg(1000)
     ->Arg(10000)
+    ->Arg(kMostRecords)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Complexity();
+    ->Iterations(3);
 
 }  // namespace
