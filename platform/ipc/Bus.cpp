@@ -148,6 +148,7 @@ class Bus::Impl {
                                      std::shared_ptr<Connection>* used = nullptr);
   void abandon(const std::shared_ptr<PendingCall>& call);
   bool receiveOn(const std::shared_ptr<Connection>& c);
+  bool receiveLatestRequest();
 
  private:
   void run();
@@ -176,6 +177,11 @@ class Bus::Impl {
   std::vector<std::shared_ptr<Connection>> m_connections;
   std::map<uint32_t, std::shared_ptr<Connection>> m_outgoing;  // by peer slot
   std::unordered_map<uint32_t, PendingEntry> m_pending;        // by call id
+  // The connection the latest request came on (the raw pointer spares the lock when it is the
+  // same one as before).
+  std::mutex m_latestMutex;
+  std::weak_ptr<Connection> m_latestRequest;
+  std::atomic<const Connection*> m_latestRaw{nullptr};
   std::thread m_thread;
 };
 
@@ -306,9 +312,12 @@ bool Bus::Impl::takeFrames(const std::shared_ptr<Connection>& c, const uint8_t* 
   return true;
 }
 
+// Another thread taking in its answer or next request may be reading the connection: then it is
+// left to that thread (poll reports it again if bytes or its end remain), so the receiver thread
+// never sleeps on the lock and is never woken for it.
 void Bus::Impl::readFrom(const std::shared_ptr<Connection>& c) {
-  std::lock_guard r(c->readMutex);
-  if (c->closed) return;
+  std::unique_lock r(c->readMutex, std::try_to_lock);
+  if (!r || c->closed) return;
   uint8_t buf[65536];
   for (;;) {
     ssize_t n = ::recv(c->fd, buf, sizeof buf, MSG_DONTWAIT);
@@ -340,6 +349,15 @@ bool Bus::Impl::receiveOn(const std::shared_ptr<Connection>& c) {
     ::shutdown(c->fd, SHUT_RDWR);
   }
   return true;
+}
+
+bool Bus::Impl::receiveLatestRequest() {
+  std::shared_ptr<Connection> c;
+  {
+    std::lock_guard lock(m_latestMutex);
+    c = m_latestRequest.lock();
+  }
+  return c && receiveOn(c);
 }
 
 bool Bus::Impl::flush(Connection& c) {
@@ -443,6 +461,11 @@ bool Bus::Impl::dispatch(const std::shared_ptr<Connection>& c, const FrameHeader
     }
     call->complete(static_cast<Status>(h.status), std::move(payload));
     return true;
+  }
+  if (m_latestRaw.load(std::memory_order_relaxed) != c.get()) {
+    std::lock_guard lock(m_latestMutex);
+    m_latestRequest = c;
+    m_latestRaw.store(c.get(), std::memory_order_relaxed);
   }
   Reply reply = [](Status, std::vector<uint8_t>) {};
   if (h.kind == FrameKind::Request) {
@@ -636,6 +659,10 @@ std::shared_ptr<PendingCall> Bus::start(uint32_t slot, Op op, std::vector<uint8_
 bool Bus::receive(const PendingCall& call) {
   auto conn = std::static_pointer_cast<Connection>(call.m_connection.lock());
   return conn && m_impl->receiveOn(conn);
+}
+
+bool Bus::receiveRequests() {
+  return m_impl->receiveLatestRequest();
 }
 
 void Bus::abandon(const std::shared_ptr<PendingCall>& call) {

@@ -112,6 +112,12 @@ class Bus {
   // to wake up. Does nothing while the receiver thread reads that connection. True when it read.
   bool receive(const PendingCall& call);
 
+  // Takes in, on the calling thread and without blocking, what has arrived on the connection of
+  // the latest request sent to this process: a thread that has just served a request looks for the
+  // next one itself, rather than be handed it by the receiver thread. Does nothing while another
+  // thread reads that connection. True when it read.
+  bool receiveRequests();
+
   struct Result {
     Status status;
     std::vector<uint8_t> payload;

@@ -147,7 +147,8 @@ bool LocalWindows::deliver(std::shared_ptr<IncomingMessage> message) {
 namespace {
 
 // Serves the calling thread's inbox until `done()` or `deadline`. While it spins, `call`'s answer
-// (when given) is taken in by this thread itself rather than waited for from the receiver thread.
+// (when given), or else the next request, is taken in by this thread itself rather than handed
+// over by the receiver thread.
 bool serveLoop(const std::function<bool()>& done, std::chrono::steady_clock::time_point deadline,
                const PendingCall* call) {
   auto inbox = myInbox();
@@ -167,10 +168,11 @@ bool serveLoop(const std::function<bool()>& done, std::chrono::steady_clock::tim
     // An answer usually comes within microseconds: look again briefly before sleeping, which
     // saves the wake-up of a sleeping thread on each round trip.
     lock.unlock();
-    Bus* bus = call ? &Bus::get() : nullptr;
+    // Meanwhile this thread takes in its answer, or the next request, itself.
+    Bus& bus = Bus::get();
     auto spinEnd = std::chrono::steady_clock::now() + (call ? kSpin : kKeepLooking);
     while (!done() && inbox->count == 0 && std::chrono::steady_clock::now() < spinEnd)
-      if (!bus || !bus->receive(*call)) std::this_thread::yield();
+      if (!(call ? bus.receive(*call) : bus.receiveRequests())) std::this_thread::yield();
     lock.lock();
     if (done() || !inbox->messages.empty()) continue;
     if (inbox->cv.wait_until(lock, deadline) == std::cv_status::timeout) return done();

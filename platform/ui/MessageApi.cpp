@@ -218,8 +218,9 @@ bool awaitNextRemote(UiLock& lock, MessageQueue& q) {
   if (std::chrono::steady_clock::now() >= end) return false;
   uint32_t seen = q.remoteArrivals;
   lock.unlock();
+  ipc::Bus& bus = ipc::Bus::get();
   while (q.remoteArrivals == seen && !ipc::ThreadInbox::hasWork() && std::chrono::steady_clock::now() < end)
-    std::this_thread::yield();
+    if (!bus.receiveRequests()) std::this_thread::yield();
   lock.lock();
   return true;
 }
