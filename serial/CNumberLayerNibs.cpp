@@ -46,6 +46,33 @@ bool CNumberLayerWriteNibs::PutNextByte(byte b, bool last) {
   return ok;
 }
 
+// A refused byte leaves the first nibble of the refused byte pending (the one that was pending
+// before it, if any), as nibble-by-nibble writing does.
+bool CNumberLayerWriteNibble::putNibbleWordBelow(uint64_t word, unsigned int count) {
+  const uint64_t run = pending ? word << 4 | pendingNibble : word;
+  const unsigned int total = count + (pending ? 1 : 0);
+  if (!putBelowWord(run, total / 2)) {
+    pendingNibble = run & 0x0F;
+    pending = true;
+    return false;
+  }
+  pending = total & 1;
+  pendingNibble = static_cast<byte>((word >> (4 * (count - 1))) & 0x0F);
+  return true;
+}
+
+bool CNumberLayerWriteNibble::putNibblePairBelow(byte first, byte second) {
+  if (!pending) {
+    if (putBelow(static_cast<byte>(first | second << 4))) return true;
+    pendingNibble = first;
+    pending = true;
+    return false;
+  }
+  if (!putBelow(static_cast<byte>(pendingNibble | first << 4))) return false;
+  pendingNibble = second;
+  return true;
+}
+
 bool CNumberLayerWriteNibble::putWideGroups(uint64_t value) {
   return PutSixBytes(value & 0xFFFFFFFFFFFFull) && PutGroups(value >> 48);
 }

@@ -27,13 +27,9 @@ class CNumberLayerWriteNibble : public CNumberLayerWrite {
   // Two whole nibbles (the earlier in `first`): what PutGroups of two one-group values gives.
   // A refused byte leaves the nibble that was pending before it pending, as PutGroups does.
   bool PutNibblePair(byte first, byte second) {
-    if (!pending) {
-      if (putBelow(static_cast<byte>(first | second << 4))) return true;
-      pendingNibble = first;
-      pending = true;
-      return false;
-    }
-    if (!putBelow(static_cast<byte>(pendingNibble | first << 4))) return false;
+    if (!memory || !memory->HasRoomForWord()) return putNibblePairBelow(first, second);
+    // With no nibble pending, the pair is one byte and nothing stays pending.
+    memory->PutWordInRoom(pending ? pendingNibble | first << 4 : first | second << 4, 1);
     pendingNibble = second;
     return true;
   }
@@ -85,18 +81,18 @@ class CNumberLayerWriteNibble : public CNumberLayerWrite {
   }
   // `count` (1 to 16) nibbles, the first in the low bits of `word`, after the pending one: the
   // whole bytes go below in one call, an odd last nibble stays pending.
+  // In memory with room for a word, the store is made here; other layers, and memory near its
+  // end or limit, take the general way out of line.
   bool putNibbleWord(uint64_t word, unsigned int count) {
-    const uint64_t run = pending ? word << 4 | pendingNibble : word;
+    if (!memory || !memory->HasRoomForWord()) return putNibbleWordBelow(word, count);
     const unsigned int total = count + (pending ? 1 : 0);
-    if (!putBelowWord(run, total / 2)) {
-      pendingNibble = run & 0x0F;
-      pending = true;
-      return false;
-    }
+    memory->PutWordInRoom(pending ? word << 4 | pendingNibble : word, total / 2);
     pending = total & 1;
     pendingNibble = static_cast<byte>((word >> (4 * (count - 1))) & 0x0F);
     return true;
   }
+  [[gnu::noinline]] bool putNibbleWordBelow(uint64_t word, unsigned int count);
+  [[gnu::noinline]] bool putNibblePairBelow(byte first, byte second);
   // A value of 2^48 or more: its low 48 bits as sixteen more-follows nibbles, then the rest.
   bool putWideGroups(uint64_t value);
   // The byte layers of this library are called directly, without a virtual call per byte.

@@ -31,12 +31,6 @@ bool CStreamSerializer::spillPending() {
   return ok;
 }
 
-// Between numbers a command is its two nibbles at once.
-bool CStreamSerializer::putCommand(byte c) {
-  if (numberStart) return numberWriter->PutNibblePair(0, c);
-  return putCommandOtherwise(c);
-}
-
 bool CStreamSerializer::putCommandOtherwise(byte c) {
   bool spilled = spill();
   return settled(commandWriter && commandWriter->PutCommand(c) && spilled);

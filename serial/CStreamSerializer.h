@@ -49,7 +49,8 @@ class CStreamSerializer : public ISerial {
     settle();
     return result;
   }
-  bool putCommand(byte c);
+  // Between numbers a command is its two nibbles at once.
+  bool putCommand(byte c) { return numberStart ? numberWriter->PutNibblePair(0, c) : putCommandOtherwise(c); }
   // The events' ways for every other state, out of line.
   [[gnu::noinline]] bool putCommandOtherwise(byte c);
   [[gnu::noinline]] bool putPrimitiveOtherwise(const unsigned char* bytes, size_t count);

@@ -58,6 +58,13 @@ class MemoryByteLayerWrite final : public CByteLayerWrite {
     used += count;
     return true;
   }
+  // A store of eight bytes fits before the vector's end and the limit: PutWordInRoom may follow.
+  bool HasRoomForWord() const { return room - used >= sizeof(uint64_t); }
+  // PutWord when HasRoomForWord answered true.
+  void PutWordInRoom(uint64_t word, size_t count) {
+    std::memcpy(bytes.data() + used, &word, sizeof word);
+    used += count;
+  }
   bool Flush() override { return true; }
   const std::vector<unsigned char>& Bytes() const {
     bytes.resize(used);
