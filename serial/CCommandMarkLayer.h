@@ -18,7 +18,7 @@ class CCommandMarkLayerWrite final : public CCommandLayerWrite {
   // Only between data numbers: the escape, then the command byte unshifted.
   bool PutNextCommandByte(byte c, bool last) override;
   // A whole data number (its bytes least significant first; no bytes is the value 0), the same
-  // as its bytes one by one. `value` is worked on in place.
+  // as its bytes one by one.
   bool PutDataNumber(std::vector<byte>& value);
   // A number of up to eight bytes at a number start goes to the nibs layer as one value plus 1.
   bool PutDataNumber(const byte* value, size_t count) {

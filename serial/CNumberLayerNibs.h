@@ -34,8 +34,8 @@ class CNumberLayerWriteNibble : public CNumberLayerWrite {
     return true;
   }
   // The `count` (at most 8) bytes at `bytes` as one number, least significant first.
-  static_assert(std::endian::native == std::endian::little);
   static uint64_t LoadBytes(const byte* bytes, size_t count) {
+    static_assert(std::endian::native == std::endian::little);
     uint32_t low = 0;
     uint32_t high = 0;
     if (count >= 4) {
