@@ -13,6 +13,9 @@ class CStreamSerializer : public ISerial {
  public:
   CStreamSerializer();
   ~CStreamSerializer() override;
+  // The command layer points into this object's number layer.
+  CStreamSerializer(const CStreamSerializer&) = delete;
+  CStreamSerializer& operator=(const CStreamSerializer&) = delete;
 
   bool OnBegin() override { return true; }
   bool OnMarkBegin() override;
