@@ -1,6 +1,7 @@
 #include "objserial/CManufacturableSerializer.h"
 
 #include <bit>
+#include <cstring>
 #include <string>
 
 #include "objmodel/IComponent.h"
@@ -195,8 +196,9 @@ uint64_t StoredBits(const void* field) {
 // Value fields go to the target as their bytes, least significant first, without a
 // representative object.
 bool CManufacturableSerializer::serializeBits(uint64_t bits, unsigned int width) {
+  static_assert(std::endian::native == std::endian::little);
   unsigned char bytes[8];
-  for (unsigned int i = 0; i < width; ++i) bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
+  std::memcpy(bytes, &bits, sizeof bytes);
   return target->OnPrimitive(bytes, width);
 }
 
@@ -276,8 +278,9 @@ bool CManufacturableSerializer::serializeTraversable(ITraversable* t) {
 
 // Four bytes, least significant first (the bytes a CPrimitiveUINT32 over v gives).
 bool CManufacturableSerializer::serializeUINT32(unsigned int v) {
-  const unsigned char bytes[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                                  static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+  static_assert(std::endian::native == std::endian::little);
+  unsigned char bytes[4];
+  std::memcpy(bytes, &v, sizeof bytes);
   return target->OnPrimitive(bytes, 4);
 }
 

@@ -16,13 +16,13 @@ bool CCommandMarkLayerWrite::PutNextByte(byte b, bool last) {
   return ok;
 }
 
-// Adds the 1 to the whole number and hands it to the nibs layer in one call; any other layer
-// below, or a number already begun, takes the bytes one by one.
 bool CCommandMarkLayerWrite::PutDataNumber(std::vector<byte>& value) {
   return PutDataNumber(value.data(), value.size());
 }
 
-bool CCommandMarkLayerWrite::PutDataNumber(const byte* value, size_t count) {
+// A longer number (or eight bytes FF, which carry into a ninth) plus 1 in a scratch copy; any
+// other layer below, or a number already begun, takes the bytes one by one.
+bool CCommandMarkLayerWrite::putLongDataNumber(const byte* value, size_t count) {
   static const byte zero = 0;
   if (count == 0) {
     value = &zero;
@@ -34,12 +34,6 @@ bool CCommandMarkLayerWrite::PutDataNumber(const byte* value, size_t count) {
     return ok;
   }
   carry = 0;
-  if (count < 8) {
-    static_assert(std::endian::native == std::endian::little);
-    uint64_t small = 0;
-    std::memcpy(&small, value, count);  // least significant byte first, as the number
-    return nibs->PutGroups(small + 1);
-  }
   scratch.assign(value, value + count);
   size_t i = 0;
   while (i < scratch.size() && ++scratch[i] == 0) ++i;

@@ -18,11 +18,30 @@ class CCommandMarkLayerWrite final : public CCommandLayerWrite {
   // Only between data numbers: the escape, then the command byte unshifted.
   bool PutNextCommandByte(byte c, bool last) override;
   // A whole data number (its bytes least significant first; no bytes is the value 0), the same
-  // as its bytes one by one. `value` is worked on in place.
+  // as its bytes one by one.
   bool PutDataNumber(std::vector<byte>& value);
-  bool PutDataNumber(const byte* value, size_t count);
+  // A number of up to eight bytes at a number start goes to the nibs layer as one value plus 1.
+  bool PutDataNumber(const byte* value, size_t count) {
+    if (count <= 8 && atStart && nibs && nibs->AtNumberStart()) {
+      const uint64_t small = CNumberLayerWriteNibble::LoadBytes(value, count);
+      if (count < 8 || small != ~uint64_t(0)) {
+        carry = 0;
+        return nibs->PutGroups(small + 1);
+      }
+    }
+    return putLongDataNumber(value, count);
+  }
+  // Between numbers (no number begun here).
+  bool AtStart() const { return atStart; }
+  // PutNextCommandByte(c, true), packed in one step at a number start.
+  bool PutCommand(byte c) {
+    if (!atStart || !nibs || !nibs->AtNumberStart()) return PutNextCommandByte(c, true);
+    carry = 0;
+    return nibs->PutCommand(c);
+  }
 
  private:
+  bool putLongDataNumber(const byte* value, size_t count);
   bool putBelow(byte b, bool last) { return nibs ? nibs->PutNextByte(b, last) : below->PutNextByte(b, last); }
 
   CNumberLayerWrite* below;

@@ -46,130 +46,22 @@ bool CNumberLayerWriteNibs::PutNextByte(byte b, bool last) {
   return ok;
 }
 
-bool CNumberLayerWriteNibble::PutNibbles(const byte* nibbles, size_t count) {
-  byte out[64];
-  size_t i = 0;
-  while (i < count) {
-    size_t k = 0;
-    if (pending) {
-      out[k++] = static_cast<byte>(pendingNibble | (nibbles[i++] << 4));
-      pending = false;
-    }
-    for (; i + 1 < count && k < sizeof out; i += 2)
-      out[k++] = static_cast<byte>(nibbles[i] | (nibbles[i + 1] << 4));
-    if (i + 1 == count) {
-      pendingNibble = nibbles[i++] & 0x0F;
-      pending = true;
-    }
-    if (!putBelow(out, k)) {
-      // As with one nibble at a time: a refused byte stays pending, so the flush fails too.
-      pendingNibble = out[0] & 0x0F;
-      pending = true;
-      return false;
-    }
-  }
-  return true;
-}
-
-namespace {
-
-// The 3-bit groups of a value below 2^45, each in the low bits of its own nibble: 24-bit halves
-// into 32-bit lanes, 12-bit halves into 16-bit lanes, 6-bit halves into bytes, 3-bit halves into
-// nibbles.
-uint64_t SpreadGroups(uint64_t x) {
-  x = (x & 0x0000000000FFFFFFull) | ((x << 8) & 0x00FFFFFF00000000ull);
-  x = (x & 0x00000FFF00000FFFull) | ((x << 4) & 0x0FFF00000FFF0000ull);
-  x = (x & 0x003F003F003F003Full) | ((x << 2) & 0x3F003F003F003F00ull);
-  return (x & 0x0707070707070707ull) | ((x << 1) & 0x7070707070707070ull);
-}
-
-}  // namespace
-
-// Values below 2^45 (at most 15 groups, 16 nibbles with a pending one) are spread into one word
-// of nibbles and stored at once; larger ones go group by group.
-bool CNumberLayerWriteNibble::PutGroups(uint64_t value) {
-  if (value >> 45) return putGroupsOneByOne(value);
-  const int groups = value ? (static_cast<int>(std::bit_width(value)) + 2) / 3 : 1;
-  uint64_t word = SpreadGroups(value);
-  word |= 0x8888888888888888ull & ((uint64_t(1) << (4 * (groups - 1))) - 1);  // more follows
-  int nibbles = groups;
-  if (pending) {
-    word = word << 4 | pendingNibble;
-    ++nibbles;
-  }
-  const auto whole = static_cast<size_t>(nibbles / 2);
-  if (whole && !putBelowWord(word, whole)) {
-    pendingNibble = word & 0x0F;
+// A refused byte leaves the first nibble of the refused byte pending (the one that was pending
+// before it, if any), as nibble-by-nibble writing does.
+bool CNumberLayerWriteNibble::putNibbleWordBelow(uint64_t word, unsigned int count) {
+  const uint64_t run = pending ? word << 4 | pendingNibble : word;
+  const unsigned int total = count + (pending ? 1 : 0);
+  if (!putBelowWord(run, total / 2)) {
+    pendingNibble = run & 0x0F;
     pending = true;
     return false;
   }
-  pending = nibbles & 1;
-  pendingNibble = pending ? static_cast<byte>((word >> (4 * (nibbles - 1))) & 0x0F) : 0;
+  pending = total & 1;
+  pendingNibble = static_cast<byte>((word >> (4 * (count - 1))) & 0x0F);
   return true;
 }
 
-bool CNumberLayerWriteNibble::putGroupsOneByOne(uint64_t value) {
-  byte out[16];
-  size_t k = 0;
-  byte half = pendingNibble;
-  bool odd = pending;
-  do {
-    byte nibble = static_cast<byte>(value & 7);
-    value >>= 3;
-    if (value) nibble |= 8;
-    if (odd) {
-      out[k++] = static_cast<byte>(half | (nibble << 4));
-      odd = false;
-    } else {
-      half = nibble;
-      odd = true;
-    }
-  } while (value);
-  if (k && !putBelow(out, k)) {
-    pendingNibble = out[0] & 0x0F;
-    pending = true;
-    return false;
-  }
-  pendingNibble = half;
-  pending = odd;
-  return true;
-}
-
-// The groups of the value's significant bits, at least one, bit 3 set on all but the last: what
-// the byte-by-byte path gives, since it drops high zero groups as well.
-bool CNumberLayerWriteNibs::PutNumber(const byte* value, size_t count) {
-  size_t top = count;
-  while (top > 0 && value[top - 1] == 0) --top;
-  if (top <= 8) {
-    uint64_t small = 0;
-    for (size_t i = top; i-- > 0;) small = small << 8 | value[i];
-    return PutGroups(small);
-  }
-  const size_t width = 8 * (top - 1) + static_cast<size_t>(std::bit_width(value[top - 1]));
-  const size_t groups = (width + 2) / 3;
-  byte nibbles[96];
-  size_t held = 0;
-  uint32_t acc = 0;
-  int bits = 0;
-  size_t next = 0;
-  for (size_t g = 0; g < groups; ++g) {
-    if (bits < 3) {
-      if (next < top) acc |= static_cast<uint32_t>(value[next++]) << bits;
-      bits += 8;
-    }
-    nibbles[held++] = static_cast<byte>((acc & 7) | (g + 1 < groups ? 8 : 0));
-    acc >>= 3;
-    bits -= 3;
-    if (held == sizeof nibbles) {
-      if (!PutNibbles(nibbles, held)) return false;
-      held = 0;
-    }
-  }
-  return PutNibbles(nibbles, held);
-}
-
-// A refused byte leaves the nibble that was pending before it pending, as PutGroups does.
-bool CNumberLayerWriteNibble::PutNibblePair(byte first, byte second) {
+bool CNumberLayerWriteNibble::putNibblePairBelow(byte first, byte second) {
   if (!pending) {
     if (putBelow(static_cast<byte>(first | second << 4))) return true;
     pendingNibble = first;
@@ -181,9 +73,23 @@ bool CNumberLayerWriteNibble::PutNibblePair(byte first, byte second) {
   return true;
 }
 
-bool CNumberLayerWriteNibs::PutCommand(byte c) {
-  if (c > 7) return PutGroups(0) && PutGroups(c);
-  return PutNibblePair(0, c);
+bool CNumberLayerWriteNibble::putWideGroups(uint64_t value) {
+  return PutSixBytes(value & 0xFFFFFFFFFFFFull) && PutGroups(value >> 48);
+}
+
+// The groups of the value's significant bits, at least one, bit 3 set on all but the last: what
+// the byte-by-byte path gives, since it drops high zero groups as well. Six bytes are sixteen
+// whole groups, so a long number goes six bytes at a time until its last eight bytes or fewer.
+bool CNumberLayerWriteNibs::PutNumber(const byte* value, size_t count) {
+  size_t top = count;
+  while (top > 0 && value[top - 1] == 0) --top;
+  size_t i = 0;
+  for (; top - i > 8; i += 6) {
+    uint64_t six = 0;
+    std::memcpy(&six, value + i, 6);
+    if (!PutSixBytes(six)) return false;
+  }
+  return PutGroups(LoadBytes(value + i, top - i));
 }
 
 bool CNumberLayerReadNibble::refill() {

@@ -4,8 +4,10 @@ CStreamSerializer::CStreamSerializer() = default;
 CStreamSerializer::~CStreamSerializer() = default;
 
 void CStreamSerializer::SetWriter(CByteLayerWrite* writer) {
-  numberWriter = std::make_unique<CNumberLayerWriteNibs>(writer);
-  commandWriter = std::make_unique<CCommandMarkLayerWrite>(numberWriter.get());
+  commandWriter.reset();
+  numberWriter.emplace(writer);
+  commandWriter.emplace(&*numberWriter);
+  settle();
 }
 
 // Puts the pending bytes where byte-by-byte writing would have them: all but the last in the
@@ -29,43 +31,46 @@ bool CStreamSerializer::spillPending() {
   return ok;
 }
 
-bool CStreamSerializer::OnMarkBegin() {
+bool CStreamSerializer::putCommandOtherwise(byte c) {
   bool spilled = spill();
-  return commandWriter && commandWriter->PutNextCommandByte(0, true) && spilled;
+  return settled(commandWriter && commandWriter->PutCommand(c) && spilled);
+}
+
+bool CStreamSerializer::OnMarkBegin() {
+  return putCommand(0);
 }
 
 bool CStreamSerializer::OnMarkEnd() {
-  bool spilled = spill();
-  return commandWriter && commandWriter->PutNextCommandByte(1, true) && spilled;
+  return putCommand(1);
 }
 
 bool CStreamSerializer::OnPrimitiveBegin() {
   bool spilled = spill();
   bool ok = !holding;
   holding = false;
-  return ok && spilled;
+  return settled(ok && spilled);
 }
 
 // Each byte is held back one step so that the last one can carry the end flag.
 bool CStreamSerializer::OnPrimitiveNextByte(unsigned char b) {
   if (commandWriter && !holding) {
     pending.push_back(b);
-    return true;
+    return settled(true);
   }
   if (!holding) {
     heldByte = b;
     holding = true;
-    return true;
+    return settled(true);
   }
   bool ok = commandWriter && commandWriter->PutNextByte(heldByte, false);
   heldByte = b;
-  return ok;
+  return settled(ok);
 }
 
 bool CStreamSerializer::OnPrimitiveBytes(const unsigned char* bytes, size_t count) {
   if (!commandWriter || holding) return ISerial::OnPrimitiveBytes(bytes, count);
   pending.insert(pending.end(), bytes, bytes + count);
-  return true;
+  return settled(true);
 }
 
 // An empty primitive travels as the number 0.
@@ -73,23 +78,32 @@ bool CStreamSerializer::OnPrimitiveEnd() {
   if (commandWriter && !holding) {
     const bool ok = commandWriter->PutDataNumber(pending);
     pending.clear();
-    return ok;
+    return settled(ok);
   }
   unsigned char last = holding ? heldByte : 0;
   holding = false;
-  return commandWriter && commandWriter->PutNextByte(last, true);
+  return settled(commandWriter && commandWriter->PutNextByte(last, true));
 }
 
-// Between primitives nothing is pending or held: the number goes down in one call.
+// Between primitives nothing is pending or held: the number goes down in one call, one of up to
+// eight bytes (unless all FF) as one value plus 1 straight to the nibs layer.
 bool CStreamSerializer::OnPrimitive(const unsigned char* bytes, size_t count) {
+  if (count <= 8 && numberStart) {
+    const uint64_t value = CNumberLayerWriteNibble::LoadBytes(bytes, count);
+    if (count < 8 || value != ~uint64_t(0)) return numberWriter->PutGroups(value + 1);
+  }
+  return putPrimitiveOtherwise(bytes, count);
+}
+
+bool CStreamSerializer::putPrimitiveOtherwise(const unsigned char* bytes, size_t count) {
   if (!commandWriter || holding || !pending.empty()) return ISerial::OnPrimitive(bytes, count);
-  return commandWriter->PutDataNumber(bytes, count);
+  return settled(commandWriter->PutDataNumber(bytes, count));
 }
 
 bool CStreamSerializer::finish() {
   bool spilled = spill();
   holding = false;
-  return commandWriter && commandWriter->Flush() && spilled;
+  return settled(commandWriter && commandWriter->Flush() && spilled);
 }
 
 bool CStreamSerializer::OnCancel() {
@@ -100,5 +114,5 @@ bool CStreamSerializer::OnEnd() {
 }
 bool CStreamSerializer::Flush() {
   bool spilled = spill();
-  return commandWriter && commandWriter->Flush() && spilled;
+  return settled(commandWriter && commandWriter->Flush() && spilled);
 }

@@ -2,7 +2,7 @@
 // number, through the command-mark and nibs layers onto a byte layer.
 #pragma once
 
-#include <memory>
+#include <optional>
 #include <vector>
 
 #include "serial/CCommandMarkLayer.h"
@@ -13,6 +13,9 @@ class CStreamSerializer : public ISerial {
  public:
   CStreamSerializer();
   ~CStreamSerializer() override;
+  // The command layer points into this object's number layer.
+  CStreamSerializer(const CStreamSerializer&) = delete;
+  CStreamSerializer& operator=(const CStreamSerializer&) = delete;
 
   bool OnBegin() override { return true; }
   bool OnMarkBegin() override;
@@ -36,11 +39,32 @@ class CStreamSerializer : public ISerial {
   bool spill() { return pending.empty() || spillPending(); }
   bool spillPending();
 
-  std::unique_ptr<CNumberLayerWriteNibs> numberWriter;
-  std::unique_ptr<CCommandMarkLayerWrite> commandWriter;
+  // Nothing pending or held and both layers between numbers: a whole number or command can go
+  // to the nibs layer at once.
+  bool atNumberStart() const {
+    return numberWriter && !holding && pending.empty() && commandWriter->AtStart() &&
+           numberWriter->AtNumberStart();
+  }
+  // Every event but a whole number or command at a number start (which keeps it) updates
+  // numberStart on its way out.
+  void settle() { numberStart = atNumberStart(); }
+  bool settled(bool result) {
+    settle();
+    return result;
+  }
+  // Between numbers a command is its two nibbles at once.
+  bool putCommand(byte c) { return numberStart ? numberWriter->PutNibblePair(0, c) : putCommandOtherwise(c); }
+  // The events' ways for every other state, out of line.
+  [[gnu::noinline]] bool putCommandOtherwise(byte c);
+  [[gnu::noinline]] bool putPrimitiveOtherwise(const unsigned char* bytes, size_t count);
+
+  // Held in place (made by SetWriter), so that the events reach them without a pointer each.
+  std::optional<CNumberLayerWriteNibs> numberWriter;
+  std::optional<CCommandMarkLayerWrite> commandWriter;
   // The open primitive's bytes, written as one number when it ends. Any other event in between
   // first spills them into the layers byte by byte (all but the last, which is held).
   std::vector<unsigned char> pending;
   unsigned char heldByte = 0;
   bool holding = false;
+  bool numberStart = false;  // atNumberStart(), as of the last event
 };

@@ -37,8 +37,7 @@ class MemoryByteLayerWrite final : public CByteLayerWrite {
  public:
   explicit MemoryByteLayerWrite(size_t limit = static_cast<size_t>(-1)) : limit(limit) {}
   bool PutNextByte(byte b) override {
-    if (used >= limit) return false;
-    if (used == bytes.size()) grow(1);
+    if (used >= room) return putByteAtEdge(b);
     bytes[used++] = b;
     return true;
   }
@@ -54,6 +53,34 @@ class MemoryByteLayerWrite final : public CByteLayerWrite {
   // The low `count` (at most 8) bytes of `word`, least significant first, in one store.
   bool PutWord(uint64_t word, size_t count) {
     static_assert(std::endian::native == std::endian::little);
+    if (room - used < sizeof word) return putWordAtEdge(word, count);
+    std::memcpy(bytes.data() + used, &word, sizeof word);
+    used += count;
+    return true;
+  }
+  // A store of eight bytes fits before the vector's end and the limit: PutWordInRoom may follow.
+  bool HasRoomForWord() const { return room - used >= sizeof(uint64_t); }
+  // PutWord when HasRoomForWord answered true.
+  void PutWordInRoom(uint64_t word, size_t count) {
+    std::memcpy(bytes.data() + used, &word, sizeof word);
+    used += count;
+  }
+  bool Flush() override { return true; }
+  const std::vector<unsigned char>& Bytes() const {
+    bytes.resize(used);
+    room = std::min(limit, used);
+    return bytes;
+  }
+
+ private:
+  // Near the vector's end or the limit: grows the vector, or takes the bytes up to the limit.
+  [[gnu::noinline]] bool putByteAtEdge(byte b) {
+    if (used >= limit) return false;
+    if (used == bytes.size()) grow(1);
+    bytes[used++] = b;
+    return true;
+  }
+  [[gnu::noinline]] bool putWordAtEdge(uint64_t word, size_t count) {
     if (limit - std::min(limit, used) < count) {
       byte run[8];
       std::memcpy(run, &word, sizeof run);
@@ -64,17 +91,15 @@ class MemoryByteLayerWrite final : public CByteLayerWrite {
     used += count;
     return true;
   }
-  bool Flush() override { return true; }
-  const std::vector<unsigned char>& Bytes() const {
-    bytes.resize(used);
-    return bytes;
+  void grow(size_t more) {
+    bytes.resize(std::max({bytes.size() * 2, used + more, size_t(256)}));
+    room = std::min(limit, bytes.size());
   }
-
- private:
-  void grow(size_t more) { bytes.resize(std::max({bytes.size() * 2, used + more, size_t(256)})); }
 
   size_t limit;
   size_t used = 0;
+  // Where the fast stores stop: the vector's end or the limit, whichever comes first.
+  mutable size_t room = 0;
   mutable std::vector<unsigned char> bytes;
 };
 

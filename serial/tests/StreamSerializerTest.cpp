@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,109 @@ TEST(StreamSerializerTest, ReplayOfLongNumbersGivesTheEventsOfTheLayers) {
     skarn::MemoryByteLayerRead source(bytes.data(), bytes.size());
     EXPECT_EQ(reader->Unserialize(&source), expectedResult) << "round " << round;
     EXPECT_EQ(got->log, expected->log) << "round " << round;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Whole primitives (OnPrimitive) and primitives given a byte per event, with marks between them,
+// against the layers fed one byte at a time: the same bytes and the same answers, for short and
+// long numbers, FF runs (which carry), zero runs, empty primitives, and sinks that refuse bytes
+// past a limit.
+TEST(StreamSerializerTest, PrimitivesWriteTheBytesOfTheLayersByteByByte) {
+  std::mt19937 random(2233);
+  for (int round = 0; round < 600; ++round) {
+    const size_t limit = round % 3 == 0 ? random() % 64 : SIZE_MAX;
+    SmartPtr<MemorySerializer> whole(new MemorySerializer(limit));
+    SmartPtr<MemorySerializer> perByte(new MemorySerializer(limit));
+    skarn::MemoryByteLayerWrite sink(limit);
+    CNumberLayerWriteNibs nibs(&sink);
+    CCommandMarkLayerWrite layers(&nibs);
+    const int events = static_cast<int>(random() % 24);
+    for (int e = 0; e < events; ++e) {
+      const unsigned kind = random() % 5;
+      if (kind < 2) {
+        const bool expected = nibs.PutNextByte(0, true) && nibs.PutNextByte(static_cast<byte>(kind), true);
+        ASSERT_EQ(kind == 0 ? whole->OnMarkBegin() : whole->OnMarkEnd(), expected) << "round " << round;
+        ASSERT_EQ(kind == 0 ? perByte->OnMarkBegin() : perByte->OnMarkEnd(), expected) << "round " << round;
+        continue;
+      }
+      Bytes value(random() % 3 ? random() % 9 : random() % 21);
+      const unsigned fill = random() % 3;
+      for (auto& b : value)
+        b = static_cast<unsigned char>(fill == 0 ? 0xFF : fill == 1 && random() % 2 ? 0 : random());
+      const Bytes number = value.empty() ? Bytes{0} : value;  // an empty primitive is the byte 0
+      bool expected = true;
+      for (size_t i = 0; i < number.size(); ++i)
+        expected = layers.PutNextByte(number[i], i + 1 == number.size()) && expected;
+      bool got = perByte->OnPrimitiveBegin();
+      for (unsigned char b : value) got = perByte->OnPrimitiveNextByte(b) && got;
+      got = perByte->OnPrimitiveEnd() && got;
+      ASSERT_EQ(got, expected) << "round " << round;
+      ASSERT_EQ(whole->OnPrimitive(value.data(), value.size()), expected) << "round " << round;
+      ASSERT_EQ(whole->Written(), sink.Bytes()) << "round " << round << " event " << e;
+      ASSERT_EQ(perByte->Written(), sink.Bytes()) << "round " << round << " event " << e;
+    }
+    const bool expected = layers.Flush();
+    EXPECT_EQ(whole->OnEnd(), expected) << "round " << round;
+    EXPECT_EQ(perByte->OnEnd(), expected) << "round " << round;
+    EXPECT_EQ(whole->Written(), sink.Bytes()) << "round " << round;
+    EXPECT_EQ(perByte->Written(), sink.Bytes()) << "round " << round;
+  }
+}
+
+// Events out of the usual order (marks, whole primitives and flushes while a primitive is open,
+// a second begin, runs and single bytes mixed): the bytes and answers this writer has always
+// given. Script: { } marks, ( ) a primitive's begin and end, bXX one byte, rXX.. a run of bytes,
+// wXX.. a whole primitive, F a flush; the answers end with OnEnd's.
+TEST(StreamSerializerTest, EventsOutOfOrderKeepTheirBytes) {
+  struct Case {
+    const char* script;
+    const char* answers;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {"( b41 b42 { ) }", "1111111", "8A9D0409"},
+      {"( b41 b42 w0102 ) }", "1110111", "8A0109"},
+      {"( r414243 } w05 )", "111011", "8A992C"},
+      {"( b41 ( b42 w07 )", "1101011", "09"},
+      {"{ ( ) w { r41 b42 ) }", "1111111111", "0011008A990409"},
+      {"( rFFFF { rFF ) w0000", "1111111", "8888888811"},
+      {"( b41 F w0102 )", "111011", "09"},
+      {"w0102030405060708090A { ( r01 ) w }", "11111111", "8A98E8888CACC8898FC8A88A1A001210"},
+      {"( b01 b02 b03 b04 b05 b06 b07 b08 b09 } ) {", "11111111111111", "8A98E8888CACC8898FC8C80208"},
+      {"wFFFFFFFFFFFFFFFF ( rFFFFFFFFFFFFFFFF ) wFFFFFFFFFFFF", "111111",
+       "88888888888888888888288888888888888888888828888888888888888809"},
+  };
+  auto hex = [](const std::string& text) {
+    Bytes bytes;
+    for (size_t i = 0; i + 1 < text.size(); i += 2)
+      bytes.push_back(static_cast<unsigned char>(std::stoul(text.substr(i, 2), nullptr, 16)));
+    return bytes;
+  };
+  for (const Case& c : cases) {
+    SmartPtr<MemorySerializer> writer(new MemorySerializer);
+    std::istringstream script(c.script);
+    std::string event;
+    std::string answers;
+    while (script >> event) {
+      const Bytes run = hex(event.substr(1));
+      bool ok = false;
+      if (event == "{") ok = writer->OnMarkBegin();
+      if (event == "}") ok = writer->OnMarkEnd();
+      if (event == "(") ok = writer->OnPrimitiveBegin();
+      if (event == ")") ok = writer->OnPrimitiveEnd();
+      if (event == "F") ok = writer->Flush();
+      if (event[0] == 'b') ok = writer->OnPrimitiveNextByte(run[0]);
+      if (event[0] == 'r') ok = writer->OnPrimitiveBytes(run.data(), run.size());
+      if (event[0] == 'w') ok = writer->OnPrimitive(run.data(), run.size());
+      answers += ok ? '1' : '0';
+    }
+    answers += writer->OnEnd() ? '1' : '0';
+    EXPECT_EQ(answers, c.answers) << c.script;
+    EXPECT_EQ(writer->Written(), hex(c.bytes)) << c.script;
   }
 }
 
