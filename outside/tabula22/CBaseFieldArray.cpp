@@ -116,19 +116,24 @@ void CBaseFieldArray::chooseWidth(size_t width) {
   m_patternIds.clear();
   m_patternIds.emplace(std::string(reinterpret_cast<const char*>(m_ranks.data()), m_width * sizeof(int32_t)),
                        0);
-  m_lastPattern = 0;
+  m_lastPattern = m_otherPattern = 0;
 }
 
 uint32_t CBaseFieldArray::patternOf(const int32_t* ranks, size_t stored) {
   const size_t bytes = m_width * sizeof(int32_t);
-  // Neighbouring records mostly have the same blank positions.
-  if (std::memcmp(ranks, &m_ranks[size_t(m_lastPattern) * m_width], bytes) == 0) return m_lastPattern;
+  // Neighbouring records mostly have the same blank positions, or take turns between two sets.
+  if (std::memcmp(ranks, ranksOf(m_lastPattern), bytes) == 0) return m_lastPattern;
+  if (std::memcmp(ranks, ranksOf(m_otherPattern), bytes) == 0) {
+    std::swap(m_lastPattern, m_otherPattern);
+    return m_lastPattern;
+  }
   const auto [it, added] = m_patternIds.emplace(std::string(reinterpret_cast<const char*>(ranks), bytes),
                                                 uint32_t(m_patternStored.size()));
   if (added) {
     m_ranks.insert(m_ranks.end(), ranks, ranks + m_width);
     m_patternStored.push_back(uint32_t(stored));
   }
+  m_otherPattern = m_lastPattern;
   m_lastPattern = it->second;
   return it->second;
 }
@@ -151,13 +156,19 @@ CBaseField** CBaseFieldArray::holdAll(size_t chunk) const {
   return all;
 }
 
-void CBaseFieldArray::appendChunk(const int32_t* ranks, CBaseField* const* stored, size_t storedCount) {
+uint32_t CBaseFieldArray::appendChunk(const int32_t* ranks, CBaseField* const* stored, size_t storedCount) {
+  const uint32_t pattern = patternOf(ranks, storedCount);
+  appendChunkOf(pattern, stored, storedCount);
+  return pattern;
+}
+
+void CBaseFieldArray::appendChunkOf(uint32_t pattern, CBaseField* const* stored, size_t storedCount) {
   CBaseField** run = nullptr;
   if (std::any_of(stored, stored + storedCount, [](const CBaseField* f) { return f != nullptr; })) {
     run = m_store.take(storedCount);
     std::copy(stored, stored + storedCount, run);
   }
-  m_patternOf.push_back(patternOf(ranks, storedCount));
+  m_patternOf.push_back(pattern);
   m_runs.push_back(run);
 }
 
@@ -319,7 +330,7 @@ void CBaseFieldArray::RemoveAll() {
   m_ranks.clear();
   m_patternStored.clear();
   m_patternIds.clear();
-  m_lastPattern = 0;
+  m_lastPattern = m_otherPattern = 0;
   m_present.clear();
   m_presentCount = 0;
   m_arena.reset();

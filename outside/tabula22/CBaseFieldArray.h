@@ -156,7 +156,11 @@ class CBaseFieldArray {
   // Gives the chunk a run of all its slots (blank ones hold blankMark()): its slots' address.
   CBaseField** holdAll(size_t chunk) const;
   // Appends a whole chunk: each position's place among stored (-1: blank) and the stored slots.
-  void appendChunk(const int32_t* ranks, CBaseField* const* stored, size_t storedCount);
+  // Answers the chunk's pattern.
+  uint32_t appendChunk(const int32_t* ranks, CBaseField* const* stored, size_t storedCount);
+  // The same for a chunk of a pattern known already.
+  void appendChunkOf(uint32_t pattern, CBaseField* const* stored, size_t storedCount);
+  const int32_t* ranksOf(uint32_t pattern) const { return &m_ranks[size_t(pattern) * m_width]; }
   void appendNullSlots(size_t count);
   // Appends slots as they are (blankMark() for a blank one), chunk by chunk.
   void appendSlots(const CBaseField* const* slots, size_t count);
@@ -178,6 +182,7 @@ class CBaseFieldArray {
   std::vector<uint32_t> m_patternStored;      // per pattern, the slots its chunks' runs hold
   std::unordered_map<std::string, uint32_t> m_patternIds;
   uint32_t m_lastPattern = 0;
+  uint32_t m_otherPattern = 0;  // the last one before m_lastPattern
   mutable skarn::tabula22::SlotRuns m_store;
   mutable std::vector<CBaseField*> m_tail;
   std::vector<uint64_t, skarn::tabula22::UninitialisedAllocator<uint64_t>> m_present;

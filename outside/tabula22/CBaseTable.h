@@ -99,9 +99,15 @@ class CBaseTable : public CObject {
     bool inPlace = true;  // false: a blank form too long for a word; read through readSlot
   };
   std::vector<SlotPlan> slotPlans() const;
-  static void readPlainInPlace(CArchive& ar, uint64_t word, WORD plain, CBaseField*& slot);
+  struct RecordScript;
+  RecordScript scriptOf(uint32_t pattern) const;
+  static void readPlainInPlace(CArchive& ar, skarn::tabula22::FieldArena& arena, uint64_t word, WORD plain,
+                               CBaseField*& slot);
   void readSlot(CArchive& ar, WORD type, size_t position, CBaseField*& slot);
   void readSlots(CArchive& ar);
-  size_t readRecord(CArchive& ar, const SlotPlan* plans, const WORD* types, size_t base, size_t width,
-                    int32_t* ranks, CBaseField** stored);
+  size_t readByScript(CArchive& ar, skarn::tabula22::FieldArena& arena, const SlotPlan* plans,
+                      const WORD* types, const RecordScript& script, CBaseField** stored, size_t& n);
+  size_t readRecord(CArchive& ar, skarn::tabula22::FieldArena& arena, const SlotPlan* plans,
+                    const WORD* types, size_t base, size_t from, size_t width, bool allPresent,
+                    int32_t* ranks, CBaseField** stored, size_t n);
 };

@@ -18,21 +18,9 @@ struct FieldBlock {
 
 namespace {
 
-// Sanitizer builds give every field its own heap block so that misuse of a freed field is caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
-
-constexpr size_t kGrain = 16;
-constexpr size_t kClasses = 16;  // sizes up to 256 bytes are pooled
+constexpr size_t kGrain = FieldArena::kGrain;
+constexpr size_t kClasses = FieldArena::kClasses;
+constexpr bool kPooled = FieldArena::kPooled;
 constexpr size_t kBlockBytes = 64 * 1024;
 constexpr size_t kHeaderBytes = 64;  // one cache line, so fields never share the header's
 constexpr size_t kBlocksPerChunk = 16;
@@ -179,19 +167,6 @@ size_t FieldArena::LiveCount() const {
     count += live;
   }
   return count;
-}
-
-void* FieldArena::take(size_t cls) {
-  // The common case (a load) bumps through the newest block; the rest is out of line.
-  const size_t bytes = (cls + 1) * kGrain;
-  if (!m_free[cls] && m_left >= bytes) [[likely]] {
-    void* p = m_cursor;
-    m_cursor += bytes;
-    m_left -= bytes;
-    ++m_pending;
-    return p;
-  }
-  return takeSlow(cls);
 }
 
 void* FieldArena::takeSlow(size_t cls) {
