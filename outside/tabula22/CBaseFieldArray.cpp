@@ -312,15 +312,17 @@ void CBaseFieldArray::RemoveAt(int index, int count) {
 }
 
 void CBaseFieldArray::RemoveAll() {
-  // Last to first: the field pool hands freed storage out again in the order it was freed in
-  // reverse, so the next table's fields come in rising address order.
-  for (size_t i = m_tail.size(); i-- > 0;)
-    if (isField(m_tail[i])) delete m_tail[i];
-  for (size_t c = m_runs.size(); c-- > 0;) {
-    CBaseField** run = m_runs[c];
-    if (!run) continue;
-    for (size_t k = storedIn(c); k-- > 0;)
-      if (isField(run[k])) delete run[k];
+  if (!releaseArenaFields()) {
+    // Last to first: the field pool hands freed storage out again in the order it was freed in
+    // reverse, so the next table's fields come in rising address order.
+    for (size_t i = m_tail.size(); i-- > 0;)
+      if (isField(m_tail[i])) delete m_tail[i];
+    for (size_t c = m_runs.size(); c-- > 0;) {
+      CBaseField** run = m_runs[c];
+      if (!run) continue;
+      for (size_t k = storedIn(c); k-- > 0;)
+        if (isField(run[k])) delete run[k];
+    }
   }
   m_runs.clear();
   m_patternOf.clear();
@@ -334,6 +336,30 @@ void CBaseFieldArray::RemoveAll() {
   m_present.clear();
   m_presentCount = 0;
   m_arena.reset();
+}
+
+bool CBaseFieldArray::releaseArenaFields() {
+  if (!m_arena) return false;
+  // Only when the slots hold every field of the arena still living (none was taken out to live on
+  // elsewhere): counted without touching the fields.
+  size_t held = 0, fields = 0;
+  forEachField([&](CBaseField* f) {
+    held += m_arena->Holds(f);
+    ++fields;
+  });
+  if (held != m_arena->LiveCount()) return false;
+  if (held == fields) {
+    forEachField([](CBaseField* f) { f->~CBaseField(); });
+  } else {
+    forEachField([&](CBaseField* f) {
+      if (m_arena->Holds(f))
+        f->~CBaseField();
+      else
+        delete f;
+    });
+  }
+  m_arena->ReleaseAll();
+  return true;
 }
 
 void CBaseFieldArray::Serialize(CArchive& ar) {

@@ -148,6 +148,20 @@ class CBaseFieldArray {
     for (CBaseField* slot : m_tail) f(slot);
   }
 
+  // Calls f with every field (not null, not blank) of the slots.
+  template <class F>
+  void forEachField(F&& f) const {
+    for (size_t c = 0; c < m_runs.size(); ++c)
+      if (CBaseField* const* run = m_runs[c])
+        for (size_t k = 0, n = storedIn(c); k < n; ++k)
+          if (isField(run[k])) f(run[k]);
+    for (CBaseField* slot : m_tail)
+      if (isField(slot)) f(slot);
+  }
+  // Destroys the fields and gives the arena's blocks back at once, when the slots hold every
+  // field of the arena still living; whether it did.
+  bool releaseArenaFields();
+
   // Chunks. A pattern gives each position of a chunk its place in the chunk's run (-1: blank), and
   // is shared by every chunk with the same blank positions; pattern 0 keeps every slot in the run.
   void chooseWidth(size_t width);

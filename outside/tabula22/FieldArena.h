@@ -41,6 +41,7 @@ class FieldArena {
   // Fields of up to kClasses x kGrain bytes come from blocks, in size classes kGrain bytes apart.
   static constexpr size_t kClasses = 16;
   static constexpr size_t kGrain = 16;
+  static constexpr size_t kBlockBytes = 64 * 1024;  // blocks are aligned to their size
   // Sanitizer builds give every field its own heap block instead, so that misuse of a freed field
   // is caught.
 #if defined(__SANITIZE_ADDRESS__)
@@ -57,6 +58,17 @@ class FieldArena {
 
   // Fields of this arena not yet deleted.
   size_t LiveCount() const;
+  // Whether p (a field's address) lies in one of this arena's blocks. Reads nothing at p, so any
+  // field's address may be asked about.
+  bool Holds(const void* p) const {
+    const auto block = reinterpret_cast<uintptr_t>(p) & ~uintptr_t(kBlockBytes - 1);
+    return block == m_lastHeld || holdsSlow(block);
+  }
+  // For a table letting go of all its fields at once: when every field of the arena still living
+  // has been destroyed (its destructor run, not deleted), the blocks go back for later fields
+  // together instead of field by field. Only then: the caller counts the fields it destroyed
+  // against LiveCount().
+  void ReleaseAll();
 
   // The storage behind CBaseField's operator new and delete.
   static void* Allocate(std::size_t size);
@@ -94,6 +106,10 @@ class FieldArena {
   // Fields handed out of the newest block and not yet added to its count.
   uint32_t m_pending = 0;
   void settle();
+  // Holds(): the blocks in address order (made when asked), and the last block found there.
+  mutable std::vector<uintptr_t> m_sorted;
+  mutable uintptr_t m_lastHeld = 0;
+  bool holdsSlow(uintptr_t block) const;
 };
 
 }  // namespace skarn::tabula22
