@@ -130,6 +130,7 @@ class CBoolField : public CBaseField {
   int Compare(const CBaseField& other) const override;
 
  private:
+  friend class CBaseTable;  // reads the table's fields in bulk
   BOOL m_value = FALSE;
 };
 

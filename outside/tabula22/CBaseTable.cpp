@@ -229,7 +229,7 @@ int CBaseTable::OpenFrom(LPCTSTR path, int) {
 
 namespace {
 
-// The kind of an integer, date or string field of exactly the library's class, else 0.
+// The kind of an integer, date, string or boolean field of exactly the library's class, else 0.
 WORD plainKindOf(const CBaseField& f) {
   switch (f.GetMyKind()) {
     case TD_INTEGER:
@@ -238,6 +238,8 @@ WORD plainKindOf(const CBaseField& f) {
       return typeid(f) == typeid(CDateField) ? TD_DATE : 0;
     case TD_STRING:
       return typeid(f) == typeid(CStringField) ? TD_STRING : 0;
+    case TD_BOOLEAN:
+      return typeid(f) == typeid(CBoolField) ? TD_BOOLEAN : 0;
     default:
       return 0;
   }
@@ -255,30 +257,28 @@ bool allBitsSet(const uint64_t* bits, size_t from, size_t count) {
   return true;
 }
 
-// An empty integer, date or string field of the library's own class, made in the arena.
+// An empty integer, date, boolean or string field of the library's own class, made in the arena.
 inline CBaseField* makePlainField(skarn::tabula22::FieldArena& arena, WORD kind) {
   switch (kind) {
     case TD_INTEGER:
       return ::new (arena.AllocateHere(sizeof(CIntegerField))) CIntegerField;
     case TD_DATE:
       return ::new (arena.AllocateHere(sizeof(CDateField))) CDateField;
+    case TD_BOOLEAN:
+      return ::new (arena.AllocateHere(sizeof(CBoolField))) CBoolField;
     default:
       return ::new (arena.AllocateHere(sizeof(CStringField))) CStringField;
   }
 }
 
-// Whether the length bytes at a and b are the same (short runs, compared a word at a time).
+// Whether the length bytes at a and b are the same (compared a word at a time).
 bool sameBytes(const BYTE* a, const char* b, size_t length) {
   const auto word = [](const void* p) {
     uint64_t w;
     std::memcpy(&w, p, sizeof w);
     return w;
   };
-  if (length < 8) {
-    for (size_t i = 0; i < length; ++i)
-      if (a[i] != BYTE(b[i])) return false;
-    return true;
-  }
+  if (length < 8) return std::memcmp(a, b, length) == 0;
   for (size_t i = 0; i + 8 < length; i += 8)
     if (word(a + i) != word(b + i)) return false;
   return word(a + length - 8) == word(b + length - 8);
@@ -331,6 +331,7 @@ struct CBaseTable::RecordScript {
     uint32_t offset = 0;    // where the run's forms (or the stored slot's blank form) start in bytes
     uint32_t length = 0;    // the length of those forms
     bool blank = false;     // a run of blank slots
+    uint64_t word = 0;      // forms of at most eight bytes: their bytes, in the word's order
   };
   uint32_t pattern = 0;
   std::vector<Step> steps;
@@ -352,6 +353,10 @@ CBaseTable::RecordScript CBaseTable::scriptOf(uint32_t pattern) const {
     }
     script.bytes += form;
   }
+  static_assert(std::endian::native == std::endian::little);
+  for (RecordScript::Step& step : script.steps)
+    if (step.length <= sizeof step.word)
+      std::memcpy(&step.word, script.bytes.data() + step.offset, step.length);
   return script;
 }
 
@@ -420,6 +425,48 @@ void CBaseTable::readSlots(CArchive& ar) {
   }
 }
 
+inline size_t CBaseTable::readPlainAt(skarn::tabula22::FieldArena& arena, WORD plain, const BYTE* at,
+                                      size_t available, CBaseField*& slot) {
+  if (available < 8) return 0;
+  uint64_t word = 0;
+  std::memcpy(&word, at, sizeof word);
+  if (WORD(word) != plain) return 0;
+  if (BYTE(word >> 16) != 0) {  // empty
+    slot = makePlainField(arena, plain);
+    return 3;
+  }
+  switch (plain) {
+    case TD_INTEGER:
+    case TD_DATE: {
+      CBaseField* f = makePlainField(arena, plain);
+      const auto value = int32_t(uint32_t(word >> 24));
+      if (plain == TD_INTEGER)
+        static_cast<CIntegerField*>(f)->SetValue(value);
+      else
+        static_cast<CDateField*>(f)->SetValue(value);
+      slot = f;
+      return 7;
+    }
+    case TD_BOOLEAN: {
+      auto* f = static_cast<CBoolField*>(makePlainField(arena, plain));
+      f->m_value = BYTE(word >> 24);  // the byte as it stands, as its Serialize reads it
+      f->m_bEmpty = false;
+      slot = f;
+      return 4;
+    }
+    default: {
+      const size_t length = BYTE(word >> 24);
+      if (length == 0xFF || available < 4 + std::max(length, CStringField::kShortText)) return 0;
+      const auto* text = reinterpret_cast<const char*>(at + 4);
+      void* storage = arena.AllocateHere(sizeof(CStringField));
+      slot = length <= CStringField::kShortText ? ::new (storage)
+                                                      CStringField(CStringField::ShortText{}, text, length)
+                                                : ::new (storage) CStringField(text, length);
+      return 4 + length;
+    }
+  }
+}
+
 // Reads a record whose slots the file all holds by script, straight from the archive's buffer:
 // fields go to stored (n of them). Answers the position it stopped at (the record's width when it
 // read the record whole): where the bytes do not follow the script (a blank form where the script
@@ -444,6 +491,12 @@ size_t CBaseTable::readByScript(CArchive& ar, skarn::tabula22::FieldArena& arena
     return position;
   };
   const auto formIsNext = [&](const RecordScript::Step& step) {
+    if (step.length <= 8 && end - at >= 8) {
+      uint64_t next = 0;
+      std::memcpy(&next, at, sizeof next);
+      const uint64_t mask = step.length == 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * step.length)) - 1;
+      return ((next ^ step.word) & mask) == 0;
+    }
     return size_t(end - at) >= step.length && sameBytes(at, script.bytes.data() + step.offset, step.length);
   };
   for (const RecordScript::Step& step : script.steps) {
@@ -454,8 +507,15 @@ size_t CBaseTable::readByScript(CArchive& ar, skarn::tabula22::FieldArena& arena
     }
     const size_t position = step.position;
     const SlotPlan& plan = plans[position];
-    if (end - at < 8 || (step.length && (step.length > size_t(end - at) || formIsNext(step))))
+    if (end - at < 8) return stop(position);
+    // A blank form where the script has a field: the general reader makes the slot blank.
+    if (plan.inPlace) {
+      uint64_t word = 0;
+      std::memcpy(&word, at, sizeof word);
+      if (plan.blankLength && ((word ^ plan.blank) & plan.blankMask) == 0) return stop(position);
+    } else if (step.length > size_t(end - at) || formIsNext(step)) {
       return stop(position);
+    }
     if (!plan.plain) {
       // Any other class reads itself; the bytes are not its blank form, so it makes a field.
       ar.SkipBuffered(UINT(at - start));
@@ -465,34 +525,10 @@ size_t CBaseTable::readByScript(CArchive& ar, skarn::tabula22::FieldArena& arena
       at = start;
       continue;
     }
-    uint64_t word = 0;
-    std::memcpy(&word, at, sizeof word);
-    if (WORD(word) != plan.plain) return stop(position);
-    if (BYTE(word >> 16) != 0) {  // empty
-      stored[n++] = makePlainField(arena, plan.plain);
-      at += 3;
-      continue;
-    }
-    if (plan.plain != TD_STRING) {
-      CBaseField* f = makePlainField(arena, plan.plain);
-      const auto value = int32_t(uint32_t(word >> 24));
-      if (plan.plain == TD_INTEGER)
-        static_cast<CIntegerField*>(f)->SetValue(value);
-      else
-        static_cast<CDateField*>(f)->SetValue(value);
-      stored[n++] = f;
-      at += 7;
-      continue;
-    }
-    const size_t length = BYTE(word >> 24);
-    if (length == 0xFF || size_t(end - at) < 4 + std::max(length, CStringField::kShortText))
-      return stop(position);
-    const auto* text = reinterpret_cast<const char*>(at + 4);
-    void* storage = arena.AllocateHere(sizeof(CStringField));
-    stored[n++] = length <= CStringField::kShortText
-                      ? ::new (storage) CStringField(CStringField::ShortText{}, text, length)
-                      : ::new (storage) CStringField(text, length);
-    at += 4 + length;
+    const size_t used = readPlainAt(arena, plan.plain, at, size_t(end - at), stored[n]);
+    if (!used) return stop(position);
+    ++n;
+    at += used;
   }
   return stop(m_fields.m_width);
 }
@@ -558,29 +594,17 @@ std::vector<CBaseTable::SlotPlan> CBaseTable::slotPlans() const {
 void CBaseTable::readPlainInPlace(CArchive& ar, skarn::tabula22::FieldArena& arena, uint64_t word, WORD plain,
                                   CBaseField*& slot) {
   if (WORD(word) != plain) AfxThrowArchiveException(CArchiveException::badSchema);
-  if (BYTE(word >> 16) != 0) {  // empty
-    slot = makePlainField(arena, plain);
-    ar.SkipBuffered(3);
-    return;
+  // Everything but a string's text lies in the first word, which the buffer holds.
+  size_t need = 8;
+  if (plain == TD_STRING && BYTE(word >> 16) == 0 && BYTE(word >> 24) != 0xFF)
+    need = 4 + std::max<size_t>(BYTE(word >> 24), CStringField::kShortText);
+  if (const BYTE* at = ar.PeekBuffered(UINT(need))) {
+    if (const size_t used = readPlainAt(arena, plain, at, need, slot)) {
+      ar.SkipBuffered(UINT(used));
+      return;
+    }
   }
-  if (plain != TD_STRING) {
-    CBaseField* f = makePlainField(arena, plain);
-    slot = f;
-    const auto value = int32_t(uint32_t(word >> 24));
-    ar.SkipBuffered(7);
-    if (plain == TD_INTEGER)
-      static_cast<CIntegerField*>(f)->SetValue(value);
-    else
-      static_cast<CDateField*>(f)->SetValue(value);
-    return;
-  }
-  const auto length = UINT(BYTE(word >> 24));
-  if (const BYTE* bytes = length < 0xFF ? ar.PeekBuffered(4 + length) : nullptr) {
-    slot = ::new (arena.AllocateHere(sizeof(CStringField)))
-        CStringField(reinterpret_cast<const char*>(bytes + 4), length);
-    ar.SkipBuffered(4 + length);
-    return;
-  }
+  // A long string, or a short one reaching past the buffer.
   auto* text = static_cast<CStringField*>(makePlainField(arena, plain));
   slot = text;
   ar.SkipBuffered(3);
@@ -603,7 +627,8 @@ void CBaseTable::readSlot(CArchive& ar, WORD type, size_t position, CBaseField*&
     f->Serialize(ar);
     return;
   }
-  // An integer, date or string field of the library's own class, read as its Serialize would.
+  // An integer, date, string or boolean field of the library's own class, read as its Serialize
+  // would.
   CBaseField* f = makePlainField(*m_fields.m_arena, plain);
   slot = f;
   BYTE part[3];
@@ -613,7 +638,15 @@ void CBaseTable::readSlot(CArchive& ar, WORD type, size_t position, CBaseField*&
   if (plain == TD_STRING) {
     auto& text = static_cast<CStringField&>(*f);
     skarn::tabula22::readArchiveString(ar, text.m_value);
-    text.m_bEmpty = FALSE;
+    text.m_bEmpty = false;
+    return;
+  }
+  if (plain == TD_BOOLEAN) {
+    auto& flag = static_cast<CBoolField&>(*f);
+    BYTE value = 0;
+    ar >> value;
+    flag.m_value = value;
+    flag.m_bEmpty = false;
     return;
   }
   int32_t value = 0;
