@@ -130,19 +130,27 @@ class CBaseFieldArray {
     const size_t chunk = index / m_width;
     const int32_t rank = m_ranks[size_t(m_patternOf[chunk]) * m_width + index % m_width];
     if (rank < 0) return blankMark();
-    CBaseField** run = m_runs[chunk];
-    return run ? run[rank] : nullptr;
+    return storedAt(chunk, size_t(rank));
+  }
+  // A chunk's stored slot of the given place (a field or null).
+  CBaseField* storedAt(size_t chunk, size_t rank) const {
+    CBaseField* const* run = m_runs[chunk];
+    if (!isCompact(run)) return run ? run[rank] : nullptr;
+    return fieldAt(run, m_offsets[size_t(m_patternOf[chunk]) * m_width + rank]);
   }
   CBaseField* rawAt(int index) const { return peek(size_t(index)); }
   // Calls f with every slot as it is (a field, null, or blankMark()), in order.
   template <class F>
   void forEachSlot(F&& f) const {
     for (size_t c = 0; c < m_runs.size(); ++c) {
-      const int32_t* ranks = &m_ranks[size_t(m_patternOf[c]) * m_width];
+      const size_t at = size_t(m_patternOf[c]) * m_width;
+      const int32_t* ranks = &m_ranks[at];
       CBaseField* const* run = m_runs[c];
+      const bool compact = isCompact(run);
+      const int32_t* offsets = compact ? &m_offsets[at] : nullptr;
       for (size_t p = 0; p < m_width; ++p) {
         const int32_t rank = ranks[p];
-        f(rank < 0 ? blankMark() : run ? run[rank] : nullptr);
+        f(rank < 0 ? blankMark() : compact ? fieldAt(run, offsets[rank]) : run ? run[rank] : nullptr);
       }
     }
     for (CBaseField* slot : m_tail) f(slot);
@@ -152,9 +160,9 @@ class CBaseFieldArray {
   template <class F>
   void forEachField(F&& f) const {
     for (size_t c = 0; c < m_runs.size(); ++c)
-      if (CBaseField* const* run = m_runs[c])
+      if (m_runs[c])
         for (size_t k = 0, n = storedIn(c); k < n; ++k)
-          if (isField(run[k])) f(run[k]);
+          if (CBaseField* field = storedAt(c, k); isField(field)) f(field);
     for (CBaseField* slot : m_tail)
       if (isField(slot)) f(slot);
   }
@@ -164,6 +172,19 @@ class CBaseFieldArray {
 
   // Chunks. A pattern gives each position of a chunk its place in the chunk's run (-1: blank), and
   // is shared by every chunk with the same blank positions; pattern 0 keeps every slot in the run.
+  //
+  // A chunk read whole from a file, whose fields lie one after another in the arena as every such
+  // chunk of its pattern before it, keeps no run: its entry in m_runs is its first field's address
+  // marked in the lowest bit, and the pattern's offsets tell where each of its fields lies.
+  static bool isCompact(CBaseField* const* run) { return reinterpret_cast<uintptr_t>(run) & 1; }
+  static bool isRun(CBaseField* const* run) { return run && !isCompact(run); }
+  static CBaseField* fieldAt(CBaseField* const* compact, int32_t offset) {
+    return reinterpret_cast<CBaseField*>(reinterpret_cast<uintptr_t>(compact) - 1 +
+                                         uintptr_t(intptr_t(offset)));
+  }
+  // Whether the stored fields lie as the pattern's offsets say (taking them from these when the
+  // pattern has none yet).
+  bool liesCompact(uint32_t pattern, CBaseField* const* stored, size_t storedCount);
   void chooseWidth(size_t width);
   size_t storedIn(size_t chunk) const { return m_patternStored[m_patternOf[chunk]]; }
   uint32_t patternOf(const int32_t* ranks, size_t stored);
@@ -196,7 +217,9 @@ class CBaseFieldArray {
   std::vector<uint32_t> m_patternStored;      // per pattern, the slots its chunks' runs hold
   std::unordered_map<std::string, uint32_t> m_patternIds;
   uint32_t m_lastPattern = 0;
-  uint32_t m_otherPattern = 0;  // the last one before m_lastPattern
+  uint32_t m_otherPattern = 0;        // the last one before m_lastPattern
+  std::vector<int32_t> m_offsets;     // per pattern, each stored field's offset from the first
+  std::vector<uint8_t> m_hasOffsets;  // per pattern
   mutable skarn::tabula22::SlotRuns m_store;
   mutable std::vector<CBaseField*> m_tail;
   std::vector<uint64_t, skarn::tabula22::UninitialisedAllocator<uint64_t>> m_present;
