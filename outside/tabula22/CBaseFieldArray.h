@@ -159,10 +159,16 @@ class CBaseFieldArray {
   // Calls f with every field (not null, not blank) of the slots.
   template <class F>
   void forEachField(F&& f) const {
-    for (size_t c = 0; c < m_runs.size(); ++c)
-      if (m_runs[c])
-        for (size_t k = 0, n = storedIn(c); k < n; ++k)
-          if (CBaseField* field = storedAt(c, k); isField(field)) f(field);
+    for (size_t c = 0; c < m_runs.size(); ++c) {
+      CBaseField* const* run = m_runs[c];
+      if (!run) continue;
+      const size_t n = storedIn(c);
+      const int32_t* offsets = isCompact(run) ? &m_offsets[size_t(m_patternOf[c]) * m_width] : nullptr;
+      for (size_t k = 0; k < n; ++k) {
+        CBaseField* field = offsets ? fieldAt(run, offsets[k]) : run[k];
+        if (isField(field)) f(field);
+      }
+    }
     for (CBaseField* slot : m_tail)
       if (isField(slot)) f(slot);
   }
