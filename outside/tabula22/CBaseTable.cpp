@@ -478,11 +478,13 @@ size_t CBaseTable::readByScript(CArchive& ar, skarn::tabula22::FieldArena& arena
   const BYTE *start = nullptr, *end = nullptr;
   const auto peek = [&] {
     // As many bytes as the buffer holds, up to more than most records.
-    for (UINT window = 1024; window >= 64 && !start; window /= 2) {
-      start = ar.PeekBuffered(window);
-      end = start + window;
+    for (UINT window = 1024; window >= 64; window /= 2) {
+      if ((start = ar.PeekBuffered(window))) {
+        end = start + window;
+        return true;
+      }
     }
-    return start != nullptr;
+    return false;
   };
   if (!peek()) return 0;
   const BYTE* at = start;
