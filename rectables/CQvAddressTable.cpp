@@ -419,6 +419,9 @@ void CQvAddressTable::BuildBirthdayMap() {
                          ? static_cast<CQvOleDateField*>(birthdayField)
                          : dynamic_cast<CQvOleDateField*>(birthdayField);
     if (!birthday || birthday->IsEmpty()) continue;
+    double date = kNoBirthday;
+    birthday->GetValue(date);
+    if (!isUsable(date)) continue;  // the status need not be read either
     CBaseField* statusField = GetFieldArray().IsBlank(r * count + eQvStatus)
                                   ? nullptr
                                   : GetFieldArray().GetAt(r * count + eQvStatus);
@@ -427,8 +430,6 @@ void CQvAddressTable::BuildBirthdayMap() {
                        : dynamic_cast<CIntegerField*>(statusField);
     const LONG value = status && !status->IsEmpty() ? status->GetValue() : 0;
     if ((value & 0xFF) >= 16 || (value & 0x0F) == 4) continue;
-    double date = kNoBirthday;
-    birthday->GetValue(date);
     UpdateBirthdayMap(kNoBirthday, date, static_cast<DWORD>(r * count));
   }
 }

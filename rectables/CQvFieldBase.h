@@ -24,7 +24,7 @@ class CQvFieldBase : public CObject {
 
  protected:
   WORD m_kind = 0;
-  BOOL m_bEmpty = TRUE;
+  bool m_bEmpty = true;
 };
 #endif
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "outside/tabula22/CRepeateDayInfo.h"
@@ -48,7 +49,7 @@ class CBaseField : public CObject {
   }
 
   WORD m_kind = 0;
-  BOOL m_bEmpty = TRUE;
+  bool m_bEmpty = true;  // a byte, so that a field with a 32-bit value takes 16 bytes
 };
 
 class CIntegerField : public CBaseField {
@@ -100,6 +101,18 @@ class CStringField : public CBaseField {
 
  private:
   friend class CBaseTable;  // reads the table's fields in bulk
+  CStringField(const char* text, size_t length) : CBaseField(TD_STRING), m_value(text, int(length)) {
+    m_bEmpty = false;
+  }
+  // A text of at most kShortText bytes, from where kShortText bytes can be read: copied in a fixed
+  // length (a few moves), then cut to its own.
+  static constexpr size_t kShortText = 15;
+  struct ShortText {};
+  CStringField(ShortText, const char* text, size_t length)
+      : CBaseField(TD_STRING), m_value(std::string_view(text, kShortText)) {
+    m_value.ReleaseBufferSetLength(int(length));
+    m_bEmpty = false;
+  }
   CString m_value;
 };
 
@@ -117,6 +130,7 @@ class CBoolField : public CBaseField {
   int Compare(const CBaseField& other) const override;
 
  private:
+  friend class CBaseTable;  // reads the table's fields in bulk
   BOOL m_value = FALSE;
 };
 

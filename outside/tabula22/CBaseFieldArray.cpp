@@ -114,21 +114,28 @@ void CBaseFieldArray::chooseWidth(size_t width) {
   for (size_t p = 0; p < m_width; ++p) m_ranks[p] = int32_t(p);
   m_patternStored.assign(1, uint32_t(m_width));
   m_patternIds.clear();
+  m_offsets.clear();
+  m_hasOffsets.clear();
   m_patternIds.emplace(std::string(reinterpret_cast<const char*>(m_ranks.data()), m_width * sizeof(int32_t)),
                        0);
-  m_lastPattern = 0;
+  m_lastPattern = m_otherPattern = 0;
 }
 
 uint32_t CBaseFieldArray::patternOf(const int32_t* ranks, size_t stored) {
   const size_t bytes = m_width * sizeof(int32_t);
-  // Neighbouring records mostly have the same blank positions.
-  if (std::memcmp(ranks, &m_ranks[size_t(m_lastPattern) * m_width], bytes) == 0) return m_lastPattern;
+  // Neighbouring records mostly have the same blank positions, or take turns between two sets.
+  if (std::memcmp(ranks, ranksOf(m_lastPattern), bytes) == 0) return m_lastPattern;
+  if (std::memcmp(ranks, ranksOf(m_otherPattern), bytes) == 0) {
+    std::swap(m_lastPattern, m_otherPattern);
+    return m_lastPattern;
+  }
   const auto [it, added] = m_patternIds.emplace(std::string(reinterpret_cast<const char*>(ranks), bytes),
                                                 uint32_t(m_patternStored.size()));
   if (added) {
     m_ranks.insert(m_ranks.end(), ranks, ranks + m_width);
     m_patternStored.push_back(uint32_t(stored));
   }
+  m_otherPattern = m_lastPattern;
   m_lastPattern = it->second;
   return it->second;
 }
@@ -136,29 +143,65 @@ uint32_t CBaseFieldArray::patternOf(const int32_t* ranks, size_t stored) {
 CBaseField** CBaseFieldArray::holdAll(size_t chunk) const {
   CBaseField** run = m_runs[chunk];
   const uint32_t pattern = m_patternOf[chunk];
-  if (pattern == 0 && run) return run;
+  if (pattern == 0 && isRun(run)) return run;
   CBaseField** all = m_store.take(m_width);
   const int32_t* ranks = &m_ranks[size_t(pattern) * m_width];
   for (size_t p = 0; p < m_width; ++p) {
     if (ranks[p] < 0)
       all[p] = blankMark();
     else
-      all[p] = run ? run[ranks[p]] : nullptr;
+      all[p] = storedAt(chunk, size_t(ranks[p]));
   }
-  if (run) m_store.giveUp(m_patternStored[pattern]);
+  if (isRun(run)) m_store.giveUp(m_patternStored[pattern]);
   m_patternOf[chunk] = 0;
   m_runs[chunk] = all;
   return all;
 }
 
-void CBaseFieldArray::appendChunk(const int32_t* ranks, CBaseField* const* stored, size_t storedCount) {
+uint32_t CBaseFieldArray::appendChunk(const int32_t* ranks, CBaseField* const* stored, size_t storedCount) {
+  const uint32_t pattern = patternOf(ranks, storedCount);
+  appendChunkOf(pattern, stored, storedCount);
+  return pattern;
+}
+
+void CBaseFieldArray::appendChunkOf(uint32_t pattern, CBaseField* const* stored, size_t storedCount) {
   CBaseField** run = nullptr;
-  if (std::any_of(stored, stored + storedCount, [](const CBaseField* f) { return f != nullptr; })) {
+  if (storedCount && liesCompact(pattern, stored, storedCount)) {
+    run = reinterpret_cast<CBaseField**>(reinterpret_cast<uintptr_t>(stored[0]) | 1);
+  } else if (std::any_of(stored, stored + storedCount, [](const CBaseField* f) { return f != nullptr; })) {
     run = m_store.take(storedCount);
     std::copy(stored, stored + storedCount, run);
   }
-  m_patternOf.push_back(patternOf(ranks, storedCount));
+  m_patternOf.push_back(pattern);
   m_runs.push_back(run);
+}
+
+bool CBaseFieldArray::liesCompact(uint32_t pattern, CBaseField* const* stored, size_t storedCount) {
+  const auto first = reinterpret_cast<uintptr_t>(stored[0]);
+  if (!stored[0] || first & 1) return false;
+  const size_t at = size_t(pattern) * m_width;
+  if (m_hasOffsets.size() <= pattern) {
+    m_hasOffsets.resize(pattern + 1, 0);
+    m_offsets.resize((size_t(pattern) + 1) * m_width, 0);
+  }
+  int32_t* offsets = &m_offsets[at];
+  if (m_hasOffsets[pattern]) {
+    for (size_t k = 1; k < storedCount; ++k)
+      if (reinterpret_cast<uintptr_t>(stored[k]) != first + uintptr_t(intptr_t(offsets[k]))) return false;
+    return true;
+  }
+  // The first such chunk of the pattern sets the offsets, when its fields lie close together in
+  // rising order (one block of the arena).
+  constexpr uintptr_t kNear = skarn::tabula22::FieldArena::kBlockBytes;
+  for (size_t k = 1; k < storedCount; ++k) {
+    const auto here = reinterpret_cast<uintptr_t>(stored[k]);
+    if (!stored[k] || here <= first || here - first >= kNear) return false;
+  }
+  offsets[0] = 0;
+  for (size_t k = 1; k < storedCount; ++k)
+    offsets[k] = int32_t(reinterpret_cast<uintptr_t>(stored[k]) - first);
+  m_hasOffsets[pattern] = 1;
+  return true;
 }
 
 void CBaseFieldArray::appendSlots(const CBaseField* const* slots, size_t count) {
@@ -199,7 +242,7 @@ void CBaseFieldArray::appendNullSlots(size_t count) {
 void CBaseFieldArray::packRuns() {
   skarn::tabula22::SlotRuns packed;
   for (size_t c = 0; c < m_runs.size(); ++c) {
-    if (!m_runs[c]) continue;
+    if (!isRun(m_runs[c])) continue;
     const size_t stored = storedIn(c);
     CBaseField** run = packed.take(stored);
     std::copy(m_runs[c], m_runs[c] + stored, run);
@@ -270,11 +313,10 @@ void CBaseFieldArray::RemoveAt(int index, int count) {
     const size_t first = from / m_width, last = to / m_width;
     for (size_t c = last; c-- > first;) {
       const size_t stored = storedIn(c);
-      if (CBaseField** run = m_runs[c]) {
-        for (size_t k = stored; k-- > 0;)
-          if (isField(run[k])) delete run[k];
-        m_store.giveUp(stored);
-      }
+      if (!m_runs[c]) continue;
+      for (size_t k = stored; k-- > 0;)
+        if (CBaseField* field = storedAt(c, k); isField(field)) delete field;
+      if (isRun(m_runs[c])) m_store.giveUp(stored);
     }
     m_runs.erase(m_runs.begin() + std::ptrdiff_t(first), m_runs.begin() + std::ptrdiff_t(last));
     m_patternOf.erase(m_patternOf.begin() + std::ptrdiff_t(first),
@@ -287,7 +329,7 @@ void CBaseFieldArray::RemoveAt(int index, int count) {
     rest.reserve(size_t(GetSize()) - firstChunk * m_width);
     for (size_t i = firstChunk * m_width; i < size_t(GetSize()); ++i) rest.push_back(peek(i));
     for (size_t c = firstChunk; c < m_runs.size(); ++c)
-      if (m_runs[c]) m_store.giveUp(storedIn(c));
+      if (isRun(m_runs[c])) m_store.giveUp(storedIn(c));
     m_runs.resize(firstChunk);
     m_patternOf.resize(firstChunk);
     m_tail.clear();
@@ -301,15 +343,16 @@ void CBaseFieldArray::RemoveAt(int index, int count) {
 }
 
 void CBaseFieldArray::RemoveAll() {
-  // Last to first: the field pool hands freed storage out again in the order it was freed in
-  // reverse, so the next table's fields come in rising address order.
-  for (size_t i = m_tail.size(); i-- > 0;)
-    if (isField(m_tail[i])) delete m_tail[i];
-  for (size_t c = m_runs.size(); c-- > 0;) {
-    CBaseField** run = m_runs[c];
-    if (!run) continue;
-    for (size_t k = storedIn(c); k-- > 0;)
-      if (isField(run[k])) delete run[k];
+  if (!releaseArenaFields()) {
+    // Last to first: the field pool hands freed storage out again in the order it was freed in
+    // reverse, so the next table's fields come in rising address order.
+    for (size_t i = m_tail.size(); i-- > 0;)
+      if (isField(m_tail[i])) delete m_tail[i];
+    for (size_t c = m_runs.size(); c-- > 0;) {
+      if (!m_runs[c]) continue;
+      for (size_t k = storedIn(c); k-- > 0;)
+        if (CBaseField* field = storedAt(c, k); isField(field)) delete field;
+    }
   }
   m_runs.clear();
   m_patternOf.clear();
@@ -319,10 +362,36 @@ void CBaseFieldArray::RemoveAll() {
   m_ranks.clear();
   m_patternStored.clear();
   m_patternIds.clear();
-  m_lastPattern = 0;
+  m_offsets.clear();
+  m_hasOffsets.clear();
+  m_lastPattern = m_otherPattern = 0;
   m_present.clear();
   m_presentCount = 0;
   m_arena.reset();
+}
+
+bool CBaseFieldArray::releaseArenaFields() {
+  if (!m_arena) return false;
+  // Only when the slots hold every field of the arena still living (none was taken out to live on
+  // elsewhere): counted without touching the fields.
+  size_t held = 0, fields = 0;
+  forEachField([&](CBaseField* f) {
+    held += m_arena->Holds(f);
+    ++fields;
+  });
+  if (held != m_arena->LiveCount()) return false;
+  if (held == fields) {
+    forEachField([](CBaseField* f) { f->~CBaseField(); });
+  } else {
+    forEachField([&](CBaseField* f) {
+      if (m_arena->Holds(f))
+        f->~CBaseField();
+      else
+        delete f;
+    });
+  }
+  m_arena->ReleaseAll();
+  return true;
 }
 
 void CBaseFieldArray::Serialize(CArchive& ar) {
@@ -335,7 +404,7 @@ void CBaseFieldArray::Serialize(CArchive& ar) {
     for (size_t c = 0; c < m_runs.size(); ++c) {
       CBaseField* const* run = m_runs[c];
       const size_t stored = storedIn(c);
-      if (run && std::find(run, run + stored, nullptr) == run + stored) {
+      if (isCompact(run) || (run && std::find(run, run + stored, nullptr) == run + stored)) {
         piece.resize(piece.size() + m_width, 1);  // blank slots and fields alike
       } else {
         const int32_t* ranks = &m_ranks[size_t(m_patternOf[c]) * m_width];

@@ -130,33 +130,78 @@ class CBaseFieldArray {
     const size_t chunk = index / m_width;
     const int32_t rank = m_ranks[size_t(m_patternOf[chunk]) * m_width + index % m_width];
     if (rank < 0) return blankMark();
-    CBaseField** run = m_runs[chunk];
-    return run ? run[rank] : nullptr;
+    return storedAt(chunk, size_t(rank));
+  }
+  // A chunk's stored slot of the given place (a field or null).
+  CBaseField* storedAt(size_t chunk, size_t rank) const {
+    CBaseField* const* run = m_runs[chunk];
+    if (!isCompact(run)) return run ? run[rank] : nullptr;
+    return fieldAt(run, m_offsets[size_t(m_patternOf[chunk]) * m_width + rank]);
   }
   CBaseField* rawAt(int index) const { return peek(size_t(index)); }
   // Calls f with every slot as it is (a field, null, or blankMark()), in order.
   template <class F>
   void forEachSlot(F&& f) const {
     for (size_t c = 0; c < m_runs.size(); ++c) {
-      const int32_t* ranks = &m_ranks[size_t(m_patternOf[c]) * m_width];
+      const size_t at = size_t(m_patternOf[c]) * m_width;
+      const int32_t* ranks = &m_ranks[at];
       CBaseField* const* run = m_runs[c];
+      const bool compact = isCompact(run);
+      const int32_t* offsets = compact ? &m_offsets[at] : nullptr;
       for (size_t p = 0; p < m_width; ++p) {
         const int32_t rank = ranks[p];
-        f(rank < 0 ? blankMark() : run ? run[rank] : nullptr);
+        f(rank < 0 ? blankMark() : compact ? fieldAt(run, offsets[rank]) : run ? run[rank] : nullptr);
       }
     }
     for (CBaseField* slot : m_tail) f(slot);
   }
 
+  // Calls f with every field (not null, not blank) of the slots.
+  template <class F>
+  void forEachField(F&& f) const {
+    for (size_t c = 0; c < m_runs.size(); ++c) {
+      CBaseField* const* run = m_runs[c];
+      if (!run) continue;
+      const size_t n = storedIn(c);
+      const int32_t* offsets = isCompact(run) ? &m_offsets[size_t(m_patternOf[c]) * m_width] : nullptr;
+      for (size_t k = 0; k < n; ++k) {
+        CBaseField* field = offsets ? fieldAt(run, offsets[k]) : run[k];
+        if (isField(field)) f(field);
+      }
+    }
+    for (CBaseField* slot : m_tail)
+      if (isField(slot)) f(slot);
+  }
+  // Destroys the fields and gives the arena's blocks back at once, when the slots hold every
+  // field of the arena still living; whether it did.
+  bool releaseArenaFields();
+
   // Chunks. A pattern gives each position of a chunk its place in the chunk's run (-1: blank), and
   // is shared by every chunk with the same blank positions; pattern 0 keeps every slot in the run.
+  //
+  // A chunk read whole from a file, whose fields lie one after another in the arena as every such
+  // chunk of its pattern before it, keeps no run: its entry in m_runs is its first field's address
+  // marked in the lowest bit, and the pattern's offsets tell where each of its fields lies.
+  static bool isCompact(CBaseField* const* run) { return reinterpret_cast<uintptr_t>(run) & 1; }
+  static bool isRun(CBaseField* const* run) { return run && !isCompact(run); }
+  static CBaseField* fieldAt(CBaseField* const* compact, int32_t offset) {
+    return reinterpret_cast<CBaseField*>(reinterpret_cast<uintptr_t>(compact) - 1 +
+                                         uintptr_t(intptr_t(offset)));
+  }
+  // Whether the stored fields lie as the pattern's offsets say (taking them from these when the
+  // pattern has none yet).
+  bool liesCompact(uint32_t pattern, CBaseField* const* stored, size_t storedCount);
   void chooseWidth(size_t width);
   size_t storedIn(size_t chunk) const { return m_patternStored[m_patternOf[chunk]]; }
   uint32_t patternOf(const int32_t* ranks, size_t stored);
   // Gives the chunk a run of all its slots (blank ones hold blankMark()): its slots' address.
   CBaseField** holdAll(size_t chunk) const;
   // Appends a whole chunk: each position's place among stored (-1: blank) and the stored slots.
-  void appendChunk(const int32_t* ranks, CBaseField* const* stored, size_t storedCount);
+  // Answers the chunk's pattern.
+  uint32_t appendChunk(const int32_t* ranks, CBaseField* const* stored, size_t storedCount);
+  // The same for a chunk of a pattern known already.
+  void appendChunkOf(uint32_t pattern, CBaseField* const* stored, size_t storedCount);
+  const int32_t* ranksOf(uint32_t pattern) const { return &m_ranks[size_t(pattern) * m_width]; }
   void appendNullSlots(size_t count);
   // Appends slots as they are (blankMark() for a blank one), chunk by chunk.
   void appendSlots(const CBaseField* const* slots, size_t count);
@@ -178,6 +223,9 @@ class CBaseFieldArray {
   std::vector<uint32_t> m_patternStored;      // per pattern, the slots its chunks' runs hold
   std::unordered_map<std::string, uint32_t> m_patternIds;
   uint32_t m_lastPattern = 0;
+  uint32_t m_otherPattern = 0;        // the last one before m_lastPattern
+  std::vector<int32_t> m_offsets;     // per pattern, each stored field's offset from the first
+  std::vector<uint8_t> m_hasOffsets;  // per pattern
   mutable skarn::tabula22::SlotRuns m_store;
   mutable std::vector<CBaseField*> m_tail;
   std::vector<uint64_t, skarn::tabula22::UninitialisedAllocator<uint64_t>> m_present;

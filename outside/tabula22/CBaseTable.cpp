@@ -229,7 +229,7 @@ int CBaseTable::OpenFrom(LPCTSTR path, int) {
 
 namespace {
 
-// The kind of an integer, date or string field of exactly the library's class, else 0.
+// The kind of an integer, date, string or boolean field of exactly the library's class, else 0.
 WORD plainKindOf(const CBaseField& f) {
   switch (f.GetMyKind()) {
     case TD_INTEGER:
@@ -238,22 +238,10 @@ WORD plainKindOf(const CBaseField& f) {
       return typeid(f) == typeid(CDateField) ? TD_DATE : 0;
     case TD_STRING:
       return typeid(f) == typeid(CStringField) ? TD_STRING : 0;
+    case TD_BOOLEAN:
+      return typeid(f) == typeid(CBoolField) ? TD_BOOLEAN : 0;
     default:
       return 0;
-  }
-}
-
-// A short run of bytes in word-sized moves: the compiler's own inline copy of a variable length
-// (a string instruction) costs more than the copy itself at these lengths.
-void copyShort(char* to, const BYTE* from, size_t length) {
-  if (length >= 8) {
-    for (size_t i = 0; i + 8 <= length; i += 8) std::memcpy(to + i, from + i, 8);
-    std::memcpy(to + length - 8, from + length - 8, 8);
-  } else if (length >= 4) {
-    std::memcpy(to, from, 4);
-    std::memcpy(to + length - 4, from + length - 4, 4);
-  } else {
-    for (size_t i = 0; i < length; ++i) to[i] = char(from[i]);
   }
 }
 
@@ -269,15 +257,31 @@ bool allBitsSet(const uint64_t* bits, size_t from, size_t count) {
   return true;
 }
 
-CBaseField* makePlainField(WORD kind) {
+// An empty integer, date, boolean or string field of the library's own class, made in the arena.
+inline CBaseField* makePlainField(skarn::tabula22::FieldArena& arena, WORD kind) {
   switch (kind) {
     case TD_INTEGER:
-      return new CIntegerField;
+      return ::new (arena.AllocateHere(sizeof(CIntegerField))) CIntegerField;
     case TD_DATE:
-      return new CDateField;
+      return ::new (arena.AllocateHere(sizeof(CDateField))) CDateField;
+    case TD_BOOLEAN:
+      return ::new (arena.AllocateHere(sizeof(CBoolField))) CBoolField;
     default:
-      return new CStringField;
+      return ::new (arena.AllocateHere(sizeof(CStringField))) CStringField;
   }
+}
+
+// Whether the length bytes at a and b are the same (compared a word at a time).
+bool sameBytes(const BYTE* a, const char* b, size_t length) {
+  const auto word = [](const void* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  };
+  if (length < 8) return std::memcmp(a, b, length) == 0;
+  for (size_t i = 0; i + 8 < length; i += 8)
+    if (word(a + i) != word(b + i)) return false;
+  return word(a + length - 8) == word(b + length - 8);
 }
 
 }  // namespace
@@ -319,15 +323,56 @@ void CBaseTable::ReadInFields(CArchive& ar) {
   readSlots(ar);
 }
 
+// How the records of one pattern (CBaseFieldArray.h) lie in the file: runs of blank slots, whose
+// blank forms lie back to back, and the stored slots between them.
+struct CBaseTable::RecordScript {
+  struct Step {
+    uint32_t position = 0;  // the stored slot's, or the run's first
+    uint32_t offset = 0;    // where the run's forms (or the stored slot's blank form) start in bytes
+    uint32_t length = 0;    // the length of those forms
+    bool blank = false;     // a run of blank slots
+    uint64_t word = 0;      // forms of at most eight bytes: their bytes, in the word's order
+  };
+  uint32_t pattern = 0;
+  std::vector<Step> steps;
+  std::string bytes;
+};
+
+CBaseTable::RecordScript CBaseTable::scriptOf(uint32_t pattern) const {
+  RecordScript script;
+  script.pattern = pattern;
+  const int32_t* ranks = m_fields.ranksOf(pattern);
+  for (size_t p = 0; p < m_fields.m_width; ++p) {
+    const std::string& form = m_blankForms[p];
+    if (ranks[p] >= 0) {
+      script.steps.push_back({uint32_t(p), uint32_t(script.bytes.size()), uint32_t(form.size()), false});
+    } else if (script.steps.empty() || !script.steps.back().blank) {
+      script.steps.push_back({uint32_t(p), uint32_t(script.bytes.size()), uint32_t(form.size()), true});
+    } else {
+      script.steps.back().length += uint32_t(form.size());
+    }
+    script.bytes += form;
+  }
+  static_assert(std::endian::native == std::endian::little);
+  for (RecordScript::Step& step : script.steps)
+    if (step.length <= sizeof step.word)
+      std::memcpy(&step.word, script.bytes.data() + step.offset, step.length);
+  return script;
+}
+
 // Reads the fields record by record into the array's chunks (one a record). A failure keeps the
 // records read so far; the slots of the record being read and of the rest are null.
+//
+// Neighbouring records mostly have the same blank positions: a record is first read by the script
+// of its predecessor's pattern, and the general reader goes on from where that stops.
 void CBaseTable::readSlots(CArchive& ar) {
   const auto count = size_t(GetFieldCount());
   const size_t size = m_fields.presentCount();
   const std::vector<WORD>& types = m_schema->GetFieldTypes();
   makeBlankForms();
   if (!m_fields.m_arena) m_fields.m_arena = std::make_unique<skarn::tabula22::FieldArena>();
-  skarn::tabula22::FieldArena::Scope scope(*m_fields.m_arena);
+  skarn::tabula22::FieldArena& arena = *m_fields.m_arena;
+  skarn::tabula22::FieldArena::Scope scope(arena);
   const std::vector<SlotPlan> plans = slotPlans();
   // Records go in as chunks of their own when the array is empty (as after its own read) or its
   // chunks are records; otherwise slot by slot.
@@ -337,14 +382,32 @@ void CBaseTable::readSlots(CArchive& ar) {
   // Where each position of the record goes: its place among the stored slots, -1 when blank.
   std::vector<int32_t> ranks(count);
   std::vector<CBaseField*> stored(count);
+  std::vector<RecordScript> scripts;  // by pattern, made when first met
+  const RecordScript* script = nullptr;
+  const uint64_t* present = m_fields.presentBits();
   size_t base = 0;
   try {
     for (; base < size; base += count) {
       const size_t width = std::min(count, size - base);
       std::fill(stored.begin(), stored.end(), nullptr);
-      const size_t n = readRecord(ar, plans.data(), types.data(), base, width, ranks.data(), stored.data());
-      if (width == count && asChunks) {
-        m_fields.appendChunk(ranks.data(), stored.data(), n);
+      size_t from = 0, n = 0;
+      const bool whole = width == count && asChunks;
+      const bool allPresent = allBitsSet(present, base, width);
+      if (script && whole && allPresent) {
+        from = readByScript(ar, arena, plans.data(), types.data(), *script, stored.data(), n);
+        if (from == width) {
+          m_fields.appendChunkOf(script->pattern, stored.data(), n);
+          continue;
+        }
+        std::copy(m_fields.ranksOf(script->pattern), m_fields.ranksOf(script->pattern) + from, ranks.begin());
+      }
+      n = readRecord(ar, arena, plans.data(), types.data(), base, from, width, allPresent, ranks.data(),
+                     stored.data(), n);
+      if (whole) {
+        const uint32_t pattern = m_fields.appendChunk(ranks.data(), stored.data(), n);
+        if (pattern >= scripts.size()) scripts.resize(pattern + 1, RecordScript{~0u, {}, {}});
+        if (scripts[pattern].pattern != pattern) scripts[pattern] = scriptOf(pattern);
+        script = &scripts[pattern];
       } else {
         std::vector<CBaseField*> slots;
         for (size_t p = 0; p < width; ++p)
@@ -362,15 +425,125 @@ void CBaseTable::readSlots(CArchive& ar) {
   }
 }
 
-// Reads the fields of the record whose first slot is base: each position's place among the stored
-// slots goes to ranks (-1: blank), the stored slots (fields, or null where the file held none) to
-// stored. Answers how many were stored.
-size_t CBaseTable::readRecord(CArchive& ar, const SlotPlan* plans, const WORD* types, size_t base,
-                              size_t width, int32_t* ranks, CBaseField** stored) {
+inline size_t CBaseTable::readPlainAt(skarn::tabula22::FieldArena& arena, WORD plain, const BYTE* at,
+                                      size_t available, CBaseField*& slot) {
+  if (available < 8) return 0;
+  uint64_t word = 0;
+  std::memcpy(&word, at, sizeof word);
+  if (WORD(word) != plain) return 0;
+  if (BYTE(word >> 16) != 0) {  // empty
+    slot = makePlainField(arena, plain);
+    return 3;
+  }
+  switch (plain) {
+    case TD_INTEGER:
+    case TD_DATE: {
+      CBaseField* f = makePlainField(arena, plain);
+      const auto value = int32_t(uint32_t(word >> 24));
+      if (plain == TD_INTEGER)
+        static_cast<CIntegerField*>(f)->SetValue(value);
+      else
+        static_cast<CDateField*>(f)->SetValue(value);
+      slot = f;
+      return 7;
+    }
+    case TD_BOOLEAN: {
+      auto* f = static_cast<CBoolField*>(makePlainField(arena, plain));
+      f->m_value = BYTE(word >> 24);  // the byte as it stands, as its Serialize reads it
+      f->m_bEmpty = false;
+      slot = f;
+      return 4;
+    }
+    default: {
+      const size_t length = BYTE(word >> 24);
+      if (length == 0xFF || available < 4 + std::max(length, CStringField::kShortText)) return 0;
+      const auto* text = reinterpret_cast<const char*>(at + 4);
+      void* storage = arena.AllocateHere(sizeof(CStringField));
+      slot = length <= CStringField::kShortText ? ::new (storage)
+                                                      CStringField(CStringField::ShortText{}, text, length)
+                                                : ::new (storage) CStringField(text, length);
+      return 4 + length;
+    }
+  }
+}
+
+// Reads a record whose slots the file all holds by script, straight from the archive's buffer:
+// fields go to stored (n of them). Answers the position it stopped at (the record's width when it
+// read the record whole): where the bytes do not follow the script (a blank form where the script
+// has a field, or the other way round) and where a field reaches past the bytes peeked at once or
+// is a long string. What was read is the same as the general reader's.
+size_t CBaseTable::readByScript(CArchive& ar, skarn::tabula22::FieldArena& arena, const SlotPlan* plans,
+                                const WORD* types, const RecordScript& script, CBaseField** stored,
+                                size_t& n) {
+  const BYTE *start = nullptr, *end = nullptr;
+  const auto peek = [&] {
+    // As many bytes as the buffer holds, up to more than most records.
+    for (UINT window = 1024; window >= 64; window /= 2) {
+      if ((start = ar.PeekBuffered(window))) {
+        end = start + window;
+        return true;
+      }
+    }
+    return false;
+  };
+  if (!peek()) return 0;
+  const BYTE* at = start;
+  const auto stop = [&](size_t position) {
+    ar.SkipBuffered(UINT(at - start));
+    return position;
+  };
+  const auto formIsNext = [&](const RecordScript::Step& step) {
+    if (step.length <= 8 && end - at >= 8) {
+      uint64_t next = 0;
+      std::memcpy(&next, at, sizeof next);
+      const uint64_t mask = step.length == 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * step.length)) - 1;
+      return ((next ^ step.word) & mask) == 0;
+    }
+    return size_t(end - at) >= step.length && sameBytes(at, script.bytes.data() + step.offset, step.length);
+  };
+  for (const RecordScript::Step& step : script.steps) {
+    if (step.blank) {
+      if (!formIsNext(step)) return stop(step.position);
+      at += step.length;
+      continue;
+    }
+    const size_t position = step.position;
+    const SlotPlan& plan = plans[position];
+    if (end - at < 8) return stop(position);
+    // A blank form where the script has a field: the general reader makes the slot blank.
+    if (plan.inPlace) {
+      uint64_t word = 0;
+      std::memcpy(&word, at, sizeof word);
+      if (plan.blankLength && ((word ^ plan.blank) & plan.blankMask) == 0) return stop(position);
+    } else if (step.length > size_t(end - at) || formIsNext(step)) {
+      return stop(position);
+    }
+    if (!plan.plain) {
+      // Any other class reads itself; the bytes are not its blank form, so it makes a field.
+      ar.SkipBuffered(UINT(at - start));
+      readSlot(ar, types[position], position, stored[n++]);
+      start = nullptr;
+      if (!peek()) return position + 1;
+      at = start;
+      continue;
+    }
+    const size_t used = readPlainAt(arena, plan.plain, at, size_t(end - at), stored[n]);
+    if (!used) return stop(position);
+    ++n;
+    at += used;
+  }
+  return stop(m_fields.m_width);
+}
+
+// Reads the fields of the record whose first slot is base, from position from on (n fields
+// stored before): each position's place among the stored slots goes to ranks (-1: blank), the
+// stored slots (fields, or null where the file held none) to stored. Answers how many were
+// stored.
+size_t CBaseTable::readRecord(CArchive& ar, skarn::tabula22::FieldArena& arena, const SlotPlan* plans,
+                              const WORD* types, size_t base, size_t from, size_t width, bool allPresent,
+                              int32_t* ranks, CBaseField** stored, size_t n) {
   const uint64_t* present = m_fields.presentBits();
-  const bool allPresent = allBitsSet(present, base, width);
-  size_t n = 0;
-  for (size_t position = 0; position < width; ++position) {
+  for (size_t position = from; position < width; ++position) {
     const size_t i = base + position;
     if (!allPresent && !(present[i >> 6] >> (i & 63) & 1)) {
       ranks[position] = int32_t(n++);
@@ -387,7 +560,7 @@ size_t CBaseTable::readRecord(CArchive& ar, const SlotPlan* plans, const WORD* t
         continue;
       }
       if (plan.plain) {
-        readPlainInPlace(ar, word, plan.plain, stored[n]);
+        readPlainInPlace(ar, arena, word, plan.plain, stored[n]);
         ranks[position] = int32_t(n++);
         continue;
       }
@@ -420,33 +593,25 @@ std::vector<CBaseTable::SlotPlan> CBaseTable::slotPlans() const {
   return plans;
 }
 
-void CBaseTable::readPlainInPlace(CArchive& ar, uint64_t word, WORD plain, CBaseField*& slot) {
+void CBaseTable::readPlainInPlace(CArchive& ar, skarn::tabula22::FieldArena& arena, uint64_t word, WORD plain,
+                                  CBaseField*& slot) {
   if (WORD(word) != plain) AfxThrowArchiveException(CArchiveException::badSchema);
-  CBaseField* f = makePlainField(plain);
-  slot = f;
-  if (BYTE(word >> 16) != 0) {  // empty
-    ar.SkipBuffered(3);
-    return;
+  // Everything but a string's text lies in the first word, which the buffer holds.
+  size_t need = 8;
+  if (plain == TD_STRING && BYTE(word >> 16) == 0 && BYTE(word >> 24) != 0xFF)
+    need = 4 + std::max<size_t>(BYTE(word >> 24), CStringField::kShortText);
+  if (const BYTE* at = ar.PeekBuffered(UINT(need))) {
+    if (const size_t used = readPlainAt(arena, plain, at, need, slot)) {
+      ar.SkipBuffered(UINT(used));
+      return;
+    }
   }
-  if (plain != TD_STRING) {
-    const auto value = int32_t(uint32_t(word >> 24));
-    ar.SkipBuffered(7);
-    if (plain == TD_INTEGER)
-      static_cast<CIntegerField*>(f)->SetValue(value);
-    else
-      static_cast<CDateField*>(f)->SetValue(value);
-    return;
-  }
-  auto& text = static_cast<CStringField&>(*f);
-  const auto length = UINT(BYTE(word >> 24));
-  if (const BYTE* bytes = length < 0xFF ? ar.PeekBuffered(4 + length) : nullptr) {
-    if (length) copyShort(text.m_value.GetBufferSetLength(int(length)), bytes + 4, length);
-    ar.SkipBuffered(4 + length);
-  } else {
-    ar.SkipBuffered(3);
-    skarn::tabula22::readArchiveString(ar, text.m_value);
-  }
-  text.m_bEmpty = FALSE;
+  // A long string, or a short one reaching past the buffer.
+  auto* text = static_cast<CStringField*>(makePlainField(arena, plain));
+  slot = text;
+  ar.SkipBuffered(3);
+  skarn::tabula22::readArchiveString(ar, text->m_value);
+  text->m_bEmpty = false;
 }
 
 void CBaseTable::readSlot(CArchive& ar, WORD type, size_t position, CBaseField*& slot) {
@@ -464,8 +629,9 @@ void CBaseTable::readSlot(CArchive& ar, WORD type, size_t position, CBaseField*&
     f->Serialize(ar);
     return;
   }
-  // An integer, date or string field of the library's own class, read as its Serialize would.
-  CBaseField* f = makePlainField(plain);
+  // An integer, date, string or boolean field of the library's own class, read as its Serialize
+  // would.
+  CBaseField* f = makePlainField(*m_fields.m_arena, plain);
   slot = f;
   BYTE part[3];
   if (ar.Read(part, sizeof part) != sizeof part) AfxThrowArchiveException(CArchiveException::endOfFile);
@@ -474,7 +640,15 @@ void CBaseTable::readSlot(CArchive& ar, WORD type, size_t position, CBaseField*&
   if (plain == TD_STRING) {
     auto& text = static_cast<CStringField&>(*f);
     skarn::tabula22::readArchiveString(ar, text.m_value);
-    text.m_bEmpty = FALSE;
+    text.m_bEmpty = false;
+    return;
+  }
+  if (plain == TD_BOOLEAN) {
+    auto& flag = static_cast<CBoolField&>(*f);
+    BYTE value = 0;
+    ar >> value;
+    flag.m_value = value;
+    flag.m_bEmpty = false;
     return;
   }
   int32_t value = 0;

@@ -85,8 +85,8 @@ class CBaseTable : public CObject {
   // The bytes an empty field of each position writes (empty: no such form), taken when fields
   // are read; the blank slots of the field array are written with them.
   std::vector<std::string> m_blankForms;
-  // The kind of each position whose fields are exactly the library's integer, date or string
-  // class (those are made and read here without a virtual call); 0 for any other.
+  // The kind of each position whose fields are exactly the library's integer, date, string or
+  // boolean class (those are made and read here without a virtual call); 0 for any other.
   std::vector<WORD> m_plainKinds;
   void makeBlankForms();
   // How ReadInFields reads each position: its blank form as a word (when at most eight bytes
@@ -99,9 +99,18 @@ class CBaseTable : public CObject {
     bool inPlace = true;  // false: a blank form too long for a word; read through readSlot
   };
   std::vector<SlotPlan> slotPlans() const;
-  static void readPlainInPlace(CArchive& ar, uint64_t word, WORD plain, CBaseField*& slot);
+  struct RecordScript;
+  RecordScript scriptOf(uint32_t pattern) const;
+  // Defined inline where used, so that the reader's loops have it inline.
+  static inline size_t readPlainAt(skarn::tabula22::FieldArena& arena, WORD plain, const BYTE* at,
+                                   size_t available, CBaseField*& slot);
+  static void readPlainInPlace(CArchive& ar, skarn::tabula22::FieldArena& arena, uint64_t word, WORD plain,
+                               CBaseField*& slot);
   void readSlot(CArchive& ar, WORD type, size_t position, CBaseField*& slot);
   void readSlots(CArchive& ar);
-  size_t readRecord(CArchive& ar, const SlotPlan* plans, const WORD* types, size_t base, size_t width,
-                    int32_t* ranks, CBaseField** stored);
+  size_t readByScript(CArchive& ar, skarn::tabula22::FieldArena& arena, const SlotPlan* plans,
+                      const WORD* types, const RecordScript& script, CBaseField** stored, size_t& n);
+  size_t readRecord(CArchive& ar, skarn::tabula22::FieldArena& arena, const SlotPlan* plans,
+                    const WORD* types, size_t base, size_t from, size_t width, bool allPresent,
+                    int32_t* ranks, CBaseField** stored, size_t n);
 };

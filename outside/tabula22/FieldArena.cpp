@@ -18,22 +18,10 @@ struct FieldBlock {
 
 namespace {
 
-// Sanitizer builds give every field its own heap block so that misuse of a freed field is caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
-
-constexpr size_t kGrain = 16;
-constexpr size_t kClasses = 16;  // sizes up to 256 bytes are pooled
-constexpr size_t kBlockBytes = 64 * 1024;
+constexpr size_t kGrain = FieldArena::kGrain;
+constexpr size_t kClasses = FieldArena::kClasses;
+constexpr bool kPooled = FieldArena::kPooled;
+constexpr size_t kBlockBytes = FieldArena::kBlockBytes;
 constexpr size_t kHeaderBytes = 64;  // one cache line, so fields never share the header's
 constexpr size_t kBlocksPerChunk = 16;
 static_assert(sizeof(FieldBlock) <= kHeaderBytes);
@@ -161,7 +149,10 @@ void FieldArena::settle() {
 
 FieldArena::~FieldArena() {
   settle();
-  for (FieldBlock* block : m_blocks) {
+  // Last block first: the cache hands blocks out last in, first out, so that a later arena
+  // fills them in rising address order.
+  for (auto it = m_blocks.rbegin(); it != m_blocks.rend(); ++it) {
+    FieldBlock* block = *it;
     if (block->live.load(std::memory_order_relaxed) == 0) {
       blockCache().give(block);
       continue;
@@ -169,6 +160,29 @@ FieldArena::~FieldArena() {
     // Some fields of the block live on elsewhere: the last of them to go recycles it.
     block->arena.store(orphanMark(), std::memory_order_release);
   }
+}
+
+bool FieldArena::holdsSlow(uintptr_t block) const {
+  if (!kPooled || m_blocks.empty()) return false;
+  if (m_sorted.size() != m_blocks.size()) {
+    m_sorted.clear();
+    for (const FieldBlock* b : m_blocks) m_sorted.push_back(reinterpret_cast<uintptr_t>(b));
+    std::sort(m_sorted.begin(), m_sorted.end());
+  }
+  if (!std::binary_search(m_sorted.begin(), m_sorted.end(), block)) return false;
+  m_lastHeld = block;
+  return true;
+}
+
+void FieldArena::ReleaseAll() {
+  for (auto it = m_blocks.rbegin(); it != m_blocks.rend(); ++it) blockCache().give(*it);
+  m_blocks.clear();
+  m_sorted.clear();
+  m_lastHeld = 0;
+  m_free.fill(nullptr);
+  m_cursor = nullptr;
+  m_left = 0;
+  m_pending = 0;
 }
 
 size_t FieldArena::LiveCount() const {
@@ -179,19 +193,6 @@ size_t FieldArena::LiveCount() const {
     count += live;
   }
   return count;
-}
-
-void* FieldArena::take(size_t cls) {
-  // The common case (a load) bumps through the newest block; the rest is out of line.
-  const size_t bytes = (cls + 1) * kGrain;
-  if (!m_free[cls] && m_left >= bytes) [[likely]] {
-    void* p = m_cursor;
-    m_cursor += bytes;
-    m_left -= bytes;
-    ++m_pending;
-    return p;
-  }
-  return takeSlow(cls);
 }
 
 void* FieldArena::takeSlow(size_t cls) {

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <typeinfo>
 
 #include "outside/tabula22/ClassicTables.h"
 #include "platform/base/CArchiveException.h"
@@ -489,6 +491,57 @@ TEST_F(ClassicTableTest, FieldsStraddlingTheArchiveBufferReadTheSameAsWhole) {
     ASSERT_EQ(back.AlignFieldPointers(8 * eDateBkFieldCount, r), 0);
     ASSERT_EQ(r.GetIntegerField(eDateBkAlarmAdvance, advance), 0);
     EXPECT_EQ(advance, -8) << bufferSize;
+  }
+}
+
+// A record is first read by the layout of its predecessor's blank slots, straight from the
+// archive's buffer; where it differs (a value where the predecessor had a blank slot, a blank slot
+// where it had a value) or the buffer runs short, the general reader goes on. An archive whose
+// buffer is too short for the first way gives the general reader's table: both must agree slot by
+// slot.
+TEST_F(ClassicTableTest, RecordsReadAlikeWhateverTheirNeighboursBlankSlots) {
+  CDateBkTable t;
+  const std::string texts[] = {
+      "", "x", std::string(15, 'f'), std::string(16, 's'), std::string(200, 'l'), std::string(300, 'L')};
+  for (int i = 0; i < 400; ++i) {
+    CDateBkRecord r(t);
+    ASSERT_EQ(t.AppendBlankRecord(r), 0);
+    // Runs of the same shape, broken up at irregular places.
+    const int shape = (i / 3 + i * i % 7) % 6;
+    if (shape != 3) r.SetDescription(texts[size_t(i % 6)].c_str());
+    if (shape == 1 || shape == 4) r.SetStartTime(kMonday + i * 60);
+    if (shape == 2) r.SetNote(texts[size_t((i + 2) % 6)].c_str());
+    if (shape == 4) r.SetBoolField(eDateBkAlarm, i % 2 == 0);
+    if (shape == 5) {
+      ASSERT_EQ(r.GetRepeatEventField()->SetRepDaily(CDayName(2)), 0);
+      r.SetStringField(eDateBkLocation, texts[size_t((i + 3) % 6)].c_str());
+    }
+    if (i % 11 == 0) r.SetIntegerField(eDateBkAlarmAdvance, -i);
+  }
+  const std::string bytes = archived(t);
+  const auto load = [&](int bufferSize, CDateBkTable& back) {
+    std::string copy = bytes;
+    CMemFile memory(reinterpret_cast<BYTE*>(copy.data()), UINT(copy.size()));
+    CArchive ar(&memory, CArchive::load, bufferSize);
+    back.Serialize(ar);
+    ar.Close();
+  };
+  for (const int bufferSize : {509, 1500, 65536}) {
+    CDateBkTable general, back;  // asking for a blank slot makes its field: a new pair each time
+    load(16, general);
+    load(bufferSize, back);
+    ASSERT_EQ(back.GetRecordCount(), 400) << bufferSize;
+    EXPECT_EQ(archived(back), bytes) << bufferSize;
+    CBaseFieldArray& a = back.GetFieldArray();
+    CBaseFieldArray& b = general.GetFieldArray();
+    for (int i = 0; i < a.GetSize(); ++i) {
+      ASSERT_EQ(a.IsBlank(i), b.IsBlank(i)) << bufferSize << " slot " << i;
+      const CBaseField* x = a.GetAt(i);
+      const CBaseField* y = b.GetAt(i);
+      ASSERT_TRUE(x && y) << i;
+      EXPECT_EQ(x->Compare(*y), 0) << bufferSize << " slot " << i;
+      EXPECT_EQ(typeid(*x), typeid(*y)) << i;
+    }
   }
 }
 

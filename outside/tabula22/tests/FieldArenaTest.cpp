@@ -116,4 +116,56 @@ TEST(FieldArena, FieldsOfALoadedTableMayOutliveItAndBeFreedAnywhere) {
   EXPECT_EQ(archived(third), bytes);
 }
 
+// A text field of a table's own class, counting how many of its kind were destroyed.
+class CountedText : public CStringField {
+ public:
+  ~CountedText() override { ++s_destroyed; }
+  static inline int s_destroyed = 0;
+};
+
+class CountingMemoTable : public CMemoTable {
+ public:
+  int ConstructProperField(WORD type, CBaseField** field) override {
+    if (type != TD_STRING || !field) return CMemoTable::ConstructProperField(type, field);
+    *field = new CountedText;
+    return 0;
+  }
+};
+
+// A table lets go of the fields in its arena together, yet runs each one's destructor, and
+// deletes a field from elsewhere put into one of its slots.
+TEST(FieldArena, ATableLettingGoOfItsFieldsRunsEveryDestructor) {
+  std::string bytes;
+  {
+    CMemoTable memo;
+    for (int i = 0; i < 300; ++i) {
+      CMemoRecord record(memo);
+      ASSERT_EQ(memo.AppendBlankRecord(record), 0);
+      if (i % 3)
+        record.SetMemo(
+            ("Memo " + std::to_string(i) + (i % 2 ? " with a text past the short form" : "")).c_str());
+    }
+    bytes = archived(memo);
+  }
+  for (const bool foreign : {false, true}) {
+    int texts = 0;
+    {
+      CountingMemoTable back;
+      unarchive(back, bytes);
+      CBaseFieldArray& fields = back.GetFieldArray();
+      const int count = back.GetFieldCount();
+      for (int r = 0; r < back.GetRecordCount(); ++r) texts += fields.IsBlank(r * count + count - 1) ? 0 : 1;
+      ASSERT_EQ(texts, 200);
+      if (foreign) {
+        CBaseField*& slot = fields.ElementAt(4 * count + count - 1);
+        ASSERT_FALSE(fields.IsBlank(4 * count + count - 1));
+        delete slot;
+        slot = new CountedText;  // made outside the table's arena
+      }
+      CountedText::s_destroyed = 0;
+    }
+    EXPECT_EQ(CountedText::s_destroyed, texts) << foreign;
+  }
+}
+
 }  // namespace
