@@ -75,6 +75,10 @@ void BM_LoadAddressTable(benchmark::State& state) {
     return;
   }
   const double fresh = FreshProcessMs("load-address-table", {path, std::to_string(contacts)});
+  // One load before the timing, at every size: a large table is timed only once or twice, so
+  // without it the largest size alone would be timed with the first touch of its memory (the
+  // first, cold load is "fresh_process_ms").
+  CQvAddressTable().LoadTable(path.c_str());
   for (auto _ : state) {
     auto table = std::make_unique<CQvAddressTable>();
     if (table->LoadTable(path.c_str()) != 0 || table->GetRecordCount() != contacts) {
