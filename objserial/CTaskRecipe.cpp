@@ -279,21 +279,9 @@ bool CTaskRecipe::TakePrimitive(const unsigned char* run, size_t count, bool& ok
     default:
       if (!withinTaskBound(1)) return false;
       ++cursor;
-      takeValue(field, run, count);
+      CFieldPrimitive::SetFieldValue(field.kind, field.field, field.length, run, count);
       ok = true;
       return true;
-  }
-}
-
-void CTaskRecipe::takeValue(const CFieldList::Field& field, const unsigned char* run, size_t count) {
-  const unsigned int length = CFieldPrimitive::LengthOf(field.kind, field.field, field.length);
-  const auto taken = static_cast<unsigned int>(std::min<size_t>(count, length));
-  if (taken) CFieldPrimitive::SetFieldBytes(field.kind, field.field, field.length, 0, run, taken);
-  static const unsigned char zeros[256] = {};
-  for (unsigned int i = taken; i < length;) {
-    const unsigned int n = std::min<unsigned int>(length - i, sizeof zeros);
-    CFieldPrimitive::SetFieldBytes(field.kind, field.field, field.length, i, zeros, n);
-    i += n;
   }
 }
 

@@ -56,8 +56,6 @@ class CTaskRecipe : public CUnserializerTask {
   bool TakePrimitive(const unsigned char* run, size_t count, bool& ok) override;
 
  private:
-  // A value field's primitive whole: its bytes, the rest zero.
-  void takeValue(const CFieldList::Field& field, const unsigned char* run, size_t count);
   // A string's bytes whole, once its length was read; false when the stream is refused.
   bool takeText(const unsigned char* run, size_t count);
   // An object field's structure `{ P(number) }` with the number defined before is read by the

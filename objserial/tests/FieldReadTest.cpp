@@ -5,6 +5,7 @@
 #include <random>
 #include <sstream>
 
+#include "objserial/CFieldPrimitive.h"
 #include "objserial/tests/TestObjects.h"
 
 namespace {
@@ -151,6 +152,32 @@ TEST(FieldReadTest, FieldsFilledInPlaceReadAsThroughTheirRepresentatives) {
     const Outcome represented = ReadFlat(streams[i], true);
     EXPECT_EQ(inPlace.ok, represented.ok) << "stream " << i;
     EXPECT_EQ(inPlace.objects, represented.objects) << "stream " << i;
+  }
+}
+
+// A whole value set at once gives the field SetFieldBytes of the bytes and then of zeros gives:
+// every kind, from no bytes to more than the widest field holds.
+TEST(FieldReadTest, WholeValueIsItsBytesThenZeros) {
+  using Kind = CFieldList::Kind;
+  const Kind kinds[] = {Kind::Bool, Kind::Char,  Kind::UINT8, Kind::UINT16, Kind::UINT32, Kind::UINT64,
+                        Kind::INT8, Kind::INT16, Kind::INT32, Kind::INT64,  Kind::Float,  Kind::CharArray};
+  const unsigned char bytes[10] = {0x81, 0x02, 0xF3, 0x7F, 0x05, 0xA6, 0x07, 0xC8, 0x09, 0x0A};
+  for (Kind kind : kinds) {
+    for (size_t count = 0; count <= sizeof bytes; ++count) {
+      alignas(8) unsigned char whole[8];
+      alignas(8) unsigned char stepwise[8];
+      std::fill(std::begin(whole), std::end(whole), 0x5A);
+      std::fill(std::begin(stepwise), std::end(stepwise), 0x5A);
+      const unsigned int length = 5;  // of the char array
+      CFieldPrimitive::SetFieldValue(kind, whole, length, bytes, count);
+      const unsigned int full = CFieldPrimitive::LengthOf(kind, stepwise, length);
+      const auto given = static_cast<unsigned int>(std::min<size_t>(count, full));
+      if (given) CFieldPrimitive::SetFieldBytes(kind, stepwise, length, 0, bytes, given);
+      const unsigned char zeros[8] = {};
+      if (given < full) CFieldPrimitive::SetFieldBytes(kind, stepwise, length, given, zeros, full - given);
+      EXPECT_TRUE(std::equal(std::begin(whole), std::end(whole), std::begin(stepwise)))
+          << "kind " << int(kind) << ", " << count << " bytes";
+    }
   }
 }
 
