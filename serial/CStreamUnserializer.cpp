@@ -23,6 +23,29 @@ class WholeNumberReader {
     return nextSlow(number, size);
   }
 
+  // Whether sixteen nibbles from the reading position on are in the buffer, and those nibbles.
+  bool HasWindow() const { return m_count - (m_nibble >> 1) >= 9; }
+  uint64_t Window() const { return window(m_nibble); }
+  // Passes over nibbles of the window.
+  void Skip(unsigned int nibbles) { m_nibble += nibbles; }
+  // The short buffer, for a number taken from the window.
+  unsigned char* Short() { return m_short; }
+  // The bytes of a number of at most sixteen nibbles that ends in `stops` (the window's nibbles
+  // without bit 3), as nextFast gives them: the value in `value`, their count returned.
+  static size_t Ended(uint64_t w, uint64_t stops, unsigned int& nibbles, uint64_t& value) {
+    const unsigned last = static_cast<unsigned>(std::countr_zero(stops)) / 4;
+    const unsigned bits = 3 * (last + 1);
+    value = groups(w) & ((uint64_t{1} << bits) - 1);
+    const unsigned whole = (bits - 3) / 8;
+    const unsigned width = std::max(1u, static_cast<unsigned>(std::bit_width(value >> (8 * whole))));
+    nibbles = last + 1;
+    return whole + (width + 7) / 8;
+  }
+  static void Store(unsigned char* to, uint64_t x) {
+    x = le64(x);
+    std::memcpy(to, &x, 8);
+  }
+
  private:
   // A number of one nibble (every command and escape is one); false, with nothing taken, for a
   // longer one.
@@ -50,15 +73,12 @@ class WholeNumberReader {
       const uint64_t w = window(p);
       const uint64_t stops = ~w & 0x8888888888888888ull;
       if (stops) {
-        const unsigned last = static_cast<unsigned>(std::countr_zero(stops)) / 4;  // nibble index
-        const unsigned bits = 3 * (last + 1);
-        const uint64_t x = groups(w) & ((uint64_t{1} << bits) - 1);
-        const unsigned whole = (bits - 3) / 8;
-        const unsigned width = std::max(1u, static_cast<unsigned>(std::bit_width(x >> (8 * whole))));
+        unsigned int nibbles = 0;
+        uint64_t x = 0;
+        size = out + Ended(w, stops, nibbles, x);
         store(out, x);
-        m_nibble = p + last + 1;
+        m_nibble = p + nibbles;
         number = m_short;
-        size = out + whole + (width + 7) / 8;
         return true;
       }
       if (out + 6 + 8 > sizeof m_short) return false;
@@ -173,6 +193,43 @@ bool CStreamUnserializer::Unserialize(CByteLayerRead* reader) {
   unsigned char* number = nullptr;
   size_t size = 0;
   for (;;) {
+    // The common numbers straight from a window of the buffer: the escape with a command of one
+    // nibble, and data numbers of at most sixteen nibbles. The rest, as any number near the end
+    // of the buffer, goes on below.
+    if (numbers.HasWindow()) {
+      const uint64_t w = numbers.Window();
+      if (!(w & 0x08)) {
+        const auto n = static_cast<unsigned char>(w & 0x07);
+        if (n != 0) {
+          numbers.Skip(1);
+          number = numbers.Short();
+          number[0] = static_cast<unsigned char>(n - 1);
+          if (!target->OnPrimitive(number, 1)) return cancel();
+          continue;
+        }
+        if (!(w & 0x80)) {
+          numbers.Skip(2);
+          const auto command = static_cast<unsigned>((w >> 4) & 0x07);
+          bool ok = true;
+          if (command == 0) ok = target->OnMarkBegin();
+          if (command == 1) ok = target->OnMarkEnd();
+          if (!ok) return cancel();
+          continue;
+        }
+      } else if (const uint64_t stops = ~w & 0x8888888888888888ull) {
+        unsigned int nibbles = 0;
+        uint64_t value = 0;
+        size = WholeNumberReader::Ended(w, stops, nibbles, value);
+        if (size != 1 || (value & 0xFF) != 0) {
+          // Less 1 with the borrow running through every byte: the bytes' loop below.
+          numbers.Skip(nibbles);
+          number = numbers.Short();
+          WholeNumberReader::Store(number, value - 1);
+          if (!target->OnPrimitive(number, size)) return cancel();
+          continue;
+        }
+      }
+    }
     bool complete = numbers.Next(number, size);
     if (size == 0) return target->OnEnd();
     if (complete && size == 1 && number[0] == 0) {
