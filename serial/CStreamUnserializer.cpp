@@ -23,6 +23,8 @@ class WholeNumberReader {
     return nextSlow(number, size);
   }
 
+  // A number that ends within the buffer, without its first nibble taken alone (see nextFast).
+  bool NextLong(unsigned char*& number, size_t& size) { return nextFast(number, size); }
   // Whether sixteen nibbles from the reading position on are in the buffer, and those nibbles.
   bool HasWindow() const { return m_count - (m_nibble >> 1) >= 9; }
   uint64_t Window() const { return window(m_nibble); }
@@ -185,16 +187,17 @@ class WholeNumberReader {
 
 bool CStreamUnserializer::Unserialize(CByteLayerRead* reader) {
   WholeNumberReader numbers(reader);
-  auto cancel = [this] {
-    target->OnCancel();
+  ISerial* const to = target.get();
+  auto cancel = [to] {
+    to->OnCancel();
     return false;
   };
-  if (!target->OnBegin()) return cancel();
+  if (!to->OnBegin()) return cancel();
   unsigned char* number = nullptr;
   size_t size = 0;
   for (;;) {
     // The common numbers straight from a window of the buffer: the escape with a command of one
-    // nibble, and data numbers of at most sixteen nibbles. The rest, as any number near the end
+    // nibble, and data numbers that end within the buffer. The rest, as any number near the end
     // of the buffer, goes on below.
     if (numbers.HasWindow()) {
       const uint64_t w = numbers.Window();
@@ -204,15 +207,15 @@ bool CStreamUnserializer::Unserialize(CByteLayerRead* reader) {
           numbers.Skip(1);
           number = numbers.Short();
           number[0] = static_cast<unsigned char>(n - 1);
-          if (!target->OnPrimitive(number, 1)) return cancel();
+          if (!to->OnPrimitive(number, 1)) return cancel();
           continue;
         }
         if (!(w & 0x80)) {
           numbers.Skip(2);
           const auto command = static_cast<unsigned>((w >> 4) & 0x07);
           bool ok = true;
-          if (command == 0) ok = target->OnMarkBegin();
-          if (command == 1) ok = target->OnMarkEnd();
+          if (command == 0) ok = to->OnMarkBegin();
+          if (command == 1) ok = to->OnMarkEnd();
           if (!ok) return cancel();
           continue;
         }
@@ -225,21 +228,27 @@ bool CStreamUnserializer::Unserialize(CByteLayerRead* reader) {
           numbers.Skip(nibbles);
           number = numbers.Short();
           WholeNumberReader::Store(number, value - 1);
-          if (!target->OnPrimitive(number, size)) return cancel();
+          if (!to->OnPrimitive(number, size)) return cancel();
           continue;
         }
+      } else if (numbers.NextLong(number, size)) {
+        // Sixteen nibbles or more: six bytes at least, so never the escape.
+        for (size_t i = 0; i < size; ++i)
+          if (number[i]-- != 0) break;
+        if (!to->OnPrimitive(number, size)) return cancel();
+        continue;
       }
     }
     bool complete = numbers.Next(number, size);
-    if (size == 0) return target->OnEnd();
+    if (size == 0) return to->OnEnd();
     if (complete && size == 1 && number[0] == 0) {
       // The escape: the next number is a command. One of one byte is an event; any other (or
       // one cut by the end) is dropped.
       complete = numbers.Next(number, size);
       if (complete && size == 1) {
         bool ok = true;
-        if (number[0] == 0) ok = target->OnMarkBegin();
-        if (number[0] == 1) ok = target->OnMarkEnd();
+        if (number[0] == 0) ok = to->OnMarkBegin();
+        if (number[0] == 1) ok = to->OnMarkEnd();
         if (!ok) return cancel();
       }
       continue;
@@ -248,9 +257,9 @@ bool CStreamUnserializer::Unserialize(CByteLayerRead* reader) {
     for (size_t i = 0; i < size; ++i)
       if (number[i]-- != 0) break;
     if (complete) {
-      if (!target->OnPrimitive(number, size)) return cancel();
+      if (!to->OnPrimitive(number, size)) return cancel();
       continue;
     }
-    if (!target->OnPrimitiveBegin() || !target->OnPrimitiveBytes(number, size)) return cancel();
+    if (!to->OnPrimitiveBegin() || !to->OnPrimitiveBytes(number, size)) return cancel();
   }
 }
