@@ -1,5 +1,6 @@
 // The reader fills the fields a recipe lists through Composition in place; read through their
-// representatives instead, the same streams must give the same objects and the same result.
+// representatives instead, or with every primitive handed over as its three events, the same
+// streams must give the same objects and the same result.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -82,10 +83,40 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
-Outcome ReadFlat(const Bytes& bytes, bool byRepresentatives) {
+// Hands every event on as it is, but a whole primitive as its three events: the reader's tasks
+// then never take a primitive whole.
+class EventByEvent : public ISerial {
+ public:
+  explicit EventByEvent(ISerial* to) : to(to) {}
+  bool OnBegin() override { return to->OnBegin(); }
+  bool OnMarkBegin() override { return to->OnMarkBegin(); }
+  bool OnPrimitiveBegin() override { return to->OnPrimitiveBegin(); }
+  bool OnPrimitiveNextByte(unsigned char b) override { return to->OnPrimitiveNextByte(b); }
+  bool OnPrimitiveBytes(const unsigned char* bytes, size_t count) override {
+    return to->OnPrimitiveBytes(bytes, count);
+  }
+  bool OnPrimitiveEnd() override { return to->OnPrimitiveEnd(); }
+  bool OnMarkEnd() override { return to->OnMarkEnd(); }
+  bool OnCancel() override { return to->OnCancel(); }
+  bool OnEnd() override { return to->OnEnd(); }
+
+ private:
+  SmartPtr<ISerial> to;
+};
+
+bool ReadEventByEvent(const Bytes& bytes, IManufacturableSink* sink) {
+  SmartPtr<IFactory> root = CRootIdFactory::GetRootFactory();
+  SmartPtr<CManufacturableUnserializer> objects(new CManufacturableUnserializer(sink, root.get()));
+  SmartPtr<EventByEvent> events(new EventByEvent(objects.get()));
+  SmartPtr<CStreamUnserializer> stream(new CStreamUnserializer(events.get()));
+  skarn::MemoryByteLayerRead source(bytes.data(), bytes.size());
+  return stream->Unserialize(&source);
+}
+
+Outcome ReadFlat(const Bytes& bytes, bool byRepresentatives, bool eventByEvent = false) {
   g_byRepresentatives = byRepresentatives;
   SmartPtr<CManufacturableArraySink> sink(new CManufacturableArraySink);
-  Outcome outcome{ReadBytes(bytes, sink.get()), {}};
+  Outcome outcome{eventByEvent ? ReadEventByEvent(bytes, sink.get()) : ReadBytes(bytes, sink.get()), {}};
   g_byRepresentatives = false;
   std::vector<SmartPtr<Flat>> read;
   for (unsigned int i = 0; i < sink->GetSize(); ++i) {
@@ -152,6 +183,8 @@ TEST(FieldReadTest, FieldsFilledInPlaceReadAsThroughTheirRepresentatives) {
     const Outcome represented = ReadFlat(streams[i], true);
     EXPECT_EQ(inPlace.ok, represented.ok) << "stream " << i;
     EXPECT_EQ(inPlace.objects, represented.objects) << "stream " << i;
+    // Primitives taken whole by the tasks read as their events one by one.
+    EXPECT_EQ(inPlace, ReadFlat(streams[i], false, true)) << "stream " << i;
   }
 }
 
