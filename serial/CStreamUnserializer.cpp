@@ -25,11 +25,24 @@ class WholeNumberReader {
 
   // A number that ends within the buffer, without its first nibble taken alone (see nextFast).
   bool NextLong(unsigned char*& number, size_t& size) { return nextFast(number, size); }
-  // Whether sixteen nibbles from the reading position on are in the buffer, and those nibbles.
-  bool HasWindow() const { return m_count - (m_nibble >> 1) >= 9; }
-  uint64_t Window() const { return window(m_nibble); }
-  // Passes over nibbles of the window.
-  void Skip(unsigned int nibbles) { m_nibble += nibbles; }
+  // The reading position (in nibbles), the bytes in the buffer and the buffer itself, for a
+  // caller that takes numbers from windows itself between calls of Next; it sets the position
+  // back before it calls Next again.
+  size_t Position() const { return m_nibble; }
+  void SetPosition(size_t nibble) { m_nibble = nibble; }
+  size_t Count() const { return m_count; }
+  const byte* Buffer() const { return m_buffer; }
+  // Whether sixteen nibbles from nibble p on are in a buffer of `count` bytes, and those nibbles.
+  static bool HasWindow(size_t count, size_t p) { return count - (p >> 1) >= 9; }
+  static uint64_t WindowAt(const byte* buffer, size_t p) {
+    const size_t at = p >> 1;
+    uint64_t low;
+    std::memcpy(&low, buffer + at, 8);
+    low = le64(low);
+    const uint64_t odd = p & 1;
+    const uint64_t high = buffer[at + 8];
+    return (low >> (4 * odd)) | ((high << 60) & (0 - odd));
+  }
   // The short buffer, for a number taken from the window.
   unsigned char* Short() { return m_short; }
   // The bytes of a number of at most sixteen nibbles that ends in `stops` (the window's nibbles
@@ -71,7 +84,7 @@ class WholeNumberReader {
     size_t p = m_nibble;
     size_t out = 0;
     for (;;) {
-      if (m_count - (p >> 1) < 9) return false;
+      if (!HasWindow(m_count, p)) return false;
       const uint64_t w = window(p);
       const uint64_t stops = ~w & 0x8888888888888888ull;
       if (stops) {
@@ -91,15 +104,7 @@ class WholeNumberReader {
   }
 
   // Sixteen nibbles from nibble p on (at least nine bytes must be left from its byte on).
-  uint64_t window(size_t p) const {
-    const size_t at = p >> 1;
-    uint64_t low;
-    std::memcpy(&low, m_buffer + at, 8);
-    low = le64(low);
-    const uint64_t odd = p & 1;
-    const uint64_t high = m_buffer[at + 8];
-    return (low >> (4 * odd)) | ((high << 60) & (0 - odd));
-  }
+  uint64_t window(size_t p) const { return WindowAt(m_buffer, p); }
   // The 3-bit groups of sixteen nibbles side by side: 48 bits.
   static uint64_t groups(uint64_t w) {
     uint64_t x = w & 0x7777777777777777ull;
@@ -195,23 +200,34 @@ bool CStreamUnserializer::Unserialize(CByteLayerRead* reader) {
   if (!to->OnBegin()) return cancel();
   unsigned char* number = nullptr;
   size_t size = 0;
+  // The reading position and the buffer's fill in locals: the events' calls cannot change them.
+  const byte* const buffer = numbers.Buffer();
+  unsigned char* const shortNumber = numbers.Short();
+  size_t p = numbers.Position();
+  size_t count = numbers.Count();
+  auto next = [&](unsigned char*& bytes, size_t& length) {
+    numbers.SetPosition(p);
+    const bool complete = numbers.Next(bytes, length);
+    p = numbers.Position();
+    count = numbers.Count();
+    return complete;
+  };
   for (;;) {
     // The common numbers straight from a window of the buffer: the escape with a command of one
     // nibble, and data numbers that end within the buffer. The rest, as any number near the end
     // of the buffer, goes on below.
-    if (numbers.HasWindow()) {
-      const uint64_t w = numbers.Window();
+    if (WholeNumberReader::HasWindow(count, p)) {
+      const uint64_t w = WholeNumberReader::WindowAt(buffer, p);
       if (!(w & 0x08)) {
         const auto n = static_cast<unsigned char>(w & 0x07);
         if (n != 0) {
-          numbers.Skip(1);
-          number = numbers.Short();
-          number[0] = static_cast<unsigned char>(n - 1);
-          if (!to->OnPrimitive(number, 1)) return cancel();
+          p += 1;
+          shortNumber[0] = static_cast<unsigned char>(n - 1);
+          if (!to->OnPrimitive(shortNumber, 1)) return cancel();
           continue;
         }
         if (!(w & 0x80)) {
-          numbers.Skip(2);
+          p += 2;
           const auto command = static_cast<unsigned>((w >> 4) & 0x07);
           bool ok = true;
           if (command == 0) ok = to->OnMarkBegin();
@@ -225,26 +241,29 @@ bool CStreamUnserializer::Unserialize(CByteLayerRead* reader) {
         size = WholeNumberReader::Ended(w, stops, nibbles, value);
         if (size != 1 || (value & 0xFF) != 0) {
           // Less 1 with the borrow running through every byte: the bytes' loop below.
-          numbers.Skip(nibbles);
-          number = numbers.Short();
-          WholeNumberReader::Store(number, value - 1);
+          p += nibbles;
+          WholeNumberReader::Store(shortNumber, value - 1);
+          if (!to->OnPrimitive(shortNumber, size)) return cancel();
+          continue;
+        }
+      } else {
+        numbers.SetPosition(p);
+        if (numbers.NextLong(number, size)) {
+          // Sixteen nibbles or more: six bytes at least, so never the escape.
+          p = numbers.Position();
+          for (size_t i = 0; i < size; ++i)
+            if (number[i]-- != 0) break;
           if (!to->OnPrimitive(number, size)) return cancel();
           continue;
         }
-      } else if (numbers.NextLong(number, size)) {
-        // Sixteen nibbles or more: six bytes at least, so never the escape.
-        for (size_t i = 0; i < size; ++i)
-          if (number[i]-- != 0) break;
-        if (!to->OnPrimitive(number, size)) return cancel();
-        continue;
       }
     }
-    bool complete = numbers.Next(number, size);
+    bool complete = next(number, size);
     if (size == 0) return to->OnEnd();
     if (complete && size == 1 && number[0] == 0) {
       // The escape: the next number is a command. One of one byte is an event; any other (or
       // one cut by the end) is dropped.
-      complete = numbers.Next(number, size);
+      complete = next(number, size);
       if (complete && size == 1) {
         bool ok = true;
         if (number[0] == 0) ok = to->OnMarkBegin();
