@@ -245,6 +245,7 @@ bool CTaskRecipe::TakePrimitive(const unsigned char* run, size_t count, bool& ok
     structureNumber.Start();
     structureNumber.Take(run, count);
     structure = Structure::Numbered;
+    GetUnserializer()->Prefetch(structureNumber.Value());
     ok = true;
     return true;
   }
