@@ -32,6 +32,13 @@ struct NumberField {
     }
     *static_cast<V*>(field) = std::bit_cast<V>(Rotated ? std::rotr(stored, 1) : stored);
   }
+  static void SetWhole(void* field, const unsigned char* bytes, size_t count) {
+    uint64_t value = 0;
+    const size_t n = std::min(count, sizeof(V));
+    for (size_t i = 0; i < n; ++i) value |= static_cast<uint64_t>(bytes[i]) << (8 * i);
+    const auto stored = static_cast<Bits>(value);
+    *static_cast<V*>(field) = std::bit_cast<V>(Rotated ? std::rotr(stored, 1) : stored);
+  }
 };
 
 }  // namespace
@@ -167,5 +174,45 @@ void CFieldPrimitive::SetFieldBytes(Kind kind, void* field, unsigned int length,
       return;
     default:
       return;
+  }
+}
+
+void CFieldPrimitive::SetFieldValue(Kind kind, void* field, unsigned int length, const unsigned char* bytes,
+                                    size_t count) {
+  switch (kind) {
+    case Kind::Bool:
+      *static_cast<bool*>(field) = count > 0 && bytes[0] != 0;
+      return;
+    case Kind::Char:
+      return NumberField<char, false>::SetWhole(field, bytes, count);
+    case Kind::UINT8:
+      return NumberField<unsigned char, false>::SetWhole(field, bytes, count);
+    case Kind::UINT16:
+      return NumberField<unsigned short, false>::SetWhole(field, bytes, count);
+    case Kind::UINT32:
+      return NumberField<unsigned int, false>::SetWhole(field, bytes, count);
+    case Kind::UINT64:
+      return NumberField<uint64_t, false>::SetWhole(field, bytes, count);
+    case Kind::INT8:
+      return NumberField<signed char, true>::SetWhole(field, bytes, count);
+    case Kind::INT16:
+      return NumberField<short, true>::SetWhole(field, bytes, count);
+    case Kind::INT32:
+      return NumberField<int, true>::SetWhole(field, bytes, count);
+    case Kind::INT64:
+      return NumberField<int64_t, true>::SetWhole(field, bytes, count);
+    case Kind::Float:
+      return NumberField<float, true>::SetWhole(field, bytes, count);
+    default:
+      break;
+  }
+  const unsigned int full = LengthOf(kind, field, length);
+  const auto taken = static_cast<unsigned int>(std::min<size_t>(count, full));
+  if (taken) SetFieldBytes(kind, field, length, 0, bytes, taken);
+  static const unsigned char zeros[256] = {};
+  for (unsigned int i = taken; i < full;) {
+    const unsigned int n = std::min<unsigned int>(full - i, sizeof zeros);
+    SetFieldBytes(kind, field, length, i, zeros, n);
+    i += n;
   }
 }

@@ -16,6 +16,10 @@ class CFieldPrimitive : public IPrimitive {
   static unsigned int LengthOf(CFieldList::Kind kind, void* field, unsigned int length);
   static void SetFieldBytes(CFieldList::Kind kind, void* field, unsigned int length, unsigned int start,
                             const unsigned char* bytes, unsigned int count);
+  // The whole field at once: its first bytes from `bytes` (those beyond its length dropped), the
+  // rest zero; the same as SetFieldBytes of them from 0 on and of zeros up to its length.
+  static void SetFieldValue(CFieldList::Kind kind, void* field, unsigned int length,
+                            const unsigned char* bytes, size_t count);
 
   bool IsFixedLength() override { return kind != CFieldList::Kind::String; }
   unsigned int GetLength() override;

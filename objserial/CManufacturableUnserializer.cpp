@@ -140,8 +140,11 @@ bool CManufacturableUnserializer::OnPrimitiveEnd() {
   return checked(CSerializerStack::OnPrimitiveEnd());
 }
 
-// A whole primitive in one call: the reader sends most of them so.
+// A whole primitive in one call: the reader sends most of them so, and the tasks that read a
+// common item take most of them whole.
 bool CManufacturableUnserializer::OnPrimitive(const unsigned char* bytes, size_t count) {
+  bool ok = false;
+  if (takeWholePrimitive(bytes, count, ok)) return checked(ok);
   return checked(CSerializerStack::OnPrimitiveBegin()) &&
          (count == 0 || checked(CSerializerStack::OnPrimitiveBytes(bytes, count))) &&
          checked(CSerializerStack::OnPrimitiveEnd());

@@ -19,6 +19,17 @@ class CRecipeDictionary : public CRefCount {
   CRecipeDictionary() { Clear(); }
   bool HasValue(unsigned int n) const { return n >= 1 && n <= lastReserved; }
   SmartPtr<IRecipe> GetValue(unsigned int n) const;
+  // Starts fetching the memory of the recipe n into the cache, for a GetValue soon after: a
+  // reference usually reaches back to an object read long before. Inlined: a call of a function
+  // that only fetches ahead counts as one without effect and is dropped.
+  [[gnu::always_inline]] void Prefetch(unsigned int n) const {
+    if (n > lastReserved || n >= entries.size()) return;
+    if (const IRecipe* recipe = entries[n].get()) {
+      const auto* at = reinterpret_cast<const char*>(recipe);
+      __builtin_prefetch(at);
+      __builtin_prefetch(at + 64);
+    }
+  }
   void SetValue(unsigned int n, IRecipe* recipe);
   // The factory the recipe defined as n makes, or null. Objects of one class all name the same
   // factory number: the factory is made once per number and kept until that number is set again.
@@ -66,6 +77,7 @@ class CManufacturableUnserializer : public CSerializerStack {
 
   bool HasValue(unsigned int n) const { return dictionary->HasValue(n); }
   SmartPtr<IRecipe> GetValue(unsigned int n) const { return dictionary->GetValue(n); }
+  [[gnu::always_inline]] void Prefetch(unsigned int n) const { dictionary->Prefetch(n); }
   void SetValue(unsigned int n, IRecipe* recipe) { dictionary->SetValue(n, recipe); }
   SmartPtr<IFactory> GetFactory(unsigned int n) { return dictionary->GetFactory(n); }
   unsigned int ReserveValue() { return dictionary->ReserveValue(); }

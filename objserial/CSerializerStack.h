@@ -30,6 +30,9 @@ class CSerializerStack : public ISerial {
   bool Overflowed() const { return overflowed; }
 
  protected:
+  // Hands a whole primitive to the top task in one call when it can take it so (see
+  // CSerializerTask::TakePrimitive); false, with nothing done, when it must go event by event.
+  bool takeWholePrimitive(const unsigned char* bytes, size_t count, bool& ok);
   // Releases every task and leaves the stack empty.
   void clear();
 
@@ -86,6 +89,10 @@ class CSerializerTask : public ISerial {
   bool OnEnd() override { return false; }
   // The task above this one has been popped.
   virtual bool OnPop() { return true; }
+  // A whole primitive at once, for a task that reads it within itself: true when the task took it
+  // (ok: what OnPrimitiveBegin, OnPrimitiveBytes and OnPrimitiveEnd would have answered together);
+  // false, with nothing done, when it must go through those three.
+  virtual bool TakePrimitive(const unsigned char*, size_t, bool&) { return false; }
 
  protected:
   // push: the former top goes below this task. Otherwise this task replaces the former top,
@@ -101,8 +108,10 @@ class CSerializerTask : public ISerial {
   void countSubTask() { countSubTasks(1); }
   // As many nested sub-parts as `levels`, each below the one before.
   void countSubTasks(int levels) {
-    if (stack && depth + levels > skarn::kMaxReaderTasks) overflowTasks();
+    if (!withinTaskBound(levels)) overflowTasks();
   }
+  // Whether as many nested sub-parts as `levels` stay within the stack's bound on tasks.
+  bool withinTaskBound(int levels) const { return !stack || depth + levels <= skarn::kMaxReaderTasks; }
   // The top task of the stack: the one an event goes on to after a task handed its place over.
   static CSerializerTask* TopOf(CSerializerStack* stack) { return stack->top; }
 
@@ -137,6 +146,15 @@ inline bool CSerializerStack::dispatch(Handler handler) {
   dispatching = false;
   if (retired) releaseRetired();
   return ok;
+}
+
+inline bool CSerializerStack::takeWholePrimitive(const unsigned char* bytes, size_t count, bool& ok) {
+  if (!top) return false;
+  dispatching = true;
+  const bool taken = top->TakePrimitive(bytes, count, ok);
+  dispatching = false;
+  if (retired) releaseRetired();
+  return taken;
 }
 
 inline bool CSerializerStack::OnMarkBegin() {

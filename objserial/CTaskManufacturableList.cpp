@@ -92,6 +92,21 @@ bool CTaskManufacturableItem::OnPrimitiveBegin() {
   return true;
 }
 
+bool CTaskManufacturableItem::TakePrimitive(const unsigned char* run, size_t count, bool& ok) {
+  if ((state != State::Number && state != State::Reference) || !withinTaskBound(1)) return false;
+  number.Start();
+  number.Take(run, count);
+  if (state == State::Number) {
+    n = number.Value();
+    *itemNumber = n;
+    state = State::Reference;
+  } else {
+    state = State::Defining;
+  }
+  ok = true;
+  return true;
+}
+
 bool CTaskManufacturableItem::OnPrimitiveNextByte(unsigned char b) {
   return OnPrimitiveBytes(&b, 1);
 }

@@ -39,6 +39,8 @@ class CTaskManufacturableItem : public CUnserializerTask {
   bool OnPrimitiveBytes(const unsigned char* run, size_t count) override;
   bool OnPrimitiveEnd() override;
   bool OnMarkEnd() override;
+  // Takes the item's number and its factory's number whole.
+  bool TakePrimitive(const unsigned char* run, size_t count, bool& ok) override;
   // The recipe's components have been read.
   bool OnPop() override;
 

@@ -235,6 +235,64 @@ bool CTaskRecipe::OnPrimitiveEnd() {
   return true;
 }
 
+// --- Whole primitives: each case does what OnPrimitiveBegin, OnPrimitiveBytes and
+// OnPrimitiveEnd do in turn for it. A sub-part that would go beyond the bound on tasks is left to
+// those, which refuse the stream before any byte is taken.
+
+bool CTaskRecipe::TakePrimitive(const unsigned char* run, size_t count, bool& ok) {
+  if (structure == Structure::Open) {
+    if (!withinTaskBound(2)) return false;
+    structureNumber.Start();
+    structureNumber.Take(run, count);
+    structure = Structure::Numbered;
+    GetUnserializer()->Prefetch(structureNumber.Value());
+    ok = true;
+    return true;
+  }
+  if (text == Text::Bytes) {
+    ok = takeText(run, count);
+    return true;
+  }
+  if (structure != Structure::None || text != Text::None || open || fields.IsNull()) return false;
+  const std::vector<CFieldList::Field>& list = fields->Fields();
+  if (cursor == list.size()) return false;
+  const CFieldList::Field& field = list[cursor];
+  switch (field.kind) {
+    case CFieldList::Kind::Manufacturable:
+    case CFieldList::Kind::Traversable:
+    case CFieldList::Kind::Primitive:
+    case CFieldList::Kind::Item:
+    case CFieldList::Kind::Sub:
+      return false;
+    case CFieldList::Kind::String: {
+      if (!withinTaskBound(2)) return false;
+      ++cursor;
+      textField = static_cast<std::string*>(field.field);
+      textLength.Start();
+      textLength.Take(run, count);
+      text = Text::Bytes;
+      textExpected = textLength.Value();
+      textIndex = 0;
+      textField->clear();
+      ok = true;
+      return true;
+    }
+    default:
+      if (!withinTaskBound(1)) return false;
+      ++cursor;
+      CFieldPrimitive::SetFieldValue(field.kind, field.field, field.length, run, count);
+      ok = true;
+      return true;
+  }
+}
+
+bool CTaskRecipe::takeText(const unsigned char* run, size_t count) {
+  const size_t taken = std::min<size_t>(count, textExpected - textIndex);
+  textField->append(reinterpret_cast<const char*>(run), taken);
+  textIndex += unsigned(taken);
+  return textPrimitiveEnd();
+}
+
 bool CTaskRecipe::OnMarkBegin() {
   if (structure != Structure::None) return structureMarkBegin();
   if (open || text != Text::None) return onErr();

@@ -52,8 +52,12 @@ class CTaskRecipe : public CUnserializerTask {
   bool OnPrimitiveEnd() override;
   bool OnMarkBegin() override;
   bool OnMarkEnd() override;
+  // Takes a value field's, a string's and an object field's number primitives whole.
+  bool TakePrimitive(const unsigned char* run, size_t count, bool& ok) override;
 
  private:
+  // A string's bytes whole, once its length was read; false when the stream is refused.
+  bool takeText(const unsigned char* run, size_t count);
   // An object field's structure `{ P(number) }` with the number defined before is read by the
   // recipe itself; its states stand for the structure tasks of the general path: Open for the
   // structure's content task, Reading for the number task above it, Numbered for the structure's

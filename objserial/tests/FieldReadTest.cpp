@@ -1,10 +1,12 @@
 // The reader fills the fields a recipe lists through Composition in place; read through their
-// representatives instead, the same streams must give the same objects and the same result.
+// representatives instead, or with every primitive handed over as its three events, the same
+// streams must give the same objects and the same result.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <sstream>
 
+#include "objserial/CFieldPrimitive.h"
 #include "objserial/tests/TestObjects.h"
 
 namespace {
@@ -81,10 +83,40 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
-Outcome ReadFlat(const Bytes& bytes, bool byRepresentatives) {
+// Hands every event on as it is, but a whole primitive as its three events: the reader's tasks
+// then never take a primitive whole.
+class EventByEvent : public ISerial {
+ public:
+  explicit EventByEvent(ISerial* to) : to(to) {}
+  bool OnBegin() override { return to->OnBegin(); }
+  bool OnMarkBegin() override { return to->OnMarkBegin(); }
+  bool OnPrimitiveBegin() override { return to->OnPrimitiveBegin(); }
+  bool OnPrimitiveNextByte(unsigned char b) override { return to->OnPrimitiveNextByte(b); }
+  bool OnPrimitiveBytes(const unsigned char* bytes, size_t count) override {
+    return to->OnPrimitiveBytes(bytes, count);
+  }
+  bool OnPrimitiveEnd() override { return to->OnPrimitiveEnd(); }
+  bool OnMarkEnd() override { return to->OnMarkEnd(); }
+  bool OnCancel() override { return to->OnCancel(); }
+  bool OnEnd() override { return to->OnEnd(); }
+
+ private:
+  SmartPtr<ISerial> to;
+};
+
+bool ReadEventByEvent(const Bytes& bytes, IManufacturableSink* sink) {
+  SmartPtr<IFactory> root = CRootIdFactory::GetRootFactory();
+  SmartPtr<CManufacturableUnserializer> objects(new CManufacturableUnserializer(sink, root.get()));
+  SmartPtr<EventByEvent> events(new EventByEvent(objects.get()));
+  SmartPtr<CStreamUnserializer> stream(new CStreamUnserializer(events.get()));
+  skarn::MemoryByteLayerRead source(bytes.data(), bytes.size());
+  return stream->Unserialize(&source);
+}
+
+Outcome ReadFlat(const Bytes& bytes, bool byRepresentatives, bool eventByEvent = false) {
   g_byRepresentatives = byRepresentatives;
   SmartPtr<CManufacturableArraySink> sink(new CManufacturableArraySink);
-  Outcome outcome{ReadBytes(bytes, sink.get()), {}};
+  Outcome outcome{eventByEvent ? ReadEventByEvent(bytes, sink.get()) : ReadBytes(bytes, sink.get()), {}};
   g_byRepresentatives = false;
   std::vector<SmartPtr<Flat>> read;
   for (unsigned int i = 0; i < sink->GetSize(); ++i) {
@@ -151,6 +183,34 @@ TEST(FieldReadTest, FieldsFilledInPlaceReadAsThroughTheirRepresentatives) {
     const Outcome represented = ReadFlat(streams[i], true);
     EXPECT_EQ(inPlace.ok, represented.ok) << "stream " << i;
     EXPECT_EQ(inPlace.objects, represented.objects) << "stream " << i;
+    // Primitives taken whole by the tasks read as their events one by one.
+    EXPECT_EQ(inPlace, ReadFlat(streams[i], false, true)) << "stream " << i;
+  }
+}
+
+// A whole value set at once gives the field SetFieldBytes of the bytes and then of zeros gives:
+// every kind, from no bytes to more than the widest field holds.
+TEST(FieldReadTest, WholeValueIsItsBytesThenZeros) {
+  using Kind = CFieldList::Kind;
+  const Kind kinds[] = {Kind::Bool, Kind::Char,  Kind::UINT8, Kind::UINT16, Kind::UINT32, Kind::UINT64,
+                        Kind::INT8, Kind::INT16, Kind::INT32, Kind::INT64,  Kind::Float,  Kind::CharArray};
+  const unsigned char bytes[10] = {0x81, 0x02, 0xF3, 0x7F, 0x05, 0xA6, 0x07, 0xC8, 0x09, 0x0A};
+  for (Kind kind : kinds) {
+    for (size_t count = 0; count <= sizeof bytes; ++count) {
+      alignas(8) unsigned char whole[8];
+      alignas(8) unsigned char stepwise[8];
+      std::fill(std::begin(whole), std::end(whole), 0x5A);
+      std::fill(std::begin(stepwise), std::end(stepwise), 0x5A);
+      const unsigned int length = 5;  // of the char array
+      CFieldPrimitive::SetFieldValue(kind, whole, length, bytes, count);
+      const unsigned int full = CFieldPrimitive::LengthOf(kind, stepwise, length);
+      const auto given = static_cast<unsigned int>(std::min<size_t>(count, full));
+      if (given) CFieldPrimitive::SetFieldBytes(kind, stepwise, length, 0, bytes, given);
+      const unsigned char zeros[8] = {};
+      if (given < full) CFieldPrimitive::SetFieldBytes(kind, stepwise, length, given, zeros, full - given);
+      EXPECT_TRUE(std::equal(std::begin(whole), std::end(whole), std::begin(stepwise)))
+          << "kind " << int(kind) << ", " << count << " bytes";
+    }
   }
 }
 

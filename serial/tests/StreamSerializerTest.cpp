@@ -278,6 +278,43 @@ TEST(StreamSerializerTest, EventsOutOfOrderKeepTheirBytes) {
     answers += writer->OnEnd() ? '1' : '0';
     EXPECT_EQ(answers, c.answers) << c.script;
     EXPECT_EQ(writer->Written(), hex(c.bytes)) << c.script;
+// Hands the bytes over in short runs of varying length, as a pipe or a block-wise file may.
+class ShortRunsRead final : public CByteLayerRead {
+ public:
+  ShortRunsRead(const Bytes& bytes, unsigned int seed) : bytes(bytes), random(seed) {}
+  bool HasMoreBytesBL() override { return position < bytes.size(); }
+  byte GetNextByteBL() override { return bytes[position++]; }
+  size_t GetBytesBL(byte* out, size_t max) override {
+    const size_t n = std::min({max, bytes.size() - position, random() % 4 ? size_t{1} + random() % 24 : max});
+    std::copy_n(bytes.begin() + long(position), n, out);
+    position += n;
+    return n;
+  }
+
+ private:
+  const Bytes& bytes;
+  std::mt19937 random;
+  size_t position = 0;
+};
+
+// Numbers that run across the reader's refills: long and short ones, ending on either nibble.
+TEST(StreamSerializerTest, ReplayInShortRunsGivesTheEventsOfTheLayers) {
+  std::mt19937 random(3306);
+  for (int round = 0; round < 400; ++round) {
+    Bytes bytes(random() % 5000);
+    const unsigned stop = 2 + random() % 40;
+    for (auto& b : bytes) {
+      const unsigned lo = random() % 8 | (random() % stop ? 8u : 0u);
+      const unsigned hi = random() % 8 | (random() % stop ? 8u : 0u);
+      b = static_cast<unsigned char>(lo | hi << 4);
+    }
+    SmartPtr<EventRecorder> expected(new EventRecorder);
+    SmartPtr<EventRecorder> got(new EventRecorder);
+    const bool expectedResult = ReplayThroughTheLayers(bytes, *expected);
+    SmartPtr<CStreamUnserializer> reader(new CStreamUnserializer(got.get()));
+    ShortRunsRead source(bytes, static_cast<unsigned int>(round));
+    EXPECT_EQ(reader->Unserialize(&source), expectedResult) << "round " << round;
+    EXPECT_EQ(got->log, expected->log) << "round " << round;
   }
 }
 
