@@ -278,6 +278,9 @@ TEST(StreamSerializerTest, EventsOutOfOrderKeepTheirBytes) {
     answers += writer->OnEnd() ? '1' : '0';
     EXPECT_EQ(answers, c.answers) << c.script;
     EXPECT_EQ(writer->Written(), hex(c.bytes)) << c.script;
+  }
+}
+
 // Hands the bytes over in short runs of varying length, as a pipe or a block-wise file may.
 class ShortRunsRead final : public CByteLayerRead {
  public:
