@@ -105,6 +105,16 @@ void BM_SaveAddressTable(benchmark::State& state) {
   }
   TempFolder folder("skarn-rectables-save");
   const std::string out = skarn::PathMap::toWindows(folder.path() / "Saved.dat");
+  // The first save, into a new file, is reported on its own ("first_save_ms", wall time): a large
+  // table is timed only once or twice, so without it the largest size alone would be timed with
+  // its first save; the timed saves replace the file, as a user's saves do.
+  bool saved = false;
+  state.counters["first_save_ms"] =
+      skarn::bench::TimeOnceMs([&] { saved = table.SaveTable(out.c_str(), kDatQv, 0, 1) == 0; });
+  if (!saved) {
+    state.SkipWithError("save failed");
+    return;
+  }
   for (auto _ : state) {
     if (table.SaveTable(out.c_str(), kDatQv, 0, 1) != 0) {
       state.SkipWithError("save failed");
