@@ -120,7 +120,22 @@ FreshRun freshSync("sync", [](const std::vector<std::string>& args) {
   return ok;
 });
 
-void report(benchmark::State& state, int records, double fresh) {
+// Times syncs of `type` over `records` records, each from the pristine state with `changes`
+// records changed on each side; reports the first one in a fresh process too.
+void timeSyncs(benchmark::State& state, DWORD type, int records, int changes) {
+  World world(records);
+  const double fresh = world.freshSync(type, changes);
+  for (auto _ : state) {
+    state.PauseTiming();
+    world.reset();
+    world.connect();
+    if (changes) world.changeBothSides(changes);
+    state.ResumeTiming();
+    if (runSync(&world, type) != 0) {
+      state.SkipWithError("run failed");
+      break;
+    }
+  }
   if (fresh < 0) state.SkipWithError("sync in a fresh process failed");
   state.counters["fresh_process_ms"] = fresh;
   state.counters["ns_per_record"] =
@@ -129,21 +144,7 @@ void report(benchmark::State& state, int records, double fresh) {
 }
 
 void BM_FastSyncTenthChangedEachSide(benchmark::State& state) {
-  const int records = int(state.range(0)), changes = records / 10;
-  World world(records);
-  const double fresh = world.freshSync(kSyncFast, changes);
-  for (auto _ : state) {
-    state.PauseTiming();
-    world.reset();
-    world.connect();
-    world.changeBothSides(changes);
-    state.ResumeTiming();
-    if (runSync(&world, kSyncFast) != 0) {
-      state.SkipWithError("run failed");
-      break;
-    }
-  }
-  report(state, records, fresh);
+  timeSyncs(state, kSyncFast, int(state.range(0)), int(state.range(0)) / 10);
 }
 BENCHMARK(BM_FastSyncTenthChangedEachSide)
     ->Arg(1000)
@@ -153,20 +154,7 @@ BENCHMARK(BM_FastSyncTenthChangedEachSide)
     ->Iterations(3);
 
 void BM_SlowSync(benchmark::State& state) {
-  const int records = int(state.range(0));
-  World world(records);
-  const double fresh = world.freshSync(kSyncSlow, 0);
-  for (auto _ : state) {
-    state.PauseTiming();
-    world.reset();
-    world.connect();
-    state.ResumeTiming();
-    if (runSync(&world, kSyncSlow) != 0) {
-      state.SkipWithError("run failed");
-      break;
-    }
-  }
-  report(state, records, fresh);
+  timeSyncs(state, kSyncSlow, int(state.range(0)), 0);
 }
 BENCHMARK(BM_SlowSync)
     ->Arg(1000)

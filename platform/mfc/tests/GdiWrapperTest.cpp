@@ -28,38 +28,6 @@ TEST(GdiWrapperTest, SelectingReturnsThePreviousObjectAndDrawingReachesTheBitmap
   memory.SelectObject(oldBitmap);
 }
 
-// A 3-D frame: light top and left edges, dark right and bottom edges (which own the corners they
-// share with the light ones), nothing inside; a two-pixel-wide one is a light and a dark column.
-TEST(GdiWrapperTest, AThreeDFrameDrawsAllFourEdges) {
-  CClientDC screen(nullptr);
-  CDC memory;
-  ASSERT_TRUE(memory.CreateCompatibleDC(&screen));
-  CBitmap bitmap;
-  ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 12, 8));
-  CBitmap* oldBitmap = memory.SelectObject(&bitmap);
-  const COLORREF white = RGB(255, 255, 255), light = RGB(200, 200, 200), dark = RGB(60, 60, 60);
-  memory.FillSolidRect(CRect(0, 0, 12, 8), white);
-  memory.Draw3dRect(CRect(1, 1, 7, 6), light, dark);
-  memory.Draw3dRect(9, 1, 2, 5, light, dark);
-  const std::vector<const char*> expected = {
-      "............",  //
-      ".LLLLLD..LD.",  //
-      ".L....D..LD.",  //
-      ".L....D..LD.",  //
-      ".L....D..LD.",  //
-      ".DDDDDD..DD.",  //
-      "............",  //
-      "............",
-  };
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 12; ++x) {
-      const char want = expected[size_t(y)][x];
-      const COLORREF colour = want == 'L' ? light : want == 'D' ? dark : white;
-      EXPECT_EQ(memory.GetPixel(x, y), colour) << "at " << x << "," << y;
-    }
-  memory.SelectObject(oldBitmap);
-}
-
 TEST(GdiWrapperTest, ObjectsOwnTheirHandlesUntilDetached) {
   HGDIOBJ kept = nullptr;
   {
@@ -123,6 +91,33 @@ class DragCanvas {
   CBitmap* m_old = nullptr;
   std::vector<COLORREF> m_original;
 };
+
+// A 3-D frame: light top and left edges, dark right and bottom edges (which own the corners they
+// share with the light ones), nothing inside; a two-pixel-wide one is a light and a dark column.
+TEST(GdiWrapperTest, AThreeDFrameDrawsAllFourEdges) {
+  DragCanvas canvas;
+  CDC& dc = canvas.m_dc;
+  const COLORREF white = RGB(255, 255, 255), light = RGB(200, 200, 200), dark = RGB(60, 60, 60);
+  dc.FillSolidRect(CRect(0, 0, 12, 8), white);
+  dc.Draw3dRect(CRect(1, 1, 7, 6), light, dark);
+  dc.Draw3dRect(9, 1, 2, 5, light, dark);
+  const std::vector<const char*> expected = {
+      "............",  //
+      ".LLLLLD..LD.",  //
+      ".L....D..LD.",  //
+      ".L....D..LD.",  //
+      ".L....D..LD.",  //
+      ".DDDDDD..DD.",  //
+      "............",  //
+      "............",
+  };
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 12; ++x) {
+      const char want = expected[size_t(y)][x];
+      const COLORREF colour = want == 'L' ? light : want == 'D' ? dark : white;
+      EXPECT_EQ(dc.GetPixel(x, y), colour) << "at " << x << "," << y;
+    }
+}
 
 // Whether (x, y) lies in the frame of r that is `size` thick.
 bool inFrame(const CRect& r, CSize size, int x, int y) {
