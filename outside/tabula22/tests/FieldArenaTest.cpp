@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -13,6 +14,17 @@
 namespace {
 
 using skarn::testing::archived;
+
+// The bytes of a memo table of `records` memos, each with the text memo(i) (none when empty).
+std::string memoTableBytes(int records, const std::function<std::string(int)>& memo) {
+  CMemoTable table;
+  for (int i = 0; i < records; ++i) {
+    CMemoRecord record(table);
+    EXPECT_EQ(table.AppendBlankRecord(record), 0);
+    if (const std::string text = memo(i); !text.empty()) record.SetMemo(text.c_str());
+  }
+  return archived(table);
+}
 using skarn::testing::unarchive;
 
 using skarn::tabula22::FieldArena;
@@ -58,16 +70,9 @@ TEST(FieldArena, FieldsMadeInAScopeComeFromTheArenaAndGoBackToIt) {
 // A table's fields live in its arena, yet any of them can be taken out of the table and outlive
 // it, be deleted on another thread, or be replaced; the table's records and bytes stay right.
 TEST(FieldArena, FieldsOfALoadedTableMayOutliveItAndBeFreedAnywhere) {
-  std::string bytes;
-  {
-    CMemoTable memo;
-    for (int i = 0; i < 200; ++i) {
-      CMemoRecord record(memo);
-      ASSERT_EQ(memo.AppendBlankRecord(record), 0);
-      if (i % 3) record.SetMemo(("Memo " + std::to_string(i) + " with a text past the short form").c_str());
-    }
-    bytes = archived(memo);
-  }
+  const std::string bytes = memoTableBytes(200, [](int i) {
+    return i % 3 ? "Memo " + std::to_string(i) + " with a text past the short form" : std::string();
+  });
   std::unique_ptr<CBaseField> kept, keptBlank;
   std::unique_ptr<CBaseField> elsewhere;
   {
@@ -135,18 +140,10 @@ class CountingMemoTable : public CMemoTable {
 // A table lets go of the fields in its arena together, yet runs each one's destructor, and
 // deletes a field from elsewhere put into one of its slots.
 TEST(FieldArena, ATableLettingGoOfItsFieldsRunsEveryDestructor) {
-  std::string bytes;
-  {
-    CMemoTable memo;
-    for (int i = 0; i < 300; ++i) {
-      CMemoRecord record(memo);
-      ASSERT_EQ(memo.AppendBlankRecord(record), 0);
-      if (i % 3)
-        record.SetMemo(
-            ("Memo " + std::to_string(i) + (i % 2 ? " with a text past the short form" : "")).c_str());
-    }
-    bytes = archived(memo);
-  }
+  const std::string bytes = memoTableBytes(300, [](int i) {
+    return i % 3 ? "Memo " + std::to_string(i) + (i % 2 ? " with a text past the short form" : "")
+                 : std::string();
+  });
   for (const bool foreign : {false, true}) {
     int texts = 0;
     {
