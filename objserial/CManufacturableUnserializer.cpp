@@ -144,7 +144,12 @@ bool CManufacturableUnserializer::OnPrimitiveEnd() {
 // common item take most of them whole.
 bool CManufacturableUnserializer::OnPrimitive(const unsigned char* bytes, size_t count) {
   bool ok = false;
-  if (takeWholePrimitive(bytes, count, ok)) return checked(ok);
+  if (takeWholePrimitive(bytes, count, ok)) [[likely]]
+    return checked(ok);
+  return primitiveByEvents(bytes, count);
+}
+
+bool CManufacturableUnserializer::primitiveByEvents(const unsigned char* bytes, size_t count) {
   return checked(CSerializerStack::OnPrimitiveBegin()) &&
          (count == 0 || checked(CSerializerStack::OnPrimitiveBytes(bytes, count))) &&
          checked(CSerializerStack::OnPrimitiveEnd());

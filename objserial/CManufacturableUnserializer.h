@@ -101,6 +101,8 @@ class CManufacturableUnserializer : public CSerializerStack {
 
  private:
   void reset();
+  // A primitive the top task does not take whole: its three events in turn.
+  [[gnu::noinline]] bool primitiveByEvents(const unsigned char* bytes, size_t count);
   // Refuses the stream when a task went deeper than allowed.
   bool checked(bool result);
 
