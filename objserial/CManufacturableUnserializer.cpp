@@ -24,15 +24,25 @@ void CRecipeDictionary::SetValue(unsigned int n, IRecipe* recipe) {
 }
 
 SmartPtr<IFactory> CRecipeDictionary::GetFactory(unsigned int n) {
-  for (const KnownFactory& known : knownFactories) {
-    if (known.number == n && n != 0) return known.factory;
+  if (n == 0) return lookUpFactory(n);
+  if (knownFactories[lastKnown].number == n) return knownFactories[lastKnown].factory;
+  for (size_t i = 0; i < kKnownFactories; ++i) {
+    if (knownFactories[i].number == n) {
+      lastKnown = i;
+      return knownFactories[i].factory;
+    }
   }
+  return lookUpFactory(n);
+}
+
+SmartPtr<IFactory> CRecipeDictionary::lookUpFactory(unsigned int n) {
   SmartPtr<IRecipe> recipe = GetValue(n);
   if (recipe.IsNull()) return {};
   SmartPtr<IManufacturable> made = recipe->CreateApply();
   SmartPtr<IFactory> factory(dynamic_cast<IFactory*>(made.get()));
   if (factory.IsNull()) return {};
   knownFactories[nextKnown] = KnownFactory{n, factory};
+  lastKnown = nextKnown;
   largestKnown = std::max(largestKnown, n);
   nextKnown = (nextKnown + 1) % kKnownFactories;
   return factory;
@@ -69,6 +79,7 @@ void CRecipeDictionary::Clear() {
   lastReserved = 0;
   for (KnownFactory& known : knownFactories) known = KnownFactory{};
   nextKnown = 0;
+  lastKnown = 0;
   largestKnown = 0;
 }
 

@@ -28,6 +28,7 @@ class CRecipeDictionary : public CRefCount {
       const auto* at = reinterpret_cast<const char*>(recipe);
       __builtin_prefetch(at);
       __builtin_prefetch(at + 64);
+      __builtin_prefetch(at + 128);  // an object of two lines may start within the first
     }
   }
   void SetValue(unsigned int n, IRecipe* recipe);
@@ -54,7 +55,10 @@ class CRecipeDictionary : public CRefCount {
   static constexpr size_t kKnownFactories = 8;
   KnownFactory knownFactories[kKnownFactories];
   size_t nextKnown = 0;
+  size_t lastKnown = 0;           // the known factory found last: objects in a row share one
   unsigned int largestKnown = 0;  // no known factory has a larger number
+  // The factory the recipe n makes, made and kept among the known ones.
+  SmartPtr<IFactory> lookUpFactory(unsigned int n);
 };
 
 class CManufacturableUnserializer : public CSerializerStack {

@@ -287,6 +287,13 @@ bool CTaskRecipe::TakePrimitive(const unsigned char* run, size_t count, bool& ok
 }
 
 bool CTaskRecipe::takeText(const unsigned char* run, size_t count) {
+  if (textIndex == 0 && count >= textExpected) {
+    // The whole text in one primitive: nothing to charge, nothing to fill.
+    textField->assign(reinterpret_cast<const char*>(run), textExpected);
+    textIndex = textExpected;
+    text = Text::None;
+    return true;
+  }
   const size_t taken = std::min<size_t>(count, textExpected - textIndex);
   textField->append(reinterpret_cast<const char*>(run), taken);
   textIndex += unsigned(taken);
