@@ -226,7 +226,11 @@ SmartPtr<CFieldList> CManufacturableUnserializer::TakeFieldList() {
 }
 
 void CManufacturableUnserializer::GiveFieldList(CFieldList* list) {
+  EmptyFieldList(list);
+  spareLists.push_back(SmartPtr<CFieldList>(list));
+}
+
+void CManufacturableUnserializer::EmptyFieldList(CFieldList* list) {
   nestedLists.ReleaseTo(0);
   list->Clear();
-  spareLists.push_back(SmartPtr<CFieldList>(list));
 }

@@ -98,6 +98,8 @@ class CManufacturableUnserializer : public CSerializerStack {
   // An empty field list for one recipe's fields, until it is given back.
   SmartPtr<CFieldList> TakeFieldList();
   void GiveFieldList(CFieldList* list);
+  // Empties a field list its task keeps for its next recipe.
+  void EmptyFieldList(CFieldList* list);
 
   // Memory the stream makes us allocate before supplying its bytes (see StreamLimits.h).
   bool ChargeAllocation(uint64_t bytes);
