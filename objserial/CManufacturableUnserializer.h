@@ -19,6 +19,10 @@ class CRecipeDictionary : public CRefCount {
   CRecipeDictionary() { Clear(); }
   bool HasValue(unsigned int n) const { return n >= 1 && n <= lastReserved; }
   SmartPtr<IRecipe> GetValue(unsigned int n) const;
+  // The recipe n as held here, or null (HasValue false): held until n is set again or cleared.
+  IRecipe* HeldValue(unsigned int n) const {
+    return HasValue(n) && n < entries.size() ? entries[n].get() : nullptr;
+  }
   // Starts fetching the memory of the recipe n into the cache, for a GetValue soon after: a
   // reference usually reaches back to an object read long before. Inlined: a call of a function
   // that only fetches ahead counts as one without effect and is dropped.
@@ -81,6 +85,7 @@ class CManufacturableUnserializer : public CSerializerStack {
 
   bool HasValue(unsigned int n) const { return dictionary->HasValue(n); }
   SmartPtr<IRecipe> GetValue(unsigned int n) const { return dictionary->GetValue(n); }
+  IRecipe* HeldValue(unsigned int n) const { return dictionary->HeldValue(n); }
   [[gnu::always_inline]] void Prefetch(unsigned int n) const { dictionary->Prefetch(n); }
   void SetValue(unsigned int n, IRecipe* recipe) { dictionary->SetValue(n, recipe); }
   SmartPtr<IFactory> GetFactory(unsigned int n) { return dictionary->GetFactory(n); }

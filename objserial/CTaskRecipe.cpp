@@ -433,8 +433,8 @@ bool CTaskRecipe::structureMarkEnd() {
   if (number > u->LastReserved()) return onErr();
   if (!structureField) return true;
   auto* target = static_cast<IManufacturable*>(structureField->field);
-  SmartPtr<IRecipe> recipe = u->HasValue(number) ? u->GetValue(number) : nullptr;
-  if (recipe.Exists() && target) target->ApplyRecipe(recipe.get());
+  IRecipe* recipe = u->HeldValue(number);
+  if (recipe && target) target->ApplyRecipe(recipe);
   return true;
 }
 
