@@ -44,6 +44,10 @@ void CManufacturableArray::SetItem(unsigned int i, IManufacturable* m) {
 }
 
 void CManufacturableArray::AppendItem(IManufacturable* m) {
+  if (size < capacity) {  // the slot past the last item is null
+    items[size++] = m;
+    return;
+  }
   unsigned int old = size;
   SetSize(size + 1);
   SetItem(old, m);

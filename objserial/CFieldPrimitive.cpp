@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "objmodel/CPrimitiveRepresentableBase.h"
@@ -33,10 +34,15 @@ struct NumberField {
     *static_cast<V*>(field) = std::bit_cast<V>(Rotated ? std::rotr(stored, 1) : stored);
   }
   static void SetWhole(void* field, const unsigned char* bytes, size_t count) {
-    uint64_t value = 0;
-    const size_t n = std::min(count, sizeof(V));
-    for (size_t i = 0; i < n; ++i) value |= static_cast<uint64_t>(bytes[i]) << (8 * i);
-    const auto stored = static_cast<Bits>(value);
+    Bits stored = 0;
+    if (count >= sizeof(V) && std::endian::native == std::endian::little) {
+      std::memcpy(&stored, bytes, sizeof(V));  // the field's width or more: its low bytes whole
+    } else {
+      uint64_t value = 0;
+      const size_t n = std::min(count, sizeof(V));
+      for (size_t i = 0; i < n; ++i) value |= static_cast<uint64_t>(bytes[i]) << (8 * i);
+      stored = static_cast<Bits>(value);
+    }
     *static_cast<V*>(field) = std::bit_cast<V>(Rotated ? std::rotr(stored, 1) : stored);
   }
 };

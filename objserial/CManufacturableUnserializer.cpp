@@ -24,15 +24,25 @@ void CRecipeDictionary::SetValue(unsigned int n, IRecipe* recipe) {
 }
 
 SmartPtr<IFactory> CRecipeDictionary::GetFactory(unsigned int n) {
-  for (const KnownFactory& known : knownFactories) {
-    if (known.number == n && n != 0) return known.factory;
+  if (n == 0) return lookUpFactory(n);
+  if (knownFactories[lastKnown].number == n) return knownFactories[lastKnown].factory;
+  for (size_t i = 0; i < kKnownFactories; ++i) {
+    if (knownFactories[i].number == n) {
+      lastKnown = i;
+      return knownFactories[i].factory;
+    }
   }
+  return lookUpFactory(n);
+}
+
+SmartPtr<IFactory> CRecipeDictionary::lookUpFactory(unsigned int n) {
   SmartPtr<IRecipe> recipe = GetValue(n);
   if (recipe.IsNull()) return {};
   SmartPtr<IManufacturable> made = recipe->CreateApply();
   SmartPtr<IFactory> factory(dynamic_cast<IFactory*>(made.get()));
   if (factory.IsNull()) return {};
   knownFactories[nextKnown] = KnownFactory{n, factory};
+  lastKnown = nextKnown;
   largestKnown = std::max(largestKnown, n);
   nextKnown = (nextKnown + 1) % kKnownFactories;
   return factory;
@@ -69,6 +79,7 @@ void CRecipeDictionary::Clear() {
   lastReserved = 0;
   for (KnownFactory& known : knownFactories) known = KnownFactory{};
   nextKnown = 0;
+  lastKnown = 0;
   largestKnown = 0;
 }
 
@@ -144,7 +155,12 @@ bool CManufacturableUnserializer::OnPrimitiveEnd() {
 // common item take most of them whole.
 bool CManufacturableUnserializer::OnPrimitive(const unsigned char* bytes, size_t count) {
   bool ok = false;
-  if (takeWholePrimitive(bytes, count, ok)) return checked(ok);
+  if (takeWholePrimitive(bytes, count, ok)) [[likely]]
+    return checked(ok);
+  return primitiveByEvents(bytes, count);
+}
+
+bool CManufacturableUnserializer::primitiveByEvents(const unsigned char* bytes, size_t count) {
   return checked(CSerializerStack::OnPrimitiveBegin()) &&
          (count == 0 || checked(CSerializerStack::OnPrimitiveBytes(bytes, count))) &&
          checked(CSerializerStack::OnPrimitiveEnd());
@@ -210,7 +226,11 @@ SmartPtr<CFieldList> CManufacturableUnserializer::TakeFieldList() {
 }
 
 void CManufacturableUnserializer::GiveFieldList(CFieldList* list) {
+  EmptyFieldList(list);
+  spareLists.push_back(SmartPtr<CFieldList>(list));
+}
+
+void CManufacturableUnserializer::EmptyFieldList(CFieldList* list) {
   nestedLists.ReleaseTo(0);
   list->Clear();
-  spareLists.push_back(SmartPtr<CFieldList>(list));
 }

@@ -19,6 +19,10 @@ class CRecipeDictionary : public CRefCount {
   CRecipeDictionary() { Clear(); }
   bool HasValue(unsigned int n) const { return n >= 1 && n <= lastReserved; }
   SmartPtr<IRecipe> GetValue(unsigned int n) const;
+  // The recipe n as held here, or null (HasValue false): held until n is set again or cleared.
+  IRecipe* HeldValue(unsigned int n) const {
+    return HasValue(n) && n < entries.size() ? entries[n].get() : nullptr;
+  }
   // Starts fetching the memory of the recipe n into the cache, for a GetValue soon after: a
   // reference usually reaches back to an object read long before. Inlined: a call of a function
   // that only fetches ahead counts as one without effect and is dropped.
@@ -28,6 +32,7 @@ class CRecipeDictionary : public CRefCount {
       const auto* at = reinterpret_cast<const char*>(recipe);
       __builtin_prefetch(at);
       __builtin_prefetch(at + 64);
+      __builtin_prefetch(at + 128);  // an object of two lines may start within the first
     }
   }
   void SetValue(unsigned int n, IRecipe* recipe);
@@ -54,7 +59,10 @@ class CRecipeDictionary : public CRefCount {
   static constexpr size_t kKnownFactories = 8;
   KnownFactory knownFactories[kKnownFactories];
   size_t nextKnown = 0;
+  size_t lastKnown = 0;           // the known factory found last: objects in a row share one
   unsigned int largestKnown = 0;  // no known factory has a larger number
+  // The factory the recipe n makes, made and kept among the known ones.
+  SmartPtr<IFactory> lookUpFactory(unsigned int n);
 };
 
 class CManufacturableUnserializer : public CSerializerStack {
@@ -77,6 +85,7 @@ class CManufacturableUnserializer : public CSerializerStack {
 
   bool HasValue(unsigned int n) const { return dictionary->HasValue(n); }
   SmartPtr<IRecipe> GetValue(unsigned int n) const { return dictionary->GetValue(n); }
+  IRecipe* HeldValue(unsigned int n) const { return dictionary->HeldValue(n); }
   [[gnu::always_inline]] void Prefetch(unsigned int n) const { dictionary->Prefetch(n); }
   void SetValue(unsigned int n, IRecipe* recipe) { dictionary->SetValue(n, recipe); }
   SmartPtr<IFactory> GetFactory(unsigned int n) { return dictionary->GetFactory(n); }
@@ -94,6 +103,8 @@ class CManufacturableUnserializer : public CSerializerStack {
   // An empty field list for one recipe's fields, until it is given back.
   SmartPtr<CFieldList> TakeFieldList();
   void GiveFieldList(CFieldList* list);
+  // Empties a field list its task keeps for its next recipe.
+  void EmptyFieldList(CFieldList* list);
 
   // Memory the stream makes us allocate before supplying its bytes (see StreamLimits.h).
   bool ChargeAllocation(uint64_t bytes);
@@ -101,6 +112,8 @@ class CManufacturableUnserializer : public CSerializerStack {
 
  private:
   void reset();
+  // A primitive the top task does not take whole: its three events in turn.
+  [[gnu::noinline]] bool primitiveByEvents(const unsigned char* bytes, size_t count);
   // Refuses the stream when a task went deeper than allowed.
   bool checked(bool result);
 

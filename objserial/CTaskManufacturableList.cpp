@@ -26,9 +26,8 @@ bool CTaskManufacturableList::OnMarkBegin() {
 
 bool CTaskManufacturableList::OnPop() {
   CManufacturableUnserializer* u = GetUnserializer();
-  if (!u->HasValue(itemNumber)) return true;
-  SmartPtr<IRecipe> recipe = u->GetValue(itemNumber);
-  if (recipe.IsNull()) return true;
+  IRecipe* recipe = u->HeldValue(itemNumber);
+  if (!recipe) return true;
   SmartPtr<IManufacturable> made = recipe->CreateApply();
   u->MarkDelivered(itemNumber);
   u->GetSink()->OnItem(made.get());

@@ -79,9 +79,10 @@ CTaskRecipe::CTaskRecipe(CManufacturableUnserializer* u, unsigned int n, unsigne
   makeRecipe(n, f);
 }
 
+// The field list of the recipe before is emptied and kept for the next one.
 void CTaskRecipe::Restart(CManufacturableUnserializer* u, unsigned int n, unsigned int f) {
-  if (fields.Exists()) GetUnserializer()->GiveFieldList(fields.get());
-  fields = nullptr;
+  SmartPtr<CFieldList> spare = std::move(fields);
+  if (spare.Exists()) GetUnserializer()->EmptyFieldList(spare.get());
   cursor = 0;
   open = nullptr;
   fieldsOwner = nullptr;
@@ -92,17 +93,17 @@ void CTaskRecipe::Restart(CManufacturableUnserializer* u, unsigned int n, unsign
   structure = Structure::None;
   text = Text::None;
   CUnserializerTask::Reset(u, true);
-  makeRecipe(n, f);
+  makeRecipe(n, f, std::move(spare));
 }
 
-void CTaskRecipe::makeRecipe(unsigned int n, unsigned int f) {
+void CTaskRecipe::makeRecipe(unsigned int n, unsigned int f, SmartPtr<CFieldList> spare) {
   CManufacturableUnserializer* u = GetUnserializer();
   SmartPtr<IFactory> factory = GetFactory(f);
   if (factory.IsNull()) return;
   SmartPtr<IRecipe> recipe = factory->CreateRecipe();
   if (recipe.IsNull()) return;
   u->SetValue(n, recipe.get());
-  if (!takeFields(recipe.get())) components = recipe->GetComponents();
+  if (!takeFields(recipe.get(), std::move(spare))) components = recipe->GetComponents();
 }
 
 CTaskRecipe::CTaskRecipe(CManufacturableUnserializer* u, IRepresentableIterator* components,
@@ -115,11 +116,11 @@ CTaskRecipe::~CTaskRecipe() {
 
 // The fields are filled where they are rather than through one representative object each. A
 // list with nested lists is read through the recipe's components instead.
-bool CTaskRecipe::takeFields(IRecipe* recipe) {
+bool CTaskRecipe::takeFields(IRecipe* recipe, SmartPtr<CFieldList> spare) {
   IComponent* composed = recipe->ComposedFields();
   if (!composed) return false;
   CManufacturableUnserializer* u = GetUnserializer();
-  SmartPtr<CFieldList> list = u->TakeFieldList();
+  SmartPtr<CFieldList> list = spare.Exists() ? std::move(spare) : u->TakeFieldList();
   composed->Composition(list.get());
   for (const CFieldList::Field& field : list->Fields()) {
     if (field.kind == CFieldList::Kind::Sub) {
@@ -287,6 +288,13 @@ bool CTaskRecipe::TakePrimitive(const unsigned char* run, size_t count, bool& ok
 }
 
 bool CTaskRecipe::takeText(const unsigned char* run, size_t count) {
+  if (textIndex == 0 && count >= textExpected) {
+    // The whole text in one primitive: nothing to charge, nothing to fill.
+    textField->assign(reinterpret_cast<const char*>(run), textExpected);
+    textIndex = textExpected;
+    text = Text::None;
+    return true;
+  }
   const size_t taken = std::min<size_t>(count, textExpected - textIndex);
   textField->append(reinterpret_cast<const char*>(run), taken);
   textIndex += unsigned(taken);
@@ -425,8 +433,8 @@ bool CTaskRecipe::structureMarkEnd() {
   if (number > u->LastReserved()) return onErr();
   if (!structureField) return true;
   auto* target = static_cast<IManufacturable*>(structureField->field);
-  SmartPtr<IRecipe> recipe = u->HasValue(number) ? u->GetValue(number) : nullptr;
-  if (recipe.Exists() && target) target->ApplyRecipe(recipe.get());
+  IRecipe* recipe = u->HeldValue(number);
+  if (recipe && target) target->ApplyRecipe(recipe);
   return true;
 }
 

@@ -77,9 +77,10 @@ class CTaskRecipe : public CUnserializerTask {
   bool textBytes(const unsigned char* run, size_t count);
   bool textPrimitiveEnd();
 
-  void makeRecipe(unsigned int n, unsigned int f);
+  // spare: an empty field list to list the fields in, or null for one from the reader.
+  void makeRecipe(unsigned int n, unsigned int f, SmartPtr<CFieldList> spare = {});
   // Lists the recipe's fields in place when it composes them (and has no nested lists).
-  bool takeFields(IRecipe* recipe);
+  bool takeFields(IRecipe* recipe, SmartPtr<CFieldList> spare);
   // The next component, or null; false when an array size asks for more than the budget.
   bool next(SmartPtr<IRepresentable>& component);
   bool primitiveBegin(IRepresentable* component);

@@ -46,15 +46,18 @@ class WholeNumberReader {
   // The short buffer, for a number taken from the window.
   unsigned char* Short() { return m_short; }
   // The bytes of a number of at most sixteen nibbles that ends in `stops` (the window's nibbles
-  // without bit 3), as nextFast gives them: the value in `value`, their count returned.
+  // without bit 3), as nextFast gives them: the value in `value`, their count returned. Every
+  // whole byte before the last nibble counts; past those, the value's own bytes (at least one):
+  // so the larger of the two counts. The value's width is taken with its lowest bit set, which
+  // changes nothing but spares the test for zero.
   static size_t Ended(uint64_t w, uint64_t stops, unsigned int& nibbles, uint64_t& value) {
     const unsigned last = static_cast<unsigned>(std::countr_zero(stops)) / 4;
     const unsigned bits = 3 * (last + 1);
     value = groups(w) & ((uint64_t{1} << bits) - 1);
-    const unsigned whole = (bits - 3) / 8;
-    const unsigned width = std::max(1u, static_cast<unsigned>(std::bit_width(value >> (8 * whole))));
+    const unsigned atLeast = (bits - 3) / 8 + 1;
+    const auto own = static_cast<unsigned>(std::bit_width(value | 1) + 7) / 8;
     nibbles = last + 1;
-    return whole + (width + 7) / 8;
+    return std::max(atLeast, own);
   }
   static void Store(unsigned char* to, uint64_t x) {
     x = le64(x);
