@@ -271,11 +271,8 @@ bool CTaskRecipe::TakePrimitive(const unsigned char* run, size_t count, bool& ok
       textField = static_cast<std::string*>(field.field);
       textLength.Start();
       textLength.Take(run, count);
-      text = Text::Bytes;
-      textExpected = textLength.Value();
-      textIndex = 0;
-      textField->clear();
-      ok = true;
+      text = Text::Length;
+      ok = textPrimitiveEnd();
       return true;
     }
     default:

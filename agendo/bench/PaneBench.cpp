@@ -104,12 +104,13 @@ Book& TheBook() {
   return *book;
 }
 
-void BM_SwitchMonthAndYear(benchmark::State& state) {
+// Switches between the panes of keys `first` and `second`, one switch per iteration.
+void SwitchPanes(benchmark::State& state, int first, int second) {
   Book& book = TheBook();
-  CDatePane* pane = book.show(kDateViewMonth);
-  int key = kDateViewMonth;
+  CDatePane* pane = book.show(first);
+  int key = first;
   for (auto _ : state) {
-    key = key == kDateViewMonth ? kDateViewYear : kDateViewMonth;
+    key = key == first ? second : first;
     pane->DestroyWindow();
     pane = book.show(key);
     if (!pane) {
@@ -121,21 +122,12 @@ void BM_SwitchMonthAndYear(benchmark::State& state) {
   pump();
 }
 
+void BM_SwitchMonthAndYear(benchmark::State& state) {
+  SwitchPanes(state, kDateViewMonth, kDateViewYear);
+}
+
 void BM_SwitchDayAndWeek(benchmark::State& state) {
-  Book& book = TheBook();
-  CDatePane* pane = book.show(kDateViewDay);
-  int key = kDateViewDay;
-  for (auto _ : state) {
-    key = key == kDateViewDay ? kDateViewWeek : kDateViewDay;
-    pane->DestroyWindow();
-    pane = book.show(key);
-    if (!pane) {
-      state.SkipWithError("no pane");
-      return;
-    }
-  }
-  pane->DestroyWindow();
-  pump();
+  SwitchPanes(state, kDateViewDay, kDateViewWeek);
 }
 
 void BM_TurnMonth(benchmark::State& state) {

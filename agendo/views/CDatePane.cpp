@@ -95,6 +95,12 @@ LRESULT CDatePane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return CDialog::WindowProc(message, wParam, lParam);
 }
 
+void CDatePane::TabPastGrid(UINT gridId, BOOL previous) {
+  if (CWnd* grid = GetDlgItem(gridId))
+    if (CWnd* to = GetNextDlgTabItem(grid, previous))
+      SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(to->m_hWnd), TRUE);
+}
+
 void CDatePane::postHeldDate() {
   m_bDateHeld = FALSE;
   PostMessage(WM_DATEPANE_SET_DATE, m_heldDateW, m_heldDateL);

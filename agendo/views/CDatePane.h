@@ -133,6 +133,8 @@ class CDatePane : public CDialog, public IDatePane {
   void OnCancel() override {}
   void BeginModalState() override { EnableWindow(FALSE); }
   void EndModalState() override { EnableWindow(TRUE); }
+  // Moves the focus from the grid `gridId` to the next (or previous) control in tab order.
+  void TabPastGrid(UINT gridId, BOOL previous);
 
   afx_msg int OnCreate(LPCREATESTRUCT create);
   afx_msg void OnPaint();

@@ -543,16 +543,12 @@ LRESULT CDayPane::OnSelectionChanged(WPARAM wParam, LPARAM) {
 }
 
 LRESULT CDayPane::OnNextTabStop(WPARAM, LPARAM) {
-  if (CWnd* grid = GetDlgItem(IDC_PANE_DAY_GRID))
-    if (CWnd* next = GetNextDlgTabItem(grid, FALSE))
-      SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next->m_hWnd), TRUE);
+  TabPastGrid(IDC_PANE_DAY_GRID, FALSE);
   return 0;
 }
 
 LRESULT CDayPane::OnPreviousTabStop(WPARAM, LPARAM) {
-  if (CWnd* grid = GetDlgItem(IDC_PANE_DAY_GRID))
-    if (CWnd* previous = GetNextDlgTabItem(grid, TRUE))
-      SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(previous->m_hWnd), TRUE);
+  TabPastGrid(IDC_PANE_DAY_GRID, TRUE);
   return 0;
 }
 

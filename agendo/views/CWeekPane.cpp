@@ -297,16 +297,12 @@ void CWeekPane::OnNextCommand() {
 }
 
 LRESULT CWeekPane::OnNextTabStop(WPARAM, LPARAM) {
-  if (CWnd* grid = GetDlgItem(IDC_PANE_WEEK_GRID))
-    if (CWnd* next = GetNextDlgTabItem(grid, FALSE))
-      SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next->m_hWnd), TRUE);
+  TabPastGrid(IDC_PANE_WEEK_GRID, FALSE);
   return 0;
 }
 
 LRESULT CWeekPane::OnPreviousTabStop(WPARAM, LPARAM) {
-  if (CWnd* grid = GetDlgItem(IDC_PANE_WEEK_GRID))
-    if (CWnd* previous = GetNextDlgTabItem(grid, TRUE))
-      SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(previous->m_hWnd), TRUE);
+  TabPastGrid(IDC_PANE_WEEK_GRID, TRUE);
   return 0;
 }
 

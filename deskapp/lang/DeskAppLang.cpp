@@ -252,43 +252,18 @@ constexpr skarn::res::DialogItem kDefaultHandlerItems[] = {
 constexpr skarn::res::Dialog kDefaultHandler{
     0x80C80000, 0, 0, 0, 240, 79, "Skarn Desktop", nullptr, 0, 8, "MS Sans Serif", kDefaultHandlerItems};
 
-// A square 24-bit bitmap file of `Side` pixels: `fill` with a one-pixel frame of `edge` (rows
-// padded to four bytes).
+// A square picture of `Side` pixels: `fill` with a one-pixel frame of `edge`.
 template <int Side>
-constexpr size_t kRowBytes = (Side * 3 + 3) / 4 * 4;
-template <int Side>
-constexpr std::array<unsigned char, 54 + kRowBytes<Side> * Side> MakeSquare(uint32_t fill, uint32_t edge) {
-  constexpr size_t kBytes = 54 + kRowBytes<Side> * Side;
-  std::array<unsigned char, kBytes> p{};
-  auto put32 = [&p](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[at + i] = static_cast<unsigned char>(v >> (8 * i));
-  };
-  p[0] = 'B';
-  p[1] = 'M';
-  put32(2, kBytes);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, Side);
-  put32(22, Side);
-  p[26] = 1;
-  p[28] = 24;
-  put32(34, kRowBytes<Side> * Side);
-  for (int y = 0; y < Side; ++y)
-    for (int x = 0; x < Side; ++x) {
-      const size_t at = 54 + static_cast<size_t>(y) * kRowBytes<Side> + static_cast<size_t>(x) * 3;
-      const bool border = x == 0 || y == 0 || x == Side - 1 || y == Side - 1;
-      const uint32_t colour = border ? edge : fill;
-      p[at] = static_cast<unsigned char>(colour);
-      p[at + 1] = static_cast<unsigned char>(colour >> 8);
-      p[at + 2] = static_cast<unsigned char>(colour >> 16);
-    }
-  return p;
+constexpr skarn::res::Picture<Side, Side> Square(uint32_t fill, uint32_t edge) {
+  return skarn::res::Picture<Side, Side>([fill, edge](int x, int y) -> uint32_t {
+    return x == 0 || y == 0 || x == Side - 1 || y == Side - 1 ? edge : fill;
+  });
 }
 // The built-in bar pictures of shortcuts and extensions, and the mark (a small white square with a
 // black frame) the shell puts in the corner of pictures made from icons.
-constexpr auto kShortcutPicture = MakeSquare<32>(0xE8D8A0, 0x806020);
-constexpr auto kExtensionPicture = MakeSquare<32>(0xA0D0E8, 0x205080);
-constexpr auto kCornerMark = MakeSquare<10>(0xFFFFFF, 0x000000);
+constexpr auto kShortcutPicture = Square<32>(0xE8D8A0, 0x806020);
+constexpr auto kExtensionPicture = Square<32>(0xA0D0E8, 0x205080);
+constexpr auto kCornerMark = Square<10>(0xFFFFFF, 0x000000);
 
 // The toolbars' button pictures: a strip of 16 x 15 glyphs on the button face (light grey), each a
 // small picture in its own colours.
@@ -324,42 +299,17 @@ constexpr bool GlyphPixel(int shape, int x, int y) {
              (y >= 9 && y <= 13 && x >= 1 && x <= 14);
   }
 }
+// The glyphs side by side, each framed in its edge colour, on the button face.
 template <size_t N>
-constexpr size_t kStripRowBytes = (kGlyphW * N * 3 + 3) / 4 * 4;
-template <size_t N>
-constexpr std::array<unsigned char, 54 + kStripRowBytes<N> * kGlyphH> MakeStrip(
-    const std::array<Glyph, N>& glyphs) {
-  constexpr size_t kBytes = 54 + kStripRowBytes<N> * kGlyphH;
-  std::array<unsigned char, kBytes> p{};
-  auto put32 = [&p](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[at + i] = static_cast<unsigned char>(v >> (8 * i));
-  };
-  p[0] = 'B';
-  p[1] = 'M';
-  put32(2, kBytes);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, kGlyphW * N);
-  put32(22, kGlyphH);
-  p[26] = 1;
-  p[28] = 24;
-  put32(34, kStripRowBytes<N> * kGlyphH);
-  for (int row = 0; row < kGlyphH; ++row) {
-    const int y = kGlyphH - 1 - row;  // rows bottom-up
-    for (size_t g = 0; g < N; ++g)
-      for (int x = 0; x < kGlyphW; ++x) {
-        const bool in = GlyphPixel(glyphs[g].shape, x, y);
-        const bool edge =
-            in && (!GlyphPixel(glyphs[g].shape, x - 1, y) || !GlyphPixel(glyphs[g].shape, x + 1, y) ||
-                   !GlyphPixel(glyphs[g].shape, x, y - 1) || !GlyphPixel(glyphs[g].shape, x, y + 1));
-        const uint32_t colour = !in ? 0xC0C0C0 : edge ? glyphs[g].edge : glyphs[g].fill;
-        const size_t at = 54 + static_cast<size_t>(row) * kStripRowBytes<N> + (g * kGlyphW + x) * 3;
-        p[at] = static_cast<unsigned char>(colour);
-        p[at + 1] = static_cast<unsigned char>(colour >> 8);
-        p[at + 2] = static_cast<unsigned char>(colour >> 16);
-      }
-  }
-  return p;
+constexpr skarn::res::Picture<int(N) * kGlyphW, kGlyphH> MakeStrip(const std::array<Glyph, N>& glyphs) {
+  return skarn::res::Picture<int(N) * kGlyphW, kGlyphH>([&glyphs](int stripX, int y) -> uint32_t {
+    const Glyph& glyph = glyphs[size_t(stripX / kGlyphW)];
+    const int x = stripX % kGlyphW;
+    const bool in = GlyphPixel(glyph.shape, x, y);
+    const bool edge = in && (!GlyphPixel(glyph.shape, x - 1, y) || !GlyphPixel(glyph.shape, x + 1, y) ||
+                             !GlyphPixel(glyph.shape, x, y - 1) || !GlyphPixel(glyph.shape, x, y + 1));
+    return !in ? 0xC0C0C0 : edge ? glyph.edge : glyph.fill;
+  });
 }
 // The main toolbar (within the nine buttons its band is wide): Save All, Print | Cut, Copy, Paste |
 // Find, the private records' View button.
@@ -378,34 +328,11 @@ constexpr auto kSecondToolBarPicture = MakeStrip<2>({{{0x30A0A0, 0x105050, 8}, {
 
 // The built-in splash picture (320 x 160, a 24-bit bitmap file): a blue field darkening downwards
 // with a light band across its middle.
-constexpr int kSplashWidth = 320, kSplashHeight = 160;
-constexpr size_t kSplashBytes = 54 + kSplashWidth * 3 * kSplashHeight;
-constexpr std::array<unsigned char, kSplashBytes> MakeSplashPicture() {
-  std::array<unsigned char, kSplashBytes> p{};
-  auto put32 = [&p](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[at + i] = static_cast<unsigned char>(v >> (8 * i));
-  };
-  p[0] = 'B';
-  p[1] = 'M';
-  put32(2, kSplashBytes);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, kSplashWidth);
-  put32(22, kSplashHeight);
-  p[26] = 1;
-  p[28] = 24;
-  put32(34, kSplashWidth * 3 * kSplashHeight);
-  for (int y = 0; y < kSplashHeight; ++y)  // rows bottom-up
-    for (int x = 0; x < kSplashWidth; ++x) {
-      const size_t at = 54 + (static_cast<size_t>(y) * kSplashWidth + x) * 3;
-      const bool band = y > 64 && y < 96;
-      p[at] = band ? 0xF4 : static_cast<unsigned char>(0x80 + y / 2);
-      p[at + 1] = band ? 0xEC : static_cast<unsigned char>(0x40 + y / 4);
-      p[at + 2] = band ? 0xE4 : 0x20;
-    }
-  return p;
-}
-constexpr auto kSplashPicture = MakeSplashPicture();
+constexpr skarn::res::Picture<320, 160> kSplashPicture([](int, int top) -> uint32_t {
+  const int y = 159 - top;  // counted from the bottom
+  if (y > 64 && y < 96) return 0xE4ECF4;
+  return 0x200000 | uint32_t(0x40 + y / 4) << 8 | uint32_t(0x80 + y / 2);
+});
 
 constexpr skarn::res::Resource kResources[] = {
     skarn::res::resource(skarn::res::type::menu, IDR_MAINFRAME, kMainMenu),
@@ -413,16 +340,16 @@ constexpr skarn::res::Resource kResources[] = {
     skarn::res::resource(skarn::res::type::dialog, IDD_SPLASH, kSplash),
     skarn::res::resource(skarn::res::type::dialog, IDD_NEW_USER, kNewUser),
     skarn::res::resource(skarn::res::type::dialog, IDD_CLOSE_ARCHIVE, kCloseArchive),
-    skarn::res::resource(skarn::res::type::bitmap, IDB_SPLASH, kSplashPicture),
+    skarn::res::resource(skarn::res::type::bitmap, IDB_SPLASH, kSplashPicture.bytes),
     skarn::res::resource(skarn::res::type::dialog, IDD_DESKTOP_FIND, kDesktopFind),
     skarn::res::resource(skarn::res::type::dialog, IDD_DEFAULT_HANDLER, kDefaultHandler),
-    skarn::res::resource(skarn::res::type::bitmap, IDB_SHORTCUT_DEFAULT, kShortcutPicture),
-    skarn::res::resource(skarn::res::type::bitmap, IDB_EXTENSION_DEFAULT, kExtensionPicture),
-    skarn::res::resource(skarn::res::type::bitmap, IDB_ICON_CORNER_MARK, kCornerMark),
+    skarn::res::resource(skarn::res::type::bitmap, IDB_SHORTCUT_DEFAULT, kShortcutPicture.bytes),
+    skarn::res::resource(skarn::res::type::bitmap, IDB_EXTENSION_DEFAULT, kExtensionPicture.bytes),
+    skarn::res::resource(skarn::res::type::bitmap, IDB_ICON_CORNER_MARK, kCornerMark.bytes),
     skarn::res::resource(skarn::res::type::toolbar, IDR_MAIN_TOOLBAR, kMainToolBar),
-    skarn::res::resource(skarn::res::type::bitmap, IDR_MAIN_TOOLBAR, kMainToolBarPicture),
+    skarn::res::resource(skarn::res::type::bitmap, IDR_MAIN_TOOLBAR, kMainToolBarPicture.bytes),
     skarn::res::resource(skarn::res::type::toolbar, IDR_SECOND_TOOLBAR, kSecondToolBar),
-    skarn::res::resource(skarn::res::type::bitmap, IDR_SECOND_TOOLBAR, kSecondToolBarPicture),
+    skarn::res::resource(skarn::res::type::bitmap, IDR_SECOND_TOOLBAR, kSecondToolBarPicture.bytes),
 };
 
 constexpr skarn::res::Table kTable{kStrings, kResources};
