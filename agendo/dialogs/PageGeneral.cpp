@@ -12,10 +12,10 @@
 #include "agendo/module/AgendoResource.h"
 #include "agendo/module/DateTimeZones.h"
 #include "outside/tuvoui/CTuvoUIDatePicker.h"
-#include "outside/tuvoui/ThemeFunctions.h"
 #include "outside/tuvoutility/ZoneTime.h"
 #include "platform/ui/DateTimePicker.h"
 #include "sharekit/CTuvoDesktopOptions.h"
+#include "sharekit/PageBand.h"
 
 namespace {
 constexpr int IDC_FRAME = 1106;
@@ -36,7 +36,6 @@ constexpr int IDC_ADVANCE = 6002;
 constexpr int IDC_ADVANCE_SPIN = 6005;
 constexpr int IDC_UNIT = 6033;
 constexpr UINT WM_SHEET_START_DATE = 0x4AA;
-constexpr int kBandElement = 40;
 
 constexpr int IDC_CALENDAR_PLACE = 6042;
 constexpr int IDC_CALENDAR = 6647;
@@ -522,19 +521,9 @@ void PageGeneral::FocusAlarm() {
 
 void PageGeneral::OnPaint() {
   CPaintDC dc(this);
-  CWnd* frame = GetDlgItem(IDC_FRAME);
-  if (!frame) return;
-  CRect rect;
-  frame->GetWindowRect(&rect);
-  ScreenToClient(&rect);
-  CRect band(rect.left, rect.top + 8, rect.right - 3, rect.top + 28);
-  TuvoPaintBand(dc.GetSafeHdc(), &band, kBandElement);
   static constexpr UINT kHeaders[] = {32866, 32864, 32865, 32862, 32862, 32863};
   const UINT header = m_nHeaderKind >= 0 && m_nHeaderKind <= 5 ? kHeaders[m_nHeaderKind] : 32866;
-  HGDIOBJ oldFont = ::SelectObject(dc.GetSafeHdc(), TuvoGetHeaderFont());
-  TuvoDrawThemedText(dc.GetSafeHdc(), LoadDialogString(header), &band, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
-                     kBandElement);
-  ::SelectObject(dc.GetSafeHdc(), oldFont);
+  if (!PaintPageBand(*this, dc, IDC_FRAME, LoadDialogString(header))) return;
   drawSeparators(dc);
 }
 

@@ -2,14 +2,13 @@
 
 #include "agendo/data/CDateEvent.h"
 #include "agendo/dialogs/DialogResources.h"
-#include "outside/tuvoui/ThemeFunctions.h"
 #include "outside/tuvoutility/DataFormat.h"
 #include "sharekit/HostMessages.h"
+#include "sharekit/PageBand.h"
 
 namespace {
 constexpr int IDC_NOTE_FRAME = 6155;
 constexpr int IDC_NOTE = 6011;
-constexpr int kBandElement = 40;
 
 // The edit control's own limit for a data format; the window's text limit is twice as much.
 UINT noteLimit(int dataFormat) {
@@ -76,15 +75,5 @@ void PageNote::PlaceCaretAtEnd() {
 
 void PageNote::OnPaint() {
   CPaintDC dc(this);
-  CWnd* frame = GetDlgItem(IDC_NOTE_FRAME);
-  if (!frame) return;
-  CRect rect;
-  frame->GetWindowRect(&rect);
-  ScreenToClient(&rect);
-  CRect band(rect.left, rect.top + 8, rect.right - 3, rect.top + 28);
-  TuvoPaintBand(dc.GetSafeHdc(), &band, kBandElement);
-  HGDIOBJ oldFont = ::SelectObject(dc.GetSafeHdc(), TuvoGetHeaderFont());
-  TuvoDrawThemedText(dc.GetSafeHdc(), LoadDialogString(IDS_NOTE_HEADER), &band,
-                     DT_CENTER | DT_VCENTER | DT_SINGLELINE, kBandElement);
-  ::SelectObject(dc.GetSafeHdc(), oldFont);
+  PaintPageBand(*this, dc, IDC_NOTE_FRAME, LoadDialogString(IDS_NOTE_HEADER));
 }

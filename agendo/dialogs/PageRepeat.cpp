@@ -12,9 +12,9 @@
 #include "agendo/dialogs/PageGeneral.h"
 #include "agendo/dialogs/RepeatSentence.h"
 #include "outside/tabula50/CRepInfo.h"
-#include "outside/tuvoui/ThemeFunctions.h"
 #include "outside/tuvoutility/ZoneTime.h"
 #include "platform/ui/DateTimePicker.h"
+#include "sharekit/PageBand.h"
 
 namespace {
 constexpr int IDC_FRAME = 1117;
@@ -37,7 +37,6 @@ constexpr int IDC_HINT = 5128;
 constexpr int IDC_KIND_PICKER = 1000;
 constexpr int IDC_DAY_PICKER = 1001;
 constexpr UINT WM_SHEET_REPEAT_KIND = 0x4AB;
-constexpr int kBandElement = 40;
 
 }  // namespace
 
@@ -360,19 +359,9 @@ void PageRepeat::FocusEndDate() {
 
 void PageRepeat::OnPaint() {
   CPaintDC dc(this);
-  CWnd* frame = GetDlgItem(IDC_FRAME);
-  if (!frame) return;
-  CRect rect;
-  frame->GetWindowRect(&rect);
-  ScreenToClient(&rect);
-  CRect band(rect.left, rect.top + 8, rect.right - 3, rect.top + 28);
-  TuvoPaintBand(dc.GetSafeHdc(), &band, kBandElement);
   char longDate[64] = {};
   std::strftime(longDate, sizeof longDate, "%A, %B %d, %Y", &m_startDate);
   CString text;
   text.Format(LoadDialogString(6678), longDate);
-  HGDIOBJ oldFont = ::SelectObject(dc.GetSafeHdc(), TuvoGetHeaderFont());
-  TuvoDrawThemedText(dc.GetSafeHdc(), text, &band, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS,
-                     kBandElement);
-  ::SelectObject(dc.GetSafeHdc(), oldFont);
+  PaintPageBand(*this, dc, IDC_FRAME, text, DT_END_ELLIPSIS);
 }

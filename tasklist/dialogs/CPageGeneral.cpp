@@ -9,10 +9,10 @@
 #include "platform/base/Clock.h"
 #include "tasklist/module/TaskListModule.h"
 #include "tasklist/module/TaskListResource.h"
+#include "sharekit/PageBand.h"
 
 namespace {
 
-constexpr int kBandElement = 40;
 constexpr int kLineElement = 41;
 constexpr UINT kCalendarStyle = 0x56010000;  // child, visible, clip siblings and children, tab stop
 constexpr int kPickerConfirm = 7;            // a day double-clicked or Enter in the calendar
@@ -345,18 +345,8 @@ LRESULT CPageGeneral::OnShowValues(WPARAM, LPARAM) {
 
 void CPageGeneral::OnPaint() {
   CPaintDC dc(this);
-  CWnd* frame = GetDlgItem(IDC_TODO_GENERAL_FRAME);
-  if (!frame) return;
   CRect rect;
-  frame->GetWindowRect(&rect);
-  ScreenToClient(&rect);
-  CRect band(rect.left, rect.top + 8, rect.right - 3, rect.top + 28);
-  TuvoPaintBand(dc.GetSafeHdc(), &band, kBandElement);
-  HGDIOBJ oldFont = ::SelectObject(dc.GetSafeHdc(), TuvoGetHeaderFont());
-  ::SetBkMode(dc.GetSafeHdc(), TRANSPARENT);
-  TuvoDrawThemedText(dc.GetSafeHdc(), LoadTodoString(IDS_TODO_NAME), &band,
-                     DT_CENTER | DT_VCENTER | DT_SINGLELINE, kBandElement);
-  ::SelectObject(dc.GetSafeHdc(), oldFont);
+  if (!PaintPageBand(*this, dc, IDC_TODO_GENERAL_FRAME, LoadTodoString(IDS_TODO_NAME), 0, &rect)) return;
   // Separators above the due-date group and below the calendar.
   for (auto [id, offset] : {std::pair{IDC_TODO_NO_DUE_DATE, -25}, std::pair{IDC_TODO_CALENDAR_FRAME, 10}}) {
     CWnd* control = GetDlgItem(id);

@@ -1,15 +1,13 @@
 #include "tasklist/dialogs/CPageNote.h"
 
 #include "outside/tabula50/CTodoTable.h"
-#include "outside/tuvoui/ThemeFunctions.h"
 #include "outside/tuvoutility/DataFormat.h"
 #include "sharekit/HostMessages.h"
 #include "tasklist/module/TaskListModule.h"
 #include "tasklist/module/TaskListResource.h"
+#include "sharekit/PageBand.h"
 
 namespace {
-
-constexpr int kBandElement = 40;
 
 DWORD CurrentUserId() {
   DWORD userId = 0;
@@ -87,16 +85,5 @@ void CPageNote::OnNoteChanged() {
 
 void CPageNote::OnPaint() {
   CPaintDC dc(this);
-  CWnd* frame = GetDlgItem(IDC_TODO_NOTE_FRAME);
-  if (!frame) return;
-  CRect rect;
-  frame->GetWindowRect(&rect);
-  ScreenToClient(&rect);
-  CRect band(rect.left, rect.top + 8, rect.right - 3, rect.top + 28);
-  TuvoPaintBand(dc.GetSafeHdc(), &band, kBandElement);
-  HGDIOBJ oldFont = ::SelectObject(dc.GetSafeHdc(), TuvoGetHeaderFont());
-  ::SetBkMode(dc.GetSafeHdc(), TRANSPARENT);
-  TuvoDrawThemedText(dc.GetSafeHdc(), LoadTodoString(IDS_TODO_NOTE_TITLE), &band,
-                     DT_CENTER | DT_VCENTER | DT_SINGLELINE, kBandElement);
-  ::SelectObject(dc.GetSafeHdc(), oldFont);
+  PaintPageBand(*this, dc, IDC_TODO_NOTE_FRAME, LoadTodoString(IDS_TODO_NOTE_TITLE));
 }
