@@ -17,6 +17,7 @@
 #include "outside/tuvoui/ThemeFunctions.h"
 #include "outside/tuvoutility/Untimed.h"
 #include "platform/ui/Imm.h"
+#include "platform/ui/InputMethod.h"
 #include "platform/ui/PointerMessages.h"
 #include "sharekit/CTuvoDesktopOptions.h"
 
@@ -1161,15 +1162,10 @@ void CEventGrid::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 
 LRESULT CEventGrid::OnImeComposition(WPARAM wParam, LPARAM lParam) {
   if (lParam & GCS_RESULTSTR) {
-    HIMC context = ImmGetContext(m_hWnd);
-    const LONG size = ImmGetCompositionString(context, GCS_RESULTSTR, nullptr, 0);
-    if (size > 0) {
-      std::string text(size_t(size), '\0');
-      ImmGetCompositionString(context, GCS_RESULTSTR, text.data(), DWORD(size));
+    if (const std::string text = skarn::InputMethod::resultOf(m_hWnd); !text.empty()) {
       m_imeText = text.c_str();
       m_imeCount = 0;
     }
-    ImmReleaseContext(m_hWnd, context);
   }
   return Default();
   (void)wParam;

@@ -10,6 +10,7 @@
 #include "outside/tuvoui/PimMenus.h"
 #include "outside/tuvoui/ThemeFunctions.h"
 #include "platform/ui/Imm.h"
+#include "platform/ui/InputMethod.h"
 #include "sharekit/CTuvoDesktopOptions.h"
 
 WNDPROC CMonthWnd::s_super = nullptr;
@@ -629,15 +630,10 @@ void CMonthWnd::OnChar(UINT key, UINT repeat, UINT flags) {
 
 LRESULT CMonthWnd::OnImeComposition(WPARAM, LPARAM lParam) {
   if (lParam & GCS_RESULTSTR) {
-    HIMC context = ImmGetContext(m_hWnd);
-    const LONG size = ImmGetCompositionString(context, GCS_RESULTSTR, nullptr, 0);
-    if (size > 0) {
-      std::string text(size_t(size), '\0');
-      ImmGetCompositionString(context, GCS_RESULTSTR, text.data(), DWORD(size));
+    if (const std::string text = skarn::InputMethod::resultOf(m_hWnd); !text.empty()) {
       m_typed = text.c_str();
       m_typedCount = 0;
     }
-    ImmReleaseContext(m_hWnd, context);
   }
   return Default();
 }

@@ -226,23 +226,8 @@ bool AtomicFile::commit(const fs::path& temporary, const fs::path& target, std::
 }
 
 bool AtomicFile::write(const fs::path& path, std::string_view data, std::string* error) {
-  if (FaultInjection::shouldFail(FaultInjection::Op::Open)) {
-    setError(error, "cannot create a temporary file beside " + path.string(), EIO);
-    return false;
-  }
-  fs::path temporary;
-  Descriptor fd(openTemporary(path, &temporary));
-  if (fd.get() < 0) {
-    setError(error, "cannot create a temporary file beside " + path.string(), errno);
-    return false;
-  }
-  if (!writeAll(fd.get(), data)) {
-    setError(error, "cannot write " + temporary.string(), errno);
-    dropTemporary(temporary);
-    return false;
-  }
-  ::close(fd.release());
-  return commit(temporary, path, error);
+  return writeStreamed(
+      path, [data](const Sink& sink) { return sink(data); }, error);
 }
 
 bool AtomicFile::writeStreamed(const fs::path& path, const std::function<bool(const Sink&)>& produce,

@@ -23,16 +23,21 @@ DWORD threadOfContext(HIMC context) {
 }
 
 void postResultCharacters(HWND hwnd) {
-  HIMC context = ImmGetContext(hwnd);
-  LONG size = ImmGetCompositionString(context, GCS_RESULTSTR, nullptr, 0);
-  std::string result(static_cast<size_t>(std::max<LONG>(size, 0)), '\0');
-  if (size > 0) ImmGetCompositionString(context, GCS_RESULTSTR, result.data(), static_cast<DWORD>(size));
-  ImmReleaseContext(hwnd, context);
+  const std::string result = InputMethod::resultOf(hwnd);
   for (std::string_view ch : Utf8Assembler::characters(result))
     PostMessage(hwnd, WM_IME_CHAR, InputMethod::pack(ch), 1);
 }
 
 }  // namespace
+
+std::string InputMethod::resultOf(HWND hwnd) {
+  HIMC context = ImmGetContext(hwnd);
+  const LONG size = ImmGetCompositionString(context, GCS_RESULTSTR, nullptr, 0);
+  std::string result(static_cast<size_t>(std::max<LONG>(size, 0)), '\0');
+  if (size > 0) ImmGetCompositionString(context, GCS_RESULTSTR, result.data(), static_cast<DWORD>(size));
+  ImmReleaseContext(hwnd, context);
+  return result;
+}
 
 LRESULT InputMethod::defaultProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_IME_COMPOSITION && (lParam & GCS_RESULTSTR)) postResultCharacters(hwnd);

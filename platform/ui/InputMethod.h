@@ -14,6 +14,8 @@ class InputMethod {
   // DefWindowProc for WM_IME_COMPOSITION (the result's characters are posted as WM_IME_CHAR) and
   // WM_IME_CHAR (the character's bytes are posted as WM_CHAR, first byte first).
   static LRESULT defaultProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  // The result of the composition being delivered to the window (UTF-8); empty when there is none.
+  static std::string resultOf(HWND hwnd);
 
   // A character of up to four bytes as a WM_IME_CHAR's wParam, its first byte the highest used.
   static WPARAM pack(std::string_view character);
