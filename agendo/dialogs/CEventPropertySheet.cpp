@@ -12,6 +12,7 @@
 #include "outside/tuvoui/CTuvoUICatMgrDlg.h"
 #include "outside/tuvoutility/ZoneTime.h"
 #include "sharekit/HostMessages.h"
+#include "sharekit/SheetColumn.h"
 
 namespace {
 constexpr int IDC_NEW = 3;
@@ -29,13 +30,6 @@ constexpr UINT WM_SHEET_REPEAT_KIND = 0x4AB;
 constexpr int kColumnWidth = 105;
 constexpr int kEditCategoriesEntry = -2;
 
-void placeIfThere(CWnd* parent, int id, int x, int y, int cx, int cy) {
-  if (CWnd* control = parent->GetDlgItem(id)) control->SetWindowPos(nullptr, x, y, cx, cy, SWP_NOZORDER);
-}
-
-void showIfThere(CWnd* parent, int id, bool show) {
-  if (CWnd* control = parent->GetDlgItem(id)) control->ShowWindow(show ? SW_SHOW : SW_HIDE);
-}
 // The desktop's current user name; empty when the host cannot tell.
 CString currentUserName() {
   CWnd* main = AfxGetMainWnd();
@@ -167,44 +161,19 @@ BOOL CEventPropertySheet::OnInitDialog() {
 void CEventPropertySheet::layOutColumn() {
   // The tab strip and the sheet lose the room the button row below the pages needed, never more
   // than the pages themselves leave free.
-  int narrower = 55;
-  CRect rect;
-  CWnd* tabs = GetTabControl();
-  CPropertyPage* page = GetActivePage();
-  if (tabs && page && page->m_hWnd) {
-    CRect tabRect, pageRect;
-    tabs->GetWindowRect(&tabRect);
-    page->GetWindowRect(&pageRect);
-    narrower = std::clamp(int(tabRect.right - pageRect.right) - 4, 0, 55);
-  }
-  if (tabs) {
-    tabs->GetWindowRect(&rect);
-    tabs->SetWindowPos(nullptr, 0, 0, rect.Width() - narrower, rect.Height(), SWP_NOMOVE | SWP_NOZORDER);
-  }
+  const int narrower = NarrowTabStrip(*this, 55);
   // The column is as wide as its widest caption, at least kColumnWidth.
-  int w = 0;
-  {
-    CClientDC dc(this);
-    CFont* font = GetDlgItem(IDOK) ? GetDlgItem(IDOK)->GetFont() : nullptr;
-    CFont* old = font ? dc.SelectObject(font) : nullptr;
-    for (int id : {int(IDOK), int(IDCANCEL), IDC_NEW, int(IDHELP), IDC_PRIVATE}) {
-      CWnd* control = GetDlgItem(id);
-      if (!control) continue;
-      CString text;
-      control->GetWindowText(text);
-      w = std::max(w, int(dc.GetTextExtent(text).cx));
-    }
-    if (old) dc.SelectObject(old);
-  }
-  w = std::max(w + 16, kColumnWidth);
+  const int widest = WidestCaption(*this, {int(IDOK), int(IDCANCEL), IDC_NEW, int(IDHELP), IDC_PRIVATE});
+  const int w = std::max(widest + 16, kColumnWidth);
+  CRect rect;
   GetWindowRect(&rect);
   SetWindowPos(nullptr, 0, 0, rect.Width() - narrower + (w - kColumnWidth), rect.Height(),
                SWP_NOMOVE | SWP_NOZORDER);
   GetWindowRect(&rect);
   const int x = rect.Width() - w - 13;
-  placeIfThere(this, IDOK, x, 26, w, 24);
-  placeIfThere(this, IDCANCEL, x, 56, w, 24);
-  placeIfThere(this, IDHELP, x, 86, w, 24);
+  PlaceIfThere(*this, IDOK, x, 26, w, 24);
+  PlaceIfThere(*this, IDCANCEL, x, 56, w, 24);
+  PlaceIfThere(*this, IDHELP, x, 86, w, 24);
   // Private sits level with the bottom of the General page's frame.
   int privateTop = 350;
   CWnd* check = GetDlgItem(IDC_PRIVATE);
@@ -220,31 +189,22 @@ void CEventPropertySheet::layOutColumn() {
   }
   const int D = privateTop - 35;
   if (!m_bMultiCategory) {
-    placeIfThere(this, IDC_CATEGORY_COMBO, x, D, w, 20 + 120);
-    placeIfThere(this, IDC_CATEGORY_LABEL, x, D - 20, w, 20);
+    PlaceIfThere(*this, IDC_CATEGORY_COMBO, x, D, w, 20 + 120);
+    PlaceIfThere(*this, IDC_CATEGORY_LABEL, x, D - 20, w, 20);
   } else {
-    placeIfThere(this, IDC_EDIT_CATEGORIES, x, D, w, 25);
-    placeIfThere(this, IDC_CATEGORY_LIST, x, D - 115, w, 108);
-    placeIfThere(this, IDC_CATEGORY_LABEL, x, D - 174, w, 20);
-    placeIfThere(this, IDC_LIST_MODE_1, x, D - 155, w, 20);
-    placeIfThere(this, IDC_LIST_MODE_2, x, D - 136, w, 20);
+    PlaceIfThere(*this, IDC_EDIT_CATEGORIES, x, D, w, 25);
+    PlaceIfThere(*this, IDC_CATEGORY_LIST, x, D - 115, w, 108);
+    PlaceIfThere(*this, IDC_CATEGORY_LABEL, x, D - 174, w, 20);
+    PlaceIfThere(*this, IDC_LIST_MODE_1, x, D - 155, w, 20);
+    PlaceIfThere(*this, IDC_LIST_MODE_2, x, D - 136, w, 20);
   }
   for (int id : {IDC_EDIT_CATEGORIES, IDC_CATEGORY_LIST, IDC_LIST_MODE_1, IDC_LIST_MODE_2})
-    showIfThere(this, id, m_bMultiCategory);
-  showIfThere(this, IDC_CATEGORY_COMBO, !m_bMultiCategory);
-  showIfThere(this, IDC_APPLY, false);
-  CFont* font = GetDlgItem(IDOK) ? GetDlgItem(IDOK)->GetFont() : nullptr;
-  const int order[] = {int(IDOK),          int(IDCANCEL),       int(IDHELP),     IDC_NEW,
-                       IDC_CATEGORY_LABEL, IDC_LIST_MODE_1,     IDC_LIST_MODE_2, IDC_CATEGORY_LIST,
-                       IDC_CATEGORY_COMBO, IDC_EDIT_CATEGORIES, IDC_PRIVATE};
-  HWND after = nullptr;
-  for (int id : order) {
-    CWnd* control = GetDlgItem(id);
-    if (!control) continue;
-    if (font) control->SetFont(font);
-    if (after) ::SetWindowPos(control->m_hWnd, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    after = control->m_hWnd;
-  }
+    ShowIfThere(*this, id, m_bMultiCategory);
+  ShowIfThere(*this, IDC_CATEGORY_COMBO, !m_bMultiCategory);
+  ShowIfThere(*this, IDC_APPLY, false);
+  ChainControls(*this,
+                {int(IDOK), int(IDCANCEL), int(IDHELP), IDC_NEW, IDC_CATEGORY_LABEL, IDC_LIST_MODE_1,
+                 IDC_LIST_MODE_2, IDC_CATEGORY_LIST, IDC_CATEGORY_COMBO, IDC_EDIT_CATEGORIES, IDC_PRIVATE});
 }
 
 void CEventPropertySheet::bindCategories() {

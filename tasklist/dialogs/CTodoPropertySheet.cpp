@@ -8,6 +8,7 @@
 #include "platform/base/Clock.h"
 #include "sharekit/CTaskList.h"
 #include "sharekit/HostMessages.h"
+#include "sharekit/SheetColumn.h"
 #include "tasklist/module/TaskListModule.h"
 #include "tasklist/module/TaskListResource.h"
 
@@ -18,14 +19,6 @@ constexpr int kEditCategoriesEntry = -2;
 constexpr int kAllCategories = -3;
 constexpr UINT IDC_APPLY = 12321;
 constexpr UINT IDS_LIST_MODE_1 = 463, IDS_LIST_MODE_2 = 464, IDS_EDIT_CATEGORIES = 465;
-
-void PlaceIfThere(CWnd* parent, int id, int x, int y, int cx, int cy) {
-  if (CWnd* control = parent->GetDlgItem(id)) control->SetWindowPos(nullptr, x, y, cx, cy, SWP_NOZORDER);
-}
-
-void ShowIfThere(CWnd* parent, int id, bool show) {
-  if (CWnd* control = parent->GetDlgItem(id)) control->ShowWindow(show ? SW_SHOW : SW_HIDE);
-}
 
 CString ChainString(UINT id) {
   CString text;
@@ -153,45 +146,20 @@ BOOL CTodoPropertySheet::OnInitDialog() {
 
 void CTodoPropertySheet::LayOutColumn() {
   // The tab strip and the sheet lose the room the button row below the pages needed.
-  int narrower = 55;
+  const int narrower = NarrowTabStrip(*this, 55);
+  const int widest = WidestCaption(*this, {int(IDOK), int(IDCANCEL), int(IDC_TODO_SHEET_NEW),
+                                           int(IDC_TODO_SHEET_HELP), int(IDC_TODO_PRIVATE)});
+  const int w = std::max(widest + 16, kColumnWidth);
   CRect rect;
-  CWnd* tabs = GetTabControl();
-  CPropertyPage* page = GetActivePage();
-  if (tabs && page && page->m_hWnd) {
-    CRect tabRect, pageRect;
-    tabs->GetWindowRect(&tabRect);
-    page->GetWindowRect(&pageRect);
-    narrower = std::clamp(int(tabRect.right - pageRect.right) - 4, 0, 55);
-  }
-  if (tabs) {
-    tabs->GetWindowRect(&rect);
-    tabs->SetWindowPos(nullptr, 0, 0, rect.Width() - narrower, rect.Height(), SWP_NOMOVE | SWP_NOZORDER);
-  }
-  int w = 0;
-  {
-    CClientDC dc(this);
-    CFont* font = GetDlgItem(IDOK) ? GetDlgItem(IDOK)->GetFont() : nullptr;
-    CFont* old = font ? dc.SelectObject(font) : nullptr;
-    for (int id : {int(IDOK), int(IDCANCEL), int(IDC_TODO_SHEET_NEW), int(IDC_TODO_SHEET_HELP),
-                   int(IDC_TODO_PRIVATE)}) {
-      CWnd* control = GetDlgItem(id);
-      if (!control) continue;
-      CString text;
-      control->GetWindowText(text);
-      w = std::max(w, int(dc.GetTextExtent(text).cx));
-    }
-    if (old) dc.SelectObject(old);
-  }
-  w = std::max(w + 16, kColumnWidth);
   GetWindowRect(&rect);
   SetWindowPos(nullptr, 0, 0, rect.Width() - narrower + (w - kColumnWidth), rect.Height(),
                SWP_NOMOVE | SWP_NOZORDER);
   GetClientRect(&rect);
   const int x = rect.Width() - w - 15;
-  PlaceIfThere(this, IDOK, x, 26, w, 24);
-  PlaceIfThere(this, IDCANCEL, x, 56, w, 24);
-  PlaceIfThere(this, IDC_TODO_SHEET_NEW, x, 86, w, 24);
-  PlaceIfThere(this, IDC_TODO_SHEET_HELP, x, 116, w, 24);
+  PlaceIfThere(*this, IDOK, x, 26, w, 24);
+  PlaceIfThere(*this, IDCANCEL, x, 56, w, 24);
+  PlaceIfThere(*this, IDC_TODO_SHEET_NEW, x, 86, w, 24);
+  PlaceIfThere(*this, IDC_TODO_SHEET_HELP, x, 116, w, 24);
   // Private lines up with the bottom of the current page's frame.
   int privateTop = rect.Height() - 40;
   CWnd* check = GetDlgItem(IDC_TODO_PRIVATE);
@@ -213,40 +181,24 @@ void CTodoPropertySheet::LayOutColumn() {
   const int above = privateTop - 35;
   int top = above;
   if (m_bMultiCategory) {
-    PlaceIfThere(this, IDC_TODO_EDIT_CATEGORIES, x, above, w, 25);
-    PlaceIfThere(this, IDC_TODO_CATEGORY_LIST, x, above - 113, w, 108);
-    PlaceIfThere(this, IDC_TODO_LIST_MODE_2, x, above - 136, w, 20);
-    PlaceIfThere(this, IDC_TODO_LIST_MODE_1, x, above - 158, w, 20);
+    PlaceIfThere(*this, IDC_TODO_EDIT_CATEGORIES, x, above, w, 25);
+    PlaceIfThere(*this, IDC_TODO_CATEGORY_LIST, x, above - 113, w, 108);
+    PlaceIfThere(*this, IDC_TODO_LIST_MODE_2, x, above - 136, w, 20);
+    PlaceIfThere(*this, IDC_TODO_LIST_MODE_1, x, above - 158, w, 20);
     top = above - 158;
   } else {
-    PlaceIfThere(this, IDC_TODO_CATEGORY_COMBO, x, above, w, 20 + 120);
+    PlaceIfThere(*this, IDC_TODO_CATEGORY_COMBO, x, above, w, 20 + 120);
   }
-  PlaceIfThere(this, IDC_TODO_CATEGORY_TEXT, x, top - 55 + 35, w, 16);
+  PlaceIfThere(*this, IDC_TODO_CATEGORY_TEXT, x, top - 55 + 35, w, 16);
   for (int id :
        {IDC_TODO_CATEGORY_LIST, IDC_TODO_LIST_MODE_1, IDC_TODO_EDIT_CATEGORIES, IDC_TODO_LIST_MODE_2})
-    ShowIfThere(this, id, m_bMultiCategory);
-  ShowIfThere(this, IDC_TODO_CATEGORY_COMBO, !m_bMultiCategory);
-  ShowIfThere(this, IDC_APPLY, false);
-  CFont* font = GetDlgItem(IDOK) ? GetDlgItem(IDOK)->GetFont() : nullptr;
-  const int order[] = {int(IDOK),
-                       int(IDCANCEL),
-                       int(IDC_TODO_SHEET_NEW),
-                       int(IDC_TODO_SHEET_HELP),
-                       int(IDC_TODO_CATEGORY_TEXT),
-                       int(IDC_TODO_LIST_MODE_1),
-                       int(IDC_TODO_LIST_MODE_2),
-                       int(IDC_TODO_CATEGORY_LIST),
-                       int(IDC_TODO_EDIT_CATEGORIES),
-                       int(IDC_TODO_CATEGORY_COMBO),
-                       int(IDC_TODO_PRIVATE)};
-  HWND after = nullptr;
-  for (int id : order) {
-    CWnd* control = GetDlgItem(id);
-    if (!control) continue;
-    if (font) control->SetFont(font);
-    if (after) ::SetWindowPos(control->m_hWnd, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    after = control->m_hWnd;
-  }
+    ShowIfThere(*this, id, m_bMultiCategory);
+  ShowIfThere(*this, IDC_TODO_CATEGORY_COMBO, !m_bMultiCategory);
+  ShowIfThere(*this, IDC_APPLY, false);
+  ChainControls(*this, {int(IDOK), int(IDCANCEL), int(IDC_TODO_SHEET_NEW), int(IDC_TODO_SHEET_HELP),
+                        int(IDC_TODO_CATEGORY_TEXT), int(IDC_TODO_LIST_MODE_1), int(IDC_TODO_LIST_MODE_2),
+                        int(IDC_TODO_CATEGORY_LIST), int(IDC_TODO_EDIT_CATEGORIES),
+                        int(IDC_TODO_CATEGORY_COMBO), int(IDC_TODO_PRIVATE)});
 }
 
 void CTodoPropertySheet::BindCategories() {
