@@ -101,6 +101,16 @@ void CDatePane::TabPastGrid(UINT gridId, BOOL previous) {
       SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(to->m_hWnd), TRUE);
 }
 
+void CDatePane::PostDate(int year, int month, int day) {
+  PostMessage(WM_DATEPANE_SET_DATE, WPARAM(year & 0xFFFF), MAKELPARAM(day, month));
+}
+
+void CDatePane::PaintCategoryLabel(CDC& dc, const CString& label) {
+  const CSize size = dc.GetTextExtent(label);
+  CRect labelRect(10, 8, size.cx + 13, size.cy + 16);
+  TuvoDrawThemedText(dc.m_hDC, label, &labelRect, DT_SINGLELINE | DT_VCENTER, 21);
+}
+
 void CDatePane::postHeldDate() {
   m_bDateHeld = FALSE;
   PostMessage(WM_DATEPANE_SET_DATE, m_heldDateW, m_heldDateL);

@@ -135,6 +135,10 @@ class CDatePane : public CDialog, public IDatePane {
   void EndModalState() override { EnableWindow(TRUE); }
   // Moves the focus from the grid `gridId` to the next (or previous) control in tab order.
   void TabPastGrid(UINT gridId, BOOL previous);
+  // Posts WM_DATEPANE_SET_DATE for that day to the pane itself.
+  void PostDate(int year, int month, int day);
+  // Paints the category combo's label at the pane's top left, in the font selected into dc.
+  static void PaintCategoryLabel(CDC& dc, const CString& label);
 
   afx_msg int OnCreate(LPCREATESTRUCT create);
   afx_msg void OnPaint();

@@ -429,10 +429,6 @@ int CDayPane::QueryDrop(POINT point, UINT message, __int64* date) {
 
 // ---- date navigation
 
-void CDayPane::postDate(int year, int month, int day) {
-  PostMessage(WM_DATEPANE_SET_DATE, static_cast<WPARAM>(year), static_cast<LPARAM>((month << 16) | day));
-}
-
 LRESULT CDayPane::OnSetDate(WPARAM wParam, LPARAM lParam) {
   showDate(static_cast<int>(LOWORD(wParam)), static_cast<int>(HIWORD(lParam)),
            static_cast<int>(LOWORD(lParam)));
@@ -463,7 +459,7 @@ LRESULT CDayPane::OnCycle(WPARAM wParam, LPARAM lParam) {
   }
   CTimeTz target = date;
   if (StepDays(&target, step))
-    postDate(target.GetYear(), target.GetMonth(), target.GetDay());
+    PostDate(target.GetYear(), target.GetMonth(), target.GetDay());
   else
     MessageBeep(static_cast<UINT>(-1));
   FocusGrid();
@@ -483,7 +479,7 @@ void CDayPane::OnGoTo() {
   if (dialog.DoModal() == IDOK) {
     int year = 0, month = 0, day = 0;
     dialog.GetDate(year, month, day);
-    postDate(year, month, day);
+    PostDate(year, month, day);
   }
   FocusGrid();
 }
@@ -890,10 +886,7 @@ void CDayPane::OnPaint() {
   CPaintDC dc(this);
   CFont* oldFont = dc.SelectObject(CFont::FromHandle(GetUiFont()));
   dc.SetBkMode(TRANSPARENT);
-  const CString label = LoadPaneString(IDS_PANE_CATEGORY_LABEL);
-  const CSize size = dc.GetTextExtent(label);
-  CRect labelRect(10, 8, size.cx + 13, size.cy + 16);
-  TuvoDrawThemedText(dc.m_hDC, label, &labelRect, DT_SINGLELINE | DT_VCENTER, 21);
+  PaintCategoryLabel(dc, LoadPaneString(IDS_PANE_CATEGORY_LABEL));
   if (m_pPicker) {
     const CRect zone = HorizontalBarZone();
     CRect grip(zone.left + 5, 0, zone.right - 5, 5);

@@ -134,7 +134,6 @@ class CDayPane : public CDatePane, public ISideListHost {
  private:
   CTimeTz viewDate() const;
   void setViewDate(int year, int month, int day);
-  void postDate(int year, int month, int day);
   void showDate(int year, int month, int day);
   void updateCycleButton();
   void recreateDatePicker(CRect rect, BOOL relayout);

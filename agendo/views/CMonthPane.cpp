@@ -210,10 +210,6 @@ void CMonthPane::FocusGrid() {
     SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(grid->m_hWnd), TRUE);
 }
 
-void CMonthPane::postDate(int year, int month, int day) {
-  PostMessage(WM_DATEPANE_SET_DATE, WPARAM(year & 0xFFFF), MAKELPARAM(day, month));
-}
-
 void CMonthPane::ShowPrevious() {
   int year = m_shownDate.GetYear();
   int month = m_shownDate.GetMonth() - 1;
@@ -222,7 +218,7 @@ void CMonthPane::ShowPrevious() {
     MessageBeep(static_cast<UINT>(-1));
     return;
   }
-  postDate(year, month, GetViewDate().GetDay());
+  PostDate(year, month, GetViewDate().GetDay());
 }
 
 void CMonthPane::ShowNext() {
@@ -233,7 +229,7 @@ void CMonthPane::ShowNext() {
     MessageBeep(static_cast<UINT>(-1));
     return;
   }
-  postDate(year, month, GetViewDate().GetDay());
+  PostDate(year, month, GetViewDate().GetDay());
 }
 
 int CMonthPane::GetSavedSlotHeight() {
@@ -250,7 +246,7 @@ void CMonthPane::OnCategoryChanged() {
 }
 
 void CMonthPane::GoToMonth(int year, int month, int) {
-  postDate(year, month, kToday);
+  PostDate(year, month, kToday);
   FocusGrid();
 }
 
@@ -307,7 +303,7 @@ LRESULT CMonthPane::OnMonthCycle(WPARAM wParam, LPARAM lParam) {
       const UINT id = UINT(lParam);
       const int month =
           id > ID_MONTH_JANUARY && id <= ID_MONTH_JANUARY + 11 ? int(id - ID_MONTH_JANUARY) + 1 : 1;
-      if (month != m_shownDate.GetMonth()) postDate(m_shownDate.GetYear(), month, GetViewDate().GetDay());
+      if (month != m_shownDate.GetMonth()) PostDate(m_shownDate.GetYear(), month, GetViewDate().GetDay());
       break;
     }
     case CTuvoCycleButton::kForward:
@@ -354,14 +350,14 @@ void CMonthPane::OnGoTo() {
   if (dialog.DoModal() == IDOK) {
     int year = 0, month = 0;
     dialog.GetSelection(year, month);
-    postDate(year, month, m_shownDate.GetDay());
+    PostDate(year, month, m_shownDate.GetDay());
   }
   FocusGrid();
 }
 
 void CMonthPane::OnToday() {
   const CTimeTz now = today();
-  postDate(now.GetYear(), now.GetMonth(), now.GetDay());
+  PostDate(now.GetYear(), now.GetMonth(), now.GetDay());
   FocusGrid();
 }
 
@@ -555,10 +551,7 @@ void CMonthPane::OnPaint() {
   CMonthWnd* grid = GetMonthGrid();
   CFont* old = dc.SelectObject(CFont::FromHandle(TuvoGetLabelFont()));
   dc.SetBkMode(TRANSPARENT);
-  const CString label = LoadMonthYearString(IDS_PANE_CATEGORY_LABEL);
-  const CSize size = dc.GetTextExtent(label);
-  CRect labelRect(10, 8, size.cx + 13, size.cy + 16);
-  TuvoDrawThemedText(dc.GetSafeHdc(), label, &labelRect, DT_SINGLELINE | DT_VCENTER, kLabelElement);
+  PaintCategoryLabel(dc, LoadMonthYearString(IDS_PANE_CATEGORY_LABEL));
   if (grid && grid->m_cellWidth > 0) {
     const CRect g = childRect(grid);
     BOOL abbreviate = FALSE;

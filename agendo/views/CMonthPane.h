@@ -117,7 +117,6 @@ class CMonthPane : public CDatePane, public IMonthGridHost {
   CRect childRect(CWnd* child) const;
   CRect splitterArea() const;
   void goToSelectedCell(int key);
-  void postDate(int year, int month, int day);
   void endDrag(BOOL cancelled);
   void drawDragRect(const CRect* rect, const CRect* last);
   void moveFocus(BOOL next);

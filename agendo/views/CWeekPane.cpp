@@ -182,8 +182,7 @@ BOOL CWeekPane::StepWeeks(int weeks) {
 }
 
 void CWeekPane::postDate(const CTimeTz& date) {
-  PostMessage(WM_DATEPANE_SET_DATE, static_cast<WPARAM>(date.GetYear()),
-              static_cast<LPARAM>((date.GetMonth() << 16) | date.GetDay()));
+  PostDate(date.GetYear(), date.GetMonth(), date.GetDay());
 }
 
 void CWeekPane::chooseWeek(UINT command) {
@@ -395,10 +394,7 @@ void CWeekPane::OnPaint() {
   CPaintDC dc(this);
   CFont* oldFont = dc.SelectObject(CFont::FromHandle(GetUiFont()));
   dc.SetBkMode(TRANSPARENT);
-  const CString label = LoadPaneString(IDS_PANE_CATEGORY_LABEL);
-  const CSize size = dc.GetTextExtent(label);
-  CRect labelRect(10, 8, size.cx + 13, size.cy + 16);
-  TuvoDrawThemedText(dc.m_hDC, label, &labelRect, DT_SINGLELINE | DT_VCENTER, 21);
+  PaintCategoryLabel(dc, LoadPaneString(IDS_PANE_CATEGORY_LABEL));
   CRect range = m_weekRangeRect;
   const CString text = WeekRangeText(&dc, range.Width());
   TuvoDrawThemedText(dc.m_hDC, text, &range, kRangeFormat, 21);

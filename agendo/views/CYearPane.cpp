@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kFirstYear = 1970;
 constexpr int kLastYear = 2031;
-constexpr int kLabelElement = 21;
 constexpr int kPickerColumns = 4;
 constexpr int kPickerRows = 3;
 constexpr int kPickerFontSetting = 68;
@@ -175,17 +174,13 @@ void CYearPane::NewEvent() {
   MarkPickerEventDays(TRUE);
 }
 
-void CYearPane::postDate(int year, int month, int day) {
-  PostMessage(WM_DATEPANE_SET_DATE, WPARAM(year & 0xFFFF), MAKELPARAM(day, month));
-}
-
 void CYearPane::ShowPrevious() {
   const int year = m_shownDate.GetYear() - 1;
   if (year < kFirstYear || year > kLastYear) {
     MessageBeep(static_cast<UINT>(-1));
     return;
   }
-  postDate(year, m_shownDate.GetMonth(), m_shownDate.GetDay());
+  PostDate(year, m_shownDate.GetMonth(), m_shownDate.GetDay());
 }
 
 void CYearPane::ShowNext() {
@@ -194,7 +189,7 @@ void CYearPane::ShowNext() {
     MessageBeep(static_cast<UINT>(-1));
     return;
   }
-  postDate(year, m_shownDate.GetMonth(), m_shownDate.GetDay());
+  PostDate(year, m_shownDate.GetMonth(), m_shownDate.GetDay());
 }
 
 void CYearPane::OnCategoryChanged() {
@@ -264,7 +259,7 @@ LRESULT CYearPane::OnYearCycle(WPARAM wParam, LPARAM lParam) {
     case CTuvoCycleButton::kMenuChoice: {
       const int year = int(lParam);
       const int day = m_pView ? CTimeTz(m_pView->GetCurrentDate()).GetDay() : m_shownDate.GetDay();
-      if (year != m_shownDate.GetYear()) postDate(year, m_shownDate.GetMonth(), day);
+      if (year != m_shownDate.GetYear()) PostDate(year, m_shownDate.GetMonth(), day);
       break;
     }
     case CTuvoCycleButton::kForward:
@@ -324,14 +319,14 @@ void CYearPane::OnGoTo() {
   if (dialog.DoModal() == IDOK) {
     int year = 0, month = 0;
     dialog.GetSelection(year, month);
-    postDate(year, m_shownDate.GetMonth(), m_shownDate.GetDay());
+    PostDate(year, m_shownDate.GetMonth(), m_shownDate.GetDay());
   }
   focusPicker();
 }
 
 void CYearPane::OnToday() {
   const CTimeTz now = today();
-  postDate(now.GetYear(), now.GetMonth(), now.GetDay());
+  PostDate(now.GetYear(), now.GetMonth(), now.GetDay());
   focusPicker();
 }
 
@@ -458,9 +453,6 @@ void CYearPane::OnPaint() {
   CPaintDC dc(this);
   CFont* old = dc.SelectObject(CFont::FromHandle(TuvoGetLabelFont()));
   dc.SetBkMode(TRANSPARENT);
-  const CString label = LoadMonthYearString(IDS_PANE_CATEGORY_LABEL);
-  const CSize size = dc.GetTextExtent(label);
-  CRect labelRect(10, 8, size.cx + 13, size.cy + 16);
-  TuvoDrawThemedText(dc.GetSafeHdc(), label, &labelRect, DT_SINGLELINE | DT_VCENTER, kLabelElement);
+  PaintCategoryLabel(dc, LoadMonthYearString(IDS_PANE_CATEGORY_LABEL));
   dc.SelectObject(old);
 }

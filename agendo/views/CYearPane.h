@@ -76,7 +76,6 @@ class CYearPane : public CDatePane {
 
  private:
   void layOut();
-  void postDate(int year, int month, int day);
   void focusPicker();
   // The typing rules of the pane's windows: TRUE when the character was taken.
   BOOL takeTypedChar(MSG* pMsg);
