@@ -209,9 +209,10 @@ Bus::Impl::Impl(const fs::path& folder) : m_folder(folder) {
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
   std::strcpy(addr.sun_path, m_socketPath.c_str());
-  // What the slot's previous, dead owner left behind.
+  // What the slot's previous owner and other processes killed before left behind.
   ::unlink(m_socketPath.c_str());
   ::unlink((folder / ("windows." + std::to_string(m_slot.number()))).c_str());
+  ProcessSlot::removeDead(folder);
   mode_t old = ::umask(077);
   int rc = ::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
   ::umask(old);

@@ -383,4 +383,21 @@ TEST_F(BusTest, PartialFramesHoldBoundedMemoryAndPeersPastTheBoundAreDropped) {
   EXPECT_EQ(r.payload, big);
 }
 
+TEST_F(BusTest, WhatAKilledProcessLeftIsClearedAtTheNextStart) {
+  const auto folder = skarn::Roots::runtime();
+  uint32_t slot = 0;
+  {
+    PeerProcess peer("window", {"SkarnKilled", "Killed"});  // killed at the end of the scope
+    slot = peer.slot();
+    ASSERT_NE(slot, 0u);
+  }
+  const std::string n = std::to_string(slot);
+  ASSERT_TRUE(std::filesystem::exists(folder / ("slot." + n)));
+  ASSERT_TRUE(std::filesystem::exists(folder / ("bus." + n)));
+  Bus::get();
+  for (const std::string& left : {"slot." + n, "bus." + n, "windows." + n, "windows." + n + ".lock"})
+    EXPECT_FALSE(std::filesystem::exists(folder / left)) << left;
+  EXPECT_EQ(Bus::get().call(Bus::get().slot(), Op::Echo, bytes("ok"), 5000).status, Status::Ok);
+}
+
 }  // namespace
