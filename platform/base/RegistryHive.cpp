@@ -228,17 +228,18 @@ class RegistryTreeBuilder {
   // Makes the key at path the current one, creating it and the keys above it as needed. False when
   // the key was listed before.
   // The names are views into the text being read, which outlives the builder.
-  bool openListed(const std::vector<std::string_view>& names) {
+  // `names` is taken (left with the path listed before).
+  bool openListed(std::vector<std::string_view>& names) {
     // A key is mostly listed right below the one listed before it (a written file lists every key
     // after its parent): the names it shares with that path lead to the same keys without a
     // look-up, so a deep tree is read in time with its text rather than its depth times that.
     size_t same = 0;
     while (same < names.size() && same < m_lastNames.size() && names[same] == m_lastNames[same]) ++same;
-    m_lastNames.assign(names.begin(), names.end());
+    m_lastNames.swap(names);
     m_lastNodes.resize(same);
     size_t node = same ? m_lastNodes.back() : 0;
-    for (size_t i = same; i < names.size(); ++i) {
-      node = child(node, names[i]);
+    for (size_t i = same; i < m_lastNames.size(); ++i) {
+      node = child(node, m_lastNames[i]);
       m_lastNodes.push_back(node);
     }
     m_current = node;
