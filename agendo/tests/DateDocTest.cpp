@@ -252,7 +252,7 @@ struct FakeVCalendar : IDateVCalendar {
   std::vector<std::string> questions;
   std::string writtenPath;
   unsigned writtenMode = 0;
-  int ReadFile(LPCTSTR path, CDateTable& table) override {
+  int ReadFile(LPCTSTR path, CDateTable& table, DateVCalendarReport&) override {
     reads.emplace_back(path);
     for (int i = 0; i < count; ++i) {
       CDateRecord record(&table);
@@ -273,7 +273,7 @@ struct FakeVCalendar : IDateVCalendar {
     if (::stat(native.c_str(), &info) == 0) writtenMode = info.st_mode & 0777;
     return 0;
   }
-  BOOL ConfirmImport(const CString& text) override {
+  BOOL ConfirmImport(const CString& text, const CString&) override {
     questions.emplace_back(text.GetString());
     return answer;
   }

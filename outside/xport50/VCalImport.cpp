@@ -11,7 +11,10 @@
 
 #include "outside/tabula/Recurrence.h"
 #include "outside/tabula/Zone.h"
+#include "outside/xport50/CalendarLimits.h"
 #include "outside/xport50/LibIcal.h"
+#include "outside/xport50/VTimeZoneRules.h"
+#include "outside/xport50/ZoneCatalog.h"
 #include "platform/base/TimeZone.h"
 
 namespace skarn::xport {
@@ -285,41 +288,82 @@ int64_t wallOf(const icaltimetype& t) {
   return day * 86400 + (t.is_date ? 0 : int64_t(t.hour) * 3600 + t.minute * 60 + std::min(t.second, 59));
 }
 
+// The zone a TZID names, as far as the Date Book can hold it: a tz name, or rules of the file's
+// own VTIMEZONE block that no tz zone keeps (its instants are then right, its events the
+// desktop's), or nothing (unknown: the desktop's zone, reported).
+struct ResolvedZone {
+  std::string name;
+  std::shared_ptr<const Zone> rules;
+  std::string error;  // the file's block for it cannot be read
+};
+
 // What a file's time values are measured in.
 struct CalendarContext {
   icalcomponent* calendar = nullptr;
   bool vcal = false;
-  std::optional<int> vcalOffset;  // a vCalendar's TZ property, seconds east of GMT
+  std::optional<int> vcalOffset;                      // a vCalendar's TZ property, seconds east of GMT
+  int firstYear = 0, lastYear = 0;                    // the years the file's events lie in
+  std::map<std::string, icalcomponent*> blocks;       // the VTIMEZONE blocks by TZID
+  mutable std::map<std::string, ResolvedZone> zones;  // by TZID
+
+  const ResolvedZone& resolve(const std::string& tzid) const;
 };
 
-// The zone a time value's TZID names: a tz database name, possibly behind a prefix such as
-// "/example.org/20260101_1/", or the location a VTIMEZONE block gives.
-std::string tzNameOf(const char* tzid, const CalendarContext& ctx) {
-  if (!tzid || !*tzid) return "";
-  std::string id = tzid;
-  auto known = [](const std::string& name) { return name == "UTC" || TimeZone::find(name).has_value(); };
-  if (known(id)) return id;
-  // A prefix of path elements before "Area/City".
+bool knownTz(const std::string& name) {
+  return name == "UTC" || TimeZone::find(name).has_value();
+}
+
+// A tz database name, possibly behind a prefix such as "/example.org/20260101_1/", or a Windows
+// zone name.
+std::string tzNameOf(const std::string& id) {
+  if (knownTz(id)) return id;
   for (size_t slash = id.find('/'); slash != std::string::npos; slash = id.find('/', slash + 1)) {
     std::string tail = id.substr(slash + 1);
-    if (tail.find('/') != std::string::npos && known(tail)) return tail;
+    if (tail.find('/') != std::string::npos && knownTz(tail)) return tail;
   }
-  if (ctx.calendar) {
-    if (icaltimezone* zone = icalcomponent_get_timezone(ctx.calendar, tzid)) {
-      const char* location = icaltimezone_get_location(zone);
-      if (location && known(location)) return location;
+  if (std::string windows = ZoneCatalog::fromWindowsName(id); !windows.empty() && knownTz(windows))
+    return windows;
+  return "";
+}
+
+const ResolvedZone& CalendarContext::resolve(const std::string& tzid) const {
+  auto found = zones.find(tzid);
+  if (found != zones.end()) return found->second;
+  ResolvedZone zone;
+  zone.name = tzNameOf(tzid);
+  auto named = blocks.find(tzid);
+  icalcomponent* block = zone.name.empty() && named != blocks.end() ? named->second : nullptr;
+  if (block) {
+    icalproperty* location = icalcomponent_get_first_property(block, ICAL_LOCATION_PROPERTY);
+    for (icalproperty* p = icalcomponent_get_first_property(block, ICAL_X_PROPERTY); p && zone.name.empty();
+         p = icalcomponent_get_next_property(block, ICAL_X_PROPERTY)) {
+      const char* name = icalproperty_get_x_name(p);
+      const char* value = icalproperty_get_x(p);
+      if (name && value && equalsNoCase(name, "X-LIC-LOCATION")) zone.name = tzNameOf(value);
+    }
+    if (zone.name.empty() && location && icalproperty_get_location(location))
+      zone.name = tzNameOf(icalproperty_get_location(location));
+    if (zone.name.empty()) {
+      // Its own rules, over the years the file needs; a tz zone that keeps the same clock is used.
+      zone.rules = VTimeZoneRules::zoneOf(block, tzid, firstYear, lastYear, zone.error);
+      if (zone.rules) {
+        zone.name = VTimeZoneRules::matchingTzName(*zone.rules, firstYear, lastYear);
+        if (!zone.name.empty()) zone.rules.reset();
+      }
     }
   }
-  return "";
+  return zones.emplace(tzid, std::move(zone)).first->second;
 }
 
 struct TimeValue {
   bool ok = false;
   bool isDate = false;
   bool isUtc = false;
-  int64_t instant = 0;  // a date: 00:00 GMT of it
-  std::string zone;     // tz name of a TZID time
-  int day = 0;          // a date's day number
+  int64_t instant = 0;      // a date: 00:00 GMT of it
+  std::string zone;         // tz name of a TZID time
+  int day = 0;              // a date's day number
+  std::string error;        // why a value that looked fine cannot be placed (its zone cannot be read)
+  std::string unknownZone;  // a TZID read as the desktop's zone
 };
 
 const char* tzidOf(icalproperty* p) {
@@ -344,16 +388,22 @@ TimeValue timeValue(icaltimetype t, const char* tzid, const CalendarContext& ctx
     return v;
   }
   if (tzid && *tzid) {
-    v.zone = tzNameOf(tzid, ctx);
-    if (!v.zone.empty()) {
+    const ResolvedZone& zone = ctx.resolve(tzid);
+    if (!zone.name.empty()) {
+      v.zone = zone.name;
       v.instant = Zone::named(v.zone)->fromWall(wall);
       return v;
     }
-    // A VTIMEZONE block without a zone name we know: libical works out the instant from its rules.
-    if (icaltimezone* zone = ctx.calendar ? icalcomponent_get_timezone(ctx.calendar, tzid) : nullptr) {
-      v.instant = int64_t(icaltime_as_timet_with_zone(t, zone));
+    if (zone.rules) {
+      v.instant = zone.rules->fromWall(wall);
       return v;
     }
+    if (!zone.error.empty()) {
+      v.ok = false;
+      v.error = "the time zone \"" + std::string(tzid) + "\" cannot be read: " + zone.error;
+      return v;
+    }
+    v.unknownZone = tzid;
   }
   if (ctx.vcalOffset) {
     v.instant = wall - *ctx.vcalOffset;
@@ -361,6 +411,49 @@ TimeValue timeValue(icaltimetype t, const char* tzid, const CalendarContext& ctx
   }
   v.instant = Zone::local()->fromWall(wall);
   return v;
+}
+
+// The years the events' times lie in (within the years times are read in), so that time-zone
+// rules are worked out only over them.
+void yearsOfEvents(icalcomponent* calendar, int& first, int& last) {
+  first = 9999;
+  last = 0;
+  auto take = [&](const icaltimetype& t) {
+    if (icaltime_is_null_time(t) || !validTime(t)) return;
+    first = std::min(first, t.year);
+    last = std::max(last, t.year);
+  };
+  for (icalcomponent* ev = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); ev;
+       ev = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+    for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(ev, ICAL_ANY_PROPERTY)) {
+      switch (icalproperty_isa(p)) {
+        case ICAL_DTSTART_PROPERTY:
+          take(icalproperty_get_dtstart(p));
+          break;
+        case ICAL_DTEND_PROPERTY:
+          take(icalproperty_get_dtend(p));
+          break;
+        case ICAL_RECURRENCEID_PROPERTY:
+          take(icalproperty_get_recurrenceid(p));
+          break;
+        case ICAL_EXDATE_PROPERTY:
+          take(icalproperty_get_exdate(p));
+          break;
+        case ICAL_RDATE_PROPERTY:
+          take(icalproperty_get_rdate(p).time);
+          break;
+        case ICAL_RRULE_PROPERTY:
+          take(icalproperty_get_rrule(p).until);
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  if (first > last) {
+    first = last = 2000;
+  }
 }
 
 // ---- rules ---------------------------------------------------------------------------------
@@ -505,6 +598,25 @@ int weekdayNumber(std::string_view name) {
   return -1;
 }
 
+// The property a libical error message names ("No value for SUMMARY property", "Can't parse as
+// RECUR value in RRULE property"); empty when it names none.
+std::string propertyOfError(std::string_view message) {
+  size_t at = message.find(" property");
+  if (at == std::string_view::npos) return "";
+  size_t begin = message.rfind(' ', at - 1);
+  return std::string(message.substr(begin == std::string_view::npos ? 0 : begin + 1,
+                                    at - (begin == std::string_view::npos ? 0 : begin + 1)));
+}
+
+// Properties whose loss changes when an event is or whether it repeats; an error in any other
+// (an empty SUMMARY, a damaged ATTENDEE) leaves that value empty and the event is imported.
+bool placesTheEvent(const std::string& property) {
+  static constexpr const char* kNames[] = {"DTSTART", "DTEND",  "DURATION",      "RRULE",  "RDATE",
+                                           "EXDATE",  "EXRULE", "RECURRENCE-ID", "TRIGGER"};
+  return property.empty() || std::any_of(std::begin(kNames), std::end(kNames),
+                                         [&](const char* name) { return equalsNoCase(property, name); });
+}
+
 bool damaged(icalcomponent* c, std::string& message) {
   for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_XLICERROR_PROPERTY); p;
        p = icalcomponent_get_next_property(c, ICAL_XLICERROR_PROPERTY)) {
@@ -513,7 +625,9 @@ bool damaged(icalcomponent* c, std::string& message) {
     if (kind == ICAL_XLICERRORTYPE_VALUEPARSEERROR || kind == ICAL_XLICERRORTYPE_COMPONENTPARSEERROR ||
         kind == ICAL_XLICERRORTYPE_VCALPROPPARSEERROR) {
       const char* text = icalproperty_get_xlicerror(p);
-      message = text ? text : "a value could not be read";
+      std::string why = text ? trim(text) : "a value could not be read";
+      if (kind == ICAL_XLICERRORTYPE_VALUEPARSEERROR && !placesTheEvent(propertyOfError(why))) continue;
+      message = why;
       return true;
     }
   }
@@ -572,7 +686,7 @@ class EventMapper {
  public:
   EventMapper(const CalendarContext& ctx, VCalReadResult& out) : m_ctx(ctx), m_out(out) {}
 
-  // False when the event is damaged (the whole read is then refused).
+  // False when the event cannot be imported (it is reported; the others are read on).
   bool map(icalcomponent* ev, const VCalExtras* extras);
   // Overrides of single occurrences (RECURRENCE-ID) leave an exception in their series.
   void linkOverrides();
@@ -594,8 +708,7 @@ class EventMapper {
 
 bool EventMapper::fail(icalcomponent* ev, const std::string& why) {
   const char* summary = icalcomponent_get_summary(ev);
-  m_out.result = kVCalDamagedEvent;
-  m_out.message = std::string("Event \"") + (summary ? summary : "") + "\": " + why;
+  m_out.refusals.push_back(VCalRefusal{recordText(summary), "", "not imported: " + why});
   return false;
 }
 
@@ -685,7 +798,8 @@ void EventMapper::mapRepeat(icalcomponent* ev, VCalEvent& e, const Zone& zone, c
   if (!rrule) return;
   const char* ruleText = icalproperty_get_value_as_string(rrule);
   auto refuseRule = [&](const std::string& why) {
-    m_out.refusals.push_back(VCalRefusal{e.summary, ruleText ? ruleText : "", why});
+    m_out.refusals.push_back(
+        VCalRefusal{e.summary, ruleText ? ruleText : "", why + "; only its first occurrence is imported"});
   };
   if (icalcomponent_get_next_property(ev, ICAL_RRULE_PROPERTY))
     return refuseRule("more than one repeat rule");
@@ -771,7 +885,11 @@ bool EventMapper::map(icalcomponent* ev, const VCalExtras* extras) {
   icalproperty* dtstart = icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY);
   if (!dtstart) return fail(ev, "no start");
   TimeValue start = timeValue(icalproperty_get_dtstart(dtstart), tzidOf(dtstart), m_ctx);
-  if (!start.ok) return fail(ev, "a start date that cannot be read");
+  if (!start.ok) return fail(ev, start.error.empty() ? "a start date that cannot be read" : start.error);
+  if (!start.unknownZone.empty())
+    m_out.refusals.push_back(VCalRefusal{
+        recordText(icalcomponent_get_summary(ev)), "",
+        "the time zone \"" + start.unknownZone + "\" is not known: its times are read as the desktop's"});
 
   VCalEvent e;
   mapTexts(ev, e, extras);
@@ -792,7 +910,7 @@ bool EventMapper::map(icalcomponent* ev, const VCalExtras* extras) {
     e.end = e.start;
     if (icalproperty* dtend = icalcomponent_get_first_property(ev, ICAL_DTEND_PROPERTY)) {
       TimeValue end = timeValue(icalproperty_get_dtend(dtend), tzidOf(dtend), m_ctx);
-      if (!end.ok) return fail(ev, "an end date that cannot be read");
+      if (!end.ok) return fail(ev, end.error.empty() ? "an end date that cannot be read" : end.error);
       e.end = end.isDate ? Zone::named(e.zone)->fromWall(int64_t(end.day) * 86400) : end.instant;
     } else if (icalproperty* duration = icalcomponent_get_first_property(ev, ICAL_DURATION_PROPERTY)) {
       icaldurationtype d = icalproperty_get_duration(duration);
@@ -802,7 +920,7 @@ bool EventMapper::map(icalcomponent* ev, const VCalExtras* extras) {
       int64_t exact = int64_t(d.hours) * 3600 + int64_t(d.minutes) * 60 + d.seconds;
       e.end = zone->fromWall(zone->toWall(e.start) + sign * days * 86400) + sign * exact;
     }
-    if (e.end < e.start) e.end = e.start;
+    if (e.end < e.start) return fail(ev, "it ends before it starts");
     zone = Zone::named(e.zone);  // the repeat rule counts days in the event's zone
   }
   mapAlarm(ev, e, *zone, extras);
@@ -810,13 +928,19 @@ bool EventMapper::map(icalcomponent* ev, const VCalExtras* extras) {
     const char* uid = icalcomponent_get_uid(ev);
     m_overrides.emplace_back(uid ? uid : "",
                              timeValue(icalproperty_get_recurrenceid(rid), tzidOf(rid), m_ctx));
+    // A cancelled occurrence is only the exception in its series.
+    if (icalcomponent_get_status(ev) == ICAL_STATUS_CANCELLED) return true;
   } else {
     size_t refusedBefore = m_out.refusals.size();
     mapRepeat(ev, e, *zone, extras);
     if (lastDay > start.day) keepSpan(e, *zone, lastDay, m_out.refusals.size() != refusedBefore);
     if (const char* uid = icalcomponent_get_uid(ev); uid && e.rule) m_masters[uid] = m_out.events.size();
   }
-  if (m_out.events.size() >= kMaxCalendarEvents) return fail(ev, "too many events");
+  if (m_out.events.size() >= kMaxCalendarEvents) {
+    m_out.result = kVCalTooLarge;
+    m_out.message = "The calendar holds more events than the Date Book can take.";
+    return false;
+  }
   m_out.events.push_back(std::move(e));
   return true;
 }
@@ -931,6 +1055,15 @@ using VObjectPtr = std::unique_ptr<VObject, VObjectDeleter>;
 void mapCalendar(icalcomponent* calendar, CalendarContext& ctx, const std::vector<VCalExtras>* extras,
                  VCalReadResult& out) {
   ctx.calendar = calendar;
+  ctx.zones.clear();
+  ctx.blocks.clear();
+  // (Walked here, before the events: libical has one walk of a component's parts at a time.)
+  for (icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT); c;
+       c = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
+    icalproperty* id = icalcomponent_get_first_property(c, ICAL_TZID_PROPERTY);
+    if (const char* text = id ? icalproperty_get_tzid(id) : nullptr) ctx.blocks.emplace(text, c);
+  }
+  yearsOfEvents(calendar, ctx.firstYear, ctx.lastYear);
   EventMapper mapper(ctx, out);
   size_t index = 0;
   for (icalcomponent* ev = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); ev;
@@ -938,7 +1071,8 @@ void mapCalendar(icalcomponent* calendar, CalendarContext& ctx, const std::vecto
     const VCalExtras* own = extras && index < extras->size() ? &(*extras)[index] : nullptr;
     static const VCalExtras kNone;
     if (extras && !own) own = &kNone;
-    if (!mapper.map(ev, own)) return;
+    mapper.map(ev, own);
+    if (out.result != kVCalOK) return;
   }
   mapper.linkOverrides();
 }
@@ -956,6 +1090,7 @@ VCalReadResult readCalendarText(std::string_view text) {
   if (text.size() > kMaxCalendarBytes) return refuse(kVCalTooLarge, "The file is too large for a calendar.");
   if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   if (text.find('\0') != std::string_view::npos) return refuse(kVCalMalformed, "The file holds binary data.");
+  if (std::string why = CalendarLimits::exceeded(text); !why.empty()) return refuse(kVCalTooLarge, why);
   switch (checkFrame(text)) {
     case Frame::NotCalendar:
       return refuse(kVCalNotCalendar, "The file is not a calendar.");

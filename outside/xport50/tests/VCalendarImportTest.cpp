@@ -366,6 +366,51 @@ TEST(VCalendarImport, VCalendarAlarmsAndAllDaySpansAreKeptLikeICalendarOnes) {
   EXPECT_EQ(0u, span.GetRefusals().size());
 }
 
+// An event the Date Book cannot place is refused alone and reported with why; the events around
+// it are imported. A value the Date Book only shows (an empty SUMMARY) is read as empty.
+TEST(VCalendarImport, OneBadEventIsRefusedAloneAndReported) {
+  const struct {
+    const char* lines;
+    const char* reason;  // empty: the event is imported
+  } cases[] = {
+      {"SUMMARY:\r\nDTSTART:20260106T090000Z\r\n", ""},
+      {"SUMMARY:Bad\r\nDTSTART:2026010X\r\n", "cannot be read"},  // no such date
+      {"SUMMARY:Bad\r\nDTSTART:20260230T090000\r\n", "cannot be read"},
+      {"SUMMARY:Bad\r\n", "no start"},
+      {"SUMMARY:Bad\r\nDTSTART:20260106T090000Z\r\nRRULE:FREQ=WEEKLY;BYDAY=XX\r\n", "RRULE"},
+      {"SUMMARY:Bad\r\nDTSTART:20260106T090000Z\r\nDURATION:PT1Q\r\n", "DURATION"},
+      {"SUMMARY:Bad\r\nDTSTART:20260106T090000Z\r\nBAD LINE\r\n", "not imported"},
+      {"SUMMARY:Bad\r\nDTSTART:20260106T090000Z\r\nDTEND:20260106T080000Z\r\n", "ends before it starts"},
+  };
+  auto event = [](const std::string& uid, const std::string& lines) {
+    return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20260101T000000Z\r\n" + lines + "END:VEVENT\r\n";
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Example//Test//EN\r\n" +
+                       event("a", "SUMMARY:Before\r\nDTSTART:20260105T090000Z\r\n") + event("b", c.lines) +
+                       event("c", "SUMMARY:After\r\nDTSTART:20260107T090000Z\r\n") + "END:VCALENDAR\r\n";
+    CTuvoVCalendar calendar;
+    ASSERT_EQ(0, calendar.ReadText(text)) << calendar.GetErrorText().GetString();
+    std::vector<std::string> summaries;
+    for (const VCalEvent& e : calendar.events()) summaries.push_back(e.summary);
+    if (*c.reason == '\0') {
+      EXPECT_EQ((std::vector<std::string>{"Before", "", "After"}), summaries);
+      EXPECT_EQ(0, calendar.GetRefusedCount());
+      continue;
+    }
+    EXPECT_EQ((std::vector<std::string>{"Before", "After"}), summaries);
+    ASSERT_EQ(1, calendar.GetRefusedCount());
+    EXPECT_EQ("Bad", calendar.GetRefusals()[0].summary);
+    EXPECT_NE(std::string::npos, calendar.GetRefusals()[0].reason.find(c.reason))
+        << calendar.GetRefusals()[0].reason;
+    // The list the user is shown names the event and the reason.
+    std::string shown = calendar.FormatRefusals().GetString();
+    EXPECT_NE(std::string::npos, shown.find("1 item(s)")) << shown;
+    EXPECT_NE(std::string::npos, shown.find("\"Bad\": " + calendar.GetRefusals()[0].reason)) << shown;
+  }
+}
+
 TEST(VCalendarImport, BadFilesAreRefusedWithNothingImported) {
   std::string good = calendarWith("DTSTART:20260106T090000Z\r\nSUMMARY:Fine\r\n");
   const struct {
@@ -375,12 +420,6 @@ TEST(VCalendarImport, BadFilesAreRefusedWithNothingImported) {
       {good.substr(0, good.size() - 30), kVCalMalformed},  // cut short
       {"hello\r\n", kVCalNotCalendar},
       {"", kVCalNotCalendar},
-      {calendarWith("DTSTART:2026010X\r\n"), kVCalDamagedEvent},  // no such date
-      {calendarWith("DTSTART:20260230T090000\r\n"), kVCalDamagedEvent},
-      {calendarWith("SUMMARY:No start\r\n"), kVCalDamagedEvent},
-      {calendarWith("DTSTART:20260106T090000Z\r\nRRULE:FREQ=WEEKLY;BYDAY=XX\r\n"), kVCalDamagedEvent},
-      {calendarWith("DTSTART:20260106T090000Z\r\nDURATION:PT1Q\r\n"), kVCalDamagedEvent},
-      {calendarWith("DTSTART:20260106T090000Z\r\nBAD LINE\r\n"), kVCalDamagedEvent},
       {good + std::string(1, '\0'), kVCalMalformed},
       {"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nDTSTART:20260106T0900\r\nEND:VCALENDAR\r\n",
        kVCalMalformed},
@@ -417,3 +456,77 @@ TEST(VCalendarImport, MissingAndHugeFilesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A VTIMEZONE block as office programs write it: rules from 1601 on, named by its display name.
+std::string outlookZone(const std::string& tzid, const std::string& standardOffset,
+                        const std::string& daylightOffset, const std::string& daylightRule,
+                        const std::string& standardRule) {
+  return "BEGIN:VTIMEZONE\r\nTZID:" + tzid +
+         "\r\nBEGIN:STANDARD\r\nDTSTART:16010101T030000\r\nTZOFFSETFROM:" + daylightOffset +
+         "\r\nTZOFFSETTO:" + standardOffset + "\r\nRRULE:" + standardRule +
+         "\r\nEND:STANDARD\r\nBEGIN:DAYLIGHT\r\nDTSTART:16010101T020000\r\nTZOFFSETFROM:" + standardOffset +
+         "\r\nTZOFFSETTO:" + daylightOffset + "\r\nRRULE:" + daylightRule +
+         "\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+}
+
+}  // namespace
+
+// A TZID may be a tz name, a Windows zone name, or a display name that only the file's own
+// VTIMEZONE block explains: its rules decide the offsets, and a tz zone that keeps the same clock
+// becomes the event's zone so that its repeats follow the same clock changes.
+TEST(VCalendarImport, ZonesByWindowsNameAndByTheFilesOwnRules) {
+  const std::string berlinRules =
+      outlookZone("(UTC+01:00) Amsterdam, Berlin, Bern, Rome, Stockholm, Vienna", "+0100", "+0200",
+                  "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3", "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10");
+  const std::string easternRules =
+      outlookZone("(UTC-05:00) Eastern Time (US & Canada)", "-0500", "-0400",
+                  "FREQ=YEARLY;BYDAY=2SU;BYMONTH=3", "FREQ=YEARLY;BYDAY=1SU;BYMONTH=11");
+  const std::string oddRules =
+      "BEGIN:VTIMEZONE\r\nTZID:Island "
+      "Time\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nTZOFFSETFROM:+0517\r\n"
+      "TZOFFSETTO:+0517\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+  const struct {
+    std::string zones;  // VTIMEZONE blocks
+    std::string tzid;
+    int64_t start;          // 6 July 2026, 09:00 in that zone
+    const char* sameClock;  // a tz zone the event's zone keeps the clock of; null: the desktop's
+    bool reported;
+  } cases[] = {
+      {"", "W. Europe Standard Time", gmt(2026, 7, 6, 7), "Europe/Berlin", false},
+      {"", "AUS Eastern Standard Time", gmt(2026, 7, 5, 23), "Australia/Sydney", false},
+      {berlinRules, "(UTC+01:00) Amsterdam, Berlin, Bern, Rome, Stockholm, Vienna", gmt(2026, 7, 6, 7),
+       "Europe/Berlin", false},
+      {easternRules, "(UTC-05:00) Eastern Time (US & Canada)", gmt(2026, 7, 6, 13), nullptr, false},
+      {oddRules, "Island Time", gmt(2026, 7, 6, 3, 43), nullptr, false},
+      {"", "Nowhere Standard Time", gmt(2026, 7, 6, 13), nullptr, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tzid);
+    CTuvoVCalendar calendar;
+    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Example//Test//EN\r\n" + c.zones +
+                       "BEGIN:VEVENT\r\nUID:z@example.com\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Call\r\n"
+                       "DTSTART;TZID=\"" +
+                       c.tzid + "\":20260706T090000\r\nDTEND;TZID=\"" + c.tzid +
+                       "\":20260706T100000\r\nRRULE:FREQ=WEEKLY;COUNT=30\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    ASSERT_EQ(0, calendar.ReadText(text)) << calendar.GetErrorText().GetString();
+    ASSERT_EQ(1, calendar.GetEventCount());
+    const VCalEvent& e = calendar.events()[0];
+    EXPECT_EQ(c.start, e.start);
+    EXPECT_EQ(c.start + 3600, e.end);
+    if (c.sameClock) {
+      ASSERT_NE("", e.zone);
+      // Over the series (across the clock change in autumn) the zone keeps that zone's clock.
+      auto zone = skarn::tabula::Zone::named(e.zone), expected = skarn::tabula::Zone::named(c.sameClock);
+      for (int64_t t = c.start; t < c.start + 30 * 7 * 86400; t += 86400)
+        ASSERT_EQ(expected->toWall(t), zone->toWall(t));
+    } else {
+      EXPECT_EQ("", e.zone);
+    }
+    EXPECT_EQ(c.reported ? 1 : 0, calendar.GetRefusedCount());
+    if (c.reported) {
+      EXPECT_NE(std::string::npos, calendar.GetRefusals()[0].reason.find("is not known"));
+    }
+  }
+}
