@@ -191,6 +191,38 @@ bool quotedPrintableIsSound(std::string& owned) {
   return true;
 }
 
+// A quoted-printable value folded like any other line (the line break and one blank before the
+// rest) is joined again: libical's vCalendar lexer ends such a value at the fold and drops the rest.
+std::string unfoldQuotedPrintable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool quoted = false;  // the line just copied belongs to a quoted-printable value
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t eol = text.find('\n', pos);
+    size_t next = eol == std::string_view::npos ? text.size() : eol + 1;
+    std::string_view line = text.substr(pos, next - pos);
+    bool folded = !line.empty() && (line[0] == ' ' || line[0] == '\t');
+    std::string_view kept(out);
+    while (!kept.empty() && (kept.back() == '\n' || kept.back() == '\r')) kept.remove_suffix(1);
+    bool softBreak = !kept.empty() && kept.back() == '=';  // the value goes on as it stands
+    if (quoted && folded && !softBreak) {
+      while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+      line.remove_prefix(1);
+    } else {
+      // A line after a soft break goes on with the same value; any other starts a property.
+      bool continues = quoted && softBreak;
+      std::string_view head = continues ? std::string_view() : line.substr(0, line.find(':'));
+      quoted = continues;
+      for (size_t at = 0; at + 16 <= head.size() && !quoted; ++at)
+        quoted = equalsNoCase(head.substr(at, 16), "QUOTED-PRINTABLE");
+    }
+    out.append(line);
+    pos = next;
+  }
+  return out;
+}
+
 // The head of every vCalendar line (name and parameters, up to the first ":") in the plain form
 // the vCalendar 1.0 text gives it, and an encoding the parser knows. libical's vCalendar lexer
 // does not come back from some damaged heads, so they are refused before it sees the text.
@@ -301,8 +333,9 @@ struct ResolvedZone {
 struct CalendarContext {
   icalcomponent* calendar = nullptr;
   bool vcal = false;
-  std::optional<int> vcalOffset;                      // a vCalendar's TZ property, seconds east of GMT
-  int firstYear = 0, lastYear = 0;                    // the years the file's events lie in
+  std::optional<int> vcalOffset;     // a vCalendar's TZ property, seconds east of GMT
+  mutable std::string floatingZone;  // the zone a vCalendar event names (X-SKARN-TZID) for its local times
+  int firstYear = 0, lastYear = 0;   // the years the file's events lie in
   std::map<std::string, icalcomponent*> blocks;       // the VTIMEZONE blocks by TZID
   mutable std::map<std::string, ResolvedZone> zones;  // by TZID
 
@@ -405,6 +438,10 @@ TimeValue timeValue(icaltimetype t, const char* tzid, const CalendarContext& ctx
     }
     v.unknownZone = tzid;
   }
+  if (!ctx.floatingZone.empty()) {
+    v.instant = Zone::named(ctx.floatingZone)->fromWall(wall);
+    return v;
+  }
   if (ctx.vcalOffset) {
     v.instant = wall - *ctx.vcalOffset;
     return v;
@@ -503,6 +540,26 @@ RuleMapping mapRule(const icalrecurrencetype& r, const VCalEvent& ev, const Zone
       if (icalrecurrencetype_day_position(r.by_day[i]) != 0) return false;
     return true;
   };
+  // One weekday of one week of the month (BYDAY=2TU, BYDAY=-1MO, or BYDAY=TU;BYSETPOS=2): the
+  // start's weekday in week 1-4 or the last; otherwise why not.
+  auto weekOfMonth = [&](const std::string& kind, RepeatRule& into) -> std::string {
+    if (nMonthDay || nDay != 1) return "a " + kind + " rule on several days";
+    int position = icalrecurrencetype_day_position(r.by_day[0]);
+    if (nSetPos) {
+      if (position != 0 || nSetPos != 1) return "a " + kind + " rule on several days";
+      position = r.by_set_pos[0];
+    }
+    if (position == 0) return "a " + kind + " rule on every such weekday";
+    if (weekdayOf(r.by_day[0]) != startWeekday)
+      return "a " + kind + " rule on another weekday than the start's";
+    if (position == -1)
+      into.weekIndex = 4;
+    else if (position >= 1 && position <= 4)
+      into.weekIndex = uint8_t(position - 1);
+    else
+      return "a " + kind + " rule on the fifth or a counted-back weekday";
+    return "";
+  };
   auto dayMask = [&]() {
     uint8_t mask = 0;
     for (int i = 0; i < nDay; ++i) mask |= uint8_t(1 << weekdayOf(r.by_day[i]));
@@ -536,28 +593,22 @@ RuleMapping mapRule(const icalrecurrencetype& r, const VCalEvent& ev, const Zone
         rule.kind = RepeatKind::MonthlyByDate;
         break;
       }
-      if (nMonthDay || nDay != 1) return refuse("a monthly rule on several days");
-      int position = icalrecurrencetype_day_position(r.by_day[0]);
-      if (nSetPos) {
-        if (position != 0 || nSetPos != 1) return refuse("a monthly rule on several days");
-        position = r.by_set_pos[0];
-      }
-      if (position == 0) return refuse("a monthly rule on every such weekday");
-      if (weekdayOf(r.by_day[0]) != startWeekday)
-        return refuse("a monthly rule on another weekday than the start's");
-      if (position == -1)
-        rule.weekIndex = 4;
-      else if (position >= 1 && position <= 4)
-        rule.weekIndex = uint8_t(position - 1);
-      else
-        return refuse("a monthly rule on the fifth or a counted-back weekday");
+      std::string why = weekOfMonth("monthly", rule);
+      if (!why.empty()) return refuse(why);
       rule.kind = RepeatKind::MonthlyByDay;
       break;
     }
     case ICAL_YEARLY_RECURRENCE:
-      if (nDay || nSetPos) return refuse("a yearly rule on weekdays");
       if (nMonth > 1 || (nMonth == 1 && r.by_month[0] != month))
         return refuse("a yearly rule in another month");
+      if (nDay || nSetPos) {
+        // The start's weekday of a week of its month, every year (BYMONTH=11;BYDAY=4TH).
+        if (nMonth != 1) return refuse("a yearly rule on weekdays of the whole year");
+        std::string why = weekOfMonth("yearly", rule);
+        if (!why.empty()) return refuse(why);
+        rule.kind = RepeatKind::YearlyByDay;
+        break;
+      }
       if (nMonthDay > 1 || (nMonthDay == 1 && r.by_month_day[0] != mday))
         return refuse("a yearly rule on another day");
       rule.kind = RepeatKind::YearlyByDate;
@@ -699,6 +750,7 @@ class EventMapper {
   std::vector<int> exceptionDays(icalcomponent* ev, const Zone& zone, const VCalExtras* extras, bool& bad);
   bool untimedLastDay(icalcomponent* ev, int firstDay, int& lastDay) const;
   void keepSpan(VCalEvent& e, const Zone& zone, int lastDay, bool ruleRefused);
+  std::vector<VCalEvent> extraDates(icalcomponent* ev, const VCalEvent& e, const Zone& zone);
 
   const CalendarContext& m_ctx;
   VCalReadResult& m_out;
@@ -739,6 +791,7 @@ void EventMapper::mapAlarm(icalcomponent* ev, VCalEvent& e, const Zone& zone, co
   int64_t anchor = e.untimed ? Zone::local()->fromWall(int64_t(zone.dayOf(e.start)) * 86400) : e.start;
   // Seconds before the anchor of every alarm that can be read.
   std::vector<int64_t> befores;
+  int mails = 0;
   if (extras) {
     for (const std::string& text : extras->alarmTimes) {
       TimeValue at = timeValue(icaltime_from_string(text.c_str()), nullptr, m_ctx);
@@ -749,6 +802,9 @@ void EventMapper::mapAlarm(icalcomponent* ev, VCalEvent& e, const Zone& zone, co
          alarm = icalcomponent_get_next_component(ev, ICAL_VALARM_COMPONENT)) {
       icalproperty* trigger = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
       if (!trigger) continue;
+      if (icalproperty* action = icalcomponent_get_first_property(alarm, ICAL_ACTION_PROPERTY);
+          action && icalproperty_get_action(action) == ICAL_ACTION_EMAIL)
+        ++mails;
       icaltriggertype t = icalproperty_get_trigger(trigger);
       if (!icaltime_is_null_time(t.time)) {
         TimeValue at = timeValue(t.time, tzidOf(trigger), m_ctx);
@@ -770,6 +826,10 @@ void EventMapper::mapAlarm(icalcomponent* ev, VCalEvent& e, const Zone& zone, co
   if (befores.size() > 1)
     m_out.refusals.push_back(
         VCalRefusal{e.summary, "", std::to_string(befores.size() - 1) + " further alarm(s) not kept"});
+  if (*std::max_element(befores.begin(), befores.end()) < 0)
+    m_out.refusals.push_back(VCalRefusal{e.summary, "", "an alarm after the start rings at the start"});
+  if (mails > 0)
+    m_out.refusals.push_back(VCalRefusal{e.summary, "", "an e-mail alarm rings on the desktop instead"});
 }
 
 std::vector<int> EventMapper::exceptionDays(icalcomponent* ev, const Zone& zone, const VCalExtras* extras,
@@ -803,7 +863,6 @@ void EventMapper::mapRepeat(icalcomponent* ev, VCalEvent& e, const Zone& zone, c
   };
   if (icalcomponent_get_next_property(ev, ICAL_RRULE_PROPERTY))
     return refuseRule("more than one repeat rule");
-  if (icalcomponent_get_first_property(ev, ICAL_RDATE_PROPERTY)) return refuseRule("extra dates");
   if (icalcomponent_get_first_property(ev, ICAL_EXRULE_PROPERTY)) return refuseRule("an exception rule");
   icalrecurrencetype r = icalproperty_get_rrule(rrule);
   if (extras && !extras->weekStart.empty()) {
@@ -847,6 +906,40 @@ void EventMapper::mapRepeat(icalcomponent* ev, VCalEvent& e, const Zone& zone, c
   e.rule = rule;
 }
 
+// Extra dates of an event (RDATE) become events of their own with its texts and length; the
+// series they belong to is kept as it is.
+std::vector<VCalEvent> EventMapper::extraDates(icalcomponent* ev, const VCalEvent& e, const Zone& zone) {
+  std::vector<VCalEvent> extras;
+  for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_RDATE_PROPERTY); p;
+       p = icalcomponent_get_next_property(ev, ICAL_RDATE_PROPERTY)) {
+    icaldatetimeperiodtype when = icalproperty_get_rdate(p);
+    icaltimetype at = icaltime_is_null_time(when.time) ? when.period.start : when.time;
+    TimeValue v = timeValue(at, tzidOf(p), m_ctx);
+    if (!v.ok) {
+      m_out.refusals.push_back(VCalRefusal{e.summary, "", "an extra date (RDATE) that cannot be read"});
+      continue;
+    }
+    VCalEvent extra = e;
+    extra.rule.reset();
+    if (e.untimed) {
+      extra.start = extra.end = int64_t(v.isDate ? v.day : Zone::gmt()->dayOf(v.instant)) * 86400;
+    } else {
+      // A date alone takes the series' time of day.
+      extra.start = v.isDate ? zone.fromWall(int64_t(v.day) * 86400 +
+                                             (zone.toWall(e.start) - int64_t(zone.dayOf(e.start)) * 86400))
+                             : v.instant;
+      extra.end = extra.start + (e.end - e.start);
+    }
+    if (extra.start == e.start) continue;  // the first occurrence itself
+    extras.push_back(std::move(extra));
+  }
+  if (!extras.empty())
+    m_out.refusals.push_back(VCalRefusal{
+        e.summary, "",
+        std::to_string(extras.size()) + " extra date(s) (RDATE) imported as events of their own"});
+  return extras;
+}
+
 // The last day of an all-day event: the day before its DTEND date, or its first day plus a
 // DURATION's days less one. False when the end cannot be read.
 bool EventMapper::untimedLastDay(icalcomponent* ev, int firstDay, int& lastDay) const {
@@ -880,6 +973,7 @@ void EventMapper::keepSpan(VCalEvent& e, const Zone& zone, int lastDay, bool rul
 }
 
 bool EventMapper::map(icalcomponent* ev, const VCalExtras* extras) {
+  m_ctx.floatingZone = extras && !extras->zone.empty() && TimeZone::find(extras->zone) ? extras->zone : "";
   std::string why;
   if (damaged(ev, why)) return fail(ev, why);
   icalproperty* dtstart = icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY);
@@ -905,6 +999,11 @@ bool EventMapper::map(icalcomponent* ev, const VCalExtras* extras) {
     if (extras && !extras->zone.empty() && TimeZone::find(extras->zone)) e.zone = extras->zone;
     if (!start.zone.empty()) e.zone = start.zone;
     if (e.zone == Zone::local()->name()) e.zone.clear();
+    // A repeating time given in GMT keeps GMT's clock (its occurrences fall at one instant of the
+    // day all year, on the days of GMT). vCalendar files keep the zone in their own way.
+    if (start.isUtc && e.zone.empty() && !m_ctx.vcal && Zone::local()->name() != "GMT" &&
+        icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY))
+      e.zone = "GMT";
     // Nominal days of a duration count in the start's own zone: GMT for a GMT time.
     zone = start.isUtc && e.zone.empty() ? Zone::gmt() : Zone::named(e.zone);
     e.end = e.start;
@@ -924,6 +1023,7 @@ bool EventMapper::map(icalcomponent* ev, const VCalExtras* extras) {
     zone = Zone::named(e.zone);  // the repeat rule counts days in the event's zone
   }
   mapAlarm(ev, e, *zone, extras);
+  std::vector<VCalEvent> moreDates;
   if (icalproperty* rid = icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY)) {
     const char* uid = icalcomponent_get_uid(ev);
     m_overrides.emplace_back(uid ? uid : "",
@@ -934,6 +1034,7 @@ bool EventMapper::map(icalcomponent* ev, const VCalExtras* extras) {
     size_t refusedBefore = m_out.refusals.size();
     mapRepeat(ev, e, *zone, extras);
     if (lastDay > start.day) keepSpan(e, *zone, lastDay, m_out.refusals.size() != refusedBefore);
+    moreDates = extraDates(ev, e, *zone);
     if (const char* uid = icalcomponent_get_uid(ev); uid && e.rule) m_masters[uid] = m_out.events.size();
   }
   if (m_out.events.size() >= kMaxCalendarEvents) {
@@ -942,6 +1043,7 @@ bool EventMapper::map(icalcomponent* ev, const VCalExtras* extras) {
     return false;
   }
   m_out.events.push_back(std::move(e));
+  for (VCalEvent& extra : moreDates) m_out.events.push_back(std::move(extra));
   return true;
 }
 
@@ -1108,6 +1210,8 @@ VCalReadResult readCalendarText(std::string_view text) {
   CalendarContext ctx;
   if (isVCalendar10(text)) {
     ctx.vcal = true;
+    owned = unfoldQuotedPrintable(owned);
+    text = owned;
     // The vCalendar lexer reads a 0xFF byte as the end of its input and never comes back.
     if (text.find('\xFF') != std::string_view::npos)
       return refuse(kVCalMalformed, "The vCalendar file holds a byte it cannot be read with (0xFF).");

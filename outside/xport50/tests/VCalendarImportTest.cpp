@@ -215,6 +215,23 @@ TEST(VCalendarImport, RulesMapToTheRepeatKindsWithTheSameDates) {
        5,
        {"2026-03-14", "2027-03-14", "2028-03-14", "2029-03-14"}},
       {"20260106T090000", "FREQ=WEEKLY;UNTIL=20260120T135959Z", 2, {"2026-01-06", "2026-01-13"}},
+      // Yearly on a weekday of a week of the start's month.
+      {"20261126T090000",
+       "FREQ=YEARLY;BYMONTH=11;BYDAY=4TH",
+       6,
+       {"2026-11-26", "2027-11-25", "2028-11-23", "2029-11-22"}},
+      {"20260525T090000",
+       "FREQ=YEARLY;BYMONTH=5;BYDAY=-1MO",
+       6,
+       {"2026-05-25", "2027-05-31", "2028-05-29", "2029-05-28"}},
+      {"20260308T090000",
+       "FREQ=YEARLY;BYMONTH=3;BYDAY=2SU",
+       6,
+       {"2026-03-08", "2027-03-14", "2028-03-12", "2029-03-11"}},
+      {"20260907T090000",
+       "FREQ=YEARLY;BYMONTH=9;BYDAY=MO;BYSETPOS=1",
+       6,
+       {"2026-09-07", "2027-09-06", "2028-09-04", "2029-09-03"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
@@ -237,10 +254,10 @@ TEST(VCalendarImport, RulesTheDateBookCannotHoldAreReportedAndTheEventKept) {
       {"20260113T180000", "RRULE:FREQ=MONTHLY;BYDAY=2TU,2TH\r\n"},
       {"20260113T180000", "RRULE:FREQ=HOURLY;INTERVAL=4\r\n"},
       {"20260131T180000", "RRULE:FREQ=MONTHLY;BYMONTHDAY=-1\r\n"},
-      {"20260907T180000", "RRULE:FREQ=YEARLY;BYMONTH=9;BYDAY=1MO\r\n"},
+      {"20260907T180000", "RRULE:FREQ=YEARLY;BYDAY=36MO\r\n"},  // a week of the year
+      {"20260907T180000", "RRULE:FREQ=YEARLY;BYMONTH=9;BYDAY=1TU\r\n"},
       {"20260113T180000", "RRULE:FREQ=MONTHLY;BYDAY=3WE\r\n"},  // not the start's weekday
       {"20260113T180000", "RRULE:FREQ=WEEKLY;BYDAY=MO\r\n"},    // the start is no occurrence
-      {"20260113T180000", "RRULE:FREQ=WEEKLY\r\nRDATE:20260201T180000\r\n"},
       {"20260113T180000", "RRULE:FREQ=MONTHLY;BYDAY=5TU\r\n"},
   };
   for (const auto& c : cases) {
@@ -316,6 +333,11 @@ TEST(VCalendarImport, TheEarliestOfSeveralAlarmsIsKeptAndTheOthersReported) {
       {"BEGIN:VALARM\r\nACTION:DISPLAY\r\nEND:VALARM\r\n"
        "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-P1D\r\nEND:VALARM\r\n",
        1, eAlarmDays, 0},
+      // What the Date Book changes is said: an alarm after the start, an e-mail alarm.
+      {"BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:PT10M\r\nEND:VALARM\r\n", 0, eAlarmMinutes, 1},
+      {"BEGIN:VALARM\r\nACTION:EMAIL\r\nTRIGGER:-PT30M\r\nSUMMARY:Soon\r\nDESCRIPTION:Talk\r\n"
+       "ATTENDEE:mailto:ann@example.com\r\nEND:VALARM\r\n",
+       30, eAlarmMinutes, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
@@ -528,5 +550,84 @@ TEST(VCalendarImport, ZonesByWindowsNameAndByTheFilesOwnRules) {
     if (c.reported) {
       EXPECT_NE(std::string::npos, calendar.GetRefusals()[0].reason.find("is not known"));
     }
+  }
+}
+
+// Extra dates (RDATE) become events of their own beside the series they belong to, which is kept;
+// a cancelled occurrence is only an exception of its series; a repeat given in GMT keeps GMT's
+// clock across the desktop's clock changes.
+TEST(VCalendarImport, ExtraDatesCancelledOccurrencesAndGmtRepeatsKeepTheirOccurrences) {
+  auto read = [](const std::string& events) {
+    auto calendar = std::make_unique<CTuvoVCalendar>();
+    EXPECT_EQ(0, calendar->ReadText("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Example//Test//EN\r\n" +
+                                    events + "END:VCALENDAR\r\n"));
+    return calendar;
+  };
+  const std::string series =
+      "BEGIN:VEVENT\r\nUID:s@example.com\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Class\r\n"
+      "DTSTART;TZID=America/New_York:20260106T090000\r\nDTEND;TZID=America/New_York:20260106T100000\r\n"
+      "RRULE:FREQ=WEEKLY;COUNT=4\r\n";
+  {
+    SCOPED_TRACE("RDATE beside a rule, and alone");
+    auto calendar = read(series + "RDATE;TZID=America/New_York:20260110T090000\r\nEND:VEVENT\r\n" +
+                         "BEGIN:VEVENT\r\nUID:r@example.com\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Visit\r\n"
+                         "DTSTART:20260120T150000Z\r\nDTEND:20260120T160000Z\r\nRDATE:20260203T150000Z,"
+                         "20260217T150000Z\r\nEND:VEVENT\r\n");
+    ASSERT_EQ(5, calendar->GetEventCount());
+    const auto& e = calendar->events();
+    ASSERT_TRUE(e[0].rule.has_value());
+    EXPECT_EQ("Class", e[1].summary);
+    EXPECT_FALSE(e[1].rule.has_value());
+    EXPECT_EQ(gmt(2026, 1, 10, 9) + kEST, e[1].start);
+    EXPECT_EQ(3600, e[1].end - e[1].start);
+    EXPECT_EQ("Visit", e[3].summary);
+    EXPECT_EQ(gmt(2026, 2, 3, 15), e[3].start);
+    EXPECT_EQ(gmt(2026, 2, 17, 15), e[4].start);
+    ASSERT_EQ(2, calendar->GetRefusedCount());  // both are said
+    EXPECT_NE(std::string::npos, calendar->GetRefusals()[1].reason.find("2 extra date(s)"));
+  }
+  {
+    SCOPED_TRACE("a cancelled occurrence");
+    auto calendar = read(series + "END:VEVENT\r\n" +
+                         "BEGIN:VEVENT\r\nUID:s@example.com\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Class\r\n"
+                         "RECURRENCE-ID;TZID=America/New_York:20260113T090000\r\nSTATUS:CANCELLED\r\n"
+                         "DTSTART;TZID=America/New_York:20260113T090000\r\nEND:VEVENT\r\n");
+    ASSERT_EQ(1, calendar->GetEventCount());
+    Imported in(*calendar);
+    EXPECT_EQ((std::vector<std::string>{"2026-01-06", "2026-01-20", "2026-01-27"}), occurrences(in[0], 4));
+  }
+  {
+    SCOPED_TRACE("a weekly repeat in GMT");
+    auto calendar = read(
+        "BEGIN:VEVENT\r\nUID:g@example.com\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Call\r\n"
+        "DTSTART:20260303T030000Z\r\nDTEND:20260303T040000Z\r\nRRULE:FREQ=WEEKLY;BYDAY=TU;COUNT=6\r\nEND:"
+        "VEVENT\r\n");
+    ASSERT_EQ(1, calendar->GetEventCount());
+    EXPECT_EQ(0, calendar->GetRefusedCount());  // Tuesday in GMT is Monday evening on the desktop
+    Imported in(*calendar);
+    __int64 next = 0;
+    ASSERT_EQ(0, in[0].CalcNextOccurrance(gmt(2026, 3, 20), next));
+    EXPECT_EQ(gmt(2026, 3, 24, 3), next) << "after the desktop's clocks went forward, still 03:00 GMT";
+  }
+}
+
+// A quoted-printable value folded as other lines are (a line break and one blank) is read whole,
+// also when the fold splits an encoded character; a soft break keeps the blank after it.
+TEST(VCalendarImport, FoldedQuotedPrintableValuesAreReadWhole) {
+  const struct {
+    const char* lines;
+    const char* summary;
+  } cases[] = {
+      {"SUMMARY;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:Call J=C3=BCrg\r\n en today\r\n",
+       "Call J\xC3\xBCrgen today"},
+      {"SUMMARY;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:Call J=C3=\r\n =BCrgen\r\n", "Call J\xC3\xBCrgen"},
+      {"SUMMARY;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:Call=\r\n J=C3=BCrgen\r\n", "Call J\xC3\xBCrgen"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    CTuvoVCalendar calendar;
+    ASSERT_EQ(0, calendar.ReadText(vcalWith(c.lines))) << calendar.GetErrorText().GetString();
+    ASSERT_EQ(1, calendar.GetEventCount());
+    EXPECT_EQ(c.summary, calendar.events()[0].summary);
   }
 }
