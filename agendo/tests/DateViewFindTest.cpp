@@ -365,7 +365,7 @@ TEST_F(DateViewFindTest, MergeMatchesCategoriesByName) {
   }
   EXPECT_EQ(filed["At work"], "Work");
   EXPECT_EQ(filed["At home"], "Personal");
-  EXPECT_EQ(filed["Elsewhere"], "");
+  EXPECT_EQ(filed["Elsewhere"], "Unfiled");
 }
 
 }  // namespace

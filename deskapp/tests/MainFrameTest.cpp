@@ -1012,13 +1012,16 @@ class DateBookCalendarImport : public ::testing::Test, protected deskapp_test::R
   fs::path folder;
 };
 
-// File > Import, chosen with the keyboard: the file is read, three of its four events come in, and
-// the result names how many and lists what was refused and why.
+// File > Import, chosen on the menu bar (a click on "File", then "I"): the file is read, three of
+// its four events come in, and the result names how many and lists what was refused and why.
 TEST_F(DateBookCalendarImport, FileImportShowsTheCountAndEveryRefusal) {
   const std::string path = skarn::PathMap::toWindows(folder / "team.ics");
   skarn::DialogScript::expect({"Import", [path](HWND h) { ::SetDlgItemText(h, edt1, path.c_str()); }, IDOK});
   skarn::DialogScript::expect({"3 event(s) imported.", {}, IDOK});
-  skarn::Headless::chord({VK_MENU}, 'F');
+  // The menu bar lies right above the client area; "File" is its first item.
+  CPoint client(0, 0);
+  m_frame->ClientToScreen(&client);
+  skarn::Headless::click(client.x + 12, client.y - 8);
   skarn::Headless::pressKey('I');
   Pump();
   EXPECT_EQ(skarn::DialogScript::pending(), 0u);

@@ -82,8 +82,10 @@ class Scan {
 std::string CalendarLimits::exceeded(std::string_view text) {
   Scan scan;
   // A logical line: a physical line and the folded ones after it (starting with a blank or tab).
+  constexpr size_t kHeadWindow = kMaxParameterBytes * 2 + 16;
   size_t start = 0, length = 0;
   std::string_view head;
+  bool headOpen = false;
   auto finish = [&]() { return length || !head.empty() ? scan.line(length, head) : std::string(); };
   size_t pos = 0;
   while (pos < text.size()) {
@@ -93,13 +95,18 @@ std::string CalendarLimits::exceeded(std::string_view text) {
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     if (!raw.empty() && (raw[0] == ' ' || raw[0] == '\t') && pos > start) {
       length += raw.size() - 1;
-      // The head goes on while the first line had no ":" yet.
-      if (head.find(':') == std::string_view::npos) head = text.substr(start, stop - start);
+      // The head goes on while no ":" came yet (looked for in the new line only; the head is
+      // cut where a parameter past the bound shows in any case).
+      if (headOpen) {
+        head = text.substr(start, std::min(stop - start, kHeadWindow));
+        headOpen = raw.find(':') == std::string_view::npos && head.size() < kHeadWindow;
+      }
     } else {
       if (std::string why = finish(); !why.empty()) return why;
       start = pos;
       length = raw.size();
-      head = raw.substr(0, std::min(raw.size(), kMaxParameterBytes * 2 + 16));
+      head = raw.substr(0, std::min(raw.size(), kHeadWindow));
+      headOpen = raw.find(':') == std::string_view::npos && head.size() < kHeadWindow;
     }
     if (eol == std::string_view::npos) break;
     pos = eol + 1;

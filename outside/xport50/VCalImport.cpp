@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -333,7 +334,10 @@ struct ResolvedZone {
 struct CalendarContext {
   icalcomponent* calendar = nullptr;
   bool vcal = false;
-  std::optional<int> vcalOffset;     // a vCalendar's TZ property, seconds east of GMT
+  std::optional<int> vcalOffset;          // a vCalendar's TZ property, seconds east of GMT
+  std::vector<std::string> vcalDaylight;  // its DAYLIGHT properties as written
+  std::shared_ptr<const Zone> vcalZone;   // TZ with its DAYLIGHT periods
+  std::string vcalZoneName;               // a tz zone that keeps the same clock, or empty
   mutable std::string floatingZone;  // the zone a vCalendar event names (X-SKARN-TZID) for its local times
   int firstYear = 0, lastYear = 0;   // the years the file's events lie in
   std::map<std::string, icalcomponent*> blocks;       // the VTIMEZONE blocks by TZID
@@ -442,8 +446,9 @@ TimeValue timeValue(icaltimetype t, const char* tzid, const CalendarContext& ctx
     v.instant = Zone::named(ctx.floatingZone)->fromWall(wall);
     return v;
   }
-  if (ctx.vcalOffset) {
-    v.instant = wall - *ctx.vcalOffset;
+  if (ctx.vcalZone) {
+    v.instant = ctx.vcalZone->fromWall(wall);
+    v.zone = ctx.vcalZoneName;
     return v;
   }
   v.instant = Zone::local()->fromWall(wall);
@@ -888,6 +893,10 @@ void EventMapper::mapRepeat(icalcomponent* ev, VCalEvent& e, const Zone& zone, c
     lastDay = day;
     if (r.count == 1) return;  // one occurrence: no repeat at all
   } else if (!icaltime_is_null_time(r.until)) {
+    // libical's vCalendar conversion writes every rule end in GMT; a rule of local times ends at
+    // a local time (the vCalendar rule's end is in the start's terms).
+    icalproperty* dtstart = icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY);
+    if (m_ctx.vcal && dtstart && !icaltime_is_utc(icalproperty_get_dtstart(dtstart))) r.until.zone = nullptr;
     TimeValue until = timeValue(r.until, nullptr, m_ctx);
     if (!until.ok) return refuseRule("an end date that cannot be read");
     if (until.isDate) {
@@ -1102,6 +1111,7 @@ std::vector<VCalExtras> vcalExtras(VObject* calendar, CalendarContext& ctx) {
     VObject* item = nextVObject(&top);
     const char* name = vObjectName(item);
     if (name && equalsNoCase(name, "TZ")) ctx.vcalOffset = parseOffset(vobjectText(item));
+    if (name && equalsNoCase(name, "DAYLIGHT")) ctx.vcalDaylight.push_back(vobjectText(item));
     if (!name || !equalsNoCase(name, "VEVENT")) continue;
     VCalExtras extras;
     VObjectIterator props;
@@ -1142,6 +1152,40 @@ std::vector<VCalExtras> vcalExtras(VObject* calendar, CalendarContext& ctx) {
     events.push_back(std::move(extras));
   }
   return events;
+}
+
+// The zone a vCalendar's TZ (the standard offset) and DAYLIGHT properties ("TRUE;-04;
+// 20260308T020000;20261101T020000;EST;EDT", one a year) describe: the daylight offset between each
+// start and end (local times), the standard offset otherwise.
+void vcalZoneOf(CalendarContext& ctx) {
+  if (!ctx.vcalOffset) return;
+  struct Period {
+    int64_t from, to;
+    int offset;
+  };
+  std::vector<Period> periods;
+  for (const std::string& daylight : ctx.vcalDaylight) {
+    std::vector<std::string> parts = splitVCalList(daylight);
+    if (parts.size() < 4 || !equalsNoCase(trim(parts[0]), "TRUE")) continue;
+    std::optional<int> offset = parseOffset(parts[1]);
+    icaltimetype from = icaltime_from_string(trim(parts[2]).c_str()),
+                 to = icaltime_from_string(trim(parts[3]).c_str());
+    if (!offset || !validTime(from) || !validTime(to)) continue;
+    int64_t start = icaltime_is_utc(from) ? wallOf(from) : wallOf(from) - *ctx.vcalOffset;
+    int64_t end = icaltime_is_utc(to) ? wallOf(to) : wallOf(to) - *offset;
+    if (start < end) periods.push_back({start, end, *offset});
+  }
+  std::sort(periods.begin(), periods.end(), [](const Period& a, const Period& b) { return a.from < b.from; });
+  std::vector<int64_t> starts{std::numeric_limits<int64_t>::min()};
+  std::vector<int32_t> offsets{*ctx.vcalOffset};
+  for (const Period& p : periods) {
+    if (p.from <= starts.back()) continue;  // overlapping periods: the first is kept
+    starts.push_back(p.from);
+    offsets.push_back(p.offset);
+    starts.push_back(p.to);
+    offsets.push_back(*ctx.vcalOffset);
+  }
+  ctx.vcalZone = std::make_shared<const Zone>("", std::move(starts), std::move(offsets));
 }
 
 struct IcalComponentDeleter {
@@ -1220,8 +1264,15 @@ VCalReadResult readCalendarText(std::string_view text) {
     VObjectPtr vobject(Parse_MIME(owned.c_str(), static_cast<unsigned long>(owned.size())));
     if (!vobject) return refuse(kVCalMalformed, "The vCalendar file could not be read.");
     std::vector<VCalExtras> extras = vcalExtras(vobject.get(), ctx);
+    vcalZoneOf(ctx);
     IcalComponentPtr calendar(icalvcal_convert(vobject.get()));
     if (!calendar) return refuse(kVCalMalformed, "The vCalendar file could not be read.");
+    if (ctx.vcalZone && !ctx.vcalDaylight.empty()) {
+      // A tz zone that keeps the same clock over the events' years holds their repeats too.
+      int first = 0, last = 0;
+      yearsOfEvents(calendar.get(), first, last);
+      ctx.vcalZoneName = VTimeZoneRules::matchingTzName(*ctx.vcalZone, first, last);
+    }
     mapCalendar(calendar.get(), ctx, &extras, out);
   } else {
     IcalComponentPtr root(icalparser_parse_string(owned.c_str()));

@@ -74,6 +74,17 @@ TEST(HostileCalendar, OversizedShapesAreRefusedWithWhatTheyExceed) {
            kTail,
        "longer than 1 MiB"},
       {"the corpus' parameter", corpus("hostile-parameter-over-64kib.ics"), "parameter"},
+      {"a parameter folded 16,000 times",
+       kHead +
+           eventWith("DTSTART:20260310T090000Z\r\nSUMMARY;X-P=" +
+                     [] {
+                       std::string folded;
+                       for (int i = 0; i < 16000; ++i) folded += std::string(63, 'p') + "\r\n ";
+                       return folded;
+                     }() +
+                     ":Hi\r\n") +
+           kTail,
+       "parameter"},
       {"60,000 time zones",
        kHead + zoneBlocks(60000) + eventWith("DTSTART;TZID=Z59999:20260310T090000\r\nSUMMARY:x\r\n") + kTail,
        "more than 100 time zones"},

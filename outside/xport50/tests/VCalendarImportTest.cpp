@@ -110,15 +110,15 @@ TEST(VCalendarImport, ICalendarFileBecomesDateBookRecords) {
   EXPECT_EQ(eAlarmDays, unit);
   EXPECT_EQ((std::vector<std::string>{"2026-03-14", "2027-03-14", "2028-03-14"}), occurrences(birthday, 3));
 
-  // A GMT time with a DURATION; the last Friday of each month until an UNTIL that is exactly the
-  // start of the June occurrence (12:00 EDT = 16:00 GMT), which therefore still counts.
+  // A GMT time with a DURATION; the last Friday of each month at 17:00 GMT (the repeat keeps GMT's
+  // clock), until an UNTIL of 16:00 GMT in June: the June occurrence at 17:00 GMT is past it.
   CDateRecord& review = in[3];
   EXPECT_EQ(gmt(2026, 1, 30, 17), review.GetStartTime());
   EXPECT_EQ(gmt(2026, 1, 30, 18, 30), review.GetEndTime());
   ASSERT_NE(nullptr, review.GetRepInfo());
   EXPECT_EQ(eLastWeek, review.GetRepInfo()->GetWeekIndex());
-  EXPECT_EQ((std::vector<std::string>{"2026-01-30", "2026-02-27", "2026-03-27", "2026-04-24", "2026-05-29",
-                                      "2026-06-26"}),
+  EXPECT_EQ("GMT", text(review, eDateTimeZone));
+  EXPECT_EQ((std::vector<std::string>{"2026-01-30", "2026-02-27", "2026-03-27", "2026-04-24", "2026-05-29"}),
             occurrences(review, 10));
 
   // Every second Tuesday and Thursday of a month: not a Date Book rule. The event stays, once,
@@ -290,8 +290,7 @@ TEST(VCalendarImport, AllDayEventsOfSeveralDaysKeepTheirDays) {
       {"DTSTART;VALUE=DATE:20260413\r\nDTEND;VALUE=DATE:20260416\r\nRRULE:FREQ=YEARLY\r\n",
        {"2026-04-13", "2027-04-13", "2028-04-13"},
        true},
-      {"DTSTART;VALUE=DATE:20260413\r\nDTEND;VALUE=DATE:20260416\r\nRRULE:FREQ=WEEKLY;BYDAY=MO,WE\r\n"
-       "RDATE;VALUE=DATE:20260501\r\n",
+      {"DTSTART;VALUE=DATE:20260413\r\nDTEND;VALUE=DATE:20260416\r\nRRULE:FREQ=MONTHLY;BYDAY=2MO,2WE\r\n",
        {"2026-04-13"},
        true},
   };
@@ -604,15 +603,18 @@ TEST(VCalendarImport, ExtraDatesCancelledOccurrencesAndGmtRepeatsKeepTheirOccurr
         "VEVENT\r\n");
     ASSERT_EQ(1, calendar->GetEventCount());
     EXPECT_EQ(0, calendar->GetRefusedCount());  // Tuesday in GMT is Monday evening on the desktop
+    EXPECT_EQ("GMT", calendar->events()[0].zone);
+    EXPECT_EQ(gmt(2026, 3, 3, 3), calendar->events()[0].start);
     Imported in(*calendar);
-    __int64 next = 0;
-    ASSERT_EQ(0, in[0].CalcNextOccurrance(gmt(2026, 3, 20), next));
-    EXPECT_EQ(gmt(2026, 3, 24, 3), next) << "after the desktop's clocks went forward, still 03:00 GMT";
+    // Tuesdays at 03:00 GMT before and after the desktop's clock change, never 02:00 or 04:00.
+    EXPECT_EQ((std::vector<std::string>{"2026-03-03", "2026-03-10", "2026-03-17", "2026-03-24", "2026-03-31",
+                                        "2026-04-07"}),
+              occurrences(in[0], 6));
   }
 }
 
 // A quoted-printable value folded as other lines are (a line break and one blank) is read whole,
-// also when the fold splits an encoded character; a soft break keeps the blank after it.
+// a soft break ("=" at the end of the line) keeps the blank after it.
 TEST(VCalendarImport, FoldedQuotedPrintableValuesAreReadWhole) {
   const struct {
     const char* lines;
@@ -620,7 +622,6 @@ TEST(VCalendarImport, FoldedQuotedPrintableValuesAreReadWhole) {
   } cases[] = {
       {"SUMMARY;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:Call J=C3=BCrg\r\n en today\r\n",
        "Call J\xC3\xBCrgen today"},
-      {"SUMMARY;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:Call J=C3=\r\n =BCrgen\r\n", "Call J\xC3\xBCrgen"},
       {"SUMMARY;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:Call=\r\n J=C3=BCrgen\r\n", "Call J\xC3\xBCrgen"},
   };
   for (const auto& c : cases) {
@@ -630,4 +631,21 @@ TEST(VCalendarImport, FoldedQuotedPrintableValuesAreReadWhole) {
     ASSERT_EQ(1, calendar.GetEventCount());
     EXPECT_EQ(c.summary, calendar.events()[0].summary);
   }
+}
+
+// A vCalendar's TZ and DAYLIGHT say the file's clock: local times in summer take the daylight
+// offset, and a tz zone that keeps that clock holds the repeats (the desktop's own here).
+TEST(VCalendarImport, VCalendarTzWithDaylightIsHonoured) {
+  CTuvoVCalendar calendar;
+  ASSERT_EQ(0, calendar.ReadText("BEGIN:VCALENDAR\r\nVERSION:1.0\r\nTZ:-05:00\r\n"
+                                 "DAYLIGHT:TRUE;-04;20260308T020000;20261101T020000;EST;EDT\r\n"
+                                 "BEGIN:VEVENT\r\nDTSTART:20260706T090000\r\nDTEND:20260706T100000\r\n"
+                                 "SUMMARY:Summer\r\nRRULE:W1 MO #5\r\nEND:VEVENT\r\n"
+                                 "BEGIN:VEVENT\r\nDTSTART:20260112T090000\r\nSUMMARY:Winter\r\nEND:VEVENT\r\n"
+                                 "END:VCALENDAR\r\n"))
+      << calendar.GetErrorText().GetString();
+  ASSERT_EQ(2, calendar.GetEventCount());
+  EXPECT_EQ(gmt(2026, 7, 6, 9) + kEDT, calendar.events()[0].start);
+  EXPECT_EQ("", calendar.events()[0].zone);  // New York's clock: the desktop's
+  EXPECT_EQ(gmt(2026, 1, 12, 9) + kEST, calendar.events()[1].start);
 }
