@@ -399,8 +399,8 @@ BOOL CMainFrame::RegisterDropTarget() {
   return m_bDropTargetRegistered;
 }
 
-// Dropped files: ".vcs" and ".vcf" files (exactly so written) go to the modules that import them
-// (hints 11101 and 11100); every other file is routed. A file is handed on one way only, so it is
+// Dropped files: calendar (".vcs", ".ics") and ".vcf" files (exactly so written) go to the modules that
+// import them (hints 11101 and 11100); every other file is routed. A file is handed on one way only, so it is
 // imported once.
 LRESULT CMainFrame::OnFilesDropped(WPARAM, LPARAM lParam) {
   const auto* dropped = reinterpret_cast<const CStringArray*>(lParam);
@@ -414,7 +414,7 @@ LRESULT CMainFrame::OnFilesDropped(WPARAM, LPARAM lParam) {
   for (INT_PTR i = 0; i < dropped->GetSize(); ++i) {
     const CString& path = dropped->GetAt(i);
     const CString ending = path.Right(4);
-    if (ending == ".vcs")
+    if (ending == ".vcs" || ending == ".ics")
       calendars.Add(path);
     else if (ending == ".vcf")
       cards.Add(path);
