@@ -23,6 +23,7 @@ using skarn::testing::TestModuleControl;
 
 constexpr DWORD kTest = 0x74657374;
 constexpr UINT kTabControl = 0x3020;  // the property sheet's tabs
+constexpr DWORD kDateBook = 0x64617465;
 
 // Serves messages as the program's loop does: the frame's accelerators before dispatching.
 void Pump() {
@@ -47,7 +48,7 @@ std::string ClassOf(HWND hwnd) {
 
 // The shown, enabled controls of a dialog (and of its shown pages) that a click at their centre
 // does not reach: the window found there is neither the control nor one of its parts. Group boxes
-// and frames only decorate and are not asked.
+// and static frames only decorate and are not asked.
 std::vector<int> UnreachableControls(HWND dialog) {
   struct Sweep {
     HWND dialog;
@@ -73,6 +74,44 @@ std::vector<int> UnreachableControls(HWND dialog) {
       },
       reinterpret_cast<LPARAM>(&sweep));
   return sweep.missed;
+}
+
+HWND ShownControl(HWND dialog, int id) {
+  struct Search {
+    int id;
+    HWND found = nullptr;
+  } search{id};
+  ::EnumChildWindows(
+      dialog,
+      [](HWND child, LPARAM lParam) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lParam);
+        if (::GetDlgCtrlID(child) != s->id || !::IsWindowVisible(child)) return TRUE;
+        s->found = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+void ClickCentre(HWND hwnd) {
+  RECT r{};
+  ::GetWindowRect(hwnd, &r);
+  Headless::click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+void ClickTab(HWND sheet, int index) {
+  HWND tabs = ::GetDlgItem(sheet, kTabControl);
+  RECT r{};
+  ::SendMessage(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+  POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ::ClientToScreen(tabs, &centre);
+  Headless::click(centre.x, centre.y);
+}
+
+std::string Text(HWND hwnd) {
+  char text[256] = {};
+  ::GetWindowText(hwnd, text, sizeof text);
+  return text;
 }
 
 class MainFrameInputTest : public ::testing::Test, protected deskapp_test::RunningDesktop {
@@ -130,13 +169,7 @@ TEST_F(MainFrameInputTest, EveryControlOfTheDesktopsDialogsTakesAClickAtItsCentr
   for (int page = 0; page < 4; ++page)
     DialogScript::expect({"Options",
                           [&, page](HWND sheet) {
-                            HWND tabs = ::GetDlgItem(sheet, kTabControl);
-                            RECT r{};
-                            ::SendMessage(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(page),
-                                          reinterpret_cast<LPARAM>(&r));
-                            POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-                            ::ClientToScreen(tabs, &centre);
-                            Headless::click(centre.x, centre.y);
+                            ClickTab(sheet, page);
                             Pump();
                             sweep(std::string("Options ") + pages[page])(sheet);
                           },
@@ -145,6 +178,50 @@ TEST_F(MainFrameInputTest, EveryControlOfTheDesktopsDialogsTakesAClickAtItsCentr
   EXPECT_EQ(DialogScript::pending(), 0u);
   ASSERT_EQ(missed.size(), 5u);
   for (const auto& [what, ids] : missed) EXPECT_TRUE(ids.empty()) << what << ": " << ids.size() << " missed";
+}
+
+class DateBookInputTest : public ::testing::Test, protected deskapp_test::RunningDesktop {
+ protected:
+  void SetUp() override {
+    StartDesktop({"Ann"}, {{"UiModule1", "Agendo.dll", kDateBook, "Agendo", "date.dat"}});
+    m_frame->SetFocus();
+    Pump();
+  }
+};
+
+// Ctrl+N opens the event sheet. Its pages' group boxes lie over their controls, yet every control
+// takes a click at its centre: a click ticks the alarm box; Tab leaves the description with its
+// text and moves on.
+TEST_F(DateBookInputTest, TheEventSheetTakesClicksAndTabThroughItsPages) {
+  constexpr int kDescription = 6017, kAlarm = 6022;
+  std::vector<int> generalMissed, repeatMissed;
+  DialogScript::expect({"New Event",
+                        [&](HWND sheet) {
+                          generalMissed = UnreachableControls(sheet);
+                          ClickCentre(ShownControl(sheet, kDescription));
+                          Headless::typeText("Lunch");
+                          Headless::pressKey(VK_TAB);
+                          ClickCentre(ShownControl(sheet, kAlarm));
+                        },
+                        0});
+  DialogScript::expect(
+      {"New Event",
+       [&](HWND sheet) {
+         HWND description = ShownControl(sheet, kDescription);
+         EXPECT_EQ(Text(description), "Lunch");
+         EXPECT_NE(::GetFocus(), description) << "Tab moved on";
+         EXPECT_EQ(::SendMessage(ShownControl(sheet, kAlarm), BM_GETCHECK, 0, 0), BST_CHECKED)
+             << "the click inside the group box ticked the alarm box";
+         ClickTab(sheet, 1);
+       },
+       0});
+  DialogScript::expect(
+      {"New Event", [&](HWND sheet) { repeatMissed = UnreachableControls(sheet); }, IDCANCEL});
+  Headless::chord({VK_CONTROL}, 'N');
+  Pump();
+  EXPECT_EQ(DialogScript::pending(), 0u) << "Ctrl+N opened the event sheet";
+  EXPECT_TRUE(generalMissed.empty()) << generalMissed.size() << " controls of the General page missed";
+  EXPECT_TRUE(repeatMissed.empty()) << repeatMissed.size() << " controls of the Repeat page missed";
 }
 
 }  // namespace
