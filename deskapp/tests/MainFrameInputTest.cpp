@@ -19,7 +19,6 @@ namespace {
 
 using skarn::DialogScript;
 using skarn::Headless;
-using skarn::testing::TestModuleControl;
 
 constexpr DWORD kTest = 0x74657374;
 constexpr UINT kTabControl = 0x3020;  // the property sheet's tabs
@@ -33,11 +32,6 @@ void Pump() {
       ::TranslateMessage(&msg);
       ::DispatchMessage(&msg);
     }
-}
-
-bool Recorded(const std::string& call) {
-  const auto& calls = TestModuleControl::get().calls;
-  return std::find(calls.begin(), calls.end(), call) != calls.end();
 }
 
 std::string ClassOf(HWND hwnd) {
@@ -60,15 +54,24 @@ std::vector<int> UnreachableControls(HWND dialog) {
         auto* s = reinterpret_cast<Sweep*>(lParam);
         const LONG style = ::GetWindowLong(control, GWL_STYLE);
         const std::string cls = ClassOf(control);
+        const DWORD type = static_cast<DWORD>(style) & SS_TYPEMASK;
+        const bool decoration =
+            (cls == "Button" && (style & 0x0F) == BS_GROUPBOX) ||
+            (cls == "Static" && ((type >= SS_BLACKRECT && type <= SS_WHITEFRAME) || type >= SS_ETCHEDHORZ));
+        // A property sheet's pages lie over the middle of its tab control, whose tabs take the clicks.
         if (!::IsWindowVisible(control) || !::IsWindowEnabled(control) || cls == "#32770" ||
-            cls == "Static" || (cls == "Button" && (style & 0x0F) == BS_GROUPBOX))
+            cls == "SysTabControl32" || decoration)
           return TRUE;
         // Parts of a control (a combo box's field) are reached through it.
         if (HWND parent = ::GetParent(control); ClassOf(parent) == "ComboBox") return TRUE;
         RECT r{};
         ::GetWindowRect(control, &r);
         if (r.right - r.left < 2 || r.bottom - r.top < 2) return TRUE;
-        HWND hit = ::WindowFromPoint(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        RECT shown{};
+        ::GetWindowRect(s->dialog, &shown);
+        if (!::PtInRect(&shown, centre)) return TRUE;  // outside what the dialog shows (its hidden results)
+        HWND hit = ::WindowFromPoint(centre);
         if (hit != control && !::IsChild(control, hit)) s->missed.push_back(::GetDlgCtrlID(control));
         return TRUE;
       },
@@ -123,19 +126,20 @@ class MainFrameInputTest : public ::testing::Test, protected deskapp_test::Runni
   }
 };
 
-// Ctrl+F opens the find across modules; what is typed there and Enter reach the module.
+// Ctrl+F opens the find across modules; what is typed there and Enter search for it.
 TEST_F(MainFrameInputTest, CtrlFOpensTheFindDialogAndEnterSearches) {
   DialogScript::expect({"Find",
                         [](HWND) {
-                          Headless::typeText("alpha");
+                          Headless::typeText("milk");
                           Headless::pressKey(VK_RETURN);
                         },
                         0});
+  // The test module's records hold no "milk" for the desktop's search: it says so.
+  DialogScript::expect({"No items containing \"milk\" were found.", {}, IDOK});
   DialogScript::expect({"Find", {}, IDCANCEL});
   Headless::chord({VK_CONTROL}, 'F');
   Pump();
   EXPECT_EQ(DialogScript::pending(), 0u);
-  EXPECT_TRUE(Recorded("find alpha 0 0"));
 }
 
 // Ctrl+S saves every module's data, as File > Save All does.
