@@ -76,8 +76,11 @@ class CDesktopUsers {
   // The user whose data a component holds, null when none was loaded.
   const CUser* GetLoadedUser(CComponent* component) const;
 
+  // Binds the option set to the user and loads it. A damaged per-user file leaves what could be
+  // read (no password flag: none required) rather than stopping the caller.
+  static void BindOptions(CTuvoDesktopOptions& options, CUser* user);
+
  private:
-  void BindOptions(CUser* user);
   // The module documents point at the user object the list now holds.
   void PointDocumentsAt(CUser* user);
 
