@@ -215,16 +215,13 @@ BOOL CFirstUseSetup::SetUpDesktop(CString* report) {
 
 // ---- Alarms ------------------------------------------------------------------------------------------
 
-// Runs "AlertApp.exe /RegServer" beside the program and waits for it.
+// Runs "AlertApp.exe /RegServer" (installed beside the desktop) and waits for it.
 BOOL CFirstUseSetup::RegisterAlarmApplication(CString* report) {
-  CString folder, file;
-  if (!ProgramLocation(&folder, &file)) return FALSE;
-  const CString program = folder + "\\" + kAlarmApplication;
-  std::string commandLine = "\"" + std::string(program.GetString()) + "\" /RegServer";
+  std::string commandLine = std::string("\"") + kAlarmApplication + "\" /RegServer";
   STARTUPINFO startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!::CreateProcess(program, commandLine.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
+  if (!::CreateProcess(nullptr, commandLine.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
                        nullptr, &startup, &process)) {
     Note(report, CString("the alarm application ") + kAlarmApplication + " cannot be started");
     return FALSE;

@@ -41,15 +41,16 @@ struct ProgramRun {
   std::string output;
 };
 
-// Runs DeskApp with the environment assignments in front, the test's SKARN_HOME inherited.
+// Runs DeskApp with the environment assignments in front, the test's SKARN_HOME inherited. Its
+// output goes through a file: the alarm application it starts keeps running, with the output.
 ProgramRun RunDeskApp(const std::string& environment, const std::string& arguments = "") {
   ProgramRun run;
-  std::string command = "env " + environment + " '" + kProgram + "' " + arguments + " 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[512];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-  int status = ::pclose(pipe);
+  const fs::path output = skarn::testing::TestHome::current()->path() / "deskapp-output.txt";
+  std::string command =
+      "env " + environment + " '" + kProgram + "' " + arguments + " >'" + output.string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream in(output, std::ios::binary);
+  run.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }
