@@ -198,7 +198,8 @@ TEST(DeskAppProgram, TheManagerThatRunsWithTheDesktopHearsItExit) {
   WNDCLASS wc{};
   wc.lpfnWndProc = ManagerProc;
   wc.lpszClassName = SYNC_MANAGER_WINDOW_CLASS;
-  ::RegisterClass(&wc);
+  ::UnregisterClass(SYNC_MANAGER_WINDOW_CLASS, nullptr);
+  ASSERT_TRUE(::RegisterClass(&wc));
   HWND manager =
       ::CreateWindow(SYNC_MANAGER_WINDOW_CLASS, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(manager, nullptr);
@@ -218,6 +219,7 @@ TEST(DeskAppProgram, TheManagerThatRunsWithTheDesktopHearsItExit) {
   EXPECT_NE(std::find(ManagerRequests().begin(), ManagerRequests().end(), SYNCMGR_DESKTOP_EXITING),
             ManagerRequests().end());
   ::DestroyWindow(manager);
+  ::UnregisterClass(SYNC_MANAGER_WINDOW_CLASS, nullptr);  // other tests register their own
   EndAlarmApplication();
 }
 
