@@ -95,9 +95,13 @@ TEST(DesktopAppStart, APasswordNotGivenAtStartOffersTheUsersAgain) {
     EXPECT_EQ(skarn::DialogScript::pending(), 0u);
     ASSERT_NE(app.GetUsers().GetCurrentUser(), nullptr);
     EXPECT_STREQ(app.GetUsers().GetCurrentUser()->GetName(), "Bob");
-    app.GetMainFrame()->DestroyWindow();
+    CMainFrame* frame = app.GetMainFrame();
+    app.m_pMainWnd = nullptr;  // no quit message for this test's thread
+    frame->DestroyWindow();
     app.ExitInstance();
   }
+  for (const auto& [caption, text] : skarn::DialogScript::takeMessageBoxes())
+    ADD_FAILURE() << "message box " << caption << ": " << text;
   skarn::DialogScript::clear();
 }
 
