@@ -44,10 +44,10 @@ BOOL CDesktopUsers::ChooseUserAtStart(CUser** out, const NewUserPrompt& askNewUs
   return FALSE;
 }
 
-void CDesktopUsers::BindOptions(CUser* user) {
+void CDesktopUsers::BindOptions(CTuvoDesktopOptions& options, CUser* user) {
   try {
-    m_options.SetUser(user);
-    m_options.LoadOptions();
+    options.SetUser(user);
+    options.LoadOptions();
   } catch (CArchiveException* e) {  // a damaged per-user file: go on with what was read
     e->Delete();
   }
@@ -63,7 +63,7 @@ BOOL CDesktopUsers::SwitchUser(CUser* user, BOOL saveFirst) {
   NotifyChanged();
   m_components.BroadcastHint(DESKTOP_HINT_USER_CHANGED, &names);
   BOOL loaded = ReloadAll();
-  BindOptions(user);
+  BindOptions(m_options, user);
   if (saveFirst) TUIWriteProfileString(kPreferences, "DesktopUser", user->GetName());
   if (CDesktopApplication* application = CDesktopApplication::GetCurrent())
     application->RaiseUserChange(names[0], names[1]);

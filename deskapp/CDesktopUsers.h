@@ -77,8 +77,11 @@ class CDesktopUsers {
   // The user whose data a component holds, null when none was loaded.
   const CUser* GetLoadedUser(CComponent* component) const;
 
+  // Binds the option set to the user and loads it. A damaged per-user file leaves what could be
+  // read (no password flag: none required) rather than stopping the caller.
+  static void BindOptions(CTuvoDesktopOptions& options, CUser* user);
+
  private:
-  void BindOptions(CUser* user);
   // Reports a module's damaged data file to the host; FALSE when the load failed otherwise.
   BOOL ReportUnreadableData(CComponent* component);
   // The module documents point at the user object the list now holds.

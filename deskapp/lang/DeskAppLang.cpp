@@ -91,6 +91,7 @@ constexpr skarn::res::String kStrings[] = {
      "transfer to complete and try again."},
     {IDS_EDIT_USERS_ENTRY, "Edit Users..."},
     {IDS_USER_BAND, "User: "},
+    {IDS_SELECTS_COMPONENT, "Selects %1"},
     {IDS_USER_NEEDS_COMPONENTS,
      "The selected user account requires desktop components that are not installed.\nYou can download "
      "them from %1."},
@@ -200,7 +201,9 @@ constexpr skarn::res::MenuItem kMainMenu[] = {
     {popup | end, 0, "&Help"},
     {0, 57667, "&Help"},
     {separator, 0, nullptr},
-    {end, ID_APP_ABOUT_COMMAND, "&About Skarn Desktop..."},
+    {0, ID_APP_ABOUT_COMMAND, "&About Skarn Desktop..."},
+    // Removed at start-up when no tutorial is installed ("Core" "TutorialPath").
+    {end, ID_TUTORIAL, "&Tutorial"},
 };
 
 // The main window's keyboard shortcuts: the host's commands, which reach the active module view

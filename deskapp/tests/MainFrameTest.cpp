@@ -871,8 +871,9 @@ TEST_F(MainFrameTest, TheDateAndTimeHotKeysFillWritableEditsOnly) {
 }
 
 // "WebAddress<n>" values become help-menu entries after one separator; a first "<separator>"
-// gives that separator only.
+// gives that separator only. The Tutorial item stays while a tutorial is installed.
 TEST_F(MainFrameTest, HelpLinksAreAddedAfterOneSeparator) {
+  TUIWriteProfileString("Core", "TutorialPath", "C:\\Tutorial\\Tutorial.exe");
   TUIWriteProfileString("Core", "WebAddress0", "<separator>");
   TUIWriteProfileString("Core", "WebAddress2", "Skarn on the web;http://example.invalid/;x");
   const HMENU bar = ::GetMenu(m_hwnd);
@@ -888,6 +889,15 @@ TEST_F(MainFrameTest, HelpLinksAreAddedAfterOneSeparator) {
   ::GetMenuString(help, ID_HELP_LINK_FIRST + 2, text, sizeof text, MF_BYCOMMAND);
   EXPECT_STREQ(text, "Skarn on the web");
   EXPECT_EQ(separators, 2) << "the menu's own separator and one before the links";
+  EXPECT_NE(::GetMenuState(help, ID_TUTORIAL, MF_BYCOMMAND), 0xFFFFFFFFu);
+}
+
+TEST_F(MainFrameTest, WithoutATutorialTheHelpMenuHasNoTutorialItem) {
+  const HMENU bar = ::GetMenu(m_hwnd);
+  const HMENU help = ::GetSubMenu(bar, ::GetMenuItemCount(bar) - 1);
+  ASSERT_NE(::GetMenuState(help, ID_TUTORIAL, MF_BYCOMMAND), 0xFFFFFFFFu);
+  m_frame->AddHelpLinks();
+  EXPECT_EQ(::GetMenuState(help, ID_TUTORIAL, MF_BYCOMMAND), 0xFFFFFFFFu);
 }
 
 // The real Date Book module in the real frame: its first display builds the view's tabs and its

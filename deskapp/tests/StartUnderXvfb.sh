@@ -5,7 +5,14 @@ set -eu
 program=$1
 picture=$2
 home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+# The first start sets the alarms up and the Date Book starts the alarm application, which stays
+# (alarms always available): the one of this profile is ended with it.
+end_alarm_application() {
+  for pid in $(pgrep -x AlertApp || true); do
+    if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "SKARN_HOME=$home"; then kill "$pid" || true; fi
+  done
+}
+trap 'end_alarm_application; rm -rf "$home"' EXIT
 rm -f "$picture"
 mkdir -p "$(dirname "$picture")"
 if ! SKARN_HOME="$home" SKARN_DISPLAY=sdl SDL_AUDIODRIVER=dummy USER=Ann SKARN_DESKAPP_SCREENSHOT="$picture" \
