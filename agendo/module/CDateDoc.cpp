@@ -3,6 +3,7 @@
 #include "agendo/module/AgendoModule.h"
 #include "agendo/module/AgendoResource.h"
 #include "agendo/module/DateDocServices.h"
+#include "agendo/views/CDateView.h"
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoui/DisplayFunctions.h"
@@ -171,6 +172,15 @@ CString CDateDoc::ImportConfirmationText(CDateTable& table) {
   return text;
 }
 
+void CDateDoc::showFirstImportedDay(CDateTable& table) {
+  auto* view = dynamic_cast<CDateView*>(GetFirstView());
+  CDateRecord first(&table);
+  if (!view || CDateIterator(&table).FindFirst(first) != 0) return;
+  const __int64 start = first.GetStartTime();
+  view->SelectViewTab(kDateViewDay);
+  view->GoToDate(first.IsUntimed() ? v6ToClassicUntimed(start) : start);
+}
+
 void CDateDoc::ImportVCalendar(const char* path, bool confirmation) {
   auto imported = std::make_unique<CDateTable>();
   int result = 0;
@@ -188,6 +198,7 @@ void CDateDoc::ImportVCalendar(const char* path, bool confirmation) {
     if (text.IsEmpty() || !DateVCalendar().ConfirmImport(text)) return;
     if (CWnd* main = AfxGetMainWnd())
       main->SendMessage(WM_DESKTOP_ACTIVATE_COMPONENT, reinterpret_cast<WPARAM>(GetFirstView()), 0);
+    showFirstImportedDay(*imported);
   }
   // The table travels as the hint object (the views know it is a CDateTable).
   UpdateAllViews(nullptr, DATE_HINT_MERGE_TABLE, reinterpret_cast<CObject*>(imported.get()));
