@@ -963,10 +963,11 @@ void CEventGrid::OnLButtonUp(UINT, CPoint point) {
 void CEventGrid::OnLButtonDblClk(UINT, CPoint point) {
   if (m_kind == kWeekGrid && point.y < kHeaderHeight && m_currentColumn &&
       m_currentColumn->HitTest(point) == 0) {
-    // A double click on the current day's header opens the day view on that day.
+    // A double click on the current day's header opens the day view on that day. Posted: the
+    // switch destroys this grid with its pane.
     makeCurrentDay(m_currentColumn);
     if (CDateView* view = paneView())
-      view->SendMessage(kSelectView, kDayViewKey, 0);
+      view->PostMessage(kSelectView, kDayViewKey, 0);
     else if (CWnd* parent = GetParent())
       parent->SendMessage(kSelectView, kDayViewKey, 0);
     return;

@@ -183,6 +183,132 @@ TEST_F(DateBookDesktopTest, TheNewEventButtonLeavesTheNewEventSelected) {
   }
 }
 
+// An event today from `from` to `to` o'clock in the Date Book's own zone.
+void AddEventToday(IDispatch* pim, double from, double to, const char* text) {
+  CComPtr<IDispatch> converter = ObjectOf(Get(pim, "VbDateConverter"));
+  ASSERT_NE(converter, nullptr);
+  DATE now = 0;
+  agendo_test::Invoke(converter, "C2VbDate",
+                      {CComVariant(static_cast<LONG>(time(nullptr))), agendo_test::RefDate(&now)});
+  const double day = static_cast<double>(static_cast<long>(now));
+  Answer added = agendo_test::Invoke(
+      pim, "AddEventVb",
+      {agendo_test::Date(day + from / 24), agendo_test::Date(day + to / 24), CComVariant(text)});
+  ASSERT_NE(ObjectOf(added), nullptr) << added.error;
+}
+
+int ScrollPosition(HWND grid) {
+  return ::GetScrollPos(FindById(grid, 1669), SB_CTL);
+}
+
+HCURSOR CursorAt(HWND window, int x, int y) {
+  POINT p{x, y};
+  ::ClientToScreen(window, &p);
+  skarn::Headless::moveMouse(p.x, p.y);
+  Pump();
+  return ::GetCursor();
+}
+
+// The keyboard and the mouse on the day grid: Tab brings a late event into view before its in-place
+// edit opens; Page Down scrolls three hours and a wheel notch one, onto the hour lines; over the
+// event's grip the move cursor, over the selected event's bottom edge the resize cursor.
+TEST_F(DateBookDesktopTest, KeysWheelAndCursorsOnTheDayGrid) {
+  AddEventToday(m_pim, 21, 22, "Late call");
+  HWND grid = ShowPane(kDayView);
+  ASSERT_NE(grid, nullptr);
+  ::SetFocus(grid);
+  skarn::Headless::pressKey(VK_TAB);
+  Pump();
+  EXPECT_EQ(Selected(), "Late call");
+  HWND edit = FindById(grid, 0xFFFF);
+  ASSERT_NE(edit, nullptr);
+  RECT gridBox{}, editBox{};
+  ::GetWindowRect(grid, &gridBox);
+  ::GetWindowRect(edit, &editBox);
+  EXPECT_GE(editBox.top, gridBox.top) << "the in-place edit opens on the screen";
+  EXPECT_LE(editBox.bottom, gridBox.bottom);
+
+  // The wheel: one notch up is one hour slot and stays on the hour lines; Page Down three slots.
+  skarn::Headless::pressKey(VK_ESCAPE);
+  Pump();
+  const int before = ScrollPosition(grid);
+  POINT centre{(gridBox.left + gridBox.right) / 2, (gridBox.top + gridBox.bottom) / 2};
+  skarn::Headless::moveMouse(centre.x, centre.y);
+  skarn::Headless::wheel(WHEEL_DELTA);
+  Pump();
+  const int slot = before - ScrollPosition(grid);
+  ASSERT_GT(slot, 0);
+  EXPECT_EQ(ScrollPosition(grid) % slot, 0) << "on an hour line";
+  const int top = ScrollPosition(grid);
+  ::SetFocus(grid);
+  skarn::Headless::pressKey(VK_PRIOR);
+  Pump();
+  skarn::Headless::pressKey(VK_NEXT);
+  Pump();
+  const int afterPage = ScrollPosition(grid);
+  skarn::Headless::pressKey(VK_NEXT);
+  Pump();
+  EXPECT_EQ(ScrollPosition(grid) - afterPage, 3 * slot) << "Page Down is three hour slots";
+  (void)top;
+
+  // Back to the event (Tab again selects it and scrolls it into view): the cursors over it.
+  ::SetFocus(grid);
+  skarn::Headless::pressKey(VK_TAB);
+  Pump();
+  ::GetWindowRect(edit, &editBox);
+  RECT client{};
+  ::GetClientRect(grid, &client);
+  POINT inEdit{(editBox.left + editBox.right) / 2, (editBox.top + editBox.bottom) / 2};
+  ::ScreenToClient(grid, &inEdit);
+  const int gripX = client.right - ::GetSystemMetrics(SM_CXVSCROLL) - 5;
+  EXPECT_EQ(CursorAt(grid, gripX, inEdit.y), ::LoadCursor(nullptr, IDC_SIZEALL))
+      << "the grip moves the event";
+  skarn::Headless::keyDown(VK_CONTROL);
+  const HCURSOR copying = CursorAt(grid, gripX, inEdit.y + 1);
+  skarn::Headless::keyUp(VK_CONTROL);
+  Pump();
+  EXPECT_NE(copying, ::LoadCursor(nullptr, IDC_ARROW)) << "with Ctrl the copy cursor (or the move cursor)";
+  bool resize = false;
+  for (int y = inEdit.y; y < inEdit.y + 3 * slot && !resize; ++y)
+    resize = CursorAt(grid, inEdit.x, y) == ::LoadCursor(nullptr, IDC_SIZENS);
+  EXPECT_TRUE(resize) << "the bottom edge resizes the selected event";
+}
+
+// The week header: a click makes the day the view's date, a double click opens that day's pane;
+// arrowing past the week's last day moves the week button and the view's date with the grid.
+TEST_F(DateBookDesktopTest, TheWeekHeaderAndTheArrowsMoveTheViewsDate) {
+  HWND week = ShowPane(kWeekView);
+  ASSERT_NE(week, nullptr);
+  RECT client{};
+  ::GetClientRect(week, &client);
+  const int ruler = 55;
+  const int width = (client.right - ruler - ::GetSystemMetrics(SM_CXVSCROLL)) / 7;
+  auto header = [&](int column) {
+    POINT p{ruler + column * width + width / 2, 8};
+    ::ClientToScreen(week, &p);
+    return p;
+  };
+  const POINT wednesday = header(3);
+  skarn::Headless::doubleClick(wednesday.x, wednesday.y);
+  Pump();
+  HWND dayButton = FindById(m_view, 6662);
+  ASSERT_NE(dayButton, nullptr) << "the day pane after the double click";
+  EXPECT_NE(TextOf(dayButton).find("Wednesday"), std::string::npos) << TextOf(dayButton);
+
+  week = ShowPane(kWeekView);
+  ASSERT_NE(week, nullptr);
+  const std::string weekBefore = TextOf(FindById(m_view, 6664));
+  const POINT saturday = header(6);
+  skarn::Headless::click(saturday.x, saturday.y);
+  Pump();
+  skarn::Headless::pressKey(VK_RIGHT);
+  Pump();
+  const std::string weekAfter = TextOf(FindById(m_view, 6664));
+  EXPECT_NE(weekAfter, weekBefore) << "the week button follows the grid into the next week";
+  ShowPane(kDayView);
+  EXPECT_NE(TextOf(FindById(m_view, 6662)).find("Sunday"), std::string::npos) << "the view's date moved too";
+}
+
 // The PDF files in the folder.
 std::vector<fs::path> Pdfs(const fs::path& folder) {
   std::vector<fs::path> out;
