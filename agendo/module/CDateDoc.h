@@ -84,6 +84,8 @@ class CDateDoc : public CTuvoUICompDoc {
   CString ImportConfirmationText(CDateTable& table);
   // After a confirmed import: the view's day pane on the day of the table's first event.
   void showFirstImportedDay(CDateTable& table);
+  // After an import without a question: how many events came in and what of the file did not.
+  void ReportImport(int imported, const CString& refusals);
 
   std::unique_ptr<CDateTable> m_pDateTable;
   BOOL m_bModified = FALSE;
