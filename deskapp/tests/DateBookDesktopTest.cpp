@@ -187,9 +187,9 @@ TEST_F(DateBookDesktopTest, TheNewEventButtonLeavesTheNewEventSelected) {
 void AddEventToday(IDispatch* pim, double from, double to, const char* text) {
   CComPtr<IDispatch> converter = ObjectOf(Get(pim, "VbDateConverter"));
   ASSERT_NE(converter, nullptr);
-  DATE now = 0;
-  agendo_test::Invoke(converter, "C2VbDate",
-                      {CComVariant(static_cast<LONG>(time(nullptr))), agendo_test::RefDate(&now)});
+  Answer today = agendo_test::Invoke(converter, "C2VbDate", {CComVariant(static_cast<LONG>(time(nullptr)))});
+  ASSERT_EQ(today.value.vt, VT_DATE) << today.error;
+  const DATE now = today.value.date;
   const double day = static_cast<double>(static_cast<long>(now));
   Answer added = agendo_test::Invoke(
       pim, "AddEventVb",
@@ -293,7 +293,7 @@ TEST_F(DateBookDesktopTest, TheWeekHeaderAndTheArrowsMoveTheViewsDate) {
   Pump();
   HWND dayButton = FindById(m_view, 6662);
   ASSERT_NE(dayButton, nullptr) << "the day pane after the double click";
-  EXPECT_NE(TextOf(dayButton).find("Wednesday"), std::string::npos) << TextOf(dayButton);
+  EXPECT_EQ(TextOf(dayButton).rfind("Wed", 0), 0u) << TextOf(dayButton);
 
   week = ShowPane(kWeekView);
   ASSERT_NE(week, nullptr);
@@ -306,7 +306,7 @@ TEST_F(DateBookDesktopTest, TheWeekHeaderAndTheArrowsMoveTheViewsDate) {
   const std::string weekAfter = TextOf(FindById(m_view, 6664));
   EXPECT_NE(weekAfter, weekBefore) << "the week button follows the grid into the next week";
   ShowPane(kDayView);
-  EXPECT_NE(TextOf(FindById(m_view, 6662)).find("Sunday"), std::string::npos) << "the view's date moved too";
+  EXPECT_EQ(TextOf(FindById(m_view, 6662)).rfind("Sun", 0), 0u) << "the view's date moved too";
 }
 
 // The PDF files in the folder.
