@@ -82,6 +82,8 @@ void CDateDoc::OnFileImport() {
     const CFileType* type = types.GetAt(index);
     if (!type) continue;
     if (type->GetKind() == eFileTypeVCalendar) {
+      // The calendar import reports what it refused in a message box of its own.
+      progress.Close();
       ImportVCalendar(path, false);
       return;
     }
