@@ -3,6 +3,7 @@
 #include "agendo/module/AgendoModule.h"
 #include "agendo/module/AgendoResource.h"
 #include "agendo/module/DateDocServices.h"
+#include "agendo/views/CDateView.h"
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoui/DisplayFunctions.h"
@@ -179,6 +180,15 @@ CString CDateDoc::ImportConfirmationText(CDateTable& table) {
   return text;
 }
 
+void CDateDoc::showFirstImportedDay(CDateTable& table) {
+  auto* view = dynamic_cast<CDateView*>(GetFirstView());
+  CDateRecord first(&table);
+  if (!view || CDateIterator(&table).FindFirst(first) != 0) return;
+  const __int64 start = first.GetStartTime();
+  view->SelectViewTab(kDateViewDay);
+  view->GoToDate(first.IsUntimed() ? v6ToClassicUntimed(start) : start);
+}
+
 void CDateDoc::ImportVCalendar(const char* path, bool confirmation) {
   auto imported = std::make_unique<CDateTable>();
   DateVCalendarReport report;
@@ -201,6 +211,7 @@ void CDateDoc::ImportVCalendar(const char* path, bool confirmation) {
     if (!DateVCalendar().ConfirmImport(ImportConfirmationText(*imported), report.refusals)) return;
     if (CWnd* main = AfxGetMainWnd())
       main->SendMessage(WM_DESKTOP_ACTIVATE_COMPONENT, reinterpret_cast<WPARAM>(GetFirstView()), 0);
+    showFirstImportedDay(*imported);
   } else {
     ReportImport(imported->GetRecordCount(), report.refusals);
   }
