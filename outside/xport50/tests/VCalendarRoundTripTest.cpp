@@ -234,7 +234,8 @@ TEST(VCalendarRoundTrip, TheExportExpandsInLibicalToTheDateBooksOwnOccurrences) 
     icaltimetype start = icalcomponent_get_dtstart(ev);
     // libical's conversion drops EXDATE: the Date Book's exception days are left out here.
     std::vector<std::string> excluded;
-    for (int64_t ex : dateBook()[index].exceptions) excluded.push_back(xport_test::dateText(ex / 86400));
+    auto zone = skarn::tabula::Zone::named(dateBook()[index].zone);
+    for (int64_t ex : dateBook()[index].exceptions) excluded.push_back(xport_test::dateText(zone->dayOf(ex)));
     std::vector<std::string> expanded;
     icalproperty* rrule = icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY);
     if (!rrule) {
