@@ -230,7 +230,14 @@ BOOL CDesktopApp::ChooseUserAndLoad() {
   };
   if (!m_users.ChooseUserAtStart(&chosen, askNewUser)) {
     DestroySplash();
-    AfxMessageBox(IDS_INVALID_CONFIGURATION, MB_OK | MB_ICONSTOP);
+    // A damaged user list is named with the line at fault; it is left as it is.
+    const CString problem = m_users.GetUserManager().GetProblem();
+    CString text;
+    if (problem.IsEmpty())
+      AfxLoadString(IDS_INVALID_CONFIGURATION, text);
+    else
+      AfxFormatString1(text, IDS_USER_LIST_DAMAGED, problem);
+    AfxMessageBox(text, MB_OK | MB_ICONSTOP);
     return FALSE;
   }
   const CString userName = chosen ? chosen->GetName() : m_users.GetDefaultUserName();

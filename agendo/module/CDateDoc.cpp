@@ -81,9 +81,11 @@ BOOL CDateDoc::OpenDataFile(const char* path) {
   int code = OpenTable(m_pDateTable.get(), path, TRUE);
   if (code != 0 && code != kOpenNewFile) {
     m_bOpenFailed = TRUE;
+    m_nOpenFailure = code;
     return FALSE;
   }
   m_bOpenFailed = FALSE;
+  m_nOpenFailure = 0;
   CDbCatMgr* categories = m_pDateTable->GetCategoryManager();
   if (!IsArchive() && code == kOpenNewFile && categories) {
     categories->Add(LoadModuleString(IDS_CATEGORY_BUSINESS), 0, 1, 0);

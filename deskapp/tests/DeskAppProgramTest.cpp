@@ -87,6 +87,9 @@ TEST(DeskAppProgram, StartsOnAnEmptyProfileAndAgainWithTheSameData) {
   // The main window: the component bar's button at the left, "Ready" in the status bar.
   auto image = ReadPng(screenshot);
   ASSERT_TRUE(image) << "no PNG at " << screenshot;
+  EXPECT_EQ(fs::status(screenshot).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write)
+      << "the picture shows the user's Date Book: private like every other file of the profile";
   EXPECT_GE(image->width(), 600);
   EXPECT_GE(image->height(), 400);
   const uint32_t viewArea = image->pixel(image->width() / 2, image->height() / 2);

@@ -114,9 +114,11 @@ BOOL CTodoDoc::OpenTableFile(const CString& path) {
   int code = OpenTable(m_pTodoTable.get(), path, TRUE);
   if (code != 0 && code != kOpenNewFile) {
     m_bOpenFailed = TRUE;
+    m_nOpenFailure = code;
     return FALSE;
   }
   m_bOpenFailed = FALSE;
+  m_nOpenFailure = 0;
   CDbCatMgr* categories = m_pTodoTable->GetCategoryManager();
   if (code == kOpenNewFile && !IsArchive() && categories) {
     categories->Add(LoadTodoString(IDS_TODO_CATEGORY_BUSINESS), 0, 1, 0);
