@@ -79,23 +79,6 @@ std::vector<int> UnreachableControls(HWND dialog) {
   return sweep.missed;
 }
 
-HWND ShownControl(HWND dialog, int id) {
-  struct Search {
-    int id;
-    HWND found = nullptr;
-  } search{id};
-  ::EnumChildWindows(
-      dialog,
-      [](HWND child, LPARAM lParam) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lParam);
-        if (::GetDlgCtrlID(child) != s->id || !::IsWindowVisible(child)) return TRUE;
-        s->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 void ClickCentre(HWND hwnd) {
   RECT r{};
   ::GetWindowRect(hwnd, &r);
@@ -202,19 +185,19 @@ TEST_F(DateBookInputTest, TheEventSheetTakesClicksAndTabThroughItsPages) {
   DialogScript::expect({"New Event",
                         [&](HWND sheet) {
                           generalMissed = UnreachableControls(sheet);
-                          ClickCentre(ShownControl(sheet, kDescription));
+                          ClickCentre(deskapp_test::VisibleChild(sheet, kDescription));
                           Headless::typeText("Lunch");
                           Headless::pressKey(VK_TAB);
-                          ClickCentre(ShownControl(sheet, kAlarm));
+                          ClickCentre(deskapp_test::VisibleChild(sheet, kAlarm));
                         },
                         0});
   DialogScript::expect(
       {"New Event",
        [&](HWND sheet) {
-         HWND description = ShownControl(sheet, kDescription);
+         HWND description = deskapp_test::VisibleChild(sheet, kDescription);
          EXPECT_EQ(Text(description), "Lunch");
          EXPECT_NE(::GetFocus(), description) << "Tab moved on";
-         EXPECT_EQ(::SendMessage(ShownControl(sheet, kAlarm), BM_GETCHECK, 0, 0), BST_CHECKED)
+         EXPECT_EQ(::SendMessage(deskapp_test::VisibleChild(sheet, kAlarm), BM_GETCHECK, 0, 0), BST_CHECKED)
              << "the click inside the group box ticked the alarm box";
          ClickTab(sheet, 1);
        },
