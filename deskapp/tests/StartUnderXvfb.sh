@@ -7,10 +7,27 @@ picture=$2
 home=$(mktemp -d)
 # The first start sets the alarms up and the Date Book starts the alarm application, which stays
 # (alarms always available): the one of this profile is ended with it.
-end_alarm_application() {
-  for pid in $(pgrep -x AlertApp || true); do
-    if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "SKARN_HOME=$home"; then kill "$pid" || true; fi
+# It writes its settings into the profile as it ends, so the profile goes only once it has gone.
+alarm_applications_of_profile() {
+  for pid in $(pgrep AlertApp || true); do
+    if { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qx "SKARN_HOME=$home"; then echo "$pid"; fi
   done
+}
+end_alarm_application() {
+  pids=$(alarm_applications_of_profile)
+  [ -n "$pids" ] || return 0
+  kill $pids 2>/dev/null || true
+  for _ in $(seq 50); do
+    alive=""
+    for pid in $pids; do
+      state=$(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null | cut -c1)
+      if [ -n "$state" ] && [ "$state" != Z ]; then alive=1; fi
+    done
+    [ -n "$alive" ] || return 0
+    sleep 0.1
+  done
+  kill -9 $pids 2>/dev/null || true
+  sleep 0.2
 }
 trap 'end_alarm_application; rm -rf "$home"' EXIT
 rm -f "$picture"
