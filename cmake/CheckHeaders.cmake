@@ -27,7 +27,7 @@ foreach(header IN LISTS HEADERS)
   endforeach()
   execute_process(
     COMMAND ${COMPILER} -std=c++20 -fsyntax-only -Wno-pragma-once-outside-header -I${SOURCE_DIR}
-            -DSKARN_TEST_BIN_DIR="" -DSKARN_SOURCE_DIR=""
+            -DSKARN_TEST_BIN_DIR="" -DSKARN_SOURCE_DIR="" -DSKARN_TEST_OUTPUT_DIR=""
             -include-pch ${PCH_DIR}/${pch}.pch -x c++ ${SOURCE_DIR}/${header}
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(NOT result EQUAL 0)
