@@ -1,6 +1,7 @@
 # Every header compiles on its own (cmake/CheckHeaders.cmake), checked by CTest with clang's
 # syntax-only pass: one test per top-level folder, so the tests spread over the cores. The
-# precompiled headers the check uses are built with the tree.
+# precompiled headers the check uses are built with the tree, with the templates they use already
+# instantiated (else every header would instantiate them again: half a CPU-second each).
 find_program(SKARN_CLANGXX NAMES clang++)
 if(NOT SKARN_CLANGXX)
   message(STATUS "clang++ not found: headers are not checked on their own")
@@ -34,6 +35,7 @@ foreach(umbrella std Base:base/Base COM:com/COM UI:ui/UI MFC:mfc/MFC)
   add_custom_command(
     OUTPUT ${_pch_dir}/${name}.pch
     COMMAND ${SKARN_CLANGXX} -std=c++20 -I${PROJECT_SOURCE_DIR} -x c++-header ${header}
+            -fpch-instantiate-templates
             -o ${_pch_dir}/${name}.pch -MD -MF ${_pch_dir}/${name}.pch.d
     DEPFILE ${_pch_dir}/${name}.pch.d
     DEPENDS ${header}

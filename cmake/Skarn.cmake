@@ -251,6 +251,20 @@ function(_skarn_assign_pchs)
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _skarn_assign_pchs)
 
+# Test programs that reach the window layer check its state after every test
+# (testing/UiStateChecks.cpp); run at the end of configuration, when their libraries are known.
+function(_skarn_link_state_checks)
+  get_property(tests GLOBAL PROPERTY _SKARN_TESTS)
+  foreach(target ${tests})
+    get_target_property(libs ${target} LINK_LIBRARIES)
+    _skarn_platform_rank("${libs}" rank)
+    if(rank GREATER_EQUAL ${_SKARN_PLATFORM_RANK_PlatformUI})
+      target_link_libraries(${target} PRIVATE SkarnUiStateChecks)
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _skarn_link_state_checks)
+
 function(skarn_library name)
   cmake_parse_arguments(A "STATIC" "WINDOWS_NAME;DESCRIPTION" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
   if(A_STATIC)
@@ -294,7 +308,9 @@ function(skarn_program name)
 endfunction()
 
 # The fixed environment every test runs in is set by the test main (testing/SkarnTestMain.cpp),
-# which also gives each test case a fresh SKARN_HOME.
+# which also gives each test case a fresh SKARN_HOME. CTest runs each test case in a process of its
+# own, or with SKARN_TEST_SHARDS a share of a program's tests in one process.
+option(SKARN_TEST_SHARDS "Run each test program's tests in a few processes, not one per test" OFF)
 function(skarn_test name)
   if(NOT SKARN_BUILD_TESTS)
     return()
@@ -308,6 +324,21 @@ function(skarn_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${A_LIBS} SkarnTestMain GTest::gmock)
   _skarn_pch(${name} test)
+  set_property(GLOBAL APPEND PROPERTY _SKARN_TESTS ${name})
   target_compile_definitions(${name} PRIVATE SKARN_TEST_BIN_DIR="${SKARN_BIN_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${A_TIMEOUT})
+  if(SKARN_TEST_SHARDS)
+    # One process runs a share of the program's tests (GoogleTest's sharding), about three source
+    # files' worth: starting a test program costs more than most of its tests.
+    list(LENGTH A_SOURCES count)
+    math(EXPR shards "(${count} + 2) / 3")
+    math(EXPR last "${shards} - 1")
+    math(EXPR timeout "${A_TIMEOUT} * 5")
+    foreach(index RANGE ${last})
+      add_test(NAME ${name}.${index} COMMAND ${name})
+      set_tests_properties(${name}.${index} PROPERTIES TIMEOUT ${timeout}
+                           ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+    endforeach()
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${A_TIMEOUT})
+  endif()
 endfunction()

@@ -1,0 +1,282 @@
+# Unity builds (SKARN_UNITY): each target's sources are compiled in batches of eight, one unit per
+# batch. A file-local name (in an anonymous namespace, or static) is then shared by the whole batch,
+# so two sources of one target that both define one clash. The sources listed below define such a
+# name another source of their target defines too, so they are compiled on their own. A new clash
+# shows as "redefinition of ... {anonymous}::name": rename one of the two, or list the source here.
+# Sources that include the window system's headers (SDL, X11) are listed too: those define macros
+# and types (None, Window) that clash with names of the sources around them; and sources that
+# include the old table library (outside/tabula22), whose global enumerators (eMemoText) clash
+# with the new one's (outside/tabula50).
+set(_SKARN_UNITY_TARGETS
+    Address
+    AgendoCore
+    AgendoTests
+    AlertAppTests
+    AlertSvcTests
+    DeskAppCore
+    DeskAppLang
+    DeskAppRealDisplayTests
+    DeskAppTests
+    Jotter
+    ObjModel
+    ObjModelTests
+    PlatformBase
+    PlatformBaseTests
+    PlatformCOM
+    PlatformIPC
+    PlatformMFCTests
+    PlatformUI
+    PlatformUISdlTest
+    PlatformUITests
+    RecTables
+    RecTablesTests
+    ShareKit
+    ShareKitTests
+    TaskListCore
+    TaskListLang
+    TaskListTests
+    TuvoUITests
+    TuvoUI_ZEV
+    XferKit
+    XferKitTests
+    Xport50
+    Xport50Tests)
+set(_SKARN_UNITY_ALONE_Address
+    outside/modules/CClassicTransfer.cpp)
+set(_SKARN_UNITY_ALONE_AgendoCore
+    agendo/data/CDateEventSheet.cpp
+    agendo/dialogs/CSelectEndDateDlg.cpp
+    agendo/dialogs/DatePrintMonthPages.cpp
+    agendo/dialogs/PageGeneral.cpp
+    agendo/dialogs/PageNote.cpp
+    agendo/dialogs/PageRepeat.cpp
+    agendo/dialogs/RepeatSentence.cpp
+    agendo/module/AgendoResources.cpp
+    agendo/module/CDateAlarmLink.cpp
+    agendo/views/CEventGrid.cpp
+    agendo/views/CMonthCell.cpp
+    agendo/views/CMonthPane.cpp
+    agendo/views/CMonthWnd.cpp
+    agendo/views/CMoreEventsArrow.cpp
+    agendo/views/CWeekPane.cpp
+    agendo/views/CYearPane.cpp
+    agendo/views/DateViewFind.cpp
+    agendo/views/DayWeekPaneResources.cpp
+    agendo/views/MonthLoad.cpp
+    agendo/views/MonthYearResources.cpp)
+set(_SKARN_UNITY_ALONE_AgendoTests
+    agendo/tests/CDateClipDataTest.cpp
+    agendo/tests/CDateEventTest.cpp
+    agendo/tests/CTimeEditTest.cpp
+    agendo/tests/DatePrintTest.cpp
+    agendo/tests/DayColumnLayoutTest.cpp
+    agendo/tests/DayEventListsTest.cpp
+    agendo/tests/DayPaneModuleTest.cpp
+    agendo/tests/EventGridTest.cpp
+    agendo/tests/EventLoadTest.cpp
+    agendo/tests/EventPaintTest.cpp
+    agendo/tests/EventTimesTest.cpp
+    agendo/tests/GridArrowsZoomTest.cpp
+    agendo/tests/GridDrawingTest.cpp
+    agendo/tests/GridMenuAndTipTest.cpp
+    agendo/tests/GridScrollBarTest.cpp
+    agendo/tests/GridWindowClassTest.cpp
+    agendo/tests/MonthCellsTest.cpp
+    agendo/tests/MonthGridTest.cpp
+    agendo/tests/OccurrenceExpansionTest.cpp
+    agendo/tests/SeriesChangeTest.cpp
+    agendo/tests/TrackApplyTest.cpp)
+set(_SKARN_UNITY_ALONE_AlertAppTests
+    alerts/alertapp/tests/AlertWindowsTest.cpp)
+set(_SKARN_UNITY_ALONE_AlertSvcTests
+    alerts/alertsvc/tests/AlarmServiceTest.cpp)
+set(_SKARN_UNITY_ALONE_DeskAppCore
+    deskapp/CComponentManagerPrograms.cpp
+    deskapp/CDesktopUserBox.cpp
+    deskapp/CFirstUseSetup.cpp
+    deskapp/CVersionDlg.cpp
+    deskapp/ComponentImages.cpp
+    deskapp/ExtensionRecord.cpp)
+set(_SKARN_UNITY_ALONE_DeskAppLang
+    deskapp/lang/AddinLang.cpp
+    deskapp/lang/DeskAppLang.cpp
+    deskapp/lang/OptionsSheetLang.cpp)
+set(_SKARN_UNITY_ALONE_DeskAppRealDisplayTests
+    deskapp/tests/xdisplay/RealDisplayTest.cpp
+    deskapp/tests/xdisplay/XDriver.cpp)
+set(_SKARN_UNITY_ALONE_DeskAppTests
+    deskapp/tests/DateBookDesktopTest.cpp
+    deskapp/tests/DeskAppProgramTest.cpp
+    deskapp/tests/DesktopObjectModelTest.cpp
+    deskapp/tests/DesktopShellTest.cpp
+    deskapp/tests/DeviceFamilyTest.cpp
+    deskapp/tests/ExtensionSwitchTest.cpp
+    deskapp/tests/MainFrameInputTest.cpp
+    deskapp/tests/MainFrameRebarTest.cpp
+    deskapp/tests/MainFrameTest.cpp
+    deskapp/tests/OptionsSheetTest.cpp
+    deskapp/tests/ShellComponentsTest.cpp
+    deskapp/tests/SyncManagerRunTest.cpp)
+set(_SKARN_UNITY_ALONE_Jotter
+    outside/modules/CClassicTransfer.cpp)
+set(_SKARN_UNITY_ALONE_ObjModel
+    objmodel/CGuidRecipe.cpp)
+set(_SKARN_UNITY_ALONE_ObjModelTests
+    objmodel/tests/GuidRegistryTest.cpp)
+set(_SKARN_UNITY_ALONE_PlatformBase
+    platform/base/ModuleLocator.cpp
+    platform/base/ModuleTable.cpp
+    platform/base/OleDate.cpp
+    platform/base/PathMap.cpp
+    platform/base/Process.cpp
+    platform/base/ProcessRecorder.cpp
+    platform/base/Registry.cpp
+    platform/base/RegistryHive.cpp
+    platform/base/RegistryStore.cpp
+    platform/base/Resources.cpp
+    platform/base/SpecialFolders.cpp
+    platform/base/Unicode.cpp
+    platform/base/WholeFile.cpp
+    platform/base/WinFormat.cpp
+    platform/base/WinTime.cpp)
+set(_SKARN_UNITY_ALONE_PlatformBaseTests
+    platform/base/tests/PathMapTest.cpp
+    platform/base/tests/PrivateProfileTest.cpp
+    platform/base/tests/RegistryTest.cpp
+    platform/base/tests/SystemTimeTest.cpp
+    platform/base/tests/TimeZoneTest.cpp
+    platform/base/tests/WholeFileTest.cpp
+    platform/base/tests/WinTimeTest.cpp)
+set(_SKARN_UNITY_ALONE_PlatformCOM
+    platform/com/SafeArray.cpp
+    platform/com/TypeDesc.cpp
+    platform/com/Variant.cpp)
+set(_SKARN_UNITY_ALONE_PlatformIPC
+    platform/ipc/Clipboard.cpp
+    platform/ipc/ThreadInbox.cpp
+    platform/ipc/WindowBus.cpp
+    platform/ipc/WindowDirectory.cpp)
+set(_SKARN_UNITY_ALONE_PlatformMFCTests
+    platform/mfc/tests/DialogTest.cpp
+    platform/mfc/tests/DocViewTest.cpp
+    platform/mfc/tests/PrintingTest.cpp
+    platform/mfc/tests/PropertySheetTest.cpp
+    platform/mfc/tests/SampleAppTest.cpp
+    platform/mfc/tests/ShellOpenTest.cpp)
+set(_SKARN_UNITY_ALONE_PlatformUI
+    platform/ui/ComboBoxControl.cpp
+    platform/ui/DateTimePicker.cpp
+    platform/ui/DeferPos.cpp
+    platform/ui/DrawApi.cpp
+    platform/ui/EditControl.cpp
+    platform/ui/FileDialog.cpp
+    platform/ui/FontEngine.cpp
+    platform/ui/FrameControl.cpp
+    platform/ui/GdiApi.cpp
+    platform/ui/HeaderControl.cpp
+    platform/ui/Icons.cpp
+    platform/ui/ListBoxControl.cpp
+    platform/ui/ListViewControl.cpp
+    platform/ui/MenuManager.cpp
+    platform/ui/MessageApi.cpp
+    platform/ui/PageSetupDialog.cpp
+    platform/ui/PaintApi.cpp
+    platform/ui/PrintDialog.cpp
+    platform/ui/ProgressControl.cpp
+    platform/ui/RebarControl.cpp
+    platform/ui/ScrollBars.cpp
+    platform/ui/SdlBackend.cpp
+    platform/ui/ShellLink.cpp
+    platform/ui/SizeGrip.cpp
+    platform/ui/Sound.cpp
+    platform/ui/StaticControl.cpp
+    platform/ui/StatusBarControl.cpp
+    platform/ui/TabControl.cpp
+    platform/ui/TextApi.cpp
+    platform/ui/TextClipboard.cpp
+    platform/ui/ToolTipControl.cpp
+    platform/ui/ToolbarControl.cpp
+    platform/ui/Tray.cpp
+    platform/ui/UpDownControl.cpp
+    platform/ui/WindowActivation.cpp
+    platform/ui/WindowClassApi.cpp
+    platform/ui/WindowCreation.cpp
+    platform/ui/WindowData.cpp
+    platform/ui/WindowGeometry.cpp
+    platform/ui/WindowTree.cpp)
+set(_SKARN_UNITY_ALONE_PlatformUISdlTest
+    platform/ui/tests/sdl/SdlDisplayTest.cpp)
+set(_SKARN_UNITY_ALONE_PlatformUITests
+    platform/ui/tests/DialogTest.cpp
+    platform/ui/tests/FindReplaceTest.cpp
+    platform/ui/tests/FrameworkHooksTest.cpp
+    platform/ui/tests/IconTest.cpp
+    platform/ui/tests/ImageListTest.cpp
+    platform/ui/tests/ImageTest.cpp
+    platform/ui/tests/ListViewIconTest.cpp
+    platform/ui/tests/ModalLoopTest.cpp
+    platform/ui/tests/PrintDialogTest.cpp
+    platform/ui/tests/PrintingTest.cpp
+    platform/ui/tests/ShellTest.cpp
+    platform/ui/tests/TrayTest.cpp)
+set(_SKARN_UNITY_ALONE_RecTables
+    rectables/CQvAddressTable.cpp
+    rectables/CQvDateBkTable.cpp
+    rectables/CQvExportFields.cpp
+    rectables/CQvImportFields.cpp
+    rectables/CQvMemoTable.cpp
+    rectables/CQvToDoTable.cpp)
+set(_SKARN_UNITY_ALONE_RecTablesTests
+    rectables/tests/tables/QvTablesTest.cpp
+    rectables/tests/tables/QvToDoTableTest.cpp)
+set(_SKARN_UNITY_ALONE_ShareKit
+    sharekit/CDalAccessController.cpp
+    sharekit/CDetailViewAddrList.cpp
+    sharekit/CDetailViewAddrListCells.cpp
+    sharekit/CTaskList.cpp)
+set(_SKARN_UNITY_ALONE_ShareKitTests
+    sharekit/tests/CUiPrefsDataTest.cpp)
+set(_SKARN_UNITY_ALONE_TaskListCore
+    tasklist/views/TodoViewResources.cpp)
+set(_SKARN_UNITY_ALONE_TaskListLang
+    tasklist/views/TodoViewResources.cpp)
+set(_SKARN_UNITY_ALONE_TaskListTests
+    tasklist/tests/TodoObjectModelTest.cpp)
+set(_SKARN_UNITY_ALONE_TuvoUITests
+    outside/tuvoui/tests/ListViewCtrlTest.cpp
+    outside/tuvoui/tests/PickersAndButtonsTest.cpp
+    outside/tuvoui/tests/PrintTest.cpp
+    outside/tuvoui/tests/TestResources.cpp
+    outside/tuvoui/tests/ToolbarTest.cpp
+    outside/tuvoui/tests/UserMgrTest.cpp)
+set(_SKARN_UNITY_ALONE_TuvoUI_ZEV
+    outside/tuvoui/CDueDateDlg.cpp
+    outside/tuvoui/CPurgeDlg.cpp
+    outside/tuvoui/CSelectColumnsDlg.cpp
+    outside/tuvoui/CTuvoUICatMgrDlg.cpp
+    outside/tuvoui/PasswordPrompt.cpp
+    outside/tuvoui/ThemeFunctions.cpp)
+set(_SKARN_UNITY_ALONE_XferKit
+    xferkit/CExpFlds.cpp
+    xferkit/CGetImportFields.cpp
+    xferkit/CImpFlds.cpp
+    xferkit/FieldLabels.cpp)
+set(_SKARN_UNITY_ALONE_XferKitTests
+    xferkit/tests/ImportProgressTest.cpp
+    xferkit/tests/WriteImportDataTest.cpp)
+set(_SKARN_UNITY_ALONE_Xport50
+    outside/xport50/CImpFileDlg.cpp
+    outside/xport50/VTimeZoneRules.cpp)
+set(_SKARN_UNITY_ALONE_Xport50Tests
+    outside/xport50/tests/VCalendarRoundTripTest.cpp)
+
+function(_skarn_unity_exclusions)
+  foreach(target IN LISTS _SKARN_UNITY_TARGETS)
+    if(TARGET ${target})
+      list(TRANSFORM _SKARN_UNITY_ALONE_${target} PREPEND "${PROJECT_SOURCE_DIR}/" OUTPUT_VARIABLE files)
+      set_source_files_properties(${files} TARGET_DIRECTORY ${target}
+                                  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _skarn_unity_exclusions)
