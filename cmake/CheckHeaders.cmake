@@ -2,12 +2,28 @@
 # one that leans on an include it lacks, which the precompiled header of a normal build would
 # supply, is caught. Run as
 #   cmake -DSOURCE_DIR=<checkout> -DCOMPILER=<clang++> -DPCH_DIR=<folder> -DHEADERS=<a.h;b.h>
-#         -P cmake/CheckHeaders.cmake
+#         [-DSCOPE=<file>] -P cmake/CheckHeaders.cmake
+# Only the headers the SCOPE file lists are compiled (cmake/HeaderScope.cmake writes it), or all
+# when it says ALL.
 # To keep the check cheap, the standard library comes precompiled (so a missing standard include
 # is not caught here), and a header that includes a platform umbrella header (Base.h, COM.h, UI.h,
 # MFC.h) gets that umbrella precompiled too, as it asked for it itself (HeaderCheckPch.cmake builds
 # them).
 cmake_minimum_required(VERSION 3.25)
+
+if(SCOPE)
+  file(STRINGS ${SCOPE} scope)
+  if(NOT "ALL" IN_LIST scope)
+    list(FILTER HEADERS INCLUDE REGEX ".")
+    set(wanted "")
+    foreach(header IN LISTS HEADERS)
+      if(header IN_LIST scope)
+        list(APPEND wanted ${header})
+      endif()
+    endforeach()
+    set(HEADERS "${wanted}")
+  endif()
+endif()
 
 set(failures "")
 set(count 0)

@@ -1,5 +1,7 @@
 # Every header compiles on its own (cmake/CheckHeaders.cmake), checked by CTest with clang's
-# syntax-only pass: one test per top-level folder, so the tests spread over the cores. The
+# syntax-only pass: one test per folder, so the tests spread over the cores. The headers changed
+# since main and those that include them are checked (cmake/HeaderScope.cmake), or every header
+# with SKARN_CHECK_ALL_HEADERS=1 in the environment. The
 # precompiled headers the check uses are built with the tree, with the templates they use already
 # instantiated (else every header would instantiate them again: half a CPU-second each).
 find_program(SKARN_CLANGXX NAMES clang++)
@@ -52,9 +54,15 @@ foreach(header ${_headers})
   list(APPEND _in_${group} ${header})
 endforeach()
 list(REMOVE_DUPLICATES _groups)
+# Which headers need checking: those changed since main and their includers (a CPU-second each).
+add_test(NAME HeadersAlone.scope
+         COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DOUT=${_pch_dir}/scope.txt
+                 -P ${PROJECT_SOURCE_DIR}/cmake/HeaderScope.cmake)
+set_tests_properties(HeadersAlone.scope PROPERTIES FIXTURES_SETUP HeaderScope)
 foreach(group ${_groups})
   add_test(NAME HeadersAlone.${group}
            COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DCOMPILER=${SKARN_CLANGXX}
-                   -DPCH_DIR=${_pch_dir} "-DHEADERS=${_in_${group}}"
+                   -DPCH_DIR=${_pch_dir} "-DHEADERS=${_in_${group}}" -DSCOPE=${_pch_dir}/scope.txt
                    -P ${PROJECT_SOURCE_DIR}/cmake/CheckHeaders.cmake)
+  set_tests_properties(HeadersAlone.${group} PROPERTIES FIXTURES_REQUIRED HeaderScope)
 endforeach()
