@@ -308,9 +308,7 @@ function(skarn_program name)
 endfunction()
 
 # The fixed environment every test runs in is set by the test main (testing/SkarnTestMain.cpp),
-# which also gives each test case a fresh SKARN_HOME. CTest runs each test case in a process of its
-# own, or with SKARN_TEST_SHARDS a share of a program's tests in one process.
-option(SKARN_TEST_SHARDS "Run each test program's tests in a few processes, not one per test" OFF)
+# which also gives each test case a fresh SKARN_HOME.
 function(skarn_test name)
   if(NOT SKARN_BUILD_TESTS)
     return()
@@ -326,19 +324,5 @@ function(skarn_test name)
   _skarn_pch(${name} test)
   set_property(GLOBAL APPEND PROPERTY _SKARN_TESTS ${name})
   target_compile_definitions(${name} PRIVATE SKARN_TEST_BIN_DIR="${SKARN_BIN_DIR}")
-  if(SKARN_TEST_SHARDS)
-    # One process runs a share of the program's tests (GoogleTest's sharding), about three source
-    # files' worth: starting a test program costs more than most of its tests.
-    list(LENGTH A_SOURCES count)
-    math(EXPR shards "(${count} + 2) / 3")
-    math(EXPR last "${shards} - 1")
-    math(EXPR timeout "${A_TIMEOUT} * 5")
-    foreach(index RANGE ${last})
-      add_test(NAME ${name}.${index} COMMAND ${name})
-      set_tests_properties(${name}.${index} PROPERTIES TIMEOUT ${timeout}
-                           ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
-    endforeach()
-  else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${A_TIMEOUT})
-  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${A_TIMEOUT})
 endfunction()

@@ -270,7 +270,16 @@ set(_SKARN_UNITY_ALONE_Xport50
 set(_SKARN_UNITY_ALONE_Xport50Tests
     outside/xport50/tests/VCalendarRoundTripTest.cpp)
 
+# A program takes from a static library only the objects it needs; batched, the Date Book's
+# library would make a program take objects that need the COM module object (_Module) of a server.
+set(_SKARN_UNITY_OFF AgendoCore)
+
 function(_skarn_unity_exclusions)
+  foreach(target IN LISTS _SKARN_UNITY_OFF)
+    if(TARGET ${target})
+      set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+    endif()
+  endforeach()
   foreach(target IN LISTS _SKARN_UNITY_TARGETS)
     if(TARGET ${target})
       list(TRANSFORM _SKARN_UNITY_ALONE_${target} PREPEND "${PROJECT_SOURCE_DIR}/" OUTPUT_VARIABLE files)
