@@ -270,9 +270,9 @@ set(_SKARN_UNITY_ALONE_Xport50
 set(_SKARN_UNITY_ALONE_Xport50Tests
     outside/xport50/tests/VCalendarRoundTripTest.cpp)
 
-# A program takes from a static library only the objects it needs; batched, the Date Book's
-# library would make a program take objects that need the COM module object (_Module) of a server.
-set(_SKARN_UNITY_OFF AgendoCore)
+# A program takes from a static library only the objects it needs. Batched, these libraries would
+# make their test programs take objects that need the COM module object (_Module) of a server.
+set(_SKARN_UNITY_OFF AgendoCore TaskListCore)
 
 function(_skarn_unity_exclusions)
   foreach(target IN LISTS _SKARN_UNITY_OFF)
