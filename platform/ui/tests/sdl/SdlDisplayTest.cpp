@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,12 +21,26 @@
 
 namespace {
 
+// The SDL display for one test; the display the test main chose is given back after it.
+class SdlDisplayChosen {
+ public:
+  SdlDisplayChosen() {
+    const char* before = std::getenv("SKARN_DISPLAY");
+    m_before = before ? before : "headless";
+    ::setenv("SKARN_DISPLAY", "sdl", 1);
+  }
+  ~SdlDisplayChosen() { ::setenv("SKARN_DISPLAY", m_before.c_str(), 1); }
+
+ private:
+  std::string m_before;
+};
+
 LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
 TEST(SdlDisplay, ShownWindowsAreRealAndTheirInputComesBack) {
-  ::setenv("SKARN_DISPLAY", "sdl", 1);
+  SdlDisplayChosen display;
   WNDCLASS wc{};
   wc.lpfnWndProc = proc;
   wc.lpszClassName = "SdlProbe";
@@ -108,7 +123,7 @@ std::string windowText(HWND h) {
 // A key press brings its character both as the key and as text: it is typed once. Text that comes
 // without a key (an input method's result, a key with no virtual key) is typed whole.
 TEST(SdlDisplay, TypedTextReachesEditsAndComboBoxesWhole) {
-  ::setenv("SKARN_DISPLAY", "sdl", 1);
+  SdlDisplayChosen display;
   WNDCLASS wc{};
   wc.lpfnWndProc = proc;
   wc.lpszClassName = "SdlTypingProbe";
@@ -177,7 +192,7 @@ struct FileTarget : IDropTarget {
 };
 
 TEST(SdlDisplay, FilesDroppedFromTheDesktopReachTheDropTarget) {
-  ::setenv("SKARN_DISPLAY", "sdl", 1);
+  SdlDisplayChosen display;
   WNDCLASS wc{};
   wc.lpfnWndProc = proc;
   wc.lpszClassName = "SdlDropProbe";
@@ -221,7 +236,7 @@ LRESULT CALLBACK trayOwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 }
 
 TEST(SdlDisplay, TrayIconIsATopMostWindowThatReportsClicks) {
-  ::setenv("SKARN_DISPLAY", "sdl", 1);
+  SdlDisplayChosen display;
   WNDCLASS wc{};
   wc.lpfnWndProc = trayOwnerProc;
   wc.lpszClassName = "SdlTrayOwner";
@@ -262,7 +277,7 @@ TEST(SdlDisplay, TrayIconIsATopMostWindowThatReportsClicks) {
 }
 
 TEST(SdlDisplay, SoundsPlayThroughSdlAudio) {
-  ::setenv("SKARN_DISPLAY", "sdl", 1);
+  SdlDisplayChosen display;
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   std::string wav = std::string(std::getenv("SKARN_HOME")) + "/tick.wav";
   skarn::testing::writeWav(wav, 400, 22050);  // converted to the device's rate and channels
