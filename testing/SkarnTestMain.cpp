@@ -18,10 +18,13 @@ namespace {
 
 using skarn::testing::StateChecks;
 
+// The environment, less SDL's settings: the SDL display sets those once for the process when it
+// starts (SDL_VIDEO_X11_WMCLASS), whichever test starts it.
 std::map<std::string, std::string> environment() {
   std::map<std::string, std::string> variables;
   for (char** entry = environ; *entry; ++entry) {
     const std::string text = *entry;
+    if (text.starts_with("SDL_")) continue;
     const size_t equals = text.find('=');
     variables[text.substr(0, equals)] = equals == std::string::npos ? "" : text.substr(equals + 1);
   }
