@@ -2,6 +2,7 @@
 // through the event sheet and leave the new event selected, as the module's object model reports.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -422,6 +423,38 @@ TEST_F(DateBookDesktopTest, TheWeekHeaderAndTheArrowsMoveTheViewsDate) {
   EXPECT_NE(weekAfter, weekBefore) << "the week button follows the grid into the next week";
   ShowPane(kDayView);
   EXPECT_EQ(TextOf(FindById(m_view, 6662)).rfind("Sun", 0), 0u) << "the view's date moved too";
+}
+
+// Selecting an event of another day of the week makes that day the view's date.
+TEST_F(DateBookDesktopTest, SelectingAnEventOfAnotherDayMakesItTheViewsDate) {
+  const time_t now = time(nullptr);
+  const int today = localtime(&now)->tm_wday;
+  const int step = today == 0 ? 1 : -1;  // a day of the same week
+  AddEventToday(m_pim, 24 * step + 9, 24 * step + 10, "Other day");
+  const time_t other = now + step * 86400;
+  char weekday[16] = {};
+  strftime(weekday, sizeof weekday, "%a", localtime(&other));
+
+  HWND week = ShowPane(kWeekView);
+  ASSERT_NE(week, nullptr);
+  RECT client{}, bar{};
+  ::GetClientRect(week, &client);
+  HWND scroll = FindById(week, 1669);
+  ::GetWindowRect(scroll, &bar);
+  ::MapWindowPoints(nullptr, week, reinterpret_cast<POINT*>(&bar), 2);
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  ASSERT_TRUE(::GetScrollInfo(scroll, SB_CTL, &info));
+  const int slot = (info.nMax + 1) / 24;
+  const int width = (client.right - 55 - 16) / 7;
+  POINT event{55 + (today + step) * width + width / 2, bar.top + 1 - info.nPos + 9 * slot + slot / 2};
+  ::ClientToScreen(week, &event);
+  skarn::Headless::click(event.x, event.y);
+  Pump();
+  EXPECT_EQ(Selected(), "Other day");
+  ShowPane(kDayView);
+  EXPECT_EQ(TextOf(FindById(m_view, 6662)).rfind(weekday, 0), 0u) << TextOf(FindById(m_view, 6662));
 }
 
 // The PDF files in the folder.
