@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 #include "bench/support/BenchSupport.h"
 #include "outside/tabula/RepeatRule.h"
@@ -234,7 +235,10 @@ void openTable(benchmark::State& state, const char* kind) {
       break;
     }
     faults += minorFaults() - faultsBefore;
-    peakOverBase = std::max(peakOverBase, g_peak - base);
+    // A large table's row array is mapped apart from the heap (HugePages): it counts too.
+    const auto& rows = t->store().rows();
+    const bool mapped = std::decay_t<decltype(rows)>::allocator_type::mapped(rows.capacity());
+    peakOverBase = std::max(peakOverBase, g_peak - base + (mapped ? rows.capacity() * sizeof(rows[0]) : 0));
     state.PauseTiming();  // the table's release is not part of opening it
     t.reset();
     state.ResumeTiming();

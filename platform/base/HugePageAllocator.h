@@ -1,8 +1,9 @@
-// An allocator for std::vector whose large blocks are advised for huge pages (see HugePages).
+// An allocator for std::vector whose large blocks are mapped on their own (see HugePages).
 #pragma once
 
 #include <cstddef>
 #include <memory>
+#include <new>
 
 #include "platform/base/HugePages.h"
 
@@ -18,11 +19,19 @@ class HugePageAllocator {
   HugePageAllocator(const HugePageAllocator<U>&) noexcept {}
 
   T* allocate(size_t n) {
-    T* block = std::allocator<T>().allocate(n);
-    if (n * sizeof(T) >= HugePages::kWorthFrom) HugePages::advise(block, n * sizeof(T));
-    return block;
+    if (!mapped(n)) return std::allocator<T>().allocate(n);
+    void* block = HugePages::map(n * sizeof(T));
+    if (!block) throw std::bad_alloc();
+    return static_cast<T*>(block);
   }
-  void deallocate(T* block, size_t n) noexcept { std::allocator<T>().deallocate(block, n); }
+  void deallocate(T* block, size_t n) noexcept {
+    if (mapped(n))
+      HugePages::unmap(block, n * sizeof(T));
+    else
+      std::allocator<T>().deallocate(block, n);
+  }
+  // Whether a block of n elements is mapped on its own rather than taken from the heap.
+  static bool mapped(size_t n) { return n >= HugePages::kWorthFrom / sizeof(T); }
 
   template <class U>
   bool operator==(const HugePageAllocator<U>&) const noexcept {

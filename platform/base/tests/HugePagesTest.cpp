@@ -1,21 +1,33 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "platform/base/HugePageAllocator.h"
 
-// The advice must leave a block's contents alone: blocks below and above the size worth it, odd
-// sizes and offsets, and a vector that grows through several blocks keeps every element.
-TEST(HugePages, AdvisedBlocksKeepTheirContents) {
+// A vector that grows from heap blocks into mapped ones, and shrinks back, keeps every element.
+TEST(HugePages, VectorsKeepTheirElementsAcrossHeapAndMappedBlocks) {
   std::vector<uint64_t, skarn::HugePageAllocator<uint64_t>> values;
   const size_t count = 3 * skarn::HugePages::kWorthFrom / sizeof(uint64_t) + 12345;
+  ASSERT_TRUE(skarn::HugePageAllocator<uint64_t>::mapped(count));
   for (size_t i = 0; i < count; ++i) values.push_back(i * 2654435761u);
   for (size_t i = 0; i < count; ++i) ASSERT_EQ(values[i], i * 2654435761u) << i;
+  values.resize(1000);
+  values.shrink_to_fit();
+  ASSERT_FALSE(skarn::HugePageAllocator<uint64_t>::mapped(values.capacity()));
+  for (size_t i = 0; i < values.size(); ++i) ASSERT_EQ(values[i], i * 2654435761u) << i;
+}
 
-  std::vector<char> plain(skarn::HugePages::kWorthFrom + 4097, 'x');
-  skarn::HugePages::advise(plain.data() + 3, plain.size() - 3);
-  skarn::HugePages::advise(plain.data(), 100);
-  EXPECT_EQ(std::count(plain.begin(), plain.end(), 'x'), long(plain.size()));
+// Mapped blocks start on a 2 MB boundary, come zeroed and can be written to their last byte.
+TEST(HugePages, MappedBlocksAreAlignedZeroedAndWholelyUsable) {
+  const size_t bytes = skarn::HugePages::kWorthFrom + 4097;
+  auto* block = static_cast<unsigned char*>(skarn::HugePages::map(bytes));
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % (2u << 20), 0u);
+  EXPECT_EQ(block[0], 0);
+  EXPECT_EQ(block[bytes - 1], 0);
+  block[0] = 1;
+  block[bytes - 1] = 2;
+  EXPECT_EQ(block[bytes - 1], 2);
+  skarn::HugePages::unmap(block, bytes);
 }
