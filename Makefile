@@ -23,10 +23,7 @@ bench: deps
 	@cmake -S . -B $(BUILD)-bench -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
 	       -DSKARN_BUILD_TESTS=ON -DSKARN_BUILD_BENCH=ON -DSKARN_WERROR=OFF >/dev/null
 	@cmake --build $(BUILD)-bench -j $(JOBS) --target benchmarks
-	@failed=""; for name in $$(cat $(BUILD)-bench/bench/benchmarks.txt); do \
-	   "$(BUILD)-bench/bench/$$name" || failed="$$failed $$name"; \
-	 done; \
-	 if [ -n "$$failed" ]; then echo "benchmarks failed:$$failed"; exit 1; fi
+	@bench/run-benchmarks $(BUILD)-bench/bench $(BENCH_ARGS)
 
 fuzz: deps
 	@cmake -S . -B $(BUILD)-fuzz -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \

@@ -1,9 +1,10 @@
-// Date Book table speed. Goals: open and save linear in the table's size from 10,000 to 1,000,000
-// events (100,000 events: each at most 100 ms; open's peak heap at most three times the file);
-// all occurrences over one year of 10,000 repeating events of every rule kind at most 50 ms.
-// Sizes run at 0.1x, 1x and 10x so that growth shows in one run ("ns_per_event" stays flat when
-// it is linear); the 1x open also reports its first run in a fresh process ("fresh_process_ms").
+// Date Book and To Do table speed. Goals: open and save linear in the table's size from 10,000 to
+// 1,000,000 records, warm and in a fresh process (100,000 records: each at most 100 ms; open's
+// peak heap at most three times the file); all occurrences over one year of 10,000 repeating
+// events of every rule kind at most 50 ms. Sizes run at 0.1x, 1x and 10x so that growth shows in
+// one run ("ns_per_record" and "fresh_ns_per_record" stay flat when it is linear).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -11,9 +12,11 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 #include "bench/support/BenchSupport.h"
 #include "outside/tabula/RepeatRule.h"
+#include "outside/tabula50/CTodoTable.h"
 #include "outside/tabula50/Tabula50.h"
 #include "outside/tabula50/TabulaGlue.h"
 
@@ -120,27 +123,50 @@ void fill(CDateTable& t, int events, int repeatEvery, int daysSpread) {
   }
 }
 
-// One table per size, filled once for the open and the save benchmarks.
-CDateTable& tableOf(int events) {
-  static std::map<int, std::unique_ptr<CDateTable>> tables;
-  auto& table = tables[events];
+// A To Do table of tasks in three categories, a fifth without a due date, every seventh done.
+void fill(CTodoTable& t, int tasks) {
+  t.GetCategoryManager()->Add("Business", 1);
+  t.GetCategoryManager()->Add("Personal", 2);
+  t.GetCategoryManager()->Add("Errands", 3);
+  CTodoRecord r(&t, 1);
+  for (int i = 0; i < tasks; ++i) {
+    t.AppendRecord(r, 0, 1, TABULA_NO_PLACEMENT);
+    r.SetDescription(("Call the supplier about order #" + std::to_string(i)).c_str());
+    if (i % 10 == 0) r.SetNote("Ask for the delivery date and the invoice number.");
+    r.SetPriority(1 + i % 5);
+    r.SetDueDate(i % 5 == 0 ? TABULA_NO_DATE : kJan2026 + __int64(i % 400) * kDay);
+    r.SetCompleted(i % 7 == 0);
+    if (i % 4 != 0) r.ReplaceCatID(0, BYTE(1 + i % 3), 1);
+  }
+}
+void fill(CDateTable& t, int events) {
+  fill(t, events, 10, 700);
+}
+
+// One table per kind and size, filled once for the open and the save benchmarks.
+template <class Table>
+Table& tableOf(int records) {
+  static std::map<int, std::unique_ptr<Table>> tables;
+  auto& table = tables[records];
   if (!table) {
-    table = std::make_unique<CDateTable>();
-    fill(*table, events, 10, 700);
+    table = std::make_unique<Table>();
+    fill(*table, records);
   }
   return *table;
 }
 
-void reportPerEvent(benchmark::State& state, int events) {
-  state.counters["ns_per_event"] = benchmark::Counter(
-      double(events) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+void reportPerRecord(benchmark::State& state, int records) {
+  state.counters["ns_per_record"] =
+      benchmark::Counter(double(records) * double(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_SaveDateTable(benchmark::State& state) {
-  const int events = int(state.range(0));
-  CDateTable& t = tableOf(events);
+template <class Table>
+void saveTable(benchmark::State& state) {
+  const int records = int(state.range(0));
+  Table& t = tableOf<Table>(records);
   TempFolder folder("skarn-tabula-save");
-  const std::string path = (folder.path() / "datebook.dat").string();
+  const std::string path = (folder.path() / "table.dat").string();
   for (auto _ : state) {
     if (SaveTable(&t, path.c_str(), TRUE, FALSE) != 0) {
       state.SkipWithError("save failed");
@@ -148,37 +174,71 @@ void BM_SaveDateTable(benchmark::State& state) {
     }
   }
   state.counters["file_MB"] = double(fs::file_size(path)) / 1e6;
-  reportPerEvent(state, events);
+  reportPerRecord(state, records);
+}
+void BM_SaveDateTable(benchmark::State& state) {
+  saveTable<CDateTable>(state);
+}
+void BM_SaveTodoTable(benchmark::State& state) {
+  saveTable<CTodoTable>(state);
 }
 BENCHMARK(BM_SaveDateTable)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveTodoTable)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-bool openOnce(const std::string& path, int events) {
-  CDateTable t;
-  return OpenTable(&t, path.c_str(), TRUE) == 0 && t.GetRecordCount() == events;
+template <class Table>
+bool openOnce(const std::string& path, int records) {
+  Table t;
+  return OpenTable(&t, path.c_str(), TRUE) == 0 && t.GetRecordCount() == records;
 }
-FreshRun freshOpen("open-date-table", [](const std::vector<std::string>& args) {
-  return openOnce(args.at(0), std::stoi(args.at(1)));
+FreshRun freshOpen("open-table", [](const std::vector<std::string>& args) {
+  const int records = std::stoi(args.at(2));
+  return args.at(0) == "todo" ? openOnce<CTodoTable>(args.at(1), records)
+                              : openOnce<CDateTable>(args.at(1), records);
 });
 
-void BM_OpenDateTable(benchmark::State& state) {
-  const int events = int(state.range(0));
+// Writes a table for profiling an open by hand: --fresh-run write-table date|todo <path> <records>.
+FreshRun freshWrite("write-table", [](const std::vector<std::string>& args) {
+  const int records = std::stoi(args.at(2));
+  const char* path = args.at(1).c_str();
+  return args.at(0) == "todo" ? SaveTable(&tableOf<CTodoTable>(records), path, TRUE, FALSE) == 0
+                              : SaveTable(&tableOf<CDateTable>(records), path, TRUE, FALSE) == 0;
+});
+
+long minorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// Timed after one untimed open, so that every size is timed with the memory of a table it held
+// before; the first, cold open is the fresh process's ("fresh_process_ms", "fresh_ns_per_record").
+template <class Table>
+void openTable(benchmark::State& state, const char* kind) {
+  const int records = int(state.range(0));
   TempFolder folder("skarn-tabula-open");
-  const std::string path = (folder.path() / "datebook.dat").string();
-  if (SaveTable(&tableOf(events), path.c_str(), TRUE, FALSE) != 0) {
+  const std::string path = (folder.path() / "table.dat").string();
+  if (SaveTable(&tableOf<Table>(records), path.c_str(), TRUE, FALSE) != 0) {
     state.SkipWithError("save failed");
     return;
   }
-  const double fresh = FreshProcessMs("open-date-table", {path, std::to_string(events)});
+  const double fresh = FreshProcessMs("open-table", {kind, path, std::to_string(records)});
+  if (!openOnce<Table>(path, records)) state.SkipWithError("open failed");
   size_t peakOverBase = 0;
+  long faults = 0;
   for (auto _ : state) {
     size_t base = g_inUse;
     g_peak = base;
-    auto t = std::make_unique<CDateTable>();
-    if (OpenTable(t.get(), path.c_str(), TRUE) != 0 || t->GetRecordCount() != events) {
+    const long faultsBefore = minorFaults();
+    auto t = std::make_unique<Table>();
+    if (OpenTable(t.get(), path.c_str(), TRUE) != 0 || t->GetRecordCount() != records) {
       state.SkipWithError("open failed");
       break;
     }
-    peakOverBase = std::max(peakOverBase, g_peak - base);
+    faults += minorFaults() - faultsBefore;
+    // A large table's row array is mapped apart from the heap (HugePages): it counts too.
+    const auto& rows = t->store().rows();
+    const bool mapped = std::decay_t<decltype(rows)>::allocator_type::mapped(rows.capacity());
+    peakOverBase = std::max(peakOverBase, g_peak - base + (mapped ? rows.capacity() * sizeof(rows[0]) : 0));
     state.PauseTiming();  // the table's release is not part of opening it
     t.reset();
     state.ResumeTiming();
@@ -188,9 +248,21 @@ void BM_OpenDateTable(benchmark::State& state) {
   state.counters["file_MB"] = fileSize / 1e6;
   state.counters["peak_heap_per_file_size"] = double(peakOverBase) / fileSize;
   state.counters["fresh_process_ms"] = fresh;
-  reportPerEvent(state, events);
+  // Seconds per record, as the other "ns_per_" counters (shown in ns).
+  state.counters["fresh_ns_per_record"] =
+      benchmark::Counter(fresh > 0 ? records / (fresh * 1e-3) : 0.0, benchmark::Counter::kInvert);
+  state.counters["page_faults_per_1k"] =
+      state.iterations() ? double(faults) * 1000.0 / double(records) / double(state.iterations()) : 0.0;
+  reportPerRecord(state, records);
+}
+void BM_OpenDateTable(benchmark::State& state) {
+  openTable<CDateTable>(state, "date");
+}
+void BM_OpenTodoTable(benchmark::State& state) {
+  openTable<CTodoTable>(state, "todo");
 }
 BENCHMARK(BM_OpenDateTable)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenTodoTable)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // Every occurrence in 2026 of the repeating events (all kinds and variants, see setRule), found
 // the way the Date Book walks a table: the repeating-event iterator for each record's first
@@ -218,7 +290,7 @@ void BM_OccurrencesOverAYear(benchmark::State& state) {
     }
   }
   state.counters["occurrences"] = double(total);
-  reportPerEvent(state, events);
+  reportPerRecord(state, events);
 }
 BENCHMARK(BM_OccurrencesOverAYear)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

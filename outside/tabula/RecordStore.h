@@ -12,8 +12,12 @@
 #include "outside/tabula/CategoryList.h"
 #include "outside/tabula/Row.h"
 #include "outside/tabula/Schema.h"
+#include "platform/base/HugePageAllocator.h"
 
 namespace skarn::tabula {
+
+// A large table's rows are one block that is filled at once on every read of the file.
+using RowVector = std::vector<Row, HugePageAllocator<Row>>;
 
 class RecordStore {
  public:
@@ -28,9 +32,9 @@ class RecordStore {
   Row& row(size_t index) { return m_rows[index]; }
   const Row& row(size_t index) const { return m_rows[index]; }
   // Direct access for bulk readers; changing ids through it needs invalidateIds().
-  std::vector<Row>& rows() { return m_rows; }
+  RowVector& rows() { return m_rows; }
   void invalidateIds() { m_idsValid = false; }
-  const std::vector<Row>& rows() const { return m_rows; }
+  const RowVector& rows() const { return m_rows; }
   // Index of the record with that id, or -1 (a lookup table, rebuilt after removals).
   long indexOfId(uint32_t id) const;
   // Gives the record at index a new id (ids stay unique: kBadArgument when another has it).
@@ -71,7 +75,7 @@ class RecordStore {
 
  private:
   Schema m_schema;
-  std::vector<Row> m_rows;
+  RowVector m_rows;
   CategoryList m_categories;
   std::map<std::string, std::string> m_values;
   uint32_t m_nextId = 1;

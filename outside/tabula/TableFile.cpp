@@ -72,7 +72,7 @@ class StreamedBody {
   }
 
  private:
-  static constexpr size_t kWindow = size_t(1) << 20;
+  static constexpr size_t kWindow = size_t(TableFile::kWholeImageLimit);
 
   uint64_t fail() {
     m_ok = false;

@@ -29,8 +29,11 @@ class TableFile {
   // The kind word a file starts with, or 0 when it cannot be read.
   static uint32_t peekKind(const std::filesystem::path& path);
 
-  // Files up to this size are read whole and parsed by decode; larger ones a window at a time.
-  static constexpr uint64_t kWholeImageLimit = uint64_t(1) << 20;
+  // Files up to this size are read whole and parsed by decode; larger ones a window of this size
+  // at a time. It stays below the size from which the heap maps a block of its own (128 KB): a
+  // buffer that small reuses memory the process has touched already, where a larger one costs a
+  // page fault for each 4 KB of it on every open.
+  static constexpr uint64_t kWholeImageLimit = uint64_t(64) << 10;
 
  private:
   static int readStreamed(std::istream& in, uint64_t size, RecordStore& store);
