@@ -44,6 +44,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using deskapp_test::ReadPng;
 using skarn::Headless;
 using skarn::testing::TestAddinControl;
 
@@ -369,12 +370,6 @@ void DragSizeGrip(HWND frame, int dx, int dy) {
   Pump();
   Headless::mouseUp();
   Pump();
-}
-
-std::shared_ptr<skarn::PixelBuffer> ReadPng(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return skarn::ImageLoader::decodePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 std::string Lines(const std::vector<std::string>& lines) {
