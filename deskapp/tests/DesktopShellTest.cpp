@@ -1,8 +1,9 @@
 // The desktop with the module libraries its first use registers (Date Book, Address Book, To Do,
 // Memo Pad), driven by input: the user box over a damaged options file and over an open archive,
-// an add-in that hears of the close, the size grip and the first window's texts at two sizes, and
-// the Date Book's alarms ringing in the alarm application
-// that the first use set up, with the desktop open and after it closed.
+// an add-in that hears of the close, module requests to the frame, the size grip and the first
+// window's texts at two sizes, and the Date Book's alarms ringing in the alarm application that
+// the first use set up: with the desktop open and after it closed, set in the event sheet, and
+// after a user switch.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "outside/tuvoui/CUserMgr.h"
 #include "outside/tuvoui/Profile.h"
 #include "outside/tuvoui/TuvoUIResource.h"
+#include "outside/tuvoutility/CIntlTime.h"
 #include "outside/tuvoutility/ProfileReaders.h"
 #include "platform/base/Clock.h"
 #include "platform/base/PathMap.h"
@@ -548,6 +550,56 @@ TEST_F(DesktopAlarmsTest, TheDateBooksAlarmsRingWithTheDesktopOpenAndAfterItClos
       << "the desktop closed before the second alarm";
   ASSERT_NE(AlarmTray(), nullptr) << "always available: the alarm application stays";
   EXPECT_NE(waitForAlarm(), nullptr) << "the second alarm rang after the desktop closed";
+}
+
+// An event with an alarm made in the running Date Book with its New Event button: the sheet gets a
+// description, a start time, the alarm ticked and its advance, all typed; the alarm rings.
+TEST_F(DesktopAlarmsTest, AnAlarmSetInTheDateBooksSheetRings) {
+  // The sheet's date is the day shown: just before local midnight the test waits for the next day.
+  while (CTimeTz(skarn::Clock::nowSeconds()).GetDay() != CTimeTz(skarn::Clock::nowSeconds() + 480).GetDay())
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+  setUpFirstUse({{"Ann", {}}});
+  StartDesktop({}, {}, "Ann");
+  ASSERT_TRUE(skarn::testing::PumpUntil([] { return AlarmTray() != nullptr; }));
+  // The sheet takes start times in steps of five minutes: the first step at least 90 s ahead, and
+  // the advance in minutes that makes the alarm due 15 to 75 s from now.
+  const int64_t now = skarn::Clock::nowSeconds();
+  const int64_t start = (now + 90 + 299) / 300 * 300;
+  const int64_t advance = (start - now - 15) / 60;
+  const std::string time = CIntlTime(CTimeTz(start)).FormatTime().GetString();
+  constexpr int kNewEventButton = 6019, kDescription = 6017, kStart = 1129, kAlarm = 6022, kAdvance = 6002;
+  auto typeInto = [](HWND sheet, int id, const std::string& text) {
+    HWND edit = deskapp_test::VisibleChild(sheet, id);
+    ::SetFocus(edit);
+    ::SendMessage(edit, EM_SETSEL, 0, -1);
+    Headless::typeText(text);
+  };
+  skarn::DialogScript::expect({"New Event",
+                               [&](HWND sheet) {
+                                 typeInto(sheet, kDescription, "Dentist");
+                                 typeInto(sheet, kStart, time);
+                                 ::SetFocus(deskapp_test::VisibleChild(sheet, kAlarm));
+                                 Headless::pressKey(VK_SPACE);
+                               },
+                               0});
+  skarn::DialogScript::expect(
+      {"New Event", [&](HWND sheet) { typeInto(sheet, kAdvance, std::to_string(advance)); }, 0});
+  std::string shown;
+  skarn::DialogScript::expect({"New Event",
+                               [&](HWND sheet) {
+                                 char text[64] = {};
+                                 ::GetWindowText(deskapp_test::VisibleChild(sheet, kStart), text,
+                                                 sizeof text);
+                                 shown = text;
+                               },
+                               IDOK});
+  CRect button;
+  ::GetWindowRect(deskapp_test::VisibleChild(m_frame->GetActiveView()->m_hWnd, kNewEventButton), &button);
+  Headless::click(button.CenterPoint().x, button.CenterPoint().y);
+  ASSERT_TRUE(skarn::testing::PumpUntil([] { return skarn::DialogScript::pending() == 0; }))
+      << "the sheet ran";
+  EXPECT_EQ(std::stoi(shown), std::stoi(time)) << shown << " for " << time;
+  EXPECT_NE(waitForAlarm(), nullptr) << "the alarm " << advance << " minutes before " << time << " rang";
 }
 
 // After a switch in the user box the alarm application takes the new user's alarms at once.
