@@ -326,10 +326,13 @@ TEST_F(AlarmWindows, TheIconRingsWhileAlarmsAreOpen) {
     SendMessage(m_tray->Handle(), WM_TIMER, kTrayAnimationTimer, 0);
     frames.push_back(iconNow());
   }
-  EXPECT_EQ(frames, (std::vector<HICON>{LoadIcon(resources, MAKEINTRESOURCE(IDI_TRAY_ANIMATE_2)),
-                                        LoadIcon(resources, MAKEINTRESOURCE(IDI_TRAY_ANIMATE_1)),
-                                        LoadIcon(resources, MAKEINTRESOURCE(IDI_TRAY_ANIMATE_2))}));
-  EXPECT_NE(frames[0], frames[1]);
+  // The two pictures take turns; a tick of the real timer while the alarm was fed may have moved
+  // the first one on.
+  const HICON first = LoadIcon(resources, MAKEINTRESOURCE(IDI_TRAY_ANIMATE_1));
+  const HICON second = LoadIcon(resources, MAKEINTRESOURCE(IDI_TRAY_ANIMATE_2));
+  EXPECT_TRUE(frames[0] == first || frames[0] == second);
+  EXPECT_EQ(frames, (std::vector<HICON>{frames[0], frames[0] == first ? second : first, frames[0]}));
+  EXPECT_NE(first, second);
   m_manager.CloseAllAlarmDialogs();
   EXPECT_FALSE(m_tray->Animating());
   EXPECT_EQ(iconNow(), quiet);
