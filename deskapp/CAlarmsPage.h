@@ -40,6 +40,7 @@ class CAlarmsPage : public CPropertyPage {
 
  private:
   void TakeValues();
+  void SetPlayImage();
   static void CreateShortcut();
 
   int m_nRadio = ALARMS_DISABLED;
@@ -50,4 +51,5 @@ class CAlarmsPage : public CPropertyPage {
   BOOL m_bCustomSound = FALSE;
   CString m_strSoundFile;
   BOOL m_bInitialised = FALSE;
+  CBitmap m_bmpPlay;  // the play button's image (bitmap 557 in the button's colours)
 };

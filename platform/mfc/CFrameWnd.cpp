@@ -1,6 +1,7 @@
 #include "platform/mfc/CFrameWnd.h"
 
 #include "platform/mfc/CWinApp.h"
+#include "platform/mfc/ResourceChain.h"
 
 #include <algorithm>
 
@@ -61,7 +62,18 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
   if (!Create(nullptr, title, dwDefaultStyle, rectDefault, pParentWnd, MAKEINTRESOURCE(nIDResource), 0,
               pContext))
     return FALSE;
+  SetFrameIcons(MAKEINTRESOURCE(nIDResource));
   return TRUE;
+}
+
+// The frame's icon resource (when the resource chain has one) as its big and small window icons.
+void CFrameWnd::SetFrameIcons(LPCTSTR name) {
+  HINSTANCE module = AfxFindResourceHandle(name, RT_GROUP_ICON);
+  if (!module) return;
+  if (HICON big = ::LoadIcon(module, name)) SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+  const int small = ::GetSystemMetrics(SM_CXSMICON);
+  if (HANDLE icon = ::LoadImage(module, name, IMAGE_ICON, small, small, 0))
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 }
 
 int CFrameWnd::OnCreate(LPCREATESTRUCT lpcs) {
