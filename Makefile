@@ -23,8 +23,8 @@ bench: deps
 	@cmake -S . -B $(BUILD)-bench -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
 	       -DSKARN_BUILD_TESTS=ON -DSKARN_BUILD_BENCH=ON -DSKARN_WERROR=OFF >/dev/null
 	@cmake --build $(BUILD)-bench -j $(JOBS) --target benchmarks
-	@failed=""; for b in $(BUILD)-bench/bench/*Bench; do \
-	   "$$b" || failed="$$failed $$(basename $$b)"; \
+	@failed=""; for name in $$(cat $(BUILD)-bench/bench/benchmarks.txt); do \
+	   "$(BUILD)-bench/bench/$$name" || failed="$$failed $$name"; \
 	 done; \
 	 if [ -n "$$failed" ]; then echo "benchmarks failed:$$failed"; exit 1; fi
 

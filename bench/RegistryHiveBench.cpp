@@ -1,5 +1,7 @@
 // Registry hive speed goal: a hive of 20,000 sibling keys, listed in no particular order, and a hive
-// of 20,000 values in one key each load in at most 100 ms.
+// of 20,000 values in one key each load in at most 100 ms. A written hive of one key at the deepest
+// level allowed (512 keys, each listed with its whole path: 264 KB) loads in time with its text,
+// at most 3 ms, like any other text of that size.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -27,6 +29,12 @@ std::string manyValues() {
   return text + "END\n";
 }
 
+std::string deepestKey() {
+  std::string text = "SKARN REGISTRY 1\n[k";
+  for (size_t i = 1; i < skarn::RegistryHive::kMaxDepth; ++i) text += "\\k";
+  return text + "]\n@=dword:00000001\nEND\n";
+}
+
 void BM_LoadUnsortedSiblings(benchmark::State& state) {
   std::string text = unsortedSiblings();
   for (auto _ : state) benchmark::DoNotOptimize(skarn::RegistryHive::parse(text));
@@ -38,5 +46,13 @@ void BM_LoadManyValues(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(skarn::RegistryHive::parse(text));
 }
 BENCHMARK(BM_LoadManyValues)->Unit(benchmark::kMillisecond);
+
+// As written: every one of the 512 keys on a line of its own with its whole path.
+void BM_LoadDeepestKeyAsWritten(benchmark::State& state) {
+  std::string text = skarn::RegistryHive::parse(deepestKey()).serialize();
+  for (auto _ : state) benchmark::DoNotOptimize(skarn::RegistryHive::parse(text));
+  state.counters["text_bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_LoadDeepestKeyAsWritten)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -43,6 +43,7 @@ ON_MESSAGE(WM_DESKTOP_USERS_CHANGED, OnUsersChanged)
 ON_MESSAGE(WM_DESKTOP_FILES_DROPPED, OnFilesDropped)
 ON_COMMAND_RANGE(DESKTOP_COMPONENT_COMMAND_BASE, DESKTOP_COMPONENT_COMMAND_BASE + 0xFF, OnComponentCommand)
 ON_COMMAND(ID_SAVE_ALL, OnSaveAll)
+ON_COMMAND(ID_APP_EXIT_COMMAND, OnAppExit)
 ON_COMMAND(ID_OPEN_CURRENT, OnOpenCurrent)
 ON_COMMAND(ID_FILE_PAGE_SETUP_COMMAND, OnPageSetup)
 ON_UPDATE_COMMAND_UI(ID_FILE_PAGE_SETUP_COMMAND, OnUpdatePrintCommands)
@@ -98,9 +99,16 @@ BOOL CMainFrame::RegisterFrameClass() {
   return AfxRegisterClass(&wc);
 }
 
+CMainFrame::~CMainFrame() {
+  if (m_hAccelerators) ::DestroyAcceleratorTable(m_hAccelerators);
+}
+
 BOOL CMainFrame::CreateFrame() {
   if (!RegisterFrameClass()) return FALSE;
-  return LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE);
+  if (!LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) return FALSE;
+  m_hAccelerators = ::LoadAccelerators(AfxFindResourceHandle(MAKEINTRESOURCE(IDR_MAINFRAME), RT_ACCELERATOR),
+                                       MAKEINTRESOURCE(IDR_MAINFRAME));
+  return TRUE;
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
@@ -264,7 +272,12 @@ void CMainFrame::CheckViewMenuItem(CComponent* shown) {
   }
 }
 
+// The menu's shortcuts come before the window with the focus sees the key; not while a modal
+// dialog has disabled the frame.
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
+  if (m_hAccelerators && pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && IsWindowEnabled() &&
+      ::TranslateAccelerator(m_hWnd, m_hAccelerators, pMsg))
+    return TRUE;
   if (pMsg->message == WM_KEYDOWN && pMsg->wParam >= static_cast<WPARAM>(VK_F2) &&
       pMsg->wParam <= static_cast<WPARAM>(VK_F10) && GetKeyState(VK_CONTROL) >= 0 &&
       GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_MENU) >= 0) {
@@ -315,6 +328,11 @@ BOOL CMainFrame::SaveAll() {
 
 void CMainFrame::OnSaveAll() {
   SaveAll();
+}
+
+// File > Exit closes as the close box does (once the menu's command has returned).
+void CMainFrame::OnAppExit() {
+  PostMessage(WM_CLOSE);
 }
 
 void CMainFrame::ArmAutoSave() {
@@ -381,8 +399,8 @@ BOOL CMainFrame::RegisterDropTarget() {
   return m_bDropTargetRegistered;
 }
 
-// Dropped files: ".vcs" and ".vcf" files (exactly so written) go to the modules that import them
-// (hints 11101 and 11100); every other file is routed. A file is handed on one way only, so it is
+// Dropped files: calendar (".vcs", ".ics") and ".vcf" files (exactly so written) go to the modules that
+// import them (hints 11101 and 11100); every other file is routed. A file is handed on one way only, so it is
 // imported once.
 LRESULT CMainFrame::OnFilesDropped(WPARAM, LPARAM lParam) {
   const auto* dropped = reinterpret_cast<const CStringArray*>(lParam);
@@ -396,7 +414,7 @@ LRESULT CMainFrame::OnFilesDropped(WPARAM, LPARAM lParam) {
   for (INT_PTR i = 0; i < dropped->GetSize(); ++i) {
     const CString& path = dropped->GetAt(i);
     const CString ending = path.Right(4);
-    if (ending == ".vcs")
+    if (ending == ".vcs" || ending == ".ics")
       calendars.Add(path);
     else if (ending == ".vcf")
       cards.Add(path);

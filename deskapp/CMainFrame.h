@@ -33,7 +33,7 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
 
  public:
   CMainFrame(CComponentManager& components, CDesktopUsers& users, CTuvoDesktopOptions& options);
-  ~CMainFrame() override = default;
+  ~CMainFrame() override;
 
   // Registers the window class (once per process) and creates the frame from resource 1.
   BOOL CreateFrame();
@@ -168,6 +168,7 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   afx_msg void OnTimeChange();
   afx_msg void OnComponentCommand(UINT nID);
   afx_msg void OnSaveAll();
+  afx_msg void OnAppExit();
   afx_msg void OnOpenCurrent();
   afx_msg void OnPageSetup();
   afx_msg void OnTimer(UINT_PTR nIDEvent);
@@ -265,6 +266,7 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   BOOL m_bStartupComplete = FALSE;
   BOOL m_bUserRefreshDeferred = FALSE;
   BOOL m_bSaveOnClose = TRUE;
+  HACCEL m_hAccelerators = nullptr;  // the menu's shortcuts (resource IDR_MAINFRAME)
   BOOL m_bClosingForClock = FALSE;
   // The synchronisation interlock.
   DWORD m_dwSyncingUser = 0;

@@ -19,7 +19,7 @@ CString ExtensionOf(const CString& path) {
 }  // namespace
 
 CTuvoDropTargetObj::CTuvoDropTargetObj() {
-  m_accepted = {".vcf", ".vcs"};
+  m_accepted = {".vcf", ".vcs", ".ics"};
 }
 
 void CTuvoDropTargetObj::SetAcceptedExtensions(const CStringArray& extensions) {

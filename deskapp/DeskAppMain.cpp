@@ -66,6 +66,8 @@ int RunForScreenshot(CDesktopApp& app, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The class of the windows on a real display: the menu entry's StartupWMClass.
+  skarn::Display::setApplicationClass("Skarn Desktop");
   CDesktopApp app;
   const bool headless = skarn::Display::active() == skarn::Display::Backend::Headless;
   const char* screenshot = std::getenv(kScreenshotVariable);

@@ -5,6 +5,8 @@ namespace {
 constexpr DESKTOP_FILE_TYPE kFileTypes[] = {
     {".vcf", "TuvoDesktop.VCard", 1, "vCard Document", "/FileExt", "[open(\"%1\")]"},
     {".vcs", "TuvoDesktop.VCal", 2, "vCal Document", "/FileExt", "[open(\"%1\")]"},
+    // iCalendar files are read like vCalendar files.
+    {".ics", "TuvoDesktop.ICal", 2, "iCalendar Document", "/FileExt", "[open(\"%1\")]"},
 };
 // The name under which the desktop answers the shell's DDE requests.
 constexpr const char* kDdeServerName = "DeskApp";

@@ -1,6 +1,8 @@
 #include "rectables/CQvImportFields.h"
 
 #include <map>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "outside/tabula22/ClassicTables.h"
@@ -26,7 +28,6 @@ namespace {
 constexpr UINT kTableFull = 4010;       // XferKit: the table takes no more records
 constexpr UINT kMemoWillBeSplit = 226;  // RecTables: the question before splitting memos
 constexpr DWORD kOrderBufferSize = 1024;
-constexpr int kSegmentTitleMax = 20;
 
 // The column that feeds the field, when the record has it.
 bool columnOf(const CStringArray& record, const ImportFlds& field, CString& text) {
@@ -56,15 +57,6 @@ CString orderKey(DWORD user) {
   CString key;
   key.Format("%d_%s", static_cast<int>(user), "ImportOrder");
   return key;
-}
-
-int digits(int n) {
-  int count = 1;
-  while (n >= 10) {
-    n /= 10;
-    ++count;
-  }
-  return count;
 }
 
 }  // namespace
@@ -341,18 +333,29 @@ int CQvAddressImportFields::WriteImportDataEx(CGetImportFields* engine, int char
   CStringArray* record = nullptr;
   engine->FindFirstRecord(record);
   BuildTemplatePhoneLabelId(*table);
+  int skipped = 0;
   for (int done = 1; record; engine->FindNextRecord(record), ++done) {
+    // The value of each transferred field the record has; a record with nothing in them makes
+    // no blank contact.
+    std::vector<std::pair<int, CString>> values;
+    bool anyText = false;
+    for (int j = 0; j < engine->GetFieldCount(); ++j) {
+      CString text;
+      if (!columnOf(*record, *engine->GetField(j), text)) continue;
+      LeftAndValidateDec(text, engine->GetField(j)->m_maxLength);
+      ConvertToANSI(charset, text);
+      anyText = anyText || !text.IsEmpty();
+      values.emplace_back(j, text);
+    }
+    if (!anyText) {
+      ++skipped;
+      showProgress(progress, progressId, done);
+      continue;
+    }
     CQvAddressRecord address(*table);
     if (const int rc = appendOrTell(*table, address); rc != 0) return rc;
     if (m_targetCategory != kCategoryAll) address.SetCategoryId(m_targetCategory);
-    for (int j = 0; j < engine->GetFieldCount(); ++j) {
-      const ImportFlds* field = engine->GetField(j);
-      CString text;
-      if (!columnOf(*record, *field, text)) continue;
-      LeftAndValidateDec(text, field->m_maxLength);
-      ConvertToANSI(charset, text);
-      storeField(address, j, text, *table);
-    }
+    for (const auto& [j, text] : values) storeField(address, j, text, *table);
     int display = 1;
     for (int phone = 7; phone >= 1; --phone) {
       CString number;
@@ -360,6 +363,11 @@ int CQvAddressImportFields::WriteImportDataEx(CGetImportFields* engine, int char
     }
     address.SetDisplayPhone(display);
     showProgress(progress, progressId, done);
+  }
+  if (skipped > 0) {
+    CString notice;
+    notice.Format(skarn::xferkit::loadString(IDS_IMPORT_EMPTY_SKIPPED), skipped);
+    skarn::xferkit::showMessage(notice, skarn::xferkit::kButtonsOk, IDS_IMPORT_EMPTY_SKIPPED);
   }
   return 0;
 }
@@ -406,10 +414,6 @@ bool memoText(const CStringArray& record, const ImportFlds& field, int charset, 
   return !text.IsEmpty();
 }
 
-int countedLength(const CString& text) {
-  return CGetImportFields::GetVirtualCharCount(text.GetString(), text.GetLength());
-}
-
 }  // namespace
 
 int CQvMemoImportFields::OnBeginImporting(CGetImportFields* engine, int charset, CBaseTable*) {
@@ -419,7 +423,10 @@ int CQvMemoImportFields::OnBeginImporting(CGetImportFields* engine, int charset,
   for (; record; engine->FindNextRecord(record)) {
     CString text;
     if (!memoText(*record, *memo, charset, text)) continue;
-    if (countedLength(text) <= static_cast<int>(m_memoMaxSize)) continue;
+    std::vector<CString> pieces;
+    if (CGetImportFields::SplitMemoText(text, static_cast<int>(m_memoMaxSize), pieces, memo->m_maxLength) ==
+        1)
+      continue;
     const int answer = skarn::xferkit::showMessage(skarn::rectables::loadString(kMemoWillBeSplit),
                                                    skarn::xferkit::kButtonsOkCancel, kMemoWillBeSplit);
     return answer == skarn::xferkit::kAnswerOk ? 0 : IMP_CANCELLED;
@@ -452,32 +459,11 @@ int CQvMemoImportFields::WriteImportDataEx(CGetImportFields* engine, int charset
       memo.SetCategoryId(categoryFor(*table, name));
       return 0;
     };
-    const int counted = countedLength(text);
-    if (counted <= limit) {
-      LeftAndValidateDec(text, memoField->m_maxLength);
-      if (const int rc = appendMemo(text); rc != 0) return rc;
-    } else {
-      const int count = counted / limit + (counted % limit ? 1 : 0);
-      const std::string title = BuildSegmentTitle(text, count, kSegmentTitleMax).str();
-      const std::string& all = text.str();
-      size_t at = 0;
-      for (int k = 1;; ++k) {
-        std::string number = std::to_string(k);
-        if (static_cast<int>(number.size()) < digits(count))
-          number.insert(0, digits(count) - number.size(), ' ');
-        const std::string header = title + " " + number + "\r\n";
-        const int room =
-            limit - CGetImportFields::GetVirtualCharCount(header.c_str(), static_cast<int>(header.size()));
-        const char* rest = all.c_str() + at;
-        const int length = validate_number_dec(rest, CGetImportFields::BuildSegment(rest, room));
-        if (length <= 0) break;
-        if (const int rc =
-                appendMemo(CString((header + std::string(rest, static_cast<size_t>(length))).c_str()));
-            rc != 0) {
-          return rc;
-        }
-        at += static_cast<size_t>(length);
-      }
+    // A text too long for one memo, in characters or in bytes, is split: nothing of it is cut off.
+    std::vector<CString> pieces;
+    CGetImportFields::SplitMemoText(text, limit, pieces, memoField->m_maxLength);
+    for (const CString& piece : pieces) {
+      if (const int rc = appendMemo(piece); rc != 0) return rc;
     }
     showProgress(progress, progressId, done);
   }

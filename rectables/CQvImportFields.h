@@ -39,7 +39,6 @@ class CQvImportFields : public CImpFlds {
   // Hands the engine (records and field order) to the caller.
   CGetImportFields* Detach() { return m_engine.release(); }
   CString GetFieldOrder() const { return m_order; }
-  CGetImportFields* GetEngine() const { return m_engine.get(); }
 
  protected:
   void OnOK() override;

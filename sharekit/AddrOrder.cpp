@@ -9,6 +9,7 @@
 #include "outside/tuvoui/FileFunctions.h"
 #include "outside/tuvoutility/TextFunctions.h"
 #include "platform/base/Collation.h"
+#include "platform/base/Utf.h"
 
 namespace {
 
@@ -170,13 +171,14 @@ CString AddrDisplayText(CAddrRecord* record, int listBy) {
   return AddrJoinParts(primary, secondary);
 }
 
-CString AddrReadingText(CAddrRecord* record, int listBy) {
-  if (!record) return CString();
+void AddrReadingParts(CAddrRecord* record, int listBy, CString& primary, CString& secondary) {
+  primary.Empty();
+  secondary.Empty();
+  if (!record) return;
   auto either = [&](int reading, int written) {
     CString text = fieldText(record, reading);
     return text.IsEmpty() ? fieldText(record, written) : text;
   };
-  CString primary, secondary;
   CString lastR = either(61, eAddrLastName);
   if (listBy) {
     if (!lastR.IsEmpty()) {
@@ -199,6 +201,11 @@ CString AddrReadingText(CAddrRecord* record, int listBy) {
       primary = either(60, eAddrFirstName);
     }
   }
+}
+
+CString AddrReadingText(CAddrRecord* record, int listBy) {
+  CString primary, secondary;
+  AddrReadingParts(record, listBy, primary, secondary);
   return AddrJoinParts(primary, secondary);
 }
 
@@ -206,7 +213,31 @@ CString AddrLookupText(CAddrRecord* record, int listBy) {
   return IsLanguageJapanese() ? AddrReadingText(record, listBy) : AddrDisplayText(record, listBy);
 }
 
-int AddrComparePrefix(const CString& text, const CString& key) {
+void AddrLookupParts(CAddrRecord* record, int listBy, CString& primary, CString& secondary) {
+  if (IsLanguageJapanese())
+    AddrReadingParts(record, listBy, primary, secondary);
+  else
+    AddrDisplayParts(record, listBy, primary, secondary);
+}
+
+namespace {
+
+size_t characterCount(std::string_view text) {
+  size_t count = 0;
+  for (size_t at = 0; at < text.size(); at += skarn::Utf::sequenceLength(text, at)) ++count;
+  return count;
+}
+
+// The bytes the first `characters` characters of the text take.
+size_t byteLengthOf(std::string_view text, size_t characters) {
+  size_t at = 0;
+  for (; at < text.size() && characters > 0; --characters) at += skarn::Utf::sequenceLength(text, at);
+  return at;
+}
+
+// The key against the text (or the text's first characters when `prefix`): below 0 when the key
+// comes first, 0 when they are equal.
+int compareTyped(const CString& text, const CString& key, bool prefix, bool ignoreAccents) {
   CString k = key, t = text;
   // Readings typed in either kana or width meet in the Japanese UI; elsewhere the texts are
   // compared as they are, so that letter case is ignored for every alphabet.
@@ -214,14 +245,30 @@ int AddrComparePrefix(const CString& text, const CString& key) {
     ToFullwidthAndHira(k);
     ToFullwidthAndHira(t);
   }
-  LeftAndValidateDec(t, k.GetLength());
-  return ::CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE | NORM_IGNORENONSPACE | SORT_STRINGSORT, k,
-                          k.GetLength(), t, t.GetLength()) -
-         2;
+  // As many characters as the key has: a letter with an accent may take more bytes than without.
+  if (prefix)
+    t = CString(std::string_view(t.str()).substr(0, byteLengthOf(t.str(), characterCount(k.str()))));
+  const DWORD flags = NORM_IGNORECASE | SORT_STRINGSORT | (ignoreAccents ? NORM_IGNORENONSPACE : 0);
+  return ::CompareStringA(LOCALE_USER_DEFAULT, flags, k, k.GetLength(), t, t.GetLength()) - 2;
 }
 
-bool AddrTextBeginsWith(const CString& text, const CString& key) {
-  return AddrComparePrefix(text, key) == 0;
+}  // namespace
+
+int AddrCompareTypedKey(const CString& key, const CString& primary, const CString& secondary, bool split,
+                        bool ignoreAccents) {
+  const int comma = key.Find(',');
+  if (!split || comma < 0) return compareTyped(primary, key, true, ignoreAccents);
+  CString after = key.Mid(comma + 1);
+  RemoveLeadingSpacesEx(after);
+  if (const int first = compareTyped(primary, key.Left(comma), false, ignoreAccents); first != 0)
+    return first;
+  return after.IsEmpty() ? 0 : compareTyped(secondary, after, true, ignoreAccents);
+}
+
+bool AddrKeyMatches(const CString& key, const CString& primary, const CString& secondary,
+                    bool ignoreAccents) {
+  return AddrCompareTypedKey(key, primary, secondary, false, ignoreAccents) == 0 ||
+         AddrCompareTypedKey(key, primary, secondary, true, ignoreAccents) == 0;
 }
 
 }  // namespace skarn::sharekit

@@ -40,12 +40,20 @@ CString AddrReadingText(CAddrRecord* record, int listBy);
 CString AddrJoinParts(const CString& primary, const CString& secondary);
 // The two parts of the display text, leading blanks removed.
 void AddrDisplayParts(CAddrRecord* record, int listBy, CString& primary, CString& secondary);
-// The text the type-ahead matches: the reading text in the Japanese UI, else the display text.
+// The two parts of the reading text (Japanese UI).
+void AddrReadingParts(CAddrRecord* record, int listBy, CString& primary, CString& secondary);
+// The text the type-ahead matches: the reading text in the Japanese UI, else the display text;
+// and its two parts.
 CString AddrLookupText(CAddrRecord* record, int listBy);
-// Whether `text` begins with `key` (both converted as the type-ahead converts them; case and
-// accents ignored).
-bool AddrTextBeginsWith(const CString& text, const CString& key);
-// The compare the type-ahead search uses: the text's first characters against the key.
-int AddrComparePrefix(const CString& text, const CString& key);
+void AddrLookupParts(CAddrRecord* record, int listBy, CString& primary, CString& secondary);
+// The typed key against a record's keys, in the order the records are sorted by: the key against
+// the first characters of the primary part; or, with `split` and a key holding a comma, the text
+// before the comma against the whole primary part and what follows (blanks passed over) against
+// the first characters of the secondary part. Below 0 when the key comes first, 0 when the record
+// begins with it. Case is ignored, accents too when `ignoreAccents`.
+int AddrCompareTypedKey(const CString& key, const CString& primary, const CString& secondary, bool split,
+                        bool ignoreAccents);
+// Whether the record's keys begin with the typed key, read either way.
+bool AddrKeyMatches(const CString& key, const CString& primary, const CString& secondary, bool ignoreAccents);
 
 }  // namespace skarn::sharekit

@@ -308,8 +308,7 @@ void CDetailViewAddrCard::OnLButtonDown(UINT nFlags, CPoint point) {
 }
 
 void CDetailViewAddrCard::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
-  if (m_pLookupEdit && m_pLookupEdit->GetSafeHwnd() &&
-      (nChar == 8 || (nChar < 256 && ::IsDBCSLeadByte(static_cast<BYTE>(nChar))) || _ismbcprint(nChar))) {
+  if (m_pLookupEdit && m_pLookupEdit->GetSafeHwnd() && DVC_IsLookupChar(nChar)) {
     m_pLookupEdit->OnChar(nChar, nRepCnt, nFlags);
     return;
   }

@@ -11,6 +11,7 @@
 #include "outside/tuvoui/PasswordPrompt.h"
 #include "outside/tuvoui/TuvoUIModule.h"
 #include "outside/tuvoui/TuvoUIResource.h"
+#include "outside/tuvocmn/LanguageLibrary.h"
 #include "sharekit/AddrOrder.h"
 #include "sharekit/CDetailViewAddrInf.h"
 #include "sharekit/HostMessages.h"
@@ -21,10 +22,18 @@
 template <class T>
 class CDetailViewAddrCommon {
  public:
+  // Whether a typed character goes on to the lookup edit: a backspace, a printable ASCII
+  // character, or any byte of a character beyond ASCII (its bytes arrive one WM_CHAR each, and the
+  // edit puts them together into the whole character).
+  static bool DVC_IsLookupChar(UINT nChar) {
+    return nChar == 8 || (nChar >= 0x20 && nChar != 0x7F && nChar < 0x100);
+  }
+
   // ---- Filter and fill ----
   BOOL DVC_VerifyCategoryAndPrivate(CAddrRecord* record, int category, BOOL hidePrivate) {
     if (!record) return FALSE;
-    if (category != -3 && record->GetCatMemberField().Find(category) == -1) return FALSE;
+    // "Unfiled" (0) holds the records in no category.
+    if (!record->IsInCategory(category)) return FALSE;
     return !(hidePrivate && record->IsTrue(eAddrPrivate));
   }
   BOOL DVC_VerifyCategoryAndPrivate(int index, int category, BOOL hidePrivate) {
@@ -46,7 +55,6 @@ class CDetailViewAddrCommon {
       auto* record = new CAddrRecord(table, 1);
       int n = 0;
       for (int rc = iterator.FindFirst(record, 1); rc == 0; rc = iterator.FindNext(record, 1)) {
-        // The fill reads the category the same way as the filter: in it when Find finds it.
         if (!DVC_VerifyCategoryAndPrivate(record, filter, hidePrivate) || !IsRecordValid(record)) continue;
         v.DV_InsertRecord(n++, record, FALSE);
         record = new CAddrRecord(table, 1);
@@ -160,24 +168,46 @@ class CDetailViewAddrCommon {
 
   // The first item whose text begins with the key, -1 when none: a binary search over the view's
   // order (the texts are in that order, as the order and the text read the same keys).
+  // The first item whose keys begin with the typed key, searched in the order the items are
+  // sorted by (so "Van D" finds "Van Dyke" after "Van"); in the Japanese UI, when no reading
+  // begins with it, the first item whose written name does. -1 when none.
   int DVC_Lookup(CString key) {
     T& v = view();
-    int count = v.DV_GetItemCount();
+    const int count = v.DV_GetItemCount();
     if (count == 0 || key.IsEmpty()) return -1;
-    int low = 0, high = count;  // the first item not before the key lies in [low, high]
-    while (low < high) {
-      int middle = (low + high) / 2;
-      if (skarn::sharekit::AddrComparePrefix(lookupText(middle), key) > 0)
-        low = middle + 1;
-      else
-        high = middle;
+    for (const bool split : {false, true}) {
+      int low = 0, high = count;  // the first item not before the key lies in [low, high]
+      while (low < high) {
+        const int middle = (low + high) / 2;
+        CString primary, secondary;
+        lookupParts(middle, primary, secondary);
+        if (skarn::sharekit::AddrCompareTypedKey(key, primary, secondary, split, true) > 0)
+          low = middle + 1;
+        else
+          high = middle;
+      }
+      if (low >= count) continue;
+      CString primary, secondary;
+      lookupParts(low, primary, secondary);
+      if (skarn::sharekit::AddrCompareTypedKey(key, primary, secondary, split, true) == 0)
+        return DVC_Adjust(low, key);
     }
-    if (low < count && skarn::sharekit::AddrTextBeginsWith(lookupText(low), key)) return DVC_Adjust(low, key);
+    if (!IsLanguageJapanese()) return -1;
+    for (int i = 0; i < count; ++i) {
+      CString primary, secondary;
+      skarn::sharekit::AddrDisplayParts(recordAt(i), listBy(), primary, secondary);
+      if (skarn::sharekit::AddrKeyMatches(key, primary, secondary, true)) return DVC_Adjust(i, key);
+    }
     return -1;
   }
+  // From a matching item back to the first of the matching items before it (accents count here).
   int DVC_Adjust(int index, CString key) {
     int i = index - 1;
-    while (i >= 0 && skarn::sharekit::AddrTextBeginsWith(lookupText(i), key)) --i;
+    for (; i >= 0; --i) {
+      CString primary, secondary;
+      lookupParts(i, primary, secondary);
+      if (!skarn::sharekit::AddrKeyMatches(key, primary, secondary, false)) break;
+    }
     return i + 1;
   }
   DWORD dvcGetIndexToInsert(CAddrRecord* record) {
@@ -213,7 +243,9 @@ class CDetailViewAddrCommon {
     DWORD_PTR data = view().DV_GetItemData(index);
     return IsNoAddrRecord(data) ? nullptr : reinterpret_cast<CAddrRecord*>(data);
   }
-  CString lookupText(int index) { return skarn::sharekit::AddrLookupText(recordAt(index), listBy()); }
+  void lookupParts(int index, CString& primary, CString& secondary) {
+    skarn::sharekit::AddrLookupParts(recordAt(index), listBy(), primary, secondary);
+  }
 
   static int compareItemWithRecord(LPARAM index, LPARAM key, LPARAM context) {
     T& v = *reinterpret_cast<T*>(context);

@@ -384,8 +384,7 @@ void CDetailViewAddrList::OnLButtonDown(UINT nFlags, CPoint point) {
 }
 
 void CDetailViewAddrList::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
-  if (m_pLookupEdit && m_pLookupEdit->GetSafeHwnd() &&
-      (nChar == 8 || (nChar < 256 && ::IsDBCSLeadByte(static_cast<BYTE>(nChar))) || _ismbcprint(nChar))) {
+  if (m_pLookupEdit && m_pLookupEdit->GetSafeHwnd() && DVC_IsLookupChar(nChar)) {
     m_pLookupEdit->OnChar(nChar, nRepCnt, nFlags);
     return;
   }
@@ -533,5 +532,6 @@ void CDetailViewAddrList::OnGetInfoTip(NMHDR* pNMHDR, LRESULT* pResult) {
   auto* tip = reinterpret_cast<NMLVGETINFOTIP*>(pNMHDR);
   if (tip->iItem < 0 || !tip->pszText || tip->cchTextMax <= 0) return;
   CString text = cutWhole(GetTipText(recordOf(GetItemData(tip->iItem))), tip->cchTextMax - 1);
+  if (text.Right(1) == "\n") text = text.Left(text.GetLength() - 1);
   std::memcpy(tip->pszText, text.GetString(), static_cast<size_t>(text.GetLength()) + 1);
 }

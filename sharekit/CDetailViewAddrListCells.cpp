@@ -7,10 +7,16 @@
 #include "outside/tuvoutility/CResourceSwitch.h"
 #include "outside/tuvoutility/TextFunctions.h"
 #include "platform/base/Locale.h"
+#include "platform/base/Utf.h"
 #include "sharekit/AddressFormat.h"
 #include "sharekit/CDetailViewAddrList.h"
 
 namespace {
+
+// The text's first character, all its bytes.
+CString firstCharacter(const CString& text) {
+  return CString(text.str().substr(0, skarn::Utf::sequenceLength(text.str(), 0)));
+}
 
 CString fieldText(CAddrRecord* record, int field) {
   CString text;
@@ -175,21 +181,18 @@ BOOL CDetailViewAddrList::FormatPhone(CAddrRecord* record, LONG phone, LONG labe
   }
   CString abbreviation;
   if (!labelText.IsEmpty()) {
-    if (::IsDBCSLeadByte(static_cast<BYTE>(labelText[0]))) {
-      abbreviation = labelText.Left(2);
-    } else {
-      abbreviation = labelText.Left(1);
-      int blank = labelText.Find(' ');
-      if (blank > 0) {
-        CString rest = labelText.Mid(blank + 1);
-        rest.Trim();
-        rest.Remove(':');
-        if (rest.CompareNoCase("fax") == 0 || rest.CompareNoCase("mobile") == 0 ||
-            rest.CompareNoCase("e-mail") == 0)
-          abbreviation += rest.Left(1);
-      }
-      abbreviation.MakeUpper();
+    // Whole characters, whatever their length in bytes.
+    abbreviation = firstCharacter(labelText);
+    int blank = labelText.Find(' ');
+    if (blank > 0) {
+      CString rest = labelText.Mid(blank + 1);
+      rest.Trim();
+      rest.Remove(':');
+      if (rest.CompareNoCase("fax") == 0 || rest.CompareNoCase("mobile") == 0 ||
+          rest.CompareNoCase("e-mail") == 0)
+        abbreviation += firstCharacter(rest);
     }
+    abbreviation.MakeUpper();
   }
   CString value;
   if (labelIndex == 18)

@@ -56,7 +56,7 @@ BOOL CTuvoOleDropTarget::AreFilesAcceptable(COleDataObject* pDataObject, CPoint)
 BOOL CTuvoOleDropTarget::IsFileAcceptable(CString path) {
   CWnd* main = AfxGetMainWnd();
   ResolveFilename(main ? main->GetSafeHwnd() : nullptr, path);
-  return endsWithNoCase(path, ".vcf") || endsWithNoCase(path, ".vcs");
+  return endsWithNoCase(path, ".vcf") || endsWithNoCase(path, ".vcs") || endsWithNoCase(path, ".ics");
 }
 
 void CTuvoOleDropTarget::ResolveFilename(HWND hWnd, CString& path) {

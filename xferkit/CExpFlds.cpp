@@ -27,13 +27,6 @@ bool writableFormat(int format) {
   return format == kFormatCsv || format == kFormatTsv || format == kFormatText;
 }
 
-// A cell a spreadsheet program would run as a formula.
-bool looksLikeFormula(const CString& value) {
-  if (value.IsEmpty()) return false;
-  const char c = value.str()[0];
-  return c == '=' || c == '+' || c == '-' || c == '@';
-}
-
 }  // namespace
 
 CExpFlds::CExpFlds(CWnd* pParent, int format, CString* exportPath, CBaseTable* table, int appKind)
@@ -174,7 +167,7 @@ ImpError CExpFlds::WriteExportField(CString& value, int /*fieldIndex*/, int firs
     case kFormatCsv:
     case kFormatTsv: {
       if (!firstOfRecord) m_out.put(m_format == kFormatCsv ? ',' : '\t');
-      CString cell = looksLikeFormula(value) ? CString("'") + value : value;
+      CString cell(GuardFormula(value.str()));
       if (m_format == kFormatCsv) {
         cell = oneLineEnd(cell);
         CSVSetField(m_out, cell);

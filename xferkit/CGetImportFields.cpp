@@ -13,6 +13,7 @@
 #include "platform/mfc/CDialog.h"
 #include "xferkit/TextCodecs.h"
 #include "xferkit/XferKitModule.h"
+#include "xferkit/XferKitResource.h"
 #include "xferkit/XferMessages.h"
 
 namespace {
@@ -29,6 +30,72 @@ int digitCount(int n) {
     ++digits;
   }
   return digits;
+}
+
+// A text with every byte that is not part of a UTF-8 character replaced by U+FFFD.
+struct Utf8Repair {
+  std::string text;
+  int goodMultibyte = 0;  // characters beyond ASCII that were well formed
+  int strayBytes = 0;
+  std::vector<int> strayLines;  // the lines (from 1) holding stray bytes, each once
+};
+
+Utf8Repair repairUtf8(std::string_view bytes) {
+  Utf8Repair out;
+  out.text.reserve(bytes.size());
+  int line = 1;
+  for (size_t i = 0; i < bytes.size();) {
+    const size_t length = Utf8SequenceLength(bytes.substr(i));
+    if (length == 0) {
+      out.text += "\xEF\xBF\xBD";
+      ++out.strayBytes;
+      if (out.strayLines.empty() || out.strayLines.back() != line) out.strayLines.push_back(line);
+      ++i;
+      continue;
+    }
+    if (length > 1) ++out.goodMultibyte;
+    const char c = bytes[i];
+    if (c == '\n' || (c == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))) ++line;
+    out.text.append(bytes.substr(i, length));
+    i += length;
+  }
+  return out;
+}
+
+// The separator the lines of a separated-value text use: the expected one when any line has it
+// outside quotes (or when no line has another), else the one most lines have.
+char separatorInUse(std::string_view text, char expected) {
+  constexpr char kCandidates[] = {',', ';', '\t'};
+  int linesWith[3] = {}, lines = 0;
+  bool seen[3] = {}, inQuote = false, lineHasText = false;
+  auto endLine = [&] {
+    if (lineHasText) {
+      ++lines;
+      for (int k = 0; k < 3; ++k) linesWith[k] += seen[k] ? 1 : 0;
+    }
+    std::fill(std::begin(seen), std::end(seen), false);
+    lineHasText = false;
+  };
+  for (char c : text) {
+    if (c == '"') inQuote = !inQuote;
+    if (!inQuote && (c == '\n' || c == '\r')) {
+      endLine();
+      continue;
+    }
+    if (c != ' ') lineHasText = true;
+    for (int k = 0; k < 3; ++k) seen[k] = seen[k] || (!inQuote && c == kCandidates[k]);
+  }
+  endLine();
+  int best = -1;
+  for (int k = 0; k < 3; ++k) {
+    if (kCandidates[k] == expected) {
+      if (linesWith[k] > 0) return expected;
+      continue;
+    }
+    if (linesWith[k] * 2 >= lines && linesWith[k] > 0 && (best < 0 || linesWith[k] > linesWith[best]))
+      best = k;
+  }
+  return best < 0 ? expected : kCandidates[best];
 }
 
 bool startsTitle(unsigned char c) {
@@ -219,18 +286,47 @@ void CGetImportFields::addRecord(const CStringArray& row) {
 }
 
 void CGetImportFields::readSourceText(skarn::TextReader& in) {
+  m_notices.clear();
   const skarn::ByteOrderMark mark = in.decodeByteOrderMark();
-  if (!IsValidUtf8(in.rest())) {
-    m_sourceText = SourceText::Legacy;
-  } else {
-    m_sourceText = mark == skarn::ByteOrderMark::None ? SourceText::Utf8 : SourceText::Unicode;
+  if (mark != skarn::ByteOrderMark::None) {
+    m_sourceText = SourceText::Unicode;
+    return;
   }
+  const Utf8Repair repair = repairUtf8(in.rest());
+  // A text of another character set fails UTF-8 at most of its letters beyond ASCII; a UTF-8 text
+  // with a stray byte has far more good characters beyond ASCII than bad bytes.
+  if (repair.strayLines.empty() || repair.goodMultibyte <= repair.strayBytes) {
+    m_sourceText = repair.strayLines.empty() ? SourceText::Utf8 : SourceText::Legacy;
+    return;
+  }
+  // The stray bytes become U+FFFD when the values are converted (ConvertText).
+  m_sourceText = SourceText::Utf8;
+  for (int line : repair.strayLines) m_notices.push_back({ImportNotice::StrayByte, line});
+}
+
+void CGetImportFields::noticesFor(int charset) {
+  // Stray bytes are replaced only in UTF-8 text; another character set gives every byte a letter.
+  if (m_sourceText == SourceText::Utf8 && charset != kCharsetWindows)
+    std::erase_if(m_notices, [](const ImportNotice& n) { return n.kind == ImportNotice::StrayByte; });
+}
+
+ImpError CGetImportFields::refuseData(INT_PTR firstRecord, ImportNotice notice) {
+  while (m_records.GetSize() > firstRecord) {
+    delete m_records.GetAt(m_records.GetSize() - 1);
+    m_records.RemoveAt(m_records.GetSize() - 1);
+  }
+  m_notices.push_back(notice);
+  return IMP_BAD_DATA;
 }
 
 void CGetImportFields::ConvertText(int charset, CString& text) const {
   if (m_sourceText == SourceText::Unicode) return;
   if (m_sourceText == SourceText::Legacy && charset == kCharsetWindows) {
     text = Windows1252ToUtf8(text.str());
+    return;
+  }
+  if (m_sourceText == SourceText::Utf8 && charset == kCharsetWindows) {
+    if (!IsValidUtf8(text.str())) text = repairUtf8(text.str()).text;
     return;
   }
   ConvertToANSI(charset, text);
@@ -241,11 +337,17 @@ ImpError CGetImportFields::LoadSVData(const CString& file) {
   if (!in.open(file)) return IMP_CANNOT_OPEN;
   if (m_format != 0 && m_format != 1) return IMP_BAD_DATA;
   readSourceText(in);
+  const INT_PTR firstRecord = m_records.GetSize();
+  const char separator = m_format == 0 ? ',' : '\t';
+  if (const char used = separatorInUse(in.rest(), separator); used != separator)
+    return refuseData(firstRecord, {ImportNotice::OtherSeparator, 0, used, separator});
   CStringArray row;
   bool rowHasText = false;
   CString field;
   for (;;) {
-    const int got = GetNextImportField(in, field);
+    int unclosedQuote = 0;
+    const int got = SVGetField(in, field, separator, &unclosedQuote);
+    if (unclosedQuote > 0) return refuseData(firstRecord, {ImportNotice::UnclosedQuote, unclosedQuote});
     if (got == 1) {
       ExpandCRs(field);
       rowHasText = rowHasText || !field.IsEmpty();
@@ -427,10 +529,13 @@ int CGetImportFields::BuildSegment(LPCSTR text, int room) {
   return space != std::string_view::npos ? static_cast<int>(space) + 1 : room;
 }
 
-int CGetImportFields::SplitMemoText(const CString& text, int limit, std::vector<CString>& memos) {
+int CGetImportFields::SplitMemoText(const CString& text, int limit, std::vector<CString>& memos,
+                                    int byteLimit) {
   memos.clear();
+  const bool bytesCount = byteLimit > 0;  // each memo also holds at most byteLimit bytes
+  if (!bytesCount) byteLimit = limit;
   const int counted = GetVirtualCharCount(text, text.GetLength());
-  if (counted <= limit && text.GetLength() <= limit) {
+  if (counted <= limit && text.GetLength() <= byteLimit) {
     memos.push_back(text);
     return 1;
   }
@@ -450,7 +555,8 @@ int CGetImportFields::SplitMemoText(const CString& text, int limit, std::vector<
       if (number.size() < width) number.insert(0, width - number.size(), ' ');
       header += CString(" " + number + "\r\n");
     }
-    const int room = limit - GetVirtualCharCount(header, header.GetLength());
+    int room = limit - GetVirtualCharCount(header, header.GetLength());
+    if (bytesCount) room = std::min(room, byteLimit - header.GetLength());
     const char* tail = all.c_str() + rest;
     const int length = validate_number_dec(tail, BuildSegment(tail, room));
     if (length <= 0) break;
@@ -466,7 +572,6 @@ namespace {
 
 constexpr UINT kMessageTableFull = 4010;
 constexpr UINT kMessageSplitMemo = 4015;
-constexpr UINT kMessageEmptySkipped = 4020;
 
 // Shows the number of records done in the progress dialog's control, at once.
 void showProgress(CDialog* progress, int progressId, int done) {
@@ -484,13 +589,47 @@ bool columnOf(const CStringArray& record, int column, CString& text) {
   return true;
 }
 
+CString separatorName(char separator) {
+  switch (separator) {
+    case '\t':
+      return "TAB";
+    case ' ':
+      return "blank";
+    default:
+      return CString("\"") + CString(std::string(1, separator)) + "\"";
+  }
+}
+
 }  // namespace
+
+CString CGetImportFields::DescribeNotices(const std::vector<ImportNotice>& notices) {
+  using skarn::xferkit::loadString;
+  CString text;
+  for (const ImportNotice& notice : notices) {
+    CString line;
+    switch (notice.kind) {
+      case ImportNotice::StrayByte:
+        line.Format(loadString(IDS_IMPORT_STRAY_BYTE), notice.line);
+        break;
+      case ImportNotice::UnclosedQuote:
+        line.Format(loadString(IDS_IMPORT_UNCLOSED_QUOTE), notice.line);
+        break;
+      case ImportNotice::OtherSeparator:
+        line.Format(loadString(IDS_IMPORT_OTHER_SEPARATOR), separatorName(notice.expected).GetString(),
+                    separatorName(notice.separator).GetString());
+        break;
+    }
+    if (!text.IsEmpty()) text += "\n";
+    text += line;
+  }
+  return text;
+}
 
 void CGetImportFields::reportSkippedRecords() const {
   if (m_skippedRecords == 0) return;
   CString notice;
-  notice.Format(skarn::xferkit::loadString(kMessageEmptySkipped), m_skippedRecords);
-  skarn::xferkit::showMessage(notice, skarn::xferkit::kButtonsOk, kMessageEmptySkipped);
+  notice.Format(skarn::xferkit::loadString(IDS_IMPORT_EMPTY_SKIPPED), m_skippedRecords);
+  skarn::xferkit::showMessage(notice, skarn::xferkit::kButtonsOk, IDS_IMPORT_EMPTY_SKIPPED);
 }
 
 int CGetImportFields::categoryByName(CBaseTable& table, const CString& name) {
@@ -507,6 +646,7 @@ int CGetImportFields::categoryByName(CBaseTable& table, const CString& name) {
 ImpError CGetImportFields::WriteImportData(int charset, CMemoTable* table, CDialog* progress,
                                            int progressId) {
   m_skippedRecords = 0;
+  noticesFor(charset);
   ImportFlds* memoField = GetField(0);
   CStringArray* record = nullptr;
   if (!table || !memoField || memoField->m_skip == 1 || !FindFirstRecord(record) ||
@@ -614,6 +754,7 @@ int CGetImportFields::GetAddrPhoneID(const CString& label, CAddressTable*) {
 ImpError CGetImportFields::WriteImportData(int charset, CAddressTable* table, CDialog* progress,
                                            int progressId) {
   m_skippedRecords = 0;
+  noticesFor(charset);
   if (!table) return IMP_OK;
   ImpError result = IMP_OK;
   bool labelsSet = false;

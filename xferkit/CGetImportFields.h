@@ -34,6 +34,19 @@ constexpr int kCategoryAll = 16;
 // Longest memo of the classic memo table, in counted characters.
 constexpr int kClassicMemoLimit = 4096;
 
+// What the reader found wrong in a data file, on which line (from 1).
+struct ImportNotice {
+  enum Kind : int {
+    StrayByte,       // a byte that is not UTF-8 text in a UTF-8 file, replaced by U+FFFD
+    UnclosedQuote,   // a quoted field that is never closed (line: where it opened); nothing read
+    OtherSeparator,  // the file separates its fields by `separator`, not the format's; nothing read
+  };
+  Kind kind;
+  int line = 0;
+  char separator = 0;  // OtherSeparator: the one the file uses
+  char expected = 0;   // OtherSeparator: the chosen format's
+};
+
 class CGetImportFields : public CObject {
  public:
   CGetImportFields(int appId, int format, const DefaultMap* map, const CString& templatePath,
@@ -43,6 +56,8 @@ class CGetImportFields : public CObject {
   CGetImportFields& operator=(const CGetImportFields&) = delete;
 
   // Reads a data file: formats 0 and 1 as separated values, 3 as plain text, others IMP_NOT_SUPPORTED.
+  // A separated-value file whose lines use another separator, or with a quote that is never closed,
+  // gives IMP_BAD_DATA and no records; GetReadNotices says what was found.
   ImpError LoadImportData(int format, const CString& file);
   ImpError LoadSVData(const CString& file);
   ImpError LoadTXTData(const CString& file);
@@ -69,6 +84,10 @@ class CGetImportFields : public CObject {
   // began with a byte-order mark is Unicode whatever the choice (its text is taken as it stands);
   // a file that is not valid UTF-8 as a whole is Windows-1252 text when "Windows" is chosen.
   void ConvertText(int charset, CString& text) const;
+  // What the last read found wrong, in the order of the file.
+  const std::vector<ImportNotice>& GetReadNotices() const { return m_notices; }
+  // The notices as the user reads them, one a line; empty when there are none.
+  static CString DescribeNotices(const std::vector<ImportNotice>& notices);
   // The records the last WriteImportData passed over because every field it transfers was empty.
   int GetSkippedRecordCount() const { return m_skippedRecords; }
 
@@ -116,17 +135,25 @@ class CGetImportFields : public CObject {
   // The title of split memos, and the number of bytes of text to put in a memo of `room`.
   static CString BuildSegmentTitle(const CString& text, int count, int maximum);
   static int BuildSegment(LPCSTR text, int room);
-  // Splits a memo text that does not fit in `limit` counted characters: returns the number of
-  // memos announced to the user and fills memos with the texts (a fitting text is one memo).
-  static int SplitMemoText(const CString& text, int limit, std::vector<CString>& memos);
+  // Splits a memo text that does not fit in `limit` counted characters or, when given, in
+  // `byteLimit` bytes (each memo then holds at most that many, its header included): returns the number of
+  // memos announced to the user and fills memos with the texts (a fitting text is one memo). Nothing of the
+  // text is cut off.
+  static int SplitMemoText(const CString& text, int limit, std::vector<CString>& memos, int byteLimit = 0);
 
  private:
   void AssignFieldLabels();
   CString labelOf(const DefaultMap& row) const;
   int mapRowCount() const;
   void addRecord(const CStringArray& row);
-  // Decodes the data file's byte-order mark and notes what kind of text the file holds.
+  // Decodes the data file's byte-order mark and notes what kind of text the file holds. A file
+  // that is UTF-8 but for a few stray bytes has them replaced (and noted); one that is not UTF-8
+  // text in many places is text of another character set.
   void readSourceText(skarn::TextReader& in);
+  // Keeps the notices that hold for values converted from that character set.
+  void noticesFor(int charset);
+  // Fails the read with a notice: the records this read added (from firstRecord on) are dropped.
+  ImpError refuseData(INT_PTR firstRecord, ImportNotice notice);
   // Shows how many records were passed over as empty (message 4020), when any were.
   void reportSkippedRecords() const;
   void clearArrays();
@@ -149,4 +176,5 @@ class CGetImportFields : public CObject {
   // other character set.
   enum class SourceText { Utf8, Unicode, Legacy } m_sourceText = SourceText::Utf8;
   int m_skippedRecords = 0;
+  std::vector<ImportNotice> m_notices;
 };

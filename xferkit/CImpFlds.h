@@ -31,6 +31,8 @@ class CImpFlds : public CBaseDialog {
   // The engine's template-valid flag, or 1 without an engine.
   int IsTemplateFileValid() const;
   void SetTable(CBaseTable* table) { m_table = table; }
+  // The engine: the records read and what the read found wrong in the file.
+  CGetImportFields* GetEngine() const { return m_engine.get(); }
   // Replaces every CR LF pair by two spaces: 1 when it replaced any.
   static int StripOutCRLFChars(CString& value);
 

@@ -37,36 +37,39 @@ void writeQuoted(skarn::TextWriter& out, const std::string& text) {
 
 }  // namespace
 
-bool IsValidUtf8(std::string_view bytes) {
+size_t Utf8SequenceLength(std::string_view bytes) {
+  if (bytes.empty()) return 0;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const auto* const end = p + bytes.size();
-  while (p < end) {
-    if (*p < 0x80) {
-      ++p;
-      continue;
-    }
-    // The second byte's range depends on the first (RFC 3629): it excludes overlong forms,
-    // surrogates and values past U+10FFFF.
-    unsigned char low = 0x80, high = 0xBF;
-    size_t length;
-    if (*p >= 0xC2 && *p <= 0xDF) {
-      length = 2;
-    } else if (*p >= 0xE0 && *p <= 0xEF) {
-      length = 3;
-      if (*p == 0xE0) low = 0xA0;
-      if (*p == 0xED) high = 0x9F;
-    } else if (*p >= 0xF0 && *p <= 0xF4) {
-      length = 4;
-      if (*p == 0xF0) low = 0x90;
-      if (*p == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (static_cast<size_t>(end - p) < length || p[1] < low || p[1] > high) return false;
-    for (size_t i = 2; i < length; ++i) {
-      if ((p[i] & 0xC0) != 0x80) return false;
-    }
-    p += length;
+  if (*p < 0x80) return 1;
+  // The second byte's range depends on the first (RFC 3629): it excludes overlong forms,
+  // surrogates and values past U+10FFFF.
+  unsigned char low = 0x80, high = 0xBF;
+  size_t length;
+  if (*p >= 0xC2 && *p <= 0xDF) {
+    length = 2;
+  } else if (*p >= 0xE0 && *p <= 0xEF) {
+    length = 3;
+    if (*p == 0xE0) low = 0xA0;
+    if (*p == 0xED) high = 0x9F;
+  } else if (*p >= 0xF0 && *p <= 0xF4) {
+    length = 4;
+    if (*p == 0xF0) low = 0x90;
+    if (*p == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (bytes.size() < length || p[1] < low || p[1] > high) return 0;
+  for (size_t i = 2; i < length; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const size_t length = Utf8SequenceLength(bytes);
+    if (length == 0) return false;
+    bytes.remove_prefix(length);
   }
   return true;
 }
@@ -98,7 +101,36 @@ int ConvertToANSI(int charset, CString& text) {
   }
 }
 
-int SVGetField(skarn::TextReader& in, CString& field, char separator) {
+bool IsSpreadsheetFormula(std::string_view value) {
+  if (value.empty()) return false;
+  if (value[0] == '=' || value[0] == '@') return true;
+  if (value[0] != '+' && value[0] != '-') return false;
+  if (value.size() == 1) return false;
+  const char next = value[1];
+  const bool plain =
+      (next >= '0' && next <= '9') || next == ' ' || next == '\t' || next == '(' || next == '[';
+  return !plain;
+}
+
+namespace {
+
+bool guardedValue(std::string_view value) {
+  const size_t core = value.find_first_not_of('\'');
+  return core != std::string_view::npos && IsSpreadsheetFormula(value.substr(core));
+}
+
+}  // namespace
+
+std::string GuardFormula(std::string_view value) {
+  return guardedValue(value) ? "'" + std::string(value) : std::string(value);
+}
+
+std::string UnguardFormula(std::string_view cell) {
+  if (!cell.empty() && cell[0] == '\'' && guardedValue(cell)) cell.remove_prefix(1);
+  return std::string(cell);
+}
+
+int SVGetField(skarn::TextReader& in, CString& field, char separator, int* unclosedQuoteLine) {
   using skarn::TextReader;
   const int sep = static_cast<unsigned char>(separator);
   std::string value;
@@ -118,6 +150,8 @@ int SVGetField(skarn::TextReader& in, CString& field, char separator) {
     return 0;
   }
   if (c == '"') {
+    const int openedOn = in.line();
+    bool closed = false;
     for (c = in.get(); c != TextReader::kEof; c = in.get()) {
       if (c != '"') {
         if (!isStripped(c)) value.push_back(static_cast<char>(c));
@@ -128,6 +162,7 @@ int SVGetField(skarn::TextReader& in, CString& field, char separator) {
         value.push_back('"');
         continue;
       }
+      closed = true;
       // The quote is closed: what stands between it and the separator is dropped.
       while (c != TextReader::kEof && c != sep) {
         if (isLineEnd(c)) {
@@ -138,6 +173,7 @@ int SVGetField(skarn::TextReader& in, CString& field, char separator) {
       }
       break;
     }
+    if (!closed && unclosedQuoteLine) *unclosedQuoteLine = openedOn;
   } else if (c != sep) {
     for (; c != TextReader::kEof && c != sep; c = in.get()) {
       if (isLineEnd(c)) {
@@ -147,12 +183,7 @@ int SVGetField(skarn::TextReader& in, CString& field, char separator) {
       if (!isStripped(c)) value.push_back(static_cast<char>(c));
     }
   }
-  // The exporter writes a cell that would start a spreadsheet formula behind an apostrophe.
-  if (value.size() >= 2 && value[0] == '\'' &&
-      std::string_view("=+-@").find(value[1]) != std::string_view::npos) {
-    value.erase(0, 1);
-  }
-  field = std::move(value);
+  field = UnguardFormula(value);
   return 1;
 }
 

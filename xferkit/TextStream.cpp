@@ -30,22 +30,25 @@ bool TextReader::open(LPCTSTR path) {
 }
 
 int TextReader::get() {
+  int c = kEof;
   if (m_pushed != kNone) {
-    const int c = m_pushed;
+    c = m_pushed;
     m_pushed = kNone;
-    return c;
+  } else if (m_pos < m_bytes.size()) {
+    c = static_cast<unsigned char>(m_bytes[m_pos++]);
+    if (c == '\r' && m_pos < m_bytes.size() && m_bytes[m_pos] == '\n') {
+      ++m_pos;
+      c = '\n';
+    }
   }
-  if (m_pos >= m_bytes.size()) return kEof;
-  const unsigned char c = static_cast<unsigned char>(m_bytes[m_pos++]);
-  if (c == '\r' && m_pos < m_bytes.size() && m_bytes[m_pos] == '\n') {
-    ++m_pos;
-    return '\n';
-  }
+  if (c == '\n' || c == '\r') ++m_lineEnds;
   return c;
 }
 
 void TextReader::unget(int c) {
-  if (c != kEof) m_pushed = c;
+  if (c == kEof) return;
+  m_pushed = c;
+  if (c == '\n' || c == '\r') --m_lineEnds;
 }
 
 bool TextReader::readLine(std::string& line, size_t maxChars) {

@@ -29,6 +29,8 @@ class TextReader {
   int get();
   // Puts the last character read back (one level, as ungetc).
   void unget(int c);
+  // The line being read, from 1: each LF (a CR LF pair) or lone CR read ends one.
+  int line() const { return m_lineEnds + 1; }
   // Up to maxChars characters through the next LF (included); false at the end of the text.
   bool readLine(std::string& line, size_t maxChars = std::string::npos);
   bool atEnd() const { return m_pushed == kNone && m_pos >= m_bytes.size(); }
@@ -43,6 +45,7 @@ class TextReader {
   std::string m_bytes;
   size_t m_pos = 0;
   int m_pushed = kNone;
+  int m_lineEnds = 0;
 };
 
 // Text written to memory and saved as a whole; saving replaces the file atomically.

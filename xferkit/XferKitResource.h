@@ -36,6 +36,14 @@ constexpr UINT IDS_EXPORT_ERROR = 4016;
 constexpr UINT IDS_IMPORT_LABEL_CUT = 4017;
 constexpr UINT IDS_EXPORT_NOT_SUPPORTED = 4019;
 constexpr UINT IDS_IMPORT_CHARSETS = 4061;  // the character sets, one a line
+// What a read found wrong in a data file, and the outcome of an import.
+constexpr UINT IDS_IMPORT_EMPTY_SKIPPED = 4020;
+constexpr UINT IDS_IMPORT_STRAY_BYTE = 4062;
+constexpr UINT IDS_IMPORT_UNCLOSED_QUOTE = 4063;
+constexpr UINT IDS_IMPORT_OTHER_SEPARATOR = 4064;
+constexpr UINT IDS_IMPORT_COUNT = 4065;
+constexpr UINT IDS_IMPORT_CANNOT_OPEN = 4066;
+constexpr UINT IDS_IMPORT_CANNOT_READ = 4067;
 // The "&Help" buttons send the class library's help command.
 constexpr UINT IDC_XFER_HELP = 0xE146;
 // Help context of "Export To File".

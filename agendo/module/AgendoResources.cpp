@@ -39,6 +39,9 @@ const skarn::res::String kFixedStrings[] = {
     {IDS_CATEGORY_BUSINESS, "Business"},
     {IDS_CATEGORY_PERSONAL, "Personal"},
     {IDS_VCAL_IMPORT_COUNT, "%d events will be imported."},
+    {IDS_VCAL_IMPORTED, "%d event(s) imported."},
+    {IDS_ICAL_IMPORT_ERROR,
+     "An error occurred while importing the iCalendar file. The file may not be a valid iCalendar file."},
     {IDS_LAST_ZONE_END, "The last time zone"},
     // Error texts of the object model.
     {32950, "An invalid argument (NULL) was passed to the method or property."},

@@ -33,10 +33,16 @@ constexpr int kOpenNewFile = -2;
 constexpr __int64 kRepairedDate = 365LL * 86400;
 constexpr __int64 kInvalidTime = -1;
 
-BOOL HasVCalendarExtension(const char* path) {
+CString ExtensionOf(const char* path) {
   char extension[_MAX_EXT] = {};
   _splitpath(path, nullptr, nullptr, nullptr, extension);
-  return CString(extension).CompareNoCase(".vcs") == 0;
+  return extension;
+}
+
+// A calendar file: vCalendar (".vcs") or iCalendar (".ics"), the case not minded.
+BOOL HasVCalendarExtension(const char* path) {
+  const CString extension = ExtensionOf(path);
+  return extension.CompareNoCase(".vcs") == 0 || extension.CompareNoCase(".ics") == 0;
 }
 
 BOOL IsInconsistent(CDateRecord& record) {
@@ -173,24 +179,41 @@ CString CDateDoc::ImportConfirmationText(CDateTable& table) {
 
 void CDateDoc::ImportVCalendar(const char* path, bool confirmation) {
   auto imported = std::make_unique<CDateTable>();
+  DateVCalendarReport report;
   int result = 0;
   try {
-    result = DateVCalendar().ReadFile(path, *imported);
+    result = DateVCalendar().ReadFile(path, *imported, report);
   } catch (...) {
     result = static_cast<int>(0xE0000001);
   }
   if (result != 0) {
-    DisplayError(LoadModuleString(IDS_VCAL_IMPORT_ERROR), "ImportVCalendar\n%s\n%d.", "datedoc", __LINE__);
+    // The general text, then what the reader found wrong.
+    CString message = LoadModuleString(ExtensionOf(path).CompareNoCase(".ics") == 0 ? IDS_ICAL_IMPORT_ERROR
+                                                                                    : IDS_VCAL_IMPORT_ERROR);
+    if (!report.error.IsEmpty()) message += "\n\n" + report.error;
+    DisplayError(message, "ImportVCalendar\n%s\n%d.", "datedoc", __LINE__);
     return;
   }
-  if (confirmation) {
-    CString text = ImportConfirmationText(*imported);
-    if (text.IsEmpty() || !DateVCalendar().ConfirmImport(text)) return;
+  if (confirmation && imported->GetRecordCount() > 0) {
+    // What will not come in as it is goes under the question.
+    if (!DateVCalendar().ConfirmImport(ImportConfirmationText(*imported), report.refusals)) return;
     if (CWnd* main = AfxGetMainWnd())
       main->SendMessage(WM_DESKTOP_ACTIVATE_COMPONENT, reinterpret_cast<WPARAM>(GetFirstView()), 0);
+  } else {
+    ReportImport(imported->GetRecordCount(), report.refusals);
   }
+  if (imported->GetRecordCount() == 0) return;
   // The table travels as the hint object (the views know it is a CDateTable).
   UpdateAllViews(nullptr, DATE_HINT_MERGE_TABLE, reinterpret_cast<CObject*>(imported.get()));
+}
+
+void CDateDoc::ReportImport(int imported, const CString& refusals) {
+  // A file without events and without anything refused shows nothing, as before.
+  if (imported == 0 && refusals.IsEmpty()) return;
+  CString text;
+  text.Format(LoadModuleString(IDS_VCAL_IMPORTED), imported);
+  if (!refusals.IsEmpty()) text += "\n\n" + refusals;
+  AfxMessageBox(text, refusals.IsEmpty() ? MB_ICONINFORMATION : MB_ICONEXCLAMATION);
 }
 
 int CDateDoc::WriteVCalendar(const char* path, CDateRecord* record) {

@@ -10,15 +10,24 @@ class CDateTable;
 class CDateRecord;
 class CWnd;
 
+// What a read of a calendar file tells besides its result: why a file was not read, and what of
+// a file that was read the Date Book could not hold as it is (one line each; empty when nothing).
+struct DateVCalendarReport {
+  CString error;
+  CString refusals;
+};
+
 class IDateVCalendar {
  public:
   virtual ~IDateVCalendar() = default;
-  // Reads the vCalendar file into `table` (empty, Date Book layout): 0 when it was read.
-  virtual int ReadFile(LPCTSTR path, CDateTable& table) = 0;
+  // Reads the calendar file (vCalendar or iCalendar) into `table` (empty, Date Book layout): 0
+  // when it was read.
+  virtual int ReadFile(LPCTSTR path, CDateTable& table, DateVCalendarReport& report) = 0;
   // Writes one record as a vCalendar file: 0 when it was written.
   virtual int WriteRecord(LPCTSTR path, CDateRecord& record) = 0;
-  // The import confirmation (first record's text): TRUE for OK.
-  virtual BOOL ConfirmImport(const CString& text) = 0;
+  // The import confirmation (first record's text, and what will not be imported as it is): TRUE
+  // for OK.
+  virtual BOOL ConfirmImport(const CString& text, const CString& secondText) = 0;
 };
 
 class IDateMailer {

@@ -12,18 +12,21 @@ namespace {
 
 class XportVCalendar final : public IDateVCalendar {
  public:
-  int ReadFile(LPCTSTR path, CDateTable& table) override {
+  int ReadFile(LPCTSTR path, CDateTable& table, DateVCalendarReport& report) override {
     CTuvoVCalendar reader;
-    if (const int result = reader.ReadVObjects(path); result != 0) return result;
-    return reader.ReadTable(&table);
+    int result = reader.ReadVObjects(path);
+    if (result == 0) result = reader.ReadTable(&table);
+    report.error = reader.GetErrorText();
+    report.refusals = reader.FormatRefusals();
+    return result;
   }
   int WriteRecord(LPCTSTR path, CDateRecord& record) override {
     CTuvoVCalendar writer;
     if (const int result = writer.WriteRecord(&record); result != 0) return result;
     return writer.WriteVObjects(path);
   }
-  BOOL ConfirmImport(const CString& text) override {
-    CVCalImportDlg dialog(text, "", nullptr);
+  BOOL ConfirmImport(const CString& text, const CString& secondText) override {
+    CVCalImportDlg dialog(text, secondText, nullptr);
     return dialog.DoModal() == IDOK;
   }
 };

@@ -250,10 +250,15 @@ struct FakeVCalendar : IDateVCalendar {
   bool answer = false;
   std::vector<std::string> reads;
   std::vector<std::string> questions;
+  std::vector<std::string> secondTexts;
   std::string writtenPath;
   unsigned writtenMode = 0;
-  int ReadFile(LPCTSTR path, CDateTable& table) override {
+  int result = 0;
+  DateVCalendarReport report;  // what the read tells
+  int ReadFile(LPCTSTR path, CDateTable& table, DateVCalendarReport& told) override {
     reads.emplace_back(path);
+    told = report;
+    if (result != 0) return result;
     for (int i = 0; i < count; ++i) {
       CDateRecord record(&table);
       table.AppendRecord(&record);
@@ -273,8 +278,9 @@ struct FakeVCalendar : IDateVCalendar {
     if (::stat(native.c_str(), &info) == 0) writtenMode = info.st_mode & 0777;
     return 0;
   }
-  BOOL ConfirmImport(const CString& text) override {
+  BOOL ConfirmImport(const CString& text, const CString& secondText) override {
     questions.emplace_back(text.GetString());
+    secondTexts.emplace_back(secondText.GetString());
     return answer;
   }
 };
@@ -307,6 +313,38 @@ TEST_F(DateDocTest, AVcsFileOpenedAsDocumentIsImportedAndTheQuestionCountsItsEve
   EXPECT_NE(vcal.questions[0].find("3 events will be imported."), std::string::npos) << vcal.questions[0];
   EXPECT_EQ(Descriptions(doc.GetDateTable()), std::vector<std::string>{"Mine"})
       << "the document is unchanged";
+}
+
+// An ".ics" file is imported like a ".vcs" one; what the reader could not take is listed under the
+// question, after an import without the question, and a file that was not read at all says why.
+TEST_F(DateDocTest, CalendarImportsShowWhatTheReaderRefusedInEveryPath) {
+  ASSERT_TRUE(doc.OnOpenDocument(kDataFile));
+  FakeVCalendar vcal;
+  vcal.answer = true;
+  vcal.count = 2;
+  vcal.report.refusals =
+      "1 item(s) of the calendar cannot be held by the Date Book as they are:\r\n\"Bad\": "
+      "not imported: no start";
+  SetDateVCalendar(&vcal);
+  EXPECT_FALSE(doc.OnOpenDocument("C:\\Tuvo\\Team.ICS"));
+  ASSERT_EQ(vcal.secondTexts.size(), 1u);
+  EXPECT_EQ(vcal.secondTexts[0], vcal.report.refusals.GetString());
+
+  skarn::DialogScript::takeMessageBoxes();
+  skarn::DialogScript::expect({"2 event(s) imported.", nullptr, IDOK});
+  doc.ImportVCalendar("C:\\Tuvo\\Team.ics", false);
+  auto shown = skarn::DialogScript::takeMessageBoxes();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].second.find("\"Bad\": not imported: no start"), std::string::npos) << shown[0].second;
+
+  vcal.result = 3;
+  vcal.report.error = "The calendar is cut short.";
+  skarn::DialogScript::expect({"An error occurred while importing the iCalendar file", nullptr, IDOK});
+  doc.ImportVCalendar("C:\\Tuvo\\Cut.ics", true);
+  shown = skarn::DialogScript::takeMessageBoxes();
+  SetDateVCalendar(nullptr);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].second.find("The calendar is cut short."), std::string::npos) << shown[0].second;
 }
 
 TEST_F(DateDocTest, AnUnreadableVcsFileIsReportedWithoutTheReaderOfTheImportLibrary) {

@@ -1,6 +1,10 @@
+#include <map>
+#include <string>
+
 #include "agendo/data/CDateEvent.h"
 #include "agendo/data/DateAlarmLinkService.h"
 #include "agendo/tests/DateViewFixture.h"
+#include "outside/tabula/CategoryList.h"
 #include "outside/tuvoui/CGlobalFindInfo.h"
 #include "platform/ui/Dialogs.h"
 
@@ -313,6 +317,55 @@ TEST_F(DateViewFindTest, MergeAddsLiveRecordsAndRefreshesAlarmsFromTheMergedTabl
   m_doc->UpdateAllViews(nullptr, DATE_HINT_MERGE_TABLE, reinterpret_cast<CObject*>(&source));
   EXPECT_EQ(skarn::DialogScript::takeMessageBoxes().size(), 1u) << "one message, then the merge stops";
   EXPECT_EQ(Table()->GetRecordCount(), 3);
+}
+
+// The source's categories are matched by name, not by id: a name the document has is used, a
+// new one is added while there is room, and beyond the limit the event is Unfiled and the user is
+// told which names found no room.
+TEST_F(DateViewFindTest, MergeMatchesCategoriesByName) {
+  MakeView();
+  m_view->m_nCategory = CDbCatMgr::ALL_CATEGORIES;
+  Pane()->m_comboCategory.SetCurCatID(CDbCatMgr::ALL_CATEGORIES);
+  CDbCatMgr* own = m_doc->GetCategoryManager();
+  ASSERT_GE(own->GetIDbyName("Personal"), 1);
+
+  CDateTable source;
+  CDbCatMgr* theirs = source.GetCategoryManager();
+  for (const char* name : {"Work", "Personal", "Overflow"}) ASSERT_EQ(theirs->Add(name), 0);
+  auto add = [&](const char* text, const char* category) {
+    CDateRecord record(&source);
+    ASSERT_EQ(source.AppendRecord(record), 0);
+    record.SetSummary(text);
+    record.SetField(eDateStart, Local(2026, 3, 5, 9), 0);
+    record.SetField(eDateEnd, Local(2026, 3, 5, 10), 0);
+    record.ReplaceCatID(0, theirs->GetIDbyName(category));
+  };
+  add("At work", "Work");
+  add("At home", "Personal");
+  // The document's list fills up after "Work" is added: "Overflow" finds no room.
+  for (int i = own->GetCount(); i < skarn::tabula::CategoryList::kMaxCategories - 1; ++i)
+    ASSERT_EQ(own->Add(("Spare " + std::to_string(i)).c_str()), 0);
+  add("Elsewhere", "Overflow");
+
+  skarn::DialogScript::takeMessageBoxes();
+  skarn::DialogScript::expect({"There is no room for more categories", nullptr, IDOK});
+  m_doc->UpdateAllViews(nullptr, DATE_HINT_MERGE_TABLE, reinterpret_cast<CObject*>(&source));
+  auto shown = skarn::DialogScript::takeMessageBoxes();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].second.find("Overflow"), std::string::npos) << shown[0].second;
+
+  std::map<std::string, std::string> filed;
+  CDateIterator records(Table());
+  CDateRecord record(Table());
+  for (int found = records.FindFirst(record); found == 0; found = records.FindNext(record)) {
+    CString summary, names;
+    record.GetSummary(summary);
+    record.GetAllCatName(names);
+    filed[summary.GetString()] = names.GetString();
+  }
+  EXPECT_EQ(filed["At work"], "Work");
+  EXPECT_EQ(filed["At home"], "Personal");
+  EXPECT_EQ(filed["Elsewhere"], "Unfiled");
 }
 
 }  // namespace

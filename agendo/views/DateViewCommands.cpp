@@ -1,6 +1,8 @@
 // The Date Book view's commands: their enabling and effects, the module menu merged into the
 // desktop's menus, the category manager, the purge of old events and the merge of another table.
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "agendo/data/AgendoGlobals.h"
 #include "agendo/data/CDateEvent.h"
@@ -339,11 +341,51 @@ void CDateView::PurgeEvents(int ageIndex, BOOL archive, __int64 now) {
 // ---- Merge
 // -------------------------------------------------------------------------------------------------
 
+namespace {
+
+// The merged tables' categories are matched by name: the source's ids mean nothing in the target.
+class CategoryByName {
+ public:
+  CategoryByName(CDateTable& source, CDateTable& target)
+      : m_source(source.GetCategoryManager()), m_target(target.GetCategoryManager()) {}
+
+  // The target's categories for a source record's: one of the same name, else one added while
+  // the target has room, else none (the name is noted).
+  CDbCatMemberField categoriesOf(CDbRecord& record) {
+    std::vector<int> ids;
+    CDbCatMemberField& members = record.GetCatMemberField();
+    for (int id = members.GetFirst(); id != 0; id = members.GetNext())
+      if (int mapped = targetId(id); mapped > 0 && std::find(ids.begin(), ids.end(), mapped) == ids.end())
+        ids.push_back(mapped);
+    return CDbCatMemberField(ids);
+  }
+  const std::vector<CString>& withoutRoom() const { return m_withoutRoom; }
+
+ private:
+  int targetId(int sourceId) {
+    if (!m_source || !m_target) return 0;
+    const CString name = m_source->GetNameByID(sourceId);
+    if (name.IsEmpty()) return 0;
+    if (int id = m_target->GetIDbyName(name); id >= 0) return id;
+    if (m_target->Add(name) == 0) return std::max(0, m_target->GetIDbyName(name));
+    if (std::find(m_withoutRoom.begin(), m_withoutRoom.end(), name) == m_withoutRoom.end())
+      m_withoutRoom.push_back(name);
+    return 0;
+  }
+
+  CDbCatMgr* m_source;
+  CDbCatMgr* m_target;
+  std::vector<CString> m_withoutRoom;
+};
+
+}  // namespace
+
 void CDateView::MergeTable(CDateTable* source) {
   CDateTable* target = GetDateTable();
   if (!source || !target) return;
   int category = m_nCategory;
   if (m_pPane) m_pPane->GetCurrentCategory(&category);
+  CategoryByName categories(*source, *target);
   CDateIterator records(source);
   CDateRecord from(source);
   for (int found = records.FindFirst(from); found == 0; found = records.FindNext(from)) {
@@ -354,7 +396,15 @@ void CDateView::MergeTable(CDateTable* source) {
       break;
     }
     added->Assign(from);
+    added->SetCatMemberField(categories.categoriesOf(from));
     if (category != -3) added->ReplaceCatID(0, category, 1);
+  }
+  if (!categories.withoutRoom().empty()) {
+    CString names;
+    for (const CString& name : categories.withoutRoom()) names += (names.IsEmpty() ? "" : ", ") + name;
+    CString text;
+    text.Format(LoadViewString(IDS_MERGE_NO_CATEGORY_ROOM), names.GetString());
+    AfxMessageBox(text, MB_ICONEXCLAMATION);
   }
   // The alarms come from the merged table, so the document's own events keep theirs.
   if (g_pAlarmLink) g_pAlarmLink->ReloadUserEvents(target);

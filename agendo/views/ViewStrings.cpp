@@ -30,6 +30,9 @@ CString LoadViewString(UINT id) {
       {6642,
        "You must have an event selected to perform this command.  To select an event, click on the event's "
        "description."},
+      {6553,
+       "There is no room for more categories. These categories of the imported events were not added, and "
+       "their events are Unfiled: %s"},
       {4010,
        "No more records can be added: the Date Book has reached its record limit. Delete or archive some "
        "records first."},

@@ -11,6 +11,7 @@ constexpr UINT IDS_FIND_NOT_FOUND = 6507;
 constexpr UINT IDS_FIND_NOT_FOUND_AGAIN = 282;
 constexpr UINT IDS_GOTO_PRIVATE_HIDDEN = 32847;
 constexpr UINT IDS_MERGE_TABLE_FULL = 4010;
+constexpr UINT IDS_MERGE_NO_CATEGORY_ROOM = 6553;
 
 // The module menu merged into the desktop's menus (resource 5150).
 class CMenu;

@@ -8,6 +8,7 @@
 #include "deskapp/DeskAppRebarResource.h"
 #include "deskapp/res/DeskAppPictures.h"
 #include "platform/base/ResourceTemplates.h"
+#include "platform/ui/WinUser.h"
 
 namespace {
 
@@ -189,6 +190,29 @@ constexpr skarn::res::MenuItem kMainMenu[] = {
     {end, ID_APP_ABOUT_COMMAND, "&About Skarn Desktop..."},
 };
 
+// The main window's keyboard shortcuts: the host's commands, which reach the active module view
+// first. The last entry carries the end mark (0x80).
+constexpr BYTE kKey = FVIRTKEY, kCtrl = FVIRTKEY | FCONTROL, kAlt = FVIRTKEY | FALT;
+constexpr ACCEL kMainAccelerators[] = {
+    {kCtrl, 'S', ID_SAVE_ALL},
+    {kCtrl, 'P', 57607},
+    {kCtrl, 'Z', 57643},
+    {kCtrl, 'X', 57635},
+    {kCtrl, 'C', 57634},
+    {kCtrl, 'V', 57637},
+    {kKey, VK_DELETE, 32904},
+    {FVIRTKEY | FSHIFT, VK_DELETE, 33931},
+    {kCtrl, 'A', 32901},
+    {kCtrl, 'F', 20156},
+    {kCtrl, 'N', 32923},
+    {kAlt, 'D', 32924},
+    {kAlt, 'W', 32925},
+    {kAlt, 'M', 32926},
+    {kAlt, 'Y', 32928},
+    {kAlt, VK_RIGHT, 32929},
+    {kAlt | 0x80, VK_LEFT, 32930},
+};
+
 // The component bar: an empty child dialog the toolbar control fills.
 constexpr skarn::res::Dialog kComponentBar{0x40000000,      0, 0, 0, 52, 200, "", nullptr, 0, 8,
                                            "MS Sans Serif", {}};
@@ -265,6 +289,7 @@ constexpr WORD kSecondToolBar[] = {1, kGlyphW, kGlyphH, 2, ID_SYNC_CURRENT_USER,
 const std::vector<skarn::res::Resource> kResources = skarn::res::joined(
     {
         skarn::res::resource(skarn::res::type::menu, IDR_MAINFRAME, kMainMenu),
+        skarn::res::resource(skarn::res::type::accelerator, IDR_MAINFRAME, kMainAccelerators),
         skarn::res::resource(skarn::res::type::dialog, IDD_COMPONENT_BAR, kComponentBar),
         skarn::res::resource(skarn::res::type::dialog, IDD_SPLASH, kSplash),
         skarn::res::resource(skarn::res::type::dialog, IDD_NEW_USER, kNewUser),

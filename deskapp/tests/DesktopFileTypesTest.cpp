@@ -26,7 +26,7 @@ void SetDefaultValue(const char* key, const char* value) {
   ::RegCloseKey(handle);
 }
 
-TEST(DesktopFileTypes, RegisteringWritesBothTypesAndMakesThemOurs) {
+TEST(DesktopFileTypes, RegisteringWritesEveryTypeAndMakesThemOurs) {
   SetDefaultValue(".vcf", "OtherProgram.Card");
   EXPECT_FALSE(DesktopFileTypes::AreFileTypesOurs());
   ASSERT_TRUE(DesktopFileTypes::RegisterFileTypes(kProgram));
@@ -38,7 +38,10 @@ TEST(DesktopFileTypes, RegisteringWritesBothTypesAndMakesThemOurs) {
   const Case cases[] = {
       {".vcf", "TuvoDesktop.VCard"},
       {".vcs", "TuvoDesktop.VCal"},
+      {".ics", "TuvoDesktop.ICal"},
       {"TuvoDesktop.VCard", "vCard Document"},
+      {"TuvoDesktop.ICal", "iCalendar Document"},
+      {"TuvoDesktop.ICal\\Shell\\Open\\command", "\"Z:\\opt\\skarn\\DeskApp.exe\" /FileExt"},
       {"TuvoDesktop.VCal\\DefaultIcon", "\"Z:\\opt\\skarn\\DeskApp.exe\",2"},
       {"TuvoDesktop.VCard\\Shell\\Open\\command", "\"Z:\\opt\\skarn\\DeskApp.exe\" /FileExt"},
       {"TuvoDesktop.VCal\\Shell\\Open\\ddeexec", "[open(\"%1\")]"},
@@ -46,9 +49,11 @@ TEST(DesktopFileTypes, RegisteringWritesBothTypesAndMakesThemOurs) {
       {"TuvoDesktop.VCal\\Shell\\Open\\ddeexec\\Topic", "system"},
   };
   for (const Case& c : cases) EXPECT_STREQ(DefaultValue(c.key), c.value) << c.key;
-  // Another letter case is still ours.
+  // Another letter case is still ours; an iCalendar type of another program is not.
   SetDefaultValue(".vcs", "tuvodesktop.vcal");
   EXPECT_TRUE(DesktopFileTypes::AreFileTypesOurs());
+  SetDefaultValue(".ics", "OtherProgram.Calendar");
+  EXPECT_FALSE(DesktopFileTypes::AreFileTypesOurs());
 }
 
 TEST(DesktopFileTypes, AFailedWriteIsReportedAndLeavesTheOldAssociation) {

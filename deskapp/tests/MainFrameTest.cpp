@@ -22,6 +22,8 @@
 #include "outside/tuvoui/TuvoUIResource.h"
 #include "outside/userstore/UserDatabase.h"
 #include "outside/userstore/UserStore.h"
+#include "outside/xport50/Xport50Resource.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/base/Clock.h"
 #include "platform/base/PathMap.h"
 #include "platform/base/Unicode.h"
@@ -655,6 +657,11 @@ TEST_F(MainFrameTest, DroppedCalendarsAndCardsAreImportedOnceAndOtherFilesRouted
   EXPECT_EQ(Count("hint 23465"), 0);
   EXPECT_EQ(m_frame->GetActiveComponent(), first);
 
+  // An iCalendar file is a calendar too.
+  drop({"C:\\in\\f.ics"});
+  EXPECT_EQ(Count("hint 11101"), 2);
+  EXPECT_EQ(Count("hint 23465"), 0);
+
   // A capitalised ".VCS" is not hinted; it is routed by its extension, with the other files.
   drop({"C:\\in\\b.VCS", "C:\\in\\d.tst", "C:\\in\\e.txt"});
   EXPECT_EQ(Count("hint 11101"), 0);
@@ -966,3 +973,92 @@ TEST_F(MainFrameTest, ADeletedUserUnderAnOpenEditCancelsTheDialogsAndIsReplacedW
   EXPECT_STREQ(m_frame->GetUserBox().GetCurrentName(), "Bob");
   EXPECT_EQ(m_frame->GetUserBox().GetCount(), 2) << "Bob and Edit Users...";
 }
+
+namespace {
+
+// A calendar as other programs write it: an event that comes in whole, one with an empty summary
+// (imported with an empty description), one that ends before it starts (refused alone), and one
+// whose repeat the Date Book cannot hold (imported as its first occurrence).
+constexpr const char* kMixedCalendar =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Example//Web Calendar//EN\r\n"
+    "BEGIN:VEVENT\r\nUID:1@example.com\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Planning\r\n"
+    "CATEGORIES:Work\r\nDTSTART:20260310T140000Z\r\nDTEND:20260310T150000Z\r\nEND:VEVENT\r\n"
+    "BEGIN:VEVENT\r\nUID:2@example.com\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:\r\n"
+    "DTSTART:20260311T140000Z\r\nEND:VEVENT\r\n"
+    "BEGIN:VEVENT\r\nUID:3@example.com\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Backwards\r\n"
+    "DTSTART:20260312T140000Z\r\nDTEND:20260312T130000Z\r\nEND:VEVENT\r\n"
+    "BEGIN:VEVENT\r\nUID:4@example.com\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Pings\r\n"
+    "DTSTART:20260313T140000Z\r\nRRULE:FREQ=HOURLY;COUNT=3\r\nEND:VEVENT\r\n"
+    "END:VCALENDAR\r\n";
+
+class DateBookCalendarImport : public ::testing::Test, protected deskapp_test::RunningDesktop {
+ protected:
+  void SetUp() override {
+    StartDesktop({"Ann"}, {{"UiModule1", "Agendo.dll", 0x64617465, "Agendo", "date.dat"}});
+    Pump();
+    folder = skarn::testing::TestHome::current()->driveC() / "Calendars";
+    fs::create_directories(folder);
+    std::ofstream(folder / "team.ics", std::ios::binary) << kMixedCalendar;
+  }
+
+  // The lines every path shows: each refusal with its event and its reason.
+  static void ExpectRefusalsListed(const std::string& text) {
+    EXPECT_NE(text.find("2 item(s) of the calendar cannot be held"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Backwards\": not imported: it ends before it starts"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Pings\" (FREQ=HOURLY;COUNT=3): repeats more often than daily"), std::string::npos)
+        << text;
+  }
+
+  fs::path folder;
+};
+
+// File > Import, chosen on the menu bar (a click on "File", then "I"): the file is read, three of
+// its four events come in, and the result names how many and lists what was refused and why.
+TEST_F(DateBookCalendarImport, FileImportShowsTheCountAndEveryRefusal) {
+  const std::string path = skarn::PathMap::toWindows(folder / "team.ics");
+  skarn::DialogScript::expect({"Import", [path](HWND h) { ::SetDlgItemText(h, edt1, path.c_str()); }, IDOK});
+  skarn::DialogScript::expect({"3 event(s) imported.", {}, IDOK});
+  // The menu bar lies right above the client area; "File" is its first item.
+  CPoint client(0, 0);
+  m_frame->ClientToScreen(&client);
+  skarn::Headless::click(client.x + 12, client.y - 8);
+  skarn::Headless::pressKey('I');
+  Pump();
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  auto shown = skarn::DialogScript::takeMessageBoxes();
+  ASSERT_EQ(shown.size(), 1u);
+  ExpectRefusalsListed(shown[0].second);
+}
+
+// The same file dropped on the desktop: the question before the import lists the refusals under
+// the first event.
+TEST_F(DateBookCalendarImport, ADroppedCalendarListsItsRefusalsUnderTheQuestion) {
+  ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));
+  ASSERT_TRUE(m_frame->RegisterDropTarget());
+  std::string question, refusals;
+  skarn::DialogScript::expect(
+      {"Import Event",
+       [&](HWND h) {
+         char text[4096] = {};
+         ::GetDlgItemText(h, IDC_XPORT_VCAL_TEXT, text, sizeof text);
+         question = text;
+         ::GetDlgItemText(h, IDC_XPORT_VCAL_TEXT2, text, sizeof text);
+         refusals = text;
+         EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(h, IDC_XPORT_VCAL_TEXT2)));
+         EXPECT_TRUE(skarn::Headless::renderToPng(
+             h, (fs::path(SKARN_TEST_OUTPUT_DIR) / "date-book-import-refusals.png").string()));
+       },
+       IDOK});
+  CPoint point(300, 300);
+  m_frame->ClientToScreen(&point);
+  EXPECT_TRUE(skarn::DragDrop::dropFiles(point, {(folder / "team.ics").string()}));
+  Pump();
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  EXPECT_NE(question.find("Planning"), std::string::npos) << question;
+  EXPECT_NE(question.find("3 events will be imported."), std::string::npos) << question;
+  ExpectRefusalsListed(refusals);
+  m_frame->DestroyWindow();
+  ::OleUninitialize();
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 // The Address Book module's resource table: the view's template and its strings.
 #include "outside/modules/AddressResource.h"
+#include "outside/modules/ModuleResource.h"
 #include "platform/base/ResourceTemplates.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -13,6 +14,10 @@ constexpr skarn::res::String kStrings[] = {
     {IDS_ADDRESS_UNREADABLE, "The Address Book file %s cannot be read; it is left as it is."},
     {IDS_ADDRESS_SHOW_CARDS, "&Cards"},
     {IDS_ADDRESS_SHOW_LIST, "&List"},
+    {IDS_MODULE_MENU_IMPORT, "&Import..."},
+    {IDS_MODULE_MENU_EXPORT, "&Export..."},
+    {IDS_MODULE_IMPORT_TITLE, "Import"},
+    {IDS_MODULE_EXPORT_TITLE, "Export To File"},
 };
 
 // Places are set by the view's layout; the template gives the controls and their order.

@@ -2,10 +2,18 @@
 
 #include "outside/modules/AddressResource.h"
 #include "outside/modules/CAddressBookDoc.h"
+#include "outside/modules/CModuleTransfer.h"
+#include "outside/tuvoui/CGlobalFindInfo.h"
+#include "sharekit/AddrOrder.h"
 #include "sharekit/HostMessages.h"
 #include "sharekit/RecordFunctions.h"
 
 IMPLEMENT_DYNCREATE(CAddressBookView, CTuvoUICompView)
+
+BEGIN_MESSAGE_MAP(CAddressBookView, CTuvoUICompView)
+ON_COMMAND(ID_MODULE_FILE_IMPORT, OnFileImport)
+ON_COMMAND(ID_MODULE_FILE_EXPORT, OnFileExport)
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -329,8 +337,10 @@ void CAddressBookView::TakeOverPending() {
 
 void CAddressBookView::OnActivateView(BOOL activate, CView* activated, CView* deactivated) {
   CTuvoUICompView::OnActivateView(activate, activated, deactivated);
+  CModuleTransfer::MergeFileMenu(*this, activate);
   if (!activate) return;
   TakeOverPending();
+  if (GetGotoItem() >= 0) GoToFindItem();
   ::SetFocus(Shown().DV_GetHwnd());
 }
 
@@ -363,6 +373,113 @@ BOOL CAddressBookView::OnCommand(WPARAM wParam, LPARAM lParam) {
     default:
       return CTuvoUICompView::OnCommand(wParam, lParam);
   }
+}
+
+BOOL CAddressBookView::FindNextForHost(CGlobalFindInfo* hit, const char* text, BOOL matchCase,
+                                       BOOL wholeWord) {
+  CAddrTable* table = GetAddrTable();
+  if (!table || !hit) return FALSE;
+  CAddrRecord record(table, 1);
+  const LONG found =
+      skarn::modules::FindRecordWithText(*table, record, m_lHostFindIndex, text, matchCase, wholeWord,
+                                         {eAddrLastName,
+                                          eAddrFirstName,
+                                          eAddrMiddleName,
+                                          eAddrCompany,
+                                          eAddrJobTitle,
+                                          eAddrNote,
+                                          19,
+                                          20,
+                                          21,
+                                          22,
+                                          23,
+                                          24,
+                                          25,
+                                          26,
+                                          27,
+                                          28,
+                                          29,
+                                          30,
+                                          31,
+                                          32,
+                                          33,
+                                          34,
+                                          35,
+                                          36,
+                                          37,
+                                          38,
+                                          39,
+                                          40,
+                                          41,
+                                          42,
+                                          43,
+                                          44,
+                                          45,
+                                          46,
+                                          47,
+                                          48,
+                                          49,
+                                          50,
+                                          51,
+                                          eAddrChat1,
+                                          eAddrChat2,
+                                          eAddrWeb,
+                                          68,
+                                          69,
+                                          70,
+                                          71,
+                                          72},
+                                         eAddrPrivate, m_privacy);
+  if (found < 0) return FALSE;
+  hit->m_lItemId = found;
+  hit->m_strFirst = skarn::sharekit::AddrDisplayText(&record, kListByName);
+  hit->m_strSecond = DisplayPhoneOf(record);
+  m_lHostFindIndex = found + 1;
+  return TRUE;
+}
+
+// The record the desktop's Find chose: shown (under "All" when the filter hides it) and selected.
+BOOL CAddressBookView::GoToFindItem() {
+  BOOL shown = FALSE;
+  CAddrTable* table = GetAddrTable();
+  CAddrRecord record(table, 1);
+  if (table && GetGotoItem() >= 0 &&
+      skarn::modules::ReadShownRecord(*table, record, GetGotoItem(), eAddrPrivate, m_privacy)) {
+    const DWORD id = record.GetRecordID();
+    if (FindItemByRecordId(id) < 0) {
+      m_filter.SetCurCatID(CCategoryCombo::kAll);
+      Fill(id);
+    }
+    if (const int item = FindItemByRecordId(id); item >= 0) {
+      Shown().DV_SelectAllItems(FALSE);
+      Shown().DV_SelectAndScroll(item);
+      LoadEditor();
+      shown = TRUE;
+    }
+  }
+  SetGotoItem(-1, nullptr);
+  return shown;
+}
+
+void CAddressBookView::OnFileImport() {
+  CAddrTable* table = GetAddrTable();
+  CAddressBookDoc* doc = GetAddressDoc();
+  if (!table || !doc) return;
+  if (CModuleTransfer::Import(GetTopLevelParent(), *table) == 0) return;
+  doc->RecordsChanged();
+  Fill(m_dwEditedId);
+}
+
+void CAddressBookView::OnFileExport() {
+  CAddrTable* table = GetAddrTable();
+  if (!table) return;
+  std::vector<DWORD> selected;
+  CDetailViewAddrInf& view = Shown();
+  for (POSITION at = view.DV_GetFirstSelectedItemPosition(); at;) {
+    const DWORD_PTR data = view.DV_GetItemData(view.DV_GetNextSelectedItem(at));
+    if (!IsNoAddrRecord(data)) selected.push_back(reinterpret_cast<CAddrRecord*>(data)->GetRecordID());
+  }
+  CModuleTransfer::Export(GetTopLevelParent(), *table, selected, m_privacy);
 }
 
 BOOL CAddressBookView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {

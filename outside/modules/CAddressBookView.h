@@ -33,6 +33,11 @@ class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public
   BOOL InitialDisplay() override;
   void OnUpdate(CView* sender, LPARAM hint, CObject* object) override;
 
+  // Find across modules: the records whose names, company, phones, addresses, custom fields or
+  // note hold the text (hit: the table position, the listed name and the display phone).
+  BOOL FindNextForHost(CGlobalFindInfo* hit, const char* text, BOOL matchCase, BOOL wholeWord) override;
+  BOOL GoToFindItem() override;
+
   // The view shown: the list or the cards.
   CDetailViewAddrInf& Shown();
   BOOL IsShowingCards() const { return m_bCards; }
@@ -51,6 +56,9 @@ class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  afx_msg void OnFileImport();
+  afx_msg void OnFileExport();
+  DECLARE_MESSAGE_MAP()
 
  private:
   LRESULT AnswerAddressRequest(WPARAM code, LPARAM lParam);

@@ -1,12 +1,19 @@
 #include "outside/modules/CMemoPadView.h"
 
 #include "outside/modules/CMemoPadDoc.h"
+#include "outside/modules/CModuleTransfer.h"
+#include "outside/tuvoui/CGlobalFindInfo.h"
 #include "outside/modules/JotterResource.h"
 #include "outside/tabula50/CDbIterator.h"
 #include "sharekit/HostMessages.h"
 #include "sharekit/RecordFunctions.h"
 
 IMPLEMENT_DYNCREATE(CMemoPadView, CTuvoUICompView)
+
+BEGIN_MESSAGE_MAP(CMemoPadView, CTuvoUICompView)
+ON_COMMAND(ID_MODULE_FILE_IMPORT, OnFileImport)
+ON_COMMAND(ID_MODULE_FILE_EXPORT, OnFileExport)
+END_MESSAGE_MAP()
 
 CMemoPadView::CMemoPadView() : CTuvoUICompView(IDD_MEMO_VIEW) {}
 
@@ -222,6 +229,61 @@ void CMemoPadView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
     default:
       CTuvoUICompView::OnUpdate(sender, hint, object);
   }
+}
+
+void CMemoPadView::OnActivateView(BOOL activate, CView* activated, CView* deactivated) {
+  CTuvoUICompView::OnActivateView(activate, activated, deactivated);
+  CModuleTransfer::MergeFileMenu(*this, activate);
+  if (activate && GetGotoItem() >= 0) GoToFindItem();
+}
+
+BOOL CMemoPadView::FindNextForHost(CGlobalFindInfo* hit, const char* text, BOOL matchCase, BOOL wholeWord) {
+  CMemTable* table = GetMemTable();
+  if (!table || !hit) return FALSE;
+  CMemRecord record(table, 1);
+  const LONG found = skarn::modules::FindRecordWithText(*table, record, m_lHostFindIndex, text, matchCase,
+                                                        wholeWord, {eMemoText}, eMemoPrivate, m_privacy);
+  if (found < 0) return FALSE;
+  CString memo;
+  record.GetText(memo);
+  hit->m_lItemId = found;
+  hit->m_strFirst = TitleOf(memo);
+  hit->m_strSecond.Empty();
+  m_lHostFindIndex = found + 1;
+  return TRUE;
+}
+
+// The memo the desktop's Find chose: shown (under "All" when the filter hides it) and selected.
+BOOL CMemoPadView::GoToFindItem() {
+  BOOL shown = FALSE;
+  CMemTable* table = GetMemTable();
+  CMemRecord record(table, 1);
+  if (table && GetGotoItem() >= 0 &&
+      skarn::modules::ReadShownRecord(*table, record, GetGotoItem(), eMemoPrivate, m_privacy)) {
+    if (m_filter.GetCurCatID() != CCategoryCombo::kAll && !record.IsInCategory(m_filter.GetCurCatID()))
+      m_filter.SetCurCatID(CCategoryCombo::kAll);
+    Fill(record.GetRecordID());
+    shown = SelectedId() == record.GetRecordID();
+  }
+  SetGotoItem(-1, nullptr);
+  return shown;
+}
+
+void CMemoPadView::OnFileImport() {
+  CMemTable* table = GetMemTable();
+  CMemoPadDoc* doc = GetMemoDoc();
+  if (!table || !doc) return;
+  if (CModuleTransfer::Import(GetTopLevelParent(), *table) == 0) return;
+  doc->RecordsChanged();
+  Fill(m_dwEditedId);
+}
+
+void CMemoPadView::OnFileExport() {
+  CMemTable* table = GetMemTable();
+  if (!table) return;
+  std::vector<DWORD> selected;
+  if (const DWORD id = SelectedId()) selected.push_back(id);
+  CModuleTransfer::Export(GetTopLevelParent(), *table, selected, m_privacy);
 }
 
 BOOL CMemoPadView::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -26,12 +26,20 @@ class CMemoPadView : public CTuvoUICompView {
   BOOL InitialDisplay() override;
   void OnUpdate(CView* sender, LPARAM hint, CObject* object) override;
 
+  // Find across modules: the memos whose text holds the text (hit: the table position and title).
+  BOOL FindNextForHost(CGlobalFindInfo* hit, const char* text, BOOL matchCase, BOOL wholeWord) override;
+  BOOL GoToFindItem() override;
+
   // A memo's title in the list: its first line without surrounding blanks.
   static CString TitleOf(const CString& text);
 
  protected:
+  void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  afx_msg void OnFileImport();
+  afx_msg void OnFileExport();
+  DECLARE_MESSAGE_MAP()
 
  private:
   void BuildControls();

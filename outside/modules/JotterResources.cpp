@@ -1,5 +1,6 @@
 // The Memo Pad module's resource table: the view's template and its strings.
 #include "outside/modules/JotterResource.h"
+#include "outside/modules/ModuleResource.h"
 #include "platform/base/ResourceTemplates.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -13,6 +14,10 @@ constexpr skarn::res::String kStrings[] = {
     {IDS_MEMO_UNREADABLE, "The Memo Pad file %s cannot be read; it is left as it is."},
     {IDS_MEMO_MASKED, "- Private -"},
     {IDS_MEMO_UNTITLED, "(empty memo)"},
+    {IDS_MODULE_MENU_IMPORT, "&Import..."},
+    {IDS_MODULE_MENU_EXPORT, "&Export..."},
+    {IDS_MODULE_IMPORT_TITLE, "Import"},
+    {IDS_MODULE_EXPORT_TITLE, "Export To File"},
 };
 
 // Places are set by the view's layout; the template gives the controls and their order.

@@ -1,9 +1,12 @@
 #include "outside/modules/ModuleSupport.h"
 
+#include "outside/tabula50/CDbIterator.h"
 #include "outside/tuvoui/CCategoryCombo.h"
+#include "outside/tuvoutility/TextFunctions.h"
 #include "platform/mfc/ExtensionLibraryStartup.h"
 #include "sharekit/CTuvoDesktopOptions.h"
 #include "sharekit/HostMessages.h"
+#include "sharekit/RecordFunctions.h"
 
 namespace skarn::modules {
 
@@ -75,6 +78,30 @@ void FillCategoryChoices(CComboBox& combo, CDbCatMgr* categories, int selected) 
 int ChosenCategory(const CComboBox& combo) {
   int index = combo.GetCurSel();
   return index < 0 ? 0 : static_cast<int>(combo.GetItemData(index));
+}
+
+BOOL ReadShownRecord(CDbTable& table, CDbRecord& record, LONG position, int privateField,
+                     const Privacy& privacy) {
+  CDbIterator records(&table);
+  if (records.GetAt(record, position) != 0 || !IsRecordValid(&record)) return FALSE;
+  return !(record.IsTrue(privateField) && (privacy.hide || privacy.mask));
+}
+
+LONG FindRecordWithText(CDbTable& table, CDbRecord& record, LONG position, const char* text, BOOL matchCase,
+                        BOOL wholeWord, std::initializer_list<int> fields, int privateField,
+                        const Privacy& privacy) {
+  if (!text || !*text) return -1;
+  const LONG count = table.GetRecordCount();
+  for (; position < count; ++position) {
+    if (!ReadShownRecord(table, record, position, privateField, privacy)) continue;
+    for (int field : fields) {
+      CString value;
+      if (record.GetField(field, value) == 0 && !value.IsEmpty() &&
+          CompareStrings(text, value, matchCase, wholeWord, 0) >= 0)
+        return position;
+    }
+  }
+  return -1;
 }
 
 BOOL MakeBarImage(int which, char letter, COLORREF colour, CBitmap* out) {

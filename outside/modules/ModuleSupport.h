@@ -3,6 +3,9 @@
 // Each module library compiles its own copy, so each has its own resource module. UI thread only.
 #pragma once
 
+#include <initializer_list>
+
+#include "outside/modules/ModuleResource.h"
 #include "outside/tabula50/Tabula50.h"
 #include "platform/mfc/MFC.h"
 
@@ -12,11 +15,6 @@ namespace skarn::modules {
 // the series of the Date Book (4) and the To Do list (8).
 constexpr int kAddressApplication = 1;
 constexpr int kMemoApplication = 2;
-
-// The library's own module: its dialog templates and strings. The library joins the resource
-// chain when it is loaded and leaves it when it is freed.
-HINSTANCE ResourceModule();
-CString LoadModuleString(UINT id);
 
 // How private records are shown.
 struct Privacy {
@@ -36,6 +34,17 @@ void SetRecordCategory(CDbRecord& record, int id);
 // and selects `selected` (the first entry when it is not there).
 void FillCategoryChoices(CComboBox& combo, CDbCatMgr* categories, int selected);
 int ChosenCategory(const CComboBox& combo);
+
+// Find across modules in a module's table: from table position `position` on, the first record
+// that is shown (not deleted or archived; a private one only while private records are shown)
+// and holds the text in one of its string fields `fields`. Its position, with the record read
+// into `record`; -1 when there is none.
+LONG FindRecordWithText(CDbTable& table, CDbRecord& record, LONG position, const char* text, BOOL matchCase,
+                        BOOL wholeWord, std::initializer_list<int> fields, int privateField,
+                        const Privacy& privacy);
+// The record at a table position, read into `record`, when it is shown (as above).
+BOOL ReadShownRecord(CDbTable& table, CDbRecord& record, LONG position, int privateField,
+                     const Privacy& privacy);
 
 // One of the component bar's images (`which` 0-3: selected large, selected small, unselected
 // large, unselected small): a rounded tile with the module's letter.

@@ -15,7 +15,7 @@ using skarn::xport::VCalEvent;
 namespace {
 
 // The table's id for a category name, added while the table has room; 0 (unfiled) otherwise.
-int categoryId(CDateTable* table, const std::string& name) {
+int categoryId(CDateTable* table, const std::string& name, bool& full) {
   CDbCatMgr* categories = table->GetCategoryManager();
   if (!categories) return 0;
   // Category names hold at most 15 bytes; a longer one is cut at a character boundary.
@@ -27,7 +27,10 @@ int categoryId(CDateTable* table, const std::string& name) {
   }
   int id = categories->GetIDbyName(cut.c_str());
   if (id >= 0) return id;
-  if (categories->Add(cut.c_str()) != 0) return 0;
+  if (categories->Add(cut.c_str()) != 0) {
+    full = true;
+    return 0;
+  }
   id = categories->GetIDbyName(cut.c_str());
   return id > 0 ? id : 0;
 }
@@ -75,8 +78,13 @@ int CTuvoVCalendar::ReadTable(CDateTable* table) {
     CDateRecord record(table);
     if (table->AppendRecord(record, 0, 1) != 0) return skarn::xport::kVCalTableFull;
     FillRecord(record, event);
-    for (const std::string& name : event.categories)
-      if (int id = categoryId(table, name); id > 0) record.ReplaceCatID(0, id);
+    for (const std::string& name : event.categories) {
+      bool full = false;
+      if (int id = categoryId(table, name, full); id > 0) record.ReplaceCatID(0, id);
+      if (full)
+        m_refusals.push_back(
+            {event.summary, "", "the category \"" + name + "\" finds no room: the event is Unfiled"});
+    }
   }
   return skarn::xport::kVCalOK;
 }
@@ -161,5 +169,19 @@ CString CTuvoVCalendar::FormatRefusals() const {
   std::string text = skarn::xport::loadString(IDS_XPORT_RULES_REFUSED).GetString();
   if (size_t at = text.find("%1"); at != std::string::npos)
     text.replace(at, 2, std::to_string(m_refusals.size()));
+  // One line each: the event, what of it, why.
+  size_t shown = 0;
+  for (const skarn::xport::VCalRefusal& refusal : m_refusals) {
+    if (++shown > kListedRefusals) {
+      std::string more = skarn::xport::loadString(IDS_XPORT_MORE_REFUSED).GetString();
+      if (size_t at = more.find("%1"); at != std::string::npos)
+        more.replace(at, 2, std::to_string(m_refusals.size() - kListedRefusals));
+      text += "\r\n" + more;
+      break;
+    }
+    text += "\r\n\"" + (refusal.summary.empty() ? std::string("(no description)") : refusal.summary) + "\"";
+    if (!refusal.rule.empty()) text += " (" + refusal.rule + ")";
+    text += ": " + refusal.reason;
+  }
   return CString(text.c_str());
 }

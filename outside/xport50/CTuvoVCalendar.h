@@ -43,8 +43,10 @@ class CTuvoVCalendar : public CDataTransfer {
   const std::vector<skarn::xport::VCalEvent>& events() const { return m_events; }
   int GetRefusedCount() const { return int(m_refusals.size()); }
   const std::vector<skarn::xport::VCalRefusal>& GetRefusals() const { return m_refusals; }
-  // String 4053 with the number of refusals, empty when there are none.
+  // String 4053 with the number of refusals and then one line for each (the event, the rule, the
+  // reason; the first kListedRefusals, then how many more); empty when there are none.
   CString FormatRefusals() const;
+  static constexpr size_t kListedRefusals = 30;
   const CString& GetErrorText() const { return m_error; }
 
   // A record as the calendar classes carry it, and back.

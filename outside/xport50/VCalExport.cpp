@@ -28,6 +28,13 @@ std::string gmtStamp(int64_t instant) {
   return text;
 }
 
+// A local (floating) time: the wall clock of the event's zone, which a reader expands a rule in.
+std::string wallStamp(int64_t wall) {
+  std::string text = gmtStamp(wall);
+  text.pop_back();
+  return text;
+}
+
 std::string dateStamp(int day) {
   int y = 0, m = 0, d = 0;
   Recurrence::civil(day, y, m, d);
@@ -101,7 +108,8 @@ std::string ruleText(const VCalEvent& e, const Recurrence& series, const Zone& z
   }
   if (r.end == skarn::tabula::kNoDate) return text + " #0";
   int lastDay = zone.dayOf(r.end);
-  return text + " " + gmtStamp(e.untimed ? zone.dayStart(lastDay) : series.startOn(lastDay));
+  return text + " " +
+         (e.untimed ? gmtStamp(zone.dayStart(lastDay)) : wallStamp(zone.toWall(series.startOn(lastDay))));
 }
 
 void addEvent(VObject* calendar, const VCalEvent& e) {
@@ -112,8 +120,10 @@ void addEvent(VObject* calendar, const VCalEvent& e) {
     addPropValue(event, VCDTstartProp, dateStamp(day).c_str());
     addPropValue(event, VCDTendProp, dateStamp(day + 1).c_str());
   } else {
-    addPropValue(event, VCDTstartProp, gmtStamp(e.start).c_str());
-    addPropValue(event, VCDTendProp, gmtStamp(e.end).c_str());
+    // Local times of the event's zone, so that a reader expands a rule at the clock time the Date
+    // Book keeps across clock changes (a GMT time would move by the hour).
+    addPropValue(event, VCDTstartProp, wallStamp(zone->toWall(e.start)).c_str());
+    addPropValue(event, VCDTendProp, wallStamp(zone->toWall(e.end)).c_str());
     if (!e.zone.empty()) addPropValue(event, "X-SKARN-TZID", e.zone.c_str());
   }
   addText(event, VCSummaryProp, e.summary);
@@ -145,7 +155,8 @@ void addEvent(VObject* calendar, const VCalEvent& e) {
     std::string dates;
     for (int64_t ex : e.rule->exceptions) {
       int day = zone->dayOf(ex);
-      dates += (dates.empty() ? "" : ";") + gmtStamp(e.untimed ? zone->dayStart(day) : series.startOn(day));
+      dates += (dates.empty() ? "" : ";") +
+               (e.untimed ? gmtStamp(zone->dayStart(day)) : wallStamp(zone->toWall(series.startOn(day))));
     }
     if (!dates.empty()) addPropValue(event, VCExpDateProp, dates.c_str());
   }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,7 +12,10 @@
 
 #include "outside/tabula/Recurrence.h"
 #include "outside/tabula/Zone.h"
+#include "outside/xport50/CalendarLimits.h"
 #include "outside/xport50/LibIcal.h"
+#include "outside/xport50/VTimeZoneRules.h"
+#include "outside/xport50/ZoneCatalog.h"
 #include "platform/base/TimeZone.h"
 
 namespace skarn::xport {
@@ -188,6 +192,38 @@ bool quotedPrintableIsSound(std::string& owned) {
   return true;
 }
 
+// A quoted-printable value folded like any other line (the line break and one blank before the
+// rest) is joined again: libical's vCalendar lexer ends such a value at the fold and drops the rest.
+std::string unfoldQuotedPrintable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool quoted = false;  // the line just copied belongs to a quoted-printable value
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t eol = text.find('\n', pos);
+    size_t next = eol == std::string_view::npos ? text.size() : eol + 1;
+    std::string_view line = text.substr(pos, next - pos);
+    bool folded = !line.empty() && (line[0] == ' ' || line[0] == '\t');
+    std::string_view kept(out);
+    while (!kept.empty() && (kept.back() == '\n' || kept.back() == '\r')) kept.remove_suffix(1);
+    bool softBreak = !kept.empty() && kept.back() == '=';  // the value goes on as it stands
+    if (quoted && folded && !softBreak) {
+      while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+      line.remove_prefix(1);
+    } else {
+      // A line after a soft break goes on with the same value; any other starts a property.
+      bool continues = quoted && softBreak;
+      std::string_view head = continues ? std::string_view() : line.substr(0, line.find(':'));
+      quoted = continues;
+      for (size_t at = 0; at + 16 <= head.size() && !quoted; ++at)
+        quoted = equalsNoCase(head.substr(at, 16), "QUOTED-PRINTABLE");
+    }
+    out.append(line);
+    pos = next;
+  }
+  return out;
+}
+
 // The head of every vCalendar line (name and parameters, up to the first ":") in the plain form
 // the vCalendar 1.0 text gives it, and an encoding the parser knows. libical's vCalendar lexer
 // does not come back from some damaged heads, so they are refused before it sees the text.
@@ -285,41 +321,86 @@ int64_t wallOf(const icaltimetype& t) {
   return day * 86400 + (t.is_date ? 0 : int64_t(t.hour) * 3600 + t.minute * 60 + std::min(t.second, 59));
 }
 
+// The zone a TZID names, as far as the Date Book can hold it: a tz name, or rules of the file's
+// own VTIMEZONE block that no tz zone keeps (its instants are then right, its events the
+// desktop's), or nothing (unknown: the desktop's zone, reported).
+struct ResolvedZone {
+  std::string name;
+  std::shared_ptr<const Zone> rules;
+  std::string error;  // the file's block for it cannot be read
+};
+
 // What a file's time values are measured in.
 struct CalendarContext {
   icalcomponent* calendar = nullptr;
   bool vcal = false;
-  std::optional<int> vcalOffset;  // a vCalendar's TZ property, seconds east of GMT
+  std::optional<int> vcalOffset;          // a vCalendar's TZ property, seconds east of GMT
+  std::vector<std::string> vcalDaylight;  // its DAYLIGHT properties as written
+  std::shared_ptr<const Zone> vcalZone;   // TZ with its DAYLIGHT periods
+  std::string vcalZoneName;               // a tz zone that keeps the same clock, or empty
+  mutable std::string floatingZone;  // the zone a vCalendar event names (X-SKARN-TZID) for its local times
+  int firstYear = 0, lastYear = 0;   // the years the file's events lie in
+  std::map<std::string, icalcomponent*> blocks;       // the VTIMEZONE blocks by TZID
+  mutable std::map<std::string, ResolvedZone> zones;  // by TZID
+
+  const ResolvedZone& resolve(const std::string& tzid) const;
 };
 
-// The zone a time value's TZID names: a tz database name, possibly behind a prefix such as
-// "/example.org/20260101_1/", or the location a VTIMEZONE block gives.
-std::string tzNameOf(const char* tzid, const CalendarContext& ctx) {
-  if (!tzid || !*tzid) return "";
-  std::string id = tzid;
-  auto known = [](const std::string& name) { return name == "UTC" || TimeZone::find(name).has_value(); };
-  if (known(id)) return id;
-  // A prefix of path elements before "Area/City".
+bool knownTz(const std::string& name) {
+  return name == "UTC" || TimeZone::find(name).has_value();
+}
+
+// A tz database name, possibly behind a prefix such as "/example.org/20260101_1/", or a Windows
+// zone name.
+std::string tzNameOf(const std::string& id) {
+  if (knownTz(id)) return id;
   for (size_t slash = id.find('/'); slash != std::string::npos; slash = id.find('/', slash + 1)) {
     std::string tail = id.substr(slash + 1);
-    if (tail.find('/') != std::string::npos && known(tail)) return tail;
+    if (tail.find('/') != std::string::npos && knownTz(tail)) return tail;
   }
-  if (ctx.calendar) {
-    if (icaltimezone* zone = icalcomponent_get_timezone(ctx.calendar, tzid)) {
-      const char* location = icaltimezone_get_location(zone);
-      if (location && known(location)) return location;
+  if (std::string windows = ZoneCatalog::fromWindowsName(id); !windows.empty() && knownTz(windows))
+    return windows;
+  return "";
+}
+
+const ResolvedZone& CalendarContext::resolve(const std::string& tzid) const {
+  auto found = zones.find(tzid);
+  if (found != zones.end()) return found->second;
+  ResolvedZone zone;
+  zone.name = tzNameOf(tzid);
+  auto named = blocks.find(tzid);
+  icalcomponent* block = zone.name.empty() && named != blocks.end() ? named->second : nullptr;
+  if (block) {
+    icalproperty* location = icalcomponent_get_first_property(block, ICAL_LOCATION_PROPERTY);
+    for (icalproperty* p = icalcomponent_get_first_property(block, ICAL_X_PROPERTY); p && zone.name.empty();
+         p = icalcomponent_get_next_property(block, ICAL_X_PROPERTY)) {
+      const char* name = icalproperty_get_x_name(p);
+      const char* value = icalproperty_get_x(p);
+      if (name && value && equalsNoCase(name, "X-LIC-LOCATION")) zone.name = tzNameOf(value);
+    }
+    if (zone.name.empty() && location && icalproperty_get_location(location))
+      zone.name = tzNameOf(icalproperty_get_location(location));
+    if (zone.name.empty()) {
+      // Its own rules, over the years the file needs; a tz zone that keeps the same clock is used.
+      zone.rules = VTimeZoneRules::zoneOf(block, tzid, firstYear, lastYear, zone.error);
+      if (zone.rules) {
+        zone.name = VTimeZoneRules::matchingTzName(*zone.rules, firstYear, lastYear);
+        if (!zone.name.empty()) zone.rules.reset();
+      }
     }
   }
-  return "";
+  return zones.emplace(tzid, std::move(zone)).first->second;
 }
 
 struct TimeValue {
   bool ok = false;
   bool isDate = false;
   bool isUtc = false;
-  int64_t instant = 0;  // a date: 00:00 GMT of it
-  std::string zone;     // tz name of a TZID time
-  int day = 0;          // a date's day number
+  int64_t instant = 0;      // a date: 00:00 GMT of it
+  std::string zone;         // tz name of a TZID time
+  int day = 0;              // a date's day number
+  std::string error;        // why a value that looked fine cannot be placed (its zone cannot be read)
+  std::string unknownZone;  // a TZID read as the desktop's zone
 };
 
 const char* tzidOf(icalproperty* p) {
@@ -344,23 +425,77 @@ TimeValue timeValue(icaltimetype t, const char* tzid, const CalendarContext& ctx
     return v;
   }
   if (tzid && *tzid) {
-    v.zone = tzNameOf(tzid, ctx);
-    if (!v.zone.empty()) {
+    const ResolvedZone& zone = ctx.resolve(tzid);
+    if (!zone.name.empty()) {
+      v.zone = zone.name;
       v.instant = Zone::named(v.zone)->fromWall(wall);
       return v;
     }
-    // A VTIMEZONE block without a zone name we know: libical works out the instant from its rules.
-    if (icaltimezone* zone = ctx.calendar ? icalcomponent_get_timezone(ctx.calendar, tzid) : nullptr) {
-      v.instant = int64_t(icaltime_as_timet_with_zone(t, zone));
+    if (zone.rules) {
+      v.instant = zone.rules->fromWall(wall);
       return v;
     }
+    if (!zone.error.empty()) {
+      v.ok = false;
+      v.error = "the time zone \"" + std::string(tzid) + "\" cannot be read: " + zone.error;
+      return v;
+    }
+    v.unknownZone = tzid;
   }
-  if (ctx.vcalOffset) {
-    v.instant = wall - *ctx.vcalOffset;
+  if (!ctx.floatingZone.empty()) {
+    v.instant = Zone::named(ctx.floatingZone)->fromWall(wall);
+    return v;
+  }
+  if (ctx.vcalZone) {
+    v.instant = ctx.vcalZone->fromWall(wall);
+    v.zone = ctx.vcalZoneName;
     return v;
   }
   v.instant = Zone::local()->fromWall(wall);
   return v;
+}
+
+// The years the events' times lie in (within the years times are read in), so that time-zone
+// rules are worked out only over them.
+void yearsOfEvents(icalcomponent* calendar, int& first, int& last) {
+  first = 9999;
+  last = 0;
+  auto take = [&](const icaltimetype& t) {
+    if (icaltime_is_null_time(t) || !validTime(t)) return;
+    first = std::min(first, t.year);
+    last = std::max(last, t.year);
+  };
+  for (icalcomponent* ev = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); ev;
+       ev = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+    for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(ev, ICAL_ANY_PROPERTY)) {
+      switch (icalproperty_isa(p)) {
+        case ICAL_DTSTART_PROPERTY:
+          take(icalproperty_get_dtstart(p));
+          break;
+        case ICAL_DTEND_PROPERTY:
+          take(icalproperty_get_dtend(p));
+          break;
+        case ICAL_RECURRENCEID_PROPERTY:
+          take(icalproperty_get_recurrenceid(p));
+          break;
+        case ICAL_EXDATE_PROPERTY:
+          take(icalproperty_get_exdate(p));
+          break;
+        case ICAL_RDATE_PROPERTY:
+          take(icalproperty_get_rdate(p).time);
+          break;
+        case ICAL_RRULE_PROPERTY:
+          take(icalproperty_get_rrule(p).until);
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  if (first > last) {
+    first = last = 2000;
+  }
 }
 
 // ---- rules ---------------------------------------------------------------------------------
@@ -410,6 +545,26 @@ RuleMapping mapRule(const icalrecurrencetype& r, const VCalEvent& ev, const Zone
       if (icalrecurrencetype_day_position(r.by_day[i]) != 0) return false;
     return true;
   };
+  // One weekday of one week of the month (BYDAY=2TU, BYDAY=-1MO, or BYDAY=TU;BYSETPOS=2): the
+  // start's weekday in week 1-4 or the last; otherwise why not.
+  auto weekOfMonth = [&](const std::string& kind, RepeatRule& into) -> std::string {
+    if (nMonthDay || nDay != 1) return "a " + kind + " rule on several days";
+    int position = icalrecurrencetype_day_position(r.by_day[0]);
+    if (nSetPos) {
+      if (position != 0 || nSetPos != 1) return "a " + kind + " rule on several days";
+      position = r.by_set_pos[0];
+    }
+    if (position == 0) return "a " + kind + " rule on every such weekday";
+    if (weekdayOf(r.by_day[0]) != startWeekday)
+      return "a " + kind + " rule on another weekday than the start's";
+    if (position == -1)
+      into.weekIndex = 4;
+    else if (position >= 1 && position <= 4)
+      into.weekIndex = uint8_t(position - 1);
+    else
+      return "a " + kind + " rule on the fifth or a counted-back weekday";
+    return "";
+  };
   auto dayMask = [&]() {
     uint8_t mask = 0;
     for (int i = 0; i < nDay; ++i) mask |= uint8_t(1 << weekdayOf(r.by_day[i]));
@@ -443,28 +598,22 @@ RuleMapping mapRule(const icalrecurrencetype& r, const VCalEvent& ev, const Zone
         rule.kind = RepeatKind::MonthlyByDate;
         break;
       }
-      if (nMonthDay || nDay != 1) return refuse("a monthly rule on several days");
-      int position = icalrecurrencetype_day_position(r.by_day[0]);
-      if (nSetPos) {
-        if (position != 0 || nSetPos != 1) return refuse("a monthly rule on several days");
-        position = r.by_set_pos[0];
-      }
-      if (position == 0) return refuse("a monthly rule on every such weekday");
-      if (weekdayOf(r.by_day[0]) != startWeekday)
-        return refuse("a monthly rule on another weekday than the start's");
-      if (position == -1)
-        rule.weekIndex = 4;
-      else if (position >= 1 && position <= 4)
-        rule.weekIndex = uint8_t(position - 1);
-      else
-        return refuse("a monthly rule on the fifth or a counted-back weekday");
+      std::string why = weekOfMonth("monthly", rule);
+      if (!why.empty()) return refuse(why);
       rule.kind = RepeatKind::MonthlyByDay;
       break;
     }
     case ICAL_YEARLY_RECURRENCE:
-      if (nDay || nSetPos) return refuse("a yearly rule on weekdays");
       if (nMonth > 1 || (nMonth == 1 && r.by_month[0] != month))
         return refuse("a yearly rule in another month");
+      if (nDay || nSetPos) {
+        // The start's weekday of a week of its month, every year (BYMONTH=11;BYDAY=4TH).
+        if (nMonth != 1) return refuse("a yearly rule on weekdays of the whole year");
+        std::string why = weekOfMonth("yearly", rule);
+        if (!why.empty()) return refuse(why);
+        rule.kind = RepeatKind::YearlyByDay;
+        break;
+      }
       if (nMonthDay > 1 || (nMonthDay == 1 && r.by_month_day[0] != mday))
         return refuse("a yearly rule on another day");
       rule.kind = RepeatKind::YearlyByDate;
@@ -505,6 +654,25 @@ int weekdayNumber(std::string_view name) {
   return -1;
 }
 
+// The property a libical error message names ("No value for SUMMARY property", "Can't parse as
+// RECUR value in RRULE property"); empty when it names none.
+std::string propertyOfError(std::string_view message) {
+  size_t at = message.find(" property");
+  if (at == std::string_view::npos) return "";
+  size_t begin = message.rfind(' ', at - 1);
+  return std::string(message.substr(begin == std::string_view::npos ? 0 : begin + 1,
+                                    at - (begin == std::string_view::npos ? 0 : begin + 1)));
+}
+
+// Properties whose loss changes when an event is or whether it repeats; an error in any other
+// (an empty SUMMARY, a damaged ATTENDEE) leaves that value empty and the event is imported.
+bool placesTheEvent(const std::string& property) {
+  static constexpr const char* kNames[] = {"DTSTART", "DTEND",  "DURATION",      "RRULE",  "RDATE",
+                                           "EXDATE",  "EXRULE", "RECURRENCE-ID", "TRIGGER"};
+  return property.empty() || std::any_of(std::begin(kNames), std::end(kNames),
+                                         [&](const char* name) { return equalsNoCase(property, name); });
+}
+
 bool damaged(icalcomponent* c, std::string& message) {
   for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_XLICERROR_PROPERTY); p;
        p = icalcomponent_get_next_property(c, ICAL_XLICERROR_PROPERTY)) {
@@ -513,7 +681,9 @@ bool damaged(icalcomponent* c, std::string& message) {
     if (kind == ICAL_XLICERRORTYPE_VALUEPARSEERROR || kind == ICAL_XLICERRORTYPE_COMPONENTPARSEERROR ||
         kind == ICAL_XLICERRORTYPE_VCALPROPPARSEERROR) {
       const char* text = icalproperty_get_xlicerror(p);
-      message = text ? text : "a value could not be read";
+      std::string why = text ? trim(text) : "a value could not be read";
+      if (kind == ICAL_XLICERRORTYPE_VALUEPARSEERROR && !placesTheEvent(propertyOfError(why))) continue;
+      message = why;
       return true;
     }
   }
@@ -572,7 +742,7 @@ class EventMapper {
  public:
   EventMapper(const CalendarContext& ctx, VCalReadResult& out) : m_ctx(ctx), m_out(out) {}
 
-  // False when the event is damaged (the whole read is then refused).
+  // False when the event cannot be imported (it is reported; the others are read on).
   bool map(icalcomponent* ev, const VCalExtras* extras);
   // Overrides of single occurrences (RECURRENCE-ID) leave an exception in their series.
   void linkOverrides();
@@ -585,6 +755,7 @@ class EventMapper {
   std::vector<int> exceptionDays(icalcomponent* ev, const Zone& zone, const VCalExtras* extras, bool& bad);
   bool untimedLastDay(icalcomponent* ev, int firstDay, int& lastDay) const;
   void keepSpan(VCalEvent& e, const Zone& zone, int lastDay, bool ruleRefused);
+  std::vector<VCalEvent> extraDates(icalcomponent* ev, const VCalEvent& e, const Zone& zone);
 
   const CalendarContext& m_ctx;
   VCalReadResult& m_out;
@@ -594,8 +765,7 @@ class EventMapper {
 
 bool EventMapper::fail(icalcomponent* ev, const std::string& why) {
   const char* summary = icalcomponent_get_summary(ev);
-  m_out.result = kVCalDamagedEvent;
-  m_out.message = std::string("Event \"") + (summary ? summary : "") + "\": " + why;
+  m_out.refusals.push_back(VCalRefusal{recordText(summary), "", "not imported: " + why});
   return false;
 }
 
@@ -626,6 +796,7 @@ void EventMapper::mapAlarm(icalcomponent* ev, VCalEvent& e, const Zone& zone, co
   int64_t anchor = e.untimed ? Zone::local()->fromWall(int64_t(zone.dayOf(e.start)) * 86400) : e.start;
   // Seconds before the anchor of every alarm that can be read.
   std::vector<int64_t> befores;
+  int mails = 0;
   if (extras) {
     for (const std::string& text : extras->alarmTimes) {
       TimeValue at = timeValue(icaltime_from_string(text.c_str()), nullptr, m_ctx);
@@ -636,6 +807,9 @@ void EventMapper::mapAlarm(icalcomponent* ev, VCalEvent& e, const Zone& zone, co
          alarm = icalcomponent_get_next_component(ev, ICAL_VALARM_COMPONENT)) {
       icalproperty* trigger = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
       if (!trigger) continue;
+      if (icalproperty* action = icalcomponent_get_first_property(alarm, ICAL_ACTION_PROPERTY);
+          action && icalproperty_get_action(action) == ICAL_ACTION_EMAIL)
+        ++mails;
       icaltriggertype t = icalproperty_get_trigger(trigger);
       if (!icaltime_is_null_time(t.time)) {
         TimeValue at = timeValue(t.time, tzidOf(trigger), m_ctx);
@@ -657,6 +831,10 @@ void EventMapper::mapAlarm(icalcomponent* ev, VCalEvent& e, const Zone& zone, co
   if (befores.size() > 1)
     m_out.refusals.push_back(
         VCalRefusal{e.summary, "", std::to_string(befores.size() - 1) + " further alarm(s) not kept"});
+  if (*std::max_element(befores.begin(), befores.end()) < 0)
+    m_out.refusals.push_back(VCalRefusal{e.summary, "", "an alarm after the start rings at the start"});
+  if (mails > 0)
+    m_out.refusals.push_back(VCalRefusal{e.summary, "", "an e-mail alarm rings on the desktop instead"});
 }
 
 std::vector<int> EventMapper::exceptionDays(icalcomponent* ev, const Zone& zone, const VCalExtras* extras,
@@ -685,11 +863,11 @@ void EventMapper::mapRepeat(icalcomponent* ev, VCalEvent& e, const Zone& zone, c
   if (!rrule) return;
   const char* ruleText = icalproperty_get_value_as_string(rrule);
   auto refuseRule = [&](const std::string& why) {
-    m_out.refusals.push_back(VCalRefusal{e.summary, ruleText ? ruleText : "", why});
+    m_out.refusals.push_back(
+        VCalRefusal{e.summary, ruleText ? ruleText : "", why + "; only its first occurrence is imported"});
   };
   if (icalcomponent_get_next_property(ev, ICAL_RRULE_PROPERTY))
     return refuseRule("more than one repeat rule");
-  if (icalcomponent_get_first_property(ev, ICAL_RDATE_PROPERTY)) return refuseRule("extra dates");
   if (icalcomponent_get_first_property(ev, ICAL_EXRULE_PROPERTY)) return refuseRule("an exception rule");
   icalrecurrencetype r = icalproperty_get_rrule(rrule);
   if (extras && !extras->weekStart.empty()) {
@@ -715,6 +893,10 @@ void EventMapper::mapRepeat(icalcomponent* ev, VCalEvent& e, const Zone& zone, c
     lastDay = day;
     if (r.count == 1) return;  // one occurrence: no repeat at all
   } else if (!icaltime_is_null_time(r.until)) {
+    // libical's vCalendar conversion writes every rule end in GMT; a rule of local times ends at
+    // a local time (the vCalendar rule's end is in the start's terms).
+    icalproperty* dtstart = icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY);
+    if (m_ctx.vcal && dtstart && !icaltime_is_utc(icalproperty_get_dtstart(dtstart))) r.until.zone = nullptr;
     TimeValue until = timeValue(r.until, nullptr, m_ctx);
     if (!until.ok) return refuseRule("an end date that cannot be read");
     if (until.isDate) {
@@ -731,6 +913,40 @@ void EventMapper::mapRepeat(icalcomponent* ev, VCalEvent& e, const Zone& zone, c
   std::sort(rule.exceptions.begin(), rule.exceptions.end());
   rule.exceptions.erase(std::unique(rule.exceptions.begin(), rule.exceptions.end()), rule.exceptions.end());
   e.rule = rule;
+}
+
+// Extra dates of an event (RDATE) become events of their own with its texts and length; the
+// series they belong to is kept as it is.
+std::vector<VCalEvent> EventMapper::extraDates(icalcomponent* ev, const VCalEvent& e, const Zone& zone) {
+  std::vector<VCalEvent> extras;
+  for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_RDATE_PROPERTY); p;
+       p = icalcomponent_get_next_property(ev, ICAL_RDATE_PROPERTY)) {
+    icaldatetimeperiodtype when = icalproperty_get_rdate(p);
+    icaltimetype at = icaltime_is_null_time(when.time) ? when.period.start : when.time;
+    TimeValue v = timeValue(at, tzidOf(p), m_ctx);
+    if (!v.ok) {
+      m_out.refusals.push_back(VCalRefusal{e.summary, "", "an extra date (RDATE) that cannot be read"});
+      continue;
+    }
+    VCalEvent extra = e;
+    extra.rule.reset();
+    if (e.untimed) {
+      extra.start = extra.end = int64_t(v.isDate ? v.day : Zone::gmt()->dayOf(v.instant)) * 86400;
+    } else {
+      // A date alone takes the series' time of day.
+      extra.start = v.isDate ? zone.fromWall(int64_t(v.day) * 86400 +
+                                             (zone.toWall(e.start) - int64_t(zone.dayOf(e.start)) * 86400))
+                             : v.instant;
+      extra.end = extra.start + (e.end - e.start);
+    }
+    if (extra.start == e.start) continue;  // the first occurrence itself
+    extras.push_back(std::move(extra));
+  }
+  if (!extras.empty())
+    m_out.refusals.push_back(VCalRefusal{
+        e.summary, "",
+        std::to_string(extras.size()) + " extra date(s) (RDATE) imported as events of their own"});
+  return extras;
 }
 
 // The last day of an all-day event: the day before its DTEND date, or its first day plus a
@@ -766,12 +982,17 @@ void EventMapper::keepSpan(VCalEvent& e, const Zone& zone, int lastDay, bool rul
 }
 
 bool EventMapper::map(icalcomponent* ev, const VCalExtras* extras) {
+  m_ctx.floatingZone = extras && !extras->zone.empty() && TimeZone::find(extras->zone) ? extras->zone : "";
   std::string why;
   if (damaged(ev, why)) return fail(ev, why);
   icalproperty* dtstart = icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY);
   if (!dtstart) return fail(ev, "no start");
   TimeValue start = timeValue(icalproperty_get_dtstart(dtstart), tzidOf(dtstart), m_ctx);
-  if (!start.ok) return fail(ev, "a start date that cannot be read");
+  if (!start.ok) return fail(ev, start.error.empty() ? "a start date that cannot be read" : start.error);
+  if (!start.unknownZone.empty())
+    m_out.refusals.push_back(VCalRefusal{
+        recordText(icalcomponent_get_summary(ev)), "",
+        "the time zone \"" + start.unknownZone + "\" is not known: its times are read as the desktop's"});
 
   VCalEvent e;
   mapTexts(ev, e, extras);
@@ -787,12 +1008,17 @@ bool EventMapper::map(icalcomponent* ev, const VCalExtras* extras) {
     if (extras && !extras->zone.empty() && TimeZone::find(extras->zone)) e.zone = extras->zone;
     if (!start.zone.empty()) e.zone = start.zone;
     if (e.zone == Zone::local()->name()) e.zone.clear();
+    // A repeating time given in GMT keeps GMT's clock (its occurrences fall at one instant of the
+    // day all year, on the days of GMT). vCalendar files keep the zone in their own way.
+    if (start.isUtc && e.zone.empty() && !m_ctx.vcal && Zone::local()->name() != "GMT" &&
+        icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY))
+      e.zone = "GMT";
     // Nominal days of a duration count in the start's own zone: GMT for a GMT time.
     zone = start.isUtc && e.zone.empty() ? Zone::gmt() : Zone::named(e.zone);
     e.end = e.start;
     if (icalproperty* dtend = icalcomponent_get_first_property(ev, ICAL_DTEND_PROPERTY)) {
       TimeValue end = timeValue(icalproperty_get_dtend(dtend), tzidOf(dtend), m_ctx);
-      if (!end.ok) return fail(ev, "an end date that cannot be read");
+      if (!end.ok) return fail(ev, end.error.empty() ? "an end date that cannot be read" : end.error);
       e.end = end.isDate ? Zone::named(e.zone)->fromWall(int64_t(end.day) * 86400) : end.instant;
     } else if (icalproperty* duration = icalcomponent_get_first_property(ev, ICAL_DURATION_PROPERTY)) {
       icaldurationtype d = icalproperty_get_duration(duration);
@@ -802,22 +1028,31 @@ bool EventMapper::map(icalcomponent* ev, const VCalExtras* extras) {
       int64_t exact = int64_t(d.hours) * 3600 + int64_t(d.minutes) * 60 + d.seconds;
       e.end = zone->fromWall(zone->toWall(e.start) + sign * days * 86400) + sign * exact;
     }
-    if (e.end < e.start) e.end = e.start;
+    if (e.end < e.start) return fail(ev, "it ends before it starts");
     zone = Zone::named(e.zone);  // the repeat rule counts days in the event's zone
   }
   mapAlarm(ev, e, *zone, extras);
+  std::vector<VCalEvent> moreDates;
   if (icalproperty* rid = icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY)) {
     const char* uid = icalcomponent_get_uid(ev);
     m_overrides.emplace_back(uid ? uid : "",
                              timeValue(icalproperty_get_recurrenceid(rid), tzidOf(rid), m_ctx));
+    // A cancelled occurrence is only the exception in its series.
+    if (icalcomponent_get_status(ev) == ICAL_STATUS_CANCELLED) return true;
   } else {
     size_t refusedBefore = m_out.refusals.size();
     mapRepeat(ev, e, *zone, extras);
     if (lastDay > start.day) keepSpan(e, *zone, lastDay, m_out.refusals.size() != refusedBefore);
+    moreDates = extraDates(ev, e, *zone);
     if (const char* uid = icalcomponent_get_uid(ev); uid && e.rule) m_masters[uid] = m_out.events.size();
   }
-  if (m_out.events.size() >= kMaxCalendarEvents) return fail(ev, "too many events");
+  if (m_out.events.size() >= kMaxCalendarEvents) {
+    m_out.result = kVCalTooLarge;
+    m_out.message = "The calendar holds more events than the Date Book can take.";
+    return false;
+  }
   m_out.events.push_back(std::move(e));
+  for (VCalEvent& extra : moreDates) m_out.events.push_back(std::move(extra));
   return true;
 }
 
@@ -876,6 +1111,7 @@ std::vector<VCalExtras> vcalExtras(VObject* calendar, CalendarContext& ctx) {
     VObject* item = nextVObject(&top);
     const char* name = vObjectName(item);
     if (name && equalsNoCase(name, "TZ")) ctx.vcalOffset = parseOffset(vobjectText(item));
+    if (name && equalsNoCase(name, "DAYLIGHT")) ctx.vcalDaylight.push_back(vobjectText(item));
     if (!name || !equalsNoCase(name, "VEVENT")) continue;
     VCalExtras extras;
     VObjectIterator props;
@@ -918,6 +1154,40 @@ std::vector<VCalExtras> vcalExtras(VObject* calendar, CalendarContext& ctx) {
   return events;
 }
 
+// The zone a vCalendar's TZ (the standard offset) and DAYLIGHT properties ("TRUE;-04;
+// 20260308T020000;20261101T020000;EST;EDT", one a year) describe: the daylight offset between each
+// start and end (local times), the standard offset otherwise.
+void vcalZoneOf(CalendarContext& ctx) {
+  if (!ctx.vcalOffset) return;
+  struct Period {
+    int64_t from, to;
+    int offset;
+  };
+  std::vector<Period> periods;
+  for (const std::string& daylight : ctx.vcalDaylight) {
+    std::vector<std::string> parts = splitVCalList(daylight);
+    if (parts.size() < 4 || !equalsNoCase(trim(parts[0]), "TRUE")) continue;
+    std::optional<int> offset = parseOffset(parts[1]);
+    icaltimetype from = icaltime_from_string(trim(parts[2]).c_str()),
+                 to = icaltime_from_string(trim(parts[3]).c_str());
+    if (!offset || !validTime(from) || !validTime(to)) continue;
+    int64_t start = icaltime_is_utc(from) ? wallOf(from) : wallOf(from) - *ctx.vcalOffset;
+    int64_t end = icaltime_is_utc(to) ? wallOf(to) : wallOf(to) - *offset;
+    if (start < end) periods.push_back({start, end, *offset});
+  }
+  std::sort(periods.begin(), periods.end(), [](const Period& a, const Period& b) { return a.from < b.from; });
+  std::vector<int64_t> starts{std::numeric_limits<int64_t>::min()};
+  std::vector<int32_t> offsets{*ctx.vcalOffset};
+  for (const Period& p : periods) {
+    if (p.from <= starts.back()) continue;  // overlapping periods: the first is kept
+    starts.push_back(p.from);
+    offsets.push_back(p.offset);
+    starts.push_back(p.to);
+    offsets.push_back(*ctx.vcalOffset);
+  }
+  ctx.vcalZone = std::make_shared<const Zone>("", std::move(starts), std::move(offsets));
+}
+
 struct IcalComponentDeleter {
   void operator()(icalcomponent* c) const { icalcomponent_free(c); }
 };
@@ -931,6 +1201,15 @@ using VObjectPtr = std::unique_ptr<VObject, VObjectDeleter>;
 void mapCalendar(icalcomponent* calendar, CalendarContext& ctx, const std::vector<VCalExtras>* extras,
                  VCalReadResult& out) {
   ctx.calendar = calendar;
+  ctx.zones.clear();
+  ctx.blocks.clear();
+  // (Walked here, before the events: libical has one walk of a component's parts at a time.)
+  for (icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT); c;
+       c = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
+    icalproperty* id = icalcomponent_get_first_property(c, ICAL_TZID_PROPERTY);
+    if (const char* text = id ? icalproperty_get_tzid(id) : nullptr) ctx.blocks.emplace(text, c);
+  }
+  yearsOfEvents(calendar, ctx.firstYear, ctx.lastYear);
   EventMapper mapper(ctx, out);
   size_t index = 0;
   for (icalcomponent* ev = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); ev;
@@ -938,7 +1217,8 @@ void mapCalendar(icalcomponent* calendar, CalendarContext& ctx, const std::vecto
     const VCalExtras* own = extras && index < extras->size() ? &(*extras)[index] : nullptr;
     static const VCalExtras kNone;
     if (extras && !own) own = &kNone;
-    if (!mapper.map(ev, own)) return;
+    mapper.map(ev, own);
+    if (out.result != kVCalOK) return;
   }
   mapper.linkOverrides();
 }
@@ -956,6 +1236,7 @@ VCalReadResult readCalendarText(std::string_view text) {
   if (text.size() > kMaxCalendarBytes) return refuse(kVCalTooLarge, "The file is too large for a calendar.");
   if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   if (text.find('\0') != std::string_view::npos) return refuse(kVCalMalformed, "The file holds binary data.");
+  if (std::string why = CalendarLimits::exceeded(text); !why.empty()) return refuse(kVCalTooLarge, why);
   switch (checkFrame(text)) {
     case Frame::NotCalendar:
       return refuse(kVCalNotCalendar, "The file is not a calendar.");
@@ -973,6 +1254,8 @@ VCalReadResult readCalendarText(std::string_view text) {
   CalendarContext ctx;
   if (isVCalendar10(text)) {
     ctx.vcal = true;
+    owned = unfoldQuotedPrintable(owned);
+    text = owned;
     // The vCalendar lexer reads a 0xFF byte as the end of its input and never comes back.
     if (text.find('\xFF') != std::string_view::npos)
       return refuse(kVCalMalformed, "The vCalendar file holds a byte it cannot be read with (0xFF).");
@@ -981,8 +1264,15 @@ VCalReadResult readCalendarText(std::string_view text) {
     VObjectPtr vobject(Parse_MIME(owned.c_str(), static_cast<unsigned long>(owned.size())));
     if (!vobject) return refuse(kVCalMalformed, "The vCalendar file could not be read.");
     std::vector<VCalExtras> extras = vcalExtras(vobject.get(), ctx);
+    vcalZoneOf(ctx);
     IcalComponentPtr calendar(icalvcal_convert(vobject.get()));
     if (!calendar) return refuse(kVCalMalformed, "The vCalendar file could not be read.");
+    if (ctx.vcalZone && !ctx.vcalDaylight.empty()) {
+      // A tz zone that keeps the same clock over the events' years holds their repeats too.
+      int first = 0, last = 0;
+      yearsOfEvents(calendar.get(), first, last);
+      ctx.vcalZoneName = VTimeZoneRules::matchingTzName(*ctx.vcalZone, first, last);
+    }
     mapCalendar(calendar.get(), ctx, &extras, out);
   } else {
     IcalComponentPtr root(icalparser_parse_string(owned.c_str()));

@@ -23,6 +23,7 @@ constexpr UINT IDS_XPORT_FILTER_VCS = 4051;
 constexpr UINT IDS_XPORT_FILTER_ICS = 4052;
 // The import confirmation's refusal note ("%1" the number of repeat rules that were not kept).
 constexpr UINT IDS_XPORT_RULES_REFUSED = 4053;
+constexpr UINT IDS_XPORT_MORE_REFUSED = 4056;
 // Export range texts of the export file dialog.
 constexpr UINT IDS_XPORT_RANGE_ALL = 4054;
 constexpr UINT IDS_XPORT_RANGE_SELECTED = 4055;

@@ -27,9 +27,8 @@ constexpr skarn::res::String kStrings[] = {
     {IDS_XPORT_EXPORT_ERROR, "Export error: "},
     {IDS_XPORT_FILTER_VCS, "vCal File (*.vcs)|*.vcs|"},
     {IDS_XPORT_FILTER_ICS, "iCalendar File (*.ics)|*.ics|"},
-    {IDS_XPORT_RULES_REFUSED,
-     "%1 item(s) of the calendar cannot be held by the Date Book (a repeat pattern, the further days "
-     "of a repeating all-day event, further alarms); the events are imported without them."},
+    {IDS_XPORT_RULES_REFUSED, "%1 item(s) of the calendar cannot be held by the Date Book as they are:"},
+    {IDS_XPORT_MORE_REFUSED, "... and %1 more."},
     {IDS_XPORT_RANGE_ALL, "&All records"},
     {IDS_XPORT_RANGE_SELECTED, "&Selected records"},
 };
@@ -76,9 +75,11 @@ constexpr skarn::res::Dialog kPrivateNotice{DS_MODALFRAME | DS_SETFONT | WS_POPU
 
 constexpr skarn::res::DialogItem kVCalImportItems[] = {
     {"STATIC", "", IDC_XPORT_VCAL_TEXT, kChild | SS_LEFT | SS_NOPREFIX, 0, 7, 7, 220, 64},
-    {"STATIC", "", IDC_XPORT_VCAL_TEXT2, kChild | SS_LEFT | SS_NOPREFIX, 0, 7, 74, 220, 24},
-    {"BUTTON", "Import", IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 62, 104, 50, 14},
-    {"BUTTON", "Cancel", IDCANCEL, kButton, 0, 122, 104, 50, 14},
+    // What of the file cannot be held, one line each: a list that scrolls.
+    {"EDIT", "", IDC_XPORT_VCAL_TEXT2, kChild | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY, 0, 7, 74,
+     220, 64},
+    {"BUTTON", "Import", IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 62, 144, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, kButton, 0, 122, 144, 50, 14},
 };
 constexpr skarn::res::Dialog kVCalImport{
     DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU,
@@ -86,7 +87,7 @@ constexpr skarn::res::Dialog kVCalImport{
     0,
     0,
     234,
-    125,
+    165,
     "Import Event",
     nullptr,
     0,

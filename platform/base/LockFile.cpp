@@ -47,6 +47,13 @@ void LockFile::release() {
   m_fd = -1;
 }
 
+bool LockFile::lockedFileIs(const std::filesystem::path& path) const {
+  struct stat locked {
+  }, named{};
+  return m_fd >= 0 && ::fstat(m_fd, &locked) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+         locked.st_dev == named.st_dev && locked.st_ino == named.st_ino;
+}
+
 bool LockFile::write(std::string_view content) {
   if (m_fd < 0 || ::ftruncate(m_fd, 0) != 0) return false;
   size_t done = 0;

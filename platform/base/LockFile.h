@@ -23,6 +23,8 @@ class LockFile {
   LockFile& operator=(const LockFile&) = delete;
 
   bool held() const { return m_fd >= 0; }
+  // Whether path still names the file that is locked (a cleaner may have removed it meanwhile).
+  bool lockedFileIs(const std::filesystem::path& path) const;
   // After a try that did not get the lock: the file is there and someone else holds it.
   bool busy() const { return m_busy; }
   void release();

@@ -66,13 +66,21 @@ void appendValue(std::string& out, const RegistryValue& v) {
   out += '\n';
 }
 
-void appendKey(std::string& out, const RegistryKey& key, const std::string& path, bool isRoot) {
+// `path` is the key's path; it grows by each sub-key's name in turn and is left as it came.
+void appendKey(std::string& out, const RegistryKey& key, std::string& path, bool isRoot) {
   if (!isRoot || !key.values().empty()) {
-    out += "\n[" + path + "]\n";
+    out += "\n[";
+    out += path;
+    out += "]\n";
     for (const auto& v : key.values()) appendValue(out, v);
   }
-  for (const auto& sub : key.subkeys())
-    appendKey(out, sub, isRoot ? sub.name() : path + "\\" + sub.name(), false);
+  const size_t length = path.size();
+  for (const auto& sub : key.subkeys()) {
+    if (!isRoot) path += '\\';
+    path += sub.name();
+    appendKey(out, sub, path, false);
+    path.resize(length);
+  }
 }
 
 // ---- reading
@@ -184,9 +192,10 @@ RegistryValue parseValue(std::string_view line, int lineNo) {
   return v;
 }
 
-std::vector<std::string> parseKeyPath(std::string_view path, int lineNo) {
-  std::vector<std::string> names;
-  if (path.empty()) return names;
+// Splits a key header's path into its names (views into path), checking each.
+void splitKeyPath(std::string_view path, int lineNo, std::vector<std::string_view>& names) {
+  names.clear();
+  if (path.empty()) return;
   size_t start = 0;
   for (;;) {
     size_t end = path.find('\\', start);
@@ -201,8 +210,8 @@ std::vector<std::string> parseKeyPath(std::string_view path, int lineNo) {
     if (names.size() == RegistryHive::kMaxDepth)
       throw RegistryFormatError(
           lineNo, "a key nested deeper than " + std::to_string(RegistryHive::kMaxDepth) + " levels");
-    names.emplace_back(name);
-    if (end == std::string_view::npos) return names;
+    names.push_back(name);
+    if (end == std::string_view::npos) return;
     start = end + 1;
   }
 }
@@ -218,9 +227,21 @@ class RegistryTreeBuilder {
 
   // Makes the key at path the current one, creating it and the keys above it as needed. False when
   // the key was listed before.
-  bool openListed(const std::vector<std::string>& names) {
-    size_t node = 0;
-    for (const auto& name : names) node = child(node, name);
+  // The names are views into the text being read, which outlives the builder.
+  // `names` is taken (left with the path listed before).
+  bool openListed(std::vector<std::string_view>& names) {
+    // A key is mostly listed right below the one listed before it (a written file lists every key
+    // after its parent): the names it shares with that path lead to the same keys without a
+    // look-up, so a deep tree is read in time with its text rather than its depth times that.
+    size_t same = 0;
+    while (same < names.size() && same < m_lastNames.size() && names[same] == m_lastNames[same]) ++same;
+    m_lastNames.swap(names);
+    m_lastNodes.resize(same);
+    size_t node = same ? m_lastNodes.back() : 0;
+    for (size_t i = same; i < m_lastNames.size(); ++i) {
+      node = child(node, m_lastNames[i]);
+      m_lastNodes.push_back(node);
+    }
     m_current = node;
     if (m_nodes[node].listed) return false;
     m_nodes[node].listed = true;
@@ -254,11 +275,11 @@ class RegistryTreeBuilder {
     }
   };
 
-  size_t child(size_t parent, const std::string& name) {
+  size_t child(size_t parent, std::string_view name) {
     ChildName key{parent, RegistryHive::fold(name)};
     auto [it, added] = m_index.try_emplace(key, m_nodes.size());
     if (added) {
-      m_nodes.push_back(Node{name, std::move(key.folded), {}, {}, false});
+      m_nodes.push_back(Node{std::string(name), std::move(key.folded), {}, {}, false});
       m_nodes[parent].children.push_back(it->second);
     }
     return it->second;
@@ -277,6 +298,8 @@ class RegistryTreeBuilder {
   std::vector<Node> m_nodes;  // [0] is the root
   std::unordered_map<ChildName, size_t, ChildNameHash> m_index;
   size_t m_current = 0;
+  std::vector<std::string_view> m_lastNames;  // the path listed last
+  std::vector<size_t> m_lastNodes;            // its keys, one for each name
 };
 
 // ---- RegistryKey
@@ -372,7 +395,8 @@ const RegistryKey* RegistryHive::find(const std::vector<std::string>& path) cons
 std::string RegistryHive::serialize() const {
   std::string out(kMagic);
   out += '\n';
-  appendKey(out, m_root, "", true);
+  std::string path;
+  appendKey(out, m_root, path, true);
   out += "\n";
   out += kEnd;
   out += '\n';
@@ -381,6 +405,7 @@ std::string RegistryHive::serialize() const {
 
 RegistryHive RegistryHive::parse(std::string_view text) {
   RegistryTreeBuilder tree;
+  std::vector<std::string_view> names;         // of the latest key header
   std::unordered_set<std::string> valueNames;  // folded names of the current key's values
   bool inKey = false;
   bool ended = false;
@@ -405,7 +430,8 @@ RegistryHive RegistryHive::parse(std::string_view text) {
     } else if (line.front() == '[') {
       if (line.back() != ']') throw RegistryFormatError(lineNo, "key header without a closing ]");
       std::string_view path = line.substr(1, line.size() - 2);
-      if (!tree.openListed(parseKeyPath(path, lineNo)))
+      splitKeyPath(path, lineNo, names);
+      if (!tree.openListed(names))
         throw RegistryFormatError(lineNo, "key [" + std::string(path) + "] listed twice");
       inKey = true;
       valueNames.clear();

@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -81,7 +82,8 @@ struct Connection {
   // Whether `out` holds bytes, for the receiver thread's poll: read without writeMutex, so that
   // thread never waits on (and then has to be woken by) a thread that is writing.
   std::atomic<bool> queued{false};
-  std::vector<uint8_t> in;  // bytes read, not yet a whole frame
+  std::vector<uint8_t> in;  // the frame being read: its header, then as much of it as has come
+  size_t held = 0;          // what `in` holds allocated, as counted in the bus's total (readMutex)
   std::atomic<bool> closed{false};
   std::atomic<uint32_t> peer{0};  // the peer's slot, once known (and checked)
   pid_t pid = 0;                  // the peer's process, from its credentials
@@ -89,7 +91,14 @@ struct Connection {
 
 // What one connection may have waiting to be written: two frames of the largest size. A peer that
 // does not read its answers is dropped rather than queued for without end.
-constexpr size_t kMaxQueued = 2 * (FrameHeader::kSize + FrameHeader::kMaxPayload);
+constexpr size_t kMaxFrame = FrameHeader::kSize + FrameHeader::kMaxPayload;
+constexpr size_t kMaxQueued = 2 * kMaxFrame;
+
+// What the frames being read may hold, all connections together: four frames of the largest size.
+// One connection holds at most the one frame it is reading, never more than that frame's size; a
+// connection whose frame would pass the total is dropped, so peers that start frames and never
+// finish them cannot make the process hold more.
+constexpr size_t kMaxPartialTotal = 4 * kMaxFrame;
 
 struct PendingEntry {
   std::shared_ptr<PendingCall> call;
@@ -158,6 +167,10 @@ class Bus::Impl {
   // Appends read bytes and dispatches the whole frames; false when the bytes are not frames or a
   // frame names a slot the peer does not own.
   bool takeFrames(const std::shared_ptr<Connection>& c, const uint8_t* bytes, size_t n);
+  // Makes room in `c.in` for `need` bytes of a frame of `frameSize` bytes; false when that would
+  // pass the bound on partial frames.
+  bool holdPartial(Connection& c, size_t need, size_t frameSize);
+  void releasePartial(Connection& c);
   bool flush(Connection& c);  // writeMutex held; false on a write error
   void send(const std::shared_ptr<Connection>& c, std::vector<uint8_t> bytes);
   void close(const std::shared_ptr<Connection>& c);
@@ -172,6 +185,7 @@ class Bus::Impl {
   int m_wake[2] = {-1, -1};
   std::atomic<bool> m_stop{false};
   std::atomic<uint32_t> m_nextId{1};
+  std::atomic<size_t> m_partial{0};  // bytes held for partial frames, all connections
 
   std::mutex m_mutex;  // guards the maps below
   std::vector<std::shared_ptr<Connection>> m_connections;
@@ -195,9 +209,10 @@ Bus::Impl::Impl(const fs::path& folder) : m_folder(folder) {
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
   std::strcpy(addr.sun_path, m_socketPath.c_str());
-  // What the slot's previous, dead owner left behind.
+  // What the slot's previous owner and other processes killed before left behind.
   ::unlink(m_socketPath.c_str());
   ::unlink((folder / ("windows." + std::to_string(m_slot.number()))).c_str());
+  ProcessSlot::removeDead(folder);
   mode_t old = ::umask(077);
   int rc = ::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
   ::umask(old);
@@ -296,20 +311,58 @@ void Bus::Impl::accept() {
   }
 }
 
+// A frame that arrives whole within one read is served straight from the read buffer; only a
+// frame cut short is kept in `c->in` until the rest comes.
 bool Bus::Impl::takeFrames(const std::shared_ptr<Connection>& c, const uint8_t* bytes, size_t n) {
-  c->in.insert(c->in.end(), bytes, bytes + n);
-  size_t used = 0;
-  while (c->in.size() - used >= FrameHeader::kSize) {
-    auto h = FrameHeader::decode(c->in.data() + used);
+  constexpr size_t kHeader = FrameHeader::kSize;
+  while (n > 0) {
+    if (c->in.empty() && n >= kHeader) {
+      auto h = FrameHeader::decode(bytes);
+      if (!h) return false;
+      size_t total = kHeader + h->length;
+      if (n >= total) {
+        std::vector<uint8_t> payload(bytes + kHeader, bytes + total);
+        bytes += total;
+        n -= total;
+        if (!dispatch(c, *h, std::move(payload))) return false;
+        continue;
+      }
+    }
+    bool haveHeader = c->in.size() >= kHeader;
+    size_t want = haveHeader ? kHeader + FrameHeader::decode(c->in.data())->length : kHeader;
+    size_t k = std::min(n, want - c->in.size());
+    if (!holdPartial(*c, c->in.size() + k, want)) return false;
+    c->in.insert(c->in.end(), bytes, bytes + k);
+    bytes += k;
+    n -= k;
+    if (c->in.size() < want) return true;
+    auto h = FrameHeader::decode(c->in.data());
     if (!h) return false;
-    size_t total = FrameHeader::kSize + h->length;
-    if (c->in.size() - used < total) break;
-    std::vector<uint8_t> payload(c->in.begin() + used + FrameHeader::kSize, c->in.begin() + used + total);
-    used += total;
+    if (!haveHeader && h->length > 0) continue;  // the header is in: now its payload
+    std::vector<uint8_t> payload(c->in.begin() + kHeader, c->in.end());
+    releasePartial(*c);
     if (!dispatch(c, *h, std::move(payload))) return false;
   }
-  c->in.erase(c->in.begin(), c->in.begin() + used);
   return true;
+}
+
+bool Bus::Impl::holdPartial(Connection& c, size_t need, size_t frameSize) {
+  if (need <= c.held) return true;
+  size_t room = std::min(frameSize, std::max(need, 2 * c.held));
+  size_t more = room - c.held;
+  if (m_partial.fetch_add(more) + more > kMaxPartialTotal) {
+    m_partial.fetch_sub(more);
+    return false;
+  }
+  c.in.reserve(room);
+  c.held = room;
+  return true;
+}
+
+void Bus::Impl::releasePartial(Connection& c) {
+  std::vector<uint8_t>().swap(c.in);
+  m_partial.fetch_sub(c.held);
+  c.held = 0;
 }
 
 // Another thread taking in its answer or next request may be reading the connection: then it is
@@ -323,7 +376,7 @@ void Bus::Impl::readFrom(const std::shared_ptr<Connection>& c) {
     ssize_t n = ::recv(c->fd, buf, sizeof buf, MSG_DONTWAIT);
     if (n > 0) {
       if (!takeFrames(c, buf, static_cast<size_t>(n))) {
-        close(c);  // not our protocol: drop the connection
+        close(c);  // not our protocol, or past the bound on partial frames: drop the connection
         return;
       }
       // A short read emptied the socket: poll says when more comes, without another recv now.
@@ -345,7 +398,7 @@ bool Bus::Impl::receiveOn(const std::shared_ptr<Connection>& c) {
   ssize_t n = ::recv(c->fd, buf, sizeof buf, MSG_DONTWAIT);
   if (n <= 0) return false;
   if (!takeFrames(c, buf, static_cast<size_t>(n))) {
-    c->in.clear();
+    releasePartial(*c);
     ::shutdown(c->fd, SHUT_RDWR);
   }
   return true;
@@ -423,6 +476,7 @@ void Bus::Impl::close(const std::shared_ptr<Connection>& c) {
       ::close(c->fd);
     }
   }
+  releasePartial(*c);
   for (auto& call : failed) call->complete(Status::PeerGone, {});
   uint32_t peer = c->peer.exchange(0);
   if (peer == 0 || m_stop) return;

@@ -2,10 +2,12 @@
 
 #include "platform/base/Process.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -39,13 +41,36 @@ void ProcessSlot::acquire(const fs::path& folder) {
   for (uint32_t i = 0; i < kMaxSlots; ++i) {
     uint32_t slot = (start - 1 + i) % kMaxSlots + 1;
     LockFile lock(slotFile(folder, slot), true, false);
-    if (!lock.held() || !lock.write(std::to_string(GetCurrentProcessId()) + "\n")) continue;
+    // A file that removeDead took away between the open and the lock names no slot any more.
+    if (!lock.held() || !lock.lockedFileIs(slotFile(folder, slot)) ||
+        !lock.write(std::to_string(GetCurrentProcessId()) + "\n"))
+      continue;
     m_lock = std::move(lock);
     m_slot = slot;
     writeHint(folder, slot % kMaxSlots + 1);
     return;
   }
   throw std::runtime_error("no free process slot in " + folder.string());
+}
+
+void ProcessSlot::removeDead(const fs::path& folder) {
+  std::vector<uint32_t> slots;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    unsigned slot = 0;
+    char rest = 0;
+    if (std::sscanf(entry.path().filename().c_str(), "slot.%u%c", &slot, &rest) == 1 && slot >= 1 &&
+        slot <= kMaxSlots)
+      slots.push_back(slot);
+  }
+  for (uint32_t slot : slots) {
+    const std::string n = std::to_string(slot);
+    whileDead(folder, slot, [&] {
+      for (const std::string& name : {"bus." + n, "windows." + n, "windows." + n + ".lock"})
+        fs::remove(folder / name, ec);
+      fs::remove(slotFile(folder, slot), ec);  // last, while its lock is still held
+    });
+  }
 }
 
 bool ProcessSlot::isAlive(const fs::path& folder, uint32_t slot) {

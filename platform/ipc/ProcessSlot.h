@@ -27,6 +27,10 @@ class ProcessSlot {
   void acquire(const std::filesystem::path& folder);
   uint32_t number() const { return m_slot; }
 
+  // Removes what processes that ended without cleaning up (killed ones) left in the folder: for
+  // every slot no living process holds, its socket, its window list and its slot file.
+  static void removeDead(const std::filesystem::path& folder);
+
   // True while a living process holds `slot`.
   static bool isAlive(const std::filesystem::path& folder, uint32_t slot);
   // The process id of the living owner of `slot` (its owner writes it into the slot file while it

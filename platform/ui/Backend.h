@@ -20,12 +20,17 @@ class Backend {
   // A top-level window was shown, hidden, moved, resized or renamed (called on its thread).
   virtual void topLevelChanged(HWND hwnd) = 0;
   virtual void topLevelDestroyed(HWND hwnd) = 0;
-  // Waits up to `ms` for backend events and turns them into input; false when the calling thread
-  // is not the one the backend runs on (the caller then waits as usual).
+  static constexpr uint32_t kForever = UINT32_MAX;
+
+  // Waits up to `ms` (kForever: until something comes) for backend events and turns them into input; false
+  // when the calling thread is not the one the backend runs on (the caller then waits as usual).
   virtual bool waitForEvents(uint32_t ms) = 0;
   // Ends a waitForEvents early (from any thread): a message for the backend's thread has come.
   virtual void wake() {}
   virtual bool hasNativeWindow(HWND hwnd) = 0;
+  // The display's own handle of the window that shows a top-level window (an X window id); 0 when
+  // there is none. For tests that drive the display from outside.
+  virtual uint64_t nativeWindow(HWND) { return 0; }
   // Plain-text exchange with the desktop's clipboard (text with "\n" line breaks), from the
   // backend's thread only: false or no text elsewhere, or when the desktop has none.
   virtual bool setClipboardText(const std::string&) { return false; }

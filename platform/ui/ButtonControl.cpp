@@ -231,6 +231,10 @@ LRESULT CALLBACK buttonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ENABLE:
       redraw(hwnd);
       return 0;
+    case WM_NCHITTEST:
+      // A group box frames other controls and lies above them: the mouse goes through to them.
+      if (type == BS_GROUPBOX) return HTTRANSPARENT;
+      break;
     case WM_GETDLGCODE:
       if (type == BS_GROUPBOX) return DLGC_STATIC;
       if (isRadioType(type)) return DLGC_BUTTON | DLGC_RADIOBUTTON;

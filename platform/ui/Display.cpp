@@ -20,6 +20,23 @@ Display::Backend Display::active() {
   return skarn::Backend::active() ? Backend::Sdl : Backend::Headless;
 }
 
+namespace {
+
+std::string& applicationClassSetting() {
+  static std::string windowClass;
+  return windowClass;
+}
+
+}  // namespace
+
+void Display::setApplicationClass(const std::string& windowClass) {
+  applicationClassSetting() = windowClass;
+}
+
+std::string Display::applicationClass() {
+  return applicationClassSetting();
+}
+
 std::string Display::name(Backend backend) {
   return backend == Backend::Sdl ? "sdl" : "headless";
 }

@@ -13,6 +13,11 @@ class Display {
   static Backend requested();
   static Backend active();
   static std::string name(Backend backend);
+  // The class the program's windows carry on a real display (X's WM_CLASS), by which a panel
+  // matches them to the program's menu entry (its StartupWMClass). Set before the first window
+  // shows; without it the windows carry the program file's name.
+  static void setApplicationClass(const std::string& windowClass);
+  static std::string applicationClass();
 };
 
 }  // namespace skarn

@@ -808,10 +808,15 @@ LRESULT onVScroll(HWND hwnd, EditState& st, WPARAM wParam) {
   return 0;
 }
 
-LRESULT dialogCode(HWND hwnd) {
+// A multi-line edit takes the keys a dialog would use, except Tab without Ctrl (the next control)
+// and Escape (Cancel); Enter only with ES_WANTRETURN (the dialog checks that).
+LRESULT dialogCode(HWND hwnd, const MSG* key) {
   LRESULT code = DLGC_HASSETSEL | DLGC_WANTCHARS | DLGC_WANTARROWS;
-  if (multiLine(hwnd)) code |= DLGC_WANTALLKEYS;
-  return code;
+  if (!multiLine(hwnd)) return code;
+  if (key && key->message == WM_KEYDOWN &&
+      ((key->wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0) || key->wParam == VK_ESCAPE))
+    return code;
+  return code | DLGC_WANTALLKEYS;
 }
 
 // Window messages (text, font, focus, keys, mouse, clipboard, painting); false when not one of these.
@@ -833,7 +838,7 @@ bool windowMessage(HWND hwnd, EditState& st, UINT msg, WPARAM wParam, LPARAM lPa
       result = reinterpret_cast<LRESULT>(st.font);
       return true;
     case WM_GETDLGCODE:
-      result = dialogCode(hwnd);
+      result = dialogCode(hwnd, reinterpret_cast<const MSG*>(lParam));
       return true;
     case WM_SETFOCUS:
       result = onSetFocus(hwnd, st);

@@ -11,5 +11,8 @@ int menuBarHeight(HWND hwnd);
 void drawMenuBar(HWND hwnd, HDC windowDc, RECT bar);
 // A click at a screen point of the bar: opens the item's pop-up menu or sends its command.
 void clickMenuBar(HWND hwnd, POINT screen);
+// Alt and a letter: opens the pop-up of the bar item with that mnemonic (or sends its command).
+// False when no item has it.
+bool keyMenuBar(HWND hwnd, char mnemonic);
 
 }  // namespace skarn

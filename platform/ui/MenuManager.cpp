@@ -275,19 +275,24 @@ void choose(size_t at, int index) {
   g_tracking->done = true;
 }
 
-bool mnemonicChoose(char ch) {
+// The first item whose mnemonic (the letter after '&') is `ch`, in any case; -1 when none.
+int itemWithMnemonic(const std::vector<Item>& items, char ch) {
   char key = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  const Level& level = top();
-  for (size_t i = 0; i < level.data->items.size(); ++i) {
-    const std::string& t = level.data->items[i].text;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const std::string& t = items[i].text;
     size_t amp = t.find('&');
     if (amp != std::string::npos && amp + 1 < t.size() &&
-        std::tolower(static_cast<unsigned char>(t[amp + 1])) == key) {
-      choose(g_tracking->levels.size() - 1, static_cast<int>(i));
-      return true;
-    }
+        std::tolower(static_cast<unsigned char>(t[amp + 1])) == key)
+      return static_cast<int>(i);
   }
-  return false;
+  return -1;
+}
+
+bool mnemonicChoose(char ch) {
+  int i = itemWithMnemonic(top().data->items, ch);
+  if (i < 0) return false;
+  choose(g_tracking->levels.size() - 1, i);
+  return true;
 }
 
 void onKey(const MSG& msg) {
@@ -799,6 +804,25 @@ void drawMenuBar(HWND hwnd, HDC dc, RECT bar) {
     DrawText(dc, m->items[i].text.c_str(), -1, &rects[i], DT_SINGLELINE | DT_VCENTER | DT_CENTER);
   }
   SelectObject(dc, old);
+}
+
+bool keyMenuBar(HWND hwnd, char mnemonic) {
+  HMENU menu = GetMenu(hwnd);
+  auto m = menuOf(menu);
+  if (!m) return false;
+  int i = itemWithMnemonic(m->items, mnemonic);
+  if (i < 0 || !selectable(m->items[static_cast<size_t>(i)])) return false;
+  HDC dc = GetDC(nullptr);
+  std::vector<RECT> rects = barItems(menu, dc, barRectOnScreen(hwnd));
+  ReleaseDC(nullptr, dc);
+  const Item& item = m->items[static_cast<size_t>(i)];
+  if (item.sub) {
+    TrackPopupMenu(item.sub, TPM_LEFTALIGN, rects[static_cast<size_t>(i)].left,
+                   rects[static_cast<size_t>(i)].bottom, 0, hwnd, nullptr);
+  } else {
+    PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(item.id, 0), 0);
+  }
+  return true;
 }
 
 void clickMenuBar(HWND hwnd, POINT screen) {

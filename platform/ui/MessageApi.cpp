@@ -1,5 +1,6 @@
 // Sending, posting and retrieving messages; timers; the default window procedure.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -239,9 +240,12 @@ void waitForWork(UiLock& lock, MessageQueue& q, HWND filter) {
     return;
   }
   if (Backend* backend = Backend::active()) {
+    // Whatever comes for the thread meanwhile wakes the display's wait (QueueWake::notify_all).
     uint64_t now = UiClock::nowMs();
     uint32_t ms =
-        next == UINT64_MAX ? 10 : static_cast<uint32_t>(std::min<uint64_t>(next > now ? next - now : 0, 10));
+        next == UINT64_MAX
+            ? Backend::kForever
+            : static_cast<uint32_t>(std::min<uint64_t>(next > now ? next - now : 0, Backend::kForever - 1));
     q.wake.inDisplayWait = true;
     lock.unlock();
     bool served = backend->waitForEvents(ms);
@@ -962,8 +966,16 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (wParam == VK_F4 && (lParam & (1 << 29)))
         SendMessage(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
       return 0;
+    case WM_SYSCHAR:
+      // Alt and a letter: the menu bar of the window's top-level window.
+      if (wParam < 0x80 && std::isalnum(static_cast<int>(wParam)))
+        SendMessage(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+      return 0;
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
+        case SC_KEYMENU:
+          if (!keyMenuBar(hwnd, static_cast<char>(lParam))) MessageBeep(0);
+          return 0;
         case SC_CLOSE:
           return SendMessage(hwnd, WM_CLOSE, 0, 0);
         case SC_MINIMIZE:

@@ -2,13 +2,18 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/ui/Display.h"
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/InputQueue.h"
 #include "platform/ui/PixelBuffer.h"
+#include "platform/ui/SystemMetrics.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/WindowOps.h"
 
 namespace skarn {
@@ -127,6 +132,16 @@ SdlBackend::~SdlBackend() {
 bool SdlBackend::onBackendThread() {
   if (m_failed) return false;
   if (!m_started) {
+    // The window surfaces are plain memory shown by the X server: a GL renderer (software GL on
+    // most X servers without a GPU) would only burn processor time.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A click that gives a window the focus is a click like any other (SDL drops it otherwise,
+    // which lost the first click on a menu or list under a window manager).
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (std::string windowClass = Display::applicationClass(); !windowClass.empty()) {
+      SDL_SetHint(SDL_HINT_APP_NAME, windowClass.c_str());
+      ::setenv("SDL_VIDEO_X11_WMCLASS", windowClass.c_str(), 0);
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       std::fprintf(stderr, "sdl display: %s; running headless\n", SDL_GetError());
       m_failed = true;
@@ -158,6 +173,41 @@ std::optional<RECT> SdlBackend::workArea() {
   return RECT{r.x, r.y, r.x + r.w, r.y + r.h};
 }
 
+namespace {
+
+int widthOf(const RECT& r) {
+  return std::max(1, static_cast<int>(r.right - r.left));
+}
+
+int heightOf(const RECT& r) {
+  return std::max(1, static_cast<int>(r.bottom - r.top));
+}
+
+}  // namespace
+
+void SdlBackend::create(HWND hwnd, const RECT& r, const char* title) {
+  const DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+  const DWORD exStyle = static_cast<DWORD>(GetWindowLong(hwnd, GWL_EXSTYLE));
+  const bool managed = frameIsWindowManagers(style);
+  const bool popup = !managed && (exStyle & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST));
+  Uint32 flags = 0;
+  if (managed && (style & WS_THICKFRAME)) flags |= SDL_WINDOW_RESIZABLE;
+  if (popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+  if (!managed && !popup) flags |= SDL_WINDOW_BORDERLESS;
+  if (exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+  SDL_Window* w = SDL_CreateWindow(title, r.left, r.top, widthOf(r), heightOf(r), flags);
+  if (!w) return;
+  if (flags & SDL_WINDOW_RESIZABLE) {
+    MINMAXINFO limits{};
+    limits.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    limits.ptMaxTrackSize = {0x7FFF, 0x7FFF};
+    SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    SDL_SetWindowMinimumSize(w, std::max<int>(1, limits.ptMinTrackSize.x),
+                             std::max<int>(1, limits.ptMinTrackSize.y));
+  }
+  m_windows[hwnd] = Native{w, r, popup, true};
+}
+
 void SdlBackend::topLevelChanged(HWND hwnd) {
   if (!onBackendThread()) return;
   RECT r;
@@ -167,32 +217,32 @@ void SdlBackend::topLevelChanged(HWND hwnd) {
   GetWindowText(hwnd, title, sizeof title);
   auto it = m_windows.find(hwnd);
   if (it == m_windows.end()) {
-    if (!visible) return;  // made when first shown
-    Uint32 flags = SDL_WINDOW_BORDERLESS;
-    if (GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST)
-      flags |= SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
-    SDL_Window* w = SDL_CreateWindow(title, r.left, r.top, std::max(1, static_cast<int>(r.right - r.left)),
-                                     std::max(1, static_cast<int>(r.bottom - r.top)), flags);
-    if (!w) return;
-    m_windows[hwnd] = w;
+    if (visible) create(hwnd, r, title);  // made when first shown
     return;
   }
-  SDL_Window* w = it->second;
-  SDL_SetWindowTitle(w, title);
-  SDL_SetWindowPosition(w, r.left, r.top);
-  SDL_SetWindowSize(w, std::max(1, static_cast<int>(r.right - r.left)),
-                    std::max(1, static_cast<int>(r.bottom - r.top)));
-  if (visible)
-    SDL_ShowWindow(w);
-  else
-    SDL_HideWindow(w);
+  Native& n = it->second;
+  if (std::strcmp(SDL_GetWindowTitle(n.window), title) != 0) SDL_SetWindowTitle(n.window, title);
+  // Only what changed goes to the display: a window manager answers each request, and a move or
+  // size it made itself must not go back to it.
+  if (!m_following && (r.left != n.shown.left || r.top != n.shown.top))
+    SDL_SetWindowPosition(n.window, r.left, r.top);
+  if (!m_following && (widthOf(r) != widthOf(n.shown) || heightOf(r) != heightOf(n.shown)))
+    SDL_SetWindowSize(n.window, widthOf(r), heightOf(r));
+  n.shown = r;
+  const bool shown = SDL_GetWindowFlags(n.window) & SDL_WINDOW_SHOWN;
+  if (visible && !shown) {
+    SDL_ShowWindow(n.window);
+    n.exposed = true;
+  } else if (!visible && shown) {
+    SDL_HideWindow(n.window);
+  }
 }
 
 void SdlBackend::topLevelDestroyed(HWND hwnd) {
   if (!m_started || m_thread != std::this_thread::get_id()) return;
   auto it = m_windows.find(hwnd);
   if (it == m_windows.end()) return;
-  SDL_DestroyWindow(it->second);
+  SDL_DestroyWindow(it->second.window);
   m_windows.erase(it);
 }
 
@@ -201,34 +251,59 @@ bool SdlBackend::hasNativeWindow(HWND hwnd) {
 }
 
 HWND SdlBackend::windowOf(uint32_t id) const {
-  for (const auto& [h, w] : m_windows)
-    if (SDL_GetWindowID(w) == id) return h;
+  for (const auto& [h, n] : m_windows)
+    if (SDL_GetWindowID(n.window) == id) return h;
   return nullptr;
 }
 
+// Copies the windows drawn into since they were last shown (and those the display lost) to it.
 void SdlBackend::present() {
-  uint32_t now = SDL_GetTicks();
-  if (now - m_lastPresent < 15) return;
-  m_lastPresent = now;
   auto& wm = WindowManager::get();
-  for (const auto& [hwnd, sdlWindow] : m_windows) {
+  for (auto& [hwnd, native] : m_windows) {
     std::shared_ptr<PixelBuffer> surface;
     {
       UiLock lock(wm.mutex());
       Window* w = wm.find(hwnd);
-      if (!w) continue;
+      if (!w || !(w->style & WS_VISIBLE) || !(w->surfaceDrawn || native.exposed)) continue;
+      w->surfaceDrawn = false;
       surface = surfaceOfLocked(*w);
     }
+    native.exposed = false;
     surface->flush();
     SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(
         surface->row(0), surface->width(), surface->height(), 32, surface->stride(), SDL_PIXELFORMAT_RGB888);
-    SDL_Surface* dst = SDL_GetWindowSurface(sdlWindow);
+    SDL_Surface* dst = SDL_GetWindowSurface(native.window);
     if (src && dst) {
       SDL_BlitSurface(src, nullptr, dst, nullptr);
-      SDL_UpdateWindowSurface(sdlWindow);
+      SDL_UpdateWindowSurface(native.window);
     }
     if (src) SDL_FreeSurface(src);
   }
+}
+
+// The window manager moved or sized a window: the window follows (WM_MOVE, WM_SIZE).
+void SdlBackend::followDisplay(HWND hwnd, const SDL_WindowEvent& e) {
+  auto it = m_windows.find(hwnd);
+  if (it == m_windows.end()) return;
+  RECT& shown = it->second.shown;
+  UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+  int x = shown.left, y = shown.top, cx = widthOf(shown), cy = heightOf(shown);
+  if (e.event == SDL_WINDOWEVENT_MOVED) {
+    if (e.data1 == x && e.data2 == y) return;
+    x = e.data1;
+    y = e.data2;
+    flags |= SWP_NOSIZE;
+  } else {
+    if (e.data1 == cx && e.data2 == cy) return;
+    cx = e.data1;
+    cy = e.data2;
+    flags |= SWP_NOMOVE;
+    it->second.exposed = true;
+  }
+  shown = RECT{x, y, x + cx, y + cy};
+  m_following = true;
+  SetWindowPos(hwnd, nullptr, x, y, cx, cy, flags);
+  m_following = false;
 }
 
 void SdlBackend::handle(const SDL_Event& e) {
@@ -285,8 +360,24 @@ void SdlBackend::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT: {
       HWND h = windowOf(e.window.windowID);
       if (!h) break;
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) PostMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetActiveWindow(h);
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          PostMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          if (!m_windows[h].popup && GetActiveWindow() != h) SetActiveWindow(h);
+          break;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          followDisplay(h, e.window);
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+          m_windows[h].exposed = true;
+          break;
+        default:
+          break;
+      }
       break;
     }
     default:
@@ -321,7 +412,7 @@ void SdlBackend::deliverDroppedFiles(uint32_t sdlWindowId) {
   if (files.empty() || !h || !GetWindowRect(h, &r)) return;
   int gx = 0, gy = 0, wx = 0, wy = 0;
   SDL_GetGlobalMouseState(&gx, &gy);
-  SDL_GetWindowPosition(m_windows[h], &wx, &wy);
+  SDL_GetWindowPosition(m_windows[h].window, &wx, &wy);
   POINT p{r.left + gx - wx, r.top + gy - wy};
   if (!PtInRect(&r, p)) p = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   DragDrop::dropFiles(p, files);
@@ -331,11 +422,28 @@ bool SdlBackend::waitForEvents(uint32_t ms) {
   if (!m_started || m_thread != std::this_thread::get_id()) return false;
   present();
   SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, static_cast<int>(ms))) {
+  if (SDL_WaitEventTimeout(&e, ms == kForever ? -1 : static_cast<int>(std::min<uint32_t>(ms, INT32_MAX)))) {
     handle(e);
     while (SDL_PollEvent(&e)) handle(e);
   }
   return true;
+}
+
+}  // namespace skarn
+
+// Last in the file: the window system's header brings macros (None, Bool, Status ...) that must
+// not reach the code above.
+#include <SDL_syswm.h>
+
+namespace skarn {
+
+uint64_t SdlBackend::nativeWindow(HWND hwnd) {
+  auto it = m_windows.find(hwnd);
+  if (it == m_windows.end()) return 0;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(it->second.window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+  return static_cast<uint64_t>(info.info.x11.window);
 }
 
 }  // namespace skarn

@@ -4,6 +4,14 @@
 // from the desktop go to the drop target of the window under the pointer as CF_HDROP. Top-most
 // windows (WS_EX_TOPMOST) stay above the others and out of the task bar. Typed text beyond ASCII
 // arrives as input-method results (InputQueue::compose).
+//
+// Windows with a caption are the window manager's to decorate, move, size and close: its moves and
+// sizes come back as SetWindowPos (WM_MOVE, WM_SIZE), its close as SC_CLOSE, and the window's
+// minimum tracking size (WM_GETMINMAXINFO) is its minimum size there. Caption-less tool and
+// top-most windows (drop-down lists, menus, tooltips) are pop-ups the window manager leaves alone:
+// they show where they are placed and never take the keyboard focus. Only windows drawn into since
+// they were last shown are copied to the display, and the display's software surface is used
+// without a GL renderer.
 #pragma once
 
 #include <atomic>
@@ -16,6 +24,7 @@
 
 struct SDL_Window;
 union SDL_Event;
+struct SDL_WindowEvent;
 
 namespace skarn {
 
@@ -29,13 +38,23 @@ class SdlBackend : public Backend {
   bool waitForEvents(uint32_t ms) override;
   void wake() override;
   bool hasNativeWindow(HWND hwnd) override;
+  uint64_t nativeWindow(HWND hwnd) override;
   bool setClipboardText(const std::string& text) override;
   std::optional<std::string> clipboardText() override;
   std::optional<RECT> workArea() override;
 
  private:
+  struct Native {
+    SDL_Window* window = nullptr;
+    RECT shown{};         // the window's rectangle as the display has it
+    bool popup = false;   // left alone by the window manager, never focused
+    bool exposed = true;  // the display lost or never had its pixels
+  };
+
   bool onBackendThread();
+  void create(HWND hwnd, const RECT& r, const char* title);
   void present();
+  void followDisplay(HWND hwnd, const SDL_WindowEvent& e);
   void handle(const SDL_Event& event);
   HWND windowOf(uint32_t sdlWindowId) const;
   void deliverDroppedFiles(uint32_t sdlWindowId);
@@ -44,8 +63,8 @@ class SdlBackend : public Backend {
   std::atomic<bool> m_started{false};
   bool m_failed = false;
   std::thread::id m_thread;
-  uint32_t m_lastPresent = 0;
-  std::map<HWND, SDL_Window*> m_windows;
+  std::map<HWND, Native> m_windows;
+  bool m_following = false;  // a move or size of the display's is being applied: not given back
   std::vector<std::string> m_droppedFiles;  // files of a desktop drop, until it completes
   bool m_keyTypesText = false;              // the last key pressed types a character itself
 };

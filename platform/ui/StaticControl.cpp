@@ -27,6 +27,12 @@ void drawBitmap(HDC dc, HBITMAP bitmap, const RECT& rc, bool centred) {
   DeleteDC(mem);
 }
 
+// Frames, rectangles and etched lines only decorate: clicks on them go to what lies beneath.
+bool isFrameOrRectangle(DWORD style) {
+  DWORD type = style & SS_TYPEMASK;
+  return (type >= SS_BLACKRECT && type <= SS_WHITEFRAME) || (type >= SS_ETCHEDHORZ && type <= SS_ETCHEDFRAME);
+}
+
 UINT textFormat(DWORD style) {
   UINT format = DT_EXPANDTABS;
   switch (style & SS_TYPEMASK) {
@@ -164,6 +170,9 @@ LRESULT CALLBACK staticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case STM_GETIMAGE:
     case STM_GETICON:
       return st ? reinterpret_cast<LRESULT>(st->image) : 0;
+    case WM_NCHITTEST:
+      if (isFrameOrRectangle(styleOf(hwnd)) && !(styleOf(hwnd) & SS_NOTIFY)) return HTTRANSPARENT;
+      break;
     case WM_GETDLGCODE:
       return DLGC_STATIC;
     case WM_ERASEBKGND:

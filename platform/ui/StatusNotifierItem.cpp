@@ -152,6 +152,10 @@ struct StatusNotifierItem::Impl {
     const std::string member = dbus_message_get_member(call) ? dbus_message_get_member(call) : "";
     const std::string iface = interface ? interface : "";
     if (iface == kItemInterface || iface.empty()) {
+      // The panel says where the click was: the cursor is there, so a menu opens at the icon.
+      dbus_int32_t x = 0, y = 0;
+      if (dbus_message_get_args(call, nullptr, DBUS_TYPE_INT32, &x, DBUS_TYPE_INT32, &y, DBUS_TYPE_INVALID))
+        SetCursorPos(x, y);
       if (member == "Activate")
         Post(WM_LBUTTONDOWN, WM_LBUTTONUP);
       else if (member == "SecondaryActivate")

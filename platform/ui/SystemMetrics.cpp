@@ -1,10 +1,19 @@
 #include "platform/ui/SystemMetrics.h"
 
 #include "platform/base/LastError.h"
+#include "platform/ui/Display.h"
 
 namespace skarn {
 
+bool frameIsWindowManagers(DWORD style) {
+  static const bool realDisplay = Display::requested() == Display::Backend::Sdl;
+  return realDisplay && !(style & WS_CHILD) && (style & WS_CAPTION) == WS_CAPTION;
+}
+
 RECT frameInsets(DWORD style, DWORD exStyle) {
+  // On a real display the window manager draws the frame and caption of top-level windows around
+  // the window we show.
+  if (frameIsWindowManagers(style)) return RECT{0, 0, 0, 0};
   int frame = 0;
   if (style & WS_THICKFRAME)
     frame = GetSystemMetrics(SM_CXFRAME);

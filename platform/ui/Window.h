@@ -40,6 +40,7 @@ struct Window {
   HWND lastActivePopup = nullptr;
   HICON icons[2] = {};                   // WM_SETICON: [ICON_SMALL], [ICON_BIG]
   std::shared_ptr<PixelBuffer> surface;  // top-level windows only
+  bool surfaceDrawn = true;              // a DC may have drawn into the surface since it was last shown
 
   bool isChild() const { return (style & WS_CHILD) != 0; }
   int clientWidth() const { return client.right - client.left; }

@@ -42,6 +42,7 @@ std::shared_ptr<PixelBuffer> surfaceOfLocked(Window& top) {
   if (!top.surface || top.surface->width() != std::max(w, 1) || top.surface->height() != std::max(h, 1)) {
     top.surface = std::make_shared<PixelBuffer>(w, h);
     top.surface->fill(PixelBuffer::fromColorRef(GetSysColor(COLOR_BTNFACE)));
+    top.surfaceDrawn = true;
   }
   return top.surface;
 }
@@ -65,6 +66,7 @@ HDC openWindowDC(HWND hwnd, bool clientOnly, const Region* clip) {
     } else {
       Window* top = wm.find(topLevelOf(wm, hwnd));
       dc->target = surfaceOfLocked(*top);
+      top->surfaceDrawn = true;
       RECT topRect = windowRectOnScreen(wm, *top);
       POINT topLeft{-topRect.left, -topRect.top};
       RECT own = windowRectOnScreen(wm, *w);

@@ -125,6 +125,23 @@ TEST_P(AddressListTest, CellsShowTheRecordsFieldsAndAbbreviatedPhoneLabels) {
     EXPECT_EQ(m_list.GetCellText(r, eAddrColPhone0 + faxLabel), "555 0102");
   }
   EXPECT_EQ(phone, "555 0102 (WF)");
+  // Labels beginning with a letter beyond ASCII are abbreviated by their whole first letter.
+  const std::pair<const char*, const char*> labels[] = {{"\xC3\x89tage", "\xC3\x89"},
+                                                        {"Bureau \xC3\xA9tage", "B"},
+                                                        {"\xE6\x90\xBA\xE5\xB8\xAF", "\xE6\x90\xBA"},
+                                                        {"Home Fax", "HF"},
+                                                        {"\xC3\x96"
+                                                         "ffice Mobile",
+                                                         "\xC3\x96M"}};
+  for (const auto& [label, abbreviation] : labels) {
+    m_table.SetPhoneLabelString(faxLabel, label);
+    CString labelled;
+    if (GetParam())
+      EXPECT_TRUE(m_list.FormatPhone(r, 2, faxLabel, labelled));
+    else
+      EXPECT_TRUE(m_list.FormatPhone(r, eAddrPhoneFirst + faxLabel, 0, labelled));
+    EXPECT_EQ(labelled.str(), std::string("555 0102 (") + abbreviation + ")") << label;
+  }
   EXPECT_EQ(CDetailViewAddrList::GetNoteTitle(r), "Ngozi Okafor");
 
   // Icon views: the text is cut to 29 bytes and never inside a character.

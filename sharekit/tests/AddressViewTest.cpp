@@ -258,6 +258,69 @@ TYPED_TEST(AddressViewTest, CategoryCommandsMoveTheSelectedRecordsAndTellTheOwne
   EXPECT_EQ(this->m_host.commandsSent(), std::vector<WPARAM>{});
 }
 
+// The type-ahead searches by the keys the view is sorted by: a name that another name begins with
+// ("Van" before "Van Dyke") does not hide the longer one, a blank is typed like any letter, a
+// comma goes on to the secondary part, and letters beyond ASCII typed in the view reach the edit.
+TYPED_TEST(AddressViewTest, TypeAheadFollowsTheSortKeysAndTakesLettersOfEveryLanguage) {
+  const Contact more[] = {
+      {201, "Van", "Dyke", "", {}, false, false},
+      {202, "Van Dyke", "Anna", "", {}, false, false},
+      {203, "", "", "Acme", {}, false, false},
+      {204, "", "", "Acme Corp", {}, false, false},
+      {205, "M\xC3\xBCller", "J\xC3\xB6rg", "", {}, false, false},
+      {206,
+       "\xC3\x9C"
+       "bel",
+       "Ute",
+       "",
+       {},
+       false,
+       false},
+      {207, "\xE5\xB1\xB1\xE7\x94\xB0", "\xE5\xA4\xAA\xE9\x83\x8E", "", {}, false, false},
+  };
+  for (const Contact& c : more) {
+    CAddrRecord r(&this->m_table, 1);
+    this->m_table.AppendRecord(r, c.id, 1, TABULA_NO_PLACEMENT);
+    r.SetField(eAddrLastName, c.last);
+    r.SetField(eAddrFirstName, c.first);
+    r.SetField(eAddrCompany, c.company);
+    r.SetStatus(0);
+  }
+  this->fill(-3, FALSE, 1);
+  CDetailViewAddrInf& v = this->inf();
+  struct Case {
+    const char* key;
+    DWORD id;
+  };
+  const Case cases[] = {{"Van D", 202},
+                        {"Van ", 202},
+                        {"van dyke, a", 202},
+                        {"Van,", 201},
+                        {"Van, D", 201},
+                        {"Acme C", 204},
+                        {"Acme", 203},
+                        {"mul", 205},
+                        {"M\xC3\xBC", 205},
+                        {"\xC3\xBC"
+                         "b",
+                         206},
+                        {"\xE5\xB1\xB1", 207}};
+  for (const Case& c : cases) EXPECT_EQ(v.DV_Lookup(c.key), this->itemOf(c.id)) << c.key;
+
+  this->type("Van D");
+  EXPECT_EQ(this->editText(), "Van D") << "the blank is taken";
+  EXPECT_EQ(this->selected(), (std::vector<int>{this->itemOf(202)}));
+
+  // Typed in the view, a letter beyond ASCII goes to the edit whole and finds its record.
+  this->m_edit.SetSel(0, -1);
+  this->m_edit.Clear();
+  this->m_view.SetFocus();
+  skarn::Headless::typeText("\xC3\x9C");
+  pump();
+  EXPECT_EQ(this->editText(), "\xC3\x9C");
+  EXPECT_EQ(this->selected(), (std::vector<int>{this->itemOf(206)}));
+}
+
 TYPED_TEST(AddressViewTest, TypeAheadFindsTheFirstMatchRefusesWhatMatchesNothingAndEmptiesBack) {
   CDetailViewAddrInf& v = this->inf();
   EXPECT_EQ(v.DV_Lookup("Ba"), this->itemOf(104));  // several match: the first in list order

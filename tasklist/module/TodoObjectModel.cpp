@@ -518,7 +518,7 @@ STDMETHODIMP CToDoPim::get_ToDos(BSTR Category, IToDos** ppToDos) {
   CTodoIterator records(table);
   CTodoRecord record(table);
   for (int found = records.FindFirst(record); found == 0; found = records.FindNext(record)) {
-    if (record.IsArchived() || !IsHandedOut(record)) continue;
+    if (!IsRecordValid(&record) || !IsHandedOut(record)) continue;
     if (id == CATEGORY_ALL || FirstCategory(record) == static_cast<int>(id))
       ids.push_back(record.GetRecordID());
   }

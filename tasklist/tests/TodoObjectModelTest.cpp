@@ -290,6 +290,22 @@ TEST_F(TodoObjectModelTest, DueDatesAreStoredAsMidnightGmt) {
   EXPECT_EQ(Put(item, "Note", CComVariant("")).hr, errToDoRequiredFieldEmpty);
 }
 
+// A deleted record stays in the table until it is purged, but a script never sees it: the
+// collections count and hand out only the live ones.
+TEST_F(TodoObjectModelTest, DeletedRecordsAreNotHandedOut) {
+  IDispatch* gone = Add("Kündigung schreiben");
+  Add("Ölwechsel");
+  ASSERT_EQ(Invoke(gone, "Delete", {CComVariant(0)}).hr, S_OK);
+  for (const char* category : {"All", "Unfiled"}) {
+    IDispatch* items = Hold(Get(pim, "ToDos", {CComVariant(category)}));
+    ASSERT_NE(items, nullptr) << category;
+    EXPECT_EQ(Long(Get(items, "Count")), 1) << category;
+    IDispatch* first = Hold(Get(items, "Item", {CComVariant(0)}));
+    ASSERT_NE(first, nullptr) << category;
+    EXPECT_EQ(Text(Get(first, "Description")), "Ölwechsel") << category;
+  }
+}
+
 // While private records are hidden none is handed out, and an item held on one refuses.
 TEST_F(TodoObjectModelTest, HiddenPrivateRecordsAreNeverHandedOut) {
   IDispatch* secret = Add("Surprise party");

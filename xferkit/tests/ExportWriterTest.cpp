@@ -3,7 +3,10 @@
 // success or damage an earlier file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "outside/tuvocmn/Settings.h"
 #include "platform/base/FaultInjection.h"
@@ -91,30 +94,51 @@ TEST_F(AddressExport, PrivateRecordsStayOutOnlyWhenPrivateRecordsAreHidden) {
   EXPECT_EQ(exportWith(kFormatCsv, {0}), "\"Jones\"\r\n\"Smith\"\r\n");
 }
 
+// Only what a spreadsheet would run gets an apostrophe in front (one more when the value already
+// starts with apostrophes before such a character); phone numbers and negative numbers are left.
+// Read back, every value is what it was.
 TEST_F(AddressExport, CellsThatWouldRunAsSpreadsheetFormulasAreWrittenAsText) {
+  struct Case {
+    const char* value;
+    const char* cell;
+  };
+  const Case cases[] = {
+      {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+      {"@SUM(A1)", "\"'@SUM(A1)\""},
+      {"+A1*2", "\"'+A1*2\""},
+      {"-x", "\"'-x\""},
+      {"+1 555 0100", "\"+1 555 0100\""},
+      {"+(49) 30 1234", "\"+(49) 30 1234\""},
+      {"-42,50", "\"-42,50\""},
+      {"- Einkauf", "\"- Einkauf\""},
+      {"'=Gr\xC3\xBC\xC3\x9F", "\"''=Gr\xC3\xBC\xC3\x9F\""},
+      {"''@a", "\"'''@a\""},
+      {"'+1 555", "\"'+1 555\""},
+      {"'Schr\xC3\xB6"
+       "der",
+       "\"'Schr\xC3\xB6"
+       "der\""},
+      {"a = b", "\"a = b\""},
+      {"-", "\"-\""},
+  };
   CAddressTable sheet;
-  xfertest::addAddress(sheet, {.last = "=HYPERLINK(\"http://x\")",
-                               .first = "@SUM(A1)",
-                               .title = "-2+3",
-                               .phones = {"+1 555 0100"},
-                               .note = "a = b"});
+  for (const Case& c : cases) xfertest::addAddress(sheet, {.last = c.value});
   CExpFlds dialog(nullptr, kFormatCsv, &path, &sheet);
-  chooseFields(dialog, {0, 1, 2, 4, 18});
+  chooseFields(dialog, {0});
   ASSERT_EQ(dialog.WriteExportData(&sheet), IMP_OK);
-  EXPECT_EQ(xfertest::readFile(kPath),
-            "\"'=HYPERLINK(\"\"http://x\"\")\",\"'@SUM(A1)\",\"'-2+3\",\"'+1 555 0100\",\"a = b\"\r\n");
+  const std::string written = xfertest::readFile(kPath);
 
-  // Read back, the cells are what they were.
   CGetImportFields engine(kAppAddress, kFormatCsv, DeviceABMap, CString(), path, kCategoryAll);
   ASSERT_EQ(engine.LoadImportData(kFormatCsv, path), IMP_OK);
+  std::vector<std::string> back;
   CStringArray* record = nullptr;
-  ASSERT_NE(engine.FindFirstRecord(record), nullptr);
-  ASSERT_EQ(record->GetSize(), 5);
-  EXPECT_EQ(record->GetAt(0).str(), "=HYPERLINK(\"http://x\")");
-  EXPECT_EQ(record->GetAt(1).str(), "@SUM(A1)");
-  EXPECT_EQ(record->GetAt(2).str(), "-2+3");
-  EXPECT_EQ(record->GetAt(3).str(), "+1 555 0100");
-  EXPECT_EQ(record->GetAt(4).str(), "a = b");
+  for (engine.FindFirstRecord(record); record; engine.FindNextRecord(record))
+    back.push_back(record->GetAt(0).str());
+  for (const Case& c : cases) {
+    EXPECT_NE(written.find(std::string(c.cell) + "\r\n"), std::string::npos) << c.value << "\n" << written;
+    EXPECT_NE(std::find(back.begin(), back.end(), c.value), back.end()) << c.value;
+  }
+  EXPECT_EQ(back.size(), std::size(cases));
 }
 
 TEST_F(AddressExport, AFormatThatCannotBeWrittenIsReportedAndWritesNothing) {

@@ -107,6 +107,78 @@ TEST(ImportEncodings, RowsOfSeparatorsAreNoRecords) {
   }
 }
 
+// What a read found wrong, by line: stray bytes in UTF-8 text (the file is still read), a quote
+// that never closes and a file separated by another character than the format's (nothing read).
+TEST(ImportEncodings, ProblemsAreReportedWithTheirLines) {
+  struct Case {
+    const char* name;
+    int format;
+    std::string bytes;
+    ImpError result;
+    Rows expected;
+    std::vector<std::pair<ImportNotice::Kind, int>> notices;
+    const char* message;
+  };
+  const std::string utf8 = "M\xC3\xBCller,J\xC3\xBCrgen\r\nG\xC3\xB6ssl,\xC3\x85sa\r\n";
+  const Case cases[] = {
+      {"a stray byte on line 3",
+       0,
+       utf8 + "Ba\xFF,Zo\xC3\xAB\r\n",
+       IMP_OK,
+       {{"M\xC3\xBCller", "J\xC3\xBCrgen"}, {"G\xC3\xB6ssl", "\xC3\x85sa"}, {"Ba\xFF", "Zo\xC3\xAB"}},
+       {{ImportNotice::StrayByte, 3}},
+       "Line 3: "},
+      {"a quote opened on line 2 and never closed",
+       0,
+       "\xC3\x85ngstr\xC3\xB6m,Anna\r\n\"Berg,Bo\r\nCole,Cy\r\n",
+       IMP_BAD_DATA,
+       {},
+       {{ImportNotice::UnclosedQuote, 2}},
+       "Line 2: "},
+      {"a spreadsheet saved with semicolons, read as comma-separated",
+       0,
+       "\"Nachname\";\"Vorname\"\r\n\"M\xC3\xBCller\";\"J\xC3\xBCrgen\"\r\nSch\xC3\xA4"
+       "fer;Eva\r\n",
+       IMP_BAD_DATA,
+       {},
+       {{ImportNotice::OtherSeparator, 0}},
+       "separated by \";\""},
+      {"tab-separated text read as comma-separated",
+       0,
+       "Dupont\tMarie\r\nL\xC3\xA9ger\tFran\xC3\xA7ois\r\n",
+       IMP_BAD_DATA,
+       {},
+       {{ImportNotice::OtherSeparator, 0}},
+       "separated by TAB"},
+      {"one column without any separator is a list of values",
+       0,
+       "\xC3\x89lodie\r\nNa\xC3\xAFma\r\n",
+       IMP_OK,
+       {{"\xC3\x89lodie"}, {"Na\xC3\xAFma"}},
+       {},
+       ""},
+      {"a semicolon inside some values of a comma-separated file",
+       0,
+       "a;b,c\r\nd,e\r\n",
+       IMP_OK,
+       {{"a;b", "c"}, {"d", "e"}},
+       {},
+       ""},
+  };
+  for (const Case& c : cases) {
+    const CString path = xfertest::writeFile("C:\\Import\\people.csv", c.bytes);
+    CGetImportFields engine(kAppAddress, c.format, DeviceABMap, CString(), path, kCategoryAll);
+    EXPECT_EQ(engine.LoadImportData(c.format, path), c.result) << c.name;
+    EXPECT_EQ(records(engine), c.expected) << c.name;
+    std::vector<std::pair<ImportNotice::Kind, int>> notices;
+    for (const ImportNotice& n : engine.GetReadNotices()) notices.emplace_back(n.kind, n.line);
+    EXPECT_EQ(notices, c.notices) << c.name;
+    EXPECT_NE(CGetImportFields::DescribeNotices(engine.GetReadNotices()).str().find(c.message),
+              std::string::npos)
+        << c.name << ": " << CGetImportFields::DescribeNotices(engine.GetReadNotices()).str();
+  }
+}
+
 class StoredText : public ::testing::Test {
  protected:
   CMemoTable table;
@@ -142,10 +214,14 @@ TEST_F(StoredText, WindowsTextThatIsNotUtf8IsWindows1252) {
   };
   const Case cases[] = {
       {"Windows-1252", "Caf\xE9\r\n\x80 5.00\r\n", kCharsetWindows, {"Caf\xC3\xA9", "\xE2\x82\xAC 5.00"}},
-      {"one invalid byte makes the whole file Windows-1252",
+      {"a stray byte in UTF-8 text is replaced, the good rows stay as they are",
        "\xC3\xA9t\xC3\xA9\r\nna\xEFve\r\n",
        kCharsetWindows,
-       {"\xC3\x83\xC2\xA9t\xC3\x83\xC2\xA9", "na\xC3\xAFve"}},
+       {"\xC3\xA9t\xC3\xA9", "na\xEF\xBF\xBDve"}},
+      {"text that fails UTF-8 at most of its letters is Windows-1252 throughout",
+       "\xC3\xA9 Gr\xFC\xDF\r\nna\xEFve\r\n",
+       kCharsetWindows,
+       {"\xC3\x83\xC2\xA9 Gr\xC3\xBC\xC3\x9F", "na\xC3\xAFve"}},
       {"valid UTF-8 stays as it is",
        "Caf\xC3\xA9\r\n\xE2\x82\xAC\r\n",
        kCharsetWindows,

@@ -110,15 +110,15 @@ TEST(VCalendarImport, ICalendarFileBecomesDateBookRecords) {
   EXPECT_EQ(eAlarmDays, unit);
   EXPECT_EQ((std::vector<std::string>{"2026-03-14", "2027-03-14", "2028-03-14"}), occurrences(birthday, 3));
 
-  // A GMT time with a DURATION; the last Friday of each month until an UNTIL that is exactly the
-  // start of the June occurrence (12:00 EDT = 16:00 GMT), which therefore still counts.
+  // A GMT time with a DURATION; the last Friday of each month at 17:00 GMT (the repeat keeps GMT's
+  // clock), until an UNTIL of 16:00 GMT in June: the June occurrence at 17:00 GMT is past it.
   CDateRecord& review = in[3];
   EXPECT_EQ(gmt(2026, 1, 30, 17), review.GetStartTime());
   EXPECT_EQ(gmt(2026, 1, 30, 18, 30), review.GetEndTime());
   ASSERT_NE(nullptr, review.GetRepInfo());
   EXPECT_EQ(eLastWeek, review.GetRepInfo()->GetWeekIndex());
-  EXPECT_EQ((std::vector<std::string>{"2026-01-30", "2026-02-27", "2026-03-27", "2026-04-24", "2026-05-29",
-                                      "2026-06-26"}),
+  EXPECT_EQ("GMT", text(review, eDateTimeZone));
+  EXPECT_EQ((std::vector<std::string>{"2026-01-30", "2026-02-27", "2026-03-27", "2026-04-24", "2026-05-29"}),
             occurrences(review, 10));
 
   // Every second Tuesday and Thursday of a month: not a Date Book rule. The event stays, once,
@@ -215,6 +215,23 @@ TEST(VCalendarImport, RulesMapToTheRepeatKindsWithTheSameDates) {
        5,
        {"2026-03-14", "2027-03-14", "2028-03-14", "2029-03-14"}},
       {"20260106T090000", "FREQ=WEEKLY;UNTIL=20260120T135959Z", 2, {"2026-01-06", "2026-01-13"}},
+      // Yearly on a weekday of a week of the start's month.
+      {"20261126T090000",
+       "FREQ=YEARLY;BYMONTH=11;BYDAY=4TH",
+       6,
+       {"2026-11-26", "2027-11-25", "2028-11-23", "2029-11-22"}},
+      {"20260525T090000",
+       "FREQ=YEARLY;BYMONTH=5;BYDAY=-1MO",
+       6,
+       {"2026-05-25", "2027-05-31", "2028-05-29", "2029-05-28"}},
+      {"20260308T090000",
+       "FREQ=YEARLY;BYMONTH=3;BYDAY=2SU",
+       6,
+       {"2026-03-08", "2027-03-14", "2028-03-12", "2029-03-11"}},
+      {"20260907T090000",
+       "FREQ=YEARLY;BYMONTH=9;BYDAY=MO;BYSETPOS=1",
+       6,
+       {"2026-09-07", "2027-09-06", "2028-09-04", "2029-09-03"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
@@ -237,10 +254,10 @@ TEST(VCalendarImport, RulesTheDateBookCannotHoldAreReportedAndTheEventKept) {
       {"20260113T180000", "RRULE:FREQ=MONTHLY;BYDAY=2TU,2TH\r\n"},
       {"20260113T180000", "RRULE:FREQ=HOURLY;INTERVAL=4\r\n"},
       {"20260131T180000", "RRULE:FREQ=MONTHLY;BYMONTHDAY=-1\r\n"},
-      {"20260907T180000", "RRULE:FREQ=YEARLY;BYMONTH=9;BYDAY=1MO\r\n"},
+      {"20260907T180000", "RRULE:FREQ=YEARLY;BYDAY=36MO\r\n"},  // a week of the year
+      {"20260907T180000", "RRULE:FREQ=YEARLY;BYMONTH=9;BYDAY=1TU\r\n"},
       {"20260113T180000", "RRULE:FREQ=MONTHLY;BYDAY=3WE\r\n"},  // not the start's weekday
       {"20260113T180000", "RRULE:FREQ=WEEKLY;BYDAY=MO\r\n"},    // the start is no occurrence
-      {"20260113T180000", "RRULE:FREQ=WEEKLY\r\nRDATE:20260201T180000\r\n"},
       {"20260113T180000", "RRULE:FREQ=MONTHLY;BYDAY=5TU\r\n"},
   };
   for (const auto& c : cases) {
@@ -273,8 +290,7 @@ TEST(VCalendarImport, AllDayEventsOfSeveralDaysKeepTheirDays) {
       {"DTSTART;VALUE=DATE:20260413\r\nDTEND;VALUE=DATE:20260416\r\nRRULE:FREQ=YEARLY\r\n",
        {"2026-04-13", "2027-04-13", "2028-04-13"},
        true},
-      {"DTSTART;VALUE=DATE:20260413\r\nDTEND;VALUE=DATE:20260416\r\nRRULE:FREQ=WEEKLY;BYDAY=MO,WE\r\n"
-       "RDATE;VALUE=DATE:20260501\r\n",
+      {"DTSTART;VALUE=DATE:20260413\r\nDTEND;VALUE=DATE:20260416\r\nRRULE:FREQ=MONTHLY;BYDAY=2MO,2WE\r\n",
        {"2026-04-13"},
        true},
   };
@@ -316,6 +332,11 @@ TEST(VCalendarImport, TheEarliestOfSeveralAlarmsIsKeptAndTheOthersReported) {
       {"BEGIN:VALARM\r\nACTION:DISPLAY\r\nEND:VALARM\r\n"
        "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-P1D\r\nEND:VALARM\r\n",
        1, eAlarmDays, 0},
+      // What the Date Book changes is said: an alarm after the start, an e-mail alarm.
+      {"BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:PT10M\r\nEND:VALARM\r\n", 0, eAlarmMinutes, 1},
+      {"BEGIN:VALARM\r\nACTION:EMAIL\r\nTRIGGER:-PT30M\r\nSUMMARY:Soon\r\nDESCRIPTION:Talk\r\n"
+       "ATTENDEE:mailto:ann@example.com\r\nEND:VALARM\r\n",
+       30, eAlarmMinutes, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
@@ -366,6 +387,51 @@ TEST(VCalendarImport, VCalendarAlarmsAndAllDaySpansAreKeptLikeICalendarOnes) {
   EXPECT_EQ(0u, span.GetRefusals().size());
 }
 
+// An event the Date Book cannot place is refused alone and reported with why; the events around
+// it are imported. A value the Date Book only shows (an empty SUMMARY) is read as empty.
+TEST(VCalendarImport, OneBadEventIsRefusedAloneAndReported) {
+  const struct {
+    const char* lines;
+    const char* reason;  // empty: the event is imported
+  } cases[] = {
+      {"SUMMARY:\r\nDTSTART:20260106T090000Z\r\n", ""},
+      {"SUMMARY:Bad\r\nDTSTART:2026010X\r\n", "cannot be read"},  // no such date
+      {"SUMMARY:Bad\r\nDTSTART:20260230T090000\r\n", "cannot be read"},
+      {"SUMMARY:Bad\r\n", "no start"},
+      {"SUMMARY:Bad\r\nDTSTART:20260106T090000Z\r\nRRULE:FREQ=WEEKLY;BYDAY=XX\r\n", "RRULE"},
+      {"SUMMARY:Bad\r\nDTSTART:20260106T090000Z\r\nDURATION:PT1Q\r\n", "DURATION"},
+      {"SUMMARY:Bad\r\nDTSTART:20260106T090000Z\r\nBAD LINE\r\n", "not imported"},
+      {"SUMMARY:Bad\r\nDTSTART:20260106T090000Z\r\nDTEND:20260106T080000Z\r\n", "ends before it starts"},
+  };
+  auto event = [](const std::string& uid, const std::string& lines) {
+    return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20260101T000000Z\r\n" + lines + "END:VEVENT\r\n";
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Example//Test//EN\r\n" +
+                       event("a", "SUMMARY:Before\r\nDTSTART:20260105T090000Z\r\n") + event("b", c.lines) +
+                       event("c", "SUMMARY:After\r\nDTSTART:20260107T090000Z\r\n") + "END:VCALENDAR\r\n";
+    CTuvoVCalendar calendar;
+    ASSERT_EQ(0, calendar.ReadText(text)) << calendar.GetErrorText().GetString();
+    std::vector<std::string> summaries;
+    for (const VCalEvent& e : calendar.events()) summaries.push_back(e.summary);
+    if (*c.reason == '\0') {
+      EXPECT_EQ((std::vector<std::string>{"Before", "", "After"}), summaries);
+      EXPECT_EQ(0, calendar.GetRefusedCount());
+      continue;
+    }
+    EXPECT_EQ((std::vector<std::string>{"Before", "After"}), summaries);
+    ASSERT_EQ(1, calendar.GetRefusedCount());
+    EXPECT_EQ("Bad", calendar.GetRefusals()[0].summary);
+    EXPECT_NE(std::string::npos, calendar.GetRefusals()[0].reason.find(c.reason))
+        << calendar.GetRefusals()[0].reason;
+    // The list the user is shown names the event and the reason.
+    std::string shown = calendar.FormatRefusals().GetString();
+    EXPECT_NE(std::string::npos, shown.find("1 item(s)")) << shown;
+    EXPECT_NE(std::string::npos, shown.find("\"Bad\": " + calendar.GetRefusals()[0].reason)) << shown;
+  }
+}
+
 TEST(VCalendarImport, BadFilesAreRefusedWithNothingImported) {
   std::string good = calendarWith("DTSTART:20260106T090000Z\r\nSUMMARY:Fine\r\n");
   const struct {
@@ -375,12 +441,6 @@ TEST(VCalendarImport, BadFilesAreRefusedWithNothingImported) {
       {good.substr(0, good.size() - 30), kVCalMalformed},  // cut short
       {"hello\r\n", kVCalNotCalendar},
       {"", kVCalNotCalendar},
-      {calendarWith("DTSTART:2026010X\r\n"), kVCalDamagedEvent},  // no such date
-      {calendarWith("DTSTART:20260230T090000\r\n"), kVCalDamagedEvent},
-      {calendarWith("SUMMARY:No start\r\n"), kVCalDamagedEvent},
-      {calendarWith("DTSTART:20260106T090000Z\r\nRRULE:FREQ=WEEKLY;BYDAY=XX\r\n"), kVCalDamagedEvent},
-      {calendarWith("DTSTART:20260106T090000Z\r\nDURATION:PT1Q\r\n"), kVCalDamagedEvent},
-      {calendarWith("DTSTART:20260106T090000Z\r\nBAD LINE\r\n"), kVCalDamagedEvent},
       {good + std::string(1, '\0'), kVCalMalformed},
       {"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nDTSTART:20260106T0900\r\nEND:VCALENDAR\r\n",
        kVCalMalformed},
@@ -417,3 +477,175 @@ TEST(VCalendarImport, MissingAndHugeFilesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A VTIMEZONE block as office programs write it: rules from 1601 on, named by its display name.
+std::string outlookZone(const std::string& tzid, const std::string& standardOffset,
+                        const std::string& daylightOffset, const std::string& daylightRule,
+                        const std::string& standardRule) {
+  return "BEGIN:VTIMEZONE\r\nTZID:" + tzid +
+         "\r\nBEGIN:STANDARD\r\nDTSTART:16010101T030000\r\nTZOFFSETFROM:" + daylightOffset +
+         "\r\nTZOFFSETTO:" + standardOffset + "\r\nRRULE:" + standardRule +
+         "\r\nEND:STANDARD\r\nBEGIN:DAYLIGHT\r\nDTSTART:16010101T020000\r\nTZOFFSETFROM:" + standardOffset +
+         "\r\nTZOFFSETTO:" + daylightOffset + "\r\nRRULE:" + daylightRule +
+         "\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+}
+
+}  // namespace
+
+// A TZID may be a tz name, a Windows zone name, or a display name that only the file's own
+// VTIMEZONE block explains: its rules decide the offsets, and a tz zone that keeps the same clock
+// becomes the event's zone so that its repeats follow the same clock changes.
+TEST(VCalendarImport, ZonesByWindowsNameAndByTheFilesOwnRules) {
+  const std::string berlinRules =
+      outlookZone("(UTC+01:00) Amsterdam, Berlin, Bern, Rome, Stockholm, Vienna", "+0100", "+0200",
+                  "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3", "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10");
+  const std::string easternRules =
+      outlookZone("(UTC-05:00) Eastern Time (US & Canada)", "-0500", "-0400",
+                  "FREQ=YEARLY;BYDAY=2SU;BYMONTH=3", "FREQ=YEARLY;BYDAY=1SU;BYMONTH=11");
+  const std::string oddRules =
+      "BEGIN:VTIMEZONE\r\nTZID:Island "
+      "Time\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nTZOFFSETFROM:+0517\r\n"
+      "TZOFFSETTO:+0517\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+  const struct {
+    std::string zones;  // VTIMEZONE blocks
+    std::string tzid;
+    int64_t start;          // 6 July 2026, 09:00 in that zone
+    const char* sameClock;  // a tz zone the event's zone keeps the clock of; null: the desktop's
+    bool reported;
+  } cases[] = {
+      {"", "W. Europe Standard Time", gmt(2026, 7, 6, 7), "Europe/Berlin", false},
+      {"", "AUS Eastern Standard Time", gmt(2026, 7, 5, 23), "Australia/Sydney", false},
+      {berlinRules, "(UTC+01:00) Amsterdam, Berlin, Bern, Rome, Stockholm, Vienna", gmt(2026, 7, 6, 7),
+       "Europe/Berlin", false},
+      {easternRules, "(UTC-05:00) Eastern Time (US & Canada)", gmt(2026, 7, 6, 13), nullptr, false},
+      {oddRules, "Island Time", gmt(2026, 7, 6, 3, 43), nullptr, false},
+      {"", "Nowhere Standard Time", gmt(2026, 7, 6, 13), nullptr, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tzid);
+    CTuvoVCalendar calendar;
+    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Example//Test//EN\r\n" + c.zones +
+                       "BEGIN:VEVENT\r\nUID:z@example.com\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Call\r\n"
+                       "DTSTART;TZID=\"" +
+                       c.tzid + "\":20260706T090000\r\nDTEND;TZID=\"" + c.tzid +
+                       "\":20260706T100000\r\nRRULE:FREQ=WEEKLY;COUNT=30\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    ASSERT_EQ(0, calendar.ReadText(text)) << calendar.GetErrorText().GetString();
+    ASSERT_EQ(1, calendar.GetEventCount());
+    const VCalEvent& e = calendar.events()[0];
+    EXPECT_EQ(c.start, e.start);
+    EXPECT_EQ(c.start + 3600, e.end);
+    if (c.sameClock) {
+      ASSERT_NE("", e.zone);
+      // Over the series (across the clock change in autumn) the zone keeps that zone's clock.
+      auto zone = skarn::tabula::Zone::named(e.zone), expected = skarn::tabula::Zone::named(c.sameClock);
+      for (int64_t t = c.start; t < c.start + 30 * 7 * 86400; t += 86400)
+        ASSERT_EQ(expected->toWall(t), zone->toWall(t));
+    } else {
+      EXPECT_EQ("", e.zone);
+    }
+    EXPECT_EQ(c.reported ? 1 : 0, calendar.GetRefusedCount());
+    if (c.reported) {
+      EXPECT_NE(std::string::npos, calendar.GetRefusals()[0].reason.find("is not known"));
+    }
+  }
+}
+
+// Extra dates (RDATE) become events of their own beside the series they belong to, which is kept;
+// a cancelled occurrence is only an exception of its series; a repeat given in GMT keeps GMT's
+// clock across the desktop's clock changes.
+TEST(VCalendarImport, ExtraDatesCancelledOccurrencesAndGmtRepeatsKeepTheirOccurrences) {
+  auto read = [](const std::string& events) {
+    auto calendar = std::make_unique<CTuvoVCalendar>();
+    EXPECT_EQ(0, calendar->ReadText("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Example//Test//EN\r\n" +
+                                    events + "END:VCALENDAR\r\n"));
+    return calendar;
+  };
+  const std::string series =
+      "BEGIN:VEVENT\r\nUID:s@example.com\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Class\r\n"
+      "DTSTART;TZID=America/New_York:20260106T090000\r\nDTEND;TZID=America/New_York:20260106T100000\r\n"
+      "RRULE:FREQ=WEEKLY;COUNT=4\r\n";
+  {
+    SCOPED_TRACE("RDATE beside a rule, and alone");
+    auto calendar = read(series + "RDATE;TZID=America/New_York:20260110T090000\r\nEND:VEVENT\r\n" +
+                         "BEGIN:VEVENT\r\nUID:r@example.com\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Visit\r\n"
+                         "DTSTART:20260120T150000Z\r\nDTEND:20260120T160000Z\r\nRDATE:20260203T150000Z,"
+                         "20260217T150000Z\r\nEND:VEVENT\r\n");
+    ASSERT_EQ(5, calendar->GetEventCount());
+    const auto& e = calendar->events();
+    ASSERT_TRUE(e[0].rule.has_value());
+    EXPECT_EQ("Class", e[1].summary);
+    EXPECT_FALSE(e[1].rule.has_value());
+    EXPECT_EQ(gmt(2026, 1, 10, 9) + kEST, e[1].start);
+    EXPECT_EQ(3600, e[1].end - e[1].start);
+    EXPECT_EQ("Visit", e[3].summary);
+    EXPECT_EQ(gmt(2026, 2, 3, 15), e[3].start);
+    EXPECT_EQ(gmt(2026, 2, 17, 15), e[4].start);
+    ASSERT_EQ(2, calendar->GetRefusedCount());  // both are said
+    EXPECT_NE(std::string::npos, calendar->GetRefusals()[1].reason.find("2 extra date(s)"));
+  }
+  {
+    SCOPED_TRACE("a cancelled occurrence");
+    auto calendar = read(series + "END:VEVENT\r\n" +
+                         "BEGIN:VEVENT\r\nUID:s@example.com\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Class\r\n"
+                         "RECURRENCE-ID;TZID=America/New_York:20260113T090000\r\nSTATUS:CANCELLED\r\n"
+                         "DTSTART;TZID=America/New_York:20260113T090000\r\nEND:VEVENT\r\n");
+    ASSERT_EQ(1, calendar->GetEventCount());
+    Imported in(*calendar);
+    EXPECT_EQ((std::vector<std::string>{"2026-01-06", "2026-01-20", "2026-01-27"}), occurrences(in[0], 4));
+  }
+  {
+    SCOPED_TRACE("a weekly repeat in GMT");
+    auto calendar = read(
+        "BEGIN:VEVENT\r\nUID:g@example.com\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Call\r\n"
+        "DTSTART:20260303T030000Z\r\nDTEND:20260303T040000Z\r\nRRULE:FREQ=WEEKLY;BYDAY=TU;COUNT=6\r\nEND:"
+        "VEVENT\r\n");
+    ASSERT_EQ(1, calendar->GetEventCount());
+    EXPECT_EQ(0, calendar->GetRefusedCount());  // Tuesday in GMT is Monday evening on the desktop
+    EXPECT_EQ("GMT", calendar->events()[0].zone);
+    EXPECT_EQ(gmt(2026, 3, 3, 3), calendar->events()[0].start);
+    Imported in(*calendar);
+    // Tuesdays at 03:00 GMT before and after the desktop's clock change, never 02:00 or 04:00.
+    EXPECT_EQ((std::vector<std::string>{"2026-03-03", "2026-03-10", "2026-03-17", "2026-03-24", "2026-03-31",
+                                        "2026-04-07"}),
+              occurrences(in[0], 6));
+  }
+}
+
+// A quoted-printable value folded as other lines are (a line break and one blank) is read whole,
+// a soft break ("=" at the end of the line) keeps the blank after it.
+TEST(VCalendarImport, FoldedQuotedPrintableValuesAreReadWhole) {
+  const struct {
+    const char* lines;
+    const char* summary;
+  } cases[] = {
+      {"SUMMARY;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:Call J=C3=BCrg\r\n en today\r\n",
+       "Call J\xC3\xBCrgen today"},
+      {"SUMMARY;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:Call=\r\n J=C3=BCrgen\r\n", "Call J\xC3\xBCrgen"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    CTuvoVCalendar calendar;
+    ASSERT_EQ(0, calendar.ReadText(vcalWith(c.lines))) << calendar.GetErrorText().GetString();
+    ASSERT_EQ(1, calendar.GetEventCount());
+    EXPECT_EQ(c.summary, calendar.events()[0].summary);
+  }
+}
+
+// A vCalendar's TZ and DAYLIGHT say the file's clock: local times in summer take the daylight
+// offset, and a tz zone that keeps that clock holds the repeats (the desktop's own here).
+TEST(VCalendarImport, VCalendarTzWithDaylightIsHonoured) {
+  CTuvoVCalendar calendar;
+  ASSERT_EQ(0, calendar.ReadText("BEGIN:VCALENDAR\r\nVERSION:1.0\r\nTZ:-05:00\r\n"
+                                 "DAYLIGHT:TRUE;-04;20260308T020000;20261101T020000;EST;EDT\r\n"
+                                 "BEGIN:VEVENT\r\nDTSTART:20260706T090000\r\nDTEND:20260706T100000\r\n"
+                                 "SUMMARY:Summer\r\nRRULE:W1 MO #5\r\nEND:VEVENT\r\n"
+                                 "BEGIN:VEVENT\r\nDTSTART:20260112T090000\r\nSUMMARY:Winter\r\nEND:VEVENT\r\n"
+                                 "END:VCALENDAR\r\n"))
+      << calendar.GetErrorText().GetString();
+  ASSERT_EQ(2, calendar.GetEventCount());
+  EXPECT_EQ(gmt(2026, 7, 6, 9) + kEDT, calendar.events()[0].start);
+  EXPECT_EQ("", calendar.events()[0].zone);  // New York's clock: the desktop's
+  EXPECT_EQ(gmt(2026, 1, 12, 9) + kEST, calendar.events()[1].start);
+}

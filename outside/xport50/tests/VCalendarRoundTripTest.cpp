@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/xport50/CTuvoVCalendar.h"
+#include "outside/xport50/LibIcal.h"
 #include "outside/xport50/tests/CalendarTestSupport.h"
 #include "platform/base/Roots.h"
 #include "platform/base/AtomicFile.h"
@@ -134,6 +138,32 @@ std::vector<Spec> dateBook() {
        2,
        RepeatRule::make(RepeatKind::YearlyByDate, 1, gmt(2030, 6, 12)),
        {gmt(2027, 6, 12)}},
+      // Weekly in the evening across the clock change: the GMT date is the next day, and the last
+      // occurrence lies in summer time.
+      {"Late call",
+       gmt(2026, 2, 3, 20) + kEST,
+       gmt(2026, 2, 3, 21) + kEST,
+       false,
+       "",
+       "",
+       false,
+       {},
+       -1,
+       0,
+       RepeatRule::make(RepeatKind::Weekly, 1, gmt(2026, 4, 28) + kEST - 3600, 0x04, 0, 1),
+       {gmt(2026, 3, 10)}},
+      {"Thanksgiving",
+       gmt(2026, 11, 26, 15) + kEST,
+       gmt(2026, 11, 26, 18) + kEST,
+       false,
+       "",
+       "",
+       false,
+       {},
+       -1,
+       0,
+       RepeatRule::make(RepeatKind::YearlyByDay, 1, skarn::tabula::kNoDate, 0, 3),
+       {}},
   };
 }
 
@@ -164,6 +194,69 @@ void fill(CDateTable& table, CDateRecord& r, const Spec& s) {
   }
 }
 
+// What another program makes of the export: libical reads it as vCalendar and expands each rule
+// from its start (local times, EXDATEs left out); every event falls on the Date Book's own days.
+TEST(VCalendarRoundTrip, TheExportExpandsInLibicalToTheDateBooksOwnOccurrences) {
+  CDateTable source;
+  std::vector<std::unique_ptr<CDateRecord>> records;
+  CTuvoVCalendar writer;
+  for (const Spec& s : dateBook()) {
+    auto r = std::make_unique<CDateRecord>(&source);
+    ASSERT_EQ(0, source.AppendRecord(*r));
+    fill(source, *r, s);
+    ASSERT_EQ(0, writer.WriteRecord(r.get()));
+    records.push_back(std::move(r));
+  }
+  std::string text = writer.WriteText();
+  std::lock_guard<std::mutex> lock(LibIcal::mutex());
+  LibIcal::prepare();
+  VObject* vobject = Parse_MIME(text.c_str(), static_cast<unsigned long>(text.size()));
+  ASSERT_NE(nullptr, vobject);
+  icalcomponent* calendar = icalvcal_convert(vobject);
+  cleanVObject(vobject);
+  ASSERT_NE(nullptr, calendar);
+  auto day = [](icaltimetype t) {
+    char out[16];
+    std::snprintf(out, sizeof out, "%04d-%02d-%02d", t.year, t.month, t.day);
+    return std::string(out);
+  };
+  size_t index = 0;
+  for (icalcomponent* ev = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); ev;
+       ev = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT), ++index) {
+    ASSERT_LT(index, records.size());
+    SCOPED_TRACE(dateBook()[index].summary);
+    if (dateBook()[index].untimed) continue;  // dates: no clock to keep
+    // vCalendar has no week start: weeks of a two-weekly rule on several days that begin on
+    // Sunday cannot be said (the reader gets them from X-SKARN-WKST).
+    if (dateBook()[index].rule && dateBook()[index].rule->weekStart != 1 &&
+        dateBook()[index].rule->kind == RepeatKind::Weekly)
+      continue;
+    icaltimetype start = icalcomponent_get_dtstart(ev);
+    // libical's conversion drops EXDATE: the Date Book's exception days are left out here.
+    std::vector<std::string> excluded;
+    for (int64_t ex : dateBook()[index].exceptions) excluded.push_back(xport_test::dateText(ex / 86400));
+    std::vector<std::string> expanded;
+    icalproperty* rrule = icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY);
+    if (!rrule) {
+      expanded.push_back(day(start));
+    } else {
+      icalrecur_iterator* it = icalrecur_iterator_new(icalproperty_get_rrule(rrule), start);
+      // (The Date Book keeps no occurrence after 2031.)
+      for (icaltimetype t = icalrecur_iterator_next(it);
+           !icaltime_is_null_time(t) && expanded.size() < 12 && t.year <= 2031;
+           t = icalrecur_iterator_next(it)) {
+        EXPECT_EQ(start.hour * 60 + start.minute, t.hour * 60 + t.minute) << "the same clock time";
+        if (std::find(excluded.begin(), excluded.end(), day(t)) == excluded.end()) expanded.push_back(day(t));
+      }
+      icalrecur_iterator_free(it);
+    }
+    std::vector<std::string> own = xport_test::occurrences(*records[index], 12);
+    if (own.empty()) own.push_back(day(start));
+    EXPECT_EQ(own, expanded);
+  }
+  icalcomponent_free(calendar);
+}
+
 TEST(VCalendarRoundTrip, ADateBookComesBackRecordByRecord) {
   CDateTable source;
   std::vector<std::unique_ptr<CDateRecord>> records;
@@ -181,7 +274,7 @@ TEST(VCalendarRoundTrip, ADateBookComesBackRecordByRecord) {
   auto written = skarn::WholeFile::read(path);
   ASSERT_TRUE(written);
   EXPECT_NE(std::string::npos, written->find("VERSION:1.0")) << *written;
-  EXPECT_NE(std::string::npos, written->find("RRULE:MP3 2+ TU 20270112T150000Z"));
+  EXPECT_NE(std::string::npos, written->find("RRULE:MP3 2+ TU 20270112T100000"));
 
   CTuvoVCalendar reader;
   ASSERT_EQ(0, reader.ReadVObjects(path.c_str())) << reader.GetErrorText().GetString();

@@ -214,6 +214,16 @@ int connectRaw(const Bus& bus) {
   return fd;
 }
 
+bool sendAll(int fd, const uint8_t* data, size_t size) {
+  size_t sent = 0;
+  while (sent < size) {
+    ssize_t n = ::send(fd, data + sent, size - sent, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    sent += static_cast<size_t>(n);
+  }
+  return true;
+}
+
 bool sendFrame(int fd, FrameKind kind, Op op, uint32_t id, uint32_t from,
                const std::vector<uint8_t>& payload = {}) {
   FrameHeader h;
@@ -225,13 +235,7 @@ bool sendFrame(int fd, FrameKind kind, Op op, uint32_t id, uint32_t from,
   std::vector<uint8_t> frame(FrameHeader::kSize);
   h.encode(frame.data());
   frame.insert(frame.end(), payload.begin(), payload.end());
-  size_t sent = 0;
-  while (sent < frame.size()) {
-    ssize_t n = ::send(fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    sent += static_cast<size_t>(n);
-  }
-  return true;
+  return sendAll(fd, frame.data(), frame.size());
 }
 
 // Reads one frame within 5 seconds; empty when the connection ended first.
@@ -346,6 +350,54 @@ TEST_F(BusTest, APeerThatNeverReadsIsDroppedAndOthersStayServed) {
   EXPECT_EQ(waitChild(pid), 0) << "the bus must drop a peer that leaves its answers unread";
   EXPECT_EQ(bus.call(bus.slot(), Op::Echo, big, 5000).status, Status::Ok) << "and go on serving the others";
   EXPECT_EQ(bus.call(peer.slot(), Op::Echo, big, 5000).status, Status::Ok);
+}
+
+TEST_F(BusTest, PartialFramesHoldBoundedMemoryAndPeersPastTheBoundAreDropped) {
+  Bus& bus = Bus::get();
+  // Eight peers each send all of an echo request of the largest size but its last byte: together
+  // 64 MiB the bus would hold for frames that may never end. It holds at most four of them.
+  std::vector<uint8_t> frame(FrameHeader::kSize + FrameHeader::kMaxPayload, 'p');
+  FrameHeader h;
+  h.op = static_cast<uint16_t>(Op::Echo);
+  h.id = 1;
+  h.length = FrameHeader::kMaxPayload;
+  h.encode(frame.data());
+  std::vector<int> fds;
+  for (int i = 0; i < 8; ++i) {
+    int fd = connectRaw(bus);
+    ASSERT_GE(fd, 0);
+    sendAll(fd, frame.data(), frame.size() - 1);  // fails once the bus has dropped the peer
+    fds.push_back(fd);
+  }
+  // Finishing the frames: the peers the bus kept get their echo, the others find their end closed.
+  int answered = 0;
+  for (int fd : fds) {
+    if (sendAll(fd, &frame.back(), 1) && readFrame(fd).has_value()) ++answered;
+    ::close(fd);
+  }
+  EXPECT_GE(answered, 1);
+  EXPECT_LE(answered, 4) << "the bus must drop peers past its bound on partial frames";
+  std::vector<uint8_t> big(FrameHeader::kMaxPayload, 'b');
+  auto r = bus.call(bus.slot(), Op::Echo, big, 10000);
+  EXPECT_EQ(r.status, Status::Ok) << "and go on serving the others";
+  EXPECT_EQ(r.payload, big);
+}
+
+TEST_F(BusTest, WhatAKilledProcessLeftIsClearedAtTheNextStart) {
+  const auto folder = skarn::Roots::runtime();
+  uint32_t slot = 0;
+  {
+    PeerProcess peer("window", {"SkarnKilled", "Killed"});  // killed at the end of the scope
+    slot = peer.slot();
+    ASSERT_NE(slot, 0u);
+  }
+  const std::string n = std::to_string(slot);
+  ASSERT_TRUE(std::filesystem::exists(folder / ("slot." + n)));
+  ASSERT_TRUE(std::filesystem::exists(folder / ("bus." + n)));
+  Bus::get();
+  for (const std::string& left : {"slot." + n, "bus." + n, "windows." + n, "windows." + n + ".lock"})
+    EXPECT_FALSE(std::filesystem::exists(folder / left)) << left;
+  EXPECT_EQ(Bus::get().call(Bus::get().slot(), Op::Echo, bytes("ok"), 5000).status, Status::Ok);
 }
 
 }  // namespace

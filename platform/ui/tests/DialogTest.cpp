@@ -158,3 +158,82 @@ TEST_F(DialogTest, AModalLoopWithNothingLeftToDoStopsAndNamesTheDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int kNotes = 200, kLines = 201;
+
+const res::DialogItem kNotesItems[] = {
+    {"EDIT", "", kNotes, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_MULTILINE, 0, 7, 7, 150, 30},
+    {"EDIT", "", kLines, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_MULTILINE | ES_WANTRETURN, 0, 7, 40, 150,
+     30},
+    {"BUTTON", "OK", IDOK, WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 50, 75, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, 0, 105, 75, 50, 14},
+};
+const res::Dialog kNotesDialog{WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT,
+                               0,
+                               0,
+                               0,
+                               165,
+                               95,
+                               "Notes",
+                               nullptr,
+                               0,
+                               8,
+                               "MS Shell Dlg",
+                               kNotesItems};
+
+struct NotesOutcome {
+  std::string notes, lines;
+};
+NotesOutcome g_notes;
+
+INT_PTR CALLBACK notesProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+  if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+    char text[64];
+    GetDlgItemText(dlg, kNotes, text, sizeof text);
+    g_notes.notes = text;
+    GetDlgItemText(dlg, kLines, text, sizeof text);
+    g_notes.lines = text;
+    EndDialog(dlg, LOWORD(wParam));
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// A multi-line edit keeps Tab, Escape and (without ES_WANTRETURN) Enter for the dialog: Tab moves
+// on and leaves the text as it was, Enter presses the default button unless the edit wants
+// returns, Escape cancels.
+TEST(MultiLineEditInADialog, LeavesTabEscapeAndEnterToTheDialogUnlessItAsks) {
+  g_notes = {};
+  DialogScript::expect({"Notes",
+                        [](HWND dlg) {
+                          EXPECT_EQ(GetFocus(), GetDlgItem(dlg, kNotes));
+                          Headless::typeText("note");
+                          Headless::pressKey(VK_TAB);
+                        },
+                        0});
+  DialogScript::expect({"Notes",
+                        [](HWND dlg) {
+                          EXPECT_EQ(GetFocus(), GetDlgItem(dlg, kLines)) << "Tab moved on";
+                          Headless::pressKey(VK_RETURN);
+                          Headless::chord({VK_SHIFT}, VK_TAB);
+                        },
+                        0});
+  DialogScript::expect({"Notes",
+                        [](HWND dlg) {
+                          EXPECT_EQ(GetFocus(), GetDlgItem(dlg, kNotes)) << "Shift+Tab moved back";
+                          Headless::pressKey(VK_RETURN);
+                        },
+                        0});
+  EXPECT_EQ(DialogBoxIndirectParam(nullptr, &kNotesDialog, nullptr, notesProc, 0), IDOK)
+      << "Enter in the edit without ES_WANTRETURN pressed the default button";
+  EXPECT_EQ(g_notes.notes, "note") << "no tab typed over the text";
+  EXPECT_EQ(g_notes.lines, "\r\n") << "the edit with ES_WANTRETURN took its Enter";
+
+  DialogScript::expect({"Notes", [](HWND) { Headless::pressKey(VK_ESCAPE); }, 0});
+  EXPECT_EQ(DialogBoxIndirectParam(nullptr, &kNotesDialog, nullptr, notesProc, 0), IDCANCEL);
+  DialogScript::clear();
+}
+
+}  // namespace

@@ -96,3 +96,40 @@ TEST_F(HitTestTest, TheAnswerOfTheWindowDecidesBetweenClientAndFramePresses) {
 }
 
 }  // namespace
+
+namespace {
+
+// Group boxes and static frames lie above the controls they frame (they come first in a dialog
+// template): a click inside them reaches the control beneath; a static frame that asks for clicks
+// (SS_NOTIFY) and a plain text static keep theirs.
+TEST(DecorationHitTest, GroupBoxesAndStaticFramesLetClicksThroughToTheirControls) {
+  struct Case {
+    const char* what;
+    const char* cls;
+    DWORD style;
+    bool through;
+  };
+  const Case cases[] = {
+      {"group box", "Button", BS_GROUPBOX, true},
+      {"etched frame", "Static", SS_ETCHEDFRAME, true},
+      {"black frame", "Static", SS_BLACKFRAME, true},
+      {"grey rectangle", "Static", SS_GRAYRECT, true},
+      {"etched frame with SS_NOTIFY", "Static", SS_ETCHEDFRAME | SS_NOTIFY, false},
+      {"text", "Static", SS_LEFT, false},
+  };
+  for (const Case& c : cases) {
+    HWND top = makeTopLevel("Frames", WS_POPUP | WS_VISIBLE, {100, 100, 400, 300});
+    HWND frame = CreateWindow(c.cls, "Frame", WS_CHILD | WS_VISIBLE | c.style, 10, 10, 200, 150, top,
+                              reinterpret_cast<HMENU>(1), nullptr, nullptr);
+    HWND box = CreateWindow("Button", "Alarm", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 30, 40, 100, 20, top,
+                            reinterpret_cast<HMENU>(2), nullptr, nullptr);
+    pump();
+    Headless::click(100 + 40, 100 + 50);
+    pump();
+    EXPECT_EQ(SendMessage(box, BM_GETCHECK, 0, 0), c.through ? BST_CHECKED : BST_UNCHECKED) << c.what;
+    EXPECT_EQ(WindowFromPoint(POINT{140, 150}), c.through ? box : frame) << c.what;
+    DestroyWindow(top);
+  }
+}
+
+}  // namespace

@@ -232,7 +232,12 @@ TEST_F(StatusNotifierItemTest, AnIconRegistersWithTheWatcherAndItsClicksComeBack
   EXPECT_EQ(panel.Text(service, "Status"), "Active");
   EXPECT_TRUE(Tray::find(m_owner, 1)) << "the recorded state is kept";
 
+  SetCursorPos(0, 0);
   ASSERT_TRUE(panel.Call(service, "ContextMenu"));
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  EXPECT_EQ(cursor.x, 10) << "a menu the click opens shows where the panel was clicked";
+  EXPECT_EQ(cursor.y, 20);
   ASSERT_TRUE(panel.Call(service, "Activate"));
   EXPECT_EQ(CallbacksAfter(4),
             (std::vector<LPARAM>{WM_RBUTTONDOWN, WM_RBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}));

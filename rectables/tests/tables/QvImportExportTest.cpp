@@ -343,6 +343,31 @@ TEST_F(MemoSizes, TheDeviceTypeDecidesWhetherALongTextIsSplit) {
   EXPECT_EQ(joined, longText());
 }
 
+// A text that fits one memo in characters but not in bytes (a memo of the handheld that takes long
+// memos holds 32,767 bytes) is split like any other long text: nothing of it is cut off.
+TEST_F(MemoSizes, ATextLongerInBytesThanAMemoHoldsIsSplitNotCut) {
+  ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
+  DWORD ann = 0;
+  UserStoreFindUser("Ann", &ann);
+  UserStoreSetString(ann, "Tuvo Solutions", "DeviceType", "2");
+  // Many short lines: each CR LF counts once, so the text fits in characters, not in bytes.
+  std::string text = "Liste\r\n";
+  for (int i = 0; i < 8000; ++i) text += "\xC3\xA4\r\n\r\n";
+  ASSERT_GT(text.size(), 48000u);
+  ASSERT_LT(CGetImportFields::GetVirtualCharCount(text.c_str(), static_cast<int>(text.size())), 32767);
+  EXPECT_EQ(import("\"" + text + "\"\r\n", "Ann"), 0);
+  ASSERT_EQ(asked.size(), 1u) << "the user is asked before the text is split";
+  const auto parts = memos();
+  ASSERT_EQ(parts.size(), 2u);
+  std::string joined;
+  for (const std::string& p : parts) {
+    EXPECT_LE(p.size(), 32767u);
+    EXPECT_TRUE(IsValidUtf8(p));
+    joined += p.substr(p.find("\r\n") + 2);
+  }
+  EXPECT_EQ(joined, text);
+}
+
 TEST_F(MemoSizes, CancelImportsNothingAndEmptyMemosAreSkipped) {
   answer = skarn::xferkit::kAnswerCancel;
   EXPECT_EQ(import("short\r\n\"" + longText() + "\"\r\n", nullptr), IMP_CANCELLED);
@@ -351,6 +376,25 @@ TEST_F(MemoSizes, CancelImportsNothingAndEmptyMemosAreSkipped) {
   answer = skarn::xferkit::kAnswerOk;
   EXPECT_EQ(import("first\r\n\"\"\r\nafter an empty one\r\n", nullptr), 0);
   EXPECT_EQ(memos(), (std::vector<std::string>{"first", "after an empty one"}));
+}
+
+// A row whose transferred fields are all empty makes no contact (the columns it has are not
+// transferred); the rows around it are imported and the one passed over is counted.
+TEST_F(Bridges, ARowWithNothingToTransferMakesNoContact) {
+  CString path =
+      writeFile("C:\\Import\\contacts.csv",
+                "M\xC3\xBCller,J\xC3\xBCrgen\r\n,,,,only a phone\r\n\xC3\x85str\xC3\xB6m,Sven\r\n");
+  CQvAddressTable target;
+  ImpError result;
+  CQvAddressImportFields importer(nullptr, kFormatCsv, nullptr, &path, &target, nullptr, kCategoryAll, 0,
+                                  nullptr, result);
+  ASSERT_EQ(prepare(importer), IMP_OK);
+  importer.GetEngine()->GetField(4)->m_skip = 1;  // phone 1 is not transferred
+  ASSERT_EQ(importer.WriteImportDataEx(importer.GetEngine(), kCharsetWindows, &target, nullptr, 0), 0);
+  EXPECT_EQ(target.GetRecordCount(), 2);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].first, static_cast<UINT>(IDS_IMPORT_EMPTY_SKIPPED));
+  EXPECT_NE(asked[0].second.find(": 1."), std::string::npos) << asked[0].second;
 }
 
 TEST_F(Bridges, TheClassicArchiveIsACopyOfTheTable) {

@@ -1,0 +1,178 @@
+#include "deskapp/tests/xdisplay/XDriver.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "platform/ui/Backend.h"
+
+// Last: the window system's headers define macros (None, Bool, Status ...).
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace deskapp_test {
+
+namespace {
+
+constexpr auto kDeliveryLimit = std::chrono::seconds(10);
+
+}  // namespace
+
+XDriver::XDriver() {
+  m_display = XOpenDisplay(nullptr);
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (m_display && !XTestQueryExtension(m_display, &event, &error, &major, &minor)) {
+    XCloseDisplay(m_display);
+    m_display = nullptr;
+  }
+}
+
+XDriver::~XDriver() {
+  if (m_display) XCloseDisplay(m_display);
+}
+
+bool XDriver::windowManagerRunning() {
+  Atom check = XInternAtom(m_display, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = XGetWindowProperty(m_display, DefaultRootWindow(m_display), check, 0, 1, False, XA_WINDOW,
+                                  &type, &format, &count, &after, &data) == Success &&
+               count == 1;
+  if (data) XFree(data);
+  return found;
+}
+
+unsigned long XDriver::nativeOf(HWND top) {
+  skarn::Backend* backend = skarn::Backend::active();
+  return backend ? static_cast<unsigned long>(backend->nativeWindow(top)) : 0;
+}
+
+std::optional<POINT> XDriver::pointOf(HWND hwnd, POINT inWindow) {
+  HWND top = GetAncestor(hwnd, GA_ROOT);
+  ::Window native = nativeOf(top);
+  XWindowAttributes attributes{};
+  if (!native || !XGetWindowAttributes(m_display, native, &attributes) || attributes.map_state != IsViewable)
+    return std::nullopt;
+  int x = 0, y = 0;
+  ::Window child = 0;
+  XTranslateCoordinates(m_display, native, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
+  RECT own{}, frame{};
+  GetWindowRect(hwnd, &own);
+  GetWindowRect(top, &frame);
+  return POINT{x + own.left - frame.left + inWindow.x, y + own.top - frame.top + inWindow.y};
+}
+
+std::optional<POINT> XDriver::centreOf(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  return pointOf(hwnd, POINT{(r.right - r.left) / 2, (r.bottom - r.top) / 2});
+}
+
+// The display's events reach SDL's own connection; the program takes them from SDL's queue.
+bool XDriver::delivered(uint32_t sdlEventType) {
+  XSync(m_display, False);
+  const auto end = std::chrono::steady_clock::now() + kDeliveryLimit;
+  while (std::chrono::steady_clock::now() < end) {
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, sdlEventType, sdlEventType) > 0) return true;
+    SDL_Delay(1);
+  }
+  SDL_Event pending[64];
+  int n = SDL_PeepEvents(pending, 64, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+  // What came instead, for the failure's reader.
+  std::fprintf(stderr, "XDriver: no SDL event %x arrived; SDL's queue holds %d:", sdlEventType, n);
+  for (int i = 0; i < n; ++i) std::fprintf(stderr, " %x", pending[i].type);
+  std::fprintf(stderr, "\n");
+  return false;
+}
+
+bool XDriver::moveTo(POINT screen) {
+  ::Window root = 0, child = 0;
+  int x = 0, y = 0, wx = 0, wy = 0;
+  unsigned mask = 0;
+  if (XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &x, &y, &wx, &wy, &mask) &&
+      x == screen.x && y == screen.y)
+    return true;  // there already: the display reports no motion
+  XTestFakeMotionEvent(m_display, -1, screen.x, screen.y, CurrentTime);
+  return delivered(SDL_MOUSEMOTION);
+}
+
+bool XDriver::click(POINT screen) {
+  if (!moveTo(screen)) return false;
+  XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+  return delivered(SDL_MOUSEBUTTONUP);
+}
+
+bool XDriver::chord(const std::vector<std::string>& keys) {
+  std::vector<KeyCode> codes;
+  for (const std::string& k : keys) {
+    KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(k.c_str()));
+    if (!code) return false;
+    codes.push_back(code);
+  }
+  for (KeyCode c : codes) XTestFakeKeyEvent(m_display, c, True, CurrentTime);
+  for (auto c = codes.rbegin(); c != codes.rend(); ++c) XTestFakeKeyEvent(m_display, *c, False, CurrentTime);
+  return delivered(SDL_KEYUP);
+}
+
+bool XDriver::type(const std::string& letters) {
+  for (char c : letters)
+    if (!chord({std::string(1, c)})) return false;
+  return true;
+}
+
+std::string XDriver::windowClass(HWND top) {
+  XClassHint hint{};
+  std::string out;
+  if (::Window native = nativeOf(top); native && XGetClassHint(m_display, native, &hint)) {
+    if (hint.res_class) out = hint.res_class;
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+  }
+  return out;
+}
+
+bool XDriver::framedByWindowManager(HWND top) {
+  ::Window native = nativeOf(top), root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!native || !XQueryTree(m_display, native, &root, &parent, &children, &count)) return false;
+  if (children) XFree(children);
+  return parent != root;
+}
+
+std::optional<SIZE> XDriver::minimumSize(HWND top) {
+  XSizeHints hints{};
+  long supplied = 0;
+  ::Window native = nativeOf(top);
+  if (!native || !XGetWMNormalHints(m_display, native, &hints, &supplied) || !(hints.flags & PMinSize))
+    return std::nullopt;
+  return SIZE{hints.min_width, hints.min_height};
+}
+
+void XDriver::requestSize(HWND top, int width, int height) {
+  if (::Window native = nativeOf(top))
+    XResizeWindow(m_display, native, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(m_display, False);
+}
+
+void XDriver::requestClose(HWND top) {
+  ::Window native = nativeOf(top);
+  if (!native) return;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = native;
+  e.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(m_display, native, False, NoEventMask, &e);
+  XSync(m_display, False);
+}
+
+}  // namespace deskapp_test

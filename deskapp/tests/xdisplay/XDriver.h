@@ -1,0 +1,56 @@
+// Real X input for tests on a (virtual) X display: XTest moves, clicks and keys aimed at our
+// windows where the display shows them, and what the window manager made of those windows. Each
+// input returns once the display has delivered it to this process, so the message loop can take it
+// at once; nothing waits for a fixed time.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/WinUser.h"
+
+struct _XDisplay;
+
+namespace deskapp_test {
+
+class XDriver {
+ public:
+  XDriver();
+  ~XDriver();
+  XDriver(const XDriver&) = delete;
+  XDriver& operator=(const XDriver&) = delete;
+
+  bool connected() const { return m_display != nullptr; }
+  // A window manager has announced itself on the screen (_NET_SUPPORTING_WM_CHECK).
+  bool windowManagerRunning();
+
+  // The point of the X screen that shows the centre of a window (or `inWindow`, in its window
+  // co-ordinates); none while its top-level window is not shown there.
+  std::optional<POINT> centreOf(HWND hwnd);
+  std::optional<POINT> pointOf(HWND hwnd, POINT inWindow);
+
+  bool moveTo(POINT screen);
+  bool click(POINT screen);
+  // Keys by their X names ("Control_L", "f", "Tab"): pressed in order, released in reverse.
+  bool chord(const std::vector<std::string>& keys);
+  bool type(const std::string& letters);
+
+  // The window manager's view of a top-level window.
+  std::string windowClass(HWND top);
+  bool framedByWindowManager(HWND top);
+  std::optional<SIZE> minimumSize(HWND top);
+  // Asks for a new size as a pager or a user's drag would (the window manager decides).
+  void requestSize(HWND top, int width, int height);
+  // The close a window manager sends when its close button is pressed.
+  void requestClose(HWND top);
+
+ private:
+  unsigned long nativeOf(HWND top);
+  bool delivered(uint32_t sdlEventType);
+
+  _XDisplay* m_display = nullptr;
+};
+
+}  // namespace deskapp_test

@@ -1,0 +1,63 @@
+// The classic tables' side of the modules' File > Import and File > Export. The import/export
+// library's dialogs work on the classic tables: an import fills a classic table made for it (with
+// the module's categories, "Unfiled" at index 0) and hands back the records it took; an export
+// writes a classic table made from the records given. The records travel as plain values, since
+// the classic and the module's table libraries cannot be seen from one source file. Every outcome
+// is shown: the number of records imported, every problem the reader found with its line, or why
+// nothing could be read or written.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "platform/mfc/MFC.h"
+
+// A category of the module's table (id 0: "Unfiled").
+struct TransferCategory {
+  int id = 0;
+  CString name;
+};
+
+// An address as the classic table holds it; the category is the module's id.
+struct TransferAddress {
+  CString last, first, title, company;
+  CString phones[5];
+  int phoneLabels[5] = {0, 1, 2, 3, 4};
+  int displayPhone = 1;
+  CString place[5];  // street, city, state, zip code, country
+  CString custom[4];
+  CString note;
+  bool isPrivate = false;
+  int category = 0;
+};
+
+struct TransferMemo {
+  CString text;
+  bool isPrivate = false;
+  int category = 0;
+};
+
+class CClassicTransfer {
+ public:
+  explicit CClassicTransfer(std::vector<TransferCategory> categories) : m_categories(std::move(categories)) {}
+
+  // File > Import: the file dialog, the field dialog and the outcome message. The records taken;
+  // none when the user cancelled or the file could not be read (the reason has been shown).
+  std::vector<TransferAddress> ImportAddresses(CWnd* parent);
+  std::vector<TransferMemo> ImportMemos(CWnd* parent);
+
+  // File > Export, first step: the file, its type and the range ("Currently selected records"
+  // offered when `selectionAvailable`). FALSE when the user cancelled or the file cannot be
+  // written (the reason has been shown).
+  BOOL ChooseExportFile(CWnd* parent, BOOL memos, BOOL selectionAvailable);
+  BOOL ExportsAll() const { return m_exportAll; }
+  // Second step: the field dialog, which writes the records and shows the outcome.
+  void ExportAddresses(CWnd* parent, const std::vector<TransferAddress>& records);
+  void ExportMemos(CWnd* parent, const std::vector<TransferMemo>& records);
+
+ private:
+  std::vector<TransferCategory> m_categories;
+  CString m_path;
+  int m_format = 0;
+  BOOL m_exportAll = TRUE;
+};

@@ -1,0 +1,19 @@
+// Resource ids both module libraries hold (each in its own table): the File menu's import and
+// export items and the titles of their file dialogs; and the library's own resource module.
+#pragma once
+
+#include "platform/base/Base.h"
+
+namespace skarn::modules {
+
+// The library's own module: its dialog templates and strings. The library joins the resource
+// chain when it is loaded and leaves it when it is freed.
+HINSTANCE ResourceModule();
+CString LoadModuleString(UINT id);
+
+}  // namespace skarn::modules
+
+constexpr UINT IDS_MODULE_MENU_IMPORT = 24180;
+constexpr UINT IDS_MODULE_MENU_EXPORT = 24181;
+constexpr UINT IDS_MODULE_IMPORT_TITLE = 24182;
+constexpr UINT IDS_MODULE_EXPORT_TITLE = 24183;

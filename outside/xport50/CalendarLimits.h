@@ -1,0 +1,31 @@
+// The bounds a calendar text keeps before libical reads it. libical's parser takes time that grows
+// with the square of a line's length and a fixed, large cost per component, so a file that is
+// small enough to read can still stop the reader for minutes. Files that real programs write stay
+// far inside these bounds; a text beyond one is refused as a whole with what it exceeds.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace skarn::xport {
+
+class CalendarLimits {
+ public:
+  // One property (its folded lines joined) and one of its parameters.
+  static constexpr size_t kMaxLineBytes = size_t(1) << 20;
+  static constexpr size_t kMaxParameterBytes = size_t(64) << 10;
+  // The sum of the squares of the lengths of all long lines: many long lines cost as one line of
+  // kMaxLineBytes does.
+  static constexpr size_t kLongLine = size_t(4) << 10;
+  static constexpr double kMaxLineWork = double(kMaxLineBytes) * double(kMaxLineBytes);
+  // Components (BEGIN lines) of the whole text, time zones, and components inside one event.
+  static constexpr size_t kMaxComponents = 100000;
+  static constexpr size_t kMaxTimeZones = 100;
+  static constexpr size_t kMaxComponentsInEvent = 100;
+
+  // Empty when the text keeps every bound; otherwise the message that says which it exceeds.
+  static std::string exceeded(std::string_view text);
+};
+
+}  // namespace skarn::xport
