@@ -28,7 +28,6 @@ struct Icon {
   int height = 0;
   std::vector<uint32_t> pixels;  // 0x00RRGGBB
   std::vector<uint8_t> opaque;
-  std::vector<uint8_t> alpha;  // the coverage of each pixel: edges blend into what is under them
   POINT hotSpot{0, 0};
   bool shared = false;
 };
@@ -68,7 +67,6 @@ std::shared_ptr<Icon> fromSurface(cairo_surface_t* s) {
       };
       icon->pixels.push_back((channel(16) << 16) | (channel(8) << 8) | channel(0));
       icon->opaque.push_back(a >= 128);
-      icon->alpha.push_back(static_cast<uint8_t>(a));
     }
   }
   return icon;
@@ -172,7 +170,6 @@ std::shared_ptr<Icon> fromSvg(const unsigned char* data, size_t size, int width,
   for (uint32_t v : picture->pixels) {
     icon->pixels.push_back(v & 0xFFFFFF);
     icon->opaque.push_back((v >> 24) >= 128);
-    icon->alpha.push_back(static_cast<uint8_t>(v >> 24));
   }
   icon->hotSpot = POINT{picture->hotX, picture->hotY};
   return icon;
@@ -300,12 +297,8 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON handle, int cx, int cy, UINT, HBRUS
     bool opaque = icon->opaque[i];
     if (mask && !image)
       v = opaque ? 0 : 0xFFFFFF;
-    else if (dc->monochrome() && (opaque || !mask))
-      v = dc->pixelFor(skarn::PixelBuffer::toColorRef(icon->pixels[i]));
-    else if (mask && image && icon->alpha[i] < 255)
-      v = skarn::PixelBuffer::blend(icon->pixels[i], v, icon->alpha[i]);
     else if (opaque || !mask)
-      v = icon->pixels[i];
+      v = dc->monochrome() ? dc->pixelFor(skarn::PixelBuffer::toColorRef(icon->pixels[i])) : icon->pixels[i];
   });
   return TRUE;
 }

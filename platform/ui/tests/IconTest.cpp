@@ -32,9 +32,9 @@ const skarn::res::Resource kResources[] = {
     skarn::res::resource(skarn::res::type::cursor, 1003, kCornerPng),
     skarn::res::Resource{RT_GROUP_CURSOR, 1004, kNotPng, sizeof kNotPng},
     skarn::res::resource(skarn::res::type::icon, 1005, kCornerPng),
-    skarn::res::Resource{RT_BITMAP, 2001, kQuarterSvg, sizeof kQuarterSvg - 1},
-    skarn::res::Resource{RT_GROUP_CURSOR, 2002, kQuarterSvg, sizeof kQuarterSvg - 1},
-    skarn::res::Resource{RT_BITMAP, 2003, kBrokenSvg, sizeof kBrokenSvg - 1},
+    skarn::res::Resource{skarn::res::type::bitmap, 2001, kQuarterSvg, sizeof kQuarterSvg - 1},
+    skarn::res::Resource{skarn::res::type::groupCursor, 2002, kQuarterSvg, sizeof kQuarterSvg - 1},
+    skarn::res::Resource{skarn::res::type::bitmap, 2003, kBrokenSvg, sizeof kBrokenSvg - 1},
 };
 const skarn::res::Table kTable{{}, kResources};
 SKARN_RESOURCES(kTable)
