@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/support/BenchSupport.h"
+#include "outside/tuvoui/Profile.h"
 
 // Last: the window system's headers define macros (None, Bool, Status ...).
 #include <X11/Xlib.h>
@@ -140,6 +141,7 @@ void BM_DesktopIdleProcessorUse(benchmark::State& state) {
   ::setenv("SKARN_DISPLAY", "sdl", 1);
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   ::setenv("USER", "Ann", 1);
+  TUIWriteProfileInt("Alarms", "Startup", 0);  // the desktop alone, without the alarm application
   const int quiet = ::open("/dev/null", O_WRONLY);
   const pid_t desktop = Spawn({kProgram}, quiet);
   ::close(quiet);

@@ -16,6 +16,7 @@
 #include "bench/support/BenchSupport.h"
 #include "outside/tabula50/Tabula50.h"
 #include "outside/tabula50/TabulaGlue.h"
+#include "outside/tuvoui/Profile.h"
 
 namespace fs = std::filesystem;
 
@@ -98,6 +99,9 @@ void BM_DesktopStartToFirstPaint(benchmark::State& state) {
   ::setenv("SKARN_DISPLAY", "headless", 1);
   ::setenv("USER", "Ann", 1);
   const fs::path picture = home.path() / "main-window.png";
+  // The desktop alone: with alarms on, the Date Book would start the alarm application, which
+  // outlives the run and keeps its output open.
+  TUIWriteProfileInt("Alarms", "Startup", 0);
 
   // The first start sets the desktop up and writes the user's (empty) data files.
   Run first = RunDeskApp(picture);

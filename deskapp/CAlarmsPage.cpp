@@ -166,16 +166,16 @@ void CAlarmsPage::UpdateProfile() {
     ZOVWriteProfileString(kSection, "SoundFile", m_strSoundFile);
 }
 
-// The alarm application's shortcut in the Startup folder; nothing without the program.
-void CAlarmsPage::CreateShortcut() {
+BOOL CAlarmsPage::CreateShortcut() {
   const CString desktopPath = ZOVGetProfileString("Core", "DesktopPath", "");
   const CString appName = ZOVGetProfileString(kSection, "AppName", "");
-  if (desktopPath.IsEmpty() || appName.IsEmpty()) return;
+  if (desktopPath.IsEmpty() || appName.IsEmpty()) return FALSE;
   const CString target = desktopPath + "\\" + appName;
-  if (!FileExists(target)) return;
+  if (!FileExists(target)) return FALSE;
   const CString path = ShortcutPath();
-  if (path.IsEmpty()) return;
+  if (path.IsEmpty()) return FALSE;
   const HRESULT init = ::CoInitialize(nullptr);
+  BOOL saved = FALSE;
   IShellLinkA* link = nullptr;
   if (SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IShellLinkA),
                                    reinterpret_cast<void**>(&link)))) {
@@ -183,10 +183,11 @@ void CAlarmsPage::CreateShortcut() {
     link->SetDescription(kShortcutName);
     IPersistFile* file = nullptr;
     if (SUCCEEDED(link->QueryInterface(__uuidof(IPersistFile), reinterpret_cast<void**>(&file)))) {
-      file->Save(skarn::com::Utf8ToUtf16(path.GetString()).c_str(), TRUE);
+      saved = SUCCEEDED(file->Save(skarn::com::Utf8ToUtf16(path.GetString()).c_str(), TRUE));
       file->Release();
     }
     link->Release();
   }
   if (SUCCEEDED(init)) ::CoUninitialize();
+  return saved;
 }

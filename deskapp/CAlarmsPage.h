@@ -25,6 +25,9 @@ class CAlarmsPage : public CPropertyPage {
   static CString FindStandardSound();
   // "<Startup folder>\Alarm Manager.LNK".
   static CString ShortcutPath();
+  // The alarm application's shortcut in the Startup folder, which the session starts at login
+  // ("Core" "DesktopPath" and "Alarms" "AppName"). FALSE (nothing written) without the program.
+  static BOOL CreateShortcut();
 
   BOOL OnKillActive() override;
   // Writes what changed to the profile and makes or removes the start-up shortcut; only after
@@ -41,7 +44,6 @@ class CAlarmsPage : public CPropertyPage {
  private:
   void TakeValues();
   void SetPlayImage();
-  static void CreateShortcut();
 
   int m_nRadio = ALARMS_DISABLED;
   int m_nInitialRadio = ALARMS_DISABLED;

@@ -8,6 +8,9 @@ class CCloseArchiveDlg : public CBaseDialog {
   DECLARE_DYNAMIC(CCloseArchiveDlg)
 
  public:
+  static constexpr int kSwitchUsers = 0;
+  static constexpr int kSwitchComponents = 1;
+
   CCloseArchiveDlg(CWnd* parent, int mode);
 
  protected:

@@ -3,6 +3,7 @@
 #include "deskapp/CComponentManager.h"
 #include "deskapp/DeskAppResource.h"
 #include "outside/tuvoui/CTuvoUICompDoc.h"
+#include "outside/tabula/Result.h"
 #include "outside/tuvoui/CTuvoUICompView.h"
 #include "sharekit/HostMessages.h"
 
@@ -186,6 +187,27 @@ BOOL CComponentDLL::LoadData(CUserMgr* users, CUser* user, int) {
   if (auto* document = dynamic_cast<CTuvoUICompDoc*>(m_pDocument)) document->m_pUser = user;
   // A module's document opens a missing file as a new, empty one (a new user's data).
   return m_pDocument->OnOpenDocument(path);
+}
+
+// The file is left as it is (the document saves nothing over it). What can bring the data back:
+// the copy the synchronisation keeps beside the file (the name with ".bak"), else a copy of the
+// user's own; records archived before lie apart, in the archive files.
+CString CComponentDLL::DescribeUnreadableData() {
+  auto* document = dynamic_cast<CTuvoUICompDoc*>(m_pDocument);
+  if (!document || document->m_nOpenFailure == 0) return CString();
+  const CString& file = document->m_strDataFilePath;
+  CString why = file + ": " + skarn::tabula::describeFileResult(document->m_nOpenFailure);
+  CString text, kept, restore, archives;
+  AfxFormatString2(text, IDS_DATA_UNREADABLE, GetShortName(), why);
+  AfxLoadString(IDS_DATA_UNREADABLE_KEPT, kept);
+  const int dot = file.ReverseFind('.');
+  const CString backup = (dot > file.ReverseFind('\\') ? file.Left(dot) : file) + ".bak";
+  if (::GetFileAttributes(backup) != INVALID_FILE_ATTRIBUTES)
+    AfxFormatString1(restore, IDS_DATA_RESTORE_BACKUP, backup);
+  else
+    AfxLoadString(IDS_DATA_RESTORE_OWN_COPY, restore);
+  AfxLoadString(IDS_DATA_RESTORE_ARCHIVES, archives);
+  return text + "\n" + kept + "\n\n" + restore + " " + archives;
 }
 
 BOOL CComponentDLL::SaveData(CUserMgr* users, CUser* user) {

@@ -39,6 +39,9 @@ class CComponent : public CObject {
   virtual BOOL SaveData(CUserMgr* users, CUser* user);
   virtual BOOL SendDataPath(CUserMgr* users, CUser* user);
   virtual BOOL InitialDisplay() { return TRUE; }
+  // After a failed LoadData: when the data file is there but could not be read (damaged), the
+  // message that says which file, why, that it is kept, and how to get the data back; else empty.
+  virtual CString DescribeUnreadableData() { return CString(); }
   // The program an external-program component starts (FALSE for the other kinds).
   virtual BOOL GetProgramPath(CString* out) {
     (void)out;
@@ -85,6 +88,7 @@ class CComponentDLL : public CComponent {
   BOOL SaveData(CUserMgr* users, CUser* user) override;
   BOOL SendDataPath(CUserMgr* users, CUser* user) override;
   BOOL InitialDisplay() override;
+  CString DescribeUnreadableData() override;
   virtual BOOL LoadPropertyPage(CPropertyPage** out);
   virtual int GetBitmapResource();
 

@@ -24,6 +24,9 @@ class CComponentBar : public CDialogBar {
   // Makes the button of the component at that position of the manager's list the current one.
   BOOL SelectComponentButton(CComponent* component);
   CTuvoUIToolbar& GetToolbar() { return m_toolbar; }
+  // The width the frame's layout gives the bar.
+  int GetWidth() const { return m_sizeDefault.cx; }
+  void SetWidth(int width) { m_sizeDefault.cx = width; }
   // The help id at a client point: 0x10000 + the command of the button there, else the bar's.
   LRESULT HelpHitTest(CPoint point);
 

@@ -1,5 +1,6 @@
 #include "deskapp/CComponentManager.h"
 
+#include "deskapp/CComponentExt.h"
 #include "deskapp/DeskAppResource.h"
 #include "sharekit/CRegistryHelper.h"
 #include "sharekit/HostMessages.h"
@@ -201,12 +202,22 @@ BOOL CComponentManager::GetDataFolder(DWORD creator, CUserMgr* users, CUser* use
   return TRUE;
 }
 
-BOOL CComponentManager::CheckAllDataFiles(int repair, CString* report) {
+BOOL CComponentManager::CheckAllDataFiles(int repair, CString* report,
+                                          const std::function<void(CComponentExt*)>& bringUp) {
   BOOL result = TRUE;
   int count = 0;
   for (CComponent* component : m_modules) {
     CString message;
     if (static_cast<CComponentDLL*>(component)->CheckDataFile(repair, &count, &message)) continue;
+    *report += message + "\n";
+    result = FALSE;
+  }
+  for (CComponent* component : m_extensions) {
+    auto* extension = static_cast<CComponentExt*>(component);
+    if (bringUp) bringUp(extension);
+    int extensionCount = 0;
+    CString message;
+    if (extension->CheckDataFile(repair, &extensionCount, &message)) continue;
     *report += message + "\n";
     result = FALSE;
   }

@@ -90,7 +90,10 @@ class CComponentManager {
   void BroadcastHint(LPARAM hint, CObject* object);
   // "<data root><user folder>\<directory>" of the module (else extension) with that creator.
   BOOL GetDataFolder(DWORD creator, CUserMgr* users, CUser* user, CString* out) const;
-  BOOL CheckAllDataFiles(int repair, CString* report);
+  // Every module's data file, then every extension's, each brought up first (`bringUp`, when
+  // given) with the current user's data.
+  BOOL CheckAllDataFiles(int repair, CString* report,
+                         const std::function<void(CComponentExt*)>& bringUp = {});
   // Deletes every component (each unloads its library), empties every list.
   void RemoveAll();
 

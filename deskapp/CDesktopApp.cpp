@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "deskapp/AddinInterfaces.h"
 #include "deskapp/CDesktopApplication.h"
+#include "deskapp/CFirstUseSetup.h"
 #include "deskapp/CNewUserDlg.h"
 #include "deskapp/CTuvoDropTargetObj.h"
 #include "deskapp/DeskAppResource.h"
@@ -14,11 +16,13 @@
 #include "deskapp/DesktopLibraries.h"
 #include "outside/tuvocmn/LanguageLibrary.h"
 #include "outside/tuvoui/CBmpCtrl.h"
+#include "outside/tuvoui/CUserMgmtDlg.h"
 #include "outside/tuvoui/FileFunctions.h"
 #include "outside/tuvoui/PasswordPrompt.h"
 #include "outside/tuvoui/Profile.h"
 #include "outside/tuvoui/ThemeFunctions.h"
 #include "deskapp/DesktopThemes.h"
+#include "deskapp/TuvoDesktopTypeLibrary.h"
 #include "outside/tuvoutility/ProfileReaders.h"
 #include "sharekit/HostMessages.h"
 
@@ -81,7 +85,7 @@ BOOL CDesktopApp::InitInstance() {
   // 1-2: the registration switch and the program's place in the settings.
   m_switches = CDesktopCommandLine::ReadSwitches(commandLine);
   if (TUIGetProfileString("Core", "Path", "").IsEmpty()) DesktopLibraries::InstallSyncManager();
-  SeedProgramLocation();
+  CFirstUseSetup::SeedProgramLocation();
   if (m_switches.registration) {
     DesktopLibraries::RegisterDesktopConduits();
     DesktopLibraries::RunInstallAide();
@@ -107,9 +111,8 @@ BOOL CDesktopApp::InitInstance() {
     return FALSE;
   }
   m_bOleStarted = TRUE;
+  if (HandleServerRequest(commandLine)) return Refuse(StartResult::serverRegistration);
   RegisterTuvoDesktopLib();
-  if (CDesktopCommandLine::FindServerRequest(commandLine) != CDesktopCommandLine::ServerRequest::none)
-    return Refuse(StartResult::serverRegistration);
   CBmpCtrl::RegisterWndClass();
   SetRegistryKey("Dornwell");
   m_strSavedAppName = m_pszAppName ? m_pszAppName : "";
@@ -117,6 +120,7 @@ BOOL CDesktopApp::InitInstance() {
   m_pszAppName = CopyOf(m_strProductTitle);
   m_bAppNameReplaced = TRUE;
   m_options.LoadAppWideOptions();
+  if (IsSyncManagerStartedWithDesktop()) StartSyncManager();
   // 19-23: the main frame, the themes, the splash, the menu locators.
   if (!CreateMainFrame()) return Refuse(StartResult::frameFailed);
   m_bThemesStarted = DesktopThemes::ApplyFromProfile();
@@ -146,13 +150,26 @@ BOOL CDesktopApp::InitInstance() {
   CInstanceMarker::ForwardCommandLine(m_pMainFrame->m_hWnd, commandLine);
   if (m_hLanguage) AfxSetResourceHandle(m_hLanguage);
   m_pMainFrame->ArmAutoSave();
-  if (CDesktopApplication* application = m_pMainFrame->GetDesktopApplicationObject())
-    application->GetDropTargetObject()->SetAcceptedExtensions(m_components.GetExtensionFileTypes());
+  m_pMainFrame->SetLaunchTimeWindow(m_switches.launchTimeWnd);
   m_pMainFrame->SetStartupComplete();
   m_pMainFrame->PostMessage(WM_DESKTOP_PROCESS_PENDING_FILES);
   m_pMainFrame->PostMessage(WM_DESKTOP_STARTUP_DONE);
   m_bStartupComplete = TRUE;
   m_startResult = StartResult::running;
+  return TRUE;
+}
+
+// "/RegServer" writes, "/UnregServer" removes the object model's and the add-in interfaces' type
+// libraries; either ends the start.
+BOOL CDesktopApp::HandleServerRequest(const char* commandLine) {
+  const auto request = CDesktopCommandLine::FindServerRequest(commandLine);
+  if (request == CDesktopCommandLine::ServerRequest::none) return FALSE;
+  for (const skarn::com::TypeLibDesc* lib : {&TuvoDesktopLib(), &AddinInterfacesLib()}) {
+    if (request == CDesktopCommandLine::ServerRequest::registerServer)
+      RegisterLibraryOfProgram(*lib);
+    else
+      UnregisterLibraryOfProgram(*lib);
+  }
   return TRUE;
 }
 
@@ -167,21 +184,6 @@ BOOL CDesktopApp::LoadLanguageLibrary() {
   return TRUE;
 }
 
-// "Core" "DesktopPath" and "DesktopExe": where the running program is, unless already set.
-BOOL CDesktopApp::SeedProgramLocation() {
-  char module[MAX_PATH] = {};
-  if (!::GetModuleFileName(nullptr, module, sizeof module)) return FALSE;
-  CString path = module;
-  int slash = path.ReverseFind('\\');
-  const CString folder = slash >= 0 ? path.Left(slash) : CString();
-  const CString file = slash >= 0 ? path.Mid(slash + 1) : path;
-  if (TUIGetProfileString("Core", "DesktopPath", "").IsEmpty())
-    TUIWriteProfileString("Core", "DesktopPath", folder);
-  if (TUIGetProfileString("Core", "DesktopExe", "").IsEmpty())
-    TUIWriteProfileString("Core", "DesktopExe", file);
-  return TRUE;
-}
-
 // The synchronisation manager runs when its window answers the ping and reports a run.
 BOOL CDesktopApp::IsSyncRunning() {
   HWND manager = ::FindWindow(SYNC_MANAGER_WINDOW_CLASS, nullptr);
@@ -192,6 +194,30 @@ BOOL CDesktopApp::IsSyncRunning() {
   if (ping != WM_SYNCMGR_REQUEST) return FALSE;
   ::SendMessageTimeout(manager, WM_SYNCMGR_REQUEST, SYNCMGR_QUERY_RUNNING, 0, SMTO_ABORTIFHUNG, 5000, &query);
   return static_cast<LRESULT>(query) == -1;
+}
+
+// "Quindle Manager" "Activity" 1: the synchronisation manager runs with the desktop.
+BOOL CDesktopApp::IsSyncManagerStartedWithDesktop() {
+  return TUIGetProfileInt("Quindle Manager", "Activity", 0) == 1;
+}
+
+// The synchronisation manager ("Core" "QuindlePath") unless it runs; start-up waits until it is
+// idle, at most ten seconds. A failure is not reported.
+void CDesktopApp::StartSyncManager() {
+  constexpr DWORD kIdleWaitMs = 10000;
+  if (::FindWindow(SYNC_MANAGER_WINDOW_CLASS, nullptr)) return;
+  const CString program = TUIGetProfileString("Core", "QuindlePath", "");
+  if (program.IsEmpty()) return;
+  CWaitCursor wait;
+  STARTUPINFO startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcess(program, nullptr, nullptr, nullptr, TRUE, NORMAL_PRIORITY_CLASS, nullptr, nullptr,
+                       &startup, &process))
+    return;
+  ::WaitForInputIdle(process.hProcess, kIdleWaitMs);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
 }
 
 // A second start: the first instance's window comes to the front and takes this command line.
@@ -230,7 +256,14 @@ BOOL CDesktopApp::ChooseUserAndLoad() {
   };
   if (!m_users.ChooseUserAtStart(&chosen, askNewUser)) {
     DestroySplash();
-    AfxMessageBox(IDS_INVALID_CONFIGURATION, MB_OK | MB_ICONSTOP);
+    // A damaged user list is named with the line at fault; it is left as it is.
+    const CString problem = m_users.GetUserManager().GetProblem();
+    CString text;
+    if (problem.IsEmpty())
+      AfxLoadString(IDS_INVALID_CONFIGURATION, text);
+    else
+      AfxFormatString1(text, IDS_USER_LIST_DAMAGED, problem);
+    AfxMessageBox(text, MB_OK | MB_ICONSTOP);
     return FALSE;
   }
   const CString userName = chosen ? chosen->GetName() : m_users.GetDefaultUserName();
@@ -251,13 +284,25 @@ BOOL CDesktopApp::ActivateStartupComponent(CUser* chosen) {
     AfxMessageBox(IDS_INVALID_CONFIGURATION, MB_OK | MB_ICONSTOP);
     return FALSE;
   }
-  CUser* user = m_users.GetCurrentUser();
-  if (m_options.IsPasswordRequired() && user && user->HasPassword() &&
-      !PromptForPassword(m_pSplash ? static_cast<CWnd*>(m_pSplash.get()) : m_pMainFrame, 0, user))
-    return Refuse(StartResult::cancelled);
+  if (!AskStartPassword()) return Refuse(StartResult::cancelled);
   m_pMainFrame->ActivateComponent(preferred ? preferred : fallback);
   PlaceMainWindow();
   return TRUE;
+}
+
+// A user whose options ask for the password must give it; otherwise the user list is offered and
+// the picked user is opened (asked again when it has a password too). FALSE when the list was
+// cancelled.
+BOOL CDesktopApp::AskStartPassword() {
+  for (;;) {
+    CUser* user = m_users.GetCurrentUser();
+    if (!m_options.IsPasswordRequired() || !user || !user->HasPassword()) return TRUE;
+    if (PromptForPassword(m_pSplash ? static_cast<CWnd*>(m_pSplash.get()) : m_pMainFrame, 0, user))
+      return TRUE;
+    CUserMgmtDlg picker;
+    picker.m_strUserName = user->GetName();
+    if (picker.DoModal() != IDOK || !m_users.SelectUserByName(picker.m_strUserName, FALSE)) return FALSE;
+  }
 }
 
 // The stored placement, else the desktop inset by 5 pixels at the top left and 40 pixels smaller.
@@ -303,6 +348,9 @@ void CDesktopApp::DestroySplash() {
 
 // Undoes what the start-up did, and only that: a start that ended early has less to undo.
 int CDesktopApp::ExitInstance() {
+  if (!m_bSecondInstance && m_startResult != StartResult::notStarted && IsSyncManagerStartedWithDesktop())
+    if (HWND manager = ::FindWindow(SYNC_MANAGER_WINDOW_CLASS, nullptr))
+      ::SendMessage(manager, WM_SYNCMGR_REQUEST, SYNCMGR_DESKTOP_EXITING, 0);
   if (m_bAppNameReplaced) {
     std::free(const_cast<char*>(m_pszAppName));
     m_pszAppName = CopyOf(m_strSavedAppName);

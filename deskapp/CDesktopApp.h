@@ -49,6 +49,8 @@ class CDesktopApp : public CWinApp {
   BOOL IsStartupComplete() const { return m_bStartupComplete; }
   // The synchronisation manager's window answers and reports a run.
   static BOOL IsSyncRunning();
+  static BOOL IsSyncManagerStartedWithDesktop();
+  static void StartSyncManager();
   BOOL IsSecondInstance() const { return m_bSecondInstance; }
   StartResult GetStartResult() const { return m_startResult; }
   // The creator of the active component, 0 without one.
@@ -65,11 +67,12 @@ class CDesktopApp : public CWinApp {
 
  private:
   BOOL LoadLanguageLibrary();
-  BOOL SeedProgramLocation();
+  BOOL HandleServerRequest(const char* commandLine);
   BOOL HandOverToFirstInstance();
   BOOL CreateMainFrame();
   BOOL ChooseUserAndLoad();
   BOOL ActivateStartupComponent(CUser* chosen);
+  BOOL AskStartPassword();
   void PlaceMainWindow();
   void RestoreComponentBarLayout();
   void DestroySplash();

@@ -44,10 +44,10 @@ BOOL CDesktopUsers::ChooseUserAtStart(CUser** out, const NewUserPrompt& askNewUs
   return FALSE;
 }
 
-void CDesktopUsers::BindOptions(CUser* user) {
+void CDesktopUsers::BindOptions(CTuvoDesktopOptions& options, CUser* user) {
   try {
-    m_options.SetUser(user);
-    m_options.LoadOptions();
+    options.SetUser(user);
+    options.LoadOptions();
   } catch (CArchiveException* e) {  // a damaged per-user file: go on with what was read
     e->Delete();
   }
@@ -63,7 +63,7 @@ BOOL CDesktopUsers::SwitchUser(CUser* user, BOOL saveFirst) {
   NotifyChanged();
   m_components.BroadcastHint(DESKTOP_HINT_USER_CHANGED, &names);
   BOOL loaded = ReloadAll();
-  BindOptions(user);
+  BindOptions(m_options, user);
   if (saveFirst) TUIWriteProfileString(kPreferences, "DesktopUser", user->GetName());
   if (CDesktopApplication* application = CDesktopApplication::GetCurrent())
     application->RaiseUserChange(names[0], names[1]);
@@ -153,6 +153,15 @@ BOOL CDesktopUsers::ReloadComponent(CComponent* component) {
   return component->InitialDisplay();
 }
 
+// A module whose data file is damaged goes on without its data (it saves nothing over the file)
+// while the others load: one damaged file does not stop the desktop. The user is told.
+BOOL CDesktopUsers::ReportUnreadableData(CComponent* component) {
+  const CString text = component->DescribeUnreadableData();
+  if (text.IsEmpty()) return FALSE;
+  if (CComponentHost* host = m_components.GetHost()) host->ReportError(text);
+  return TRUE;
+}
+
 BOOL CDesktopUsers::ReloadAll() {
   if (!m_pCurrentUser) return FALSE;
   BOOL loaded = TRUE;
@@ -162,7 +171,7 @@ BOOL CDesktopUsers::ReloadAll() {
     m_loadedFor.erase(component);
     if (component->LoadData(&m_users, m_pCurrentUser, 1))
       m_loadedFor.emplace(component, *m_pCurrentUser);
-    else
+    else if (!ReportUnreadableData(component))
       loaded = FALSE;
   }
   for (UINT priority = 0; priority <= MODULE_DEFAULT_PRIORITY; ++priority)

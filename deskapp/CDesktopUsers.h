@@ -64,7 +64,8 @@ class CDesktopUsers {
   // (every module is still tried).
   BOOL SaveAll();
   // Loads every module's data for the current user, then shows it (priority 0 first, then 1, 2).
-  // FALSE when a module did not load.
+  // FALSE when a module did not load; a module whose data file is damaged is reported and goes on
+  // without its data (saving nothing over the file), which is no failure.
   BOOL ReloadAll();
   // Extensions of load time 2, and those brought up before, load the current user's data again.
   BOOL ReloadExtensions();
@@ -76,8 +77,13 @@ class CDesktopUsers {
   // The user whose data a component holds, null when none was loaded.
   const CUser* GetLoadedUser(CComponent* component) const;
 
+  // Binds the option set to the user and loads it. A damaged per-user file leaves what could be
+  // read (no password flag: none required) rather than stopping the caller.
+  static void BindOptions(CTuvoDesktopOptions& options, CUser* user);
+
  private:
-  void BindOptions(CUser* user);
+  // Reports a module's damaged data file to the host; FALSE when the load failed otherwise.
+  BOOL ReportUnreadableData(CComponent* component);
   // The module documents point at the user object the list now holds.
   void PointDocumentsAt(CUser* user);
 

@@ -1,20 +1,52 @@
 #include "deskapp/CFirstUseSetup.h"
 
 #include <cstdlib>
+#include <string>
+
+#include "deskapp/CAlarmsPage.h"
 
 #include "outside/tuvoui/CUserMgr.h"
 #include "outside/tuvoui/Profile.h"
 #include "outside/tuvoutility/ProfileReaders.h"
 #include "outside/userstore/UserStore.h"
+#include "platform/com/Activation.h"
 #include "sharekit/CRegistryHelper.h"
 #include "sharekit/HostMessages.h"
 
 namespace {
 
 constexpr const char* kModuleKeyPrefix = "UiModule";
+constexpr const char* kAlarms = "Alarms";
+// The alarm application's class, registered as a local server by its "/RegServer".
+constexpr const char* kAlarmApplicationServer =
+    "CLSID\\{72440244-25C1-11D4-80D7-00C04FA03755}\\LocalServer32";
+constexpr const char* kAlarmServiceLibrary = "AlertSvc.dll";
+constexpr const char* kDateAlarmSourceLibrary = "DateAlarmSource.dll";
+constexpr DWORD kRegistrationWaitMs = 30000;
+// "Alarms" "Startup": the alarm application runs always, started at login.
+constexpr int kAlarmsAlwaysAvailable = 2;
 
 void Note(CString* report, const CString& text) {
   if (report) *report += text + "\n";
+}
+
+// The running program's folder and file name.
+BOOL ProgramLocation(CString* folder, CString* file) {
+  char module[MAX_PATH] = {};
+  if (!::GetModuleFileName(nullptr, module, sizeof module)) return FALSE;
+  const CString path = module;
+  const int slash = path.ReverseFind('\\');
+  *folder = slash >= 0 ? path.Left(slash) : CString();
+  *file = slash >= 0 ? path.Mid(slash + 1) : path;
+  return TRUE;
+}
+
+BOOL IsAlarmApplicationRegistered() {
+  HKEY key = nullptr;
+  if (::RegOpenKeyEx(HKEY_CLASSES_ROOT, kAlarmApplicationServer, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return FALSE;
+  ::RegCloseKey(key);
+  return TRUE;
 }
 
 }  // namespace
@@ -57,7 +89,11 @@ BOOL CFirstUseSetup::HasModuleRegistrations() {
   return found;
 }
 
-BOOL CFirstUseSetup::IsNeeded() {
+BOOL CFirstUseSetup::IsNeeded(unsigned parts) {
+  if ((parts & alarms) &&
+      (TUIGetProfileString(kAlarms, "AppName", "").IsEmpty() || !IsAlarmApplicationRegistered()))
+    return TRUE;
+  if (!(parts & desktop)) return FALSE;
   CString dataPath = TUIGetProfileString("Core", "Path", "");
   if (dataPath.IsEmpty() || ::GetFileAttributes(dataPath) == INVALID_FILE_ATTRIBUTES ||
       !HasModuleRegistrations())
@@ -143,7 +179,24 @@ BOOL CFirstUseSetup::MakeFolder(const CString& folder) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-BOOL CFirstUseSetup::Run(CString* report) {
+BOOL CFirstUseSetup::SeedProgramLocation() {
+  CString folder, file;
+  if (!ProgramLocation(&folder, &file)) return FALSE;
+  if (TUIGetProfileString("Core", "DesktopPath", "").IsEmpty())
+    TUIWriteProfileString("Core", "DesktopPath", folder);
+  if (TUIGetProfileString("Core", "DesktopExe", "").IsEmpty())
+    TUIWriteProfileString("Core", "DesktopExe", file);
+  return TRUE;
+}
+
+BOOL CFirstUseSetup::Run(CString* report, unsigned parts) {
+  BOOL done = TRUE;
+  if (parts & desktop) done = SetUpDesktop(report);
+  if ((parts & alarms) && IsNeeded(alarms)) done = SetUpAlarms(report) && done;
+  return done;
+}
+
+BOOL CFirstUseSetup::SetUpDesktop(CString* report) {
   // The user list first: writing it makes the data root that the data folder lies in.
   BOOL done = AddFirstUser(report);
   if (TUIGetProfileString("Core", "Path", "").IsEmpty() &&
@@ -158,4 +211,72 @@ BOOL CFirstUseSetup::Run(CString* report) {
   }
   if (!HasModuleRegistrations()) done = RegisterModules(report) && done;
   return done;
+}
+
+// ---- Alarms ------------------------------------------------------------------------------------------
+
+// Runs "AlertApp.exe /RegServer" (installed beside the desktop) and waits for it.
+BOOL CFirstUseSetup::RegisterAlarmApplication(CString* report) {
+  std::string commandLine = std::string("\"") + kAlarmApplication + "\" /RegServer";
+  STARTUPINFO startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcess(nullptr, commandLine.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
+                       nullptr, &startup, &process)) {
+    Note(report, CString("the alarm application ") + kAlarmApplication + " cannot be started");
+    return FALSE;
+  }
+  ::CloseHandle(process.hThread);
+  DWORD exitCode = 1;
+  if (::WaitForSingleObject(process.hProcess, kRegistrationWaitMs) == WAIT_OBJECT_0)
+    ::GetExitCodeProcess(process.hProcess, &exitCode);
+  ::CloseHandle(process.hProcess);
+  if (exitCode != 0 || !IsAlarmApplicationRegistered()) {
+    Note(report, "the alarm application could not be registered");
+    return FALSE;
+  }
+  Note(report, CString("registered ") + kAlarmApplication);
+  return TRUE;
+}
+
+// Registers the classes of an in-process server installed beside the program.
+BOOL CFirstUseSetup::RegisterLibrary(const char* library, CString* report) {
+  HMODULE module = ::LoadLibrary(library);
+  auto registerServer =
+      module ? reinterpret_cast<HRESULT (*)()>(::GetProcAddress(module, "DllRegisterServer")) : nullptr;
+  const BOOL registered = registerServer && SUCCEEDED(registerServer());
+  if (module) ::FreeLibrary(module);
+  Note(report, registered ? CString("registered ") + library : CString(library) + " could not be registered");
+  return registered;
+}
+
+// The alarm application's list of alarm sources it loads itself: the Date Book's source for the
+// closed desktop. A list that is there stays as it is.
+void CFirstUseSetup::ListClosedDesktopSource() {
+  if (TUIGetProfileInt(kAlarms, "AlarmComponentCount", 0) > 0) return;
+  TUIWriteProfileInt("AlarmComponent0", "ComponentID", kClosedDesktopAlarmSource);
+  TUIWriteProfileString("AlarmComponent0", "Name", "Date Book alarms");
+  TUIWriteProfileString("AlarmComponent0", "Clsid_Addin", "DateAlarmSource.Addin");
+  TUIWriteProfileString("AlarmComponent0", "Clsid_Notification", "DateAlarmSource.Notify");
+  TUIWriteProfileInt(kAlarms, "AlarmComponentCount", 1);
+}
+
+BOOL CFirstUseSetup::SetUpAlarms(CString* report) {
+  SeedProgramLocation();
+  const HRESULT com = ::CoInitialize(nullptr);
+  BOOL done = RegisterLibrary(kAlarmServiceLibrary, report);
+  done = RegisterLibrary(kDateAlarmSourceLibrary, report) && done;
+  if (SUCCEEDED(com)) ::CoUninitialize();
+  done = RegisterAlarmApplication(report) && done;
+  if (!done) return FALSE;
+  ListClosedDesktopSource();
+  TUIWriteProfileString(kAlarms, "AppName", kAlarmApplication);
+  // Alarms ring whether the desktop is open or not, as the Options' "Always available" does.
+  if (TUIGetProfileInt(kAlarms, "Startup", -1) == -1) {
+    TUIWriteProfileInt(kAlarms, "Startup", kAlarmsAlwaysAvailable);
+    if (!CAlarmsPage::CreateShortcut())
+      Note(report, "the alarm application's start at login could not be set");
+  }
+  Note(report, "alarms set up");
+  return TRUE;
 }

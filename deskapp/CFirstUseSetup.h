@@ -1,7 +1,10 @@
 // What an installer writes before the desktop's first start, written on first use instead: the
 // data folder setting ("Core" "Path"), a registration ("UiModule<n>" under the desktop
 // configuration key) for each module library that is installed beside the program, and the first
-// user, named after the login.
+// user, named after the login. The program also sets the alarms up (Parts::alarms): the classes of
+// the alarm application, the alarm service and the Date Book's alarm source for the closed desktop
+// (source 65 of the alarm application's list), "Alarms" "AppName", and alarms always available
+// with the alarm application started at login.
 //
 // A module library counts as installed when it loads and exports InitDLL. The registrations name
 // the desktop's own modules first; when none is installed, the small module of the test support
@@ -23,13 +26,22 @@ class CFirstUseSetup {
 
   // The data folder the setup writes when none is set.
   static constexpr const char* kDataPath = "C:\\Tuvo\\";
+  // The alarm application, found beside the desktop ("Alarms" "AppName").
+  static constexpr const char* kAlarmApplication = "AlertApp.exe";
+  // The alarm source that serves the Date Book's alarms while the desktop is closed.
+  static constexpr int kClosedDesktopAlarmSource = 65;
+
+  // What a run sets up: the desktop (data folder, modules, first user), the alarms, or both.
+  enum Parts : unsigned { desktop = 1, alarms = 2, everything = 3 };
 
   // TRUE when a piece is missing: no data folder (setting or folder), no module registration or no
-  // user.
-  static BOOL IsNeeded();
+  // user; for the alarms, no "Alarms" "AppName" or no registered alarm application.
+  static BOOL IsNeeded(unsigned parts = desktop);
   // Writes what is missing (what is there stays). FALSE when a write failed; `report` then says
   // what.
-  static BOOL Run(CString* report = nullptr);
+  static BOOL Run(CString* report = nullptr, unsigned parts = desktop);
+  // "Core" "DesktopPath" and "DesktopExe": where the running program is, unless already set.
+  static BOOL SeedProgramLocation();
 
   // The modules the setup looks for, in registration order.
   static const std::vector<ModuleEntry>& KnownModules();
@@ -43,4 +55,9 @@ class CFirstUseSetup {
   static BOOL IsInstalledModule(const char* module);
   static BOOL RegisterModules(CString* report);
   static BOOL AddFirstUser(CString* report);
+  static BOOL SetUpDesktop(CString* report);
+  static BOOL SetUpAlarms(CString* report);
+  static BOOL RegisterAlarmApplication(CString* report);
+  static BOOL RegisterLibrary(const char* library, CString* report);
+  static void ListClosedDesktopSource();
 };

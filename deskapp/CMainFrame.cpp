@@ -9,6 +9,7 @@
 #include "deskapp/CComponentExt.h"
 #include "deskapp/CDesktopApp.h"
 #include "deskapp/CDesktopApplication.h"
+#include "deskapp/CTuvoDropTargetObj.h"
 #include "deskapp/CExternalProgram.h"
 #include "deskapp/DeskAppObjectModelResource.h"
 #include "deskapp/DeskAppResource.h"
@@ -19,6 +20,7 @@
 #include "deskapp/DeskAppRebarResource.h"
 #include "outside/tuvoui/CUserMgmtDlg.h"
 #include "outside/tuvoui/Profile.h"
+#include "outside/tuvoutility/ProfileReaders.h"
 #include "sharekit/CMenuItemLocater.h"
 #include "sharekit/HostMessages.h"
 
@@ -50,6 +52,11 @@ ON_UPDATE_COMMAND_UI(ID_FILE_PAGE_SETUP_COMMAND, OnUpdatePrintCommands)
 ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdatePrintCommands)
 ON_MESSAGE(WM_DDE_EXECUTE, OnDdeExecute)
 ON_MESSAGE(WM_DESKTOP_PROCESS_PENDING_FILES, OnProcessPendingFiles)
+ON_MESSAGE(WM_DESKTOP_STARTUP_DONE, OnStartupDone)
+ON_MESSAGE(WM_DESKTOP_CALL_FRAME, OnInsertBand)
+ON_MESSAGE(WM_DESKTOP_LIST_QUERY, OnRemoveBand)
+ON_MESSAGE(WM_DESKTOP_FORWARD_TO_COMPONENT, OnForwardToExtension)
+ON_MESSAGE(WM_DESKTOP_THEME_CHANGED, OnThemeChanged)
 ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
 ON_MESSAGE(WM_DESKTOP_SET_BAR_WIDTH, OnSetBarWidth)
 ON_MESSAGE(WM_SHOW_DEFERRED_MESSAGE, OnShowDeferredMessage)
@@ -73,6 +80,7 @@ ON_MESSAGE(WM_HOTKEY, OnHotKey)
 ON_COMMAND(ID_EDIT_FIND_ALL, FindAcrossModules)
 ON_COMMAND(ID_APP_ABOUT_COMMAND, OnAppAbout)
 ON_COMMAND(ID_TOOLS_OPTIONS, OnOptions)
+ON_UPDATE_COMMAND_UI(ID_TOOLS_OPTIONS, OnUpdateOptions)
 ON_CBN_DROPDOWN(IDC_USER_BOX, OnUserBoxOpened)
 ON_CBN_CLOSEUP(IDC_USER_BOX, OnUserBoxClosed)
 ON_CBN_SELCHANGE(IDC_USER_BOX, OnUserBoxChosen)
@@ -133,6 +141,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
           this, WS_CHILD | WS_VISIBLE | CBRS_TOOLTIPS | CBRS_FLYBY |
                     (right ? CBRS_RIGHT | CBRS_BORDER_LEFT : CBRS_LEFT | CBRS_BORDER_RIGHT)))
     return -1;
+  if (const int width = TUIGetProfileInt("Preferences", "ComponentBarWidth", 0); width > 0)
+    m_wndComponentBar.SetWidth(width);
   m_nColorDepth = DesktopThemes::ColourDepth();
   CreateDesktopApplication();
   return 0;
@@ -226,7 +236,7 @@ BOOL CMainFrame::ActivateComponent(CComponent* component) {
   }
   // An open archive is closed first (Save & Close), or the switch does not happen.
   if (m_archive.IsOpen()) {
-    CCloseArchiveDlg ask(this, 1);
+    CCloseArchiveDlg ask(this, CCloseArchiveDlg::kSwitchComponents);
     if (ask.DoModal() != IDOK || !LeaveArchiveMode()) {
       m_wndComponentBar.SelectComponentButton(m_pActiveComponent);
       return FALSE;
@@ -448,6 +458,38 @@ LRESULT CMainFrame::OnDdeExecute(WPARAM, LPARAM lParam) {
 
 LRESULT CMainFrame::OnProcessPendingFiles(WPARAM, LPARAM) {
   if (auto first = m_ddeRequests.TakePending()) CarryOutDdeCommand(*first);
+  return 0;
+}
+
+// WM_DESKTOP_FORWARD_TO_COMPONENT: the extension of that creator answers through its view.
+LRESULT CMainFrame::OnForwardToExtension(WPARAM creator, LPARAM) {
+  CComponent* extension = m_components.FindByCreator(COMPONENT_KIND_EXTENSION, static_cast<DWORD>(creator));
+  CView* view = extension ? extension->GetView() : nullptr;
+  return view && view->m_hWnd ? view->SendMessage(WM_DESKTOP_FORWARD_TO_COMPONENT, 0, 0) : 0;
+}
+
+// WM_DESKTOP_THEME_CHANGED (wParam: the theme's name): the themes are applied again with that
+// name, the modules hear of it, and the component bar's windows take the new colours. The object
+// model's event is raised as the message arrives (WindowProc).
+LRESULT CMainFrame::OnThemeChanged(WPARAM wParam, LPARAM) {
+  const auto* name = reinterpret_cast<const CString*>(wParam);
+  DesktopThemes::Apply(name ? *name : TUIGetProfileString("Preferences", "Themes", ""));
+  m_components.BroadcastHint(DESKTOP_HINT_THEME_CHANGED, nullptr);
+  m_wndComponentBar.SendMessageToDescendants(WM_SYSCOLORCHANGE, 0, 0, TRUE);
+  return 0;
+}
+
+// Start-up is done: the window that asked to hear of it is told, and the object model's drop
+// target learns the file types the extensions take.
+LRESULT CMainFrame::OnStartupDone(WPARAM, LPARAM) {
+  constexpr UINT kLaunchNoticeTimeoutMs = 100;
+  if (m_hLaunchTimeWnd && ::IsWindow(m_hLaunchTimeWnd)) {
+    DWORD_PTR answer = 0;
+    ::SendMessageTimeout(m_hLaunchTimeWnd, WM_DESKTOP_STARTUP_DONE, 0, 0, SMTO_ABORTIFHUNG,
+                         kLaunchNoticeTimeoutMs, &answer);
+  }
+  if (m_pApplication)
+    m_pApplication->GetDropTargetObject()->SetAcceptedExtensions(m_components.GetExtensionFileTypes());
   return 0;
 }
 
@@ -691,10 +733,23 @@ LRESULT CMainFrame::OnShowDeferredMessage(WPARAM wParam, LPARAM) {
 }
 
 LRESULT CMainFrame::OnSetBarWidth(WPARAM wParam, LPARAM) {
-  m_wndComponentBar.SetWindowPos(nullptr, 0, 0, static_cast<int>(wParam), 0, SWP_NOMOVE | SWP_NOZORDER);
+  m_wndComponentBar.SetWidth(static_cast<int>(wParam));
   RecalcLayout();
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   return 0;
+}
+
+void CMainFrame::GetMessageString(UINT nID, CString& rMessage) const {
+  if (nID >= DESKTOP_COMPONENT_COMMAND_BASE && nID <= DESKTOP_COMPONENT_COMMAND_BASE + 0xFF) {
+    const int slot = static_cast<int>(nID - DESKTOP_COMPONENT_COMMAND_BASE);
+    for (int i = 0; i < m_components.GetCount(COMPONENT_KIND_ALL); ++i) {
+      CComponent* component = m_components.GetAt(COMPONENT_KIND_ALL, i);
+      if (component->m_nSlot != slot) continue;
+      AfxFormatString1(rMessage, IDS_SELECTS_COMPONENT, component->GetShortName());
+      return;
+    }
+  }
+  CAddinFrameWnd::GetMessageString(nID, rMessage);
 }
 
 // ---- Closing ---------------------------------------------------------------------------------------
@@ -702,13 +757,31 @@ LRESULT CMainFrame::OnSetBarWidth(WPARAM wParam, LPARAM) {
 BOOL CMainFrame::SaveBeforeClose() {
   if (!m_bSaveOnClose) return TRUE;
   if (SaveAll()) {
+    SavePlacement();
+    TUIWriteProfileInt("Preferences", "ComponentBarWidth", m_wndComponentBar.GetWidth());
     if (CUser* user = GetCurrentUser()) TUIWriteProfileString("Preferences", "DesktopUser", user->GetName());
-    CRect bar;
-    m_wndComponentBar.GetWindowRect(&bar);
-    TUIWriteProfileInt("Preferences", "ComponentBarWidth", bar.Width());
     return TRUE;
   }
   return AfxMessageBox(IDS_SAVE_ALL_FAILED_EXIT, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+// "Preferences" "Window": length, flags, show command, minimised and maximised points, then the
+// normal rectangle as left, right, top, bottom. A minimised window comes back as a normal one.
+void CMainFrame::SavePlacement() {
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  if (!GetWindowPlacement(&placement)) return;
+  if (placement.showCmd == SW_SHOWMINIMIZED || placement.showCmd == SW_MINIMIZE)
+    placement.showCmd = SW_SHOWNORMAL;
+  const RECT& r = placement.rcNormalPosition;
+  CString stored;
+  stored.Format("%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", static_cast<int>(placement.length),
+                static_cast<int>(placement.flags), static_cast<int>(placement.showCmd),
+                static_cast<int>(placement.ptMinPosition.x), static_cast<int>(placement.ptMinPosition.y),
+                static_cast<int>(placement.ptMaxPosition.x), static_cast<int>(placement.ptMaxPosition.y),
+                static_cast<int>(r.left), static_cast<int>(r.right), static_cast<int>(r.top),
+                static_cast<int>(r.bottom));
+  TUIWriteProfileString("Preferences", "Window", stored);
 }
 
 // A restart waits for the run to end: the close is tried again ten times, 100 ms apart, then
@@ -734,6 +807,8 @@ void CMainFrame::OnClose() {
   if (!SaveBeforeClose()) return;
   // Saved once: the rest of the close (and a session end after it) does not save again.
   m_bSaveOnClose = FALSE;
+  // Scripts and add-ins hear of the close while the add-ins are still loaded.
+  FireApplicationClose();
   TearDownAddins();
   // The modules' documents belong to their templates, which the components take apart.
   m_pActiveComponent = nullptr;
@@ -796,8 +871,16 @@ void CMainFrame::OnAppAbout() {
 
 // ---- Options ---------------------------------------------------------------------------------------
 
+void CMainFrame::OnUpdateOptions(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(!m_archive.IsOpen());
+}
+
 void CMainFrame::OnOptions() {
+  if (m_archive.IsOpen()) return;
   COptionsSheet sheet(m_options, m_components, GetCurrentUser());
+  sheet.m_tools.m_bringUpExtension = [this](CComponentExt* extension) {
+    m_users.BringUpExtension(extension);
+  };
   if (sheet.DoModal() == IDOK) {
     sheet.SaveAccepted();
     SendMessageToDescendants(WM_MODULE_OPTIONS_CHANGED, 0, 0, FALSE);

@@ -87,14 +87,19 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
 
   // From now on DDE commands are carried out as they come (before, they wait in the queue).
   void SetStartupComplete() { m_bStartupComplete = TRUE; }
+  // The window "/LaunchTimeHwnd" named: told when start-up is done.
+  void SetLaunchTimeWindow(HWND window) { m_hLaunchTimeWnd = window; }
   const CDdeRequestQueue& GetDdeRequests() const { return m_ddeRequests; }
   const CPageSetup& GetPageSetup() const { return m_pageSetup; }
 
   // Saves all, then (FALSE when saving failed) closes the window; used by the close rules.
   BOOL SaveBeforeClose();
+  void SavePlacement();
 
   // F2 ... F10 switch to the component in slot 0 ... 8 (the keys of the View menu's items).
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // A component's command: "Selects <its name>"; other commands as the add-in frame says.
+  void GetMessageString(UINT nID, CString& rMessage) const override;
 
   // ---- CComponentHost ----
   CWnd* GetHostFrame() override { return this; }
@@ -201,6 +206,12 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   void EndStatusProgress() override;
   afx_msg void OnAppAbout();
   afx_msg void OnOptions();
+  afx_msg LRESULT OnStartupDone(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnInsertBand(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnRemoveBand(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnForwardToExtension(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnThemeChanged(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnUpdateOptions(CCmdUI* pCmdUI);
   // The rebar (CMainFrameRebar.cpp).
   void PlaceAddinToolBar(int buttonCount) override;
   void RemovingAddinToolBar() override;
@@ -264,6 +275,7 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   CDesktopDropTarget m_dropTarget;
   BOOL m_bDropTargetRegistered = FALSE;
   BOOL m_bStartupComplete = FALSE;
+  HWND m_hLaunchTimeWnd = nullptr;
   BOOL m_bUserRefreshDeferred = FALSE;
   BOOL m_bSaveOnClose = TRUE;
   HACCEL m_hAccelerators = nullptr;  // the menu's shortcuts (resource IDR_MAINFRAME)

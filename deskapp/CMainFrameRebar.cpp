@@ -101,6 +101,51 @@ void CMainFrame::OnViewDropDown(NMHDR* pNMHDR, LRESULT* pResult) {
   ::DestroyMenu(menu);
 }
 
+// ---- Bands of modules and extensions ----------------------------------------------------------------
+
+namespace {
+
+constexpr DWORD kBandExists = 0x80006006;
+constexpr DWORD kBandNotInserted = 0x80006007;
+
+}  // namespace
+
+// WM_DESKTOP_CALL_FRAME: the window of the block becomes a band of its own at the rebar's end,
+// without gripper, on a new line when asked, else of fixed size. The block's last value says how
+// it went; the message answers 1.
+LRESULT CMainFrame::OnInsertBand(WPARAM, LPARAM lParam) {
+  auto* block = reinterpret_cast<DESKTOP_BAND_BLOCK*>(lParam);
+  if (!block || !m_wndReBar.m_hWnd) return 1;
+  CReBarCtrl& rebar = m_wndReBar.GetReBarCtrl();
+  if (rebar.IDToIndex(block->bandId) >= 0) {
+    block->result = kBandExists;
+    return 1;
+  }
+  REBARBANDINFO band{};
+  band.cbSize = sizeof band;
+  band.fMask = RBBIM_STYLE | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_ID;
+  band.fStyle = RBBS_NOGRIPPER | RBBS_FIXEDBMP | (block->breakLine ? RBBS_BREAK : RBBS_FIXEDSIZE);
+  band.hwndChild = reinterpret_cast<HWND>(static_cast<uintptr_t>(block->childWindow));
+  band.cxMinChild = block->minChildWidth;
+  band.cyMinChild = block->minChildHeight;
+  band.wID = block->bandId;
+  block->result = rebar.InsertBand(static_cast<UINT>(-1), &band) ? 0 : kBandNotInserted;
+  RecalcLayout();
+  return 1;
+}
+
+// WM_DESKTOP_LIST_QUERY: the band of the block's id goes; the last value is 1 when it went, 0 when
+// there is no such band.
+LRESULT CMainFrame::OnRemoveBand(WPARAM, LPARAM lParam) {
+  auto* block = reinterpret_cast<DESKTOP_BAND_BLOCK*>(lParam);
+  if (!block || !m_wndReBar.m_hWnd) return 1;
+  CReBarCtrl& rebar = m_wndReBar.GetReBarCtrl();
+  const int index = rebar.IDToIndex(block->bandId);
+  block->result = index >= 0 && rebar.DeleteBand(static_cast<UINT>(index)) ? 1 : 0;
+  RecalcLayout();
+  return 1;
+}
+
 // ---- The add-in toolbar's band ---------------------------------------------------------------------
 
 void CMainFrame::PlaceAddinToolBar(int buttonCount) {
@@ -188,7 +233,7 @@ void CMainFrame::ChooseUserFromBox(const CString& name) {
     if (veto.refused) return;
   }
   if (m_archive.IsOpen()) {
-    CCloseArchiveDlg ask(this, 2);
+    CCloseArchiveDlg ask(this, CCloseArchiveDlg::kSwitchUsers);
     if (ask.DoModal() != IDOK || !LeaveArchiveMode()) return;
   }
   CUser* chosen = m_users.GetUserManager().FindUser(name);
@@ -217,8 +262,7 @@ void CMainFrame::ChooseUserFromBox(const CString& name) {
     return;
   }
   CTuvoDesktopOptions chosenOptions;
-  chosenOptions.SetUser(chosen);
-  chosenOptions.LoadOptions();
+  CDesktopUsers::BindOptions(chosenOptions, chosen);
   if (chosenOptions.IsPasswordRequired() && chosen->HasPassword() && !PromptForPassword(this, 0, chosen))
     return;
   CWaitCursor wait;

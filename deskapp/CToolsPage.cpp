@@ -71,7 +71,7 @@ BOOL CToolsPage::OnApply() {
 
 void CToolsPage::OnCheckNow() {
   CString report;
-  if (m_components.CheckAllDataFiles(1, &report)) {
+  if (m_components.CheckAllDataFiles(1, &report, m_bringUpExtension)) {
     AfxMessageBox(IDS_NO_CORRUPTED_RECORDS, MB_OK | MB_ICONINFORMATION);
   } else {
     AfxMessageBox(report, MB_OK | MB_ICONEXCLAMATION);

@@ -2,8 +2,11 @@
 // every component's data files.
 #pragma once
 
+#include <functional>
+
 #include "platform/mfc/MFC.h"
 
+class CComponentExt;
 class CComponentManager;
 class CTuvoDesktopOptions;
 
@@ -21,6 +24,9 @@ class CToolsPage : public CPropertyPage {
 
   BOOL OnKillActive() override;
   BOOL OnApply() override;
+
+  // How Check Now brings an extension up with the current user's data before checking it.
+  std::function<void(CComponentExt*)> m_bringUpExtension;
 
  protected:
   BOOL OnInitDialog() override;

@@ -1,13 +1,14 @@
 // DeskApp: the desktop program. On first use it writes what an installer would have (see
-// CFirstUseSetup), then starts the desktop. On a display it runs until the main window closes.
-// Without one (the headless display), or when SKARN_DESKAPP_SCREENSHOT names a file, it starts the
-// desktop, writes the main window as a PNG file, says where, closes the desktop (saving as a close
-// does) and ends.
+// CFirstUseSetup), the alarms' set-up included, then starts the desktop. On a display it runs until the main
+// window closes. Without one (the headless display), or when SKARN_DESKAPP_SCREENSHOT names a file, it starts
+// the desktop, writes the main window as a PNG file, says where, closes the desktop (saving as a close does)
+// and ends.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "deskapp/CDesktopApp.h"
+#include "deskapp/CDesktopCommandLine.h"
 #include "deskapp/CFirstUseSetup.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Headless.h"
@@ -40,7 +41,10 @@ int RunForScreenshot(CDesktopApp& app, const std::string& path) {
   if (!app.InitInstance()) {
     if (app.m_pMainWnd && app.m_pMainWnd->m_hWnd) app.m_pMainWnd->DestroyWindow();
     int code = app.ExitInstance();
-    return app.GetStartResult() == CDesktopApp::StartResult::secondInstance ? 0 : (code ? code : 1);
+    const CDesktopApp::StartResult result = app.GetStartResult();
+    const bool endsWell = result == CDesktopApp::StartResult::secondInstance ||
+                          result == CDesktopApp::StartResult::serverRegistration;
+    return endsWell ? 0 : (code ? code : 1);
   }
   HWND frame = app.GetMainFrame()->m_hWnd;
   // Let the start-up's posted messages run before the picture is taken.
@@ -74,13 +78,16 @@ int main(int argc, char** argv) {
   app.m_bUnattended = headless;
   app.m_bAskAtStart = !headless && !(screenshot && *screenshot);
 
-  if (CFirstUseSetup::IsNeeded()) {
+  std::string commandLine = CommandLineOf(argc, argv);
+  // A registration request only writes or removes the type libraries' keys.
+  const bool serverRequest =
+      CDesktopCommandLine::FindServerRequest(commandLine.c_str()) != CDesktopCommandLine::ServerRequest::none;
+  if (!serverRequest && CFirstUseSetup::IsNeeded(CFirstUseSetup::everything)) {
     CString report;
-    BOOL done = CFirstUseSetup::Run(&report);
+    BOOL done = CFirstUseSetup::Run(&report, CFirstUseSetup::everything);
     std::fprintf(done ? stdout : stderr, "Skarn Desktop first-use setup:\n%s", report.GetString());
   }
 
-  std::string commandLine = CommandLineOf(argc, argv);
   if (headless || (screenshot && *screenshot)) {
     app.m_lpCmdLine = commandLine.data();
     app.m_nCmdShow = SW_SHOWNORMAL;

@@ -177,7 +177,12 @@ void UseTuvoDesktopLibAsClient() {
 
 HRESULT RegisterTuvoDesktopLib() {
   UseTuvoDesktopLibAsOwn();
-  const skarn::com::TypeLibDesc& lib = TuvoDesktopLib();
+  return RegisterLibraryOfProgram(TuvoDesktopLib());
+}
+
+HRESULT RegisterLibraryOfProgram(const skarn::com::TypeLibDesc& lib) {
+  // Known to the process while it is written, whoever else registered it.
+  skarn::com::TypeLibRegistration known(lib, skarn::com::TypeLibRegistration::Role::Used);
   ITypeLib* typeLib = nullptr;
   HRESULT hr = LoadRegTypeLib(lib.libid, lib.majorVersion, lib.minorVersion, lib.lcid, &typeLib);
   if (FAILED(hr)) return hr;
@@ -187,4 +192,8 @@ HRESULT RegisterTuvoDesktopLib() {
   hr = ::RegisterTypeLib(typeLib, widePath.c_str(), nullptr);
   typeLib->Release();
   return hr;
+}
+
+HRESULT UnregisterLibraryOfProgram(const skarn::com::TypeLibDesc& lib) {
+  return ::UnRegisterTypeLib(lib.libid, lib.majorVersion, lib.minorVersion, lib.lcid, SYS_WIN32);
 }

@@ -17,6 +17,9 @@ void UseTuvoDesktopLibAsClient();
 // Writes the library's registry keys ("TypeLib\{libid}\1.0" with this program's path and the
 // "Interface" keys of its interfaces).
 HRESULT RegisterTuvoDesktopLib();
+// The same for any library the program serves (the add-in interfaces), and their removal.
+HRESULT RegisterLibraryOfProgram(const skarn::com::TypeLibDesc& lib);
+HRESULT UnregisterLibraryOfProgram(const skarn::com::TypeLibDesc& lib);
 
 // The values of the library's enumerations that the desktop's code uses.
 enum EnumPimIdentifiers : LONG { ePimAddressBook = 1, ePimJotter = 2, ePimAgendo = 4, ePimToDo = 8 };

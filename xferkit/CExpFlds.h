@@ -4,10 +4,10 @@
 //
 // Files are written as text files (every line end CR LF) and saved as a whole when the export
 // closes: the new file replaces an earlier one only once everything was written, so a failed
-// export leaves any earlier file as it was. Comma- and tab-separated cells that begin with '=',
-// '+', '-' or '@' are written with a leading apostrophe, so spreadsheet programs show them as text
-// instead of running them as formulas (the importer drops that apostrophe again). A line break
-// inside a comma-separated or text value reaches the file as one CR LF.
+// export leaves any earlier file as it was. Comma- and tab-separated cells that a spreadsheet
+// program would run as formulas are written behind an apostrophe (GuardFormula, TextCodecs.h), so
+// they show as text; the importer takes it away again. A line break inside a comma-separated or
+// text value reaches the file as one CR LF.
 #pragma once
 
 #include <functional>

@@ -1,6 +1,7 @@
 #include "xferkit/CGetImportFields.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -63,17 +64,16 @@ Utf8Repair repairUtf8(std::string_view bytes) {
 }
 
 // The separator the lines of a separated-value text use: the expected one when any line has it
-// outside quotes (or when no line has another), else the one most lines have.
+// outside quotes; else another one that every line (two or more) has the same number of times, as
+// a spreadsheet's rows have; else the expected one (a single column of text).
 char separatorInUse(std::string_view text, char expected) {
   constexpr char kCandidates[] = {',', ';', '\t'};
-  int linesWith[3] = {}, lines = 0;
-  bool seen[3] = {}, inQuote = false, lineHasText = false;
+  std::vector<std::array<int, 3>> lines;
+  std::array<int, 3> counts{};
+  bool inQuote = false, lineHasText = false;
   auto endLine = [&] {
-    if (lineHasText) {
-      ++lines;
-      for (int k = 0; k < 3; ++k) linesWith[k] += seen[k] ? 1 : 0;
-    }
-    std::fill(std::begin(seen), std::end(seen), false);
+    if (lineHasText) lines.push_back(counts);
+    counts = {};
     lineHasText = false;
   };
   for (char c : text) {
@@ -83,19 +83,22 @@ char separatorInUse(std::string_view text, char expected) {
       continue;
     }
     if (c != ' ') lineHasText = true;
-    for (int k = 0; k < 3; ++k) seen[k] = seen[k] || (!inQuote && c == kCandidates[k]);
+    for (int k = 0; k < 3; ++k) counts[k] += !inQuote && c == kCandidates[k] ? 1 : 0;
   }
   endLine();
-  int best = -1;
   for (int k = 0; k < 3; ++k) {
-    if (kCandidates[k] == expected) {
-      if (linesWith[k] > 0) return expected;
-      continue;
-    }
-    if (linesWith[k] * 2 >= lines && linesWith[k] > 0 && (best < 0 || linesWith[k] > linesWith[best]))
-      best = k;
+    if (kCandidates[k] != expected) continue;
+    for (const auto& line : lines)
+      if (line[k] > 0) return expected;
   }
-  return best < 0 ? expected : kCandidates[best];
+  if (lines.size() < 2) return expected;
+  for (int k = 0; k < 3; ++k) {
+    const int first = lines.front()[k];
+    if (kCandidates[k] == expected || first == 0) continue;
+    if (std::all_of(lines.begin(), lines.end(), [&](const auto& line) { return line[k] == first; }))
+      return kCandidates[k];
+  }
+  return expected;
 }
 
 bool startsTitle(unsigned char c) {

@@ -1,9 +1,11 @@
 // Loading and painting a week grid and a day grid for a week that holds 200 of a 10,000-event
 // Date Book's events (single events spread over 50 weeks), and the loads alone. Goal (Release,
-// headless): 8 ms each.
+// headless): 8 ms each. Then a day grid showing one day of 1,000 to 100,000 overlapping events: its
+// layout grows as n log n (the time per event stays nearly flat across the range).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <random>
 
@@ -56,6 +58,28 @@ BookPane& Pane() {
   return *pane;
 }
 
+// A book of `count` one-hour events on 11 March 2026, starting at random minutes from 7:00 to 19:00.
+BookPane& CrowdedDay(int count) {
+  static std::map<int, std::unique_ptr<BookPane>> panes;
+  auto& pane = panes[count];
+  if (pane) return *pane;
+  ::setenv("SKARN_TZ", "America/New_York", 1);
+  auto* table = new CDateTable;
+  std::mt19937 random(45);
+  const __int64 day = CTimeTz(2026, 3, 11, 7, 0, 0).GetTime();
+  for (int i = 0; i < count; ++i) {
+    const __int64 start = day + __int64(random() % (12 * 60)) * 60;
+    CDateRecord record(table, 1);
+    table->AppendRecord(&record, 0, 1, 0x7FFFFFFF);
+    record.SetField(eDateStart, start, 0);
+    record.SetField(eDateEnd, start + 3600, 0);
+    record.SetSummary("Event");
+  }
+  pane = std::make_unique<BookPane>();
+  pane->table = table;
+  return *pane;
+}
+
 void LoadAndPaint(benchmark::State& state, int kind, int width, bool paint = true) {
   CWnd host;
   host.CreateEx(0, nullptr, "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, width + 20, 760), nullptr,
@@ -91,6 +115,31 @@ void BM_DayGridLoad(benchmark::State& state) {
   LoadAndPaint(state, CEventGrid::kDayGrid, 500, false);
 }
 
+// The day pane's grid opening on a day of state.range(0) events: loading, laying out, painting.
+void BM_CrowdedDay(benchmark::State& state) {
+  const int count = int(state.range(0));
+  BookPane& pane = CrowdedDay(count);
+  CWnd host;
+  host.CreateEx(0, nullptr, "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 520, 760), nullptr, 0);
+  for (auto _ : state) {
+    CEventGrid grid(CEventGrid::kDayGrid, &pane);
+    grid.Create(&host, CRect(0, 0, 500, 700), 6015);
+    grid.SetDate(2026, 3, 11);
+    grid.UpdateWindow();
+    if (grid.GetEventCount() != size_t(count)) state.SkipWithError("events missing");
+    grid.DestroyWindow();
+  }
+  state.SetComplexityN(count);
+  state.counters["events_per_s"] =
+      benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate);
+  host.DestroyWindow();
+}
+
+BENCHMARK(BM_CrowdedDay)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
 BENCHMARK(BM_WeekGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeekGridLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DayGridLoad)->Unit(benchmark::kMillisecond);

@@ -51,6 +51,13 @@ class IDatePane {
   virtual CDateTable* GetDateTable() const = 0;
   // Hands the document's category manager to the combo again and selects id.
   virtual void RefreshCategories(int id) = 0;
+  // Runs the event sheet on a new event with that description and stores it when accepted with a
+  // description or a note: the new record's id (0 when nothing was stored) and, in `shown`, its start
+  // (an untimed one at the local midnight of its day).
+  virtual DWORD NewEventThroughSheet(const CString& description, __int64* shown) {
+    (void)description, (void)shown;
+    return 0;
+  }
 };
 
 // One day of a grid.

@@ -107,7 +107,10 @@ PageGeneral::PageGeneral(CDateEvent* event, int mode, __int64 date, bool multiCa
   if (m_strZone.IsEmpty() || m_strZone == "GMT") m_strZone = tzuGetSystemTimezone();
   if (m_strZone.IsEmpty()) m_strZone = GetTimeZoneName(GetTimeZoneStringId(CString()));
   if (m_strZone.IsEmpty()) m_strZone = "America/New_York";
-  m_strZoneDisplay = GetTimeZoneDisplayName(GetTimeZoneStringId(m_strZone));
+  // A zone without an entry of its own in the zone list (UTC, or a zone the list does not name) is
+  // shown and kept by its name, never replaced by another entry's zone.
+  const int listed = GetTimeZoneStringId(m_strZone);
+  m_strZoneDisplay = GetTimeZoneName(listed) == m_strZone ? GetTimeZoneDisplayName(listed) : m_strZone;
   if (mode == 0) m_newEventDate = date;
   m_strResolvedZone = m_strZone;
 }
@@ -296,7 +299,9 @@ void PageGeneral::refreshTimeZoneCombo() {
     for (int id = IDS_FIRST_ZONE; id < int(IDS_LAST_ZONE_END); ++id)
       combo->AddString(GetTimeZoneDisplayName(id));
   combo->ShowWindow(m_bMultiCategory ? SW_SHOW : SW_HIDE);
-  combo->SetCurSel(combo->FindString(-1, m_strZoneDisplay));
+  int shown = combo->FindStringExact(-1, m_strZoneDisplay);
+  if (shown < 0 && m_strZoneDisplay == m_strZone) shown = combo->AddString(m_strZone);
+  combo->SetCurSel(shown);
 }
 
 void PageGeneral::OnAlarmClicked() {
@@ -431,7 +436,8 @@ void PageGeneral::OnTimeZoneChanged() {
   if (!combo || combo->GetCurSel() < 0) return;
   CString display;
   combo->GetLBText(combo->GetCurSel(), display);
-  const CString zoneName = GetTimeZoneByDisplayName(display);
+  CString zoneName = GetTimeZoneByDisplayName(display);
+  if (zoneName.IsEmpty() && display == m_strResolvedZone) zoneName = display;  // the unlisted zone again
   if (zoneName.IsEmpty()) return;
   m_strZoneDisplay = display;
   m_strZone = zoneName;

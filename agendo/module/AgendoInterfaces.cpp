@@ -33,6 +33,7 @@ const skarn::com::InterfaceDesc& DescribeIAgendoEvents() {
   static const auto desc =
       InterfaceBuilder<IAgendoEvents>("IAgendoEvents")
           .PropGet<&IAgendoEvents::get_Application>(1, "Application", {Param::Retval("ppApplication")})
+          .PropGet<&IAgendoEvents::get_Pim>(2, "Pim", {Param::Retval("ppPim")})
           .PropGet<&IAgendoEvents::get_Count>(3, "Count", {Param::Retval("pCount")})
           .Method<&IAgendoEvents::Item>(4, "Item", {Param("Index"), Param::Retval("ppEvent")})
           .Build();

@@ -27,6 +27,7 @@ struct IAgendoPim : public IDispatch {
 struct IAgendoEvents : public IDispatch {
   SKARN_IID("DDEC8F2E-4F89-11D4-8101-00C04FA03755");
   STDMETHOD(get_Application)(IDispatch** ppApplication) PURE;
+  STDMETHOD(get_Pim)(IDispatch** ppPim) PURE;
   STDMETHOD(get_Count)(LONG* pCount) PURE;
   STDMETHOD(Item)(LONG Index, IAgendoEvent** ppEvent) PURE;
 };

@@ -10,6 +10,7 @@
 #include "agendo/module/CAgendoCategories.h"
 #include "agendo/module/CVbDateConverter.h"
 #include "agendo/module/CDateDoc.h"
+#include "agendo/views/CDateView.h"
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tuvoutility/CTimeTz.h"
 #include "platform/com/Bstr.h"
@@ -488,6 +489,11 @@ STDMETHODIMP CAgendoEvents::get_Application(IDispatch** ppApplication) {
   return FAILED(hr) ? SetAutomationErrorInfo(hr, IAgendoEvents::kIID) : hr;
 }
 
+STDMETHODIMP CAgendoEvents::get_Pim(IDispatch** ppPim) {
+  HRESULT hr = GetAgendoPim(ppPim);
+  return FAILED(hr) ? SetAutomationErrorInfo(hr, IAgendoEvents::kIID) : hr;
+}
+
 STDMETHODIMP CAgendoEvents::get_Count(LONG* pCount) {
   if (!pCount) return SetAutomationErrorInfo(E_INVALIDARG, IAgendoEvents::kIID);
   *pCount = static_cast<LONG>(m_recordIds.size());
@@ -532,11 +538,21 @@ STDMETHODIMP CAgendoPim::get_Events(LONG StartTime, LONG EndTime, IAgendoEvents*
   return S_OK;
 }
 
-// The plain view has no selection yet: no event is selected.
+// The event selected in the view's day or week grid (also the month pane's daily grid); none
+// while nothing valid is selected.
 STDMETHODIMP CAgendoPim::get_SelectedEvent(IAgendoEvent** ppEvent) {
   if (!ppEvent) return Fail(E_INVALIDARG);
   *ppEvent = nullptr;
-  return S_OK;
+  auto* view = dynamic_cast<CDateView*>(GetDateView());
+  CDbRecord* selected = view ? view->GetSelectedRecord() : nullptr;
+  if (!selected || selected->GetRecordID() == 0) return S_OK;
+  CDateTable* table = DocumentTable();
+  CDateRecord record(table);
+  if (!table || CDateIterator(table).FindByRecordID(selected->GetRecordID(), record) != 0 ||
+      !IsRecordValid(&record))
+    return S_OK;
+  HRESULT hr = CAgendoEvent::Create(selected->GetRecordID(), ppEvent);
+  return FAILED(hr) ? Fail(hr) : hr;
 }
 
 STDMETHODIMP CAgendoPim::AddEvent(LONG StartTime, LONG EndTime, BSTR Description, IAgendoEvent** ppEvent) {

@@ -111,6 +111,7 @@ class CAgendoEvents : public CComObjectRootEx<CComSingleThreadModel>,
   void Fill(LONG start, LONG end);
 
   STDMETHOD(get_Application)(IDispatch** ppApplication) override;
+  STDMETHOD(get_Pim)(IDispatch** ppPim) override;
   STDMETHOD(get_Count)(LONG* pCount) override;
   STDMETHOD(Item)(LONG Index, IAgendoEvent** ppEvent) override;
 

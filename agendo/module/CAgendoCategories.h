@@ -6,6 +6,7 @@
 
 #include "agendo/module/AgendoInterfaces.h"
 #include "agendo/module/AgendoTypeLibrary.h"
+#include "platform/base/CString.h"
 #include "platform/com/Atl.h"
 
 class CAgendoCategories

@@ -45,7 +45,7 @@ bool SameUser(const CString& a, const CString& b) {
 }
 
 bool SameAlarm(const CDateAlarmEntry& a, const CDateAlarmEntry& b) {
-  return a.description == b.description && SameUser(a.user, b.user) && a.start == b.start && a.end == b.end &&
+  return a.record == b.record && SameUser(a.user, b.user) && a.start == b.start && a.end == b.end &&
          a.alarmTime == b.alarmTime;
 }
 
@@ -65,6 +65,7 @@ void CollectAlarm(CDateRecord* record, OccurrenceTimes* times, void* context) {
   const LONG alarm = static_cast<LONG>(times->alarm);
   if (alarm < walk->start || alarm >= walk->end) return;
   CDateAlarmEntry entry;
+  entry.record = record->GetRecordID();
   record->GetSummary(entry.description);
   entry.start = static_cast<LONG>(times->start);
   entry.end = static_cast<LONG>(times->end);
@@ -78,9 +79,9 @@ DWORD WalkEnd(LONG end) {
   return static_cast<DWORD>(static_cast<__int64>(end) + kLookAhead);
 }
 
-// Stores the found entries under new keys. An entry the table already holds (an equal one not yet
-// matched in this walk) is kept as it is, so loading a window again hands nothing twice, while
-// twin events still get one entry each.
+// Stores the found entries under new keys. An entry the table already holds for the same record (an
+// equal one not yet matched in this walk) is kept as it is, so loading a window again hands nothing
+// twice.
 void StoreEntries(std::vector<CDateAlarmEntry>& found, DateAlarmEntryTable& entries,
                   DateAlarmEntryTable* added) {
   std::vector<LONG> matched;

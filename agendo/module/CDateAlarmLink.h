@@ -27,8 +27,10 @@ constexpr LONG DATE_OUTSIDE_ALARM_SOURCE_ID = 65;
 constexpr const char* DATE_ALARM_SOURCE_NAME = "Desktop Agendo Addin";
 constexpr UINT WM_ALERT_TRAY_PING = 0x9F41;
 
-// One alarm of one occurrence.
+// One alarm of one occurrence of one record: an entry is known by its record, user and times, so
+// twin events (the same description and times) each keep an entry of their own.
 struct CDateAlarmEntry {
+  DWORD record = 0;
   CString description;
   LONG start = 0;
   LONG end = 0;

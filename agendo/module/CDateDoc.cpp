@@ -3,6 +3,7 @@
 #include "agendo/module/AgendoModule.h"
 #include "agendo/module/AgendoResource.h"
 #include "agendo/module/DateDocServices.h"
+#include "agendo/views/CDateView.h"
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoui/DisplayFunctions.h"
@@ -81,9 +82,11 @@ BOOL CDateDoc::OpenDataFile(const char* path) {
   int code = OpenTable(m_pDateTable.get(), path, TRUE);
   if (code != 0 && code != kOpenNewFile) {
     m_bOpenFailed = TRUE;
+    m_nOpenFailure = code;
     return FALSE;
   }
   m_bOpenFailed = FALSE;
+  m_nOpenFailure = 0;
   CDbCatMgr* categories = m_pDateTable->GetCategoryManager();
   if (!IsArchive() && code == kOpenNewFile && categories) {
     categories->Add(LoadModuleString(IDS_CATEGORY_BUSINESS), 0, 1, 0);
@@ -177,6 +180,15 @@ CString CDateDoc::ImportConfirmationText(CDateTable& table) {
   return text;
 }
 
+void CDateDoc::showFirstImportedDay(CDateTable& table) {
+  auto* view = dynamic_cast<CDateView*>(GetFirstView());
+  CDateRecord first(&table);
+  if (!view || CDateIterator(&table).FindFirst(first) != 0) return;
+  const __int64 start = first.GetStartTime();
+  view->SelectViewTab(kDateViewDay);
+  view->GoToDate(first.IsUntimed() ? v6ToClassicUntimed(start) : start);
+}
+
 void CDateDoc::ImportVCalendar(const char* path, bool confirmation) {
   auto imported = std::make_unique<CDateTable>();
   DateVCalendarReport report;
@@ -199,6 +211,7 @@ void CDateDoc::ImportVCalendar(const char* path, bool confirmation) {
     if (!DateVCalendar().ConfirmImport(ImportConfirmationText(*imported), report.refusals)) return;
     if (CWnd* main = AfxGetMainWnd())
       main->SendMessage(WM_DESKTOP_ACTIVATE_COMPONENT, reinterpret_cast<WPARAM>(GetFirstView()), 0);
+    showFirstImportedDay(*imported);
   } else {
     ReportImport(imported->GetRecordCount(), report.refusals);
   }

@@ -82,6 +82,8 @@ class CDateDoc : public CTuvoUICompDoc {
   BOOL SaveTableFile(const CString& target);
   // The text that asks whether to import the table's records; empty for a table without records.
   CString ImportConfirmationText(CDateTable& table);
+  // After a confirmed import: the view's day pane on the day of the table's first event.
+  void showFirstImportedDay(CDateTable& table);
   // After an import without a question: how many events came in and what of the file did not.
   void ReportImport(int imported, const CString& refusals);
 

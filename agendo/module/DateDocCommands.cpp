@@ -16,6 +16,7 @@
 #include "outside/xport50/CExpFileDlg.h"
 #include "outside/xport50/CFileTypeArray.h"
 #include "outside/xport50/CImpFileDlg.h"
+#include "outside/xport50/CImportProgress.h"
 #include "outside/xport50/Xport50Resource.h"
 #include "sharekit/CTuvoDesktopOptions.h"
 #include "sharekit/HostMessages.h"
@@ -74,12 +75,15 @@ void CDateDoc::OnFileImport() {
     const CString path = dialog.GetPathName();
     if (path.IsEmpty()) continue;
     CWaitCursor wait;
+    CImportProgress progress(AfxGetMainWnd());
     const int dot = path.ReverseFind('.');
     int index = dot >= 0 ? types.GetFileType(path.Mid(dot + 1)) : -1;
     if (index < 0 || dialog.GetFilterIndex() != 1) index = dialog.GetFilterIndex() - 1;
     const CFileType* type = types.GetAt(index);
     if (!type) continue;
     if (type->GetKind() == eFileTypeVCalendar) {
+      // The calendar import reports what it refused in a message box of its own.
+      progress.Close();
       ImportVCalendar(path, false);
       return;
     }
@@ -89,6 +93,7 @@ void CDateDoc::OnFileImport() {
     if (!ImportArchive(path, m_pDateTable.get(), imported.get())) continue;
     VerifyTable(imported.get());
     UpdateAllViews(nullptr, DATE_HINT_MERGE_TABLE, reinterpret_cast<CObject*>(imported.get()));
+    progress.Close();
     CString count;
     count.Format("%d", imported->GetRecordCount() - before);
     CString message;

@@ -402,6 +402,44 @@ TEST_F(DateAlarmLinkTest, RemovingOneOfTwinEventsRemovesOneEntry) {
   link->HandleUserChange("", nullptr);
 }
 
+// Entries belong to their record: a twin added while connected (a copy of an alarmed event) gets
+// its own entry and keeps it when the original goes, and loading the window again hands nothing twice.
+TEST_F(DateAlarmLinkTest, ATwinAddedWhileConnectedKeepsItsOwnEntry) {
+  const DWORD original = AddAlarmedEvent("Standup");
+  ConnectAs("Ann");
+  ASSERT_EQ(Calls("AddEvent").size(), 1u);
+  recorder.calls.clear();
+
+  // The copy: its bracket collects no key of the original, then adds its own entry.
+  const DWORD copyId = AddAlarmedEvent("Standup");
+  CDateRecord copy(&table);
+  ASSERT_EQ(CDateIterator(&table).FindByRecordID(copyId, copy), 0);
+  std::vector<DWORD> keys;
+  link->CollectRecordAlarmKeys(&copy, keys);
+  EXPECT_TRUE(keys.empty()) << "the original's entry is not the copy's";
+  link->RemoveAlarmKeys(keys);
+  link->AddAlarm(&copy);
+  EXPECT_EQ(Calls("AddEvent").size(), 1u);
+  EXPECT_TRUE(Calls("RemoveEvent").empty());
+
+  // The window loaded again: both entries are known.
+  recorder.calls.clear();
+  LONG loaded = 0;
+  recorder.addin->LoadEvents(CComBSTR("Ann"), recorder.windowStart, recorder.windowEnd, &loaded);
+  EXPECT_EQ(loaded, 1);
+  EXPECT_TRUE(Calls("AddEvent").empty());
+
+  // Deleting the original leaves the copy's entry.
+  CDateRecord first(&table);
+  ASSERT_EQ(CDateIterator(&table).FindByRecordID(original, first), 0);
+  link->RemoveAlarm(&first);
+  EXPECT_EQ(Calls("RemoveEvent").size(), 1u);
+  int left = 0;
+  for (const auto& [key, entry] : DateAlarmEntries()) left += entry.user == "Ann" && entry.record == copyId;
+  EXPECT_EQ(left, 1);
+  link->HandleUserChange("", nullptr);
+}
+
 TEST_F(DateAlarmLinkTest, TheNotificationGivesTheEntrysTextAndIgnoresUnknownKeys) {
   AddAlarmedEvent("Dentist");
   ConnectAs("Ann");

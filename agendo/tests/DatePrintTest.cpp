@@ -214,7 +214,7 @@ class DatePrintJobTest : public DatePrintTest {
   std::vector<std::string> printPages(const char* keepAs, const char* thenMessage = nullptr,
                                       std::function<void(HWND)> inDialog = nullptr) {
     char folder[MAX_PATH];
-    EXPECT_TRUE(SHGetSpecialFolderPath(nullptr, folder, CSIDL_PERSONAL, FALSE));
+    EXPECT_TRUE(SHGetSpecialFolderPath(nullptr, folder, CSIDL_PERSONAL, TRUE));
     fs::path pdf = fs::path(skarn::PathMap::toLinux(folder)) / "Date Book.pdf";
     fs::remove(pdf);
     skarn::DialogScript::expect({"Print", inDialog, IDOK});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 
 #include "agendo/tests/AgendoFakes.h"
 #include "agendo/views/CDayColumn.h"
@@ -157,6 +158,87 @@ TEST_F(DayColumnTest, OverlappingEventsShareTheWidthLeftToRight) {
     for (size_t i = 0; i < events.size(); ++i) {
       EXPECT_EQ(events[i]->m_rect.left - 55, c.spans[i].first) << c.name << " " << i;
       EXPECT_EQ(events[i]->m_rect.right - 55, c.spans[i].second) << c.name << " " << i;
+    }
+  }
+}
+
+// The side-by-side rules step by step (for each event: its cluster, its overlap count, the nearest
+// earlier event it meets), quadratic in the events; the column's layout must place every event alike.
+void PlaceStepByStep(std::vector<RECT>& boxes, int columnLeft, int columnRight) {
+  const int right = columnRight - 2;
+  const int width = columnRight - columnLeft;
+  const int n = int(boxes.size());
+  auto test = [&](int k) {
+    RECT r = boxes[k];
+    r.right = right;
+    return r;
+  };
+  auto meets = [](const RECT& a, const RECT& b) {
+    RECT both{};
+    return IntersectRect(&both, &a, &b) != FALSE;
+  };
+  auto unite = [](const RECT& a, const RECT& b) {
+    RECT both{};
+    UnionRect(&both, &a, &b);
+    return both;
+  };
+  std::vector<int> count(n, 0);
+  std::vector<bool> beside(n, false);
+  for (int i = 0; i < n; ++i) {
+    RECT cluster = test(i);
+    for (int j = n - 1; j >= 0; --j)
+      if (meets(test(j), cluster)) cluster = unite(cluster, test(j));
+    RECT previous{};
+    for (int j = 0; j < n; ++j) {
+      const RECT r = test(j);
+      if (j == i) {
+        if (!IsRectEmpty(&previous) && !meets(r, previous)) count[i] = std::max(count[i] - 1, 0);
+        if (!IsRectEmpty(&previous)) previous = r;
+      } else if (meets(r, cluster)) {
+        cluster = unite(cluster, r);
+        if (IsRectEmpty(&previous) || meets(r, previous)) ++count[i];
+        previous = r;
+      } else if (!IsRectEmpty(&previous)) {
+        previous = r;
+      }
+    }
+    for (int j = i - 1; j >= 0; --j) {
+      if (meets(test(j), test(i))) {
+        if (count[j] != 0) {
+          boxes[j].right = boxes[j].left + (width - 2 * count[j] - 4) / (count[j] + 1);
+          boxes[i].left = boxes[j].right + 2;
+          beside[i] = true;
+        }
+        break;
+      }
+      if (!beside[j]) break;
+    }
+  }
+}
+
+// Random days of up to a dozen events, at five-minute steps between 8:00 and 14:00.
+TEST_F(DayColumnTest, SideBySidePlacesEveryEventAsTheStepByStepRules) {
+  std::mt19937 random(41);
+  for (int day = 0; day < 400; ++day) {
+    m_events.clear();
+    std::vector<CDateEvent*> events;
+    const int n = 1 + int(random() % 12);
+    for (int k = 0; k < n; ++k) {
+      const int start = 8 * 60 + 5 * int(random() % 60);
+      const int end = std::min(start + 5 * (1 + int(random() % 40)), 23 * 60 + 55);
+      events.push_back(Timed(start / 60, start % 60, end / 60, end % 60));
+    }
+    const int width = 90 + int(random() % 200);
+    auto column = Column(events, 40, width);
+    column->Layout();
+    std::vector<RECT> expected;
+    for (CDateEvent* event : column->GetEvents())
+      expected.push_back(RECT{57, event->m_rect.top, 55 + width - 2, event->m_rect.bottom});
+    PlaceStepByStep(expected, 55, 55 + width);
+    for (size_t k = 0; k < expected.size(); ++k) {
+      const RECT& got = column->GetEvents()[k]->m_rect;
+      ASSERT_EQ(got.left, expected[k].left) << "day " << day << " event " << k;
+      ASSERT_EQ(got.right, expected[k].right) << "day " << day << " event " << k;
     }
   }
 }

@@ -232,6 +232,34 @@ TEST_F(EventGridTest, ClipboardCopiesPastesAndCutsOnlyAfterACopy) {
   EXPECT_EQ(Stored().size(), 4u);
 }
 
+// A pasted alarmed event, by the paste command and at a point, hands its alarm to the alarm link.
+TEST_F(EventGridTest, PastedAlarmsReachTheAlarmLink) {
+  CDateRecord* alarmed = AddRecord("Dentist", Est(2026, 2, 10, 9), Est(2026, 2, 10, 10));
+  alarmed->SetBool(eDateAlarm, TRUE);
+  alarmed->SetField(eDateAlarmAdvance, 5);
+  Open(CEventGrid::kDayGrid);
+  m_grid->SelectNextEvent();
+  ASSERT_NE(m_grid->GetSelected(), nullptr);
+  m_grid->SelectEvent(m_grid->GetSelected(), kSelectMark);
+  m_grid->CopyEvent();
+  m_grid->SetDate(2026, 2, 11);
+  m_alarms.calls.clear();
+  m_grid->PasteEvent();
+  m_grid->SelectEvent(nullptr, 0);
+  m_grid->PasteEventAt(CPoint(200, HourY(15, 10)));
+  m_grid->SelectEvent(nullptr, 0);
+  std::vector<std::string> added;
+  CDateIterator it(&m_table);
+  CDateRecord r(&m_table, 1);
+  for (long i = 0; i < m_table.GetRecordCount(); ++i)
+    if (it.GetAt(&r, i) == 0 && r.GetRecordID() != alarmed->GetRecordID()) {
+      EXPECT_TRUE(r.IsTrue(eDateAlarm));
+      added.push_back("add " + std::to_string(r.GetRecordID()));
+    }
+  ASSERT_EQ(added.size(), 2u);
+  EXPECT_EQ(m_alarms.calls, added);
+}
+
 // Deleting one half of an overnight event shown in two columns rebuilds both.
 TEST_F(EventGridTest, DeletingHalfAnOvernightEventRemovesBothHalves) {
   AddRecord("Night", Est(2026, 2, 10, 22), Est(2026, 2, 11, 2));
@@ -280,8 +308,9 @@ TEST_F(EventGridTest, ADescriptionThatCannotBeStoredIsReported) {
   int reports = 0;
   m_grid->m_onSaveFailed = [&] { ++reports; };
   m_pane.table = nullptr;  // no table to create the record in
-  m_grid->SetFocus();
-  skarn::Headless::typeText("x");
+  POINT screen = Screen(200, HourY(10));
+  m_grid->SendMessage(RegisterGridMessages().doDrop, reinterpret_cast<WPARAM>(&screen),
+                      reinterpret_cast<LPARAM>("x"));  // a side list's text dropped on the grid
   pump();
   EXPECT_EQ(reports, 1);
   EXPECT_EQ(m_grid->GetEventCount(), 0u);

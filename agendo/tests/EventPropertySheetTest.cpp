@@ -134,6 +134,52 @@ TEST_F(EventPropertySheetTest, EventInAnotherZoneShowsItsClockAndAZoneChangeKeep
   EXPECT_STREQ(zone, kNy);
 }
 
+// A zone without an entry of its own (UTC on a machine set to UTC, a zone the list does not name) is
+// shown by its name and kept on OK, never replaced by the list's first entry.
+TEST_F(EventPropertySheetTest, AZoneTheListDoesNotNameIsShownAndKept) {
+  const struct {
+    const char* system;  // the machine's zone
+    const char* stored;  // the event's zone; null for a new event
+  } cases[] = {{"UTC", nullptr}, {kNy, "UTC"}, {kNy, "America/Boise"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : c.system);
+    tzuSetSystemTimezone(c.system);
+    const char* zone = c.stored ? c.stored : c.system;
+    const __int64 start = wallClock(zone, 2026, 5, 6, 9, 0);
+    CDateDialogs dialogs;
+    std::unique_ptr<CDateEvent> event;
+    std::unique_ptr<IEventPropertySheet> made;
+    if (c.stored) {
+      event = EventFor(AddRecord("Call", start, start + 3600, FALSE, c.stored), start);
+      made = dialogs.CreateEventPropertySheet(&m_table, 0, "Edit Event", event.get(), 1, -1);
+    } else {
+      made = dialogs.CreateEventPropertySheet(&m_table, 0, "New Event", &m_newEvent, 0, int(start));
+    }
+    auto* sheet = dynamic_cast<CEventPropertySheet*>(made.get());
+    ASSERT_NE(sheet, nullptr);
+    run(*sheet, [&](HWND) {
+      PageGeneral& general = sheet->General();
+      if (!c.stored) {
+        setText(general.GetDlgItem(6017), "Standup");
+        setText(&general.m_editStart, "900");
+      }
+      CComboBox* zones = static_cast<CComboBox*>(general.GetDlgItem(1141));
+      ASSERT_NE(zones, nullptr);
+      ASSERT_GE(zones->GetCurSel(), 0);
+      CString shown;
+      zones->GetLBText(zones->GetCurSel(), shown);
+      EXPECT_STREQ(shown, zone);
+      if (c.stored) {
+        EXPECT_STREQ(windowText(general.m_editStart), "09:00 AM") << "in the event's own zone";
+      }
+    });
+    CString kept;
+    sheet->GetTimeZone(&kept);
+    EXPECT_STREQ(kept, zone);
+    EXPECT_EQ(sheet->GetStartTime(), start);
+  }
+}
+
 TEST_F(EventPropertySheetTest, WeeklyMondayAndWednesdayWithMondayWeekStartMovesTheEventToWednesday) {
   g_nWeekStart = 1;
   auto sheet = newSheet(&m_newEvent, wallClock(kNy, 2026, 5, 5, 12, 0));  // a Tuesday

@@ -8,6 +8,7 @@
 #include "agendo/data/EventSheetScope.h"
 #include "agendo/module/CDateDoc.h"
 #include "agendo/views/CDateView.h"
+#include "agendo/views/CEventGrid.h"
 #include "agendo/views/ViewStrings.h"
 #include "outside/tuvoui/CTuvoUICatMgrDlg.h"
 #include "outside/tuvoui/ThemeFunctions.h"
@@ -250,9 +251,9 @@ void applyRepeat(CDateEvent& event, const IEventPropertySheet& sheet) {
 
 }  // namespace
 
-void CDatePane::CreateQuickEvent(const CString& description) {
+DWORD CDatePane::NewEventThroughSheet(const CString& description, __int64* shown) {
   CDateTable* table = GetDateTable();
-  if (!table || !g_pDateDialogs) return;
+  if (!table || !g_pDateDialogs) return 0;
   auto event = std::make_unique<CDateEvent>(0, table, nullptr, 0);
   presetAlarm(*event);
   event->SetPrivate(FALSE);
@@ -264,21 +265,21 @@ void CDatePane::CreateQuickEvent(const CString& description) {
   const __int64 date = m_pView ? m_pView->GetCurrentDate() : 0;
   std::unique_ptr<IEventPropertySheet> sheet = g_pDateDialogs->CreateEventPropertySheet(
       table, DWORD(shownCategory), LoadViewString(IDS_PANE_NEW_EVENT), event.get(), 0, int(date));
-  if (!sheet) return;
+  if (!sheet) return 0;
   sheet->PresetDescription(description);
   const INT_PTR answer = sheet->DoModal();
   if (sheet->CategoriesEdited()) RefreshCategories(shownCategory);
-  if (answer != IDOK) return;
+  if (answer != IDOK) return 0;
 
   const CString text = sheet->GetDescription();
   const CString note = sheet->GetNote();
-  if (text.IsEmpty() && note.IsEmpty()) return;
+  if (text.IsEmpty() && note.IsEmpty()) return 0;
 
   event->BeginModify(-1);
   if (event->SetDescription(text) == -1) {
     event->EndModify(FALSE);
     MessageBox(LoadViewString(IDS_PANE_NO_MEMORY), nullptr, MB_ICONEXCLAMATION);
-    return;
+    return 0;
   }
   if (CDateRecord* record = event->GetRecord()) {
     record->ResetField(eDateCategories);
@@ -302,21 +303,48 @@ void CDatePane::CreateQuickEvent(const CString& description) {
   if (!note.IsEmpty()) event->SetNote(note);
   event->EndModify(FALSE);
 
-  __int64 shown = sheet->GetStartTime();
+  *shown = sheet->GetStartTime();
   if (event->IsUntimed()) {
     std::tm fields{};
-    localtime_tz(shown, "GMT", &fields);
+    localtime_tz(*shown, "GMT", &fields);
     fields.tm_hour = fields.tm_min = fields.tm_sec = 0;
-    shown = mktime_tz(&fields, tzuGetSystemTimezone());
+    *shown = mktime_tz(&fields, tzuGetSystemTimezone());
   }
-  event.reset();  // the record stays in the table
+  CDateRecord* record = event->GetRecord();
+  return record ? record->GetRecordID() : 0;
+}
 
+void CDatePane::CreateQuickEvent(const CString& description) {
+  __int64 shown = 0;
+  if (!NewEventThroughSheet(description, &shown)) return;
   __int64 first = 0, last = -1;
   GetDisplayedRange(&first, &last);
-  if (shown < first || shown > last) {
-    if (m_pView) m_pView->SetCurrentDate(CTimeTz(shown).GetDateOnly().GetTime());
-    Refresh(TRUE, FALSE, FALSE);
-  } else {
+  if (shown < first || shown > last)
+    ShowNewEventDay(shown);
+  else
     RefreshGrid();
+}
+
+void CDatePane::ShowNewEventDay(__int64 shown) {
+  if (m_pView) m_pView->SetCurrentDate(CTimeTz(shown).GetDateOnly().GetTime());
+  Refresh(TRUE, FALSE, FALSE);
+}
+
+void CDatePane::TypedOnGrid(const CString& text) {
+  if (m_pView)
+    m_pView->OnTypedText(text);
+  else
+    NewEventWithText(text);
+}
+
+void CDatePane::NewEventOnGrid(CEventGrid* grid, const CString& description) {
+  if (!grid) {
+    CreateQuickEvent(description);
+    return;
   }
+  DWORD record = 0;
+  __int64 shown = 0;
+  if (!grid->NewEventWithSheet(description, &record, &shown)) return;
+  ShowNewEventDay(shown);
+  grid->SelectNewEvent(record, shown);
 }

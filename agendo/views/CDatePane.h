@@ -15,6 +15,7 @@
 
 class CDateView;
 class CDateDoc;
+class CEventGrid;
 class CDateTable;
 class CDbCatMgr;
 
@@ -103,8 +104,13 @@ class CDatePane : public CDialog, public IDatePane {
   // Hands the document's category manager to the combo (mode 3).
   void AttachCategoryManager();
   // A new event with the host's alarm preset and the description, edited in the event sheet and
-  // stored when accepted with a description or a note.
+  // stored when accepted with a description or a note; the pane then shows its day.
   void CreateQuickEvent(const CString& description);
+  // The same through the pane's day or week grid (null: CreateQuickEvent): the grid selects the new
+  // event and scrolls it into view, after the pane went to its day when it lies outside the grid.
+  void NewEventOnGrid(CEventGrid* grid, const CString& description);
+  // Text typed on the pane's grid: the view's new event through the sheet (the pane's own without a view).
+  void TypedOnGrid(const CString& text);
 
   CDateView* GetView() const { return m_pView; }
   CDateDoc* GetDocument() const;
@@ -113,6 +119,7 @@ class CDatePane : public CDialog, public IDatePane {
   // IDatePane (the grids of the pane)
   BOOL GetCurrentCategory(int* id) const override;
   BOOL IsMaskPrivate() const override { return m_bMaskPrivate; }
+  DWORD NewEventThroughSheet(const CString& description, __int64* shown) override;
   CDateTable* GetDateTable() const override;
   void RefreshCategories(int id) override;
 
@@ -150,6 +157,8 @@ class CDatePane : public CDialog, public IDatePane {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The view's current date becomes the day of `shown` and the pane goes there.
+  void ShowNewEventDay(__int64 shown);
   // The view's current category, or -3 without a view.
   int viewCategory() const;
   void setViewCategory(int id);

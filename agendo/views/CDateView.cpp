@@ -8,6 +8,8 @@
 #include "agendo/data/CalendarFunctions.h"
 #include "agendo/data/EventSheetScope.h"
 #include "agendo/dialogs/CDateFindDlg.h"
+#include "agendo/dialogs/DatePrintDialog.h"
+#include "agendo/module/AgendoModule.h"
 #include "agendo/module/AgendoObjectModel.h"
 #include "agendo/module/AgendoResource.h"
 #include "agendo/module/CDateAlarmLink.h"
@@ -288,6 +290,26 @@ CDateEvent* CDateView::GetSelectedEvent() const {
 CDbRecord* CDateView::GetSelectedRecord() const {
   CDateEvent* event = GetSelectedEvent();
   return event ? event->GetRecord() : nullptr;
+}
+
+// ---- Printing
+// ----------------------------------------------------------------------------------------------
+
+void CDateView::CustomizePrintDialog(PRINTDLG& pd) {
+  // The template is the module's own (other libraries of the chain hold print templates of that id).
+  HINSTANCE resources = skarn::agendo::library().state().moduleInstance;
+  CustomizeDatePrintDialog(pd, resources ? resources : AfxGetResourceHandle(), m_printJob.m_settings,
+                           m_nViewKey, m_date);
+}
+
+BOOL CDateView::CollectPrintRecords() {
+  if (m_pPane) m_pPane->EndEdit();
+  return m_printJob.Collect(*this, GetDateTable(), m_bHidePrivate, m_bMaskPrivate);
+}
+
+CPageFooter* CDateView::GetPageFooter(int page) {
+  CDateDoc* doc = GetDocument();
+  return m_printJob.PageFooter(*this, page, doc ? doc->m_strFooterText : CString());
 }
 
 void CDateView::OnTypedChar(UINT ch, UINT, UINT) {

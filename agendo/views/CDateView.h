@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "agendo/data/OccurrenceExpansion.h"
+#include "agendo/dialogs/DatePrintJob.h"
 #include "agendo/views/CDatePane.h"
 #include "outside/tabula50/Tabula50.h"
 #include "outside/tuvoui/CTuvoUICompView.h"
@@ -109,6 +110,19 @@ class CDateView : public CTuvoUICompView {
 
   void SystemParametersChanged() override;
 
+  // ---- Printing: the view base's print loop asks these of the view's print job ----------------------
+  void CustomizePrintDialog(PRINTDLG& pd) override;
+  BOOL CollectPrintRecords() override;
+  BOOL TwoColumnPrintFormat() override { return m_printJob.TwoColumns(); }
+  CRecordPrintItem* GetRecordPrintItem(int n) override { return m_printJob.RecordItem(*this, n); }
+  CPageHeader* GetPageHeader() override { return m_printJob.PageHeader(*this); }
+  CPageFooter* GetPageFooter(int page) override;
+  CString GetPrintRangeLabelForRec(int n, int brief) override {
+    return m_printJob.RangeLabel(*this, n, brief);
+  }
+  void PrintRecords(CDC* pDC, CRect& body) override { m_printJob.PrintRecords(*this, pDC, body); }
+  const CDatePrintJob& GetPrintJob() const { return m_printJob; }
+
   // ---- State ---------------------------------------------------------------------------------------
   BOOL m_bHidePrivate = FALSE;
   BOOL m_bMaskPrivate = FALSE;
@@ -199,6 +213,7 @@ class CDateView : public CTuvoUICompView {
   BOOL findCursorIsCurrent() const;
   BOOL recordMatches(CDateRecord& record, const CString& text, BOOL matchCase, BOOL wholeWord);
 
+  CDatePrintJob m_printJob;
   BOOL m_bReloadHeld = FALSE;
   uint64_t m_findGeneration = 0;       // the table's generation when the find cursor was built
   CDateTable* m_pFindTable = nullptr;  // only compared

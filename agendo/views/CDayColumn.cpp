@@ -1,6 +1,7 @@
 #include "agendo/views/CDayColumn.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "agendo/data/CDateEvent.h"
 #include "agendo/views/CMonthWnd.h"
@@ -13,25 +14,6 @@ namespace {
 
 constexpr UINT kPaneRedraw = 0x1D74;
 constexpr int kLastMinute = 59;
-
-bool meets(const RECT& a, const RECT& b) {
-  RECT both{};
-  return IntersectRect(&both, &a, &b) != FALSE;
-}
-
-RECT unite(const RECT& a, const RECT& b) {
-  RECT both{};
-  UnionRect(&both, &a, &b);
-  return both;
-}
-
-// Layout scratch of one event.
-struct Placement {
-  CDateEvent* event;
-  BOOL timed;
-  int overlapCount = 0;
-  BOOL besideAnother = FALSE;
-};
 
 void setBoth(CDateEvent* event, const RECT& rect) {
   event->m_rect = rect;
@@ -206,132 +188,122 @@ void CDayColumn::SetHighlight(BOOL on) {
 }
 
 void CDayColumn::SortEvents() {
-  // Each event's kind is read once.
+  // Untimed events first in their previous order; then timed ones by start, the longer first at
+  // equal starts, otherwise in their previous order. Each event's kind is read once.
   struct Entry {
     CDateEvent* event;
     bool timed;
   };
   std::vector<Entry> sorted;
   sorted.reserve(m_events.size());
-  for (CDateEvent* p : m_events) {
-    const bool pTimed = !p->IsUntimed();
-    auto before = std::find_if(sorted.begin(), sorted.end(), [p, pTimed](const Entry& e) {
-      const CDateEvent* q = e.event;
-      if (pTimed && e.timed) {
-        if (p->m_timeStart < q->m_timeStart) return true;
-        if (p->m_timeStart == q->m_timeStart && p->m_timeEnd - p->m_timeStart > q->m_timeEnd - q->m_timeStart)
-          return true;
-        return false;
-      }
-      return !pTimed && e.timed;
-    });
-    sorted.insert(before, Entry{p, pTimed});
-  }
-  for (size_t i = 0; i < sorted.size(); ++i) m_events[i] = sorted[i].event;
+  for (CDateEvent* p : m_events) sorted.push_back({p, !p->IsUntimed()});
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
+    if (a.timed != b.timed) return !a.timed;
+    if (!a.timed) return false;
+    const CDateEvent* p = a.event;
+    const CDateEvent* q = b.event;
+    if (p->m_timeStart != q->m_timeStart) return p->m_timeStart < q->m_timeStart;
+    return p->m_timeEnd - p->m_timeStart > q->m_timeEnd - q->m_timeStart;
+  });
   m_current = -1;
-  for (size_t i = 0; i < m_events.size(); ++i)
+  for (size_t i = 0; i < sorted.size(); ++i) {
+    m_events[i] = sorted[i].event;
     if (m_events[i]->IsSelected()) m_current = int(i);
+  }
+}
+
+RECT CDayColumn::placeEvent(CDateEvent* event, int* untimedRow) {
+  RECT box{m_rect.left + 2, 0, m_rect.right - 2, 0};
+  if (event->IsUntimed()) {
+    box.top = m_headerHeight + *untimedRow * m_untimedRowHeight + 1;
+    box.bottom = m_headerHeight + (*untimedRow + 1) * m_untimedRowHeight - 1;
+    ++*untimedRow;
+    return box;
+  }
+  const int slot = m_slotHeight;
+  int startHour = 0, startMinute = 0, endHour = 0, endMinute = 0;
+  event->GetClockTimes(&startHour, &startMinute, &endHour, &endMinute);
+  if (endHour * 60 + endMinute < startHour * 60 + startMinute) {
+    if (event->m_bEndAnchored)
+      startHour = 0, startMinute = 0;
+    else
+      endHour = 23, endMinute = kLastMinute;
+  }
+  const int y = event->m_nLastOffset;
+  const float slotF = float(slot);
+  box.top = int(float(startMinute) / 60.0f * slotF) + m_headerHeight + startHour * slot + y + 1;
+  box.bottom = int(float(endMinute) / 60.0f * slotF) + endHour * slot + m_headerHeight + y - 1;
+  if (box.bottom - box.top < slot / 2 - 2) box.bottom = box.top + slot / 2 - 2;
+  const int lastLine = m_headerHeight + 24 * slot + y - 1;
+  if (box.bottom > lastLine) {
+    const int excess = box.bottom - lastLine;
+    box.top -= excess;
+    box.bottom -= excess;
+  }
+  m_grid->UpdateMinBottom(box.bottom - y);
+  m_grid->UpdateMaxTop(box.top - y);
+  return box;
 }
 
 int CDayColumn::Layout() {
   SortEvents();
-  std::vector<Placement> placed;
-  placed.reserve(m_events.size());
-  const int left = m_rect.left + 2;
-  const int right = m_rect.right - 2;
-  const int slot = m_slotHeight;
   int untimedRow = 0;
+  std::vector<CDateEvent*> timed;
+  timed.reserve(m_events.size());
   for (CDateEvent* event : m_events) {
-    RECT box{left, 0, right, 0};
-    if (event->IsUntimed()) {
-      box.top = m_headerHeight + untimedRow * m_untimedRowHeight + 1;
-      box.bottom = m_headerHeight + (untimedRow + 1) * m_untimedRowHeight - 1;
-      ++untimedRow;
-      placed.push_back({event, FALSE});
-      setBoth(event, box);
-      continue;
-    }
-    int startHour = 0, startMinute = 0, endHour = 0, endMinute = 0;
-    event->GetClockTimes(&startHour, &startMinute, &endHour, &endMinute);
-    if (endHour * 60 + endMinute < startHour * 60 + startMinute) {
-      if (event->m_bEndAnchored)
-        startHour = 0, startMinute = 0;
-      else
-        endHour = 23, endMinute = kLastMinute;
-    }
-    const int y = event->m_nLastOffset;
-    const float slotF = float(slot);
-    box.top = int(float(startMinute) / 60.0f * slotF) + m_headerHeight + startHour * slot + y + 1;
-    box.bottom = int(float(endMinute) / 60.0f * slotF) + endHour * slot + m_headerHeight + y - 1;
-    if (box.bottom - box.top < slot / 2 - 2) box.bottom = box.top + slot / 2 - 2;
-    const int lastLine = m_headerHeight + 24 * slot + y - 1;
-    if (box.bottom > lastLine) {
-      const int excess = box.bottom - lastLine;
-      box.top -= excess;
-      box.bottom -= excess;
-    }
-    m_grid->UpdateMinBottom(box.bottom - y);
-    m_grid->UpdateMaxTop(box.top - y);
-    setBoth(event, box);
-    placed.push_back({event, TRUE});
+    setBoth(event, placeEvent(event, &untimedRow));
+    if (!event->IsUntimed()) timed.push_back(event);
   }
-
-  // Overlapping timed events stand side by side. Rectangles are compared with their right edge at
-  // the column's right, so a narrowed neighbour still counts as overlapping.
-  auto testRect = [right](const Placement& p) {
-    RECT r = p.event->m_rect;
-    r.right = right;
-    return r;
-  };
-  const int width = m_rect.right - m_rect.left;
-  const int count = int(placed.size());
-  for (int i = 0; i < count; ++i) {
-    Placement& current = placed[i];
-    if (!current.timed) continue;
-    RECT cluster = testRect(current);
-    for (int j = count - 1; j >= 0; --j)
-      if (meets(testRect(placed[j]), cluster)) cluster = unite(cluster, testRect(placed[j]));
-
-    RECT previous{};
-    for (int j = 0; j < count; ++j) {
-      if (!placed[j].timed) continue;
-      const RECT r = testRect(placed[j]);
-      if (j == i) {
-        if (!IsRectEmpty(&previous) && !meets(r, previous))
-          current.overlapCount = std::max(current.overlapCount - 1, 0);
-        if (!IsRectEmpty(&previous)) previous = r;
-        continue;
-      }
-      if (meets(r, cluster)) {
-        cluster = unite(cluster, r);
-        if (IsRectEmpty(&previous) || meets(r, previous)) ++current.overlapCount;
-        previous = r;
-      } else if (!IsRectEmpty(&previous)) {
-        previous = r;
-      }
-    }
-
-    const RECT mine = testRect(current);
-    for (int j = i - 1; j >= 0; --j) {
-      Placement& other = placed[j];
-      if (!other.timed) continue;
-      if (meets(testRect(other), mine)) {
-        const int g = other.overlapCount;
-        if (g != 0) {
-          RECT narrowed = other.event->m_rect;
-          narrowed.right = narrowed.left + (width - 2 * g - 4) / (g + 1);
-          setBoth(other.event, narrowed);
-          RECT beside = current.event->m_rect;
-          beside.left = narrowed.right + 2;
-          setBoth(current.event, beside);
-          current.besideAnother = TRUE;
-        }
-        break;
-      }
-      if (!other.besideAnother) break;
-    }
-  }
+  placeSideBySide(timed);
   return untimedRow;
+}
+
+// Timed events whose times overlap stand side by side. The events come sorted by their tops, so the
+// events that overlap one another, directly or through others, follow one another: a group. Each
+// event of a group is narrowed to a share of the width by the number of neighbouring pairs in the
+// group that overlap (the share of three events that overlap one another is a third), and an event
+// stands right of the nearest earlier event it overlaps; the group's last event stretches to the
+// column's right edge. Events that merely touch (an end at 10:00, a start at 10:00) do not overlap.
+// One walk over the events with a stack of the earlier ones that may still overlap a later one:
+// linear after the sort, for a day of any number of events.
+void CDayColumn::placeSideBySide(const std::vector<CDateEvent*>& timed) {
+  const int width = m_rect.right - m_rect.left;
+  const auto overlap = [](const CDateEvent* a, const CDateEvent* b) {
+    return a->m_rect.top < b->m_rect.bottom && b->m_rect.top < a->m_rect.bottom &&
+           a->m_rect.top < a->m_rect.bottom && b->m_rect.top < b->m_rect.bottom;
+  };
+  size_t first = 0;
+  while (first < timed.size()) {
+    // The group: each next event starts above the lowest bottom of those before it.
+    size_t end = first + 1;
+    int pairs = 0;
+    int bottom = timed[first]->m_rect.bottom;
+    while (end < timed.size() && timed[end]->m_rect.top < bottom) {
+      if (overlap(timed[end], timed[end - 1])) ++pairs;
+      bottom = std::max(bottom, timed[end]->m_rect.bottom);
+      ++end;
+    }
+    if (pairs > 0) {
+      const int share = (width - 2 * pairs - 4) / (pairs + 1);
+      std::vector<CDateEvent*> open{timed[first]};
+      for (size_t i = first + 1; i < end; ++i) {
+        CDateEvent* current = timed[i];
+        // Earlier events ending at or above this top overlap neither it nor any later event.
+        while (!open.empty() && !overlap(open.back(), current)) open.pop_back();
+        if (!open.empty()) {
+          CDateEvent* left = open.back();
+          RECT narrowed = left->m_rect;
+          narrowed.right = narrowed.left + share;
+          setBoth(left, narrowed);
+          RECT beside = current->m_rect;
+          beside.left = narrowed.right + 2;
+          setBoth(current, beside);
+        }
+        open.push_back(current);
+      }
+    }
+    first = end;
+  }
 }
 
 BOOL CDayColumn::isToday() const {
@@ -403,10 +375,27 @@ void CDayColumn::paintHeader(CDC* cdc, int blend) {
   CString text = GetHeaderText(dc);
   const int oldMode = SetBkMode(dc, TRANSPARENT);
   const COLORREF oldColour = SetTextColor(dc, textColour);
-  DrawText(dc, text.GetBuffer(), -1, &header, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+  DrawText(dc, text.GetBuffer(), -1, &header,
+           DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
   text.ReleaseBuffer();
   SetTextColor(dc, oldColour);
   SetBkMode(dc, oldMode);
+}
+
+// The column's right border in three pieces: beside the header, the untimed band and the hours.
+void CDayColumn::paintRightBorder(HDC dc, int bandBottom) {
+  HPEN pen = CreatePen(PS_SOLID, 1, colourOf(56, 1));
+  HGDIOBJ old = SelectObject(dc, pen);
+  const int x = m_rect.right - 1;
+  const std::pair<int, int> pieces[] = {
+      {1, m_headerHeight}, {m_headerHeight + 1, bandBottom - 2}, {bandBottom, m_rect.bottom - 1}};
+  for (const auto& [from, to] : pieces) {
+    if (to <= from) continue;
+    MoveToEx(dc, x, from, nullptr);
+    LineTo(dc, x, to);
+  }
+  SelectObject(dc, old);
+  DeleteObject(pen);
 }
 
 void CDayColumn::Paint(CDC* dc, int yOrigin, BOOL, int blend) {
@@ -421,8 +410,9 @@ void CDayColumn::Paint(CDC* dc, int yOrigin, BOOL, int blend) {
     ++untimed;
   }
   m_paintedUntimedCount = untimed;
-  const int saved = SaveDC(dc->GetSafeHdc());
   const int bandBottom = m_headerHeight + std::max(m_untimedCount, 1) * m_untimedRowHeight;
+  paintRightBorder(dc->GetSafeHdc(), bandBottom);
+  const int saved = SaveDC(dc->GetSafeHdc());
   IntersectClipRect(dc->GetSafeHdc(), m_rect.left, bandBottom, m_rect.right, m_rect.bottom);
   RECT shown{};
   GetClipBox(dc->GetSafeHdc(), &shown);

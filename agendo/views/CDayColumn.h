@@ -95,8 +95,12 @@ class CDayColumn : public IDayColumn {
 
  private:
   void takeEvents(const std::vector<CDateEvent*>& events);
+  // The event's box at its times (an untimed one in the next untimed row, counted on).
+  RECT placeEvent(CDateEvent* event, int* untimedRow);
+  void placeSideBySide(const std::vector<CDateEvent*>& timed);
   BOOL isToday() const;
   void paintHeader(CDC* dc, int blend);
+  void paintRightBorder(HDC dc, int bandBottom);
 
   IColumnHost* m_grid;
   RECT m_rect;

@@ -166,6 +166,7 @@ BOOL CDayPane::OnInitDialog() {
     grid->m_dropQuery = [this](POINT point, UINT message, __int64* out) {
       return QueryDrop(point, message, out);
     };
+    grid->m_onTypedText = [this](const CString& text) { TypedOnGrid(text); };
     grid->SetDate(date.GetYear(), date.GetMonth(), date.GetDay());
   }
   CDatePane::OnInitDialog();
@@ -299,7 +300,11 @@ void CDayPane::showDate(int year, int month, int day) {
 }
 
 void CDayPane::NewEvent() {
-  CreateQuickEvent(CString());
+  NewEventWithText(CString());
+}
+
+void CDayPane::NewEventWithText(const CString& description) {
+  NewEventOnGrid(GetGrid(), description);
   RebuildPickerMarks(TRUE);
 }
 

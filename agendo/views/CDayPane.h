@@ -52,6 +52,8 @@ class CDayPane : public CDatePane, public ISideListHost {
   void GoToDate(int year, int month, int day, int ignored, BOOL noUpdate) override;
   void SyncSideListCategories() override { m_sideLists.SyncSideListCategories(); }
   void NewEvent() override;
+  void NewEventWithText(const CString& description) override;
+  void NewEventWithChar(char first) override { NewEventWithText(CString(first, 1)); }
   void GetDisplayedRange(__int64* start, __int64* end) override;
   void FocusGrid() override;
   int GetSavedSlotHeight() override { return m_storedLayout ? m_storedLayout->slotHeight : 0; }

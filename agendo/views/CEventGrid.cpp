@@ -7,7 +7,9 @@
 #include "agendo/data/CDateClipData.h"
 #include "agendo/data/CDateEvent.h"
 #include "agendo/data/CalendarFunctions.h"
+#include "agendo/data/EventSheetScope.h"
 #include "agendo/views/CDatePane.h"
+#include "agendo/views/CDateView.h"
 #include "agendo/views/CEventEdit.h"
 #include "agendo/views/EventLoad.h"
 #include "agendo/views/GridMenus.h"
@@ -99,6 +101,7 @@ ON_WM_RBUTTONUP()
 ON_COMMAND(ID_GRID_NEW_EVENT, OnNewEventAtPoint)
 ON_COMMAND(ID_GRID_PASTE_AT_POINT, OnPasteAtPoint)
 ON_WM_MOUSEWHEEL()
+ON_WM_SETCURSOR()
 ON_WM_KEYDOWN()
 ON_WM_CHAR()
 ON_WM_GETDLGCODE()
@@ -322,6 +325,18 @@ void CEventGrid::makeCurrent(CDayColumn* column) {
   if (column) column->SetHighlight(TRUE);
 }
 
+void CEventGrid::makeCurrentDay(CDayColumn* column) {
+  makeCurrent(column);
+  const ColumnDate& d = column->GetDateFields();
+  m_year = d.year, m_month = d.month, m_day = d.day;
+  if (CDateView* view = paneView()) view->SetCurrentDate(column->GetDate().GetTime());
+}
+
+CDateView* CEventGrid::paneView() const {
+  auto* pane = dynamic_cast<CDatePane*>(m_pane);
+  return pane ? pane->GetView() : nullptr;
+}
+
 // ---- painting
 
 BOOL CEventGrid::OnEraseBkgnd(CDC*) {
@@ -471,7 +486,7 @@ void CEventGrid::SelectEvent(CDateEvent* event, int flags) {
     else
       event->m_bSelected = FALSE;
     auto* column = dynamic_cast<CDayColumn*>(event->GetOwner());
-    if (column && column != m_currentColumn) makeCurrent(column);
+    if (column && column != m_currentColumn) makeCurrentDay(column);
     if (column) column->FindEvent(event);
     m_selected = event;
     notifySelection();
@@ -695,7 +710,7 @@ void CEventGrid::PasteEvent() {
   event->m_nLastOffset = m_yOrigin;
   m_events.emplace_back(event);
   m_currentColumn->AddEvent(event);
-  clip.ToEvent(event);
+  fillFromClip(event, clip);
   if (!event->GetRecord()) {
     removeEvent(event);
     reportSaveFailed();
@@ -703,6 +718,13 @@ void CEventGrid::PasteEvent() {
   }
   m_currentColumn->Invalidate(TRUE);
   SelectEvent(event, kSelectMark | kSelectRedraw);
+}
+
+void CEventGrid::fillFromClip(CDateEvent* event, const CDateClipData& clip) {
+  // Inside a modify bracket: a pasted alarm reaches the alarm application.
+  event->BeginModify(-1);
+  clip.ToEvent(event);
+  event->EndModify(FALSE);
 }
 
 BOOL CEventGrid::readClip(CDateClipData* clip) {
@@ -727,7 +749,7 @@ void CEventGrid::PasteEventAt(POINT point) {
     MessageBeep(static_cast<UINT>(-1));
     return;
   }
-  clip.ToEvent(event);
+  fillFromClip(event, clip);
   if (!event->GetRecord()) {
     removeEvent(event);
     reportSaveFailed();
@@ -768,9 +790,7 @@ void CEventGrid::OnLButtonDown(UINT, CPoint point) {
         MessageBeep(static_cast<UINT>(-1));
         return;
       }
-      makeCurrent(column);
-      const ColumnDate& d = column->GetDateFields();
-      m_year = d.year, m_month = d.month, m_day = d.day;
+      makeCurrentDay(column);
     }
     return;
   }
@@ -943,8 +963,13 @@ void CEventGrid::OnLButtonUp(UINT, CPoint point) {
 void CEventGrid::OnLButtonDblClk(UINT, CPoint point) {
   if (m_kind == kWeekGrid && point.y < kHeaderHeight && m_currentColumn &&
       m_currentColumn->HitTest(point) == 0) {
-    // A double click on the current day's header asks the view for the day view.
-    if (CWnd* parent = GetParent()) parent->SendMessage(kSelectView, kDayViewKey, 0);
+    // A double click on the current day's header opens the day view on that day. Posted: the
+    // switch destroys this grid with its pane.
+    makeCurrentDay(m_currentColumn);
+    if (CDateView* view = paneView())
+      view->PostMessage(kSelectView, kDayViewKey, 0);
+    else if (CWnd* parent = GetParent())
+      parent->SendMessage(kSelectView, kDayViewKey, 0);
     return;
   }
   m_editWasOpen = FALSE;
@@ -965,9 +990,29 @@ void CEventGrid::OnLButtonDblClk(UINT, CPoint point) {
     MessageBeep(static_cast<UINT>(-1));
 }
 
+// Each whole notch is one line step, which stops on the hour lines; a part of a notch is dropped.
 BOOL CEventGrid::OnMouseWheel(UINT, short delta, CPoint) {
-  ScrollTo(m_scrollPos - delta / WHEEL_DELTA * m_slotHeight);
+  const int lines = delta / WHEEL_DELTA;
+  for (int i = 0; i < std::abs(lines); ++i) OnVScroll(lines > 0 ? SB_LINEUP : SB_LINEDOWN, 0, nullptr);
   return TRUE;
+}
+
+// The events under the mouse offer their move or resize cursor in list order (a masked private
+// event offers none); otherwise the default one.
+BOOL CEventGrid::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  if (wnd == this && hitTest == HTCLIENT) {
+    CPoint point;
+    ::GetCursorPos(&point);
+    ScreenToClient(&point);
+    for (const auto& column : m_columns)
+      for (CDateEvent* event : column->GetEvents()) {
+        if (m_maskPrivate && event->IsPrivate()) continue;
+        CRect near = event->m_rect;
+        near.InflateRect(0, 0, 0, 6);
+        if (near.PtInRect(point) && event->SetCursor(this, hitTest)) return TRUE;
+      }
+  }
+  return CWnd::OnSetCursor(wnd, hitTest, message);
 }
 
 // ---- dragging
@@ -1057,6 +1102,10 @@ void CEventGrid::OnEventDateChanged(CDateEvent* event, int year, int month, int 
 
 // ---- keys and typing
 
+void CEventGrid::bringIntoView(CDateEvent* event) {
+  if (!event->IsUntimed()) EnsureVisible(event->m_rect, FALSE);
+}
+
 void CEventGrid::SelectNextEvent() {
   CommitEdit(FALSE);
   if (!m_currentColumn) return;
@@ -1065,6 +1114,7 @@ void CEventGrid::SelectNextEvent() {
     if (CWnd* parent = GetParent()) parent->SendMessage(0x4AA, 0, 0);
     return;
   }
+  bringIntoView(next);
   SelectEvent(next, m_maskPrivate && next->IsPrivate() ? kSelectMark | kSelectRedraw
                                                        : kSelectMark | kSelectRedraw | kSelectEdit);
 }
@@ -1077,26 +1127,45 @@ void CEventGrid::SelectPrevEvent() {
     if (CWnd* parent = GetParent()) parent->SendMessage(0x4AB, 0, 0);
     return;
   }
+  bringIntoView(prev);
   SelectEvent(prev, m_maskPrivate && prev->IsPrivate() ? kSelectMark | kSelectRedraw
                                                        : kSelectMark | kSelectRedraw | kSelectEdit);
 }
 
 void CEventGrid::PrevDay() {
-  CTimeTz day(m_year, m_month, m_day, 0, 0, 0);
-  day.AdjustDays(-1);
-  if (day.GetYear() < kFirstYear) {
-    MessageBeep(static_cast<UINT>(-1));
-    return;
-  }
-  SetDate(day.GetYear(), day.GetMonth(), day.GetDay());
+  stepDay(-1);
 }
 
 void CEventGrid::NextDay() {
+  stepDay(1);
+}
+
+void CEventGrid::stepDay(int step) {
   CTimeTz day(m_year, m_month, m_day, 0, 0, 0);
-  day.AdjustDays(1);
-  if (day.GetYear() > kLastYear) {
+  day.AdjustDays(step);
+  if (day.GetYear() < kFirstYear || day.GetYear() > kLastYear) {
     MessageBeep(static_cast<UINT>(-1));
     return;
+  }
+  if (m_kind == kWeekGrid && m_currentColumn) {
+    // Within the week the neighbouring day becomes current; past its ends the pane shows the next
+    // or previous week (its week button and range line with it).
+    const auto at = std::find_if(m_columns.begin(), m_columns.end(),
+                                 [this](const auto& column) { return column.get() == m_currentColumn; });
+    const long next = long(at - m_columns.begin()) + step;
+    if (at != m_columns.end() && next >= 0 && next < long(m_columns.size())) {
+      CDayColumn* neighbour = m_columns[size_t(next)].get();
+      if (!neighbour->AcceptsEvents()) {
+        MessageBeep(static_cast<UINT>(-1));
+        return;
+      }
+      makeCurrentDay(neighbour);
+      return;
+    }
+    if (auto* pane = dynamic_cast<CDatePane*>(m_pane)) {
+      pane->GoToDate(day.GetYear(), day.GetMonth(), day.GetDay(), 0, FALSE);
+      return;
+    }
   }
   SetDate(day.GetYear(), day.GetMonth(), day.GetDay());
 }
@@ -1117,13 +1186,9 @@ void CEventGrid::OnKeyDown(UINT key, UINT repeat, UINT flags) {
       CloseEdit(TRUE);
       break;
     case VK_PRIOR:
-    case VK_NEXT: {
-      CRect client;
-      GetClientRect(&client);
-      const int page = std::max(m_slotHeight, int(client.Height()) - kHeaderHeight - m_untimedHeight);
-      ScrollTo(m_scrollPos + (key == VK_PRIOR ? -page : page));
+    case VK_NEXT:
+      OnVScroll(key == VK_PRIOR ? SB_PAGEUP : SB_PAGEDOWN, 0, nullptr);
       break;
-    }
     case VK_LEFT:
     case VK_RIGHT:
       if (m_columnCount > 1) {
@@ -1139,7 +1204,10 @@ void CEventGrid::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     case VK_DOWN:
       if (m_currentColumn) {
         CDateEvent* event = key == VK_UP ? m_currentColumn->GetPrevEvent() : m_currentColumn->GetNextEvent();
-        if (event) SelectEvent(event, kSelectMark | kSelectRedraw);
+        if (event) {
+          bringIntoView(event);
+          SelectEvent(event, kSelectMark | kSelectRedraw);
+        }
       }
       break;
     case VK_DELETE:
@@ -1197,21 +1265,15 @@ void CEventGrid::OnChar(UINT key, UINT repeat, UINT flags) {
 }
 
 void CEventGrid::typed(const CString& text) {
+  // Keys that reach the grid while an event sheet is open start no second new event.
+  if (IsEventSheetOpen()) return;
   if (m_onTypedText) {
     m_onTypedText(text);
     return;
   }
-  if (!m_currentColumn) return;
-  const int hour = std::clamp(m_scrollPos / m_slotHeight, 0, 23);
-  CDateEvent* event = CreateEventAt(
-      m_currentColumn, CPoint(kRulerWidth + 2, hour * m_slotHeight + m_yOrigin + kHeaderHeight + 2), FALSE);
-  if (!event) return;
-  if (event->SetDescription(text) == -1) {
-    removeEvent(event);
-    reportSaveFailed();
-    return;
-  }
-  m_currentColumn->Invalidate(TRUE);
+  DWORD record = 0;
+  __int64 shown = 0;
+  NewEventWithSheet(text, &record, &shown);
 }
 
 // ---- drops from the day pane's lists

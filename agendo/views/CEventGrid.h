@@ -16,6 +16,7 @@
 #include "platform/ui/Utf8Assembler.h"
 
 class CDateEvent;
+class CDateView;
 class CEventEdit;
 class CDateClipData;
 class CDbRecord;
@@ -98,10 +99,19 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   // The pane a grid of a dialog template belongs to: the dialog object is attached to its window
   // only after the template's controls were made, so the pane introduces itself.
   void SetPane(IDatePane* pane) { m_pane = pane; }
+  // A day grid becomes the month pane's daily grid (kMonthDailyGrid); one column in both.
+  void SetKind(int kind) { m_kind = kind == kWeekGrid ? m_kind : kind; }
+
+  // A new event through the event sheet with `first` as its description, on the current day: an
+  // accepted one is stored (out its record id and its start, an untimed one at local midnight) and,
+  // when the grid shows its day, selected and brought into view. TRUE when it lies outside the days
+  // shown: the caller shows its day and selects it there (SelectNewEvent). Beeps without a current day.
+  BOOL NewEventWithSheet(const CString& first, DWORD* record, __int64* shown);
+  // Selects the record's event on the day of `shown` and brings a timed one into view.
+  void SelectNewEvent(DWORD record, __int64 shown);
 
   // Called with the typed text when the user types on the grid: the view opens the event sheet
-  // for a new event with that description. Without a handler a new event is made at the first
-  // visible hour of the current day with that description.
+  // for a new event with that description. Without a handler the grid does so itself.
   std::function<void(const CString& text)> m_onTypedText;
   // Told of a description that could not be stored (the table is full).
   std::function<void()> m_onSaveFailed;
@@ -163,6 +173,7 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   afx_msg void OnNewEventAtPoint();
   afx_msg void OnPasteAtPoint();
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
   afx_msg void OnChar(UINT key, UINT repeat, UINT flags);
   afx_msg UINT OnGetDlgCode();
@@ -201,15 +212,24 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   // Brings the arrow's nearest hidden event into view (top: the lowest above, else the highest below).
   void scrollToHiddenEvent(BOOL above);
   void deselectAll() { SelectEvent(nullptr, kSelectRedraw); }
+  // Scrolls a timed event into the visible hours (before its in-place edit opens there).
+  void bringIntoView(CDateEvent* event);
   // Tells the parent pane whether an event is selected (0x1D81).
   void notifySelection();
   // An event released on a day of the pane's picker moves (or, with Ctrl, is copied) there.
   void dropOnPickerDay(CDateEvent* event, const RECT& dropped, UINT flags);
   void makeCurrent(CDayColumn* column);
+  // The column becomes current and its day the grid's and the view's date.
+  void makeCurrentDay(CDayColumn* column);
+  // The Date Book view of the grid's pane, or null.
+  CDateView* paneView() const;
+  // Left and Right: the neighbouring day (across weeks in the week grid).
+  void stepDay(int step);
   void typed(const CString& text);
   void reportSaveFailed();
   CTimeTz firstDayShown(int year, int month, int day) const;
   BOOL readClip(CDateClipData* clip);
+  void fillFromClip(CDateEvent* event, const CDateClipData& clip);
   void createScrollBar();
   // Places the scroll bar beside the hours and shows the scroll position on it.
   void updateScrollBar();

@@ -107,6 +107,8 @@ BOOL CMonthPane::OnInitDialog() {
     if (m_categoryManager) m_comboCategory.SetCategoryManager(m_categoryManager, 3);
   }
   CDatePane::OnInitDialog();
+  // The daily grid is the month pane's: its header shows the short day ("Tue 10").
+  if (CEventGrid* daily = GetDailyGrid()) daily->SetKind(CEventGrid::kMonthDailyGrid);
   if (m_storedLayout) {
     m_showDaily = m_storedLayout->show;
     m_dailyWidth = m_storedLayout->width;

@@ -91,6 +91,7 @@ BOOL CWeekPane::OnInitDialog() {
     grid->SetPane(this);
     grid->m_hidePrivate = m_bHidePrivate;
     grid->m_maskPrivate = m_bMaskPrivate;
+    grid->m_onTypedText = [this](const CString& text) { TypedOnGrid(text); };
     grid->SetDate(m_date.GetYear(), m_date.GetMonth(), m_date.GetDay());
   }
   if (CWnd* edit = GetDlgItem(IDC_PANE_EDIT_EVENT)) edit->EnableWindow(FALSE);
@@ -142,7 +143,11 @@ void CWeekPane::GoToDate(int year, int month, int day, int, BOOL noUpdate) {
 }
 
 void CWeekPane::NewEvent() {
-  CreateQuickEvent(CString());
+  NewEventWithText(CString());
+}
+
+void CWeekPane::NewEventWithText(const CString& description) {
+  NewEventOnGrid(GetGrid(), description);
 }
 
 void CWeekPane::GetDisplayedRange(__int64* start, __int64* end) {

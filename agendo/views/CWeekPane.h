@@ -31,6 +31,8 @@ class CWeekPane : public CDatePane {
   void RefreshGrid() override;
   void GoToDate(int year, int month, int day, int ignored, BOOL noUpdate) override;
   void NewEvent() override;
+  void NewEventWithText(const CString& description) override;
+  void NewEventWithChar(char first) override { NewEventWithText(CString(first, 1)); }
   void GetDisplayedRange(__int64* start, __int64* end) override;
   void FocusGrid() override;
   void ShowPrevious() override;

@@ -158,3 +158,40 @@ LRESULT CEventGrid::OnPanePrivacy(WPARAM wParam, LPARAM) {
   m_maskPrivate = HIWORD(wParam);
   return 0;
 }
+
+// ---- a new event through the event sheet
+
+BOOL CEventGrid::NewEventWithSheet(const CString& first, DWORD* record, __int64* shown) {
+  *record = 0;
+  *shown = 0;
+  if (!m_currentColumn || !m_pane) {
+    MessageBeep(static_cast<UINT>(-1));
+    return FALSE;
+  }
+  CommitEdit(TRUE);
+  *record = m_pane->NewEventThroughSheet(first, shown);
+  if (*record == 0) return FALSE;
+  const CTimeTz firstDay = firstDayShown(m_year, m_month, m_day);
+  CTimeTz end = firstDay;
+  end.AdjustDays(m_columnCount);
+  if (*shown < firstDay.GetTime() || *shown >= end.GetTime()) return TRUE;
+  Refresh();
+  SelectNewEvent(*record, *shown);
+  return FALSE;
+}
+
+void CEventGrid::SelectNewEvent(DWORD record, __int64 shown) {
+  const CTimeTz day = CTimeTz(shown).GetDateOnly();
+  CDateEvent* found = nullptr;
+  for (const auto& column : m_columns) {
+    if (column->GetDate().GetTime() != day.GetTime()) continue;
+    for (CDateEvent* event : column->GetEvents())
+      if (CDateRecord* own = event->GetRecord(); own && own->GetRecordID() == record)
+        found = found ? found : event;
+  }
+  if (!found) found = findRecordEvent(record, FALSE);
+  if (!found) return;
+  SelectEvent(nullptr, kSelectRedraw);
+  if (!found->IsUntimed()) EnsureVisible(found->m_rect, FALSE);
+  SelectEvent(found, kSelectMark | kSelectRedraw);
+}

@@ -91,7 +91,9 @@ bool CAlertApp::HandleRegistrationSwitch() {
 }
 
 BOOL CAlertApp::InitInstance() {
-  if (AnotherInstanceRunning()) {
+  // A registration only writes the registry: it is done also while another copy runs.
+  const bool registering = FindRegistrationSwitch(m_lpCmdLine ? m_lpCmdLine : "") != RegistrationSwitch::None;
+  if (!registering && AnotherInstanceRunning()) {
     m_anotherInstance = true;
     return FALSE;
   }

@@ -51,6 +51,19 @@ constexpr skarn::res::String kStrings[] = {
     {IDS_INVALID_CONFIGURATION, "Error: Invalid configuration. Terminating the Skarn Desktop."},
     {IDS_SAVE_FAILED, "Error: Failed to save %1 database."},
     {IDS_LOAD_FAILED, "Error: Failed to load %1 database."},
+    {IDS_DATA_UNREADABLE, "Error: The %1 data file could not be read: %2."},
+    {IDS_DATA_UNREADABLE_KEPT,
+     "The Skarn Desktop started without it. The file was left as it is, and nothing will be saved over it."},
+    {IDS_DATA_RESTORE_BACKUP,
+     "To restore it, close the Skarn Desktop and copy the backup %1 (the data as of the last "
+     "synchronisation) over it."},
+    {IDS_DATA_RESTORE_OWN_COPY,
+     "To restore it, close the Skarn Desktop and copy a backup of your own over it."},
+    {IDS_DATA_RESTORE_ARCHIVES,
+     "Records you archived are kept apart, in the archive files of that folder, and were not touched."},
+    {IDS_USER_LIST_DAMAGED,
+     "Error: The user list could not be read: %1.\nIt was left as it is. Correct or remove that line, or "
+     "put back a saved copy of the file, then start the Skarn Desktop again."},
     {IDS_CONFIRM_HIDE_PRIVATE,
      "All records marked private will be hidden from view. If a password has\nbeen set, you will be required "
      "to enter it to show these records again."},
@@ -78,6 +91,7 @@ constexpr skarn::res::String kStrings[] = {
      "transfer to complete and try again."},
     {IDS_EDIT_USERS_ENTRY, "Edit Users..."},
     {IDS_USER_BAND, "User: "},
+    {IDS_SELECTS_COMPONENT, "Selects %1"},
     {IDS_USER_NEEDS_COMPONENTS,
      "The selected user account requires desktop components that are not installed.\nYou can download "
      "them from %1."},
@@ -187,7 +201,9 @@ constexpr skarn::res::MenuItem kMainMenu[] = {
     {popup | end, 0, "&Help"},
     {0, 57667, "&Help"},
     {separator, 0, nullptr},
-    {end, ID_APP_ABOUT_COMMAND, "&About Skarn Desktop..."},
+    {0, ID_APP_ABOUT_COMMAND, "&About Skarn Desktop..."},
+    // Removed at start-up when no tutorial is installed ("Core" "TutorialPath").
+    {end, ID_TUTORIAL, "&Tutorial"},
 };
 
 // The main window's keyboard shortcuts: the host's commands, which reach the active module view

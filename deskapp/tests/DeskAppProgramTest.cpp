@@ -3,6 +3,8 @@
 // and as a second instance handing its command line to the first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,15 +12,22 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "deskapp/AddinInterfaces.h"
 #include "deskapp/CDesktopApp.h"
 #include "deskapp/CFirstUseSetup.h"
 #include "deskapp/CInstanceMarker.h"
+#include "deskapp/TuvoDesktopTypeLibrary.h"
 #include "deskapp/tests/DeskAppTestSupport.h"
 #include "outside/tuvoui/Profile.h"
 #include "outside/tuvoutility/ProfileReaders.h"
+#include "platform/com/Guid.h"
+#include "platform/com/RegistryAccess.h"
 #include "platform/ui/ImageLoader.h"
 #include "sharekit/HostMessages.h"
+#include "testing/MessagePump.h"
 #include "testing/TestHome.h"
 
 namespace {
@@ -32,15 +41,16 @@ struct ProgramRun {
   std::string output;
 };
 
-// Runs DeskApp with the environment assignments in front, the test's SKARN_HOME inherited.
+// Runs DeskApp with the environment assignments in front, the test's SKARN_HOME inherited. Its
+// output goes through a file: the alarm application it starts keeps running, with the output.
 ProgramRun RunDeskApp(const std::string& environment, const std::string& arguments = "") {
   ProgramRun run;
-  std::string command = "env " + environment + " '" + kProgram + "' " + arguments + " 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[512];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-  int status = ::pclose(pipe);
+  const fs::path output = skarn::testing::TestHome::current()->path() / "deskapp-output.txt";
+  std::string command =
+      "env " + environment + " '" + kProgram + "' " + arguments + " >'" + output.string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream in(output, std::ios::binary);
+  run.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }
@@ -55,6 +65,18 @@ std::shared_ptr<skarn::PixelBuffer> ReadPng(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return skarn::ImageLoader::decodePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+// Ends the alarm application the first start left running (alarms are always available).
+void EndAlarmApplication() {
+  HWND tray = ::FindWindow("__TrayIconWindowClass__", "TuvoDesktop_AlertApp");
+  if (!tray) return;
+  ::PostMessage(tray, WM_COMMAND, 32773 /* the tray's Exit */, 0);
+  for (int i = 0; i < 500 && ::IsWindow(tray); ++i) ::Sleep(10);
+}
+
+bool HasKey(const std::string& path) {
+  return skarn::com::reg::KeyExists(HKEY_CLASSES_ROOT, path);
 }
 
 int DarkPixels(skarn::PixelBuffer& image, int left, int top, int right, int bottom) {
@@ -79,6 +101,20 @@ TEST(DeskAppProgram, StartsOnAnEmptyProfileAndAgainWithTheSameData) {
   EXPECT_NE(first.output.find("first user Ann"), std::string::npos) << first.output;
   EXPECT_NE(first.output.find("registered Agendo.dll"), std::string::npos) << first.output;
   EXPECT_NE(first.output.find("registered TaskList.dll"), std::string::npos) << first.output;
+  // The alarms are set up as an installer would: the alarm application, the service and the
+  // closed desktop's alarm source registered, always available, started at login.
+  EXPECT_NE(first.output.find("registered AlertApp.exe"), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find("registered AlertSvc.dll"), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find("registered DateAlarmSource.dll"), std::string::npos) << first.output;
+  EXPECT_TRUE(HasKey("CLSID\\{72440244-25C1-11D4-80D7-00C04FA03755}\\LocalServer32"));
+  EXPECT_TRUE(HasKey("CLSID\\{3193996D-1AC8-11D4-80CC-00C04FA03755}\\InprocServer32"));
+  EXPECT_TRUE(HasKey("CLSID\\{6F1D3A40-5C2B-4E7A-9B61-2D8E4C0A7F65}\\InprocServer32"));
+  EXPECT_STREQ(TUIGetProfileString("Alarms", "AppName", ""), "AlertApp.exe");
+  EXPECT_EQ(TUIGetProfileInt("Alarms", "Startup", 0), 2);
+  EXPECT_EQ(TUIGetProfileInt("Alarms", "AlarmComponentCount", 0), 1);
+  EXPECT_EQ(TUIGetProfileInt("AlarmComponent0", "ComponentID", 0), 65);
+  const fs::path autostart = skarn::testing::TestHome::current()->path() / "home/.config/autostart";
+  EXPECT_TRUE(fs::exists(autostart / "Alarm Manager.LNK.desktop")) << "the alarm application starts at login";
   EXPECT_NE(first.output.find("started for Ann on the headless display; screenshot of the main window: " +
                               screenshot.string()),
             std::string::npos)
@@ -87,6 +123,9 @@ TEST(DeskAppProgram, StartsOnAnEmptyProfileAndAgainWithTheSameData) {
   // The main window: the component bar's button at the left, "Ready" in the status bar.
   auto image = ReadPng(screenshot);
   ASSERT_TRUE(image) << "no PNG at " << screenshot;
+  EXPECT_EQ(fs::status(screenshot).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write)
+      << "the picture shows the user's Date Book: private like every other file of the profile";
   EXPECT_GE(image->width(), 600);
   EXPECT_GE(image->height(), 400);
   const uint32_t viewArea = image->pixel(image->width() / 2, image->height() / 2);
@@ -100,6 +139,16 @@ TEST(DeskAppProgram, StartsOnAnEmptyProfileAndAgainWithTheSameData) {
   EXPECT_TRUE(fs::exists(dataFile.parent_path().parent_path() / "ToDo" / "todo.dat"));
   EXPECT_STREQ(TUIGetProfileString("Preferences", "DesktopUser", ""), "Ann");
 
+  // The window's place was kept on close; the next start opens where it is told.
+  int stored[11] = {};
+  EXPECT_EQ(std::sscanf(TUIGetProfileString("Preferences", "Window", ""), "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d",
+                        &stored[0], &stored[1], &stored[2], &stored[3], &stored[4], &stored[5], &stored[6],
+                        &stored[7], &stored[8], &stored[9], &stored[10]),
+            11);
+  EXPECT_EQ(stored[7], 5) << "the normal rectangle's left";
+  TUIWriteProfileString("Preferences", "Window", "44,0,1,-1,-1,-1,-1,20,720,30,630");
+  TUIWriteProfileInt("Preferences", "ComponentBarWidth", 140);
+
   // The second start finds everything in place and opens the same user's data.
   const auto savedAt = fs::last_write_time(dataFile);
   ProgramRun second = RunDeskApp("USER=Bob SKARN_DISPLAY=headless SKARN_DESKAPP_SCREENSHOT='" +
@@ -108,6 +157,73 @@ TEST(DeskAppProgram, StartsOnAnEmptyProfileAndAgainWithTheSameData) {
   EXPECT_EQ(second.output.find("first-use setup"), std::string::npos) << second.output;
   EXPECT_NE(second.output.find("started for Ann"), std::string::npos) << second.output;
   EXPECT_GE(fs::last_write_time(dataFile), savedAt);
+  auto second_image = ReadPng(OutputFolder() / "deskapp-second-start.png");
+  ASSERT_TRUE(second_image);
+  EXPECT_EQ(second_image->width(), 700);
+  EXPECT_EQ(second_image->height(), 600);
+  EXPECT_EQ(TUIGetProfileInt("Preferences", "ComponentBarWidth", 0), 140) << "the bar's width was kept";
+  EndAlarmApplication();
+}
+
+// "/RegServer" writes the keys of the object model's and the add-in interfaces' type libraries,
+// "/UnregServer" removes them; neither starts the desktop.
+TEST(DeskAppProgram, RegServerAndUnregServerWriteAndRemoveBothTypeLibraries) {
+  const std::string desktopLib = "TypeLib\\" + skarn::com::GuidToString(LIBID_TuvoDesktop);
+  const std::string addinLib = "TypeLib\\" + skarn::com::GuidToString(LIBID_AddinInterfacesLib);
+  ProgramRun registered = RunDeskApp("SKARN_DISPLAY=headless", "/RegServer");
+  EXPECT_EQ(registered.exitCode, 0) << registered.output;
+  EXPECT_TRUE(HasKey(desktopLib));
+  EXPECT_TRUE(HasKey(addinLib));
+  ProgramRun removed = RunDeskApp("SKARN_DISPLAY=headless", "/UnregServer");
+  EXPECT_EQ(removed.exitCode, 0) << removed.output;
+  EXPECT_FALSE(HasKey(desktopLib));
+  EXPECT_FALSE(HasKey(addinLib));
+  EXPECT_EQ(removed.output.find("first-use setup"), std::string::npos) << "a registration sets nothing up";
+}
+
+// The synchronisation manager's window, as the outside manager shows it: it answers the ping and
+// records the other requests.
+std::vector<WPARAM>& ManagerRequests() {
+  static std::vector<WPARAM> requests;
+  return requests;
+}
+
+LRESULT CALLBACK ManagerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_SYNCMGR_REQUEST) return ::DefWindowProc(window, message, wParam, lParam);
+  if (wParam == SYNCMGR_PING) return WM_SYNCMGR_REQUEST;
+  ManagerRequests().push_back(wParam);
+  return 0;
+}
+
+// With "Quindle Manager" "Activity" 1 the desktop leaves a running manager as it is and tells it
+// when it exits.
+TEST(DeskAppProgram, TheManagerThatRunsWithTheDesktopHearsItExit) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = ManagerProc;
+  wc.lpszClassName = SYNC_MANAGER_WINDOW_CLASS;
+  ::UnregisterClass(SYNC_MANAGER_WINDOW_CLASS, nullptr);
+  ASSERT_TRUE(::RegisterClass(&wc));
+  HWND manager =
+      ::CreateWindow(SYNC_MANAGER_WINDOW_CLASS, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(manager, nullptr);
+  ManagerRequests().clear();
+  TUIWriteProfileInt("Quindle Manager", "Activity", 1);
+
+  ProgramRun run;
+  std::atomic<bool> done{false};
+  std::thread program([&] {
+    run = RunDeskApp("USER=Ann SKARN_DISPLAY=headless SKARN_DESKAPP_SCREENSHOT='" +
+                     (OutputFolder() / "deskapp-with-manager.png").string() + "'");
+    done = true;
+  });
+  skarn::testing::PumpUntil([&] { return done.load(); });
+  program.join();
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(std::find(ManagerRequests().begin(), ManagerRequests().end(), SYNCMGR_DESKTOP_EXITING),
+            ManagerRequests().end());
+  ::DestroyWindow(manager);
+  ::UnregisterClass(SYNC_MANAGER_WINDOW_CLASS, nullptr);  // other tests register their own
+  EndAlarmApplication();
 }
 
 TEST(DeskAppProgram, AScreenshotThatCannotBeWrittenIsAFailure) {

@@ -14,6 +14,25 @@
 
 namespace deskapp_test {
 
+// The visible window with the control id among a window's descendants (a dialog's pages hide the
+// controls of the others), null when there is none.
+inline HWND VisibleChild(HWND parent, int id) {
+  struct Search {
+    int id;
+    HWND found = nullptr;
+  } search{id};
+  ::EnumChildWindows(
+      parent,
+      [](HWND child, LPARAM lParam) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lParam);
+        if (::GetDlgCtrlID(child) != s->id || !::IsWindowVisible(child)) return TRUE;
+        s->found = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 // The application object (when the process has none) and DESKAPPLANG.DLL's resources.
 class DesktopResources {
  public:

@@ -3,7 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "deskapp/CDesktopApp.h"
+#include "deskapp/CFirstUseSetup.h"
+#include "deskapp/tests/DeskAppTestSupport.h"
+#include "outside/tuvoui/CUserMgr.h"
+#include "outside/tuvoui/Profile.h"
+#include "outside/tuvoui/TuvoUIResource.h"
+#include "outside/userstore/UserStore.h"
 #include "platform/base/Clock.h"
+#include "platform/ui/Dialogs.h"
+#include "sharekit/CTuvoDesktopOptions.h"
 #include "sharekit/HostMessages.h"
 
 namespace {
@@ -49,6 +57,52 @@ TEST(DesktopAppStart, EndsEarlyForItsReasonAndExitsCleanly) {
     EXPECT_NE(::GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS)) << c.what;
     ::CloseHandle(probe);
   }
+}
+
+// Ann's options ask for her password: when it is not given, the user list is offered and the
+// desktop opens for the user picked there.
+TEST(DesktopAppStart, APasswordNotGivenAtStartOffersTheUsersAgain) {
+  ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
+  ASSERT_EQ(UserStoreAddUser("Bob", 0), 0);
+  deskapp_test::WriteRegistrations({{"UiModule1", "TestModule.dll", 0x74657374, "TestModule", "test.dat"}});
+  ASSERT_TRUE(CFirstUseSetup::Run());
+  TUIWriteProfileString("Preferences", "DesktopUser", "Ann");
+  CUserMgr users;
+  ASSERT_EQ(users.ReadUsers(), CUserMgr::kRead);
+  CUser* ann = users.FindUser("Ann");
+  ASSERT_EQ(UserStoreChangePassword(ann->GetUserId(), nullptr, "secret"), 0);
+  CTuvoDesktopOptions annOptions;
+  annOptions.SetUser(ann);
+  annOptions.SetPasswordRequired(TRUE);
+  ASSERT_TRUE(CFirstUseSetup::MakeFolder(TUIGetProfileString("Core", "Path", "") + ann->GetFolderName()));
+  ASSERT_TRUE(annOptions.SavePerUserOptions());
+
+  skarn::DialogScript::expect({"Password", {}, IDCANCEL});
+  skarn::DialogScript::expect({"Users",
+                               [](HWND picker) {
+                                 ::SendDlgItemMessage(picker, IDC_TUVOUI_USER_LIST, LB_SELECTSTRING,
+                                                      static_cast<WPARAM>(-1),
+                                                      reinterpret_cast<LPARAM>("Bob"));
+                               },
+                               IDOK});
+  {
+    CDesktopApp app;
+    app.m_bUnattended = TRUE;
+    app.m_bAskAtStart = FALSE;
+    std::string line = "/NoSpl";
+    app.m_lpCmdLine = line.data();
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+    ASSERT_NE(app.GetUsers().GetCurrentUser(), nullptr);
+    EXPECT_STREQ(app.GetUsers().GetCurrentUser()->GetName(), "Bob");
+    CMainFrame* frame = app.GetMainFrame();
+    app.m_pMainWnd = nullptr;  // no quit message for this test's thread
+    frame->DestroyWindow();
+    app.ExitInstance();
+  }
+  for (const auto& [caption, text] : skarn::DialogScript::takeMessageBoxes())
+    ADD_FAILURE() << "message box " << caption << ": " << text;
+  skarn::DialogScript::clear();
 }
 
 }  // namespace

@@ -19,10 +19,10 @@ namespace {
 
 using skarn::DialogScript;
 using skarn::Headless;
-using skarn::testing::TestModuleControl;
 
 constexpr DWORD kTest = 0x74657374;
 constexpr UINT kTabControl = 0x3020;  // the property sheet's tabs
+constexpr DWORD kDateBook = 0x64617465;
 
 // Serves messages as the program's loop does: the frame's accelerators before dispatching.
 void Pump() {
@@ -34,11 +34,6 @@ void Pump() {
     }
 }
 
-bool Recorded(const std::string& call) {
-  const auto& calls = TestModuleControl::get().calls;
-  return std::find(calls.begin(), calls.end(), call) != calls.end();
-}
-
 std::string ClassOf(HWND hwnd) {
   char name[64] = {};
   ::GetClassName(hwnd, name, sizeof name);
@@ -47,7 +42,7 @@ std::string ClassOf(HWND hwnd) {
 
 // The shown, enabled controls of a dialog (and of its shown pages) that a click at their centre
 // does not reach: the window found there is neither the control nor one of its parts. Group boxes
-// and frames only decorate and are not asked.
+// and static frames only decorate and are not asked.
 std::vector<int> UnreachableControls(HWND dialog) {
   struct Sweep {
     HWND dialog;
@@ -59,20 +54,50 @@ std::vector<int> UnreachableControls(HWND dialog) {
         auto* s = reinterpret_cast<Sweep*>(lParam);
         const LONG style = ::GetWindowLong(control, GWL_STYLE);
         const std::string cls = ClassOf(control);
+        const DWORD type = static_cast<DWORD>(style) & SS_TYPEMASK;
+        const bool decoration =
+            (cls == "Button" && (style & 0x0F) == BS_GROUPBOX) ||
+            (cls == "Static" && ((type >= SS_BLACKRECT && type <= SS_WHITEFRAME) || type >= SS_ETCHEDHORZ));
+        // A property sheet's pages lie over the middle of its tab control, whose tabs take the clicks.
         if (!::IsWindowVisible(control) || !::IsWindowEnabled(control) || cls == "#32770" ||
-            cls == "Static" || (cls == "Button" && (style & 0x0F) == BS_GROUPBOX))
+            cls == "SysTabControl32" || decoration)
           return TRUE;
         // Parts of a control (a combo box's field) are reached through it.
         if (HWND parent = ::GetParent(control); ClassOf(parent) == "ComboBox") return TRUE;
         RECT r{};
         ::GetWindowRect(control, &r);
         if (r.right - r.left < 2 || r.bottom - r.top < 2) return TRUE;
-        HWND hit = ::WindowFromPoint(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        RECT shown{};
+        ::GetWindowRect(s->dialog, &shown);
+        if (!::PtInRect(&shown, centre)) return TRUE;  // outside what the dialog shows (its hidden results)
+        HWND hit = ::WindowFromPoint(centre);
         if (hit != control && !::IsChild(control, hit)) s->missed.push_back(::GetDlgCtrlID(control));
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&sweep));
   return sweep.missed;
+}
+
+void ClickCentre(HWND hwnd) {
+  RECT r{};
+  ::GetWindowRect(hwnd, &r);
+  Headless::click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+void ClickTab(HWND sheet, int index) {
+  HWND tabs = ::GetDlgItem(sheet, kTabControl);
+  RECT r{};
+  ::SendMessage(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+  POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ::ClientToScreen(tabs, &centre);
+  Headless::click(centre.x, centre.y);
+}
+
+std::string Text(HWND hwnd) {
+  char text[256] = {};
+  ::GetWindowText(hwnd, text, sizeof text);
+  return text;
 }
 
 class MainFrameInputTest : public ::testing::Test, protected deskapp_test::RunningDesktop {
@@ -84,19 +109,20 @@ class MainFrameInputTest : public ::testing::Test, protected deskapp_test::Runni
   }
 };
 
-// Ctrl+F opens the find across modules; what is typed there and Enter reach the module.
+// Ctrl+F opens the find across modules; what is typed there and Enter search for it.
 TEST_F(MainFrameInputTest, CtrlFOpensTheFindDialogAndEnterSearches) {
   DialogScript::expect({"Find",
                         [](HWND) {
-                          Headless::typeText("alpha");
+                          Headless::typeText("milk");
                           Headless::pressKey(VK_RETURN);
                         },
                         0});
+  // The test module's records hold no "milk" for the desktop's search: it says so.
+  DialogScript::expect({"No items containing \"milk\" were found.", {}, IDOK});
   DialogScript::expect({"Find", {}, IDCANCEL});
   Headless::chord({VK_CONTROL}, 'F');
   Pump();
   EXPECT_EQ(DialogScript::pending(), 0u);
-  EXPECT_TRUE(Recorded("find alpha 0 0"));
 }
 
 // Ctrl+S saves every module's data, as File > Save All does.
@@ -130,13 +156,7 @@ TEST_F(MainFrameInputTest, EveryControlOfTheDesktopsDialogsTakesAClickAtItsCentr
   for (int page = 0; page < 4; ++page)
     DialogScript::expect({"Options",
                           [&, page](HWND sheet) {
-                            HWND tabs = ::GetDlgItem(sheet, kTabControl);
-                            RECT r{};
-                            ::SendMessage(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(page),
-                                          reinterpret_cast<LPARAM>(&r));
-                            POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-                            ::ClientToScreen(tabs, &centre);
-                            Headless::click(centre.x, centre.y);
+                            ClickTab(sheet, page);
                             Pump();
                             sweep(std::string("Options ") + pages[page])(sheet);
                           },
@@ -145,6 +165,50 @@ TEST_F(MainFrameInputTest, EveryControlOfTheDesktopsDialogsTakesAClickAtItsCentr
   EXPECT_EQ(DialogScript::pending(), 0u);
   ASSERT_EQ(missed.size(), 5u);
   for (const auto& [what, ids] : missed) EXPECT_TRUE(ids.empty()) << what << ": " << ids.size() << " missed";
+}
+
+class DateBookInputTest : public ::testing::Test, protected deskapp_test::RunningDesktop {
+ protected:
+  void SetUp() override {
+    StartDesktop({"Ann"}, {{"UiModule1", "Agendo.dll", kDateBook, "Agendo", "date.dat"}});
+    m_frame->SetFocus();
+    Pump();
+  }
+};
+
+// Ctrl+N opens the event sheet. Its pages' group boxes lie over their controls, yet every control
+// takes a click at its centre: a click ticks the alarm box; Tab leaves the description with its
+// text and moves on.
+TEST_F(DateBookInputTest, TheEventSheetTakesClicksAndTabThroughItsPages) {
+  constexpr int kDescription = 6017, kAlarm = 6022;
+  std::vector<int> generalMissed, repeatMissed;
+  DialogScript::expect({"New Event",
+                        [&](HWND sheet) {
+                          generalMissed = UnreachableControls(sheet);
+                          ClickCentre(deskapp_test::VisibleChild(sheet, kDescription));
+                          Headless::typeText("Lunch");
+                          Headless::pressKey(VK_TAB);
+                          ClickCentre(deskapp_test::VisibleChild(sheet, kAlarm));
+                        },
+                        0});
+  DialogScript::expect(
+      {"New Event",
+       [&](HWND sheet) {
+         HWND description = deskapp_test::VisibleChild(sheet, kDescription);
+         EXPECT_EQ(Text(description), "Lunch");
+         EXPECT_NE(::GetFocus(), description) << "Tab moved on";
+         EXPECT_EQ(::SendMessage(deskapp_test::VisibleChild(sheet, kAlarm), BM_GETCHECK, 0, 0), BST_CHECKED)
+             << "the click inside the group box ticked the alarm box";
+         ClickTab(sheet, 1);
+       },
+       0});
+  DialogScript::expect(
+      {"New Event", [&](HWND sheet) { repeatMissed = UnreachableControls(sheet); }, IDCANCEL});
+  Headless::chord({VK_CONTROL}, 'N');
+  Pump();
+  EXPECT_EQ(DialogScript::pending(), 0u) << "Ctrl+N opened the event sheet";
+  EXPECT_TRUE(generalMissed.empty()) << generalMissed.size() << " controls of the General page missed";
+  EXPECT_TRUE(repeatMissed.empty()) << repeatMissed.size() << " controls of the Repeat page missed";
 }
 
 }  // namespace

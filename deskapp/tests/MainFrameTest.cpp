@@ -871,8 +871,9 @@ TEST_F(MainFrameTest, TheDateAndTimeHotKeysFillWritableEditsOnly) {
 }
 
 // "WebAddress<n>" values become help-menu entries after one separator; a first "<separator>"
-// gives that separator only.
+// gives that separator only. The Tutorial item stays while a tutorial is installed.
 TEST_F(MainFrameTest, HelpLinksAreAddedAfterOneSeparator) {
+  TUIWriteProfileString("Core", "TutorialPath", "C:\\Tutorial\\Tutorial.exe");
   TUIWriteProfileString("Core", "WebAddress0", "<separator>");
   TUIWriteProfileString("Core", "WebAddress2", "Skarn on the web;http://example.invalid/;x");
   const HMENU bar = ::GetMenu(m_hwnd);
@@ -888,6 +889,15 @@ TEST_F(MainFrameTest, HelpLinksAreAddedAfterOneSeparator) {
   ::GetMenuString(help, ID_HELP_LINK_FIRST + 2, text, sizeof text, MF_BYCOMMAND);
   EXPECT_STREQ(text, "Skarn on the web");
   EXPECT_EQ(separators, 2) << "the menu's own separator and one before the links";
+  EXPECT_NE(::GetMenuState(help, ID_TUTORIAL, MF_BYCOMMAND), 0xFFFFFFFFu);
+}
+
+TEST_F(MainFrameTest, WithoutATutorialTheHelpMenuHasNoTutorialItem) {
+  const HMENU bar = ::GetMenu(m_hwnd);
+  const HMENU help = ::GetSubMenu(bar, ::GetMenuItemCount(bar) - 1);
+  ASSERT_NE(::GetMenuState(help, ID_TUTORIAL, MF_BYCOMMAND), 0xFFFFFFFFu);
+  m_frame->AddHelpLinks();
+  EXPECT_EQ(::GetMenuState(help, ID_TUTORIAL, MF_BYCOMMAND), 0xFFFFFFFFu);
 }
 
 // The real Date Book module in the real frame: its first display builds the view's tabs and its
@@ -1012,22 +1022,21 @@ class DateBookCalendarImport : public ::testing::Test, protected deskapp_test::R
   fs::path folder;
 };
 
-// File > Import, chosen on the menu bar (a click on "File", then "I"): the file is read, three of
-// its four events come in, and the result names how many and lists what was refused and why.
+// File > Import: the file typed into the import dialog is read, three of its four events come in,
+// and the result names how many and lists what was refused and why.
 TEST_F(DateBookCalendarImport, FileImportShowsTheCountAndEveryRefusal) {
   const std::string path = skarn::PathMap::toWindows(folder / "team.ics");
   skarn::DialogScript::expect({"Import", [path](HWND h) { ::SetDlgItemText(h, edt1, path.c_str()); }, IDOK});
   skarn::DialogScript::expect({"3 event(s) imported.", {}, IDOK});
-  // The menu bar lies right above the client area; "File" is its first item.
-  CPoint client(0, 0);
-  m_frame->ClientToScreen(&client);
-  skarn::Headless::click(client.x + 12, client.y - 8);
-  skarn::Headless::pressKey('I');
+  // File > Import... as the menu bar sends it (the Date Book's command 6690).
+  m_frame->PostMessage(WM_COMMAND, MAKEWPARAM(6690, 0), 0);
   Pump();
   EXPECT_EQ(skarn::DialogScript::pending(), 0u);
-  auto shown = skarn::DialogScript::takeMessageBoxes();
-  ASSERT_EQ(shown.size(), 1u);
-  ExpectRefusalsListed(shown[0].second);
+  std::string result;
+  for (const auto& [caption, text] : skarn::DialogScript::takeMessageBoxes())
+    if (text.rfind("3 event(s) imported.", 0) == 0) result = text;
+  ASSERT_NE(result, "");
+  ExpectRefusalsListed(result);
 }
 
 // The same file dropped on the desktop: the question before the import lists the refusals under

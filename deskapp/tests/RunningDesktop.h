@@ -18,6 +18,7 @@ namespace deskapp_test {
 class RunningDesktop {
  protected:
   ~RunningDesktop() {
+    if (AfxGetApp() && AfxGetApp()->m_pMainWnd == m_frame) AfxGetApp()->m_pMainWnd = nullptr;
     if (::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
     skarn::DialogScript::clear();
   }
@@ -34,6 +35,8 @@ class RunningDesktop {
     m_components.SetHost(m_frame);
     ASSERT_TRUE(m_frame->CreateFrame());
     m_hwnd = m_frame->m_hWnd;
+    // The program's main window, as start-up makes it: modules ask it for the current user.
+    if (m_asMainWindow) AfxGetApp()->m_pMainWnd = m_frame;
     m_frame->ShowWindow(SW_SHOW);
     m_frame->AttachMenuLocators();
     ASSERT_TRUE(m_components.DiscoverComponents());
@@ -47,6 +50,7 @@ class RunningDesktop {
   CComponentManager m_components;
   CTuvoDesktopOptions m_options;
   CDesktopUsers m_users{m_components, m_options};
+  bool m_asMainWindow = false;    // the frame becomes the application's main window
   CMainFrame* m_frame = nullptr;  // deletes itself with its window
   HWND m_hwnd = nullptr;
 };

@@ -38,6 +38,7 @@ BOOL CModuleTableDoc::OnOpenDocument(LPCTSTR path) {
   const BOOL read = rc == 0 || rc == kNoFile;
   m_strDataFilePath = file;
   m_strUnreadable = read ? CString() : file;
+  m_nOpenFailure = read ? 0 : rc;
   // An unreadable file shows nothing of it, and nothing of the table shown before (another user's).
   ReplaceTable(read ? std::move(table) : MakeTable());
   SetModifiedFlag(FALSE);

@@ -123,8 +123,10 @@ void CModuleTransfer::MergeFileMenu(CTuvoUICompView& view, BOOL insert) {
     return;
   // After the revert group: the two items and a separator of their own.
   const int first = static_cast<int>(itemPos) + 1;
-  const BOOL present = file->GetMenuItemID(first) == ID_MODULE_FILE_IMPORT;
-  if (insert && !present) {
+  int present = -1;  // where the items are (another module's may have come before them)
+  for (int i = 0; i < static_cast<int>(file->GetMenuItemCount()) && present < 0; ++i)
+    if (file->GetMenuItemID(i) == ID_MODULE_FILE_IMPORT) present = i;
+  if (insert && present < 0) {
     CMenu items;
     items.CreatePopupMenu();
     items.AppendMenu(MF_STRING, ID_MODULE_FILE_IMPORT, LoadModuleString(IDS_MODULE_MENU_IMPORT));
@@ -132,8 +134,8 @@ void CModuleTransfer::MergeFileMenu(CTuvoUICompView& view, BOOL insert) {
     view.InsertComponentMenuItems(file, first, &items, FALSE);
     file->InsertMenu(static_cast<UINT>(first + 2), MF_BYPOSITION | MF_SEPARATOR);
     items.DestroyMenu();
-  } else if (!insert && present) {
-    view.RemoveComponentMenuItems(file, first, 3);
+  } else if (!insert && present >= 0) {
+    view.RemoveComponentMenuItems(file, present, 3);
   }
   main->DrawMenuBar();
 }

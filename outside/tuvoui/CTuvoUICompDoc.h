@@ -43,6 +43,9 @@ class CTuvoUICompDoc : public CDocument {
   CString m_strDataFilePath;     // the user's table file
   CString m_strArchivePath;      // the archive shown; empty outside archive mode
   CString m_strFooterText;       // printed by the page footer
+  // The table library's result when the last open of a table file found it unreadable (damaged,
+  // not a table, of another kind ...), else 0. The document then saves nothing over that file.
+  int m_nOpenFailure = 0;
 
  protected:
   CTuvoUICompDoc() = default;

@@ -6,6 +6,7 @@
 
 int CUserMgr::ReadUsers() {
   DeleteAllUsers();
+  m_problem.Empty();
   m_dataDirectory = TUIGetProfileString("Core", "Path", "");
   if (!m_dataDirectory.IsEmpty()) AppendBackslash(m_dataDirectory);
   skarn::UserDatabase database;
@@ -15,6 +16,7 @@ int CUserMgr::ReadUsers() {
     case skarn::UserDatabase::Status::ok:
       break;
     default:
+      m_problem = database.problem().c_str();
       return kListDamaged;
   }
   for (const skarn::UserRecord& record : database.users()) m_users.push_back(std::make_unique<CUser>(record));

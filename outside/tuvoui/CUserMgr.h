@@ -36,10 +36,13 @@ class CUserMgr {
   CUser* GetNextUser();
 
   const CString& GetDataDirectory() const { return m_dataDirectory; }
+  // After kListDamaged: the list's file and what is wrong with it ("<path>: line <n>: <what>").
+  const CString& GetProblem() const { return m_problem; }
 
  private:
   std::vector<std::unique_ptr<CUser>> m_users;
   CString m_dataDirectory;
+  CString m_problem;
   int m_option = kAnyUser;
   size_t m_next = 0;
 };

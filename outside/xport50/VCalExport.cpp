@@ -35,6 +35,16 @@ std::string wallStamp(int64_t wall) {
   return text;
 }
 
+// The times of a timed event: local times of its zone, or GMT times for an event whose start falls
+// in the hour a clock change repeats (a local time there would name two instants).
+std::string eventStamp(const Zone& zone, bool inGmt, int64_t instant) {
+  return inGmt ? gmtStamp(instant) : wallStamp(zone.toWall(instant));
+}
+
+bool startsInRepeatedHour(const Zone& zone, const VCalEvent& e) {
+  return zone.fromWall(zone.toWall(e.start)) != e.start || zone.fromWall(zone.toWall(e.end)) != e.end;
+}
+
 std::string dateStamp(int day) {
   int y = 0, m = 0, d = 0;
   Recurrence::civil(day, y, m, d);
@@ -109,7 +119,8 @@ std::string ruleText(const VCalEvent& e, const Recurrence& series, const Zone& z
   if (r.end == skarn::tabula::kNoDate) return text + " #0";
   int lastDay = zone.dayOf(r.end);
   return text + " " +
-         (e.untimed ? gmtStamp(zone.dayStart(lastDay)) : wallStamp(zone.toWall(series.startOn(lastDay))));
+         (e.untimed ? gmtStamp(zone.dayStart(lastDay))
+                    : eventStamp(zone, startsInRepeatedHour(zone, e), series.startOn(lastDay)));
 }
 
 void addEvent(VObject* calendar, const VCalEvent& e) {
@@ -122,8 +133,9 @@ void addEvent(VObject* calendar, const VCalEvent& e) {
   } else {
     // Local times of the event's zone, so that a reader expands a rule at the clock time the Date
     // Book keeps across clock changes (a GMT time would move by the hour).
-    addPropValue(event, VCDTstartProp, wallStamp(zone->toWall(e.start)).c_str());
-    addPropValue(event, VCDTendProp, wallStamp(zone->toWall(e.end)).c_str());
+    const bool inGmt = startsInRepeatedHour(*zone, e);
+    addPropValue(event, VCDTstartProp, eventStamp(*zone, inGmt, e.start).c_str());
+    addPropValue(event, VCDTendProp, eventStamp(*zone, inGmt, e.end).c_str());
     if (!e.zone.empty()) addPropValue(event, "X-SKARN-TZID", e.zone.c_str());
   }
   addText(event, VCSummaryProp, e.summary);
@@ -156,7 +168,8 @@ void addEvent(VObject* calendar, const VCalEvent& e) {
     for (int64_t ex : e.rule->exceptions) {
       int day = zone->dayOf(ex);
       dates += (dates.empty() ? "" : ";") +
-               (e.untimed ? gmtStamp(zone->dayStart(day)) : wallStamp(zone->toWall(series.startOn(day))));
+               (e.untimed ? gmtStamp(zone->dayStart(day))
+                          : eventStamp(*zone, startsInRepeatedHour(*zone, e), series.startOn(day)));
     }
     if (!dates.empty()) addPropValue(event, VCExpDateProp, dates.c_str());
   }

@@ -601,6 +601,11 @@ RuleMapping mapRule(const icalrecurrencetype& r, const VCalEvent& ev, const Zone
       std::string why = weekOfMonth("monthly", rule);
       if (!why.empty()) return refuse(why);
       rule.kind = RepeatKind::MonthlyByDay;
+      // Every 12th month is the yearly rule of the same day (as the writer says it).
+      if (rule.interval % 12 == 0) {
+        rule.kind = RepeatKind::YearlyByDay;
+        rule.interval /= 12;
+      }
       break;
     }
     case ICAL_YEARLY_RECURRENCE:

@@ -1,5 +1,6 @@
 #include "platform/base/Process.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -197,7 +198,7 @@ void handOut(const std::shared_ptr<ProcessObject>& process, pid_t pid,
 }  // namespace skarn
 
 BOOL CreateProcess(LPCSTR applicationName, LPCSTR commandLine, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES,
-                   BOOL, DWORD, LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFOA,
+                   BOOL, DWORD creationFlags, LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFOA,
                    LPPROCESS_INFORMATION processInformation) {
   using namespace skarn;
   if (!(applicationName && *applicationName) && !commandLine) return fail(ERROR_INVALID_PARAMETER);
@@ -235,6 +236,11 @@ BOOL CreateProcess(LPCSTR applicationName, LPCSTR commandLine, LPSECURITY_ATTRIB
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  // A detached process has no console: it neither reads nor holds open its starter's terminal or
+  // pipes, so a long-lived server outliving its starter does not keep the starter's output open.
+  if (creationFlags & DETACHED_PROCESS)
+    for (int fd : {0, 1, 2})
+      posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t none, all;

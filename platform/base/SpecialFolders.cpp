@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/base/LastError.h"
@@ -25,6 +26,23 @@ fs::path xdg(const char* variable, const char* belowHome) {
   return v && *v == '/' ? fs::path(v) : home() / belowHome;
 }
 
+// The user's documents folder: below SKARN_HOME when it is set (a profile of its own), else the XDG
+// documents folder ($XDG_DOCUMENTS_DIR, or its line in user-dirs.dirs), else ~/Documents.
+fs::path documents() {
+  if (const char* own = std::getenv("SKARN_HOME"); own && *own == '/') return fs::path(own) / "Documents";
+  if (const char* v = std::getenv("XDG_DOCUMENTS_DIR"); v && *v == '/') return fs::path(v);
+  std::ifstream dirs(xdg("XDG_CONFIG_HOME", ".config") / "user-dirs.dirs");
+  for (std::string line; std::getline(dirs, line);) {
+    const std::string key = "XDG_DOCUMENTS_DIR=\"";
+    if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
+    std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+    if (value.rfind("$HOME", 0) == 0)
+      return home() / value.substr(value.size() > 5 && value[5] == '/' ? 6 : 5);
+    if (!value.empty() && value.front() == '/') return fs::path(value);
+  }
+  return home() / "Documents";
+}
+
 // The Linux folder behind a CSIDL value, or an empty path for one that is not offered.
 fs::path folderOf(int csidl) {
   switch (csidl) {
@@ -35,7 +53,7 @@ fs::path folderOf(int csidl) {
     case CSIDL_LOCAL_APPDATA:
       return xdg("XDG_DATA_HOME", ".local/share");
     case CSIDL_PERSONAL:
-      return home();
+      return documents();
     case CSIDL_WINDOWS:
       return skarn::PathMap::toLinux("C:\\Windows");
     default:

@@ -142,7 +142,9 @@ HRESULT StartServer(REFCLSID clsid, Server* out) {
   STARTUPINFO si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  if (!CreateProcess(nullptr, command.c_str(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+  // Started for the class, not for this process: the server outlives it without its output.
+  if (!CreateProcess(nullptr, command.c_str(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr,
+                     &si, &pi))
     return CO_E_SERVER_EXEC_FAILURE;
   CloseHandle(pi.hThread);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(local::kStartTimeoutMs);

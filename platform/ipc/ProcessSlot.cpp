@@ -2,6 +2,7 @@
 
 #include "platform/base/Process.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -53,17 +54,24 @@ void ProcessSlot::acquire(const fs::path& folder) {
   throw std::runtime_error("no free process slot in " + folder.string());
 }
 
-void ProcessSlot::removeDead(const fs::path& folder) {
+std::vector<uint32_t> ProcessSlot::slotsOfFiles(const fs::path& folder, const std::string& prefix) {
+  const std::string format = prefix + "%u%c";
   std::vector<uint32_t> slots;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     unsigned slot = 0;
     char rest = 0;
-    if (std::sscanf(entry.path().filename().c_str(), "slot.%u%c", &slot, &rest) == 1 && slot >= 1 &&
+    if (std::sscanf(entry.path().filename().c_str(), format.c_str(), &slot, &rest) == 1 && slot >= 1 &&
         slot <= kMaxSlots)
       slots.push_back(slot);
   }
-  for (uint32_t slot : slots) {
+  std::sort(slots.begin(), slots.end());
+  return slots;
+}
+
+void ProcessSlot::removeDead(const fs::path& folder) {
+  std::error_code ec;
+  for (uint32_t slot : slotsOfFiles(folder, "slot.")) {
     const std::string n = std::to_string(slot);
     whileDead(folder, slot, [&] {
       for (const std::string& name : {"bus." + n, "windows." + n, "windows." + n + ".lock"})

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/base/LockFile.h"
 
@@ -30,6 +32,8 @@ class ProcessSlot {
   // Removes what processes that ended without cleaning up (killed ones) left in the folder: for
   // every slot no living process holds, its socket, its window list and its slot file.
   static void removeDead(const std::filesystem::path& folder);
+  // The slots, in order, that name a file "<prefix><slot>" of the folder.
+  static std::vector<uint32_t> slotsOfFiles(const std::filesystem::path& folder, const std::string& prefix);
 
   // True while a living process holds `slot`.
   static bool isAlive(const std::filesystem::path& folder, uint32_t slot);

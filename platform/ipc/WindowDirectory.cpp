@@ -113,20 +113,6 @@ std::vector<WindowInfo> parse(const std::string& text, uint32_t slot) {
   return out;
 }
 
-std::vector<uint32_t> slotsWithWindows(const fs::path& folder) {
-  std::vector<uint32_t> slots;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(folder, ec)) {
-    unsigned slot = 0;
-    char rest = 0;
-    if (std::sscanf(e.path().filename().c_str(), "windows.%u%c", &slot, &rest) == 1 && slot >= 1 &&
-        slot <= ProcessSlot::kMaxSlots)
-      slots.push_back(slot);
-  }
-  std::sort(slots.begin(), slots.end());
-  return slots;
-}
-
 std::vector<WindowInfo> windowsOf(const fs::path& folder, uint32_t slot) {
   if (!ProcessSlot::isAlive(folder, slot)) {
     ProcessSlot::whileDead(folder, slot, [&] {
@@ -214,7 +200,7 @@ std::optional<WindowInfo> WindowDirectory::lookup(HWND hwnd) {
 std::vector<WindowInfo> WindowDirectory::all(bool includeOwn) {
   Bus& bus = Bus::get();
   std::vector<WindowInfo> out;
-  for (uint32_t slot : slotsWithWindows(bus.folder())) {
+  for (uint32_t slot : ProcessSlot::slotsOfFiles(bus.folder(), "windows.")) {
     if (slot == bus.slot()) {
       if (!includeOwn) continue;
       std::lock_guard lock(g_mutex);

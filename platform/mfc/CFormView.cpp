@@ -1,5 +1,6 @@
 #include "platform/mfc/CFormView.h"
 
+#include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/ResourceChain.h"
 
 IMPLEMENT_DYNAMIC(CFormView, CScrollView)

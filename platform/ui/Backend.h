@@ -20,6 +20,9 @@ class Backend {
   // A top-level window was shown, hidden, moved, resized or renamed (called on its thread).
   virtual void topLevelChanged(HWND hwnd) = 0;
   virtual void topLevelDestroyed(HWND hwnd) = 0;
+  // A top-level window became the active window (on its thread): the display's keyboard focus
+  // follows, so keys reach it when a dialog over it has gone.
+  virtual void topLevelActivated(HWND) {}
   static constexpr uint32_t kForever = UINT32_MAX;
 
   // Waits up to `ms` (kForever: until something comes) for backend events and turns them into input; false

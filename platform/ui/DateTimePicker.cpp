@@ -2,8 +2,10 @@
 // one, or DTM_SETFORMAT's), cut into literal text and fields. The day, month and year fields are
 // chosen with Left/Right or the mouse, stepped with Up/Down or the arrows at the right, and typed
 // with digits (a year when its fourth digit comes or the field is left; one or two digits are a
-// year between 1930 and 2029). A year outside the range becomes the range's nearest year with the
-// same month and day; whatever else falls outside it becomes the range's end. Each change by the
+// year between 1930 and 2029). A typed year outside the range is refused, except the control's
+// extremes 1752 and 9999, which stand for the range's first and last year (same month and day); a
+// date set from outside the range moves to its nearest year, and whatever else falls outside it
+// becomes the range's end. Each change by the
 // user sends DTN_DATETIMECHANGE to the parent.
 #include <algorithm>
 #include <cstdio>
@@ -255,6 +257,9 @@ void step(HWND hwnd, PickerState& st, int delta) {
   changeTo(hwnd, t);
 }
 
+constexpr int kFirstControlYear = 1752;
+constexpr int kLastControlYear = 9999;
+
 // Takes the digits typed into the year field: four digits as they stand, one or two within
 // 1930..2029.
 void takeTypedYear(HWND hwnd, PickerState& st) {
@@ -264,6 +269,18 @@ void takeTypedYear(HWND hwnd, PickerState& st) {
   st.typed.clear();
   if (selectedField(hwnd, st) != Field::Year) return;
   int year = shortForm ? (typed < 30 ? 2000 + typed : 1900 + typed) : std::max(typed, 1601);
+  if ((st.low && year < st.low->wYear) || (st.high && year > st.high->wYear)) {
+    // Outside the range only the control's own extremes, 1752 and 9999, stand for the range's first
+    // and last year; any other year outside leaves the date as it was.
+    if (year == kFirstControlYear && st.low) {
+      year = st.low->wYear;
+    } else if (year == kLastControlYear && st.high) {
+      year = st.high->wYear;
+    } else {
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return;
+    }
+  }
   SYSTEMTIME t = st.value;
   setDate(t, year, t.wMonth, t.wDay);
   changeTo(hwnd, t);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/base/AtomicFile.h"
+
 namespace skarn {
 
 PixelBuffer::PixelBuffer(int width, int height, bool monochrome)
@@ -59,7 +61,16 @@ bool PixelBuffer::writePng(const std::string& path, int x, int y, int width, int
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_paint(cr);
   cairo_destroy(cr);
-  bool ok = cairo_surface_write_to_png(part, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  // A picture of the user's windows shows their data: private like every other file of theirs.
+  bool ok = AtomicFile::writeStreamed(path, [part](const AtomicFile::Sink& sink) {
+    auto put = [](void* to, const unsigned char* data, unsigned int size) {
+      const auto& write = *static_cast<const AtomicFile::Sink*>(to);
+      return write({reinterpret_cast<const char*>(data), size}) ? CAIRO_STATUS_SUCCESS
+                                                                : CAIRO_STATUS_WRITE_ERROR;
+    };
+    return cairo_surface_write_to_png_stream(part, put, const_cast<AtomicFile::Sink*>(&sink)) ==
+           CAIRO_STATUS_SUCCESS;
+  });
   cairo_surface_destroy(part);
   return ok;
 }

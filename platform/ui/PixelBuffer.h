@@ -29,6 +29,7 @@ class PixelBuffer {
   cairo_surface_t* surface() { return m_surface; }
   void flush();
   void markDirty();
+  // Saves the part as a PNG file readable by the user only, replacing the old file at once.
   bool writePng(const std::string& path, int x, int y, int width, int height);
 
   static uint32_t fromColorRef(uint32_t colorRef) {

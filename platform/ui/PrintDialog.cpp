@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/base/PathMap.h"
+#include "platform/base/SpecialFolders.h"
 #include "platform/ui/CommonDialogShared.h"
 
 using namespace skarn;
@@ -246,11 +248,23 @@ void PrintDialog::init(HWND dlg) {
   showPrinter();
 }
 
+namespace {
+
+// Where a document printed to PDF goes: the documents folder (shown as a Linux path).
+std::string documentsFolderText() {
+  char folder[MAX_PATH] = {};
+  if (SHGetFolderPath(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, folder) != 0)
+    return "Documents folder";
+  return skarn::PathMap::toLinux(folder).string();
+}
+
+}  // namespace
+
 // The lines about the printer, and whether copies can be asked for.
 void PrintDialog::showPrinter() {
   SetDlgItemText(m_dlg, stc12, "Ready");
   SetDlgItemText(m_dlg, stc11, m_printer.cups ? "CUPS printer" : "PDF document");
-  SetDlgItemText(m_dlg, stc14, m_printer.cups ? m_printer.name.c_str() : "Documents folder");
+  SetDlgItemText(m_dlg, stc14, m_printer.cups ? m_printer.name.c_str() : documentsFolderText().c_str());
   SetDlgItemText(m_dlg, stc13, "");
   if (setup()) return;
   // Copies kept in the device mode need a printer that makes them itself.

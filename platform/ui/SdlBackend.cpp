@@ -246,6 +246,15 @@ void SdlBackend::topLevelDestroyed(HWND hwnd) {
   m_windows.erase(it);
 }
 
+void SdlBackend::topLevelActivated(HWND hwnd) {
+  if (!m_started || m_thread != std::this_thread::get_id()) return;
+  auto it = m_windows.find(hwnd);
+  if (it == m_windows.end() || it->second.popup) return;
+  const Uint32 flags = SDL_GetWindowFlags(it->second.window);
+  if ((flags & SDL_WINDOW_SHOWN) && !(flags & SDL_WINDOW_INPUT_FOCUS))
+    SDL_SetWindowInputFocus(it->second.window);
+}
+
 bool SdlBackend::hasNativeWindow(HWND hwnd) {
   return m_windows.count(hwnd) != 0;
 }

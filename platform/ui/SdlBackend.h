@@ -35,6 +35,7 @@ class SdlBackend : public Backend {
 
   void topLevelChanged(HWND hwnd) override;
   void topLevelDestroyed(HWND hwnd) override;
+  void topLevelActivated(HWND hwnd) override;
   bool waitForEvents(uint32_t ms) override;
   void wake() override;
   bool hasNativeWindow(HWND hwnd) override;

@@ -2,6 +2,7 @@
 #include "platform/base/LastError.h"
 #include "platform/ipc/WindowBus.h"
 #include "platform/ipc/WindowDirectory.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/SessionWindows.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/WindowOps.h"
@@ -225,6 +226,7 @@ HWND SetActiveWindow(HWND hwnd) {
   if (hwnd) {
     SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
     SendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, newMin), reinterpret_cast<LPARAM>(old));
+    if (Backend* backend = Backend::active()) backend->topLevelActivated(hwnd);
   }
   return old;
 }

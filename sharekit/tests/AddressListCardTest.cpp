@@ -159,6 +159,31 @@ TEST_P(AddressListTest, CellsShowTheRecordsFieldsAndAbbreviatedPhoneLabels) {
   EXPECT_EQ(m_list.GetTipText(r), "");
 }
 
+// The tooltip of the icon views, cut to the caller's buffer, never ends in a line feed.
+TEST_P(AddressListTest, TheTooltipCutToItsBufferEndsWithoutALineFeed) {
+  CAddrRecord* r = reinterpret_cast<CAddrRecord*>(m_list.DV_GetItemData(0));
+  ASSERT_NE(r, nullptr);
+  r->SetField(eAddrFirstName, "\xC3\x89milie");
+  r->SetField(eAddrMiddleName, "");
+  r->SetField(eAddrLastName, "Okafor");
+  ASSERT_TRUE(m_list.SetViewMode(CTuvoUIListViewCtrl::kLargeIcons));
+  // The tip's first line is the name; a buffer that holds it and its line feed gets the name alone.
+  const std::string full = m_list.GetTipText(r).str();
+  ASSERT_NE(full.find('\n'), std::string::npos) << full;
+  const std::string name = full.substr(0, full.find('\n'));
+  ASSERT_NE(name.find("\xC3\x89milie"), std::string::npos) << name;
+  char text[64] = {};
+  NMLVGETINFOTIP tip{};
+  tip.hdr.hwndFrom = m_list.GetSafeHwnd();
+  tip.hdr.idFrom = static_cast<UINT_PTR>(m_list.GetDlgCtrlID());
+  tip.hdr.code = LVN_GETINFOTIP;
+  tip.pszText = text;
+  tip.cchTextMax = static_cast<int>(name.size()) + 2;  // room for the name and its line feed
+  tip.iItem = 0;
+  m_host.SendMessage(WM_NOTIFY, tip.hdr.idFrom, reinterpret_cast<LPARAM>(&tip));
+  EXPECT_EQ(std::string(text), name);
+}
+
 TEST_P(AddressListTest, EnterAsksTheOwnerToEditAndTheListLeavesAPicture) {
   m_list.SetFocus();
   m_list.DV_SelectItem(0, TRUE);

@@ -9,6 +9,7 @@
 #include "outside/xport50/CExpFileDlg.h"
 #include "outside/xport50/CFileTypeArray.h"
 #include "outside/xport50/CImpFileDlg.h"
+#include "outside/xport50/CImportProgress.h"
 #include "outside/xport50/Xport50Resource.h"
 #include "platform/base/PrivateProfile.h"
 #include "platform/base/SplitPath.h"
@@ -46,32 +47,6 @@ class BusyBracket {
 
  private:
   CWnd* m_main;
-};
-
-// The modeless "importing" window of the import/export library, shown while a file is read.
-class ImportProgress {
- public:
-  explicit ImportProgress(CWnd* main) {
-    if (!m_window.Create(IDD_XPORT_IMPORT_PROGRESS, main)) return;
-    m_window.SetDlgItemText(IDC_XPORT_PROGRESS_TEXT, LoadResourceChainString(IDS_XPORT_IMPORTING));
-    m_window.CenterWindow();
-    m_window.ShowWindow(SW_SHOW);
-    m_window.UpdateWindow();
-  }
-  ~ImportProgress() { Close(); }
-  ImportProgress(const ImportProgress&) = delete;
-  ImportProgress& operator=(const ImportProgress&) = delete;
-  void Close() {
-    if (m_window.GetSafeHwnd()) m_window.DestroyWindow();
-  }
-
- private:
-  static CString LoadResourceChainString(UINT id) {
-    CString text;
-    AfxLoadString(id, text);
-    return text;
-  }
-  CDialog m_window;
 };
 
 }  // namespace
@@ -114,9 +89,11 @@ BOOL CTodoDoc::OpenTableFile(const CString& path) {
   int code = OpenTable(m_pTodoTable.get(), path, TRUE);
   if (code != 0 && code != kOpenNewFile) {
     m_bOpenFailed = TRUE;
+    m_nOpenFailure = code;
     return FALSE;
   }
   m_bOpenFailed = FALSE;
+  m_nOpenFailure = 0;
   CDbCatMgr* categories = m_pTodoTable->GetCategoryManager();
   if (code == kOpenNewFile && !IsArchive() && categories) {
     categories->Add(LoadTodoString(IDS_TODO_CATEGORY_BUSINESS), 0, 1, 0);
@@ -234,7 +211,7 @@ void CTodoDoc::OnFileImport() {
     const CString path = dialog.GetPathName();
     if (path.IsEmpty()) continue;
     CWaitCursor wait;
-    ImportProgress progress(main);
+    CImportProgress progress(main);
     const CFileType* type = ChosenImportType(types, path, dialog.GetFilterIndex());
     // Only To Do archives are imported; a type without an entry in the list imports nothing.
     if (!type || type->GetKind() != eFileTypeToDoArchive) continue;

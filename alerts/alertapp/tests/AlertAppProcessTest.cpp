@@ -170,6 +170,25 @@ TEST_F(AlertAppProcess, TwoStartsAtOnceLeaveOneInstance) {
   for (HANDLE process : processes) CloseHandle(process);
 }
 
+// A registration only writes the registry: it is done while another copy runs, which stays.
+TEST_F(AlertAppProcess, RegistersAndUnregistersWhileAnotherCopyRuns) {
+  std::string cmd = "\"" + skarn::testing::windowsBinPath("AlertApp.exe") + "\"";
+  STARTUPINFO si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcess(nullptr, cmd.c_str(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  ASSERT_TRUE(PumpUntil([] { return TrayWindow() != nullptr; }));
+  const HWND tray = TrayWindow();
+  const std::string server = ClassKey(CLSID_AlertApplication) + "\\LocalServer32";
+  ASSERT_EQ(RunAlertApp("/RegServer"), 0);
+  EXPECT_TRUE(skarn::com::reg::KeyExists(HKEY_CLASSES_ROOT, server));
+  ASSERT_EQ(RunAlertApp("/UnregServer"), 0);
+  EXPECT_FALSE(skarn::com::reg::KeyExists(HKEY_CLASSES_ROOT, server));
+  EXPECT_EQ(TrayWindow(), tray) << "the running copy stays";
+}
+
 TEST_F(AlertAppProcess, ContinueAfterLastReleaseKeepsAServerStartedByCom) {
   ASSERT_EQ(RunAlertApp("/RegServer"), 0);
   CComPtr<IAlertApplication> app;

@@ -54,23 +54,6 @@ bool PumpUntil(Done done) {
   return true;
 }
 
-HWND Descendant(HWND parent, int id) {
-  struct Search {
-    int id;
-    HWND found = nullptr;
-  } search{id};
-  ::EnumChildWindows(
-      parent,
-      [](HWND child, LPARAM lParam) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lParam);
-        if (::GetDlgCtrlID(child) != s->id || !::IsWindowVisible(child)) return TRUE;
-        s->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 HWND ShownTopLevel(const char* cls) {
   struct Search {
     const char* cls;
@@ -157,7 +140,7 @@ TEST_F(RealDisplayTest, TheMainWindowIsTheWindowManagers) {
 // The user box opens its list below itself, a click on a name chooses that user, and Escape closes
 // the list again without a choice.
 TEST_F(RealDisplayTest, TheUserBoxDropsDownAndAClickChoosesAUser) {
-  HWND box = Descendant(m_hwnd, IDC_USER_BOX);
+  HWND box = deskapp_test::VisibleChild(m_hwnd, IDC_USER_BOX);
   ASSERT_NE(box, nullptr);
   RECT field{};
   ::GetWindowRect(box, &field);
@@ -198,15 +181,15 @@ TEST_F(RealDisplayTest, ShortcutsOpenTheFindDialogWhoseKeysFollowTheDialogRules)
   DialogScript::expect({"Find",
                         [&](HWND dialog) {
                           pointAt(dialog);
-                          EXPECT_EQ(::GetFocus(), Descendant(dialog, IDC_FIND_TEXT));
+                          EXPECT_EQ(::GetFocus(), deskapp_test::VisibleChild(dialog, IDC_FIND_TEXT));
                           EXPECT_TRUE(m_x.type("lunch"));
                           EXPECT_TRUE(m_x.chord({"Tab"}));
                         },
                         0});
   DialogScript::expect({"Find",
                         [&](HWND dialog) {
-                          EXPECT_EQ(Text(Descendant(dialog, IDC_FIND_TEXT)), "lunch");
-                          EXPECT_EQ(::GetFocus(), Descendant(dialog, IDC_FIND_WHOLE_WORD));
+                          EXPECT_EQ(Text(deskapp_test::VisibleChild(dialog, IDC_FIND_TEXT)), "lunch");
+                          EXPECT_EQ(::GetFocus(), deskapp_test::VisibleChild(dialog, IDC_FIND_WHOLE_WORD));
                           EXPECT_TRUE(m_x.chord({"Escape"}));
                         },
                         0});

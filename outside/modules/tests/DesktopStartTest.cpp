@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "outside/tabula50/CAddrTable.h"
 #include "outside/tabula50/CMemTable.h"
 #include "outside/tabula50/TabulaGlue.h"
+#include "outside/userstore/UserDatabase.h"
 #include "testing/TestHome.h"
 
 namespace {
@@ -58,6 +61,75 @@ TEST(DesktopWithModules, RegistersBothAndKeepsTheirTablesInTheUsersFolder) {
   CMemTable memos;
   EXPECT_EQ(OpenTable(&memos, (folder / "memo.dat").c_str()), 0);
   EXPECT_FALSE(fs::exists(folder / "Address"));
+}
+
+std::string Slurp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Spill(const fs::path& file, const std::string& bytes) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A damaged data file of any module: the desktop starts with the others, names the file, what is
+// wrong and how to get the data back, and saves nothing over it (the close saves the rest).
+TEST(DesktopWithModules, ADamagedDataFileIsNamedKeptAndTheOthersStart) {
+  const fs::path folder = skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann";
+  ASSERT_EQ(RunDeskApp().exitCode, 0) << "the first start makes Ann and her files";
+  struct Case {
+    const char* module;
+    fs::path file;
+    const char* windowsPath;
+    const char* other;  // another module's file, saved by the close
+  };
+  const Case cases[] = {
+      {"Date Book", folder / "Agendo" / "date.dat", "C:\\Tuvo\\Ann\\Agendo\\date.dat", "memo.dat"},
+      {"To Do", folder / "ToDo" / "todo.dat", "C:\\Tuvo\\Ann\\ToDo\\todo.dat", "address.dat"},
+      {"Address", folder / "address.dat", "C:\\Tuvo\\Ann\\address.dat", "memo.dat"},
+      {"Memo", folder / "memo.dat", "C:\\Tuvo\\Ann\\memo.dat", "address.dat"},
+  };
+  const std::string damaged = "not a table \x01\x02\x03";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.module);
+    Spill(c.file, damaged);
+    fs::remove(folder / c.other);
+    ProgramRun run = RunDeskApp();
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("Invalid configuration"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(std::string("data file could not be read: ") + c.windowsPath +
+                              ": it is not a table file."),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("nothing will be saved over it"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("archive files"), std::string::npos) << run.output;
+    EXPECT_EQ(Slurp(c.file), damaged) << "the damaged file is kept as it was";
+    EXPECT_TRUE(fs::exists(folder / c.other)) << "the other modules ran and saved";
+    fs::remove(c.file);
+  }
+
+  // With the synchronisation's backup beside it, the message names that copy.
+  Spill(folder / "memo.dat", damaged);
+  Spill(folder / "memo.bak", "a backup");
+  ProgramRun run = RunDeskApp();
+  EXPECT_NE(run.output.find("copy the backup C:\\Tuvo\\Ann\\memo.bak"), std::string::npos) << run.output;
+  EXPECT_EQ(Slurp(folder / "memo.dat"), damaged);
+}
+
+// A damaged user list ends the start, naming the file and the line at fault; it is kept.
+TEST(DesktopWithModules, ADamagedUserListIsNamedWithItsLine) {
+  ASSERT_EQ(RunDeskApp().exitCode, 0);
+  const fs::path users = skarn::UserDatabase::defaultPath();
+  const std::string damaged = "SKARN USERS 1\nuser 256 \"Ann\" \"Ann\"\nEND\n";
+  Spill(users, damaged);
+  ProgramRun run = RunDeskApp();
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("The user list could not be read: " + users.string() + ": line 2: "),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("Invalid configuration"), std::string::npos) << run.output;
+  EXPECT_EQ(Slurp(users), damaged);
 }
 
 }  // namespace

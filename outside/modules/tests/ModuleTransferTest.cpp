@@ -341,6 +341,12 @@ TEST_F(ModuleTransfer, TheMemoPadImportsATextFileAsOneMemo) {
   m_frame->SendMessage(WM_COMMAND, 0xE901, 0);  // the second module: the Memo Pad
   PumpMessages();
   ASSERT_NE(Control(IDC_MEMO_LIST), nullptr);
+  // The Address Book took its items out when it was left; the Memo Pad put its own in.
+  HMENU file = ::GetSubMenu(::GetMenu(m_hwnd), 0);
+  int items = 0;
+  for (int i = 0; i < ::GetMenuItemCount(file); ++i)
+    items += ::GetMenuItemID(file, i) == FileMenuCommand("&Import...");
+  EXPECT_EQ(items, 1);
   WriteFile("C:\\Import\\notiz.txt", "Einkauf f\xC3\xBCr S\xC3\xB8ren\r\n\xE7\x89\x9B\xE4\xB9\xB3 2 L\r\n");
   ExpectFileDialog("Import", "C:\\Import\\notiz.txt", 2);  // "Text"
   DialogScript::expect({"Specify Import Fields", {}, IDOK});

@@ -149,7 +149,7 @@ class PrintTest : public ::testing::Test {
     m_view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
     EXPECT_EQ(skarn::DialogScript::pending(), 0u);
     char folder[MAX_PATH];
-    EXPECT_TRUE(SHGetSpecialFolderPath(nullptr, folder, CSIDL_PERSONAL, FALSE));
+    EXPECT_TRUE(SHGetSpecialFolderPath(nullptr, folder, CSIDL_PERSONAL, TRUE));
     fs::path pdf = fs::path(skarn::PathMap::toLinux(folder)) / "Task List.pdf";
     if (!fs::exists(pdf)) return {};
     fs::copy_file(pdf, fs::current_path() / "tuvoui-print.pdf", fs::copy_options::overwrite_existing);
@@ -270,7 +270,7 @@ TEST_F(PrintTest, NothingToPrintMeansNoJob) {
   for (auto& box : skarn::DialogScript::takeMessageBoxes()) ADD_FAILURE() << box.first << ": " << box.second;
   EXPECT_EQ(m_view->m_collections, 1);
   char folder[MAX_PATH];
-  ASSERT_TRUE(SHGetSpecialFolderPath(nullptr, folder, CSIDL_PERSONAL, FALSE));
+  ASSERT_TRUE(SHGetSpecialFolderPath(nullptr, folder, CSIDL_PERSONAL, TRUE));
   EXPECT_FALSE(fs::exists(fs::path(skarn::PathMap::toLinux(folder)) / "Task List.pdf"));
 }
 

@@ -233,8 +233,11 @@ TEST(VCalendarRoundTrip, TheExportExpandsInLibicalToTheDateBooksOwnOccurrences) 
       continue;
     icaltimetype start = icalcomponent_get_dtstart(ev);
     // libical's conversion drops EXDATE: the Date Book's exception days are left out here.
-    std::vector<std::string> excluded;
-    for (int64_t ex : dateBook()[index].exceptions) excluded.push_back(xport_test::dateText(ex / 86400));
+    auto zone = skarn::tabula::Zone::named(dateBook()[index].zone);
+    auto excluded = [&](icaltimetype t) {
+      int64_t wall = xport_test::gmt(t.year, t.month, t.day, t.hour, t.minute, t.second);
+      return records[index]->IsException(zone->fromWall(wall)) != FALSE;
+    };
     std::vector<std::string> expanded;
     icalproperty* rrule = icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY);
     if (!rrule) {
@@ -246,7 +249,7 @@ TEST(VCalendarRoundTrip, TheExportExpandsInLibicalToTheDateBooksOwnOccurrences) 
            !icaltime_is_null_time(t) && expanded.size() < 12 && t.year <= 2031;
            t = icalrecur_iterator_next(it)) {
         EXPECT_EQ(start.hour * 60 + start.minute, t.hour * 60 + t.minute) << "the same clock time";
-        if (std::find(excluded.begin(), excluded.end(), day(t)) == excluded.end()) expanded.push_back(day(t));
+        if (!excluded(t)) expanded.push_back(day(t));
       }
       icalrecur_iterator_free(it);
     }

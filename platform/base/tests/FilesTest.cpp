@@ -396,3 +396,24 @@ TEST(SpecialFolders, MapToTheXdgFolders) {
   EXPECT_STREQ(path, "C:\\Windows");
   EXPECT_EQ(SHGetFolderPath(nullptr, 0x7F, nullptr, 0, path), E_INVALIDARG);
 }
+
+// The documents folder (where prints to file go): below SKARN_HOME when it is set, else the XDG
+// documents folder of the login, else ~/Documents.
+TEST(SpecialFolders, DocumentsLieBelowTheProfileHomeOrTheXdgDocuments) {
+  const fs::path root = skarn::testing::TestHome::current()->path();
+  const std::string skarnHome = std::getenv("SKARN_HOME");
+  char path[MAX_PATH];
+  ASSERT_TRUE(SHGetSpecialFolderPath(nullptr, path, CSIDL_PERSONAL, TRUE));
+  EXPECT_EQ(fs::path(skarn::PathMap::toLinux(path)), fs::path(skarnHome) / "Documents");
+
+  ::unsetenv("SKARN_HOME");
+  ASSERT_TRUE(SHGetSpecialFolderPath(nullptr, path, CSIDL_PERSONAL, TRUE));
+  EXPECT_EQ(fs::path(skarn::PathMap::toLinux(path)), root / "home/Documents");
+  fs::create_directories(root / "home/.config");
+  std::ofstream(root / "home/.config/user-dirs.dirs") << "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                                      << "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n";
+  ASSERT_TRUE(SHGetSpecialFolderPath(nullptr, path, CSIDL_PERSONAL, TRUE));
+  EXPECT_EQ(fs::path(skarn::PathMap::toLinux(path)), root / "home/Papers");
+  fs::remove(root / "home/.config/user-dirs.dirs");
+  ::setenv("SKARN_HOME", skarnHome.c_str(), 1);
+}

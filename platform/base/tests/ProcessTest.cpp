@@ -105,6 +105,30 @@ TEST(Process, ExitCodesFolderAndEnvironment) {
   EXPECT_EQ(waitForFile(outFile()).value_or(""), "this one");
 }
 
+// A detached process (a server started for a class) holds none of its starter's input and output,
+// so it can outlive its starter without keeping the starter's pipe open; others inherit them.
+TEST(Process, ADetachedProcessHoldsNoneOfItsStartersInputAndOutput) {
+  const std::string helper = windowsBinPath("BaseTestHelper.exe");
+  const std::string mine = fs::read_symlink("/proc/self/fd/1").string();
+  for (DWORD flags : {DWORD{0}, DWORD{DETACHED_PROCESS}}) {
+    STARTUPINFO si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    const std::string commandLine = "\"" + helper + "\" outputs " + outFile().string();
+    ASSERT_TRUE(CreateProcess(nullptr, commandLine.c_str(), nullptr, nullptr, FALSE, flags, nullptr, nullptr,
+                              &si, &pi));
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 10000), WAIT_OBJECT_0);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    const std::string outputs = waitForFile(outFile()).value_or("");
+    if (flags == DETACHED_PROCESS)
+      EXPECT_EQ(outputs, "/dev/null\n/dev/null\n/dev/null\n");
+    else
+      EXPECT_NE(outputs.find("\n" + mine + "\n"), std::string::npos) << outputs;
+    fs::remove(outFile());
+  }
+}
+
 TEST(Process, FailuresAreReported) {
   STARTUPINFO si{};
   PROCESS_INFORMATION pi{};

@@ -96,7 +96,7 @@ class PrintingTest : public ::testing::Test {
   }
   static fs::path documents() {
     char folder[MAX_PATH];
-    EXPECT_TRUE(SHGetSpecialFolderPath(nullptr, folder, CSIDL_PERSONAL, FALSE));
+    EXPECT_TRUE(SHGetSpecialFolderPath(nullptr, folder, CSIDL_PERSONAL, TRUE));
     return skarn::PathMap::toLinux(folder);
   }
   CWinApp m_app{"Skarn Desktop"};

@@ -114,9 +114,16 @@ TEST_F(DateTimePickerTest, KeysStepAndTypeTheFields) {
   keys({VK_RIGHT, VK_DOWN});
   EXPECT_EQ(changes, (std::vector<std::string>{"4/15/2024", "4/14/2024"}));
 
-  // A typed year beyond the range keeps month and day in the range's last year.
+  // A typed year beyond the range is refused; the control's extreme 9999 (and 1752) stands for the
+  // range's last (first) year, keeping month and day.
   keys({VK_RIGHT});
   Headless::typeText("2035");
+  pump();
+  EXPECT_EQ(text(), "4/14/2024");
+  Headless::typeText("1752");
+  pump();
+  EXPECT_EQ(text(), "4/14/1970");
+  Headless::typeText("9999");
   pump();
   EXPECT_EQ(text(), "4/14/2031");
   // Two digits and leaving the field: a year of the last century.

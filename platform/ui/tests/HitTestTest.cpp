@@ -117,8 +117,10 @@ TEST(DecorationHitTest, GroupBoxesAndStaticFramesLetClicksThroughToTheirControls
       {"etched frame with SS_NOTIFY", "Static", SS_ETCHEDFRAME | SS_NOTIFY, false},
       {"text", "Static", SS_LEFT, false},
   };
+  Recorder::registerClass();
   for (const Case& c : cases) {
     HWND top = makeTopLevel("Frames", WS_POPUP | WS_VISIBLE, {100, 100, 400, 300});
+    ASSERT_TRUE(top);
     HWND frame = CreateWindow(c.cls, "Frame", WS_CHILD | WS_VISIBLE | c.style, 10, 10, 200, 150, top,
                               reinterpret_cast<HMENU>(1), nullptr, nullptr);
     HWND box = CreateWindow("Button", "Alarm", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 30, 40, 100, 20, top,

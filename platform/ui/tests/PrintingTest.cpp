@@ -220,7 +220,7 @@ TEST_F(Printing, WithoutAnOutputFileTheJobGoesToTheDocumentsFolderUnderAFreeName
     DeleteDC(dc);
   }
   char folder[MAX_PATH];
-  ASSERT_TRUE(SHGetSpecialFolderPath(nullptr, folder, CSIDL_PERSONAL, FALSE));
+  ASSERT_TRUE(SHGetSpecialFolderPath(nullptr, folder, CSIDL_PERSONAL, TRUE));
   fs::path docs = skarn::PathMap::toLinux(folder);
   EXPECT_TRUE(fs::exists(docs / "To Do_ List.pdf"));
   EXPECT_TRUE(fs::exists(docs / "To Do_ List (2).pdf"));

@@ -46,7 +46,7 @@ class TodoPrintTest : public TodoViewTest {
   std::string print(const char* keepAs, std::function<void(HWND)> inDialog = nullptr,
                     const char* message = nullptr) {
     char folder[MAX_PATH];
-    EXPECT_TRUE(SHGetSpecialFolderPath(nullptr, folder, CSIDL_PERSONAL, FALSE));
+    EXPECT_TRUE(SHGetSpecialFolderPath(nullptr, folder, CSIDL_PERSONAL, TRUE));
     fs::path pdf =
         fs::path(skarn::PathMap::toLinux(folder)) / (std::string(m_doc->GetTitle().GetString()) + ".pdf");
     fs::remove(pdf);

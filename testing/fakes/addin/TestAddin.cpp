@@ -132,6 +132,29 @@ class CNotACommand
   STDMETHOD(OnCommand)() override { return E_UNEXPECTED; }
 };
 
+// A sink of the application's events: records each one by its dispatch id.
+class CApplicationSink : public CComObjectRootEx<CComSingleThreadModel>, public IDispatch {
+ public:
+  BEGIN_COM_MAP(CApplicationSink)
+  COM_INTERFACE_ENTRY(IDispatch)
+  COM_INTERFACE_ENTRY_IID(kApplicationEvents, IDispatch)
+  END_COM_MAP()
+
+  // The application's event interface (_IApplicationEvents).
+  static constexpr IID kApplicationEvents = skarn::com::MakeGuid("E1998732-7C8B-11D5-81FC-00C04FA03755");
+
+  STDMETHODIMP GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    Control().record("event " + std::to_string(id));
+    return S_OK;
+  }
+};
+
 class CTestAddin : public CComObjectRootEx<CComSingleThreadModel>,
                    public CComCoClass<CTestAddin, &CLSID_TestAddin>,
                    public IDispatchImpl<IDesktopAddin, &IDesktopAddin::kIID, &LIBID_AddinInterfacesLib> {
@@ -165,18 +188,35 @@ class CTestAddin : public CComObjectRootEx<CComSingleThreadModel>,
         manager.vt == VT_DISPATCH)
       for (const TestAddinCommandSpec& spec : Control().commands) Register(manager.pdispVal, dwCookie, spec);
     VariantClear(&manager);
+    if (Control().listensToApplication) Listen(pUnk);
     if (pbSuccess) *pbSuccess = Control().initializeSuccess;
     return Control().initializeResult;
   }
 
   STDMETHOD(OnUninitialize)() override {
     Control().record("OnUninitialize");
+    if (m_application && m_sinkCookie) Call(m_application, "EventsUnadvise", {Long(m_sinkCookie)});
+    m_application.Release();
+    m_sinkCookie = 0;
     return S_OK;
   }
   STDMETHOD(ShowAboutBox)(LONG) override { return S_OK; }
   STDMETHOD(ShowProperties)(LONG) override { return S_OK; }
 
  private:
+  void Listen(IDispatch* application) {
+    CComObject<CApplicationSink>* sink = nullptr;
+    if (FAILED(CComObject<CApplicationSink>::CreateInstance(&sink))) return;
+    CComPtr<IUnknown> held(sink->GetUnknown());
+    VARIANT cookie;
+    VariantInit(&cookie);
+    if (SUCCEEDED(CallByName(application, "EventsAdvise", DISPATCH_METHOD, {Unknown(held)}, &cookie)) &&
+        cookie.vt == VT_I4) {
+      m_application = application;
+      m_sinkCookie = cookie.lVal;
+    }
+  }
+
   void Register(IDispatch* manager, LONG cookie, const TestAddinCommandSpec& spec) {
     CComPtr<IUnknown> object;
     if (spec.offersCommand) {
@@ -201,6 +241,9 @@ class CTestAddin : public CComObjectRootEx<CComSingleThreadModel>,
       Call(manager, "SetAddinCommandContextMenuInfo",
            {Long(id), Long(spec.contextCreator), Text(spec.selectedText), Text(spec.unselectedText)});
   }
+
+  CComPtr<IDispatch> m_application;
+  LONG m_sinkCookie = 0;
 };
 
 namespace {

@@ -36,9 +36,10 @@ struct TestAddinControl {
   LONG initializeSuccess = 1;
   std::vector<TestAddinCommandSpec> commands;
   std::function<void()> duringCommand;  // runs inside every OnCommand
+  bool listensToApplication = false;    // advises a sink on the application's events
 
   // One line per call: "GetFrameworkVersion", "OnInitialize 2 0", "AddAddinCommand Name 0x0 45000",
-  // "OnCommand Name", "OnUninitialize".
+  // "OnCommand Name", "OnUninitialize", "event <dispid>" (an application event it listens to).
   std::vector<std::string> calls;
   LONG cookie = 0;
   int liveObjects = 0;  // add-in and command objects not yet released

@@ -4,6 +4,7 @@
 //   BaseTestHelper cwd <file>                  writes its current folder
 //   BaseTestHelper env <file> <name>           writes the value of an environment variable
 //   BaseTestHelper exit <code>                 ends with that exit code
+//   BaseTestHelper outputs <file>              writes where its input, output and error lead
 //   BaseTestHelper sleep                       waits until it is killed
 //   BaseTestHelper set-event <name>            opens a named event and sets it
 //   BaseTestHelper hold-mapping <name> <file>  creates a named mapping, writes "created" or
@@ -56,6 +57,13 @@ int main(int argc, char** argv) {
   if (mode == "env" && argc >= 4) {
     const char* v = std::getenv(argv[3]);
     writeFile(argv[2], v ? v : "<unset>");
+    return 0;
+  }
+  if (mode == "outputs" && argc >= 3) {
+    std::string all;
+    for (int fd = 0; fd < 3; ++fd)
+      all += std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd)).string() + '\n';
+    writeFile(argv[2], all);
     return 0;
   }
   if (mode == "exit" && argc >= 3) return std::atoi(argv[2]);

@@ -1,0 +1,372 @@
+// The Date Book module in the running desktop: typing on its grids and its New Event button go
+// through the event sheet and leave the new event selected, as the module's object model reports.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "agendo/tests/AutomationCalls.h"
+#include "deskapp/CDesktopApplication.h"
+#include "deskapp/tests/RunningDesktop.h"
+#include "platform/base/Launcher.h"
+#include "platform/com/Bstr.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Headless.h"
+#include "sharekit/HostMessages.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using agendo_test::Answer;
+using agendo_test::Get;
+
+constexpr UINT kSelectView = 0x1D82;  // the view's message: show the pane of a view key
+constexpr LONG kDayView = 100, kWeekView = 101;
+constexpr int kNewEventButton = 6019;
+constexpr int kSheetDescription = 6017;
+
+void Pump() {
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessage(&msg);
+  }
+}
+
+HWND FindByClass(HWND parent, const char* cls) {
+  for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    char name[64] = {};
+    ::GetClassName(child, name, sizeof name);
+    if (std::string(name) == cls && ::IsWindowVisible(child)) return child;
+    if (HWND inner = FindByClass(child, cls)) return inner;
+  }
+  return nullptr;
+}
+
+HWND FindById(HWND parent, int id) {
+  for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (::GetDlgCtrlID(child) == id && ::IsWindowVisible(child)) return child;
+    if (HWND inner = FindById(child, id)) return inner;
+  }
+  return nullptr;
+}
+
+std::string TextOf(HWND window) {
+  char text[256] = {};
+  if (window) ::GetWindowText(window, text, sizeof text);
+  return text;
+}
+
+std::string Text(const Answer& a) {
+  return a.value.vt == VT_BSTR ? skarn::com::BstrToUtf8(a.value.bstrVal) : std::string();
+}
+
+CComPtr<IDispatch> ObjectOf(const Answer& a) {
+  return CComPtr<IDispatch>(a.value.vt == VT_DISPATCH ? a.value.pdispVal : nullptr);
+}
+
+// The desktop with the Date Book as its one module, Ann current, COM up for the object model.
+class DateBookDesktopTest : public ::testing::Test, protected deskapp_test::RunningDesktop {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    StartDesktop({"Ann"}, {{"UiModule1", "Agendo.dll", DESKTOP_CREATOR_DATE, "Agendo", "date.dat"}});
+    Pump();
+    CView* view = m_frame->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    m_view = view->m_hWnd;
+    CComPtr<IDispatch> app(static_cast<IDesktopApplication2*>(m_frame->GetDesktopApplicationObject()));
+    ASSERT_NE(app, nullptr);
+    m_pim = ObjectOf(Get(app, "AgendoPim"));
+    ASSERT_NE(m_pim, nullptr) << "the Date Book's object model";
+  }
+  void TearDown() override {
+    m_pim.Release();
+    skarn::DialogScript::clear();
+    if (::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
+    Pump();
+    CoUninitialize();
+  }
+
+  // Shows the pane of the view key; its grid (class "DayWnd" or "WeekWnd").
+  HWND ShowPane(LONG viewKey) {
+    ::SendMessage(m_view, kSelectView, static_cast<WPARAM>(viewKey), 0);
+    Pump();
+    return FindByClass(m_view, viewKey == kDayView ? "DayWnd" : "WeekWnd");
+  }
+
+  // The next event sheet "New Event": the rest of the word is typed into it (where the typed first
+  // letter already stands), its description is read, then the sheet is accepted.
+  void ExpectNewEventSheet(const std::string& rest, std::string* description) {
+    skarn::DialogScript::expect({"New Event", [rest](HWND) { skarn::Headless::typeText(rest); }, 0});
+    skarn::DialogScript::expect({"New Event", [description](HWND sheet) {
+                                   *description = TextOf(FindById(sheet, kSheetDescription));
+                                 }});
+  }
+
+  // Descriptions of the valid events within a week of now.
+  std::vector<std::string> Stored() {
+    const LONG now = static_cast<LONG>(time(nullptr));
+    CComPtr<IDispatch> events =
+        ObjectOf(Get(m_pim, "Events", {CComVariant(now - 8 * 86400), CComVariant(now + 8 * 86400)}));
+    std::vector<std::string> out;
+    if (!events) return out;
+    const LONG count = agendo_test::Long(Get(events, "Count"));
+    for (LONG i = 0; i < count; ++i)
+      out.push_back(Text(Get(ObjectOf(Get(events, "Item", {CComVariant(i)})), "Description")));
+    return out;
+  }
+  std::string Selected() {
+    CComPtr<IDispatch> event = ObjectOf(Get(m_pim, "SelectedEvent"));
+    return event ? Text(Get(event, "Description")) : std::string("(none)");
+  }
+
+  HWND m_view = nullptr;
+  CComPtr<IDispatch> m_pim;
+};
+
+// Typing a word on the day or the week grid starts one new event through the sheet, which holds the
+// whole word as its description; the event is stored once and left selected.
+TEST_F(DateBookDesktopTest, TypingOnAGridStartsOneEventThroughTheSheet) {
+  const struct {
+    LONG view;
+    const char* word;
+  } cases[] = {{kDayView, "Lunch"}, {kWeekView, "Gym"}};
+  std::vector<std::string> stored;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    HWND grid = ShowPane(c.view);
+    ASSERT_NE(grid, nullptr);
+    ::SetFocus(grid);
+    std::string description;
+    const std::string word = c.word;
+    ExpectNewEventSheet(word.substr(1), &description);
+    skarn::Headless::typeText(word.substr(0, 1));
+    Pump();
+    EXPECT_EQ(skarn::DialogScript::pending(), 0u) << "the sheet opened";
+    EXPECT_EQ(description, c.word);
+    stored.push_back(c.word);
+    EXPECT_EQ(Stored(), stored) << "one event, not one per letter";
+    EXPECT_EQ(Selected(), c.word);
+  }
+}
+
+// The panes' New Event button runs the same sheet; the new event is selected.
+TEST_F(DateBookDesktopTest, TheNewEventButtonLeavesTheNewEventSelected) {
+  for (LONG viewKey : {kDayView, kWeekView}) {
+    ASSERT_NE(ShowPane(viewKey), nullptr);
+    HWND button = FindById(m_view, kNewEventButton);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(Selected(), "(none)");
+    const std::string word = viewKey == kDayView ? "Dentist" : "Review";
+    skarn::DialogScript::expect({"New Event", [&word](HWND sheet) {
+                                   ::SetWindowText(FindById(sheet, kSheetDescription), word.c_str());
+                                 }});
+    RECT box{};
+    ::GetWindowRect(button, &box);
+    skarn::Headless::click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    Pump();
+    EXPECT_EQ(skarn::DialogScript::pending(), 0u) << "the sheet opened";
+    EXPECT_EQ(Selected(), word);
+    // The events collection answers its root object.
+    const LONG now = static_cast<LONG>(time(nullptr));
+    CComPtr<IDispatch> events = ObjectOf(Get(m_pim, "Events", {CComVariant(now), CComVariant(now + 60)}));
+    ASSERT_NE(events, nullptr);
+    CComPtr<IDispatch> root = ObjectOf(Get(events, "Pim"));
+    ASSERT_NE(root, nullptr);
+    CComPtr<IUnknown> rootIdentity, pimIdentity;
+    root->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&rootIdentity));
+    m_pim->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&pimIdentity));
+    EXPECT_EQ(rootIdentity.p, pimIdentity.p);
+  }
+}
+
+// An event today from `from` to `to` o'clock in the Date Book's own zone.
+void AddEventToday(IDispatch* pim, double from, double to, const char* text) {
+  CComPtr<IDispatch> converter = ObjectOf(Get(pim, "VbDateConverter"));
+  ASSERT_NE(converter, nullptr);
+  Answer today = agendo_test::Invoke(converter, "C2VbDate", {CComVariant(static_cast<LONG>(time(nullptr)))});
+  ASSERT_EQ(today.value.vt, VT_DATE) << today.error;
+  const DATE now = today.value.date;
+  const double day = static_cast<double>(static_cast<long>(now));
+  Answer added = agendo_test::Invoke(
+      pim, "AddEventVb",
+      {agendo_test::Date(day + from / 24), agendo_test::Date(day + to / 24), CComVariant(text)});
+  ASSERT_NE(ObjectOf(added), nullptr) << added.error;
+}
+
+int ScrollPosition(HWND grid) {
+  return ::GetScrollPos(FindById(grid, 1669), SB_CTL);
+}
+
+HCURSOR CursorAt(HWND window, int x, int y) {
+  POINT p{x, y};
+  ::ClientToScreen(window, &p);
+  skarn::Headless::moveMouse(p.x, p.y);
+  Pump();
+  return ::GetCursor();
+}
+
+// The keyboard and the mouse on the day grid: Down selects a late event and brings it into view;
+// Page Down scrolls three hours and a wheel notch one, onto the hour lines; over the event's grip
+// the move cursor, over the selected event's bottom edge the resize cursor.
+TEST_F(DateBookDesktopTest, KeysWheelAndCursorsOnTheDayGrid) {
+  AddEventToday(m_pim, 21, 22, "Late call");
+  ShowPane(kWeekView);  // the day pane is made again, with the new event
+  HWND grid = ShowPane(kDayView);
+  ASSERT_NE(grid, nullptr);
+  const int opened = ScrollPosition(grid);
+  ::SetFocus(grid);
+  skarn::Headless::pressKey(VK_DOWN);
+  Pump();
+  EXPECT_EQ(Selected(), "Late call");
+  EXPECT_GT(ScrollPosition(grid), opened) << "the 21:00 event was brought into view";
+
+  // The cursors over the selected event, found by moving the mouse down the grid.
+  RECT client{};
+  ::GetClientRect(grid, &client);
+  const int gripX = client.right - ::GetSystemMetrics(SM_CXVSCROLL) - 5;
+  bool move = false, resize = false;
+  for (int y = 20; y < client.bottom && !move; ++y)
+    move = CursorAt(grid, gripX, y) == ::LoadCursor(nullptr, IDC_SIZEALL);
+  for (int y = 20; y < client.bottom && !resize; ++y)
+    resize = CursorAt(grid, client.right / 2, y) == ::LoadCursor(nullptr, IDC_SIZENS);
+  EXPECT_TRUE(move) << "the grip moves the event";
+  EXPECT_TRUE(resize) << "the bottom edge resizes the selected event";
+
+  // The wheel: one notch up is one hour slot and stays on the hour lines; Page Down three slots.
+  RECT gridBox{};
+  ::GetWindowRect(grid, &gridBox);
+  skarn::Headless::moveMouse((gridBox.left + gridBox.right) / 2, (gridBox.top + gridBox.bottom) / 2);
+  skarn::Headless::wheel(WHEEL_DELTA);  // from between the lines up to the next hour line
+  Pump();
+  const int first = ScrollPosition(grid);
+  skarn::Headless::wheel(WHEEL_DELTA);
+  Pump();
+  const int slot = first - ScrollPosition(grid);
+  ASSERT_GT(slot, 0);
+  EXPECT_EQ(first % slot, 0) << "the first notch stopped on an hour line";
+  ::SetFocus(grid);
+  skarn::Headless::pressKey(VK_PRIOR);
+  Pump();
+  const int afterPage = ScrollPosition(grid);
+  skarn::Headless::pressKey(VK_NEXT);
+  Pump();
+  EXPECT_EQ(ScrollPosition(grid) - afterPage, 3 * slot) << "Page Down is three hour slots";
+}
+
+// The week header: a click makes the day the view's date, a double click opens that day's pane;
+// arrowing past the week's last day moves the week button and the view's date with the grid.
+TEST_F(DateBookDesktopTest, TheWeekHeaderAndTheArrowsMoveTheViewsDate) {
+  HWND week = ShowPane(kWeekView);
+  ASSERT_NE(week, nullptr);
+  RECT client{};
+  ::GetClientRect(week, &client);
+  const int ruler = 55;
+  const int width = (client.right - ruler - ::GetSystemMetrics(SM_CXVSCROLL)) / 7;
+  auto header = [&](int column) {
+    POINT p{ruler + column * width + width / 2, 8};
+    ::ClientToScreen(week, &p);
+    return p;
+  };
+  const POINT wednesday = header(3);
+  skarn::Headless::doubleClick(wednesday.x, wednesday.y);
+  Pump();
+  HWND dayButton = FindById(m_view, 6662);
+  ASSERT_NE(dayButton, nullptr) << "the day pane after the double click";
+  EXPECT_EQ(TextOf(dayButton).rfind("Wed", 0), 0u) << TextOf(dayButton);
+
+  week = ShowPane(kWeekView);
+  ASSERT_NE(week, nullptr);
+  const std::string weekBefore = TextOf(FindById(m_view, 6664));
+  const POINT saturday = header(6);
+  skarn::Headless::click(saturday.x, saturday.y);
+  Pump();
+  skarn::Headless::pressKey(VK_RIGHT);
+  Pump();
+  const std::string weekAfter = TextOf(FindById(m_view, 6664));
+  EXPECT_NE(weekAfter, weekBefore) << "the week button follows the grid into the next week";
+  ShowPane(kDayView);
+  EXPECT_EQ(TextOf(FindById(m_view, 6662)).rfind("Sun", 0), 0u) << "the view's date moved too";
+}
+
+// The PDF files in the folder.
+std::vector<fs::path> Pdfs(const fs::path& folder) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec))
+    if (entry.path().extension() == ".pdf") out.push_back(entry.path());
+  return out;
+}
+
+std::string PdfText(const fs::path& pdf) {
+  std::string text;
+  EXPECT_EQ(skarn::Launcher::run("pdftotext", {"-layout", pdf.string(), "-"}, &text), 0);
+  return text;
+}
+
+// File > Print of each module goes to a PDF in the profile's documents folder (below SKARN_HOME),
+// never to the top of the login's home; the Date Book's print dialog has its print options and its
+// pages list the events of the chosen day.
+class ModulePrintTest : public ::testing::Test, protected deskapp_test::RunningDesktop {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    StartDesktop({"Ann"}, {{"UiModule1", "Agendo.dll", DESKTOP_CREATOR_DATE, "Agendo", "date.dat"},
+                           {"UiModule2", "TaskList.dll", DESKTOP_CREATOR_TODO, "ToDo", "todo.dat"}});
+    Pump();
+  }
+  void TearDown() override {
+    skarn::DialogScript::clear();
+    if (::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
+    Pump();
+    CoUninitialize();
+  }
+  // Runs File > Print with the dialog's act; the PDF it wrote in the documents folder, if one.
+  fs::path Print(std::function<void(HWND)> inDialog) {
+    const fs::path documents = fs::path(std::getenv("SKARN_HOME")) / "Documents";
+    std::error_code ec;
+    fs::remove_all(documents, ec);
+    skarn::DialogScript::expect({"Print", std::move(inDialog), IDOK});
+    ::SendMessage(m_hwnd, WM_COMMAND, ID_FILE_PRINT, 0);
+    Pump();
+    EXPECT_EQ(skarn::DialogScript::pending(), 0u) << "the print dialog opened";
+    const std::vector<fs::path> pdfs = Pdfs(documents);
+    EXPECT_TRUE(Pdfs(std::getenv("HOME")).empty()) << "nothing at the top of the home folder";
+    return pdfs.size() == 1 ? pdfs.front() : fs::path();
+  }
+};
+
+TEST_F(ModulePrintTest, EachModulePrintsToTheProfilesDocumentsFolder) {
+  // The Date Book, with an event today.
+  CComPtr<IDispatch> app(static_cast<IDesktopApplication2*>(m_frame->GetDesktopApplicationObject()));
+  CComPtr<IDispatch> pim = ObjectOf(Get(app, "AgendoPim"));
+  ASSERT_NE(pim, nullptr);
+  const LONG now = static_cast<LONG>(time(nullptr));
+  CComPtr<IDispatch> event = ObjectOf(
+      agendo_test::Invoke(pim, "AddEvent", {CComVariant(now), CComVariant(now), CComVariant("Print me")}));
+  ASSERT_NE(event, nullptr);
+  ::SendMessage(m_frame->GetActiveView()->m_hWnd, kSelectView, kDayView, 0);
+  Pump();
+  std::string where;
+  bool hasOptions = false;
+  const fs::path datePdf = Print([&](HWND dialog) {
+    hasOptions = ::GetDlgItem(dialog, 5117) != nullptr;
+    where = TextOf(::GetDlgItem(dialog, 0x0440 + 13));  // the "Where:" line
+  });
+  EXPECT_TRUE(hasOptions) << "the Date Book's print options";
+  EXPECT_EQ(where, (fs::path(std::getenv("SKARN_HOME")) / "Documents").string());
+  ASSERT_FALSE(datePdf.empty());
+  EXPECT_NE(PdfText(datePdf).find("Print me"), std::string::npos);
+
+  // The To Do list.
+  ASSERT_TRUE(m_frame->ActivateComponent(m_components.GetAt(COMPONENT_KIND_MODULE, 1)));
+  Pump();
+  const fs::path todoPdf = Print({});
+  ASSERT_FALSE(todoPdf.empty());
+  EXPECT_FALSE(PdfText(todoPdf).empty());
+}
+
+}  // namespace
