@@ -5,6 +5,7 @@
 #include "agendo/module/AgendoResource.h"
 #include "agendo/module/DateZoneTable.h"
 #include "agendo/res/AgendoPictures.h"
+#include "platform/base/JoinedResources.h"
 #include "platform/base/ResourceTemplates.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WinUser.h"

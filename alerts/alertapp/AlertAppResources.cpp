@@ -7,6 +7,7 @@
 #include "alerts/alertapp/CAlarmDialog.h"
 #include "alerts/alertapp/CAlertAboutDlg.h"
 #include "alerts/alertapp/CTrayIconWindow.h"
+#include "platform/base/JoinedResources.h"
 #include "platform/base/ResourceTemplates.h"
 #include "platform/ui/WinUser.h"
 

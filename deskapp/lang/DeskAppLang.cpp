@@ -7,6 +7,7 @@
 #include "deskapp/DeskAppShellResource.h"
 #include "deskapp/DeskAppRebarResource.h"
 #include "deskapp/res/DeskAppPictures.h"
+#include "platform/base/JoinedResources.h"
 #include "platform/base/ResourceTemplates.h"
 #include "platform/ui/WinUser.h"
 

@@ -34,6 +34,7 @@ const Library kLibraries[] = {
     {"RestarterLang.dll", "companions/restarter/res"},
     {"VdCmn50.dll", "outside/vdcmn50/res"},
     {"TuvoUI_ZEV.dll", "outside/tuvoui/res"},
+    {"XFERKITLANG.DLL", "xferkit/res"},
 };
 
 struct Entry {
@@ -172,7 +173,8 @@ TEST_F(PictureSetTest, EveryPictureOfEveryTableLoadsAtItsOwnSizeAndIsNotBlank) {
 
 // The sizes the callers ask for: the event boxes draw their icons at 11 pixels, the tabs and the
 // window's small icon at 16, dialogs and sheets their icons at 32, the component bar its pictures at
-// 32 and 16, the toolbars strips of 16 x 15 buttons, the more-events arrows at 13 x 9.
+// 32 and 16, the toolbars strips of 16 x 15 buttons, the more-events arrows at 13 x 9, the import
+// dialog's field list two check boxes of 16 and its record-scan buttons 22 x 18.
 TEST_F(PictureSetTest, PicturesLoadAtTheSizesTheirCallersAsk) {
   struct Asked {
     const char* module;
@@ -208,6 +210,10 @@ TEST_F(PictureSetTest, PicturesLoadAtTheSizesTheirCallersAsk) {
       {"RestarterLang.dll", "icon", {128}, 0, 0, {32, 32}},
       {"VdCmn50.dll", "bitmap", {132, 133, 134, 135}, 0, 0, {16, 16}},
       {"TuvoUI_ZEV.dll", "bitmap", {117}, 0, 0, {8, 8}},
+      {"XFERKITLANG.DLL", "icon", {124}, 0, 0, {32, 32}},
+      {"XFERKITLANG.DLL", "cursor", {123, 124}, 0, 0, {32, 32}},
+      {"XFERKITLANG.DLL", "bitmap", {312}, 0, 0, {2 * 16, 16}},
+      {"XFERKITLANG.DLL", "bitmap", {112, 118, 123, 398, 114, 116, 122, 397}, 0, 0, {22, 18}},
   };
   for (const Asked& c : cases)
     for (int id : c.ids) {

@@ -3,6 +3,7 @@
 
 #include "outside/tuvoui/TuvoUIResource.h"
 #include "outside/tuvoui/res/TuvoUIPictures.h"
+#include "platform/base/JoinedResources.h"
 #include "platform/base/ResourceTemplates.h"
 #include "platform/ui/UI.h"
 

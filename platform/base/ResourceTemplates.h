@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 #include "platform/base/Resources.h"
 #include "platform/base/WinTypes.h"
@@ -61,12 +60,6 @@ struct Picture {
     }
   }
 };
-
-// A table's resources followed by further ones (a library's pictures, see skarn_pictures).
-inline std::vector<Resource> joined(std::vector<Resource> resources, std::span<const Resource> more) {
-  resources.insert(resources.end(), more.begin(), more.end());
-  return resources;
-}
 
 // A square of one colour (0xRRGGBB) with a frame at half its brightness: a component-bar picture.
 template <int Size>

@@ -20,7 +20,7 @@ class CFrameWnd : public CWnd {
   static const CRect rectDefault;
 
   // Title from string nIDResource (up to its first line break), menu from the menu resource of
-  // that id when there is one, window icons from the icon of that id, view from the context.
+  // that id when there is one, view from the context.
   virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                          CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
   virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
@@ -55,8 +55,6 @@ class CFrameWnd : public CWnd {
   UINT m_nIDHelp = 0;
 
  protected:
-  void SetFrameIcons(LPCTSTR name);
-
   void PostNcDestroy() override { delete this; }
   virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);

@@ -2,7 +2,9 @@
 // cursor and image code. A cursor is an icon with the picture of a cursor resource.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/ui/WinUser.h"
 
@@ -18,6 +20,9 @@ class IconStore {
   static POINT hotSpot(HICON cursor);
   // The size of an icon or cursor; FALSE for no icon.
   static bool size(HICON icon, int& width, int& height);
+  // The picture of an icon or cursor as 0xAARRGGBB pixels, row after row: alpha 255 where it is
+  // opaque, 0 elsewhere. Empty for no icon.
+  static std::vector<uint32_t> pixels(HICON icon, int& width, int& height);
   // A new icon from a PNG file (a Linux path); the caller destroys it.
   static HICON fromPngFile(const std::string& path);
 };

@@ -251,6 +251,16 @@ bool IconStore::size(HICON handle, int& width, int& height) {
   return true;
 }
 
+std::vector<uint32_t> IconStore::pixels(HICON handle, int& width, int& height) {
+  auto icon = find(handle);
+  if (!icon) return {};
+  width = icon->width;
+  height = icon->height;
+  std::vector<uint32_t> out(icon->pixels.size());
+  for (size_t i = 0; i < out.size(); ++i) out[i] = (icon->opaque[i] ? 0xFF000000u : 0) | icon->pixels[i];
+  return out;
+}
+
 HICON IconStore::fromPngFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   bool opened = in.is_open();

@@ -38,6 +38,16 @@ cairo_status_t readPng(void* closure, unsigned char* out, unsigned int length) {
 uint32_t le32(const unsigned char* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
+// `over` (0xRRGGBB) covering `under` by alpha / 255.
+uint32_t blend(uint32_t over, uint32_t under, uint32_t alpha) {
+  uint32_t result = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    uint32_t a = (over >> shift) & 0xFF, b = (under >> shift) & 0xFF;
+    result |= ((a * alpha + b * (255 - alpha) + 127) / 255) << shift;
+  }
+  return result;
+}
+
 uint16_t le16(const unsigned char* p) {
   return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
@@ -61,7 +71,7 @@ std::shared_ptr<PixelBuffer> ImageLoader::decodeSvg(const unsigned char* data, s
     for (int x = 0; x < picture->width; ++x) {
       uint32_t v = picture->pixels[static_cast<size_t>(y) * picture->width + x], alpha = v >> 24;
       uint32_t colour = picture->keyed ? (alpha >= 128 ? v & 0xFFFFFF : picture->key)
-                                       : PixelBuffer::blend(v & 0xFFFFFF, picture->key, alpha);
+                                       : blend(v & 0xFFFFFF, picture->key, alpha);
       out->setPixel(x, y, colour);
     }
   out->markDirty();

@@ -35,15 +35,6 @@ class PixelBuffer {
   static uint32_t fromColorRef(uint32_t colorRef) {
     return ((colorRef & 0xFF) << 16) | (colorRef & 0xFF00) | ((colorRef >> 16) & 0xFF);
   }
-  // `over` (0xRRGGBB) covering `under` by alpha / 255.
-  static uint32_t blend(uint32_t over, uint32_t under, uint32_t alpha) {
-    uint32_t result = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-      uint32_t a = (over >> shift) & 0xFF, b = (under >> shift) & 0xFF;
-      result |= ((a * alpha + b * (255 - alpha) + 127) / 255) << shift;
-    }
-    return result;
-  }
   static uint32_t toColorRef(uint32_t pixel) {
     return ((pixel & 0xFF) << 16) | (pixel & 0xFF00) | ((pixel >> 16) & 0xFF);
   }

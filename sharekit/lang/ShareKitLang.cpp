@@ -2,6 +2,7 @@
 // language.
 #include <array>
 
+#include "platform/base/JoinedResources.h"
 #include "platform/base/ResourceTemplates.h"
 #include "platform/ui/UI.h"
 #include "sharekit/ShareKitResource.h"

@@ -2,6 +2,7 @@
 // sheet's pages. The module and its language library "TASKLISTLANG.DLL" both register this table.
 #include <vector>
 
+#include "platform/base/JoinedResources.h"
 #include "platform/base/ResourceTemplates.h"
 #include "tasklist/res/TaskListPictures.h"
 #include "platform/ui/Dialogs.h"

@@ -1,6 +1,7 @@
 // RestarterLang.dll: the restarter's dialog in the user's language and its icon.
 #include "companions/restarter/RestarterResource.h"
 #include "companions/restarter/res/RestarterPictures.h"
+#include "platform/base/JoinedResources.h"
 #include "platform/base/ResourceTemplates.h"
 
 namespace {

@@ -9,13 +9,16 @@
 
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "deskapp/DeskAppResource.h"
 #include "deskapp/DeskAppObjectModelResource.h"
 #include "deskapp/tests/RunningDesktop.h"
 #include "deskapp/tests/xdisplay/XDriver.h"
 #include "platform/ui/Display.h"
+#include "platform/ui/IconStore.h"
 #include "platform/ui/UI.h"
 
 namespace {
@@ -135,6 +138,46 @@ TEST_F(RealDisplayTest, TheMainWindowIsTheWindowManagers) {
   }
   m_x.requestClose(m_hwnd);
   EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(m_hwnd); })) << "the close reached the frame";
+}
+
+// The window shows the desktop's own icon (WM_SETICON by the frame, from its language library) to
+// the desktop; the pointer shows a module's cursor with its picture and its hot spot.
+TEST_F(RealDisplayTest, TheDisplayShowsTheWindowIconAndModuleCursors) {
+  auto icon = reinterpret_cast<HICON>(::SendMessage(m_hwnd, WM_GETICON, ICON_BIG, 0));
+  ASSERT_NE(icon, nullptr) << "the frame set its icon";
+  int width = 0, height = 0;
+  const std::vector<uint32_t> expected = skarn::IconStore::pixels(icon, width, height);
+  std::optional<XDriver::Picture> shown;
+  EXPECT_TRUE(PumpUntil([&] { return (shown = m_x.windowIcon(m_hwnd)).has_value(); }));
+  ASSERT_TRUE(shown.has_value()) << "the window has no icon on the display";
+  EXPECT_EQ(shown->width, 32);
+  EXPECT_EQ(shown->height, 32);
+  EXPECT_EQ(shown->pixels, expected);
+
+  // The Date Book's copy cursor (its four-way arrow with a plus; hot spot at the arrows' centre).
+  HMODULE dateBook = ::LoadLibrary("AGENDOLANG.DLL");
+  ASSERT_NE(dateBook, nullptr);
+  HCURSOR copy = ::LoadCursor(dateBook, MAKEINTRESOURCE(5141));
+  ASSERT_NE(copy, nullptr);
+  const std::vector<uint32_t> picture = skarn::IconStore::pixels(copy, width, height);
+  pointAt(m_hwnd);
+  PumpUntil([] { return true; });
+  ::SetCursor(copy);
+  std::optional<XDriver::Picture> pointer;
+  EXPECT_TRUE(PumpUntil([&] {
+    pointer = m_x.cursorImage();
+    return pointer && pointer->pixels == picture;
+  })) << "the pointer shows the module's cursor";
+  ASSERT_TRUE(pointer.has_value());
+  EXPECT_EQ(pointer->width, width);
+  EXPECT_EQ(pointer->hotSpot.x, 11);
+  EXPECT_EQ(pointer->hotSpot.y, 11);
+
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  EXPECT_TRUE(PumpUntil([&] {
+    pointer = m_x.cursorImage();
+    return pointer && pointer->pixels != picture;
+  })) << "the system arrow replaces it";
 }
 
 // The user box opens its list below itself, a click on a name chooses that user, and Escape closes
