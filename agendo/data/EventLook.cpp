@@ -71,8 +71,6 @@ class ThemeEventLook : public IEventLook {
   }
 };
 
-}  // namespace
-
 IEventLook*& currentLook() {
   static IEventLook* look = nullptr;
   return look;

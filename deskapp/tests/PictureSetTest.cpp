@@ -72,7 +72,9 @@ struct Drawn {
 
 template <typename Paint>
 Drawn draw(int width, int height, Paint paint) {
-  Drawn out{width, height};
+  Drawn out;
+  out.width = width;
+  out.height = height;
   HDC screen = ::GetDC(nullptr);
   HDC dc = ::CreateCompatibleDC(screen);
   HBITMAP target = ::CreateCompatibleBitmap(screen, width, height);

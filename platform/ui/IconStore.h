@@ -20,8 +20,8 @@ class IconStore {
   static POINT hotSpot(HICON cursor);
   // The size of an icon or cursor; FALSE for no icon.
   static bool size(HICON icon, int& width, int& height);
-  // The picture of an icon or cursor as 0xAARRGGBB pixels, row after row: alpha 255 where it is
-  // opaque, 0 elsewhere. Empty for no icon.
+  // The picture of an icon or cursor as 0xAARRGGBB pixels, row after row: opaque pixels with alpha
+  // 255, the rest 0 (transparent black). Empty for no icon.
   static std::vector<uint32_t> pixels(HICON icon, int& width, int& height);
   // A new icon from a PNG file (a Linux path); the caller destroys it.
   static HICON fromPngFile(const std::string& path);

@@ -257,7 +257,7 @@ std::vector<uint32_t> IconStore::pixels(HICON handle, int& width, int& height) {
   width = icon->width;
   height = icon->height;
   std::vector<uint32_t> out(icon->pixels.size());
-  for (size_t i = 0; i < out.size(); ++i) out[i] = (icon->opaque[i] ? 0xFF000000u : 0) | icon->pixels[i];
+  for (size_t i = 0; i < out.size(); ++i) out[i] = icon->opaque[i] ? 0xFF000000u | icon->pixels[i] : 0;
   return out;
 }
 

@@ -243,8 +243,8 @@ SDL_Cursor* SdlBackend::cursorFor(HCURSOR cursor) {
       {32648, SDL_SYSTEM_CURSOR_NO},        {32649, SDL_SYSTEM_CURSOR_HAND},
       {32650, SDL_SYSTEM_CURSOR_WAITARROW},
   };
-  auto [it, made] = m_cursors.try_emplace(cursor, nullptr);
-  if (!made) return it->second;
+  auto [it, inserted] = m_cursors.try_emplace(cursor, nullptr);
+  if (!inserted) return it->second;
   for (auto [id, kind] : kSystem)
     if (LoadCursor(nullptr, MAKEINTRESOURCE(id)) == cursor) return it->second = SDL_CreateSystemCursor(kind);
   int width = 0, height = 0;
