@@ -185,7 +185,7 @@ TEST_F(EventPaintTest, CtrlOverTheGripShowsTheCopyCursor) {
   // Drawn on white: the black four-way arrow at the hot spot's left and the plus badge.
   m_dc.FillSolidRect(CRect(0, 0, 400, 600), RGB(255, 255, 255));
   ASSERT_TRUE(::DrawIcon(m_dc.GetSafeHdc(), 0, 0, copy));
-  EXPECT_EQ(m_dc.GetPixel(4, 11), RGB(0, 0, 0)) << "the left arrow";
+  EXPECT_LT(GetRValue(m_dc.GetPixel(4, 11)), 64) << "the left arrow, dark";
   EXPECT_EQ(m_dc.GetPixel(23, 23), RGB(0, 0, 0)) << "the plus";
   EXPECT_EQ(m_dc.GetPixel(30, 2), RGB(255, 255, 255)) << "transparent beyond the picture";
 

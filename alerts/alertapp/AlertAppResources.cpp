@@ -139,41 +139,48 @@ constexpr skarn::res::Resource Script(UINT id, const char (&text)[N]) {
   return skarn::res::Resource{"REGISTRY", static_cast<int>(id), text, N - 1};
 }
 
-// The dialogs, menus and scripts, then the pictures (alerts/alertapp/res).
-const std::vector<skarn::res::Resource> kInterfaceResources = skarn::res::joined(
-    {
-        skarn::res::resource(skarn::res::type::menu, static_cast<int>(IDM_TRAY), kTrayMenu),
-        skarn::res::resource(skarn::res::type::dialog, static_cast<int>(IDD_ALARM_DIALOG), kAlarmDialog),
-        skarn::res::resource(skarn::res::type::dialog, static_cast<int>(IDD_ALERT_ABOUT), kAboutDialog),
-    },
-    AlertAppPictures());
+// The menu and dialogs, then the pictures (alerts/alertapp/res). Made at first use: the tables are
+// registered while other units start.
+std::vector<skarn::res::Resource> InterfaceResources() {
+  return skarn::res::joined(
+      {
+          skarn::res::resource(skarn::res::type::menu, static_cast<int>(IDM_TRAY), kTrayMenu),
+          skarn::res::resource(skarn::res::type::dialog, static_cast<int>(IDD_ALARM_DIALOG), kAlarmDialog),
+          skarn::res::resource(skarn::res::type::dialog, static_cast<int>(IDD_ALERT_ABOUT), kAboutDialog),
+      },
+      AlertAppPictures());
+}
 
-// The dialogs, menus and scripts, then the pictures (alerts/alertapp/res).
-const std::vector<skarn::res::Resource> kProgramResources = skarn::res::joined(
-    {
-        skarn::res::resource(skarn::res::type::menu, static_cast<int>(IDM_TRAY), kTrayMenu),
-        skarn::res::resource(skarn::res::type::dialog, static_cast<int>(IDD_ALARM_DIALOG), kAlarmDialog),
-        skarn::res::resource(skarn::res::type::dialog, static_cast<int>(IDD_ALERT_ABOUT), kAboutDialog),
-        Script(103, kAppIdScript),
-        Script(104, kAlertApplicationScript),
-        Script(105, kAlarmSinkScript),
-        Script(106, kAlarmAddinControllerScript),
-        Script(107, kAlarmDataScript),
-        Script(108, kAlarmFeedbackUIScript),
-    },
-    AlertAppPictures());
+// The menu, dialogs and scripts, then the pictures.
+std::vector<skarn::res::Resource> ProgramResourceList() {
+  return skarn::res::joined(
+      {
+          skarn::res::resource(skarn::res::type::menu, static_cast<int>(IDM_TRAY), kTrayMenu),
+          skarn::res::resource(skarn::res::type::dialog, static_cast<int>(IDD_ALARM_DIALOG), kAlarmDialog),
+          skarn::res::resource(skarn::res::type::dialog, static_cast<int>(IDD_ALERT_ABOUT), kAboutDialog),
+          Script(103, kAppIdScript),
+          Script(104, kAlertApplicationScript),
+          Script(105, kAlarmSinkScript),
+          Script(106, kAlarmAddinControllerScript),
+          Script(107, kAlarmDataScript),
+          Script(108, kAlarmFeedbackUIScript),
+      },
+      AlertAppPictures());
+}
 
 }  // namespace
 
 namespace alertapp {
 
 const skarn::res::Table& LanguageResources() {
-  static const skarn::res::Table table{kInterfaceStrings, kInterfaceResources};
+  static const std::vector<skarn::res::Resource> resources = InterfaceResources();
+  static const skarn::res::Table table{kInterfaceStrings, resources};
   return table;
 }
 
 const skarn::res::Table& ProgramResources() {
-  static const skarn::res::Table table{kProgramStrings, kProgramResources};
+  static const std::vector<skarn::res::Resource> resources = ProgramResourceList();
+  static const skarn::res::Table table{kProgramStrings, resources};
   return table;
 }
 

@@ -252,7 +252,7 @@ TEST_F(DateBookDesktopTest, KeysWheelAndCursorsOnTheDayGrid) {
   EXPECT_EQ(width, 32);
   EXPECT_EQ(skarn::IconStore::hotSpot(copy).x, 11);
   EXPECT_EQ(skarn::IconStore::hotSpot(copy).y, 11);
-  EXPECT_EQ(CursorAt(grid, gripX, gripY - 1), ::LoadCursor(nullptr, IDC_SIZEALL)) << "Ctrl let go";
+  EXPECT_EQ(CursorAt(grid, gripX, gripY + 1), ::LoadCursor(nullptr, IDC_SIZEALL)) << "Ctrl let go";
 
   // The wheel: one notch up is one hour slot and stays on the hour lines; Page Down three slots.
   RECT gridBox{};

@@ -240,8 +240,8 @@ TEST_F(PictureSetTest, PicturesLoadAtTheSizesTheirCallersAsk) {
 }
 
 // The desktop with the real Date Book and To Do modules: its window carries the desktop's icon, big
-// and small, and each module's component-bar button shows the module's picture (the To Do button is
-// no longer a blank square).
+// and small, and each module's component-bar button shows the module's picture (the selected one in
+// colour, the other in greys; the To Do button is no longer a blank square).
 class DesktopPicturesTest : public ::testing::Test, protected deskapp_test::RunningDesktop {};
 
 TEST_F(DesktopPicturesTest, TheWindowCarriesTheDesktopsIconAndTheBarTheModulesPictures) {
@@ -276,15 +276,20 @@ TEST_F(DesktopPicturesTest, TheWindowCarriesTheDesktopsIconAndTheBarTheModulesPi
     ASSERT_TRUE(bar.GetButtonRect(i, &button));
     bar.ClientToScreen(&button);
     button.OffsetRect(-frame.left, -frame.top);
-    // The picture's colours: blue, green or amber pixels, not only greys.
-    int coloured = 0;
+    // The selected module's picture in its colours (blue, green or amber pixels, not only greys);
+    // the other's in greys, drawn darker than the button's face.
+    int coloured = 0, drawn = 0;
     for (int y = button.top; y < button.bottom; ++y)
       for (int x = button.left; x < button.right; ++x) {
         const uint32_t p = image->pixel(x, y);
         const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
         coloured += std::max({r, g, b}) - std::min({r, g, b}) > 60;
+        drawn += std::max({r, g, b}) < 140;
       }
-    EXPECT_GT(coloured, 20);
+    if (i == 0)
+      EXPECT_GT(coloured, 20);
+    else
+      EXPECT_GT(drawn, 20);
   }
 }
 

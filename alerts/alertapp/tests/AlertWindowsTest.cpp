@@ -309,7 +309,7 @@ TEST_F(AlarmWindows, TheDialogPaintsItsBellAtTheTopRight) {
   const COLORREF bell = GetPixel(dc, client.right - 10 - 32 + 16, 10 + 12);
   const COLORREF outside = GetPixel(dc, client.right - 10 - 32 - 4, 10 + 12);
   ReleaseDC(dialog, dc);
-  EXPECT_EQ(bell, RGB(0xE0, 0xA0, 0x20));
+  EXPECT_EQ(bell, RGB(0xE8, 0xA9, 0x3A));  // amber
   EXPECT_NE(outside, bell);
 }
 
@@ -326,9 +326,11 @@ TEST_F(AlarmWindows, TheIconRingsWhileAlarmsAreOpen) {
     SendMessage(m_tray->Handle(), WM_TIMER, kTrayAnimationTimer, 0);
     frames.push_back(iconNow());
   }
-  EXPECT_EQ(frames, (std::vector<HICON>{LoadIcon(resources, MAKEINTRESOURCE(IDI_TRAY_ANIMATE_2)),
-                                        LoadIcon(resources, MAKEINTRESOURCE(IDI_TRAY_ANIMATE_1)),
-                                        LoadIcon(resources, MAKEINTRESOURCE(IDI_TRAY_ANIMATE_2))}));
+  // The two frames take turns (the animation's own timer may have shown one already).
+  const HICON ringing = LoadIcon(resources, MAKEINTRESOURCE(IDI_TRAY_ANIMATE_1));
+  const HICON still = LoadIcon(resources, MAKEINTRESOURCE(IDI_TRAY_ANIMATE_2));
+  EXPECT_TRUE(frames[0] == ringing || frames[0] == still);
+  EXPECT_EQ(frames, (std::vector<HICON>{frames[0], frames[0] == ringing ? still : ringing, frames[0]}));
   EXPECT_NE(frames[0], frames[1]);
   m_manager.CloseAllAlarmDialogs();
   EXPECT_FALSE(m_tray->Animating());

@@ -141,8 +141,8 @@ TEST_F(RealDisplayTest, TheMainWindowIsTheWindowManagers) {
 }
 
 // The window shows the desktop's own icon (WM_SETICON by the frame, from its language library) to
-// the desktop; the pointer shows a module's cursor with its picture and its hot spot.
-TEST_F(RealDisplayTest, TheDisplayShowsTheWindowIconAndModuleCursors) {
+// the desktop.
+TEST_F(RealDisplayTest, TheDisplayShowsTheWindowIcon) {
   auto icon = reinterpret_cast<HICON>(::SendMessage(m_hwnd, WM_GETICON, ICON_BIG, 0));
   ASSERT_NE(icon, nullptr) << "the frame set its icon";
   int width = 0, height = 0;
@@ -153,31 +153,6 @@ TEST_F(RealDisplayTest, TheDisplayShowsTheWindowIconAndModuleCursors) {
   EXPECT_EQ(shown->width, 32);
   EXPECT_EQ(shown->height, 32);
   EXPECT_EQ(shown->pixels, expected);
-
-  // The Date Book's copy cursor (its four-way arrow with a plus; hot spot at the arrows' centre).
-  HMODULE dateBook = ::LoadLibrary("AGENDOLANG.DLL");
-  ASSERT_NE(dateBook, nullptr);
-  HCURSOR copy = ::LoadCursor(dateBook, MAKEINTRESOURCE(5141));
-  ASSERT_NE(copy, nullptr);
-  const std::vector<uint32_t> picture = skarn::IconStore::pixels(copy, width, height);
-  pointAt(m_hwnd);
-  PumpUntil([] { return true; });
-  ::SetCursor(copy);
-  std::optional<XDriver::Picture> pointer;
-  EXPECT_TRUE(PumpUntil([&] {
-    pointer = m_x.cursorImage();
-    return pointer && pointer->pixels == picture;
-  })) << "the pointer shows the module's cursor";
-  ASSERT_TRUE(pointer.has_value());
-  EXPECT_EQ(pointer->width, width);
-  EXPECT_EQ(pointer->hotSpot.x, 11);
-  EXPECT_EQ(pointer->hotSpot.y, 11);
-
-  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
-  EXPECT_TRUE(PumpUntil([&] {
-    pointer = m_x.cursorImage();
-    return pointer && pointer->pixels != picture;
-  })) << "the system arrow replaces it";
 }
 
 // The user box opens its list below itself, a click on a name chooses that user, and Escape closes

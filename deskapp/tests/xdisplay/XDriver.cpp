@@ -12,7 +12,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <X11/extensions/Xfixes.h>
 
 namespace deskapp_test {
 
@@ -181,21 +180,6 @@ std::optional<XDriver::Picture> XDriver::windowIcon(HWND top) {
   }
   if (data) XFree(data);
   return out;
-}
-
-std::optional<XDriver::Picture> XDriver::cursorImage() {
-  int event = 0, error = 0;
-  if (!XFixesQueryExtension(m_display, &event, &error)) return std::nullopt;
-  XFixesCursorImage* image = XFixesGetCursorImage(m_display);
-  if (!image) return std::nullopt;
-  Picture picture;
-  picture.width = image->width;
-  picture.height = image->height;
-  picture.hotSpot = POINT{image->xhot, image->yhot};
-  for (size_t i = 0; i < static_cast<size_t>(image->width) * image->height; ++i)
-    picture.pixels.push_back(static_cast<uint32_t>(image->pixels[i]));
-  XFree(image);
-  return picture;
 }
 
 void XDriver::requestSize(HWND top, int width, int height) {

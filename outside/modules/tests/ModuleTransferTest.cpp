@@ -223,9 +223,12 @@ TEST_F(ModuleTransfer, TheImportDialogShowsItsPictures) {
   DialogScript::expect(
       {"Specify Import Fields",
        [&](HWND dialog) {
-         for (HWND c = ::GetWindow(dialog, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
-           if ((::GetWindowLong(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+         for (HWND c = ::GetWindow(dialog, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+           char kind[32] = {};
+           ::GetClassName(c, kind, sizeof kind);
+           if (_stricmp(kind, "Static") == 0 && (::GetWindowLong(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
              tip = reinterpret_cast<HICON>(::SendMessage(c, STM_GETICON, 0, 0));
+         }
          HWND list = ::GetDlgItem(dialog, 4026);
          RECT row{};
          ::SendMessage(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
