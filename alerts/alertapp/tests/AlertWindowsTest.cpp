@@ -309,7 +309,7 @@ TEST_F(AlarmWindows, TheDialogPaintsItsBellAtTheTopRight) {
   const COLORREF bell = GetPixel(dc, client.right - 10 - 32 + 16, 10 + 12);
   const COLORREF outside = GetPixel(dc, client.right - 10 - 32 - 4, 10 + 12);
   ReleaseDC(dialog, dc);
-  EXPECT_EQ(bell, RGB(0xE0, 0xA0, 0x20));
+  EXPECT_EQ(bell, RGB(0xE8, 0xA9, 0x3A));  // amber
   EXPECT_NE(outside, bell);
 }
 
