@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "outside/tuvocmn/Settings.h"
@@ -43,6 +44,16 @@ std::string readFile(const char* path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// UTF-16 little-endian text with its byte-order mark, as a file holds it.
+std::string utf16File(std::u16string_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t c : text) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>(c >> 8);
+  }
+  return bytes;
 }
 
 double date(int y, int m, int d) {
@@ -484,6 +495,67 @@ TEST_F(Bridges, OrderOnlyModeCollectsTheOrderAndImportsNothing) {
   EXPECT_EQ(table.GetRecordCount(), 0);
   std::unique_ptr<CGetImportFields> kept(dialog.Detach());
   EXPECT_EQ(kept->GetRecordCount(), 1);
+}
+
+// The dialog's import takes each cell to its field in one step: what the file holds (a byte-order
+// mark, or text of another character set) decides the conversion, and the cut to the field's
+// length comes after it, so a field never gets more than it holds and no character is split.
+TEST_F(Bridges, TheDialogConvertsEachCellBeforeCuttingIt) {
+  std::string cutName;
+  for (int i = 0; i < 127; ++i) cutName += "\xC3\xA9";
+  const auto chooseCharset = [](int charset) {
+    return [charset](HWND dialog) {
+      ::SendDlgItemMessage(dialog, IDC_IMPORT_CHARSET, CB_SETCURSEL, charset, 0);
+    };
+  };
+  struct Case {
+    const char* name;
+    std::string file;
+    int charset;
+    std::string last, first;
+  };
+  const Case cases[] = {
+      {"Windows-1252 text, twice as long once converted", std::string(200, '\xE9') + ",Zo\xEB\r\n",
+       kCharsetWindows, cutName, "Zo\xC3\xAB"},
+      {"Unicode text, whatever character set is chosen", utf16File(u"M\u00FCller,J\u00FCrgen\r\n"),
+       kCharsetDos, "M\xC3\xBCller", "J\xC3\xBCrgen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CQvAddressTable table;
+    CString path = writeFile("C:\\Import\\contacts.csv", c.file);
+    ImpError result;
+    CQvAddressImportFields dialog(nullptr, kFormatCsv, nullptr, &path, &table, nullptr, kCategoryAll, 0,
+                                  nullptr, result);
+    ASSERT_EQ(prepare(dialog), IMP_OK);
+    DialogScript::expect({"Specify Import Fields", chooseCharset(c.charset), IDOK});
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    CQvAddressIterator it(table);
+    CQvAddressRecord r(table);
+    ASSERT_EQ(it.FindFirst(r, 0), 0);
+    CString last, first;
+    r.GetNameOnly(last);
+    r.GetFirstOnly(first);
+    EXPECT_EQ(last.str(), c.last);
+    EXPECT_EQ(first.str(), c.first);
+  }
+
+  CQvMemoTable table;
+  CString path = writeFile("C:\\Import\\memo.csv", utf16File(u"Gr\u00FC\u00DFe aus K\u00F6ln\r\n"));
+  ImpError result;
+  CQvMemoImportFields dialog(nullptr, kFormatCsv, nullptr, &path, &table, nullptr, kCategoryAll, 0, nullptr,
+                             result);
+  ASSERT_EQ(prepare(dialog), IMP_OK);
+  DialogScript::expect({"Specify Import Fields", chooseCharset(kCharsetMacintosh), IDOK});
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  CQvMemoIterator it(table);
+  CQvMemoRecord r(table);
+  ASSERT_EQ(it.FindFirst(r, 0), 0);
+  CString memo;
+  r.GetMemo(memo);
+  EXPECT_EQ(memo.str(),
+            "Gr\xC3\xBC\xC3\x9F"
+            "e aus K\xC3\xB6ln");
 }
 
 TEST_F(Bridges, TheDialogImportsAndSavesTheUsersOrder) {
