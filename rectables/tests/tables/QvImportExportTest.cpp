@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -147,6 +148,28 @@ class Bridges : public ::testing::Test {
   static int prepare(Bridge& bridge) {
     EXPECT_EQ(bridge.InitializeFields(), 0);
     return bridge.ImportData();
+  }
+  // The memo import dialog on a file: `choose` does what the user does in it, then OK.
+  static void importMemosByDialog(CQvMemoTable& table, const std::string& file, LPCTSTR user,
+                                  const std::function<void(HWND)>& choose) {
+    CString path = writeFile("C:\\Import\\memo.csv", file);
+    ImpError result;
+    CQvMemoImportFields dialog(nullptr, kFormatCsv, nullptr, &path, &table, user, kCategoryAll, 0, nullptr,
+                               result);
+    ASSERT_EQ(prepare(dialog), IMP_OK);
+    DialogScript::expect({"Specify Import Fields", choose, IDOK});
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+  }
+  static std::vector<std::string> memosOf(CQvMemoTable& table) {
+    std::vector<std::string> out;
+    CQvMemoIterator it(table);
+    CQvMemoRecord r(table);
+    for (int found = it.FindFirst(r, 0); found == 0; found = it.FindNext(r, 0)) {
+      CString s;
+      r.GetMemo(s);
+      out.push_back(s.str());
+    }
+    return out;
   }
 };
 
@@ -296,17 +319,6 @@ class MemoSizes : public Bridges {
  protected:
   CQvMemoTable table;
   std::vector<std::string> memos() { return memosOf(table); }
-  static std::vector<std::string> memosOf(CQvMemoTable& table) {
-    std::vector<std::string> out;
-    CQvMemoIterator it(table);
-    CQvMemoRecord r(table);
-    for (int found = it.FindFirst(r, 0); found == 0; found = it.FindNext(r, 0)) {
-      CString s;
-      r.GetMemo(s);
-      out.push_back(s.str());
-    }
-    return out;
-  }
   int import(const std::string& csv, LPCTSTR user) { return importInto(table, csv, user); }
   int importInto(CQvMemoTable& table, const std::string& csv, LPCTSTR user) {
     CString path = writeFile("C:\\Import\\memos.csv", csv);
@@ -540,22 +552,11 @@ TEST_F(Bridges, TheDialogConvertsEachCellBeforeCuttingIt) {
     EXPECT_EQ(first.str(), c.first);
   }
 
-  CQvMemoTable table;
-  CString path = writeFile("C:\\Import\\memo.csv", utf16File(u"Gr\u00FC\u00DFe aus K\u00F6ln\r\n"));
-  ImpError result;
-  CQvMemoImportFields dialog(nullptr, kFormatCsv, nullptr, &path, &table, nullptr, kCategoryAll, 0, nullptr,
-                             result);
-  ASSERT_EQ(prepare(dialog), IMP_OK);
-  DialogScript::expect({"Specify Import Fields", chooseCharset(kCharsetMacintosh), IDOK});
-  ASSERT_EQ(dialog.DoModal(), IDOK);
-  CQvMemoIterator it(table);
-  CQvMemoRecord r(table);
-  ASSERT_EQ(it.FindFirst(r, 0), 0);
-  CString memo;
-  r.GetMemo(memo);
-  EXPECT_EQ(memo.str(),
-            "Gr\xC3\xBC\xC3\x9F"
-            "e aus K\xC3\xB6ln");
+  CQvMemoTable memos;
+  importMemosByDialog(memos, utf16File(u"Gr\u00FC\u00DFe aus K\u00F6ln\r\n"), nullptr,
+                      chooseCharset(kCharsetMacintosh));
+  EXPECT_EQ(memosOf(memos), std::vector<std::string>{"Gr\xC3\xBC\xC3\x9F"
+                                                     "e aus K\xC3\xB6ln"});
 }
 
 TEST_F(Bridges, TheDialogImportsAndSavesTheUsersOrder) {
@@ -565,13 +566,7 @@ TEST_F(Bridges, TheDialogImportsAndSavesTheUsersOrder) {
   const std::string key = std::to_string(ann) + "_ImportOrder";
   WriteSettingString("Memo Pad", key.c_str(), "1,0|0,0|2,0");
   CQvMemoTable table;
-  CString path = writeFile("C:\\Import\\memo.csv", "1,the memo\r\n");
-  ImpError result;
-  CQvMemoImportFields dialog(nullptr, kFormatCsv, nullptr, &path, &table, "Ann", kCategoryAll, 0, nullptr,
-                             result);
-  ASSERT_EQ(prepare(dialog), IMP_OK);
-  DialogScript::expect({"Specify Import Fields", nullptr, IDOK});
-  ASSERT_EQ(dialog.DoModal(), IDOK);
+  importMemosByDialog(table, "1,the memo\r\n", "Ann", nullptr);
   CQvMemoIterator it(table);
   CQvMemoRecord r(table);
   ASSERT_EQ(it.FindFirst(r, 0), 0);
