@@ -326,3 +326,21 @@ function(skarn_test name)
   target_compile_definitions(${name} PRIVATE SKARN_TEST_BIN_DIR="${SKARN_BIN_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${A_TIMEOUT})
 endfunction()
+
+# skarn_pictures(<variable> FUNCTION <name> FOLDER <folder>): the source that holds the pictures of a
+# library's resource folder (its pictures.table and SVG files, see EmbedPictures.cmake), written at
+# build time; <variable> gets its path, to be added to the library's sources.
+function(skarn_pictures variable)
+  cmake_parse_arguments(A "" "FUNCTION;FOLDER" "" ${ARGN})
+  set(table ${A_FOLDER}/pictures.table)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
+  file(GLOB drawings CONFIGURE_DEPENDS ${A_FOLDER}/*.svg)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${A_FUNCTION}.cpp)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DTABLE=${table} -DFUNCTION=${A_FUNCTION} -DOUT=${out} -P
+            ${PROJECT_SOURCE_DIR}/cmake/EmbedPictures.cmake
+    DEPENDS ${table} ${drawings} ${PROJECT_SOURCE_DIR}/cmake/EmbedPictures.cmake
+    COMMENT "Embedding the pictures of ${A_FOLDER}")
+  set(${variable} ${out} PARENT_SCOPE)
+endfunction()

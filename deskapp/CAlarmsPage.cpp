@@ -2,6 +2,7 @@
 
 #include "deskapp/OptionsSheetResource.h"
 #include "outside/tuvoui/Profile.h"
+#include "outside/tuvoui/ThemeFunctions.h"
 #include "platform/base/Files.h"
 #include "platform/base/SpecialFolders.h"
 #include "platform/com/Activation.h"
@@ -90,8 +91,18 @@ BOOL CAlarmsPage::OnInitDialog() {
   CheckDlgButton(IDC_ALARM_TO_FRONT, m_bToFront ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(IDC_ALARM_CUSTOM_SOUND, m_bCustomSound ? BST_CHECKED : BST_UNCHECKED);
   SetDlgItemText(IDC_ALARM_SOUND_FILE, m_strSoundFile);
+  SetPlayImage();
   m_bInitialised = TRUE;
   return TRUE;
+}
+
+void CAlarmsPage::SetPlayImage() {
+  auto* button = static_cast<CButton*>(GetDlgItem(IDC_ALARM_PLAY));
+  if (!button || !m_bmpPlay.LoadBitmap(IDB_ALARM_PLAY)) return;
+  const auto handle = static_cast<HBITMAP>(m_bmpPlay.GetSafeHandle());
+  ReplaceBitmapColor(handle, RGB(255, 0, 255), ::GetSysColor(COLOR_BTNFACE));
+  ReplaceBitmapColor(handle, RGB(0, 0, 0), ::GetSysColor(COLOR_BTNTEXT));
+  button->SetBitmap(handle);
 }
 
 void CAlarmsPage::TakeValues() {

@@ -43,6 +43,7 @@ class CAlarmsPage : public CPropertyPage {
 
  private:
   void TakeValues();
+  void SetPlayImage();
 
   int m_nRadio = ALARMS_DISABLED;
   int m_nInitialRadio = ALARMS_DISABLED;
@@ -52,4 +53,5 @@ class CAlarmsPage : public CPropertyPage {
   BOOL m_bCustomSound = FALSE;
   CString m_strSoundFile;
   BOOL m_bInitialised = FALSE;
+  CBitmap m_bmpPlay;  // the play button's image (bitmap 557 in the button's colours)
 };

@@ -191,6 +191,9 @@ void CComponentManager::BroadcastHint(LPARAM hint, CObject* object) {
   for (CComponent* component : m_modules)
     if (CDocument* document = static_cast<CComponentDLL*>(component)->m_pDocument)
       document->UpdateAllViews(nullptr, hint, object);
+  for (CComponent* component : m_extensions)
+    if (CDocument* document = static_cast<CComponentExt*>(component)->m_pDocument)
+      document->UpdateAllViews(nullptr, hint, object);
 }
 
 BOOL CComponentManager::GetDataFolder(DWORD creator, CUserMgr* users, CUser* user, CString* out) const {

@@ -86,7 +86,7 @@ class CComponentManager {
   static CString FindExtensionHost();
   // Browser, page, data and first display of the extension (EXTENSION_UP ... EXTENSION_NO_DATA).
   int BringUpExtension(CComponentExt* extension, CUserMgr* users, CUser* user);
-  // UpdateAllViews(nullptr, hint, object) on the document of every module library.
+  // UpdateAllViews(nullptr, hint, object) on the document of every module and every extension.
   void BroadcastHint(LPARAM hint, CObject* object);
   // "<data root><user folder>\<directory>" of the module (else extension) with that creator.
   BOOL GetDataFolder(DWORD creator, CUserMgr* users, CUser* user, CString* out) const;

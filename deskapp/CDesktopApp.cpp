@@ -1,5 +1,6 @@
 #include "deskapp/CDesktopApp.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +71,47 @@ int CDesktopApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT) {
     default:
       return IDOK;
   }
+}
+
+namespace {
+
+constexpr DWORD_PTR kComponentHelpBase = 0x1E900;  // help for component command 0xE900 + slot
+constexpr int kComponentHelpSlots = 7;
+
+bool IsHelpWithoutTopic(DWORD_PTR context) {
+  return context == 159752 || context == 159753 || context == 161794 || context == 123205 ||
+         (context >= 0x40000 && context < 0x50000);
+}
+
+// The topic of a component's module, by its file name; 0 for a module without one.
+DWORD_PTR ModuleHelpContext(const CString& moduleName) {
+  static const struct {
+    const char* file;
+    DWORD_PTR context;
+  } kTopics[] = {{"Agendo.dll", 0x1E900},   {"AgendoD.dll", 0x1E900},  {"Address.dll", 0x1E901},
+                 {"AddressD.dll", 0x1E901}, {"TaskList.dll", 0x1E902}, {"TaskListD.dll", 0x1E902},
+                 {"Jotter.dll", 0x1E903},   {"expense", 0x1E904},      {"dropwin", 0x1E905},
+                 {"notepad", 0x1E906}};
+  const int cut = std::max(moduleName.ReverseFind('\\'), moduleName.ReverseFind('/'));
+  const CString file = moduleName.Mid(cut + 1);
+  for (const auto& topic : kTopics)
+    if (file.CompareNoCase(topic.file) == 0) return topic.context;
+  return 0;
+}
+
+}  // namespace
+
+void CDesktopApp::WinHelp(DWORD_PTR dwData, UINT nCmd) {
+  if (IsHelpWithoutTopic(dwData)) return;
+  if (dwData >= kComponentHelpBase && dwData < kComponentHelpBase + kComponentHelpSlots) {
+    const int slot = static_cast<int>(dwData - kComponentHelpBase);
+    for (int i = 0; CComponent* component = m_components.GetAt(COMPONENT_KIND_ALL, i); ++i)
+      if (component->m_nSlot == slot) {
+        if (const DWORD_PTR topic = ModuleHelpContext(component->m_strName)) dwData = topic;
+        break;
+      }
+  }
+  CWinApp::WinHelp(dwData, nCmd);
 }
 
 BOOL CDesktopApp::Refuse(StartResult result, UINT messageId) {

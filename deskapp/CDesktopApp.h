@@ -40,6 +40,9 @@ class CDesktopApp : public CWinApp {
   // Message boxes carry the desktop's help context. Unattended (no one at a screen), the text goes
   // to standard error and the box's first button is taken.
   int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt) override;
+  // Help for a component command names the topic of the module in that slot; the contexts the
+  // desktop has no topic for are dropped.
+  void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT) override;
 
   CMainFrame* GetMainFrame() const { return m_pMainFrame; }
   CComponentManager& GetComponentManager() { return m_components; }

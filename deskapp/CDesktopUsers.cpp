@@ -60,11 +60,13 @@ BOOL CDesktopUsers::SwitchUser(CUser* user, BOOL saveFirst) {
   names.Add(m_pCurrentUser ? m_pCurrentUser->GetName() : CString());
   names.Add(user->GetName());
   m_pCurrentUser = user;
+  // Stored before the modules hear of the change: the alarm application takes a user the Date Book
+  // adds while it reloads only when the stored desktop user already names it.
+  TUIWriteProfileString(kPreferences, "DesktopUser", user->GetName());
   NotifyChanged();
   m_components.BroadcastHint(DESKTOP_HINT_USER_CHANGED, &names);
   BOOL loaded = ReloadAll();
   BindOptions(m_options, user);
-  if (saveFirst) TUIWriteProfileString(kPreferences, "DesktopUser", user->GetName());
   if (CDesktopApplication* application = CDesktopApplication::GetCurrent())
     application->RaiseUserChange(names[0], names[1]);
   return loaded;

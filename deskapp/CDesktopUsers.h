@@ -39,6 +39,7 @@ class CDesktopUsers {
   // list is read again and that user is *out.
   BOOL ChooseUserAtStart(CUser** out, const NewUserPrompt& askNewUser = {});
   // Makes the user current and loads its data (after saving the current data when saveFirst).
+  // "Preferences" "DesktopUser" names the user before the modules hear of the change.
   // FALSE for no user, when the save fails (nothing changes) or when the new data does not load.
   BOOL SwitchUser(CUser* user, BOOL saveFirst);
   // The user of that name (else the first user) through SwitchUser; the current one is only kept.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "deskapp/CComponentManager.h"
+#include "outside/tuvoui/CTuvoUIPwdDlg.h"
 #include "platform/ipc/Atoms.h"
 #include "platform/ui/PointerMessages.h"
 #include "sharekit/HostMessages.h"
@@ -17,6 +18,8 @@ BOOL CHostMessageHandler::Handles(UINT message) {
     case WM_DESKTOP_COMPONENT_REQUEST:
     case WM_DESKTOP_ARCHIVE_MODE:
     case WM_DESKTOP_GET_USER_RAW:
+    case WM_DESKTOP_GET_RESERVED:
+    case WM_DESKTOP_PROMPT_PASSWORD:
     case WM_DESKTOP_SYNC_NOTIFY:
     case WM_DESKTOP_BUSY:
     case WM_DESKTOP_GET_OPTIONS:
@@ -49,6 +52,11 @@ LRESULT CHostMessageHandler::Handle(UINT message, WPARAM wParam, LPARAM lParam) 
       return OnGetCurrentUser(wParam, lParam, TRUE);
     case WM_DESKTOP_GET_CURRENT_USER:
       return OnGetCurrentUser(wParam, lParam, FALSE);
+    case WM_DESKTOP_GET_RESERVED:
+      if (lParam) *reinterpret_cast<const void**>(lParam) = m_shell.GetPageSetupRecord();
+      return 0;
+    case WM_DESKTOP_PROMPT_PASSWORD:
+      return OnPromptPassword(wParam, lParam);
     case WM_DESKTOP_SYNC_NOTIFY:
       return wParam == DESKTOP_SYNC_PING ? static_cast<LRESULT>(WM_DESKTOP_SYNC_NOTIFY)
                                          : m_shell.SyncNotify(wParam, lParam);
@@ -71,6 +79,14 @@ LRESULT CHostMessageHandler::Handle(UINT message, WPARAM wParam, LPARAM lParam) 
     default:
       return 0;
   }
+}
+
+LRESULT CHostMessageHandler::OnPromptPassword(WPARAM block, LPARAM kind) {
+  auto* request = reinterpret_cast<DESKTOP_PASSWORD_BLOCK*>(block);
+  if (!request) return IDCANCEL;
+  const CString text = request->text;
+  CTuvoUIPwdDlg dialog(request->buffer, text, static_cast<int>(kind), nullptr, TRUE);
+  return dialog.DoModal();
 }
 
 LRESULT CHostMessageHandler::OnComponentRequest(WPARAM code, LPARAM lParam) {

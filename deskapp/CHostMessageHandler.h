@@ -42,6 +42,8 @@ class CHostShell {
   virtual LRESULT SyncNotify(WPARAM code, LPARAM lParam) = 0;
   // Both busy counters fell to 0: work that waited for them runs now.
   virtual void BusyCountersFell() {}
+  // The page set-up record of the Page Setup command; null until it ran once.
+  virtual const void* GetPageSetupRecord() { return nullptr; }
 };
 
 // Hands the desktop's pointer-carrying messages (DESKTOP_POINTER_MESSAGES) to the window layer.
@@ -67,6 +69,8 @@ class CHostMessageHandler {
   LRESULT OnBusy(WPARAM step, LPARAM counter);
   LRESULT OnActivateComponent(WPARAM view);
   LRESULT OnCommandLine(WPARAM atom);
+  // The password dialog, without a parent, for the block's text and buffer.
+  static LRESULT OnPromptPassword(WPARAM block, LPARAM kind);
   LRESULT OnComponentData(UINT message, WPARAM creator, LPARAM userAtom);
   // The refusal code of a data request, 0 when it may go on.
   LRESULT CheckDataRequest(LPARAM userAtom);

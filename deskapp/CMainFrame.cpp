@@ -31,6 +31,9 @@ namespace {
 // Posted to itself: a message that must not be shown while a sender from another process waits.
 constexpr UINT WM_SHOW_DEFERRED_MESSAGE = WM_APP + 0x122;
 constexpr int kCloseRetries = 10;
+constexpr UINT kSizeGripId = 59936;
+constexpr int kMinTrackWidth = 475;
+constexpr int kMinTrackHeight = 450;
 constexpr DWORD kCloseRetryDelayMs = 100;
 
 }  // namespace
@@ -88,6 +91,8 @@ ON_MESSAGE(WM_USER_BOX_CHOSEN, OnUserBoxChoiceMade)
 ON_NOTIFY(TBN_DROPDOWN, IDW_MAIN_TOOLBAR, OnViewDropDown)
 ON_COMMAND(ID_VIEW_PRIVACY_BUTTON, OnViewButton)
 ON_WM_SYSCOLORCHANGE()
+ON_WM_SIZE()
+ON_WM_GETMINMAXINFO()
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame(CComponentManager& components, CDesktopUsers& users, CTuvoDesktopOptions& options)
@@ -143,9 +148,36 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
     return -1;
   if (const int width = TUIGetProfileInt("Preferences", "ComponentBarWidth", 0); width > 0)
     m_wndComponentBar.SetWidth(width);
+  if (!m_wndSizeGrip.CreateEx(0, "ScrollBar", nullptr, WS_CHILD | WS_VISIBLE | SBS_SIZEBOX | SBS_SIZEGRIP,
+                              CRect(0, 0, 0, 0), this, kSizeGripId))
+    return -1;
   m_nColorDepth = DesktopThemes::ColourDepth();
   CreateDesktopApplication();
   return 0;
+}
+
+// A minimised window, or one without height, is left as it is.
+void CMainFrame::OnSize(UINT nType, int cx, int cy) {
+  if (nType == SIZE_MINIMIZED || cy == 0) return;
+  CAddinFrameWnd::OnSize(nType, cx, cy);
+  if (!m_wndSizeGrip.m_hWnd) return;
+  // The status bar draws the grip's ridges under the size box, except in a maximised window.
+  const BOOL maximised = nType == SIZE_MAXIMIZED;
+  if (m_wndStatusBar.m_hWnd &&
+      m_wndStatusBar.ModifyStyle(maximised ? SBARS_SIZEGRIP : 0, maximised ? 0 : SBARS_SIZEGRIP))
+    m_wndStatusBar.Invalidate();
+  if (maximised) {
+    m_wndSizeGrip.ShowWindow(SW_HIDE);
+    return;
+  }
+  const int width = ::GetSystemMetrics(SM_CXVSCROLL);
+  const int height = ::GetSystemMetrics(SM_CYHSCROLL);
+  m_wndSizeGrip.SetWindowPos(&CWnd::wndTop, cx - width, cy - height, width, height,
+                             SWP_SHOWWINDOW | SWP_NOACTIVATE);
+}
+
+void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
+  lpMMI->ptMinTrackSize = {kMinTrackWidth, kMinTrackHeight};
 }
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -749,6 +781,22 @@ void CMainFrame::GetMessageString(UINT nID, CString& rMessage) const {
       return;
     }
   }
+  // The active extension may know the command (add-in commands are the add-ins' own).
+  const bool addinCommand =
+      nID >= static_cast<UINT>(ADDIN_FIRST_COMMAND_ID) && nID <= static_cast<UINT>(ADDIN_LAST_COMMAND_ID);
+  CView* view = m_pActiveComponent && m_pActiveComponent->m_nKind == COMPONENT_KIND_EXTENSION
+                    ? m_pActiveComponent->GetView()
+                    : nullptr;
+  if (!addinCommand && view)
+    if (CDocument* document = view->GetDocument()) {
+      DESKTOP_STATUS_TEXT_QUERY query;
+      query.nCommandID = nID;
+      document->UpdateAllViews(nullptr, DESKTOP_HINT_STATUS_TEXT_QUERY, reinterpret_cast<CObject*>(&query));
+      if (query.bAnswered) {
+        rMessage = query.strText;
+        return;
+      }
+    }
   CAddinFrameWnd::GetMessageString(nID, rMessage);
 }
 

@@ -112,6 +112,7 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   CTuvoDesktopOptions* GetOptions() override { return &m_options; }
   CComponentManager* GetComponentManager() override { return &m_components; }
   BOOL IsArchiveOpen() override { return m_archive.IsOpen(); }
+  const void* GetPageSetupRecord() override { return m_pageSetup.GetRecord(); }
   BOOL IsModalWindowOpen() override;
   BOOL IsFrameEnabled() override { return IsWindowEnabled(); }
   BOOL SaveComponent(CComponent* component) override { return m_users.SaveComponent(component); }
@@ -223,6 +224,8 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   afx_msg void OnViewDropDown(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnViewButton() {}
   afx_msg void OnSysColorChange();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
 
   // Print and Page Setup are offered while there is a printer (CPrinterCheck).
   afx_msg void OnUpdatePrintCommands(CCmdUI* pCmdUI);
@@ -267,6 +270,7 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   CHostMessageHandler m_hostMessages{*this};
   CComponentBar m_wndComponentBar;
   CProgressStatusBar m_wndStatusBar;
+  CWnd m_wndSizeGrip;  // the size box in the bottom-right corner
   CComponent* m_pActiveComponent = nullptr;
   std::vector<CString> m_commandLines;
   CArchiveState m_archive;

@@ -1,16 +1,13 @@
 #include "ferrot/ObjectStreamFile.h"
 
-#include <string_view>
 #include <vector>
 
 #include "objmodel/CManufacturableArray.h"
 #include "objserial/CManufacturableSerializer.h"
 #include "objserial/CManufacturableUnserializer.h"
-#include "platform/base/AtomicFile.h"
 #include "platform/base/CFile.h"
 #include "platform/base/CFileException.h"
-#include "platform/base/Files.h"
-#include "platform/base/PathMap.h"
+#include "platform/base/FileSave.h"
 #include "serial/CStreamSerializer.h"
 #include "serial/CStreamUnserializer.h"
 #include "serial/MemoryByteLayer.h"
@@ -63,11 +60,8 @@ bool ObjectStreamFile::Save(IFactory* start, IManufacturable* item, const std::s
   bool written = serializer->OnBegin() && serializer->OnItem(item);
   written = written ? serializer->OnEnd() : (serializer->OnCancel(), false);
   if (!written) return false;
-  // The stream goes to a new file beside the old one, which is then moved over it; the temporary
-  // files of saves killed earlier are removed on the way.
   const std::vector<unsigned char>& data = bytes->Bytes();
-  return AtomicFile::write(PathMap::toLinux(path),
-                           std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+  return FileSave::Save(path.c_str(), "obs", data.data(), data.size()) != FALSE;
 }
 
 }  // namespace skarn

@@ -3,9 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "platform/base/CFile.h"
-#include "platform/base/CFileException.h"
-#include "platform/base/Files.h"
+#include "platform/base/FileSave.h"
 
 namespace {
 
@@ -90,18 +88,5 @@ void TimeLogger::logEntry(int32_t now, bool begin) {
 // The file always holds the whole log: written to a new file beside the old one, then moved over
 // it. A file that cannot be written is left as it was; the text stays in memory.
 void TimeLogger::writeLogFile() const {
-  if (path.empty()) return;
-  const size_t cut = path.find_last_of("\\/");
-  const std::string folder = cut == std::string::npos ? std::string(".") : path.substr(0, cut + 1);
-  char temporary[MAX_PATH] = {};
-  if (!GetTempFileName(folder.c_str(), "log", 0, temporary)) return;
-  try {
-    CFile file(temporary, CFile::modeWrite | CFile::shareExclusive);
-    file.Write(log.data(), static_cast<UINT>(log.size()));
-    file.Close();
-    if (MoveFileEx(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return;
-  } catch (CFileException* e) {
-    e->Delete();
-  }
-  DeleteFile(temporary);
+  if (!path.empty()) FileSave::Save(path.c_str(), "log", log.data(), log.size());
 }

@@ -7,8 +7,6 @@
 
 #include "outside/tabula22/ClassicTables.h"
 #include "outside/tuvocmn/Settings.h"
-#include "outside/tuvocmn/TextChecks.h"
-#include "outside/tuvoutility/TextFunctions.h"
 #include "outside/userstore/UserStore.h"
 #include "platform/base/OleDate.h"
 #include "rectables/CQvAddressTable.h"
@@ -28,13 +26,6 @@ namespace {
 constexpr UINT kTableFull = 4010;       // XferKit: the table takes no more records
 constexpr UINT kMemoWillBeSplit = 226;  // RecTables: the question before splitting memos
 constexpr DWORD kOrderBufferSize = 1024;
-
-// The column that feeds the field, when the record has it.
-bool columnOf(const CStringArray& record, const ImportFlds& field, CString& text) {
-  if (field.m_skip == 1 || field.m_sortPosition < 0 || field.m_sortPosition >= record.GetSize()) return false;
-  text = record.GetAt(field.m_sortPosition);
-  return true;
-}
 
 void showProgress(CDialog* progress, int progressId, int done) {
   if (!progress || !progress->GetSafeHwnd()) return;
@@ -341,9 +332,7 @@ int CQvAddressImportFields::WriteImportDataEx(CGetImportFields* engine, int char
     bool anyText = false;
     for (int j = 0; j < engine->GetFieldCount(); ++j) {
       CString text;
-      if (!columnOf(*record, *engine->GetField(j), text)) continue;
-      LeftAndValidateDec(text, engine->GetField(j)->m_maxLength);
-      ConvertToANSI(charset, text);
+      if (!engine->FieldText(*record, *engine->GetField(j), charset, text)) continue;
       anyText = anyText || !text.IsEmpty();
       values.emplace_back(j, text);
     }
@@ -408,10 +397,9 @@ CString CQvMemoImportFields::BuildSegmentTitle(const CString& text, int count, i
 namespace {
 
 // The memo text of a record, converted, or false when the record has none.
-bool memoText(const CStringArray& record, const ImportFlds& field, int charset, CString& text) {
-  if (!columnOf(record, field, text)) return false;
-  ConvertToANSI(charset, text);
-  return !text.IsEmpty();
+bool memoText(const CGetImportFields& engine, const CStringArray& record, const ImportFlds& field,
+              int charset, CString& text) {
+  return engine.CellText(record, field, charset, text) && !text.IsEmpty();
 }
 
 }  // namespace
@@ -422,7 +410,7 @@ int CQvMemoImportFields::OnBeginImporting(CGetImportFields* engine, int charset,
   if (!memo || memo->m_skip == 1 || !engine->FindFirstRecord(record)) return 0;
   for (; record; engine->FindNextRecord(record)) {
     CString text;
-    if (!memoText(*record, *memo, charset, text)) continue;
+    if (!memoText(*engine, *record, *memo, charset, text)) continue;
     std::vector<CString> pieces;
     if (CGetImportFields::SplitMemoText(text, static_cast<int>(m_memoMaxSize), pieces, memo->m_maxLength) ==
         1)
@@ -447,15 +435,16 @@ int CQvMemoImportFields::WriteImportDataEx(CGetImportFields* engine, int charset
   engine->FindFirstRecord(record);
   for (int done = 1; record; engine->FindNextRecord(record), ++done) {
     CString text;
-    if (!memoText(*record, *memoField, charset, text)) continue;
+    if (!memoText(*engine, *record, *memoField, charset, text)) continue;
     auto appendMemo = [&](const CString& body) -> int {
       CQvMemoRecord memo(*table);
       if (const int rc = appendOrTell(*table, memo); rc != 0) return rc;
       memo.SetMemo(body);
       CString value;
-      if (privateField && columnOf(*record, *privateField, value)) memo.SetPrivate(value.str() == "1");
+      if (privateField && engine->CellText(*record, *privateField, charset, value))
+        memo.SetPrivate(value.str() == "1");
       CString name;
-      if (categoryField && columnOf(*record, *categoryField, name)) ConvertToANSI(charset, name);
+      if (categoryField) engine->CellText(*record, *categoryField, charset, name);
       memo.SetCategoryId(categoryFor(*table, name));
       return 0;
     };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/base/FileSave.h"
 #include "platform/base/PrivateProfile.h"
 #include "platform/base/SplitPath.h"
 #include "platform/base/SystemTime.h"
@@ -88,14 +89,6 @@ void serializeStrings(CArchive& ar, TableFileHeader& header) {
   }
 }
 
-int causeOf(CException* e) {
-  int cause = CFileException::genericException;
-  if (auto* file = dynamic_cast<CFileException*>(e)) cause = file->m_cause;
-  if (auto* archive = dynamic_cast<CArchiveException*>(e)) cause = archive->m_cause;
-  e->Delete();
-  return cause;
-}
-
 }  // namespace
 
 bool isClassicKindWord(DWORD word) {
@@ -171,36 +164,22 @@ void serializeCobbinFraming(CArchive& ar, TableFileHeader& header, CObject* head
 }
 
 int saveThroughArchive(LPCTSTR path, const std::function<void(CArchive&)>& write) {
-  // The table goes to a new file beside the old one, which is then moved over it.
-  const CString target = path ? path : "";
-  const int cut = std::max(target.ReverseFind('\\'), target.ReverseFind('/'));
-  const CString folder = cut < 0 ? CString(".") : target.Left(cut + 1);
-  char temporary[MAX_PATH] = {};
-  if (!GetTempFileName(folder, "tbl", 0, temporary)) {
-    return GetLastError() == ERROR_PATH_NOT_FOUND ? CFileException::badPath : CFileException::accessDenied;
+  const FileSave::Result saved = FileSave::Save(path, "tbl", [&](CFile& file) {
+    CArchive ar(&file, CArchive::store, kArchiveBuffer);
+    write(ar);
+    ar.Close();
+  });
+  switch (saved.failed) {
+    case FileSave::stepNone:
+      return 0;
+    case FileSave::stepTemporary:
+      return saved.cause == CFileException::badPath ? CFileException::badPath : CFileException::accessDenied;
+    case FileSave::stepWrite:
+      return saved.cause;
+    case FileSave::stepReplace:
+      break;
   }
-  int result = 0;
-  {
-    CFile file;
-    CFileException error;
-    if (!file.Open(temporary, CFile::modeWrite | CFile::shareExclusive, &error)) {
-      result = error.m_cause;
-    } else {
-      try {
-        CArchive ar(&file, CArchive::store, kArchiveBuffer);
-        write(ar);
-        ar.Close();
-        file.Close();
-      } catch (CException* e) {
-        result = causeOf(e);
-      }
-    }
-  }
-  if (result == 0 && !MoveFileEx(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    result = CFileException::diskFull;
-  }
-  if (result != 0) DeleteFile(temporary);
-  return result;
+  return CFileException::diskFull;
 }
 
 int loadThroughArchive(LPCTSTR path, const std::function<void(CArchive&)>& read) {

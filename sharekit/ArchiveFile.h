@@ -1,6 +1,5 @@
-// Whole-file saves through a storing archive that never destroy the old file: the archive writes
-// into memory, and the bytes then replace the file atomically (temporary file in the same folder,
-// flushed, renamed over it).
+// Whole-file saves through a storing archive that never destroy the old file: the archive writes a
+// temporary file in the same folder, which then replaces the file (FileSave).
 #pragma once
 
 #include <functional>

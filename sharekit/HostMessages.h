@@ -211,6 +211,21 @@ struct DESKTOP_VETO_RECORD {
   DWORD refused = 0;
 };
 
+// The query object of DESKTOP_HINT_STATUS_TEXT_QUERY: the frame sets the command and clears the
+// flag; an extension that knows the command sets the flag and the text.
+struct DESKTOP_STATUS_TEXT_QUERY {
+  UINT nCommandID = 0;
+  BOOL bAnswered = FALSE;
+  CString strText;
+};
+
+// The block of WM_DESKTOP_PROMPT_PASSWORD (wParam; lParam the prompt kind): the text the prompt
+// names, and the buffer that receives what was typed (at most 32 characters and the terminator).
+struct DESKTOP_PASSWORD_BLOCK {
+  CString text;
+  char buffer[33] = {};
+};
+
 // A command line of WM_DESKTOP_COMMAND_LINE holds at most this many characters (one global atom).
 constexpr int DESKTOP_COMMAND_LINE_MAX = 255;
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/mfc/ResourceChain.h"
+#include "xferkit/XferKitResource.h"
+
 BEGIN_MESSAGE_MAP(CFieldList, CListBox)
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
@@ -9,8 +12,20 @@ ON_WM_MOUSEMOVE()
 ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
+namespace {
+
+HCURSOR chainCursor(UINT id) {
+  LPCTSTR name = MAKEINTRESOURCE(id);
+  return ::LoadCursor(AfxFindResourceHandle(name, RT_GROUP_CURSOR), name);
+}
+
+}  // namespace
+
+// The pictures come from the resource chain (this library holds them).
 CFieldList::CFieldList()
-    : m_checkCursor(::LoadCursor(nullptr, IDC_HAND)), m_labelCursor(::LoadCursor(nullptr, IDC_SIZENS)) {}
+    : m_checkCursor(chainCursor(IDC_FIELD_CHECK_CURSOR)), m_labelCursor(chainCursor(IDC_FIELD_LABEL_CURSOR)) {
+  m_checkImages.Create(IDB_FIELD_CHECK_BOXES, kCheckImageWidth, 8, RGB(255, 0, 0));
+}
 
 ImportFlds* CFieldList::fieldAt(int row) const {
   if (row < 0 || row >= GetCount()) return nullptr;
@@ -56,21 +71,8 @@ void CFieldList::AlignDataList() {
 }
 
 void CFieldList::drawCheckBox(HDC dc, const RECT& cell, bool ticked) {
-  constexpr int kSide = 11;
-  const int x = cell.left + 3;
-  const int y = cell.top + (cell.bottom - cell.top - kSide) / 2;
-  RECT box{x, y, x + kSide, y + kSide};
-  ::FrameRect(dc, &box, ::GetSysColorBrush(COLOR_WINDOWTEXT));
-  if (!ticked) return;
-  HPEN pen = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_WINDOWTEXT));
-  HGDIOBJ old = ::SelectObject(dc, pen);
-  for (int t = 0; t < 2; ++t) {
-    ::MoveToEx(dc, x + 2, y + 4 + t, nullptr);
-    ::LineTo(dc, x + 4, y + 7 + t);
-    ::LineTo(dc, x + 9, y + 2 + t);
-  }
-  ::SelectObject(dc, old);
-  ::DeleteObject(pen);
+  const int y = cell.top + (cell.bottom - cell.top - kCheckImageWidth) / 2;
+  ::ImageList_Draw(m_checkImages, ticked ? 1 : 0, dc, cell.left + 1, y, ILD_TRANSPARENT);
 }
 
 void CFieldList::DrawItem(LPDRAWITEMSTRUCT item) {

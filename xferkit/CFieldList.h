@@ -13,6 +13,8 @@ class CFieldList : public CListBox {
  public:
   // Width of the check-box cell; the label cell starts here.
   static constexpr int kCheckColumnWidth = 18;
+  // The check-box images (bitmap 312: unticked, ticked) are this wide and high.
+  static constexpr int kCheckImageWidth = 16;
 
   CFieldList();
   ~CFieldList() override = default;
@@ -43,13 +45,14 @@ class CFieldList : public CListBox {
   ImportFlds* fieldAt(int row) const;
   void redrawRow(int row);
   void exchangeRows(int a, int b);
-  static void drawCheckBox(HDC dc, const RECT& cell, bool ticked);
+  void drawCheckBox(HDC dc, const RECT& cell, bool ticked);
 
   CListBox* m_dataList = nullptr;
   int m_labelWidth = 0;
   int m_pressedRow = -1;
   int m_pressedColumn = 0;
   int m_savedFlag = 0;
+  CImageList m_checkImages;
   HCURSOR m_checkCursor = nullptr;
   HCURSOR m_labelCursor = nullptr;
   BOOL m_buttonDown = FALSE;

@@ -335,6 +335,21 @@ void CGetImportFields::ConvertText(int charset, CString& text) const {
   ConvertToANSI(charset, text);
 }
 
+bool CGetImportFields::CellText(const CStringArray& record, const ImportFlds& field, int charset,
+                                CString& text) const {
+  if (field.m_skip == 1 || field.m_sortPosition < 0 || field.m_sortPosition >= record.GetSize()) return false;
+  text = record.GetAt(field.m_sortPosition);
+  ConvertText(charset, text);
+  return true;
+}
+
+bool CGetImportFields::FieldText(const CStringArray& record, const ImportFlds& field, int charset,
+                                 CString& text) const {
+  if (!CellText(record, field, charset, text)) return false;
+  LeftAndValidateDec(text, field.m_maxLength);
+  return true;
+}
+
 ImpError CGetImportFields::LoadSVData(const CString& file) {
   skarn::TextReader in;
   if (!in.open(file)) return IMP_CANNOT_OPEN;
@@ -585,13 +600,6 @@ void showProgress(CDialog* progress, int progressId, int done) {
   ::UpdateWindow(::GetDlgItem(progress->GetSafeHwnd(), progressId));
 }
 
-// A column of a record, when it has it.
-bool columnOf(const CStringArray& record, int column, CString& text) {
-  if (column < 0 || column >= record.GetSize()) return false;
-  text = record.GetAt(column);
-  return true;
-}
-
 CString separatorName(char separator) {
   switch (separator) {
     case '\t':
@@ -660,13 +668,9 @@ ImpError CGetImportFields::WriteImportData(int charset, CMemoTable* table, CDial
   ImportFlds* categoryField = GetField(2);
   auto setOthers = [&](CMemoRecord& memo, const CStringArray& from) {
     CString text;
-    if (privateField && privateField->m_skip != 1 && columnOf(from, privateField->m_sortPosition, text)) {
-      memo.SetPrivate(text.str() == "1");
-    }
-    if (categoryField && categoryField->m_skip != 1 && columnOf(from, categoryField->m_sortPosition, text)) {
-      ConvertText(charset, text);
+    if (privateField && CellText(from, *privateField, charset, text)) memo.SetPrivate(text.str() == "1");
+    if (categoryField && CellText(from, *categoryField, charset, text))
       memo.SetCategoryId(categoryByName(*table, text));
-    }
   };
   auto append = [&](CMemoRecord& memo) {
     if (table->AppendBlankRecord(memo) == 0) {
@@ -680,8 +684,7 @@ ImpError CGetImportFields::WriteImportData(int charset, CMemoTable* table, CDial
 
   for (int done = 1; record; FindNextRecord(record), ++done) {
     CString text;
-    if (columnOf(*record, memoField->m_sortPosition, text)) ConvertText(charset, text);
-    if (text.IsEmpty()) {
+    if (!CellText(*record, *memoField, charset, text) || text.IsEmpty()) {
       // A memo without text has nothing to import; the records after it still do.
       ++m_skippedRecords;
       showProgress(progress, progressId, done);
@@ -771,9 +774,7 @@ ImpError CGetImportFields::WriteImportData(int charset, CAddressTable* table, CD
     for (int j = 0; j < GetFieldCount(); ++j) {
       ImportFlds* field = GetField(j);
       CString text;
-      if (field->m_skip == 1 || !columnOf(*record, field->m_sortPosition, text)) continue;
-      ConvertText(charset, text);
-      LeftAndValidateDec(text, field->m_maxLength);
+      if (!FieldText(*record, *field, charset, text)) continue;
       if (j == 18) StripOutCRLFChars(text);
       anyText = anyText || !text.IsEmpty();
       values.emplace_back(j, text);

@@ -84,6 +84,12 @@ class CGetImportFields : public CObject {
   // began with a byte-order mark is Unicode whatever the choice (its text is taken as it stands);
   // a file that is not valid UTF-8 as a whole is Windows-1252 text when "Windows" is chosen.
   void ConvertText(int charset, CString& text) const;
+  // One cell of a record on its way into a field: the field's column (false when the field is
+  // skipped or the record has no such column), converted from the source (ConvertText).
+  bool CellText(const CStringArray& record, const ImportFlds& field, int charset, CString& text) const;
+  // The cell as the field takes it: converted first, then cut to the field's length in bytes,
+  // never inside a character.
+  bool FieldText(const CStringArray& record, const ImportFlds& field, int charset, CString& text) const;
   // What the last read found wrong, in the order of the file.
   const std::vector<ImportNotice>& GetReadNotices() const { return m_notices; }
   // The notices as the user reads them, one a line; empty when there are none.

@@ -136,6 +136,10 @@ BOOL CImpFlds::OnInitDialog() {
     FillDataListBox();
     MatchListBoxes();
   }
+  m_prev.LoadBitmaps(IDB_PREVIOUS_UP, IDB_PREVIOUS_DOWN, IDB_PREVIOUS_FOCUS, IDB_PREVIOUS_DISABLED);
+  m_next.LoadBitmaps(IDB_NEXT_UP, IDB_NEXT_DOWN, IDB_NEXT_FOCUS, IDB_NEXT_DISABLED);
+  m_prev.SizeToContent();
+  m_next.SizeToContent();
   updateScanButtons();
   return TRUE;
 }

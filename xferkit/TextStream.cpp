@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/FileSave.h"
 #include "platform/base/Utf.h"
 
 namespace skarn {
@@ -102,27 +103,8 @@ void TextWriter::write(std::string_view text) {
   for (char c : text) put(c);
 }
 
-bool TextWriter::save(LPCTSTR path, std::string* error) const {
-  const CString target = path ? path : "";
-  const int cut = std::max(target.ReverseFind('\\'), target.ReverseFind('/'));
-  const CString folder = cut < 0 ? CString(".") : target.Left(cut + 1);
-  char temporary[MAX_PATH] = {};
-  if (!GetTempFileName(folder, "txt", 0, temporary)) {
-    if (error) *error = std::string("cannot create a temporary file beside ") + (LPCTSTR)target;
-    return false;
-  }
-  try {
-    CFile file(temporary, CFile::modeWrite | CFile::shareExclusive);
-    file.Write(m_bytes.data(), static_cast<UINT>(m_bytes.size()));
-    file.Close();
-    if (MoveFileEx(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
-    if (error) *error = std::string("cannot replace ") + (LPCTSTR)target;
-  } catch (CFileException* e) {
-    if (error) *error = std::string("cannot write ") + temporary;
-    e->Delete();
-  }
-  DeleteFile(temporary);
-  return false;
+bool TextWriter::save(LPCTSTR path) const {
+  return FileSave::Save(path, "txt", m_bytes.data(), m_bytes.size()) != FALSE;
 }
 
 }  // namespace skarn

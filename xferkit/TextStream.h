@@ -55,8 +55,8 @@ class TextWriter {
   void write(std::string_view text);
   // The bytes as they reach the file.
   const std::string& bytes() const { return m_bytes; }
-  // Saves to a Windows-form path; false (with the reason in *error) when it cannot be written.
-  bool save(LPCTSTR path, std::string* error = nullptr) const;
+  // Saves to a Windows-form path; false when it cannot be written.
+  bool save(LPCTSTR path) const;
 
  private:
   std::string m_bytes;

@@ -28,6 +28,22 @@ constexpr UINT IDC_EXPORT_ALL = 4029;
 constexpr UINT IDC_EXPORT_SELECTED = 4031;
 constexpr UINT IDD_IMPORT_FILE = 4030;
 
+// Pictures of the dialogs (xferkit/res/pictures.table), looked up through the resource chain: the
+// tips' icon, the field list's check boxes (two 16-pixel images on red) and cursors, the
+// record-scan buttons' bitmaps (up, pressed, focused, disabled).
+constexpr UINT IDI_XFER_TIP = 124;
+constexpr UINT IDB_FIELD_CHECK_BOXES = 312;
+constexpr UINT IDC_FIELD_CHECK_CURSOR = 124;
+constexpr UINT IDC_FIELD_LABEL_CURSOR = 123;
+constexpr UINT IDB_PREVIOUS_UP = 112;
+constexpr UINT IDB_PREVIOUS_DOWN = 118;
+constexpr UINT IDB_PREVIOUS_FOCUS = 123;
+constexpr UINT IDB_PREVIOUS_DISABLED = 398;
+constexpr UINT IDB_NEXT_UP = 114;
+constexpr UINT IDB_NEXT_DOWN = 116;
+constexpr UINT IDB_NEXT_FOCUS = 122;
+constexpr UINT IDB_NEXT_DISABLED = 397;
+
 // Strings of the dialogs.
 constexpr UINT IDS_EXPORT_COMPLETE = 4011;
 constexpr UINT IDS_EXPORT_CANNOT_OPEN = 4012;

@@ -1,9 +1,11 @@
-// The library's own strings (a language library may replace them).
+// The library's own strings, dialogs and pictures (a language library may replace them).
+#include "platform/base/JoinedResources.h"
 #include "platform/base/ResourceTemplates.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Dialogs.h"
 #include "xferkit/XferKitResource.h"
+#include "xferkit/res/XferKitPictures.h"
 
 namespace {
 
@@ -73,9 +75,10 @@ constexpr skarn::res::DialogItem kExportFieldsItems[] = {
     {"BUTTON", "OK", IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 142, 7, 50, 14},
     {"BUTTON", "Cancel", IDCANCEL, kButton, 0, 142, 24, 50, 14},
     {"BUTTON", "&Help", IDC_XFER_HELP, kButton, 0, 142, 41, 50, 14},
-    {"BUTTON", "Tip", 0xFFFF, kChild | BS_GROUPBOX, 0, 7, 130, 185, 33},
+    {"BUTTON", "Tip", 0xFFFF, kChild | BS_GROUPBOX, 0, 7, 128, 185, 37},
+    {"STATIC", IDI_XFER_TIP, 0xFFFF, kChild | SS_ICON, 0, 12, 138, 20, 20},
     {"STATIC", "To change the field order, click on a field and drag it up or down the list.", 0xFFFF,
-     kChild | SS_LEFT, 0, 14, 141, 172, 18},
+     kChild | SS_LEFT, 0, 36, 138, 150, 24},
 };
 constexpr skarn::res::Dialog kExportFields{DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
                                            0,
@@ -96,22 +99,23 @@ constexpr skarn::res::DialogItem kImportFieldsItems[] = {
     {"STATIC", "Data in ", IDC_IMPORT_DATA_IN, kChild | SS_LEFT, 0, 132, 7, 28, 8},
     {"STATIC", "\"FILE\"", IDC_IMPORT_FILE_LABEL, kChild | SS_LEFT | SS_NOPREFIX, 0, 160, 7, 108, 8},
     {"LISTBOX", "", IDC_IMPORT_DATA_LIST, kOwnerList | LBS_NOSEL, 0, 132, 18, 136, 132},
-    {"BUTTON", "<", IDC_IMPORT_PREVIOUS, kButton, 0, 132, 153, 16, 12},
+    {"BUTTON", "<", IDC_IMPORT_PREVIOUS, kChild | WS_TABSTOP | BS_OWNERDRAW, 0, 132, 153, 16, 12},
     {"STATIC", "Scan Records", 0xFFFF, kChild | SS_CENTER, 0, 150, 155, 50, 8},
-    {"BUTTON", ">", IDC_IMPORT_NEXT, kButton, 0, 202, 153, 16, 12},
+    {"BUTTON", ">", IDC_IMPORT_NEXT, kChild | WS_TABSTOP | BS_OWNERDRAW, 0, 202, 153, 16, 12},
     {"STATIC", "Record 0", IDC_IMPORT_RECORD_LABEL, kChild | SS_LEFT, 0, 222, 155, 46, 8},
-    {"BUTTON", "Tip", 0xFFFF, kChild | BS_GROUPBOX, 0, 7, 170, 200, 74},
+    {"BUTTON", "Tip", 0xFFFF, kChild | BS_GROUPBOX, 0, 7, 168, 200, 80},
+    {"STATIC", IDI_XFER_TIP, 0xFFFF, kChild | SS_ICON, 0, 12, 178, 20, 20},
     {"STATIC",
      "To change the field order, click a field name on the left and drag it up or down the list to match the "
      "data on the right.",
-     0xFFFF, kChild | SS_LEFT, 0, 12, 180, 190, 16},
+     0xFFFF, kChild | SS_LEFT, 0, 36, 178, 166, 24},
     {"STATIC",
      "If the 'ALL' category is selected before importing records,  the category field will be available in "
      "the "
      "field list.  Drag the category field to match the data position on the right.  ",
-     0xFFFF, kChild | SS_LEFT, 0, 12, 198, 190, 24},
+     0xFFFF, kChild | SS_LEFT, 0, 12, 203, 190, 24},
     {"STATIC", "Only existing categories will be matched.  Unmatched categories will be placed in 'Unfiled'.",
-     0xFFFF, kChild | SS_LEFT, 0, 12, 224, 190, 16},
+     0xFFFF, kChild | SS_LEFT, 0, 12, 228, 190, 16},
     {"STATIC", "Source file character set:", 0xFFFF, kChild | SS_LEFT, 0, 7, 252, 86, 8},
     {"COMBOBOX", "", IDC_IMPORT_CHARSET, kChild | WS_TABSTOP | CBS_DROPDOWNLIST, 0, 95, 250, 90, 60},
     {"BUTTON", "OK", IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 214, 174, 54, 14},
@@ -217,15 +221,18 @@ constexpr skarn::res::Dialog kImportFile{DS_MODALFRAME | DS_SETFONT | WS_POPUP |
                                          "MS Sans Serif",
                                          kImportFileItems};
 
-constexpr skarn::res::Resource kResources[] = {
-    skarn::res::resource(skarn::res::type::dialog, IDD_IMPORT_PROGRESS, kProgress),
-    skarn::res::resource(skarn::res::type::dialog, IDD_EXPORT_FIELDS, kExportFields),
-    skarn::res::resource(skarn::res::type::dialog, IDD_IMPORT_FIELDS, kImportFields),
-    skarn::res::resource(skarn::res::type::dialog, IDD_EXPORT_PRIVATE_NOTICE, kPrivateNotice),
-    skarn::res::resource(skarn::res::type::dialog, IDD_EXPORT_FILE, kExportFile),
-    skarn::res::resource(skarn::res::type::dialog, IDD_IMPORT_FILE, kImportFile),
-};
-constexpr skarn::res::Table kTable{kStrings, kResources};
+// The dialogs, then the pictures (xferkit/res).
+const std::vector<skarn::res::Resource> kResources = skarn::res::joined(
+    {
+        skarn::res::resource(skarn::res::type::dialog, IDD_IMPORT_PROGRESS, kProgress),
+        skarn::res::resource(skarn::res::type::dialog, IDD_EXPORT_FIELDS, kExportFields),
+        skarn::res::resource(skarn::res::type::dialog, IDD_IMPORT_FIELDS, kImportFields),
+        skarn::res::resource(skarn::res::type::dialog, IDD_EXPORT_PRIVATE_NOTICE, kPrivateNotice),
+        skarn::res::resource(skarn::res::type::dialog, IDD_EXPORT_FILE, kExportFile),
+        skarn::res::resource(skarn::res::type::dialog, IDD_IMPORT_FILE, kImportFile),
+    },
+    XferKitPictures());
+const skarn::res::Table kTable{kStrings, kResources};
 
 }  // namespace
 

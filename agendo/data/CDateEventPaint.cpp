@@ -11,6 +11,7 @@
 #include "outside/tuvoutility/CTimeTz.h"
 #include "outside/tuvoutility/ZoneTime.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/mfc/ResourceChain.h"
 #include "platform/mfc/CWnd.h"
 
 namespace {
@@ -292,7 +293,9 @@ BOOL CDateEvent::SetCursor(CWnd* grid, UINT hitTest) {
   if (handle == hitRight) {
     // While Ctrl is held the grip copies the event.
     const bool copying = ::GetKeyState(VK_CONTROL) < 0;
-    HCURSOR cursor = copying ? ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(5141)) : nullptr;
+    LPCSTR copyCursor = MAKEINTRESOURCE(5141);  // the module's, found through the resource chain
+    HCURSOR cursor =
+        copying ? ::LoadCursor(AfxFindResourceHandle(copyCursor, RT_GROUP_CURSOR), copyCursor) : nullptr;
     ::SetCursor(cursor ? cursor : ::LoadCursor(nullptr, IDC_SIZEALL));
     return TRUE;
   }

@@ -1,12 +1,17 @@
 #include "agendo/data/EventLook.h"
 
+#include <map>
+#include <mutex>
+
 #include "outside/tuvoui/ThemeFunctions.h"
+#include "platform/mfc/ResourceChain.h"
 
 namespace {
 
 constexpr int kShadeElement = 50;      // the event shade: fill and line
 constexpr int kEventTextElement = 52;  // the event text
 constexpr int kEdgeElement = 13;       // 3-D edges: the accent is the light edge
+constexpr COLORREF kIconKey = RGB(255, 0, 0);
 
 struct ElementColours {
   COLORREF fill = 0, line = 0, text = 0, accent = 0;
@@ -20,7 +25,7 @@ ElementColours coloursOf(int element) {
 
 // The look of the desktop's theme: the shade's fill descriptor (its first colour), the shade's
 // line as the dark edge, the light edge of 3-D edges, the event text colour, the theme's masked
-// private event and its interface face. Icons are small coloured squares.
+// private event and its interface face. Icons are the module's bitmaps, drawn keyed on red.
 class ThemeEventLook : public IEventLook {
  public:
   COLORREF GetShadeFill(int change) const override {
@@ -37,10 +42,14 @@ class ThemeEventLook : public IEventLook {
   }
   COLORREF GetShadeText(int) const override { return coloursOf(kEventTextElement).text; }
   void DrawMaskedPrivate(CDC* dc, const RECT& rect) const override { Ordinal130(dc->GetSafeHdc(), &rect); }
-  SIZE GetIconSize(UINT) const override { return SIZE{11, 11}; }
+  SIZE GetIconSize(UINT bitmapId) const override {
+    BITMAP info{};
+    if (HBITMAP bitmap = iconBitmap(bitmapId); bitmap && ::GetObject(bitmap, sizeof info, &info))
+      return SIZE{info.bmWidth, info.bmHeight};
+    return SIZE{0, 0};
+  }
   void DrawIcon(CDC* dc, UINT bitmapId, int x, int y) const override {
-    const RECT rect{x, y, x + 11, y + 11};
-    dc->FillSolidRect(&rect, iconColour(bitmapId));
+    if (HBITMAP bitmap = iconBitmap(bitmapId)) DrawListBitmap(dc->GetSafeHdc(), bitmap, x, y, kIconKey);
   }
   CString GetUiFontName() const override {
     CString face;
@@ -49,23 +58,16 @@ class ThemeEventLook : public IEventLook {
   }
 
  private:
-  static COLORREF iconColour(UINT bitmapId) {
-    switch (bitmapId) {
-      case 5160:
-      case 5163:
-        return RGB(200, 0, 0);  // alarm
-      case 102:
-        return RGB(0, 128, 128);  // zone
-      case 5154:
-      case 5162:
-        return RGB(0, 0, 200);  // repeat
-      case 6655:
-        return RGB(128, 0, 128);  // private
-      case 5134:
-        return RGB(0, 128, 0);  // note
-      default:
-        return RGB(96, 96, 96);  // next day
-    }
+  // The module's icon bitmaps, loaded once through the resource chain and kept for the process.
+  static HBITMAP iconBitmap(UINT bitmapId) {
+    static std::map<UINT, HBITMAP> loaded;
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    if (auto it = loaded.find(bitmapId); it != loaded.end()) return it->second;
+    LPCSTR name = MAKEINTRESOURCE(bitmapId);
+    HBITMAP bitmap = ::LoadBitmap(AfxFindResourceHandle(name, RT_BITMAP), name);
+    if (bitmap) loaded.emplace(bitmapId, bitmap);
+    return bitmap;
   }
 };
 

@@ -10,6 +10,7 @@
 #include "agendo/dialogs/EventTimes.h"
 #include "outside/tabula50/CDateTable.h"
 #include "outside/tuvoui/CTuvoUICatMgrDlg.h"
+#include "platform/mfc/ResourceChain.h"
 #include "outside/tuvoutility/ZoneTime.h"
 #include "sharekit/HostMessages.h"
 #include "sharekit/SheetColumn.h"
@@ -71,6 +72,8 @@ CEventPropertySheet::CEventPropertySheet(CDateTable* table, DWORD category, cons
       m_note(event, mode) {
   m_pCatMgr = table ? table->GetCategoryManager() : nullptr;
   m_bPrivate = event ? event->IsPrivate() : FALSE;
+  LPCSTR icon = MAKEINTRESOURCE(IDI_EVENT_SHEET);
+  m_hIcon = ::LoadIcon(AfxFindResourceHandle(icon, RT_GROUP_ICON), icon);
   AddPage(&m_general);
   AddPage(&m_repeat);
   AddPage(&m_note);
@@ -130,6 +133,7 @@ BOOL CEventPropertySheet::OnInitDialog() {
   if (CButton* mode2 = static_cast<CButton*>(GetDlgItem(IDC_LIST_MODE_2))) mode2->SetCheck(BST_UNCHECKED);
   m_listModeRadio.SetCheck(BST_CHECKED);
   CTuvoPropertySheet::OnInitDialog();
+  if (m_hIcon) SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
   layOutColumn();
   bindCategories();
   switch (m_nStartPage) {

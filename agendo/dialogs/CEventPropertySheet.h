@@ -98,4 +98,5 @@ class CEventPropertySheet : public CTuvoPropertySheet, public IEventPropertyShee
   CCategoryCheckListBox m_categoryList;
   CButton m_listModeRadio;
   std::vector<std::unique_ptr<CWnd>> m_columnControls;
+  HICON m_hIcon = nullptr;  // the sheet's icon (6830), the module's shared icon
 };

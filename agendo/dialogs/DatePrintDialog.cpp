@@ -6,10 +6,12 @@
 #include "agendo/data/AgendoGlobals.h"
 #include "agendo/dialogs/CSelectDateDlg.h"
 #include "outside/tuvoui/CEditDate.h"
+#include "outside/tuvoui/COwnerDrawButton.h"
 #include "outside/tuvoui/TuvoUIModule.h"
 #include "outside/tuvoui/TuvoUIResource.h"
 #include "outside/tuvoutility/CIntlTime.h"
 #include "outside/tuvoutility/TextFunctions.h"
+#include "platform/mfc/ResourceChain.h"
 
 namespace {
 
@@ -18,11 +20,15 @@ constexpr int kCopiesEdit = 1154;
 constexpr int kPrinterList = 1139;
 constexpr int kPageRangeControls[] = {1056, 1057, 1058, 1152, 1153};
 
+constexpr UINT kCalendarBitmap = 6828, kCalendarBitmapDisabled = 5164;
+
 // What the hook keeps for one open dialog.
 struct PrintDialogState {
   DatePrintSettings* settings = nullptr;
   CEditDate from;
   CEditDate to;
+  COwnerDrawButton fromButton;  // opens Select Date for the first date
+  COwnerDrawButton toButton;    // and for the last
   CString fromText;
   CString toText;
 };
@@ -62,12 +68,22 @@ CString fieldText(HWND dialog, int id) {
   return text;
 }
 
+// The date buttons show a calendar (bitmap 6828; 5164 while disabled) drawn by the button itself.
+void attachCalendarButton(HWND dialog, int id, COwnerDrawButton& button) {
+  if (!button.SubclassDlgItem(id, CWnd::FromHandle(dialog))) return;
+  button.ModifyStyle(0, BS_OWNERDRAW);
+  LPCSTR name = MAKEINTRESOURCE(kCalendarBitmap);
+  button.LoadBitmaps(AfxFindResourceHandle(name, RT_BITMAP), kCalendarBitmap, 0, 0, kCalendarBitmapDisabled);
+}
+
 BOOL initDialog(HWND dialog, PRINTDLG* pd) {
   auto state = std::make_unique<PrintDialogState>();
   state->settings = reinterpret_cast<DatePrintSettings*>(pd->lCustData);
   DatePrintSettings& s = *state->settings;
   state->from.SubclassDlgItem(IDC_PRINT_FROM, CWnd::FromHandle(dialog));
   state->to.SubclassDlgItem(IDC_PRINT_TO, CWnd::FromHandle(dialog));
+  attachCalendarButton(dialog, IDC_PRINT_FROM_PICK, state->fromButton);
+  attachCalendarButton(dialog, IDC_PRINT_TO_PICK, state->toButton);
   __int64 start = 0, end = 0;
   InitialPrintRange(s.viewKey, s.currentDate, g_nWeekStart, start, end);
   state->from.SetDate(start);
@@ -189,6 +205,13 @@ UINT_PTR CALLBACK DatePrintDialogHookProc(HWND dialog, UINT message, WPARAM wPar
   switch (message) {
     case WM_COMMAND:
       return onCommand(dialog, *state, LOWORD(wParam), HIWORD(wParam));
+    case WM_DRAWITEM: {
+      // The dialog is no window of the class library: the date buttons are drawn from here.
+      auto* item = reinterpret_cast<LPDRAWITEMSTRUCT>(lParam);
+      if (wParam == IDC_PRINT_FROM_PICK) state->fromButton.DrawItem(item);
+      if (wParam == IDC_PRINT_TO_PICK) state->toButton.DrawItem(item);
+      return wParam == IDC_PRINT_FROM_PICK || wParam == IDC_PRINT_TO_PICK;
+    }
     case WM_PRINTDLG_SYNC_COPIES:
       EnableWindow(GetDlgItem(dialog, kCopiesLabel), IsWindowEnabled(GetDlgItem(dialog, kCopiesEdit)));
       if (lParam == 1 && state->settings->errorFlag) {
@@ -200,6 +223,8 @@ UINT_PTR CALLBACK DatePrintDialogHookProc(HWND dialog, UINT message, WPARAM wPar
     case WM_DESTROY:
       state->from.UnsubclassWindow();
       state->to.UnsubclassWindow();
+      if (state->fromButton.m_hWnd) state->fromButton.UnsubclassWindow();
+      if (state->toButton.m_hWnd) state->toButton.UnsubclassWindow();
       openDialogs().erase(dialog);
       return 0;
     default:

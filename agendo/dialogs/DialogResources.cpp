@@ -182,6 +182,7 @@ const Dialog kSelectEndDate{
     kDialogStyle, 0, 0, 0, 154, 173, "Select End Date", nullptr, 0, 8, "MS Sans Serif", kSelectEndDateItems};
 
 const DialogItem kPurgeItems[] = {
+    {"STATIC", IDI_QUESTION_DIALOG, static_cast<UINT>(-1), kChild | SS_ICON, 0, 8, 8, 20, 20},
     {"STATIC", "&Delete events older than:", static_cast<UINT>(-1), kChild, 0, 36, 10, 100, 8},
     {"COMBOBOX", "", 6010, kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 140, 8, 60, 60},
     {"BUTTON", "&Archive deleted Date Book item(s) at next Quindle\xC2\xAE operation", 6648,
@@ -194,6 +195,7 @@ const Dialog kPurge{kDialogStyle,    0,          0, 0, 262, 69, "Purge Events", 
                     "MS Sans Serif", kPurgeItems};
 
 const DialogItem kRepeatingItems[] = {
+    {"STATIC", IDI_QUESTION_DIALOG, static_cast<UINT>(-1), kChild | SS_ICON, 0, 8, 8, 20, 20},
     {"STATIC", "", 6658, kChild, 0, 36, 8, 200, 24},
     {"BUTTON", "&Current", 5112, kChild | WS_TABSTOP, 0, 8, 40, 50, 14},
     {"BUTTON", "&Future", 5179, kChild | WS_TABSTOP, 0, 64, 40, 50, 14},
@@ -204,6 +206,7 @@ const Dialog kRepeating{kDialogStyle,   0, 0, 0, 244, 61, "Repeating Event", nul
                         kRepeatingItems};
 
 const DialogItem kMonthlyItems[] = {
+    {"STATIC", IDI_QUESTION_DIALOG, static_cast<UINT>(-1), kChild | SS_ICON, 0, 8, 8, 20, 20},
     {"STATIC", "Does this event occur on the 4th or last week of each month?", static_cast<UINT>(-1), kChild,
      0, 36, 8, 160, 18},
     {"BUTTON", "4th week", 6642, kChild | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0, 36, 30, 60, 10},
@@ -396,32 +399,7 @@ const Dialog kPrint{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT,
                     "MS Sans Serif",
                     kPrintItems};
 
-// The images of the Select Time (a clock) and Select End Date (a calendar leaf) buttons: 16 by 16,
-// drawn on pure red, which the pages replace by the button face.
-constexpr const char* kClockPicture[16] = {
-    "................", ".....######.....", "...##......##...", "..#....#.....#..",
-    ".#.....#......#.", ".#.....#......#.", "#......#.......#", "#......#.......#",
-    "#......####....#", "#..............#", ".#............#.", ".#............#.",
-    "..#..........#..", "...##......##...", ".....######.....", "................"};
-constexpr const char* kLeafPicture[16] = {
-    "................", "..############..", "..#oooooooooo#..", "..############..",
-    "..#..........#..", "..#.o.o.o.o.o#..", "..#..........#..", "..#.o.o.o.o.o#..",
-    "..#..........#..", "..#.o.o.o.o.o#..", "..#..........#..", "..#.o.o.o....#..",
-    "..#..........#..", "..############..", "................", "................"};
-
-// The picture as a bitmap: '#' black, 'o' dark red, anything else red.
-constexpr auto buttonImage(const char* const (&picture)[16]) {
-  return skarn::res::Picture<16, 16>([&picture](int x, int y) -> uint32_t {
-    return picture[y][x] == '#' ? 0x000000 : picture[y][x] == 'o' ? 0x800000 : 0xFF0000;
-  });
-}
-
-constexpr auto kClockImage = buttonImage(kClockPicture);
-constexpr auto kLeafImage = buttonImage(kLeafPicture);
-
 const skarn::res::Resource kResources[] = {
-    {skarn::res::type::bitmap, IDB_SELECT_TIME, kClockImage.bytes.data(), kClockImage.bytes.size()},
-    {skarn::res::type::bitmap, IDB_SELECT_END_DATE, kLeafImage.bytes.data(), kLeafImage.bytes.size()},
     skarn::res::resource(skarn::res::type::dialog, IDD_PAGE_GENERAL, kGeneral),
     skarn::res::resource(skarn::res::type::dialog, IDD_PAGE_REPEAT, kRepeat),
     skarn::res::resource(skarn::res::type::dialog, IDD_PAGE_NOTE, kNote),

@@ -20,6 +20,8 @@ constexpr UINT IDD_SELECT_MONTH = 6825;
 // Button images, drawn on pure red (the colour the pages replace by the button face).
 constexpr UINT IDB_SELECT_END_DATE = 5143;
 constexpr UINT IDB_SELECT_TIME = 5158;
+constexpr UINT IDI_QUESTION_DIALOG = 137;  // the purge and repeat dialogs' icon
+constexpr UINT IDI_EVENT_SHEET = 6830;
 
 // Strings.
 constexpr UINT IDS_DAY = 6516;

@@ -1,9 +1,11 @@
-// The Date Book's resources: strings, the component-bar images and the options page. The module
+// The Date Book's resources: strings, the options page, the menus and the pictures (agendo/res). The module
 // and its language library "AGENDOLANG.DLL" both register this table.
 #include <vector>
 
 #include "agendo/module/AgendoResource.h"
 #include "agendo/module/DateZoneTable.h"
+#include "agendo/res/AgendoPictures.h"
+#include "platform/base/JoinedResources.h"
 #include "platform/base/ResourceTemplates.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WinUser.h"
@@ -96,12 +98,6 @@ std::vector<skarn::res::String> allStrings() {
   return strings;
 }
 
-// The component-bar images.
-constexpr auto kBar0 = skarn::res::FramedSquare<32>(0x3060C0);
-constexpr auto kBar1 = skarn::res::FramedSquare<32>(0x6090E0);
-constexpr auto kBar2 = skarn::res::FramedSquare<32>(0x808080);
-constexpr auto kBar3 = skarn::res::FramedSquare<32>(0xF0F0F0);
-
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
 const skarn::res::DialogItem kConfigItems[] = {
     {"STATIC", "Work&day begins:", 0xFFFF, WS_CHILD | WS_VISIBLE, 0, 10, 12, 70, 10},
@@ -149,15 +145,13 @@ const skarn::res::Dialog kViewForm{WS_CHILD | DS_SETFONT, 0, 0, 0, 300, 200, nul
 
 struct ModuleResources {
   std::vector<skarn::res::String> strings = allStrings();
-  std::vector<skarn::res::Resource> resources{
-      {skarn::res::type::bitmap, IDB_DATE_BAR_0, kBar0.bytes.data(), kBar0.bytes.size()},
-      {skarn::res::type::bitmap, IDB_DATE_BAR_1, kBar1.bytes.data(), kBar1.bytes.size()},
-      {skarn::res::type::bitmap, IDB_DATE_BAR_2, kBar2.bytes.data(), kBar2.bytes.size()},
-      {skarn::res::type::bitmap, IDB_DATE_BAR_3, kBar3.bytes.data(), kBar3.bytes.size()},
-      skarn::res::resource(skarn::res::type::dialog, IDD_DATE_CONFIG_PAGE, kConfigPage),
-      skarn::res::resource(skarn::res::type::dialog, IDD_DATE_VIEW_FORM, kViewForm),
-      skarn::res::resource(skarn::res::type::menu, IDM_DATE_MODULE, kModuleMenu),
-  };
+  std::vector<skarn::res::Resource> resources = skarn::res::joined(
+      {
+          skarn::res::resource(skarn::res::type::dialog, IDD_DATE_CONFIG_PAGE, kConfigPage),
+          skarn::res::resource(skarn::res::type::dialog, IDD_DATE_VIEW_FORM, kViewForm),
+          skarn::res::resource(skarn::res::type::menu, IDM_DATE_MODULE, kModuleMenu),
+      },
+      AgendoPictures());
   skarn::res::Table table{strings, resources};
 };
 

@@ -5,6 +5,7 @@
 #include "outside/tuvoui/ThemeFunctions.h"
 #include "platform/mfc/MFC.h"
 #include "platform/ui/Headless.h"
+#include "platform/ui/IconStore.h"
 
 using namespace agendo_test;
 
@@ -96,6 +97,22 @@ class EventPaintTest : public AgendoTest {
     event.SetTimeRange(start, end, FALSE);
   }
 
+  static void PumpMessages() {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+  }
+  // A pixel of one of the module's event icons.
+  static COLORREF IconPixel(UINT id, int x, int y) {
+    CBitmap icon;
+    if (!icon.LoadBitmap(id)) return CLR_INVALID;
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap* old = dc.SelectObject(&icon);
+    const COLORREF colour = dc.GetPixel(x, y);
+    dc.SelectObject(old);
+    return colour;
+  }
+
   CWinApp m_app{"Skarn Desktop"};
   CWnd m_host;
   FakeGrid m_grid;
@@ -123,7 +140,8 @@ TEST_F(EventPaintTest, TheBoxIsFramedFilledAndCarriesItsIconsWhereTheyFit) {
   EXPECT_EQ(event->m_rectAlarmIcon, CRect(12, 252, 23, 263));
   EXPECT_EQ(event->m_rectRepeatIcon, CRect(24, 252, 35, 263));
   EXPECT_EQ(event->m_rectNoteIcon, CRect(36, 252, 47, 263));
-  EXPECT_EQ(m_dc.GetPixel(17, 257), RGB(200, 0, 0));
+  EXPECT_EQ(m_dc.GetPixel(17, 257), IconPixel(5160, 5, 5)) << "the alarm bitmap, drawn at its own size";
+  EXPECT_EQ(m_dc.GetPixel(12, 252), look->GetShadeFill(0)) << "its red key shows the box under it";
   const struct {
     POINT point;
     int hit;
@@ -139,6 +157,43 @@ TEST_F(EventPaintTest, TheBoxIsFramedFilledAndCarriesItsIconsWhereTheyFit) {
   EXPECT_EQ(m_dc.GetPixel(30, 320), look->GetShadeFill(-32));
   EXPECT_TRUE(event->m_rectNoteIcon.IsRectEmpty());
   EXPECT_NE(event->HitTest(CPoint(40, 257)), eHitNote);
+}
+
+// Over the grip (the box's right 12 pixels) the cursor is the four-way one; with Ctrl held it is the
+// module's copy cursor 5141, a picture of its own with its hot spot at the arrows' centre.
+TEST_F(EventPaintTest, CtrlOverTheGripShowsTheCopyCursor) {
+  auto event = Event(Est(2026, 2, 10, 10), Est(2026, 2, 10, 14));
+  event->m_rect.SetRect(10, 250, 150, 330);
+  CPoint grip(144, 290);
+  m_host.ClientToScreen(&grip);
+  skarn::Headless::moveMouse(grip.x, grip.y);
+  ASSERT_TRUE(event->SetCursor(&m_host, HTCLIENT));
+  EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_SIZEALL));
+
+  m_host.SetFocus();
+  skarn::Headless::keyDown(VK_CONTROL);
+  PumpMessages();
+  ASSERT_TRUE(event->SetCursor(&m_host, HTCLIENT));
+  skarn::Headless::keyUp(VK_CONTROL);
+  PumpMessages();
+  const HCURSOR copy = ::GetCursor();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy, ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(5141)));
+  EXPECT_NE(copy, ::LoadCursor(nullptr, IDC_SIZEALL));
+  EXPECT_EQ(skarn::IconStore::hotSpot(copy).x, 11);
+  EXPECT_EQ(skarn::IconStore::hotSpot(copy).y, 11);
+  // Drawn on white: the black four-way arrow at the hot spot's left and the plus badge.
+  m_dc.FillSolidRect(CRect(0, 0, 400, 600), RGB(255, 255, 255));
+  ASSERT_TRUE(::DrawIcon(m_dc.GetSafeHdc(), 0, 0, copy));
+  EXPECT_LT(GetRValue(m_dc.GetPixel(4, 11)), 64) << "the left arrow, dark";
+  EXPECT_EQ(m_dc.GetPixel(23, 23), RGB(0, 0, 0)) << "the plus";
+  EXPECT_EQ(m_dc.GetPixel(30, 2), RGB(255, 255, 255)) << "transparent beyond the picture";
+
+  // Off the grip, in the box's text, the event leaves the cursor to the grid.
+  CPoint text(40, 290);
+  m_host.ClientToScreen(&text);
+  skarn::Headless::moveMouse(text.x, text.y);
+  EXPECT_FALSE(event->SetCursor(&m_host, HTCLIENT));
 }
 
 TEST_F(EventPaintTest, OnlySelectedTimedEventsEndingOnTheirDayShowTheResizeTab) {

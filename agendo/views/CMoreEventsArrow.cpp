@@ -4,29 +4,6 @@
 
 namespace {
 
-// The arrow pictures, 13 x 9: '#' dark, anything else the light face.
-constexpr const char* kTopPicture[9] = {".............", "......#......", ".....###.....",
-                                        "....#####....", "...#######...", "..#########..",
-                                        ".###########.", ".............", "............."};
-constexpr const char* kBottomPicture[9] = {".............", ".............", ".###########.",
-                                           "..#########..", "...#######...", "....#####....",
-                                           ".....###.....", "......#......", "............."};
-
-// The picture as a bitmap: '#' dark grey, anything else the light face.
-constexpr auto arrowImage(const char* const (&picture)[9]) {
-  return skarn::res::Picture<CMoreEventsArrow::kWidth, CMoreEventsArrow::kHeight>(
-      [&picture](int x, int y) -> uint32_t { return picture[y][x] == '#' ? 0x404040 : 0xF0F0F0; });
-}
-
-constexpr auto kTopImage = arrowImage(kTopPicture);
-constexpr auto kBottomImage = arrowImage(kBottomPicture);
-
-const skarn::res::Resource kResources[] = {
-    {skarn::res::type::bitmap, IDB_MOREEVENTS_TOP, kTopImage.bytes.data(), kTopImage.bytes.size()},
-    {skarn::res::type::bitmap, IDB_MOREEVENTS_BOTTOM, kBottomImage.bytes.data(), kBottomImage.bytes.size()},
-};
-const skarn::res::Table kTable{{}, kResources};
-
 // Loaded once for every arrow of the module.
 CBitmap& arrowBitmap(int kind) {
   static CBitmap top, bottom;
@@ -40,8 +17,6 @@ CBitmap& arrowBitmap(int kind) {
 }
 
 }  // namespace
-
-SKARN_RESOURCES(kTable)
 
 BEGIN_MESSAGE_MAP(CMoreEventsArrow, CWnd)
 ON_WM_PAINT()

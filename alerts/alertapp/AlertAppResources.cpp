@@ -1,12 +1,14 @@
 #include "alerts/alertapp/AlertAppResources.h"
 
-#include <array>
 #include <cstring>
+#include <vector>
 
-#include "alerts/alertapp/AlertAppPictures.h"
+#include "alerts/alertapp/res/AlertAppPictures.h"
 #include "alerts/alertapp/CAlarmDialog.h"
 #include "alerts/alertapp/CAlertAboutDlg.h"
 #include "alerts/alertapp/CTrayIconWindow.h"
+#include "platform/base/JoinedResources.h"
+#include "platform/base/ResourceTemplates.h"
 #include "platform/ui/WinUser.h"
 
 namespace {
@@ -132,84 +134,53 @@ constexpr char kAlarmDataScript[] =
 constexpr char kAlarmFeedbackUIScript[] = ALERTAPP_CLASS_SCRIPT("AlarmFeedbackUI", "AlarmFeedbackUI Class",
                                                                 "{EACEB807-2AB5-11D4-88DE-00C0F05ABB4B}");
 
-// A 48 x 32 picture for the About box: a bell-coloured band on a light face, as a 24-bit bitmap file.
-constexpr int kPictureWidth = 48, kPictureHeight = 32;
-constexpr size_t kPictureBytes = 54 + kPictureWidth * 3 * kPictureHeight;
-constexpr std::array<unsigned char, kPictureBytes> MakeAboutPicture() {
-  std::array<unsigned char, kPictureBytes> p{};
-  auto put32 = [&p](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[at + i] = static_cast<unsigned char>(v >> (8 * i));
-  };
-  p[0] = 'B';
-  p[1] = 'M';
-  put32(2, kPictureBytes);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, kPictureWidth);
-  put32(22, kPictureHeight);
-  p[26] = 1;
-  p[28] = 24;
-  put32(34, kPictureWidth * 3 * kPictureHeight);
-  for (int y = 0; y < kPictureHeight; ++y)
-    for (int x = 0; x < kPictureWidth; ++x) {
-      const size_t at = 54 + (static_cast<size_t>(y) * kPictureWidth + x) * 3;
-      const bool band = y > 10 && y < 22;
-      p[at] = band ? 0x20 : 0xF0;
-      p[at + 1] = band ? 0x90 : 0xF0;
-      p[at + 2] = band ? 0xE0 : 0xF0;
-    }
-  return p;
-}
-constexpr auto kAboutPicture = MakeAboutPicture();
-
 template <size_t N>
 constexpr skarn::res::Resource Script(UINT id, const char (&text)[N]) {
   return skarn::res::Resource{"REGISTRY", static_cast<int>(id), text, N - 1};
 }
 
-const skarn::res::Resource kInterfaceResources[] = {
-    skarn::res::resource(skarn::res::type::icon, static_cast<int>(IDI_TRAY), alertapp::kTrayIcon),
-    skarn::res::resource(skarn::res::type::icon, static_cast<int>(IDI_TRAY_ANIMATE_1),
-                         alertapp::kTrayIconRinging),
-    skarn::res::resource(skarn::res::type::icon, static_cast<int>(IDI_TRAY_ANIMATE_2),
-                         alertapp::kTrayIconQuiet),
-    skarn::res::resource(skarn::res::type::menu, static_cast<int>(IDM_TRAY), kTrayMenu),
-    skarn::res::resource(skarn::res::type::dialog, static_cast<int>(IDD_ALARM_DIALOG), kAlarmDialog),
-    skarn::res::resource(skarn::res::type::dialog, static_cast<int>(IDD_ALERT_ABOUT), kAboutDialog),
-    skarn::res::resource(skarn::res::type::bitmap, static_cast<int>(IDB_ALERT_ABOUT), kAboutPicture),
-    skarn::res::resource(skarn::res::type::bitmap, static_cast<int>(IDB_ALARM_DIALOG), alertapp::kTrayIcon),
-};
+// The menu and dialogs, then the pictures (alerts/alertapp/res). Made at first use: the tables are
+// registered while other units start.
+std::vector<skarn::res::Resource> InterfaceResources() {
+  return skarn::res::joined(
+      {
+          skarn::res::resource(skarn::res::type::menu, static_cast<int>(IDM_TRAY), kTrayMenu),
+          skarn::res::resource(skarn::res::type::dialog, static_cast<int>(IDD_ALARM_DIALOG), kAlarmDialog),
+          skarn::res::resource(skarn::res::type::dialog, static_cast<int>(IDD_ALERT_ABOUT), kAboutDialog),
+      },
+      AlertAppPictures());
+}
 
-const skarn::res::Resource kProgramResources[] = {
-    skarn::res::resource(skarn::res::type::icon, static_cast<int>(IDI_TRAY), alertapp::kTrayIcon),
-    skarn::res::resource(skarn::res::type::icon, static_cast<int>(IDI_TRAY_ANIMATE_1),
-                         alertapp::kTrayIconRinging),
-    skarn::res::resource(skarn::res::type::icon, static_cast<int>(IDI_TRAY_ANIMATE_2),
-                         alertapp::kTrayIconQuiet),
-    skarn::res::resource(skarn::res::type::menu, static_cast<int>(IDM_TRAY), kTrayMenu),
-    skarn::res::resource(skarn::res::type::dialog, static_cast<int>(IDD_ALARM_DIALOG), kAlarmDialog),
-    skarn::res::resource(skarn::res::type::dialog, static_cast<int>(IDD_ALERT_ABOUT), kAboutDialog),
-    skarn::res::resource(skarn::res::type::bitmap, static_cast<int>(IDB_ALERT_ABOUT), kAboutPicture),
-    skarn::res::resource(skarn::res::type::bitmap, static_cast<int>(IDB_ALARM_DIALOG), alertapp::kTrayIcon),
-    Script(103, kAppIdScript),
-    Script(104, kAlertApplicationScript),
-    Script(105, kAlarmSinkScript),
-    Script(106, kAlarmAddinControllerScript),
-    Script(107, kAlarmDataScript),
-    Script(108, kAlarmFeedbackUIScript),
-};
+// The menu, dialogs and scripts, then the pictures.
+std::vector<skarn::res::Resource> ProgramResourceList() {
+  return skarn::res::joined(
+      {
+          skarn::res::resource(skarn::res::type::menu, static_cast<int>(IDM_TRAY), kTrayMenu),
+          skarn::res::resource(skarn::res::type::dialog, static_cast<int>(IDD_ALARM_DIALOG), kAlarmDialog),
+          skarn::res::resource(skarn::res::type::dialog, static_cast<int>(IDD_ALERT_ABOUT), kAboutDialog),
+          Script(103, kAppIdScript),
+          Script(104, kAlertApplicationScript),
+          Script(105, kAlarmSinkScript),
+          Script(106, kAlarmAddinControllerScript),
+          Script(107, kAlarmDataScript),
+          Script(108, kAlarmFeedbackUIScript),
+      },
+      AlertAppPictures());
+}
 
 }  // namespace
 
 namespace alertapp {
 
 const skarn::res::Table& LanguageResources() {
-  static const skarn::res::Table table{kInterfaceStrings, kInterfaceResources};
+  static const std::vector<skarn::res::Resource> resources = InterfaceResources();
+  static const skarn::res::Table table{kInterfaceStrings, resources};
   return table;
 }
 
 const skarn::res::Table& ProgramResources() {
-  static const skarn::res::Table table{kProgramStrings, kProgramResources};
+  static const std::vector<skarn::res::Resource> resources = ProgramResourceList();
+  static const skarn::res::Table table{kProgramStrings, resources};
   return table;
 }
 

@@ -13,6 +13,7 @@
 #include "outside/tuvoutility/DataFormat.h"
 #include "platform/base/CFile.h"
 #include "platform/base/CFileException.h"
+#include "platform/base/FileSave.h"
 #include "platform/base/Files.h"
 #include "platform/base/Registry.h"
 
@@ -253,24 +254,6 @@ bool ReadFileBytes(const CString& path, std::string& bytes, bool& missing) {
   }
 }
 
-// Puts bytes back as the whole file: a new file beside it, moved over it.
-bool RestoreFileBytes(const CString& path, const std::string& bytes) {
-  const int cut = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
-  const CString folder = cut < 0 ? CString(".") : path.Left(cut + 1);
-  char temporary[MAX_PATH] = {};
-  if (!GetTempFileName(folder, "syn", 0, temporary)) return false;
-  try {
-    CFile file(temporary, CFile::modeWrite);
-    if (!bytes.empty()) file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-    file.Close();
-    if (MoveFileEx(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
-  } catch (CFileException* e) {
-    e->Delete();
-  }
-  DeleteFile(temporary);
-  return false;
-}
-
 }  // namespace
 
 int CPimSyncRunner::CommitRun(int& endActivity) {
@@ -291,7 +274,8 @@ int CPimSyncRunner::CommitRun(int& endActivity) {
   LONG closed = SyncCloseDatabase(m_handle);
   m_handle = 0;
   if (closed != 0) {
-    const bool restored = missing ? DeleteFile(table) != FALSE : RestoreFileBytes(table, before);
+    const bool restored =
+        missing ? DeleteFile(table) != FALSE : FileSave::Save(table, "syn", before.data(), before.size());
     m_log.Plain(restored
                     ? CString("The handheld database could not be written; the desktop file keeps what it "
                               "held before.")

@@ -1,12 +1,13 @@
 // DESKAPPLANG.DLL: the desktop program's texts, main menu and dialog templates in the user's
 // language.
-#include <array>
-#include <cstdint>
+#include <vector>
 
 #include "deskapp/DeskAppObjectModelResource.h"
 #include "deskapp/DeskAppResource.h"
 #include "deskapp/DeskAppShellResource.h"
 #include "deskapp/DeskAppRebarResource.h"
+#include "deskapp/res/DeskAppPictures.h"
+#include "platform/base/JoinedResources.h"
 #include "platform/base/ResourceTemplates.h"
 #include "platform/ui/WinUser.h"
 
@@ -292,108 +293,32 @@ constexpr skarn::res::DialogItem kDefaultHandlerItems[] = {
 constexpr skarn::res::Dialog kDefaultHandler{
     0x80C80000, 0, 0, 0, 240, 79, "Skarn Desktop", nullptr, 0, 8, "MS Sans Serif", kDefaultHandlerItems};
 
-// A square picture of `Side` pixels: `fill` with a one-pixel frame of `edge`.
-template <int Side>
-constexpr skarn::res::Picture<Side, Side> Square(uint32_t fill, uint32_t edge) {
-  return skarn::res::Picture<Side, Side>([fill, edge](int x, int y) -> uint32_t {
-    return x == 0 || y == 0 || x == Side - 1 || y == Side - 1 ? edge : fill;
-  });
-}
-// The built-in bar pictures of shortcuts and extensions, and the mark (a small white square with a
-// black frame) the shell puts in the corner of pictures made from icons.
-constexpr auto kShortcutPicture = Square<32>(0xE8D8A0, 0x806020);
-constexpr auto kExtensionPicture = Square<32>(0xA0D0E8, 0x205080);
-constexpr auto kCornerMark = Square<10>(0xFFFFFF, 0x000000);
-
-// The toolbars' button pictures: a strip of 16 x 15 glyphs on the button face (light grey), each a
-// small picture in its own colours.
-struct Glyph {
-  uint32_t fill, edge;
-  int shape;  // 0 sheet, 1 printer, 2 scissors, 3 pages, 4 clipboard, 6 magnifier, 7 key,
-              // 8 circle arrows, 9 people
-};
-constexpr int kGlyphW = 16, kGlyphH = 15;
-constexpr bool GlyphPixel(int shape, int x, int y) {
-  switch (shape) {
-    case 0:
-      return x >= 3 && x <= 12 && y >= 1 && y <= 13;
-    case 1:
-      return (x >= 1 && x <= 14 && y >= 6 && y <= 11) || (x >= 4 && x <= 11 && y >= 1 && y <= 13);
-    case 2:
-      return (x - y) * (x - y) <= 2 || (x + y - 15) * (x + y - 15) <= 2;
-    case 3:
-      return (x >= 1 && x <= 9 && y >= 1 && y <= 10) || (x >= 6 && x <= 14 && y >= 4 && y <= 13);
-    case 4:
-      return (x >= 2 && x <= 13 && y >= 2 && y <= 13) && !(x >= 5 && x <= 10 && y >= 1 && y <= 3);
-    case 6:
-      return ((x - 6) * (x - 6) + (y - 6) * (y - 6) <= 25 && (x - 6) * (x - 6) + (y - 6) * (y - 6) >= 9) ||
-             (x >= 9 && y >= 9 && x - y <= 1 && y - x <= 1);
-    case 7:
-      return ((x - 4) * (x - 4) + (y - 7) * (y - 7) <= 12) || (y >= 6 && y <= 8 && x >= 4 && x <= 14) ||
-             (x >= 11 && x <= 12 && y >= 8 && y <= 11);
-    case 8:
-      return (x - 7) * (x - 7) + (y - 7) * (y - 7) <= 42 && (x - 7) * (x - 7) + (y - 7) * (y - 7) >= 16 &&
-             !(x >= 7 && x <= 8);
-    default:
-      return ((x - 5) * (x - 5) + (y - 4) * (y - 4) <= 6) || ((x - 11) * (x - 11) + (y - 5) * (y - 5) <= 6) ||
-             (y >= 9 && y <= 13 && x >= 1 && x <= 14);
-  }
-}
-// The glyphs side by side, each framed in its edge colour, on the button face.
-template <size_t N>
-constexpr skarn::res::Picture<int(N) * kGlyphW, kGlyphH> MakeStrip(const std::array<Glyph, N>& glyphs) {
-  return skarn::res::Picture<int(N) * kGlyphW, kGlyphH>([&glyphs](int stripX, int y) -> uint32_t {
-    const Glyph& glyph = glyphs[size_t(stripX / kGlyphW)];
-    const int x = stripX % kGlyphW;
-    const bool in = GlyphPixel(glyph.shape, x, y);
-    const bool edge = in && (!GlyphPixel(glyph.shape, x - 1, y) || !GlyphPixel(glyph.shape, x + 1, y) ||
-                             !GlyphPixel(glyph.shape, x, y - 1) || !GlyphPixel(glyph.shape, x, y + 1));
-    return !in ? 0xC0C0C0 : edge ? glyph.edge : glyph.fill;
-  });
-}
+// The toolbars' buttons: 16 x 15 pictures, in strips of bitmaps 20015 and 561 (deskapp/res).
+constexpr WORD kGlyphW = 16, kGlyphH = 15;
 // The main toolbar (within the nine buttons its band is wide): Save All, Print | Cut, Copy, Paste |
 // Find, the private records' View button.
 constexpr WORD kMainToolBar[] = {1,     kGlyphW, kGlyphH, 9, ID_SAVE_ALL, 57607, 0,
                                  57635, 57634,   57637,   0, 20156,       32843};
-constexpr auto kMainToolBarPicture = MakeStrip<7>({{{0x3070D0, 0x103060, 0},
-                                                    {0xE0E0E0, 0x404040, 1},
-                                                    {0xC04040, 0x602020, 2},
-                                                    {0xF8F8F8, 0x404040, 3},
-                                                    {0xD0A060, 0x604020, 4},
-                                                    {0x60A0E0, 0x203060, 6},
-                                                    {0xE0C020, 0x806000, 7}}});
 // The second toolbar: synchronise the current user, the users.
 constexpr WORD kSecondToolBar[] = {1, kGlyphW, kGlyphH, 2, ID_SYNC_CURRENT_USER, ID_USERS};
-constexpr auto kSecondToolBarPicture = MakeStrip<2>({{{0x30A0A0, 0x105050, 8}, {0xA070C0, 0x503060, 9}}});
 
-// The built-in splash picture (320 x 160, a 24-bit bitmap file): a blue field darkening downwards
-// with a light band across its middle.
-constexpr skarn::res::Picture<320, 160> kSplashPicture([](int, int top) -> uint32_t {
-  const int y = 159 - top;  // counted from the bottom
-  if (y > 64 && y < 96) return 0xE4ECF4;
-  return 0x200000 | uint32_t(0x40 + y / 4) << 8 | uint32_t(0x80 + y / 2);
-});
+// The dialogs, menus and toolbars, then the pictures (deskapp/res).
+const std::vector<skarn::res::Resource> kResources = skarn::res::joined(
+    {
+        skarn::res::resource(skarn::res::type::menu, IDR_MAINFRAME, kMainMenu),
+        skarn::res::resource(skarn::res::type::accelerator, IDR_MAINFRAME, kMainAccelerators),
+        skarn::res::resource(skarn::res::type::dialog, IDD_COMPONENT_BAR, kComponentBar),
+        skarn::res::resource(skarn::res::type::dialog, IDD_SPLASH, kSplash),
+        skarn::res::resource(skarn::res::type::dialog, IDD_NEW_USER, kNewUser),
+        skarn::res::resource(skarn::res::type::dialog, IDD_CLOSE_ARCHIVE, kCloseArchive),
+        skarn::res::resource(skarn::res::type::dialog, IDD_DESKTOP_FIND, kDesktopFind),
+        skarn::res::resource(skarn::res::type::dialog, IDD_DEFAULT_HANDLER, kDefaultHandler),
+        skarn::res::resource(skarn::res::type::toolbar, IDR_MAIN_TOOLBAR, kMainToolBar),
+        skarn::res::resource(skarn::res::type::toolbar, IDR_SECOND_TOOLBAR, kSecondToolBar),
+    },
+    DeskAppPictures());
 
-constexpr skarn::res::Resource kResources[] = {
-    skarn::res::resource(skarn::res::type::menu, IDR_MAINFRAME, kMainMenu),
-    skarn::res::resource(skarn::res::type::accelerator, IDR_MAINFRAME, kMainAccelerators),
-    skarn::res::resource(skarn::res::type::dialog, IDD_COMPONENT_BAR, kComponentBar),
-    skarn::res::resource(skarn::res::type::dialog, IDD_SPLASH, kSplash),
-    skarn::res::resource(skarn::res::type::dialog, IDD_NEW_USER, kNewUser),
-    skarn::res::resource(skarn::res::type::dialog, IDD_CLOSE_ARCHIVE, kCloseArchive),
-    skarn::res::resource(skarn::res::type::bitmap, IDB_SPLASH, kSplashPicture.bytes),
-    skarn::res::resource(skarn::res::type::dialog, IDD_DESKTOP_FIND, kDesktopFind),
-    skarn::res::resource(skarn::res::type::dialog, IDD_DEFAULT_HANDLER, kDefaultHandler),
-    skarn::res::resource(skarn::res::type::bitmap, IDB_SHORTCUT_DEFAULT, kShortcutPicture.bytes),
-    skarn::res::resource(skarn::res::type::bitmap, IDB_EXTENSION_DEFAULT, kExtensionPicture.bytes),
-    skarn::res::resource(skarn::res::type::bitmap, IDB_ICON_CORNER_MARK, kCornerMark.bytes),
-    skarn::res::resource(skarn::res::type::toolbar, IDR_MAIN_TOOLBAR, kMainToolBar),
-    skarn::res::resource(skarn::res::type::bitmap, IDR_MAIN_TOOLBAR, kMainToolBarPicture.bytes),
-    skarn::res::resource(skarn::res::type::toolbar, IDR_SECOND_TOOLBAR, kSecondToolBar),
-    skarn::res::resource(skarn::res::type::bitmap, IDR_SECOND_TOOLBAR, kSecondToolBarPicture.bytes),
-};
-
-constexpr skarn::res::Table kTable{kStrings, kResources};
+const skarn::res::Table kTable{kStrings, kResources};
 
 }  // namespace
 

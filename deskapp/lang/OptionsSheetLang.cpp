@@ -69,7 +69,7 @@ constexpr skarn::res::DialogItem kAlarmsItems[] = {
     {"BUTTON", "Play a&udible notification with alarm dialog", IDC_ALARM_AUDIBLE, kCheck, 0, 7, 76, 250, 10},
     {"BUTTON", "U&se custom alarm sound:", IDC_ALARM_CUSTOM_SOUND, kCheck, 0, 7, 90, 250, 10},
     {"EDIT", "", IDC_ALARM_SOUND_FILE, kEdit, 0, 7, 104, 128, 13},
-    {"BUTTON", "Play", IDC_ALARM_PLAY, kButton, 0, 138, 104, 22, 13},
+    {"BUTTON", "Play", IDC_ALARM_PLAY, kButton | 0x0080 /* BS_BITMAP */, 0, 138, 104, 22, 13},
     {"BUTTON", "&Browse", IDC_ALARM_BROWSE, kButton, 0, 163, 104, 42, 13},
     // After the controls it frames, so it lies below them.
     {"BUTTON", "Alarm Configuration", IDC_ALARM_GROUP, kGroup, 0, 7, 5, 250, 50},

@@ -17,6 +17,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Headless.h"
+#include "platform/ui/IconStore.h"
 #include "sharekit/HostMessages.h"
 
 namespace {
@@ -234,12 +235,29 @@ TEST_F(DateBookDesktopTest, KeysWheelAndCursorsOnTheDayGrid) {
   ::GetClientRect(grid, &client);
   const int gripX = client.right - ::GetSystemMetrics(SM_CXVSCROLL) - 5;
   bool move = false, resize = false;
-  for (int y = 20; y < client.bottom && !move; ++y)
-    move = CursorAt(grid, gripX, y) == ::LoadCursor(nullptr, IDC_SIZEALL);
+  int gripY = 20;
+  for (; gripY < client.bottom; ++gripY)
+    if ((move = CursorAt(grid, gripX, gripY) == ::LoadCursor(nullptr, IDC_SIZEALL))) break;
   for (int y = 20; y < client.bottom && !resize; ++y)
     resize = CursorAt(grid, client.right / 2, y) == ::LoadCursor(nullptr, IDC_SIZENS);
   EXPECT_TRUE(move) << "the grip moves the event";
   EXPECT_TRUE(resize) << "the bottom edge resizes the selected event";
+
+  // With Ctrl held the grip copies the event: the Date Book's own copy cursor (5141), its hot spot
+  // at the centre of its four-way arrow.
+  ::SetFocus(grid);
+  skarn::Headless::keyDown(VK_CONTROL);
+  Pump();
+  const HCURSOR copy = CursorAt(grid, gripX, gripY);
+  skarn::Headless::keyUp(VK_CONTROL);
+  Pump();
+  EXPECT_NE(copy, ::LoadCursor(nullptr, IDC_SIZEALL)) << "the copy cursor was found";
+  int width = 0, height = 0;
+  EXPECT_TRUE(skarn::IconStore::size(copy, width, height));
+  EXPECT_EQ(width, 32);
+  EXPECT_EQ(skarn::IconStore::hotSpot(copy).x, 11);
+  EXPECT_EQ(skarn::IconStore::hotSpot(copy).y, 11);
+  EXPECT_EQ(CursorAt(grid, gripX, gripY + 1), ::LoadCursor(nullptr, IDC_SIZEALL)) << "Ctrl let go";
 
   // The wheel: one notch up is one hour slot and stays on the hour lines; Page Down three slots.
   RECT gridBox{};

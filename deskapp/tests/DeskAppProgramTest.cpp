@@ -33,6 +33,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using deskapp_test::ReadPng;
 
 const std::string kProgram = std::string(SKARN_TEST_BIN_DIR) + "/DeskApp";
 
@@ -59,12 +60,6 @@ fs::path OutputFolder() {
   fs::path folder = fs::path(SKARN_TEST_OUTPUT_DIR);
   fs::create_directories(folder);
   return folder;
-}
-
-std::shared_ptr<skarn::PixelBuffer> ReadPng(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return skarn::ImageLoader::decodePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 // Ends the alarm application the first start left running (alarms are always available).

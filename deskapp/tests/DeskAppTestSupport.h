@@ -3,16 +3,28 @@
 // what the component manager asks of it.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "deskapp/CComponentManager.h"
 #include "platform/mfc/MFC.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/PixelBuffer.h"
 #include "sharekit/CRegistryHelper.h"
 #include "testing/fakes/testmodule/TestModuleControl.h"
 
 namespace deskapp_test {
+
+// A PNG file's pixels; null when it cannot be read.
+inline std::shared_ptr<skarn::PixelBuffer> ReadPng(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return skarn::ImageLoader::decodePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
 
 // The visible window with the control id among a window's descendants (a dialog's pages hide the
 // controls of the others), null when there is none.

@@ -105,4 +105,46 @@ TEST(DesktopAppStart, APasswordNotGivenAtStartOffersTheUsersAgain) {
   skarn::DialogScript::clear();
 }
 
+// Help for a component command is asked for with the topic of the module in that slot (here the
+// To Do list sits in the first slot and the Date Book in the second); contexts without a topic
+// are dropped, and the rest are recorded as they come.
+TEST(DesktopAppStart, HelpForAComponentNamesTheTopicOfTheModuleInItsSlot) {
+  ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
+  deskapp_test::WriteRegistrations({{"UiModule1", "TaskList.dll", DESKTOP_CREATOR_TODO, "ToDo", "todo.dat"},
+                                    {"UiModule2", "Agendo.dll", DESKTOP_CREATOR_DATE, "Agendo", "date.dat"}});
+  ASSERT_TRUE(CFirstUseSetup::Run());
+  CDesktopApp app;
+  app.m_bUnattended = TRUE;
+  app.m_bAskAtStart = FALSE;
+  std::string line = "/NoSpl";
+  app.m_lpCmdLine = line.data();
+  ASSERT_TRUE(app.InitInstance());
+  ASSERT_EQ(app.GetComponentManager().GetCount(COMPONENT_KIND_MODULE), 2);
+  skarn::HelpRequests::take();
+
+  struct Case {
+    DWORD_PTR asked;
+    DWORD_PTR recorded;  // 0: nothing recorded
+  };
+  const Case cases[] = {{0x1E900, 0x1E902}, {0x1E901, 0x1E900}, {0x1E905, 0x1E905},
+                        {159752, 0},        {123205, 0},        {0x40000, 0},
+                        {0x4FFFF, 0},       {0x50000, 0x50000}, {0x2140B, 0x2140B}};
+  for (const Case& c : cases) {
+    app.WinHelp(c.asked, HELP_CONTEXT);
+    const auto recorded = skarn::HelpRequests::take();
+    if (c.recorded == 0) {
+      EXPECT_TRUE(recorded.empty()) << std::hex << c.asked;
+      continue;
+    }
+    ASSERT_EQ(recorded.size(), 1u) << std::hex << c.asked;
+    EXPECT_EQ(recorded[0].data, c.recorded) << std::hex << c.asked;
+    EXPECT_EQ(recorded[0].command, HELP_CONTEXT);
+  }
+  CMainFrame* frame = app.GetMainFrame();
+  app.m_pMainWnd = nullptr;
+  frame->DestroyWindow();
+  app.ExitInstance();
+  skarn::DialogScript::clear();
+}
+
 }  // namespace

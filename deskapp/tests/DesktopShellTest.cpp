@@ -1,14 +1,19 @@
 // The desktop with the module libraries its first use registers (Date Book, Address Book, To Do,
 // Memo Pad), driven by input: the user box over a damaged options file and over an open archive,
-// an add-in that hears of the close, and the Date Book's alarms ringing in the alarm application
-// that the first use set up, with the desktop open and after it closed.
+// an add-in that hears of the close, module requests to the frame, the size grip and the first
+// window's texts at two sizes, and the Date Book's alarms ringing in the alarm application that
+// the first use set up: with the desktop open and after it closed, set in the event sheet, and
+// after a user switch.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 
 #include "deskapp/DeskAppRebarResource.h"
 #include "deskapp/DeskAppResource.h"
@@ -18,14 +23,20 @@
 #include "deskapp/tests/RunningDesktop.h"
 #include "outside/tabula50/CDateTable.h"
 #include "outside/tabula50/TabulaGlue.h"
+#include "outside/tuvoui/CTuvoUIPwdDlg.h"
 #include "outside/tuvoui/CUser.h"
 #include "outside/tuvoui/CUserMgr.h"
 #include "outside/tuvoui/Profile.h"
+#include "outside/tuvoui/TuvoUIResource.h"
+#include "outside/tuvoutility/CIntlTime.h"
 #include "outside/tuvoutility/ProfileReaders.h"
 #include "platform/base/Clock.h"
 #include "platform/base/PathMap.h"
 #include "platform/com/Activation.h"
 #include "platform/ui/Headless.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/PixelBuffer.h"
+#include "platform/ui/StatusBarControl.h"
 #include "sharekit/CMenuItemLocater.h"
 #include "sharekit/HostMessages.h"
 #include "testing/MessagePump.h"
@@ -35,6 +46,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using deskapp_test::ReadPng;
 using skarn::Headless;
 using skarn::testing::TestAddinControl;
 
@@ -44,6 +56,17 @@ void Pump() {
     ::TranslateMessage(&msg);
     ::DispatchMessage(&msg);
   }
+}
+
+// The user box's drop-down: opened by a click on it, an entry taken with the arrow keys.
+void ChooseInUserBox(CMainFrame& frame, int steps) {
+  CRect box;
+  frame.GetUserBox().GetWindowRect(&box);
+  Headless::click(box.right - 4, box.CenterPoint().y);
+  Pump();
+  for (int i = 0; i < steps; ++i) Headless::pressKey(VK_DOWN);
+  Headless::pressKey(VK_RETURN);
+  Pump();
 }
 
 class DesktopShellTest : public ::testing::Test, protected deskapp_test::RunningDesktop {
@@ -60,16 +83,7 @@ class DesktopShellTest : public ::testing::Test, protected deskapp_test::Running
     ::CoUninitialize();
   }
 
-  // The user box's drop-down: opened by a click on it, an entry taken with the arrow keys.
-  void chooseInUserBox(int steps) {
-    CRect box;
-    m_frame->GetUserBox().GetWindowRect(&box);
-    Headless::click(box.right - 4, box.CenterPoint().y);
-    Pump();
-    for (int i = 0; i < steps; ++i) Headless::pressKey(VK_DOWN);
-    Headless::pressKey(VK_RETURN);
-    Pump();
-  }
+  void chooseInUserBox(int steps) { ChooseInUserBox(*m_frame, steps); }
   // The enabled state of a Tools menu item after the frame updated the popup.
   bool toolsItemEnabled(UINT id) {
     HMENU bar = ::GetMenu(m_hwnd);
@@ -201,6 +215,235 @@ TEST_F(DesktopShellTest, AModuleAddsAndRemovesARebarBandOfItsOwn) {
   EXPECT_EQ(block.result, 0u) << "no band of that id";
 }
 
+// A module asks the frame for the page set-up record (there once Page Setup ran) and for the
+// password prompt, which fills the module's buffer with what was typed.
+TEST_F(DesktopShellTest, AModuleGetsThePageSetupRecordAndThePasswordPromptFromTheFrame) {
+  const void* record = &record;
+  EXPECT_EQ(m_frame->SendMessage(WM_DESKTOP_GET_RESERVED, 0, reinterpret_cast<LPARAM>(&record)), 0);
+  EXPECT_EQ(record, nullptr) << "no page set-up before Page Setup ran";
+  skarn::DialogScript::expect({"Page Setup", {}, IDOK});
+  m_frame->SendMessage(WM_COMMAND, ID_FILE_PAGE_SETUP_COMMAND);
+  m_frame->SendMessage(WM_DESKTOP_GET_RESERVED, 0, reinterpret_cast<LPARAM>(&record));
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record, m_frame->GetPageSetup().GetRecord());
+
+  DESKTOP_PASSWORD_BLOCK block;
+  block.text = "Ann";
+  // Typed into the prompt (the focus starts in the password box), then OK.
+  skarn::DialogScript::expect({"Password", [](HWND) { Headless::typeText("secret"); }, 0});
+  skarn::DialogScript::expect({"Password",
+                               [](HWND dialog) {
+                                 char typed[64] = {};
+                                 ::GetDlgItemText(dialog, IDC_TUVOUI_PASSWORD, typed, sizeof typed);
+                                 EXPECT_STREQ(typed, "secret");
+                               },
+                               IDOK});
+  EXPECT_EQ(
+      m_frame->SendMessage(WM_DESKTOP_PROMPT_PASSWORD, reinterpret_cast<WPARAM>(&block), ePwdPromptUser),
+      IDOK);
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  EXPECT_STREQ(block.buffer, "secret");
+
+  skarn::DialogScript::expect({"Password", [](HWND) { Headless::typeText("nope"); }, 0});
+  skarn::DialogScript::expect({"Password", {}, IDCANCEL});
+  DESKTOP_PASSWORD_BLOCK cancelled;
+  EXPECT_EQ(
+      m_frame->SendMessage(WM_DESKTOP_PROMPT_PASSWORD, reinterpret_cast<WPARAM>(&cancelled), ePwdPromptUser),
+      IDCANCEL);
+  EXPECT_STREQ(cancelled.buffer, "");
+}
+
+// ---- The first window: size grip, minimum size, nothing clipped -------------------------------
+
+// One text the window shows in less room than it needs.
+std::string ClippedText(HWND window, const char* kind, const std::string& text, int needed, int room) {
+  char line[512];
+  std::snprintf(line, sizeof line, "%s \"%s\": needs %d, has %d (id %d)", kind, text.c_str(), needed, room,
+                ::GetDlgCtrlID(window));
+  return line;
+}
+
+// The text's size in the window's font; wrapped at `wrapWidth` when it is not 0.
+SIZE TextSize(HWND window, const std::string& text, int wrapWidth = 0) {
+  HDC dc = ::GetDC(window);
+  auto font = reinterpret_cast<HFONT>(::SendMessage(window, WM_GETFONT, 0, 0));
+  HGDIOBJ old = ::SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(SYSTEM_FONT));
+  RECT box{0, 0, wrapWidth ? wrapWidth : 10000, 0};
+  ::DrawText(dc, text.c_str(), -1, &box,
+             DT_CALCRECT | DT_NOPREFIX | (wrapWidth ? DT_WORDBREAK : DT_SINGLELINE));
+  ::SelectObject(dc, old);
+  ::ReleaseDC(window, dc);
+  return {box.right - box.left, box.bottom - box.top};
+}
+
+int TextWidth(HWND window, const std::string& text) {
+  return TextSize(window, text).cx;
+}
+
+std::string WithoutMnemonics(std::string text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    out += text[i];
+  }
+  return out;
+}
+
+// Every visible window below the top one whose text does not fit: labels, buttons and the status
+// bar's panes; also windows with a text that stick out of their parent (a list's columns scroll and
+// are not looked at). `ignore`: a window whose children are not looked at.
+std::vector<std::string> ClippedTexts(HWND top, HWND ignore = nullptr) {
+  struct Walk {
+    HWND ignore;
+    std::vector<std::string> found;
+  } walk{ignore, {}};
+  ::EnumChildWindows(
+      top,
+      [](HWND window, LPARAM data) -> BOOL {
+        auto& w = *reinterpret_cast<Walk*>(data);
+        for (HWND up = window; up; up = ::GetParent(up))
+          if (up == w.ignore || !::IsWindowVisible(up)) return TRUE;
+        char kind[64] = {};
+        ::GetClassName(window, kind, sizeof kind);
+        char raw[512] = {};
+        ::GetWindowText(window, raw, sizeof raw);
+        const std::string text = WithoutMnemonics(raw);
+        CRect client;
+        ::GetClientRect(window, &client);
+        const DWORD style = static_cast<DWORD>(::GetWindowLong(window, GWL_STYLE));
+        const std::string name = kind;
+        const DWORD type = style & 0x1F;
+        if (!text.empty() && name == "Static" && type <= SS_RIGHT) {
+          // A wrapping label: it may take more lines when it has the height.
+          const SIZE needed = TextSize(window, text, client.Width());
+          if (needed.cy > client.Height())
+            w.found.push_back(ClippedText(window, "wrapped label", text, needed.cy, client.Height()));
+        } else if (!text.empty() && text.find('\n') == std::string::npos &&
+                   ((name == "Static" && (type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP)) ||
+                    (name == "Button" && (style & 0xF) != BS_OWNERDRAW))) {
+          const DWORD button = style & 0xF;
+          const int margin = name == "Button" && button <= BS_DEFPUSHBUTTON ? 4 : 0;
+          const int box = name == "Button" && button >= BS_CHECKBOX && button != BS_GROUPBOX ? 16 : 0;
+          const int needed = TextWidth(window, text) + margin + box;
+          if (needed > client.Width())
+            w.found.push_back(ClippedText(window, kind, text, needed, client.Width()));
+        }
+        if (name == STATUSCLASSNAME) {
+          const int parts = static_cast<int>(::SendMessage(window, SB_GETPARTS, 0, 0));
+          for (int i = 0; i < parts; ++i) {
+            char pane[256] = {};
+            ::SendMessage(window, SB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(pane));
+            RECT r{};
+            ::SendMessage(window, SB_GETRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+            const int room = r.right - r.left - 6;
+            if (*pane && TextWidth(window, pane) > room)
+              w.found.push_back(ClippedText(window, "status pane", pane, TextWidth(window, pane), room));
+          }
+        }
+        // A window cut by its parent's edge.
+        if (HWND parent = ::GetParent(window); parent && (style & WS_CHILD) && !text.empty()) {
+          CRect own, room;
+          ::GetWindowRect(window, &own);
+          ::GetClientRect(parent, &room);
+          ::MapWindowPoints(parent, nullptr, reinterpret_cast<POINT*>(&room), 2);
+          CRect inside;
+          inside.IntersectRect(&own, &room);
+          if (inside != own)
+            w.found.push_back(ClippedText(window, "cut by its parent:", text, own.Width(), inside.Width()));
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&walk));
+  return walk.found;
+}
+
+// Drags the size grip by the offset, the messages served after each step.
+void DragSizeGrip(HWND frame, int dx, int dy) {
+  CRect grip;
+  ::GetWindowRect(::GetDlgItem(frame, 59936), &grip);
+  const CPoint from = grip.CenterPoint();
+  Headless::moveMouse(from.x, from.y);
+  Pump();
+  Headless::mouseDown();
+  Pump();
+  Headless::moveMouse(from.x + dx / 2, from.y + dy / 2);
+  Pump();
+  Headless::moveMouse(from.x + dx, from.y + dy);
+  Pump();
+  Headless::mouseUp();
+  Pump();
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const auto& line : lines) all += line + "\n";
+  return all;
+}
+
+// Dragged by its size grip the window stops at its minimum size; maximised, the grip goes.
+TEST_F(DesktopShellTest, TheSizeGripSizesTheWindowNoSmallerThanItsMinimum) {
+  m_frame->MoveWindow(0, 0, 800, 600);
+  Pump();
+  HWND grip = ::GetDlgItem(m_hwnd, 59936);
+  ASSERT_NE(grip, nullptr);
+  ASSERT_TRUE(::IsWindowVisible(grip));
+  CRect corner, client;
+  ::GetWindowRect(grip, &corner);
+  m_frame->GetClientRect(&client);
+  m_frame->ClientToScreen(&client);
+  EXPECT_EQ(corner.BottomRight(), client.BottomRight()) << "the grip sits in the bottom-right corner";
+
+  DragSizeGrip(m_hwnd, -1000, -1000);
+  CRect window;
+  m_frame->GetWindowRect(&window);
+  EXPECT_EQ(window.Width(), 475);
+  EXPECT_EQ(window.Height(), 450);
+  ::GetWindowRect(grip, &corner);
+  m_frame->GetClientRect(&client);
+  m_frame->ClientToScreen(&client);
+  EXPECT_EQ(corner.BottomRight(), client.BottomRight()) << "the grip followed the corner";
+
+  m_frame->ShowWindow(SW_MAXIMIZE);
+  Pump();
+  EXPECT_FALSE(::IsWindowVisible(grip));
+  m_frame->ShowWindow(SW_RESTORE);
+  Pump();
+  EXPECT_TRUE(::IsWindowVisible(grip));
+}
+
+// The first window, the Date Book shown, at 1024 x 768 and at its minimum size (reached with the
+// size grip): no text of the window is cut. At the minimum size only the desktop's own bars are
+// looked at: the module's page lays itself out.
+TEST_F(DesktopShellTest, TheFirstWindowShowsEveryTextWholeAtTheUsualAndTheMinimumSize) {
+  const fs::path folder = fs::path(SKARN_TEST_OUTPUT_DIR);
+  fs::create_directories(folder);
+  m_frame->MoveWindow(0, 0, 1024, 768);
+  Pump();
+  m_frame->UpdateWindow();
+  const fs::path usual = folder / "deskapp-first-window-1024x768.png";
+  ASSERT_TRUE(Headless::renderToPng(m_hwnd, usual.string()));
+  EXPECT_EQ(Lines(ClippedTexts(m_hwnd)), "");
+  // The grip's ridges in the bottom-right corner.
+  auto image = ReadPng(usual);
+  ASSERT_TRUE(image);
+  const uint32_t face = image->pixel(image->width() - 30, image->height() - 2);
+  int ridges = 0;
+  for (int y = image->height() - 12; y < image->height(); ++y)
+    for (int x = image->width() - 12; x < image->width(); ++x)
+      if (image->pixel(x, y) != face) ++ridges;
+  EXPECT_GT(ridges, 6) << "the size grip is drawn";
+
+  DragSizeGrip(m_hwnd, -1000, -1000);
+  m_frame->UpdateWindow();
+  CRect window;
+  m_frame->GetWindowRect(&window);
+  ASSERT_EQ(window.Size(), CSize(475, 450));
+  ASSERT_TRUE(Headless::renderToPng(m_hwnd, (folder / "deskapp-first-window-minimum.png").string()));
+  CView* page = m_frame->GetActiveView();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(Lines(ClippedTexts(m_hwnd, page->m_hWnd)), "");
+}
+
 // ---- Alarms ------------------------------------------------------------------------------------------
 
 constexpr const char* kAlarmDialogTitle = "Tuvo OS Desktop Alarm";
@@ -232,13 +475,22 @@ class DesktopAlarmsTest : public ::testing::Test, protected deskapp_test::Runnin
     ::CoUninitialize();
   }
 
-  void setUpFirstUse(const std::vector<Event>& events) {
-    ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
+  struct UserEvents {
+    const char* user;
+    std::vector<Event> events;
+  };
+
+  // The users are made in that order, the first the desktop user.
+  void setUpFirstUse(const std::vector<UserEvents>& users) {
+    for (const UserEvents& u : users) ASSERT_EQ(UserStoreAddUser(u.user, 0), 0) << u.user;
     CString report;
     ASSERT_TRUE(CFirstUseSetup::Run(&report, CFirstUseSetup::everything)) << report.GetString();
+    for (const UserEvents& u : users) writeDateBook(u.user, u.events);
+  }
+  void writeDateBook(const char* user, const std::vector<Event>& events) {
     CUserMgr users;
     ASSERT_EQ(users.ReadUsers(), CUserMgr::kRead);
-    const CString folder = TUIGetProfileString("Core", "Path", "") + users.FindUser("Ann")->GetFolderName();
+    const CString folder = TUIGetProfileString("Core", "Path", "") + users.FindUser(user)->GetFolderName();
     const fs::path dateBook = skarn::PathMap::toLinux((folder + "\\Agendo").GetString());
     fs::create_directories(dateBook);
     CDateTable table;
@@ -274,7 +526,7 @@ TEST_F(DesktopAlarmsTest, TheDateBooksAlarmsRingWithTheDesktopOpenAndAfterItClos
   const DWORD now = static_cast<DWORD>(skarn::Clock::nowSeconds());
   constexpr DWORD kLater = 45;  // the second alarm rings this many seconds after the start
   TUIWriteProfileInt("Alarms", "AlarmBaseTime", static_cast<int>(now - 3600));
-  setUpFirstUse({{"Dentist", now + 240}, {"Team lunch", now + 300 + kLater}});
+  setUpFirstUse({{"Ann", {{"Dentist", now + 240}, {"Team lunch", now + 300 + kLater}}}});
   StartDesktop({}, {}, "Ann");
   ASSERT_TRUE(skarn::testing::PumpUntil([] { return AlarmTray() != nullptr; }))
       << "the Date Book started the alarm application";
@@ -298,6 +550,84 @@ TEST_F(DesktopAlarmsTest, TheDateBooksAlarmsRingWithTheDesktopOpenAndAfterItClos
       << "the desktop closed before the second alarm";
   ASSERT_NE(AlarmTray(), nullptr) << "always available: the alarm application stays";
   EXPECT_NE(waitForAlarm(), nullptr) << "the second alarm rang after the desktop closed";
+}
+
+// An event with an alarm made in the running Date Book with its New Event button: the sheet gets a
+// description, a start time, the alarm ticked and its advance, all typed; the alarm rings.
+TEST_F(DesktopAlarmsTest, AnAlarmSetInTheDateBooksSheetRings) {
+  // The sheet's date is the day shown: just before local midnight the test waits for the next day.
+  while (CTimeTz(skarn::Clock::nowSeconds()).GetDay() != CTimeTz(skarn::Clock::nowSeconds() + 480).GetDay())
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+  setUpFirstUse({{"Ann", {}}});
+  StartDesktop({}, {}, "Ann");
+  ASSERT_TRUE(skarn::testing::PumpUntil([] { return AlarmTray() != nullptr; }));
+  // The sheet takes start times in steps of five minutes: the first step at least 90 s ahead, and
+  // the advance in minutes that makes the alarm due 15 to 75 s from now.
+  const int64_t now = skarn::Clock::nowSeconds();
+  const int64_t start = (now + 90 + 299) / 300 * 300;
+  const int64_t advance = (start - now - 15) / 60;
+  const std::string time = CIntlTime(CTimeTz(start)).FormatTime().GetString();
+  constexpr int kNewEventButton = 6019, kDescription = 6017, kStart = 1129, kAlarm = 6022, kAdvance = 6002;
+  auto typeInto = [](HWND sheet, int id, const std::string& text) {
+    HWND edit = deskapp_test::VisibleChild(sheet, id);
+    ::SetFocus(edit);
+    ::SendMessage(edit, EM_SETSEL, 0, -1);
+    Headless::typeText(text);
+  };
+  skarn::DialogScript::expect({"New Event",
+                               [&](HWND sheet) {
+                                 typeInto(sheet, kDescription, "Dentist");
+                                 typeInto(sheet, kStart, time);
+                                 ::SetFocus(deskapp_test::VisibleChild(sheet, kAlarm));
+                                 Headless::pressKey(VK_SPACE);
+                               },
+                               0});
+  skarn::DialogScript::expect(
+      {"New Event", [&](HWND sheet) { typeInto(sheet, kAdvance, std::to_string(advance)); }, 0});
+  std::string shown;
+  skarn::DialogScript::expect({"New Event",
+                               [&](HWND sheet) {
+                                 char text[64] = {};
+                                 ::GetWindowText(deskapp_test::VisibleChild(sheet, kStart), text,
+                                                 sizeof text);
+                                 shown = text;
+                               },
+                               IDOK});
+  CRect button;
+  ::GetWindowRect(deskapp_test::VisibleChild(m_frame->GetActiveView()->m_hWnd, kNewEventButton), &button);
+  Headless::click(button.CenterPoint().x, button.CenterPoint().y);
+  ASSERT_TRUE(skarn::testing::PumpUntil([] { return skarn::DialogScript::pending() == 0; }))
+      << "the sheet ran";
+  EXPECT_EQ(std::stoi(shown), std::stoi(time)) << shown << " for " << time;
+  EXPECT_NE(waitForAlarm(), nullptr) << "the alarm " << advance << " minutes before " << time << " rang";
+}
+
+// After a switch in the user box the alarm application takes the new user's alarms at once.
+TEST_F(DesktopAlarmsTest, AfterASwitchInTheUserBoxTheNewUsersAlarmsRing) {
+  const DWORD now = static_cast<DWORD>(skarn::Clock::nowSeconds());
+  setUpFirstUse({{"Ann", {}}, {"Bob", {{"Dentist", now + 300 + 15}}}});
+  StartDesktop({}, {}, "Ann");
+  ASSERT_TRUE(skarn::testing::PumpUntil([] { return AlarmTray() != nullptr; }));
+
+  // What the stored desktop user is when the Date Book hears of the change: the alarm application
+  // takes the user the Date Book then adds only when it is that one.
+  struct StoredUserAtChange : CView {
+    CString stored;
+    void OnDraw(CDC*) override {}
+    void OnUpdate(CView*, LPARAM hint, CObject*) override {
+      if (hint == DESKTOP_HINT_USER_CHANGED) stored = TUIGetProfileString("Preferences", "DesktopUser", "");
+    }
+  } recorder;
+  CComponent* dateBook = m_components.FindByCreator(COMPONENT_KIND_MODULE, DESKTOP_CREATOR_DATE);
+  ASSERT_NE(dateBook, nullptr);
+  CDocument* document = dateBook->GetView()->GetDocument();
+  document->AddView(&recorder);
+  ChooseInUserBox(*m_frame, 1);
+  document->RemoveView(&recorder);
+  ASSERT_TRUE(skarn::testing::PumpUntil([&] { return m_users.GetCurrentUser() != nullptr; }));
+  ASSERT_STREQ(m_users.GetCurrentUser()->GetName(), "Bob");
+  EXPECT_STREQ(recorder.stored, "Bob");
+  EXPECT_NE(waitForAlarm(), nullptr) << "Bob's alarm rang without a restart of the alarm application";
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "deskapp/CComponentExt.h"
 #include "deskapp/CFirstUseSetup.h"
 #include "deskapp/CMainFrame.h"
+#include "deskapp/DeskAppResource.h"
 #include "deskapp/tests/DeskAppTestSupport.h"
+#include "outside/exthub/ExthubTypes.h"
 #include "outside/userstore/UserStore.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Headless.h"
@@ -108,6 +111,53 @@ TEST_F(ExtensionSwitchTest, TheExtensionsViewTakesTheClientAreaAndF2BringsTheMod
   EXPECT_FALSE(pages->GetView()->IsWindowVisible());
   EXPECT_EQ(viewMenuState(module->m_nSlot), static_cast<UINT>(MF_CHECKED));
   EXPECT_EQ(viewMenuState(pages->m_nSlot), 0u);
+}
+
+// While the extension is shown, the status text of a command it knows is its own; other commands,
+// and every command while a module is shown, keep the desktop's texts. The frame forwards
+// 0x8405 to the extension of the creator asked for.
+TEST_F(ExtensionSwitchTest, TheShownExtensionGivesTheStatusTextOfItsOwnCommands) {
+  CComponentExt* pages = addExtension();
+  CString desktops;
+  m_frame->GetMessageString(ID_EXTHUB_OPEN_PAGE, desktops);
+  CString readyText;
+  m_frame->GetMessageString(IDS_READY, readyText);
+  EXPECT_FALSE(readyText.IsEmpty());
+
+  m_frame->SetFocus();
+  Headless::pressKey(VK_F3);
+  Pump();
+  ASSERT_EQ(m_frame->GetActiveComponent(), pages);
+  CString text;
+  m_frame->GetMessageString(ID_EXTHUB_OPEN_PAGE, text);
+  EXPECT_FALSE(text.IsEmpty());
+  EXPECT_NE(text, desktops) << "the extension's own text";
+  m_frame->GetMessageString(IDS_READY, text);
+  EXPECT_EQ(text, readyText);
+  EXPECT_EQ(m_frame->SendMessage(WM_DESKTOP_FORWARD_TO_COMPONENT, 0x70616765, 0), 0x70616765);
+  EXPECT_EQ(m_frame->SendMessage(WM_DESKTOP_FORWARD_TO_COMPONENT, 0x6E6F6E65, 0), 0) << "no such extension";
+
+  Headless::pressKey(VK_F2);
+  Pump();
+  m_frame->GetMessageString(ID_EXTHUB_OPEN_PAGE, text);
+  EXPECT_EQ(text, desktops);
+}
+
+// The notices meant for every document reach the extension's document too (here the theme change).
+TEST_F(ExtensionSwitchTest, ANoticeForAllDocumentsReachesTheExtensionsDocument) {
+  struct HintRecorder : CView {
+    std::vector<LPARAM> hints;
+    void OnDraw(CDC*) override {}
+    void OnUpdate(CView*, LPARAM hint, CObject*) override { hints.push_back(hint); }
+  } recorder;
+  CComponentExt* pages = addExtension();
+  CDocument* document = pages->GetView() ? pages->GetView()->GetDocument() : nullptr;
+  ASSERT_NE(document, nullptr);
+  document->AddView(&recorder);
+  const CString theme = "Classic";
+  m_frame->SendMessage(WM_DESKTOP_THEME_CHANGED, reinterpret_cast<WPARAM>(&theme), 0);
+  document->RemoveView(&recorder);
+  EXPECT_EQ(recorder.hints, std::vector<LPARAM>{DESKTOP_HINT_THEME_CHANGED});
 }
 
 }  // namespace

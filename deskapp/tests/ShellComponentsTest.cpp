@@ -207,15 +207,16 @@ TEST_F(ProgramsAndShortcutsTest, PicturesComeFromBitmapsElseTheBuiltInPicture) {
   EXPECT_EQ(info.bmHeight, 32);
   HDC dc = ::CreateCompatibleDC(nullptr);
   HGDIOBJ old = ::SelectObject(dc, fromIcon[0].GetSafeHandle());
-  EXPECT_EQ(::GetPixel(dc, 31, 31) & 0xFFFFFF, 0u) << "the mark's frame";
-  EXPECT_EQ(::GetPixel(dc, 26, 26) & 0xFFFFFF, 0xFFFFFFu) << "the mark's inside";
+  EXPECT_EQ(::GetPixel(dc, 31, 31) & 0xFFFFFF, static_cast<COLORREF>(RGB(0x33, 0x47, 0x5B)))
+      << "the mark's frame";
+  EXPECT_EQ(::GetPixel(dc, 24, 24) & 0xFFFFFF, 0xFFFFFFu) << "the mark's inside";
   ::SelectObject(dc, old);
   // A program without an icon of ours keeps a button with the built-in picture.
   CComponentApp other(&m_components, "C:\\Pictures\\picture.gif", 0x6F746872, 0, "Other", "");
   std::array<CBitmap, 4> builtIn;
   ASSERT_TRUE(other.LoadBitmaps(builtIn));
   old = ::SelectObject(dc, builtIn[0].GetSafeHandle());
-  EXPECT_EQ(::GetPixel(dc, 16, 16) & 0xFFFFFF, static_cast<COLORREF>(RGB(0xE8, 0xD8, 0xA0)));
+  EXPECT_EQ(::GetPixel(dc, 16, 16) & 0xFFFFFF, static_cast<COLORREF>(RGB(0x3D, 0x7C, 0xC9)));
   ::SelectObject(dc, old);
   ::DeleteDC(dc);
 

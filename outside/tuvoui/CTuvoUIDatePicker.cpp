@@ -1,6 +1,7 @@
 #include "outside/tuvoui/CTuvoUIDatePicker.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "outside/tuvoui/CCalendar.h"
 #include "outside/tuvoui/ControlTheme.h"
@@ -496,6 +497,10 @@ LRESULT CTuvoUIDatePicker::OnDateAt(WPARAM, LPARAM lParam) {
 
 // Painting
 
+namespace {
+constexpr int kSmallestDigits = 9;  // pixels
+}  // namespace
+
 CFont& CTuvoUIDatePicker::dayFont(bool bold) {
   if (m_fontScaleMade != m_nFontScale) {
     for (CFont& f : m_fonts) f.DeleteObject();
@@ -506,7 +511,9 @@ CFont& CTuvoUIDatePicker::dayFont(bool bold) {
     LOGFONT lf{};
     skarn::tuvoui::controlFont()->GetLogFont(&lf);
     lf.lfHeight = lf.lfHeight * std::clamp(m_nFontScale, 30, 300) / 100;
-    if (lf.lfHeight == 0) lf.lfHeight = -8;
+    // Below nine pixels the digits of bold days run into blobs ("20" to "28"): a scaled-down
+    // picker keeps its digits at least that high.
+    if (std::abs(lf.lfHeight) < kSmallestDigits) lf.lfHeight = -kSmallestDigits;
     if (bold) lf.lfWeight = FW_BOLD;
     font.CreateFontIndirect(&lf);
   }

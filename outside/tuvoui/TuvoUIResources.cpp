@@ -2,26 +2,12 @@
 #include <array>
 
 #include "outside/tuvoui/TuvoUIResource.h"
+#include "outside/tuvoui/res/TuvoUIPictures.h"
+#include "platform/base/JoinedResources.h"
 #include "platform/base/ResourceTemplates.h"
 #include "platform/ui/UI.h"
 
 namespace {
-
-using skarn::res::Picture;
-
-// The corner mark: a folded corner in the lower right, on the transparent magenta background.
-constexpr Picture<8, 8> kCornerMark([](int x, int y) -> uint32_t {
-  if (x + y < 7) return 0xFF00FF;
-  return x + y == 7 || x == 7 || y == 7 ? 0x1F2933 : 0xFFFFFF;
-});
-
-// The About picture: a blue gradient with a light band along its bottom.
-constexpr Picture<240, 90> kAbout([](int x, int y) -> uint32_t {
-  if (y >= 78) return 0xF3F4F6;
-  uint32_t r = 0x2F - static_cast<uint32_t>(y / 6), g = 0x6F - static_cast<uint32_t>(y / 3),
-           b = 0xDE - static_cast<uint32_t>(y / 2 + x / 40);
-  return (r << 16) | (g << 8) | b;
-});
 
 constexpr skarn::res::String kStrings[] = {
     {IDS_TUVOUI_UNFILED, "Unfiled"},
@@ -96,13 +82,14 @@ const skarn::res::Dialog kStatus{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFR
                                  "MS Shell Dlg",
                                  kStatusItems};
 
-const skarn::res::Resource kResources[] = {
-    skarn::res::resource(skarn::res::type::bitmap, IDB_TUVOUI_CORNER_MARK, kCornerMark.bytes),
-    skarn::res::resource(skarn::res::type::bitmap, IDB_TUVOUI_ABOUT, kAbout.bytes),
-    skarn::res::resource(skarn::res::type::dialog, IDD_TUVOUI_PASSWORD, kPassword),
-    skarn::res::resource(skarn::res::type::dialog, IDD_TUVOUI_USERS, kUsers),
-    skarn::res::resource(skarn::res::type::dialog, IDD_TUVOUI_STATUS, kStatus),
-};
+// The dialogs, then the pictures (outside/tuvoui/res).
+const std::vector<skarn::res::Resource> kResources = skarn::res::joined(
+    {
+        skarn::res::resource(skarn::res::type::dialog, IDD_TUVOUI_PASSWORD, kPassword),
+        skarn::res::resource(skarn::res::type::dialog, IDD_TUVOUI_USERS, kUsers),
+        skarn::res::resource(skarn::res::type::dialog, IDD_TUVOUI_STATUS, kStatus),
+    },
+    TuvoUIPictures());
 const skarn::res::Table kTable{kStrings, kResources};
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/mfc/CFrameWnd.h"
 
 #include "platform/mfc/CWinApp.h"
+#include "platform/mfc/ResourceChain.h"
 
 #include <algorithm>
 
@@ -10,6 +11,21 @@
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
+
+namespace {
+
+// The frame's icon resource (when the resource chain has one) as its big and small window icons.
+void SetFrameIcons(CWnd& frame, LPCTSTR name) {
+  HINSTANCE module = AfxFindResourceHandle(name, RT_GROUP_ICON);
+  if (!module) return;
+  if (HICON big = ::LoadIcon(module, name))
+    frame.SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+  const int small = ::GetSystemMetrics(SM_CXSMICON);
+  if (HANDLE icon = ::LoadImage(module, name, IMAGE_ICON, small, small, 0))
+    frame.SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+}
+
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
 ON_WM_CREATE()
@@ -61,6 +77,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
   if (!Create(nullptr, title, dwDefaultStyle, rectDefault, pParentWnd, MAKEINTRESOURCE(nIDResource), 0,
               pContext))
     return FALSE;
+  SetFrameIcons(*this, MAKEINTRESOURCE(nIDResource));
   return TRUE;
 }
 

@@ -280,6 +280,29 @@ LRESULT DefDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(dlg, msg, wParam, lParam);
 }
 
+namespace {
+// A picture static named by resource number shows that icon or bitmap of the dialog's module (a
+// system icon's number with no such icon in the module: the system's icon).
+void setStaticPicture(HWND control, const res::DialogItem& item, HINSTANCE instance) {
+  if (!item.className || _stricmp(item.className, "STATIC") != 0) return;
+  LPCSTR name = MAKEINTRESOURCE(item.text.number);
+  switch (item.style & SS_TYPEMASK) {
+    case SS_ICON: {
+      HICON icon = LoadIcon(instance, name);
+      if (!icon) icon = LoadIcon(nullptr, name);
+      if (icon) SendMessage(control, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+      break;
+    }
+    case SS_BITMAP:
+      if (HBITMAP bitmap = LoadBitmap(instance, name))
+        SendMessage(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+      break;
+    default:
+      break;
+  }
+}
+}  // namespace
+
 HWND CreateDialogIndirectParam(HINSTANCE instance, const res::Dialog* t, HWND parent, DLGPROC proc,
                                LPARAM param) {
   if (!t) {
@@ -334,6 +357,7 @@ HWND CreateDialogIndirectParam(HINSTANCE instance, const res::Dialog* t, HWND pa
       return nullptr;
     }
     if (c && font) SendMessage(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (c && !item.text.text && item.text.number) setStaticPicture(c, item, instance);
   }
   HWND first = GetNextDlgTabItem(dlg, nullptr, FALSE);
   if (DialogInfo* i = g_dialogs.get(dlg)) i->savedFocus = first;

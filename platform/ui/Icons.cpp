@@ -19,6 +19,7 @@
 #include "platform/base/Resources.h"
 #include "platform/ui/IconStore.h"
 #include "platform/ui/Raster.h"
+#include "platform/ui/SvgPicture.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ struct Icon {
   int height = 0;
   std::vector<uint32_t> pixels;  // 0x00RRGGBB
   std::vector<uint8_t> opaque;
+  POINT hotSpot{0, 0};
   bool shared = false;
 };
 
@@ -159,16 +161,32 @@ std::shared_ptr<Icon> fromPng(const unsigned char* data, size_t size) {
   return icon;
 }
 
-std::shared_ptr<Icon> fromResource(HINSTANCE instance, LPCSTR name, bool cursor) {
+std::shared_ptr<Icon> fromSvg(const unsigned char* data, size_t size, int width, int height) {
+  auto picture = skarn::SvgPicture::render(data, size, width, height);
+  if (!picture) return nullptr;
+  auto icon = std::make_shared<Icon>();
+  icon->width = picture->width;
+  icon->height = picture->height;
+  for (uint32_t v : picture->pixels) {
+    icon->pixels.push_back(v & 0xFFFFFF);
+    icon->opaque.push_back((v >> 24) >= 128);
+  }
+  icon->hotSpot = POINT{picture->hotX, picture->hotY};
+  return icon;
+}
+
+std::shared_ptr<Icon> fromResource(HINSTANCE instance, LPCSTR name, bool cursor, int width, int height) {
   HRSRC found = FindResource(instance, name, cursor ? RT_GROUP_CURSOR : RT_GROUP_ICON);
   if (!found) found = FindResource(instance, name, cursor ? RT_CURSOR : RT_ICON);
   if (!found) return nullptr;
-  return fromPng(static_cast<const unsigned char*>(LockResource(LoadResource(instance, found))),
-                 SizeofResource(instance, found));
+  auto* data = static_cast<const unsigned char*>(LockResource(LoadResource(instance, found)));
+  DWORD size = SizeofResource(instance, found);
+  if (skarn::SvgPicture::is(data, size)) return fromSvg(data, size, width, height);
+  return fromPng(data, size);
 }
 
-// Module icons already loaded: module, cursor or icon, resource name ("#id" or upper case).
-std::map<std::tuple<HINSTANCE, bool, std::string>, HICON> g_loaded;
+// Module icons already loaded: module, cursor or icon, resource name ("#id" or upper case), size.
+std::map<std::tuple<HINSTANCE, bool, std::string, int, int>, HICON> g_loaded;
 
 std::string keyOf(LPCSTR name) {
   if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name));
@@ -199,17 +217,17 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
 
 namespace skarn {
 
-HICON IconStore::fromModule(HINSTANCE instance, LPCSTR name, bool cursor) {
+HICON IconStore::fromModule(HINSTANCE instance, LPCSTR name, bool cursor, int width, int height) {
   if (!instance || !name) {
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return nullptr;
   }
-  auto key = std::make_tuple(instance, cursor, keyOf(name));
+  auto key = std::make_tuple(instance, cursor, keyOf(name), width, height);
   {
     std::lock_guard lock(g_mutex);
     if (auto it = g_loaded.find(key); it != g_loaded.end()) return it->second;
   }
-  auto icon = fromResource(instance, name, cursor);
+  auto icon = fromResource(instance, name, cursor, width, height);
   if (!icon) {
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return nullptr;
@@ -218,6 +236,29 @@ HICON IconStore::fromModule(HINSTANCE instance, LPCSTR name, bool cursor) {
   HICON h = add(std::move(icon));
   std::lock_guard lock(g_mutex);
   return g_loaded.emplace(key, h).first->second;
+}
+
+POINT IconStore::hotSpot(HICON cursor) {
+  auto icon = find(cursor);
+  return icon ? icon->hotSpot : POINT{0, 0};
+}
+
+bool IconStore::size(HICON handle, int& width, int& height) {
+  auto icon = find(handle);
+  if (!icon) return false;
+  width = icon->width;
+  height = icon->height;
+  return true;
+}
+
+std::vector<uint32_t> IconStore::pixels(HICON handle, int& width, int& height) {
+  auto icon = find(handle);
+  if (!icon) return {};
+  width = icon->width;
+  height = icon->height;
+  std::vector<uint32_t> out(icon->pixels.size());
+  for (size_t i = 0; i < out.size(); ++i) out[i] = icon->opaque[i] ? 0xFF000000u | icon->pixels[i] : 0;
+  return out;
 }
 
 HICON IconStore::fromPngFile(const std::string& path) {

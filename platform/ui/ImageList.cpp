@@ -297,7 +297,8 @@ HIMAGELIST ImageList_LoadImage(HINSTANCE instance, LPCSTR name, int cx, int grow
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  HBITMAP strip = LoadBitmap(instance, name);
+  // A picture drawn at any size is asked for with images cx pixels high (its images are square).
+  auto strip = static_cast<HBITMAP>(LoadImage(instance, name, IMAGE_BITMAP, 0, cx, 0));
   if (!strip) return nullptr;
   BITMAP info{};
   GetObject(strip, sizeof info, &info);

@@ -14,6 +14,7 @@
 #include "platform/base/Resources.h"
 #include "platform/ui/IconStore.h"
 #include "platform/ui/GdiObjects.h"
+#include "platform/ui/SvgPicture.h"
 #include "platform/ui/WinGdi.h"
 
 namespace skarn {
@@ -37,16 +38,44 @@ cairo_status_t readPng(void* closure, unsigned char* out, unsigned int length) {
 uint32_t le32(const unsigned char* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
+// `over` (0xRRGGBB) covering `under` by alpha / 255.
+uint32_t blend(uint32_t over, uint32_t under, uint32_t alpha) {
+  uint32_t result = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    uint32_t a = (over >> shift) & 0xFF, b = (under >> shift) & 0xFF;
+    result |= ((a * alpha + b * (255 - alpha) + 127) / 255) << shift;
+  }
+  return result;
+}
+
 uint16_t le16(const unsigned char* p) {
   return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
 }  // namespace
 
-std::shared_ptr<PixelBuffer> ImageLoader::decode(const unsigned char* data, size_t size) {
+std::shared_ptr<PixelBuffer> ImageLoader::decode(const unsigned char* data, size_t size, int width,
+                                                 int height) {
+  if (SvgPicture::is(data, size)) return decodeSvg(data, size, width, height);
   if (size >= 8 && std::memcmp(data, "\x89PNG", 4) == 0) return decodePng(data, size);
   if (size >= 2 && data[0] == 'B' && data[1] == 'M') return decodeBmp(data, size);
   return nullptr;
+}
+
+std::shared_ptr<PixelBuffer> ImageLoader::decodeSvg(const unsigned char* data, size_t size, int width,
+                                                    int height) {
+  auto picture = SvgPicture::render(data, size, width, height);
+  if (!picture) return nullptr;
+  auto out = std::make_shared<PixelBuffer>(picture->width, picture->height);
+  for (int y = 0; y < picture->height; ++y)
+    for (int x = 0; x < picture->width; ++x) {
+      uint32_t v = picture->pixels[static_cast<size_t>(y) * picture->width + x], alpha = v >> 24;
+      uint32_t colour = picture->keyed ? (alpha >= 128 ? v & 0xFFFFFF : picture->key)
+                                       : blend(v & 0xFFFFFF, picture->key, alpha);
+      out->setPixel(x, y, colour);
+    }
+  out->markDirty();
+  return out;
 }
 
 std::shared_ptr<PixelBuffer> ImageLoader::decodePng(const unsigned char* data, size_t size) {
@@ -119,13 +148,13 @@ HBITMAP bitmapFrom(std::shared_ptr<PixelBuffer> pixels) {
   return static_cast<HBITMAP>(GdiTable::get().add(GdiBitmap{std::move(pixels)}));
 }
 
-std::shared_ptr<PixelBuffer> fromResource(HINSTANCE instance, LPCSTR name) {
+std::shared_ptr<PixelBuffer> fromResource(HINSTANCE instance, LPCSTR name, int width = 0, int height = 0) {
   HRSRC found = FindResource(instance, name, RT_BITMAP);
   if (!found) return nullptr;
   const void* data = LockResource(LoadResource(instance, found));
   DWORD size = SizeofResource(instance, found);
   if (!data || !size) return nullptr;
-  return ImageLoader::decode(static_cast<const unsigned char*>(data), size);
+  return ImageLoader::decode(static_cast<const unsigned char*>(data), size, width, height);
 }
 
 std::shared_ptr<PixelBuffer> fromFile(LPCSTR path) {
@@ -147,17 +176,22 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
 }
 
 HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags) {
-  (void)cx;
-  (void)cy;
   bool fromAFile = (flags & LR_LOADFROMFILE) && name && !IS_INTRESOURCE(name);
+  if ((type == 1 /* IMAGE_ICON */ || type == 2 /* IMAGE_CURSOR */) && (flags & LR_DEFAULTSIZE)) {
+    if (cx == 0) cx = GetSystemMetrics(type == 1 ? SM_CXICON : SM_CXCURSOR);
+    if (cy == 0) cy = GetSystemMetrics(type == 1 ? SM_CYICON : SM_CYCURSOR);
+  }
   if (type == 1 /* IMAGE_ICON */ && fromAFile) return IconStore::fromPngFile(PathMap::toLinux(name));
-  if (type == 1 /* IMAGE_ICON */) return LoadIcon(instance, name);
-  if (type == 2 /* IMAGE_CURSOR */ && !fromAFile) return LoadCursor(instance, name);
+  if (type == 1 /* IMAGE_ICON */) return IconStore::fromModule(instance, name, false, cx, cy);
+  if (type == 2 /* IMAGE_CURSOR */ && !fromAFile) {
+    if (!instance) return LoadCursor(instance, name);
+    return IconStore::fromModule(instance, name, true, cx, cy);
+  }
   if (type != 0 /* IMAGE_BITMAP */) {
     SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
     return nullptr;
   }
-  std::shared_ptr<PixelBuffer> pixels = fromAFile ? fromFile(name) : fromResource(instance, name);
+  std::shared_ptr<PixelBuffer> pixels = fromAFile ? fromFile(name) : fromResource(instance, name, cx, cy);
   if (!pixels) {
     if (GetLastError() == 0) SetLastError(ERROR_INVALID_DATA);
     return nullptr;

@@ -10,6 +10,7 @@
 
 #include "platform/ui/Display.h"
 #include "platform/ui/DragDrop.h"
+#include "platform/ui/IconStore.h"
 #include "platform/ui/InputQueue.h"
 #include "platform/ui/PixelBuffer.h"
 #include "platform/ui/SystemMetrics.h"
@@ -205,7 +206,64 @@ void SdlBackend::create(HWND hwnd, const RECT& r, const char* title) {
     SDL_SetWindowMinimumSize(w, std::max<int>(1, limits.ptMinTrackSize.x),
                              std::max<int>(1, limits.ptMinTrackSize.y));
   }
-  m_windows[hwnd] = Native{w, r, popup, true};
+  showIcon(hwnd, m_windows[hwnd] = Native{w, r, popup, true});
+}
+
+namespace {
+
+// A picture of 0xAARRGGBB pixels for SDL (which copies it where it keeps it); null for none.
+SDL_Surface* surfaceOf(std::vector<uint32_t>& pixels, int width, int height) {
+  if (pixels.empty()) return nullptr;
+  return SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
+                                            SDL_PIXELFORMAT_ARGB8888);
+}
+
+}  // namespace
+
+void SdlBackend::showIcon(HWND hwnd, Native& native) {
+  auto icon = reinterpret_cast<HICON>(SendMessage(hwnd, WM_GETICON, ICON_BIG, 0));
+  if (!icon) icon = reinterpret_cast<HICON>(SendMessage(hwnd, WM_GETICON, ICON_SMALL, 0));
+  if (!icon || icon == native.icon) return;
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels = IconStore::pixels(icon, width, height);
+  if (SDL_Surface* picture = surfaceOf(pixels, width, height)) {
+    SDL_SetWindowIcon(native.window, picture);
+    SDL_FreeSurface(picture);
+    native.icon = icon;
+  }
+}
+
+SDL_Cursor* SdlBackend::cursorFor(HCURSOR cursor) {
+  static constexpr std::pair<ULONG_PTR, SDL_SystemCursor> kSystem[] = {
+      {32512, SDL_SYSTEM_CURSOR_ARROW},     {32513, SDL_SYSTEM_CURSOR_IBEAM},
+      {32514, SDL_SYSTEM_CURSOR_WAIT},      {32515, SDL_SYSTEM_CURSOR_CROSSHAIR},
+      {32516, SDL_SYSTEM_CURSOR_ARROW},     {32642, SDL_SYSTEM_CURSOR_SIZENWSE},
+      {32643, SDL_SYSTEM_CURSOR_SIZENESW},  {32644, SDL_SYSTEM_CURSOR_SIZEWE},
+      {32645, SDL_SYSTEM_CURSOR_SIZENS},    {32646, SDL_SYSTEM_CURSOR_SIZEALL},
+      {32648, SDL_SYSTEM_CURSOR_NO},        {32649, SDL_SYSTEM_CURSOR_HAND},
+      {32650, SDL_SYSTEM_CURSOR_WAITARROW},
+  };
+  auto [it, inserted] = m_cursors.try_emplace(cursor, nullptr);
+  if (!inserted) return it->second;
+  for (auto [id, kind] : kSystem)
+    if (LoadCursor(nullptr, MAKEINTRESOURCE(id)) == cursor) return it->second = SDL_CreateSystemCursor(kind);
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels = IconStore::pixels(cursor, width, height);
+  if (SDL_Surface* picture = surfaceOf(pixels, width, height)) {
+    const POINT hot = IconStore::hotSpot(cursor);
+    it->second = SDL_CreateColorCursor(picture, hot.x, hot.y);
+    SDL_FreeSurface(picture);
+  }
+  return it->second;
+}
+
+// The pointer shows the cursor last set (the display's own arrow for none or one it cannot show).
+void SdlBackend::showCursor() {
+  HCURSOR cursor = GetCursor();
+  if (cursor == m_cursor) return;
+  m_cursor = cursor;
+  SDL_Cursor* shown = cursor ? cursorFor(cursor) : nullptr;
+  SDL_SetCursor(shown ? shown : SDL_GetDefaultCursor());
 }
 
 void SdlBackend::topLevelChanged(HWND hwnd) {
@@ -222,6 +280,7 @@ void SdlBackend::topLevelChanged(HWND hwnd) {
   }
   Native& n = it->second;
   if (std::strcmp(SDL_GetWindowTitle(n.window), title) != 0) SDL_SetWindowTitle(n.window, title);
+  showIcon(hwnd, n);
   // Only what changed goes to the display: a window manager answers each request, and a move or
   // size it made itself must not go back to it.
   if (!m_following && (r.left != n.shown.left || r.top != n.shown.top))
@@ -430,6 +489,7 @@ void SdlBackend::deliverDroppedFiles(uint32_t sdlWindowId) {
 bool SdlBackend::waitForEvents(uint32_t ms) {
   if (!m_started || m_thread != std::this_thread::get_id()) return false;
   present();
+  showCursor();
   SDL_Event e;
   if (SDL_WaitEventTimeout(&e, ms == kForever ? -1 : static_cast<int>(std::min<uint32_t>(ms, INT32_MAX)))) {
     handle(e);

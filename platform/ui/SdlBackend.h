@@ -12,6 +12,10 @@
 // they show where they are placed and never take the keyboard focus. Only windows drawn into since
 // they were last shown are copied to the display, and the display's software surface is used
 // without a GL renderer.
+//
+// A top-level window's icon (WM_SETICON, the big one before the small one) is its icon on the
+// display; the process's cursor (SetCursor) is the pointer's picture over the windows: a system
+// cursor as the display's cursor of that kind, a module's cursor as its picture with its hot spot.
 #pragma once
 
 #include <atomic>
@@ -23,6 +27,7 @@
 #include "platform/ui/Backend.h"
 
 struct SDL_Window;
+struct SDL_Cursor;
 union SDL_Event;
 struct SDL_WindowEvent;
 
@@ -47,14 +52,18 @@ class SdlBackend : public Backend {
  private:
   struct Native {
     SDL_Window* window = nullptr;
-    RECT shown{};         // the window's rectangle as the display has it
-    bool popup = false;   // left alone by the window manager, never focused
-    bool exposed = true;  // the display lost or never had its pixels
+    RECT shown{};          // the window's rectangle as the display has it
+    bool popup = false;    // left alone by the window manager, never focused
+    bool exposed = true;   // the display lost or never had its pixels
+    HICON icon = nullptr;  // the window icon the display shows
   };
 
   bool onBackendThread();
   void create(HWND hwnd, const RECT& r, const char* title);
   void present();
+  void showIcon(HWND hwnd, Native& native);
+  void showCursor();
+  SDL_Cursor* cursorFor(HCURSOR cursor);
   void followDisplay(HWND hwnd, const SDL_WindowEvent& e);
   void handle(const SDL_Event& event);
   HWND windowOf(uint32_t sdlWindowId) const;
@@ -66,8 +75,10 @@ class SdlBackend : public Backend {
   std::thread::id m_thread;
   std::map<HWND, Native> m_windows;
   bool m_following = false;  // a move or size of the display's is being applied: not given back
-  std::vector<std::string> m_droppedFiles;  // files of a desktop drop, until it completes
-  bool m_keyTypesText = false;              // the last key pressed types a character itself
+  std::vector<std::string> m_droppedFiles;   // files of a desktop drop, until it completes
+  bool m_keyTypesText = false;               // the last key pressed types a character itself
+  HCURSOR m_cursor = nullptr;                // the cursor the display shows
+  std::map<HCURSOR, SDL_Cursor*> m_cursors;  // made once for each cursor shown
 };
 
 }  // namespace skarn

@@ -12,17 +12,7 @@
 #include "tasklist/module/TaskListResource.h"
 #include "tasklist/module/TodoObjectModel.h"
 #include "tasklist/module/TodoTypeLibrary.h"
-
-// The module's view: the To Do list view when it is built, else the plain stand-in.
-#if __has_include("tasklist/views/CTodoView.h")
 #include "tasklist/views/CTodoView.h"
-using CTodoModuleView = CTodoView;
-#define TODO_MODULE_VIEW_CLASS RUNTIME_CLASS(CTodoView)
-#else
-#include "tasklist/module/CTodoPlainView.h"
-using CTodoModuleView = CTodoPlainView;
-#define TODO_MODULE_VIEW_CLASS RUNTIME_CLASS(CTodoPlainView)
-#endif
 
 CComModule _Module;
 
@@ -66,8 +56,8 @@ SKARN_EXPORT_C BOOL InitDLL(CDocTemplate** outTemplate, CWnd* parent, UINT viewI
   if (!outTemplate) return FALSE;
   *outTemplate = nullptr;
   auto docTemplate = std::make_unique<CSingleDocTemplate>(IDR_TODO_DOC_TEMPLATE, RUNTIME_CLASS(CTodoDoc),
-                                                          RUNTIME_CLASS(CFrameWnd), TODO_MODULE_VIEW_CLASS);
-  auto view = std::make_unique<CTodoModuleView>();
+                                                          RUNTIME_CLASS(CFrameWnd), RUNTIME_CLASS(CTodoView));
+  auto view = std::make_unique<CTodoView>();
   auto doc = std::make_unique<CTodoDoc>();
   CCreateContext context;
   context.m_pCurrentDoc = doc.get();

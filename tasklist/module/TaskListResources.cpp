@@ -2,7 +2,9 @@
 // sheet's pages. The module and its language library "TASKLISTLANG.DLL" both register this table.
 #include <vector>
 
+#include "platform/base/JoinedResources.h"
 #include "platform/base/ResourceTemplates.h"
+#include "tasklist/res/TaskListPictures.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WinUser.h"
 #include "tasklist/module/TaskListResource.h"
@@ -69,12 +71,6 @@ const skarn::res::String kStrings[] = {
      "This record is private. Private records are hidden, or masked and the password was not given."},
 };
 
-// The component-bar images.
-constexpr auto kBar0 = skarn::res::FramedSquare<32>(0xC05030);
-constexpr auto kBar1 = skarn::res::FramedSquare<16>(0xC05030);
-constexpr auto kBar2 = skarn::res::FramedSquare<32>(0x808080);
-constexpr auto kBar3 = skarn::res::FramedSquare<16>(0x808080);
-
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
 constexpr DWORD kCheckBox = kChild | 0x0003;  // BS_AUTOCHECKBOX
 const skarn::res::DialogItem kConfigItems[] = {
@@ -127,15 +123,14 @@ const skarn::res::Dialog kNotePage{kPageStyle,      0,         0, 0, 178, 256, "
                                    "MS Sans Serif", kNoteItems};
 
 struct ModuleResources {
-  std::vector<skarn::res::Resource> resources{
-      {skarn::res::type::bitmap, IDB_TODO_BAR_0, kBar0.bytes.data(), kBar0.bytes.size()},
-      {skarn::res::type::bitmap, IDB_TODO_BAR_1, kBar1.bytes.data(), kBar1.bytes.size()},
-      {skarn::res::type::bitmap, IDB_TODO_BAR_2, kBar2.bytes.data(), kBar2.bytes.size()},
-      {skarn::res::type::bitmap, IDB_TODO_BAR_3, kBar3.bytes.data(), kBar3.bytes.size()},
-      skarn::res::resource(skarn::res::type::dialog, IDD_TODO_CONFIG_PAGE, kConfigPage),
-      skarn::res::resource(skarn::res::type::dialog, IDD_TODO_PAGE_GENERAL, kGeneralPage),
-      skarn::res::resource(skarn::res::type::dialog, IDD_TODO_PAGE_NOTE, kNotePage),
-  };
+  // The dialogs and the module's pictures (tasklist/res).
+  std::vector<skarn::res::Resource> resources = skarn::res::joined(
+      {
+          skarn::res::resource(skarn::res::type::dialog, IDD_TODO_CONFIG_PAGE, kConfigPage),
+          skarn::res::resource(skarn::res::type::dialog, IDD_TODO_PAGE_GENERAL, kGeneralPage),
+          skarn::res::resource(skarn::res::type::dialog, IDD_TODO_PAGE_NOTE, kNotePage),
+      },
+      TaskListPictures());
   skarn::res::Table table{kStrings, resources};
 };
 

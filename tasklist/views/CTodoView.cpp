@@ -153,7 +153,7 @@ void CTodoView::OnInitialUpdate() {
     m_taskList.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(TuvoGetStandardFont()), TRUE);
     m_dragManager.LoadAllReceptacles("ToDo", "Drag", FALSE);
     if (m_tabCtrl.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | TCS_BOTTOM, CRect(0, 0, 0, 0), this, 0)) {
-      m_tabCtrl.AddTab(LoadViewString(IDS_TODOVIEW_LIST_TAB), UINT(0));
+      m_tabCtrl.AddTab(LoadViewString(IDS_TODOVIEW_LIST_TAB), IDI_TODO_LIST_TAB);
       m_tabCtrl.SetCurSel(0);
     }
     InitTaskList();
@@ -306,9 +306,15 @@ void CTodoView::OnLButtonDown(UINT nFlags, CPoint point) {
   CTuvoUICompView::OnLButtonDown(nFlags, point);
 }
 
+// The module's splitter cursor (the standard west-east one when the module has none).
+static HCURSOR SplitterCursor() {
+  HCURSOR own = ::LoadCursor(TodoResourceModule(), MAKEINTRESOURCE(IDC_TODO_SPLITTER_CURSOR));
+  return own ? own : ::LoadCursor(nullptr, IDC_SIZEWE);
+}
+
 void CTodoView::OnMouseMove(UINT nFlags, CPoint point) {
   if (m_bDragging && GetCapture() == this) {
-    ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
+    ::SetCursor(SplitterCursor());
     CRect candidate = GetSplitterRect();
     candidate.OffsetRect(point.x - m_ptMouseDown.x, 0);
     CRect client;
@@ -347,7 +353,7 @@ BOOL CTodoView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
     ::GetCursorPos(&point);
     ScreenToClient(&point);
     if (GetSplitterRect().PtInRect(point)) {
-      ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
+      ::SetCursor(SplitterCursor());
       return TRUE;
     }
   }

@@ -113,7 +113,7 @@ const Dialog kPrint{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT,
 
 // The purge question (the caller sets the title and texts).
 const DialogItem kPurgeItems[] = {
-    {"STATIC", 32515, 137, kChild | SS_ICON, 0, 10, 10, 20, 20},
+    {"STATIC", 137, static_cast<UINT>(-1), kChild | SS_ICON, 0, 10, 10, 20, 20},
     {"STATIC", "Delete the selected Todo items?", IDC_PURGE_QUESTION, kChild, 0, 40, 12, 170, 16},
     {"BUTTON", "Archive completed item(s) at next Quindle\xC2\xAE operation", IDC_PURGE_ARCHIVE,
      kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 40, 34, 180, 10},

@@ -102,9 +102,10 @@ TEST_F(ImportDialog, SavedOrderDragTickScanAndImport) {
             afterDrag = rowTexts(fields(h));
             Headless::click(xfertest::rowPoint(fields(h), 2, kCheckX).x,
                             xfertest::rowPoint(fields(h), 2, kCheckX).y);
+            // Two clicks apart on the owner-drawn button: at one point they would make a double click.
             const POINT next = centreOf(::GetDlgItem(h, IDC_IMPORT_NEXT));
             Headless::click(next.x, next.y);
-            Headless::click(next.x, next.y);
+            Headless::click(next.x - 6, next.y);
           },
           [&](HWND h) {
             titleSkipAfterClick = rowField(fields(h), 2)->m_skip;

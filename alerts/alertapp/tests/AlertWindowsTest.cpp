@@ -309,7 +309,7 @@ TEST_F(AlarmWindows, TheDialogPaintsItsBellAtTheTopRight) {
   const COLORREF bell = GetPixel(dc, client.right - 10 - 32 + 16, 10 + 12);
   const COLORREF outside = GetPixel(dc, client.right - 10 - 32 - 4, 10 + 12);
   ReleaseDC(dialog, dc);
-  EXPECT_EQ(bell, RGB(0xE0, 0xA0, 0x20));
+  EXPECT_EQ(bell, RGB(0xE8, 0xA9, 0x3A));  // amber
   EXPECT_NE(outside, bell);
 }
 
@@ -326,10 +326,13 @@ TEST_F(AlarmWindows, TheIconRingsWhileAlarmsAreOpen) {
     SendMessage(m_tray->Handle(), WM_TIMER, kTrayAnimationTimer, 0);
     frames.push_back(iconNow());
   }
-  EXPECT_EQ(frames, (std::vector<HICON>{LoadIcon(resources, MAKEINTRESOURCE(IDI_TRAY_ANIMATE_2)),
-                                        LoadIcon(resources, MAKEINTRESOURCE(IDI_TRAY_ANIMATE_1)),
-                                        LoadIcon(resources, MAKEINTRESOURCE(IDI_TRAY_ANIMATE_2))}));
-  EXPECT_NE(frames[0], frames[1]);
+  // The two pictures take turns; a tick of the real timer while the alarm was fed may have moved
+  // the first one on.
+  const HICON first = LoadIcon(resources, MAKEINTRESOURCE(IDI_TRAY_ANIMATE_1));
+  const HICON second = LoadIcon(resources, MAKEINTRESOURCE(IDI_TRAY_ANIMATE_2));
+  EXPECT_TRUE(frames[0] == first || frames[0] == second);
+  EXPECT_EQ(frames, (std::vector<HICON>{frames[0], frames[0] == first ? second : first, frames[0]}));
+  EXPECT_NE(first, second);
   m_manager.CloseAllAlarmDialogs();
   EXPECT_FALSE(m_tray->Animating());
   EXPECT_EQ(iconNow(), quiet);

@@ -1,5 +1,7 @@
-// RestarterLang.dll: the restarter's dialog in the user's language.
+// RestarterLang.dll: the restarter's dialog in the user's language and its icon.
 #include "companions/restarter/RestarterResource.h"
+#include "companions/restarter/res/RestarterPictures.h"
+#include "platform/base/JoinedResources.h"
 #include "platform/base/ResourceTemplates.h"
 
 namespace {
@@ -11,10 +13,10 @@ constexpr skarn::res::DialogItem kItems[] = {
 constexpr skarn::res::Dialog kDialog{0x80C800C8,     0,     0, 0, 226, 49, "Skarn Desktop", nullptr, 0, 8,
                                      "MS Shell Dlg", kItems};
 
-constexpr skarn::res::Resource kResources[] = {
-    skarn::res::resource(skarn::res::type::dialog, IDD_RESTARTER, kDialog),
-};
-constexpr skarn::res::Table kTable{{}, kResources};
+// The dialog, then the pictures (companions/restarter/res).
+const std::vector<skarn::res::Resource> kResources = skarn::res::joined(
+    {skarn::res::resource(skarn::res::type::dialog, IDD_RESTARTER, kDialog)}, RestarterPictures());
+const skarn::res::Table kTable{{}, kResources};
 
 }  // namespace
 

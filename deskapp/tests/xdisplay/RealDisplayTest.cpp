@@ -9,13 +9,16 @@
 
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "deskapp/DeskAppResource.h"
 #include "deskapp/DeskAppObjectModelResource.h"
 #include "deskapp/tests/RunningDesktop.h"
 #include "deskapp/tests/xdisplay/XDriver.h"
 #include "platform/ui/Display.h"
+#include "platform/ui/IconStore.h"
 #include "platform/ui/UI.h"
 
 namespace {
@@ -135,6 +138,21 @@ TEST_F(RealDisplayTest, TheMainWindowIsTheWindowManagers) {
   }
   m_x.requestClose(m_hwnd);
   EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(m_hwnd); })) << "the close reached the frame";
+}
+
+// The window shows the desktop's own icon (WM_SETICON by the frame, from its language library) to
+// the desktop.
+TEST_F(RealDisplayTest, TheDisplayShowsTheWindowIcon) {
+  auto icon = reinterpret_cast<HICON>(::SendMessage(m_hwnd, WM_GETICON, ICON_BIG, 0));
+  ASSERT_NE(icon, nullptr) << "the frame set its icon";
+  int width = 0, height = 0;
+  const std::vector<uint32_t> expected = skarn::IconStore::pixels(icon, width, height);
+  std::optional<XDriver::Picture> shown;
+  EXPECT_TRUE(PumpUntil([&] { return (shown = m_x.windowIcon(m_hwnd)).has_value(); }));
+  ASSERT_TRUE(shown.has_value()) << "the window has no icon on the display";
+  EXPECT_EQ(shown->width, 32);
+  EXPECT_EQ(shown->height, 32);
+  EXPECT_EQ(shown->pixels, expected);
 }
 
 // The user box opens its list below itself, a click on a name chooses that user, and Escape closes

@@ -155,6 +155,33 @@ std::optional<SIZE> XDriver::minimumSize(HWND top) {
   return SIZE{hints.min_width, hints.min_height};
 }
 
+std::optional<XDriver::Picture> XDriver::windowIcon(HWND top) {
+  ::Window native = nativeOf(top);
+  if (!native) return std::nullopt;
+  Atom icon = XInternAtom(m_display, "_NET_WM_ICON", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::optional<Picture> out;
+  if (XGetWindowProperty(m_display, native, icon, 0, 1 << 20, False, XA_CARDINAL, &type, &format, &count,
+                         &after, &data) == Success &&
+      data && format == 32 && count >= 2) {
+    // Items of format 32 come as longs.
+    const auto* items = reinterpret_cast<const unsigned long*>(data);
+    Picture picture;
+    picture.width = static_cast<int>(items[0]);
+    picture.height = static_cast<int>(items[1]);
+    const size_t size = static_cast<size_t>(picture.width) * picture.height;
+    if (count >= 2 + size) {
+      for (size_t i = 0; i < size; ++i) picture.pixels.push_back(static_cast<uint32_t>(items[2 + i]));
+      out = std::move(picture);
+    }
+  }
+  if (data) XFree(data);
+  return out;
+}
+
 void XDriver::requestSize(HWND top, int width, int height) {
   if (::Window native = nativeOf(top))
     XResizeWindow(m_display, native, static_cast<unsigned>(width), static_cast<unsigned>(height));

@@ -41,6 +41,14 @@ class XDriver {
   std::string windowClass(HWND top);
   bool framedByWindowManager(HWND top);
   std::optional<SIZE> minimumSize(HWND top);
+  // A picture the display shows: 0xAARRGGBB pixels row after row.
+  struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+  };
+  // The icon a top-level window gives the desktop (_NET_WM_ICON, its first picture).
+  std::optional<Picture> windowIcon(HWND top);
   // Asks for a new size as a pager or a user's drag would (the window manager decides).
   void requestSize(HWND top, int width, int height);
   // The close a window manager sends when its close button is pressed.

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,6 +21,8 @@
 #include "outside/tabula50/TabulaGlue.h"
 #include "platform/base/PathMap.h"
 #include "platform/ui/Headless.h"
+#include "platform/ui/IconStore.h"
+#include "platform/ui/ImageLoader.h"
 #include "sharekit/HostMessages.h"
 #include "testing/MessagePump.h"
 #include "testing/TestHome.h"
@@ -206,6 +209,79 @@ TEST_F(ModuleTransfer, AContactListIsImportedThroughTheFileMenuAndListed) {
   CAddrTable saved;
   ASSERT_EQ(OpenTable(&saved, (UserFolder() / "address.dat").c_str()), 0);
   EXPECT_EQ(saved.GetRecordCount(), 6);
+}
+
+// The import dialog's pictures: the tip's icon, the field list's check boxes (ticked ones green)
+// and its two cursors, the record-scan buttons' arrows, all from the import library's pictures.
+TEST_F(ModuleTransfer, TheImportDialogShowsItsPictures) {
+  WriteFile("C:\\Import\\two.csv", "Lee,Kim\r\nOkafor,Ada\r\n");
+  ExpectFileDialog("Import", "C:\\Import\\two.csv");
+  HICON tip = nullptr;
+  HCURSOR overBox = nullptr, overLabel = nullptr;
+  SIZE next{};
+  bool greenTick = false, inkArrow = false;
+  DialogScript::expect(
+      {"Specify Import Fields",
+       [&](HWND dialog) {
+         for (HWND c = ::GetWindow(dialog, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+           char kind[32] = {};
+           ::GetClassName(c, kind, sizeof kind);
+           if (_stricmp(kind, "Static") == 0 && (::GetWindowLong(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+             tip = reinterpret_cast<HICON>(::SendMessage(c, STM_GETICON, 0, 0));
+         }
+         HWND list = ::GetDlgItem(dialog, 4026);
+         RECT row{};
+         ::SendMessage(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+         auto cursorAt = [&](int x) {
+           POINT p{x, (row.top + row.bottom) / 2};
+           ::ClientToScreen(list, &p);
+           skarn::Headless::moveMouse(p.x, p.y);
+           PumpMessages();
+           return ::GetCursor();
+         };
+         overBox = cursorAt(8);
+         overLabel = cursorAt(60);
+         RECT button{};
+         ::GetWindowRect(::GetDlgItem(dialog, 4025), &button);
+         next = SIZE{button.right - button.left, button.bottom - button.top};
+
+         const fs::path shot = fs::path(SKARN_TEST_OUTPUT_DIR) / "import-fields-pictures.png";
+         fs::create_directories(shot.parent_path());
+         ASSERT_TRUE(skarn::Headless::renderToPng(dialog, shot.string()));
+         std::ifstream in(shot, std::ios::binary);
+         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+         auto image = skarn::ImageLoader::decodePng(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                    bytes.size());
+         ASSERT_TRUE(image);
+         RECT frame{}, listBox{};
+         ::GetWindowRect(dialog, &frame);
+         ::GetWindowRect(list, &listBox);
+         auto any = [&](RECT r, uint32_t colour) {
+           for (int y = r.top; y < r.bottom; ++y)
+             for (int x = r.left; x < r.right; ++x)
+               if (image->pixel(x - frame.left, y - frame.top) == colour) return true;
+           return false;
+         };
+         greenTick = any(RECT{listBox.left, listBox.top, listBox.left + 18, listBox.top + 20}, 0x3C9A5F);
+         inkArrow = any(button, 0x33475B);
+       },
+       IDCANCEL});
+  ChooseFromFileMenu("&Import...");
+  EXPECT_EQ(DialogScript::pending(), 0u);
+
+  ASSERT_NE(tip, nullptr) << "the tip shows its icon";
+  int width = 0, height = 0;
+  EXPECT_TRUE(skarn::IconStore::size(tip, width, height));
+  EXPECT_EQ(width, 32);
+  ASSERT_NE(overBox, nullptr);
+  ASSERT_NE(overLabel, nullptr);
+  EXPECT_NE(overBox, overLabel);
+  EXPECT_EQ(skarn::IconStore::hotSpot(overBox).x, 1) << "the check cursor points with its arrow";
+  EXPECT_EQ(skarn::IconStore::hotSpot(overLabel).y, 16) << "the row cursor holds the row at its centre";
+  EXPECT_EQ(next.cx, 22) << "the scan button has its bitmap's size";
+  EXPECT_EQ(next.cy, 18);
+  EXPECT_TRUE(greenTick) << "a transferred field's box is ticked";
+  EXPECT_TRUE(inkArrow) << "the scan button shows its arrow";
 }
 
 // A file the reader cannot take is reported, with what was found, and nothing is imported.

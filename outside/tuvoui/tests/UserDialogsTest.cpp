@@ -184,7 +184,7 @@ TEST_F(UserDialogsTest, TheBitmapControlShowsALoadedResourceBitmap) {
   ::UpdateWindow(control);
   HDC dc = ::GetDC(control);
   EXPECT_EQ(::GetPixel(dc, 0, 0), RGB(255, 0, 255));  // the mark's background
-  EXPECT_EQ(::GetPixel(dc, 7, 7), RGB(31, 41, 51));   // its corner
+  EXPECT_EQ(::GetPixel(dc, 7, 7), RGB(51, 71, 91));   // its corner, in ink
   EXPECT_EQ(::GetPixel(dc, 20, 20), ::GetSysColor(COLOR_BTNFACE));
   ::ReleaseDC(control, dc);
   wrapper.Detach();

@@ -128,7 +128,7 @@ TEST(VdCmn50, BitmapButtonDrawsTheImageOfItsState) {
                                  0, 999));
   EXPECT_FALSE(button.m_bitmapDisabled.m_hObject);
 
-  const COLORREF face = RGB(192, 192, 192), ink = RGB(0, 0, 128);
+  const COLORREF face = RGB(192, 192, 192), ink = RGB(60, 154, 95);  // the arrows' green
   struct Case {
     UINT state;
     COLORREF at37;

@@ -4,18 +4,22 @@
 
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/base/WinTypes.h"
+#include "platform/base/CArchiveException.h"
 #include "platform/base/FaultInjection.h"
+#include "platform/base/FileSave.h"
 #include "platform/base/Files.h"
 #include "platform/base/LastError.h"
 #include "platform/base/PathMap.h"
 #include "platform/base/SpecialFolders.h"
 #include "platform/base/SplitPath.h"
 #include "platform/base/Wildcard.h"
+#include "testing/FaultSweep.h"
 #include "testing/TestHome.h"
 
 namespace fs = std::filesystem;
@@ -290,6 +294,69 @@ TEST_F(Files, WriteThroughMovesAndReplacementsKeepTheOldFileOnFailure) {
   EXPECT_FALSE(ReplaceFile("C:\\Data\\Missing.dat", "C:\\Data\\new.tmp", nullptr, 0, nullptr, nullptr));
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND) << "ReplaceFile only replaces a file that is there";
   EXPECT_EQ(slurp(m_data / "new.tmp"), "new");
+}
+
+// The one whole-file save of the system code: every fault of the file layer leaves the old or the
+// new file and nothing beside it.
+TEST_F(Files, AWholeFileSaveLeavesTheOldOrTheNewFile) {
+  const std::string before = slurp(m_data / "Table.dat");
+  const std::string after(100000, 'n');
+  const auto calls = skarn::testing::SweepSaveFaults(
+      {.file = m_data / "Table.dat",
+       .restore = [&] { spit(m_data / "Table.dat", before); },
+       .save =
+           [&] { return FileSave::Save("C:\\Data\\Table.dat", "tst", after.data(), after.size()) != FALSE; },
+       .before = before,
+       .after = after});
+  using Op = skarn::FaultInjection::Op;
+  for (Op op : {Op::Open, Op::Write, Op::Flush, Op::Rename})
+    EXPECT_GE(calls[size_t(op)], 1) << skarn::testing::opName(op);
+}
+
+// A failed save says which step failed and why, keeps the old file and leaves no temporary file.
+TEST_F(Files, AWholeFileSaveReportsTheStepThatFailed) {
+  fs::create_directories(m_data / "Folder.dat");
+  const auto fillWith = [](const char* text) {
+    return [text](CFile& file) { file.Write(text, static_cast<UINT>(std::strlen(text))); };
+  };
+  struct Case {
+    const char* name;
+    const char* path;
+    std::function<void(CFile&)> write;
+    FileSave::Step failed;
+    int cause;
+  };
+  const Case cases[] = {
+      {"saved", "C:\\Data\\Table.dat", fillWith("new"), FileSave::stepNone, CFileException::none},
+      {"no folder", "C:\\Missing\\Table.dat", fillWith("new"), FileSave::stepTemporary,
+       CFileException::badPath},
+      {"the writer gives up", "C:\\Data\\Table.dat",
+       [](CFile& file) {
+         file.Write("half", 4);
+         AfxThrowArchiveException(CArchiveException::badSchema);
+       },
+       FileSave::stepWrite, CArchiveException::badSchema},
+      {"a folder in the way", "C:\\Data\\Folder.dat", fillWith("new"), FileSave::stepReplace,
+       CFileException::accessDenied},
+  };
+  const auto entries = [&] { return skarn::testing::folderEntries(m_data); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    spit(m_data / "Table.dat", "old");
+    const auto startingEntries = entries();
+    const FileSave::Result result = FileSave::Save(c.path, "tst", c.write);
+    EXPECT_EQ(result.failed, c.failed);
+    EXPECT_EQ(result.cause, c.cause);
+    EXPECT_EQ(static_cast<bool>(result), c.failed == FileSave::stepNone);
+    EXPECT_EQ(slurp(m_data / "Table.dat"), result ? "new" : "old");
+    EXPECT_EQ(entries(), startingEntries) << "no temporary file is left";
+  }
+
+  const auto startingEntries = entries();
+  EXPECT_THROW(FileSave::Save("C:\\Data\\Table.dat", "tst", [](CFile&) { throw std::runtime_error("no"); }),
+               std::runtime_error);
+  EXPECT_EQ(slurp(m_data / "Table.dat"), "old");
+  EXPECT_EQ(entries(), startingEntries) << "any other exception deletes the temporary file too";
 }
 
 TEST_F(Files, FoldersAndFullPathNames) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/base/Resources.h"
+#include "platform/ui/IconStore.h"
 #include "platform/ui/UI.h"
 
 namespace {
@@ -19,10 +20,21 @@ const unsigned char kCornerPng[] = {
     0x05, 0x27, 0xcd, 0xfb, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82,
 };
 const unsigned char kNotPng[] = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
+// An 8 x 8 drawing (red top-left quarter, the rest transparent, keyed on green as a bitmap, hot
+// spot at 2, 6) with a drawing of its own for 4 x 4 (all blue).
+constexpr char kQuarterSvg[] =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8" viewBox="0 0 8 8" data-key="#00ff00" )"
+    R"(data-hotspot="2 6"><rect width="4" height="4" fill="#ff0000"/></svg>)"
+    "\0"
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4" fill="#0000ff"/></svg>)";
+constexpr char kBrokenSvg[] = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\"";
 const skarn::res::Resource kResources[] = {
     skarn::res::resource(skarn::res::type::cursor, 1003, kCornerPng),
     skarn::res::Resource{RT_GROUP_CURSOR, 1004, kNotPng, sizeof kNotPng},
     skarn::res::resource(skarn::res::type::icon, 1005, kCornerPng),
+    skarn::res::Resource{skarn::res::type::bitmap, 2001, kQuarterSvg, sizeof kQuarterSvg - 1},
+    skarn::res::Resource{skarn::res::type::groupCursor, 2002, kQuarterSvg, sizeof kQuarterSvg - 1},
+    skarn::res::Resource{skarn::res::type::bitmap, 2003, kBrokenSvg, sizeof kBrokenSvg - 1},
 };
 const skarn::res::Table kTable{{}, kResources};
 SKARN_RESOURCES(kTable)
@@ -130,6 +142,88 @@ TEST(Icons, SystemIconsDrawWithTheirMaskAndScale) {
   DeleteObject(green);
   DeleteObject(bitmap);
   DeleteDC(dc);
+}
+
+// The colour of a bitmap's pixel, and the size of the bitmap.
+COLORREF pixelOf(HBITMAP bitmap, int x, int y) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  COLORREF c = GetPixel(dc, x, y);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return c;
+}
+SIZE sizeOf(HBITMAP bitmap) {
+  BITMAP info{};
+  GetObject(bitmap, sizeof info, &info);
+  return SIZE{info.bmWidth, info.bmHeight};
+}
+
+TEST(SvgPictures, BitmapsAreRenderedAtTheAskedSizeWithTheDrawingForThatSize) {
+  HINSTANCE self = GetModuleHandle(nullptr);
+  struct Case {
+    const char* what;
+    HBITMAP bitmap;
+    SIZE size;
+    POINT inside, outside;  // a pixel of the red quarter (or the blue drawing) and one of the key
+    COLORREF colour;
+  };
+  const Case cases[] = {
+      {"its own size", LoadBitmap(self, MAKEINTRESOURCE(2001)), {8, 8}, {1, 1}, {6, 6}, RGB(255, 0, 0)},
+      {"twice as large",
+       static_cast<HBITMAP>(LoadImage(self, MAKEINTRESOURCE(2001), IMAGE_BITMAP, 16, 16, 0)),
+       {16, 16},
+       {7, 7},
+       {9, 9},
+       RGB(255, 0, 0)},
+      {"in proportion to the height",
+       static_cast<HBITMAP>(LoadImage(self, MAKEINTRESOURCE(2001), IMAGE_BITMAP, 0, 24, 0)),
+       {24, 24},
+       {11, 11},
+       {13, 13},
+       RGB(255, 0, 0)},
+      {"the 4 x 4 drawing",
+       static_cast<HBITMAP>(LoadImage(self, MAKEINTRESOURCE(2001), IMAGE_BITMAP, 4, 4, 0)),
+       {4, 4},
+       {3, 3},
+       {-1, -1},
+       RGB(0, 0, 255)},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.bitmap) << c.what;
+    EXPECT_EQ(sizeOf(c.bitmap).cx, c.size.cx) << c.what;
+    EXPECT_EQ(sizeOf(c.bitmap).cy, c.size.cy) << c.what;
+    EXPECT_EQ(pixelOf(c.bitmap, c.inside.x, c.inside.y), c.colour) << c.what;
+    if (c.outside.x >= 0) {
+      EXPECT_EQ(pixelOf(c.bitmap, c.outside.x, c.outside.y), RGB(0, 255, 0)) << c.what;
+    }
+    DeleteObject(c.bitmap);
+  }
+  EXPECT_EQ(LoadBitmap(self, MAKEINTRESOURCE(2003)), nullptr) << "an SVG librsvg cannot read";
+
+  // An image list of 4-pixel images asks for the picture 4 pixels high: one image, the 4 x 4 drawing.
+  HIMAGELIST list = ImageList_LoadImage(self, MAKEINTRESOURCE(2001), 4, 1, RGB(0, 255, 0), IMAGE_BITMAP, 0);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(ImageList_GetImageCount(list), 1);
+  ImageList_Destroy(list);
+}
+
+TEST(SvgPictures, CursorsCarryTheirHotSpotAtEverySize) {
+  HINSTANCE self = GetModuleHandle(nullptr);
+  HCURSOR cursor = LoadCursor(self, MAKEINTRESOURCE(2002));
+  ASSERT_TRUE(cursor);
+  EXPECT_EQ(skarn::IconStore::hotSpot(cursor).x, 2);
+  EXPECT_EQ(skarn::IconStore::hotSpot(cursor).y, 6);
+  auto large = static_cast<HCURSOR>(LoadImage(self, MAKEINTRESOURCE(2002), IMAGE_CURSOR, 32, 32, 0));
+  ASSERT_TRUE(large);
+  EXPECT_NE(large, cursor);
+  EXPECT_EQ(skarn::IconStore::hotSpot(large).x, 8);
+  EXPECT_EQ(skarn::IconStore::hotSpot(large).y, 24);
+  int width = 0, height = 0;
+  ASSERT_TRUE(skarn::IconStore::size(large, width, height));
+  EXPECT_EQ(width, 32);
+  EXPECT_EQ(height, 32);
+  EXPECT_EQ(drawnOnGreen(cursor), "RRRRRRRRRRRRRRRR") << "its top-left 4 x 4 pixels: the red quarter";
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "outside/tuvocmn/Settings.h"
@@ -43,6 +45,16 @@ std::string readFile(const char* path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// UTF-16 little-endian text with its byte-order mark, as a file holds it.
+std::string utf16File(std::u16string_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t c : text) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>(c >> 8);
+  }
+  return bytes;
 }
 
 double date(int y, int m, int d) {
@@ -136,6 +148,28 @@ class Bridges : public ::testing::Test {
   static int prepare(Bridge& bridge) {
     EXPECT_EQ(bridge.InitializeFields(), 0);
     return bridge.ImportData();
+  }
+  // The memo import dialog on a file: `choose` does what the user does in it, then OK.
+  static void importMemosByDialog(CQvMemoTable& table, const std::string& file, LPCTSTR user,
+                                  const std::function<void(HWND)>& choose) {
+    CString path = writeFile("C:\\Import\\memo.csv", file);
+    ImpError result;
+    CQvMemoImportFields dialog(nullptr, kFormatCsv, nullptr, &path, &table, user, kCategoryAll, 0, nullptr,
+                               result);
+    ASSERT_EQ(prepare(dialog), IMP_OK);
+    DialogScript::expect({"Specify Import Fields", choose, IDOK});
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+  }
+  static std::vector<std::string> memosOf(CQvMemoTable& table) {
+    std::vector<std::string> out;
+    CQvMemoIterator it(table);
+    CQvMemoRecord r(table);
+    for (int found = it.FindFirst(r, 0); found == 0; found = it.FindNext(r, 0)) {
+      CString s;
+      r.GetMemo(s);
+      out.push_back(s.str());
+    }
+    return out;
   }
 };
 
@@ -285,17 +319,6 @@ class MemoSizes : public Bridges {
  protected:
   CQvMemoTable table;
   std::vector<std::string> memos() { return memosOf(table); }
-  static std::vector<std::string> memosOf(CQvMemoTable& table) {
-    std::vector<std::string> out;
-    CQvMemoIterator it(table);
-    CQvMemoRecord r(table);
-    for (int found = it.FindFirst(r, 0); found == 0; found = it.FindNext(r, 0)) {
-      CString s;
-      r.GetMemo(s);
-      out.push_back(s.str());
-    }
-    return out;
-  }
   int import(const std::string& csv, LPCTSTR user) { return importInto(table, csv, user); }
   int importInto(CQvMemoTable& table, const std::string& csv, LPCTSTR user) {
     CString path = writeFile("C:\\Import\\memos.csv", csv);
@@ -486,6 +509,56 @@ TEST_F(Bridges, OrderOnlyModeCollectsTheOrderAndImportsNothing) {
   EXPECT_EQ(kept->GetRecordCount(), 1);
 }
 
+// The dialog's import takes each cell to its field in one step: what the file holds (a byte-order
+// mark, or text of another character set) decides the conversion, and the cut to the field's
+// length comes after it, so a field never gets more than it holds and no character is split.
+TEST_F(Bridges, TheDialogConvertsEachCellBeforeCuttingIt) {
+  std::string cutName;
+  for (int i = 0; i < 127; ++i) cutName += "\xC3\xA9";
+  const auto chooseCharset = [](int charset) {
+    return [charset](HWND dialog) {
+      ::SendDlgItemMessage(dialog, IDC_IMPORT_CHARSET, CB_SETCURSEL, charset, 0);
+    };
+  };
+  struct Case {
+    const char* name;
+    std::string file;
+    int charset;
+    std::string last, first;
+  };
+  const Case cases[] = {
+      {"Windows-1252 text, twice as long once converted", std::string(200, '\xE9') + ",Zo\xEB\r\n",
+       kCharsetWindows, cutName, "Zo\xC3\xAB"},
+      {"Unicode text, whatever character set is chosen", utf16File(u"M\u00FCller,J\u00FCrgen\r\n"),
+       kCharsetDos, "M\xC3\xBCller", "J\xC3\xBCrgen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CQvAddressTable table;
+    CString path = writeFile("C:\\Import\\contacts.csv", c.file);
+    ImpError result;
+    CQvAddressImportFields dialog(nullptr, kFormatCsv, nullptr, &path, &table, nullptr, kCategoryAll, 0,
+                                  nullptr, result);
+    ASSERT_EQ(prepare(dialog), IMP_OK);
+    DialogScript::expect({"Specify Import Fields", chooseCharset(c.charset), IDOK});
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    CQvAddressIterator it(table);
+    CQvAddressRecord r(table);
+    ASSERT_EQ(it.FindFirst(r, 0), 0);
+    CString last, first;
+    r.GetNameOnly(last);
+    r.GetFirstOnly(first);
+    EXPECT_EQ(last.str(), c.last);
+    EXPECT_EQ(first.str(), c.first);
+  }
+
+  CQvMemoTable memos;
+  importMemosByDialog(memos, utf16File(u"Gr\u00FC\u00DFe aus K\u00F6ln\r\n"), nullptr,
+                      chooseCharset(kCharsetMacintosh));
+  EXPECT_EQ(memosOf(memos), std::vector<std::string>{"Gr\xC3\xBC\xC3\x9F"
+                                                     "e aus K\xC3\xB6ln"});
+}
+
 TEST_F(Bridges, TheDialogImportsAndSavesTheUsersOrder) {
   ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
   DWORD ann = 0;
@@ -493,13 +566,7 @@ TEST_F(Bridges, TheDialogImportsAndSavesTheUsersOrder) {
   const std::string key = std::to_string(ann) + "_ImportOrder";
   WriteSettingString("Memo Pad", key.c_str(), "1,0|0,0|2,0");
   CQvMemoTable table;
-  CString path = writeFile("C:\\Import\\memo.csv", "1,the memo\r\n");
-  ImpError result;
-  CQvMemoImportFields dialog(nullptr, kFormatCsv, nullptr, &path, &table, "Ann", kCategoryAll, 0, nullptr,
-                             result);
-  ASSERT_EQ(prepare(dialog), IMP_OK);
-  DialogScript::expect({"Specify Import Fields", nullptr, IDOK});
-  ASSERT_EQ(dialog.DoModal(), IDOK);
+  importMemosByDialog(table, "1,the memo\r\n", "Ann", nullptr);
   CQvMemoIterator it(table);
   CQvMemoRecord r(table);
   ASSERT_EQ(it.FindFirst(r, 0), 0);
