@@ -124,6 +124,7 @@ set(_SKARN_UNITY_ALONE_ObjModel
 set(_SKARN_UNITY_ALONE_ObjModelTests
     objmodel/tests/GuidRegistryTest.cpp)
 set(_SKARN_UNITY_ALONE_PlatformBase
+    platform/base/FileSave.cpp
     platform/base/ModuleLocator.cpp
     platform/base/ModuleTable.cpp
     platform/base/OleDate.cpp
@@ -191,6 +192,7 @@ set(_SKARN_UNITY_ALONE_PlatformUI
     platform/ui/Sound.cpp
     platform/ui/StaticControl.cpp
     platform/ui/StatusBarControl.cpp
+    platform/ui/SvgPicture.cpp
     platform/ui/TabControl.cpp
     platform/ui/TextApi.cpp
     platform/ui/TextClipboard.cpp
