@@ -2,7 +2,9 @@
 // cursor and image code. A cursor is an icon with the picture of a cursor resource.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/ui/WinUser.h"
 
@@ -15,6 +17,9 @@ class IconStore {
   static HICON fromModule(HINSTANCE instance, LPCSTR name, bool cursor);
   // A new icon from a PNG file (a Linux path); the caller destroys it.
   static HICON fromPngFile(const std::string& path);
+  // The picture of an icon as 0xAARRGGBB pixels, top row first, transparent where its mask is;
+  // empty for no icon.
+  static std::vector<uint32_t> argb(HICON icon, int& width, int& height);
 };
 
 }  // namespace skarn

@@ -232,6 +232,16 @@ HICON IconStore::fromPngFile(const std::string& path) {
   return add(std::move(icon));
 }
 
+std::vector<uint32_t> IconStore::argb(HICON handle, int& width, int& height) {
+  auto icon = find(handle);
+  if (!icon) return {};
+  width = icon->width;
+  height = icon->height;
+  std::vector<uint32_t> out(icon->pixels.size());
+  for (size_t i = 0; i < out.size(); ++i) out[i] = icon->opaque[i] ? 0xFF000000u | icon->pixels[i] : 0;
+  return out;
+}
+
 }  // namespace skarn
 
 BOOL DestroyIcon(HICON icon) {

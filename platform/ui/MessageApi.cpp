@@ -814,13 +814,20 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETICON:
     case WM_GETICON: {
       // The window keeps its two icons; ICON_SMALL2 reads the small one, else the big one.
-      UiLock lock(wm.mutex());
-      Window* w = wm.find(hwnd);
-      if (!w || wParam > ICON_SMALL2 || (msg == WM_SETICON && wParam == ICON_SMALL2)) return 0;
-      HICON* slot = &w->icons[wParam == ICON_SMALL ? ICON_SMALL : ICON_BIG];
-      if (wParam == ICON_SMALL2 && w->icons[ICON_SMALL]) slot = &w->icons[ICON_SMALL];
-      HICON old = *slot;
-      if (msg == WM_SETICON) *slot = reinterpret_cast<HICON>(lParam);
+      HICON old = nullptr;
+      {
+        UiLock lock(wm.mutex());
+        Window* w = wm.find(hwnd);
+        if (!w || wParam > ICON_SMALL2 || (msg == WM_SETICON && wParam == ICON_SMALL2)) return 0;
+        HICON* slot = &w->icons[wParam == ICON_SMALL ? ICON_SMALL : ICON_BIG];
+        if (wParam == ICON_SMALL2 && w->icons[ICON_SMALL]) slot = &w->icons[ICON_SMALL];
+        old = *slot;
+        if (msg == WM_GETICON) return reinterpret_cast<LRESULT>(old);
+        *slot = reinterpret_cast<HICON>(lParam);
+      }
+      // A top-level window's icon is the display's to show.
+      if (Backend* backend = Backend::active(); backend && GetAncestor(hwnd, GA_PARENT) == GetDesktopWindow())
+        backend->topLevelChanged(hwnd);
       return reinterpret_cast<LRESULT>(old);
     }
     case WM_SETTEXT: {

@@ -5,13 +5,15 @@
 // windows (WS_EX_TOPMOST) stay above the others and out of the task bar. Typed text beyond ASCII
 // arrives as input-method results (InputQueue::compose).
 //
-// Windows with a caption are the window manager's to decorate, move, size and close: its moves and
-// sizes come back as SetWindowPos (WM_MOVE, WM_SIZE), its close as SC_CLOSE, and the window's
+// Windows with a caption are the window manager's to decorate, move, size, maximise, minimise and
+// close: its moves and sizes come back as SetWindowPos (WM_MOVE, WM_SIZE), its maximising and
+// minimising as the window's state (IsZoomed, IsIconic, WM_SIZE), its close as SC_CLOSE, and the window's
 // minimum tracking size (WM_GETMINMAXINFO) is its minimum size there. Caption-less tool and
 // top-most windows (drop-down lists, menus, tooltips) are pop-ups the window manager leaves alone:
 // they show where they are placed and never take the keyboard focus. Only windows drawn into since
 // they were last shown are copied to the display, and the display's software surface is used
-// without a GL renderer.
+// without a GL renderer. An open menu holds the display's keyboard, so its keys work whichever
+// window has the display's focus.
 #pragma once
 
 #include <atomic>
@@ -47,15 +49,23 @@ class SdlBackend : public Backend {
  private:
   struct Native {
     SDL_Window* window = nullptr;
-    RECT shown{};         // the window's rectangle as the display has it
-    bool popup = false;   // left alone by the window manager, never focused
-    bool exposed = true;  // the display lost or never had its pixels
+    RECT shown{};          // the window's rectangle as the display has it
+    bool popup = false;    // left alone by the window manager, never focused
+    bool exposed = true;   // the display lost or never had its pixels
+    HICON icon = nullptr;  // the icon the display shows for it
   };
 
   bool onBackendThread();
   void create(HWND hwnd, const RECT& r, const char* title);
   void present();
   void followDisplay(HWND hwnd, const SDL_WindowEvent& e);
+  void followState(HWND hwnd);
+  void askForState(SDL_Window* window, DWORD state, uint32_t flags);
+  void showIcon(HWND hwnd, Native& n);
+  static bool isMenu(HWND hwnd);
+  void grabKeyboard(HWND hwnd);
+  void regrabKeyboard();
+  void releaseKeyboard();
   void handle(const SDL_Event& event);
   HWND windowOf(uint32_t sdlWindowId) const;
   void deliverDroppedFiles(uint32_t sdlWindowId);
@@ -68,6 +78,7 @@ class SdlBackend : public Backend {
   bool m_following = false;  // a move or size of the display's is being applied: not given back
   std::vector<std::string> m_droppedFiles;  // files of a desktop drop, until it completes
   bool m_keyTypesText = false;              // the last key pressed types a character itself
+  HWND m_keyboardGrab = nullptr;            // the open menu that holds the display's keyboard
 };
 
 }  // namespace skarn
