@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "deskapp/DeskAppResource.h"
+#include "deskapp/AboutResource.h"
 #include "deskapp/DeskAppObjectModelResource.h"
 #include "deskapp/tests/RunningDesktop.h"
 #include "deskapp/tests/xdisplay/XDriver.h"
@@ -22,6 +23,7 @@
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoui/CBmpCtrl.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/UI.h"
 #include "testing/TestHome.h"
@@ -281,6 +283,18 @@ TEST_F(RealDisplayTest, TheAboutBoxShowsItsBanner) {
                           ASSERT_TRUE(shown(box));
                           presentNow();
                           EXPECT_TRUE(m_x.screenshot(box, picture));
+                          // The built-in picture: blue above and below a light band across its middle.
+                          HWND banner = deskapp_test::VisibleChild(box, IDC_ABOUT_PICTURE);
+                          ASSERT_NE(banner, nullptr);
+                          RECT r{};
+                          ::GetClientRect(banner, &r);
+                          for (int y : {8, static_cast<int>(r.bottom) - 8}) {
+                            const uint32_t shown = m_x.pixel(banner, POINT{r.right / 2, y}).value_or(0);
+                            EXPECT_GT(shown & 0xFF, ((shown >> 16) & 0xFF) + 0x40) << std::hex << shown;
+                          }
+                          EXPECT_EQ(m_x.pixel(banner, POINT{r.right / 2, r.bottom / 2}), 0xE4ECF4u);
+                          EXPECT_NE(Text(deskapp_test::VisibleChild(box, IDC_ABOUT_VERSION)).find("Version"),
+                                    std::string::npos);
                         },
                         IDOK});
   ::SendMessage(m_hwnd, WM_COMMAND, 57664 /* ID_APP_ABOUT */, 0);
@@ -413,6 +427,26 @@ TEST_F(RealDisplayDateBookTest, AnEventWithAnAlarmRepeatingWeeklyIsSaved) {
   ASSERT_TRUE(saved.has_value());
   EXPECT_TRUE(saved->alarm);
   EXPECT_EQ(saved->repeat, kWeekly);
+
+  // File > Export writes the Date Book where the user says and tells so in its message box.
+  constexpr UINT kExport = 6691;
+  if (!m_options.IsShowingPrivate()) DialogScript::expect({"Exporting", nullptr, IDOK});
+  DialogScript::expect(
+      {"Export", [](HWND dialog) { ::SetDlgItemText(dialog, edt1, "C:\\Tuvo\\exported.dat"); }, IDOK});
+  std::string boxText = "(no box)";
+  DialogScript::expect({"",
+                        [&](HWND box) {
+                          presentNow();
+                          EXPECT_TRUE(
+                              m_x.screenshot(box, OutputFolder() + "/real-display-export-complete.png"));
+                          boxText = Text(::GetDlgItem(box, 0xFFFF));
+                        },
+                        IDOK});
+  ::SendMessage(m_hwnd, WM_COMMAND, kExport, 0);
+  EXPECT_EQ(DialogScript::pending(), 0u);
+  EXPECT_EQ(boxText, "Export complete.");
+  EXPECT_TRUE(
+      std::filesystem::exists(skarn::testing::TestHome::current()->driveC() / "Tuvo" / "exported.dat"));
 }
 
 }  // namespace

@@ -242,4 +242,14 @@ bool XDriver::screenshot(HWND hwnd, const std::string& path) {
   return picture.writePng(path, 0, 0, width, height);
 }
 
+std::optional<uint32_t> XDriver::pixel(HWND hwnd, POINT inWindow) {
+  auto at = pointOf(hwnd, inWindow);
+  if (!at) return std::nullopt;
+  XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), at->x, at->y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return std::nullopt;
+  const auto colour = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+  XDestroyImage(image);
+  return colour;
+}
+
 }  // namespace deskapp_test

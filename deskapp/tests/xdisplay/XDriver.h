@@ -52,6 +52,8 @@ class XDriver {
   bool hasState(HWND top, const char* state);
   // Takes the keyboard focus from every window, as another program taking it would.
   void dropFocus();
+  // The colour (0xRRGGBB) the screen shows at a point of a window (window co-ordinates).
+  std::optional<uint32_t> pixel(HWND hwnd, POINT inWindow);
   // Saves what the screen shows of a window (its top-level window when the display frames it) as a PNG file.
   bool screenshot(HWND hwnd, const std::string& path);
 
