@@ -193,6 +193,7 @@ void SdlBackend::create(HWND hwnd, const RECT& r, const char* title) {
   const bool popup = !managed && (exStyle & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST));
   Uint32 flags = 0;
   if (managed && (style & WS_THICKFRAME)) flags |= SDL_WINDOW_RESIZABLE;
+  if (managed && (style & WS_MAXIMIZE)) flags |= SDL_WINDOW_MAXIMIZED;  // shown maximised from the start
   if (popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
   if (!managed && !popup) flags |= SDL_WINDOW_BORDERLESS;
   if (exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
