@@ -67,8 +67,10 @@ TEST_F(DayPaneTest, AFirstStartPlacesATwoMonthPickerAtTheRight) {
   EXPECT_EQ(picker.Width(), 320);
   EXPECT_EQ(picker.Height(), 134);
   EXPECT_FALSE(pane->GetStoredLayout().has_value());
+  const int slot = pane->GetGrid()->GetSlotHeight();
   DestroyPane();
-  EXPECT_EQ(ZOVGetProfileString("Agendo", "DayView", ""), CString("320 134 339 38"));
+  EXPECT_EQ(ZOVGetProfileString("Agendo", "DayView", ""),
+            CString(("320 134 339 " + std::to_string(slot)).c_str()));
 }
 
 // The picker marks its event days once the pane is set up, and a picker made again for a new
@@ -246,7 +248,7 @@ TEST_F(DayPaneTest, AnEventDroppedOnAPickerDayMovesThere) {
   ASSERT_EQ(grid->GetEventCount(), 1u);
   CRect area;
   grid->GetClientRect(&area);
-  const int y = CEventGrid::kHeaderHeight + grid->GetYOrigin() + 10 * CEventGrid::kSlotHeight + 12;
+  const int y = grid->GetHeaderHeight() + grid->GetYOrigin() + 10 * grid->GetSlotHeight() + 12;
   const CPoint press = ScreenOf(*grid, CPoint(area.Width() / 2, y));
   const CPoint day = ScreenOf(*pane->GetPicker(), pane->GetPicker()->GetDayRect(2026, 3, 13).CenterPoint());
   skarn::Headless::moveMouse(press.x, press.y);

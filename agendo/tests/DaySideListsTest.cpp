@@ -40,7 +40,7 @@ class DaySideListsTest : public PaneTest {
     CEventGrid* grid = pane->GetGrid();
     CRect area;
     grid->GetClientRect(&area);
-    const int y = CEventGrid::kHeaderHeight + grid->GetYOrigin() + hour * CEventGrid::kSlotHeight + 10;
+    const int y = grid->GetHeaderHeight() + grid->GetYOrigin() + hour * grid->GetSlotHeight() + 10;
     return ScreenOf(*grid, CPoint(area.Width() / 2, y));
   }
   // Presses on a list item, starts the drag and enters the grid at the target; `tracking` gives

@@ -7,6 +7,7 @@
 #include "agendo/data/DateDialogServices.h"
 #include "agendo/data/EventLook.h"
 #include "agendo/tests/AgendoFakes.h"
+#include "agendo/views/CDateView.h"
 #include "agendo/views/CEventEdit.h"
 #include "agendo/views/CEventGrid.h"
 #include "platform/mfc/MFC.h"
@@ -38,7 +39,8 @@ class CFrameHost : public CWnd {
   }
 };
 
-// A day or week grid of 10 February 2026 in a window on the headless display, scrolled to the top.
+// A day or week grid of 10 February 2026 in a window on the headless display, scrolled to 7:00
+// (the hours the tests click on show).
 class EventGridTest : public AgendoTest {
  protected:
   void SetUp() override {
@@ -60,7 +62,7 @@ class EventGridTest : public AgendoTest {
     m_grid = std::make_unique<CEventGrid>(kind, &m_pane);
     ASSERT_TRUE(m_grid->Create(&m_host, CRect(0, 0, width, height), 6015));
     m_grid->SetDate(2026, 2, 10);
-    m_grid->ScrollTo(0);
+    m_grid->ScrollTo(7 * m_grid->GetSlotHeight());
     m_grid->UpdateWindow();
     pump();
   }
@@ -71,8 +73,8 @@ class EventGridTest : public AgendoTest {
     return p;
   }
   int HourY(int hour, int minute = 0) {
-    return CEventGrid::kHeaderHeight + m_grid->GetYOrigin() + hour * CEventGrid::kSlotHeight +
-           minute * CEventGrid::kSlotHeight / 60;
+    return m_grid->GetHeaderHeight() + m_grid->GetYOrigin() + hour * m_grid->GetSlotHeight() +
+           minute * m_grid->GetSlotHeight() / 60;
   }
   void Click(int x, int y) {
     const CPoint p = Screen(x, y);
@@ -300,6 +302,55 @@ TEST_F(EventGridTest, TheActivePointersGoWithTheGrid) {
   EXPECT_EQ(GetActiveEventGrid(), nullptr);
   EXPECT_TRUE(skarn::IsDeclaredPointerMessage(RegisterGridMessages().doDrop, 0));
   EXPECT_TRUE(skarn::IsDeclaredPointerMessage(RegisterGridMessages().drawEventTrack, 0));
+}
+
+int TextHeight(HFONT font) {
+  HDC dc = ::GetDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc, font);
+  TEXTMETRIC metrics{};
+  ::GetTextMetrics(dc, &metrics);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(nullptr, dc);
+  return metrics.tmHeight;
+}
+
+// The hour slot and the untimed row follow the text height of the row font, the header band that
+// of the header font (never below 18); the grid takes them from the view's fonts when it is made.
+TEST_F(EventGridTest, HeightsFollowTheFonts) {
+  struct Font {
+    HFONT handle;
+    explicit Font(int height)
+        : handle(::CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                              "DejaVu Sans")) {}
+    ~Font() { ::DeleteObject(handle); }
+  };
+  const Font small(-10), large(-26);
+  ASSERT_EQ(TextHeight(small.handle), 13);
+  const CEventGrid::Geometry plain = CEventGrid::GeometryFromFonts(small.handle, small.handle, FALSE);
+  EXPECT_EQ(plain.slotHeight, 38);
+  EXPECT_EQ(plain.untimedRowHeight, 19);
+  EXPECT_EQ(plain.headerHeight, 18);
+  EXPECT_EQ(CEventGrid::GeometryFromFonts(small.handle, small.handle, TRUE).untimedRowHeight, 21);
+
+  const CEventGrid::Geometry larger = CEventGrid::GeometryFromFonts(large.handle, large.handle, FALSE);
+  const int h = TextHeight(large.handle);
+  EXPECT_EQ(larger.slotHeight, 2 * h + 12);
+  EXPECT_EQ(larger.untimedRowHeight, h + 6);
+  EXPECT_EQ(larger.headerHeight, h + 4);
+  EXPECT_GT(larger.slotHeight, plain.slotHeight);
+
+  Open(CEventGrid::kDayGrid);
+  const CEventGrid::Geometry view =
+      CEventGrid::GeometryFromFonts(CDateView::GetViewFont(0), CDateView::GetViewFont(1), FALSE);
+  EXPECT_EQ(m_grid->GetSlotHeight(), view.slotHeight);
+  EXPECT_EQ(m_grid->GetUntimedBandHeight(), view.untimedRowHeight);
+  EXPECT_EQ(m_grid->GetHeaderHeight(), view.headerHeight);
+  // The first event of the day stands on its hour line of the measured slot.
+  AddRecord("Early", Est(2026, 2, 10, 2), Est(2026, 2, 10, 3));
+  m_grid->Refresh();
+  ASSERT_EQ(m_grid->GetColumns()[0]->GetEvents().size(), 1u);
+  EXPECT_EQ(m_grid->GetColumns()[0]->GetEvents()[0]->m_rect.top,
+            view.headerHeight + m_grid->GetYOrigin() + 2 * view.slotHeight + 1);
 }
 
 // A failed description (the table is full) is reported, never dropped silently.

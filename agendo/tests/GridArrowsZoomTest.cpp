@@ -46,7 +46,7 @@ class GridArrowsZoomTest : public AgendoTest {
     m_grid = std::make_unique<CEventGrid>(CEventGrid::kDayGrid, &m_pane);
     ASSERT_TRUE(m_grid->Create(&m_host, CRect(0, 0, 500, 300), 6015));
     m_grid->SetDate(2026, 2, 10);
-    m_grid->ScrollTo(8 * CEventGrid::kSlotHeight);
+    m_grid->ScrollTo(8 * m_grid->GetSlotHeight());
     m_grid->UpdateWindow();
     pump();
   }
@@ -69,7 +69,7 @@ class GridArrowsZoomTest : public AgendoTest {
     skarn::Headless::click(r.left + 6, r.top + 4);
     pump();
   }
-  int VisibleTop() const { return CEventGrid::kHeaderHeight + m_grid->GetUntimedBandHeight(); }
+  int VisibleTop() const { return m_grid->GetHeaderHeight() + m_grid->GetUntimedBandHeight(); }
   int ClientBottom() const {
     CRect client;
     m_grid->GetClientRect(&client);
@@ -109,7 +109,7 @@ TEST_F(GridArrowsZoomTest, ArrowsShowHiddenEventsAndAClickBringsTheNearestIntoVi
 // With no event beyond the visible hours neither arrow shows, and a click on the arrow's place
 // (a message to the grid) changes nothing.
 TEST_F(GridArrowsZoomTest, NoArrowWithoutHiddenEvents) {
-  m_grid->ScrollTo(2 * CEventGrid::kSlotHeight);
+  m_grid->ScrollTo(2 * m_grid->GetSlotHeight());
   EXPECT_FALSE(Visible(CMoreEventsArrow::kTop));
   EXPECT_TRUE(Visible(CMoreEventsArrow::kBottom));
   m_grid->ScrollTo(0);
@@ -121,14 +121,15 @@ TEST_F(GridArrowsZoomTest, NoArrowWithoutHiddenEvents) {
 // Zoom in and out change the hour height by 8 pixels within 16 and 200; the events and the
 // ruler follow the new height.
 TEST_F(GridArrowsZoomTest, ZoomChangesTheHourHeightWithinItsLimits) {
+  const int start = m_grid->GetSlotHeight();
   m_grid->SendMessage(WM_COMMAND, 6809, 0);
-  EXPECT_EQ(m_grid->GetSlotHeight(), CEventGrid::kSlotHeight + 8);
-  EXPECT_EQ(m_grid->GetHourRowHeight(), CEventGrid::kSlotHeight + 8);
+  EXPECT_EQ(m_grid->GetSlotHeight(), start + 8);
+  EXPECT_EQ(m_grid->GetHourRowHeight(), start + 8);
   CDateEvent* early = Event("Early");
   ASSERT_NE(early, nullptr);
   EXPECT_EQ(early->m_rect.bottom - early->m_rect.top, m_grid->GetSlotHeight() - 2);
   EXPECT_EQ(early->m_rect.top,
-            CEventGrid::kHeaderHeight + m_grid->GetYOrigin() + 2 * m_grid->GetSlotHeight() + 1);
+            m_grid->GetHeaderHeight() + m_grid->GetYOrigin() + 2 * m_grid->GetSlotHeight() + 1);
 
   for (int i = 0; i < 40; ++i) m_grid->SendMessage(WM_COMMAND, 6809, 0);
   EXPECT_LE(m_grid->GetSlotHeight(), CEventGrid::kMaxSlotHeight);

@@ -83,8 +83,8 @@ class GridDrawingTest : public AgendoTest {
   }
   static POINT Inside(CDateEvent* e) { return POINT{e->m_rect.right - 4, e->m_rect.bottom - 3}; }
   int HourY(int hour, int minute = 0) {
-    return CEventGrid::kHeaderHeight + m_grid->GetYOrigin() + hour * CEventGrid::kSlotHeight +
-           minute * CEventGrid::kSlotHeight / 60;
+    return m_grid->GetHeaderHeight() + m_grid->GetYOrigin() + hour * m_grid->GetSlotHeight() +
+           minute * m_grid->GetSlotHeight() / 60;
   }
   void Keep(const char* name) {
     const std::string path = ::testing::TempDir() + name;
@@ -124,7 +124,7 @@ TEST_F(GridDrawingTest, WeekGridPlacesAndPaintsEveryKindOfEvent) {
   // The untimed event in Wednesday's band; the overnight event in Thursday and Friday.
   CDateEvent* holiday = Find(3, "Holiday");
   ASSERT_NE(holiday, nullptr);
-  EXPECT_EQ(holiday->m_rect.top, CEventGrid::kHeaderHeight + 1);
+  EXPECT_EQ(holiday->m_rect.top, m_grid->GetHeaderHeight() + 1);
   EXPECT_EQ(Pixel(Inside(holiday)), shade);
   CDateEvent* night = Find(4, "Night shift");
   CDateEvent* morning = Find(5, "Night shift", 1);

@@ -53,7 +53,7 @@ class GridMenuAndTipTest : public AgendoTest {
     m_grid = std::make_unique<CEventGrid>(CEventGrid::kDayGrid, &m_pane);
     ASSERT_TRUE(m_grid->Create(&m_host, CRect(0, 0, 500, 700), 6015));
     m_grid->SetDate(2026, 2, 10);
-    m_grid->ScrollTo(0);
+    m_grid->ScrollTo(6 * m_grid->GetSlotHeight());  // 9:00 to 15:00 show
     m_grid->UpdateWindow();
     pump();
   }
@@ -67,7 +67,7 @@ class GridMenuAndTipTest : public AgendoTest {
   }
   CPoint HourPoint(int hour) {
     return CPoint(kRulerWidth + 40,
-                  CEventGrid::kHeaderHeight + m_grid->GetYOrigin() + hour * CEventGrid::kSlotHeight + 10);
+                  m_grid->GetHeaderHeight() + m_grid->GetYOrigin() + hour * m_grid->GetSlotHeight() + 10);
   }
   // A client point on the first characters of the description of the event at an hour.
   CPoint DescriptionPoint(int hour) {

@@ -26,10 +26,11 @@ class CHost : public CWnd {
   }
 };
 
-// A day grid 700 pixels high: 663 pixels of hours show, so the hours scroll from 0 to 249.
+// A day grid 700 pixels high: below its header and untimed row the hours scroll from 0 to Last().
 class GridScrollBarTest : public AgendoTest {
  protected:
-  static constexpr int kLast = 24 * CEventGrid::kSlotHeight - (700 - CEventGrid::kHeaderHeight - 19);
+  int Slot() const { return m_grid->GetSlotHeight(); }
+  int Last() const { return 24 * Slot() - (700 - m_grid->GetHeaderHeight() - m_grid->GetUntimedRowHeight()); }
 
   void SetUp() override {
     AgendoTest::SetUp();
@@ -63,12 +64,13 @@ class GridScrollBarTest : public AgendoTest {
 TEST_F(GridScrollBarTest, StandsBesideTheHoursAndShowsTheirPosition) {
   CRect bar = BarRect();
   m_grid->ScreenToClient(&bar);
-  EXPECT_EQ(bar, CRect(500 - CEventGrid::kScrollWidth, CEventGrid::kHeaderHeight + 19 - 1, 500, 700));
+  EXPECT_EQ(bar, CRect(500 - CEventGrid::kScrollWidth,
+                       m_grid->GetHeaderHeight() + m_grid->GetUntimedRowHeight() - 1, 500, 700));
   EXPECT_EQ(m_grid->GetScrollBar().GetDlgCtrlID(), int(CEventGrid::kScrollBarId));
   m_grid->ScrollTo(100);
   EXPECT_EQ(m_grid->GetScrollBar().GetScrollPos(), 100);
   m_grid->ScrollTo(5000);
-  EXPECT_EQ(m_grid->GetScrollBar().GetScrollPos(), kLast);
+  EXPECT_EQ(m_grid->GetScrollBar().GetScrollPos(), Last());
 }
 
 // Arrows step one slot and the track three, stopping on whole slots going up and at the ends.
@@ -79,9 +81,15 @@ TEST_F(GridScrollBarTest, ArrowsAndTrackScrollBySlots) {
     Where where;
     int expected;
   };
+  const int s = Slot();
   const Case cases[] = {
-      {0, kDownArrow, 38},        {50, kUpArrow, 38},    {76, kUpArrow, 38},       {0, kUpArrow, 0},
-      {kLast, kDownArrow, kLast}, {0, kBelowThumb, 114}, {230, kDownArrow, kLast},
+      {0, kDownArrow, s},
+      {s + 12, kUpArrow, s},
+      {2 * s, kUpArrow, s},
+      {0, kUpArrow, 0},
+      {Last(), kDownArrow, Last()},
+      {0, kBelowThumb, 3 * s},
+      {Last() - 19, kDownArrow, Last()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start << " " << c.where);
@@ -96,7 +104,7 @@ TEST_F(GridScrollBarTest, ArrowsAndTrackScrollBySlots) {
     pump();
     EXPECT_EQ(m_grid->GetScrollPosition(), c.expected);
     EXPECT_EQ(m_grid->GetScrollBar().GetScrollPos(), c.expected);
-    EXPECT_EQ(m_grid->GetYOrigin(), 19 - c.expected);
+    EXPECT_EQ(m_grid->GetYOrigin(), m_grid->GetUntimedRowHeight() - c.expected);
   }
 }
 
@@ -109,10 +117,10 @@ TEST_F(GridScrollBarTest, DraggingTheThumbMovesByHalfSlots) {
   skarn::Headless::drag(thumb, CPoint(thumb.x, thumb.y + 60));
   pump();
   EXPECT_GT(m_grid->GetScrollPosition(), 0);
-  EXPECT_EQ(m_grid->GetScrollPosition() % (CEventGrid::kSlotHeight / 2), 0);
+  EXPECT_EQ(m_grid->GetScrollPosition() % (Slot() / 2), 0);
   skarn::Headless::drag(CPoint(thumb.x, thumb.y + 60), CPoint(thumb.x, bar.bottom + 50));
   pump();
-  EXPECT_EQ(m_grid->GetScrollPosition(), kLast);
+  EXPECT_EQ(m_grid->GetScrollPosition(), Last());
 }
 
 }  // namespace

@@ -92,8 +92,7 @@ TEST_F(GridWindowClassTest, TemplateGridIsAWorkingGridOfItsPane) {
     CDayColumn* column = grid->GetColumns()[c.columns == 7 ? 2 : 0].get();
     RECT area{};
     column->GetRect(&area);
-    CPoint p(area.left + 10,
-             CEventGrid::kHeaderHeight + grid->GetYOrigin() + 9 * CEventGrid::kSlotHeight + 10);
+    CPoint p(area.left + 10, grid->GetHeaderHeight() + grid->GetYOrigin() + 9 * grid->GetSlotHeight() + 10);
     grid->ClientToScreen(&p);
     skarn::Headless::click(p.x, p.y);
     pump();

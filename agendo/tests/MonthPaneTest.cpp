@@ -111,6 +111,18 @@ TEST_F(MonthPaneTest, TheGridTheButtonAndTheViewFollowEveryDateChange) {
   EXPECT_EQ(skarn::Headless::takeBeeps().size(), 1u);
 }
 
+// The daily grid is the month pane's kind of grid: its header gives the day short ("Tue 10").
+TEST_F(MonthPaneTest, TheDailyGridHeadsItsDayShort) {
+  SetViewDate(2026, 2, 10);
+  Open();
+  Command(IDC_MONTH_SHOW_DAILY);
+  CEventGrid* daily = Daily();
+  EXPECT_EQ(daily->GetGridKind(), CEventGrid::kMonthDailyGrid);
+  ASSERT_EQ(daily->GetColumns().size(), 1u);
+  CClientDC dc(daily);
+  EXPECT_EQ(daily->GetColumns()[0]->GetHeaderText(dc.GetSafeHdc()), CString("Tue 10"));
+}
+
 TEST_F(MonthPaneTest, TheDailyGridsWidthAndShowingComeFromTheProfileAndGoBackToIt) {
   Open();
   EXPECT_FALSE(m_pane->m_showDaily);
@@ -123,9 +135,11 @@ TEST_F(MonthPaneTest, TheDailyGridsWidthAndShowingComeFromTheProfileAndGoBackToI
   EXPECT_EQ(DailyButtonText(), "Hide D&aily");
   EXPECT_LT(ChildRect(Grid()).right, ChildRect(Daily()).left);
   EXPECT_LT(ChildRect(Grid()).Width(), fullWidth);
+  const int slot = Daily()->GetSlotHeight();
   m_host.DestroyWindow();
   PumpPaneMessages();
-  EXPECT_EQ(ZOVGetProfileString("Agendo", "MonthView", ""), "200 38 1");
+  EXPECT_EQ(ZOVGetProfileString("Agendo", "MonthView", ""),
+            CString(("200 " + std::to_string(slot) + " 1").c_str()));
 
   ZOVWriteProfileString("Agendo", "MonthView", "250 40 1");
   ASSERT_TRUE(m_host.CreateEx(0, nullptr, "Date Book", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
@@ -175,7 +189,7 @@ TEST_F(MonthPaneTest, EndEditStoresWhatWasTypedInTheDailyGrid) {
   Open();
   CEventGrid* daily = Daily();
   ASSERT_NE(daily, nullptr);
-  const int y = CEventGrid::kHeaderHeight + daily->GetYOrigin() + 2 * CEventGrid::kSlotHeight + 5;
+  const int y = daily->GetHeaderHeight() + daily->GetYOrigin() + 2 * daily->GetSlotHeight() + 5;
   CPoint at(120, y);
   daily->ClientToScreen(&at);
   skarn::Headless::click(at.x, at.y);
@@ -191,7 +205,7 @@ TEST_F(MonthPaneTest, EndEditStoresWhatWasTypedInTheDailyGrid) {
   EXPECT_FALSE(g_pEventEdit->IsVisible());
 
   // Hiding the daily grid ends its edit before the grid goes.
-  skarn::Headless::click(at.x, at.y + 2 * CEventGrid::kSlotHeight);
+  skarn::Headless::click(at.x, at.y + 2 * daily->GetSlotHeight());
   PumpPaneMessages();
   ASSERT_TRUE(g_pEventEdit->IsVisible());
   skarn::Headless::typeText("Dinner");
@@ -211,7 +225,9 @@ TEST_F(MonthPaneTest, ARealisticMonthIsDrawnWithWeekdayNamesAndEventLines) {
   EXPECT_EQ(tenth.m_entries.size(), 4u);
   const CMonthCell& eighteenth = Grid()->GetCell(17);
   EXPECT_TRUE(eighteenth.Overflows());
-  EXPECT_EQ(Daily()->GetEventCount(), 4u);  // the 10th in the daily grid as well
+  EXPECT_EQ(Daily()->GetEventCount(), 4u);           // the 10th in the daily grid as well
+  Daily()->ScrollTo(11 * Daily()->GetSlotHeight());  // its afternoon shows in the picture
+  Daily()->UpdateWindow();
   KeepPng("agendo-month-pane.png");
 
   // A narrow pane has no room for "Show Daily" beside the cycle button.

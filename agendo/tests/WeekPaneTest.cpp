@@ -122,10 +122,11 @@ TEST_F(WeekPaneTest, GoToDateClampsAndTheSlotHeightIsKept) {
   EXPECT_EQ(pane->GetSavedSlotHeight(), 0) << "an empty value is none";
   pane->GoToDate(2040, 5, 5, 0, TRUE);
   EXPECT_EQ(Shown(), "2031-12-31");
+  const int slot = pane->GetGrid()->GetSlotHeight();
   DestroyPane();
-  EXPECT_EQ(ZOVGetProfileString("Agendo", "WeekView", ""), CString("38"));
+  EXPECT_EQ(ZOVGetProfileString("Agendo", "WeekView", ""), CString(std::to_string(slot).c_str()));
   CWeekPane* again = Make();
-  EXPECT_EQ(again->GetSavedSlotHeight(), 38);
+  EXPECT_EQ(again->GetSavedSlotHeight(), slot);
 }
 
 // A realistic week: the picture is written as test output.

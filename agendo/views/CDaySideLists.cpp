@@ -523,7 +523,7 @@ CPoint CDaySideLists::pointInsideEvent(CEventGrid* grid, CPoint point) const {
     point.x += box.left;
   else if (point.x >= box.right)
     point.x -= 3;
-  const int untimedRows = grid->GetUntimedBandHeight() / CEventGrid::kUntimedRowHeight;
+  const int untimedRows = grid->GetUntimedBandHeight() / grid->GetUntimedRowHeight();
   if (m_createdInUntimedBand && point.y <= 1)
     point.y += box.top;
   else if (m_createdInUntimedBand && point.x >= box.left && point.x <= box.right &&

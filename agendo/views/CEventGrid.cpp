@@ -15,6 +15,7 @@
 #include "agendo/views/GridMenus.h"
 #include "agendo/views/CMonthWnd.h"
 #include "agendo/views/ViewStrings.h"
+#include "outside/tuvocmn/LanguageLibrary.h"
 #include "outside/tuvoui/CPurgeDlg.h"
 #include "outside/tuvoui/ThemeFunctions.h"
 #include "outside/tuvoutility/Untimed.h"
@@ -138,8 +139,29 @@ BOOL CEventGrid::Create(CWnd* parent, const RECT& rect, UINT id) {
   return CreateEx(0, cls, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, parent, id);
 }
 
+CEventGrid::Geometry CEventGrid::GeometryFromFonts(HFONT rowFont, HFONT headerFont, BOOL japanese) {
+  CClientDC dc(nullptr);
+  auto textHeight = [&dc](HFONT font) {
+    HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), font);
+    TEXTMETRIC metrics{};
+    ::GetTextMetrics(dc.GetSafeHdc(), &metrics);
+    ::SelectObject(dc.GetSafeHdc(), old);
+    return int(metrics.tmHeight);
+  };
+  const int row = textHeight(rowFont);
+  return Geometry{std::max(textHeight(headerFont) + 4, int(kMinHeaderHeight)), 2 * row + 12,
+                  row + (japanese ? 8 : 6)};
+}
+
 int CEventGrid::OnCreate(LPCREATESTRUCT create) {
   if (CWnd::OnCreate(create) == -1) return -1;
+  const Geometry geometry =
+      GeometryFromFonts(CDateView::GetViewFont(0), CDateView::GetViewFont(1), IsLanguageJapanese());
+  m_headerHeight = geometry.headerHeight;
+  m_slotHeight = geometry.slotHeight;
+  m_untimedRowHeight = geometry.untimedRowHeight;
+  m_untimedHeight = m_untimedRows * m_untimedRowHeight;
+  m_yOrigin = m_untimedHeight - m_scrollPos;
   m_edit = std::make_unique<CEventEdit>();
   m_edit->CreateIn(this);
   g_pEventEdit = m_edit.get();
@@ -217,7 +239,7 @@ void CEventGrid::buildColumns(const CTimeTz& first, int days, std::vector<std::v
     const RECT rect{kRulerWidth + k * width, 0, kRulerWidth + (k + 1) * width, int(client.bottom)};
     m_columns.push_back(std::make_unique<CDayColumn>(
         this, accepts, ColumnDate{date.GetYear(), date.GetMonth(), date.GetDay()}, rect,
-        ColumnGeometry{kHeaderHeight, m_slotHeight, kUntimedRowHeight},
+        ColumnGeometry{m_headerHeight, m_slotHeight, m_untimedRowHeight},
         accepts ? list : std::vector<CDateEvent*>{}));
     const bool current = date.GetYear() == m_year && date.GetMonth() == m_month && date.GetDay() == m_day;
     if (accepts && (current || days == 1)) makeCurrent(m_columns.back().get());
@@ -250,9 +272,9 @@ void CEventGrid::syncUntimedArea() {
   int rows = 1;
   for (const auto& column : m_columns) rows = std::max(rows, column->GetUntimedCount());
   m_untimedRows = rows;
-  m_untimedHeight = rows * kUntimedRowHeight;
+  m_untimedHeight = rows * m_untimedRowHeight;
   if (!m_ruler.empty()) {
-    RECT band{0, kHeaderHeight, kRulerWidth, kHeaderHeight + m_untimedHeight};
+    RECT band{0, m_headerHeight, kRulerWidth, m_headerHeight + m_untimedHeight};
     m_ruler[0] = std::make_unique<CRulerButtonItem>(-1, band, m_kind);
   }
   ScrollTo(m_scrollPos);
@@ -268,7 +290,7 @@ void CEventGrid::ShrinkUntimedArea() {
 int CEventGrid::maxScroll() const {
   CRect client(0, 0, 0, 0);
   if (m_hWnd) GetClientRect(&client);
-  const int visible = int(client.Height()) - kHeaderHeight - m_untimedHeight;
+  const int visible = int(client.Height()) - m_headerHeight - m_untimedHeight;
   return std::max(0, 24 * m_slotHeight - visible);
 }
 
@@ -355,15 +377,15 @@ void CEventGrid::paintBackground(HDC dc) {
     days.left = daysLeft.left - 1;
     days.right += 1;
   }
-  fill(dc, RECT{client.left, client.top, client.right, kHeaderHeight}, fillOf(21));
-  fill(dc, RECT{client.left, kHeaderHeight, std::max(int(client.left), int(days.left)), client.bottom},
+  fill(dc, RECT{client.left, client.top, client.right, m_headerHeight}, fillOf(21));
+  fill(dc, RECT{client.left, m_headerHeight, std::max(int(client.left), int(days.left)), client.bottom},
        fillOf(21));
-  fill(dc, RECT{std::min(int(client.right), int(days.right)), kHeaderHeight, client.right, client.bottom},
+  fill(dc, RECT{std::min(int(client.right), int(days.right)), m_headerHeight, client.right, client.bottom},
        fillOf(21));
   for (const auto& column : m_columns) {
     RECT r;
     column->GetRect(&r);
-    r.left -= 1, r.right += 1, r.top = kHeaderHeight;
+    r.left -= 1, r.right += 1, r.top = m_headerHeight;
     if (isWeekend(column->GetDate())) {
       HBRUSH pattern = CreatePatternBrush(Ordinal120());
       const COLORREF back = SetBkColor(dc, fillOf(53));
@@ -384,8 +406,8 @@ void CEventGrid::paintRuler(CDC* dc) {
   GetClientRect(&client);
   const int gridRight = int(client.right) - kScrollWidth;
   const int saved = SaveDC(dc->GetSafeHdc());
-  IntersectClipRect(dc->GetSafeHdc(), 0, kHeaderHeight + m_untimedHeight, client.right, client.bottom);
-  const int topLimit = kHeaderHeight + m_untimedHeight;
+  IntersectClipRect(dc->GetSafeHdc(), 0, m_headerHeight + m_untimedHeight, client.right, client.bottom);
+  const int topLimit = m_headerHeight + m_untimedHeight;
   for (size_t i = 1; i < m_ruler.size(); ++i) {
     CRulerItem* cell = m_ruler[i].get();
     // The top cell in view is judged relative to the visible hours.
@@ -578,7 +600,7 @@ UINT CEventGrid::OnGetDlgCode() {
 CDateEvent* CEventGrid::CreateEventAt(CDayColumn* column, POINT point, BOOL edit) {
   if (!column || !column->AcceptsEvents()) return nullptr;
   const ColumnDate& d = column->GetDateFields();
-  const BOOL untimed = point.y >= 0 && point.y < kHeaderHeight + m_untimedHeight;
+  const BOOL untimed = point.y >= 0 && point.y < m_headerHeight + m_untimedHeight;
   __int64 start = 0, end = 0;
   if (untimed) {
     start = end = CTimeTz(d.year, d.month, d.day, 0, 0, 0, "GMT").GetTime();
@@ -762,7 +784,7 @@ void CEventGrid::PasteEventAt(POINT point) {
 // ---- the mouse
 
 CDateEvent* CEventGrid::eventAt(POINT point, int* hit) const {
-  const BOOL inHours = point.y >= kHeaderHeight + m_untimedHeight;
+  const BOOL inHours = point.y >= m_headerHeight + m_untimedHeight;
   for (const auto& column : m_columns)
     for (CDateEvent* event : column->GetEvents()) {
       if (!event->IsUntimed() && !inHours) continue;
@@ -783,7 +805,7 @@ void CEventGrid::OnLButtonDown(UINT, CPoint point) {
   if (::GetFocus() != m_hWnd && !(g_pEventEdit && g_pEventEdit->IsVisible())) SetFocus();
   closeToolTip();
   m_pressedEvent = nullptr;
-  if (m_kind == kWeekGrid && point.y < kHeaderHeight) {
+  if (m_kind == kWeekGrid && point.y < m_headerHeight) {
     // A column header makes its day the current one.
     if (CDayColumn* column = ColumnAt(point)) {
       if (!column->AcceptsEvents()) {
@@ -874,7 +896,7 @@ void CEventGrid::trackEvent(CDateEvent* event, UINT flags, POINT point) {
     CDateEvent* copy = nullptr;
     if (!event->Duplicate(&copy) || !copy) return;
     const ColumnDate& d = column->GetDateFields();
-    const BOOL untimed = dropped.bottom <= kHeaderHeight + m_untimedHeight;
+    const BOOL untimed = dropped.bottom <= m_headerHeight + m_untimedHeight;
     CTimeTz start, end;
     if (untimed) {
       start = end = CTimeTz(d.year, d.month, d.day, 0, 0, 0, "GMT");
@@ -961,7 +983,7 @@ void CEventGrid::OnLButtonUp(UINT, CPoint point) {
 }
 
 void CEventGrid::OnLButtonDblClk(UINT, CPoint point) {
-  if (m_kind == kWeekGrid && point.y < kHeaderHeight && m_currentColumn &&
+  if (m_kind == kWeekGrid && point.y < m_headerHeight && m_currentColumn &&
       m_currentColumn->HitTest(point) == 0) {
     // A double click on the current day's header opens the day view on that day. Posted: the
     // switch destroys this grid with its pane.
@@ -1040,7 +1062,7 @@ int CEventGrid::autoScrollWhileDragging(POINT point, RECT& box, const RECT&) {
   CRect client;
   GetClientRect(&client);
   if (point.x < client.left || point.x > client.right) return 1;
-  const int top = kHeaderHeight + m_untimedHeight;
+  const int top = m_headerHeight + m_untimedHeight;
   const bool up = point.y < top && m_scrollPos > 0;
   const bool down = !up && point.y > client.Height() && m_scrollPos < maxScroll();
   if (!up && !down) return 1;

@@ -32,13 +32,20 @@ constexpr int kSelectKeepEdit = 0x20;
 class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public ITrackTarget {
  public:
   enum Kind { kDayGrid = 0, kWeekGrid = 1, kMonthDailyGrid = 2 };
-  static constexpr int kHeaderHeight = 18;
-  // The hour height a grid starts with; Zoom changes it between kMinSlotHeight and kMaxSlotHeight.
-  static constexpr int kSlotHeight = 38;
+  // Zoom changes the hour height between kMinSlotHeight and kMaxSlotHeight.
   static constexpr int kMinSlotHeight = 16;
   static constexpr int kMaxSlotHeight = 200;
-  static constexpr int kUntimedRowHeight = 19;
+  static constexpr int kMinHeaderHeight = 18;
   static constexpr int kScrollWidth = 16;
+
+  // The heights the grid takes from the text heights of its fonts: the hour slot and the untimed
+  // row from the view's row font, the header band from its header font.
+  struct Geometry {
+    int headerHeight;
+    int slotHeight;
+    int untimedRowHeight;
+  };
+  static Geometry GeometryFromFonts(HFONT rowFont, HFONT headerFont, BOOL japanese);
 
   CEventGrid(int kind, IDatePane* pane);
   ~CEventGrid() override;
@@ -78,6 +85,8 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   // Changes the hour height by twice the step, within twice the limit (6809: 4, 100; 6810: -4, 8).
   void Zoom(int step, int limit);
   int GetSlotHeight() const { return m_slotHeight; }
+  int GetHeaderHeight() const { return m_headerHeight; }
+  int GetUntimedRowHeight() const { return m_untimedRowHeight; }
   // Scrolls the rectangle into view: above the visible hours its top comes to their top; below
   // them its bottom comes 4 pixels above the bottom (its top to the top when it is taller).
   void EnsureVisible(RECT rect, BOOL force);
@@ -121,7 +130,7 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   std::function<int(POINT point, UINT message, __int64* date)> m_dropQuery;
 
   // IEventGrid
-  int GetUntimedBandTop() const override { return kHeaderHeight; }
+  int GetUntimedBandTop() const override { return m_headerHeight; }
   int GetUntimedBandHeight() const override { return m_untimedHeight; }
   int GetHourRowHeight() const override { return m_slotHeight; }
   BOOL IsMaskPrivate() const override { return m_maskPrivate; }
@@ -151,7 +160,7 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   // ITrackTarget
   BOOL AcceptsTrackedRect(const RECT& rect) override;
   __int64 GetDateAt(const RECT& rect) override;
-  int GetUntimedBandBottom() const override { return kHeaderHeight + m_untimedHeight; }
+  int GetUntimedBandBottom() const override { return m_headerHeight + m_untimedHeight; }
   void ReloadEvents() override { m_reloadAfterTrack = TRUE; }
 
   BOOL m_hidePrivate = FALSE;
@@ -245,11 +254,14 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   int m_kind;
   IDatePane* m_pane;
   int m_columnCount;
-  int m_slotHeight = kSlotHeight;
+  // Until the window is made: the heights of a 13-pixel text in both fonts.
+  int m_headerHeight = kMinHeaderHeight;
+  int m_slotHeight = 38;
+  int m_untimedRowHeight = 19;
   int m_untimedRows = 1;
-  int m_untimedHeight = kUntimedRowHeight;
+  int m_untimedHeight = m_untimedRowHeight;
   int m_scrollPos = 0;
-  int m_yOrigin = kUntimedRowHeight;
+  int m_yOrigin = m_untimedHeight;
   int m_minBottom = 0x0FFFFFFF;
   int m_maxTop = 0;
   int m_year = 2026, m_month = 1, m_day = 1;

@@ -8,10 +8,10 @@
 void CEventGrid::buildRuler() {
   m_ruler.clear();
   m_ruler.push_back(std::make_unique<CRulerButtonItem>(
-      -1, RECT{0, kHeaderHeight, kRulerWidth, kHeaderHeight + m_untimedHeight}, m_kind));
+      -1, RECT{0, m_headerHeight, kRulerWidth, m_headerHeight + m_untimedHeight}, m_kind));
   for (int h = 0; h < 24; ++h)
     m_ruler.push_back(std::make_unique<CHourRulerItem>(
-        h, RECT{0, kHeaderHeight + h * m_slotHeight, kRulerWidth, kHeaderHeight + (h + 1) * m_slotHeight},
+        h, RECT{0, m_headerHeight + h * m_slotHeight, kRulerWidth, m_headerHeight + (h + 1) * m_slotHeight},
         m_kind));
 }
 
@@ -28,11 +28,11 @@ void CEventGrid::UpdateScrollArrows(BOOL reposition) {
   if (reposition) {
     const int x = int(client.right) - kScrollWidth - CMoreEventsArrow::kWidth;
     const UINT flags = SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW;
-    m_topArrow.SetWindowPos(&wndTop, x, int(client.top) + m_untimedHeight + kHeaderHeight, 0, 0, flags);
+    m_topArrow.SetWindowPos(&wndTop, x, int(client.top) + m_untimedHeight + m_headerHeight, 0, 0, flags);
     m_bottomArrow.SetWindowPos(&wndTop, x, int(client.bottom) - 10, 0, 0, flags);
   }
   // The extents are kept relative to the y origin, like the visible hours' edges here.
-  const int visibleTop = kHeaderHeight + m_untimedHeight - m_yOrigin;
+  const int visibleTop = m_headerHeight + m_untimedHeight - m_yOrigin;
   const int visibleBottom = int(client.bottom) - m_yOrigin;
   m_topArrow.SetAvailable(m_minBottom < visibleTop);
   m_bottomArrow.SetAvailable(m_maxTop + 3 > visibleBottom);
@@ -44,7 +44,7 @@ void CEventGrid::EnsureVisible(RECT rect, BOOL force) {
   if (rect.bottom == rect.top) rect.bottom = rect.top + m_slotHeight / 2;
   CRect client;
   GetClientRect(&client);
-  const int v = int(client.top) + m_untimedHeight + kHeaderHeight;
+  const int v = int(client.top) + m_untimedHeight + m_headerHeight;
   const int height = int(rect.bottom - rect.top);
   int step = 0;  // pixels the hours move down
   if (!force && rect.top < v) {
@@ -62,7 +62,7 @@ void CEventGrid::scrollToHiddenEvent(BOOL above) {
   CommitEdit(FALSE);
   CRect client;
   GetClientRect(&client);
-  const int visibleTop = kHeaderHeight + m_untimedHeight;
+  const int visibleTop = m_headerHeight + m_untimedHeight;
   CDateEvent* found = nullptr;
   for (const auto& column : m_columns)
     for (CDateEvent* event : column->GetEvents()) {

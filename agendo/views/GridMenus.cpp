@@ -77,7 +77,7 @@ void CEventGrid::OnRButtonUp(UINT flags, CPoint point) {
     ClientToScreen(&screen);
     if (LoadGridMenu(id, &menu))
       HandlePimContextMenu(&menu, frame, frame, screen.x + 2, screen.y + 2, kDateMenuCreator, 1);
-  } else if (point.x > kRulerWidth && point.y > kHeaderHeight) {
+  } else if (point.x > kRulerWidth && point.y > m_headerHeight) {
     CDayColumn* column = ColumnAt(point);
     if (column && !column->AcceptsEvents()) {
       MessageBeep(static_cast<UINT>(-1));

@@ -25,7 +25,7 @@ void CEventGrid::updateScrollBar() {
   if (!m_scrollBar.m_hWnd) return;
   CRect client;
   GetClientRect(&client);
-  const int top = kHeaderHeight + m_untimedHeight - 1;
+  const int top = m_headerHeight + m_untimedHeight - 1;
   m_scrollBar.MoveWindow(int(client.right) - kScrollWidth, top, kScrollWidth,
                          std::max(0, int(client.bottom) - top), FALSE);
   SCROLLINFO info{};

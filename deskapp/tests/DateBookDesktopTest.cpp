@@ -2,14 +2,17 @@
 // through the event sheet and leave the new event selected, as the module's object model reports.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "agendo/tests/AutomationCalls.h"
 #include "deskapp/CDesktopApplication.h"
 #include "deskapp/tests/RunningDesktop.h"
+#include "outside/tuvoui/ThemeFunctions.h"
 #include "platform/base/Launcher.h"
 #include "platform/com/Bstr.h"
 #include "platform/ui/Dialogs.h"
@@ -183,8 +186,9 @@ TEST_F(DateBookDesktopTest, TheNewEventButtonLeavesTheNewEventSelected) {
   }
 }
 
-// An event today from `from` to `to` o'clock in the Date Book's own zone.
-void AddEventToday(IDispatch* pim, double from, double to, const char* text) {
+// An event today from `from` to `to` o'clock in the Date Book's own zone (out the event).
+void AddEventToday(IDispatch* pim, double from, double to, const char* text,
+                   CComPtr<IDispatch>* out = nullptr) {
   CComPtr<IDispatch> converter = ObjectOf(Get(pim, "VbDateConverter"));
   ASSERT_NE(converter, nullptr);
   Answer today = agendo_test::Invoke(converter, "C2VbDate", {CComVariant(static_cast<LONG>(time(nullptr)))});
@@ -195,6 +199,7 @@ void AddEventToday(IDispatch* pim, double from, double to, const char* text) {
       pim, "AddEventVb",
       {agendo_test::Date(day + from / 24), agendo_test::Date(day + to / 24), CComVariant(text)});
   ASSERT_NE(ObjectOf(added), nullptr) << added.error;
+  if (out) *out = ObjectOf(added);
 }
 
 int ScrollPosition(HWND grid) {
@@ -257,6 +262,134 @@ TEST_F(DateBookDesktopTest, KeysWheelAndCursorsOnTheDayGrid) {
   EXPECT_EQ(ScrollPosition(grid) - afterPage, 3 * slot) << "Page Down is three hour slots";
 }
 
+int TextHeight(HFONT font) {
+  HDC dc = ::GetDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc, font);
+  TEXTMETRIC metrics{};
+  ::GetTextMetrics(dc, &metrics);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(nullptr, dc);
+  return metrics.tmHeight;
+}
+
+bool Dark(COLORREF c) {
+  return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 110;
+}
+
+// The height of the text drawn in the area: from its top-most to its bottom-most dark pixel; rows
+// dark across most of the area (a box's frame) are not text.
+int InkHeight(HDC dc, const RECT& area) {
+  int first = -1, last = -1;
+  for (int y = area.top; y < area.bottom; ++y) {
+    int dark = 0;
+    for (int x = area.left; x < area.right; ++x) dark += Dark(::GetPixel(dc, x, y)) ? 1 : 0;
+    if (dark == 0 || dark > (area.right - area.left) * 3 / 4) continue;
+    if (first < 0) first = y;
+    last = y;
+  }
+  return first < 0 ? 0 : last - first + 1;
+}
+
+// The text as the event font draws it with nothing cut: its ink height and width.
+SIZE WholeText(const char* text) {
+  HDC screen = ::GetDC(nullptr);
+  HDC dc = ::CreateCompatibleDC(screen);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 200, 60);
+  HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+  HGDIOBJ oldFont = ::SelectObject(dc, Ordinal119());
+  RECT all{0, 0, 200, 60};
+  ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+  ::SetTextColor(dc, RGB(0, 0, 0));
+  ::TextOut(dc, 10, 10, text, static_cast<int>(strlen(text)));
+  SIZE extent{};
+  ::GetTextExtentPoint32(dc, text, static_cast<int>(strlen(text)), &extent);
+  const SIZE out{extent.cx, InkHeight(dc, all)};
+  ::SelectObject(dc, oldFont);
+  ::SelectObject(dc, oldBitmap);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(dc);
+  ::ReleaseDC(nullptr, screen);
+  return out;
+}
+
+// The day grid's hours and untimed rows are sized by the text height of the view's font (the
+// desktop UI face, 15 pixels): slot 2h + 12, row h + 6, under the 18-pixel header; so a one-line
+// event, all day or a quarter of an hour long, shows its description whole, descenders and all.
+TEST_F(DateBookDesktopTest, TheDayGridIsSizedByTheViewFontAndShowsWholeLines) {
+  CComPtr<IDispatch> rent;
+  AddEventToday(m_pim, 9, 10, "Pay rent", std::addressof(rent));
+  ASSERT_NE(rent, nullptr);
+  ASSERT_EQ(agendo_test::Put(rent, "Untimed", CComVariant(static_cast<LONG>(1))).error, "");
+  AddEventToday(m_pim, 9, 9.25, "Gym");
+  ShowPane(kWeekView);  // the day pane is made again, with the new events
+  HWND grid = ShowPane(kDayView);
+  ASSERT_NE(grid, nullptr);
+  ::UpdateWindow(m_hwnd);
+  EXPECT_TRUE(skarn::Headless::renderToPng(
+      m_hwnd, (fs::path(SKARN_TEST_OUTPUT_DIR) / "date-book-day-font-sized.png").string()));
+
+  CString face;
+  ASSERT_TRUE(Ordinal137(&face, nullptr));
+  HFONT viewFont = ::CreateFont(-15, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 2, 2, 2, 4, face);
+  const int h = TextHeight(viewFont);
+  ::DeleteObject(viewFont);
+  ASSERT_GT(h, 13);
+
+  // The geometry as the scroll bar shows it: 24 slots of range, its top on the untimed band's bottom.
+  HWND bar = FindById(grid, 1669);
+  ASSERT_NE(bar, nullptr);
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  ASSERT_TRUE(::GetScrollInfo(bar, SB_CTL, &info));
+  const int slot = (info.nMax + 1) / 24;
+  EXPECT_EQ(slot, 2 * h + 12);
+  RECT barBox{};
+  ::GetWindowRect(bar, &barBox);
+  ::MapWindowPoints(nullptr, grid, reinterpret_cast<POINT*>(&barBox), 2);
+  const int header = 18, row = h + 6;
+  EXPECT_EQ(barBox.top + 1, header + row);
+
+  // Each description drawn whole: as tall as the event font draws it alone.
+  HDC dc = ::GetDC(grid);
+  const int textLeft = 55 + 5;
+  const SIZE rentText = WholeText("Pay rent");
+  EXPECT_EQ(InkHeight(dc, RECT{textLeft, header, textLeft + rentText.cx, header + row}), rentText.cy)
+      << "the all-day event";
+  const int nine = header + row - info.nPos + 9 * slot;
+  const SIZE gymText = WholeText("Gym");
+  EXPECT_EQ(InkHeight(dc, RECT{textLeft, nine, textLeft + gymText.cx, nine + slot / 2}), gymText.cy)
+      << "the quarter of an hour";
+  ::ReleaseDC(grid, dc);
+}
+
+// Each day of the week grid ends in its border line, down the hours, so empty days stay apart.
+TEST_F(DateBookDesktopTest, TheWeekGridDrawsEachDaysRightBorder) {
+  HWND week = ShowPane(kWeekView);
+  ASSERT_NE(week, nullptr);
+  ::UpdateWindow(m_hwnd);
+  RECT client{}, bar{};
+  ::GetClientRect(week, &client);
+  ::GetWindowRect(FindById(week, 1669), &bar);
+  ::MapWindowPoints(nullptr, week, reinterpret_cast<POINT*>(&bar), 2);
+  const int width = (client.right - 55 - 16) / 7;
+  HDC dc = ::GetDC(week);
+  for (int day = 0; day < 6; ++day) {
+    SCOPED_TRACE(day);
+    const int border = 55 + (day + 1) * width - 1;
+    const COLORREF line = ::GetPixel(dc, border, bar.top + 3);
+    int inside = 0, apart = 0;
+    for (int y = bar.top + 3; y < client.bottom - 2; ++y) {
+      inside += ::GetPixel(dc, border, y) == line ? 1 : 0;
+      apart += ::GetPixel(dc, border - 3, y) != line ? 1 : 0;
+    }
+    const int rows = client.bottom - 2 - (bar.top + 3);
+    EXPECT_EQ(inside, rows) << "one unbroken line";
+    EXPECT_GT(apart, rows * 3 / 4) << "in its own colour, not the day's";
+  }
+  ::ReleaseDC(week, dc);
+}
+
 // The week header: a click makes the day the view's date, a double click opens that day's pane;
 // arrowing past the week's last day moves the week button and the view's date with the grid.
 TEST_F(DateBookDesktopTest, TheWeekHeaderAndTheArrowsMoveTheViewsDate) {
@@ -290,6 +423,38 @@ TEST_F(DateBookDesktopTest, TheWeekHeaderAndTheArrowsMoveTheViewsDate) {
   EXPECT_NE(weekAfter, weekBefore) << "the week button follows the grid into the next week";
   ShowPane(kDayView);
   EXPECT_EQ(TextOf(FindById(m_view, 6662)).rfind("Sun", 0), 0u) << "the view's date moved too";
+}
+
+// Selecting an event of another day of the week makes that day the view's date.
+TEST_F(DateBookDesktopTest, SelectingAnEventOfAnotherDayMakesItTheViewsDate) {
+  const time_t now = time(nullptr);
+  const int today = localtime(&now)->tm_wday;
+  const int step = today == 0 ? 1 : -1;  // a day of the same week
+  AddEventToday(m_pim, 24 * step + 9, 24 * step + 10, "Other day");
+  const time_t other = now + step * 86400;
+  char weekday[16] = {};
+  strftime(weekday, sizeof weekday, "%a", localtime(&other));
+
+  HWND week = ShowPane(kWeekView);
+  ASSERT_NE(week, nullptr);
+  RECT client{}, bar{};
+  ::GetClientRect(week, &client);
+  HWND scroll = FindById(week, 1669);
+  ::GetWindowRect(scroll, &bar);
+  ::MapWindowPoints(nullptr, week, reinterpret_cast<POINT*>(&bar), 2);
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  ASSERT_TRUE(::GetScrollInfo(scroll, SB_CTL, &info));
+  const int slot = (info.nMax + 1) / 24;
+  const int width = (client.right - 55 - 16) / 7;
+  POINT event{55 + (today + step) * width + width / 2, bar.top + 1 - info.nPos + 9 * slot + slot / 2};
+  ::ClientToScreen(week, &event);
+  skarn::Headless::click(event.x, event.y);
+  Pump();
+  EXPECT_EQ(Selected(), "Other day");
+  ShowPane(kDayView);
+  EXPECT_EQ(TextOf(FindById(m_view, 6662)).rfind(weekday, 0), 0u) << TextOf(FindById(m_view, 6662));
 }
 
 // The PDF files in the folder.

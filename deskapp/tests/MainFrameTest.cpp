@@ -1040,7 +1040,7 @@ TEST_F(DateBookCalendarImport, FileImportShowsTheCountAndEveryRefusal) {
 }
 
 // The same file dropped on the desktop: the question before the import lists the refusals under
-// the first event.
+// the first event; once it is accepted the Date Book shows that event's day in its day pane.
 TEST_F(DateBookCalendarImport, ADroppedCalendarListsItsRefusalsUnderTheQuestion) {
   ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));
   ASSERT_TRUE(m_frame->RegisterDropTarget());
@@ -1066,6 +1066,14 @@ TEST_F(DateBookCalendarImport, ADroppedCalendarListsItsRefusalsUnderTheQuestion)
   EXPECT_NE(question.find("Planning"), std::string::npos) << question;
   EXPECT_NE(question.find("3 events will be imported."), std::string::npos) << question;
   ExpectRefusalsListed(refusals);
+  // The confirmed import shows the day pane at the first imported event's day.
+  CView* view = m_frame->GetActiveView();
+  ASSERT_NE(view, nullptr);
+  HWND dayButton = deskapp_test::VisibleChild(view->m_hWnd, 6662);
+  ASSERT_NE(dayButton, nullptr) << "the day pane";
+  char day[64] = {};
+  ::GetWindowText(dayButton, day, sizeof day);
+  EXPECT_NE(std::string(day).find("Mar 10, 2026"), std::string::npos) << day;
   m_frame->DestroyWindow();
   ::OleUninitialize();
 }

@@ -1,10 +1,12 @@
 // The import and export dialogs on the headless display, driven through the scripted responder.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "outside/xport50/CImportProgress.h"
 #include "outside/xport50/Xport50.h"
 #include "platform/base/PathMap.h"
 #include "platform/base/Roots.h"
@@ -58,6 +60,36 @@ TEST_F(XportDialog, ImportConfirmationShowsBothTextsAndAnswersTheButton) {
     EXPECT_EQ("Tuesday, 6 January 2026\n09:00 AM - 10:00 AM\n\nTeam sync", shown);
     EXPECT_EQ(c.secondVisible, visible);
   }
+}
+
+// The progress window (dialog 4017) stands, shown and centred over the main window, with its text
+// until it is closed or its object goes.
+TEST_F(XportDialog, ImportProgressStandsCentredUntilItCloses) {
+  CWnd main;
+  ASSERT_TRUE(main.CreateEx(0, nullptr, "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 80, 740, 560),
+                            nullptr, 0));
+  HWND shown = nullptr;
+  {
+    CImportProgress progress(&main);
+    shown = progress.GetSafeHwnd();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(shown));
+    EXPECT_EQ(itemText(shown, IDC_XPORT_PROGRESS_TEXT), "Importing records...");
+    CRect box, frame;
+    ::GetWindowRect(shown, &box);
+    main.GetWindowRect(&frame);
+    EXPECT_LE(std::abs(box.CenterPoint().x - frame.CenterPoint().x), 1);
+    EXPECT_LE(std::abs(box.CenterPoint().y - frame.CenterPoint().y), 1);
+    progress.Close();
+    EXPECT_FALSE(::IsWindow(shown));
+    EXPECT_EQ(progress.GetSafeHwnd(), nullptr);
+  }
+  {
+    CImportProgress again(&main);
+    shown = again.GetSafeHwnd();
+  }
+  EXPECT_FALSE(::IsWindow(shown)) << "the object's end closes it";
+  main.DestroyWindow();
 }
 
 TEST_F(XportDialog, ImportFileDialogHasItsTitleAndReportsPathAndFilterEntry) {
