@@ -368,6 +368,7 @@ class RealDisplayDateBookTest : public RealDisplayTest {
 // Ctrl+N opens the event sheet. The typed description stays when Tab moves on; a click inside the
 // General page's group box ticks the alarm box; on the Repeat page a click on Weekly shows the
 // weekdays; OK keeps the event and Ctrl+S writes it, alarm and weekly rule, into the user's file.
+// File > Export says "Export complete." in its box; Ctrl+P opens the print dialog.
 TEST_F(RealDisplayDateBookTest, AnEventWithAnAlarmRepeatingWeeklyIsSaved) {
   constexpr int kDescription = 6017, kAlarm = 6022, kKindPicker = 1000, kDayPicker = 1001, kKinds = 5;
   constexpr int kWeekly = 2;
@@ -447,6 +448,12 @@ TEST_F(RealDisplayDateBookTest, AnEventWithAnAlarmRepeatingWeeklyIsSaved) {
   EXPECT_EQ(boxText, "Export complete.");
   EXPECT_TRUE(
       std::filesystem::exists(skarn::testing::TestHome::current()->driveC() / "Tuvo" / "exported.dat"));
+
+  // Ctrl+P opens the Date Book's print dialog.
+  DialogScript::expect({"Print", nullptr, IDCANCEL});
+  pointAt(m_hwnd);
+  ASSERT_TRUE(m_x.chord({"Control_L", "p"}));
+  EXPECT_TRUE(PumpUntil([] { return DialogScript::pending() == 0; })) << "Ctrl+P opened the print dialog";
 }
 
 }  // namespace
