@@ -294,25 +294,28 @@ TEST_F(RealDisplayTest, AltFOpensTheFileMenuAndExitClosesTheDesktop) {
 TEST_F(RealDisplayTest, TheAboutBoxShowsItsBanner) {
   const std::string picture = OutputFolder() + "/real-display-about.png";
   CBmpCtrl::RegisterWndClass();  // as the program does when it starts
-  DialogScript::expect({"About",
-                        [&](HWND box) {
-                          ASSERT_TRUE(shown(box));
-                          presentNow();
-                          EXPECT_TRUE(m_x.screenshot(box, picture));
-                          // The built-in picture: blue above and below a light band across its middle.
-                          HWND banner = deskapp_test::VisibleChild(box, IDC_ABOUT_PICTURE);
-                          ASSERT_NE(banner, nullptr);
-                          RECT r{};
-                          ::GetClientRect(banner, &r);
-                          for (int y : {8, static_cast<int>(r.bottom) - 8}) {
-                            const uint32_t shown = m_x.pixel(banner, POINT{r.right / 2, y}).value_or(0);
-                            EXPECT_GT(shown & 0xFF, ((shown >> 16) & 0xFF) + 0x40) << std::hex << shown;
-                          }
-                          EXPECT_EQ(m_x.pixel(banner, POINT{r.right / 2, r.bottom / 2}), 0xE4ECF4u);
-                          EXPECT_NE(Text(deskapp_test::VisibleChild(box, IDC_ABOUT_VERSION)).find("Version"),
-                                    std::string::npos);
-                        },
-                        IDOK});
+  DialogScript::expect(
+      {"About",
+       [&](HWND box) {
+         ASSERT_TRUE(shown(box));
+         presentNow();
+         EXPECT_TRUE(m_x.screenshot(box, picture));
+         // The built-in picture: blue above and below a light band across its middle.
+         HWND banner = deskapp_test::VisibleChild(box, IDC_ABOUT_PICTURE);
+         ASSERT_NE(banner, nullptr);
+         RECT r{};
+         ::GetClientRect(banner, &r);
+         for (int y : {8, static_cast<int>(r.bottom) - 8}) {
+           const uint32_t shown = m_x.pixel(banner, POINT{r.right / 2, y}).value_or(0);
+           EXPECT_GT(shown & 0xFF, ((shown >> 16) & 0xFF) + 0x40) << std::hex << shown;
+         }
+         // The band, right of the name written on it.
+         const uint32_t band = m_x.pixel(banner, POINT{r.right - 8, r.bottom / 2}).value_or(0);
+         for (int shift : {0, 8, 16}) EXPECT_GT((band >> shift) & 0xFF, 0xC0u) << std::hex << band;
+         EXPECT_NE(Text(deskapp_test::VisibleChild(box, IDC_ABOUT_VERSION)).find("Version"),
+                   std::string::npos);
+       },
+       IDOK});
   ::SendMessage(m_hwnd, WM_COMMAND, 57664 /* ID_APP_ABOUT */, 0);
   EXPECT_EQ(DialogScript::pending(), 0u);
 }
