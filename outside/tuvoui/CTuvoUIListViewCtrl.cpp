@@ -312,6 +312,9 @@ void CTuvoUIListViewCtrl::drawRow(CDC& dc, const DRAWITEMSTRUCT& item) {
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(text);
 
+  // A selected row of a list without the focus lies on the inactive band: its cells keep the
+  // window text colour, so they are drawn as unselected.
+  const UINT cellState = focused ? item.itemState : (item.itemState & ~ODS_SELECTED);
   CHeaderCtrl* header = GetHeaderCtrl();
   for (int column : headerOrder()) {
     CRect bounds;
@@ -324,7 +327,7 @@ void CTuvoUIListViewCtrl::drawRow(CDC& dc, const DRAWITEMSTRUCT& item) {
     }
     int saved = dc.SaveDC();
     dc.IntersectClipRect(&cell);
-    DrawColumn(&dc, column, data, cell, item.itemState, index, highlighted);
+    DrawColumn(&dc, column, data, cell, cellState, index, highlighted && focused);
     dc.RestoreDC(saved);
   }
   if ((item.itemState & ODS_FOCUS) && focused) dc.DrawFocusRect(&row);

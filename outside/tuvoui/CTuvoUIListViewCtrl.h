@@ -41,7 +41,9 @@ class CTuvoUIListViewCtrl : public CListCtrl {
   // Switches the view mode (ViewMode); FALSE for an unknown mode.
   virtual BOOL SetViewMode(int nMode);
   // Draws one cell. nColumn is the list column index (SubItemFromIndex gives its id); nItem the
-  // item's index; bHighlighted whether the row is drawn selected. The cell's background is
+  // item's index; bHighlighted whether the row is drawn in the highlight colours (selected while the
+  // list has the focus; a selected row of a list without it has ODS_SELECTED taken from nItemState
+  // and is drawn in the window text colour on the inactive band). The cell's background is
   // already painted and the DC holds the list font, the text colour and a transparent mode.
   virtual void DrawColumn(CDC* pDC, int nColumn, DWORD_PTR dwItemData, CRect& rcCell, UINT nItemState,
                           int nItem, BOOL bHighlighted);

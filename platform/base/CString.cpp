@@ -1,6 +1,7 @@
 #include "platform/base/CString.h"
 
 #include "platform/base/Resources.h"
+#include "platform/base/StringSearch.h"
 
 #include <algorithm>
 #include <cstring>
@@ -463,5 +464,7 @@ BOOL CString::LoadString(HINSTANCE module, UINT id) {
 BOOL CString::LoadString(UINT id) {
   HINSTANCE current = skarn::Resources::current();
   if (LoadString(current, id)) return TRUE;
+  if (auto search = skarn::StringSearch::get())
+    if (HINSTANCE holder = search(id)) return LoadString(holder, id);
   return current != nullptr && LoadString(nullptr, id);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/mfc/CWinApp.h"
 #include "platform/base/ModuleTable.h"
+#include "platform/base/StringSearch.h"
 
 IMPLEMENT_DYNAMIC(CDynLinkLibrary, CObject)
 
@@ -99,6 +100,11 @@ HINSTANCE AfxFindStringResourceHandle(UINT id) {
     if (skarn::Resources::string(module, id)) return module;
   return nullptr;
 }
+
+namespace {
+// A text loaded by its id alone (CString::LoadString) is looked for along the chain too.
+const bool g_stringsSearchTheChain = (skarn::StringSearch::set(&AfxFindStringResourceHandle), true);
+}  // namespace
 
 BOOL AfxLoadString(UINT id, CString& text) {
   HINSTANCE module = AfxFindStringResourceHandle(id);

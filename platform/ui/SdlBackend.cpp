@@ -193,6 +193,7 @@ void SdlBackend::create(HWND hwnd, const RECT& r, const char* title) {
   const bool popup = !managed && (exStyle & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST));
   Uint32 flags = 0;
   if (managed && (style & WS_THICKFRAME)) flags |= SDL_WINDOW_RESIZABLE;
+  if (managed && (style & WS_MAXIMIZE)) flags |= SDL_WINDOW_MAXIMIZED;  // shown maximised from the start
   if (popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
   if (!managed && !popup) flags |= SDL_WINDOW_BORDERLESS;
   if (exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
@@ -206,7 +207,9 @@ void SdlBackend::create(HWND hwnd, const RECT& r, const char* title) {
     SDL_SetWindowMinimumSize(w, std::max<int>(1, limits.ptMinTrackSize.x),
                              std::max<int>(1, limits.ptMinTrackSize.y));
   }
-  showIcon(hwnd, m_windows[hwnd] = Native{w, r, popup, true});
+  m_windows[hwnd] = Native{w, r, popup, true};
+  if (!popup) showIcon(hwnd, m_windows[hwnd]);
+  if (popup && isMenu(hwnd)) grabKeyboard(hwnd);  // shown already
 }
 
 namespace {
@@ -219,19 +222,6 @@ SDL_Surface* surfaceOf(std::vector<uint32_t>& pixels, int width, int height) {
 }
 
 }  // namespace
-
-void SdlBackend::showIcon(HWND hwnd, Native& native) {
-  auto icon = reinterpret_cast<HICON>(SendMessage(hwnd, WM_GETICON, ICON_BIG, 0));
-  if (!icon) icon = reinterpret_cast<HICON>(SendMessage(hwnd, WM_GETICON, ICON_SMALL, 0));
-  if (!icon || icon == native.icon) return;
-  int width = 0, height = 0;
-  std::vector<uint32_t> pixels = IconStore::pixels(icon, width, height);
-  if (SDL_Surface* picture = surfaceOf(pixels, width, height)) {
-    SDL_SetWindowIcon(native.window, picture);
-    SDL_FreeSurface(picture);
-    native.icon = icon;
-  }
-}
 
 SDL_Cursor* SdlBackend::cursorFor(HCURSOR cursor) {
   static constexpr std::pair<ULONG_PTR, SDL_SystemCursor> kSystem[] = {
@@ -281,26 +271,98 @@ void SdlBackend::topLevelChanged(HWND hwnd) {
   Native& n = it->second;
   if (std::strcmp(SDL_GetWindowTitle(n.window), title) != 0) SDL_SetWindowTitle(n.window, title);
   showIcon(hwnd, n);
+  const DWORD state = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & (WS_MINIMIZE | WS_MAXIMIZE);
+  const Uint32 flags = SDL_GetWindowFlags(n.window);
   // Only what changed goes to the display: a window manager answers each request, and a move or
-  // size it made itself must not go back to it.
-  if (!m_following && (r.left != n.shown.left || r.top != n.shown.top))
+  // size it made itself must not go back to it. A minimised window keeps its place there, and the
+  // window manager sizes a maximised one.
+  const bool placed = !m_following && !(state & WS_MINIMIZE) && !(flags & SDL_WINDOW_MAXIMIZED);
+  if (placed && (r.left != n.shown.left || r.top != n.shown.top))
     SDL_SetWindowPosition(n.window, r.left, r.top);
-  if (!m_following && (widthOf(r) != widthOf(n.shown) || heightOf(r) != heightOf(n.shown)))
+  if (placed && (widthOf(r) != widthOf(n.shown) || heightOf(r) != heightOf(n.shown)))
     SDL_SetWindowSize(n.window, widthOf(r), heightOf(r));
-  n.shown = r;
-  const bool shown = SDL_GetWindowFlags(n.window) & SDL_WINDOW_SHOWN;
-  if (visible && !shown) {
+  if (!(state & WS_MINIMIZE)) n.shown = r;
+  if (!m_following) askForState(n.window, state, flags);
+  const bool shown = flags & SDL_WINDOW_SHOWN;
+  if (visible && !shown && !(state & WS_MINIMIZE)) {
     SDL_ShowWindow(n.window);
     n.exposed = true;
+    if (n.popup && isMenu(hwnd)) grabKeyboard(hwnd);
   } else if (!visible && shown) {
+    if (m_keyboardGrab == hwnd) releaseKeyboard();
     SDL_HideWindow(n.window);
   }
+}
+
+// The window's icon (WM_SETICON, else its class's) is the one the window manager and the task bar
+// show for it.
+void SdlBackend::showIcon(HWND hwnd, Native& n) {
+  auto icon = reinterpret_cast<HICON>(SendMessage(hwnd, WM_GETICON, ICON_BIG, 0));
+  if (!icon) icon = reinterpret_cast<HICON>(SendMessage(hwnd, WM_GETICON, ICON_SMALL2, 0));
+  if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtr(hwnd, GCLP_HICON));
+  if (icon == n.icon) return;
+  n.icon = icon;
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels = IconStore::pixels(icon, width, height);
+  if (SDL_Surface* picture = surfaceOf(pixels, width, height)) {
+    SDL_SetWindowIcon(n.window, picture);
+    SDL_FreeSurface(picture);
+  }
+}
+
+bool SdlBackend::isMenu(HWND hwnd) {
+  char name[16] = {};
+  GetClassName(hwnd, name, sizeof name);
+  return std::strcmp(name, "#32768") == 0;
+}
+
+// The program maximised, minimised or restored the window (ShowWindow): the window manager is asked
+// to do the same.
+void SdlBackend::askForState(SDL_Window* window, DWORD state, Uint32 flags) {
+  if ((state & WS_MAXIMIZE) && !(flags & SDL_WINDOW_MAXIMIZED))
+    SDL_MaximizeWindow(window);
+  else if ((state & WS_MINIMIZE) && !(flags & SDL_WINDOW_MINIMIZED))
+    SDL_MinimizeWindow(window);
+  else if (!state && (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+    SDL_RestoreWindow(window);
+}
+
+// The window manager maximised, minimised or restored the window: its style follows (IsZoomed,
+// IsIconic) and the window hears of it as WM_SIZE. A minimised window keeps its rectangle.
+void SdlBackend::followState(HWND hwnd) {
+  auto it = m_windows.find(hwnd);
+  if (it == m_windows.end() || it->second.popup) return;
+  const Uint32 flags = SDL_GetWindowFlags(it->second.window);
+  const DWORD state = (flags & SDL_WINDOW_MINIMIZED)   ? WS_MINIMIZE
+                      : (flags & SDL_WINDOW_MAXIMIZED) ? WS_MAXIMIZE
+                                                       : 0;
+  const DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+  if ((style & (WS_MINIMIZE | WS_MAXIMIZE)) == state) return;
+  m_following = true;
+  SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>((style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | state));
+  RECT now{};
+  GetWindowRect(hwnd, &now);
+  const RECT shown = it->second.shown;
+  if (state != WS_MINIMIZE && std::memcmp(&now, &shown, sizeof now) != 0) {
+    // Back from a minimising of the program's own, which put the window out of sight.
+    SetWindowPos(hwnd, nullptr, shown.left, shown.top, widthOf(shown), heightOf(shown),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  } else {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const WPARAM kind = state == WS_MINIMIZE   ? SIZE_MINIMIZED
+                        : state == WS_MAXIMIZE ? SIZE_MAXIMIZED
+                                               : SIZE_RESTORED;
+    SendMessage(hwnd, WM_SIZE, kind, state == WS_MINIMIZE ? 0 : MAKELPARAM(client.right, client.bottom));
+  }
+  m_following = false;
 }
 
 void SdlBackend::topLevelDestroyed(HWND hwnd) {
   if (!m_started || m_thread != std::this_thread::get_id()) return;
   auto it = m_windows.find(hwnd);
   if (it == m_windows.end()) return;
+  if (m_keyboardGrab == hwnd) releaseKeyboard();
   SDL_DestroyWindow(it->second.window);
   m_windows.erase(it);
 }
@@ -434,9 +496,19 @@ void SdlBackend::handle(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           if (!m_windows[h].popup && GetActiveWindow() != h) SetActiveWindow(h);
+          regrabKeyboard();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          regrabKeyboard();
+          break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+          followState(h);
           break;
         case SDL_WINDOWEVENT_MOVED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          followState(h);  // first: a maximised window's size is no normal size
           followDisplay(h, e.window);
           break;
         case SDL_WINDOWEVENT_EXPOSED:
@@ -513,6 +585,47 @@ uint64_t SdlBackend::nativeWindow(HWND hwnd) {
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(it->second.window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
   return static_cast<uint64_t>(info.info.x11.window);
+}
+
+}  // namespace skarn
+
+namespace skarn {
+
+// An open menu takes the keys wherever the display's focus is (a panel's, when the menu came from a
+// notification icon): they reach the program while it has the focus as before, and come to the
+// menu otherwise, so Escape and the menu's keys always work.
+void SdlBackend::grabKeyboard(HWND hwnd) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(m_windows[hwnd].window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  if (XGrabKeyboard(info.info.x11.display, info.info.x11.window, True, GrabModeAsync, GrabModeAsync,
+                    CurrentTime) == GrabSuccess)
+    m_keyboardGrab = hwnd;
+}
+
+// SDL gives up every keyboard grab of the program when a window of it gains or loses the focus (the
+// open menu's own grab counts as its gaining the focus): the open menu takes the keys again.
+void SdlBackend::regrabKeyboard() {
+  if (m_keyboardGrab) grabKeyboard(m_keyboardGrab);
+}
+
+void SdlBackend::releaseKeyboard() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  auto it = m_windows.find(m_keyboardGrab);
+  m_keyboardGrab = nullptr;
+  if (it == m_windows.end() || !SDL_GetWindowWMInfo(it->second.window, &info) ||
+      info.subsystem != SDL_SYSWM_X11)
+    return;
+  XUngrabKeyboard(info.info.x11.display, CurrentTime);
+  XFlush(info.info.x11.display);
+  // A sub-menu closed: the menu still open below it takes the keys again.
+  for (const auto& [hwnd, native] : m_windows)
+    if (hwnd != it->first && native.popup && (SDL_GetWindowFlags(native.window) & SDL_WINDOW_SHOWN) &&
+        isMenu(hwnd)) {
+      grabKeyboard(hwnd);
+      break;
+    }
 }
 
 }  // namespace skarn

@@ -5,8 +5,9 @@
 // windows (WS_EX_TOPMOST) stay above the others and out of the task bar. Typed text beyond ASCII
 // arrives as input-method results (InputQueue::compose).
 //
-// Windows with a caption are the window manager's to decorate, move, size and close: its moves and
-// sizes come back as SetWindowPos (WM_MOVE, WM_SIZE), its close as SC_CLOSE, and the window's
+// Windows with a caption are the window manager's to decorate, move, size, maximise, minimise and
+// close: its moves and sizes come back as SetWindowPos (WM_MOVE, WM_SIZE), its maximising and
+// minimising as the window's state (IsZoomed, IsIconic, WM_SIZE), its close as SC_CLOSE, and the window's
 // minimum tracking size (WM_GETMINMAXINFO) is its minimum size there. Caption-less tool and
 // top-most windows (drop-down lists, menus, tooltips) are pop-ups the window manager leaves alone:
 // they show where they are placed and never take the keyboard focus. Only windows drawn into since
@@ -16,6 +17,8 @@
 // A top-level window's icon (WM_SETICON, the big one before the small one) is its icon on the
 // display; the process's cursor (SetCursor) is the pointer's picture over the windows: a system
 // cursor as the display's cursor of that kind, a module's cursor as its picture with its hot spot.
+// An open menu holds the display's keyboard, so its keys work whichever window has the display's
+// focus.
 #pragma once
 
 #include <atomic>
@@ -61,10 +64,16 @@ class SdlBackend : public Backend {
   bool onBackendThread();
   void create(HWND hwnd, const RECT& r, const char* title);
   void present();
-  void showIcon(HWND hwnd, Native& native);
   void showCursor();
   SDL_Cursor* cursorFor(HCURSOR cursor);
   void followDisplay(HWND hwnd, const SDL_WindowEvent& e);
+  void followState(HWND hwnd);
+  void askForState(SDL_Window* window, DWORD state, uint32_t flags);
+  void showIcon(HWND hwnd, Native& n);
+  static bool isMenu(HWND hwnd);
+  void grabKeyboard(HWND hwnd);
+  void regrabKeyboard();
+  void releaseKeyboard();
   void handle(const SDL_Event& event);
   HWND windowOf(uint32_t sdlWindowId) const;
   void deliverDroppedFiles(uint32_t sdlWindowId);
@@ -79,6 +88,7 @@ class SdlBackend : public Backend {
   bool m_keyTypesText = false;               // the last key pressed types a character itself
   HCURSOR m_cursor = nullptr;                // the cursor the display shows
   std::map<HCURSOR, SDL_Cursor*> m_cursors;  // made once for each cursor shown
+  HWND m_keyboardGrab = nullptr;             // the open menu that holds the display's keyboard
 };
 
 }  // namespace skarn

@@ -353,6 +353,41 @@ TEST_F(TaskListTest, CellsShowTheirTextsColoursAndPictures) {
   ASSERT_TRUE(skarn::Headless::renderToPng(m_host.m_hWnd, (out / "sharekit-tasklist.png").string()));
 }
 
+// A selected row is drawn in the highlight colours while the list has the focus; without it the
+// row lies on the inactive band in the list's own text colour, never in the highlight's text colour.
+TEST_F(TaskListTest, ASelectedRowOfAListWithoutTheFocusKeepsTheListsTextColour) {
+  COLORREF highlightText = 0, text = 0;
+  GetUiColor(27, nullptr, nullptr, &highlightText, nullptr);
+  GetUiColor(23, nullptr, nullptr, &text, nullptr);
+  ASSERT_NE(highlightText, text);
+  const int item = itemOf("Call the plumber");
+  ASSERT_GE(item, 0);
+  auto rowPixels = [&](COLORREF colour) {
+    CRect row;
+    m_list.GetItemRect(item, &row, LVIR_BOUNDS);
+    CClientDC screen(&m_list);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, row.right, row.bottom);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    DRAWITEMSTRUCT dis{ODT_LISTVIEW,    6001,         static_cast<UINT>(item),
+                       ODA_DRAWENTIRE,  ODS_SELECTED, m_list.m_hWnd,
+                       dc.GetSafeHdc(), row,          m_list.GetItemData(item)};
+    m_list.DrawItem(&dis);
+    int n = 0;
+    for (int y = row.top; y < row.bottom; ++y)
+      for (int x = row.left; x < row.right; ++x) n += dc.GetPixel(x, y) == colour;
+    dc.SelectObject(old);
+    return n;
+  };
+  m_list.SetFocus();
+  EXPECT_GT(rowPixels(highlightText), 0);
+  m_host.SetFocus();
+  EXPECT_EQ(rowPixels(highlightText), 0) << "the highlight's text colour on the inactive band";
+  EXPECT_GT(rowPixels(text), 0);
+}
+
 TEST_F(TaskListTest, DateTextsAndTypedDatesStayInTheTableRange) {
   CString text = "x";
   CTaskList::BuildDateStringGMT(TASK_NO_DUE_DATE, text, 0);

@@ -9,17 +9,25 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "deskapp/DeskAppResource.h"
+#include "deskapp/AboutResource.h"
 #include "deskapp/DeskAppObjectModelResource.h"
 #include "deskapp/tests/RunningDesktop.h"
 #include "deskapp/tests/xdisplay/XDriver.h"
+#include "outside/tabula50/CDateTable.h"
+#include "outside/tabula50/CDbIterator.h"
+#include "outside/tabula50/TabulaGlue.h"
+#include "outside/tuvoui/CBmpCtrl.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/IconStore.h"
 #include "platform/ui/UI.h"
+#include "testing/TestHome.h"
 
 namespace {
 
@@ -37,6 +45,8 @@ class RealDisplay : public ::testing::Environment {
 const auto* const kRealDisplay = ::testing::AddGlobalTestEnvironment(new RealDisplay);
 
 constexpr DWORD kTest = 0x74657374;
+constexpr DWORD kDateBook = 0x64617465;
+constexpr UINT kTabControl = 0x3020;  // a property sheet's tabs
 constexpr auto kPatience = std::chrono::seconds(20);
 
 // Serves messages as the program's own loop does (the frame's accelerators first) until `done`,
@@ -89,11 +99,14 @@ class RealDisplayTest : public ::testing::Test, protected deskapp_test::RunningD
       ASSERT_TRUE(PumpUntil([&] { return m_x.windowManagerRunning(); }))
           << "the window manager did not start";
     }
-    StartDesktop({"Ann", "Bob"}, {{"UiModule1", "TestModule.dll", kTest, "TestModule", "test.dat"}});
+    StartDesktop({"Ann", "Bob"}, modules());
     ASSERT_TRUE(PumpUntil([&] { return m_x.centreOf(m_hwnd).has_value(); }))
         << "the main window is not shown";
   }
   void TearDown() override { DialogScript::clear(); }
+  virtual std::vector<deskapp_test::Registration> modules() const {
+    return {{"UiModule1", "TestModule.dll", kTest, "TestModule", "test.dat"}};
+  }
 
   // Keys go to the window that has the display's focus: without a window manager the one under
   // the pointer.
@@ -106,6 +119,39 @@ class RealDisplayTest : public ::testing::Test, protected deskapp_test::RunningD
     if (!m_x.click(*at))
       return ::testing::AssertionFailure() << "the click at " << at->x << "," << at->y << " did not arrive";
     return ::testing::AssertionSuccess();
+  }
+  ::testing::AssertionResult clickCentre(HWND hwnd) {
+    if (!hwnd) return ::testing::AssertionFailure() << "no such window";
+    RECT r{};
+    ::GetWindowRect(hwnd, &r);
+    return clickAt(hwnd, POINT{(r.right - r.left) / 2, (r.bottom - r.top) / 2});
+  }
+  // A property sheet's tab, by its index.
+  ::testing::AssertionResult clickTab(HWND sheet, int index) {
+    HWND tabs = ::GetDlgItem(sheet, kTabControl);
+    RECT r{};
+    if (!::SendMessage(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)))
+      return ::testing::AssertionFailure() << "no tab " << index;
+    return clickAt(tabs, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  }
+  // What was drawn goes to the display now (the loop presents it whenever it waits).
+  static void presentNow() {
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, nullptr);
+    ::WaitMessage();
+    ::KillTimer(nullptr, timer);
+  }
+  static std::string OutputFolder() {
+    std::filesystem::create_directories(SKARN_TEST_OUTPUT_DIR);
+    return SKARN_TEST_OUTPUT_DIR;
+  }
+  // A new top-level window (a dialog) is up on the display; the X server maps it on its own.
+  bool shown(HWND top) {
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while (!m_x.centreOf(top)) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      SDL_Delay(1);
+    }
+    return true;
   }
 
   XDriver m_x;
@@ -135,6 +181,24 @@ TEST_F(RealDisplayTest, TheMainWindowIsTheWindowManagers) {
     EXPECT_TRUE(m_x.framedByWindowManager(m_hwnd));
     m_x.requestSize(m_hwnd, 100, 100);
     EXPECT_TRUE(PumpUntil([&] { return clientWidth() == limits.ptMinTrackSize.x; })) << clientWidth();
+
+    // The manager's maximising and minimising are the frame's state; the program's own go to the manager.
+    m_x.requestMaximized(m_hwnd, true);
+    EXPECT_TRUE(PumpUntil([&] { return ::IsZoomed(m_hwnd) && clientWidth() > limits.ptMinTrackSize.x; }))
+        << "maximised by the window manager";
+    m_x.requestMaximized(m_hwnd, false);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsZoomed(m_hwnd) && clientWidth() == limits.ptMinTrackSize.x; }))
+        << clientWidth();
+    m_x.requestMinimized(m_hwnd);
+    EXPECT_TRUE(PumpUntil([&] { return ::IsIconic(m_hwnd) != FALSE; })) << "minimised by the window manager";
+    ::ShowWindow(m_hwnd, SW_RESTORE);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsIconic(m_hwnd) && m_x.centreOf(m_hwnd).has_value(); }))
+        << "restored on the display";
+    EXPECT_EQ(clientWidth(), limits.ptMinTrackSize.x);
+    ::ShowWindow(m_hwnd, SW_MAXIMIZE);
+    EXPECT_TRUE(PumpUntil([&] { return m_x.hasState(m_hwnd, "_NET_WM_STATE_MAXIMIZED_VERT"); }))
+        << "the program's maximising is the window manager's";
+    EXPECT_TRUE(::IsZoomed(m_hwnd));
   }
   m_x.requestClose(m_hwnd);
   EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(m_hwnd); })) << "the close reached the frame";
@@ -224,6 +288,191 @@ TEST_F(RealDisplayTest, AltFOpensTheFileMenuAndExitClosesTheDesktop) {
   ASSERT_TRUE(m_x.chord({"Alt_L", "f"}));
   ASSERT_TRUE(m_x.chord({"x"}));
   EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(m_hwnd); })) << "File > Exit closed the main window";
+}
+
+// Help > About shows the banner picture and the version line on the display.
+TEST_F(RealDisplayTest, TheAboutBoxShowsItsBanner) {
+  const std::string picture = OutputFolder() + "/real-display-about.png";
+  CBmpCtrl::RegisterWndClass();  // as the program does when it starts
+  DialogScript::expect(
+      {"About",
+       [&](HWND box) {
+         ASSERT_TRUE(shown(box));
+         presentNow();
+         EXPECT_TRUE(m_x.screenshot(box, picture));
+         // The built-in picture: blue above and below a light band across its middle.
+         HWND banner = deskapp_test::VisibleChild(box, IDC_ABOUT_PICTURE);
+         ASSERT_NE(banner, nullptr);
+         RECT r{};
+         ::GetClientRect(banner, &r);
+         for (int y : {8, static_cast<int>(r.bottom) - 8}) {
+           const uint32_t shown = m_x.pixel(banner, POINT{r.right / 2, y}).value_or(0);
+           EXPECT_GT(shown & 0xFF, ((shown >> 16) & 0xFF) + 0x40) << std::hex << shown;
+         }
+         // The band, right of the name written on it.
+         const uint32_t band = m_x.pixel(banner, POINT{r.right - 8, r.bottom / 2}).value_or(0);
+         for (int shift : {0, 8, 16}) EXPECT_GT((band >> shift) & 0xFF, 0xC0u) << std::hex << band;
+         EXPECT_NE(Text(deskapp_test::VisibleChild(box, IDC_ABOUT_VERSION)).find("Version"),
+                   std::string::npos);
+       },
+       IDOK});
+  ::SendMessage(m_hwnd, WM_COMMAND, 57664 /* ID_APP_ABOUT */, 0);
+  EXPECT_EQ(DialogScript::pending(), 0u);
+}
+
+// The File menu opened with a click while another program has the display's keyboard (as a menu
+// opened from a notification icon on a panel is) still closes on Escape. The key is pressed from a
+// timer that runs inside the menu's loop.
+TEST_F(RealDisplayTest, EscapeClosesAMenuWhileTheKeyboardIsElsewhere) {
+  static XDriver* x;
+  static std::chrono::steady_clock::time_point escapedAt;
+  static bool escaped;
+  x = &m_x;
+  escaped = false;
+  auto menuOpen = [] { return ShownTopLevel("#32768") != nullptr; };
+  RECT frame{};
+  ::GetWindowRect(m_hwnd, &frame);
+  POINT client{0, 0};
+  ::ClientToScreen(m_hwnd, &client);
+  const POINT file{12, client.y - frame.top - ::GetSystemMetrics(SM_CYMENU) / 2};
+  m_x.dropFocus();
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
+    HWND menu = ShownTopLevel("#32768");
+    if (!menu) return;
+    if (!escaped) {
+      x->dropFocus();  // a window manager gave it to the frame on the click
+      EXPECT_TRUE(x->chord({"Escape"}));
+      escaped = true;
+      escapedAt = std::chrono::steady_clock::now();
+    } else if (std::chrono::steady_clock::now() - escapedAt > std::chrono::seconds(5)) {
+      ADD_FAILURE() << "Escape left the menu open";
+      ::PostMessage(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    }
+  });
+  ASSERT_TRUE(clickAt(m_hwnd, file));
+  EXPECT_TRUE(PumpUntil([&] { return escaped && !menuOpen(); })) << "the menu opened and closed";
+  ::KillTimer(nullptr, timer);
+  EXPECT_TRUE(escaped) << "the click opened the File menu";
+}
+
+class RealDisplayDateBookTest : public RealDisplayTest {
+ protected:
+  std::vector<deskapp_test::Registration> modules() const override {
+    return {{"UiModule1", "Agendo.dll", kDateBook, "Agendo", "date.dat"}};
+  }
+
+  // The event of that description in Ann's saved Date Book: its alarm flag and repeat kind.
+  struct Saved {
+    bool alarm;
+    int repeat;
+  };
+  static std::optional<Saved> savedEvent(const char* description) {
+    const std::filesystem::path file =
+        skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "Agendo" / "date.dat";
+    CDateTable table;
+    if (!std::filesystem::exists(file) || OpenTable(&table, file.c_str()) != 0) return std::nullopt;
+    CDbIterator walk(&table);
+    CDateRecord record(&table);
+    for (int rc = walk.FindFirst(record); rc == 0; rc = walk.FindNext(record)) {
+      CString text;
+      record.GetSummary(text);
+      if (text != description) continue;
+      CRepInfo* rule = record.GetRepInfo();
+      return Saved{record.IsTrue(eDateAlarm) != FALSE, rule ? rule->GetRepeatType() : 0};
+    }
+    return std::nullopt;
+  }
+};
+
+// Ctrl+N opens the event sheet. The typed description stays when Tab moves on; a click inside the
+// General page's group box ticks the alarm box; on the Repeat page a click on Weekly shows the
+// weekdays; OK keeps the event and Ctrl+S writes it, alarm and weekly rule, into the user's file.
+// File > Export says "Export complete." in its box; Ctrl+P opens the print dialog.
+TEST_F(RealDisplayDateBookTest, AnEventWithAnAlarmRepeatingWeeklyIsSaved) {
+  constexpr int kDescription = 6017, kAlarm = 6022, kKindPicker = 1000, kDayPicker = 1001, kKinds = 5;
+  constexpr int kWeekly = 2;
+  DialogScript::expect({"New Event",
+                        [&](HWND sheet) {
+                          ASSERT_TRUE(shown(sheet));
+                          ASSERT_TRUE(clickCentre(deskapp_test::VisibleChild(sheet, kDescription)));
+                          EXPECT_TRUE(m_x.type("Lunch"));
+                          EXPECT_TRUE(m_x.chord({"Tab"}));
+                        },
+                        0});
+  DialogScript::expect({"New Event",
+                        [&](HWND sheet) {
+                          HWND description = deskapp_test::VisibleChild(sheet, kDescription);
+                          EXPECT_EQ(Text(description), "Lunch");
+                          EXPECT_NE(::GetFocus(), description) << "Tab moved on";
+                          EXPECT_TRUE(clickCentre(deskapp_test::VisibleChild(sheet, kAlarm)));
+                        },
+                        0});
+  DialogScript::expect(
+      {"New Event",
+       [&](HWND sheet) {
+         EXPECT_EQ(::SendMessage(deskapp_test::VisibleChild(sheet, kAlarm), BM_GETCHECK, 0, 0), BST_CHECKED)
+             << "the click inside the group box ticked the alarm box";
+         EXPECT_TRUE(clickTab(sheet, 1));
+       },
+       0});
+  DialogScript::expect(
+      {"New Event",
+       [&](HWND sheet) {
+         HWND kinds = deskapp_test::VisibleChild(sheet, kKindPicker);
+         ASSERT_NE(kinds, nullptr) << "the Repeat page is shown";
+         RECT r{};
+         ::GetClientRect(kinds, &r);
+         EXPECT_TRUE(clickAt(kinds, POINT{r.right * (2 * kWeekly + 1) / (2 * kKinds), r.bottom / 2}));
+       },
+       0});
+  DialogScript::expect({"New Event",
+                        [&](HWND sheet) {
+                          EXPECT_NE(deskapp_test::VisibleChild(sheet, kDayPicker), nullptr)
+                              << "Weekly shows the weekdays";
+                          EXPECT_TRUE(clickCentre(deskapp_test::VisibleChild(sheet, IDOK)));
+                        },
+                        0});
+  DialogScript::expect({"New Event", [](HWND) { ADD_FAILURE() << "OK left the sheet open"; }, IDCANCEL});
+  pointAt(m_hwnd);
+  ASSERT_TRUE(m_x.chord({"Control_L", "n"}));
+  EXPECT_TRUE(PumpUntil([] { return DialogScript::pending() <= 1; })) << "Ctrl+N opened the event sheet";
+  EXPECT_EQ(DialogScript::pending(), 1u);
+  DialogScript::clear();
+
+  pointAt(m_hwnd);
+  ASSERT_TRUE(m_x.chord({"Control_L", "s"}));
+  std::optional<Saved> saved;
+  EXPECT_TRUE(PumpUntil([&] { return (saved = savedEvent("Lunch")).has_value(); }))
+      << "Ctrl+S saved the event";
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_TRUE(saved->alarm);
+  EXPECT_EQ(saved->repeat, kWeekly);
+
+  // File > Export writes the Date Book where the user says and tells so in its message box.
+  constexpr UINT kExport = 6691;
+  if (!m_options.IsShowingPrivate()) DialogScript::expect({"Exporting", nullptr, IDOK});
+  DialogScript::expect(
+      {"Export", [](HWND dialog) { ::SetDlgItemText(dialog, edt1, "C:\\Tuvo\\exported.dat"); }, IDOK});
+  std::string boxText = "(no box)";
+  DialogScript::expect({"",
+                        [&](HWND box) {
+                          presentNow();
+                          EXPECT_TRUE(
+                              m_x.screenshot(box, OutputFolder() + "/real-display-export-complete.png"));
+                          boxText = Text(::GetDlgItem(box, 0xFFFF));
+                        },
+                        IDOK});
+  ::SendMessage(m_hwnd, WM_COMMAND, kExport, 0);
+  EXPECT_EQ(DialogScript::pending(), 0u);
+  EXPECT_EQ(boxText, "Export complete.");
+  EXPECT_TRUE(
+      std::filesystem::exists(skarn::testing::TestHome::current()->driveC() / "Tuvo" / "exported.dat"));
+
+  // Ctrl+P opens the Date Book's print dialog.
+  DialogScript::expect({"Print", nullptr, IDCANCEL});
+  pointAt(m_hwnd);
+  ASSERT_TRUE(m_x.chord({"Control_L", "p"}));
+  EXPECT_TRUE(PumpUntil([] { return DialogScript::pending() == 0; })) << "Ctrl+P opened the print dialog";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/ui/Backend.h"
+#include "platform/ui/PixelBuffer.h"
 
 // Last: the window system's headers define macros (None, Bool, Status ...).
 #include <X11/Xatom.h>
@@ -122,8 +123,11 @@ bool XDriver::chord(const std::vector<std::string>& keys) {
 }
 
 bool XDriver::type(const std::string& letters) {
-  for (char c : letters)
-    if (!chord({std::string(1, c)})) return false;
+  for (char c : letters) {
+    const bool capital = c >= 'A' && c <= 'Z';
+    const std::string key(1, capital ? static_cast<char>(c - 'A' + 'a') : c);
+    if (!(capital ? chord({"Shift_L", key}) : chord({key}))) return false;
+  }
   return true;
 }
 
@@ -200,6 +204,79 @@ void XDriver::requestClose(HWND top) {
   e.xclient.data.l[1] = CurrentTime;
   XSendEvent(m_display, native, False, NoEventMask, &e);
   XSync(m_display, False);
+}
+
+void XDriver::requestMaximized(HWND top, bool maximized) {
+  ::Window native = nativeOf(top);
+  if (!native) return;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = native;
+  e.xclient.message_type = XInternAtom(m_display, "_NET_WM_STATE", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = maximized ? 1 : 0;  // add or remove
+  e.xclient.data.l[1] = static_cast<long>(XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+  e.xclient.data.l[2] = static_cast<long>(XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+  e.xclient.data.l[3] = 1;  // from an application
+  XSendEvent(m_display, DefaultRootWindow(m_display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XSync(m_display, False);
+}
+
+void XDriver::requestMinimized(HWND top) {
+  if (::Window native = nativeOf(top)) XIconifyWindow(m_display, native, DefaultScreen(m_display));
+  XSync(m_display, False);
+}
+
+bool XDriver::hasState(HWND top, const char* state) {
+  ::Window native = nativeOf(top);
+  if (!native) return false;
+  const Atom wanted = XInternAtom(m_display, state, False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(m_display, native, XInternAtom(m_display, "_NET_WM_STATE", False), 0, 64, False,
+                         XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+      data) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == wanted;
+  }
+  if (data) XFree(data);
+  return found;
+}
+
+void XDriver::dropFocus() {
+  XSetInputFocus(m_display, None, RevertToNone, CurrentTime);
+  XSync(m_display, False);
+}
+
+bool XDriver::screenshot(HWND hwnd, const std::string& path) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  auto at = pointOf(hwnd, POINT{0, 0});
+  if (!at) return false;
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), at->x, at->y,
+                            static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  if (!image) return false;
+  skarn::PixelBuffer picture(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      picture.setPixel(x, y, static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+  XDestroyImage(image);
+  return picture.writePng(path, 0, 0, width, height);
+}
+
+std::optional<uint32_t> XDriver::pixel(HWND hwnd, POINT inWindow) {
+  auto at = pointOf(hwnd, inWindow);
+  if (!at) return std::nullopt;
+  XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), at->x, at->y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return std::nullopt;
+  const auto colour = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+  XDestroyImage(image);
+  return colour;
 }
 
 }  // namespace deskapp_test

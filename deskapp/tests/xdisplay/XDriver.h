@@ -53,6 +53,17 @@ class XDriver {
   void requestSize(HWND top, int width, int height);
   // The close a window manager sends when its close button is pressed.
   void requestClose(HWND top);
+  // Maximises or restores, or minimises a window as a pager or the window's buttons would.
+  void requestMaximized(HWND top, bool maximized);
+  void requestMinimized(HWND top);
+  // The window manager's state of the window holds that atom ("_NET_WM_STATE_MAXIMIZED_VERT").
+  bool hasState(HWND top, const char* state);
+  // Takes the keyboard focus from every window, as another program taking it would.
+  void dropFocus();
+  // The colour (0xRRGGBB) the screen shows at a point of a window (window co-ordinates).
+  std::optional<uint32_t> pixel(HWND hwnd, POINT inWindow);
+  // Saves what the screen shows of a window (its top-level window when the display frames it) as a PNG file.
+  bool screenshot(HWND hwnd, const std::string& path);
 
  private:
   unsigned long nativeOf(HWND top);

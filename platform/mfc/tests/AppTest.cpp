@@ -193,6 +193,19 @@ TEST_F(ResourceChainTest, StringsAreFoundInTheCurrentModuleThenTheLibrariesThenT
   EXPECT_STREQ(missing, "");
 }
 
+// A text loaded by its id alone (a message of a library the module uses) is found the same way.
+TEST_F(ResourceChainTest, ATextLoadedByItsIdIsFoundAlongTheChainToo) {
+  CString text;
+  EXPECT_TRUE(text.LoadString(kOnlyInExtension));
+  EXPECT_STREQ(text, "from the extension");
+  AfxSetResourceHandle(m_extension);
+  EXPECT_TRUE(text.LoadString(kOnlyInProgram));
+  EXPECT_STREQ(text, "from the program");
+  EXPECT_TRUE(text.LoadString(kInBoth));
+  EXPECT_STREQ(text, "extension's own");
+  EXPECT_FALSE(text.LoadString(999));
+}
+
 TEST_F(ResourceChainTest, LeavingTheChainForgetsTheLibrary) {
   termTestExtension();
   EXPECT_STREQ(load(kOnlyInExtension), "");

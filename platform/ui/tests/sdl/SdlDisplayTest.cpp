@@ -19,6 +19,10 @@
 #include "platform/ui/UI.h"
 #include "platform/ui/tests/WavFile.h"
 
+// Last: the window system's headers define macros (None, Bool, Status ...).
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 namespace {
 
 // The SDL display for one test; the display the test main chose is given back after it.
@@ -34,6 +38,26 @@ class SdlDisplayChosen {
  private:
   std::string m_before;
 };
+
+// A property of an X window as the 32-bit items Xlib hands out (as longs); empty when it has none.
+std::vector<long> X11Property(uint64_t window, const char* name) {
+  std::vector<long> items;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return items;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, static_cast<::Window>(window), XInternAtom(display, name, False), 0,
+                         1 << 20, False, AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+      data && format == 32) {
+    const auto* values = reinterpret_cast<const long*>(data);
+    items.assign(values, values + count);
+  }
+  if (data) XFree(data);
+  XCloseDisplay(display);
+  return items;
+}
 
 LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -80,6 +104,16 @@ TEST(SdlDisplay, ShownWindowsAreRealAndTheirInputComesBack) {
   SDL_free(desktop);
   ASSERT_EQ(SDL_SetClipboardText("from\nthe desktop"), 0);
   EXPECT_EQ(skarn::TextClipboard::text(), "from\r\nthe desktop");
+
+  // The window's icon is the one the window manager shows for it.
+  HICON icon = LoadIcon(nullptr, IDI_APPLICATION);
+  ASSERT_NE(icon, nullptr);
+  SendMessage(shown, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  const std::vector<long> shownIcon = X11Property(backend->nativeWindow(shown), "_NET_WM_ICON");
+  ASSERT_GE(shownIcon.size(), 3u) << "no icon on the X window";
+  EXPECT_EQ(shownIcon[0], GetSystemMetrics(SM_CXICON));
+  EXPECT_EQ(shownIcon[1], GetSystemMetrics(SM_CYICON));
+  EXPECT_EQ(shownIcon.size(), 2u + static_cast<size_t>(shownIcon[0] * shownIcon[1]));
 
   DestroyWindow(shown);
   EXPECT_FALSE(backend->hasNativeWindow(shown));
