@@ -324,7 +324,46 @@ function(skarn_test name)
   _skarn_pch(${name} test)
   set_property(GLOBAL APPEND PROPERTY _SKARN_TESTS ${name})
   target_compile_definitions(${name} PRIVATE SKARN_TEST_BIN_DIR="${SKARN_BIN_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${A_TIMEOUT})
+  if(SKARN_TESTS_PER_PROCESS EQUAL 1)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${A_TIMEOUT})
+  else()
+    _skarn_test_shards(${name} ${A_TIMEOUT} ${A_SOURCES})
+  endif()
+endfunction()
+
+# CTest runs a test program in shards of about SKARN_TESTS_PER_PROCESS tests, each shard one
+# process (GoogleTest's own sharding): starting a process that loads the platform's libraries costs
+# more than most tests do. 1 runs each test in a process of its own, named after the test.
+set(SKARN_TESTS_PER_PROCESS 25 CACHE STRING "Tests CTest runs in one process (1: each test alone)")
+
+function(_skarn_test_shards name timeout)
+  set(count 0)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(path ${source} ABSOLUTE)
+    if(EXISTS ${path})
+      file(STRINGS ${path} cases REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST)\\(")
+      list(LENGTH cases n)
+      math(EXPR count "${count} + ${n}")
+    endif()
+  endforeach()
+  math(EXPR shards "(${count} + ${SKARN_TESTS_PER_PROCESS} - 1) / ${SKARN_TESTS_PER_PROCESS}")
+  if(shards LESS 1)
+    set(shards 1)
+  endif()
+  # A shard's limit: each of its tests may take the test limit, within ten minutes in all.
+  math(EXPR limit "${timeout} * ${SKARN_TESTS_PER_PROCESS}")
+  if(limit GREATER 600)
+    set(limit 600)
+  endif()
+  if(limit LESS ${timeout})
+    set(limit ${timeout})
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    add_test(NAME ${name}.${index} COMMAND ${name})
+    set_tests_properties(${name}.${index} PROPERTIES TIMEOUT ${limit} ENVIRONMENT
+                         "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
 
 # skarn_pictures(<variable> FUNCTION <name> FOLDER <folder>): the source that holds the pictures of a

@@ -1,5 +1,6 @@
 // The window layer's state every test must leave as it found it: the steps it told the dialog
-// script, its top-level windows. The message boxes and beeps a test leaves untaken are cleared (a
+// script, its top-level windows, a quit message in the thread's queue (the next modal loop would
+// end at once). The message boxes and beeps a test leaves untaken are cleared (a
 // test need not look at them all), so a later test never takes them for its own. Linked into every
 // test program that reaches the window layer (cmake/Skarn.cmake).
 #include <sstream>
@@ -41,10 +42,21 @@ std::string topLevelWindows() {
   return out.str();
 }
 
+std::string quitPending() {
+  MSG msg;
+  return ::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) ? "a quit message" : "";
+}
+
+void takeQuit() {
+  MSG msg;
+  ::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
 const bool registered = [] {
   StateChecks::add({"dialog script", &pendingSteps, [] { DialogScript::clear(); }});
   StateChecks::add({"message boxes", &messageBoxesLeft, nullptr, false});
   StateChecks::add({"top-level windows", &topLevelWindows, nullptr});
+  StateChecks::add({"quit message", &quitPending, &takeQuit});
   StateChecks::add({"beeps", &beepsLeft, nullptr, false});
   return true;
 }();
