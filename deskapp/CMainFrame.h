@@ -166,6 +166,8 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   CString SyncUserName(DWORD userId);
 
  protected:
+  // Posted to itself: a message that must not be shown while a sender from another process waits.
+  static constexpr UINT WM_SHOW_DEFERRED_MESSAGE = WM_APP + 0x122;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);

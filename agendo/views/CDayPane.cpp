@@ -27,7 +27,6 @@ constexpr const char* kPaneSelectionKey = "PaneSelection";
 constexpr const char* kDayViewKey = "DayView";
 constexpr UINT kCursorVerticalBar = 6812;
 constexpr UINT kCursorHorizontalBar = 6813;
-constexpr int kMinListHeight = 30;
 // The combo's notification that its list of categories changed.
 constexpr UINT kComboNotice6 = 6;
 
@@ -40,26 +39,11 @@ CRect childRect(const CWnd* parent, UINT id) {
   return rect;
 }
 
-CRect windowRectIn(const CWnd* parent, const CWnd& child) {
-  CRect rect(0, 0, 0, 0);
-  if (child.m_hWnd) {
-    child.GetWindowRect(&rect);
-    parent->ScreenToClient(&rect);
-  }
-  return rect;
-}
-
 void moveChild(CWnd* parent, UINT id, int x, int y) {
   if (CWnd* child = parent->GetDlgItem(id)) {
     const CRect rect = childRect(parent, id);
     child->MoveWindow(x, y, rect.Width(), rect.Height(), FALSE);
   }
-}
-
-// The offset snapped to the nearest multiple of the unit, halves away from zero.
-int snapOffset(int offset, int unit) {
-  const int steps = (std::abs(offset) + unit / 2) / unit;
-  return (offset < 0 ? -steps : steps) * unit;
 }
 
 HCURSOR loadPaneCursor(UINT id, LPCSTR standard) {
@@ -125,6 +109,15 @@ CDayPane::CDayPane(CWnd* parent, CDateView* view, CDbCatMgr* categories)
       m_categories(categories),
       m_storedLayout(readStoredLayout()) {
   Create(IDD_DAY_PANE, parent);
+}
+
+CRect CDayPane::windowRectIn(const CWnd& child) const {
+  CRect rect(0, 0, 0, 0);
+  if (child.m_hWnd) {
+    child.GetWindowRect(&rect);
+    ScreenToClient(&rect);
+  }
+  return rect;
 }
 
 CDayPane::~CDayPane() {
@@ -599,7 +592,7 @@ LRESULT CDayPane::OnEnsureAddressVisible(WPARAM, LPARAM) {
 
 void CDayPane::OnDestroy() {
   if (CEventGrid* grid = GetGrid()) {
-    const CRect picker = m_pPicker ? windowRectIn(this, *m_pPicker) : CRect();
+    const CRect picker = m_pPicker ? windowRectIn(*m_pPicker) : CRect();
     CString value;
     value.Format("%d %d %d %d", picker.Width(), picker.Height(), m_rightReserve, grid->GetSlotHeight());
     ZOVWriteProfileString(kProfileSection, kDayViewKey, value);
@@ -645,7 +638,7 @@ void CDayPane::layOut(int cx, int cy) {
   if (!m_pPicker) return;
 
   m_pPicker->ParentResized();
-  CRect picker = windowRectIn(this, *m_pPicker);
+  CRect picker = windowRectIn(*m_pPicker);
   picker.OffsetRect(area.right + 10 - picker.left, area.top - picker.top);
   m_pPicker->MoveWindow(&picker, FALSE);
   if (widenPicker(area, client)) return;
@@ -654,7 +647,7 @@ void CDayPane::layOut(int cx, int cy) {
 }
 
 BOOL CDayPane::widenPicker(const CRect& grid, const CRect& client) {
-  CRect picker = windowRectIn(this, *m_pPicker);
+  CRect picker = windowRectIn(*m_pPicker);
   const int margin = pickerMargin();
   auto apply = [&](int minimumLeft) {
     CRect wider = picker;
@@ -674,8 +667,8 @@ BOOL CDayPane::widenPicker(const CRect& grid, const CRect& client) {
 
 void CDayPane::placeSideLists(const CRect& picker, const CRect& client) {
   CDaySideLists& lists = m_sideLists;
-  const CRect selector = windowRectIn(this, m_selector);
-  const CRect combo = windowRectIn(this, lists.m_sideCombo);
+  const CRect selector = windowRectIn(m_selector);
+  const CRect combo = windowRectIn(lists.m_sideCombo);
   const CRect editButton = childRect(this, IDC_PANE_EDIT_EVENT);
   if (m_pPicker->GetColumnCount() > 1)
     lists.m_sideCombo.SetWindowPos(nullptr, client.right - combo.Width() - 5, picker.bottom + 15, 0, 0,
@@ -683,7 +676,7 @@ void CDayPane::placeSideLists(const CRect& picker, const CRect& client) {
   else
     lists.m_sideCombo.SetWindowPos(nullptr, picker.left, selector.bottom + 5, 0, 0,
                                    SWP_NOSIZE | SWP_NOZORDER);
-  const CRect placedCombo = windowRectIn(this, lists.m_sideCombo);
+  const CRect placedCombo = windowRectIn(lists.m_sideCombo);
   const int comboBottom = placedCombo.top + lists.m_sideCombo.GetItemHeight(-1) + 6;
   const int listHeight = editButton.top - comboBottom - 10;
   if (listHeight < kMinListHeight) {
@@ -736,153 +729,6 @@ void CDayPane::placeSideLists(const CRect& picker, const CRect& client) {
   m_selector.Invalidate();
   lists.m_sideCombo.Invalidate();
   Invalidate();
-}
-
-// ---- splitters
-
-CRect CDayPane::VerticalBarZone() const {
-  if (!m_pPicker) return CRect();
-  const CRect picker = windowRectIn(this, *m_pPicker);
-  const CRect grid = gridRect();
-  return CRect(picker.left - 10, grid.top, picker.left, grid.bottom);
-}
-
-CRect CDayPane::HorizontalBarZone() const {
-  if (!m_pPicker) return CRect();
-  const CRect picker = windowRectIn(this, *m_pPicker);
-  const int margin = pickerMargin();
-  return CRect(picker.left, picker.bottom - margin, picker.right - margin, picker.bottom + 15);
-}
-
-BOOL CDayPane::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
-  if (message == WM_LBUTTONDOWN && wnd) {
-    const UINT id = static_cast<UINT>(wnd->GetDlgCtrlID());
-    const BOOL keeps = id == IDC_PANE_DAY_GRID || id == IDC_PANE_EDIT_EVENT ||
-                       dynamic_cast<CEventEdit*>(wnd) != nullptr || hitTest == HTVSCROLL ||
-                       hitTest == HTHSCROLL || id == CEventGrid::kScrollBarId;
-    if (!keeps) EndEdit();
-  }
-  if (wnd == this && hitTest == HTCLIENT) {
-    CPoint point;
-    ::GetCursorPos(&point);
-    ScreenToClient(&point);
-    if (VerticalBarZone().PtInRect(point)) {
-      ::SetCursor(m_splitCursors[0]);
-      return TRUE;
-    }
-    if (HorizontalBarZone().PtInRect(point)) {
-      ::SetCursor(m_splitCursors[1]);
-      return TRUE;
-    }
-  }
-  return CDialog::OnSetCursor(wnd, hitTest, message);
-}
-
-void CDayPane::drawDragBar(const CRect& bar) {
-  CClientDC dc(this);
-  dc.InvertRect(&bar);
-}
-
-void CDayPane::OnLButtonDown(UINT flags, CPoint point) {
-  const CRect vertical = VerticalBarZone();
-  const CRect horizontal = HorizontalBarZone();
-  if (vertical.PtInRect(point)) {
-    m_splitKind = kSplitVertical;
-    m_barRect = CRect(vertical.left + 5, vertical.top, vertical.right, vertical.bottom);
-  } else if (horizontal.PtInRect(point)) {
-    m_splitKind = kSplitHorizontal;
-    const int top = horizontal.top;
-    m_barRect = CRect(horizontal.left, top, horizontal.right, top + 5);
-  } else {
-    CDialog::OnLButtonDown(flags, point);
-    return;
-  }
-  ModifyStyle(WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0);
-  SetCapture();
-  m_dragStart = point;
-  drawDragBar(m_barRect);
-  ::SetCursor(m_splitCursors[m_splitKind == kSplitVertical ? 0 : 1]);
-}
-
-void CDayPane::OnMouseMove(UINT flags, CPoint point) {
-  if (m_splitKind == kSplitNone) {
-    if (!m_sideLists.OnMouseMove(flags, point)) CDialog::OnMouseMove(flags, point);
-    return;
-  }
-  if (::GetCapture() != m_hWnd || !m_pPicker) return;
-  const CRect picker = windowRectIn(this, *m_pPicker);
-  const CRect grid = gridRect();
-  const int margin = pickerMargin();
-  CRect bar = m_splitKind == kSplitVertical ? VerticalBarZone() : HorizontalBarZone();
-  CRect zone = bar;
-  CRect candidate = picker;
-  BOOL accept = FALSE;
-  if (m_splitKind == kSplitVertical) {
-    const int dx = snapOffset(point.x - m_dragStart.x, kPickerMonthWidth);
-    bar = CRect(zone.left + 5, zone.top, zone.right, zone.bottom);
-    bar.OffsetRect(dx, 0);
-    zone.OffsetRect(dx, 0);
-    candidate.left = bar.right;
-    accept = candidate.Width() >= kPickerMonthWidth && zone.left >= grid.left + 100;
-  } else {
-    const int dy = snapOffset(point.y - m_dragStart.y, kPickerMonthHeight);
-    bar = CRect(zone.left, zone.top, zone.right, zone.top + 5);
-    bar.OffsetRect(0, dy);
-    zone.OffsetRect(0, dy);
-    candidate.bottom = bar.top + margin;
-    const CRect selector = windowRectIn(this, m_selector);
-    const CRect combo = windowRectIn(this, m_sideLists.m_sideCombo);
-    const int listRoom = selector.top - combo.bottom - zone.bottom + grid.bottom - 5;
-    accept = candidate.Height() >= kPickerMonthHeight && listRoom >= kMinListHeight;
-  }
-  if (!accept || bar == m_barRect) return;
-  drawDragBar(m_barRect);
-  m_barRect = bar;
-  drawDragBar(m_barRect);
-}
-
-void CDayPane::OnLButtonUp(UINT flags, CPoint point) {
-  if (m_splitKind == kSplitNone) {
-    if (!m_sideLists.OnLButtonUp(flags, point)) CDialog::OnLButtonUp(flags, point);
-    return;
-  }
-  endSplitterDrag(TRUE);
-}
-
-void CDayPane::OnCancelMode() {
-  if (m_splitKind != kSplitNone) endSplitterDrag(TRUE);
-  CDialog::OnCancelMode();
-}
-
-BOOL CDayPane::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && m_splitKind != kSplitNone &&
-      ::GetCapture() == m_hWnd) {
-    endSplitterDrag(FALSE);
-    return TRUE;
-  }
-  return CDatePane::PreTranslateMessage(pMsg);
-}
-
-void CDayPane::endSplitterDrag(BOOL apply) {
-  const int kind = m_splitKind;
-  m_splitKind = kSplitNone;
-  drawDragBar(m_barRect);
-  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-  ModifyStyle(0, WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
-  if (!apply || !m_pPicker) return;
-  CRect client;
-  GetClientRect(&client);
-  const CRect grid = gridRect();
-  CRect picker = windowRectIn(this, *m_pPicker);
-  if (kind == kSplitVertical) {
-    m_rightReserve = client.right - client.left + grid.left - m_barRect.left + 4;
-    picker.left = m_barRect.right;
-  } else {
-    picker.bottom = m_barRect.top + pickerMargin();
-  }
-  if (picker == windowRectIn(this, *m_pPicker)) return;
-  m_wantedMonthsAcross = std::max(1, picker.Width() / kPickerMonthWidth);
-  recreateDatePicker(picker, TRUE);
 }
 
 // ---- painting

@@ -134,6 +134,10 @@ class CDayPane : public CDatePane, public ISideListHost {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The side list keeps at least this height when a splitter moves.
+  static constexpr int kMinListHeight = 30;
+  // A child window's rectangle in this pane's client coordinates (empty without a window).
+  CRect windowRectIn(const CWnd& child) const;
   CTimeTz viewDate() const;
   void setViewDate(int year, int month, int day);
   void showDate(int year, int month, int day);
