@@ -1,9 +1,9 @@
 // The desktop with the module libraries its first use registers (Date Book, Address Book, To Do,
 // Memo Pad), driven by input: the user box over a damaged options file and over an open archive,
 // an add-in that hears of the close, module requests to the frame, the size grip and the first
-// window's texts at two sizes, and the Date Book's alarms ringing in the alarm application that
-// the first use set up: with the desktop open and after it closed, set in the event sheet, and
-// after a user switch.
+// window's texts at two sizes, a settings change reaching the shown page, F1, and the Date Book's alarms
+// ringing in the alarm application that the first use set up: with the desktop open and after it closed, set
+// in the event sheet, and after a user switch.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +31,7 @@
 #include "outside/tuvoutility/CIntlTime.h"
 #include "outside/tuvoutility/ProfileReaders.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Locale.h"
 #include "platform/base/PathMap.h"
 #include "platform/com/Activation.h"
 #include "platform/ui/Headless.h"
@@ -442,6 +443,80 @@ TEST_F(DesktopShellTest, TheFirstWindowShowsEveryTextWholeAtTheUsualAndTheMinimu
   CView* page = m_frame->GetActiveView();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(Lines(ClippedTexts(m_hwnd, page->m_hWnd)), "");
+}
+
+// ---- A settings change -------------------------------------------------------------------------------
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The system's clock turns to 24 hours: told of the change, the Date Book's day page shows its hours
+// as a page drawn afresh does ("13" where it showed "1").
+TEST_F(DesktopShellTest, ASettingsChangeRedrawsTheShownModulesPage) {
+  const fs::path folder = fs::path(SKARN_TEST_OUTPUT_DIR);
+  fs::create_directories(folder);
+  m_frame->MoveWindow(0, 0, 1024, 768);
+  Pump();
+  CView* page = m_frame->GetActiveView();
+  ASSERT_NE(page, nullptr);
+  const fs::path before = folder / "deskapp-settings-12-hours.png";
+  const fs::path after = folder / "deskapp-settings-24-hours.png";
+  const fs::path fresh = folder / "deskapp-settings-24-hours-fresh.png";
+  ASSERT_TRUE(Headless::renderToPng(page->m_hWnd, before.string()));
+
+  struct LocaleBack {
+    ~LocaleBack() { skarn::Locale::reset(); }
+  } localeBack;
+  skarn::Locale::set(LOCALE_ITIME, "1");
+  skarn::Locale::set(LOCALE_STIMEFORMAT, "HH:mm:ss");
+  m_frame->SendMessage(WM_SETTINGCHANGE, 0, 0);
+  Pump();
+  ASSERT_TRUE(Headless::renderToPng(page->m_hWnd, after.string()));
+  page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  ASSERT_TRUE(Headless::renderToPng(page->m_hWnd, fresh.string()));
+
+  EXPECT_NE(FileBytes(after), FileBytes(before)) << "the page did not hear of the change";
+  EXPECT_EQ(FileBytes(after), FileBytes(fresh)) << "the page shows part of the old hours";
+}
+
+// ---- Help ------------------------------------------------------------------------------------------
+
+// The program's loop: the application's message filter first (the frame's keys).
+void PumpAsTheProgram() {
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+    if (!AfxGetApp()->PreTranslateMessage(&msg)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessage(&msg);
+    }
+}
+
+// F1 in the Date Book's day grid is the Date Book's help; in the frame itself, the desktop's.
+TEST_F(DesktopShellTest, F1GivesTheHelpOfWhereTheFocusIs) {
+  CView* page = m_frame->GetActiveView();
+  ASSERT_NE(page, nullptr);
+  HWND grid = deskapp_test::VisibleChild(page->m_hWnd, 6015);
+  ASSERT_NE(grid, nullptr) << "the day grid";
+  CRect area;
+  ::GetWindowRect(grid, &area);
+  Headless::click(area.CenterPoint().x, area.CenterPoint().y);
+  PumpAsTheProgram();
+  skarn::HelpRequests::take();
+
+  Headless::pressKey(VK_F1);
+  PumpAsTheProgram();
+  auto help = skarn::HelpRequests::take();
+  ASSERT_EQ(help.size(), 1u);
+  EXPECT_EQ(help[0].data, 0x2140Bu) << "the Date Book's help";
+
+  m_frame->SetFocus();
+  Headless::pressKey(VK_F1);
+  PumpAsTheProgram();
+  help = skarn::HelpRequests::take();
+  ASSERT_EQ(help.size(), 1u);
+  EXPECT_EQ(help[0].data, 0x20000u + IDR_MAINFRAME) << "the desktop's help";
 }
 
 // ---- Alarms ------------------------------------------------------------------------------------------
