@@ -639,6 +639,13 @@ void CDayPane::layOut(int cx, int cy) {
   moveChild(this, IDC_PANE_GO_TO, childRect(this, IDC_PANE_CATEGORY).right + 4, top);
   moveChild(this, IDC_PANE_TODAY, childRect(this, IDC_PANE_GO_TO).right + 4, top);
   moveChild(this, IDC_PANE_DAY_CYCLE, childRect(this, IDC_PANE_TODAY).right + 15, top);
+  // Narrower than the row: the buttons that do not fit are left out from the right (the cycle
+  // button first, then Today, then Go to); the date picker and the keys still do their work.
+  bool fits = true;
+  for (UINT id : {IDC_PANE_GO_TO, IDC_PANE_TODAY, IDC_PANE_DAY_CYCLE}) {
+    fits = fits && childRect(this, id).right <= client.right - 5;
+    if (CWnd* button = GetDlgItem(id)) button->ShowWindow(fits ? SW_SHOWNA : SW_HIDE);
+  }
   const int buttonY = client.bottom - newButton.Height() - 5;
   moveChild(this, IDC_PANE_NEW_EVENT, area.left, buttonY);
   moveChild(this, IDC_PANE_EDIT_EVENT, area.left + newButton.Width() + 8, buttonY);
@@ -672,6 +679,20 @@ BOOL CDayPane::widenPicker(const CRect& grid, const CRect& client) {
   return FALSE;
 }
 
+// Short of room the label keeps only its text's width; with no room for it beside an edit of
+// kMinLookupEdit, it is left out (an empty rectangle) and the edit takes its place.
+void CDayPane::fitLookupLabel(CRect& label, const CRect& client) {
+  constexpr int kMinLookupEdit = 40;
+  const int last = int(client.right) - 10 - kMinLookupEdit;
+  if (label.right <= last) return;
+  CClientDC dc(this);
+  CFont* oldFont = dc.SelectObject(CFont::FromHandle(GetUiFont()));
+  const int text = dc.GetTextExtent(LoadPaneString(IDS_PANE_LOOKUP_LABEL)).cx + 4;
+  dc.SelectObject(oldFont);
+  label.right = std::max<int>(last, label.left + text);
+  if (label.right > last) label.right = label.left - 5;
+}
+
 void CDayPane::placeSideLists(const CRect& picker, const CRect& client) {
   CDaySideLists& lists = m_sideLists;
   const CRect selector = windowRectIn(this, m_selector);
@@ -686,7 +707,14 @@ void CDayPane::placeSideLists(const CRect& picker, const CRect& client) {
   const CRect placedCombo = windowRectIn(this, lists.m_sideCombo);
   const int comboBottom = placedCombo.top + lists.m_sideCombo.GetItemHeight(-1) + 6;
   const int listHeight = editButton.top - comboBottom - 10;
-  if (listHeight < kMinListHeight) {
+  // Below its header and a horizontal scroll bar the list would show its captions cut.
+  int minimumList = kMinListHeight;
+  if (CHeaderCtrl* header = lists.m_addressList.GetHeaderCtrl(); header && header->m_hWnd) {
+    CRect headerRect;
+    header->GetWindowRect(&headerRect);
+    minimumList = std::max(minimumList, headerRect.Height() + ::GetSystemMetrics(SM_CYHSCROLL) + 4);
+  }
+  if (listHeight < minimumList) {
     if (m_pPicker->GetRowCount() > 1) {
       const int rows =
           std::max(1, (selector.top - comboBottom + editButton.top - 60 - picker.top) / kPickerMonthHeight);
@@ -705,6 +733,7 @@ void CDayPane::placeSideLists(const CRect& picker, const CRect& client) {
 
   CRect labelRect(picker.left, editButton.top, picker.left + 118, editButton.top + editButton.Height());
   if (labelRect.left < editButton.right + 5) labelRect.OffsetRect(editButton.right + 5 - labelRect.left, 0);
+  fitLookupLabel(labelRect, client);
   lists.m_lookupLabelRect = labelRect;
   lists.m_lookupEdit.MoveWindow(labelRect.right + 5, editButton.top,
                                 std::max(1, int(client.right) - int(labelRect.right) - 10),
@@ -901,7 +930,8 @@ void CDayPane::OnPaint() {
     dc.FillSolidRect(&grip, fill);
     TuvoDraw3DEdge(dc.m_hDC, &grip, TRUE);
   }
-  if (m_sideLists.m_lookupEdit.m_hWnd && m_sideLists.m_lookupEdit.IsWindowVisible()) {
+  if (m_sideLists.m_lookupEdit.m_hWnd && m_sideLists.m_lookupEdit.IsWindowVisible() &&
+      m_sideLists.m_lookupLabelRect.Width() > 0) {
     CRect lookup = m_sideLists.m_lookupLabelRect;
     lookup.right -= 4;
     TuvoDrawThemedText(dc.m_hDC, LoadPaneString(IDS_PANE_LOOKUP_LABEL), &lookup,

@@ -143,6 +143,7 @@ class CDayPane : public CDatePane, public ISideListHost {
   // Steps 7 and 8 of the layout: a wider picker when there is room for more month columns.
   BOOL widenPicker(const CRect& grid, const CRect& client);
   void placeSideLists(const CRect& picker, const CRect& client);
+  void fitLookupLabel(CRect& label, const CRect& client);
   CRect gridRect() const;
   void drawDragBar(const CRect& bar);
   void endSplitterDrag(BOOL apply);
