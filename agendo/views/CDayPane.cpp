@@ -158,6 +158,7 @@ BOOL CDayPane::OnInitDialog() {
   m_pickerMarksHeld = TRUE;
   m_sideLists.Attach();
   m_cycle.SubclassDlgItem(IDC_PANE_DAY_CYCLE, this);
+  m_cycleWidth = childRect(this, IDC_PANE_DAY_CYCLE).Width();
   const CTimeTz date = viewDate();
   if (CEventGrid* grid = GetGrid()) {
     grid->SetPane(this);
@@ -501,7 +502,8 @@ void CDayPane::updateCycleButton() {
   const CIntlTime day(date);
   const CString text = IsLanguageJapanese() ? day.FormatDate("%A") : day.FormatDate(CIntlTime::kDayPaneDate);
   if (!m_cycle.m_hWnd) return;
-  m_cycle.SetWindowText(text);
+  m_cycle.SetWindowText(m_bCompactCycle && !IsLanguageJapanese() ? day.FormatDate(CIntlTime::kShortDate)
+                                                                 : text);
   m_cycle.SetCheckMenu(text);
   m_cycle.Invalidate(FALSE);
 }
@@ -636,16 +638,7 @@ void CDayPane::layOut(int cx, int cy) {
   dc.SelectObject(oldFont);
   const int top = client.top + 5;
   moveChild(this, IDC_PANE_CATEGORY, area.left + label.cx + 7, top);
-  moveChild(this, IDC_PANE_GO_TO, childRect(this, IDC_PANE_CATEGORY).right + 4, top);
-  moveChild(this, IDC_PANE_TODAY, childRect(this, IDC_PANE_GO_TO).right + 4, top);
-  moveChild(this, IDC_PANE_DAY_CYCLE, childRect(this, IDC_PANE_TODAY).right + 15, top);
-  // Narrower than the row: the buttons that do not fit are left out from the right (the cycle
-  // button first, then Today, then Go to); the date picker and the keys still do their work.
-  bool fits = true;
-  for (UINT id : {IDC_PANE_GO_TO, IDC_PANE_TODAY, IDC_PANE_DAY_CYCLE}) {
-    fits = fits && childRect(this, id).right <= client.right - 5;
-    if (CWnd* button = GetDlgItem(id)) button->ShowWindow(fits ? SW_SHOWNA : SW_HIDE);
-  }
+  fitTopRow(client, top);
   const int buttonY = client.bottom - newButton.Height() - 5;
   moveChild(this, IDC_PANE_NEW_EVENT, area.left, buttonY);
   moveChild(this, IDC_PANE_EDIT_EVENT, area.left + newButton.Width() + 8, buttonY);
@@ -677,6 +670,47 @@ BOOL CDayPane::widenPicker(const CRect& grid, const CRect& client) {
   if (grid.Width() < 100) return apply(grid.left + 110);
   if (m_pPicker->GetColumnCount() < m_wantedMonthsAcross) return apply(grid.left + 110);
   return FALSE;
+}
+
+// The row of Go to, Today and the cycle button after the category combo. Narrower than the row,
+// the cycle button first shows the short date in a button just wide enough for it; then Today,
+// then Go to are left out (the date picker does their work), the cycle button taking their place;
+// last the cycle button itself.
+void CDayPane::fitTopRow(const CRect& client, int top) {
+  const int last = int(client.right) - 5;
+  const CRect cycle = childRect(this, IDC_PANE_DAY_CYCLE);
+  CWnd* goTo = GetDlgItem(IDC_PANE_GO_TO);
+  CWnd* today = GetDlgItem(IDC_PANE_TODAY);
+  moveChild(this, IDC_PANE_GO_TO, childRect(this, IDC_PANE_CATEGORY).right + 4, top);
+  moveChild(this, IDC_PANE_TODAY, childRect(this, IDC_PANE_GO_TO).right + 4, top);
+  const int fullRight = childRect(this, IDC_PANE_TODAY).right + 15 + m_cycleWidth;
+  const BOOL compact = fullRight > last && !IsLanguageJapanese();
+  if (compact != m_bCompactCycle) {
+    m_bCompactCycle = compact;
+    updateCycleButton();
+  }
+  int width = m_cycleWidth;
+  if (compact) {
+    CString text;
+    m_cycle.GetWindowText(text);
+    CClientDC dc(&m_cycle);
+    CFont* oldFont = dc.SelectObject(m_cycle.GetFont());
+    width = std::min(m_cycleWidth, dc.GetTextExtent(text).cx + 2 * cycle.Height() + 12);
+    dc.SelectObject(oldFont);
+  }
+  std::vector<CWnd*> shown{goTo, today};
+  auto cycleLeft = [&] {
+    return (shown.empty() ? childRect(this, IDC_PANE_CATEGORY).right
+                          : childRect(this, shown.back()->GetDlgCtrlID()).right) +
+           15;
+  };
+  while (!shown.empty() && cycleLeft() + width > last) shown.pop_back();
+  for (CWnd* button : {goTo, today})
+    if (button)
+      button->ShowWindow(std::find(shown.begin(), shown.end(), button) != shown.end() ? SW_SHOWNA : SW_HIDE);
+  const int left = cycleLeft();
+  m_cycle.MoveWindow(left, top, width, cycle.Height(), FALSE);
+  m_cycle.ShowWindow(left + width <= last ? SW_SHOWNA : SW_HIDE);
 }
 
 // Short of room the label keeps only its text's width; with no room for it beside an edit of
