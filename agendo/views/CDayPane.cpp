@@ -698,19 +698,22 @@ void CDayPane::fitTopRow(const CRect& client, int top) {
     width = std::min(m_cycleWidth, dc.GetTextExtent(text).cx + 2 * cycle.Height() + 12);
     dc.SelectObject(oldFont);
   }
-  std::vector<CWnd*> shown{goTo, today};
-  auto cycleLeft = [&] {
-    return (shown.empty() ? childRect(this, IDC_PANE_CATEGORY).right
-                          : childRect(this, shown.back()->GetDlgCtrlID()).right) +
-           15;
+  // The buttons kept: as many as leave room for the cycle button; none leaving room, the cycle
+  // button goes and as many as fit stay.
+  const std::vector<CWnd*> buttons{goTo, today};
+  auto rightOf = [&](size_t kept) {
+    return kept == 0 ? childRect(this, IDC_PANE_CATEGORY).right
+                     : childRect(this, buttons[kept - 1]->GetDlgCtrlID()).right;
   };
-  while (!shown.empty() && cycleLeft() + width > last) shown.pop_back();
-  for (CWnd* button : {goTo, today})
-    if (button)
-      button->ShowWindow(std::find(shown.begin(), shown.end(), button) != shown.end() ? SW_SHOWNA : SW_HIDE);
-  const int left = cycleLeft();
-  m_cycle.MoveWindow(left, top, width, cycle.Height(), FALSE);
-  m_cycle.ShowWindow(left + width <= last ? SW_SHOWNA : SW_HIDE);
+  size_t kept = buttons.size();
+  while (kept > 0 && rightOf(kept) + 15 + width > last) --kept;
+  const BOOL cycleShown = rightOf(kept) + 15 + width <= last;
+  if (!cycleShown)
+    for (kept = buttons.size(); kept > 0 && rightOf(kept) > last;) --kept;
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (buttons[i]) buttons[i]->ShowWindow(i < kept ? SW_SHOWNA : SW_HIDE);
+  m_cycle.MoveWindow(rightOf(kept) + 15, top, width, cycle.Height(), FALSE);
+  m_cycle.ShowWindow(cycleShown ? SW_SHOWNA : SW_HIDE);
 }
 
 // Short of room the label keeps only its text's width; with no room for it beside an edit of
