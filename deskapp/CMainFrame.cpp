@@ -89,6 +89,10 @@ ON_MESSAGE(WM_USER_BOX_CHOSEN, OnUserBoxChoiceMade)
 ON_NOTIFY(TBN_DROPDOWN, IDW_MAIN_TOOLBAR, OnViewDropDown)
 ON_COMMAND(ID_VIEW_PRIVACY_BUTTON, OnViewButton)
 ON_WM_SYSCOLORCHANGE()
+ON_WM_SETTINGCHANGE()
+ON_COMMAND(ID_HELP, OnHelp)
+ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
+ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
 ON_WM_SIZE()
 ON_WM_GETMINMAXINFO()
 END_MESSAGE_MAP()
@@ -595,9 +599,7 @@ void CMainFrame::GetMessageString(UINT nID, CString& rMessage) const {
   // The active extension may know the command (add-in commands are the add-ins' own).
   const bool addinCommand =
       nID >= static_cast<UINT>(ADDIN_FIRST_COMMAND_ID) && nID <= static_cast<UINT>(ADDIN_LAST_COMMAND_ID);
-  CView* view = m_pActiveComponent && m_pActiveComponent->m_nKind == COMPONENT_KIND_EXTENSION
-                    ? m_pActiveComponent->GetView()
-                    : nullptr;
+  CView* view = ShownExtensionView();
   if (!addinCommand && view)
     if (CDocument* document = view->GetDocument()) {
       DESKTOP_STATUS_TEXT_QUERY query;
@@ -609,6 +611,38 @@ void CMainFrame::GetMessageString(UINT nID, CString& rMessage) const {
       }
     }
   CAddinFrameWnd::GetMessageString(nID, rMessage);
+}
+
+CView* CMainFrame::ShownExtensionView() const {
+  CView* view = m_pActiveComponent && m_pActiveComponent->m_nKind == COMPONENT_KIND_EXTENSION
+                    ? m_pActiveComponent->GetView()
+                    : nullptr;
+  return view && view->m_hWnd ? view : nullptr;
+}
+
+// ---- Help --------------------------------------------------------------------------------------------
+
+// Help (F1): the window with the focus, then each of its parents up to the frame, is asked until
+// one answers; the frame's own answer comes last.
+void CMainFrame::OnHelp() {
+  for (HWND window = ::GetFocus(); window && window != m_hWnd && ::IsChild(m_hWnd, window);
+       window = ::GetParent(window))
+    if (::SendMessage(window, WM_COMMANDHELP, 0, 0)) return;
+  SendMessage(WM_COMMANDHELP, 0, 0);
+}
+
+// While an extension is shown it answers first, for the command whose prompt the status bar showed
+// last; a non-zero answer is its help. Otherwise add-in commands and the frame's own help.
+LRESULT CMainFrame::OnCommandHelp(WPARAM wParam, LPARAM lParam) {
+  if (CView* view = ShownExtensionView(); view && view->SendMessage(WM_COMMANDHELP, 0, GetPromptCommand()))
+    return TRUE;
+  return OnAddinHelp(wParam, lParam);
+}
+
+// A help hit test over a shown extension is the extension's (posted to its view); 0: no context here.
+LRESULT CMainFrame::OnHelpHitTest(WPARAM, LPARAM lParam) {
+  if (CView* view = ShownExtensionView()) view->PostMessage(WM_EXTENSION_HELPHITTEST, 0, lParam);
+  return 0;
 }
 
 // ---- Closing ---------------------------------------------------------------------------------------

@@ -226,6 +226,10 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   afx_msg void OnViewDropDown(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnViewButton() {}
   afx_msg void OnSysColorChange();
+  afx_msg void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
+  afx_msg void OnHelp();
+  afx_msg LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
 
@@ -235,6 +239,8 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
 
  private:
   static BOOL RegisterFrameClass();
+  // The view of the shown component when that is an extension, else null.
+  CView* ShownExtensionView() const;
   BOOL CreateReBar();
   void MakeViewDropDownButton();
   void ChooseUserFromBox(const CString& name);

@@ -151,6 +151,7 @@ BOOL CDayPane::OnInitDialog() {
   m_pickerMarksHeld = TRUE;
   m_sideLists.Attach();
   m_cycle.SubclassDlgItem(IDC_PANE_DAY_CYCLE, this);
+  m_cycleWidth = childRect(this, IDC_PANE_DAY_CYCLE).Width();
   const CTimeTz date = viewDate();
   if (CEventGrid* grid = GetGrid()) {
     grid->SetPane(this);
@@ -494,7 +495,8 @@ void CDayPane::updateCycleButton() {
   const CIntlTime day(date);
   const CString text = IsLanguageJapanese() ? day.FormatDate("%A") : day.FormatDate(CIntlTime::kDayPaneDate);
   if (!m_cycle.m_hWnd) return;
-  m_cycle.SetWindowText(text);
+  m_cycle.SetWindowText(m_bCompactCycle && !IsLanguageJapanese() ? day.FormatDate(CIntlTime::kShortDate)
+                                                                 : text);
   m_cycle.SetCheckMenu(text);
   m_cycle.Invalidate(FALSE);
 }
@@ -629,9 +631,7 @@ void CDayPane::layOut(int cx, int cy) {
   dc.SelectObject(oldFont);
   const int top = client.top + 5;
   moveChild(this, IDC_PANE_CATEGORY, area.left + label.cx + 7, top);
-  moveChild(this, IDC_PANE_GO_TO, childRect(this, IDC_PANE_CATEGORY).right + 4, top);
-  moveChild(this, IDC_PANE_TODAY, childRect(this, IDC_PANE_GO_TO).right + 4, top);
-  moveChild(this, IDC_PANE_DAY_CYCLE, childRect(this, IDC_PANE_TODAY).right + 15, top);
+  fitTopRow(client, top);
   const int buttonY = client.bottom - newButton.Height() - 5;
   moveChild(this, IDC_PANE_NEW_EVENT, area.left, buttonY);
   moveChild(this, IDC_PANE_EDIT_EVENT, area.left + newButton.Width() + 8, buttonY);
@@ -665,6 +665,64 @@ BOOL CDayPane::widenPicker(const CRect& grid, const CRect& client) {
   return FALSE;
 }
 
+// The row of Go to, Today and the cycle button after the category combo. Narrower than the row,
+// the cycle button first shows the short date in a button just wide enough for it; then Today,
+// then Go to are left out (the date picker does their work), the cycle button taking their place;
+// last the cycle button itself.
+void CDayPane::fitTopRow(const CRect& client, int top) {
+  const int last = int(client.right) - 5;
+  const CRect cycle = childRect(this, IDC_PANE_DAY_CYCLE);
+  CWnd* goTo = GetDlgItem(IDC_PANE_GO_TO);
+  CWnd* today = GetDlgItem(IDC_PANE_TODAY);
+  moveChild(this, IDC_PANE_GO_TO, childRect(this, IDC_PANE_CATEGORY).right + 4, top);
+  moveChild(this, IDC_PANE_TODAY, childRect(this, IDC_PANE_GO_TO).right + 4, top);
+  const int fullRight = childRect(this, IDC_PANE_TODAY).right + 15 + m_cycleWidth;
+  const BOOL compact = fullRight > last && !IsLanguageJapanese();
+  if (compact != m_bCompactCycle) {
+    m_bCompactCycle = compact;
+    updateCycleButton();
+  }
+  int width = m_cycleWidth;
+  if (compact) {
+    CString text;
+    m_cycle.GetWindowText(text);
+    CClientDC dc(&m_cycle);
+    CFont* oldFont = dc.SelectObject(m_cycle.GetFont());
+    width = std::min(m_cycleWidth, dc.GetTextExtent(text).cx + 2 * cycle.Height() + 12);
+    dc.SelectObject(oldFont);
+  }
+  // The buttons kept: as many as leave room for the cycle button; none leaving room, the cycle
+  // button goes and as many as fit stay.
+  const std::vector<CWnd*> buttons{goTo, today};
+  auto rightOf = [&](size_t kept) {
+    return kept == 0 ? childRect(this, IDC_PANE_CATEGORY).right
+                     : childRect(this, buttons[kept - 1]->GetDlgCtrlID()).right;
+  };
+  size_t kept = buttons.size();
+  while (kept > 0 && rightOf(kept) + 15 + width > last) --kept;
+  const BOOL cycleShown = rightOf(kept) + 15 + width <= last;
+  if (!cycleShown)
+    for (kept = buttons.size(); kept > 0 && rightOf(kept) > last;) --kept;
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (buttons[i]) buttons[i]->ShowWindow(i < kept ? SW_SHOWNA : SW_HIDE);
+  m_cycle.MoveWindow(rightOf(kept) + 15, top, width, cycle.Height(), FALSE);
+  m_cycle.ShowWindow(cycleShown ? SW_SHOWNA : SW_HIDE);
+}
+
+// Short of room the label keeps only its text's width; with no room for it beside an edit of
+// kMinLookupEdit, it is left out (an empty rectangle) and the edit takes its place.
+void CDayPane::fitLookupLabel(CRect& label, const CRect& client) {
+  constexpr int kMinLookupEdit = 40;
+  const int last = int(client.right) - 10 - kMinLookupEdit;
+  if (label.right <= last) return;
+  CClientDC dc(this);
+  CFont* oldFont = dc.SelectObject(CFont::FromHandle(GetUiFont()));
+  const int text = dc.GetTextExtent(LoadPaneString(IDS_PANE_LOOKUP_LABEL)).cx + 4;
+  dc.SelectObject(oldFont);
+  label.right = std::max<int>(last, label.left + text);
+  if (label.right > last) label.right = label.left - 5;
+}
+
 void CDayPane::placeSideLists(const CRect& picker, const CRect& client) {
   CDaySideLists& lists = m_sideLists;
   const CRect selector = windowRectIn(m_selector);
@@ -679,7 +737,14 @@ void CDayPane::placeSideLists(const CRect& picker, const CRect& client) {
   const CRect placedCombo = windowRectIn(lists.m_sideCombo);
   const int comboBottom = placedCombo.top + lists.m_sideCombo.GetItemHeight(-1) + 6;
   const int listHeight = editButton.top - comboBottom - 10;
-  if (listHeight < kMinListHeight) {
+  // Below its header and a horizontal scroll bar the list would show its captions cut.
+  int minimumList = kMinListHeight;
+  if (CHeaderCtrl* header = lists.m_addressList.GetHeaderCtrl(); header && header->m_hWnd) {
+    CRect headerRect;
+    header->GetWindowRect(&headerRect);
+    minimumList = std::max(minimumList, headerRect.Height() + ::GetSystemMetrics(SM_CYHSCROLL) + 4);
+  }
+  if (listHeight < minimumList) {
     if (m_pPicker->GetRowCount() > 1) {
       const int rows =
           std::max(1, (selector.top - comboBottom + editButton.top - 60 - picker.top) / kPickerMonthHeight);
@@ -698,6 +763,7 @@ void CDayPane::placeSideLists(const CRect& picker, const CRect& client) {
 
   CRect labelRect(picker.left, editButton.top, picker.left + 118, editButton.top + editButton.Height());
   if (labelRect.left < editButton.right + 5) labelRect.OffsetRect(editButton.right + 5 - labelRect.left, 0);
+  fitLookupLabel(labelRect, client);
   lists.m_lookupLabelRect = labelRect;
   lists.m_lookupEdit.MoveWindow(labelRect.right + 5, editButton.top,
                                 std::max(1, int(client.right) - int(labelRect.right) - 10),
@@ -747,7 +813,8 @@ void CDayPane::OnPaint() {
     dc.FillSolidRect(&grip, fill);
     TuvoDraw3DEdge(dc.m_hDC, &grip, TRUE);
   }
-  if (m_sideLists.m_lookupEdit.m_hWnd && m_sideLists.m_lookupEdit.IsWindowVisible()) {
+  if (m_sideLists.m_lookupEdit.m_hWnd && m_sideLists.m_lookupEdit.IsWindowVisible() &&
+      m_sideLists.m_lookupLabelRect.Width() > 0) {
     CRect lookup = m_sideLists.m_lookupLabelRect;
     lookup.right -= 4;
     TuvoDrawThemedText(dc.m_hDC, LoadPaneString(IDS_PANE_LOOKUP_LABEL), &lookup,

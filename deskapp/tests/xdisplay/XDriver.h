@@ -35,6 +35,7 @@ class XDriver {
   bool click(POINT screen);
   // Keys by their X names ("Control_L", "f", "Tab"): pressed in order, released in reverse.
   bool chord(const std::vector<std::string>& keys);
+  // Letters, digits, blanks and ":", "/", ".".
   bool type(const std::string& letters);
 
   // The window manager's view of a top-level window.
@@ -64,6 +65,11 @@ class XDriver {
   std::optional<uint32_t> pixel(HWND hwnd, POINT inWindow);
   // Saves what the screen shows of a window (its top-level window when the display frames it) as a PNG file.
   bool screenshot(HWND hwnd, const std::string& path);
+  // The screen's rectangle of a shown window of any program whose title is `title`; none while no
+  // such window is shown.
+  std::optional<RECT> shownWindowTitled(const std::string& title);
+  // Saves what the screen shows in a rectangle as a PNG file.
+  bool screenshot(RECT onScreen, const std::string& path);
 
  private:
   unsigned long nativeOf(HWND top);
