@@ -307,8 +307,10 @@ TEST_F(DesktopPicturesTest, TheWindowCarriesTheDesktopsIconAndTheBarTheModulesPi
     });
     ::DeleteObject(picture);
     ::FreeLibrary(module);
-    // The picture stands somewhere on the button, pixel for pixel.
-    int best = 0;
+    // The picture stands somewhere on the button, pixel for pixel where it is drawn (the bar shows
+    // the button's face where the picture is transparent, white in the bitmap).
+    int drawn = 0, best = 0;
+    for (COLORREF c : expected.overWhite) drawn += c != RGB(255, 255, 255);
     for (int top = button.top; top + size.cy <= button.bottom; ++top)
       for (int left = button.left; left + size.cx <= button.right; ++left) {
         int same = 0;
@@ -316,11 +318,12 @@ TEST_F(DesktopPicturesTest, TheWindowCarriesTheDesktopsIconAndTheBarTheModulesPi
           for (int x = 0; x < size.cx; ++x) {
             const COLORREF want = expected.overWhite[static_cast<size_t>(y * size.cx + x)];
             const uint32_t p = image->pixel(left + x, top + y);
-            same += RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) == want;
+            same += want != RGB(255, 255, 255) && RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) == want;
           }
         best = std::max(best, same);
       }
-    EXPECT_GT(best, size.cx * size.cy * 9 / 10) << "the button shows the module's picture";
+    EXPECT_GT(drawn, size.cx * size.cy / 3);
+    EXPECT_GT(best, drawn * 9 / 10) << "the button shows the module's picture";
   }
 }
 
