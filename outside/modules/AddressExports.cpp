@@ -7,10 +7,8 @@
 
 namespace {
 
-constexpr skarn::modules::ModuleTraits kTraits{IDD_ADDRESS_VIEW,      IDS_ADDRESS_BAR_TEXT,
-                                               IDS_ADDRESS_MENU_TEXT, IDS_ADDRESS_UNREADABLE,
-                                               IDB_ADDRESS_BAR_FIRST, 'A',
-                                               RGB(0x2E, 0x6B, 0xB0)};
+constexpr skarn::modules::ModuleTraits kTraits{IDD_ADDRESS_VIEW, IDS_ADDRESS_BAR_TEXT, IDS_ADDRESS_MENU_TEXT,
+                                               IDS_ADDRESS_UNREADABLE, IDB_ADDRESS_BAR_FIRST};
 
 }  // namespace
 

@@ -7,9 +7,8 @@
 
 namespace {
 
-constexpr skarn::modules::ModuleTraits kTraits{IDD_MEMO_VIEW,        IDS_MEMO_BAR_TEXT,  IDS_MEMO_MENU_TEXT,
-                                               IDS_MEMO_UNREADABLE,  IDB_MEMO_BAR_FIRST, 'M',
-                                               RGB(0xB0, 0x7A, 0x1E)};
+constexpr skarn::modules::ModuleTraits kTraits{IDD_MEMO_VIEW, IDS_MEMO_BAR_TEXT, IDS_MEMO_MENU_TEXT,
+                                               IDS_MEMO_UNREADABLE, IDB_MEMO_BAR_FIRST};
 
 }  // namespace
 

@@ -19,8 +19,6 @@ struct ModuleTraits {
   UINT menuTextId;
   UINT unreadableId;  // "... %s cannot be read ..."
   UINT firstBitmapId;
-  char letter;
-  COLORREF colour;
 };
 
 // The library's one document (null before InitDLL and after TermDLL).
@@ -61,7 +59,7 @@ inline BOOL LoadModuleText(const ModuleTraits& traits, int which, CString* out) 
 }
 
 inline BOOL LoadModuleBitmap(const ModuleTraits& traits, int which, CBitmap* out) {
-  return MakeBarImage(which, traits.letter, traits.colour, out);
+  return LoadBarPicture(which, traits.firstBitmapId, out);
 }
 
 inline int ModuleBitmapResource(const ModuleTraits& traits, int which) {

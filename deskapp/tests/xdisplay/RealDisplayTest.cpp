@@ -604,6 +604,79 @@ TEST_F(RealDisplayAlarmTest, AnAlarmTypedIntoTheDateBookShowsOnTheDisplay) {
   ASSERT_TRUE(alarm.has_value()) << "the alarm " << advance << " minutes before " << time
                                  << " did not show on the display";
   EXPECT_TRUE(m_x.screenshot(*alarm, OutputFolder() + "/real-display-alarm.png"));
+
+// The day grid of the Date Book's day pane.
+HWND DayGrid(HWND frame) {
+  struct Search {
+    HWND found = nullptr;
+  } search;
+  ::EnumChildWindows(
+      frame,
+      [](HWND child, LPARAM lParam) -> BOOL {
+        char name[32] = {};
+        ::GetClassName(child, name, sizeof name);
+        if (std::strcmp(name, "DayWnd") != 0 || !::IsWindowVisible(child)) return TRUE;
+        reinterpret_cast<Search*>(lParam)->found = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// With Ctrl held over the selected event's grip the display shows the Date Book's copy cursor
+// (5141): its picture, with its hot spot at the centre of its arrows. Without Ctrl the grip shows
+// the four-way cursor again.
+TEST_F(RealDisplayDateBookTest, CtrlOverAnEventsGripShowsTheCopyCursor) {
+  constexpr int kDescription = 6017;
+  DialogScript::expect({"New Event", [](HWND sheet) {
+                          ::SetWindowText(deskapp_test::VisibleChild(sheet, kDescription), "Call");
+                        }});
+  pointAt(m_hwnd);
+  ASSERT_TRUE(m_x.chord({"Control_L", "n"}));
+  ASSERT_TRUE(PumpUntil([] { return DialogScript::pending() == 0; })) << "Ctrl+N opened the event sheet";
+  HWND grid = DayGrid(m_hwnd);
+  ASSERT_NE(grid, nullptr) << "the day pane is shown";
+
+  // The grip of the new (selected) event, found by moving the pointer down the grid's grip column.
+  RECT client{};
+  ::GetClientRect(grid, &client);
+  const int gripX = client.right - ::GetSystemMetrics(SM_CXVSCROLL) - 5;
+  auto cursorAt = [&](int y) -> HCURSOR {
+    auto at = m_x.pointOf(grid, POINT{gripX, y});
+    if (!at || !m_x.moveTo(*at)) return nullptr;
+    int rounds = 0;
+    PumpUntil([&] { return rounds++ > 0; });
+    return ::GetCursor();
+  };
+  const HCURSOR move = ::LoadCursor(nullptr, IDC_SIZEALL);
+  int gripY = -1;
+  for (int y = 2; y < client.bottom && gripY < 0; y += 2)
+    if (cursorAt(y) == move) gripY = y;
+  ASSERT_GE(gripY, 0) << "the event's grip shows the four-way cursor";
+
+  LPCSTR id = MAKEINTRESOURCE(5141);
+  const HCURSOR copy = ::LoadCursor(AfxFindResourceHandle(id, RT_GROUP_CURSOR), id);
+  ASSERT_NE(copy, nullptr);
+  int width = 0, height = 0;
+  const std::vector<uint32_t> expected = skarn::IconStore::pixels(copy, width, height);
+  auto showsCopy = [&](const XDriver::Pointer& p) {
+    if (p.picture.width != width || p.picture.height != height || p.hotSpot.x != 11 || p.hotSpot.y != 11)
+      return false;
+    for (size_t i = 0; i < expected.size(); ++i)
+      if ((expected[i] >> 24) == 0xFF && p.picture.pixels[i] != expected[i]) return false;
+    return true;
+  };
+
+  ASSERT_TRUE(m_x.press("Control_L"));
+  EXPECT_EQ(cursorAt(gripY + 1), copy) << "Ctrl over the grip";
+  std::optional<XDriver::Pointer> shown;
+  EXPECT_TRUE(PumpUntil([&] { return (shown = m_x.pointer()) && showsCopy(*shown); }))
+      << "the display shows the copy cursor: " << (shown ? shown->picture.width : 0) << " pixels, hot spot "
+      << (shown ? shown->hotSpot.x : -1) << ", " << (shown ? shown->hotSpot.y : -1);
+  ASSERT_TRUE(m_x.letGo("Control_L"));
+  EXPECT_EQ(cursorAt(gripY), move) << "Ctrl let go";
+  EXPECT_TRUE(PumpUntil([&] { return (shown = m_x.pointer()) && !showsCopy(*shown); }))
+      << "the four-way cursor again";
 }
 
 }  // namespace

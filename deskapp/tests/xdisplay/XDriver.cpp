@@ -13,6 +13,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 
 namespace deskapp_test {
 
@@ -142,6 +143,20 @@ bool XDriver::type(const std::string& letters) {
   return true;
 }
 
+bool XDriver::press(const std::string& key) {
+  const KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(key.c_str()));
+  if (!code) return false;
+  XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+  return delivered(SDL_KEYDOWN);
+}
+
+bool XDriver::letGo(const std::string& key) {
+  const KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(key.c_str()));
+  if (!code) return false;
+  XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+  return delivered(SDL_KEYUP);
+}
+
 std::string XDriver::windowClass(HWND top) {
   XClassHint hint{};
   std::string out;
@@ -194,6 +209,23 @@ std::optional<XDriver::Picture> XDriver::windowIcon(HWND top) {
     }
   }
   if (data) XFree(data);
+  return out;
+}
+
+std::optional<XDriver::Pointer> XDriver::pointer() {
+  int event = 0, error = 0;
+  if (!XFixesQueryExtension(m_display, &event, &error)) return std::nullopt;
+  XSync(m_display, False);
+  XFixesCursorImage* image = XFixesGetCursorImage(m_display);
+  if (!image) return std::nullopt;
+  Pointer out;
+  out.picture.width = image->width;
+  out.picture.height = image->height;
+  const size_t size = static_cast<size_t>(image->width) * image->height;
+  // The pixels come as longs, each holding one 0xAARRGGBB pixel.
+  for (size_t i = 0; i < size; ++i) out.picture.pixels.push_back(static_cast<uint32_t>(image->pixels[i]));
+  out.hotSpot = POINT{image->xhot, image->yhot};
+  XFree(image);
   return out;
 }
 

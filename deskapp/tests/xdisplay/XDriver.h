@@ -37,6 +37,9 @@ class XDriver {
   bool chord(const std::vector<std::string>& keys);
   // Letters, digits, blanks and ":", "/", ".".
   bool type(const std::string& letters);
+  // Holds a key (by its X name) down until it is let go.
+  bool press(const std::string& key);
+  bool letGo(const std::string& key);
 
   // The window manager's view of a top-level window.
   std::string windowClass(HWND top);
@@ -50,6 +53,12 @@ class XDriver {
   };
   // The icon a top-level window gives the desktop (_NET_WM_ICON, its first picture).
   std::optional<Picture> windowIcon(HWND top);
+  // What the display shows for the pointer where it is (XFixes), with its hot spot.
+  struct Pointer {
+    Picture picture;
+    POINT hotSpot{};
+  };
+  std::optional<Pointer> pointer();
   // Asks for a new size as a pager or a user's drag would (the window manager decides).
   void requestSize(HWND top, int width, int height);
   // The close a window manager sends when its close button is pressed.
