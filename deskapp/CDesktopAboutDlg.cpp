@@ -137,9 +137,10 @@ void CDesktopAboutDlg::LayOut(int width, int height) {
   const CSize text = sizeOf(IDC_ABOUT_VERSION);
   if (CWnd* version = GetDlgItem(IDC_ABOUT_VERSION))
     version->MoveWindow(7, height + 7, std::min<int>(text.cx, systemInfoLeft - kGap - 7), text.cy);
-  const int frameWidth = ::GetSystemMetrics(SM_CXDLGFRAME), frameHeight = ::GetSystemMetrics(SM_CYDLGFRAME);
-  SetWindowPos(nullptr, 0, 0, width + 4 + 2 * frameWidth,
-               height + 42 + 2 * frameHeight + ::GetSystemMetrics(SM_CYCAPTION), SWP_NOMOVE | SWP_NOZORDER);
+  CRect window(0, 0, width + 4, height + 2 + kBandHeight);
+  // No frame or caption of ours where the window manager draws them.
+  ::AdjustWindowRectEx(&window, GetStyle(), FALSE, GetExStyle());
+  SetWindowPos(nullptr, 0, 0, window.Width(), window.Height(), SWP_NOMOVE | SWP_NOZORDER);
 }
 
 // ---- Input ---------------------------------------------------------------------------------------------

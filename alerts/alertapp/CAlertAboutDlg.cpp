@@ -56,9 +56,10 @@ BOOL CAlertAboutDlg::OnInitDialog() {
     ok->GetWindowRect(&r);
     ok->MoveWindow(2 + w - 10 - r.Width(), 2 + h + (40 - r.Height()) / 2, r.Width(), r.Height());
   }
-  SetWindowPos(nullptr, 0, 0, w + 4 + 2 * GetSystemMetrics(SM_CXDLGFRAME),
-               h + 42 + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME),
-               SWP_NOMOVE | SWP_NOZORDER);
+  CRect window(0, 0, w + 4, h + 42);
+  // No frame or caption of ours where the window manager draws them.
+  ::AdjustWindowRectEx(&window, GetStyle(), FALSE, GetExStyle());
+  SetWindowPos(nullptr, 0, 0, window.Width(), window.Height(), SWP_NOMOVE | SWP_NOZORDER);
 
   char product[256] = "";
   char moduleName[MAX_PATH] = "AlertApp";

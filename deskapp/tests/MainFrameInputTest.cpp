@@ -11,6 +11,8 @@
 #include "deskapp/DeskAppObjectModelResource.h"
 #include "deskapp/DeskAppResource.h"
 #include "deskapp/tests/RunningDesktop.h"
+#include "outside/tuvoui/CTuvoUIPwdDlg.h"
+#include "sharekit/HostMessages.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Headless.h"
 #include "testing/TestHome.h"
@@ -209,6 +211,44 @@ TEST_F(DateBookInputTest, TheEventSheetTakesClicksAndTabThroughItsPages) {
   EXPECT_EQ(DialogScript::pending(), 0u) << "Ctrl+N opened the event sheet";
   EXPECT_TRUE(generalMissed.empty()) << generalMissed.size() << " controls of the General page missed";
   EXPECT_TRUE(repeatMissed.empty()) << repeatMissed.size() << " controls of the Repeat page missed";
+}
+
+// Every dialog a person opens from the menus of the running desktop (the desktop's own and the Date
+// Book's), and the password prompt a module asks the desktop for, takes a click at the centre of each
+// of its controls: nothing lies over one.
+TEST_F(DateBookInputTest, EveryControlOfTheMenusDialogsTakesAClickAtItsCentre) {
+  struct Case {
+    UINT command;
+    const char* title;
+  };
+  const Case cases[] = {
+      {ID_FILE_PAGE_SETUP_COMMAND, "Page Setup"},
+      {57607, "Print"},
+      {32903, "Categories"},
+      {ID_PREFERENCES, "Preferences"},
+      {6685, "Purge Events"},
+      {6690, "Import"},
+      {ID_FILE_OPEN_ARCHIVE, "Open"},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> missed{-1};
+    DialogScript::expect(
+        {c.title, [&missed](HWND dialog) { missed = UnreachableControls(dialog); }, IDCANCEL});
+    ::SendMessage(m_hwnd, WM_COMMAND, c.command, 0);
+    Pump();
+    EXPECT_EQ(DialogScript::pending(), 0u) << c.title << " did not open";
+    DialogScript::clear();
+    EXPECT_TRUE(missed.empty()) << c.title << ": " << ::testing::PrintToString(missed) << " missed";
+  }
+
+  std::vector<int> missed{-1};
+  DialogScript::expect(
+      {"Password", [&missed](HWND dialog) { missed = UnreachableControls(dialog); }, IDCANCEL});
+  DESKTOP_PASSWORD_BLOCK block;
+  block.text = "Ann";
+  m_frame->SendMessage(WM_DESKTOP_PROMPT_PASSWORD, reinterpret_cast<WPARAM>(&block), ePwdPromptUser);
+  EXPECT_EQ(DialogScript::pending(), 0u) << "the password prompt did not open";
+  EXPECT_TRUE(missed.empty()) << "Password: " << missed.size() << " controls missed";
 }
 
 }  // namespace

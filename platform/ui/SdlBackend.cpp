@@ -150,6 +150,7 @@ bool SdlBackend::onBackendThread() {
     }
     m_started = true;
     m_thread = std::this_thread::get_id();
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // presses outside the windows (holdPointer)
     SDL_StartTextInput();
   }
   return m_thread == std::this_thread::get_id();
@@ -450,6 +451,7 @@ void SdlBackend::handle(const SDL_Event& e) {
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      if (m_focusLeft) followFocusAway();  // the input that comes after it finds the program there
       POINT p = screenPoint(e.button.windowID, e.button.x, e.button.y);
       InputQueue::moveMouse(p.x, p.y);
       if (e.type == SDL_MOUSEBUTTONDOWN)
@@ -463,6 +465,7 @@ void SdlBackend::handle(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+      if (m_focusLeft) followFocusAway();
       int vk = virtualKeyFor(e.key.keysym.sym);
       m_keyTypesText = e.type == SDL_KEYDOWN && vk && !isModifier(vk);
       if (!vk) break;
@@ -474,6 +477,9 @@ void SdlBackend::handle(const SDL_Event& e) {
     }
     case SDL_TEXTINPUT:
       typeText(e.text.text);
+      break;
+    case SDL_SYSWMEVENT:
+      windowSystemEvent(e);
       break;
     case SDL_DROPBEGIN:
       m_droppedFiles.clear();
@@ -495,10 +501,11 @@ void SdlBackend::handle(const SDL_Event& e) {
           PostMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          if (!m_windows[h].popup && GetActiveWindow() != h) SetActiveWindow(h);
+          if (!m_windows[h].popup) focusCameBack(h);
           regrabKeyboard();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+          m_focusLeft = true;  // to another window of ours, or away: seen once the batch is taken
           regrabKeyboard();
           break;
         case SDL_WINDOWEVENT_MAXIMIZED:
@@ -562,12 +569,60 @@ bool SdlBackend::waitForEvents(uint32_t ms) {
   if (!m_started || m_thread != std::this_thread::get_id()) return false;
   present();
   showCursor();
+  holdPointer();
   SDL_Event e;
   if (SDL_WaitEventTimeout(&e, ms == kForever ? -1 : static_cast<int>(std::min<uint32_t>(ms, INT32_MAX)))) {
     handle(e);
     while (SDL_PollEvent(&e)) handle(e);
+    if (m_focusLeft) followFocusAway();
   }
   return true;
+}
+
+// A window of ours lost the display's keyboard and none has it now (SDL's state is that of the last
+// events it read, so a focus moving between our windows is not taken for one leaving): another
+// program has it, and the desktop goes to the background. Looked at once the events that came
+// together are taken, and before input that came after the loss. While a menu holds the keyboard it
+// is left until the menu closes.
+void SdlBackend::followFocusAway() {
+  if (m_keyboardGrab) return;  // an open menu has the keys whatever has the focus: looked at once it closes
+  m_focusLeft = false;
+  if (SDL_GetKeyboardFocus()) return;
+  HWND active = GetActiveWindow();
+  if (!active) return;
+  if (!m_inBackground) tellActivation(false);
+  m_inBackground = true;
+  m_activeBefore = active;
+  m_focusBefore = GetFocus();
+  SetActiveWindow(nullptr);  // WM_KILLFOCUS, WM_NCACTIVATE and WM_ACTIVATE (WA_INACTIVE)
+}
+
+// A window of ours has the display's keyboard: it is the active window, and back from the
+// background the control that had the focus in it has it again (unless its activation gave the
+// focus to a control of its own).
+void SdlBackend::focusCameBack(HWND hwnd) {
+  const bool back = m_inBackground;
+  m_inBackground = false;
+  if (back) tellActivation(true);
+  if (GetActiveWindow() != hwnd) SetActiveWindow(hwnd);
+  HWND before = m_focusBefore;
+  if (!back || hwnd != m_activeBefore || !before) return;
+  m_focusBefore = m_activeBefore = nullptr;
+  HWND focus = GetFocus();
+  if ((!focus || focus == hwnd) && IsWindow(before) && IsChild(hwnd, before) && IsWindowVisible(before) &&
+      IsWindowEnabled(before))
+    SetFocus(before);
+}
+
+// WM_ACTIVATEAPP to each top-level window of this thread.
+void SdlBackend::tellActivation(bool active) {
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM lParam) -> BOOL {
+        SendMessage(hwnd, WM_ACTIVATEAPP, static_cast<WPARAM>(lParam), 0);
+        return TRUE;
+      },
+      active ? TRUE : FALSE);
 }
 
 }  // namespace skarn
@@ -626,6 +681,67 @@ void SdlBackend::releaseKeyboard() {
       grabKeyboard(hwnd);
       break;
     }
+}
+
+}  // namespace skarn
+
+namespace skarn {
+
+// The pop-up (a menu, a drop-down list) that holds the mouse capture, shown on the display.
+HWND SdlBackend::popupHoldingMouse() {
+  HWND capture = GetCapture();
+  if (!capture) return nullptr;
+  auto it = m_windows.find(GetAncestor(capture, GA_ROOT));
+  if (it == m_windows.end() || !it->second.popup ||
+      !(SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_SHOWN))
+    return nullptr;
+  return it->first;
+}
+
+// While a pop-up holds the capture and no button is down, the pointer is held (for the root
+// window, with the program's own windows getting their events as before): a press outside every
+// window of ours comes to the program instead of another program. SDL lets go of the pointer
+// whenever the pointer enters one of its windows or the focus changes, so it is held again before
+// each wait; a button held down is SDL's own capture, which it lets go of when the button is
+// released. Held for the root window, taking it makes no crossing event on SDL's windows.
+void SdlBackend::holdPointer() {
+  HWND popup = popupHoldingMouse();
+  if (!popup && !m_pointerHeld) return;
+  const bool buttonDown = SDL_GetMouseState(nullptr, nullptr) != 0;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  auto any = m_windows.begin();
+  if (any == m_windows.end() || !SDL_GetWindowWMInfo(any->second.window, &info) ||
+      info.subsystem != SDL_SYSWM_X11)
+    return;
+  ::Display* display = info.info.x11.display;
+  if (popup) {
+    if (!buttonDown)
+      m_pointerHeld =
+          XGrabPointer(display, DefaultRootWindow(display), True, ButtonPressMask | ButtonReleaseMask,
+                       GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+    return;
+  }
+  m_pointerHeld = false;
+  if (buttonDown) return;  // SDL's capture now, let go of by SDL
+  XUngrabPointer(display, CurrentTime);
+  XFlush(display);
+}
+
+// A press outside the program's windows while the pointer is held: the pop-up with the capture gets
+// it as a click at that point of the screen (its release goes to whatever is under the pointer
+// then, so it is given with the press).
+void SdlBackend::windowSystemEvent(const SDL_Event& e) {
+  const SDL_SysWMmsg* msg = e.syswm.msg;
+  if (!m_pointerHeld || !msg || msg->subsystem != SDL_SYSWM_X11) return;
+  const XEvent& x = msg->msg.x11.event;
+  if (x.type != ButtonPress || x.xbutton.window != x.xbutton.root || x.xbutton.button < Button1 ||
+      x.xbutton.button > Button3)
+    return;
+  InputQueue::moveMouse(x.xbutton.x_root, x.xbutton.y_root);
+  const InputQueue::Button button = buttonFor(static_cast<uint8_t>(x.xbutton.button));
+  InputQueue::mouseDown(button);
+  InputQueue::mouseUp(button);
 }
 
 }  // namespace skarn

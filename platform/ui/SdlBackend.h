@@ -18,7 +18,14 @@
 // display; the process's cursor (SetCursor) is the pointer's picture over the windows: a system
 // cursor as the display's cursor of that kind, a module's cursor as its picture with its hot spot.
 // An open menu holds the display's keyboard, so its keys work whichever window has the display's
-// focus.
+// focus. While a pop-up (a menu, a drop-down list) holds the mouse capture, the display's pointer is
+// held for it too: a press on another program's window or on the desktop's background comes to the
+// pop-up as a click outside it (as a window with the capture gets every click), which closes it.
+//
+// When another program takes the display's keyboard, the desktop goes to the background as a
+// program does when another is activated: its focus window loses the focus, its active window
+// hears WM_ACTIVATE (WA_INACTIVE) and its top-level windows WM_ACTIVATEAPP; when the keyboard comes
+// back, the window given it is activated and the control that had the focus has it again.
 #pragma once
 
 #include <atomic>
@@ -74,6 +81,12 @@ class SdlBackend : public Backend {
   void grabKeyboard(HWND hwnd);
   void regrabKeyboard();
   void releaseKeyboard();
+  HWND popupHoldingMouse();
+  void holdPointer();
+  void windowSystemEvent(const SDL_Event& event);
+  void followFocusAway();
+  void focusCameBack(HWND hwnd);
+  static void tellActivation(bool active);
   void handle(const SDL_Event& event);
   HWND windowOf(uint32_t sdlWindowId) const;
   void deliverDroppedFiles(uint32_t sdlWindowId);
@@ -89,6 +102,11 @@ class SdlBackend : public Backend {
   HCURSOR m_cursor = nullptr;                // the cursor the display shows
   std::map<HCURSOR, SDL_Cursor*> m_cursors;  // made once for each cursor shown
   HWND m_keyboardGrab = nullptr;             // the open menu that holds the display's keyboard
+  bool m_pointerHeld = false;                // the display's pointer is held for a pop-up
+  bool m_focusLeft = false;                  // a window lost the display's keyboard in this batch
+  bool m_inBackground = false;               // another program has the display's keyboard
+  HWND m_activeBefore = nullptr;             // the active and focus windows when it took it
+  HWND m_focusBefore = nullptr;
 };
 
 }  // namespace skarn

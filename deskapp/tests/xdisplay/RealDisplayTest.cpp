@@ -318,6 +318,13 @@ TEST_F(RealDisplayTest, TheAboutBoxShowsItsBanner) {
          for (int shift : {0, 8, 16}) EXPECT_GT((band >> shift) & 0xFF, 0xC0u) << std::hex << band;
          EXPECT_NE(Text(deskapp_test::VisibleChild(box, IDC_ABOUT_VERSION)).find("Version"),
                    std::string::npos);
+         // The box is as large as the picture and the band of buttons below it, no larger.
+         RECT client{}, picture{};
+         ::GetClientRect(box, &client);
+         ::GetWindowRect(banner, &picture);
+         ::MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&picture), 2);
+         EXPECT_EQ(client.right, picture.right + 2);
+         EXPECT_EQ(client.bottom, picture.bottom + 40);
        },
        IDOK});
   ::SendMessage(m_hwnd, WM_COMMAND, 57664 /* ID_APP_ABOUT */, 0);
@@ -357,6 +364,92 @@ TEST_F(RealDisplayTest, EscapeClosesAMenuWhileTheKeyboardIsElsewhere) {
   EXPECT_TRUE(PumpUntil([&] { return escaped && !menuOpen(); })) << "the menu opened and closed";
   ::KillTimer(nullptr, timer);
   EXPECT_TRUE(escaped) << "the click opened the File menu";
+}
+
+// A click on another program's window, or on the screen where no window is, closes an open menu
+// or drop-down list of the desktop without choosing anything, with and without a window manager.
+TEST_F(RealDisplayTest, AClickOutsideTheDesktopClosesItsMenusAndDropDownLists) {
+  RECT frame{};
+  ::GetWindowRect(m_hwnd, &frame);
+  POINT client{0, 0};
+  ::ClientToScreen(m_hwnd, &client);
+  const POINT file{12, client.y - frame.top - ::GetSystemMetrics(SM_CYMENU) / 2};
+  // The bottom right corner of the virtual screen (1280 x 1024, RunUnderXvfb.sh), clear of the main
+  // window and of a frame a window manager draws round it.
+  const RECT other{1130, 894, 1270, 974};
+  m_x.showWindowOfAnother(other);
+  const POINT onOther{(other.left + other.right) / 2, (other.top + other.bottom) / 2};
+  const POINT onNothing{1200, 1004};
+  RECT clear = frame;
+  ::InflateRect(&clear, 40, 40);
+  RECT overlap{};
+  ASSERT_FALSE(::IntersectRect(&overlap, &clear, &other)) << "the main window reaches the corner";
+  ASSERT_FALSE(::PtInRect(&clear, onNothing));
+
+  HWND box = deskapp_test::VisibleChild(m_hwnd, IDC_USER_BOX);
+  ASSERT_NE(box, nullptr);
+  RECT field{};
+  ::GetWindowRect(box, &field);
+  const POINT arrow{field.right - field.left - 6, (field.bottom - field.top) / 2};
+  auto menuOpen = [] { return ShownTopLevel("#32768") != nullptr; };
+  auto listOpen = [&] { return ::SendMessage(box, CB_GETDROPPEDSTATE, 0, 0) != 0; };
+  const CString user = m_users.GetCurrentUser()->GetName();
+
+  for (POINT outside : {onOther, onNothing}) {
+    SCOPED_TRACE(outside.x == onOther.x ? "on another program's window" : "where no window is");
+    // The menu runs its own loop: the steps inside it come from a timer.
+    static XDriver* x;
+    static POINT at;
+    static std::chrono::steady_clock::time_point deadline;
+    static bool clicked;
+    x = &m_x;
+    at = outside;
+    clicked = false;
+    deadline = std::chrono::steady_clock::now() + kPatience;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
+      HWND menu = ShownTopLevel("#32768");
+      if (!menu || clicked) return;
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "the menu never held the pointer";
+        ::PostMessage(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+        clicked = true;
+      } else if (x->pointerHeldByAnother()) {
+        x->clickElsewhere(at);
+        clicked = true;
+      }
+    });
+    ASSERT_TRUE(clickAt(m_hwnd, file));
+    EXPECT_TRUE(PumpUntil([&] { return clicked && !menuOpen(); })) << "the click outside closed the menu";
+    ::KillTimer(nullptr, timer);
+    ASSERT_TRUE(::IsWindow(m_hwnd)) << "no item was chosen";
+    EXPECT_TRUE(PumpUntil([&] { return !m_x.pointerHeldByAnother(); })) << "the pointer is let go";
+
+    ASSERT_TRUE(clickAt(box, arrow));
+    ASSERT_TRUE(PumpUntil(listOpen)) << "the list opened";
+    EXPECT_TRUE(PumpUntil([&] { return m_x.pointerHeldByAnother(); })) << "the list holds the pointer";
+    m_x.clickElsewhere(outside);
+    EXPECT_TRUE(PumpUntil([&] { return !listOpen(); })) << "the click outside closed the list";
+    EXPECT_EQ(m_users.GetCurrentUser()->GetName(), user);
+    EXPECT_TRUE(PumpUntil([&] { return !m_x.pointerHeldByAnother(); })) << "the pointer is let go";
+  }
+}
+
+// While another program has the display's keyboard the desktop is in the background: no window of
+// it is active and no control has the focus (a list shows its unfocused colours). Given the keyboard
+// back, the main window is active again with the focus where it was.
+TEST_F(RealDisplayTest, TheDesktopGoesToTheBackgroundWhileAnotherProgramHasTheKeyboard) {
+  HWND box = deskapp_test::VisibleChild(m_hwnd, IDC_USER_BOX);
+  ASSERT_NE(box, nullptr);
+  m_x.giveFocus(m_hwnd);
+  ASSERT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == m_hwnd; }));
+  ::SetFocus(box);
+  m_x.showWindowOfAnother(RECT{1130, 894, 1270, 974});
+  m_x.focusWindowOfAnother();
+  EXPECT_TRUE(PumpUntil([] { return ::GetActiveWindow() == nullptr && ::GetFocus() == nullptr; }))
+      << "the desktop went to the background";
+  m_x.giveFocus(m_hwnd);
+  EXPECT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == m_hwnd && ::GetFocus() == box; }))
+      << "the main window is active again with its focus control";
 }
 
 class RealDisplayDateBookTest : public RealDisplayTest {

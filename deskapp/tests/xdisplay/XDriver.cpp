@@ -33,6 +33,7 @@ XDriver::XDriver() {
 }
 
 XDriver::~XDriver() {
+  if (m_display && m_other) XDestroyWindow(m_display, m_other);
   if (m_display) XCloseDisplay(m_display);
 }
 
@@ -109,6 +110,39 @@ bool XDriver::click(POINT screen) {
   XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
   XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
   return delivered(SDL_MOUSEBUTTONUP);
+}
+
+void XDriver::clickElsewhere(POINT screen) {
+  XTestFakeMotionEvent(m_display, -1, screen.x, screen.y, CurrentTime);
+  XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+  XSync(m_display, False);
+}
+
+bool XDriver::pointerHeldByAnother() {
+  const int status = XGrabPointer(m_display, DefaultRootWindow(m_display), False, ButtonPressMask,
+                                  GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+  if (status == GrabSuccess) XUngrabPointer(m_display, CurrentTime);
+  XSync(m_display, False);
+  return status == AlreadyGrabbed;
+}
+
+void XDriver::showWindowOfAnother(const RECT& r) {
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;  // where it is asked to be, with or without a window manager
+  attributes.background_pixel = WhitePixel(m_display, DefaultScreen(m_display));
+  attributes.event_mask = ButtonPressMask | ButtonReleaseMask;
+  m_other = XCreateWindow(m_display, DefaultRootWindow(m_display), r.left, r.top,
+                          static_cast<unsigned>(r.right - r.left), static_cast<unsigned>(r.bottom - r.top), 0,
+                          CopyFromParent, InputOutput, CopyFromParent,
+                          CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
+  XMapRaised(m_display, m_other);
+  XSync(m_display, False);
+}
+
+void XDriver::focusWindowOfAnother() {
+  if (m_other) XSetInputFocus(m_display, m_other, RevertToParent, CurrentTime);
+  XSync(m_display, False);
 }
 
 bool XDriver::chord(const std::vector<std::string>& keys) {
@@ -292,6 +326,11 @@ bool XDriver::hasState(HWND top, const char* state) {
 
 void XDriver::dropFocus() {
   XSetInputFocus(m_display, None, RevertToNone, CurrentTime);
+  XSync(m_display, False);
+}
+
+void XDriver::giveFocus(HWND top) {
+  if (::Window native = nativeOf(top)) XSetInputFocus(m_display, native, RevertToParent, CurrentTime);
   XSync(m_display, False);
 }
 

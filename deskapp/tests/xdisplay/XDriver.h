@@ -33,6 +33,14 @@ class XDriver {
 
   bool moveTo(POINT screen);
   bool click(POINT screen);
+  // A click where no window of ours is (the program sees it only while it holds the pointer).
+  void clickElsewhere(POINT screen);
+  // Some other program holds the pointer (this driver cannot take it).
+  bool pointerHeldByAnother();
+  // A plain window of another program, placed over that rectangle of the screen; the keyboard
+  // focus given to it.
+  void showWindowOfAnother(const RECT& r);
+  void focusWindowOfAnother();
   // Keys by their X names ("Control_L", "f", "Tab"): pressed in order, released in reverse.
   bool chord(const std::vector<std::string>& keys);
   // Letters, digits, blanks and ":", "/", ".".
@@ -70,6 +78,8 @@ class XDriver {
   bool hasState(HWND top, const char* state);
   // Takes the keyboard focus from every window, as another program taking it would.
   void dropFocus();
+  // Gives a top-level window the keyboard focus, as a window manager does.
+  void giveFocus(HWND top);
   // The colour (0xRRGGBB) the screen shows at a point of a window (window co-ordinates).
   std::optional<uint32_t> pixel(HWND hwnd, POINT inWindow);
   // Saves what the screen shows of a window (its top-level window when the display frames it) as a PNG file.
@@ -85,6 +95,7 @@ class XDriver {
   bool delivered(uint32_t sdlEventType);
 
   _XDisplay* m_display = nullptr;
+  unsigned long m_other = 0;  // the other program's window
 };
 
 }  // namespace deskapp_test
