@@ -26,8 +26,6 @@
 
 namespace {
 
-CEventGrid* g_activeEventGrid = nullptr;
-
 constexpr UINT kSelectView = 0x1D82;
 constexpr WPARAM kDayViewKey = 100;
 constexpr int kFirstYear = 1970;
@@ -68,7 +66,7 @@ bool startsEvent(const std::string& ch) {
 }  // namespace
 
 CEventGrid* GetActiveEventGrid() {
-  return g_activeEventGrid;
+  return dynamic_cast<CEventGrid*>(g_pActiveGrid);
 }
 
 const GridMessages& RegisterGridMessages() {
@@ -128,7 +126,6 @@ CEventGrid::CEventGrid(int kind, IDatePane* pane)
 }
 
 CEventGrid::~CEventGrid() {
-  if (g_activeEventGrid == this) g_activeEventGrid = nullptr;
   if (g_pActiveGrid == this) g_pActiveGrid = nullptr;
   m_columns.clear();
   deleteAllEvents();
@@ -166,7 +163,6 @@ int CEventGrid::OnCreate(LPCREATESTRUCT create) {
   m_edit->CreateIn(this);
   g_pEventEdit = m_edit.get();
   g_pActiveGrid = this;
-  g_activeEventGrid = this;
   m_topArrow.CreateIn(this);
   m_bottomArrow.CreateIn(this);
   buildRuler();
@@ -179,7 +175,6 @@ void CEventGrid::OnDestroy() {
   CommitEdit(FALSE);
   // Whatever grid goes, no module pointer may keep naming it or its edit.
   if (g_pActiveGrid == this) g_pActiveGrid = nullptr;
-  if (g_activeEventGrid == this) g_activeEventGrid = nullptr;
   if (g_pEventEdit == m_edit.get()) g_pEventEdit = nullptr;
   CWnd::OnDestroy();
 }
