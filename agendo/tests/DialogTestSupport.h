@@ -10,6 +10,7 @@
 
 #include "platform/mfc/MFC.h"
 #include "platform/ui/Headless.h"
+#include "testing/TestOutput.h"
 
 namespace agendo_dialog_test {
 
@@ -36,11 +37,10 @@ inline void typeText(const char* text) {
   pump();
 }
 
-// Screenshots go to <temp>/agendo-dialogs/<name>.png, where they can be looked at after a run.
+// Screenshots go to <build>/test-output/agendo/<name>.png, where they can be looked at after a run.
 inline bool leaveScreenshot(HWND hwnd, const char* name) {
-  const auto folder = std::filesystem::temp_directory_path() / "agendo-dialogs";
-  std::filesystem::create_directories(folder);
-  return skarn::Headless::renderToPng(hwnd, (folder / (std::string(name) + ".png")).string());
+  return skarn::Headless::renderToPng(
+      hwnd, skarn::testing::TestOutputPath("agendo", std::string(name) + ".png").string());
 }
 
 inline CString windowText(const CWnd& wnd) {

@@ -19,6 +19,7 @@
 #include "platform/ui/Headless.h"
 #include "platform/ui/IconStore.h"
 #include "sharekit/HostMessages.h"
+#include "testing/TestOutput.h"
 
 namespace {
 
@@ -344,7 +345,7 @@ TEST_F(DateBookDesktopTest, TheDayGridIsSizedByTheViewFontAndShowsWholeLines) {
   ASSERT_NE(grid, nullptr);
   ::UpdateWindow(m_hwnd);
   EXPECT_TRUE(skarn::Headless::renderToPng(
-      m_hwnd, (fs::path(SKARN_TEST_OUTPUT_DIR) / "date-book-day-font-sized.png").string()));
+      m_hwnd, (skarn::testing::TestOutputFolder("deskapp") / "date-book-day-font-sized.png").string()));
 
   CString face;
   ASSERT_TRUE(Ordinal137(&face, nullptr));

@@ -41,6 +41,7 @@
 #include "sharekit/HostMessages.h"
 #include "testing/MessagePump.h"
 #include "testing/TestHome.h"
+#include "testing/TestOutput.h"
 #include "testing/fakes/addin/TestAddinControl.h"
 
 namespace {
@@ -415,8 +416,7 @@ TEST_F(DesktopShellTest, TheSizeGripSizesTheWindowNoSmallerThanItsMinimum) {
 // size grip): no text of the window is cut. At the minimum size only the desktop's own bars are
 // looked at: the module's page lays itself out.
 TEST_F(DesktopShellTest, TheFirstWindowShowsEveryTextWholeAtTheUsualAndTheMinimumSize) {
-  const fs::path folder = fs::path(SKARN_TEST_OUTPUT_DIR);
-  fs::create_directories(folder);
+  const fs::path folder = skarn::testing::TestOutputFolder("deskapp");
   m_frame->MoveWindow(0, 0, 1024, 768);
   Pump();
   m_frame->UpdateWindow();

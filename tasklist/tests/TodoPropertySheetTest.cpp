@@ -20,6 +20,7 @@
 #include "tasklist/module/TaskListModule.h"
 #include "tasklist/module/TaskListResource.h"
 #include "tasklist/tests/TaskListTestSupport.h"
+#include "testing/TestOutput.h"
 #include "testing/fakes/deskapp/TestHost.h"
 
 namespace {
@@ -140,9 +141,8 @@ class TodoPropertySheetTest : public ::testing::Test {
     return texts;
   }
   static void Screenshot(HWND window, const char* name) {
-    const auto folder = std::filesystem::temp_directory_path() / "tasklist-dialogs";
-    std::filesystem::create_directories(folder);
-    Headless::renderToPng(window, (folder / (std::string(name) + ".png")).string());
+    Headless::renderToPng(window,
+                          skarn::testing::TestOutputPath("tasklist", std::string(name) + ".png").string());
   }
 
   skarn::testing::TestHost host;
