@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "agendo/tests/DialogTestSupport.h"
+#include "testing/DialogTestSupport.h"
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tuvoutility/CIntlTime.h"
 #include "outside/tuvoutility/CTimeTz.h"
@@ -25,10 +25,10 @@
 
 namespace {
 
-using agendo_dialog_test::pump;
-using agendo_dialog_test::typeText;
 using skarn::DialogScript;
 using skarn::Headless;
+using skarn::testing::pump;
+using skarn::testing::typeText;
 
 constexpr __int64 kDay = 86400;
 constexpr __int64 kToday = 1741564800;  // Monday 10 March 2025, 00:00 GMT

@@ -1,4 +1,4 @@
-// Shared pieces of the Date Book dialog tests: the message pump, a host window that keeps what its
+// Shared pieces of the modules' dialog tests: the message pump, a host window that keeps what its
 // children send, and the screenshot each dialog test leaves behind.
 #pragma once
 
@@ -12,7 +12,7 @@
 #include "platform/ui/Headless.h"
 #include "testing/TestOutput.h"
 
-namespace agendo_dialog_test {
+namespace skarn::testing {
 
 inline void pump() {
   MSG msg;
@@ -37,10 +37,10 @@ inline void typeText(const char* text) {
   pump();
 }
 
-// Screenshots go to <build>/test-output/agendo/<name>.png, where they can be looked at after a run.
+// Screenshots go to <build>/test-output/dialogs/<name>.png, where they can be looked at after a run.
 inline bool leaveScreenshot(HWND hwnd, const char* name) {
   return skarn::Headless::renderToPng(
-      hwnd, skarn::testing::TestOutputPath("agendo", std::string(name) + ".png").string());
+      hwnd, skarn::testing::TestOutputPath("dialogs", std::string(name) + ".png").string());
 }
 
 inline CString windowText(const CWnd& wnd) {
@@ -69,4 +69,4 @@ class CHostWnd : public CWnd {
   }
 };
 
-}  // namespace agendo_dialog_test
+}  // namespace skarn::testing
