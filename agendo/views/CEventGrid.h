@@ -303,6 +303,5 @@ struct GridMessages {
 };
 const GridMessages& RegisterGridMessages();
 
-// The module's active grid, g_pActiveGrid as a grid window (set by a grid when its window is
-// created, cleared when it goes and by a pane without one).
+// The module's active grid (set by a grid when its window is created, cleared when it goes).
 CEventGrid* GetActiveEventGrid();
