@@ -91,9 +91,4 @@ void HeldModuleObjects::HandOverPim(IDispatch* created, IDispatch** out) {
   if (created && !out) created->Release();
 }
 
-void HeldModuleObjects::Release() {
-  application.Hold(nullptr);
-  pim.Hold(nullptr);
-}
-
 }  // namespace skarn::modules

@@ -101,7 +101,8 @@ class HeldDispatch {
   IDispatch* m_object = nullptr;
 };
 
-// The host's application object and the last Pim object handed out, as the library holds them.
+// The host's application object and the last Pim object handed out, as the library holds them;
+// released when the library's static objects go (at unload).
 struct HeldModuleObjects {
   HeldDispatch application;
   HeldDispatch pim;
@@ -109,8 +110,6 @@ struct HeldModuleObjects {
   // GetPimDispatch's hand-over: `created` (one reference) goes to *out, or is released when the
   // caller passed no pointer; `pim` keeps a reference of its own.
   void HandOverPim(IDispatch* created, IDispatch** out);
-  // Drops both references (at unload).
-  void Release();
 };
 
 template <class Page>

@@ -41,11 +41,6 @@ constexpr skarn::modules::ModuleTraits kTraits{
     IDS_DATE_MENU_NAME,
     {IDB_DATE_BAR_0, IDB_DATE_BAR_1, IDB_DATE_BAR_2, IDB_DATE_BAR_3}};
 
-// The held host and Pim objects are released with the library's static objects.
-struct HeldObjectsRelease {
-  ~HeldObjectsRelease() { AgendoHeldObjects().Release(); }
-} g_heldObjectsRelease;
-
 HINSTANCE ModuleResources() {
   return skarn::agendo::library().resourceModule();
 }

@@ -29,11 +29,6 @@ constexpr skarn::modules::ModuleTraits kTraits{
     IDS_TODO_MENU_NAME,
     {IDB_TODO_BAR_0, IDB_TODO_BAR_1, IDB_TODO_BAR_2, IDB_TODO_BAR_3}};
 
-// The held host and Pim objects are released with the library's static objects.
-struct HeldObjectsRelease {
-  ~HeldObjectsRelease() { TodoHeldObjects().Release(); }
-} g_heldObjectsRelease;
-
 }  // namespace
 
 SKARN_EXPORT_C BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
