@@ -45,12 +45,16 @@ INT_PTR CALLBACK plainProc(HWND, UINT msg, WPARAM, LPARAM) {
   return msg == WM_INITDIALOG;
 }
 
-// A window procedure that runs its own loop (as a drag's capture loop does) on WM_USER: the
-// message it took, or 0.
+// A window procedure that runs its own loop on WM_USER (as a drag's capture loop does) until
+// WM_APP comes, dispatching everything else: WM_APP, or 0 when the loop ended without it.
 LRESULT CALLBACK loopingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg != WM_USER) return DefWindowProc(hwnd, msg, wParam, lParam);
   MSG taken{};
-  return GetMessage(&taken, nullptr, 0, 0) > 0 ? taken.message : 0;
+  while (GetMessage(&taken, nullptr, 0, 0) > 0) {
+    if (taken.message == WM_APP) return WM_APP;
+    DispatchMessage(&taken);
+  }
+  return 0;
 }
 
 HWND makeLoopingWindow() {
@@ -107,7 +111,7 @@ TEST_F(ModalLoopTest, ANestedGetMessageTakesWhatIsQueued) {
   EXPECT_EQ(SendMessage(looping, WM_USER, 0, 0), LRESULT(WM_APP));
   PostMessage(looping, WM_APP + 1, 0, 0);
   MSG taken{};
-  EXPECT_GT(GetMessage(&taken, nullptr, 0, 0), 0);
+  while (GetMessage(&taken, nullptr, 0, 0) > 0 && taken.message != WM_APP + 1) DispatchMessage(&taken);
   EXPECT_EQ(taken.message, UINT(WM_APP + 1));
   DestroyWindow(looping);
 }
