@@ -14,7 +14,8 @@ namespace {
 
 constexpr DWORD kAddinBarControlStyle = 0x8800;  // TBSTYLE_FLAT | TBSTYLE_TRANSPARENT
 constexpr DWORD kAddinBarStyle = 0x50002034;     // child, visible, top, tool tips, fly-by, dynamic
-constexpr UINT kHelpIdBase = 0x10000;
+constexpr UINT kHelpIdBase = 0x10000;            // + a command id
+constexpr UINT kResourceHelpIdBase = 0x20000;    // + a resource id
 // Posted by WM_DESKTOP_ADDIN_COMMAND: runs the command when the message arrives, also one without
 // a button or menu item (which the menu's enabling would drop).
 constexpr UINT WM_RUN_ADDIN_COMMAND = WM_APP + 0x1A0;
@@ -60,6 +61,9 @@ ON_MESSAGE(WM_DESKTOP_ADDIN_MENU, OnAddinMenu)
 ON_MESSAGE(WM_DESKTOP_ADDIN_COMMAND, OnAddinCommandMessage)
 ON_MESSAGE(WM_COMMANDHELP, OnAddinHelp)
 ON_MESSAGE(WM_RUN_ADDIN_COMMAND, OnRunAddinCommand)
+ON_MESSAGE(WM_SETMESSAGESTRING, OnSetPrompt)
+ON_MESSAGE(WM_POPMESSAGESTRING, OnPopPrompt)
+ON_WM_MENUSELECT()
 END_MESSAGE_MAP()
 
 CAddinFrameWnd::~CAddinFrameWnd() {
@@ -305,11 +309,36 @@ BOOL CAddinFrameWnd::OnAddinToolTip(UINT, NMHDR* pNMHDR, LRESULT* pResult) {
   return TRUE;
 }
 
+// ---- Help ----------------------------------------------------------------------------------------
+
+// The status bar's prompts, followed for help: a command's prompt (wParam; a text in lParam names
+// no command), the idle text, a menu item's prompt.
+LRESULT CAddinFrameWnd::OnSetPrompt(WPARAM wParam, LPARAM lParam) {
+  m_nPromptCommand = lParam ? 0 : static_cast<UINT>(wParam);
+  return CFrameWnd::OnSetMessageString(wParam, lParam);
+}
+
+LRESULT CAddinFrameWnd::OnPopPrompt(WPARAM wParam, LPARAM lParam) {
+  m_nPromptCommand = 0;
+  return CFrameWnd::OnPopMessageString(wParam, lParam);
+}
+
+void CAddinFrameWnd::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu) {
+  m_nPromptCommand = nFlags == 0xFFFF || (nFlags & (MF_SEPARATOR | MF_POPUP)) ? 0 : nItemID;
+  CFrameWnd::OnMenuSelect(nItemID, nFlags, hSysMenu);
+}
+
+// The help context lParam names; with 0, the command whose prompt the status bar shows
+// (0x10000 + its id), else the frame's own resource (0x20000 + its id). Help for an add-in command
+// is a message; other help is the application's.
 LRESULT CAddinFrameWnd::OnAddinHelp(WPARAM, LPARAM lParam) {
-  const UINT_PTR helpId = static_cast<UINT_PTR>(lParam);
+  const bool prompt = m_nPromptCommand != 0 && m_nPromptCommand != AFX_IDS_IDLEMESSAGE;
+  UINT_PTR helpId = static_cast<UINT_PTR>(lParam);
+  if (!helpId) helpId = prompt ? kHelpIdBase + m_nPromptCommand : kResourceHelpIdBase + m_nIDHelp;
   if (helpId >= kHelpIdBase + ADDIN_FIRST_COMMAND_ID && helpId <= kHelpIdBase + ADDIN_LAST_COMMAND_ID) {
     AfxMessageBox(IDS_NO_ADDIN_HELP, MB_OK);
     return TRUE;
   }
-  return Default();
+  if (CWinApp* app = AfxGetApp()) app->WinHelp(helpId, HELP_CONTEXT);
+  return TRUE;
 }

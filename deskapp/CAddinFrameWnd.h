@@ -50,6 +50,9 @@ class CAddinFrameWnd : public CFrameWnd {
   virtual void PlaceAddinToolBar(int buttonCount);
   virtual void RemovingAddinToolBar() {}
   virtual void ShowAddinToolBar(BOOL show);
+  // The command whose prompt the status bar shows (0 when it shows none, or the idle text): what
+  // help is asked for.
+  UINT GetPromptCommand() const { return m_nPromptCommand; }
 
   afx_msg void OnAddinCommand(UINT id);
   afx_msg void OnUpdateAddinCommand(CCmdUI* pCmdUI);
@@ -61,6 +64,9 @@ class CAddinFrameWnd : public CFrameWnd {
   afx_msg LRESULT OnAddinHelp(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRunAddinCommand(WPARAM wParam, LPARAM lParam);
   afx_msg void OnDestroy();
+  afx_msg LRESULT OnSetPrompt(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnPopPrompt(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -69,6 +75,7 @@ class CAddinFrameWnd : public CFrameWnd {
   BOOL AddToolBarButton(const CAddinCommand& command);
   void RemoveAddinsMenu();
 
+  UINT m_nPromptCommand = 0;
   CToolBar m_wndAddinBar;
   HMENU m_hAddinsMenu = nullptr;
   CAddinManagerCore m_addinManager;

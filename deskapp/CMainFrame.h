@@ -166,6 +166,8 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   CString SyncUserName(DWORD userId);
 
  protected:
+  // Posted to itself: a message that must not be shown while a sender from another process waits.
+  static constexpr UINT WM_SHOW_DEFERRED_MESSAGE = WM_APP + 0x122;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -224,6 +226,10 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   afx_msg void OnViewDropDown(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnViewButton() {}
   afx_msg void OnSysColorChange();
+  afx_msg void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
+  afx_msg void OnHelp();
+  afx_msg LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
 
@@ -233,6 +239,8 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
 
  private:
   static BOOL RegisterFrameClass();
+  // The view of the shown component when that is an extension, else null.
+  CView* ShownExtensionView() const;
   BOOL CreateReBar();
   void MakeViewDropDownButton();
   void ChooseUserFromBox(const CString& name);

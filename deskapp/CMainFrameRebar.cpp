@@ -1,5 +1,6 @@
 // The main frame's rebar: the main and second toolbars, the user box, the add-in toolbar's band,
-// the View drop-down button; the user box's handling; the themes after a colour change.
+// the View drop-down button; the user box's handling; the themes after a colour change and the view told of a
+// settings change.
 #include "deskapp/CCloseArchiveDlg.h"
 #include "deskapp/CDesktopApp.h"
 #include "deskapp/CDesktopApplication.h"
@@ -7,6 +8,7 @@
 #include "deskapp/DeskAppRebarResource.h"
 #include "deskapp/DeskAppResource.h"
 #include "deskapp/DesktopThemes.h"
+#include "outside/tuvoui/CTuvoUICompView.h"
 #include "outside/tuvoui/PasswordPrompt.h"
 #include "outside/tuvoui/Profile.h"
 #include "outside/tuvoutility/DataFormat.h"
@@ -279,4 +281,11 @@ void CMainFrame::OnSysColorChange() {
     m_nColorDepth = depth;
   }
   CFrameWnd::OnSysColorChange();
+}
+
+// A system setting changed (the clock's format, fonts, ...): the shown component's view draws itself
+// again through its own operation. The object model's event is raised as the message arrives.
+void CMainFrame::OnSettingChange(UINT uFlags, LPCTSTR lpszSection) {
+  CFrameWnd::OnSettingChange(uFlags, lpszSection);
+  if (auto* view = dynamic_cast<CTuvoUICompView*>(GetActiveView())) view->SystemParametersChanged();
 }

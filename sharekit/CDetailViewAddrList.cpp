@@ -201,6 +201,7 @@ BOOL CDetailViewAddrList::ApplyHeaderState(const CString& value, BOOL alternativ
   InitializeColumns();
   if (value.IsEmpty()) {
     showDefaultColumns(alternativeDefault);
+    SetFitDefaultWidths(TRUE);
     return TRUE;
   }
   NumberReader reader(value.GetString());
@@ -232,10 +233,15 @@ BOOL CDetailViewAddrList::ApplyHeaderState(const CString& value, BOOL alternativ
   }
   if (!whole || static_cast<int>(seen.size()) != GetColumnDefCount()) {
     showDefaultColumns(alternativeDefault);
+    SetFitDefaultWidths(TRUE);
     return TRUE;
   }
   for (const Entry& e : showIt) ShowColumn(e.id, e.width);
   for (const Entry& e : hideIt) FindColumnDef(e.id)->m_nSavedWidth = e.width;
+  // Widths that are all the defaults were never set by the user: they are fitted as at first use.
+  SetFitDefaultWidths(std::all_of(showIt.begin(), showIt.end(), [this](const Entry& e) {
+    return FindColumnDef(e.id)->m_nWidth == e.width;
+  }));
   return TRUE;
 }
 
@@ -248,7 +254,7 @@ CString CDetailViewAddrList::BuildHeaderState() {
   CString value, part;
   value.Format("(%d)", count);
   for (int index : order) {
-    part.Format(" %d %d", SubItemFromIndex(index), GetColumnWidth(index));
+    part.Format(" %d %d", SubItemFromIndex(index), GetStoredColumnWidth(index));
     value += part;
   }
   part.Format(" (%d)", GetColumnDefCount() - count);

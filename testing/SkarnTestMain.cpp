@@ -1,24 +1,87 @@
 // The main of every test program: every test runs in one fixed environment, and each test case
-// with its own fresh SKARN_HOME.
+// with its own fresh SKARN_HOME. A test that leaves the environment or another process-wide state
+// (testing/StateChecks.h) changed fails, so tests hold when a program runs them all in one process.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "testing/StateChecks.h"
 #include "testing/TestHome.h"
 
+extern char** environ;
+
 namespace {
+
+using skarn::testing::StateChecks;
+
+// The environment, less SDL's settings: the SDL display sets those once for the process when it
+// starts (SDL_VIDEO_X11_WMCLASS), whichever test starts it.
+std::map<std::string, std::string> environment() {
+  std::map<std::string, std::string> variables;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string text = *entry;
+    if (text.starts_with("SDL_")) continue;
+    const size_t equals = text.find('=');
+    variables[text.substr(0, equals)] = equals == std::string::npos ? "" : text.substr(equals + 1);
+  }
+  return variables;
+}
+
+// What changed between two snapshots of the environment, and puts the first one back.
+std::string restoreEnvironment(const std::map<std::string, std::string>& before) {
+  std::string changed;
+  const auto after = environment();
+  for (const auto& [name, value] : after) {
+    auto it = before.find(name);
+    if (it == before.end()) {
+      changed += name + " set; ";
+      ::unsetenv(name.c_str());
+    } else if (it->second != value) {
+      changed += name + " changed; ";
+      ::setenv(name.c_str(), it->second.c_str(), 1);
+    }
+  }
+  for (const auto& [name, value] : before) {
+    if (!after.count(name)) {
+      changed += name + " removed; ";
+      ::setenv(name.c_str(), value.c_str(), 1);
+    }
+  }
+  return changed;
+}
 
 class FreshHomePerTest : public ::testing::EmptyTestEventListener {
  public:
   void OnTestStart(const ::testing::TestInfo&) override {
     m_home = std::make_unique<skarn::testing::TestHome>();
+    m_environment = environment();
+    m_snapshots.clear();
+    for (const auto& check : StateChecks::all()) m_snapshots.push_back(check.snapshot());
   }
-  void OnTestEnd(const ::testing::TestInfo&) override { m_home.reset(); }
+  // Runs before the test's result is printed, so a failure added here fails the test.
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    const auto& checks = StateChecks::all();
+    for (size_t i = 0; i < checks.size() && i < m_snapshots.size(); ++i) {
+      const std::string now = checks[i].snapshot();
+      if (now == m_snapshots[i]) continue;
+      if (checks[i].strict)
+        ADD_FAILURE() << "The test left " << checks[i].name << " changed.\n  before: " << m_snapshots[i]
+                      << "\n  after:  " << now;
+      if (checks[i].reset) checks[i].reset();
+    }
+    if (const std::string changed = restoreEnvironment(m_environment); !changed.empty())
+      ADD_FAILURE() << "The test left the environment changed: " << changed;
+    m_home.reset();
+  }
 
  private:
   std::unique_ptr<skarn::testing::TestHome> m_home;
+  std::map<std::string, std::string> m_environment;
+  std::vector<std::string> m_snapshots;
 };
 
 void setFixedEnvironment() {

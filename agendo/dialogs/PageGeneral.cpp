@@ -39,7 +39,6 @@ constexpr UINT WM_SHEET_START_DATE = 0x4AA;
 
 constexpr int IDC_CALENDAR_PLACE = 6042;
 constexpr int IDC_CALENDAR = 6647;
-constexpr int IDC_LOCATION_LABEL = 1142;
 
 std::tm fieldsIn(__int64 time, const char* zone) {
   std::tm fields{};

@@ -26,7 +26,7 @@ class DateSelectionDlgTest : public ::testing::Test {
     pump();
   }
   static std::string date(int y, int m, int d) {
-    char text[16];
+    char text[40];  // room for any three ints
     snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
     return text;
   }

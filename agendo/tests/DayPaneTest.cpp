@@ -16,7 +16,7 @@ class DayPaneTest : public PaneTest {
   CDayPane* Make() { return MakePane<CDayPane>(); }
   std::string Shown() {
     const CTimeTz d = ViewDate();
-    char text[16];
+    char text[40];  // room for any three ints
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.GetYear(), d.GetMonth(), d.GetDay());
     return text;
   }

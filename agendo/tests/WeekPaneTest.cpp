@@ -20,7 +20,7 @@ class WeekPaneTest : public PaneTest {
   }
   std::string Shown() {
     const CTimeTz d = ViewDate();
-    char text[16];
+    char text[40];  // room for any three ints
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.GetYear(), d.GetMonth(), d.GetDay());
     return text;
   }

@@ -319,8 +319,12 @@ CString CDayColumn::GetHeaderText(HDC dc) const {
     SIZE extent{};
     const CString full = text + suffix;
     GetTextExtentPoint32(dc, full, full.GetLength(), &extent);
-    if (extent.cx >= m_rect.right - m_rect.left) text = day.FormatDate(CIntlTime::kShortDate);
-    return text + suffix;
+    if (extent.cx < m_rect.right - m_rect.left) return full;
+    // The short date; without the today mark when both do not fit (the header's colour marks it).
+    text = day.FormatDate(CIntlTime::kShortDate);
+    const CString shorter = text + suffix;
+    GetTextExtentPoint32(dc, shorter, shorter.GetLength(), &extent);
+    return extent.cx < m_rect.right - m_rect.left ? shorter : text;
   }
   return day.FormatDate(LoadViewString(6509)) + suffix;
 }

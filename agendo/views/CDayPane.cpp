@@ -27,7 +27,6 @@ constexpr const char* kPaneSelectionKey = "PaneSelection";
 constexpr const char* kDayViewKey = "DayView";
 constexpr UINT kCursorVerticalBar = 6812;
 constexpr UINT kCursorHorizontalBar = 6813;
-constexpr int kMinListHeight = 30;
 // The combo's notification that its list of categories changed.
 constexpr UINT kComboNotice6 = 6;
 
@@ -40,26 +39,11 @@ CRect childRect(const CWnd* parent, UINT id) {
   return rect;
 }
 
-CRect windowRectIn(const CWnd* parent, const CWnd& child) {
-  CRect rect(0, 0, 0, 0);
-  if (child.m_hWnd) {
-    child.GetWindowRect(&rect);
-    parent->ScreenToClient(&rect);
-  }
-  return rect;
-}
-
 void moveChild(CWnd* parent, UINT id, int x, int y) {
   if (CWnd* child = parent->GetDlgItem(id)) {
     const CRect rect = childRect(parent, id);
     child->MoveWindow(x, y, rect.Width(), rect.Height(), FALSE);
   }
-}
-
-// The offset snapped to the nearest multiple of the unit, halves away from zero.
-int snapOffset(int offset, int unit) {
-  const int steps = (std::abs(offset) + unit / 2) / unit;
-  return (offset < 0 ? -steps : steps) * unit;
 }
 
 HCURSOR loadPaneCursor(UINT id, LPCSTR standard) {
@@ -127,6 +111,15 @@ CDayPane::CDayPane(CWnd* parent, CDateView* view, CDbCatMgr* categories)
   Create(IDD_DAY_PANE, parent);
 }
 
+CRect CDayPane::windowRectIn(const CWnd& child) const {
+  CRect rect(0, 0, 0, 0);
+  if (child.m_hWnd) {
+    child.GetWindowRect(&rect);
+    ScreenToClient(&rect);
+  }
+  return rect;
+}
+
 CDayPane::~CDayPane() {
   ZOVWriteProfileInt(kProfileSection, kPaneSelectionKey, m_sideLists.GetPaneSelection());
 }
@@ -158,6 +151,7 @@ BOOL CDayPane::OnInitDialog() {
   m_pickerMarksHeld = TRUE;
   m_sideLists.Attach();
   m_cycle.SubclassDlgItem(IDC_PANE_DAY_CYCLE, this);
+  m_cycleWidth = childRect(this, IDC_PANE_DAY_CYCLE).Width();
   const CTimeTz date = viewDate();
   if (CEventGrid* grid = GetGrid()) {
     grid->SetPane(this);
@@ -501,7 +495,8 @@ void CDayPane::updateCycleButton() {
   const CIntlTime day(date);
   const CString text = IsLanguageJapanese() ? day.FormatDate("%A") : day.FormatDate(CIntlTime::kDayPaneDate);
   if (!m_cycle.m_hWnd) return;
-  m_cycle.SetWindowText(text);
+  m_cycle.SetWindowText(m_bCompactCycle && !IsLanguageJapanese() ? day.FormatDate(CIntlTime::kShortDate)
+                                                                 : text);
   m_cycle.SetCheckMenu(text);
   m_cycle.Invalidate(FALSE);
 }
@@ -599,7 +594,7 @@ LRESULT CDayPane::OnEnsureAddressVisible(WPARAM, LPARAM) {
 
 void CDayPane::OnDestroy() {
   if (CEventGrid* grid = GetGrid()) {
-    const CRect picker = m_pPicker ? windowRectIn(this, *m_pPicker) : CRect();
+    const CRect picker = m_pPicker ? windowRectIn(*m_pPicker) : CRect();
     CString value;
     value.Format("%d %d %d %d", picker.Width(), picker.Height(), m_rightReserve, grid->GetSlotHeight());
     ZOVWriteProfileString(kProfileSection, kDayViewKey, value);
@@ -636,16 +631,14 @@ void CDayPane::layOut(int cx, int cy) {
   dc.SelectObject(oldFont);
   const int top = client.top + 5;
   moveChild(this, IDC_PANE_CATEGORY, area.left + label.cx + 7, top);
-  moveChild(this, IDC_PANE_GO_TO, childRect(this, IDC_PANE_CATEGORY).right + 4, top);
-  moveChild(this, IDC_PANE_TODAY, childRect(this, IDC_PANE_GO_TO).right + 4, top);
-  moveChild(this, IDC_PANE_DAY_CYCLE, childRect(this, IDC_PANE_TODAY).right + 15, top);
+  fitTopRow(client, top);
   const int buttonY = client.bottom - newButton.Height() - 5;
   moveChild(this, IDC_PANE_NEW_EVENT, area.left, buttonY);
   moveChild(this, IDC_PANE_EDIT_EVENT, area.left + newButton.Width() + 8, buttonY);
   if (!m_pPicker) return;
 
   m_pPicker->ParentResized();
-  CRect picker = windowRectIn(this, *m_pPicker);
+  CRect picker = windowRectIn(*m_pPicker);
   picker.OffsetRect(area.right + 10 - picker.left, area.top - picker.top);
   m_pPicker->MoveWindow(&picker, FALSE);
   if (widenPicker(area, client)) return;
@@ -654,7 +647,7 @@ void CDayPane::layOut(int cx, int cy) {
 }
 
 BOOL CDayPane::widenPicker(const CRect& grid, const CRect& client) {
-  CRect picker = windowRectIn(this, *m_pPicker);
+  CRect picker = windowRectIn(*m_pPicker);
   const int margin = pickerMargin();
   auto apply = [&](int minimumLeft) {
     CRect wider = picker;
@@ -672,10 +665,68 @@ BOOL CDayPane::widenPicker(const CRect& grid, const CRect& client) {
   return FALSE;
 }
 
+// The row of Go to, Today and the cycle button after the category combo. Narrower than the row,
+// the cycle button first shows the short date in a button just wide enough for it; then Today,
+// then Go to are left out (the date picker does their work), the cycle button taking their place;
+// last the cycle button itself.
+void CDayPane::fitTopRow(const CRect& client, int top) {
+  const int last = int(client.right) - 5;
+  const CRect cycle = childRect(this, IDC_PANE_DAY_CYCLE);
+  CWnd* goTo = GetDlgItem(IDC_PANE_GO_TO);
+  CWnd* today = GetDlgItem(IDC_PANE_TODAY);
+  moveChild(this, IDC_PANE_GO_TO, childRect(this, IDC_PANE_CATEGORY).right + 4, top);
+  moveChild(this, IDC_PANE_TODAY, childRect(this, IDC_PANE_GO_TO).right + 4, top);
+  const int fullRight = childRect(this, IDC_PANE_TODAY).right + 15 + m_cycleWidth;
+  const BOOL compact = fullRight > last && !IsLanguageJapanese();
+  if (compact != m_bCompactCycle) {
+    m_bCompactCycle = compact;
+    updateCycleButton();
+  }
+  int width = m_cycleWidth;
+  if (compact) {
+    CString text;
+    m_cycle.GetWindowText(text);
+    CClientDC dc(&m_cycle);
+    CFont* oldFont = dc.SelectObject(m_cycle.GetFont());
+    width = std::min(m_cycleWidth, dc.GetTextExtent(text).cx + 2 * cycle.Height() + 12);
+    dc.SelectObject(oldFont);
+  }
+  // The buttons kept: as many as leave room for the cycle button; none leaving room, the cycle
+  // button goes and as many as fit stay.
+  const std::vector<CWnd*> buttons{goTo, today};
+  auto rightOf = [&](size_t kept) {
+    return kept == 0 ? childRect(this, IDC_PANE_CATEGORY).right
+                     : childRect(this, buttons[kept - 1]->GetDlgCtrlID()).right;
+  };
+  size_t kept = buttons.size();
+  while (kept > 0 && rightOf(kept) + 15 + width > last) --kept;
+  const BOOL cycleShown = rightOf(kept) + 15 + width <= last;
+  if (!cycleShown)
+    for (kept = buttons.size(); kept > 0 && rightOf(kept) > last;) --kept;
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (buttons[i]) buttons[i]->ShowWindow(i < kept ? SW_SHOWNA : SW_HIDE);
+  m_cycle.MoveWindow(rightOf(kept) + 15, top, width, cycle.Height(), FALSE);
+  m_cycle.ShowWindow(cycleShown ? SW_SHOWNA : SW_HIDE);
+}
+
+// Short of room the label keeps only its text's width; with no room for it beside an edit of
+// kMinLookupEdit, it is left out (an empty rectangle) and the edit takes its place.
+void CDayPane::fitLookupLabel(CRect& label, const CRect& client) {
+  constexpr int kMinLookupEdit = 40;
+  const int last = int(client.right) - 10 - kMinLookupEdit;
+  if (label.right <= last) return;
+  CClientDC dc(this);
+  CFont* oldFont = dc.SelectObject(CFont::FromHandle(GetUiFont()));
+  const int text = dc.GetTextExtent(LoadPaneString(IDS_PANE_LOOKUP_LABEL)).cx + 4;
+  dc.SelectObject(oldFont);
+  label.right = std::max<int>(last, label.left + text);
+  if (label.right > last) label.right = label.left - 5;
+}
+
 void CDayPane::placeSideLists(const CRect& picker, const CRect& client) {
   CDaySideLists& lists = m_sideLists;
-  const CRect selector = windowRectIn(this, m_selector);
-  const CRect combo = windowRectIn(this, lists.m_sideCombo);
+  const CRect selector = windowRectIn(m_selector);
+  const CRect combo = windowRectIn(lists.m_sideCombo);
   const CRect editButton = childRect(this, IDC_PANE_EDIT_EVENT);
   if (m_pPicker->GetColumnCount() > 1)
     lists.m_sideCombo.SetWindowPos(nullptr, client.right - combo.Width() - 5, picker.bottom + 15, 0, 0,
@@ -683,10 +734,17 @@ void CDayPane::placeSideLists(const CRect& picker, const CRect& client) {
   else
     lists.m_sideCombo.SetWindowPos(nullptr, picker.left, selector.bottom + 5, 0, 0,
                                    SWP_NOSIZE | SWP_NOZORDER);
-  const CRect placedCombo = windowRectIn(this, lists.m_sideCombo);
+  const CRect placedCombo = windowRectIn(lists.m_sideCombo);
   const int comboBottom = placedCombo.top + lists.m_sideCombo.GetItemHeight(-1) + 6;
   const int listHeight = editButton.top - comboBottom - 10;
-  if (listHeight < kMinListHeight) {
+  // Below its header and a horizontal scroll bar the list would show its captions cut.
+  int minimumList = kMinListHeight;
+  if (CHeaderCtrl* header = lists.m_addressList.GetHeaderCtrl(); header && header->m_hWnd) {
+    CRect headerRect;
+    header->GetWindowRect(&headerRect);
+    minimumList = std::max(minimumList, headerRect.Height() + ::GetSystemMetrics(SM_CYHSCROLL) + 4);
+  }
+  if (listHeight < minimumList) {
     if (m_pPicker->GetRowCount() > 1) {
       const int rows =
           std::max(1, (selector.top - comboBottom + editButton.top - 60 - picker.top) / kPickerMonthHeight);
@@ -705,6 +763,7 @@ void CDayPane::placeSideLists(const CRect& picker, const CRect& client) {
 
   CRect labelRect(picker.left, editButton.top, picker.left + 118, editButton.top + editButton.Height());
   if (labelRect.left < editButton.right + 5) labelRect.OffsetRect(editButton.right + 5 - labelRect.left, 0);
+  fitLookupLabel(labelRect, client);
   lists.m_lookupLabelRect = labelRect;
   lists.m_lookupEdit.MoveWindow(labelRect.right + 5, editButton.top,
                                 std::max(1, int(client.right) - int(labelRect.right) - 10),
@@ -738,153 +797,6 @@ void CDayPane::placeSideLists(const CRect& picker, const CRect& client) {
   Invalidate();
 }
 
-// ---- splitters
-
-CRect CDayPane::VerticalBarZone() const {
-  if (!m_pPicker) return CRect();
-  const CRect picker = windowRectIn(this, *m_pPicker);
-  const CRect grid = gridRect();
-  return CRect(picker.left - 10, grid.top, picker.left, grid.bottom);
-}
-
-CRect CDayPane::HorizontalBarZone() const {
-  if (!m_pPicker) return CRect();
-  const CRect picker = windowRectIn(this, *m_pPicker);
-  const int margin = pickerMargin();
-  return CRect(picker.left, picker.bottom - margin, picker.right - margin, picker.bottom + 15);
-}
-
-BOOL CDayPane::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
-  if (message == WM_LBUTTONDOWN && wnd) {
-    const UINT id = static_cast<UINT>(wnd->GetDlgCtrlID());
-    const BOOL keeps = id == IDC_PANE_DAY_GRID || id == IDC_PANE_EDIT_EVENT ||
-                       dynamic_cast<CEventEdit*>(wnd) != nullptr || hitTest == HTVSCROLL ||
-                       hitTest == HTHSCROLL || id == CEventGrid::kScrollBarId;
-    if (!keeps) EndEdit();
-  }
-  if (wnd == this && hitTest == HTCLIENT) {
-    CPoint point;
-    ::GetCursorPos(&point);
-    ScreenToClient(&point);
-    if (VerticalBarZone().PtInRect(point)) {
-      ::SetCursor(m_splitCursors[0]);
-      return TRUE;
-    }
-    if (HorizontalBarZone().PtInRect(point)) {
-      ::SetCursor(m_splitCursors[1]);
-      return TRUE;
-    }
-  }
-  return CDialog::OnSetCursor(wnd, hitTest, message);
-}
-
-void CDayPane::drawDragBar(const CRect& bar) {
-  CClientDC dc(this);
-  dc.InvertRect(&bar);
-}
-
-void CDayPane::OnLButtonDown(UINT flags, CPoint point) {
-  const CRect vertical = VerticalBarZone();
-  const CRect horizontal = HorizontalBarZone();
-  if (vertical.PtInRect(point)) {
-    m_splitKind = kSplitVertical;
-    m_barRect = CRect(vertical.left + 5, vertical.top, vertical.right, vertical.bottom);
-  } else if (horizontal.PtInRect(point)) {
-    m_splitKind = kSplitHorizontal;
-    const int top = horizontal.top;
-    m_barRect = CRect(horizontal.left, top, horizontal.right, top + 5);
-  } else {
-    CDialog::OnLButtonDown(flags, point);
-    return;
-  }
-  ModifyStyle(WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0);
-  SetCapture();
-  m_dragStart = point;
-  drawDragBar(m_barRect);
-  ::SetCursor(m_splitCursors[m_splitKind == kSplitVertical ? 0 : 1]);
-}
-
-void CDayPane::OnMouseMove(UINT flags, CPoint point) {
-  if (m_splitKind == kSplitNone) {
-    if (!m_sideLists.OnMouseMove(flags, point)) CDialog::OnMouseMove(flags, point);
-    return;
-  }
-  if (::GetCapture() != m_hWnd || !m_pPicker) return;
-  const CRect picker = windowRectIn(this, *m_pPicker);
-  const CRect grid = gridRect();
-  const int margin = pickerMargin();
-  CRect bar = m_splitKind == kSplitVertical ? VerticalBarZone() : HorizontalBarZone();
-  CRect zone = bar;
-  CRect candidate = picker;
-  BOOL accept = FALSE;
-  if (m_splitKind == kSplitVertical) {
-    const int dx = snapOffset(point.x - m_dragStart.x, kPickerMonthWidth);
-    bar = CRect(zone.left + 5, zone.top, zone.right, zone.bottom);
-    bar.OffsetRect(dx, 0);
-    zone.OffsetRect(dx, 0);
-    candidate.left = bar.right;
-    accept = candidate.Width() >= kPickerMonthWidth && zone.left >= grid.left + 100;
-  } else {
-    const int dy = snapOffset(point.y - m_dragStart.y, kPickerMonthHeight);
-    bar = CRect(zone.left, zone.top, zone.right, zone.top + 5);
-    bar.OffsetRect(0, dy);
-    zone.OffsetRect(0, dy);
-    candidate.bottom = bar.top + margin;
-    const CRect selector = windowRectIn(this, m_selector);
-    const CRect combo = windowRectIn(this, m_sideLists.m_sideCombo);
-    const int listRoom = selector.top - combo.bottom - zone.bottom + grid.bottom - 5;
-    accept = candidate.Height() >= kPickerMonthHeight && listRoom >= kMinListHeight;
-  }
-  if (!accept || bar == m_barRect) return;
-  drawDragBar(m_barRect);
-  m_barRect = bar;
-  drawDragBar(m_barRect);
-}
-
-void CDayPane::OnLButtonUp(UINT flags, CPoint point) {
-  if (m_splitKind == kSplitNone) {
-    if (!m_sideLists.OnLButtonUp(flags, point)) CDialog::OnLButtonUp(flags, point);
-    return;
-  }
-  endSplitterDrag(TRUE);
-}
-
-void CDayPane::OnCancelMode() {
-  if (m_splitKind != kSplitNone) endSplitterDrag(TRUE);
-  CDialog::OnCancelMode();
-}
-
-BOOL CDayPane::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && m_splitKind != kSplitNone &&
-      ::GetCapture() == m_hWnd) {
-    endSplitterDrag(FALSE);
-    return TRUE;
-  }
-  return CDatePane::PreTranslateMessage(pMsg);
-}
-
-void CDayPane::endSplitterDrag(BOOL apply) {
-  const int kind = m_splitKind;
-  m_splitKind = kSplitNone;
-  drawDragBar(m_barRect);
-  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-  ModifyStyle(0, WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
-  if (!apply || !m_pPicker) return;
-  CRect client;
-  GetClientRect(&client);
-  const CRect grid = gridRect();
-  CRect picker = windowRectIn(this, *m_pPicker);
-  if (kind == kSplitVertical) {
-    m_rightReserve = client.right - client.left + grid.left - m_barRect.left + 4;
-    picker.left = m_barRect.right;
-  } else {
-    picker.bottom = m_barRect.top + pickerMargin();
-  }
-  if (picker == windowRectIn(this, *m_pPicker)) return;
-  m_wantedMonthsAcross = std::max(1, picker.Width() / kPickerMonthWidth);
-  recreateDatePicker(picker, TRUE);
-}
-
 // ---- painting
 
 void CDayPane::OnPaint() {
@@ -901,7 +813,8 @@ void CDayPane::OnPaint() {
     dc.FillSolidRect(&grip, fill);
     TuvoDraw3DEdge(dc.m_hDC, &grip, TRUE);
   }
-  if (m_sideLists.m_lookupEdit.m_hWnd && m_sideLists.m_lookupEdit.IsWindowVisible()) {
+  if (m_sideLists.m_lookupEdit.m_hWnd && m_sideLists.m_lookupEdit.IsWindowVisible() &&
+      m_sideLists.m_lookupLabelRect.Width() > 0) {
     CRect lookup = m_sideLists.m_lookupLabelRect;
     lookup.right -= 4;
     TuvoDrawThemedText(dc.m_hDC, LoadPaneString(IDS_PANE_LOOKUP_LABEL), &lookup,

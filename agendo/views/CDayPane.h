@@ -134,6 +134,10 @@ class CDayPane : public CDatePane, public ISideListHost {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The side list keeps at least this height when a splitter moves.
+  static constexpr int kMinListHeight = 30;
+  // A child window's rectangle in this pane's client coordinates (empty without a window).
+  CRect windowRectIn(const CWnd& child) const;
   CTimeTz viewDate() const;
   void setViewDate(int year, int month, int day);
   void showDate(int year, int month, int day);
@@ -143,12 +147,16 @@ class CDayPane : public CDatePane, public ISideListHost {
   // Steps 7 and 8 of the layout: a wider picker when there is room for more month columns.
   BOOL widenPicker(const CRect& grid, const CRect& client);
   void placeSideLists(const CRect& picker, const CRect& client);
+  void fitLookupLabel(CRect& label, const CRect& client);
+  void fitTopRow(const CRect& client, int top);
   CRect gridRect() const;
   void drawDragBar(const CRect& bar);
   void endSplitterDrag(BOOL apply);
   int pickerMargin() const;
 
   CTuvoCycleButton m_cycle;
+  int m_cycleWidth = 0;          // the cycle button's width with the full date
+  BOOL m_bCompactCycle = FALSE;  // the cycle button shows the short date
   std::unique_ptr<CDayPaneDatePicker> m_pPicker;
   CTuvoUICellPicker m_selector;
   CDaySideLists m_sideLists;

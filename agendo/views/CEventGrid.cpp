@@ -1,7 +1,6 @@
 #include "agendo/views/CEventGrid.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "agendo/data/AgendoGlobals.h"
 #include "agendo/data/CDateClipData.h"
@@ -19,8 +18,6 @@
 #include "outside/tuvoui/CPurgeDlg.h"
 #include "outside/tuvoui/ThemeFunctions.h"
 #include "outside/tuvoutility/Untimed.h"
-#include "platform/ui/Imm.h"
-#include "platform/ui/InputMethod.h"
 #include "platform/ui/PointerMessages.h"
 #include "sharekit/CTuvoDesktopOptions.h"
 
@@ -30,38 +27,6 @@ constexpr UINT kSelectView = 0x1D82;
 constexpr WPARAM kDayViewKey = 100;
 constexpr int kFirstYear = 1970;
 constexpr int kLastYear = 2031;
-const char* const kIdeographicSpace = "\xE3\x80\x80";
-
-COLORREF fillOf(int element) {
-  COLORREF c[4]{};
-  GetUiColor(element, &c[0], &c[1], &c[2], &c[3]);
-  return c[0];
-}
-
-COLORREF lineOf(int element) {
-  COLORREF c[4]{};
-  GetUiColor(element, &c[0], &c[1], &c[2], &c[3]);
-  return c[1];
-}
-
-void fill(HDC dc, const RECT& rect, COLORREF colour) {
-  HBRUSH brush = CreateSolidBrush(colour);
-  FillRect(dc, &rect, brush);
-  DeleteObject(brush);
-}
-
-BOOL isWeekend(const CTimeTz& day) {
-  return day.tm_wday == 0 || day.tm_wday == 6;
-}
-
-// A typed character that starts an event: letters and digits of any script and ASCII
-// punctuation; blanks, controls and the ideographic space do not.
-bool startsEvent(const std::string& ch) {
-  if (ch.empty()) return false;
-  const auto first = static_cast<unsigned char>(ch[0]);
-  if (first < 0x80) return std::isalnum(first) || std::ispunct(first);
-  return ch != kIdeographicSpace;
-}
 
 }  // namespace
 
@@ -354,108 +319,6 @@ CDateView* CEventGrid::paneView() const {
   return pane ? pane->GetView() : nullptr;
 }
 
-// ---- painting
-
-BOOL CEventGrid::OnEraseBkgnd(CDC*) {
-  return TRUE;
-}
-
-void CEventGrid::paintBackground(HDC dc) {
-  CRect client;
-  GetClientRect(&client);
-  // The pane colour shows only where no day column lies: the header band, the ruler and the
-  // margin on the right (the columns' bodies get their own fill).
-  RECT daysLeft = client, days = client;
-  if (!m_columns.empty()) {
-    m_columns.front()->GetRect(&daysLeft);
-    m_columns.back()->GetRect(&days);
-    days.left = daysLeft.left - 1;
-    days.right += 1;
-  }
-  fill(dc, RECT{client.left, client.top, client.right, m_headerHeight}, fillOf(21));
-  fill(dc, RECT{client.left, m_headerHeight, std::max(int(client.left), int(days.left)), client.bottom},
-       fillOf(21));
-  fill(dc, RECT{std::min(int(client.right), int(days.right)), m_headerHeight, client.right, client.bottom},
-       fillOf(21));
-  for (const auto& column : m_columns) {
-    RECT r;
-    column->GetRect(&r);
-    r.left -= 1, r.right += 1, r.top = m_headerHeight;
-    if (isWeekend(column->GetDate())) {
-      HBRUSH pattern = CreatePatternBrush(Ordinal120());
-      const COLORREF back = SetBkColor(dc, fillOf(53));
-      // The hatch: the day background's line colour over its fill.
-      const COLORREF text = SetTextColor(dc, lineOf(53));
-      FillRect(dc, &r, pattern);
-      SetBkColor(dc, back);
-      SetTextColor(dc, text);
-      DeleteObject(pattern);
-    } else {
-      fill(dc, r, fillOf(53));
-    }
-  }
-}
-
-void CEventGrid::paintRuler(CDC* dc) {
-  CRect client;
-  GetClientRect(&client);
-  const int gridRight = int(client.right) - kScrollWidth;
-  const int saved = SaveDC(dc->GetSafeHdc());
-  IntersectClipRect(dc->GetSafeHdc(), 0, m_headerHeight + m_untimedHeight, client.right, client.bottom);
-  const int topLimit = m_headerHeight + m_untimedHeight;
-  for (size_t i = 1; i < m_ruler.size(); ++i) {
-    CRulerItem* cell = m_ruler[i].get();
-    // The top cell in view is judged relative to the visible hours.
-    cell->ApplyOffset(m_yOrigin);
-    // Cells wholly above or below the visible hours are not drawn.
-    const RECT& cellRect = cell->GetRect();
-    if (cellRect.bottom < topLimit - 1 || cellRect.top - 1 > client.bottom) continue;
-    cell->Draw(dc, gridRight, m_yOrigin, topLimit);
-  }
-  RestoreDC(dc->GetSafeHdc(), saved);
-}
-
-void CEventGrid::OnPaint() {
-  CPaintDC paint(this);
-  CRect client;
-  GetClientRect(&client);
-  HDC screen = paint.GetSafeHdc();
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = memory ? CreateCompatibleBitmap(screen, client.Width(), client.Height()) : nullptr;
-  if (!memory || !bitmap) {
-    if (memory) DeleteDC(memory);
-    MessageBox(LoadViewString(6557), nullptr, MB_ICONEXCLAMATION);
-    return;
-  }
-  HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
-  CDC dc;
-  dc.Attach(memory);
-  paintBackground(memory);
-  paintRuler(&dc);
-  for (const auto& column : m_columns) column->Paint(&dc, m_yOrigin, TRUE, 0);
-  {
-    const int saved = SaveDC(memory);
-    m_ruler[0]->Draw(&dc, int(client.right) - kScrollWidth, m_yOrigin, 0);
-    RestoreDC(memory, saved);
-  }
-  HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
-  FrameRect(memory, &client, black);
-  DeleteObject(black);
-  BitBlt(screen, 0, 0, client.Width(), client.Height(), memory, 0, 0, SRCCOPY);
-  dc.Detach();
-  SelectObject(memory, oldBitmap);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-}
-
-void CEventGrid::redrawEvent(CDateEvent* event) {
-  if (!m_hWnd || !event) return;
-  CRect r = event->m_rect;
-  r.InflateRect(0, 4);
-  InvalidateRect(&r, FALSE);
-  UpdateWindow();
-}
-
 // ---- selection and the in-place edit
 
 void CEventGrid::AppendEvent(CDateEvent* event) {
@@ -590,192 +453,6 @@ UINT CEventGrid::OnGetDlgCode() {
   return DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTCHARS;
 }
 
-// ---- creating and deleting
-
-CDateEvent* CEventGrid::CreateEventAt(CDayColumn* column, POINT point, BOOL edit) {
-  if (!column || !column->AcceptsEvents()) return nullptr;
-  const ColumnDate& d = column->GetDateFields();
-  const BOOL untimed = point.y >= 0 && point.y < m_headerHeight + m_untimedHeight;
-  __int64 start = 0, end = 0;
-  if (untimed) {
-    start = end = CTimeTz(d.year, d.month, d.day, 0, 0, 0, "GMT").GetTime();
-  } else {
-    int hour = 0, minute = 0;
-    column->TimeFromY(point.y, &hour, &minute);
-    start = CTimeTz(d.year, d.month, d.day, hour, 0, 0).GetTime();
-    end = hour >= 23 ? CTimeTz(d.year, d.month, d.day, hour, 55, 0).GetTime()
-                     : CTimeTz(d.year, d.month, d.day, hour + 1, 0, 0).GetTime();
-  }
-  auto* event = new CDateEvent(start, m_pane ? m_pane->GetDateTable() : nullptr, nullptr, 0);
-  event->SetUntimed(untimed);
-  event->m_timeStart = start;
-  event->m_timeEnd = end;
-  event->m_nLastOffset = m_yOrigin;
-  m_events.emplace_back(event);
-  column->AddEvent(event);
-  column->Invalidate(FALSE);
-  SelectEvent(event, edit ? kSelectMark | kSelectRedraw | kSelectEdit : kSelectMark | kSelectRedraw);
-  return event;
-}
-
-BOOL CEventGrid::DeleteEvent(CDateEvent* event, BOOL ask) {
-  if (!event) return FALSE;
-  if (!event->GetRecord()) {
-    removeEvent(event);
-    if (m_hWnd) Invalidate(TRUE);
-    return TRUE;
-  }
-  const CTuvoDesktopOptions* options = GetDesktopOptions();
-  BOOL archive = options && options->IsAutoArchive();
-  if (ask && !m_noConfirmDelete && options && options->IsConfirmOnDelete()) {
-    CPurgeDlg confirm(LoadViewString(6530), LoadViewString(6531), LoadViewString(6532), archive, FALSE, this);
-    if (confirm.DoModal() != IDOK) return FALSE;
-    archive = confirm.m_bArchive;
-  }
-  if (g_pEventEdit && g_pEventEdit->IsVisible()) {
-    g_pEventEdit->SetText("");
-    g_pEventEdit->Show(FALSE);
-  }
-  if (event->IsRepeating()) {
-    const int scope = event->QueryRepeatScope(event->GetRepeatType(), 6547, 0);
-    if (scope == eScopeCancel) {
-      Refresh();
-      return FALSE;
-    }
-    event->BeginModify(-1);
-    if (scope == eScopeThisOccurrence) {
-      event->AddException();
-    } else if (scope == eScopeThisAndFuture && !event->IsFirstOccurrence()) {
-      CTimeTz before(event->m_timeStart);
-      before.AdjustDays(-1);
-      event->SetEndDate(before.GetDateOnly().GetTime());
-    } else if (archive) {
-      event->Archive();
-    } else {
-      event->MarkDeleted();
-    }
-    event->EndModify(TRUE);
-  } else if (archive) {
-    event->Archive();
-  } else {
-    event->MarkDeleted();
-  }
-  // Every object shown for the record (both halves of an overnight event) is rebuilt, so none
-  // keeps painting or hit-testing a deleted record.
-  if (m_selected == event) m_selected = nullptr;
-  Refresh();
-  return TRUE;
-}
-
-// ---- the clipboard
-
-void CEventGrid::CopyEvent() {
-  if (g_pEventEdit && g_pEventEdit->IsVisible()) {
-    m_edit->SendMessage(WM_COPY);
-    return;
-  }
-  if (!m_selected) return;
-  CDateClipData clip;
-  clip.FromEvent(m_selected);
-  HGLOBAL block = clip.ToGlobal();
-  if (!block || !::OpenClipboard(m_hWnd)) {
-    if (block) GlobalFree(block);
-    MessageBeep(static_cast<UINT>(-1));
-    return;
-  }
-  EmptyClipboard();
-  const BOOL stored = SetClipboardData(CDateClipData::RegisterFormat(), block) != nullptr;
-  CloseClipboard();
-  if (!stored) GlobalFree(block);
-  m_lastCopyOk = stored;
-}
-
-void CEventGrid::CutEvent() {
-  if (g_pEventEdit && g_pEventEdit->IsVisible()) {
-    m_edit->SendMessage(WM_CUT);
-    return;
-  }
-  if (!m_selected) return;
-  m_lastCopyOk = FALSE;
-  CopyEvent();
-  // The event goes only once its copy is on the clipboard.
-  if (!m_lastCopyOk) return;
-  if (DeleteEvent(m_selected, FALSE)) deselectAll();
-}
-
-void CEventGrid::PasteEvent() {
-  if (g_pEventEdit && g_pEventEdit->IsVisible()) {
-    m_edit->Paste();
-    return;
-  }
-  CDateClipData clip;
-  if (!readClip(&clip) || !m_currentColumn) {
-    MessageBeep(static_cast<UINT>(-1));
-    return;
-  }
-  int startHour = 0, startMinute = 0, endHour = 0, endMinute = 0;
-  clip.GetStartTime(startHour, startMinute);
-  clip.GetEndTime(endHour, endMinute);
-  const ColumnDate& d = m_currentColumn->GetDateFields();
-  const BOOL untimed = startHour < 0;
-  auto* event = new CDateEvent(0, m_pane ? m_pane->GetDateTable() : nullptr, nullptr, 0);
-  event->SetUntimed(untimed);
-  event->m_timeStart = untimed ? CTimeTz(d.year, d.month, d.day, 0, 0, 0, "GMT").GetTime()
-                               : CTimeTz(d.year, d.month, d.day, startHour, startMinute, 0).GetTime();
-  event->m_timeEnd =
-      untimed ? event->m_timeStart : CTimeTz(d.year, d.month, d.day, endHour, endMinute, 0).GetTime();
-  event->m_nLastOffset = m_yOrigin;
-  m_events.emplace_back(event);
-  m_currentColumn->AddEvent(event);
-  fillFromClip(event, clip);
-  if (!event->GetRecord()) {
-    removeEvent(event);
-    reportSaveFailed();
-    return;
-  }
-  m_currentColumn->Invalidate(TRUE);
-  SelectEvent(event, kSelectMark | kSelectRedraw);
-}
-
-void CEventGrid::fillFromClip(CDateEvent* event, const CDateClipData& clip) {
-  // Inside a modify bracket: a pasted alarm reaches the alarm application.
-  event->BeginModify(-1);
-  clip.ToEvent(event);
-  event->EndModify(FALSE);
-}
-
-BOOL CEventGrid::readClip(CDateClipData* clip) {
-  BOOL read = FALSE;
-  if (::OpenClipboard(m_hWnd)) {
-    if (HANDLE data = GetClipboardData(CDateClipData::RegisterFormat())) read = clip->FromGlobal(data);
-    CloseClipboard();
-  }
-  return read;
-}
-
-void CEventGrid::PasteEventAt(POINT point) {
-  CDateClipData clip;
-  if (!readClip(&clip)) {
-    MessageBeep(static_cast<UINT>(-1));
-    return;
-  }
-  CDayColumn* column = ColumnAt(point);
-  if (!column) return;
-  CDateEvent* event = CreateEventAt(column, point, FALSE);
-  if (!event) {
-    MessageBeep(static_cast<UINT>(-1));
-    return;
-  }
-  fillFromClip(event, clip);
-  if (!event->GetRecord()) {
-    removeEvent(event);
-    reportSaveFailed();
-    return;
-  }
-  column->Invalidate(TRUE);
-  SelectEvent(event, kSelectMark | kSelectRedraw);
-}
-
 // ---- the mouse
 
 CDateEvent* CEventGrid::eventAt(POINT point, int* hit) const {
@@ -869,91 +546,7 @@ void CEventGrid::OnMouseMove(UINT flags, CPoint point) {
 
 void CEventGrid::trackEvent(CDateEvent* event, UINT flags, POINT point) {
   m_reloadAfterTrack = FALSE;
-  if (!event->OnLButtonDown(this, point, FALSE, this)) return;
-  m_dragged = TRUE;
-  const RECT dropped = event->m_rect;
-  if (m_trackDate >= 0) {
-    dropOnPickerDay(event, dropped, flags);
-    return;
-  }
-  if (flags & MK_CONTROL) {
-    SelectEvent(nullptr, kSelectRedraw);
-    event->m_rect = event->m_rectDragStart;
-    CDayColumn* column = ColumnAt(CPoint(dropped.left + (dropped.right - dropped.left) / 2, dropped.top));
-    if (!column) {
-      Invalidate(FALSE);
-      return;
-    }
-    if (!column->AcceptsEvents()) {
-      MessageBeep(static_cast<UINT>(-1));
-      return;
-    }
-    CDateEvent* copy = nullptr;
-    if (!event->Duplicate(&copy) || !copy) return;
-    const ColumnDate& d = column->GetDateFields();
-    const BOOL untimed = dropped.bottom <= m_headerHeight + m_untimedHeight;
-    CTimeTz start, end;
-    if (untimed) {
-      start = end = CTimeTz(d.year, d.month, d.day, 0, 0, 0, "GMT");
-    } else {
-      int hour = 0, minute = 0;
-      column->TimeFromY(dropped.top, &hour, &minute);
-      start = CTimeTz(d.year, d.month, d.day, hour, minute, 0);
-      end = CTimeTz(start.GetTime() + (event->m_timeEnd - event->m_timeStart));
-    }
-    copy->SetTimeRange(start, end, untimed);
-    copy->m_nLastOffset = m_yOrigin;
-    AppendEvent(copy);
-    column->AddEvent(copy);
-    column->Invalidate(TRUE);
-    SelectEvent(copy, kSelectMark | kSelectRedraw);
-    return;
-  }
-  const int result = ApplyTrackedRect(event, dropped, -1, this);
-  if (result == kTrackAppliedSingle) {
-    SelectEvent(event, kSelectMark | kSelectRedraw | kSelectKeepEdit);
-    PostMonthGridReload(::GetAncestor(m_hWnd, GA_ROOT));
-  } else {
-    Refresh();
-  }
-}
-
-void CEventGrid::dropOnPickerDay(CDateEvent* event, const RECT& dropped, UINT flags) {
-  const __int64 target = m_trackDate;
-  m_trackDate = -1;
-  event->m_rect = event->m_rectDragStart;
-  if (target <= 0) {
-    Refresh();
-    deselectAll();
-    return;
-  }
-  const CTimeTz day(target);
-  if (flags & MK_CONTROL) {
-    CDateEvent* copy = nullptr;
-    if (event->Duplicate(&copy) && copy) {
-      const __int64 length = event->m_timeEnd - event->m_timeStart;
-      CTimeTz start, end;
-      if (event->IsUntimed()) {
-        start = end = CTimeTz(day.GetYear(), day.GetMonth(), day.GetDay(), 0, 0, 0, "GMT");
-      } else {
-        const CTimeTz from(event->m_timeStart);
-        start = CTimeTz(day.GetYear(), day.GetMonth(), day.GetDay(), from.GetHour(), from.GetMinute(), 0);
-        end = CTimeTz(start.GetTime() + length);
-      }
-      copy->SetTimeRange(start, end, event->IsUntimed());
-      delete copy;
-    }
-  } else {
-    RECT box = event->m_rectDragStart;
-    (void)dropped;
-    if (ApplyTrackedRect(event, box, target, this) == kTrackRefused) {
-      Refresh();
-      return;
-    }
-  }
-  deselectAll();
-  if (CWnd* parent = GetParent())
-    parent->PostMessage(0x1D69, WPARAM(day.GetYear()), LPARAM((day.GetMonth() << 16) | day.GetDay()));
+  m_drag.TrackEvent(event, flags, point);
 }
 
 void CEventGrid::notifySelection() {
@@ -1036,57 +629,12 @@ BOOL CEventGrid::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
 
 int CEventGrid::QueryDropTarget(CDateEvent* event, POINT point, const RECT& box, const RECT& startBox,
                                 UINT message) {
-  m_trackDate = -1;
-  if (m_kind == kDayGrid && m_dropQuery && event) {
-    __int64 date = 0;
-    const int answer = m_dropQuery(point, message, &date);
-    if (answer == 3) {
-      if (!event->GetRecord()) return 2;
-      m_trackDate = date;
-      return 3;
-    }
-    if (answer == 0 || answer == 5) return answer;
-  }
-  if (!event || event->IsUntimed()) return 1;
-  RECT moved = box;
-  return autoScrollWhileDragging(point, moved, startBox);
+  return m_drag.QueryDropTarget(event, point, box, startBox, message);
 }
 
-int CEventGrid::autoScrollWhileDragging(POINT point, RECT& box, const RECT&) {
-  m_autoScrolling = FALSE;
-  CRect client;
-  GetClientRect(&client);
-  if (point.x < client.left || point.x > client.right) return 1;
-  const int top = m_headerHeight + m_untimedHeight;
-  const bool up = point.y < top && m_scrollPos > 0;
-  const bool down = !up && point.y > client.Height() && m_scrollPos < maxScroll();
-  if (!up && !down) return 1;
-  m_autoScrolling = TRUE;
-  (void)box;
-  while ((up ? point.y < top && m_scrollPos > 0 : point.y > client.Height() && m_scrollPos < maxScroll())) {
-    ScrollTo(m_scrollPos + (up ? -m_slotHeight : m_slotHeight));
-    UpdateWindow();
-    // Only mouse messages are taken: a posted reload, a key or a quit stays in the queue.
-    MSG msg;
-    if (!PeekMessage(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) continue;
-    if (msg.message == WM_MOUSEMOVE) {
-      POINT screen{static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam))};
-      if (msg.hwnd != m_hWnd) {
-        ::ClientToScreen(msg.hwnd, &screen);
-        ScreenToClient(&screen);
-      }
-      point = screen;
-    } else if (msg.message == WM_LBUTTONUP) {
-      m_autoScrolling = FALSE;
-      ScrollTo(m_scrollPos + (up ? -m_slotHeight : m_slotHeight));
-      // The release ends the track loop: it is put back for it.
-      PostMessage(msg.message, msg.wParam, msg.lParam);
-      return 4;
-    }
-  }
-  m_autoScrolling = FALSE;
-  UpdateScrollArrows(FALSE);
-  return 0;
+int CEventGrid::QueryPaneDrop(POINT point, UINT message, __int64* date) {
+  if (m_kind != kDayGrid || !m_dropQuery) return -1;
+  return m_dropQuery(point, message, date);
 }
 
 BOOL CEventGrid::AcceptsTrackedRect(const RECT& rect) {
@@ -1119,7 +667,7 @@ void CEventGrid::OnEventDateChanged(CDateEvent* event, int year, int month, int 
 
 // ---- keys and typing
 
-void CEventGrid::bringIntoView(CDateEvent* event) {
+void CEventGrid::BringIntoView(CDateEvent* event) {
   if (!event->IsUntimed()) EnsureVisible(event->m_rect, FALSE);
 }
 
@@ -1131,7 +679,7 @@ void CEventGrid::SelectNextEvent() {
     if (CWnd* parent = GetParent()) parent->SendMessage(0x4AA, 0, 0);
     return;
   }
-  bringIntoView(next);
+  BringIntoView(next);
   SelectEvent(next, m_maskPrivate && next->IsPrivate() ? kSelectMark | kSelectRedraw
                                                        : kSelectMark | kSelectRedraw | kSelectEdit);
 }
@@ -1144,7 +692,7 @@ void CEventGrid::SelectPrevEvent() {
     if (CWnd* parent = GetParent()) parent->SendMessage(0x4AB, 0, 0);
     return;
   }
-  bringIntoView(prev);
+  BringIntoView(prev);
   SelectEvent(prev, m_maskPrivate && prev->IsPrivate() ? kSelectMark | kSelectRedraw
                                                        : kSelectMark | kSelectRedraw | kSelectEdit);
 }
@@ -1188,100 +736,20 @@ void CEventGrid::stepDay(int step) {
 }
 
 void CEventGrid::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-  const BOOL ctrl = GetKeyState(VK_CONTROL) < 0;
-  switch (key) {
-    case VK_TAB:
-      if (GetKeyState(VK_SHIFT) < 0)
-        SelectPrevEvent();
-      else
-        SelectNextEvent();
-      break;
-    case VK_RETURN:
-      if (m_selected) EditSelectedEvent(-1);
-      break;
-    case VK_ESCAPE:
-      CloseEdit(TRUE);
-      break;
-    case VK_PRIOR:
-    case VK_NEXT:
-      OnVScroll(key == VK_PRIOR ? SB_PAGEUP : SB_PAGEDOWN, 0, nullptr);
-      break;
-    case VK_LEFT:
-    case VK_RIGHT:
-      if (m_columnCount > 1) {
-        if (m_selected) SelectEvent(nullptr, kSelectRedraw);
-        if (m_currentColumn) m_currentColumn->ClearCursor();
-        if (key == VK_LEFT)
-          PrevDay();
-        else
-          NextDay();
-      }
-      break;
-    case VK_UP:
-    case VK_DOWN:
-      if (m_currentColumn) {
-        CDateEvent* event = key == VK_UP ? m_currentColumn->GetPrevEvent() : m_currentColumn->GetNextEvent();
-        if (event) {
-          bringIntoView(event);
-          SelectEvent(event, kSelectMark | kSelectRedraw);
-        }
-      }
-      break;
-    case VK_DELETE:
-      if (m_selected && DeleteEvent(m_selected, TRUE)) deselectAll();
-      break;
-    case 'C':
-    case 'X':
-    case 'V':
-      if (ctrl) {
-        if (key == 'C') CopyEvent();
-        if (key == 'X') CutEvent();
-        if (key == 'V') PasteEvent();
-      }
-      break;
-    default:
-      break;
-  }
+  m_keyboard.OnKeyDown(key);
   CWnd::OnKeyDown(key, repeat, flags);
 }
 
-LRESULT CEventGrid::OnImeComposition(WPARAM wParam, LPARAM lParam) {
-  if (lParam & GCS_RESULTSTR) {
-    if (const std::string text = skarn::InputMethod::resultOf(m_hWnd); !text.empty()) {
-      m_imeText = text.c_str();
-      m_imeCount = 0;
-    }
-  }
+LRESULT CEventGrid::OnImeComposition(WPARAM, LPARAM lParam) {
+  m_keyboard.OnImeComposition(lParam);
   return Default();
-  (void)wParam;
 }
 
 void CEventGrid::OnChar(UINT key, UINT repeat, UINT flags) {
-  if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) {
-    CWnd::OnChar(key, repeat, flags);
-    return;
-  }
-  if (!m_imeText.IsEmpty()) {
-    // The bytes of the input method's result arrive one by one: the whole result is the text.
-    if (++m_imeCount < m_imeText.GetLength()) return;
-    const CString text = m_imeText;
-    m_imeText.Empty();
-    m_imeCount = 0;
-    m_typedBytes.reset();
-    if (text == kIdeographicSpace) return;
-    typed(text);
-    return;
-  }
-  const std::string ch = m_typedBytes.add(static_cast<unsigned char>(key));
-  if (ch.empty()) return;
-  if (!startsEvent(ch)) {
-    CWnd::OnChar(key, repeat, flags);
-    return;
-  }
-  typed(CString(ch.c_str()));
+  if (!m_keyboard.OnChar(key)) CWnd::OnChar(key, repeat, flags);
 }
 
-void CEventGrid::typed(const CString& text) {
+void CEventGrid::TypeNewEvent(const CString& text) {
   // Keys that reach the grid while an event sheet is open start no second new event.
   if (IsEventSheetOpen()) return;
   if (m_onTypedText) {

@@ -9,11 +9,11 @@
 
 #include "agendo/data/DateViewServices.h"
 #include "agendo/views/CDayColumn.h"
+#include "agendo/views/CGridDragTracker.h"
+#include "agendo/views/CGridKeyboard.h"
 #include "agendo/views/CMoreEventsArrow.h"
 #include "agendo/views/CRulerItem.h"
-#include "agendo/views/TrackApply.h"
 #include "platform/mfc/MFC.h"
-#include "platform/ui/Utf8Assembler.h"
 
 class CDateEvent;
 class CDateView;
@@ -29,7 +29,11 @@ constexpr int kSelectFindOnly = 0x08;
 constexpr int kSelectCommit = 0x10;
 constexpr int kSelectKeepEdit = 0x20;
 
-class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public ITrackTarget {
+class CEventGrid : public CWnd,
+                   public IEventGrid,
+                   public IColumnHost,
+                   public IGridDragHost,
+                   public IGridKeyHost {
  public:
   enum Kind { kDayGrid = 0, kWeekGrid = 1, kMonthDailyGrid = 2 };
   // Zoom changes the hour height between kMinSlotHeight and kMaxSlotHeight.
@@ -54,37 +58,37 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   // Shows the day (the day grid) or the week holding it (the week grid) and loads its events.
   void SetDate(int year, int month, int day);
   // Loads the events again into the same columns.
-  void Refresh();
+  void Refresh() override;
   void Reload() { SetDate(m_year, m_month, m_day); }
 
-  void SelectEvent(CDateEvent* event, int flags);
+  void SelectEvent(CDateEvent* event, int flags) override;
   // Deselects with the in-place edit's text committed; 1 when nothing was selected or it went.
   int CommitEdit(BOOL closing);
-  void CloseEdit(BOOL reselect);
+  void CloseEdit(BOOL reselect) override;
   // A new one-hour event on the whole hour under the point (untimed in the band).
   CDateEvent* CreateEventAt(CDayColumn* column, POINT point, BOOL edit);
-  BOOL DeleteEvent(CDateEvent* event, BOOL ask);
-  void CopyEvent();
-  void CutEvent();
-  void PasteEvent();
+  BOOL DeleteEvent(CDateEvent* event, BOOL ask) override;
+  void CopyEvent() override;
+  void CutEvent() override;
+  void PasteEvent() override;
   // Pastes on the whole hour under the point (untimed in the band), keeping the clip's length.
   void PasteEventAt(POINT point);
-  void SelectNextEvent();
-  void SelectPrevEvent();
-  void PrevDay();
-  void NextDay();
-  void ScrollTo(int position);
+  void SelectNextEvent() override;
+  void SelectPrevEvent() override;
+  void PrevDay() override;
+  void NextDay() override;
+  void ScrollTo(int position) override;
   // Selects the first event of the record (by record id), passing over a repeating record whose
   // occurrence at `time` is an exception; a timed one is scrolled into view. FALSE when none.
   BOOL SelectRecord(CDbRecord* record, __int64 time);
   // Opens the event sheet on the selected event (start page: -1 General, 2 Note, 3 Repeat) and
   // reloads when something changed.
-  void EditSelectedEvent(int startPage);
+  void EditSelectedEvent(int startPage) override;
   // Asks for the selected event's categories in the category dialog and stores them.
   void ChangeCategory();
   // Changes the hour height by twice the step, within twice the limit (6809: 4, 100; 6810: -4, 8).
   void Zoom(int step, int limit);
-  int GetSlotHeight() const { return m_slotHeight; }
+  int GetSlotHeight() const override { return m_slotHeight; }
   int GetHeaderHeight() const { return m_headerHeight; }
   int GetUntimedRowHeight() const { return m_untimedRowHeight; }
   // Scrolls the rectangle into view: above the visible hours its top comes to their top; below
@@ -94,17 +98,17 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   // Delete without the confirmation question while set (Shift+Delete).
   void SetNoConfirmDelete(BOOL on) { m_noConfirmDelete = on; }
 
-  CDateEvent* GetSelected() const { return m_selected; }
+  CDateEvent* GetSelected() const override { return m_selected; }
   CDateEvent* GetTipEvent() const { return m_tipEvent; }
   CToolTipCtrl& GetToolTip() { return m_toolTip; }
   CScrollBar& GetScrollBar() { return m_scrollBar; }
   static constexpr UINT kScrollBarId = 1669;
-  CDayColumn* GetCurrentColumn() const { return m_currentColumn; }
+  CDayColumn* GetCurrentColumn() const override { return m_currentColumn; }
   const std::vector<std::unique_ptr<CDayColumn>>& GetColumns() const { return m_columns; }
   size_t GetEventCount() const { return m_events.size(); }
-  int GetScrollPosition() const { return m_scrollPos; }
-  int GetYOrigin() const { return m_yOrigin; }
-  CDayColumn* ColumnAt(POINT point) const;
+  int GetScrollPosition() const override { return m_scrollPos; }
+  int GetYOrigin() const override { return m_yOrigin; }
+  CDayColumn* ColumnAt(POINT point) const override;
   // The pane a grid of a dialog template belongs to: the dialog object is attached to its window
   // only after the template's controls were made, so the pane introduces itself.
   void SetPane(IDatePane* pane) { m_pane = pane; }
@@ -163,6 +167,18 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   int GetUntimedBandBottom() const override { return m_headerHeight + m_untimedHeight; }
   void ReloadEvents() override { m_reloadAfterTrack = TRUE; }
 
+  // IGridDragHost
+  CWnd* GetDragWindow() override { return this; }
+  int GetMaxScroll() const override { return maxScroll(); }
+  int QueryPaneDrop(POINT point, UINT message, __int64* date) override;
+
+  // IGridKeyHost
+  HWND GetKeyWindow() const override { return m_hWnd; }
+  int GetColumnCount() const override { return m_columnCount; }
+  void BringIntoView(CDateEvent* event) override;
+  void ScrollPage(UINT code) override { OnVScroll(code, 0, nullptr); }
+  void TypeNewEvent(const CString& text) override;
+
   BOOL m_hidePrivate = FALSE;
   BOOL m_maskPrivate = FALSE;
 
@@ -212,7 +228,6 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   CDateEvent* eventAt(POINT point, int* hit) const;
   void redrawEvent(CDateEvent* event);
   void trackEvent(CDateEvent* event, UINT flags, POINT point);
-  int autoScrollWhileDragging(POINT point, RECT& box, const RECT& startBox);
   // The password question for a private event while private records are masked; TRUE to go on.
   BOOL passesPrivacy(CDateEvent* event);
   // The first event of the record, for a repeating record one on the current day.
@@ -221,12 +236,8 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   // Brings the arrow's nearest hidden event into view (top: the lowest above, else the highest below).
   void scrollToHiddenEvent(BOOL above);
   void deselectAll() { SelectEvent(nullptr, kSelectRedraw); }
-  // Scrolls a timed event into the visible hours (before its in-place edit opens there).
-  void bringIntoView(CDateEvent* event);
   // Tells the parent pane whether an event is selected (0x1D81).
   void notifySelection();
-  // An event released on a day of the pane's picker moves (or, with Ctrl, is copied) there.
-  void dropOnPickerDay(CDateEvent* event, const RECT& dropped, UINT flags);
   void makeCurrent(CDayColumn* column);
   // The column becomes current and its day the grid's and the view's date.
   void makeCurrentDay(CDayColumn* column);
@@ -234,7 +245,6 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   CDateView* paneView() const;
   // Left and Right: the neighbouring day (across weeks in the week grid).
   void stepDay(int step);
-  void typed(const CString& text);
   void reportSaveFailed();
   CTimeTz firstDayShown(int year, int month, int day) const;
   BOOL readClip(CDateClipData* clip);
@@ -271,9 +281,7 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   BOOL m_reloadAfterTrack = FALSE;
   BOOL m_noConfirmDelete = FALSE;
   BOOL m_scrolledOnce = FALSE;
-  BOOL m_autoScrolling = FALSE;
   BOOL m_lastCopyOk = FALSE;
-  __int64 m_trackDate = -1;  // the picker day an event was released on (0: none under the point)
   CDateEvent* m_selected = nullptr;
   CDateEvent* m_pressedEvent = nullptr;
   int m_pressedHit = -1;
@@ -289,9 +297,8 @@ class CEventGrid : public CWnd, public IEventGrid, public IColumnHost, public IT
   std::vector<std::unique_ptr<CDayColumn>> m_columns;
   std::vector<std::unique_ptr<CRulerItem>> m_ruler;
   std::unique_ptr<CEventEdit> m_edit;
-  CString m_imeText;
-  int m_imeCount = 0;
-  skarn::Utf8Assembler m_typedBytes;
+  CGridKeyboard m_keyboard{*this};
+  CGridDragTracker m_drag{*this};
 };
 
 // The registered drag-and-drop messages of the day grid, declared as carrying in-process

@@ -17,7 +17,7 @@ void CEventGrid::buildRuler() {
 
 void CEventGrid::UpdateScrollArrows(BOOL reposition) {
   if (!m_hWnd || !m_topArrow.m_hWnd || !m_bottomArrow.m_hWnd) return;
-  if (m_autoScrolling) {
+  if (m_drag.IsAutoScrolling()) {
     // While a dragged event scrolls the hours the arrows would only flicker.
     if (m_topArrow.IsShown()) m_topArrow.Show(FALSE);
     if (m_bottomArrow.IsShown()) m_bottomArrow.Show(FALSE);
@@ -39,7 +39,7 @@ void CEventGrid::UpdateScrollArrows(BOOL reposition) {
 }
 
 void CEventGrid::EnsureVisible(RECT rect, BOOL force) {
-  m_autoScrolling = FALSE;
+  m_drag.StopAutoScrolling();
   if (!m_hWnd) return;
   if (rect.bottom == rect.top) rect.bottom = rect.top + m_slotHeight / 2;
   CRect client;

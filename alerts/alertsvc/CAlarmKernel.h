@@ -40,7 +40,7 @@ class CAlarmKernel {
   void Run();
   void CloseHandles();
 
-  CAlarmScheduler* m_pOwner;
+  [[maybe_unused]] CAlarmScheduler* m_pOwner;  // kept for the scheduler that owns this kernel
   CAlarmLock m_lock;
   CAlarmTask m_pending;
   CAlarmTask m_fired;

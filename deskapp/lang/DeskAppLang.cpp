@@ -221,6 +221,7 @@ constexpr ACCEL kMainAccelerators[] = {
     {FVIRTKEY | FSHIFT, VK_DELETE, 33931},
     {kCtrl, 'A', 32901},
     {kCtrl, 'F', 20156},
+    {kKey, VK_F1, 0xE146 /* ID_HELP */},
     {kCtrl, 'N', 32923},
     {kAlt, 'D', 32924},
     {kAlt, 'W', 32925},

@@ -413,6 +413,9 @@ TEST_F(DateBookDesktopTest, TheWeekGridDrawsEachDaysRightBorder) {
 // The week header: a click makes the day the view's date, a double click opens that day's pane;
 // arrowing past the week's last day moves the week button and the view's date with the grid.
 TEST_F(DateBookDesktopTest, TheWeekHeaderAndTheArrowsMoveTheViewsDate) {
+  // Wide enough for the day pane's cycle button to show the full date (narrower it shows the short one).
+  m_frame->MoveWindow(0, 0, 1024, 768);
+  Pump();
   HWND week = ShowPane(kWeekView);
   ASSERT_NE(week, nullptr);
   RECT client{};
@@ -447,6 +450,9 @@ TEST_F(DateBookDesktopTest, TheWeekHeaderAndTheArrowsMoveTheViewsDate) {
 
 // Selecting an event of another day of the week makes that day the view's date.
 TEST_F(DateBookDesktopTest, SelectingAnEventOfAnotherDayMakesItTheViewsDate) {
+  // Wide enough for the day pane's cycle button to show the full date (narrower it shows the short one).
+  m_frame->MoveWindow(0, 0, 1024, 768);
+  Pump();
   const time_t now = time(nullptr);
   const int today = localtime(&now)->tm_wday;
   const int step = today == 0 ? 1 : -1;  // a day of the same week

@@ -1,9 +1,9 @@
 // The desktop with the module libraries its first use registers (Date Book, Address Book, To Do,
 // Memo Pad), driven by input: the user box over a damaged options file and over an open archive,
 // an add-in that hears of the close, module requests to the frame, the size grip and the first
-// window's texts at two sizes, and the Date Book's alarms ringing in the alarm application that
-// the first use set up: with the desktop open and after it closed, set in the event sheet, and
-// after a user switch.
+// window's texts at two sizes, a settings change reaching the shown page, F1, and the Date Book's alarms
+// ringing in the alarm application that the first use set up: with the desktop open and after it closed, set
+// in the event sheet, and after a user switch.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +31,7 @@
 #include "outside/tuvoutility/CIntlTime.h"
 #include "outside/tuvoutility/ProfileReaders.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Locale.h"
 #include "platform/base/PathMap.h"
 #include "platform/com/Activation.h"
 #include "platform/ui/Headless.h"
@@ -290,6 +291,62 @@ std::string WithoutMnemonics(std::string text) {
   return out;
 }
 
+// The header's captions against its columns, the columns against the list that holds it.
+void CheckHeader(HWND header, std::vector<std::string>& found) {
+  HWND list = ::GetParent(header);
+  CRect room;
+  ::GetClientRect(list, &room);
+  ::MapWindowPoints(list, header, reinterpret_cast<POINT*>(&room), 2);
+  const int items = static_cast<int>(::SendMessage(header, HDM_GETITEMCOUNT, 0, 0));
+  int right = 0;
+  for (int i = 0; i < items; ++i) {
+    char caption[256] = {};
+    HDITEMA item{};
+    item.mask = HDI_TEXT | HDI_FORMAT;
+    item.pszText = caption;
+    item.cchTextMax = sizeof caption;
+    ::SendMessage(header, HDM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    RECT r{};
+    ::SendMessage(header, HDM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+    right = std::max<int>(right, r.right);
+    const std::string text = caption;
+    if (text.empty()) continue;
+    const int room8 = r.right - r.left - 8;  // the header's margins
+    const int whole = TextWidth(header, text);
+    const int shortest = std::min(whole, TextWidth(header, text.substr(0, 3) + "..."));
+    if (shortest > room8)
+      found.push_back(ClippedText(header, "header caption", text, shortest + 8, room8 + 8));
+    if (r.right > room.right && !(::GetWindowLong(list, GWL_STYLE) & WS_HSCROLL))
+      found.push_back(ClippedText(header, "header column out of its list", text, r.right, room.right));
+  }
+  CRect own;
+  ::GetClientRect(header, &own);
+  if (own.bottom > room.bottom)
+    found.push_back(ClippedText(header, "header cut at the list's foot", "", own.bottom, room.bottom));
+  const auto style = static_cast<DWORD>(::GetWindowLong(list, GWL_STYLE));
+  if ((style & WS_HSCROLL) && right <= room.right + ::GetSystemMetrics(SM_CXVSCROLL))
+    found.push_back(
+        ClippedText(list, "horizontal scroll bar on a list whose columns fit", "", right, room.right));
+}
+
+// Visible children of the window that overlap one another (a page's controls side by side).
+std::vector<std::string> OverlappingChildren(HWND parent) {
+  std::vector<HWND> children;
+  for (HWND c = ::GetWindow(parent, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+    if (::IsWindowVisible(c)) children.push_back(c);
+  std::vector<std::string> found;
+  for (size_t i = 0; i < children.size(); ++i)
+    for (size_t j = i + 1; j < children.size(); ++j) {
+      CRect a, b, both;
+      ::GetWindowRect(children[i], &a);
+      ::GetWindowRect(children[j], &b);
+      if (both.IntersectRect(&a, &b))
+        found.push_back("ids " + std::to_string(::GetDlgCtrlID(children[i])) + " and " +
+                        std::to_string(::GetDlgCtrlID(children[j])) + " overlap");
+    }
+  return found;
+}
+
 // Every visible window below the top one whose text does not fit: labels, buttons and the status
 // bar's panes; also windows with a text that stick out of their parent (a list's columns scroll and
 // are not looked at). `ignore`: a window whose children are not looked at.
@@ -341,6 +398,10 @@ std::vector<std::string> ClippedTexts(HWND top, HWND ignore = nullptr) {
               w.found.push_back(ClippedText(window, "status pane", pane, TextWidth(window, pane), room));
           }
         }
+        // A list's header: each caption whole in its column or ended by an ellipsis after its
+        // first letters (the header draws it so), every column inside the list; no horizontal
+        // scroll bar on a list whose columns fit.
+        if (name == WC_HEADER) CheckHeader(window, w.found);
         // A window cut by its parent's edge.
         if (HWND parent = ::GetParent(window); parent && (style & WS_CHILD) && !text.empty()) {
           CRect own, room;
@@ -413,8 +474,9 @@ TEST_F(DesktopShellTest, TheSizeGripSizesTheWindowNoSmallerThanItsMinimum) {
 }
 
 // The first window, the Date Book shown, at 1024 x 768 and at its minimum size (reached with the
-// size grip): no text of the window is cut. At the minimum size only the desktop's own bars are
-// looked at: the module's page lays itself out.
+// size grip): no text of the window is cut, the day page's controls do not overlap, and the side
+// list's captions fit their columns (at 1024 x 768 the default columns' widths exceed the list's
+// width: they are narrowed to fit, and stored as the defaults).
 TEST_F(DesktopShellTest, TheFirstWindowShowsEveryTextWholeAtTheUsualAndTheMinimumSize) {
   const fs::path folder = skarn::testing::TestOutputFolder("deskapp");
   m_frame->MoveWindow(0, 0, 1024, 768);
@@ -423,6 +485,18 @@ TEST_F(DesktopShellTest, TheFirstWindowShowsEveryTextWholeAtTheUsualAndTheMinimu
   const fs::path usual = folder / "deskapp-first-window-1024x768.png";
   ASSERT_TRUE(Headless::renderToPng(m_hwnd, usual.string()));
   EXPECT_EQ(Lines(ClippedTexts(m_hwnd)), "");
+  CView* page = m_frame->GetActiveView();
+  ASSERT_NE(page, nullptr);
+  HWND grid = deskapp_test::VisibleChild(page->m_hWnd, 6015);
+  ASSERT_NE(grid, nullptr) << "the day grid";
+  HWND dayPane = ::GetParent(grid);
+  EXPECT_EQ(Lines(OverlappingChildren(dayPane)), "");
+  // The address list (its header looked at above) shows the six default columns.
+  HWND list = ::FindWindowEx(dayPane, nullptr, WC_LISTVIEW, nullptr);
+  while (list && !::IsWindowVisible(list)) list = ::FindWindowEx(dayPane, list, WC_LISTVIEW, nullptr);
+  ASSERT_NE(list, nullptr) << "the address list";
+  EXPECT_EQ(::SendMessage(::FindWindowEx(list, nullptr, WC_HEADER, nullptr), HDM_GETITEMCOUNT, 0, 0), 6);
+  EXPECT_FALSE(::GetWindowLong(list, GWL_STYLE) & WS_HSCROLL) << "the columns fit the list";
   // The grip's ridges in the bottom-right corner.
   auto image = ReadPng(usual);
   ASSERT_TRUE(image);
@@ -439,9 +513,81 @@ TEST_F(DesktopShellTest, TheFirstWindowShowsEveryTextWholeAtTheUsualAndTheMinimu
   m_frame->GetWindowRect(&window);
   ASSERT_EQ(window.Size(), CSize(475, 450));
   ASSERT_TRUE(Headless::renderToPng(m_hwnd, (folder / "deskapp-first-window-minimum.png").string()));
+  EXPECT_EQ(Lines(ClippedTexts(m_hwnd)), "");
+  EXPECT_EQ(Lines(OverlappingChildren(dayPane)), "");
+}
+
+// ---- A settings change -------------------------------------------------------------------------------
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The system's clock turns to 24 hours: told of the change, the Date Book's day page shows its hours
+// as a page drawn afresh does ("13" where it showed "1").
+TEST_F(DesktopShellTest, ASettingsChangeRedrawsTheShownModulesPage) {
+  const fs::path folder = skarn::testing::TestOutputFolder("deskapp");
+  m_frame->MoveWindow(0, 0, 1024, 768);
+  Pump();
   CView* page = m_frame->GetActiveView();
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(Lines(ClippedTexts(m_hwnd, page->m_hWnd)), "");
+  const fs::path before = folder / "deskapp-settings-12-hours.png";
+  const fs::path after = folder / "deskapp-settings-24-hours.png";
+  const fs::path fresh = folder / "deskapp-settings-24-hours-fresh.png";
+  ASSERT_TRUE(Headless::renderToPng(page->m_hWnd, before.string()));
+
+  struct LocaleBack {
+    ~LocaleBack() { skarn::Locale::reset(); }
+  } localeBack;
+  skarn::Locale::set(LOCALE_ITIME, "1");
+  skarn::Locale::set(LOCALE_STIMEFORMAT, "HH:mm:ss");
+  m_frame->SendMessage(WM_SETTINGCHANGE, 0, 0);
+  Pump();
+  ASSERT_TRUE(Headless::renderToPng(page->m_hWnd, after.string()));
+  page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  ASSERT_TRUE(Headless::renderToPng(page->m_hWnd, fresh.string()));
+
+  EXPECT_NE(FileBytes(after), FileBytes(before)) << "the page did not hear of the change";
+  EXPECT_EQ(FileBytes(after), FileBytes(fresh)) << "the page shows part of the old hours";
+}
+
+// ---- Help ------------------------------------------------------------------------------------------
+
+// The program's loop: the application's message filter first (the frame's keys).
+void PumpAsTheProgram() {
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+    if (!AfxGetApp()->PreTranslateMessage(&msg)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessage(&msg);
+    }
+}
+
+// F1 in the Date Book's day grid is the Date Book's help; in the frame itself, the desktop's.
+TEST_F(DesktopShellTest, F1GivesTheHelpOfWhereTheFocusIs) {
+  CView* page = m_frame->GetActiveView();
+  ASSERT_NE(page, nullptr);
+  HWND grid = deskapp_test::VisibleChild(page->m_hWnd, 6015);
+  ASSERT_NE(grid, nullptr) << "the day grid";
+  CRect area;
+  ::GetWindowRect(grid, &area);
+  Headless::click(area.CenterPoint().x, area.CenterPoint().y);
+  PumpAsTheProgram();
+  skarn::HelpRequests::take();
+
+  Headless::pressKey(VK_F1);
+  PumpAsTheProgram();
+  auto help = skarn::HelpRequests::take();
+  ASSERT_EQ(help.size(), 1u);
+  EXPECT_EQ(help[0].data, 0x2140Bu) << "the Date Book's help";
+
+  m_frame->SetFocus();
+  Headless::pressKey(VK_F1);
+  PumpAsTheProgram();
+  help = skarn::HelpRequests::take();
+  ASSERT_EQ(help.size(), 1u);
+  EXPECT_EQ(help[0].data, 0x20000u + IDR_MAINFRAME) << "the desktop's help";
 }
 
 // ---- Alarms ------------------------------------------------------------------------------------------

@@ -57,6 +57,7 @@ TEST(ExternalProgramTest, TheUserPathJoinsTheDataPathAndTheFolderWithABackslash)
 TEST(ExternalProgramTest, AProgramThatCannotStartIsReportedWithItsErrorCode) {
   deskapp_test::DesktopResources resources;
   ASSERT_TRUE(resources.loaded());
+  skarn::DialogScript::takeMessageBoxes();  // only the boxes this test shows count
   skarn::DialogScript::expect({"The C:\\Apps\\missing.exe application", {}, IDOK});
   EXPECT_FALSE(CExternalProgram::Start("C:\\Apps\\missing.exe", "%USERNAME%", "Ann", "C:\\Tuvo\\Ann"));
   const auto boxes = skarn::DialogScript::takeMessageBoxes();

@@ -1044,6 +1044,9 @@ TEST_F(DateBookCalendarImport, FileImportShowsTheCountAndEveryRefusal) {
 // the first event; once it is accepted the Date Book shows that event's day in its day pane.
 TEST_F(DateBookCalendarImport, ADroppedCalendarListsItsRefusalsUnderTheQuestion) {
   ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));
+  // Wide enough for the day pane's cycle button to show the full date (narrower it shows the short one).
+  m_frame->MoveWindow(0, 0, 1024, 768);
+  Pump();
   ASSERT_TRUE(m_frame->RegisterDropTarget());
   std::string question, refusals;
   skarn::DialogScript::expect(

@@ -23,7 +23,7 @@
 namespace {
 
 struct Library {
-  const char* module;  // the language library that holds the pictures
+  const char* module;  // the (language) library that holds the pictures
   const char* folder;  // its pictures, under the source tree
 };
 const Library kLibraries[] = {
@@ -36,6 +36,8 @@ const Library kLibraries[] = {
     {"VdCmn50.dll", "outside/vdcmn50/res"},
     {"TuvoUI_ZEV.dll", "outside/tuvoui/res"},
     {"XFERKITLANG.DLL", "xferkit/res"},
+    {"Address.dll", "outside/modules/res/address"},
+    {"Jotter.dll", "outside/modules/res/jotter"},
 };
 
 struct Entry {
@@ -217,6 +219,10 @@ TEST_F(PictureSetTest, PicturesLoadAtTheSizesTheirCallersAsk) {
       {"XFERKITLANG.DLL", "cursor", {123, 124}, 0, 0, {32, 32}},
       {"XFERKITLANG.DLL", "bitmap", {312}, 0, 0, {2 * 16, 16}},
       {"XFERKITLANG.DLL", "bitmap", {112, 118, 123, 398, 114, 116, 122, 397}, 0, 0, {22, 18}},
+      {"Address.dll", "bitmap", {24140, 24142}, 0, 0, {32, 32}},
+      {"Address.dll", "bitmap", {24141, 24143}, 0, 0, {16, 16}},
+      {"Jotter.dll", "bitmap", {24240, 24242}, 0, 0, {32, 32}},
+      {"Jotter.dll", "bitmap", {24241, 24243}, 0, 0, {16, 16}},
   };
   for (const Asked& c : cases)
     for (int id : c.ids) {
@@ -240,14 +246,16 @@ TEST_F(PictureSetTest, PicturesLoadAtTheSizesTheirCallersAsk) {
   ::ImageList_Destroy(list);
 }
 
-// The desktop with the real Date Book and To Do modules: its window carries the desktop's icon, big
-// and small, and each module's component-bar button shows the module's picture (the selected one in
-// colour, the other in greys; the To Do button is no longer a blank square).
+// The desktop with the real Date Book, To Do, Address Book and Memo Pad modules: its window carries
+// the desktop's icon, big and small, and each module's component-bar button shows the module's
+// picture (the selected one in colour, the others in greys; no blank or lettered squares).
 class DesktopPicturesTest : public ::testing::Test, protected deskapp_test::RunningDesktop {};
 
 TEST_F(DesktopPicturesTest, TheWindowCarriesTheDesktopsIconAndTheBarTheModulesPictures) {
   StartDesktop({"Ann"}, {{"UiModule1", "Agendo.dll", 0x64617465, "Agendo", "date.dat"},
-                         {"UiModule2", "TaskList.dll", 0x746F646F, "ToDo", "todo.dat"}});
+                         {"UiModule2", "TaskList.dll", 0x746F646F, "ToDo", "todo.dat"},
+                         {"UiModule3", "Address.dll", 0x61646472, "Address", "address.dat"},
+                         {"UiModule4", "Jotter.dll", 0x6D656D6F, "Memo", "memo.dat"}});
   auto big = reinterpret_cast<HICON>(::SendMessage(m_hwnd, WM_GETICON, ICON_BIG, 0));
   auto small = reinterpret_cast<HICON>(::SendMessage(m_hwnd, WM_GETICON, ICON_SMALL, 0));
   ASSERT_NE(big, nullptr);
@@ -271,27 +279,53 @@ TEST_F(DesktopPicturesTest, TheWindowCarriesTheDesktopsIconAndTheBarTheModulesPi
   RECT frame{};
   ::GetWindowRect(m_hwnd, &frame);
   CTuvoUIToolbar& bar = m_frame->GetComponentBar().GetToolbar();
-  ASSERT_EQ(bar.GetVisibleButtonCount(), 2);
-  for (int i = 0; i < 2; ++i) {
-    SCOPED_TRACE(i == 0 ? "the Date Book's button" : "the To Do button");
+  // Each button, in the order of the modules' slots, and the picture it shows: the first module's
+  // is selected (its picture in colour), the others are not (in greys).
+  const struct {
+    const char* module;
+    int picture;
+  } buttons[] = {
+      {"AGENDOLANG.DLL", 5133}, {"TASKLISTLANG.DLL", 9007}, {"Address.dll", 24142}, {"Jotter.dll", 24242}};
+  ASSERT_EQ(bar.GetVisibleButtonCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(buttons[i].module);
     CRect button;
     ASSERT_TRUE(bar.GetButtonRect(i, &button));
     bar.ClientToScreen(&button);
     button.OffsetRect(-frame.left, -frame.top);
-    // The selected module's picture in its colours (blue, green or amber pixels, not only greys);
-    // the other's in greys, drawn darker than the button's face.
-    int coloured = 0, drawn = 0;
-    for (int y = button.top; y < button.bottom; ++y)
-      for (int x = button.left; x < button.right; ++x) {
-        const uint32_t p = image->pixel(x, y);
-        const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-        coloured += std::max({r, g, b}) - std::min({r, g, b}) > 60;
-        drawn += std::max({r, g, b}) < 140;
+    HMODULE module = ::LoadLibrary(buttons[i].module);
+    ASSERT_NE(module, nullptr);
+    auto picture =
+        static_cast<HBITMAP>(::LoadImage(module, MAKEINTRESOURCE(buttons[i].picture), IMAGE_BITMAP, 0, 0, 0));
+    ASSERT_NE(picture, nullptr);
+    const SIZE size = bitmapSize(picture);
+    EXPECT_EQ(size.cx, 32);
+    const Drawn expected = draw(size.cx, size.cy, [&](HDC dc) {
+      HDC source = ::CreateCompatibleDC(dc);
+      HGDIOBJ old = ::SelectObject(source, picture);
+      ::BitBlt(dc, 0, 0, size.cx, size.cy, source, 0, 0, SRCCOPY);
+      ::SelectObject(source, old);
+      ::DeleteDC(source);
+    });
+    ::DeleteObject(picture);
+    ::FreeLibrary(module);
+    // The picture stands somewhere on the button, pixel for pixel where it is drawn (the bar shows
+    // the button's face where the picture is transparent, white in the bitmap).
+    int drawn = 0, best = 0;
+    for (COLORREF c : expected.overWhite) drawn += c != RGB(255, 255, 255);
+    for (int top = button.top; top + size.cy <= button.bottom; ++top)
+      for (int left = button.left; left + size.cx <= button.right; ++left) {
+        int same = 0;
+        for (int y = 0; y < size.cy; ++y)
+          for (int x = 0; x < size.cx; ++x) {
+            const COLORREF want = expected.overWhite[static_cast<size_t>(y * size.cx + x)];
+            const uint32_t p = image->pixel(left + x, top + y);
+            same += want != RGB(255, 255, 255) && RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) == want;
+          }
+        best = std::max(best, same);
       }
-    if (i == 0)
-      EXPECT_GT(coloured, 20);
-    else
-      EXPECT_GT(drawn, 20);
+    EXPECT_GT(drawn, size.cx * size.cy / 3);
+    EXPECT_GT(best, drawn * 9 / 10) << "the button shows the module's picture";
   }
 }
 

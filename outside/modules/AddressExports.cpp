@@ -13,9 +13,7 @@ constexpr skarn::modules::TableModuleTraits kTraits{
      IDS_ADDRESS_BAR_TEXT,
      IDS_ADDRESS_MENU_TEXT,
      {kFirstBitmap, kFirstBitmap + 1, kFirstBitmap + 2, kFirstBitmap + 3}},
-    IDS_ADDRESS_UNREADABLE,
-    'A',
-    RGB(0x2E, 0x6B, 0xB0)};
+    IDS_ADDRESS_UNREADABLE};
 
 }  // namespace
 

@@ -11,7 +11,8 @@ constexpr UINT IDS_ADDRESS_UNREADABLE = 24104;
 constexpr UINT IDS_ADDRESS_SHOW_CARDS = 24105;
 constexpr UINT IDS_ADDRESS_SHOW_LIST = 24106;
 
-// The component bar's images (GetDllBitmapResource); drawn, not loaded.
+// The component bar's pictures (GetDllBitmapResource): selected large and small, unselected large
+// and small (res/address).
 constexpr UINT IDB_ADDRESS_BAR_FIRST = 24140;
 
 // Controls of the view. The lookup edit keeps the id the address side lists use.

@@ -4,6 +4,7 @@
 
 #include "outside/modules/ModuleResource.h"
 #include "outside/tabula22/ClassicTables.h"
+#include "outside/tuvoutility/CResourceSwitch.h"
 #include "xferkit/CAllTemplates.h"
 #include "xferkit/CExpFileDialog.h"
 #include "xferkit/CExpFlds.h"
@@ -164,6 +165,7 @@ void ShowImportOutcome(ImpError read, int imported, const std::vector<ImportNoti
 // The import into a classic table made for it; its records as plain values.
 template <class ClassicTable, class ClassicRecord, class Transfer>
 std::vector<Transfer> RunImport(CWnd* parent, int appMask, const std::vector<TransferCategory>& categories) {
+  CResourceSwitch hostStrings(skarn::modules::ResourceModule());  // the field labels, "Record "
   std::vector<Transfer> records;
   CString path;
   int format = kFormatCsv;
@@ -190,6 +192,7 @@ std::vector<Transfer> RunImport(CWnd* parent, int appMask, const std::vector<Tra
 template <class ClassicTable, class ClassicRecord, class Transfer>
 void RunExport(CWnd* parent, const CString& path, int format, const std::vector<TransferCategory>& categories,
                const std::vector<Transfer>& records) {
+  CResourceSwitch hostStrings(skarn::modules::ResourceModule());  // the field labels
   ClassicTable classic;
   const std::map<int, int> ids = CopyCategories(categories, *classic.GetCategoryManager());
   for (const Transfer& record : records) {

@@ -13,9 +13,7 @@ constexpr skarn::modules::TableModuleTraits kTraits{
      IDS_MEMO_BAR_TEXT,
      IDS_MEMO_MENU_TEXT,
      {kFirstBitmap, kFirstBitmap + 1, kFirstBitmap + 2, kFirstBitmap + 3}},
-    IDS_MEMO_UNREADABLE,
-    'M',
-    RGB(0xB0, 0x7A, 0x1E)};
+    IDS_MEMO_UNREADABLE};
 
 }  // namespace
 

@@ -11,7 +11,8 @@ constexpr UINT IDS_MEMO_UNREADABLE = 24204;
 constexpr UINT IDS_MEMO_MASKED = 24205;
 constexpr UINT IDS_MEMO_UNTITLED = 24206;
 
-// The component bar's images (GetDllBitmapResource); drawn, not loaded.
+// The component bar's pictures (GetDllBitmapResource): selected large and small, unselected large
+// and small (res/jotter).
 constexpr UINT IDB_MEMO_BAR_FIRST = 24240;
 
 constexpr UINT IDC_MEMO_LIST = 24210;

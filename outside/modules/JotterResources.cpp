@@ -1,6 +1,8 @@
-// The Memo Pad module's resource table: the view's template and its strings.
+// The Memo Pad module's resource table: the view's template, its strings and the component bar's pictures.
 #include "outside/modules/JotterResource.h"
 #include "outside/modules/ModuleResource.h"
+#include "outside/modules/res/ModulePictures.h"
+#include "platform/base/JoinedResources.h"
 #include "platform/base/ResourceTemplates.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -42,10 +44,9 @@ constexpr skarn::res::DialogItem kViewItems[] = {
 constexpr skarn::res::Dialog kView{WS_CHILD | DS_SETFONT, 0,         0, 0, 60, 40, "", nullptr, 0, 8,
                                    "MS Sans Serif",       kViewItems};
 
-constexpr skarn::res::Resource kResources[] = {
-    skarn::res::resource(skarn::res::type::dialog, IDD_MEMO_VIEW, kView),
-};
-constexpr skarn::res::Table kTable{kStrings, kResources};
+const std::vector<skarn::res::Resource> kResources = skarn::res::joined(
+    {skarn::res::resource(skarn::res::type::dialog, IDD_MEMO_VIEW, kView)}, JotterPictures());
+const skarn::res::Table kTable{kStrings, kResources};
 
 }  // namespace
 

@@ -104,26 +104,10 @@ LONG FindRecordWithText(CDbTable& table, CDbRecord& record, LONG position, const
   return -1;
 }
 
-BOOL MakeBarImage(int which, char letter, COLORREF colour, CBitmap* out) {
+BOOL LoadBarPicture(int which, UINT firstBitmapId, CBitmap* out) {
   if (which < 0 || which > 3 || !out) return FALSE;
-  const int size = which % 2 == 0 ? 32 : 16;
-  const bool selected = which < 2;
-  CClientDC screen(nullptr);
-  CDC dc;
-  if (!dc.CreateCompatibleDC(&screen) || !out->CreateCompatibleBitmap(&screen, size, size)) return FALSE;
-  CBitmap* old = dc.SelectObject(out);
-  dc.FillSolidRect(0, 0, size, size, ::GetSysColor(COLOR_BTNFACE));
-  CBrush tile(selected ? colour : ::GetSysColor(COLOR_BTNSHADOW));
-  CBrush* oldBrush = dc.SelectObject(&tile);
-  dc.RoundRect(1, 1, size - 1, size - 1, size / 4, size / 4);
-  dc.SelectObject(oldBrush);
-  dc.SetBkMode(TRANSPARENT);
-  dc.SetTextColor(RGB(255, 255, 255));
-  char text[2] = {letter, 0};
-  CRect box(0, 0, size, size);
-  dc.DrawText(text, 1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  dc.SelectObject(old);
-  return TRUE;
+  HBITMAP picture = ::LoadBitmap(ResourceModule(), MAKEINTRESOURCE(firstBitmapId + which));
+  return picture ? out->Attach(picture) : FALSE;
 }
 
 }  // namespace skarn::modules

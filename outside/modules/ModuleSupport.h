@@ -46,8 +46,8 @@ LONG FindRecordWithText(CDbTable& table, CDbRecord& record, LONG position, const
 BOOL ReadShownRecord(CDbTable& table, CDbRecord& record, LONG position, int privateField,
                      const Privacy& privacy);
 
-// One of the component bar's images (`which` 0-3: selected large, selected small, unselected
-// large, unselected small): a rounded tile with the module's letter.
-BOOL MakeBarImage(int which, char letter, COLORREF colour, CBitmap* out);
+// One of the component bar's pictures (`which` 0-3: selected large, selected small, unselected
+// large, unselected small), the bitmaps from `firstBitmapId` on in the library's resources.
+BOOL LoadBarPicture(int which, UINT firstBitmapId, CBitmap* out);
 
 }  // namespace skarn::modules

@@ -1,7 +1,6 @@
 // What the Address Book and Memo Pad libraries add to the module skeleton (sharekit/ModuleExports.h):
-// their one table document, bar images drawn from the module's letter and colour, and the check
-// of the open table. Each library instantiates it with its own document and view classes and
-// resource ids (AddressExports.cpp, JotterExports.cpp).
+// their one table document, their bar pictures, and the check of the open table. Each library instantiates it
+// with its own document and view classes and resource ids (AddressExports.cpp, JotterExports.cpp).
 #pragma once
 
 #include "outside/modules/CModuleTableDoc.h"
@@ -14,8 +13,6 @@ namespace skarn::modules {
 struct TableModuleTraits {
   ModuleTraits module;
   UINT unreadableId;  // "... %s cannot be read ..."
-  char letter;
-  COLORREF colour;
 };
 
 // The library's one document (null before InitDLL and after TermDLL).
@@ -33,7 +30,7 @@ BOOL InitTableModule(const TableModuleTraits& traits, CDocTemplate** outTemplate
 }
 
 inline BOOL LoadTableModuleBitmap(const TableModuleTraits& traits, int which, CBitmap* out) {
-  return MakeBarImage(which, traits.letter, traits.colour, out);
+  return LoadBarPicture(which, traits.module.bitmapIds[0], out);
 }
 
 // TRUE when the user's table was read (or is new); FALSE with a message when it could not be

@@ -8,6 +8,10 @@ CSyncIdentity::CSyncIdentity(IFactory* factory, const CBlob* key1, const CBlob* 
   for (int i = 0; i < 3; ++i) keys[i] = given[i] ? new CBlobPrimitive(*given[i]) : new CBlobPrimitive;
 }
 
+SmartPtr<CSyncoid> CSyncIdentity::CreateSyncoid(bool deleted) {
+  return MakeSyncoid(deleted);
+}
+
 SmartPtr<CSyncoid> CSyncIdentity::MakeSyncoid(bool deleted) {
   SmartPtr<CSyncoidFactory> factory = CSyncMetaFactory::Get<CSyncoidFactory>();
   return SmartPtr<CSyncoid>(new CSyncoid(factory.get(), this, deleted));

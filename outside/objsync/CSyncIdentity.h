@@ -16,7 +16,7 @@ class CSyncIdentity : public IDatum, public CBaseComponent {
   SmartPtr<CBlob> GetKey2() const { return SmartPtr<CBlob>(keys[1].get()); }
   SmartPtr<CBlob> GetKey3() const { return SmartPtr<CBlob>(keys[2].get()); }
   SmartPtr<CSyncoid> MakeSyncoid(bool deleted);
-  SmartPtr<CSyncoid> CreateSyncoid(bool deleted) { return MakeSyncoid(deleted); }
+  SmartPtr<CSyncoid> CreateSyncoid(bool deleted);
 
   unsigned int GetSubClassIdentity() override { return 0; }
   unsigned int GetSubSubClassIdentity() override { return 0; }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "objmodel/CRefMaker.h"
+#include "objmodel/IComponent.h"
 
 template <class T>
 void AddReference(IComponent* self, ICompose* c, SmartPtr<T>& field, const char* name) {

@@ -14,6 +14,7 @@ BEGIN_MESSAGE_MAP(CTuvoUIListViewCtrl, CListCtrl)
 ON_WM_SYSCOLORCHANGE()
 ON_WM_SETFOCUS()
 ON_WM_KILLFOCUS()
+ON_WM_SIZE()
 ON_NOTIFY_REFLECT_EX(LVN_GETDISPINFO, OnGetDispInfo)
 END_MESSAGE_MAP()
 
@@ -52,6 +53,8 @@ BOOL CTuvoUIListViewCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResul
       return TRUE;
     }
   }
+  // A width the user drags (or sizes to its content) is the user's own from then on.
+  if (hdr && (hdr->code == HDN_ENDTRACK || hdr->code == HDN_DIVIDERDBLCLICK)) m_bFitDefaults = FALSE;
   return CListCtrl::OnNotify(wParam, lParam, pResult);
 }
 
@@ -143,7 +146,7 @@ BOOL CTuvoUIListViewCtrl::HideColumn(int nID) {
   CTuvoLVColumn* def = FindColumnDef(nID);
   int index = IndexFromSubItem(nID);
   if (!def || index < 0 || !def->m_bCanHide) return FALSE;
-  def->m_nSavedWidth = GetColumnWidth(index);
+  def->m_nSavedWidth = GetStoredColumnWidth(index);
   if (!DeleteColumn(index)) return FALSE;
   m_shownIds.erase(m_shownIds.begin() + index);
   def->m_bShown = FALSE;
@@ -182,7 +185,98 @@ BOOL CTuvoUIListViewCtrl::SelectColumns() {
     else
       HideColumn(id);
   }
+  if (m_bFitDefaults) fitDefaultWidths();
   return TRUE;
+}
+
+void CTuvoUIListViewCtrl::SetFitDefaultWidths(BOOL bFit) {
+  m_bFitDefaults = bFit;
+  if (m_bFitDefaults) fitDefaultWidths();
+}
+
+int CTuvoUIListViewCtrl::GetStoredColumnWidth(int nIndex) {
+  const CTuvoLVColumn* def = FindColumnDef(SubItemFromIndex(nIndex));
+  if (m_bFitDefaults && def) return def->m_nWidth;
+  return GetColumnWidth(nIndex);
+}
+
+void CTuvoUIListViewCtrl::OnSize(UINT nType, int cx, int cy) {
+  CListCtrl::OnSize(nType, cx, cy);
+  if (m_bFitDefaults) fitDefaultWidths();
+}
+
+// The caption's first letters and an ellipsis, within the header's margins; the whole caption
+// when it is shorter.
+int CTuvoUIListViewCtrl::minimumColumnWidth(const CTuvoLVColumn& def) {
+  constexpr int kLetters = 3;
+  constexpr int kMargins = 10;
+  CClientDC dc(this);
+  CFont* font = GetHeaderCtrl() ? GetHeaderCtrl()->GetFont() : GetFont();
+  CFont* old = font ? dc.SelectObject(font) : nullptr;
+  const CString& caption = def.m_strCaption;
+  int text = dc.GetTextExtent(caption).cx;
+  if (caption.GetLength() > kLetters)
+    text = std::min(text, dc.GetTextExtent(caption.Left(kLetters) + "...").cx);
+  if (old) dc.SelectObject(old);
+  int image = 0;
+  if (def.m_nHeaderImage >= 0) image = 18;
+  return text + image + kMargins;
+}
+
+// The defaults where they fit; else the columns that may change narrowed in proportion to the
+// room left by the fixed ones, none below its minimum. The room leaves space for a vertical
+// scroll bar, so a list that fills up does not need a horizontal one.
+void CTuvoUIListViewCtrl::fitDefaultWidths() {
+  if (!m_hWnd || m_shownIds.empty()) return;
+  CRect client;
+  GetClientRect(&client);
+  int room = client.Width();
+  if (!(GetStyle() & WS_VSCROLL)) room -= ::GetSystemMetrics(SM_CXVSCROLL);
+  if (room <= 0) return;
+  struct Fit {
+    int index;
+    int natural;
+    int minimum;
+    int width = 0;
+    bool atMinimum = false;
+  };
+  std::vector<Fit> fits;
+  int wanted = 0;
+  for (int index = 0; index < static_cast<int>(m_shownIds.size()); ++index) {
+    const CTuvoLVColumn* def = FindColumnDef(m_shownIds[static_cast<size_t>(index)]);
+    if (def->m_bFixedWidth) {
+      room -= def->m_nWidth;
+      continue;
+    }
+    fits.push_back({index, def->m_nWidth, std::min(def->m_nWidth, minimumColumnWidth(*def))});
+    wanted += def->m_nWidth;
+  }
+  if (wanted <= room) {
+    for (Fit& f : fits) f.width = f.natural;
+  } else {
+    // Columns whose share falls below their minimum take the minimum; the rest share what is left.
+    for (bool settled = false; !settled;) {
+      settled = true;
+      int free = room, natural = 0;
+      for (const Fit& f : fits) {
+        if (f.atMinimum)
+          free -= f.minimum;
+        else
+          natural += f.natural;
+      }
+      for (Fit& f : fits) {
+        if (f.atMinimum) continue;
+        f.width = natural > 0 ? std::max(0, free) * f.natural / natural : f.minimum;
+        if (f.width < f.minimum) {
+          f.atMinimum = true;
+          f.width = f.minimum;
+          settled = false;
+        }
+      }
+    }
+  }
+  for (const Fit& f : fits)
+    if (GetColumnWidth(f.index) != f.width) SetColumnWidth(f.index, f.width);
 }
 
 // Colours and order

@@ -67,6 +67,14 @@ class CTuvoUIListViewCtrl : public CListCtrl {
   CTuvoLVColumn* FindColumnDef(int nID);
   // The column choice dialog: shows and hides the columns that may be hidden. TRUE on OK.
   BOOL SelectColumns();
+  // While on, the shown columns keep their default widths where the list has the room and are
+  // narrowed in proportion to fit its width where it has not (each keeps room for its caption's
+  // first letters and an ellipsis). It ends when the user drags a column's width.
+  void SetFitDefaultWidths(BOOL bFit);
+  BOOL IsFittingDefaultWidths() const { return m_bFitDefaults; }
+  // The width to store for the shown column at that index: its default while the defaults are
+  // fitted to the list, else its width.
+  int GetStoredColumnWidth(int nIndex);
 
   // Colours and order.
   void SetControlColors();
@@ -103,6 +111,7 @@ class CTuvoUIListViewCtrl : public CListCtrl {
   afx_msg void OnSysColorChange();
   afx_msg void OnSetFocus(CWnd* pOldWnd);
   afx_msg void OnKillFocus(CWnd* pNewWnd);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
   // In the icon views a masked private record's label is empty: the owner is not asked for it.
   afx_msg BOOL OnGetDispInfo(NMHDR* pHeader, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
@@ -114,6 +123,8 @@ class CTuvoUIListViewCtrl : public CListCtrl {
   void drawRow(CDC& dc, const DRAWITEMSTRUCT& item);
   void drawMaskBar(CDC& dc, const CRect& cell) const;
   std::vector<int> headerOrder();
+  void fitDefaultWidths();
+  int minimumColumnWidth(const CTuvoLVColumn& def);
 
   std::vector<CTuvoLVColumn> m_columns;  // in definition order
   std::vector<int> m_shownIds;           // ids of the shown columns, by list column index
@@ -121,4 +132,5 @@ class CTuvoUIListViewCtrl : public CListCtrl {
   BOOL m_bSortAscending = TRUE;
   BOOL m_bMaskPrivate = FALSE;
   int m_nViewMode = kReport;
+  BOOL m_bFitDefaults = FALSE;
 };

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr size_t kFormatBuffer = 256;
+constexpr size_t kDateFormatBuffer = 256;
 
 bool inRange(DATE d) {
   return d >= skarn::kOleDateMin && d <= skarn::kOleDateMax;
@@ -229,7 +229,7 @@ CString COleDateTime::Format(LPCSTR format) const {
   if (!systemTime(st)) return CString("Invalid DateTime");
   if (!format) return CString();
   std::tm t = tmOf(st);
-  char buffer[kFormatBuffer];
+  char buffer[kDateFormatBuffer];
   size_t n = win::strftime(buffer, sizeof buffer, format, &t);
   return CString(std::string(buffer, n));
 }

@@ -10,11 +10,11 @@
 namespace {
 
 // The class library formats into a buffer of 128 characters.
-constexpr size_t kFormatBuffer = 128;
+constexpr size_t kTimeFormatBuffer = 128;
 
 CString formatTm(const std::tm* fields, LPCSTR format) {
   if (!fields || !format) return CString();
-  char buffer[kFormatBuffer];
+  char buffer[kTimeFormatBuffer];
   size_t n = win::strftime(buffer, sizeof buffer, format, fields);
   return CString(std::string(buffer, n));
 }

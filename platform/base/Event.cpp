@@ -12,7 +12,7 @@
 namespace skarn {
 namespace {
 
-constexpr const char* kKind = "event";
+constexpr const char* kEventKind = "event";
 constexpr uint32_t kMagic = 0x56454B53;  // "SKEV"
 
 // The state of an event as it lies in a named event's file (and in memory for an unnamed one).
@@ -63,7 +63,7 @@ class EventObject : public KernelObject {
   std::unique_ptr<NamedObjectFile> m_file;
 };
 
-HANDLE fail(DWORD error) {
+HANDLE failEvent(DWORD error) {
   SetLastError(error);
   return nullptr;
 }
@@ -75,12 +75,12 @@ EventState* mapState(const NamedObjectFile& file) {
 }
 
 HANDLE addNamed(NamedObjectFile::Result r) {
-  if (!r.file) return fail(r.error);
+  if (!r.file) return failEvent(r.error);
   EventState* state = mapState(*r.file);
-  if (!state) return fail(ERROR_NOT_ENOUGH_MEMORY);
+  if (!state) return failEvent(ERROR_NOT_ENOUGH_MEMORY);
   if (state->magic != kMagic) {
     ::munmap(state, sizeof(EventState));
-    return fail(ERROR_INVALID_HANDLE);
+    return failEvent(ERROR_INVALID_HANDLE);
   }
   auto event = std::make_shared<EventObject>(std::move(r.file), state);
   HANDLE h = HandleTable::add(std::move(event));
@@ -109,12 +109,12 @@ HANDLE CreateEvent(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState, L
   }
   skarn::EventState initial{skarn::kMagic, manualReset ? 1u : 0u, initialState ? 1u : 0u, 0};
   std::string_view bytes(reinterpret_cast<const char*>(&initial), sizeof initial);
-  return skarn::addNamed(skarn::NamedObjectFile::create(skarn::kKind, name, sizeof initial, bytes));
+  return skarn::addNamed(skarn::NamedObjectFile::create(skarn::kEventKind, name, sizeof initial, bytes));
 }
 
 HANDLE OpenEvent(DWORD, BOOL, LPCSTR name) {
-  if (name == nullptr || *name == '\0') return skarn::fail(ERROR_INVALID_PARAMETER);
-  return skarn::addNamed(skarn::NamedObjectFile::open(skarn::kKind, name));
+  if (name == nullptr || *name == '\0') return skarn::failEvent(ERROR_INVALID_PARAMETER);
+  return skarn::addNamed(skarn::NamedObjectFile::open(skarn::kEventKind, name));
 }
 
 BOOL SetEvent(HANDLE event) {

@@ -15,7 +15,7 @@
 namespace skarn {
 namespace {
 
-constexpr const char* kKind = "map";
+constexpr const char* kMappingKind = "map";
 
 class FileMappingObject : public KernelObject {
  public:
@@ -76,7 +76,7 @@ bool protectionValid(DWORD protect) {
   }
 }
 
-HANDLE fail(DWORD error) {
+HANDLE failMapping(DWORD error) {
   SetLastError(error);
   return nullptr;
 }
@@ -88,24 +88,24 @@ using skarn::FileMappingObject;
 
 HANDLE CreateFileMapping(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD protect, DWORD maximumSizeHigh,
                          DWORD maximumSizeLow, LPCSTR name) {
-  if (file != INVALID_HANDLE_VALUE) return skarn::fail(ERROR_NOT_SUPPORTED);
-  if (!skarn::protectionValid(protect)) return skarn::fail(ERROR_INVALID_PARAMETER);
+  if (file != INVALID_HANDLE_VALUE) return skarn::failMapping(ERROR_NOT_SUPPORTED);
+  if (!skarn::protectionValid(protect)) return skarn::failMapping(ERROR_INVALID_PARAMETER);
   uint64_t size = (static_cast<uint64_t>(maximumSizeHigh) << 32) | maximumSizeLow;
-  if (size == 0) return skarn::fail(ERROR_INVALID_PARAMETER);
+  if (size == 0) return skarn::failMapping(ERROR_INVALID_PARAMETER);
   bool writable = skarn::protectionWritable(protect);
   if (name == nullptr || *name == '\0') {
     int fd = ::memfd_create("skarn-mapping", MFD_CLOEXEC);
-    if (fd < 0) return skarn::fail(ERROR_NOT_ENOUGH_MEMORY);
+    if (fd < 0) return skarn::failMapping(ERROR_NOT_ENOUGH_MEMORY);
     if (::ftruncate(fd, static_cast<off_t>(size)) != 0) {
       ::close(fd);
-      return skarn::fail(ERROR_NOT_ENOUGH_MEMORY);
+      return skarn::failMapping(ERROR_NOT_ENOUGH_MEMORY);
     }
     HANDLE h = skarn::HandleTable::add(std::make_shared<FileMappingObject>(fd, size, writable));
     SetLastError(ERROR_SUCCESS);
     return h;
   }
-  auto r = skarn::NamedObjectFile::create(skarn::kKind, name, size);
-  if (!r.file) return skarn::fail(r.error);
+  auto r = skarn::NamedObjectFile::create(skarn::kMappingKind, name, size);
+  if (!r.file) return skarn::failMapping(r.error);
   HANDLE h =
       skarn::HandleTable::add(std::make_shared<FileMappingObject>(std::move(r.file), writable || r.existed));
   SetLastError(r.existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
@@ -113,9 +113,9 @@ HANDLE CreateFileMapping(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD protect, DWOR
 }
 
 HANDLE OpenFileMapping(DWORD desiredAccess, BOOL, LPCSTR name) {
-  if (name == nullptr || *name == '\0') return skarn::fail(ERROR_INVALID_PARAMETER);
-  auto r = skarn::NamedObjectFile::open(skarn::kKind, name);
-  if (!r.file) return skarn::fail(r.error);
+  if (name == nullptr || *name == '\0') return skarn::failMapping(ERROR_INVALID_PARAMETER);
+  auto r = skarn::NamedObjectFile::open(skarn::kMappingKind, name);
+  if (!r.file) return skarn::failMapping(r.error);
   bool writable = (desiredAccess & (FILE_MAP_WRITE | FILE_MAP_COPY)) != 0;
   HANDLE h = skarn::HandleTable::add(std::make_shared<FileMappingObject>(std::move(r.file), writable));
   SetLastError(ERROR_SUCCESS);
@@ -125,19 +125,19 @@ HANDLE OpenFileMapping(DWORD desiredAccess, BOOL, LPCSTR name) {
 LPVOID MapViewOfFile(HANDLE mapping, DWORD desiredAccess, DWORD fileOffsetHigh, DWORD fileOffsetLow,
                      SIZE_T numberOfBytesToMap) {
   auto object = skarn::HandleTable::getAs<FileMappingObject>(mapping);
-  if (!object) return skarn::fail(ERROR_INVALID_HANDLE);
+  if (!object) return skarn::failMapping(ERROR_INVALID_HANDLE);
   bool copy = (desiredAccess & FILE_MAP_COPY) != 0 && (desiredAccess & FILE_MAP_WRITE) == 0;
   bool write = (desiredAccess & FILE_MAP_WRITE) != 0;
-  if (write && !object->writable()) return skarn::fail(ERROR_ACCESS_DENIED);
+  if (write && !object->writable()) return skarn::failMapping(ERROR_ACCESS_DENIED);
   uint64_t offset = (static_cast<uint64_t>(fileOffsetHigh) << 32) | fileOffsetLow;
   uint64_t page = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
-  if (offset % page != 0 || offset >= object->size()) return skarn::fail(ERROR_INVALID_PARAMETER);
+  if (offset % page != 0 || offset >= object->size()) return skarn::failMapping(ERROR_INVALID_PARAMETER);
   uint64_t length = numberOfBytesToMap == 0 ? object->size() - offset : numberOfBytesToMap;
-  if (length > object->size() - offset) return skarn::fail(ERROR_ACCESS_DENIED);
+  if (length > object->size() - offset) return skarn::failMapping(ERROR_ACCESS_DENIED);
   int prot = PROT_READ | (write || copy ? PROT_WRITE : 0);
   void* p = ::mmap(nullptr, length, prot, copy ? MAP_PRIVATE : MAP_SHARED, object->fd(),
                    static_cast<off_t>(offset));
-  if (p == MAP_FAILED) return skarn::fail(errno == ENOMEM ? ERROR_NOT_ENOUGH_MEMORY : ERROR_ACCESS_DENIED);
+  if (p == MAP_FAILED) return skarn::failMapping(errno == ENOMEM ? ERROR_NOT_ENOUGH_MEMORY : ERROR_ACCESS_DENIED);
   auto& v = skarn::views();
   std::lock_guard lock(v.mutex);
   v.views[p] = skarn::View{std::move(object), static_cast<size_t>(length)};

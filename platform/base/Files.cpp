@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/AsciiLower.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/WinTypes.h"
 #include "platform/base/FaultInjection.h"
@@ -41,15 +42,8 @@ bool isSeparator(char c) {
   return c == '\\' || c == '/';
 }
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 bool endsWithNoCase(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && lower(s.substr(s.size() - suffix.size())) == suffix;
+  return s.size() >= suffix.size() && skarn::asciiLower(s.substr(s.size() - suffix.size())) == suffix;
 }
 
 // The Windows name of a folder entry: modules "X.so" appear as "X.dll", programs (executable files
@@ -440,7 +434,7 @@ HANDLE FindFirstFile(LPCSTR lpFileName, LPWIN32_FIND_DATA lpFindFileData) {
     found.push_back(findData(st, name));
   }
   std::sort(found.begin(), found.end(), [](const WIN32_FIND_DATA& a, const WIN32_FIND_DATA& b) {
-    std::string x = lower(a.cFileName), y = lower(b.cFileName);
+    std::string x = skarn::asciiLower(a.cFileName), y = skarn::asciiLower(b.cFileName);
     return x != y ? x < y : std::strcmp(a.cFileName, b.cFileName) < 0;
   });
   search->entries.insert(search->entries.end(), found.begin(), found.end());

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/base/AsciiLower.h"
 #include "platform/base/PathMap.h"
 
 namespace fs = std::filesystem;
@@ -18,15 +19,8 @@ namespace {
 
 enum class Kind { Library, Program };
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
 bool endsWithNoCase(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && lower(s.substr(s.size() - suffix.size())) == lower(suffix);
+  return s.size() >= suffix.size() && asciiLower(s.substr(s.size() - suffix.size())) == asciiLower(suffix);
 }
 
 // The Linux file names that can stand for a Windows file name, in order of preference.
@@ -57,9 +51,9 @@ std::optional<fs::path> findIn(const fs::path& folder, const std::vector<std::st
   if (folder.empty() || !fs::is_directory(folder, ec)) return std::nullopt;
   for (const auto& name : names) {
     if (usable(folder / name, kind)) return folder / name;
-    std::string wanted = lower(name);
+    std::string wanted = asciiLower(name);
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-      if (lower(it->path().filename().string()) == wanted && usable(it->path(), kind)) return it->path();
+      if (asciiLower(it->path().filename().string()) == wanted && usable(it->path(), kind)) return it->path();
     }
   }
   return std::nullopt;

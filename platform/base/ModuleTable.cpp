@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/base/AsciiLower.h"
 #include "platform/base/DebugOutput.h"
 #include "platform/base/LastError.h"
 #include "platform/base/ModuleLocator.h"
@@ -59,13 +60,6 @@ fs::path fileOf(const link_map* map) {
   return ec ? fs::path(map->l_name) : p;
 }
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
 Module* find(Table& t, HMODULE handle) {
   auto it = t.modules.find(reinterpret_cast<uintptr_t>(handle));
   return it == t.modules.end() ? nullptr : &it->second;
@@ -110,7 +104,7 @@ void* ownSymbol(const Module& m, const char* name) {
 
 // "Agendo" -> "agendo.dll", "Name." -> "name", for comparing with Windows names.
 std::string normalisedName(std::string_view name) {
-  std::string n = lower(name);
+  std::string n = asciiLower(name);
   if (!n.empty() && n.back() == '.') {
     n.pop_back();
   } else if (n.find('.') == std::string::npos) {
@@ -123,8 +117,8 @@ const link_map* loadedObject(std::string_view name) {
   bool withFolder = name.find_first_of("\\/:") != std::string_view::npos;
   std::optional<fs::path> wantedFile;
   if (withFolder) {
-    wantedFile =
-        lower(name).ends_with(".exe") ? ModuleLocator::findProgram(name) : ModuleLocator::findLibrary(name);
+    wantedFile = asciiLower(name).ends_with(".exe") ? ModuleLocator::findProgram(name)
+                                                    : ModuleLocator::findLibrary(name);
     if (!wantedFile) return nullptr;
     std::error_code ec;
     if (auto c = fs::canonical(*wantedFile, ec); !ec) wantedFile = c;
@@ -132,7 +126,7 @@ const link_map* loadedObject(std::string_view name) {
   std::string wantedName = normalisedName(name);
   for (const link_map* map = mapOf(programDl()); map; map = map->l_next) {
     fs::path file = fileOf(map);
-    if (withFolder ? file == *wantedFile : lower(ModuleLocator::windowsNameOf(file)) == wantedName)
+    if (withFolder ? file == *wantedFile : asciiLower(ModuleLocator::windowsNameOf(file)) == wantedName)
       return map;
   }
   return nullptr;

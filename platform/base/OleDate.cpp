@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/AsciiLower.h"
 #include "platform/base/Locale.h"
 #include "platform/base/SystemTime.h"
 #include "platform/base/Unicode.h"
@@ -44,11 +45,6 @@ struct Token {
   int value = 0;
 };
 
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 std::vector<Token> tokenize(const std::string& text) {
   std::vector<Token> tokens;
   for (size_t i = 0; i < text.size();) {
@@ -82,25 +78,28 @@ std::vector<Token> tokenize(const std::string& text) {
 
 // Month 1..12 of a full or abbreviated month name, 0 when the word is none.
 int monthOf(const std::string& word) {
-  std::string w = lower(word);
+  std::string w = skarn::asciiLower(word);
   for (int m = 0; m < 12; ++m)
-    if (w == lower(skarn::Locale::monthName(m, false)) || w == lower(skarn::Locale::monthName(m, true)))
+    if (w == skarn::asciiLower(skarn::Locale::monthName(m, false)) ||
+        w == skarn::asciiLower(skarn::Locale::monthName(m, true)))
       return m + 1;
   return 0;
 }
 
 bool isDayName(const std::string& word) {
-  std::string w = lower(word);
+  std::string w = skarn::asciiLower(word);
   for (int d = 0; d < 7; ++d)
-    if (w == lower(skarn::Locale::dayName(d, false)) || w == lower(skarn::Locale::dayName(d, true)))
+    if (w == skarn::asciiLower(skarn::Locale::dayName(d, false)) ||
+        w == skarn::asciiLower(skarn::Locale::dayName(d, true)))
       return true;
   return false;
 }
 
 // 1 AM, 2 PM, 0 neither.
 int designatorOf(const std::string& word) {
-  std::string w = lower(word);
-  std::string am = lower(skarn::Locale::amDesignator()), pm = lower(skarn::Locale::pmDesignator());
+  std::string w = skarn::asciiLower(word);
+  std::string am = skarn::asciiLower(skarn::Locale::amDesignator()),
+              pm = skarn::asciiLower(skarn::Locale::pmDesignator());
   if (w == am || w == "am" || w == "a") return 1;
   if (w == pm || w == "pm" || w == "p") return 2;
   return 0;

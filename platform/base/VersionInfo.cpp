@@ -12,6 +12,7 @@
 #include <cstring>
 #include <tuple>
 
+#include "platform/base/AsciiLower.h"
 #include "platform/base/LastError.h"
 #include "platform/base/ModuleLocator.h"
 #include "platform/base/PathMap.h"
@@ -132,13 +133,6 @@ std::optional<std::string> elfSection(const fs::path& file, std::string_view wan
   return std::nullopt;
 }
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
 // "5.0.3.12" (or "5, 0, 3, 12") -> most and least significant DWORDs.
 std::pair<DWORD, DWORD> versionNumbers(std::string_view text) {
   WORD parts[4] = {0, 0, 0, 0};
@@ -199,7 +193,7 @@ std::vector<BYTE> VersionRecord::block(const Values& values) {
   f.dwFileOS = VOS_NT_WINDOWS32;
   f.dwFileType = VFT_UNKNOWN;
   if (const auto* v = valueOf(values, "OriginalFilename")) {
-    std::string name = lower(*v);
+    std::string name = asciiLower(*v);
     if (name.ends_with(".exe")) f.dwFileType = VFT_APP;
     if (name.ends_with(".dll")) f.dwFileType = VFT_DLL;
   }
@@ -219,7 +213,7 @@ std::optional<fs::path> VersionRecord::locate(std::string_view fileName) {
   fs::path linux = PathMap::toLinux(fileName);
   std::error_code ec;
   if (fs::is_regular_file(linux, ec)) return linux;
-  std::string name = lower(linux.filename().string());
+  std::string name = asciiLower(linux.filename().string());
   if (name.ends_with(".exe")) return ModuleLocator::findProgram(fileName);
   if (name.ends_with(".dll")) return ModuleLocator::findLibrary(fileName);
   return std::nullopt;
@@ -243,7 +237,7 @@ std::optional<std::vector<BYTE>> blockOf(LPCSTR fileName) {
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
-  return lower(a) == lower(b);
+  return asciiLower(a) == asciiLower(b);
 }
 
 }  // namespace

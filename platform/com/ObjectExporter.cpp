@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/base/ModuleTable.h"
 #include "platform/base/Thread.h"
 #include "platform/ipc/ThreadInbox.h"
 
@@ -22,10 +23,18 @@ struct ObjectExporter::Entry {
 
 namespace {
 
-// Releases an object's pointers on its own thread (here when that thread is gone).
+// Whether the code of an object is still loaded: a module can be freed while a peer still holds
+// one of its objects, before the peer's last release reaches the object's thread.
+bool CodeLoaded(IUnknown* object) {
+  return ModuleTable::fromAddress(*reinterpret_cast<void* const*>(object)) != nullptr;
+}
+
+// Releases an object's pointers on its own thread (here when that thread is gone), skipping
+// objects whose module is gone: only their memory is left, and their code cannot run.
 void ReleaseOnThread(DWORD thread, std::vector<IUnknown*> pointers) {
   auto release = [pointers](bool) {
-    for (IUnknown* p : pointers) p->Release();
+    for (IUnknown* p : pointers)
+      if (CodeLoaded(p)) p->Release();
   };
   if (thread == GetCurrentThreadId() || !ipc::ThreadInbox::post(thread, release)) release(true);
 }

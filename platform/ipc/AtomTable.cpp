@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/Roots.h"
 #include "platform/ipc/SessionFile.h"
 
 namespace skarn::ipc {
@@ -129,6 +131,23 @@ uint16_t addName(std::string_view name, bool pin) {
   return t.save() ? atom : 0;
 }
 
+// A process whose runtime folder changed (a new session folder) keeps the numbers it registered
+// before: they are pinned in the new table, so no other name gets them there. A number the new
+// table already gives another name is forgotten; that name is registered again when next asked.
+void keepNumbers(std::vector<std::pair<std::string, uint16_t>>& known) {
+  LockedTable t;
+  std::erase_if(known, [&t](const auto& entry) {
+    const auto& [name, atom] = entry;
+    auto it = t.entries.find(atom);
+    if (it == t.entries.end()) {
+      t.entries[atom] = {name, 1, true};
+      return false;
+    }
+    return !sameName(it->second.name, name);
+  });
+  t.save();
+}
+
 }  // namespace
 
 uint16_t AtomTable::add(std::string_view name) {
@@ -141,8 +160,13 @@ uint16_t AtomTable::add(std::string_view name) {
 uint16_t AtomTable::registerName(std::string_view name) {
   static std::mutex mutex;
   static std::vector<std::pair<std::string, uint16_t>> known;
+  static std::filesystem::path knownIn;  // the runtime folder whose table holds every known name
   {
     std::lock_guard lock(mutex);
+    if (const auto runtime = Roots::runtime(); runtime != knownIn) {
+      if (!knownIn.empty()) keepNumbers(known);
+      knownIn = runtime;
+    }
     for (const auto& [n, atom] : known)
       if (sameName(n, name)) return atom;
   }

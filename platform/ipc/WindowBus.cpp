@@ -18,7 +18,7 @@ enum DataKind : uint32_t { kNoData = 0, kCopyData = 1, kDdeCommand = 2 };
 // The request's kind: IncomingMessage::Kind's numbers, and this one.
 constexpr uint32_t kWireNotification = 5;
 
-std::mutex g_mutex;
+std::mutex g_busMutex;
 LocalDelivery& delivery() {
   static LocalDelivery d;
   return d;
@@ -51,7 +51,7 @@ std::vector<uint8_t> answer(DWORD error, LRESULT result) {
 }
 
 LocalDelivery currentDelivery() {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_busMutex);
   if (delivery().deliver) return delivery();
   LocalDelivery fallback;
   fallback.deliver = LocalWindows::deliver;
@@ -258,7 +258,7 @@ void IncomingMessage::attachDdeCommand(const std::string& text) {
 // ---- WindowBus ----
 
 void WindowBus::setLocalDelivery(LocalDelivery d) {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_busMutex);
   delivery() = std::move(d);
 }
 

@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kHeader = "SKARN-WINDOWS 2";
 constexpr uint64_t kMaxFile = 16u << 20;
 
-std::mutex g_mutex;
+std::mutex g_directoryMutex;
 std::atomic<uint32_t> g_handleSlot{0};
 std::vector<WindowInfo>& published() {  // most recently published first
   static std::vector<WindowInfo> list;
@@ -166,7 +166,7 @@ bool WindowDirectory::isLocal(HWND hwnd) {
 bool WindowDirectory::publish(const WindowInfo& info) {
   if (!isLocal(info.hwnd) || indexOf(info.hwnd) == 0) return false;
   uint32_t slot = Bus::get().slot();
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_directoryMutex);
   auto& list = published();
   std::erase_if(list, [&](const WindowInfo& w) { return w.hwnd == info.hwnd; });
   list.insert(list.begin(), info);
@@ -176,13 +176,13 @@ bool WindowDirectory::publish(const WindowInfo& info) {
 
 bool WindowDirectory::withdraw(HWND hwnd) {
   uint32_t slot = Bus::get().slot();
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_directoryMutex);
   if (!std::erase_if(published(), [&](const WindowInfo& w) { return w.hwnd == hwnd; })) return false;
   return writeOwn(slot);
 }
 
 std::optional<WindowInfo> WindowDirectory::local(HWND hwnd) {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_directoryMutex);
   for (const auto& w : published())
     if (w.hwnd == hwnd) return w;
   return std::nullopt;
@@ -203,7 +203,7 @@ std::vector<WindowInfo> WindowDirectory::all(bool includeOwn) {
   for (uint32_t slot : ProcessSlot::slotsOfFiles(bus.folder(), "windows.")) {
     if (slot == bus.slot()) {
       if (!includeOwn) continue;
-      std::lock_guard lock(g_mutex);
+      std::lock_guard lock(g_directoryMutex);
       out.insert(out.end(), published().begin(), published().end());
       continue;
     }

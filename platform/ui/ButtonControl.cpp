@@ -1,6 +1,7 @@
 // The button control: push and default push buttons, check boxes, radio buttons, group boxes,
 // owner-drawn and bitmap buttons.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/ControlState.h"
@@ -204,25 +205,40 @@ bool inside(HWND hwnd, LPARAM lParam) {
   return PtInRect(&rc, p);
 }
 
-}  // namespace
+// ---- window messages ----
 
-LRESULT CALLBACK buttonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  ButtonState* st = g_states.get(hwnd);
-  DWORD type = typeOf(hwnd);
-  if (!st && msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wParam, lParam);
+LRESULT dialogCode(DWORD type) {
+  if (type == BS_GROUPBOX) return DLGC_STATIC;
+  if (isRadioType(type)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
+  if (type == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+  if (type == BS_PUSHBUTTON || type == BS_OWNERDRAW) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+  return DLGC_BUTTON;
+}
+
+void notifyFocus(HWND hwnd, UINT code) {
+  if (GetWindowLong(hwnd, GWL_STYLE) & static_cast<LONG>(BS_NOTIFY)) notifyParent(hwnd, code);
+}
+
+LRESULT onKillFocus(HWND hwnd, ButtonState& st) {
+  st.focused = false;
+  if (st.pushed) {
+    st.pushed = false;
+    if (GetCapture() == hwnd) ReleaseCapture();
+  }
+  redraw(hwnd);
+  notifyFocus(hwnd, BN_KILLFOCUS);
+  return 0;
+}
+
+// The button's own window messages; nothing for the others.
+std::optional<LRESULT> windowMessage(HWND hwnd, ButtonState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_NCCREATE:
-      g_states.create(hwnd);
-      break;
-    case WM_NCDESTROY:
-      g_states.destroy(hwnd);
-      break;
     case WM_SETFONT:
-      st->font = reinterpret_cast<HFONT>(wParam);
+      st.font = reinterpret_cast<HFONT>(wParam);
       if (LOWORD(lParam)) redraw(hwnd);
       return 0;
     case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(st->font);
+      return reinterpret_cast<LRESULT>(st.font);
     case WM_SETTEXT: {
       LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
       redraw(hwnd);
@@ -233,118 +249,156 @@ LRESULT CALLBACK buttonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NCHITTEST:
       // A group box frames other controls and lies above them: the mouse goes through to them.
-      if (type == BS_GROUPBOX) return HTTRANSPARENT;
-      break;
+      if (typeOf(hwnd) == BS_GROUPBOX) return HTTRANSPARENT;
+      return std::nullopt;
     case WM_GETDLGCODE:
-      if (type == BS_GROUPBOX) return DLGC_STATIC;
-      if (isRadioType(type)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
-      if (type == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-      if (type == BS_PUSHBUTTON || type == BS_OWNERDRAW) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-      return DLGC_BUTTON;
+      return dialogCode(typeOf(hwnd));
     case WM_SETFOCUS:
-      st->focused = true;
+      st.focused = true;
       redraw(hwnd);
-      if (GetWindowLong(hwnd, GWL_STYLE) & static_cast<LONG>(BS_NOTIFY)) notifyParent(hwnd, BN_SETFOCUS);
+      notifyFocus(hwnd, BN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
-      st->focused = false;
-      if (st->pushed) {
-        st->pushed = false;
-        if (GetCapture() == hwnd) ReleaseCapture();
-      }
-      redraw(hwnd);
-      if (GetWindowLong(hwnd, GWL_STYLE) & static_cast<LONG>(BS_NOTIFY)) notifyParent(hwnd, BN_KILLFOCUS);
-      return 0;
-    case WM_LBUTTONDBLCLK:
-      if (isRadioType(type) || type == BS_OWNERDRAW || (styleOf(hwnd) & BS_NOTIFY)) {
-        notifyParent(hwnd, BN_DOUBLECLICKED);
-        return 0;
-      }
-      [[fallthrough]];
-    case WM_LBUTTONDOWN:
-      if (type == BS_GROUPBOX) return 0;
-      SetFocus(hwnd);
-      SetCapture(hwnd);
-      st->pushed = true;
-      redraw(hwnd);
-      return 0;
-    case WM_MOUSEMOVE:
-      if (GetCapture() == hwnd && st->pushed != inside(hwnd, lParam)) {
-        st->pushed = inside(hwnd, lParam);
-        redraw(hwnd);
-      }
-      return 0;
-    case WM_LBUTTONUP:
-      if (GetCapture() != hwnd) return 0;
-      st->pushed = false;
-      ReleaseCapture();
-      redraw(hwnd);
-      if (inside(hwnd, lParam)) click(hwnd, *st);
-      return 0;
-    case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(lParam) != hwnd && st->pushed) {
-        st->pushed = false;
-        redraw(hwnd);
-      }
-      return 0;
-    case WM_KEYDOWN:
-      if (wParam == VK_SPACE && type != BS_GROUPBOX && !st->pushed) {
-        st->pushed = true;
-        redraw(hwnd);
-      }
-      return 0;
-    case WM_KEYUP:
-      if (wParam == VK_SPACE && st->pushed) {
-        st->pushed = false;
-        redraw(hwnd);
-        click(hwnd, *st);
-      }
-      return 0;
-    case BM_GETCHECK:
-      return static_cast<LRESULT>(st->check);
-    case BM_SETCHECK:
-      if (isCheckType(type) || isRadioType(type)) {
-        WPARAM value =
-            (type == BS_3STATE || type == BS_AUTO3STATE) ? std::min<WPARAM>(wParam, 2) : (wParam ? 1 : 0);
-        if (value != st->check) {
-          st->check = value;
-          redraw(hwnd);
-        }
-      }
-      return 0;
-    case BM_GETSTATE:
-      return static_cast<LRESULT>(st->check) | (st->pushed ? BST_PUSHED : 0) | (st->focused ? BST_FOCUS : 0);
-    case BM_SETSTATE:
-      if (st->pushed != (wParam != 0)) {
-        st->pushed = wParam != 0;
-        redraw(hwnd);
-      }
-      return 0;
-    case BM_SETSTYLE:
-      SetWindowLong(
-          hwnd, GWL_STYLE,
-          static_cast<LONG>((styleOf(hwnd) & ~BS_TYPEMASK) | (static_cast<DWORD>(wParam) & BS_TYPEMASK)));
-      if (LOWORD(lParam)) redraw(hwnd);
-      return 0;
-    case BM_CLICK:
-      if (IsWindowEnabled(hwnd) && type != BS_GROUPBOX) click(hwnd, *st);
-      return 0;
-    case BM_SETIMAGE: {
-      HANDLE old = st->image;
-      st->image = reinterpret_cast<HANDLE>(lParam);
-      redraw(hwnd);
-      return reinterpret_cast<LRESULT>(old);
-    }
-    case BM_GETIMAGE:
-      return reinterpret_cast<LRESULT>(st->image);
+      return onKillFocus(hwnd, st);
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      paint(hwnd, *st);
+      paint(hwnd, st);
       return 0;
     default:
-      break;
+      return std::nullopt;
   }
+}
+
+// ---- the mouse and the keys ----
+
+LRESULT onButtonDown(HWND hwnd, ButtonState& st) {
+  if (typeOf(hwnd) == BS_GROUPBOX) return 0;
+  SetFocus(hwnd);
+  SetCapture(hwnd);
+  st.pushed = true;
+  redraw(hwnd);
+  return 0;
+}
+
+LRESULT onDoubleClick(HWND hwnd, ButtonState& st) {
+  DWORD type = typeOf(hwnd);
+  if (isRadioType(type) || type == BS_OWNERDRAW || (styleOf(hwnd) & BS_NOTIFY)) {
+    notifyParent(hwnd, BN_DOUBLECLICKED);
+    return 0;
+  }
+  return onButtonDown(hwnd, st);
+}
+
+LRESULT onButtonUp(HWND hwnd, ButtonState& st, LPARAM lParam) {
+  if (GetCapture() != hwnd) return 0;
+  st.pushed = false;
+  ReleaseCapture();
+  redraw(hwnd);
+  if (inside(hwnd, lParam)) click(hwnd, st);
+  return 0;
+}
+
+void setPushed(HWND hwnd, ButtonState& st, bool pushed) {
+  st.pushed = pushed;
+  redraw(hwnd);
+}
+
+// Pressing by the mouse and the space bar; nothing for other messages.
+std::optional<LRESULT> inputMessage(HWND hwnd, ButtonState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_LBUTTONDBLCLK:
+      return onDoubleClick(hwnd, st);
+    case WM_LBUTTONDOWN:
+      return onButtonDown(hwnd, st);
+    case WM_MOUSEMOVE:
+      if (GetCapture() == hwnd && st.pushed != inside(hwnd, lParam))
+        setPushed(hwnd, st, inside(hwnd, lParam));
+      return 0;
+    case WM_LBUTTONUP:
+      return onButtonUp(hwnd, st, lParam);
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(lParam) != hwnd && st.pushed) setPushed(hwnd, st, false);
+      return 0;
+    case WM_KEYDOWN:
+      if (wParam == VK_SPACE && typeOf(hwnd) != BS_GROUPBOX && !st.pushed) setPushed(hwnd, st, true);
+      return 0;
+    case WM_KEYUP:
+      if (wParam == VK_SPACE && st.pushed) {
+        setPushed(hwnd, st, false);
+        click(hwnd, st);
+      }
+      return 0;
+    default:
+      return std::nullopt;
+  }
+}
+
+// ---- the button's messages ----
+
+LRESULT setCheck(HWND hwnd, ButtonState& st, WPARAM wParam) {
+  DWORD type = typeOf(hwnd);
+  if (!isCheckType(type) && !isRadioType(type)) return 0;
+  WPARAM value =
+      (type == BS_3STATE || type == BS_AUTO3STATE) ? std::min<WPARAM>(wParam, 2) : (wParam ? 1 : 0);
+  if (value != st.check) {
+    st.check = value;
+    redraw(hwnd);
+  }
+  return 0;
+}
+
+LRESULT setStyle(HWND hwnd, WPARAM style, LPARAM lParam) {
+  SetWindowLong(
+      hwnd, GWL_STYLE,
+      static_cast<LONG>((styleOf(hwnd) & ~BS_TYPEMASK) | (static_cast<DWORD>(style) & BS_TYPEMASK)));
+  if (LOWORD(lParam)) redraw(hwnd);
+  return 0;
+}
+
+LRESULT setImage(HWND hwnd, ButtonState& st, HANDLE image) {
+  HANDLE old = st.image;
+  st.image = image;
+  redraw(hwnd);
+  return reinterpret_cast<LRESULT>(old);
+}
+
+// Check state, pushed state, style, clicks and image; nothing for other messages.
+std::optional<LRESULT> buttonMessage(HWND hwnd, ButtonState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case BM_GETCHECK:
+      return static_cast<LRESULT>(st.check);
+    case BM_SETCHECK:
+      return setCheck(hwnd, st, wParam);
+    case BM_GETSTATE:
+      return static_cast<LRESULT>(st.check) | (st.pushed ? BST_PUSHED : 0) | (st.focused ? BST_FOCUS : 0);
+    case BM_SETSTATE:
+      if (st.pushed != (wParam != 0)) setPushed(hwnd, st, wParam != 0);
+      return 0;
+    case BM_SETSTYLE:
+      return setStyle(hwnd, wParam, lParam);
+    case BM_CLICK:
+      if (IsWindowEnabled(hwnd) && typeOf(hwnd) != BS_GROUPBOX) click(hwnd, st);
+      return 0;
+    case BM_SETIMAGE:
+      return setImage(hwnd, st, reinterpret_cast<HANDLE>(lParam));
+    case BM_GETIMAGE:
+      return reinterpret_cast<LRESULT>(st.image);
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+LRESULT CALLBACK buttonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) g_states.create(hwnd);
+  ButtonState* st = g_states.get(hwnd);
+  if (!st) return DefWindowProc(hwnd, msg, wParam, lParam);
+  if (msg == WM_NCDESTROY) g_states.destroy(hwnd);
+  if (msg == WM_NCCREATE || msg == WM_NCDESTROY) return DefWindowProc(hwnd, msg, wParam, lParam);
+  for (auto handler : {windowMessage, inputMessage, buttonMessage})
+    if (std::optional<LRESULT> result = handler(hwnd, *st, msg, wParam, lParam)) return *result;
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 

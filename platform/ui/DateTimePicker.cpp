@@ -423,127 +423,176 @@ LRESULT copyText(const std::string& text, WPARAM room, LPARAM buffer) {
   return static_cast<LRESULT>(n);
 }
 
-}  // namespace
+// ---- window messages ----
 
-LRESULT CALLBACK dateTimePickerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  PickerState* st = g_states.get(hwnd);
-  if (!st && msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wParam, lParam);
+LRESULT onSetFocus(HWND hwnd, PickerState& st) {
+  st.focused = true;
+  if (st.selected < 0) st.selected = firstField(tokens(picture(hwnd, st)));
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return 0;
+}
+
+// Taking a typed year may end the picker (its owner hears of the change): the state is looked up
+// again after it.
+LRESULT onKillFocus(HWND hwnd, PickerState& st) {
+  takeTypedYear(hwnd, st);
+  if (PickerState* still = g_states.get(hwnd)) still->focused = false;
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return 0;
+}
+
+// The picker's own window messages; nothing for the others.
+std::optional<LRESULT> windowMessage(HWND hwnd, PickerState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_NCCREATE: {
-      PickerState* fresh = g_states.create(hwnd);
-      GetLocalTime(&fresh->value);
-      break;
-    }
-    case WM_NCDESTROY:
-      g_states.destroy(hwnd);
-      break;
     case WM_SETFONT:
-      st->font = reinterpret_cast<HFONT>(wParam);
+      st.font = reinterpret_cast<HFONT>(wParam);
       if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(st->font);
+      return reinterpret_cast<LRESULT>(st.font);
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_GETTEXT:
-      return copyText(shownText(hwnd, *st), wParam, lParam);
+      return copyText(shownText(hwnd, st), wParam, lParam);
     case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(shownText(hwnd, *st).size());
+      return static_cast<LRESULT>(shownText(hwnd, st).size());
     case WM_SETFOCUS:
-      st->focused = true;
-      if (st->selected < 0) st->selected = firstField(tokens(picture(hwnd, *st)));
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
+      return onSetFocus(hwnd, st);
     case WM_KILLFOCUS:
-      takeTypedYear(hwnd, *st);
-      if ((st = g_states.get(hwnd)) != nullptr) st->focused = false;
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
+      return onKillFocus(hwnd, st);
     case WM_ENABLE:
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      paint(hwnd, st);
+      return 0;
+    default:
+      return std::nullopt;
+  }
+}
+
+// ---- the mouse and the keys ----
+
+// The arrows move between the fields and step the chosen one; other keys go on to the default
+// procedure.
+std::optional<LRESULT> onKeyDown(HWND hwnd, PickerState& st, WPARAM key) {
+  std::vector<Token> list = tokens(picture(hwnd, st));
+  if (st.selected < 0) st.selected = firstField(list);
+  switch (key) {
+    case VK_LEFT:
+    case VK_RIGHT:
+      choose(hwnd, st, nextField(list, st.selected, key == VK_RIGHT ? 1 : -1));
+      return 0;
+    case VK_UP:
+    case VK_DOWN:
+      takeTypedYear(hwnd, st);
+      if (PickerState* still = g_states.get(hwnd)) step(hwnd, *still, key == VK_UP ? 1 : -1);
+      return 0;
+    default:
+      return std::nullopt;
+  }
+}
+
+// Clicks, keys and typed digits; nothing for other messages.
+std::optional<LRESULT> inputMessage(HWND hwnd, PickerState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       click(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       return 0;
-    case WM_KEYDOWN: {
-      std::vector<Token> list = tokens(picture(hwnd, *st));
-      if (st->selected < 0) st->selected = firstField(list);
-      switch (wParam) {
-        case VK_LEFT:
-        case VK_RIGHT:
-          choose(hwnd, *st, nextField(list, st->selected, wParam == VK_RIGHT ? 1 : -1));
-          return 0;
-        case VK_UP:
-        case VK_DOWN:
-          takeTypedYear(hwnd, *st);
-          if ((st = g_states.get(hwnd)) != nullptr) step(hwnd, *st, wParam == VK_UP ? 1 : -1);
-          return 0;
-        default:
-          break;
-      }
-      break;
-    }
+    case WM_KEYDOWN:
+      return onKeyDown(hwnd, st, wParam);
     case WM_CHAR:
       if (wParam >= '0' && wParam <= '9') {
-        if (st->selected < 0) st->selected = firstField(tokens(picture(hwnd, *st)));
-        typeDigit(hwnd, *st, static_cast<char>(wParam));
+        if (st.selected < 0) st.selected = firstField(tokens(picture(hwnd, st)));
+        typeDigit(hwnd, st, static_cast<char>(wParam));
       }
-      return 0;
-    case DTM_GETSYSTEMTIME: {
-      auto* out = reinterpret_cast<SYSTEMTIME*>(lParam);
-      if (!out) return GDT_ERROR;
-      *out = st->value;
-      return GDT_VALID;
-    }
-    case DTM_SETSYSTEMTIME: {
-      auto* in = reinterpret_cast<const SYSTEMTIME*>(lParam);
-      if (static_cast<LRESULT>(wParam) != GDT_VALID || !in || !validDate(*in)) return FALSE;
-      st->typed.clear();
-      st->value = clamped(*st, *in);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return TRUE;
-    }
-    case DTM_GETRANGE: {
-      auto* out = reinterpret_cast<SYSTEMTIME*>(lParam);
-      if (!out) return 0;
-      DWORD flags = 0;
-      out[0] = out[1] = SYSTEMTIME{};
-      if (st->low) {
-        out[0] = *st->low;
-        flags |= GDTR_MIN;
-      }
-      if (st->high) {
-        out[1] = *st->high;
-        flags |= GDTR_MAX;
-      }
-      return flags;
-    }
-    case DTM_SETRANGE: {
-      auto* in = reinterpret_cast<const SYSTEMTIME*>(lParam);
-      if (!in) return FALSE;
-      if ((wParam & GDTR_MIN) && !validDate(in[0])) return FALSE;
-      if ((wParam & GDTR_MAX) && !validDate(in[1])) return FALSE;
-      st->low = (wParam & GDTR_MIN) ? std::optional<SYSTEMTIME>(in[0]) : std::nullopt;
-      st->high = (wParam & GDTR_MAX) ? std::optional<SYSTEMTIME>(in[1]) : std::nullopt;
-      st->value = clamped(*st, st->value);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return TRUE;
-    }
-    case DTM_SETFORMATA:
-      st->format = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
-      st->typed.clear();
-      st->selected = firstField(tokens(picture(hwnd, *st)));
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return TRUE;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      paint(hwnd, *st);
       return 0;
     default:
-      break;
+      return std::nullopt;
   }
+}
+
+// ---- the picker's messages ----
+
+LRESULT getTime(const PickerState& st, SYSTEMTIME* out) {
+  if (!out) return GDT_ERROR;
+  *out = st.value;
+  return GDT_VALID;
+}
+
+LRESULT setTime(HWND hwnd, PickerState& st, WPARAM flag, const SYSTEMTIME* in) {
+  if (static_cast<LRESULT>(flag) != GDT_VALID || !in || !validDate(*in)) return FALSE;
+  st.typed.clear();
+  st.value = clamped(st, *in);
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return TRUE;
+}
+
+LRESULT getRange(const PickerState& st, SYSTEMTIME* out) {
+  if (!out) return 0;
+  DWORD flags = 0;
+  out[0] = out[1] = SYSTEMTIME{};
+  if (st.low) {
+    out[0] = *st.low;
+    flags |= GDTR_MIN;
+  }
+  if (st.high) {
+    out[1] = *st.high;
+    flags |= GDTR_MAX;
+  }
+  return flags;
+}
+
+LRESULT setRange(HWND hwnd, PickerState& st, WPARAM which, const SYSTEMTIME* in) {
+  if (!in) return FALSE;
+  if ((which & GDTR_MIN) && !validDate(in[0])) return FALSE;
+  if ((which & GDTR_MAX) && !validDate(in[1])) return FALSE;
+  st.low = (which & GDTR_MIN) ? std::optional<SYSTEMTIME>(in[0]) : std::nullopt;
+  st.high = (which & GDTR_MAX) ? std::optional<SYSTEMTIME>(in[1]) : std::nullopt;
+  st.value = clamped(st, st.value);
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return TRUE;
+}
+
+LRESULT setFormat(HWND hwnd, PickerState& st, LPCSTR format) {
+  st.format = format ? format : "";
+  st.typed.clear();
+  st.selected = firstField(tokens(picture(hwnd, st)));
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return TRUE;
+}
+
+// The value, its range and its format; nothing for other messages.
+std::optional<LRESULT> pickerMessage(HWND hwnd, PickerState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case DTM_GETSYSTEMTIME:
+      return getTime(st, reinterpret_cast<SYSTEMTIME*>(lParam));
+    case DTM_SETSYSTEMTIME:
+      return setTime(hwnd, st, wParam, reinterpret_cast<const SYSTEMTIME*>(lParam));
+    case DTM_GETRANGE:
+      return getRange(st, reinterpret_cast<SYSTEMTIME*>(lParam));
+    case DTM_SETRANGE:
+      return setRange(hwnd, st, wParam, reinterpret_cast<const SYSTEMTIME*>(lParam));
+    case DTM_SETFORMATA:
+      return setFormat(hwnd, st, reinterpret_cast<LPCSTR>(lParam));
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+LRESULT CALLBACK dateTimePickerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) GetLocalTime(&g_states.create(hwnd)->value);
+  PickerState* st = g_states.get(hwnd);
+  if (!st) return DefWindowProc(hwnd, msg, wParam, lParam);
+  if (msg == WM_NCDESTROY) g_states.destroy(hwnd);
+  if (msg == WM_NCCREATE || msg == WM_NCDESTROY) return DefWindowProc(hwnd, msg, wParam, lParam);
+  for (auto handler : {windowMessage, inputMessage, pickerMessage})
+    if (std::optional<LRESULT> result = handler(hwnd, *st, msg, wParam, lParam)) return *result;
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 

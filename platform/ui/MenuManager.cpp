@@ -1,4 +1,4 @@
-// Menus and accelerators. A pop-up menu runs its own loop until an item is chosen or the menu is
+// Menus and the menu bar. A pop-up menu runs its own loop until an item is chosen or the menu is
 // dismissed; keys go to the menu wherever they were aimed, the mouse is captured by it.
 #include <algorithm>
 #include <cctype>
@@ -39,7 +39,6 @@ struct Menu {
 std::recursive_mutex g_mutex;
 std::map<HMENU, std::shared_ptr<Menu>> g_menus;
 std::map<HWND, HMENU> g_bars;
-std::map<HACCEL, std::vector<ACCEL>> g_accels;
 uintptr_t g_next = 0x60100000;
 
 std::shared_ptr<Menu> menuOf(HMENU h) {
@@ -703,56 +702,6 @@ BOOL DrawMenuBar(HWND hwnd) {
   if (!IsWindow(hwnd)) return FALSE;
   skarn::invalidateFrame(hwnd);
   return TRUE;
-}
-
-HACCEL CreateAcceleratorTable(const ACCEL* entries, int count) {
-  if (!entries || count <= 0) return nullptr;
-  std::lock_guard lock(g_mutex);
-  HACCEL h = reinterpret_cast<HACCEL>(g_next += 4);
-  g_accels[h].assign(entries, entries + count);
-  return h;
-}
-
-HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name) {
-  HRSRC found = FindResource(instance, name, RT_ACCELERATOR);
-  if (!found) return nullptr;
-  const auto* entries = static_cast<const ACCEL*>(LockResource(LoadResource(instance, found)));
-  size_t room = SizeofResource(instance, found) / sizeof(ACCEL);
-  size_t n = 0;
-  while (n < room && !(entries[n++].fVirt & 0x80)) {
-  }
-  return CreateAcceleratorTable(entries, static_cast<int>(n));
-}
-
-BOOL DestroyAcceleratorTable(HACCEL table) {
-  std::lock_guard lock(g_mutex);
-  return g_accels.erase(table) != 0;
-}
-
-int TranslateAccelerator(HWND hwnd, HACCEL table, LPMSG msg) {
-  if (!msg || !hwnd) return 0;
-  std::vector<ACCEL> entries;
-  {
-    std::lock_guard lock(g_mutex);
-    auto it = g_accels.find(table);
-    if (it == g_accels.end()) return 0;
-    entries = it->second;
-  }
-  bool keyDown = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
-  bool character = msg->message == WM_CHAR || msg->message == WM_SYSCHAR;
-  if (!keyDown && !character) return 0;
-  BYTE mods =
-      static_cast<BYTE>((GetKeyState(VK_SHIFT) < 0 ? FSHIFT : 0) |
-                        (GetKeyState(VK_CONTROL) < 0 ? FCONTROL : 0) | (GetKeyState(VK_MENU) < 0 ? FALT : 0));
-  for (const ACCEL& a : entries) {
-    bool virt = a.fVirt & FVIRTKEY;
-    if (virt != keyDown || a.key != msg->wParam) continue;
-    if (virt && (a.fVirt & (FSHIFT | FCONTROL | FALT)) != mods) continue;
-    if (!virt && (a.fVirt & FALT) != (mods & FALT)) continue;
-    SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
-    return 1;
-  }
-  return 0;
 }
 
 namespace skarn {

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -419,185 +420,255 @@ int hitTest(HWND hwnd, const RebarState& st, RBHITTESTINFO& hit) {
   return hit.iBand;
 }
 
-}  // namespace
+// ---- window messages ----
 
-LRESULT CALLBACK rebarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  RebarState* st = g_states.get(hwnd);
-  if (!st && msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wParam, lParam);
-  int index = static_cast<int>(wParam);
+// The rebar's own window messages; nothing for the others.
+std::optional<LRESULT> windowMessage(HWND hwnd, RebarState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_NCCREATE:
-      g_states.create(hwnd);
-      break;
     case WM_CREATE:
+    case WM_STYLECHANGED:
       relayout(hwnd);
       return 0;
-    case WM_NCDESTROY:
-      g_states.destroy(hwnd);
-      break;
     case WM_SIZE:
       // Our own size, or the parent's passed on to us: the rows fit themselves again.
       relayout(hwnd);
       return 0;
     case WM_SETFONT:
-      st->font = reinterpret_cast<HFONT>(wParam);
+      st.font = reinterpret_cast<HFONT>(wParam);
       relayout(hwnd);
       return 0;
     case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(st->font);
-    case WM_STYLECHANGED:
-      relayout(hwnd);
-      return 0;
+      return reinterpret_cast<LRESULT>(st.font);
     case WM_COMMAND:
     case WM_NOTIFY: {
-      HWND target = notifyWindow(hwnd, *st);
+      HWND target = notifyWindow(hwnd, st);
       return target ? SendMessage(target, msg, wParam, lParam) : 0;
     }
-    case RB_INSERTBANDA: {
-      const REBARBANDINFOA* info = infoIn(lParam);
-      if (!info) return FALSE;
-      Band b;
-      copyIn(b, *info);
-      int at = (index < 0 || index > count(*st)) ? count(*st) : index;
-      st->bands.insert(st->bands.begin() + at, b);
-      adopt(hwnd, b);
-      relayout(hwnd);
-      return TRUE;
-    }
-    case RB_DELETEBAND: {
-      if (!valid(*st, index)) return FALSE;
-      Band gone = st->bands[static_cast<size_t>(index)];
-      st->bands.erase(st->bands.begin() + index);
-      release(gone);
-      relayout(hwnd);
-      return TRUE;
-    }
-    case RB_SETBANDINFOA: {
-      const REBARBANDINFOA* info = infoIn(lParam);
-      if (!info || !valid(*st, index)) return FALSE;
-      Band& b = st->bands[static_cast<size_t>(index)];
-      HWND oldChild = b.child;
-      copyIn(b, *info);
-      Band now = b;
-      if (oldChild && oldChild != now.child && IsWindow(oldChild)) ShowWindow(oldChild, SW_HIDE);
-      adopt(hwnd, now);
-      relayout(hwnd);
-      return TRUE;
-    }
-    case RB_GETBANDINFOA: {
-      auto* info = reinterpret_cast<REBARBANDINFOA*>(lParam);
-      if (!info || info->cbSize < kMinimumInfoSize || !valid(*st, index)) return FALSE;
-      copyOut(hwnd, *st, index, *info);
-      return TRUE;
-    }
-    case RB_GETBANDCOUNT:
-      return count(*st);
-    case RB_GETROWCOUNT:
-      return rowCount(hwnd, *st);
-    case RB_GETROWHEIGHT: {
-      if (!valid(*st, index)) return 0;
-      RECT r = layout(hwnd, *st)[static_cast<size_t>(index)].band;
-      return r.bottom - r.top;
-    }
-    case RB_GETBARHEIGHT:
-      return barHeight(hwnd, *st);
-    case RB_IDTOINDEX:
-      return indexOfId(*st, static_cast<UINT>(wParam));
-    case RB_GETRECT: {
-      auto* out = reinterpret_cast<RECT*>(lParam);
-      if (!out || !valid(*st, index)) return FALSE;
-      *out = layout(hwnd, *st)[static_cast<size_t>(index)].band;
-      return TRUE;
-    }
-    case RB_GETBANDBORDERS: {
-      auto* out = reinterpret_cast<RECT*>(lParam);
-      if (!out || !valid(*st, index)) return 0;
-      *out = {headerWidth(hwnd, *st, st->bands[static_cast<size_t>(index)]), kPadY, 0, kPadY};
-      return 0;
-    }
-    case RB_SHOWBAND: {
-      if (!valid(*st, index)) return FALSE;
-      Band& b = st->bands[static_cast<size_t>(index)];
-      b.style = lParam ? (b.style & ~RBBS_HIDDEN) : (b.style | RBBS_HIDDEN);
-      Band now = b;
-      adopt(hwnd, now);
-      relayout(hwnd);
-      return TRUE;
-    }
-    case RB_MAXIMIZEBAND:
-    case RB_MINIMIZEBAND: {
-      if (!valid(*st, index)) return 0;
-      Band& b = st->bands[static_cast<size_t>(index)];
-      if (msg == RB_MINIMIZEBAND)
-        b.cx = 0;
-      else
-        b.cx = lParam ? headerWidth(hwnd, *st, b) + b.cxIdeal : kHuge;
-      relayout(hwnd);
-      return 0;
-    }
-    case RB_MOVEBAND: {
-      int to = static_cast<int>(lParam);
-      if (!valid(*st, index) || !valid(*st, to)) return FALSE;
-      Band b = st->bands[static_cast<size_t>(index)];
-      st->bands.erase(st->bands.begin() + index);
-      st->bands.insert(st->bands.begin() + to, b);
-      relayout(hwnd);
-      return TRUE;
-    }
-    case RB_HITTEST: {
-      auto* hit = reinterpret_cast<RBHITTESTINFO*>(lParam);
-      return hit ? hitTest(hwnd, *st, *hit) : -1;
-    }
-    case RB_SIZETORECT: {
-      auto* r = reinterpret_cast<const RECT*>(lParam);
-      if (!r) return FALSE;
-      SetWindowPos(hwnd, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
-      return TRUE;
-    }
-    case RB_SETBARINFO: {
-      auto* info = reinterpret_cast<const REBARINFO*>(lParam);
-      if (!info) return FALSE;
-      if (info->fMask & RBIM_IMAGELIST) st->images = info->himl;
-      relayout(hwnd);
-      return TRUE;
-    }
-    case RB_GETBARINFO: {
-      auto* info = reinterpret_cast<REBARINFO*>(lParam);
-      if (!info) return FALSE;
-      if (info->fMask & RBIM_IMAGELIST) info->himl = st->images;
-      return TRUE;
-    }
-    case RB_SETPARENT: {
-      HWND old = notifyWindow(hwnd, *st);
-      st->notify = reinterpret_cast<HWND>(wParam);
-      return reinterpret_cast<LRESULT>(old);
-    }
-    case RB_GETTOOLTIPS:
-      return reinterpret_cast<LRESULT>(st->tooltip);
-    case RB_SETTOOLTIPS:
-      st->tooltip = reinterpret_cast<HWND>(wParam);
-      return 0;
-    case RB_SETBKCOLOR:
-    case RB_SETTEXTCOLOR: {
-      COLORREF& slot = msg == RB_SETBKCOLOR ? st->background : st->text;
-      COLORREF old = slot;
-      slot = static_cast<COLORREF>(lParam);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return old;
-    }
-    case RB_GETBKCOLOR:
-      return st->background == CLR_DEFAULT ? GetSysColor(COLOR_BTNFACE) : st->background;
-    case RB_GETTEXTCOLOR:
-      return st->text == CLR_DEFAULT ? GetSysColor(COLOR_BTNTEXT) : st->text;
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      paint(hwnd, *st);
+      paint(hwnd, st);
       return 0;
     default:
-      break;
+      return std::nullopt;
   }
+}
+
+// ---- the bands ----
+
+LRESULT insertBand(HWND hwnd, RebarState& st, int index, const REBARBANDINFOA* info) {
+  if (!info) return FALSE;
+  Band b;
+  copyIn(b, *info);
+  int at = (index < 0 || index > count(st)) ? count(st) : index;
+  st.bands.insert(st.bands.begin() + at, b);
+  adopt(hwnd, b);
+  relayout(hwnd);
+  return TRUE;
+}
+
+LRESULT deleteBand(HWND hwnd, RebarState& st, int index) {
+  if (!valid(st, index)) return FALSE;
+  Band gone = st.bands[static_cast<size_t>(index)];
+  st.bands.erase(st.bands.begin() + index);
+  release(gone);
+  relayout(hwnd);
+  return TRUE;
+}
+
+LRESULT setBandInfo(HWND hwnd, RebarState& st, int index, const REBARBANDINFOA* info) {
+  if (!info || !valid(st, index)) return FALSE;
+  Band& b = st.bands[static_cast<size_t>(index)];
+  HWND oldChild = b.child;
+  copyIn(b, *info);
+  Band now = b;
+  if (oldChild && oldChild != now.child && IsWindow(oldChild)) ShowWindow(oldChild, SW_HIDE);
+  adopt(hwnd, now);
+  relayout(hwnd);
+  return TRUE;
+}
+
+LRESULT getBandInfo(HWND hwnd, const RebarState& st, int index, REBARBANDINFOA* info) {
+  if (!info || info->cbSize < kMinimumInfoSize || !valid(st, index)) return FALSE;
+  copyOut(hwnd, st, index, *info);
+  return TRUE;
+}
+
+LRESULT showBand(HWND hwnd, RebarState& st, int index, bool show) {
+  if (!valid(st, index)) return FALSE;
+  Band& b = st.bands[static_cast<size_t>(index)];
+  b.style = show ? (b.style & ~RBBS_HIDDEN) : (b.style | RBBS_HIDDEN);
+  Band now = b;
+  adopt(hwnd, now);
+  relayout(hwnd);
+  return TRUE;
+}
+
+LRESULT sizeBand(HWND hwnd, RebarState& st, UINT msg, int index, LPARAM lParam) {
+  if (!valid(st, index)) return 0;
+  Band& b = st.bands[static_cast<size_t>(index)];
+  if (msg == RB_MINIMIZEBAND)
+    b.cx = 0;
+  else
+    b.cx = lParam ? headerWidth(hwnd, st, b) + b.cxIdeal : kHuge;
+  relayout(hwnd);
+  return 0;
+}
+
+LRESULT moveBand(HWND hwnd, RebarState& st, int index, int to) {
+  if (!valid(st, index) || !valid(st, to)) return FALSE;
+  Band b = st.bands[static_cast<size_t>(index)];
+  st.bands.erase(st.bands.begin() + index);
+  st.bands.insert(st.bands.begin() + to, b);
+  relayout(hwnd);
+  return TRUE;
+}
+
+// Adding, changing, reading, showing, sizing and moving bands; nothing for other messages.
+std::optional<LRESULT> bandMessage(HWND hwnd, RebarState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
+  int index = static_cast<int>(wParam);
+  switch (msg) {
+    case RB_INSERTBANDA:
+      return insertBand(hwnd, st, index, infoIn(lParam));
+    case RB_DELETEBAND:
+      return deleteBand(hwnd, st, index);
+    case RB_SETBANDINFOA:
+      return setBandInfo(hwnd, st, index, infoIn(lParam));
+    case RB_GETBANDINFOA:
+      return getBandInfo(hwnd, st, index, reinterpret_cast<REBARBANDINFOA*>(lParam));
+    case RB_GETBANDCOUNT:
+      return count(st);
+    case RB_IDTOINDEX:
+      return indexOfId(st, static_cast<UINT>(wParam));
+    case RB_SHOWBAND:
+      return showBand(hwnd, st, index, lParam != 0);
+    case RB_MAXIMIZEBAND:
+    case RB_MINIMIZEBAND:
+      return sizeBand(hwnd, st, msg, index, lParam);
+    case RB_MOVEBAND:
+      return moveBand(hwnd, st, index, static_cast<int>(lParam));
+    default:
+      return std::nullopt;
+  }
+}
+
+// ---- rows and places ----
+
+LRESULT rowHeight(HWND hwnd, const RebarState& st, int index) {
+  if (!valid(st, index)) return 0;
+  RECT r = layout(hwnd, st)[static_cast<size_t>(index)].band;
+  return r.bottom - r.top;
+}
+
+LRESULT bandRect(HWND hwnd, const RebarState& st, int index, RECT* out) {
+  if (!out || !valid(st, index)) return FALSE;
+  *out = layout(hwnd, st)[static_cast<size_t>(index)].band;
+  return TRUE;
+}
+
+LRESULT bandBorders(HWND hwnd, const RebarState& st, int index, RECT* out) {
+  if (!out || !valid(st, index)) return 0;
+  *out = {headerWidth(hwnd, st, st.bands[static_cast<size_t>(index)]), kPadY, 0, kPadY};
+  return 0;
+}
+
+LRESULT sizeToRect(HWND hwnd, const RECT* r) {
+  if (!r) return FALSE;
+  SetWindowPos(hwnd, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  return TRUE;
+}
+
+// Rows, heights, band rectangles and hit tests; nothing for other messages.
+std::optional<LRESULT> placeMessage(HWND hwnd, RebarState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
+  int index = static_cast<int>(wParam);
+  switch (msg) {
+    case RB_GETROWCOUNT:
+      return rowCount(hwnd, st);
+    case RB_GETROWHEIGHT:
+      return rowHeight(hwnd, st, index);
+    case RB_GETBARHEIGHT:
+      return barHeight(hwnd, st);
+    case RB_GETRECT:
+      return bandRect(hwnd, st, index, reinterpret_cast<RECT*>(lParam));
+    case RB_GETBANDBORDERS:
+      return bandBorders(hwnd, st, index, reinterpret_cast<RECT*>(lParam));
+    case RB_HITTEST: {
+      auto* hit = reinterpret_cast<RBHITTESTINFO*>(lParam);
+      return hit ? hitTest(hwnd, st, *hit) : -1;
+    }
+    case RB_SIZETORECT:
+      return sizeToRect(hwnd, reinterpret_cast<const RECT*>(lParam));
+    default:
+      return std::nullopt;
+  }
+}
+
+// ---- the bar ----
+
+LRESULT setBarInfo(HWND hwnd, RebarState& st, const REBARINFO* info) {
+  if (!info) return FALSE;
+  if (info->fMask & RBIM_IMAGELIST) st.images = info->himl;
+  relayout(hwnd);
+  return TRUE;
+}
+
+LRESULT getBarInfo(const RebarState& st, REBARINFO* info) {
+  if (!info) return FALSE;
+  if (info->fMask & RBIM_IMAGELIST) info->himl = st.images;
+  return TRUE;
+}
+
+LRESULT setNotifyWindow(HWND hwnd, RebarState& st, HWND parent) {
+  HWND old = notifyWindow(hwnd, st);
+  st.notify = parent;
+  return reinterpret_cast<LRESULT>(old);
+}
+
+LRESULT setColour(HWND hwnd, COLORREF& slot, LPARAM colour) {
+  COLORREF old = slot;
+  slot = static_cast<COLORREF>(colour);
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return old;
+}
+
+// The bar's images, colours, tooltip and parent; nothing for other messages.
+std::optional<LRESULT> barMessage(HWND hwnd, RebarState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case RB_SETBARINFO:
+      return setBarInfo(hwnd, st, reinterpret_cast<const REBARINFO*>(lParam));
+    case RB_GETBARINFO:
+      return getBarInfo(st, reinterpret_cast<REBARINFO*>(lParam));
+    case RB_SETPARENT:
+      return setNotifyWindow(hwnd, st, reinterpret_cast<HWND>(wParam));
+    case RB_GETTOOLTIPS:
+      return reinterpret_cast<LRESULT>(st.tooltip);
+    case RB_SETTOOLTIPS:
+      st.tooltip = reinterpret_cast<HWND>(wParam);
+      return 0;
+    case RB_SETBKCOLOR:
+      return setColour(hwnd, st.background, lParam);
+    case RB_SETTEXTCOLOR:
+      return setColour(hwnd, st.text, lParam);
+    case RB_GETBKCOLOR:
+      return st.background == CLR_DEFAULT ? GetSysColor(COLOR_BTNFACE) : st.background;
+    case RB_GETTEXTCOLOR:
+      return st.text == CLR_DEFAULT ? GetSysColor(COLOR_BTNTEXT) : st.text;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+LRESULT CALLBACK rebarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) g_states.create(hwnd);
+  RebarState* st = g_states.get(hwnd);
+  if (!st) return DefWindowProc(hwnd, msg, wParam, lParam);
+  if (msg == WM_NCDESTROY) g_states.destroy(hwnd);
+  if (msg == WM_NCCREATE || msg == WM_NCDESTROY) return DefWindowProc(hwnd, msg, wParam, lParam);
+  for (auto handler : {windowMessage, bandMessage, placeMessage, barMessage})
+    if (std::optional<LRESULT> result = handler(hwnd, *st, msg, wParam, lParam)) return *result;
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 

@@ -2,6 +2,7 @@
 // to the page frame below; clicks and arrow keys change the selection after asking the parent.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -175,148 +176,214 @@ void copyOut(const Tab& tab, TCITEMA& out) {
   if (out.mask & TCIF_STATE) out.dwState = tab.state & out.dwStateMask;
 }
 
-}  // namespace
+// ---- window messages ----
 
-LRESULT CALLBACK tabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  TabState* st = g_states.get(hwnd);
-  if (!st && msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wParam, lParam);
-  int index = static_cast<int>(wParam);
+LRESULT onButtonDown(HWND hwnd, TabState& st, POINT pt) {
+  int i = tabAt(hwnd, st, pt);
+  if (i >= 0 && !(GetWindowLong(hwnd, GWL_STYLE) & TCS_FOCUSNEVER)) SetFocus(hwnd);
+  choose(hwnd, st, i);
+  return 0;
+}
+
+LRESULT onKeyDown(HWND hwnd, TabState& st, WPARAM key) {
+  NMHDR hdr{};
+  sendNotify(hwnd, TCN_KEYDOWN, &hdr);
+  if (key == VK_LEFT) choose(hwnd, st, st.current - 1);
+  if (key == VK_RIGHT) choose(hwnd, st, st.current + 1);
+  return 0;
+}
+
+// The tab control's own window messages; nothing for the others.
+std::optional<LRESULT> windowMessage(HWND hwnd, TabState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_NCCREATE:
-      g_states.create(hwnd);
-      break;
-    case WM_NCDESTROY:
-      g_states.destroy(hwnd);
-      break;
     case WM_SETFONT:
-      st->font = reinterpret_cast<HFONT>(wParam);
+      st.font = reinterpret_cast<HFONT>(wParam);
       if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(st->font);
+      return reinterpret_cast<LRESULT>(st.font);
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      st->focused = msg == WM_SETFOCUS;
+      st.focused = msg == WM_SETFOCUS;
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
-    case TCM_GETIMAGELIST:
-      return reinterpret_cast<LRESULT>(st->images);
-    case TCM_SETIMAGELIST: {
-      HIMAGELIST old = st->images;
-      st->images = reinterpret_cast<HIMAGELIST>(lParam);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return reinterpret_cast<LRESULT>(old);
-    }
+    case WM_LBUTTONDOWN:
+      return onButtonDown(hwnd, st, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_KEYDOWN:
+      return onKeyDown(hwnd, st, wParam);
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      paint(hwnd, st);
+      return 0;
+    default:
+      return std::nullopt;
+  }
+}
+
+// ---- the tabs ----
+
+LRESULT insertTab(HWND hwnd, TabState& st, int index, const TCITEMA* in) {
+  if (!in || index < 0) return -1;
+  int at = std::min(index, count(st));
+  Tab tab;
+  copyIn(tab, *in);
+  st.tabs.insert(st.tabs.begin() + at, tab);
+  if (st.current < 0 || st.current >= at) ++st.current;  // the first tab becomes selected
+  st.focus = st.current;
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return at;
+}
+
+LRESULT getTab(const TabState& st, int index, TCITEMA* out) {
+  if (!valid(st, index) || !out) return FALSE;
+  copyOut(st.tabs[static_cast<size_t>(index)], *out);
+  return TRUE;
+}
+
+LRESULT setTab(HWND hwnd, TabState& st, int index, const TCITEMA* in) {
+  if (!valid(st, index) || !in) return FALSE;
+  copyIn(st.tabs[static_cast<size_t>(index)], *in);
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return TRUE;
+}
+
+LRESULT deleteTab(HWND hwnd, TabState& st, int index) {
+  if (!valid(st, index)) return FALSE;
+  st.tabs.erase(st.tabs.begin() + index);
+  if (st.current == index) st.current = -1;
+  if (st.current > index) --st.current;
+  st.focus = st.current;
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return TRUE;
+}
+
+LRESULT deleteAllTabs(HWND hwnd, TabState& st) {
+  st.tabs.clear();
+  st.current = st.focus = -1;
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return TRUE;
+}
+
+LRESULT setCurrent(HWND hwnd, TabState& st, int index) {
+  int old = st.current;
+  if (!valid(st, index)) return -1;
+  st.current = st.focus = index;
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return old;
+}
+
+// Adding, reading, changing, removing and choosing tabs; nothing for other messages.
+std::optional<LRESULT> tabMessage(HWND hwnd, TabState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
+  int index = static_cast<int>(wParam);
+  switch (msg) {
     case TCM_GETITEMCOUNT:
-      return count(*st);
-    case TCM_INSERTITEMA: {
-      if (!lParam || index < 0) return -1;
-      int at = std::min(index, count(*st));
-      Tab tab;
-      copyIn(tab, *reinterpret_cast<const TCITEMA*>(lParam));
-      st->tabs.insert(st->tabs.begin() + at, tab);
-      if (st->current < 0 || st->current >= at) ++st->current;  // the first tab becomes selected
-      st->focus = st->current;
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return at;
-    }
+      return count(st);
+    case TCM_INSERTITEMA:
+      return insertTab(hwnd, st, index, reinterpret_cast<const TCITEMA*>(lParam));
     case TCM_GETITEMA:
-      if (!valid(*st, index) || !lParam) return FALSE;
-      copyOut(st->tabs[static_cast<size_t>(index)], *reinterpret_cast<TCITEMA*>(lParam));
-      return TRUE;
+      return getTab(st, index, reinterpret_cast<TCITEMA*>(lParam));
     case TCM_SETITEMA:
-      if (!valid(*st, index) || !lParam) return FALSE;
-      copyIn(st->tabs[static_cast<size_t>(index)], *reinterpret_cast<const TCITEMA*>(lParam));
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return TRUE;
+      return setTab(hwnd, st, index, reinterpret_cast<const TCITEMA*>(lParam));
     case TCM_DELETEITEM:
-      if (!valid(*st, index)) return FALSE;
-      st->tabs.erase(st->tabs.begin() + index);
-      if (st->current == index) st->current = -1;
-      if (st->current > index) --st->current;
-      st->focus = st->current;
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return TRUE;
+      return deleteTab(hwnd, st, index);
     case TCM_DELETEALLITEMS:
-      st->tabs.clear();
-      st->current = st->focus = -1;
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return TRUE;
-    case TCM_GETITEMRECT:
-      if (!valid(*st, index) || !lParam) return FALSE;
-      *reinterpret_cast<RECT*>(lParam) = tabRect(hwnd, *st, index);
-      return TRUE;
+      return deleteAllTabs(hwnd, st);
     case TCM_GETCURSEL:
-      return st->current;
-    case TCM_SETCURSEL: {
-      int old = st->current;
-      if (!valid(*st, index)) return -1;
-      st->current = st->focus = index;
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return old;
-    }
+      return st.current;
+    case TCM_SETCURSEL:
+      return setCurrent(hwnd, st, index);
     case TCM_GETCURFOCUS:
-      return st->focus;
+      return st.focus;
     case TCM_SETCURFOCUS:
-      choose(hwnd, *st, index);
+      choose(hwnd, st, index);
       return 0;
-    case TCM_HITTEST: {
-      auto* hit = reinterpret_cast<TCHITTESTINFO*>(lParam);
-      if (!hit) return -1;
-      int i = tabAt(hwnd, *st, hit->pt);
-      hit->flags = i < 0 ? TCHT_NOWHERE : TCHT_ONITEMLABEL;
-      if (i >= 0 && st->images && st->tabs[static_cast<size_t>(i)].image >= 0) {
-        RECT r = tabRect(hwnd, *st, i);
-        if (hit->pt.x < r.left + kPadding + imageSize(*st).cx) hit->flags = TCHT_ONITEMICON;
-      }
-      return i;
-    }
-    case TCM_ADJUSTRECT: {
-      auto* r = reinterpret_cast<RECT*>(lParam);
-      if (!r) return 0;
-      int top = kRaise + rowHeight(hwnd, *st) + 2, side = 2;
-      int sign = wParam ? -1 : 1;  // TRUE: from the display area to the window
-      r->left += sign * side;
-      r->right -= sign * side;
-      r->top += sign * top;
-      r->bottom -= sign * side;
-      return 0;
-    }
-    case TCM_SETITEMSIZE: {
-      LRESULT old = MAKELRESULT(static_cast<WORD>(st->fixedWidth), static_cast<WORD>(rowHeight(hwnd, *st)));
-      st->fixedWidth = LOWORD(lParam);
-      st->fixedHeight = HIWORD(lParam);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return old;
-    }
+    default:
+      return std::nullopt;
+  }
+}
+
+// ---- places and sizes ----
+
+LRESULT setImageList(HWND hwnd, TabState& st, HIMAGELIST images) {
+  HIMAGELIST old = st.images;
+  st.images = images;
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return reinterpret_cast<LRESULT>(old);
+}
+
+LRESULT getTabRect(HWND hwnd, const TabState& st, int index, RECT* out) {
+  if (!valid(st, index) || !out) return FALSE;
+  *out = tabRect(hwnd, st, index);
+  return TRUE;
+}
+
+LRESULT hitTest(HWND hwnd, const TabState& st, TCHITTESTINFO* hit) {
+  if (!hit) return -1;
+  int i = tabAt(hwnd, st, hit->pt);
+  hit->flags = i < 0 ? TCHT_NOWHERE : TCHT_ONITEMLABEL;
+  if (i >= 0 && st.images && st.tabs[static_cast<size_t>(i)].image >= 0) {
+    RECT r = tabRect(hwnd, st, i);
+    if (hit->pt.x < r.left + kPadding + imageSize(st).cx) hit->flags = TCHT_ONITEMICON;
+  }
+  return i;
+}
+
+LRESULT adjustRect(HWND hwnd, const TabState& st, bool toWindow, RECT* r) {
+  if (!r) return 0;
+  int top = kRaise + rowHeight(hwnd, st) + 2, side = 2;
+  int sign = toWindow ? -1 : 1;  // TRUE: from the display area to the window
+  r->left += sign * side;
+  r->right -= sign * side;
+  r->top += sign * top;
+  r->bottom -= sign * side;
+  return 0;
+}
+
+LRESULT setItemSize(HWND hwnd, TabState& st, LPARAM size) {
+  LRESULT old = MAKELRESULT(static_cast<WORD>(st.fixedWidth), static_cast<WORD>(rowHeight(hwnd, st)));
+  st.fixedWidth = LOWORD(size);
+  st.fixedHeight = HIWORD(size);
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return old;
+}
+
+// Images, tab rectangles, hit tests and sizes; nothing for other messages.
+std::optional<LRESULT> placeMessage(HWND hwnd, TabState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case TCM_GETIMAGELIST:
+      return reinterpret_cast<LRESULT>(st.images);
+    case TCM_SETIMAGELIST:
+      return setImageList(hwnd, st, reinterpret_cast<HIMAGELIST>(lParam));
+    case TCM_GETITEMRECT:
+      return getTabRect(hwnd, st, static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
+    case TCM_HITTEST:
+      return hitTest(hwnd, st, reinterpret_cast<TCHITTESTINFO*>(lParam));
+    case TCM_ADJUSTRECT:
+      return adjustRect(hwnd, st, wParam != 0, reinterpret_cast<RECT*>(lParam));
+    case TCM_SETITEMSIZE:
+      return setItemSize(hwnd, st, lParam);
     case TCM_SETPADDING:
       return 0;
     case TCM_GETROWCOUNT:
       return 1;
-    case WM_LBUTTONDOWN: {
-      POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      int i = tabAt(hwnd, *st, pt);
-      if (i >= 0 && !(GetWindowLong(hwnd, GWL_STYLE) & TCS_FOCUSNEVER)) SetFocus(hwnd);
-      choose(hwnd, *st, i);
-      return 0;
-    }
-    case WM_KEYDOWN: {
-      NMHDR hdr{};
-      sendNotify(hwnd, TCN_KEYDOWN, &hdr);
-      if (wParam == VK_LEFT) choose(hwnd, *st, st->current - 1);
-      if (wParam == VK_RIGHT) choose(hwnd, *st, st->current + 1);
-      return 0;
-    }
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      paint(hwnd, *st);
-      return 0;
     default:
-      break;
+      return std::nullopt;
   }
+}
+
+}  // namespace
+
+LRESULT CALLBACK tabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) g_states.create(hwnd);
+  TabState* st = g_states.get(hwnd);
+  if (!st) return DefWindowProc(hwnd, msg, wParam, lParam);
+  if (msg == WM_NCDESTROY) g_states.destroy(hwnd);
+  if (msg == WM_NCCREATE || msg == WM_NCDESTROY) return DefWindowProc(hwnd, msg, wParam, lParam);
+  for (auto handler : {windowMessage, tabMessage, placeMessage})
+    if (std::optional<LRESULT> result = handler(hwnd, *st, msg, wParam, lParam)) return *result;
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 

@@ -4,6 +4,7 @@
 // TTN_GETDISPINFO) beside the mouse until the automatic pop delay ends or the mouse leaves.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -260,158 +261,220 @@ TOOLINFOA* info(LPARAM lParam) {
   return reinterpret_cast<TOOLINFOA*>(lParam);
 }
 
-}  // namespace
+// ---- window messages ----
 
-LRESULT CALLBACK toolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  ToolTipState* st = g_states.get(hwnd);
-  if (!st && msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wParam, lParam);
+// The tooltip's own window messages; nothing for the others.
+std::optional<LRESULT> windowMessage(HWND hwnd, ToolTipState& st, UINT msg, WPARAM wParam, LPARAM) {
   switch (msg) {
-    case WM_NCCREATE:
-      g_states.create(hwnd);
-      break;
-    case WM_NCDESTROY:
-      g_states.destroy(hwnd);
-      break;
     case WM_TIMER:
-      if (wParam == kShowTimer) show(hwnd, *st);
-      if (wParam == kPopTimer) hide(hwnd, *st);
+      if (wParam == kShowTimer) show(hwnd, st);
+      if (wParam == kPopTimer) hide(hwnd, st);
       return 0;
     case WM_SETFONT:
-      st->font = reinterpret_cast<HFONT>(wParam);
+      st.font = reinterpret_cast<HFONT>(wParam);
       return 0;
     case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(st->font);
+      return reinterpret_cast<LRESULT>(st.font);
     case WM_NCHITTEST:
       return HTTRANSPARENT;
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;
-    case TTM_ACTIVATE:
-      st->active = wParam != 0;
-      if (!st->active) {
-        hide(hwnd, *st);
-        st->current = -1;
-      }
-      return 0;
-    case TTM_ADDTOOLA: {
-      if (!lParam) return FALSE;
-      Tool tool = toolFrom(*info(lParam));
-      int existing = findTool(*st, tool.hwnd, tool.id);
-      if (existing >= 0)
-        st->tools[static_cast<size_t>(existing)] = tool;
-      else
-        st->tools.push_back(tool);
-      return TRUE;
-    }
-    case TTM_DELTOOLA: {
-      if (!lParam) return 0;
-      int i = findTool(*st, info(lParam)->hwnd, info(lParam)->uId);
-      if (i < 0) return 0;
-      if (i == st->current) {
-        hide(hwnd, *st);
-        st->current = -1;
-      } else if (i < st->current) {
-        --st->current;
-      }
-      st->tools.erase(st->tools.begin() + i);
-      return 0;
-    }
-    case TTM_NEWTOOLRECTA:
-    case TTM_SETTOOLINFOA:
-    case TTM_UPDATETIPTEXTA: {
-      if (!lParam) return 0;
-      int i = findTool(*st, info(lParam)->hwnd, info(lParam)->uId);
-      if (i < 0) return 0;
-      Tool& tool = st->tools[static_cast<size_t>(i)];
-      if (msg == TTM_NEWTOOLRECTA) tool.rect = info(lParam)->rect;
-      if (msg == TTM_SETTOOLINFOA) tool = toolFrom(*info(lParam));
-      if (msg == TTM_UPDATETIPTEXTA) {
-        if (info(lParam)->hinst) tool.instance = info(lParam)->hinst;
-        storeText(tool, *info(lParam));
-      }
-      if (i == st->current && st->shown) show(hwnd, *st);
-      return 0;
-    }
-    case TTM_GETTOOLINFOA: {
-      if (!lParam) return FALSE;
-      int i = findTool(*st, info(lParam)->hwnd, info(lParam)->uId);
-      if (i < 0) return FALSE;
-      toolTo(st->tools[static_cast<size_t>(i)], *info(lParam));
-      return TRUE;
-    }
-    case TTM_GETTEXTA: {
-      if (!lParam) return 0;
-      int i = findTool(*st, info(lParam)->hwnd, info(lParam)->uId);
-      if (i < 0 || !info(lParam)->lpszText) return 0;
-      std::string text = textOf(hwnd, st->tools[static_cast<size_t>(i)]);
-      // The caller's buffer has room for wParam characters, or 80 when it names none.
-      size_t room = wParam ? static_cast<size_t>(wParam) : 80;
-      size_t n = std::min(text.size(), room - 1);
-      std::memcpy(info(lParam)->lpszText, text.data(), n);
-      info(lParam)->lpszText[n] = '\0';
-      return static_cast<LRESULT>(n);
-    }
-    case TTM_HITTESTA: {
-      auto* hit = reinterpret_cast<TTHITTESTINFOA*>(lParam);
-      if (!hit) return FALSE;
-      int i = toolAt(*st, hit->hwnd, hit->pt);
-      if (i < 0) return FALSE;
-      toolTo(st->tools[static_cast<size_t>(i)], hit->ti);
-      return TRUE;
-    }
-    case TTM_GETTOOLCOUNT:
-      return static_cast<LRESULT>(st->tools.size());
-    case TTM_RELAYEVENT:
-      relay(hwnd, *st, reinterpret_cast<const MSG*>(lParam));
-      return 0;
-    case TTM_SETDELAYTIME: {
-      int ms = static_cast<short>(LOWORD(lParam));
-      if (wParam == TTDT_INITIAL) st->initial = ms < 0 ? kDefaultInitial : ms;
-      if (wParam == TTDT_AUTOPOP) st->autoPop = ms < 0 ? kDefaultAutoPop : ms;
-      if (wParam == TTDT_AUTOMATIC) {
-        st->initial = ms < 0 ? kDefaultInitial : ms;
-        st->autoPop = ms < 0 ? kDefaultAutoPop : ms * 10;
-      }
-      return 0;
-    }
-    case TTM_GETDELAYTIME:
-      return wParam == TTDT_AUTOPOP ? st->autoPop : wParam == TTDT_RESHOW ? st->initial / 5 : st->initial;
-    case TTM_SETMAXTIPWIDTH: {
-      int old = st->maxWidth;
-      st->maxWidth = static_cast<int>(lParam);
-      return old;
-    }
-    case TTM_GETMAXTIPWIDTH:
-      return st->maxWidth;
-    case TTM_SETMARGIN:
-      if (lParam) st->margin = *reinterpret_cast<const RECT*>(lParam);
-      return 0;
-    case TTM_GETMARGIN:
-      if (lParam) *reinterpret_cast<RECT*>(lParam) = st->margin;
-      return 0;
-    case TTM_SETTIPBKCOLOR:
-      st->background = static_cast<COLORREF>(wParam);
-      return 0;
-    case TTM_SETTIPTEXTCOLOR:
-      st->foreground = static_cast<COLORREF>(wParam);
-      return 0;
-    case TTM_GETTIPBKCOLOR:
-      return st->background == CLR_DEFAULT ? GetSysColor(COLOR_INFOBK) : st->background;
-    case TTM_GETTIPTEXTCOLOR:
-      return st->foreground == CLR_DEFAULT ? GetSysColor(COLOR_INFOTEXT) : st->foreground;
-    case TTM_POP:
-      hide(hwnd, *st);
-      return 0;
-    case TTM_UPDATE:
-      if (st->shown) show(hwnd, *st);
-      return 0;
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      paint(hwnd, *st);
+      paint(hwnd, st);
       return 0;
     default:
-      break;
+      return std::nullopt;
   }
+}
+
+// ---- the tools ----
+
+LRESULT addTool(ToolTipState& st, const TOOLINFOA* in) {
+  if (!in) return FALSE;
+  Tool tool = toolFrom(*in);
+  int existing = findTool(st, tool.hwnd, tool.id);
+  if (existing >= 0)
+    st.tools[static_cast<size_t>(existing)] = tool;
+  else
+    st.tools.push_back(tool);
+  return TRUE;
+}
+
+LRESULT deleteTool(HWND hwnd, ToolTipState& st, const TOOLINFOA* in) {
+  if (!in) return 0;
+  int i = findTool(st, in->hwnd, in->uId);
+  if (i < 0) return 0;
+  if (i == st.current) {
+    hide(hwnd, st);
+    st.current = -1;
+  } else if (i < st.current) {
+    --st.current;
+  }
+  st.tools.erase(st.tools.begin() + i);
+  return 0;
+}
+
+// TTM_NEWTOOLRECTA, TTM_SETTOOLINFOA and TTM_UPDATETIPTEXTA: a shown tip shows the change.
+LRESULT changeTool(HWND hwnd, ToolTipState& st, UINT msg, const TOOLINFOA* in) {
+  if (!in) return 0;
+  int i = findTool(st, in->hwnd, in->uId);
+  if (i < 0) return 0;
+  Tool& tool = st.tools[static_cast<size_t>(i)];
+  if (msg == TTM_NEWTOOLRECTA) tool.rect = in->rect;
+  if (msg == TTM_SETTOOLINFOA) tool = toolFrom(*in);
+  if (msg == TTM_UPDATETIPTEXTA) {
+    if (in->hinst) tool.instance = in->hinst;
+    storeText(tool, *in);
+  }
+  if (i == st.current && st.shown) show(hwnd, st);
+  return 0;
+}
+
+LRESULT getToolInfo(const ToolTipState& st, TOOLINFOA* out) {
+  if (!out) return FALSE;
+  int i = findTool(st, out->hwnd, out->uId);
+  if (i < 0) return FALSE;
+  toolTo(st.tools[static_cast<size_t>(i)], *out);
+  return TRUE;
+}
+
+LRESULT getText(HWND hwnd, const ToolTipState& st, WPARAM wParam, TOOLINFOA* out) {
+  if (!out) return 0;
+  int i = findTool(st, out->hwnd, out->uId);
+  if (i < 0 || !out->lpszText) return 0;
+  std::string text = textOf(hwnd, st.tools[static_cast<size_t>(i)]);
+  // The caller's buffer has room for wParam characters, or 80 when it names none.
+  size_t room = wParam ? static_cast<size_t>(wParam) : 80;
+  size_t n = std::min(text.size(), room - 1);
+  std::memcpy(out->lpszText, text.data(), n);
+  out->lpszText[n] = '\0';
+  return static_cast<LRESULT>(n);
+}
+
+LRESULT hitTest(const ToolTipState& st, TTHITTESTINFOA* hit) {
+  if (!hit) return FALSE;
+  int i = toolAt(st, hit->hwnd, hit->pt);
+  if (i < 0) return FALSE;
+  toolTo(st.tools[static_cast<size_t>(i)], hit->ti);
+  return TRUE;
+}
+
+// Adding, changing, reading and finding tools; nothing for other messages.
+std::optional<LRESULT> toolMessage(HWND hwnd, ToolTipState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case TTM_ADDTOOLA:
+      return addTool(st, info(lParam));
+    case TTM_DELTOOLA:
+      return deleteTool(hwnd, st, info(lParam));
+    case TTM_NEWTOOLRECTA:
+    case TTM_SETTOOLINFOA:
+    case TTM_UPDATETIPTEXTA:
+      return changeTool(hwnd, st, msg, info(lParam));
+    case TTM_GETTOOLINFOA:
+      return getToolInfo(st, info(lParam));
+    case TTM_GETTEXTA:
+      return getText(hwnd, st, wParam, info(lParam));
+    case TTM_HITTESTA:
+      return hitTest(st, reinterpret_cast<TTHITTESTINFOA*>(lParam));
+    case TTM_GETTOOLCOUNT:
+      return static_cast<LRESULT>(st.tools.size());
+    default:
+      return std::nullopt;
+  }
+}
+
+// ---- showing the tip ----
+
+LRESULT activate(HWND hwnd, ToolTipState& st, bool active) {
+  st.active = active;
+  if (!st.active) {
+    hide(hwnd, st);
+    st.current = -1;
+  }
+  return 0;
+}
+
+LRESULT setDelayTime(ToolTipState& st, WPARAM which, int ms) {
+  if (which == TTDT_INITIAL) st.initial = ms < 0 ? kDefaultInitial : ms;
+  if (which == TTDT_AUTOPOP) st.autoPop = ms < 0 ? kDefaultAutoPop : ms;
+  if (which == TTDT_AUTOMATIC) {
+    st.initial = ms < 0 ? kDefaultInitial : ms;
+    st.autoPop = ms < 0 ? kDefaultAutoPop : ms * 10;
+  }
+  return 0;
+}
+
+// Turning on and off, the mouse relayed, delays, showing and hiding; nothing for other messages.
+std::optional<LRESULT> showMessage(HWND hwnd, ToolTipState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case TTM_ACTIVATE:
+      return activate(hwnd, st, wParam != 0);
+    case TTM_RELAYEVENT:
+      relay(hwnd, st, reinterpret_cast<const MSG*>(lParam));
+      return 0;
+    case TTM_SETDELAYTIME:
+      return setDelayTime(st, wParam, static_cast<short>(LOWORD(lParam)));
+    case TTM_GETDELAYTIME:
+      return wParam == TTDT_AUTOPOP ? st.autoPop : wParam == TTDT_RESHOW ? st.initial / 5 : st.initial;
+    case TTM_POP:
+      hide(hwnd, st);
+      return 0;
+    case TTM_UPDATE:
+      if (st.shown) show(hwnd, st);
+      return 0;
+    default:
+      return std::nullopt;
+  }
+}
+
+// ---- the tip's look ----
+
+LRESULT setMaxTipWidth(ToolTipState& st, int width) {
+  int old = st.maxWidth;
+  st.maxWidth = width;
+  return old;
+}
+
+// Width, margins and colours of the tip; nothing for other messages.
+std::optional<LRESULT> lookMessage(HWND, ToolTipState& st, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case TTM_SETMAXTIPWIDTH:
+      return setMaxTipWidth(st, static_cast<int>(lParam));
+    case TTM_GETMAXTIPWIDTH:
+      return st.maxWidth;
+    case TTM_SETMARGIN:
+      if (lParam) st.margin = *reinterpret_cast<const RECT*>(lParam);
+      return 0;
+    case TTM_GETMARGIN:
+      if (lParam) *reinterpret_cast<RECT*>(lParam) = st.margin;
+      return 0;
+    case TTM_SETTIPBKCOLOR:
+      st.background = static_cast<COLORREF>(wParam);
+      return 0;
+    case TTM_SETTIPTEXTCOLOR:
+      st.foreground = static_cast<COLORREF>(wParam);
+      return 0;
+    case TTM_GETTIPBKCOLOR:
+      return st.background == CLR_DEFAULT ? GetSysColor(COLOR_INFOBK) : st.background;
+    case TTM_GETTIPTEXTCOLOR:
+      return st.foreground == CLR_DEFAULT ? GetSysColor(COLOR_INFOTEXT) : st.foreground;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+LRESULT CALLBACK toolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) g_states.create(hwnd);
+  ToolTipState* st = g_states.get(hwnd);
+  if (!st) return DefWindowProc(hwnd, msg, wParam, lParam);
+  if (msg == WM_NCDESTROY) g_states.destroy(hwnd);
+  if (msg == WM_NCCREATE || msg == WM_NCDESTROY) return DefWindowProc(hwnd, msg, wParam, lParam);
+  for (auto handler : {windowMessage, toolMessage, showMessage, lookMessage})
+    if (std::optional<LRESULT> result = handler(hwnd, *st, msg, wParam, lParam)) return *result;
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 

@@ -16,6 +16,7 @@
 #include "sharekit/AddressFormat.h"
 #include "sharekit/HostMessages.h"
 #include "sharekit/tests/ListTestSupport.h"
+#include "testing/MessagePump.h"
 #include "testing/TestOutput.h"
 
 using namespace sharekit_test;
@@ -94,6 +95,54 @@ TEST_P(AddressListTest, TheLayoutRoundTripsPerFormatAndAForeignLayoutGivesTheDef
   }
   EXPECT_FALSE(reread.ApplyHeaderState("(0) (3) 0 180", FALSE));
   reread.DestroyWindow();
+}
+
+// The default columns in a list narrower than they are: narrowed to fit it, each caption keeping its
+// first letters; stored as the defaults. A width the user drags stays and is stored.
+TEST_P(AddressListTest, DefaultColumnsFitANarrowListUntilTheUserDragsAWidth) {
+  const CString defaults = m_list.BuildHeaderState();
+  m_list.MoveWindow(5, 5, 322, 200);
+  CRect client;
+  m_list.GetClientRect(&client);
+  CHeaderCtrl* header = m_list.GetHeaderCtrl();
+  ASSERT_NE(header, nullptr);
+  CClientDC dc(header);
+  CFont* old = dc.SelectObject(header->GetFont());
+  int total = 0;
+  for (int i = 0; i < header->GetItemCount(); ++i) {
+    const CTuvoLVColumn* def = m_list.FindColumnDef(m_list.SubItemFromIndex(i));
+    const int width = m_list.GetColumnWidth(i);
+    total += width;
+    if (def->m_nHeaderImage < 0) {
+      EXPECT_GE(width, dc.GetTextExtent(def->m_strCaption.Left(3) + "...").cx + 8) << def->m_strCaption;
+    }
+  }
+  dc.SelectObject(old);
+  EXPECT_LE(total, client.Width());
+  EXPECT_LT(m_list.GetColumnWidth(0), 180);
+  EXPECT_FALSE(m_list.GetStyle() & WS_HSCROLL) << "the columns fit";
+  EXPECT_EQ(m_list.BuildHeaderState(), defaults) << "the defaults are what is stored";
+
+  // The user drags the first column's divider 30 pixels to the right.
+  CRect item;
+  header->GetItemRect(0, &item);
+  header->ClientToScreen(&item);
+  const int width = m_list.GetColumnWidth(0);
+  skarn::Headless::moveMouse(item.right - 1, item.CenterPoint().y);
+  skarn::testing::PumpMessages();
+  skarn::Headless::mouseDown();
+  skarn::testing::PumpMessages();
+  skarn::Headless::moveMouse(item.right + 14, item.CenterPoint().y);
+  skarn::testing::PumpMessages();
+  skarn::Headless::moveMouse(item.right + 29, item.CenterPoint().y);
+  skarn::Headless::mouseUp();
+  skarn::testing::PumpMessages();
+  EXPECT_EQ(m_list.GetColumnWidth(0), width + 30);
+  m_list.MoveWindow(5, 5, 300, 200);
+  EXPECT_EQ(m_list.GetColumnWidth(0), width + 30) << "the user's width stays";
+  CString stored;
+  stored.Format("(6) 0 %d ", width + 30);
+  EXPECT_EQ(m_list.BuildHeaderState().Left(stored.GetLength()), stored);
 }
 
 TEST_P(AddressListTest, CellsShowTheRecordsFieldsAndAbbreviatedPhoneLabels) {

@@ -68,8 +68,8 @@ class DropTargetTest : public ::testing::Test {
   }
   void TearDown() override {
     m_target.Revoke();
+    m_app.m_pMainWnd = nullptr;  // closing the main window would post a quit
     m_frame->DestroyWindow();
-    m_app.m_pMainWnd = nullptr;
     ::OleUninitialize();
   }
   bool drop(std::vector<std::string> names) {

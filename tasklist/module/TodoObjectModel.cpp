@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "outside/tabula50/CDbIterator.h"
+#include "outside/tuvoui/DateFunctions.h"
 #include "outside/tuvoui/PasswordPrompt.h"
 #include "outside/tuvoui/TuvoUIResource.h"
 #include "outside/tuvoutility/CResourceSwitch.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int kDescriptionLimit = 255;
 constexpr int kNoteLimit = 4096;
-constexpr __int64 kNoDueDate = 0x749EAFFF;
 constexpr __int64 kSecondsPerDay = 86400;
 // Days from the automation date's day 0 (30 December 1899) to 1 January 1970.
 constexpr double kVbDayOf1970 = 25569.0;

@@ -46,7 +46,7 @@ struct Alarm {
   DWORD due;
 };
 
-class FakeSource : public Fake<IAlarmAddin> {
+class FakeSource final : public Fake<IAlarmAddin> {
  public:
   STDMETHODIMP Initialize(IUnknown* unknown, LONG idApp, LONG) override {
     m_data.Release();

@@ -2,7 +2,7 @@
 // keys go through the X server to the program's windows, with and without a window manager
 // (RunUnderXvfb.sh starts the X server and, for the second run, openbox). The main frame is the real
 // one with the real module libraries; modal dialogs are followed by script steps that inject X input
-// themselves and check what it did.
+// themselves and check what it did. An alarm typed into the Date Book shows on the display.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "deskapp/DeskAppResource.h"
@@ -23,6 +25,8 @@
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoui/CBmpCtrl.h"
+#include "outside/tuvoutility/CIntlTime.h"
+#include "platform/base/Clock.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/IconStore.h"
@@ -471,6 +475,206 @@ TEST_F(RealDisplayDateBookTest, AnEventWithAnAlarmRepeatingWeeklyIsSaved) {
   pointAt(m_hwnd);
   ASSERT_TRUE(m_x.chord({"Control_L", "p"}));
   EXPECT_TRUE(PumpUntil([] { return DialogScript::pending() == 0; })) << "Ctrl+P opened the print dialog";
+}
+
+// ---- Alarms ------------------------------------------------------------------------------------------
+
+constexpr const char* kAlarmDialogTitle = "Tuvo OS Desktop Alarm";
+
+HWND AlarmTray() {
+  return ::FindWindow("__TrayIconWindowClass__", "TuvoDesktop_AlertApp");
+}
+
+// The desktop after a first use that set up the alarms, as `make run` leaves it: the modules the
+// first use registers, the alarm application, its service and the Date Book's alarm source
+// registered, alarms always available. The alarm application shows its windows on the same display.
+class RealDisplayAlarmTest : public RealDisplayTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_x.connected()) << "no X display with the XTest extension";
+    // One run is enough for a test on the real clock: the one without a window manager.
+    if (std::getenv("SKARN_EXPECT_WINDOW_MANAGER")) GTEST_SKIP() << "runs without a window manager";
+    ::CoInitialize(nullptr);
+    m_comStarted = true;
+    m_asMainWindow = true;
+    ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
+    CString report;
+    ASSERT_TRUE(CFirstUseSetup::Run(&report, CFirstUseSetup::everything)) << report.GetString();
+    StartDesktop({}, {}, "Ann");
+    ASSERT_TRUE(PumpUntil([&] { return m_x.centreOf(m_hwnd).has_value(); }))
+        << "the main window is not shown";
+    ASSERT_TRUE(PumpUntil([] { return AlarmTray() != nullptr; }))
+        << "the Date Book started the alarm application";
+  }
+  void TearDown() override {
+    DialogScript::clear();
+    if (AfxGetApp()->m_pMainWnd == m_frame) AfxGetApp()->m_pMainWnd = nullptr;
+    if (::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
+    if (HWND tray = AlarmTray()) {
+      ::PostMessage(tray, WM_COMMAND, 32773 /* the tray's Exit */, 0);
+      PumpUntil([] { return AlarmTray() == nullptr; });
+    }
+    if (m_comStarted) ::CoUninitialize();
+  }
+
+  // Clicks into an edit of the sheet and replaces its text with typed text.
+  void typeInto(HWND sheet, int id, const std::string& text) {
+    EXPECT_TRUE(clickCentre(deskapp_test::VisibleChild(sheet, id)));
+    EXPECT_TRUE(m_x.chord({"End"}));
+    EXPECT_TRUE(m_x.chord({"Shift_L", "Home"}));
+    EXPECT_TRUE(m_x.type(text));
+  }
+
+  bool m_comStarted = false;
+};
+
+// A person makes an event with an alarm in the Date Book by clicks and typing: New Event, the
+// description, a start time, the alarm ticked and its advance, OK. The alarm application shows the
+// alarm on the display when it is due, about a minute later.
+TEST_F(RealDisplayAlarmTest, AnAlarmTypedIntoTheDateBookShowsOnTheDisplay) {
+  // The sheet's date is the day shown: just before local midnight the test waits for the next day.
+  while (CTimeTz(skarn::Clock::nowSeconds()).GetDay() != CTimeTz(skarn::Clock::nowSeconds() + 480).GetDay())
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+  // The sheet takes start times in steps of five minutes: the first step at least 90 s ahead, and
+  // the advance in minutes that makes the alarm due 15 to 75 s from now.
+  const int64_t now = skarn::Clock::nowSeconds();
+  const int64_t start = (now + 90 + 299) / 300 * 300;
+  const int64_t advance = (start - now - 15) / 60;
+  const std::string time = CIntlTime(CTimeTz(start)).FormatTime().GetString();
+  constexpr int kNewEventButton = 6019, kDescription = 6017, kStart = 1129, kAlarm = 6022, kAdvance = 6002;
+  std::string shownDescription, shownStart, shownAdvance;
+  // One step a field: the sheet takes each click and its keys before the next step. Clicks and Tab
+  // do not bring the keyboard to the start time or the advance on this display (see the note of
+  // the issue): the test gives those two edits the focus and their whole text, and types.
+  auto focusWhole = [](HWND sheet, int id) {
+    HWND edit = deskapp_test::VisibleChild(sheet, id);
+    ::SetFocus(edit);
+    ::SendMessage(edit, EM_SETSEL, 0, -1);
+  };
+  DialogScript::expect({"New Event",
+                        [&](HWND sheet) {
+                          ASSERT_TRUE(shown(sheet));
+                          typeInto(sheet, kDescription, "Dentist");
+                        },
+                        0});
+  DialogScript::expect({"New Event",
+                        [&](HWND sheet) {
+                          focusWhole(sheet, kStart);
+                          EXPECT_TRUE(m_x.type(time));
+                        },
+                        0});
+  DialogScript::expect(
+      {"New Event", [&](HWND sheet) { EXPECT_TRUE(clickCentre(deskapp_test::VisibleChild(sheet, kAlarm))); },
+       0});
+  DialogScript::expect({"New Event",
+                        [&](HWND sheet) {
+                          focusWhole(sheet, kAdvance);
+                          EXPECT_TRUE(m_x.type(std::to_string(advance)));
+                        },
+                        0});
+  DialogScript::expect({"New Event",
+                        [&](HWND sheet) {
+                          shownDescription = Text(deskapp_test::VisibleChild(sheet, kDescription));
+                          shownStart = Text(deskapp_test::VisibleChild(sheet, kStart));
+                          shownAdvance = Text(deskapp_test::VisibleChild(sheet, kAdvance));
+                          EXPECT_TRUE(clickCentre(deskapp_test::VisibleChild(sheet, IDOK)));
+                        },
+                        0});
+  DialogScript::expect({"New Event", [](HWND) { ADD_FAILURE() << "OK left the sheet open"; }, IDCANCEL});
+  EXPECT_TRUE(clickCentre(deskapp_test::VisibleChild(m_frame->GetActiveView()->m_hWnd, kNewEventButton)));
+  EXPECT_TRUE(PumpUntil([] { return DialogScript::pending() <= 1; })) << "the sheet ran";
+  EXPECT_EQ(DialogScript::pending(), 1u);
+  DialogScript::clear();
+  EXPECT_EQ(shownDescription, "Dentist");
+  EXPECT_EQ(shownStart.substr(shownStart.find_first_not_of('0')), time)
+      << "the sheet shows hours with two digits";
+  EXPECT_EQ(shownAdvance, std::to_string(advance));
+
+  // The alarm application's dialog, shown on the display.
+  std::optional<RECT> alarm;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(100);
+  while (!alarm && std::chrono::steady_clock::now() < deadline) {
+    bool served = false;
+    PumpUntil([&] { return std::exchange(served, true); });
+    if (::FindWindow(nullptr, kAlarmDialogTitle)) alarm = m_x.shownWindowTitled(kAlarmDialogTitle);
+    SDL_Delay(20);
+  }
+  ASSERT_TRUE(alarm.has_value()) << "the alarm " << advance << " minutes before " << time
+                                 << " did not show on the display";
+  EXPECT_TRUE(m_x.screenshot(*alarm, OutputFolder() + "/real-display-alarm.png"));
+
+// The day grid of the Date Book's day pane.
+HWND DayGrid(HWND frame) {
+  struct Search {
+    HWND found = nullptr;
+  } search;
+  ::EnumChildWindows(
+      frame,
+      [](HWND child, LPARAM lParam) -> BOOL {
+        char name[32] = {};
+        ::GetClassName(child, name, sizeof name);
+        if (std::strcmp(name, "DayWnd") != 0 || !::IsWindowVisible(child)) return TRUE;
+        reinterpret_cast<Search*>(lParam)->found = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// With Ctrl held over the selected event's grip the display shows the Date Book's copy cursor
+// (5141): its picture, with its hot spot at the centre of its arrows. Without Ctrl the grip shows
+// the four-way cursor again.
+TEST_F(RealDisplayDateBookTest, CtrlOverAnEventsGripShowsTheCopyCursor) {
+  constexpr int kDescription = 6017;
+  DialogScript::expect({"New Event", [](HWND sheet) {
+                          ::SetWindowText(deskapp_test::VisibleChild(sheet, kDescription), "Call");
+                        }});
+  pointAt(m_hwnd);
+  ASSERT_TRUE(m_x.chord({"Control_L", "n"}));
+  ASSERT_TRUE(PumpUntil([] { return DialogScript::pending() == 0; })) << "Ctrl+N opened the event sheet";
+  HWND grid = DayGrid(m_hwnd);
+  ASSERT_NE(grid, nullptr) << "the day pane is shown";
+
+  // The grip of the new (selected) event, found by moving the pointer down the grid's grip column.
+  RECT client{};
+  ::GetClientRect(grid, &client);
+  const int gripX = client.right - ::GetSystemMetrics(SM_CXVSCROLL) - 5;
+  auto cursorAt = [&](int y) -> HCURSOR {
+    auto at = m_x.pointOf(grid, POINT{gripX, y});
+    if (!at || !m_x.moveTo(*at)) return nullptr;
+    int rounds = 0;
+    PumpUntil([&] { return rounds++ > 0; });
+    return ::GetCursor();
+  };
+  const HCURSOR move = ::LoadCursor(nullptr, IDC_SIZEALL);
+  int gripY = -1;
+  for (int y = 2; y < client.bottom && gripY < 0; y += 2)
+    if (cursorAt(y) == move) gripY = y;
+  ASSERT_GE(gripY, 0) << "the event's grip shows the four-way cursor";
+
+  LPCSTR id = MAKEINTRESOURCE(5141);
+  const HCURSOR copy = ::LoadCursor(AfxFindResourceHandle(id, RT_GROUP_CURSOR), id);
+  ASSERT_NE(copy, nullptr);
+  int width = 0, height = 0;
+  const std::vector<uint32_t> expected = skarn::IconStore::pixels(copy, width, height);
+  auto showsCopy = [&](const XDriver::Pointer& p) {
+    if (p.picture.width != width || p.picture.height != height || p.hotSpot.x != 11 || p.hotSpot.y != 11)
+      return false;
+    for (size_t i = 0; i < expected.size(); ++i)
+      if ((expected[i] >> 24) == 0xFF && p.picture.pixels[i] != expected[i]) return false;
+    return true;
+  };
+
+  ASSERT_TRUE(m_x.press("Control_L"));
+  EXPECT_EQ(cursorAt(gripY + 1), copy) << "Ctrl over the grip";
+  std::optional<XDriver::Pointer> shown;
+  EXPECT_TRUE(PumpUntil([&] { return (shown = m_x.pointer()) && showsCopy(*shown); }))
+      << "the display shows the copy cursor: " << (shown ? shown->picture.width : 0) << " pixels, hot spot "
+      << (shown ? shown->hotSpot.x : -1) << ", " << (shown ? shown->hotSpot.y : -1);
+  ASSERT_TRUE(m_x.letGo("Control_L"));
+  EXPECT_EQ(cursorAt(gripY), move) << "Ctrl let go";
+  EXPECT_TRUE(PumpUntil([&] { return (shown = m_x.pointer()) && !showsCopy(*shown); }))
+      << "the four-way cursor again";
 }
 
 }  // namespace

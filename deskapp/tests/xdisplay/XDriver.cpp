@@ -13,6 +13,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 
 namespace deskapp_test {
 
@@ -124,11 +125,36 @@ bool XDriver::chord(const std::vector<std::string>& keys) {
 
 bool XDriver::type(const std::string& letters) {
   for (char c : letters) {
-    const bool capital = c >= 'A' && c <= 'Z';
-    const std::string key(1, capital ? static_cast<char>(c - 'A' + 'a') : c);
-    if (!(capital ? chord({"Shift_L", key}) : chord({key}))) return false;
+    bool typed = false;
+    if (c == ' ')
+      typed = chord({"space"});
+    else if (c == ':')
+      typed = chord({"Shift_L", "semicolon"});
+    else if (c == '/')
+      typed = chord({"slash"});
+    else if (c == '.')
+      typed = chord({"period"});
+    else if (c >= 'A' && c <= 'Z')
+      typed = chord({"Shift_L", std::string(1, static_cast<char>(c - 'A' + 'a'))});
+    else
+      typed = chord({std::string(1, c)});
+    if (!typed) return false;
   }
   return true;
+}
+
+bool XDriver::press(const std::string& key) {
+  const KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(key.c_str()));
+  if (!code) return false;
+  XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+  return delivered(SDL_KEYDOWN);
+}
+
+bool XDriver::letGo(const std::string& key) {
+  const KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(key.c_str()));
+  if (!code) return false;
+  XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+  return delivered(SDL_KEYUP);
 }
 
 std::string XDriver::windowClass(HWND top) {
@@ -183,6 +209,23 @@ std::optional<XDriver::Picture> XDriver::windowIcon(HWND top) {
     }
   }
   if (data) XFree(data);
+  return out;
+}
+
+std::optional<XDriver::Pointer> XDriver::pointer() {
+  int event = 0, error = 0;
+  if (!XFixesQueryExtension(m_display, &event, &error)) return std::nullopt;
+  XSync(m_display, False);
+  XFixesCursorImage* image = XFixesGetCursorImage(m_display);
+  if (!image) return std::nullopt;
+  Pointer out;
+  out.picture.width = image->width;
+  out.picture.height = image->height;
+  const size_t size = static_cast<size_t>(image->width) * image->height;
+  // The pixels come as longs, each holding one 0xAARRGGBB pixel.
+  for (size_t i = 0; i < size; ++i) out.picture.pixels.push_back(static_cast<uint32_t>(image->pixels[i]));
+  out.hotSpot = POINT{image->xhot, image->yhot};
+  XFree(image);
   return out;
 }
 
@@ -257,8 +300,43 @@ bool XDriver::screenshot(HWND hwnd, const std::string& path) {
   GetWindowRect(hwnd, &r);
   auto at = pointOf(hwnd, POINT{0, 0});
   if (!at) return false;
-  const int width = r.right - r.left, height = r.bottom - r.top;
-  XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), at->x, at->y,
+  return screenshot(RECT{at->x, at->y, at->x + r.right - r.left, at->y + r.bottom - r.top}, path);
+}
+
+namespace {
+
+// A viewable window below `window` (or it) whose name is `title`, depth first.
+std::optional<RECT> findTitled(_XDisplay* display, ::Window window, const std::string& title) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+    return std::nullopt;
+  char* name = nullptr;
+  const bool named = XFetchName(display, window, &name) && name && title == name;
+  if (name) XFree(name);
+  if (named) {
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return RECT{x, y, x + attributes.width, y + attributes.height};
+  }
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  std::optional<RECT> found;
+  if (XQueryTree(display, window, &root, &parent, &children, &count))
+    for (unsigned i = 0; i < count && !found; ++i) found = findTitled(display, children[i], title);
+  if (children) XFree(children);
+  return found;
+}
+
+}  // namespace
+
+std::optional<RECT> XDriver::shownWindowTitled(const std::string& title) {
+  return findTitled(m_display, DefaultRootWindow(m_display), title);
+}
+
+bool XDriver::screenshot(RECT onScreen, const std::string& path) {
+  const int width = onScreen.right - onScreen.left, height = onScreen.bottom - onScreen.top;
+  XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), onScreen.left, onScreen.top,
                             static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
   if (!image) return false;
   skarn::PixelBuffer picture(width, height);

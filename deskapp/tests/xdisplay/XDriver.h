@@ -35,7 +35,11 @@ class XDriver {
   bool click(POINT screen);
   // Keys by their X names ("Control_L", "f", "Tab"): pressed in order, released in reverse.
   bool chord(const std::vector<std::string>& keys);
+  // Letters, digits, blanks and ":", "/", ".".
   bool type(const std::string& letters);
+  // Holds a key (by its X name) down until it is let go.
+  bool press(const std::string& key);
+  bool letGo(const std::string& key);
 
   // The window manager's view of a top-level window.
   std::string windowClass(HWND top);
@@ -49,6 +53,12 @@ class XDriver {
   };
   // The icon a top-level window gives the desktop (_NET_WM_ICON, its first picture).
   std::optional<Picture> windowIcon(HWND top);
+  // What the display shows for the pointer where it is (XFixes), with its hot spot.
+  struct Pointer {
+    Picture picture;
+    POINT hotSpot{};
+  };
+  std::optional<Pointer> pointer();
   // Asks for a new size as a pager or a user's drag would (the window manager decides).
   void requestSize(HWND top, int width, int height);
   // The close a window manager sends when its close button is pressed.
@@ -64,6 +74,11 @@ class XDriver {
   std::optional<uint32_t> pixel(HWND hwnd, POINT inWindow);
   // Saves what the screen shows of a window (its top-level window when the display frames it) as a PNG file.
   bool screenshot(HWND hwnd, const std::string& path);
+  // The screen's rectangle of a shown window of any program whose title is `title`; none while no
+  // such window is shown.
+  std::optional<RECT> shownWindowTitled(const std::string& title);
+  // Saves what the screen shows in a rectangle as a PNG file.
+  bool screenshot(RECT onScreen, const std::string& path);
 
  private:
   unsigned long nativeOf(HWND top);

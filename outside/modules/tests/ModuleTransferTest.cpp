@@ -24,6 +24,8 @@
 #include "platform/ui/IconStore.h"
 #include "platform/ui/ImageLoader.h"
 #include "sharekit/HostMessages.h"
+#include "xferkit/ImportMaps.h"
+#include "xferkit/XferKitResource.h"
 #include "testing/MessagePump.h"
 #include "testing/TestHome.h"
 #include "testing/TestOutput.h"
@@ -283,6 +285,59 @@ TEST_F(ModuleTransfer, TheImportDialogShowsItsPictures) {
   EXPECT_EQ(next.cy, 18);
   EXPECT_TRUE(greenTick) << "a transferred field's box is ticked";
   EXPECT_TRUE(inkArrow) << "the scan button shows its arrow";
+}
+
+// "Specify Import Fields" names every field of the module's records with the module's own labels
+// and counts the records it shows: "Record 1", and "Record 2" after a click on the next button.
+TEST_F(ModuleTransfer, TheImportDialogNamesEveryFieldAndTheRecordShown) {
+  struct Case {
+    UINT module;  // its command on the component bar
+    const char* file;
+    int type;  // the file type's position in the file dialog
+    std::vector<std::string> firstLabels;
+  };
+  const Case cases[] = {
+      {0xE900, "C:\\Import\\people.csv", 0, {"Last Name", "First Name", "Title", "Company"}},
+      {0xE901, "C:\\Import\\memos.csv", 0, {"Memo", "Private", "Category"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    m_frame->SendMessage(WM_COMMAND, c.module, 0);
+    PumpMessages();
+    WriteFile(c.file, "Lee,Kim\r\nOkafor,Ada\r\n");
+    ExpectFileDialog("Import", c.file, c.type);
+    std::vector<std::string> labels;
+    std::string first, second;
+    DialogScript::expect({"Specify Import Fields",
+                          [&](HWND dialog) {
+                            HWND list = ::GetDlgItem(dialog, IDC_IMPORT_FIELD_LIST);
+                            const int rows = static_cast<int>(::SendMessage(list, LB_GETCOUNT, 0, 0));
+                            for (int i = 0; i < rows; ++i)
+                              if (auto* field = reinterpret_cast<ImportFlds*>(
+                                      ::SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0)))
+                                labels.push_back(field->m_label.str());
+                            char text[64] = {};
+                            ::GetDlgItemText(dialog, IDC_IMPORT_RECORD_LABEL, text, sizeof text);
+                            first = text;
+                            RECT next{};
+                            ::GetWindowRect(::GetDlgItem(dialog, IDC_IMPORT_NEXT), &next);
+                            skarn::Headless::click((next.left + next.right) / 2,
+                                                   (next.top + next.bottom) / 2);
+                            PumpMessages();
+                            ::GetDlgItemText(dialog, IDC_IMPORT_RECORD_LABEL, text, sizeof text);
+                            second = text;
+                          },
+                          IDCANCEL});
+    ChooseFromFileMenu("&Import...");
+    EXPECT_EQ(DialogScript::pending(), 0u);
+    ASSERT_GE(labels.size(), c.firstLabels.size());
+    EXPECT_EQ(
+        std::vector<std::string>(labels.begin(), labels.begin() + static_cast<long>(c.firstLabels.size())),
+        c.firstLabels);
+    for (const std::string& label : labels) EXPECT_FALSE(label.empty()) << "a field without a label";
+    EXPECT_EQ(first, "Record 1");
+    EXPECT_EQ(second, "Record 2");
+  }
 }
 
 // A file the reader cannot take is reported, with what was found, and nothing is imported.

@@ -216,7 +216,7 @@ TEST(VCalendarRoundTrip, TheExportExpandsInLibicalToTheDateBooksOwnOccurrences) 
   cleanVObject(vobject);
   ASSERT_NE(nullptr, calendar);
   auto day = [](icaltimetype t) {
-    char out[16];
+    char out[40];  // room for any three ints
     std::snprintf(out, sizeof out, "%04d-%02d-%02d", t.year, t.month, t.day);
     return std::string(out);
   };

@@ -111,7 +111,8 @@ TEST(AtomTest, ARegisteredNameKeepsItsNumberForTheProcess) {
   UINT first = skarn::ipc::registerName("SkarnOther");
   EXPECT_EQ(skarn::ipc::registerName("skarnearly"), early);
   setenv("SKARN_HOME", home.c_str(), 1);
-  EXPECT_EQ(first, early);  // the other table did start afresh
+  // The other table started afresh, but holds the kept number: no other name gets it there.
+  EXPECT_NE(first, early);
 }
 
 TEST(AtomTest, AtomsAreSharedAcrossProcesses) {

@@ -222,7 +222,7 @@ TEST_F(MessageTest, KeysBecomeCharactersAndKeyStateFollowsRetrieval) {
     return false;
   };
   Headless::typeText("aB1!\r");
-  EXPECT_EQ(GetKeyState(VK_SHIFT), 0);  // not yet retrieved
+  EXPECT_GE(GetKeyState(VK_SHIFT), 0);  // not down: not yet retrieved (earlier tests may toggle it)
   pump();
   EXPECT_EQ(typed, "aB1!\r");
   EXPECT_EQ(shiftAtKeyDown, (std::vector<bool>{false, true, false, true, false}));

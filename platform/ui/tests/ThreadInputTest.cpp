@@ -14,16 +14,18 @@ using namespace skarn::testing;
 
 namespace {
 
-// A window on a worker thread that serves its messages until WM_QUIT.
+// A window on a worker thread that serves its messages until WM_QUIT, then goes.
 class WorkerWindow {
  public:
   WorkerWindow() {
     std::promise<HWND> made;
     auto ready = made.get_future();
     m_thread = std::thread([&made] {
-      made.set_value(makeTopLevel("Worker"));
+      HWND hwnd = makeTopLevel("Worker");
+      made.set_value(hwnd);
       MSG m;
       while (GetMessage(&m, nullptr, 0, 0) > 0) DispatchMessage(&m);
+      DestroyWindow(hwnd);
     });
     if (ready.wait_for(std::chrono::seconds(10)) == std::future_status::ready) m_hwnd = ready.get();
   }

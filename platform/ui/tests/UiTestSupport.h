@@ -24,7 +24,10 @@ class Recorder {
   static constexpr const char* kClass = "Recorder";
   using Handler = std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT&)>;
 
+  // Replaces the registration an earlier test of the same process made (its style or background
+  // may differ), so each test gets the class it asks for.
   static void registerClass(UINT style = CS_DBLCLKS, HBRUSH background = nullptr) {
+    UnregisterClass(kClass, nullptr);
     WNDCLASS wc{};
     wc.style = style;
     wc.lpfnWndProc = &Recorder::proc;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,6 +24,20 @@
 #include <X11/Xlib.h>
 
 namespace {
+
+// The SDL display for one test; the display the test main chose is given back after it.
+class SdlDisplayChosen {
+ public:
+  SdlDisplayChosen() {
+    const char* before = std::getenv("SKARN_DISPLAY");
+    m_before = before ? before : "headless";
+    ::setenv("SKARN_DISPLAY", "sdl", 1);
+  }
+  ~SdlDisplayChosen() { ::setenv("SKARN_DISPLAY", m_before.c_str(), 1); }
+
+ private:
+  std::string m_before;
+};
 
 // A property of an X window as the 32-bit items Xlib hands out (as longs); empty when it has none.
 std::vector<long> X11Property(uint64_t window, const char* name) {
@@ -49,7 +64,7 @@ LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 TEST(SdlDisplay, ShownWindowsAreRealAndTheirInputComesBack) {
-  ::setenv("SKARN_DISPLAY", "sdl", 1);
+  SdlDisplayChosen display;
   WNDCLASS wc{};
   wc.lpfnWndProc = proc;
   wc.lpszClassName = "SdlProbe";
@@ -142,7 +157,7 @@ std::string windowText(HWND h) {
 // A key press brings its character both as the key and as text: it is typed once. Text that comes
 // without a key (an input method's result, a key with no virtual key) is typed whole.
 TEST(SdlDisplay, TypedTextReachesEditsAndComboBoxesWhole) {
-  ::setenv("SKARN_DISPLAY", "sdl", 1);
+  SdlDisplayChosen display;
   WNDCLASS wc{};
   wc.lpfnWndProc = proc;
   wc.lpszClassName = "SdlTypingProbe";
@@ -211,7 +226,7 @@ struct FileTarget : IDropTarget {
 };
 
 TEST(SdlDisplay, FilesDroppedFromTheDesktopReachTheDropTarget) {
-  ::setenv("SKARN_DISPLAY", "sdl", 1);
+  SdlDisplayChosen display;
   WNDCLASS wc{};
   wc.lpfnWndProc = proc;
   wc.lpszClassName = "SdlDropProbe";
@@ -255,7 +270,7 @@ LRESULT CALLBACK trayOwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 }
 
 TEST(SdlDisplay, TrayIconIsATopMostWindowThatReportsClicks) {
-  ::setenv("SKARN_DISPLAY", "sdl", 1);
+  SdlDisplayChosen display;
   WNDCLASS wc{};
   wc.lpfnWndProc = trayOwnerProc;
   wc.lpszClassName = "SdlTrayOwner";
@@ -296,7 +311,7 @@ TEST(SdlDisplay, TrayIconIsATopMostWindowThatReportsClicks) {
 }
 
 TEST(SdlDisplay, SoundsPlayThroughSdlAudio) {
-  ::setenv("SKARN_DISPLAY", "sdl", 1);
+  SdlDisplayChosen display;
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   std::string wav = std::string(std::getenv("SKARN_HOME")) + "/tick.wav";
   skarn::testing::writeWav(wav, 400, 22050);  // converted to the device's rate and channels

@@ -1,0 +1,213 @@
+// CMainFrame: the synchronisation interlock and the reload after a run, the users changed.
+#include "deskapp/CMainFrame.h"
+
+#include "deskapp/AddinResource.h"
+#include "deskapp/CCloseArchiveDlg.h"
+#include "deskapp/CDesktopAboutDlg.h"
+#include "deskapp/COptionsSheet.h"
+#include "deskapp/OptionsSheetResource.h"
+#include "deskapp/CComponent.h"
+#include "deskapp/CComponentExt.h"
+#include "deskapp/CDesktopApp.h"
+#include "deskapp/CDesktopApplication.h"
+#include "deskapp/CTuvoDropTargetObj.h"
+#include "deskapp/CExternalProgram.h"
+#include "deskapp/DeskAppObjectModelResource.h"
+#include "deskapp/DeskAppResource.h"
+#include "deskapp/DesktopClock.h"
+#include "deskapp/DesktopLibraries.h"
+#include "deskapp/DesktopRouting.h"
+#include "deskapp/DesktopThemes.h"
+#include "deskapp/DeskAppRebarResource.h"
+#include "outside/tuvoui/CUserMgmtDlg.h"
+#include "outside/tuvoui/Profile.h"
+#include "outside/tuvoutility/ProfileReaders.h"
+#include "sharekit/CMenuItemLocater.h"
+#include "sharekit/HostMessages.h"
+
+// The synchronisation interlock. A run of the current user is refused (-1) when its data cannot be
+// saved first, since the reload at its end would drop the unsaved edits. While it runs the window
+// is disabled; at its end the data are reloaded, or, while a module dialog or an edit is open,
+// as soon as the busy counters fall.
+LRESULT CMainFrame::SyncNotify(WPARAM code, LPARAM lParam) {
+  const DWORD userId = static_cast<DWORD>(lParam);
+  switch (code) {
+    case DESKTOP_SYNC_START:
+      return OnSyncStart(userId);
+    case DESKTOP_SYNC_END_SUCCESS:
+    case DESKTOP_SYNC_END_ERROR:
+      return OnSyncEnd(userId, code == DESKTOP_SYNC_END_SUCCESS);
+    case DESKTOP_SYNC_SHOW_MESSAGE:
+      PostMessage(WM_SHOW_DEFERRED_MESSAGE,
+                  lParam == DESKTOP_SYNC_STORED_TEXT ? IDS_SYNC_WHILE_EDITING : lParam);
+      return 0;
+    case DESKTOP_SYNC_MAY_START:
+      return OnSyncMayStart();
+    case DESKTOP_SYNC_USERS_CHANGED_FIRST:
+    case DESKTOP_SYNC_USERS_CHANGED_LAST:
+      PostMessage(WM_DESKTOP_USERS_CHANGED, code, lParam);
+      return 0;
+    case DESKTOP_SYNC_RELOAD_USERS:
+      if (m_hostMessages.GetEditCount() == 0) m_users.QuickReread();
+      return 0;
+    case DESKTOP_SYNC_FORMAT_CHANGED:
+      CDeviceFamily::StoreDefaultDataFormat(userId);
+      PostMessage(WM_DESKTOP_USERS_CHANGED, code, lParam);
+      return 0;
+    default:
+      return -1;
+  }
+}
+
+LRESULT CMainFrame::OnSyncMayStart() {
+  m_bStartAllowed = FALSE;
+  UINT refusal = 0;
+  if (DesktopLibraries::IsDataTransferRunning())
+    refusal = IDS_SYNC_WHILE_TRANSFERRING;
+  else if (m_hostMessages.GetEditCount() != 0)
+    refusal = IDS_SYNC_WHILE_EDITING;
+  if (refusal) {
+    PostMessage(WM_SHOW_DEFERRED_MESSAGE, refusal);
+    return -1;
+  }
+  m_bStartAllowed = TRUE;
+  return 0;
+}
+
+LRESULT CMainFrame::OnSyncStart(DWORD userId) {
+  m_bRestartPending = FALSE;
+  m_nCloseRetries = 0;
+  m_dwSyncingUser = userId;
+  m_bSavedAtStart = FALSE;
+  if (m_hostMessages.GetEditCount() != 0) {
+    m_nPendingMessage = IDS_SYNC_WHILE_EDITING;
+    return -1;
+  }
+  m_components.BroadcastHint(DESKTOP_HINT_SYNC_STARTS, nullptr);
+  if (m_pApplication) m_pApplication->RaiseQuindleStart(SyncUserName(userId));
+  CUser* user = GetCurrentUser();
+  if (!user || user->GetUserId() != userId) return 0;  // the desktop holds another user's data
+  if (m_hostMessages.GetModalCount() != 0 || IsAddinCommandRunning() || IsArchiveOpen()) {
+    m_nPendingMessage = m_hostMessages.GetModalCount() != 0 ? IDS_SYNC_WHILE_EDITING
+                        : IsAddinCommandRunning()           ? IDS_SYNC_WHILE_ADDIN_COMMAND
+                                                            : IDS_SYNC_WHILE_ARCHIVE_OPEN;
+    return -1;
+  }
+  // A script may refuse the run; its reason shows after the answer.
+  if (m_pApplication && !m_pApplication->RaiseQueryQuindleStart(user->GetName(), m_strScriptRefusal)) {
+    m_dwSyncingUser = 0;
+    if (!m_strScriptRefusal.IsEmpty()) PostMessage(WM_SHOW_DEFERRED_MESSAGE, 0);
+    return -1;
+  }
+  EnableWindow(FALSE);
+  if (!SaveAll()) {
+    EnableWindow(TRUE);
+    m_dwSyncingUser = 0;
+    PostMessage(WM_SHOW_DEFERRED_MESSAGE, IDS_SYNC_REFUSED_SAVE_FAILED);
+    return -1;
+  }
+  m_bSavedAtStart = TRUE;
+  return 0;
+}
+
+LRESULT CMainFrame::OnSyncEnd(DWORD userId, BOOL success) {
+  m_components.BroadcastHint(success ? DESKTOP_HINT_SYNC_ENDED : DESKTOP_HINT_SYNC_FAILED, nullptr);
+  if (m_pApplication && m_users.GetUserManager().FindUserById(userId)) {
+    if (success)
+      m_pApplication->RaiseQuindleEndSuccess(SyncUserName(userId));
+    else
+      m_pApplication->RaiseQuindleEndError(SyncUserName(userId));
+  }
+  // The window was disabled for a run of the current user's data.
+  const BOOL ownRun = m_bSavedAtStart && GetCurrentUser() && GetCurrentUser()->GetUserId() == userId;
+  // After a failed run the data are reloaded only when the run was allowed and saved first.
+  const BOOL reload = success || m_bStartAllowed;
+  BOOL userKept = TRUE;
+  if (m_hostMessages.GetEditCount() == 0) userKept = m_users.QuickReread();
+  if (ownRun) {
+    if (!userKept || !reload)
+      EnableWindow(TRUE);  // a deleted user's successor was loaded by the re-read
+    else if (m_hostMessages.GetModalCount() == 0 && m_hostMessages.GetEditCount() == 0)
+      FinishSyncRun();
+    else
+      m_bSyncReloadPending = TRUE;  // reloaded and enabled once the counters fall
+  }
+  m_dwSyncingUser = 0;
+  m_bSavedAtStart = FALSE;
+  m_bStartAllowed = FALSE;
+  if (m_nPendingMessage) PostMessage(WM_SHOW_DEFERRED_MESSAGE, m_nPendingMessage);
+  m_nPendingMessage = 0;
+  CheckDeviceFamily();
+  return 0;
+}
+
+void CMainFrame::CheckDeviceFamily() {
+  CUser* user = GetCurrentUser();
+  if (!user || !m_deviceFamily.HasDeviceFamilyChanged(user->GetName())) return;
+  m_bRestartPending = TRUE;
+  // The user dialogs (the New User dialog among them) are counted by the UI library.
+  if (CUserMgmtDlg::m_dwRefCount == 0) RestartIfPending();
+}
+
+void CMainFrame::RestartIfPending() {
+  if (!m_bRestartPending) return;
+  // Without the restarter the desktop would close for good: it stays open instead.
+  if (!CDeviceFamily::RestartForDeviceFamily(this)) m_bRestartPending = FALSE;
+}
+
+void CMainFrame::FinishSyncRun() {
+  m_bSyncReloadPending = FALSE;
+  m_users.ReloadAll();
+  EnableWindow(TRUE);
+}
+
+// The chain of dialogs over the window (each owned by the one before) is cancelled.
+void CMainFrame::CancelDialogsOverFrame() {
+  HWND owner = m_hWnd;
+  std::vector<HWND> chain;
+  for (HWND found = owner; found;) {
+    found = nullptr;
+    for (HWND dialog = ::FindWindowEx(nullptr, nullptr, "#32770", nullptr); dialog;
+         dialog = ::FindWindowEx(nullptr, dialog, "#32770", nullptr))
+      if (::GetParent(dialog) == owner && std::find(chain.begin(), chain.end(), dialog) == chain.end()) {
+        found = dialog;
+        break;
+      }
+    if (found) chain.push_back(owner = found);
+  }
+  for (HWND dialog : chain) ::PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+void CMainFrame::BusyCountersFell() {
+  if (m_bSyncReloadPending) FinishSyncRun();
+  if (m_bUserRefreshDeferred) PostMessage(WM_DESKTOP_USERS_CHANGED);
+}
+
+// The synchronisation manager changed the user list. While an import or export, a module dialog,
+// an edit or a user dialog is open the re-read waits (-1): open user pickers refresh their lists
+// and the re-read runs when the busy counters fall.
+LRESULT CMainFrame::OnUsersChanged(WPARAM, LPARAM) {
+  if (DesktopLibraries::IsDataTransferRunning() || m_hostMessages.GetModalCount() != 0 ||
+      m_hostMessages.GetEditCount() != 0 || CUserMgmtDlg::m_dwRefCount != 0) {
+    m_bUserRefreshDeferred = TRUE;
+    CUserMgmtDlg::RefreshAll();
+    // An open edit must not go on under a user that changed: a renamed user is taken at once; for
+    // a deleted one the dialogs over the window are cancelled, so the edits end and the deferred
+    // re-read asks which user to open.
+    if (m_hostMessages.GetModalCount() != 0 || m_hostMessages.GetEditCount() != 0)
+      if (m_users.FullReread({}) == CDesktopUsers::Reread::none) CancelDialogsOverFrame();
+    return -1;
+  }
+  m_bUserRefreshDeferred = FALSE;
+  auto askUser = [this]() -> CString {
+    if (CDocument* active = GetActiveDocument()) active->UpdateAllViews(nullptr, DESKTOP_HINT_USER_VANISHED);
+    CUserMgmtDlg picker;
+    if (picker.DoModal() == IDOK) return picker.m_strUserName;
+    CUser* first = m_users.GetUserManager().GetFirstUser(CUserMgr::kAnyUser);
+    return first ? first->GetName() : CString();
+  };
+  m_users.FullReread(askUser);
+  CheckDeviceFamily();
+  RestartIfPending();
+  return 0;
+}
