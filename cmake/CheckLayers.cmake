@@ -24,8 +24,10 @@
 # engine (6-9), or system code (10-12), so that a module's tests run it in the real desktop.
 #
 # Besides the order:
-# - a module's code (its tests aside) never includes another module (the alarm application is not
-#   a module: the Date Book sets its alarms through it);
+# - a module's code, its tests included, never includes another module (the alarm application is
+#   not a module: the Date Book sets its alarms through it); test helpers two modules share live in
+#   testing/;
+# - no benchmark includes the test fakes (testing/fakes/): a benchmark measures the real code;
 # - outside platform/base (tests, benchmarks and test support aside), only the session bus's socket
 #   code (platform/ipc/Bus.cpp) includes a POSIX header;
 # - the engine layers (objmodel, serial, objserial, schemakit, ferrot) and system code (layers
@@ -113,7 +115,17 @@ endfunction()
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 set(faults "")
 foreach(file ${files})
-  if(file MATCHES "^(build|fuzz|bench|tools|scripts|testing)[^/]*/" OR file MATCHES "^\\.")
+  if(file MATCHES "^(build|fuzz|tools|scripts|testing)[^/]*/" OR file MATCHES "^\\.")
+    continue()
+  endif()
+  if(file MATCHES "(^|/)bench/")
+    file(STRINGS ${SOURCE_DIR}/${file} fakes REGEX "^[ \t]*#[ \t]*include[ \t]+\"testing/fakes/")
+    foreach(line ${fakes})
+      string(STRIP "${line}" line)
+      string(APPEND faults "  ${file} (a benchmark) includes a test fake: ${line}\n")
+    endforeach()
+  endif()
+  if(file MATCHES "^bench/")
     continue()
   endif()
   unit_of("${file}" own_unit)
@@ -152,6 +164,10 @@ foreach(file ${files})
     endif()
     unit_of("${header}" their_unit)
     layer_of("${their_unit}" theirs)
+    if(own_unit IN_LIST MODULES AND their_unit IN_LIST MODULES AND NOT own_unit STREQUAL their_unit)
+      string(APPEND faults "  ${file} (module ${own_unit}) includes another module: ${header}\n")
+      continue()
+    endif()
     if(test_code)
       # Tests may include the shared test support and any layer of their own band.
       band_of(${theirs} their_band)
@@ -164,10 +180,7 @@ foreach(file ${files})
         string(APPEND faults "  ${file} uses the platform's machinery: ${header}\n")
       endif()
     endif()
-    if(NOT test_code AND own_unit IN_LIST MODULES AND their_unit IN_LIST MODULES
-       AND NOT own_unit STREQUAL their_unit)
-      string(APPEND faults "  ${file} (module ${own_unit}) includes another module: ${header}\n")
-    elseif(theirs GREATER own)
+    if(theirs GREATER own)
       string(APPEND faults "  ${file} (layer ${own}) includes ${header} (layer ${theirs})\n")
     endif()
   endforeach()

@@ -18,6 +18,7 @@ set(_clean_tree
     "sharekit/Views.h|#include \"outside/tuvoui/Profile.h\""
     "agendo/Grid.cpp|#include \"alerts/AlarmApi.h\"\n#include \"sharekit/Views.h\""
     "agendo/tests/GridTest.cpp|#include \"deskapp/tests/RunningDesktop.h\"\n#include \"testing/TestHome.h\""
+    "agendo/bench/GridBench.cpp|#include \"agendo/Grid.h\"\n#include \"testing/MemorySerializer.h\""
     "deskapp/Frame.cpp|#include \"agendo/Grid.h\"\n#include \"platform/base/Files.h\""
     "outside/tabula/Store.cpp|#include \"platform/base/AtomicFile.h\"")
 # Each fault: the file planted beside the clean tree, and its text.
@@ -34,7 +35,10 @@ set(_planted_faults
     "schemakit/Schema.cpp|  ::unlink(path);"
     "agendo/Save.cpp|#include \"platform/base/PathMap.h\""
     "tasklist/Alarm.cpp|  if (::getpid() == owner) return;"
-    "conduits/Sync.cpp|#include <unistd.h>")
+    "conduits/Sync.cpp|#include <unistd.h>"
+    "tasklist/tests/TodoTest.cpp|#include \"agendo/tests/AutomationCalls.h\""
+    "tasklist/bench/TodoBench.cpp|#include \"testing/fakes/deskapp/TestHost.h\""
+    "bench/StartBench.cpp|#include \"testing/fakes/deskapp/TestHost.h\"")
 
 function(_plant_file root entry)
   string(REPLACE "|" ";" parts "${entry}")

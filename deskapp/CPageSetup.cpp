@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "sharekit/CDesktopBusy.h"
 #include "sharekit/HostMessages.h"
 
 namespace {
@@ -47,9 +48,11 @@ HGLOBAL CPageSetup::CopyBlock(HGLOBAL block) {
 
 BOOL CPageSetup::Run(CWnd* frame, CWinApp& app) {
   PAGESETUPDLG& record = Record(frame);
-  if (frame) frame->SendMessage(WM_DESKTOP_BUSY, DESKTOP_BUSY_ENTER, DESKTOP_BUSY_MODAL);
-  const BOOL accepted = ::PageSetupDlg(&record);
-  if (frame) frame->SendMessage(WM_DESKTOP_BUSY, DESKTOP_BUSY_LEAVE, DESKTOP_BUSY_MODAL);
+  BOOL accepted = FALSE;
+  {
+    CDesktopBusy busy(frame);
+    accepted = ::PageSetupDlg(&record);
+  }
   if (!accepted) return FALSE;
   PRINTDLG defaults{};
   if (!app.GetPrinterDeviceDefaults(&defaults)) return TRUE;

@@ -2,16 +2,12 @@
 
 #include "deskapp/DeskAppObjectModelResource.h"
 #include "platform/mfc/MFC.h"
+#include "sharekit/AutomationError.h"
 #include "sharekit/DesktopErrorCodes.h"
 
 namespace {
 
-struct ErrorText {
-  HRESULT hr;
-  UINT stringId;
-};
-
-constexpr ErrorText kErrorTexts[] = {
+constexpr skarn::sharekit::AutomationErrorEntry kErrorTexts[] = {
     {E_INVALIDARG, IDS_OM_INVALID_ARGUMENT},
     {E_UNEXPECTED, IDS_OM_UNEXPECTED},
     {E_NOTIMPL, IDS_OM_NOT_IMPLEMENTED},
@@ -34,39 +30,24 @@ constexpr ErrorText kErrorTexts[] = {
     {errInvalidDayBegin, IDS_OM_INVALID_DAY_BEGIN},
 };
 
+// The texts are the desktop's, whoever calls.
+CString LoadDesktopString(UINT id) {
+  AFX_MANAGE_STATE(AfxGetAppModuleState());
+  CString text;
+  AfxLoadString(id, text);
+  return text;
+}
+
 }  // namespace
 
 UINT DesktopErrorStringId(HRESULT hr) {
-  for (const ErrorText& entry : kErrorTexts)
-    if (entry.hr == hr) return entry.stringId;
-  return 0;
+  return skarn::sharekit::AutomationErrorStringId(hr, kErrorTexts);
 }
 
 CString DesktopErrorDescription(HRESULT hr) {
-  AFX_MANAGE_STATE(AfxGetAppModuleState());  // the texts are the desktop's, whoever calls
-  CString text;
-  if (UINT id = DesktopErrorStringId(hr)) AfxLoadString(id, text);
-  CString description;
-  if (text.IsEmpty())
-    description.Format("0x%x - Unknown Error.", static_cast<unsigned>(hr));
-  else
-    description.Format("0x%x - %s", static_cast<unsigned>(hr), text.GetString());
-  return description;
+  return skarn::sharekit::AutomationErrorDescription(hr, kErrorTexts, LoadDesktopString);
 }
 
 HRESULT ReportError(HRESULT hr, REFIID iid) {
-  ICreateErrorInfo* create = nullptr;
-  if (FAILED(CreateErrorInfo(&create)) || !create) return hr;
-  std::u16string description = skarn::com::Utf8ToUtf16(DesktopErrorDescription(hr).GetString());
-  create->SetGUID(iid);
-  create->SetDescription(description.data());
-  create->SetHelpFile(nullptr);
-  create->SetHelpContext(0);
-  IErrorInfo* info = nullptr;
-  if (SUCCEEDED(create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info))) && info) {
-    SetErrorInfo(0, info);
-    info->Release();
-  }
-  create->Release();
-  return hr;
+  return skarn::sharekit::ReportAutomationError(hr, iid, DesktopErrorDescription(hr));
 }

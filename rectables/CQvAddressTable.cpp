@@ -8,6 +8,7 @@
 #include "platform/base/COleDateTime.h"
 #include "platform/base/CTime.h"
 #include "rectables/RecTablesModule.h"
+#include "rectables/ClassicTableTransfer.h"
 
 IMPLEMENT_SERIAL(CQvAddressSchema, CQvBaseSchema, 1)
 IMPLEMENT_SERIAL(CQvAddressTable, CQvBaseTable, 1)
@@ -561,37 +562,16 @@ void CQvAddressTable::headerToTableString() {
   m_tableString = text;
 }
 
+namespace {
+using Classic = skarn::rectables::ClassicTableTransfer<CAddressTable, CAddressIterator, CAddressRecord,
+                                                       CQvAddressIterator, CQvAddressRecord>;
+}  // namespace
+
 int CQvAddressTable::ImportFromPreCobbinTable(LPCTSTR path, int yield, LONG) {
-  CAddressTable classic;
-  if (yield == 0) basetable_DisableYield(1);
-  const int rc = classic.OpenFrom(path, 0);
-  if (yield == 0) basetable_DisableYield(0);
-  if (rc != 0) return QV_BAD_FILE;
-  SetTableString(classic.GetTableString());
-  tableStringToHeader();
-  *GetCategoryManager() = *classic.GetCategoryManager();
-  CAddressIterator it(classic);
-  CAddressRecord from(classic);
-  for (int found = it.FindFirst(from, 0); found == 0; found = it.FindNext(from, 0)) {
-    CQvAddressRecord to(*this);
-    if (AppendBlankRecord(to) == 0) to.CopyFromOldFormat(from);
-  }
-  return 0;
+  return Classic::Import(*this, path, yield, [this] { tableStringToHeader(); });
 }
 
 int CQvAddressTable::ExportAsPreCobbinTable(LPCTSTR path, int yield, LONG) {
-  CAddressTable classic;
   headerToTableString();
-  classic.SetTableString(GetTableString());
-  *classic.GetCategoryManager() = *GetCategoryManager();
-  CQvAddressIterator it(*this);
-  CQvAddressRecord from(*this);
-  for (int found = it.FindFirst(from, 0); found == 0; found = it.FindNext(from, 0)) {
-    CAddressRecord to(classic);
-    if (classic.AppendBlankRecord(to) == 0) from.CopyToOldFormat(to);
-  }
-  if (yield == 0) basetable_DisableYield(1);
-  const int rc = classic.SaveTo(path);
-  if (yield == 0) basetable_DisableYield(0);
-  return rc;
+  return Classic::Export(*this, path, yield);
 }

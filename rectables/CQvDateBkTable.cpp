@@ -2,6 +2,7 @@
 
 #include "outside/tabula22/CDateBkTable.h"
 #include "rectables/RecTablesModule.h"
+#include "rectables/ClassicTableTransfer.h"
 
 IMPLEMENT_SERIAL(CQvDateBkSchema, CQvBaseSchema, 1)
 IMPLEMENT_SERIAL(CQvDateBkTable, CQvBaseTable, 1)
@@ -249,38 +250,17 @@ int CQvDateBkTable::LoadTable(LPCTSTR path, int yield, LONG unused) {
   return rc;
 }
 
+namespace {
+using Classic = skarn::rectables::ClassicTableTransfer<CDateBkTable, CDateBkIterator, CDateBkRecord,
+                                                       CQvDateBkIterator, CQvDateBkRecord>;
+}  // namespace
+
 int CQvDateBkTable::ImportFromPreCobbinTable(LPCTSTR path, int yield, LONG) {
-  CDateBkTable classic;
-  if (yield == 0) basetable_DisableYield(1);
-  const int rc = classic.OpenFrom(path, 0);
-  if (yield == 0) basetable_DisableYield(0);
-  if (rc != 0) return QV_BAD_FILE;
-  SetTableString(classic.GetTableString());
-  *GetCategoryManager() = *classic.GetCategoryManager();
-  CreateDefaultCategories();
-  CDateBkIterator it(classic);
-  CDateBkRecord from(classic);
-  for (int found = it.FindFirst(from, 0); found == 0; found = it.FindNext(from, 0)) {
-    CQvDateBkRecord to(*this);
-    if (AppendBlankRecord(to) == 0) to.CopyFromOldFormat(from);
-  }
-  return 0;
+  return Classic::Import(*this, path, yield, [this] { CreateDefaultCategories(); });
 }
 
 int CQvDateBkTable::ExportAsPreCobbinTable(LPCTSTR path, int yield, LONG) {
-  CDateBkTable classic;
-  classic.SetTableString(GetTableString());
-  *classic.GetCategoryManager() = *GetCategoryManager();
-  CQvDateBkIterator it(*this);
-  CQvDateBkRecord from(*this);
-  for (int found = it.FindFirst(from, 0); found == 0; found = it.FindNext(from, 0)) {
-    CDateBkRecord to(classic);
-    if (classic.AppendBlankRecord(to) == 0) from.CopyToOldFormat(to);
-  }
-  if (yield == 0) basetable_DisableYield(1);
-  const int rc = classic.SaveTo(path);
-  if (yield == 0) basetable_DisableYield(0);
-  return rc;
+  return Classic::Export(*this, path, yield);
 }
 
 // ---- iterators

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "outside/tabula22/CMemoTable.h"
+#include "rectables/ClassicTableTransfer.h"
 
 IMPLEMENT_SERIAL(CQvMemoSchema, CQvBaseSchema, 1)
 IMPLEMENT_SERIAL(CQvMemoTable, CQvBaseTable, 1)
@@ -58,40 +59,17 @@ CQvMemoTable::CQvMemoTable() : CQvBaseTable(kKindMemo) {
   ResetSchema();
 }
 
+namespace {
+using Classic = skarn::rectables::ClassicTableTransfer<CMemoTable, CMemoIterator, CMemoRecord,
+                                                       CQvMemoIterator, CQvMemoRecord>;
+}  // namespace
+
 int CQvMemoTable::ImportFromPreCobbinTable(LPCTSTR path, int yield, LONG) {
-  CMemoTable classic;
-  int rc;
-  {
-    if (yield == 0) basetable_DisableYield(1);
-    rc = classic.OpenFrom(path, 0);
-    if (yield == 0) basetable_DisableYield(0);
-  }
-  if (rc != 0) return QV_BAD_FILE;
-  SetTableString(classic.GetTableString());
-  *GetCategoryManager() = *classic.GetCategoryManager();
-  CMemoIterator it(classic);
-  CMemoRecord from(classic);
-  for (int found = it.FindFirst(from, 0); found == 0; found = it.FindNext(from, 0)) {
-    CQvMemoRecord to(*this);
-    if (AppendBlankRecord(to) == 0) to.CopyFromOldFormat(from);
-  }
-  return 0;
+  return Classic::Import(*this, path, yield);
 }
 
 int CQvMemoTable::ExportAsPreCobbinTable(LPCTSTR path, int yield, LONG) {
-  CMemoTable classic;
-  classic.SetTableString(GetTableString());
-  *classic.GetCategoryManager() = *GetCategoryManager();
-  CQvMemoIterator it(*this);
-  CQvMemoRecord from(*this);
-  for (int found = it.FindFirst(from, 0); found == 0; found = it.FindNext(from, 0)) {
-    CMemoRecord to(classic);
-    if (classic.AppendBlankRecord(to) == 0) from.CopyToOldFormat(to);
-  }
-  if (yield == 0) basetable_DisableYield(1);
-  const int rc = classic.SaveTo(path);
-  if (yield == 0) basetable_DisableYield(0);
-  return rc;
+  return Classic::Export(*this, path, yield);
 }
 
 int CQvMemoTable::UpdateRecordPositions(const LONG* recordIds, UINT count) {

@@ -1,6 +1,7 @@
 #include "rectables/CQvToDoTable.h"
 
 #include "outside/tabula22/CToDoTable.h"
+#include "rectables/ClassicTableTransfer.h"
 
 IMPLEMENT_SERIAL(CQvToDoSchema, CQvBaseSchema, 1)
 IMPLEMENT_SERIAL(CQvToDoTable, CQvBaseTable, 1)
@@ -125,35 +126,15 @@ int CQvToDoTable::AppendBlankRecord(CBaseRecord& record) {
   return 0;
 }
 
+namespace {
+using Classic = skarn::rectables::ClassicTableTransfer<CToDoTable, CToDoIterator, CToDoRecord,
+                                                       CQvToDoIterator, CQvToDoRecord>;
+}  // namespace
+
 int CQvToDoTable::ImportFromPreCobbinTable(LPCTSTR path, int yield, LONG) {
-  CToDoTable classic;
-  if (yield == 0) basetable_DisableYield(1);
-  const int rc = classic.OpenFrom(path, 0);
-  if (yield == 0) basetable_DisableYield(0);
-  if (rc != 0) return QV_BAD_FILE;
-  SetTableString(classic.GetTableString());
-  *GetCategoryManager() = *classic.GetCategoryManager();
-  CToDoIterator it(classic);
-  CToDoRecord from(classic);
-  for (int found = it.FindFirst(from, 0); found == 0; found = it.FindNext(from, 0)) {
-    CQvToDoRecord to(*this);
-    if (AppendBlankRecord(to) == 0) to.CopyFromOldFormat(from);
-  }
-  return 0;
+  return Classic::Import(*this, path, yield);
 }
 
 int CQvToDoTable::ExportAsPreCobbinTable(LPCTSTR path, int yield, LONG) {
-  CToDoTable classic;
-  classic.SetTableString(GetTableString());
-  *classic.GetCategoryManager() = *GetCategoryManager();
-  CQvToDoIterator it(*this);
-  CQvToDoRecord from(*this);
-  for (int found = it.FindFirst(from, 0); found == 0; found = it.FindNext(from, 0)) {
-    CToDoRecord to(classic);
-    if (classic.AppendBlankRecord(to) == 0) from.CopyToOldFormat(to);
-  }
-  if (yield == 0) basetable_DisableYield(1);
-  const int rc = classic.SaveTo(path);
-  if (yield == 0) basetable_DisableYield(0);
-  return rc;
+  return Classic::Export(*this, path, yield);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/com/COM.h"
 #include "platform/mfc/ExtensionLibraryStartup.h"
+#include "sharekit/ModuleExports.h"
 
 class CDateDoc;
 class CView;
@@ -16,10 +17,6 @@ namespace skarn::agendo {
 // The library's start-up record. Its loader never leaves a null resource module: when the language
 // library cannot be loaded the module's own instance serves.
 afx::ExtensionLibraryStartup& library();
-// The language library's path: "<language folder>\AGENDOLANG.DLL".
-CString LanguageLibraryPath();
-// The language library at `path`, else `own` (never null while `own` is not).
-HINSTANCE LoadAgendoLanguage(LPCSTR path, HINSTANCE own, int* languageCode = nullptr);
 
 }  // namespace skarn::agendo
 
@@ -33,10 +30,4 @@ CView* GetDateView();
 void SetDateDocAndView(CDateDoc* doc, CView* view);
 
 // The host's application object and the last Pim object handed out (one reference each).
-void HoldHostApplication(IDispatch* application);
-void HoldAgendoPim(IDispatch* pim);
-// The held objects AddRef'd: E_INVALIDARG for a null out pointer, E_UNEXPECTED when none is held.
-HRESULT GetHostApplication(IDispatch** out);
-HRESULT GetAgendoPim(IDispatch** out);
-// Drops both held references (at unload).
-void ReleaseHeldObjects();
+skarn::modules::HeldModuleObjects& AgendoHeldObjects();

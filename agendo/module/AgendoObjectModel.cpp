@@ -15,6 +15,7 @@
 #include "outside/tuvoutility/CTimeTz.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ErrorInfo.h"
+#include "sharekit/AutomationError.h"
 #include "sharekit/DateChecks.h"
 #include "sharekit/DesktopErrorCodes.h"
 #include "sharekit/RecordFunctions.h"
@@ -26,11 +27,7 @@ namespace {
 constexpr int kDescriptionLimit = 255;
 constexpr int kNoteLimit = 4096;
 
-struct ErrorText {
-  HRESULT hr;
-  UINT id;
-};
-constexpr ErrorText kErrorTexts[] = {
+constexpr skarn::sharekit::AutomationErrorEntry kErrorTexts[] = {
     {E_INVALIDARG, 32950},
     {E_UNEXPECTED, 32951},
     {E_NOTIMPL, 32965},
@@ -83,33 +80,12 @@ CDateTable* DocumentTable() {
 }  // namespace
 
 CString AutomationErrorText(HRESULT hr) {
-  UINT id = 0;
-  for (const ErrorText& e : kErrorTexts)
-    if (e.hr == hr) id = e.id;
-  CString message = id ? LoadModuleString(id) : CString();
-  CString text;
-  if (message.IsEmpty())
-    text.Format("0x%x - Unknown Error.", static_cast<unsigned>(hr));
-  else
-    text.Format("0x%x - %s", static_cast<unsigned>(hr), message.GetString());
-  return text;
+  return skarn::sharekit::AutomationErrorDescription(hr, kErrorTexts, LoadModuleString);
 }
 
 HRESULT SetAutomationErrorInfo(HRESULT hr, REFIID iid) {
-  ICreateErrorInfo* create = nullptr;
-  if (FAILED(CreateErrorInfo(&create)) || !create) return hr;
-  create->SetGUID(iid);
-  std::u16string source = skarn::com::Utf8ToUtf16("{DE2829F8-4F89-11D4-8101-00C04FA03755}");
-  std::u16string text = skarn::com::Utf8ToUtf16(AutomationErrorText(hr).GetString());
-  create->SetSource(source.data());
-  create->SetDescription(text.data());
-  IErrorInfo* info = nullptr;
-  if (SUCCEEDED(create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info))) && info) {
-    SetErrorInfo(0, info);
-    info->Release();
-  }
-  create->Release();
-  return hr;
+  return skarn::sharekit::ReportAutomationError(hr, iid, AutomationErrorText(hr),
+                                                "{DE2829F8-4F89-11D4-8101-00C04FA03755}");
 }
 
 CString CutUtf8(const CString& text, int maxBytes) {
@@ -178,7 +154,7 @@ HRESULT CAgendoEvent::GetText(int field, BSTR* out) {
 }
 
 STDMETHODIMP CAgendoEvent::get_Application(IDispatch** ppApplication) {
-  HRESULT hr = GetHostApplication(ppApplication);
+  HRESULT hr = AgendoHeldObjects().application.Give(ppApplication);
   return FAILED(hr) ? Fail(hr) : hr;
 }
 
@@ -339,7 +315,7 @@ STDMETHODIMP CAgendoEvent::Delete(LONG Archive) {
 }
 
 STDMETHODIMP CAgendoEvent::get_Pim(IDispatch** ppPim) {
-  HRESULT hr = GetAgendoPim(ppPim);
+  HRESULT hr = AgendoHeldObjects().pim.Give(ppPim);
   return FAILED(hr) ? Fail(hr) : hr;
 }
 
@@ -485,12 +461,12 @@ void CAgendoEvents::Fill(LONG start, LONG end) {
 }
 
 STDMETHODIMP CAgendoEvents::get_Application(IDispatch** ppApplication) {
-  HRESULT hr = GetHostApplication(ppApplication);
+  HRESULT hr = AgendoHeldObjects().application.Give(ppApplication);
   return FAILED(hr) ? SetAutomationErrorInfo(hr, IAgendoEvents::kIID) : hr;
 }
 
 STDMETHODIMP CAgendoEvents::get_Pim(IDispatch** ppPim) {
-  HRESULT hr = GetAgendoPim(ppPim);
+  HRESULT hr = AgendoHeldObjects().pim.Give(ppPim);
   return FAILED(hr) ? SetAutomationErrorInfo(hr, IAgendoEvents::kIID) : hr;
 }
 
@@ -516,7 +492,7 @@ STDMETHODIMP CAgendoEvents::Item(LONG Index, IAgendoEvent** ppEvent) {
 // ---- CAgendoPim ----------------------------------------------------------------------------------------
 
 STDMETHODIMP CAgendoPim::get_Application(IDispatch** ppApplication) {
-  HRESULT hr = GetHostApplication(ppApplication);
+  HRESULT hr = AgendoHeldObjects().application.Give(ppApplication);
   return FAILED(hr) ? Fail(hr) : hr;
 }
 

@@ -32,11 +32,11 @@ STDMETHODIMP CAgendoCategories::Item(LONG Index, BSTR* pName) {
 }
 
 STDMETHODIMP CAgendoCategories::get_Application(IDispatch** ppApplication) {
-  HRESULT hr = GetHostApplication(ppApplication);
+  HRESULT hr = AgendoHeldObjects().application.Give(ppApplication);
   return FAILED(hr) ? Fail(hr) : hr;
 }
 
 STDMETHODIMP CAgendoCategories::get_Pim(IDispatch** ppPim) {
-  HRESULT hr = GetAgendoPim(ppPim);
+  HRESULT hr = AgendoHeldObjects().pim.Give(ppPim);
   return FAILED(hr) ? Fail(hr) : hr;
 }

@@ -18,6 +18,7 @@
 #include "outside/xport50/CImpFileDlg.h"
 #include "outside/xport50/CImportProgress.h"
 #include "outside/xport50/Xport50Resource.h"
+#include "sharekit/CDesktopBusy.h"
 #include "sharekit/CTuvoDesktopOptions.h"
 #include "sharekit/HostMessages.h"
 
@@ -41,11 +42,8 @@ BOOL showingPrivate() {
 
 // A question asked while the desktop counts a modal dialog open.
 int askBusy(const CString& text, UINT type) {
-  CWnd* main = AfxGetMainWnd();
-  if (main) main->SendMessage(WM_DESKTOP_BUSY, DESKTOP_BUSY_ENTER, DESKTOP_BUSY_MODAL);
-  const int answer = AfxMessageBox(text, type);
-  if (main) main->SendMessage(WM_DESKTOP_BUSY, DESKTOP_BUSY_LEAVE, DESKTOP_BUSY_MODAL);
-  return answer;
+  CDesktopBusy busy;
+  return AfxMessageBox(text, type);
 }
 
 CString resourceString(UINT id) {
@@ -109,11 +107,9 @@ void CDateDoc::OnFileExport() {
   const BOOL withPrivate = showingPrivate();
   if (!withPrivate) {
     CWnd* main = AfxGetMainWnd();
-    if (main) main->SendMessage(WM_DESKTOP_BUSY, DESKTOP_BUSY_ENTER, DESKTOP_BUSY_MODAL);
+    CDesktopBusy busy(main);
     CDialog notice(IDD_XPORT_EXPORT_PRIVATE_NOTICE, main);
-    const INT_PTR answer = notice.DoModal();
-    if (main) main->SendMessage(WM_DESKTOP_BUSY, DESKTOP_BUSY_LEAVE, DESKTOP_BUSY_MODAL);
-    if (answer != IDOK) return;
+    if (notice.DoModal() != IDOK) return;
   }
   CFileTypeArray types(eXportDateBook);
   types.SetArray("", "", 0);

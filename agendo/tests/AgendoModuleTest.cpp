@@ -9,6 +9,7 @@
 #include "platform/base/Modules.h"
 #include "platform/base/Registry.h"
 #include "sharekit/HostMessages.h"
+#include "sharekit/ModuleExports.h"
 #include "testing/fakes/deskapp/TestHost.h"
 
 namespace {
@@ -128,7 +129,7 @@ TEST(AgendoModule, RegistersItsTypeLibraryAndNoClass) {
 // The language library's loader never leaves the module without a resource module.
 TEST(AgendoModule, AMissingLanguageLibraryLeavesTheModuleItself) {
   HINSTANCE own = reinterpret_cast<HINSTANCE>(0x1234);
-  EXPECT_EQ(skarn::agendo::LoadAgendoLanguage("Z:\\nowhere\\AGENDOLANG.DLL", own), own);
+  EXPECT_EQ(skarn::modules::LoadModuleLanguage("Z:\\nowhere\\AGENDOLANG.DLL", own), own);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "agendo/module/CDateDoc.h"
 #include "agendo/tests/AgendoFakes.h"
-#include "agendo/tests/AutomationCalls.h"
+#include "testing/AutomationCalls.h"
 #include "outside/tuvoutility/CTimeTz.h"
 #include "platform/base/tests/ScopedEnv.h"
 #include "sharekit/DesktopErrorCodes.h"
@@ -19,15 +19,15 @@
 
 namespace {
 
-using agendo_test::Answer;
-using agendo_test::Date;
-using agendo_test::Get;
 using agendo_test::Gmt;
-using agendo_test::Invoke;
-using agendo_test::Long;
-using agendo_test::Put;
-using agendo_test::RefDate;
-using agendo_test::RefLong;
+using skarn::testing::Answer;
+using skarn::testing::Date;
+using skarn::testing::Get;
+using skarn::testing::Invoke;
+using skarn::testing::Long;
+using skarn::testing::Put;
+using skarn::testing::RefDate;
+using skarn::testing::RefLong;
 
 // OLE dates count days from 30 December 1899 in local time; 3 March 2025 is day 45719.
 constexpr double kMarch3 = 45719.0;

@@ -8,7 +8,7 @@
 
 #include "agendo/module/AgendoObjectModel.h"
 #include "agendo/tests/AgendoFakes.h"
-#include "agendo/tests/AutomationCalls.h"
+#include "testing/AutomationCalls.h"
 #include "outside/tuvoutility/CTimeTz.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComVariant.h"
@@ -24,11 +24,11 @@ namespace {
 
 using agendo_test::Gmt;
 
-using agendo_test::Answer;
-using agendo_test::Get;
-using agendo_test::Invoke;
-using agendo_test::Long;
-using agendo_test::Put;
+using skarn::testing::Answer;
+using skarn::testing::Get;
+using skarn::testing::Invoke;
+using skarn::testing::Long;
+using skarn::testing::Put;
 
 class AgendoObjectModelTest : public ::testing::Test {
  protected:

@@ -1,9 +1,9 @@
 #include "agendo/dialogs/CDateFindDlg.h"
 
-#include "agendo/tests/DialogTestSupport.h"
+#include "testing/DialogTestSupport.h"
 #include "outside/tuvoutility/CIntlTime.h"
 
-using namespace agendo_dialog_test;
+using namespace skarn::testing;
 
 namespace {
 

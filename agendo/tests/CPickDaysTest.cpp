@@ -1,9 +1,9 @@
 #include "agendo/dialogs/CPickDays.h"
 
 #include "agendo/data/AgendoGlobals.h"
-#include "agendo/tests/DialogTestSupport.h"
+#include "testing/DialogTestSupport.h"
 
-using namespace agendo_dialog_test;
+using namespace skarn::testing;
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "agendo/tests/DialogTestSupport.h"
+#include "testing/DialogTestSupport.h"
 #include "platform/base/Locale.h"
 
-using namespace agendo_dialog_test;
+using namespace skarn::testing;
 
 namespace {
 

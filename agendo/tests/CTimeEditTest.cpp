@@ -1,9 +1,9 @@
 #include "agendo/dialogs/CTimeEdit.h"
 
-#include "agendo/tests/DialogTestSupport.h"
+#include "testing/DialogTestSupport.h"
 #include "platform/base/Locale.h"
 
-using namespace agendo_dialog_test;
+using namespace skarn::testing;
 
 namespace {
 

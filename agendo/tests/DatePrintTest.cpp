@@ -19,6 +19,7 @@
 #include "platform/base/Locale.h"
 #include "platform/base/PathMap.h"
 #include "platform/ui/Dialogs.h"
+#include "testing/TestOutput.h"
 #include "testing/fakes/deskapp/TestHost.h"
 
 using namespace agendo_test;
@@ -222,7 +223,8 @@ class DatePrintJobTest : public DatePrintTest {
     m_view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
     EXPECT_EQ(skarn::DialogScript::pending(), 0u);
     if (!fs::exists(pdf)) return {};
-    fs::copy_file(pdf, fs::temp_directory_path() / keepAs, fs::copy_options::overwrite_existing);
+    fs::copy_file(pdf, skarn::testing::TestOutputPath("agendo", keepAs),
+                  fs::copy_options::overwrite_existing);
     skarn::Launcher::setRecording(false);
     std::string text;
     EXPECT_EQ(skarn::Launcher::run("pdftotext", {"-layout", pdf.string(), "-"}, &text), 0);
@@ -490,14 +492,14 @@ TEST_F(DatePrintJobTest, MonthsPrintAsGridsWithTheCellsThatRanOutListedOnAnAdden
   EXPECT_FALSE(has(pages[3], "Next year")) << pages[3];
 
   // The February page as a picture: the grid's rules are drawn.
-  fs::path png = fs::temp_directory_path() / "agendo-print-month";
+  fs::path png = skarn::testing::TestOutputPath("agendo", "agendo-print-month");
   skarn::Launcher::setRecording(false);
-  EXPECT_EQ(
-      skarn::Launcher::run("pdftoppm",
-                           {"-png", "-r", "50", "-f", "1", "-l", "1", "-singlefile",
-                            (fs::temp_directory_path() / "agendo-print-months.pdf").string(), png.string()},
-                           nullptr),
-      0);
+  EXPECT_EQ(skarn::Launcher::run(
+                "pdftoppm",
+                {"-png", "-r", "50", "-f", "1", "-l", "1", "-singlefile",
+                 skarn::testing::TestOutputPath("agendo", "agendo-print-months.pdf").string(), png.string()},
+                nullptr),
+            0);
   skarn::Launcher::setRecording(true);
   EXPECT_TRUE(fs::exists(png.string() + ".png"));
 }

@@ -6,9 +6,9 @@
 #include "agendo/dialogs/CDigitEdit.h"
 #include "agendo/dialogs/CSelectDateDlg.h"
 #include "agendo/dialogs/CSelectEndDateDlg.h"
-#include "agendo/tests/DialogTestSupport.h"
+#include "testing/DialogTestSupport.h"
 
-using namespace agendo_dialog_test;
+using namespace skarn::testing;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Headless.h"
 #include "testing/TestHome.h"
+#include "testing/TestOutput.h"
 
 namespace date_view_test {
 namespace {
@@ -52,8 +53,7 @@ TEST_F(DateViewTest, TheFirstActivationShowsTheDayPaneAboveTheTabs) {
   ASSERT_NE(Pane()->Grid(), nullptr);
   EXPECT_EQ(Pane()->Grid()->GetEventCount(), 1u);
   pump();
-  const fs::path shot = fs::temp_directory_path() / "agendo-views" / "date-view-day.png";
-  fs::create_directories(shot.parent_path());
+  const fs::path shot = skarn::testing::TestOutputPath("agendo", "date-view-day.png");
   EXPECT_TRUE(skarn::Headless::renderToPng(m_view->m_hWnd, shot.string()));
 }
 

@@ -8,13 +8,13 @@
 #include "agendo/data/AgendoGlobals.h"
 #include "agendo/dialogs/CDateDialogs.h"
 #include "agendo/tests/AgendoFakes.h"
-#include "agendo/tests/DialogTestSupport.h"
+#include "testing/DialogTestSupport.h"
 #include "outside/tuvoutility/ZoneTime.h"
 #include "outside/tuvoui/CTuvoUIDatePicker.h"
 #include "platform/ui/DateTimePicker.h"
 
 using namespace agendo_test;
-using namespace agendo_dialog_test;
+using namespace skarn::testing;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "agendo/views/CEventGrid.h"
 #include "platform/mfc/MFC.h"
 #include "platform/ui/Headless.h"
+#include "testing/TestOutput.h"
 
 using namespace agendo_test;
 
@@ -92,7 +93,7 @@ TEST_F(GridArrowsZoomTest, ArrowsShowHiddenEventsAndAClickBringsTheNearestIntoVi
   m_grid->GetArrow(CMoreEventsArrow::kTop).GetWindowRect(&arrow);
   EXPECT_EQ(arrow.Width(), CMoreEventsArrow::kWidth);
   EXPECT_EQ(arrow.Height(), CMoreEventsArrow::kHeight);
-  const std::string path = ::testing::TempDir() + "agendo-grid-arrows.png";
+  const std::string path = skarn::testing::TestOutputPath("agendo", "agendo-grid-arrows.png").string();
   EXPECT_TRUE(skarn::Headless::renderToPng(m_host.m_hWnd, path));
 
   ClickArrow(CMoreEventsArrow::kTop);
@@ -140,7 +141,7 @@ TEST_F(GridArrowsZoomTest, ZoomChangesTheHourHeightWithinItsLimits) {
   // The whole day still scrolls into view at the smallest height.
   m_grid->ScrollTo(1 << 20);
   EXPECT_EQ(m_grid->GetScrollPosition(), std::max(0, 24 * m_grid->GetSlotHeight() - (300 - VisibleTop())));
-  const std::string path = ::testing::TempDir() + "agendo-grid-zoomed-out.png";
+  const std::string path = skarn::testing::TestOutputPath("agendo", "agendo-grid-zoomed-out.png").string();
   m_grid->UpdateWindow();
   EXPECT_TRUE(skarn::Headless::renderToPng(m_host.m_hWnd, path));
 }

@@ -8,6 +8,7 @@
 #include "outside/tuvoui/ThemeFunctions.h"
 #include "platform/mfc/MFC.h"
 #include "platform/ui/Headless.h"
+#include "testing/TestOutput.h"
 
 using namespace agendo_test;
 
@@ -87,7 +88,7 @@ class GridDrawingTest : public AgendoTest {
            minute * m_grid->GetSlotHeight() / 60;
   }
   void Keep(const char* name) {
-    const std::string path = ::testing::TempDir() + name;
+    const std::string path = skarn::testing::TestOutputPath("agendo", name).string();
     EXPECT_TRUE(skarn::Headless::renderToPng(m_host.m_hWnd, path));
     EXPECT_TRUE(std::filesystem::exists(path));
   }

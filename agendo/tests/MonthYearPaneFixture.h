@@ -13,6 +13,7 @@
 #include "agendo/views/GridWindows.h"
 #include "platform/mfc/MFC.h"
 #include "platform/ui/Headless.h"
+#include "testing/TestOutput.h"
 
 namespace agendo_test {
 
@@ -90,7 +91,7 @@ class MonthYearPaneTest : public AgendoTest {
     for (int k = 0; k < 7; ++k) Add("Interview", Est(2026, 2, 18, 9 + k), Est(2026, 2, 18, 9 + k, 45));
   }
   void KeepPng(const char* name) {
-    const std::string path = ::testing::TempDir() + name;
+    const std::string path = skarn::testing::TestOutputPath("agendo", name).string();
     EXPECT_TRUE(skarn::Headless::renderToPng(m_host.m_hWnd, path));
     EXPECT_TRUE(std::filesystem::exists(path));
   }

@@ -3,11 +3,11 @@
 #include <functional>
 
 #include "agendo/tests/AgendoFakes.h"
-#include "agendo/tests/DialogTestSupport.h"
+#include "testing/DialogTestSupport.h"
 #include "sharekit/HostMessages.h"
 
 using namespace agendo_test;
-using namespace agendo_dialog_test;
+using namespace skarn::testing;
 
 namespace {
 

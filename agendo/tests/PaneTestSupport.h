@@ -21,6 +21,7 @@
 #include "outside/tabula50/CTodoTable.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/Headless.h"
+#include "testing/TestOutput.h"
 #include "testing/fakes/deskapp/FakeModuleViews.h"
 #include "testing/fakes/deskapp/TestHost.h"
 
@@ -52,9 +53,7 @@ inline void GiveWhileTracking(std::function<void()> input) {
 }
 
 inline std::filesystem::path PaneTestOutput() {
-  auto out = std::filesystem::path(SKARN_TEST_BIN_DIR).parent_path() / "test-output";
-  std::filesystem::create_directories(out);
-  return out;
+  return skarn::testing::TestOutputFolder("agendo");
 }
 
 class PaneTest : public AgendoTest {

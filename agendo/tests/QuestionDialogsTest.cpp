@@ -1,9 +1,9 @@
 #include "agendo/dialogs/CDateDialogs.h"
 #include "agendo/dialogs/CPurgeEventsDlg.h"
 #include "agendo/dialogs/CRepeatingEventDlg.h"
-#include "agendo/tests/DialogTestSupport.h"
+#include "testing/DialogTestSupport.h"
 
-using namespace agendo_dialog_test;
+using namespace skarn::testing;
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/ResourceChain.h"
 #include "platform/mfc/CWnd.h"
+#include "sharekit/CCaptureLoop.h"
 
 namespace {
 
@@ -374,7 +375,7 @@ int CDateEvent::runTrackLoop(int handle, CWnd* grid, CWnd* clipWindow, POINT poi
   const int yDiff = point.y - yStart;
   const int width = m_rect.Width();
   const int startHeight = m_rectDragStart.Height();
-  grid->SetCapture();
+  CCaptureLoop loop(grid->GetSafeHwnd());
   CWnd* drawWnd = clipWindow ? clipWindow : grid;
   CDC* dc = drawWnd->GetDC();
   m_rectLast = m_rect;
@@ -396,7 +397,7 @@ int CDateEvent::runTrackLoop(int handle, CWnd* grid, CWnd* clipWindow, POINT poi
   };
   for (;;) {
     MSG msg{};
-    if (!::GetMessage(&msg, nullptr, 0, 0) || ::GetCapture() != grid->GetSafeHwnd()) {
+    if (!loop.Next(msg)) {
       answer = -1;
       break;
     }
@@ -408,10 +409,8 @@ int CDateEvent::runTrackLoop(int handle, CWnd* grid, CWnd* clipWindow, POINT poi
       break;
     }
     if (msg.message != WM_MOUSEMOVE && msg.message != WM_LBUTTONUP) {
-      if (msg.message != WM_KEYDOWN && msg.message != WM_KEYUP && msg.message != WM_CHAR) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-      }
+      if (msg.message != WM_KEYDOWN && msg.message != WM_KEYUP && msg.message != WM_CHAR)
+        CCaptureLoop::Pass(msg);
       continue;
     }
     if (msg.message == WM_LBUTTONUP) m_bSuppressDraw = FALSE;
@@ -464,7 +463,6 @@ int CDateEvent::runTrackLoop(int handle, CWnd* grid, CWnd* clipWindow, POINT poi
     if (answer == kAnswerStop) break;
   }
   drawWnd->ReleaseDC(dc);
-  ::ReleaseCapture();
   return answer;
 }
 

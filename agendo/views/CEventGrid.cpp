@@ -23,8 +23,6 @@
 
 namespace {
 
-CEventGrid* g_activeEventGrid = nullptr;
-
 constexpr UINT kSelectView = 0x1D82;
 constexpr WPARAM kDayViewKey = 100;
 constexpr int kFirstYear = 1970;
@@ -33,7 +31,7 @@ constexpr int kLastYear = 2031;
 }  // namespace
 
 CEventGrid* GetActiveEventGrid() {
-  return g_activeEventGrid;
+  return dynamic_cast<CEventGrid*>(g_pActiveGrid);
 }
 
 const GridMessages& RegisterGridMessages() {
@@ -93,7 +91,6 @@ CEventGrid::CEventGrid(int kind, IDatePane* pane)
 }
 
 CEventGrid::~CEventGrid() {
-  if (g_activeEventGrid == this) g_activeEventGrid = nullptr;
   if (g_pActiveGrid == this) g_pActiveGrid = nullptr;
   m_columns.clear();
   deleteAllEvents();
@@ -131,7 +128,6 @@ int CEventGrid::OnCreate(LPCREATESTRUCT create) {
   m_edit->CreateIn(this);
   g_pEventEdit = m_edit.get();
   g_pActiveGrid = this;
-  g_activeEventGrid = this;
   m_topArrow.CreateIn(this);
   m_bottomArrow.CreateIn(this);
   buildRuler();
@@ -144,7 +140,6 @@ void CEventGrid::OnDestroy() {
   CommitEdit(FALSE);
   // Whatever grid goes, no module pointer may keep naming it or its edit.
   if (g_pActiveGrid == this) g_pActiveGrid = nullptr;
-  if (g_activeEventGrid == this) g_activeEventGrid = nullptr;
   if (g_pEventEdit == m_edit.get()) g_pEventEdit = nullptr;
   CWnd::OnDestroy();
 }

@@ -3,6 +3,7 @@
 #include "outside/tuvoui/ThemeFunctions.h"
 #include "outside/tuvoutility/CIntlTime.h"
 #include "platform/mfc/CDC.h"
+#include "sharekit/CCaptureLoop.h"
 
 namespace {
 
@@ -186,10 +187,10 @@ BOOL CRulerButtonItem::TrackPress(HWND grid) {
   m_pressed = TRUE;
   redraw();
   if (GetCapture() != nullptr) return FALSE;
-  SetCapture(grid);
+  CCaptureLoop loop(grid);
   BOOL result = FALSE;
   MSG msg{};
-  while (GetCapture() == grid && GetMessage(&msg, nullptr, 0, 0) > 0) {
+  while (loop.Next(msg)) {
     if (msg.message == WM_MOUSEMOVE) {
       const POINT point{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
       const BOOL inside = HitTest(point);
@@ -204,9 +205,8 @@ BOOL CRulerButtonItem::TrackPress(HWND grid) {
       redraw();
       break;
     } else {
-      DispatchMessage(&msg);
+      CCaptureLoop::Pass(msg);
     }
   }
-  ReleaseCapture();
   return result;
 }

@@ -15,15 +15,14 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Headless.h"
 #include "testing/TestHome.h"
+#include "testing/TestOutput.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 fs::path OutputFolder() {
-  fs::path folder(SKARN_TEST_OUTPUT_DIR);
-  fs::create_directories(folder);
-  return folder;
+  return skarn::testing::TestOutputFolder("deskapp");
 }
 
 CString ItemText(HWND dialog, int id) {

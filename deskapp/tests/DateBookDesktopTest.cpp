@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "agendo/tests/AutomationCalls.h"
+#include "testing/AutomationCalls.h"
 #include "deskapp/CDesktopApplication.h"
 #include "deskapp/tests/RunningDesktop.h"
 #include "outside/tuvoui/ThemeFunctions.h"
@@ -19,12 +19,13 @@
 #include "platform/ui/Headless.h"
 #include "platform/ui/IconStore.h"
 #include "sharekit/HostMessages.h"
+#include "testing/TestOutput.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using agendo_test::Answer;
-using agendo_test::Get;
+using skarn::testing::Answer;
+using skarn::testing::Get;
 
 constexpr UINT kSelectView = 0x1D82;  // the view's message: show the pane of a view key
 constexpr LONG kDayView = 100, kWeekView = 101;
@@ -117,7 +118,7 @@ class DateBookDesktopTest : public ::testing::Test, protected deskapp_test::Runn
         ObjectOf(Get(m_pim, "Events", {CComVariant(now - 8 * 86400), CComVariant(now + 8 * 86400)}));
     std::vector<std::string> out;
     if (!events) return out;
-    const LONG count = agendo_test::Long(Get(events, "Count"));
+    const LONG count = skarn::testing::Long(Get(events, "Count"));
     for (LONG i = 0; i < count; ++i)
       out.push_back(Text(Get(ObjectOf(Get(events, "Item", {CComVariant(i)})), "Description")));
     return out;
@@ -192,13 +193,14 @@ void AddEventToday(IDispatch* pim, double from, double to, const char* text,
                    CComPtr<IDispatch>* out = nullptr) {
   CComPtr<IDispatch> converter = ObjectOf(Get(pim, "VbDateConverter"));
   ASSERT_NE(converter, nullptr);
-  Answer today = agendo_test::Invoke(converter, "C2VbDate", {CComVariant(static_cast<LONG>(time(nullptr)))});
+  Answer today =
+      skarn::testing::Invoke(converter, "C2VbDate", {CComVariant(static_cast<LONG>(time(nullptr)))});
   ASSERT_EQ(today.value.vt, VT_DATE) << today.error;
   const DATE now = today.value.date;
   const double day = static_cast<double>(static_cast<long>(now));
-  Answer added = agendo_test::Invoke(
+  Answer added = skarn::testing::Invoke(
       pim, "AddEventVb",
-      {agendo_test::Date(day + from / 24), agendo_test::Date(day + to / 24), CComVariant(text)});
+      {skarn::testing::Date(day + from / 24), skarn::testing::Date(day + to / 24), CComVariant(text)});
   ASSERT_NE(ObjectOf(added), nullptr) << added.error;
   if (out) *out = ObjectOf(added);
 }
@@ -337,14 +339,14 @@ TEST_F(DateBookDesktopTest, TheDayGridIsSizedByTheViewFontAndShowsWholeLines) {
   CComPtr<IDispatch> rent;
   AddEventToday(m_pim, 9, 10, "Pay rent", std::addressof(rent));
   ASSERT_NE(rent, nullptr);
-  ASSERT_EQ(agendo_test::Put(rent, "Untimed", CComVariant(static_cast<LONG>(1))).error, "");
+  ASSERT_EQ(skarn::testing::Put(rent, "Untimed", CComVariant(static_cast<LONG>(1))).error, "");
   AddEventToday(m_pim, 9, 9.25, "Gym");
   ShowPane(kWeekView);  // the day pane is made again, with the new events
   HWND grid = ShowPane(kDayView);
   ASSERT_NE(grid, nullptr);
   ::UpdateWindow(m_hwnd);
   EXPECT_TRUE(skarn::Headless::renderToPng(
-      m_hwnd, (fs::path(SKARN_TEST_OUTPUT_DIR) / "date-book-day-font-sized.png").string()));
+      m_hwnd, (skarn::testing::TestOutputFolder("deskapp") / "date-book-day-font-sized.png").string()));
 
   CString face;
   ASSERT_TRUE(Ordinal137(&face, nullptr));
@@ -535,7 +537,7 @@ TEST_F(ModulePrintTest, EachModulePrintsToTheProfilesDocumentsFolder) {
   ASSERT_NE(pim, nullptr);
   const LONG now = static_cast<LONG>(time(nullptr));
   CComPtr<IDispatch> event = ObjectOf(
-      agendo_test::Invoke(pim, "AddEvent", {CComVariant(now), CComVariant(now), CComVariant("Print me")}));
+      skarn::testing::Invoke(pim, "AddEvent", {CComVariant(now), CComVariant(now), CComVariant("Print me")}));
   ASSERT_NE(event, nullptr);
   ::SendMessage(m_frame->GetActiveView()->m_hWnd, kSelectView, kDayView, 0);
   Pump();

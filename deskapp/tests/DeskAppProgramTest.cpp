@@ -29,6 +29,7 @@
 #include "sharekit/HostMessages.h"
 #include "testing/MessagePump.h"
 #include "testing/TestHome.h"
+#include "testing/TestOutput.h"
 
 namespace {
 
@@ -57,9 +58,7 @@ ProgramRun RunDeskApp(const std::string& environment, const std::string& argumen
 }
 
 fs::path OutputFolder() {
-  fs::path folder = fs::path(SKARN_TEST_OUTPUT_DIR);
-  fs::create_directories(folder);
-  return folder;
+  return skarn::testing::TestOutputFolder("deskapp");
 }
 
 // Ends the alarm application the first start left running (alarms are always available).

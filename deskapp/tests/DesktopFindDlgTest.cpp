@@ -17,6 +17,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Headless.h"
 #include "sharekit/HostMessages.h"
+#include "testing/TestOutput.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ TEST_F(FindDialogTest, ShownComponentFirstThenModulesThenExtensionsAndGoToTheCho
         EXPECT_EQ(LOWORD(d.GetDefID()), IDC_FIND_GO_TO);
         d.GetResults().SetCurSel(2);
         d.UpdateWindow();
-        const fs::path picture = fs::path(SKARN_TEST_OUTPUT_DIR) / "deskapp-find-dialog.png";
+        const fs::path picture = skarn::testing::TestOutputFolder("deskapp") / "deskapp-find-dialog.png";
         fs::create_directories(picture.parent_path());
         EXPECT_TRUE(skarn::Headless::renderToPng(d.GetSafeHwnd(), picture.string()));
         Click(d, IDC_FIND_GO_TO);

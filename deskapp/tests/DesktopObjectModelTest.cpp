@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "agendo/tests/AutomationCalls.h"
+#include "testing/AutomationCalls.h"
 #include "deskapp/CAddinManager.h"
 #include "deskapp/CAddinManagerLink.h"
 #include "deskapp/CDesktopApplication.h"
@@ -36,10 +36,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using agendo_test::Answer;
-using agendo_test::Get;
-using agendo_test::Invoke;
-using agendo_test::Put;
+using skarn::testing::Answer;
+using skarn::testing::Get;
+using skarn::testing::Invoke;
+using skarn::testing::Put;
 
 constexpr DWORD kTest = 0x74657374;
 constexpr DWORD kSecond = 0x74737432;
@@ -213,15 +213,15 @@ TEST(DesktopErrorReporter, EveryCodeOfTheTableHasItsTextAndOthersAreUnknown) {
 // ---- The application object ------------------------------------------------------------------------------
 
 TEST_F(ObjectModelTest, ApplicationPropertiesAndTheirChecks) {
-  EXPECT_EQ(agendo_test::Long(Get(m_dispatch, "ObjectModelVersion")), 2);
+  EXPECT_EQ(skarn::testing::Long(Get(m_dispatch, "ObjectModelVersion")), 2);
   LONG window = 0;
   ASSERT_EQ(m_app->get_MainWindow(&window), S_OK);
   EXPECT_EQ(reinterpret_cast<HWND>(static_cast<uintptr_t>(window)), m_hwnd) << "the whole handle";
-  EXPECT_EQ(agendo_test::Long(Get(m_dispatch, "ActivePim")), static_cast<LONG>(kTest));
+  EXPECT_EQ(skarn::testing::Long(Get(m_dispatch, "ActivePim")), static_cast<LONG>(kTest));
   EXPECT_EQ(Text(Get(m_dispatch, "DesktopVersion")), "0.0.0") << "the test program has no product version";
-  EXPECT_EQ(agendo_test::Long(Get(m_dispatch, "PrivacyState")), prvShown);
+  EXPECT_EQ(skarn::testing::Long(Get(m_dispatch, "PrivacyState")), prvShown);
   m_options.SetShowingPrivate(FALSE);
-  EXPECT_EQ(agendo_test::Long(Get(m_dispatch, "PrivacyState")), prvHidden);
+  EXPECT_EQ(skarn::testing::Long(Get(m_dispatch, "PrivacyState")), prvHidden);
 
   // Every out pointer is checked first.
   EXPECT_EQ(m_app->get_MainWindow(nullptr), E_INVALIDARG);
@@ -259,7 +259,7 @@ TEST_F(ObjectModelTest, UsersAreASnapshotWithZeroBasedItems) {
   Answer users = Get(m_dispatch, "Users");
   CComPtr<IDispatch> list = ObjectOf(users);
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(agendo_test::Long(Get(list, "Count")), 2);
+  EXPECT_EQ(skarn::testing::Long(Get(list, "Count")), 2);
   Answer first = Get(list, "Item", {L(0)});
   ASSERT_NE(ObjectOf(first), nullptr);
   EXPECT_EQ(Text(Get(ObjectOf(first), "Name")), "Ann");
@@ -271,8 +271,8 @@ TEST_F(ObjectModelTest, UsersAreASnapshotWithZeroBasedItems) {
   }
   ASSERT_EQ(UserStoreAddUser("Cleo", 0), 0);
   m_users.GetUserManager().ReadUsers();
-  EXPECT_EQ(agendo_test::Long(Get(list, "Count")), 2) << "a collection read before keeps its names";
-  EXPECT_EQ(agendo_test::Long(Get(ObjectOf(Get(m_dispatch, "Users")), "Count")), 3);
+  EXPECT_EQ(skarn::testing::Long(Get(list, "Count")), 2) << "a collection read before keeps its names";
+  EXPECT_EQ(skarn::testing::Long(Get(ObjectOf(Get(m_dispatch, "Users")), "Count")), 3);
   Answer application = Get(ObjectOf(first), "Application");
   EXPECT_EQ(ObjectOf(application).p, static_cast<IDispatch*>(static_cast<IDesktopApplication2*>(m_app)));
   EXPECT_EQ(Text(Get(ObjectOf(Get(m_dispatch, "CurrentUser")), "Name")), "Ann");
@@ -286,13 +286,14 @@ TEST_F(ObjectModelTest, DesktopUiFindsMenuEntriesByTheirLocators) {
   } cases[] = {{18004, 19063, 3}, {18006, 0, 4},  {18001, 0, 0},
                {18002, 19029, 9}, {18099, 0, -1}, {18004, 19999, -1}};
   for (const Case& c : cases)
-    EXPECT_EQ(agendo_test::Long(Invoke(ui, "GetMenuItemLocation", {L(c.popup), L(c.item)})), c.position)
+    EXPECT_EQ(skarn::testing::Long(Invoke(ui, "GetMenuItemLocation", {L(c.popup), L(c.item)})), c.position)
         << c.popup << "/" << c.item;
   struct Command {
     LONG locator, command;
   } commands[] = {{19063, 32913}, {19029, 20156}, {19071, 32919}, {19013, -1}, {18001, -1}, {0, -1}};
   for (const Command& c : commands)
-    EXPECT_EQ(agendo_test::Long(Invoke(ui, "GetMenuItemCommandId", {L(c.locator)})), c.command) << c.locator;
+    EXPECT_EQ(skarn::testing::Long(Invoke(ui, "GetMenuItemCommandId", {L(c.locator)})), c.command)
+        << c.locator;
   LONG menu = 0;
   CComQIPtr<IDesktopUi> typed(ui);
   ASSERT_EQ(typed->get_MenuHandle(&menu), S_OK);
@@ -303,7 +304,7 @@ TEST_F(ObjectModelTest, DesktopUiFindsMenuEntriesByTheirLocators) {
 TEST_F(ObjectModelTest, ThemeElementsAreCheckedBeforeTheColourIsRead) {
   CComPtr<IDispatch> theme = ObjectOf(Get(ObjectOf(Get(m_dispatch, "DesktopUi")), "CurrentTheme"));
   ASSERT_NE(theme, nullptr);
-  EXPECT_EQ(agendo_test::Long(Get(theme, "Version")), 0x1000000);
+  EXPECT_EQ(skarn::testing::Long(Get(theme, "Version")), 0x1000000);
   for (LONG index : {0, 12, 101})
     EXPECT_EQ(Get(theme, "ElementColor", {L(index)}).hr, errInvalidElementColorIndex);
   for (LONG index : {100, 110, 5})
@@ -382,10 +383,10 @@ TEST_F(ObjectModelTest, OptionsTakeOnlyValuesInTheirRanges) {
       {"AutoArchive", 7, errInvalidArchiveFlag},
   };
   for (const Case& c : cases) {
-    const LONG before = agendo_test::Long(Get(options, c.name));
+    const LONG before = skarn::testing::Long(Get(options, c.name));
     Answer put = Put(options, c.name, L(c.value));
     EXPECT_EQ(put.hr, c.hr) << c.name << " = " << c.value;
-    EXPECT_EQ(agendo_test::Long(Get(options, c.name)), c.hr == S_OK ? c.value : before) << c.name;
+    EXPECT_EQ(skarn::testing::Long(Get(options, c.name)), c.hr == S_OK ? c.value : before) << c.name;
   }
   EXPECT_EQ(m_options.GetWorkDayBegins(), 13) << "the live option set";
   Answer refused = Put(options, "WorkDayBegins", L(14));
@@ -401,11 +402,11 @@ TEST_F(ObjectModelTest, AutoSaveIntervalSwitchesAutoSaveAndStaysWithinTheTimersR
   ASSERT_NE(options, nullptr);
   ASSERT_EQ(Put(options, "AutoSaveInterval", L(500)).hr, S_OK);
   EXPECT_TRUE(m_options.IsAutoSave());
-  EXPECT_EQ(agendo_test::Long(Get(options, "AutoSaveInterval")), 500) << "no 10-120 limit here";
+  EXPECT_EQ(skarn::testing::Long(Get(options, "AutoSaveInterval")), 500) << "no 10-120 limit here";
   ASSERT_EQ(Put(options, "AutoSaveInterval", L(0)).hr, S_OK);
   EXPECT_FALSE(m_options.IsAutoSave());
   ASSERT_EQ(Put(options, "AutoSaveInterval", L(0x7FFFFFFF)).hr, S_OK);
-  const LONG longest = agendo_test::Long(Get(options, "AutoSaveInterval"));
+  const LONG longest = skarn::testing::Long(Get(options, "AutoSaveInterval"));
   EXPECT_EQ(longest, CTuvoDesktopOptionsObj::kMaxAutoSaveInterval);
   EXPECT_GE(static_cast<unsigned long long>(longest) * 60000ull, 0xFFFFFFFFull - 60000ull);
   EXPECT_LE(static_cast<unsigned long long>(longest) * 60000ull, 0xFFFFFFFFull) << "minutes x 60,000 fits";
@@ -417,7 +418,7 @@ TEST_F(ObjectModelTest, AutoSaveIntervalSwitchesAutoSaveAndStaysWithinTheTimersR
   ASSERT_EQ(Invoke(options, "Save").hr, S_OK);
   ASSERT_EQ(Put(options, "AutoSaveInterval", L(45)).hr, S_OK);
   ASSERT_EQ(Invoke(options, "Load").hr, S_OK);
-  EXPECT_EQ(agendo_test::Long(Get(options, "AutoSaveInterval")), 30);
+  EXPECT_EQ(skarn::testing::Long(Get(options, "AutoSaveInterval")), 30);
 }
 
 // ---- Events
@@ -471,8 +472,8 @@ TEST_F(ObjectModelTest, EventsReachEverySinkAndARefusalStopsTheFiring) {
   first->failInvoke = true;  // a failing sink does not stop the others
   Answer cookie1 = Invoke(m_dispatch, "EventsAdvise", {CComVariant(static_cast<IUnknown*>(firstRef.p))});
   Answer cookie2 = Invoke(m_dispatch, "EventsAdvise", {CComVariant(static_cast<IUnknown*>(secondRef.p))});
-  EXPECT_EQ(agendo_test::Long(cookie1), 1);
-  EXPECT_EQ(agendo_test::Long(cookie2), 2);
+  EXPECT_EQ(skarn::testing::Long(cookie1), 1);
+  EXPECT_EQ(skarn::testing::Long(cookie2), 2);
 
   m_app->RaiseUserChange("", "Ann");
   m_app->RaiseQuindleEndSuccess("Ann");
@@ -536,8 +537,9 @@ TEST_F(ObjectModelTest, UiEventsReachOnlySinksOfTheDesktopUiOnceItWasRead) {
   ASSERT_NE(ui, nullptr);
   CComObject<CRecordingSink>* sink = nullptr;
   CComPtr<IDispatch> sinkRef = MakeSink(&sink);
-  ASSERT_EQ(agendo_test::Long(Invoke(ui, "UiEventsAdvise", {CComVariant(static_cast<IUnknown*>(sinkRef.p))})),
-            1);
+  ASSERT_EQ(
+      skarn::testing::Long(Invoke(ui, "UiEventsAdvise", {CComVariant(static_cast<IUnknown*>(sinkRef.p))})),
+      1);
 
   // The frame raises them: a component switch, the system notifications, a theme change.
   m_frame->SendMessage(WM_COMMAND, DESKTOP_COMPONENT_COMMAND_BASE + 1);
@@ -687,7 +689,7 @@ TEST_F(ObjectModelTest, AddinManagerPassesCommandsToTheManagerAndMapsItsRefusals
 
   FakeAddinManager fake;
   SetAddinManagerLink(&fake);
-  EXPECT_EQ(agendo_test::Long(Invoke(manager, "AddAddinCommand", {L(7), CComVariant("Tidy"), commandArg})),
+  EXPECT_EQ(skarn::testing::Long(Invoke(manager, "AddAddinCommand", {L(7), CComVariant("Tidy"), commandArg})),
             45000);
   EXPECT_EQ(Invoke(manager, "AddAddinCommand", {L(8), CComVariant("Tidy"), commandArg}).hr, errInvalidCookie);
   EXPECT_EQ(
@@ -730,7 +732,7 @@ TEST_F(ObjectModelTest, AfterTheFrameClosesTheApplicationAnswersWithoutIt) {
   CComPtr<IDispatch> options = ObjectOf(Get(m_dispatch, "DesktopOptions"));
   ::DestroyWindow(m_hwnd);
   EXPECT_EQ(sink->events, (std::vector<std::string>{"6 0"})) << "OnApplicationClose as the frame goes";
-  EXPECT_EQ(agendo_test::Long(Get(m_dispatch, "MainWindow")), 0);
+  EXPECT_EQ(skarn::testing::Long(Get(m_dispatch, "MainWindow")), 0);
   EXPECT_EQ(Invoke(m_dispatch, "SaveAll").hr, E_UNEXPECTED);
   EXPECT_EQ(Get(m_dispatch, "CurrentUser").hr, E_UNEXPECTED);
   EXPECT_EQ(Get(options, "WorkDayBegins").hr, E_UNEXPECTED);
@@ -826,7 +828,7 @@ TEST(DesktopObjectModelWithExtensions, PimLookUpFallsBackToTheExtensionAndItsTre
   EXPECT_EQ(shell.broughtUp, (std::vector<DWORD>{0x6E6F7465}));
   EXPECT_EQ(ObjectOf(Get(dispatch, "ObjectModelPtr", {L(0x6D656D6F)})).p, model);
   EXPECT_EQ(Get(dispatch, "AddressBookPim").hr, E_UNEXPECTED);
-  EXPECT_EQ(agendo_test::Long(Get(dispatch, "Language")), 0x10);
+  EXPECT_EQ(skarn::testing::Long(Get(dispatch, "Language")), 0x10);
   EXPECT_EQ(Invoke(dispatch, "SaveAll").hr, E_UNEXPECTED) << "a Save All that failed";
   EXPECT_EQ(Get(dispatch, "PrivacyState").hr, E_UNEXPECTED) << "no option set";
   EXPECT_EQ(Get(dispatch, "CurrentUser").hr, E_UNEXPECTED) << "no current user";

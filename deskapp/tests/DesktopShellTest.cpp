@@ -42,6 +42,7 @@
 #include "sharekit/HostMessages.h"
 #include "testing/MessagePump.h"
 #include "testing/TestHome.h"
+#include "testing/TestOutput.h"
 #include "testing/fakes/addin/TestAddinControl.h"
 
 namespace {
@@ -477,8 +478,7 @@ TEST_F(DesktopShellTest, TheSizeGripSizesTheWindowNoSmallerThanItsMinimum) {
 // list's captions fit their columns (at 1024 x 768 the default columns' widths exceed the list's
 // width: they are narrowed to fit, and stored as the defaults).
 TEST_F(DesktopShellTest, TheFirstWindowShowsEveryTextWholeAtTheUsualAndTheMinimumSize) {
-  const fs::path folder = fs::path(SKARN_TEST_OUTPUT_DIR);
-  fs::create_directories(folder);
+  const fs::path folder = skarn::testing::TestOutputFolder("deskapp");
   m_frame->MoveWindow(0, 0, 1024, 768);
   Pump();
   m_frame->UpdateWindow();
@@ -527,8 +527,7 @@ std::string FileBytes(const fs::path& path) {
 // The system's clock turns to 24 hours: told of the change, the Date Book's day page shows its hours
 // as a page drawn afresh does ("13" where it showed "1").
 TEST_F(DesktopShellTest, ASettingsChangeRedrawsTheShownModulesPage) {
-  const fs::path folder = fs::path(SKARN_TEST_OUTPUT_DIR);
-  fs::create_directories(folder);
+  const fs::path folder = skarn::testing::TestOutputFolder("deskapp");
   m_frame->MoveWindow(0, 0, 1024, 768);
   Pump();
   CView* page = m_frame->GetActiveView();

@@ -20,6 +20,7 @@
 #include "platform/ui/Headless.h"
 #include "sharekit/HostMessages.h"
 #include "testing/TestHome.h"
+#include "testing/TestOutput.h"
 
 namespace {
 
@@ -35,9 +36,7 @@ void Pump() {
 }
 
 fs::path OutputFolder() {
-  fs::path folder(SKARN_TEST_OUTPUT_DIR);
-  fs::create_directories(folder);
-  return folder;
+  return skarn::testing::TestOutputFolder("deskapp");
 }
 
 std::vector<CString> Entries(CComboBox& box) {

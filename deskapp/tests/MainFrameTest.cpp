@@ -35,6 +35,7 @@
 #include "platform/ui/Headless.h"
 #include "sharekit/HostMessages.h"
 #include "testing/TestHome.h"
+#include "testing/TestOutput.h"
 
 namespace {
 
@@ -943,7 +944,7 @@ TEST(MainFrameWithTheDateBook, TheDateBookShowsItsDayPaneInTheFrame) {
   };
   EXPECT_NE(find(view, "DayWnd"), nullptr) << "the day pane with its grid";
   EXPECT_TRUE(skarn::Headless::renderToPng(
-      hwnd, (fs::path(SKARN_TEST_OUTPUT_DIR) / "deskapp-date-book.png").string()));
+      hwnd, (skarn::testing::TestOutputFolder("deskapp") / "deskapp-date-book.png").string()));
   ::DestroyWindow(hwnd);
 }
 
@@ -1058,7 +1059,7 @@ TEST_F(DateBookCalendarImport, ADroppedCalendarListsItsRefusalsUnderTheQuestion)
          refusals = text;
          EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(h, IDC_XPORT_VCAL_TEXT2)));
          EXPECT_TRUE(skarn::Headless::renderToPng(
-             h, (fs::path(SKARN_TEST_OUTPUT_DIR) / "date-book-import-refusals.png").string()));
+             h, (skarn::testing::TestOutputFolder("deskapp") / "date-book-import-refusals.png").string()));
        },
        IDOK});
   CPoint point(300, 300);

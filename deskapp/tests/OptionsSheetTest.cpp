@@ -20,6 +20,7 @@
 #include "platform/ui/Headless.h"
 #include "sharekit/HostMessages.h"
 #include "testing/TestHome.h"
+#include "testing/TestOutput.h"
 
 namespace {
 
@@ -31,9 +32,7 @@ using skarn::testing::TestModuleControl;
 constexpr UINT kTabControl = 0x3020;
 
 fs::path OutputFolder() {
-  fs::path folder(SKARN_TEST_OUTPUT_DIR);
-  fs::create_directories(folder);
-  return folder;
+  return skarn::testing::TestOutputFolder("deskapp");
 }
 
 // The page shown in the sheet: the visible child dialog holding the control.

@@ -18,6 +18,7 @@
 #include "platform/ui/IconStore.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/UI.h"
+#include "testing/TestOutput.h"
 
 namespace {
 
@@ -267,7 +268,8 @@ TEST_F(DesktopPicturesTest, TheWindowCarriesTheDesktopsIconAndTheBarTheModulesPi
   EXPECT_FALSE(
       draw(16, 16, [&](HDC dc) { ::DrawIconEx(dc, 0, 0, small, 0, 0, 0, nullptr, DI_NORMAL); }).blank());
 
-  const std::string screenshot = std::string(SKARN_TEST_OUTPUT_DIR) + "/deskapp-picture-set.png";
+  const std::string screenshot =
+      skarn::testing::TestOutputPath("deskapp", "deskapp-picture-set.png").string();
   ASSERT_TRUE(skarn::Headless::renderToPng(m_hwnd, screenshot));
   std::ifstream in(screenshot, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -26,6 +26,7 @@
 #include "platform/ui/Headless.h"
 #include "sharekit/HostMessages.h"
 #include "testing/TestHome.h"
+#include "testing/TestOutput.h"
 
 namespace {
 
@@ -269,9 +270,8 @@ TEST_F(FileTypePromptTest, AsksUnlessOffOrOursStoresTheCheckBoxAndRegistersOnYes
            [&](HWND dialog) {
              shown = ::IsDlgButtonChecked(dialog, IDC_DEFAULT_HANDLER_ALWAYS) == 1;
              if (index == 1) {
-               fs::create_directories(SKARN_TEST_OUTPUT_DIR);
                skarn::Headless::renderToPng(
-                   dialog, std::string(SKARN_TEST_OUTPUT_DIR) + "/deskapp-default-handler.png");
+                   dialog, skarn::testing::TestOutputPath("deskapp", "deskapp-default-handler.png").string());
              }
              if (c.untick) ::SendMessage(::GetDlgItem(dialog, IDC_DEFAULT_HANDLER_ALWAYS), BM_CLICK, 0, 0);
            },

@@ -2,19 +2,24 @@
 #include "outside/modules/AddressResource.h"
 #include "outside/modules/CAddressBookDoc.h"
 #include "outside/modules/CAddressBookView.h"
-#include "outside/modules/ModuleExports.h"
+#include "outside/modules/TableModuleExports.h"
 #include "platform/base/Export.h"
 
 namespace {
 
-constexpr skarn::modules::ModuleTraits kTraits{IDD_ADDRESS_VIEW, IDS_ADDRESS_BAR_TEXT, IDS_ADDRESS_MENU_TEXT,
-                                               IDS_ADDRESS_UNREADABLE, IDB_ADDRESS_BAR_FIRST};
+constexpr UINT kFirstBitmap = IDB_ADDRESS_BAR_FIRST;
+constexpr skarn::modules::TableModuleTraits kTraits{
+    {IDD_ADDRESS_VIEW,
+     IDS_ADDRESS_BAR_TEXT,
+     IDS_ADDRESS_MENU_TEXT,
+     {kFirstBitmap, kFirstBitmap + 1, kFirstBitmap + 2, kFirstBitmap + 3}},
+    IDS_ADDRESS_UNREADABLE};
 
 }  // namespace
 
 SKARN_EXPORT_C BOOL InitDLL(CDocTemplate** outTemplate, CWnd* parent, UINT viewId) {
-  return skarn::modules::InitModule<CAddressBookDoc, CAddressBookView>(
-      kTraits, RUNTIME_CLASS(CAddressBookDoc), RUNTIME_CLASS(CAddressBookView), outTemplate, parent, viewId);
+  return skarn::modules::InitTableModule<CAddressBookDoc, CAddressBookView>(kTraits, outTemplate, parent,
+                                                                            viewId);
 }
 
 SKARN_EXPORT_C void TermDLL() {
@@ -22,15 +27,15 @@ SKARN_EXPORT_C void TermDLL() {
 }
 
 SKARN_EXPORT_C BOOL LoadDllText(int which, CString* out) {
-  return skarn::modules::LoadModuleText(kTraits, which, out);
+  return skarn::modules::LoadModuleText(kTraits.module, which, out, skarn::modules::LoadModuleString);
 }
 
 SKARN_EXPORT_C BOOL LoadDllBitmap(int which, CBitmap* out) {
-  return skarn::modules::LoadModuleBitmap(kTraits, which, out);
+  return skarn::modules::LoadTableModuleBitmap(kTraits, which, out);
 }
 
 SKARN_EXPORT_C int GetDllBitmapResource(int which) {
-  return skarn::modules::ModuleBitmapResource(kTraits, which);
+  return skarn::modules::ModuleBitmapResource(kTraits.module, which);
 }
 
 SKARN_EXPORT_C UINT GetDllPriority() {

@@ -1,6 +1,6 @@
 #include "outside/modules/CModuleTableDoc.h"
 
-#include "outside/modules/ModuleExports.h"
+#include "outside/modules/TableModuleExports.h"
 #include "outside/tabula50/TabulaGlue.h"
 
 namespace {

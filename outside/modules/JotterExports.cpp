@@ -2,19 +2,23 @@
 #include "outside/modules/JotterResource.h"
 #include "outside/modules/CMemoPadDoc.h"
 #include "outside/modules/CMemoPadView.h"
-#include "outside/modules/ModuleExports.h"
+#include "outside/modules/TableModuleExports.h"
 #include "platform/base/Export.h"
 
 namespace {
 
-constexpr skarn::modules::ModuleTraits kTraits{IDD_MEMO_VIEW, IDS_MEMO_BAR_TEXT, IDS_MEMO_MENU_TEXT,
-                                               IDS_MEMO_UNREADABLE, IDB_MEMO_BAR_FIRST};
+constexpr UINT kFirstBitmap = IDB_MEMO_BAR_FIRST;
+constexpr skarn::modules::TableModuleTraits kTraits{
+    {IDD_MEMO_VIEW,
+     IDS_MEMO_BAR_TEXT,
+     IDS_MEMO_MENU_TEXT,
+     {kFirstBitmap, kFirstBitmap + 1, kFirstBitmap + 2, kFirstBitmap + 3}},
+    IDS_MEMO_UNREADABLE};
 
 }  // namespace
 
 SKARN_EXPORT_C BOOL InitDLL(CDocTemplate** outTemplate, CWnd* parent, UINT viewId) {
-  return skarn::modules::InitModule<CMemoPadDoc, CMemoPadView>(
-      kTraits, RUNTIME_CLASS(CMemoPadDoc), RUNTIME_CLASS(CMemoPadView), outTemplate, parent, viewId);
+  return skarn::modules::InitTableModule<CMemoPadDoc, CMemoPadView>(kTraits, outTemplate, parent, viewId);
 }
 
 SKARN_EXPORT_C void TermDLL() {
@@ -22,15 +26,15 @@ SKARN_EXPORT_C void TermDLL() {
 }
 
 SKARN_EXPORT_C BOOL LoadDllText(int which, CString* out) {
-  return skarn::modules::LoadModuleText(kTraits, which, out);
+  return skarn::modules::LoadModuleText(kTraits.module, which, out, skarn::modules::LoadModuleString);
 }
 
 SKARN_EXPORT_C BOOL LoadDllBitmap(int which, CBitmap* out) {
-  return skarn::modules::LoadModuleBitmap(kTraits, which, out);
+  return skarn::modules::LoadTableModuleBitmap(kTraits, which, out);
 }
 
 SKARN_EXPORT_C int GetDllBitmapResource(int which) {
-  return skarn::modules::ModuleBitmapResource(kTraits, which);
+  return skarn::modules::ModuleBitmapResource(kTraits.module, which);
 }
 
 SKARN_EXPORT_C UINT GetDllPriority() {

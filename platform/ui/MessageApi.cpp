@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -44,6 +46,18 @@ bool forFilter(HWND hwnd, HWND filter) {
   return !filter || hwnd == filter;
 }
 
+// How many window and timer procedures of this thread are running: a GetMessage while one runs is
+// a nested loop (a mouse-capture loop in a window procedure).
+thread_local int t_procedureDepth = 0;
+
+class ProcedureCall {
+ public:
+  ProcedureCall() { ++t_procedureDepth; }
+  ~ProcedureCall() { --t_procedureDepth; }
+  ProcedureCall(const ProcedureCall&) = delete;
+  ProcedureCall& operator=(const ProcedureCall&) = delete;
+};
+
 // Calls the window procedure of a window of this thread; lock not held.
 LRESULT callProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto& wm = wmgr();
@@ -57,6 +71,7 @@ LRESULT callProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     proc = w->proc;
   }
+  ProcedureCall call;
   return proc ? proc(hwnd, msg, wParam, lParam) : 0;
 }
 
@@ -261,6 +276,16 @@ void waitForWork(UiLock& lock, MessageQueue& q, HWND filter) {
   if (next > now) q.wake.wait_for(lock, std::chrono::milliseconds(next - now));
 }
 
+// A test whose window procedure loops on GetMessage (a capture loop) with no message queued and no
+// timer to fire would wait forever: it ends at once, saying so.
+[[noreturn]] void failNestedWait() {
+  std::fprintf(stderr,
+               "GetMessage in a window procedure's loop waits for input with nothing left to do "
+               "(no message or timer)\n");
+  std::fflush(stderr);
+  std::abort();
+}
+
 void recordRetrieved(MessageQueue& q, const MSG& m) {
   q.lastTime = m.time;
   q.lastPos = m.pt;
@@ -279,6 +304,10 @@ bool threadHasTimers() {
   auto& wm = WindowManager::get();
   UiLock lock(wm.mutex());
   return !wm.currentQueue()->timers.empty();
+}
+
+bool runningUnderTest() {
+  return std::getenv("SKARN_TEST") != nullptr;
 }
 }  // namespace skarn
 
@@ -347,6 +376,7 @@ LRESULT sendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const UIN
   if (w->threadId == currentThreadId()) {
     WNDPROC proc = w->proc;
     lock.unlock();
+    ProcedureCall call;
     return proc ? proc(hwnd, msg, wParam, lParam) : 0;
   }
   auto target = w->queue;
@@ -603,7 +633,10 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return -1;
   }
-  while (!fetch(lock, *q, msg, hwnd, filterMin, filterMax, true)) waitForWork(lock, *q, hwnd);
+  while (!fetch(lock, *q, msg, hwnd, filterMin, filterMax, true)) {
+    if (t_procedureDepth > 0 && q->timers.empty() && runningUnderTest()) failNestedWait();
+    waitForWork(lock, *q, hwnd);
+  }
   recordRetrieved(*q, *msg);
   return msg->message != WM_QUIT;
 }
@@ -672,6 +705,7 @@ LRESULT DispatchMessage(const MSG* msg) {
         if (t.hwnd == msg->hwnd && t.id == msg->wParam && reinterpret_cast<LPARAM>(t.proc) == msg->lParam)
           proc = t.proc;
     }
+    ProcedureCall call;
     if (proc) proc(msg->hwnd, WM_TIMER, msg->wParam, static_cast<DWORD>(UiClock::nowMs()));
     return 0;
   }
@@ -687,6 +721,7 @@ LRESULT DispatchMessage(const MSG* msg) {
     if (w->threadId != currentThreadId()) return 0;
     proc = w->proc;
   }
+  ProcedureCall call;
   return proc ? proc(msg->hwnd, msg->message, msg->wParam, msg->lParam) : 0;
 }
 

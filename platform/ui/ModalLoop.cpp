@@ -10,10 +10,6 @@ namespace skarn {
 
 namespace {
 
-bool runningUnderTest() {
-  return std::getenv("SKARN_TEST") != nullptr;
-}
-
 std::string textOf(HWND hwnd) {
   int length = GetWindowTextLength(hwnd);
   std::string text(static_cast<size_t>(length) + 1, '\0');

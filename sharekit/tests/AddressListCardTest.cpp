@@ -17,15 +17,14 @@
 #include "sharekit/HostMessages.h"
 #include "sharekit/tests/ListTestSupport.h"
 #include "testing/MessagePump.h"
+#include "testing/TestOutput.h"
 
 using namespace sharekit_test;
 
 namespace {
 
 std::filesystem::path testOutput() {
-  auto out = std::filesystem::path(SKARN_TEST_BIN_DIR).parent_path() / "test-output";
-  std::filesystem::create_directories(out);
-  return out;
+  return skarn::testing::TestOutputFolder("sharekit");
 }
 
 class AddressListTest : public ::testing::TestWithParam<bool> {

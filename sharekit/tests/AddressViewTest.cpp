@@ -14,6 +14,7 @@
 #include "sharekit/CDetailViewAddrList.h"
 #include "sharekit/CLookupEdit.h"
 #include "sharekit/tests/ListTestSupport.h"
+#include "testing/TestOutput.h"
 
 using namespace sharekit_test;
 
@@ -178,8 +179,7 @@ TYPED_TEST(AddressViewTest, TheFillFiltersByCategoryAndPrivacyAndSortsByTheListB
   EXPECT_EQ(this->shown()[6], "Eve");
   EXPECT_EQ(this->shown()[7], "Zenith Corp");
 
-  auto out = std::filesystem::path(SKARN_TEST_BIN_DIR).parent_path() / "test-output";
-  std::filesystem::create_directories(out);
+  const auto out = skarn::testing::TestOutputFolder("sharekit");
   std::string name = std::is_same_v<TypeParam, CDetailViewAddrList> ? "sharekit-addrview-list.png"
                                                                     : "sharekit-addrview-cards.png";
   this->inf().DV_SelectItem(2, TRUE);

@@ -14,6 +14,7 @@
 #include "sharekit/CTaskList.h"
 #include "sharekit/HostMessages.h"
 #include "sharekit/tests/ListTestSupport.h"
+#include "testing/TestOutput.h"
 
 using namespace sharekit_test;
 
@@ -346,8 +347,7 @@ TEST_F(TaskListTest, CellsShowTheirTextsColoursAndPictures) {
   EXPECT_EQ(m_list.GetNoteTitle(itemOf("Buy birthday gift")), "Buy birthday gift, Priority 3, Due 6/16");
   EXPECT_EQ(m_list.GetNoteTitle(-1), "");
 
-  const std::filesystem::path out = std::filesystem::path(SKARN_TEST_BIN_DIR).parent_path() / "test-output";
-  std::filesystem::create_directories(out);
+  const std::filesystem::path out = skarn::testing::TestOutputFolder("sharekit");
   m_list.SetFocus();
   m_list.SelectItem(2, TRUE);
   ASSERT_TRUE(skarn::Headless::renderToPng(m_host.m_hWnd, (out / "sharekit-tasklist.png").string()));

@@ -12,37 +12,32 @@
 #include "platform/mfc/MFC.h"
 #include "tasklist/module/CTodoDoc.h"
 #include "tasklist/views/CTodoView.h"
-#include "testing/fakes/deskapp/TestHost.h"
 
 namespace {
 
 constexpr int kTasks = 10000;
 
-// A private home for the run, the table file of 10,000 tasks, and the view on a test host.
+// A private home for the run, the table file of 10,000 tasks, and the view in a plain top-level
+// window, as the desktop's frame holds it (no desktop options: everything is shown).
 struct Bench {
   Bench() {
     home = std::filesystem::temp_directory_path() / ("todo-view-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(home / "data" / "drive_c");  // drive C: of the data root
+    std::filesystem::create_directories(home / "data" / "drive_c" / "Tuvo" / "Bench" / "ToDo");
     ::setenv("SKARN_HOME", home.c_str(), 1);
     ::setenv("SKARN_DISPLAY", "headless", 1);
     ::setenv("SKARN_TZ", "America/New_York", 1);
-    host = std::make_unique<skarn::testing::TestHost>();
-    host->MoveWindow(0, 0, 1000, 700);
+    host.CreateEx(0, nullptr, "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 700), nullptr, 0);
     doc = new CTodoDoc;
     view = new CTodoView;
     CCreateContext context;
     context.m_pCurrentDoc = doc;
     CRect client;
-    host->GetClientRect(&client);
-    view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, client, host.get(), 0xE900, &context);
-    auto* component = host->addFakeComponent(view, DESKTOP_CREATOR_TODO, "To Do");
-    component->dataDirectory = "ToDo";
-    component->dataFile = "todo.dat";
-    path = host->dataFilePath(*component);
+    host.GetClientRect(&client);
+    view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, client, &host, 0xE900, &context);
     writeTable();
   }
   ~Bench() {
-    host.reset();
+    host.DestroyWindow();
     std::filesystem::remove_all(home);
   }
   void writeTable() {
@@ -65,10 +60,10 @@ struct Bench {
   }
 
   std::filesystem::path home;
-  std::unique_ptr<skarn::testing::TestHost> host;
+  CWnd host;
   CTodoDoc* doc = nullptr;
   CTodoView* view = nullptr;
-  CString path;
+  CString path = "C:\\Tuvo\\Bench\\ToDo\\todo.dat";
   bool ready = true;
 };
 

@@ -13,6 +13,7 @@
 #include "outside/xport50/Xport50Resource.h"
 #include "platform/base/PrivateProfile.h"
 #include "platform/base/SplitPath.h"
+#include "sharekit/CDesktopBusy.h"
 #include "sharekit/CTaskList.h"
 #include "sharekit/CTuvoDesktopOptions.h"
 #include "sharekit/HostMessages.h"
@@ -32,22 +33,6 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr int kOpenNewFile = -2;
-
-// Tells the main window that a modal box is open (WM_DESKTOP_BUSY 1, then 0).
-class BusyBracket {
- public:
-  explicit BusyBracket(CWnd* main) : m_main(main && main->GetSafeHwnd() ? main : nullptr) {
-    if (m_main) m_main->SendMessage(WM_DESKTOP_BUSY, 1, 0);
-  }
-  ~BusyBracket() {
-    if (m_main) m_main->SendMessage(WM_DESKTOP_BUSY, 0, 0);
-  }
-  BusyBracket(const BusyBracket&) = delete;
-  BusyBracket& operator=(const BusyBracket&) = delete;
-
- private:
-  CWnd* m_main;
-};
 
 }  // namespace
 
@@ -185,7 +170,7 @@ void CTodoDoc::OnFileRevert() {
   CWnd* main = AfxGetMainWnd();
   int answer = 0;
   {
-    BusyBracket busy(main);
+    CDesktopBusy busy(main);
     answer = AfxMessageBox(question, MB_OKCANCEL | MB_ICONQUESTION);
   }
   if (answer != IDOK) return;
@@ -249,7 +234,7 @@ void CTodoDoc::OnFileExport() {
   const BOOL includePrivate = options ? options->IsShowingPrivate() : TRUE;
   CWnd* main = AfxGetMainWnd();
   if (!includePrivate) {
-    BusyBracket busy(main);
+    CDesktopBusy busy(main);
     CDialog notice(IDD_XPORT_EXPORT_PRIVATE_NOTICE, main);
     if (notice.DoModal() != IDOK) return;
   }

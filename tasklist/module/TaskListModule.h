@@ -5,6 +5,7 @@
 
 #include "platform/com/COM.h"
 #include "platform/mfc/ExtensionLibraryStartup.h"
+#include "sharekit/ModuleExports.h"
 
 class CTodoDoc;
 
@@ -15,8 +16,6 @@ namespace skarn::tasklist {
 // The library's start-up record. Its loader never leaves a null resource module: when the language
 // library cannot be loaded the module's own instance serves.
 afx::ExtensionLibraryStartup& library();
-// The language library's path: "<language folder>\TASKLISTLANG.DLL".
-CString LanguageLibraryPath();
 
 }  // namespace skarn::tasklist
 
@@ -31,14 +30,7 @@ CTodoDoc* GetTodoDoc();
 void SetTodoDoc(CTodoDoc* doc);
 
 // The host's application object and the last Pim object handed out (one reference each).
-void HoldTodoHostApplication(IDispatch* application);
-void HoldTodoPim(IDispatch* pim);
-// The held objects AddRef'd: E_INVALIDARG for a null out pointer, E_UNEXPECTED (and a null result)
-// when none is held.
-HRESULT GetTodoHostApplication(IDispatch** out);
-HRESULT GetTodoPim(IDispatch** out);
-// Drops both held references (at unload).
-void ReleaseTodoHeldObjects();
+skarn::modules::HeldModuleObjects& TodoHeldObjects();
 
 // Changes made through the object model since the host's last "before automation" hint (23456):
 // TODO_CHANGED_TEXT for a description or note, TODO_CHANGED_OTHER for any other field or an item

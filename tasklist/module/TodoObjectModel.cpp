@@ -9,6 +9,7 @@
 #include "outside/tuvoutility/CResourceSwitch.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ErrorInfo.h"
+#include "sharekit/AutomationError.h"
 #include "sharekit/CTuvoDesktopOptions.h"
 #include "sharekit/DateChecks.h"
 #include "sharekit/DesktopErrorCodes.h"
@@ -25,11 +26,7 @@ constexpr __int64 kSecondsPerDay = 86400;
 // Days from the automation date's day 0 (30 December 1899) to 1 January 1970.
 constexpr double kVbDayOf1970 = 25569.0;
 
-struct ErrorText {
-  HRESULT hr;
-  UINT id;
-};
-constexpr ErrorText kErrorTexts[] = {
+constexpr skarn::sharekit::AutomationErrorEntry kErrorTexts[] = {
     {E_INVALIDARG, 33000},
     {E_UNEXPECTED, 33001},
     {errMaxCategories, 33002},
@@ -118,34 +115,13 @@ HRESULT CheckCategory(BSTR name, DWORD& id) {
 }  // namespace
 
 CString TodoAutomationErrorText(HRESULT hr) {
-  UINT id = 0;
-  for (const ErrorText& e : kErrorTexts)
-    if (e.hr == hr) id = e.id;
-  CString message = id ? LoadTodoString(id) : CString();
-  CString text;
-  if (message.IsEmpty())
-    text.Format("0x%x - Unknown Error.", static_cast<unsigned>(hr));
-  else
-    text.Format("0x%x - %s", static_cast<unsigned>(hr), message.GetString());
-  return text;
+  return skarn::sharekit::AutomationErrorDescription(hr, kErrorTexts, LoadTodoString);
 }
 
 HRESULT SetTodoAutomationErrorInfo(HRESULT hr, REFIID iid) {
-  ICreateErrorInfo* create = nullptr;
-  if (FAILED(CreateErrorInfo(&create)) || !create) return hr;
-  create->SetGUID(iid);
   // No class of the module is registered, so the source is the Pim class id itself.
-  std::u16string source = skarn::com::Utf8ToUtf16("{B2852700-6F29-11D4-811E-00C04FA03755}");
-  std::u16string text = skarn::com::Utf8ToUtf16(TodoAutomationErrorText(hr).GetString());
-  create->SetSource(source.data());
-  create->SetDescription(text.data());
-  IErrorInfo* info = nullptr;
-  if (SUCCEEDED(create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info))) && info) {
-    SetErrorInfo(0, info);
-    info->Release();
-  }
-  create->Release();
-  return hr;
+  return skarn::sharekit::ReportAutomationError(hr, iid, TodoAutomationErrorText(hr),
+                                                "{B2852700-6F29-11D4-811E-00C04FA03755}");
 }
 
 IDispatch* CreateTodoPim() {
@@ -159,7 +135,7 @@ namespace {
 
 HRESULT GivePim(IToDoPim** out) {
   IDispatch* pim = nullptr;
-  HRESULT hr = GetTodoPim(&pim);
+  HRESULT hr = TodoHeldObjects().pim.Give(&pim);
   if (FAILED(hr)) {
     if (out) *out = nullptr;
     return hr;
@@ -230,7 +206,7 @@ HRESULT CToDo::GetText(int field, BSTR* out) {
 }
 
 STDMETHODIMP CToDo::get_Application(IDispatch** ppApplication) {
-  HRESULT hr = GetTodoHostApplication(ppApplication);
+  HRESULT hr = TodoHeldObjects().application.Give(ppApplication);
   return FAILED(hr) ? Fail(hr) : hr;
 }
 
@@ -413,7 +389,7 @@ HRESULT CToDos::Create(std::vector<DWORD> recordIds, IToDos** out) {
 }
 
 STDMETHODIMP CToDos::get_Application(IDispatch** ppApplication) {
-  HRESULT hr = GetTodoHostApplication(ppApplication);
+  HRESULT hr = TodoHeldObjects().application.Give(ppApplication);
   return FAILED(hr) ? Fail(hr) : hr;
 }
 
@@ -462,7 +438,7 @@ HRESULT CToDoCategories::Create(IToDoCategories** out) {
 }
 
 STDMETHODIMP CToDoCategories::get_Application(IDispatch** ppApplication) {
-  HRESULT hr = GetTodoHostApplication(ppApplication);
+  HRESULT hr = TodoHeldObjects().application.Give(ppApplication);
   return FAILED(hr) ? Fail(hr) : hr;
 }
 
@@ -487,7 +463,7 @@ STDMETHODIMP CToDoCategories::get_Item(LONG Index, BSTR* pName) {
 // ---- CToDoPim ----------------------------------------------------------------------------------------
 
 STDMETHODIMP CToDoPim::get_Application(IDispatch** ppApplication) {
-  HRESULT hr = GetTodoHostApplication(ppApplication);
+  HRESULT hr = TodoHeldObjects().application.Give(ppApplication);
   return FAILED(hr) ? Fail(hr) : hr;
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "agendo/tests/AutomationCalls.h"
+#include "testing/AutomationCalls.h"
 #include "outside/tuvoui/TuvoUIResource.h"
 #include "outside/userstore/PasswordHash.h"
 #include "outside/userstore/UserStore.h"
@@ -25,12 +25,12 @@
 
 namespace {
 
-using agendo_test::Answer;
-using agendo_test::Get;
-using agendo_test::Invoke;
-using agendo_test::Long;
-using agendo_test::Put;
 using skarn::DialogScript;
+using skarn::testing::Answer;
+using skarn::testing::Get;
+using skarn::testing::Invoke;
+using skarn::testing::Long;
+using skarn::testing::Put;
 using namespace tasklist_test;
 
 const bool kMinimumHashLimits = setenv(skarn::PasswordHash::kLimitsVariable, "min", 1) == 0;
@@ -274,12 +274,12 @@ TEST_F(TodoObjectModelTest, DueDatesAreStoredAsMidnightGmt) {
   }
   Answer vb = Get(item, "DueDateVb");
   ASSERT_EQ(vb.value.vt, VT_DATE);
-  EXPECT_DOUBLE_EQ(vb.value.date, 45726.0);                                // 10 March 2025, whatever the zone
-  ASSERT_EQ(Put(item, "DueDateVb", agendo_test::Date(45727.9)).hr, S_OK);  // 11 March, late evening
+  EXPECT_DOUBLE_EQ(vb.value.date, 45726.0);  // 10 March 2025, whatever the zone
+  ASSERT_EQ(Put(item, "DueDateVb", skarn::testing::Date(45727.9)).hr, S_OK);  // 11 March, late evening
   EXPECT_EQ(Long(Get(item, "DueDate")), midnight + 86400);
-  ASSERT_EQ(Put(item, "DueDateVb", agendo_test::Date(0.0)).hr, S_OK);
+  ASSERT_EQ(Put(item, "DueDateVb", skarn::testing::Date(0.0)).hr, S_OK);
   EXPECT_EQ(Long(Get(item, "DueDate")), 0);
-  EXPECT_EQ(Put(item, "DueDateVb", agendo_test::Date(20000.0)).hr, errInvalidDate);  // 1954
+  EXPECT_EQ(Put(item, "DueDateVb", skarn::testing::Date(20000.0)).hr, errInvalidDate);  // 1954
   ASSERT_EQ(Put(item, "DueDate", CComVariant(midnight)).hr, S_OK);
   ASSERT_EQ(Put(item, "DueDate", CComVariant(0)).hr, S_OK);
   EXPECT_EQ(Long(Get(item, "DueDate")), 0);

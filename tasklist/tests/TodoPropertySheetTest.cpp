@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "agendo/tests/DialogTestSupport.h"
+#include "testing/DialogTestSupport.h"
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tuvoutility/CIntlTime.h"
 #include "outside/tuvoutility/CTimeTz.h"
@@ -20,14 +20,15 @@
 #include "tasklist/module/TaskListModule.h"
 #include "tasklist/module/TaskListResource.h"
 #include "tasklist/tests/TaskListTestSupport.h"
+#include "testing/TestOutput.h"
 #include "testing/fakes/deskapp/TestHost.h"
 
 namespace {
 
-using agendo_dialog_test::pump;
-using agendo_dialog_test::typeText;
 using skarn::DialogScript;
 using skarn::Headless;
+using skarn::testing::pump;
+using skarn::testing::typeText;
 
 constexpr __int64 kDay = 86400;
 constexpr __int64 kToday = 1741564800;  // Monday 10 March 2025, 00:00 GMT
@@ -140,9 +141,8 @@ class TodoPropertySheetTest : public ::testing::Test {
     return texts;
   }
   static void Screenshot(HWND window, const char* name) {
-    const auto folder = std::filesystem::temp_directory_path() / "tasklist-dialogs";
-    std::filesystem::create_directories(folder);
-    Headless::renderToPng(window, (folder / (std::string(name) + ".png")).string());
+    Headless::renderToPng(window,
+                          skarn::testing::TestOutputPath("tasklist", std::string(name) + ".png").string());
   }
 
   skarn::testing::TestHost host;

@@ -1,6 +1,7 @@
 // "Specify Export Fields" and "Export To File" on the headless display, driven through the scripted
 // responder: the field order the user drags is the file's column order, the result message tells
-// success from failure, and the range choice. Each dialog leaves a screenshot in screenshots/.
+// success from failure, and the range choice. Each dialog leaves a screenshot in
+// <build>/test-output/xferkit/.
 #include <gtest/gtest.h>
 
 #include "platform/base/FaultInjection.h"

@@ -1,6 +1,6 @@
 // "Specify Import Fields" on the headless display, driven by injected input through the scripted
 // responder: the saved order, dragging labels, ticking, scanning records, reset, filler rows, and
-// the import OK runs. Each dialog leaves a screenshot in screenshots/.
+// the import OK runs. Each dialog leaves a screenshot in <build>/test-output/xferkit/.
 #include <gtest/gtest.h>
 
 #include <functional>

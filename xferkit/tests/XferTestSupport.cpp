@@ -1,3 +1,4 @@
+#include "testing/TestOutput.h"
 #include "xferkit/tests/XferTestSupport.h"
 
 #include <filesystem>
@@ -141,8 +142,7 @@ POINT rowPoint(HWND list, int row, int x) {
 }
 
 std::string screenshot(HWND window, const std::string& name) {
-  std::filesystem::create_directories("screenshots");
-  const std::string path = (std::filesystem::current_path() / "screenshots" / (name + ".png")).string();
+  const std::string path = skarn::testing::TestOutputPath("xferkit", name + ".png").string();
   skarn::Headless::renderToPng(window, path);
   return path;
 }

@@ -1,6 +1,5 @@
 // Shared pieces of the import/export tests: files under C:\, the classic tables the tests export
-// and import, and screenshots of the dialogs (written to "screenshots/" in the test's working
-// folder).
+// and import, and screenshots of the dialogs (<build>/test-output/xferkit/).
 #pragma once
 
 #include <string>
@@ -46,7 +45,7 @@ std::vector<Memo> memos(CMemoTable& table);
 
 // The centre of a list row in screen coordinates, at x offset `x` inside the row.
 POINT rowPoint(HWND list, int row, int x);
-// Renders the window to screenshots/<name>.png; the path written.
+// Renders the window to <build>/test-output/xferkit/<name>.png; the path written.
 std::string screenshot(HWND window, const std::string& name);
 
 }  // namespace xfertest

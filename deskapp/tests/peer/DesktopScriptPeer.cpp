@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "agendo/tests/AutomationCalls.h"
+#include "testing/AutomationCalls.h"
 #include "deskapp/DesktopInterfaces.h"
 #include "deskapp/TuvoDesktopTypeLibrary.h"
 #include "platform/com/Atl.h"
@@ -25,10 +25,10 @@ CComModule _Module;
 
 namespace {
 
-using agendo_test::Answer;
-using agendo_test::Get;
-using agendo_test::Invoke;
-using agendo_test::Put;
+using skarn::testing::Answer;
+using skarn::testing::Get;
+using skarn::testing::Invoke;
+using skarn::testing::Put;
 
 class ResultFile {
  public:
@@ -37,7 +37,7 @@ class ResultFile {
     m_out << key << '=' << value << '\n';
     m_out.flush();
   }
-  void Answer(const std::string& key, const agendo_test::Answer& a) {
+  void Answer(const std::string& key, const skarn::testing::Answer& a) {
     char code[16];
     std::snprintf(code, sizeof code, "0x%08x", static_cast<unsigned>(a.hr));
     if (FAILED(a.hr))
@@ -115,9 +115,9 @@ int RunCalls(const char* resultPath) {
   out.Answer("ObjectModelPtr.none", Get(app, "ObjectModelPtr", {CComVariant(static_cast<LONG>(0x6E6F6E65))}));
   out.Answer("EventsUnadvise.99", Invoke(app, "EventsUnadvise", {CComVariant(static_cast<LONG>(99))}));
   LONG supported = 7, extra = 5;
-  Answer feature = Invoke(
-      app, "IsFeatureSupported",
-      {CComVariant(static_cast<LONG>(3)), agendo_test::RefLong(&supported), agendo_test::RefLong(&extra)});
+  Answer feature = Invoke(app, "IsFeatureSupported",
+                          {CComVariant(static_cast<LONG>(3)), skarn::testing::RefLong(&supported),
+                           skarn::testing::RefLong(&extra)});
   out.Line("IsFeatureSupported",
            std::to_string(feature.hr) + "," + std::to_string(supported) + "," + std::to_string(extra));
 

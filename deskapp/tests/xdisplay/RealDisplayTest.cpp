@@ -32,6 +32,7 @@
 #include "platform/ui/IconStore.h"
 #include "platform/ui/UI.h"
 #include "testing/TestHome.h"
+#include "testing/TestOutput.h"
 
 namespace {
 
@@ -144,10 +145,7 @@ class RealDisplayTest : public ::testing::Test, protected deskapp_test::RunningD
     ::WaitMessage();
     ::KillTimer(nullptr, timer);
   }
-  static std::string OutputFolder() {
-    std::filesystem::create_directories(SKARN_TEST_OUTPUT_DIR);
-    return SKARN_TEST_OUTPUT_DIR;
-  }
+  static std::string OutputFolder() { return skarn::testing::TestOutputFolder("deskapp").string(); }
   // A new top-level window (a dialog) is up on the display; the X server maps it on its own.
   bool shown(HWND top) {
     const auto end = std::chrono::steady_clock::now() + kPatience;

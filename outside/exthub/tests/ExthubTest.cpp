@@ -13,6 +13,7 @@
 #include "platform/com/Atl.h"
 #include "platform/com/Bstr.h"
 #include "platform/ui/Dialogs.h"
+#include "testing/AutomationCalls.h"
 #include "testing/TestHome.h"
 #include "testing/fakes/deskapp/TestHost.h"
 
@@ -128,27 +129,10 @@ TEST_F(ExthubTest, ThePageOpensInTheDesktopsBrowserThroughTheLauncher) {
   EXPECT_EQ(2u, skarn::Launcher::recorded().size());
 }
 
-// The answer of a property get or method call by name through IDispatch.
-struct Answer {
-  HRESULT hr = S_OK;
-  CComVariant value;
-};
+using skarn::testing::Answer;
 
 Answer call(IDispatch* object, const char* name, WORD flags) {
-  Answer answer;
-  std::u16string wide = skarn::com::Utf8ToUtf16(name);
-  LPOLESTR names[] = {wide.data()};
-  DISPID id = 0;
-  answer.hr = object->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
-  if (FAILED(answer.hr)) return answer;
-  DISPPARAMS none{nullptr, nullptr, 0, 0};
-  EXCEPINFO exception{};
-  answer.hr = object->Invoke(id, IID_NULL, 0, flags, &none, &answer.value, &exception, nullptr);
-  if (answer.hr == DISP_E_EXCEPTION) answer.hr = exception.scode;
-  SysFreeString(exception.bstrDescription);
-  SysFreeString(exception.bstrSource);
-  SysFreeString(exception.bstrHelpFile);
-  return answer;
+  return skarn::testing::Call(object, name, flags);
 }
 
 std::string text(const CComVariant& value) {

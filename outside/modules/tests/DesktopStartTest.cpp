@@ -12,6 +12,7 @@
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/userstore/UserDatabase.h"
 #include "testing/TestHome.h"
+#include "testing/TestOutput.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ struct ProgramRun {
 
 ProgramRun RunDeskApp() {
   ProgramRun run;
-  const fs::path screenshot = skarn::testing::TestHome::current()->path() / "desktop.png";
+  const fs::path screenshot = skarn::testing::TestOutputPath("modules", "desktop.png");
   std::string command = "env USER=Ann SKARN_DISPLAY=headless SKARN_DESKAPP_SCREENSHOT='" +
                         screenshot.string() + "' '" + std::string(SKARN_TEST_BIN_DIR) + "/DeskApp' 2>&1";
   FILE* pipe = ::popen(command.c_str(), "r");

@@ -14,6 +14,7 @@
 #include "sharekit/HostMessages.h"
 #include "testing/MessagePump.h"
 #include "testing/TestHome.h"
+#include "testing/TestOutput.h"
 #include "testing/fakes/deskapp/TestHost.h"
 
 namespace modules_test {
@@ -22,9 +23,7 @@ using skarn::testing::HostComponent;
 using skarn::testing::PumpMessages;
 
 inline std::filesystem::path TestOutput() {
-  auto out = std::filesystem::path(SKARN_TEST_OUTPUT_DIR);
-  std::filesystem::create_directories(out);
-  return out;
+  return skarn::testing::TestOutputFolder("modules");
 }
 
 // The module's view as the desktop sees it.

@@ -14,6 +14,7 @@
 #include "outside/tuvoui/TuvoTheme.h"
 #include "outside/tuvoui/tests/TestResources.h"
 #include "platform/ui/Headless.h"
+#include "testing/TestOutput.h"
 #include "testing/fakes/deskapp/TestHost.h"
 
 namespace {
@@ -332,7 +333,7 @@ TEST_F(CompViewTest, ButtonWidthFitsTheWiderTextWithoutItsMnemonic) {
 
 TEST_F(CompViewTest, AScreenshotOfTheActiveModuleView) {
   ASSERT_TRUE(m_host.activateComponent(m_todo->slot));
-  std::filesystem::path png = std::filesystem::current_path() / "tuvoui-compview.png";
+  std::filesystem::path png = skarn::testing::TestOutputPath("tuvoui", "tuvoui-compview.png");
   ASSERT_TRUE(m_host.renderToPng(png.string()));
   EXPECT_GT(std::filesystem::file_size(png), 0u);
 }

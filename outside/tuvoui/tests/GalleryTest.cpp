@@ -1,5 +1,5 @@
 // One window holding most of the library's controls, rendered to a PNG kept as test output
-// (build/test-output/tuvoui-controls.png) for a look at them together.
+// (build/test-output/tuvoui/tuvoui-controls.png) for a look at them together.
 #include <filesystem>
 #include <string>
 
@@ -20,6 +20,7 @@
 #include "outside/tuvoui/tests/ControlTestSupport.h"
 #include "outside/tuvoutility/CTimeTz.h"
 #include "platform/base/Clock.h"
+#include "testing/TestOutput.h"
 
 using namespace tuvoui_test;
 
@@ -172,9 +173,7 @@ TEST(Gallery, MostControlsInOneWindowRenderToAPicture) {
   for (CWnd* plain : std::initializer_list<CWnd*>{&combo, &checks, &date})
     plain->SetFont(skarn::tuvoui::controlFont());
 
-  const std::filesystem::path out = std::filesystem::path(SKARN_TEST_BIN_DIR).parent_path() / "test-output";
-  std::filesystem::create_directories(out);
-  const std::string png = (out / "tuvoui-controls.png").string();
+  const std::string png = skarn::testing::TestOutputPath("tuvoui", "tuvoui-controls.png").string();
   ASSERT_TRUE(skarn::Headless::renderToPng(host.m_hWnd, png));
   EXPECT_GT(std::filesystem::file_size(png), 1000u);
   skarn::Clock::useRealTime();

@@ -16,6 +16,7 @@
 #include "platform/base/Launcher.h"
 #include "platform/base/PathMap.h"
 #include "platform/ui/Dialogs.h"
+#include "testing/TestOutput.h"
 #include "testing/fakes/deskapp/TestHost.h"
 
 namespace {
@@ -152,7 +153,8 @@ class PrintTest : public ::testing::Test {
     EXPECT_TRUE(SHGetSpecialFolderPath(nullptr, folder, CSIDL_PERSONAL, TRUE));
     fs::path pdf = fs::path(skarn::PathMap::toLinux(folder)) / "Task List.pdf";
     if (!fs::exists(pdf)) return {};
-    fs::copy_file(pdf, fs::current_path() / "tuvoui-print.pdf", fs::copy_options::overwrite_existing);
+    fs::copy_file(pdf, skarn::testing::TestOutputPath("tuvoui", "tuvoui-print.pdf"),
+                  fs::copy_options::overwrite_existing);
     skarn::Launcher::setRecording(false);
     std::string text;
     EXPECT_EQ(skarn::Launcher::run("pdftotext", {"-layout", pdf.string(), "-"}, &text), 0);

@@ -8,6 +8,7 @@
 #include "outside/tuvoui/CTuvoUIToolbar.h"
 #include "outside/tuvoui/ThemeFunctions.h"
 #include "platform/ui/Headless.h"
+#include "testing/TestOutput.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ TEST_F(ToolbarTest, AClickSendsTheButtonsCommandToTheParentAndDrawsItCurrent) {
   EXPECT_EQ(m_host.m_commands, (std::vector<UINT>{0xE902, 0xE904}));
   EXPECT_EQ(m_toolbar.GetCurrentButton(), 2);
 
-  std::filesystem::path png = std::filesystem::current_path() / "tuvoui-toolbar.png";
+  std::filesystem::path png = skarn::testing::TestOutputPath("tuvoui", "tuvoui-toolbar.png");
   ASSERT_TRUE(skarn::Headless::renderToPng(m_host.m_hWnd, png.string()));
   // The current button is filled in the selected element's colour; its picture is drawn on it.
   COLORREF selected = 0;

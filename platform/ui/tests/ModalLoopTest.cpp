@@ -45,6 +45,30 @@ INT_PTR CALLBACK plainProc(HWND, UINT msg, WPARAM, LPARAM) {
   return msg == WM_INITDIALOG;
 }
 
+// A window procedure that runs its own loop on WM_USER (as a drag's capture loop does) until
+// WM_APP comes, dispatching everything else: WM_APP, or 0 when the loop ended without it.
+LRESULT CALLBACK loopingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg != WM_USER) return DefWindowProc(hwnd, msg, wParam, lParam);
+  MSG taken{};
+  while (GetMessage(&taken, nullptr, 0, 0) > 0) {
+    if (taken.message == WM_APP) return WM_APP;
+    DispatchMessage(&taken);
+  }
+  return 0;
+}
+
+HWND makeLoopingWindow() {
+  static const ATOM registered = [] {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = loopingProc;
+    wc.lpszClassName = "LoopingWindow";
+    return RegisterClass(&wc);
+  }();
+  (void)registered;
+  return CreateWindow("LoopingWindow", "Looping", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr, nullptr,
+                      nullptr);
+}
+
 class ModalLoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -73,8 +97,23 @@ TEST_F(ModalLoopTest, ALoopWithNothingLeftToDoStopsAndNamesItself) {
        [] { DialogBoxIndirectParam(nullptr, &kForgotten, nullptr, plainProc, 0); }},
       {"pop-up menu waits for input with nothing left to do",
        [this] { TrackPopupMenu(menu, TPM_RETURNCMD, 10, 10, 0, owner, nullptr); }},
+      {"GetMessage in a window procedure's loop waits for input with nothing left to do",
+       [] { SendMessage(makeLoopingWindow(), WM_USER, 0, 0); }},
   };
   for (const Case& c : cases) EXPECT_DEATH(c.run(), c.message);
+}
+
+// A loop inside a window procedure takes what is queued; the program's own loop outside any
+// procedure is left alone.
+TEST_F(ModalLoopTest, ANestedGetMessageTakesWhatIsQueued) {
+  HWND looping = makeLoopingWindow();
+  PostMessage(looping, WM_APP, 0, 0);
+  EXPECT_EQ(SendMessage(looping, WM_USER, 0, 0), LRESULT(WM_APP));
+  PostMessage(looping, WM_APP + 1, 0, 0);
+  MSG taken{};
+  while (GetMessage(&taken, nullptr, 0, 0) > 0 && taken.message != WM_APP + 1) DispatchMessage(&taken);
+  EXPECT_EQ(taken.message, UINT(WM_APP + 1));
+  DestroyWindow(looping);
 }
 
 TEST_F(ModalLoopTest, ATimerStillToFireKeepsTheLoopWaiting) {

@@ -16,6 +16,7 @@
 #include "tasklist/views/CTodoView.h"
 #include "tasklist/views/TodoViewResource.h"
 #include "tasklist/views/tests/TodoTestTasks.h"
+#include "testing/TestOutput.h"
 #include "testing/fakes/deskapp/TestHost.h"
 
 namespace todo_test {
@@ -118,12 +119,11 @@ class TodoViewTest : public ::testing::Test {
     list().SelectItem(item, TRUE);
     pump();
   }
-  // Screenshots go to <temp>/tasklist-view/<name>.png, where they can be looked at after a run.
+  // Screenshots go to <build>/test-output/tasklist/<name>.png, where they can be looked at after a run.
   bool screenshot(const char* name) {
-    const auto folder = std::filesystem::temp_directory_path() / "tasklist-view";
-    std::filesystem::create_directories(folder);
     pump();
-    return m_host.renderToPng((folder / (std::string(name) + ".png")).string());
+    return m_host.renderToPng(
+        skarn::testing::TestOutputPath("tasklist", std::string(name) + ".png").string());
   }
 
   skarn::testing::ScopedEnv m_tz{"SKARN_TZ", "America/New_York"};

@@ -13,6 +13,7 @@
 #include "platform/mfc/MFC.h"
 #include "sharekit/CTuvoDesktopOptions.h"
 #include "sharekit/HostMessages.h"
+#include "sharekit/ModuleExports.h"
 #include "testing/fakes/deskapp/HostFindView.h"
 #include "testing/fakes/testmodule/TestModule.h"
 #include "testing/fakes/testmodule/TestModuleControl.h"
@@ -24,6 +25,18 @@ namespace {
 
 void record(const std::string& line) {
   TestModuleControl::get().record(line);
+}
+
+constexpr UINT kBarText = 1, kMenuText = 2;
+constexpr UINT kFirstBitmap = skarn::testing::IDB_TEST_MODULE_FIRST;
+constexpr skarn::modules::ModuleTraits kTraits{
+    skarn::testing::IDR_TEST_MODULE,
+    kBarText,
+    kMenuText,
+    {kFirstBitmap, kFirstBitmap + 1, kFirstBitmap + 2, kFirstBitmap + 3}};
+
+CString TestModuleString(UINT id) {
+  return id == kBarText ? "Test" : id == kMenuText ? "&Test Module\tF2" : "";
 }
 
 std::string hex(UINT value) {
@@ -190,34 +203,16 @@ SKARN_EXPORT_C BOOL InitDLL(CDocTemplate** outTemplate, CWnd* parent, UINT viewI
   record("InitDLL " + std::to_string(viewId));
   *outTemplate = nullptr;
   if (!TestModuleControl::get().initSucceeds) return FALSE;
-  auto* docTemplate = new CSingleDocTemplate(skarn::testing::IDR_TEST_MODULE, RUNTIME_CLASS(CTestModuleDoc),
-                                             RUNTIME_CLASS(CFrameWnd), RUNTIME_CLASS(CTestModuleView));
-  auto* document = new CTestModuleDoc;
-  auto* view = new CTestModuleView;
-  CCreateContext context;
-  context.m_pCurrentDoc = document;
-  if (!view->Create(nullptr, nullptr, WS_CHILD | WS_BORDER, CRect(0, 0, 0, 0), parent, viewId, &context)) {
-    delete document;
-    delete docTemplate;
-    return FALSE;
-  }
-  docTemplate->AddDocument(document);
-  *outTemplate = docTemplate;
-  return TRUE;
+  return skarn::modules::InitModule<CTestModuleDoc, CTestModuleView>(kTraits, outTemplate, parent, viewId)
+             ? TRUE
+             : FALSE;
 }
 #endif
 
 SKARN_EXPORT_C BOOL LoadDllText(int which, CString* out) {
   record("LoadDllText " + std::to_string(which));
-  if (which == MODULE_TEXT_BAR && TestModuleControl::get().barTextSucceeds) {
-    *out = "Test";
-    return TRUE;
-  }
-  if (which == MODULE_TEXT_MENU) {
-    *out = "&Test Module\tF2";
-    return TRUE;
-  }
-  return FALSE;
+  if (which == MODULE_TEXT_BAR && !TestModuleControl::get().barTextSucceeds) return FALSE;
+  return skarn::modules::LoadModuleText(kTraits, which, out, TestModuleString);
 }
 
 #ifndef TEST_MODULE_BARE
@@ -234,7 +229,7 @@ SKARN_EXPORT_C BOOL LoadDllBitmap(int which, CBitmap* out) {
 
 SKARN_EXPORT_C int GetDllBitmapResource(int which) {
   record("GetDllBitmapResource " + std::to_string(which));
-  return which >= 0 && which <= 3 ? skarn::testing::IDB_TEST_MODULE_FIRST + which : -1;
+  return skarn::modules::ModuleBitmapResource(kTraits, which);
 }
 
 SKARN_EXPORT_C UINT GetDllPriority() {

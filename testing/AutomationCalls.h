@@ -9,7 +9,7 @@
 #include "platform/com/ComVariant.h"
 #include "platform/com/ErrorInfo.h"
 
-namespace agendo_test {
+namespace skarn::testing {
 
 struct Answer {
   HRESULT hr = S_OK;
@@ -88,4 +88,4 @@ inline CComVariant RefDate(DATE* target) {
   return v;
 }
 
-}  // namespace agendo_test
+}  // namespace skarn::testing

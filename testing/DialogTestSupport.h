@@ -1,4 +1,4 @@
-// Shared pieces of the Date Book dialog tests: the message pump, a host window that keeps what its
+// Shared pieces of the modules' dialog tests: the message pump, a host window that keeps what its
 // children send, and the screenshot each dialog test leaves behind.
 #pragma once
 
@@ -10,8 +10,9 @@
 
 #include "platform/mfc/MFC.h"
 #include "platform/ui/Headless.h"
+#include "testing/TestOutput.h"
 
-namespace agendo_dialog_test {
+namespace skarn::testing {
 
 inline void pump() {
   MSG msg;
@@ -36,11 +37,10 @@ inline void typeText(const char* text) {
   pump();
 }
 
-// Screenshots go to <temp>/agendo-dialogs/<name>.png, where they can be looked at after a run.
+// Screenshots go to <build>/test-output/dialogs/<name>.png, where they can be looked at after a run.
 inline bool leaveScreenshot(HWND hwnd, const char* name) {
-  const auto folder = std::filesystem::temp_directory_path() / "agendo-dialogs";
-  std::filesystem::create_directories(folder);
-  return skarn::Headless::renderToPng(hwnd, (folder / (std::string(name) + ".png")).string());
+  return skarn::Headless::renderToPng(
+      hwnd, skarn::testing::TestOutputPath("dialogs", std::string(name) + ".png").string());
 }
 
 inline CString windowText(const CWnd& wnd) {
@@ -69,4 +69,4 @@ class CHostWnd : public CWnd {
   }
 };
 
-}  // namespace agendo_dialog_test
+}  // namespace skarn::testing
