@@ -695,6 +695,7 @@ TEST_F(RealDisplayAlarmTest, AnAlarmTypedIntoTheDateBookShowsOnTheDisplay) {
   ASSERT_TRUE(alarm.has_value()) << "the alarm " << advance << " minutes before " << time
                                  << " did not show on the display";
   EXPECT_TRUE(m_x.screenshot(*alarm, OutputFolder() + "/real-display-alarm.png"));
+}
 
 // The day grid of the Date Book's day pane.
 HWND DayGrid(HWND frame) {
