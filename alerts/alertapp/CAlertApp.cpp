@@ -145,6 +145,11 @@ BOOL CAlertApp::InitInstance() {
 
 int CAlertApp::ExitInstance() {
   if (!m_handledSwitch && !m_anotherInstance) {
+    // A client that looks for the application from now on starts a new copy: this one no longer
+    // serves its classes, nor counts as the running one while it closes its alarms and sources.
+    if (m_initializedCom) _Module.RevokeClassObjects();
+    if (m_instanceMarker) CloseHandle(m_instanceMarker);
+    m_instanceMarker = nullptr;
     if (m_mainWindow) {
       m_mainWindow->Detach();
       m_pMainWnd = nullptr;

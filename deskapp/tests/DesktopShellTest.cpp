@@ -6,7 +6,10 @@
 // in the event sheet, and after a user switch.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -614,9 +617,14 @@ class DesktopAlarmsTest : public ::testing::Test, protected deskapp_test::Runnin
   void TearDown() override {
     if (AfxGetApp()->m_pMainWnd == m_frame) AfxGetApp()->m_pMainWnd = nullptr;
     if (::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
+    // The alarm application ends before the next test: its tray goes first, its threads after.
     if (HWND tray = AlarmTray()) {
+      DWORD pid = 0;
+      ::GetWindowThreadProcessId(tray, &pid);
       ::PostMessage(tray, WM_COMMAND, 32773 /* the tray's Exit */, 0);
-      skarn::testing::PumpUntil([] { return AlarmTray() == nullptr; });
+      EXPECT_TRUE(skarn::testing::PumpUntil([pid] {
+        return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+      })) << "the alarm application ended";
     }
     ::CoUninitialize();
   }

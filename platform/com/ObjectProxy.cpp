@@ -286,11 +286,22 @@ HRESULT PxNotImplemented(void*) {
 
 // ---- tables ----
 
+struct VTables {
+  std::mutex mutex;
+  std::map<std::pair<const InterfaceDesc*, bool>, std::unique_ptr<VTable>> byDesc;
+  // Tables of descriptions that went with their module: a proxy made before may still point at one.
+  std::vector<std::unique_ptr<VTable>> retired;
+};
+
+VTables& Tables() {
+  static auto* tables = new VTables;
+  return *tables;
+}
+
 const VTable& TableFor(const InterfaceDesc* desc, bool dispatch) {
-  static std::mutex mutex;
-  static auto* tables = new std::map<std::pair<const InterfaceDesc*, bool>, std::unique_ptr<VTable>>;
-  std::lock_guard lock(mutex);
-  auto& t = (*tables)[{desc, dispatch}];
+  VTables& all = Tables();
+  std::lock_guard lock(all.mutex);
+  auto& t = all.byDesc[{desc, dispatch}];
   if (t) return *t;
   t = std::make_unique<VTable>();
   size_t size = dispatch ? 7 : 3;
@@ -373,6 +384,17 @@ HRESULT ProxyObject::QueryInterface(const IID& iid, bool known, void** out) {
 }
 
 }  // namespace
+
+void ObjectProxy::ForgetDescription(const InterfaceDesc* desc) {
+  VTables& all = Tables();
+  std::lock_guard lock(all.mutex);
+  for (bool dispatch : {false, true}) {
+    auto it = all.byDesc.find({desc, dispatch});
+    if (it == all.byDesc.end()) continue;
+    all.retired.push_back(std::move(it->second));
+    all.byDesc.erase(it);
+  }
+}
 
 // A member called through an interface proxy's table.
 HRESULT ProxyCall(void* self, size_t slot, void** raw) {

@@ -12,6 +12,8 @@
 
 namespace skarn::com {
 
+class InterfaceDesc;
+
 class ObjectProxy {
  public:
   // The interface `iid` of the proxy of the object `ref` names (made, or found and given
@@ -21,6 +23,8 @@ class ObjectProxy {
   static bool TargetOf(IUnknown* p, ObjectRef* target);
   // How many proxies live in this process (for tests).
   static size_t Count();
+  // The description goes with its module: a later one at the same address gets tables of its own.
+  static void ForgetDescription(const InterfaceDesc* desc);
 };
 
 }  // namespace skarn::com

@@ -11,6 +11,7 @@
 
 #include "platform/base/ModuleTable.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/ObjectProxy.h"
 #include "platform/com/RegistryAccess.h"
 
 namespace skarn::com {
@@ -384,6 +385,7 @@ TypeLibRegistration::~TypeLibRegistration() {
       t.libs.erase(std::next(it).base());
       break;
     }
+  for (const InterfaceDesc* d : lib_->interfaces) ObjectProxy::ForgetDescription(d);
 }
 
 const InterfaceDesc* FindInterfaceDesc(const IID& iid) {

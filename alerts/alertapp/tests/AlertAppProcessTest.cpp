@@ -204,6 +204,56 @@ TEST_F(AlertAppProcess, ContinueAfterLastReleaseKeepsAServerStartedByCom) {
   EXPECT_EQ(answer, 1u);
 }
 
+// A source that asks for the application again while the closing one lets it go, as a desktop
+// does that reconnects while the user's Exit from the tray is still under way.
+class ReconnectingSource final : public Fake<IAlarmAddin> {
+ public:
+  STDMETHODIMP Initialize(IUnknown*, LONG, LONG) override { return S_OK; }
+  STDMETHODIMP Uninitialize() override {
+    activation = CoCreateInstance(CLSID_AlertApplication, nullptr, CLSCTX_LOCAL_SERVER,
+                                  IAlertApplication::kIID, reinterpret_cast<void**>(&app));
+    asked = true;
+    return S_OK;
+  }
+  STDMETHODIMP LoadEvents(BSTR, LONG, LONG, LONG* loaded) override {
+    *loaded = 1;
+    return S_OK;
+  }
+  STDMETHODIMP OnDropUser(BSTR) override { return S_OK; }
+
+  bool asked = false;
+  HRESULT activation = E_FAIL;
+  CComPtr<IAlertApplication> app;
+};
+
+TEST_F(AlertAppProcess, AnActivationWhileTheApplicationClosesStartsANewCopy) {
+  ASSERT_EQ(RunAlertApp("/RegServer"), 0);
+  ReconnectingSource source;
+  CComPtr<IAlertApplication> app;
+  ASSERT_EQ(CoCreateInstance(CLSID_AlertApplication, nullptr, CLSCTX_LOCAL_SERVER, IAlertApplication::kIID,
+                             reinterpret_cast<void**>(&app)),
+            S_OK);
+  CComPtr<IUnknown> unknown;
+  ASSERT_EQ(app->GetAddinController(&unknown), S_OK);
+  CComQIPtr<IAlarmAddinController> controller(unknown);
+  ASSERT_TRUE(controller);
+  ASSERT_EQ(controller->InitializeNewAddin(1065, CComBSTR("Desktop Agendo Addin"), &source, nullptr), S_OK);
+  ASSERT_TRUE(PumpUntil([] { return TrayWindow() != nullptr; }));
+  const DWORD closing = ProcessOf(TrayWindow());
+
+  PostMessage(TrayWindow(), WM_COMMAND, ID_TRAY_EXIT, 0);
+  ASSERT_TRUE(PumpUntil([&] { return source.asked; }));
+  ASSERT_EQ(source.activation, S_OK);
+  ASSERT_TRUE(WaitForEnd(closing));
+  controller.Release();
+  unknown.Release();
+  app.Release();
+  LONG version = 0;
+  EXPECT_EQ(source.app->GetVersion(&version), S_OK) << "the new copy serves after the old one ended";
+  EXPECT_TRUE(PumpUntil([&] { return TrayWindow() != nullptr && ProcessOf(TrayWindow()) != closing; }));
+  source.app.Release();
+}
+
 // What the Date Book's notification object does: hands the alarm's text back.
 class Notification : public Fake<IAlarmNotification> {
  public:
