@@ -77,6 +77,12 @@ std::string CBlob::ExtractString() const {
   return std::string(reinterpret_cast<const char*>(data()), GetBlobLength());
 }
 
+void CBlobPrimitive::SetBytes(unsigned int start, const unsigned char* source, unsigned int count) {
+  if (start >= GetBlobLength()) return;
+  const unsigned int n = std::min(count, GetBlobLength() - start);
+  if (n) std::memcpy(data() + start, source, n);
+}
+
 void CBlobPrimitive::Append(unsigned int n, void* source) {
   unsigned int old = GetBlobLength();
   allocate(old + n);

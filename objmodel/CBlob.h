@@ -85,6 +85,8 @@ class CBlobPrimitive : public CBlob, public IPrimitive {
   void SetData(unsigned int i, unsigned char value) override {
     if (i < GetBlobLength()) data()[i] = value;
   }
+  // As SetData for each byte, in one copy.
+  void SetBytes(unsigned int start, const unsigned char* bytes, unsigned int count) override;
 
   // Grows the blob by n bytes and copies them to its end.
   void Append(unsigned int n, void* bytes);

@@ -157,7 +157,7 @@ class CStringRepresentative : public CPrimitiveRepresentableBase {
   void SetBytes(unsigned int start, const unsigned char* bytes, unsigned int count) override {
     if (start >= field.size()) return;
     const size_t n = std::min<size_t>(count, field.size() - start);
-    for (size_t i = 0; i < n; ++i) field[start + i] = static_cast<char>(bytes[i]);
+    std::copy(bytes, bytes + n, field.begin() + static_cast<std::ptrdiff_t>(start));
   }
 
  protected:

@@ -116,7 +116,7 @@ bool CTaskPrimitive::OnPrimitiveEnd() {
     if (given) primitive->SetBytes(0, bytes.data(), given);
     bytes.clear();
   }
-  static const unsigned char zeros[256] = {};
+  static const unsigned char zeros[4096] = {};
   for (unsigned int i = index; i < expected;) {
     const unsigned int n = std::min<unsigned int>(expected - i, sizeof zeros);
     primitive->SetBytes(i, zeros, n);

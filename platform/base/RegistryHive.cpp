@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -64,6 +65,17 @@ void appendValue(std::string& out, const RegistryValue& v) {
     appendBytes(out, v.data);
   }
   out += '\n';
+}
+
+// About the length of the text of a key and the keys below it: exact for the key headers (each
+// with its whole path: most of the text of a deep tree), close for the values.
+size_t textLength(const RegistryKey& key, size_t pathLength, bool isRoot) {
+  size_t length = !isRoot || !key.values().empty() ? pathLength + 4 : 0;
+  for (const auto& v : key.values())
+    length += v.name.size() + (isPlainString(v) ? v.data.size() : 3 * v.data.size()) + 24;
+  for (const auto& sub : key.subkeys())
+    length += textLength(sub, pathLength + (isRoot ? 0 : 1) + sub.name().size(), false);
+  return length;
 }
 
 // `path` is the key's path; it grows by each sub-key's name in turn and is left as it came.
@@ -192,29 +204,89 @@ RegistryValue parseValue(std::string_view line, int lineNo) {
   return v;
 }
 
-// Splits a key header's path into its names (views into path), checking each.
-void splitKeyPath(std::string_view path, int lineNo, std::vector<std::string_view>& names) {
-  names.clear();
-  if (path.empty()) return;
-  size_t start = 0;
-  for (;;) {
-    size_t end = path.find('\\', start);
-    std::string_view name =
-        path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    if (name.empty()) throw RegistryFormatError(lineNo, "empty key name in [" + std::string(path) + "]");
-    for (unsigned char c : name)
-      if (c < 0x20 || c == 0x7f) throw RegistryFormatError(lineNo, "control character in a key name");
-    if (name.size() > RegistryHive::kMaxKeyNameLength)
-      throw RegistryFormatError(
-          lineNo, "a key name longer than " + std::to_string(RegistryHive::kMaxKeyNameLength) + " bytes");
-    if (names.size() == RegistryHive::kMaxDepth)
-      throw RegistryFormatError(
-          lineNo, "a key nested deeper than " + std::to_string(RegistryHive::kMaxDepth) + " levels");
-    names.push_back(name);
-    if (end == std::string_view::npos) return;
-    start = end + 1;
-  }
+// Length of the text two strings begin with, compared a block at a time.
+size_t commonPrefix(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  if (n == 0 || std::memcmp(a.data(), b.data(), n) == 0) return n;
+  constexpr size_t kBlock = 64;
+  size_t same = 0;
+  while (same + kBlock <= n && std::memcmp(a.data() + same, b.data() + same, kBlock) == 0) same += kBlock;
+  while (a[same] == b[same]) ++same;
+  return same;
 }
+
+// The names of the latest key header (views into the text being read), each checked. A header
+// mostly names a key right below the one listed before it (a written file lists every key after
+// its parent, each with its whole path): the names it shares with the header before were checked
+// then and are kept, so a deep tree is read in time with its text, not with its depth times that.
+class KeyPath {
+ public:
+  const std::vector<std::string_view>& names() const { return m_names; }
+
+  // Reads a header's path; returns how many leading names it shares with the header before.
+  size_t read(std::string_view path, int lineNo) {
+    const size_t shared = sharedNames(path);
+    m_names.resize(shared);
+    m_ends.resize(shared);
+    m_path = path;
+    size_t start = 0;
+    if (shared) {
+      const size_t end = endOf(shared - 1);
+      if (end == path.size()) return shared;
+      start = end + 1;  // past the backslash
+    } else if (path.empty()) {
+      return 0;
+    }
+    splitFrom(start, lineNo);
+    return shared;
+  }
+
+ private:
+  size_t endOf(size_t name) const { return m_ends[name]; }
+
+  // The names of the header before that the path begins with, each ending where one of its own does.
+  size_t sharedNames(std::string_view path) const {
+    const size_t same = commonPrefix(path, m_path);
+    // Names ending inside the common text: the ends only grow, so the count is found by halving.
+    size_t low = 0, high = m_names.size();
+    while (low < high) {
+      const size_t mid = low + (high - low) / 2;
+      if (endOf(mid) <= same)
+        low = mid + 1;
+      else
+        high = mid;
+    }
+    // One ending right where the texts part is a whole name of the path only if a name ends there.
+    if (low && endOf(low - 1) == same && same < path.size() && path[same] != '\\') --low;
+    return low;
+  }
+
+  void splitFrom(size_t start, int lineNo) {
+    for (;;) {
+      const size_t end = m_path.find('\\', start);
+      std::string_view name =
+          m_path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+      if (name.empty()) throw RegistryFormatError(lineNo, "empty key name in [" + std::string(m_path) + "]");
+      for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7f) throw RegistryFormatError(lineNo, "control character in a key name");
+      if (name.size() > RegistryHive::kMaxKeyNameLength)
+        throw RegistryFormatError(
+            lineNo, "a key name longer than " + std::to_string(RegistryHive::kMaxKeyNameLength) + " bytes");
+      if (m_names.size() == RegistryHive::kMaxDepth)
+        throw RegistryFormatError(
+            lineNo, "a key nested deeper than " + std::to_string(RegistryHive::kMaxDepth) + " levels");
+      m_names.push_back(name);
+      m_ends.push_back(start + name.size());
+      if (end == std::string_view::npos) return;
+      start = end + 1;
+    }
+  }
+
+  std::string_view m_path;
+  // A shared name may be a view into an earlier header: the same text at the same place.
+  std::vector<std::string_view> m_names;
+  std::vector<size_t> m_ends;  // where each name ends in the path
+};
 
 }  // namespace
 
@@ -226,20 +298,14 @@ class RegistryTreeBuilder {
   RegistryTreeBuilder() { m_nodes.push_back(Node{}); }
 
   // Makes the key at path the current one, creating it and the keys above it as needed. False when
-  // the key was listed before.
-  // The names are views into the text being read, which outlives the builder.
-  // `names` is taken (left with the path listed before).
-  bool openListed(std::vector<std::string_view>& names) {
-    // A key is mostly listed right below the one listed before it (a written file lists every key
-    // after its parent): the names it shares with that path lead to the same keys without a
-    // look-up, so a deep tree is read in time with its text rather than its depth times that.
-    size_t same = 0;
-    while (same < names.size() && same < m_lastNames.size() && names[same] == m_lastNames[same]) ++same;
-    m_lastNames.swap(names);
-    m_lastNodes.resize(same);
-    size_t node = same ? m_lastNodes.back() : 0;
-    for (size_t i = same; i < m_lastNames.size(); ++i) {
-      node = child(node, m_lastNames[i]);
+  // the key was listed before. The first `shared` names are those of the key listed before, whose
+  // keys are known without a look-up. The names are views into the text being read, which
+  // outlives the builder.
+  bool openListed(const std::vector<std::string_view>& names, size_t shared) {
+    m_lastNodes.resize(shared);
+    size_t node = shared ? m_lastNodes.back() : 0;
+    for (size_t i = shared; i < names.size(); ++i) {
+      node = child(node, names[i]);
       m_lastNodes.push_back(node);
     }
     m_current = node;
@@ -298,8 +364,7 @@ class RegistryTreeBuilder {
   std::vector<Node> m_nodes;  // [0] is the root
   std::unordered_map<ChildName, size_t, ChildNameHash> m_index;
   size_t m_current = 0;
-  std::vector<std::string_view> m_lastNames;  // the path listed last
-  std::vector<size_t> m_lastNodes;            // its keys, one for each name
+  std::vector<size_t> m_lastNodes;  // the keys of the path listed last, one for each name
 };
 
 // ---- RegistryKey
@@ -393,7 +458,9 @@ const RegistryKey* RegistryHive::find(const std::vector<std::string>& path) cons
 }
 
 std::string RegistryHive::serialize() const {
-  std::string out(kMagic);
+  std::string out;
+  out.reserve(kMagic.size() + kEnd.size() + 3 + textLength(m_root, 0, true));
+  out += kMagic;
   out += '\n';
   std::string path;
   appendKey(out, m_root, path, true);
@@ -405,7 +472,7 @@ std::string RegistryHive::serialize() const {
 
 RegistryHive RegistryHive::parse(std::string_view text) {
   RegistryTreeBuilder tree;
-  std::vector<std::string_view> names;         // of the latest key header
+  KeyPath path;                                // of the latest key header
   std::unordered_set<std::string> valueNames;  // folded names of the current key's values
   bool inKey = false;
   bool ended = false;
@@ -429,10 +496,10 @@ RegistryHive RegistryHive::parse(std::string_view text) {
       ended = true;
     } else if (line.front() == '[') {
       if (line.back() != ']') throw RegistryFormatError(lineNo, "key header without a closing ]");
-      std::string_view path = line.substr(1, line.size() - 2);
-      splitKeyPath(path, lineNo, names);
-      if (!tree.openListed(names))
-        throw RegistryFormatError(lineNo, "key [" + std::string(path) + "] listed twice");
+      std::string_view header = line.substr(1, line.size() - 2);
+      const size_t shared = path.read(header, lineNo);
+      if (!tree.openListed(path.names(), shared))
+        throw RegistryFormatError(lineNo, "key [" + std::string(header) + "] listed twice");
       inKey = true;
       valueNames.clear();
     } else {
