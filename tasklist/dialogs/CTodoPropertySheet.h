@@ -79,7 +79,7 @@ class CTodoPropertySheet : public CTuvoPropertySheet {
   CTaskList* m_pList;
   CTodoRecord* m_pRecord;
   int m_nCategory;
-  BOOL m_bHidePrivate;
+  [[maybe_unused]] BOOL m_bHidePrivate;
   BOOL m_bStartOnNote;
   BOOL m_bPrivate = FALSE;
   CPageGeneral m_general;
