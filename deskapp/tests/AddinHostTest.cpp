@@ -421,11 +421,12 @@ TEST_F(AddinHostTest, DetailsSplitTheirTextAtTabsAndKeepTheModuleHandleWhole) {
     const char *menu, *status, *tip;
   };
   const std::string longText(600, 'x');
+  const std::string longMenu = longText.substr(0, 512);
   const Case cases[] = {
       {"Menu", "Menu", "", ""},
       {"Menu\tStatus", "Menu", "Status", ""},
       {"Menu\tStatus\tTip\tDropped", "Menu", "Status", "Tip"},
-      {longText, longText.substr(0, 512).c_str(), "", ""},
+      {longText, longMenu.c_str(), "", ""},
   };
   const auto module = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x7F1234567890ULL));
   for (const Case& c : cases) {

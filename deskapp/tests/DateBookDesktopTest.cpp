@@ -188,6 +188,56 @@ TEST_F(DateBookDesktopTest, TheNewEventButtonLeavesTheNewEventSelected) {
   }
 }
 
+// In the event sheet a person clicks into an edit and types at once: the keys that come after the
+// click go to the edit the click gave the focus, the alarm's advance and the start time alike.
+TEST_F(DateBookDesktopTest, KeysTypedRightAfterAClickGoToTheClickedEditOfTheSheet) {
+  constexpr int kStart = 1129, kAlarm = 6022, kAdvance = 6002;
+  auto clickInto = [](HWND sheet, int id) {
+    RECT box{};
+    ::GetWindowRect(FindById(sheet, id), &box);
+    skarn::Headless::click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  };
+  auto replaceText = [](const char* text) {
+    skarn::Headless::pressKey(VK_END);
+    skarn::Headless::keyDown(VK_SHIFT);
+    skarn::Headless::pressKey(VK_HOME);
+    skarn::Headless::keyUp(VK_SHIFT);
+    skarn::Headless::typeText(text);
+  };
+  std::string description = "(not read)", advance, start;
+  HWND focused = nullptr, startEdit = nullptr;
+  skarn::DialogScript::expect({"New Event", [&](HWND sheet) { clickInto(sheet, kAlarm); }, 0});
+  skarn::DialogScript::expect({"New Event",
+                               [&](HWND sheet) {
+                                 clickInto(sheet, kAdvance);
+                                 replaceText("7");
+                                 clickInto(sheet, kStart);
+                                 skarn::Headless::pressKey(VK_END);
+                               },
+                               0});
+  skarn::DialogScript::expect({"New Event",
+                               [&](HWND sheet) {
+                                 description = TextOf(FindById(sheet, kSheetDescription));
+                                 advance = TextOf(FindById(sheet, kAdvance));
+                                 start = TextOf(FindById(sheet, kStart));
+                                 startEdit = FindById(sheet, kStart);
+                                 focused = ::GetFocus();
+                               },
+                               IDCANCEL});
+  ASSERT_NE(ShowPane(kDayView), nullptr);
+  HWND button = FindById(m_view, kNewEventButton);
+  ASSERT_NE(button, nullptr);
+  RECT box{};
+  ::GetWindowRect(button, &box);
+  skarn::Headless::click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  Pump();
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u) << "the sheet ran";
+  EXPECT_EQ(advance, "7");
+  EXPECT_EQ(description, "") << "no key reached the description";
+  EXPECT_FALSE(start.empty());
+  EXPECT_EQ(focused, startEdit);
+}
+
 // An event today from `from` to `to` o'clock in the Date Book's own zone (out the event).
 void AddEventToday(IDispatch* pim, double from, double to, const char* text,
                    CComPtr<IDispatch>* out = nullptr) {

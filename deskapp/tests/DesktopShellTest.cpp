@@ -728,10 +728,12 @@ TEST_F(DesktopAlarmsTest, AnAlarmSetInTheDateBooksSheetRings) {
     ::SendMessage(edit, EM_SETSEL, 0, -1);
     Headless::typeText(text);
   };
+  // One field a step: keys go to the control that has the focus when the sheet takes them.
+  skarn::DialogScript::expect(
+      {"New Event", [&](HWND sheet) { typeInto(sheet, kDescription, "Dentist"); }, 0});
+  skarn::DialogScript::expect({"New Event", [&](HWND sheet) { typeInto(sheet, kStart, time); }, 0});
   skarn::DialogScript::expect({"New Event",
                                [&](HWND sheet) {
-                                 typeInto(sheet, kDescription, "Dentist");
-                                 typeInto(sheet, kStart, time);
                                  ::SetFocus(deskapp_test::VisibleChild(sheet, kAlarm));
                                  Headless::pressKey(VK_SPACE);
                                },

@@ -163,6 +163,15 @@ void applyKey(MessageQueue& q, const InputMessage& in) {
   }
 }
 
+// A key goes to the window that has the focus when it is taken, not to the one that had it when it
+// came: a click taken before it may have moved the focus (lock held).
+void aimKeysAtFocus(WindowManager& wm, MessageQueue& q) {
+  HWND target = q.focus ? q.focus : q.active;
+  if (!target || !wm.find(target)) return;
+  for (InputMessage& in : q.input)
+    if (in.msg.message >= WM_KEYFIRST && in.msg.message <= WM_IME_COMPOSITION) in.msg.hwnd = target;
+}
+
 Timer* dueTimer(MessageQueue& q, HWND filter, uint64_t now) {
   Timer* best = nullptr;
   for (Timer& t : q.timers)
@@ -181,6 +190,7 @@ bool fetch(UiLock& lock, MessageQueue& q, MSG* out, HWND filter, UINT lo, UINT h
     if (remove) q.posted.erase(it);
     return true;
   }
+  aimKeysAtFocus(wm, q);
   for (auto it = q.input.begin(); it != q.input.end(); ++it) {
     if (!forFilter(it->msg.hwnd, filter) || !inRange(it->msg.message, lo, hi)) continue;
     *out = it->msg;

@@ -8,9 +8,6 @@
 #include "outside/tuvoui/TuvoUIResource.h"
 #include "tasklist/views/TodoViewResource.h"
 
-BEGIN_MESSAGE_MAP(CTodoCard, CTuvoUICard)
-END_MESSAGE_MAP()
-
 namespace {
 
 // The overdue colour of the list's theme (element 28); 0, the normal colour, when there is none.

@@ -15,7 +15,4 @@ class CTodoCard : public CTuvoUICard {
   // Shows one record (null clears the card); itemIndex and itemCount give its place in the list.
   // Always 1.
   int ShowRecord(CTodoRecord* record, CTodoTable* table, int itemIndex, int itemCount, BOOL masked);
-
- protected:
-  DECLARE_MESSAGE_MAP()
 };

@@ -636,35 +636,19 @@ TEST_F(RealDisplayAlarmTest, AnAlarmTypedIntoTheDateBookShowsOnTheDisplay) {
   const std::string time = CIntlTime(CTimeTz(start)).FormatTime().GetString();
   constexpr int kNewEventButton = 6019, kDescription = 6017, kStart = 1129, kAlarm = 6022, kAdvance = 6002;
   std::string shownDescription, shownStart, shownAdvance;
-  // One step a field: the sheet takes each click and its keys before the next step. Clicks and Tab
-  // do not bring the keyboard to the start time or the advance on this display (see the note of
-  // the issue): the test gives those two edits the focus and their whole text, and types.
-  auto focusWhole = [](HWND sheet, int id) {
-    HWND edit = deskapp_test::VisibleChild(sheet, id);
-    ::SetFocus(edit);
-    ::SendMessage(edit, EM_SETSEL, 0, -1);
-  };
+  // One step a field: the sheet takes each click and its keys before the next step.
   DialogScript::expect({"New Event",
                         [&](HWND sheet) {
                           ASSERT_TRUE(shown(sheet));
                           typeInto(sheet, kDescription, "Dentist");
                         },
                         0});
-  DialogScript::expect({"New Event",
-                        [&](HWND sheet) {
-                          focusWhole(sheet, kStart);
-                          EXPECT_TRUE(m_x.type(time));
-                        },
-                        0});
+  DialogScript::expect({"New Event", [&](HWND sheet) { typeInto(sheet, kStart, time); }, 0});
   DialogScript::expect(
       {"New Event", [&](HWND sheet) { EXPECT_TRUE(clickCentre(deskapp_test::VisibleChild(sheet, kAlarm))); },
        0});
-  DialogScript::expect({"New Event",
-                        [&](HWND sheet) {
-                          focusWhole(sheet, kAdvance);
-                          EXPECT_TRUE(m_x.type(std::to_string(advance)));
-                        },
-                        0});
+  DialogScript::expect(
+      {"New Event", [&](HWND sheet) { typeInto(sheet, kAdvance, std::to_string(advance)); }, 0});
   DialogScript::expect({"New Event",
                         [&](HWND sheet) {
                           shownDescription = Text(deskapp_test::VisibleChild(sheet, kDescription));
