@@ -157,23 +157,47 @@ uint16_t AtomTable::add(std::string_view name) {
 // A registered name keeps its number for the whole session, so a process asks the table once per
 // name; the number stays the same even when the process first registered it before its session
 // folder was settled (registrations at file scope run before main).
+namespace {
+
+struct Registered {
+  std::mutex mutex;
+  std::vector<std::pair<std::string, uint16_t>> known;
+  std::filesystem::path knownIn;  // the runtime folder whose table holds every known name
+};
+
+Registered& registered() {
+  static Registered r;
+  return r;
+}
+
+// Called with the mutex held.
+void settleFolder(Registered& r) {
+  if (const auto runtime = Roots::runtime(); runtime != r.knownIn) {
+    if (!r.knownIn.empty()) keepNumbers(r.known);
+    r.knownIn = runtime;
+  }
+}
+
+}  // namespace
+
+void AtomTable::keepRegisteredNumbers() {
+  Registered& r = registered();
+  std::lock_guard lock(r.mutex);
+  settleFolder(r);
+}
+
 uint16_t AtomTable::registerName(std::string_view name) {
-  static std::mutex mutex;
-  static std::vector<std::pair<std::string, uint16_t>> known;
-  static std::filesystem::path knownIn;  // the runtime folder whose table holds every known name
+  Registered& r = registered();
   {
-    std::lock_guard lock(mutex);
-    if (const auto runtime = Roots::runtime(); runtime != knownIn) {
-      if (!knownIn.empty()) keepNumbers(known);
-      knownIn = runtime;
-    }
-    for (const auto& [n, atom] : known)
+    std::lock_guard lock(r.mutex);
+    settleFolder(r);
+    for (const auto& [n, atom] : r.known)
       if (sameName(n, name)) return atom;
   }
   uint16_t atom = addName(name, true);
   if (atom) {
-    std::lock_guard lock(mutex);
-    known.emplace_back(std::string(name), atom);
+    std::lock_guard lock(r.mutex);
+    r.known.emplace_back(std::string(name), atom);
   }
   return atom;
 }

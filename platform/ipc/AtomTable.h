@@ -22,6 +22,10 @@ class AtomTable {
   static uint16_t add(std::string_view name);
   // Like add, but the name is pinned and its count is not raised again when already pinned.
   static uint16_t registerName(std::string_view name);
+  // Puts the numbers this process registered into the table of its current runtime folder when
+  // that folder changed since, so another process registering one of those names there gets the
+  // same number. registerName does it; so does the clipboard before it offers a registered format.
+  static void keepRegisteredNumbers();
   static uint16_t find(std::string_view name);
   static std::optional<std::string> name(uint16_t atom);
   // Lowers the count; the atom goes away at zero unless pinned. False for an unknown atom.

@@ -10,6 +10,7 @@
 
 #include "platform/base/GlobalMemory.h"
 #include "platform/base/LastError.h"
+#include "platform/ipc/AtomTable.h"
 #include "platform/base/Thread.h"
 #include "platform/ipc/Frame.h"
 #include "platform/ipc/SessionFile.h"
@@ -161,6 +162,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
+  if (format >= skarn::ipc::AtomTable::kFirst) skarn::ipc::AtomTable::keepRegisteredNumbers();
   SIZE_T size = GlobalSize(data);
   std::string* old = s.store.find(format);
   size_t others = s.store.bytes() - (old ? old->size() : 0);
