@@ -154,11 +154,9 @@ uint16_t AtomTable::add(std::string_view name) {
   return addName(name, false);
 }
 
-// A registered name keeps its number for the whole session, so a process asks the table once per
-// name; the number stays the same even when the process first registered it before its session
-// folder was settled (registrations at file scope run before main).
 namespace {
 
+// The names this process registered, with their numbers.
 struct Registered {
   std::mutex mutex;
   std::vector<std::pair<std::string, uint16_t>> known;
@@ -186,6 +184,9 @@ void AtomTable::keepRegisteredNumbers() {
   settleFolder(r);
 }
 
+// A registered name keeps its number for the whole session, so a process asks the table once per
+// name; the number stays the same even when the process first registered it before its session
+// folder was settled (registrations at file scope run before main).
 uint16_t AtomTable::registerName(std::string_view name) {
   Registered& r = registered();
   {
