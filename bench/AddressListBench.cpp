@@ -1,12 +1,15 @@
 // The address list view with 10,000 contacts on the headless display: filling it from the table
-// and re-sorting it by name and by company. Goal: at most 50 ms for each (Release).
+// and re-sorting it by name and by company. Goal: at most 50 ms for each (Release). The fill also
+// runs once in a fresh process ("fresh_process_ms"), the book and the view made beforehand.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "bench/support/BenchSupport.h"
 #include "outside/tabula50/Tabula50.h"
 #include "platform/mfc/MFC.h"
 #include "sharekit/CDetailViewAddrList.h"
@@ -14,6 +17,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr int kContacts = 10000;
 
 struct Session {
   Session() {
@@ -40,7 +45,7 @@ struct Book {
                                    "Farid", "Grace", "Hugo",  "Ines", "Jon"};
     static const char* companies[] = {"", "Acme Ltd",  "Harbour Freight", "Zenith Corp",
                                       "", "Northwind", "Blue Sky"};
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < kContacts; ++i) {
       CAddrRecord r(&table, 1);
       table.AppendRecord(r, static_cast<DWORD>(i + 1), 1, TABULA_NO_PLACEMENT);
       r.SetField(eAddrLastName, lasts[(i * 7) % 16]);
@@ -58,8 +63,8 @@ struct View {
     list.Create(WS_VISIBLE | LVS_REPORT, CRect(0, 0, 780, 560), &host, 7001);
     list.Initialize(&book.table, nullptr);
     list.ApplyHeaderState("", FALSE);
-    list.DV_FillFromTable(&book.table, static_cast<DWORD>(-3), FALSE, 1);
   }
+  void fill() { list.DV_FillFromTable(&book.table, static_cast<DWORD>(-3), FALSE, 1); }
   Session session;
   CWinApp app{"Skarn Desktop"};
   Book book;
@@ -68,13 +73,27 @@ struct View {
 };
 
 View& view() {
-  static View v;
-  return v;
+  static View* v = [] {
+    auto* made = new View;
+    made->fill();
+    return made;
+  }();
+  return *v;
 }
+
+// The first fill in a fresh process, the book and the empty view made beforehand.
+skarn::bench::FreshTimedRun freshFill("fill", [](const std::vector<std::string>& args) {
+  View v;
+  const double ms = skarn::bench::TimeOnceMs([&] { v.fill(); });
+  return v.list.DV_GetItemCount() == std::stoi(args.at(0)) ? ms : -1.0;
+});
 
 void BM_FillAddressList(benchmark::State& state) {
   View& v = view();
-  for (auto _ : state) v.list.DV_FillFromTable(&v.book.table, static_cast<DWORD>(-3), FALSE, 1);
+  const double fresh = skarn::bench::FreshProcessMs("fill", {std::to_string(kContacts)});
+  for (auto _ : state) v.fill();
+  if (fresh < 0) state.SkipWithError("the fill in a fresh process failed");
+  state.counters["fresh_process_ms"] = fresh;
   state.counters["items"] = v.list.DV_GetItemCount();
 }
 BENCHMARK(BM_FillAddressList)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,9 @@
 // Cross-process SendMessage round trip over the session bus: a window of a helper process answers
 // a numeric message. Goal: median at most 30 microseconds per send, both for the bus's own windows
 // (LocalWindows, as helper programs use them) and through the window layer (SendMessage between
-// two programs with message loops), against a bare Unix-socket round trip measured in the same run.
+// two programs with message loops), against two bare Unix-socket round trips measured in the same
+// run: one whose ends sleep in `read`, one whose ends poll as the bus's threads do. The sends
+// report their median over each ("x_sleeping_socket", "x_polling_socket"; goal <= 1.2x).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/socket.h>
@@ -9,11 +11,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/Base.h"
@@ -21,9 +25,11 @@
 #include "platform/ipc/WindowDirectory.h"
 #include "platform/ui/UI.h"
 #include "platform/base/Roots.h"
+#include "bench/support/BenchSupport.h"
 
 namespace fs = std::filesystem;
 using namespace skarn::ipc;
+using skarn::bench::PerCall;
 
 namespace {
 
@@ -86,37 +92,18 @@ class Peer {
   HANDLE m_process = nullptr;
 };
 
-// Times each round trip as well: the mean of a repetition counts every time the thread was
-// preempted on a busy machine, the per-call median ("p50_us", the goal) and "p90_us" do not.
-class PerCall {
- public:
-  explicit PerCall(benchmark::State& state) : m_state(state) { m_samples.reserve(1 << 20); }
-  ~PerCall() {
-    if (m_samples.empty()) return;
-    std::sort(m_samples.begin(), m_samples.end());
-    m_state.counters["p50_us"] = m_samples[m_samples.size() / 2];
-    m_state.counters["p90_us"] = m_samples[m_samples.size() * 9 / 10];
-  }
-  template <typename F>
-  bool run(F f) {
-    auto start = std::chrono::steady_clock::now();
-    bool ok = f();
-    m_samples.push_back(
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-    return ok;
-  }
-
- private:
-  benchmark::State& m_state;
-  std::vector<double> m_samples;
-};
-
-// The baseline: a message of a window message's frame size (header and payload) echoed by a child
-// process over a Unix stream socket, with blocking reads and writes on both ends.
+// The baselines: a message of a window message's frame size (header and payload) echoed by a child
+// process over a Unix stream socket. Sleeping: blocking reads and writes on both ends, each end
+// sleeps in `read` until the other's bytes come. Polling: both ends look for the next bytes as
+// the bus's threads do, without sleeping (a read that does not wait, yielding between looks) for
+// 50 us after sending (the sender) and for 200 us after answering (the echoing end), and only
+// then sleep in `read`.
 class EchoChild {
  public:
   static constexpr size_t kBytes = 24 + 40;
-  EchoChild() {
+  static constexpr auto kSenderLooks = std::chrono::microseconds(50);
+  static constexpr auto kEchoLooks = std::chrono::microseconds(200);
+  explicit EchoChild(bool polling) : polling(polling) {
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
       throw std::runtime_error("no socket pair");
@@ -125,7 +112,8 @@ class EchoChild {
     if (m_pid == 0) {
       ::close(fds[0]);
       char buf[kBytes];
-      while (readAll(fds[1], buf) && writeAll(fds[1], buf)) {
+      while (read(fds[1], buf, polling ? kEchoLooks : std::chrono::microseconds(0)) &&
+             writeAll(fds[1], buf)) {
       }
       ::_exit(0);
     }
@@ -136,8 +124,27 @@ class EchoChild {
     ::close(fd);
     ::waitpid(m_pid, nullptr, 0);
   }
-  static bool readAll(int fd, char* buf) {
-    for (size_t got = 0; got < kBytes;) {
+  bool roundTrip(char* buf) const {
+    return writeAll(fd, buf) && read(fd, buf, polling ? kSenderLooks : std::chrono::microseconds(0));
+  }
+  int fd = -1;
+  const bool polling;
+
+ private:
+  // Reads a whole message, looking without sleeping for `looks` first.
+  static bool read(int fd, char* buf, std::chrono::microseconds looks) {
+    size_t got = 0;
+    const auto lookUntil = std::chrono::steady_clock::now() + looks;
+    while (got < kBytes && looks.count() > 0 && std::chrono::steady_clock::now() < lookUntil) {
+      ssize_t n = ::recv(fd, buf + got, kBytes - got, MSG_DONTWAIT);
+      if (n > 0)
+        got += static_cast<size_t>(n);
+      else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+        return false;
+      else
+        std::this_thread::yield();
+    }
+    while (got < kBytes) {
       ssize_t n = ::read(fd, buf + got, kBytes - got);
       if (n <= 0) return false;
       got += static_cast<size_t>(n);
@@ -152,26 +159,49 @@ class EchoChild {
     }
     return true;
   }
-  int fd = -1;
-
- private:
   pid_t m_pid = -1;
 };
 
-// Registered first, so the child is forked before any thread of the bus exists.
-void BM_UnixSocketRoundTrip(benchmark::State& state) {
-  static EchoChild child;
+// Each baseline's per-call medians, one a repetition, for the ratio counters of the sends.
+std::vector<double> g_sleepingBaseline, g_pollingBaseline;
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+  return values[values.size() / 2];
+}
+
+// "x_sleeping_socket" and "x_polling_socket": the send's per-call median over each baseline's
+// (the median of its repetitions in this run).
+void reportRatios(benchmark::State& state, double p50) {
+  if (!g_sleepingBaseline.empty()) state.counters["x_sleeping_socket"] = p50 / median(g_sleepingBaseline);
+  if (!g_pollingBaseline.empty()) state.counters["x_polling_socket"] = p50 / median(g_pollingBaseline);
+}
+
+void socketRoundTrip(benchmark::State& state, const EchoChild& child, std::vector<double>& medians) {
   char buf[EchoChild::kBytes] = {1, 2, 3};
   PerCall timing(state);
   for (auto _ : state) {
-    if (!timing.run(
-            [&] { return EchoChild::writeAll(child.fd, buf) && EchoChild::readAll(child.fd, buf); })) {
+    if (!timing.run([&] { return child.roundTrip(buf); })) {
       state.SkipWithError("echo failed");
       break;
     }
   }
+  medians.push_back(timing.median());
+}
+
+// Registered first, so the children are forked before any thread of the bus exists.
+void BM_UnixSocketRoundTrip(benchmark::State& state) {
+  static EchoChild child(false);
+  socketRoundTrip(state, child, g_sleepingBaseline);
 }
 BENCHMARK(BM_UnixSocketRoundTrip)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+void BM_UnixSocketPollingRoundTrip(benchmark::State& state) {
+  static EchoChild child(true);
+  socketRoundTrip(state, child, g_pollingBaseline);
+}
+BENCHMARK(BM_UnixSocketPollingRoundTrip)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 void BM_CrossProcessSendMessage(benchmark::State& state) {
   static Peer peer("IpcPeer", "BenchClass");
@@ -185,6 +215,7 @@ void BM_CrossProcessSendMessage(benchmark::State& state) {
       break;
     }
   }
+  reportRatios(state, timing.median());
 }
 BENCHMARK(BM_CrossProcessSendMessage)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
@@ -224,6 +255,7 @@ void BM_WindowLayerSendMessage(benchmark::State& state) {
       break;
     }
   }
+  reportRatios(state, timing.median());
 }
 BENCHMARK(BM_WindowLayerSendMessage)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 

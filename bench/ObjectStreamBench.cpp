@@ -1,13 +1,21 @@
 // Object stream speed and memory: a graph of one million small objects written to and read back
 // from memory. Goals: at least 100 MB/s of stream bytes each way ("bytes_per_second" and
 // "stream_MB_per_s" count the stream's bytes; "graph_bytes_per_s" the objects' heap bytes), and a
-// peak of heap memory while reading of at most twice the graph's own size.
+// peak of heap memory while reading of at most twice the graph's own size. The read is also timed
+// once in a fresh process ("fresh_process_ms", "fresh_stream_MB_per_s"), from the stream's bytes
+// read into memory beforehand.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <new>
+#include <string>
+#include <vector>
+
+#include "bench/support/BenchSupport.h"
 
 #include "objmodel/ObjModel.h"
+#include "platform/base/AtomicFile.h"
+#include "platform/base/WholeFile.h"
 #include "objserial/CManufacturableSerializer.h"
 #include "objserial/CManufacturableUnserializer.h"
 #include "serial/CStreamSerializer.h"
@@ -144,22 +152,43 @@ void BM_Serialize(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(kObjects) * state.iterations());
 }
 
+// Reads the whole graph from the stream's bytes into the sink; false when it was not all read.
+bool Read(const unsigned char* bytes, size_t size, CManufacturableArraySink* sink) {
+  SmartPtr<CManufacturableUnserializer> objects(
+      new CManufacturableUnserializer(sink, CRootIdFactory::GetRootFactory().get()));
+  SmartPtr<CStreamUnserializer> stream(new CStreamUnserializer(objects.get()));
+  skarn::MemoryByteLayerRead source(bytes, size);
+  return stream->Unserialize(&source) && sink->GetSize() == kObjects;
+}
+
+// The first read in a fresh process: the stream's file is read into memory, then the read timed.
+skarn::bench::FreshTimedRun freshRead("unserialize", [](const std::vector<std::string>& args) {
+  SmartPtr<SmallFactory> factory(new SmallFactory);
+  const auto file = skarn::WholeFile::read(args.at(0));
+  if (!file) return -1.0;
+  SmartPtr<CManufacturableArraySink> sink(new CManufacturableArraySink);
+  bool read = false;
+  const double ms = skarn::bench::TimeOnceMs(
+      [&] { read = Read(reinterpret_cast<const unsigned char*>(file->data()), file->size(), sink.get()); });
+  return read ? ms : -1.0;
+});
+
 void BM_Unserialize(benchmark::State& state) {
   Graph& graph = TheGraph();
   const std::vector<unsigned char> bytes = Write(graph);
+  skarn::bench::TempFolder folder("skarn-stream-bench");
+  const auto file = folder.path() / "graph.bin";
+  const double fresh = skarn::AtomicFile::write(
+                           file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))
+                           ? skarn::bench::FreshProcessMs("unserialize", {file.string()})
+                           : -1;
+  if (fresh < 0) state.SkipWithError("the read in a fresh process failed");
   double peakRatio = 0;
   for (auto _ : state) {
     SmartPtr<CManufacturableArraySink> sink(new CManufacturableArraySink);
     long long base = g_heap;
     g_peak = base;
-    {
-      SmartPtr<CManufacturableUnserializer> objects(
-          new CManufacturableUnserializer(sink.get(), CRootIdFactory::GetRootFactory().get()));
-      SmartPtr<CStreamUnserializer> stream(new CStreamUnserializer(objects.get()));
-      skarn::MemoryByteLayerRead source(bytes.data(), bytes.size());
-      if (!stream->Unserialize(&source) || sink->GetSize() != kObjects)
-        state.SkipWithError("stream not read");
-    }
+    if (!Read(bytes.data(), bytes.size(), sink.get())) state.SkipWithError("stream not read");
     peakRatio = static_cast<double>(g_peak - base) / static_cast<double>(graph.bytes);
     state.PauseTiming();
     sink = nullptr;
@@ -169,6 +198,8 @@ void BM_Unserialize(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(graph.bytes) * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate, benchmark::Counter::kIs1024);
   state.counters["peak_over_graph"] = peakRatio;
+  state.counters["fresh_process_ms"] = fresh;
+  state.counters["fresh_stream_MB_per_s"] = static_cast<double>(bytes.size()) / 1e6 / (fresh / 1e3);
   state.counters["stream_MB_per_s"] =
       benchmark::Counter(static_cast<double>(bytes.size()) / 1e6 * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate);

@@ -4,11 +4,13 @@
 #include <array>
 #include <span>
 #include <string>
+#include <unordered_map>
 
 #include "outside/tuvocmn/LanguageLibrary.h"
 #include "outside/tuvoui/FileFunctions.h"
 #include "outside/tuvoutility/TextFunctions.h"
 #include "platform/base/Collation.h"
+#include "platform/base/CollationKey.h"
 #include "platform/base/Utf.h"
 
 namespace {
@@ -77,20 +79,32 @@ namespace skarn::sharekit {
 
 namespace {
 
-// A record's keys as the order reads them, blank-only keys dropped, and its id.
+// A record's keys as the order reads them (blank-only keys dropped), as collation sort keys, and
+// its id.
 struct SortEntry {
   LPARAM record;
-  std::vector<std::string> keys;
+  std::vector<const std::string*> keys;
   LONG id;
+};
+
+// The sort keys of the texts met so far: names and companies repeat across an address book.
+class SortKeys {
+ public:
+  const std::string* of(const CString& text) {
+    auto [it, added] = m_keys.try_emplace(std::string(text.GetString(), size_t(text.GetLength())));
+    if (added) it->second = skarn::CollationKey::of(it->first, SORT_STRINGSORT);
+    return &it->second;
+  }
+
+ private:
+  std::unordered_map<std::string, std::string> m_keys;
 };
 
 int compareEntries(const SortEntry& a, const SortEntry& b) {
   size_t n = std::min(a.keys.size(), b.keys.size());
   for (size_t i = 0; i < n; ++i) {
     if (a.keys[i] == b.keys[i]) continue;
-    int r =
-        ::CompareStringA(LOCALE_USER_DEFAULT, SORT_STRINGSORT, a.keys[i].c_str(), -1, b.keys[i].c_str(), -1);
-    if (r != CSTR_EQUAL) return r - 2;
+    if (int r = a.keys[i]->compare(*b.keys[i])) return r < 0 ? -1 : 1;
   }
   if (a.keys.size() != b.keys.size()) return a.keys.size() < b.keys.size() ? -1 : 1;
   if (a.id == b.id) return 0;
@@ -110,12 +124,13 @@ AddrRanks AddrRankRecords(const std::vector<CAddrRecord*>& records, int listBy) 
           : (listBy ? std::span<const int>(kEnglishByName) : std::span<const int>(kEnglishByCompany));
   std::vector<SortEntry> entries;
   entries.reserve(records.size());
+  SortKeys sortKeys;
   for (CAddrRecord* record : records) {
     SortEntry e{reinterpret_cast<LPARAM>(record), {}, 0};
     if (record) {
       for (int field : fields) {
         CString key = fieldText(record, field);
-        if (!key.IsEmpty()) e.keys.emplace_back(key.GetString());
+        if (!key.IsEmpty()) e.keys.push_back(sortKeys.of(key));
       }
       record->GetField(eAddrRecordID, e.id);
     }

@@ -72,6 +72,7 @@ ON_WM_LBUTTONDOWN()
 ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
 ON_NOTIFY_REFLECT(LVN_GETDISPINFO, OnGetDispInfo)
 ON_NOTIFY_REFLECT(LVN_GETINFOTIP, OnGetInfoTip)
+ON_NOTIFY_REFLECT(LVN_DELETEALLITEMS, OnDeleteAllItems)
 ON_WM_CHAR()
 ON_COMMAND_RANGE(2304, 2559, OnCategoryChange)
 ON_COMMAND(33932, OnCategoryDialog)
@@ -323,12 +324,16 @@ BOOL CDetailViewAddrList::DV_DeleteItem(int index) {
 }
 
 void CDetailViewAddrList::DV_DeleteAll() {
-  if (GetItemCount() == 0) return;
-  for (int i = 0; i < GetItemCount(); ++i) {
-    delete recordOf(GetItemData(i));
-    SetItemData(i, 0);
-  }
+  const int count = GetItemCount();
+  if (count == 0) return;
+  std::vector<DWORD_PTR> items(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) items[static_cast<size_t>(i)] = GetItemData(i);
   DeleteAllItems();
+  for (DWORD_PTR data : items) delete recordOf(data);
+}
+
+void CDetailViewAddrList::OnDeleteAllItems(NMHDR*, LRESULT* pResult) {
+  *pResult = TRUE;  // nothing here needs a notification for each item
 }
 
 POSITION CDetailViewAddrList::DV_GetFirstSelectedItemPosition() {
@@ -346,11 +351,9 @@ int CDetailViewAddrList::DV_GetNextSelectedItem(POSITION& pos) {
 
 int CDetailViewAddrList::DV_Resort() {
   // Each record's keys are read once: the records are ranked, then the items sorted by rank.
-  std::vector<CAddrRecord*> records;
-  for (int i = 0; i < GetItemCount(); ++i) {
-    DWORD_PTR data = GetItemData(i);
-    records.push_back(IsNoAddrRecord(data) ? nullptr : reinterpret_cast<CAddrRecord*>(data));
-  }
+  const int count = GetItemCount();
+  std::vector<CAddrRecord*> records(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) records[static_cast<size_t>(i)] = recordOf(GetItemData(i));
   skarn::sharekit::AddrRanks ranks = skarn::sharekit::AddrRankRecords(records, m_nListBy);
   return SortItems(skarn::sharekit::AddrCompareByRank, reinterpret_cast<DWORD_PTR>(&ranks));
 }

@@ -82,6 +82,7 @@ class CDetailViewAddrList : public CTuvoUIListViewCtrl,
   void DV_SetCategory(int category) override { m_nCategory = category; }
   int DV_InsertRecord(int index, CAddrRecord* record, BOOL sorted) override;
   void DV_FillFromTable(CAddrTable* table, DWORD category, BOOL hidePrivate, int listBy) override {
+    if (table) SetItemCount(static_cast<int>(table->GetRecordCount()));  // room for the items at once
     DVC_FillFromTable(table, category, hidePrivate, listBy);
   }
   BOOL DV_DeleteItem(int index) override;
@@ -128,6 +129,7 @@ class CDetailViewAddrList : public CTuvoUIListViewCtrl,
   afx_msg void OnClick(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnGetInfoTip(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnDeleteAllItems(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnCategoryDialog() { OnCategoryChange(); }
   afx_msg void OnSysColorChange();

@@ -1,17 +1,21 @@
 // Loading and painting a week grid and a day grid for a week that holds 200 of a 10,000-event
 // Date Book's events (single events spread over 50 weeks), and the loads alone. Goal (Release,
 // headless): 8 ms each. Then a day grid showing one day of 1,000 to 100,000 overlapping events: its
-// layout grows as n log n (the time per event stays nearly flat across the range).
+// layout grows as n log n (the time per event stays nearly flat across the range). The loads alone
+// also run once in a fresh process ("fresh_process_ms").
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "agendo/data/AgendoGlobals.h"
 #include "agendo/data/CDateEvent.h"
 #include "agendo/views/CEventGrid.h"
+#include "bench/support/BenchSupport.h"
 #include "outside/tuvoutility/CTimeTz.h"
 #include "platform/com/AtlCom.h"
 #include "platform/mfc/MFC.h"
@@ -107,12 +111,35 @@ void BM_DayGrid(benchmark::State& state) {
   LoadAndPaint(state, CEventGrid::kDayGrid, 500);
 }
 
-// The load alone, without painting.
+// The first load in a fresh process: the book and the grid are made first, then the load timed.
+skarn::bench::FreshTimedRun freshLoad("load-grid", [](const std::vector<std::string>& args) {
+  const int kind = std::stoi(args.at(0)), width = std::stoi(args.at(1));
+  BookPane& pane = Pane();
+  CWnd host;
+  host.CreateEx(0, nullptr, "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, width + 20, 760), nullptr,
+                0);
+  CEventGrid grid(kind, &pane);
+  grid.Create(&host, CRect(0, 0, width, 700), 6015);
+  const double ms = skarn::bench::TimeOnceMs([&] { grid.SetDate(2026, 3, 11); });
+  const bool loaded = grid.GetEventCount() > 0;
+  grid.DestroyWindow();
+  host.DestroyWindow();
+  return loaded ? ms : -1.0;
+});
+
+// The load alone, without painting; "fresh_process_ms" is the first load in a fresh process.
+void LoadOnly(benchmark::State& state, int kind, int width) {
+  const double fresh =
+      skarn::bench::FreshProcessMs("load-grid", {std::to_string(kind), std::to_string(width)});
+  LoadAndPaint(state, kind, width, false);
+  if (fresh < 0) state.SkipWithError("the load in a fresh process failed");
+  state.counters["fresh_process_ms"] = fresh;
+}
 void BM_WeekGridLoad(benchmark::State& state) {
-  LoadAndPaint(state, CEventGrid::kWeekGrid, 860, false);
+  LoadOnly(state, CEventGrid::kWeekGrid, 860);
 }
 void BM_DayGridLoad(benchmark::State& state) {
-  LoadAndPaint(state, CEventGrid::kDayGrid, 500, false);
+  LoadOnly(state, CEventGrid::kDayGrid, 500);
 }
 
 // The day pane's grid opening on a day of state.range(0) events: loading, laying out, painting.

@@ -21,8 +21,8 @@ namespace {
 
 constexpr const char* kFreshSwitch = "--fresh-run";
 
-std::map<std::string, FreshOperation>& operations() {
-  static std::map<std::string, FreshOperation> table;
+std::map<std::string, FreshTimedOperation>& operations() {
+  static std::map<std::string, FreshTimedOperation> table;
   return table;
 }
 
@@ -31,9 +31,8 @@ int runFresh(int argc, char** argv) {
   auto it = operations().find(argv[2]);
   if (it == operations().end()) return 2;
   const std::vector<std::string> args(argv + 3, argv + argc);
-  bool ok = false;
-  const double ms = TimeOnceMs([&] { ok = it->second(args); });
-  if (!ok) return 1;
+  const double ms = it->second(args);
+  if (ms < 0) return 1;
   std::printf("%.3f\n", ms);
   return 0;
 }
@@ -73,6 +72,13 @@ PerCall::PerCall(benchmark::State& state, int perBatch) : m_state(state), m_perB
   m_samples.reserve(1 << 16);
 }
 
+double PerCall::median() {
+  if (m_samples.empty()) return 0;
+  std::nth_element(m_samples.begin(), m_samples.begin() + std::ptrdiff_t(m_samples.size() / 2),
+                   m_samples.end());
+  return m_samples[m_samples.size() / 2];
+}
+
 PerCall::~PerCall() {
   if (m_samples.empty()) return;
   std::sort(m_samples.begin(), m_samples.end());
@@ -81,6 +87,14 @@ PerCall::~PerCall() {
 }
 
 FreshRun::FreshRun(const std::string& name, FreshOperation operation) {
+  operations()[name] = [operation = std::move(operation)](const std::vector<std::string>& args) {
+    bool ok = false;
+    const double ms = TimeOnceMs([&] { ok = operation(args); });
+    return ok ? ms : -1.0;
+  };
+}
+
+FreshTimedRun::FreshTimedRun(const std::string& name, FreshTimedOperation operation) {
   operations()[name] = std::move(operation);
 }
 

@@ -42,6 +42,8 @@ class PerCall {
         m_perBatch);
     return ok;
   }
+  // The per-call median of the calls timed so far (0 before the first).
+  double median();
 
  private:
   benchmark::State& m_state;
@@ -54,6 +56,12 @@ class PerCall {
 using FreshOperation = std::function<bool(const std::vector<std::string>& args)>;
 struct FreshRun {
   FreshRun(const std::string& name, FreshOperation operation);
+};
+// The same for an operation that needs preparing first (a window, a table built in memory): it
+// times only its own part and answers that in milliseconds, negative when it failed.
+using FreshTimedOperation = std::function<double(const std::vector<std::string>& args)>;
+struct FreshTimedRun {
+  FreshTimedRun(const std::string& name, FreshTimedOperation operation);
 };
 
 // Starts this program anew to run the named operation once and answers how long the operation

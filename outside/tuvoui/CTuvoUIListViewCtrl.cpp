@@ -300,7 +300,7 @@ int CTuvoUIListViewCtrl::InsertRecord(int nIndex, DWORD_PTR dwData, BOOL bTextCa
   if (!m_hWnd) return -1;
   LVITEM item{};
   item.mask = LVIF_PARAM | LVIF_TEXT | LVIF_IMAGE;
-  item.iItem = std::clamp(nIndex, 0, GetItemCount());
+  item.iItem = std::max(nIndex, 0);  // past the end: appended
   item.lParam = static_cast<LPARAM>(dwData);
   item.pszText = bTextCallback ? LPSTR_TEXTCALLBACK : const_cast<LPSTR>("");
   item.iImage = nImage < 0 ? I_IMAGECALLBACK : nImage;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/CollationKey.h"
 #include "platform/base/LastError.h"
 #include "platform/base/Unicode.h"
 
@@ -127,7 +128,41 @@ int compareLevel(const std::vector<Element>& a, const std::vector<Element>& b, G
   return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
+// An element of a sort key: a byte above the end mark, then the value's bytes, highest first.
+void putElement(std::string& key, uint64_t value, int bytes) {
+  key.push_back('\x01');
+  for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8) key.push_back(static_cast<char>(value >> shift));
+}
+
+// Ends a level of a sort key: below every element, so that a level that is the start of the
+// other's sorts first, as compareLevel has it.
+void endLevel(std::string& key) {
+  key.push_back('\0');
+}
+
 }  // namespace
+
+std::string CollationKey::of(std::string_view text, DWORD flags) {
+  const Keys keys = keysOf(text, flags);
+  std::string key;
+  key.reserve(keys.elements.size() * 12 + 4);
+  for (const Element& e : keys.elements) putElement(key, e.primary, 4);
+  endLevel(key);
+  if (!(flags & (NORM_IGNORENONSPACE | LINGUISTIC_IGNOREDIACRITIC))) {
+    for (const Element& e : keys.elements) putElement(key, e.secondary, 4);
+    endLevel(key);
+  }
+  if (!(flags & (NORM_IGNORECASE | LINGUISTIC_IGNORECASE))) {
+    for (const Element& e : keys.elements) putElement(key, e.tertiary, 1);
+    endLevel(key);
+  }
+  for (const auto& [position, c] : keys.ignoredPunctuation) {
+    putElement(key, position, 8);
+    for (int shift = 24; shift >= 0; shift -= 8) key.push_back(static_cast<char>(uint32_t(c) >> shift));
+  }
+  endLevel(key);
+  return key;
+}
 
 int Collation::compare(std::string_view a, std::string_view b, DWORD flags) {
   Keys ka = keysOf(a, flags), kb = keysOf(b, flags);

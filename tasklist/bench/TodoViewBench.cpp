@@ -1,12 +1,16 @@
 // Opening a To Do table of 10,000 tasks and filling the To Do view's list with it in each of the
 // four sort orders (the refill a sort change, a category change or an edit runs). Goal (Release,
-// headless): the fill <= 50 ms.
+// headless): the fill <= 50 ms. The open also runs once in a fresh process ("fresh_process_ms").
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
+#include "bench/support/BenchSupport.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoutility/CTimeTz.h"
 #include "platform/mfc/MFC.h"
@@ -17,13 +21,10 @@ namespace {
 
 constexpr int kTasks = 10000;
 
-// A private home for the run, the table file of 10,000 tasks, and the view in a plain top-level
-// window, as the desktop's frame holds it (no desktop options: everything is shown).
-struct Bench {
-  Bench() {
-    home = std::filesystem::temp_directory_path() / ("todo-view-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(home / "data" / "drive_c" / "Tuvo" / "Bench" / "ToDo");
-    ::setenv("SKARN_HOME", home.c_str(), 1);
+// The view in a plain top-level window, as the desktop's frame holds it (no desktop options:
+// everything is shown), over the table file of a home made beforehand.
+struct Window {
+  Window() {
     ::setenv("SKARN_DISPLAY", "headless", 1);
     ::setenv("SKARN_TZ", "America/New_York", 1);
     host.CreateEx(0, nullptr, "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 700), nullptr, 0);
@@ -34,10 +35,32 @@ struct Bench {
     CRect client;
     host.GetClientRect(&client);
     view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, client, &host, 0xE900, &context);
+  }
+  ~Window() { host.DestroyWindow(); }
+  // Opens the table and fills the list with it, as opening the To Do module does.
+  bool open() {
+    if (!doc->OnOpenDocument(path)) return false;
+    view->TaskList().RefreshAllItemData(doc->GetTodoTable());
+    return true;
+  }
+
+  CWnd host;
+  CTodoDoc* doc = nullptr;
+  CTodoView* view = nullptr;
+  CString path = "C:\\Tuvo\\Bench\\ToDo\\todo.dat";
+};
+
+// A private home for the run with the table file of 10,000 tasks, and the view.
+struct Bench {
+  Bench() {
+    home = std::filesystem::temp_directory_path() / ("todo-view-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(home / "data" / "drive_c" / "Tuvo" / "Bench" / "ToDo");
+    ::setenv("SKARN_HOME", home.c_str(), 1);
+    window = std::make_unique<Window>();
     writeTable();
   }
   ~Bench() {
-    host.DestroyWindow();
+    window.reset();
     std::filesystem::remove_all(home);
   }
   void writeTable() {
@@ -56,41 +79,49 @@ struct Bench {
       record.SetCompleted(random() % 7 == 0);
       if (random() % 4 != 0) record.ReplaceCatID(0, 1 + int(random() % 3));
     }
-    if (SaveTable(&table, path, TRUE, FALSE) != 0) ready = false;
+    if (SaveTable(&table, window->path, TRUE, FALSE) != 0) ready = false;
   }
 
   std::filesystem::path home;
-  CWnd host;
-  CTodoDoc* doc = nullptr;
-  CTodoView* view = nullptr;
-  CString path = "C:\\Tuvo\\Bench\\ToDo\\todo.dat";
+  std::unique_ptr<Window> window;
   bool ready = true;
 };
 
 Bench& Fixture() {
   static Bench* bench = [] {
     auto* b = new Bench;
-    b->doc->OnOpenDocument(b->path);
-    static_cast<CView*>(b->view)->OnInitialUpdate();
+    b->window->doc->OnOpenDocument(b->window->path);
+    static_cast<CView*>(b->window->view)->OnInitialUpdate();
     return b;
   }();
   return *bench;
 }
 
+// The first open in a fresh process, in the home of the process that started it (SKARN_HOME).
+skarn::bench::FreshTimedRun freshOpen("open-table", [](const std::vector<std::string>& args) {
+  Window window;
+  static_cast<CView*>(window.view)->OnInitialUpdate();
+  bool opened = false;
+  const double ms = skarn::bench::TimeOnceMs([&] { opened = window.open(); });
+  return opened && window.doc->GetTodoTable()->GetRecordCount() == std::stoi(args.at(0)) ? ms : -1.0;
+});
+
 void BM_OpenTable(benchmark::State& state) {
   Bench& bench = Fixture();
-  for (auto _ : state) {
-    if (!bench.ready || !bench.doc->OnOpenDocument(bench.path)) state.SkipWithError("the table did not open");
-    bench.view->TaskList().RefreshAllItemData(bench.doc->GetTodoTable());
-  }
-  state.counters["tasks"] = bench.doc->GetTodoTable()->GetRecordCount();
+  const double fresh =
+      bench.ready ? skarn::bench::FreshProcessMs("open-table", {std::to_string(kTasks)}) : -1;
+  for (auto _ : state)
+    if (!bench.ready || !bench.window->open()) state.SkipWithError("the table did not open");
+  if (fresh < 0) state.SkipWithError("the open in a fresh process failed");
+  state.counters["fresh_process_ms"] = fresh;
+  state.counters["tasks"] = bench.window->doc->GetTodoTable()->GetRecordCount();
 }
 
 void BM_FillList(benchmark::State& state) {
   Bench& bench = Fixture();
-  CTaskList& list = bench.view->TaskList();
+  CTaskList& list = bench.window->view->TaskList();
   list.SetSortOrder(static_cast<eSortOrder>(state.range(0)));
-  for (auto _ : state) list.RefreshAllItemData(bench.doc->GetTodoTable());
+  for (auto _ : state) list.RefreshAllItemData(bench.window->doc->GetTodoTable());
   state.counters["items"] = list.GetItemCount();
   MSG msg;
   while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Collation.h"
+#include "platform/base/CollationKey.h"
 #include "platform/base/LastError.h"
 
 namespace {
@@ -42,6 +43,29 @@ TEST(Collation, ComparesLettersThenAccentsThenCase) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(cmp(c.a, c.b, c.flags), c.expected) << c.a << " / " << c.b << " " << c.flags;
+}
+
+// A sort key orders every pair of texts as the comparison does, with every kind of flag.
+TEST(Collation, SortKeysOrderAsTheComparison) {
+  const char* texts[] = {"abc",     "abd",    "ab",     "ABC",    "Abc",    "apple",   "Banana",
+                         "resume",  "résumé", "Résumé", "resumf", "Müller", "Mueller", "straße",
+                         "strasse", " z",     "1",      "9",      "a.b",    "ＡＢＣ",  "co-op",
+                         "coop",    "cop",    "can't",  "cant",   "",       "-",       "a-b-c",
+                         "ab-c",    "Œuvre",  "oeuvre", "Ærø",    "Zoë",    "zoe"};
+  const DWORD flagSets[] = {0,
+                            SORT_STRINGSORT,
+                            NORM_IGNORECASE | SORT_STRINGSORT,
+                            NORM_IGNORENONSPACE,
+                            NORM_IGNORECASE | NORM_IGNORENONSPACE | SORT_STRINGSORT,
+                            NORM_IGNORESYMBOLS,
+                            NORM_IGNOREWIDTH | NORM_IGNORECASE};
+  auto sign = [](int v) { return (v > 0) - (v < 0); };
+  for (DWORD flags : flagSets)
+    for (const char* a : texts)
+      for (const char* b : texts)
+        EXPECT_EQ(sign(skarn::CollationKey::of(a, flags).compare(skarn::CollationKey::of(b, flags))),
+                  sign(skarn::Collation::compare(a, b, flags)))
+            << a << " / " << b << " " << flags;
 }
 
 TEST(Collation, CountsLimitTheComparedText) {
