@@ -1,6 +1,7 @@
 // DateAlarmSource.dll: the module object, the registry scripts and the in-process server entries.
 #include "datealarmsource/DateAlarmSource.h"
 #include "platform/base/Export.h"
+#include "platform/base/Modules.h"
 #include "platform/base/Resources.h"
 
 CComModule _Module;

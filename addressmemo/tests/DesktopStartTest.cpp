@@ -25,7 +25,7 @@ struct ProgramRun {
 
 ProgramRun RunDeskApp() {
   ProgramRun run;
-  const fs::path screenshot = skarn::testing::TestOutputPath("modules", "desktop.png");
+  const fs::path screenshot = skarn::testing::TestOutputPath("addressmemo", "desktop.png");
   std::string command = "env USER=Ann SKARN_DISPLAY=headless SKARN_DESKAPP_SCREENSHOT='" +
                         screenshot.string() + "' '" + std::string(SKARN_TEST_BIN_DIR) + "/DeskApp' 2>&1";
   FILE* pipe = ::popen(command.c_str(), "r");

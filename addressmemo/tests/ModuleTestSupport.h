@@ -23,7 +23,7 @@ using skarn::testing::HostComponent;
 using skarn::testing::PumpMessages;
 
 inline std::filesystem::path TestOutput() {
-  return skarn::testing::TestOutputFolder("modules");
+  return skarn::testing::TestOutputFolder("addressmemo");
 }
 
 // The module's view as the desktop sees it.

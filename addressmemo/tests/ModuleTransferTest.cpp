@@ -165,7 +165,7 @@ class ModuleTransfer : public ::testing::Test, protected deskapp_test::RunningDe
     return texts;
   }
   void Screenshot(const char* name) {
-    const fs::path out = skarn::testing::TestOutputFolder("modules") / name;
+    const fs::path out = skarn::testing::TestOutputFolder("addressmemo") / name;
     fs::create_directories(out.parent_path());
     EXPECT_TRUE(skarn::Headless::renderToPng(m_hwnd, out.string()));
   }
@@ -248,7 +248,7 @@ TEST_F(ModuleTransfer, TheImportDialogShowsItsPictures) {
          ::GetWindowRect(::GetDlgItem(dialog, 4025), &button);
          next = SIZE{button.right - button.left, button.bottom - button.top};
 
-         const fs::path shot = skarn::testing::TestOutputFolder("modules") / "import-fields-pictures.png";
+         const fs::path shot = skarn::testing::TestOutputFolder("addressmemo") / "import-fields-pictures.png";
          fs::create_directories(shot.parent_path());
          ASSERT_TRUE(skarn::Headless::renderToPng(dialog, shot.string()));
          std::ifstream in(shot, std::ios::binary);
