@@ -40,6 +40,14 @@ std::string quote(std::string_view text) {
 }
 
 // Reads fields of a line: numbers and quoted texts separated by single blanks.
+// The number of lines that begin with "user ": an upper bound of the users a list holds.
+size_t countUserLines(std::string_view text) {
+  size_t count = text.starts_with("user ") ? 1 : 0;
+  for (size_t at = text.find("\nuser "); at != std::string_view::npos; at = text.find("\nuser ", at + 1))
+    ++count;
+  return count;
+}
+
 class LineReader {
  public:
   explicit LineReader(std::string_view line) : m_line(line) {}
@@ -212,6 +220,11 @@ bool UserDatabase::parse(std::string_view text) {
   // Lookups while reading go through these, so a list loads in time linear in its length.
   std::unordered_map<uint32_t, size_t> byId;
   std::unordered_set<std::string> lowerNames;
+  // Room for every user at once: the list and its indexes do not grow (and move) while read.
+  const size_t users = countUserLines(text);
+  m_users.reserve(users);
+  byId.reserve(users);
+  lowerNames.reserve(users);
   size_t lineNumber = 0;
   bool ended = false;
   const auto fail = [&](const char* what) {

@@ -1,6 +1,7 @@
 #include "platform/base/WholeFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,6 +46,10 @@ std::optional<std::string> WholeFile::read(const std::filesystem::path& path, st
     return std::nullopt;
   }
   std::string bytes;
+  // Read into place: room for the whole file at once, not a string that doubles (and is copied
+  // into fresh memory) as it grows. The file may still change size while it is read.
+  struct stat info {};
+  if (::fstat(fd.get(), &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<size_t>(info.st_size));
   char block[65536];
   for (;;) {
     if (FaultInjection::shouldFail(FaultInjection::Op::Read)) {
