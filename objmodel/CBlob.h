@@ -1,5 +1,8 @@
 // Blobs: counted, growable byte strings. A blob reallocates only when it grows past its
-// capacity, and then exactly to the new length; shrinking keeps the bytes.
+// capacity, and then exactly to the new length; shrinking keeps the bytes. Memory a blob grows
+// into comes zeroed from the allocator and is left untouched until a non-zero byte is written
+// there, so a long zero tail (an object stream may ask for megabytes of it) costs no writing
+// and no reading.
 #pragma once
 
 #include <memory>
@@ -36,12 +39,23 @@ class CBlobBase : public virtual CRefCount {
   CBlobBase();
   // Every resize goes through here.
   void allocate(unsigned int n);
-  unsigned char* data() const { return bytes; }
+  const unsigned char* data() const { return bytes; }
+  // The bytes for writing anywhere: nothing is known to be zero any more.
+  unsigned char* writableData() {
+    zeroFrom = capacity;
+    return bytes;
+  }
+  // Copies count bytes to `start` (within the length); zero bytes past what is written before
+  // them are left unwritten.
+  void writeBytes(unsigned int start, const unsigned char* source, unsigned int count);
+  // Copies count bytes from `start` (within the length), the known zero bytes without reading them.
+  void readBytes(unsigned int start, unsigned char* dest, unsigned int count) const;
 
  private:
-  unsigned char* bytes = nullptr;  // owned; capacity bytes
+  unsigned char* bytes = nullptr;  // owned (malloc family); capacity bytes
   unsigned int length = 0;
   unsigned int capacity = 0;
+  unsigned int zeroFrom = 0;  // the bytes from here to the capacity are 0, as allocated
 };
 
 class CBlob : public CBlobBase {
@@ -67,7 +81,7 @@ class CBlobData : public CBlob {
   CBlobData(const CBlobData& other) = default;
 
   using CBlob::operator[];
-  unsigned char& operator[](unsigned int i) { return data()[i]; }
+  unsigned char& operator[](unsigned int i) { return writableData()[i]; }
 };
 
 // A blob written to an object stream as one variable-length primitive.
@@ -83,9 +97,10 @@ class CBlobPrimitive : public CBlob, public IPrimitive {
   void SetLength(unsigned int n) override { allocate(n); }
   unsigned char GetData(unsigned int i) override { return i < GetBlobLength() ? data()[i] : 0; }
   void SetData(unsigned int i, unsigned char value) override {
-    if (i < GetBlobLength()) data()[i] = value;
+    if (i < GetBlobLength()) writeBytes(i, &value, 1);
   }
-  // As SetData for each byte, in one copy.
+  // As GetData and SetData for each byte, in one copy.
+  void GetBytes(unsigned int start, unsigned char* bytes, unsigned int count) override;
   void SetBytes(unsigned int start, const unsigned char* bytes, unsigned int count) override;
 
   // Grows the blob by n bytes and copies them to its end.
@@ -95,7 +110,7 @@ class CBlobPrimitive : public CBlob, public IPrimitive {
   static SmartPtr<CBlobPrimitive> EmptyBlobPrimitive();
 
  private:
-  unsigned char& operator[](unsigned int i) { return data()[i]; }
+  unsigned char& operator[](unsigned int i) { return writableData()[i]; }
 };
 
 class CBufferBlob : public CBlobPrimitive {
@@ -105,5 +120,5 @@ class CBufferBlob : public CBlobPrimitive {
   CBufferBlob(const CBufferBlob& other) = default;
 
   // The blob's own bytes, writable in place; null while empty.
-  unsigned char* BufferPointer() { return GetBlobLength() ? data() : nullptr; }
+  unsigned char* BufferPointer() { return GetBlobLength() ? writableData() : nullptr; }
 };

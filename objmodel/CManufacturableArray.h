@@ -30,7 +30,8 @@ class CManufacturableArray : public ITraversable, public virtual CRefCount {
   // Ascending by compare (not stable); true when some comparison answered 0.
   bool Sort(IManufacturableCompare* compare);
 
-  SmartPtr<IRepresentableIterator> GetComponents() override;
+  // Final: readers and writers of object streams may walk the slots in its place.
+  SmartPtr<IRepresentableIterator> GetComponents() final;
 
   // The slot an element maker reads and writes.
   SmartPtr<IManufacturable>* Slot(unsigned int i) { return &items[i]; }

@@ -154,6 +154,11 @@ class CStringRepresentative : public CPrimitiveRepresentableBase {
   void SetData(unsigned int i, unsigned char value) override {
     if (i < field.size()) field[i] = static_cast<char>(value);
   }
+  void GetBytes(unsigned int start, unsigned char* bytes, unsigned int count) override {
+    const size_t n = start < field.size() ? std::min<size_t>(count, field.size() - start) : 0;
+    if (n) std::copy_n(field.data() + start, n, bytes);
+    std::fill(bytes + n, bytes + count, 0);
+  }
   void SetBytes(unsigned int start, const unsigned char* bytes, unsigned int count) override {
     if (start >= field.size()) return;
     const size_t n = std::min<size_t>(count, field.size() - start);

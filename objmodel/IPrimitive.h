@@ -14,5 +14,9 @@ class IPrimitive : public virtual CRefCount {
   virtual void SetBytes(unsigned int start, const unsigned char* bytes, unsigned int count) {
     for (unsigned int i = 0; i < count; ++i) SetData(start + i, bytes[i]);
   }
+  // The same as GetData for each of `count` bytes from index `start` on, in one call.
+  virtual void GetBytes(unsigned int start, unsigned char* bytes, unsigned int count) {
+    for (unsigned int i = 0; i < count; ++i) bytes[i] = GetData(start + i);
+  }
   virtual unsigned int DataTypeIndex() { return 0; }
 };

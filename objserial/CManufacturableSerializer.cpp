@@ -1,9 +1,11 @@
 #include "objserial/CManufacturableSerializer.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string>
 
+#include "objmodel/CManufacturableArray.h"
 #include "objmodel/IComponent.h"
 #include "objmodel/CPrimitiveRepresentableBase.h"
 #include "objmodel/CRepList.h"
@@ -262,18 +264,36 @@ bool CManufacturableSerializer::serializePrimitive(IPrimitive* p) {
 bool CManufacturableSerializer::serializeFixedPrimitive(IPrimitive* p) {
   if (!target->OnPrimitiveBegin()) return false;
   const unsigned int length = p->GetLength();
-  unsigned char run[64];
+  unsigned char run[4096];
   for (unsigned int i = 0; i < length;) {
-    unsigned int n = 0;
-    while (n < sizeof run && i < length) run[n++] = p->GetData(i++);
+    const unsigned int n = std::min<unsigned int>(length - i, sizeof run);
+    p->GetBytes(i, run, n);
     if (!target->OnPrimitiveBytes(run, n)) return false;
+    i += n;
   }
   return target->OnPrimitiveEnd();
 }
 
 bool CManufacturableSerializer::serializeTraversable(ITraversable* t) {
+  if (auto* array = dynamic_cast<CManufacturableArray*>(t)) return serializeArray(*array);
   SmartPtr<IRepresentableIterator> components = t ? t->GetComponents() : SmartPtr<IRepresentableIterator>();
   return markBegin() && serializeComponents(components.get()) && markEnd();
+}
+
+// The events its component iterator gives (the size as a 4-byte primitive, then one object per
+// slot), taken from the slots without a representative per element.
+bool CManufacturableSerializer::serializeArray(CManufacturableArray& array) {
+  static_assert(std::endian::native == std::endian::little);
+  const unsigned int size = array.GetSize();
+  unsigned char bytes[4];
+  std::memcpy(bytes, &size, sizeof bytes);
+  if (!markBegin() || !markBegin() || !target->OnPrimitiveBegin() || !target->OnPrimitiveBytes(bytes, 4) ||
+      !target->OnPrimitiveEnd())
+    return false;
+  for (unsigned int i = 0; i < size; ++i) {
+    if (!serializeManufacturable(array.Slot(i)->get())) return false;
+  }
+  return markEnd() && markEnd();
 }
 
 // Four bytes, least significant first (the bytes a CPrimitiveUINT32 over v gives).

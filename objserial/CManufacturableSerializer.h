@@ -10,6 +10,7 @@
 #include "objserial/CFieldList.h"
 #include "serial/ISerial.h"
 
+class CManufacturableArray;
 class IPrimitive;
 class IRepresentable;
 class IRepresentableIterator;
@@ -60,6 +61,7 @@ class CManufacturableSerializer : public IManufacturableSink {
   bool serializePrimitive(IPrimitive* p);
   bool serializeFixedPrimitive(IPrimitive* p);
   bool serializeTraversable(ITraversable* t);
+  bool serializeArray(CManufacturableArray& array);
   bool serializeUINT32(unsigned int v);
   bool markBegin();
   bool markEnd();

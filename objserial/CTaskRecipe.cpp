@@ -91,6 +91,7 @@ void CTaskRecipe::Restart(CManufacturableUnserializer* u, unsigned int n, unsign
   taken = 0;
   sizeComponent = nullptr;
   structure = Structure::None;
+  structureComponent = nullptr;
   text = Text::None;
   CUnserializerTask::Reset(u, true);
   makeRecipe(n, f, std::move(spare));
@@ -321,6 +322,13 @@ bool CTaskRecipe::OnMarkBegin() {
   }
   SmartPtr<IRepresentable> component;
   if (!next(component)) return onErr();
+  if (component.IsNull() || component->IsManufacturable()) {
+    countSubTask();
+    structure = Structure::Open;
+    structureField = nullptr;
+    structureComponent = std::move(component);
+    return true;
+  }
   new (CTaskMemory{GetUnserializer()})
       CTaskStructureContent(GetUnserializer(), CComponentTarget(component.get()));
   return true;
@@ -368,7 +376,10 @@ bool CTaskRecipe::textPrimitiveEnd() {
 
 CSerializerTask* CTaskRecipe::handOverStructure() {
   CManufacturableUnserializer* u = GetUnserializer();
-  CComponentTarget target = structureField ? CComponentTarget(*structureField) : CComponentTarget();
+  CComponentTarget target = structureComponent.Exists() ? CComponentTarget(structureComponent.get())
+                            : structureField            ? CComponentTarget(*structureField)
+                                                        : CComponentTarget();
+  structureComponent = nullptr;
   const Structure from = structure;
   structure = Structure::None;
   if (from == Structure::Open) {
@@ -418,16 +429,23 @@ bool CTaskRecipe::structurePrimitiveEnd() {
   return top ? top->OnPrimitiveEnd() : false;
 }
 
-// A number without a definition must have been defined before; the object field takes the
-// recipe of that number.
+// A number without a definition must have been defined before; the object field (or component)
+// takes the recipe of that number.
 bool CTaskRecipe::structureMarkEnd() {
   const Structure from = structure;
   structure = Structure::None;
+  const SmartPtr<IRepresentable> component = std::move(structureComponent);
   if (from == Structure::Open) return true;
   if (from == Structure::Reading) return onErr();
   CManufacturableUnserializer* u = GetUnserializer();
   const unsigned int number = structureNumber.Value();
   if (number > u->LastReserved()) return onErr();
+  if (component.Exists()) {
+    const SmartPtr<IManufacturable> target = component->GetManufacturable();
+    IRecipe* recipe = u->HeldValue(number);
+    if (recipe && target.Exists()) target->ApplyRecipe(recipe);
+    return true;
+  }
   if (!structureField) return true;
   auto* target = static_cast<IManufacturable*>(structureField->field);
   IRecipe* recipe = u->HeldValue(number);

@@ -58,10 +58,10 @@ class CTaskRecipe : public CUnserializerTask {
  private:
   // A string's bytes whole, once its length was read; false when the stream is refused.
   bool takeText(const unsigned char* run, size_t count);
-  // An object field's structure `{ P(number) }` with the number defined before is read by the
-  // recipe itself; its states stand for the structure tasks of the general path: Open for the
-  // structure's content task, Reading for the number task above it, Numbered for the structure's
-  // reference task with the reference task above it.
+  // An object field's (or object component's) structure `{ P(number) }` with the number defined
+  // before is read by the recipe itself; its states stand for the structure tasks of the general
+  // path: Open for the structure's content task, Reading for the number task above it, Numbered
+  // for the structure's reference task with the reference task above it.
   enum class Structure : uint8_t { None, Open, Reading, Numbered };
   bool structureMarkBegin();
   bool structureMarkEnd();
@@ -101,6 +101,7 @@ class CTaskRecipe : public CUnserializerTask {
   SmartPtr<IRepresentable> sizeComponent;
   Structure structure = Structure::None;
   const CFieldList::Field* structureField = nullptr;  // null: no field left
+  SmartPtr<IRepresentable> structureComponent;        // the object component, when not a field
   CInlineNumber structureNumber;
   Text text = Text::None;
   std::string* textField = nullptr;

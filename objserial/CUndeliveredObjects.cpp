@@ -1,5 +1,6 @@
 #include "objserial/CUndeliveredObjects.h"
 
+#include "objmodel/CManufacturableArray.h"
 #include "objmodel/CRefMaker.h"
 #include "objmodel/IRepresentable.h"
 #include "objmodel/ITraversable.h"
@@ -14,8 +15,9 @@ void CUndeliveredObjects::Add(IRecipe* recipe) {
   objects.push_back(Entry{SmartPtr<IRecipe>(recipe)});
 }
 
-template <class Visit>
-void CUndeliveredObjects::forEachReference(IRecipe* recipe, Visit visit) {
+// An array's slots are walked in place rather than through one representative per element.
+template <class Maker, class Array>
+void CUndeliveredObjects::forEachReference(IRecipe* recipe, Maker onMaker, Array onArray) {
   std::vector<SmartPtr<IRepresentableIterator>> lists;
   lists.push_back(recipe->GetComponents());
   while (!lists.empty()) {
@@ -28,12 +30,26 @@ void CUndeliveredObjects::forEachReference(IRecipe* recipe, Visit visit) {
     if (component.IsNull()) continue;
     if (component->IsManufacturable()) {
       SmartPtr<IManufacturable> maker = component->GetManufacturable();
-      if (maker.Exists()) visit(maker.get());
+      if (maker.Exists()) onMaker(maker.get());
     } else if (component->IsTraversable()) {
       SmartPtr<ITraversable> nested = component->GetTraversable();
-      if (nested.Exists()) lists.push_back(nested->GetComponents());
+      if (auto* array = dynamic_cast<CManufacturableArray*>(nested.get())) {
+        onArray(*array);
+      } else if (nested.Exists()) {
+        lists.push_back(nested->GetComponents());
+      }
     }
   }
+}
+
+// A maker answers for the object its field holds, so an array slot's object stands for its maker.
+template <class Visit>
+void CUndeliveredObjects::forEachHeld(IRecipe* recipe, Visit visit) {
+  forEachReference(recipe, visit, [&](CManufacturableArray& array) {
+    for (unsigned int i = 0; i < array.GetSize(); ++i) {
+      if (IManufacturable* held = array.Slot(i)->get()) visit(held);
+    }
+  });
 }
 
 CUndeliveredObjects::Entry* CUndeliveredObjects::find(IManufacturable* maker) {
@@ -49,7 +65,7 @@ void CUndeliveredObjects::markLive(Entry& first) {
   while (!reached.empty()) {
     Entry* entry = reached.back();
     reached.pop_back();
-    forEachReference(entry->recipe.get(), [&](IManufacturable* maker) {
+    forEachHeld(entry->recipe.get(), [&](IManufacturable* maker) {
       Entry* target = find(maker);
       if (target && !target->live) {
         target->live = true;
@@ -65,7 +81,7 @@ void CUndeliveredObjects::Release() {
   counts.reserve(objects.size());
   for (const Entry& entry : objects) counts.push_back(entry.recipe->ReferenceCount() - 1);
   for (Entry& entry : objects) {
-    forEachReference(entry.recipe.get(), [&](IManufacturable* maker) {
+    forEachHeld(entry.recipe.get(), [&](IManufacturable* maker) {
       if (Entry* target = find(maker)) ++target->internal;
     });
   }
@@ -74,9 +90,16 @@ void CUndeliveredObjects::Release() {
   }
   for (Entry& entry : objects) {
     if (entry.live) continue;
-    forEachReference(entry.recipe.get(), [](IManufacturable* maker) {
-      if (dynamic_cast<CRefMaker*>(maker)) maker->ApplyRecipe(nullptr);
-    });
+    forEachReference(
+        entry.recipe.get(),
+        [](IManufacturable* maker) {
+          if (dynamic_cast<CRefMaker*>(maker)) maker->ApplyRecipe(nullptr);
+        },
+        [](CManufacturableArray& array) {
+          for (unsigned int i = 0; i < array.GetSize(); ++i) {
+            if (array.Slot(i)->Exists()) array.SetItem(i, nullptr);
+          }
+        });
   }
   index.clear();
   objects.clear();

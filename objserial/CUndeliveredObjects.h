@@ -9,6 +9,7 @@
 
 #include "objmodel/IManufacturable.h"
 
+class CManufacturableArray;
 class IRepresentable;
 
 class CUndeliveredObjects {
@@ -28,10 +29,13 @@ class CUndeliveredObjects {
     bool live = false;
   };
 
-  // Calls visit(maker) for every reference field of the recipe, nested lists and arrays
-  // included, without recursion.
+  // Calls onMaker(maker) for every reference field of the recipe and onArray(array) for every
+  // array of references, nested lists included, without recursion.
+  template <class Maker, class Array>
+  static void forEachReference(IRecipe* recipe, Maker onMaker, Array onArray);
+  // Calls visit(object) with a maker, or the object an array slot holds, for every reference.
   template <class Visit>
-  static void forEachReference(IRecipe* recipe, Visit visit);
+  static void forEachHeld(IRecipe* recipe, Visit visit);
   Entry* find(IManufacturable* maker);
   void markLive(Entry& entry);
 

@@ -12,11 +12,11 @@
 #include "objmodel/IRepresentable.h"
 #include "schemakit/CColumnEntry.h"
 #include "schemakit/CDatumCreatorHolder.h"
+#include "schemakit/CSchemaDefinition.h"
 #include "platform/base/WinTypes.h"
 
 class CColumnEntry;
 class CColumnEntryIterator;
-class CSchemaDefinition;
 
 // A raw column value as the agent engine passes it.
 struct DbColumnValue {

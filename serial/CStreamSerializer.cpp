@@ -1,5 +1,7 @@
 #include "serial/CStreamSerializer.h"
 
+#include "objmodel/ZeroTail.h"
+
 CStreamSerializer::CStreamSerializer() = default;
 CStreamSerializer::~CStreamSerializer() = default;
 
@@ -10,9 +12,21 @@ void CStreamSerializer::SetWriter(CByteLayerWrite* writer) {
   settle();
 }
 
+void CStreamSerializer::addPending(const unsigned char* bytes, size_t count) {
+  const size_t kept = skarn::WithoutZeroTail(bytes, count);
+  if (kept != 0) {
+    pending.resize(pending.size() + pendingZeros);
+    pending.insert(pending.end(), bytes, bytes + kept);
+    pendingZeros = 0;
+  }
+  pendingZeros += count - kept;
+}
+
 // Puts the pending bytes where byte-by-byte writing would have them: all but the last in the
 // layers, the last held.
 bool CStreamSerializer::spillPending() {
+  pending.resize(pending.size() + pendingZeros);
+  pendingZeros = 0;
   bool ok = true;
   for (size_t i = 0; i + 1 < pending.size(); ++i) {
     if (!holding) {
@@ -54,7 +68,7 @@ bool CStreamSerializer::OnPrimitiveBegin() {
 // Each byte is held back one step so that the last one can carry the end flag.
 bool CStreamSerializer::OnPrimitiveNextByte(unsigned char b) {
   if (commandWriter && !holding) {
-    pending.push_back(b);
+    addPending(&b, 1);
     return settled(true);
   }
   if (!holding) {
@@ -69,15 +83,17 @@ bool CStreamSerializer::OnPrimitiveNextByte(unsigned char b) {
 
 bool CStreamSerializer::OnPrimitiveBytes(const unsigned char* bytes, size_t count) {
   if (!commandWriter || holding) return ISerial::OnPrimitiveBytes(bytes, count);
-  pending.insert(pending.end(), bytes, bytes + count);
+  addPending(bytes, count);
   return settled(true);
 }
 
-// An empty primitive travels as the number 0.
+// An empty primitive travels as the number 0, as a primitive of zero bytes does: the zero bytes
+// still counted at its end would not change the number.
 bool CStreamSerializer::OnPrimitiveEnd() {
   if (commandWriter && !holding) {
     const bool ok = commandWriter->PutDataNumber(pending);
     pending.clear();
+    pendingZeros = 0;
     return settled(ok);
   }
   unsigned char last = holding ? heldByte : 0;
@@ -96,7 +112,7 @@ bool CStreamSerializer::OnPrimitive(const unsigned char* bytes, size_t count) {
 }
 
 bool CStreamSerializer::putPrimitiveOtherwise(const unsigned char* bytes, size_t count) {
-  if (!commandWriter || holding || !pending.empty()) return ISerial::OnPrimitive(bytes, count);
+  if (!commandWriter || holding || hasPending()) return ISerial::OnPrimitive(bytes, count);
   return settled(commandWriter->PutDataNumber(bytes, count));
 }
 

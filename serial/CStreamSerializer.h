@@ -36,13 +36,17 @@ class CStreamSerializer : public ISerial {
 
  private:
   bool finish();
-  bool spill() { return pending.empty() || spillPending(); }
+  bool hasPending() const { return !pending.empty() || pendingZeros != 0; }
+  bool spill() { return !hasPending() || spillPending(); }
   bool spillPending();
+  // Appends a run of the open primitive's bytes to `pending`, zero bytes at its end to
+  // `pendingZeros`.
+  void addPending(const unsigned char* bytes, size_t count);
 
   // Nothing pending or held and both layers between numbers: a whole number or command can go
   // to the nibs layer at once.
   bool atNumberStart() const {
-    return numberWriter && !holding && pending.empty() && commandWriter->AtStart() &&
+    return numberWriter && !holding && !hasPending() && commandWriter->AtStart() &&
            numberWriter->AtNumberStart();
   }
   // Every event but a whole number or command at a number start (which keeps it) updates
@@ -64,6 +68,9 @@ class CStreamSerializer : public ISerial {
   // The open primitive's bytes, written as one number when it ends. Any other event in between
   // first spills them into the layers byte by byte (all but the last, which is held).
   std::vector<unsigned char> pending;
+  // Zero bytes that follow `pending`. High zero bytes do not change a number, so they are only
+  // counted until a non-zero byte follows; a long zero tail is never gathered.
+  size_t pendingZeros = 0;
   unsigned char heldByte = 0;
   bool holding = false;
   bool numberStart = false;  // atNumberStart(), as of the last event

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
@@ -228,6 +229,43 @@ TEST(StreamSerializerTest, PrimitivesWriteTheBytesOfTheLayersByteByByte) {
   }
 }
 
+// Long primitives of zero runs (up to a few hundred bytes, the longest with nothing after them)
+// and other bytes, handed over in runs of every length and single bytes: the bytes of the layers
+// fed one byte at a time, and of the whole primitive.
+TEST(StreamSerializerTest, ZeroRunsInRunsWriteTheBytesOfTheLayers) {
+  std::mt19937 random(4451);
+  for (int round = 0; round < 300; ++round) {
+    SmartPtr<MemorySerializer> runs(new MemorySerializer);
+    SmartPtr<MemorySerializer> whole(new MemorySerializer);
+    skarn::MemoryByteLayerWrite sink;
+    CNumberLayerWriteNibs nibs(&sink);
+    CCommandMarkLayerWrite layers(&nibs);
+    for (int e = 0; e < 4; ++e) {
+      Bytes value;
+      const int segments = static_cast<int>(random() % 5);
+      for (int k = 0; k < segments; ++k) {
+        value.insert(value.end(), random() % 3 ? random() % 700 : random() % 4, 0);
+        if (k + 1 < segments || random() % 2)
+          value.push_back(static_cast<unsigned char>(random() % 2 ? 0xFF : 1 + random() % 255));
+      }
+      const Bytes number = value.empty() ? Bytes{0} : value;
+      for (size_t i = 0; i < number.size(); ++i)
+        ASSERT_TRUE(layers.PutNextByte(number[i], i + 1 == number.size()));
+      ASSERT_TRUE(runs->OnPrimitiveBegin());
+      for (size_t at = 0; at < value.size();) {
+        const size_t n = std::min(value.size() - at, random() % 4 ? size_t{1} + random() % 300 : size_t{1});
+        ASSERT_TRUE(n == 1 ? runs->OnPrimitiveNextByte(value[at])
+                           : runs->OnPrimitiveBytes(value.data() + at, n));
+        at += n;
+      }
+      ASSERT_TRUE(runs->OnPrimitiveEnd());
+      ASSERT_TRUE(whole->OnPrimitive(value.data(), value.size()));
+      ASSERT_EQ(runs->Written(), sink.Bytes()) << "round " << round << " event " << e;
+      ASSERT_EQ(whole->Written(), sink.Bytes()) << "round " << round << " event " << e;
+    }
+  }
+}
+
 // Events out of the usual order (marks, whole primitives and flushes while a primitive is open,
 // a second begin, runs and single bytes mixed): the bytes and answers this writer has always
 // given. Script: { } marks, ( ) a primitive's begin and end, bXX one byte, rXX.. a run of bytes,
@@ -250,6 +288,15 @@ TEST(StreamSerializerTest, EventsOutOfOrderKeepTheirBytes) {
       {"( b01 b02 b03 b04 b05 b06 b07 b08 b09 } ) {", "11111111111111", "8A98E8888CACC8898FC8C80208"},
       {"wFFFFFFFFFFFFFFFF ( rFFFFFFFFFFFFFFFF ) wFFFFFFFFFFFF", "111111",
        "88888888888888888888288888888888888888888828888888888888888809"},
+      // Zero bytes at the end of what is open when another event comes.
+      {"( r41000000 { ) }", "111111", "8A8988880109"},
+      {"( r0000 b00 } )", "111111", "898828"},
+      {"( r4100 F w01 )", "111011", "8A09"},
+      {"( r41 r0000 ( b00 )", "1110111", "8A09"},
+      {"( r00 w0102 )", "11011", "09"},
+      {"( b00 b00 b41 b00 b00 ) w00", "111111111", "8988A82809"},
+      {"( rFF00 b00 } rFF00 )", "1111111", "888CA888FF0B"},
+      {"( r0000 ) ( ) ( r00 )", "111111111", "1109"},
   };
   auto hex = [](const std::string& text) {
     Bytes bytes;
