@@ -6,8 +6,8 @@
 // settled, the processor time the process used over 10 seconds, first alone, then with the Find
 // dialog open (Ctrl+F). Goals: below 1 % of a core, and below 2 % with the dialog.
 //
-// BM_KeyOnTheGridToFrame: the Date Book's day grid (the component the desktop starts with) takes
-// Page Down and Page Up in turn; each press is timed from handing it to the X server to the first
+// BM_KeyOnTheGridToFrame: the Date Book's day grid (the component the desktop starts with), clicked
+// once, takes Page Down and Page Up in turn; each press is timed from handing it to the X server to the first
 // frame of the main window the program then copies to the display, as the window layer marks it
 // (DisplayMarks: the "frame" mark comes once the picture is on the X server). Each press waits for a
 // quiet display first (no frame for 300 ms), and the window's pixels are read back before and after
@@ -108,6 +108,25 @@ void Key(::Display* display, ::Window over, const std::vector<const char*>& keys
   XSync(display, False);
 }
 
+// A click of the first button at a point of the window, given as fractions of its size.
+void Click(::Display* display, ::Window window, double x, double y) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display, window, &attributes);
+  XTestFakeMotionEvent(display, -1, attributes.x + int(attributes.width * x),
+                       attributes.y + int(attributes.height * y), CurrentTime);
+  XTestFakeButtonEvent(display, 1, True, 0);
+  XTestFakeButtonEvent(display, 1, False, 0);
+  XSync(display, False);
+}
+
+// A key pressed and let go where the pointer is. The press is handed to the server when this returns.
+void Press(::Display* display, const char* key) {
+  const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(key));
+  XTestFakeKeyEvent(display, code, True, 0);
+  XTestFakeKeyEvent(display, code, False, 0);
+  XSync(display, False);
+}
+
 // A digest of the window's pixels as the X server has them.
 std::optional<size_t> Pixels(::Display* display, ::Window window) {
   XWindowAttributes attributes{};
@@ -150,10 +169,15 @@ class DesktopOnXvfb {
         kProgram,
         std::vector<std::string>{"SKARN_DISPLAY=sdl", "DISPLAY=" + m_display.name(), "SDL_AUDIODRIVER=dummy",
                                  std::string("SKARN_UI_MARKS=") + DESKTOP_MAIN_FRAME_CLASS});
-    m_x = XOpenDisplay(m_display.name().c_str());
-    if (!m_x || m_desktop->msToMark("idle", kPatience) < 0 ||
+    WaitFor([&] { return (m_x = XOpenDisplay(m_display.name().c_str())) != nullptr; });
+    if (!m_x) {
+      error = "no connection to the virtual X server " + m_display.name();
+      return false;
+    }
+    if (m_desktop->msToMark("idle", kPatience) < 0 ||
         !WaitFor([&] { return !ShownDesktopWindows(m_x).empty(); })) {
-      error = "the desktop did not start: " + m_desktop->output();
+      error = "the desktop did not start (exit code " + std::to_string(m_desktop->stop(kPatience)) +
+              "): " + m_desktop->output();
       return false;
     }
     std::this_thread::sleep_for(kSettle);
@@ -206,6 +230,12 @@ void BM_KeyOnTheGridToFrame(benchmark::State& state) {
   if (!running.start(error)) return state.SkipWithError(error.c_str());
   std::vector<double> ms;
   int changed = 0;
+  // The day grid fills the left half of the Date Book below its bars: a click on an empty slot there
+  // starts a new event, and Enter with nothing typed drops it again, leaving the grid with the keys (and the
+  // pointer over it, where the keys go).
+  Click(running.x(), running.mainWindow(), 0.25, 0.5);
+  std::this_thread::sleep_for(kSettle);
+  Press(running.x(), "Return");
   for (auto _ : state) {
     for (int press = 0; press <= kPresses; ++press) {
       DesktopProcess& desktop = running.desktop();
@@ -216,7 +246,7 @@ void BM_KeyOnTheGridToFrame(benchmark::State& state) {
       }
       const auto before = Pixels(running.x(), window);
       const auto pressed = Clock::now();
-      Key(running.x(), window, {press % 2 ? "Prior" : "Next"});
+      Press(running.x(), press % 2 ? "Prior" : "Next");
       const auto frame = desktop.nextMark("frame", kFramePatience);
       if (!frame) {
         state.SkipWithError("a key press on the grid brought no frame to the display");
