@@ -1,61 +1,56 @@
-// The desktop's processor use while nobody touches it, on a real (virtual) X display: DeskApp runs
-// on its own Xvfb with the installed modules; once its main window shows, the processor time the
-// process used over 10 seconds is measured, first with the desktop alone, then with the Find dialog
-// open (Ctrl+F, sent through XTest). Goals: below 1 % of a core, and below 2 % with the dialog.
+// The desktop on a real (virtual) X display, with the user's real data (DesktopProfile: 10,000
+// events, 2,000 to-dos, 5,000 addresses): DeskApp runs through SDL on a virtual X server of the
+// benchmark's own, and input comes through XTest as a person's would.
+//
+// BM_DesktopIdleProcessorUse: once the desktop's start is done (its first idle moment) and it has
+// settled, the processor time the process used over 10 seconds, first alone, then with the Find
+// dialog open (Ctrl+F). Goals: below 1 % of a core, and below 2 % with the dialog.
+//
+// BM_KeyOnTheGridToFrame: the Date Book's day grid (the component the desktop starts with), clicked
+// once, takes Page Down and Page Up in turn; each press is timed from handing it to the X server to the first
+// frame of the main window the program then copies to the display, as the window layer marks it
+// (DisplayMarks: the "frame" mark comes once the picture is on the X server). Each press waits for a
+// quiet display first (no frame for 300 ms), and the window's pixels are read back before and after
+// to check that the press changed the picture. Ten presses, after one that is not counted.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/support/BenchSupport.h"
-#include "outside/tuvoui/Profile.h"
+#include "bench/support/DesktopProcess.h"
+#include "bench/support/DesktopProfile.h"
+#include "bench/support/VirtualDisplay.h"
+#include "sharekit/HostMessages.h"
 
 // Last: the window system's headers define macros (None, Bool, Status ...).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
-extern char** environ;
-
-namespace fs = std::filesystem;
-
 namespace {
+
+using skarn::bench::DesktopProcess;
+using skarn::bench::DesktopProfile;
+using Clock = std::chrono::steady_clock;
 
 const std::string kProgram = std::string(SKARN_BIN_DIR) + "/DeskApp";
 constexpr auto kMeasured = std::chrono::seconds(10);
 constexpr auto kSettle = std::chrono::seconds(2);
 constexpr auto kPatience = std::chrono::seconds(60);
-
-pid_t Spawn(const std::vector<std::string>& argv, int stdoutFd = -1) {
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-void Stop(pid_t pid) {
-  if (pid <= 0) return;
-  ::kill(pid, SIGTERM);
-  ::waitpid(pid, nullptr, 0);
-}
+constexpr auto kFramePatience = std::chrono::milliseconds(5000);
+constexpr auto kQuiet = std::chrono::milliseconds(300);
+constexpr int kPresses = 10;
 
 // The processor time (user and system) the process has used so far, in seconds.
 double CpuSeconds(pid_t pid) {
@@ -73,9 +68,9 @@ double CpuSeconds(pid_t pid) {
 
 double CpuPercentOver(pid_t pid, std::chrono::seconds span) {
   const double before = CpuSeconds(pid);
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = Clock::now();
   std::this_thread::sleep_for(span);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   return 100.0 * (CpuSeconds(pid) - before) / seconds;
 }
 
@@ -99,6 +94,8 @@ std::vector<::Window> ShownDesktopWindows(::Display* display) {
   return found;
 }
 
+// Keys go to the window under the pointer (there is no window manager): the pointer goes to the
+// window's centre first. The press is handed to the server when this returns.
 void Key(::Display* display, ::Window over, const std::vector<const char*>& keys) {
   XWindowAttributes attributes{};
   XGetWindowAttributes(display, over, &attributes);
@@ -111,72 +108,160 @@ void Key(::Display* display, ::Window over, const std::vector<const char*>& keys
   XSync(display, False);
 }
 
+// A click of the first button at a point of the window, given as fractions of its size.
+void Click(::Display* display, ::Window window, double x, double y) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display, window, &attributes);
+  XTestFakeMotionEvent(display, -1, attributes.x + int(attributes.width * x),
+                       attributes.y + int(attributes.height * y), CurrentTime);
+  XTestFakeButtonEvent(display, 1, True, 0);
+  XTestFakeButtonEvent(display, 1, False, 0);
+  XSync(display, False);
+}
+
+// A key pressed and let go where the pointer is. The press is handed to the server when this returns.
+void Press(::Display* display, const char* key) {
+  const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(key));
+  XTestFakeKeyEvent(display, code, True, 0);
+  XTestFakeKeyEvent(display, code, False, 0);
+  XSync(display, False);
+}
+
+// A digest of the window's pixels as the X server has them.
+std::optional<size_t> Pixels(::Display* display, ::Window window) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display, window, &attributes)) return std::nullopt;
+  XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                            AllPlanes, ZPixmap);
+  if (!image) return std::nullopt;
+  const size_t digest = std::hash<std::string_view>()(
+      std::string_view(image->data, size_t(image->bytes_per_line) * image->height));
+  XDestroyImage(image);
+  return digest;
+}
+
 template <class Done>
 bool WaitFor(Done done) {
-  const auto end = std::chrono::steady_clock::now() + kPatience;
+  const auto end = Clock::now() + kPatience;
   while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
+    if (Clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return true;
 }
 
-void BM_DesktopIdleProcessorUse(benchmark::State& state) {
-  skarn::bench::TempFolder home("skarn-deskapp-idle");
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return state.SkipWithError("no pipe");
-  const pid_t server = Spawn({"/usr/bin/Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
-                              "1280x1024x24", "-nolisten", "tcp"});
-  ::close(pipeFds[1]);
-  char number[32] = {};
-  const ssize_t got = server > 0 ? ::read(pipeFds[0], number, sizeof number - 1) : -1;
-  ::close(pipeFds[0]);
-  if (got <= 0) {
-    Stop(server);
-    return state.SkipWithError("Xvfb did not start");
+// The desktop with the profile's data on a virtual X server of its own, started and idle, any
+// question at start answered; the program and the server are stopped when it goes.
+class DesktopOnXvfb {
+ public:
+  ~DesktopOnXvfb() {
+    if (m_x) XCloseDisplay(m_x);
+    m_desktop.reset();
   }
-  const std::string displayName = ":" + std::string(number, std::strcspn(number, "\n"));
-  ::setenv("DISPLAY", displayName.c_str(), 1);
-  ::setenv("SKARN_HOME", home.path().c_str(), 1);
-  ::setenv("SKARN_DISPLAY", "sdl", 1);
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  ::setenv("USER", "Ann", 1);
-  TUIWriteProfileInt("Alarms", "Startup", 0);  // the desktop alone, without the alarm application
-  const int quiet = ::open("/dev/null", O_WRONLY);
-  const pid_t desktop = Spawn({kProgram}, quiet);
-  ::close(quiet);
-  ::Display* display = XOpenDisplay(displayName.c_str());
-  double alone = -1, withDialog = -1;
-  for (auto _ : state) {
-    if (!display || !WaitFor([&] { return !ShownDesktopWindows(display).empty(); })) {
-      state.SkipWithError("the desktop did not show its window");
-      break;
+
+  bool start(std::string& error) {
+    if (!m_profile.setUp(kProgram, error)) return false;
+    if (!m_display.ok()) {
+      error = "Xvfb did not start";
+      return false;
     }
-    // A question at start (the file types) is answered first: the desktop alone is measured.
+    m_desktop = std::make_unique<DesktopProcess>(
+        kProgram,
+        std::vector<std::string>{"SKARN_DISPLAY=sdl", "DISPLAY=" + m_display.name(), "SDL_AUDIODRIVER=dummy",
+                                 std::string("SKARN_UI_MARKS=") + DESKTOP_MAIN_FRAME_CLASS});
+    WaitFor([&] { return (m_x = XOpenDisplay(m_display.name().c_str())) != nullptr; });
+    if (!m_x) {
+      error = "no connection to the virtual X server " + m_display.name();
+      return false;
+    }
+    if (m_desktop->msToMark("idle", kPatience) < 0 ||
+        !WaitFor([&] { return !ShownDesktopWindows(m_x).empty(); })) {
+      error = "the desktop did not start (exit code " + std::to_string(m_desktop->stop(kPatience)) +
+              "): " + m_desktop->output();
+      return false;
+    }
     std::this_thread::sleep_for(kSettle);
-    for (int i = 0; i < 3 && ShownDesktopWindows(display).size() > 1; ++i) {
-      Key(display, ShownDesktopWindows(display).back(), {"Escape"});
+    for (int i = 0; i < 3 && ShownDesktopWindows(m_x).size() > 1; ++i) {
+      Key(m_x, ShownDesktopWindows(m_x).back(), {"Escape"});
       std::this_thread::sleep_for(kSettle);
     }
+    return true;
+  }
+
+  ::Display* x() const { return m_x; }
+  DesktopProcess& desktop() { return *m_desktop; }
+  ::Window mainWindow() const { return ShownDesktopWindows(m_x).front(); }
+
+ private:
+  DesktopProfile m_profile;
+  skarn::bench::VirtualDisplay m_display;
+  std::unique_ptr<DesktopProcess> m_desktop;
+  ::Display* m_x = nullptr;
+};
+
+void BM_DesktopIdleProcessorUse(benchmark::State& state) {
+  DesktopOnXvfb running;
+  std::string error;
+  if (!running.start(error)) return state.SkipWithError(error.c_str());
+  const pid_t desktop = running.desktop().pid();
+  double alone = -1, withDialog = -1;
+  for (auto _ : state) {
     alone = CpuPercentOver(desktop, kMeasured);
-    Key(display, ShownDesktopWindows(display).front(), {"Control_L", "f"});
-    if (!WaitFor([&] { return ShownDesktopWindows(display).size() > 1; })) {
+    Key(running.x(), running.mainWindow(), {"Control_L", "f"});
+    if (!WaitFor([&] { return ShownDesktopWindows(running.x()).size() > 1; })) {
       state.SkipWithError("Ctrl+F did not open the Find dialog");
       break;
     }
     std::this_thread::sleep_for(kSettle);
     withDialog = CpuPercentOver(desktop, kMeasured);
   }
-  if (display) XCloseDisplay(display);
-  Stop(desktop);
-  Stop(server);
   state.counters["idle_cpu_percent"] = alone;
   state.counters["dialog_cpu_percent"] = withDialog;
-  if (alone >= 1.0 || withDialog >= 2.0)
+  if (!state.error_occurred() && (alone >= 1.0 || withDialog >= 2.0))
     state.SkipWithError(("idle processor use over the goal: " + std::to_string(alone) + " % alone, " +
                          std::to_string(withDialog) + " % with a dialog")
                             .c_str());
 }
 BENCHMARK(BM_DesktopIdleProcessorUse)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_KeyOnTheGridToFrame(benchmark::State& state) {
+  DesktopOnXvfb running;
+  std::string error;
+  if (!running.start(error)) return state.SkipWithError(error.c_str());
+  std::vector<double> ms;
+  int changed = 0;
+  // The day grid fills the left half of the Date Book below its bars: a click on an empty slot there
+  // starts a new event, and Enter with nothing typed drops it again, leaving the grid with the keys (and the
+  // pointer over it, where the keys go).
+  Click(running.x(), running.mainWindow(), 0.25, 0.5);
+  std::this_thread::sleep_for(kSettle);
+  Press(running.x(), "Return");
+  for (auto _ : state) {
+    for (int press = 0; press <= kPresses; ++press) {
+      DesktopProcess& desktop = running.desktop();
+      const ::Window window = running.mainWindow();
+      if (!desktop.settle(kQuiet, kFramePatience)) {
+        state.SkipWithError(("the display did not come to rest: " + desktop.output()).c_str());
+        break;
+      }
+      const auto before = Pixels(running.x(), window);
+      const auto pressed = Clock::now();
+      Press(running.x(), press % 2 ? "Prior" : "Next");
+      const auto frame = desktop.nextMark("frame", kFramePatience);
+      if (!frame) {
+        state.SkipWithError("a key press on the grid brought no frame to the display");
+        break;
+      }
+      if (press == 0) continue;  // the first press sets the grid's focus and scroll state going
+      ms.push_back(std::chrono::duration<double, std::milli>(*frame - pressed).count());
+      if (before != Pixels(running.x(), window)) ++changed;
+    }
+  }
+  if (state.error_occurred()) return;
+  if (changed == 0) return state.SkipWithError("the key presses did not change the grid's picture");
+  skarn::bench::Spread::of(ms).report(state, "key_to_frame");
+  state.counters["presses_changing_the_picture"] = changed;
+}
+BENCHMARK(BM_KeyOnTheGridToFrame)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

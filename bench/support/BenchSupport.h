@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -67,6 +68,23 @@ struct FreshTimedRun {
 // Starts this program anew to run the named operation once and answers how long the operation
 // took there, in milliseconds (its first, cold run); negative when it failed.
 double FreshProcessMs(const std::string& name, const std::vector<std::string>& args);
+
+// The median of repeated measurements with the smallest and largest beside it.
+struct Spread {
+  double median = 0, min = 0, max = 0;
+  static Spread of(std::vector<double> values) {
+    if (values.empty()) return {};
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return {n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2, values.front(), values.back()};
+  }
+  // As the counters `name`_ms, `name`_min_ms and `name`_max_ms.
+  void report(benchmark::State& state, const std::string& name) const {
+    state.counters[name + "_ms"] = median;
+    state.counters[name + "_min_ms"] = min;
+    state.counters[name + "_max_ms"] = max;
+  }
+};
 
 // Milliseconds one call of f takes.
 template <typename F>

@@ -10,8 +10,9 @@ namespace skarn {
 
 PixelBuffer::PixelBuffer(int width, int height, bool monochrome)
     : m_width(std::max(width, 1)), m_height(std::max(height, 1)), m_monochrome(monochrome) {
+  // Black: the image library clears new pixels itself (a large buffer comes as fresh zero pages, so
+  // what is never drawn is never touched).
   m_surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, m_width, m_height);
-  fill(0);
 }
 
 PixelBuffer::~PixelBuffer() {

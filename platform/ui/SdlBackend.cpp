@@ -10,6 +10,7 @@
 
 #include "platform/base/Thread.h"
 #include "platform/ui/Display.h"
+#include "platform/ui/DisplayMarks.h"
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/IconStore.h"
 #include "platform/ui/InputQueue.h"
@@ -393,12 +394,17 @@ void SdlBackend::present() {
   auto& wm = WindowManager::get();
   for (auto& [hwnd, native] : m_windows) {
     std::shared_ptr<PixelBuffer> surface;
+    bool watched = false, whole = false;
+    DWORD thread = 0;
     {
       UiLock lock(wm.mutex());
       Window* w = wm.find(hwnd);
       if (!w || !(w->style & WS_VISIBLE) || !(w->surfaceDrawn || native.exposed)) continue;
       w->surfaceDrawn = false;
       surface = surfaceOfLocked(*w);
+      watched = DisplayMarks::watches(*w);
+      whole = watched && DisplayMarks::paintedWhole(wm, *w);
+      thread = w->threadId;
     }
     native.exposed = false;
     surface->flush();
@@ -408,6 +414,7 @@ void SdlBackend::present() {
     if (src && dst) {
       SDL_BlitSurface(src, nullptr, dst, nullptr);
       SDL_UpdateWindowSurface(native.window);
+      if (watched) DisplayMarks::shown(thread, whole);
     }
     if (src) SDL_FreeSurface(src);
   }

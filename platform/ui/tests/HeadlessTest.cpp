@@ -3,8 +3,10 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Display.h"
+#include "platform/ui/DisplayMarks.h"
 #include "platform/ui/Headless.h"
 #include "platform/ui/tests/UiTestSupport.h"
 
@@ -35,6 +37,36 @@ std::string outPath(const char* name) {
 TEST(Headless, TestsRunOnTheHeadlessDisplay) {
   EXPECT_EQ(Display::requested(), Display::Backend::Headless);
   EXPECT_EQ(Display::active(), Display::Backend::Headless);
+}
+
+// The benchmarks' marks: the watched window's first whole picture (its children painted too), then
+// its thread's first look that finds nothing to do; each once, and none while work is waiting.
+TEST(Headless, MarksTheWatchedWindowsFirstWholeFrameThenTheIdleMoment) {
+  Recorder::log().clear();
+  Recorder::handler() = nullptr;
+  Recorder::registerClass();
+  std::vector<std::string> marks;
+  DisplayMarks::watchForTest(Recorder::kClass, [&](const char* mark) { marks.push_back(mark); });
+  HWND top = makeTopLevel("Watched", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  makeChild(top, 1, {10, 10, 100, 100});
+  PostMessage(top, WM_USER, 0, 0);
+  MSG m;
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, UINT(WM_USER));
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));  // the frame's paint
+  EXPECT_EQ(m.message, UINT(WM_PAINT));
+  DispatchMessage(&m);
+  EXPECT_TRUE(marks.empty()) << "the child still waits for its paint";
+  PeekMessage(&m, top, 0, 0, PM_NOREMOVE);
+  EXPECT_TRUE(marks.empty()) << "a filtered look is no idle moment";
+  pump();
+  EXPECT_EQ(marks, (std::vector<std::string>{"first-frame", "idle"}));
+  InvalidateRect(top, nullptr, TRUE);
+  pump();
+  EXPECT_EQ(marks.size(), 2u) << "each once; the headless display shows no later frames";
+  DisplayMarks::watchForTest("", nullptr);
+  DestroyWindow(top);
+  pump();
 }
 
 TEST(Headless, RendersAWindowWithItsChildrenAndFrame) {
