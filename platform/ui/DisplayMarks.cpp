@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/ui/Backend.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowManager.h"
 
@@ -78,8 +79,8 @@ void DisplayMarks::shown(DWORD thread, bool whole) {
     markFirstFrame(thread);
 }
 
-void DisplayMarks::lookedHeadless(WindowManager& wm, DWORD thread) {
-  if (!on() || state().firstFrame) return;
+void DisplayMarks::looked(WindowManager& wm, DWORD thread) {
+  if (!on() || Backend::active() || state().firstFrame) return;
   const Window* desktop = wm.find(wm.desktop());
   if (!desktop) return;
   for (HWND h : desktop->children)
@@ -89,9 +90,9 @@ void DisplayMarks::lookedHeadless(WindowManager& wm, DWORD thread) {
     }
 }
 
-void DisplayMarks::foundNothing(DWORD thread) {
+void DisplayMarks::foundNothing(DWORD thread, bool allMessages) {
   MarkState& s = state();
-  if (!on() || !s.firstFrame || s.idle || s.thread != thread) return;
+  if (!on() || !allMessages || !s.firstFrame || s.idle || s.thread != thread) return;
   if (!s.idle.exchange(true)) emit("idle");
 }
 

@@ -30,10 +30,12 @@ class DisplayMarks {
   // The display copied the watched window of thread `thread`; `whole` as paintedWhole said when its
   // picture was taken. Lock not held.
   static void shown(DWORD thread, bool whole);
-  // Headless: thread `thread` looks for messages. Lock held.
-  static void lookedHeadless(WindowManager& wm, DWORD thread);
-  // Thread `thread` looked at all its messages and found nothing to do.
-  static void foundNothing(DWORD thread);
+  // Thread `thread` looks for messages; on the headless display this stands for the display taking
+  // the picture. Lock held.
+  static void looked(WindowManager& wm, DWORD thread);
+  // Thread `thread` looked for messages and found nothing: its idle moment when it looked at all of
+  // them (`allMessages`: no window or range filter).
+  static void foundNothing(DWORD thread, bool allMessages);
   // Tests: watch windows of class `windowClass` (none: off), marks go to `sink` as "first-frame",
   // "idle", "frame", and nothing was marked yet.
   static void watchForTest(const std::string& windowClass, std::function<void(const char* mark)> sink);

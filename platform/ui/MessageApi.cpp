@@ -287,16 +287,6 @@ void waitForWork(UiLock& lock, MessageQueue& q, HWND filter) {
   if (next > now) q.wake.wait_for(lock, std::chrono::milliseconds(next - now));
 }
 
-// The benchmarks' marks (DisplayMarks): on the headless display a look for messages stands for the
-// display taking the picture; an unfiltered look that finds nothing is the thread's idle moment.
-void markLook(WindowManager& wm, const MessageQueue& q) {
-  if (DisplayMarks::on() && !Backend::active()) DisplayMarks::lookedHeadless(wm, q.threadId);
-}
-
-void markNothingFound(const MessageQueue& q, HWND filter, UINT lo, UINT hi) {
-  if (DisplayMarks::on() && !filter && lo == 0 && hi == 0) DisplayMarks::foundNothing(q.threadId);
-}
-
 // A test whose window procedure loops on GetMessage (a capture loop) with no message queued and no
 // timer to fire would wait forever: it ends at once, saying so.
 [[noreturn]] void failNestedWait() {
@@ -654,11 +644,11 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return -1;
   }
-  markLook(wm, *q);
+  DisplayMarks::looked(wm, q->threadId);
   while (!fetch(lock, *q, msg, hwnd, filterMin, filterMax, true)) {
     if (t_procedureDepth > 0 && q->timers.empty() && runningUnderTest()) failNestedWait();
-    markLook(wm, *q);
-    markNothingFound(*q, hwnd, filterMin, filterMax);
+    DisplayMarks::looked(wm, q->threadId);
+    DisplayMarks::foundNothing(q->threadId, !hwnd && !filterMin && !filterMax);
     waitForWork(lock, *q, hwnd);
   }
   recordRetrieved(*q, *msg);
@@ -671,9 +661,9 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
   UiLock lock(wm.mutex());
   auto q = wm.currentQueue();
   MSG m{};
-  markLook(wm, *q);
+  DisplayMarks::looked(wm, q->threadId);
   if (!fetch(lock, *q, &m, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0)) {
-    markNothingFound(*q, hwnd, filterMin, filterMax);
+    DisplayMarks::foundNothing(q->threadId, !hwnd && !filterMin && !filterMax);
     return FALSE;
   }
   if (msg) *msg = m;
