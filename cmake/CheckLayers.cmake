@@ -7,17 +7,16 @@
 # The layers, lowest first (a file may include its own layer and those below it; tests may also
 # include the shared test support of testing/):
 #   1-5  the platform: base < ipc (session bus) < com < ui (windows and drawing) < mfc
-#   6    the object model and stream (objmodel, serial, objserial) and the outside libraries that
-#        stand on the platform alone
-#   7    the sync library stand-in (outside/objsync), which the schema and the engine call
+#   6    the object model and stream (objmodel, serial, objserial) and the outside libraries, which
+#        stand on the platform alone (outside)
+#   7    the sync library stand-in (objsync), which the schema and the engine call
 #   8    the schema model and the sync engine (schemakit, ferrot)
-#   9    the agent framework stand-ins and the outside programs (outside/objagent, condworks,
-#        deskbase, agentbridge, contactbase, contactdesk, contacthand, taskbase, programs)
+#   9    the agent framework stand-ins (agents) and the synchronisation manager stand-in (syncmgr)
 #   10   the shared libraries of system code: the desktop library (sharekit), record tables
 #        (rectables), import and export (xferkit)
 #   11   the modules (the Date Book agendo/, the To Do module tasklist/, the Address Book and Memo
-#        Pad outside/modules), the alarm application (alerts) and the outside alarm source that
-#        implements its interfaces (outside/datealarmsource), the sync plug-ins and the conduits
+#        Pad addressmemo/), the alarm application (alerts) and the outside alarm source that
+#        implements its interfaces (datealarmsource), the sync plug-ins and the conduits
 #   12   the desktop (deskapp) and the companion programs (companions)
 # The shared test support (testing/) stands above them all: any test may include it. A test (or a
 # benchmark) may also include any layer of its own band: the platform (1-5), the libraries and the
@@ -31,7 +30,7 @@
 # - outside platform/base (tests, benchmarks and test support aside), only the session bus's socket
 #   code (platform/ipc/Bus.cpp) includes a POSIX header;
 # - the engine layers (objmodel, serial, objserial, schemakit, ferrot) and system code (layers
-#   10-12, the outside libraries aside) never include the platform's own machinery nor call POSIX functions (written `::name(`):
+#   10-12) never include the platform's own machinery nor call POSIX functions (written `::name(`):
 #   they call the Windows-form functions instead.
 cmake_minimum_required(VERSION 3.25)
 
@@ -47,21 +46,19 @@ set(LAYER_platform/ipc 2)
 set(LAYER_platform/com 3)
 set(LAYER_platform/ui 4)
 set(LAYER_platform/mfc 5)
-foreach(unit objmodel serial objserial)
+foreach(unit objmodel serial objserial outside)
   set(LAYER_${unit} 6)
 endforeach()
-set(LAYER_outside/objsync 7)
+set(LAYER_objsync 7)
 set(LAYER_schemakit 8)
 set(LAYER_ferrot 8)
-foreach(unit outside/objagent outside/condworks outside/deskbase outside/agentbridge outside/contactbase
-             outside/contactdesk outside/contacthand outside/taskbase outside/programs)
-  set(LAYER_${unit} 9)
-endforeach()
+set(LAYER_agents 9)
+set(LAYER_syncmgr 9)
 foreach(unit sharekit rectables xferkit)
   set(LAYER_${unit} 10)
 endforeach()
-set(MODULES agendo tasklist outside/modules)
-foreach(unit ${MODULES} alerts outside/datealarmsource plugins conduits)
+set(MODULES agendo tasklist addressmemo)
+foreach(unit ${MODULES} alerts datealarmsource plugins conduits)
   set(LAYER_${unit} 11)
 endforeach()
 foreach(unit deskapp companions)
@@ -77,25 +74,22 @@ set(PLATFORM_MACHINERY AtomicFile FaultInjection LockFile ModuleTable PathMap Re
 set(posix_headers "(unistd|fcntl|dirent|signal|semaphore|dlfcn|strings|poll|pwd|spawn|pthread|sys/[a-z_]+)\\.h")
 set(posix_calls "(open|close|read|write|pread|pwrite|lseek|fsync|unlink|rename|mkdir|rmdir|stat|lstat|fstat|access|chmod|readlink|opendir|readdir|closedir|getpid|getenv|setenv|unsetenv|fork|execv|execvp|execve|waitpid|kill|pipe|dup|dup2|socket|connect|poll|flock|fcntl|mmap|munmap|dlopen|dlsym|dlclose|sigaction|signal|sleep|usleep|nanosleep|posix_spawn|posix_spawnp)")
 
-# The unit of a path relative to the checkout: the platform's and the outside libraries' by their
-# folder, every other by its first folder.
+# The unit of a path relative to the checkout: the platform's by its folder, every other by its
+# first folder.
 function(unit_of path out)
   string(REGEX MATCH "^[^/]+(/[^/]+)?" two "${path}")
   string(REGEX MATCH "^[^/]+" one "${path}")
-  if(one STREQUAL "outside" OR one STREQUAL "platform")
+  if(one STREQUAL "platform")
     set(${out} ${two} PARENT_SCOPE)
   else()
     set(${out} ${one} PARENT_SCOPE)
   endif()
 endfunction()
 
-# The layer of a unit; an outside library not named above stands on the platform alone, any other
-# unit not named is system code.
+# The layer of a unit; a unit not named above is system code.
 function(layer_of unit out)
   if(DEFINED LAYER_${unit})
     set(${out} ${LAYER_${unit}} PARENT_SCOPE)
-  elseif(unit MATCHES "^outside/")
-    set(${out} 6 PARENT_SCOPE)
   else()
     set(${out} ${SYSTEM_CODE_LAYER} PARENT_SCOPE)
   endif()
@@ -135,8 +129,7 @@ foreach(file ${files})
     set(test_code TRUE)
   endif()
   set(windows_form FALSE)
-  if(NOT test_code AND NOT own_unit MATCHES "^outside/"
-     AND (own GREATER_EQUAL SYSTEM_CODE_LAYER OR own_unit IN_LIST WINDOWS_FORM_UNITS))
+  if(NOT test_code AND (own GREATER_EQUAL SYSTEM_CODE_LAYER OR own_unit IN_LIST WINDOWS_FORM_UNITS))
     set(windows_form TRUE)
   endif()
   band_of(${own} own_band)

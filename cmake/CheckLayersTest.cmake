@@ -14,13 +14,15 @@ set(_clean_tree
     "platform/base/Files.cpp|#include <unistd.h>"
     "platform/ipc/Bus.cpp|#include <sys/socket.h>"
     "platform/mfc/CWnd.h|#include \"platform/ui/WinUser.h\""
-    "ferrot/Engine.cpp|#include \"outside/objsync/Datum.h\""
+    "ferrot/Engine.cpp|#include \"objsync/Datum.h\""
     "sharekit/Views.h|#include \"outside/tuvoui/Profile.h\""
     "agendo/Grid.cpp|#include \"alerts/AlarmApi.h\"\n#include \"sharekit/Views.h\""
     "agendo/tests/GridTest.cpp|#include \"deskapp/tests/RunningDesktop.h\"\n#include \"testing/TestHome.h\""
     "agendo/bench/GridBench.cpp|#include \"agendo/Grid.h\"\n#include \"testing/MemorySerializer.h\""
     "deskapp/Frame.cpp|#include \"agendo/Grid.h\"\n#include \"platform/base/Files.h\""
-    "outside/tabula/Store.cpp|#include \"platform/base/AtomicFile.h\"")
+    "outside/tabula/Store.cpp|#include \"platform/base/AtomicFile.h\""
+    "agents/deskbase/Agent.cpp|#include \"ferrot/Engine.h\"\n#include \"outside/tabula/Store.h\""
+    "addressmemo/Memo.cpp|#include \"sharekit/Views.h\"")
 # Each fault: the file planted beside the clean tree, and its text.
 set(_planted_faults
     "sharekit/Views.cpp|#include \"agendo/Grid.h\""
@@ -38,7 +40,10 @@ set(_planted_faults
     "conduits/Sync.cpp|#include <unistd.h>"
     "tasklist/tests/TodoTest.cpp|#include \"agendo/tests/AutomationCalls.h\""
     "tasklist/bench/TodoBench.cpp|#include \"testing/fakes/deskapp/TestHost.h\""
-    "bench/StartBench.cpp|#include \"testing/fakes/deskapp/TestHost.h\"")
+    "bench/StartBench.cpp|#include \"testing/fakes/deskapp/TestHost.h\""
+    "outside/tabula/Sync.cpp|#include \"objsync/Datum.h\""
+    "addressmemo/Memo.h|#include \"tasklist/TodoView.h\""
+    "datealarmsource/Source.cpp|#include \"platform/base/ModuleTable.h\"")
 
 function(_plant_file root entry)
   string(REPLACE "|" ";" parts "${entry}")

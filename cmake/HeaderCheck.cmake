@@ -4,6 +4,17 @@
 # with SKARN_CHECK_ALL_HEADERS=1 in the environment. The
 # precompiled headers the check uses are built with the tree, with the templates they use already
 # instantiated (else every header would instantiate them again: half a CPU-second each).
+
+# The sources changed since main compile without the precompiled header too (the fuzzing tree and
+# -DSKARN_PCH=OFF build without one), each with its own command, syntax only.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_FOUND)
+  add_test(NAME SourcesAlone
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check-sources-alone
+                   ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR} 2)
+  set_tests_properties(SourcesAlone PROPERTIES PROCESSORS 2 TIMEOUT 1800)
+endif()
+
 find_program(SKARN_CLANGXX NAMES clang++)
 if(NOT SKARN_CLANGXX)
   message(STATUS "clang++ not found: headers are not checked on their own")

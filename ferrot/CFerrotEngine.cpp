@@ -1,10 +1,10 @@
 #include "ferrot/CFerrotEngine.h"
 
-#include "outside/objsync/CDataSourceId.h"
+#include "objsync/CDataSourceId.h"
 #include "ferrot/ObjectStreamFile.h"
 #include "objmodel/CGuidRecipe.h"
 #include "objmodel/CSyncId.h"
-#include "outside/objsync/ObjSync.h"
+#include "objsync/ObjSync.h"
 
 CFerrotEngine::CFerrotEngine() : set(new CSyncFactorySet) {}
 CFerrotEngine::~CFerrotEngine() = default;

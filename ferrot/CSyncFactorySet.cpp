@@ -1,7 +1,7 @@
 // The engine's factory set: one factory of each kind, taken from the sync library's meta factory.
 #include "ferrot/CSyncFactorySet.h"
 
-#include "outside/objsync/ObjSync.h"
+#include "objsync/ObjSync.h"
 
 CSyncFactorySet::CSyncFactorySet()
     : metaFactory(CSyncMetaFactory::Instance()),

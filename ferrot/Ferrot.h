@@ -1,7 +1,7 @@
 // The engine facade: what the plug-ins and the agent framework include.
 #pragma once
 
-#include "outside/objsync/CDataSourceId.h"
+#include "objsync/CDataSourceId.h"
 #include "ferrot/CFerrotEngine.h"
 #include "ferrot/CSyncFactorySet.h"
 #include "ferrot/IFerrotEngine.h"

@@ -2,7 +2,7 @@
 
 #include "objmodel/CRefMaker.h"
 #include "objmodel/HexText.h"
-#include "outside/objsync/SyncDatums.h"
+#include "objsync/SyncDatums.h"
 #include "schemakit/CColumnDefinition.h"
 
 CColumnEntry::CColumnEntry(CColumnDefinition* column)

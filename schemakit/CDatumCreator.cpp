@@ -1,7 +1,7 @@
 #include "schemakit/CDatumCreator.h"
 
 #include "objmodel/CRefMaker.h"
-#include "outside/objsync/DatumFactories.h"
+#include "objsync/DatumFactories.h"
 
 CDatumCreator::CDatumCreator(IFactory* own, CDatumBlobFactory* blob, CDateDatumFactory* date,
                              CTimeDatumFactory* time, CInt16DatumFactory* int16, CInt8DatumFactory* int8,

@@ -1,6 +1,6 @@
 #include "schemakit/CDatumCreatorHolder.h"
 
-#include "outside/objsync/SyncDatums.h"
+#include "objsync/SyncDatums.h"
 
 // A holder without a creator converts nothing: every conversion gives null.
 #define SKARN_FORWARD(Result, Name, Type)                     \

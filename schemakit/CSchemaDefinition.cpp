@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "objmodel/CRefMaker.h"
-#include "outside/objsync/SyncDatums.h"
+#include "objsync/SyncDatums.h"
 #include "schemakit/CColumnDefinition.h"
 #include "schemakit/CSchemaRecord.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "outside/objsync/SyncDatums.h"
+#include "objsync/SyncDatums.h"
 #include "schemakit/CColumnDefinition.h"
 #include "schemakit/CColumnEntry.h"
 #include "schemakit/CSchemaDefinition.h"

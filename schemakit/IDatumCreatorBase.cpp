@@ -1,6 +1,6 @@
 #include "schemakit/IDatumCreatorBase.h"
 
-#include "outside/objsync/SyncDatums.h"
+#include "objsync/SyncDatums.h"
 
 SmartPtr<IDatum> IDatumCreatorBase::StringToIDatum(const std::string& text) {
   SmartPtr<CBlob> blob(new CBlob(text));

@@ -13,12 +13,12 @@
 #include "agendo/views/CEventGrid.h"
 #include "agendo/views/CWeekPane.h"
 #include "agendo/views/DayWeekPaneResources.h"
+#include "agendo/views/PaneChildWindows.h"
 #include "agendo/views/PaneDateSteps.h"
 #include "outside/tuvocmn/TuvoCmn.h"
 #include "outside/tuvoui/CTuvoUICompView.h"
 #include "outside/tuvoui/Profile.h"
 #include "outside/tuvoui/ThemeFunctions.h"
-#include "outside/tuvoutility/CIntlTime.h"
 
 namespace {
 
@@ -29,22 +29,6 @@ constexpr UINT kCursorVerticalBar = 6812;
 constexpr UINT kCursorHorizontalBar = 6813;
 // The combo's notification that its list of categories changed.
 constexpr UINT kComboNotice6 = 6;
-
-CRect childRect(const CWnd* parent, UINT id) {
-  CRect rect(0, 0, 0, 0);
-  if (CWnd* child = parent->GetDlgItem(id)) {
-    child->GetWindowRect(&rect);
-    parent->ScreenToClient(&rect);
-  }
-  return rect;
-}
-
-void moveChild(CWnd* parent, UINT id, int x, int y) {
-  if (CWnd* child = parent->GetDlgItem(id)) {
-    const CRect rect = childRect(parent, id);
-    child->MoveWindow(x, y, rect.Width(), rect.Height(), FALSE);
-  }
-}
 
 HCURSOR loadPaneCursor(UINT id, LPCSTR standard) {
   HCURSOR own = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(id));
@@ -150,8 +134,7 @@ BOOL CDayPane::OnInitDialog() {
   // marked once, at the end.
   m_pickerMarksHeld = TRUE;
   m_sideLists.Attach();
-  m_cycle.SubclassDlgItem(IDC_PANE_DAY_CYCLE, this);
-  m_cycleWidth = childRect(this, IDC_PANE_DAY_CYCLE).Width();
+  m_topRow.Attach(this);
   const CTimeTz date = viewDate();
   if (CEventGrid* grid = GetGrid()) {
     grid->SetPane(this);
@@ -186,9 +169,8 @@ BOOL CDayPane::OnInitDialog() {
                             LoadPaneString(IDS_PANE_SELECTOR_TODO)};
   m_selector.SetCells(2, cells, 1);
   m_selector.SetCellsMask(m_sideLists.GetPaneSelection() ? 2 : 1);
-  m_cycle.SetMenu(IDM_PANE_CYCLE, g_nWeekStart == 1 ? kCyclePopupDowMonday : kCyclePopupDowSunday);
 
-  updateCycleButton();
+  m_topRow.ShowDate(viewDate());
   m_sideLists.InitializeAddressList();
   m_sideLists.InitializeTodoList();
   m_sideLists.ShowSelectedList();
@@ -292,7 +274,7 @@ void CDayPane::showDate(int year, int month, int day) {
   setViewDate(year, month, day);
   if (CEventGrid* grid = GetGrid()) grid->SetDate(year, month, day);
   if (m_pPicker) m_pPicker->SetSelection(year, month, day, TRUE);
-  updateCycleButton();
+  m_topRow.ShowDate(viewDate());
 }
 
 void CDayPane::NewEvent() {
@@ -492,17 +474,6 @@ void CDayPane::OnToday() {
   FocusGrid();
 }
 
-void CDayPane::updateCycleButton() {
-  const CTimeTz date = viewDate();
-  const CIntlTime day(date);
-  const CString text = IsLanguageJapanese() ? day.FormatDate("%A") : day.FormatDate(CIntlTime::kDayPaneDate);
-  if (!m_cycle.m_hWnd) return;
-  m_cycle.SetWindowText(m_bCompactCycle && !IsLanguageJapanese() ? day.FormatDate(CIntlTime::kShortDate)
-                                                                 : text);
-  m_cycle.SetCheckMenu(text);
-  m_cycle.Invalidate(FALSE);
-}
-
 // ---- messages
 
 void CDayPane::OnCategorySelected() {
@@ -609,19 +580,19 @@ void CDayPane::OnDestroy() {
 // ---- layout
 
 CRect CDayPane::gridRect() const {
-  return childRect(this, IDC_PANE_DAY_GRID);
+  return PaneChildRect(this, IDC_PANE_DAY_GRID);
 }
 
 void CDayPane::OnSize(UINT type, int cx, int cy) {
   CDialog::OnSize(type, cx, cy);
-  if (cy > 0 && m_cycle.m_hWnd) layOut(cx, cy);
+  if (cy > 0 && GetCycleButton().m_hWnd) layOut(cx, cy);
 }
 
 void CDayPane::layOut(int cx, int cy) {
   CEventGrid* grid = GetGrid();
   if (!grid) return;
   const CRect client(0, 0, cx, cy);
-  const CRect newButton = childRect(this, IDC_PANE_NEW_EVENT);
+  const CRect newButton = PaneChildRect(this, IDC_PANE_NEW_EVENT);
   CRect area = gridRect();
   area.right = std::max(area.left + 1, int(client.right) - m_rightReserve - 1);
   area.bottom = std::max(area.top + 1, int(client.bottom) - newButton.Height() - 10);
@@ -632,11 +603,11 @@ void CDayPane::layOut(int cx, int cy) {
   const CSize label = dc.GetTextExtent(LoadPaneString(IDS_PANE_CATEGORY_LABEL));
   dc.SelectObject(oldFont);
   const int top = client.top + 5;
-  moveChild(this, IDC_PANE_CATEGORY, area.left + label.cx + 7, top);
-  fitTopRow(client, top);
+  MovePaneChild(this, IDC_PANE_CATEGORY, area.left + label.cx + 7, top);
+  m_topRow.Fit(client, top);
   const int buttonY = client.bottom - newButton.Height() - 5;
-  moveChild(this, IDC_PANE_NEW_EVENT, area.left, buttonY);
-  moveChild(this, IDC_PANE_EDIT_EVENT, area.left + newButton.Width() + 8, buttonY);
+  MovePaneChild(this, IDC_PANE_NEW_EVENT, area.left, buttonY);
+  MovePaneChild(this, IDC_PANE_EDIT_EVENT, area.left + newButton.Width() + 8, buttonY);
   if (!m_pPicker) return;
 
   m_pPicker->ParentResized();
@@ -667,50 +638,6 @@ BOOL CDayPane::widenPicker(const CRect& grid, const CRect& client) {
   return FALSE;
 }
 
-// The row of Go to, Today and the cycle button after the category combo. Narrower than the row,
-// the cycle button first shows the short date in a button just wide enough for it; then Today,
-// then Go to are left out (the date picker does their work), the cycle button taking their place;
-// last the cycle button itself.
-void CDayPane::fitTopRow(const CRect& client, int top) {
-  const int last = int(client.right) - 5;
-  const CRect cycle = childRect(this, IDC_PANE_DAY_CYCLE);
-  CWnd* goTo = GetDlgItem(IDC_PANE_GO_TO);
-  CWnd* today = GetDlgItem(IDC_PANE_TODAY);
-  moveChild(this, IDC_PANE_GO_TO, childRect(this, IDC_PANE_CATEGORY).right + 4, top);
-  moveChild(this, IDC_PANE_TODAY, childRect(this, IDC_PANE_GO_TO).right + 4, top);
-  const int fullRight = childRect(this, IDC_PANE_TODAY).right + 15 + m_cycleWidth;
-  const BOOL compact = fullRight > last && !IsLanguageJapanese();
-  if (compact != m_bCompactCycle) {
-    m_bCompactCycle = compact;
-    updateCycleButton();
-  }
-  int width = m_cycleWidth;
-  if (compact) {
-    CString text;
-    m_cycle.GetWindowText(text);
-    CClientDC dc(&m_cycle);
-    CFont* oldFont = dc.SelectObject(m_cycle.GetFont());
-    width = std::min(m_cycleWidth, dc.GetTextExtent(text).cx + 2 * cycle.Height() + 12);
-    dc.SelectObject(oldFont);
-  }
-  // The buttons kept: as many as leave room for the cycle button; none leaving room, the cycle
-  // button goes and as many as fit stay.
-  const std::vector<CWnd*> buttons{goTo, today};
-  auto rightOf = [&](size_t kept) {
-    return kept == 0 ? childRect(this, IDC_PANE_CATEGORY).right
-                     : childRect(this, buttons[kept - 1]->GetDlgCtrlID()).right;
-  };
-  size_t kept = buttons.size();
-  while (kept > 0 && rightOf(kept) + 15 + width > last) --kept;
-  const BOOL cycleShown = rightOf(kept) + 15 + width <= last;
-  if (!cycleShown)
-    for (kept = buttons.size(); kept > 0 && rightOf(kept) > last;) --kept;
-  for (size_t i = 0; i < buttons.size(); ++i)
-    if (buttons[i]) buttons[i]->ShowWindow(i < kept ? SW_SHOWNA : SW_HIDE);
-  m_cycle.MoveWindow(rightOf(kept) + 15, top, width, cycle.Height(), FALSE);
-  m_cycle.ShowWindow(cycleShown ? SW_SHOWNA : SW_HIDE);
-}
-
 // Short of room the label keeps only its text's width; with no room for it beside an edit of
 // kMinLookupEdit, it is left out (an empty rectangle) and the edit takes its place.
 void CDayPane::fitLookupLabel(CRect& label, const CRect& client) {
@@ -729,7 +656,7 @@ void CDayPane::placeSideLists(const CRect& picker, const CRect& client) {
   CDaySideLists& lists = m_sideLists;
   const CRect selector = windowRectIn(m_selector);
   const CRect combo = windowRectIn(lists.m_sideCombo);
-  const CRect editButton = childRect(this, IDC_PANE_EDIT_EVENT);
+  const CRect editButton = PaneChildRect(this, IDC_PANE_EDIT_EVENT);
   if (m_pPicker->GetColumnCount() > 1)
     lists.m_sideCombo.SetWindowPos(nullptr, client.right - combo.Width() - 5, picker.bottom + 15, 0, 0,
                                    SWP_NOSIZE | SWP_NOZORDER);
@@ -778,7 +705,7 @@ void CDayPane::placeSideLists(const CRect& picker, const CRect& client) {
   CWnd* order[] = {&m_comboCategory,
                    GetDlgItem(IDC_PANE_GO_TO),
                    GetDlgItem(IDC_PANE_TODAY),
-                   &m_cycle,
+                   &GetCycleButton(),
                    GetDlgItem(IDC_PANE_DAY_GRID),
                    GetDlgItem(IDC_PANE_NEW_EVENT),
                    GetDlgItem(IDC_PANE_EDIT_EVENT),

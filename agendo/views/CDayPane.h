@@ -1,8 +1,8 @@
 // The day pane: the day grid (6015) on the left; above it the event category combo, "Go to...",
-// "Today" and a day-of-week cycle button; to its right a month picker one or more months wide and
-// high, and under the picker the side lists (CDaySideLists) with their selector and combo. Two
-// splitter bars size the picker in whole months. The picker's layout and the side list shown are
-// kept in the profile ("Agendo": "DayView", "PaneSelection").
+// "Today" and a day-of-week cycle button (CDayPaneTopRow); to its right a month picker one or more
+// months wide and high, and under the picker the side lists (CDaySideLists) with their selector
+// and combo. Two splitter bars size the picker in whole months. The picker's layout and the side
+// list shown are kept in the profile ("Agendo": "DayView", "PaneSelection").
 #pragma once
 
 #include <memory>
@@ -11,7 +11,7 @@
 #include "agendo/views/CDatePane.h"
 #include "agendo/views/CDaySideLists.h"
 #include "agendo/views/CDayPaneDatePicker.h"
-#include "outside/tuvoui/CTuvoCycleButton.h"
+#include "agendo/views/CDayPaneTopRow.h"
 #include "outside/tuvoui/CTuvoUICellPicker.h"
 #include "outside/tuvoutility/CTimeTz.h"
 
@@ -71,7 +71,7 @@ class CDayPane : public CDatePane, public ISideListHost {
   CEventGrid* GetGrid() const;
   CDayPaneDatePicker* GetPicker() const { return m_pPicker.get(); }
   CTuvoUICellPicker& GetSelector() { return m_selector; }
-  CTuvoCycleButton& GetCycleButton() { return m_cycle; }
+  CTuvoCycleButton& GetCycleButton() { return m_topRow.GetCycleButton(); }
   CDaySideLists& GetSideLists() { return m_sideLists; }
   int GetRightReserve() const { return m_rightReserve; }
   int GetWantedMonthsAcross() const { return m_wantedMonthsAcross; }
@@ -141,22 +141,18 @@ class CDayPane : public CDatePane, public ISideListHost {
   CTimeTz viewDate() const;
   void setViewDate(int year, int month, int day);
   void showDate(int year, int month, int day);
-  void updateCycleButton();
   void recreateDatePicker(CRect rect, BOOL relayout);
   void layOut(int cx, int cy);
   // Steps 7 and 8 of the layout: a wider picker when there is room for more month columns.
   BOOL widenPicker(const CRect& grid, const CRect& client);
   void placeSideLists(const CRect& picker, const CRect& client);
   void fitLookupLabel(CRect& label, const CRect& client);
-  void fitTopRow(const CRect& client, int top);
   CRect gridRect() const;
   void drawDragBar(const CRect& bar);
   void endSplitterDrag(BOOL apply);
   int pickerMargin() const;
 
-  CTuvoCycleButton m_cycle;
-  int m_cycleWidth = 0;          // the cycle button's width with the full date
-  BOOL m_bCompactCycle = FALSE;  // the cycle button shows the short date
+  CDayPaneTopRow m_topRow;
   std::unique_ptr<CDayPaneDatePicker> m_pPicker;
   CTuvoUICellPicker m_selector;
   CDaySideLists m_sideLists;

@@ -9,6 +9,7 @@
 #include "agendo/views/CEventEdit.h"
 #include "agendo/views/CEventGrid.h"
 #include "agendo/views/DayWeekPaneResources.h"
+#include "agendo/views/PaneChildWindows.h"
 #include "agendo/views/PaneDateSteps.h"
 #include "outside/tuvoui/DateFunctions.h"
 #include "outside/tuvoui/Profile.h"
@@ -21,22 +22,6 @@ constexpr const char* kProfileSection = "Agendo";
 constexpr const char* kWeekViewKey = "WeekView";
 constexpr UINT kRangeFormat =
     DT_SINGLELINE | DT_VCENTER | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_END_ELLIPSIS;
-
-CRect childRect(CWnd* parent, UINT id) {
-  CRect rect(0, 0, 0, 0);
-  if (CWnd* child = parent->GetDlgItem(id)) {
-    child->GetWindowRect(&rect);
-    parent->ScreenToClient(&rect);
-  }
-  return rect;
-}
-
-void moveChild(CWnd* parent, UINT id, int x, int y) {
-  if (CWnd* child = parent->GetDlgItem(id)) {
-    CRect rect = childRect(parent, id);
-    child->MoveWindow(x, y, rect.Width(), rect.Height(), FALSE);
-  }
-}
 
 }  // namespace
 
@@ -347,8 +332,8 @@ void CWeekPane::OnSize(UINT type, int cx, int cy) {
 void CWeekPane::layOut(int cx, int cy) {
   CEventGrid* grid = GetGrid();
   if (!grid) return;
-  CRect area = childRect(this, IDC_PANE_WEEK_GRID);
-  const CRect button = childRect(this, IDC_PANE_NEW_EVENT);
+  CRect area = PaneChildRect(this, IDC_PANE_WEEK_GRID);
+  const CRect button = PaneChildRect(this, IDC_PANE_NEW_EVENT);
   area.right = std::max(area.left + 1, cx - area.left);
   area.bottom = std::max(area.top + 1, cy - button.Height() - 10);
   grid->MoveWindow(&area, FALSE);
@@ -358,17 +343,17 @@ void CWeekPane::layOut(int cx, int cy) {
   dc.SelectObject(oldFont);
   const int top = 5;
   const int comboX = area.left + label.cx + 7;
-  moveChild(this, IDC_PANE_CATEGORY, comboX, top);
-  const int goToX = childRect(this, IDC_PANE_CATEGORY).right + 4;
-  moveChild(this, IDC_PANE_GO_TO, goToX, top);
-  moveChild(this, IDC_PANE_TODAY, childRect(this, IDC_PANE_GO_TO).right + 4, top);
-  moveChild(this, IDC_PANE_WEEK_CYCLE, childRect(this, IDC_PANE_TODAY).right + 15, top);
-  const CRect cycle = childRect(this, IDC_PANE_WEEK_CYCLE);
+  MovePaneChild(this, IDC_PANE_CATEGORY, comboX, top);
+  const int goToX = PaneChildRect(this, IDC_PANE_CATEGORY).right + 4;
+  MovePaneChild(this, IDC_PANE_GO_TO, goToX, top);
+  MovePaneChild(this, IDC_PANE_TODAY, PaneChildRect(this, IDC_PANE_GO_TO).right + 4, top);
+  MovePaneChild(this, IDC_PANE_WEEK_CYCLE, PaneChildRect(this, IDC_PANE_TODAY).right + 15, top);
+  const CRect cycle = PaneChildRect(this, IDC_PANE_WEEK_CYCLE);
   m_weekRangeRect =
       CRect(cycle.right + 15, top, std::max(int(cycle.right) + 15, cx - 10), top + cycle.Height());
   const int buttonY = cy - button.Height() - 5;
-  moveChild(this, IDC_PANE_NEW_EVENT, area.left, buttonY);
-  moveChild(this, IDC_PANE_EDIT_EVENT, area.left + button.Width() + 8, buttonY);
+  MovePaneChild(this, IDC_PANE_NEW_EVENT, area.left, buttonY);
+  MovePaneChild(this, IDC_PANE_EDIT_EVENT, area.left + button.Width() + 8, buttonY);
   CWnd* order[] = {&m_comboCategory,
                    GetDlgItem(IDC_PANE_GO_TO),
                    GetDlgItem(IDC_PANE_TODAY),

@@ -6,7 +6,7 @@
 
 #include "conduits/common/CSyncLog.h"
 #include "conduits/common/ConduitStrings.h"
-#include "outside/programs/ConduitSession.h"
+#include "syncmgr/ConduitSession.h"
 #include "outside/linkapi20/LinkApi20.h"
 #include "platform/base/CString.h"
 

@@ -270,7 +270,7 @@ TEST_F(ObjectModelTest, UsersAreASnapshotWithZeroBasedItems) {
               "0x80006012 - The specified index is out of range. Note that collection indices are 0 based.");
   }
   ASSERT_EQ(UserStoreAddUser("Cleo", 0), 0);
-  m_users.GetUserManager().ReadUsers();
+  m_users.QuickReread();  // as the desktop does when the list changes: the current user is found again
   EXPECT_EQ(skarn::testing::Long(Get(list, "Count")), 2) << "a collection read before keeps its names";
   EXPECT_EQ(skarn::testing::Long(Get(ObjectOf(Get(m_dispatch, "Users")), "Count")), 3);
   Answer application = Get(ObjectOf(first), "Application");

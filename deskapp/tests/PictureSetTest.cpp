@@ -36,8 +36,8 @@ const Library kLibraries[] = {
     {"VdCmn50.dll", "outside/vdcmn50/res"},
     {"TuvoUI_ZEV.dll", "outside/tuvoui/res"},
     {"XFERKITLANG.DLL", "xferkit/res"},
-    {"Address.dll", "outside/modules/res/address"},
-    {"Jotter.dll", "outside/modules/res/jotter"},
+    {"Address.dll", "addressmemo/res/address"},
+    {"Jotter.dll", "addressmemo/res/jotter"},
 };
 
 struct Entry {

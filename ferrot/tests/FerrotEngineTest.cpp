@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ferrot/Ferrot.h"
-#include "outside/objsync/ObjSync.h"
+#include "objsync/ObjSync.h"
 
 namespace {
 

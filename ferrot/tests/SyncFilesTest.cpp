@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "ferrot/Ferrot.h"
-#include "outside/objsync/ObjSync.h"
+#include "objsync/ObjSync.h"
 #include "platform/base/CFileException.h"
 #include "objserial/CManufacturableSerializer.h"
 #include "serial/CStreamSerializer.h"

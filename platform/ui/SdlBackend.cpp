@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/base/Thread.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/IconStore.h"

@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "outside/contactbase/ContactDescriptor.h"
-#include "outside/contactdesk/CContactDeskAgentSimple.h"
-#include "outside/contacthand/CAddrHandheldDataAgent.h"
+#include "agents/contactbase/ContactDescriptor.h"
+#include "agents/contactdesk/CContactDeskAgentSimple.h"
+#include "agents/contacthand/CAddrHandheldDataAgent.h"
 #include "outside/tabula50/CAddrTable.h"
 
 namespace {

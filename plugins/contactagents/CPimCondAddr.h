@@ -2,7 +2,7 @@
 // conduit condition, which keeps the four custom-field labels equal on both sides.
 #pragma once
 
-#include "outside/agentbridge/CPimCond.h"
+#include "agents/agentbridge/CPimCond.h"
 
 class CContactCondBase : public CPimCondBase {
  public:

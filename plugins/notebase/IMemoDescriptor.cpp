@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "outside/condworks/IConduitEngine.h"
+#include "agents/condworks/IConduitEngine.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // schema record, and the byte layout in which a memo travels as a desktop blob.
 #pragma once
 
-#include "outside/deskbase/IPimDescriptor.h"
+#include "agents/deskbase/IPimDescriptor.h"
 
 class IConduitEngine;
 

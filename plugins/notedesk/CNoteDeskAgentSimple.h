@@ -2,7 +2,7 @@
 // category membership.
 #pragma once
 
-#include "outside/deskbase/CDesktopAgentSimple.h"
+#include "agents/deskbase/CDesktopAgentSimple.h"
 #include "outside/tabula50/CMemTable.h"
 #include "plugins/notebase/CMemoDescriptor.h"
 

@@ -2,8 +2,8 @@
 
 #include <new>
 
+#include "agents/taskbase/CToDoDescriptor.h"
 #include "outside/tabula50/CTodoTable.h"
-#include "outside/taskbase/CToDoDescriptor.h"
 #include "plugins/taskdesk/CTaskDeskAgentSimple.h"
 
 SmartPtr<CPimCond> CToDoCondBase::GetPimCond() {

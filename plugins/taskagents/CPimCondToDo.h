@@ -3,7 +3,7 @@
 // framework's.
 #pragma once
 
-#include "outside/agentbridge/CPimCond.h"
+#include "agents/agentbridge/CPimCond.h"
 
 class CToDoCondBase : public CPimCondBase {
  public:

@@ -2,9 +2,9 @@
 // category membership.
 #pragma once
 
-#include "outside/deskbase/CDesktopAgentSimple.h"
+#include "agents/deskbase/CDesktopAgentSimple.h"
+#include "agents/taskbase/CToDoDescriptor.h"
 #include "outside/tabula50/CTodoTable.h"
-#include "outside/taskbase/CToDoDescriptor.h"
 
 class CTaskDeskAgentSimple : public CDesktopAgentSimple {
  public:

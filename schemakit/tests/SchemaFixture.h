@@ -11,7 +11,7 @@
 #include "objmodel/ObjModel.h"
 #include "objserial/CManufacturableSerializer.h"
 #include "objserial/CManufacturableUnserializer.h"
-#include "outside/objsync/ObjSync.h"
+#include "objsync/ObjSync.h"
 #include "schemakit/SchemaKit.h"
 #include "serial/CStreamSerializer.h"
 #include "serial/CStreamUnserializer.h"

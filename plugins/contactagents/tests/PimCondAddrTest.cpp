@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "outside/contactdesk/CContactDeskAgentSimple.h"
-#include "outside/objsync/ObjSync.h"
+#include "agents/contactdesk/CContactDeskAgentSimple.h"
+#include "objsync/ObjSync.h"
 #include "outside/tabula50/CAddrTable.h"
 #include "outside/tabula50/TabulaTypes.h"
 #include "plugins/contactagents/CPimCondAddr.h"

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "outside/condworks/IConduitEngine.h"
-#include "outside/objsync/ObjSync.h"
+#include "agents/condworks/IConduitEngine.h"
+#include "objsync/ObjSync.h"
 #include "plugins/notebase/CMemoDescriptor.h"
 #include "testing/TestHome.h"
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "outside/condworks/IConduitEngine.h"
-#include "outside/objsync/ObjSync.h"
+#include "agents/condworks/IConduitEngine.h"
+#include "objsync/ObjSync.h"
 #include "outside/tabula50/CDbCatMemberField.h"
 #include "outside/tabula50/CDbCatMgr.h"
 #include "outside/tabula50/TabulaTypes.h"

@@ -5,7 +5,7 @@
 
 #include "outside/tabula50/CTodoTable.h"
 #include "plugins/taskagents/CPimCondToDo.h"
-#include "outside/objsync/ObjSync.h"
+#include "objsync/ObjSync.h"
 #include "outside/tabula50/TabulaTypes.h"
 #include "plugins/taskdesk/CTaskDeskAgentSimple.h"
 #include "testing/TestHome.h"

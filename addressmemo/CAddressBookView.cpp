@@ -1,0 +1,551 @@
+#include "addressmemo/CAddressBookView.h"
+
+#include "addressmemo/AddressResource.h"
+#include "addressmemo/CAddressBookDoc.h"
+#include "addressmemo/CModuleTransfer.h"
+#include "outside/tuvoui/CGlobalFindInfo.h"
+#include "sharekit/AddrOrder.h"
+#include "sharekit/HostMessages.h"
+#include "sharekit/RecordFunctions.h"
+
+IMPLEMENT_DYNCREATE(CAddressBookView, CTuvoUICompView)
+
+BEGIN_MESSAGE_MAP(CAddressBookView, CTuvoUICompView)
+ON_COMMAND(ID_MODULE_FILE_IMPORT, OnFileImport)
+ON_COMMAND(ID_MODULE_FILE_EXPORT, OnFileExport)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int kListByName = 1;
+constexpr const char* kLayoutSection = "Address";
+constexpr UINT kEditorIds[] = {IDC_ADDR_LAST_NAME, IDC_ADDR_FIRST_NAME, IDC_ADDR_COMPANY, IDC_ADDR_PHONE};
+constexpr int kEditorFields[] = {eAddrLastName, eAddrFirstName, eAddrCompany};
+
+// The editor's phone is the record's display phone: a slot 1-7, or a phone field of the later
+// format; slot 1 when the record names neither.
+CString DisplayPhoneOf(const CAddrRecord& record) {
+  const int shown = record.GetDisplayPhone();
+  if (shown >= eAddrPhoneFirst && shown <= eAddrPhoneLast) {
+    CString text;
+    record.GetField(shown, text);
+    return text;
+  }
+  return record.GetPhoneString(shown >= 1 && shown <= 7 ? shown : 1);
+}
+
+void SetDisplayPhoneOf(CAddrRecord& record, const CString& text) {
+  const int shown = record.GetDisplayPhone();
+  if (shown >= eAddrPhoneFirst && shown <= eAddrPhoneLast) {
+    record.SetField(shown, text);
+    return;
+  }
+  const int slot = shown >= 1 && shown <= 7 ? shown : 1;
+  record.SetPhoneString(slot, text);
+  if (shown != slot) record.SetDisplayPhone(slot);
+}
+
+}  // namespace
+
+CAddressBookView::CAddressBookView() : CTuvoUICompView(IDD_ADDRESS_VIEW) {}
+
+CAddressBookView::~CAddressBookView() = default;
+
+CAddressBookDoc* CAddressBookView::GetAddressDoc() const {
+  return dynamic_cast<CAddressBookDoc*>(m_pDocument);
+}
+
+CAddrTable* CAddressBookView::GetAddrTable() const {
+  CAddressBookDoc* doc = GetAddressDoc();
+  return doc ? doc->GetAddrTable() : nullptr;
+}
+
+CDetailViewAddrInf& CAddressBookView::Shown() {
+  if (m_bCards) return m_cards;
+  return m_list;
+}
+
+BOOL CAddressBookView::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
+                              CWnd* parent, UINT id, void* context) {
+  skarn::modules::ResourceModule();  // the template comes from this library
+  if (!CTuvoUICompView::Create(className, windowName, style, rect, parent, id, context)) return FALSE;
+  BuildControls();
+  return TRUE;
+}
+
+void CAddressBookView::BuildControls() {
+  m_lookup.SubclassDlgItem(IDC_ADDR_LOOKUP, this);
+  m_filter.SubclassDlgItem(IDC_ADDR_FILTER, this);
+  m_category.SubclassDlgItem(IDC_ADDR_CATEGORY, this);
+  const CRect none(0, 0, 10, 10);
+  m_list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, none, this,
+                IDC_ADDR_LIST);
+  m_cards.Create(WS_CHILD | WS_BORDER | WS_TABSTOP, none, this, IDC_ADDR_CARDS);
+  if (CFont* font = GetFont()) {
+    m_list.SetFont(font);
+    m_cards.SetFont(font);
+  }
+  m_lookup.SetListBox(&m_list);
+  m_list.DV_SetEdit(&m_lookup);
+  m_cards.DV_SetEdit(&m_lookup);
+  m_cards.SetCategoryCombo(&m_filter);
+  m_bBuilt = TRUE;
+  CRect client;
+  GetClientRect(&client);
+  Layout(client.Width(), client.Height());
+  BindTable();
+}
+
+// Fixed rows above and below; the list (or the cards) takes the rest.
+void CAddressBookView::Layout(int width, int height) {
+  if (!m_bBuilt) return;
+  auto place = [this](UINT id, int x, int y, int w, int h) {
+    if (CWnd* control = GetDlgItem(id)) control->MoveWindow(x, y, w, h, FALSE);
+  };
+  const int margin = 8, row = 24;
+  place(IDC_ADDR_LOOKUP_LABEL, margin, 11, 60, 16);
+  place(IDC_ADDR_LOOKUP, 70, 8, 170, 22);
+  place(IDC_ADDR_FILTER_LABEL, 256, 11, 66, 16);
+  place(IDC_ADDR_FILTER, 324, 8, 160, 200);
+  place(IDC_ADDR_TOGGLE, std::max(492, width - margin - 84), 7, 84, row);
+  const int editorTop = std::max(80, height - 3 * (row + 6) - margin);
+  const int listTop = 38;
+  place(IDC_ADDR_LIST, margin, listTop, std::max(40, width - 2 * margin),
+        std::max(20, editorTop - listTop - 8));
+  place(IDC_ADDR_CARDS, margin, listTop, std::max(40, width - 2 * margin),
+        std::max(20, editorTop - listTop - 8));
+  const int labelW = 76, editW = 190, second = margin + labelW + editW + 16;
+  const UINT labels[] = {IDC_ADDR_LAST_NAME_LABEL, IDC_ADDR_FIRST_NAME_LABEL, IDC_ADDR_COMPANY_LABEL,
+                         IDC_ADDR_PHONE_LABEL};
+  for (int i = 0; i < 4; ++i) {
+    const int x = i % 2 == 0 ? margin : second, y = editorTop + (i / 2) * (row + 6);
+    place(labels[i], x, y + 3, labelW, 16);
+    place(kEditorIds[i], x + labelW, y, editW, 22);
+  }
+  const int third = editorTop + 2 * (row + 6);
+  place(IDC_ADDR_CATEGORY_LABEL, margin, third + 3, labelW, 16);
+  place(IDC_ADDR_CATEGORY, margin + labelW, third, editW, 200);
+  place(IDC_ADDR_PRIVATE, second, third + 2, 90, 20);
+  const int buttonX = second + labelW + editW + 16;
+  for (UINT id : {IDC_ADDR_NEW, IDC_ADDR_SAVE, IDC_ADDR_DELETE})
+    place(id, buttonX, editorTop + static_cast<int>(id - IDC_ADDR_NEW) * (row + 6), 70, row);
+  Invalidate();
+}
+
+void CAddressBookView::ShowCards(BOOL cards) {
+  if (cards == m_bCards) return;
+  CAddrRecord* selected = SelectedRecord();
+  const DWORD id = selected ? selected->GetRecordID() : 0;
+  m_bCards = cards;
+  (cards ? static_cast<CWnd&>(m_list) : static_cast<CWnd&>(m_cards)).ShowWindow(SW_HIDE);
+  (cards ? static_cast<CWnd&>(m_cards) : static_cast<CWnd&>(m_list)).ShowWindow(SW_SHOW);
+  m_lookup.SetListBox(&Shown());
+  SetDlgItemText(IDC_ADDR_TOGGLE,
+                 skarn::modules::LoadModuleString(cards ? IDS_ADDRESS_SHOW_LIST : IDS_ADDRESS_SHOW_CARDS));
+  // The view now shown is filled afresh, with the same record selected, and drawn whole, frame and
+  // all, over what the other left.
+  Fill(id);
+  ::RedrawWindow(Shown().DV_GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+}
+
+// A new table: the views and the filter over it, every record object of the old one let go.
+void CAddressBookView::BindTable() {
+  CAddrTable* table = GetAddrTable();
+  m_list.DV_DeleteAll();
+  m_cards.DV_DeleteAll();
+  m_list.DV_SetAddressTable(table);
+  m_cards.DV_SetAddressTable(table);
+  m_heldTable = GetAddressDoc() ? GetAddressDoc()->GetSharedTable() : nullptr;
+  if (!table) return;
+  static_cast<void>(m_list.Initialize(table, &m_filter));
+  if (!m_list.ReadHeaderColumnInfo(kLayoutSection, FALSE)) m_list.ApplyHeaderState("", FALSE);
+  m_cards.Initialize(table);
+  const int filter = m_filter.GetCurCatID();
+  m_filter.SetCategoryManager(table->GetCategoryManager(), 1);
+  if (filter == -1 || m_filter.SetCurCatID(filter) < 0) m_filter.SetCurCatID(CCategoryCombo::kAll);
+  skarn::modules::FillCategoryChoices(m_category, table->GetCategoryManager(), 0);
+}
+
+void CAddressBookView::Fill(DWORD selectRecordId) {
+  CAddrTable* table = GetAddrTable();
+  int filter = m_filter.GetCurCatID();
+  if (filter == -1) filter = CCategoryCombo::kAll;
+  // Only the view shown holds records; the other is filled when it is shown (filling turns a
+  // window's redraw back on, which shows it).
+  (m_bCards ? static_cast<CDetailViewAddrInf&>(m_list) : static_cast<CDetailViewAddrInf&>(m_cards))
+      .DV_DeleteAll();
+  CDetailViewAddrInf& view = Shown();
+  if (table) {
+    view.DV_SetMaskPrivate(m_privacy.mask);
+    view.DV_FillFromTable(table, static_cast<DWORD>(filter), m_privacy.hide, kListByName);
+  } else {
+    view.DV_DeleteAll();
+  }
+  m_lookup.Clear();
+  int index = selectRecordId ? FindItemByRecordId(selectRecordId) : -1;
+  if (index < 0 && Shown().DV_GetItemCount() > 0) index = 0;
+  if (index >= 0) Shown().DV_SelectAndScroll(index);
+  LoadEditor();
+}
+
+int CAddressBookView::FindItemByRecordId(DWORD id) {
+  CDetailViewAddrInf& view = Shown();
+  for (int i = 0; i < view.DV_GetItemCount(); ++i) {
+    DWORD_PTR data = view.DV_GetItemData(i);
+    if (!IsNoAddrRecord(data) && reinterpret_cast<CAddrRecord*>(data)->GetRecordID() == id) return i;
+  }
+  return -1;
+}
+
+CAddrRecord* CAddressBookView::SelectedRecord() {
+  const int index = Shown().DV_GetFirstSelectedItem();
+  if (index < 0) return nullptr;
+  DWORD_PTR data = Shown().DV_GetItemData(index);
+  return IsNoAddrRecord(data) ? nullptr : reinterpret_cast<CAddrRecord*>(data);
+}
+
+CString CAddressBookView::EditorText(UINT id) {
+  CString text;
+  GetDlgItemText(id, text);
+  text.Trim();
+  return text;
+}
+
+void CAddressBookView::ClearEditor() {
+  m_dwEditedId = 0;
+  for (UINT id : kEditorIds) SetDlgItemText(id, "");
+  CAddrTable* table = GetAddrTable();
+  int category = m_filter.GetSelID();
+  skarn::modules::FillCategoryChoices(m_category, table ? table->GetCategoryManager() : nullptr,
+                                      category > 0 ? category : 0);
+  CheckDlgButton(IDC_ADDR_PRIVATE, BST_UNCHECKED);
+}
+
+// The selected record into the editor; a masked private record shows nothing of itself.
+void CAddressBookView::LoadEditor() {
+  ClearEditor();
+  CAddrRecord* record = SelectedRecord();
+  if (!record) return;
+  const BOOL masked = m_privacy.mask && record->IsTrue(eAddrPrivate);
+  if (masked) return;
+  m_dwEditedId = record->GetRecordID();
+  for (size_t i = 0; i < std::size(kEditorFields); ++i) {
+    CString text;
+    record->GetField(kEditorFields[i], text);
+    SetDlgItemText(kEditorIds[i], text);
+  }
+  SetDlgItemText(IDC_ADDR_PHONE, DisplayPhoneOf(*record));
+  CAddrTable* table = GetAddrTable();
+  skarn::modules::FillCategoryChoices(m_category, table->GetCategoryManager(),
+                                      skarn::modules::RecordCategory(*record));
+  CheckDlgButton(IDC_ADDR_PRIVATE, record->IsTrue(eAddrPrivate) ? BST_CHECKED : BST_UNCHECKED);
+}
+
+// Writes the editor into its record, or into a new one; a record without any name, company or
+// phone is not made.
+void CAddressBookView::SaveEditor() {
+  CAddrTable* table = GetAddrTable();
+  CAddressBookDoc* doc = GetAddressDoc();
+  if (!table || !doc) return;
+  CString texts[4];
+  bool empty = true;
+  for (size_t i = 0; i < 4; ++i) {
+    texts[i] = EditorText(kEditorIds[i]);
+    empty = empty && texts[i].IsEmpty();
+  }
+  CAddrRecord record(table, 1);
+  const bool existing = m_dwEditedId != 0;
+  if (existing) {
+    CAddrIterator iterator(table);
+    if (iterator.FindByRecordID(m_dwEditedId, &record) != 0) return;
+  } else if (empty) {
+    ::MessageBeep(MB_ICONEXCLAMATION);
+    return;
+  }
+  for (size_t i = 0; i < std::size(kEditorFields); ++i) record.SetField(kEditorFields[i], texts[i]);
+  SetDisplayPhoneOf(record, texts[3]);
+  skarn::modules::SetRecordCategory(record, skarn::modules::ChosenCategory(m_category));
+  record.SetBool(eAddrPrivate, IsDlgButtonChecked(IDC_ADDR_PRIVATE) == BST_CHECKED);
+  if (!existing && table->AppendRecord(&record, 0, 1, TABULA_NO_PLACEMENT) != 0) {
+    ::MessageBeep(MB_ICONEXCLAMATION);
+    return;
+  }
+  doc->RecordsChanged();
+  Fill(record.GetRecordID());
+}
+
+// The selected record is marked deleted; the next synchronisation deletes it on the handheld.
+void CAddressBookView::DeleteSelected() {
+  CAddrRecord* record = SelectedRecord();
+  CAddressBookDoc* doc = GetAddressDoc();
+  if (!record || !doc || (m_privacy.mask && record->IsTrue(eAddrPrivate))) return;
+  const int index = Shown().DV_GetFirstSelectedItem();
+  record->SetStatus(eStatusDeleted);
+  doc->RecordsChanged();
+  Fill(0);
+  const int count = Shown().DV_GetItemCount();
+  if (count > 0) {
+    Shown().DV_SelectAllItems(FALSE);
+    Shown().DV_SelectAndScroll(std::min(index, count - 1));
+    LoadEditor();
+  }
+}
+
+BOOL CAddressBookView::InitialDisplay() {
+  m_privacy = skarn::modules::HostPrivacy();
+  Fill(0);
+  return TRUE;
+}
+
+void CAddressBookView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
+  switch (hint) {
+    case MODULE_HINT_TABLE_CLOSING:
+      m_list.DV_DeleteAll();
+      m_cards.DV_DeleteAll();
+      m_list.DV_SetAddressTable(nullptr);
+      m_cards.DV_SetAddressTable(nullptr);
+      m_heldTable.reset();
+      return;
+    case MODULE_HINT_TABLE_OPENED:
+      BindTable();
+      ClearEditor();
+      return;
+    case DESKTOP_HINT_THEME_CHANGED:
+      Invalidate();
+      return;
+    case DESKTOP_HINT_WHICH_APPLICATION:
+      if (object) *reinterpret_cast<int*>(object) = skarn::modules::kAddressApplication;
+      return;
+    default:
+      CTuvoUICompView::OnUpdate(sender, hint, object);
+  }
+}
+
+void CAddressBookView::TakeOverPending() {
+  BOOL refill = m_bReselect;
+  if (m_nPendingCategory != -1 && m_filter.SetCurCatID(m_nPendingCategory) >= 0) refill = TRUE;
+  if (refill) Fill(0);
+  if (m_nPendingItem >= 0 && m_nPendingItem < Shown().DV_GetItemCount()) {
+    Shown().DV_SelectAllItems(FALSE);
+    Shown().DV_SelectAndScroll(m_nPendingItem);
+    LoadEditor();
+  }
+  m_nPendingCategory = -1;
+  m_nPendingItem = -1;
+  m_bReselect = FALSE;
+}
+
+void CAddressBookView::OnActivateView(BOOL activate, CView* activated, CView* deactivated) {
+  CTuvoUICompView::OnActivateView(activate, activated, deactivated);
+  CModuleTransfer::MergeFileMenu(*this, activate);
+  if (!activate) return;
+  TakeOverPending();
+  if (GetGotoItem() >= 0) GoToFindItem();
+  ::SetFocus(Shown().DV_GetHwnd());
+}
+
+BOOL CAddressBookView::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam), code = HIWORD(wParam);
+  switch (id) {
+    case IDC_ADDR_NEW:
+      Shown().DV_SelectAllItems(FALSE);
+      ClearEditor();
+      GetDlgItem(IDC_ADDR_LAST_NAME)->SetFocus();
+      return TRUE;
+    case IDC_ADDR_SAVE:
+      SaveEditor();
+      return TRUE;
+    case IDC_ADDR_DELETE:
+      DeleteSelected();
+      return TRUE;
+    case IDC_ADDR_TOGGLE:
+      ShowCards(!m_bCards);
+      return TRUE;
+    case IDC_ADDR_FILTER:
+      if (code == CBN_SELENDOK || code == CBN_SELCHANGE) Fill(m_dwEditedId);
+      return TRUE;
+    case ID_ADDR_CARD_SELECTED:
+      LoadEditor();
+      return TRUE;
+    case ID_ADDRESS_RECORDS_CHANGED:
+      if (CAddressBookDoc* doc = GetAddressDoc()) doc->RecordsChanged();
+      return TRUE;
+    default:
+      return CTuvoUICompView::OnCommand(wParam, lParam);
+  }
+}
+
+BOOL CAddressBookView::FindNextForHost(CGlobalFindInfo* hit, const char* text, BOOL matchCase,
+                                       BOOL wholeWord) {
+  CAddrTable* table = GetAddrTable();
+  if (!table || !hit) return FALSE;
+  CAddrRecord record(table, 1);
+  const LONG found =
+      skarn::modules::FindRecordWithText(*table, record, m_lHostFindIndex, text, matchCase, wholeWord,
+                                         {eAddrLastName,
+                                          eAddrFirstName,
+                                          eAddrMiddleName,
+                                          eAddrCompany,
+                                          eAddrJobTitle,
+                                          eAddrNote,
+                                          19,
+                                          20,
+                                          21,
+                                          22,
+                                          23,
+                                          24,
+                                          25,
+                                          26,
+                                          27,
+                                          28,
+                                          29,
+                                          30,
+                                          31,
+                                          32,
+                                          33,
+                                          34,
+                                          35,
+                                          36,
+                                          37,
+                                          38,
+                                          39,
+                                          40,
+                                          41,
+                                          42,
+                                          43,
+                                          44,
+                                          45,
+                                          46,
+                                          47,
+                                          48,
+                                          49,
+                                          50,
+                                          51,
+                                          eAddrChat1,
+                                          eAddrChat2,
+                                          eAddrWeb,
+                                          68,
+                                          69,
+                                          70,
+                                          71,
+                                          72},
+                                         eAddrPrivate, m_privacy);
+  if (found < 0) return FALSE;
+  hit->m_lItemId = found;
+  hit->m_strFirst = skarn::sharekit::AddrDisplayText(&record, kListByName);
+  hit->m_strSecond = DisplayPhoneOf(record);
+  m_lHostFindIndex = found + 1;
+  return TRUE;
+}
+
+// The record the desktop's Find chose: shown (under "All" when the filter hides it) and selected.
+BOOL CAddressBookView::GoToFindItem() {
+  BOOL shown = FALSE;
+  CAddrTable* table = GetAddrTable();
+  CAddrRecord record(table, 1);
+  if (table && GetGotoItem() >= 0 &&
+      skarn::modules::ReadShownRecord(*table, record, GetGotoItem(), eAddrPrivate, m_privacy)) {
+    const DWORD id = record.GetRecordID();
+    if (FindItemByRecordId(id) < 0) {
+      m_filter.SetCurCatID(CCategoryCombo::kAll);
+      Fill(id);
+    }
+    if (const int item = FindItemByRecordId(id); item >= 0) {
+      Shown().DV_SelectAllItems(FALSE);
+      Shown().DV_SelectAndScroll(item);
+      LoadEditor();
+      shown = TRUE;
+    }
+  }
+  SetGotoItem(-1, nullptr);
+  return shown;
+}
+
+void CAddressBookView::OnFileImport() {
+  CAddrTable* table = GetAddrTable();
+  CAddressBookDoc* doc = GetAddressDoc();
+  if (!table || !doc) return;
+  if (CModuleTransfer::Import(GetTopLevelParent(), *table) == 0) return;
+  doc->RecordsChanged();
+  Fill(m_dwEditedId);
+}
+
+void CAddressBookView::OnFileExport() {
+  CAddrTable* table = GetAddrTable();
+  if (!table) return;
+  std::vector<DWORD> selected;
+  CDetailViewAddrInf& view = Shown();
+  for (POSITION at = view.DV_GetFirstSelectedItemPosition(); at;) {
+    const DWORD_PTR data = view.DV_GetItemData(view.DV_GetNextSelectedItem(at));
+    if (!IsNoAddrRecord(data)) selected.push_back(reinterpret_cast<CAddrRecord*>(data)->GetRecordID());
+  }
+  CModuleTransfer::Export(GetTopLevelParent(), *table, selected, m_privacy);
+}
+
+BOOL CAddressBookView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (header && header->idFrom == IDC_ADDR_LIST && header->code == LVN_ITEMCHANGED) {
+    const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
+    if ((change->uNewState ^ change->uOldState) & LVIS_SELECTED) LoadEditor();
+  }
+  return CTuvoUICompView::OnNotify(wParam, lParam, result);
+}
+
+LRESULT CAddressBookView::AnswerAddressRequest(WPARAM code, LPARAM lParam) {
+  switch (code) {
+    case ADDRESS_REQUEST_TABLE:
+      if (lParam) *reinterpret_cast<CAddrTable**>(lParam) = GetAddrTable();
+      return 0;
+    case ADDRESS_REQUEST_LIST_STATE:
+      if (lParam) {
+        const int filter = m_filter.GetCurCatID();
+        *reinterpret_cast<ADDRESS_LIST_STATE*>(lParam) = {filter == -1 ? CCategoryCombo::kAll : filter,
+                                                          Shown().DV_GetFirstSelectedItem()};
+      }
+      return 0;
+    case ADDRESS_REQUEST_VIEW:
+      if (lParam) *reinterpret_cast<CWnd**>(lParam) = this;
+      return 0;
+    case ADDRESS_REQUEST_COMMAND_ID: {
+      CWnd* main = GetParent();
+      return main ? main->SendMessage(WM_DESKTOP_COMPONENT_REQUEST, DESKTOP_REQUEST_ADDRESS_COMMAND_ID, 0)
+                  : -1;
+    }
+    case ADDRESS_REQUEST_LIST_BY:
+      if (lParam) *reinterpret_cast<LONG*>(lParam) = kListByName;
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+LRESULT CAddressBookView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_MODULE_ADDRESS_REQUEST:
+      return AnswerAddressRequest(wParam, lParam);
+    case WM_MODULE_SET_DOCUMENT_PATH:
+      if (CAddressBookDoc* doc = GetAddressDoc(); doc && lParam)
+        doc->m_strDataFilePath = CModuleTableDoc::NormalisePath(reinterpret_cast<const char*>(lParam));
+      return 0;
+    case WM_MODULE_PRIVACY_CHANGED:
+      m_privacy = skarn::modules::PrivacyFromMessage(wParam);
+      Fill(m_dwEditedId);
+      return 0;
+    case WM_MODULE_OPTIONS_CHANGED:
+      m_privacy = skarn::modules::HostPrivacy();
+      Fill(m_dwEditedId);
+      return 0;
+    case WM_MODULE_EDIT_SELECTION:
+      if (CWnd* first = GetDlgItem(IDC_ADDR_LAST_NAME)) first->SetFocus();
+      return 0;
+    case WM_DESTROY:
+      // The layout is kept only when the list had columns (a table was shown).
+      if (m_bBuilt && m_heldTable) m_list.WriteHeaderColumnInfo(kLayoutSection);
+      break;
+    default:
+      break;
+  }
+  LRESULT result = CTuvoUICompView::WindowProc(message, wParam, lParam);
+  if (message == WM_SIZE) Layout(LOWORD(lParam), HIWORD(lParam));
+  return result;
+}

@@ -1,0 +1,88 @@
+// The Address Book's view: the user's addresses in the shared address list (or as business cards),
+// the lookup edit above them, a category filter, and an editor below for the selected record (last
+// name, first name, company, phone, category, private) with New, Save and Delete. Private records
+// are hidden or masked as the desktop says. It answers the other modules' address requests
+// (CAddressViewLink.h) and takes over what they left pending when it is activated.
+#pragma once
+
+#include <memory>
+
+#include "addressmemo/CAddressViewLink.h"
+#include "addressmemo/ModuleSupport.h"
+#include "outside/tuvoui/CCategoryCombo.h"
+#include "outside/tuvoui/CTuvoUICompView.h"
+#include "sharekit/CDetailViewAddrCard.h"
+#include "sharekit/CDetailViewAddrList.h"
+#include "sharekit/CLookupEdit.h"
+#include "sharekit/ModuleViewHandover.h"
+
+class CAddressBookDoc;
+
+class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public IModuleViewHandover {
+  DECLARE_DYNCREATE(CAddressBookView)
+
+ public:
+  CAddressBookView();
+  ~CAddressBookView() override;
+
+  BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+              void* context = nullptr) override;
+  CAddressBookDoc* GetAddressDoc() const;
+  CAddrTable* GetAddrTable() const;
+
+  BOOL InitialDisplay() override;
+  void OnUpdate(CView* sender, LPARAM hint, CObject* object) override;
+
+  // Find across modules: the records whose names, company, phones, addresses, custom fields or
+  // note hold the text (hit: the table position, the listed name and the display phone).
+  BOOL FindNextForHost(CGlobalFindInfo* hit, const char* text, BOOL matchCase, BOOL wholeWord) override;
+  BOOL GoToFindItem() override;
+
+  // The view shown: the list or the cards.
+  CDetailViewAddrInf& Shown();
+  BOOL IsShowingCards() const { return m_bCards; }
+  void ShowCards(BOOL cards);
+
+  // IModuleViewHandover: the pending members of CAddressViewLink.
+  LONG GetPendingCategory() const override { return m_nPendingCategory; }
+  void SetPendingCategory(LONG category) override { m_nPendingCategory = category; }
+  LONG GetPendingItem() const override { return m_nPendingItem; }
+  void SetPendingItem(LONG item) override { m_nPendingItem = item; }
+  BOOL GetReselect() const override { return m_bReselect; }
+  void SetReselect(BOOL reselect) override { m_bReselect = reselect; }
+
+ protected:
+  void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  afx_msg void OnFileImport();
+  afx_msg void OnFileExport();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  LRESULT AnswerAddressRequest(WPARAM code, LPARAM lParam);
+  void BuildControls();
+  void Layout(int width, int height);
+  void BindTable();
+  void Fill(DWORD selectRecordId);
+  void TakeOverPending();
+  void LoadEditor();
+  void ClearEditor();
+  void SaveEditor();
+  void DeleteSelected();
+  CAddrRecord* SelectedRecord();
+  int FindItemByRecordId(DWORD id);
+  CString EditorText(UINT id);
+
+  std::shared_ptr<CDbTable> m_heldTable;  // the table the list's and cards' records are over
+  CDetailViewAddrList m_list;
+  CDetailViewAddrCard m_cards;
+  CLookupEdit m_lookup;
+  CCategoryCombo m_filter;
+  CComboBox m_category;
+  BOOL m_bBuilt = FALSE;
+  BOOL m_bCards = FALSE;
+  skarn::modules::Privacy m_privacy;
+  DWORD m_dwEditedId = 0;  // the record in the editor, 0 for a new one
+};

@@ -1,0 +1,334 @@
+#include "addressmemo/CMemoPadView.h"
+
+#include "addressmemo/CMemoPadDoc.h"
+#include "addressmemo/CModuleTransfer.h"
+#include "outside/tuvoui/CGlobalFindInfo.h"
+#include "addressmemo/JotterResource.h"
+#include "outside/tabula50/CDbIterator.h"
+#include "sharekit/HostMessages.h"
+#include "sharekit/RecordFunctions.h"
+
+IMPLEMENT_DYNCREATE(CMemoPadView, CTuvoUICompView)
+
+BEGIN_MESSAGE_MAP(CMemoPadView, CTuvoUICompView)
+ON_COMMAND(ID_MODULE_FILE_IMPORT, OnFileImport)
+ON_COMMAND(ID_MODULE_FILE_EXPORT, OnFileExport)
+END_MESSAGE_MAP()
+
+CMemoPadView::CMemoPadView() : CTuvoUICompView(IDD_MEMO_VIEW) {}
+
+CMemoPadView::~CMemoPadView() = default;
+
+CMemoPadDoc* CMemoPadView::GetMemoDoc() const {
+  return dynamic_cast<CMemoPadDoc*>(m_pDocument);
+}
+
+CMemTable* CMemoPadView::GetMemTable() const {
+  CMemoPadDoc* doc = GetMemoDoc();
+  return doc ? doc->GetMemTable() : nullptr;
+}
+
+CString CMemoPadView::TitleOf(const CString& text) {
+  int end = text.FindOneOf("\r\n");
+  CString title = end < 0 ? text : text.Left(end);
+  title.Trim();
+  return title;
+}
+
+BOOL CMemoPadView::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+                          UINT id, void* context) {
+  skarn::modules::ResourceModule();  // the template comes from this library
+  if (!CTuvoUICompView::Create(className, windowName, style, rect, parent, id, context)) return FALSE;
+  BuildControls();
+  return TRUE;
+}
+
+void CMemoPadView::BuildControls() {
+  m_list.SubclassDlgItem(IDC_MEMO_LIST, this);
+  m_text.SubclassDlgItem(IDC_MEMO_TEXT, this);
+  m_filter.SubclassDlgItem(IDC_MEMO_FILTER, this);
+  m_category.SubclassDlgItem(IDC_MEMO_CATEGORY, this);
+  m_bBuilt = TRUE;
+  CRect client;
+  GetClientRect(&client);
+  Layout(client.Width(), client.Height());
+  BindTable();
+}
+
+// The list on the left, the text on the right, the memo's settings and buttons under the text.
+void CMemoPadView::Layout(int width, int height) {
+  if (!m_bBuilt) return;
+  auto place = [this](UINT id, int x, int y, int w, int h) {
+    if (CWnd* control = GetDlgItem(id)) control->MoveWindow(x, y, w, h, FALSE);
+  };
+  const int margin = 8, row = 24, listW = std::max(120, width / 3);
+  place(IDC_MEMO_FILTER_LABEL, margin, 11, 66, 16);
+  place(IDC_MEMO_FILTER, 76, 8, std::max(60, listW - 68), 200);
+  const int top = 38, bottom = std::max(top + 40, height - margin);
+  place(IDC_MEMO_LIST, margin, top, listW, bottom - top);
+  const int textX = margin + listW + 8, textW = std::max(60, width - textX - margin);
+  const int settings = std::max(top + 30, bottom - row);
+  place(IDC_MEMO_TEXT, textX, top, textW, settings - top - 8);
+  place(IDC_MEMO_CATEGORY_LABEL, textX, settings + 3, 66, 16);
+  place(IDC_MEMO_CATEGORY, textX + 68, settings, 130, 200);
+  place(IDC_MEMO_PRIVATE, textX + 206, settings + 2, 80, 20);
+  // The buttons end at the right margin unless that would put them over the settings.
+  int x = std::max(textX + 292, width - margin - 3 * 74 + 4);
+  for (UINT id : {IDC_MEMO_NEW, IDC_MEMO_SAVE, IDC_MEMO_DELETE}) {
+    place(id, x, settings, 70, row);
+    x += 74;
+  }
+  Invalidate();
+}
+
+void CMemoPadView::BindTable() {
+  CMemTable* table = GetMemTable();
+  m_list.ResetContent();
+  if (!table) return;
+  const int filter = m_filter.GetCurCatID();
+  m_filter.SetCategoryManager(table->GetCategoryManager(), 1);
+  if (filter == -1 || m_filter.SetCurCatID(filter) < 0) m_filter.SetCurCatID(CCategoryCombo::kAll);
+  ClearEditor();
+}
+
+// The memos in table order that pass the filter and the privacy setting; deleted and archived
+// memos never show.
+void CMemoPadView::Fill(DWORD selectRecordId) {
+  m_list.ResetContent();
+  CMemTable* table = GetMemTable();
+  if (table) {
+    int filter = m_filter.GetCurCatID();
+    if (filter == -1) filter = CCategoryCombo::kAll;
+    CMemRecord record(table, 1);
+    CDbIterator iterator(table);
+    for (int rc = iterator.FindFirst(record); rc == 0; rc = iterator.FindNext(record)) {
+      if (!IsRecordValid(&record)) continue;
+      if (filter != CCategoryCombo::kAll && !record.IsInCategory(filter)) continue;
+      const BOOL isPrivate = record.IsTrue(eMemoPrivate);
+      if (isPrivate && m_privacy.hide) continue;
+      CString text, title;
+      record.GetText(text);
+      if (IsMasked(record))
+        title = skarn::modules::LoadModuleString(IDS_MEMO_MASKED);
+      else if (title = TitleOf(text); title.IsEmpty())
+        title = skarn::modules::LoadModuleString(IDS_MEMO_UNTITLED);
+      const int index = m_list.AddString(title);
+      m_list.SetItemData(index, record.GetRecordID());
+      if (record.GetRecordID() == selectRecordId) m_list.SetCurSel(index);
+    }
+  }
+  if (m_list.GetCurSel() < 0 && m_list.GetCount() > 0) m_list.SetCurSel(0);
+  LoadEditor();
+}
+
+DWORD CMemoPadView::SelectedId() const {
+  const int index = m_list.GetCurSel();
+  return index < 0 ? 0 : static_cast<DWORD>(m_list.GetItemData(index));
+}
+
+void CMemoPadView::ClearEditor() {
+  m_dwEditedId = 0;
+  m_text.SetWindowText("");
+  m_text.SetReadOnly(FALSE);
+  CMemTable* table = GetMemTable();
+  const int category = m_filter.GetSelID();
+  skarn::modules::FillCategoryChoices(m_category, table ? table->GetCategoryManager() : nullptr,
+                                      category > 0 ? category : 0);
+  CheckDlgButton(IDC_MEMO_PRIVATE, BST_UNCHECKED);
+}
+
+// The selected memo into the editor; a masked memo shows nothing and cannot be changed.
+void CMemoPadView::LoadEditor() {
+  ClearEditor();
+  CMemTable* table = GetMemTable();
+  const DWORD id = SelectedId();
+  if (!table || !id) return;
+  CMemRecord record(table, 1);
+  CDbIterator iterator(table);
+  if (iterator.FindByRecordID(id, &record) != 0) return;
+  if (IsMasked(record)) {
+    m_text.SetReadOnly(TRUE);
+    return;
+  }
+  m_dwEditedId = id;
+  CString text;
+  record.GetText(text);
+  m_text.SetWindowText(text);
+  skarn::modules::FillCategoryChoices(m_category, table->GetCategoryManager(),
+                                      skarn::modules::RecordCategory(record));
+  CheckDlgButton(IDC_MEMO_PRIVATE, record.IsTrue(eMemoPrivate) ? BST_CHECKED : BST_UNCHECKED);
+}
+
+// Writes the editor into its memo, or into a new one; an empty new memo is not made.
+void CMemoPadView::SaveEditor() {
+  CMemTable* table = GetMemTable();
+  CMemoPadDoc* doc = GetMemoDoc();
+  if (!table || !doc) return;
+  if (m_text.GetStyle() & ES_READONLY) return;
+  CString text;
+  m_text.GetWindowText(text);
+  CMemRecord record(table, 1);
+  const bool existing = m_dwEditedId != 0;
+  if (existing) {
+    CDbIterator iterator(table);
+    if (iterator.FindByRecordID(m_dwEditedId, &record) != 0) return;
+  } else if (CString probe = text; probe.Trim().IsEmpty()) {
+    ::MessageBeep(MB_ICONEXCLAMATION);
+    return;
+  }
+  record.SetText(text);
+  skarn::modules::SetRecordCategory(record, skarn::modules::ChosenCategory(m_category));
+  record.SetBool(eMemoPrivate, IsDlgButtonChecked(IDC_MEMO_PRIVATE) == BST_CHECKED);
+  if (!existing && table->AppendRecord(&record, 0, 1, TABULA_NO_PLACEMENT) != 0) {
+    ::MessageBeep(MB_ICONEXCLAMATION);
+    return;
+  }
+  doc->RecordsChanged();
+  Fill(record.GetRecordID());
+}
+
+// The selected memo is marked deleted; the next synchronisation deletes it on the handheld.
+void CMemoPadView::DeleteSelected() {
+  CMemTable* table = GetMemTable();
+  CMemoPadDoc* doc = GetMemoDoc();
+  const DWORD id = SelectedId();
+  if (!table || !doc || !id) return;
+  CMemRecord record(table, 1);
+  CDbIterator iterator(table);
+  if (iterator.FindByRecordID(id, &record) != 0 || IsMasked(record)) return;
+  const int index = m_list.GetCurSel();
+  record.SetStatus(eStatusDeleted);
+  doc->RecordsChanged();
+  Fill(0);
+  if (m_list.GetCount() > 0) {
+    m_list.SetCurSel(std::min(index, m_list.GetCount() - 1));
+    LoadEditor();
+  }
+}
+
+BOOL CMemoPadView::InitialDisplay() {
+  m_privacy = skarn::modules::HostPrivacy();
+  Fill(0);
+  return TRUE;
+}
+
+void CMemoPadView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
+  switch (hint) {
+    case MODULE_HINT_TABLE_CLOSING:
+      m_list.ResetContent();
+      return;
+    case MODULE_HINT_TABLE_OPENED:
+      BindTable();
+      return;
+    case DESKTOP_HINT_THEME_CHANGED:
+      Invalidate();
+      return;
+    case DESKTOP_HINT_WHICH_APPLICATION:
+      if (object) *reinterpret_cast<int*>(object) = skarn::modules::kMemoApplication;
+      return;
+    default:
+      CTuvoUICompView::OnUpdate(sender, hint, object);
+  }
+}
+
+void CMemoPadView::OnActivateView(BOOL activate, CView* activated, CView* deactivated) {
+  CTuvoUICompView::OnActivateView(activate, activated, deactivated);
+  CModuleTransfer::MergeFileMenu(*this, activate);
+  if (activate && GetGotoItem() >= 0) GoToFindItem();
+}
+
+BOOL CMemoPadView::FindNextForHost(CGlobalFindInfo* hit, const char* text, BOOL matchCase, BOOL wholeWord) {
+  CMemTable* table = GetMemTable();
+  if (!table || !hit) return FALSE;
+  CMemRecord record(table, 1);
+  const LONG found = skarn::modules::FindRecordWithText(*table, record, m_lHostFindIndex, text, matchCase,
+                                                        wholeWord, {eMemoText}, eMemoPrivate, m_privacy);
+  if (found < 0) return FALSE;
+  CString memo;
+  record.GetText(memo);
+  hit->m_lItemId = found;
+  hit->m_strFirst = TitleOf(memo);
+  hit->m_strSecond.Empty();
+  m_lHostFindIndex = found + 1;
+  return TRUE;
+}
+
+// The memo the desktop's Find chose: shown (under "All" when the filter hides it) and selected.
+BOOL CMemoPadView::GoToFindItem() {
+  BOOL shown = FALSE;
+  CMemTable* table = GetMemTable();
+  CMemRecord record(table, 1);
+  if (table && GetGotoItem() >= 0 &&
+      skarn::modules::ReadShownRecord(*table, record, GetGotoItem(), eMemoPrivate, m_privacy)) {
+    if (m_filter.GetCurCatID() != CCategoryCombo::kAll && !record.IsInCategory(m_filter.GetCurCatID()))
+      m_filter.SetCurCatID(CCategoryCombo::kAll);
+    Fill(record.GetRecordID());
+    shown = SelectedId() == record.GetRecordID();
+  }
+  SetGotoItem(-1, nullptr);
+  return shown;
+}
+
+void CMemoPadView::OnFileImport() {
+  CMemTable* table = GetMemTable();
+  CMemoPadDoc* doc = GetMemoDoc();
+  if (!table || !doc) return;
+  if (CModuleTransfer::Import(GetTopLevelParent(), *table) == 0) return;
+  doc->RecordsChanged();
+  Fill(m_dwEditedId);
+}
+
+void CMemoPadView::OnFileExport() {
+  CMemTable* table = GetMemTable();
+  if (!table) return;
+  std::vector<DWORD> selected;
+  if (const DWORD id = SelectedId()) selected.push_back(id);
+  CModuleTransfer::Export(GetTopLevelParent(), *table, selected, m_privacy);
+}
+
+BOOL CMemoPadView::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam), code = HIWORD(wParam);
+  switch (id) {
+    case IDC_MEMO_NEW:
+      m_list.SetCurSel(-1);
+      ClearEditor();
+      m_text.SetFocus();
+      return TRUE;
+    case IDC_MEMO_SAVE:
+      SaveEditor();
+      return TRUE;
+    case IDC_MEMO_DELETE:
+      DeleteSelected();
+      return TRUE;
+    case IDC_MEMO_LIST:
+      if (code == LBN_SELCHANGE) LoadEditor();
+      return TRUE;
+    case IDC_MEMO_FILTER:
+      if (code == CBN_SELENDOK || code == CBN_SELCHANGE) Fill(m_dwEditedId);
+      return TRUE;
+    default:
+      return CTuvoUICompView::OnCommand(wParam, lParam);
+  }
+}
+
+LRESULT CMemoPadView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_MODULE_SET_DOCUMENT_PATH:
+      if (CMemoPadDoc* doc = GetMemoDoc(); doc && lParam)
+        doc->m_strDataFilePath = CModuleTableDoc::NormalisePath(reinterpret_cast<const char*>(lParam));
+      return 0;
+    case WM_MODULE_PRIVACY_CHANGED:
+      m_privacy = skarn::modules::PrivacyFromMessage(wParam);
+      Fill(m_dwEditedId);
+      return 0;
+    case WM_MODULE_OPTIONS_CHANGED:
+      m_privacy = skarn::modules::HostPrivacy();
+      Fill(m_dwEditedId);
+      return 0;
+    default:
+      break;
+  }
+  LRESULT result = CTuvoUICompView::WindowProc(message, wParam, lParam);
+  if (message == WM_SIZE) Layout(LOWORD(lParam), HIWORD(lParam));
+  return result;
+}

@@ -1,0 +1,55 @@
+#include "addressmemo/CModuleTableDoc.h"
+
+#include "addressmemo/TableModuleExports.h"
+#include "outside/tabula50/TabulaGlue.h"
+
+namespace {
+
+constexpr int kNoFile = -2;  // OpenTable: no file, the table is new and empty
+
+}  // namespace
+
+CModuleTableDoc::~CModuleTableDoc() {
+  if (skarn::modules::ModuleDocument() == this) skarn::modules::ModuleDocument() = nullptr;
+  m_pTable = nullptr;
+}
+
+CString CModuleTableDoc::NormalisePath(LPCTSTR path) {
+  CString in = path ? path : "", out;
+  for (int i = 0; i < in.GetLength(); ++i) {
+    // A leading pair is a network path and stays.
+    if (i > 1 && in[i] == '\\' && in[i - 1] == '\\') continue;
+    out += in[i];
+  }
+  return out;
+}
+
+void CModuleTableDoc::ReplaceTable(std::unique_ptr<CDbTable> table) {
+  UpdateAllViews(nullptr, MODULE_HINT_TABLE_CLOSING);
+  m_table = std::move(table);
+  m_pTable = m_table.get();
+  UpdateAllViews(nullptr, MODULE_HINT_TABLE_OPENED);
+}
+
+BOOL CModuleTableDoc::OnOpenDocument(LPCTSTR path) {
+  const CString file = NormalisePath(path);
+  std::unique_ptr<CDbTable> table = MakeTable();
+  const int rc = OpenTable(table.get(), file, TRUE);
+  const BOOL read = rc == 0 || rc == kNoFile;
+  m_strDataFilePath = file;
+  m_strUnreadable = read ? CString() : file;
+  m_nOpenFailure = read ? 0 : rc;
+  // An unreadable file shows nothing of it, and nothing of the table shown before (another user's).
+  ReplaceTable(read ? std::move(table) : MakeTable());
+  SetModifiedFlag(FALSE);
+  return read;
+}
+
+BOOL CModuleTableDoc::OnSaveDocument(LPCTSTR path) {
+  const CString file = NormalisePath(path);
+  if (!m_table) return FALSE;
+  if (!m_strUnreadable.IsEmpty() && file.CompareNoCase(m_strUnreadable) == 0) return FALSE;
+  if (SaveTable(m_table.get(), file, TRUE, FALSE) != 0) return FALSE;
+  SetModifiedFlag(FALSE);
+  return TRUE;
+}

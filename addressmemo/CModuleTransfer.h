@@ -1,0 +1,33 @@
+// File > Import and File > Export of the Address Book and Memo Pad: the menu items, and the
+// records between the module's table and the import/export library's dialogs (CClassicTransfer),
+// which show the outcome.
+#pragma once
+
+#include <vector>
+
+#include "addressmemo/ModuleSupport.h"
+#include "outside/tuvoui/CTuvoUICompView.h"
+
+// The commands of the two items the modules put into the desktop's File menu.
+constexpr UINT ID_MODULE_FILE_IMPORT = 24190;
+constexpr UINT ID_MODULE_FILE_EXPORT = 24191;
+
+class CModuleTransfer {
+ public:
+  // Puts "Import..." and "Export..." into the desktop's File menu (after the revert group) when
+  // the view is activated, and takes them out again when it is left.
+  static void MergeFileMenu(CTuvoUICompView& view, BOOL insert);
+
+  // Asks for a file and imports it into the table: the number of records added (0 when the user
+  // cancelled or nothing could be read; the reason has been shown).
+  static int Import(CWnd* parent, CAddrTable& table);
+  static int Import(CWnd* parent, CMemTable& table);
+
+  // Asks for a file, its type and the range (every record, or the selected ones: `selected`
+  // holds their record ids), then the fields, and writes them. Deleted and archived records stay
+  // out, and private ones while the desktop hides or masks them.
+  static void Export(CWnd* parent, CAddrTable& table, const std::vector<DWORD>& selected,
+                     const skarn::modules::Privacy& privacy);
+  static void Export(CWnd* parent, CMemTable& table, const std::vector<DWORD>& selected,
+                     const skarn::modules::Privacy& privacy);
+};

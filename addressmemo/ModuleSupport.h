@@ -1,0 +1,53 @@
+// What the Address Book and Memo Pad modules share: their place in the resource chain, the
+// desktop's privacy setting, the category choice of a record, and the component bar's images.
+// Each module library compiles its own copy, so each has its own resource module. UI thread only.
+#pragma once
+
+#include <initializer_list>
+
+#include "addressmemo/ModuleResource.h"
+#include "outside/tabula50/Tabula50.h"
+#include "platform/mfc/MFC.h"
+
+namespace skarn::modules {
+
+// What a module view writes for DESKTOP_HINT_WHICH_APPLICATION (the int at the hint's object), in
+// the series of the Date Book (4) and the To Do list (8).
+constexpr int kAddressApplication = 1;
+constexpr int kMemoApplication = 2;
+
+// How private records are shown.
+struct Privacy {
+  BOOL hide = FALSE;  // left out of the lists
+  BOOL mask = FALSE;  // listed, their contents masked
+};
+// The desktop's setting, asked of the main window (WM_DESKTOP_GET_OPTIONS); all shown without one.
+Privacy HostPrivacy();
+// The setting WM_MODULE_PRIVACY_CHANGED carries in its wParam.
+Privacy PrivacyFromMessage(WPARAM wParam);
+
+// A record's category: its first category id, 0 ("Unfiled") when it has none.
+int RecordCategory(CDbRecord& record);
+// Makes `id` the record's only category (none for "Unfiled").
+void SetRecordCategory(CDbRecord& record, int id);
+// Fills a drop-down list with the table's categories ("Unfiled" first), each entry's data its id,
+// and selects `selected` (the first entry when it is not there).
+void FillCategoryChoices(CComboBox& combo, CDbCatMgr* categories, int selected);
+int ChosenCategory(const CComboBox& combo);
+
+// Find across modules in a module's table: from table position `position` on, the first record
+// that is shown (not deleted or archived; a private one only while private records are shown)
+// and holds the text in one of its string fields `fields`. Its position, with the record read
+// into `record`; -1 when there is none.
+LONG FindRecordWithText(CDbTable& table, CDbRecord& record, LONG position, const char* text, BOOL matchCase,
+                        BOOL wholeWord, std::initializer_list<int> fields, int privateField,
+                        const Privacy& privacy);
+// The record at a table position, read into `record`, when it is shown (as above).
+BOOL ReadShownRecord(CDbTable& table, CDbRecord& record, LONG position, int privateField,
+                     const Privacy& privacy);
+
+// One of the component bar's pictures (`which` 0-3: selected large, selected small, unselected
+// large, unselected small), the bitmaps from `firstBitmapId` on in the library's resources.
+BOOL LoadBarPicture(int which, UINT firstBitmapId, CBitmap* out);
+
+}  // namespace skarn::modules

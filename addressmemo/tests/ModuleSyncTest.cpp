@@ -1,0 +1,150 @@
+// A handheld synchronisation through the synchronisation manager, with the modules showing the
+// tables it works on: what the user entered reaches the handheld, and after the desktop's reload
+// the module shows what the handheld changed.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "addressmemo/AddressResource.h"
+#include "addressmemo/JotterResource.h"
+#include "addressmemo/tests/ModuleTestSupport.h"
+#include "outside/linkapi20/EmulatedHandheld.h"
+#include "outside/tabula50/CAddrTable.h"
+#include "outside/tabula50/CDbIterator.h"
+#include "outside/tabula50/TabulaGlue.h"
+#include "outside/tuvoui/Profile.h"
+#include "outside/userstore/UserStore.h"
+#include "testing/MessagePump.h"
+
+namespace {
+
+using namespace modules_test;
+namespace fs = std::filesystem;
+
+constexpr uint32_t kMemoCreator = 0x6D656D6F;  // 'memo'
+
+class ModuleSyncTest : public ModuleHostTest {
+ protected:
+  void SetUp() override {
+    SetUpHost();
+    ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
+    ASSERT_TRUE(TUIWriteProfileString("Core", "Path", "C:\\Data"));
+  }
+
+  fs::path HandheldFolder() const { return skarn::testing::TestHome::current()->dataRoot() / "handheld"; }
+
+  // SyncMgr for Ann with that conduit: its exit code; its output goes to the failure message.
+  int Synchronise(const char* conduit) {
+    const fs::path out = skarn::testing::TestHome::current()->path() / "syncmgr.txt";
+    std::string command = "'" + std::string(SKARN_TEST_BIN_DIR) + "/SyncMgr' --handheld '" +
+                          HandheldFolder().string() + "' --conduit " + conduit + " --user Ann >'" +
+                          out.string() + "' 2>&1";
+    // The manager tells the desktop window (the test host's frame, served by this thread) of the
+    // run, so it runs beside this thread's message loop.
+    std::atomic<bool> done{false};
+    int status = -1;
+    std::thread manager([&] {
+      status = std::system(command.c_str());
+      done = true;
+    });
+    skarn::testing::PumpUntil([&] { return done.load(); });
+    manager.join();
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    m_output = text.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::vector<std::string> MemoTitles(const HostComponent& memo) const {
+    HWND list = Control(memo, IDC_MEMO_LIST);
+    std::vector<std::string> out;
+    const int count = static_cast<int>(::SendMessage(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      char text[256] = {};
+      ::SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+      out.push_back(text);
+    }
+    return out;
+  }
+
+  std::string m_output;
+};
+
+TEST_F(ModuleSyncTest, TheMemoPadShowsTheHandheldsMemosAfterASynchronisation) {
+  {
+    skarn::linkapi::EmulatedHandheld handheld(HandheldFolder());
+    auto* db = handheld.create("MemoDB", kMemoCreator, 0);
+    ASSERT_NE(db, nullptr);
+    db->add({0, 0x40, 0, std::string("Milk\nand bread") + '\0'});
+    ASSERT_TRUE(handheld.saveAll());
+  }
+  HostComponent* memo = LoadAndShow("Jotter.dll", DESKTOP_CREATOR_MEMO, "memo.dat");
+  ASSERT_NE(memo, nullptr);
+  Click(*memo, IDC_MEMO_NEW);
+  Click(*memo, IDC_MEMO_TEXT);
+  skarn::Headless::typeText("Garden\nplant the tulips");
+  PumpMessages();
+  Click(*memo, IDC_MEMO_SAVE);
+  ASSERT_TRUE(Save(*memo));
+
+  ASSERT_EQ(Synchronise("NoteCond.dll"), 0) << m_output;
+  ASSERT_TRUE(Reload(*memo));
+  auto titles = MemoTitles(*memo);
+  std::sort(titles.begin(), titles.end());
+  EXPECT_EQ(titles, (std::vector<std::string>{"Garden", "Milk"})) << m_output;
+
+  skarn::linkapi::EmulatedHandheld handheld(HandheldFolder());
+  auto* db = handheld.database("MemoDB");
+  ASSERT_NE(db, nullptr);
+  ASSERT_EQ(db->records.size(), 2u);
+}
+
+TEST_F(ModuleSyncTest, TheAddressBookShowsAHandheldDeleteAfterASynchronisation) {
+  HostComponent* address = LoadAndShow("Address.dll", DESKTOP_CREATOR_ADDRESS, "address.dat");
+  ASSERT_NE(address, nullptr);
+  for (const char* last : {"Okafor", "Moreau"}) {
+    Click(*address, IDC_ADDR_NEW);
+    TypeInto(*address, IDC_ADDR_LAST_NAME, last);
+    Click(*address, IDC_ADDR_SAVE);
+  }
+  ASSERT_TRUE(Save(*address));
+  ASSERT_EQ(Synchronise("ContactCond.dll"), 0) << m_output;
+  ASSERT_TRUE(Reload(*address));
+  HWND list = Control(*address, IDC_ADDR_LIST);
+  ASSERT_EQ(::SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 2);
+
+  // On the handheld, Okafor is deleted.
+  DWORD okafor = 0;
+  {
+    CAddrTable table;
+    ASSERT_EQ(OpenTable(&table, (driveC / "Data" / "Ann" / "address.dat").c_str()), 0);
+    CAddrRecord r(&table);
+    CDbIterator it(&table);
+    for (int rc = it.FindFirst(r); rc == 0; rc = it.FindNext(r)) {
+      CString last;
+      r.GetField(eAddrLastName, last);
+      if (last == "Okafor") okafor = r.GetRecordID();
+    }
+  }
+  {
+    skarn::linkapi::EmulatedHandheld handheld(HandheldFolder());
+    auto* db = handheld.database("AddressDB");
+    ASSERT_NE(db, nullptr);
+    ASSERT_EQ(db->records.size(), 2u);
+    auto* record = db->find(okafor);
+    ASSERT_NE(record, nullptr) << "the desktop record took the handheld's id";
+    record->attributes |= 0x80 | 0x40;
+    ASSERT_TRUE(handheld.saveAll());
+  }
+  ASSERT_EQ(Synchronise("ContactCond.dll"), 0) << m_output;
+  ASSERT_TRUE(Reload(*address));
+  ASSERT_EQ(::SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 1) << m_output;
+  EXPECT_EQ(TextOf(*address, IDC_ADDR_LAST_NAME), "Moreau");
+}
+
+}  // namespace

@@ -1,0 +1,499 @@
+// The Address Book and Memo Pad in the real desktop: File > Import brings a contact list or a text
+// into the user's table through the import dialogs and says how many records came and what was
+// wrong with the file; File > Export writes the records with the type's extension; the category
+// filter's "Unfiled" lists the records in no category.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "deskapp/DeskAppObjectModelResource.h"
+#include "deskapp/DeskAppResource.h"
+#include "deskapp/tests/RunningDesktop.h"
+#include "addressmemo/AddressResource.h"
+#include "addressmemo/JotterResource.h"
+#include "outside/tabula50/CAddrTable.h"
+#include "outside/tabula50/CMemTable.h"
+#include "outside/tabula50/TabulaGlue.h"
+#include "platform/base/PathMap.h"
+#include "platform/ui/Headless.h"
+#include "platform/ui/IconStore.h"
+#include "platform/ui/ImageLoader.h"
+#include "sharekit/HostMessages.h"
+#include "xferkit/ImportMaps.h"
+#include "xferkit/XferKitResource.h"
+#include "testing/MessagePump.h"
+#include "testing/TestHome.h"
+#include "testing/TestOutput.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using skarn::DialogScript;
+using skarn::testing::PumpMessages;
+
+constexpr UINT kFileNameEdit = 1152;  // the file dialogs' name edit
+constexpr UINT kFileTypeCombo = 1136;
+
+fs::path UserFolder() {
+  return skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann";
+}
+
+void WriteFile(const char* windowsPath, const std::string& bytes) {
+  const fs::path file = skarn::PathMap::toLinux(windowsPath);
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string ReadFile(const char* windowsPath) {
+  std::ifstream in(skarn::PathMap::toLinux(windowsPath), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The user's address table: one record filed under "Kunden", two in no category; and a memo.
+void WriteAddressTable() {
+  fs::create_directories(UserFolder());
+  CAddrTable table;
+  table.GetCategoryManager()->Add("Kunden");
+  const std::pair<const char*, const char*> people[] = {{"Okafor", "Kunden"},
+                                                        {"Lindqvist", nullptr},
+                                                        {"\xC3\x9C"
+                                                         "bel",
+                                                         nullptr}};
+  for (const auto& [last, category] : people) {
+    CAddrRecord r(&table);
+    r.SetField(eAddrLastName, last);
+    CDbCatMemberField categories;
+    if (category) categories.Add(table.GetCategoryManager()->GetIDbyName(category));
+    r.SetCatMemberField(categories);
+    ASSERT_EQ(table.AppendRecord(r, 0, 1), 0);
+  }
+  ASSERT_EQ(SaveTable(&table, (UserFolder() / "address.dat").c_str()), 0);
+  CMemTable memos;
+  CMemRecord memo(&memos);
+  memo.SetText(
+      "Lindqvist anrufen: M\xC3\xB6"
+      "bel\r\nbis Freitag");
+  ASSERT_EQ(memos.AppendRecord(memo, 0, 1), 0);
+  ASSERT_EQ(SaveTable(&memos, (UserFolder() / "memo.dat").c_str()), 0);
+}
+
+class ModuleTransfer : public ::testing::Test, protected deskapp_test::RunningDesktop {
+ protected:
+  void SetUp() override {
+    WriteAddressTable();
+    StartDesktop({"Ann"}, {{"UiModule1", "Address.dll", DESKTOP_CREATOR_ADDRESS, "", "address.dat"},
+                           {"UiModule2", "Jotter.dll", DESKTOP_CREATOR_MEMO, "", "memo.dat"}});
+    PumpMessages();
+    DialogScript::takeMessageBoxes();
+  }
+
+  HWND View() const { return m_frame->GetActiveView() ? m_frame->GetActiveView()->m_hWnd : nullptr; }
+  HWND Control(UINT id) const { return ::GetDlgItem(View(), static_cast<int>(id)); }
+
+  // The command of the File menu's item with that text; 0 when the menu has none.
+  UINT FileMenuCommand(const char* text) const {
+    HMENU file = ::GetSubMenu(::GetMenu(m_hwnd), 0);
+    for (int i = 0; i < ::GetMenuItemCount(file); ++i) {
+      char item[128] = {};
+      ::GetMenuString(file, static_cast<UINT>(i), item, sizeof item, MF_BYPOSITION);
+      if (std::string(item) == text) return ::GetMenuItemID(file, i);
+    }
+    return 0;
+  }
+  // Chooses the File menu's item, as a click on it does.
+  void ChooseFromFileMenu(const char* text) {
+    const UINT command = FileMenuCommand(text);
+    ASSERT_NE(command, 0u) << text;
+    m_frame->SendMessage(WM_COMMAND, command, 0);
+    PumpMessages();
+  }
+  // The file dialog: the name typed, the type chosen (by its position), then its button.
+  static void ExpectFileDialog(const char* caption, const std::string& name, int type = 0) {
+    DialogScript::expect({caption,
+                          [name, type](HWND dialog) {
+                            HWND combo = ::GetDlgItem(dialog, kFileTypeCombo);
+                            ::SendMessage(combo, CB_SETCURSEL, type, 0);
+                            ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(kFileTypeCombo, CBN_SELCHANGE),
+                                          reinterpret_cast<LPARAM>(combo));
+                            ::SetDlgItemText(dialog, kFileNameEdit, name.c_str());
+                          },
+                          IDOK});
+  }
+
+  // The last names the address list shows, in its order.
+  std::vector<std::string> ListedNames() const {
+    HWND list = Control(IDC_ADDR_LIST);
+    std::vector<std::string> names;
+    const int count = static_cast<int>(::SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      LVITEM item{};
+      item.mask = LVIF_PARAM;
+      item.iItem = i;
+      ::SendMessage(list, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
+      CString last;
+      if (auto* record = reinterpret_cast<CAddrRecord*>(item.lParam)) record->GetField(eAddrLastName, last);
+      names.push_back(last.str());
+    }
+    return names;
+  }
+  CAddrRecord* ListedRecord(const std::string& last) const {
+    HWND list = Control(IDC_ADDR_LIST);
+    const int count = static_cast<int>(::SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      LVITEM item{};
+      item.mask = LVIF_PARAM;
+      item.iItem = i;
+      ::SendMessage(list, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
+      auto* record = reinterpret_cast<CAddrRecord*>(item.lParam);
+      CString name;
+      if (record) record->GetField(eAddrLastName, name);
+      if (record && name.str() == last) return record;
+    }
+    return nullptr;
+  }
+  // The message boxes shown since the last call: their texts.
+  static std::vector<std::string> Messages() {
+    std::vector<std::string> texts;
+    for (const auto& [caption, text] : DialogScript::takeMessageBoxes()) texts.push_back(text);
+    return texts;
+  }
+  void Screenshot(const char* name) {
+    const fs::path out = skarn::testing::TestOutputFolder("addressmemo") / name;
+    fs::create_directories(out.parent_path());
+    EXPECT_TRUE(skarn::Headless::renderToPng(m_hwnd, out.string()));
+  }
+};
+
+TEST_F(ModuleTransfer, AContactListIsImportedThroughTheFileMenuAndListed) {
+  WriteFile("C:\\Import\\kontakte.csv",
+            "M\xC3\xBC"
+            "ller,J\xC3\xBCrgen,,B\xC3\xA4"
+            "ckerei S\xC3\xBC\xC3\x9F,+49 30 1234\r\n"
+            "\xC3\x85str\xC3\xB6m,Sven\r\n"
+            "\xE5\xB1\xB1\xE7\x94\xB0,\xE5\xA4\xAA\xE9\x83\x8E,,,,,,,,,,,,,,,,,,,Kunden\r\n");
+  ASSERT_EQ(ListedNames().size(), 3u);
+  ExpectFileDialog("Import", "C:\\Import\\kontakte.csv");
+  DialogScript::expect({"Specify Import Fields", {}, IDOK});
+  DialogScript::expect({"Records imported: 3.", {}, IDOK});
+  ChooseFromFileMenu("&Import...");
+  EXPECT_EQ(DialogScript::pending(), 0u);
+
+  const std::vector<std::string> names = ListedNames();
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
+            (std::set<std::string>{"Okafor", "Lindqvist",
+                                   "\xC3\x9C"
+                                   "bel",
+                                   "M\xC3\xBCller", "\xC3\x85str\xC3\xB6m", "\xE5\xB1\xB1\xE7\x94\xB0"}));
+  CAddrRecord* baker = ListedRecord("M\xC3\xBCller");
+  ASSERT_NE(baker, nullptr);
+  CString company;
+  baker->GetField(eAddrCompany, company);
+  EXPECT_EQ(company.str(),
+            "B\xC3\xA4"
+            "ckerei S\xC3\xBC\xC3\x9F");
+  EXPECT_EQ(baker->GetPhoneString(1).str(), "+49 30 1234");
+  CAddrRecord* yamada = ListedRecord("\xE5\xB1\xB1\xE7\x94\xB0");
+  ASSERT_NE(yamada, nullptr);
+  CString category;
+  yamada->GetFirstCatName(category);
+  EXPECT_EQ(category.str(), "Kunden") << "the category column names an existing category";
+  Screenshot("address-book-imported.png");
+
+  // Saved with the desktop's Save All, the records are in the user's file.
+  m_frame->SendMessage(WM_COMMAND, ID_SAVE_ALL, 0);
+  PumpMessages();
+  CAddrTable saved;
+  ASSERT_EQ(OpenTable(&saved, (UserFolder() / "address.dat").c_str()), 0);
+  EXPECT_EQ(saved.GetRecordCount(), 6);
+}
+
+// The import dialog's pictures: the tip's icon, the field list's check boxes (ticked ones green)
+// and its two cursors, the record-scan buttons' arrows, all from the import library's pictures.
+TEST_F(ModuleTransfer, TheImportDialogShowsItsPictures) {
+  WriteFile("C:\\Import\\two.csv", "Lee,Kim\r\nOkafor,Ada\r\n");
+  ExpectFileDialog("Import", "C:\\Import\\two.csv");
+  HICON tip = nullptr;
+  HCURSOR overBox = nullptr, overLabel = nullptr;
+  SIZE next{};
+  bool greenTick = false, inkArrow = false;
+  DialogScript::expect(
+      {"Specify Import Fields",
+       [&](HWND dialog) {
+         for (HWND c = ::GetWindow(dialog, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+           char kind[32] = {};
+           ::GetClassName(c, kind, sizeof kind);
+           if (_stricmp(kind, "Static") == 0 && (::GetWindowLong(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+             tip = reinterpret_cast<HICON>(::SendMessage(c, STM_GETICON, 0, 0));
+         }
+         HWND list = ::GetDlgItem(dialog, 4026);
+         RECT row{};
+         ::SendMessage(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+         auto cursorAt = [&](int x) {
+           POINT p{x, (row.top + row.bottom) / 2};
+           ::ClientToScreen(list, &p);
+           skarn::Headless::moveMouse(p.x, p.y);
+           PumpMessages();
+           return ::GetCursor();
+         };
+         overBox = cursorAt(8);
+         overLabel = cursorAt(60);
+         RECT button{};
+         ::GetWindowRect(::GetDlgItem(dialog, 4025), &button);
+         next = SIZE{button.right - button.left, button.bottom - button.top};
+
+         const fs::path shot = skarn::testing::TestOutputFolder("addressmemo") / "import-fields-pictures.png";
+         fs::create_directories(shot.parent_path());
+         ASSERT_TRUE(skarn::Headless::renderToPng(dialog, shot.string()));
+         std::ifstream in(shot, std::ios::binary);
+         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+         auto image = skarn::ImageLoader::decodePng(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                    bytes.size());
+         ASSERT_TRUE(image);
+         RECT frame{}, listBox{};
+         ::GetWindowRect(dialog, &frame);
+         ::GetWindowRect(list, &listBox);
+         auto any = [&](RECT r, uint32_t colour) {
+           for (int y = r.top; y < r.bottom; ++y)
+             for (int x = r.left; x < r.right; ++x)
+               if (image->pixel(x - frame.left, y - frame.top) == colour) return true;
+           return false;
+         };
+         greenTick = any(RECT{listBox.left, listBox.top, listBox.left + 18, listBox.top + 20}, 0x3C9A5F);
+         inkArrow = any(button, 0x33475B);
+       },
+       IDCANCEL});
+  ChooseFromFileMenu("&Import...");
+  EXPECT_EQ(DialogScript::pending(), 0u);
+
+  ASSERT_NE(tip, nullptr) << "the tip shows its icon";
+  int width = 0, height = 0;
+  EXPECT_TRUE(skarn::IconStore::size(tip, width, height));
+  EXPECT_EQ(width, 32);
+  ASSERT_NE(overBox, nullptr);
+  ASSERT_NE(overLabel, nullptr);
+  EXPECT_NE(overBox, overLabel);
+  EXPECT_EQ(skarn::IconStore::hotSpot(overBox).x, 1) << "the check cursor points with its arrow";
+  EXPECT_EQ(skarn::IconStore::hotSpot(overLabel).y, 16) << "the row cursor holds the row at its centre";
+  EXPECT_EQ(next.cx, 22) << "the scan button has its bitmap's size";
+  EXPECT_EQ(next.cy, 18);
+  EXPECT_TRUE(greenTick) << "a transferred field's box is ticked";
+  EXPECT_TRUE(inkArrow) << "the scan button shows its arrow";
+}
+
+// "Specify Import Fields" names every field of the module's records with the module's own labels
+// and counts the records it shows: "Record 1", and "Record 2" after a click on the next button.
+TEST_F(ModuleTransfer, TheImportDialogNamesEveryFieldAndTheRecordShown) {
+  struct Case {
+    UINT module;  // its command on the component bar
+    const char* file;
+    int type;  // the file type's position in the file dialog
+    std::vector<std::string> firstLabels;
+  };
+  const Case cases[] = {
+      {0xE900, "C:\\Import\\people.csv", 0, {"Last Name", "First Name", "Title", "Company"}},
+      {0xE901, "C:\\Import\\memos.csv", 0, {"Memo", "Private", "Category"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    m_frame->SendMessage(WM_COMMAND, c.module, 0);
+    PumpMessages();
+    WriteFile(c.file, "Lee,Kim\r\nOkafor,Ada\r\n");
+    ExpectFileDialog("Import", c.file, c.type);
+    std::vector<std::string> labels;
+    std::string first, second;
+    DialogScript::expect({"Specify Import Fields",
+                          [&](HWND dialog) {
+                            HWND list = ::GetDlgItem(dialog, IDC_IMPORT_FIELD_LIST);
+                            const int rows = static_cast<int>(::SendMessage(list, LB_GETCOUNT, 0, 0));
+                            for (int i = 0; i < rows; ++i)
+                              if (auto* field = reinterpret_cast<ImportFlds*>(
+                                      ::SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0)))
+                                labels.push_back(field->m_label.str());
+                            char text[64] = {};
+                            ::GetDlgItemText(dialog, IDC_IMPORT_RECORD_LABEL, text, sizeof text);
+                            first = text;
+                            RECT next{};
+                            ::GetWindowRect(::GetDlgItem(dialog, IDC_IMPORT_NEXT), &next);
+                            skarn::Headless::click((next.left + next.right) / 2,
+                                                   (next.top + next.bottom) / 2);
+                            PumpMessages();
+                            ::GetDlgItemText(dialog, IDC_IMPORT_RECORD_LABEL, text, sizeof text);
+                            second = text;
+                          },
+                          IDCANCEL});
+    ChooseFromFileMenu("&Import...");
+    EXPECT_EQ(DialogScript::pending(), 0u);
+    ASSERT_GE(labels.size(), c.firstLabels.size());
+    EXPECT_EQ(
+        std::vector<std::string>(labels.begin(), labels.begin() + static_cast<long>(c.firstLabels.size())),
+        c.firstLabels);
+    for (const std::string& label : labels) EXPECT_FALSE(label.empty()) << "a field without a label";
+    EXPECT_EQ(first, "Record 1");
+    EXPECT_EQ(second, "Record 2");
+  }
+}
+
+// A file the reader cannot take is reported, with what was found, and nothing is imported.
+TEST_F(ModuleTransfer, AFileWithAnotherSeparatorOrAnOpenQuoteIsReportedAndImportsNothing) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"semicolons", "Nachname;Vorname\r\nM\xC3\xBCller;J\xC3\xBCrgen\r\n",
+       "its fields are separated by \";\""},
+      {"open quote", "\xC3\x85str\xC3\xB6m,Sven\r\n\"Berg,Bo\r\nCole,Cy\r\n", "Line 2: a quotation mark"},
+  };
+  for (const Case& c : cases) {
+    WriteFile("C:\\Import\\bad.csv", c.bytes);
+    ExpectFileDialog("Import", "C:\\Import\\bad.csv");
+    DialogScript::expect({"Import Error", {}, IDOK});
+    ChooseFromFileMenu("&Import...");
+    EXPECT_EQ(DialogScript::pending(), 0u) << c.name;
+    const std::vector<std::string> shown = Messages();
+    ASSERT_EQ(shown.size(), 1u) << c.name;
+    EXPECT_NE(shown[0].find(c.expected), std::string::npos) << shown[0];
+    EXPECT_EQ(ListedNames().size(), 3u) << c.name;
+  }
+}
+
+// The export's file gets the chosen type's extension when none is typed; the columns are the
+// ticked fields in the list's order.
+TEST_F(ModuleTransfer, AnExportIsWrittenWithTheExtensionOfTheChosenType) {
+  fs::create_directories(skarn::PathMap::toLinux("C:\\Export"));
+  ExpectFileDialog("Export To File", "C:\\Export\\adressen", 1);  // "Tab Separated Values"
+  DialogScript::expect({"Specify Export Fields", {}, IDOK});
+  DialogScript::expect({"Export complete.", {}, IDOK});
+  ChooseFromFileMenu("&Export...");
+  EXPECT_EQ(DialogScript::pending(), 0u);
+  ASSERT_TRUE(fs::exists(skarn::PathMap::toLinux("C:\\Export\\adressen.tab")));
+  const std::string file = ReadFile("C:\\Export\\adressen.tab");
+  EXPECT_NE(file.find("\"Lindqvist\""), std::string::npos) << file;
+  EXPECT_NE(file.find("\"Okafor\""), std::string::npos) << file;
+  EXPECT_NE(file.find("\"Kunden\"\r\n"), std::string::npos) << "the category is the last column\n" << file;
+}
+
+// "Unfiled" lists the records that are in no category; "All" lists every record.
+TEST_F(ModuleTransfer, UnfiledListsTheRecordsInNoCategory) {
+  HWND filter = Control(IDC_ADDR_FILTER);
+  auto choose = [&](const char* name) {
+    ASSERT_GE(::SendMessage(filter, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name)),
+              0)
+        << name;
+    ::SendMessage(View(), WM_COMMAND, MAKEWPARAM(IDC_ADDR_FILTER, CBN_SELCHANGE),
+                  reinterpret_cast<LPARAM>(filter));
+    PumpMessages();
+  };
+  choose("Unfiled");
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Lindqvist",
+                                                     "\xC3\x9C"
+                                                     "bel"}));
+  choose("Kunden");
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Okafor"}));
+  choose("All");
+  EXPECT_EQ(ListedNames().size(), 3u);
+}
+
+// A letter beyond ASCII typed in the list goes to the lookup whole and finds its record.
+TEST_F(ModuleTransfer, LettersOfEveryLanguageTypedInTheListReachTheLookup) {
+  ::SetFocus(Control(IDC_ADDR_LIST));
+  skarn::Headless::typeText("\xC3\x9C");
+  PumpMessages();
+  char typed[64] = {};
+  ::GetWindowText(Control(IDC_ADDR_LOOKUP), typed, sizeof typed);
+  EXPECT_STREQ(typed, "\xC3\x9C");
+  const int selected =
+      static_cast<int>(::SendMessage(Control(IDC_ADDR_LIST), LVM_GETNEXTITEM, -1, LVNI_SELECTED));
+  ASSERT_GE(selected, 0);
+  EXPECT_EQ(ListedNames()[static_cast<size_t>(selected)],
+            "\xC3\x9C"
+            "bel");
+}
+
+// The desktop's Find asks the Address Book and the Memo Pad too; going to a hit shows the record,
+// under "All" when the category filter hides it.
+TEST_F(ModuleTransfer, TheDesktopsFindFindsAddressesAndMemosAndGoesToThem) {
+  HWND filter = Control(IDC_ADDR_FILTER);
+  ::SendMessage(filter, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Kunden"));
+  ::SendMessage(View(), WM_COMMAND, MAKEWPARAM(IDC_ADDR_FILTER, CBN_SELCHANGE),
+                reinterpret_cast<LPARAM>(filter));
+  PumpMessages();
+  ASSERT_EQ(ListedNames(), (std::vector<std::string>{"Okafor"}));
+
+  auto find = [&](const char* text, int choose) {
+    int hits = -1;
+    DialogScript::expect({"Find",
+                          [&hits, text, choose](HWND dialog) {
+                            ::SetDlgItemText(dialog, IDC_FIND_TEXT, text);
+                            ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDC_FIND_BUTTON, BN_CLICKED),
+                                          reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDC_FIND_BUTTON)));
+                            HWND results = ::GetDlgItem(dialog, IDC_FIND_RESULTS);
+                            hits = static_cast<int>(::SendMessage(results, LB_GETCOUNT, 0, 0));
+                            ::SendMessage(results, LB_SETCURSEL, choose, 0);
+                            ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDC_FIND_GO_TO, BN_CLICKED),
+                                          reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDC_FIND_GO_TO)));
+                          },
+                          0});
+    m_frame->SendMessage(WM_COMMAND, ID_EDIT_FIND_ALL, 0);
+    PumpMessages();
+    return hits;
+  };
+  // The address first (the module shown comes first), then the memo.
+  EXPECT_EQ(find("lindqvist", 0), 2);
+  EXPECT_EQ(ListedNames().size(), 3u) << "the filter went to All";
+  const int selected =
+      static_cast<int>(::SendMessage(Control(IDC_ADDR_LIST), LVM_GETNEXTITEM, -1, LVNI_SELECTED));
+  ASSERT_GE(selected, 0);
+  EXPECT_EQ(ListedNames()[static_cast<size_t>(selected)], "Lindqvist");
+
+  EXPECT_EQ(find("M\xC3\xB6"
+                 "bel",
+                 0),
+            1);
+  PumpMessages();
+  HWND memos = Control(IDC_MEMO_LIST);
+  ASSERT_NE(memos, nullptr) << "the Memo Pad is shown";
+  char title[128] = {};
+  ::SendMessage(memos, LB_GETTEXT, ::SendMessage(memos, LB_GETCURSEL, 0, 0), reinterpret_cast<LPARAM>(title));
+  EXPECT_STREQ(title,
+               "Lindqvist anrufen: M\xC3\xB6"
+               "bel");
+}
+
+// A text file becomes one memo, whatever its length in characters beyond ASCII.
+TEST_F(ModuleTransfer, TheMemoPadImportsATextFileAsOneMemo) {
+  m_frame->SendMessage(WM_COMMAND, 0xE901, 0);  // the second module: the Memo Pad
+  PumpMessages();
+  ASSERT_NE(Control(IDC_MEMO_LIST), nullptr);
+  // The Address Book took its items out when it was left; the Memo Pad put its own in.
+  HMENU file = ::GetSubMenu(::GetMenu(m_hwnd), 0);
+  int items = 0;
+  for (int i = 0; i < ::GetMenuItemCount(file); ++i)
+    items += ::GetMenuItemID(file, i) == FileMenuCommand("&Import...");
+  EXPECT_EQ(items, 1);
+  WriteFile("C:\\Import\\notiz.txt", "Einkauf f\xC3\xBCr S\xC3\xB8ren\r\n\xE7\x89\x9B\xE4\xB9\xB3 2 L\r\n");
+  ExpectFileDialog("Import", "C:\\Import\\notiz.txt", 2);  // "Text"
+  DialogScript::expect({"Specify Import Fields", {}, IDOK});
+  DialogScript::expect({"Records imported: 1.", {}, IDOK});
+  ChooseFromFileMenu("&Import...");
+  EXPECT_EQ(DialogScript::pending(), 0u);
+  HWND list = Control(IDC_MEMO_LIST);
+  ASSERT_EQ(::SendMessage(list, LB_GETCOUNT, 0, 0), 2);
+  std::set<std::string> titles;
+  for (int i = 0; i < 2; ++i) {
+    char title[128] = {};
+    ::SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(title));
+    titles.insert(title);
+  }
+  EXPECT_EQ(titles.count("Einkauf f\xC3\xBCr S\xC3\xB8ren"), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,1 @@
+#include "agents/contacthand/CAddrHandheldDataAgent.h"

@@ -1,0 +1,1 @@
+#include "agents/objagent/ObjAgent.h"

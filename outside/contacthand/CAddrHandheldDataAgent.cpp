@@ -1,1 +1,0 @@
-#include "outside/contacthand/CAddrHandheldDataAgent.h"

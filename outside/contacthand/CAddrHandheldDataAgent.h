@@ -1,9 +1,0 @@
-// Stand-in for the outside contact handheld agent (ContactHand).
-#pragma once
-
-#include "outside/agentbridge/CPimCond.h"
-
-class CAddrHandheldDataAgent : public CHandheldDataAgent {
- public:
-  using CHandheldDataAgent::CHandheldDataAgent;
-};

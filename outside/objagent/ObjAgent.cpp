@@ -1,1 +1,0 @@
-#include "outside/objagent/ObjAgent.h"

@@ -1,0 +1,30 @@
+// The synchronisation manager's window "Lakemoor": it answers the desktop's WM_SYNCMGR_REQUEST
+// (ping, "is a run going on", and the desktop's notices) and ends the program on WM_CLOSE.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <string>
+
+#include "syncmgr/MessageWindow.h"
+
+namespace skarn::syncmgr {
+
+class Lakemoor {
+ public:
+  // `notice` gets one line for each notice the desktop sends (exiting, show, user, user set-up).
+  explicit Lakemoor(std::function<void(const std::string&)> notice);
+
+  HWND handle() const { return m_window.handle(); }
+  // While set, the running query answers -1.
+  void setRunning(bool running) { m_running = running; }
+
+ private:
+  std::optional<LRESULT> answer(UINT message, WPARAM wParam, LPARAM lParam);
+
+  std::function<void(const std::string&)> m_notice;
+  std::atomic<bool> m_running{false};
+  standin::MessageWindow m_window;
+};
+
+}  // namespace skarn::syncmgr

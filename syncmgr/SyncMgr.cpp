@@ -1,0 +1,201 @@
+// SyncMgr: the synchronisation manager stand-in. It opens an emulated handheld, loads a conduit
+// library by its file name and runs it for one desktop user with the chosen synchronisation type,
+// then prints the entries the run added to the synchronisation log. The notifiers hear about the
+// run before and after it; meanwhile its window "Lakemoor" answers the desktop.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "syncmgr/ConduitSession.h"
+#include "syncmgr/Lakemoor.h"
+#include "syncmgr/SyncNotifiers.h"
+#include "outside/linkapi20/LinkApi20.h"
+#include "syncmgr/SyncMgrOptions.h"
+#include "outside/qdlog20/QdLog20.h"
+#include "outside/tuvoui/CUserMgr.h"
+#include "outside/userstore/UserDatabase.h"
+#include "platform/base/LastError.h"
+#include "platform/base/ModuleTable.h"
+#include "platform/base/PathMap.h"
+#include "platform/base/Roots.h"
+
+namespace {
+
+using skarn::syncmgr::Options;
+
+enum ExitCode { kSynchronised = 0, kConduitFailed = 1, kBadArguments = 2, kCannotRun = 3, kRefused = 4 };
+
+int cannotRun(const std::string& message) {
+  std::fprintf(stderr, "SyncMgr: %s\n", message.c_str());
+  return kCannotRun;
+}
+
+bool copyInto(char* field, size_t size, const std::string& text) {
+  if (text.size() >= size) return false;
+  std::memcpy(field, text.c_str(), text.size() + 1);
+  return true;
+}
+
+// The user's data folder ("...\Ann\"), made when missing; empty when it cannot be had.
+std::string userFolder(const Options& o, LONG& userId, std::string& error) {
+  CUserMgr users;
+  if (users.ReadUsers() == CUserMgr::kListDamaged) {
+    skarn::UserDatabase list;
+    list.load();
+    error = "the user list cannot be used: " + list.problem();
+    return {};
+  }
+  const CUser* user = users.FindUser(o.user.c_str());
+  if (!user) {
+    error = "there is no desktop user named \"" + o.user + "\"";
+    return {};
+  }
+  userId = static_cast<LONG>(user->GetUserId());
+  std::string data =
+      o.dataDirectory.empty() ? std::string(users.GetDataDirectory().GetString()) : o.dataDirectory;
+  if (data.empty()) {
+    error = "the desktop has no data folder set: give --data FOLDER";
+    return {};
+  }
+  if (data.back() != '\\' && data.back() != '/') data += '\\';
+  const std::string name = user->GetFolderName().GetString();
+  if (!skarn::UserDatabase::isSafeFolder(name)) {
+    error = "the folder \"" + name + "\" of user \"" + o.user + "\" is not a folder inside the data folder";
+    return {};
+  }
+  std::string folder = data + name + "\\";
+  if (!skarn::Roots::createPrivateFolders(skarn::PathMap::toLinux(folder))) {
+    error = "cannot make the user's data folder " + folder + ": " + std::strerror(errno);
+    return {};
+  }
+  return folder;
+}
+
+// The log entries from `first` on, one a line; error entries show their activity.
+void printLog(size_t first) {
+  auto entries = skarn::qdlog::readEntries();
+  std::printf("Synchronisation log:\n");
+  for (size_t i = first; i < entries.size(); ++i) {
+    const auto& e = entries[i];
+    if (e.activity < 0)
+      std::printf("  %s\n", e.text.c_str());
+    else
+      std::printf("  [%d] %s\n", e.activity, e.text.c_str());
+  }
+}
+
+class Conduit {
+ public:
+  explicit Conduit(const std::string& file) : m_module(LoadLibrary(file.c_str())) {}
+  ~Conduit() {
+    if (m_module) FreeLibrary(m_module);
+  }
+  Conduit(const Conduit&) = delete;
+  Conduit& operator=(const Conduit&) = delete;
+
+  bool loaded() const { return m_module != nullptr; }
+  template <class F>
+  F entry(const char* name) const {
+    return reinterpret_cast<F>(GetProcAddress(m_module, name));
+  }
+
+ private:
+  HMODULE m_module;
+};
+
+int run(const Options& o, skarn::syncmgr::Lakemoor& window) {
+  const skarn::syncmgr::ConduitDefaults* known = skarn::syncmgr::defaultsFor(o.conduit);
+  ConduitSessionProperties props;
+  props.syncType = o.syncType;
+  props.creator = o.creator ? *o.creator : known->creator;
+  const std::string fileName = o.fileName.empty() ? known->fileName : o.fileName;
+  const std::string database = o.database.empty() ? known->database : o.database;
+  props.databaseNames[0] = database.c_str();
+
+  std::string error;
+  LONG userId = 0;
+  std::string folder = userFolder(o, userId, error);
+  if (folder.empty()) return cannotRun(error);
+  if (!copyInto(props.userFolder, sizeof props.userFolder, folder) ||
+      !copyInto(props.fileName, sizeof props.fileName, fileName) ||
+      !copyInto(props.userName, sizeof props.userName, o.user) || database.size() > 31)
+    return cannotRun("the user's folder, the file name, the user name or the database name is too long");
+
+  Conduit conduit(o.conduit);
+  if (!conduit.loaded())
+    return cannotRun("cannot load the conduit \"" + o.conduit + "\" (error " +
+                     std::to_string(GetLastError()) + ")");
+  auto open = conduit.entry<int (*)(ConduitCallback, const ConduitSessionProperties*)>("OpenConduit");
+  auto name = conduit.entry<int (*)(char*, int)>("GetConduitName");
+  if (!open || !name) return cannotRun("\"" + o.conduit + "\" is not a conduit");
+  char title[80] = {};
+  name(title, sizeof title);
+
+  const std::string handheld = skarn::PathMap::toLinux(o.handheld).string();
+  if (LONG rc = LinkConnectHandheld(handheld.c_str()))
+    return cannotRun("cannot open the handheld in " + handheld + " (error " + std::to_string(rc) + ")");
+  for (const auto& i : o.injections) LinkInjectError(i.operation.c_str(), i.skipCalls, i.code);
+
+  skarn::syncmgr::SyncNotifiers notifiers;
+  if (!notifiers.mayStart()) {
+    LinkDisconnectHandheld();
+    std::printf("A notified program does not let the synchronisation start now.\n");
+    return kRefused;
+  }
+  if (!notifiers.starting(userId)) {
+    notifiers.ended(false, userId);
+    LinkDisconnectHandheld();
+    std::printf("A notified program refused the synchronisation of %s.\n", o.user.c_str());
+    return kRefused;
+  }
+  window.setRunning(true);
+  std::printf("%s: %s synchronisation of %s (%s%s) with the handheld in %s\n", title,
+              skarn::syncmgr::syncTypeName(o.syncType), o.user.c_str(), folder.c_str(), fileName.c_str(),
+              handheld.c_str());
+  std::fflush(stdout);
+  const size_t logStart = skarn::qdlog::readEntries().size();
+  int token = 0;  // the manager's callback: kept by the conduit, never called
+  int result = open(&token, &props);
+  LONG saved = LinkDisconnectHandheld();
+  window.setRunning(false);
+  notifiers.ended(result == 0 && saved == 0, userId);
+  printLog(logStart);
+  if (saved != 0) std::printf("The handheld's files could not all be written (error %ld).\n", long(saved));
+  std::printf("Result: %d (0x%X)\n", result, unsigned(result));
+  return result == 0 && saved == 0 ? kSynchronised : kConduitFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  skarn::syncmgr::Parsed parsed = skarn::syncmgr::parseOptions(arguments);
+  if (!parsed.options) {
+    std::fprintf(stderr, "SyncMgr: %s\n\n%s", parsed.error.c_str(), skarn::syncmgr::usage());
+    return kBadArguments;
+  }
+  if (parsed.options->help) {
+    std::fputs(skarn::syncmgr::usage(), stdout);
+    return kSynchronised;
+  }
+  skarn::syncmgr::Lakemoor window([](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  });
+  if (parsed.options->serve) return window.handle() ? skarn::standin::ServeMessages() : kCannotRun;
+  // The run goes on beside the window, which answers the desktop meanwhile.
+  int code = kCannotRun;
+  std::thread runner([&] {
+    code = run(*parsed.options, window);
+    std::fflush(stdout);
+    ::PostMessage(window.handle(), WM_CLOSE, 0, 0);
+  });
+  skarn::standin::ServeMessages();
+  runner.join();
+  return code;
+}

@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "outside/linkapi20/EmulatedHandheld.h"
+#include "outside/userstore/UserDatabase.h"
+#include "syncmgr/SyncMgrOptions.h"
+#include "outside/qdlog20/QdLog20.h"
+#include "outside/tabula50/CDbIterator.h"
+#include "outside/tabula50/CMemTable.h"
+#include "outside/tabula50/TabulaGlue.h"
+#include "outside/tuvoui/Profile.h"
+#include "platform/base/Files.h"
+#include "platform/base/PrivateProfile.h"
+#include "outside/userstore/UserStore.h"
+#include "testing/TestHome.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr uint32_t kMemoCreator = 0x6D656D6F;  // 'memo'
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// SyncMgr run as a process of its own, its output and exit code kept.
+struct Outcome {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+// A desktop user "Ann" with two memos, and a handheld with two others.
+class SyncMgrTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    home = skarn::testing::TestHome::current();
+    ASSERT_EQ(0, UserStoreAddUser("Ann", 0));
+    ASSERT_TRUE(TUIWriteProfileString("Core", "Path", "C:\\Data"));
+    makeBothSides();
+  }
+  void makeBothSides() {
+    fs::create_directories(memoFile().parent_path());
+    {
+      CMemTable t;
+      for (const char* text : {"Call Bob", "Book tickets"}) {
+        CMemRecord r(&t);
+        r.SetNote(text);
+        ASSERT_EQ(0, t.AppendRecord(r, 0, 1));
+      }
+      ASSERT_EQ(0, SaveTable(&t, memoFile().c_str()));
+    }
+    skarn::linkapi::EmulatedHandheld hh(handheldFolder());
+    auto* db = hh.create("MemoDB", kMemoCreator, 0);
+    ASSERT_TRUE(db);
+    for (const char* text : {"Milk", "Eggs"}) db->add({0, 0x40, 0, std::string(text) + '\0'});
+    ASSERT_TRUE(hh.saveAll());
+  }
+
+  fs::path handheldFolder() const { return home->dataRoot() / "handheld"; }
+  fs::path memoFile() const { return home->driveC() / "Data" / "Ann" / "memo.dat"; }
+
+  Outcome syncMgr(const std::vector<std::string>& arguments) {
+    const fs::path out = home->path() / "out.txt", err = home->path() / "err.txt",
+                   code = home->path() / "code.txt";
+    std::string command = "'" + std::string(SKARN_TEST_BIN_DIR) + "/SyncMgr'";
+    for (const std::string& a : arguments) command += " '" + a + "'";
+    command += " >'" + out.string() + "' 2>'" + err.string() + "'; echo $? >'" + code.string() + "'";
+    std::system(command.c_str());
+    Outcome o;
+    std::ifstream(code) >> o.exitCode;
+    o.out = slurp(out);
+    o.err = slurp(err);
+    return o;
+  }
+  std::vector<std::string> noteArguments(const std::string& type) {
+    return {"--handheld", handheldFolder().string(), "--conduit", "NoteCond.dll", "--user", "Ann", "--type",
+            type};
+  }
+
+  std::set<std::string> desktopMemos() {
+    CMemTable t;
+    EXPECT_EQ(0, OpenTable(&t, memoFile().c_str()));
+    CMemRecord r(&t);
+    CDbIterator it(&t);
+    std::set<std::string> out;
+    for (int rc = it.FindFirst(r); rc == 0; rc = it.FindNext(r)) {
+      CString text;
+      r.GetNote(text);
+      out.insert(text.GetString());
+    }
+    return out;
+  }
+  std::set<std::string> handheldMemos() {
+    skarn::linkapi::EmulatedHandheld hh(handheldFolder());
+    std::set<std::string> out;
+    if (auto* db = hh.database("MemoDB"))
+      for (const auto& r : db->records)
+        if (!(r.attributes & 0x80)) out.insert(r.data.c_str());
+    return out;
+  }
+
+  skarn::testing::TestHome* home = nullptr;
+};
+
+TEST_F(SyncMgrTest, SynchronisesInEachModeAndPrintsTheLog) {
+  const std::set<std::string> desktop{"Call Bob", "Book tickets"}, handheld{"Milk", "Eggs"};
+  std::set<std::string> both = desktop;
+  both.insert(handheld.begin(), handheld.end());
+  struct Case {
+    const char* type;
+    std::set<std::string> desktopAfter, handheldAfter;
+  };
+  const Case cases[] = {
+      {"fast", both, both},
+      {"slow", both, both},
+      {"desktop-overwrites", desktop, desktop},
+      {"handheld-overwrites", handheld, handheld},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(handheldFolder());
+    fs::remove_all(home->driveC());
+    makeBothSides();  // a fresh desktop file and handheld for each mode
+    if (HasFatalFailure()) return;
+    Outcome o = syncMgr(noteArguments(c.type));
+    EXPECT_EQ(0, o.exitCode) << c.type << "\n" << o.out << o.err;
+    EXPECT_EQ(c.desktopAfter, desktopMemos()) << c.type;
+    EXPECT_EQ(c.handheldAfter, handheldMemos()) << c.type;
+    EXPECT_NE(std::string::npos, o.out.find(std::string("Memo Pad: ") + c.type + " synchronisation of Ann"))
+        << o.out;
+    EXPECT_NE(std::string::npos, o.out.find("Synchronisation log:\n")) << o.out;
+    EXPECT_NE(std::string::npos, o.out.find("  [20] Memo Pad\n")) << o.out;  // the end entry, no errors
+    EXPECT_NE(std::string::npos, o.out.find("Result: 0 (0x0)\n")) << o.out;
+    fs::remove(home->path() / "code.txt");
+  }
+}
+
+TEST_F(SyncMgrTest, MakesTheHandheldWhenItsFolderIsMissing) {
+  fs::remove_all(handheldFolder());
+  Outcome o = syncMgr(noteArguments("fast"));
+  EXPECT_EQ(0, o.exitCode) << o.out << o.err;
+  EXPECT_TRUE(fs::exists(handheldFolder() / "MemoDB.hdb"));
+  EXPECT_EQ((std::set<std::string>{"Call Bob", "Book tickets"}), handheldMemos());
+}
+
+TEST_F(SyncMgrTest, FoldersAndFilesOfAUsersDataArePrivateUnderTheUsualUmask) {
+  const mode_t oldMask = ::umask(022);
+  const auto modeOf = [](const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0xFFFFu;
+  };
+  const fs::path data = home->dataRoot();
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::vector<std::pair<fs::path, unsigned>> modes;
+  };
+  const Case cases[] = {
+      {"the user's data folder made by a run",
+       [this] {
+         fs::remove_all(home->driveC());
+         const Outcome o = syncMgr(noteArguments("fast"));
+         EXPECT_EQ(0, o.exitCode) << o.out << o.err;
+       },
+       {{home->driveC(), 0700}, {home->driveC() / "Data", 0700}, {home->driveC() / "Data/Ann", 0700}}},
+      {"the user list, its folder and its lock",
+       [] { EXPECT_EQ(0, UserStoreAddUser("Bea", 0)); },
+       {{data, 0700}, {data / "users.txt", 0600}, {data / "users.lock", 0600}}},
+      {"a handheld's folders",
+       [data] { skarn::linkapi::EmulatedHandheld hh(data / "devices" / "handheld"); },
+       {{data, 0700}, {data / "devices", 0700}, {data / "devices/handheld", 0700}}},
+      {"the synchronisation log",
+       [] { EXPECT_EQ(0, LogAddEntry("entry", 0, 0)); },
+       {{data, 0700}, {skarn::qdlog::logPath(), 0600}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The cases after the run make the data folder and what they check in it afresh.
+    if (c.modes.front().first == data) fs::remove_all(data);
+    c.make();
+    for (const auto& [path, mode] : c.modes) EXPECT_EQ(modeOf(path), mode) << path;
+  }
+  ::umask(oldMask);
+}
+
+TEST_F(SyncMgrTest, CommunicationErrorLeavesTheDesktopFileAndFails) {
+  const std::string before = slurp(memoFile());
+  std::vector<std::string> arguments = noteArguments("fast");
+  arguments.insert(arguments.end(), {"--inject", "SyncReadNextChangedRecord:0:0x2003"});
+  Outcome o = syncMgr(arguments);
+  EXPECT_EQ(1, o.exitCode) << o.out << o.err;
+  EXPECT_EQ(before, slurp(memoFile()));
+  EXPECT_NE(std::string::npos, o.out.find("  [8] Could not read the next handheld record.\n")) << o.out;
+  EXPECT_NE(std::string::npos, o.out.find("  [21] Memo Pad\n")) << o.out;
+  EXPECT_NE(std::string::npos, o.out.find("Result: 8195 (0x2003)\n")) << o.out;
+}
+
+TEST_F(SyncMgrTest, DamagedFilesAreNamedWithWhatIsWrongAndNothingIsWritten) {
+  const fs::path users = skarn::UserDatabase::defaultPath();
+  const fs::path handheldDb = handheldFolder() / "MemoDB.hdb";
+  struct Case {
+    const char* what;
+    fs::path file;
+    std::string text;
+    int exitCode;
+    std::string said;  // in the output or the error output
+  };
+  const Case cases[] = {
+      {"a damaged user list", users, "SKARN USERS 1\nuser 256 \"Ann\" \"Ann\"\nEND\n", 3,
+       "the user list cannot be used: " + users.string() + ": line 2: bad user line"},
+      {"a user folder out of the data folder", users, "SKARN USERS 1\nuser 256 \"Ann\" \"..\" \"\"\nEND\n", 3,
+       "line 2: a user folder that is not one folder inside the data folder"},
+      {"a damaged desktop table", memoFile(), "not a table", 1,
+       "The desktop file C:\\Data\\Ann\\memo.dat could not be opened: it is not a table file."},
+      {"a damaged handheld database", handheldDb,
+       "SKARN-HANDHELD-DATABASE 1\nname MemoDB\nrecord 1 0 0 4100\nrecord 1 0 0 4200\n", 1,
+       "The handheld database \"MemoDB\" is damaged: it was left as it is and nothing was synchronised."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string original = slurp(c.file);
+    { std::ofstream(c.file, std::ios::binary | std::ios::trunc) << c.text; }
+    const std::string memosBefore = slurp(memoFile()), handheldBefore = slurp(handheldDb);
+    Outcome o = syncMgr(noteArguments("fast"));
+    EXPECT_EQ(c.exitCode, o.exitCode) << o.out << o.err;
+    EXPECT_NE(std::string::npos, (o.out + o.err).find(c.said)) << o.out << o.err;
+    EXPECT_EQ(memosBefore, slurp(memoFile()));
+    EXPECT_EQ(handheldBefore, slurp(handheldDb));
+    { std::ofstream(c.file, std::ios::binary | std::ios::trunc) << original; }
+  }
+}
+
+TEST_F(SyncMgrTest, TheNextSaveOfEachStoreRemovesTheLeftoversOfKilledSaves) {
+  // What a save killed between writing its temporary file and renaming it leaves: a file named
+  // like the store's temporary file that no live writer holds.
+  struct Store {
+    const char* what;
+    fs::path file;
+    std::function<bool()> save;
+  };
+  const fs::path ini = home->driveC() / "Data" / "Ann" / "conduit.ini";
+  const Store stores[] = {
+      {"the user list", skarn::UserDatabase::defaultPath(), [] { return UserStoreAddUser("Bob", 0) == 0; }},
+      {"a table", memoFile(),
+       [&] {
+         CMemTable t;
+         return OpenTable(&t, memoFile().c_str()) == 0 && SaveTable(&t, memoFile().c_str()) == 0;
+       }},
+      {"the synchronisation backup", memoFile().parent_path() / "memo.bak",
+       [&] {
+         return CopyFile(memoFile().c_str(), (memoFile().parent_path() / "memo.bak").c_str(), FALSE) != FALSE;
+       }},
+      {"an ini file", ini,
+       [&] { return WritePrivateProfileString("Sync", "Last", "1", ini.c_str()) != FALSE; }},
+      {"the handheld", handheldFolder() / "MemoDB.hdb",
+       [&] {
+         skarn::linkapi::EmulatedHandheld hh(handheldFolder());
+         auto* db = hh.database("MemoDB");
+         return db && db->add({0, 0, 0, std::string("Tea") + '\0'}) && hh.save("MemoDB");
+       }},
+  };
+  for (const Store& s : stores) {
+    SCOPED_TRACE(s.what);
+    const fs::path leftover = s.file.parent_path() / ("." + s.file.filename().string() + ".tmp-k1LLed");
+    std::ofstream(leftover) << "half a save";
+    ASSERT_TRUE(s.save());
+    EXPECT_FALSE(fs::exists(leftover));
+  }
+}
+
+TEST_F(SyncMgrTest, BadArgumentsGetTheUsageAndAnExitCode) {
+  const std::string hh = handheldFolder().string();
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitCode;
+    const char* message;  // in the error output
+  };
+  const Case cases[] = {
+      {{}, 2, "SyncMgr: --handheld is missing"},
+      {{"--bogus"}, 2, "unknown argument \"--bogus\""},
+      {{"--handheld", hh, "--conduit", "NoteCond.dll", "--user"}, 2, "--user needs a value"},
+      {{"--handheld", hh, "--conduit", "NoteCond.dll", "--user", "Ann", "--type", "sideways"},
+       2,
+       "unknown synchronisation type \"sideways\""},
+      {{"--handheld", hh, "--conduit", "Other.dll", "--user", "Ann"},
+       2,
+       "give --creator, --file and --database"},
+      {{"--handheld", hh, "--conduit", "NoteCond.dll", "--user", "Ann", "--inject", "Sync:x:1"},
+       2,
+       "--inject takes OPERATION:SKIP:CODE"},
+      {{"--handheld", hh, "--conduit", "NoteCond.dll", "--user", "Nobody"},
+       3,
+       "no desktop user named \"Nobody\""},
+      {{"--handheld", hh, "--conduit", "Other.dll", "--user", "Ann", "--creator", "memo", "--file", "m.dat",
+        "--database", "MemoDB"},
+       3,
+       "cannot load the conduit \"Other.dll\""},
+  };
+  const std::string desktopBefore = slurp(memoFile());
+  for (const Case& c : cases) {
+    Outcome o = syncMgr(c.arguments);
+    EXPECT_EQ(c.exitCode, o.exitCode) << c.message;
+    EXPECT_NE(std::string::npos, o.err.find(c.message)) << o.err;
+    if (c.exitCode == 2) {
+      EXPECT_NE(std::string::npos, o.err.find("Usage: SyncMgr")) << o.err;
+    }
+    EXPECT_TRUE(o.out.empty()) << o.out;
+  }
+  EXPECT_EQ(desktopBefore, slurp(memoFile()));
+  EXPECT_EQ((std::set<std::string>{"Milk", "Eggs"}), handheldMemos());
+
+  Outcome help = syncMgr({"--help"});
+  EXPECT_EQ(0, help.exitCode);
+  EXPECT_EQ(0u, help.out.find("Usage: SyncMgr"));
+}
+
+TEST(SyncMgrOptions, ConduitDefaultsAndTypes) {
+  using namespace skarn::syncmgr;
+  ASSERT_TRUE(defaultsFor("C:\\Programs\\contactcond.DLL"));
+  EXPECT_STREQ("AddressDB", defaultsFor("C:\\Programs\\contactcond.DLL")->database);
+  EXPECT_STREQ("memo.dat", defaultsFor("NoteCond")->fileName);
+  EXPECT_FALSE(defaultsFor("Other.dll"));
+  for (DWORD type : {0u, 1u, 2u, 3u}) EXPECT_EQ(type, syncTypeFromName(syncTypeName(type)));
+  EXPECT_FALSE(syncTypeFromName("do-nothing"));
+  Parsed p =
+      parseOptions({"--handheld", "h", "--conduit", "x.dll", "--user", "Ann", "--creator", "KMem", "--file",
+                    "m.dat", "--database", "Memos-KMem", "--inject", "SyncWriteHandheldRecord:2:0x4014"});
+  ASSERT_TRUE(p.options) << p.error;
+  EXPECT_EQ(0x4B4D656Du, *p.options->creator);
+  ASSERT_EQ(1u, p.options->injections.size());
+  EXPECT_EQ(2, p.options->injections[0].skipCalls);
+  EXPECT_EQ(0x4014, p.options->injections[0].code);
+}
+
+}  // namespace
