@@ -1,7 +1,7 @@
 // Date Book and To Do table speed. Goals: open and save linear in the table's size from 10,000 to
 // 1,000,000 records, warm and in a fresh process (100,000 records: each at most 100 ms; open's
 // peak heap at most three times the file); all occurrences over one year of 10,000 repeating
-// events of every rule kind at most 50 ms. Sizes run at 0.1x, 1x and 10x so that growth shows in
+// events of every rule kind at most 10 ms. Sizes run at 0.1x, 1x and 10x so that growth shows in
 // one run ("ns_per_record" and "fresh_ns_per_record" stay flat when it is linear).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>

@@ -1,6 +1,6 @@
 // All occurrences of a month and of a year of a 10,000-event Date Book: 70% single events spread
 // over the year, 30% repeating events of every kind. Goals (Release): a month within 5 ms, a year
-// within 50 ms.
+// within 10 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "agendo/tests/PaneTestSupport.h"
+#include "agendo/views/CDayPane.h"
 #include "agendo/views/CEventGrid.h"
 #include "agendo/views/CWeekPane.h"
 #include "agendo/views/PaneDateSteps.h"
@@ -130,6 +131,27 @@ TEST_F(WeekPaneTest, GoToDateClampsAndTheSlotHeightIsKept) {
 }
 
 // A realistic week: the picture is written as test output.
+// A day or week pane made while the view remembers a category shows only that category's events
+// (its grid's first load and its category set-up agree), and all of them under "All".
+TEST_F(WeekPaneTest, NewPanesShowTheRememberedCategoryOnly) {
+  AddEvent("Board meeting", 2026, 3, 11, 9, 0, 10, 0);
+  AddEvent("Dentist", 2026, 3, 11, 15, 0, 16, 0);
+  const int business = m_doc.GetCategoryManager()->GetFirst()->GetID() + 1;
+  {
+    CDateRecord record(m_doc.GetDateTable(), 1);
+    CDateIterator it(m_doc.GetDateTable());
+    ASSERT_EQ(it.GetAt(&record, 0), 0);
+    ASSERT_EQ(record.ReplaceCatID(0, business, 1), 0);
+  }
+  m_view.m_nCategory = business;
+  EXPECT_EQ(Make()->GetGrid()->GetEventCount(), 1u) << "week pane";
+  DestroyPane();
+  EXPECT_EQ(MakePane<CDayPane>()->GetGrid()->GetEventCount(), 1u) << "day pane";
+  DestroyPane();
+  m_view.m_nCategory = CCategoryCombo::kAll;
+  EXPECT_EQ(Make()->GetGrid()->GetEventCount(), 2u);
+}
+
 TEST_F(WeekPaneTest, PictureOfAWeek) {
   AddEvent("Team standup", 2026, 3, 9, 9, 0, 9, 30);
   AddEvent("Budget review", 2026, 3, 9, 10, 0, 12, 0);

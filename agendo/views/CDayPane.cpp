@@ -175,7 +175,9 @@ BOOL CDayPane::OnInitDialog() {
   m_sideLists.InitializeTodoList();
   m_sideLists.ShowSelectedList();
   m_sideLists.SetMaskPrivate(m_bMaskPrivate);
-  OnCategoryChanged();
+  // The category as OnCategoryChanged settles it; the grid loads again only if its filter changed.
+  CDatePane::OnCategoryChanged();
+  if (CEventGrid* grid = GetGrid()) grid->RefreshForFilter();
   layOut(client.Width(), client.Height());
   m_pickerMarksHeld = FALSE;
   // The grid's load queues a redraw of the pane, handled before any paint: that marks the picker.

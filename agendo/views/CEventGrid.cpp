@@ -173,8 +173,8 @@ void CEventGrid::SetDate(int year, int month, int day) {
   m_currentColumn = nullptr;
   deleteAllEvents();
   const CTimeTz first = firstDayShown(year, month, day);
-  auto lists = LoadEventDays(m_pane ? m_pane->GetDateTable() : nullptr,
-                             EventLoadFilter::FromPane(m_pane, m_hidePrivate), first, m_columnCount);
+  m_loadedFilter = EventLoadFilter::FromPane(m_pane, m_hidePrivate);
+  auto lists = LoadEventDays(m_pane ? m_pane->GetDateTable() : nullptr, m_loadedFilter, first, m_columnCount);
   buildColumns(first, m_columnCount, std::move(lists));
   if (!m_scrolledOnce) {
     m_scrolledOnce = TRUE;
@@ -211,8 +211,8 @@ void CEventGrid::Refresh() {
   CommitEdit(TRUE);
   deleteAllEvents();
   const CTimeTz first = firstDayShown(m_year, m_month, m_day);
-  auto lists = LoadEventDays(m_pane ? m_pane->GetDateTable() : nullptr,
-                             EventLoadFilter::FromPane(m_pane, m_hidePrivate), first, m_columnCount);
+  m_loadedFilter = EventLoadFilter::FromPane(m_pane, m_hidePrivate);
+  auto lists = LoadEventDays(m_pane ? m_pane->GetDateTable() : nullptr, m_loadedFilter, first, m_columnCount);
   for (size_t k = 0; k < m_columns.size(); ++k) {
     std::vector<CDateEvent*>& list = lists[k];
     for (CDateEvent* event : list) {
@@ -226,6 +226,10 @@ void CEventGrid::Refresh() {
   }
   syncUntimedArea();
   if (m_hWnd) Invalidate(FALSE);
+}
+
+void CEventGrid::RefreshForFilter() {
+  if (EventLoadFilter::FromPane(m_pane, m_hidePrivate) != m_loadedFilter) Refresh();
 }
 
 void CEventGrid::syncUntimedArea() {

@@ -13,6 +13,7 @@
 #include "agendo/views/CGridKeyboard.h"
 #include "agendo/views/CMoreEventsArrow.h"
 #include "agendo/views/CRulerItem.h"
+#include "agendo/views/EventLoad.h"
 #include "platform/mfc/MFC.h"
 
 class CDateEvent;
@@ -59,6 +60,9 @@ class CEventGrid : public CWnd,
   void SetDate(int year, int month, int day);
   // Loads the events again into the same columns.
   void Refresh() override;
+  // Loads the events again only when the pane's filter (category, private events) is no longer
+  // the one of the last load: a pane setting up its category right after its first load.
+  void RefreshForFilter();
   void Reload() { SetDate(m_year, m_month, m_day); }
 
   void SelectEvent(CDateEvent* event, int flags) override;
@@ -180,6 +184,7 @@ class CEventGrid : public CWnd,
   void TypeNewEvent(const CString& text) override;
 
   BOOL m_hidePrivate = FALSE;
+  EventLoadFilter m_loadedFilter;  // the filter of the last load
   BOOL m_maskPrivate = FALSE;
 
  protected:

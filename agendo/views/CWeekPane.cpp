@@ -81,7 +81,9 @@ BOOL CWeekPane::OnInitDialog() {
   }
   if (CWnd* edit = GetDlgItem(IDC_PANE_EDIT_EVENT)) edit->EnableWindow(FALSE);
   updateWeekButton(TRUE);
-  OnCategoryChanged();
+  // The category as OnCategoryChanged settles it; the grid loads again only if its filter changed.
+  CDatePane::OnCategoryChanged();
+  if (CEventGrid* grid = GetGrid()) grid->RefreshForFilter();
   return TRUE;
 }
 

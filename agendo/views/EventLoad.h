@@ -17,6 +17,7 @@ struct EventLoadFilter {
   static EventLoadFilter FromPane(IDatePane* pane, BOOL hidePrivate);
   // The record is valid (not archived, not deleted), not a hidden private one, in the category.
   bool Accepts(CDateRecord& record) const;
+  bool operator==(const EventLoadFilter&) const = default;
 };
 
 // The events of `days` calendar days from the local day of firstDay; result[k] holds day k's:

@@ -5,6 +5,7 @@
 #include "platform/base/TimeZone.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <limits>
 #include <map>
@@ -41,15 +42,21 @@ std::shared_ptr<const Zone> build(const std::string& name) {
 }  // namespace
 
 std::shared_ptr<const Zone> Zone::named(std::string_view requested) {
-  // Tables name the same zone record after record: remember this thread's last answer.
-  thread_local std::string lastName;
-  thread_local std::shared_ptr<const Zone> lastZone;
-  if (!requested.empty() && lastZone && requested == lastName) return lastZone;
+  // Tables name the same few zones record after record: remember this thread's last answers
+  // (events of two zones alternating would otherwise miss a one-answer memory every time).
+  struct Answer {
+    std::string name;
+    std::shared_ptr<const Zone> zone;
+  };
+  thread_local std::array<Answer, 4> answers;
+  thread_local size_t nextAnswer = 0;
+  if (requested.empty()) return lookUp(requested);
+  for (const Answer& a : answers)
+    if (a.zone && a.name == requested) return a.zone;
   auto zone = lookUp(requested);
-  if (!requested.empty()) {
-    lastName = requested;
-    lastZone = zone;
-  }
+  Answer& slot = answers[nextAnswer++ % answers.size()];
+  slot.name = requested;
+  slot.zone = zone;
   return zone;
 }
 

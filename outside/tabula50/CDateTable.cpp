@@ -165,7 +165,7 @@ int CDateRecord::FindNextException(__int64& date) {
   return 0;
 }
 
-const Recurrence* CDateRecord::recurrence() const {
+const Recurrence* CDateRecord::workOutRecurrence() const {
   long index = GetOffset();
   uint64_t generation = GetTable()->store().generation();
   if (m_series.known && index >= 0 && m_series.index == index && m_series.generation == generation)
@@ -183,16 +183,13 @@ const Recurrence* CDateRecord::recurrence() const {
   if (auto rule = storedRule()) {
     __int64 start = GetStartTime();
     __int64 end = std::max(start, GetEndTime());
-    m_series.recurrence.emplace(*rule, start, end, zone());
+    // zone() without a second look at the untimed flag or a copy of the name.
+    std::shared_ptr<const Zone> z =
+        m_series.untimed ? Zone::gmt()
+                         : Zone::named(RowCodec::getBytes(schema(), r, eDateTimeZone).value_or(""));
+    m_series.recurrence.emplace(*rule, start, end, std::move(z));
   }
   return m_series.recurrence ? &*m_series.recurrence : nullptr;
-}
-
-int CDateRecord::nextOccurrenceDay(const Recurrence& r, int day) const {
-  // The stored start is the series' first occurrence even on a day the rule does not pick (a
-  // weekly rule begun on another weekday), as the Date Book's own walks take it.
-  if (day <= r.firstDay()) return r.firstDay();
-  return r.nextDay(day);
 }
 
 int CDateRecord::CalcNextOccurrance(__int64 from, __int64& next) const {

@@ -83,9 +83,19 @@ class CDateRecord : public CDbRecord {
   // The occurrences of this record (null without a rule), and when the occurrence of a day starts
   // and ends: untimed events at local midnight of their date. The series is worked out once per
   // record content and kept until the record or the record object's position changes.
-  const skarn::tabula::Recurrence* recurrence() const;
+  const skarn::tabula::Recurrence* recurrence() const {
+    // Asked once per occurrence by the walks: the kept series of an attached record is checked here.
+    if (m_series.known && m_series.index >= 0 && m_series.generation == GetTable()->store().generation() &&
+        GetOffset() == m_series.index)
+      return m_series.recurrence ? &*m_series.recurrence : nullptr;
+    return workOutRecurrence();
+  }
   // The first occurrence day on or after day: the start's day, then the rule's days.
-  int nextOccurrenceDay(const skarn::tabula::Recurrence& r, int day) const;
+  int nextOccurrenceDay(const skarn::tabula::Recurrence& r, int day) const {
+    // The stored start is the series' first occurrence even on a day the rule does not pick (a
+    // weekly rule begun on another weekday), as the Date Book's own walks take it.
+    return day <= r.firstDay() ? r.firstDay() : r.nextDay(day);
+  }
   __int64 occurrenceStart(const skarn::tabula::Recurrence& r, int day) const;
   __int64 occurrenceEnd(const skarn::tabula::Recurrence& r, int day) const;
   std::shared_ptr<const skarn::tabula::Zone> zone() const;
@@ -96,6 +106,7 @@ class CDateRecord : public CDbRecord {
  private:
   int setRule(const CRepInfo& rule);
   std::optional<skarn::tabula::RepeatRule> storedRule() const;
+  const skarn::tabula::Recurrence* workOutRecurrence() const;
   int storeRule(const skarn::tabula::RepeatRule& rule);
 
   std::unique_ptr<CRepInfo> m_repInfo;
