@@ -2,7 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -87,7 +87,25 @@ struct Connection {
   std::atomic<bool> closed{false};
   std::atomic<uint32_t> peer{0};  // the peer's slot, once known (and checked)
   pid_t pid = 0;                  // the peer's process, from its credentials
+  // When another thread last looked for frames here (Bus::lookFor; steady clock in nanoseconds, 0
+  // once it gave up). While a thread looks, the receiver thread stops watching the connection for
+  // bytes (parks it), so frames that thread takes in wake nobody else.
+  std::atomic<int64_t> lookedAt{0};
+  std::atomic<bool> parked{false};
+  std::mutex interestMutex;  // held while the epoll set's entry changes (guards `interest`)
+  uint32_t interest = 0;     // the events the receiver thread's epoll set holds for it
 };
+
+int64_t nowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// How long after a thread's last look the receiver thread takes a parked connection back. A thread
+// that gives up looking hands it back at once; one that got what it looked for usually looks again
+// soon (its next call), so the receiver thread checks only this often while threads keep looking.
+constexpr int64_t kHandBackNs = 1'000'000;
 
 // What one connection may have waiting to be written: two frames of the largest size. A peer that
 // does not read its answers is dropped rather than queued for without end.
@@ -99,6 +117,18 @@ constexpr size_t kMaxQueued = 2 * kMaxFrame;
 // connection whose frame would pass the total is dropped, so peers that start frames and never
 // finish them cannot make the process hold more.
 constexpr size_t kMaxPartialTotal = 4 * kMaxFrame;
+
+// What the receiver thread's epoll set tells apart from connections (whose events carry their
+// address).
+constexpr uint64_t kWakeTag = 0;
+constexpr uint64_t kListenTag = 1;
+constexpr uint32_t kIn = EPOLLIN;
+constexpr uint32_t kOut = EPOLLOUT;
+
+// After a frame the receiver thread keeps looking (without sleeping) for a while: frames tend to
+// come in bursts (a program sending many messages in a row), and a sleeping thread costs a wake-up
+// each.
+constexpr auto kKeepLooking = std::chrono::microseconds(50);
 
 struct PendingEntry {
   std::shared_ptr<PendingCall> call;
@@ -156,17 +186,25 @@ class Bus::Impl {
                                      std::function<void()> onDone, FrameKind kind,
                                      std::shared_ptr<Connection>* used = nullptr);
   void abandon(const std::shared_ptr<PendingCall>& call);
-  bool receiveOn(const std::shared_ptr<Connection>& c);
-  bool receiveLatestRequest();
+  bool lookFor(std::shared_ptr<Connection> c, const PendingCall* call,
+               std::chrono::steady_clock::time_point until, const std::function<bool()>& stop);
 
  private:
   void run();
+  void serveEvent(const epoll_event& e, std::chrono::steady_clock::time_point* lookUntil);
+  void watch(const std::shared_ptr<Connection>& c);
+  void updateInterest(Connection& c);
+  int64_t handBack();
+  bool receiveOn(const std::shared_ptr<Connection>& c);
+  std::shared_ptr<Connection> latestRequest();
   void wake();
   void accept();
-  void readFrom(const std::shared_ptr<Connection>& c);
+  bool readFrom(const std::shared_ptr<Connection>& c);
   // Appends read bytes and dispatches the whole frames; false when the bytes are not frames or a
-  // frame names a slot the peer does not own.
-  bool takeFrames(const std::shared_ptr<Connection>& c, const uint8_t* bytes, size_t n);
+  // frame names a slot the peer does not own. `answered` is set when a request was answered
+  // while it was dispatched (served on the reading thread).
+  bool takeFrames(const std::shared_ptr<Connection>& c, const uint8_t* bytes, size_t n,
+                  bool* answered = nullptr);
   // Makes room in `c.in` for `need` bytes of a frame of `frameSize` bytes; false when that would
   // pass the bound on partial frames.
   bool holdPartial(Connection& c, size_t need, size_t frameSize);
@@ -174,7 +212,8 @@ class Bus::Impl {
   bool flush(Connection& c);  // writeMutex held; false on a write error
   void send(const std::shared_ptr<Connection>& c, std::vector<uint8_t> bytes);
   void close(const std::shared_ptr<Connection>& c);
-  bool dispatch(const std::shared_ptr<Connection>& c, const FrameHeader& h, std::vector<uint8_t> payload);
+  bool dispatch(const std::shared_ptr<Connection>& c, const FrameHeader& h, std::vector<uint8_t> payload,
+                bool* answered);
   bool acceptSender(Connection& c, uint32_t from);
   std::shared_ptr<Connection> connectTo(uint32_t slot, Status* error);
 
@@ -183,6 +222,7 @@ class Bus::Impl {
   ProcessSlot m_slot;
   int m_listen = -1;
   int m_wake[2] = {-1, -1};
+  int m_epoll = -1;
   std::atomic<bool> m_stop{false};
   std::atomic<uint32_t> m_nextId{1};
   std::atomic<size_t> m_partial{0};  // bytes held for partial frames, all connections
@@ -191,11 +231,16 @@ class Bus::Impl {
   std::vector<std::shared_ptr<Connection>> m_connections;
   std::map<uint32_t, std::shared_ptr<Connection>> m_outgoing;  // by peer slot
   std::unordered_map<uint32_t, PendingEntry> m_pending;        // by call id
+  std::vector<std::shared_ptr<Connection>> m_fresh;            // connected by other threads, not yet watched
   // The connection the latest request came on (the raw pointer spares the lock when it is the
   // same one as before).
   std::mutex m_latestMutex;
   std::weak_ptr<Connection> m_latestRequest;
   std::atomic<const Connection*> m_latestRaw{nullptr};
+  // The receiver thread's own: the connections in its epoll set, and those it leaves to threads
+  // looking at them.
+  std::unordered_map<const Connection*, std::shared_ptr<Connection>> m_watched;
+  std::vector<std::shared_ptr<Connection>> m_parked;
   std::thread m_thread;
 };
 
@@ -218,6 +263,12 @@ Bus::Impl::Impl(const fs::path& folder) : m_folder(folder) {
   ::umask(old);
   if (rc != 0 || ::listen(m_listen, 64) != 0)
     throw std::runtime_error("cannot listen on " + m_socketPath.string() + ": " + std::strerror(errno));
+  m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
+  epoll_event wakeEvent{EPOLLIN, {.u64 = kWakeTag}};
+  epoll_event listenEvent{EPOLLIN, {.u64 = kListenTag}};
+  if (m_epoll < 0 || ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_wake[0], &wakeEvent) != 0 ||
+      ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_listen, &listenEvent) != 0)
+    throw std::runtime_error("cannot watch the bus socket");
   m_thread = std::thread([this] { run(); });
 }
 
@@ -235,6 +286,7 @@ Bus::Impl::~Impl() {
   ::close(m_listen);
   ::close(m_wake[0]);
   ::close(m_wake[1]);
+  ::close(m_epoll);
 }
 
 void Bus::Impl::wake() {
@@ -242,56 +294,113 @@ void Bus::Impl::wake() {
   [[maybe_unused]] ssize_t n = ::write(m_wake[1], &b, 1);
 }
 
+// The receiver thread waits on one epoll set that holds the wake pipe, the listening socket and
+// every connection; a connection is added once and changed only when what it waits for changes.
 void Bus::Impl::run() {
-  // After a frame the thread keeps looking (without sleeping) for a while: frames tend to come in
-  // bursts (a program sending many messages in a row), and a sleeping thread costs a wake-up each.
-  constexpr auto kKeepLooking = std::chrono::microseconds(50);
   auto lookUntil = std::chrono::steady_clock::time_point::min();
-  std::vector<pollfd> fds;
-  std::vector<std::shared_ptr<Connection>> conns;
+  epoll_event events[32];
   while (!m_stop) {
-    fds.assign({{m_wake[0], POLLIN, 0}, {m_listen, POLLIN, 0}});
+    int64_t due = handBack();
+    bool looking = std::chrono::steady_clock::now() < lookUntil;
+    timespec wait{};
+    if (!looking && due != INT64_MAX) {
+      int64_t ns = std::max<int64_t>(due - nowNs(), 0);
+      wait = {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+    }
+    bool forever = !looking && due == INT64_MAX;
+    int ready = ::epoll_pwait2(m_epoll, events, std::size(events), forever ? nullptr : &wait, nullptr);
+    if (ready < 0 && errno != EINTR) break;
+    for (int i = 0; i < ready; ++i) serveEvent(events[i], &lookUntil);
+    if (ready <= 0 && looking) std::this_thread::yield();
+  }
+}
+
+void Bus::Impl::serveEvent(const epoll_event& e, std::chrono::steady_clock::time_point* lookUntil) {
+  if (e.data.u64 == kWakeTag) {
+    char buf[64];
+    while (::read(m_wake[0], buf, sizeof buf) > 0) {
+    }
+    std::vector<std::shared_ptr<Connection>> fresh;
     {
       std::lock_guard lock(m_mutex);
-      conns = m_connections;
+      fresh.swap(m_fresh);
     }
-    for (auto& c : conns) {
-      short events = POLLIN;
-      if (c->queued.load(std::memory_order_acquire)) events |= POLLOUT;
-      fds.push_back({c->fd, events, 0});
-    }
-    bool looking = std::chrono::steady_clock::now() < lookUntil;
-    int ready = ::poll(fds.data(), fds.size(), looking ? 0 : -1);
-    if (ready < 0 && errno != EINTR) break;
-    if (ready <= 0) {
-      if (looking) std::this_thread::yield();
-      continue;
-    }
-    if (fds[0].revents) {
-      char buf[64];
-      while (::read(m_wake[0], buf, sizeof buf) > 0) {
-      }
-    }
-    if (fds[1].revents & POLLIN) accept();
-    for (size_t i = 0; i < conns.size(); ++i) {
-      short r = fds[i + 2].revents;
-      auto& c = conns[i];
-      if (r & POLLOUT) {
-        std::unique_lock w(c->writeMutex);
-        bool ok = flush(*c);
-        w.unlock();
-        if (!ok) {
-          std::lock_guard r(c->readMutex);  // nobody is reading it while it closes
-          close(c);
-          continue;
-        }
-      }
-      if (r & (POLLIN | POLLHUP | POLLERR)) {
-        readFrom(c);
-        lookUntil = std::chrono::steady_clock::now() + kKeepLooking;
-      }
+    for (auto& c : fresh) watch(c);
+    // Woken too when a connection has bytes left to write.
+    for (auto& [raw, c] : m_watched) updateInterest(*c);
+    return;
+  }
+  if (e.data.u64 == kListenTag) {
+    accept();
+    return;
+  }
+  auto it = m_watched.find(static_cast<const Connection*>(e.data.ptr));
+  if (it == m_watched.end()) return;  // closed while this batch of events was served
+  std::shared_ptr<Connection> c = it->second;
+  if (e.events & EPOLLOUT) {
+    std::unique_lock w(c->writeMutex);
+    bool ok = flush(*c);
+    w.unlock();
+    if (!ok) {
+      std::lock_guard r(c->readMutex);  // nobody is reading it while it closes
+      close(c);
+      return;
     }
   }
+  if (e.events & (EPOLLHUP | EPOLLERR)) {
+    readFrom(c);  // reads what is left and closes it
+  } else if (e.events & EPOLLIN) {
+    if (nowNs() - c->lookedAt.load() < kHandBackNs) {
+      // Another thread is looking for these bytes: leave them and the connection to it.
+      if (!c->parked.exchange(true)) m_parked.push_back(c);
+    } else if (readFrom(c)) {
+      *lookUntil = std::chrono::steady_clock::now() + kKeepLooking;
+    }
+  }
+  if (!c->closed) updateInterest(*c);
+}
+
+void Bus::Impl::watch(const std::shared_ptr<Connection>& c) {
+  m_watched[c.get()] = c;
+  bool added;
+  {
+    std::lock_guard lock(c->interestMutex);
+    c->interest = kIn | (c->queued ? kOut : 0);
+    epoll_event e{c->interest, {.ptr = c.get()}};
+    added = !c->closed && ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, c->fd, &e) == 0;
+  }
+  if (!added) close(c);  // its calls end as PeerGone
+}
+
+// Any thread may call it: the receiver thread, or one that ends its look at the connection.
+void Bus::Impl::updateInterest(Connection& c) {
+  std::lock_guard lock(c.interestMutex);
+  if (c.closed) return;  // its descriptor may already be another connection's
+  uint32_t want = (c.parked ? 0 : kIn) | (c.queued.load(std::memory_order_acquire) ? kOut : 0);
+  if (want == c.interest) return;
+  epoll_event e{want, {.ptr = &c}};
+  if (::epoll_ctl(m_epoll, EPOLL_CTL_MOD, c.fd, &e) == 0) c.interest = want;
+}
+
+// Watches again the parked connections no thread has looked at for a while (a thread that gives up
+// looking hands its connection back itself); returns when the next one is due (INT64_MAX when
+// none is parked).
+int64_t Bus::Impl::handBack() {
+  int64_t due = INT64_MAX;
+  int64_t now = nowNs();
+  for (size_t i = 0; i < m_parked.size();) {
+    Connection& c = *m_parked[i];
+    int64_t at = c.lookedAt.load();
+    if (c.parked && now - at < kHandBackNs && !c.closed) {
+      due = std::min(due, at + kHandBackNs);
+      ++i;
+      continue;
+    }
+    if (c.parked.exchange(false)) updateInterest(c);
+    m_parked[i] = std::move(m_parked.back());
+    m_parked.pop_back();
+  }
+  return due;
 }
 
 void Bus::Impl::accept() {
@@ -306,14 +415,18 @@ void Bus::Impl::accept() {
     auto c = std::make_shared<Connection>();
     c->fd = fd;
     c->pid = pid;
-    std::lock_guard lock(m_mutex);
-    m_connections.push_back(c);
+    {
+      std::lock_guard lock(m_mutex);
+      m_connections.push_back(c);
+    }
+    watch(c);
   }
 }
 
 // A frame that arrives whole within one read is served straight from the read buffer; only a
 // frame cut short is kept in `c->in` until the rest comes.
-bool Bus::Impl::takeFrames(const std::shared_ptr<Connection>& c, const uint8_t* bytes, size_t n) {
+bool Bus::Impl::takeFrames(const std::shared_ptr<Connection>& c, const uint8_t* bytes, size_t n,
+                           bool* answered) {
   constexpr size_t kHeader = FrameHeader::kSize;
   while (n > 0) {
     if (c->in.empty() && n >= kHeader) {
@@ -324,7 +437,7 @@ bool Bus::Impl::takeFrames(const std::shared_ptr<Connection>& c, const uint8_t* 
         std::vector<uint8_t> payload(bytes + kHeader, bytes + total);
         bytes += total;
         n -= total;
-        if (!dispatch(c, *h, std::move(payload))) return false;
+        if (!dispatch(c, *h, std::move(payload), answered)) return false;
         continue;
       }
     }
@@ -341,7 +454,7 @@ bool Bus::Impl::takeFrames(const std::shared_ptr<Connection>& c, const uint8_t* 
     if (!haveHeader && h->length > 0) continue;  // the header is in: now its payload
     std::vector<uint8_t> payload(c->in.begin() + kHeader, c->in.end());
     releasePartial(*c);
-    if (!dispatch(c, *h, std::move(payload))) return false;
+    if (!dispatch(c, *h, std::move(payload), answered)) return false;
   }
   return true;
 }
@@ -366,31 +479,34 @@ void Bus::Impl::releasePartial(Connection& c) {
 }
 
 // Another thread taking in its answer or next request may be reading the connection: then it is
-// left to that thread (poll reports it again if bytes or its end remain), so the receiver thread
-// never sleeps on the lock and is never woken for it.
-void Bus::Impl::readFrom(const std::shared_ptr<Connection>& c) {
+// left to that thread (epoll reports it again if bytes or its end remain), so the receiver thread
+// never sleeps on the lock and is never woken for it. True when it answered a request itself:
+// the peer waits for that answer and its next request is likely to follow soon. (A request handed
+// to another thread is answered there, and that thread looks for the next one itself.)
+bool Bus::Impl::readFrom(const std::shared_ptr<Connection>& c) {
   std::unique_lock r(c->readMutex, std::try_to_lock);
-  if (!r || c->closed) return;
+  if (!r || c->closed) return false;
   uint8_t buf[65536];
+  bool answered = false;
   for (;;) {
     ssize_t n = ::recv(c->fd, buf, sizeof buf, MSG_DONTWAIT);
     if (n > 0) {
-      if (!takeFrames(c, buf, static_cast<size_t>(n))) {
+      if (!takeFrames(c, buf, static_cast<size_t>(n), &answered)) {
         close(c);  // not our protocol, or past the bound on partial frames: drop the connection
-        return;
+        return answered;
       }
-      // A short read emptied the socket: poll says when more comes, without another recv now.
-      if (static_cast<size_t>(n) < sizeof buf) return;
+      // A short read emptied the socket: epoll says when more comes, without another recv now.
+      if (static_cast<size_t>(n) < sizeof buf) return answered;
       continue;
     }
-    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return answered;
     close(c);  // end of stream or error
-    return;
+    return answered;
   }
 }
 
-// Only the receiver thread closes connections (another thread may be polling one); here a broken
-// stream is shut down and left to it.
+// Only the receiver thread closes connections (another thread may be looking at one); here a
+// broken stream is shut down and left to it.
 bool Bus::Impl::receiveOn(const std::shared_ptr<Connection>& c) {
   std::unique_lock r(c->readMutex, std::try_to_lock);
   if (!r || c->closed) return false;
@@ -404,13 +520,34 @@ bool Bus::Impl::receiveOn(const std::shared_ptr<Connection>& c) {
   return true;
 }
 
-bool Bus::Impl::receiveLatestRequest() {
-  std::shared_ptr<Connection> c;
-  {
-    std::lock_guard lock(m_latestMutex);
-    c = m_latestRequest.lock();
+std::shared_ptr<Connection> Bus::Impl::latestRequest() {
+  std::lock_guard lock(m_latestMutex);
+  return m_latestRequest.lock();
+}
+
+bool Bus::Impl::lookFor(std::shared_ptr<Connection> c, const PendingCall* call,
+                        std::chrono::steady_clock::time_point until, const std::function<bool()>& stop) {
+  const Connection* latest = nullptr;
+  for (;;) {
+    if (call && call->done()) return true;
+    if (stop && stop()) return false;
+    auto now = std::chrono::steady_clock::now();
+    if (now >= until) break;
+    if (!call && m_latestRaw.load(std::memory_order_relaxed) != latest) {
+      latest = m_latestRaw.load(std::memory_order_relaxed);
+      c = latestRequest();
+    }
+    if (c)
+      c->lookedAt.store(std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count());
+    if (!c || !receiveOn(c)) std::this_thread::yield();
   }
-  return c && receiveOn(c);
+  // This thread goes to sleep: the receiver thread watches the connection again from now on
+  // (told by the epoll set itself, which reports what is already there).
+  if (c) {
+    c->lookedAt.store(0);
+    if (c->parked.exchange(false)) updateInterest(*c);
+  }
+  return call && call->done();
 }
 
 bool Bus::Impl::flush(Connection& c) {
@@ -471,11 +608,15 @@ void Bus::Impl::close(const std::shared_ptr<Connection>& c) {
   }
   {
     std::lock_guard w(c->writeMutex);
+    std::lock_guard i(c->interestMutex);
     if (!c->closed) {
       c->closed = true;
+      // Explicitly: a child process between fork and exec may hold a copy of the descriptor.
+      ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, c->fd, nullptr);
       ::close(c->fd);
     }
   }
+  m_watched.erase(c.get());
   releasePartial(*c);
   for (auto& call : failed) call->complete(Status::PeerGone, {});
   uint32_t peer = c->peer.exchange(0);
@@ -501,7 +642,7 @@ bool Bus::Impl::acceptSender(Connection& c, uint32_t from) {
 }
 
 bool Bus::Impl::dispatch(const std::shared_ptr<Connection>& c, const FrameHeader& h,
-                         std::vector<uint8_t> payload) {
+                         std::vector<uint8_t> payload, bool* answered) {
   if (!acceptSender(*c, h.from)) return false;
   if (h.kind == FrameKind::Reply) {
     std::shared_ptr<PendingCall> call;
@@ -522,8 +663,9 @@ bool Bus::Impl::dispatch(const std::shared_ptr<Connection>& c, const FrameHeader
     m_latestRaw.store(c.get(), std::memory_order_relaxed);
   }
   Reply reply = [](Status, std::vector<uint8_t>) {};
+  std::shared_ptr<std::atomic<bool>> replied;
   if (h.kind == FrameKind::Request) {
-    auto answered = std::make_shared<std::atomic<bool>>(false);
+    auto answered = replied = std::make_shared<std::atomic<bool>>(false);
     std::weak_ptr<Connection> weak = c;
     uint32_t id = h.id;
     uint32_t me = slot();
@@ -557,6 +699,7 @@ bool Bus::Impl::dispatch(const std::shared_ptr<Connection>& c, const FrameHeader
   } else {
     handler(c->peer, std::move(payload), reply);
   }
+  if (answered && replied && *replied) *answered = true;
   return true;
 }
 
@@ -600,6 +743,7 @@ std::shared_ptr<Connection> Bus::Impl::connectTo(uint32_t slot, Status* error) {
       return it->second;
     }
     m_connections.push_back(c);
+    m_fresh.push_back(c);
   }
   wake();
   return c;
@@ -710,13 +854,14 @@ std::shared_ptr<PendingCall> Bus::start(uint32_t slot, Op op, std::vector<uint8_
   return call;
 }
 
-bool Bus::receive(const PendingCall& call) {
-  auto conn = std::static_pointer_cast<Connection>(call.m_connection.lock());
-  return conn && m_impl->receiveOn(conn);
-}
-
-bool Bus::receiveRequests() {
-  return m_impl->receiveLatestRequest();
+bool Bus::lookFor(const PendingCall* call, std::chrono::steady_clock::time_point until,
+                  const std::function<bool()>& stop) {
+  std::shared_ptr<Connection> conn;
+  if (call) {
+    conn = std::static_pointer_cast<Connection>(call->m_connection.lock());
+    if (!conn) return call->done();
+  }
+  return m_impl->lookFor(std::move(conn), call, until, stop);
 }
 
 void Bus::abandon(const std::shared_ptr<PendingCall>& call) {
@@ -726,9 +871,7 @@ void Bus::abandon(const std::shared_ptr<PendingCall>& call) {
 Bus::Result Bus::call(uint32_t slot, Op op, std::vector<uint8_t> payload, uint32_t timeoutMs) {
   auto pending = start(slot, op, std::move(payload));
   // An answer usually comes within microseconds: take it in here before sleeping on the call.
-  auto spinEnd = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
-  while (!pending->done() && std::chrono::steady_clock::now() < spinEnd)
-    if (!receive(*pending)) std::this_thread::yield();
+  lookFor(pending.get(), std::chrono::steady_clock::now() + std::chrono::microseconds(50));
   if (!pending->waitUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs)))
     abandon(pending);
   return {pending->status(), pending->payload()};
