@@ -9,17 +9,26 @@
 
 namespace skarn::sharekit {
 
-// The sort keys of the texts met so far: names and companies repeat across an address book.
+// The texts met so far, each with its place in the sort keys: names and companies repeat across
+// an address book, and each distinct text is keyed once.
 class AddrSortOrder::SortKeys {
  public:
-  const std::string* of(const CString& text) {
+  uint32_t of(const CString& text, std::vector<const std::string*>& keys) {
     auto [it, added] = m_keys.try_emplace(std::string(text.GetString(), size_t(text.GetLength())));
-    if (added) it->second = skarn::CollationKey::of(it->first, SORT_STRINGSORT);
-    return &it->second;
+    if (added) {
+      it->second.key = skarn::CollationKey::of(it->first, SORT_STRINGSORT);
+      it->second.place = uint32_t(keys.size());
+      keys.push_back(&it->second.key);
+    }
+    return it->second.place;
   }
 
  private:
-  std::unordered_map<std::string, std::string> m_keys;
+  struct Keyed {
+    std::string key;
+    uint32_t place = 0;
+  };
+  std::unordered_map<std::string, Keyed> m_keys;
 };
 
 namespace {
@@ -62,7 +71,7 @@ AddrSortOrder::Entry AddrSortOrder::read(LPARAM data) {
     CString key;
     record->GetField(field, key);
     RemoveLeadingSpacesEx(key);
-    if (!key.IsEmpty()) e.keys[e.keyCount++] = m_sortKeys->of(key);
+    if (!key.IsEmpty()) e.keys[e.keyCount++] = m_sortKeys->of(key, m_keys);
   }
   record->GetField(eAddrRecordID, e.id);
   return e;
@@ -87,12 +96,12 @@ size_t AddrSortOrder::indexOf(LPARAM data) {
   return m_entries.size() - 1;
 }
 
-int AddrSortOrder::compare(const Entry& a, const Entry& b) {
+int AddrSortOrder::compare(const Entry& a, const Entry& b) const {
   if (a.kind != b.kind) return a.kind < b.kind ? -1 : 1;
   const size_t n = std::min(a.keyCount, b.keyCount);
   for (size_t i = 0; i < n; ++i) {
     if (a.keys[i] == b.keys[i]) continue;
-    if (int r = a.keys[i]->compare(*b.keys[i])) return r < 0 ? -1 : 1;
+    if (int r = m_keys[a.keys[i]]->compare(*m_keys[b.keys[i]])) return r < 0 ? -1 : 1;
   }
   // The record whose keys ran out first sorts first; equal keys go by record id.
   if (a.keyCount != b.keyCount) return a.keyCount < b.keyCount ? -1 : 1;
@@ -104,7 +113,7 @@ int CALLBACK AddrSortOrder::Compare(LPARAM first, LPARAM second, LPARAM order) {
   if (first == second) return 0;
   auto* self = reinterpret_cast<AddrSortOrder*>(order);
   const size_t a = self->indexOf(first), b = self->indexOf(second);
-  return compare(self->m_entries[a], self->m_entries[b]);
+  return self->compare(self->m_entries[a], self->m_entries[b]);
 }
 
 }  // namespace skarn::sharekit

@@ -32,7 +32,7 @@ class AddrSortOrder {
   // An item's keys as the order reads them (blank-only keys dropped) and its record's id.
   struct Entry {
     LPARAM data = 0;
-    std::array<const std::string*, 6> keys{};
+    std::array<uint32_t, 6> keys{};  // places in m_keys
     uint8_t keyCount = 0;
     uint8_t kind = 0;  // 0: data -1, 1: data 0, 2: a record
     LONG id = 0;
@@ -42,10 +42,11 @@ class AddrSortOrder {
   size_t indexOf(LPARAM data);
   Entry read(LPARAM data);
   void grow();
-  static int compare(const Entry& a, const Entry& b);
+  int compare(const Entry& a, const Entry& b) const;
 
   std::vector<int> m_fields;
   std::unique_ptr<SortKeys> m_sortKeys;
+  std::vector<const std::string*> m_keys;  // the distinct texts' sort keys
   std::vector<Entry> m_entries;
   std::vector<uint32_t> m_slots;  // open addressing by the item's data: index into m_entries + 1
 };

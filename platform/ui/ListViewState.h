@@ -26,11 +26,11 @@ struct Cell {
 struct Row {
   Cell item;
   std::vector<Cell> subItems;  // sub-items 1, 2, ... as far as one was set
-  int image = 0;
   LPARAM data = 0;
+  POINT position{};  // icon views: where LVM_SETITEMPOSITION put it (view co-ordinates)
+  int image = 0;
   UINT state = 0;
   int indent = 0;
-  POINT position{};     // icon views: where LVM_SETITEMPOSITION put it (view co-ordinates)
   bool placed = false;  // false: the item sits in the grid slot of its index
 };
 
