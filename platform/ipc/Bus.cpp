@@ -19,6 +19,7 @@
 #include <unordered_map>
 
 #include "platform/base/Roots.h"
+#include "platform/ipc/BusConnection.h"
 #include "platform/ipc/Frame.h"
 #include "platform/ipc/ProcessSlot.h"
 
@@ -26,113 +27,16 @@ namespace fs = std::filesystem;
 
 namespace skarn::ipc {
 
-// ---- PendingCall ----
-
-bool PendingCall::done() const {
-  return m_done.load(std::memory_order_acquire);
-}
-
-bool PendingCall::waitUntil(std::chrono::steady_clock::time_point deadline) {
-  std::unique_lock lock(m_mutex);
-  return m_cv.wait_until(lock, deadline, [&] { return m_done.load(); });
-}
-
-Status PendingCall::status() const {
-  std::lock_guard lock(m_mutex);
-  return m_status;
-}
-
-const std::vector<uint8_t>& PendingCall::payload() const {
-  return m_payload;
-}
-
-void PendingCall::onDone(std::function<void()> f) {
-  std::unique_lock lock(m_mutex);
-  if (!m_done) {
-    m_onDone = std::move(f);
-    return;
-  }
-  lock.unlock();
-  if (f) f();
-}
-
-void PendingCall::complete(Status status, std::vector<uint8_t> payload) {
-  std::function<void()> f;
-  {
-    std::lock_guard lock(m_mutex);
-    if (m_done) return;
-    m_status = status;
-    m_payload = std::move(payload);
-    m_done.store(true, std::memory_order_release);
-    f = std::move(m_onDone);
-  }
-  m_cv.notify_all();
-  if (f) f();
-}
-
 // ---- the endpoint ----
 
 namespace {
 
-struct Connection {
-  int fd = -1;
-  std::mutex readMutex;  // held while reading and taking frames apart (guards `in`)
-  std::mutex writeMutex;
-  std::vector<uint8_t> out;  // bytes not yet written
-  // Whether `out` holds bytes, for the receiver thread's poll: read without writeMutex, so that
-  // thread never waits on (and then has to be woken by) a thread that is writing.
-  std::atomic<bool> queued{false};
-  std::vector<uint8_t> in;  // the frame being read: its header, then as much of it as has come
-  size_t held = 0;          // what `in` holds allocated, as counted in the bus's total (readMutex)
-  std::atomic<bool> closed{false};
-  std::atomic<uint32_t> peer{0};  // the peer's slot, once known (and checked)
-  pid_t pid = 0;                  // the peer's process, from its credentials
-  // When another thread last looked for frames here (Bus::lookFor; steady clock in nanoseconds, 0
-  // once it gave up). While a thread looks, the receiver thread stops watching the connection for
-  // bytes (parks it), so frames that thread takes in wake nobody else.
-  std::atomic<int64_t> lookedAt{0};
-  std::atomic<bool> parked{false};
-  std::mutex interestMutex;  // held while the epoll set's entry changes (guards `interest`)
-  uint32_t interest = 0;     // the events the receiver thread's epoll set holds for it
-};
-
-int64_t nowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-// How long after a thread's last look the receiver thread takes a parked connection back. A thread
-// that gives up looking hands it back at once; one that got what it looked for usually looks again
-// soon (its next call), so the receiver thread checks only this often while threads keep looking.
-constexpr int64_t kHandBackNs = 1'000'000;
-
-// What one connection may have waiting to be written: two frames of the largest size. A peer that
-// does not read its answers is dropped rather than queued for without end.
-constexpr size_t kMaxFrame = FrameHeader::kSize + FrameHeader::kMaxPayload;
-constexpr size_t kMaxQueued = 2 * kMaxFrame;
-
-// What the frames being read may hold, all connections together: four frames of the largest size.
-// One connection holds at most the one frame it is reading, never more than that frame's size; a
-// connection whose frame would pass the total is dropped, so peers that start frames and never
-// finish them cannot make the process hold more.
-constexpr size_t kMaxPartialTotal = 4 * kMaxFrame;
-
-// What the receiver thread's epoll set tells apart from connections (whose events carry their
-// address).
-constexpr uint64_t kWakeTag = 0;
-constexpr uint64_t kListenTag = 1;
 constexpr uint32_t kIn = EPOLLIN;
 constexpr uint32_t kOut = EPOLLOUT;
 
-// After a frame the receiver thread keeps looking (without sleeping) for a while: frames tend to
-// come in bursts (a program sending many messages in a row), and a sleeping thread costs a wake-up
-// each.
-constexpr auto kKeepLooking = std::chrono::microseconds(50);
-
 struct PendingEntry {
   std::shared_ptr<PendingCall> call;
-  std::shared_ptr<Connection> conn;
+  std::shared_ptr<BusConnection> conn;
 };
 
 std::mutex g_handlersMutex;
@@ -184,38 +88,38 @@ class Bus::Impl {
   uint32_t slot() const { return m_slot.number(); }
   std::shared_ptr<PendingCall> start(uint32_t slot, Op op, std::vector<uint8_t> payload,
                                      std::function<void()> onDone, FrameKind kind,
-                                     std::shared_ptr<Connection>* used = nullptr);
+                                     std::shared_ptr<BusConnection>* used = nullptr);
   void abandon(const std::shared_ptr<PendingCall>& call);
-  bool lookFor(std::shared_ptr<Connection> c, const PendingCall* call,
+  bool lookFor(std::shared_ptr<BusConnection> c, const PendingCall* call,
                std::chrono::steady_clock::time_point until, const std::function<bool()>& stop);
 
  private:
   void run();
   void serveEvent(const epoll_event& e, std::chrono::steady_clock::time_point* lookUntil);
-  void watch(const std::shared_ptr<Connection>& c);
-  void updateInterest(Connection& c);
+  void watch(const std::shared_ptr<BusConnection>& c);
+  void updateInterest(BusConnection& c);
   int64_t handBack();
-  bool receiveOn(const std::shared_ptr<Connection>& c);
-  std::shared_ptr<Connection> latestRequest();
+  bool receiveOn(const std::shared_ptr<BusConnection>& c);
+  std::shared_ptr<BusConnection> latestRequest();
   void wake();
   void accept();
-  bool readFrom(const std::shared_ptr<Connection>& c);
+  bool readFrom(const std::shared_ptr<BusConnection>& c);
   // Appends read bytes and dispatches the whole frames; false when the bytes are not frames or a
   // frame names a slot the peer does not own. `answered` is set when a request was answered
   // while it was dispatched (served on the reading thread).
-  bool takeFrames(const std::shared_ptr<Connection>& c, const uint8_t* bytes, size_t n,
+  bool takeFrames(const std::shared_ptr<BusConnection>& c, const uint8_t* bytes, size_t n,
                   bool* answered = nullptr);
   // Makes room in `c.in` for `need` bytes of a frame of `frameSize` bytes; false when that would
   // pass the bound on partial frames.
-  bool holdPartial(Connection& c, size_t need, size_t frameSize);
-  void releasePartial(Connection& c);
-  bool flush(Connection& c);  // writeMutex held; false on a write error
-  void send(const std::shared_ptr<Connection>& c, std::vector<uint8_t> bytes);
-  void close(const std::shared_ptr<Connection>& c);
-  bool dispatch(const std::shared_ptr<Connection>& c, const FrameHeader& h, std::vector<uint8_t> payload,
+  bool holdPartial(BusConnection& c, size_t need, size_t frameSize);
+  void releasePartial(BusConnection& c);
+  bool flush(BusConnection& c);  // writeMutex held; false on a write error
+  void send(const std::shared_ptr<BusConnection>& c, std::vector<uint8_t> bytes);
+  void close(const std::shared_ptr<BusConnection>& c);
+  bool dispatch(const std::shared_ptr<BusConnection>& c, const FrameHeader& h, std::vector<uint8_t> payload,
                 bool* answered);
-  bool acceptSender(Connection& c, uint32_t from);
-  std::shared_ptr<Connection> connectTo(uint32_t slot, Status* error);
+  bool acceptSender(BusConnection& c, uint32_t from);
+  std::shared_ptr<BusConnection> connectTo(uint32_t slot, Status* error);
 
   fs::path m_folder;
   fs::path m_socketPath;
@@ -228,19 +132,19 @@ class Bus::Impl {
   std::atomic<size_t> m_partial{0};  // bytes held for partial frames, all connections
 
   std::mutex m_mutex;  // guards the maps below
-  std::vector<std::shared_ptr<Connection>> m_connections;
-  std::map<uint32_t, std::shared_ptr<Connection>> m_outgoing;  // by peer slot
-  std::unordered_map<uint32_t, PendingEntry> m_pending;        // by call id
-  std::vector<std::shared_ptr<Connection>> m_fresh;            // connected by other threads, not yet watched
+  std::vector<std::shared_ptr<BusConnection>> m_connections;
+  std::map<uint32_t, std::shared_ptr<BusConnection>> m_outgoing;  // by peer slot
+  std::unordered_map<uint32_t, PendingEntry> m_pending;           // by call id
+  std::vector<std::shared_ptr<BusConnection>> m_fresh;  // connected by other threads, not yet watched
   // The connection the latest request came on (the raw pointer spares the lock when it is the
   // same one as before).
   std::mutex m_latestMutex;
-  std::weak_ptr<Connection> m_latestRequest;
-  std::atomic<const Connection*> m_latestRaw{nullptr};
+  std::weak_ptr<BusConnection> m_latestRequest;
+  std::atomic<const BusConnection*> m_latestRaw{nullptr};
   // The receiver thread's own: the connections in its epoll set, and those it leaves to threads
   // looking at them.
-  std::unordered_map<const Connection*, std::shared_ptr<Connection>> m_watched;
-  std::vector<std::shared_ptr<Connection>> m_parked;
+  std::unordered_map<const BusConnection*, std::shared_ptr<BusConnection>> m_watched;
+  std::vector<std::shared_ptr<BusConnection>> m_parked;
   std::thread m_thread;
 };
 
@@ -276,7 +180,7 @@ Bus::Impl::~Impl() {
   m_stop = true;
   wake();
   if (m_thread.joinable()) m_thread.join();
-  std::vector<std::shared_ptr<Connection>> all;
+  std::vector<std::shared_ptr<BusConnection>> all;
   {
     std::lock_guard lock(m_mutex);
     all = m_connections;
@@ -320,7 +224,7 @@ void Bus::Impl::serveEvent(const epoll_event& e, std::chrono::steady_clock::time
     char buf[64];
     while (::read(m_wake[0], buf, sizeof buf) > 0) {
     }
-    std::vector<std::shared_ptr<Connection>> fresh;
+    std::vector<std::shared_ptr<BusConnection>> fresh;
     {
       std::lock_guard lock(m_mutex);
       fresh.swap(m_fresh);
@@ -334,9 +238,9 @@ void Bus::Impl::serveEvent(const epoll_event& e, std::chrono::steady_clock::time
     accept();
     return;
   }
-  auto it = m_watched.find(static_cast<const Connection*>(e.data.ptr));
+  auto it = m_watched.find(static_cast<const BusConnection*>(e.data.ptr));
   if (it == m_watched.end()) return;  // closed while this batch of events was served
-  std::shared_ptr<Connection> c = it->second;
+  std::shared_ptr<BusConnection> c = it->second;
   if (e.events & EPOLLOUT) {
     std::unique_lock w(c->writeMutex);
     bool ok = flush(*c);
@@ -360,7 +264,7 @@ void Bus::Impl::serveEvent(const epoll_event& e, std::chrono::steady_clock::time
   if (!c->closed) updateInterest(*c);
 }
 
-void Bus::Impl::watch(const std::shared_ptr<Connection>& c) {
+void Bus::Impl::watch(const std::shared_ptr<BusConnection>& c) {
   m_watched[c.get()] = c;
   bool added;
   {
@@ -373,7 +277,7 @@ void Bus::Impl::watch(const std::shared_ptr<Connection>& c) {
 }
 
 // Any thread may call it: the receiver thread, or one that ends its look at the connection.
-void Bus::Impl::updateInterest(Connection& c) {
+void Bus::Impl::updateInterest(BusConnection& c) {
   std::lock_guard lock(c.interestMutex);
   if (c.closed) return;  // its descriptor may already be another connection's
   uint32_t want = (c.parked ? 0 : kIn) | (c.queued.load(std::memory_order_acquire) ? kOut : 0);
@@ -389,7 +293,7 @@ int64_t Bus::Impl::handBack() {
   int64_t due = INT64_MAX;
   int64_t now = nowNs();
   for (size_t i = 0; i < m_parked.size();) {
-    Connection& c = *m_parked[i];
+    BusConnection& c = *m_parked[i];
     int64_t at = c.lookedAt.load();
     if (c.parked && now - at < kHandBackNs && !c.closed) {
       due = std::min(due, at + kHandBackNs);
@@ -412,7 +316,7 @@ void Bus::Impl::accept() {
       ::close(fd);
       continue;
     }
-    auto c = std::make_shared<Connection>();
+    auto c = std::make_shared<BusConnection>();
     c->fd = fd;
     c->pid = pid;
     {
@@ -425,7 +329,7 @@ void Bus::Impl::accept() {
 
 // A frame that arrives whole within one read is served straight from the read buffer; only a
 // frame cut short is kept in `c->in` until the rest comes.
-bool Bus::Impl::takeFrames(const std::shared_ptr<Connection>& c, const uint8_t* bytes, size_t n,
+bool Bus::Impl::takeFrames(const std::shared_ptr<BusConnection>& c, const uint8_t* bytes, size_t n,
                            bool* answered) {
   constexpr size_t kHeader = FrameHeader::kSize;
   while (n > 0) {
@@ -459,7 +363,7 @@ bool Bus::Impl::takeFrames(const std::shared_ptr<Connection>& c, const uint8_t* 
   return true;
 }
 
-bool Bus::Impl::holdPartial(Connection& c, size_t need, size_t frameSize) {
+bool Bus::Impl::holdPartial(BusConnection& c, size_t need, size_t frameSize) {
   if (need <= c.held) return true;
   size_t room = std::min(frameSize, std::max(need, 2 * c.held));
   size_t more = room - c.held;
@@ -472,7 +376,7 @@ bool Bus::Impl::holdPartial(Connection& c, size_t need, size_t frameSize) {
   return true;
 }
 
-void Bus::Impl::releasePartial(Connection& c) {
+void Bus::Impl::releasePartial(BusConnection& c) {
   std::vector<uint8_t>().swap(c.in);
   m_partial.fetch_sub(c.held);
   c.held = 0;
@@ -483,7 +387,7 @@ void Bus::Impl::releasePartial(Connection& c) {
 // never sleeps on the lock and is never woken for it. True when it answered a request itself:
 // the peer waits for that answer and its next request is likely to follow soon. (A request handed
 // to another thread is answered there, and that thread looks for the next one itself.)
-bool Bus::Impl::readFrom(const std::shared_ptr<Connection>& c) {
+bool Bus::Impl::readFrom(const std::shared_ptr<BusConnection>& c) {
   std::unique_lock r(c->readMutex, std::try_to_lock);
   if (!r || c->closed) return false;
   uint8_t buf[65536];
@@ -507,7 +411,7 @@ bool Bus::Impl::readFrom(const std::shared_ptr<Connection>& c) {
 
 // Only the receiver thread closes connections (another thread may be looking at one); here a
 // broken stream is shut down and left to it.
-bool Bus::Impl::receiveOn(const std::shared_ptr<Connection>& c) {
+bool Bus::Impl::receiveOn(const std::shared_ptr<BusConnection>& c) {
   std::unique_lock r(c->readMutex, std::try_to_lock);
   if (!r || c->closed) return false;
   uint8_t buf[4096];
@@ -520,14 +424,14 @@ bool Bus::Impl::receiveOn(const std::shared_ptr<Connection>& c) {
   return true;
 }
 
-std::shared_ptr<Connection> Bus::Impl::latestRequest() {
+std::shared_ptr<BusConnection> Bus::Impl::latestRequest() {
   std::lock_guard lock(m_latestMutex);
   return m_latestRequest.lock();
 }
 
-bool Bus::Impl::lookFor(std::shared_ptr<Connection> c, const PendingCall* call,
+bool Bus::Impl::lookFor(std::shared_ptr<BusConnection> c, const PendingCall* call,
                         std::chrono::steady_clock::time_point until, const std::function<bool()>& stop) {
-  const Connection* latest = nullptr;
+  const BusConnection* latest = nullptr;
   for (;;) {
     if (call && call->done()) return true;
     if (stop && stop()) return false;
@@ -550,7 +454,7 @@ bool Bus::Impl::lookFor(std::shared_ptr<Connection> c, const PendingCall* call,
   return call && call->done();
 }
 
-bool Bus::Impl::flush(Connection& c) {
+bool Bus::Impl::flush(BusConnection& c) {
   size_t done = 0;
   while (done < c.out.size()) {
     ssize_t n = ::send(c.fd, c.out.data() + done, c.out.size() - done, MSG_DONTWAIT | MSG_NOSIGNAL);
@@ -569,7 +473,7 @@ bool Bus::Impl::flush(Connection& c) {
   return true;
 }
 
-void Bus::Impl::send(const std::shared_ptr<Connection>& c, std::vector<uint8_t> bytes) {
+void Bus::Impl::send(const std::shared_ptr<BusConnection>& c, std::vector<uint8_t> bytes) {
   bool failed = false;
   bool rest = false;
   {
@@ -590,7 +494,7 @@ void Bus::Impl::send(const std::shared_ptr<Connection>& c, std::vector<uint8_t> 
   if (failed || rest) wake();  // the receiver thread also writes the rest when the socket has room
 }
 
-void Bus::Impl::close(const std::shared_ptr<Connection>& c) {
+void Bus::Impl::close(const std::shared_ptr<BusConnection>& c) {
   std::vector<std::shared_ptr<PendingCall>> failed;
   {
     std::lock_guard lock(m_mutex);
@@ -632,7 +536,7 @@ void Bus::Impl::close(const std::shared_ptr<Connection>& c) {
 // A connection names its process's slot in the frames it sends. The first slot named is believed
 // only when the process at the other end owns it (its pid is the one in the slot's file), and a
 // connection keeps that slot: a frame naming another one ends the connection.
-bool Bus::Impl::acceptSender(Connection& c, uint32_t from) {
+bool Bus::Impl::acceptSender(BusConnection& c, uint32_t from) {
   if (from == 0) return true;
   uint32_t known = c.peer;
   if (known != 0) return known == from;
@@ -641,7 +545,7 @@ bool Bus::Impl::acceptSender(Connection& c, uint32_t from) {
   return true;
 }
 
-bool Bus::Impl::dispatch(const std::shared_ptr<Connection>& c, const FrameHeader& h,
+bool Bus::Impl::dispatch(const std::shared_ptr<BusConnection>& c, const FrameHeader& h,
                          std::vector<uint8_t> payload, bool* answered) {
   if (!acceptSender(*c, h.from)) return false;
   if (h.kind == FrameKind::Reply) {
@@ -666,7 +570,7 @@ bool Bus::Impl::dispatch(const std::shared_ptr<Connection>& c, const FrameHeader
   std::shared_ptr<std::atomic<bool>> replied;
   if (h.kind == FrameKind::Request) {
     auto answered = replied = std::make_shared<std::atomic<bool>>(false);
-    std::weak_ptr<Connection> weak = c;
+    std::weak_ptr<BusConnection> weak = c;
     uint32_t id = h.id;
     uint32_t me = slot();
     reply = [this, weak, id, me, answered](Status status, std::vector<uint8_t> out) {
@@ -703,7 +607,7 @@ bool Bus::Impl::dispatch(const std::shared_ptr<Connection>& c, const FrameHeader
   return true;
 }
 
-std::shared_ptr<Connection> Bus::Impl::connectTo(uint32_t slot, Status* error) {
+std::shared_ptr<BusConnection> Bus::Impl::connectTo(uint32_t slot, Status* error) {
   {
     std::lock_guard lock(m_mutex);
     auto it = m_outgoing.find(slot);
@@ -731,7 +635,7 @@ std::shared_ptr<Connection> Bus::Impl::connectTo(uint32_t slot, Status* error) {
     return nullptr;
   }
   setNonBlocking(fd);
-  auto c = std::make_shared<Connection>();
+  auto c = std::make_shared<BusConnection>();
   c->fd = fd;
   c->pid = pid;
   c->peer = slot;
@@ -751,7 +655,7 @@ std::shared_ptr<Connection> Bus::Impl::connectTo(uint32_t slot, Status* error) {
 
 std::shared_ptr<PendingCall> Bus::Impl::start(uint32_t slot, Op op, std::vector<uint8_t> payload,
                                               std::function<void()> onDone, FrameKind kind,
-                                              std::shared_ptr<Connection>* used) {
+                                              std::shared_ptr<BusConnection>* used) {
   auto call = std::make_shared<PendingCall>();
   if (onDone) call->onDone(std::move(onDone));
   if (payload.size() > FrameHeader::kMaxPayload) {
@@ -848,7 +752,7 @@ fs::path Bus::socketPath(const fs::path& folder, uint32_t slot) {
 
 std::shared_ptr<PendingCall> Bus::start(uint32_t slot, Op op, std::vector<uint8_t> payload,
                                         std::function<void()> onDone) {
-  std::shared_ptr<Connection> conn;
+  std::shared_ptr<BusConnection> conn;
   auto call = m_impl->start(slot, op, std::move(payload), std::move(onDone), FrameKind::Request, &conn);
   call->m_connection = conn;
   return call;
@@ -856,9 +760,9 @@ std::shared_ptr<PendingCall> Bus::start(uint32_t slot, Op op, std::vector<uint8_
 
 bool Bus::lookFor(const PendingCall* call, std::chrono::steady_clock::time_point until,
                   const std::function<bool()>& stop) {
-  std::shared_ptr<Connection> conn;
+  std::shared_ptr<BusConnection> conn;
   if (call) {
-    conn = std::static_pointer_cast<Connection>(call->m_connection.lock());
+    conn = std::static_pointer_cast<BusConnection>(call->m_connection.lock());
     if (!conn) return call->done();
   }
   return m_impl->lookFor(std::move(conn), call, until, stop);
