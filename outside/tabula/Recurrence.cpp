@@ -55,6 +55,21 @@ Recurrence::Recurrence(const RepeatRule& rule, int64_t start, int64_t end, std::
   if (m_rule.end != kNoDate) m_lastDay = std::min(m_lastDay, m_zone->dayOf(m_rule.end));
   for (int64_t e : m_rule.exceptions) m_exceptionDays.push_back(m_zone->dayOf(e));
   std::sort(m_exceptionDays.begin(), m_exceptionDays.end());
+  if (m_rule.kind == RepeatKind::Weekly) makeWeeklySteps();
+}
+
+void Recurrence::makeWeeklySteps() {
+  // The first day of the start's week; the mask still counts bit 0 as Sunday.
+  m_firstWeek = m_startDay - positiveMod(m_startWeekday - m_rule.weekStart, 7);
+  if (m_rule.interval > kStepWeeks || (m_rule.dayMask & 0x7F) == 0) return;
+  m_cycleDays = 7 * m_rule.interval;
+  // Backwards over two cycles, so that each day of the first sees the next cycle's occurrences.
+  int next = 0;
+  for (int d = 2 * m_cycleDays - 1; d >= 0; --d) {
+    const int inCycle = d % m_cycleDays;
+    if (inCycle < 7 && (m_rule.dayMask & (1 << ((m_rule.weekStart + inCycle) % 7)))) next = d;
+    if (d < m_cycleDays) m_weeklySteps[size_t(d)] = uint8_t(next - d);
+  }
 }
 
 bool Recurrence::isException(int day) const {
@@ -93,8 +108,8 @@ int Recurrence::nextDay(int day) const {
 }
 
 int Recurrence::nextWeekly(int day) const {
-  // The first day of the start's week; the mask still counts bit 0 as Sunday.
-  const int firstWeek = m_startDay - positiveMod(m_startWeekday - m_rule.weekStart, 7);
+  const int firstWeek = m_firstWeek;  // day >= firstWeek here
+  if (m_cycleDays) return day + m_weeklySteps[size_t((day - firstWeek) % m_cycleDays)];
   const int n = m_rule.interval;
   while (day <= m_lastDay) {
     int week = (day - firstWeek) / 7;  // day >= firstWeek here
