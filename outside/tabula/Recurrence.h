@@ -68,6 +68,8 @@ class Recurrence {
   int nextMonthly(int day) const;
   int nextYearly(int day) const;
   int monthlyByDayIn(int year, int month) const;
+  // The start's weekday of week weekIndex in the month beginning on day first, `days` long.
+  int byDayIn(int first, int days) const;
 
   RepeatRule m_rule;
   std::shared_ptr<const Zone> m_zone;
