@@ -1,7 +1,8 @@
 // Record table speed. Goals: the address table of 100,000 contacts loads in at most 100 ms and
 // saves in at most 150 ms besides the flush to disk; loading and saving grow linearly with the
-// number of contacts. Sizes run at 0.1x, 1x and 10x ("ns_per_contact" stays flat when linear);
-// each load also reports its first run in a fresh process ("fresh_process_ms").
+// number of contacts, also in a fresh process. Sizes run at 0.1x, 1x and 10x ("ns_per_contact" and
+// "fresh_ns_per_contact" stay flat when linear); each load and save also reports its first run in a
+// fresh process ("fresh_process_ms").
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -62,6 +63,13 @@ void reportPerContact(benchmark::State& state, int contacts) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The first run in a fresh process, in milliseconds and per contact.
+void reportFresh(benchmark::State& state, int contacts, double ms) {
+  state.counters["fresh_process_ms"] = ms;
+  state.counters["fresh_ns_per_contact"] =
+      benchmark::Counter(ms > 0 ? contacts / (ms * 1e-3) : 0.0, benchmark::Counter::kInvert);
+}
+
 FreshRun freshLoad("load-address-table", [](const std::vector<std::string>& args) {
   CQvAddressTable table;
   return table.LoadTable(args.at(0).c_str()) == 0 && table.GetRecordCount() == std::stoi(args.at(1));
@@ -90,10 +98,27 @@ void BM_LoadAddressTable(benchmark::State& state) {
     state.ResumeTiming();
   }
   if (fresh < 0) state.SkipWithError("load in a fresh process failed");
-  state.counters["fresh_process_ms"] = fresh;
+  reportFresh(state, contacts, fresh);
   reportPerContact(state, contacts);
 }
 BENCHMARK(BM_LoadAddressTable)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Writes an address file for profiling by hand: --fresh-run write-address-table <path> <contacts>.
+FreshRun freshWrite("write-address-table", [](const std::vector<std::string>& args) {
+  CQvAddressTable table;
+  return fill(table, std::stoi(args.at(1))) && table.SaveTable(args.at(0).c_str(), kDatQv, 0, 1) == 0;
+});
+
+// The first save of a table in a fresh process, over a file it replaces (the table loaded first).
+skarn::bench::FreshTimedRun freshSave("save-address-table", [](const std::vector<std::string>& args) {
+  CQvAddressTable table;
+  if (table.LoadTable(args.at(0).c_str()) != 0 || table.GetRecordCount() != std::stoi(args.at(1)))
+    return -1.0;
+  const std::string& out = args.at(2);
+  int rc = -1;
+  const double ms = skarn::bench::TimeOnceMs([&] { rc = table.SaveTable(out.c_str(), kDatQv, 0, 1); });
+  return rc == 0 ? ms : -1.0;
+});
 
 // Wall time includes the flush to disk; "CPU" is the save without waiting for the disk.
 void BM_SaveAddressTable(benchmark::State& state) {
@@ -121,9 +146,16 @@ void BM_SaveAddressTable(benchmark::State& state) {
       break;
     }
   }
+  const double fresh =
+      FreshProcessMs("save-address-table", {addressFile(contacts), std::to_string(contacts), out});
+  if (fresh < 0) state.SkipWithError("save in a fresh process failed");
+  reportFresh(state, contacts, fresh);
   reportPerContact(state, contacts);
 }
-BENCHMARK(BM_SaveAddressTable)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// A 1M save runs about half a second: three of them, so that one disturbance of the machine does not
+// make the figure.
+BENCHMARK(BM_SaveAddressTable)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAddressTable)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 #endif

@@ -161,8 +161,24 @@ void reportPerRecord(benchmark::State& state, int records) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The first save of a table in a fresh process, over the file it was opened from.
 template <class Table>
-void saveTable(benchmark::State& state) {
+double saveOnceMs(const std::string& path, int records) {
+  Table t;
+  if (OpenTable(&t, path.c_str(), TRUE) != 0 || t.GetRecordCount() != records) return -1;
+  int rc = -1;
+  const double ms = skarn::bench::TimeOnceMs([&] { rc = SaveTable(&t, path.c_str(), TRUE, FALSE); });
+  return rc == 0 ? ms : -1;
+}
+skarn::bench::FreshTimedRun freshSave("save-table", [](const std::vector<std::string>& args) {
+  const int records = std::stoi(args.at(2));
+  return args.at(0) == "todo" ? saveOnceMs<CTodoTable>(args.at(1), records)
+                              : saveOnceMs<CDateTable>(args.at(1), records);
+});
+
+// "fresh_process_ms": the first save in a fresh process (the table opened from its file first).
+template <class Table>
+void saveTable(benchmark::State& state, const char* kind) {
   const int records = int(state.range(0));
   Table& t = tableOf<Table>(records);
   TempFolder folder("skarn-tabula-save");
@@ -173,14 +189,19 @@ void saveTable(benchmark::State& state) {
       break;
     }
   }
+  const double fresh = FreshProcessMs("save-table", {kind, path, std::to_string(records)});
+  if (fresh < 0) state.SkipWithError("save in a fresh process failed");
+  state.counters["fresh_process_ms"] = fresh;
+  state.counters["fresh_ns_per_record"] =
+      benchmark::Counter(fresh > 0 ? records / (fresh * 1e-3) : 0.0, benchmark::Counter::kInvert);
   state.counters["file_MB"] = double(fs::file_size(path)) / 1e6;
   reportPerRecord(state, records);
 }
 void BM_SaveDateTable(benchmark::State& state) {
-  saveTable<CDateTable>(state);
+  saveTable<CDateTable>(state, "date");
 }
 void BM_SaveTodoTable(benchmark::State& state) {
-  saveTable<CTodoTable>(state);
+  saveTable<CTodoTable>(state, "todo");
 }
 BENCHMARK(BM_SaveDateTable)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveTodoTable)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

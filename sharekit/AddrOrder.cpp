@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
 #include <string>
-#include <unordered_map>
 
 #include "outside/tuvocmn/LanguageLibrary.h"
 #include "outside/tuvoui/FileFunctions.h"
 #include "outside/tuvoutility/TextFunctions.h"
 #include "platform/base/Collation.h"
-#include "platform/base/CollationKey.h"
 #include "platform/base/Utf.h"
 
 namespace {
@@ -76,80 +73,6 @@ PFNLVCOMPARE AddrCompareFuncOfLanguage() {
 }
 
 namespace skarn::sharekit {
-
-namespace {
-
-// A record's keys as the order reads them (blank-only keys dropped), as collation sort keys, and
-// its id.
-struct SortEntry {
-  LPARAM record;
-  std::vector<const std::string*> keys;
-  LONG id;
-};
-
-// The sort keys of the texts met so far: names and companies repeat across an address book.
-class SortKeys {
- public:
-  const std::string* of(const CString& text) {
-    auto [it, added] = m_keys.try_emplace(std::string(text.GetString(), size_t(text.GetLength())));
-    if (added) it->second = skarn::CollationKey::of(it->first, SORT_STRINGSORT);
-    return &it->second;
-  }
-
- private:
-  std::unordered_map<std::string, std::string> m_keys;
-};
-
-int compareEntries(const SortEntry& a, const SortEntry& b) {
-  size_t n = std::min(a.keys.size(), b.keys.size());
-  for (size_t i = 0; i < n; ++i) {
-    if (a.keys[i] == b.keys[i]) continue;
-    if (int r = a.keys[i]->compare(*b.keys[i])) return r < 0 ? -1 : 1;
-  }
-  if (a.keys.size() != b.keys.size()) return a.keys.size() < b.keys.size() ? -1 : 1;
-  if (a.id == b.id) return 0;
-  return a.id > b.id ? 1 : -1;
-}
-
-}  // namespace
-
-AddrRanks AddrRankRecords(const std::vector<CAddrRecord*>& records, int listBy) {
-  static constexpr int kEnglishByName[] = {eAddrLastName, eAddrFirstName, eAddrCompany};
-  static constexpr int kEnglishByCompany[] = {eAddrCompany, eAddrLastName, eAddrFirstName};
-  static constexpr int kJapaneseByName[] = {61, eAddrLastName, 60, eAddrFirstName, 62, eAddrCompany};
-  static constexpr int kJapaneseByCompany[] = {62, eAddrCompany, 61, eAddrLastName, 60, eAddrFirstName};
-  std::span<const int> fields =
-      IsLanguageJapanese()
-          ? (listBy ? std::span<const int>(kJapaneseByName) : std::span<const int>(kJapaneseByCompany))
-          : (listBy ? std::span<const int>(kEnglishByName) : std::span<const int>(kEnglishByCompany));
-  std::vector<SortEntry> entries;
-  entries.reserve(records.size());
-  SortKeys sortKeys;
-  for (CAddrRecord* record : records) {
-    SortEntry e{reinterpret_cast<LPARAM>(record), {}, 0};
-    if (record) {
-      for (int field : fields) {
-        CString key = fieldText(record, field);
-        if (!key.IsEmpty()) e.keys.push_back(sortKeys.of(key));
-      }
-      record->GetField(eAddrRecordID, e.id);
-    }
-    entries.push_back(std::move(e));
-  }
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const SortEntry& a, const SortEntry& b) { return compareEntries(a, b) < 0; });
-  AddrRanks ranks;
-  ranks.rank.reserve(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) ranks.rank.emplace(entries[i].record, static_cast<int>(i));
-  return ranks;
-}
-
-int CALLBACK AddrCompareByRank(LPARAM first, LPARAM second, LPARAM ranks) {
-  const auto& rank = reinterpret_cast<const AddrRanks*>(ranks)->rank;
-  auto a = rank.find(first), b = rank.find(second);
-  int ra = a == rank.end() ? -1 : a->second, rb = b == rank.end() ? -1 : b->second;
-  return ra < rb ? -1 : ra > rb ? 1 : 0;
-}
 
 CString AddrJoinParts(const CString& primary, const CString& secondary) {
   if (primary.IsEmpty()) return CString();

@@ -7,9 +7,6 @@
 // name, first name, company). In the Japanese UI the readings of the names come first.
 #pragma once
 
-#include <unordered_map>
-#include <vector>
-
 #include "outside/tabula50/CAddrTable.h"
 #include "platform/mfc/MFC.h"
 
@@ -22,14 +19,6 @@ int CALLBACK AddrCompareFunc(LPARAM first, LPARAM second, LPARAM listBy);
 PFNLVCOMPARE AddrCompareFuncOfLanguage();
 
 namespace skarn::sharekit {
-
-// The places of records in the order of the UI language and a list-by mode, computed once with
-// each record's keys read once; AddrCompareByRank sorts a view by them (lParamSort: the ranks).
-struct AddrRanks {
-  std::unordered_map<LPARAM, int> rank;
-};
-AddrRanks AddrRankRecords(const std::vector<CAddrRecord*>& records, int listBy);
-int CALLBACK AddrCompareByRank(LPARAM first, LPARAM second, LPARAM ranks);
 
 // The display text of a record ("Last, First", "Company, Last" ...) and the same from the
 // readings (Japanese UI); empty for no record or a record without name and company.

@@ -9,6 +9,7 @@
 #include "outside/tuvoutility/TextFunctions.h"
 #include "platform/base/WinText.h"
 #include "platform/base/Locale.h"
+#include "sharekit/AddrSortOrder.h"
 #include "sharekit/AddressFormat.h"
 #include "sharekit/CLookupEdit.h"
 
@@ -276,14 +277,8 @@ void CDetailViewAddrCard::DV_SetMaskPrivate(BOOL mask) {
 }
 
 int CDetailViewAddrCard::DV_Resort() {
-  // Each record's keys are read once: the records are ranked, then the items sorted by rank.
-  std::vector<CAddrRecord*> records;
-  for (int i = 0; i < GetCardCount(); ++i) {
-    DWORD_PTR data = GetCardData(i);
-    records.push_back(IsNoAddrRecord(data) ? nullptr : reinterpret_cast<CAddrRecord*>(data));
-  }
-  skarn::sharekit::AddrRanks ranks = skarn::sharekit::AddrRankRecords(records, m_nListBy);
-  return SortItems(skarn::sharekit::AddrCompareByRank, reinterpret_cast<DWORD_PTR>(&ranks));
+  skarn::sharekit::AddrSortOrder order(m_nListBy, static_cast<size_t>(GetCardCount()));
+  return SortItems(skarn::sharekit::AddrSortOrder::Compare, reinterpret_cast<DWORD_PTR>(&order));
 }
 
 void CDetailViewAddrCard::OnDestroy() {

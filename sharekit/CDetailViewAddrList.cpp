@@ -13,6 +13,7 @@
 #include "outside/tuvoutility/ProfileReaders.h"
 #include "outside/tuvoutility/TextFunctions.h"
 #include "platform/base/WinText.h"
+#include "sharekit/AddrSortOrder.h"
 #include "sharekit/AddressFormat.h"
 #include "sharekit/CLookupEdit.h"
 
@@ -350,12 +351,8 @@ int CDetailViewAddrList::DV_GetNextSelectedItem(POSITION& pos) {
 }
 
 int CDetailViewAddrList::DV_Resort() {
-  // Each record's keys are read once: the records are ranked, then the items sorted by rank.
-  const int count = GetItemCount();
-  std::vector<CAddrRecord*> records(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) records[static_cast<size_t>(i)] = recordOf(GetItemData(i));
-  skarn::sharekit::AddrRanks ranks = skarn::sharekit::AddrRankRecords(records, m_nListBy);
-  return SortItems(skarn::sharekit::AddrCompareByRank, reinterpret_cast<DWORD_PTR>(&ranks));
+  skarn::sharekit::AddrSortOrder order(m_nListBy, static_cast<size_t>(GetItemCount()));
+  return SortItems(skarn::sharekit::AddrSortOrder::Compare, reinterpret_cast<DWORD_PTR>(&order));
 }
 
 BOOL CDetailViewAddrList::IsRecordPrivate(DWORD_PTR dwItemData) {

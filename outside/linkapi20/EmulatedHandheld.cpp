@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string_view>
 #include <unordered_set>
 
 #include "platform/base/AtomicFile.h"
@@ -35,7 +36,7 @@ int hexDigit(char c) {
   return -1;
 }
 
-std::optional<std::string> fromHex(const std::string& hex) {
+std::optional<std::string> fromHex(std::string_view hex) {
   if (hex == "-") return std::string();
   if (hex.size() % 2) return std::nullopt;
   std::string out;
@@ -54,7 +55,7 @@ std::string creatorText(uint32_t c) {
   return toHex(s);
 }
 
-std::optional<uint32_t> number(const std::string& text, uint32_t max) {
+std::optional<uint32_t> number(std::string_view text, uint32_t max) {
   if (text.empty() || text.size() > 10) return std::nullopt;
   uint64_t v = 0;
   for (char c : text) {
@@ -65,13 +66,80 @@ std::optional<uint32_t> number(const std::string& text, uint32_t max) {
   return uint32_t(v);
 }
 
-std::optional<uint32_t> hexWord(const std::string& text) {
+std::optional<uint32_t> hexWord(std::string_view text) {
   auto bytes = fromHex(text);
   if (!bytes || bytes->size() != 4) return std::nullopt;
   uint32_t v = 0;
   for (unsigned char c : *bytes) v = v << 8 | c;
   return v;
 }
+
+// The lines of a text as views into it, each without its line feed; a last line feed ends the
+// last line rather than starting an empty one.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view text) : m_text(text) {}
+  bool next(std::string_view& line) {
+    if (m_at >= m_text.size()) return false;
+    const size_t end = std::min(m_text.find('\n', m_at), m_text.size());
+    line = m_text.substr(m_at, end - m_at);
+    m_at = end + 1;
+    return true;
+  }
+  // The lines not read yet (at most).
+  size_t linesLeft() const {
+    return m_at >= m_text.size() ? 0 : size_t(std::count(m_text.begin() + m_at, m_text.end(), '\n')) + 1;
+  }
+
+ private:
+  std::string_view m_text;
+  size_t m_at = 0;
+};
+
+// The blank-separated words of a line: the first five as views, and how many there are.
+struct Words {
+  static constexpr size_t kKept = 5;
+  explicit Words(std::string_view line) {
+    auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    size_t at = 0;
+    while (true) {
+      while (at < line.size() && blank(line[at])) ++at;
+      if (at == line.size()) break;
+      const size_t start = at;
+      while (at < line.size() && !blank(line[at])) ++at;
+      if (count < kKept) word[count] = line.substr(start, at - start);
+      ++count;
+    }
+  }
+  std::string_view word[kKept];
+  size_t count = 0;
+};
+
+// The record ids met so far. Files list them mostly in rising order, where a new id cannot repeat
+// an earlier one; only from the first id out of order on are the ids kept in a set.
+class RecordIds {
+ public:
+  // False when the id was met before.
+  bool add(uint32_t id, const std::vector<HandheldRecord>& earlier) {
+    if (id > m_largest && !m_kept) {
+      m_largest = id;
+      return true;
+    }
+    if (!m_kept) {
+      m_kept = true;
+      m_seen.reserve(earlier.capacity());
+      for (const HandheldRecord& r : earlier) m_seen.insert(r.id);
+    }
+    m_largest = std::max(m_largest, id);
+    return m_seen.insert(id).second;
+  }
+  uint32_t largest() const { return m_largest; }
+
+ private:
+  uint32_t m_largest = 0;
+  bool m_kept = false;
+  std::unordered_set<uint32_t> m_seen;
+};
 
 }  // namespace
 
@@ -111,51 +179,51 @@ std::optional<HandheldDatabase> parseDatabase(const std::string& text, std::stri
     if (error) *error = "line " + std::to_string(line) + ": " + why;
     return std::nullopt;
   };
-  std::istringstream in(text);
-  std::string line;
+  LineReader in(text);
+  std::string_view line;
   int lineNo = 1;
-  if (!std::getline(in, line) || line != kDbMagic) return fail("not a handheld database", 1);
+  if (!in.next(line) || line != kDbMagic) return fail("not a handheld database", 1);
   HandheldDatabase db;
-  uint32_t maxId = 0;
-  std::unordered_set<uint32_t> ids;
-  while (std::getline(in, line)) {
+  // Room for every record at once: a list grown one by one moves its records and takes fresh
+  // memory at each step, which at 65,535 records costs more than the parse.
+  db.records.reserve(std::min(in.linesLeft(), EmulatedHandheld::kMaxRecords));
+  RecordIds ids;
+  while (in.next(line)) {
     ++lineNo;
-    if (line.empty()) continue;
-    std::istringstream words(line);
-    std::string key;
-    words >> key;
-    std::vector<std::string> args;
-    for (std::string w; words >> w;) args.push_back(w);
-    if (key == "name" && args.size() == 1 && EmulatedHandheld::validName(args[0])) {
-      db.name = args[0];
-    } else if ((key == "creator" || key == "type") && args.size() == 1 && hexWord(args[0])) {
-      (key == "creator" ? db.creator : db.type) = *hexWord(args[0]);
-    } else if (key == "nextid" && args.size() == 1 && number(args[0], EmulatedHandheld::kMaxRecordId + 1) &&
-               *number(args[0], EmulatedHandheld::kMaxRecordId + 1) != 0) {
-      db.nextId = *number(args[0], EmulatedHandheld::kMaxRecordId + 1);
-    } else if (key == "appinfo" && args.size() == 1) {
-      auto bytes = fromHex(args[0]);
+    const Words words(line);
+    if (words.count == 0) continue;
+    const std::string_view key = words.word[0];
+    const size_t args = words.count - 1;
+    const std::string_view arg = args ? words.word[1] : std::string_view();
+    if (key == "name" && args == 1 && EmulatedHandheld::validName(std::string(arg))) {
+      db.name = arg;
+    } else if ((key == "creator" || key == "type") && args == 1 && hexWord(arg)) {
+      (key == "creator" ? db.creator : db.type) = *hexWord(arg);
+    } else if (key == "nextid" && args == 1 && number(arg, EmulatedHandheld::kMaxRecordId + 1) &&
+               *number(arg, EmulatedHandheld::kMaxRecordId + 1) != 0) {
+      db.nextId = *number(arg, EmulatedHandheld::kMaxRecordId + 1);
+    } else if (key == "appinfo" && args == 1) {
+      auto bytes = fromHex(arg);
       if (!bytes || bytes->size() > kMaxAppInfo) return fail("bad application-info block", lineNo);
       db.appInfo = *bytes;
-    } else if (key == "record" && args.size() == 4) {
-      auto id = number(args[0], EmulatedHandheld::kMaxRecordId);
-      auto attr = number(args[1], 0xFF);
-      auto cat = number(args[2], 15);
-      auto data = fromHex(args[3]);
+    } else if (key == "record" && args == 4) {
+      auto id = number(words.word[1], EmulatedHandheld::kMaxRecordId);
+      auto attr = number(words.word[2], 0xFF);
+      auto cat = number(words.word[3], 15);
+      auto data = fromHex(words.word[4]);
       if (!id || *id == 0 || !attr || !cat || !data || data->size() > kMaxData)
         return fail("bad record", lineNo);
-      if (!ids.insert(*id).second) return fail("record id " + std::to_string(*id) + " used twice", lineNo);
+      if (!ids.add(*id, db.records)) return fail("record id " + std::to_string(*id) + " used twice", lineNo);
       if (db.records.size() >= EmulatedHandheld::kMaxRecords)
         return fail("more than " + std::to_string(EmulatedHandheld::kMaxRecords) + " records", lineNo);
       db.records.push_back({*id, uint8_t(*attr), uint8_t(*cat), std::move(*data)});
-      maxId = std::max(maxId, *id);
     } else {
       return fail("unknown line", lineNo);
     }
   }
   if (db.name.empty()) return fail("no name", lineNo);
   // Ids are never reused, whichever line came first: the next one passes every record's.
-  db.nextId = std::max(db.nextId, maxId + 1);
+  db.nextId = std::max(db.nextId, ids.largest() + 1);
   return db;
 }
 

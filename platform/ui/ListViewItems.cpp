@@ -84,12 +84,12 @@ int focusedItem(const ListViewState& st) {
 
 void fillItem(HWND hwnd, const ListViewState& st, int item, LVITEMA& out) {
   const Row& row = st.rows[static_cast<size_t>(item)];
-  size_t sub = static_cast<size_t>(std::max(0, out.iSubItem));
   if (out.mask & LVIF_TEXT) {
-    if (sub < row.callback.size() && row.callback[sub])
+    const Cell* cell = cellOf(row, std::max(0, out.iSubItem));
+    if (cell && cell->callback)
       out.pszText = LPSTR_TEXTCALLBACK;
     else
-      copyText(sub < row.texts.size() ? row.texts[sub] : std::string(), out.pszText, out.cchTextMax);
+      copyText(cell ? cell->text : std::string(), out.pszText, out.cchTextMax);
   }
   if (out.mask & LVIF_IMAGE) out.iImage = row.image;
   if (out.mask & LVIF_PARAM) out.lParam = row.data;
@@ -119,7 +119,7 @@ int sortedPosition(HWND hwnd, const ListViewState& st, LPCSTR text) {
   if ((!ascending && !descending) || !text || text == LPSTR_TEXTCALLBACK) return -1;
   int at = 0;
   while (at < count(st)) {
-    int c = _stricmp(st.rows[static_cast<size_t>(at)].texts[0].c_str(), text);
+    int c = _stricmp(st.rows[static_cast<size_t>(at)].item.text.c_str(), text);
     if (ascending ? c > 0 : c < 0) break;
     ++at;
   }
@@ -201,21 +201,47 @@ int findItem(const ListViewState& st, int start, const LVFINDINFOA* find) {
     int i = (first + k) % std::max(1, n);
     const Row& row = st.rows[static_cast<size_t>(i)];
     if ((find->flags & LVFI_PARAM) && row.data == find->lParam) return i;
-    if ((find->flags & (LVFI_STRING | LVFI_PARTIAL)) && find->psz && !row.callback[0]) {
+    if ((find->flags & (LVFI_STRING | LVFI_PARTIAL)) && find->psz && !row.item.callback) {
       bool partial = find->flags & LVFI_PARTIAL;
       size_t len = std::strlen(find->psz);
-      if (partial ? _strnicmp(row.texts[0].c_str(), find->psz, len) == 0
-                  : _stricmp(row.texts[0].c_str(), find->psz) == 0)
+      if (partial ? _strnicmp(row.item.text.c_str(), find->psz, len) == 0
+                  : _stricmp(row.item.text.c_str(), find->psz) == 0)
         return i;
     }
   }
   return -1;
 }
 
+// Puts the rows in the order of `from`: row i becomes the row that was at from[i] (from is used up).
+void reorder(std::vector<Row>& rows, std::vector<size_t>& from) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (from[i] == i) continue;
+    Row first = std::move(rows[i]);
+    size_t at = i;
+    for (size_t next = from[at]; next != i; next = from[at]) {
+      rows[at] = std::move(rows[next]);
+      from[at] = at;
+      at = next;
+    }
+    rows[at] = std::move(first);
+    from[at] = at;
+  }
+}
+
 void sortItems(HWND hwnd, ListViewState& st, LPARAM sortData, PFNLVCOMPARE compare) {
-  // A stable merge sort stays within bounds even when the comparison is inconsistent.
-  std::stable_sort(st.rows.begin(), st.rows.end(),
-                   [&](const Row& a, const Row& b) { return compare(a.data, b.data, sortData) < 0; });
+  // The items' data are sorted with their places, then the rows moved once each. A stable merge
+  // sort stays within bounds even when the comparison is inconsistent.
+  struct Entry {
+    LPARAM data;
+    size_t at;
+  };
+  std::vector<Entry> entries(st.rows.size());
+  for (size_t i = 0; i < entries.size(); ++i) entries[i] = {st.rows[i].data, i};
+  std::stable_sort(entries.begin(), entries.end(),
+                   [&](const Entry& a, const Entry& b) { return compare(a.data, b.data, sortData) < 0; });
+  std::vector<size_t> from(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) from[i] = entries[i].at;
+  reorder(st.rows, from);
   int focus = focusedItem(st);
   if (st.mark >= 0) st.mark = focus;
   refresh(hwnd, st);
@@ -268,10 +294,8 @@ LRESULT insertColumn(HWND hwnd, ListViewState& st, int at, const LVCOLUMNA* in) 
   // Later sub-items move one column right with their column.
   if (at > 0)
     for (Row& row : st.rows)
-      if (row.texts.size() > static_cast<size_t>(at)) {
-        row.texts.insert(row.texts.begin() + at, std::string());
-        row.callback.insert(row.callback.begin() + at, false);
-      }
+      if (row.subItems.size() >= static_cast<size_t>(at))
+        row.subItems.insert(row.subItems.begin() + (at - 1), Cell());
   updateScrollBar(hwnd, st);
   refresh(hwnd, st);
   return at;
@@ -281,12 +305,10 @@ bool deleteColumn(HWND hwnd, ListViewState& st, int column) {
   if (column < 0 || column >= columnCount(st)) return false;
   SendMessage(st.header, HDM_DELETEITEM, static_cast<WPARAM>(column), 0);
   st.columns.erase(st.columns.begin() + column);
-  for (Row& row : st.rows) {
-    size_t c = static_cast<size_t>(column);
-    if (c == 0 || c >= row.texts.size()) continue;
-    row.texts.erase(row.texts.begin() + column);
-    row.callback.erase(row.callback.begin() + column);
-  }
+  if (column > 0)
+    for (Row& row : st.rows)
+      if (row.subItems.size() >= static_cast<size_t>(column))
+        row.subItems.erase(row.subItems.begin() + (column - 1));
   updateScrollBar(hwnd, st);
   refresh(hwnd, st);
   return true;

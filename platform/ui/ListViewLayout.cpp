@@ -157,9 +157,9 @@ void updateScrollBar(HWND hwnd, ListViewState& st) {
 
 std::string textOf(HWND hwnd, const ListViewState& st, int item, int sub) {
   const Row& row = st.rows[static_cast<size_t>(item)];
-  size_t s = static_cast<size_t>(sub);
-  if (s >= row.texts.size()) return {};
-  if (!row.callback[s]) return row.texts[s];
+  const Cell* cell = cellOf(row, sub);
+  if (!cell) return {};
+  if (!cell->callback) return cell->text;
   char buffer[kTextBuffer] = {};
   NMLVDISPINFOA info{};
   info.item.mask = LVIF_TEXT;
@@ -187,14 +187,22 @@ int imageOf(HWND hwnd, const ListViewState& st, int item) {
   return info.item.iImage;
 }
 
+const Cell* cellOf(const Row& row, int sub) {
+  if (sub == 0) return &row.item;
+  const size_t s = static_cast<size_t>(sub) - 1;
+  return sub > 0 && s < row.subItems.size() ? &row.subItems[s] : nullptr;
+}
+
 void setText(Row& row, int sub, LPCSTR text) {
-  size_t s = static_cast<size_t>(sub);
-  if (row.texts.size() <= s) {
-    row.texts.resize(s + 1);
-    row.callback.resize(s + 1, false);
-  }
-  row.callback[s] = text == LPSTR_TEXTCALLBACK;
-  row.texts[s] = row.callback[s] || !text ? std::string() : std::string(text);
+  if (sub < 0) return;
+  const size_t s = static_cast<size_t>(sub);
+  if (s > row.subItems.size()) row.subItems.resize(s);
+  Cell& cell = s == 0 ? row.item : row.subItems[s - 1];
+  cell.callback = text == LPSTR_TEXTCALLBACK;
+  if (cell.callback || !text)
+    cell.text.clear();
+  else
+    cell.text = text;
 }
 
 size_t copyText(const std::string& text, LPSTR out, int capacity) {

@@ -15,14 +15,22 @@ constexpr int kHeaderId = 0;
 constexpr int kTextBuffer = 260;
 constexpr int kCellPadding = 6;
 
+// The text of an item or sub-item.
+struct Cell {
+  std::string text;
+  bool callback = false;  // the parent supplies the text (LPSTR_TEXTCALLBACK)
+};
+
+// An item: its own text is kept in the row, so that an item without sub-items takes no memory of
+// its own (a list of many items is filled and emptied without an allocation per item).
 struct Row {
-  std::vector<std::string> texts;  // [0] is the item's own text
-  std::vector<bool> callback;      // the parent supplies this text (LPSTR_TEXTCALLBACK)
-  int image = 0;
+  Cell item;
+  std::vector<Cell> subItems;  // sub-items 1, 2, ... as far as one was set
   LPARAM data = 0;
+  POINT position{};  // icon views: where LVM_SETITEMPOSITION put it (view co-ordinates)
+  int image = 0;
   UINT state = 0;
   int indent = 0;
-  POINT position{};     // icon views: where LVM_SETITEMPOSITION put it (view co-ordinates)
   bool placed = false;  // false: the item sits in the grid slot of its index
 };
 
@@ -88,6 +96,8 @@ void layoutHeader(HWND hwnd, ListViewState& st);
 void updateScrollBar(HWND hwnd, ListViewState& st);
 std::string textOf(HWND hwnd, const ListViewState& st, int item, int sub);
 int imageOf(HWND hwnd, const ListViewState& st, int item);
+// The item's (0) or a sub-item's text; null for a sub-item never set.
+const Cell* cellOf(const Row& row, int sub);
 void setText(Row& row, int sub, LPCSTR text);
 size_t copyText(const std::string& text, LPSTR out, int capacity);
 int iconWidth(const ListViewState& st);

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "platform/mfc/MFC.h"
 #include "platform/ui/Headless.h"
 #include "sharekit/AddrOrder.h"
+#include "sharekit/AddrSortOrder.h"
 #include "sharekit/CDetailViewAddrCard.h"
 #include "sharekit/CDetailViewAddrList.h"
 #include "sharekit/CLookupEdit.h"
@@ -393,6 +396,38 @@ TEST(AddressOrder, IsAStrictOrderWithRecordIdsAsTheLastKey) {
   EXPECT_EQ(skarn::sharekit::AddrDisplayText(none.get(), 1), "");
   EXPECT_EQ(skarn::sharekit::AddrDisplayText(company.get(), 0), "Lee Works");
   EXPECT_EQ(skarn::sharekit::AddrDisplayText(a.get(), 0), "Lee, Ann");
+}
+
+TEST(AddressOrder, AWholeViewSortOrdersAsTheComparisonOfTwoRecords) {
+  // Names that repeat, differ only by case or accents, are blank or blanks only; ids not in table order.
+  const char* lasts[] = {"Lee", "lee", "Núñez", "Nunez", "", "  ", "O'Brien", "Obrien", "Zhu"};
+  const char* firsts[] = {"Ann", "ann", "", "Zed", " Bo"};
+  const char* companies[] = {"", "Lee Works", "Acme", "acme"};
+  CAddrTable table;
+  std::vector<std::unique_ptr<CAddrRecord>> records;
+  std::vector<LPARAM> items{0};  // an item without a record among them
+  for (int i = 0; i < 300; ++i) {
+    auto* r = new CAddrRecord(&table, 1);
+    table.AppendRecord(r, static_cast<DWORD>((i * 37) % 301 + 1), 1, TABULA_NO_PLACEMENT);
+    r->SetField(eAddrLastName, lasts[i % 9]);
+    r->SetField(eAddrFirstName, firsts[(i / 9) % 5]);
+    r->SetField(eAddrCompany, companies[(i / 45) % 4]);
+    records.emplace_back(r);
+    items.push_back(reinterpret_cast<LPARAM>(r));
+  }
+  for (int listBy : {0, 1}) {
+    std::vector<LPARAM> expected = items;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](LPARAM a, LPARAM b) { return AddrCompareFuncEnglish(a, b, listBy) < 0; });
+    for (size_t room : {items.size(), size_t(0)}) {  // room for all, or grown as the sort goes
+      skarn::sharekit::AddrSortOrder order(listBy, room);
+      std::vector<LPARAM> sorted = items;
+      std::stable_sort(sorted.begin(), sorted.end(), [&](LPARAM a, LPARAM b) {
+        return skarn::sharekit::AddrSortOrder::Compare(a, b, reinterpret_cast<LPARAM>(&order)) < 0;
+      });
+      EXPECT_EQ(sorted, expected) << "list by " << listBy << ", room " << room;
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -345,6 +346,49 @@ TEST_F(ListViewTest, SortingThroughTheParentsComparison) {
   SendMessage(m_list, LVM_SORTITEMS, 1, reinterpret_cast<LPARAM>(&byData));
   EXPECT_EQ(text(0), "three");
   EXPECT_EQ(selected(), (std::vector<int>{2}));
+}
+
+// Orders by the data's tens only, so that items with the same tens are equal.
+int CALLBACK byTens(LPARAM a, LPARAM b, LPARAM) {
+  return a / 10 < b / 10 ? -1 : a / 10 > b / 10 ? 1 : 0;
+}
+
+TEST_F(ListViewTest, SortingMovesEachItemWholeAndKeepsEqualItemsInTheirOrder) {
+  // Orders whose moves form one long cycle, several short ones, pairs, and none at all.
+  const std::vector<std::vector<LPARAM>> orders = {
+      {50, 10, 20, 30, 40}, {21, 11, 41, 31, 51, 61}, {30, 20, 10}, {10, 20, 30}, {12, 11, 22, 21, 10}, {7}};
+  for (const auto& datas : orders) {
+    makeList(0, 4);
+    for (LPARAM d : datas) {
+      const std::string name = std::to_string(d);
+      // Short texts and one too long for a string's inline room, sub-items on some items only.
+      const std::string sub = d % 2 ? "sub " + name : "a sub-item text longer than any inline room " + name;
+      if (d % 3 == 0)
+        addItem(name.c_str(), d);
+      else
+        addItem(name.c_str(), d, {sub.c_str(), "", ("last " + name).c_str()});
+    }
+    ASSERT_TRUE(SendMessage(m_list, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(&byTens)));
+    std::vector<LPARAM> expected = datas;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](LPARAM a, LPARAM b) { return byTens(a, b, 0) < 0; });
+    for (size_t i = 0; i < expected.size(); ++i) {
+      const LPARAM d = expected[i];
+      const std::string name = std::to_string(d);
+      const int at = static_cast<int>(i);
+      EXPECT_EQ(text(at), name);
+      LVITEM li{};
+      li.mask = LVIF_PARAM;
+      li.iItem = at;
+      ASSERT_TRUE(SendMessage(m_list, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&li)));
+      EXPECT_EQ(li.lParam, d);
+      const std::string sub = d % 2 ? "sub " + name : "a sub-item text longer than any inline room " + name;
+      EXPECT_EQ(text(at, 1), d % 3 == 0 ? "" : sub) << name;
+      EXPECT_EQ(text(at, 2), "") << name;
+      EXPECT_EQ(text(at, 3), d % 3 == 0 ? "" : "last " + name) << name;
+    }
+    DestroyWindow(m_list);
+  }
 }
 
 TEST_F(ListViewTest, TextCallbacksAndOwnerDrawnRows) {
