@@ -134,6 +134,7 @@ void CAddressBookView::Layout(int width, int height) {
 
 void CAddressBookView::ShowCards(BOOL cards) {
   if (cards == m_bCards) return;
+  FillIfPending();
   CAddrRecord* selected = SelectedRecord();
   const DWORD id = selected ? selected->GetRecordID() : 0;
   m_bCards = cards;
@@ -167,6 +168,7 @@ void CAddressBookView::BindTable() {
 }
 
 void CAddressBookView::Fill(DWORD selectRecordId) {
+  m_bFillPending = FALSE;
   CAddrTable* table = GetAddrTable();
   int filter = m_filter.GetCurCatID();
   if (filter == -1) filter = CCategoryCombo::kAll;
@@ -291,10 +293,32 @@ void CAddressBookView::DeleteSelected() {
   }
 }
 
+// Shown now, the view fills at once. Loaded while another module is shown (the desktop's start
+// loads every module), it fills when it is first shown: sorting a large address book nobody sees
+// would only hold up the desktop's first picture. Until then it answers the Date Book as the fill
+// would have left it.
 BOOL CAddressBookView::InitialDisplay() {
   m_privacy = skarn::modules::HostPrivacy();
-  Fill(0);
+  CFrameWnd* frame = GetParentFrame();
+  if (frame && frame->GetActiveView() == this) {
+    Fill(0);
+  } else {
+    Shown().DV_DeleteAll();
+    m_bFillPending = TRUE;
+  }
   return TRUE;
+}
+
+void CAddressBookView::FillIfPending() {
+  if (m_bFillPending) Fill(0);
+}
+
+// The item a fill selects first: the first, when the filter lets any record in.
+int CAddressBookView::FirstSelectedItem() {
+  if (!m_bFillPending) return Shown().DV_GetFirstSelectedItem();
+  const int filter = m_filter.GetCurCatID();
+  const DWORD category = static_cast<DWORD>(filter == -1 ? CCategoryCombo::kAll : filter);
+  return m_list.DVC_ListsAny(GetAddrTable(), category, m_privacy.hide) ? 0 : -1;
 }
 
 void CAddressBookView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
@@ -322,7 +346,7 @@ void CAddressBookView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
 }
 
 void CAddressBookView::TakeOverPending() {
-  BOOL refill = m_bReselect;
+  BOOL refill = m_bReselect || m_bFillPending;
   if (m_nPendingCategory != -1 && m_filter.SetCurCatID(m_nPendingCategory) >= 0) refill = TRUE;
   if (refill) Fill(0);
   if (m_nPendingItem >= 0 && m_nPendingItem < Shown().DV_GetItemCount()) {
@@ -440,6 +464,7 @@ BOOL CAddressBookView::FindNextForHost(CGlobalFindInfo* hit, const char* text, B
 
 // The record the desktop's Find chose: shown (under "All" when the filter hides it) and selected.
 BOOL CAddressBookView::GoToFindItem() {
+  FillIfPending();
   BOOL shown = FALSE;
   CAddrTable* table = GetAddrTable();
   CAddrRecord record(table, 1);
@@ -500,7 +525,7 @@ LRESULT CAddressBookView::AnswerAddressRequest(WPARAM code, LPARAM lParam) {
       if (lParam) {
         const int filter = m_filter.GetCurCatID();
         *reinterpret_cast<ADDRESS_LIST_STATE*>(lParam) = {filter == -1 ? CCategoryCombo::kAll : filter,
-                                                          Shown().DV_GetFirstSelectedItem()};
+                                                          FirstSelectedItem()};
       }
       return 0;
     case ADDRESS_REQUEST_VIEW:
@@ -529,11 +554,11 @@ LRESULT CAddressBookView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_MODULE_PRIVACY_CHANGED:
       m_privacy = skarn::modules::PrivacyFromMessage(wParam);
-      Fill(m_dwEditedId);
+      if (!m_bFillPending) Fill(m_dwEditedId);
       return 0;
     case WM_MODULE_OPTIONS_CHANGED:
       m_privacy = skarn::modules::HostPrivacy();
-      Fill(m_dwEditedId);
+      if (!m_bFillPending) Fill(m_dwEditedId);
       return 0;
     case WM_MODULE_EDIT_SELECTION:
       if (CWnd* first = GetDlgItem(IDC_ADDR_LAST_NAME)) first->SetFocus();

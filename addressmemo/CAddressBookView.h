@@ -66,6 +66,8 @@ class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public
   void Layout(int width, int height);
   void BindTable();
   void Fill(DWORD selectRecordId);
+  void FillIfPending();
+  int FirstSelectedItem();
   void TakeOverPending();
   void LoadEditor();
   void ClearEditor();
@@ -83,6 +85,7 @@ class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public
   CComboBox m_category;
   BOOL m_bBuilt = FALSE;
   BOOL m_bCards = FALSE;
+  BOOL m_bFillPending = FALSE;  // loaded while hidden: filled when first shown
   skarn::modules::Privacy m_privacy;
   DWORD m_dwEditedId = 0;  // the record in the editor, 0 for a new one
 };

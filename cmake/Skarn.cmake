@@ -265,12 +265,22 @@ function(_skarn_link_state_checks)
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _skarn_link_state_checks)
 
+# A library's references to its own functions (calls, virtual tables, function pointers) are bound
+# when it is linked rather than looked up by the dynamic loader at every start: the desktop loads
+# some forty libraries, and most of its symbol look-ups were of that kind. Data (class records,
+# statics of inline functions) stays shared between the libraries, and the exported functions are
+# found by name as before.
+function(_skarn_bind_own_functions target)
+  target_link_options(${target} PRIVATE LINKER:-Bsymbolic-functions)
+endfunction()
+
 function(skarn_library name)
   cmake_parse_arguments(A "STATIC" "WINDOWS_NAME;DESCRIPTION" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
   if(A_STATIC)
     add_library(${name} STATIC ${A_SOURCES})
   else()
     add_library(${name} SHARED ${A_SOURCES})
+    _skarn_bind_own_functions(${name})
     if(NOT A_WINDOWS_NAME)
       set(A_WINDOWS_NAME ${name}.dll)
     endif()
@@ -284,6 +294,7 @@ endfunction()
 function(skarn_module name)
   cmake_parse_arguments(A "" "WINDOWS_NAME;DESCRIPTION" "SOURCES;LIBS;VERSION_VALUES" ${ARGN})
   add_library(${name} MODULE ${A_SOURCES})
+  _skarn_bind_own_functions(${name})
   set_target_properties(${name} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden
                                            VISIBILITY_INLINES_HIDDEN ON)
   if(NOT A_WINDOWS_NAME)

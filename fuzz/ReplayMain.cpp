@@ -1,7 +1,8 @@
 // Runs a fuzz target without libFuzzer: every file of a corpus folder once, then a fixed, seeded
 // set of mutations of them (flipped bits, cuts, inserted and repeated bytes). Like libFuzzer's own
 // timer, a SIGALRM interrupts the target now and then (here every millisecond), so a target that
-// takes an interrupted system call for a failure fails here too.
+// takes an interrupted system call for a failure fails here too. A target's LLVMFuzzerInitialize
+// runs first, as under libFuzzer; the options it adds for libFuzzer are skipped.
 #include <signal.h>
 #include <sys/time.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) __attribute__((weak));
 
 namespace {
 
@@ -60,18 +62,24 @@ void startInterrupting() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
+  if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
+  std::vector<const char*> folders;
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] != '-') folders.push_back(argv[i]);
+  }
+  if (folders.size() != 1) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
     return 2;
   }
+  const char* folder = folders.front();
   std::vector<Bytes> corpus;
-  for (const auto& entry : std::filesystem::directory_iterator(argv[1])) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (!entry.is_regular_file()) continue;
     std::ifstream in(entry.path(), std::ios::binary);
     corpus.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   if (corpus.empty()) {
-    std::fprintf(stderr, "no inputs in %s\n", argv[1]);
+    std::fprintf(stderr, "no inputs in %s\n", folder);
     return 1;
   }
   startInterrupting();

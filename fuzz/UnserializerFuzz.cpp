@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "fuzz/FuzzerDefaults.h"
 #include "objserial/tests/TestObjects.h"
 
 namespace {
@@ -39,6 +40,14 @@ std::vector<unsigned char> Rewrite(CManufacturableArraySink* sink) {
 }
 
 }  // namespace
+
+// Defaults of this target for libFuzzer's entropic schedule, which the command line may override;
+// why, in fuzz/CMakeLists.txt.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  skarn::fuzz::AddDefaultOptions(
+      argc, argv, {"-entropic_feature_frequency_threshold=32", "-entropic_scale_per_exec_time=1"});
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static SmartPtr<testobjects::NodeFactory> factory(new testobjects::NodeFactory);

@@ -42,6 +42,21 @@ class CDetailViewAddrCommon {
     return DVC_VerifyCategoryAndPrivate(reinterpret_cast<CAddrRecord*>(data), category, hidePrivate);
   }
 
+  // Whether a fill with this filter would list the record: a valid record of the category, not a
+  // private one while private records are hidden.
+  BOOL DVC_Lists(CAddrRecord* record, int category, BOOL hidePrivate) {
+    return DVC_VerifyCategoryAndPrivate(record, category, hidePrivate) && IsRecordValid(record);
+  }
+  // Whether a fill with this filter would list any record of the table.
+  BOOL DVC_ListsAny(CAddrTable* table, DWORD category, BOOL hidePrivate) {
+    if (!table) return FALSE;
+    CAddrIterator iterator(table);
+    CAddrRecord record(table, 1);
+    for (int rc = iterator.FindFirst(&record, 1); rc == 0; rc = iterator.FindNext(&record, 1))
+      if (DVC_Lists(&record, static_cast<int>(category), hidePrivate)) return TRUE;
+    return FALSE;
+  }
+
   void DVC_FillFromTable(CAddrTable* table, DWORD category, BOOL hidePrivate, int listBy) {
     T& v = view();
     int filter = static_cast<int>(category);
@@ -55,7 +70,7 @@ class CDetailViewAddrCommon {
       auto* record = new CAddrRecord(table, 1);
       int n = 0;
       for (int rc = iterator.FindFirst(record, 1); rc == 0; rc = iterator.FindNext(record, 1)) {
-        if (!DVC_VerifyCategoryAndPrivate(record, filter, hidePrivate) || !IsRecordValid(record)) continue;
+        if (!DVC_Lists(record, filter, hidePrivate)) continue;
         v.DV_InsertRecord(n++, record, FALSE);
         record = new CAddrRecord(table, 1);
       }

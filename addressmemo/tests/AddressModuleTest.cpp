@@ -255,6 +255,31 @@ TEST_F(AddressModuleTest, AnswersTheDateBooksAddressRequests) {
   EXPECT_EQ(state.selectedItem, 1);
 }
 
+// Loaded while another module is shown, as at the desktop's start: the Date Book hears the filter
+// and the first item selected, a privacy change meanwhile counts, and the first showing lists the
+// records with the first one in the editor.
+TEST_F(AddressModuleTest, LoadedWhileHiddenItAnswersAsFilledAndListsWhenShown) {
+  HostComponent* memo = host.loadModule("Jotter.dll", DESKTOP_CREATOR_MEMO, "", "memo.dat");
+  ASSERT_NE(memo, nullptr) << host.lastError().GetString();
+  ASSERT_TRUE(host.activateComponent(memo->slot));
+  ASSERT_TRUE(Reload(*address));
+  ADDRESS_LIST_STATE state{99, 99};
+  host.sendToModuleViews(WM_MODULE_ADDRESS_REQUEST, ADDRESS_REQUEST_LIST_STATE,
+                         reinterpret_cast<LPARAM>(&state));
+  EXPECT_EQ(state.category, -3);
+  EXPECT_EQ(state.selectedItem, 0);
+
+  host.sendToModuleViews(WM_MODULE_PRIVACY_CHANGED, MODULE_PRIVACY_HIDE, 0);
+  ASSERT_TRUE(host.activateComponent(address->slot));
+  PumpMessages();
+  ASSERT_EQ(ItemCount(), 2);
+  EXPECT_EQ(IndexOf("Lindqvist"), -1);
+  EXPECT_EQ(TextOf(*address, IDC_ADDR_COMPANY), "Acme Tools");
+  host.sendToModuleViews(WM_MODULE_ADDRESS_REQUEST, ADDRESS_REQUEST_LIST_STATE,
+                         reinterpret_cast<LPARAM>(&state));
+  EXPECT_EQ(state.selectedItem, 0);
+}
+
 TEST_F(AddressModuleTest, TheCardsShowTheSameRecordsAndTheLookupFindsOne) {
   Click(*address, IDC_ADDR_TOGGLE);
   HWND cards = Control(*address, IDC_ADDR_CARDS);

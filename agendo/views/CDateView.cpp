@@ -373,7 +373,9 @@ void CDateView::OnActivateView(BOOL activate, CView* activated, CView* deactivat
   requestOtherTables();
   if (m_tabs.m_hWnd && m_tabs.GetCurSel() < 0) {
     if (m_nViewKey == kDateViewNone) m_nViewKey = kDateViewDay;
+    m_bSideListFillFollows = switched;
     m_tabs.SetCurSel(m_nViewKey - kDateViewDay);  // the tab's message creates the pane
+    m_bSideListFillFollows = FALSE;
   }
   if (m_pPane && switched) {
     m_pPane->Refresh(TRUE, TRUE, TRUE);

@@ -74,6 +74,8 @@ class CDateView : public CTuvoUICompView {
   void OnTypedText(const CString& text);
   void ShowPane(int tabIndex);
   CDatePane* GetPane() const { return m_pPane; }
+  // While the activation makes its pane, whose refresh right after fills the side list again.
+  BOOL SideListFillFollows() const { return m_bSideListFillFollows; }
   int GetViewKey() const { return m_nViewKey; }
 
   // ---- "UiPrefs.dat" -------------------------------------------------------------------------------
@@ -142,6 +144,7 @@ class CDateView : public CTuvoUICompView {
   CTimeTz m_findStart;
   BOOL m_bJustActivated = FALSE;
   BOOL m_bTimer = FALSE;
+  BOOL m_bSideListFillFollows = FALSE;
 
   // Makes the system's zone the utility library's before the window exists.
   BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,

@@ -173,7 +173,7 @@ BOOL CDayPane::OnInitDialog() {
   m_topRow.ShowDate(viewDate());
   m_sideLists.InitializeAddressList();
   m_sideLists.InitializeTodoList();
-  m_sideLists.ShowSelectedList();
+  m_sideLists.ShowSelectedList(!(m_pView && m_pView->SideListFillFollows()));
   m_sideLists.SetMaskPrivate(m_bMaskPrivate);
   // The category as OnCategoryChanged settles it; the grid loads again only if its filter changed.
   CDatePane::OnCategoryChanged();

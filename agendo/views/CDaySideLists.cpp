@@ -203,7 +203,7 @@ void CDaySideLists::OnSelectorChanged(DWORD mask) {
   ShowSelectedList();
 }
 
-void CDaySideLists::ShowSelectedList() {
+void CDaySideLists::ShowSelectedList(BOOL addressRows) {
   SyncSideListCategories();
   if (IsTodoShown()) {
     fillTodoList();
@@ -212,7 +212,7 @@ void CDaySideLists::ShowSelectedList() {
     pane()->InvalidateRect(&m_lookupLabelRect);
     m_todoList.ShowWindow(SW_SHOW);
   } else {
-    fillAddressList();
+    fillAddressList(addressRows);
     m_addressList.ShowWindow(SW_SHOW);
     m_lookupEdit.ShowWindow(SW_SHOW);
     pane()->InvalidateRect(&m_lookupLabelRect);
@@ -262,7 +262,7 @@ void CDaySideLists::fillTodoList() {
   }
 }
 
-void CDaySideLists::fillAddressList() {
+void CDaySideLists::fillAddressList(BOOL rows) {
   if (!m_host->HasDocument() || !m_pAddrTable) {
     m_addressList.DV_DeleteAll();
     return;
@@ -289,9 +289,11 @@ void CDaySideLists::fillAddressList() {
   } else if (IModuleViewHandover* view = AddressView()) {
     m_addressSelection = view->GetPendingItem();
   }
-  m_addressList.DVC_FillFromTable(m_pAddrTable, static_cast<DWORD>(m_sideCombo.GetCurCatID()),
-                                  m_host->IsHidePrivate(), listByMode());
-  if (m_addressSelection >= 0) m_addressList.SelectItem(m_addressSelection, TRUE);
+  if (rows) {
+    m_addressList.DVC_FillFromTable(m_pAddrTable, static_cast<DWORD>(m_sideCombo.GetCurCatID()),
+                                    m_host->IsHidePrivate(), listByMode());
+    if (m_addressSelection >= 0) m_addressList.SelectItem(m_addressSelection, TRUE);
+  }
   if (IModuleViewHandover* view = AddressView()) view->SetReselect(TRUE);
   pane()->PostMessage(WM_DAYPANE_ENSURE_ADDRESS_VISIBLE, 0, 0);
 }

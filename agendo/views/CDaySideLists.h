@@ -71,11 +71,13 @@ class CDaySideLists {
   CDaySideLists& operator=(const CDaySideLists&) = delete;
 
   // The pane's initialisation: attaches the controls of the template, then the address list and
-  // the To Do list in that order; ShowSelectedList fills the one shown.
+  // the To Do list in that order; ShowSelectedList fills the one shown. Without addressRows the
+  // address list takes over the Address Book's state but is left empty for the fill that follows
+  // (sorting thousands of addresses twice would hold up the view's first picture).
   void Attach();
   void InitializeAddressList();
   void InitializeTodoList();
-  void ShowSelectedList();
+  void ShowSelectedList(BOOL addressRows = TRUE);
   void SetMaskPrivate(BOOL mask);
 
   // 1 the To Do list, 0 the address list.
@@ -139,7 +141,7 @@ class CDaySideLists {
   void requestAddressTable();
   void requestAddressView();
   void fillTodoList();
-  void fillAddressList();
+  void fillAddressList(BOOL rows = TRUE);
   LONG listByMode();
   CTuvoUIListViewCtrl& currentList();
   void applyComboCategory();

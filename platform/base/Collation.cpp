@@ -1,5 +1,6 @@
 #include "platform/base/Collation.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -77,43 +78,54 @@ void addLetters(Keys& keys, const char* letters, uint32_t accent) {
   }
 }
 
+void addCodePoint(Keys& keys, char32_t c, DWORD flags) {
+  c = normaliseWidthAndKana(c, flags);
+  if (c == 0) return;
+  if (c >= '0' && c <= '9') {
+    keys.elements.push_back({Digit | (c - '0'), 0, 0});
+  } else if (isSymbol(c)) {
+    if (flags & NORM_IGNORESYMBOLS) return;
+    if (!(flags & SORT_STRINGSORT) && (c == '-' || c == '\'')) {
+      keys.ignoredPunctuation.emplace_back(keys.elements.size(), c);
+      return;
+    }
+    keys.elements.push_back({Symbol | c, 0, 0});
+  } else if (c >= 0xC0 && c <= 0x17F) {
+    char base = kLatinBase[c - 0xC0];
+    if (base != '0') {
+      addLetters(keys, std::string(1, base).c_str(), c);
+      return;
+    }
+    for (const Special& s : kSpecial) {
+      if (s.cp == c) {
+        addLetters(keys, s.letters, s.accented ? c : 0);
+        break;
+      }
+    }
+  } else {
+    bool upper;
+    char32_t lower = fold(c, upper);
+    bool letter =
+        isAsciiLetter(c) || (lower >= 0x3B1 && lower <= 0x3C9) || (lower >= 0x430 && lower <= 0x45F);
+    keys.elements.push_back({(letter ? Letter : Other) | lower, 0, static_cast<uint8_t>(upper)});
+  }
+}
+
+// A text of ASCII characters (most names and companies) is its own code points; any other is
+// read through UTF-16.
 Keys keysOf(std::string_view text, DWORD flags) {
-  std::u16string wide = utf8ToUtf16(text);
   Keys keys;
+  keys.elements.reserve(text.size());
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    for (char c : text) addCodePoint(keys, static_cast<unsigned char>(c), flags);
+    return keys;
+  }
+  std::u16string wide = utf8ToUtf16(text);
   for (size_t i = 0; i < wide.size(); ++i) {
     char32_t c = wide[i];
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size())
       c = 0x10000 + ((c - 0xD800) << 10) + (wide[++i] - 0xDC00);
-    c = normaliseWidthAndKana(c, flags);
-    if (c == 0) continue;
-    if (c >= '0' && c <= '9') {
-      keys.elements.push_back({Digit | (c - '0'), 0, 0});
-    } else if (isSymbol(c)) {
-      if (flags & NORM_IGNORESYMBOLS) continue;
-      if (!(flags & SORT_STRINGSORT) && (c == '-' || c == '\'')) {
-        keys.ignoredPunctuation.emplace_back(keys.elements.size(), c);
-        continue;
-      }
-      keys.elements.push_back({Symbol | c, 0, 0});
-    } else if (c >= 0xC0 && c <= 0x17F) {
-      char base = kLatinBase[c - 0xC0];
-      if (base != '0') {
-        addLetters(keys, std::string(1, base).c_str(), c);
-        continue;
-      }
-      for (const Special& s : kSpecial) {
-        if (s.cp == c) {
-          addLetters(keys, s.letters, s.accented ? c : 0);
-          break;
-        }
-      }
-    } else {
-      bool upper;
-      char32_t lower = fold(c, upper);
-      bool letter =
-          isAsciiLetter(c) || (lower >= 0x3B1 && lower <= 0x3C9) || (lower >= 0x430 && lower <= 0x45F);
-      keys.elements.push_back({(letter ? Letter : Other) | lower, 0, static_cast<uint8_t>(upper)});
-    }
+    addCodePoint(keys, c, flags);
   }
   return keys;
 }

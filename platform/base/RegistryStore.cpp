@@ -201,12 +201,21 @@ LONG RegistryStore::write(Hive hive, const std::function<LONG(RegistryHive&, boo
   }
   LONG r = refresh(cache, path);
   if (r != ERROR_SUCCESS) return r;
-  RegistryHive copy = cache.hive;
+  // The change is made in the cache itself (most writes at a start change nothing, and a copy of
+  // the whole hive for each of them was most of their cost); a change that fails or is not saved
+  // leaves the cache to be read again from the file.
   bool changed = false;
-  r = fn(copy, &changed);
+  try {
+    r = fn(cache.hive, &changed);
+  } catch (...) {
+    cache.loaded = false;
+    throw;
+  }
+  if (r != ERROR_SUCCESS) cache.loaded = false;
   if (r != ERROR_SUCCESS || !changed) return r;
   std::string error;
-  if (!AtomicFile::write(path, copy.serialize(), &error)) {
+  if (!AtomicFile::write(path, cache.hive.serialize(), &error)) {
+    cache.loaded = false;
     cache.problem = "cannot save the registry hive: " + error;
     return static_cast<LONG>(ERROR_CANTWRITE);
   }
@@ -215,7 +224,6 @@ LONG RegistryStore::write(Hive hive, const std::function<LONG(RegistryHive&, boo
   if (saved.get() >= 0 && ::fstat(saved.get(), &st) == 0) {
     cache.identity = identityOf(st);
     cache.held = std::move(saved);
-    cache.hive = std::move(copy);
   } else {
     cache.loaded = false;  // read it again next time
   }
