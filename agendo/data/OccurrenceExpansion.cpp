@@ -1,10 +1,14 @@
 #include "agendo/data/OccurrenceExpansion.h"
 
+#include <climits>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "agendo/data/AgendoGlobals.h"
+#include "outside/tabula/Recurrence.h"
+#include "outside/tabula/Zone.h"
 #include "outside/tuvoui/DateFunctions.h"
 #include "outside/tuvoutility/CTimeTz.h"
 #include "outside/tuvoutility/Untimed.h"
@@ -39,34 +43,65 @@ __int64 comparableStart(CDateRecord* record) {
   return record->IsTrue(eDateUntimed) ? v6ToClassicUntimed(start) : start;
 }
 
-// The clock of one record's occurrences: its zone resolved once, its start and end broken down
-// once, so each occurrence costs two compositions.
-// Zones by name, resolved once per walk.
+// A zone by name, resolved once per walk, with its transition table when the table is the same
+// zone of the tz database (then wall-clock arithmetic on it gives what the zone's conversions
+// give, without breaking times down into fields).
+struct KnownZone {
+  std::optional<skarn::TimeZone> zone;
+  std::shared_ptr<const skarn::tabula::Zone> table;
+};
+
+std::shared_ptr<const skarn::tabula::Zone> tableOf(const std::optional<skarn::TimeZone>& zone) {
+  using skarn::tabula::Zone;
+  if (!zone) return nullptr;
+  if (*zone == skarn::TimeZone::utc()) {
+    static const auto gmt =
+        std::make_shared<const Zone>("UTC", std::vector<int64_t>{INT64_MIN}, std::vector<int32_t>{0});
+    return gmt;
+  }
+  auto table = Zone::named(zone->name());
+  const bool same =
+      table->name() == zone->name() || table->name() == skarn::TimeZone::currentName(zone->name());
+  return same ? table : nullptr;
+}
+
 class ZoneCache {
  public:
-  const std::optional<skarn::TimeZone>& find(const CString& name) {
+  const KnownZone& find(const CString& name) {
     for (const auto& [known, zone] : m_zones)
       if (known == name) return zone;
-    m_zones.emplace_back(name, skarn::zoneByName(name));
+    auto zone = skarn::zoneByName(name);
+    auto table = tableOf(zone);
+    m_zones.emplace_back(name, KnownZone{std::move(zone), std::move(table)});
     return m_zones.back().second;
   }
 
  private:
-  std::deque<std::pair<CString, std::optional<skarn::TimeZone>>> m_zones;
+  std::deque<std::pair<CString, KnownZone>> m_zones;
 };
 
+// The clock of one record's occurrences: its zone resolved once, its start and end clock times
+// worked out once. Inside the years the zone tables hold, an occurrence costs wall-clock
+// arithmetic; outside them the times are composed through the zone's broken-down fields.
 class SeriesClock {
  public:
   SeriesClock(CDateRecord* record, ZoneCache& zones)
-      : m_zone(zones.find(zoneOf(record))),
-        m_local(record->IsTrue(eDateUntimed) ? zones.find("") : std::nullopt),
-        m_gmt(skarn::TimeZone::utc()),
-        m_start(record->GetStartTime()),
-        m_end(record->GetEndTime()),
-        m_repeating(record->IsRepeatingEvt()) {
-    if (m_zone) {
-      m_zone->toLocal(m_start, m_startFields);
-      m_zone->toLocal(m_end, m_endFields);
+      : m_start(record->GetStartTime()), m_end(record->GetEndTime()), m_repeating(record->IsRepeatingEvt()) {
+    // An untimed event's days are GMT dates whatever zone it names (as the record library counts
+    // them): stepped through another zone's days, the walk would come back to the same date.
+    const bool untimed = record->IsTrue(eDateUntimed);
+    const KnownZone& zone = zones.find(untimed ? CString("GMT") : zoneOf(record));
+    m_zone = zone.zone;
+    m_wall = zone.table.get();
+    if (untimed) {
+      const KnownZone& local = zones.find("");
+      m_local = local.zone;
+      m_localWall = local.table.get();
+    }
+    if (!inTables(m_start) || !inTables(m_end) || (m_local && !m_localWall)) m_wall = nullptr;
+    if (m_wall) {
+      m_startClock = clockOf(m_wall->toWall(m_start));
+      m_endClock = clockOf(m_wall->toWall(m_end));
     }
     if (record->IsTrue(eDateAlarm)) {
       int advance = 0;
@@ -81,16 +116,34 @@ class SeriesClock {
   void times(__int64 day, OccurrenceTimes* out) const {
     __int64 start = m_start;
     __int64 end = m_end;
-    if (m_repeating && m_zone) {
-      std::tm date{};
-      m_zone->toLocal(day, date);
-      start = compose(date, m_startFields, 0);
-      end = compose(date, m_endFields, 0);
-      if (end < start) end = compose(date, m_endFields, 1);
-    }
-    if (m_local) {
-      start = localMidnightOf(start);
-      end = localMidnightOf(end);
+    if (m_wall && inTables(day)) {
+      if (m_repeating) {
+        const int64_t midnight = int64_t(m_wall->dayOf(day)) * 86400;
+        start = m_wall->fromWall(midnight + m_startClock);
+        end = m_wall->fromWall(midnight + m_endClock);
+        if (end < start) end = m_wall->fromWall(midnight + 86400 + m_endClock);
+      }
+      if (m_local) {
+        start = m_localWall->fromWall(skarn::tabula::Zone::floorDiv(start, 86400) * 86400);
+        end = m_localWall->fromWall(skarn::tabula::Zone::floorDiv(end, 86400) * 86400);
+      }
+    } else {
+      if (m_repeating && m_zone) {
+        if (!m_fields) {
+          m_zone->toLocal(m_start, m_startFields);
+          m_zone->toLocal(m_end, m_endFields);
+          m_fields = true;
+        }
+        std::tm date{};
+        m_zone->toLocal(day, date);
+        start = compose(date, m_startFields, 0);
+        end = compose(date, m_endFields, 0);
+        if (end < start) end = compose(date, m_endFields, 1);
+      }
+      if (m_local) {
+        start = localMidnightOf(start);
+        end = localMidnightOf(end);
+      }
     }
     const __int64 alarm = m_alarm ? start - m_alarmOffset : 0;
     out->start = DWORD(start & 0xFFFFFFFF);
@@ -100,6 +153,7 @@ class SeriesClock {
 
   // 00:00 of the day of `time` in the record's zone.
   __int64 dayOf(__int64 time) const {
+    if (m_wall && inTables(time)) return m_wall->dayStart(m_wall->dayOf(time));
     std::tm date{};
     if (!m_zone || !m_zone->toLocal(time, date)) return time;
     date.tm_hour = date.tm_min = date.tm_sec = 0;
@@ -110,6 +164,12 @@ class SeriesClock {
   // The day after `day` in the record's zone; FALSE past the Date Book's last day.
   BOOL nextDay(__int64& day) const {
     if (!m_zone) return IncreaseDate(day, 1, nullptr);
+    if (m_wall && inTables(day)) {
+      const __int64 next = m_wall->dayStart(m_wall->dayOf(day) + 1);
+      if (m_wall->dayOf(next) > skarn::tabula::Recurrence::kLastDay) return FALSE;
+      day = next;
+      return TRUE;
+    }
     std::tm date{};
     if (!m_zone->toLocal(day, date)) return FALSE;
     date.tm_mday += 1;
@@ -121,6 +181,17 @@ class SeriesClock {
   }
 
  private:
+  // The zone tables hold every change from 1960 to 2040: times well inside that (and the days
+  // either side of them) convert by table.
+  static bool inTables(__int64 time) {
+    constexpr __int64 kFirst = -252460800;  // 1962-01-01
+    constexpr __int64 kLast = 2145916800;   // 2038-01-01
+    return kFirst <= time && time < kLast;
+  }
+  static int64_t clockOf(int64_t wall) {
+    return wall - int64_t(skarn::tabula::Zone::dayOfWall(wall)) * 86400;
+  }
+
   __int64 compose(const std::tm& date, const std::tm& clock, int extraDays) const {
     std::tm fields = clock;
     fields.tm_year = date.tm_year;
@@ -132,7 +203,7 @@ class SeriesClock {
   // Local midnight of the date a GMT-midnight value has.
   __int64 localMidnightOf(__int64 gmtMidnight) const {
     std::tm date{};
-    if (!m_gmt.toLocal(gmtMidnight, date)) return gmtMidnight;
+    if (!skarn::TimeZone::utc().toLocal(gmtMidnight, date)) return gmtMidnight;
     date.tm_hour = date.tm_min = date.tm_sec = 0;
     date.tm_isdst = -1;
     return m_local->toUtc(date).value_or(gmtMidnight);
@@ -140,12 +211,18 @@ class SeriesClock {
 
   std::optional<skarn::TimeZone> m_zone;
   std::optional<skarn::TimeZone> m_local;
-  skarn::TimeZone m_gmt;
+  // The zones' tables, both null when a time of this series falls outside them or a zone has none.
+  const skarn::tabula::Zone* m_wall = nullptr;
+  const skarn::tabula::Zone* m_localWall = nullptr;
   __int64 m_start;
   __int64 m_end;
   bool m_repeating;
-  std::tm m_startFields{};
-  std::tm m_endFields{};
+  int64_t m_startClock = 0;  // wall seconds after midnight
+  int64_t m_endClock = 0;
+  // The start's and end's fields, broken down when first needed.
+  mutable bool m_fields = false;
+  mutable std::tm m_startFields{};
+  mutable std::tm m_endFields{};
   bool m_alarm = false;
   __int64 m_alarmOffset = 0;
 };

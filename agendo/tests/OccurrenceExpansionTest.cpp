@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
+#include <tuple>
 
 #include "agendo/data/OccurrenceExpansion.h"
 #include "agendo/tests/AgendoFakes.h"
+#include "outside/tuvoutility/ZoneTime.h"
 
 using namespace agendo_test;
 
@@ -336,6 +339,204 @@ TEST_F(OccurrenceExpansionTest, TheTableWalkFindsWhatTheRecordWalksFind) {
     std::sort(b.begin(), b.end());
     EXPECT_EQ(a, b) << w.from;
     EXPECT_FALSE(a.empty());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using skarn::tabula::RepeatKind;
+using skarn::tabula::RepeatRule;
+
+// The time of a wall-clock date and time in a zone, through the zone library's fields.
+__int64 Wall(const char* zone, int year, int month, int day, int hour, int minute) {
+  std::tm fields{};
+  fields.tm_year = year - 1900;
+  fields.tm_mon = month - 1;
+  fields.tm_mday = day;
+  fields.tm_hour = hour;
+  fields.tm_min = minute;
+  fields.tm_isdst = -1;
+  return mktime_tz(&fields, zone);
+}
+
+// Each occurrence's times composed from the record library's occurrence days through the zone
+// library's broken-down fields (the occurrence's date, the start's and end's clock times), one
+// conversion at a time: the reference the walks' arithmetic must give exactly.
+std::vector<std::tuple<DWORD, DWORD, DWORD>> composedThroughFields(CDateRecord* record, __int64 from,
+                                                                   __int64 to) {
+  CString zone = "GMT";  // an untimed event's days are GMT dates
+  if (!record->IsTrue(eDateUntimed)) record->GetTimeZone(zone);
+  std::tm startClock{}, endClock{};
+  localtime_tz(record->GetStartTime(), zone, &startClock);
+  localtime_tz(record->GetEndTime(), zone, &endClock);
+  auto compose = [&](const std::tm& date, const std::tm& clock, int extraDays) {
+    std::tm fields = clock;
+    fields.tm_year = date.tm_year;
+    fields.tm_mon = date.tm_mon;
+    fields.tm_mday = date.tm_mday + extraDays;
+    fields.tm_isdst = -1;
+    return mktime_tz(&fields, zone);
+  };
+  auto localMidnight = [](__int64 gmtMidnight) {
+    std::tm date{};
+    localtime_tz(gmtMidnight, "GMT", &date);
+    date.tm_hour = date.tm_min = date.tm_sec = 0;
+    date.tm_isdst = -1;
+    return mktime_tz(&date, "");
+  };
+  int advance = 0;
+  record->GetField(eDateAlarmAdvance, advance);
+  const __int64 alarmAdvance = record->IsTrue(eDateAlarm) ? advance * 60 : -1;
+  std::vector<std::tuple<DWORD, DWORD, DWORD>> out;
+  auto add = [&](__int64 start, __int64 end) {
+    if (record->IsTrue(eDateUntimed)) {
+      start = localMidnight(start);
+      end = localMidnight(end);
+    }
+    if (start < from || end > to) return;
+    out.emplace_back(DWORD(start), DWORD(end), alarmAdvance < 0 ? 0 : DWORD(start - alarmAdvance));
+  };
+  if (!record->IsRepeatingEvt()) {
+    add(record->GetStartTime(), record->GetEndTime());
+    return out;
+  }
+  __int64 day = 0;
+  for (int rc = record->CalcNextOccurrance(from - 3 * 86400, day); rc == 0;
+       rc = record->CalcNextOccurrance(day + 25 * 3600, day)) {
+    std::tm date{};
+    localtime_tz(day, zone, &date);
+    const __int64 start = compose(date, startClock, 0);
+    __int64 end = compose(date, endClock, 0);
+    if (end < start) end = compose(date, endClock, 1);
+    if (end > to + 86400) break;
+    if (!record->IsException(day)) add(start, end);
+  }
+  return out;
+}
+
+void collectTimes(CDateRecord*, OccurrenceTimes* times, void* context) {
+  static_cast<std::vector<std::tuple<DWORD, DWORD, DWORD>>*>(context)->emplace_back(times->start, times->end,
+                                                                                    times->alarm);
+}
+
+TEST_F(OccurrenceExpansionTest, OccurrencesAgreeWithTheZoneLibraryAroundDaylightSavingChanges) {
+  // Two zones of each hemisphere (Santiago changes at midnight, so some days have no 00:00) and
+  // the desktop's own zone; the series begin on Sunday 4 January 2026 at a clock time that the
+  // spring change skips or the autumn change repeats in some of them, or that runs past midnight.
+  const char* zones[] = {"America/New_York", "Europe/Berlin", "Australia/Sydney", "America/Santiago", ""};
+  struct Clock {
+    int hour, minute, lengthMinutes;
+  } clocks[] = {{2, 30, 45}, {1, 30, 90}, {23, 30, 60}, {0, 0, 30}};
+  const __int64 ends = Gmt(2026, 11, 20);
+  const RepeatRule rules[] = {
+      RepeatRule::make(RepeatKind::Daily, 1),
+      RepeatRule::make(RepeatKind::Daily, 3, ends),
+      RepeatRule::make(RepeatKind::Weekly, 1, skarn::tabula::kNoDate, 0x49),  // Sunday, Wednesday, Saturday
+      RepeatRule::make(RepeatKind::Weekly, 2, skarn::tabula::kNoDate, 0x03, 0, 1),
+      RepeatRule::make(RepeatKind::MonthlyByDay, 1, skarn::tabula::kNoDate, 0, 0),  // first Sunday
+      RepeatRule::make(RepeatKind::MonthlyByDay, 1, ends, 0, 1),
+      RepeatRule::make(RepeatKind::MonthlyByDay, 1, skarn::tabula::kNoDate, 0, 4),  // last Sunday
+      RepeatRule::make(RepeatKind::MonthlyByDate, 1),
+      RepeatRule::make(RepeatKind::YearlyByDate, 1),
+      RepeatRule::make(RepeatKind::YearlyByDay, 1, skarn::tabula::kNoDate, 0, 1),
+  };
+  const __int64 from = Gmt(2026, 1, 1), to = Gmt(2027, 1, 1) - 1;
+  int compared = 0;
+  for (const char* zone : zones)
+    for (const Clock& clock : clocks)
+      for (size_t kind = 0; kind <= std::size(rules); ++kind) {
+        SCOPED_TRACE(testing::Message() << "zone '" << zone << "' at " << clock.hour << ":" << clock.minute
+                                        << ", rule " << kind);
+        CDateTable table;
+        auto* record = new CDateRecord(&table, 1);
+        ASSERT_EQ(table.AppendRecord(record, 0, 1, TABULA_NO_PLACEMENT), 0);
+        std::unique_ptr<CDateRecord> owner(record);
+        // The plain event sits on a day of change itself.
+        const __int64 start = kind == std::size(rules) ? Wall(zone, 2026, 3, 29, clock.hour, clock.minute)
+                                                       : Wall(zone, 2026, 1, 4, clock.hour, clock.minute);
+        record->SetField(eDateStart, start, 0);
+        record->SetField(eDateEnd, start + clock.lengthMinutes * 60, 0);
+        record->SetTimeZone(zone);
+        record->SetBool(eDateAlarm, kind % 2, 0);
+        record->SetField(eDateAlarmAdvance, 20, 0);
+        record->SetField(eDateAlarmUnit, eAlarmMinutes, 0);
+        if (kind < std::size(rules)) {
+          record->SetRepInfo(CRepInfo(rules[kind]));
+          record->AddException(Wall(zone, 2026, 2, 1, 12, 0));
+          record->AddException(Wall(zone, 2026, 7, 26, 12, 0));
+        }
+        const auto expected = composedThroughFields(record, from, to);
+        std::vector<std::tuple<DWORD, DWORD, DWORD>> whole, one;
+        ForEachOccurrence(&table, DWORD(from), DWORD(to), FALSE, collectTimes, &whole);
+        ForEachRecordOccurrence(record, DWORD(from), DWORD(to), collectTimes, &one);
+        EXPECT_EQ(whole, expected);
+        EXPECT_EQ(one, expected);
+        compared += int(expected.size());
+      }
+  EXPECT_GT(compared, 10000);
+}
+
+TEST_F(OccurrenceExpansionTest, UntimedAndLastDayOccurrencesAgreeWithTheZoneLibrary) {
+  struct Case {
+    const char* what;
+    const char* zone;
+    BOOL untimed;
+    __int64 start, end;
+    RepeatRule rule;
+    __int64 from, to;
+  } cases[] = {
+      {"untimed daily over the desktop zone's changes", "GMT", TRUE, Gmt(2026, 1, 4), Gmt(2026, 1, 4),
+       RepeatRule::make(RepeatKind::Daily, 1), Gmt(2026, 1, 1), Gmt(2027, 1, 1) - 1},
+      {"untimed daily in the desktop's zone", "", TRUE, Gmt(2026, 1, 4), Gmt(2026, 1, 4),
+       RepeatRule::make(RepeatKind::Daily, 1), Gmt(2026, 1, 1), Gmt(2027, 1, 1) - 1},
+      {"untimed every other day in Sydney's zone", "Australia/Sydney", TRUE, Gmt(2026, 1, 4), Gmt(2026, 1, 5),
+       RepeatRule::make(RepeatKind::Daily, 2), Gmt(2026, 1, 1), Gmt(2027, 1, 1) - 1},
+      {"untimed weekly", "GMT", TRUE, Gmt(2026, 3, 1), Gmt(2026, 3, 2),
+       RepeatRule::make(RepeatKind::Weekly, 1, skarn::tabula::kNoDate, 0x41), Gmt(2026, 1, 1),
+       Gmt(2027, 1, 1) - 1},
+      {"untimed monthly on the last Sunday", "GMT", TRUE, Gmt(2026, 3, 29), Gmt(2026, 3, 29),
+       RepeatRule::make(RepeatKind::MonthlyByDay, 1, skarn::tabula::kNoDate, 0, 4), Gmt(2026, 1, 1),
+       Gmt(2027, 1, 1) - 1},
+      {"the Date Book's last days in Sydney's summer time", "Australia/Sydney", FALSE,
+       Wall("Australia/Sydney", 2031, 12, 20, 23, 15), Wall("Australia/Sydney", 2031, 12, 21, 0, 45),
+       RepeatRule::make(RepeatKind::Daily, 1), Gmt(2031, 12, 1), Gmt(2032, 2, 1)},
+      {"the Date Book's last days in New York", "America/New_York", FALSE,
+       Wall("America/New_York", 2031, 12, 3, 9, 0), Wall("America/New_York", 2031, 12, 3, 10, 0),
+       RepeatRule::make(RepeatKind::Weekly, 1, skarn::tabula::kNoDate, 0x7F), Gmt(2031, 12, 1),
+       Gmt(2032, 2, 1)},
+      {"the last day of the month up to the Date Book's end", "Europe/Berlin", FALSE,
+       Wall("Europe/Berlin", 2031, 1, 31, 2, 30), Wall("Europe/Berlin", 2031, 1, 31, 3, 30),
+       RepeatRule::make(RepeatKind::MonthlyByDate, 1), Gmt(2031, 1, 1), Gmt(2032, 2, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CDateRecord* record = AddRecord(c.what, c.start, c.end, c.untimed, c.zone);
+    record->SetRepInfo(CRepInfo(c.rule));
+    const auto expected = composedThroughFields(record, c.from, c.to);
+    ASSERT_FALSE(expected.empty());
+    std::vector<std::tuple<DWORD, DWORD, DWORD>> one;
+    ForEachRecordOccurrence(record, DWORD(c.from), DWORD(c.to), collectTimes, &one);
+    EXPECT_EQ(one, expected);
+  }
+}
+
+TEST_F(OccurrenceExpansionTest, UntimedSeriesOfAnyZoneFallOnLocalMidnightOfEachDate) {
+  // Untimed events name the desktop's zone (or another): each occurrence is still the local
+  // midnight of its own date, once, and the walk ends.
+  for (const char* zone : {"", "Europe/Berlin", "GMT"}) {
+    SCOPED_TRACE(zone);
+    CDateRecord* record = AddRecord("Holiday", Gmt(2026, 3, 6), Gmt(2026, 3, 6), TRUE, zone);
+    EventFor(record, record->GetStartTime())->SetRepeatDaily(1, 0x749EAFFF);
+    Collected one;
+    ForEachRecordOccurrence(record, DWORD(Est(2026, 3, 6)), DWORD(Edt(2026, 3, 10)), collect, &one);
+    EXPECT_EQ(starts(one), (std::vector<__int64>{Est(2026, 3, 6), Est(2026, 3, 7), Est(2026, 3, 8),
+                                                 Edt(2026, 3, 9), Edt(2026, 3, 10)}));
+    Collected table;
+    ForEachOccurrence(&m_table, DWORD(Est(2026, 3, 6)), DWORD(Edt(2026, 3, 10)), FALSE, collect, &table);
+    EXPECT_EQ(starts(table), starts(one));
+    record->SetStatus(eStatusDeleted);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "outside/tabula/Recurrence.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace skarn::tabula {
 
@@ -8,6 +9,32 @@ namespace {
 
 int positiveMod(int64_t a, int b) {
   return int(((a % b) + b) % b);
+}
+
+// The day numbers of the first of every month from January 1900 to January 2101, by the month
+// index year * 12 + month - 1: the monthly and yearly rules look months up instead of working
+// them out.
+constexpr int kFirstTableYear = 1900, kTableMonths = (2101 - kFirstTableYear) * 12;
+const std::vector<int>& monthStarts() {
+  static const std::vector<int> starts = [] {
+    std::vector<int> out;
+    for (int i = 0; i <= kTableMonths; ++i)
+      out.push_back(Recurrence::dayNumber(kFirstTableYear + i / 12, i % 12 + 1, 1));
+    return out;
+  }();
+  return starts;
+}
+
+// The month index (year * 12 + month - 1) of a day, from the table inside it.
+std::optional<int> monthIndexOf(int day) {
+  const std::vector<int>& starts = monthStarts();
+  if (day < starts.front() || day >= starts.back()) return std::nullopt;
+  // 30.4375 days a month on average: the guess is off by a month at most.
+  int t = int(int64_t(day - starts.front()) * 400 / 12175);
+  t = std::clamp(t, 0, kTableMonths - 1);
+  while (t > 0 && starts[size_t(t)] > day) --t;
+  while (starts[size_t(t) + 1] <= day) ++t;
+  return kFirstTableYear * 12 + t;
 }
 
 }  // namespace
@@ -55,6 +82,21 @@ Recurrence::Recurrence(const RepeatRule& rule, int64_t start, int64_t end, std::
   if (m_rule.end != kNoDate) m_lastDay = std::min(m_lastDay, m_zone->dayOf(m_rule.end));
   for (int64_t e : m_rule.exceptions) m_exceptionDays.push_back(m_zone->dayOf(e));
   std::sort(m_exceptionDays.begin(), m_exceptionDays.end());
+  if (m_rule.kind == RepeatKind::Weekly) makeWeeklySteps();
+}
+
+void Recurrence::makeWeeklySteps() {
+  // The first day of the start's week; the mask still counts bit 0 as Sunday.
+  m_firstWeek = m_startDay - positiveMod(m_startWeekday - m_rule.weekStart, 7);
+  if (m_rule.interval > kStepWeeks || (m_rule.dayMask & 0x7F) == 0) return;
+  m_cycleDays = 7 * m_rule.interval;
+  // Backwards over two cycles, so that each day of the first sees the next cycle's occurrences.
+  int next = 0;
+  for (int d = 2 * m_cycleDays - 1; d >= 0; --d) {
+    const int inCycle = d % m_cycleDays;
+    if (inCycle < 7 && (m_rule.dayMask & (1 << ((m_rule.weekStart + inCycle) % 7)))) next = d;
+    if (d < m_cycleDays) m_weeklySteps[size_t(d)] = uint8_t(next - d);
+  }
 }
 
 bool Recurrence::isException(int day) const {
@@ -93,8 +135,8 @@ int Recurrence::nextDay(int day) const {
 }
 
 int Recurrence::nextWeekly(int day) const {
-  // The first day of the start's week; the mask still counts bit 0 as Sunday.
-  const int firstWeek = m_startDay - positiveMod(m_startWeekday - m_rule.weekStart, 7);
+  const int firstWeek = m_firstWeek;  // day >= firstWeek here
+  if (m_cycleDays) return day + m_weeklySteps[size_t((day - firstWeek) % m_cycleDays)];
   const int n = m_rule.interval;
   while (day <= m_lastDay) {
     int week = (day - firstWeek) / 7;  // day >= firstWeek here
@@ -112,21 +154,43 @@ int Recurrence::nextWeekly(int day) const {
 }
 
 int Recurrence::monthlyByDayIn(int year, int month) const {
-  int first = dayNumber(year, month, 1);
+  return byDayIn(dayNumber(year, month, 1), daysInMonth(year, month));
+}
+
+int Recurrence::byDayIn(int first, int days) const {
   int firstMatch = first + positiveMod(m_startWeekday - weekday(first), 7);
   if (m_rule.weekIndex < 4) return firstMatch + 7 * m_rule.weekIndex;
-  int last = firstMatch + 28 < first + daysInMonth(year, month) ? firstMatch + 28 : firstMatch + 21;
-  return last;
+  return firstMatch + 28 < first + days ? firstMatch + 28 : firstMatch + 21;
 }
 
 int Recurrence::nextMonthly(int day) const {
-  int y, m, d;
-  civil(day, y, m, d);
   const int startIndex = m_startYear * 12 + (m_startMonth - 1);
-  int index = y * 12 + (m - 1);
+  int index = 0;
+  if (auto known = monthIndexOf(day)) {
+    index = *known;
+  } else {
+    int y, m, d;
+    civil(day, y, m, d);
+    index = y * 12 + (m - 1);
+  }
   const int n = m_rule.interval;
   int skip = positiveMod(index - startIndex, n);
   if (skip) index += n - skip;
+  // Inside the table: the months' first days and lengths looked up.
+  const std::vector<int>& starts = monthStarts();
+  for (int t = index - kFirstTableYear * 12; t >= 0 && t < kTableMonths; t += n, index += n) {
+    const int first = starts[size_t(t)];
+    if (first > m_lastDay) return kNoDay;
+    const int days = starts[size_t(t) + 1] - first;
+    int occurrence;
+    if (m_rule.kind == RepeatKind::MonthlyByDay) {
+      occurrence = byDayIn(first, days);
+    } else {
+      if (m_startDate > days) continue;
+      occurrence = first + m_startDate - 1;
+    }
+    if (occurrence >= day) return occurrence;
+  }
   for (;; index += n) {
     int year = index / 12, month = index % 12 + 1;
     if (dayNumber(year, month, 1) > m_lastDay) return kNoDay;

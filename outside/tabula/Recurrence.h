@@ -17,7 +17,9 @@
 // Exception days are occurrences still; isException tells them apart.
 #pragma once
 
+#include <array>
 #include <climits>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -62,9 +64,12 @@ class Recurrence {
 
  private:
   int nextWeekly(int day) const;
+  void makeWeeklySteps();
   int nextMonthly(int day) const;
   int nextYearly(int day) const;
   int monthlyByDayIn(int year, int month) const;
+  // The start's weekday of week weekIndex in the month beginning on day first, `days` long.
+  int byDayIn(int first, int days) const;
 
   RepeatRule m_rule;
   std::shared_ptr<const Zone> m_zone;
@@ -74,6 +79,12 @@ class Recurrence {
   int64_t m_startClock = 0;          // wall seconds after midnight of the start
   int64_t m_wallLength = 0;          // wall seconds from start to end
   std::vector<int> m_exceptionDays;  // sorted
+  // Weekly rules repeat every interval weeks: for each day of that cycle (from the first day of
+  // the start's week), the days to the next occurrence. Empty for cycles longer than the table.
+  static constexpr int kStepWeeks = 4;
+  int m_firstWeek = 0;
+  int m_cycleDays = 0;
+  std::array<uint8_t, 7 * kStepWeeks> m_weeklySteps{};
 };
 
 }  // namespace skarn::tabula

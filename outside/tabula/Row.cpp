@@ -95,7 +95,11 @@ std::optional<int64_t> RowCodec::getNumber(const Schema& s, const Row& r, int fi
     return std::nullopt;
   auto p = locate(s, r.data, field);
   if (!p) return std::nullopt;
-  ByteReader in(*p);
+  return numberIn(s, field, *p);
+}
+
+int64_t RowCodec::numberIn(const Schema& s, int field, std::string_view payload) {
+  ByteReader in(payload);
   switch (s.type(field)) {
     case FieldType::Integer:
       return in.i32();
@@ -110,7 +114,11 @@ std::optional<std::string_view> RowCodec::getBytes(const Schema& s, const Row& r
   if (checkType(s, field, {FieldType::String, FieldType::Blob}) != kOk) return std::nullopt;
   auto p = locate(s, r.data, field);
   if (!p) return std::nullopt;
-  ByteReader in(*p);
+  return bytesIn(*p);
+}
+
+std::string_view RowCodec::bytesIn(std::string_view payload) {
+  ByteReader in(payload);
   return in.str();
 }
 
@@ -125,7 +133,11 @@ std::optional<RepeatRule> RowCodec::getRepeat(const Schema& s, const Row& r, int
   if (checkType(s, field, {FieldType::Repeat}) != kOk) return std::nullopt;
   auto p = locate(s, r.data, field);
   if (!p) return std::nullopt;
-  ByteReader in(*p);
+  return repeatIn(*p);
+}
+
+RepeatRule RowCodec::repeatIn(std::string_view payload) {
+  ByteReader in(payload);
   RepeatRule rule;
   rule.kind = RepeatKind(in.u8());
   rule.interval = in.u16();
@@ -142,6 +154,24 @@ std::optional<RepeatRule> RowCodec::getRepeat(const Schema& s, const Row& r, int
 bool RowCodec::has(const Schema& s, const Row& r, int field) {
   if (field >= 0 && field < kHeaderFields) return true;
   return locate(s, r.data, field).has_value();
+}
+
+void RowCodec::payloads(const Schema& s, const Row& r, std::initializer_list<int> fields,
+                        std::optional<std::string_view>* out) {
+  const int* wanted = fields.begin();
+  const size_t count = fields.size();
+  for (size_t i = 0; i < count; ++i) out[i].reset();
+  const std::string_view data = r.data;
+  ByteReader in(data);
+  size_t i = 0;
+  while (i < count && !in.atEnd()) {
+    const int f = in.u8();
+    while (i < count && wanted[i] < f) ++i;
+    if (i == count) break;
+    const size_t payloadStart = in.position();
+    skipPayload(s.type(f), in);
+    if (f == wanted[i]) out[i++] = data.substr(payloadStart, in.position() - payloadStart);
+  }
 }
 
 void RowCodec::replace(const Schema& s, Row& r, int field, const std::string* payload) {

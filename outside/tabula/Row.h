@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,14 @@ class RowCodec {
   static CategoryIds getCategories(const Schema& s, const Row& r, int field);
   static std::optional<RepeatRule> getRepeat(const Schema& s, const Row& r, int field);
   static bool has(const Schema& s, const Row& r, int field);
+  // Several fields in one pass over the row, for readers that need much of a record at once:
+  // out[i] is the payload of fields[i] (fields in ascending order), nullopt when absent. Read the
+  // payloads with numberIn, bytesIn and repeatIn.
+  static void payloads(const Schema& s, const Row& r, std::initializer_list<int> fields,
+                       std::optional<std::string_view>* out);
+  static int64_t numberIn(const Schema& s, int field, std::string_view payload);
+  static std::string_view bytesIn(std::string_view payload);
+  static RepeatRule repeatIn(std::string_view payload);
 
   // Setters answer kOk, kBadField or kWrongType. An empty text, an empty category list and a rule
   // of kind None remove the field; an empty blob is kept as an empty blob.

@@ -41,6 +41,19 @@ std::shared_ptr<const Zone> build(const std::string& name) {
 
 }  // namespace
 
+Zone::Zone(std::string name, std::vector<int64_t> starts, std::vector<int32_t> offsets)
+    : m_name(std::move(name)), m_starts(std::move(starts)), m_offsets(std::move(offsets)) {
+  constexpr int64_t kFar = std::numeric_limits<int64_t>::max();
+  for (size_t i = 0; i < m_starts.size(); ++i)
+    m_wallStarts.push_back(i == 0 ? m_starts[0] : m_starts[i] + m_offsets[i]);
+  for (size_t i = 0; i < m_starts.size(); ++i) {
+    const bool last = i + 1 == m_starts.size();
+    m_intervals.push_back({m_starts[i], last ? kFar : m_starts[i + 1],
+                           i == 0 ? m_wallStarts[0] : m_wallStarts[i] + 86400,
+                           last ? kFar : m_wallStarts[i + 1] - 86400, m_offsets[i]});
+  }
+}
+
 std::shared_ptr<const Zone> Zone::named(std::string_view requested) {
   // Tables name the same few zones record after record: remember this thread's last answers
   // (events of two zones alternating would otherwise miss a one-answer memory every time).
@@ -93,7 +106,10 @@ namespace {
 size_t lastNotAfter(const std::vector<int64_t>& starts, int64_t t, std::atomic<size_t>& hint) {
   size_t h = hint.load(std::memory_order_relaxed);
   if (h < starts.size() && starts[h] <= t && (h + 1 == starts.size() || t < starts[h + 1])) return h;
-  size_t i = size_t(std::upper_bound(starts.begin(), starts.end(), t) - starts.begin()) - 1;
+  // A walk forward in time crosses into the next interval.
+  size_t i = h + 1;
+  if (!(i < starts.size() && starts[i] <= t && (i + 1 == starts.size() || t < starts[i + 1])))
+    i = size_t(std::upper_bound(starts.begin(), starts.end(), t) - starts.begin()) - 1;
   hint.store(i, std::memory_order_relaxed);
   return i;
 }

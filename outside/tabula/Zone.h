@@ -24,8 +24,8 @@ class Zone {
 
   const std::string& name() const { return m_name; }
   int64_t toWall(int64_t utc) const {
-    size_t h = m_utcHint.load(std::memory_order_relaxed);
-    if (m_starts[h] <= utc && (h + 1 == m_starts.size() || utc < m_starts[h + 1])) return utc + m_offsets[h];
+    const Interval& i = m_intervals[m_utcHint.load(std::memory_order_relaxed)];
+    if (i.start <= utc && utc < i.end) return utc + i.offset;
     return utc + offsetAt(utc);
   }
   // A wall time that happens twice (clocks going back) gives the earlier instant; one that never
@@ -33,24 +33,18 @@ class Zone {
   // the hour before it, as the C run time's mktime does.
   int64_t fromWall(int64_t wall) const {
     // Far from any change (a day either side) the answer is plain; near one, work it out.
-    size_t h = m_wallHint.load(std::memory_order_relaxed);
-    if (m_wallStarts[h] + 86400 <= wall &&
-        (h + 1 == m_wallStarts.size() || wall + 86400 < m_wallStarts[h + 1]))
-      return wall - m_offsets[h];
+    const Interval& i = m_intervals[m_wallHint.load(std::memory_order_relaxed)];
+    if (i.plainFrom <= wall && wall < i.plainTo) return wall - i.offset;
     return fromWallSlow(wall);
   }
 
   static int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-  static int dayOfWall(int64_t wall) { return int(floorDiv(wall, 86400)); }
+  static int dayOfWall(int64_t wall) { return int(wall >= 0 ? wall / 86400 : floorDiv(wall, 86400)); }
   int dayOf(int64_t utc) const { return dayOfWall(toWall(utc)); }
   // The instant of 00:00 wall time of a day of this zone.
   int64_t dayStart(int day) const { return fromWall(int64_t(day) * 86400); }
 
-  Zone(std::string name, std::vector<int64_t> starts, std::vector<int32_t> offsets)
-      : m_name(std::move(name)), m_starts(std::move(starts)), m_offsets(std::move(offsets)) {
-    for (size_t i = 0; i < m_starts.size(); ++i)
-      m_wallStarts.push_back(i == 0 ? m_starts[0] : m_starts[i] + m_offsets[i]);
-  }
+  Zone(std::string name, std::vector<int64_t> starts, std::vector<int32_t> offsets);
 
  private:
   static std::shared_ptr<const Zone> lookUp(std::string_view requested);
@@ -62,6 +56,13 @@ class Zone {
   std::vector<int64_t> m_starts;      // UTC start of each interval; the first is -infinity
   std::vector<int32_t> m_offsets;     // seconds east of GMT in each interval
   std::vector<int64_t> m_wallStarts;  // wall-clock time at which each interval begins
+  // The same intervals as the conversions' fast paths read them.
+  struct Interval {
+    int64_t start, end;          // UTC, end excluded
+    int64_t plainFrom, plainTo;  // wall times a day or more away from a change, plainTo excluded
+    int64_t offset;
+  };
+  std::vector<Interval> m_intervals;
   mutable std::atomic<size_t> m_utcHint{0}, m_wallHint{0};  // the last intervals found
 };
 

@@ -140,12 +140,9 @@ int CDateRecord::RemoveException(__int64 date) {
 }
 
 BOOL CDateRecord::IsException(__int64 date) const {
-  auto rule = storedRule();
-  if (!rule || rule->exceptions.empty()) return FALSE;
-  auto z = zone();
-  int day = z->dayOf(date);
-  return std::any_of(rule->exceptions.begin(), rule->exceptions.end(),
-                     [&](__int64 e) { return z->dayOf(e) == day; });
+  // The kept series holds the exception days, as days of the record's zone.
+  const Recurrence* r = recurrence();
+  return r && r->isException(r->dayOf(date));
 }
 
 int CDateRecord::GetNumExceptions() const {
@@ -176,18 +173,24 @@ const Recurrence* CDateRecord::workOutRecurrence() const {
   m_series.index = index;
   m_series.generation = generation;
   m_series.data = index >= 0 ? std::string() : r.data;
-  m_series.untimed = IsUntimed();
+  // The fields a series needs, found in one pass over the row.
+  const Schema& s = schema();
+  std::optional<std::string_view> fields[5];
+  RowCodec::payloads(s, r, {eDateStart, eDateEnd, eDateUntimed, eDateRepeat, eDateTimeZone}, fields);
+  auto number = [&](int i, int field) -> __int64 {
+    return fields[i] ? RowCodec::numberIn(s, field, *fields[i]) : 0;
+  };
+  m_series.untimed = number(2, eDateUntimed) != 0;
   m_series.local = m_series.untimed ? Zone::local() : nullptr;
   m_series.known = true;
   m_series.recurrence.reset();
-  if (auto rule = storedRule()) {
-    __int64 start = GetStartTime();
-    __int64 end = std::max(start, GetEndTime());
-    // zone() without a second look at the untimed flag or a copy of the name.
+  if (fields[3]) {
+    const __int64 start = number(0, eDateStart);
+    const __int64 end = std::max(start, number(1, eDateEnd));
+    // The zone as zone() finds it, from the fields already read.
     std::shared_ptr<const Zone> z =
-        m_series.untimed ? Zone::gmt()
-                         : Zone::named(RowCodec::getBytes(schema(), r, eDateTimeZone).value_or(""));
-    m_series.recurrence.emplace(*rule, start, end, std::move(z));
+        m_series.untimed ? Zone::gmt() : Zone::named(fields[4] ? RowCodec::bytesIn(*fields[4]) : "");
+    m_series.recurrence.emplace(RowCodec::repeatIn(*fields[3]), start, end, std::move(z));
   }
   return m_series.recurrence ? &*m_series.recurrence : nullptr;
 }

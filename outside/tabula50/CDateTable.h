@@ -85,8 +85,10 @@ class CDateRecord : public CDbRecord {
   // record content and kept until the record or the record object's position changes.
   const skarn::tabula::Recurrence* recurrence() const {
     // Asked once per occurrence by the walks: the kept series of an attached record is checked here.
+    // While the table's generation is the one the series was worked out at, no row has moved, so
+    // the record still stands on that row when it is bound to the same index.
     if (m_series.known && m_series.index >= 0 && m_series.generation == GetTable()->store().generation() &&
-        GetOffset() == m_series.index)
+        boundIndex() == m_series.index)
       return m_series.recurrence ? &*m_series.recurrence : nullptr;
     return workOutRecurrence();
   }

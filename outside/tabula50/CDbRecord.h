@@ -119,6 +119,9 @@ class CDbRecord {
   skarn::tabula::Row takePending();
 
  protected:
+  // The index the record was last bound to (-1 when not bound), without the check that the row
+  // is still there: for callers that know the table has not changed since.
+  long boundIndex() const { return m_index; }
   // The row the record stands on (its own pending row when not bound).
   skarn::tabula::Row& row();
   const skarn::tabula::Row& row() const;

@@ -40,6 +40,19 @@ int monthsBetween(year_month_day a, year_month_day b) {
   return (int(b.year()) - int(a.year())) * 12 + int(unsigned(b.month())) - int(unsigned(a.month()));
 }
 
+// A weekly rule from the calendar: the weeks (beginning on weekStart) every `interval`-th from the
+// start's week, on the days of the mask (bit 0 Sunday).
+std::function<bool(year_month_day)> inWeeks(year_month_day start, int interval, unsigned mask,
+                                            weekday weekStart) {
+  return [=](year_month_day d) {
+    const weekday wd{sys_days(d)};
+    const auto weekBegin = sys_days(d) - (wd - weekStart);
+    const auto firstBegin = sys_days(start) - (weekday{sys_days(start)} - weekStart);
+    const bool repeatWeek = ((weekBegin - firstBegin).count() / 7) % interval == 0;
+    return repeatWeek && (mask & (1u << wd.c_encoding())) != 0;
+  };
+}
+
 }  // namespace
 
 TEST(Recurrence, EachKindMatchesTheCalendar) {
@@ -76,6 +89,12 @@ TEST(Recurrence, EachKindMatchesTheCalendar) {
          bool repeatWeek = ((monday - firstMonday).count() / 7) % 2 == 0;
          return repeatWeek && (wd == Sunday || wd == Monday);
        }},
+      {"every 3 weeks on Tuesday and Saturday, weeks from Wednesday", s1,
+       RepeatRule::make(RepeatKind::Weekly, 3, kNoDate, 0x44, 0, 3), inWeeks(s1, 3, 0x44, Wednesday)},
+      {"every 4 weeks on every day, weeks from Saturday", s1,
+       RepeatRule::make(RepeatKind::Weekly, 4, kNoDate, 0x7F, 0, 6), inWeeks(s1, 4, 0x7F, Saturday)},
+      {"every 5 weeks on Monday and Friday", s1, RepeatRule::make(RepeatKind::Weekly, 5, kNoDate, 0x22),
+       inWeeks(s1, 5, 0x22, Sunday)},
       {"weekly on Sunday and Saturday", s1, RepeatRule::make(RepeatKind::Weekly, 1, kNoDate, 0x41),
        [&](year_month_day d) {
          weekday wd{sys_days(d)};
