@@ -2,7 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -19,6 +19,7 @@
 #include <unordered_map>
 
 #include "platform/base/Roots.h"
+#include "platform/ipc/BusConnection.h"
 #include "platform/ipc/Frame.h"
 #include "platform/ipc/ProcessSlot.h"
 
@@ -26,83 +27,16 @@ namespace fs = std::filesystem;
 
 namespace skarn::ipc {
 
-// ---- PendingCall ----
-
-bool PendingCall::done() const {
-  return m_done.load(std::memory_order_acquire);
-}
-
-bool PendingCall::waitUntil(std::chrono::steady_clock::time_point deadline) {
-  std::unique_lock lock(m_mutex);
-  return m_cv.wait_until(lock, deadline, [&] { return m_done.load(); });
-}
-
-Status PendingCall::status() const {
-  std::lock_guard lock(m_mutex);
-  return m_status;
-}
-
-const std::vector<uint8_t>& PendingCall::payload() const {
-  return m_payload;
-}
-
-void PendingCall::onDone(std::function<void()> f) {
-  std::unique_lock lock(m_mutex);
-  if (!m_done) {
-    m_onDone = std::move(f);
-    return;
-  }
-  lock.unlock();
-  if (f) f();
-}
-
-void PendingCall::complete(Status status, std::vector<uint8_t> payload) {
-  std::function<void()> f;
-  {
-    std::lock_guard lock(m_mutex);
-    if (m_done) return;
-    m_status = status;
-    m_payload = std::move(payload);
-    m_done.store(true, std::memory_order_release);
-    f = std::move(m_onDone);
-  }
-  m_cv.notify_all();
-  if (f) f();
-}
-
 // ---- the endpoint ----
 
 namespace {
 
-struct Connection {
-  int fd = -1;
-  std::mutex readMutex;  // held while reading and taking frames apart (guards `in`)
-  std::mutex writeMutex;
-  std::vector<uint8_t> out;  // bytes not yet written
-  // Whether `out` holds bytes, for the receiver thread's poll: read without writeMutex, so that
-  // thread never waits on (and then has to be woken by) a thread that is writing.
-  std::atomic<bool> queued{false};
-  std::vector<uint8_t> in;  // the frame being read: its header, then as much of it as has come
-  size_t held = 0;          // what `in` holds allocated, as counted in the bus's total (readMutex)
-  std::atomic<bool> closed{false};
-  std::atomic<uint32_t> peer{0};  // the peer's slot, once known (and checked)
-  pid_t pid = 0;                  // the peer's process, from its credentials
-};
-
-// What one connection may have waiting to be written: two frames of the largest size. A peer that
-// does not read its answers is dropped rather than queued for without end.
-constexpr size_t kMaxFrame = FrameHeader::kSize + FrameHeader::kMaxPayload;
-constexpr size_t kMaxQueued = 2 * kMaxFrame;
-
-// What the frames being read may hold, all connections together: four frames of the largest size.
-// One connection holds at most the one frame it is reading, never more than that frame's size; a
-// connection whose frame would pass the total is dropped, so peers that start frames and never
-// finish them cannot make the process hold more.
-constexpr size_t kMaxPartialTotal = 4 * kMaxFrame;
+constexpr uint32_t kIn = EPOLLIN;
+constexpr uint32_t kOut = EPOLLOUT;
 
 struct PendingEntry {
   std::shared_ptr<PendingCall> call;
-  std::shared_ptr<Connection> conn;
+  std::shared_ptr<BusConnection> conn;
 };
 
 std::mutex g_handlersMutex;
@@ -154,48 +88,63 @@ class Bus::Impl {
   uint32_t slot() const { return m_slot.number(); }
   std::shared_ptr<PendingCall> start(uint32_t slot, Op op, std::vector<uint8_t> payload,
                                      std::function<void()> onDone, FrameKind kind,
-                                     std::shared_ptr<Connection>* used = nullptr);
+                                     std::shared_ptr<BusConnection>* used = nullptr);
   void abandon(const std::shared_ptr<PendingCall>& call);
-  bool receiveOn(const std::shared_ptr<Connection>& c);
-  bool receiveLatestRequest();
+  bool lookFor(std::shared_ptr<BusConnection> c, const PendingCall* call,
+               std::chrono::steady_clock::time_point until, const std::function<bool()>& stop);
 
  private:
   void run();
+  void serveEvent(const epoll_event& e, std::chrono::steady_clock::time_point* lookUntil);
+  void watch(const std::shared_ptr<BusConnection>& c);
+  void updateInterest(BusConnection& c);
+  int64_t handBack();
+  bool receiveOn(const std::shared_ptr<BusConnection>& c);
+  std::shared_ptr<BusConnection> latestRequest();
   void wake();
   void accept();
-  void readFrom(const std::shared_ptr<Connection>& c);
+  bool readFrom(const std::shared_ptr<BusConnection>& c);
   // Appends read bytes and dispatches the whole frames; false when the bytes are not frames or a
-  // frame names a slot the peer does not own.
-  bool takeFrames(const std::shared_ptr<Connection>& c, const uint8_t* bytes, size_t n);
+  // frame names a slot the peer does not own. `answered` is set when a request was answered
+  // while it was dispatched (served on the reading thread).
+  bool takeFrames(const std::shared_ptr<BusConnection>& c, const uint8_t* bytes, size_t n,
+                  bool* answered = nullptr);
   // Makes room in `c.in` for `need` bytes of a frame of `frameSize` bytes; false when that would
   // pass the bound on partial frames.
-  bool holdPartial(Connection& c, size_t need, size_t frameSize);
-  void releasePartial(Connection& c);
-  bool flush(Connection& c);  // writeMutex held; false on a write error
-  void send(const std::shared_ptr<Connection>& c, std::vector<uint8_t> bytes);
-  void close(const std::shared_ptr<Connection>& c);
-  bool dispatch(const std::shared_ptr<Connection>& c, const FrameHeader& h, std::vector<uint8_t> payload);
-  bool acceptSender(Connection& c, uint32_t from);
-  std::shared_ptr<Connection> connectTo(uint32_t slot, Status* error);
+  bool holdPartial(BusConnection& c, size_t need, size_t frameSize);
+  void releasePartial(BusConnection& c);
+  bool flush(BusConnection& c);  // writeMutex held; false on a write error
+  void send(const std::shared_ptr<BusConnection>& c, std::vector<uint8_t> bytes);
+  void close(const std::shared_ptr<BusConnection>& c);
+  bool dispatch(const std::shared_ptr<BusConnection>& c, const FrameHeader& h, std::vector<uint8_t> payload,
+                bool* answered);
+  bool acceptSender(BusConnection& c, uint32_t from);
+  std::shared_ptr<BusConnection> connectTo(uint32_t slot, Status* error);
 
   fs::path m_folder;
   fs::path m_socketPath;
   ProcessSlot m_slot;
   int m_listen = -1;
   int m_wake[2] = {-1, -1};
+  int m_epoll = -1;
   std::atomic<bool> m_stop{false};
   std::atomic<uint32_t> m_nextId{1};
   std::atomic<size_t> m_partial{0};  // bytes held for partial frames, all connections
 
   std::mutex m_mutex;  // guards the maps below
-  std::vector<std::shared_ptr<Connection>> m_connections;
-  std::map<uint32_t, std::shared_ptr<Connection>> m_outgoing;  // by peer slot
-  std::unordered_map<uint32_t, PendingEntry> m_pending;        // by call id
+  std::vector<std::shared_ptr<BusConnection>> m_connections;
+  std::map<uint32_t, std::shared_ptr<BusConnection>> m_outgoing;  // by peer slot
+  std::unordered_map<uint32_t, PendingEntry> m_pending;           // by call id
+  std::vector<std::shared_ptr<BusConnection>> m_fresh;  // connected by other threads, not yet watched
   // The connection the latest request came on (the raw pointer spares the lock when it is the
   // same one as before).
   std::mutex m_latestMutex;
-  std::weak_ptr<Connection> m_latestRequest;
-  std::atomic<const Connection*> m_latestRaw{nullptr};
+  std::weak_ptr<BusConnection> m_latestRequest;
+  std::atomic<const BusConnection*> m_latestRaw{nullptr};
+  // The receiver thread's own: the connections in its epoll set, and those it leaves to threads
+  // looking at them.
+  std::unordered_map<const BusConnection*, std::shared_ptr<BusConnection>> m_watched;
+  std::vector<std::shared_ptr<BusConnection>> m_parked;
   std::thread m_thread;
 };
 
@@ -218,6 +167,12 @@ Bus::Impl::Impl(const fs::path& folder) : m_folder(folder) {
   ::umask(old);
   if (rc != 0 || ::listen(m_listen, 64) != 0)
     throw std::runtime_error("cannot listen on " + m_socketPath.string() + ": " + std::strerror(errno));
+  m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
+  epoll_event wakeEvent{EPOLLIN, {.u64 = kWakeTag}};
+  epoll_event listenEvent{EPOLLIN, {.u64 = kListenTag}};
+  if (m_epoll < 0 || ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_wake[0], &wakeEvent) != 0 ||
+      ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_listen, &listenEvent) != 0)
+    throw std::runtime_error("cannot watch the bus socket");
   m_thread = std::thread([this] { run(); });
 }
 
@@ -225,7 +180,7 @@ Bus::Impl::~Impl() {
   m_stop = true;
   wake();
   if (m_thread.joinable()) m_thread.join();
-  std::vector<std::shared_ptr<Connection>> all;
+  std::vector<std::shared_ptr<BusConnection>> all;
   {
     std::lock_guard lock(m_mutex);
     all = m_connections;
@@ -235,6 +190,7 @@ Bus::Impl::~Impl() {
   ::close(m_listen);
   ::close(m_wake[0]);
   ::close(m_wake[1]);
+  ::close(m_epoll);
 }
 
 void Bus::Impl::wake() {
@@ -242,56 +198,113 @@ void Bus::Impl::wake() {
   [[maybe_unused]] ssize_t n = ::write(m_wake[1], &b, 1);
 }
 
+// The receiver thread waits on one epoll set that holds the wake pipe, the listening socket and
+// every connection; a connection is added once and changed only when what it waits for changes.
 void Bus::Impl::run() {
-  // After a frame the thread keeps looking (without sleeping) for a while: frames tend to come in
-  // bursts (a program sending many messages in a row), and a sleeping thread costs a wake-up each.
-  constexpr auto kKeepLooking = std::chrono::microseconds(50);
   auto lookUntil = std::chrono::steady_clock::time_point::min();
-  std::vector<pollfd> fds;
-  std::vector<std::shared_ptr<Connection>> conns;
+  epoll_event events[32];
   while (!m_stop) {
-    fds.assign({{m_wake[0], POLLIN, 0}, {m_listen, POLLIN, 0}});
+    int64_t due = handBack();
+    bool looking = std::chrono::steady_clock::now() < lookUntil;
+    timespec wait{};
+    if (!looking && due != INT64_MAX) {
+      int64_t ns = std::max<int64_t>(due - nowNs(), 0);
+      wait = {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+    }
+    bool forever = !looking && due == INT64_MAX;
+    int ready = ::epoll_pwait2(m_epoll, events, std::size(events), forever ? nullptr : &wait, nullptr);
+    if (ready < 0 && errno != EINTR) break;
+    for (int i = 0; i < ready; ++i) serveEvent(events[i], &lookUntil);
+    if (ready <= 0 && looking) std::this_thread::yield();
+  }
+}
+
+void Bus::Impl::serveEvent(const epoll_event& e, std::chrono::steady_clock::time_point* lookUntil) {
+  if (e.data.u64 == kWakeTag) {
+    char buf[64];
+    while (::read(m_wake[0], buf, sizeof buf) > 0) {
+    }
+    std::vector<std::shared_ptr<BusConnection>> fresh;
     {
       std::lock_guard lock(m_mutex);
-      conns = m_connections;
+      fresh.swap(m_fresh);
     }
-    for (auto& c : conns) {
-      short events = POLLIN;
-      if (c->queued.load(std::memory_order_acquire)) events |= POLLOUT;
-      fds.push_back({c->fd, events, 0});
-    }
-    bool looking = std::chrono::steady_clock::now() < lookUntil;
-    int ready = ::poll(fds.data(), fds.size(), looking ? 0 : -1);
-    if (ready < 0 && errno != EINTR) break;
-    if (ready <= 0) {
-      if (looking) std::this_thread::yield();
-      continue;
-    }
-    if (fds[0].revents) {
-      char buf[64];
-      while (::read(m_wake[0], buf, sizeof buf) > 0) {
-      }
-    }
-    if (fds[1].revents & POLLIN) accept();
-    for (size_t i = 0; i < conns.size(); ++i) {
-      short r = fds[i + 2].revents;
-      auto& c = conns[i];
-      if (r & POLLOUT) {
-        std::unique_lock w(c->writeMutex);
-        bool ok = flush(*c);
-        w.unlock();
-        if (!ok) {
-          std::lock_guard r(c->readMutex);  // nobody is reading it while it closes
-          close(c);
-          continue;
-        }
-      }
-      if (r & (POLLIN | POLLHUP | POLLERR)) {
-        readFrom(c);
-        lookUntil = std::chrono::steady_clock::now() + kKeepLooking;
-      }
+    for (auto& c : fresh) watch(c);
+    // Woken too when a connection has bytes left to write.
+    for (auto& [raw, c] : m_watched) updateInterest(*c);
+    return;
+  }
+  if (e.data.u64 == kListenTag) {
+    accept();
+    return;
+  }
+  auto it = m_watched.find(static_cast<const BusConnection*>(e.data.ptr));
+  if (it == m_watched.end()) return;  // closed while this batch of events was served
+  std::shared_ptr<BusConnection> c = it->second;
+  if (e.events & EPOLLOUT) {
+    std::unique_lock w(c->writeMutex);
+    bool ok = flush(*c);
+    w.unlock();
+    if (!ok) {
+      std::lock_guard r(c->readMutex);  // nobody is reading it while it closes
+      close(c);
+      return;
     }
   }
+  if (e.events & (EPOLLHUP | EPOLLERR)) {
+    readFrom(c);  // reads what is left and closes it
+  } else if (e.events & EPOLLIN) {
+    if (nowNs() - c->lookedAt.load() < kHandBackNs) {
+      // Another thread is looking for these bytes: leave them and the connection to it.
+      if (!c->parked.exchange(true)) m_parked.push_back(c);
+    } else if (readFrom(c)) {
+      *lookUntil = std::chrono::steady_clock::now() + kKeepLooking;
+    }
+  }
+  if (!c->closed) updateInterest(*c);
+}
+
+void Bus::Impl::watch(const std::shared_ptr<BusConnection>& c) {
+  m_watched[c.get()] = c;
+  bool added;
+  {
+    std::lock_guard lock(c->interestMutex);
+    c->interest = kIn | (c->queued ? kOut : 0);
+    epoll_event e{c->interest, {.ptr = c.get()}};
+    added = !c->closed && ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, c->fd, &e) == 0;
+  }
+  if (!added) close(c);  // its calls end as PeerGone
+}
+
+// Any thread may call it: the receiver thread, or one that ends its look at the connection.
+void Bus::Impl::updateInterest(BusConnection& c) {
+  std::lock_guard lock(c.interestMutex);
+  if (c.closed) return;  // its descriptor may already be another connection's
+  uint32_t want = (c.parked ? 0 : kIn) | (c.queued.load(std::memory_order_acquire) ? kOut : 0);
+  if (want == c.interest) return;
+  epoll_event e{want, {.ptr = &c}};
+  if (::epoll_ctl(m_epoll, EPOLL_CTL_MOD, c.fd, &e) == 0) c.interest = want;
+}
+
+// Watches again the parked connections no thread has looked at for a while (a thread that gives up
+// looking hands its connection back itself); returns when the next one is due (INT64_MAX when
+// none is parked).
+int64_t Bus::Impl::handBack() {
+  int64_t due = INT64_MAX;
+  int64_t now = nowNs();
+  for (size_t i = 0; i < m_parked.size();) {
+    BusConnection& c = *m_parked[i];
+    int64_t at = c.lookedAt.load();
+    if (c.parked && now - at < kHandBackNs && !c.closed) {
+      due = std::min(due, at + kHandBackNs);
+      ++i;
+      continue;
+    }
+    if (c.parked.exchange(false)) updateInterest(c);
+    m_parked[i] = std::move(m_parked.back());
+    m_parked.pop_back();
+  }
+  return due;
 }
 
 void Bus::Impl::accept() {
@@ -303,17 +316,21 @@ void Bus::Impl::accept() {
       ::close(fd);
       continue;
     }
-    auto c = std::make_shared<Connection>();
+    auto c = std::make_shared<BusConnection>();
     c->fd = fd;
     c->pid = pid;
-    std::lock_guard lock(m_mutex);
-    m_connections.push_back(c);
+    {
+      std::lock_guard lock(m_mutex);
+      m_connections.push_back(c);
+    }
+    watch(c);
   }
 }
 
 // A frame that arrives whole within one read is served straight from the read buffer; only a
 // frame cut short is kept in `c->in` until the rest comes.
-bool Bus::Impl::takeFrames(const std::shared_ptr<Connection>& c, const uint8_t* bytes, size_t n) {
+bool Bus::Impl::takeFrames(const std::shared_ptr<BusConnection>& c, const uint8_t* bytes, size_t n,
+                           bool* answered) {
   constexpr size_t kHeader = FrameHeader::kSize;
   while (n > 0) {
     if (c->in.empty() && n >= kHeader) {
@@ -324,7 +341,7 @@ bool Bus::Impl::takeFrames(const std::shared_ptr<Connection>& c, const uint8_t* 
         std::vector<uint8_t> payload(bytes + kHeader, bytes + total);
         bytes += total;
         n -= total;
-        if (!dispatch(c, *h, std::move(payload))) return false;
+        if (!dispatch(c, *h, std::move(payload), answered)) return false;
         continue;
       }
     }
@@ -341,12 +358,12 @@ bool Bus::Impl::takeFrames(const std::shared_ptr<Connection>& c, const uint8_t* 
     if (!haveHeader && h->length > 0) continue;  // the header is in: now its payload
     std::vector<uint8_t> payload(c->in.begin() + kHeader, c->in.end());
     releasePartial(*c);
-    if (!dispatch(c, *h, std::move(payload))) return false;
+    if (!dispatch(c, *h, std::move(payload), answered)) return false;
   }
   return true;
 }
 
-bool Bus::Impl::holdPartial(Connection& c, size_t need, size_t frameSize) {
+bool Bus::Impl::holdPartial(BusConnection& c, size_t need, size_t frameSize) {
   if (need <= c.held) return true;
   size_t room = std::min(frameSize, std::max(need, 2 * c.held));
   size_t more = room - c.held;
@@ -359,39 +376,42 @@ bool Bus::Impl::holdPartial(Connection& c, size_t need, size_t frameSize) {
   return true;
 }
 
-void Bus::Impl::releasePartial(Connection& c) {
+void Bus::Impl::releasePartial(BusConnection& c) {
   std::vector<uint8_t>().swap(c.in);
   m_partial.fetch_sub(c.held);
   c.held = 0;
 }
 
 // Another thread taking in its answer or next request may be reading the connection: then it is
-// left to that thread (poll reports it again if bytes or its end remain), so the receiver thread
-// never sleeps on the lock and is never woken for it.
-void Bus::Impl::readFrom(const std::shared_ptr<Connection>& c) {
+// left to that thread (epoll reports it again if bytes or its end remain), so the receiver thread
+// never sleeps on the lock and is never woken for it. True when it answered a request itself:
+// the peer waits for that answer and its next request is likely to follow soon. (A request handed
+// to another thread is answered there, and that thread looks for the next one itself.)
+bool Bus::Impl::readFrom(const std::shared_ptr<BusConnection>& c) {
   std::unique_lock r(c->readMutex, std::try_to_lock);
-  if (!r || c->closed) return;
+  if (!r || c->closed) return false;
   uint8_t buf[65536];
+  bool answered = false;
   for (;;) {
     ssize_t n = ::recv(c->fd, buf, sizeof buf, MSG_DONTWAIT);
     if (n > 0) {
-      if (!takeFrames(c, buf, static_cast<size_t>(n))) {
+      if (!takeFrames(c, buf, static_cast<size_t>(n), &answered)) {
         close(c);  // not our protocol, or past the bound on partial frames: drop the connection
-        return;
+        return answered;
       }
-      // A short read emptied the socket: poll says when more comes, without another recv now.
-      if (static_cast<size_t>(n) < sizeof buf) return;
+      // A short read emptied the socket: epoll says when more comes, without another recv now.
+      if (static_cast<size_t>(n) < sizeof buf) return answered;
       continue;
     }
-    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return answered;
     close(c);  // end of stream or error
-    return;
+    return answered;
   }
 }
 
-// Only the receiver thread closes connections (another thread may be polling one); here a broken
-// stream is shut down and left to it.
-bool Bus::Impl::receiveOn(const std::shared_ptr<Connection>& c) {
+// Only the receiver thread closes connections (another thread may be looking at one); here a
+// broken stream is shut down and left to it.
+bool Bus::Impl::receiveOn(const std::shared_ptr<BusConnection>& c) {
   std::unique_lock r(c->readMutex, std::try_to_lock);
   if (!r || c->closed) return false;
   uint8_t buf[4096];
@@ -404,16 +424,37 @@ bool Bus::Impl::receiveOn(const std::shared_ptr<Connection>& c) {
   return true;
 }
 
-bool Bus::Impl::receiveLatestRequest() {
-  std::shared_ptr<Connection> c;
-  {
-    std::lock_guard lock(m_latestMutex);
-    c = m_latestRequest.lock();
-  }
-  return c && receiveOn(c);
+std::shared_ptr<BusConnection> Bus::Impl::latestRequest() {
+  std::lock_guard lock(m_latestMutex);
+  return m_latestRequest.lock();
 }
 
-bool Bus::Impl::flush(Connection& c) {
+bool Bus::Impl::lookFor(std::shared_ptr<BusConnection> c, const PendingCall* call,
+                        std::chrono::steady_clock::time_point until, const std::function<bool()>& stop) {
+  const BusConnection* latest = nullptr;
+  for (;;) {
+    if (call && call->done()) return true;
+    if (stop && stop()) return false;
+    auto now = std::chrono::steady_clock::now();
+    if (now >= until) break;
+    if (!call && m_latestRaw.load(std::memory_order_relaxed) != latest) {
+      latest = m_latestRaw.load(std::memory_order_relaxed);
+      c = latestRequest();
+    }
+    if (c)
+      c->lookedAt.store(std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count());
+    if (!c || !receiveOn(c)) std::this_thread::yield();
+  }
+  // This thread goes to sleep: the receiver thread watches the connection again from now on
+  // (told by the epoll set itself, which reports what is already there).
+  if (c) {
+    c->lookedAt.store(0);
+    if (c->parked.exchange(false)) updateInterest(*c);
+  }
+  return call && call->done();
+}
+
+bool Bus::Impl::flush(BusConnection& c) {
   size_t done = 0;
   while (done < c.out.size()) {
     ssize_t n = ::send(c.fd, c.out.data() + done, c.out.size() - done, MSG_DONTWAIT | MSG_NOSIGNAL);
@@ -432,7 +473,7 @@ bool Bus::Impl::flush(Connection& c) {
   return true;
 }
 
-void Bus::Impl::send(const std::shared_ptr<Connection>& c, std::vector<uint8_t> bytes) {
+void Bus::Impl::send(const std::shared_ptr<BusConnection>& c, std::vector<uint8_t> bytes) {
   bool failed = false;
   bool rest = false;
   {
@@ -453,7 +494,7 @@ void Bus::Impl::send(const std::shared_ptr<Connection>& c, std::vector<uint8_t> 
   if (failed || rest) wake();  // the receiver thread also writes the rest when the socket has room
 }
 
-void Bus::Impl::close(const std::shared_ptr<Connection>& c) {
+void Bus::Impl::close(const std::shared_ptr<BusConnection>& c) {
   std::vector<std::shared_ptr<PendingCall>> failed;
   {
     std::lock_guard lock(m_mutex);
@@ -471,11 +512,15 @@ void Bus::Impl::close(const std::shared_ptr<Connection>& c) {
   }
   {
     std::lock_guard w(c->writeMutex);
+    std::lock_guard i(c->interestMutex);
     if (!c->closed) {
       c->closed = true;
+      // Explicitly: a child process between fork and exec may hold a copy of the descriptor.
+      ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, c->fd, nullptr);
       ::close(c->fd);
     }
   }
+  m_watched.erase(c.get());
   releasePartial(*c);
   for (auto& call : failed) call->complete(Status::PeerGone, {});
   uint32_t peer = c->peer.exchange(0);
@@ -491,7 +536,7 @@ void Bus::Impl::close(const std::shared_ptr<Connection>& c) {
 // A connection names its process's slot in the frames it sends. The first slot named is believed
 // only when the process at the other end owns it (its pid is the one in the slot's file), and a
 // connection keeps that slot: a frame naming another one ends the connection.
-bool Bus::Impl::acceptSender(Connection& c, uint32_t from) {
+bool Bus::Impl::acceptSender(BusConnection& c, uint32_t from) {
   if (from == 0) return true;
   uint32_t known = c.peer;
   if (known != 0) return known == from;
@@ -500,8 +545,8 @@ bool Bus::Impl::acceptSender(Connection& c, uint32_t from) {
   return true;
 }
 
-bool Bus::Impl::dispatch(const std::shared_ptr<Connection>& c, const FrameHeader& h,
-                         std::vector<uint8_t> payload) {
+bool Bus::Impl::dispatch(const std::shared_ptr<BusConnection>& c, const FrameHeader& h,
+                         std::vector<uint8_t> payload, bool* answered) {
   if (!acceptSender(*c, h.from)) return false;
   if (h.kind == FrameKind::Reply) {
     std::shared_ptr<PendingCall> call;
@@ -522,9 +567,10 @@ bool Bus::Impl::dispatch(const std::shared_ptr<Connection>& c, const FrameHeader
     m_latestRaw.store(c.get(), std::memory_order_relaxed);
   }
   Reply reply = [](Status, std::vector<uint8_t>) {};
+  std::shared_ptr<std::atomic<bool>> replied;
   if (h.kind == FrameKind::Request) {
-    auto answered = std::make_shared<std::atomic<bool>>(false);
-    std::weak_ptr<Connection> weak = c;
+    auto answered = replied = std::make_shared<std::atomic<bool>>(false);
+    std::weak_ptr<BusConnection> weak = c;
     uint32_t id = h.id;
     uint32_t me = slot();
     reply = [this, weak, id, me, answered](Status status, std::vector<uint8_t> out) {
@@ -557,10 +603,11 @@ bool Bus::Impl::dispatch(const std::shared_ptr<Connection>& c, const FrameHeader
   } else {
     handler(c->peer, std::move(payload), reply);
   }
+  if (answered && replied && *replied) *answered = true;
   return true;
 }
 
-std::shared_ptr<Connection> Bus::Impl::connectTo(uint32_t slot, Status* error) {
+std::shared_ptr<BusConnection> Bus::Impl::connectTo(uint32_t slot, Status* error) {
   {
     std::lock_guard lock(m_mutex);
     auto it = m_outgoing.find(slot);
@@ -588,7 +635,7 @@ std::shared_ptr<Connection> Bus::Impl::connectTo(uint32_t slot, Status* error) {
     return nullptr;
   }
   setNonBlocking(fd);
-  auto c = std::make_shared<Connection>();
+  auto c = std::make_shared<BusConnection>();
   c->fd = fd;
   c->pid = pid;
   c->peer = slot;
@@ -600,6 +647,7 @@ std::shared_ptr<Connection> Bus::Impl::connectTo(uint32_t slot, Status* error) {
       return it->second;
     }
     m_connections.push_back(c);
+    m_fresh.push_back(c);
   }
   wake();
   return c;
@@ -607,7 +655,7 @@ std::shared_ptr<Connection> Bus::Impl::connectTo(uint32_t slot, Status* error) {
 
 std::shared_ptr<PendingCall> Bus::Impl::start(uint32_t slot, Op op, std::vector<uint8_t> payload,
                                               std::function<void()> onDone, FrameKind kind,
-                                              std::shared_ptr<Connection>* used) {
+                                              std::shared_ptr<BusConnection>* used) {
   auto call = std::make_shared<PendingCall>();
   if (onDone) call->onDone(std::move(onDone));
   if (payload.size() > FrameHeader::kMaxPayload) {
@@ -704,19 +752,20 @@ fs::path Bus::socketPath(const fs::path& folder, uint32_t slot) {
 
 std::shared_ptr<PendingCall> Bus::start(uint32_t slot, Op op, std::vector<uint8_t> payload,
                                         std::function<void()> onDone) {
-  std::shared_ptr<Connection> conn;
+  std::shared_ptr<BusConnection> conn;
   auto call = m_impl->start(slot, op, std::move(payload), std::move(onDone), FrameKind::Request, &conn);
   call->m_connection = conn;
   return call;
 }
 
-bool Bus::receive(const PendingCall& call) {
-  auto conn = std::static_pointer_cast<Connection>(call.m_connection.lock());
-  return conn && m_impl->receiveOn(conn);
-}
-
-bool Bus::receiveRequests() {
-  return m_impl->receiveLatestRequest();
+bool Bus::lookFor(const PendingCall* call, std::chrono::steady_clock::time_point until,
+                  const std::function<bool()>& stop) {
+  std::shared_ptr<BusConnection> conn;
+  if (call) {
+    conn = std::static_pointer_cast<BusConnection>(call->m_connection.lock());
+    if (!conn) return call->done();
+  }
+  return m_impl->lookFor(std::move(conn), call, until, stop);
 }
 
 void Bus::abandon(const std::shared_ptr<PendingCall>& call) {
@@ -726,9 +775,7 @@ void Bus::abandon(const std::shared_ptr<PendingCall>& call) {
 Bus::Result Bus::call(uint32_t slot, Op op, std::vector<uint8_t> payload, uint32_t timeoutMs) {
   auto pending = start(slot, op, std::move(payload));
   // An answer usually comes within microseconds: take it in here before sleeping on the call.
-  auto spinEnd = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
-  while (!pending->done() && std::chrono::steady_clock::now() < spinEnd)
-    if (!receive(*pending)) std::this_thread::yield();
+  lookFor(pending.get(), std::chrono::steady_clock::now() + std::chrono::microseconds(50));
   if (!pending->waitUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs)))
     abandon(pending);
   return {pending->status(), pending->payload()};

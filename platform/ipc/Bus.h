@@ -107,16 +107,15 @@ class Bus {
                                      std::function<void()> onDone = {});
   // Gives up a call (after a time-out): its reply, if one comes, is dropped.
   void abandon(const std::shared_ptr<PendingCall>& call);
-  // Takes in, on the calling thread and without blocking, what has arrived on the connection
-  // `call` waits on, so a thread that spins for its answer need not wait for the receiver thread
-  // to wake up. Does nothing while the receiver thread reads that connection. True when it read.
-  bool receive(const PendingCall& call);
-
-  // Takes in, on the calling thread and without blocking, what has arrived on the connection of
-  // the latest request sent to this process: a thread that has just served a request looks for the
-  // next one itself, rather than be handed it by the receiver thread. Does nothing while another
-  // thread reads that connection. True when it read.
-  bool receiveRequests();
+  // Looks for frames on the calling thread until `call` is done, `stop()` holds or `until`
+  // passes, yielding between looks: on the connection `call` waits on, so a thread that spins for
+  // its answer takes it in itself instead of being woken by the receiver thread; without a call,
+  // on the connection of the latest request sent to this process, so a thread that has just
+  // served a request takes in the next one itself. Meanwhile the receiver thread leaves that
+  // connection to this thread; a look that ends at `until` hands it straight back. True when
+  // `call` is done.
+  bool lookFor(const PendingCall* call, std::chrono::steady_clock::time_point until,
+               const std::function<bool()>& stop = {});
 
   struct Result {
     Status status;

@@ -169,10 +169,8 @@ bool serveLoop(const std::function<bool()>& done, std::chrono::steady_clock::tim
     // saves the wake-up of a sleeping thread on each round trip.
     lock.unlock();
     // Meanwhile this thread takes in its answer, or the next request, itself.
-    Bus& bus = Bus::get();
     auto spinEnd = std::chrono::steady_clock::now() + (call ? kSpin : kKeepLooking);
-    while (!done() && inbox->count == 0 && std::chrono::steady_clock::now() < spinEnd)
-      if (!(call ? bus.receive(*call) : bus.receiveRequests())) std::this_thread::yield();
+    Bus::get().lookFor(call, spinEnd, [&] { return done() || inbox->count != 0; });
     lock.lock();
     if (done() || !inbox->messages.empty()) continue;
     if (inbox->cv.wait_until(lock, deadline) == std::cv_status::timeout) return done();

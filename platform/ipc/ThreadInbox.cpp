@@ -80,15 +80,12 @@ bool hasTasks(Inbox& inbox) {
   return !inbox.tasks.empty();
 }
 
-// An answer usually comes within microseconds: this thread takes it in itself (Bus::receive) for
+// An answer usually comes within microseconds: this thread takes it in itself (Bus::lookFor) for
 // a short while before it sleeps, rather than be woken by the receiver thread once that has read
 // it. Ends early when work is sent to this thread.
 void spinForAnswer(const PendingCall& call, Inbox& inbox) {
   constexpr auto kSpin = std::chrono::microseconds(50);
-  Bus& bus = Bus::get();
-  auto end = std::chrono::steady_clock::now() + kSpin;
-  while (!call.done() && !hasTasks(inbox) && std::chrono::steady_clock::now() < end)
-    if (!bus.receive(call)) std::this_thread::yield();
+  Bus::get().lookFor(&call, std::chrono::steady_clock::now() + kSpin, [&] { return hasTasks(inbox); });
 }
 
 }  // namespace

@@ -245,9 +245,8 @@ bool awaitNextRemote(UiLock& lock, MessageQueue& q) {
   if (std::chrono::steady_clock::now() >= end) return false;
   uint32_t seen = q.remoteArrivals;
   lock.unlock();
-  ipc::Bus& bus = ipc::Bus::get();
-  while (q.remoteArrivals == seen && !ipc::ThreadInbox::hasWork() && std::chrono::steady_clock::now() < end)
-    if (!bus.receiveRequests()) std::this_thread::yield();
+  ipc::Bus::get().lookFor(nullptr, end,
+                          [&] { return q.remoteArrivals != seen || ipc::ThreadInbox::hasWork(); });
   lock.lock();
   return true;
 }
@@ -425,12 +424,9 @@ bool spinUntilDoneOrSent(UiLock& lock, const ipc::PendingCall& call, MessageQueu
   constexpr auto kSpin = std::chrono::microseconds(50);
   uint32_t arrivals = q.remoteArrivals;
   lock.unlock();
-  ipc::Bus& bus = ipc::Bus::get();
-  auto end = std::chrono::steady_clock::now() + kSpin;
   // The answer is taken in here as it arrives, not waited for from the bus's receiver thread.
-  while (!call.done() && q.remoteArrivals == arrivals && !ipc::ThreadInbox::hasWork() &&
-         std::chrono::steady_clock::now() < end)
-    if (!bus.receive(call)) std::this_thread::yield();
+  ipc::Bus::get().lookFor(&call, std::chrono::steady_clock::now() + kSpin,
+                          [&] { return q.remoteArrivals != arrivals || ipc::ThreadInbox::hasWork(); });
   lock.lock();
   // Looked at again under the lock: what came after the last look has woken nobody.
   return call.done() || hasSentWork(q);

@@ -15,11 +15,14 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/ipc/Frame.h"
 #include "platform/ipc/tests/PeerProcess.h"
@@ -76,6 +79,44 @@ TEST_F(BusTest, FailuresComeBackAsErrorsNotHangs) {
   // Nobody listens for that slot any more, nor for one never used.
   EXPECT_EQ(bus.call(peer.slot(), Op::Echo, {}, 5000).status, Status::NoPeer);
   EXPECT_EQ(bus.call(1999, Op::Echo, {}, 5000).status, Status::NoPeer);
+}
+
+// A thread waiting for its answer takes in what arrives on its connection itself, and the bus's
+// own thread leaves that connection to it meanwhile: answers must still reach every caller, whether
+// it looks for its answer, only waits for it, or takes in others' answers with its own.
+TEST_F(BusTest, AnswersReachTheirCallersWhicheverThreadTakesThemIn) {
+  PeerProcess peer("serve");
+  ASSERT_NE(peer.slot(), 0u);
+  Bus& bus = Bus::get();
+  auto waitFor = [&](const std::string& text) {
+    auto call = bus.start(peer.slot(), Op::Echo, bytes(text));
+    if (!call->waitUntil(std::chrono::steady_clock::now() + std::chrono::seconds(5)))
+      return std::string("(none)");
+    return std::string(call->payload().begin(), call->payload().end());
+  };
+  // Right after a caller took its answer in, an answer nobody looks for.
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_EQ(bus.call(peer.slot(), Op::Echo, bytes("look"), 5000).status, Status::Ok);
+    ASSERT_EQ(waitFor("wait " + std::to_string(i)), "wait " + std::to_string(i));
+  }
+  // Callers of both kinds at once on the one connection.
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> callers;
+  for (int t = 0; t < 4; ++t) {
+    callers.emplace_back([&, t] {
+      for (int i = 0; i < 200; ++i) {
+        std::string text = std::to_string(t) + "/" + std::to_string(i);
+        if (t == 0) {
+          if (waitFor(text) != text) ++wrong;
+          continue;
+        }
+        auto r = bus.call(peer.slot(), Op::Echo, bytes(text), 5000);
+        if (r.status != Status::Ok || std::string(r.payload.begin(), r.payload.end()) != text) ++wrong;
+      }
+    });
+  }
+  for (auto& c : callers) c.join();
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(BusTest, MalformedFramesDropTheConnection) {

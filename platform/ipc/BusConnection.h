@@ -1,0 +1,69 @@
+// One connection of the bus endpoint (Bus.cpp) and the bounds the endpoint keeps; private to it.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "platform/ipc/Frame.h"
+
+namespace skarn::ipc {
+
+struct BusConnection {
+  int fd = -1;
+  std::mutex readMutex;  // held while reading and taking frames apart (guards `in`)
+  std::mutex writeMutex;
+  std::vector<uint8_t> out;  // bytes not yet written
+  // Whether `out` holds bytes, for the receiver thread's poll: read without writeMutex, so that
+  // thread never waits on (and then has to be woken by) a thread that is writing.
+  std::atomic<bool> queued{false};
+  std::vector<uint8_t> in;  // the frame being read: its header, then as much of it as has come
+  size_t held = 0;          // what `in` holds allocated, as counted in the bus's total (readMutex)
+  std::atomic<bool> closed{false};
+  std::atomic<uint32_t> peer{0};  // the peer's slot, once known (and checked)
+  int pid = 0;                    // the peer's process, from its credentials
+  // When another thread last looked for frames here (Bus::lookFor; steady clock in nanoseconds, 0
+  // once it gave up). While a thread looks, the receiver thread stops watching the connection for
+  // bytes (parks it), so frames that thread takes in wake nobody else.
+  std::atomic<int64_t> lookedAt{0};
+  std::atomic<bool> parked{false};
+  std::mutex interestMutex;  // held while the epoll set's entry changes (guards `interest`)
+  uint32_t interest = 0;     // the events the receiver thread's epoll set holds for it
+};
+
+inline int64_t nowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// How long after a thread's last look the receiver thread takes a parked connection back. A thread
+// that gives up looking hands it back at once; one that got what it looked for usually looks again
+// soon (its next call), so the receiver thread checks only this often while threads keep looking.
+inline constexpr int64_t kHandBackNs = 1'000'000;
+
+// What one connection may have waiting to be written: two frames of the largest size. A peer that
+// does not read its answers is dropped rather than queued for without end.
+inline constexpr size_t kMaxFrame = FrameHeader::kSize + FrameHeader::kMaxPayload;
+inline constexpr size_t kMaxQueued = 2 * kMaxFrame;
+
+// What the frames being read may hold, all connections together: four frames of the largest size.
+// One connection holds at most the one frame it is reading, never more than that frame's size; a
+// connection whose frame would pass the total is dropped, so peers that start frames and never
+// finish them cannot make the process hold more.
+inline constexpr size_t kMaxPartialTotal = 4 * kMaxFrame;
+
+// What the receiver thread's epoll set tells apart from connections (whose events carry their
+// address).
+inline constexpr uint64_t kWakeTag = 0;
+inline constexpr uint64_t kListenTag = 1;
+
+// After a frame the receiver thread keeps looking (without sleeping) for a while: frames tend to
+// come in bursts (a program sending many messages in a row), and a sleeping thread costs a wake-up
+// each.
+inline constexpr auto kKeepLooking = std::chrono::microseconds(50);
+
+}  // namespace skarn::ipc
