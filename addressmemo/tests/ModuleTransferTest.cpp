@@ -496,4 +496,30 @@ TEST_F(ModuleTransfer, TheMemoPadImportsATextFileAsOneMemo) {
   EXPECT_EQ(titles.count("Einkauf f\xC3\xBCr S\xC3\xB8ren"), 1u);
 }
 
+// The Address Book registered behind the Memo Pad loads hidden at the start; it lists its records,
+// in order with the first one shown, when a person first switches to it.
+class HiddenAddressBook : public ModuleTransfer {
+ protected:
+  void SetUp() override {
+    WriteAddressTable();
+    StartDesktop({"Ann"}, {{"UiModule1", "Jotter.dll", DESKTOP_CREATOR_MEMO, "", "memo.dat"},
+                           {"UiModule2", "Address.dll", DESKTOP_CREATOR_ADDRESS, "", "address.dat"}});
+    PumpMessages();
+    DialogScript::takeMessageBoxes();
+  }
+};
+
+TEST_F(HiddenAddressBook, ListsItsRecordsWhenFirstSwitchedTo) {
+  ASSERT_EQ(Control(IDC_ADDR_LIST), nullptr) << "the Memo Pad is shown first";
+  m_frame->SendMessage(WM_COMMAND, 0xE901, 0);  // View > the second module: the Address Book
+  PumpMessages();
+  const std::vector<std::string> names = ListedNames();
+  EXPECT_EQ(names, (std::vector<std::string>{"Lindqvist", "Okafor",
+                                             "\xC3\x9C"
+                                             "bel"}));
+  char shown[64] = {};
+  ::GetWindowText(Control(IDC_ADDR_LAST_NAME), shown, sizeof shown);
+  EXPECT_EQ(std::string(shown), "Lindqvist") << "the first record in the editor";
+}
+
 }  // namespace
