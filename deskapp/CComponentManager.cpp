@@ -272,6 +272,10 @@ void CComponentManager::RemoveAll() {
   m_applications.clear();
   m_extensions.clear();
   m_shortcuts.clear();
-  // Latest first, so no module's code runs after a library it depends on is gone.
+  // Views and documents in the order the modules came: the Date Book's side lists read the Address
+  // Book's and To Do's tables while they close, so those tables must outlive them.
+  for (const auto& component : m_all)
+    if (auto* module = dynamic_cast<CComponentDLL*>(component.get())) module->DestroyTemplate();
+  // Libraries latest first, so no module's code runs after a library it depends on is gone.
   while (!m_all.empty()) m_all.pop_back();
 }
