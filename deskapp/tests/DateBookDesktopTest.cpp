@@ -382,6 +382,22 @@ SIZE WholeText(const char* text) {
   return out;
 }
 
+// An all-day event made to repeat daily through the object model, as a script does: the panes are
+// made again with it and the Date Book lists it (the walk over its days ends in the desktop's zone).
+TEST_F(DateBookDesktopTest, AnUntimedDailyEventIsShownAndListed) {
+  CComPtr<IDispatch> holiday;
+  AddEventToday(m_pim, 0, 0, "Holiday", std::addressof(holiday));
+  ASSERT_NE(holiday, nullptr);
+  ASSERT_EQ(skarn::testing::Put(holiday, "Untimed", CComVariant(static_cast<LONG>(1))).error, "");
+  Answer set = skarn::testing::Invoke(holiday, "SetRepeatInfo",
+                                      {CComVariant(1), CComVariant(1), CComVariant(0), CComVariant(0)});
+  ASSERT_EQ(set.hr, S_OK) << set.error;
+  EXPECT_NE(ShowPane(kWeekView), nullptr);
+  EXPECT_NE(ShowPane(kDayView), nullptr);
+  const std::vector<std::string> stored = Stored();
+  EXPECT_NE(std::find(stored.begin(), stored.end(), "Holiday"), stored.end());
+}
+
 // The day grid's hours and untimed rows are sized by the text height of the view's font (the
 // desktop UI face, 15 pixels): slot 2h + 12, row h + 6, under the 18-pixel header; so a one-line
 // event, all day or a quarter of an hour long, shows its description whole, descenders and all.
