@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -22,6 +23,7 @@
 #include "platform/ipc/BusConnection.h"
 #include "platform/ipc/Frame.h"
 #include "platform/ipc/ProcessSlot.h"
+#include "platform/ipc/WakeEvent.h"
 
 namespace fs = std::filesystem;
 
@@ -68,14 +70,30 @@ std::vector<uint8_t> frameBytes(const FrameHeader& h, const std::vector<uint8_t>
   return out;
 }
 
+// What the runtime folder follows; the endpoint restarts when one of them changes.
+constexpr const char* kKeyVariables[] = {"SKARN_HOME", "XDG_RUNTIME_DIR"};
+
 std::string runtimeKey() {
   std::string key;
-  for (const char* v : {"SKARN_HOME", "XDG_RUNTIME_DIR"}) {
+  for (const char* v : kKeyVariables) {
     const char* s = std::getenv(v);
     key += s ? s : "";
     key += '\n';
   }
   return key;
+}
+
+// Whether `key` is still the runtime key, compared in place (get() runs on every message).
+bool isRuntimeKey(const std::string& key) {
+  size_t at = 0;
+  for (const char* v : kKeyVariables) {
+    const char* s = std::getenv(v);
+    size_t n = s ? std::strlen(s) : 0;
+    if (key.size() < at + n + 1 || key.compare(at, n, s ? s : "", n) != 0 || key[at + n] != '\n')
+      return false;
+    at += n + 1;
+  }
+  return at == key.size();
 }
 
 }  // namespace
@@ -91,7 +109,8 @@ class Bus::Impl {
                                      std::shared_ptr<BusConnection>* used = nullptr);
   void abandon(const std::shared_ptr<PendingCall>& call);
   bool lookFor(std::shared_ptr<BusConnection> c, const PendingCall* call,
-               std::chrono::steady_clock::time_point until, const std::function<bool()>& stop);
+               std::chrono::steady_clock::time_point until, const std::function<bool()>& stop,
+               const Bus::Sleep* sleep);
 
  private:
   void run();
@@ -99,7 +118,11 @@ class Bus::Impl {
   void watch(const std::shared_ptr<BusConnection>& c);
   void updateInterest(BusConnection& c);
   int64_t handBack();
-  bool receiveOn(const std::shared_ptr<BusConnection>& c);
+  enum class Taken { Frames, Nothing, End };
+  Taken receiveOn(const std::shared_ptr<BusConnection>& c);
+  void sleepOn(const std::shared_ptr<BusConnection>& c, const PendingCall* call, const Bus::Sleep& sleep,
+               const std::function<bool()>& stop);
+  void handBackAfterSleep(BusConnection& c, bool took);
   std::shared_ptr<BusConnection> latestRequest();
   void wake();
   void accept();
@@ -145,6 +168,12 @@ class Bus::Impl {
   // looking at them.
   std::unordered_map<const BusConnection*, std::shared_ptr<BusConnection>> m_watched;
   std::vector<std::shared_ptr<BusConnection>> m_parked;
+  // Whether the receiver thread's wait is timed (it comes back to its parked connections soon).
+  std::atomic<bool> m_timed{false};
+  // Connections a sleeping thread left parked for the receiver thread to take back in time.
+  std::mutex m_leftMutex;
+  std::vector<std::shared_ptr<BusConnection>> m_left;
+  std::atomic<int> m_sleeping{0};  // threads asleep on a connection (they use this endpoint on waking)
   std::thread m_thread;
 };
 
@@ -185,6 +214,10 @@ Bus::Impl::~Impl() {
     std::lock_guard lock(m_mutex);
     all = m_connections;
   }
+  // Threads asleep on a connection wake at its end; they hand it back before this endpoint goes.
+  for (auto& c : all) ::shutdown(c->fd, SHUT_RDWR);
+  auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (m_sleeping.load() > 0 && std::chrono::steady_clock::now() < bound) std::this_thread::yield();
   for (auto& c : all) close(c);
   ::unlink(m_socketPath.c_str());
   ::close(m_listen);
@@ -205,6 +238,13 @@ void Bus::Impl::run() {
   epoll_event events[32];
   while (!m_stop) {
     int64_t due = handBack();
+    if (due == INT64_MAX) {
+      // Said before looking once more, so a thread that leaves a connection parked either sees it
+      // and hands it back itself, or left it where this look finds it (Impl::sleepOn).
+      m_timed = false;
+      due = handBack();
+    }
+    if (due != INT64_MAX) m_timed = true;
     bool looking = std::chrono::steady_clock::now() < lookUntil;
     timespec wait{};
     if (!looking && due != INT64_MAX) {
@@ -254,9 +294,10 @@ void Bus::Impl::serveEvent(const epoll_event& e, std::chrono::steady_clock::time
   if (e.events & (EPOLLHUP | EPOLLERR)) {
     readFrom(c);  // reads what is left and closes it
   } else if (e.events & EPOLLIN) {
-    if (nowNs() - c->lookedAt.load() < kHandBackNs) {
+    if (c->sleepers.load() > 0 || nowNs() - c->lookedAt.load() < kHandBackNs) {
       // Another thread is looking for these bytes: leave them and the connection to it.
-      if (!c->parked.exchange(true)) m_parked.push_back(c);
+      c->parked = true;
+      if (!c->listed.exchange(true)) m_parked.push_back(c);
     } else if (readFrom(c)) {
       *lookUntil = std::chrono::steady_clock::now() + kKeepLooking;
     }
@@ -290,6 +331,11 @@ void Bus::Impl::updateInterest(BusConnection& c) {
 // looking hands its connection back itself); returns when the next one is due (INT64_MAX when
 // none is parked).
 int64_t Bus::Impl::handBack() {
+  {
+    std::lock_guard lock(m_leftMutex);
+    for (auto& c : m_left) m_parked.push_back(std::move(c));
+    m_left.clear();
+  }
   int64_t due = INT64_MAX;
   int64_t now = nowNs();
   for (size_t i = 0; i < m_parked.size();) {
@@ -300,6 +346,11 @@ int64_t Bus::Impl::handBack() {
       ++i;
       continue;
     }
+    if (c.parked && c.sleepers.load() > 0 && !c.closed) {
+      ++i;  // the last thread sleeping on it hands it back, or leaves it here again
+      continue;
+    }
+    c.listed = false;
     if (c.parked.exchange(false)) updateInterest(c);
     m_parked[i] = std::move(m_parked.back());
     m_parked.pop_back();
@@ -411,17 +462,20 @@ bool Bus::Impl::readFrom(const std::shared_ptr<BusConnection>& c) {
 
 // Only the receiver thread closes connections (another thread may be looking at one); here a
 // broken stream is shut down and left to it.
-bool Bus::Impl::receiveOn(const std::shared_ptr<BusConnection>& c) {
+Bus::Impl::Taken Bus::Impl::receiveOn(const std::shared_ptr<BusConnection>& c) {
   std::unique_lock r(c->readMutex, std::try_to_lock);
-  if (!r || c->closed) return false;
+  if (!r) return Taken::Nothing;
+  if (c->closed) return Taken::End;
   uint8_t buf[4096];
   ssize_t n = ::recv(c->fd, buf, sizeof buf, MSG_DONTWAIT);
-  if (n <= 0) return false;
+  if (n < 0 && (errno == EAGAIN || errno == EINTR)) return Taken::Nothing;
+  if (n <= 0) return Taken::End;
   if (!takeFrames(c, buf, static_cast<size_t>(n))) {
     releasePartial(*c);
     ::shutdown(c->fd, SHUT_RDWR);
+    return Taken::End;
   }
-  return true;
+  return Taken::Frames;
 }
 
 std::shared_ptr<BusConnection> Bus::Impl::latestRequest() {
@@ -430,8 +484,13 @@ std::shared_ptr<BusConnection> Bus::Impl::latestRequest() {
 }
 
 bool Bus::Impl::lookFor(std::shared_ptr<BusConnection> c, const PendingCall* call,
-                        std::chrono::steady_clock::time_point until, const std::function<bool()>& stop) {
+                        std::chrono::steady_clock::time_point until, const std::function<bool()>& stop,
+                        const Bus::Sleep* sleep) {
   const BusConnection* latest = nullptr;
+  if (!call) {
+    latest = m_latestRaw.load(std::memory_order_relaxed);
+    c = latestRequest();
+  }
   for (;;) {
     if (call && call->done()) return true;
     if (stop && stop()) return false;
@@ -443,15 +502,83 @@ bool Bus::Impl::lookFor(std::shared_ptr<BusConnection> c, const PendingCall* cal
     }
     if (c)
       c->lookedAt.store(std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count());
-    if (!c || !receiveOn(c)) std::this_thread::yield();
+    if (!c || receiveOn(c) != Taken::Frames) std::this_thread::yield();
   }
-  // This thread goes to sleep: the receiver thread watches the connection again from now on
-  // (told by the epoll set itself, which reports what is already there).
+  if (sleep && !(call && call->done()) && !(stop && stop())) {
+    if (c && (c->ended || c->closed)) c = nullptr;  // the receiver thread closes it, failing its calls
+    sleepOn(c, call, *sleep, stop);
+    return call && call->done();
+  }
+  // This thread goes to sleep elsewhere or works: the receiver thread watches the connection again
+  // from now on (told by the epoll set itself, which reports what is already there).
   if (c) {
     c->lookedAt.store(0);
-    if (c->parked.exchange(false)) updateInterest(*c);
+    if (c->sleepers.load() == 0 && c->parked.exchange(false)) updateInterest(*c);
   }
   return call && call->done();
+}
+
+// Sleeps in poll on the connection (when there is one) and the wake descriptor. The connection is
+// parked all the while, so the frames that come wake this thread rather than the receiver thread.
+void Bus::Impl::sleepOn(const std::shared_ptr<BusConnection>& c, const PendingCall* call,
+                        const Bus::Sleep& sleep, const std::function<bool()>& stop) {
+  if (c) {
+    m_sleeping.fetch_add(1);
+    c->sleepers.fetch_add(1);
+    if (!c->parked.exchange(true)) updateInterest(*c);
+  }
+  bool took = false;
+  pollfd fds[2] = {{sleep.wakeFd, POLLIN, 0}, {c ? c->fd : -1, POLLIN, 0}};
+  for (;;) {
+    if (call && call->done()) break;
+    if (c && c->closed) break;
+    auto now = std::chrono::steady_clock::now();
+    if (now >= sleep.until) break;
+    timespec wait{};
+    bool forever = sleep.until == std::chrono::steady_clock::time_point::max();
+    if (!forever) {
+      int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(sleep.until - now).count();
+      wait = {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+    }
+    int ready = ::ppoll(fds, c ? 2 : 1, forever ? nullptr : &wait, nullptr);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    if (fds[0].revents) {
+      uint64_t count;
+      [[maybe_unused]] ssize_t n = ::read(sleep.wakeFd, &count, sizeof count);
+      break;
+    }
+    Taken taken = receiveOn(c);
+    if (taken == Taken::End || (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+      c->ended = true;  // handed back below: the receiver thread closes it
+      break;
+    }
+    if (taken == Taken::Nothing) std::this_thread::yield();  // another thread is reading it
+    took = took || taken == Taken::Frames;
+    if (stop && stop()) break;
+  }
+  if (c) {
+    handBackAfterSleep(*c, took);
+    m_sleeping.fetch_sub(1);
+  }
+}
+
+// The last thread to wake hands the connection back. One that took frames in is likely to look
+// again soon (its next call, or its next request): while the receiver thread's wait is timed, the
+// connection is left parked for it to take back a while after this last look, which spares both a
+// change of the epoll set and the receiver thread a wake-up for the next frame.
+void Bus::Impl::handBackAfterSleep(BusConnection& c, bool took) {
+  if (took && !c.ended) c.lookedAt.store(nowNs());
+  if (c.sleepers.fetch_sub(1) != 1) return;
+  if (took && !c.ended) {
+    if (!c.listed.exchange(true)) {
+      std::lock_guard lock(m_leftMutex);
+      m_left.push_back(c.shared_from_this());
+    }
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (m_timed.load()) return;
+  }
+  if (c.parked.exchange(false)) updateInterest(c);
 }
 
 bool Bus::Impl::flush(BusConnection& c) {
@@ -716,12 +843,16 @@ Bus::~Bus() = default;
 Bus& Bus::get() {
   std::lock_guard lock(g_busMutex);
   auto& bus = busInstance();
-  std::string key = runtimeKey();
-  if (!bus || bus->m_key != key) {
+  if (!bus || !isRuntimeKey(bus->m_key)) {
     bus.reset();
-    bus.reset(new Bus(key));
+    bus.reset(new Bus(runtimeKey()));
   }
   return *bus;
+}
+
+Bus* Bus::running() {
+  std::lock_guard lock(g_busMutex);
+  return busInstance().get();
 }
 
 void Bus::shutdown() {
@@ -759,13 +890,13 @@ std::shared_ptr<PendingCall> Bus::start(uint32_t slot, Op op, std::vector<uint8_
 }
 
 bool Bus::lookFor(const PendingCall* call, std::chrono::steady_clock::time_point until,
-                  const std::function<bool()>& stop) {
+                  const std::function<bool()>& stop, const Sleep* sleep) {
   std::shared_ptr<BusConnection> conn;
   if (call) {
     conn = std::static_pointer_cast<BusConnection>(call->m_connection.lock());
-    if (!conn) return call->done();
+    if (!conn && !sleep) return call->done();
   }
-  return m_impl->lookFor(std::move(conn), call, until, stop);
+  return m_impl->lookFor(std::move(conn), call, until, stop, sleep);
 }
 
 void Bus::abandon(const std::shared_ptr<PendingCall>& call) {
@@ -773,11 +904,26 @@ void Bus::abandon(const std::shared_ptr<PendingCall>& call) {
 }
 
 Bus::Result Bus::call(uint32_t slot, Op op, std::vector<uint8_t> payload, uint32_t timeoutMs) {
-  auto pending = start(slot, op, std::move(payload));
-  // An answer usually comes within microseconds: take it in here before sleeping on the call.
-  lookFor(pending.get(), std::chrono::steady_clock::now() + std::chrono::microseconds(50));
-  if (!pending->waitUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs)))
-    abandon(pending);
+  // An answer usually comes within microseconds: this thread takes it in itself, looking for it a
+  // short while and then asleep on its connection. An answer another thread took in sets the
+  // thread's wake event.
+  thread_local WakeEvent wake;
+  WakeEvent* event = &wake;
+  auto caller = std::this_thread::get_id();
+  auto pending = start(slot, op, std::move(payload), [event, caller] {
+    if (std::this_thread::get_id() != caller) event->set();
+  });
+  auto now = std::chrono::steady_clock::now();
+  auto deadline = now + std::chrono::milliseconds(timeoutMs);
+  auto lookUntil = now + std::chrono::microseconds(50);
+  Sleep sleep{event->fd(), deadline};
+  if (event->fd() < 0) {
+    lookFor(pending.get(), lookUntil);
+  } else {
+    while (!pending->done() && std::chrono::steady_clock::now() < deadline)
+      lookFor(pending.get(), lookUntil, {}, &sleep);
+  }
+  if (!pending->waitUntil(deadline)) abandon(pending);
   return {pending->status(), pending->payload()};
 }
 

@@ -84,6 +84,9 @@ class Bus {
   // This process's endpoint, started on first use. Throws std::runtime_error when the runtime
   // folder is not private to this user or no slot is free.
   static Bus& get();
+  // The endpoint already started (null when none), without looking whether the runtime folder
+  // changed: for a thread that waits on a call or a request of the running endpoint.
+  static Bus* running();
   // Stops the endpoint (tests; the next get() starts a new one).
   static void shutdown();
   // Handlers are process-wide and survive a restart of the endpoint.
@@ -114,8 +117,21 @@ class Bus {
   // served a request takes in the next one itself. Meanwhile the receiver thread leaves that
   // connection to this thread; a look that ends at `until` hands it straight back. True when
   // `call` is done.
+  //
+  // With `sleep`, a look that ends unanswered is followed by a sleep on that connection together
+  // with `sleep->wakeFd` (a WakeEvent's) until `sleep->until`: bytes that come wake this thread,
+  // which takes them in itself (the answer, or another thread's frames, which it hands on as the
+  // receiver thread would), so an answer wakes its caller without the receiver thread. It returns
+  // when `call` is done, `stop()` holds after a frame, the descriptor was set (which it takes
+  // back), the connection ends or `sleep->until` passes; meanwhile the receiver thread leaves the
+  // connection alone, and takes it back when the last thread sleeping on it wakes. Another thread
+  // may take the answer in: the caller has the call's completion set the descriptor (onDone).
+  struct Sleep {
+    int wakeFd = -1;
+    std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max();
+  };
   bool lookFor(const PendingCall* call, std::chrono::steady_clock::time_point until,
-               const std::function<bool()>& stop = {});
+               const std::function<bool()>& stop = {}, const Sleep* sleep = nullptr);
 
   struct Result {
     Status status;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -12,7 +13,7 @@
 
 namespace skarn::ipc {
 
-struct BusConnection {
+struct BusConnection : std::enable_shared_from_this<BusConnection> {
   int fd = -1;
   std::mutex readMutex;  // held while reading and taking frames apart (guards `in`)
   std::mutex writeMutex;
@@ -30,6 +31,14 @@ struct BusConnection {
   // bytes (parks it), so frames that thread takes in wake nobody else.
   std::atomic<int64_t> lookedAt{0};
   std::atomic<bool> parked{false};
+  // On the receiver thread's list of parked connections it takes back in time (Bus.cpp handBack).
+  std::atomic<bool> listed{false};
+  // Threads sleeping in poll on the connection (Bus::lookFor with a sleep): while there are any it
+  // stays parked, and the last one to wake hands it back.
+  std::atomic<int> sleepers{0};
+  // A sleeping thread found the stream's end: nobody sleeps on it again, the receiver thread
+  // closes it.
+  std::atomic<bool> ended{false};
   std::mutex interestMutex;  // held while the epoll set's entry changes (guards `interest`)
   uint32_t interest = 0;     // the events the receiver thread's epoll set holds for it
 };

@@ -170,7 +170,7 @@ bool serveLoop(const std::function<bool()>& done, std::chrono::steady_clock::tim
     lock.unlock();
     // Meanwhile this thread takes in its answer, or the next request, itself.
     auto spinEnd = std::chrono::steady_clock::now() + (call ? kSpin : kKeepLooking);
-    Bus::get().lookFor(call, spinEnd, [&] { return done() || inbox->count != 0; });
+    if (Bus* bus = Bus::running()) bus->lookFor(call, spinEnd, [&] { return done() || inbox->count != 0; });
     lock.lock();
     if (done() || !inbox->messages.empty()) continue;
     if (inbox->cv.wait_until(lock, deadline) == std::cv_status::timeout) return done();

@@ -85,7 +85,8 @@ bool hasTasks(Inbox& inbox) {
 // it. Ends early when work is sent to this thread.
 void spinForAnswer(const PendingCall& call, Inbox& inbox) {
   constexpr auto kSpin = std::chrono::microseconds(50);
-  Bus::get().lookFor(&call, std::chrono::steady_clock::now() + kSpin, [&] { return hasTasks(inbox); });
+  if (Bus* bus = Bus::running())
+    bus->lookFor(&call, std::chrono::steady_clock::now() + kSpin, [&] { return hasTasks(inbox); });
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/base/LastError.h"
 #include "platform/ipc/AtomTable.h"
 #include "platform/ipc/ThreadInbox.h"
+#include "platform/ipc/WakeEvent.h"
 #include "platform/ipc/WindowBus.h"
 #include "platform/ipc/WindowDirectory.h"
 #include "platform/ui/Backend.h"
@@ -235,6 +236,32 @@ bool fetch(UiLock& lock, MessageQueue& q, MSG* out, HWND filter, UINT lo, UINT h
   return false;
 }
 
+// Looks (lock let go) for `call`'s answer, or without a call for the next request from another
+// process, until `lookUntil`, then sleeps on that connection and the queue's wake together until
+// `until`: the answer or the request wakes this thread itself, and so does anything notify_all
+// wakes it for. Lock held on entry and exit; the caller looks at the queue again afterwards.
+void sleepOnBus(UiLock& lock, MessageQueue& q, const ipc::PendingCall* call,
+                std::chrono::steady_clock::time_point until,
+                std::chrono::steady_clock::time_point lookUntil) {
+  ipc::Bus* bus = ipc::Bus::running();
+  int wakeFd = bus ? q.wake.beginBusWait() : -1;
+  if (wakeFd < 0) {
+    if (until == std::chrono::steady_clock::time_point::max())
+      q.wake.wait(lock);
+    else
+      q.wake.wait_until(lock, until);
+    return;
+  }
+  uint32_t notified = q.wake.notifications();
+  ipc::Bus::Sleep sleep{wakeFd, until};
+  lock.unlock();
+  bus->lookFor(
+      call, lookUntil, [&] { return q.wake.notifications() != notified || ipc::ThreadInbox::hasWork(); },
+      &sleep);
+  lock.lock();
+  q.wake.endBusWait();
+}
+
 // Shortly after serving a message from another process, looks (lock let go) for the next one
 // before sleeping. True when it let the lock go: anything may have come meanwhile, so the caller
 // looks at the queue again (and comes back here, past the time, to sleep). Lock held on entry and
@@ -242,11 +269,11 @@ bool fetch(UiLock& lock, MessageQueue& q, MSG* out, HWND filter, UINT lo, UINT h
 bool awaitNextRemote(UiLock& lock, MessageQueue& q) {
   constexpr auto kKeepLooking = std::chrono::microseconds(200);
   auto end = q.remoteServed + kKeepLooking;
-  if (std::chrono::steady_clock::now() >= end) return false;
+  ipc::Bus* bus = ipc::Bus::running();
+  if (!bus || std::chrono::steady_clock::now() >= end) return false;
   uint32_t seen = q.remoteArrivals;
   lock.unlock();
-  ipc::Bus::get().lookFor(nullptr, end,
-                          [&] { return q.remoteArrivals != seen || ipc::ThreadInbox::hasWork(); });
+  bus->lookFor(nullptr, end, [&] { return q.remoteArrivals != seen || ipc::ThreadInbox::hasWork(); });
   lock.lock();
   return true;
 }
@@ -264,7 +291,8 @@ void waitForWork(UiLock& lock, MessageQueue& q, HWND filter) {
     lock.lock();
     return;
   }
-  if (Backend* backend = Backend::active()) {
+  Backend* backend = Backend::active();
+  if (backend) {
     // Whatever comes for the thread meanwhile wakes the display's wait (QueueWake::notify_all).
     uint64_t now = UiClock::nowMs();
     uint32_t ms =
@@ -278,11 +306,20 @@ void waitForWork(UiLock& lock, MessageQueue& q, HWND filter) {
     q.wake.inDisplayWait = false;
     if (served || hasSentWork(q)) return;  // what came while the lock was let go
   }
+  uint64_t now = UiClock::nowMs();
+  if (!backend && q.remoteServed != std::chrono::steady_clock::time_point{}) {
+    // Without a display, a thread that serves other processes sleeps on the connection of the latest request,
+    // so the next one wakes it straight away rather than through the receiver thread.
+    auto until = next == UINT64_MAX ? std::chrono::steady_clock::time_point::max()
+                                    : std::chrono::steady_clock::now() +
+                                          std::chrono::milliseconds(next > now ? next - now : 0);
+    sleepOnBus(lock, q, nullptr, until, std::chrono::steady_clock::time_point::min());
+    return;
+  }
   if (next == UINT64_MAX) {
     q.wake.wait(lock);
     return;
   }
-  uint64_t now = UiClock::nowMs();
   if (next > now) q.wake.wait_for(lock, std::chrono::milliseconds(next - now));
 }
 
@@ -304,8 +341,31 @@ void recordRetrieved(MessageQueue& q, const MSG& m) {
 }  // namespace
 
 namespace skarn {
+namespace {
+// The wake of the queue the calling thread sleeps on the bus with (see QueueWake::beginBusWait).
+thread_local const QueueWake* t_busWait = nullptr;
+}  // namespace
+
+QueueWake::QueueWake() = default;
+QueueWake::~QueueWake() = default;
+
+int QueueWake::beginBusWait() {
+  if (!m_event) m_event = std::make_unique<ipc::WakeEvent>();
+  if (m_event->fd() < 0) return -1;
+  t_busWait = this;
+  m_inBusWait = true;
+  return m_event->fd();
+}
+
+void QueueWake::endBusWait() {
+  m_inBusWait = false;
+  t_busWait = nullptr;
+}
+
 void QueueWake::notify_all() {
+  ++m_notifications;
   m_cv.notify_all();
+  if (m_inBusWait.load() && t_busWait != this) m_event->set();
   if (inDisplayWait.load())
     if (Backend* backend = Backend::active()) backend->wake();
 }
@@ -415,25 +475,6 @@ LRESULT sendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const UIN
 
 }  // namespace
 
-namespace {
-
-// Spins (yielding, lock let go) up to kSpin for the call to complete or work sent to this thread
-// (from another process, or a call into its apartment) to arrive. True when the caller should
-// look again rather than sleep. Lock held on entry and exit.
-bool spinUntilDoneOrSent(UiLock& lock, const ipc::PendingCall& call, MessageQueue& q) {
-  constexpr auto kSpin = std::chrono::microseconds(50);
-  uint32_t arrivals = q.remoteArrivals;
-  lock.unlock();
-  // The answer is taken in here as it arrives, not waited for from the bus's receiver thread.
-  ipc::Bus::get().lookFor(&call, std::chrono::steady_clock::now() + kSpin,
-                          [&] { return q.remoteArrivals != arrivals || ipc::ThreadInbox::hasWork(); });
-  lock.lock();
-  // Looked at again under the lock: what came after the last look has woken nobody.
-  return call.done() || hasSentWork(q);
-}
-
-}  // namespace
-
 namespace skarn {
 
 bool waitForRemote(const std::shared_ptr<ipc::PendingCall>& call, uint32_t timeoutMs) {
@@ -443,10 +484,11 @@ bool waitForRemote(const std::shared_ptr<ipc::PendingCall>& call, uint32_t timeo
     UiLock lock(wm.mutex());
     waiting = wm.currentQueue();
   }
-  // The answer wakes this thread (at once, here, when it came already: lock not held). Taking the
-  // lock orders the wake after the waiter's look at done(); waking after letting it go spares the
-  // woken thread a wait for the lock.
-  call->onDone([waiting, &wm] {
+  // The answer wakes this thread (at once, here, when it came already: lock not held), unless this
+  // thread took it in itself. Taking the lock orders the wake after the waiter's look at done();
+  // waking after letting it go spares the woken thread a wait for the lock.
+  call->onDone([waiting, &wm, me = std::this_thread::get_id()] {
+    if (std::this_thread::get_id() == me) return;
     auto q = waiting.lock();
     if (!q) return;
     { UiLock lock(wm.mutex()); }
@@ -460,16 +502,16 @@ bool waitForRemote(const std::shared_ptr<ipc::PendingCall>& call, uint32_t timeo
       serveSent(lock, *me);
       continue;
     }
-    // An answer usually comes within microseconds: look again briefly before sleeping, which
-    // saves this thread a wake-up on each round trip.
-    if (spinUntilDoneOrSent(lock, *call, *me)) continue;
-    if (!timeoutMs) {
-      me->wake.wait(lock);
-    } else if (me->wake.wait_until(lock, deadline) == std::cv_status::timeout && !call->done()) {
+    if (timeoutMs && std::chrono::steady_clock::now() >= deadline) {
       lock.unlock();
       ipc::Bus::get().abandon(call);
       return false;
     }
+    // An answer usually comes within microseconds: this thread looks for it briefly, then sleeps
+    // on its connection, taking it in itself either way (a wake-up less on each round trip).
+    constexpr auto kSpin = std::chrono::microseconds(50);
+    sleepOnBus(lock, *me, call.get(), timeoutMs ? deadline : std::chrono::steady_clock::time_point::max(),
+               std::chrono::steady_clock::now() + kSpin);
   }
   return true;
 }

@@ -17,7 +17,8 @@ namespace skarn {
 
 namespace ipc {
 class IncomingMessage;
-}
+class WakeEvent;
+}  // namespace ipc
 
 class MessageQueue;
 
@@ -51,10 +52,13 @@ struct InputMessage {
   std::string text;
 };
 
-// A thread's wake-up: a condition variable waited on with the window manager's lock, and the
-// display's own wait while the thread sleeps there for display events.
+// A thread's wake-up: a condition variable waited on with the window manager's lock, the
+// display's own wait while the thread sleeps there for display events, and an event descriptor
+// while it sleeps on a bus connection.
 class QueueWake {
  public:
+  QueueWake();
+  ~QueueWake();
   void notify_all();
   template <class Lock>
   void wait(Lock& lock) {
@@ -70,9 +74,19 @@ class QueueWake {
   }
   // Set, under the lock, while the thread waits for display events.
   std::atomic<bool> inDisplayWait{false};
+  // Under the lock, before the thread lets it go to sleep on a bus connection: from then on
+  // notify_all also sets the returned descriptor (from other threads; what the sleeping thread
+  // queues for itself, from the frames it takes in, changes notifications() instead); -1 when
+  // there is none (the thread waits as usual then). endBusWait, under the lock, when it woke.
+  int beginBusWait();
+  void endBusWait();
+  uint32_t notifications() const { return m_notifications.load(); }
 
  private:
   std::condition_variable m_cv;
+  std::unique_ptr<ipc::WakeEvent> m_event;  // made on the first sleep on the bus
+  std::atomic<bool> m_inBusWait{false};
+  std::atomic<uint32_t> m_notifications{0};
 };
 
 class MessageQueue {

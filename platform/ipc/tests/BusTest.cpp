@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/ipc/Frame.h"
+#include "platform/ipc/WakeEvent.h"
 #include "platform/ipc/tests/PeerProcess.h"
 #include "platform/base/Roots.h"
 
@@ -117,6 +118,63 @@ TEST_F(BusTest, AnswersReachTheirCallersWhicheverThreadTakesThemIn) {
   }
   for (auto& c : callers) c.join();
   EXPECT_EQ(wrong, 0);
+}
+
+// A caller may sleep on its call's connection together with a wake descriptor: whichever thread
+// takes an answer in, each sleeper wakes for its own answer (never returns for another's), one
+// whose answer does not come wakes when its descriptor is set, and once they all woke the
+// connection is the receiver thread's again.
+TEST_F(BusTest, CallersSleepingOnTheirConnectionWakeForTheirOwnAnswers) {
+  constexpr auto kOpLater = static_cast<Op>(102);
+  PeerProcess peer("serve");
+  ASSERT_NE(peer.slot(), 0u);
+  Bus& bus = Bus::get();
+  ASSERT_EQ(bus.call(peer.slot(), Op::Echo, bytes("connect"), 5000).status, Status::Ok);
+  struct Sleeper {
+    Op op;
+    uint8_t delayMs;
+    bool answered;  // else woken by its descriptor
+  };
+  const Sleeper sleepers[] = {{kOpLater, 20, true},
+                              {kOpLater, 60, true},
+                              {kOpLater, 0, true},
+                              {kOpLater, 120, true},
+                              {kOpHang, 0, false}};
+  constexpr size_t kCount = std::size(sleepers);
+  WakeEvent events[kCount];
+  std::atomic<int> answeredDone{0};
+  std::string outcome[kCount];
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < kCount; ++i) {
+    threads.emplace_back([&, i] {
+      std::vector<uint8_t> payload{sleepers[i].delayMs, static_cast<uint8_t>('a' + i)};
+      // Another sleeper may take this answer in: its completion sets the descriptor then.
+      auto call = bus.start(peer.slot(), sleepers[i].op, payload, [&events, i] { events[i].set(); });
+      Bus::Sleep sleep{events[i].fd(), std::chrono::steady_clock::now() + std::chrono::seconds(30)};
+      // No look first: straight to sleep on the connection.
+      bool done = bus.lookFor(call.get(), std::chrono::steady_clock::now(), {}, &sleep);
+      if (std::chrono::steady_clock::now() >= sleep.until) {
+        outcome[i] = "slept to the end";
+      } else if (!done) {
+        outcome[i] = call->done() ? "done, yet not said" : "woken";
+        bus.abandon(call);
+      } else {
+        outcome[i] = call->payload() == payload ? "answered" : "another's answer";
+      }
+      if (!done) return;
+      ++answeredDone;
+    });
+  }
+  for (int i = 0; i < 1000 && answeredDone < 4; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  events[kCount - 1].set();
+  for (auto& t : threads) t.join();
+  for (size_t i = 0; i < kCount; ++i)
+    EXPECT_EQ(outcome[i], sleepers[i].answered ? "answered" : "woken") << "sleeper " << i;
+  // An answer nobody looks for or sleeps on: the receiver thread reads the connection again.
+  auto call = bus.start(peer.slot(), kOpLater, {5, 'z'});
+  ASSERT_TRUE(call->waitUntil(std::chrono::steady_clock::now() + std::chrono::seconds(5)));
+  EXPECT_EQ(call->payload(), (std::vector<uint8_t>{5, 'z'}));
 }
 
 TEST_F(BusTest, MalformedFramesDropTheConnection) {

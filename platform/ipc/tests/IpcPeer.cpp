@@ -28,12 +28,19 @@ using namespace skarn::ipc;
 namespace {
 
 // Test-only operation codes served by the helper.
-constexpr auto kOpHang = static_cast<Op>(100);  // never answered
-constexpr auto kOpExit = static_cast<Op>(101);  // the helper dies without answering
+constexpr auto kOpHang = static_cast<Op>(100);   // never answered
+constexpr auto kOpExit = static_cast<Op>(101);   // the helper dies without answering
+constexpr auto kOpLater = static_cast<Op>(102);  // echoes after as many ms as the first byte says
 
 void serveBasics() {
   Bus::setHandler(kOpHang, [](uint32_t, std::vector<uint8_t>, Bus::Reply) {});
   Bus::setHandler(kOpExit, [](uint32_t, std::vector<uint8_t>, Bus::Reply) { std::_Exit(7); });
+  Bus::setHandler(kOpLater, [](uint32_t, std::vector<uint8_t> payload, Bus::Reply reply) {
+    std::thread([payload = std::move(payload), reply = std::move(reply)]() mutable {
+      if (!payload.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(payload[0]));
+      reply(Status::Ok, std::move(payload));
+    }).detach();
+  });
 }
 
 void writeReady(const std::string& file, uint32_t slot) {

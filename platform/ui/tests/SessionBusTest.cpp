@@ -1,6 +1,7 @@
 // Windows and messages across two real processes: the UiPeer helper program owns one window.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -323,6 +324,23 @@ TEST_F(SessionBusTest, ASendServesTheSendsThatComeBackMeanwhile) {
   ASSERT_TRUE(SendMessageTimeout(peer.hwnd(), 0x8004, reinterpret_cast<WPARAM>(local), 0, SMTO_NORMAL, 10000,
                                  &result));
   EXPECT_EQ(result, 42u);
+}
+
+// A thread waiting for another process's answer sleeps on the bus: the sends of this process's
+// other threads reach it all the same and are served during the wait, not after it.
+TEST_F(SessionBusTest, AWaitForAnotherProcessServesThisProcesssSendsMeanwhile) {
+  std::atomic<bool> waiting{true};
+  auto other = std::async(std::launch::async, [&] {
+    Sleep(20);  // by then the send below is usually asleep
+    LRESULT r = SendMessage(local, 0x8005, 0, 0);
+    return std::make_pair(r, waiting.load());
+  });
+  DWORD_PTR result = 0;
+  EXPECT_FALSE(SendMessageTimeout(peer.hwnd(), 0x8002, 0, 0, SMTO_NORMAL, 2000, &result)) << "the peer hangs";
+  waiting = false;
+  auto [answer, duringTheWait] = other.get();
+  EXPECT_EQ(answer, 41);
+  EXPECT_TRUE(duringTheWait);
 }
 
 TEST_F(SessionBusTest, ReplyMessageAnswersBeforeTheProcedureEnds) {
