@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -20,10 +19,11 @@
 #include <unordered_map>
 
 #include "platform/base/Roots.h"
+#include "platform/base/WakeEvent.h"
 #include "platform/ipc/BusConnection.h"
+#include "platform/ipc/BusImpl.h"
 #include "platform/ipc/Frame.h"
 #include "platform/ipc/ProcessSlot.h"
-#include "platform/ipc/WakeEvent.h"
 
 namespace fs = std::filesystem;
 
@@ -35,11 +35,6 @@ namespace {
 
 constexpr uint32_t kIn = EPOLLIN;
 constexpr uint32_t kOut = EPOLLOUT;
-
-struct PendingEntry {
-  std::shared_ptr<PendingCall> call;
-  std::shared_ptr<BusConnection> conn;
-};
 
 std::mutex g_handlersMutex;
 std::unordered_map<uint16_t, Bus::Handler>& handlers() {
@@ -61,13 +56,6 @@ pid_t sameUserPeer(int fd) {
 
 void setNonBlocking(int fd) {
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-}
-
-std::vector<uint8_t> frameBytes(const FrameHeader& h, const std::vector<uint8_t>& payload) {
-  std::vector<uint8_t> out(FrameHeader::kSize + payload.size());
-  h.encode(out.data());
-  if (!payload.empty()) std::memcpy(out.data() + FrameHeader::kSize, payload.data(), payload.size());
-  return out;
 }
 
 // What the runtime folder follows; the endpoint restarts when one of them changes.
@@ -97,85 +85,6 @@ bool isRuntimeKey(const std::string& key) {
 }
 
 }  // namespace
-
-class Bus::Impl {
- public:
-  explicit Impl(const fs::path& folder);
-  ~Impl();
-
-  uint32_t slot() const { return m_slot.number(); }
-  std::shared_ptr<PendingCall> start(uint32_t slot, Op op, std::vector<uint8_t> payload,
-                                     std::function<void()> onDone, FrameKind kind,
-                                     std::shared_ptr<BusConnection>* used = nullptr);
-  void abandon(const std::shared_ptr<PendingCall>& call);
-  bool lookFor(std::shared_ptr<BusConnection> c, const PendingCall* call,
-               std::chrono::steady_clock::time_point until, const std::function<bool()>& stop,
-               const Bus::Sleep* sleep);
-
- private:
-  void run();
-  void serveEvent(const epoll_event& e, std::chrono::steady_clock::time_point* lookUntil);
-  void watch(const std::shared_ptr<BusConnection>& c);
-  void updateInterest(BusConnection& c);
-  int64_t handBack();
-  enum class Taken { Frames, Nothing, End };
-  Taken receiveOn(const std::shared_ptr<BusConnection>& c);
-  void sleepOn(const std::shared_ptr<BusConnection>& c, const PendingCall* call, const Bus::Sleep& sleep,
-               const std::function<bool()>& stop);
-  void handBackAfterSleep(BusConnection& c, bool took);
-  std::shared_ptr<BusConnection> latestRequest();
-  void wake();
-  void accept();
-  bool readFrom(const std::shared_ptr<BusConnection>& c);
-  // Appends read bytes and dispatches the whole frames; false when the bytes are not frames or a
-  // frame names a slot the peer does not own. `answered` is set when a request was answered
-  // while it was dispatched (served on the reading thread).
-  bool takeFrames(const std::shared_ptr<BusConnection>& c, const uint8_t* bytes, size_t n,
-                  bool* answered = nullptr);
-  // Makes room in `c.in` for `need` bytes of a frame of `frameSize` bytes; false when that would
-  // pass the bound on partial frames.
-  bool holdPartial(BusConnection& c, size_t need, size_t frameSize);
-  void releasePartial(BusConnection& c);
-  bool flush(BusConnection& c);  // writeMutex held; false on a write error
-  void send(const std::shared_ptr<BusConnection>& c, std::vector<uint8_t> bytes);
-  void close(const std::shared_ptr<BusConnection>& c);
-  bool dispatch(const std::shared_ptr<BusConnection>& c, const FrameHeader& h, std::vector<uint8_t> payload,
-                bool* answered);
-  bool acceptSender(BusConnection& c, uint32_t from);
-  std::shared_ptr<BusConnection> connectTo(uint32_t slot, Status* error);
-
-  fs::path m_folder;
-  fs::path m_socketPath;
-  ProcessSlot m_slot;
-  int m_listen = -1;
-  int m_wake[2] = {-1, -1};
-  int m_epoll = -1;
-  std::atomic<bool> m_stop{false};
-  std::atomic<uint32_t> m_nextId{1};
-  std::atomic<size_t> m_partial{0};  // bytes held for partial frames, all connections
-
-  std::mutex m_mutex;  // guards the maps below
-  std::vector<std::shared_ptr<BusConnection>> m_connections;
-  std::map<uint32_t, std::shared_ptr<BusConnection>> m_outgoing;  // by peer slot
-  std::unordered_map<uint32_t, PendingEntry> m_pending;           // by call id
-  std::vector<std::shared_ptr<BusConnection>> m_fresh;  // connected by other threads, not yet watched
-  // The connection the latest request came on (the raw pointer spares the lock when it is the
-  // same one as before).
-  std::mutex m_latestMutex;
-  std::weak_ptr<BusConnection> m_latestRequest;
-  std::atomic<const BusConnection*> m_latestRaw{nullptr};
-  // The receiver thread's own: the connections in its epoll set, and those it leaves to threads
-  // looking at them.
-  std::unordered_map<const BusConnection*, std::shared_ptr<BusConnection>> m_watched;
-  std::vector<std::shared_ptr<BusConnection>> m_parked;
-  // Whether the receiver thread's wait is timed (it comes back to its parked connections soon).
-  std::atomic<bool> m_timed{false};
-  // Connections a sleeping thread left parked for the receiver thread to take back in time.
-  std::mutex m_leftMutex;
-  std::vector<std::shared_ptr<BusConnection>> m_left;
-  std::atomic<int> m_sleeping{0};  // threads asleep on a connection (they use this endpoint on waking)
-  std::thread m_thread;
-};
 
 Bus::Impl::Impl(const fs::path& folder) : m_folder(folder) {
   m_slot.acquire(folder);
@@ -378,61 +287,6 @@ void Bus::Impl::accept() {
   }
 }
 
-// A frame that arrives whole within one read is served straight from the read buffer; only a
-// frame cut short is kept in `c->in` until the rest comes.
-bool Bus::Impl::takeFrames(const std::shared_ptr<BusConnection>& c, const uint8_t* bytes, size_t n,
-                           bool* answered) {
-  constexpr size_t kHeader = FrameHeader::kSize;
-  while (n > 0) {
-    if (c->in.empty() && n >= kHeader) {
-      auto h = FrameHeader::decode(bytes);
-      if (!h) return false;
-      size_t total = kHeader + h->length;
-      if (n >= total) {
-        std::vector<uint8_t> payload(bytes + kHeader, bytes + total);
-        bytes += total;
-        n -= total;
-        if (!dispatch(c, *h, std::move(payload), answered)) return false;
-        continue;
-      }
-    }
-    bool haveHeader = c->in.size() >= kHeader;
-    size_t want = haveHeader ? kHeader + FrameHeader::decode(c->in.data())->length : kHeader;
-    size_t k = std::min(n, want - c->in.size());
-    if (!holdPartial(*c, c->in.size() + k, want)) return false;
-    c->in.insert(c->in.end(), bytes, bytes + k);
-    bytes += k;
-    n -= k;
-    if (c->in.size() < want) return true;
-    auto h = FrameHeader::decode(c->in.data());
-    if (!h) return false;
-    if (!haveHeader && h->length > 0) continue;  // the header is in: now its payload
-    std::vector<uint8_t> payload(c->in.begin() + kHeader, c->in.end());
-    releasePartial(*c);
-    if (!dispatch(c, *h, std::move(payload), answered)) return false;
-  }
-  return true;
-}
-
-bool Bus::Impl::holdPartial(BusConnection& c, size_t need, size_t frameSize) {
-  if (need <= c.held) return true;
-  size_t room = std::min(frameSize, std::max(need, 2 * c.held));
-  size_t more = room - c.held;
-  if (m_partial.fetch_add(more) + more > kMaxPartialTotal) {
-    m_partial.fetch_sub(more);
-    return false;
-  }
-  c.in.reserve(room);
-  c.held = room;
-  return true;
-}
-
-void Bus::Impl::releasePartial(BusConnection& c) {
-  std::vector<uint8_t>().swap(c.in);
-  m_partial.fetch_sub(c.held);
-  c.held = 0;
-}
-
 // Another thread taking in its answer or next request may be reading the connection: then it is
 // left to that thread (epoll reports it again if bytes or its end remain), so the receiver thread
 // never sleeps on the lock and is never woken for it. True when it answered a request itself:
@@ -504,7 +358,7 @@ bool Bus::Impl::lookFor(std::shared_ptr<BusConnection> c, const PendingCall* cal
       c->lookedAt.store(std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count());
     if (!c || receiveOn(c) != Taken::Frames) std::this_thread::yield();
   }
-  if (sleep && !(call && call->done()) && !(stop && stop())) {
+  if (sleep && sleep->wake && !(call && call->done()) && !(stop && stop())) {
     if (c && (c->ended || c->closed)) c = nullptr;  // the receiver thread closes it, failing its calls
     sleepOn(c, call, *sleep, stop);
     return call && call->done();
@@ -528,28 +382,12 @@ void Bus::Impl::sleepOn(const std::shared_ptr<BusConnection>& c, const PendingCa
     if (!c->parked.exchange(true)) updateInterest(*c);
   }
   bool took = false;
-  pollfd fds[2] = {{sleep.wakeFd, POLLIN, 0}, {c ? c->fd : -1, POLLIN, 0}};
   for (;;) {
-    if (call && call->done()) break;
-    if (c && c->closed) break;
-    auto now = std::chrono::steady_clock::now();
-    if (now >= sleep.until) break;
-    timespec wait{};
-    bool forever = sleep.until == std::chrono::steady_clock::time_point::max();
-    if (!forever) {
-      int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(sleep.until - now).count();
-      wait = {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
-    }
-    int ready = ::ppoll(fds, c ? 2 : 1, forever ? nullptr : &wait, nullptr);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) break;
-    if (fds[0].revents) {
-      uint64_t count;
-      [[maybe_unused]] ssize_t n = ::read(sleep.wakeFd, &count, sizeof count);
-      break;
-    }
-    Taken taken = receiveOn(c);
-    if (taken == Taken::End || (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+    if ((call && call->done()) || (c && c->closed)) break;
+    WakeEvent::Woken woken = sleep.wake->waitWith(c ? c->fd : -1, sleep.until);
+    if (woken == WakeEvent::Woken::Set || woken == WakeEvent::Woken::Time) break;
+    Taken taken = woken == WakeEvent::Woken::Ended ? Taken::End : receiveOn(c);
+    if (taken == Taken::End) {
       c->ended = true;  // handed back below: the receiver thread closes it
       break;
     }
@@ -660,18 +498,6 @@ void Bus::Impl::close(const std::shared_ptr<BusConnection>& c) {
   if (gone) gone(peer);
 }
 
-// A connection names its process's slot in the frames it sends. The first slot named is believed
-// only when the process at the other end owns it (its pid is the one in the slot's file), and a
-// connection keeps that slot: a frame naming another one ends the connection.
-bool Bus::Impl::acceptSender(BusConnection& c, uint32_t from) {
-  if (from == 0) return true;
-  uint32_t known = c.peer;
-  if (known != 0) return known == from;
-  if (ProcessSlot::ownerPid(m_folder, from) != c.pid) return false;
-  c.peer = from;
-  return true;
-}
-
 bool Bus::Impl::dispatch(const std::shared_ptr<BusConnection>& c, const FrameHeader& h,
                          std::vector<uint8_t> payload, bool* answered) {
   if (!acceptSender(*c, h.from)) return false;
@@ -780,50 +606,6 @@ std::shared_ptr<BusConnection> Bus::Impl::connectTo(uint32_t slot, Status* error
   return c;
 }
 
-std::shared_ptr<PendingCall> Bus::Impl::start(uint32_t slot, Op op, std::vector<uint8_t> payload,
-                                              std::function<void()> onDone, FrameKind kind,
-                                              std::shared_ptr<BusConnection>* used) {
-  auto call = std::make_shared<PendingCall>();
-  if (onDone) call->onDone(std::move(onDone));
-  if (payload.size() > FrameHeader::kMaxPayload) {
-    call->complete(Status::BadRequest, {});
-    return call;
-  }
-  Status error = Status::NoPeer;
-  auto conn = connectTo(slot, &error);
-  if (!conn) {
-    call->complete(error, {});
-    return call;
-  }
-  FrameHeader h;
-  h.kind = kind;
-  h.op = static_cast<uint16_t>(op);
-  h.id = kind == FrameKind::Request ? m_nextId.fetch_add(1) : 0;
-  h.from = m_slot.number();
-  h.length = static_cast<uint32_t>(payload.size());
-  if (kind == FrameKind::Request) {
-    std::lock_guard lock(m_mutex);
-    m_pending[h.id] = {call, conn};
-  }
-  if (used) *used = conn;
-  send(conn, frameBytes(h, payload));
-  if (kind == FrameKind::OneWay) call->complete(conn->closed ? Status::PeerGone : Status::Ok, {});
-  return call;
-}
-
-void Bus::Impl::abandon(const std::shared_ptr<PendingCall>& call) {
-  {
-    std::lock_guard lock(m_mutex);
-    for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
-      if (it->second.call == call) {
-        m_pending.erase(it);
-        break;
-      }
-    }
-  }
-  call->complete(Status::Timeout, {});
-}
-
 // ---- Bus ----
 
 namespace {
@@ -916,8 +698,8 @@ Bus::Result Bus::call(uint32_t slot, Op op, std::vector<uint8_t> payload, uint32
   auto now = std::chrono::steady_clock::now();
   auto deadline = now + std::chrono::milliseconds(timeoutMs);
   auto lookUntil = now + std::chrono::microseconds(50);
-  Sleep sleep{event->fd(), deadline};
-  if (event->fd() < 0) {
+  Sleep sleep{event, deadline};
+  if (!event->valid()) {
     lookFor(pending.get(), lookUntil);
   } else {
     while (!pending->done() && std::chrono::steady_clock::now() < deadline)

@@ -24,6 +24,10 @@
 #include <mutex>
 #include <vector>
 
+namespace skarn {
+class WakeEvent;
+}
+
 namespace skarn::ipc {
 
 enum class Status : uint32_t {
@@ -119,7 +123,7 @@ class Bus {
   // `call` is done.
   //
   // With `sleep`, a look that ends unanswered is followed by a sleep on that connection together
-  // with `sleep->wakeFd` (a WakeEvent's) until `sleep->until`: bytes that come wake this thread,
+  // with `sleep->wake` until `sleep->until`: bytes that come wake this thread,
   // which takes them in itself (the answer, or another thread's frames, which it hands on as the
   // receiver thread would), so an answer wakes its caller without the receiver thread. It returns
   // when `call` is done, `stop()` holds after a frame, the descriptor was set (which it takes
@@ -127,7 +131,7 @@ class Bus {
   // connection alone, and takes it back when the last thread sleeping on it wakes. Another thread
   // may take the answer in: the caller has the call's completion set the descriptor (onDone).
   struct Sleep {
-    int wakeFd = -1;
+    WakeEvent* wake = nullptr;
     std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max();
   };
   bool lookFor(const PendingCall* call, std::chrono::steady_clock::time_point until,

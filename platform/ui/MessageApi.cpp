@@ -13,7 +13,6 @@
 #include "platform/base/LastError.h"
 #include "platform/ipc/AtomTable.h"
 #include "platform/ipc/ThreadInbox.h"
-#include "platform/ipc/WakeEvent.h"
 #include "platform/ipc/WindowBus.h"
 #include "platform/ipc/WindowDirectory.h"
 #include "platform/ui/Backend.h"
@@ -244,8 +243,8 @@ void sleepOnBus(UiLock& lock, MessageQueue& q, const ipc::PendingCall* call,
                 std::chrono::steady_clock::time_point until,
                 std::chrono::steady_clock::time_point lookUntil) {
   ipc::Bus* bus = ipc::Bus::running();
-  int wakeFd = bus ? q.wake.beginBusWait() : -1;
-  if (wakeFd < 0) {
+  WakeEvent* wake = bus ? q.wake.beginBusWait() : nullptr;
+  if (!wake) {
     if (until == std::chrono::steady_clock::time_point::max())
       q.wake.wait(lock);
     else
@@ -253,7 +252,7 @@ void sleepOnBus(UiLock& lock, MessageQueue& q, const ipc::PendingCall* call,
     return;
   }
   uint32_t notified = q.wake.notifications();
-  ipc::Bus::Sleep sleep{wakeFd, until};
+  ipc::Bus::Sleep sleep{wake, until};
   lock.unlock();
   bus->lookFor(
       call, lookUntil, [&] { return q.wake.notifications() != notified || ipc::ThreadInbox::hasWork(); },
@@ -341,35 +340,6 @@ void recordRetrieved(MessageQueue& q, const MSG& m) {
 }  // namespace
 
 namespace skarn {
-namespace {
-// The wake of the queue the calling thread sleeps on the bus with (see QueueWake::beginBusWait).
-thread_local const QueueWake* t_busWait = nullptr;
-}  // namespace
-
-QueueWake::QueueWake() = default;
-QueueWake::~QueueWake() = default;
-
-int QueueWake::beginBusWait() {
-  if (!m_event) m_event = std::make_unique<ipc::WakeEvent>();
-  if (m_event->fd() < 0) return -1;
-  t_busWait = this;
-  m_inBusWait = true;
-  return m_event->fd();
-}
-
-void QueueWake::endBusWait() {
-  m_inBusWait = false;
-  t_busWait = nullptr;
-}
-
-void QueueWake::notify_all() {
-  ++m_notifications;
-  m_cv.notify_all();
-  if (m_inBusWait.load() && t_busWait != this) m_event->set();
-  if (inDisplayWait.load())
-    if (Backend* backend = Backend::active()) backend->wake();
-}
-
 bool threadHasTimers() {
   auto& wm = WindowManager::get();
   UiLock lock(wm.mutex());

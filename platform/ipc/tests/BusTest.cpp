@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "platform/ipc/Frame.h"
-#include "platform/ipc/WakeEvent.h"
 #include "platform/ipc/tests/PeerProcess.h"
 #include "platform/base/Roots.h"
+#include "platform/base/WakeEvent.h"
 
 using namespace skarn::ipc;
 using skarn::ipc::testing::PeerProcess;
@@ -141,7 +141,7 @@ TEST_F(BusTest, CallersSleepingOnTheirConnectionWakeForTheirOwnAnswers) {
                               {kOpLater, 120, true},
                               {kOpHang, 0, false}};
   constexpr size_t kCount = std::size(sleepers);
-  WakeEvent events[kCount];
+  skarn::WakeEvent events[kCount];
   std::atomic<int> answeredDone{0};
   std::string outcome[kCount];
   std::vector<std::thread> threads;
@@ -150,7 +150,7 @@ TEST_F(BusTest, CallersSleepingOnTheirConnectionWakeForTheirOwnAnswers) {
       std::vector<uint8_t> payload{sleepers[i].delayMs, static_cast<uint8_t>('a' + i)};
       // Another sleeper may take this answer in: its completion sets the descriptor then.
       auto call = bus.start(peer.slot(), sleepers[i].op, payload, [&events, i] { events[i].set(); });
-      Bus::Sleep sleep{events[i].fd(), std::chrono::steady_clock::now() + std::chrono::seconds(30)};
+      Bus::Sleep sleep{&events[i], std::chrono::steady_clock::now() + std::chrono::seconds(30)};
       // No look first: straight to sleep on the connection.
       bool done = bus.lookFor(call.get(), std::chrono::steady_clock::now(), {}, &sleep);
       if (std::chrono::steady_clock::now() >= sleep.until) {

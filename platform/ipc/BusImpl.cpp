@@ -1,0 +1,125 @@
+#include "platform/ipc/BusImpl.h"
+
+#include <cstring>
+
+namespace skarn::ipc {
+
+std::vector<uint8_t> frameBytes(const FrameHeader& h, const std::vector<uint8_t>& payload) {
+  std::vector<uint8_t> out(FrameHeader::kSize + payload.size());
+  h.encode(out.data());
+  if (!payload.empty()) std::memcpy(out.data() + FrameHeader::kSize, payload.data(), payload.size());
+  return out;
+}
+
+// A frame that arrives whole within one read is served straight from the read buffer; only a
+// frame cut short is kept in `c->in` until the rest comes.
+bool Bus::Impl::takeFrames(const std::shared_ptr<BusConnection>& c, const uint8_t* bytes, size_t n,
+                           bool* answered) {
+  constexpr size_t kHeader = FrameHeader::kSize;
+  while (n > 0) {
+    if (c->in.empty() && n >= kHeader) {
+      auto h = FrameHeader::decode(bytes);
+      if (!h) return false;
+      size_t total = kHeader + h->length;
+      if (n >= total) {
+        std::vector<uint8_t> payload(bytes + kHeader, bytes + total);
+        bytes += total;
+        n -= total;
+        if (!dispatch(c, *h, std::move(payload), answered)) return false;
+        continue;
+      }
+    }
+    bool haveHeader = c->in.size() >= kHeader;
+    size_t want = haveHeader ? kHeader + FrameHeader::decode(c->in.data())->length : kHeader;
+    size_t k = std::min(n, want - c->in.size());
+    if (!holdPartial(*c, c->in.size() + k, want)) return false;
+    c->in.insert(c->in.end(), bytes, bytes + k);
+    bytes += k;
+    n -= k;
+    if (c->in.size() < want) return true;
+    auto h = FrameHeader::decode(c->in.data());
+    if (!h) return false;
+    if (!haveHeader && h->length > 0) continue;  // the header is in: now its payload
+    std::vector<uint8_t> payload(c->in.begin() + kHeader, c->in.end());
+    releasePartial(*c);
+    if (!dispatch(c, *h, std::move(payload), answered)) return false;
+  }
+  return true;
+}
+
+bool Bus::Impl::holdPartial(BusConnection& c, size_t need, size_t frameSize) {
+  if (need <= c.held) return true;
+  size_t room = std::min(frameSize, std::max(need, 2 * c.held));
+  size_t more = room - c.held;
+  if (m_partial.fetch_add(more) + more > kMaxPartialTotal) {
+    m_partial.fetch_sub(more);
+    return false;
+  }
+  c.in.reserve(room);
+  c.held = room;
+  return true;
+}
+
+void Bus::Impl::releasePartial(BusConnection& c) {
+  std::vector<uint8_t>().swap(c.in);
+  m_partial.fetch_sub(c.held);
+  c.held = 0;
+}
+
+// A connection names its process's slot in the frames it sends. The first slot named is believed
+// only when the process at the other end owns it (its pid is the one in the slot's file), and a
+// connection keeps that slot: a frame naming another one ends the connection.
+bool Bus::Impl::acceptSender(BusConnection& c, uint32_t from) {
+  if (from == 0) return true;
+  uint32_t known = c.peer;
+  if (known != 0) return known == from;
+  if (ProcessSlot::ownerPid(m_folder, from) != c.pid) return false;
+  c.peer = from;
+  return true;
+}
+
+std::shared_ptr<PendingCall> Bus::Impl::start(uint32_t slot, Op op, std::vector<uint8_t> payload,
+                                              std::function<void()> onDone, FrameKind kind,
+                                              std::shared_ptr<BusConnection>* used) {
+  auto call = std::make_shared<PendingCall>();
+  if (onDone) call->onDone(std::move(onDone));
+  if (payload.size() > FrameHeader::kMaxPayload) {
+    call->complete(Status::BadRequest, {});
+    return call;
+  }
+  Status error = Status::NoPeer;
+  auto conn = connectTo(slot, &error);
+  if (!conn) {
+    call->complete(error, {});
+    return call;
+  }
+  FrameHeader h;
+  h.kind = kind;
+  h.op = static_cast<uint16_t>(op);
+  h.id = kind == FrameKind::Request ? m_nextId.fetch_add(1) : 0;
+  h.from = m_slot.number();
+  h.length = static_cast<uint32_t>(payload.size());
+  if (kind == FrameKind::Request) {
+    std::lock_guard lock(m_mutex);
+    m_pending[h.id] = {call, conn};
+  }
+  if (used) *used = conn;
+  send(conn, frameBytes(h, payload));
+  if (kind == FrameKind::OneWay) call->complete(conn->closed ? Status::PeerGone : Status::Ok, {});
+  return call;
+}
+
+void Bus::Impl::abandon(const std::shared_ptr<PendingCall>& call) {
+  {
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
+      if (it->second.call == call) {
+        m_pending.erase(it);
+        break;
+      }
+    }
+  }
+  call->complete(Status::Timeout, {});
+}
+
+}  // namespace skarn::ipc
