@@ -172,7 +172,7 @@ const Recurrence* CDateRecord::workOutRecurrence() const {
     return m_series.recurrence ? &*m_series.recurrence : nullptr;
   m_series.index = index;
   m_series.generation = generation;
-  m_series.data = index >= 0 ? std::string() : r.data;
+  m_series.data = index >= 0 ? std::string() : r.data.str();
   // The fields a series needs, found in one pass over the row.
   const Schema& s = schema();
   std::optional<std::string_view> fields[5];
