@@ -29,9 +29,25 @@ CDbRecord* CDateTable::ConstructRecord() {
   return new CDateRecord(this);
 }
 
-CDateRecord::CDateRecord(CDateTable* table, int mode) : CDbRecord(table, mode) {}
+std::shared_ptr<const CDateTable::WorkedSeries> CDateTable::keptSeries(size_t index) const {
+  if (m_keptGeneration != store().generation()) return nullptr;
+  auto it = m_kept.find(index);
+  return it == m_kept.end() ? nullptr : it->second;
+}
 
-CDateRecord::CDateRecord(CDbTable* table, int mode) : CDbRecord(table, mode) {}
+void CDateTable::keepSeries(size_t index, std::shared_ptr<const WorkedSeries> series) const {
+  if (m_keptGeneration != store().generation()) {
+    // Kept by index, and any change may have moved or changed rows.
+    m_kept.clear();
+    m_keptGeneration = store().generation();
+  }
+  m_kept[index] = std::move(series);
+}
+
+CDateRecord::CDateRecord(CDateTable* table, int mode) : CDbRecord(table, mode), m_dates(table) {}
+
+CDateRecord::CDateRecord(CDbTable* table, int mode)
+    : CDbRecord(table, mode), m_dates(dynamic_cast<const CDateTable*>(table)) {}
 
 CDateRecord::~CDateRecord() = default;
 
@@ -163,16 +179,32 @@ int CDateRecord::FindNextException(__int64& date) {
 }
 
 const Recurrence* CDateRecord::workOutRecurrence() const {
+  auto current = [this]() -> const Recurrence* {
+    return m_series.worked->recurrence ? &*m_series.worked->recurrence : nullptr;
+  };
   long index = GetOffset();
   uint64_t generation = GetTable()->store().generation();
-  if (m_series.known && index >= 0 && m_series.index == index && m_series.generation == generation)
-    return m_series.recurrence ? &*m_series.recurrence : nullptr;
+  if (m_series.worked && index >= 0 && m_series.index == index && m_series.generation == generation)
+    return current();
   const Row& r = row();
-  if (m_series.known && index < 0 && m_series.index < 0 && m_series.data == r.data)
-    return m_series.recurrence ? &*m_series.recurrence : nullptr;
+  if (m_series.worked && index < 0 && m_series.index < 0 && m_series.data == r.data) return current();
   m_series.index = index;
   m_series.generation = generation;
   m_series.data = index >= 0 ? std::string() : r.data;
+  if (index >= 0 && m_dates) {
+    // Another record object may have worked this row's series out already.
+    auto kept = m_dates->keptSeries(size_t(index));
+    if (kept && (!kept->desktop || kept->desktop == Zone::local())) {
+      m_series.worked = std::move(kept);
+      return current();
+    }
+  }
+  m_series.worked = workOut(r);
+  if (index >= 0 && m_dates) m_dates->keepSeries(size_t(index), m_series.worked);
+  return current();
+}
+
+std::shared_ptr<const CDateTable::WorkedSeries> CDateRecord::workOut(const Row& r) const {
   // The fields a series needs, found in one pass over the row.
   const Schema& s = schema();
   std::optional<std::string_view> fields[5];
@@ -180,19 +212,22 @@ const Recurrence* CDateRecord::workOutRecurrence() const {
   auto number = [&](int i, int field) -> __int64 {
     return fields[i] ? RowCodec::numberIn(s, field, *fields[i]) : 0;
   };
-  m_series.untimed = number(2, eDateUntimed) != 0;
-  m_series.local = m_series.untimed ? Zone::local() : nullptr;
-  m_series.known = true;
-  m_series.recurrence.reset();
-  if (fields[3]) {
-    const __int64 start = number(0, eDateStart);
-    const __int64 end = std::max(start, number(1, eDateEnd));
-    // The zone as zone() finds it, from the fields already read.
-    std::shared_ptr<const Zone> z =
-        m_series.untimed ? Zone::gmt() : Zone::named(fields[4] ? RowCodec::bytesIn(*fields[4]) : "");
-    m_series.recurrence.emplace(RowCodec::repeatIn(*fields[3]), start, end, std::move(z));
+  if (!fields[3]) {
+    static const auto none = std::make_shared<const CDateTable::WorkedSeries>();
+    return none;
   }
-  return m_series.recurrence ? &*m_series.recurrence : nullptr;
+  auto worked = std::make_shared<CDateTable::WorkedSeries>();
+  worked->untimed = number(2, eDateUntimed) != 0;
+  const __int64 start = number(0, eDateStart);
+  const __int64 end = std::max(start, number(1, eDateEnd));
+  // The zone as zone() finds it, from the fields already read.
+  const std::string_view name = fields[4] ? RowCodec::bytesIn(*fields[4]) : std::string_view();
+  if (worked->untimed || name.empty()) worked->desktop = Zone::local();
+  std::shared_ptr<const Zone> z = worked->untimed ? Zone::gmt()
+                                  : name.empty()  ? worked->desktop
+                                                  : Zone::named(name);
+  worked->recurrence.emplace(RowCodec::repeatIn(*fields[3]), start, end, std::move(z));
+  return worked;
 }
 
 int CDateRecord::CalcNextOccurrance(__int64 from, __int64& next) const {
@@ -206,12 +241,13 @@ int CDateRecord::CalcNextOccurrance(__int64 from, __int64& next) const {
 
 __int64 CDateRecord::occurrenceStart(const Recurrence& r, int day) const {
   recurrence();
-  if (m_series.untimed) return m_series.local->fromWall(int64_t(day) * 86400);
+  if (m_series.worked->untimed) return m_series.worked->desktop->fromWall(int64_t(day) * 86400);
   return r.startOn(day);
 }
 
 __int64 CDateRecord::occurrenceEnd(const Recurrence& r, int day) const {
   recurrence();
-  if (m_series.untimed) return m_series.local->fromWall(int64_t(day) * 86400 + r.wallLength());
+  if (m_series.worked->untimed)
+    return m_series.worked->desktop->fromWall(int64_t(day) * 86400 + r.wallLength());
   return r.endOn(day);
 }
