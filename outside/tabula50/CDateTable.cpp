@@ -179,29 +179,33 @@ int CDateRecord::FindNextException(__int64& date) {
 }
 
 const Recurrence* CDateRecord::workOutRecurrence() const {
-  auto current = [this]() -> const Recurrence* {
-    return m_series.worked->recurrence ? &*m_series.worked->recurrence : nullptr;
-  };
   long index = GetOffset();
   uint64_t generation = GetTable()->store().generation();
   if (m_series.worked && index >= 0 && m_series.index == index && m_series.generation == generation)
-    return current();
+    return useSeries(m_series.worked, index);
   const Row& r = row();
-  if (m_series.worked && index < 0 && m_series.index < 0 && m_series.data == r.data) return current();
+  if (m_series.worked && index < 0 && m_series.index < 0 && m_series.data == r.data)
+    return useSeries(m_series.worked, index);
   m_series.index = index;
   m_series.generation = generation;
   m_series.data = index >= 0 ? std::string() : r.data;
   if (index >= 0 && m_dates) {
     // Another record object may have worked this row's series out already.
     auto kept = m_dates->keptSeries(size_t(index));
-    if (kept && (!kept->desktop || kept->desktop == Zone::local())) {
-      m_series.worked = std::move(kept);
-      return current();
-    }
+    if (kept && (!kept->desktop || kept->desktop == Zone::local())) return useSeries(std::move(kept), index);
   }
-  m_series.worked = workOut(r);
-  if (index >= 0 && m_dates) m_dates->keepSeries(size_t(index), m_series.worked);
-  return current();
+  auto worked = workOut(r);
+  if (index >= 0 && m_dates) m_dates->keepSeries(size_t(index), worked);
+  return useSeries(std::move(worked), index);
+}
+
+const Recurrence* CDateRecord::useSeries(std::shared_ptr<const CDateTable::WorkedSeries> worked,
+                                         long index) const {
+  m_series.worked = std::move(worked);
+  m_series.recurrence = m_series.worked->recurrence ? &*m_series.worked->recurrence : nullptr;
+  // Only a bound record is checked by its index alone; a pending one is compared by its content.
+  m_series.boundIndex = index >= 0 ? index : -2;
+  return m_series.recurrence;
 }
 
 std::shared_ptr<const CDateTable::WorkedSeries> CDateRecord::workOut(const Row& r) const {
@@ -228,15 +232,6 @@ std::shared_ptr<const CDateTable::WorkedSeries> CDateRecord::workOut(const Row& 
                                                   : Zone::named(name);
   worked->recurrence.emplace(RowCodec::repeatIn(*fields[3]), start, end, std::move(z));
   return worked;
-}
-
-int CDateRecord::CalcNextOccurrance(__int64 from, __int64& next) const {
-  auto r = recurrence();
-  if (!r) return kNotFound;
-  int day = nextOccurrenceDay(*r, r->dayOf(from));
-  if (day == Recurrence::kNoDay) return TABULA_NO_MORE;
-  next = r->dayValue(day);
-  return 0;
 }
 
 __int64 CDateRecord::occurrenceStart(const Recurrence& r, int day) const {

@@ -99,7 +99,15 @@ class CDateRecord : public CDbRecord {
   // 0, -1 when there is none (the rule ended or 2031 is over), kNotFound when the record has
   // no rule. Exception days count as occurrences (IsException tells them). The start's day is the
   // series' first occurrence whether or not the rule would pick it.
-  int CalcNextOccurrance(__int64 from, __int64& next) const;
+  int CalcNextOccurrance(__int64 from, __int64& next) const {
+    // Walks call this once per occurrence: kept in the header so that it costs no call.
+    const skarn::tabula::Recurrence* r = recurrence();
+    if (!r) return skarn::tabula::kNotFound;
+    const int day = nextOccurrenceDay(*r, r->dayOf(from));
+    if (day == skarn::tabula::Recurrence::kNoDay) return TABULA_NO_MORE;
+    next = r->dayValue(day);
+    return 0;
+  }
 
   // The occurrences of this record (null without a rule), and when the occurrence of a day starts
   // and ends: untimed events at local midnight of their date. The series is worked out once per
@@ -108,9 +116,8 @@ class CDateRecord : public CDbRecord {
     // Asked once per occurrence by the walks: the kept series of an attached record is checked here.
     // While the table's generation is the one the series was worked out at, no row has moved, so
     // the record still stands on that row when it is bound to the same index.
-    if (m_series.worked && m_series.index >= 0 && m_series.generation == GetTable()->store().generation() &&
-        boundIndex() == m_series.index)
-      return m_series.worked->recurrence ? &*m_series.worked->recurrence : nullptr;
+    if (m_series.boundIndex == boundIndex() && m_series.generation == GetTable()->store().generation())
+      return m_series.recurrence;
     return workOutRecurrence();
   }
   // The first occurrence day on or after day: the start's day, then the rule's days.
@@ -133,6 +140,8 @@ class CDateRecord : public CDbRecord {
   int storeRule(const skarn::tabula::RepeatRule& rule);
 
   std::shared_ptr<const CDateTable::WorkedSeries> workOut(const skarn::tabula::Row& row) const;
+  const skarn::tabula::Recurrence* useSeries(std::shared_ptr<const CDateTable::WorkedSeries> worked,
+                                             long index) const;
 
   std::unique_ptr<CRepInfo> m_repInfo;
   size_t m_exceptionCursor = 0;
@@ -142,6 +151,8 @@ class CDateRecord : public CDbRecord {
     uint64_t generation = 0;  // (a record not yet appended is compared by content)
     std::string data;
     std::shared_ptr<const CDateTable::WorkedSeries> worked;  // null until worked out
+    const skarn::tabula::Recurrence* recurrence = nullptr;   // worked's
+    long boundIndex = -2;  // index when worked out for a record bound to it, else never an index
   };
   mutable Series m_series;
 };
