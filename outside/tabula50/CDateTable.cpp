@@ -195,7 +195,8 @@ const Recurrence* CDateRecord::workOutRecurrence() const {
     if (kept && (!kept->desktop || kept->desktop == Zone::local())) return useSeries(std::move(kept), index);
   }
   auto worked = workOut(r);
-  if (index >= 0 && m_dates) m_dates->keepSeries(size_t(index), worked);
+  // Rows without a rule are not kept: a table of plain events would pay memory for each.
+  if (index >= 0 && m_dates && worked->recurrence) m_dates->keepSeries(size_t(index), worked);
   return useSeries(std::move(worked), index);
 }
 

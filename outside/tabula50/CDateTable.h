@@ -27,6 +27,8 @@ class CDateTable : public CDbTable {
   // When set, the month view repeats a record's line for each of its entries in a day cell.
   BOOL m_bRepeatedLine = FALSE;
 
+ private:
+  friend class CDateRecord;
   // A record's occurrences as worked out from its row (no recurrence without a rule), shared by
   // the record objects that stand on that row.
   struct WorkedSeries {
@@ -41,7 +43,6 @@ class CDateTable : public CDbTable {
   std::shared_ptr<const WorkedSeries> keptSeries(size_t index) const;
   void keepSeries(size_t index, std::shared_ptr<const WorkedSeries> series) const;
 
- private:
   // Walks ask for the same rows' series over and over: they are kept per row until the table's
   // generation moves (any change to any record).
   mutable uint64_t m_keptGeneration = 0;
