@@ -1,0 +1,81 @@
+#include "platform/ui/SdlAudio.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/ui/Display.h"
+#include "platform/ui/SdlLibrary.h"
+
+namespace skarn {
+
+SdlAudio::SdlAudio() {
+  if (Display::requested() != Display::Backend::Sdl) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  SDL_AudioSpec want{};
+  want.freq = 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &m_spec, 0);
+}
+
+void SdlAudio::play(const std::vector<Uint8>& samples) {
+  SDL_ClearQueuedAudio(m_device);
+  SDL_QueueAudio(m_device, samples.data(), static_cast<Uint32>(samples.size()));
+  SDL_PauseAudioDevice(m_device, 0);
+}
+
+bool SdlAudio::playFile(const std::string& path) {
+  SDL_AudioSpec spec;
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) return false;
+  bool ok = true;
+  if (usable()) {
+    std::vector<Uint8> bytes;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, m_spec.format, m_spec.channels,
+                          m_spec.freq) < 0) {
+      ok = false;
+    } else {
+      bytes.assign(static_cast<size_t>(length) * std::max(1, cvt.len_mult), 0);
+      std::copy(buffer, buffer + length, bytes.begin());
+      cvt.buf = bytes.data();
+      cvt.len = static_cast<int>(length);
+      if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) ok = false;
+      bytes.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : length));
+    }
+    if (ok) play(bytes);
+  }
+  SDL_FreeWAV(buffer);
+  return ok;
+}
+
+void SdlAudio::beep(UINT type) {
+  if (!usable()) return;
+  double frequency = type == MB_ICONHAND ? 440.0 : type == MB_ICONEXCLAMATION ? 660.0 : 880.0;
+  int frames = m_spec.freq / 8;
+  std::vector<Sint16> pcm(static_cast<size_t>(frames) * m_spec.channels);
+  for (int i = 0; i < frames; ++i) {
+    auto v = static_cast<Sint16>(6000 * std::sin(2 * std::numbers::pi * frequency * i / m_spec.freq));
+    for (int c = 0; c < m_spec.channels; ++c) pcm[static_cast<size_t>(i) * m_spec.channels + c] = v;
+  }
+  play(std::vector<Uint8>(reinterpret_cast<const Uint8*>(pcm.data()),
+                          reinterpret_cast<const Uint8*>(pcm.data() + pcm.size())));
+}
+
+void SdlAudio::stop() {
+  if (m_device) SDL_ClearQueuedAudio(m_device);
+}
+
+bool SdlAudio::playing() const {
+  return m_device && SDL_GetQueuedAudioSize(m_device) > 0;
+}
+
+}  // namespace skarn
+
+skarn::AudioOutput* SkarnSdlAudio() {
+  static skarn::SdlAudio audio;
+  return &audio;
+}
