@@ -127,7 +127,10 @@ const EnumDesc kPrivacyState{GUID_NULL,
                              "",
                              {{"prvHidden", prvHidden}, {"prvMasked", prvMasked}, {"prvShown", prvShown}}};
 
+// The description is made before the registration that refers to it, so that at exit it is
+// taken down after it.
 std::unique_ptr<skarn::com::TypeLibRegistration>& Registration() {
+  [[maybe_unused]] static const skarn::com::TypeLibDesc& described = TuvoDesktopLib();
   static std::unique_ptr<skarn::com::TypeLibRegistration> registration;
   return registration;
 }

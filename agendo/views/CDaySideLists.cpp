@@ -190,7 +190,11 @@ void CDaySideLists::SaveSideListSelection() {
 void CDaySideLists::OnPaneDestroy() {
   SaveSideListSelection();
   if (m_todoList.GetSafeHwnd()) m_todoList.WriteHeaderColumnInfo(kSideListSection);
-  if (m_addressList.GetSafeHwnd()) m_addressList.WriteHeaderColumnInfo(kSideListSection);
+  // The address layout's key depends on the table's format. The Address Book is asked for its
+  // table again: one that closed before this pane answers no more, and its table is gone.
+  requestAddressTable();
+  m_addressList.DV_SetAddressTable(m_pAddrTable);
+  if (m_pAddrTable && m_addressList.GetSafeHwnd()) m_addressList.WriteHeaderColumnInfo(kSideListSection);
   m_todoViewWnd = nullptr;
   m_addressViewWnd = nullptr;
 }

@@ -2,6 +2,7 @@
 // through the event sheet and leave the new event selected, as the module's object model reports.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -10,8 +11,10 @@
 #include <vector>
 
 #include "testing/AutomationCalls.h"
+#include "testing/MessagePump.h"
 #include "deskapp/CDesktopApplication.h"
 #include "deskapp/tests/RunningDesktop.h"
+#include "outside/tuvoui/Profile.h"
 #include "outside/tuvoui/ThemeFunctions.h"
 #include "platform/base/Launcher.h"
 #include "platform/com/Bstr.h"
@@ -556,6 +559,76 @@ std::vector<fs::path> Pdfs(const fs::path& folder) {
   for (const auto& entry : fs::directory_iterator(folder, ec))
     if (entry.path().extension() == ".pdf") out.push_back(entry.path());
   return out;
+}
+
+constexpr int kSideAddressList = 6153;
+const deskapp_test::Registration kDateBook{"", "Agendo.dll", DESKTOP_CREATOR_DATE, "Agendo", "date.dat"};
+const deskapp_test::Registration kAddressBook{"", "Address.dll", DESKTOP_CREATOR_ADDRESS, "", "address.dat"};
+const deskapp_test::Registration kToDo{"", "TaskList.dll", DESKTOP_CREATOR_TODO, "ToDo", "todo.dat"};
+
+// The desktop with the Date Book, the Address Book and the To Do list, the Date Book's day pane shown
+// with its side lists over the other modules' tables.
+class DateBookSideListsTest : public ::testing::Test, protected deskapp_test::RunningDesktop {
+ protected:
+  // The modules in the order they are registered.
+  void StartWithTheDayPane(std::vector<deskapp_test::Registration> modules) {
+    const char* keys[] = {"UiModule1", "UiModule2", "UiModule3"};
+    for (size_t i = 0; i < modules.size(); ++i) modules[i].key = keys[i];
+    // The modules find one another through the program's main window.
+    m_asMainWindow = true;
+    StartDesktop({"Ann"}, modules);
+    ASSERT_TRUE(
+        m_frame->ActivateComponent(m_components.FindByCreator(COMPONENT_KIND_MODULE, DESKTOP_CREATOR_DATE)));
+    Pump();
+    ASSERT_NE(m_frame->GetActiveView(), nullptr);
+    ::SendMessage(m_frame->GetActiveView()->m_hWnd, kSelectView, kDayView, 0);
+    Pump();
+    ASSERT_NE(FindById(m_hwnd, kSideAddressList), nullptr) << "the side address list is shown";
+  }
+  void CloseDesktop() {
+    ::PostMessage(m_hwnd, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(skarn::testing::PumpUntil([&] { return !::IsWindow(m_hwnd); }));
+  }
+  void TearDown() override {
+    if (AfxGetApp()->m_pMainWnd == m_frame) AfxGetApp()->m_pMainWnd = nullptr;
+    if (::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
+    Pump();
+  }
+};
+
+// A column a person widened in the side address list is kept when the desktop closes: with the Date
+// Book registered first, as the first use registers it, its day pane writes the list's layout while
+// the Address Book's table is still open.
+TEST_F(DateBookSideListsTest, AColumnWidenedInTheSideAddressListIsKeptAtClose) {
+  ASSERT_NO_FATAL_FAILURE(StartWithTheDayPane({kDateBook, kAddressBook, kToDo}));
+  HWND list = FindById(m_hwnd, kSideAddressList);
+  auto header = reinterpret_cast<HWND>(::SendMessage(list, LVM_GETHEADER, 0, 0));
+  ASSERT_NE(header, nullptr);
+  const int before = static_cast<int>(::SendMessage(list, LVM_GETCOLUMNWIDTH, 0, 0));
+  RECT first{};
+  ::SendMessage(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+  POINT divider{first.right - 1, (first.top + first.bottom) / 2};
+  ::ClientToScreen(header, &divider);
+  skarn::Headless::drag(divider, {divider.x + 40, divider.y});
+  Pump();
+  const int widened = static_cast<int>(::SendMessage(list, LVM_GETCOLUMNWIDTH, 0, 0));
+  ASSERT_GT(widened, before + 30) << "the divider drag widened the first column";
+  ASSERT_EQ(TUIGetProfileString("Agendo", "AddressHeadingT", ""), "");
+
+  ASSERT_NO_FATAL_FAILURE(CloseDesktop());
+  // "(shown columns) column width ...": the first shown column comes first.
+  const CString stored = TUIGetProfileString("Agendo", "AddressHeadingT", "");
+  int shown = 0, column = -1, width = 0;
+  ASSERT_EQ(std::sscanf(stored.GetString(), "(%d) %d %d", &shown, &column, &width), 3) << stored.GetString();
+  EXPECT_EQ(width, widened) << stored.GetString();
+}
+
+// Registered after the Address Book and the To Do list, the Date Book closes after their tables are
+// gone: its day pane asks for them again and reads nothing of them (the run of this test under
+// memcheck checks the reads).
+TEST_F(DateBookSideListsTest, RegisteredLastTheDateBookClosesAfterTheOtherModulesTables) {
+  ASSERT_NO_FATAL_FAILURE(StartWithTheDayPane({kAddressBook, kToDo, kDateBook}));
+  ASSERT_NO_FATAL_FAILURE(CloseDesktop());
 }
 
 std::string PdfText(const fs::path& pdf) {

@@ -29,8 +29,10 @@ struct Table {
 };
 
 Table& TheTable() {
-  static Table table;
-  return table;
+  // Never taken down: registrations held in statics of the program and of its libraries end at
+  // exit in any order, and each still takes itself out of the table.
+  static auto* table = new Table;
+  return *table;
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
