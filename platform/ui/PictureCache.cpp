@@ -1,16 +1,16 @@
 #include "platform/ui/PictureCache.h"
 
-#include <dlfcn.h>
-#include <fcntl.h>
 #include <librsvg/rsvg.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <string_view>
-#include <vector>
 
+#include "platform/base/ModuleTable.h"
 #include "platform/base/Roots.h"
+#include "platform/base/WholeFile.h"
 
 namespace skarn {
 
@@ -47,33 +47,14 @@ uint64_t checkOf(const Head& head, const void* pixels) {
 // The program's picture code (this library's file) and the SVG library it was built against.
 uint64_t thisMaker() {
   std::string maker = LIBRSVG_VERSION;
-  Dl_info info{};
-  struct stat st {};
-  if (::dladdr(reinterpret_cast<const void*>(&thisMaker), &info) != 0 && info.dli_fname &&
-      ::stat(info.dli_fname, &st) == 0)
-    maker += "|" + std::string(info.dli_fname) + "|" + std::to_string(st.st_size) + "|" +
-             std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
-  return fnv(maker.data(), maker.size());
-}
-
-bool readAll(const std::filesystem::path& file, std::vector<unsigned char>& bytes) {
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-            static_cast<uintmax_t>(st.st_size) <= PictureCache::kLargestFile;
-  if (ok) {
-    bytes.resize(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    while (got < bytes.size()) {
-      ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-      if (n <= 0) break;
-      got += static_cast<size_t>(n);
-    }
-    bytes.resize(got);
+  if (auto file = ModuleTable::file(ModuleTable::fromAddress(reinterpret_cast<const void*>(&thisMaker)))) {
+    std::error_code ignored;
+    const auto size = std::filesystem::file_size(*file, ignored);
+    const auto written = std::filesystem::last_write_time(*file, ignored).time_since_epoch();
+    maker += "|" + file->string() + "|" + std::to_string(size) + "|" +
+             std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(written).count());
   }
-  ::close(fd);
-  return ok;
+  return fnv(maker.data(), maker.size());
 }
 
 }  // namespace
@@ -97,22 +78,23 @@ PictureCache& PictureCache::shared() {
 
 void PictureCache::load() {
   m_loaded = true;
-  std::vector<unsigned char> bytes;
-  if (!readAll(m_file, bytes)) {
-    // Grown too large (or not a file): started afresh by the next picture kept.
-    std::error_code ignored;
-    if (std::filesystem::file_size(m_file, ignored) > kLargestFile) std::filesystem::remove(m_file, ignored);
+  std::error_code ignored;
+  if (std::filesystem::file_size(m_file, ignored) > kLargestFile) {
+    std::filesystem::remove(m_file, ignored);  // grown too large: started afresh
     return;
   }
+  const std::optional<std::string> bytes = WholeFile::read(m_file);
+  if (!bytes) return;
   size_t at = 0;
-  while (bytes.size() - at >= sizeof(Head)) {
+  while (bytes->size() - at >= sizeof(Head)) {
     Head head;
-    std::memcpy(&head, bytes.data() + at, sizeof head);
+    std::memcpy(&head, bytes->data() + at, sizeof head);
     const bool sane = std::memcmp(head.magic, kMagic, 4) == 0 && head.width > 0 && head.height > 0 &&
                       head.width <= kLargestSide && head.height <= kLargestSide &&
                       head.pixelBytes == uint32_t(head.width) * uint32_t(head.height) * 4 &&
-                      bytes.size() - at - sizeof head >= head.pixelBytes;
-    const unsigned char* pixels = sane ? bytes.data() + at + sizeof head : nullptr;
+                      bytes->size() - at - sizeof head >= head.pixelBytes;
+    const auto* pixels =
+        sane ? reinterpret_cast<const unsigned char*>(bytes->data()) + at + sizeof head : nullptr;
     if (!sane || checkOf(head, pixels) != head.check) break;
     at += sizeof head + head.pixelBytes;
     if (head.maker != m_maker) continue;
@@ -128,8 +110,7 @@ void PictureCache::load() {
     m_pictures[Key{head.hash, head.size, head.askedWidth, head.askedHeight}] = std::move(picture);
   }
   // A record cut short (a write that failed) would hide every record after it: started afresh.
-  if (at != bytes.size()) {
-    std::error_code ignored;
+  if (at != bytes->size()) {
     std::filesystem::remove(m_file, ignored);
   }
 }
@@ -161,7 +142,7 @@ bool PictureCache::keep(const Key& key, const SvgPicture::Rendered& picture) {
   head.key = picture.key;
   head.keyed = picture.keyed ? 1 : 0;
   head.check = checkOf(head, picture.pixels.data());
-  std::vector<unsigned char> record(sizeof head + head.pixelBytes);
+  std::string record(sizeof head + head.pixelBytes, '\0');
   std::memcpy(record.data(), &head, sizeof head);
   std::memcpy(record.data() + sizeof head, picture.pixels.data(), head.pixelBytes);
 
@@ -169,12 +150,14 @@ bool PictureCache::keep(const Key& key, const SvgPicture::Rendered& picture) {
   if (!m_loaded) load();
   m_pictures[key] = std::make_shared<SvgPicture::Rendered>(picture);
   if (!Roots::createPrivateFolders(m_file.parent_path())) return false;
-  int fd = ::open(m_file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  // One write: a record added by another process at the same time goes before or after it whole.
-  const bool written = ::write(fd, record.data(), record.size()) == static_cast<ssize_t>(record.size());
-  ::close(fd);
-  return written;
+  // Unbuffered, one write: a record another process adds at the same time goes before or after it
+  // whole. Not flushed to disk: a record lost in a crash is only drawn again.
+  std::ofstream out;
+  out.rdbuf()->pubsetbuf(nullptr, 0);
+  out.open(m_file, std::ios::binary | std::ios::app);
+  out.write(record.data(), static_cast<std::streamsize>(record.size()));
+  out.close();
+  return !out.fail();
 }
 
 }  // namespace skarn

@@ -1,5 +1,7 @@
 #include "platform/ui/SdlAudio.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -17,10 +19,14 @@ SdlAudio::SdlAudio() {
   want.format = AUDIO_S16SYS;
   want.channels = 2;
   want.samples = 1024;
-  m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &m_spec, 0);
+  SDL_AudioSpec got{};
+  m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+  m_format = got.format;
+  m_channels = got.channels;
+  m_frequency = got.freq;
 }
 
-void SdlAudio::play(const std::vector<Uint8>& samples) {
+void SdlAudio::play(const std::vector<uint8_t>& samples) {
   SDL_ClearQueuedAudio(m_device);
   SDL_QueueAudio(m_device, samples.data(), static_cast<Uint32>(samples.size()));
   SDL_PauseAudioDevice(m_device, 0);
@@ -35,8 +41,8 @@ bool SdlAudio::playFile(const std::string& path) {
   if (usable()) {
     std::vector<Uint8> bytes;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, m_spec.format, m_spec.channels,
-                          m_spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, static_cast<SDL_AudioFormat>(m_format),
+                          static_cast<Uint8>(m_channels), m_frequency) < 0) {
       ok = false;
     } else {
       bytes.assign(static_cast<size_t>(length) * std::max(1, cvt.len_mult), 0);
@@ -55,11 +61,11 @@ bool SdlAudio::playFile(const std::string& path) {
 void SdlAudio::beep(UINT type) {
   if (!usable()) return;
   double frequency = type == MB_ICONHAND ? 440.0 : type == MB_ICONEXCLAMATION ? 660.0 : 880.0;
-  int frames = m_spec.freq / 8;
-  std::vector<Sint16> pcm(static_cast<size_t>(frames) * m_spec.channels);
+  int frames = m_frequency / 8;
+  std::vector<Sint16> pcm(static_cast<size_t>(frames) * m_channels);
   for (int i = 0; i < frames; ++i) {
-    auto v = static_cast<Sint16>(6000 * std::sin(2 * std::numbers::pi * frequency * i / m_spec.freq));
-    for (int c = 0; c < m_spec.channels; ++c) pcm[static_cast<size_t>(i) * m_spec.channels + c] = v;
+    auto v = static_cast<Sint16>(6000 * std::sin(2 * std::numbers::pi * frequency * i / m_frequency));
+    for (int c = 0; c < m_channels; ++c) pcm[static_cast<size_t>(i) * m_channels + c] = v;
   }
   play(std::vector<Uint8>(reinterpret_cast<const Uint8*>(pcm.data()),
                           reinterpret_cast<const Uint8*>(pcm.data() + pcm.size())));

@@ -3,8 +3,6 @@
 // in place of what plays; a beep is a short sine tone, higher for warnings and errors.
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,10 +21,13 @@ class SdlAudio : public AudioOutput {
   bool playing() const override;
 
  private:
-  void play(const std::vector<Uint8>& samples);
+  void play(const std::vector<uint8_t>& samples);
 
-  SDL_AudioDeviceID m_device = 0;
-  SDL_AudioSpec m_spec{};
+  uint32_t m_device = 0;  // SDL's device id
+  // The device's format: SDL's sample format, channels and frequency.
+  uint16_t m_format = 0;
+  int m_channels = 0;
+  int m_frequency = 0;
 };
 
 }  // namespace skarn

@@ -1,11 +1,10 @@
 #include "platform/ui/SdlLibrary.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
-#include <mutex>
+#include <string>
 
 #include "platform/base/ModuleLocator.h"
+#include "platform/base/SystemLibrary.h"
 #include "platform/ui/Backend.h"
 
 namespace skarn {
@@ -22,14 +21,14 @@ const Entries& entries() {
   static const Entries loaded = [] {
     Entries e;
     auto file = ModuleLocator::findLibrary("PlatformSdl.dll");
-    void* library = file ? ::dlopen(file->c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
+    std::string why = "PlatformSdl.dll not found";
+    void* library = file ? SystemLibrary::open(file->string(), &why) : nullptr;
     if (!library) {
-      const char* why = file ? ::dlerror() : "PlatformSdl.dll not found";
-      std::fprintf(stderr, "sdl display: %s\n", why ? why : "cannot be loaded");
+      std::fprintf(stderr, "sdl display: %s\n", why.c_str());
       return e;
     }
-    e.backend = reinterpret_cast<decltype(e.backend)>(::dlsym(library, "SkarnSdlBackend"));
-    e.audio = reinterpret_cast<decltype(e.audio)>(::dlsym(library, "SkarnSdlAudio"));
+    e.backend = reinterpret_cast<decltype(e.backend)>(SystemLibrary::symbol(library, "SkarnSdlBackend"));
+    e.audio = reinterpret_cast<decltype(e.audio)>(SystemLibrary::symbol(library, "SkarnSdlAudio"));
     return e;
   }();
   return loaded;

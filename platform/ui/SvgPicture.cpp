@@ -1,7 +1,6 @@
 #include "platform/ui/SvgPicture.h"
 
 #include <cairo.h>
-#include <dlfcn.h>
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/base/SystemLibrary.h"
 #include "platform/ui/PictureCache.h"
 
 namespace skarn {
@@ -33,10 +33,11 @@ struct Rsvg {
   static const Rsvg* get() {
     static const Rsvg* loaded = [] {
       static Rsvg rsvg;
-      void* library = ::dlopen("librsvg-2.so.2", RTLD_NOW | RTLD_LOCAL);
+      void* library = SystemLibrary::open("librsvg-2.so.2");
       if (!library) return static_cast<const Rsvg*>(nullptr);
       auto find = [&](auto& function, const char* name) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+            SystemLibrary::symbol(library, name));
         return function != nullptr;
       };
       const bool complete = find(rsvg.newFromData, "rsvg_handle_new_from_data") &&
