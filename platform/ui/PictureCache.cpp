@@ -93,11 +93,14 @@ void PictureCache::load() {
                       head.width <= kLargestSide && head.height <= kLargestSide &&
                       head.pixelBytes == uint32_t(head.width) * uint32_t(head.height) * 4 &&
                       bytes->size() - at - sizeof head >= head.pixelBytes;
-    const auto* pixels =
-        sane ? reinterpret_cast<const unsigned char*>(bytes->data()) + at + sizeof head : nullptr;
-    if (!sane || checkOf(head, pixels) != head.check) break;
+    if (!sane) break;
+    const auto* pixels = reinterpret_cast<const unsigned char*>(bytes->data()) + at + sizeof head;
+    if (head.maker != m_maker) {  // another build's: passed over unchecked
+      at += sizeof head + head.pixelBytes;
+      continue;
+    }
+    if (checkOf(head, pixels) != head.check) break;
     at += sizeof head + head.pixelBytes;
-    if (head.maker != m_maker) continue;
     auto picture = std::make_shared<SvgPicture::Rendered>();
     picture->width = head.width;
     picture->height = head.height;
