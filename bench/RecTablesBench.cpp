@@ -20,6 +20,7 @@
 namespace fs = std::filesystem;
 using skarn::bench::FreshProcessMs;
 using skarn::bench::FreshRun;
+using skarn::bench::FreshTimedRun;
 using skarn::bench::TempFolder;
 
 namespace {
@@ -70,9 +71,14 @@ void reportFresh(benchmark::State& state, int contacts, double ms) {
       benchmark::Counter(ms > 0 ? contacts / (ms * 1e-3) : 0.0, benchmark::Counter::kInvert);
 }
 
-FreshRun freshLoad("load-address-table", [](const std::vector<std::string>& args) {
+// The load alone, as the repeated loads are timed: the table's release afterwards is not part of it.
+FreshTimedRun freshLoad("load-address-table", [](const std::vector<std::string>& args) {
   CQvAddressTable table;
-  return table.LoadTable(args.at(0).c_str()) == 0 && table.GetRecordCount() == std::stoi(args.at(1));
+  bool loaded = false;
+  const double ms = skarn::bench::TimeOnceMs([&] {
+    loaded = table.LoadTable(args.at(0).c_str()) == 0 && table.GetRecordCount() == std::stoi(args.at(1));
+  });
+  return loaded ? ms : -1.0;
 });
 
 void BM_LoadAddressTable(benchmark::State& state) {

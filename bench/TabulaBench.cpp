@@ -256,10 +256,11 @@ void openTable(benchmark::State& state, const char* kind) {
       break;
     }
     faults += minorFaults() - faultsBefore;
-    // A large table's row array is mapped apart from the heap (HugePages): it counts too.
+    // A large table's row array and texts are mapped apart from the heap (HugePages): they count too.
     const auto& rows = t->store().rows();
     const bool mapped = std::decay_t<decltype(rows)>::allocator_type::mapped(rows.capacity());
-    peakOverBase = std::max(peakOverBase, g_peak - base + (mapped ? rows.capacity() * sizeof(rows[0]) : 0));
+    peakOverBase = std::max(peakOverBase, g_peak - base + (mapped ? rows.capacity() * sizeof(rows[0]) : 0) +
+                                              t->store().texts().mappedBytes());
     state.PauseTiming();  // the table's release is not part of opening it
     t.reset();
     state.ResumeTiming();

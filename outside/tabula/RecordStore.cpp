@@ -46,6 +46,7 @@ long RecordStore::append(Row row) {
     m_nextId = row.id + 1;
   }
   if (m_idsValid) m_ids.emplace(row.id, m_rows.size());
+  row.data.makeOwn();
   m_rows.push_back(std::move(row));
   markDirty();
   return long(m_rows.size() - 1);
@@ -65,6 +66,7 @@ void RecordStore::clearRows() {
   if (!m_rows.empty()) markDirty();
   m_generation = nextGeneration();
   m_rows.clear();
+  m_texts.clear();
   m_idsValid = false;
 }
 

@@ -12,6 +12,7 @@
 #include "outside/tabula/CategoryList.h"
 #include "outside/tabula/Row.h"
 #include "outside/tabula/Schema.h"
+#include "outside/tabula/TextBlocks.h"
 #include "platform/base/HugePageAllocator.h"
 
 namespace skarn::tabula {
@@ -40,7 +41,13 @@ class RecordStore {
   // Gives the record at index a new id (ids stay unique: kBadArgument when another has it).
   int setRowId(size_t index, uint32_t id);
 
-  // Appends a record; id 0 gives it a new id. Answers the new index, kTableFull, or kBadArgument
+  // A block for the field strings of rows read in bulk into rows() (RowData::inBlock): it lives
+  // as long as the store's rows.
+  char* addTextBlock(size_t bytes) { return m_texts.add(bytes); }
+  const TextBlocks& texts() const { return m_texts; }
+
+  // Appends a record (its field string copied into a block of its own if it lay in a table's
+  // block); id 0 gives it a new id. Answers the new index, kTableFull, or kBadArgument
   // for an id the table has already.
   long append(Row row);
   // Removes the records marked deleted.
@@ -76,6 +83,7 @@ class RecordStore {
  private:
   Schema m_schema;
   RowVector m_rows;
+  TextBlocks m_texts;
   CategoryList m_categories;
   std::map<std::string, std::string> m_values;
   uint32_t m_nextId = 1;

@@ -15,19 +15,16 @@ int positiveMod(int64_t a, int b) {
 // index year * 12 + month - 1: the monthly and yearly rules look months up instead of working
 // them out.
 constexpr int kFirstTableYear = 1900, kTableMonths = (2101 - kFirstTableYear) * 12;
-const std::vector<int>& monthStarts() {
-  static const std::vector<int> starts = [] {
-    std::vector<int> out;
-    for (int i = 0; i <= kTableMonths; ++i)
-      out.push_back(Recurrence::dayNumber(kFirstTableYear + i / 12, i % 12 + 1, 1));
-    return out;
-  }();
-  return starts;
-}
+constexpr std::array<int, kTableMonths + 1> kMonthStarts = [] {
+  std::array<int, kTableMonths + 1> out{};
+  for (int i = 0; i <= kTableMonths; ++i)
+    out[size_t(i)] = Recurrence::dayNumber(kFirstTableYear + i / 12, i % 12 + 1, 1);
+  return out;
+}();
 
 // The month index (year * 12 + month - 1) of a day, from the table inside it.
 std::optional<int> monthIndexOf(int day) {
-  const std::vector<int>& starts = monthStarts();
+  const auto& starts = kMonthStarts;
   if (day < starts.front() || day >= starts.back()) return std::nullopt;
   // 30.4375 days a month on average: the guess is off by a month at most.
   int t = int(int64_t(day - starts.front()) * 400 / 12175);
@@ -39,16 +36,7 @@ std::optional<int> monthIndexOf(int day) {
 
 }  // namespace
 
-// Days from civil date and back (proleptic Gregorian), after H. Hinnant's public algorithms.
-int Recurrence::dayNumber(int y, int m, int d) {
-  y -= m <= 2;
-  const int era = (y >= 0 ? y : y - 399) / 400;
-  const int yoe = y - era * 400;
-  const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
+// Day -> civil date (proleptic Gregorian), after H. Hinnant's public algorithms.
 void Recurrence::civil(int z, int& y, int& m, int& d) {
   z += 719468;
   const int era = (z >= 0 ? z : z - 146096) / 146097;
@@ -83,6 +71,7 @@ Recurrence::Recurrence(const RepeatRule& rule, int64_t start, int64_t end, std::
   for (int64_t e : m_rule.exceptions) m_exceptionDays.push_back(m_zone->dayOf(e));
   std::sort(m_exceptionDays.begin(), m_exceptionDays.end());
   if (m_rule.kind == RepeatKind::Weekly) makeWeeklySteps();
+  if (m_rule.kind == RepeatKind::Daily) m_dailyInterval = m_rule.interval;
 }
 
 void Recurrence::makeWeeklySteps() {
@@ -103,20 +92,9 @@ bool Recurrence::isException(int day) const {
   return std::binary_search(m_exceptionDays.begin(), m_exceptionDays.end(), day);
 }
 
-int Recurrence::nextDay(int day) const {
-  day = std::max(day, m_startDay);
-  if (day > m_lastDay) return kNoDay;
+int Recurrence::nextDayByCalendar(int day) const {
   int found = kNoDay;
   switch (m_rule.kind) {
-    case RepeatKind::Daily: {
-      if (m_rule.interval == 1) {
-        found = day;
-        break;
-      }
-      int steps = (day - m_startDay + m_rule.interval - 1) / m_rule.interval;  // day >= start here
-      found = m_startDay + steps * m_rule.interval;
-      break;
-    }
     case RepeatKind::Weekly:
       found = nextWeekly(day);
       break;
@@ -128,6 +106,7 @@ int Recurrence::nextDay(int day) const {
     case RepeatKind::YearlyByDay:
       found = nextYearly(day);
       break;
+    case RepeatKind::Daily:
     case RepeatKind::None:
       break;
   }
@@ -177,7 +156,7 @@ int Recurrence::nextMonthly(int day) const {
   int skip = positiveMod(index - startIndex, n);
   if (skip) index += n - skip;
   // Inside the table: the months' first days and lengths looked up.
-  const std::vector<int>& starts = monthStarts();
+  const auto& starts = kMonthStarts;
   for (int t = index - kFirstTableYear * 12; t >= 0 && t < kTableMonths; t += n, index += n) {
     const int first = starts[size_t(t)];
     if (first > m_lastDay) return kNoDay;

@@ -42,7 +42,22 @@ class Recurrence {
   // Answer of nextDay when there is no further occurrence (a plain int keeps the hot loop cheap).
   static constexpr int kNoDay = INT_MIN;
   // The first occurrence day on or after day, or kNoDay.
-  int nextDay(int day) const;
+  int nextDay(int day) const {
+    // Daily rules and weekly ones stepped by the table are the walks' bulk: answered here.
+    day = day < m_startDay ? m_startDay : day;
+    if (day > m_lastDay) return kNoDay;
+    int found;
+    if (m_dailyInterval == 1) {
+      found = day;
+    } else if (m_dailyInterval) {
+      found = m_startDay + (day - m_startDay + m_dailyInterval - 1) / m_dailyInterval * m_dailyInterval;
+    } else if (m_cycleDays) {
+      found = day + m_weeklySteps[size_t((day - m_firstWeek) % m_cycleDays)];  // day >= m_firstWeek here
+    } else {
+      return nextDayByCalendar(day);
+    }
+    return found > m_lastDay ? kNoDay : found;
+  }
   bool isException(int day) const;
 
   // The instants an occurrence on that day starts and ends (the event's clock times and length).
@@ -58,11 +73,21 @@ class Recurrence {
   int dayOf(int64_t t) const { return m_zone->dayOf(t); }
 
   static int daysInMonth(int year, int month);
-  static int dayNumber(int year, int month, int day);  // civil date -> day
+  // Civil date -> day (proleptic Gregorian), after H. Hinnant's public algorithms.
+  static constexpr int dayNumber(int y, int m, int d) {
+    y -= m <= 2;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+  }
   static void civil(int dayNumber, int& year, int& month, int& day);
   static int weekday(int dayNumber) { return int(((int64_t(dayNumber) % 7) + 11) % 7); }  // 0 Sunday
 
  private:
+  // nextDay for the other rules, day within [start, last].
+  int nextDayByCalendar(int day) const;
   int nextWeekly(int day) const;
   void makeWeeklySteps();
   int nextMonthly(int day) const;
@@ -79,6 +104,7 @@ class Recurrence {
   int64_t m_startClock = 0;          // wall seconds after midnight of the start
   int64_t m_wallLength = 0;          // wall seconds from start to end
   std::vector<int> m_exceptionDays;  // sorted
+  int m_dailyInterval = 0;           // the interval of a daily rule, 0 for the other kinds
   // Weekly rules repeat every interval weeks: for each day of that cycle (from the first day of
   // the start's week), the days to the next occurrence. Empty for cycles longer than the table.
   static constexpr int kStepWeeks = 4;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "outside/tabula/RepeatRule.h"
+#include "outside/tabula/RowData.h"
 #include "outside/tabula/Schema.h"
 
 namespace skarn::tabula {
@@ -27,7 +28,7 @@ struct Row {
   uint8_t status = 0;
   bool archived = false;
   int32_t placement = -1;
-  std::string data;
+  RowData data;
 
   bool operator==(const Row&) const = default;
 };

@@ -163,6 +163,10 @@ bool decodeBody(Reader& in, const Schema& expected, RecordStore& fresh) {
   if (rowCount > in.remaining() / 11) return false;
   auto& rows = fresh.rows();
   rows.reserve(size_t(rowCount));
+  // The rows' field strings go side by side into one block: at most what the rows' other bytes
+  // leave of the body.
+  size_t room = size_t(in.remaining() - rowCount * 11);
+  char* text = fresh.addTextBlock(room);
   uint32_t maxId = 0;
   for (uint64_t i = 0; i < rowCount; ++i) {
     Row r;
@@ -172,8 +176,14 @@ bool decodeBody(Reader& in, const Schema& expected, RecordStore& fresh) {
     r.archived = attributes & 1;
     r.placement = in.i32();
     std::string_view data = in.str();
-    if (!in.ok() || (attributes & ~1u) || !RowCodec::validate(fileSchema, data)) return false;
-    r.data = data;
+    if (!in.ok() || (attributes & ~1u) || data.size() > room || !RowCodec::validate(fileSchema, data))
+      return false;
+    if (!data.empty()) {
+      std::memcpy(text, data.data(), data.size());
+      r.data = RowData::inBlock(text, data.size());
+      text += data.size();
+      room -= data.size();
+    }
     maxId = std::max(maxId, r.id);
     rows.push_back(std::move(r));
   }

@@ -104,11 +104,15 @@ namespace {
 // The last interval i with starts[i] <= t, trying the previous answer first: successive
 // questions are mostly about nearby times.
 size_t lastNotAfter(const std::vector<int64_t>& starts, int64_t t, std::atomic<size_t>& hint) {
-  size_t h = hint.load(std::memory_order_relaxed);
-  if (h < starts.size() && starts[h] <= t && (h + 1 == starts.size() || t < starts[h + 1])) return h;
-  // A walk forward in time crosses into the next interval.
+  auto holds = [&](size_t i) {
+    return i < starts.size() && starts[i] <= t && (i + 1 == starts.size() || t < starts[i + 1]);
+  };
+  const size_t h = hint.load(std::memory_order_relaxed);
+  if (holds(h)) return h;
+  // A walk forward in time crosses into the next interval; the next walk of a year begins a year
+  // (two intervals in zones with summer time) back. Indexes below 0 wrap and fail the test.
   size_t i = h + 1;
-  if (!(i < starts.size() && starts[i] <= t && (i + 1 == starts.size() || t < starts[i + 1])))
+  if (!holds(i) && !holds(i = h - 1) && !holds(i = h - 2))
     i = size_t(std::upper_bound(starts.begin(), starts.end(), t) - starts.begin()) - 1;
   hint.store(i, std::memory_order_relaxed);
   return i;

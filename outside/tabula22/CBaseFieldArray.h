@@ -23,6 +23,7 @@
 #include "outside/tabula22/FieldArena.h"
 #include "outside/tabula22/Tabula22Types.h"
 #include "platform/base/CArchive.h"
+#include "platform/base/HugePageAllocator.h"
 
 class CBaseField;
 class CBaseTable;
@@ -30,9 +31,10 @@ class CBaseTable;
 namespace skarn::tabula22 {
 
 // Leaves the elements of resize() uninitialised, for arrays that are written in full right after
-// (a whole table's slots: zero-filling them first would be a pass over memory of its own).
+// (a whole table's slots: zero-filling them first would be a pass over memory of its own); a large
+// array is mapped apart from the heap (HugePages).
 template <class T>
-struct UninitialisedAllocator : std::allocator<T> {
+struct UninitialisedAllocator : HugePageAllocator<T> {
   template <class U>
   struct rebind {
     using other = UninitialisedAllocator<U>;
@@ -216,11 +218,13 @@ class CBaseFieldArray {
   // Where the fields read in (and the blank slots made later) are stored; made by the first
   // read, gone with RemoveAll.
   std::unique_ptr<skarn::tabula22::FieldArena> m_arena;
-  size_t m_width = 0;                         // slots per chunk (0: none chosen yet)
-  mutable std::vector<CBaseField**> m_runs;   // per chunk; null: every slot that is not blank is null
-  mutable std::vector<uint32_t> m_patternOf;  // per chunk
-  std::vector<int32_t> m_ranks;               // per pattern, a place for each position
-  std::vector<uint32_t> m_patternStored;      // per pattern, the slots its chunks' runs hold
+  size_t m_width = 0;  // slots per chunk (0: none chosen yet)
+  // Per chunk (mapped apart from the heap when large, see HugePages): its run of slots (null:
+  // every slot that is not blank is null) and its pattern.
+  mutable std::vector<CBaseField**, skarn::HugePageAllocator<CBaseField**>> m_runs;
+  mutable std::vector<uint32_t, skarn::HugePageAllocator<uint32_t>> m_patternOf;
+  std::vector<int32_t> m_ranks;           // per pattern, a place for each position
+  std::vector<uint32_t> m_patternStored;  // per pattern, the slots its chunks' runs hold
   std::unordered_map<std::string, uint32_t> m_patternIds;
   uint32_t m_lastPattern = 0;
   uint32_t m_otherPattern = 0;        // the last one before m_lastPattern

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <new>
 
+#include "platform/base/HugePages.h"
+
 namespace skarn::tabula22 {
 
 // Every block starts with this header; the rest of the block holds fields.
@@ -23,7 +25,9 @@ constexpr size_t kClasses = FieldArena::kClasses;
 constexpr bool kPooled = FieldArena::kPooled;
 constexpr size_t kBlockBytes = FieldArena::kBlockBytes;
 constexpr size_t kHeaderBytes = 64;  // one cache line, so fields never share the header's
-constexpr size_t kBlocksPerChunk = 16;
+// A chunk is 2 MB, on a 2 MB boundary and mapped on its own (HugePages): a large table's fields
+// fill it with one page fault where the kernel gives it a huge page, instead of one per 4 KB.
+constexpr size_t kBlocksPerChunk = 32;
 static_assert(sizeof(FieldBlock) <= kHeaderBytes);
 
 size_t sizeClass(size_t size) {
@@ -48,15 +52,17 @@ FieldArena* orphanMark() {
   return reinterpret_cast<FieldArena*>(&anchor);
 }
 
-// Free blocks, shared by all threads. Memory is never given back to the heap (the chunks stay
-// listed, so leak checkers see them reachable); blocks of an arena that went away return here.
+// Free blocks, shared by all threads. Memory is never given back (the chunks stay listed, so leak
+// checkers see them reachable); blocks of an arena that went away return here.
 class BlockCache {
  public:
   FieldBlock* take() {
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_free.empty()) {
-      auto* chunk = static_cast<std::byte*>(
-          ::operator new(kBlockBytes* kBlocksPerChunk, std::align_val_t(kBlockBytes)));
+      auto* chunk = static_cast<std::byte*>(HugePages::map(kBlockBytes * kBlocksPerChunk));
+      if (!chunk)
+        chunk = static_cast<std::byte*>(
+            ::operator new(kBlockBytes* kBlocksPerChunk, std::align_val_t(kBlockBytes)));
       m_chunks.push_back(chunk);
       for (size_t i = kBlocksPerChunk; i-- > 0;) m_free.push_back(new (chunk + i * kBlockBytes) FieldBlock);
     }

@@ -29,9 +29,25 @@ CDbRecord* CDateTable::ConstructRecord() {
   return new CDateRecord(this);
 }
 
-CDateRecord::CDateRecord(CDateTable* table, int mode) : CDbRecord(table, mode) {}
+std::shared_ptr<const CDateTable::WorkedSeries> CDateTable::keptSeries(size_t index) const {
+  if (m_keptGeneration != store().generation()) return nullptr;
+  auto it = m_kept.find(index);
+  return it == m_kept.end() ? nullptr : it->second;
+}
 
-CDateRecord::CDateRecord(CDbTable* table, int mode) : CDbRecord(table, mode) {}
+void CDateTable::keepSeries(size_t index, std::shared_ptr<const WorkedSeries> series) const {
+  if (m_keptGeneration != store().generation()) {
+    // Kept by index, and any change may have moved or changed rows.
+    m_kept.clear();
+    m_keptGeneration = store().generation();
+  }
+  m_kept[index] = std::move(series);
+}
+
+CDateRecord::CDateRecord(CDateTable* table, int mode) : CDbRecord(table, mode), m_dates(table) {}
+
+CDateRecord::CDateRecord(CDbTable* table, int mode)
+    : CDbRecord(table, mode), m_dates(dynamic_cast<const CDateTable*>(table)) {}
 
 CDateRecord::~CDateRecord() = default;
 
@@ -165,14 +181,35 @@ int CDateRecord::FindNextException(__int64& date) {
 const Recurrence* CDateRecord::workOutRecurrence() const {
   long index = GetOffset();
   uint64_t generation = GetTable()->store().generation();
-  if (m_series.known && index >= 0 && m_series.index == index && m_series.generation == generation)
-    return m_series.recurrence ? &*m_series.recurrence : nullptr;
+  if (m_series.worked && index >= 0 && m_series.index == index && m_series.generation == generation)
+    return useSeries(m_series.worked, index);
   const Row& r = row();
-  if (m_series.known && index < 0 && m_series.index < 0 && m_series.data == r.data)
-    return m_series.recurrence ? &*m_series.recurrence : nullptr;
+  if (m_series.worked && index < 0 && m_series.index < 0 && m_series.data == r.data)
+    return useSeries(m_series.worked, index);
   m_series.index = index;
   m_series.generation = generation;
-  m_series.data = index >= 0 ? std::string() : r.data;
+  m_series.data = index >= 0 ? std::string() : r.data.str();
+  if (index >= 0 && m_dates) {
+    // Another record object may have worked this row's series out already.
+    auto kept = m_dates->keptSeries(size_t(index));
+    if (kept && (!kept->desktop || kept->desktop == Zone::local())) return useSeries(std::move(kept), index);
+  }
+  auto worked = workOut(r);
+  // Rows without a rule are not kept: a table of plain events would pay memory for each.
+  if (index >= 0 && m_dates && worked->recurrence) m_dates->keepSeries(size_t(index), worked);
+  return useSeries(std::move(worked), index);
+}
+
+const Recurrence* CDateRecord::useSeries(std::shared_ptr<const CDateTable::WorkedSeries> worked,
+                                         long index) const {
+  m_series.worked = std::move(worked);
+  m_series.recurrence = m_series.worked->recurrence ? &*m_series.worked->recurrence : nullptr;
+  // Only a bound record is checked by its index alone; a pending one is compared by its content.
+  m_series.boundIndex = index >= 0 ? index : -2;
+  return m_series.recurrence;
+}
+
+std::shared_ptr<const CDateTable::WorkedSeries> CDateRecord::workOut(const Row& r) const {
   // The fields a series needs, found in one pass over the row.
   const Schema& s = schema();
   std::optional<std::string_view> fields[5];
@@ -180,38 +217,33 @@ const Recurrence* CDateRecord::workOutRecurrence() const {
   auto number = [&](int i, int field) -> __int64 {
     return fields[i] ? RowCodec::numberIn(s, field, *fields[i]) : 0;
   };
-  m_series.untimed = number(2, eDateUntimed) != 0;
-  m_series.local = m_series.untimed ? Zone::local() : nullptr;
-  m_series.known = true;
-  m_series.recurrence.reset();
-  if (fields[3]) {
-    const __int64 start = number(0, eDateStart);
-    const __int64 end = std::max(start, number(1, eDateEnd));
-    // The zone as zone() finds it, from the fields already read.
-    std::shared_ptr<const Zone> z =
-        m_series.untimed ? Zone::gmt() : Zone::named(fields[4] ? RowCodec::bytesIn(*fields[4]) : "");
-    m_series.recurrence.emplace(RowCodec::repeatIn(*fields[3]), start, end, std::move(z));
+  if (!fields[3]) {
+    static const auto none = std::make_shared<const CDateTable::WorkedSeries>();
+    return none;
   }
-  return m_series.recurrence ? &*m_series.recurrence : nullptr;
-}
-
-int CDateRecord::CalcNextOccurrance(__int64 from, __int64& next) const {
-  auto r = recurrence();
-  if (!r) return kNotFound;
-  int day = nextOccurrenceDay(*r, r->dayOf(from));
-  if (day == Recurrence::kNoDay) return TABULA_NO_MORE;
-  next = r->dayValue(day);
-  return 0;
+  auto worked = std::make_shared<CDateTable::WorkedSeries>();
+  worked->untimed = number(2, eDateUntimed) != 0;
+  const __int64 start = number(0, eDateStart);
+  const __int64 end = std::max(start, number(1, eDateEnd));
+  // The zone as zone() finds it, from the fields already read.
+  const std::string_view name = fields[4] ? RowCodec::bytesIn(*fields[4]) : std::string_view();
+  if (worked->untimed || name.empty()) worked->desktop = Zone::local();
+  std::shared_ptr<const Zone> z = worked->untimed ? Zone::gmt()
+                                  : name.empty()  ? worked->desktop
+                                                  : Zone::named(name);
+  worked->recurrence.emplace(RowCodec::repeatIn(*fields[3]), start, end, std::move(z));
+  return worked;
 }
 
 __int64 CDateRecord::occurrenceStart(const Recurrence& r, int day) const {
   recurrence();
-  if (m_series.untimed) return m_series.local->fromWall(int64_t(day) * 86400);
+  if (m_series.worked->untimed) return m_series.worked->desktop->fromWall(int64_t(day) * 86400);
   return r.startOn(day);
 }
 
 __int64 CDateRecord::occurrenceEnd(const Recurrence& r, int day) const {
   recurrence();
-  if (m_series.untimed) return m_series.local->fromWall(int64_t(day) * 86400 + r.wallLength());
+  if (m_series.worked->untimed)
+    return m_series.worked->desktop->fromWall(int64_t(day) * 86400 + r.wallLength());
   return r.endOn(day);
 }

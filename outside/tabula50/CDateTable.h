@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "outside/tabula/Recurrence.h"
 #include "outside/tabula50/CDbRecord.h"
@@ -25,6 +26,27 @@ class CDateTable : public CDbTable {
 
   // When set, the month view repeats a record's line for each of its entries in a day cell.
   BOOL m_bRepeatedLine = FALSE;
+
+ private:
+  friend class CDateRecord;
+  // A record's occurrences as worked out from its row (no recurrence without a rule), shared by
+  // the record objects that stand on that row.
+  struct WorkedSeries {
+    std::optional<skarn::tabula::Recurrence> recurrence;
+    bool untimed = false;
+    // The desktop's zone when the series uses it (an untimed event's local midnight, or an event
+    // without a zone name): such a series is worked out again when the desktop's zone changes.
+    std::shared_ptr<const skarn::tabula::Zone> desktop;
+  };
+  // The series worked out for the record at index while the table has not changed since; null when
+  // none is kept.
+  std::shared_ptr<const WorkedSeries> keptSeries(size_t index) const;
+  void keepSeries(size_t index, std::shared_ptr<const WorkedSeries> series) const;
+
+  // Walks ask for the same rows' series over and over: they are kept per row until the table's
+  // generation moves (any change to any record).
+  mutable uint64_t m_keptGeneration = 0;
+  mutable std::unordered_map<size_t, std::shared_ptr<const WorkedSeries>> m_kept;
 };
 
 class CDateRecord : public CDbRecord {
@@ -78,7 +100,15 @@ class CDateRecord : public CDbRecord {
   // 0, -1 when there is none (the rule ended or 2031 is over), kNotFound when the record has
   // no rule. Exception days count as occurrences (IsException tells them). The start's day is the
   // series' first occurrence whether or not the rule would pick it.
-  int CalcNextOccurrance(__int64 from, __int64& next) const;
+  int CalcNextOccurrance(__int64 from, __int64& next) const {
+    // Walks call this once per occurrence: kept in the header so that it costs no call.
+    const skarn::tabula::Recurrence* r = recurrence();
+    if (!r) return skarn::tabula::kNotFound;
+    const int day = nextOccurrenceDay(*r, r->dayOf(from));
+    if (day == skarn::tabula::Recurrence::kNoDay) return TABULA_NO_MORE;
+    next = r->dayValue(day);
+    return 0;
+  }
 
   // The occurrences of this record (null without a rule), and when the occurrence of a day starts
   // and ends: untimed events at local midnight of their date. The series is worked out once per
@@ -87,9 +117,8 @@ class CDateRecord : public CDbRecord {
     // Asked once per occurrence by the walks: the kept series of an attached record is checked here.
     // While the table's generation is the one the series was worked out at, no row has moved, so
     // the record still stands on that row when it is bound to the same index.
-    if (m_series.known && m_series.index >= 0 && m_series.generation == GetTable()->store().generation() &&
-        boundIndex() == m_series.index)
-      return m_series.recurrence ? &*m_series.recurrence : nullptr;
+    if (m_series.boundIndex == boundIndex() && m_series.generation == GetTable()->store().generation())
+      return m_series.recurrence;
     return workOutRecurrence();
   }
   // The first occurrence day on or after day: the start's day, then the rule's days.
@@ -111,16 +140,20 @@ class CDateRecord : public CDbRecord {
   const skarn::tabula::Recurrence* workOutRecurrence() const;
   int storeRule(const skarn::tabula::RepeatRule& rule);
 
+  std::shared_ptr<const CDateTable::WorkedSeries> workOut(const skarn::tabula::Row& row) const;
+  const skarn::tabula::Recurrence* useSeries(std::shared_ptr<const CDateTable::WorkedSeries> worked,
+                                             long index) const;
+
   std::unique_ptr<CRepInfo> m_repInfo;
   size_t m_exceptionCursor = 0;
+  const CDateTable* m_dates;  // the table as a date table (null when it is another kind)
   struct Series {
     long index = -1;          // the record the series was worked out from, and when
     uint64_t generation = 0;  // (a record not yet appended is compared by content)
     std::string data;
-    std::optional<skarn::tabula::Recurrence> recurrence;
-    bool untimed = false;
-    std::shared_ptr<const skarn::tabula::Zone> local;  // for untimed events
-    bool known = false;
+    std::shared_ptr<const CDateTable::WorkedSeries> worked;  // null until worked out
+    const skarn::tabula::Recurrence* recurrence = nullptr;   // worked's
+    long boundIndex = -2;  // index when worked out for a record bound to it, else never an index
   };
   mutable Series m_series;
 };

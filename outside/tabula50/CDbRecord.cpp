@@ -83,7 +83,7 @@ LONG CDbRecord::GetClipboardSize() const {
 LONG CDbRecord::WriteClipboard(BYTE* dest, DWORD room) const {
   const LONG size = GetClipboardSize();
   if (size < 0 || !dest || room < DWORD(size)) return -1;
-  const std::string& data = row().data;
+  const std::string_view data = row().data;
   putU32(dest, uint32_t(size));
   putU32(dest + 4, schema().kind());
   std::copy(data.begin(), data.end(), dest + kClipHeader);

@@ -6,15 +6,21 @@ using namespace skarn::tabula;
 
 namespace {
 
-// The first occurrence day of record whose start (By::Start) or end (By::End) is at or after from.
-std::optional<int> firstAtOrAfter(const CDateRecord& record, const Recurrence& r, __int64 from, bool byEnd) {
+struct Occurrence {
+  int day;
+  __int64 time;  // its start, or its end when searched by end
+};
+
+// The first occurrence of record whose start (By::Start) or end (By::End) is at or after from.
+std::optional<Occurrence> firstAtOrAfter(const CDateRecord& record, const Recurrence& r, __int64 from,
+                                         bool byEnd) {
   // Begin far enough back that no occurrence reaching from is missed, whatever the zones.
   int64_t lengthDays = byEnd ? r.wallLength() / 86400 + 1 : 0;
   int day = r.dayOf(from) - int(lengthDays) - 2;
   for (int d = record.nextOccurrenceDay(r, day); d != Recurrence::kNoDay;
        d = record.nextOccurrenceDay(r, d + 1)) {
     __int64 t = byEnd ? record.occurrenceEnd(r, d) : record.occurrenceStart(r, d);
-    if (t >= from) return d;
+    if (t >= from) return Occurrence{d, t};
   }
   return std::nullopt;
 }
@@ -34,12 +40,10 @@ int CRepEvtIterator::findNext(CDateRecord* record, __int64 from, __int64 to, __i
 int CRepEvtIterator::findIn(CDateRecord& record, __int64 from, __int64 to, __int64& out, By by) {
   const Recurrence* r = record.recurrence();
   if (!r) return TABULA_NO_MORE;
-  auto day = firstAtOrAfter(record, *r, from, by == By::End);
-  if (!day) return TABULA_NO_MORE;
-  __int64 t = by == By::End ? record.occurrenceEnd(*r, *day) : record.occurrenceStart(*r, *day);
-  if (t > to) return TABULA_NO_MORE;
-  out = by == By::End ? t : r->dayValue(*day);
-  return r->isException(*day) ? TABULA_EXCEPTION_DATE : 0;
+  auto first = firstAtOrAfter(record, *r, from, by == By::End);
+  if (!first || first->time > to) return TABULA_NO_MORE;
+  out = by == By::End ? first->time : r->dayValue(first->day);
+  return r->isException(first->day) ? TABULA_EXCEPTION_DATE : 0;
 }
 
 int CRepEvtIterator::FindRepEventOf(CDateRecord& record, __int64 from, __int64 to, __int64& occurrence) {
@@ -78,8 +82,8 @@ BOOL CRepEvtIterator::FindEndOccurranceFromRec(CDateRecord* record, __int64 from
   if (!record) return FALSE;
   const Recurrence* r = record->recurrence();
   if (!r) return FALSE;
-  auto day = firstAtOrAfter(*record, *r, from, true);
-  if (!day) return FALSE;
-  occurrenceEnd = record->occurrenceEnd(*r, *day);
+  auto first = firstAtOrAfter(*record, *r, from, true);
+  if (!first) return FALSE;
+  occurrenceEnd = first->time;
   return TRUE;
 }

@@ -11,8 +11,8 @@ namespace skarn {
 
 class HugePages {
  public:
-  // Blocks from this size on are worth a mapping of their own.
-  static constexpr size_t kWorthFrom = size_t(4) << 20;
+  // Blocks from this size on (one 2 MB page) are worth a mapping of their own.
+  static constexpr size_t kWorthFrom = size_t(2) << 20;
   // A zeroed block of at least `bytes` on a 2 MB boundary, or nullptr when none can be mapped.
   static void* map(size_t bytes) noexcept;
   // Gives back a block from map with the same size.

@@ -97,7 +97,7 @@ TEST(RowCodec, ValidateRefusesMalformedFieldStrings) {
   Row r;
   RowCodec::setBytes(s, r, 5, "hello");
   RowCodec::setNumber(s, r, 7, 3);
-  std::string good = r.data;
+  std::string good(r.data);
   ASSERT_TRUE(RowCodec::validate(s, good));
   const std::string bad[] = {
       good.substr(0, good.size() - 1),             // cut payload

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -256,4 +257,76 @@ TEST_F(TableFileTest, RecordIdsStayUnique) {
   ASSERT_EQ(store.setRowId(1, 500), kOk);
   EXPECT_EQ(store.indexOfId(500), 1);
   EXPECT_EQ(store.row(size_t(store.append(Row{}))).id, 501u);
+}
+
+// A table read from its file keeps its records' field strings in blocks of its own. Every change
+// made to such a table, and every copy taken of its records, must own what it holds: the same
+// changes made to the table built in memory (whose records own their strings) give the same
+// table, before and after a save, and after the table read first is gone (a large table's block
+// is unmapped then, so a record still pointing into it would fault).
+TEST_F(TableFileTest, ChangesAndCopiesOfARecordReadFromTheFileOutliveTheTablesBlocks) {
+  for (int i = 0; i < 40000; ++i) {
+    Row r;
+    RowCodec::setBytes(store.schema(), r, 5,
+                       "event " + std::to_string(i) + std::string(size_t(90 + i % 17), 'x'));
+    RowCodec::setNumber(store.schema(), r, 6, 1700000000LL + i);
+    ASSERT_GE(store.append(std::move(r)), 0);
+  }
+  ASSERT_EQ(TableFile::write(path, store), kOk);
+  auto opened = std::make_unique<RecordStore>(noteSchema());
+  ASSERT_EQ(TableFile::read(path, *opened), kOk);
+  ASSERT_GT(opened->texts().mappedBytes(), 0u) << "a large table's strings lie in a mapped block";
+
+  const auto both = [&](auto&& change) {
+    change(store);
+    change(*opened);
+  };
+  const Schema& s = store.schema();
+  both([&](RecordStore& t) {
+    RowCodec::setBytes(s, t.row(0), 5, "a longer note than the one read from the file");
+  });
+  both([&](RecordStore& t) { RowCodec::setNumber(s, t.row(1), 6, 42); });
+  both([&](RecordStore& t) { RowCodec::reset(s, t.row(2), 5); });
+  both([&](RecordStore& t) { RowCodec::setCategories(s, t.row(3), 4, {9}); });
+  both([&](RecordStore& t) {
+    Row copy = t.row(6);
+    copy.id = 0;
+    ASSERT_GE(t.append(std::move(copy)), 0);
+  });
+  both([&](RecordStore& t) { t.row(7) = t.row(8); });
+  {
+    // A record moved over from another table read from the file, which then goes.
+    RecordStore other(noteSchema());
+    ASSERT_EQ(TableFile::read(path, other), kOk);
+    Row moved = std::move(other.row(9));
+    moved.id = 0;
+    ASSERT_GE(opened->append(std::move(moved)), 0);
+    Row same = store.row(9);
+    same.id = 0;
+    ASSERT_GE(store.append(std::move(same)), 0);
+  }
+  both([&](RecordStore& t) {
+    for (size_t i = 10; i < 3000; i += 3) t.row(i).status |= kStatusDeleted;
+    t.purgeDeleted();
+  });
+  expectSameTable(store, *opened);
+
+  const Row kept = opened->row(20);
+  const RecordStore copy = *opened;
+  ASSERT_EQ(TableFile::write(path, *opened), kOk);
+  opened.reset();
+  RecordStore reread(noteSchema());
+  ASSERT_EQ(TableFile::read(path, reread), kOk);
+  expectSameTable(store, reread);
+  expectSameTable(store, copy);
+  EXPECT_EQ(kept, store.row(20));
+
+  // Emptied and filled again, the table read from the file holds only what was added.
+  reread.clearRows();
+  ASSERT_GE(reread.append(store.row(11)), 0);
+  ASSERT_EQ(TableFile::write(path, reread), kOk);
+  RecordStore last(noteSchema());
+  ASSERT_EQ(TableFile::read(path, last), kOk);
+  ASSERT_EQ(last.size(), 1u);
+  EXPECT_EQ(last.row(0), store.row(11));
 }

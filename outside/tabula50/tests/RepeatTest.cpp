@@ -2,6 +2,10 @@
 
 #include <date/date.h>
 
+#include <functional>
+#include <optional>
+#include <tuple>
+
 #include "outside/tabula50/Tabula50.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "platform/base/PathMap.h"
@@ -259,4 +263,68 @@ TEST_F(RepeatTest, ARecordObjectSeesTheSeriesOfTheTableItStandsOnNow) {
   ASSERT_EQ(SaveTable(&other, "C:\\Data\\plain.dat", TRUE, FALSE), 0);
   ASSERT_EQ(OpenTable(&m_table, "C:\\Data\\plain.dat", TRUE), 0);
   EXPECT_EQ(r.CalcNextOccurrance(est(2026_y / January / 7), next), skarn::tabula::kNotFound);
+}
+
+TEST_F(RepeatTest, WalksSeeEveryChangeMadeToTheTableSinceTheLastWalk) {
+  add("First", est(2026_y / January / 5, 9), est(2026_y / January / 5, 10)).SetRepInfo(CRepDaily(1));
+  add("Second", est(2026_y / January / 5, 11), est(2026_y / January / 5, 12)).SetRepInfo(CRepDaily(2));
+  const __int64 from = est(2026_y / January / 10), to = est(2026_y / January / 20) - 1;
+  // Each series' first occurrence in the window (its result) and the next one. The walks reuse one
+  // iterator and one record object, as the views do.
+  using Found = std::vector<std::tuple<std::string, int, __int64>>;
+  CRepEvtIterator it(&m_table);
+  CDateRecord walker(&m_table, 1);
+  auto walk = [&] {
+    Found found;
+    it.SortByField(eDateStart, FALSE);
+    __int64 o = 0, next = 0;
+    for (int rc = it.FindFirstRepEvent(&walker, from, to, o); rc == 0 || rc == TABULA_EXCEPTION_DATE;
+         rc = it.FindNextRepEvent(&walker, from, to, o)) {
+      EXPECT_EQ(walker.CalcNextOccurrance(o + 86400, next), 0);
+      found.emplace_back(summary(walker).str(), rc, next);
+    }
+    return found;
+  };
+  // Changes to the first record, made through another record object.
+  auto changeFirst = [&](std::function<void(CDateRecord&)> change) {
+    return [this, change] {
+      CDateIterator records(&m_table);
+      CDateRecord editor(&m_table, 1);
+      ASSERT_EQ(records.FindFirst(editor), 0);
+      change(editor);
+    };
+  };
+  std::optional<skarn::testing::ScopedEnv> desktopZone;
+  const int exception = TABULA_EXCEPTION_DATE;
+  struct Step {
+    const char* change;
+    std::function<void()> make;
+    Found expected;
+  } steps[] = {
+      {"none", [] {}, {{"First", 0, est(2026_y / January / 11)}, {"Second", 0, est(2026_y / January / 13)}}},
+      {"rule",
+       changeFirst([](CDateRecord& r) { r.SetRepInfo(CRepWeekly(0x02, 1)); }),  // Mondays
+       {{"First", 0, est(2026_y / January / 19)}, {"Second", 0, est(2026_y / January / 13)}}},
+      {"exception",
+       changeFirst([](CDateRecord& r) { r.AddException(est(2026_y / January / 12)); }),
+       {{"First", exception, est(2026_y / January / 19)}, {"Second", 0, est(2026_y / January / 13)}}},
+      {"start",
+       changeFirst([](CDateRecord& r) { r.SetField(eDateStart, est(2026_y / January / 6, 9), 0); }),
+       {{"Second", 0, est(2026_y / January / 13)}, {"First", exception, est(2026_y / January / 19)}}},
+      // Neither record names a zone: both now fall on Berlin's days.
+      {"desktop's zone",
+       [&] { desktopZone.emplace("SKARN_TZ", "Europe/Berlin"); },
+       {{"Second", 0, gmt(2026_y / January / 12, 23)}, {"First", exception, gmt(2026_y / January / 18, 23)}}},
+      {"removal",
+       changeFirst([this](CDateRecord& r) {
+         r.SetStatus(eStatusDeleted);
+         m_table.PurgeDeletedRecords();
+       }),
+       {{"Second", 0, gmt(2026_y / January / 12, 23)}}},
+  };
+  for (Step& s : steps) {
+    SCOPED_TRACE(s.change);
+    s.make();
+    EXPECT_EQ(walk(), s.expected);
+  }
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "outside/tabula50/Tabula50.h"
 #include "outside/tabula50/TabulaGlue.h"
@@ -256,4 +260,86 @@ TEST(TableFace, CompletingATaskRecordsTodayAsAGmtDate) {
   ASSERT_EQ(r.SetCompleted(FALSE, TRUE), 0);
   EXPECT_FALSE(r.IsCompleted());
   EXPECT_EQ(r.GetCompleteDate(), TABULA_NO_DATE);
+}
+
+// A table opened from its file keeps its records' texts in a block of its own (mapped apart from
+// the heap when large, and unmapped when the table goes). What record objects change, copy in
+// from another opened table that then goes, paste from the clipboard, add and delete must all own
+// their texts: saved and opened again, the table holds exactly what the changes made.
+TEST(TableFace, ChangesToAnOpenedTableOwnTheirTextsWhenItsSourceTablesGo) {
+  constexpr int kTasks = 30000;
+  const auto description = [](int i) {
+    return "task " + std::to_string(i) + std::string(size_t(80 + i % 13), '.');
+  };
+  const fs::path file = skarn::testing::TestHome::current()->path() / "todo.dat";
+  const std::string path = file.string();
+  {
+    CTodoTable made;
+    CTodoRecord r(&made, 1);
+    for (int i = 0; i < kTasks; ++i) {
+      ASSERT_EQ(made.AppendRecord(&r, 0, 0, TABULA_NO_PLACEMENT), 0);
+      r.SetDescription(description(i).c_str());
+    }
+    ASSERT_EQ(SaveTable(&made, path.c_str(), TRUE, FALSE), 0);
+  }
+  std::map<DWORD, std::string> expected;  // by record id
+  CTodoTable t;
+  ASSERT_EQ(OpenTable(&t, path.c_str(), TRUE), 0);
+  ASSERT_EQ(t.GetRecordCount(), kTasks);
+  for (int i = 0; i < kTasks; ++i) expected[DWORD(i + 1)] = description(i);
+
+  CTodoIterator it(&t);
+  CTodoRecord r(&t, 1);
+  ASSERT_EQ(it.GetAt(r, 0), 0);
+  r.SetDescription("changed after the open");
+  expected[r.GetRecordID()] = "changed after the open";
+  ASSERT_EQ(it.GetAt(r, 1), 0);
+  r.SetField(eTodoPriority, 4, 0);
+  {
+    auto other = std::make_unique<CTodoTable>();
+    ASSERT_EQ(OpenTable(other.get(), path.c_str(), TRUE), 0);
+    CTodoIterator otherIt(other.get());
+    CTodoRecord source(other.get(), 1);
+    ASSERT_EQ(otherIt.GetAt(source, 5), 0);
+    ASSERT_EQ(it.GetAt(r, 2), 0);
+    ASSERT_EQ(r.Assign(source, FALSE), 0);
+    expected[r.GetRecordID()] = description(5);
+
+    std::vector<BYTE> clip(size_t(source.GetClipboardSize()));
+    ASSERT_EQ(source.WriteClipboard(clip.data(), DWORD(clip.size())), LONG(clip.size()));
+    CTodoRecord pasted(&t, 1);
+    ASSERT_GT(pasted.ReadClipboard(clip.data(), DWORD(clip.size())), 0);
+    ASSERT_EQ(t.AppendRecord(&pasted, 0, 1, TABULA_NO_PLACEMENT), 0);
+    expected[pasted.GetRecordID()] = description(5);
+
+    CTodoTable few;
+    ASSERT_EQ(few.CopyRecords(other.get(), TRUE), 0);
+    other.reset();
+    ASSERT_EQ(few.GetRecordCount(), kTasks);
+    CTodoIterator fewIt(&few);
+    CTodoRecord copied(&few, 1);
+    ASSERT_EQ(fewIt.GetAt(copied, kTasks - 1), 0);
+    CString text;
+    copied.GetDescription(text);
+    EXPECT_EQ(text, description(kTasks - 1).c_str());
+  }
+  for (long offset = 10; offset < 2000; offset += 7) {
+    ASSERT_EQ(it.GetAt(r, offset), 0);
+    expected.erase(r.GetRecordID());
+    r.SetStatus(eStatusDeleted);
+  }
+  ASSERT_GT(t.PurgeDeletedRecords(), 0);
+  ASSERT_EQ(SaveTable(&t, path.c_str(), TRUE, FALSE), 0);
+
+  CTodoTable again;
+  ASSERT_EQ(OpenTable(&again, path.c_str(), TRUE), 0);
+  ASSERT_EQ(size_t(again.GetRecordCount()), expected.size());
+  CTodoIterator againIt(&again);
+  CTodoRecord back(&again, 1);
+  for (long offset = 0; offset < again.GetRecordCount(); ++offset) {
+    ASSERT_EQ(againIt.GetAt(back, offset), 0);
+    CString text;
+    back.GetDescription(text);
+    ASSERT_EQ(text, expected[back.GetRecordID()].c_str()) << "record " << back.GetRecordID();
+  }
 }
