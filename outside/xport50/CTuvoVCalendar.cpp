@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "outside/xport50/VCalExport.h"
+#include "outside/xport50/CalendarLibrary.h"
 #include "outside/xport50/Xport50Module.h"
 #include "outside/xport50/Xport50Resource.h"
 #include "platform/base/AtomicFile.h"
@@ -64,7 +64,7 @@ int CTuvoVCalendar::ReadVObjects(LPCTSTR path) {
 
 int CTuvoVCalendar::ReadText(std::string_view text) {
   CTransferScope transferring;
-  skarn::xport::VCalReadResult read = skarn::xport::readCalendarText(text);
+  skarn::xport::VCalReadResult read = skarn::xport::CalendarLibrary::read(text);
   m_events = std::move(read.events);
   m_refusals = std::move(read.refusals);
   m_error = read.message.c_str();
@@ -149,7 +149,7 @@ int CTuvoVCalendar::WriteRecord(CDateRecord* record) {
 }
 
 std::string CTuvoVCalendar::WriteText() const {
-  return skarn::xport::writeVCalendarText(m_events);
+  return skarn::xport::CalendarLibrary::write(m_events);
 }
 
 int CTuvoVCalendar::WriteVObjects(LPCTSTR path) {

@@ -48,6 +48,12 @@ fs::path Roots::data() {
   return xdg("XDG_DATA_HOME", ".local/share") / "skarn-desktop";
 }
 
+fs::path Roots::cache() {
+  std::string home = env("SKARN_HOME");
+  if (!home.empty()) return fs::path(home) / "cache";
+  return xdg("XDG_CACHE_HOME", ".cache") / "skarn-desktop";
+}
+
 fs::path Roots::runtime() {
   fs::path p;
   std::string home = env("SKARN_HOME");

@@ -4,8 +4,10 @@
 //   $SKARN_HOME/profile   registry hives and per-account settings
 //   $SKARN_HOME/data      the data root; Windows drive "C:" is $SKARN_HOME/data/drive_c
 //   $SKARN_HOME/run       the per-user runtime folder (mode 0700): sockets, named objects
+//   $SKARN_HOME/cache     what is kept only to save work (may be removed at any time)
 // Otherwise the XDG base directories are used ($XDG_CONFIG_HOME/skarn-desktop,
-// $XDG_DATA_HOME/skarn-desktop, $XDG_RUNTIME_DIR/skarn-desktop or /tmp/skarn-desktop-<uid>).
+// $XDG_DATA_HOME/skarn-desktop, $XDG_RUNTIME_DIR/skarn-desktop or /tmp/skarn-desktop-<uid>,
+// $XDG_CACHE_HOME/skarn-desktop).
 // The roots are read from the environment at each call, so a test may move them.
 #pragma once
 
@@ -17,6 +19,8 @@ class Roots {
  public:
   static std::filesystem::path profile();
   static std::filesystem::path data();
+  // The cache folder (not created here).
+  static std::filesystem::path cache();
   // The runtime folder, created with mode 0700 when missing. Throws std::runtime_error when it
   // exists but is not owned by this user or is open to others.
   static std::filesystem::path runtime();

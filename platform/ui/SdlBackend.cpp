@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/base/Thread.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/IconStore.h"
 #include "platform/ui/InputQueue.h"
 #include "platform/ui/PixelBuffer.h"
+#include "platform/ui/SdlLibrary.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowOps.h"
@@ -121,12 +123,6 @@ InputQueue::Button buttonFor(uint8_t b) {
 }
 
 }  // namespace
-
-Backend* Backend::active() {
-  static std::unique_ptr<Backend> backend =
-      Display::requested() == Display::Backend::Sdl ? std::make_unique<SdlBackend>() : nullptr;
-  return backend.get();
-}
 
 SdlBackend::~SdlBackend() {
   // SDL is left to the process's end: destroying windows here could run on the wrong thread.
@@ -753,3 +749,7 @@ void SdlBackend::windowSystemEvent(const SDL_Event& e) {
 }
 
 }  // namespace skarn
+
+void SkarnSdlBackend(std::unique_ptr<skarn::Backend>& made) {
+  made = std::make_unique<skarn::SdlBackend>();
+}

@@ -7,17 +7,48 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <map>
 #include <mutex>
 #include <string_view>
-#include <tuple>
+#include <type_traits>
+
+#include "platform/base/SystemLibrary.h"
+#include "platform/ui/PictureCache.h"
 
 namespace skarn {
 
 namespace {
 
 constexpr int kLargest = 1024;
+
+// The SVG library, loaded when a picture is first drawn: a start whose pictures are all kept in the
+// picture cache never maps it (nor the XML and Unicode libraries it brings).
+struct Rsvg {
+  decltype(&rsvg_handle_new_from_data) newFromData = nullptr;
+  decltype(&rsvg_handle_get_intrinsic_dimensions) intrinsicDimensions = nullptr;
+  decltype(&rsvg_handle_get_intrinsic_size_in_pixels) intrinsicSizeInPixels = nullptr;
+  decltype(&rsvg_handle_render_document) renderDocument = nullptr;
+
+  // Null when the library or one of its functions is missing.
+  static const Rsvg* get() {
+    static const Rsvg* loaded = [] {
+      static Rsvg rsvg;
+      void* library = SystemLibrary::open("librsvg-2.so.2");
+      if (!library) return static_cast<const Rsvg*>(nullptr);
+      auto find = [&](auto& function, const char* name) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+            SystemLibrary::symbol(library, name));
+        return function != nullptr;
+      };
+      const bool complete = find(rsvg.newFromData, "rsvg_handle_new_from_data") &&
+                            find(rsvg.intrinsicDimensions, "rsvg_handle_get_intrinsic_dimensions") &&
+                            find(rsvg.intrinsicSizeInPixels, "rsvg_handle_get_intrinsic_size_in_pixels") &&
+                            find(rsvg.renderDocument, "rsvg_handle_render_document");
+      return complete ? static_cast<const Rsvg*>(&rsvg) : nullptr;
+    }();
+    return loaded;
+  }
+};
 
 // The drawings of a picture: the parts of its data between NUL bytes.
 std::vector<std::string_view> drawingsOf(const unsigned char* data, size_t size) {
@@ -34,9 +65,10 @@ std::vector<std::string_view> drawingsOf(const unsigned char* data, size_t size)
 }
 
 struct Handle {
+  const Rsvg* rsvg = Rsvg::get();
   RsvgHandle* handle = nullptr;
   explicit Handle(std::string_view text) {
-    handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), nullptr);
+    if (rsvg) handle = rsvg->newFromData(reinterpret_cast<const guint8*>(text.data()), text.size(), nullptr);
   }
   ~Handle() {
     if (handle) g_object_unref(handle);
@@ -51,8 +83,8 @@ bool measure(const Handle& h, double& width, double& height, double& unitsWide) 
   gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
   RsvgLength w{}, hh{};
   RsvgRectangle box{};
-  rsvg_handle_get_intrinsic_dimensions(h.handle, &hasWidth, &w, &hasHeight, &hh, &hasViewBox, &box);
-  if (!rsvg_handle_get_intrinsic_size_in_pixels(h.handle, &width, &height)) {
+  h.rsvg->intrinsicDimensions(h.handle, &hasWidth, &w, &hasHeight, &hh, &hasViewBox, &box);
+  if (!h.rsvg->intrinsicSizeInPixels(h.handle, &width, &height)) {
     if (!hasViewBox) return false;
     width = box.width;
     height = box.height;
@@ -115,7 +147,7 @@ std::shared_ptr<SvgPicture::Rendered> draw(std::string_view drawing, std::string
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_t* cr = cairo_create(surface);
   RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
-  bool drawn = rsvg_handle_render_document(h.handle, cr, &viewport, nullptr);
+  bool drawn = h.rsvg->renderDocument(h.handle, cr, &viewport, nullptr);
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   std::shared_ptr<SvgPicture::Rendered> out;
@@ -151,7 +183,7 @@ std::shared_ptr<SvgPicture::Rendered> draw(std::string_view drawing, std::string
 }
 
 std::mutex g_mutex;
-std::map<std::tuple<size_t, size_t, int, int>, std::shared_ptr<const SvgPicture::Rendered>> g_cache;
+std::map<PictureCache::Key, std::shared_ptr<const SvgPicture::Rendered>> g_cache;
 
 }  // namespace
 
@@ -173,12 +205,17 @@ void SvgPicture::naturalSize(const unsigned char* data, size_t size, int& width,
 std::shared_ptr<const SvgPicture::Rendered> SvgPicture::render(const unsigned char* data, size_t size,
                                                                int width, int height) {
   if (!is(data, size)) return nullptr;
-  // Keyed by content: the same picture from a file read twice is rendered once.
-  std::string_view text(reinterpret_cast<const char*>(data), size);
-  auto key = std::make_tuple(std::hash<std::string_view>{}(text), size, width, height);
+  // Keyed by content: the same picture from a file read twice is rendered once, and once for
+  // every later run while the picture cache keeps it.
+  const PictureCache::Key key = PictureCache::keyOf(data, size, width, height);
   {
     std::lock_guard lock(g_mutex);
     if (auto it = g_cache.find(key); it != g_cache.end()) return it->second;
+  }
+  PictureCache& kept = PictureCache::shared();
+  if (auto picture = kept.find(key)) {
+    std::lock_guard lock(g_mutex);
+    return g_cache.emplace(key, picture).first->second;
   }
   auto drawings = drawingsOf(data, size);
   if (drawings.empty()) return nullptr;
@@ -192,6 +229,7 @@ std::shared_ptr<const SvgPicture::Rendered> SvgPicture::render(const unsigned ch
     }
   }
   std::shared_ptr<const Rendered> out = draw(chosen, drawings.front(), width, height);
+  if (out) kept.keep(key, *out);
   std::lock_guard lock(g_mutex);
   return g_cache.emplace(key, out).first->second;
 }

@@ -3,10 +3,15 @@
 #include <cairo.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/base/Resources.h"
+#include "platform/base/Roots.h"
 #include "platform/ui/IconStore.h"
+#include "platform/ui/PictureCache.h"
+#include "platform/ui/SvgPicture.h"
 #include "platform/ui/UI.h"
 
 namespace {
@@ -224,6 +229,92 @@ TEST(SvgPictures, CursorsCarryTheirHotSpotAtEverySize) {
   EXPECT_EQ(width, 32);
   EXPECT_EQ(height, 32);
   EXPECT_EQ(drawnOnGreen(cursor), "RRRRRRRRRRRRRRRR") << "its top-left 4 x 4 pixels: the red quarter";
+}
+
+// A small picture with every field set, its pixels counted up from `first`.
+skarn::SvgPicture::Rendered pictureOf(int width, int height, uint32_t first) {
+  skarn::SvgPicture::Rendered picture;
+  picture.width = width;
+  picture.height = height;
+  for (int i = 0; i < width * height; ++i) picture.pixels.push_back(first + uint32_t(i));
+  picture.hotX = 1;
+  picture.hotY = 2;
+  picture.key = 0x00FF00;
+  picture.keyed = true;
+  return picture;
+}
+
+void expectSame(const std::shared_ptr<const skarn::SvgPicture::Rendered>& found,
+                const skarn::SvgPicture::Rendered& kept, const char* what) {
+  ASSERT_TRUE(found) << what;
+  EXPECT_EQ(found->width, kept.width) << what;
+  EXPECT_EQ(found->height, kept.height) << what;
+  EXPECT_EQ(found->pixels, kept.pixels) << what;
+  EXPECT_EQ(found->hotX, kept.hotX) << what;
+  EXPECT_EQ(found->hotY, kept.hotY) << what;
+  EXPECT_EQ(found->key, kept.key) << what;
+  EXPECT_EQ(found->keyed, kept.keyed) << what;
+}
+
+TEST(PictureCache, KeepsPicturesForLaterRunsOfTheSameMakerOnly) {
+  const auto file = skarn::Roots::cache() / "pictures";
+  const unsigned char drawing[] = "<svg/>";
+  const auto small = skarn::PictureCache::keyOf(drawing, sizeof drawing, 16, 16);
+  const auto large = skarn::PictureCache::keyOf(drawing, sizeof drawing, 32, 32);
+  const auto smallPicture = pictureOf(16, 16, 0xFF000000), largePicture = pictureOf(32, 32, 0x80000000);
+  {
+    skarn::PictureCache first(file, 7);
+    EXPECT_FALSE(first.find(small)) << "nothing kept yet";
+    ASSERT_TRUE(first.keep(small, smallPicture));
+    ASSERT_TRUE(first.keep(large, largePicture));
+  }
+  skarn::PictureCache later(file, 7);
+  expectSame(later.find(small), smallPicture, "16 x 16");
+  expectSame(later.find(large), largePicture, "32 x 32");
+  const unsigned char other[] = "<svg></svg>";
+  EXPECT_FALSE(later.find(skarn::PictureCache::keyOf(other, sizeof other, 16, 16))) << "another drawing";
+  EXPECT_FALSE(later.find(skarn::PictureCache::keyOf(drawing, sizeof drawing, 16, 0))) << "another size";
+  EXPECT_FALSE(skarn::PictureCache(file, 8).find(small)) << "another build's picture";
+}
+
+TEST(PictureCache, ARecordCutShortIsDroppedWithTheFile) {
+  const auto file = skarn::Roots::cache() / "pictures";
+  const unsigned char drawing[] = "<svg/>";
+  const auto first = skarn::PictureCache::keyOf(drawing, sizeof drawing, 4, 4);
+  const auto second = skarn::PictureCache::keyOf(drawing, sizeof drawing, 8, 8);
+  {
+    skarn::PictureCache cache(file, 1);
+    ASSERT_TRUE(cache.keep(first, pictureOf(4, 4, 1)));
+    ASSERT_TRUE(cache.keep(second, pictureOf(8, 8, 2)));
+  }
+  std::filesystem::resize_file(file, std::filesystem::file_size(file) - 3);
+  skarn::PictureCache damaged(file, 1);
+  expectSame(damaged.find(first), pictureOf(4, 4, 1), "the whole record before");
+  EXPECT_FALSE(damaged.find(second));
+  EXPECT_FALSE(std::filesystem::exists(file)) << "started afresh";
+  ASSERT_TRUE(damaged.keep(second, pictureOf(8, 8, 3)));
+  expectSame(skarn::PictureCache(file, 1).find(second), pictureOf(8, 8, 3), "kept again");
+}
+
+TEST(SvgPictures, ARenderedPictureIsKeptAndAKeptOneIsNotDrawnAgain) {
+  const std::string drawing =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="6" height="6"><rect width="6" height="6" fill="#102030"/></svg>)";
+  const auto* data = reinterpret_cast<const unsigned char*>(drawing.data());
+  auto drawn = skarn::SvgPicture::render(data, drawing.size(), 0, 0);
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(drawn->pixels.front(), 0xFF102030u);
+  auto& kept = skarn::PictureCache::shared();
+  EXPECT_EQ(kept.file(), skarn::Roots::cache() / "pictures");
+  expectSame(kept.find(skarn::PictureCache::keyOf(data, drawing.size(), 0, 0)), *drawn, "kept when drawn");
+  EXPECT_GT(std::filesystem::file_size(kept.file()), drawn->pixels.size() * 4) << "written for later runs";
+
+  // A picture the cache holds is taken from it as it stands.
+  const std::string another =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="6" height="6"><rect width="6" height="6" fill="#405060"/></svg>)";
+  const auto* anotherData = reinterpret_cast<const unsigned char*>(another.data());
+  const auto planted = pictureOf(3, 3, 0xFF000001);
+  ASSERT_TRUE(kept.keep(skarn::PictureCache::keyOf(anotherData, another.size(), 0, 0), planted));
+  expectSame(skarn::SvgPicture::render(anotherData, another.size(), 0, 0), planted, "the kept picture");
 }
 
 }  // namespace

@@ -1,0 +1,11 @@
+#include "outside/xport50/Xport50Calendar.h"
+
+#include "outside/xport50/VCalExport.h"
+
+void Xport50ReadCalendar(std::string_view text, skarn::xport::VCalReadResult& out) {
+  out = skarn::xport::readCalendarText(text);
+}
+
+void Xport50WriteCalendar(const std::vector<skarn::xport::VCalEvent>& events, std::string& out) {
+  out = skarn::xport::writeVCalendarText(events);
+}
