@@ -36,23 +36,12 @@ std::optional<int> monthIndexOf(int day) {
 
 }  // namespace
 
-// Day -> civil date (proleptic Gregorian), after H. Hinnant's public algorithms.
 void Recurrence::civil(int z, int& y, int& m, int& d) {
-  z += 719468;
-  const int era = (z >= 0 ? z : z - 146096) / 146097;
-  const int doe = z - era * 146097;
-  const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int mp = (5 * doy + 2) / 153;
-  d = doy - (153 * mp + 2) / 5 + 1;
-  m = mp < 10 ? mp + 3 : mp - 9;
-  y = yoe + era * 400 + (m <= 2);
+  skarn::civil::civilFromDays(z, y, m, d);
 }
 
 int Recurrence::daysInMonth(int year, int month) {
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : days[month - 1];
+  return skarn::civil::daysInMonth(year, month);
 }
 
 const int Recurrence::kLastDay = Recurrence::dayNumber(2031, 12, 31);

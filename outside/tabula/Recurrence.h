@@ -25,6 +25,7 @@
 
 #include "outside/tabula/RepeatRule.h"
 #include "outside/tabula/Zone.h"
+#include "platform/base/CivilDate.h"
 
 namespace skarn::tabula {
 
@@ -73,14 +74,8 @@ class Recurrence {
   int dayOf(int64_t t) const { return m_zone->dayOf(t); }
 
   static int daysInMonth(int year, int month);
-  // Civil date -> day (proleptic Gregorian), after H. Hinnant's public algorithms.
   static constexpr int dayNumber(int y, int m, int d) {
-    y -= m <= 2;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
+    return int(skarn::civil::daysFromCivil(y, unsigned(m), unsigned(d)));
   }
   static void civil(int dayNumber, int& year, int& month, int& day);
   static int weekday(int dayNumber) { return int(((int64_t(dayNumber) % 7) + 11) % 7); }  // 0 Sunday
