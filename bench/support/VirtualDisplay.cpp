@@ -16,9 +16,11 @@ VirtualDisplay::VirtualDisplay() {
   int ends[2];
   if (::pipe(ends) != 0) return;
   // The server writes its display number to the descriptor it is given once it takes clients.
+  // It stays up between clients as a session's server does, instead of resetting (and compiling
+  // its keymap again) each time its last client leaves.
   std::vector<std::string> words{"/usr/bin/Xvfb", "-displayfd", std::to_string(ends[1]),
                                  "-screen",       "0",          "1280x1024x24",
-                                 "-nolisten",     "tcp"};
+                                 "-nolisten",     "tcp",        "-noreset"};
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
