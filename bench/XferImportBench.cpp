@@ -1,7 +1,8 @@
 // Import speed. Goal: a comma-separated file of 100,000 address lines (quoted fields, one of them
 // running over two lines) read through the import reader and the field mapping of a template in
 // at most 0.5 s, in a fresh process too ("fresh_process_ms": the first, cold run of a new
-// process). Sizes run at 0.1x, 1x and 10x ("ns_per_line" stays flat when the import is linear).
+// process). Sizes run at 0.1x, 1x and 10x ("ns_per_line" stays flat when the import is linear),
+// each timed after one untimed import.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -59,6 +60,10 @@ void BM_ImportCsvThroughTemplate(benchmark::State& state) {
   const int lines = int(state.range(0));
   const ImportFiles& files = filesFor(lines);
   const double fresh = FreshProcessMs("import-csv", {files.tpl, files.data, std::to_string(lines)});
+  // One untimed import first: the first takes its memory fresh from the system, which the fresh
+  // process's figure counts; an import of 100,000 lines runs once or twice only, and would count it
+  // in one run and not in another.
+  if (!importOnce(files.tpl, files.data, lines)) return state.SkipWithError("import failed");
   for (auto _ : state) {
     if (!importOnce(files.tpl, files.data, lines)) {
       state.SkipWithError("import failed");

@@ -33,7 +33,8 @@ int digitCount(int n) {
   return digits;
 }
 
-// A text with every byte that is not part of a UTF-8 character replaced by U+FFFD.
+// A text's walk as UTF-8; with its text asked for, the text with every byte that is not part of
+// a UTF-8 character replaced by U+FFFD.
 struct Utf8Repair {
   std::string text;
   int goodMultibyte = 0;  // characters beyond ASCII that were well formed
@@ -41,14 +42,14 @@ struct Utf8Repair {
   std::vector<int> strayLines;  // the lines (from 1) holding stray bytes, each once
 };
 
-Utf8Repair repairUtf8(std::string_view bytes) {
+Utf8Repair repairUtf8(std::string_view bytes, bool withText) {
   Utf8Repair out;
-  out.text.reserve(bytes.size());
+  if (withText) out.text.reserve(bytes.size());
   int line = 1;
   for (size_t i = 0; i < bytes.size();) {
     const size_t length = Utf8SequenceLength(bytes.substr(i));
     if (length == 0) {
-      out.text += "\xEF\xBF\xBD";
+      if (withText) out.text += "\xEF\xBF\xBD";
       ++out.strayBytes;
       if (out.strayLines.empty() || out.strayLines.back() != line) out.strayLines.push_back(line);
       ++i;
@@ -57,7 +58,7 @@ Utf8Repair repairUtf8(std::string_view bytes) {
     if (length > 1) ++out.goodMultibyte;
     const char c = bytes[i];
     if (c == '\n' || (c == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))) ++line;
-    out.text.append(bytes.substr(i, length));
+    if (withText) out.text.append(bytes.substr(i, length));
     i += length;
   }
   return out;
@@ -266,24 +267,28 @@ void CGetImportFields::addRecord(const CStringArray& row) {
     return;
   }
   const int rows = mapRowCount();
+  auto mapped = [&](const CFieldMap* mapping) {
+    const int d = mapping->GetDeviceIndex();
+    return d >= 0 && d < rows && m_map[d].position >= 0 ? m_map[d].position : -1;
+  };
+  // The record is sized once: a hundred thousand records grown field by field are a reallocation
+  // for every few fields.
+  int size = 0;
+  for (INT_PTR i = 0; i < m_mappings.GetSize(); ++i)
+    size = std::max(size, mapped(static_cast<const CFieldMap*>(m_mappings.GetAt(i))) + 1);
+  record->SetSize(size);
   for (INT_PTR i = 0; i < m_mappings.GetSize(); ++i) {
     const auto* mapping = static_cast<const CFieldMap*>(m_mappings.GetAt(i));
-    const int d = mapping->GetDeviceIndex();
-    if (d < 0 || d >= rows || m_map[d].position < 0) continue;
-    std::string value;
+    const int position = mapped(mapping);
+    if (position < 0) continue;
+    CString value;
     for (int c = 0; c < mapping->GetCount(); ++c) {
       int column = -1;
       CString text;
       mapping->GetImportMap(c, column, text);
-      if (column >= 0 && column < row.GetSize()) {
-        value += row.GetAt(column).str();
-      } else {
-        value += text.str();
-      }
+      value += column >= 0 && column < row.GetSize() ? row.GetAt(column) : text;
     }
-    const int position = m_map[d].position;
-    if (record->GetSize() <= position) record->SetSize(position + 1);
-    record->SetAt(position, CString(value));
+    record->ElementAt(position) = std::move(value);
   }
   m_records.Add(record.release());
 }
@@ -295,7 +300,8 @@ void CGetImportFields::readSourceText(skarn::TextReader& in) {
     m_sourceText = SourceText::Unicode;
     return;
   }
-  const Utf8Repair repair = repairUtf8(in.rest());
+  // Only told apart here: a whole file's repaired copy would be made for nothing.
+  const Utf8Repair repair = repairUtf8(in.rest(), false);
   // A text of another character set fails UTF-8 at most of its letters beyond ASCII; a UTF-8 text
   // with a stray byte has far more good characters beyond ASCII than bad bytes.
   if (repair.strayLines.empty() || repair.goodMultibyte <= repair.strayBytes) {
@@ -329,7 +335,7 @@ void CGetImportFields::ConvertText(int charset, CString& text) const {
     return;
   }
   if (m_sourceText == SourceText::Utf8 && charset == kCharsetWindows) {
-    if (!IsValidUtf8(text.str())) text = repairUtf8(text.str()).text;
+    if (!IsValidUtf8(text.str())) text = repairUtf8(text.str(), true).text;
     return;
   }
   ConvertToANSI(charset, text);
