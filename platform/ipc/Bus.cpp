@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -142,6 +143,27 @@ void Bus::Impl::wake() {
 
 // The receiver thread waits on one epoll set that holds the wake pipe, the listening socket and
 // every connection; a connection is added once and changed only when what it waits for changes.
+namespace {
+
+// epoll_pwait2 where the kernel, or a tool the program runs under, has it; else epoll_wait with the
+// time rounded up to whole milliseconds.
+int waitForEvents(int epoll, epoll_event* events, int count, const timespec* wait) {
+  static std::atomic<bool> precise{true};
+  if (precise.load(std::memory_order_relaxed)) {
+    const int ready = ::epoll_pwait2(epoll, events, count, wait, nullptr);
+    if (ready >= 0 || errno != ENOSYS) return ready;
+    precise.store(false, std::memory_order_relaxed);
+  }
+  int ms = -1;
+  if (wait) {
+    const int64_t ns = int64_t(wait->tv_sec) * 1'000'000'000 + wait->tv_nsec;
+    ms = static_cast<int>(std::min<int64_t>((ns + 999'999) / 1'000'000, INT32_MAX));
+  }
+  return ::epoll_wait(epoll, events, count, ms);
+}
+
+}  // namespace
+
 void Bus::Impl::run() {
   auto lookUntil = std::chrono::steady_clock::time_point::min();
   epoll_event events[32];
@@ -161,7 +183,7 @@ void Bus::Impl::run() {
       wait = {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
     }
     bool forever = !looking && due == INT64_MAX;
-    int ready = ::epoll_pwait2(m_epoll, events, std::size(events), forever ? nullptr : &wait, nullptr);
+    int ready = waitForEvents(m_epoll, events, std::size(events), forever ? nullptr : &wait);
     if (ready < 0 && errno != EINTR) break;
     for (int i = 0; i < ready; ++i) serveEvent(events[i], &lookUntil);
     if (ready <= 0 && looking) std::this_thread::yield();

@@ -39,9 +39,26 @@ DWORD me() {
 }
 
 // The calling thread's inbox (made on first use; listed only while open).
+// Set as this thread's own objects of this file go: at the thread's end, and for the main thread
+// at the program's exit, before the destructors of the program's statics, which may still close or
+// ask after the inbox.
+thread_local bool t_inboxGone = false;
+thread_local bool t_closeAtExitGone = false;
+
+struct InboxHolder {
+  std::shared_ptr<Inbox> inbox = std::make_shared<Inbox>();
+  ~InboxHolder() { t_inboxGone = true; }
+};
+
+// This thread's inbox; once the thread's own inbox is gone, a closed one shared by all such
+// threads, never destroyed, as it serves until the process ends.
 std::shared_ptr<Inbox>& current() {
-  thread_local std::shared_ptr<Inbox> inbox = std::make_shared<Inbox>();
-  return inbox;
+  if (t_inboxGone) {
+    static auto* closed = new std::shared_ptr<Inbox>(std::make_shared<Inbox>());
+    return *closed;
+  }
+  thread_local InboxHolder holder;
+  return holder.inbox;
 }
 
 std::shared_ptr<Inbox> find(DWORD thread) {
@@ -70,6 +87,7 @@ struct CloseAtExit {
   DWORD thread = 0;
   std::shared_ptr<Inbox> inbox;
   ~CloseAtExit() {
+    t_closeAtExitGone = true;
     if (inbox) closeInbox(thread, inbox);
   }
 };
@@ -92,6 +110,7 @@ void spinForAnswer(const PendingCall& call, Inbox& inbox) {
 }  // namespace
 
 void ThreadInbox::open() {
+  if (t_inboxGone || t_closeAtExitGone) return;  // the thread is ending: nothing can be sent to it
   auto inbox = current();
   {
     std::lock_guard lock(inbox->mutex);
@@ -104,7 +123,7 @@ void ThreadInbox::open() {
 }
 
 void ThreadInbox::close() {
-  t_closeAtExit.inbox.reset();
+  if (!t_closeAtExitGone) t_closeAtExit.inbox.reset();
   closeInbox(me(), current());
 }
 
