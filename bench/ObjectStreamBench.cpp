@@ -3,7 +3,8 @@
 // "stream_MB_per_s" count the stream's bytes; "graph_bytes_per_s" the objects' heap bytes), and a
 // peak of heap memory while reading of at most twice the graph's own size. The read is also timed
 // once in a fresh process ("fresh_process_ms", "fresh_stream_MB_per_s"), from the stream's bytes
-// read into memory beforehand.
+// read into memory beforehand. The warm read meets its goal at low load; the fresh read does not,
+// where a page of fresh memory costs about 10 us (bench/README.md).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
