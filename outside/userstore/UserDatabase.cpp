@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <sstream>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "platform/base/AtomicFile.h"
 #include "platform/base/CFile.h"
@@ -29,15 +27,71 @@ bool equalNoCase(std::string_view a, std::string_view b) {
          });
 }
 
-std::string lowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 std::string quote(std::string_view text) {
   return skarn::QuotedText::quote(text);
 }
+
+uint64_t hashNoCase(std::string_view text) {
+  uint64_t hash = 1469598103934665603ull;
+  for (char c : text)
+    hash = (hash ^ uint64_t(std::tolower(static_cast<unsigned char>(c)))) * 1099511628211ull;
+  return hash;
+}
+
+uint64_t hashId(uint32_t id) {
+  return (uint64_t(id) + 1) * 0x9E3779B97F4A7C15ull;
+}
+
+// The users of a list being read, found by a key of theirs (the id, the name without regard to
+// letter case) through one array of slots: no block per user and, for a list larger than the
+// processor's caches, one miss a look-up rather than a chain of them.
+class UserIndex {
+ public:
+  static constexpr size_t npos = size_t(-1);
+
+  explicit UserIndex(size_t expected) {
+    size_t size = 16;
+    while (size < expected * 2) size *= 2;
+    m_slots.assign(size, Slot{});
+  }
+  // The user whose key hashes to `hash` and for whom `matches(user)` holds, or npos.
+  template <class Matches>
+  size_t find(uint64_t hash, Matches matches) const {
+    const uint32_t tag = tagOf(hash);
+    for (size_t i = tag & (m_slots.size() - 1);; i = (i + 1) & (m_slots.size() - 1)) {
+      const Slot& slot = m_slots[i];
+      if (slot.user == kEmpty) return npos;
+      if (slot.tag == tag && matches(size_t(slot.user))) return slot.user;
+    }
+  }
+  void add(uint64_t hash, size_t user) {
+    if ((m_count + 1) * 2 > m_slots.size()) grow();
+    place(tagOf(hash), static_cast<uint32_t>(user));
+    ++m_count;
+  }
+
+ private:
+  static constexpr uint32_t kEmpty = 0xFFFFFFFF;
+  struct Slot {
+    uint32_t tag = 0;
+    uint32_t user = kEmpty;
+  };
+  // The hash's upper half: what a slot keeps of it, and where the slot is looked for.
+  static uint32_t tagOf(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
+  void place(uint32_t tag, uint32_t user) {
+    size_t i = tag & (m_slots.size() - 1);
+    while (m_slots[i].user != kEmpty) i = (i + 1) & (m_slots.size() - 1);
+    m_slots[i] = {tag, user};
+  }
+  void grow() {
+    std::vector<Slot> old(m_slots.size() * 2);
+    old.swap(m_slots);
+    for (const Slot& slot : old)
+      if (slot.user != kEmpty) place(slot.tag, slot.user);
+  }
+  std::vector<Slot> m_slots;
+  size_t m_count = 0;
+};
 
 // Reads fields of a line: numbers and quoted texts separated by single blanks.
 // The number of lines that begin with "user ": an upper bound of the users a list holds.
@@ -218,13 +272,15 @@ bool UserDatabase::parse(std::string_view text) {
   m_users.clear();
   m_nextId = kFirstUserId;
   // Lookups while reading go through these, so a list loads in time linear in its length.
-  std::unordered_map<uint32_t, size_t> byId;
-  std::unordered_set<std::string> lowerNames;
   // Room for every user at once: the list and its indexes do not grow (and move) while read.
   const size_t users = countUserLines(text);
   m_users.reserve(users);
-  byId.reserve(users);
-  lowerNames.reserve(users);
+  UserIndex byId(users), byName(users);
+  const auto userWithId = [&](uint32_t id) {
+    // A user's values follow the user's line.
+    if (!m_users.empty() && m_users.back().id == id) return m_users.size() - 1;
+    return byId.find(hashId(id), [&](size_t u) { return m_users[u].id == id; });
+  };
   size_t lineNumber = 0;
   bool ended = false;
   const auto fail = [&](const char* what) {
@@ -259,8 +315,13 @@ bool UserDatabase::parse(std::string_view text) {
       if (user.id == kNoIdLeft) return fail("bad user line");
       if (!isSafeFolder(user.folder))
         return fail("a user folder that is not one folder inside the data folder");
-      if (!byId.emplace(user.id, m_users.size()).second || !lowerNames.insert(lowerAscii(user.name)).second)
+      const uint64_t nameHash = hashNoCase(user.name);
+      if (userWithId(user.id) != UserIndex::npos || byName.find(nameHash, [&](size_t u) {
+            return equalNoCase(m_users[u].name, user.name);
+          }) != UserIndex::npos)
         return fail("user listed twice");
+      byId.add(hashId(user.id), m_users.size());
+      byName.add(nameHash, m_users.size());
       if (user.id >= m_nextId) m_nextId = user.id + 1;
       m_users.push_back(std::move(user));
     } else if (reader.word("value ")) {
@@ -269,9 +330,9 @@ bool UserDatabase::parse(std::string_view text) {
       if (!reader.number(id) || !reader.blank() || !reader.quoted(section) || !reader.blank() ||
           !reader.quoted(key) || !reader.blank() || !reader.quoted(value) || !reader.atEnd())
         return fail("bad value line");
-      auto user = byId.find(id);
-      if (user == byId.end()) return fail("value of an unknown user");
-      m_users[user->second].values[{section, key}] = value;
+      const size_t user = userWithId(id);
+      if (user == UserIndex::npos) return fail("value of an unknown user");
+      m_users[user].values[{std::move(section), std::move(key)}] = std::move(value);
     } else {
       return fail("unknown line");
     }

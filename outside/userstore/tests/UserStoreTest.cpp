@@ -235,6 +235,13 @@ TEST(UserStore, ALongListLoadsWithEveryUserAndValue) {
   EXPECT_EQ("19999", database.findByName("u19999")->values.at({"S", "K"}));
   EXPECT_FALSE(database.parse(text + "user 300 \"u7\" \"X\" \"\"\nEND\n"));
   EXPECT_EQ("line " + std::to_string(2 * kUsers + 2) + ": user listed twice", database.problem());
+  // An early user's id again, and a value of an early user and of no user, far from their lines.
+  EXPECT_FALSE(database.parse(text + "user 257 \"Other\" \"X\" \"\"\nEND\n"));
+  EXPECT_EQ("line " + std::to_string(2 * kUsers + 2) + ": user listed twice", database.problem());
+  ASSERT_TRUE(database.parse(text + "value 256 \"S\" \"L\" \"late\"\nEND\n")) << database.problem();
+  EXPECT_EQ("late", database.findById(256)->values.at({"S", "L"}));
+  EXPECT_FALSE(database.parse(text + "value 255 \"S\" \"L\" \"v\"\nEND\n"));
+  EXPECT_EQ("line " + std::to_string(2 * kUsers + 2) + ": value of an unknown user", database.problem());
 }
 
 TEST(UserStore, IdsRunOutWithoutWrappingToAProfilesId) {
