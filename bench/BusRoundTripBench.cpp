@@ -4,7 +4,7 @@
 // two programs with message loops), against two bare Unix-socket round trips measured in the same
 // run: one whose ends sleep in `read`, one whose ends poll as the bus's threads do. The sends
 // report their median over each ("x_sleeping_socket", "x_polling_socket"; goal <= 1.2x). The
-// window layer's send meets 1.2x of the polling socket only at low load, and then at its edge.
+// window layer's send meets 1.2x of the polling socket in some runs at low load only.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/socket.h>
