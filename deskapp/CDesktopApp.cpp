@@ -16,6 +16,7 @@
 #include "deskapp/DesktopFileTypes.h"
 #include "deskapp/DesktopLibraries.h"
 #include "outside/tuvocmn/LanguageLibrary.h"
+#include "platform/ui/SystemParameters.h"
 #include "outside/tuvoui/CBmpCtrl.h"
 #include "outside/tuvoui/CUserMgmtDlg.h"
 #include "outside/tuvoui/FileFunctions.h"
@@ -347,7 +348,8 @@ BOOL CDesktopApp::AskStartPassword() {
   }
 }
 
-// The stored placement, else the desktop inset by 5 pixels at the top left and 40 pixels smaller.
+// The stored placement, else the desktop's work area inset by 5 pixels at the top left and 40
+// pixels smaller. Either is the rectangle of the whole window, a window manager's frame included.
 void CDesktopApp::PlaceMainWindow() {
   CString stored = TUIGetProfileString("Preferences", "Window", "");
   WINDOWPLACEMENT placement{};
@@ -365,10 +367,12 @@ void CDesktopApp::PlaceMainWindow() {
     m_pMainFrame->SetWindowPlacement(&placement);
   } else {
     CRect desktop;
-    CWnd::GetDesktopWindow()->GetWindowRect(&desktop);
-    m_pMainFrame->MoveWindow(desktop.left + kPlacementInset, desktop.top + kPlacementInset,
-                             desktop.Width() - kPlacementShrink, desktop.Height() - kPlacementShrink);
-    m_pMainFrame->ShowWindow(m_nCmdShow);
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &desktop, 0);
+    placement.showCmd = static_cast<UINT>(m_nCmdShow);
+    placement.rcNormalPosition = {desktop.left + kPlacementInset, desktop.top + kPlacementInset,
+                                  desktop.left + kPlacementInset + desktop.Width() - kPlacementShrink,
+                                  desktop.top + kPlacementInset + desktop.Height() - kPlacementShrink};
+    m_pMainFrame->SetWindowPlacement(&placement);
   }
   m_pMainFrame->UpdateWindow();
   m_pMainFrame->SetForegroundWindow();

@@ -1,6 +1,8 @@
 #include "alerts/alertapp/CAlertAboutDlg.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "outside/tuvoui/CBmpCtrl.h"
 #include "outside/tuvoui/Profile.h"
@@ -38,6 +40,7 @@ BOOL CAlertAboutDlg::OnInitDialog() {
     CenterWindow();
     return TRUE;
   }
+  const CString text = VersionText(folder);
   m_bitmap.Attach(picture);
   BITMAP info{};
   m_bitmap.GetBitmap(&info);
@@ -46,21 +49,30 @@ BOOL CAlertAboutDlg::OnInitDialog() {
     control->SendMessage(BMPM_SETBITMAP, reinterpret_cast<WPARAM>(picture), 0);
     control->MoveWindow(2, 2, w, h);
   }
-  if (CWnd* version = GetDlgItem(IDC_ABOUT_VERSION)) {
-    CRect r;
-    version->GetWindowRect(&r);
-    version->MoveWindow(7, h + 7, r.Width(), r.Height());
-  }
-  if (CWnd* ok = GetDlgItem(IDOK)) {
-    CRect r;
-    ok->GetWindowRect(&r);
-    ok->MoveWindow(2 + w - 10 - r.Width(), 2 + h + (40 - r.Height()) / 2, r.Width(), r.Height());
-  }
-  CRect window(0, 0, w + 4, h + 42);
+  // Under the picture the version line and the OK button share a row: the box is at least as wide
+  // as the two need, the line as wide as its text (it never wraps).
+  CRect versionRect, okRect;
+  if (CWnd* version = GetDlgItem(IDC_ABOUT_VERSION)) version->GetWindowRect(&versionRect);
+  if (CWnd* ok = GetDlgItem(IDOK)) ok->GetWindowRect(&okRect);
+  const int textWidth = std::max(TextWidth(text), 1);
+  const int width = std::max(w + 4, 7 + textWidth + 10 + okRect.Width() + 12);
+  if (CWnd* version = GetDlgItem(IDC_ABOUT_VERSION))
+    version->MoveWindow(7, h + 7, textWidth, versionRect.Height());
+  if (CWnd* ok = GetDlgItem(IDOK))
+    ok->MoveWindow(width - 2 - 10 - okRect.Width(), 2 + h + (40 - okRect.Height()) / 2, okRect.Width(),
+                   okRect.Height());
+  CRect window(0, 0, width, h + 42);
   // No frame or caption of ours where the window manager draws them.
   ::AdjustWindowRectEx(&window, GetStyle(), FALSE, GetExStyle());
   SetWindowPos(nullptr, 0, 0, window.Width(), window.Height(), SWP_NOMOVE | SWP_NOZORDER);
 
+  SetDlgItemText(IDC_ABOUT_VERSION, text);
+  CenterWindow();
+  return TRUE;
+}
+
+// "Version " and the product version of the program's file.
+CString CAlertAboutDlg::VersionText(const std::string& folder) const {
   char product[256] = "";
   char moduleName[MAX_PATH] = "AlertApp";
   const std::string program = folder + "\\" + moduleName + ".exe";
@@ -68,7 +80,17 @@ BOOL CAlertAboutDlg::OnInitDialog() {
   CString text;
   GetDlgItemText(IDC_ABOUT_VERSION, text);
   text += FormatAboutVersion(found ? product : nullptr).c_str();
-  SetDlgItemText(IDC_ABOUT_VERSION, text);
-  CenterWindow();
-  return TRUE;
+  return text;
+}
+
+// The width of a text in the version line's font.
+int CAlertAboutDlg::TextWidth(const CString& text) const {
+  HDC dc = ::GetDC(m_hWnd);
+  HGDIOBJ old = ::SelectObject(
+      dc, m_font.GetSafeHandle() ? m_font.GetSafeHandle() : ::GetStockObject(DEFAULT_GUI_FONT));
+  RECT r{0, 0, 0, 0};
+  ::DrawText(dc, text, -1, &r, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(m_hWnd, dc);
+  return static_cast<int>(r.right - r.left);
 }

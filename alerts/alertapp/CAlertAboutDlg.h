@@ -20,6 +20,9 @@ class CAlertAboutDlg : public CDialog {
   BOOL OnInitDialog() override;
 
  private:
+  CString VersionText(const std::string& folder) const;
+  int TextWidth(const CString& text) const;
+
   CFont m_font;
   CBitmap m_bitmap;
 };

@@ -156,6 +156,13 @@ TEST(DeskAppProgram, StartsOnAnEmptyProfileAndAgainWithTheSameData) {
   EXPECT_EQ(second_image->width(), 700);
   EXPECT_EQ(second_image->height(), 600);
   EXPECT_EQ(TUIGetProfileInt("Preferences", "ComponentBarWidth", 0), 140) << "the bar's width was kept";
+
+  // A place kept on a larger screen, off this one (1024 x 768), comes back onto it at its size.
+  TUIWriteProfileString("Preferences", "Window", "44,0,1,-1,-1,-1,-1,1500,2100,900,1400");
+  ProgramRun third = RunDeskApp("USER=Ann SKARN_DISPLAY=headless SKARN_DESKAPP_SCREENSHOT='" +
+                                (OutputFolder() / "deskapp-third-start.png").string() + "'");
+  ASSERT_EQ(third.exitCode, 0) << third.output;
+  EXPECT_STREQ(TUIGetProfileString("Preferences", "Window", ""), "44,0,1,-1,-1,-1,-1,424,1024,268,768");
   EndAlarmApplication();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/mfc/DataExchange.h"
 #include "platform/mfc/HandleMap.h"
 #include "platform/ui/FrameworkHooks.h"
+#include "platform/ui/SystemParameters.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
@@ -440,13 +441,14 @@ void CWnd::ScreenToClient(LPRECT r) const {
 }
 
 void CWnd::CenterWindow(CWnd* alternateOwner) {
-  CRect area(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+  CRect area;
+  ::SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
   HWND around = alternateOwner ? alternateOwner->m_hWnd : ::GetWindow(m_hWnd, GW_OWNER);
   if (GetStyle() & WS_CHILD) {
     around = ::GetParent(m_hWnd);
     ::GetClientRect(around, &area);
-  } else if (around) {
-    ::GetWindowRect(around, &area);
+  } else if (around && ::IsWindowVisible(around) && !::IsIconic(around)) {
+    ::GetWindowRect(around, &area);  // an owner out of sight (a hidden window) leaves the screen's centre
   }
   CRect me;
   GetWindowRect(&me);

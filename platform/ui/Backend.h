@@ -38,8 +38,15 @@ class Backend {
   // backend's thread only: false or no text elsewhere, or when the desktop has none.
   virtual bool setClipboardText(const std::string&) { return false; }
   virtual std::optional<std::string> clipboardText() { return std::nullopt; }
-  // The desktop's area for windows (without panels), from the backend's thread only.
+  // The screen's rectangle, and the desktop's area for windows (without panels, where the window
+  // manager says where they are): asked of the display on the backend's thread (the first asking
+  // starts the display on the main thread), the last answer on other threads.
+  virtual std::optional<RECT> screen() { return std::nullopt; }
   virtual std::optional<RECT> workArea() { return std::nullopt; }
+  // The insets a window manager's frame (borders and title bar) adds around a top-level window it
+  // frames, in its normal (not maximised) state: the window's own once shown, else those of another
+  // framed window, else as the window manager answers when asked. None without a window manager.
+  virtual std::optional<RECT> frameExtents(HWND) { return std::nullopt; }
 };
 
 }  // namespace skarn

@@ -18,6 +18,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FrameworkHooks.h"
 #include "platform/ui/ModalLoop.h"
+#include "platform/ui/SystemParameters.h"
 #include "platform/ui/WindowOps.h"
 
 namespace skarn {
@@ -328,8 +329,10 @@ HWND CreateDialogIndirectParam(HINSTANCE instance, const res::Dialog* t, HWND pa
   POINT at{dx(t->x), dy(t->y)};
   bool child = style & WS_CHILD;
   if (t->style & DS_CENTER) {
-    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (parent && !child) GetWindowRect(GetAncestor(parent, GA_ROOT), &area);
+    RECT area{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    HWND around = parent && !child ? GetAncestor(parent, GA_ROOT) : nullptr;
+    if (around && IsWindowVisible(around) && !IsIconic(around)) GetWindowRect(around, &area);
     at = {area.left + (area.right - area.left - w) / 2, area.top + (area.bottom - area.top - h) / 2};
     at.x = std::max<LONG>(0, at.x);
     at.y = std::max<LONG>(0, at.y);
@@ -564,8 +567,10 @@ INT_PTR CALLBACK messageBoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLong(dlg, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLong(dlg, GWL_EXSTYLE)));
     int fw = frame.right - frame.left, fh = frame.bottom - frame.top;
-    SetWindowPos(dlg, nullptr, (GetSystemMetrics(SM_CXSCREEN) - fw) / 2,
-                 (GetSystemMetrics(SM_CYSCREEN) - fh) / 2, fw, fh, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT area{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    SetWindowPos(dlg, nullptr, area.left + (area.right - area.left - fw) / 2,
+                 area.top + (area.bottom - area.top - fh) / 2, fw, fh, SWP_NOZORDER | SWP_NOACTIVATE);
     HWND label = CreateWindow("Static", spec->text.c_str(), WS_CHILD | WS_VISIBLE | SS_NOPREFIX, textLeft, 12,
                               text.right, text.bottom, dlg,
                               reinterpret_cast<HMENU>(static_cast<intptr_t>(0xFFFF)), nullptr, nullptr);

@@ -151,8 +151,10 @@ int GetDeviceCaps(HDC hdc, int index) {
   DeviceContext* dc = dcOf(hdc);
   if (!dc) return 0;
   if (dc->kind == DeviceContext::Kind::Printer) return printerDeviceCaps(*dc, index);
-  int w = dc->kind == DeviceContext::Kind::Memory && dc->target ? dc->target->width() : kScreenWidth;
-  int h = dc->kind == DeviceContext::Kind::Memory && dc->target ? dc->target->height() : kScreenHeight;
+  int w = dc->kind == DeviceContext::Kind::Memory && dc->target ? dc->target->width()
+                                                                : GetSystemMetrics(SM_CXSCREEN);
+  int h = dc->kind == DeviceContext::Kind::Memory && dc->target ? dc->target->height()
+                                                                : GetSystemMetrics(SM_CYSCREEN);
   switch (index) {
     case DRIVERVERSION:
       return 0x4000;

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/SystemMetrics.h"
 #include "platform/ui/WinGdi.h"
 #include "platform/ui/WindowOps.h"
 
@@ -222,8 +224,12 @@ SIZE layOut(Level& level) {
   return {width + 2, y + 4};
 }
 
-// Opens a menu as a new level at a screen point (after the alignment flags of the root).
-void openLevel(HMENU menu, POINT at, UINT align) {
+// Opens a menu as a new level at a screen point (after the alignment flags of the root). The menu
+// stays on the screen's work area: one that would pass its right edge opens leftwards from
+// `leftEdge` (the point itself for the root, the left of the menu a submenu comes from), one that
+// would pass its bottom opens upwards from the point (a submenu is moved up), and what still does
+// not fit is pushed inside.
+void openLevel(HMENU menu, POINT at, UINT align, std::optional<LONG> leftEdge = std::nullopt) {
   Level level;
   level.data = menuOf(menu);
   if (!level.data) return;
@@ -232,6 +238,11 @@ void openLevel(HMENU menu, POINT at, UINT align) {
   if (align & TPM_RIGHTALIGN) at.x -= size.cx;
   if (align & TPM_VCENTERALIGN) at.y -= size.cy / 2;
   if (align & TPM_BOTTOMALIGN) at.y -= size.cy;
+  const RECT area = workAreaRect();
+  if (at.x + size.cx > area.right) at.x = leftEdge.value_or(at.x) - size.cx;
+  if (at.y + size.cy > area.bottom && !leftEdge) at.y -= size.cy;
+  at.x = std::clamp<LONG>(at.x, area.left, std::max<LONG>(area.left, area.right - size.cx));
+  at.y = std::clamp<LONG>(at.y, area.top, std::max<LONG>(area.top, area.bottom - size.cy));
   level.window = menuWindow(at, size);
   g_tracking->levels.push_back(std::move(level));
   ShowWindow(g_tracking->levels.back().window, SW_SHOWNA);
@@ -257,7 +268,9 @@ void openSubmenu(size_t at, int index, bool selectFirst) {
   RECT r = g_tracking->levels[at].rects[static_cast<size_t>(index)];
   POINT corner{r.right, r.top - 2};
   ClientToScreen(g_tracking->levels[at].window, &corner);
-  openLevel(sub, corner, 0);
+  RECT from{};
+  GetWindowRect(g_tracking->levels[at].window, &from);
+  openLevel(sub, corner, 0, from.left);
   if (selectFirst) moveHot(1);
 }
 

@@ -11,9 +11,12 @@ using namespace skarn;
 namespace skarn {
 
 namespace {
+// A non-client part of ours: a frame, scroll bars, or a menu bar (which a window whose frame is the
+// window manager's still draws above its client area).
 bool hasFrame(const Window& w) {
   RECT in = frameInsets(w.style, w.exStyle);
-  return in.left || in.top || in.right || in.bottom || (w.style & (WS_VSCROLL | WS_HSCROLL));
+  return in.left || in.top || in.right || in.bottom || (w.style & (WS_VSCROLL | WS_HSCROLL)) ||
+         !EqualRect(&w.client, &w.window);
 }
 
 void wakeOwner(Window& w) {

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -167,10 +170,59 @@ std::optional<std::string> SdlBackend::clipboardText() {
   return out;
 }
 
+std::optional<RECT> SdlBackend::screen() {
+  return displayRect(false);
+}
+
 std::optional<RECT> SdlBackend::workArea() {
-  SDL_Rect r;
-  if (!onBackendThread() || SDL_GetDisplayUsableBounds(0, &r) != 0) return std::nullopt;
-  return RECT{r.x, r.y, r.x + r.w, r.y + r.h};
+  return displayRect(true);
+}
+
+// Asked before any window is shown (start-up places its main window first), the display starts on
+// the main thread; other threads take the last answer. The work area is read from the display
+// again at most twice a second: a panel may come or go, and each reading asks the X server.
+std::optional<RECT> SdlBackend::displayRect(bool usable) {
+  using Clock = std::chrono::steady_clock;
+  static Clock::time_point workAreaRead;
+  const bool mayStart = m_started || GetCurrentThreadId() == static_cast<DWORD>(::getpid());
+  if (mayStart && onBackendThread()) {
+    const bool stale = !m_workArea || Clock::now() - workAreaRead > std::chrono::milliseconds(500);
+    SDL_Rect r;
+    if (!usable && SDL_GetDisplayBounds(0, &r) == 0) {
+      std::lock_guard lock(m_displayMutex);
+      m_screen = RECT{r.x, r.y, r.x + r.w, r.y + r.h};
+    } else if (usable && stale && SDL_GetDisplayUsableBounds(0, &r) == 0) {
+      workAreaRead = Clock::now();
+      std::lock_guard lock(m_displayMutex);
+      m_workArea = RECT{r.x, r.y, r.x + r.w, r.y + r.h};
+    }
+  }
+  std::lock_guard lock(m_displayMutex);
+  return usable ? m_workArea : m_screen;
+}
+
+// The frame a window manager puts round a window, seen while the window is in its normal state (a
+// maximised window may lose its borders).
+void SdlBackend::noteExtents(Native& n) {
+  if (n.popup || (SDL_GetWindowFlags(n.window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(n.window, &top, &left, &bottom, &right) != 0) return;
+  if (top == 0 && left == 0 && bottom == 0 && right == 0) return;  // not framed (yet)
+  n.extents = RECT{left, top, right, bottom};
+  m_extents = n.extents;
+}
+
+std::optional<RECT> SdlBackend::frameExtents(HWND hwnd) {
+  if (!onBackendThread()) return m_started ? m_extents : std::nullopt;
+  if (auto it = m_windows.find(hwnd); it != m_windows.end()) {
+    noteExtents(it->second);
+    if (it->second.extents) return it->second.extents;
+  }
+  if (!m_extents && !m_extentsAsked) {
+    m_extentsAsked = true;
+    m_extents = askWindowManagerForExtents();
+  }
+  return m_extents;
 }
 
 namespace {
@@ -190,13 +242,24 @@ void SdlBackend::create(HWND hwnd, const RECT& r, const char* title) {
   const DWORD exStyle = static_cast<DWORD>(GetWindowLong(hwnd, GWL_EXSTYLE));
   const bool managed = frameIsWindowManagers(style);
   const bool popup = !managed && (exStyle & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST));
-  Uint32 flags = 0;
+  Uint32 flags = SDL_WINDOW_HIDDEN;  // shown once the window manager was told what it is
   if (managed && (style & WS_THICKFRAME)) flags |= SDL_WINDOW_RESIZABLE;
   if (managed && (style & WS_MAXIMIZE)) flags |= SDL_WINDOW_MAXIMIZED;  // shown maximised from the start
   if (popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
   if (!managed && !popup) flags |= SDL_WINDOW_BORDERLESS;
   if (exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
-  SDL_Window* w = SDL_CreateWindow(title, r.left, r.top, widthOf(r), heightOf(r), flags);
+  // A maximised window is given its normal rectangle, which the window manager restores it to.
+  RECT place = r;
+  if (flags & SDL_WINDOW_MAXIMIZED) {
+    auto& wm = WindowManager::get();
+    UiLock lock(wm.mutex());
+    if (Window* window = wm.find(hwnd)) place = window->normal;
+  }
+  // A window manager puts the top left corner of its frame where a new window asks to be: the
+  // window itself goes that far inside it.
+  if (managed)
+    if (std::optional<RECT> frame = frameExtents(hwnd)) OffsetRect(&place, -frame->left, -frame->top);
+  SDL_Window* w = SDL_CreateWindow(title, place.left, place.top, widthOf(place), heightOf(place), flags);
   if (!w) return;
   if (flags & SDL_WINDOW_RESIZABLE) {
     MINMAXINFO limits{};
@@ -208,7 +271,9 @@ void SdlBackend::create(HWND hwnd, const RECT& r, const char* title) {
   }
   m_windows[hwnd] = Native{w, r, popup, true};
   if (!popup) showIcon(hwnd, m_windows[hwnd]);
-  if (popup && isMenu(hwnd)) grabKeyboard(hwnd);  // shown already
+  if (managed) describeDialog(hwnd, w, style, exStyle);
+  SDL_ShowWindow(w);
+  if (popup && isMenu(hwnd)) grabKeyboard(hwnd);
 }
 
 namespace {
@@ -521,6 +586,7 @@ void SdlBackend::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           followState(h);  // first: a maximised window's size is no normal size
           followDisplay(h, e.window);
+          noteExtents(m_windows[h]);
           break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -634,8 +700,144 @@ void SdlBackend::tellActivation(bool active) {
 // Last in the file: the window system's header brings macros (None, Bool, Status ...) that must
 // not reach the code above.
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 namespace skarn {
+
+namespace {
+
+struct XWindowOf {
+  ::Display* display = nullptr;
+  ::Window window = 0;
+};
+
+std::optional<XWindowOf> xWindowOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+  return XWindowOf{info.info.x11.display, info.info.x11.window};
+}
+
+// The window manager lists the atom among the hints it honours (_NET_SUPPORTED).
+bool windowManagerSupports(::Display* display, Atom hint) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTED", False),
+                         0, 4096, False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+      data && type == XA_ATOM && format == 32) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    found = std::find(atoms, atoms + count, hint) != atoms + count;
+  }
+  if (data) XFree(data);
+  return found;
+}
+
+// _NET_FRAME_EXTENTS of a window: left, right, top, bottom.
+std::optional<RECT> frameExtentsOf(::Display* display, ::Window window) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::optional<RECT> found;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False,
+                         XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+      data && type == XA_CARDINAL && format == 32 && count == 4) {
+    const auto* v = reinterpret_cast<const long*>(data);
+    found = RECT{static_cast<LONG>(v[0]), static_cast<LONG>(v[2]), static_cast<LONG>(v[1]),
+                 static_cast<LONG>(v[3])};
+  }
+  if (data) XFree(data);
+  return found;
+}
+
+}  // namespace
+
+// Before any window of ours was framed: a window manager that answers _NET_REQUEST_FRAME_EXTENTS
+// tells what frame it would give a new window (a hidden, sizable one made for the question). It
+// answers at once; one that has not after a second is taken for one that gives none.
+std::optional<RECT> SdlBackend::askWindowManagerForExtents() {
+  SDL_Window* probe = SDL_CreateWindow("", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  std::optional<XWindowOf> x = xWindowOf(probe);
+  std::optional<RECT> found;
+  if (x) {
+    const Atom request = XInternAtom(x->display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    if (windowManagerSupports(x->display, request)) {
+      XEvent event{};
+      event.xclient.type = ClientMessage;
+      event.xclient.window = x->window;
+      event.xclient.message_type = request;
+      event.xclient.format = 32;
+      XSendEvent(x->display, DefaultRootWindow(x->display), False,
+                 SubstructureRedirectMask | SubstructureNotifyMask, &event);
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+      while (!(found = frameExtentsOf(x->display, x->window)) && std::chrono::steady_clock::now() < end)
+        SDL_Delay(1);
+    }
+  }
+  if (probe) SDL_DestroyWindow(probe);
+  return found;
+}
+
+// A window with an owner, or of the dialog class, is a dialog to the window manager: kept above its
+// owner's window (transient for it), of the dialog type, with the minimise and maximise functions
+// only where its style has their boxes, and modal while its owner is disabled (as a modal dialog
+// or message box leaves it), so a click on the owner does not raise the owner over it. Told before
+// the window is first shown.
+void SdlBackend::describeDialog(HWND hwnd, SDL_Window* window, DWORD style, DWORD exStyle) {
+  HWND owner = GetWindow(hwnd, GW_OWNER);
+  char name[16] = {};
+  GetClassName(hwnd, name, sizeof name);
+  if (!owner && std::strcmp(name, "#32770") != 0 && !(exStyle & WS_EX_DLGMODALFRAME)) return;
+  std::optional<XWindowOf> x = xWindowOf(window);
+  if (!x) return;
+  ::Display* display = x->display;
+  HWND ownerTop = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+  if (auto it = m_windows.find(ownerTop); it != m_windows.end())
+    if (std::optional<XWindowOf> ownerX = xWindowOf(it->second.window))
+      XSetTransientForHint(display, x->window, ownerX->window);
+  const Atom dialogType = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  XChangeProperty(display, x->window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&dialogType), 1);
+  if (ownerTop && !IsWindowEnabled(ownerTop)) {
+    const Atom modal = XInternAtom(display, "_NET_WM_STATE_MODAL", False);
+    XChangeProperty(display, x->window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32,
+                    PropModeAppend, reinterpret_cast<const unsigned char*>(&modal), 1);
+  }
+  // The Motif hints: flags (functions and decorations given), functions, decorations, input mode,
+  // status.
+  enum : unsigned long { kFunctions = 1, kDecorations = 2 };
+  enum : unsigned long { kResize = 2, kMove = 4, kMinimize = 8, kMaximize = 16, kClose = 32 };
+  enum : unsigned long {
+    kBorder = 2,
+    kResizeHandle = 4,
+    kTitle = 8,
+    kMenu = 16,
+    kMinimizeBox = 32,
+    kMaximizeBox = 64
+  };
+  unsigned long functions = kMove | kClose, decorations = kBorder | kTitle | kMenu;
+  if (style & WS_THICKFRAME) {
+    functions |= kResize;
+    decorations |= kResizeHandle;
+  }
+  if (style & WS_MINIMIZEBOX) {
+    functions |= kMinimize;
+    decorations |= kMinimizeBox;
+  }
+  if (style & WS_MAXIMIZEBOX) {
+    functions |= kMaximize;
+    decorations |= kMaximizeBox;
+  }
+  const long hints[5] = {static_cast<long>(kFunctions | kDecorations), static_cast<long>(functions),
+                         static_cast<long>(decorations), 0, 0};
+  const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(display, x->window, motif, motif, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(hints), 5);
+}
 
 uint64_t SdlBackend::nativeWindow(HWND hwnd) {
   auto it = m_windows.find(hwnd);

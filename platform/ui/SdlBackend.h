@@ -30,6 +30,8 @@
 
 #include <atomic>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,19 +59,26 @@ class SdlBackend : public Backend {
   uint64_t nativeWindow(HWND hwnd) override;
   bool setClipboardText(const std::string& text) override;
   std::optional<std::string> clipboardText() override;
+  std::optional<RECT> screen() override;
   std::optional<RECT> workArea() override;
+  std::optional<RECT> frameExtents(HWND hwnd) override;
 
  private:
   struct Native {
     SDL_Window* window = nullptr;
-    RECT shown{};          // the window's rectangle as the display has it
-    bool popup = false;    // left alone by the window manager, never focused
-    bool exposed = true;   // the display lost or never had its pixels
-    HICON icon = nullptr;  // the window icon the display shows
+    RECT shown{};                 // the window's rectangle as the display has it
+    bool popup = false;           // left alone by the window manager, never focused
+    bool exposed = true;          // the display lost or never had its pixels
+    HICON icon = nullptr;         // the window icon the display shows
+    std::optional<RECT> extents;  // the window manager's frame round it, last seen in the normal state
   };
 
   bool onBackendThread();
   void create(HWND hwnd, const RECT& r, const char* title);
+  std::optional<RECT> displayRect(bool usable);
+  void noteExtents(Native& n);
+  std::optional<RECT> askWindowManagerForExtents();
+  void describeDialog(HWND hwnd, SDL_Window* window, DWORD style, DWORD exStyle);
   void present();
   void showCursor();
   SDL_Cursor* cursorFor(HCURSOR cursor);
@@ -107,6 +116,11 @@ class SdlBackend : public Backend {
   bool m_inBackground = false;               // another program has the display's keyboard
   HWND m_activeBefore = nullptr;             // the active and focus windows when it took it
   HWND m_focusBefore = nullptr;
+  std::optional<RECT> m_extents;  // the frame last seen round a normal window, or the one asked for
+  bool m_extentsAsked = false;    // the window manager was asked (once) what frame it gives
+  std::mutex m_displayMutex;      // guards the two rectangles below, read from any thread
+  std::optional<RECT> m_screen;
+  std::optional<RECT> m_workArea;
 };
 
 }  // namespace skarn

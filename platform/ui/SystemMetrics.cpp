@@ -1,9 +1,41 @@
 #include "platform/ui/SystemMetrics.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "platform/base/LastError.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/Display.h"
+#include "platform/ui/SystemParameters.h"
 
 namespace skarn {
+
+RECT screenRect() {
+  if (Backend* backend = Backend::active())
+    if (std::optional<RECT> r = backend->screen()) return *r;
+  return RECT{0, 0, kScreenWidth, kScreenHeight};
+}
+
+// A rectangle of which less than half lies in the area goes into it, at its size as far as the
+// area allows: a place stored on a larger screen (or beside this one) comes back in sight.
+RECT keptInArea(const RECT& r, const RECT& area) {
+  const long width = r.right - r.left, height = r.bottom - r.top;
+  RECT inside{};
+  if (width <= 0 || height <= 0 || !IntersectRect(&inside, &r, &area)) inside = {};
+  const long seen = static_cast<long>(inside.right - inside.left) * (inside.bottom - inside.top);
+  if (width > 0 && height > 0 && 2 * seen >= width * height) return r;
+  const long w = std::min<long>(std::max<long>(width, 1), area.right - area.left);
+  const long h = std::min<long>(std::max<long>(height, 1), area.bottom - area.top);
+  const long x = std::clamp<long>(r.left, area.left, area.right - w);
+  const long y = std::clamp<long>(r.top, area.top, area.bottom - h);
+  return RECT{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + w), static_cast<LONG>(y + h)};
+}
+
+RECT workAreaRect() {
+  if (Backend* backend = Backend::active())
+    if (std::optional<RECT> r = backend->workArea()) return *r;
+  return screenRect();
+}
 
 bool frameIsWindowManagers(DWORD style) {
   static const bool realDisplay = Display::requested() == Display::Backend::Sdl;
@@ -31,20 +63,41 @@ RECT frameInsets(DWORD style, DWORD exStyle) {
 
 }  // namespace skarn
 
+BOOL SystemParametersInfo(UINT action, UINT, LPVOID param, UINT) {
+  if (action != SPI_GETWORKAREA || !param) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  *static_cast<RECT*>(param) = skarn::workAreaRect();
+  return TRUE;
+}
+
 int GetSystemMetrics(int index) {
   using namespace skarn;
   switch (index) {
     case SM_CXSCREEN:
-    case SM_CXFULLSCREEN:
-    case SM_CXVIRTUALSCREEN:
-    case SM_CXMAXIMIZED:
-      return kScreenWidth;
+    case SM_CXVIRTUALSCREEN: {
+      const RECT r = screenRect();
+      return r.right - r.left;
+    }
     case SM_CYSCREEN:
-    case SM_CYVIRTUALSCREEN:
-    case SM_CYMAXIMIZED:
-      return kScreenHeight;
-    case SM_CYFULLSCREEN:
-      return kScreenHeight - 20;
+    case SM_CYVIRTUALSCREEN: {
+      const RECT r = screenRect();
+      return r.bottom - r.top;
+    }
+    case SM_CXFULLSCREEN:
+    case SM_CXMAXIMIZED: {
+      const RECT r = workAreaRect();
+      return r.right - r.left;
+    }
+    case SM_CYMAXIMIZED: {
+      const RECT r = workAreaRect();
+      return r.bottom - r.top;
+    }
+    case SM_CYFULLSCREEN: {
+      const RECT r = workAreaRect();
+      return r.bottom - r.top - GetSystemMetrics(SM_CYCAPTION);
+    }
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:

@@ -83,7 +83,7 @@ BOOL showLocalWindow(HWND hwnd, int command) {
           Window* w = wm.find(hwnd);
           w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
         }
-        RECT area{0, 0, kScreenWidth, kScreenHeight};
+        RECT area = workAreaRect();
         if (!topLevel) GetClientRect(GetAncestor(hwnd, GA_PARENT), &area);
         if (!wasVisible) SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
         SetWindowPos(hwnd, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,

@@ -134,11 +134,13 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   CREATESTRUCT cs{param,      instance,  menu,   parent, cy, cx, y, x, static_cast<LONG>(style),
                   windowName, className, exStyle};
   if (!child) {
+    const RECT area = skarn::workAreaRect();
+    const LONG width = area.right - area.left, height = area.bottom - area.top;
     MINMAXINFO mmi{{0, 0},
-                   {skarn::kScreenWidth, skarn::kScreenHeight},
-                   {0, 0},
+                   {width, height},
+                   {area.left, area.top},
                    {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)},
-                   {skarn::kScreenWidth + 8, skarn::kScreenHeight + 8}};
+                   {width + 8, height + 8}};
     SendMessage(handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
   }
   if (!SendMessage(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {

@@ -129,6 +129,10 @@ BOOL BringWindowToTop(HWND hwnd) {
 
 BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
   auto& wm = wmgr();
+  if (hwnd && hwnd == wm.desktop() && rect) {
+    *rect = screenRect();  // the display's, asked without the lock
+    return TRUE;
+  }
   UiLock lock(wm.mutex());
   Window* w = findOrFail(wm, hwnd);
   if (!w || !rect) return FALSE;
@@ -138,6 +142,11 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
 
 BOOL GetClientRect(HWND hwnd, LPRECT rect) {
   auto& wm = wmgr();
+  if (hwnd && hwnd == wm.desktop() && rect) {
+    const RECT screen = screenRect();
+    *rect = {0, 0, screen.right - screen.left, screen.bottom - screen.top};
+    return TRUE;
+  }
   UiLock lock(wm.mutex());
   Window* w = findOrFail(wm, hwnd);
   if (!w || !rect) return FALSE;
@@ -224,24 +233,59 @@ HWND ChildWindowFromPoint(HWND parent, POINT point) {
   return parent;
 }
 
+namespace {
+
+// The frame a window manager draws round a top-level window of ours (left, top, right, bottom);
+// none where the frame is our own.
+RECT windowManagersFrame(HWND hwnd) {
+  auto& wm = wmgr();
+  DWORD style = 0;
+  {
+    UiLock lock(wm.mutex());
+    Window* w = wm.find(hwnd);
+    if (!w || !isTopLevelLocked(wm, *w)) return RECT{};
+    style = w->style;
+  }
+  Backend* backend = Backend::active();
+  if (!backend || !frameIsWindowManagers(style)) return RECT{};
+  return backend->frameExtents(hwnd).value_or(RECT{});
+}
+
+}  // namespace
+
+// The normal rectangle is the whole window's: where a window manager frames the window, its frame
+// with it, so that the rectangle read is the one given back at the next start.
 BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
   auto& wm = wmgr();
-  UiLock lock(wm.mutex());
-  Window* w = findOrFail(wm, hwnd);
-  if (!w || !placement) return FALSE;
-  placement->flags = 0;
-  placement->showCmd = (w->style & WS_MINIMIZE)   ? SW_SHOWMINIMIZED
-                       : (w->style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
-                                                  : SW_SHOWNORMAL;
-  placement->ptMinPosition = {-1, -1};
-  placement->ptMaxPosition = {-1, -1};
-  placement->rcNormalPosition = w->normal;
+  {
+    UiLock lock(wm.mutex());
+    Window* w = findOrFail(wm, hwnd);
+    if (!w || !placement) return FALSE;
+    placement->flags = 0;
+    placement->showCmd = (w->style & WS_MINIMIZE)   ? SW_SHOWMINIMIZED
+                         : (w->style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
+                                                    : SW_SHOWNORMAL;
+    placement->ptMinPosition = {-1, -1};
+    placement->ptMaxPosition = {-1, -1};
+    placement->rcNormalPosition = w->normal;
+  }
+  const RECT frame = windowManagersFrame(hwnd);
+  RECT& r = placement->rcNormalPosition;
+  r = {r.left - frame.left, r.top - frame.top, r.right + frame.right, r.bottom + frame.bottom};
   return TRUE;
 }
 
+// A top-level window's place that would leave it mostly off the screen's work area is pulled back
+// onto it.
 BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
-  if (!placement) return FALSE;
-  const RECT& r = placement->rcNormalPosition;
+  if (!placement || !IsWindow(hwnd)) return FALSE;
+  RECT r = placement->rcNormalPosition;
+  if (GetAncestor(hwnd, GA_PARENT) == GetDesktopWindow()) {
+    r = keptInArea(r, workAreaRect());
+    const RECT frame = windowManagersFrame(hwnd);
+    r = {r.left + frame.left, r.top + frame.top, std::max(r.left + frame.left, r.right - frame.right),
+         std::max(r.top + frame.top, r.bottom - frame.bottom)};
+  }
   ShowWindow(hwnd, SW_RESTORE == static_cast<int>(placement->showCmd) ? SW_SHOWNORMAL : SW_HIDE);
   if (!SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                     SWP_NOZORDER | SWP_NOACTIVATE))

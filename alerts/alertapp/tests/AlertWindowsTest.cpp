@@ -356,17 +356,42 @@ TEST_F(AlarmWindows, TrayMenuExitEndsAndAboutShowsTheVersion) {
   std::string version;
   char pictureClass[32] = "";
   CBmpCtrl::RegisterWndClass();  // as the program's start-up does
-  skarn::DialogScript::expect({"About Alarm Manager", [&](HWND about) {
-                                 version = TextOf(about, IDC_ABOUT_VERSION);
-                                 GetClassName(GetDlgItem(about, IDC_ABOUT_BITMAP), pictureClass,
-                                              sizeof pictureClass);
-                               }});
+  // The box is as wide as its version line (on one line) and OK button beside it, and centred on
+  // the screen (1024 x 768 here): the tray window that owns it is never shown.
+  RECT versionRect{}, okRect{}, client{}, box{};
+  int textWidth = 0;
+  skarn::DialogScript::expect(
+      {"About Alarm Manager", [&](HWND about) {
+         version = TextOf(about, IDC_ABOUT_VERSION);
+         GetClassName(GetDlgItem(about, IDC_ABOUT_BITMAP), pictureClass, sizeof pictureClass);
+         HWND line = GetDlgItem(about, IDC_ABOUT_VERSION);
+         GetWindowRect(line, &versionRect);
+         GetWindowRect(GetDlgItem(about, IDOK), &okRect);
+         MapWindowPoints(nullptr, about, reinterpret_cast<POINT*>(&versionRect), 2);
+         MapWindowPoints(nullptr, about, reinterpret_cast<POINT*>(&okRect), 2);
+         GetClientRect(about, &client);
+         GetWindowRect(about, &box);
+         HDC dc = GetDC(line);
+         HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(line, WM_GETFONT, 0, 0)));
+         RECT size{0, 0, 0, 0};
+         DrawText(dc, version.c_str(), -1, &size, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+         SelectObject(dc, old);
+         ReleaseDC(line, dc);
+         textWidth = size.right;
+       }});
   ASSERT_TRUE(skarn::Tray::click(m_tray->Handle(), kTrayIconId, skarn::Headless::Right));
   skarn::Headless::pressKey('A');
   Pump();
   EXPECT_EQ(skarn::DialogScript::pending(), 0u);
   EXPECT_EQ(version, "Version <unknown>");
   EXPECT_STREQ(pictureClass, "BmpCtrl");
+  EXPECT_GE(versionRect.right - versionRect.left, textWidth) << "the version line on one line";
+  EXPECT_GE(versionRect.left, 0);
+  EXPECT_LT(versionRect.right, okRect.left) << "the OK button beside the version line";
+  EXPECT_LE(okRect.right, client.right);
+  EXPECT_LE(okRect.bottom, client.bottom);
+  EXPECT_NEAR((box.left + box.right) / 2, 512, 1);
+  EXPECT_NEAR((box.top + box.bottom) / 2, 384, 1);
   DestroyWindow(keys);
 }
 

@@ -5,8 +5,14 @@
 // themselves and check what it did. An alarm typed into the Date Book shows on the display.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -753,6 +759,172 @@ TEST_F(RealDisplayDateBookTest, CtrlOverAnEventsGripShowsTheCopyCursor) {
   EXPECT_EQ(cursorAt(gripY), move) << "Ctrl let go";
   EXPECT_TRUE(PumpUntil([&] { return (shown = m_x.pointer()) && !showsCopy(*shown); }))
       << "the four-way cursor again";
+}
+
+// ---- The desktop program under a window manager ------------------------------------------------------
+
+// The real DeskApp as a person starts it (a first use on a fresh profile, then starts on the same
+// profile), watched and driven from outside: through the window manager and with XTest input.
+class DesktopProgramUnderWindowManager : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("SKARN_EXPECT_WINDOW_MANAGER")) GTEST_SKIP() << "runs with a window manager";
+    ASSERT_TRUE(m_x.connected()) << "no X display with the XTest extension";
+    ASSERT_TRUE(Until([&] { return m_x.windowManagerRunning(); })) << "the window manager did not start";
+  }
+  void TearDown() override {
+    if (m_pid > 0) {
+      ::kill(m_pid, SIGKILL);
+      ::waitpid(m_pid, nullptr, 0);
+    }
+    if (HWND tray = AlarmTray()) {
+      ::PostMessage(tray, WM_COMMAND, 32773 /* the tray's Exit */, 0);
+      Until([] { return AlarmTray() == nullptr; });
+    }
+  }
+
+  template <class Done>
+  static bool Until(Done done) {
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      SDL_Delay(2);
+    }
+    return true;
+  }
+
+  // Starts DeskApp for Ann; its main window once the window manager shows it with its menu bar drawn.
+  unsigned long start() {
+    const std::string program = std::string(SKARN_TEST_BIN_DIR) + "/DeskApp";
+    const std::string output = OutputFolder() + "/desktop-program-under-window-manager.txt";
+    std::vector<std::string> environment = {"USER=Ann", "SKARN_DISPLAY=sdl", "SDL_AUDIODRIVER=dummy"};
+    for (char** e = environ; *e; ++e)
+      if (std::strncmp(*e, "USER=", 5) != 0 && std::strncmp(*e, "SKARN_DISPLAY=", 14) != 0)
+        environment.push_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    const int failed = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed) {
+      m_pid = 0;
+      return 0;
+    }
+    unsigned long main = 0;
+    Until([&] { return (main = mainWindow()) && menuBarDrawn(main); });
+    return main;
+  }
+  // The desktop's window the window manager manages that is no dialog.
+  unsigned long mainWindow() {
+    for (unsigned long w : m_x.managedWindowsOf(m_pid))
+      if (!m_x.transientFor(w) && m_x.rect(w)) return w;
+    return 0;
+  }
+  std::optional<unsigned long> dialogOver(unsigned long main) {
+    for (unsigned long w : m_x.managedWindowsOf(m_pid))
+      if (m_x.transientFor(w) == main && m_x.rect(w)) return w;
+    return std::nullopt;
+  }
+  // The menu bar along the top of the window shows its items' dark text.
+  bool menuBarDrawn(unsigned long window) {
+    std::optional<RECT> r = m_x.rect(window);
+    if (!r) return false;
+    const std::vector<uint32_t> bar = m_x.pixels(RECT{r->left, r->top, r->left + 200, r->top + 20});
+    return std::count_if(bar.begin(), bar.end(),
+                         [](uint32_t c) { return (c & 0xFF) < 0x60 && ((c >> 8) & 0xFF) < 0x60; }) > 40;
+  }
+  // Closes the main window with the window manager's close button; the program ends.
+  bool closeAndEnd(unsigned long main) {
+    m_x.requestClose(main);
+    int status = 0;
+    const bool ended = Until([&] { return ::waitpid(m_pid, &status, WNOHANG) == m_pid; });
+    if (ended) m_pid = 0;
+    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  static int StackIndex(const std::vector<unsigned long>& stack, unsigned long w) {
+    return static_cast<int>(std::find(stack.begin(), stack.end(), w) - stack.begin());
+  }
+  static bool Has(const std::vector<std::string>& atoms, const char* atom) {
+    return std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
+  }
+
+  XDriver m_x;
+  pid_t m_pid = 0;
+};
+
+std::string Describe(const std::optional<RECT>& r) {
+  if (!r) return "not shown";
+  return std::to_string(r->left) + "," + std::to_string(r->top) + " " + std::to_string(r->right - r->left) +
+         "x" + std::to_string(r->bottom - r->top);
+}
+
+bool Same(const std::optional<RECT>& a, const RECT& b) {
+  return a && a->left == b.left && a->top == b.top && a->right == b.right && a->bottom == b.bottom;
+}
+
+// The first start places the window (its frame) 5 pixels into the screen's work area and 40 pixels
+// smaller than it. Moved and resized by the window manager it draws its menu bar at the new size;
+// closed and started again five times it comes back where it was, to the pixel, with its menu bar.
+// A modal dialog stays above it when a click lands on it. Closed maximised, it starts maximised
+// and un-maximising gives its place back.
+TEST_F(DesktopProgramUnderWindowManager, KeepsItsPlaceOverRestartsAndItsModalDialogOnTop) {
+  unsigned long main = start();
+  ASSERT_NE(main, 0u) << "the desktop's main window did not show with its menu bar";
+  // The virtual screen is 1280 x 1024 (RunUnderXvfb.sh); openbox without panels leaves all of it.
+  EXPECT_EQ(Describe(m_x.frameRect(main)), Describe(RECT{5, 5, 1245, 989})) << "the first place";
+
+  const RECT place{137, 91, 137 + 900, 91 + 700};
+  m_x.placeFrame(main, place);
+  EXPECT_TRUE(Until([&] { return Same(m_x.frameRect(main), place); })) << Describe(m_x.frameRect(main));
+  EXPECT_TRUE(Until([&] { return menuBarDrawn(main); })) << "the menu bar at the new size";
+  if (std::optional<RECT> frame = m_x.frameRect(main))
+    EXPECT_TRUE(m_x.screenshot(*frame, OutputFolder() + "/real-display-main-window-resized.png"));
+
+  // Help > About, a modal dialog: the window manager's dialog over the main window, modal, without
+  // minimise and maximise; a click on the main window leaves it on top.
+  m_x.keysElsewhere({"Alt_L", "h"});
+  m_x.keysElsewhere({"a"});
+  std::optional<unsigned long> dialog;
+  ASSERT_TRUE(Until([&] { return (dialog = dialogOver(main)).has_value(); }))
+      << "the About box over the window";
+  const std::vector<std::string> type = m_x.atoms(*dialog, "_NET_WM_WINDOW_TYPE");
+  EXPECT_TRUE(Has(type, "_NET_WM_WINDOW_TYPE_DIALOG"));
+  EXPECT_TRUE(Has(m_x.atoms(*dialog, "_NET_WM_STATE"), "_NET_WM_STATE_MODAL"));
+  const std::vector<std::string> actions = m_x.atoms(*dialog, "_NET_WM_ALLOWED_ACTIONS");
+  EXPECT_TRUE(Has(actions, "_NET_WM_ACTION_CLOSE"));
+  EXPECT_FALSE(Has(actions, "_NET_WM_ACTION_MAXIMIZE_HORZ"));
+  EXPECT_FALSE(Has(actions, "_NET_WM_ACTION_MINIMIZE"));
+  m_x.clickElsewhere(POINT{place.left + 40, place.bottom - 40});
+  ASSERT_TRUE(m_x.windowManagerCaughtUp());
+  std::vector<unsigned long> stack = m_x.managedWindows();
+  EXPECT_GT(StackIndex(stack, *dialog), StackIndex(stack, main)) << "the dialog stays above the main window";
+  m_x.keysElsewhere({"Escape"});
+  ASSERT_TRUE(Until([&] { return !dialogOver(main); })) << "Escape closed the About box";
+
+  for (int restart = 1; restart <= 5; ++restart) {
+    ASSERT_TRUE(closeAndEnd(main)) << "start " << restart;
+    main = start();
+    ASSERT_NE(main, 0u) << "restart " << restart << ": the main window did not show with its menu bar";
+    EXPECT_EQ(Describe(m_x.frameRect(main)), Describe(place)) << "restart " << restart;
+  }
+
+  m_x.requestMaximized(main, true);
+  ASSERT_TRUE(Until([&] { return Has(m_x.atoms(main, "_NET_WM_STATE"), "_NET_WM_STATE_MAXIMIZED_VERT"); }));
+  ASSERT_TRUE(Until([&] { return menuBarDrawn(main); })) << "the menu bar maximised";
+  ASSERT_TRUE(closeAndEnd(main));
+  main = start();
+  ASSERT_NE(main, 0u);
+  EXPECT_TRUE(Until([&] { return Has(m_x.atoms(main, "_NET_WM_STATE"), "_NET_WM_STATE_MAXIMIZED_VERT"); }))
+      << "closed maximised, started maximised";
+  m_x.requestMaximized(main, false);
+  EXPECT_TRUE(Until([&] { return Same(m_x.frameRect(main), place); })) << Describe(m_x.frameRect(main));
+  EXPECT_TRUE(Until([&] { return menuBarDrawn(main); })) << "the menu bar restored";
+  EXPECT_TRUE(closeAndEnd(main));
 }
 
 }  // namespace

@@ -113,9 +113,17 @@ bool XDriver::click(POINT screen) {
 }
 
 void XDriver::clickElsewhere(POINT screen) {
+  clickElsewhere(screen, 1);
+}
+
+void XDriver::rightClickElsewhere(POINT screen) {
+  clickElsewhere(screen, 3);
+}
+
+void XDriver::clickElsewhere(POINT screen, unsigned button) {
   XTestFakeMotionEvent(m_display, -1, screen.x, screen.y, CurrentTime);
-  XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
-  XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+  XTestFakeButtonEvent(m_display, button, True, CurrentTime);
+  XTestFakeButtonEvent(m_display, button, False, CurrentTime);
   XSync(m_display, False);
 }
 
@@ -270,8 +278,10 @@ void XDriver::requestSize(HWND top, int width, int height) {
 }
 
 void XDriver::requestClose(HWND top) {
-  ::Window native = nativeOf(top);
-  if (!native) return;
+  if (::Window native = nativeOf(top)) requestClose(native);
+}
+
+void XDriver::requestClose(unsigned long native) {
   XEvent e{};
   e.xclient.type = ClientMessage;
   e.xclient.window = native;
@@ -284,8 +294,10 @@ void XDriver::requestClose(HWND top) {
 }
 
 void XDriver::requestMaximized(HWND top, bool maximized) {
-  ::Window native = nativeOf(top);
-  if (!native) return;
+  if (::Window native = nativeOf(top)) requestMaximized(native, maximized);
+}
+
+void XDriver::requestMaximized(unsigned long native, bool maximized) {
   XEvent e{};
   e.xclient.type = ClientMessage;
   e.xclient.window = native;
@@ -394,6 +406,158 @@ std::optional<uint32_t> XDriver::pixel(HWND hwnd, POINT inWindow) {
   const auto colour = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
   XDestroyImage(image);
   return colour;
+}
+
+std::vector<uint32_t> XDriver::pixels(RECT onScreen) {
+  const int width = onScreen.right - onScreen.left, height = onScreen.bottom - onScreen.top;
+  std::vector<uint32_t> out;
+  if (width <= 0 || height <= 0) return out;
+  XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), onScreen.left, onScreen.top,
+                            static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  if (!image) return out;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) out.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+  XDestroyImage(image);
+  return out;
+}
+
+namespace {
+
+// A property of 32-bit items (which come as longs).
+std::vector<unsigned long> longsOf(_XDisplay* display, ::Window window, const char* property, Atom type) {
+  Atom actual = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<unsigned long> out;
+  if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 4096, False, type,
+                         &actual, &format, &count, &after, &data) == Success &&
+      data && format == 32) {
+    const auto* items = reinterpret_cast<const unsigned long*>(data);
+    out.assign(items, items + count);
+  }
+  if (data) XFree(data);
+  return out;
+}
+
+}  // namespace
+
+std::vector<unsigned long> XDriver::managedWindows() {
+  return longsOf(m_display, DefaultRootWindow(m_display), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+}
+
+std::vector<unsigned long> XDriver::managedWindowsOf(int pid) {
+  std::vector<unsigned long> out;
+  for (unsigned long w : managedWindows()) {
+    std::vector<unsigned long> owner = longsOf(m_display, w, "_NET_WM_PID", XA_CARDINAL);
+    if (!owner.empty() && static_cast<int>(owner[0]) == pid) out.push_back(w);
+  }
+  return out;
+}
+
+std::vector<RECT> XDriver::shownPopups() {
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  std::vector<RECT> out;
+  if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count)) return out;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(m_display, children[i], &a) && a.override_redirect &&
+        a.map_state == IsViewable && a.width > 1 && a.height > 1)
+      out.push_back(RECT{a.x, a.y, a.x + a.width, a.y + a.height});
+  }
+  if (children) XFree(children);
+  return out;
+}
+
+unsigned long XDriver::transientFor(unsigned long window) {
+  ::Window owner = 0;
+  return XGetTransientForHint(m_display, window, &owner) ? owner : 0;
+}
+
+std::string XDriver::title(unsigned long window) {
+  char* name = nullptr;
+  std::string out;
+  if (XFetchName(m_display, window, &name) && name) out = name;
+  if (name) XFree(name);
+  return out;
+}
+
+std::vector<std::string> XDriver::atoms(unsigned long window, const char* property) {
+  std::vector<std::string> out;
+  for (unsigned long atom : longsOf(m_display, window, property, XA_ATOM)) {
+    char* name = XGetAtomName(m_display, atom);
+    if (name) out.push_back(name);
+    if (name) XFree(name);
+  }
+  return out;
+}
+
+std::optional<RECT> XDriver::rect(unsigned long window) {
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(m_display, window, &a) || a.map_state != IsViewable) return std::nullopt;
+  int x = 0, y = 0;
+  ::Window child = 0;
+  XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
+  return RECT{x, y, x + a.width, y + a.height};
+}
+
+std::optional<RECT> XDriver::frameRect(unsigned long window) {
+  std::optional<RECT> r = rect(window);
+  std::vector<unsigned long> e = longsOf(m_display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+  if (!r || e.size() != 4) return std::nullopt;
+  return RECT{r->left - static_cast<LONG>(e[0]), r->top - static_cast<LONG>(e[2]),
+              r->right + static_cast<LONG>(e[1]), r->bottom + static_cast<LONG>(e[3])};
+}
+
+// _NET_MOVERESIZE_WINDOW as a pager sends it: the frame's top left corner (north-west gravity) and
+// the window's size.
+void XDriver::placeFrame(unsigned long window, const RECT& frame) {
+  std::vector<unsigned long> e = longsOf(m_display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+  if (e.size() != 4) return;
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = window;
+  ev.xclient.message_type = XInternAtom(m_display, "_NET_MOVERESIZE_WINDOW", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = NorthWestGravity | (0xF << 8) | (2 << 12);
+  ev.xclient.data.l[1] = frame.left;
+  ev.xclient.data.l[2] = frame.top;
+  ev.xclient.data.l[3] = frame.right - frame.left - static_cast<long>(e[0] + e[1]);
+  ev.xclient.data.l[4] = frame.bottom - frame.top - static_cast<long>(e[2] + e[3]);
+  XSendEvent(m_display, DefaultRootWindow(m_display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+  XSync(m_display, False);
+}
+
+void XDriver::keysElsewhere(const std::vector<std::string>& keys) {
+  std::vector<KeyCode> codes;
+  for (const std::string& k : keys) codes.push_back(XKeysymToKeycode(m_display, XStringToKeysym(k.c_str())));
+  for (KeyCode c : codes) XTestFakeKeyEvent(m_display, c, True, CurrentTime);
+  for (auto c = codes.rbegin(); c != codes.rend(); ++c) XTestFakeKeyEvent(m_display, *c, False, CurrentTime);
+  XSync(m_display, False);
+}
+
+// A window of the driver's own asks the window manager for its frame's extents: the answer comes
+// once the window manager has handled everything sent before the question.
+bool XDriver::windowManagerCaughtUp() {
+  ::Window probe = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 10, 10, 0, 0, 0);
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = probe;
+  ev.xclient.message_type = XInternAtom(m_display, "_NET_REQUEST_FRAME_EXTENTS", False);
+  ev.xclient.format = 32;
+  XSendEvent(m_display, DefaultRootWindow(m_display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+  XSync(m_display, False);
+  const auto end = std::chrono::steady_clock::now() + kDeliveryLimit;
+  bool answered = false;
+  while (!(answered = longsOf(m_display, probe, "_NET_FRAME_EXTENTS", XA_CARDINAL).size() == 4) &&
+         std::chrono::steady_clock::now() < end)
+    SDL_Delay(1);
+  XDestroyWindow(m_display, probe);
+  XSync(m_display, False);
+  return answered;
 }
 
 }  // namespace deskapp_test

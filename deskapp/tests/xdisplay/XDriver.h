@@ -89,9 +89,36 @@ class XDriver {
   std::optional<RECT> shownWindowTitled(const std::string& title);
   // Saves what the screen shows in a rectangle as a PNG file.
   bool screenshot(RECT onScreen, const std::string& path);
+  // The colours (0xRRGGBB) the screen shows in a rectangle, row after row.
+  std::vector<uint32_t> pixels(RECT onScreen);
+
+  // Windows of other programs (a program the test started), by their X window ids.
+  // The windows the window manager manages, bottom to top (_NET_CLIENT_LIST_STACKING).
+  std::vector<unsigned long> managedWindows();
+  // Of those, the ones of a process (_NET_WM_PID).
+  std::vector<unsigned long> managedWindowsOf(int pid);
+  // The override-redirect windows (menus, pop-ups) shown on the screen.
+  std::vector<RECT> shownPopups();
+  unsigned long transientFor(unsigned long window);
+  std::string title(unsigned long window);
+  // The names of the atoms a window's property holds ("_NET_WM_STATE").
+  std::vector<std::string> atoms(unsigned long window, const char* property);
+  // Where a window is on the screen, alone and with its window manager's frame.
+  std::optional<RECT> rect(unsigned long window);
+  std::optional<RECT> frameRect(unsigned long window);
+  // Asks for the frame of a managed window at that place and size, as a user's drag would.
+  void placeFrame(unsigned long window, const RECT& frame);
+  void requestMaximized(unsigned long window, bool maximized);
+  void requestClose(unsigned long window);
+  // Presses keys (X names) for whichever window has the keyboard, without waiting for this process.
+  void keysElsewhere(const std::vector<std::string>& keys);
+  void rightClickElsewhere(POINT screen);
+  // The window manager has handled what was asked of it before (it answers in order).
+  bool windowManagerCaughtUp();
 
  private:
   unsigned long nativeOf(HWND top);
+  void clickElsewhere(POINT screen, unsigned button);
   bool delivered(uint32_t sdlEventType);
 
   _XDisplay* m_display = nullptr;

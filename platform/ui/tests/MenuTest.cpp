@@ -93,6 +93,29 @@ TEST_F(MenuTest, TrackPopupMenuFollowsTheKeys) {
     }
 }
 
+// The menu windows shown while a menu is tracked, seen from a timer that runs inside its loop and
+// then closes every level.
+std::vector<RECT>& SeenMenus() {
+  static std::vector<RECT> seen;
+  return seen;
+}
+
+void CALLBACK SeeMenusAndClose(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  EnumWindows(
+      [](HWND hwnd, LPARAM) -> BOOL {
+        char name[16] = {};
+        GetClassName(hwnd, name, sizeof name);
+        RECT r{};
+        if (std::string(name) == "#32768" && IsWindowVisible(hwnd) && GetWindowRect(hwnd, &r))
+          SeenMenus().push_back(r);
+        return TRUE;
+      },
+      0);
+  Headless::pressKey(VK_ESCAPE);
+  Headless::pressKey(VK_ESCAPE);
+}
+
 const res::MenuItem kCascade[] = {
     {mf::popup | mf::end, 0, "Edit"}, {0, 300, "&Open"},        {mf::popup, 0, "Send &To"}, {0, 310, "&Mail"},
     {mf::end, 311, "&Disk"},          {mf::end, 302, "&Close"},
@@ -219,6 +242,52 @@ TEST_F(MenuTest, AcceleratorsTurnKeysIntoCommands) {
     if (r.msg == WM_COMMAND) commands.push_back(LOWORD(r.wParam));
   EXPECT_EQ(commands, (std::vector<int>{100, 200}));
   DestroyAcceleratorTable(accel);
+}
+
+// A menu opened near an edge of the screen (1024 x 768 here) stays on it: leftwards of the point at
+// the right edge, upwards at the bottom, pushed inside beyond the top left; a submenu that has no
+// room at the right of its menu opens at its left.
+TEST_F(MenuTest, PopupMenusStayOnTheScreen) {
+  HMENU bar = LoadMenuIndirect(kCascade);
+  HMENU popup = GetSubMenu(bar, 0);
+  struct Case {
+    const char* what;
+    POINT at;
+    std::vector<int> keys;  // before the timer looks
+  };
+  const Case cases[] = {
+      {"in the open", {200, 200}, {}},
+      {"at the bottom right corner", {1020, 760}, {}},
+      {"beyond the top left", {-50, -40}, {}},
+      {"a submenu at the right edge", {1000, 100}, {'T'}},
+  };
+  for (const Case& c : cases) {
+    SeenMenus().clear();
+    for (int k : c.keys) Headless::pressKey(k);
+    SetTimer(nullptr, 0, 1, SeeMenusAndClose);
+    TrackPopupMenu(popup, TPM_RETURNCMD, c.at.x, c.at.y, 0, m_window, nullptr);
+    ASSERT_EQ(SeenMenus().size(), c.keys.empty() ? 1u : 2u) << c.what;
+    for (const RECT& r : SeenMenus()) {
+      EXPECT_GE(r.left, 0) << c.what;
+      EXPECT_GE(r.top, 0) << c.what;
+      EXPECT_LE(r.right, 1024) << c.what;
+      EXPECT_LE(r.bottom, 768) << c.what;
+    }
+    const RECT& menu = SeenMenus().front();
+    if (c.at.x == 200) EXPECT_EQ(menu.left, 200) << c.what;
+    if (c.at.x == 200) EXPECT_EQ(menu.top, 200) << c.what;
+    if (c.at.x == 1020) EXPECT_EQ(menu.right, 1020) << c.what;
+    if (c.at.x == 1020) EXPECT_EQ(menu.bottom, 760) << c.what;
+    if (c.at.x < 0) EXPECT_EQ(menu.left, 0) << c.what;
+    if (c.at.x < 0) EXPECT_EQ(menu.top, 0) << c.what;
+  }
+  // The submenu (shown last) lies left of its menu.
+  ASSERT_EQ(SeenMenus().size(), 2u);
+  RECT first = SeenMenus()[0], second = SeenMenus()[1];
+  const RECT& sub = first.left < second.left ? first : second;
+  const RECT& parent = first.left < second.left ? second : first;
+  EXPECT_EQ(sub.right, parent.left);
+  DestroyMenu(bar);
 }
 
 }  // namespace

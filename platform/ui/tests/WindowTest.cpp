@@ -207,6 +207,38 @@ TEST_F(WindowTest, GeometryAndCoordinateConversion) {
   DestroyWindow(top);
 }
 
+// A stored place that would leave a top-level window mostly off the screen (1024 x 768 here) comes
+// back onto it at its size (no larger than the screen); one at least half on the screen stays.
+TEST_F(WindowTest, APlacementMostlyOffTheScreenIsPulledBackOntoIt) {
+  struct Case {
+    const char* what;
+    RECT stored;
+    RECT placed;
+  };
+  const Case cases[] = {
+      {"on the screen", {100, 50, 700, 550}, {100, 50, 700, 550}},
+      {"half off at the right", {724, 50, 1324, 550}, {724, 50, 1324, 550}},
+      {"beyond the bottom right", {1500, 900, 2100, 1400}, {424, 268, 1024, 768}},
+      {"above the top left", {-580, -480, 20, 20}, {0, 0, 600, 500}},
+      {"larger than the screen, far off", {3000, 0, 4600, 1200}, {0, 0, 1024, 768}},
+  };
+  HWND top = makeTopLevel("Place", WS_OVERLAPPEDWINDOW, {10, 10, 200, 200});
+  for (const Case& c : cases) {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    placement.showCmd = SW_SHOWNORMAL;
+    placement.rcNormalPosition = c.stored;
+    ASSERT_TRUE(SetWindowPlacement(top, &placement)) << c.what;
+    RECT r{};
+    GetWindowRect(top, &r);
+    EXPECT_TRUE(EqualRect(&r, &c.placed))
+        << c.what << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    ASSERT_TRUE(GetWindowPlacement(top, &placement));
+    EXPECT_TRUE(EqualRect(&placement.rcNormalPosition, &c.placed)) << c.what;
+  }
+  DestroyWindow(top);
+}
+
 TEST_F(WindowTest, StyleChangesAreAnnounced) {
   HWND w = makeTopLevel();
   Recorder::log().clear();
