@@ -269,11 +269,31 @@ void SdlBackend::create(HWND hwnd, const RECT& r, const char* title) {
     SDL_SetWindowMinimumSize(w, std::max<int>(1, limits.ptMinTrackSize.x),
                              std::max<int>(1, limits.ptMinTrackSize.y));
   }
-  m_windows[hwnd] = Native{w, r, popup, true};
+  m_windows[hwnd] = Native{w, r, popup, true, nullptr, std::nullopt};
   if (!popup) showIcon(hwnd, m_windows[hwnd]);
   if (managed) describeDialog(hwnd, w, style, exStyle);
   SDL_ShowWindow(w);
   if (popup && isMenu(hwnd)) grabKeyboard(hwnd);
+  if (managed && modalOver(hwnd)) SDL_RaiseWindow(w);  // asks the window manager for the keyboard too
+}
+
+// The window's owner is disabled while it is shown: a modal dialog or message box over it.
+bool SdlBackend::modalOver(HWND hwnd) {
+  HWND owner = GetWindow(hwnd, GW_OWNER);
+  return owner && !IsWindowEnabled(GetAncestor(owner, GA_ROOT));
+}
+
+// The shown window that a disabled window's modal dialog is (the last one made), if any.
+HWND SdlBackend::modalDialogOf(HWND hwnd) {
+  if (IsWindowEnabled(hwnd)) return nullptr;
+  HWND found = nullptr;
+  for (const auto& [h, n] : m_windows) {
+    HWND owner = GetWindow(h, GW_OWNER);
+    if (!n.popup && owner && GetAncestor(owner, GA_ROOT) == hwnd && IsWindowVisible(h) && IsWindowEnabled(h))
+      found = h;
+  }
+  if (HWND further = found ? modalDialogOf(found) : nullptr) return further;
+  return found;
 }
 
 namespace {
@@ -570,7 +590,14 @@ void SdlBackend::handle(const SDL_Event& e) {
           PostMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          if (!m_windows[h].popup) focusCameBack(h);
+          // A window under a modal dialog (a click on it) gives the keyboard to the dialog, which
+          // is raised over it.
+          if (HWND dialog = m_windows[h].popup ? nullptr : modalDialogOf(h)) {
+            SDL_RaiseWindow(m_windows[dialog].window);
+            SDL_SetWindowInputFocus(m_windows[dialog].window);
+          } else if (!m_windows[h].popup) {
+            focusCameBack(h);
+          }
           regrabKeyboard();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:

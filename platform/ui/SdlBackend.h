@@ -87,6 +87,8 @@ class SdlBackend : public Backend {
   void askForState(SDL_Window* window, DWORD state, uint32_t flags);
   void showIcon(HWND hwnd, Native& n);
   static bool isMenu(HWND hwnd);
+  static bool modalOver(HWND hwnd);
+  HWND modalDialogOf(HWND hwnd);
   void grabKeyboard(HWND hwnd);
   void regrabKeyboard();
   void releaseKeyboard();

@@ -793,10 +793,11 @@ class DesktopProgramUnderWindowManager : public ::testing::Test {
     return true;
   }
 
-  // Starts DeskApp for Ann; its main window once the window manager shows it with its menu bar drawn.
+  // Starts DeskApp for Ann; its main window once the window manager shows it.
   unsigned long start() {
     const std::string program = std::string(SKARN_TEST_BIN_DIR) + "/DeskApp";
-    const std::string output = OutputFolder() + "/desktop-program-under-window-manager.txt";
+    const std::string output =
+        skarn::testing::TestOutputFolder("deskapp").string() + "/desktop-program-under-window-manager.txt";
     std::vector<std::string> environment = {"USER=Ann", "SKARN_DISPLAY=sdl", "SDL_AUDIODRIVER=dummy"};
     for (char** e = environ; *e; ++e)
       if (std::strncmp(*e, "USER=", 5) != 0 && std::strncmp(*e, "SKARN_DISPLAY=", 14) != 0)
@@ -816,13 +817,20 @@ class DesktopProgramUnderWindowManager : public ::testing::Test {
       return 0;
     }
     unsigned long main = 0;
-    Until([&] { return (main = mainWindow()) && menuBarDrawn(main); });
+    Until([&] { return (main = mainWindow()) != 0; });
     return main;
   }
-  // The desktop's window the window manager manages that is no dialog.
+  // The first start asks (in a modal dialog over the main window) whether the desktop should open
+  // its file types; Enter says yes, and later starts do not ask.
+  bool answerTheFileTypesQuestion(unsigned long main) {
+    if (!Until([&] { return dialogOver(main).has_value(); })) return false;
+    m_x.keysElsewhere({"Return"});
+    return Until([&] { return !dialogOver(main); });
+  }
+  // The desktop's main window (not its splash window), shown.
   unsigned long mainWindow() {
     for (unsigned long w : m_x.managedWindowsOf(m_pid))
-      if (!m_x.transientFor(w) && m_x.rect(w)) return w;
+      if (!m_x.transientFor(w) && m_x.title(w).rfind("Skarn Desktop", 0) == 0 && m_x.rect(w)) return w;
     return 0;
   }
   std::optional<unsigned long> dialogOver(unsigned long main) {
@@ -849,6 +857,7 @@ class DesktopProgramUnderWindowManager : public ::testing::Test {
   static int StackIndex(const std::vector<unsigned long>& stack, unsigned long w) {
     return static_cast<int>(std::find(stack.begin(), stack.end(), w) - stack.begin());
   }
+  static std::string OutputFolder() { return skarn::testing::TestOutputFolder("deskapp").string(); }
   static bool Has(const std::vector<std::string>& atoms, const char* atom) {
     return std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
   }
@@ -874,9 +883,33 @@ bool Same(const std::optional<RECT>& a, const RECT& b) {
 // and un-maximising gives its place back.
 TEST_F(DesktopProgramUnderWindowManager, KeepsItsPlaceOverRestartsAndItsModalDialogOnTop) {
   unsigned long main = start();
-  ASSERT_NE(main, 0u) << "the desktop's main window did not show with its menu bar";
+  ASSERT_NE(main, 0u) << "the desktop's main window did not show";
   // The virtual screen is 1280 x 1024 (RunUnderXvfb.sh); openbox without panels leaves all of it.
   EXPECT_EQ(Describe(m_x.frameRect(main)), Describe(RECT{5, 5, 1245, 989})) << "the first place";
+
+  // The first start's question about the file types, a modal dialog: the window manager's dialog
+  // over the main window, modal, without minimise and maximise; a click on the main window leaves
+  // it on top. Enter answers it.
+  std::optional<unsigned long> dialog;
+  ASSERT_TRUE(Until([&] { return (dialog = dialogOver(main)).has_value(); }))
+      << "the question over the window";
+  EXPECT_TRUE(Has(m_x.atoms(*dialog, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE_DIALOG"));
+  EXPECT_TRUE(Has(m_x.atoms(*dialog, "_NET_WM_STATE"), "_NET_WM_STATE_MODAL"));
+  const std::vector<std::string> actions = m_x.atoms(*dialog, "_NET_WM_ALLOWED_ACTIONS");
+  EXPECT_TRUE(Has(actions, "_NET_WM_ACTION_CLOSE"));
+  EXPECT_FALSE(Has(actions, "_NET_WM_ACTION_MAXIMIZE_HORZ"));
+  // Its Motif hints (flags, functions) allow moving and closing only: no minimise or maximise.
+  const std::vector<unsigned long> motif = m_x.values(*dialog, "_MOTIF_WM_HINTS");
+  ASSERT_GE(motif.size(), 2u);
+  EXPECT_EQ(motif[1], 4u | 32u);
+  m_x.clickElsewhere(POINT{40, 980});  // the main window's bottom left corner, clear of the dialog
+  ASSERT_TRUE(m_x.windowManagerCaughtUp());
+  std::vector<unsigned long> stack = m_x.managedWindows();
+  EXPECT_GT(StackIndex(stack, *dialog), StackIndex(stack, main)) << "the dialog stays above the main window";
+  EXPECT_TRUE(Until([&] { return m_x.activeWindow() == *dialog; })) << "the dialog has the keyboard";
+  m_x.keysElsewhere({"Return"});
+  ASSERT_TRUE(Until([&] { return !dialogOver(main); })) << "Enter answered the question";
+  EXPECT_TRUE(Until([&] { return menuBarDrawn(main); })) << "the menu bar";
 
   const RECT place{137, 91, 137 + 900, 91 + 700};
   m_x.placeFrame(main, place);
@@ -885,32 +918,12 @@ TEST_F(DesktopProgramUnderWindowManager, KeepsItsPlaceOverRestartsAndItsModalDia
   if (std::optional<RECT> frame = m_x.frameRect(main))
     EXPECT_TRUE(m_x.screenshot(*frame, OutputFolder() + "/real-display-main-window-resized.png"));
 
-  // Help > About, a modal dialog: the window manager's dialog over the main window, modal, without
-  // minimise and maximise; a click on the main window leaves it on top.
-  m_x.keysElsewhere({"Alt_L", "h"});
-  m_x.keysElsewhere({"a"});
-  std::optional<unsigned long> dialog;
-  ASSERT_TRUE(Until([&] { return (dialog = dialogOver(main)).has_value(); }))
-      << "the About box over the window";
-  const std::vector<std::string> type = m_x.atoms(*dialog, "_NET_WM_WINDOW_TYPE");
-  EXPECT_TRUE(Has(type, "_NET_WM_WINDOW_TYPE_DIALOG"));
-  EXPECT_TRUE(Has(m_x.atoms(*dialog, "_NET_WM_STATE"), "_NET_WM_STATE_MODAL"));
-  const std::vector<std::string> actions = m_x.atoms(*dialog, "_NET_WM_ALLOWED_ACTIONS");
-  EXPECT_TRUE(Has(actions, "_NET_WM_ACTION_CLOSE"));
-  EXPECT_FALSE(Has(actions, "_NET_WM_ACTION_MAXIMIZE_HORZ"));
-  EXPECT_FALSE(Has(actions, "_NET_WM_ACTION_MINIMIZE"));
-  m_x.clickElsewhere(POINT{place.left + 40, place.bottom - 40});
-  ASSERT_TRUE(m_x.windowManagerCaughtUp());
-  std::vector<unsigned long> stack = m_x.managedWindows();
-  EXPECT_GT(StackIndex(stack, *dialog), StackIndex(stack, main)) << "the dialog stays above the main window";
-  m_x.keysElsewhere({"Escape"});
-  ASSERT_TRUE(Until([&] { return !dialogOver(main); })) << "Escape closed the About box";
-
   for (int restart = 1; restart <= 5; ++restart) {
     ASSERT_TRUE(closeAndEnd(main)) << "start " << restart;
     main = start();
-    ASSERT_NE(main, 0u) << "restart " << restart << ": the main window did not show with its menu bar";
+    ASSERT_NE(main, 0u) << "restart " << restart << ": the main window did not show";
     EXPECT_EQ(Describe(m_x.frameRect(main)), Describe(place)) << "restart " << restart;
+    EXPECT_TRUE(Until([&] { return menuBarDrawn(main); })) << "restart " << restart << ": the menu bar";
   }
 
   m_x.requestMaximized(main, true);
@@ -925,6 +938,66 @@ TEST_F(DesktopProgramUnderWindowManager, KeepsItsPlaceOverRestartsAndItsModalDia
   EXPECT_TRUE(Until([&] { return Same(m_x.frameRect(main), place); })) << Describe(m_x.frameRect(main));
   EXPECT_TRUE(Until([&] { return menuBarDrawn(main); })) << "the menu bar restored";
   EXPECT_TRUE(closeAndEnd(main));
+}
+
+// The alarm application the desktop's first start set up shows its icon at the bottom right corner
+// of the screen. A right click there opens its menu on the screen (upwards and leftwards of the
+// pointer), whose keys work under the window manager: "a" shows the About box, sized for its
+// texts and centred on the screen; Enter closes it; "x" in the menu ends the application.
+TEST_F(DesktopProgramUnderWindowManager, TheTrayMenuStaysOnTheScreenAndTakesKeys) {
+  unsigned long main = start();
+  ASSERT_NE(main, 0u) << "the desktop's main window did not show";
+  ASSERT_TRUE(answerTheFileTypesQuestion(main));
+  const RECT icon{1280 - 32, 1024 - 32, 1280, 1024};  // RunUnderXvfb.sh's screen, no panel
+  auto popupAt = [&](const RECT& r) {
+    for (const RECT& p : m_x.shownPopups())
+      if (Same(std::optional<RECT>(p), r)) return true;
+    return false;
+  };
+  ASSERT_TRUE(Until([&] { return popupAt(icon); })) << "the alarm application's icon";
+  ASSERT_TRUE(closeAndEnd(main));
+
+  auto menu = [&]() -> std::optional<RECT> {
+    for (const RECT& p : m_x.shownPopups())
+      if (!Same(std::optional<RECT>(p), icon)) return p;
+    return std::nullopt;
+  };
+  const POINT pointer{icon.left + 16, icon.top + 16};
+  m_x.rightClickElsewhere(pointer);
+  std::optional<RECT> shown;
+  ASSERT_TRUE(Until([&] { return (shown = menu()).has_value(); })) << "the tray menu";
+  EXPECT_GE(shown->left, 0);
+  EXPECT_GE(shown->top, 0);
+  EXPECT_LE(shown->right, 1280);
+  EXPECT_LE(shown->bottom, 1024);
+  EXPECT_EQ(shown->right, pointer.x) << "leftwards of the pointer";
+  EXPECT_EQ(shown->bottom, pointer.y) << "upwards of the pointer";
+  EXPECT_TRUE(m_x.screenshot(RECT{shown->left - 40, shown->top - 40, 1280, 1024},
+                             OutputFolder() + "/real-display-tray-menu.png"));
+
+  m_x.keysElsewhere({"a"});
+  std::optional<unsigned long> about;
+  auto findAbout = [&]() -> std::optional<unsigned long> {
+    for (unsigned long w : m_x.managedWindows())
+      if (m_x.title(w) == "About Alarm Manager" && m_x.rect(w)) return w;
+    return std::nullopt;
+  };
+  ASSERT_TRUE(Until([&] { return (about = findAbout()).has_value(); }))
+      << "the About box from the menu's key";
+  const std::optional<RECT> box = m_x.rect(*about);
+  ASSERT_TRUE(box.has_value());
+  EXPECT_NEAR((box->left + box->right) / 2, 640, 1) << Describe(box);
+  EXPECT_NEAR((box->top + box->bottom) / 2, 512, 1) << Describe(box);
+  EXPECT_GE(box->right - box->left, 150) << "wide enough for its version line and OK button";
+  if (std::optional<RECT> frame = m_x.frameRect(*about))
+    EXPECT_TRUE(m_x.screenshot(*frame, OutputFolder() + "/real-display-alarm-about.png"));
+  m_x.keysElsewhere({"Return"});
+  ASSERT_TRUE(Until([&] { return !findAbout(); })) << "Enter closed the About box";
+
+  m_x.rightClickElsewhere(pointer);
+  ASSERT_TRUE(Until([&] { return menu().has_value(); })) << "the tray menu again";
+  m_x.keysElsewhere({"x"});
+  EXPECT_TRUE(Until([&] { return !popupAt(icon) && !menu(); })) << "Exit ended the alarm application";
 }
 
 }  // namespace

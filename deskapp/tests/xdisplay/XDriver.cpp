@@ -24,6 +24,8 @@ constexpr auto kDeliveryLimit = std::chrono::seconds(10);
 }  // namespace
 
 XDriver::XDriver() {
+  // Windows of other programs may go while they are looked at: such an error is no failure.
+  XSetErrorHandler([](_XDisplay*, XErrorEvent*) { return 0; });
   m_display = XOpenDisplay(nullptr);
   int event = 0, error = 0, major = 0, minor = 0;
   if (m_display && !XTestQueryExtension(m_display, &event, &error, &major, &minor)) {
@@ -470,17 +472,37 @@ std::vector<RECT> XDriver::shownPopups() {
   return out;
 }
 
+std::vector<unsigned long> XDriver::values(unsigned long window, const char* property) {
+  return longsOf(m_display, window, property, AnyPropertyType);
+}
+
+unsigned long XDriver::activeWindow() {
+  std::vector<unsigned long> active =
+      longsOf(m_display, DefaultRootWindow(m_display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+  return active.empty() ? 0 : active[0];
+}
+
 unsigned long XDriver::transientFor(unsigned long window) {
   ::Window owner = 0;
   return XGetTransientForHint(m_display, window, &owner) ? owner : 0;
 }
 
+// _NET_WM_NAME (UTF-8), else WM_NAME, of any text type.
 std::string XDriver::title(unsigned long window) {
-  char* name = nullptr;
-  std::string out;
-  if (XFetchName(m_display, window, &name) && name) out = name;
-  if (name) XFree(name);
-  return out;
+  for (const char* property : {"_NET_WM_NAME", "WM_NAME"}) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string out;
+    if (XGetWindowProperty(m_display, window, XInternAtom(m_display, property, False), 0, 1024, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+        data && format == 8)
+      out.assign(reinterpret_cast<const char*>(data), count);
+    if (data) XFree(data);
+    if (!out.empty()) return out;
+  }
+  return {};
 }
 
 std::vector<std::string> XDriver::atoms(unsigned long window, const char* property) {

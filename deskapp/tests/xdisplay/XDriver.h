@@ -100,6 +100,10 @@ class XDriver {
   // The override-redirect windows (menus, pop-ups) shown on the screen.
   std::vector<RECT> shownPopups();
   unsigned long transientFor(unsigned long window);
+  // The values of a property of 32-bit items, of any type.
+  std::vector<unsigned long> values(unsigned long window, const char* property);
+  // The window the window manager says has the keyboard (_NET_ACTIVE_WINDOW).
+  unsigned long activeWindow();
   std::string title(unsigned long window);
   // The names of the atoms a window's property holds ("_NET_WM_STATE").
   std::vector<std::string> atoms(unsigned long window, const char* property);

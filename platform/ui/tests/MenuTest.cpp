@@ -112,8 +112,7 @@ void CALLBACK SeeMenusAndClose(HWND, UINT, UINT_PTR timer, DWORD) {
         return TRUE;
       },
       0);
-  Headless::pressKey(VK_ESCAPE);
-  Headless::pressKey(VK_ESCAPE);
+  for (size_t level = 0; level < SeenMenus().size(); ++level) Headless::pressKey(VK_ESCAPE);
 }
 
 const res::MenuItem kCascade[] = {
