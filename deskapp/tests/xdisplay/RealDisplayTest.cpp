@@ -825,7 +825,7 @@ class DesktopProgramUnderWindowManager : public ::testing::Test {
   bool answerTheFileTypesQuestion(unsigned long main) {
     if (!Until([&] { return dialogOver(main).has_value(); })) return false;
     m_x.keysElsewhere({"Return"});
-    return Until([&] { return !dialogOver(main); });
+    return Until([&] { return !dialogOver(main); }) && m_x.windowManagerCaughtUp();
   }
   // The desktop's main window (not its splash window), shown.
   unsigned long mainWindow() {
@@ -838,13 +838,26 @@ class DesktopProgramUnderWindowManager : public ::testing::Test {
       if (m_x.transientFor(w) == main && m_x.rect(w)) return w;
     return std::nullopt;
   }
-  // The menu bar along the top of the window shows its items' dark text.
+  // The menu bar along the top of the window shows its items' dark text on its light background
+  // (a window not drawn yet is black).
   bool menuBarDrawn(unsigned long window) {
     std::optional<RECT> r = m_x.rect(window);
     if (!r) return false;
-    const std::vector<uint32_t> bar = m_x.pixels(RECT{r->left, r->top, r->left + 200, r->top + 20});
-    return std::count_if(bar.begin(), bar.end(),
-                         [](uint32_t c) { return (c & 0xFF) < 0x60 && ((c >> 8) & 0xFF) < 0x60; }) > 40;
+    // The status bar's text along the bottom shows the window was drawn at its size (pixels of
+    // an earlier size or of a window that went may linger until then).
+    return textShown(RECT{r->left, r->top, r->left + 200, r->top + 20}) &&
+           textShown(RECT{r->left, r->bottom - 20, r->left + 200, r->bottom});
+  }
+  // Dark text on a light background shows in the rectangle.
+  bool textShown(const RECT& r) {
+    const std::vector<uint32_t> seen = m_x.pixels(r);
+    const auto dark = std::count_if(seen.begin(), seen.end(), [](uint32_t c) {
+      return (c >> 16 & 0xFF) < 0x60 && (c >> 8 & 0xFF) < 0x60 && (c & 0xFF) < 0x60;
+    });
+    const auto light = std::count_if(seen.begin(), seen.end(), [](uint32_t c) {
+      return (c >> 16 & 0xFF) >= 0xC0 && (c >> 8 & 0xFF) >= 0xC0 && (c & 0xFF) >= 0xC0;
+    });
+    return dark > 40 && light > static_cast<long>(seen.size()) / 2;
   }
   // Closes the main window with the window manager's close button; the program ends.
   bool closeAndEnd(unsigned long main) {
@@ -909,6 +922,7 @@ TEST_F(DesktopProgramUnderWindowManager, KeepsItsPlaceOverRestartsAndItsModalDia
   EXPECT_TRUE(Until([&] { return m_x.activeWindow() == *dialog; })) << "the dialog has the keyboard";
   m_x.keysElsewhere({"Return"});
   ASSERT_TRUE(Until([&] { return !dialogOver(main); })) << "Enter answered the question";
+  ASSERT_TRUE(m_x.windowManagerCaughtUp());  // the dialog's frame is gone from the screen
   EXPECT_TRUE(Until([&] { return menuBarDrawn(main); })) << "the menu bar";
 
   const RECT place{137, 91, 137 + 900, 91 + 700};
@@ -965,7 +979,7 @@ TEST_F(DesktopProgramUnderWindowManager, TheTrayMenuStaysOnTheScreenAndTakesKeys
   const POINT pointer{icon.left + 16, icon.top + 16};
   m_x.rightClickElsewhere(pointer);
   std::optional<RECT> shown;
-  ASSERT_TRUE(Until([&] { return (shown = menu()).has_value(); })) << "the tray menu";
+  ASSERT_TRUE(Until([&] { return (shown = menu()).has_value() && textShown(*shown); })) << "the tray menu";
   EXPECT_GE(shown->left, 0);
   EXPECT_GE(shown->top, 0);
   EXPECT_LE(shown->right, 1280);
@@ -995,7 +1009,7 @@ TEST_F(DesktopProgramUnderWindowManager, TheTrayMenuStaysOnTheScreenAndTakesKeys
   ASSERT_TRUE(Until([&] { return !findAbout(); })) << "Enter closed the About box";
 
   m_x.rightClickElsewhere(pointer);
-  ASSERT_TRUE(Until([&] { return menu().has_value(); })) << "the tray menu again";
+  ASSERT_TRUE(Until([&] { return menu() && textShown(*menu()); })) << "the tray menu again";
   m_x.keysElsewhere({"x"});
   EXPECT_TRUE(Until([&] { return !popupAt(icon) && !menu(); })) << "Exit ended the alarm application";
 }
