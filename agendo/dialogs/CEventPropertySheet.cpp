@@ -295,7 +295,7 @@ void CEventPropertySheet::OnTimeChange() {
 }
 
 BOOL CEventPropertySheet::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && !IsKeyForOpenList(pMsg)) {
     EndDialog(IDCANCEL);
     return TRUE;
   }

@@ -285,6 +285,8 @@ BEGIN_MESSAGE_MAP(CSpinTimeEdit, CTimeEdit)
 ON_WM_LBUTTONDBLCLK()
 ON_WM_LBUTTONUP()
 ON_WM_SETTINGCHANGE()
+ON_WM_GETDLGCODE()
+ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
 int CSpinTimeEdit::ShowTime() {
@@ -342,6 +344,19 @@ void CSpinTimeEdit::Spin(int delta) {
 }
 
 void CSpinTimeEdit::OnLButtonDblClk(UINT, CPoint) {}
+
+// The field selects its text itself when the focus comes (the dialog would select it with the caret
+// at the end, and a time wider than the field would scroll its hour out of sight).
+UINT CSpinTimeEdit::OnGetDlgCode() {
+  return CTimeEdit::OnGetDlgCode() & ~DLGC_HASSETSEL;
+}
+
+// All the text is selected, so typing replaces the time, with the caret at its start, so the field
+// shows the hour.
+void CSpinTimeEdit::OnSetFocus(CWnd* pOldWnd) {
+  CTimeEdit::OnSetFocus(pOldWnd);
+  SetSel(GetWindowTextLength(), 0);
+}
 
 void CSpinTimeEdit::OnLButtonUp(UINT nFlags, CPoint point) {
   int start = 0, end = 0;

@@ -71,6 +71,8 @@ class CSpinTimeEdit : public CTimeEdit {
   afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
   afx_msg void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
+  afx_msg UINT OnGetDlgCode();
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -18,6 +18,7 @@
 
 namespace {
 constexpr int IDC_FRAME = 1117;
+constexpr int IDC_PROMPT = 1124;
 constexpr int IDC_KIND_PLACE = 6043;
 constexpr int IDC_EVERY = 6000;
 constexpr int IDC_INTERVAL = 6003;
@@ -151,7 +152,7 @@ BOOL PageRepeat::OnInitDialog() {
   if (CWnd* kindPlace = GetDlgItem(IDC_KIND_PLACE)) {
     kindPlace->GetWindowRect(&place);
     ScreenToClient(&place);
-    m_kindPicker.Create("Cell Picker", WS_CHILD | WS_VISIBLE, place, this, IDC_KIND_PICKER);
+    m_kindPicker.Create("Cell Picker", WS_CHILD | WS_VISIBLE | WS_TABSTOP, place, this, IDC_KIND_PICKER);
     const CString kinds[] = {LoadDialogString(6645), LoadDialogString(6647), LoadDialogString(6648),
                              LoadDialogString(6649), LoadDialogString(6650)};
     m_kindPicker.SetCells(5, kinds, 1);
@@ -159,7 +160,7 @@ BOOL PageRepeat::OnInitDialog() {
   if (CWnd* daysPlace = GetDlgItem(IDC_DAYS_PLACE)) {
     daysPlace->GetWindowRect(&place);
     ScreenToClient(&place);
-    m_dayPicker.Create("Cell Picker", WS_CHILD | WS_VISIBLE, place, this, IDC_DAY_PICKER);
+    m_dayPicker.Create("Cell Picker", WS_CHILD | WS_VISIBLE | WS_TABSTOP, place, this, IDC_DAY_PICKER);
     CString days[7];
     for (int cell = 0; cell < 7; ++cell) days[cell] = LoadDialogString(32867 + (cell + g_nWeekStart) % 7);
     m_dayPicker.SetCells(7, days, 1);
@@ -168,6 +169,16 @@ BOOL PageRepeat::OnInitDialog() {
   if (CSpinButtonCtrl* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_INTERVAL_SPIN)))
     spin->SetRange(1, 99);
   initRepeatControls();
+  // The tab order: the pickers where their places are, the monthly "By:" after the end date.
+  HWND after = nullptr;
+  for (int id :
+       {IDC_PROMPT, IDC_KIND_PICKER, IDC_EVERY, IDC_INTERVAL, IDC_INTERVAL_SPIN, IDC_END_LABEL, IDC_NO_END,
+        IDC_END_ON, IDC_END_DATE, IDC_SELECT_END, IDC_BY_LABEL, IDC_BY, IDC_REPEAT_ON, IDC_DAY_PICKER}) {
+    HWND control = ::GetDlgItem(m_hWnd, id);
+    if (!control) continue;
+    if (after) ::SetWindowPos(control, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    after = control;
+  }
   m_bInitialised = true;
   return TRUE;
 }

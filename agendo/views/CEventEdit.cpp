@@ -1,18 +1,37 @@
 #include "agendo/views/CEventEdit.h"
 
+#include "agendo/views/CDateView.h"
 #include "agendo/views/GridMenus.h"
+#include "outside/tuvoui/ThemeFunctions.h"
 
 IMPLEMENT_DYNAMIC(CEventEdit, CTuvoEdit)
 
 BEGIN_MESSAGE_MAP(CEventEdit, CTuvoEdit)
+ON_WM_CREATE()
+ON_WM_GETDLGCODE()
 ON_WM_KEYDOWN()
 ON_WM_KILLFOCUS()
 ON_WM_RBUTTONUP()
 END_MESSAGE_MAP()
 
 BOOL CEventEdit::CreateIn(CWnd* grid) {
-  constexpr DWORD kStyle = WS_CHILD | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
-  return Create(kStyle, CRect(0, 0, 10, 10), grid, 0);
+  constexpr DWORD kStyle = WS_CHILD | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+  if (!Create(kStyle, CRect(0, 0, 10, 10), grid, kControlId)) return FALSE;
+  SendMessage(WM_SETFONT, WPARAM(Ordinal116()), 0);
+  return TRUE;
+}
+
+int CEventEdit::OnCreate(LPCREATESTRUCT create) {
+  if (CTuvoEdit::OnCreate(create) == -1) return -1;
+  SendMessage(WM_SETFONT, WPARAM(CDateView::GetViewFont(0)), 0);
+  SendMessage(EM_SETTABSTOPS, 0, 0);
+  return 0;
+}
+
+// Tab, Enter and Escape belong to the edit (it hands them to the grid), not to the navigation of
+// the view or dialog around the grid.
+UINT CEventEdit::OnGetDlgCode() {
+  return CTuvoEdit::OnGetDlgCode() | DLGC_WANTTAB | DLGC_WANTALLKEYS;
 }
 
 void CEventEdit::Show(BOOL show) {

@@ -12,7 +12,10 @@ class CEventEdit : public CTuvoEdit, public IEventEdit {
   DECLARE_DYNAMIC(CEventEdit)
 
  public:
+  static constexpr UINT kControlId = 0xFFFF;
+
   CEventEdit() = default;
+  // Creates the hidden edit in the grid, with the list font of the desktop's look.
   BOOL CreateIn(CWnd* grid);
 
   // IEventEdit
@@ -29,6 +32,8 @@ class CEventEdit : public CTuvoEdit, public IEventEdit {
   CPoint m_lastContextPoint;  // screen point of the last context menu
 
  protected:
+  afx_msg int OnCreate(LPCREATESTRUCT create);
+  afx_msg UINT OnGetDlgCode();
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnKillFocus(CWnd* pNewWnd);
   // The edit menu, whose commands go to the frame (or the top window) like the menu bar's.

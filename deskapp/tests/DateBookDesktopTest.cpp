@@ -335,6 +335,74 @@ TEST_F(DateBookDesktopTest, KeysWheelAndCursorsOnTheDayGrid) {
   EXPECT_EQ(ScrollPosition(grid) - afterPage, 3 * slot) << "Page Down is three hour slots";
 }
 
+// The point at the middle of the hour's slot in the day grid, on screen.
+POINT DayGridPoint(HWND grid, double hour) {
+  RECT client{}, bar{};
+  ::GetClientRect(grid, &client);
+  HWND scroll = FindById(grid, 1669);
+  ::GetWindowRect(scroll, &bar);
+  ::MapWindowPoints(nullptr, grid, reinterpret_cast<POINT*>(&bar), 2);
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  ::GetScrollInfo(scroll, SB_CTL, &info);
+  const int slot = (info.nMax + 1) / 24;
+  POINT p{(55 + bar.left) / 2, bar.top + 1 - info.nPos + static_cast<int>(hour * slot) + slot / 2};
+  ::ClientToScreen(grid, &p);
+  return p;
+}
+
+// The grid's in-place edit in the running desktop, inside the view and its pane: a second click on
+// the selected event opens it over the description; Tab keeps what was typed and opens the edit on
+// the next event; Escape ends the edit keeping the event selected, the focus back on the grid. Enter
+// types no line break. The edit has an id of its own and the desktop's list font.
+TEST_F(DateBookDesktopTest, TheInPlaceEditTakesTabAndEscapeInTheRunningDesktop) {
+  AddEventToday(m_pim, 9, 10, "Alpha");
+  AddEventToday(m_pim, 11, 12, "Beta");
+  ShowPane(kWeekView);  // the day pane is made again, with the new events
+  HWND grid = ShowPane(kDayView);
+  ASSERT_NE(grid, nullptr);
+  ::SetFocus(grid);
+  skarn::Headless::pressKey(VK_DOWN);  // brings the first event into view
+  Pump();
+  ASSERT_EQ(Selected(), "Alpha");
+  const POINT alpha = DayGridPoint(grid, 9);
+  skarn::Headless::click(alpha.x, alpha.y);
+  Pump();
+  HWND edit = ::GetFocus();
+  ASSERT_TRUE(edit && ::IsChild(grid, edit) && ::IsWindowVisible(edit)) << "the in-place edit is open";
+  EXPECT_EQ(::GetDlgCtrlID(edit), 0xFFFF);
+  EXPECT_EQ(reinterpret_cast<HFONT>(::SendMessage(edit, WM_GETFONT, 0, 0)), Ordinal116());
+  EXPECT_EQ(TextOf(edit), "Alpha");
+
+  skarn::Headless::pressKey(VK_END);
+  skarn::Headless::typeText(" plus");
+  skarn::Headless::pressKey(VK_TAB);
+  Pump();
+  EXPECT_EQ(Selected(), "Beta") << "Tab moved on to the next event";
+  EXPECT_EQ(::GetFocus(), edit) << "with the edit open on it";
+  EXPECT_TRUE(::IsWindowVisible(edit));
+  EXPECT_EQ(TextOf(edit), "Beta");
+  const std::vector<std::string> stored = Stored();
+  EXPECT_NE(std::find(stored.begin(), stored.end(), "Alpha plus"), stored.end()) << "Tab kept the text";
+
+  skarn::Headless::pressKey(VK_END);
+  skarn::Headless::typeText("!");
+  skarn::Headless::pressKey(VK_RETURN);
+  Pump();
+  EXPECT_FALSE(::IsWindowVisible(edit)) << "Enter ended the edit";
+  EXPECT_EQ(Selected(), "Beta!");
+  const POINT beta = DayGridPoint(grid, 11);
+  skarn::Headless::click(beta.x, beta.y);
+  Pump();
+  ASSERT_TRUE(::IsWindowVisible(edit)) << "open again";
+  skarn::Headless::pressKey(VK_ESCAPE);
+  Pump();
+  EXPECT_FALSE(::IsWindowVisible(edit)) << "Escape ended the edit";
+  EXPECT_EQ(::GetFocus(), grid);
+  EXPECT_EQ(Selected(), "Beta!") << "the event stays selected";
+}
+
 int TextHeight(HFONT font) {
   HDC dc = ::GetDC(nullptr);
   HGDIOBJ old = ::SelectObject(dc, font);

@@ -43,3 +43,13 @@ BOOL CTuvoPropertySheet::OnInitDialog() {
 void CTuvoPropertySheet::DoDataExchange(CDataExchange* pDX) {
   CPropertySheet::DoDataExchange(pDX);
 }
+
+BOOL CTuvoPropertySheet::IsKeyForOpenList(const MSG* pMsg) {
+  for (HWND h = pMsg->hwnd; h; h = ::GetParent(h)) {
+    char name[32] = {};
+    ::GetClassName(h, name, sizeof name);
+    if (_stricmp(name, "ComboBox") == 0) return ::SendMessage(h, CB_GETDROPPEDSTATE, 0, 0) != 0;
+    if (::GetWindowLong(h, GWL_STYLE) & WS_POPUP) break;
+  }
+  return FALSE;
+}

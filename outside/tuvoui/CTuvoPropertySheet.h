@@ -17,6 +17,10 @@ class CTuvoPropertySheet : public CPropertySheet {
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
 
+  // The key goes to a combo box (or the edit of one) whose list is open: Enter and Escape are the
+  // list's, not the sheet's.
+  static BOOL IsKeyForOpenList(const MSG* pMsg);
+
  private:
   void setButtons(BOOL bNoApply, BOOL bHelp);
 };

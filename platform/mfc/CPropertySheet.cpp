@@ -151,6 +151,22 @@ BOOL CPropertySheet::showPage(int nPage, bool askCurrent) {
   return TRUE;
 }
 
+BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message != WM_KEYDOWN || ::GetKeyState(VK_CONTROL) >= 0 || GetPageCount() < 2) return FALSE;
+  int step = 0;
+  if (pMsg->wParam == VK_TAB) step = ::GetKeyState(VK_SHIFT) < 0 ? -1 : 1;
+  if (pMsg->wParam == VK_NEXT) step = 1;
+  if (pMsg->wParam == VK_PRIOR) step = -1;
+  if (!step || !m_hWnd || (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd))) return FALSE;
+  const int count = GetPageCount();
+  if (showPage(((m_nActive + step) % count + count) % count, true)) {
+    // The focus goes to the new page's first control.
+    if (CPropertyPage* page = GetActivePage())
+      if (HWND first = ::GetNextDlgTabItem(page->m_hWnd, nullptr, FALSE)) ::SetFocus(first);
+  }
+  return TRUE;
+}
+
 void CPropertySheet::OnTabSelChanging(NMHDR*, LRESULT* pResult) {
   // A page with bad data refuses to be left: the tab stays.
   CPropertyPage* current = GetActivePage();

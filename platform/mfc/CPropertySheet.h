@@ -100,6 +100,8 @@ class CPropertySheet : public CWnd {
 
   virtual INT_PTR DoModal();
   virtual BOOL OnInitDialog();
+  // Ctrl+Tab and Ctrl+Page Down show the next page, Ctrl+Shift+Tab and Ctrl+Page Up the previous.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
   CWnd* m_pParentWnd;
   PROPSHEETHEADER m_psh;

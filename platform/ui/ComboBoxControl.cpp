@@ -1,5 +1,8 @@
 // The combo box: a field (an edit control, or the chosen item for drop-down lists) with a list
-// that drops down in a pop-up window, or stays below the field for simple combo boxes.
+// that drops down in a pop-up window, or stays below the field for simple combo boxes. An open list
+// longer than its rows has a scroll bar and scrolls with the wheel and with the keys (arrows, Page
+// Up and Down, Home, End, typed letters), which move its highlight; Enter chooses the highlighted
+// item and Escape closes the list. While it is open the combo box asks a dialog for those two keys.
 
 #include <algorithm>
 #include <cstring>
@@ -8,6 +11,7 @@
 
 #include "platform/base/WinText.h"
 #include "platform/ui/ControlState.h"
+#include "platform/ui/ScrollBars.h"
 #include "platform/ui/Utf8Assembler.h"
 
 namespace skarn::controls {
@@ -34,10 +38,13 @@ struct ComboState {
   int fieldHeight = 0;
   int listHeight = 0;
   int droppedWidth = 0;
+  int rows = kVisibleItems;  // rows the open list shows
   bool dropped = false;
   bool focused = false;
   bool extendedUi = false;
   Utf8Assembler typed;  // the bytes of a character still being typed into a drop-down list
+  int dragFrom = -1;    // while the open list's thumb is dragged: where the press was
+  int dragTop = 0;      // and the first row then
 };
 ControlStates<ComboState> g_states;
 ControlStates<HWND> g_popupOwners;  // pop-up list -> its combo box
@@ -155,6 +162,105 @@ void closeUp(HWND combo, ComboState& st, bool accept) {
   notifyParent(combo, CBN_CLOSEUP);
 }
 
+// The open list's scroll bar shows its first row among the items.
+void syncScrollBar(const ComboState& st) {
+  if (!(GetWindowLong(st.popup, GWL_STYLE) & static_cast<LONG>(WS_VSCROLL))) return;
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMin = 0;
+  info.nMax = count(st) - 1;
+  info.nPage = static_cast<UINT>(st.rows);
+  info.nPos = st.top;
+  SetScrollInfo(st.popup, SB_VERT, &info, TRUE);
+}
+
+// Shows the open list from row `top` (kept within the items).
+void scrollListTo(ComboState& st, int top) {
+  top = std::clamp(top, 0, std::max(0, count(st) - st.rows));
+  if (top == st.top) return;
+  st.top = top;
+  syncScrollBar(st);
+  InvalidateRect(st.popup, nullptr, TRUE);
+}
+
+// Moves the open list's highlight and brings it into view.
+void highlight(ComboState& st, int index) {
+  if (count(st) == 0) return;
+  st.hot = std::clamp(index, 0, count(st) - 1);
+  if (st.hot < st.top)
+    scrollListTo(st, st.hot);
+  else if (st.hot >= st.top + st.rows)
+    scrollListTo(st, st.hot - st.rows + 1);
+  InvalidateRect(st.popup, nullptr, TRUE);
+}
+
+// A scroll-bar request on the open list.
+LRESULT onListScroll(ComboState& st, WPARAM wParam) {
+  switch (LOWORD(wParam)) {
+    case SB_LINEUP:
+      scrollListTo(st, st.top - 1);
+      break;
+    case SB_LINEDOWN:
+      scrollListTo(st, st.top + 1);
+      break;
+    case SB_PAGEUP:
+      scrollListTo(st, st.top - st.rows);
+      break;
+    case SB_PAGEDOWN:
+      scrollListTo(st, st.top + st.rows);
+      break;
+    case SB_TOP:
+      scrollListTo(st, 0);
+      break;
+    case SB_BOTTOM:
+      scrollListTo(st, count(st));
+      break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+      scrollListTo(st, static_cast<short>(HIWORD(wParam)));
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+// The wheel scrolls an open list three rows a notch.
+LRESULT onListWheel(ComboState& st, WPARAM wParam) {
+  if (st.dropped) scrollListTo(st, st.top - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
+  return 0;
+}
+
+// A press on the open list's scroll bar (the list holds the mouse, so it comes as a client press
+// outside the client area): a row or a page; on the thumb the list follows the mouse until release.
+bool pressScrollBar(HWND popup, ComboState& st, POINT client) {
+  if (!(GetWindowLong(popup, GWL_STYLE) & static_cast<LONG>(WS_VSCROLL))) return false;
+  RECT rc;
+  GetClientRect(popup, &rc);
+  RECT bar{rc.right, rc.top, rc.right + GetSystemMetrics(SM_CXVSCROLL), rc.bottom};
+  if (!PtInRect(&bar, client)) return false;
+  ScrollState s = scrollState(popup, SB_VERT);
+  if (scrollPartAt(bar, true, s, client) == ScrollPart::Thumb) {
+    st.dragFrom = client.y;
+    st.dragTop = st.top;
+    return true;
+  }
+  POINT screen = client;
+  ClientToScreen(popup, &screen);
+  SendMessage(popup, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(screen.x, screen.y));
+  return true;
+}
+
+// The thumb dragged to `y`: the rows follow in proportion to the track.
+void dragThumb(HWND popup, ComboState& st, int y) {
+  RECT rc;
+  GetClientRect(popup, &rc);
+  int arrow = std::min<int>(GetSystemMetrics(SM_CXVSCROLL), (rc.bottom - rc.top) / 2);
+  int track = std::max(1, static_cast<int>(rc.bottom - rc.top) - 2 * arrow);
+  scrollListTo(st, st.dragTop + (y - st.dragFrom) * count(st) / track);
+}
+
 void dropDown(HWND combo, ComboState& st) {
   if (st.dropped || kindOf(combo) == CBS_SIMPLE || !st.popup) return;
   notifyParent(combo, CBN_DROPDOWN);
@@ -163,11 +269,17 @@ void dropDown(HWND combo, ComboState& st) {
   int h = itemHeight(combo, st);
   int rows = std::clamp(count(st), 1, kVisibleItems);
   int height = st.listHeight > h ? std::min(st.listHeight, rows * h + 2) : rows * h + 2;
+  st.rows = std::max(1, (height - 2) / h);
   int width = std::max<int>(wr.right - wr.left, st.droppedWidth);
   st.hot = st.current;
-  st.top = std::clamp(st.current - rows + 1, 0, std::max(0, count(st) - rows));
+  st.top = std::clamp(st.current - st.rows + 1, 0, std::max(0, count(st) - st.rows));
   st.dropped = true;
-  SetWindowPos(st.popup, HWND_TOP, wr.left, wr.bottom, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  LONG style = GetWindowLong(st.popup, GWL_STYLE) & ~static_cast<LONG>(WS_VSCROLL);
+  if (count(st) > st.rows) style |= static_cast<LONG>(WS_VSCROLL);
+  SetWindowLong(st.popup, GWL_STYLE, style);
+  SetWindowPos(st.popup, HWND_TOP, wr.left, wr.bottom, width, height,
+               SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_FRAMECHANGED);
+  syncScrollBar(st);
   InvalidateRect(st.popup, nullptr, TRUE);
   SetCapture(st.popup);
   refresh(combo);
@@ -254,20 +366,32 @@ LRESULT CALLBACK popupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;
     case WM_MOUSEMOVE:
+      if (st->dragFrom >= 0) {
+        dragThumb(hwnd, *st, p.y);
+        return 0;
+      }
       if (inside && at < count(*st) && at != st->hot) {
         st->hot = at;
         InvalidateRect(hwnd, nullptr, TRUE);
       }
       return 0;
     case WM_LBUTTONDOWN:
-      if (!inside) closeUp(*combo, *st, false);
+      if (!inside && !pressScrollBar(hwnd, *st, p)) closeUp(*combo, *st, false);
       return 0;
     case WM_LBUTTONUP:
+      if (st->dragFrom >= 0) {
+        st->dragFrom = -1;
+        return 0;
+      }
       if (inside && at < count(*st)) {
         st->hot = at;
         closeUp(*combo, *st, true);
       }
       return 0;
+    case WM_VSCROLL:
+      return onListScroll(*st, wParam);
+    case WM_MOUSEWHEEL:
+      return onListWheel(*st, wParam);
     case WM_CAPTURECHANGED:
       if (reinterpret_cast<HWND>(lParam) != hwnd && st->dropped) closeUp(*combo, *st, false);
       return 0;
@@ -405,6 +529,15 @@ LRESULT onButtonDown(HWND hwnd, ComboState& st, LPARAM lParam) {
   return 0;
 }
 
+// An open list takes Enter and Escape before the dialog does.
+LRESULT dialogCode(const ComboState& st, const MSG* key) {
+  LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
+  if (st.dropped && key && key->message == WM_KEYDOWN &&
+      (key->wParam == VK_RETURN || key->wParam == VK_ESCAPE))
+    code |= DLGC_WANTALLKEYS;
+  return code;
+}
+
 LRESULT onKeyDown(HWND hwnd, ComboState& st, WPARAM vk) {
   bool alt = GetKeyState(VK_MENU) < 0;
   if (vk == VK_F4 || ((vk == VK_DOWN || vk == VK_UP) && alt)) {
@@ -418,11 +551,17 @@ LRESULT onKeyDown(HWND hwnd, ComboState& st, WPARAM vk) {
     closeUp(hwnd, st, vk == VK_RETURN);
     return 0;
   }
-  int step = vk == VK_UP ? -1 : vk == VK_DOWN ? 1 : vk == VK_HOME ? -count(st) : vk == VK_END ? count(st) : 0;
+  int page = std::max(1, st.dropped ? st.rows - 1 : kVisibleItems - 1);
+  int step = vk == VK_UP      ? -1
+             : vk == VK_DOWN  ? 1
+             : vk == VK_PRIOR ? -page
+             : vk == VK_NEXT  ? page
+             : vk == VK_HOME  ? -count(st)
+             : vk == VK_END   ? count(st)
+                              : 0;
   if (!step) return 0;
   if (st.dropped) {
-    st.hot = std::clamp(st.hot + step, 0, std::max(0, count(st) - 1));
-    InvalidateRect(st.popup, nullptr, TRUE);
+    highlight(st, st.hot < 0 ? (vk == VK_END ? count(st) - 1 : 0) : st.hot + step);
     return 0;
   }
   select(hwnd, st, st.current < 0 ? 0 : st.current + step, true);
@@ -439,8 +578,11 @@ LRESULT onChar(HWND hwnd, ComboState& st, WPARAM byte) {
   }
   std::string prefix = st.typed.add(static_cast<unsigned char>(byte));
   if (prefix.empty()) return 0;
-  int found = find(hwnd, st, st.current, prefix.c_str(), false);
-  if (found >= 0) select(hwnd, st, found, true);
+  int found = find(hwnd, st, st.dropped ? st.hot : st.current, prefix.c_str(), false);
+  if (found >= 0 && st.dropped)
+    highlight(st, found);
+  else if (found >= 0)
+    select(hwnd, st, found, true);
   return 0;
 }
 
@@ -586,7 +728,10 @@ bool windowMessage(HWND hwnd, ComboState& st, UINT msg, WPARAM wParam, LPARAM lP
       result = onEditCommand(hwnd, wParam);
       return true;
     case WM_GETDLGCODE:
-      result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+      result = dialogCode(st, reinterpret_cast<const MSG*>(lParam));
+      return true;
+    case WM_MOUSEWHEEL:
+      result = onListWheel(st, wParam);
       return true;
     case WM_SETTEXT:
       result = onSetText(hwnd, st, lParam);

@@ -2,11 +2,12 @@
 // one, or DTM_SETFORMAT's), cut into literal text and fields. The day, month and year fields are
 // chosen with Left/Right or the mouse, stepped with Up/Down or the arrows at the right, and typed
 // with digits (a year when its fourth digit comes or the field is left; one or two digits are a
-// year between 1930 and 2029). A typed year outside the range is refused, except the control's
-// extremes 1752 and 9999, which stand for the range's first and last year (same month and day); a
-// date set from outside the range moves to its nearest year, and whatever else falls outside it
-// becomes the range's end. Each change by the
-// user sends DTN_DATETIMECHANGE to the parent.
+// year between 1930 and 2029); a separator typed after one digit ends the field, so "1/2/27" and
+// "01/02/2027" give the same date. A day typed before a month or year that lacks it is kept for
+// them (2/29 typed in a common year becomes the 29th once a leap year is typed). A typed year outside the
+// range is refused, except the control's extremes 1752 and 9999, which stand for the range's first and last
+// year (same month and day); a date set from outside the range moves to its nearest year, and whatever else
+// falls outside it becomes the range's end. Each change by the user sends DTN_DATETIMECHANGE to the parent.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -39,9 +40,11 @@ struct PickerState {
   SYSTEMTIME value{};
   std::optional<SYSTEMTIME> low;
   std::optional<SYSTEMTIME> high;
-  std::string format;  // DTM_SETFORMAT's; empty: the locale's picture
-  int selected = -1;   // token index of the chosen field
-  std::string typed;   // digits typed into the chosen field, not yet taken
+  std::string format;     // DTM_SETFORMAT's; empty: the locale's picture
+  int selected = -1;      // token index of the chosen field
+  std::string typed;      // digits typed into the chosen field, not yet taken
+  int typedDay = 0;       // the day last typed, kept for a month or year typed after it
+  bool advanced = false;  // the last digit filled its field and moved on: a separator now is spent
   HFONT font = nullptr;
   bool focused = false;
 };
@@ -236,6 +239,7 @@ void changeTo(HWND hwnd, SYSTEMTIME t) {
 }
 
 void step(HWND hwnd, PickerState& st, int delta) {
+  st.typedDay = 0;
   SYSTEMTIME t = st.value;
   int year = t.wYear, month = t.wMonth, day = t.wDay;
   switch (selectedField(hwnd, st)) {
@@ -282,7 +286,7 @@ void takeTypedYear(HWND hwnd, PickerState& st) {
     }
   }
   SYSTEMTIME t = st.value;
-  setDate(t, year, t.wMonth, t.wDay);
+  setDate(t, year, t.wMonth, st.typedDay ? st.typedDay : t.wDay);
   changeTo(hwnd, t);
 }
 
@@ -292,19 +296,29 @@ void choose(HWND hwnd, PickerState& st, int index) {
   PickerState* now = g_states.get(hwnd);
   if (!now) return;
   now->typed.clear();
+  now->advanced = false;
   now->selected = index;
   InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// On to the next field, not round again to the first.
+void moveOn(HWND hwnd, PickerState& st) {
+  std::vector<Token> list = tokens(picture(hwnd, st));
+  int next = nextField(list, st.selected, 1);
+  if (next > st.selected) st.selected = next;
 }
 
 void typeDigit(HWND hwnd, PickerState& st, char digit) {
   Field field = selectedField(hwnd, st);
   if (field == Field::Year) {
+    st.advanced = false;
     st.typed += digit;
     if (st.typed.size() >= 4) takeTypedYear(hwnd, st);
     InvalidateRect(hwnd, nullptr, TRUE);
     return;
   }
   if (field != Field::Day && field != Field::Month) return;
+  st.advanced = false;
   int most = field == Field::Day ? 31 : 12;
   std::string typed = st.typed + digit;
   if (std::stoi(typed) > most) typed = std::string(1, digit);
@@ -313,19 +327,31 @@ void typeDigit(HWND hwnd, PickerState& st, char digit) {
   st.typed = done ? std::string() : typed;
   if (value > 0) {
     SYSTEMTIME t = st.value;
-    if (field == Field::Day)
-      setDate(t, t.wYear, t.wMonth, std::min(value, daysIn(t.wYear, t.wMonth)));
-    else
-      setDate(t, t.wYear, value, t.wDay);
+    if (field == Field::Day) st.typedDay = value;
+    setDate(t, t.wYear, field == Field::Month ? value : t.wMonth, st.typedDay ? st.typedDay : t.wDay);
     changeTo(hwnd, t);
   }
   PickerState* now = g_states.get(hwnd);
   if (!now) return;
   if (done) {
-    std::vector<Token> list = tokens(picture(hwnd, *now));
-    int next = nextField(list, now->selected, 1);
-    if (next > now->selected) now->selected = next;  // on to the next field, not round again
+    moveOn(hwnd, *now);
+    now->advanced = true;
   }
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// A separator ends the field being typed and moves on to the next one; right after a field filled
+// by its digits it was already left, so the separator only marks that.
+void typeSeparator(HWND hwnd, PickerState& st) {
+  if (st.advanced && st.typed.empty()) {
+    st.advanced = false;
+    return;
+  }
+  takeTypedYear(hwnd, st);
+  PickerState* now = g_states.get(hwnd);
+  if (!now) return;
+  now->typed.clear();
+  moveOn(hwnd, *now);
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 
@@ -425,9 +451,11 @@ LRESULT copyText(const std::string& text, WPARAM room, LPARAM buffer) {
 
 // ---- window messages ----
 
+// Coming into the picker starts at its first field, where a whole date is typed.
 LRESULT onSetFocus(HWND hwnd, PickerState& st) {
   st.focused = true;
-  if (st.selected < 0) st.selected = firstField(tokens(picture(hwnd, st)));
+  st.typed.clear();
+  st.selected = firstField(tokens(picture(hwnd, st)));
   InvalidateRect(hwnd, nullptr, TRUE);
   return 0;
 }
@@ -436,7 +464,11 @@ LRESULT onSetFocus(HWND hwnd, PickerState& st) {
 // again after it.
 LRESULT onKillFocus(HWND hwnd, PickerState& st) {
   takeTypedYear(hwnd, st);
-  if (PickerState* still = g_states.get(hwnd)) still->focused = false;
+  if (PickerState* still = g_states.get(hwnd)) {
+    still->focused = false;
+    still->typedDay = 0;
+    still->advanced = false;
+  }
   InvalidateRect(hwnd, nullptr, TRUE);
   return 0;
 }
@@ -508,6 +540,9 @@ std::optional<LRESULT> inputMessage(HWND hwnd, PickerState& st, UINT msg, WPARAM
       if (wParam >= '0' && wParam <= '9') {
         if (st.selected < 0) st.selected = firstField(tokens(picture(hwnd, st)));
         typeDigit(hwnd, st, static_cast<char>(wParam));
+      } else if (wParam > ' ' && wParam < 0x7F) {
+        if (st.selected < 0) st.selected = firstField(tokens(picture(hwnd, st)));
+        typeSeparator(hwnd, st);
       }
       return 0;
     default:
@@ -523,10 +558,17 @@ LRESULT getTime(const PickerState& st, SYSTEMTIME* out) {
   return GDT_VALID;
 }
 
+// The owner that hears of a typed change and writes the same date back (its controls refreshed
+// from what it read) leaves the typing where it was; another date ends it.
 LRESULT setTime(HWND hwnd, PickerState& st, WPARAM flag, const SYSTEMTIME* in) {
   if (static_cast<LRESULT>(flag) != GDT_VALID || !in || !validDate(*in)) return FALSE;
-  st.typed.clear();
-  st.value = clamped(st, *in);
+  SYSTEMTIME t = clamped(st, *in);
+  if (t.wYear != st.value.wYear || t.wMonth != st.value.wMonth || t.wDay != st.value.wDay) {
+    st.typed.clear();
+    st.typedDay = 0;
+    st.advanced = false;
+  }
+  st.value = t;
   InvalidateRect(hwnd, nullptr, TRUE);
   return TRUE;
 }

@@ -23,6 +23,8 @@
 
 namespace skarn {
 
+std::vector<HWND> dialogControls(HWND dialog);  // DialogNavigation.cpp
+
 namespace {
 
 struct DialogInfo {
@@ -71,10 +73,15 @@ void press(HWND dlg, int id) {
   SendMessage(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
-// The control whose text marks `ch` as its mnemonic; statics hand over to the next control.
+// The control whose text marks `ch` as its mnemonic, looked for from the control after the focus
+// round to it (so two controls that share a letter take turns), among the controls of the dialog's
+// pages too; statics hand over to the next control.
 bool mnemonic(HWND dlg, char ch) {
   char key = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+  std::vector<HWND> all = dialogControls(dlg);
+  auto focus = std::find(all.begin(), all.end(), GetFocus());
+  if (focus != all.end()) std::rotate(all.begin(), focus + 1, all.end());
+  for (HWND c : all) {
     if (!IsWindowVisible(c) || !IsWindowEnabled(c)) continue;
     std::string text = windowText(c);
     size_t amp = text.find('&');
@@ -460,9 +467,7 @@ BOOL IsDialogMessage(HWND dlg, LPMSG msg) {
           return TRUE;
         }
         case VK_RETURN: {
-          bool editWantsIt = (code & DLGC_WANTALLKEYS) &&
-                             (GetWindowLong(focus, GWL_STYLE) & static_cast<LONG>(ES_WANTRETURN));
-          if (editWantsIt) break;
+          if (code & DLGC_WANTALLKEYS) break;
           int id;
           if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
             id = GetDlgCtrlID(focus);
@@ -474,6 +479,7 @@ BOOL IsDialogMessage(HWND dlg, LPMSG msg) {
           return TRUE;
         }
         case VK_ESCAPE:
+          if (code & DLGC_WANTALLKEYS) break;
           press(dlg, IDCANCEL);
           return TRUE;
         default:

@@ -30,6 +30,15 @@ bool usable(HWND h) {
 
 }  // namespace
 
+namespace skarn {
+// The dialog's controls in tab order, those of its control parents (property pages) among them.
+std::vector<HWND> dialogControls(HWND dialog) {
+  std::vector<HWND> all;
+  collect(dialog, all);
+  return all;
+}
+}  // namespace skarn
+
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   std::vector<HWND> all;
   collect(dialog, all);

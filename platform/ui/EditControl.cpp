@@ -303,12 +303,13 @@ LRESULT onVScroll(HWND hwnd, EditState& st, WPARAM wParam) {
 }
 
 // A multi-line edit takes the keys a dialog would use, except Tab without Ctrl (the next control)
-// and Escape (Cancel); Enter only with ES_WANTRETURN (the dialog checks that).
+// and Escape (Cancel); Enter only with ES_WANTRETURN (without it Enter presses the default button).
 LRESULT dialogCode(HWND hwnd, const MSG* key) {
   LRESULT code = DLGC_HASSETSEL | DLGC_WANTCHARS | DLGC_WANTARROWS;
   if (!multiLine(hwnd)) return code;
   if (key && key->message == WM_KEYDOWN &&
-      ((key->wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0) || key->wParam == VK_ESCAPE))
+      ((key->wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0) || key->wParam == VK_ESCAPE ||
+       (key->wParam == VK_RETURN && !(GetWindowLong(hwnd, GWL_STYLE) & static_cast<LONG>(ES_WANTRETURN)))))
     return code;
   return code | DLGC_WANTALLKEYS;
 }

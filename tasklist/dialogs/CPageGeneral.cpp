@@ -81,7 +81,7 @@ BOOL CPageGeneral::OnInitDialog() {
     frame->GetWindowRect(&cells);
     ScreenToClient(&cells);
   }
-  m_priority.Create("Cell Picker", WS_CHILD | WS_VISIBLE, cells, this, IDC_TODO_PRIORITY);
+  m_priority.Create("Cell Picker", WS_CHILD | WS_VISIBLE | WS_TABSTOP, cells, this, IDC_TODO_PRIORITY);
   const LPCTSTR labels[] = {"1", "2", "3", "4", "5"};
   m_priority.SetCells(5, labels, 1);
 

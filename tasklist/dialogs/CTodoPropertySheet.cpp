@@ -291,8 +291,10 @@ BOOL CTodoPropertySheet::PreTranslateMessage(MSG* pMsg) {
       m_general.m_dueCombo.ShowDropDown(FALSE);
       return TRUE;
     }
-    EndDialog(IDCANCEL);
-    return TRUE;
+    if (!IsKeyForOpenList(pMsg)) {
+      EndDialog(IDCANCEL);
+      return TRUE;
+    }
   }
   return CTuvoPropertySheet::PreTranslateMessage(pMsg);
 }

@@ -42,6 +42,11 @@ class DateTimePickerTest : public ::testing::Test {
       SendMessage(m_picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&now));
       EXPECT_EQ(now.wDay, info->st.wDay);
       changes.push_back(text());
+      if (m_echo) {
+        SYSTEMTIME same = info->st;
+        same.wHour = 0;  // the owner keeps only the day
+        SendMessage(m_picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&same));
+      }
       return true;
     };
     m_parent = makeTopLevel("Event", WS_OVERLAPPEDWINDOW, {100, 100, 500, 300});
@@ -73,6 +78,7 @@ class DateTimePickerTest : public ::testing::Test {
 
   HWND m_parent = nullptr, m_picker = nullptr;
   std::vector<std::string> changes;
+  bool m_echo = false;  // the owner writes every reported date back, as a dialog's data exchange does
 };
 
 TEST_F(DateTimePickerTest, TheProgramSetsAndReadsTheDateWithinTheRange) {
@@ -178,6 +184,32 @@ TEST_F(DateTimePickerTest, TheMouseChoosesFieldsAndStepsWithTheArrows) {
   clickAt(client.right - 5, client.bottom - 4);
   clickAt(client.right - 5, client.bottom - 4);
   EXPECT_EQ(changes, (std::vector<std::string>{"3/15/2025", "3/15/2024", "3/15/2023"}));
+}
+
+// A whole date typed in one go, with or without separators and with one or two digits a field,
+// gives that date, though the owner writes each reported date back into the control.
+TEST_F(DateTimePickerTest, AWholeTypedDateStandsWhileTheOwnerWritesItBack) {
+  m_echo = true;
+  const struct {
+    const char* typed;
+    const char* shown;
+  } cases[] = {
+      {"1/12/2027", "1/12/2027"},   {"01/12/2027", "1/12/2027"}, {"01122027", "1/12/2027"},
+      {"12/31/2030", "12/31/2030"}, {"1/2/27", "1/2/2027"},      {"7-4-1999", "7/4/1999"},
+      {"2/29/2028", "2/29/2028"},  // the day waits for its leap year
+      {"3/31/2026", "3/31/2026"},
+  };
+  create();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    SetFocus(m_parent);
+    SetFocus(m_picker);  // coming in starts at the first field
+    Headless::typeText(c.typed);
+    pump();
+    SetFocus(m_parent);  // leaving takes a year of one or two digits
+    pump();
+    EXPECT_EQ(text(), c.shown);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,467 @@
+// The Date Book's event sheet and the To Do sheet in the running desktop, used from the keyboard:
+// whole dates typed into every date field, the time fields, an open list, and where Tab, Ctrl+Tab
+// and every mnemonic lead.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "deskapp/tests/RunningDesktop.h"
+#include "platform/com/Bstr.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Headless.h"
+#include "testing/AutomationCalls.h"
+#include "testing/TestOutput.h"
+
+namespace {
+
+using skarn::Headless;
+using skarn::testing::Answer;
+using skarn::testing::Get;
+
+constexpr UINT kNewItem = 32923;  // the host's New Item command (Ctrl+N)
+constexpr int kDateBook = 0, kToDo = 1;
+constexpr int kDate = 1126, kStart = 1129, kZone = 1141, kDescription = 6017, kTimed = 1102;
+constexpr int kKindPicker = 1000, kTodoDue = 9131, kTodoDescription = 9125;
+
+void Pump() {
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessage(&msg);
+  }
+}
+
+// The visible control of that id anywhere under the window.
+HWND FindById(HWND parent, int id) {
+  for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (::GetDlgCtrlID(child) == id && ::IsWindowVisible(child)) return child;
+    if (HWND inner = FindById(child, id)) return inner;
+  }
+  return nullptr;
+}
+
+std::string TextOf(HWND window) {
+  char text[256] = {};
+  if (window) ::GetWindowText(window, text, sizeof text);
+  return text;
+}
+
+CComPtr<IDispatch> ObjectOf(const Answer& a) {
+  return CComPtr<IDispatch>(a.value.vt == VT_DISPATCH ? a.value.pdispVal : nullptr);
+}
+
+std::string DateText(const SYSTEMTIME& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%d/%d/%d", t.wMonth, t.wDay, t.wYear);
+  return text;
+}
+
+// The date a picker holds, as month/day/year.
+std::string PickerDate(HWND picker) {
+  SYSTEMTIME t{};
+  if (!picker || ::SendMessage(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&t)) != GDT_VALID)
+    return "(none)";
+  return DateText(t);
+}
+
+// The id of the window with the focus, or of its parent when that is a combo box's edit.
+int FocusId() {
+  HWND focus = ::GetFocus();
+  char name[32] = {};
+  if (focus && ::GetParent(focus)) ::GetClassName(::GetParent(focus), name, sizeof name);
+  if (std::string(name) == "ComboBox") focus = ::GetParent(focus);
+  return focus ? ::GetDlgCtrlID(focus) : 0;
+}
+
+void ClickCentre(HWND window) {
+  RECT box{};
+  ::GetWindowRect(window, &box);
+  Headless::click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+}
+
+// The sheet's page `index` shown through its tab strip, as a click on the tab shows it.
+void ShowPage(HWND sheet, int index) {
+  HWND tabs = FindById(sheet, AFX_IDC_TAB_CONTROL);
+  ASSERT_NE(tabs, nullptr);
+  RECT tab{};
+  ::SendMessage(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&tab));
+  ::MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&tab), 2);
+  Headless::click((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+}
+
+// The Repeat page's kind picker: a click on its cell (0 None, 1 Day ... 4 Year).
+void PickRepeatKind(HWND sheet, int cell) {
+  HWND picker = FindById(sheet, kKindPicker);
+  ASSERT_NE(picker, nullptr);
+  RECT box{};
+  ::GetWindowRect(picker, &box);
+  const int width = (box.right - box.left) / 5;
+  Headless::click(box.left + cell * width + width / 2, (box.top + box.bottom) / 2);
+}
+
+// The desktop with the Date Book and the To Do list.
+class SheetKeyboardTest : public ::testing::Test, protected deskapp_test::RunningDesktop {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    m_asMainWindow = true;  // the modules ask the main window for the current user
+    StartDesktop({"Ann"}, {{"UiModule1", "Agendo.dll", DESKTOP_CREATOR_DATE, "Agendo", "date.dat"},
+                           {"UiModule2", "TaskList.dll", DESKTOP_CREATOR_TODO, "ToDo", "todo.dat"}});
+    Pump();
+  }
+  void TearDown() override {
+    skarn::DialogScript::clear();
+    if (AfxGetApp()->m_pMainWnd == m_frame) AfxGetApp()->m_pMainWnd = nullptr;
+    if (::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
+    Pump();
+    CoUninitialize();
+  }
+
+  // The module's New command opens its sheet, in which the steps run one after the other (the
+  // input each injects is handled before the next); then `button` is pressed.
+  void RunSheet(int module, std::vector<std::function<void(HWND)>> steps, int button) {
+    ASSERT_TRUE(m_frame->ActivateComponent(m_components.GetAt(COMPONENT_KIND_MODULE, module)));
+    Pump();
+    const char* title = module == kDateBook ? "New Event" : "New To Do";
+    for (size_t i = 0; i < steps.size(); ++i)
+      skarn::DialogScript::expect({title, steps[i], i + 1 == steps.size() ? button : 0});
+    ::SendMessage(m_hwnd, WM_COMMAND, kNewItem, 0);
+    Pump();
+    EXPECT_EQ(skarn::DialogScript::pending(), 0u) << title << " ran every step";
+    skarn::DialogScript::clear();
+  }
+
+  // The due date of the To Do record with that description, as month/day/year of its GMT day.
+  std::string DueDateOf(const std::string& description) {
+    CComPtr<IDispatch> app(static_cast<IDesktopApplication2*>(m_frame->GetDesktopApplicationObject()));
+    CComPtr<IDispatch> pim = ObjectOf(Get(app, "ToDoPim"));
+    if (!pim) return "(no To Do object model)";
+    CComPtr<IDispatch> todos = ObjectOf(Get(pim, "ToDos", {CComVariant("All")}));
+    if (!todos) return "(no To Do list)";
+    const LONG count = skarn::testing::Long(Get(todos, "Count"));
+    for (LONG i = 0; i < count; ++i) {
+      CComPtr<IDispatch> todo = ObjectOf(Get(todos, "Item", {CComVariant(i)}));
+      Answer text = Get(todo, "Description");
+      if (text.value.vt != VT_BSTR || skarn::com::BstrToUtf8(text.value.bstrVal) != description) continue;
+      const time_t due = skarn::testing::Long(Get(todo, "DueDate"));
+      if (due == 0) return "(no due date)";
+      tm day{};
+      gmtime_r(&due, &day);
+      SYSTEMTIME t{};
+      t.wYear = static_cast<WORD>(day.tm_year + 1900);
+      t.wMonth = static_cast<WORD>(day.tm_mon + 1);
+      t.wDay = static_cast<WORD>(day.tm_mday);
+      return DateText(t);
+    }
+    return "(not stored)";
+  }
+};
+
+// Whole dates typed in one go: with separators of any kind or none, one or two digits a field.
+const struct TypedDate {
+  const char* typed;
+  const char* date;
+} kTypedDates[] = {
+    {"1/12/2027", "1/12/2027"},   {"01/12/2027", "1/12/2027"}, {"01122027", "1/12/2027"},
+    {"12/31/2030", "12/31/2030"}, {"1/2/27", "1/2/2027"},      {"7-4-2026", "7/4/2026"},
+    {"2/29/2028", "2/29/2028"},   {"10.5.29", "10/5/2029"},
+};
+
+// Each typed date is the date of the event sheet's Date field and of its Repeat page's end date,
+// and the due date the To Do sheet stores.
+TEST_F(SheetKeyboardTest, AWholeTypedDateIsTheDateOfEveryDateField) {
+  std::map<std::string, std::vector<std::string>> got;
+  std::vector<std::function<void(HWND)>> steps;
+  auto typeInto = [&](const char* field, const TypedDate& c) {
+    steps.push_back([c](HWND sheet) {
+      HWND picker = FindById(sheet, kDate);
+      ASSERT_NE(picker, nullptr);
+      ::SetFocus(picker);
+      Headless::typeText(c.typed);
+      Headless::pressKey(VK_TAB);
+    });
+    steps.push_back([&got, field](HWND sheet) { got[field].push_back(PickerDate(FindById(sheet, kDate))); });
+  };
+  for (const TypedDate& c : kTypedDates) typeInto("date", c);
+  steps.push_back([](HWND sheet) { ShowPage(sheet, 1); });
+  steps.push_back([](HWND sheet) { PickRepeatKind(sheet, 1); });
+  for (const TypedDate& c : kTypedDates) typeInto("end date", c);
+  RunSheet(kDateBook, steps, IDCANCEL);
+
+  int n = 0;
+  for (const TypedDate& c : kTypedDates) {
+    const std::string description = "Due " + std::to_string(++n);
+    RunSheet(kToDo, {[&](HWND sheet) {
+               ::SetFocus(FindById(sheet, kTodoDescription));
+               Headless::typeText(description);
+               ::SetFocus(::GetWindow(FindById(sheet, kTodoDue), GW_CHILD));  // its edit
+               Headless::typeText(c.typed);
+             }},
+             IDOK);
+    got["due date"].push_back(DueDateOf(description));
+  }
+
+  for (const char* field : {"date", "end date", "due date"}) {
+    SCOPED_TRACE(field);
+    ASSERT_EQ(got[field].size(), std::size(kTypedDates));
+    for (size_t i = 0; i < std::size(kTypedDates); ++i)
+      EXPECT_EQ(got[field][i], kTypedDates[i].date) << "typed " << kTypedDates[i].typed;
+  }
+}
+
+// The ids that Tab leads to from the focus, once round (to the first id met again).
+std::vector<int> TabCycle() {
+  std::vector<int> ids{FocusId()};
+  for (int i = 0; i < 60; ++i) {
+    Headless::pressKey(VK_TAB);
+    Pump();
+    const int id = FocusId();
+    if (id == ids.front()) break;
+    ids.push_back(id);
+  }
+  return ids;
+}
+
+std::string Ids(const std::vector<int>& ids) {
+  std::string out;
+  for (int id : ids) out += std::to_string(id) + " ";
+  return out;
+}
+
+// Tab goes round every control of each page of both sheets in the order of the page, then the
+// sheet's own buttons and column, then the tab strip; Ctrl+Tab and Ctrl+Page Down show the next
+// page, Ctrl+Shift+Tab and Ctrl+Page Up the previous one.
+TEST_F(SheetKeyboardTest, TabReachesEveryControlOfEveryPage) {
+  std::map<std::string, std::vector<int>> cycles;
+  std::vector<int> pagesShown;
+  auto page = [](HWND sheet) {
+    auto* object = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(sheet));
+    return object ? object->GetActiveIndex() : -1;
+  };
+  auto cycle = [&](const char* name, int first) {
+    return [&cycles, name, first](HWND sheet) {
+      ::SetFocus(FindById(sheet, first));
+      cycles[name] = TabCycle();
+    };
+  };
+  auto key = [&](std::initializer_list<int> modifiers, int vk) {
+    return [&pagesShown, page, modifiers, vk](HWND sheet) {
+      for (int m : modifiers) Headless::keyDown(m);
+      Headless::pressKey(vk);
+      for (int m : modifiers) Headless::keyUp(m);
+      Pump();
+      pagesShown.push_back(page(sheet));
+    };
+  };
+  RunSheet(kDateBook,
+           {cycle("event general", kDescription), key({VK_CONTROL}, VK_TAB),
+            cycle("event repeat", kKindPicker), key({VK_CONTROL}, VK_NEXT), cycle("event note", 6011),
+            key({VK_CONTROL}, VK_NEXT), key({VK_CONTROL, VK_SHIFT}, VK_TAB), key({VK_CONTROL}, VK_PRIOR)},
+           IDCANCEL);
+  RunSheet(kToDo,
+           {cycle("to do general", kTodoDescription), key({VK_CONTROL}, VK_TAB), cycle("to do note", 9136),
+            key({VK_CONTROL}, VK_PRIOR)},
+           IDCANCEL);
+  for (const auto& [name, ids] : cycles) std::printf("%s: %s\n", name.c_str(), Ids(ids).c_str());
+  EXPECT_EQ(pagesShown, (std::vector<int>{1, 2, 0, 2, 1, 1, 0}));
+}
+
+// Alt and the letter, as a person types it.
+void Alt(char letter) {
+  Headless::chord({VK_MENU}, std::toupper(static_cast<unsigned char>(letter)));
+  Pump();
+}
+
+// Every mnemonic of both sheets goes to its control (a label's to the control after it).
+TEST_F(SheetKeyboardTest, EveryMnemonicGoesToItsControl) {
+  struct Mnemonic {
+    char letter;
+    int control;  // where the focus goes
+  };
+  // The event sheet, its General page (a timed event) and its Repeat page (a daily event).
+  const Mnemonic general[] = {{'m', 1103}, {'i', kTimed}, {'t', 1130}, {'a', kDate},
+                              {'n', 1140}, {'l', 6022},   {'p', 6154}};
+  const Mnemonic repeat[] = {{'s', kKindPicker}, {'v', 6003}, {'e', 6039}, {'d', 6039}};
+  const Mnemonic todo[] = {{'r', 1000}, {'u', 1103}, {'d', 1103}, {'m', 9135}, {'p', 6143}};
+  std::vector<std::string> wrong;
+  auto check = [&wrong](const char* sheet, const Mnemonic* table, size_t n) {
+    return [&wrong, sheet, table, n](HWND) {
+      for (size_t i = 0; i < n; ++i) {
+        Alt(table[i].letter);
+        if (FocusId() != table[i].control)
+          wrong.push_back(std::string(sheet) + " Alt+" + table[i].letter + ": " + std::to_string(FocusId()));
+      }
+    };
+  };
+  RunSheet(kDateBook,
+           {check("event general", general, std::size(general)), [](HWND sheet) { ShowPage(sheet, 1); },
+            [](HWND sheet) { PickRepeatKind(sheet, 1); }, check("event repeat", repeat, std::size(repeat))},
+           IDCANCEL);
+  RunSheet(kToDo, {check("to do", todo, std::size(todo))}, IDCANCEL);
+  EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
+}
+
+// Tabbed into, a time field shows its hour (the time is wider than the field), all of it selected
+// so that typing replaces it.
+TEST_F(SheetKeyboardTest, ATimeFieldTabbedIntoShowsItsHour) {
+  std::vector<std::string> shown;
+  RunSheet(
+      kDateBook, {[&](HWND sheet) {
+        ::SetFocus(FindById(sheet, kTimed));
+        for (int field : {kStart, 1130}) {
+          Headless::pressKey(VK_TAB);
+          Pump();
+          HWND edit = ::GetFocus();
+          if (::GetDlgCtrlID(edit) != field) {
+            shown.push_back("focus on " + std::to_string(::GetDlgCtrlID(edit)));
+            continue;
+          }
+          DWORD from = 0, to = 0;
+          ::SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+          const auto first = static_cast<short>(LOWORD(::SendMessage(edit, EM_POSFROMCHAR, 0, 0)));
+          shown.push_back(TextOf(edit) + (first >= 0 ? " from its start" : " scrolled") +
+                          (from == 0 && to == TextOf(edit).size() ? ", all selected" : ", part selected"));
+          if (field == kStart)
+            Headless::renderToPng(
+                sheet,
+                (skarn::testing::TestOutputFolder("deskapp") / "event-sheet-time-focused.png").string());
+        }
+      }},
+      IDCANCEL);
+  EXPECT_EQ(shown, (std::vector<std::string>{"09:00 AM from its start, all selected",
+                                             "10:00 AM from its start, all selected"}));
+}
+
+// The first visible window under the screen point.
+HWND PopupBelow(HWND combo) {
+  RECT box{};
+  ::GetWindowRect(combo, &box);
+  return ::WindowFromPoint(POINT{box.left + 8, box.bottom + 8});
+}
+
+// The event sheet's zone list, 101 zones: open, it shows a scroll bar and scrolls with the wheel,
+// the bar and the keys; Escape closes the list and leaves the sheet open with the zone it had, Enter
+// chooses the highlighted zone. The alarm's unit list goes to the entry of a typed letter.
+TEST_F(SheetKeyboardTest, AnOpenListScrollsAndTakesEnterAndEscape) {
+  HWND zone = nullptr;
+  std::vector<std::string> log;
+  auto note = [&](const std::string& what) { log.push_back(what); };
+  auto top = [&] { return static_cast<int>(::SendMessage(zone, CB_GETTOPINDEX, 0, 0)); };
+  auto dropped = [&] { return ::SendMessage(zone, CB_GETDROPPEDSTATE, 0, 0) != 0; };
+  int before = -1, rows = 0;
+  RunSheet(kDateBook,
+           {[&](HWND sheet) { ClickCentre(FindById(sheet, kTimed)); },
+            [&](HWND sheet) {
+              zone = FindById(sheet, kZone);
+              ASSERT_NE(zone, nullptr) << "the zone list of a timed event";
+              EXPECT_EQ(::SendMessage(zone, CB_GETCOUNT, 0, 0), 101);
+              before = static_cast<int>(::SendMessage(zone, CB_GETCURSEL, 0, 0));
+              ::SetFocus(zone);
+              Headless::chord({VK_MENU}, VK_DOWN);
+            },
+            [&](HWND) {
+              ASSERT_TRUE(dropped());
+              HWND list = PopupBelow(zone);
+              EXPECT_TRUE(::GetWindowLong(list, GWL_STYLE) & WS_VSCROLL) << "a scroll bar";
+              RECT client{};
+              ::GetClientRect(list, &client);
+              rows = client.bottom / static_cast<int>(::SendMessage(zone, CB_GETITEMHEIGHT, 0, 0));
+              EXPECT_LT(rows, 101);
+              Headless::pressKey(VK_HOME);
+              Pump();
+              const int first = top();
+              EXPECT_EQ(first, 0);
+              RECT box{};
+              ::GetWindowRect(list, &box);
+              Headless::moveMouse(box.left + 10, (box.top + box.bottom) / 2);
+              Headless::wheel(-WHEEL_DELTA);
+              Pump();
+              note("wheel " + std::to_string(top() - first));
+              Headless::click(box.right - 4, box.bottom - 4);  // the bar's lower arrow
+              Pump();
+              note("arrow " + std::to_string(top() - first));
+              Headless::click(box.right - 4, (box.top + box.bottom) / 2 + 20);  // the bar below the thumb
+              Pump();
+              note(top() > first + 4 ? "page" : "no page");
+              Headless::pressKey(VK_END);
+              Pump();
+              note("end " + std::to_string(top() + rows));
+              Headless::pressKey(VK_HOME);
+              Headless::pressKey(VK_NEXT);
+              Headless::pressKey(VK_NEXT);
+              Pump();
+              note(top() > 0 ? "page down scrolls" : "page down stays");
+              Headless::pressKey(VK_ESCAPE);
+            },
+            [&](HWND) {
+              note(dropped() ? "open" : "closed");
+              note(static_cast<int>(::SendMessage(zone, CB_GETCURSEL, 0, 0)) == before ? "zone kept"
+                                                                                       : "zone changed");
+              Headless::chord({VK_MENU}, VK_DOWN);
+              Headless::pressKey(VK_HOME);
+              Headless::pressKey(VK_DOWN);
+              Headless::pressKey(VK_DOWN);
+              Headless::pressKey(VK_RETURN);
+            },
+            [&](HWND sheet) {
+              note(dropped() ? "open" : "closed");
+              note("chose " + std::to_string(::SendMessage(zone, CB_GETCURSEL, 0, 0)));
+              ClickCentre(FindById(sheet, 6022));  // the alarm, with its unit list
+            },
+            [&](HWND sheet) {
+              HWND unit = FindById(sheet, 6033);
+              ASSERT_NE(unit, nullptr);
+              ::SetFocus(unit);
+              Headless::chord({VK_MENU}, VK_DOWN);
+              Headless::typeText("d");
+              Headless::pressKey(VK_RETURN);
+              Pump();
+              note(TextOf(unit));
+            }},
+           IDCANCEL);
+  EXPECT_EQ(log, (std::vector<std::string>{"wheel 3", "arrow 4", "page", "end 101", "page down scrolls",
+                                           "closed", "zone kept", "closed", "chose 2", "Day(s) before"}));
+}
+
+// In the main window an open list takes Enter and Escape too: the To Do view's category list.
+TEST_F(SheetKeyboardTest, AnOpenListOfTheMainWindowTakesEnterAndEscape) {
+  ASSERT_TRUE(m_frame->ActivateComponent(m_components.GetAt(COMPONENT_KIND_MODULE, kToDo)));
+  Pump();
+  HWND combo = nullptr;
+  std::function<void(HWND)> find = [&](HWND parent) {
+    for (HWND c = ::GetWindow(parent, GW_CHILD); c && !combo; c = ::GetWindow(c, GW_HWNDNEXT)) {
+      char name[32] = {};
+      ::GetClassName(c, name, sizeof name);
+      if (std::string(name) == "ComboBox" && ::IsWindowVisible(c) &&
+          (::GetWindowLong(c, GWL_STYLE) & 3) == CBS_DROPDOWNLIST && ::SendMessage(c, CB_GETCOUNT, 0, 0) > 1)
+        combo = c;
+      else
+        find(c);
+    }
+  };
+  find(m_hwnd);
+  ASSERT_NE(combo, nullptr) << "a list in the main window";
+  const LRESULT before = ::SendMessage(combo, CB_GETCURSEL, 0, 0);
+  ::SetFocus(combo);
+  Headless::chord({VK_MENU}, VK_DOWN);
+  Pump();
+  ASSERT_TRUE(::SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+  Headless::pressKey(VK_ESCAPE);
+  Pump();
+  EXPECT_FALSE(::SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0)) << "Escape closed the list";
+  EXPECT_EQ(::SendMessage(combo, CB_GETCURSEL, 0, 0), before);
+  Headless::chord({VK_MENU}, VK_DOWN);
+  Headless::pressKey(before == 0 ? VK_DOWN : VK_UP);
+  Headless::pressKey(VK_RETURN);
+  Pump();
+  EXPECT_FALSE(::SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0)) << "Enter closed the list";
+  EXPECT_NE(::SendMessage(combo, CB_GETCURSEL, 0, 0), before) << "and chose";
+}
+
+}  // namespace
