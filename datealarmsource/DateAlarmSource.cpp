@@ -4,6 +4,7 @@
 
 #include "outside/tabula50/CDateTable.h"
 #include "outside/tabula50/CDbIterator.h"
+#include "outside/tabula/Zone.h"
 #include "outside/tuvoui/CUserMgr.h"
 #include "outside/tuvoui/Profile.h"
 
@@ -19,6 +20,12 @@ int64_t AdvanceSeconds(CDateRecord& record) {
   record.GetAlarmAdvUnit(unit);
   static constexpr int64_t kUnit[] = {60, 3600, 86400};
   return int64_t(std::max(amount, 0)) * kUnit[std::clamp(unit, 0, 2)];
+}
+
+// An all-day event is stored at GMT midnight of its date and lasts from local midnight of that date,
+// as the Date Book shows it (and as the record library gives a repeating one's days).
+int64_t LocalMidnightOf(int64_t gmtMidnight) {
+  return skarn::tabula::Zone::local()->fromWall(skarn::tabula::Zone::floorDiv(gmtMidnight, 86400) * 86400);
 }
 
 // Only records the user can see raise alarms: present, not archived, not deleted.
@@ -55,7 +62,9 @@ bool ReadAlarms(const std::string& path, const std::string& user, DWORD from, DW
     const int64_t advance = AdvanceSeconds(record);
     const skarn::tabula::Recurrence* series = record.recurrence();
     if (!series) {
-      AddIfInWindow(record, user, record.GetStartTime(), record.GetEndTime(), advance, from, to, out);
+      int64_t start = record.GetStartTime(), end = record.GetEndTime();
+      if (record.IsTrue(eDateUntimed)) start = LocalMidnightOf(start), end = LocalMidnightOf(end);
+      AddIfInWindow(record, user, start, end, advance, from, to, out);
       continue;
     }
     const int64_t last = int64_t(to) + advance + kLookAhead;

@@ -1,5 +1,6 @@
 #include "agendo/data/OccurrenceExpansion.h"
 
+#include <algorithm>
 #include <climits>
 #include <deque>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "outside/tuvoutility/CTimeTz.h"
 #include "outside/tuvoutility/Untimed.h"
 #include "outside/tuvoutility/ZoneTime.h"
+#include "platform/base/CivilDate.h"
 #include "sharekit/RecordFunctions.h"
 
 namespace {
@@ -100,8 +102,11 @@ class SeriesClock {
     }
     if (!inTables(m_start) || !inTables(m_end) || (m_local && !m_localWall)) m_wall = nullptr;
     if (m_wall) {
-      m_startClock = clockOf(m_wall->toWall(m_start));
-      m_endClock = clockOf(m_wall->toWall(m_end));
+      const int64_t wallStart = m_wall->toWall(m_start), wallEnd = m_wall->toWall(m_end);
+      m_startClock = clockOf(wallStart);
+      m_endClock = clockOf(wallEnd);
+      m_endDays =
+          std::max(0, skarn::tabula::Zone::dayOfWall(wallEnd) - skarn::tabula::Zone::dayOfWall(wallStart));
     }
     if (record->IsTrue(eDateAlarm)) {
       int advance = 0;
@@ -118,10 +123,12 @@ class SeriesClock {
     __int64 end = m_end;
     if (m_wall && inTables(day)) {
       if (m_repeating) {
+        // The end keeps its clock time, as many days after the start's date as the event's own end
+        // (a day more when a change of the clocks put it before the start).
         const int64_t midnight = int64_t(m_wall->dayOf(day)) * 86400;
         start = m_wall->fromWall(midnight + m_startClock);
-        end = m_wall->fromWall(midnight + m_endClock);
-        if (end < start) end = m_wall->fromWall(midnight + 86400 + m_endClock);
+        end = m_wall->fromWall(midnight + int64_t(m_endDays) * 86400 + m_endClock);
+        if (end < start) end = m_wall->fromWall(midnight + int64_t(m_endDays + 1) * 86400 + m_endClock);
       }
       if (m_local) {
         start = m_localWall->fromWall(skarn::tabula::Zone::floorDiv(start, 86400) * 86400);
@@ -132,13 +139,14 @@ class SeriesClock {
         if (!m_fields) {
           m_zone->toLocal(m_start, m_startFields);
           m_zone->toLocal(m_end, m_endFields);
+          m_endDays = std::max(0, daysBetween(m_startFields, m_endFields));
           m_fields = true;
         }
         std::tm date{};
         m_zone->toLocal(day, date);
         start = compose(date, m_startFields, 0);
-        end = compose(date, m_endFields, 0);
-        if (end < start) end = compose(date, m_endFields, 1);
+        end = compose(date, m_endFields, m_endDays);
+        if (end < start) end = compose(date, m_endFields, m_endDays + 1);
       }
       if (m_local) {
         start = localMidnightOf(start);
@@ -188,6 +196,13 @@ class SeriesClock {
     constexpr __int64 kLast = 2145916800;   // 2038-01-01
     return kFirst <= time && time < kLast;
   }
+  // Calendar days from the date of `from` to the date of `to`.
+  static int daysBetween(const std::tm& from, const std::tm& to) {
+    const auto day = [](const std::tm& t) {
+      return skarn::civil::daysFromCivil(t.tm_year + 1900, unsigned(t.tm_mon + 1), unsigned(t.tm_mday));
+    };
+    return int(day(to) - day(from));
+  }
   static int64_t clockOf(int64_t wall) {
     return wall - int64_t(skarn::tabula::Zone::dayOfWall(wall)) * 86400;
   }
@@ -223,6 +238,7 @@ class SeriesClock {
   mutable bool m_fields = false;
   mutable std::tm m_startFields{};
   mutable std::tm m_endFields{};
+  mutable int m_endDays = 0;  // calendar days from the start's date to the end's
   bool m_alarm = false;
   __int64 m_alarmOffset = 0;
 };

@@ -7,6 +7,7 @@
 #include "agendo/data/OccurrenceExpansion.h"
 #include "agendo/dialogs/DatePrintItems.h"
 #include "agendo/dialogs/DialogResources.h"
+#include "agendo/module/DateTimeZones.h"
 #include "outside/tuvoui/PasswordPrompt.h"
 #include "outside/tuvoutility/CIntlTime.h"
 #include "outside/tuvoutility/TextFunctions.h"
@@ -14,6 +15,15 @@
 namespace {
 
 constexpr __int64 kDaySeconds = 86400;
+
+// The zone as the zone list shows it; a name the list does not hold prints as it is stored.
+CString zoneDisplayName(const CString& zone) {
+  if (zone.IsEmpty()) return zone;
+  const int id = GetTimeZoneStringId(zone);
+  if (GetTimeZoneName(id) != zone) return zone;
+  const CString shown = GetTimeZoneDisplayName(id);
+  return shown.IsEmpty() ? zone : shown;
+}
 
 struct CollectContext {
   __int64 start;
@@ -37,7 +47,11 @@ void collectOne(CDateRecord* record, OccurrenceTimes* times, void* context) {
   record->GetNote(e.note);
   record->GetLocation(e.location);
   // Tables of the older format keep no zones: their events print no zone line.
-  if (!e.untimed && c->storesZones) record->GetTimeZone(e.zone);
+  if (!e.untimed && c->storesZones) {
+    CString zone;
+    record->GetTimeZone(zone);
+    e.zone = zoneDisplayName(zone);
+  }
   DWORD id = record->GetRecordID();
   e.first = c->seenIds.insert(id).second ? 1 : 0;
   c->out->push_back(std::move(e));

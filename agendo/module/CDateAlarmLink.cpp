@@ -207,6 +207,33 @@ BOOL CDesktopDateAlarmAddin::FindRecordAlarmKeys(CDateRecord* record, std::vecto
   return result;
 }
 
+BOOL CDesktopDateAlarmAddin::ResyncTable() {
+  if (!m_pTable) return FALSE;
+  EntryWalk walk{m_strUser, m_windowStart, m_windowEnd, {}};
+  const int result = ForEachOccurrence(m_pTable, static_cast<DWORD>(m_windowStart), WalkEnd(m_windowEnd),
+                                       TRUE, CollectAlarm, &walk);
+  auto& entries = DateAlarmEntries();
+  std::vector<LONG> kept, gone;
+  std::vector<CDateAlarmEntry> fresh;
+  for (CDateAlarmEntry& wanted : walk.found) {
+    auto held = std::find_if(entries.begin(), entries.end(), [&](const auto& item) {
+      return SameAlarm(item.second, wanted) && std::find(kept.begin(), kept.end(), item.first) == kept.end();
+    });
+    if (held != entries.end())
+      kept.push_back(held->first);
+    else
+      fresh.push_back(wanted);
+  }
+  for (const auto& [key, held] : entries)
+    if (SameUser(held.user, m_strUser) && std::find(kept.begin(), kept.end(), key) == kept.end())
+      gone.push_back(key);
+  for (LONG key : gone) RemoveEntry(key);
+  DateAlarmEntryTable added;
+  StoreEntries(fresh, entries, &added);
+  for (const auto& [key, entry] : added) HandToAlertApp(entry);
+  return result;
+}
+
 void CDesktopDateAlarmAddin::HandToAlertApp(const CDateAlarmEntry& entry) {
   if (!m_pData) return;
   if (m_pLink && m_pLink->GetLoadMode() == 1 && static_cast<__int64>(entry.alarmTime) < _time64(nullptr))
@@ -446,8 +473,28 @@ int CDateAlarmLink::OnOptionsChanged(const char* user, CDateTable* table) {
   return 1;
 }
 
+void CDateAlarmLink::ForgetTable(CDateTable* table) {
+  if (m_pAddinObject && table && m_pAddinObject->GetTable() == table)
+    m_pAddinObject->SetUser(m_pAddinObject->GetUser(), nullptr);
+}
+
+void CDateAlarmLink::RelinkTable(CDateTable* table) {
+  // Before the first user change the link holds no user: that change links the table.
+  if (!IsConnected() || !m_pAddinObject || m_pAddinObject->GetUser().IsEmpty() || !table) return;
+  DateAlarmTraceLine("Agendo: Relinking %s.\n", m_pAddinObject->GetUser().GetString());
+  m_pAddinObject->SetUser(m_pAddinObject->GetUser(), table);
+  // Alarms already due in the new table are not handed late, as for an event added now.
+  m_nLoadMode = 1;
+  m_pAddinObject->ResyncTable();
+}
+
+BOOL CDateAlarmLink::ServesRecord(CDateRecord* record) const {
+  return IsConnected() && m_pAddinObject && record && m_pAddinObject->GetTable() &&
+         record->GetTable() == m_pAddinObject->GetTable();
+}
+
 BOOL CDateAlarmLink::AddRecordAlarms(CDateRecord* record) {
-  if (!IsConnected() || !m_pAddinObject) return TRUE;
+  if (!ServesRecord(record)) return TRUE;
   m_nLoadMode = 1;
   DateAlarmEntryTable added;
   CDesktopDateAlarmAddin* addin = m_pAddinObject;
@@ -459,7 +506,7 @@ BOOL CDateAlarmLink::AddRecordAlarms(CDateRecord* record) {
 }
 
 BOOL CDateAlarmLink::RemoveRecordAlarms(CDateRecord* record) {
-  if (!IsConnected() || !m_pAddinObject) return TRUE;
+  if (!ServesRecord(record)) return TRUE;
   std::vector<DWORD> keys;
   BOOL ok = m_pAddinObject->FindRecordAlarmKeys(record, keys);
   for (DWORD key : keys)
@@ -468,7 +515,7 @@ BOOL CDateAlarmLink::RemoveRecordAlarms(CDateRecord* record) {
 }
 
 void CDateAlarmLink::CollectRecordAlarmKeys(CDateRecord* record, std::vector<DWORD>& keys) {
-  if (IsConnected() && m_pAddinObject) m_pAddinObject->FindRecordAlarmKeys(record, keys);
+  if (ServesRecord(record)) m_pAddinObject->FindRecordAlarmKeys(record, keys);
 }
 
 void CDateAlarmLink::RemoveAlarmKeys(const std::vector<DWORD>& keys) {

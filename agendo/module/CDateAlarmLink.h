@@ -60,6 +60,8 @@ class CDateAlarmLink final : public IDateAlarmLink, public IDateUserAlarms {
 
   int HandleUserChange(const char* user, CDateTable* table) override;
   int OnOptionsChanged(const char* user, CDateTable* table);
+  void ForgetTable(CDateTable* table) override;
+  void RelinkTable(CDateTable* table) override;
 
   void AddAlarm(CDateRecord* record) override { AddRecordAlarms(record); }
   void RemoveAlarm(CDateRecord* record) override { RemoveRecordAlarms(record); }
@@ -86,6 +88,9 @@ class CDateAlarmLink final : public IDateAlarmLink, public IDateUserAlarms {
 
  private:
   void AddUser(const char* user, CDateTable* table, int mode);
+  // Whether the record is one of the table the user's alarms come from (not of an archive shown
+  // in its place, nor of a table that went).
+  BOOL ServesRecord(CDateRecord* record) const;
   void StartAndRegister(const char* user, CDateTable* table);
   void ReleaseSource();
 
@@ -132,6 +137,10 @@ class CDesktopDateAlarmAddin : public CComObjectRootEx<CComSingleThreadModel>,
                                DateAlarmEntryTable& entries, DateAlarmEntryTable& added);
   // The keys of the entries the record's alarmed occurrences in the window made.
   BOOL FindRecordAlarmKeys(CDateRecord* record, std::vector<DWORD>& keys);
+  // Brings the user's entries in step with the table after it replaced another: the entries the
+  // table no longer makes in the window are removed from the application, those it makes anew are
+  // handed to it, the others stay as they are.
+  BOOL ResyncTable();
   void HandToAlertApp(const CDateAlarmEntry& entry);
   BOOL RemoveEntry(LONG key);
 

@@ -67,6 +67,8 @@ CDbCatMgr* CDateDoc::GetCategoryManager() const {
 }
 
 void CDateDoc::DeleteContents() {
+  if (IDateUserAlarms* alarms = DateUserAlarms(); alarms && m_pDateTable)
+    alarms->ForgetTable(m_pDateTable.get());
   ++m_nTableGeneration;
   m_pTable = nullptr;
   m_pDateTable.reset();
@@ -140,7 +142,16 @@ BOOL CDateDoc::SaveTableFile(const CString& target) {
 }
 
 void CDateDoc::OnFileOpenArchive() {
+  const DWORD generation = m_nTableGeneration;
   OpenArchive("DBA", IDS_ARCHIVE_FILTER, IDS_ARCHIVE_TITLE);
+  // The archive, or the table reopened after a failed open, replaced the one shown.
+  if (m_nTableGeneration != generation) RelinkAlarms();
+}
+
+void CDateDoc::RelinkAlarms() {
+  // An archive's events are not the user's: while one is shown the user's alarms stay as they were.
+  IDateUserAlarms* alarms = DateUserAlarms();
+  if (alarms && m_pDateTable && !m_bOpenFailed && !IsArchive()) alarms->RelinkTable(m_pDateTable.get());
 }
 
 void CDateDoc::GetCurrentUserName(CString* out) const {
@@ -218,6 +229,8 @@ void CDateDoc::ImportVCalendar(const char* path, bool confirmation) {
   if (imported->GetRecordCount() == 0) return;
   // The table travels as the hint object (the views know it is a CDateTable).
   UpdateAllViews(nullptr, DATE_HINT_MERGE_TABLE, reinterpret_cast<CObject*>(imported.get()));
+  // An import without the question (File > Import) shows what came in, as a confirmed one does.
+  if (!confirmation) showFirstImportedDay(*imported);
 }
 
 void CDateDoc::ReportImport(int imported, const CString& refusals) {

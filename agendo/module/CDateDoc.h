@@ -86,6 +86,8 @@ class CDateDoc : public CTuvoUICompDoc {
   void showFirstImportedDay(CDateTable& table);
   // After an import without a question: how many events came in and what of the file did not.
   void ReportImport(int imported, const CString& refusals);
+  // After the table was replaced for the same user (revert, archive): the alarm link follows it.
+  void RelinkAlarms();
 
   std::unique_ptr<CDateTable> m_pDateTable;
   BOOL m_bModified = FALSE;

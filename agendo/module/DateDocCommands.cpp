@@ -91,6 +91,7 @@ void CDateDoc::OnFileImport() {
     if (!ImportArchive(path, m_pDateTable.get(), imported.get())) continue;
     VerifyTable(imported.get());
     UpdateAllViews(nullptr, DATE_HINT_MERGE_TABLE, reinterpret_cast<CObject*>(imported.get()));
+    if (imported->GetRecordCount() > before) showFirstImportedDay(*imported);
     progress.Close();
     CString count;
     count.Format("%d", imported->GetRecordCount() - before);
@@ -174,6 +175,7 @@ void CDateDoc::OnFileRevert() {
   const BOOL wasEnabled = main && main->IsWindowEnabled();
   if (main) main->EnableWindow(FALSE);
   OpenDataFile(IsArchive() ? m_strArchivePath : m_strDataFilePath);
+  RelinkAlarms();
   if (CView* view = GetFirstView(); view && view->GetSafeHwnd()) view->SendMessage(WM_INITIALUPDATE);
   if (main) main->EnableWindow(wasEnabled);
 }

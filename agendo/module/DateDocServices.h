@@ -43,6 +43,11 @@ class IDateUserAlarms {
  public:
   virtual ~IDateUserAlarms() = default;
   virtual int HandleUserChange(const char* user, CDateTable* table) = 0;
+  // The document is about to delete `table`: nothing reads it from now on.
+  virtual void ForgetTable(CDateTable* table) { (void)table; }
+  // The document shows `table` in place of the one it forgot, for the same user (revert, an archive
+  // opened or left): the alarms follow it.
+  virtual void RelinkTable(CDateTable* table) { (void)table; }
 };
 
 // The services in use; the setters take no ownership (null restores the default).

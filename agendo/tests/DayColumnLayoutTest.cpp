@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <array>
 #include <random>
 
@@ -235,11 +237,45 @@ TEST_F(DayColumnTest, SideBySidePlacesEveryEventAsTheStepByStepRules) {
     for (CDateEvent* event : column->GetEvents())
       expected.push_back(RECT{57, event->m_rect.top, 55 + width - 2, event->m_rect.bottom});
     PlaceStepByStep(expected, 55, 55 + width);
+    // Where the rules give a box narrower than 40 pixels (or push one out of the column) the day
+    // is crowded: its events stand in lanes of at least that width instead, inside the column.
+    const bool crowded = std::any_of(expected.begin(), expected.end(), [&](const RECT& r) {
+      return r.right - r.left < 40 || r.right > 55 + width - 2;
+    });
     for (size_t k = 0; k < expected.size(); ++k) {
       const RECT& got = column->GetEvents()[k]->m_rect;
+      if (crowded) {
+        ASSERT_GE(got.right - got.left, 40) << "day " << day << " event " << k;
+        ASSERT_GE(got.left, 57) << "day " << day << " event " << k;
+        ASSERT_LE(got.right, 55 + width - 2) << "day " << day << " event " << k;
+        continue;
+      }
       ASSERT_EQ(got.left, expected[k].left) << "day " << day << " event " << k;
       ASSERT_EQ(got.right, expected[k].right) << "day " << day << " event " << k;
     }
+  }
+}
+
+// A crowded column at any number of events: every box is at least 40 pixels wide and inside the
+// column; the events that find no lane of their own lie in piles of the last lane, of which only
+// one event is shown (none covered is hit), and the pile's mark brings up the next one.
+TEST_F(DayColumnTest, ACrowdedColumnKeepsAMinimumWidthAndPilesTheRest) {
+  for (const int n : {12, 60, 400, 8000}) {
+    SCOPED_TRACE(n);
+    m_events.clear();
+    std::vector<CDateEvent*> events;
+    for (int k = 0; k < n; ++k) events.push_back(Timed(9, 0, 12, 0));
+    auto column = Column(events, 40, 200);
+    column->Layout();
+    int covered = 0;
+    for (CDateEvent* event : column->GetEvents()) {
+      ASSERT_GE(event->m_rect.right - event->m_rect.left, 40);
+      ASSERT_GE(event->m_rect.left, 57);
+      ASSERT_LE(event->m_rect.right, 253);
+      covered += column->IsCovered(event) ? 1 : 0;
+    }
+    // (200 - 4 + 2) / 42 = 4 lanes: three events of their own, the rest in one pile.
+    EXPECT_EQ(covered, n - 4);
   }
 }
 

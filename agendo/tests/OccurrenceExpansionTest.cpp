@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "agendo/data/OccurrenceExpansion.h"
+#include "platform/base/CivilDate.h"
 #include "agendo/tests/AgendoFakes.h"
 #include "outside/tuvoutility/ZoneTime.h"
 
@@ -379,6 +380,11 @@ std::vector<std::tuple<DWORD, DWORD, DWORD>> composedThroughFields(CDateRecord* 
     fields.tm_isdst = -1;
     return mktime_tz(&fields, zone);
   };
+  const int endDays =
+      int(skarn::civil::daysFromCivil(endClock.tm_year + 1900, unsigned(endClock.tm_mon + 1),
+                                      unsigned(endClock.tm_mday)) -
+          skarn::civil::daysFromCivil(startClock.tm_year + 1900, unsigned(startClock.tm_mon + 1),
+                                      unsigned(startClock.tm_mday)));
   auto localMidnight = [](__int64 gmtMidnight) {
     std::tm date{};
     localtime_tz(gmtMidnight, "GMT", &date);
@@ -407,9 +413,11 @@ std::vector<std::tuple<DWORD, DWORD, DWORD>> composedThroughFields(CDateRecord* 
        rc = record->CalcNextOccurrance(day + 25 * 3600, day)) {
     std::tm date{};
     localtime_tz(day, zone, &date);
+    // The end keeps its clock time, as many days after the start's date as the event's own end
+    // lies after its start's date (a day more when a change of the clocks put it before the start).
     const __int64 start = compose(date, startClock, 0);
-    __int64 end = compose(date, endClock, 0);
-    if (end < start) end = compose(date, endClock, 1);
+    __int64 end = compose(date, endClock, endDays);
+    if (end < start) end = compose(date, endClock, endDays + 1);
     if (end > to + 86400) break;
     if (!record->IsException(day)) add(start, end);
   }

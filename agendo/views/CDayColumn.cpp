@@ -14,6 +14,8 @@ namespace {
 
 constexpr UINT kPaneRedraw = 0x1D74;
 constexpr int kLastMinute = 59;
+// The narrowest box an event of a crowded column gets: room for a short description.
+constexpr int kMinEventWidth = 40;
 
 void setBoth(CDateEvent* event, const RECT& rect) {
   event->m_rect = rect;
@@ -247,6 +249,8 @@ RECT CDayColumn::placeEvent(CDateEvent* event, int* untimedRow) {
 
 int CDayColumn::Layout() {
   SortEvents();
+  m_piles.clear();
+  m_pileOf.clear();
   int untimedRow = 0;
   std::vector<CDateEvent*> timed;
   timed.reserve(m_events.size());
@@ -301,8 +305,131 @@ void CDayColumn::placeSideBySide(const std::vector<CDateEvent*>& timed) {
         }
         open.push_back(current);
       }
+      if (!fitsColumn(timed, first, end)) placeInLanes(timed, first, end);
     }
     first = end;
+  }
+}
+
+BOOL CDayColumn::fitsColumn(const std::vector<CDateEvent*>& timed, size_t first, size_t end) const {
+  const int minWidth = std::min(kMinEventWidth, std::max(int(m_rect.right - m_rect.left) - 4, 1));
+  for (size_t i = first; i < end; ++i) {
+    const RECT& box = timed[i]->m_rect;
+    if (box.right - box.left < minWidth || box.left < m_rect.left + 2 || box.right > m_rect.right - 2)
+      return FALSE;
+  }
+  return TRUE;
+}
+
+// A group too crowded for the shares above: each event takes the first lane free at its top, so
+// a chain of events needs two lanes however long it is. Lanes are at least the minimum width;
+// when more are needed than fit, the events that find no free lane go into the last one, where
+// those that overlap make a pile.
+void CDayColumn::placeInLanes(const std::vector<CDateEvent*>& timed, size_t first, size_t end) {
+  const int room = std::max(int(m_rect.right - m_rect.left) - 4, 1);
+  const int minWidth = std::min(kMinEventWidth, room);
+  const size_t fit = std::max<size_t>(1, size_t((room + 2) / (minWidth + 2)));
+  std::vector<int> laneBottom;
+  std::vector<size_t> laneOf;
+  laneOf.reserve(end - first);
+  for (size_t i = first; i < end; ++i) {
+    const RECT& box = timed[i]->m_rect;
+    size_t lane = 0;
+    while (lane < laneBottom.size() && laneBottom[lane] > box.top) ++lane;
+    if (lane == laneBottom.size()) {
+      if (laneBottom.size() < fit)
+        laneBottom.push_back(box.bottom);
+      else
+        lane = fit - 1;
+    }
+    laneBottom[lane] = std::max(laneBottom[lane], int(box.bottom));
+    laneOf.push_back(lane);
+  }
+  const int lanes = int(laneBottom.size());
+  const int laneWidth = (room - 2 * (lanes - 1)) / lanes;
+  std::vector<CDateEvent*> last;
+  for (size_t i = first; i < end; ++i) {
+    const int lane = int(laneOf[i - first]);
+    RECT box = timed[i]->m_rect;
+    box.left = m_rect.left + 2 + lane * (laneWidth + 2);
+    box.right = lane == lanes - 1 ? m_rect.right - 2 : box.left + laneWidth;
+    setBoth(timed[i], box);
+    if (lane == lanes - 1) last.push_back(timed[i]);
+  }
+  if (size_t(lanes) < fit) return;
+  // The last lane's events that overlap one another, directly or through others, make a pile.
+  std::vector<CDateEvent*> run;
+  int runBottom = 0;
+  for (CDateEvent* event : last) {
+    if (!run.empty() && event->m_rect.top >= runBottom) {
+      if (run.size() > 1) pile(std::move(run));
+      run.clear();
+    }
+    runBottom = run.empty() ? int(event->m_rect.bottom) : std::max(runBottom, int(event->m_rect.bottom));
+    run.push_back(event);
+  }
+  if (run.size() > 1) pile(std::move(run));
+}
+
+void CDayColumn::pile(std::vector<CDateEvent*> events) {
+  for (CDateEvent* event : events) m_pileOf[event] = m_piles.size();
+  m_piles.push_back({std::move(events), nullptr, {}});
+  m_piles.back().shown = shownOfPile(m_piles.size() - 1);
+}
+
+void CDayColumn::refreshPiles() {
+  for (size_t p = 0; p < m_piles.size(); ++p) m_piles[p].shown = shownOfPile(p);
+}
+
+const CDateEvent* CDayColumn::shownOfPile(size_t pile) const {
+  const std::vector<CDateEvent*>& events = m_piles[pile].events;
+  for (const CDateEvent* event : events)
+    if (event->IsSelected()) return event;
+  return events.front();
+}
+
+BOOL CDayColumn::IsCovered(const CDateEvent* event) const {
+  const auto it = m_pileOf.find(event);
+  if (it == m_pileOf.end() || event->IsSelected()) return FALSE;
+  return m_piles[it->second].shown != event;
+}
+
+CDateEvent* CDayColumn::PileEventAtMark(POINT point) const {
+  for (size_t p = 0; p < m_piles.size(); ++p) {
+    if (!PtInRect(&m_piles[p].mark, point)) continue;
+    const std::vector<CDateEvent*>& events = m_piles[p].events;
+    const auto shown = std::find(events.begin(), events.end(), m_piles[p].shown);
+    return events[size_t(shown - events.begin() + 1) % events.size()];
+  }
+  return nullptr;
+}
+
+// Each pile's mark, "+n" for the n events beneath the one shown, in the top right corner of its box.
+void CDayColumn::paintPileMarks(CDC* dc) {
+  HDC hdc = dc->GetSafeHdc();
+  for (size_t p = 0; p < m_piles.size(); ++p) {
+    const CDateEvent* shown = m_piles[p].shown;
+    const int shift = m_yOrigin - shown->m_nLastOffset;
+    CString text;
+    text.Format("+%d", int(m_piles[p].events.size()) - 1);
+    SIZE extent{};
+    GetTextExtentPoint32(hdc, text, text.GetLength(), &extent);
+    RECT mark{shown->m_rect.right - extent.cx - 6, shown->m_rect.top + shift + 1, shown->m_rect.right - 1,
+              shown->m_rect.top + shift + extent.cy + 3};
+    mark.left = std::max(mark.left, shown->m_rect.left + 1);
+    m_piles[p].mark = mark;
+    HBRUSH fill = CreateSolidBrush(RGB(255, 255, 255));
+    HBRUSH frame = CreateSolidBrush(RGB(0, 0, 0));
+    FillRect(hdc, &mark, fill);
+    FrameRect(hdc, &mark, frame);
+    DeleteObject(fill);
+    DeleteObject(frame);
+    const int oldMode = SetBkMode(hdc, TRANSPARENT);
+    const COLORREF oldColour = SetTextColor(hdc, RGB(0, 0, 0));
+    DrawText(hdc, text.GetBuffer(), -1, &mark, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+    text.ReleaseBuffer();
+    SetTextColor(hdc, oldColour);
+    SetBkMode(hdc, oldMode);
   }
 }
 
@@ -404,6 +531,7 @@ void CDayColumn::paintRightBorder(HDC dc, int bandBottom) {
 
 void CDayColumn::Paint(CDC* dc, int yOrigin, BOOL, int blend) {
   m_yOrigin = yOrigin;
+  refreshPiles();
   HGDIOBJ oldFont = SelectObject(dc->GetSafeHdc(), Ordinal119());
   if (m_headerHeight > 0) paintHeader(dc, blend);
   // Timed events are clipped to the hour area below the header and the untimed band.
@@ -421,7 +549,7 @@ void CDayColumn::Paint(CDC* dc, int yOrigin, BOOL, int blend) {
   RECT shown{};
   GetClipBox(dc->GetSafeHdc(), &shown);
   for (CDateEvent* event : m_events) {
-    if (event->IsUntimed()) continue;
+    if (event->IsUntimed() || IsCovered(event)) continue;
     // An event wholly outside the visible hours is not drawn (the selected one places the edit).
     const int shift = yOrigin - event->m_nLastOffset;
     if (!event->m_bSelected &&
@@ -429,6 +557,7 @@ void CDayColumn::Paint(CDC* dc, int yOrigin, BOOL, int blend) {
       continue;
     event->Draw(dc, yOrigin);
   }
+  paintPileMarks(dc);
   RestoreDC(dc->GetSafeHdc(), saved);
   SelectObject(dc->GetSafeHdc(), oldFont);
 }

@@ -3,6 +3,7 @@
 // and events whose times overlap stand side by side. The column has no window: it paints into the
 // grid's DC and invalidates parts of the grid window.
 #pragma once
+#include <unordered_map>
 #include <vector>
 
 #include "agendo/data/DateViewServices.h"
@@ -89,6 +90,13 @@ class CDayColumn : public IDayColumn {
   BOOL AcceptsEvents() const { return m_acceptsEvents; }
   BOOL IsHighlighted() const { return m_highlighted; }
   int GetUntimedCount() const { return m_untimedCount; }
+  // A crowded column piles the events that find no lane of their own; only one event of a pile is
+  // drawn (the selected one, else the first), with a mark that says how many lie beneath it.
+  // Whether the event lies beneath another of its pile (not drawn, not hit).
+  BOOL IsCovered(const CDateEvent* event) const;
+  // The event a click at `point` on a pile's mark brings up: the one after the pile's shown one.
+  CDateEvent* PileEventAtMark(POINT point) const;
+
   // The header's date text: the long (or, when too wide, the short) date in the day pane's grid,
   // "%a %#d" elsewhere; " (Today)" is added for today.
   CString GetHeaderText(HDC dc) const;
@@ -98,11 +106,26 @@ class CDayColumn : public IDayColumn {
   // The event's box at its times (an untimed one in the next untimed row, counted on).
   RECT placeEvent(CDateEvent* event, int* untimedRow);
   void placeSideBySide(const std::vector<CDateEvent*>& timed);
+  // The group timed[first, end) in lanes of at least the minimum width, the rest piled in the last.
+  void placeInLanes(const std::vector<CDateEvent*>& timed, size_t first, size_t end);
+  BOOL fitsColumn(const std::vector<CDateEvent*>& timed, size_t first, size_t end) const;
+  void pile(std::vector<CDateEvent*> events);
+  const CDateEvent* shownOfPile(size_t pile) const;
+  void refreshPiles();
+  void paintPileMarks(CDC* dc);
   BOOL isToday() const;
   void paintHeader(CDC* dc, int blend);
   void paintRightBorder(HDC dc, int bandBottom);
 
+  struct EventPile {
+    std::vector<CDateEvent*> events;
+    const CDateEvent* shown = nullptr;  // as last laid out or painted
+    RECT mark{};                        // as last painted
+  };
+
   IColumnHost* m_grid;
+  std::vector<EventPile> m_piles;
+  std::unordered_map<const CDateEvent*, size_t> m_pileOf;
   RECT m_rect;
   std::vector<CDateEvent*> m_events;
   int m_headerHeight;

@@ -331,7 +331,10 @@ void CEventGrid::AppendEvent(CDateEvent* event) {
 }
 
 void CEventGrid::removeEvent(CDateEvent* event) {
-  if (m_selected == event) m_selected = nullptr;
+  if (m_selected == event) {
+    m_selected = nullptr;
+    notifySelection();
+  }
   if (m_pressedEvent == event) m_pressedEvent = nullptr;
   if (m_tipEvent == event) m_tipEvent = nullptr;
   for (auto& column : m_columns) column->RemoveEvent(event);
@@ -463,7 +466,7 @@ CDateEvent* CEventGrid::eventAt(POINT point, int* hit) const {
   const BOOL inHours = point.y >= m_headerHeight + m_untimedHeight;
   for (const auto& column : m_columns)
     for (CDateEvent* event : column->GetEvents()) {
-      if (!event->IsUntimed() && !inHours) continue;
+      if ((!event->IsUntimed() && !inHours) || column->IsCovered(event)) continue;
       const int code = event->HitTest(point);
       if (code >= 0) {
         if (hit) *hit = code;
@@ -492,6 +495,13 @@ void CEventGrid::OnLButtonDown(UINT, CPoint point) {
     }
     return;
   }
+  // A pile's mark brings up the next event of the pile, selected.
+  for (const auto& column : m_columns)
+    if (CDateEvent* next = column->PileEventAtMark(point)) {
+      m_pressed = FALSE;
+      SelectEvent(next, kSelectMark | kSelectRedraw);
+      return;
+    }
   BOOL deselected = FALSE;
   if (m_selected) {
     const int hit = m_selected->HitTest(point);
@@ -620,7 +630,7 @@ BOOL CEventGrid::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
     ScreenToClient(&point);
     for (const auto& column : m_columns)
       for (CDateEvent* event : column->GetEvents()) {
-        if (m_maskPrivate && event->IsPrivate()) continue;
+        if ((m_maskPrivate && event->IsPrivate()) || column->IsCovered(event)) continue;
         CRect near = event->m_rect;
         near.InflateRect(0, 0, 0, 6);
         if (near.PtInRect(point) && event->SetCursor(this, hitTest)) return TRUE;

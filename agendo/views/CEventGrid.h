@@ -230,6 +230,7 @@ class CEventGrid : public CWnd,
   int maxScroll() const;
   void paintRuler(CDC* dc);
   void paintBackground(HDC dc);
+  void paintCorner(HDC dc);
   CDateEvent* eventAt(POINT point, int* hit) const;
   void redrawEvent(CDateEvent* event);
   void trackEvent(CDateEvent* event, UINT flags, POINT point);

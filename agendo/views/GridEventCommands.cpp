@@ -95,7 +95,11 @@ BOOL CEventGrid::DeleteEvent(CDateEvent* event, BOOL ask) {
   }
   // Every object shown for the record (both halves of an overnight event) is rebuilt, so none
   // keeps painting or hit-testing a deleted record.
-  if (m_selected == event) m_selected = nullptr;
+  // The pane hears that nothing is selected any more (its Edit Event button).
+  if (m_selected == event) {
+    m_selected = nullptr;
+    notifySelection();
+  }
   Refresh();
   return TRUE;
 }

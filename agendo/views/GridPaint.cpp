@@ -43,6 +43,15 @@ void fill(HDC dc, const RECT& rect, COLORREF colour) {
   DeleteObject(brush);
 }
 
+void line(HDC dc, COLORREF colour, POINT from, POINT to) {
+  HPEN pen = CreatePen(PS_SOLID, 1, colour);
+  HGDIOBJ old = SelectObject(dc, pen);
+  MoveToEx(dc, from.x, from.y, nullptr);
+  LineTo(dc, to.x, to.y);
+  SelectObject(dc, old);
+  DeleteObject(pen);
+}
+
 BOOL isWeekend(const CTimeTz& day) {
   return day.tm_wday == 0 || day.tm_wday == 6;
 }
@@ -134,11 +143,41 @@ void CEventGrid::OnPaint() {
   HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
   FrameRect(memory, &client, black);
   DeleteObject(black);
+  paintCorner(memory);
   BitBlt(screen, 0, 0, client.Width(), client.Height(), memory, 0, 0, SRCCOPY);
   dc.Detach();
   SelectObject(memory, oldBitmap);
   DeleteObject(bitmap);
   DeleteDC(memory);
+}
+
+// The box above the scroll bar, beside the header and the untimed band.
+void CEventGrid::paintCorner(HDC dc) {
+  CRect client;
+  GetClientRect(&client);
+  RECT box{client.right - kScrollWidth - 1, client.top, client.right,
+           client.top + m_headerHeight + m_untimedHeight - 1};
+  if (box.bottom <= box.top) return;
+  if (m_kind == kWeekGrid) {
+    // Top and right edges in the header's line colour, the left edge in the border colour.
+    RECT inside{box.left + 1, box.top + 1, box.right - 1, box.bottom};
+    Ordinal107(dc, &inside, 60, 0);
+    line(dc, lineOf(60), {box.left, box.top}, {box.right, box.top});
+    line(dc, lineOf(60), {box.right - 1, box.top}, {box.right - 1, box.bottom});
+    line(dc, lineOf(56), {box.left, box.top}, {box.left, box.bottom});
+    return;
+  }
+  RECT inside{box.left + 1, box.top + 2, box.right - 1, box.bottom};
+  TuvoFillDescriptor descriptor{};
+  if (GetThemeElementFill(55, &descriptor) && descriptor.kind == 78 &&
+      (descriptor.style == 6 || descriptor.style == 2))
+    fill(dc, inside, descriptor.style == 6 ? descriptor.colour2 : descriptor.colour1);
+  else
+    Ordinal107(dc, &inside, 55, 0);
+  line(dc, RGB(0, 0, 0), {box.left, box.top}, {box.right, box.top});
+  line(dc, RGB(0, 0, 0), {box.right - 1, box.top}, {box.right - 1, box.bottom});
+  line(dc, lineOf(55), {box.left + 1, box.top + 1}, {box.right - 1, box.top + 1});
+  line(dc, lineOf(56), {box.left, box.top + 1}, {box.left, box.bottom});
 }
 
 void CEventGrid::redrawEvent(CDateEvent* event) {

@@ -2,26 +2,39 @@
 // through the event sheet and leave the new event selected, as the module's object model reports.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
+#include <map>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "testing/AutomationCalls.h"
 #include "testing/MessagePump.h"
 #include "deskapp/CDesktopApplication.h"
+#include "deskapp/tests/RecordingAlarmApp.h"
 #include "deskapp/tests/RunningDesktop.h"
+#include "outside/tabula50/CDateTable.h"
+#include "outside/tabula50/CRepInfo.h"
+#include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoui/Profile.h"
 #include "outside/tuvoui/ThemeFunctions.h"
+#include "platform/base/CivilDate.h"
+#include "platform/base/Clock.h"
 #include "platform/base/Launcher.h"
+#include "platform/base/TimeZone.h"
+#include "platform/base/tests/ScopedEnv.h"
 #include "platform/com/Bstr.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Headless.h"
 #include "platform/ui/IconStore.h"
+#include "platform/ui/TextRecorder.h"
 #include "sharekit/HostMessages.h"
+#include "testing/TestHome.h"
 #include "testing/TestOutput.h"
 
 namespace {
@@ -620,6 +633,200 @@ TEST_F(DateBookDesktopTest, SelectingAnEventOfAnotherDayMakesItTheViewsDate) {
   EXPECT_EQ(TextOf(FindById(m_view, 6662)).rfind(weekday, 0), 0u) << TextOf(FindById(m_view, 6662));
 }
 
+// A crowded day: `count` events today between 9:00 and 12:00 in the user's book, read by File >
+// Revert. Overlapping, they all start at 9:00 and last three hours; chained, each starts 3 minutes
+// after the one before and lasts 5 minutes, so it overlaps only its neighbours.
+void WriteCrowdedDay(int count, bool chained) {
+  std::tm day{};
+  ASSERT_TRUE(skarn::TimeZone::local().toLocal(int64_t(time(nullptr)), day));
+  day.tm_hour = 9;
+  day.tm_min = day.tm_sec = 0;
+  day.tm_isdst = -1;
+  const int64_t nine = skarn::TimeZone::local().toUtc(day).value();
+  CDateTable table;
+  for (int i = 0; i < count; ++i) {
+    CDateRecord record(&table);
+    const int64_t start = nine + (chained ? i * 180 : 0);
+    record.SetField(eDateStart, start);
+    record.SetField(eDateEnd, start + (chained ? 300 : 3 * 3600));
+    record.SetSummary(("E" + std::to_string(i + 1)).c_str());
+    ASSERT_EQ(table.AppendRecord(record), 0);
+  }
+  const fs::path folder = skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "Agendo";
+  ASSERT_EQ(SaveTable(&table, (folder / "date.dat").c_str()), 0);
+}
+
+// What one paint of the grid draws: the events' descriptions ("E<n>") with their boxes, and the
+// marks of the piles ("+<n>", the events beneath the one shown).
+struct GridText {
+  std::map<std::string, RECT> events;
+  std::vector<std::pair<int, RECT>> marks;
+  int piled = 0;
+};
+
+GridText PaintedText(HWND grid, std::string* words = nullptr) {
+  skarn::TextRecorder::start();
+  ::InvalidateRect(grid, nullptr, FALSE);
+  ::UpdateWindow(grid);
+  GridText out;
+  for (const auto& run : skarn::TextRecorder::stop()) {
+    if (words) *words += run.text + " ";
+    if (run.text.size() > 1 && run.text[0] == 'E' && std::isdigit(static_cast<unsigned char>(run.text[1])))
+      out.events[run.text] = run.box;
+    if (run.text.size() > 1 && run.text[0] == '+') {
+      out.marks.emplace_back(std::stoi(run.text.substr(1)), run.box);
+      out.piled += out.marks.back().first;
+    }
+  }
+  return out;
+}
+
+// Every event of a crowded day stays visible and reachable in the day pane, a week column and the
+// month pane's daily grid: each event's description is drawn inside the grid (not clipped away in a
+// sliver of a box), or the event lies in a pile whose mark counts it. A click on a mark brings up
+// the next event of its pile, selected and drawn; the arrow keys reach the events one by one.
+TEST_F(DateBookDesktopTest, EveryEventOfACrowdedDayIsShownOrCountedAndReachable) {
+  m_frame->MoveWindow(0, 0, 1024, 768);
+  Pump();
+  const struct {
+    int count;
+    bool chained;
+  } days[] = {{12, false}, {60, true}, {400, false}, {8000, false}};
+  for (const auto& d : days) {
+    WriteCrowdedDay(d.count, d.chained);
+    skarn::DialogScript::expect({"Revert to the last saved Date Book?", {}, IDOK});
+    m_frame->SetFocus();
+    skarn::Headless::chord({VK_MENU}, 'F');
+    skarn::Headless::typeText("r");
+    Pump();
+    ASSERT_EQ(skarn::DialogScript::pending(), 0u) << "File > Revert read the book";
+    for (const char* pane : {"day", "week", "month"}) {
+      SCOPED_TRACE(std::to_string(d.count) + " events, " + pane);
+      HWND grid = nullptr;
+      if (std::string(pane) == "month") {
+        ::SendMessage(m_view, kSelectView, 102, 0);
+        Pump();
+        if (!FindByClass(m_view, "DayWnd")) {
+          RECT box{};
+          ::GetWindowRect(FindById(m_view, 1095), &box);  // Show Daily
+          skarn::Headless::click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+          Pump();
+        }
+        grid = FindByClass(m_view, "DayWnd");
+      } else {
+        grid = ShowPane(std::string(pane) == "day" ? kDayView : kWeekView);
+      }
+      ASSERT_NE(grid, nullptr);
+      RECT client{};
+      ::GetClientRect(grid, &client);
+      std::string words;
+      const GridText painted = PaintedText(grid, &words);
+      for (const auto& [text, box] : painted.events) {
+        EXPECT_GE(box.right - box.left, 1) << text;
+        EXPECT_TRUE(box.left >= 0 && box.right <= client.right) << text;
+      }
+      EXPECT_EQ(int(painted.events.size()) + painted.piled, d.count)
+          << painted.events.size() << " drawn, " << painted.piled << " counted in " << painted.marks.size()
+          << " marks: " << words.substr(0, 400);
+      if (painted.marks.empty()) continue;
+
+      const std::string before = Selected();
+      const RECT mark = painted.marks.front().second;
+      POINT at{(mark.left + mark.right) / 2, (mark.top + mark.bottom) / 2};
+      ::ClientToScreen(grid, &at);
+      skarn::Headless::click(at.x, at.y);
+      Pump();
+      const std::string brought = Selected();
+      EXPECT_NE(brought, before) << "the mark brought up another event";
+      EXPECT_EQ(PaintedText(grid).events.count(brought), 1u) << brought << " is drawn";
+      skarn::Headless::pressKey(VK_DOWN);
+      Pump();
+      EXPECT_NE(Selected(), brought);
+      EXPECT_EQ(PaintedText(grid).events.count(Selected()), 1u) << Selected() << " is drawn after Down";
+    }
+  }
+}
+
+// File > Import of a calendar file shows the day of its first event in the day pane.
+TEST_F(DateBookDesktopTest, ImportShowsTheFirstImportedDay) {
+  const fs::path file = skarn::testing::TestHome::current()->driveC() / "import.vcs";
+  {
+    std::FILE* out = std::fopen(file.c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    std::fputs(
+        "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nDTSTART:20300314T150000Z\r\n"
+        "DTEND:20300314T160000Z\r\nSUMMARY:Imported review\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+        out);
+    std::fclose(out);
+  }
+  ShowPane(kWeekView);
+  skarn::DialogScript::expect({"Import",
+                               [](HWND dialog) {
+                                 ::SendDlgItemMessage(dialog, cmb1, CB_SETCURSEL, 0, 0);
+                                 ::SetDlgItemText(dialog, edt1, "C:\\import.vcs");
+                               },
+                               IDOK});
+  skarn::DialogScript::expect({"1 event(s) imported.", {}, IDOK});
+  ::SendMessage(m_hwnd, WM_COMMAND, 6690, 0);  // File > Import
+  Pump();
+  ASSERT_EQ(skarn::DialogScript::pending(), 0u);
+  HWND grid = FindByClass(m_view, "DayWnd");
+  ASSERT_NE(grid, nullptr) << "the day pane shows";
+  skarn::TextRecorder::start();
+  ::InvalidateRect(grid, nullptr, FALSE);
+  ::UpdateWindow(grid);
+  // Text is drawn a word at a time.
+  std::string words;
+  for (const auto& run : skarn::TextRecorder::stop()) words += run.text + " ";
+  EXPECT_NE(words.find("Imported review"), std::string::npos)
+      << "the day of 14 March 2030 with the imported event: " << words;
+}
+
+// The Edit Event button follows the selection: enabled with an event selected, disabled once the
+// selected event was deleted with the Delete key.
+TEST_F(DateBookDesktopTest, DeletingTheSelectedEventDisablesEditEvent) {
+  AddEventToday(m_pim, 9, 10, "Dentist");
+  ShowPane(kWeekView);
+  HWND grid = ShowPane(kDayView);
+  ASSERT_NE(grid, nullptr);
+  HWND edit = FindById(m_view, 6679);
+  ASSERT_NE(edit, nullptr);
+  ::SetFocus(grid);
+  skarn::Headless::pressKey(VK_DOWN);
+  Pump();
+  ASSERT_EQ(Selected(), "Dentist");
+  EXPECT_TRUE(::IsWindowEnabled(edit));
+  skarn::DialogScript::expect({"Delete Date Book Items", {}, IDOK});
+  skarn::Headless::pressKey(VK_DELETE);
+  Pump();
+  skarn::DialogScript::clear();
+  EXPECT_TRUE(Stored().empty()) << "deleted";
+  EXPECT_FALSE(::IsWindowEnabled(edit)) << "nothing is selected to edit";
+}
+
+// The box above the grid's scroll bar is drawn: its top line in the header's line colour of the day
+// grid, its top edge in the week header's line colour of the week grid.
+TEST_F(DateBookDesktopTest, TheGridsCornerBoxIsDrawn) {
+  const struct {
+    LONG view;
+    int y;
+    int element;
+  } grids[] = {{kDayView, 1, 55}, {kWeekView, 0, 60}};
+  for (const auto& g : grids) {
+    HWND grid = ShowPane(g.view);
+    ASSERT_NE(grid, nullptr);
+    ::RedrawWindow(grid, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RECT client{};
+    ::GetClientRect(grid, &client);
+    COLORREF c[4]{};
+    GetUiColor(g.element, &c[0], &c[1], &c[2], &c[3]);
+    HDC dc = ::GetDC(grid);
+    const COLORREF pixel = ::GetPixel(dc, client.right - 8, g.y);
+    ::ReleaseDC(grid, dc);
+    EXPECT_EQ(pixel, c[1]) << "grid " << g.view;
+  }
+}
+
 // The PDF files in the folder.
 std::vector<fs::path> Pdfs(const fs::path& folder) {
   std::vector<fs::path> out;
@@ -737,6 +944,62 @@ class ModulePrintTest : public ::testing::Test, protected deskapp_test::RunningD
   }
 };
 
+// The print dialog's printer lines: each label beside the value the dialog fills in. A timed event's
+// zone prints under its description by the name the zone list shows ("Germany"), not the zone's
+// database name.
+TEST_F(ModulePrintTest, ThePrinterLinesAreLabelledAndTheZoneLineShowsTheZonesName) {
+  {
+    const time_t now = time(nullptr);
+    CDateTable table;
+    CDateRecord record(&table);
+    record.SetField(eDateStart, int64_t(now));
+    record.SetField(eDateEnd, int64_t(now) + 3600);
+    record.SetSummary("Call Berlin");
+    record.SetTimeZone("Europe/Berlin");
+    ASSERT_EQ(table.AppendRecord(record), 0);
+    const fs::path folder = skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "Agendo";
+    ASSERT_EQ(SaveTable(&table, (folder / "date.dat").c_str()), 0);
+  }
+  skarn::DialogScript::expect({"Revert to the last saved Date Book?", {}, IDOK});
+  m_frame->SetFocus();
+  skarn::Headless::chord({VK_MENU}, 'F');
+  skarn::Headless::typeText("r");
+  Pump();
+  ::SendMessage(m_frame->GetActiveView()->m_hWnd, kSelectView, kDayView, 0);
+  Pump();
+  struct Line {
+    int label;
+    const char* text;
+    int value;
+  };
+  const Line lines[] = {
+      {stc8, "Status:", stc12}, {stc7, "Type:", stc11}, {stc10, "Where:", stc14}, {stc9, "Comment:", stc13}};
+  std::vector<std::string> labels, values;
+  std::vector<bool> beside;
+  const fs::path pdf = Print([&](HWND dialog) {
+    for (const Line& line : lines) {
+      labels.push_back(TextOf(::GetDlgItem(dialog, line.label)));
+      values.push_back(TextOf(::GetDlgItem(dialog, line.value)));
+      RECT label{}, value{};
+      ::GetWindowRect(::GetDlgItem(dialog, line.label), &label);
+      ::GetWindowRect(::GetDlgItem(dialog, line.value), &value);
+      beside.push_back(label.top == value.top && label.right <= value.left);
+    }
+  });
+  ASSERT_EQ(labels.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(labels[i], lines[i].text);
+    EXPECT_TRUE(beside[i]) << lines[i].text;
+  }
+  EXPECT_EQ(values[0], "Ready");
+  EXPECT_EQ(values[1], "PDF document");
+  ASSERT_FALSE(pdf.empty());
+  const std::string printed = PdfText(pdf);
+  EXPECT_NE(printed.find("Call Berlin"), std::string::npos);
+  EXPECT_NE(printed.find("Germany"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("Europe/Berlin"), std::string::npos) << printed;
+}
+
 TEST_F(ModulePrintTest, EachModulePrintsToTheProfilesDocumentsFolder) {
   // The Date Book, with an event today.
   CComPtr<IDispatch> app(static_cast<IDesktopApplication2*>(m_frame->GetDesktopApplicationObject()));
@@ -765,6 +1028,326 @@ TEST_F(ModulePrintTest, EachModulePrintsToTheProfilesDocumentsFolder) {
   const fs::path todoPdf = Print({});
   ASSERT_FALSE(todoPdf.empty());
   EXPECT_FALSE(PdfText(todoPdf).empty());
+}
+
+}  // namespace
+
+// ---- The table replaced: File > Revert and File > Open Archive, and the alarms -------------------
+
+namespace {
+
+using skarn::DialogScript;
+using skarn::Headless;
+using skarn::testing::Get;
+using skarn::testing::Invoke;
+using skarn::testing::Put;
+
+// The desktop with the Date Book, Ann current, alarms on (the recording application in place of
+// the real one).
+class DateBookTablesTest : public ::testing::Test, protected deskapp_test::RunningDesktop {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    m_alarms = std::make_unique<deskapp_test::RecordingAlarmApp>();
+    m_now = static_cast<LONG>(skarn::Clock::nowSeconds());
+    m_alarms->SetWindow(m_now, m_now + 7 * 86400);
+    TUIWriteProfileInt("Alarms", "Startup", 1);
+    m_asMainWindow = true;
+    StartDesktop({"Ann"}, {{"UiModule1", "Agendo.dll", DESKTOP_CREATOR_DATE, "Agendo", "date.dat"}});
+    skarn::testing::PumpMessages();
+    ASSERT_TRUE(m_alarms->HasSource()) << "the Date Book registered its alarm source";
+    CComPtr<IDispatch> app(static_cast<IDesktopApplication2*>(m_frame->GetDesktopApplicationObject()));
+    m_pim = ObjectOf(Get(app, "AgendoPim"));
+    ASSERT_NE(m_pim, nullptr);
+  }
+  void TearDown() override {
+    m_pim.Release();
+    DialogScript::clear();
+    if (::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
+    skarn::testing::PumpMessages();
+    m_alarms.reset();
+    CoUninitialize();
+  }
+
+  // Local midnight at the start of tomorrow: events a few hours after it stay on one day.
+  LONG Tomorrow() const {
+    std::tm day{};
+    skarn::TimeZone::local().toLocal(int64_t(m_now) + 86400, day);
+    day.tm_hour = day.tm_min = day.tm_sec = 0;
+    day.tm_isdst = -1;
+    return static_cast<LONG>(skarn::TimeZone::local().toUtc(day).value_or(m_now + 86400));
+  }
+  // An event tomorrow at `hours` o'clock with an alarm five minutes before; its ringing text.
+  std::string AddAlarmedEvent(const char* description, LONG hours) {
+    const LONG start = Tomorrow() + hours * 3600;
+    const skarn::testing::Answer added =
+        Invoke(m_pim, "AddEvent", {CComVariant(start), CComVariant(start + 1800), CComVariant(description)});
+    CComPtr<IDispatch> event = ObjectOf(added);
+    EXPECT_NE(event, nullptr) << description << ": " << added.error;
+    if (!event) return {};
+    Put(event, "AlarmFlag", CComVariant(LONG(1)));
+    Invoke(event, "SetAlarmData", {CComVariant(LONG(0)), CComVariant(LONG(5))});
+    return std::to_string(start) + " " + std::to_string(start + 1800) + " " + description;
+  }
+  void DeleteEvent(LONG start) {
+    CComPtr<IDispatch> events = ObjectOf(Get(m_pim, "Events", {CComVariant(start), CComVariant(start + 1)}));
+    ASSERT_NE(events, nullptr);
+    ASSERT_EQ(skarn::testing::Long(Get(events, "Count")), 1);
+    CComPtr<IDispatch> event = ObjectOf(Get(events, "Item", {CComVariant(LONG(0))}));
+    Invoke(event, "Delete", {CComVariant(LONG(0))});
+  }
+  // File > Revert from the keyboard, answered OK.
+  void Revert() {
+    DialogScript::expect({"Revert to the last saved Date Book?", {}, IDOK});
+    m_frame->SetFocus();
+    Headless::chord({VK_MENU}, 'F');
+    Headless::typeText("r");
+    skarn::testing::PumpMessages();
+    EXPECT_EQ(DialogScript::pending(), 0u) << "File > Revert asked";
+  }
+  // File > Open Archive from the keyboard, the file dialog answered with `path`.
+  void OpenArchive(const std::string& path) {
+    DialogScript::expect({"Open Date Book Archive",
+                          [path](HWND dialog) { ::SetDlgItemText(dialog, edt1, path.c_str()); }, IDOK});
+    m_frame->SetFocus();
+    Headless::chord({VK_MENU}, 'F');
+    Headless::typeText("a");
+    skarn::testing::PumpMessages();
+    EXPECT_EQ(DialogScript::pending(), 0u) << "File > Open Archive asked for the file";
+  }
+  std::multiset<std::string> Ringing() { return m_alarms->Ringing(); }
+  // File > Save All from the keyboard.
+  void SaveAll() {
+    m_frame->SetFocus();
+    Headless::chord({VK_MENU}, 'F');
+    Headless::typeText("s");
+    skarn::testing::PumpMessages();
+    ASSERT_TRUE(
+        fs::exists(skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "Agendo" / "date.dat"));
+  }
+
+  std::unique_ptr<deskapp_test::RecordingAlarmApp> m_alarms;
+  LONG m_now = 0;
+  CComPtr<IDispatch> m_pim;
+};
+
+using Texts = std::multiset<std::string>;
+
+// After Revert the alarms are those of the saved book: an alarm of an event added since the save
+// no longer rings, one of an event deleted since then rings again, and the application's next load
+// of the user reads the reverted table (not the one Revert dropped) without handing anything twice.
+TEST_F(DateBookTablesTest, RevertLeavesTheAlarmsOfTheSavedBook) {
+  const std::string dentist = AddAlarmedEvent("Dentist", 3);
+  SaveAll();
+  ASSERT_EQ(Ringing(), Texts{dentist});
+
+  const std::string unsaved = AddAlarmedEvent("Unsaved lunch", 5);
+  DeleteEvent(Tomorrow() + 3 * 3600);
+  ASSERT_EQ(Ringing(), Texts{unsaved}) << "the link follows the edits";
+
+  Revert();
+  EXPECT_EQ(Ringing(), Texts{dentist});
+  EXPECT_TRUE(m_alarms->LoadUser("Ann")) << "the periodic load reads the reverted table";
+  EXPECT_EQ(Ringing(), Texts{dentist});
+
+  // Twice in a row, and after an edit of the reverted table: the link serves the table shown.
+  Revert();
+  const std::string later = AddAlarmedEvent("Review", 6);
+  EXPECT_EQ(Ringing(), (Texts{dentist, later}));
+  Revert();
+  EXPECT_EQ(Ringing(), Texts{dentist});
+}
+
+// An archive shown in place of the book keeps the user's alarms: its own events never ring and the
+// user's still do, even after edits of the archive; a Revert of the archive keeps them too.
+TEST_F(DateBookTablesTest, AnArchiveShownKeepsTheUsersAlarms) {
+  const std::string dentist = AddAlarmedEvent("Dentist", 3);
+  SaveAll();
+  const fs::path folder = skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "Agendo";
+  {
+    CDateTable archive;
+    CDateRecord record(&archive);
+    record.SetField(eDateStart, int64_t(Tomorrow()) + 4 * 3600);
+    record.SetField(eDateEnd, int64_t(Tomorrow()) + 5 * 3600);
+    record.SetSummary("Archived review");
+    record.SetBool(eDateAlarm, TRUE);
+    record.SetField(eDateAlarmAdvance, 5);
+    record.SetAlarmAdvUnit(0);
+    ASSERT_EQ(archive.AppendRecord(record), 0);
+    ASSERT_EQ(SaveTable(&archive, (folder / "old.DBA").c_str()), 0);
+  }
+  OpenArchive("C:\\Tuvo\\Ann\\Agendo\\old.DBA");
+  EXPECT_EQ(Ringing(), Texts{dentist});
+  AddAlarmedEvent("Added to the archive", 2);
+  EXPECT_EQ(Ringing(), Texts{dentist}) << "an archive's event is not the user's";
+  Revert();
+  EXPECT_EQ(Ringing(), Texts{dentist});
+  m_alarms->LoadUser("Ann");
+  EXPECT_EQ(Ringing(), Texts{dentist}) << "the periodic load never reads the table that went";
+}
+
+}  // namespace
+
+namespace {
+
+// The user's Date Book file written anew (read by the desktop on File > Revert).
+void WriteAnnsBook(CDateTable& table) {
+  const fs::path folder = skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "Agendo";
+  ASSERT_EQ(SaveTable(&table, (folder / "date.dat").c_str()), 0);
+}
+
+void AddAlarmed(CDateTable& table, const char* description, int64_t start, int64_t end, bool untimed,
+                int advance, int unit) {
+  CDateRecord record(&table);
+  record.SetField(eDateStart, start);
+  record.SetField(eDateEnd, end);
+  record.SetBool(eDateUntimed, untimed);
+  record.SetSummary(description);
+  record.SetBool(eDateAlarm, TRUE);
+  record.SetField(eDateAlarmAdvance, advance);
+  record.SetAlarmAdvUnit(unit);
+  ASSERT_EQ(table.AppendRecord(record), 0);
+}
+
+// The closed desktop's source, DateAlarmSource.dll, handed to an application as the alarm
+// application starts it from its list of sources.
+void StartClosedDesktopSource(deskapp_test::RecordingAlarmApp& app) {
+  constexpr CLSID kSource = skarn::com::MakeGuid("6F1D3A40-5C2B-4E7A-9B61-2D8E4C0A7F65");
+  constexpr CLSID kNotify = skarn::com::MakeGuid("6F1D3A41-5C2B-4E7A-9B61-2D8E4C0A7F65");
+  HMODULE module = LoadLibrary("DateAlarmSource.dll");
+  ASSERT_NE(module, nullptr);
+  auto classObject = reinterpret_cast<LPFNGETCLASSOBJECT>(GetProcAddress(module, "DllGetClassObject"));
+  ASSERT_NE(classObject, nullptr);
+  CComPtr<IClassFactory> sources, notifications;
+  ASSERT_EQ(classObject(kSource, IID_IClassFactory, reinterpret_cast<void**>(&sources)), S_OK);
+  ASSERT_EQ(classObject(kNotify, IID_IClassFactory, reinterpret_cast<void**>(&notifications)), S_OK);
+  CComPtr<IAlarmAddin> addin;
+  CComPtr<IAlarmNotification> notify;
+  ASSERT_EQ(sources->CreateInstance(nullptr, IAlarmAddin::kIID, reinterpret_cast<void**>(&addin)), S_OK);
+  ASSERT_EQ(
+      notifications->CreateInstance(nullptr, IAlarmNotification::kIID, reinterpret_cast<void**>(&notify)),
+      S_OK);
+  app.TakeSource(65, addin, notify);
+}
+
+// Events of a day or more that repeat every seven days, from yesterday: one 30 hours long from 10:00,
+// one 24 hours long from 9:00. Each occurrence has the event's length wherever the Date Book
+// shows it: in the object model's occurrences, in the day pane (today shows the ends of
+// yesterday's occurrences) and in the alarms.
+TEST_F(DateBookTablesTest, RepeatingEventsOfADayOrMoreKeepTheirLengthInEveryView) {
+  std::tm yesterday{};
+  ASSERT_TRUE(skarn::TimeZone::local().toLocal(int64_t(m_now) - 86400, yesterday));
+  yesterday.tm_min = yesterday.tm_sec = 0;
+  const struct {
+    const char* description;
+    int hour;
+    int64_t length;
+  } events[] = {{"Shift", 10, 30 * 3600}, {"Vigil", 9, 24 * 3600}};
+  CDateTable table;
+  std::map<std::string, int64_t> starts, nextWeek;
+  for (const auto& e : events) {
+    std::tm day = yesterday;
+    day.tm_hour = e.hour;
+    day.tm_isdst = -1;
+    const int64_t start = skarn::TimeZone::local().toUtc(day).value();
+    starts[e.description] = start;
+    day.tm_mday += 7;
+    day.tm_isdst = -1;
+    nextWeek[e.description] = skarn::TimeZone::local().toUtc(day).value();
+    CDateRecord record(&table);
+    record.SetField(eDateStart, start);
+    record.SetField(eDateEnd, start + e.length);
+    record.SetSummary(e.description);
+    record.SetBool(eDateAlarm, TRUE);
+    record.SetField(eDateAlarmAdvance, 30);
+    record.SetAlarmAdvUnit(0);
+    record.SetRepInfo(CRepDaily(7));
+    ASSERT_EQ(table.AppendRecord(record), 0);
+  }
+  WriteAnnsBook(table);
+  Revert();
+
+  // The object model's occurrences from yesterday to tomorrow.
+  CComPtr<IDispatch> found =
+      ObjectOf(Get(m_pim, "Events", {CComVariant(m_now - 2 * 86400), CComVariant(m_now + 2 * 86400)}));
+  ASSERT_NE(found, nullptr);
+  std::map<std::string, LONG> lengths;
+  for (LONG i = 0; i < skarn::testing::Long(Get(found, "Count")); ++i) {
+    CComPtr<IDispatch> event = ObjectOf(Get(found, "Item", {CComVariant(i)}));
+    const std::string text = skarn::com::BstrToUtf8(Get(event, "Description").value.bstrVal);
+    lengths[text] =
+        skarn::testing::Long(Get(event, "EndTime")) - skarn::testing::Long(Get(event, "StartTime"));
+  }
+  for (const auto& e : events)
+    EXPECT_EQ(lengths[e.description], e.length) << e.description << " in the object model";
+
+  // Today's day pane shows both: each occurrence reaches into today.
+  m_frame->MoveWindow(0, 0, 1024, 768);
+  ::SendMessage(m_frame->GetActiveView()->m_hWnd, 0x1D82, 100, 0);
+  skarn::testing::PumpMessages();
+  HWND grid = FindByClass(m_frame->GetActiveView()->m_hWnd, "DayWnd");
+  ASSERT_NE(grid, nullptr);
+  skarn::TextRecorder::start();
+  ::InvalidateRect(grid, nullptr, FALSE);
+  ::UpdateWindow(grid);
+  std::set<std::string> drawn;
+  std::string words;
+  for (const auto& run : skarn::TextRecorder::stop()) {
+    drawn.insert(run.text);
+    words += run.text + " ";
+  }
+  for (const auto& e : events)
+    EXPECT_EQ(drawn.count(e.description), 1u) << e.description << " in today's day pane: " << words;
+
+  // The alarms of next week's occurrences.
+  Texts expected;
+  for (const auto& e : events) {
+    const int64_t start = nextWeek[e.description];
+    expected.insert(std::to_string(start) + " " + std::to_string(start + e.length) + " " + e.description);
+  }
+  EXPECT_EQ(Ringing(), expected);
+}
+
+// An all-day event (two hours' alarm) and a timed one at 9:00 (half an hour's alarm) three days
+// ahead, in zones west and east of GMT and on it: the Date Book with the desktop open and the
+// closed desktop's source ring both at the same times, from local midnight of the all-day event's
+// date, and show the same times in the alarm.
+TEST_F(DateBookTablesTest, OpenAndClosedDesktopsRingAllDayAndTimedEventsAtTheSameLocalTimes) {
+  deskapp_test::RecordingAlarmApp closed(false);
+  StartClosedDesktopSource(closed);
+  closed.SetWindow(m_now, m_now + 7 * 86400);
+  for (const char* zone : {"America/New_York", "Europe/Berlin", "Asia/Kolkata", "Pacific/Auckland", "UTC"}) {
+    SCOPED_TRACE(zone);
+    skarn::testing::ScopedEnv tz("SKARN_TZ", zone);
+    // The system's zone changed: the desktop hears of it as of any change of the clock.
+    ::SendMessage(m_frame->GetActiveView()->m_hWnd, WM_TIMECHANGE, 0, 0);
+    std::tm date{};
+    ASSERT_TRUE(skarn::TimeZone::local().toLocal(int64_t(m_now) + 3 * 86400, date));
+    const int64_t gmtMidnight =
+        skarn::civil::daysFromCivil(date.tm_year + 1900, unsigned(date.tm_mon + 1), unsigned(date.tm_mday)) *
+        86400;
+    date.tm_hour = date.tm_min = date.tm_sec = 0;
+    date.tm_isdst = -1;
+    const int64_t midnight = skarn::TimeZone::local().toUtc(date).value();
+    date.tm_hour = 9;
+    date.tm_isdst = -1;
+    const int64_t nine = skarn::TimeZone::local().toUtc(date).value();
+    CDateTable table;
+    AddAlarmed(table, "Holiday", gmtMidnight, gmtMidnight, true, 2, 1);
+    AddAlarmed(table, "Meeting", nine, nine + 3600, false, 30, 0);
+    WriteAnnsBook(table);
+    auto line = [](int64_t alarm, int64_t start, int64_t end, const char* text) {
+      return std::to_string(alarm) + " " + std::to_string(start) + " " + std::to_string(end) + " " + text;
+    };
+    const Texts expected{line(midnight - 7200, midnight, midnight, "Holiday"),
+                         line(nine - 1800, nine, nine + 3600, "Meeting")};
+    Revert();
+    EXPECT_EQ(m_alarms->Ringing(true), expected) << "desktop open";
+    ASSERT_TRUE(closed.LoadUser("Ann"));
+    EXPECT_EQ(closed.Ringing(true), expected) << "desktop closed";
+    closed.ForgetAlarms();
+  }
+  ::SendMessage(m_frame->GetActiveView()->m_hWnd, WM_TIMECHANGE, 0, 0);
 }
 
 }  // namespace

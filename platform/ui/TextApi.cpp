@@ -2,6 +2,8 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "platform/ui/FontEngine.h"
 #include "platform/ui/PrintJob.h"
 #include "platform/ui/Raster.h"
+#include "platform/ui/TextRecorder.h"
 
 using namespace skarn;
 using namespace skarn::raster;
@@ -40,6 +43,11 @@ void drawRun(DeviceContext& dc, const LOGFONT& font, std::string_view text, int 
   Region area = dc.drawable();
   if (clip) area.intersect(*clip);
   if (area.empty()) return;
+  if (TextRecorder::recording()) {
+    Region shown = area;
+    shown.intersect(RECT{x, top, x + FontEngine::get().width(font, text), top + m.height});
+    if (!shown.empty()) TextRecorder::add(std::string(text), shown.bounds());
+  }
   if (dc.printJob) {  // printed pages get their text as PDF text
     dc.printJob->addText(font, text, x, top + m.ascent, dc.pixelFor(dc.state.textColor), area);
     return;
@@ -449,3 +457,50 @@ int DrawTextEx(HDC hdc, LPSTR text, int length, LPRECT rect, UINT format, DRAWTE
 int DrawText(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format) {
   return DrawTextEx(hdc, const_cast<LPSTR>(text), length, rect, format & ~DT_MODIFYSTRING, nullptr);
 }
+
+// ---- TextRecorder ----
+
+namespace skarn {
+
+namespace {
+
+struct Recording {
+  std::mutex lock;
+  bool on = false;
+  std::vector<TextRecorder::Run> runs;
+};
+
+Recording& recordingState() {
+  static Recording state;
+  return state;
+}
+
+}  // namespace
+
+void TextRecorder::start() {
+  Recording& r = recordingState();
+  std::lock_guard guard(r.lock);
+  r.runs.clear();
+  r.on = true;
+}
+
+std::vector<TextRecorder::Run> TextRecorder::stop() {
+  Recording& r = recordingState();
+  std::lock_guard guard(r.lock);
+  r.on = false;
+  return std::exchange(r.runs, {});
+}
+
+bool TextRecorder::recording() {
+  Recording& r = recordingState();
+  std::lock_guard guard(r.lock);
+  return r.on;
+}
+
+void TextRecorder::add(std::string text, const RECT& box) {
+  Recording& r = recordingState();
+  std::lock_guard guard(r.lock);
+  if (r.on) r.runs.push_back({std::move(text), box});
+}
+
+}  // namespace skarn
