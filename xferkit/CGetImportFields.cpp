@@ -64,9 +64,15 @@ Utf8Repair repairUtf8(std::string_view bytes, bool withText) {
   return out;
 }
 
-// The separator the lines of a separated-value text use: the expected one when any line has it
-// outside quotes; else another one that every line (two or more) has the same number of times, as
-// a spreadsheet's rows have; else the expected one (a single column of text).
+// Lines looked at to tell which separator a file uses.
+constexpr size_t kSeparatorSampleLines = 50;
+
+// The separator the lines of a separated-value text use: of comma, semicolon and TAB, the one that
+// splits most of the first lines into the same number (two or more) of fields, as a spreadsheet's
+// rows are. Separators inside quotes do not count, so values such as "Schmidt, Berg & Partner" or
+// "1.250,50 CHF" in a semicolon file, or "a; b" in a comma file, do not mislead it. A tie goes to
+// the one giving more fields, then to the expected one; with no separator splitting more than half
+// the lines alike (a single column of text) the expected one stands.
 char separatorInUse(std::string_view text, char expected) {
   constexpr char kCandidates[] = {',', ';', '\t'};
   std::vector<std::array<int, 3>> lines;
@@ -81,25 +87,43 @@ char separatorInUse(std::string_view text, char expected) {
     if (c == '"') inQuote = !inQuote;
     if (!inQuote && (c == '\n' || c == '\r')) {
       endLine();
+      if (lines.size() >= kSeparatorSampleLines) break;
       continue;
     }
     if (c != ' ') lineHasText = true;
     for (int k = 0; k < 3; ++k) counts[k] += !inQuote && c == kCandidates[k] ? 1 : 0;
   }
   endLine();
+  char best = expected;
+  size_t bestAlike = 0;
+  int bestFields = 0;
   for (int k = 0; k < 3; ++k) {
-    if (kCandidates[k] != expected) continue;
-    for (const auto& line : lines)
-      if (line[k] > 0) return expected;
+    // The most frequent number of separators per line, and how many lines have it.
+    std::vector<int> perLine;
+    for (const auto& line : lines) perLine.push_back(line[k]);
+    std::sort(perLine.begin(), perLine.end());
+    size_t alike = 0;
+    int fields = 0;
+    for (size_t i = 0; i < perLine.size();) {
+      size_t j = i;
+      while (j < perLine.size() && perLine[j] == perLine[i]) ++j;
+      if (j - i > alike || (j - i == alike && perLine[i] + 1 > fields)) {
+        alike = j - i;
+        fields = perLine[i] + 1;
+      }
+      i = j;
+    }
+    if (fields < 2 || alike * 2 <= lines.size()) continue;
+    const bool better =
+        alike > bestAlike ||
+        (alike == bestAlike && (fields > bestFields || (fields == bestFields && kCandidates[k] == expected)));
+    if (better) {
+      best = kCandidates[k];
+      bestAlike = alike;
+      bestFields = fields;
+    }
   }
-  if (lines.size() < 2) return expected;
-  for (int k = 0; k < 3; ++k) {
-    const int first = lines.front()[k];
-    if (kCandidates[k] == expected || first == 0) continue;
-    if (std::all_of(lines.begin(), lines.end(), [&](const auto& line) { return line[k] == first; }))
-      return kCandidates[k];
-  }
-  return expected;
+  return best;
 }
 
 bool startsTitle(unsigned char c) {
@@ -362,9 +386,8 @@ ImpError CGetImportFields::LoadSVData(const CString& file) {
   if (m_format != 0 && m_format != 1) return IMP_BAD_DATA;
   readSourceText(in);
   const INT_PTR firstRecord = m_records.GetSize();
-  const char separator = m_format == 0 ? ',' : '\t';
-  if (const char used = separatorInUse(in.rest(), separator); used != separator)
-    return refuseData(firstRecord, {ImportNotice::OtherSeparator, 0, used, separator});
+  m_separator = separatorInUse(in.rest(), m_format == 0 ? ',' : '\t');
+  const char separator = m_separator;
   CStringArray row;
   bool rowHasText = false;
   CString field;
@@ -373,6 +396,9 @@ ImpError CGetImportFields::LoadSVData(const CString& file) {
     const int got = SVGetField(in, field, separator, &unclosedQuote);
     if (unclosedQuote > 0) return refuseData(firstRecord, {ImportNotice::UnclosedQuote, unclosedQuote});
     if (got == 1) {
+      // Stopped at once: a line of millions of cells would otherwise be held whole first.
+      if (row.GetSize() >= kMaxImportFields)
+        return refuseData(firstRecord, {ImportNotice::TooManyFields, in.line()});
       ExpandCRs(field);
       rowHasText = rowHasText || !field.IsEmpty();
       row.Add(field);
@@ -406,8 +432,7 @@ ImpError CGetImportFields::LoadTXTData(const CString& file) {
 }
 
 int CGetImportFields::GetNextImportField(skarn::TextReader& in, CString& field) const {
-  if (m_format == 0) return SVGetField(in, field, ',');
-  if (m_format == 1) return SVGetField(in, field, '\t');
+  if (m_format == 0 || m_format == 1) return SVGetField(in, field, m_separator);
   return 2;
 }
 

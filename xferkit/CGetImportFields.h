@@ -34,17 +34,18 @@ constexpr int kCategoryAll = 16;
 // Longest memo of the classic memo table, in counted characters.
 constexpr int kClassicMemoLimit = 4096;
 
+// The most fields a line of a data file may hold: the import dialog maps that many columns.
+constexpr int kMaxImportFields = 1024;
+
 // What the reader found wrong in a data file, on which line (from 1).
 struct ImportNotice {
   enum Kind : int {
-    StrayByte,       // a byte that is not UTF-8 text in a UTF-8 file, replaced by U+FFFD
-    UnclosedQuote,   // a quoted field that is never closed (line: where it opened); nothing read
-    OtherSeparator,  // the file separates its fields by `separator`, not the format's; nothing read
+    StrayByte,      // a byte that is not UTF-8 text in a UTF-8 file, replaced by U+FFFD
+    UnclosedQuote,  // a quoted field that is never closed (line: where it opened); nothing read
+    TooManyFields,  // a line with more fields than the import dialog can map; nothing read
   };
   Kind kind;
   int line = 0;
-  char separator = 0;  // OtherSeparator: the one the file uses
-  char expected = 0;   // OtherSeparator: the chosen format's
 };
 
 class CGetImportFields : public CObject {
@@ -56,8 +57,10 @@ class CGetImportFields : public CObject {
   CGetImportFields& operator=(const CGetImportFields&) = delete;
 
   // Reads a data file: formats 0 and 1 as separated values, 3 as plain text, others IMP_NOT_SUPPORTED.
-  // A separated-value file whose lines use another separator, or with a quote that is never closed,
-  // gives IMP_BAD_DATA and no records; GetReadNotices says what was found.
+  // A separated-value file is read with the separator its lines use (comma, semicolon or TAB; see
+  // GetSeparator), whichever the format expects. One with a quote that is never closed, or with a
+  // line of more fields than the import dialog can map (kMaxImportFields), gives IMP_BAD_DATA and no
+  // records; GetReadNotices says what was found.
   ImpError LoadImportData(int format, const CString& file);
   ImpError LoadSVData(const CString& file);
   ImpError LoadTXTData(const CString& file);
@@ -99,6 +102,8 @@ class CGetImportFields : public CObject {
 
   int IsTemplateValid() const { return m_templateValid; }
   int GetFormat() const { return m_format; }
+  // The separator the separated-value file read last uses.
+  char GetSeparator() const { return m_separator; }
   int GetCategory() const { return m_category; }
   BOOL IsTemplateUsed() const { return m_useTemplate; }
 
@@ -171,6 +176,7 @@ class CGetImportFields : public CObject {
   CObArray m_fields;
   int m_appId;
   int m_format;
+  char m_separator = ',';
   CString m_templatePath;
   BOOL m_useTemplate;
   CObArray m_mappings;

@@ -34,17 +34,6 @@ void showProgress(CDialog* progress, int progressId, int done) {
   ::UpdateWindow(::GetDlgItem(progress->GetSafeHwnd(), progressId));
 }
 
-CString separatorName(char separator) {
-  switch (separator) {
-    case '\t':
-      return "TAB";
-    case ' ':
-      return "blank";
-    default:
-      return CString("\"") + CString(std::string(1, separator)) + "\"";
-  }
-}
-
 }  // namespace
 
 CString CGetImportFields::DescribeNotices(const std::vector<ImportNotice>& notices) {
@@ -59,9 +48,8 @@ CString CGetImportFields::DescribeNotices(const std::vector<ImportNotice>& notic
       case ImportNotice::UnclosedQuote:
         line.Format(loadString(IDS_IMPORT_UNCLOSED_QUOTE), notice.line);
         break;
-      case ImportNotice::OtherSeparator:
-        line.Format(loadString(IDS_IMPORT_OTHER_SEPARATOR), separatorName(notice.expected).GetString(),
-                    separatorName(notice.separator).GetString());
+      case ImportNotice::TooManyFields:
+        line.Format(loadString(IDS_IMPORT_TOO_MANY_FIELDS), notice.line, kMaxImportFields);
         break;
     }
     if (!text.IsEmpty()) text += "\n";

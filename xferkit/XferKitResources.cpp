@@ -41,9 +41,7 @@ constexpr skarn::res::String kStrings[] = {
     {4061, "Windows (ANSI)\nDOS\nMacintosh"},
     {4062, "Line %d: a byte that is not UTF-8 text was replaced by \xEF\xBF\xBD."},
     {4063, "Line %d: a quotation mark opens a field that is never closed."},
-    {4064,
-     "The file does not use the separator of the chosen file type (%s): its fields are separated by %s. "
-     "Choose the matching file type or save the file with that separator."},
+    {4064, "Line %d holds more fields than an import can take (%d)."},
     {4065, "Records imported: %d."},
     {4066, "Import Error: Unable to open the file for import."},
     {4067, "Import Error: Nothing was imported from this file."},

@@ -341,16 +341,16 @@ TEST_F(ModuleTransfer, TheImportDialogNamesEveryFieldAndTheRecordShown) {
 }
 
 // A file the reader cannot take is reported, with what was found, and nothing is imported.
-TEST_F(ModuleTransfer, AFileWithAnotherSeparatorOrAnOpenQuoteIsReportedAndImportsNothing) {
+TEST_F(ModuleTransfer, AFileWithAnOpenQuoteOrAHugeLineIsReportedAndImportsNothing) {
   struct Case {
     const char* name;
     std::string bytes;
     const char* expected;
   };
   const Case cases[] = {
-      {"semicolons", "Nachname;Vorname\r\nM\xC3\xBCller;J\xC3\xBCrgen\r\n",
-       "its fields are separated by \";\""},
       {"open quote", "\xC3\x85str\xC3\xB6m,Sven\r\n\"Berg,Bo\r\nCole,Cy\r\n", "Line 2: a quotation mark"},
+      {"a line of a million cells", "Lee,Kim\r\n" + std::string(1000000, ',') + "\r\n",
+       "Line 2 holds more fields than an import can take (1024)."},
   };
   for (const Case& c : cases) {
     WriteFile("C:\\Import\\bad.csv", c.bytes);
@@ -363,6 +363,76 @@ TEST_F(ModuleTransfer, AFileWithAnotherSeparatorOrAnOpenQuoteIsReportedAndImport
     EXPECT_NE(shown[0].find(c.expected), std::string::npos) << shown[0];
     EXPECT_EQ(ListedNames().size(), 3u) << c.name;
   }
+}
+
+// Contact lists in the shapes spreadsheets and address programs write: comma-separated with
+// semicolons in the values, semicolon-separated with unquoted commas in the values (a spreadsheet
+// saved where the decimal mark is a comma) and TAB-separated with both. Each is read with its own
+// separator whichever type is chosen, and every person arrives whole.
+TEST_F(ModuleTransfer, ContactListsOfEverySeparatorArriveWhole) {
+  struct Person {
+    std::string last, first, title, company, phone;
+  };
+  const std::vector<Person> people = {
+      {"Schmidt", "Hans", "Offen: 1.250,50 CHF", "Schmidt, Berg & Partner", "+49 89 1234"},
+      {"Berg", "Eva", "Einkauf; Logistik", "Berg, Kunz & Co.", "+41 44 555"},
+      {"Kunz", "Udo", "Saldo 99,00 CHF; bezahlt", "Kunz AG", ""},
+      {"Wei\xC3\x9F", "J\xC3\xBCrgen", "", "M\xC3\xBCller; S\xC3\xB6hne", "0171 2345"},
+  };
+  // Each file's people carry the file's tag in their last names.
+  auto file = [&](char separator, bool quoteAll, const std::string& tag) {
+    std::string bytes;
+    for (const Person& p : people) {
+      const std::string cells[] = {p.last + tag, p.first, p.title, p.company, p.phone};
+      for (size_t i = 0; i < std::size(cells); ++i) {
+        if (i > 0) bytes += separator;
+        bytes += quoteAll ? "\"" + cells[i] + "\"" : cells[i];
+      }
+      bytes += "\r\n";
+    }
+    return bytes;
+  };
+  struct Case {
+    const char* name;
+    const char* path;
+    int type;  // 0 comma-separated, 1 TAB-separated
+    std::string tag;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"comma, values quoted", "C:\\Import\\outlook.csv", 0, "-a", file(',', true, "-a")},
+      {"semicolon, nothing quoted", "C:\\Import\\tabelle.csv", 0, "-b", file(';', false, "-b")},
+      {"semicolon, values quoted, chosen as TAB", "C:\\Import\\tabelle2.csv", 1, "-c", file(';', true, "-c")},
+      {"TAB, nothing quoted", "C:\\Import\\liste.txt", 1, "-d", file('\t', false, "-d")},
+      {"TAB, nothing quoted, chosen as comma", "C:\\Import\\liste2.txt", 0, "-e", file('\t', false, "-e")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(c.path, c.bytes);
+    ExpectFileDialog("Import", c.path, c.type);
+    DialogScript::expect({"Specify Import Fields", {}, IDOK});
+    DialogScript::expect({"Records imported: 4.", {}, IDOK});
+    ChooseFromFileMenu("&Import...");
+    EXPECT_EQ(DialogScript::pending(), 0u);
+    int right = 0;
+    for (const Person& p : people) {
+      CAddrRecord* record = ListedRecord(p.last + c.tag);
+      EXPECT_NE(record, nullptr) << p.last + c.tag;
+      if (!record) continue;
+      CString title, company;
+      record->GetField(eAddrJobTitle, title);
+      record->GetField(eAddrCompany, company);
+      CString first;
+      record->GetField(eAddrFirstName, first);
+      const bool whole = first.str() == p.first && title.str() == p.title && company.str() == p.company &&
+                         record->GetPhoneString(1).str() == p.phone;
+      EXPECT_TRUE(whole) << p.last << ": " << first.str() << " | " << title.str() << " | " << company.str()
+                         << " | " << record->GetPhoneString(1).str();
+      right += whole ? 1 : 0;
+    }
+    EXPECT_EQ(right, 4);
+  }
+  EXPECT_EQ(ListedNames().size(), 3u + 4u * std::size(cases));
 }
 
 // The export's file gets the chosen type's extension when none is typed; the columns are the

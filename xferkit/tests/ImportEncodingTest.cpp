@@ -107,8 +107,71 @@ TEST(ImportEncodings, RowsOfSeparatorsAreNoRecords) {
   }
 }
 
+// A file is read with the separator that splits its lines alike, whichever of the two types was
+// chosen; values holding the other separators unquoted (a spreadsheet saved where the decimal mark
+// is a comma) do not mislead the choice.
+TEST(ImportEncodings, TheSeparatorIsTheOneThatSplitsTheLinesAlike) {
+  struct Case {
+    const char* name;
+    int format;
+    std::string bytes;
+    char separator;
+    Rows expected;
+  };
+  const Case cases[] = {
+      {"semicolons with unquoted commas in the values",
+       0,
+       "Schmidt;Hans;Schmidt, Berg & Partner;1.250,50 CHF\r\n"
+       "Berg;Eva;Berg, Kunz & Co.;99,00 CHF\r\n"
+       "Kunz;Udo;Kunz AG;5.000 CHF\r\n",
+       ';',
+       {{"Schmidt", "Hans", "Schmidt, Berg & Partner", "1.250,50 CHF"},
+        {"Berg", "Eva", "Berg, Kunz & Co.", "99,00 CHF"},
+        {"Kunz", "Udo", "Kunz AG", "5.000 CHF"}}},
+      {"semicolons with quoted values and a header, read as comma-separated",
+       0,
+       "\"Nachname\";\"Vorname\"\r\n\"M\xC3\xBCller\";\"J\xC3\xBCrgen\"\r\nSch\xC3\xA4"
+       "fer;Eva\r\n",
+       ';',
+       {{"Nachname", "Vorname"},
+        {"M\xC3\xBCller", "J\xC3\xBCrgen"},
+        {"Sch\xC3\xA4"
+         "fer",
+         "Eva"}}},
+      {"commas with unquoted semicolons in some values",
+       0,
+       "Keller,Anna,Einkauf; Logistik\r\nBauer,Tom,Verkauf\r\nRoth,Ida,a; b; c\r\n",
+       ',',
+       {{"Keller", "Anna", "Einkauf; Logistik"}, {"Bauer", "Tom", "Verkauf"}, {"Roth", "Ida", "a; b; c"}}},
+      {"commas with a semicolon in the same column of every line",
+       0,
+       "Keller,Anna;Tom\r\nBauer,Ida;Jo\r\n",
+       ',',
+       {{"Keller", "Anna;Tom"}, {"Bauer", "Ida;Jo"}}},
+      {"TAB with commas and semicolons in the values, read as comma-separated",
+       0,
+       "Dupont\tMarie\tDupont, Fils; Cie\r\nL\xC3\xA9ger\tFran\xC3\xA7ois\t1.250,50\r\n",
+       '\t',
+       {{"Dupont", "Marie", "Dupont, Fils; Cie"}, {"L\xC3\xA9ger", "Fran\xC3\xA7ois", "1.250,50"}}},
+      {"TAB with a trailing cell left out on one line",
+       1,
+       "a\tb\tc, d\r\ne\tf\tg; h\r\ni\tj\r\n",
+       '\t',
+       {{"a", "b", "c, d"}, {"e", "f", "g; h"}, {"i", "j"}}},
+      {"semicolons read as TAB-separated", 1, "a;b;c\r\nd;e;f\r\n", ';', {{"a", "b", "c"}, {"d", "e", "f"}}},
+  };
+  for (const Case& c : cases) {
+    const CString path = xfertest::writeFile("C:\\Import\\people.csv", c.bytes);
+    CGetImportFields engine(kAppAddress, c.format, DeviceABMap, CString(), path, kCategoryAll);
+    ASSERT_EQ(engine.LoadImportData(c.format, path), IMP_OK) << c.name;
+    EXPECT_EQ(engine.GetSeparator(), c.separator) << c.name;
+    EXPECT_EQ(records(engine), c.expected) << c.name;
+    EXPECT_TRUE(engine.GetReadNotices().empty()) << c.name;
+  }
+}
+
 // What a read found wrong, by line: stray bytes in UTF-8 text (the file is still read), a quote
-// that never closes and a file separated by another character than the format's (nothing read).
+// that never closes and a line longer than the import dialog can map (nothing read).
 TEST(ImportEncodings, ProblemsAreReportedWithTheirLines) {
   struct Case {
     const char* name;
@@ -135,21 +198,24 @@ TEST(ImportEncodings, ProblemsAreReportedWithTheirLines) {
        {},
        {{ImportNotice::UnclosedQuote, 2}},
        "Line 2: "},
-      {"a spreadsheet saved with semicolons, read as comma-separated",
+      {"a line of more fields than the dialog maps",
        0,
-       "\"Nachname\";\"Vorname\"\r\n\"M\xC3\xBCller\";\"J\xC3\xBCrgen\"\r\nSch\xC3\xA4"
-       "fer;Eva\r\n",
+       "Lee,Kim\r\n" + std::string(kMaxImportFields, ',') + "x\r\nCole,Cy\r\n",
        IMP_BAD_DATA,
        {},
-       {{ImportNotice::OtherSeparator, 0}},
-       "separated by \";\""},
-      {"tab-separated text read as comma-separated",
+       {{ImportNotice::TooManyFields, 2}},
+       "Line 2 holds more fields than an import can take (1024)."},
+      {"a line of as many fields as the dialog maps",
        0,
-       "Dupont\tMarie\r\nL\xC3\xA9ger\tFran\xC3\xA7ois\r\n",
-       IMP_BAD_DATA,
+       std::string(kMaxImportFields - 1, ',') + "x\r\n",
+       IMP_OK,
+       {[] {
+         std::vector<std::string> row(kMaxImportFields);
+         row.back() = "x";
+         return row;
+       }()},
        {},
-       {{ImportNotice::OtherSeparator, 0}},
-       "separated by TAB"},
+       ""},
       {"one column without any separator is a list of values",
        0,
        "\xC3\x89lodie\r\nNa\xC3\xAFma\r\n",
