@@ -22,8 +22,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# A pass is recorded in the build tree: the next run checks the sources changed since this commit
+# on their own (scripts/check-sources-alone).
 test: build
 	@ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure --no-tests=error
+	@python3 scripts/check-sources-alone --passed . $(BUILD)
 
 bench: deps
 	@cmake -S . -B $(BUILD)-bench -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \

@@ -5,14 +5,19 @@
 # precompiled headers the check uses are built with the tree, with the templates they use already
 # instantiated (else every header would instantiate them again: half a CPU-second each).
 
-# The sources changed since main compile without the precompiled header too (the fuzzing tree and
-# -DSKARN_PCH=OFF build without one), each with its own command, syntax only.
+# The sources changed since the last state `make test` saw pass compile without the precompiled
+# header too (the fuzzing tree and -DSKARN_PCH=OFF build without one), each with its own command,
+# syntax only. SourcesAloneScope checks which sources the check takes, on small repositories.
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_FOUND)
   add_test(NAME SourcesAlone
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check-sources-alone
                    ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR} 2)
   set_tests_properties(SourcesAlone PROPERTIES PROCESSORS 2 TIMEOUT 1800)
+  add_test(NAME SourcesAloneScope
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/tests/check-sources-alone-test
+                   ${PROJECT_SOURCE_DIR}/scripts/check-sources-alone ${CMAKE_CXX_COMPILER})
+  set_tests_properties(SourcesAloneScope PROPERTIES TIMEOUT 300)
 endif()
 
 find_program(SKARN_CLANGXX NAMES clang++)

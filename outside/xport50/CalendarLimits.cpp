@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "outside/xport50/VCalText.h"
+
 namespace skarn::xport {
 
 namespace {
@@ -77,15 +79,35 @@ class Scan {
   int m_depthInEvent = 0;
 };
 
+bool containsNoCase(std::string_view text, std::string_view word) {
+  for (size_t at = 0; at + word.size() <= text.size(); ++at)
+    if (startsNoCase(text.substr(at), word)) return true;
+  return false;
+}
+
+// The bytes a piece of a quoted-printable value stands for: "=XX" is one byte, a soft break (the
+// "=" that ends a line) none.
+size_t decodedLength(std::string_view piece) {
+  size_t length = piece.size();
+  for (size_t at = piece.find('='); at != std::string_view::npos; at = piece.find('=', at + 1))
+    length -= std::min(length, at + 1 == piece.size() ? size_t(1) : size_t(2));
+  return length;
+}
+
 }  // namespace
 
 std::string CalendarLimits::exceeded(std::string_view text) {
   Scan scan;
   // A logical line: a physical line and the folded ones after it (starting with a blank or tab).
+  // In a vCalendar 1.0 text, a quoted-printable value also goes on after a line that ends with a
+  // soft break, and what counts is the value it stands for (the reader joins and decodes it).
   constexpr size_t kHeadWindow = kMaxParameterBytes * 2 + 16;
+  const bool softBreaks = vcal::isVCalendar10(text);
   size_t start = 0, length = 0;
   std::string_view head;
   bool headOpen = false;
+  bool quoted = false;     // the logical line is a quoted-printable property
+  bool softBreak = false;  // and its last physical line ended with a soft break
   auto finish = [&]() { return length || !head.empty() ? scan.line(length, head) : std::string(); };
   size_t pos = 0;
   while (pos < text.size()) {
@@ -93,8 +115,10 @@ std::string CalendarLimits::exceeded(std::string_view text) {
     size_t stop = eol == std::string_view::npos ? text.size() : eol;
     std::string_view raw = text.substr(pos, stop - pos);
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-    if (!raw.empty() && (raw[0] == ' ' || raw[0] == '\t') && pos > start) {
-      length += raw.size() - 1;
+    const bool folded = !raw.empty() && (raw[0] == ' ' || raw[0] == '\t') && pos > start;
+    if (folded || (quoted && softBreak)) {
+      std::string_view rest = folded ? raw.substr(1) : raw;
+      length += quoted ? decodedLength(rest) : rest.size();
       // The head goes on while no ":" came yet (looked for in the new line only; the head is
       // cut where a parameter past the bound shows in any case).
       if (headOpen) {
@@ -104,10 +128,14 @@ std::string CalendarLimits::exceeded(std::string_view text) {
     } else {
       if (std::string why = finish(); !why.empty()) return why;
       start = pos;
-      length = raw.size();
+      const size_t colon = raw.find(':');
+      quoted = softBreaks && containsNoCase(raw.substr(0, colon), "QUOTED-PRINTABLE");
+      length = quoted && colon != std::string_view::npos ? colon + 1 + decodedLength(raw.substr(colon + 1))
+                                                         : raw.size();
       head = raw.substr(0, std::min(raw.size(), kHeadWindow));
-      headOpen = raw.find(':') == std::string_view::npos && head.size() < kHeadWindow;
+      headOpen = colon == std::string_view::npos && head.size() < kHeadWindow;
     }
+    softBreak = quoted && !raw.empty() && raw.back() == '=';
     if (eol == std::string_view::npos) break;
     pos = eol + 1;
   }

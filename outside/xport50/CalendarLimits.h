@@ -12,7 +12,8 @@ namespace skarn::xport {
 
 class CalendarLimits {
  public:
-  // One property (its folded lines joined) and one of its parameters.
+  // One property (its folded lines joined; a vCalendar quoted-printable value joined at its soft
+  // breaks and counted decoded) and one of its parameters.
   static constexpr size_t kMaxLineBytes = size_t(1) << 20;
   static constexpr size_t kMaxParameterBytes = size_t(64) << 10;
   // The sum of the squares of the lengths of all long lines: many long lines cost as one line of

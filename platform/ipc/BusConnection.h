@@ -59,11 +59,14 @@ inline constexpr int64_t kHandBackNs = 1'000'000;
 inline constexpr size_t kMaxFrame = FrameHeader::kSize + FrameHeader::kMaxPayload;
 inline constexpr size_t kMaxQueued = 2 * kMaxFrame;
 
-// What the frames being read may hold, all connections together: four frames of the largest size.
-// One connection holds at most the one frame it is reading, never more than that frame's size; a
-// connection whose frame would pass the total is dropped, so peers that start frames and never
-// finish them cannot make the process hold more.
-inline constexpr size_t kMaxPartialTotal = 4 * kMaxFrame;
+// What the frames being read may hold. One connection holds at most the one frame it is reading,
+// never more than that frame's size. The connections of one peer process hold at most four frames
+// of the largest size together: a connection whose frame would pass its peer's budget is dropped,
+// so a peer that starts frames and never finishes them is refused itself while every other peer
+// keeps a budget of its own. All peers together hold at most sixteen such frames (reached only by
+// several peers that each hold their whole budget).
+inline constexpr size_t kMaxPartialPerPeer = 4 * kMaxFrame;
+inline constexpr size_t kMaxPartialTotal = 16 * kMaxFrame;
 
 // What the receiver thread's epoll set tells apart from connections (whose events carry their
 // address).

@@ -51,9 +51,15 @@ bool Bus::Impl::holdPartial(BusConnection& c, size_t need, size_t frameSize) {
   if (need <= c.held) return true;
   size_t room = std::min(frameSize, std::max(need, 2 * c.held));
   size_t more = room - c.held;
-  if (m_partial.fetch_add(more) + more > kMaxPartialTotal) {
-    m_partial.fetch_sub(more);
-    return false;
+  {
+    std::lock_guard lock(m_partialMutex);
+    size_t& peer = m_partialByPeer[c.pid];
+    if (peer + more > kMaxPartialPerPeer || m_partial + more > kMaxPartialTotal) {
+      if (peer == 0) m_partialByPeer.erase(c.pid);
+      return false;
+    }
+    peer += more;
+    m_partial += more;
   }
   c.in.reserve(room);
   c.held = room;
@@ -62,7 +68,11 @@ bool Bus::Impl::holdPartial(BusConnection& c, size_t need, size_t frameSize) {
 
 void Bus::Impl::releasePartial(BusConnection& c) {
   std::vector<uint8_t>().swap(c.in);
-  m_partial.fetch_sub(c.held);
+  if (c.held == 0) return;
+  std::lock_guard lock(m_partialMutex);
+  auto peer = m_partialByPeer.find(c.pid);
+  if (peer != m_partialByPeer.end() && (peer->second -= c.held) == 0) m_partialByPeer.erase(peer);
+  m_partial -= c.held;
   c.held = 0;
 }
 

@@ -66,7 +66,7 @@ class Bus::Impl {
   bool takeFrames(const std::shared_ptr<BusConnection>& c, const uint8_t* bytes, size_t n,
                   bool* answered = nullptr);
   // Makes room in `c.in` for `need` bytes of a frame of `frameSize` bytes; false when that would
-  // pass the bound on partial frames.
+  // pass the budget of the connection's peer, or the bound on all partial frames.
   bool holdPartial(BusConnection& c, size_t need, size_t frameSize);
   void releasePartial(BusConnection& c);
   bool flush(BusConnection& c);  // writeMutex held; false on a write error
@@ -85,7 +85,10 @@ class Bus::Impl {
   int m_epoll = -1;
   std::atomic<bool> m_stop{false};
   std::atomic<uint32_t> m_nextId{1};
-  std::atomic<size_t> m_partial{0};  // bytes held for partial frames, all connections
+  // Bytes held for partial frames: all connections, and by peer process (connections' pids).
+  std::mutex m_partialMutex;
+  size_t m_partial = 0;
+  std::unordered_map<int, size_t> m_partialByPeer;
 
   std::mutex m_mutex;  // guards the maps below
   std::vector<std::shared_ptr<BusConnection>> m_connections;

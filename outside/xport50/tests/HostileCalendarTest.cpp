@@ -22,6 +22,19 @@ std::string corpus(const std::string& name) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+const std::string kVCalHead = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nPRODID:-//Example//Hostile//EN\r\n";
+
+// A vCalendar event whose DESCRIPTION is quoted-printable, `lines` lines of `line` each ended by a
+// soft break.
+std::string softBrokenEvent(const std::string& line, size_t lines) {
+  std::string value;
+  value.reserve((line.size() + 3) * lines);
+  for (size_t i = 0; i < lines; ++i) value += line + "=\r\n";
+  return "BEGIN:VEVENT\r\nDTSTART:20260310T090000Z\r\nSUMMARY:Note\r\nDESCRIPTION;ENCODING=QUOTED-"
+         "PRINTABLE:" +
+         value + "end\r\nEND:VEVENT\r\n";
+}
+
 std::string eventWith(const std::string& lines) {
   return "BEGIN:VEVENT\r\nUID:h@example.com\r\nDTSTAMP:20260101T000000Z\r\n" + lines + "END:VEVENT\r\n";
 }
@@ -64,6 +77,23 @@ TEST(HostileCalendar, OversizedShapesAreRefusedWithWhatTheyExceed) {
              for (int i = 0; i < 20; ++i)
                events += eventWith("DTSTART:20260310T090000Z\r\nDESCRIPTION:" + std::string(300 << 10, 'd') +
                                    "\r\n");
+             return events;
+           }() +
+           kTail,
+       "long lines together"},
+      {"a 15 MiB quoted-printable value in lines of 76 bytes",
+       kVCalHead + softBrokenEvent(std::string(75, 'q'), (15 << 20) / 78) + kTail, "longer than 1 MiB"},
+      {"a quoted-printable value of escapes that stands for 2 MiB",
+       kVCalHead +
+           softBrokenEvent("=C3=A9=C3=A9=C3=A9=C3=A9=C3=A9=C3=A9=C3=A9=C3=A9=C3=A9=C3=A9=C3=A9=C3=A9",
+                           (2 << 20) / 24 + 1) +
+           kTail,
+       "longer than 1 MiB"},
+      {"many quoted-printable values of 300 KiB",
+       kVCalHead +
+           [] {
+             std::string events;
+             for (int i = 0; i < 20; ++i) events += softBrokenEvent(std::string(75, 'v'), (300 << 10) / 75);
              return events;
            }() +
            kTail,
@@ -157,6 +187,20 @@ TEST(HostileCalendar, LargeButOrdinaryFilesAreRead) {
   ASSERT_EQ(0, calendar.ReadText(kHead + zoneBlocks(40) + events + kTail))
       << calendar.GetErrorText().GetString();
   EXPECT_EQ(2001, calendar.GetEventCount());
+}
+
+// A quoted-printable note counts as the text it stands for: 600 KiB of escapes in soft-broken lines
+// (1.8 MiB written) is read whole.
+TEST(HostileCalendar, AQuotedPrintableNoteCountsAsTheTextItStandsFor) {
+  const std::string escapes = "=C3=A9=C3=A9=C3=A9=C3=A9=C3=A9=C3=A9=C3=A9=C3=A9=C3=A9=C3=A9=C3=A9=C3=A9";
+  const size_t lines = (600 << 10) / 24;
+  CTuvoVCalendar calendar;
+  ASSERT_EQ(0, calendar.ReadText(kVCalHead + softBrokenEvent(escapes, lines) + kTail))
+      << calendar.GetErrorText().GetString();
+  ASSERT_EQ(1, calendar.GetEventCount());
+  std::string expected;
+  for (size_t i = 0; i < lines * 12; ++i) expected += "\xC3\xA9";
+  EXPECT_EQ(expected + "end", calendar.events()[0].note);
 }
 
 }  // namespace

@@ -301,11 +301,12 @@ TEST_F(BusTest, APeerOfAnotherUserIsRefused) {
 
 // ---- peers that lie or do not read ----
 
-int connectRaw(const Bus& bus) {
+// A connection to the process of `slot` (this one's when 0) that speaks no bus protocol itself.
+int connectRaw(const Bus& bus, uint32_t slot = 0) {
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
-  std::strcpy(addr.sun_path, Bus::socketPath(bus.folder(), bus.slot()).c_str());
+  std::strcpy(addr.sun_path, Bus::socketPath(bus.folder(), slot ? slot : bus.slot()).c_str());
   if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
     ::close(fd);
     return -1;
@@ -451,16 +452,23 @@ TEST_F(BusTest, APeerThatNeverReadsIsDroppedAndOthersStayServed) {
   EXPECT_EQ(bus.call(peer.slot(), Op::Echo, big, 5000).status, Status::Ok);
 }
 
-TEST_F(BusTest, PartialFramesHoldBoundedMemoryAndPeersPastTheBoundAreDropped) {
-  Bus& bus = Bus::get();
-  // Eight peers each send all of an echo request of the largest size but its last byte: together
-  // 64 MiB the bus would hold for frames that may never end. It holds at most four of them.
+// An echo request of the largest size, whole: the last byte sent finishes it.
+std::vector<uint8_t> largestEchoFrame() {
   std::vector<uint8_t> frame(FrameHeader::kSize + FrameHeader::kMaxPayload, 'p');
   FrameHeader h;
   h.op = static_cast<uint16_t>(Op::Echo);
   h.id = 1;
   h.length = FrameHeader::kMaxPayload;
   h.encode(frame.data());
+  return frame;
+}
+
+TEST_F(BusTest, PartialFramesHoldBoundedMemoryAndPeersPastTheBoundAreDropped) {
+  Bus& bus = Bus::get();
+  // Eight connections of one peer each send all of an echo request of the largest size but its
+  // last byte: together 64 MiB the bus would hold for frames that may never end. It holds at most
+  // four of them.
+  const std::vector<uint8_t> frame = largestEchoFrame();
   std::vector<int> fds;
   for (int i = 0; i < 8; ++i) {
     int fd = connectRaw(bus);
@@ -480,6 +488,54 @@ TEST_F(BusTest, PartialFramesHoldBoundedMemoryAndPeersPastTheBoundAreDropped) {
   auto r = bus.call(bus.slot(), Op::Echo, big, 10000);
   EXPECT_EQ(r.status, Status::Ok) << "and go on serving the others";
   EXPECT_EQ(r.payload, big);
+}
+
+// The budget for unfinished frames is the peer's own: a peer that starts six frames of the largest
+// size and finishes none is refused past its budget, while another peer's large requests, which
+// are read in pieces, are still served.
+TEST_F(BusTest, APeerHoldingUnfinishedFramesIsRefusedItselfAndOthersStayServed) {
+  PeerProcess server("serve");
+  ASSERT_NE(server.slot(), 0u);
+  Bus& bus = Bus::get();
+  const std::vector<uint8_t> frame = largestEchoFrame();
+  int held[2], go[2];
+  ASSERT_EQ(::pipe(held), 0);
+  ASSERT_EQ(::pipe(go), 0);
+  // The hostile peer: its exit code is the number of its frames the server answered in the end.
+  const pid_t hostile = ::fork();
+  if (hostile == 0) {
+    ::close(held[0]);
+    ::close(go[1]);
+    int fds[6];
+    for (int& fd : fds) {
+      fd = connectRaw(bus, server.slot());
+      if (fd < 0) ::_exit(100);
+      sendAll(fd, frame.data(), frame.size() - 1);  // fails once the server dropped the connection
+    }
+    char b = 1;
+    if (::write(held[1], &b, 1) != 1 || ::read(go[0], &b, 1) != 1) ::_exit(101);
+    int answered = 0;
+    for (int fd : fds)
+      if (sendAll(fd, &frame.back(), 1) && readFrame(fd).has_value()) ++answered;
+    ::_exit(answered);
+  }
+  ::close(held[1]);
+  ::close(go[0]);
+  char b = 0;
+  ASSERT_EQ(::read(held[0], &b, 1), 1);
+  // The honest peer (this process), while the hostile one holds its frames.
+  const std::vector<uint8_t> big(1 << 20, 'h');
+  for (int i = 0; i < 3; ++i) {
+    auto r = bus.call(server.slot(), Op::Echo, big, 10000);
+    EXPECT_EQ(r.status, Status::Ok) << "an honest request of 1 MiB must be read";
+    EXPECT_EQ(r.payload, big);
+  }
+  ASSERT_EQ(::write(go[1], &b, 1), 1);
+  ::close(held[0]);
+  ::close(go[1]);
+  const int answered = waitChild(hostile);
+  EXPECT_GE(answered, 1);
+  EXPECT_LE(answered, 4) << "the hostile peer must be refused past its own budget";
 }
 
 TEST_F(BusTest, WhatAKilledProcessLeftIsClearedAtTheNextStart) {
