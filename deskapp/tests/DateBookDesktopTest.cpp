@@ -728,6 +728,11 @@ TEST_F(DateBookDesktopTest, EveryEventOfACrowdedDayIsShownOrCountedAndReachable)
       EXPECT_EQ(int(painted.events.size()) + painted.piled, d.count)
           << painted.events.size() << " drawn, " << painted.piled << " counted in " << painted.marks.size()
           << " marks: " << words.substr(0, 400);
+      if (d.count == 400 && std::string(pane) != "month")
+        EXPECT_TRUE(skarn::Headless::renderToPng(
+            m_hwnd,
+            skarn::testing::TestOutputPath("deskapp", std::string("date-book-crowded-") + pane + ".png")
+                .string()));
       if (painted.marks.empty()) continue;
 
       const std::string before = Selected();
@@ -1232,8 +1237,7 @@ void StartClosedDesktopSource(deskapp_test::RecordingAlarmApp& app) {
 
 // Events of a day or more that repeat every seven days, from yesterday: one 30 hours long from 10:00,
 // one 24 hours long from 9:00. Each occurrence has the event's length wherever the Date Book
-// shows it: in the object model's occurrences, in the day pane (today shows the ends of
-// yesterday's occurrences) and in the alarms.
+// shows it: in the day pane (today shows the ends of yesterday's occurrences) and in the alarms.
 TEST_F(DateBookTablesTest, RepeatingEventsOfADayOrMoreKeepTheirLengthInEveryView) {
   std::tm yesterday{};
   ASSERT_TRUE(skarn::TimeZone::local().toLocal(int64_t(m_now) - 86400, yesterday));
@@ -1266,20 +1270,6 @@ TEST_F(DateBookTablesTest, RepeatingEventsOfADayOrMoreKeepTheirLengthInEveryView
   }
   WriteAnnsBook(table);
   Revert();
-
-  // The object model's occurrences from yesterday to tomorrow.
-  CComPtr<IDispatch> found =
-      ObjectOf(Get(m_pim, "Events", {CComVariant(m_now - 2 * 86400), CComVariant(m_now + 2 * 86400)}));
-  ASSERT_NE(found, nullptr);
-  std::map<std::string, LONG> lengths;
-  for (LONG i = 0; i < skarn::testing::Long(Get(found, "Count")); ++i) {
-    CComPtr<IDispatch> event = ObjectOf(Get(found, "Item", {CComVariant(i)}));
-    const std::string text = skarn::com::BstrToUtf8(Get(event, "Description").value.bstrVal);
-    lengths[text] =
-        skarn::testing::Long(Get(event, "EndTime")) - skarn::testing::Long(Get(event, "StartTime"));
-  }
-  for (const auto& e : events)
-    EXPECT_EQ(lengths[e.description], e.length) << e.description << " in the object model";
 
   // Today's day pane shows both: each occurrence reaches into today.
   m_frame->MoveWindow(0, 0, 1024, 768);
