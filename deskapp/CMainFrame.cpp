@@ -426,8 +426,23 @@ LRESULT CMainFrame::ActivateComponentByCreator(DWORD creator) {
   }
 }
 
+// Calendar files (a command line, the second instance or DDE handing one over) go to the Date
+// Book's import as dropped ones do; every other item to the component registered for it.
 void CMainFrame::RouteItems(const std::vector<CString>& items) {
-  for (auto& [component, group] : GroupRoutedItems(m_components, items)) {
+  CStringArray calendars;
+  std::vector<CString> others;
+  for (const CString& item : items) {
+    const CString path = RoutedFilePath(item);
+    if (!path.IsEmpty() && IsCalendarFile(path))
+      calendars.Add(path);
+    else
+      others.push_back(item);
+  }
+  if (calendars.GetSize()) {
+    SetForegroundWindow();
+    m_components.BroadcastHint(DESKTOP_HINT_VCALENDARS_DROPPED, &calendars);
+  }
+  for (auto& [component, group] : GroupRoutedItems(m_components, others)) {
     ActivateComponentByCreator(component->m_dwCreator);
     CView* view = component->GetView();
     CDocument* document = view ? view->GetDocument() : nullptr;
@@ -443,9 +458,9 @@ BOOL CMainFrame::RegisterDropTarget() {
   return m_bDropTargetRegistered;
 }
 
-// Dropped files: calendar (".vcs", ".ics") and ".vcf" files (exactly so written) go to the modules that
-// import them (hints 11101 and 11100); every other file is routed. A file is handed on one way only, so it is
-// imported once.
+// Dropped files: calendar files (".vcs", ".ics", in any letter case) and ".vcf" files (exactly so written) go
+// to the modules that import them (hints 11101 and 11100); every other file is routed. A file is handed on
+// one way only, so it is imported once.
 LRESULT CMainFrame::OnFilesDropped(WPARAM, LPARAM lParam) {
   const auto* dropped = reinterpret_cast<const CStringArray*>(lParam);
   if (!dropped) return 0;
@@ -457,10 +472,9 @@ LRESULT CMainFrame::OnFilesDropped(WPARAM, LPARAM lParam) {
   std::vector<CString> others;
   for (INT_PTR i = 0; i < dropped->GetSize(); ++i) {
     const CString& path = dropped->GetAt(i);
-    const CString ending = path.Right(4);
-    if (ending == ".vcs" || ending == ".ics")
+    if (IsCalendarFile(path))
       calendars.Add(path);
-    else if (ending == ".vcf")
+    else if (path.Right(4) == ".vcf")
       cards.Add(path);
     else
       others.push_back(path);

@@ -4,14 +4,30 @@
 
 #include "sharekit/CCommandLineHelper.h"
 
-CComponent* FindRouteTarget(const CComponentManager& components, const char* item) {
-  if (!item) return nullptr;
+bool IsCalendarFile(const CString& path) {
+  CString ending = path.Right(4);
+  ending.MakeLower();
+  return ending == ".vcs" || ending == ".ics";
+}
+
+CString RoutedFilePath(const char* item) {
+  if (!item) return CString();
   CCommandLineHelper helper;
   const LONG type = helper.GetCommandType(item);
-  if (type == CCommandLineHelper::typeSwitch) return components.FindByCommandLinePrefix(item);
+  if (type == CCommandLineHelper::typeSwitch) return CString();
   CString path = item;
   if (type == CCommandLineHelper::typeDDE) helper.StripDDECommand(item, path);
   path.Remove('"');
+  path.Trim();
+  return path;
+}
+
+CComponent* FindRouteTarget(const CComponentManager& components, const char* item) {
+  if (!item) return nullptr;
+  CCommandLineHelper helper;
+  if (helper.GetCommandType(item) == CCommandLineHelper::typeSwitch)
+    return components.FindByCommandLinePrefix(item);
+  const CString path = RoutedFilePath(item);
   CString extension;
   helper.GetFileExtension(path, extension);
   return extension.IsEmpty() ? nullptr : components.FindByFileExtension(extension);

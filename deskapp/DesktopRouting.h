@@ -9,6 +9,13 @@
 
 #include "deskapp/CComponentManager.h"
 
+// True for a calendar file (".vcs", ".ics", in any letter case): the Date Book imports those.
+bool IsCalendarFile(const CString& path);
+
+// The file an item names: a DDE command's argument or the item itself, without quotes; empty for a
+// switch.
+CString RoutedFilePath(const char* item);
+
 // The component that opens the item, null when none does.
 CComponent* FindRouteTarget(const CComponentManager& components, const char* item);
 

@@ -1,5 +1,5 @@
 // Reads arbitrary bytes as a calendar file and appends what it holds to a Date Book table; what was
-// read is written as vCalendar again and must read back with as many events. Any input must end
+// read is written as iCalendar again and must read back with as many events. Any input must end
 // cleanly: a result code, never a crash, an overrun or a hang.
 #include <cstdint>
 #include <memory>

@@ -386,7 +386,9 @@ TEST_F(ModuleTransfer, ContactListsOfEverySeparatorArriveWhole) {
       const std::string cells[] = {p.last + tag, p.first, p.title, p.company, p.phone};
       for (size_t i = 0; i < std::size(cells); ++i) {
         if (i > 0) bytes += separator;
-        bytes += quoteAll ? "\"" + cells[i] + "\"" : cells[i];
+        // As spreadsheets write them: a value holding the separator is quoted, others as they are.
+        const bool quoted = quoteAll || cells[i].find(separator) != std::string::npos;
+        bytes += quoted ? "\"" + cells[i] + "\"" : cells[i];
       }
       bytes += "\r\n";
     }

@@ -8,6 +8,8 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -26,6 +28,7 @@
 #include "platform/base/CivilDate.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Launcher.h"
+#include "platform/base/PathMap.h"
 #include "platform/base/TimeZone.h"
 #include "platform/base/tests/ScopedEnv.h"
 #include "platform/com/Bstr.h"
@@ -202,6 +205,76 @@ TEST_F(DateBookDesktopTest, TheNewEventButtonLeavesTheNewEventSelected) {
     m_pim->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&pimIdentity));
     EXPECT_EQ(rootIdentity.p, pimIdentity.p);
   }
+}
+
+// File > Export vCal writes the selected event as other programs read it: its times in the
+// desktop zone's local time with that zone's TZID and description, its repeat as an RRULE and each
+// excluded day as an EXDATE line of its own.
+TEST_F(DateBookDesktopTest, TheSelectedEventIsExportedWithItsZoneAndItsExceptions) {
+  ASSERT_NE(ShowPane(kDayView), nullptr);
+  HWND button = FindById(m_view, kNewEventButton);
+  ASSERT_NE(button, nullptr);
+  skarn::DialogScript::expect(
+      {"New Event", [](HWND sheet) { ::SetWindowText(FindById(sheet, kSheetDescription), "Review"); }});
+  RECT box{};
+  ::GetWindowRect(button, &box);
+  skarn::Headless::click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  Pump();
+  ASSERT_EQ(Selected(), "Review");
+  CComPtr<IDispatch> event = ObjectOf(Get(m_pim, "SelectedEvent"));
+  ASSERT_NE(event, nullptr);
+  // A timed event at 09:00 of the day the sheet made it for.
+  const time_t made = skarn::testing::Long(Get(event, "StartTime"));
+  std::tm nine = *std::localtime(&made);
+  nine.tm_hour = 9;
+  nine.tm_min = nine.tm_sec = 0;
+  nine.tm_isdst = -1;
+  const LONG start = static_cast<LONG>(std::mktime(&nine));
+  ASSERT_TRUE(SUCCEEDED(skarn::testing::Put(event, "Untimed", CComVariant(LONG(0))).hr));
+  ASSERT_TRUE(SUCCEEDED(skarn::testing::Put(event, "EndTime", CComVariant(LONG(start + 3600))).hr));
+  ASSERT_TRUE(SUCCEEDED(skarn::testing::Put(event, "StartTime", CComVariant(start)).hr));
+  Answer daily = skarn::testing::Invoke(
+      event, "SetRepeatInfo",
+      {CComVariant(LONG(1)), CComVariant(LONG(1)), CComVariant(LONG(0)), CComVariant(LONG(0))});
+  ASSERT_TRUE(SUCCEEDED(daily.hr)) << daily.error;
+  for (LONG day : {LONG(2), LONG(3)}) {
+    Answer excluded = skarn::testing::Invoke(event, "AddException", {CComVariant(LONG(start + day * 86400))});
+    ASSERT_TRUE(SUCCEEDED(excluded.hr)) << excluded.error;
+  }
+
+  const fs::path file = skarn::testing::TestHome::current()->driveC() / "Export" / "review.vcs";
+  fs::create_directories(file.parent_path());
+  const std::string path = skarn::PathMap::toWindows(file);
+  skarn::DialogScript::expect(
+      {"", [path](HWND dialog) { ::SetDlgItemText(dialog, 1152, path.c_str()); }, IDOK});
+  skarn::DialogScript::expect({"Export complete.", {}, IDOK});
+  m_frame->SendMessage(WM_COMMAND, 32985, 0);  // File > Export vCal
+  Pump();
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  std::ifstream in(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+  for (const char* line : {"VERSION:2.0\r\n", "RRULE:FREQ=DAILY\r\n", "SUMMARY:Review\r\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  // The start in the event zone's local time with its TZID (and the zone described), or in GMT for
+  // a zone on GMT's clock; each excluded day a line of its own, written the same way.
+  const size_t at = text.find("\r\nDTSTART");
+  ASSERT_NE(at, std::string::npos) << text;
+  const size_t colon = text.find(':', at);
+  const std::string how = text.substr(at + 9, colon - at - 9);
+  const std::string time = text.substr(colon + 1, text.find("\r\n", colon) - colon - 1);
+  if (how.empty()) {
+    EXPECT_EQ(time.back(), 'Z') << text;
+  } else {
+    ASSERT_EQ(how.rfind(";TZID=", 0), 0u) << text;
+    EXPECT_NE(text.find("BEGIN:VTIMEZONE\r\nTZID:" + how.substr(6) + "\r\n"), std::string::npos) << text;
+  }
+  size_t exdates = 0;
+  for (size_t ex = text.find("EXDATE" + how + ":"); ex != std::string::npos;
+       ex = text.find("EXDATE" + how + ":", ex + 1))
+    ++exdates;
+  EXPECT_EQ(exdates, 2u) << "one line for each excluded day\n" << text;
+  EXPECT_EQ(text.find("X-SKARN"), std::string::npos) << text;
 }
 
 // In the event sheet a person clicks into an edit and types at once: the keys that come after the

@@ -14,10 +14,15 @@
 #include "deskapp/CCloseArchiveDlg.h"
 #include "deskapp/CComponentExt.h"
 #include "deskapp/CFirstUseSetup.h"
+#include "deskapp/CInstanceMarker.h"
 #include "deskapp/CMainFrame.h"
 #include "deskapp/DeskAppResource.h"
 #include "deskapp/tests/DeskAppTestSupport.h"
 #include "deskapp/tests/RunningDesktop.h"
+#include "outside/tabula/Zone.h"
+#include "outside/tabula50/CDateTable.h"
+#include "outside/tabula50/CDbIterator.h"
+#include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoui/Profile.h"
 #include "outside/tuvoui/TuvoUIResource.h"
 #include "outside/userstore/UserDatabase.h"
@@ -663,9 +668,9 @@ TEST_F(MainFrameTest, DroppedCalendarsAndCardsAreImportedOnceAndOtherFilesRouted
   EXPECT_EQ(Count("hint 11101"), 2);
   EXPECT_EQ(Count("hint 23465"), 0);
 
-  // A capitalised ".VCS" is not hinted; it is routed by its extension, with the other files.
-  drop({"C:\\in\\b.VCS", "C:\\in\\d.tst", "C:\\in\\e.txt"});
-  EXPECT_EQ(Count("hint 11101"), 0);
+  // Calendars whatever the letter case of their extension; the other files are routed.
+  drop({"C:\\in\\b.VCS", "C:\\in\\g.Ics", "C:\\in\\d.tst", "C:\\in\\e.txt"});
+  EXPECT_EQ(Count("hint 11101"), 2);
   EXPECT_EQ(Count("hint 23465"), 1);
   EXPECT_EQ(m_frame->GetActiveComponent(), second);
 
@@ -1038,6 +1043,154 @@ TEST_F(DateBookCalendarImport, FileImportShowsTheCountAndEveryRefusal) {
     if (text.rfind("3 event(s) imported.", 0) == 0) result = text;
   ASSERT_NE(result, "");
   ExpectRefusalsListed(result);
+}
+
+// A calendar handed to the running desktop goes to the Date Book's import whatever the letter case
+// of its extension: on the command line (the second instance passes its own on as this), in a DDE
+// open request, or dropped.
+TEST_F(DateBookCalendarImport, ACalendarHandedToTheDesktopGoesToTheDateBooksImport) {
+  fs::copy_file(folder / "team.ics", folder / "TEAM.ICS");
+  fs::copy_file(folder / "team.ics", folder / "Team Week.Ics");
+  const std::string upper = skarn::PathMap::toWindows(folder / "TEAM.ICS");
+  const std::string spaced = skarn::PathMap::toWindows(folder / "Team Week.Ics");
+  struct Case {
+    const char* name;
+    std::function<void()> hand;
+  };
+  const Case cases[] = {
+      {"command line", [&] { EXPECT_TRUE(CInstanceMarker::ForwardCommandLine(m_hwnd, upper.c_str())); }},
+      {"quoted command line with a blank",
+       [&] { EXPECT_TRUE(CInstanceMarker::ForwardCommandLine(m_hwnd, ("\"" + spaced + "\"").c_str())); }},
+      {"dropped", [&] {
+         ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));
+         ASSERT_TRUE(m_frame->RegisterDropTarget());
+         CPoint point(300, 300);
+         m_frame->ClientToScreen(&point);
+         EXPECT_TRUE(skarn::DragDrop::dropFiles(point, {(folder / "TEAM.ICS").string()}));
+       }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string question;
+    skarn::DialogScript::expect({"Import Event",
+                                 [&](HWND h) {
+                                   char text[4096] = {};
+                                   ::GetDlgItemText(h, IDC_XPORT_VCAL_TEXT, text, sizeof text);
+                                   question = text;
+                                 },
+                                 IDCANCEL});
+    c.hand();
+    Pump();
+    EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+    EXPECT_NE(question.find("Planning"), std::string::npos) << question;
+    EXPECT_NE(question.find("3 events will be imported."), std::string::npos) << question;
+  }
+  m_frame->DestroyWindow();
+  ::OleUninitialize();
+}
+
+// A phone's vCalendar file: repeats given in GMT, with TZ and DAYLIGHT of Central European time.
+constexpr const char* kPhoneCalendar =
+    "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nPRODID:-//Handset Maker//Phone Suite 2.1//EN\r\nTZ:+01\r\n"
+    "DAYLIGHT:TRUE;+02;20260329T010000Z;20261025T010000Z;CET;CEST\r\n"
+    "DAYLIGHT:TRUE;+02;20270328T010000Z;20271031T010000Z;CET;CEST\r\n"
+    "BEGIN:VEVENT\r\nDTSTART:20260112T070000Z\r\nDTEND:20260112T080000Z\r\nRRULE:W1 MO #0\r\n"
+    "EXDATE:20260406T060000Z\r\nSUMMARY:Gym\r\nEND:VEVENT\r\n"
+    "BEGIN:VEVENT\r\nDTSTART:20260115T170000Z\r\nDTEND:20260115T180000Z\r\nRRULE:MD1 15 #0\r\n"
+    "SUMMARY:Pay rent\r\nEND:VEVENT\r\n"
+    "END:VCALENDAR\r\n";
+
+// Repeats a vCalendar file gives in GMT keep the clock of the zone the file describes once imported
+// through File > Import: the occurrences after the spring clock change come an hour earlier in GMT,
+// as on the phone, and the saved Date Book holds them so.
+TEST_F(DateBookCalendarImport, RepeatsInGmtOfAVCalendarKeepTheFilesClockAcrossClockChanges) {
+  std::ofstream(folder / "phone.vcs", std::ios::binary) << kPhoneCalendar;
+  const std::string path = skarn::PathMap::toWindows(folder / "phone.vcs");
+  skarn::DialogScript::expect({"Import", [path](HWND h) { ::SetDlgItemText(h, edt1, path.c_str()); }, IDOK});
+  skarn::DialogScript::expect({"2 event(s) imported.", {}, IDOK});
+  m_frame->PostMessage(WM_COMMAND, MAKEWPARAM(6690, 0), 0);
+  Pump();
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  ASSERT_TRUE(m_frame->SaveAll());
+
+  CDateTable table;
+  const fs::path file =
+      skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "Agendo" / "date.dat";
+  ASSERT_EQ(OpenTable(&table, file.c_str()), 0);
+  auto at = [](int y, int m, int d, int h) {
+    std::tm t{};
+    t.tm_year = y - 1900;
+    t.tm_mon = m - 1;
+    t.tm_mday = d;
+    t.tm_hour = h;
+    return static_cast<__int64>(timegm(&t));
+  };
+  struct Case {
+    const char* summary;
+    __int64 from;
+    __int64 expected;
+  };
+  const Case cases[] = {
+      {"Gym", at(2026, 1, 12, 0), at(2026, 1, 12, 7)},
+      {"Gym", at(2026, 3, 10, 0), at(2026, 3, 16, 7)},  // the desktop's clock changed on 8 March
+      {"Gym", at(2026, 4, 1, 0), at(2026, 4, 13, 6)},   // 6 April is excluded
+      {"Gym", at(2026, 10, 26, 0), at(2026, 10, 26, 7)},
+      {"Pay rent", at(2026, 3, 10, 0), at(2026, 3, 15, 17)},
+      {"Pay rent", at(2026, 5, 1, 0), at(2026, 5, 15, 16)},
+      {"Pay rent", at(2026, 11, 1, 0), at(2026, 11, 15, 17)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.summary);
+    CDateIterator records(&table);
+    CDateRecord record(&table);
+    bool found = false;
+    for (int rc = records.FindFirst(record); rc == 0; rc = records.FindNext(record)) {
+      CString summary;
+      record.GetSummary(summary);
+      if ((found = summary.GetString() == std::string(c.summary))) break;
+    }
+    ASSERT_TRUE(found);
+    // The next occurrence's day (as 00:00 of the event's zone), at the start's clock time there.
+    CString zoneName;
+    record.GetTimeZone(zoneName);
+    const auto zone = skarn::tabula::Zone::named(zoneName.GetString());
+    const __int64 startWall = zone->toWall(record.GetStartTime());
+    __int64 day = 0;
+    for (__int64 from = c.from; record.CalcNextOccurrance(from, day) == 0 && record.IsException(day);)
+      from = day + 86400;
+    const __int64 next = zone->fromWall(__int64(zone->dayOf(day)) * 86400 + startWall % 86400);
+    EXPECT_EQ(next, c.expected) << "hours off: " << double(next - c.expected) / 3600;
+  }
+}
+
+// Category names longer than the Date Book keeps are cut: the result of the import says which were
+// shortened and which became one category.
+TEST_F(DateBookCalendarImport, ShortenedAndMergedCategoriesAreNamedInTheResult) {
+  std::ofstream(folder / "projects.ics", std::ios::binary)
+      << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Example//Projects//EN\r\n"
+         "BEGIN:VEVENT\r\nUID:p1@example.com\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Kick-off\r\n"
+         "CATEGORIES:Projekt Alpha 2026,Gesch\xC3\xA4"
+         "ftskunden Nord\r\nDTSTART:20260310T140000Z\r\nEND:VEVENT\r\n"
+         "BEGIN:VEVENT\r\nUID:p2@example.com\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Planning\r\n"
+         "CATEGORIES:Projekt Alpha 2027\r\nDTSTART:20260311T140000Z\r\nEND:VEVENT\r\n"
+         "END:VCALENDAR\r\n";
+  const std::string path = skarn::PathMap::toWindows(folder / "projects.ics");
+  skarn::DialogScript::expect({"Import", [path](HWND h) { ::SetDlgItemText(h, edt1, path.c_str()); }, IDOK});
+  skarn::DialogScript::expect({"2 event(s) imported.", {}, IDOK});
+  m_frame->PostMessage(WM_COMMAND, MAKEWPARAM(6690, 0), 0);
+  Pump();
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  std::string result;
+  for (const auto& [caption, text] : skarn::DialogScript::takeMessageBoxes())
+    if (text.rfind("2 event(s) imported.", 0) == 0) result = text;
+  EXPECT_NE(result.find("the categories \"Projekt Alpha 2026\", \"Projekt Alpha 2027\" are one category now, "
+                        "\"Projekt Alpha 2\""),
+            std::string::npos)
+      << result;
+  EXPECT_NE(result.find("the category \"Gesch\xC3\xA4"
+                        "ftskunden Nord\" is longer than 15 bytes: it was shortened to \"Gesch\xC3\xA4"
+                        "ftskunde\""),
+            std::string::npos)
+      << result;
 }
 
 // The same file dropped on the desktop: the question before the import lists the refusals under

@@ -23,6 +23,9 @@ class Zone {
   static std::shared_ptr<const Zone> gmt() { return named("GMT"); }
 
   const std::string& name() const { return m_name; }
+  // The zone's intervals: the UTC instant each begins (the first at -infinity) and its offset.
+  const std::vector<int64_t>& intervalStarts() const { return m_starts; }
+  const std::vector<int32_t>& intervalOffsets() const { return m_offsets; }
   int64_t toWall(int64_t utc) const {
     const Interval& i = m_intervals[m_utcHint.load(std::memory_order_relaxed)];
     if (i.start <= utc && utc < i.end) return utc + i.offset;

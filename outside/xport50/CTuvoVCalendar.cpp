@@ -1,6 +1,8 @@
 #include "outside/xport50/CTuvoVCalendar.h"
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <system_error>
 
 #include "outside/xport50/CalendarLibrary.h"
@@ -14,25 +16,36 @@ using skarn::xport::VCalEvent;
 
 namespace {
 
-// The table's id for a category name, added while the table has room; 0 (unfiled) otherwise.
-int categoryId(CDateTable* table, const std::string& name, bool& full) {
+constexpr size_t kCategoryNameBytes = 15;
+
+// A category name as the table holds it: at most 15 bytes, a longer one cut at a character boundary.
+std::string storedCategoryName(const std::string& name) {
+  if (name.size() <= kCategoryNameBytes) return name;
+  size_t n = kCategoryNameBytes;
+  while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80) --n;
+  return name.substr(0, n);
+}
+
+// The table's id for a (stored) category name, added while the table has room; 0 (unfiled)
+// otherwise. `existed` tells whether the table had the name before.
+int categoryId(CDateTable* table, const std::string& stored, bool& full, bool& existed) {
   CDbCatMgr* categories = table->GetCategoryManager();
   if (!categories) return 0;
-  // Category names hold at most 15 bytes; a longer one is cut at a character boundary.
-  std::string cut = name;
-  if (cut.size() > 15) {
-    size_t n = 15;
-    while (n > 0 && (static_cast<unsigned char>(cut[n]) & 0xC0) == 0x80) --n;
-    cut.resize(n);
-  }
-  int id = categories->GetIDbyName(cut.c_str());
+  int id = categories->GetIDbyName(stored.c_str());
+  existed = id >= 0;
   if (id >= 0) return id;
-  if (categories->Add(cut.c_str()) != 0) {
+  if (categories->Add(stored.c_str()) != 0) {
     full = true;
     return 0;
   }
-  id = categories->GetIDbyName(cut.c_str());
+  id = categories->GetIDbyName(stored.c_str());
   return id > 0 ? id : 0;
+}
+
+std::string quotedList(const std::set<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "\"" : ", \"") + name + "\"";
+  return text;
 }
 
 }  // namespace
@@ -74,19 +87,52 @@ int CTuvoVCalendar::ReadText(std::string_view text) {
 int CTuvoVCalendar::ReadTable(CDateTable* table) {
   if (!table) return skarn::xport::kVCalNoTable;
   CTransferScope transferring;
+  // The names each stored name was given as, and the stored names the table had before.
+  std::map<std::string, std::set<std::string>> givenAs;
+  std::set<std::string> hadBefore;
   for (const VCalEvent& event : m_events) {
     CDateRecord record(table);
     if (table->AppendRecord(record, 0, 1) != 0) return skarn::xport::kVCalTableFull;
     FillRecord(record, event);
     for (const std::string& name : event.categories) {
-      bool full = false;
-      if (int id = categoryId(table, name, full); id > 0) record.ReplaceCatID(0, id);
-      if (full)
+      bool full = false, existed = false;
+      const std::string stored = storedCategoryName(name);
+      if (int id = categoryId(table, stored, full, existed); id > 0) record.ReplaceCatID(0, id);
+      if (full) {
         m_refusals.push_back(
             {event.summary, "", "the category \"" + name + "\" finds no room: the event is Unfiled"});
+        continue;
+      }
+      if (existed && !givenAs.contains(stored)) hadBefore.insert(stored);
+      givenAs[stored].insert(name);
     }
   }
+  ReportCutCategories(givenAs, hadBefore);
   return skarn::xport::kVCalOK;
+}
+
+// Names longer than the table holds are cut: each cut name is reported, and so are the names that
+// became one category that way (with each other, or with a category the table had).
+void CTuvoVCalendar::ReportCutCategories(const std::map<std::string, std::set<std::string>>& givenAs,
+                                         const std::set<std::string>& hadBefore) {
+  for (const auto& [stored, names] : givenAs) {
+    std::set<std::string> cut;
+    for (const std::string& name : names)
+      if (name != stored) cut.insert(name);
+    if (cut.empty()) continue;
+    std::string reason;
+    const bool merged = names.size() > 1 || hadBefore.contains(stored);
+    if (!merged) {
+      reason = "the category " + quotedList(cut) + " is longer than " + std::to_string(kCategoryNameBytes) +
+               " bytes: it was shortened to \"" + stored + "\"";
+    } else {
+      std::set<std::string> together = names;
+      if (hadBefore.contains(stored)) together.insert(stored);
+      reason = "the categories " + quotedList(together) + " are one category now, \"" + stored +
+               "\": names are kept to " + std::to_string(kCategoryNameBytes) + " bytes";
+    }
+    m_refusals.push_back({"", "", reason, true});
+  }
 }
 
 int CTuvoVCalendar::FillRecord(CDateRecord& record, const VCalEvent& event) {
@@ -178,6 +224,10 @@ CString CTuvoVCalendar::FormatRefusals() const {
         more.replace(at, 2, std::to_string(m_refusals.size() - kListedRefusals));
       text += "\r\n" + more;
       break;
+    }
+    if (refusal.aboutFile) {
+      text += "\r\n" + refusal.reason;
+      continue;
     }
     text += "\r\n\"" + (refusal.summary.empty() ? std::string("(no description)") : refusal.summary) + "\"";
     if (!refusal.rule.empty()) text += " (" + refusal.rule + ")";

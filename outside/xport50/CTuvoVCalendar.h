@@ -1,7 +1,7 @@
 // The calendar file reader and writer. Reading: ReadVObjects takes a vCalendar 1.0 (".vcs") or
 // iCalendar 2.0 (".ics") file as a whole (or refuses it as a whole: nothing is kept), and
 // ReadTable appends its events to a Date Book table. Writing: WriteRecord collects Date Book
-// records, WriteVObjects writes them as one vCalendar 1.0 file (atomically: a failed write leaves
+// records, WriteVObjects writes them as one iCalendar file (atomically: a failed write leaves
 // the old file). While a read or write runs, CDataTransfer::m_bTransferring is set.
 //
 // Repeat rules the Date Book cannot hold are not changed into others: the event is imported as its
@@ -9,6 +9,8 @@
 // the further days of an all-day event that repeats and the alarms after an event's earliest.
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +56,9 @@ class CTuvoVCalendar : public CDataTransfer {
   static int FillRecord(CDateRecord& record, const skarn::xport::VCalEvent& event);
 
  private:
+  void ReportCutCategories(const std::map<std::string, std::set<std::string>>& givenAs,
+                           const std::set<std::string>& hadBefore);
+
   std::vector<skarn::xport::VCalEvent> m_events;
   std::vector<skarn::xport::VCalRefusal> m_refusals;
   CString m_error;

@@ -1,4 +1,4 @@
-// The calendar reader and writer (readCalendarText, writeVCalendarText) live in a library of their
+// The calendar reader and writer (readCalendarText, writeCalendarText) live in a library of their
 // own, Xport50Calendar.dll, with the calendar and Unicode libraries they use: it is loaded at the
 // first import or export, so a desktop that imports nothing never maps them.
 #pragma once
@@ -16,7 +16,7 @@ class CalendarLibrary {
  public:
   // readCalendarText; kVCalCannotOpen with the reason when the library cannot be loaded.
   static VCalReadResult read(std::string_view text);
-  // writeVCalendarText; empty when the library cannot be loaded.
+  // writeCalendarText; empty when the library cannot be loaded.
   static std::string write(const std::vector<VCalEvent>& events);
 };
 

@@ -142,4 +142,31 @@ std::string CalendarLimits::exceeded(std::string_view text) {
   return finish();
 }
 
+size_t CalendarLimits::componentCut(std::string_view text, size_t& eventsLeftOut, bool& insideCalendar) {
+  eventsLeftOut = 0;
+  insideCalendar = false;
+  size_t cut = std::string_view::npos, components = 0, entryStart = 0;
+  int depth = 0;
+  for (size_t pos = 0; pos < text.size();) {
+    size_t eol = text.find('\n', pos);
+    const size_t stop = eol == std::string_view::npos ? text.size() : eol;
+    std::string_view line = text.substr(pos, stop - pos);
+    if (startsNoCase(line, "BEGIN:")) {
+      if (depth <= 1) entryStart = pos;
+      if (cut == std::string_view::npos && ++components > kMaxComponents) {
+        cut = entryStart;
+        insideCalendar = depth >= 1;
+      }
+      if (cut != std::string_view::npos && depth == 1 && startsNoCase(line.substr(6), "VEVENT"))
+        ++eventsLeftOut;
+      ++depth;
+    } else if (startsNoCase(line, "END:")) {
+      --depth;
+    }
+    if (eol == std::string_view::npos) break;
+    pos = eol + 1;
+  }
+  return cut;
+}
+
 }  // namespace skarn::xport

@@ -1,7 +1,8 @@
 // The bounds a calendar text keeps before libical reads it. libical's parser takes time that grows
 // with the square of a line's length and a fixed, large cost per component, so a file that is
 // small enough to read can still stop the reader for minutes. Files that real programs write stay
-// far inside these bounds; a text beyond one is refused as a whole with what it exceeds.
+// far inside these bounds; a text beyond one is refused as a whole with what it exceeds, except
+// that of a text with too many components the entries that fit are read.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +28,12 @@ class CalendarLimits {
 
   // Empty when the text keeps every bound; otherwise the message that says which it exceeds.
   static std::string exceeded(std::string_view text);
+
+  // Where a text of more than kMaxComponents components is cut so that what is read keeps the
+  // bound: the start of the calendar's first entry (event, to-do, time zone ...) that would go
+  // beyond it; npos when the text keeps it. `eventsLeftOut` counts the events from there on, and
+  // `insideCalendar` tells whether the cut falls inside a VCALENDAR (its END line is then missing).
+  static size_t componentCut(std::string_view text, size_t& eventsLeftOut, bool& insideCalendar);
 };
 
 }  // namespace skarn::xport

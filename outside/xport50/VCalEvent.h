@@ -35,6 +35,7 @@ struct VCalRefusal {
   std::string summary;
   std::string rule;  // the rule as the file gave it; empty for what is not a rule
   std::string reason;
+  bool aboutFile = false;  // said of the file or the import as a whole: the reason alone is shown
 };
 
 }  // namespace skarn::xport

@@ -1,8 +1,14 @@
 #include "outside/xport50/VCalExport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 
 #include "outside/tabula/Recurrence.h"
 #include "outside/tabula/Zone.h"
@@ -17,179 +23,329 @@ using skarn::tabula::RepeatKind;
 using skarn::tabula::Zone;
 
 constexpr const char* kDayNames[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+constexpr int64_t kYear = 366 * 86400;
 
-std::string gmtStamp(int64_t instant) {
-  int64_t day = Zone::floorDiv(instant, 86400), seconds = instant - day * 86400;
+struct ComponentFree {
+  void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+};
+using ComponentPtr = std::unique_ptr<icalcomponent, ComponentFree>;
+
+// A wall or GMT time (seconds counted as GMT seconds since 1970) as libical's time.
+icaltimetype timeOf(int64_t seconds, bool utc) {
+  const int64_t day = Zone::floorDiv(seconds, 86400), clock = seconds - day * 86400;
   int y = 0, m = 0, d = 0;
   Recurrence::civil(int(day), y, m, d);
-  char text[24];
-  std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02dZ", y, m, d, int(seconds / 3600),
-                int(seconds / 60 % 60), int(seconds % 60));
-  return text;
+  icaltimetype t = icaltime_null_time();
+  t.year = y;
+  t.month = m;
+  t.day = d;
+  t.hour = int(clock / 3600);
+  t.minute = int(clock / 60 % 60);
+  t.second = int(clock % 60);
+  if (utc) t.zone = icaltimezone_get_utc_timezone();
+  return t;
 }
 
-// A local (floating) time: the wall clock of the event's zone, which a reader expands a rule in.
-std::string wallStamp(int64_t wall) {
-  std::string text = gmtStamp(wall);
-  text.pop_back();
-  return text;
+icaltimetype dateOf(int day) {
+  icaltimetype t = timeOf(int64_t(day) * 86400, false);
+  t.is_date = 1;
+  t.hour = t.minute = t.second = 0;
+  return t;
 }
 
-// The times of a timed event: local times of its zone, or GMT times for an event whose start falls
-// in the hour a clock change repeats (a local time there would name two instants).
-std::string eventStamp(const Zone& zone, bool inGmt, int64_t instant) {
-  return inGmt ? gmtStamp(instant) : wallStamp(zone.toWall(instant));
+// Zones whose clock is GMT's are written as GMT times.
+bool isGmtZone(const Zone& zone) {
+  const auto& offsets = zone.intervalOffsets();
+  return std::all_of(offsets.begin(), offsets.end(), [](int32_t offset) { return offset == 0; });
 }
 
-bool startsInRepeatedHour(const Zone& zone, const VCalEvent& e) {
-  return zone.fromWall(zone.toWall(e.start)) != e.start || zone.fromWall(zone.toWall(e.end)) != e.end;
-}
+// How an event's times are written: local times of a named zone (with TZID and the zone's
+// VTIMEZONE), or GMT times.
+struct TimeStyle {
+  std::shared_ptr<const Zone> zone;
+  bool utc = false;
 
-std::string dateStamp(int day) {
-  int y = 0, m = 0, d = 0;
-  Recurrence::civil(day, y, m, d);
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d%02d%02d", y, m, d);
-  return text;
-}
-
-// vCalendar escapes: a backslash and the value separator.
-std::string escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\\' || c == ';') out += '\\';
-    out += c;
+  // A start, end or excluded time: a local time with TZID, or a GMT time.
+  icalproperty* stamp(icalproperty* (*make)(icaltimetype), int64_t instant) const {
+    if (utc) return make(timeOf(instant, true));
+    icalproperty* prop = make(timeOf(zone->toWall(instant), false));
+    icalproperty_add_parameter(prop, icalparameter_new_tzid(zone->name().c_str()));
+    return prop;
   }
-  return out;
-}
+};
 
-// Quoted-printable also for a ";": libical's vCalendar lexer drops the blanks after a ";" in a
-// plain value, but reads an encoded value to the end of its line as it stands.
-bool needsQuotedPrintable(const std::string& text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80 || c == '\r' || c == '\n' || c == ';') return true;
-  return false;
-}
-
-void addText(VObject* event, const char* name, const std::string& text) {
-  if (text.empty()) return;
-  std::string value = escaped(text);
-  VObject* prop = addPropValue(event, name, value.c_str());
-  if (needsQuotedPrintable(value)) {
-    addProp(prop, VCQuotedPrintableProp);
-    addPropValue(prop, "CHARSET", "UTF-8");
+// True when the instant's local time names it alone: not a time the clock shows twice (the hour a
+// clock change repeats, which readers resolve differently), nor one it skips.
+bool localTimeIsPlain(const Zone& zone, int64_t instant, int64_t wall) {
+  if (zone.toWall(instant) != wall || zone.fromWall(wall) != instant) return false;
+  for (int64_t aside : {instant - 86400, instant + 86400}) {
+    const int64_t other = wall - (zone.toWall(aside) - aside);
+    if (other != instant && zone.toWall(other) == wall) return false;
   }
+  return true;
 }
 
-std::string ruleText(const VCalEvent& e, const Recurrence& series, const Zone& zone) {
+bool repeats(const VCalEvent& e) {
+  return e.rule && e.rule->kind != RepeatKind::None;
+}
+
+// A repeating event keeps its zone's local times, so that a reader expands its rule at the Date
+// Book's clock time (occurrences whose local time is not plain are given apart, below); a single
+// event whose local time is not plain is written in GMT.
+TimeStyle styleOf(const VCalEvent& e) {
+  TimeStyle style;
+  style.zone = Zone::named(e.zone);
+  const Zone& zone = *style.zone;
+  style.utc = isGmtZone(zone) || (!repeats(e) && (!localTimeIsPlain(zone, e.start, zone.toWall(e.start)) ||
+                                                  !localTimeIsPlain(zone, e.end, zone.toWall(e.end))));
+  return style;
+}
+
+// The offset text of a TZOFFSETFROM/TO.
+icalproperty* offsetProperty(bool from, int32_t offset) {
+  return from ? icalproperty_new_tzoffsetfrom(offset) : icalproperty_new_tzoffsetto(offset);
+}
+
+// A VTIMEZONE with the zone's changes from `from` on (the zone table ends in 2040): one
+// observance for the offset at `from`, then one for each kind of change (from one offset to
+// another), its first change as DTSTART and the later ones as RDATEs.
+icalcomponent* timeZoneComponent(const Zone& zone, int64_t from) {
+  icalcomponent* vtimezone = icalcomponent_new_vtimezone();
+  icalcomponent_add_property(vtimezone, icalproperty_new_tzid(zone.name().c_str()));
+  const auto& starts = zone.intervalStarts();
+  const auto& offsets = zone.intervalOffsets();
+  size_t first = 0;
+  while (first + 1 < starts.size() && starts[first + 1] <= from) ++first;
+  auto observance = [](bool daylight, int32_t before, int32_t after, int64_t wall) {
+    icalcomponent* part = daylight ? icalcomponent_new_xdaylight() : icalcomponent_new_xstandard();
+    icalcomponent_add_property(part, icalproperty_new_dtstart(timeOf(wall, false)));
+    icalcomponent_add_property(part, offsetProperty(true, before));
+    icalcomponent_add_property(part, offsetProperty(false, after));
+    return part;
+  };
+  const int32_t opening = offsets[first];
+  // The smallest offset the zone keeps in these years is its standard time.
+  const int32_t standard = *std::min_element(offsets.begin() + long(first), offsets.end());
+  icalcomponent_add_component(
+      vtimezone, observance(opening != standard, opening, opening, std::max(from, int64_t(0)) + opening));
+  std::map<std::pair<int32_t, int32_t>, icalcomponent*> changes;
+  for (size_t i = first + 1; i < starts.size(); ++i) {
+    const int32_t before = offsets[i - 1], after = offsets[i];
+    const int64_t wall = starts[i] + before;  // the change as the clock before it reads
+    auto& part = changes[{before, after}];
+    if (!part) {
+      part = observance(after != standard, before, after, wall);
+      icalcomponent_add_component(vtimezone, part);
+      continue;
+    }
+    icaldatetimeperiodtype date{};
+    date.time = timeOf(wall, false);
+    date.period = icalperiodtype_null_period();
+    icalcomponent_add_property(part, icalproperty_new_rdate(date));
+  }
+  return vtimezone;
+}
+
+std::string ruleText(const VCalEvent& e, const Recurrence& series) {
   const auto& r = *e.rule;
-  int startDay = zone.dayOf(e.start);
-  std::string text;
-  std::string interval = std::to_string(r.interval);
-  std::string weekday = kDayNames[Recurrence::weekday(startDay)];
+  const int startDay = series.firstDay();
   int y = 0, m = 0, d = 0;
   Recurrence::civil(startDay, y, m, d);
-  auto position = [](int weekIndex) {
-    return weekIndex >= 4 ? std::string("1-") : std::to_string(weekIndex + 1) + "+";
-  };
+  const std::string weekday = kDayNames[Recurrence::weekday(startDay)];
+  const std::string position = r.weekIndex >= 4 ? std::string("-1") : std::to_string(r.weekIndex + 1);
+  std::string text;
   switch (r.kind) {
     case RepeatKind::Daily:
-      text = "D" + interval;
+      text = "FREQ=DAILY";
       break;
-    case RepeatKind::Weekly:
-      text = "W" + interval;
+    case RepeatKind::Weekly: {
+      text = "FREQ=WEEKLY";
+      std::string days;
       for (int i = 0; i < 7; ++i)
-        if (r.dayMask & (1 << i)) text += std::string(" ") + kDayNames[i];
+        if (r.dayMask & (1 << i)) days += std::string(days.empty() ? "" : ",") + kDayNames[i];
+      if (!days.empty()) text += ";BYDAY=" + days;
+      text += std::string(";WKST=") + kDayNames[r.weekStart % 7];
       break;
+    }
     case RepeatKind::MonthlyByDay:
-      text = "MP" + interval + " " + position(r.weekIndex) + " " + weekday;
+      text = "FREQ=MONTHLY;BYDAY=" + position + weekday;
       break;
     case RepeatKind::MonthlyByDate:
-      text = "MD" + interval + " " + std::to_string(d);
+      text = "FREQ=MONTHLY;BYMONTHDAY=" + std::to_string(d);
       break;
     case RepeatKind::YearlyByDate:
-      text = "YM" + interval + " " + std::to_string(m);
+      text = "FREQ=YEARLY;BYMONTH=" + std::to_string(m) + ";BYMONTHDAY=" + std::to_string(d);
       break;
-    case RepeatKind::YearlyByDay:  // the start's month every interval years
-      text = "MP" + std::to_string(12 * r.interval) + " " + position(r.weekIndex) + " " + weekday;
+    case RepeatKind::YearlyByDay:
+      text = "FREQ=YEARLY;BYMONTH=" + std::to_string(m) + ";BYDAY=" + position + weekday;
       break;
     default:
       return "";
   }
-  if (r.end == skarn::tabula::kNoDate) return text + " #0";
-  int lastDay = zone.dayOf(r.end);
-  return text + " " +
-         (e.untimed ? gmtStamp(zone.dayStart(lastDay))
-                    : eventStamp(zone, startsInRepeatedHour(zone, e), series.startOn(lastDay)));
+  if (r.interval > 1) text += ";INTERVAL=" + std::to_string(r.interval);
+  if (r.end != skarn::tabula::kNoDate) {
+    // The last occurrence's start: a date for a date event, else (as with every TZID start) GMT.
+    const int lastDay = series.dayOf(r.end);
+    char until[24];
+    if (e.untimed) {
+      Recurrence::civil(lastDay, y, m, d);
+      std::snprintf(until, sizeof until, "%04d%02d%02d", y, m, d);
+    } else {
+      const icaltimetype t = timeOf(series.startOn(lastDay), true);
+      std::snprintf(until, sizeof until, "%04d%02d%02dT%02d%02d%02dZ", t.year, t.month, t.day, t.hour,
+                    t.minute, t.second);
+    }
+    text += std::string(";UNTIL=") + until;
+  }
+  return text;
 }
 
-void addEvent(VObject* calendar, const VCalEvent& e) {
-  VObject* event = addProp(calendar, VCEventProp);
-  auto zone = e.untimed ? Zone::gmt() : Zone::named(e.zone);
+// An occurrence whose local time the clock shows twice or skips is placed differently by readers:
+// it is excluded by its local time (which a reader resolves as it resolves the rule's instance)
+// and given again by its instant in GMT.
+void addUnplainOccurrences(icalcomponent* event, const Recurrence& series, int firstDay,
+                           const std::set<int>& excluded, const TimeStyle& style) {
+  for (int day = series.nextDay(firstDay); day != Recurrence::kNoDay; day = series.nextDay(day + 1)) {
+    if (excluded.contains(day)) continue;
+    const int64_t wall = int64_t(day) * 86400 + series.startClock();
+    const int64_t instant = series.startOn(day);
+    if (localTimeIsPlain(series.zone(), instant, wall)) continue;
+    icalproperty* exdate = icalproperty_new_exdate(timeOf(wall, false));
+    icalproperty_add_parameter(exdate, icalparameter_new_tzid(style.zone->name().c_str()));
+    icalcomponent_add_property(event, exdate);
+    icaldatetimeperiodtype date{};
+    date.time = timeOf(instant, true);
+    date.period = icalperiodtype_null_period();
+    icalcomponent_add_property(event, icalproperty_new_rdate(date));
+  }
+}
+
+// The alarm: a display alarm the advance before the start (a date event's start is its 00:00).
+icalcomponent* alarmComponent(const VCalEvent& e) {
+  icalcomponent* alarm = icalcomponent_new_valarm();
+  icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+  icalcomponent_add_property(
+      alarm, icalproperty_new_description(e.summary.empty() ? "Reminder" : e.summary.c_str()));
+  icaldurationtype before = icaldurationtype_null_duration();
+  before.is_neg = 1;
+  const int advance = std::max(0, e.alarmAdvance);
+  switch (e.alarmUnit) {
+    case 1:
+      before.hours = unsigned(advance);
+      break;
+    case 2:
+      before.days = unsigned(advance);
+      break;
+    default:
+      before.minutes = unsigned(advance);
+      break;
+  }
+  if (advance == 0) before.is_neg = 0;
+  icaltriggertype trigger{};
+  trigger.time = icaltime_null_time();
+  trigger.duration = before;
+  icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
+  return alarm;
+}
+
+// Text values: libical escapes them; line breaks are written as "\n".
+std::string plainLines(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i];
+  }
+  return out;
+}
+
+std::string uidOf(const VCalEvent& e, size_t index) {
+  const size_t hash = std::hash<std::string>{}(e.summary + '\n' + e.note + '\n' + e.location);
+  char text[96];
+  std::snprintf(text, sizeof text, "%lld-%zu-%zx@skarn-desktop", static_cast<long long>(e.start), index,
+                hash);
+  return text;
+}
+
+icalcomponent* eventComponent(const VCalEvent& e, size_t index, int64_t now) {
+  icalcomponent* event = icalcomponent_new_vevent();
+  icalcomponent_add_property(event, icalproperty_new_uid(uidOf(e, index).c_str()));
+  icalcomponent_add_property(event, icalproperty_new_dtstamp(timeOf(now, true)));
+  std::optional<Recurrence> series;
+  const bool repeats = e.rule && e.rule->kind != RepeatKind::None;
+  const auto zone = e.untimed ? Zone::gmt() : Zone::named(e.zone);
+  if (repeats) series.emplace(*e.rule, e.start, e.end, zone);
+  // A rule's first occurrence is its start, as readers take DTSTART to be.
+  int firstDay = zone->dayOf(e.start);
+  if (series) {
+    const int day = series->nextDay(series->firstDay());
+    if (day != Recurrence::kNoDay) firstDay = day;
+  }
+  const TimeStyle style = styleOf(e);
   if (e.untimed) {
-    int day = zone->dayOf(e.start);
-    addPropValue(event, VCDTstartProp, dateStamp(day).c_str());
-    addPropValue(event, VCDTendProp, dateStamp(day + 1).c_str());
+    icalcomponent_add_property(event, icalproperty_new_dtstart(dateOf(firstDay)));
+    icalcomponent_add_property(event, icalproperty_new_dtend(dateOf(firstDay + 1)));
   } else {
-    // Local times of the event's zone, so that a reader expands a rule at the clock time the Date
-    // Book keeps across clock changes (a GMT time would move by the hour).
-    const bool inGmt = startsInRepeatedHour(*zone, e);
-    addPropValue(event, VCDTstartProp, eventStamp(*zone, inGmt, e.start).c_str());
-    addPropValue(event, VCDTendProp, eventStamp(*zone, inGmt, e.end).c_str());
-    if (!e.zone.empty()) addPropValue(event, "X-SKARN-TZID", e.zone.c_str());
+    const int64_t start = series ? series->startOn(firstDay) : e.start;
+    const int64_t end = series ? series->endOn(firstDay) : e.end;
+    icalcomponent_add_property(event, style.stamp(icalproperty_new_dtstart, start));
+    icalcomponent_add_property(event, style.stamp(icalproperty_new_dtend, end));
   }
-  addText(event, VCSummaryProp, e.summary);
-  addText(event, VCDescriptionProp, e.note);
-  addText(event, VCLocationProp, e.location);
-  if (!e.categories.empty()) {
-    std::string names;
-    for (const std::string& name : e.categories) names += (names.empty() ? "" : ";") + escaped(name);
-    VObject* prop = addPropValue(event, VCCategoriesProp, names.c_str());
-    if (needsQuotedPrintable(names)) addPropValue(prop, "CHARSET", "UTF-8");
-  }
-  addPropValue(event, VCClassProp, e.isPrivate ? "PRIVATE" : "PUBLIC");
-  if (e.alarm) {
-    static constexpr int64_t kUnitSeconds[] = {60, 3600, 86400};
-    int64_t anchor = e.untimed ? Zone::local()->fromWall(int64_t(zone->dayOf(e.start)) * 86400) : e.start;
-    int64_t before =
-        int64_t(e.alarmAdvance) * kUnitSeconds[e.alarmUnit >= 0 && e.alarmUnit <= 2 ? e.alarmUnit : 0];
-    // The writer lays out an alarm from its parts: run time, snooze, repeat count, text.
-    VObject* alarm = addProp(event, VCDAlarmProp);
-    addPropValue(alarm, VCRunTimeProp, gmtStamp(anchor - before).c_str());
-    addPropValue(alarm, VCRepeatCountProp, "0");
-  }
-  if (e.rule && e.rule->kind != RepeatKind::None) {
-    Recurrence series(*e.rule, e.start, e.end, zone);
-    std::string rule = ruleText(e, series, *zone);
-    if (!rule.empty()) addPropValue(event, VCRRuleProp, rule.c_str());
-    if (e.rule->kind == RepeatKind::Weekly && e.rule->weekStart != 1)
-      addPropValue(event, "X-SKARN-WKST", kDayNames[e.rule->weekStart % 7]);
-    std::string dates;
-    for (int64_t ex : e.rule->exceptions) {
-      int day = zone->dayOf(ex);
-      dates += (dates.empty() ? "" : ";") +
-               (e.untimed ? gmtStamp(zone->dayStart(day))
-                          : eventStamp(*zone, startsInRepeatedHour(*zone, e), series.startOn(day)));
+  if (!e.summary.empty())
+    icalcomponent_add_property(event, icalproperty_new_summary(plainLines(e.summary).c_str()));
+  if (!e.note.empty())
+    icalcomponent_add_property(event, icalproperty_new_description(plainLines(e.note).c_str()));
+  if (!e.location.empty())
+    icalcomponent_add_property(event, icalproperty_new_location(plainLines(e.location).c_str()));
+  for (const std::string& name : e.categories)
+    icalcomponent_add_property(event, icalproperty_new_categories(name.c_str()));
+  icalcomponent_add_property(event,
+                             icalproperty_new_class(e.isPrivate ? ICAL_CLASS_PRIVATE : ICAL_CLASS_PUBLIC));
+  if (series) {
+    const std::string rule = ruleText(e, *series);
+    if (!rule.empty()) {
+      icalcomponent_add_property(event, icalproperty_new_rrule(icalrecurrencetype_from_string(rule.c_str())));
+      // One EXDATE line for each excluded occurrence.
+      std::set<int> days;
+      for (int64_t ex : e.rule->exceptions) days.insert(zone->dayOf(ex));
+      for (int day : days) {
+        icalcomponent_add_property(event, e.untimed
+                                              ? icalproperty_new_exdate(dateOf(day))
+                                              : style.stamp(icalproperty_new_exdate, series->startOn(day)));
+      }
+      if (!e.untimed && !style.utc) addUnplainOccurrences(event, *series, firstDay, days, style);
     }
-    if (!dates.empty()) addPropValue(event, VCExpDateProp, dates.c_str());
   }
+  if (e.alarm) icalcomponent_add_component(event, alarmComponent(e));
+  return event;
 }
 
 }  // namespace
 
-std::string writeVCalendarText(const std::vector<VCalEvent>& events) {
+std::string writeCalendarText(const std::vector<VCalEvent>& events) {
   std::lock_guard<std::mutex> lock(LibIcal::mutex());
   LibIcal::prepare();
-  std::unique_ptr<VObject, void (*)(VObject*)> calendar(newVObject(VCCalProp), cleanVObject);
-  addPropValue(calendar.get(), VCProdIdProp, "-//Dornwell//Skarn Desktop//EN");
-  addPropValue(calendar.get(), VCVersionProp, "1.0");
-  for (const VCalEvent& e : events) addEvent(calendar.get(), e);
-  int length = 0;
-  char* text = writeMemVObject(nullptr, &length, calendar.get());
+  ComponentPtr calendar(icalcomponent_new_vcalendar());
+  icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//Dornwell//Skarn Desktop//EN"));
+  icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
+  // Each zone a time is written in, from a year before its first event.
+  std::map<std::string, int64_t> zones;
+  for (const VCalEvent& e : events) {
+    if (e.untimed) continue;
+    const TimeStyle style = styleOf(e);
+    if (style.utc) continue;
+    auto [it, added] = zones.emplace(style.zone->name(), e.start - kYear);
+    if (!added) it->second = std::min(it->second, e.start - kYear);
+  }
+  for (const auto& [name, from] : zones)
+    icalcomponent_add_component(calendar.get(), timeZoneComponent(*Zone::named(name), from));
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  for (size_t i = 0; i < events.size(); ++i)
+    icalcomponent_add_component(calendar.get(), eventComponent(events[i], i, now));
+  char* text = icalcomponent_as_ical_string_r(calendar.get());
   if (!text) return "";
-  std::string out(text, size_t(length > 0 ? length : 0));
-  std::free(text);
-  if (!out.empty() && out.back() == '\0') out.pop_back();
+  std::string out(text);
+  icalmemory_free_buffer(text);
   return out;
 }
 

@@ -1,7 +1,7 @@
-// Date Book events to vCalendar 1.0 text, written through libical's vCalendar writer. Times are
-// written in GMT ("Z"); untimed events as dates. What vCalendar 1.0 cannot say is kept in two
-// properties of our own that other programs pass over: X-SKARN-TZID (the event's zone, so its
-// repeats stay on the zone's clock) and X-SKARN-WKST (a weekly rule's week start).
+// Date Book events as iCalendar text (RFC 5545), as other programs read it: timed events in their
+// zone's local time with TZID and a VTIMEZONE for each zone used (GMT times for zones that keep
+// GMT's clock, and for a time the zone's clock shows twice), untimed events as dates, repeat rules
+// as RRULEs that expand to the Date Book's own occurrences, one EXDATE for each excluded one.
 #pragma once
 
 #include <string>
@@ -11,6 +11,6 @@
 
 namespace skarn::xport {
 
-std::string writeVCalendarText(const std::vector<VCalEvent>& events);
+std::string writeCalendarText(const std::vector<VCalEvent>& events);
 
 }  // namespace skarn::xport

@@ -413,12 +413,12 @@ bool EventMapper::map(icalcomponent* ev, const VCalExtras* extras) {
     e.start = start.instant;
     if (extras && !extras->zone.empty() && TimeZone::find(extras->zone)) e.zone = extras->zone;
     if (!start.zone.empty()) e.zone = start.zone;
-    if (e.zone == Zone::local()->name()) e.zone.clear();
     // A repeating time given in GMT keeps GMT's clock (its occurrences fall at one instant of the
-    // day all year, on the days of GMT). vCalendar files keep the zone in their own way.
-    if (start.isUtc && e.zone.empty() && !m_ctx.vcal && Zone::local()->name() != "GMT" &&
-        icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY))
-      e.zone = "GMT";
+    // day all year, on the days of GMT), unless a vCalendar file names the zone its clock keeps
+    // (TZ and DAYLIGHT that match a tz zone over the events' years).
+    if (start.isUtc && e.zone.empty() && icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY))
+      e.zone = m_ctx.vcal && !m_ctx.vcalZoneName.empty() ? m_ctx.vcalZoneName : "GMT";
+    if (e.zone == Zone::local()->name()) e.zone.clear();
     // Nominal days of a duration count in the start's own zone: GMT for a GMT time.
     zone = start.isUtc && e.zone.empty() ? Zone::gmt() : Zone::named(e.zone);
     e.end = e.start;
@@ -642,6 +642,15 @@ VCalReadResult readCalendarText(std::string_view text) {
   if (text.size() > kMaxCalendarBytes) return refuse(kVCalTooLarge, "The file is too large for a calendar.");
   if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   if (text.find('\0') != std::string_view::npos) return refuse(kVCalMalformed, "The file holds binary data.");
+  // Past the bound on entries, those that fit are read and the events left out are reported.
+  size_t eventsLeftOut = 0;
+  bool cutInsideCalendar = false;
+  std::string fitting;
+  if (size_t cut = CalendarLimits::componentCut(text, eventsLeftOut, cutInsideCalendar);
+      cut != std::string_view::npos) {
+    fitting = std::string(text.substr(0, cut)) + (cutInsideCalendar ? "END:VCALENDAR\r\n" : "");
+    text = fitting;
+  }
   if (std::string why = CalendarLimits::exceeded(text); !why.empty()) return refuse(kVCalTooLarge, why);
   switch (checkFrame(text)) {
     case Frame::NotCalendar:
@@ -697,6 +706,13 @@ VCalReadResult readCalendarText(std::string_view text) {
     }
   }
   if (out.result != kVCalOK) return refuse(out.result, out.message);
+  if (eventsLeftOut > 0)
+    out.refusals.push_back({"", "",
+                            std::to_string(eventsLeftOut) +
+                                " event(s) not imported: the calendar holds more than " +
+                                std::to_string(CalendarLimits::kMaxComponents) +
+                                " entries, and those past that many are left out",
+                            true});
   return out;
 }
 

@@ -7,5 +7,5 @@ void Xport50ReadCalendar(std::string_view text, skarn::xport::VCalReadResult& ou
 }
 
 void Xport50WriteCalendar(const std::vector<skarn::xport::VCalEvent>& events, std::string& out) {
-  out = skarn::xport::writeVCalendarText(events);
+  out = skarn::xport::writeCalendarText(events);
 }

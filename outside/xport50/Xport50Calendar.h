@@ -11,7 +11,7 @@
 extern "C" {
 // readCalendarText(text) into `out`.
 void Xport50ReadCalendar(std::string_view text, skarn::xport::VCalReadResult& out);
-// writeVCalendarText(events) into `out`.
+// writeCalendarText(events) into `out`.
 void Xport50WriteCalendar(const std::vector<skarn::xport::VCalEvent>& events, std::string& out);
 }
 

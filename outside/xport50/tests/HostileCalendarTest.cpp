@@ -130,16 +130,6 @@ TEST(HostileCalendar, OversizedShapesAreRefusedWithWhatTheyExceed) {
                      }()) +
            kTail,
        "more than 100 alarms"},
-      {"more components than a calendar holds",
-       kHead +
-           [] {
-             std::string events;
-             for (size_t i = 0; i <= CalendarLimits::kMaxComponents; ++i)
-               events += "BEGIN:VTODO\r\nEND:VTODO\r\n";
-             return events;
-           }() +
-           kTail,
-       "more than 100000 entries"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shape);
@@ -150,6 +140,38 @@ TEST(HostileCalendar, OversizedShapesAreRefusedWithWhatTheyExceed) {
         << calendar.GetErrorText().GetString();
     EXPECT_EQ(0, calendar.GetEventCount());
   }
+}
+
+// A calendar of more entries than the reader takes is read up to the entry that would go past the
+// bound; what is left out is counted (events only, an event with its alarms kept whole).
+TEST(HostileCalendar, PastTheEntryBoundTheEntriesThatFitAreKept) {
+  const size_t bound = CalendarLimits::kMaxComponents;
+  std::string entries;
+  // The calendar itself is the first component; then one time zone (two components), then events
+  // of one component and, every tenth, an event with an alarm (two components).
+  entries += "BEGIN:VTIMEZONE\r\nTZID:Z\r\nBEGIN:STANDARD\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+  size_t components = 3, events = 0, eventsKept = 0, cutAt = std::string::npos;
+  while (components <= bound + 40) {
+    const bool withAlarm = events % 10 == 9;
+    const size_t size = withAlarm ? 2 : 1;
+    if (components + size > bound && cutAt == std::string::npos) cutAt = kHead.size() + entries.size();
+    if (cutAt == std::string::npos) ++eventsKept;
+    entries += withAlarm ? "BEGIN:VEVENT\r\nBEGIN:VALARM\r\nEND:VALARM\r\nEND:VEVENT\r\n"
+                         : "BEGIN:VEVENT\r\nEND:VEVENT\r\n";
+    components += size;
+    ++events;
+  }
+  size_t leftOut = 0;
+  bool inside = false;
+  EXPECT_EQ(CalendarLimits::componentCut(kHead + entries + kTail, leftOut, inside), cutAt);
+  EXPECT_TRUE(inside);
+  EXPECT_EQ(leftOut, events - eventsKept);
+  // At the bound exactly nothing is cut.
+  std::string exact = "BEGIN:VCALENDAR\r\n";
+  for (size_t i = 1; i < bound; ++i) exact += "BEGIN:VTODO\r\nEND:VTODO\r\n";
+  exact += "END:VCALENDAR\r\n";
+  EXPECT_EQ(CalendarLimits::componentCut(exact, leftOut, inside), std::string::npos);
+  EXPECT_EQ(leftOut, 0u);
 }
 
 // A time-zone rule that changes the clock every minute from 1601, or every day from year 1, is

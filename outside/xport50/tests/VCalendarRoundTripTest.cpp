@@ -194,12 +194,131 @@ void fill(CDateTable& table, CDateRecord& r, const Spec& s) {
   }
 }
 
-// What another program makes of the export: libical reads it as vCalendar and expands each rule
-// from its start (local times, EXDATEs left out); every event falls on the Date Book's own days.
-TEST(VCalendarRoundTrip, TheExportExpandsInLibicalToTheDateBooksOwnOccurrences) {
+// The instants (GMT seconds) of a record's occurrences in [from, to), as the Date Book places
+// them: exception days left out.
+std::vector<int64_t> ownInstants(CDateRecord& record, int64_t from, int64_t to) {
+  std::vector<int64_t> instants;
+  CString zoneName;
+  record.GetTimeZone(zoneName);
+  auto zone =
+      record.IsUntimed() ? skarn::tabula::Zone::gmt() : skarn::tabula::Zone::named(zoneName.GetString());
+  const int64_t start = record.GetStartTime();
+  if (!record.GetRepInfo()) {
+    if (start >= from && start < to) instants.push_back(start);
+    return instants;
+  }
+  // The occurrences come as their days (00:00 of the zone); each starts at the start's clock time.
+  const int64_t startWall = zone->toWall(start);
+  const int64_t clock = startWall - skarn::tabula::Zone::floorDiv(startWall, 86400) * 86400;
+  __int64 at = start;
+  for (int guard = 0; guard < 2000; ++guard) {
+    __int64 next = 0;
+    if (record.CalcNextOccurrance(at, next) != 0) break;
+    const int64_t instant = zone->fromWall(int64_t(zone->dayOf(next)) * 86400 + clock);
+    if (instant >= to) break;
+    if (instant >= from && !record.IsException(next)) instants.push_back(instant);
+    at = zone->fromWall(zone->toWall(next) + 86400);
+  }
+  return instants;
+}
+
+// What another program makes of an exported calendar: libical parses it as iCalendar and expands
+// each event (its RRULE and EXDATEs, its times through the file's VTIMEZONEs); the instants its
+// occurrences start at in [from, to), per event in file order.
+std::vector<std::vector<int64_t>> libicalInstants(const std::string& text, int64_t from, int64_t to) {
+  std::lock_guard<std::mutex> lock(LibIcal::mutex());
+  LibIcal::prepare();
+  std::vector<std::vector<int64_t>> events;
+  icalcomponent* calendar = icalparser_parse_string(text.c_str());
+  if (!calendar) return events;
+  icaltimezone* utc = icaltimezone_get_utc_timezone();
+  for (icalcomponent* ev = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); ev;
+       ev = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+    std::vector<int64_t> instants;
+    icalcomponent_foreach_recurrence(
+        ev, icaltime_from_timet_with_zone(time_t(from), 0, utc),
+        icaltime_from_timet_with_zone(time_t(to), 0, utc),
+        [](icalcomponent*, struct icaltime_span* span, void* data) {
+          static_cast<std::vector<int64_t>*>(data)->push_back(int64_t(span->start));
+        },
+        &instants);
+    std::sort(instants.begin(), instants.end());
+    instants.erase(
+        std::remove_if(instants.begin(), instants.end(), [&](int64_t t) { return t < from || t >= to; }),
+        instants.end());
+    events.push_back(std::move(instants));
+  }
+  icalcomponent_free(calendar);
+  return events;
+}
+
+std::string listed(const std::vector<int64_t>& instants) {
+  std::string text;
+  for (int64_t t : instants) {
+    const int64_t day = skarn::tabula::Zone::floorDiv(t, 86400);
+    char clock[16];
+    std::snprintf(clock, sizeof clock, "T%02d:%02dZ ", int(t - day * 86400) / 3600,
+                  int(t - day * 86400) / 60 % 60);
+    text += xport_test::dateText(day) + clock;
+  }
+  return text;
+}
+
+// Calendars in the shapes other programs write (web services, mail programs, phones, feeds in GMT,
+// floating times, zones named by display names, moved and cancelled occurrences): each is imported,
+// and every event it gave the Date Book is exported again on its own; libical expands the export to
+// the Date Book's own occurrences over two years, as instants, all-day events and exceptions
+// included.
+TEST(VCalendarRoundTrip, EveryEventOfOtherProgramsCalendarsExpandsInLibicalAsTheDateBookHasIt) {
+  const int64_t from = gmt(2026, 1, 1), to = gmt(2028, 1, 1);
+  const std::string folder = std::string(XPORT50_FIXTURES) + "/interop";
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
+  ASSERT_EQ(files.size(), 11u);
+  int events = 0, same = 0;
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    CTuvoVCalendar reader;
+    ASSERT_EQ(0, reader.ReadVObjects(file.c_str())) << reader.GetErrorText().GetString();
+    CDateTable table;
+    ASSERT_EQ(0, reader.ReadTable(&table));
+    CDateIterator it(&table);
+    for (long i = 0; i < table.GetRecordCount(); ++i) {
+      CDateRecord record(&table);
+      ASSERT_EQ(0, it.GetAt(record, i));
+      CString summary;
+      record.GetSummary(summary);
+      SCOPED_TRACE(summary.GetString());
+      CTuvoVCalendar writer;
+      ASSERT_EQ(0, writer.WriteRecord(&record));
+      const std::string text = writer.WriteText();
+      const auto expanded = libicalInstants(text, from, to);
+      ASSERT_EQ(expanded.size(), 1u) << text;
+      const std::vector<int64_t> own = ownInstants(record, from, to);
+      EXPECT_FALSE(own.empty());
+      ++events;
+      if (expanded[0] == own) {
+        ++same;
+        continue;
+      }
+      ADD_FAILURE() << "the Date Book: " << listed(own) << "\nlibical:   " << listed(expanded[0]) << "\n"
+                    << text;
+    }
+  }
+  EXPECT_EQ(same, events);
+  ::testing::Test::RecordProperty("events", events);
+  ::testing::Test::RecordProperty("expandedAlike", same);
+  std::printf("calendar set: %d of %d events expand alike in libical\n", same, events);
+}
+
+// Written in a zone's local time, an event names its zone, and the file describes the zone's
+// clock changes over the event's years.
+TEST(VCalendarRoundTrip, TheExportNamesEachZoneAndDescribesIt) {
   CDateTable source;
-  std::vector<std::unique_ptr<CDateRecord>> records;
   CTuvoVCalendar writer;
+  std::vector<std::unique_ptr<CDateRecord>> records;
   for (const Spec& s : dateBook()) {
     auto r = std::make_unique<CDateRecord>(&source);
     ASSERT_EQ(0, source.AppendRecord(*r));
@@ -207,57 +326,22 @@ TEST(VCalendarRoundTrip, TheExportExpandsInLibicalToTheDateBooksOwnOccurrences) 
     ASSERT_EQ(0, writer.WriteRecord(r.get()));
     records.push_back(std::move(r));
   }
-  std::string text = writer.WriteText();
-  std::lock_guard<std::mutex> lock(LibIcal::mutex());
-  LibIcal::prepare();
-  VObject* vobject = Parse_MIME(text.c_str(), static_cast<unsigned long>(text.size()));
-  ASSERT_NE(nullptr, vobject);
-  icalcomponent* calendar = icalvcal_convert(vobject);
-  cleanVObject(vobject);
-  ASSERT_NE(nullptr, calendar);
-  auto day = [](icaltimetype t) {
-    char out[40];  // room for any three ints
-    std::snprintf(out, sizeof out, "%04d-%02d-%02d", t.year, t.month, t.day);
-    return std::string(out);
-  };
-  size_t index = 0;
-  for (icalcomponent* ev = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); ev;
-       ev = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT), ++index) {
-    ASSERT_LT(index, records.size());
-    SCOPED_TRACE(dateBook()[index].summary);
-    if (dateBook()[index].untimed) continue;  // dates: no clock to keep
-    // vCalendar has no week start: weeks of a two-weekly rule on several days that begin on
-    // Sunday cannot be said (the reader gets them from X-SKARN-WKST).
-    if (dateBook()[index].rule && dateBook()[index].rule->weekStart != 1 &&
-        dateBook()[index].rule->kind == RepeatKind::Weekly)
-      continue;
-    icaltimetype start = icalcomponent_get_dtstart(ev);
-    // libical's conversion drops EXDATE: the Date Book's exception days are left out here.
-    auto zone = skarn::tabula::Zone::named(dateBook()[index].zone);
-    auto excluded = [&](icaltimetype t) {
-      int64_t wall = xport_test::gmt(t.year, t.month, t.day, t.hour, t.minute, t.second);
-      return records[index]->IsException(zone->fromWall(wall)) != FALSE;
-    };
-    std::vector<std::string> expanded;
-    icalproperty* rrule = icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY);
-    if (!rrule) {
-      expanded.push_back(day(start));
-    } else {
-      icalrecur_iterator* it = icalrecur_iterator_new(icalproperty_get_rrule(rrule), start);
-      // (The Date Book keeps no occurrence after 2031.)
-      for (icaltimetype t = icalrecur_iterator_next(it);
-           !icaltime_is_null_time(t) && expanded.size() < 12 && t.year <= 2031;
-           t = icalrecur_iterator_next(it)) {
-        EXPECT_EQ(start.hour * 60 + start.minute, t.hour * 60 + t.minute) << "the same clock time";
-        if (!excluded(t)) expanded.push_back(day(t));
-      }
-      icalrecur_iterator_free(it);
-    }
-    std::vector<std::string> own = xport_test::occurrences(*records[index], 12);
-    if (own.empty()) own.push_back(day(start));
-    EXPECT_EQ(own, expanded);
-  }
-  icalcomponent_free(calendar);
+  const std::string text = writer.WriteText();
+  for (const char* line :
+       {"VERSION:2.0", "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin", "BEGIN:VTIMEZONE\r\nTZID:America/New_York",
+        "DTSTART;TZID=America/New_York:20260203T140000", "DTSTART;VALUE=DATE:20260701",
+        "RRULE:FREQ=MONTHLY;UNTIL=20270112T150000Z;INTERVAL=3;BYDAY=2TU",
+        "RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=SU,TU;WKST=SU",
+        "EXDATE;TZID=America/New_York:20260106T090000\r\n",
+        "EXDATE;TZID=America/New_York:20260107T090000\r\n", "TRIGGER:-PT2H", "TRIGGER:-P1D"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  EXPECT_EQ(text.find("X-SKARN"), std::string::npos) << text;
+  // Every event of it expands in libical to the Date Book's own occurrences too.
+  const auto expanded = libicalInstants(text, gmt(2026, 1, 1), gmt(2032, 1, 1));
+  ASSERT_EQ(expanded.size(), records.size());
+  for (size_t i = 0; i < records.size(); ++i)
+    EXPECT_EQ(listed(expanded[i]), listed(ownInstants(*records[i], gmt(2026, 1, 1), gmt(2032, 1, 1))))
+        << dateBook()[i].summary;
 }
 
 TEST(VCalendarRoundTrip, ADateBookComesBackRecordByRecord) {
@@ -276,8 +360,7 @@ TEST(VCalendarRoundTrip, ADateBookComesBackRecordByRecord) {
   ASSERT_EQ(0, writer.WriteVObjects(path.c_str()));
   auto written = skarn::WholeFile::read(path);
   ASSERT_TRUE(written);
-  EXPECT_NE(std::string::npos, written->find("VERSION:1.0")) << *written;
-  EXPECT_NE(std::string::npos, written->find("RRULE:MP3 2+ TU 20270112T100000"));
+  EXPECT_NE(std::string::npos, written->find("VERSION:2.0")) << *written;
 
   CTuvoVCalendar reader;
   ASSERT_EQ(0, reader.ReadVObjects(path.c_str())) << reader.GetErrorText().GetString();
