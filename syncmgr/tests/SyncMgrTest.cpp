@@ -206,6 +206,67 @@ TEST_F(SyncMgrTest, CommunicationErrorLeavesTheDesktopFileAndFails) {
   EXPECT_NE(std::string::npos, o.out.find("Result: 8195 (0x2003)\n")) << o.out;
 }
 
+// A handheld call that fails leaves both sides as they were; the next run makes of them what a
+// run without the failure would have made: nothing lost, doubled or revived.
+TEST_F(SyncMgrTest, AFailingHandheldCallLeavesBothSidesForTheNextRun) {
+  struct Case {
+    const char* inject;
+    const char* logged;  // in the run's log
+  };
+  const Case cases[] = {
+      {"SyncCloseDatabase:0:0x4013", "The handheld database could not be written"},
+      {"SyncReadNextChangedRecord:0:0x4004", "  [8] Could not read the next handheld record.\n"},
+      {"SyncDeleteHandheldRecord:0:0x4004",
+       "  [12] Could not delete the following record on the handheld:\n"},
+      {"SyncResetDatabaseSyncFlags:0:0x4004", "The handheld's change marks could not be cleared"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inject);
+    fs::remove_all(handheldFolder());
+    fs::remove_all(home->driveC());
+    makeBothSides();
+    ASSERT_EQ(0, syncMgr(noteArguments("fast")).exitCode);
+    // "Call Bob" deleted on the desktop, "Milk" edited on the handheld.
+    {
+      CMemTable t;
+      ASSERT_EQ(0, OpenTable(&t, memoFile().c_str()));
+      CMemRecord r(&t);
+      CDbIterator it(&t);
+      for (int rc = it.FindFirst(r); rc == 0; rc = it.FindNext(r)) {
+        CString text;
+        r.GetNote(text);
+        if (text == "Call Bob") r.SetStatus(eStatusDeleted);
+      }
+      ASSERT_EQ(0, SaveTable(&t, memoFile().c_str()));
+      skarn::linkapi::EmulatedHandheld hh(handheldFolder());
+      auto* db = hh.database("MemoDB");
+      ASSERT_TRUE(db);
+      for (auto& record : db->records)
+        if (record.data.c_str() == std::string("Milk")) {
+          record.data = std::string("Milk 2l") + '\0';
+          record.attributes = 0x40;
+        }
+      ASSERT_TRUE(hh.saveAll());
+    }
+    const std::string desktopBefore = slurp(memoFile()),
+                      handheldBefore = slurp(handheldFolder() / "MemoDB.hdb");
+    std::vector<std::string> arguments = noteArguments("fast");
+    arguments.insert(arguments.end(), {"--inject", c.inject});
+    Outcome failed = syncMgr(arguments);
+    EXPECT_EQ(1, failed.exitCode) << failed.out << failed.err;
+    EXPECT_NE(std::string::npos, failed.out.find(c.logged)) << failed.out;
+    EXPECT_NE(std::string::npos, failed.out.find("  [21] Memo Pad\n")) << failed.out;
+    EXPECT_TRUE(desktopBefore == slurp(memoFile())) << "the desktop file is as it was";
+    EXPECT_TRUE(handheldBefore == slurp(handheldFolder() / "MemoDB.hdb")) << "the handheld is as it was";
+
+    Outcome next = syncMgr(noteArguments("fast"));
+    EXPECT_EQ(0, next.exitCode) << next.out << next.err;
+    const std::set<std::string> synchronised{"Book tickets", "Eggs", "Milk 2l"};
+    EXPECT_EQ(synchronised, desktopMemos());
+    EXPECT_EQ(synchronised, handheldMemos());
+  }
+}
+
 TEST_F(SyncMgrTest, DamagedFilesAreNamedWithWhatIsWrongAndNothingIsWritten) {
   const fs::path users = skarn::UserDatabase::defaultPath();
   const fs::path handheldDb = handheldFolder() / "MemoDB.hdb";
