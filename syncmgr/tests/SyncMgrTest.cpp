@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "outside/userstore/UserDatabase.h"
 #include "syncmgr/SyncMgrOptions.h"
 #include "outside/qdlog20/QdLog20.h"
+#include "outside/tabula50/CAddrTable.h"
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tabula50/CMemTable.h"
 #include "outside/tabula50/TabulaGlue.h"
@@ -264,6 +266,74 @@ TEST_F(SyncMgrTest, AFailingHandheldCallLeavesBothSidesForTheNextRun) {
     const std::set<std::string> synchronised{"Book tickets", "Eggs", "Milk 2l"};
     EXPECT_EQ(synchronised, desktopMemos());
     EXPECT_EQ(synchronised, handheldMemos());
+  }
+}
+
+// A contact's display phone in the contacts layout: out to the handheld, back to the desktop
+// (the handheld overwrites it) and out again, it stays the phone it was.
+TEST_F(SyncMgrTest, TheDisplayPhoneOfAContactRoundTripsInTheContactsLayout) {
+  struct Case {
+    const char* name;
+    int display;      // the desktop's display phone: a phone field (34-40 are phones 1-7), 0 none
+    int firstNumber;  // the first phone holding a number
+    int slot;         // the phone the handheld shows
+  };
+  const Case cases[] = {
+      {"Phone1", 34, 1, 1},   {"Phone2", 35, 1, 2}, {"Phone3", 36, 1, 3},
+      {"Phone4", 37, 1, 4},   {"Phone5", 38, 1, 5}, {"Phone6", 39, 1, 6},
+      {"Phone7", 40, 1, 7},   {"None", 0, 1, 1},  // the desktop shows its first phone holding a number
+      {"NoneThird", 0, 3, 3},
+  };
+  const fs::path addressFile = memoFile().parent_path() / "address.dat";
+  {
+    CAddrTable t;
+    for (const Case& c : cases) {
+      CAddrRecord r(&t);
+      ASSERT_EQ(0, t.AppendRecord(r, 0, 1));
+      r.SetField(eAddrLastName, c.name);
+      for (int phone = c.firstNumber; phone <= 7; ++phone)
+        r.SetPhoneString(phone, ("555-010" + std::to_string(phone)).c_str());
+      r.SetDisplayPhone(c.display);
+    }
+    ASSERT_EQ(0, SaveTable(&t, addressFile.c_str()));
+  }
+  auto contactsRun = [&](const char* type) {
+    Outcome o = syncMgr({"--handheld", handheldFolder().string(), "--conduit", "ContactCond.dll", "--user",
+                         "Ann", "--creator", "KAdd", "--database", "Contacts-KAdd", "--type", type});
+    EXPECT_EQ(0, o.exitCode) << type << "\n" << o.out << o.err;
+  };
+  // The handheld's display phone (1-7) of each contact, by last name.
+  auto handheldSlots = [&] {
+    std::map<std::string, int> slots;
+    skarn::linkapi::EmulatedHandheld hh(handheldFolder());
+    if (auto* db = hh.database("Contacts-KAdd"))
+      for (const auto& r : db->records)
+        if (r.data.size() > 17) slots[r.data.c_str() + 17] = (static_cast<unsigned char>(r.data[0]) >> 4) + 1;
+    return slots;
+  };
+  contactsRun("desktop-overwrites");
+  const std::map<std::string, int> out = handheldSlots();
+  contactsRun("handheld-overwrites");
+  std::map<std::string, int> back;
+  {
+    CAddrTable t;
+    ASSERT_EQ(0, OpenTable(&t, addressFile.c_str()));
+    CAddrRecord r(&t);
+    CDbIterator it(&t);
+    for (int rc = it.FindFirst(r); rc == 0; rc = it.FindNext(r)) {
+      CString name;
+      r.GetField(eAddrLastName, name);
+      back[name.GetString()] = r.GetDisplayPhone();
+    }
+  }
+  contactsRun("desktop-overwrites");
+  const std::map<std::string, int> again = handheldSlots();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.slot, out.count(c.name) ? out.at(c.name) : -1) << "the phone the handheld shows";
+    EXPECT_EQ(eAddrPhoneFirst + c.slot - 1, back.count(c.name) ? back.at(c.name) : -1)
+        << "the phone the desktop shows after the handheld overwrote it";
+    EXPECT_EQ(c.slot, again.count(c.name) ? again.at(c.name) : -1) << "the phone the handheld shows next";
   }
 }
 
