@@ -2,6 +2,7 @@
 // library by its file name and runs it for one desktop user with the chosen synchronisation type,
 // then prints the entries the run added to the synchronisation log. The notifiers hear about the
 // run before and after it; meanwhile its window "Lakemoor" answers the desktop.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -89,6 +90,25 @@ void printLog(size_t first) {
   }
 }
 
+// True for the first synchronisation of the conduit's data with this handheld: the handheld holds
+// no database of that name, or one that no run has filled (no record, no category).
+bool firstSynchronisation(const std::string& database) {
+  BYTE handle = 0;
+  LONG rc = SyncOpenDatabaseByName(database.c_str(), 0, &handle, kOpenRead);
+  if (rc == kLinkNotFound) return true;
+  if (rc != 0) return false;  // a damaged database is the conduit's to report
+  WORD count = 0;
+  std::vector<BYTE> info(0x4000, 0);
+  HandheldAppInfoBlock block{};
+  block.bufferSize = DWORD(info.size());
+  block.buffer = info.data();
+  bool empty = SyncGetDBRecordCount(handle, &count) == 0 && count == 0 &&
+               SyncReadAppInfoBlock(handle, &block) == 0 &&
+               std::all_of(info.begin(), info.end(), [](BYTE b) { return b == 0; });
+  SyncCloseDBEx(handle, 0);
+  return empty;
+}
+
 class Conduit {
  public:
   explicit Conduit(const std::string& file) : m_module(LoadLibrary(file.c_str())) {}
@@ -139,6 +159,13 @@ int run(const Options& o, skarn::syncmgr::Lakemoor& window) {
   const std::string handheld = skarn::PathMap::toLinux(o.handheld).string();
   if (LONG rc = LinkConnectHandheld(handheld.c_str()))
     return cannotRun("cannot open the handheld in " + handheld + " (error " + std::to_string(rc) + ")");
+  // A first synchronisation is a slow one that takes the desktop's records and categories as
+  // changed, so they reach the handheld rather than being taken for deleted there.
+  const bool first = props.syncType <= kSyncSlow && firstSynchronisation(database);
+  if (first) {
+    props.syncType = kSyncSlow;
+    props.firstSyncMode = 2;
+  }
   for (const auto& i : o.injections) LinkInjectError(i.operation.c_str(), i.skipCalls, i.code);
 
   skarn::syncmgr::SyncNotifiers notifiers;
@@ -154,9 +181,9 @@ int run(const Options& o, skarn::syncmgr::Lakemoor& window) {
     return kRefused;
   }
   window.setRunning(true);
-  std::printf("%s: %s synchronisation of %s (%s%s) with the handheld in %s\n", title,
-              skarn::syncmgr::syncTypeName(o.syncType), o.user.c_str(), folder.c_str(), fileName.c_str(),
-              handheld.c_str());
+  std::printf("%s: %s synchronisation%s of %s (%s%s) with the handheld in %s\n", title,
+              skarn::syncmgr::syncTypeName(props.syncType), first ? " (the first with this handheld)" : "",
+              o.user.c_str(), folder.c_str(), fileName.c_str(), handheld.c_str());
   std::fflush(stdout);
   const size_t logStart = skarn::qdlog::readEntries().size();
   int token = 0;  // the manager's callback: kept by the conduit, never called

@@ -337,6 +337,70 @@ TEST_F(SyncMgrTest, TheDisplayPhoneOfAContactRoundTripsInTheContactsLayout) {
   }
 }
 
+// The desktop's memos were synchronised with another handheld: their categories and records reach
+// a new handheld, which has no memo database yet, and stay on the desktop.
+TEST_F(SyncMgrTest, TheFirstSynchronisationWithANewHandheldKeepsTheDesktopsCategories) {
+  fs::remove_all(handheldFolder());
+  {
+    CMemTable t;
+    ASSERT_EQ(0, t.GetCategoryManager()->Add("Work", 1));
+    ASSERT_EQ(0, t.GetCategoryManager()->Add("Home", 2));
+    const std::pair<const char*, int> memos[] = {{"Call Bob", 1}, {"Book tickets", 2}, {"Milk", 0}};
+    DWORD id = 1;
+    for (const auto& [text, category] : memos) {
+      CMemRecord r(&t);
+      ASSERT_EQ(0, t.AppendRecord(r, id++, 1));
+      r.SetNote(text);
+      if (category) r.ReplaceCatID(0, category);
+      r.SetStatus(0);
+    }
+    ASSERT_EQ(0, SaveTable(&t, memoFile().c_str()));
+  }
+  // Memo text and category name on each side.
+  auto desktopSide = [&] {
+    CMemTable t;
+    EXPECT_EQ(0, OpenTable(&t, memoFile().c_str()));
+    std::set<std::string> out;
+    CMemRecord r(&t);
+    CDbIterator it(&t);
+    for (int rc = it.FindFirst(r); rc == 0; rc = it.FindNext(r)) {
+      CString text, category;
+      r.GetNote(text);
+      r.GetFirstCatName(category);
+      out.insert(std::string(text.GetString()) + " [" + category.GetString() + "]");
+    }
+    return out;
+  };
+  auto handheldSide = [&] {
+    skarn::linkapi::EmulatedHandheld hh(handheldFolder());
+    std::set<std::string> out;
+    if (auto* db = hh.database("MemoDB"))
+      for (const auto& r : db->records) {
+        const size_t at = 2 + 16 * size_t(r.category);
+        const std::string category = r.category == 0           ? "Unfiled"
+                                     : at < db->appInfo.size() ? db->appInfo.c_str() + at
+                                                               : "?";
+        out.insert(std::string(r.data.c_str()) + " [" + category + "]");
+      }
+    return out;
+  };
+  const std::set<std::string> expected{"Book tickets [Home]", "Call Bob [Work]", "Milk [Unfiled]"};
+  Outcome first = syncMgr(noteArguments("fast"));
+  EXPECT_EQ(0, first.exitCode) << first.out << first.err;
+  EXPECT_NE(std::string::npos,
+            first.out.find("Memo Pad: slow synchronisation (the first with this handheld) of Ann"))
+      << first.out;
+  EXPECT_EQ(std::string::npos, first.out.find("category")) << first.out;  // nothing deleted
+  EXPECT_EQ(expected, desktopSide());
+  EXPECT_EQ(expected, handheldSide());
+
+  Outcome next = syncMgr(noteArguments("fast"));
+  EXPECT_EQ(0, next.exitCode) << next.out << next.err;
+  EXPECT_NE(std::string::npos, next.out.find("Memo Pad: fast synchronisation of Ann")) << next.out;
+  EXPECT_EQ(expected, desktopSide());
+  EXPECT_EQ(expected, handheldSide());
+}
+
 TEST_F(SyncMgrTest, DamagedFilesAreNamedWithWhatIsWrongAndNothingIsWritten) {
   const fs::path users = skarn::UserDatabase::defaultPath();
   const fs::path handheldDb = handheldFolder() / "MemoDB.hdb";
