@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "outside/linkapi20/EmulatedHandheld.h"
@@ -22,6 +23,8 @@
 #include "outside/tuvoui/Profile.h"
 #include "platform/base/Files.h"
 #include "platform/base/PrivateProfile.h"
+#include "platform/ui/WinUser.h"
+#include "testing/MessagePump.h"
 #include "outside/userstore/UserStore.h"
 #include "testing/TestHome.h"
 
@@ -401,6 +404,67 @@ TEST_F(SyncMgrTest, TheFirstSynchronisationWithANewHandheldKeepsTheDesktopsCateg
   EXPECT_EQ(expected, handheldSide());
 }
 
+// A person opens the memo conduit's settings dialog with SyncMgr, types an action's letter (and
+// that of "Set as default") and presses Enter or Escape; the next runs do what was chosen.
+TEST_F(SyncMgrTest, TheSettingsDialogsChoiceIsHonouredByTheNextRuns) {
+  struct Case {
+    const char* typed;  // mnemonics of the dialog's buttons
+    WPARAM closing;     // Enter (OK) or Escape (Cancel)
+    const char* said;
+    const char* nextRuns[2];  // how the next two runs begin
+  };
+  const Case cases[] = {
+      {"d",
+       VK_ESCAPE,
+       "Memo Pad for Ann: the settings stay as they were (Synchronise the files).",
+       {"Memo Pad: fast synchronisation of Ann", "Memo Pad: fast synchronisation of Ann"}},
+      {"n",
+       VK_RETURN,
+       "Memo Pad for Ann: the next synchronisation: Do nothing",
+       {"Memo Pad: nothing to do (the conduit is set to do nothing) of Ann",
+        "Memo Pad: fast synchronisation of Ann"}},
+      {"he",
+       VK_RETURN,
+       "Memo Pad for Ann: every synchronisation (the default): Handheld overwrites Desktop",
+       {"Memo Pad: handheld-overwrites synchronisation of Ann",
+        "Memo Pad: handheld-overwrites synchronisation of Ann"}},
+  };
+  ASSERT_EQ(0, syncMgr(noteArguments("fast")).exitCode);
+  std::vector<std::string> run = noteArguments("fast");
+  run.resize(run.size() - 2);  // no type: the conduit's settings
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    // The dialog waits for a person: the program runs as a person starts it, not as a test.
+    Outcome configured;
+    std::thread program([&] {
+      const fs::path out = home->path() / "configure.txt";
+      const std::string command = "env -u SKARN_TEST timeout 60 '" + std::string(SKARN_TEST_BIN_DIR) +
+                                  "/SyncMgr' --configure NoteCond.dll --user Ann >'" + out.string() +
+                                  "' 2>&1; echo $? >>'" + out.string() + "'";
+      std::system(command.c_str());
+      configured.out = slurp(out);
+    });
+    HWND dialog = nullptr;
+    const bool shown = skarn::testing::PumpUntil(
+        [&] { return (dialog = FindWindow(nullptr, "Change Quindle Action")) != nullptr; });
+    if (shown) {
+      for (const char* key = c.typed; *key; ++key) PostMessage(dialog, WM_CHAR, WPARAM(*key), 0);
+      PostMessage(dialog, WM_KEYDOWN, c.closing, 0);
+    }
+    program.join();
+    ASSERT_TRUE(shown) << configured.out;
+    EXPECT_EQ(std::string(c.said) + "\n0\n", configured.out);
+    for (const char* begins : c.nextRuns) {
+      Outcome o = syncMgr(run);
+      EXPECT_EQ(0, o.exitCode) << o.out << o.err;
+      EXPECT_EQ(0u, o.out.find(begins)) << o.out;
+      if (std::string(begins).find("nothing to do") != std::string::npos) {
+        EXPECT_NE(std::string::npos, o.out.find("  Memo Pad - sync configured to Do Nothing\n")) << o.out;
+      }
+    }
+  }
+}
+
 TEST_F(SyncMgrTest, DamagedFilesAreNamedWithWhatIsWrongAndNothingIsWritten) {
   const fs::path users = skarn::UserDatabase::defaultPath();
   const fs::path handheldDb = handheldFolder() / "MemoDB.hdb";
@@ -494,6 +558,9 @@ TEST_F(SyncMgrTest, BadArgumentsGetTheUsageAndAnExitCode) {
       {{"--handheld", hh, "--conduit", "NoteCond.dll", "--user", "Ann", "--inject", "Sync:x:1"},
        2,
        "--inject takes OPERATION:SKIP:CODE"},
+      {{"--configure", "NoteCond.dll"}, 2, "--user is missing"},
+      {{"--configure", "Other.dll", "--user", "Ann"}, 2, "give --creator"},
+      {{"--configure", "NoteCond.dll", "--user", "Nobody"}, 3, "no desktop user named \"Nobody\""},
       {{"--handheld", hh, "--conduit", "NoteCond.dll", "--user", "Nobody"},
        3,
        "no desktop user named \"Nobody\""},
