@@ -2,6 +2,7 @@
 // library by its file name and runs it for one desktop user with the chosen synchronisation type,
 // then prints the entries the run added to the synchronisation log. The notifiers hear about the
 // run before and after it; meanwhile its window "Lakemoor" answers the desktop.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "syncmgr/ConduitSession.h"
+#include "syncmgr/ConduitSettings.h"
 #include "syncmgr/Lakemoor.h"
 #include "syncmgr/SyncNotifiers.h"
 #include "outside/linkapi20/LinkApi20.h"
@@ -19,6 +21,7 @@
 #include "outside/qdlog20/QdLog20.h"
 #include "outside/tuvoui/CUserMgr.h"
 #include "outside/userstore/UserDatabase.h"
+#include "outside/userstore/UserStore.h"
 #include "platform/base/LastError.h"
 #include "platform/base/ModuleTable.h"
 #include "platform/base/PathMap.h"
@@ -89,6 +92,41 @@ void printLog(size_t first) {
   }
 }
 
+// True for the first synchronisation of the conduit's data with this handheld: the handheld holds
+// no database of that name, or one that no run has filled (no record, no category).
+bool firstSynchronisation(const std::string& database) {
+  BYTE handle = 0;
+  LONG rc = SyncOpenDatabaseByName(database.c_str(), 0, &handle, kOpenRead);
+  if (rc == kLinkNotFound) return true;
+  if (rc != 0) return false;  // a damaged database is the conduit's to report
+  WORD count = 0;
+  std::vector<BYTE> info(0x4000, 0);
+  HandheldAppInfoBlock block{};
+  block.bufferSize = DWORD(info.size());
+  block.buffer = info.data();
+  bool empty = SyncGetDBRecordCount(handle, &count) == 0 && count == 0 &&
+               SyncReadAppInfoBlock(handle, &block) == 0 &&
+               std::all_of(info.begin(), info.end(), [](BYTE b) { return b == 0; });
+  SyncCloseDBEx(handle, 0);
+  return empty;
+}
+
+// The user store section of a conduit's settings: its file's base name ("NoteCond").
+std::string conduitSection(const std::string& conduitFile) {
+  if (const skarn::syncmgr::ConduitDefaults* known = skarn::syncmgr::defaultsFor(conduitFile))
+    return known->baseName;
+  std::string name = conduitFile;
+  if (size_t slash = name.find_last_of("\\/"); slash != std::string::npos) name.erase(0, slash + 1);
+  if (size_t dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
+  return name;
+}
+
+// What a run of the type does, for the first line of the output.
+std::string runName(DWORD type) {
+  if (type == kSyncDoNothing) return "nothing to do (the conduit is set to do nothing)";
+  return std::string(skarn::syncmgr::syncTypeName(type)) + " synchronisation";
+}
+
 class Conduit {
  public:
   explicit Conduit(const std::string& file) : m_module(LoadLibrary(file.c_str())) {}
@@ -111,7 +149,6 @@ class Conduit {
 int run(const Options& o, skarn::syncmgr::Lakemoor& window) {
   const skarn::syncmgr::ConduitDefaults* known = skarn::syncmgr::defaultsFor(o.conduit);
   ConduitSessionProperties props;
-  props.syncType = o.syncType;
   props.creator = o.creator ? *o.creator : known->creator;
   const std::string fileName = o.fileName.empty() ? known->fileName : o.fileName;
   const std::string database = o.database.empty() ? known->database : o.database;
@@ -121,6 +158,11 @@ int run(const Options& o, skarn::syncmgr::Lakemoor& window) {
   LONG userId = 0;
   std::string folder = userFolder(o, userId, error);
   if (folder.empty()) return cannotRun(error);
+  // Without a type on the command line the run does what the user chose in the conduit's settings
+  // dialog: a choice for the next synchronisation only holds until a run took it.
+  const skarn::syncmgr::ConduitSettings settings(DWORD(userId), conduitSection(o.conduit));
+  const bool takesNext = !o.syncType && settings.next();
+  props.syncType = o.syncType ? *o.syncType : settings.current();
   if (!copyInto(props.userFolder, sizeof props.userFolder, folder) ||
       !copyInto(props.fileName, sizeof props.fileName, fileName) ||
       !copyInto(props.userName, sizeof props.userName, o.user) || database.size() > 31)
@@ -139,6 +181,13 @@ int run(const Options& o, skarn::syncmgr::Lakemoor& window) {
   const std::string handheld = skarn::PathMap::toLinux(o.handheld).string();
   if (LONG rc = LinkConnectHandheld(handheld.c_str()))
     return cannotRun("cannot open the handheld in " + handheld + " (error " + std::to_string(rc) + ")");
+  // A first synchronisation is a slow one that takes the desktop's records and categories as
+  // changed, so they reach the handheld rather than being taken for deleted there.
+  const bool first = props.syncType <= kSyncSlow && firstSynchronisation(database);
+  if (first) {
+    props.syncType = kSyncSlow;
+    props.firstSyncMode = 2;
+  }
   for (const auto& i : o.injections) LinkInjectError(i.operation.c_str(), i.skipCalls, i.code);
 
   skarn::syncmgr::SyncNotifiers notifiers;
@@ -154,9 +203,9 @@ int run(const Options& o, skarn::syncmgr::Lakemoor& window) {
     return kRefused;
   }
   window.setRunning(true);
-  std::printf("%s: %s synchronisation of %s (%s%s) with the handheld in %s\n", title,
-              skarn::syncmgr::syncTypeName(o.syncType), o.user.c_str(), folder.c_str(), fileName.c_str(),
-              handheld.c_str());
+  std::printf("%s: %s%s of %s (%s%s) with the handheld in %s\n", title, runName(props.syncType).c_str(),
+              first ? " (the first with this handheld)" : "", o.user.c_str(), folder.c_str(),
+              fileName.c_str(), handheld.c_str());
   std::fflush(stdout);
   const size_t logStart = skarn::qdlog::readEntries().size();
   int token = 0;  // the manager's callback: kept by the conduit, never called
@@ -164,10 +213,65 @@ int run(const Options& o, skarn::syncmgr::Lakemoor& window) {
   LONG saved = LinkDisconnectHandheld();
   window.setRunning(false);
   notifiers.ended(result == 0 && saved == 0, userId);
+  if (takesNext && result == 0 && saved == 0) settings.clearNext();
   printLog(logStart);
   if (saved != 0) std::printf("The handheld's files could not all be written (error %ld).\n", long(saved));
   std::printf("Result: %d (0x%X)\n", result, unsigned(result));
   return result == 0 && saved == 0 ? kSynchronised : kConduitFailed;
+}
+
+// Opens the conduit's settings dialog for the user, on the action the next run would take, and
+// keeps what the user chose: for the next synchronisation only, or as the default.
+int configure(const Options& o) {
+  DWORD userId = 0;
+  if (int rc = UserStoreFindUser(o.user.c_str(), &userId); rc != 0)
+    return cannotRun(rc == kUserStoreDamaged ? "the user list cannot be used"
+                                             : "there is no desktop user named \"" + o.user + "\"");
+  Conduit conduit(o.conduit);
+  if (!conduit.loaded())
+    return cannotRun("cannot load the conduit \"" + o.conduit + "\" (error " +
+                     std::to_string(GetLastError()) + ")");
+  auto name = conduit.entry<int (*)(char*, int)>("GetConduitName");
+  auto cfg = conduit.entry<int (*)(int, ConduitCfgRequest*, DWORD*)>("CfgConduit");
+  auto configureOld = conduit.entry<int (*)(ConduitSettingsBlock*)>("ConfigureConduit");
+  if (!name || (!cfg && !configureOld)) return cannotRun("\"" + o.conduit + "\" has no settings dialog");
+  char title[80] = {};
+  name(title, sizeof title);
+  const skarn::syncmgr::ConduitSettings settings(userId, conduitSection(o.conduit));
+  const DWORD current = settings.current();
+  DWORD chosen = 0, checkBox = 0;
+  int rc;
+  if (cfg) {
+    ConduitCfgRequest request{};
+    request.version = 1;
+    request.creator = o.creator ? *o.creator : skarn::syncmgr::defaultsFor(o.conduit)->creator;
+    request.userId = userId;
+    std::strncpy(request.userName, o.user.c_str(), 63);
+    request.currentType = current;
+    DWORD size = sizeof request;
+    rc = cfg(0, &request, &size);
+    chosen = request.chosenType;
+    checkBox = request.checkBox;
+  } else {
+    ConduitSettingsBlock block{};
+    block.syncType = current;
+    rc = configureOld(&block);
+    chosen = block.syncType;
+    checkBox = block.checkBox;
+  }
+  if (rc == -1) {
+    std::printf("%s for %s: the settings stay as they were (%s).\n", title, o.user.c_str(),
+                skarn::syncmgr::actionName(current));
+    return kSynchronised;
+  }
+  if (rc != 0)
+    return cannotRun("the settings dialog of \"" + o.conduit + "\" failed (" + std::to_string(rc) + ")");
+  const bool asDefault = checkBox == 1;
+  if (!settings.choose(chosen, asDefault)) return cannotRun("the user store cannot be written");
+  std::printf("%s for %s: %s: %s\n", title, o.user.c_str(),
+              asDefault ? "every synchronisation (the default)" : "the next synchronisation",
+              skarn::syncmgr::actionName(chosen));
+  return kSynchronised;
 }
 
 }  // namespace
@@ -183,6 +287,7 @@ int main(int argc, char** argv) {
     std::fputs(skarn::syncmgr::usage(), stdout);
     return kSynchronised;
   }
+  if (parsed.options->configure) return configure(*parsed.options);
   skarn::syncmgr::Lakemoor window([](const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);

@@ -93,13 +93,17 @@ Parsed parseOptions(const std::vector<std::string>& arguments) {
       o.serve = true;
       continue;
     }
-    bool known = texts.count(a) || a == "--type" || a == "--creator" || a == "--inject";
+    bool known = texts.count(a) || a == "--type" || a == "--creator" || a == "--inject" || a == "--configure";
     if (!known) return {std::nullopt, "unknown argument \"" + a + "\""};
     if (i + 1 >= arguments.size()) return {std::nullopt, a + " needs a value"};
     const std::string& value = arguments[++i];
     if (auto it = texts.find(a); it != texts.end()) {
       if (value.empty()) return {std::nullopt, a + " needs a value"};
       *it->second = value;
+    } else if (a == "--configure") {
+      if (value.empty()) return {std::nullopt, a + " needs a value"};
+      o.configure = true;
+      o.conduit = value;
     } else if (a == "--type") {
       auto type = syncTypeFromName(value);
       if (!type) return {std::nullopt, "unknown synchronisation type \"" + value + "\""};
@@ -115,6 +119,12 @@ Parsed parseOptions(const std::vector<std::string>& arguments) {
     }
   }
   if (o.serve) return {o, {}};
+  if (o.configure) {
+    if (o.user.empty()) return {std::nullopt, "--user is missing"};
+    if (!defaultsFor(o.conduit) && !o.creator)
+      return {std::nullopt, "the conduit \"" + o.conduit + "\" is not known: give --creator"};
+    return {o, {}};
+  }
   for (const auto& [name, field] : {std::pair{"--handheld", &o.handheld}, std::pair{"--conduit", &o.conduit},
                                     std::pair{"--user", &o.user}})
     if (field->empty()) return {std::nullopt, std::string(name) + " is missing"};
@@ -128,6 +138,7 @@ const char* usage() {
   return "Usage: SyncMgr --handheld FOLDER --conduit FILE --user NAME [--type TYPE]\n"
          "               [--data FOLDER] [--creator CCCC] [--file NAME] [--database NAME]\n"
          "               [--inject OPERATION:SKIP:CODE]...\n"
+         "       SyncMgr --configure FILE --user NAME [--creator CCCC]\n"
          "       SyncMgr --serve\n"
          "       SyncMgr --help\n"
          "\n"
@@ -139,9 +150,10 @@ const char* usage() {
          "  --handheld FOLDER  the emulated handheld (created when missing)\n"
          "  --conduit FILE     the conduit library, e.g. ContactCond.dll or NoteCond.dll\n"
          "  --user NAME        the desktop user whose data is synchronised\n"
-         "  --type TYPE        fast (the default), slow, handheld-overwrites (the handheld\n"
-         "                     overwrites the desktop) or desktop-overwrites (the desktop\n"
-         "                     overwrites the handheld)\n"
+         "  --type TYPE        fast, slow, handheld-overwrites (the handheld overwrites the\n"
+         "                     desktop) or desktop-overwrites (the desktop overwrites the\n"
+         "                     handheld); without it, what the conduit's settings dialog\n"
+         "                     chose for the user (else fast)\n"
          "  --data FOLDER      the desktop's data folder (default: the desktop's setting)\n"
          "  --creator CCCC     the handheld database's creator (default: the conduit's)\n"
          "  --file NAME        the desktop table's file name (default: the conduit's)\n"
@@ -149,11 +161,14 @@ const char* usage() {
          "  --inject OPERATION:SKIP:CODE\n"
          "                     make the handheld fail the call of OPERATION after SKIP further\n"
          "                     calls with CODE (for trying out failures)\n"
+         "  --configure FILE   no run: open the settings dialog of the conduit FILE, where the\n"
+         "                     user chooses what the next synchronisation (or, as the\n"
+         "                     default, every one) of its data does\n"
          "  --serve            no run: keep the manager's window until it is closed\n"
          "\n"
-         "Exit codes: 0 synchronised; 1 the conduit reported an error; 2 bad arguments;\n"
-         "3 the user, data folder, conduit or handheld could not be used; 4 a notified program\n"
-         "refused the synchronisation.\n";
+         "Exit codes: 0 synchronised (or the settings chosen or left as they were); 1 the\n"
+         "conduit reported an error; 2 bad arguments; 3 the user, data folder, conduit or\n"
+         "handheld could not be used; 4 a notified program refused the synchronisation.\n";
 }
 
 }  // namespace skarn::syncmgr

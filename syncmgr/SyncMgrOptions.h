@@ -17,12 +17,13 @@ struct Injection {
 
 struct Options {
   bool help = false;
-  bool serve = false;    // only the manager's window, until it is closed
-  std::string handheld;  // folder of the emulated handheld (Linux or Windows form)
-  std::string conduit;   // conduit file name or path
-  std::string user;      // desktop user name
-  DWORD syncType = 0;
-  std::string dataDirectory;  // empty: the desktop's data directory
+  bool serve = false;             // only the manager's window, until it is closed
+  bool configure = false;         // open the conduit's settings dialog instead of running it
+  std::string handheld;           // folder of the emulated handheld (Linux or Windows form)
+  std::string conduit;            // conduit file name or path
+  std::string user;               // desktop user name
+  std::optional<DWORD> syncType;  // none: the user's choice in the conduit's settings dialog
+  std::string dataDirectory;      // empty: the desktop's data directory
   std::optional<DWORD> creator;
   std::string fileName;
   std::string database;

@@ -59,13 +59,33 @@ uint8_t companyOffset(size_t companyAt, size_t textsAt) {
   return offset <= 0xFF ? uint8_t(offset) : 0;
 }
 
+// The handheld's display phone, a phone slot 1 to `slots`, of a desktop record. The desktop keeps
+// either a slot 1-7 or, in the later format, the phone's own field (fields 34-40 are the record's
+// phones 1-7); a record that names no phone the layout carries shows its first phone holding a
+// number (phone 1 when none does), and that is the phone the handheld shows.
+int handheldDisplaySlot(const CAddrRecord& address, int slots) {
+  const int shown = address.GetDisplayPhone();
+  if (shown >= eAddrPhoneFirst && shown < eAddrPhoneFirst + slots) return shown - eAddrPhoneFirst + 1;
+  if (shown >= 1 && shown <= slots) return shown;
+  for (int slot = 1; slot <= slots; ++slot)
+    if (!address.GetPhoneString(slot).IsEmpty()) return slot;
+  return 1;
+}
+
+// The desktop's display phone for the handheld's slot: the slot itself in the earlier format, the
+// phone's field in the later one (0, none, for a slot the record does not have).
+int desktopDisplayPhone(const CAddrRecord& address, int slot) {
+  if (address.GetTable()->IsPreTundrel()) return slot;
+  return slot >= 1 && slot <= 7 ? eAddrPhoneFirst + slot - 1 : 0;
+}
+
 }  // namespace
 
 int CAddressRecordConverter::WriteClassicRecord(CDbRecord& record, HandheldRecordBlock& block) {
   int rc = WriteHeader(record, block);
   auto& address = static_cast<CAddrRecord&>(record);
   HandheldWriter out(block.buffer, block.bufferSize);
-  uint32_t options = uint32_t((address.GetDisplayPhone() - 1) & 0xF) << 20;
+  uint32_t options = uint32_t((handheldDisplaySlot(address, 5) - 1) & 0xF) << 20;
   for (int slot = 1; slot <= 5; ++slot)
     options |= uint32_t(address.GetPhoneLabelID(slot) & 0xF) << (4 * (slot - 1));
   uint32_t mask = 0;
@@ -112,7 +132,7 @@ int CAddressRecordConverter::WriteNewerRecord(CDbRecord& record, HandheldRecordB
   WriteHeader(record, block);
   auto& address = static_cast<CAddrRecord&>(record);
   HandheldWriter out(block.buffer, block.bufferSize);
-  uint32_t options = uint32_t((address.GetDisplayPhone() - 1) & 0xF) << 28;
+  uint32_t options = uint32_t((handheldDisplaySlot(address, 7) - 1) & 0xF) << 28;
   for (int slot = 1; slot <= 7; ++slot)
     options |= uint32_t(address.GetPhoneLabelID(slot) & 0xF) << (4 * (slot - 1));
   uint16_t addressLabels = 0;
@@ -176,7 +196,7 @@ int CAddressRecordConverter::ReadNewerRecord(CDbRecord& record, const HandheldRe
       !in.skip(1))
     return kMalformedRecord;
   address.SetEmptyBlobField(eAddrPicture);
-  address.SetDisplayPhone(int((options >> 28) & 0xF) + 1);
+  address.SetDisplayPhone(desktopDisplayPhone(address, int((options >> 28) & 0xF) + 1));
   for (int slot = 1; slot <= 7; ++slot)
     address.SetPhoneLabelID(slot, int((options >> (4 * (slot - 1))) & 0xF));
   for (int n = 0; n < 3; ++n)

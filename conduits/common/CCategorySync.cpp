@@ -54,7 +54,8 @@ int CCategorySync::Run(Mode mode, bool handheldAllAdded, bool desktopAllAdded,
   } else {
     result = Merge(handheldAllAdded, desktopAllAdded);
   }
-  if (m_handheld.IsDirty()) {
+  // A category the handheld could not move fails the run, which leaves both sides as they were.
+  if (result == 0 && m_handheld.IsDirty()) {
     m_converter.EncodeCategories(appInfo, m_handheld);
     result = SyncWriteAppInfoBlock(m_handle, &appInfo);
     m_handheld.SetDirty(FALSE);
@@ -84,17 +85,16 @@ int CCategorySync::Merge(bool handheldAllAdded, bool desktopAllAdded) {
   auto handheldList = categoriesOf(m_handheld);
   std::stable_partition(handheldList.begin(), handheldList.end(),
                         [&](const CategoryCopy& c) { return m_desktop.GetByID(c.id) != nullptr; });
-  int result = 0;
   for (const auto& hc : handheldList) {
     if (hc.status != kUnchanged || !m_handheld.GetByID(hc.id)) continue;
-    if (int rc = MergeHandheldCategory(hc.id, hc.name)) result = rc;
+    MergeHandheldCategory(hc.id, hc.name);
   }
   for (const auto& dc : categoriesOf(m_desktop)) MergeDesktopCategory(dc.id, dc.name, dc.status, dc.colour);
 
   setAllStatus(m_handheld, kUnchanged);
   m_desktop.CopyCatMgr(m_handheld);
   if (m_map.HasRemaps()) RemapRecords();
-  return result;
+  return m_moveFailure;
 }
 
 int CCategorySync::MergeHandheldCategory(int id, const CString& name) {
@@ -133,7 +133,7 @@ int CCategorySync::MoveRenamedOnto(int id, const CString& name) {
   CString otherName = other->GetName();
   if (LONG rc = SyncChangeCategory(m_handle, BYTE(m_map.IndexOf(otherId)), BYTE(m_map.IndexOf(id)))) {
     m_log.MoveFailed(otherName);
-    return rc;
+    return MoveFailed(rc);
   }
   m_map.Set(m_map.IndexOf(otherId), 0);
   m_log.CategoryDeleted(true, otherName);
@@ -187,12 +187,17 @@ void CCategorySync::AddToHandheld(int desktopId, const CString& name, COLORREF c
   m_log.TooManyCategories(name);
 }
 
+int CCategorySync::MoveFailed(LONG code) {
+  if (m_moveFailure == 0) m_moveFailure = code;
+  return code;
+}
+
 int CCategorySync::DeleteFromHandheld(int id) {
   CString name = m_handheld.GetNameByID(id);
   int index = m_map.IndexOf(id);
   if (LONG rc = SyncChangeCategory(m_handle, BYTE(index), 0)) {
     m_log.MoveFailed(name);
-    return rc;
+    return MoveFailed(rc);
   }
   m_map.Set(index, 0);
   m_handheld.Remove(id);

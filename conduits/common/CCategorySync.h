@@ -17,7 +17,8 @@ class CCategorySync {
   enum class Mode { HandheldOverwrites, DesktopOverwrites, Merge };
   // For a merge, the categories of either side may first be taken as all added (a first or slow
   // synchronisation). Writes the handheld's list back into appInfo and to the handheld when it
-  // changed. 0 or the handheld link's code.
+  // changed. 0 or the handheld link's code: the first category the handheld could not move
+  // (nothing is written then), or the write's.
   int Run(Mode mode, bool handheldAllAdded, bool desktopAllAdded, HandheldAppInfoBlock& appInfo);
 
  private:
@@ -30,6 +31,8 @@ class CCategorySync {
   void RemapRecords();
   void AddToHandheld(int desktopId, const CString& name, COLORREF colour);
   int DeleteFromHandheld(int id);
+  // Keeps the first failure of a category move; answers the code.
+  int MoveFailed(LONG code);
 
   CDbTable& m_table;
   CDbCatMgr& m_desktop;
@@ -38,4 +41,5 @@ class CCategorySync {
   CCategoryMap& m_map;
   CSyncLog& m_log;
   BYTE m_handle;
+  int m_moveFailure = 0;
 };

@@ -166,6 +166,7 @@ int CPimSyncRunner::SyncDatabases() {
   while (m_databaseIndex < m_databaseCount && result == 0) {
     m_tablesOpen = false;
     m_handheldChangesRead = true;
+    m_recordNotStored = 0;
     result = OpenDesktopTables();
     if (result == 0) result = OpenHandheldDatabase();
     if (result == 0) result = ReadCategoryBlock();
@@ -206,30 +207,30 @@ int CPimSyncRunner::SyncDatabases() {
     }
     if (m_tablesOpen && (result == 0 || !IsCommsError(result)) && ApplyDisplayOrder() != 0)
       m_log.Failure(CSyncLog::kNotSorted);
-    bool abandoned = false;
-    if (m_tablesOpen && (result == 0 || result == kLinkWriteFailed || result == kLinkMemoryFull)) {
-      if (ArchiveRecords() != 0) m_log.Failure(CSyncLog::kNotArchived);
-      int committed = CommitRun(endActivity);
-      if (committed != 0) {
-        endActivity = CSyncLog::kEndErrors;
-        abandoned = committed == kDesktopSaveFailed;
-        if (result == 0 || !IsCommsError(committed)) result = committed;
+    bool committed = false;
+    // A record the handheld could not store keeps its change for the next run, and the run goes
+    // on; any other failure leaves both sides as they were.
+    if (m_tablesOpen && (result == 0 || result == m_recordNotStored)) {
+      if (int rc = CommitRun()) {
+        result = rc;
+      } else {
+        committed = true;
       }
     }
-    if (abandoned) {
-      m_log.Raw(endActivity, Title());
-      return result;  // the handheld database stays open: the handheld drops the run's changes
-    }
-    if (!IsCommsError(result) && m_handle) {
-      SyncCloseDatabase(m_handle);
-      m_handle = 0;
+    if (result == kLinkNotFound && !m_tablesOpen && m_properties.syncType == kSyncHandheldOverwrites) {
+      result = 0;  // no handheld database to copy from: nothing to do
+    } else if (result != 0 && !committed) {
+      // A failed run writes nothing to the handheld: its database stays open and the session is
+      // not ended, so the handheld drops what the run wrote to it, and the desktop's files are
+      // as they were. The next run finds both sides as this one did.
+      m_log.Raw(CSyncLog::kEndErrors, Title());
+      return result;
     }
     ++m_databaseIndex;
   }
-  if (result == kLinkNotFound && m_properties.syncType == kSyncHandheldOverwrites) result = 0;
   if (result != 0) endActivity = CSyncLog::kEndErrors;
   m_log.Raw(endActivity, Title());
-  if (!IsCommsError(result)) SyncEndConduitSession(session);
+  SyncEndConduitSession(session);
   return result;
 }
 
@@ -254,28 +255,54 @@ bool ReadFileBytes(const CString& path, std::string& bytes, bool& missing) {
   }
 }
 
+// A file's bytes before the run writes it, to put back when the run fails. An empty path, or a
+// file that cannot be read (which the run does not write either), has nothing to put back.
+class FileSnapshot {
+ public:
+  explicit FileSnapshot(const CString& path) : m_path(path) {
+    if (!path.IsEmpty()) m_readable = ReadFileBytes(path, m_bytes, m_missing);
+  }
+  bool Readable() const { return m_readable; }
+  // False when the file could not be put back.
+  bool PutBack() const {
+    if (m_path.IsEmpty() || !m_readable) return true;
+    if (m_missing) return !PathFileExists(m_path) || DeleteFile(m_path) != FALSE;
+    return FileSave::Save(m_path, "syn", m_bytes.data(), m_bytes.size()) != FALSE;
+  }
+
+ private:
+  CString m_path;
+  std::string m_bytes;
+  bool m_missing = false;
+  bool m_readable = true;
+};
+
 }  // namespace
 
-int CPimSyncRunner::CommitRun(int& endActivity) {
-  // Both sides keep the run or neither does. The desktop table is saved first; when that fails the
-  // handheld database is left open, and the handheld drops the changes of a database a run left
-  // open. Then the handheld database is closed, which writes it; when that fails the desktop file
-  // gets back the bytes it held before the run.
+int CPimSyncRunner::CommitRun() {
+  // Both sides keep the run or neither does. The handheld's change marks are cleared first: like
+  // everything the run wrote to the handheld, that reaches its files only when the database is
+  // closed. Then the archive and the desktop table are saved; when that fails the handheld
+  // database is left open, and the handheld drops the changes of a database a run left open.
+  // Last the database is closed, which writes it; when that fails the desktop's files get back the
+  // bytes they held before the run.
+  if (m_handheldChangesRead) {
+    if (LONG rc = SyncResetDatabaseSyncFlags(m_handle)) {
+      m_log.Plain("The handheld's change marks could not be cleared: nothing was synchronised.");
+      return rc;
+    }
+  }
   const CString table = TablePath();
-  std::string before;
-  bool missing = false;
-  if (!ReadFileBytes(table, before, missing) || SaveTable(m_main.get(), table, TRUE, FALSE) != 0) {
+  const FileSnapshot archiveBefore(m_archive && m_archive->GetRecordCount() > 0 ? ArchivePath() : CString());
+  if (ArchiveRecords() != 0) m_log.Failure(CSyncLog::kNotArchived);
+  const FileSnapshot tableBefore(table);
+  if (!tableBefore.Readable() || SaveTable(m_main.get(), table, TRUE, FALSE) != 0) {
     m_log.Failure(CSyncLog::kSaveFailed);
+    archiveBefore.PutBack();
     return kDesktopSaveFailed;
   }
-  if (m_handheldChangesRead) {
-    if (SyncResetDatabaseSyncFlags(m_handle) != 0) endActivity = CSyncLog::kEndErrors;
-  }
-  LONG closed = SyncCloseDatabase(m_handle);
-  m_handle = 0;
-  if (closed != 0) {
-    const bool restored =
-        missing ? DeleteFile(table) != FALSE : FileSave::Save(table, "syn", before.data(), before.size());
+  if (LONG closed = SyncCloseDatabase(m_handle)) {
+    const bool restored = tableBefore.PutBack() && archiveBefore.PutBack();
     m_log.Plain(restored
                     ? CString("The handheld database could not be written; the desktop file keeps what it "
                               "held before.")
@@ -283,6 +310,7 @@ int CPimSyncRunner::CommitRun(int& endActivity) {
                           " could not be put back as it was.");
     return closed;
   }
+  m_handle = 0;
   RefreshBackupFile();
   return 0;
 }
@@ -290,7 +318,34 @@ int CPimSyncRunner::CommitRun(int& endActivity) {
 void CPimSyncRunner::RefreshBackupFile() {
   CString path = TablePath(), backup = BackupPath();
   if (backup == path) return;
-  CopyFile(path, backup, FALSE);
+  // The backup holds the records as both sides had them after the run. A record that still
+  // carries a change (the handheld could not store it) has its change on the desktop only: the
+  // backup keeps the record as it was before, so the next run does not take the handheld's copy
+  // for a change of its own.
+  std::unique_ptr<CDbTable> copy;
+  if (CreateDesktopTable(&copy) != 0 || !copy || OpenTable(copy.get(), path, TRUE) != 0) {
+    CopyFile(path, backup, FALSE);
+    return;
+  }
+  std::unique_ptr<CDbRecord> r(copy->ConstructRecord());
+  std::unique_ptr<CDbRecord> before(m_backup ? m_backup->ConstructRecord() : nullptr);
+  CDbIterator it(copy.get());
+  bool kept = false;
+  for (int rc = it.FindFirst(r.get()); rc == 0; rc = it.FindNext(r.get())) {
+    if (r->GetStatus() == 0) continue;
+    kept = true;
+    CDbIterator old(m_backup.get());
+    if (before && old.FindByRecordID(r->GetRecordID(), before.get()) == 0 && r->Assign(*before, FALSE) == 0)
+      r->SetStatus(0);
+    else
+      r->SetStatus(eStatusDeleted);
+  }
+  if (!kept) {
+    CopyFile(path, backup, FALSE);
+    return;
+  }
+  copy->PurgeDeletedRecords();
+  SaveTable(copy.get(), backup, TRUE, FALSE);
 }
 
 int CPimSyncRunner::CreateDesktopTable(std::unique_ptr<CDbTable>* table) {
@@ -482,11 +537,11 @@ int CPimSyncRunner::DeleteHandheldRecord(CDbRecord& record) {
   block.handle = m_handle;
   block.recordId = record.GetRecordID();
   LONG rc = SyncDeleteHandheldRecord(&block);
-  if (rc && IsCommsError(rc)) {
-    m_log.Failure(CSyncLog::kDeleteFailed, FormatRecordForLog(record));
-    return rc;
-  }
-  return 0;
+  // A record the handheld does not hold is gone already. Any other failure fails the run, which
+  // then leaves both sides as they were: the next run deletes the record again.
+  if (rc == 0 || rc == kLinkNotFound) return 0;
+  m_log.Failure(CSyncLog::kDeleteFailed, FormatRecordForLog(record));
+  return rc;
 }
 
 int CPimSyncRunner::ReadHandheldRecord(CDbRecord& working, bool byIndex, WORD index) {
@@ -517,8 +572,9 @@ int CPimSyncRunner::ReadHandheldRecord(CDbRecord& working, bool byIndex, WORD in
 int CPimSyncRunner::EndOfReads(LONG code) {
   if (code == kLinkNotFound) return 0;
   m_log.Failure(CSyncLog::kReadFailed);
-  // A broken connection ends the run: the handheld's remaining changes were never read.
-  return IsCommsError(code) ? code : 0;
+  // Any other answer ends the run: the handheld's remaining records were never read, and their
+  // change marks must stay for the next run.
+  return code;
 }
 
 int CPimSyncRunner::CheckConversionResult(int result, CDbRecord&) {

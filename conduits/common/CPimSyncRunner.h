@@ -47,6 +47,8 @@ class CPimSyncRunner : public CSyncRunner {
   // The table file and its backup (the file name's extension replaced by ".bak").
   CString TablePath() const;
   CString BackupPath() const;
+  // The archive file of the archive table's kind; empty for a kind that has none.
+  CString ArchivePath() const;
   // The key of the forced-slow flag under HKEY_CURRENT_USER; empty when there is none.
   CString ForceSlowKey() const;
 
@@ -61,16 +63,18 @@ class CPimSyncRunner : public CSyncRunner {
   int RestoringCountCheck();
   int ReportingCountCheck(int& endActivity);
   void RefreshBackupFile();
-  // Saves the desktop table and writes the handheld database, both or neither: 0, or
-  // kDesktopSaveFailed (the handheld database is left open) or the handheld's close failure (the
-  // desktop file is put back as it was).
-  int CommitRun(int& endActivity);
+  // Clears the handheld's change marks, saves the archive and the desktop table and writes the
+  // handheld database, all or none: 0, or the failure (the handheld database is then left open,
+  // for the handheld to drop, and the desktop's files hold what they held before the run).
+  int CommitRun();
 
   // Record operations.
   int AddRecordToTable(CDbRecord& record, CDbTable* table);
   int WriteNewHandheldRecord(CDbRecord& record);
   int WriteChangedHandheldRecord(CDbRecord& record);
   int WriteHandheldRecord(CDbRecord& record, bool isNew);
+  // True for the handheld's answers to a record it could not store that a run survives.
+  static bool IsNotStored(LONG code) { return code == kLinkWriteFailed || code == kLinkMemoryFull; }
   int DeleteHandheldRecord(CDbRecord& record);
   // Reads a handheld record (by index, or the next changed one) into the working record. 0 and
   // converted; kSkipRecord for a malformed record (logged); else the read's or the conversion's
@@ -80,7 +84,11 @@ class CPimSyncRunner : public CSyncRunner {
   // Reads every handheld record (by index) or every changed one into the working record and hands
   // each to `each`; malformed records are left out. 0, or the first failure of a read or of `each`.
   int ReadHandheldRecords(CDbRecord& working, bool allByIndex, const std::function<int()>& each);
-  // Logs a read that ended a record loop; a communication error becomes the loop's result.
+  // The answer for an end of records met at index in a walk by index: kLinkNotFound when the
+  // handheld holds no more, kRecordsUnread when it counts more, or the count's failure.
+  LONG EndBeforeLastRecord(unsigned index);
+  // Logs a read that ended a record loop with a failure (anything but "no more records"), which
+  // becomes the loop's result.
   int EndOfReads(LONG code);
 
   static bool IsChanged(int status) { return (status & (eStatusNew | eStatusModified)) != 0; }
@@ -109,5 +117,8 @@ class CPimSyncRunner : public CSyncRunner {
   bool m_tablesOpen = false;
   bool m_backupReadable = true;
   bool m_handheldChangesRead = true;  // false when a fast run could not read them (damaged backup)
+  // The handheld's answer (0x4013, 0x4014) when it could not store a record that keeps its change
+  // for the next run; 0 when none.
+  LONG m_recordNotStored = 0;
   int m_skippedRecords = 0;
 };

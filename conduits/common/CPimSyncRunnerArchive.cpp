@@ -8,20 +8,32 @@
 
 namespace {
 
-// The archive file's name part and an empty table of the archive's kind; null for another kind.
-std::unique_ptr<CDbTable> archiveTableFor(DWORD kind, const char*& namePart) {
+// The archive file's name part of a table kind; null for a kind that has no archive.
+const char* archiveNamePart(DWORD kind) {
   switch (kind) {
     case CAddrTable::KIND:
-      namePart = "Address";
+      return "Address";
+    case CMemTable::KIND:
+      return "Jotter";
+    case CDateTable::KIND:
+      return "Agendo";
+    case CTodoTable::KIND:
+      return "TaskList";
+    default:
+      return nullptr;
+  }
+}
+
+// An empty table of the archive's kind; null for another kind.
+std::unique_ptr<CDbTable> archiveTableFor(DWORD kind) {
+  switch (kind) {
+    case CAddrTable::KIND:
       return std::make_unique<CAddrTable>();
     case CMemTable::KIND:
-      namePart = "Jotter";
       return std::make_unique<CMemTable>();
     case CDateTable::KIND:
-      namePart = "Agendo";
       return std::make_unique<CDateTable>();
     case CTodoTable::KIND:
-      namePart = "TaskList";
       return std::make_unique<CTodoTable>();
     default:
       return nullptr;
@@ -30,12 +42,16 @@ std::unique_ptr<CDbTable> archiveTableFor(DWORD kind, const char*& namePart) {
 
 }  // namespace
 
+CString CPimSyncRunner::ArchivePath() const {
+  const char* namePart = m_archive ? archiveNamePart(m_archive->GetTableKind()) : nullptr;
+  return namePart ? CString(m_properties.userFolder) + namePart + m_archiveExtension : CString();
+}
+
 int CPimSyncRunner::ArchiveRecords() {
   if (!m_archive || m_archive->GetRecordCount() == 0) return 0;
-  const char* namePart = "";
-  std::unique_ptr<CDbTable> file = archiveTableFor(m_archive->GetTableKind(), namePart);
+  std::unique_ptr<CDbTable> file = archiveTableFor(m_archive->GetTableKind());
   if (!file) return 0;
-  CString path = CString(m_properties.userFolder) + namePart + m_archiveExtension;
+  const CString path = ArchivePath();
   int rc = OpenTable(file.get(), path, TRUE);
   if (rc == -2) return SaveTable(m_archive.get(), path, TRUE, FALSE);
   // An archive that exists but cannot be read is left as it is.

@@ -26,10 +26,19 @@ int CPimSyncRunner::ReadHandheldRecords(CDbRecord& working, bool allByIndex,
     int rc = ReadHandheldRecord(working, allByIndex, WORD(allByIndex ? index : 0));
     if (rc == kSkipRecord) continue;
     if (rc == kReadConversionFailed || rc == kNoRecordBuffer) return rc;
+    // Read by index, the end comes after the last record the handheld counts; an end before it
+    // leaves records unread, which a slow run would take as gone from the handheld.
+    if (rc == kLinkNotFound && allByIndex) rc = EndBeforeLastRecord(index);
     if (rc) return EndOfReads(rc);
     if (int decided = each()) return decided;
   }
   return 0;
+}
+
+LONG CPimSyncRunner::EndBeforeLastRecord(unsigned index) {
+  WORD count = 0;
+  if (LONG rc = SyncGetDBRecordCount(m_handle, &count)) return rc;
+  return index < count ? kRecordsUnread : kLinkNotFound;
 }
 
 int CPimSyncRunner::HandheldOverwritesDesktop() {
@@ -66,6 +75,7 @@ int CPimSyncRunner::DesktopOverwritesHandheld() {
         m_ids.GiveLocalId(*d);
         m_ids.SetStatus(*d, eStatusNew);
         m_log.Failure(CSyncLog::kCopyToHandheldFailed, FormatRecordForLog(*d), OsMajor());
+        if (IsNotStored(result)) m_recordNotStored = result;
       }
     }
   }
@@ -257,9 +267,10 @@ int CPimSyncRunner::SendDesktopChanges() {
     if (old & eStatusNew) {
       m_log.Failure(CSyncLog::kCopyToHandheldFailed, FormatRecordForLog(*d), OsMajor());
       result = rc;
+      if (IsNotStored(rc)) m_recordNotStored = rc;
     } else {
       m_log.Failure(CSyncLog::kModifyFailed, FormatRecordForLog(*d));
-      if (rc != kLinkWriteFailed && rc != kLinkMemoryFull) result = rc;
+      if (!IsNotStored(rc)) result = rc;
     }
   }
   PurgeDeletedDesktopRecords();

@@ -28,6 +28,7 @@ enum ConduitResult : int {
   kEmptyHandheldFailed = 4113,
   kTypeNotHandled = 4114,
   kDesktopSaveFailed = 4115,
+  kRecordsUnread = 4116,  // the handheld ended a walk by index before its last record
 };
 
 class CSyncRunner {

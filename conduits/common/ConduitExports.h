@@ -10,37 +10,6 @@
 #include "conduits/common/CSyncRunner.h"
 #include "platform/base/CString.h"
 
-#pragma pack(push, 1)
-struct ConduitInfoRequest {
-  DWORD version;  // 1
-  DWORD size;     // 80
-  DWORD creator;
-  DWORD userId;
-  char userName[64];
-};
-static_assert(sizeof(ConduitInfoRequest) == 80);
-
-struct ConduitCfgRequest {
-  DWORD version;  // 1
-  DWORD reserved;
-  DWORD creator;
-  DWORD userId;
-  char userName[324];
-  DWORD currentType;  // 340
-  DWORD chosenType;   // 344, out
-  DWORD checkBox;     // 348, out: 1 set, 2 clear
-};
-static_assert(sizeof(ConduitCfgRequest) == 352);
-static_assert(offsetof(ConduitCfgRequest, currentType) == 340);
-
-struct ConduitSettingsBlock {
-  BYTE reserved[516];
-  DWORD checkBox;  // 516, out: 0 on entry; on OK 1 set, 2 clear
-  DWORD syncType;  // 520, in and out
-};
-static_assert(offsetof(ConduitSettingsBlock, syncType) == 520);
-#pragma pack(pop)
-
 enum ConduitExportResult : int {
   kInfoKindNotHandled = 4208,
   kNoOutputBuffer = 4209,

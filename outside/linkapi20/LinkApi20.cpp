@@ -33,6 +33,7 @@ struct Link {
   std::map<BYTE, OpenDatabase> open;
   DWORD nextSession = 1;
   std::map<std::string, std::vector<Injection>> injections;
+  std::map<std::string, int> calls;  // calls of each operation since the handheld was connected
   std::vector<std::pair<int, WORD>> positionCounts;  // calls to skip, count to report
 };
 
@@ -41,6 +42,7 @@ Link g_link;
 
 // An injected failure for this call of the operation, else 0.
 LONG injected(const char* operation) {
+  ++g_link.calls[operation];
   auto it = g_link.injections.find(operation);
   if (it == g_link.injections.end()) return 0;
   LONG code = 0;
@@ -118,6 +120,7 @@ SKARN_EXPORT_C LONG LinkConnectHandheld(LPCSTR folder) {
   releaseHandheld();
   g_link.open.clear();
   g_link.handheld.reset();
+  g_link.calls.clear();
   if (!folder || !*folder) return kLinkBadArgument;
   g_link.handheld = std::make_unique<EmulatedHandheld>(folder);
   return 0;
@@ -136,6 +139,12 @@ SKARN_EXPORT_C LONG LinkDisconnectHandheld() {
 SKARN_EXPORT_C void LinkInjectError(LPCSTR operation, int skipCalls, LONG code) {
   std::lock_guard<std::mutex> lock(g_mutex);
   if (operation && skipCalls >= 0) g_link.injections[operation].push_back({skipCalls, code});
+}
+
+SKARN_EXPORT_C int LinkCallCount(LPCSTR operation) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  auto it = operation ? g_link.calls.find(operation) : g_link.calls.end();
+  return it == g_link.calls.end() ? 0 : it->second;
 }
 
 SKARN_EXPORT_C void LinkInjectPositionCount(int skipCalls, WORD delivered) {

@@ -111,6 +111,9 @@ SKARN_EXPORT_C LONG SyncReadPositionXMap(HandheldPositionMapBlock* block);
 SKARN_EXPORT_C LONG LinkConnectHandheld(LPCSTR folder);
 SKARN_EXPORT_C LONG LinkDisconnectHandheld();
 SKARN_EXPORT_C void LinkInjectError(LPCSTR operation, int skipCalls, LONG code);
+// How often the named operation was called since the handheld was last connected (failed and
+// injected calls count; the count stays after the disconnect).
+SKARN_EXPORT_C int LinkCallCount(LPCSTR operation);
 // Makes the n-th next SyncReadPositionXMap call answer 0 and report `delivered` ids (it writes at
 // most the count wanted): a handheld that delivers none, or claims more than it was asked for.
 SKARN_EXPORT_C void LinkInjectPositionCount(int skipCalls, WORD delivered);

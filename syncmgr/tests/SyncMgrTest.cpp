@@ -5,21 +5,26 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "outside/linkapi20/EmulatedHandheld.h"
 #include "outside/userstore/UserDatabase.h"
 #include "syncmgr/SyncMgrOptions.h"
 #include "outside/qdlog20/QdLog20.h"
+#include "outside/tabula50/CAddrTable.h"
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tabula50/CMemTable.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoui/Profile.h"
 #include "platform/base/Files.h"
 #include "platform/base/PrivateProfile.h"
+#include "platform/ui/WinUser.h"
+#include "testing/MessagePump.h"
 #include "outside/userstore/UserStore.h"
 #include "testing/TestHome.h"
 
@@ -206,6 +211,260 @@ TEST_F(SyncMgrTest, CommunicationErrorLeavesTheDesktopFileAndFails) {
   EXPECT_NE(std::string::npos, o.out.find("Result: 8195 (0x2003)\n")) << o.out;
 }
 
+// A handheld call that fails leaves both sides as they were; the next run makes of them what a
+// run without the failure would have made: nothing lost, doubled or revived.
+TEST_F(SyncMgrTest, AFailingHandheldCallLeavesBothSidesForTheNextRun) {
+  struct Case {
+    const char* inject;
+    const char* logged;  // in the run's log
+  };
+  const Case cases[] = {
+      {"SyncCloseDatabase:0:0x4013", "The handheld database could not be written"},
+      {"SyncReadNextChangedRecord:0:0x4004", "  [8] Could not read the next handheld record.\n"},
+      {"SyncDeleteHandheldRecord:0:0x4004",
+       "  [12] Could not delete the following record on the handheld:\n"},
+      {"SyncResetDatabaseSyncFlags:0:0x4004", "The handheld's change marks could not be cleared"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inject);
+    fs::remove_all(handheldFolder());
+    fs::remove_all(home->driveC());
+    makeBothSides();
+    ASSERT_EQ(0, syncMgr(noteArguments("fast")).exitCode);
+    // "Call Bob" deleted on the desktop, "Milk" edited on the handheld.
+    {
+      CMemTable t;
+      ASSERT_EQ(0, OpenTable(&t, memoFile().c_str()));
+      CMemRecord r(&t);
+      CDbIterator it(&t);
+      for (int rc = it.FindFirst(r); rc == 0; rc = it.FindNext(r)) {
+        CString text;
+        r.GetNote(text);
+        if (text == "Call Bob") r.SetStatus(eStatusDeleted);
+      }
+      ASSERT_EQ(0, SaveTable(&t, memoFile().c_str()));
+      skarn::linkapi::EmulatedHandheld hh(handheldFolder());
+      auto* db = hh.database("MemoDB");
+      ASSERT_TRUE(db);
+      for (auto& record : db->records)
+        if (record.data.c_str() == std::string("Milk")) {
+          record.data = std::string("Milk 2l") + '\0';
+          record.attributes = 0x40;
+        }
+      ASSERT_TRUE(hh.saveAll());
+    }
+    const std::string desktopBefore = slurp(memoFile()),
+                      handheldBefore = slurp(handheldFolder() / "MemoDB.hdb");
+    std::vector<std::string> arguments = noteArguments("fast");
+    arguments.insert(arguments.end(), {"--inject", c.inject});
+    Outcome failed = syncMgr(arguments);
+    EXPECT_EQ(1, failed.exitCode) << failed.out << failed.err;
+    EXPECT_NE(std::string::npos, failed.out.find(c.logged)) << failed.out;
+    EXPECT_NE(std::string::npos, failed.out.find("  [21] Memo Pad\n")) << failed.out;
+    EXPECT_TRUE(desktopBefore == slurp(memoFile())) << "the desktop file is as it was";
+    EXPECT_TRUE(handheldBefore == slurp(handheldFolder() / "MemoDB.hdb")) << "the handheld is as it was";
+
+    Outcome next = syncMgr(noteArguments("fast"));
+    EXPECT_EQ(0, next.exitCode) << next.out << next.err;
+    const std::set<std::string> synchronised{"Book tickets", "Eggs", "Milk 2l"};
+    EXPECT_EQ(synchronised, desktopMemos());
+    EXPECT_EQ(synchronised, handheldMemos());
+  }
+}
+
+// A contact's display phone in the contacts layout: out to the handheld, back to the desktop
+// (the handheld overwrites it) and out again, it stays the phone it was.
+TEST_F(SyncMgrTest, TheDisplayPhoneOfAContactRoundTripsInTheContactsLayout) {
+  struct Case {
+    const char* name;
+    int display;      // the desktop's display phone: a phone field (34-40 are phones 1-7), 0 none
+    int firstNumber;  // the first phone holding a number
+    int slot;         // the phone the handheld shows
+  };
+  const Case cases[] = {
+      {"Phone1", 34, 1, 1},   {"Phone2", 35, 1, 2}, {"Phone3", 36, 1, 3},
+      {"Phone4", 37, 1, 4},   {"Phone5", 38, 1, 5}, {"Phone6", 39, 1, 6},
+      {"Phone7", 40, 1, 7},   {"None", 0, 1, 1},  // the desktop shows its first phone holding a number
+      {"NoneThird", 0, 3, 3},
+  };
+  const fs::path addressFile = memoFile().parent_path() / "address.dat";
+  {
+    CAddrTable t;
+    for (const Case& c : cases) {
+      CAddrRecord r(&t);
+      ASSERT_EQ(0, t.AppendRecord(r, 0, 1));
+      r.SetField(eAddrLastName, c.name);
+      for (int phone = c.firstNumber; phone <= 7; ++phone)
+        r.SetPhoneString(phone, ("555-010" + std::to_string(phone)).c_str());
+      r.SetDisplayPhone(c.display);
+    }
+    ASSERT_EQ(0, SaveTable(&t, addressFile.c_str()));
+  }
+  auto contactsRun = [&](const char* type) {
+    Outcome o = syncMgr({"--handheld", handheldFolder().string(), "--conduit", "ContactCond.dll", "--user",
+                         "Ann", "--creator", "KAdd", "--database", "Contacts-KAdd", "--type", type});
+    EXPECT_EQ(0, o.exitCode) << type << "\n" << o.out << o.err;
+  };
+  // The handheld's display phone (1-7) of each contact, by last name.
+  auto handheldSlots = [&] {
+    std::map<std::string, int> slots;
+    skarn::linkapi::EmulatedHandheld hh(handheldFolder());
+    if (auto* db = hh.database("Contacts-KAdd"))
+      for (const auto& r : db->records)
+        if (r.data.size() > 17) slots[r.data.c_str() + 17] = (static_cast<unsigned char>(r.data[0]) >> 4) + 1;
+    return slots;
+  };
+  contactsRun("desktop-overwrites");
+  const std::map<std::string, int> out = handheldSlots();
+  contactsRun("handheld-overwrites");
+  std::map<std::string, int> back;
+  {
+    CAddrTable t;
+    ASSERT_EQ(0, OpenTable(&t, addressFile.c_str()));
+    CAddrRecord r(&t);
+    CDbIterator it(&t);
+    for (int rc = it.FindFirst(r); rc == 0; rc = it.FindNext(r)) {
+      CString name;
+      r.GetField(eAddrLastName, name);
+      back[name.GetString()] = r.GetDisplayPhone();
+    }
+  }
+  contactsRun("desktop-overwrites");
+  const std::map<std::string, int> again = handheldSlots();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.slot, out.count(c.name) ? out.at(c.name) : -1) << "the phone the handheld shows";
+    EXPECT_EQ(eAddrPhoneFirst + c.slot - 1, back.count(c.name) ? back.at(c.name) : -1)
+        << "the phone the desktop shows after the handheld overwrote it";
+    EXPECT_EQ(c.slot, again.count(c.name) ? again.at(c.name) : -1) << "the phone the handheld shows next";
+  }
+}
+
+// The desktop's memos were synchronised with another handheld: their categories and records reach
+// a new handheld, which has no memo database yet, and stay on the desktop.
+TEST_F(SyncMgrTest, TheFirstSynchronisationWithANewHandheldKeepsTheDesktopsCategories) {
+  fs::remove_all(handheldFolder());
+  {
+    CMemTable t;
+    ASSERT_EQ(0, t.GetCategoryManager()->Add("Work", 1));
+    ASSERT_EQ(0, t.GetCategoryManager()->Add("Home", 2));
+    const std::pair<const char*, int> memos[] = {{"Call Bob", 1}, {"Book tickets", 2}, {"Milk", 0}};
+    DWORD id = 1;
+    for (const auto& [text, category] : memos) {
+      CMemRecord r(&t);
+      ASSERT_EQ(0, t.AppendRecord(r, id++, 1));
+      r.SetNote(text);
+      if (category) r.ReplaceCatID(0, category);
+      r.SetStatus(0);
+    }
+    ASSERT_EQ(0, SaveTable(&t, memoFile().c_str()));
+  }
+  // Memo text and category name on each side.
+  auto desktopSide = [&] {
+    CMemTable t;
+    EXPECT_EQ(0, OpenTable(&t, memoFile().c_str()));
+    std::set<std::string> out;
+    CMemRecord r(&t);
+    CDbIterator it(&t);
+    for (int rc = it.FindFirst(r); rc == 0; rc = it.FindNext(r)) {
+      CString text, category;
+      r.GetNote(text);
+      r.GetFirstCatName(category);
+      out.insert(std::string(text.GetString()) + " [" + category.GetString() + "]");
+    }
+    return out;
+  };
+  auto handheldSide = [&] {
+    skarn::linkapi::EmulatedHandheld hh(handheldFolder());
+    std::set<std::string> out;
+    if (auto* db = hh.database("MemoDB"))
+      for (const auto& r : db->records) {
+        const size_t at = 2 + 16 * size_t(r.category);
+        const std::string category = r.category == 0           ? "Unfiled"
+                                     : at < db->appInfo.size() ? db->appInfo.c_str() + at
+                                                               : "?";
+        out.insert(std::string(r.data.c_str()) + " [" + category + "]");
+      }
+    return out;
+  };
+  const std::set<std::string> expected{"Book tickets [Home]", "Call Bob [Work]", "Milk [Unfiled]"};
+  Outcome first = syncMgr(noteArguments("fast"));
+  EXPECT_EQ(0, first.exitCode) << first.out << first.err;
+  EXPECT_NE(std::string::npos,
+            first.out.find("Memo Pad: slow synchronisation (the first with this handheld) of Ann"))
+      << first.out;
+  EXPECT_EQ(std::string::npos, first.out.find("category")) << first.out;  // nothing deleted
+  EXPECT_EQ(expected, desktopSide());
+  EXPECT_EQ(expected, handheldSide());
+
+  Outcome next = syncMgr(noteArguments("fast"));
+  EXPECT_EQ(0, next.exitCode) << next.out << next.err;
+  EXPECT_NE(std::string::npos, next.out.find("Memo Pad: fast synchronisation of Ann")) << next.out;
+  EXPECT_EQ(expected, desktopSide());
+  EXPECT_EQ(expected, handheldSide());
+}
+
+// A person opens the memo conduit's settings dialog with SyncMgr, types an action's letter (and
+// that of "Set as default") and presses Enter or Escape; the next runs do what was chosen.
+TEST_F(SyncMgrTest, TheSettingsDialogsChoiceIsHonouredByTheNextRuns) {
+  struct Case {
+    const char* typed;  // mnemonics of the dialog's buttons
+    WPARAM closing;     // Enter (OK) or Escape (Cancel)
+    const char* said;
+    const char* nextRuns[2];  // how the next two runs begin
+  };
+  const Case cases[] = {
+      {"d",
+       VK_ESCAPE,
+       "Memo Pad for Ann: the settings stay as they were (Synchronise the files).",
+       {"Memo Pad: fast synchronisation of Ann", "Memo Pad: fast synchronisation of Ann"}},
+      {"n",
+       VK_RETURN,
+       "Memo Pad for Ann: the next synchronisation: Do nothing",
+       {"Memo Pad: nothing to do (the conduit is set to do nothing) of Ann",
+        "Memo Pad: fast synchronisation of Ann"}},
+      {"he",
+       VK_RETURN,
+       "Memo Pad for Ann: every synchronisation (the default): Handheld overwrites Desktop",
+       {"Memo Pad: handheld-overwrites synchronisation of Ann",
+        "Memo Pad: handheld-overwrites synchronisation of Ann"}},
+  };
+  ASSERT_EQ(0, syncMgr(noteArguments("fast")).exitCode);
+  std::vector<std::string> run = noteArguments("fast");
+  run.resize(run.size() - 2);  // no type: the conduit's settings
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    // The dialog waits for a person: the program runs as a person starts it, not as a test.
+    Outcome configured;
+    std::thread program([&] {
+      const fs::path out = home->path() / "configure.txt";
+      const std::string command = "env -u SKARN_TEST timeout 60 '" + std::string(SKARN_TEST_BIN_DIR) +
+                                  "/SyncMgr' --configure NoteCond.dll --user Ann >'" + out.string() +
+                                  "' 2>&1; echo $? >>'" + out.string() + "'";
+      std::system(command.c_str());
+      configured.out = slurp(out);
+    });
+    HWND dialog = nullptr;
+    const bool shown = skarn::testing::PumpUntil(
+        [&] { return (dialog = FindWindow(nullptr, "Change Quindle Action")) != nullptr; });
+    if (shown) {
+      for (const char* key = c.typed; *key; ++key) PostMessage(dialog, WM_CHAR, WPARAM(*key), 0);
+      PostMessage(dialog, WM_KEYDOWN, c.closing, 0);
+    }
+    program.join();
+    ASSERT_TRUE(shown) << configured.out;
+    EXPECT_EQ(std::string(c.said) + "\n0\n", configured.out);
+    for (const char* begins : c.nextRuns) {
+      Outcome o = syncMgr(run);
+      EXPECT_EQ(0, o.exitCode) << o.out << o.err;
+      EXPECT_EQ(0u, o.out.find(begins)) << o.out;
+      if (std::string(begins).find("nothing to do") != std::string::npos) {
+        EXPECT_NE(std::string::npos, o.out.find("  Memo Pad - sync configured to Do Nothing\n")) << o.out;
+      }
+    }
+  }
+}
+
 TEST_F(SyncMgrTest, DamagedFilesAreNamedWithWhatIsWrongAndNothingIsWritten) {
   const fs::path users = skarn::UserDatabase::defaultPath();
   const fs::path handheldDb = handheldFolder() / "MemoDB.hdb";
@@ -299,6 +558,9 @@ TEST_F(SyncMgrTest, BadArgumentsGetTheUsageAndAnExitCode) {
       {{"--handheld", hh, "--conduit", "NoteCond.dll", "--user", "Ann", "--inject", "Sync:x:1"},
        2,
        "--inject takes OPERATION:SKIP:CODE"},
+      {{"--configure", "NoteCond.dll"}, 2, "--user is missing"},
+      {{"--configure", "Other.dll", "--user", "Ann"}, 2, "give --creator"},
+      {{"--configure", "NoteCond.dll", "--user", "Nobody"}, 3, "no desktop user named \"Nobody\""},
       {{"--handheld", hh, "--conduit", "NoteCond.dll", "--user", "Nobody"},
        3,
        "no desktop user named \"Nobody\""},
