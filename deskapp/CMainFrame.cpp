@@ -59,6 +59,7 @@ ON_MESSAGE(WM_DESKTOP_LIST_QUERY, OnRemoveBand)
 ON_MESSAGE(WM_DESKTOP_FORWARD_TO_COMPONENT, OnForwardToExtension)
 ON_MESSAGE(WM_DESKTOP_THEME_CHANGED, OnThemeChanged)
 ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
+ON_MESSAGE(WM_ENDSESSION, OnEndSession)
 ON_MESSAGE(WM_DESKTOP_SET_BAR_WIDTH, OnSetBarWidth)
 ON_MESSAGE(WM_SHOW_DEFERRED_MESSAGE, OnShowDeferredMessage)
 ON_COMMAND(ID_SHOW_PRIVATE, OnShowPrivate)
@@ -298,6 +299,8 @@ BOOL CMainFrame::ActivateComponent(CComponent* component) {
   RecalcLayout();
   m_wndComponentBar.SelectComponentButton(component);
   m_wndStatusBar.EndProgress();
+  // The record pane showed the former component's count or date; the new one fills it in itself.
+  if (old != view) m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_RECORD), "");
   return TRUE;
 }
 
@@ -728,6 +731,13 @@ LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM) {
   FireApplicationClose();
   m_bSaveOnClose = FALSE;
   return TRUE;
+}
+
+// The session does end (every window agreed): the add-ins are told to uninitialise as a close
+// tells them, since the process ends without destroying the window. When it goes on, they stay.
+LRESULT CMainFrame::OnEndSession(WPARAM ending, LPARAM) {
+  if (ending) TearDownAddins();
+  return 0;
 }
 
 // The clock moved: past the bound the desktop cannot run, so it saves what it holds and closes

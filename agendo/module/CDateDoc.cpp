@@ -140,7 +140,11 @@ BOOL CDateDoc::SaveTableFile(const CString& target) {
 }
 
 void CDateDoc::OnFileOpenArchive() {
-  OpenArchive("DBA", IDS_ARCHIVE_FILTER, IDS_ARCHIVE_TITLE);
+  if (!OpenArchive("DBA", IDS_ARCHIVE_FILTER, IDS_ARCHIVE_TITLE)) return;
+  // The desktop shows the archive (its title, "Open Current", the "Archive" pane), leaves it
+  // through Open Current, and refuses meanwhile what belongs to the user's own data.
+  if (CWnd* main = AfxGetMainWnd())
+    main->SendMessage(WM_DESKTOP_ARCHIVE_MODE, 0, reinterpret_cast<LPARAM>(m_strArchivePath.GetString()));
 }
 
 void CDateDoc::GetCurrentUserName(CString* out) const {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -66,10 +67,16 @@ fs::path Roots::runtime() {
   }
   struct stat st {};
   if (::lstat(p.c_str(), &st) != 0) {
-    makePrivateFolder(p);
-    if (::lstat(p.c_str(), &st) != 0) throw std::runtime_error("cannot create runtime folder " + p.string());
+    errno = 0;
+    if (!createPrivateFolders(p))
+      throw std::runtime_error("cannot make the runtime folder " + p.string() + ": " +
+                               (errno ? std::strerror(errno) : "a part of its path is not a folder"));
+    ::chmod(p.c_str(), 0700);
+    if (::lstat(p.c_str(), &st) != 0)
+      throw std::runtime_error("cannot make the runtime folder " + p.string() + ": " + std::strerror(errno));
   }
-  if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0)
+  if (!S_ISDIR(st.st_mode)) throw std::runtime_error("the runtime folder " + p.string() + " is not a folder");
+  if (st.st_uid != ::getuid() || (st.st_mode & 077) != 0)
     throw std::runtime_error("runtime folder " + p.string() + " is not private to this user");
   return p;
 }
@@ -86,6 +93,41 @@ bool Roots::createPrivateFolders(const fs::path& folder) {
     ::chmod(folder.c_str(), 0700);  // a umask may have taken bits away, never adds any
   }
   return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+namespace {
+
+// Empty when a file can be made (and is removed again) in `folder`, else why not.
+std::string probeWrite(const fs::path& folder) {
+  std::string pattern = (folder / ".write-probe-XXXXXX").string();
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  ::unlink(pattern.c_str());
+  return {};
+}
+
+std::string unwritable(const char* kind, const fs::path& folder, const std::string& reason) {
+  return std::string("cannot write in the ") + kind + " folder " + folder.string() + ": " + reason;
+}
+
+}  // namespace
+
+std::string Roots::unwritableRoot() {
+  for (const auto& [kind, folder] : {std::pair{"settings", profile()}, std::pair{"data", data()}}) {
+    errno = 0;
+    if (!createPrivateFolders(folder))
+      return unwritable(kind, folder, errno ? std::strerror(errno) : "a part of its path is not a folder");
+    if (std::string reason = probeWrite(folder); !reason.empty()) return unwritable(kind, folder, reason);
+  }
+  fs::path folder;
+  try {
+    folder = runtime();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  if (std::string reason = probeWrite(folder); !reason.empty()) return unwritable("runtime", folder, reason);
+  return {};
 }
 
 void Roots::ensure() {

@@ -104,6 +104,7 @@ bool selectable(const Item& i) {
 
 // One open menu of a tracking: the root pop-up, or a submenu cascading from the level below.
 struct Level {
+  HMENU handle = nullptr;
   std::shared_ptr<Menu> data;
   std::vector<RECT> rects;  // client coordinates of the level's window
   int hot = -1;
@@ -186,6 +187,18 @@ void redraw(const Level& level) {
   InvalidateRect(level.window, nullptr, FALSE);
 }
 
+// Tells the owner which item is hot now (WM_MENUSELECT: the command, or for a submenu its
+// position, with the item's flags), so that it can show the item's prompt.
+void announceHot(const Level& level) {
+  if ((g_tracking->flags & TPM_NONOTIFY) || !g_tracking->owner || level.hot < 0) return;
+  const Item& item = level.data->items[static_cast<size_t>(level.hot)];
+  const UINT flags = (item.type & MFT_SEPARATOR) | (item.state & (MF_GRAYED | MF_DISABLED | MF_CHECKED)) |
+                     (item.sub ? MF_POPUP : 0) | MF_HILITE;
+  const UINT id = item.sub ? static_cast<UINT>(level.hot) : item.id;
+  SendMessage(g_tracking->owner, WM_MENUSELECT, MAKEWPARAM(id, flags),
+              reinterpret_cast<LPARAM>(level.handle));
+}
+
 void moveHot(int step) {
   Level& level = top();
   int n = static_cast<int>(level.data->items.size());
@@ -194,6 +207,7 @@ void moveHot(int step) {
     if (selectable(level.data->items[static_cast<size_t>(i)])) {
       level.hot = i;
       redraw(level);
+      announceHot(level);
       return;
     }
   }
@@ -225,6 +239,7 @@ SIZE layOut(Level& level) {
 // Opens a menu as a new level at a screen point (after the alignment flags of the root).
 void openLevel(HMENU menu, POINT at, UINT align) {
   Level level;
+  level.handle = menu;
   level.data = menuOf(menu);
   if (!level.data) return;
   SIZE size = layOut(level);
@@ -356,6 +371,7 @@ void onMouse(const MSG& msg) {
       if (index == level.hot) return;
       level.hot = index;
       redraw(level);
+      announceHot(level);
       closeLevelsAbove(static_cast<size_t>(at) + 1);
       if (index >= 0 && level.data->items[static_cast<size_t>(index)].sub)
         openSubmenu(static_cast<size_t>(at), index, false);
@@ -671,6 +687,8 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
   g_tracking = nullptr;
   if (GetCapture() == popup) ReleaseCapture();
   DestroyWindow(popup);
+  // The menu closed: the owner's prompt goes back to its idle text.
+  if (!(flags & TPM_NONOTIFY) && owner) SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
   if (!t.chosen) return 0;
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(t.chosenId);
   if (owner) PostMessage(owner, WM_COMMAND, MAKEWPARAM(t.chosenId, 0), 0);
