@@ -299,8 +299,14 @@ BOOL CMainFrame::ActivateComponent(CComponent* component) {
   RecalcLayout();
   m_wndComponentBar.SelectComponentButton(component);
   m_wndStatusBar.EndProgress();
-  // The record pane showed the former component's count or date; the new one fills it in itself.
-  if (old != view) m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_RECORD), "");
+  // A former component that fills the record pane in (its count, its date) leaves it empty: the new
+  // one fills it in itself. What a script wrote there stays.
+  if (old && old != view) {
+    CCmdUI probe;
+    probe.m_nID = ID_INDICATOR_RECORD;
+    if (old->OnCmdMsg(ID_INDICATOR_RECORD, CN_UPDATE_COMMAND_UI, &probe, nullptr))
+      m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_RECORD), "");
+  }
   return TRUE;
 }
 
