@@ -11,7 +11,7 @@
 #include "deskapp/CDesktopApp.h"
 #include "deskapp/CDesktopCommandLine.h"
 #include "deskapp/CFirstUseSetup.h"
-#include "platform/base/Roots.h"
+#include "platform/base/ProgramFolders.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Headless.h"
 
@@ -104,7 +104,7 @@ int RunDesktop(int argc, char** argv) {
 // A profile whose folders cannot be written (a read-only home or runtime folder) ends the start at
 // once, saying which folder and why; so does anything else the platform cannot recover from.
 int main(int argc, char** argv) {
-  if (const std::string problem = skarn::Roots::unwritableRoot(); !problem.empty()) {
+  if (const std::string problem = skarn::ProgramFolders::unwritable(); !problem.empty()) {
     std::fprintf(stderr, "Skarn Desktop cannot start: %s\n", problem.c_str());
     return kCannotStart;
   }

@@ -95,41 +95,6 @@ bool Roots::createPrivateFolders(const fs::path& folder) {
   return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-namespace {
-
-// Empty when a file can be made (and is removed again) in `folder`, else why not.
-std::string probeWrite(const fs::path& folder) {
-  std::string pattern = (folder / ".write-probe-XXXXXX").string();
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) return std::strerror(errno);
-  ::close(fd);
-  ::unlink(pattern.c_str());
-  return {};
-}
-
-std::string unwritable(const char* kind, const fs::path& folder, const std::string& reason) {
-  return std::string("cannot write in the ") + kind + " folder " + folder.string() + ": " + reason;
-}
-
-}  // namespace
-
-std::string Roots::unwritableRoot() {
-  for (const auto& [kind, folder] : {std::pair{"settings", profile()}, std::pair{"data", data()}}) {
-    errno = 0;
-    if (!createPrivateFolders(folder))
-      return unwritable(kind, folder, errno ? std::strerror(errno) : "a part of its path is not a folder");
-    if (std::string reason = probeWrite(folder); !reason.empty()) return unwritable(kind, folder, reason);
-  }
-  fs::path folder;
-  try {
-    folder = runtime();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  if (std::string reason = probeWrite(folder); !reason.empty()) return unwritable("runtime", folder, reason);
-  return {};
-}
-
 void Roots::ensure() {
   makePrivateFolder(profile());
   makePrivateFolder(data());

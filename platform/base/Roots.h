@@ -12,7 +12,6 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
 
 namespace skarn {
 
@@ -27,11 +26,6 @@ class Roots {
   static std::filesystem::path runtime();
   // Creates the profile and data roots when missing (mode 0700).
   static void ensure();
-  // What keeps a program from keeping its files: for the first of the profile, data and runtime
-  // folders that cannot be made or written in, "cannot write in the <kind> folder <path>: <reason>";
-  // empty when every one can. Makes the folders that are missing, and writes and removes a probe
-  // file in each.
-  static std::string unwritableRoot();
   // Creates each missing folder of `folder` with mode 0700 whatever the umask (folders that exist
   // keep their mode): every folder this system makes for a user's data is private to the user.
   // True when `folder` is a folder afterwards.

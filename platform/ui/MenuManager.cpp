@@ -15,6 +15,7 @@
 #include "platform/base/LastError.h"
 #include "platform/base/Resources.h"
 #include "platform/ui/MenuBar.h"
+#include "platform/ui/MenuSelect.h"
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/WinGdi.h"
@@ -185,18 +186,7 @@ void paintMenu(HWND hwnd) {
 
 void redraw(const Level& level) {
   InvalidateRect(level.window, nullptr, FALSE);
-}
-
-// Tells the owner which item is hot now (WM_MENUSELECT: the command, or for a submenu its
-// position, with the item's flags), so that it can show the item's prompt.
-void announceHot(const Level& level) {
-  if ((g_tracking->flags & TPM_NONOTIFY) || !g_tracking->owner || level.hot < 0) return;
-  const Item& item = level.data->items[static_cast<size_t>(level.hot)];
-  const UINT flags = (item.type & MFT_SEPARATOR) | (item.state & (MF_GRAYED | MF_DISABLED | MF_CHECKED)) |
-                     (item.sub ? MF_POPUP : 0) | MF_HILITE;
-  const UINT id = item.sub ? static_cast<UINT>(level.hot) : item.id;
-  SendMessage(g_tracking->owner, WM_MENUSELECT, MAKEWPARAM(id, flags),
-              reinterpret_cast<LPARAM>(level.handle));
+  skarn::announceMenuItem(g_tracking->owner, g_tracking->flags, level.handle, level.hot);
 }
 
 void moveHot(int step) {
@@ -207,7 +197,6 @@ void moveHot(int step) {
     if (selectable(level.data->items[static_cast<size_t>(i)])) {
       level.hot = i;
       redraw(level);
-      announceHot(level);
       return;
     }
   }
@@ -371,7 +360,6 @@ void onMouse(const MSG& msg) {
       if (index == level.hot) return;
       level.hot = index;
       redraw(level);
-      announceHot(level);
       closeLevelsAbove(static_cast<size_t>(at) + 1);
       if (index >= 0 && level.data->items[static_cast<size_t>(index)].sub)
         openSubmenu(static_cast<size_t>(at), index, false);
@@ -687,8 +675,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
   g_tracking = nullptr;
   if (GetCapture() == popup) ReleaseCapture();
   DestroyWindow(popup);
-  // The menu closed: the owner's prompt goes back to its idle text.
-  if (!(flags & TPM_NONOTIFY) && owner) SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+  skarn::announceMenuClosed(owner, flags);
   if (!t.chosen) return 0;
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(t.chosenId);
   if (owner) PostMessage(owner, WM_COMMAND, MAKEWPARAM(t.chosenId, 0), 0);
