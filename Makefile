@@ -7,17 +7,23 @@ GENERATOR := Ninja
 
 all: build
 
+# The packages are checked once; the stamp in the build tree stands for the check until the
+# package list or the package database changes.
 deps:
-	@scripts/install-deps
+	@scripts/install-deps $(BUILD)/.install-deps.stamp
 
 # The Check build compiles with clang where it is installed (scripts/install-deps installs it): its
 # precompiled headers are a fifth of the size and read only in the parts a unit uses, so a unit of
 # this tree costs about 40 % less than with GCC. Looked up after deps ran, with the full paths CMake
 # keeps in its cache (a different value would make it start the cache anew).
+# A tree that is configured already is left to the build, which runs CMake again by itself when
+# a CMakeLists.txt changed.
 configure: deps
-	@cc=$$(command -v clang); cxx=$$(command -v clang++); \
-	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Check \
-	      $${cc:+$${cxx:+-DCMAKE_C_COMPILER=$$cc -DCMAKE_CXX_COMPILER=$$cxx}} >/dev/null
+	@if [ ! -f $(BUILD)/CMakeCache.txt ] || [ ! -f $(BUILD)/build.ninja ]; then \
+	  cc=$$(command -v clang); cxx=$$(command -v clang++); \
+	  cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Check \
+	        $${cc:+$${cxx:+-DCMAKE_C_COMPILER=$$cc -DCMAKE_CXX_COMPILER=$$cxx}} >/dev/null; \
+	fi
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)

@@ -129,6 +129,8 @@ BOOL CDesktopApp::InitInstance() {
   m_switches = CDesktopCommandLine::ReadSwitches(commandLine);
   if (TUIGetProfileString("Core", "Path", "").IsEmpty()) DesktopLibraries::InstallSyncManager();
   CFirstUseSetup::SeedProgramLocation();
+  // A profile set up before the manager was installed beside the program learns of it here.
+  CFirstUseSetup::SeedSyncManagerPath();
   if (m_switches.registration) {
     DesktopLibraries::RegisterDesktopConduits();
     DesktopLibraries::RunInstallAide();
@@ -255,7 +257,8 @@ void CDesktopApp::StartSyncManager() {
   STARTUPINFO startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!::CreateProcess(program, nullptr, nullptr, nullptr, TRUE, NORMAL_PRIORITY_CLASS, nullptr, nullptr,
+  // A command line: the setting may carry the manager's arguments after its (quoted) path.
+  if (!::CreateProcess(nullptr, program, nullptr, nullptr, TRUE, NORMAL_PRIORITY_CLASS, nullptr, nullptr,
                        &startup, &process))
     return;
   ::WaitForInputIdle(process.hProcess, kIdleWaitMs);

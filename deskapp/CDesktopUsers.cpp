@@ -48,8 +48,11 @@ void CDesktopUsers::BindOptions(CTuvoDesktopOptions& options, CUser* user) {
   try {
     options.SetUser(user);
     options.LoadOptions();
-  } catch (CArchiveException* e) {  // a damaged per-user file: go on with what was read
+  } catch (CArchiveException* e) {
+    // A damaged per-user file: the app-wide values were read; the user's own flag is unknown and
+    // takes its default, never the flag of the user shown before.
     e->Delete();
+    options.SetDefaultUserOptions();
   }
 }
 

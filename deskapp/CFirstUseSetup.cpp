@@ -9,6 +9,7 @@
 #include "outside/tuvoui/Profile.h"
 #include "outside/tuvoutility/ProfileReaders.h"
 #include "outside/userstore/UserStore.h"
+#include "platform/base/ModuleLocator.h"
 #include "platform/com/Activation.h"
 #include "sharekit/CRegistryHelper.h"
 #include "sharekit/HostMessages.h"
@@ -98,8 +99,10 @@ BOOL CFirstUseSetup::IsNeeded(unsigned parts) {
   if (dataPath.IsEmpty() || ::GetFileAttributes(dataPath) == INVALID_FILE_ATTRIBUTES ||
       !HasModuleRegistrations())
     return TRUE;
+  // A damaged list is not set up again: the start says what is wrong with it.
   CUserMgr users;
-  return users.ReadUsers() != CUserMgr::kRead;
+  const int read = users.ReadUsers();
+  return read == CUserMgr::kNoList || read == CUserMgr::kNoUsers;
 }
 
 BOOL CFirstUseSetup::IsInstalledModule(const char* module) {
@@ -152,7 +155,10 @@ BOOL CFirstUseSetup::RegisterModules(CString* report) {
 
 BOOL CFirstUseSetup::AddFirstUser(CString* report) {
   CUserMgr users;
-  if (users.ReadUsers() == CUserMgr::kRead && users.GetFirstUser(CUserMgr::kHandheldUser)) return TRUE;
+  const int read = users.ReadUsers();
+  if (read == CUserMgr::kRead && users.GetFirstUser(CUserMgr::kHandheldUser)) return TRUE;
+  // A damaged list stays as it is, for the start to report precisely; no user is added over it.
+  if (read == CUserMgr::kListDamaged) return TRUE;
   CString name = LoginName();
   int result = UserStoreAddUser(name, 0);
   if (result == kUserStoreBadName) {
@@ -189,6 +195,20 @@ BOOL CFirstUseSetup::SeedProgramLocation() {
   return TRUE;
 }
 
+CString CFirstUseSetup::SyncManagerCommand(const CString& folder) {
+  // Started by the desktop the manager keeps its window, which answers the desktop's requests.
+  return "\"" + folder + "\\" + kSyncManager + "\" --serve";
+}
+
+BOOL CFirstUseSetup::SeedSyncManagerPath() {
+  if (!TUIGetProfileString("Core", "QuindlePath", "").IsEmpty()) return TRUE;
+  CString folder, file;
+  if (!ProgramLocation(&folder, &file) ||
+      !skarn::ModuleLocator::findProgram((folder + "\\" + kSyncManager).GetString()))
+    return FALSE;
+  return TUIWriteProfileString("Core", "QuindlePath", SyncManagerCommand(folder));
+}
+
 BOOL CFirstUseSetup::Run(CString* report, unsigned parts) {
   BOOL done = TRUE;
   if (parts & desktop) done = SetUpDesktop(report);
@@ -210,6 +230,8 @@ BOOL CFirstUseSetup::SetUpDesktop(CString* report) {
     done = FALSE;
   }
   if (!HasModuleRegistrations()) done = RegisterModules(report) && done;
+  if (TUIGetProfileString("Core", "QuindlePath", "").IsEmpty() && SeedSyncManagerPath())
+    Note(report, CString("registered ") + kSyncManager);
   return done;
 }
 

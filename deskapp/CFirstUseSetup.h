@@ -1,10 +1,11 @@
 // What an installer writes before the desktop's first start, written on first use instead: the
 // data folder setting ("Core" "Path"), a registration ("UiModule<n>" under the desktop
-// configuration key) for each module library that is installed beside the program, and the first
-// user, named after the login. The program also sets the alarms up (Parts::alarms): the classes of
-// the alarm application, the alarm service and the Date Book's alarm source for the closed desktop
-// (source 65 of the alarm application's list), "Alarms" "AppName", and alarms always available
-// with the alarm application started at login.
+// configuration key) for each module library that is installed beside the program, the first user,
+// named after the login, and the synchronisation manager installed beside the program ("Core"
+// "QuindlePath"), which Tools > Users and "Edit Users..." start. The program also sets the alarms
+// up (Parts::alarms): the classes of the alarm application, the alarm service and the Date Book's alarm
+// source for the closed desktop (source 65 of the alarm application's list), "Alarms" "AppName", and alarms
+// always available with the alarm application started at login.
 //
 // A module library counts as installed when it loads and exports InitDLL. The registrations name
 // the desktop's own modules first; when none is installed, the small module of the test support
@@ -28,6 +29,8 @@ class CFirstUseSetup {
   static constexpr const char* kDataPath = "C:\\Tuvo\\";
   // The alarm application, found beside the desktop ("Alarms" "AppName").
   static constexpr const char* kAlarmApplication = "AlertApp.exe";
+  // The synchronisation manager, found beside the desktop ("Core" "QuindlePath").
+  static constexpr const char* kSyncManager = "SyncMgr.exe";
   // The alarm source that serves the Date Book's alarms while the desktop is closed.
   static constexpr int kClosedDesktopAlarmSource = 65;
 
@@ -42,6 +45,11 @@ class CFirstUseSetup {
   static BOOL Run(CString* report = nullptr, unsigned parts = desktop);
   // "Core" "DesktopPath" and "DesktopExe": where the running program is, unless already set.
   static BOOL SeedProgramLocation();
+  // "Core" "QuindlePath", unless already set: the synchronisation manager installed beside the
+  // program (kSyncManager), started so that it serves the desktop. FALSE when none is installed.
+  static BOOL SeedSyncManagerPath();
+  // The command line that starts the synchronisation manager in `folder` (a Windows-form path).
+  static CString SyncManagerCommand(const CString& folder);
 
   // The modules the setup looks for, in registration order.
   static const std::vector<ModuleEntry>& KnownModules();

@@ -59,6 +59,7 @@ ON_MESSAGE(WM_DESKTOP_LIST_QUERY, OnRemoveBand)
 ON_MESSAGE(WM_DESKTOP_FORWARD_TO_COMPONENT, OnForwardToExtension)
 ON_MESSAGE(WM_DESKTOP_THEME_CHANGED, OnThemeChanged)
 ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
+ON_MESSAGE(WM_ENDSESSION, OnEndSession)
 ON_MESSAGE(WM_DESKTOP_SET_BAR_WIDTH, OnSetBarWidth)
 ON_MESSAGE(WM_SHOW_DEFERRED_MESSAGE, OnShowDeferredMessage)
 ON_COMMAND(ID_SHOW_PRIVATE, OnShowPrivate)
@@ -298,6 +299,14 @@ BOOL CMainFrame::ActivateComponent(CComponent* component) {
   RecalcLayout();
   m_wndComponentBar.SelectComponentButton(component);
   m_wndStatusBar.EndProgress();
+  // A former component that fills the record pane in (its count, its date) leaves it empty: the new
+  // one fills it in itself. What a script wrote there stays.
+  if (old && old != view) {
+    CCmdUI probe;
+    probe.m_nID = ID_INDICATOR_RECORD;
+    if (old->OnCmdMsg(ID_INDICATOR_RECORD, CN_UPDATE_COMMAND_UI, &probe, nullptr))
+      m_wndStatusBar.SetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_RECORD), "");
+  }
   return TRUE;
 }
 
@@ -742,6 +751,13 @@ LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM) {
   FireApplicationClose();
   m_bSaveOnClose = FALSE;
   return TRUE;
+}
+
+// The session does end (every window agreed): the add-ins are told to uninitialise as a close
+// tells them, since the process ends without destroying the window. When it goes on, they stay.
+LRESULT CMainFrame::OnEndSession(WPARAM ending, LPARAM) {
+  if (ending) TearDownAddins();
+  return 0;
 }
 
 // The clock moved: past the bound the desktop cannot run, so it saves what it holds and closes

@@ -185,6 +185,7 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   afx_msg LRESULT OnDdeExecute(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnProcessPendingFiles(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnQueryEndSession(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnEndSession(WPARAM ending, LPARAM lParam);
   afx_msg LRESULT OnSetBarWidth(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnShowDeferredMessage(WPARAM wParam, LPARAM lParam);
   // Commands of the frame itself (CMainFrameCommands.cpp).

@@ -5,11 +5,13 @@
 // and ends.
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 #include "deskapp/CDesktopApp.h"
 #include "deskapp/CDesktopCommandLine.h"
 #include "deskapp/CFirstUseSetup.h"
+#include "platform/base/ProgramFolders.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Headless.h"
 
@@ -17,6 +19,8 @@ namespace {
 
 constexpr const char* kScreenshotVariable = "SKARN_DESKAPP_SCREENSHOT";
 constexpr const char* kDefaultScreenshot = "deskapp-screenshot.png";
+// The exit status of a start that could not go on.
+constexpr int kCannotStart = 1;
 
 // The text after the program name, as the items were given.
 std::string CommandLineOf(int argc, char** argv) {
@@ -67,9 +71,8 @@ int RunForScreenshot(CDesktopApp& app, const std::string& path) {
   return written ? code : 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The desktop from its first-use setup to the end of its message loop.
+int RunDesktop(int argc, char** argv) {
   // The class of the windows on a real display: the menu entry's StartupWMClass.
   skarn::Display::setApplicationClass("Skarn Desktop");
   CDesktopApp app;
@@ -94,4 +97,21 @@ int main(int argc, char** argv) {
     return RunForScreenshot(app, screenshot && *screenshot ? screenshot : kDefaultScreenshot);
   }
   return AfxWinMain(nullptr, nullptr, commandLine.data(), SW_SHOWNORMAL);
+}
+
+}  // namespace
+
+// A profile whose folders cannot be written (a read-only home or runtime folder) ends the start at
+// once, saying which folder and why; so does anything else the platform cannot recover from.
+int main(int argc, char** argv) {
+  if (const std::string problem = skarn::ProgramFolders::unwritable(); !problem.empty()) {
+    std::fprintf(stderr, "Skarn Desktop cannot start: %s\n", problem.c_str());
+    return kCannotStart;
+  }
+  try {
+    return RunDesktop(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "Skarn Desktop cannot go on: %s\n", e.what());
+    return kCannotStart;
+  }
 }

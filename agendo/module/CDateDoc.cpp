@@ -143,9 +143,14 @@ BOOL CDateDoc::SaveTableFile(const CString& target) {
 
 void CDateDoc::OnFileOpenArchive() {
   const DWORD generation = m_nTableGeneration;
-  OpenArchive("DBA", IDS_ARCHIVE_FILTER, IDS_ARCHIVE_TITLE);
+  const BOOL opened = OpenArchive("DBA", IDS_ARCHIVE_FILTER, IDS_ARCHIVE_TITLE);
   // The archive, or the table reopened after a failed open, replaced the one shown.
   if (m_nTableGeneration != generation) RelinkAlarms();
+  if (!opened) return;
+  // The desktop shows the archive (its title, "Open Current", the "Archive" pane), leaves it
+  // through Open Current, and refuses meanwhile what belongs to the user's own data.
+  if (CWnd* main = AfxGetMainWnd())
+    main->SendMessage(WM_DESKTOP_ARCHIVE_MODE, 0, reinterpret_cast<LPARAM>(m_strArchivePath.GetString()));
 }
 
 void CDateDoc::RelinkAlarms() {

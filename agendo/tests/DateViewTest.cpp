@@ -195,7 +195,7 @@ TEST_F(DateViewTest, Hint23458AnswersWhichApplicationIsShown) {
 }
 
 // The module's items go after the host's Revert separator, Select All separator and Users separator
-// and are taken out again exactly, the host's own separators kept.
+// (their own separator after them) and are taken out again exactly, the host's own separators kept.
 TEST_F(DateViewTest, MenusMergeOnActivationAndUnmergeOnDeactivation) {
   CMenu* bar = m_host.GetMenu();
   ASSERT_NE(bar, nullptr);
@@ -214,10 +214,11 @@ TEST_F(DateViewTest, MenusMergeOnActivationAndUnmergeOnDeactivation) {
   const auto file = texts(bar->GetSubMenu(0));
   const auto edit = texts(bar->GetSubMenu(1));
   ASSERT_EQ(file.size(), fileBefore.size() + 4);
+  // After the host's separator the module's own follows its items: never two in a row.
   EXPECT_EQ(file[3], "-");
-  EXPECT_EQ(file[4], "-");
-  EXPECT_EQ(file[5], "&Import...");
-  EXPECT_EQ(file[7], "Export &vCal...");
+  EXPECT_EQ(file[4], "&Import...");
+  EXPECT_EQ(file[6], "Export &vCal...");
+  EXPECT_EQ(file[7], "-");
   ASSERT_EQ(edit.size(), editBefore.size() + 5);
   EXPECT_EQ(edit[9], "&New Event...\tCtrl+N");
   EXPECT_EQ(edit[12], "F&orward as vCal...");

@@ -107,8 +107,16 @@ TEST(DeskAppProgram, StartsOnAnEmptyProfileAndAgainWithTheSameData) {
   EXPECT_EQ(TUIGetProfileInt("Alarms", "Startup", 0), 2);
   EXPECT_EQ(TUIGetProfileInt("Alarms", "AlarmComponentCount", 0), 1);
   EXPECT_EQ(TUIGetProfileInt("AlarmComponent0", "ComponentID", 0), 65);
-  const fs::path autostart = skarn::testing::TestHome::current()->path() / "home/.config/autostart";
-  EXPECT_TRUE(fs::exists(autostart / "Alarm Manager.LNK.desktop")) << "the alarm application starts at login";
+  // With a profile of its own (SKARN_HOME) the start-at-login entry stays in it, never in the
+  // login's own autostart folder.
+  const fs::path home = skarn::testing::TestHome::current()->path();
+  EXPECT_TRUE(fs::exists(home / "autostart" / "Alarm Manager.LNK.desktop"))
+      << "the alarm application starts at login";
+  EXPECT_FALSE(fs::exists(home / "home/.config/autostart"));
+  // The synchronisation manager installed beside the program serves Tools > Users.
+  const CString manager = TUIGetProfileString("Core", "QuindlePath", "");
+  EXPECT_EQ(manager.Find("SyncMgr.exe\" --serve"), manager.GetLength() - 20) << manager.GetString();
+  EXPECT_NE(first.output.find("registered SyncMgr.exe"), std::string::npos) << first.output;
   EXPECT_NE(first.output.find("started for Ann on the headless display; screenshot of the main window: " +
                               screenshot.string()),
             std::string::npos)
@@ -225,6 +233,62 @@ TEST(DeskAppProgram, TheManagerThatRunsWithTheDesktopHearsItExit) {
   ::DestroyWindow(manager);
   ::UnregisterClass(SYNC_MANAGER_WINDOW_CLASS, nullptr);  // other tests register their own
   EndAlarmApplication();
+}
+
+// A damaged user list is named once, with the line at fault: the first use adds no user over it
+// and reports nothing about users, and the list is left as it was.
+TEST(DeskAppProgram, ADamagedUserListGetsOnlyItsOwnMessage) {
+  const fs::path list = skarn::testing::TestHome::current()->dataRoot() / "users.txt";
+  fs::create_directories(list.parent_path());
+  const std::string damaged = "not a user list\n";
+  std::ofstream(list, std::ios::binary) << damaged;
+  ProgramRun run = RunDeskApp("USER=Ann SKARN_DISPLAY=headless", "/NoSpl");
+  EndAlarmApplication();
+  EXPECT_NE(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("The user list could not be read"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("user could not be added"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("first user"), std::string::npos) << run.output;
+  std::ifstream in(list, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), damaged);
+}
+
+// A home whose folders cannot be written (here a file stands in the way, which stops root too):
+// the program says which folder and why, and ends with a status of its own, not a signal; the
+// file in the way is left as it was.
+TEST(DeskAppProgram, AHomeThatCannotBeWrittenIsNamedAndEndsTheStart) {
+  const fs::path base = skarn::testing::TestHome::current()->path() / "unwritable";
+  fs::create_directories(base / "own" / "profile");
+  fs::create_directories(base / "own" / "data");
+  std::ofstream(base / "own" / "run") << "in the way";
+  std::ofstream(base / "file") << "in the way";
+  const struct {
+    fs::path home;
+    std::string says;
+  } cases[] = {
+      {base / "file" / "home",
+       "cannot write in the settings folder " + (base / "file" / "home" / "profile").string() + ": "},
+      {base / "own", "the runtime folder " + (base / "own" / "run").string() + " is not a folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.home.string());
+    const std::string command =
+        "env SKARN_HOME='" + c.home.string() + "' SKARN_DISPLAY=headless '" + kProgram + "' /NoSpl 2>&1";
+    FILE* program = ::popen(command.c_str(), "r");
+    ASSERT_NE(program, nullptr);
+    std::string output;
+    char chunk[512];
+    while (size_t n = std::fread(chunk, 1, sizeof chunk, program)) output.append(chunk, n);
+    const int status = ::pclose(program);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal: " << output;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+    EXPECT_EQ(output.find("Skarn Desktop cannot start: "), 0u) << output;
+    EXPECT_NE(output.find(c.says), std::string::npos) << output;
+  }
+  std::ifstream kept(base / "file");
+  std::string text;
+  std::getline(kept, text);
+  EXPECT_EQ(text, "in the way");
+  EXPECT_TRUE(fs::is_regular_file(base / "own" / "run"));
 }
 
 TEST(DeskAppProgram, AScreenshotThatCannotBeWrittenIsAFailure) {

@@ -26,6 +26,8 @@
 #include "deskapp/tests/RunningDesktop.h"
 #include "outside/tabula50/CDateTable.h"
 #include "outside/tabula50/TabulaGlue.h"
+#include "outside/tuvoui/CTuvoUICompDoc.h"
+#include "outside/tuvoui/CTuvoUIToolbar.h"
 #include "outside/tuvoui/CTuvoUIPwdDlg.h"
 #include "outside/tuvoui/CUser.h"
 #include "outside/tuvoui/CUserMgr.h"
@@ -37,6 +39,7 @@
 #include "platform/base/Locale.h"
 #include "platform/base/PathMap.h"
 #include "platform/com/Activation.h"
+#include "platform/ipc/Atoms.h"
 #include "platform/ui/Headless.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/PixelBuffer.h"
@@ -63,6 +66,17 @@ void Pump() {
   }
 }
 
+// The program's loop: the application's message filter first (the frame's keys; F2 to F10 choose a
+// component).
+void PumpAsTheProgram() {
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+    if (!AfxGetApp()->PreTranslateMessage(&msg)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessage(&msg);
+    }
+}
+
 // The user box's drop-down: opened by a click on it, an entry taken with the arrow keys.
 void ChooseInUserBox(CMainFrame& frame, int steps) {
   CRect box;
@@ -84,11 +98,24 @@ class DesktopShellTest : public ::testing::Test, protected deskapp_test::Running
     Pump();
   }
   void TearDown() override {
+    // A test that made the frame the program's main window: its end is no end of the program.
+    if (AfxGetApp()->m_pMainWnd == m_frame) AfxGetApp()->m_pMainWnd = nullptr;
     if (::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
     ::CoUninitialize();
   }
 
   void chooseInUserBox(int steps) { ChooseInUserBox(*m_frame, steps); }
+  // The test add-in, installed in the add-in folder, listening to the application, loaded.
+  void StartListeningAddin() {
+    AddinSources sources;
+    sources.installDirectory = "C:\\Install";
+    const fs::path addins = skarn::testing::TestHome::current()->driveC() / "Install" / "DesktopAddins";
+    fs::create_directories(addins);
+    fs::copy_file(fs::path(SKARN_TEST_BIN_DIR) / "TestAddin.so", addins / "TestAddin.so");
+    TestAddinControl::get().listensToApplication = true;
+    m_frame->SetAddinSources(sources);
+    m_frame->StartAddins();
+  }
   // The enabled state of a Tools menu item after the frame updated the popup.
   bool toolsItemEnabled(UINT id) {
     HMENU bar = ::GetMenu(m_hwnd);
@@ -120,9 +147,126 @@ TEST_F(DesktopShellTest, TheFirstUseRegistersTheDesktopsModulesAndTheirCommandsS
   EXPECT_FALSE(date->GetShortName().IsEmpty());
 }
 
+// The record pane of the status bar belongs to the shown module: after F3 (the Address Book) it no
+// longer shows the Date Book's date.
+TEST_F(DesktopShellTest, TheRecordPaneNeverShowsTheFormerModulesText) {
+  CProgressStatusBar& bar = m_frame->GetStatusBar();
+  const int pane = bar.CommandToIndex(ID_INDICATOR_RECORD);
+  ASSERT_GE(pane, 0);
+  auto idle = [this] { m_frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE); };
+  idle();
+  CString dateBookText = bar.GetPaneText(pane);
+  EXPECT_FALSE(dateBookText.Trim().IsEmpty()) << "the Date Book shows its date";
+  AfxGetApp()->m_pMainWnd = m_frame;
+  ::SetFocus(m_hwnd);
+  Headless::pressKey(VK_F3);
+  PumpAsTheProgram();
+  ASSERT_EQ(m_frame->GetActiveComponent()->m_dwCreator, static_cast<DWORD>(DESKTOP_CREATOR_ADDRESS));
+  idle();
+  EXPECT_EQ(CString(bar.GetPaneText(pane)).Trim(), "")
+      << "still the Date Book's " << dateBookText.GetString();
+}
+
+// Whichever module is shown (chosen with its F key), no menu of the bar has two separators in a
+// row; and back on the Date Book the menus are as they were.
+TEST_F(DesktopShellTest, NoMenuHasTwoSeparatorsInARowWhicheverModuleIsShown) {
+  AfxGetApp()->m_pMainWnd = m_frame;
+  HMENU bar = ::GetMenu(m_hwnd);
+  auto doubled = [bar] {
+    std::string found;
+    for (int p = 0; p < ::GetMenuItemCount(bar); ++p) {
+      HMENU popup = ::GetSubMenu(bar, p);
+      bool previous = false;
+      for (int i = 0; i < ::GetMenuItemCount(popup); ++i) {
+        const bool separator =
+            (::GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR) != 0;
+        if (separator && previous) found += "menu " + std::to_string(p) + " item " + std::to_string(i) + "; ";
+        previous = separator;
+      }
+    }
+    return found;
+  };
+  auto count = [bar] {
+    std::vector<int> counts;
+    for (int p = 0; p < ::GetMenuItemCount(bar); ++p)
+      counts.push_back(::GetMenuItemCount(::GetSubMenu(bar, p)));
+    return counts;
+  };
+  std::vector<std::vector<int>> dateBook;
+  for (int round = 0; round < 2; ++round) {
+    for (int key : {VK_F3, VK_F4, VK_F5, VK_F2}) {
+      ::SetFocus(m_hwnd);
+      Headless::pressKey(key);
+      PumpAsTheProgram();
+      SCOPED_TRACE(m_frame->GetActiveComponent()->GetShortName().GetString());
+      EXPECT_EQ(doubled(), "");
+    }
+    dateBook.push_back(count());
+  }
+  EXPECT_EQ(dateBook[1], dateBook[0]) << "every module took out what it put in";
+}
+
+// The status bar says what a module's View entry or component-bar button selects while the
+// pointer or the menu's highlight is on it, and "Ready" again once it leaves or the menu closes.
+TEST_F(DesktopShellTest, PointingAtAModulesMenuEntryOrButtonSaysWhatItSelects) {
+  auto message = [this] { return std::string(m_frame->GetStatusBar().GetPaneText(0).GetString()); };
+  auto selects = [this](UINT command) {
+    const int slot = static_cast<int>(command - DESKTOP_COMPONENT_COMMAND_BASE);
+    for (int i = 0; i < m_components.GetCount(COMPONENT_KIND_ALL); ++i)
+      if (CComponent* component = m_components.GetAt(COMPONENT_KIND_ALL, i); component->m_nSlot == slot)
+        return "Selects " + std::string(component->GetShortName().GetString());
+    return std::string("(no component)");
+  };
+  ASSERT_EQ(message(), "Ready");
+
+  // The component bar's second button, then the view area beside the bar.
+  CTuvoUIToolbar& bar = m_frame->GetComponentBar().GetToolbar();
+  CRect button;
+  ASSERT_TRUE(bar.GetButtonRect(1, &button));
+  bar.ClientToScreen(&button);
+  Headless::moveMouse(button.CenterPoint().x, button.CenterPoint().y);
+  Pump();
+  EXPECT_EQ(message(), selects(bar.GetButtonPtr(1)->m_nCommandId));
+  CRect view;
+  m_frame->GetActiveView()->GetWindowRect(&view);
+  Headless::moveMouse(view.CenterPoint().x, view.CenterPoint().y);
+  Pump();
+  m_frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);  // the program's idle
+  EXPECT_EQ(message(), "Ready");
+
+  // The View menu lists the modules in slot order: its keys move the highlight over them (the
+  // texts the bar shows meanwhile are kept as they are set), Escape closes it.
+  static std::vector<std::string> shown;
+  static WNDPROC original = nullptr;
+  shown.clear();
+  HWND status = m_frame->GetStatusBar().m_hWnd;
+  original = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(
+      status, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (m == WM_SETTEXT && lp) shown.emplace_back(reinterpret_cast<const char*>(lp));
+        return ::CallWindowProc(original, w, m, wp, lp);
+      })));
+  Headless::chord({VK_MENU}, 'V');
+  Headless::pressKey(VK_DOWN);
+  Headless::pressKey(VK_DOWN);
+  Headless::pressKey(VK_ESCAPE);
+  Pump();
+  ::SetWindowLongPtr(status, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+  UINT viewMenu = 0;
+  ASSERT_TRUE(CMenuItemLocater().GetMenuPosition(::GetMenu(m_hwnd), MENU_LOCATOR_VIEW, &viewMenu));
+  const std::string selectsSecond =
+      selects(::GetMenuItemID(::GetSubMenu(::GetMenu(m_hwnd), static_cast<int>(viewMenu)), 1));
+  EXPECT_EQ(selectsSecond.rfind("Selects ", 0), 0u) << selectsSecond;
+  EXPECT_NE(std::find(shown.begin(), shown.end(), selectsSecond), shown.end())
+      << ::testing::PrintToString(shown);
+  EXPECT_EQ(message(), "Ready");
+}
+
 // Bob's options file is cut short: choosing him still switches (no password is asked for a flag
-// that cannot be read), and the desktop goes on.
+// that cannot be read), and the desktop goes on. Ann's password flag stays hers: Bob's Security
+// page does not show it, and OK in the Options does not write it into Bob's file.
 TEST_F(DesktopShellTest, ChoosingAUserWhoseOptionsFileIsDamagedSwitchesToThatUser) {
+  m_options.SetPasswordRequired(TRUE);
+  ASSERT_TRUE(m_options.SaveOptions());
   const fs::path folder = userFolder("Bob");
   fs::create_directories(folder);
   std::ofstream(folder / DESKTOP_PER_USER_FILE, std::ios::binary) << '\x01';
@@ -133,6 +277,41 @@ TEST_F(DesktopShellTest, ChoosingAUserWhoseOptionsFileIsDamagedSwitchesToThatUse
   EXPECT_EQ(m_frame->GetUserBox().GetCurrentName(), "Bob");
   EXPECT_TRUE(::IsWindow(m_hwnd));
   EXPECT_FALSE(m_options.IsPasswordRequired());
+
+  skarn::DialogScript::expect({"Options", nullptr, IDOK});
+  m_frame->SendMessage(WM_COMMAND, ID_TOOLS_OPTIONS, 0);
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u) << "the Options opened";
+  CTuvoDesktopOptions bobs;
+  bobs.SetUser(m_users.GetCurrentUser());
+  ASSERT_NO_THROW(bobs.LoadPerUserOptions()) << "OK wrote Bob's file anew";
+  EXPECT_FALSE(bobs.IsPasswordRequired()) << "Ann's flag went into Bob's file";
+  CTuvoDesktopOptions anns;
+  anns.SetUser(m_users.GetUserManager().FindUser("Ann"));
+  anns.LoadPerUserOptions();
+  EXPECT_TRUE(anns.IsPasswordRequired());
+}
+
+// The first use names the synchronisation manager installed beside the desktop; Tools > Users and
+// the user box's "Edit Users..." start it (once) and ask it for the user set-up, with no message.
+TEST_F(DesktopShellTest, ToolsUsersAndEditUsersStartTheInstalledSynchronisationManager) {
+  const CString binFolder = skarn::PathMap::toWindows(fs::path(SKARN_TEST_BIN_DIR)).c_str();
+  ASSERT_TRUE(TUIWriteProfileString("Core", "QuindlePath", CFirstUseSetup::SyncManagerCommand(binFolder)));
+  ASSERT_EQ(::FindWindow(SYNC_MANAGER_WINDOW_CLASS, nullptr), nullptr);
+  skarn::DialogScript::takeMessageBoxes();
+  Headless::chord({VK_MENU}, 'T');
+  Headless::typeText("u");
+  Pump();
+  HWND manager = ::FindWindow(SYNC_MANAGER_WINDOW_CLASS, nullptr);
+  EXPECT_NE(manager, nullptr) << "Tools > Users started the manager";
+  chooseInUserBox(2);  // "Edit Users...", after Ann and Bob
+  EXPECT_EQ(::FindWindow(SYNC_MANAGER_WINDOW_CLASS, nullptr), manager);
+  const auto boxes = skarn::DialogScript::takeMessageBoxes();
+  EXPECT_TRUE(boxes.empty()) << boxes.front().second;
+  EXPECT_STREQ(m_users.GetCurrentUser()->GetName(), "Ann");
+  if (manager) ::PostMessage(manager, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(skarn::testing::PumpUntil([] {
+    return ::FindWindow(SYNC_MANAGER_WINDOW_CLASS, nullptr) == nullptr;
+  })) << "the manager ended";
 }
 
 // With an archive open, Options is off, and choosing another user first asks to close the archive,
@@ -162,16 +341,107 @@ TEST_F(DesktopShellTest, AnOpenArchiveTurnsOptionsOffAndAsksInTheWordsForUsers) 
   EXPECT_EQ(m_frame->GetUserBox().GetCurrentName(), "Ann");
 }
 
+// File > Open Archive in the Date Book puts the whole desktop in archive mode: the title names the
+// archive, File offers Open Current, Options and Users are off, other programs' data requests and a
+// synchronisation are refused, and a user switch asks first. Open Current brings the user's own
+// table back; a second archive is closed by Save & Close when another application is chosen.
+TEST_F(DesktopShellTest, TheDateBooksOpenArchiveRunsTheDesktopsArchiveModeToTheEnd) {
+  AfxGetApp()->m_pMainWnd = m_frame;  // the Date Book tells the program's main window
+  const fs::path folder = userFolder("Ann") / "Agendo";
+  fs::create_directories(folder);
+  {
+    CDateTable archive;
+    CDateRecord record(&archive);
+    record.SetField(eDateStart, int64_t(1700000000));
+    record.SetField(eDateEnd, int64_t(1700001800));
+    record.SetSummary("Archived visit");
+    ASSERT_EQ(archive.AppendRecord(record), 0);
+    ASSERT_EQ(SaveTable(&archive, (folder / "old.dba").c_str()), 0);
+  }
+  const std::string archivePath = skarn::PathMap::toWindows(folder / "old.dba");
+  auto* dateDoc = dynamic_cast<CTuvoUICompDoc*>(m_frame->GetActiveDocument());
+  ASSERT_NE(dateDoc, nullptr);
+  auto openArchiveFromTheMenu = [&] {
+    skarn::DialogScript::expect({"Open Date Book Archive",
+                                 [&](HWND dialog) { ::SetDlgItemText(dialog, edt1, archivePath.c_str()); },
+                                 IDOK});
+    Headless::chord({VK_MENU}, 'F');
+    Headless::typeText("a");
+    Pump();
+    EXPECT_EQ(skarn::DialogScript::pending(), 0u) << "the archive's file dialog opened";
+  };
+  auto title = [&] {
+    CString text;
+    m_frame->GetWindowText(text);
+    return std::string(text.GetString());
+  };
+  HMENU file = ::GetSubMenu(::GetMenu(m_hwnd), 0);
+  const std::string normalTitle = title();
+  ASSERT_TRUE(toolsItemEnabled(ID_USERS));
+
+  openArchiveFromTheMenu();
+  ASSERT_TRUE(dateDoc->IsArchive());
+  ASSERT_TRUE(m_frame->IsArchiveOpen()) << "the Date Book told the desktop";
+  EXPECT_EQ(title(), normalTitle + " - old.dba (Archive)");
+  EXPECT_EQ(::GetMenuItemID(file, 0), ID_OPEN_CURRENT) << "Open Current stands before Open Archive";
+  EXPECT_EQ(::GetMenuItemID(file, 1), ID_FILE_OPEN_ARCHIVE);
+  EXPECT_FALSE(toolsItemEnabled(ID_TOOLS_OPTIONS));
+  EXPECT_FALSE(toolsItemEnabled(ID_USERS));
+
+  // Another program's events (data requests) and a synchronisation never reach the archive.
+  const ATOM ann = ::GlobalAddAtom("Ann");
+  EXPECT_EQ(static_cast<LRESULT>(::SendMessage(m_hwnd, WM_DESKTOP_SAVE_COMPONENT, DESKTOP_CREATOR_DATE, ann)),
+            DESKTOP_REFUSED_ARCHIVE_OPEN);
+  EXPECT_EQ(static_cast<LRESULT>(::SendMessage(m_hwnd, WM_DESKTOP_RELOAD_ALL, 0, ann)),
+            DESKTOP_REFUSED_ARCHIVE_OPEN);
+  ::GlobalDeleteAtom(ann);
+  const LPARAM annId = static_cast<LPARAM>(m_users.GetCurrentUser()->GetUserId());
+  EXPECT_EQ(m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_START, annId), -1);
+
+  // Choosing Bob asks in the words for users; Cancel keeps the archive and Ann.
+  std::string asked;
+  auto expectClosingArchive = [&asked](int answer) {
+    asked.clear();
+    skarn::DialogScript::expect({"Closing Archive File",
+                                 [&asked](HWND dialog) {
+                                   char text[512] = {};
+                                   ::GetDlgItemText(dialog, IDC_CLOSE_ARCHIVE_TEXT, text, sizeof text);
+                                   asked = text;
+                                 },
+                                 answer});
+  };
+  expectClosingArchive(IDCANCEL);
+  chooseInUserBox(1);
+  EXPECT_EQ(asked.find("You cannot switch between users"), 0u) << asked;
+  EXPECT_TRUE(m_frame->IsArchiveOpen());
+  EXPECT_STREQ(m_users.GetCurrentUser()->GetName(), "Ann");
+
+  // File > Open Current: Ann's own table again, the title and the menu as they were.
+  Headless::chord({VK_MENU}, 'F');
+  Headless::typeText("c");
+  Pump();
+  EXPECT_FALSE(m_frame->IsArchiveOpen());
+  EXPECT_FALSE(dateDoc->IsArchive());
+  EXPECT_EQ(title(), normalTitle);
+  EXPECT_EQ(::GetMenuItemID(file, 0), ID_FILE_OPEN_ARCHIVE);
+  EXPECT_TRUE(toolsItemEnabled(ID_USERS));
+
+  // Again, and F3 (the Address Book) asks in the words for applications: Save & Close switches.
+  openArchiveFromTheMenu();
+  ASSERT_TRUE(m_frame->IsArchiveOpen());
+  expectClosingArchive(IDOK);
+  Headless::pressKey(VK_F3);
+  PumpAsTheProgram();
+  EXPECT_EQ(asked.find("You cannot switch between applications"), 0u) << asked;
+  EXPECT_FALSE(m_frame->IsArchiveOpen());
+  EXPECT_FALSE(dateDoc->IsArchive());
+  EXPECT_EQ(title(), normalTitle);
+  EXPECT_NE(m_frame->GetActiveComponent()->m_dwCreator, static_cast<DWORD>(DESKTOP_CREATOR_DATE));
+}
+
 // An add-in that listens to the application hears of the close before it is told to uninitialise.
 TEST_F(DesktopShellTest, AnAddinHearsTheApplicationCloseBeforeItIsUnloaded) {
-  AddinSources sources;
-  sources.installDirectory = "C:\\Install";
-  const fs::path addins = skarn::testing::TestHome::current()->driveC() / "Install" / "DesktopAddins";
-  fs::create_directories(addins);
-  fs::copy_file(fs::path(SKARN_TEST_BIN_DIR) / "TestAddin.so", addins / "TestAddin.so");
-  TestAddinControl::get().listensToApplication = true;
-  m_frame->SetAddinSources(sources);
-  m_frame->StartAddins();
+  StartListeningAddin();
   const auto& calls = TestAddinControl::get().calls;
   ASSERT_NE(std::find(calls.begin(), calls.end(), "OnInitialize 2 0 0"), calls.end());
 
@@ -187,6 +457,27 @@ TEST_F(DesktopShellTest, AnAddinHearsTheApplicationCloseBeforeItIsUnloaded) {
   ASSERT_NE(unloaded, calls.end());
   EXPECT_LT(closed, unloaded);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "event " + std::to_string(DISPID_OnApplicationClose)), 1);
+}
+
+// The session ends (a termination signal asks every window, then tells them the outcome): the
+// add-in hears the close and is told to uninitialise, as a close of the window tells it, though
+// the window is never destroyed. A session end that another window refused leaves it loaded.
+TEST_F(DesktopShellTest, AtTheSessionsEndAnAddinHearsTheCloseAndIsUnloaded) {
+  StartListeningAddin();
+  const auto& calls = TestAddinControl::get().calls;
+  auto count = [&calls](const std::string& call) { return std::count(calls.begin(), calls.end(), call); };
+  const std::string closeEvent = "event " + std::to_string(DISPID_OnApplicationClose);
+
+  EXPECT_EQ(m_frame->SendMessage(WM_QUERYENDSESSION, 0, 0), TRUE);
+  m_frame->SendMessage(WM_ENDSESSION, FALSE, 0);
+  EXPECT_EQ(count("OnUninitialize"), 0) << "the session goes on";
+  EXPECT_EQ(m_frame->SendMessage(WM_QUERYENDSESSION, 0, 0), TRUE);
+  m_frame->SendMessage(WM_ENDSESSION, TRUE, 0);
+  ASSERT_TRUE(::IsWindow(m_hwnd));
+  EXPECT_EQ(count("OnUninitialize"), 1);
+  const auto closed = std::find(calls.begin(), calls.end(), closeEvent);
+  ASSERT_NE(closed, calls.end());
+  EXPECT_LT(closed, std::find(calls.begin(), calls.end(), "OnUninitialize"));
 }
 
 // A module's window joins the rebar as a band of its own, once per id, and leaves it again.
@@ -556,16 +847,6 @@ TEST_F(DesktopShellTest, ASettingsChangeRedrawsTheShownModulesPage) {
 }
 
 // ---- Help ------------------------------------------------------------------------------------------
-
-// The program's loop: the application's message filter first (the frame's keys).
-void PumpAsTheProgram() {
-  MSG msg;
-  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-    if (!AfxGetApp()->PreTranslateMessage(&msg)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessage(&msg);
-    }
-}
 
 // F1 in the Date Book's day grid is the Date Book's help; in the frame itself, the desktop's.
 TEST_F(DesktopShellTest, F1GivesTheHelpOfWhereTheFocusIs) {

@@ -191,10 +191,16 @@ BOOL CTuvoUICompView::InsertComponentMenuItems(CMenu* popup, int pos, CMenu* mod
   if (!popup || !popup->GetSafeHmenu() || !modulePopup || !modulePopup->GetSafeHmenu()) return FALSE;
   int count = static_cast<int>(popup->GetMenuItemCount());
   UINT at = static_cast<UINT>(pos < 0 || pos > count ? count : pos);
-  if (separator && !popup->InsertMenu(at++, MF_BYPOSITION | MF_SEPARATOR)) return FALSE;
+  // The separator sets the items apart from what stands before them; where a separator stands
+  // there already, it goes after the items instead, so that two never follow each other (the
+  // items and their separator still lie together from `pos` on, as removal expects).
+  const bool afterSeparator =
+      at > 0 && (::GetMenuState(popup->GetSafeHmenu(), at - 1, MF_BYPOSITION) & MF_SEPARATOR) != 0;
+  if (separator && !afterSeparator && !popup->InsertMenu(at++, MF_BYPOSITION | MF_SEPARATOR)) return FALSE;
   int items = static_cast<int>(modulePopup->GetMenuItemCount());
   for (int i = 0; i < items; ++i)
     if (!copyItem(modulePopup->GetSafeHmenu(), i, popup->GetSafeHmenu(), at++)) return FALSE;
+  if (separator && afterSeparator && !popup->InsertMenu(at, MF_BYPOSITION | MF_SEPARATOR)) return FALSE;
   return TRUE;
 }
 

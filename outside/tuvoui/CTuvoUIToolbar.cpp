@@ -15,6 +15,9 @@ constexpr int kPadding = 6;
 constexpr int kBarElement = 0;
 constexpr int kSelectedElement = 1;
 constexpr char kWindowClass[] = "TuvoUIToolbarWindow";
+// The timer that notices the mouse leaving the pointed button.
+constexpr UINT_PTR kPointerTimer = 1;
+constexpr UINT kPointerCheckMs = 200;
 
 std::vector<CString> split(const CString& text, char separator) {
   std::vector<CString> parts;
@@ -242,6 +245,16 @@ LRESULT CTuvoUIToolbar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP:
       Click(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
       return 0;
+    case WM_MOUSEMOVE:
+      TrackPointedButton();
+      return 0;
+    case WM_TIMER:
+      if (wParam != kPointerTimer) return CWnd::WindowProc(message, wParam, lParam);
+      TrackPointedButton();
+      return 0;
+    case WM_IDLEUPDATECMDUI:  // the program is idle: the mouse may have gone elsewhere meanwhile
+      if (m_nPointedCommand) TrackPointedButton();
+      return 0;
     case WM_SYSCOLORCHANGE:
       Invalidate();
       return 0;
@@ -291,6 +304,32 @@ void CTuvoUIToolbar::DrawButton(CDC& dc, CTuvoUIToolbarButton& button, const CRe
   TuvoDrawThemedText(dc.m_hDC, button.m_strText, &text, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS,
                      current ? kSelectedElement : kBarElement);
   ::SelectObject(dc.m_hDC, oldFont);
+}
+
+UINT CTuvoUIToolbar::CommandAt(CPoint point) const {
+  for (int i = 0; i < GetVisibleButtonCount(); ++i) {
+    CRect rect;
+    if (GetButtonRect(i, &rect) && rect.PtInRect(point)) return GetButtonPtr(i)->m_nCommandId;
+  }
+  return 0;
+}
+
+void CTuvoUIToolbar::TrackPointedButton() {
+  CPoint point;
+  ::GetCursorPos(&point);
+  const bool over = ::WindowFromPoint(point) == m_hWnd;
+  ScreenToClient(&point);
+  const UINT command = over ? CommandAt(point) : 0;
+  if (command == m_nPointedCommand) return;
+  m_nPointedCommand = command;
+  // No message says that the mouse left the bar: a timer looks while a button is pointed at, and
+  // so does each idle update of the program.
+  if (command)
+    SetTimer(kPointerTimer, kPointerCheckMs, nullptr);
+  else
+    KillTimer(kPointerTimer);
+  if (CFrameWnd* frame = GetParentFrame())
+    frame->SendMessage(WM_SETMESSAGESTRING, command ? command : AFX_IDS_IDLEMESSAGE, 0);
 }
 
 void CTuvoUIToolbar::Click(CPoint point) {

@@ -51,6 +51,11 @@ class CTuvoUIToolbar : public CWnd {
   void Paint();
   void DrawButton(CDC& dc, CTuvoUIToolbarButton& button, const CRect& rect, bool current);
   void Click(CPoint point);
+  // The command of the button at a client point, 0 where there is none.
+  UINT CommandAt(CPoint point) const;
+  // The mouse moved over the bar, or (a check on the timer) may have left it: the frame's status
+  // bar shows the prompt of the button under the mouse, and its idle text once there is none.
+  void TrackPointedButton();
   int ButtonHeight() const;
   std::vector<int> VisibleOrder() const;
   void RestoreDefaultLayout();
@@ -62,5 +67,6 @@ class CTuvoUIToolbar : public CWnd {
   std::vector<std::unique_ptr<CTuvoUIToolbarButton>> m_buttons;  // in the order they were added
   std::vector<int> m_order;                                      // display order (indexes)
   int m_current = -1;
+  UINT m_nPointedCommand = 0;  // the command of the button under the mouse, 0 when none
   BOOL m_bLarge = TRUE;
 };

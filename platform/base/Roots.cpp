@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -66,10 +67,16 @@ fs::path Roots::runtime() {
   }
   struct stat st {};
   if (::lstat(p.c_str(), &st) != 0) {
-    makePrivateFolder(p);
-    if (::lstat(p.c_str(), &st) != 0) throw std::runtime_error("cannot create runtime folder " + p.string());
+    errno = 0;
+    if (!createPrivateFolders(p))
+      throw std::runtime_error("cannot make the runtime folder " + p.string() + ": " +
+                               (errno ? std::strerror(errno) : "a part of its path is not a folder"));
+    ::chmod(p.c_str(), 0700);
+    if (::lstat(p.c_str(), &st) != 0)
+      throw std::runtime_error("cannot make the runtime folder " + p.string() + ": " + std::strerror(errno));
   }
-  if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0)
+  if (!S_ISDIR(st.st_mode)) throw std::runtime_error("the runtime folder " + p.string() + " is not a folder");
+  if (st.st_uid != ::getuid() || (st.st_mode & 077) != 0)
     throw std::runtime_error("runtime folder " + p.string() + " is not private to this user");
   return p;
 }

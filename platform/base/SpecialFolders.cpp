@@ -43,11 +43,18 @@ fs::path documents() {
   return home() / "Documents";
 }
 
+// The programs started at login: below SKARN_HOME when it is set, so that a profile of its own (a
+// test's, a second one) never adds to what the login starts; else the XDG autostart folder.
+fs::path startup() {
+  if (const char* own = std::getenv("SKARN_HOME"); own && *own == '/') return fs::path(own) / "autostart";
+  return xdg("XDG_CONFIG_HOME", ".config") / "autostart";
+}
+
 // The Linux folder behind a CSIDL value, or an empty path for one that is not offered.
 fs::path folderOf(int csidl) {
   switch (csidl) {
     case CSIDL_STARTUP:
-      return xdg("XDG_CONFIG_HOME", ".config") / "autostart";
+      return startup();
     case CSIDL_APPDATA:
       return xdg("XDG_CONFIG_HOME", ".config");
     case CSIDL_LOCAL_APPDATA:

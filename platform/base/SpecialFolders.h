@@ -1,9 +1,9 @@
 // Special folders of the shell, mapped to the XDG folders of the user and handed back in Windows
 // form ("Z:\home\ann\.config\autostart"):
-//   CSIDL_STARTUP        $XDG_CONFIG_HOME/autostart
+//   CSIDL_STARTUP        $XDG_CONFIG_HOME/autostart ($SKARN_HOME/autostart when SKARN_HOME is set)
 //   CSIDL_APPDATA        $XDG_CONFIG_HOME
 //   CSIDL_LOCAL_APPDATA  $XDG_DATA_HOME
-//   CSIDL_PERSONAL       $HOME
+//   CSIDL_PERSONAL       the documents folder ($SKARN_HOME/Documents when SKARN_HOME is set)
 //   CSIDL_WINDOWS        "C:\Windows"
 // A folder that does not exist is created (mode 0700) when asked for, else the call fails.
 #pragma once

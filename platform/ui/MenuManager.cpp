@@ -16,6 +16,7 @@
 #include "platform/base/LastError.h"
 #include "platform/base/Resources.h"
 #include "platform/ui/MenuBar.h"
+#include "platform/ui/MenuSelect.h"
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/SystemMetrics.h"
@@ -106,6 +107,7 @@ bool selectable(const Item& i) {
 
 // One open menu of a tracking: the root pop-up, or a submenu cascading from the level below.
 struct Level {
+  HMENU handle = nullptr;
   std::shared_ptr<Menu> data;
   std::vector<RECT> rects;  // client coordinates of the level's window
   int hot = -1;
@@ -186,6 +188,7 @@ void paintMenu(HWND hwnd) {
 
 void redraw(const Level& level) {
   InvalidateRect(level.window, nullptr, FALSE);
+  skarn::announceMenuItem(g_tracking->owner, g_tracking->flags, level.handle, level.hot);
 }
 
 void moveHot(int step) {
@@ -231,6 +234,7 @@ SIZE layOut(Level& level) {
 // not fit is pushed inside.
 void openLevel(HMENU menu, POINT at, UINT align, std::optional<LONG> leftEdge = std::nullopt) {
   Level level;
+  level.handle = menu;
   level.data = menuOf(menu);
   if (!level.data) return;
   SIZE size = layOut(level);
@@ -684,6 +688,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
   g_tracking = nullptr;
   if (GetCapture() == popup) ReleaseCapture();
   DestroyWindow(popup);
+  skarn::announceMenuClosed(owner, flags);
   if (!t.chosen) return 0;
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(t.chosenId);
   if (owner) PostMessage(owner, WM_COMMAND, MAKEWPARAM(t.chosenId, 0), 0);

@@ -160,7 +160,10 @@ BOOL CTodoDoc::HasExportablePrivateRecord() {
 
 void CTodoDoc::OnFileOpenArchive() {
   CResourceSwitch resources(TodoResourceModule());
-  OpenArchive("TDA", IDS_TODO_ARCHIVE_FILTER, IDS_TODO_ARCHIVE_TITLE);
+  if (!OpenArchive("TDA", IDS_TODO_ARCHIVE_FILTER, IDS_TODO_ARCHIVE_TITLE)) return;
+  // The desktop shows that an archive is open and leaves it through its "Open Current".
+  if (CWnd* main = AfxGetMainWnd())
+    main->SendMessage(WM_DESKTOP_ARCHIVE_MODE, 0, reinterpret_cast<LPARAM>(m_strArchivePath.GetString()));
 }
 
 void CTodoDoc::OnFileRevert() {

@@ -251,15 +251,17 @@ TEST_F(CompViewTest, ModuleMenuItemsEnterTheHostsMenusAfterTheirLocatorsAndLeave
     ASSERT_TRUE(view->InsertComponentMenuItems(tools, toolsPos, module.GetSubMenu(3), TRUE));
     module.DestroyMenu();  // the host's copies outlive the module's menu
   }
-  EXPECT_TRUE(::GetMenuState(file->GetSafeHmenu(), static_cast<UINT>(filePos), MF_BYPOSITION) & MF_SEPARATOR);
-  EXPECT_EQ(file->GetMenuItemID(filePos + 1), 9152u);
-  EXPECT_EQ(file->GetMenuItemID(filePos + 2), 9153u);
+  // After the host's own separator the module's separator follows its items: never two in a row.
+  EXPECT_EQ(file->GetMenuItemID(filePos), 9152u);
+  EXPECT_EQ(file->GetMenuItemID(filePos + 1), 9153u);
+  EXPECT_TRUE(::GetMenuState(file->GetSafeHmenu(), static_cast<UINT>(filePos + 2), MF_BYPOSITION) &
+              MF_SEPARATOR);
   EXPECT_EQ(edit->GetMenuItemID(editPos), 32923u);
   CMenu* mark = edit->GetSubMenu(editPos + 1);
   ASSERT_NE(mark, nullptr);
   EXPECT_EQ(mark->GetMenuItemID(1), 9161u);
   EXPECT_EQ(viewMenu->GetMenuItemID(static_cast<int>(viewMenu->GetMenuItemCount()) - 1), 9170u);
-  EXPECT_EQ(tools->GetMenuItemID(toolsPos + 1), 9180u);
+  EXPECT_EQ(tools->GetMenuItemID(toolsPos), 9180u);
 
   // A Send To pop-up the view put after its Edit items, behind a separator.
   CMenu sendTo;

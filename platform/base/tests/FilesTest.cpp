@@ -449,13 +449,31 @@ TEST(TempFiles, ArePrivateAndUnique) {
 
 TEST(SpecialFolders, MapToTheXdgFolders) {
   char path[MAX_PATH];
-  fs::path autostart = skarn::testing::TestHome::current()->path() / "home/.config/autostart";
-  EXPECT_FALSE(SHGetSpecialFolderPath(nullptr, path, CSIDL_STARTUP, FALSE)) << "missing and not created";
-  ASSERT_TRUE(SHGetSpecialFolderPath(nullptr, path, CSIDL_STARTUP, TRUE));
-  EXPECT_TRUE(fs::is_directory(autostart));
-  EXPECT_EQ(GetFileAttributes((std::string(path) + "\\").c_str()), FILE_ATTRIBUTE_DIRECTORY);
-  EXPECT_EQ(std::string(path).substr(0, 3), "Z:\\");
-  EXPECT_EQ(std::string(path).substr(std::string(path).size() - 18), "\\.config\\autostart");
+  // The login's autostart folder, but a profile of its own (SKARN_HOME) keeps its start-up entries
+  // apart from it.
+  const fs::path home = skarn::testing::TestHome::current()->path();
+  const std::string own = home.string();
+  const struct {
+    const char* skarnHome;
+    fs::path autostart;
+    const char* ending;
+  } cases[] = {{nullptr, home / "home/.config/autostart", "\\.config\\autostart"},
+               {own.c_str(), home / "autostart", "\\autostart"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.autostart.string());
+    if (c.skarnHome)
+      ::setenv("SKARN_HOME", c.skarnHome, 1);
+    else
+      ::unsetenv("SKARN_HOME");
+    EXPECT_FALSE(SHGetSpecialFolderPath(nullptr, path, CSIDL_STARTUP, FALSE)) << "missing and not created";
+    ASSERT_TRUE(SHGetSpecialFolderPath(nullptr, path, CSIDL_STARTUP, TRUE));
+    EXPECT_TRUE(fs::is_directory(c.autostart));
+    EXPECT_EQ(GetFileAttributes((std::string(path) + "\\").c_str()), FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(std::string(path).substr(0, 3), "Z:\\");
+    const std::string ending = c.ending;
+    EXPECT_EQ(std::string(path).substr(std::string(path).size() - ending.size()), ending);
+  }
+  ::setenv("SKARN_HOME", own.c_str(), 1);
 
   ASSERT_EQ(SHGetFolderPath(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path), S_OK);
   EXPECT_EQ(std::string(path).substr(std::string(path).size() - 8), "\\.config");

@@ -92,7 +92,7 @@ TEST_F(PrivateModes, FoldersAndLockFilesAreMadeForTheUserAlone) {
          char path[MAX_PATH] = {};
          return SHGetSpecialFolderPath(nullptr, path, CSIDL_STARTUP, TRUE) != FALSE;
        },
-       {{home->path() / "home/.config", 0700}, {home->path() / "home/.config/autostart", 0700}}},
+       {{home->path() / "autostart", 0700}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,0 +1,17 @@
+// Whether a program can keep its files: its settings, data and runtime folders (see Roots.h) are
+// made when missing and written in once, before the program does anything else.
+#pragma once
+
+#include <string>
+
+namespace skarn {
+
+class ProgramFolders {
+ public:
+  // Empty when every folder can be written in; else, for the first that cannot be made or written
+  // in, "cannot write in the <kind> folder <path>: <reason>" (or what is wrong with the runtime
+  // folder). A probe file written in each is removed again.
+  static std::string unwritable();
+};
+
+}  // namespace skarn
