@@ -27,6 +27,7 @@
 #include "platform/com/RegistryAccess.h"
 #include "platform/ui/ImageLoader.h"
 #include "sharekit/HostMessages.h"
+#include "testing/AlarmApplication.h"
 #include "testing/MessagePump.h"
 #include "testing/TestHome.h"
 #include "testing/TestOutput.h"
@@ -61,13 +62,12 @@ fs::path OutputFolder() {
   return skarn::testing::TestOutputFolder("deskapp");
 }
 
-// Ends the alarm application the first start left running (alarms are always available).
-void EndAlarmApplication() {
-  HWND tray = ::FindWindow("__TrayIconWindowClass__", "TuvoDesktop_AlertApp");
-  if (!tray) return;
-  ::PostMessage(tray, WM_COMMAND, 32773 /* the tray's Exit */, 0);
-  for (int i = 0; i < 500 && ::IsWindow(tray); ++i) ::Sleep(10);
-}
+// The desktop starts the alarm application (alarms are always available), which keeps running
+// after it: every test ends it and waits for it.
+class DeskAppProgram : public ::testing::Test {
+ protected:
+  void TearDown() override { EXPECT_TRUE(skarn::testing::EndAlarmApplications()); }
+};
 
 bool HasKey(const std::string& path) {
   return skarn::com::reg::KeyExists(HKEY_CLASSES_ROOT, path);
@@ -83,7 +83,7 @@ int DarkPixels(skarn::PixelBuffer& image, int left, int top, int right, int bott
   return dark;
 }
 
-TEST(DeskAppProgram, StartsOnAnEmptyProfileAndAgainWithTheSameData) {
+TEST_F(DeskAppProgram, StartsOnAnEmptyProfileAndAgainWithTheSameData) {
   const fs::path screenshot = OutputFolder() / "deskapp-main-window.png";
   fs::remove(screenshot);
   const std::string environment =
@@ -156,12 +156,11 @@ TEST(DeskAppProgram, StartsOnAnEmptyProfileAndAgainWithTheSameData) {
   EXPECT_EQ(second_image->width(), 700);
   EXPECT_EQ(second_image->height(), 600);
   EXPECT_EQ(TUIGetProfileInt("Preferences", "ComponentBarWidth", 0), 140) << "the bar's width was kept";
-  EndAlarmApplication();
 }
 
 // "/RegServer" writes the keys of the object model's and the add-in interfaces' type libraries,
 // "/UnregServer" removes them; neither starts the desktop.
-TEST(DeskAppProgram, RegServerAndUnregServerWriteAndRemoveBothTypeLibraries) {
+TEST_F(DeskAppProgram, RegServerAndUnregServerWriteAndRemoveBothTypeLibraries) {
   const std::string desktopLib = "TypeLib\\" + skarn::com::GuidToString(LIBID_TuvoDesktop);
   const std::string addinLib = "TypeLib\\" + skarn::com::GuidToString(LIBID_AddinInterfacesLib);
   ProgramRun registered = RunDeskApp("SKARN_DISPLAY=headless", "/RegServer");
@@ -191,7 +190,7 @@ LRESULT CALLBACK ManagerProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 // With "Quindle Manager" "Activity" 1 the desktop leaves a running manager as it is and tells it
 // when it exits.
-TEST(DeskAppProgram, TheManagerThatRunsWithTheDesktopHearsItExit) {
+TEST_F(DeskAppProgram, TheManagerThatRunsWithTheDesktopHearsItExit) {
   WNDCLASS wc{};
   wc.lpfnWndProc = ManagerProc;
   wc.lpszClassName = SYNC_MANAGER_WINDOW_CLASS;
@@ -217,10 +216,9 @@ TEST(DeskAppProgram, TheManagerThatRunsWithTheDesktopHearsItExit) {
             ManagerRequests().end());
   ::DestroyWindow(manager);
   ::UnregisterClass(SYNC_MANAGER_WINDOW_CLASS, nullptr);  // other tests register their own
-  EndAlarmApplication();
 }
 
-TEST(DeskAppProgram, AScreenshotThatCannotBeWrittenIsAFailure) {
+TEST_F(DeskAppProgram, AScreenshotThatCannotBeWrittenIsAFailure) {
   ProgramRun run = RunDeskApp("SKARN_DISPLAY=headless SKARN_DESKAPP_SCREENSHOT=/nonexistent/x.png", "/NoSpl");
   EXPECT_EQ(run.exitCode, 1) << run.output;
   EXPECT_NE(run.output.find("could not be written"), std::string::npos) << run.output;
@@ -228,7 +226,7 @@ TEST(DeskAppProgram, AScreenshotThatCannotBeWrittenIsAFailure) {
 
 // This process is the first instance: it holds the marker and shows the main frame. A second
 // DeskApp hands over its command line (a go-to request with blanks inside, and a switch) and ends.
-TEST(DeskAppProgram, ASecondInstanceForwardsItsCommandLineAndEnds) {
+TEST_F(DeskAppProgram, ASecondInstanceForwardsItsCommandLineAndEnds) {
   deskapp_test::DesktopResources resources;
   CFirstUseSetup::Run();
   CComponentManager components;
@@ -267,7 +265,7 @@ TEST(DeskAppProgram, ASecondInstanceForwardsItsCommandLineAndEnds) {
   frame->DestroyWindow();  // the frame deletes itself
 }
 
-TEST(DeskAppProgram, ACommandLineLongerThanAnAtomIsNeverSentAsAtomZero) {
+TEST_F(DeskAppProgram, ACommandLineLongerThanAnAtomIsNeverSentAsAtomZero) {
   deskapp_test::RecordingHost window;
   std::string longLine(300, 'x');
   EXPECT_FALSE(CInstanceMarker::ForwardCommandLine(window.m_hWnd, longLine.c_str()));

@@ -10,6 +10,7 @@
 #include "platform/ui/Headless.h"
 #include "platform/ui/PointerMessages.h"
 #include "sharekit/CMenuItemLocater.h"
+#include "testing/AlarmApplication.h"
 
 namespace skarn::testing {
 
@@ -123,6 +124,9 @@ TestHost::~TestHost() {
     SetMenu(nullptr);
     DestroyWindow();
   }
+  // The alarm application a module started outlives its modules, as a tray program does: the
+  // test's desktop ends with what it started.
+  EndAlarmApplications();
 }
 
 bool TestHost::registerWindowClass() {
