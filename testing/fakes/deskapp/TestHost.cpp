@@ -624,12 +624,13 @@ LRESULT TestHost::onActivateComponent(WPARAM view) {
   return FALSE;
 }
 
-// The text is read and the sender released before anything else; a disabled frame drops it.
+// The text is read and the sender released before anything else; a disabled frame drops it, and
+// so does any frame an atom that names no text.
 LRESULT TestHost::onCommandLine(WPARAM atom) {
   char text[DESKTOP_COMMAND_LINE_MAX + 1] = {};
   ::GlobalGetAtomName(static_cast<ATOM>(atom), text, sizeof text);
   ::ReplyMessage(0);
-  if (!IsWindowEnabled()) return 0;
+  if (!IsWindowEnabled() || !text[0]) return 0;
   m_commandLines.emplace_back(text);
   broadcastHint(DESKTOP_HINT_COMMAND_LINE, reinterpret_cast<CObject*>(text));
   return 0;
