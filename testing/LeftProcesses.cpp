@@ -55,7 +55,7 @@ std::string commandOf(int pid) {
     command += argument;
     start = end + 1;
   }
-  return command.empty() ? "(unnamed)" : command;
+  return command;
 }
 
 std::optional<std::string> homeOf(int pid) {
@@ -85,7 +85,10 @@ std::vector<LeftProcesses::Process> running(Keep keep) {
     if (pid == self) continue;
     const auto status = statusOf(pid);
     if (!status || !runningState(*status) || !keep(pid, *status)) continue;
-    found.push_back({pid, commandOf(pid)});
+    // No command line: a process whose memory is gone already, on its way out.
+    std::string command = commandOf(pid);
+    if (command.empty()) continue;
+    found.push_back({pid, std::move(command)});
   }
   return found;
 }
