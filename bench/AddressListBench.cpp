@@ -22,17 +22,11 @@ constexpr int kContacts = 10000;
 
 struct Session {
   Session() {
-    std::string h = (fs::temp_directory_path() / "skarn-bench-XXXXXX").string();
-    if (!::mkdtemp(h.data())) throw std::runtime_error("no temporary folder");
-    ::setenv("SKARN_HOME", h.c_str(), 1);
+    ::setenv("SKARN_HOME", folder.path().c_str(), 1);
     ::setenv("SKARN_DISPLAY", "headless", 1);
-    home = h;
   }
-  ~Session() {
-    std::error_code ec;
-    fs::remove_all(home, ec);
-  }
-  fs::path home;
+  skarn::bench::TempFolder folder{"skarn-bench"};
+  const fs::path& home = folder.path();
 };
 
 // Ten thousand contacts with names and companies drawn from small lists, as an address book has.

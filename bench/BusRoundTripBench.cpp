@@ -41,17 +41,9 @@ fs::path binFolder() {
 
 // One session for both helpers, removed at exit (after the helpers, which are made later).
 struct Session {
-  Session() {
-    std::string h = (fs::temp_directory_path() / "skarn-bench-XXXXXX").string();
-    if (!::mkdtemp(h.data())) throw std::runtime_error("no temporary folder");
-    ::setenv("SKARN_HOME", h.c_str(), 1);
-    home = h;
-  }
-  ~Session() {
-    std::error_code ec;
-    fs::remove_all(home, ec);
-  }
-  fs::path home;
+  Session() { ::setenv("SKARN_HOME", folder.path().c_str(), 1); }
+  skarn::bench::TempFolder folder{"skarn-bench"};
+  const fs::path& home = folder.path();
 };
 
 void startSession() {

@@ -27,10 +27,7 @@ fs::path serverProgram() {
 class Session {
  public:
   Session() {
-    std::string home = (fs::temp_directory_path() / "skarn-bench-XXXXXX").string();
-    if (!::mkdtemp(home.data())) throw std::runtime_error("no temporary folder");
-    m_home = home;
-    ::setenv("SKARN_HOME", home.c_str(), 1);
+    ::setenv("SKARN_HOME", m_folder.path().c_str(), 1);
     CoInitialize(nullptr);
     skarn::com::reg::WriteString(HKEY_CLASSES_ROOT,
                                  "CLSID\\" + skarn::com::GuidToString(CLSID_RemoteCalc) + "\\LocalServer32",
@@ -42,13 +39,13 @@ class Session {
   ~Session() {
     calc.Release();
     CoUninitialize();
-    std::error_code ec;
-    fs::remove_all(m_home, ec);
   }
-  CComPtr<IRemoteCalc> calc;
 
  private:
-  fs::path m_home;
+  skarn::bench::TempFolder m_folder{"skarn-bench"};  // goes last, with the server ended
+
+ public:
+  CComPtr<IRemoteCalc> calc;
 };
 
 Session& session() {

@@ -57,7 +57,7 @@ const skarn::com::InterfaceDesc& DescribeIDesktopAddinManager() {
           .Help("IDesktopAddinManager Interface")
           .Method<&I::AddAddinCommand>(
               1, "AddAddinCommand",
-              {Param("Cookie"), Param("CommandName"), Param("pICommand"), Param::Retval("CommandId")})
+              {Param("Cookie"), Param("CommandName"), Param("pICommand"), Param::Out("CommandId")})
           .Method<&I::AddAddinCommandDetails>(2, "AddAddinCommandDetails",
                                               {Param("CommandId"), Param("hInstance"), Param("BitmapId"),
                                                Param("UiText"), Param("SupportedPims")})

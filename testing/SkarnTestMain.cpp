@@ -1,14 +1,20 @@
 // The main of every test program: every test runs in one fixed environment, and each test case
 // with its own fresh SKARN_HOME. A test that leaves the environment or another process-wide state
-// (testing/StateChecks.h) changed fails, so tests hold when a program runs them all in one process.
+// (testing/StateChecks.h) changed fails, so tests hold when a program runs them all in one process;
+// so does a test that leaves a program running (testing/LeftProcesses.h), and the test program
+// fails when a child of it is still running at its end.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
+
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "testing/LeftProcesses.h"
 #include "testing/StateChecks.h"
 #include "testing/TestHome.h"
 
@@ -16,6 +22,7 @@ extern char** environ;
 
 namespace {
 
+using skarn::testing::LeftProcesses;
 using skarn::testing::StateChecks;
 
 // The environment, less SDL's settings: the SDL display sets those once for the process when it
@@ -58,12 +65,14 @@ class FreshHomePerTest : public ::testing::EmptyTestEventListener {
  public:
   void OnTestStart(const ::testing::TestInfo&) override {
     m_home = std::make_unique<skarn::testing::TestHome>();
+    m_children = LeftProcesses::pids(LeftProcesses::children());
     m_environment = environment();
     m_snapshots.clear();
     for (const auto& check : StateChecks::all()) m_snapshots.push_back(check.snapshot());
   }
   // Runs before the test's result is printed, so a failure added here fails the test.
   void OnTestEnd(const ::testing::TestInfo&) override {
+    checkProcesses();
     const auto& checks = StateChecks::all();
     for (size_t i = 0; i < checks.size() && i < m_snapshots.size(); ++i) {
       const std::string now = checks[i].snapshot();
@@ -79,7 +88,23 @@ class FreshHomePerTest : public ::testing::EmptyTestEventListener {
   }
 
  private:
+  // Programs the test started and left running: its new children and whatever runs on its profile
+  // (a server started for a module, a program its program started). They are ended here, before
+  // their profile goes.
+  void checkProcesses() {
+    auto left = LeftProcesses::without(LeftProcesses::children(), m_children);
+    const auto known = LeftProcesses::pids(left);
+    for (const auto& p : LeftProcesses::ofProfile(m_home->path()))
+      if (!known.count(p.pid)) left.push_back(p);
+    if (left.empty()) return;
+    ADD_FAILURE() << "The test left programs running (ended now; every test ends what it starts and waits "
+                     "for it):\n"
+                  << LeftProcesses::list(left);
+    LeftProcesses::end(left);
+  }
+
   std::unique_ptr<skarn::testing::TestHome> m_home;
+  std::set<int> m_children;
   std::map<std::string, std::string> m_environment;
   std::vector<std::string> m_snapshots;
 };
@@ -105,5 +130,13 @@ int main(int argc, char** argv) {
   setFixedEnvironment();
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new FreshHomePerTest);
-  return RUN_ALL_TESTS();
+  int result = RUN_ALL_TESTS();
+  // What no test owned (started before the first test or between tests) is the program's fault.
+  if (const auto left = LeftProcesses::children(); !left.empty()) {
+    std::fprintf(stderr, "The test program left programs running (ended now):\n%s",
+                 LeftProcesses::list(left).c_str());
+    LeftProcesses::end(left);
+    result = 1;
+  }
+  return result;
 }

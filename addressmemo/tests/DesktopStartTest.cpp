@@ -11,6 +11,7 @@
 #include "outside/tabula50/CMemTable.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/userstore/UserDatabase.h"
+#include "testing/AlarmApplication.h"
 #include "testing/TestHome.h"
 #include "testing/TestOutput.h"
 
@@ -37,7 +38,13 @@ ProgramRun RunDeskApp() {
   return run;
 }
 
-TEST(DesktopWithModules, RegistersBothAndKeepsTheirTablesInTheUsersFolder) {
+// The desktop starts the alarm application, which keeps running after it: every test ends it.
+class DesktopWithModules : public ::testing::Test {
+ protected:
+  void TearDown() override { EXPECT_TRUE(skarn::testing::EndAlarmApplications()); }
+};
+
+TEST_F(DesktopWithModules, RegistersBothAndKeepsTheirTablesInTheUsersFolder) {
   const fs::path folder = skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann";
   fs::create_directories(folder);
   {
@@ -76,7 +83,7 @@ void Spill(const fs::path& file, const std::string& bytes) {
 
 // A damaged data file of any module: the desktop starts with the others, names the file, what is
 // wrong and how to get the data back, and saves nothing over it (the close saves the rest).
-TEST(DesktopWithModules, ADamagedDataFileIsNamedKeptAndTheOthersStart) {
+TEST_F(DesktopWithModules, ADamagedDataFileIsNamedKeptAndTheOthersStart) {
   const fs::path folder = skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann";
   ASSERT_EQ(RunDeskApp().exitCode, 0) << "the first start makes Ann and her files";
   struct Case {
@@ -119,7 +126,7 @@ TEST(DesktopWithModules, ADamagedDataFileIsNamedKeptAndTheOthersStart) {
 }
 
 // A damaged user list ends the start, naming the file and the line at fault; it is kept.
-TEST(DesktopWithModules, ADamagedUserListIsNamedWithItsLine) {
+TEST_F(DesktopWithModules, ADamagedUserListIsNamedWithItsLine) {
   ASSERT_EQ(RunDeskApp().exitCode, 0);
   const fs::path users = skarn::UserDatabase::defaultPath();
   const std::string damaged = "SKARN USERS 1\nuser 256 \"Ann\" \"Ann\"\nEND\n";

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "bench/support/BenchSupport.h"
+#include "testing/LeftProcesses.h"
 
 extern char** environ;
 
@@ -64,6 +65,9 @@ TempFolder::TempFolder(const std::string& prefix) {
 }
 
 TempFolder::~TempFolder() {
+  // Programs started on this folder as their profile (a server started for a benchmark, the alarm
+  // application the desktop started) would go on writing into it, and make parts of it again.
+  skarn::testing::LeftProcesses::end(skarn::testing::LeftProcesses::ofProfile(m_path));
   std::error_code ec;
   std::filesystem::remove_all(m_path, ec);
 }

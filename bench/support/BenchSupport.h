@@ -13,7 +13,8 @@
 
 namespace skarn::bench {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
+// A fresh folder under the system's temporary folder, removed with everything in it; programs
+// still running with it as their SKARN_HOME are ended first.
 class TempFolder {
  public:
   explicit TempFolder(const std::string& prefix);

@@ -11,7 +11,6 @@
 #include "deskapp/AddinResource.h"
 #include "deskapp/CFirstUseSetup.h"
 #include "deskapp/CMainFrame.h"
-#include "deskapp/tests/AddinTestApplication.h"
 #include "deskapp/tests/DeskAppTestSupport.h"
 #include "outside/userstore/UserStore.h"
 #include "platform/base/PrivateProfile.h"
@@ -85,8 +84,6 @@ class AddinHostTest : public ::testing::Test {
     m_hwnd = m_frame->m_hWnd;
     m_frame->ShowWindow(SW_SHOW);
     m_frame->AttachMenuLocators();
-    m_frame->SetApplicationFactory(
-        [this] { return new deskapp_test::DesktopApplicationObject(m_frame->GetAddinManager()); });
     m_sources.installDirectory = "C:\\Install";
     fs::create_directories(addinsFolder());
     ASSERT_TRUE(m_components.DiscoverComponents());
@@ -148,6 +145,9 @@ TEST_F(AddinHostTest, TheTestAddinIsFoundRegisteredAndItsCommandsShownRunAndRemo
       {"ToDoOnly", "To &Do only", ADDIN_APP_TODO},
       {"Thrower", "&Throw", ADDIN_APP_DATE, "", true, true},
   };
+  // The desktop's own application object serves the add-in, which registers "Quiet" with the
+  // command id as the call's result and the others with it as an out argument.
+  TestAddinControl::get().commands[1].idAsResult = true;
   installTestAddin();
   start();
 

@@ -27,6 +27,7 @@
 #include "platform/com/RegistryAccess.h"
 #include "platform/ui/ImageLoader.h"
 #include "sharekit/HostMessages.h"
+#include "testing/AlarmApplication.h"
 #include "testing/MessagePump.h"
 #include "testing/TestHome.h"
 #include "testing/TestOutput.h"
@@ -61,13 +62,12 @@ fs::path OutputFolder() {
   return skarn::testing::TestOutputFolder("deskapp");
 }
 
-// Ends the alarm application the first start left running (alarms are always available).
-void EndAlarmApplication() {
-  HWND tray = ::FindWindow("__TrayIconWindowClass__", "TuvoDesktop_AlertApp");
-  if (!tray) return;
-  ::PostMessage(tray, WM_COMMAND, 32773 /* the tray's Exit */, 0);
-  for (int i = 0; i < 500 && ::IsWindow(tray); ++i) ::Sleep(10);
-}
+// The desktop starts the alarm application (alarms are always available), which keeps running
+// after it: every test ends it and waits for it.
+class DeskAppProgram : public ::testing::Test {
+ protected:
+  void TearDown() override { EXPECT_TRUE(skarn::testing::EndAlarmApplications()); }
+};
 
 bool HasKey(const std::string& path) {
   return skarn::com::reg::KeyExists(HKEY_CLASSES_ROOT, path);
@@ -83,7 +83,7 @@ int DarkPixels(skarn::PixelBuffer& image, int left, int top, int right, int bott
   return dark;
 }
 
-TEST(DeskAppProgram, StartsOnAnEmptyProfileAndAgainWithTheSameData) {
+TEST_F(DeskAppProgram, StartsOnAnEmptyProfileAndAgainWithTheSameData) {
   const fs::path screenshot = OutputFolder() / "deskapp-main-window.png";
   fs::remove(screenshot);
   const std::string environment =
@@ -171,12 +171,11 @@ TEST(DeskAppProgram, StartsOnAnEmptyProfileAndAgainWithTheSameData) {
                                 (OutputFolder() / "deskapp-third-start.png").string() + "'");
   ASSERT_EQ(third.exitCode, 0) << third.output;
   EXPECT_STREQ(TUIGetProfileString("Preferences", "Window", ""), "44,0,1,-1,-1,-1,-1,424,1024,268,768");
-  EndAlarmApplication();
 }
 
 // "/RegServer" writes the keys of the object model's and the add-in interfaces' type libraries,
 // "/UnregServer" removes them; neither starts the desktop.
-TEST(DeskAppProgram, RegServerAndUnregServerWriteAndRemoveBothTypeLibraries) {
+TEST_F(DeskAppProgram, RegServerAndUnregServerWriteAndRemoveBothTypeLibraries) {
   const std::string desktopLib = "TypeLib\\" + skarn::com::GuidToString(LIBID_TuvoDesktop);
   const std::string addinLib = "TypeLib\\" + skarn::com::GuidToString(LIBID_AddinInterfacesLib);
   ProgramRun registered = RunDeskApp("SKARN_DISPLAY=headless", "/RegServer");
@@ -206,7 +205,7 @@ LRESULT CALLBACK ManagerProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 // With "Quindle Manager" "Activity" 1 the desktop leaves a running manager as it is and tells it
 // when it exits.
-TEST(DeskAppProgram, TheManagerThatRunsWithTheDesktopHearsItExit) {
+TEST_F(DeskAppProgram, TheManagerThatRunsWithTheDesktopHearsItExit) {
   WNDCLASS wc{};
   wc.lpfnWndProc = ManagerProc;
   wc.lpszClassName = SYNC_MANAGER_WINDOW_CLASS;
@@ -232,18 +231,16 @@ TEST(DeskAppProgram, TheManagerThatRunsWithTheDesktopHearsItExit) {
             ManagerRequests().end());
   ::DestroyWindow(manager);
   ::UnregisterClass(SYNC_MANAGER_WINDOW_CLASS, nullptr);  // other tests register their own
-  EndAlarmApplication();
 }
 
 // A damaged user list is named once, with the line at fault: the first use adds no user over it
 // and reports nothing about users, and the list is left as it was.
-TEST(DeskAppProgram, ADamagedUserListGetsOnlyItsOwnMessage) {
+TEST_F(DeskAppProgram, ADamagedUserListGetsOnlyItsOwnMessage) {
   const fs::path list = skarn::testing::TestHome::current()->dataRoot() / "users.txt";
   fs::create_directories(list.parent_path());
   const std::string damaged = "not a user list\n";
   std::ofstream(list, std::ios::binary) << damaged;
   ProgramRun run = RunDeskApp("USER=Ann SKARN_DISPLAY=headless", "/NoSpl");
-  EndAlarmApplication();
   EXPECT_NE(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("The user list could not be read"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("user could not be added"), std::string::npos) << run.output;
@@ -255,7 +252,7 @@ TEST(DeskAppProgram, ADamagedUserListGetsOnlyItsOwnMessage) {
 // A home whose folders cannot be written (here a file stands in the way, which stops root too):
 // the program says which folder and why, and ends with a status of its own, not a signal; the
 // file in the way is left as it was.
-TEST(DeskAppProgram, AHomeThatCannotBeWrittenIsNamedAndEndsTheStart) {
+TEST_F(DeskAppProgram, AHomeThatCannotBeWrittenIsNamedAndEndsTheStart) {
   const fs::path base = skarn::testing::TestHome::current()->path() / "unwritable";
   fs::create_directories(base / "own" / "profile");
   fs::create_directories(base / "own" / "data");
@@ -291,7 +288,7 @@ TEST(DeskAppProgram, AHomeThatCannotBeWrittenIsNamedAndEndsTheStart) {
   EXPECT_TRUE(fs::is_regular_file(base / "own" / "run"));
 }
 
-TEST(DeskAppProgram, AScreenshotThatCannotBeWrittenIsAFailure) {
+TEST_F(DeskAppProgram, AScreenshotThatCannotBeWrittenIsAFailure) {
   ProgramRun run = RunDeskApp("SKARN_DISPLAY=headless SKARN_DESKAPP_SCREENSHOT=/nonexistent/x.png", "/NoSpl");
   EXPECT_EQ(run.exitCode, 1) << run.output;
   EXPECT_NE(run.output.find("could not be written"), std::string::npos) << run.output;
@@ -299,7 +296,7 @@ TEST(DeskAppProgram, AScreenshotThatCannotBeWrittenIsAFailure) {
 
 // This process is the first instance: it holds the marker and shows the main frame. A second
 // DeskApp hands over its command line (a go-to request with blanks inside, and a switch) and ends.
-TEST(DeskAppProgram, ASecondInstanceForwardsItsCommandLineAndEnds) {
+TEST_F(DeskAppProgram, ASecondInstanceForwardsItsCommandLineAndEnds) {
   deskapp_test::DesktopResources resources;
   CFirstUseSetup::Run();
   CComponentManager components;
@@ -338,7 +335,7 @@ TEST(DeskAppProgram, ASecondInstanceForwardsItsCommandLineAndEnds) {
   frame->DestroyWindow();  // the frame deletes itself
 }
 
-TEST(DeskAppProgram, ACommandLineLongerThanAnAtomIsNeverSentAsAtomZero) {
+TEST_F(DeskAppProgram, ACommandLineLongerThanAnAtomIsNeverSentAsAtomZero) {
   deskapp_test::RecordingHost window;
   std::string longLine(300, 'x');
   EXPECT_FALSE(CInstanceMarker::ForwardCommandLine(window.m_hWnd, longLine.c_str()));

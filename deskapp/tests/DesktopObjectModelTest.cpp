@@ -692,6 +692,24 @@ TEST_F(ObjectModelTest, AddinManagerPassesCommandsToTheManagerAndMapsItsRefusals
   EXPECT_EQ(skarn::testing::Long(Invoke(manager, "AddAddinCommand", {L(7), CComVariant("Tidy"), commandArg})),
             45000);
   EXPECT_EQ(Invoke(manager, "AddAddinCommand", {L(8), CComVariant("Tidy"), commandArg}).hr, errInvalidCookie);
+  // The command id as an out argument, into a long or a variant; any other reference is refused.
+  LONG id = 0;
+  CComVariant idVariant, variantRef, textRef;
+  variantRef.vt = VT_BYREF | VT_VARIANT;
+  variantRef.pvarVal = &idVariant;
+  BSTR text = nullptr;
+  textRef.vt = VT_BYREF | VT_BSTR;
+  textRef.pbstrVal = &text;
+  const CComVariant longRef = skarn::testing::RefLong(&id);
+  EXPECT_EQ(Invoke(manager, "AddAddinCommand", {L(7), CComVariant("Out"), commandArg, longRef}).hr, S_OK);
+  EXPECT_EQ(id, 45000);
+  EXPECT_EQ(Invoke(manager, "AddAddinCommand", {L(7), CComVariant("Var"), commandArg, variantRef}).hr, S_OK);
+  EXPECT_EQ(idVariant.vt, VT_I4);
+  EXPECT_EQ(idVariant.lVal, 45000);
+  EXPECT_EQ(Invoke(manager, "AddAddinCommand", {L(7), CComVariant("Bad"), commandArg, textRef}).hr,
+            DISP_E_TYPEMISMATCH);
+  EXPECT_EQ(Invoke(manager, "AddAddinCommand", {L(7), CComVariant("Bad"), commandArg, longRef, L(1)}).hr,
+            DISP_E_BADPARAMCOUNT);
   EXPECT_EQ(
       Invoke(manager, "AddAddinCommandDetails", {L(45000), L(3), L(101), CComVariant("&Tidy"), L(5)}).hr,
       S_OK);
@@ -715,10 +733,11 @@ TEST_F(ObjectModelTest, AddinManagerPassesCommandsToTheManagerAndMapsItsRefusals
                 .hr,
             S_OK);
   SetAddinManagerLink(nullptr);
-  EXPECT_EQ(fake.calls, (std::vector<std::string>{
-                            "register Tidy", "details 1 3 101 '' '&Tidy' 5", "details 0 0 101 '' 'T' 1",
-                            "details 2 0 0 'Z:\\t.bmp' 'T' 8", "details 0 0 0 '' 'T' 8",
-                            "enable 1684108389 1", "context '" + std::string(32, 'c') + "' 'Tidy'"}));
+  EXPECT_EQ(fake.calls,
+            (std::vector<std::string>{
+                "register Tidy", "register Out", "register Var", "details 1 3 101 '' '&Tidy' 5",
+                "details 0 0 101 '' 'T' 1", "details 2 0 0 'Z:\\t.bmp' 'T' 8", "details 0 0 0 '' 'T' 8",
+                "enable 1684108389 1", "context '" + std::string(32, 'c') + "' 'Tidy'"}));
   EXPECT_EQ(Invoke(manager, "AddAddinCommand",
                    {L(7), CComVariant("Tidy"), CComVariant(static_cast<IUnknown*>(nullptr))})
                 .hr,

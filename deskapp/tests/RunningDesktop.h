@@ -1,6 +1,7 @@
 // The desktop as the shell's tests run it: the main frame over the given module registrations, the
 // new users made, one of them (or an existing user) current and the first module active. A fixture derives
-// from it and calls StartDesktop in its SetUp; the window goes and the dialog script is cleared at the end.
+// from it and calls StartDesktop in its SetUp; the window goes, the dialog script is cleared and the
+// alarm application a module started is ended at the end.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "deskapp/tests/DeskAppTestSupport.h"
 #include "outside/userstore/UserStore.h"
 #include "platform/ui/Dialogs.h"
+#include "testing/AlarmApplication.h"
 
 namespace deskapp_test {
 
@@ -21,6 +23,8 @@ class RunningDesktop {
     if (AfxGetApp() && AfxGetApp()->m_pMainWnd == m_frame) AfxGetApp()->m_pMainWnd = nullptr;
     if (::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
     skarn::DialogScript::clear();
+    // The Date Book started the alarm application, which outlives the desktop.
+    EXPECT_TRUE(skarn::testing::EndAlarmApplications());
   }
 
   // `current`: the user made current, the first new one when null.

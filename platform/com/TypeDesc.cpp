@@ -1,9 +1,11 @@
 #include "platform/com/TypeDesc.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "platform/com/ErrorInfo.h"
+#include "platform/com/Wire.h"
 
 namespace skarn::com {
 
@@ -141,6 +143,7 @@ MemberDesc MakeMember(DISPID dispid, std::string_view name, MemberKind kind, con
     if (!cpp[n - 1].compatible(base)) fail("the return value has a type its C++ type cannot hold");
     m.retvalType = base;
     m.retvalIid = cpp[n - 1].iid;
+    m.retvalArgument = (given[n - 1].flags & kParamRetvalArgument) != 0;
   }
   *hasRetval = retval;
   return m;
@@ -325,6 +328,25 @@ HRESULT FillException(const InterfaceDesc& desc, void* instance, HRESULT hr, EXC
 
 constexpr size_t kInlineSlots = 8;
 
+// A last argument that takes the return value: a reference to a variable of the value's type or
+// to a VARIANT.
+bool ResultArgumentFits(const MemberDesc& m, const VARIANT& arg) {
+  if (!(arg.vt & VT_BYREF) || !arg.byref) return false;
+  const VARTYPE target = arg.vt & ~VT_BYREF;
+  return target == VT_VARIANT || (target == m.retvalType && WireStorageSize(target) > 0);
+}
+
+// Hands the return value (owned) to the caller's variable.
+void GiveResult(const MemberDesc& m, VARIANT& ret, VARIANT& arg) {
+  if (arg.vt == (VT_BYREF | VT_VARIANT)) {
+    VariantClear(arg.pvarVal);
+    *arg.pvarVal = ret;
+  } else {
+    std::memcpy(arg.byref, &ret.llVal, WireStorageSize(m.retvalType));
+  }
+  VariantInit(&ret);
+}
+
 }  // namespace
 
 HRESULT InvokeDescribed(const InterfaceDesc& desc, void* instance, DISPID dispid, WORD wFlags,
@@ -349,6 +371,15 @@ HRESULT InvokeDescribed(const InterfaceDesc& desc, void* instance, DISPID dispid
 
   // Positional arguments come last in rgvarg, in reverse order; named ones first.
   UINT positional = dp->cArgs - dp->cNamedArgs;
+  VARIANT* resultArgument = nullptr;
+  if (m->retvalArgument && dp->cNamedArgs == 0 && positional == n + 1) {
+    resultArgument = &dp->rgvarg[0];
+    if (!ResultArgumentFits(*m, *resultArgument)) {
+      if (puArgErr) *puArgErr = 0;
+      return DISP_E_TYPEMISMATCH;
+    }
+    --positional;
+  }
   if (positional > n) return DISP_E_BADPARAMCOUNT;
   for (UINT p = 0; p < positional; ++p) {
     UINT index = dp->cArgs - 1 - p;
@@ -415,7 +446,10 @@ HRESULT InvokeDescribed(const InterfaceDesc& desc, void* instance, DISPID dispid
     return pExcepInfo ? FillException(desc, instance, hr, pExcepInfo) : hr;
   }
   if (FAILED(hr)) return hr;
-  if (pVarResult) {
+  if (resultArgument) {
+    GiveResult(*m, ret, *resultArgument);
+    if (pVarResult) VariantInit(pVarResult);
+  } else if (pVarResult) {
     *pVarResult = ret;
   } else {
     VariantClear(&ret);

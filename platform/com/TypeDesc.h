@@ -49,6 +49,9 @@ enum ParamFlag : uint8_t {
   kParamRetval = 0x4,
   kParamOptional = 0x8,
   kParamHasDefault = 0x10,
+  // With kParamRetval: the caller may also pass the return value's storage by reference as one
+  // more, last argument (an [out] parameter as the interface's callers know it).
+  kParamRetvalArgument = 0x20,
 };
 
 // Calls the C++ method. args holds one VARIANT per parameter in declaration order (the return
@@ -74,6 +77,7 @@ struct MemberDesc {
   std::vector<ParamDesc> params;  // without the return value
   VARTYPE retvalType = VT_EMPTY;  // VT_EMPTY: the method returns only its HRESULT
   IID retvalIid{};
+  bool retvalArgument = false;  // the return value may come back through a last by-reference argument
   MemberThunk thunk = nullptr;  // null for members of dispatch-only interfaces
   std::string helpString;
   ProxyEntry proxyEntry = nullptr;  // null for members of dispatch-only interfaces
@@ -126,6 +130,11 @@ struct Param {
   Param(const char* n, VARTYPE t) : name(n), vt(t) {}
   Param(const char* n, VARTYPE t, uint8_t f) : name(n), vt(t), flags(f) {}
   static Param Retval(const char* n, VARTYPE t = VT_EMPTY) { return Param(n, t, kParamOut | kParamRetval); }
+  // A method's last parameter as an [out] one: the caller passes its storage by reference as the
+  // last argument, or leaves it out and takes the value as the call's result.
+  static Param Out(const char* n, VARTYPE t = VT_EMPTY) {
+    return Param(n, t, kParamOut | kParamRetval | kParamRetvalArgument);
+  }
   static Param Optional(const char* n, VARTYPE t = VT_EMPTY) {
     return Param(n, t, kParamIn | kParamOptional);
   }

@@ -389,6 +389,10 @@ TEST_F(TestHostTest, ACommandLineReachesEveryDocumentUnlessTheFrameIsDisabled) {
   EXPECT_TRUE(takeCalls().empty());
   m_host.EnableWindow(TRUE);
   ::GlobalDeleteAtom(atom);
+  // An atom that names no text (none, or one gone) is dropped, as the desktop drops it.
+  EXPECT_EQ(m_host.SendMessage(WM_DESKTOP_COMMAND_LINE, 0, 0), 0);
+  EXPECT_EQ(m_host.SendMessage(WM_DESKTOP_COMMAND_LINE, atom, 0), 0);
+  EXPECT_TRUE(takeCalls().empty());
   ASSERT_EQ(m_host.commandLines().size(), 1u);
   EXPECT_STREQ(m_host.commandLines()[0], goTo);
 }

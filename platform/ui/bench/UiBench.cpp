@@ -2,11 +2,31 @@
 // holding 500 text cells on the headless display.
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
 #include "platform/ui/UI.h"
 
 namespace {
+
+// The program's own session (a temporary SKARN_HOME, its runtime folder inside) on the headless
+// display, removed at exit.
+struct Session {
+  Session() {
+    std::string folder = (std::filesystem::temp_directory_path() / "skarn-ui-bench-XXXXXX").string();
+    if (::mkdtemp(folder.data())) home = folder;
+    ::setenv("SKARN_HOME", home.c_str(), 1);
+    ::setenv("SKARN_DISPLAY", "headless", 1);
+  }
+  ~Session() {
+    std::error_code ec;
+    if (!home.empty()) std::filesystem::remove_all(home, ec);
+  }
+  std::filesystem::path home;
+} session;
 
 LRESULT CALLBACK countingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_USER) return static_cast<LRESULT>(wParam) + 1;

@@ -230,8 +230,18 @@ class CTestAddin : public CComObjectRootEx<CComSingleThreadModel>,
       object = plain->GetUnknown();
     }
     LONG id = 0;
-    HRESULT hr =
-        Call(manager, "AddAddinCommand", {Long(cookie), Text(spec.name), Unknown(object), LongOut(&id)});
+    HRESULT hr = S_OK;
+    if (spec.idAsResult) {
+      std::vector<VARIANT> args{Long(cookie), Text(spec.name), Unknown(object)};
+      VARIANT result;
+      VariantInit(&result);
+      hr = CallByName(manager, "AddAddinCommand", DISPATCH_METHOD, args, &result);
+      FreeTexts(args);
+      if (SUCCEEDED(hr)) id = result.vt == VT_I4 ? result.lVal : -1;
+      VariantClear(&result);
+    } else {
+      hr = Call(manager, "AddAddinCommand", {Long(cookie), Text(spec.name), Unknown(object), LongOut(&id)});
+    }
     Control().record("AddAddinCommand " + spec.name + " " + Hex(hr) + " " + std::to_string(id));
     if (FAILED(hr)) return;
     if (!spec.text.empty() || !spec.bitmapFile.empty())

@@ -27,7 +27,10 @@ struct TestAddinCommandSpec {
   std::string bitmapFile;     // a bitmap file for the add-in toolbar; empty: none
   bool offersCommand = true;  // the registered object answers IDesktopCommand
   bool throws = false;        // OnCommand throws
-  LONG contextCreator = 0;    // with a creator: the context-menu texts for it
+  // The command id comes back as AddAddinCommand's result (three arguments), not through an out
+  // argument (four): the two forms callers use.
+  bool idAsResult = false;
+  LONG contextCreator = 0;  // with a creator: the context-menu texts for it
   std::string selectedText, unselectedText;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/ui/Headless.h"
 #include "platform/ui/PointerMessages.h"
 #include "sharekit/CMenuItemLocater.h"
+#include "testing/AlarmApplication.h"
 
 namespace skarn::testing {
 
@@ -123,6 +124,9 @@ TestHost::~TestHost() {
     SetMenu(nullptr);
     DestroyWindow();
   }
+  // The alarm application a module started outlives its modules, as a tray program does: the
+  // test's desktop ends with what it started.
+  EndAlarmApplications();
 }
 
 bool TestHost::registerWindowClass() {
@@ -620,12 +624,13 @@ LRESULT TestHost::onActivateComponent(WPARAM view) {
   return FALSE;
 }
 
-// The text is read and the sender released before anything else; a disabled frame drops it.
+// The text is read and the sender released before anything else; a disabled frame drops it, and
+// so does any frame an atom that names no text.
 LRESULT TestHost::onCommandLine(WPARAM atom) {
   char text[DESKTOP_COMMAND_LINE_MAX + 1] = {};
   ::GlobalGetAtomName(static_cast<ATOM>(atom), text, sizeof text);
   ::ReplyMessage(0);
-  if (!IsWindowEnabled()) return 0;
+  if (!IsWindowEnabled() || !text[0]) return 0;
   m_commandLines.emplace_back(text);
   broadcastHint(DESKTOP_HINT_COMMAND_LINE, reinterpret_cast<CObject*>(text));
   return 0;

@@ -10,6 +10,8 @@
 #include "platform/com/RegistryAccess.h"
 #include "platform/com/tests/remote/Pump.h"
 #include "platform/ipc/Bus.h"
+#include "testing/LeftProcesses.h"
+#include "testing/TestHome.h"
 
 namespace {
 
@@ -32,7 +34,12 @@ class LocalServer : public ::testing::Test {
     ASSERT_TRUE(reg::WriteString(HKEY_CLASSES_ROOT, ClassKey() + "\\LocalServer32", "",
                                  skarn::testing::windowsBinPath("ComServerPeer.exe")));
   }
-  void TearDown() override { CoUninitialize(); }
+  // The server ends with its last object: the test waits for it, so it leaves none running.
+  void TearDown() override {
+    const auto home = skarn::testing::TestHome::current()->path();
+    EXPECT_TRUE(PumpUntil([&] { return skarn::testing::LeftProcesses::ofProfile(home).empty(); }, 10000));
+    CoUninitialize();
+  }
 
   CComPtr<IRemoteCalc> Create() {
     CComPtr<IRemoteCalc> calc;

@@ -13,6 +13,8 @@
 #include "platform/com/tests/remote/PeerInterfaces.h"
 #include "platform/com/tests/remote/Pump.h"
 #include "platform/ipc/Bus.h"
+#include "testing/LeftProcesses.h"
+#include "testing/TestHome.h"
 
 // This process is the client: the callback library is its own, the server's library one it uses.
 namespace {
@@ -50,7 +52,12 @@ class ModuleServer : public ::testing::Test {
         HKEY_CLASSES_ROOT, "CLSID\\" + skarn::com::GuidToString(CLSID_PeerTask) + "\\LocalServer32", "",
         skarn::testing::windowsBinPath("ComModulePeer.exe")));
   }
-  void TearDown() override { CoUninitialize(); }
+  // The server ends with its last object: the test waits for it, so it leaves none running.
+  void TearDown() override {
+    const auto home = skarn::testing::TestHome::current()->path();
+    EXPECT_TRUE(PumpUntil([&] { return skarn::testing::LeftProcesses::ofProfile(home).empty(); }, 10000));
+    CoUninitialize();
+  }
 
   static std::filesystem::path ClassFile() {
     return skarn::ipc::Bus::get().folder() / ("class." + skarn::com::GuidToString(CLSID_PeerTask));

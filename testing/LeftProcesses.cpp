@@ -1,0 +1,156 @@
+#include "testing/LeftProcesses.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace skarn::testing {
+namespace {
+
+std::string readWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Status {
+  char state = '?';
+  int parent = 0;
+};
+
+// From /proc/<pid>/stat: "pid (name) state ppid ...", where the name may hold blanks and ")".
+std::optional<Status> statusOf(int pid) {
+  const std::string stat = readWhole(fs::path("/proc") / std::to_string(pid) / "stat");
+  const size_t close = stat.rfind(')');
+  if (close == std::string::npos || close + 4 > stat.size()) return std::nullopt;
+  Status status;
+  status.state = stat[close + 2];
+  status.parent = std::atoi(stat.c_str() + close + 4);
+  return status;
+}
+
+// Running: not ended, and not only waiting for its parent to reap it.
+bool runningState(const Status& status) {
+  return status.state != 'Z' && status.state != 'X';
+}
+
+std::string commandOf(int pid) {
+  const std::string raw = readWhole(fs::path("/proc") / std::to_string(pid) / "cmdline");
+  std::string command;
+  size_t start = 0;
+  while (start < raw.size()) {
+    size_t end = raw.find('\0', start);
+    if (end == std::string::npos) end = raw.size();
+    std::string argument = raw.substr(start, end - start);
+    // The program's file name (started with a Windows-form path, as COM starts servers, it has
+    // backslashes).
+    if (command.empty()) argument = argument.substr(argument.find_last_of("/\\") + 1);
+    if (!command.empty()) command += ' ';
+    command += argument;
+    start = end + 1;
+  }
+  return command;
+}
+
+std::optional<std::string> homeOf(int pid) {
+  const std::string environment = readWhole(fs::path("/proc") / std::to_string(pid) / "environ");
+  constexpr std::string_view kName = "SKARN_HOME=";
+  size_t start = 0;
+  while (start < environment.size()) {
+    size_t end = environment.find('\0', start);
+    if (end == std::string::npos) end = environment.size();
+    const std::string_view entry(environment.data() + start, end - start);
+    if (entry.starts_with(kName)) return std::string(entry.substr(kName.size()));
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+// Every running process but this one, with `keep` deciding which are listed.
+template <class Keep>
+std::vector<LeftProcesses::Process> running(Keep keep) {
+  std::vector<LeftProcesses::Process> found;
+  const int self = static_cast<int>(::getpid());
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const int pid = std::atoi(name.c_str());
+    if (pid == self) continue;
+    const auto status = statusOf(pid);
+    if (!status || !runningState(*status) || !keep(pid, *status)) continue;
+    // No command line: a process whose memory is gone already, on its way out.
+    std::string command = commandOf(pid);
+    if (command.empty()) continue;
+    found.push_back({pid, std::move(command)});
+  }
+  return found;
+}
+
+bool inside(const fs::path& folder, const fs::path& home) {
+  const std::string a = folder.lexically_normal().string(), b = home.lexically_normal().string();
+  return a == b || (a.size() > b.size() && a.starts_with(b) && (b.ends_with('/') || a[b.size()] == '/'));
+}
+
+}  // namespace
+
+bool LeftProcesses::isRunning(int pid) {
+  const auto status = statusOf(pid);
+  return status && runningState(*status);
+}
+
+std::string LeftProcesses::Process::describe() const {
+  return command + " (pid " + std::to_string(pid) + ")";
+}
+
+std::vector<LeftProcesses::Process> LeftProcesses::children() {
+  const int self = static_cast<int>(::getpid());
+  return running([self](int, const Status& status) { return status.parent == self; });
+}
+
+std::vector<LeftProcesses::Process> LeftProcesses::ofProfile(const fs::path& home) {
+  return running([&home](int pid, const Status&) {
+    const auto theirs = homeOf(pid);
+    return theirs && !theirs->empty() && inside(*theirs, home);
+  });
+}
+
+void LeftProcesses::end(const std::vector<Process>& processes) {
+  for (const Process& p : processes) ::kill(p.pid, SIGKILL);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (const Process& p : processes) {
+    while (std::chrono::steady_clock::now() < deadline) {
+      const auto status = statusOf(p.pid);
+      if (!status || !runningState(*status)) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+}
+
+std::vector<LeftProcesses::Process> LeftProcesses::without(const std::vector<Process>& now,
+                                                           const std::set<int>& before) {
+  std::vector<Process> added;
+  for (const Process& p : now)
+    if (!before.count(p.pid)) added.push_back(p);
+  return added;
+}
+
+std::set<int> LeftProcesses::pids(const std::vector<Process>& processes) {
+  std::set<int> result;
+  for (const Process& p : processes) result.insert(p.pid);
+  return result;
+}
+
+std::string LeftProcesses::list(const std::vector<Process>& processes) {
+  std::string text;
+  for (const Process& p : processes) text += "  " + p.describe() + "\n";
+  return text;
+}
+
+}  // namespace skarn::testing
