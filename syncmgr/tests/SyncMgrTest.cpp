@@ -215,15 +215,22 @@ TEST_F(SyncMgrTest, CommunicationErrorLeavesTheDesktopFileAndFails) {
 // run without the failure would have made: nothing lost, doubled or revived.
 TEST_F(SyncMgrTest, AFailingHandheldCallLeavesBothSidesForTheNextRun) {
   struct Case {
+    const char* type;
     const char* inject;
     const char* logged;  // in the run's log
   };
   const Case cases[] = {
-      {"SyncCloseDatabase:0:0x4013", "The handheld database could not be written"},
-      {"SyncReadNextChangedRecord:0:0x4004", "  [8] Could not read the next handheld record.\n"},
-      {"SyncDeleteHandheldRecord:0:0x4004",
+      {"fast", "SyncCloseDatabase:0:0x4013", "The handheld database could not be written"},
+      {"fast", "SyncReadNextChangedRecord:0:0x4004", "  [8] Could not read the next handheld record.\n"},
+      // 0x4013 lets a run go on only after a record the handheld could not store
+      {"fast", "SyncReadNextChangedRecord:0:0x4013", "  [8] Could not read the next handheld record.\n"},
+      {"fast", "SyncPurgeDeletedRecords:0:0x4013",
+       "  [10] Could not purge the deleted records on the handheld.\n"},
+      {"fast", "SyncDeleteHandheldRecord:0:0x4004",
        "  [12] Could not delete the following record on the handheld:\n"},
-      {"SyncResetDatabaseSyncFlags:0:0x4004", "The handheld's change marks could not be cleared"},
+      {"fast", "SyncResetDatabaseSyncFlags:0:0x4004", "The handheld's change marks could not be cleared"},
+      // the handheld says "no more records" before its last one
+      {"slow", "SyncReadRecordAtIndex:1:0x4003", "  [8] Could not read the next handheld record.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.inject);
@@ -255,7 +262,7 @@ TEST_F(SyncMgrTest, AFailingHandheldCallLeavesBothSidesForTheNextRun) {
     }
     const std::string desktopBefore = slurp(memoFile()),
                       handheldBefore = slurp(handheldFolder() / "MemoDB.hdb");
-    std::vector<std::string> arguments = noteArguments("fast");
+    std::vector<std::string> arguments = noteArguments(c.type);
     arguments.insert(arguments.end(), {"--inject", c.inject});
     Outcome failed = syncMgr(arguments);
     EXPECT_EQ(1, failed.exitCode) << failed.out << failed.err;
