@@ -279,6 +279,38 @@ TEST_F(SyncMgrTest, AFailingHandheldCallLeavesBothSidesForTheNextRun) {
   }
 }
 
+// A desktop edit the handheld could not store (0x4013) stays an edit: the run goes on and says so,
+// and a later slow run sends it without doubling the record.
+TEST_F(SyncMgrTest, AnEditTheHandheldCouldNotStoreReachesItLaterOnce) {
+  ASSERT_EQ(0, syncMgr(noteArguments("fast")).exitCode);
+  {
+    CMemTable t;
+    ASSERT_EQ(0, OpenTable(&t, memoFile().c_str()));
+    CMemRecord r(&t);
+    CDbIterator it(&t);
+    for (int rc = it.FindFirst(r); rc == 0; rc = it.FindNext(r)) {
+      CString text;
+      r.GetNote(text);
+      if (text == "Book tickets") r.SetNote("Book tickets today");
+    }
+    ASSERT_EQ(0, SaveTable(&t, memoFile().c_str()));
+  }
+  std::vector<std::string> arguments = noteArguments("fast");
+  arguments.insert(arguments.end(), {"--inject", "SyncWriteHandheldRecord:0:0x4013"});
+  Outcome o = syncMgr(arguments);
+  EXPECT_EQ(0, o.exitCode) << o.out << o.err;
+  EXPECT_NE(std::string::npos, o.out.find("  [11] Could not modify the following record on the handheld:\n"))
+      << o.out;
+  EXPECT_EQ((std::set<std::string>{"Book tickets today", "Call Bob", "Eggs", "Milk"}), desktopMemos());
+  EXPECT_EQ((std::set<std::string>{"Book tickets", "Call Bob", "Eggs", "Milk"}), handheldMemos());
+
+  Outcome next = syncMgr(noteArguments("slow"));
+  EXPECT_EQ(0, next.exitCode) << next.out << next.err;
+  const std::set<std::string> synchronised{"Book tickets today", "Call Bob", "Eggs", "Milk"};
+  EXPECT_EQ(synchronised, desktopMemos());
+  EXPECT_EQ(synchronised, handheldMemos());
+}
+
 // A contact's display phone in the contacts layout: out to the handheld, back to the desktop
 // (the handheld overwrites it) and out again, it stays the phone it was.
 TEST_F(SyncMgrTest, TheDisplayPhoneOfAContactRoundTripsInTheContactsLayout) {
