@@ -107,6 +107,15 @@ class SyncMgrTest : public ::testing::Test {
     }
     return out;
   }
+  // The names of the categories of the handheld's memo database.
+  std::set<std::string> handheldCategories() {
+    skarn::linkapi::EmulatedHandheld hh(handheldFolder());
+    std::set<std::string> out;
+    if (auto* db = hh.database("MemoDB"))
+      for (size_t index = 1; index < 16 && 2 + 16 * index < db->appInfo.size(); ++index)
+        if (db->appInfo[2 + 16 * index]) out.insert(db->appInfo.c_str() + 2 + 16 * index);
+    return out;
+  }
   std::set<std::string> handheldMemos() {
     skarn::linkapi::EmulatedHandheld hh(handheldFolder());
     std::set<std::string> out;
@@ -229,6 +238,8 @@ TEST_F(SyncMgrTest, AFailingHandheldCallLeavesBothSidesForTheNextRun) {
       {"fast", "SyncDeleteHandheldRecord:0:0x4004",
        "  [12] Could not delete the following record on the handheld:\n"},
       {"fast", "SyncResetDatabaseSyncFlags:0:0x4004", "The handheld's change marks could not be cleared"},
+      {"fast", "SyncChangeCategory:0:0x4004",
+       "  [7] Could not move the records in category 'Home' to 'Unfiled'.\n"},
       // the handheld says "no more records" before its last one
       {"slow", "SyncReadRecordAtIndex:1:0x4003", "  [8] Could not read the next handheld record.\n"},
   };
@@ -237,11 +248,19 @@ TEST_F(SyncMgrTest, AFailingHandheldCallLeavesBothSidesForTheNextRun) {
     fs::remove_all(handheldFolder());
     fs::remove_all(home->driveC());
     makeBothSides();
-    ASSERT_EQ(0, syncMgr(noteArguments("fast")).exitCode);
-    // "Call Bob" deleted on the desktop, "Milk" edited on the handheld.
     {
       CMemTable t;
       ASSERT_EQ(0, OpenTable(&t, memoFile().c_str()));
+      ASSERT_EQ(0, t.GetCategoryManager()->Add("Home", 1, 1));
+      ASSERT_EQ(0, SaveTable(&t, memoFile().c_str()));
+    }
+    ASSERT_EQ(0, syncMgr(noteArguments("fast")).exitCode);
+    ASSERT_EQ(std::set<std::string>{"Home"}, handheldCategories());
+    // "Call Bob" and the category "Home" deleted on the desktop, "Milk" edited on the handheld.
+    {
+      CMemTable t;
+      ASSERT_EQ(0, OpenTable(&t, memoFile().c_str()));
+      t.GetCategoryManager()->GetByID(1)->SetStatus(4);
       CMemRecord r(&t);
       CDbIterator it(&t);
       for (int rc = it.FindFirst(r); rc == 0; rc = it.FindNext(r)) {
@@ -276,6 +295,10 @@ TEST_F(SyncMgrTest, AFailingHandheldCallLeavesBothSidesForTheNextRun) {
     const std::set<std::string> synchronised{"Book tickets", "Eggs", "Milk 2l"};
     EXPECT_EQ(synchronised, desktopMemos());
     EXPECT_EQ(synchronised, handheldMemos());
+    EXPECT_EQ(std::set<std::string>{}, handheldCategories());
+    CMemTable t;
+    ASSERT_EQ(0, OpenTable(&t, memoFile().c_str()));
+    EXPECT_EQ(-1, t.GetCategoryManager()->GetIDbyName("Home"));
   }
 }
 
