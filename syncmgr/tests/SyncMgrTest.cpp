@@ -107,6 +107,15 @@ class SyncMgrTest : public ::testing::Test {
     }
     return out;
   }
+  // The names of the categories of the handheld's memo database.
+  std::set<std::string> handheldCategories() {
+    skarn::linkapi::EmulatedHandheld hh(handheldFolder());
+    std::set<std::string> out;
+    if (auto* db = hh.database("MemoDB"))
+      for (size_t index = 1; index < 16 && 2 + 16 * index < db->appInfo.size(); ++index)
+        if (db->appInfo[2 + 16 * index]) out.insert(db->appInfo.c_str() + 2 + 16 * index);
+    return out;
+  }
   std::set<std::string> handheldMemos() {
     skarn::linkapi::EmulatedHandheld hh(handheldFolder());
     std::set<std::string> out;
@@ -215,26 +224,43 @@ TEST_F(SyncMgrTest, CommunicationErrorLeavesTheDesktopFileAndFails) {
 // run without the failure would have made: nothing lost, doubled or revived.
 TEST_F(SyncMgrTest, AFailingHandheldCallLeavesBothSidesForTheNextRun) {
   struct Case {
+    const char* type;
     const char* inject;
     const char* logged;  // in the run's log
   };
   const Case cases[] = {
-      {"SyncCloseDatabase:0:0x4013", "The handheld database could not be written"},
-      {"SyncReadNextChangedRecord:0:0x4004", "  [8] Could not read the next handheld record.\n"},
-      {"SyncDeleteHandheldRecord:0:0x4004",
+      {"fast", "SyncCloseDatabase:0:0x4013", "The handheld database could not be written"},
+      {"fast", "SyncReadNextChangedRecord:0:0x4004", "  [8] Could not read the next handheld record.\n"},
+      // 0x4013 lets a run go on only after a record the handheld could not store
+      {"fast", "SyncReadNextChangedRecord:0:0x4013", "  [8] Could not read the next handheld record.\n"},
+      {"fast", "SyncPurgeDeletedRecords:0:0x4013",
+       "  [10] Could not purge the deleted records on the handheld.\n"},
+      {"fast", "SyncDeleteHandheldRecord:0:0x4004",
        "  [12] Could not delete the following record on the handheld:\n"},
-      {"SyncResetDatabaseSyncFlags:0:0x4004", "The handheld's change marks could not be cleared"},
+      {"fast", "SyncResetDatabaseSyncFlags:0:0x4004", "The handheld's change marks could not be cleared"},
+      {"fast", "SyncChangeCategory:0:0x4004",
+       "  [7] Could not move the records in category 'Home' to 'Unfiled'.\n"},
+      // the handheld says "no more records" before its last one
+      {"slow", "SyncReadRecordAtIndex:1:0x4003", "  [8] Could not read the next handheld record.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.inject);
     fs::remove_all(handheldFolder());
     fs::remove_all(home->driveC());
     makeBothSides();
-    ASSERT_EQ(0, syncMgr(noteArguments("fast")).exitCode);
-    // "Call Bob" deleted on the desktop, "Milk" edited on the handheld.
     {
       CMemTable t;
       ASSERT_EQ(0, OpenTable(&t, memoFile().c_str()));
+      ASSERT_EQ(0, t.GetCategoryManager()->Add("Home", 1, 1));
+      ASSERT_EQ(0, SaveTable(&t, memoFile().c_str()));
+    }
+    ASSERT_EQ(0, syncMgr(noteArguments("fast")).exitCode);
+    ASSERT_EQ(std::set<std::string>{"Home"}, handheldCategories());
+    // "Call Bob" and the category "Home" deleted on the desktop, "Milk" edited on the handheld.
+    {
+      CMemTable t;
+      ASSERT_EQ(0, OpenTable(&t, memoFile().c_str()));
+      t.GetCategoryManager()->GetByID(1)->SetStatus(4);
       CMemRecord r(&t);
       CDbIterator it(&t);
       for (int rc = it.FindFirst(r); rc == 0; rc = it.FindNext(r)) {
@@ -255,7 +281,7 @@ TEST_F(SyncMgrTest, AFailingHandheldCallLeavesBothSidesForTheNextRun) {
     }
     const std::string desktopBefore = slurp(memoFile()),
                       handheldBefore = slurp(handheldFolder() / "MemoDB.hdb");
-    std::vector<std::string> arguments = noteArguments("fast");
+    std::vector<std::string> arguments = noteArguments(c.type);
     arguments.insert(arguments.end(), {"--inject", c.inject});
     Outcome failed = syncMgr(arguments);
     EXPECT_EQ(1, failed.exitCode) << failed.out << failed.err;
@@ -269,7 +295,43 @@ TEST_F(SyncMgrTest, AFailingHandheldCallLeavesBothSidesForTheNextRun) {
     const std::set<std::string> synchronised{"Book tickets", "Eggs", "Milk 2l"};
     EXPECT_EQ(synchronised, desktopMemos());
     EXPECT_EQ(synchronised, handheldMemos());
+    EXPECT_EQ(std::set<std::string>{}, handheldCategories());
+    CMemTable t;
+    ASSERT_EQ(0, OpenTable(&t, memoFile().c_str()));
+    EXPECT_EQ(-1, t.GetCategoryManager()->GetIDbyName("Home"));
   }
+}
+
+// A desktop edit the handheld could not store (0x4013) stays an edit: the run goes on and says so,
+// and a later slow run sends it without doubling the record.
+TEST_F(SyncMgrTest, AnEditTheHandheldCouldNotStoreReachesItLaterOnce) {
+  ASSERT_EQ(0, syncMgr(noteArguments("fast")).exitCode);
+  {
+    CMemTable t;
+    ASSERT_EQ(0, OpenTable(&t, memoFile().c_str()));
+    CMemRecord r(&t);
+    CDbIterator it(&t);
+    for (int rc = it.FindFirst(r); rc == 0; rc = it.FindNext(r)) {
+      CString text;
+      r.GetNote(text);
+      if (text == "Book tickets") r.SetNote("Book tickets today");
+    }
+    ASSERT_EQ(0, SaveTable(&t, memoFile().c_str()));
+  }
+  std::vector<std::string> arguments = noteArguments("fast");
+  arguments.insert(arguments.end(), {"--inject", "SyncWriteHandheldRecord:0:0x4013"});
+  Outcome o = syncMgr(arguments);
+  EXPECT_EQ(0, o.exitCode) << o.out << o.err;
+  EXPECT_NE(std::string::npos, o.out.find("  [11] Could not modify the following record on the handheld:\n"))
+      << o.out;
+  EXPECT_EQ((std::set<std::string>{"Book tickets today", "Call Bob", "Eggs", "Milk"}), desktopMemos());
+  EXPECT_EQ((std::set<std::string>{"Book tickets", "Call Bob", "Eggs", "Milk"}), handheldMemos());
+
+  Outcome next = syncMgr(noteArguments("slow"));
+  EXPECT_EQ(0, next.exitCode) << next.out << next.err;
+  const std::set<std::string> synchronised{"Book tickets today", "Call Bob", "Eggs", "Milk"};
+  EXPECT_EQ(synchronised, desktopMemos());
+  EXPECT_EQ(synchronised, handheldMemos());
 }
 
 // A contact's display phone in the contacts layout: out to the handheld, back to the desktop

@@ -290,7 +290,10 @@ class HandheldFaultSweep : public ::testing::Test {
       ASSERT_EQ(0, run(type)) << mode;
       ASSERT_EQ(expected, state()) << "a clean " << mode << " run";
       std::map<std::string, int> calls;
-      for (const char* op : kOperations) calls[op] = LinkCallCount(op);
+      for (const char* op : kOperations) {
+        calls[op] = LinkCallCount(op);
+        m_calls[type] += calls[op];
+      }
       ASSERT_GT(calls["SyncWriteHandheldRecord"], 1);
       for (const char* op : kOperations) {
         for (int n = 0; n < calls[op]; ++n) {
@@ -318,7 +321,12 @@ class HandheldFaultSweep : public ::testing::Test {
     }
     m_cases = cases;
   }
-  int sweptCases() const { return m_cases; }
+  // The sweep's size: the handheld calls of a clean run of each mode, and the failed runs tried.
+  std::string size() const {
+    return std::to_string(m_calls.at(kSyncFast)) + " calls in a fast run, " +
+           std::to_string(m_calls.at(kSyncSlow)) + " in a slow one, " + std::to_string(m_cases) +
+           " failed runs";
+  }
 
  private:
   using OpenConduit = int (*)(ConduitCallback, const ConduitSessionProperties*);
@@ -329,6 +337,7 @@ class HandheldFaultSweep : public ::testing::Test {
   HMODULE m_module = nullptr;
   OpenConduit m_open = nullptr;
   int m_cases = 0;
+  std::map<DWORD, int> m_calls;
 };
 
 }  // namespace skarn::conduit::testing

@@ -37,7 +37,7 @@ class ContactFaultSweepTest : public HandheldFaultSweep {
 
 TEST_F(ContactFaultSweepTest, EveryFailingHandheldCallLeavesBothSidesAsTheModelSays) {
   sweepBothModes();
-  std::printf("address sweep: %d failed runs\n", sweptCases());
+  if (!HasFatalFailure()) std::printf("address sweep: %s\n", size().c_str());
 }
 
 }  // namespace

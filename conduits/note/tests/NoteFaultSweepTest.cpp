@@ -28,7 +28,7 @@ class NoteFaultSweepTest : public HandheldFaultSweep {
 
 TEST_F(NoteFaultSweepTest, EveryFailingHandheldCallLeavesBothSidesAsTheModelSays) {
   sweepBothModes();
-  std::printf("memo sweep: %d failed runs\n", sweptCases());
+  if (!HasFatalFailure()) std::printf("memo sweep: %s\n", size().c_str());
 }
 
 }  // namespace

@@ -116,6 +116,8 @@ TEST_F(LinkApi20Test, InjectedErrorFailsTheChosenCallOnly) {
   EXPECT_EQ(0u, b);
   EXPECT_EQ(0, write(h, c, "three"));
   EXPECT_EQ(2u, connectedHandheld()->database("Contacts-KAdd")->records.size());
+  EXPECT_EQ(3, LinkCallCount("SyncWriteHandheldRecord"));  // the failed call counts
+  EXPECT_EQ(0, LinkCallCount("SyncDeleteHandheldRecord"));
   EXPECT_TRUE(IsCommsError(kLinkCommsLost));
   EXPECT_FALSE(IsCommsError(-1));
   EXPECT_FALSE(IsCommsError(kLinkWriteFailed));
