@@ -24,6 +24,8 @@ namespace {
 
 constexpr int kBandHeight = 40;  // the buttons' band below the picture
 constexpr int kGap = 5;
+constexpr int kButtonPadding = 6;  // each side of a button's text
+constexpr int kMinButtonWidth = 40;
 
 CString LoadText(UINT id) {
   CString text;
@@ -115,18 +117,45 @@ BOOL CDesktopAboutDlg::OnInitDialog() {
   return TRUE;
 }
 
-// The picture at (2, 2), the buttons right-aligned in the band below it, the version text on the
-// band's left up to System Info.
+// The widest line of `text` in the dialog's font.
+int CDesktopAboutDlg::TextWidth(const CString& text) {
+  CClientDC dc(this);
+  CFont* old = dc.SelectObject(GetFont());
+  int widest = 0;
+  for (int start = 0; start <= text.GetLength();) {
+    int end = text.Find('\n', start);
+    if (end < 0) end = text.GetLength();
+    widest = std::max<int>(widest, dc.GetTextExtent(text.Mid(start, end - start)).cx);
+    start = end + 1;
+  }
+  dc.SelectObject(old);
+  return widest;
+}
+
+// The picture at the top, the buttons right-aligned in the band below it, each as wide as its text
+// needs, the version text on the band's left up to System Info. The dialog grows wider than the
+// picture when the band needs it, so that the version line never wraps.
 void CDesktopAboutDlg::LayOut(int width, int height) {
-  if (CWnd* picture = GetDlgItem(IDC_ABOUT_PICTURE)) picture->MoveWindow(2, 2, width, height);
   auto sizeOf = [this](UINT id) {
     CRect r;
-    if (CWnd* item = GetDlgItem(id)) item->GetWindowRect(&r);
-    return r.Size();
+    CString text;
+    if (CWnd* item = GetDlgItem(id)) {
+      item->GetWindowRect(&r);
+      item->GetWindowText(text);
+    }
+    return CSize(std::max<int>(kMinButtonWidth, TextWidth(text) + 2 * kButtonPadding), r.Height());
   };
-  int right = width + 2 - 10;
+  const UINT buttons[] = {static_cast<UINT>(IDOK), IDC_ABOUT_VERSION_BUTTON, IDC_ABOUT_SYSTEM_INFO};
+  int buttonsWidth = 0;
+  for (UINT id : buttons) buttonsWidth += sizeOf(id).cx + kGap;
+  const int versionWidth = TextWidth(VersionLine(m_programFile, FALSE)) + 2;
+  const int bandWidth = std::max(width, 7 + versionWidth + buttonsWidth + 10 - 2);
+  // A picture narrower than the band stands in its middle.
+  if (CWnd* picture = GetDlgItem(IDC_ABOUT_PICTURE))
+    picture->MoveWindow(2 + (bandWidth - width) / 2, 2, width, height);
+  int right = bandWidth + 2 - 10;
   int systemInfoLeft = right;
-  for (UINT id : {static_cast<UINT>(IDOK), IDC_ABOUT_VERSION_BUTTON, IDC_ABOUT_SYSTEM_INFO}) {
+  for (UINT id : buttons) {
     const CSize size = sizeOf(id);
     const int left = right - size.cx;
     if (CWnd* item = GetDlgItem(id))
@@ -134,10 +163,12 @@ void CDesktopAboutDlg::LayOut(int width, int height) {
     systemInfoLeft = left;
     right = left - kGap;
   }
-  const CSize text = sizeOf(IDC_ABOUT_VERSION);
-  if (CWnd* version = GetDlgItem(IDC_ABOUT_VERSION))
-    version->MoveWindow(7, height + 7, std::min<int>(text.cx, systemInfoLeft - kGap - 7), text.cy);
-  CRect window(0, 0, width + 4, height + 2 + kBandHeight);
+  CRect text;
+  if (CWnd* version = GetDlgItem(IDC_ABOUT_VERSION)) {
+    version->GetWindowRect(&text);
+    version->MoveWindow(7, height + 7, systemInfoLeft - kGap - 7, text.Height());
+  }
+  CRect window(0, 0, bandWidth + 4, height + 2 + kBandHeight);
   // No frame or caption of ours where the window manager draws them.
   ::AdjustWindowRectEx(&window, GetStyle(), FALSE, GetExStyle());
   SetWindowPos(nullptr, 0, 0, window.Width(), window.Height(), SWP_NOMOVE | SWP_NOZORDER);

@@ -37,6 +37,7 @@ class CDesktopAboutDlg : public CBaseDialog {
  private:
   void LoadPicture();
   void LayOut(int width, int height);
+  int TextWidth(const CString& text);
   void ShowVersionLine();
 
   CBitmap m_picture;

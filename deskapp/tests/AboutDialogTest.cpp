@@ -2,9 +2,12 @@
 // and the Version Information sheet, on the headless display.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <utility>
 
 #include "deskapp/AboutResource.h"
 #include "deskapp/CDesktopAboutDlg.h"
@@ -72,28 +75,49 @@ TEST(AboutDialogTest, ThePictureLaysTheDialogOutAndCtrlShowsTheBuild) {
   CDesktopAboutDlg about;
   about.SetProgramFile(CString(SKARN_TEST_BIN_DIR) + "/TestAddinUnmarked.dll");  // a special build
   const std::string png = (OutputFolder() / "deskapp-about.png").string();
-  skarn::DialogScript::expect({"About Skarn Desktop",
-                               [&](HWND dialog) {
-                                 EXPECT_EQ(ItemText(dialog, IDC_ABOUT_VERSION), "Version 1.0");
-                                 // The built-in picture (320 x 160) at (2, 2), the buttons in the band below,
-                                 // OK's right edge 10 pixels inside the picture's.
-                                 const CRect picture = ItemRect(dialog, IDC_ABOUT_PICTURE);
-                                 EXPECT_EQ(picture, CRect(2, 2, 322, 162));
-                                 const CRect ok = ItemRect(dialog, IDOK), version = ItemRect(dialog, 3),
-                                             info = ItemRect(dialog, IDC_ABOUT_SYSTEM_INFO);
-                                 EXPECT_EQ(ok.right, 312);
-                                 EXPECT_EQ(version.right, ok.left - 5);
-                                 EXPECT_EQ(info.right, version.left - 5);
-                                 EXPECT_GT(ok.top, 162);
-                                 EXPECT_LE(ItemRect(dialog, IDC_ABOUT_VERSION).right, info.left);
-                                 CRect client;
-                                 ::GetClientRect(dialog, &client);
-                                 EXPECT_EQ(client.Width(), 324);
-                                 EXPECT_EQ(client.Height(), 202);
-                                 EXPECT_TRUE(skarn::Headless::renderToPng(dialog, png));
-                                 skarn::Headless::keyDown(VK_CONTROL);
-                               },
-                               0});
+  skarn::DialogScript::expect(
+      {"About Skarn Desktop",
+       [&](HWND dialog) {
+         EXPECT_EQ(ItemText(dialog, IDC_ABOUT_VERSION), "Version 1.0");
+         // The built-in picture (320 x 160) at the top, in the middle; the buttons in
+         // the band below, each wide enough for its text, OK's right edge 10 pixels
+         // inside the dialog's; the version line on one line left of them.
+         CRect client;
+         ::GetClientRect(dialog, &client);
+         const CRect picture = ItemRect(dialog, IDC_ABOUT_PICTURE);
+         EXPECT_EQ(picture.Size(), CSize(320, 160));
+         EXPECT_EQ(picture.top, 2);
+         EXPECT_LE(std::abs(picture.left - (client.right - picture.right)), 1);
+         const CRect ok = ItemRect(dialog, IDOK), version = ItemRect(dialog, 3),
+                     info = ItemRect(dialog, IDC_ABOUT_SYSTEM_INFO);
+         EXPECT_EQ(ok.right, client.right - 12);
+         EXPECT_EQ(version.right, ok.left - 5);
+         EXPECT_EQ(info.right, version.left - 5);
+         EXPECT_GT(ok.top, 162);
+         const CRect line = ItemRect(dialog, IDC_ABOUT_VERSION);
+         EXPECT_LE(line.right, info.left);
+         HWND label = ::GetDlgItem(dialog, IDC_ABOUT_VERSION);
+         for (const auto& [item, text] :
+              {std::pair{label, "Version 1.0"},
+               std::pair{::GetDlgItem(dialog, IDC_ABOUT_SYSTEM_INFO), "System Info..."},
+               std::pair{::GetDlgItem(dialog, 3), "Version..."}}) {
+           HDC dc = ::GetDC(item);
+           HGDIOBJ old =
+               ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessage(dialog, WM_GETFONT, 0, 0)));
+           SIZE extent{};
+           ::GetTextExtentPoint32(dc, text, static_cast<int>(std::strlen(text)), &extent);
+           ::SelectObject(dc, old);
+           ::ReleaseDC(item, dc);
+           CRect box;
+           ::GetWindowRect(item, &box);
+           EXPECT_GE(box.Width(), extent.cx) << text << " is cut or wraps";
+         }
+         EXPECT_GE(client.Width(), 324);
+         EXPECT_EQ(client.Height(), 202);
+         EXPECT_TRUE(skarn::Headless::renderToPng(dialog, png));
+         skarn::Headless::keyDown(VK_CONTROL);
+       },
+       0});
   skarn::DialogScript::expect({"About Skarn Desktop",
                                [&](HWND dialog) {
                                  EXPECT_EQ(ItemText(dialog, IDC_ABOUT_VERSION).Left(17), "(Build nightly 7)");
