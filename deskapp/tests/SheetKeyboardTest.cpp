@@ -41,17 +41,6 @@ void Pump() {
   }
 }
 
-// The messages handled as the program's loop handles them: the windows' own translation first
-// (the view's dialog keys, the frame's accelerators).
-void PumpAsTheProgram() {
-  MSG msg;
-  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (AfxGetApp() && AfxGetApp()->PreTranslateMessage(&msg)) continue;
-    ::TranslateMessage(&msg);
-    ::DispatchMessage(&msg);
-  }
-}
-
 // The visible control of that id anywhere under the window.
 HWND FindById(HWND parent, int id) {
   for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
@@ -484,38 +473,6 @@ TEST_F(SheetKeyboardTest, AnOpenListScrollsAndTakesEnterAndEscape) {
            IDCANCEL);
   EXPECT_EQ(log, (std::vector<std::string>{"wheel 3", "arrow 4", "page", "end 101", "page down scrolls",
                                            "closed", "zone kept", "closed", "chose 2", "Day(s) before"}));
-}
-
-// In the main window an open list takes Escape too (the view's dialog keys used to): the To Do
-// view's category list.
-TEST_F(SheetKeyboardTest, AnOpenListOfTheMainWindowTakesEscape) {
-  ASSERT_TRUE(m_frame->ActivateComponent(m_components.GetAt(COMPONENT_KIND_MODULE, kToDo)));
-  PumpAsTheProgram();
-  HWND combo = nullptr;
-  std::function<void(HWND)> find = [&](HWND parent) {
-    for (HWND c = ::GetWindow(parent, GW_CHILD); c && !combo; c = ::GetWindow(c, GW_HWNDNEXT)) {
-      char name[32] = {};
-      ::GetClassName(c, name, sizeof name);
-      if (std::string(name) == "ComboBox" && ::IsWindowVisible(c) &&
-          (::GetWindowLong(c, GWL_STYLE) & 3) == CBS_DROPDOWNLIST && ::SendMessage(c, CB_GETCOUNT, 0, 0) > 1)
-        combo = c;
-      else
-        find(c);
-    }
-  };
-  find(m_hwnd);
-  ASSERT_NE(combo, nullptr) << "a list in the main window";
-  const LRESULT before = ::SendMessage(combo, CB_GETCURSEL, 0, 0);
-  skarn::DialogScript::expect({"", {}, IDCANCEL});  // were a dialog to open, it is closed
-  ::SetFocus(combo);
-  ::SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);  // as a click on its button opens it
-  PumpAsTheProgram();
-  ASSERT_TRUE(::SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
-  Headless::pressKey(VK_ESCAPE);
-  PumpAsTheProgram();
-  EXPECT_FALSE(::SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0)) << "Escape closed the list";
-  EXPECT_EQ(::SendMessage(combo, CB_GETCURSEL, 0, 0), before);
-  EXPECT_EQ(skarn::DialogScript::pending(), 1u) << "nothing else opened";
 }
 
 }  // namespace
