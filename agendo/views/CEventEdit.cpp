@@ -10,6 +10,7 @@ BEGIN_MESSAGE_MAP(CEventEdit, CTuvoEdit)
 ON_WM_CREATE()
 ON_WM_GETDLGCODE()
 ON_WM_KEYDOWN()
+ON_WM_CHAR()
 ON_WM_KILLFOCUS()
 ON_WM_RBUTTONUP()
 END_MESSAGE_MAP()
@@ -59,6 +60,13 @@ void CEventEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     return;
   }
   CTuvoEdit::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+// The characters of the keys handed to the grid are not typed into the text.
+void CEventEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  const BOOL ctrl = GetKeyState(VK_CONTROL) < 0;
+  if ((nChar == '\t' && !ctrl) || (nChar == '\r' && !ctrl) || nChar == 0x1B) return;
+  CTuvoEdit::OnChar(nChar, nRepCnt, nFlags);
 }
 
 void CEventEdit::OnKillFocus(CWnd* pNewWnd) {

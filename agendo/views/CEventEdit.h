@@ -35,6 +35,7 @@ class CEventEdit : public CTuvoEdit, public IEventEdit {
   afx_msg int OnCreate(LPCREATESTRUCT create);
   afx_msg UINT OnGetDlgCode();
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnKillFocus(CWnd* pNewWnd);
   // The edit menu, whose commands go to the frame (or the top window) like the menu bar's.
   afx_msg void OnRButtonUp(UINT nFlags, CPoint point);

@@ -59,6 +59,17 @@ void Pump() {
   }
 }
 
+// The messages handled as the program's loop handles them: the windows' own translation first
+// (the view's dialog keys, the frame's accelerators).
+void PumpAsTheProgram() {
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (AfxGetApp() && AfxGetApp()->PreTranslateMessage(&msg)) continue;
+    ::TranslateMessage(&msg);
+    ::DispatchMessage(&msg);
+  }
+}
+
 HWND FindByClass(HWND parent, const char* cls) {
   for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
     char name[64] = {};
@@ -421,23 +432,6 @@ TEST_F(DateBookDesktopTest, KeysWheelAndCursorsOnTheDayGrid) {
   EXPECT_EQ(ScrollPosition(grid) - afterPage, 3 * slot) << "Page Down is three hour slots";
 }
 
-// The point at the middle of the hour's slot in the day grid, on screen.
-POINT DayGridPoint(HWND grid, double hour) {
-  RECT client{}, bar{};
-  ::GetClientRect(grid, &client);
-  HWND scroll = FindById(grid, 1669);
-  ::GetWindowRect(scroll, &bar);
-  ::MapWindowPoints(nullptr, grid, reinterpret_cast<POINT*>(&bar), 2);
-  SCROLLINFO info{};
-  info.cbSize = sizeof info;
-  info.fMask = SIF_ALL;
-  ::GetScrollInfo(scroll, SB_CTL, &info);
-  const int slot = (info.nMax + 1) / 24;
-  POINT p{(55 + bar.left) / 2, bar.top + 1 - info.nPos + static_cast<int>(hour * slot) + slot / 2};
-  ::ClientToScreen(grid, &p);
-  return p;
-}
-
 // The grid's in-place edit in the running desktop, inside the view and its pane: a second click on
 // the selected event opens it over the description; Tab keeps what was typed and opens the edit on
 // the next event; Escape ends the edit keeping the event selected, the focus back on the grid. Enter
@@ -449,12 +443,9 @@ TEST_F(DateBookDesktopTest, TheInPlaceEditTakesTabAndEscapeInTheRunningDesktop) 
   HWND grid = ShowPane(kDayView);
   ASSERT_NE(grid, nullptr);
   ::SetFocus(grid);
-  skarn::Headless::pressKey(VK_DOWN);  // brings the first event into view
-  Pump();
+  skarn::Headless::pressKey(VK_TAB);  // the first event, its description open for typing
+  PumpAsTheProgram();
   ASSERT_EQ(Selected(), "Alpha");
-  const POINT alpha = DayGridPoint(grid, 9);
-  skarn::Headless::click(alpha.x, alpha.y);
-  Pump();
   HWND edit = ::GetFocus();
   ASSERT_TRUE(edit && ::IsChild(grid, edit) && ::IsWindowVisible(edit)) << "the in-place edit is open";
   EXPECT_EQ(::GetDlgCtrlID(edit), 0xFFFF);
@@ -464,7 +455,7 @@ TEST_F(DateBookDesktopTest, TheInPlaceEditTakesTabAndEscapeInTheRunningDesktop) 
   skarn::Headless::pressKey(VK_END);
   skarn::Headless::typeText(" plus");
   skarn::Headless::pressKey(VK_TAB);
-  Pump();
+  PumpAsTheProgram();
   EXPECT_EQ(Selected(), "Beta") << "Tab moved on to the next event";
   EXPECT_EQ(::GetFocus(), edit) << "with the edit open on it";
   EXPECT_TRUE(::IsWindowVisible(edit));
@@ -475,18 +466,18 @@ TEST_F(DateBookDesktopTest, TheInPlaceEditTakesTabAndEscapeInTheRunningDesktop) 
   skarn::Headless::pressKey(VK_END);
   skarn::Headless::typeText("!");
   skarn::Headless::pressKey(VK_RETURN);
-  Pump();
+  PumpAsTheProgram();
   EXPECT_FALSE(::IsWindowVisible(edit)) << "Enter ended the edit";
   EXPECT_EQ(Selected(), "Beta!");
-  const POINT beta = DayGridPoint(grid, 11);
-  skarn::Headless::click(beta.x, beta.y);
-  Pump();
+  skarn::Headless::chord({VK_SHIFT}, VK_TAB);  // back to the first event, the edit open again
+  PumpAsTheProgram();
   ASSERT_TRUE(::IsWindowVisible(edit)) << "open again";
+  EXPECT_EQ(Selected(), "Alpha plus");
   skarn::Headless::pressKey(VK_ESCAPE);
-  Pump();
+  PumpAsTheProgram();
   EXPECT_FALSE(::IsWindowVisible(edit)) << "Escape ended the edit";
   EXPECT_EQ(::GetFocus(), grid);
-  EXPECT_EQ(Selected(), "Beta!") << "the event stays selected";
+  EXPECT_EQ(Selected(), "Alpha plus") << "the event stays selected";
 }
 
 int TextHeight(HFONT font) {

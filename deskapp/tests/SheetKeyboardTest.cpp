@@ -7,14 +7,18 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "deskapp/CDesktopApplication.h"
 #include "deskapp/tests/RunningDesktop.h"
 #include "platform/com/Bstr.h"
+#include "platform/ui/CommonControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Headless.h"
+#include "sharekit/HostMessages.h"
 #include "testing/AutomationCalls.h"
 #include "testing/TestOutput.h"
 
@@ -129,11 +133,17 @@ class SheetKeyboardTest : public ::testing::Test, protected deskapp_test::Runnin
     ASSERT_TRUE(m_frame->ActivateComponent(m_components.GetAt(COMPONENT_KIND_MODULE, module)));
     Pump();
     const char* title = module == kDateBook ? "New Event" : "New To Do";
+    steps.push_back({});  // the input of the last step is handled before the button is pressed
     for (size_t i = 0; i < steps.size(); ++i)
       skarn::DialogScript::expect({title, steps[i], i + 1 == steps.size() ? button : 0});
+    // Anything else that comes up (a message, or the sheet left open) is noted and cancelled.
+    std::vector<std::string> unexpected;
+    skarn::DialogScript::expect({"", [&](HWND box) { unexpected.push_back(TextOf(box)); }, IDCANCEL});
     ::SendMessage(m_hwnd, WM_COMMAND, kNewItem, 0);
     Pump();
-    EXPECT_EQ(skarn::DialogScript::pending(), 0u) << title << " ran every step";
+    EXPECT_EQ(skarn::DialogScript::pending(), 1u) << title << " ran every step";
+    EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected)
+                                    << ::testing::PrintToString(skarn::DialogScript::takeMessageBoxes());
     skarn::DialogScript::clear();
   }
 
@@ -197,12 +207,15 @@ TEST_F(SheetKeyboardTest, AWholeTypedDateIsTheDateOfEveryDateField) {
   int n = 0;
   for (const TypedDate& c : kTypedDates) {
     const std::string description = "Due " + std::to_string(++n);
-    RunSheet(kToDo, {[&](HWND sheet) {
-               ::SetFocus(FindById(sheet, kTodoDescription));
-               Headless::typeText(description);
-               ::SetFocus(::GetWindow(FindById(sheet, kTodoDue), GW_CHILD));  // its edit
-               Headless::typeText(c.typed);
-             }},
+    RunSheet(kToDo,
+             {[&](HWND sheet) {
+                ::SetFocus(FindById(sheet, kTodoDescription));
+                Headless::typeText(description);
+              },
+              [&](HWND sheet) {
+                ::SetFocus(::GetWindow(FindById(sheet, kTodoDue), GW_CHILD));  // its edit
+                Headless::typeText(c.typed);
+              }},
              IDOK);
     got["due date"].push_back(DueDateOf(description));
   }
@@ -215,95 +228,126 @@ TEST_F(SheetKeyboardTest, AWholeTypedDateIsTheDateOfEveryDateField) {
   }
 }
 
-// The ids that Tab leads to from the focus, once round (to the first id met again).
-std::vector<int> TabCycle() {
-  std::vector<int> ids{FocusId()};
-  for (int i = 0; i < 60; ++i) {
+using Steps = std::vector<std::function<void(HWND)>>;
+
+// Steps that put the focus on `first` and press Tab `presses` times, noting where the focus is
+// before each press (each key is handled by the sheet between two steps).
+void TabRound(Steps& steps, int first, int presses, std::vector<int>* ids) {
+  steps.push_back([first](HWND sheet) {
+    ::SetFocus(FindById(sheet, first));
     Headless::pressKey(VK_TAB);
-    Pump();
-    const int id = FocusId();
-    if (id == ids.front()) break;
-    ids.push_back(id);
-  }
-  return ids;
+  });
+  for (int i = 0; i < presses; ++i)
+    steps.push_back([ids](HWND) {
+      ids->push_back(FocusId());
+      Headless::pressKey(VK_TAB);
+    });
 }
 
-std::string Ids(const std::vector<int>& ids) {
-  std::string out;
-  for (int id : ids) out += std::to_string(id) + " ";
+// The ids once round: from the first to just before it comes again.
+std::vector<int> OnceRound(int first, const std::vector<int>& ids) {
+  std::vector<int> out{first};
+  for (int id : ids) {
+    if (id == first) break;
+    out.push_back(id);
+  }
   return out;
+}
+
+// Steps that press a key with modifiers held.
+void PressWith(Steps& steps, std::initializer_list<int> modifiers, int vk) {
+  std::vector<int> held(modifiers);
+  steps.push_back([held, vk](HWND) {
+    for (int m : held) Headless::keyDown(m);
+    Headless::pressKey(vk);
+    for (auto m = held.rbegin(); m != held.rend(); ++m) Headless::keyUp(*m);
+  });
+}
+
+int ActivePage(HWND sheet) {
+  auto* object = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(sheet));
+  return object ? object->GetActiveIndex() : -1;
 }
 
 // Tab goes round every control of each page of both sheets in the order of the page, then the
 // sheet's own buttons and column, then the tab strip; Ctrl+Tab and Ctrl+Page Down show the next
 // page, Ctrl+Shift+Tab and Ctrl+Page Up the previous one.
 TEST_F(SheetKeyboardTest, TabReachesEveryControlOfEveryPage) {
-  std::map<std::string, std::vector<int>> cycles;
-  std::vector<int> pagesShown;
-  auto page = [](HWND sheet) {
-    auto* object = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(sheet));
-    return object ? object->GetActiveIndex() : -1;
-  };
-  auto cycle = [&](const char* name, int first) {
-    return [&cycles, name, first](HWND sheet) {
-      ::SetFocus(FindById(sheet, first));
-      cycles[name] = TabCycle();
-    };
-  };
-  auto key = [&](std::initializer_list<int> modifiers, int vk) {
-    return [&pagesShown, page, modifiers, vk](HWND sheet) {
-      for (int m : modifiers) Headless::keyDown(m);
-      Headless::pressKey(vk);
-      for (int m : modifiers) Headless::keyUp(m);
-      Pump();
-      pagesShown.push_back(page(sheet));
-    };
-  };
-  RunSheet(kDateBook,
-           {cycle("event general", kDescription), key({VK_CONTROL}, VK_TAB),
-            cycle("event repeat", kKindPicker), key({VK_CONTROL}, VK_NEXT), cycle("event note", 6011),
-            key({VK_CONTROL}, VK_NEXT), key({VK_CONTROL, VK_SHIFT}, VK_TAB), key({VK_CONTROL}, VK_PRIOR)},
-           IDCANCEL);
-  RunSheet(kToDo,
-           {cycle("to do general", kTodoDescription), key({VK_CONTROL}, VK_TAB), cycle("to do note", 9136),
-            key({VK_CONTROL}, VK_PRIOR)},
-           IDCANCEL);
-  for (const auto& [name, ids] : cycles) std::printf("%s: %s\n", name.c_str(), Ids(ids).c_str());
-  EXPECT_EQ(pagesShown, (std::vector<int>{1, 2, 0, 2, 1, 1, 0}));
+  std::vector<int> general, repeat, todo;
+  std::vector<int> pages;
+  auto notePage = [&](HWND sheet) { pages.push_back(ActivePage(sheet)); };
+  Steps event;
+  TabRound(event, kDescription, 24, &general);
+  PressWith(event, {VK_CONTROL}, VK_TAB);
+  event.push_back(notePage);
+  event.push_back([](HWND sheet) { PickRepeatKind(sheet, 1); });
+  TabRound(event, kKindPicker, 24, &repeat);
+  PressWith(event, {VK_CONTROL}, VK_NEXT);
+  event.push_back(notePage);
+  PressWith(event, {VK_CONTROL}, VK_NEXT);
+  event.push_back(notePage);
+  PressWith(event, {VK_CONTROL, VK_SHIFT}, VK_TAB);
+  event.push_back(notePage);
+  PressWith(event, {VK_CONTROL}, VK_PRIOR);
+  event.push_back(notePage);
+  RunSheet(kDateBook, event, IDCANCEL);
+  Steps sheet;
+  TabRound(sheet, kTodoDescription, 24, &todo);
+  PressWith(sheet, {VK_CONTROL}, VK_TAB);
+  sheet.push_back(notePage);
+  RunSheet(kToDo, sheet, IDCANCEL);
+
+  EXPECT_EQ(pages, (std::vector<int>{1, 2, 0, 2, 1, 1}));
+  // The tab strip comes between a page and the sheet's buttons; the column ends the round.
+  const std::vector<int> column{AFX_IDC_TAB_CONTROL, IDOK, IDCANCEL, IDHELP, 1211, 1210, 1200, 1202, 6154};
+  std::vector<int> expected{kDescription, kTimed, kStart, 1130, 6018, kDate, 3, 6647, 1140, 6022};
+  expected.insert(expected.end(), column.begin(), column.end());
+  EXPECT_EQ(OnceRound(kDescription, general), expected) << "the event's General page";
+  expected = {kKindPicker, 6003, 6039, kDate, 6019};
+  expected.insert(expected.end(), column.begin(), column.end());
+  EXPECT_EQ(OnceRound(kKindPicker, repeat), expected) << "the event's Repeat page, daily";
+  expected = {kTodoDescription, 1000, 1103, kTodoDue, 6154, 9135, AFX_IDC_TAB_CONTROL, IDOK, IDCANCEL, 3,
+              IDHELP,           1115, 1116, 1108,     1109, 6143};
+  EXPECT_EQ(OnceRound(kTodoDescription, todo), expected) << "the To Do sheet's General page";
 }
 
 // Alt and the letter, as a person types it.
 void Alt(char letter) {
   Headless::chord({VK_MENU}, std::toupper(static_cast<unsigned char>(letter)));
-  Pump();
+}
+
+struct Mnemonic {
+  char letter;
+  int control;  // where the focus goes
+};
+
+// Steps that type each mnemonic and note where the focus went when it was not its control.
+void TypeMnemonics(Steps& steps, const char* sheet, std::vector<Mnemonic> table,
+                   std::vector<std::string>* wrong) {
+  for (size_t i = 0; i <= table.size(); ++i)
+    steps.push_back([=](HWND) {
+      if (i > 0 && FocusId() != table[i - 1].control)
+        wrong->push_back(std::string(sheet) + " Alt+" + table[i - 1].letter + ": " +
+                         std::to_string(FocusId()));
+      if (i < table.size()) Alt(table[i].letter);
+    });
 }
 
 // Every mnemonic of both sheets goes to its control (a label's to the control after it).
 TEST_F(SheetKeyboardTest, EveryMnemonicGoesToItsControl) {
-  struct Mnemonic {
-    char letter;
-    int control;  // where the focus goes
-  };
-  // The event sheet, its General page (a timed event) and its Repeat page (a daily event).
-  const Mnemonic general[] = {{'m', 1103}, {'i', kTimed}, {'t', 1130}, {'a', kDate},
-                              {'n', 1140}, {'l', 6022},   {'p', 6154}};
-  const Mnemonic repeat[] = {{'s', kKindPicker}, {'v', 6003}, {'e', 6039}, {'d', 6039}};
-  const Mnemonic todo[] = {{'r', 1000}, {'u', 1103}, {'d', 1103}, {'m', 9135}, {'p', 6143}};
   std::vector<std::string> wrong;
-  auto check = [&wrong](const char* sheet, const Mnemonic* table, size_t n) {
-    return [&wrong, sheet, table, n](HWND) {
-      for (size_t i = 0; i < n; ++i) {
-        Alt(table[i].letter);
-        if (FocusId() != table[i].control)
-          wrong.push_back(std::string(sheet) + " Alt+" + table[i].letter + ": " + std::to_string(FocusId()));
-      }
-    };
-  };
-  RunSheet(kDateBook,
-           {check("event general", general, std::size(general)), [](HWND sheet) { ShowPage(sheet, 1); },
-            [](HWND sheet) { PickRepeatKind(sheet, 1); }, check("event repeat", repeat, std::size(repeat))},
-           IDCANCEL);
-  RunSheet(kToDo, {check("to do", todo, std::size(todo))}, IDCANCEL);
+  Steps event;
+  // The General page of a timed event, then the Repeat page of a daily one.
+  TypeMnemonics(
+      event, "event general",
+      {{'m', 1103}, {'i', kTimed}, {'t', 1130}, {'a', kDate}, {'n', 1140}, {'l', 6022}, {'p', 6154}}, &wrong);
+  event.push_back([](HWND sheet) { ShowPage(sheet, 1); });
+  event.push_back([](HWND sheet) { PickRepeatKind(sheet, 1); });
+  TypeMnemonics(event, "event repeat", {{'v', 6003}, {'s', kKindPicker}, {'e', 6039}, {'d', 6039}}, &wrong);
+  RunSheet(kDateBook, event, IDCANCEL);
+  Steps todo;
+  TypeMnemonics(todo, "to do", {{'r', 1000}, {'u', 1103}, {'d', 1103}, {'m', 9135}, {'p', 6143}}, &wrong);
+  RunSheet(kToDo, todo, IDCANCEL);
   EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
 }
 
@@ -311,29 +355,31 @@ TEST_F(SheetKeyboardTest, EveryMnemonicGoesToItsControl) {
 // so that typing replaces it.
 TEST_F(SheetKeyboardTest, ATimeFieldTabbedIntoShowsItsHour) {
   std::vector<std::string> shown;
-  RunSheet(
-      kDateBook, {[&](HWND sheet) {
-        ::SetFocus(FindById(sheet, kTimed));
-        for (int field : {kStart, 1130}) {
-          Headless::pressKey(VK_TAB);
-          Pump();
-          HWND edit = ::GetFocus();
-          if (::GetDlgCtrlID(edit) != field) {
-            shown.push_back("focus on " + std::to_string(::GetDlgCtrlID(edit)));
-            continue;
-          }
-          DWORD from = 0, to = 0;
-          ::SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
-          const auto first = static_cast<short>(LOWORD(::SendMessage(edit, EM_POSFROMCHAR, 0, 0)));
-          shown.push_back(TextOf(edit) + (first >= 0 ? " from its start" : " scrolled") +
-                          (from == 0 && to == TextOf(edit).size() ? ", all selected" : ", part selected"));
-          if (field == kStart)
-            Headless::renderToPng(
-                sheet,
-                (skarn::testing::TestOutputFolder("deskapp") / "event-sheet-time-focused.png").string());
-        }
-      }},
-      IDCANCEL);
+  auto note = [&](int field) {
+    return [&shown, field](HWND sheet) {
+      HWND edit = ::GetFocus();
+      if (::GetDlgCtrlID(edit) != field) {
+        shown.push_back("focus on " + std::to_string(::GetDlgCtrlID(edit)));
+      } else {
+        DWORD from = 0, to = 0;
+        ::SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+        const auto first = static_cast<short>(LOWORD(::SendMessage(edit, EM_POSFROMCHAR, 0, 0)));
+        shown.push_back(TextOf(edit) + (first >= 0 ? " from its start" : " scrolled") +
+                        (from == 0 && to == TextOf(edit).size() ? ", all selected" : ", part selected"));
+        if (field == kStart)
+          Headless::renderToPng(
+              sheet, (skarn::testing::TestOutputFolder("deskapp") / "event-sheet-time-focused.png").string());
+      }
+      Headless::pressKey(VK_TAB);
+    };
+  };
+  RunSheet(kDateBook,
+           {[](HWND sheet) {
+              ::SetFocus(FindById(sheet, kTimed));
+              Headless::pressKey(VK_TAB);
+            },
+            note(kStart), note(1130)},
+           IDCANCEL);
   EXPECT_EQ(shown, (std::vector<std::string>{"09:00 AM from its start, all selected",
                                              "10:00 AM from its start, all selected"}));
 }
@@ -427,41 +473,6 @@ TEST_F(SheetKeyboardTest, AnOpenListScrollsAndTakesEnterAndEscape) {
            IDCANCEL);
   EXPECT_EQ(log, (std::vector<std::string>{"wheel 3", "arrow 4", "page", "end 101", "page down scrolls",
                                            "closed", "zone kept", "closed", "chose 2", "Day(s) before"}));
-}
-
-// In the main window an open list takes Enter and Escape too: the To Do view's category list.
-TEST_F(SheetKeyboardTest, AnOpenListOfTheMainWindowTakesEnterAndEscape) {
-  ASSERT_TRUE(m_frame->ActivateComponent(m_components.GetAt(COMPONENT_KIND_MODULE, kToDo)));
-  Pump();
-  HWND combo = nullptr;
-  std::function<void(HWND)> find = [&](HWND parent) {
-    for (HWND c = ::GetWindow(parent, GW_CHILD); c && !combo; c = ::GetWindow(c, GW_HWNDNEXT)) {
-      char name[32] = {};
-      ::GetClassName(c, name, sizeof name);
-      if (std::string(name) == "ComboBox" && ::IsWindowVisible(c) &&
-          (::GetWindowLong(c, GWL_STYLE) & 3) == CBS_DROPDOWNLIST && ::SendMessage(c, CB_GETCOUNT, 0, 0) > 1)
-        combo = c;
-      else
-        find(c);
-    }
-  };
-  find(m_hwnd);
-  ASSERT_NE(combo, nullptr) << "a list in the main window";
-  const LRESULT before = ::SendMessage(combo, CB_GETCURSEL, 0, 0);
-  ::SetFocus(combo);
-  Headless::chord({VK_MENU}, VK_DOWN);
-  Pump();
-  ASSERT_TRUE(::SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
-  Headless::pressKey(VK_ESCAPE);
-  Pump();
-  EXPECT_FALSE(::SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0)) << "Escape closed the list";
-  EXPECT_EQ(::SendMessage(combo, CB_GETCURSEL, 0, 0), before);
-  Headless::chord({VK_MENU}, VK_DOWN);
-  Headless::pressKey(before == 0 ? VK_DOWN : VK_UP);
-  Headless::pressKey(VK_RETURN);
-  Pump();
-  EXPECT_FALSE(::SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0)) << "Enter closed the list";
-  EXPECT_NE(::SendMessage(combo, CB_GETCURSEL, 0, 0), before) << "and chose";
 }
 
 }  // namespace

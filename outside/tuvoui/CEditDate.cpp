@@ -1,5 +1,9 @@
 #include "outside/tuvoui/CEditDate.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+
 #include "outside/tuvoutility/CIntlTime.h"
 #include "outside/tuvoutility/CTimeTz.h"
 
@@ -14,6 +18,38 @@ bool isRealDate(int y, int m, int d) {
   static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   int inMonth = days[m - 1] + (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0));
   return d <= inMonth;
+}
+
+// The text as the picture writes it: any run of other characters between the numbers (a "-", a
+// ".") becomes the picture's separator, and six or eight digits alone are cut into its fields (two
+// digits each, the year two or four). Text with letters stays as it is.
+CString inPicture(const CString& text, const CString& picture, const CString& separator) {
+  std::string in = text.GetString(), out;
+  if (std::any_of(in.begin(), in.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
+    return text;
+  const std::string sep = separator.IsEmpty() ? std::string("/") : std::string(separator.GetString());
+  if ((in.size() == 6 || in.size() == 8) &&
+      std::all_of(in.begin(), in.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+    const std::string p = picture.GetString();
+    const size_t year = p.find('y');
+    const bool yearFirst = year != std::string::npos && year < std::min(p.find('M'), p.find('d'));
+    const size_t yearDigits = in.size() - 4;
+    if (yearFirst)
+      return (in.substr(0, yearDigits) + sep + in.substr(yearDigits, 2) + sep + in.substr(yearDigits + 2))
+          .c_str();
+    return (in.substr(0, 2) + sep + in.substr(2, 2) + sep + in.substr(4)).c_str();
+  }
+  bool between = false;
+  for (char c : in) {
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      if (between && !out.empty()) out += sep;
+      between = false;
+      out += c;
+    } else {
+      between = true;
+    }
+  }
+  return out.c_str();
 }
 
 }  // namespace
@@ -46,7 +82,9 @@ BOOL CEditDate::GetDateEntered(int& nYear, int& nMonth, int& nDay) const {
   text.Trim();
   int y = CIntlTime().GetOleDateTime().GetYear(), m = 0, d = 0;  // two numbers: this year
   CString picture = CIntlTime::GetDateFormat(CIntlTime::kShortDate);
-  if (!CIntlTime::ParseDateFromFormat(picture, text, CIntlTime::GetDateSeperator(), y, m, d)) return FALSE;
+  const CString separator = CIntlTime::GetDateSeperator();
+  if (!CIntlTime::ParseDateFromFormat(picture, inPicture(text, picture, separator), separator, y, m, d))
+    return FALSE;
   if (y >= 0 && y < 100) y += y >= 70 ? 1900 : 2000;
   if (!isRealDate(y, m, d)) return FALSE;
   nYear = y;

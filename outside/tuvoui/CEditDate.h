@@ -1,5 +1,6 @@
-// An edit that holds a date, typed in the user's short date format (the locale's order and
-// separator; blanks also separate). Two numbers are a day and month of the current year; a year
+// An edit that holds a date, typed in the user's short date format (the locale's order; any other
+// characters between the numbers separate them too, and six or eight digits alone are the fields
+// of two digits and the year). Two numbers are a day and month of the current year; a year
 // of two digits is 1970-2069 (70-99 the 1900s). Dates the system keeps lie in 1970-2031; a date
 // outside, or one the calendar does not have (31 April), is not a date.
 #pragma once

@@ -44,6 +44,10 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   collect(dialog, all);
   if (all.empty()) return nullptr;
   auto n = static_cast<long>(all.size());
+  // A control's own part (a combo box's edit) stands for the control.
+  while (control && std::find(all.begin(), all.end(), control) == all.end() && GetParent(control) &&
+         GetParent(control) != dialog)
+    control = GetParent(control);
   long start = control ? std::find(all.begin(), all.end(), control) - all.begin() : (previous ? 0 : n - 1);
   if (start >= n) start = previous ? 0 : n - 1;
   for (long step = 1; step <= n; ++step) {
