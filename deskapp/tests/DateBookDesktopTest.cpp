@@ -667,13 +667,17 @@ TEST_F(DateBookDesktopTest, SelectingAnEventOfAnotherDayMakesItTheViewsDate) {
   // Wide enough for the day pane's cycle button to show the full date (narrower it shows the short one).
   m_frame->MoveWindow(0, 0, 1024, 768);
   Pump();
-  const time_t now = time(nullptr);
-  const int today = localtime(&now)->tm_wday;
+  // Days as the Date Book counts them: in the desktop's zone, not the C library's.
+  const int64_t now = time(nullptr);
+  std::tm local{};
+  ASSERT_TRUE(skarn::TimeZone::local().toLocal(now, local));
+  const int today = local.tm_wday;
   const int step = today == 0 ? 1 : -1;  // a day of the same week
   AddEventToday(m_pim, 24 * step + 9, 24 * step + 10, "Other day");
-  const time_t other = now + step * 86400;
+  std::tm otherDay{};
+  ASSERT_TRUE(skarn::TimeZone::local().toLocal(now + step * 86400, otherDay));
   char weekday[16] = {};
-  strftime(weekday, sizeof weekday, "%a", localtime(&other));
+  strftime(weekday, sizeof weekday, "%a", &otherDay);
 
   HWND week = ShowPane(kWeekView);
   ASSERT_NE(week, nullptr);
