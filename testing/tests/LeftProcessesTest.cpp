@@ -52,14 +52,6 @@ int NamedPid(const std::string& output, const std::string& command) {
   return at == std::string::npos ? 0 : std::atoi(output.c_str() + at + command.size() + 6);
 }
 
-// Gone, or only waiting to be reaped (by init, once its parent ended).
-bool Ended(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), {});
-  const size_t close = stat.rfind(')');
-  return close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] == 'Z';
-}
-
 TEST(LeftProcesses, ATestThatLeavesAProgramRunningFailsAndTheProgramIsNamedAndEnded) {
   const struct {
     const char* filter;
@@ -83,7 +75,7 @@ TEST(LeftProcesses, ATestThatLeavesAProgramRunningFailsAndTheProgramIsNamedAndEn
     EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
     const int pid = NamedPid(run.output, c.command);
     ASSERT_NE(pid, 0) << run.output;
-    EXPECT_TRUE(Ended(pid)) << c.command << " still runs";
+    EXPECT_FALSE(skarn::testing::LeftProcesses::isRunning(pid)) << c.command << " still runs";
   }
 }
 
