@@ -147,7 +147,8 @@ bool ChooseImportFile(CWnd* parent, int appMask, CString& path, int& format) {
   return true;
 }
 
-void ShowImportOutcome(ImpError read, int imported, const std::vector<ImportNotice>& notices) {
+void ShowImportOutcome(ImpError read, int imported, const std::vector<ImportNotice>& notices,
+                       bool cancelled = false) {
   using skarn::xferkit::loadString;
   CString text;
   if (read == IMP_CANNOT_OPEN) {
@@ -156,6 +157,7 @@ void ShowImportOutcome(ImpError read, int imported, const std::vector<ImportNoti
     text = loadString(IDS_IMPORT_CANNOT_READ);
   } else {
     text.Format(loadString(IDS_IMPORT_COUNT), imported);
+    if (cancelled) text += "\n" + loadString(IDS_IMPORT_CANCELLED);
   }
   const CString problems = CGetImportFields::DescribeNotices(notices);
   if (!problems.IsEmpty()) text += "\n\n" + problems;
@@ -185,7 +187,8 @@ std::vector<Transfer> RunImport(CWnd* parent, int appMask, const std::vector<Tra
   CBaseIterator walk(classic);
   for (int found = walk.FindFirst(from, 0); found == 0; found = walk.FindNext(from, 0))
     records.push_back(FromClassic(from, ids));
-  ShowImportOutcome(IMP_OK, static_cast<int>(records.size()), dialog.GetEngine()->GetReadNotices());
+  ShowImportOutcome(IMP_OK, static_cast<int>(records.size()), dialog.GetEngine()->GetReadNotices(),
+                    dialog.GetImportResult() == IMP_CANCELLED);
   return records;
 }
 

@@ -117,7 +117,9 @@ class CGetImportFields : public CObject {
   // memo text has nothing to import), a text too long for one memo split into several after
   // the user agreed (IMP_CANCELLED when not). A table that takes no more records stops the
   // import with message 4010. With a progress dialog, its control progressId shows the number
-  // of source records done after each one.
+  // of source records done after each one, and the dialog is sent WM_XFER_IMPORT_STEP: when it
+  // answers that the person cancelled, the import stops after that record (the records written
+  // stay) with IMP_CANCELLED. The same holds for addresses.
   ImpError WriteImportData(int charset, CMemoTable* table, CDialog* progress = nullptr, int progressId = 0);
   // Writes the records read into a classic address table, field by field of the field list (a
   // record whose transferred fields are all empty has nothing to import); a
@@ -167,6 +169,8 @@ class CGetImportFields : public CObject {
   ImpError refuseData(INT_PTR firstRecord, ImportNotice notice);
   // Shows how many records were passed over as empty (message 4020), when any were.
   void reportSkippedRecords() const;
+  // The end of an import its progress dialog stopped: the records passed over reported, IMP_CANCELLED.
+  ImpError stopped() const;
   void clearArrays();
   // The category of that name in the table (0 when the name is empty or unknown).
   static int categoryByName(CBaseTable& table, const CString& name);

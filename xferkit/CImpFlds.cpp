@@ -8,6 +8,7 @@
 #include "outside/tuvoutility/TextFunctions.h"
 #include "xferkit/FieldLabels.h"
 #include "xferkit/FieldOrder.h"
+#include "xferkit/CImportProgressDlg.h"
 #include "xferkit/TextCodecs.h"
 #include "xferkit/XferKitModule.h"
 #include "xferkit/XferKitResource.h"
@@ -336,13 +337,10 @@ ImpError CImpFlds::RunImport(CDialog& progress) {
 
 void CImpFlds::OnOK() {
   CWaitCursor wait;
-  CDialog progress;
-  progress.Create(IDD_IMPORT_PROGRESS, this);
-  progress.CenterWindow();
-  progress.ShowWindow(SW_SHOW);
-  progress.UpdateWindow();
+  CImportProgressDlg progress(this, m_engine ? m_engine->GetRecordCount() : 0);
   TakeListOrder();
-  if (RunImport(progress) == IMP_LABEL_CUT) {
+  m_importResult = RunImport(progress);
+  if (m_importResult == IMP_LABEL_CUT) {
     AfxMessageBox(skarn::xferkit::loadString(IDS_IMPORT_LABEL_CUT).GetString(), MB_OK);
   }
   SaveFieldOrder();
