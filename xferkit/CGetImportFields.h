@@ -117,7 +117,7 @@ class CGetImportFields : public CObject {
   // memo text has nothing to import), a text too long for one memo split into several after
   // the user agreed (IMP_CANCELLED when not). A table that takes no more records stops the
   // import with message 4010. With a progress dialog, its control progressId shows the number
-  // of source records done after each one, and the dialog is sent WM_XFER_IMPORT_STEP: when it
+  // of source records done after each one, and the dialog is sent WM_PROGRESS_STEP: when it
   // answers that the person cancelled, the import stops after that record (the records written
   // stay) with IMP_CANCELLED. The same holds for addresses.
   ImpError WriteImportData(int charset, CMemoTable* table, CDialog* progress = nullptr, int progressId = 0);

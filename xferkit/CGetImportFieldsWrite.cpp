@@ -13,7 +13,7 @@
 #include "outside/tuvocmn/TextChecks.h"
 #include "outside/tuvoutility/TextFunctions.h"
 #include "platform/mfc/CDialog.h"
-#include "xferkit/CImportProgressDlg.h"
+#include "platform/mfc/CCancelProgressDlg.h"
 #include "xferkit/TextCodecs.h"
 #include "xferkit/XferKitModule.h"
 #include "xferkit/XferKitResource.h"
@@ -34,7 +34,7 @@ bool showProgress(CDialog* progress, int progressId, int done) {
   number.Format("%i", done);
   progress->SetDlgItemText(progressId, number);
   ::UpdateWindow(::GetDlgItem(progress->GetSafeHwnd(), progressId));
-  return progress->SendMessage(WM_XFER_IMPORT_STEP, static_cast<WPARAM>(done), 0) == 0;
+  return progress->SendMessage(WM_PROGRESS_STEP, static_cast<WPARAM>(done), 0) == 0;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "outside/tuvoutility/TextFunctions.h"
 #include "xferkit/FieldLabels.h"
 #include "xferkit/FieldOrder.h"
-#include "xferkit/CImportProgressDlg.h"
+#include "platform/mfc/CCancelProgressDlg.h"
 #include "xferkit/TextCodecs.h"
 #include "xferkit/XferKitModule.h"
 #include "xferkit/XferKitResource.h"
@@ -337,7 +337,8 @@ ImpError CImpFlds::RunImport(CDialog& progress) {
 
 void CImpFlds::OnOK() {
   CWaitCursor wait;
-  CImportProgressDlg progress(this, m_engine ? m_engine->GetRecordCount() : 0);
+  CCancelProgressDlg progress(IDD_IMPORT_PROGRESS, this, m_engine ? m_engine->GetRecordCount() : 0,
+                              IDC_IMPORT_PROGRESS_BAR);
   TakeListOrder();
   m_importResult = RunImport(progress);
   if (m_importResult == IMP_LABEL_CUT) {
