@@ -177,6 +177,7 @@ std::vector<Transfer> RunImport(CWnd* parent, int appMask, const std::vector<Tra
   CString noTemplate;
   ImpError read = IMP_OK;
   CImpFlds dialog(parent, format, &noTemplate, &path, &classic, kCategoryAll, read);
+  if (read == IMP_CANCELLED) return records;  // the person stopped the read: nothing to say
   if (read != IMP_OK) {
     ShowImportOutcome(
         read, 0, dialog.GetEngine() ? dialog.GetEngine()->GetReadNotices() : std::vector<ImportNotice>{});

@@ -3,6 +3,8 @@
 // columns and literal text), the record and mapping cursors and the memo splitting rules.
 #pragma once
 
+#include <functional>
+
 #include <vector>
 
 #include "platform/base/Base.h"
@@ -71,6 +73,10 @@ class CGetImportFields : public CObject {
   CStringArray* FindNextRecord(CStringArray*& record);
   CStringArray* FindPrevRecord(CStringArray*& record);
   int GetRecordCount() const { return static_cast<int>(m_records.GetSize()); }
+  // Told after each record of a separated-values file is read: the records read, and the bytes
+  // read of the file's size; false stops the read with IMP_CANCELLED and no record kept.
+  using ReadStep = std::function<bool(int records, size_t read, size_t size)>;
+  void SetReadStep(ReadStep step) { m_readStep = std::move(step); }
 
   // Mapping cursor over the template's mapping rows.
   CFieldMap* FindFirstMap(CFieldMap*& map);
@@ -167,6 +173,7 @@ class CGetImportFields : public CObject {
   void noticesFor(int charset);
   // Fails the read with a notice: the records this read added (from firstRecord on) are dropped.
   ImpError refuseData(INT_PTR firstRecord, ImportNotice notice);
+  void dropRecordsFrom(INT_PTR firstRecord);
   // Shows how many records were passed over as empty (message 4020), when any were.
   void reportSkippedRecords() const;
   // The end of an import its progress dialog stopped: the records passed over reported, IMP_CANCELLED.
@@ -185,6 +192,7 @@ class CGetImportFields : public CObject {
   BOOL m_useTemplate;
   CObArray m_mappings;
   CObArray m_records;
+  ReadStep m_readStep;
   int m_category;
   int m_mapCursor = 0;
   int m_templateValid = 1;

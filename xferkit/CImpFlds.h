@@ -88,6 +88,8 @@ class CImpFlds : public CBaseDialog {
   CBaseTable* m_table;
 
  private:
+  // The engine's read of the data file, under a progress window owned by `owner`.
+  ImpError loadData(CWnd* owner, int format, const CString& data);
   void buildEngine(int format, const CString& templatePath, const CString& dataFile, CAddressTable* table);
   void showRecord(bool moved);
   void updateScanButtons();

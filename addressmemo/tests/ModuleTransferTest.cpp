@@ -543,8 +543,10 @@ TEST_F(ModuleTransfer, TheDesktopsFindFindsAddressesAndMemosAndGoesToThem) {
 }
 
 // An import that runs more than a moment shows its progress window: the record number, the bar
-// of the records done and Cancel. Cancel stops it after the record being written: the records
-// before stay, are listed and reported with their count, and are what the saved file holds.
+// of the records done and Cancel, while the file is read and again while its records are written.
+// Cancel while they are written stops after the record being written: the records before stay,
+// are listed and reported with their count, and are what the saved file holds. Cancel while the
+// file is read keeps nothing and asks nothing more.
 TEST_F(ModuleTransfer, ALongImportShowsItsProgressAndCancelKeepsTheRecordsBefore) {
   struct Case {
     UINT module;  // its command on the component bar
@@ -570,6 +572,17 @@ TEST_F(ModuleTransfer, ALongImportShowsItsProgressAndCancelKeepsTheRecordsBefore
     }
     WriteFile(c.file, bytes);
     ExpectFileDialog("Import", c.file);
+    bool readShown = false, frameEnabledWhileRead = true;
+    std::string readNumber;
+    DialogScript::expect({"Import",
+                          [&](HWND progress) {
+                            readShown = ::IsWindowVisible(progress);
+                            frameEnabledWhileRead = ::IsWindowEnabled(m_hwnd);
+                            char text[16] = {};
+                            ::GetDlgItemText(progress, IDC_IMPORT_PROGRESS_NUMBER, text, sizeof text);
+                            readNumber = text;
+                          },
+                          0});
     DialogScript::expect({"Specify Import Fields", {}, IDOK});
     bool visible = false, frameEnabled = true;
     std::string number;
@@ -595,6 +608,9 @@ TEST_F(ModuleTransfer, ALongImportShowsItsProgressAndCancelKeepsTheRecordsBefore
     const std::vector<std::string> shown = Messages();
     ASSERT_FALSE(shown.empty());
     EXPECT_NE(shown.back().find("The import was cancelled"), std::string::npos) << shown.back();
+    EXPECT_TRUE(readShown);
+    EXPECT_FALSE(frameEnabledWhileRead);
+    EXPECT_EQ(readNumber, std::to_string(kKept)) << "the records read when the window showed";
     EXPECT_TRUE(visible);
     EXPECT_FALSE(frameEnabled) << "the desktop takes no input while the import runs";
     EXPECT_EQ(number, std::to_string(kKept));
@@ -625,6 +641,17 @@ TEST_F(ModuleTransfer, ALongImportShowsItsProgressAndCancelKeepsTheRecordsBefore
       EXPECT_EQ(saved.GetRecordCount(), c.before + kKept);
     }
   }
+
+  // Cancel while the file is read: no import dialog, no message, nothing new listed.
+  m_frame->SendMessage(WM_COMMAND, cases[0].module, 0);
+  PumpMessages();
+  const size_t listed = ListedNames().size();
+  ExpectFileDialog("Import", cases[0].file);
+  DialogScript::expect({"Import", {}, IDCANCEL});
+  ChooseFromFileMenu("&Import...");
+  EXPECT_EQ(DialogScript::pending(), 0u);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(ListedNames().size(), listed);
   EXPECT_TRUE(::IsWindowEnabled(m_hwnd));
 }
 

@@ -39,14 +39,14 @@ LRESULT CCancelProgressDlg::OnProgressStep(WPARAM wParam, LPARAM) {
   return stop;
 }
 
-bool CCancelProgressDlg::Step(int done) {
+bool CCancelProgressDlg::Step(int done, int position) {
   if (!GetSafeHwnd()) return !m_cancelled;
   const uint64_t now = skarn::Clock::tickMs();
-  m_bar.SetPos(done);
+  m_bar.SetPos(position);
   if (m_numberId) SetDlgItemInt(m_numberId, static_cast<UINT>(done), FALSE);
   const bool showNow = !m_shown && (done >= kShowAfterSteps || now - m_startMs >= kShowAfterMs);
   if (showNow) show();
-  if (showNow || done % kPumpEverySteps == 0 || now - m_lastPumpMs >= kPumpEveryMs || done >= m_total) {
+  if (showNow || done % kPumpEverySteps == 0 || now - m_lastPumpMs >= kPumpEveryMs || position >= m_total) {
     m_lastPumpMs = now;
     pump();
   }

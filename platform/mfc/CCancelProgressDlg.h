@@ -32,7 +32,9 @@ class CCancelProgressDlg : public CDialog {
   void SetTotal(int total);
   // After step `done`: the number and bar, the window shown once the task has run a moment,
   // messages pumped. False once the person pressed Cancel (or the session ends).
-  bool Step(int done);
+  bool Step(int done) { return Step(done, done); }
+  // The same with the bar at `position` (when the bar counts something other than the steps).
+  bool Step(int done, int position);
   bool Cancelled() const { return m_cancelled; }
   bool WasShown() const { return m_shown; }
 
