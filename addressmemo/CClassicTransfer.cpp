@@ -147,7 +147,8 @@ bool ChooseImportFile(CWnd* parent, int appMask, CString& path, int& format) {
   return true;
 }
 
-void ShowImportOutcome(ImpError read, int imported, const std::vector<ImportNotice>& notices) {
+void ShowImportOutcome(ImpError read, int imported, const std::vector<ImportNotice>& notices,
+                       bool cancelled = false) {
   using skarn::xferkit::loadString;
   CString text;
   if (read == IMP_CANNOT_OPEN) {
@@ -156,6 +157,7 @@ void ShowImportOutcome(ImpError read, int imported, const std::vector<ImportNoti
     text = loadString(IDS_IMPORT_CANNOT_READ);
   } else {
     text.Format(loadString(IDS_IMPORT_COUNT), imported);
+    if (cancelled) text += "\n" + loadString(IDS_IMPORT_CANCELLED);
   }
   const CString problems = CGetImportFields::DescribeNotices(notices);
   if (!problems.IsEmpty()) text += "\n\n" + problems;
@@ -175,6 +177,7 @@ std::vector<Transfer> RunImport(CWnd* parent, int appMask, const std::vector<Tra
   CString noTemplate;
   ImpError read = IMP_OK;
   CImpFlds dialog(parent, format, &noTemplate, &path, &classic, kCategoryAll, read);
+  if (read == IMP_CANCELLED) return records;  // the person stopped the read: nothing to say
   if (read != IMP_OK) {
     ShowImportOutcome(
         read, 0, dialog.GetEngine() ? dialog.GetEngine()->GetReadNotices() : std::vector<ImportNotice>{});
@@ -185,7 +188,8 @@ std::vector<Transfer> RunImport(CWnd* parent, int appMask, const std::vector<Tra
   CBaseIterator walk(classic);
   for (int found = walk.FindFirst(from, 0); found == 0; found = walk.FindNext(from, 0))
     records.push_back(FromClassic(from, ids));
-  ShowImportOutcome(IMP_OK, static_cast<int>(records.size()), dialog.GetEngine()->GetReadNotices());
+  ShowImportOutcome(IMP_OK, static_cast<int>(records.size()), dialog.GetEngine()->GetReadNotices(),
+                    dialog.GetImportResult() == IMP_CANCELLED);
   return records;
 }
 

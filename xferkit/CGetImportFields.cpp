@@ -343,11 +343,15 @@ void CGetImportFields::noticesFor(int charset) {
     std::erase_if(m_notices, [](const ImportNotice& n) { return n.kind == ImportNotice::StrayByte; });
 }
 
-ImpError CGetImportFields::refuseData(INT_PTR firstRecord, ImportNotice notice) {
+void CGetImportFields::dropRecordsFrom(INT_PTR firstRecord) {
   while (m_records.GetSize() > firstRecord) {
     delete m_records.GetAt(m_records.GetSize() - 1);
     m_records.RemoveAt(m_records.GetSize() - 1);
   }
+}
+
+ImpError CGetImportFields::refuseData(INT_PTR firstRecord, ImportNotice notice) {
+  dropRecordsFrom(firstRecord);
   m_notices.push_back(notice);
   return IMP_BAD_DATA;
 }
@@ -388,6 +392,7 @@ ImpError CGetImportFields::LoadSVData(const CString& file) {
   const INT_PTR firstRecord = m_records.GetSize();
   m_separator = separatorInUse(in.rest(), m_format == 0 ? ',' : '\t');
   const char separator = m_separator;
+  const size_t size = in.rest().size();
   CStringArray row;
   bool rowHasText = false;
   CString field;
@@ -405,7 +410,14 @@ ImpError CGetImportFields::LoadSVData(const CString& file) {
       continue;
     }
     // A row of separators only (spreadsheets leave them below the data) holds no record.
-    if (rowHasText) addRecord(row);
+    if (rowHasText) {
+      addRecord(row);
+      const int read = static_cast<int>(m_records.GetSize() - firstRecord);
+      if (m_readStep && !m_readStep(read, size - in.rest().size(), size)) {
+        dropRecordsFrom(firstRecord);
+        return IMP_CANCELLED;
+      }
+    }
     row.RemoveAll();
     rowHasText = false;
     if (got != 0) break;

@@ -3,6 +3,8 @@
 // columns and literal text), the record and mapping cursors and the memo splitting rules.
 #pragma once
 
+#include <functional>
+
 #include <vector>
 
 #include "platform/base/Base.h"
@@ -71,6 +73,10 @@ class CGetImportFields : public CObject {
   CStringArray* FindNextRecord(CStringArray*& record);
   CStringArray* FindPrevRecord(CStringArray*& record);
   int GetRecordCount() const { return static_cast<int>(m_records.GetSize()); }
+  // Told after each record of a separated-values file is read: the records read, and the bytes
+  // read of the file's size; false stops the read with IMP_CANCELLED and no record kept.
+  using ReadStep = std::function<bool(int records, size_t read, size_t size)>;
+  void SetReadStep(ReadStep step) { m_readStep = std::move(step); }
 
   // Mapping cursor over the template's mapping rows.
   CFieldMap* FindFirstMap(CFieldMap*& map);
@@ -117,7 +123,9 @@ class CGetImportFields : public CObject {
   // memo text has nothing to import), a text too long for one memo split into several after
   // the user agreed (IMP_CANCELLED when not). A table that takes no more records stops the
   // import with message 4010. With a progress dialog, its control progressId shows the number
-  // of source records done after each one.
+  // of source records done after each one, and the dialog is sent WM_PROGRESS_STEP: when it
+  // answers that the person cancelled, the import stops after that record (the records written
+  // stay) with IMP_CANCELLED. The same holds for addresses.
   ImpError WriteImportData(int charset, CMemoTable* table, CDialog* progress = nullptr, int progressId = 0);
   // Writes the records read into a classic address table, field by field of the field list (a
   // record whose transferred fields are all empty has nothing to import); a
@@ -165,8 +173,11 @@ class CGetImportFields : public CObject {
   void noticesFor(int charset);
   // Fails the read with a notice: the records this read added (from firstRecord on) are dropped.
   ImpError refuseData(INT_PTR firstRecord, ImportNotice notice);
+  void dropRecordsFrom(INT_PTR firstRecord);
   // Shows how many records were passed over as empty (message 4020), when any were.
   void reportSkippedRecords() const;
+  // The end of an import its progress dialog stopped: the records passed over reported, IMP_CANCELLED.
+  ImpError stopped() const;
   void clearArrays();
   // The category of that name in the table (0 when the name is empty or unknown).
   static int categoryByName(CBaseTable& table, const CString& name);
@@ -181,6 +192,7 @@ class CGetImportFields : public CObject {
   BOOL m_useTemplate;
   CObArray m_mappings;
   CObArray m_records;
+  ReadStep m_readStep;
   int m_category;
   int m_mapCursor = 0;
   int m_templateValid = 1;

@@ -13,6 +13,7 @@
 #include "outside/tuvocmn/TextChecks.h"
 #include "outside/tuvoutility/TextFunctions.h"
 #include "platform/mfc/CDialog.h"
+#include "platform/mfc/CCancelProgressDlg.h"
 #include "xferkit/TextCodecs.h"
 #include "xferkit/XferKitModule.h"
 #include "xferkit/XferKitResource.h"
@@ -25,13 +26,15 @@ namespace {
 constexpr UINT kMessageTableFull = 4010;
 constexpr UINT kMessageSplitMemo = 4015;
 
-// Shows the number of records done in the progress dialog's control, at once.
-void showProgress(CDialog* progress, int progressId, int done) {
-  if (!progress || !progress->GetSafeHwnd()) return;
+// Shows the number of records done in the progress dialog's control, at once, and tells the
+// dialog; false when the dialog asks the import to stop (its Cancel was pressed).
+bool showProgress(CDialog* progress, int progressId, int done) {
+  if (!progress || !progress->GetSafeHwnd()) return true;
   CString number;
   number.Format("%i", done);
   progress->SetDlgItemText(progressId, number);
   ::UpdateWindow(::GetDlgItem(progress->GetSafeHwnd(), progressId));
+  return progress->SendMessage(WM_PROGRESS_STEP, static_cast<WPARAM>(done), 0) == 0;
 }
 
 }  // namespace
@@ -56,6 +59,11 @@ CString CGetImportFields::DescribeNotices(const std::vector<ImportNotice>& notic
     text += line;
   }
   return text;
+}
+
+ImpError CGetImportFields::stopped() const {
+  reportSkippedRecords();
+  return IMP_CANCELLED;
 }
 
 void CGetImportFields::reportSkippedRecords() const {
@@ -109,7 +117,7 @@ ImpError CGetImportFields::WriteImportData(int charset, CMemoTable* table, CDial
     if (!CellText(*record, *memoField, charset, text) || text.IsEmpty()) {
       // A memo without text has nothing to import; the records after it still do.
       ++m_skippedRecords;
-      showProgress(progress, progressId, done);
+      if (!showProgress(progress, progressId, done)) return stopped();
       continue;
     }
     std::vector<CString> memos;
@@ -132,7 +140,7 @@ ImpError CGetImportFields::WriteImportData(int charset, CMemoTable* table, CDial
       memo.SetMemo(piece);
       setOthers(memo, *record);
     }
-    showProgress(progress, progressId, done);
+    if (!showProgress(progress, progressId, done)) return stopped();
   }
   reportSkippedRecords();
   return IMP_OK;
@@ -205,7 +213,7 @@ ImpError CGetImportFields::WriteImportData(int charset, CAddressTable* table, CD
       // Nothing to import (every transferred field empty or beyond a short row): no blank
       // contact is made.
       ++m_skippedRecords;
-      showProgress(progress, progressId, done);
+      if (!showProgress(progress, progressId, done)) return stopped();
       continue;
     }
     CAddressRecord address(*table);
@@ -255,7 +263,7 @@ ImpError CGetImportFields::WriteImportData(int charset, CAddressTable* table, CD
       if (address.GetPhone(n, phone) == 0 && !phone.IsEmpty()) display = n;
     }
     address.SetDisplayPhone(display);
-    showProgress(progress, progressId, done);
+    if (!showProgress(progress, progressId, done)) return stopped();
   }
   reportSkippedRecords();
   return result;

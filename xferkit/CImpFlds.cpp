@@ -8,6 +8,7 @@
 #include "outside/tuvoutility/TextFunctions.h"
 #include "xferkit/FieldLabels.h"
 #include "xferkit/FieldOrder.h"
+#include "platform/mfc/CCancelProgressDlg.h"
 #include "xferkit/TextCodecs.h"
 #include "xferkit/XferKitModule.h"
 #include "xferkit/XferKitResource.h"
@@ -47,7 +48,7 @@ CImpFlds::CImpFlds(CWnd* pParent, int format, CString* templatePath, CString* da
   buildEngine(format, tpl, data, table);
   if (tpl.IsEmpty()) LoadFieldOrder();
   skarn::xferkit::RelabelByCountry(*m_engine, false);
-  result = m_engine->LoadImportData(format, data);
+  result = loadData(pParent, format, data);
   m_fileLabel = skarn::xferkit::QuotedFileName(data);
 }
 
@@ -59,8 +60,22 @@ CImpFlds::CImpFlds(CWnd* pParent, int format, CString* templatePath, CString* da
   const CString data = dataFile ? *dataFile : CString();
   buildEngine(format, tpl, data, nullptr);
   if (tpl.IsEmpty()) LoadFieldOrder();
-  result = m_engine->LoadImportData(format, data);
+  result = loadData(pParent, format, data);
   m_fileLabel = skarn::xferkit::QuotedFileName(data);
+}
+
+ImpError CImpFlds::loadData(CWnd* owner, int format, const CString& data) {
+  // A large file is read under the progress window: the number counts the records read, the bar
+  // the bytes. Its Cancel leaves nothing read.
+  constexpr int kBarSteps = 1000;
+  CCancelProgressDlg progress(IDD_IMPORT_PROGRESS, owner, kBarSteps, IDC_IMPORT_PROGRESS_BAR,
+                              IDC_IMPORT_PROGRESS_NUMBER);
+  m_engine->SetReadStep([&progress](int records, size_t read, size_t size) {
+    return progress.Step(records, size ? static_cast<int>(read * kBarSteps / size) : kBarSteps);
+  });
+  const ImpError result = m_engine->LoadImportData(format, data);
+  m_engine->SetReadStep({});
+  return result;
 }
 
 CImpFlds::~CImpFlds() {
@@ -336,13 +351,11 @@ ImpError CImpFlds::RunImport(CDialog& progress) {
 
 void CImpFlds::OnOK() {
   CWaitCursor wait;
-  CDialog progress;
-  progress.Create(IDD_IMPORT_PROGRESS, this);
-  progress.CenterWindow();
-  progress.ShowWindow(SW_SHOW);
-  progress.UpdateWindow();
+  CCancelProgressDlg progress(IDD_IMPORT_PROGRESS, this, m_engine ? m_engine->GetRecordCount() : 0,
+                              IDC_IMPORT_PROGRESS_BAR);
   TakeListOrder();
-  if (RunImport(progress) == IMP_LABEL_CUT) {
+  m_importResult = RunImport(progress);
+  if (m_importResult == IMP_LABEL_CUT) {
     AfxMessageBox(skarn::xferkit::loadString(IDS_IMPORT_LABEL_CUT).GetString(), MB_OK);
   }
   SaveFieldOrder();

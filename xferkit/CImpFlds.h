@@ -33,6 +33,9 @@ class CImpFlds : public CBaseDialog {
   void SetTable(CBaseTable* table) { m_table = table; }
   // The engine: the records read and what the read found wrong in the file.
   CGetImportFields* GetEngine() const { return m_engine.get(); }
+  // What the import under OK gave: IMP_CANCELLED when the person stopped it (the records written
+  // before stay in the table).
+  ImpError GetImportResult() const { return m_importResult; }
   // Replaces every CR LF pair by two spaces: 1 when it replaced any.
   static int StripOutCRLFChars(CString& value);
 
@@ -81,9 +84,12 @@ class CImpFlds : public CBaseDialog {
   int m_recordIndex = 0;
   int m_appId;
   int m_category;
+  ImpError m_importResult = IMP_OK;
   CBaseTable* m_table;
 
  private:
+  // The engine's read of the data file, under a progress window owned by `owner`.
+  ImpError loadData(CWnd* owner, int format, const CString& data);
   void buildEngine(int format, const CString& templatePath, const CString& dataFile, CAddressTable* table);
   void showRecord(bool moved);
   void updateScanButtons();

@@ -1,10 +1,12 @@
 // Resource numbers of the import/export library.
 #pragma once
 
-// The progress dialog of an import: "Importing record number" and the number.
+// The progress dialog of an import: "Importing record number", the number, the bar of the records
+// done and Cancel.
 constexpr UINT IDD_IMPORT_PROGRESS = 4017;
 constexpr UINT IDC_IMPORT_PROGRESS_NUMBER = 4033;
 constexpr UINT IDC_IMPORT_PROGRESS_TEXT = 4034;
+constexpr UINT IDC_IMPORT_PROGRESS_BAR = 4035;
 
 // "Specify Export Fields": the field list.
 constexpr UINT IDD_EXPORT_FIELDS = 4015;
@@ -60,6 +62,7 @@ constexpr UINT IDS_IMPORT_TOO_MANY_FIELDS = 4064;
 constexpr UINT IDS_IMPORT_COUNT = 4065;
 constexpr UINT IDS_IMPORT_CANNOT_OPEN = 4066;
 constexpr UINT IDS_IMPORT_CANNOT_READ = 4067;
+constexpr UINT IDS_IMPORT_CANCELLED = 4068;
 // The "&Help" buttons send the class library's help command.
 constexpr UINT IDC_XFER_HELP = 0xE146;
 // Help context of "Export To File".

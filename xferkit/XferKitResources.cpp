@@ -45,18 +45,21 @@ constexpr skarn::res::String kStrings[] = {
     {4065, "Records imported: %d."},
     {4066, "Import Error: Unable to open the file for import."},
     {4067, "Import Error: Nothing was imported from this file."},
+    {4068, "The import was cancelled: the records before it are kept."},
 };
 
 constexpr skarn::res::DialogItem kProgressItems[] = {
     {"STATIC", "Importing record number", IDC_IMPORT_PROGRESS_TEXT, WS_VISIBLE | SS_LEFT, 0, 12, 19, 84, 8},
     {"STATIC", "", IDC_IMPORT_PROGRESS_NUMBER, WS_VISIBLE | SS_LEFT, 0, 98, 19, 30, 8},
+    {"msctls_progress32", "", IDC_IMPORT_PROGRESS_BAR, WS_VISIBLE | WS_BORDER, 0, 12, 32, 110, 9},
+    {"BUTTON", "Cancel", IDCANCEL, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 42, 48, 50, 14},
 };
 constexpr skarn::res::Dialog kProgress{DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION,
                                        0,
                                        0,
                                        0,
                                        134,
-                                       47,
+                                       69,
                                        "Import",
                                        nullptr,
                                        0,

@@ -4,6 +4,8 @@
 // filter's "Unfiled" lists the records in no category.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -538,6 +540,119 @@ TEST_F(ModuleTransfer, TheDesktopsFindFindsAddressesAndMemosAndGoesToThem) {
   EXPECT_STREQ(title,
                "Lindqvist anrufen: M\xC3\xB6"
                "bel");
+}
+
+// An import that runs more than a moment shows its progress window: the record number, the bar
+// of the records done and Cancel, while the file is read and again while its records are written.
+// Cancel while they are written stops after the record being written: the records before stay,
+// are listed and reported with their count, and are what the saved file holds. Cancel while the
+// file is read keeps nothing and asks nothing more.
+TEST_F(ModuleTransfer, ALongImportShowsItsProgressAndCancelKeepsTheRecordsBefore) {
+  struct Case {
+    UINT module;  // its command on the component bar
+    const char* file;
+    const char* row;  // the format of row n
+    int before;       // the records the module lists before the import
+  };
+  const Case cases[] = {
+      {0xE900, "C:\\Import\\many-people.csv", "Person%03d,Given %d\r\n", 3},
+      {0xE901, "C:\\Import\\many-memos.csv", "Memo %03d,%d\r\n", 1},
+  };
+  constexpr int kRows = 300;
+  constexpr int kKept = 100;  // the window shows and takes the Cancel press at the 100th record
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    m_frame->SendMessage(WM_COMMAND, c.module, 0);
+    PumpMessages();
+    std::string bytes;
+    for (int n = 1; n <= kRows; ++n) {
+      char row[64];
+      std::snprintf(row, sizeof row, c.row, n, n);
+      bytes += row;
+    }
+    WriteFile(c.file, bytes);
+    ExpectFileDialog("Import", c.file);
+    bool readShown = false, frameEnabledWhileRead = true;
+    std::string readNumber;
+    DialogScript::expect({"Import",
+                          [&](HWND progress) {
+                            readShown = ::IsWindowVisible(progress);
+                            frameEnabledWhileRead = ::IsWindowEnabled(m_hwnd);
+                            char text[16] = {};
+                            ::GetDlgItemText(progress, IDC_IMPORT_PROGRESS_NUMBER, text, sizeof text);
+                            readNumber = text;
+                          },
+                          0});
+    DialogScript::expect({"Specify Import Fields", {}, IDOK});
+    bool visible = false, frameEnabled = true;
+    std::string number;
+    LRESULT position = 0, range = 0;
+    DialogScript::expect(
+        {"Import",
+         [&](HWND progress) {
+           visible = ::IsWindowVisible(progress);
+           frameEnabled = ::IsWindowEnabled(m_hwnd);
+           char text[16] = {};
+           ::GetDlgItemText(progress, IDC_IMPORT_PROGRESS_NUMBER, text, sizeof text);
+           number = text;
+           HWND bar = ::GetDlgItem(progress, IDC_IMPORT_PROGRESS_BAR);
+           position = ::SendMessage(bar, PBM_GETPOS, 0, 0);
+           range = ::SendMessage(bar, PBM_GETRANGE, FALSE, 0);
+           EXPECT_TRUE(skarn::Headless::renderToPng(
+               progress, (skarn::testing::TestOutputFolder("addressmemo") / "import-progress.png").string()));
+         },
+         IDCANCEL});
+    DialogScript::expect({"Records imported: 100.", {}, IDOK});
+    ChooseFromFileMenu("&Import...");
+    EXPECT_EQ(DialogScript::pending(), 0u);
+    const std::vector<std::string> shown = Messages();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(shown.back().find("The import was cancelled"), std::string::npos) << shown.back();
+    EXPECT_TRUE(readShown);
+    EXPECT_FALSE(frameEnabledWhileRead);
+    EXPECT_EQ(readNumber, std::to_string(kKept)) << "the records read when the window showed";
+    EXPECT_TRUE(visible);
+    EXPECT_FALSE(frameEnabled) << "the desktop takes no input while the import runs";
+    EXPECT_EQ(number, std::to_string(kKept));
+    EXPECT_EQ(position, kKept);
+    EXPECT_EQ(range, kRows);
+    EXPECT_TRUE(::IsWindowEnabled(m_hwnd));
+
+    // The first records, each whole, are in the module and in its saved file; none after them.
+    m_frame->SendMessage(WM_COMMAND, ID_SAVE_ALL, 0);
+    PumpMessages();
+    if (c.module == 0xE900) {
+      const std::vector<std::string> names = ListedNames();
+      EXPECT_EQ(static_cast<int>(names.size()), c.before + kKept);
+      EXPECT_EQ(std::count(names.begin(), names.end(), "Person100"), 1);
+      EXPECT_EQ(std::count(names.begin(), names.end(), "Person101"), 0);
+      CAddrRecord* last = ListedRecord("Person100");
+      ASSERT_NE(last, nullptr);
+      CString given;
+      last->GetField(eAddrFirstName, given);
+      EXPECT_EQ(given.str(), "Given 100");
+      CAddrTable saved;
+      ASSERT_EQ(OpenTable(&saved, (UserFolder() / "address.dat").c_str()), 0);
+      EXPECT_EQ(saved.GetRecordCount(), c.before + kKept);
+    } else {
+      EXPECT_EQ(::SendMessage(Control(IDC_MEMO_LIST), LB_GETCOUNT, 0, 0), c.before + kKept);
+      CMemTable saved;
+      ASSERT_EQ(OpenTable(&saved, (UserFolder() / "memo.dat").c_str()), 0);
+      EXPECT_EQ(saved.GetRecordCount(), c.before + kKept);
+    }
+  }
+
+  // Cancel while the file is read: no import dialog, no message, nothing new listed.
+  m_frame->SendMessage(WM_COMMAND, cases[0].module, 0);
+  PumpMessages();
+  const size_t listed = ListedNames().size();
+  ExpectFileDialog("Import", cases[0].file);
+  DialogScript::expect({"Import", {}, IDCANCEL});
+  ChooseFromFileMenu("&Import...");
+  EXPECT_EQ(DialogScript::pending(), 0u);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(ListedNames().size(), listed);
+  EXPECT_TRUE(::IsWindowEnabled(m_hwnd));
 }
 
 // A text file becomes one memo, whatever its length in characters beyond ASCII.

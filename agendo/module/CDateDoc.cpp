@@ -12,7 +12,9 @@
 #include "outside/tuvoutility/CTimeTz.h"
 #include "outside/tuvoutility/DataFormat.h"
 #include "outside/tuvoutility/Untimed.h"
+#include "outside/xport50/Xport50Resource.h"
 #include "platform/base/PrivateProfile.h"
+#include "platform/mfc/CCancelProgressDlg.h"
 #include "sharekit/GetVerifyDatFileOption.h"
 #include "sharekit/HostMessages.h"
 
@@ -209,11 +211,23 @@ void CDateDoc::ImportVCalendar(const char* path, bool confirmation) {
   auto imported = std::make_unique<CDateTable>();
   DateVCalendarReport report;
   int result = 0;
-  try {
-    result = DateVCalendar().ReadFile(path, *imported, report);
-  } catch (...) {
-    result = static_cast<int>(0xE0000001);
+  bool cancelled = false;
+  {
+    // The events come into a table of their own and join the Date Book only at the end: a
+    // cancelled import leaves the Date Book as it was.
+    CCancelProgressDlg progress(IDD_XPORT_IMPORT_PROGRESS, AfxGetMainWnd(), 0, IDC_XPORT_PROGRESS_BAR,
+                                IDC_XPORT_PROGRESS_NUMBER);
+    try {
+      result = DateVCalendar().ReadFile(path, *imported, report, [&progress](int done, int total) {
+        if (done == 1) progress.SetTotal(total);
+        return progress.Step(done);
+      });
+    } catch (...) {
+      result = static_cast<int>(0xE0000001);
+    }
+    cancelled = progress.Cancelled();
   }
+  if (cancelled) return;
   if (result != 0) {
     // The general text, then what the reader found wrong.
     CString message = LoadModuleString(ExtensionOf(path).CompareNoCase(".ics") == 0 ? IDS_ICAL_IMPORT_ERROR

@@ -6,7 +6,9 @@ constexpr int kNotAvailable = -1;
 
 class UnavailableVCalendar final : public IDateVCalendar {
  public:
-  int ReadFile(LPCTSTR, CDateTable&, DateVCalendarReport&) override { return kNotAvailable; }
+  int ReadFile(LPCTSTR, CDateTable&, DateVCalendarReport&, const DateImportStep&) override {
+    return kNotAvailable;
+  }
   int WriteRecord(LPCTSTR, CDateRecord&) override { return kNotAvailable; }
   BOOL ConfirmImport(const CString&, const CString&) override { return FALSE; }
 };

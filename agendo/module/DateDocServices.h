@@ -4,6 +4,8 @@
 // reports the failure and changes nothing.
 #pragma once
 
+#include <functional>
+
 #include "platform/base/Base.h"
 
 class CDateTable;
@@ -17,12 +19,17 @@ struct DateVCalendarReport {
   CString refusals;
 };
 
+// Told the events done and their total; false stops the read.
+using DateImportStep = std::function<bool(int done, int total)>;
+
 class IDateVCalendar {
  public:
   virtual ~IDateVCalendar() = default;
   // Reads the calendar file (vCalendar or iCalendar) into `table` (empty, Date Book layout): 0
-  // when it was read.
-  virtual int ReadFile(LPCTSTR path, CDateTable& table, DateVCalendarReport& report) = 0;
+  // when it was read. `step`, when given, is told the events put into the table and their total
+  // after each; when it answers false the read stops with a result other than 0.
+  virtual int ReadFile(LPCTSTR path, CDateTable& table, DateVCalendarReport& report,
+                       const DateImportStep& step) = 0;
   // Writes one record as a vCalendar file: 0 when it was written.
   virtual int WriteRecord(LPCTSTR path, CDateRecord& record) = 0;
   // The import confirmation (first record's text, and what will not be imported as it is): TRUE

@@ -12,10 +12,11 @@ namespace {
 
 class XportVCalendar final : public IDateVCalendar {
  public:
-  int ReadFile(LPCTSTR path, CDateTable& table, DateVCalendarReport& report) override {
+  int ReadFile(LPCTSTR path, CDateTable& table, DateVCalendarReport& report,
+               const DateImportStep& step) override {
     CTuvoVCalendar reader;
     int result = reader.ReadVObjects(path);
-    if (result == 0) result = reader.ReadTable(&table);
+    if (result == 0) result = reader.ReadTable(&table, step);
     report.error = reader.GetErrorText();
     report.refusals = reader.FormatRefusals();
     return result;

@@ -255,7 +255,7 @@ struct FakeVCalendar : IDateVCalendar {
   unsigned writtenMode = 0;
   int result = 0;
   DateVCalendarReport report;  // what the read tells
-  int ReadFile(LPCTSTR path, CDateTable& table, DateVCalendarReport& told) override {
+  int ReadFile(LPCTSTR path, CDateTable& table, DateVCalendarReport& told, const DateImportStep&) override {
     reads.emplace_back(path);
     told = report;
     if (result != 0) return result;

@@ -1162,6 +1162,76 @@ TEST_F(DateBookCalendarImport, RepeatsInGmtOfAVCalendarKeepTheFilesClockAcrossCl
   }
 }
 
+// A calendar whose import runs more than a moment shows its progress window, and the desktop takes
+// no input meanwhile. Cancel keeps none of its events: the Date Book and its saved file are as they
+// were. The same file imported to its end then comes in whole, once.
+TEST_F(DateBookCalendarImport, ALongImportShowsItsProgressAndCancelKeepsNoEvent) {
+  constexpr int kEvents = 300;
+  std::string ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Many//EN\r\n";
+  for (int n = 0; n < kEvents; ++n) {
+    char event[256];
+    std::snprintf(event, sizeof event,
+                  "BEGIN:VEVENT\r\nUID:many-%d\r\nDTSTART:2026%02d%02dT090000Z\r\n"
+                  "DTEND:2026%02d%02dT100000Z\r\nSUMMARY:Meeting %d\r\nEND:VEVENT\r\n",
+                  n, 1 + n / 28 % 12, 1 + n % 28, 1 + n / 28 % 12, 1 + n % 28, n);
+    ics += event;
+  }
+  ics += "END:VCALENDAR\r\n";
+  std::ofstream(folder / "many.ics", std::ios::binary) << ics;
+  const std::string path = skarn::PathMap::toWindows(folder / "many.ics");
+  const fs::path file =
+      skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "Agendo" / "date.dat";
+  auto savedEvents = [&] {
+    EXPECT_TRUE(m_frame->SaveAll());
+    CDateTable table;
+    if (OpenTable(&table, file.c_str()) != 0) return -1;
+    return table.GetRecordCount();
+  };
+  const int before = savedEvents();
+  ASSERT_GE(before, 0);
+  AfxGetApp()->m_pMainWnd = m_frame;  // the import's window belongs to the program's main window
+
+  bool visible = false, frameEnabled = true;
+  std::string number;
+  LRESULT position = 0, range = 0;
+  skarn::DialogScript::expect({"Import", [path](HWND h) { ::SetDlgItemText(h, edt1, path.c_str()); }, IDOK});
+  skarn::DialogScript::expect(
+      {"Import",
+       [&](HWND progress) {
+         visible = ::IsWindowVisible(progress);
+         frameEnabled = ::IsWindowEnabled(m_hwnd);
+         char text[16] = {};
+         ::GetDlgItemText(progress, IDC_XPORT_PROGRESS_NUMBER, text, sizeof text);
+         number = text;
+         HWND bar = ::GetDlgItem(progress, IDC_XPORT_PROGRESS_BAR);
+         position = ::SendMessage(bar, PBM_GETPOS, 0, 0);
+         range = ::SendMessage(bar, PBM_GETRANGE, FALSE, 0);
+         EXPECT_TRUE(skarn::Headless::renderToPng(
+             progress,
+             (skarn::testing::TestOutputFolder("deskapp") / "calendar-import-progress.png").string()));
+       },
+       IDCANCEL});
+  m_frame->PostMessage(WM_COMMAND, MAKEWPARAM(6690, 0), 0);
+  Pump();
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  EXPECT_TRUE(skarn::DialogScript::takeMessageBoxes().empty()) << "a cancelled import says nothing more";
+  EXPECT_TRUE(visible);
+  EXPECT_FALSE(frameEnabled) << "the desktop takes no input while the import runs";
+  EXPECT_EQ(number, "100");
+  EXPECT_EQ(position, 100);
+  EXPECT_EQ(range, kEvents);
+  EXPECT_TRUE(::IsWindowEnabled(m_hwnd));
+  EXPECT_EQ(savedEvents(), before);
+
+  skarn::DialogScript::expect({"Import", [path](HWND h) { ::SetDlgItemText(h, edt1, path.c_str()); }, IDOK});
+  skarn::DialogScript::expect({"300 event(s) imported.", {}, IDOK});
+  m_frame->PostMessage(WM_COMMAND, MAKEWPARAM(6690, 0), 0);
+  Pump();
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  EXPECT_EQ(savedEvents(), before + kEvents);
+  AfxGetApp()->m_pMainWnd = nullptr;
+}
+
 // Category names longer than the Date Book keeps are cut: the result of the import says which were
 // shortened and which became one category.
 TEST_F(DateBookCalendarImport, ShortenedAndMergedCategoriesAreNamedInTheResult) {

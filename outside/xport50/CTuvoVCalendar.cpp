@@ -84,12 +84,13 @@ int CTuvoVCalendar::ReadText(std::string_view text) {
   return read.result;
 }
 
-int CTuvoVCalendar::ReadTable(CDateTable* table) {
+int CTuvoVCalendar::ReadTable(CDateTable* table, const std::function<bool(int done, int total)>& step) {
   if (!table) return skarn::xport::kVCalNoTable;
   CTransferScope transferring;
   // The names each stored name was given as, and the stored names the table had before.
   std::map<std::string, std::set<std::string>> givenAs;
   std::set<std::string> hadBefore;
+  int done = 0;
   for (const VCalEvent& event : m_events) {
     CDateRecord record(table);
     if (table->AppendRecord(record, 0, 1) != 0) return skarn::xport::kVCalTableFull;
@@ -106,6 +107,7 @@ int CTuvoVCalendar::ReadTable(CDateTable* table) {
       if (existed && !givenAs.contains(stored)) hadBefore.insert(stored);
       givenAs[stored].insert(name);
     }
+    if (step && !step(++done, static_cast<int>(m_events.size()))) return skarn::xport::kVCalCancelled;
   }
   ReportCutCategories(givenAs, hadBefore);
   return skarn::xport::kVCalOK;

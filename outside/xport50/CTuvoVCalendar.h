@@ -9,6 +9,7 @@
 // the further days of an all-day event that repeats and the alarms after an event's earliest.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -31,8 +32,10 @@ class CTuvoVCalendar : public CDataTransfer {
   // The same for text already in memory.
   int ReadText(std::string_view text);
   // Appends the events read to table (its categories gain the events' category names while it
-  // has room). 0; kVCalNoTable; kVCalTableFull when the table took no more.
-  int ReadTable(CDateTable* table);
+  // has room). 0; kVCalNoTable; kVCalTableFull when the table took no more. `step`, when given,
+  // is told after each event the events done and their total; when it answers false the read
+  // stops there with kVCalCancelled (the table then holds the events before).
+  int ReadTable(CDateTable* table, const std::function<bool(int done, int total)>& step = {});
 
   // Adds a record to those the next WriteVObjects writes. 0 or kVCalNoTable for no record.
   int WriteRecord(CDateRecord* record);

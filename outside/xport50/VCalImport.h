@@ -21,7 +21,8 @@ enum VCalResult {
   kVCalDamagedEvent = 5,  // an event has a value that cannot be read (a date, a rule, a duration ...)
   kVCalTableFull = 6,     // the table took no more records
   kVCalWriteFailed = 7,   // the file could not be written (the old file is unchanged)
-  kVCalNoTable = 8        // ReadTable without a table, or WriteRecord without a record
+  kVCalNoTable = 8,       // ReadTable without a table, or WriteRecord without a record
+  kVCalCancelled = 9      // the person stopped the read
 };
 
 constexpr size_t kMaxCalendarBytes = size_t(16) << 20;

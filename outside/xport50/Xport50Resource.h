@@ -28,9 +28,12 @@ constexpr UINT IDS_XPORT_MORE_REFUSED = 4056;
 constexpr UINT IDS_XPORT_RANGE_ALL = 4054;
 constexpr UINT IDS_XPORT_RANGE_SELECTED = 4055;
 
-// The import progress window: its text item is set by the caller.
+// The import progress window: its text item is set by the caller; the number of the record read,
+// the bar of the records done and Cancel serve a calendar import that can be cancelled.
 constexpr UINT IDD_XPORT_IMPORT_PROGRESS = 4017;
+constexpr UINT IDC_XPORT_PROGRESS_NUMBER = 4033;
 constexpr UINT IDC_XPORT_PROGRESS_TEXT = 4034;
+constexpr UINT IDC_XPORT_PROGRESS_BAR = 4035;
 // "Exporting Non-Private Records Only".
 constexpr UINT IDD_XPORT_EXPORT_PRIVATE_NOTICE = 4018;
 // The import confirmation: the event's text and a second text under it.

@@ -187,6 +187,21 @@ void DialogScript::clear() {
   g_steps.clear();
 }
 
+bool DialogScript::offer(HWND window) {
+  DialogScript::Step step;
+  {
+    std::lock_guard lock(g_scriptMutex);
+    if (g_steps.empty() || g_steps.front().match.empty() ||
+        windowText(window).find(g_steps.front().match) == std::string::npos)
+      return false;
+    step = g_steps.front();
+    g_steps.pop_front();
+  }
+  if (step.act) step.act(window);
+  if (step.button) press(window, step.button);
+  return true;
+}
+
 size_t DialogScript::pending() {
   std::lock_guard lock(g_scriptMutex);
   return g_steps.size();

@@ -103,6 +103,10 @@ class DialogScript {
   static void expect(Step step);
   static void clear();
   static size_t pending();
+  // A modeless window that runs its own message pump (a progress window) offers itself when its
+  // queue is empty: the next step is taken and acted on when its text is found in the window's
+  // caption, else it waits for the dialog it is meant for. True when a step was taken.
+  static bool offer(HWND window);
   // Message boxes shown so far (caption, then text), oldest first.
   static std::vector<std::pair<std::string, std::string>> takeMessageBoxes();
 };

@@ -649,3 +649,33 @@ TEST(VCalendarImport, VCalendarTzWithDaylightIsHonoured) {
   EXPECT_EQ("", calendar.events()[0].zone);  // New York's clock: the desktop's
   EXPECT_EQ(gmt(2026, 1, 12, 9) + kEST, calendar.events()[1].start);
 }
+
+// The read's step is told each event put into the table with the total; an answer of false stops
+// the read there, the events before in the table.
+TEST(VCalendarImport, ReadTableStopsWhereItsStepSaysSo) {
+  std::string ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+  for (int day = 1; day <= 5; ++day)
+    ics += "BEGIN:VEVENT\r\nDTSTART:2026030" + std::to_string(day) + "T090000Z\r\nSUMMARY:Day " +
+           std::to_string(day) + "\r\nEND:VEVENT\r\n";
+  ics += "END:VCALENDAR\r\n";
+  struct Case {
+    int stopAt;  // 0: never
+    int result;
+    int events;
+  };
+  for (const Case c : {Case{0, kVCalOK, 5}, Case{2, kVCalCancelled, 2}, Case{5, kVCalCancelled, 5}}) {
+    SCOPED_TRACE(c.stopAt);
+    CTuvoVCalendar calendar;
+    ASSERT_EQ(0, calendar.ReadText(ics)) << calendar.GetErrorText().GetString();
+    CDateTable table;
+    std::vector<std::pair<int, int>> told;
+    EXPECT_EQ(c.result, calendar.ReadTable(&table, [&](int done, int total) {
+      told.emplace_back(done, total);
+      return done != c.stopAt;
+    }));
+    EXPECT_EQ(c.events, table.GetRecordCount());
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(std::make_pair(c.events, 5), told.back());
+    EXPECT_EQ(static_cast<size_t>(c.events), told.size());
+  }
+}
