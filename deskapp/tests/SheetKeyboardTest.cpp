@@ -41,6 +41,17 @@ void Pump() {
   }
 }
 
+// The messages handled as the program's loop handles them: the windows' own translation first
+// (the frame's shortcuts, the view's dialog keys).
+void PumpAsTheProgram() {
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (AfxGetApp() && AfxGetApp()->PreTranslateMessage(&msg)) continue;
+    ::TranslateMessage(&msg);
+    ::DispatchMessage(&msg);
+  }
+}
+
 // The visible control of that id anywhere under the window.
 HWND FindById(HWND parent, int id) {
   for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
@@ -473,6 +484,42 @@ TEST_F(SheetKeyboardTest, AnOpenListScrollsAndTakesEnterAndEscape) {
            IDCANCEL);
   EXPECT_EQ(log, (std::vector<std::string>{"wheel 3", "arrow 4", "page", "end 101", "page down scrolls",
                                            "closed", "zone kept", "closed", "chose 2", "Day(s) before"}));
+}
+
+// In the main window an open list takes Enter and Escape before the view's dialog keys do: Enter
+// chooses the highlighted entry, Escape closes only the list and keeps the choice (the To Do
+// view's sort list, opened with a click).
+TEST_F(SheetKeyboardTest, AnOpenListOfTheMainWindowTakesEnterAndEscape) {
+  constexpr int kSortList = 16023;
+  ASSERT_TRUE(m_frame->ActivateComponent(m_components.GetAt(COMPONENT_KIND_MODULE, kToDo)));
+  PumpAsTheProgram();
+  HWND list = FindById(m_hwnd, kSortList);
+  ASSERT_NE(list, nullptr);
+  ASSERT_GT(::SendMessage(list, CB_GETCOUNT, 0, 0), 1);
+  const struct {
+    int key;
+    int moved;  // how far the choice moved from where it was
+    int at;     // where the click lands across the list, in eighths (apart: no double click)
+  } cases[] = {{VK_ESCAPE, 0, 2}, {VK_RETURN, 1, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key == VK_RETURN ? "Enter" : "Escape");
+    ::SendMessage(list, CB_SETCURSEL, 0, 0);
+    skarn::DialogScript::expect({"", [](HWND) { ADD_FAILURE() << "a dialog opened"; }, IDCANCEL});
+    RECT box{};
+    ::GetWindowRect(list, &box);
+    Headless::click(box.left + (box.right - box.left) * c.at / 8, (box.top + box.bottom) / 2);
+    PumpAsTheProgram();
+    ASSERT_TRUE(::SendMessage(list, CB_GETDROPPEDSTATE, 0, 0)) << "the click opened the list";
+    Headless::pressKey(VK_DOWN);
+    Headless::pressKey(c.key);
+    PumpAsTheProgram();
+    EXPECT_FALSE(::SendMessage(list, CB_GETDROPPEDSTATE, 0, 0)) << "the key closed the list";
+    EXPECT_EQ(::SendMessage(list, CB_GETCURSEL, 0, 0), c.moved);
+    EXPECT_EQ(::GetFocus(), list) << "the list keeps the keyboard";
+    EXPECT_EQ(m_frame->GetActiveView()->m_hWnd, ::GetParent(list)) << "the view stays";
+    EXPECT_EQ(skarn::DialogScript::pending(), 1u);
+    skarn::DialogScript::clear();
+  }
 }
 
 }  // namespace

@@ -694,6 +694,18 @@ void SdlBackend::followFocusAway() {
   SetActiveWindow(nullptr);  // WM_KILLFOCUS, WM_NCACTIVATE and WM_ACTIVATE (WA_INACTIVE)
 }
 
+// The window that takes the keyboard a window was given: a window disabled by a modal dialog or
+// message box hands it to that box (a window manager may focus the owner again after the box is
+// shown, when the window before the box goes away), and the display is told so.
+HWND SdlBackend::keyboardOwnerFor(HWND hwnd) {
+  if (IsWindowEnabled(hwnd)) return hwnd;
+  HWND popup = GetLastActivePopup(hwnd);
+  if (!popup || popup == hwnd || !IsWindowVisible(popup) || !IsWindowEnabled(popup)) return hwnd;
+  auto it = m_windows.find(popup);
+  if (it != m_windows.end() && !it->second.popup) SDL_SetWindowInputFocus(it->second.window);
+  return popup;
+}
+
 // A window of ours has the display's keyboard: it is the active window, and back from the
 // background the control that had the focus in it has it again (unless its activation gave the
 // focus to a control of its own).
@@ -701,6 +713,7 @@ void SdlBackend::focusCameBack(HWND hwnd) {
   const bool back = m_inBackground;
   m_inBackground = false;
   if (back) tellActivation(true);
+  hwnd = keyboardOwnerFor(hwnd);
   if (GetActiveWindow() != hwnd) SetActiveWindow(hwnd);
   HWND before = m_focusBefore;
   if (!back || hwnd != m_activeBefore || !before) return;

@@ -97,6 +97,7 @@ class SdlBackend : public Backend {
   void windowSystemEvent(const SDL_Event& event);
   void followFocusAway();
   void focusCameBack(HWND hwnd);
+  HWND keyboardOwnerFor(HWND hwnd);
   static void tellActivation(bool active);
   void handle(const SDL_Event& event);
   HWND windowOf(uint32_t sdlWindowId) const;

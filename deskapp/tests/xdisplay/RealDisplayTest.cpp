@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -57,6 +58,7 @@ const auto* const kRealDisplay = ::testing::AddGlobalTestEnvironment(new RealDis
 
 constexpr DWORD kTest = 0x74657374;
 constexpr DWORD kDateBook = 0x64617465;
+constexpr DWORD kAddressBook = 0x61646472;
 constexpr UINT kTabControl = 0x3020;  // a property sheet's tabs
 constexpr auto kPatience = std::chrono::seconds(20);
 
@@ -574,6 +576,49 @@ TEST_F(RealDisplayDateBookTest, AnEventWithAnAlarmRepeatingWeeklyIsSaved) {
   pointAt(m_hwnd);
   ASSERT_TRUE(m_x.chord({"Control_L", "p"}));
   EXPECT_TRUE(PumpUntil([] { return DialogScript::pending() == 0; })) << "Ctrl+P opened the print dialog";
+}
+
+// ---- The Address Book ---------------------------------------------------------------------------------
+
+class RealDisplayAddressTest : public RealDisplayTest {
+ protected:
+  std::vector<deskapp_test::Registration> modules() const override {
+    return {{"UiModule1", "Address.dll", kAddressBook, "", "address.dat"}};
+  }
+  // The command of the File menu's item with that text.
+  UINT fileMenuCommand(const char* text) const {
+    HMENU file = ::GetSubMenu(::GetMenu(m_hwnd), 0);
+    for (int i = 0; i < ::GetMenuItemCount(file); ++i) {
+      char item[128] = {};
+      ::GetMenuString(file, static_cast<UINT>(i), item, sizeof item, MF_BYPOSITION);
+      if (std::string(item) == text) return ::GetMenuItemID(file, i);
+    }
+    return 0;
+  }
+};
+
+// File > Import: the box that says how many records came closes on Enter from the keyboard.
+TEST_F(RealDisplayAddressTest, TheImportCountClosesOnEnter) {
+  const std::filesystem::path csv = skarn::testing::TestHome::current()->driveC() / "Import" / "one.csv";
+  std::filesystem::create_directories(csv.parent_path());
+  std::ofstream(csv, std::ios::binary) << "Nakamura,Aiko\r\n";
+  const UINT import = fileMenuCommand("&Import...");
+  ASSERT_NE(import, 0u);
+  DialogScript::expect(
+      {"Import", [](HWND dialog) { ::SetDlgItemText(dialog, edt1, "C:\\Import\\one.csv"); }, IDOK});
+  DialogScript::expect({"Specify Import Fields", nullptr, IDOK});
+  DialogScript::expect({"Records imported: 1.",
+                        [&](HWND box) {
+                          ASSERT_TRUE(shown(box));
+                          pointAt(box);
+                          EXPECT_TRUE(m_x.chord({"Return"}));
+                        },
+                        0});
+  DialogScript::expect(
+      {"Records imported: 1.", [](HWND) { ADD_FAILURE() << "Enter left the box open"; }, IDOK});
+  ::PostMessage(m_hwnd, WM_COMMAND, import, 0);
+  EXPECT_TRUE(PumpUntil([] { return DialogScript::pending() <= 1; }));
+  EXPECT_EQ(DialogScript::pending(), 1u);
 }
 
 // ---- Alarms ------------------------------------------------------------------------------------------
