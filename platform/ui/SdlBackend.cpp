@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/Process.h"
 #include "platform/base/Thread.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/DisplayMarks.h"
@@ -184,7 +183,7 @@ std::optional<RECT> SdlBackend::workArea() {
 std::optional<RECT> SdlBackend::displayRect(bool usable) {
   using Clock = std::chrono::steady_clock;
   static Clock::time_point workAreaRead;
-  const bool mayStart = m_started || GetCurrentThreadId() == static_cast<DWORD>(::getpid());
+  const bool mayStart = m_started || GetCurrentThreadId() == GetCurrentProcessId();
   if (mayStart && onBackendThread()) {
     const bool stale = !m_workArea || Clock::now() - workAreaRead > std::chrono::milliseconds(500);
     SDL_Rect r;
@@ -733,261 +732,6 @@ void SdlBackend::tellActivation(bool active) {
         return TRUE;
       },
       active ? TRUE : FALSE);
-}
-
-}  // namespace skarn
-
-// Last in the file: the window system's header brings macros (None, Bool, Status ...) that must
-// not reach the code above.
-#include <SDL_syswm.h>
-#include <X11/Xatom.h>
-#include <X11/Xutil.h>
-
-namespace skarn {
-
-namespace {
-
-struct XWindowOf {
-  ::Display* display = nullptr;
-  ::Window window = 0;
-};
-
-std::optional<XWindowOf> xWindowOf(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
-  return XWindowOf{info.info.x11.display, info.info.x11.window};
-}
-
-// The window manager lists the atom among the hints it honours (_NET_SUPPORTED).
-bool windowManagerSupports(::Display* display, Atom hint) {
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  bool found = false;
-  if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTED", False),
-                         0, 4096, False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
-      data && type == XA_ATOM && format == 32) {
-    const auto* atoms = reinterpret_cast<const Atom*>(data);
-    found = std::find(atoms, atoms + count, hint) != atoms + count;
-  }
-  if (data) XFree(data);
-  return found;
-}
-
-// _NET_FRAME_EXTENTS of a window: left, right, top, bottom.
-std::optional<RECT> frameExtentsOf(::Display* display, ::Window window) {
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::optional<RECT> found;
-  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False,
-                         XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
-      data && type == XA_CARDINAL && format == 32 && count == 4) {
-    const auto* v = reinterpret_cast<const long*>(data);
-    found = RECT{static_cast<LONG>(v[0]), static_cast<LONG>(v[2]), static_cast<LONG>(v[1]),
-                 static_cast<LONG>(v[3])};
-  }
-  if (data) XFree(data);
-  return found;
-}
-
-}  // namespace
-
-// Before any window of ours was framed: a window manager that answers _NET_REQUEST_FRAME_EXTENTS
-// tells what frame it would give a new window (a hidden, sizable one made for the question). It
-// answers at once; one that has not after a second is taken for one that gives none.
-std::optional<RECT> SdlBackend::askWindowManagerForExtents() {
-  SDL_Window* probe = SDL_CreateWindow("", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-  std::optional<XWindowOf> x = xWindowOf(probe);
-  std::optional<RECT> found;
-  if (x) {
-    const Atom request = XInternAtom(x->display, "_NET_REQUEST_FRAME_EXTENTS", False);
-    if (windowManagerSupports(x->display, request)) {
-      XEvent event{};
-      event.xclient.type = ClientMessage;
-      event.xclient.window = x->window;
-      event.xclient.message_type = request;
-      event.xclient.format = 32;
-      XSendEvent(x->display, DefaultRootWindow(x->display), False,
-                 SubstructureRedirectMask | SubstructureNotifyMask, &event);
-      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-      while (!(found = frameExtentsOf(x->display, x->window)) && std::chrono::steady_clock::now() < end)
-        SDL_Delay(1);
-    }
-  }
-  if (probe) SDL_DestroyWindow(probe);
-  return found;
-}
-
-// A window with an owner, or of the dialog class, is a dialog to the window manager: kept above its
-// owner's window (transient for it), of the dialog type, with the minimise and maximise functions
-// only where its style has their boxes, and modal while its owner is disabled (as a modal dialog
-// or message box leaves it), so a click on the owner does not raise the owner over it. Told before
-// the window is first shown.
-void SdlBackend::describeDialog(HWND hwnd, SDL_Window* window, DWORD style, DWORD exStyle) {
-  HWND owner = GetWindow(hwnd, GW_OWNER);
-  char name[16] = {};
-  GetClassName(hwnd, name, sizeof name);
-  if (!owner && std::strcmp(name, "#32770") != 0 && !(exStyle & WS_EX_DLGMODALFRAME)) return;
-  std::optional<XWindowOf> x = xWindowOf(window);
-  if (!x) return;
-  ::Display* display = x->display;
-  HWND ownerTop = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
-  if (auto it = m_windows.find(ownerTop); it != m_windows.end())
-    if (std::optional<XWindowOf> ownerX = xWindowOf(it->second.window))
-      XSetTransientForHint(display, x->window, ownerX->window);
-  const Atom dialogType = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-  XChangeProperty(display, x->window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(&dialogType), 1);
-  if (ownerTop && !IsWindowEnabled(ownerTop)) {
-    const Atom modal = XInternAtom(display, "_NET_WM_STATE_MODAL", False);
-    XChangeProperty(display, x->window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32,
-                    PropModeAppend, reinterpret_cast<const unsigned char*>(&modal), 1);
-  }
-  // The Motif hints: flags (functions and decorations given), functions, decorations, input mode,
-  // status.
-  enum : unsigned long { kFunctions = 1, kDecorations = 2 };
-  enum : unsigned long { kResize = 2, kMove = 4, kMinimize = 8, kMaximize = 16, kClose = 32 };
-  enum : unsigned long {
-    kBorder = 2,
-    kResizeHandle = 4,
-    kTitle = 8,
-    kMenu = 16,
-    kMinimizeBox = 32,
-    kMaximizeBox = 64
-  };
-  unsigned long functions = kMove | kClose, decorations = kBorder | kTitle | kMenu;
-  if (style & WS_THICKFRAME) {
-    functions |= kResize;
-    decorations |= kResizeHandle;
-  }
-  if (style & WS_MINIMIZEBOX) {
-    functions |= kMinimize;
-    decorations |= kMinimizeBox;
-  }
-  if (style & WS_MAXIMIZEBOX) {
-    functions |= kMaximize;
-    decorations |= kMaximizeBox;
-  }
-  const long hints[5] = {static_cast<long>(kFunctions | kDecorations), static_cast<long>(functions),
-                         static_cast<long>(decorations), 0, 0};
-  const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
-  XChangeProperty(display, x->window, motif, motif, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(hints), 5);
-}
-
-uint64_t SdlBackend::nativeWindow(HWND hwnd) {
-  auto it = m_windows.find(hwnd);
-  if (it == m_windows.end()) return 0;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(it->second.window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
-  return static_cast<uint64_t>(info.info.x11.window);
-}
-
-}  // namespace skarn
-
-namespace skarn {
-
-// An open menu takes the keys wherever the display's focus is (a panel's, when the menu came from a
-// notification icon): they reach the program while it has the focus as before, and come to the
-// menu otherwise, so Escape and the menu's keys always work.
-void SdlBackend::grabKeyboard(HWND hwnd) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(m_windows[hwnd].window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  if (XGrabKeyboard(info.info.x11.display, info.info.x11.window, True, GrabModeAsync, GrabModeAsync,
-                    CurrentTime) == GrabSuccess)
-    m_keyboardGrab = hwnd;
-}
-
-// SDL gives up every keyboard grab of the program when a window of it gains or loses the focus (the
-// open menu's own grab counts as its gaining the focus): the open menu takes the keys again.
-void SdlBackend::regrabKeyboard() {
-  if (m_keyboardGrab) grabKeyboard(m_keyboardGrab);
-}
-
-void SdlBackend::releaseKeyboard() {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  auto it = m_windows.find(m_keyboardGrab);
-  m_keyboardGrab = nullptr;
-  if (it == m_windows.end() || !SDL_GetWindowWMInfo(it->second.window, &info) ||
-      info.subsystem != SDL_SYSWM_X11)
-    return;
-  XUngrabKeyboard(info.info.x11.display, CurrentTime);
-  XFlush(info.info.x11.display);
-  // A sub-menu closed: the menu still open below it takes the keys again.
-  for (const auto& [hwnd, native] : m_windows)
-    if (hwnd != it->first && native.popup && (SDL_GetWindowFlags(native.window) & SDL_WINDOW_SHOWN) &&
-        isMenu(hwnd)) {
-      grabKeyboard(hwnd);
-      break;
-    }
-}
-
-}  // namespace skarn
-
-namespace skarn {
-
-// The pop-up (a menu, a drop-down list) that holds the mouse capture, shown on the display.
-HWND SdlBackend::popupHoldingMouse() {
-  HWND capture = GetCapture();
-  if (!capture) return nullptr;
-  auto it = m_windows.find(GetAncestor(capture, GA_ROOT));
-  if (it == m_windows.end() || !it->second.popup ||
-      !(SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_SHOWN))
-    return nullptr;
-  return it->first;
-}
-
-// While a pop-up holds the capture and no button is down, the pointer is held (for the root
-// window, with the program's own windows getting their events as before): a press outside every
-// window of ours comes to the program instead of another program. SDL lets go of the pointer
-// whenever the pointer enters one of its windows or the focus changes, so it is held again before
-// each wait; a button held down is SDL's own capture, which it lets go of when the button is
-// released. Held for the root window, taking it makes no crossing event on SDL's windows.
-void SdlBackend::holdPointer() {
-  HWND popup = popupHoldingMouse();
-  if (!popup && !m_pointerHeld) return;
-  const bool buttonDown = SDL_GetMouseState(nullptr, nullptr) != 0;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  auto any = m_windows.begin();
-  if (any == m_windows.end() || !SDL_GetWindowWMInfo(any->second.window, &info) ||
-      info.subsystem != SDL_SYSWM_X11)
-    return;
-  ::Display* display = info.info.x11.display;
-  if (popup) {
-    if (!buttonDown)
-      m_pointerHeld =
-          XGrabPointer(display, DefaultRootWindow(display), True, ButtonPressMask | ButtonReleaseMask,
-                       GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
-    return;
-  }
-  m_pointerHeld = false;
-  if (buttonDown) return;  // SDL's capture now, let go of by SDL
-  XUngrabPointer(display, CurrentTime);
-  XFlush(display);
-}
-
-// A press outside the program's windows while the pointer is held: the pop-up with the capture gets
-// it as a click at that point of the screen (its release goes to whatever is under the pointer
-// then, so it is given with the press).
-void SdlBackend::windowSystemEvent(const SDL_Event& e) {
-  const SDL_SysWMmsg* msg = e.syswm.msg;
-  if (!m_pointerHeld || !msg || msg->subsystem != SDL_SYSWM_X11) return;
-  const XEvent& x = msg->msg.x11.event;
-  if (x.type != ButtonPress || x.xbutton.window != x.xbutton.root || x.xbutton.button < Button1 ||
-      x.xbutton.button > Button3)
-    return;
-  InputQueue::moveMouse(x.xbutton.x_root, x.xbutton.y_root);
-  const InputQueue::Button button = buttonFor(static_cast<uint8_t>(x.xbutton.button));
-  InputQueue::mouseDown(button);
-  InputQueue::mouseUp(button);
 }
 
 }  // namespace skarn
