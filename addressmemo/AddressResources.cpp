@@ -21,6 +21,9 @@ constexpr skarn::res::String kStrings[] = {
     {IDS_MODULE_MENU_EXPORT, "&Export..."},
     {IDS_MODULE_IMPORT_TITLE, "Import"},
     {IDS_MODULE_EXPORT_TITLE, "Export To File"},
+    {IDS_MODULE_DELETE_TITLE, "Delete Address"},
+    {IDS_MODULE_DELETE_QUESTION, "Delete the selected address?"},
+    {IDS_MODULE_DELETE_ARCHIVE, "Archive deleted address at next Quindle\xC2\xAE operation"},
 };
 
 // Places are set by the view's layout; the template gives the controls and their order.

@@ -1,5 +1,7 @@
 #include "addressmemo/CAddressBookView.h"
 
+#include <memory>
+
 #include "addressmemo/AddressResource.h"
 #include "addressmemo/CAddressBookDoc.h"
 #include "addressmemo/CModuleTransfer.h"
@@ -13,6 +15,12 @@ IMPLEMENT_DYNCREATE(CAddressBookView, CTuvoUICompView)
 BEGIN_MESSAGE_MAP(CAddressBookView, CTuvoUICompView)
 ON_COMMAND(ID_MODULE_FILE_IMPORT, OnFileImport)
 ON_COMMAND(ID_MODULE_FILE_EXPORT, OnFileExport)
+ON_COMMAND(ID_MODULE_EDIT_DELETE, OnEditDelete)
+ON_UPDATE_COMMAND_UI(ID_MODULE_EDIT_DELETE, OnUpdateEditDelete)
+ON_COMMAND(ID_MODULE_EDIT_UNDO, OnEditUndo)
+ON_UPDATE_COMMAND_UI(ID_MODULE_EDIT_UNDO, OnUpdateEditUndo)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdatePrint)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_DIRECT, OnUpdatePrint)
 END_MESSAGE_MAP()
 
 namespace {
@@ -276,13 +284,32 @@ void CAddressBookView::SaveEditor() {
   Fill(record.GetRecordID());
 }
 
-// The selected record is marked deleted; the next synchronisation deletes it on the handheld.
-void CAddressBookView::DeleteSelected() {
+// The record that Delete would take: the selected one, unless it is masked.
+CAddrRecord* CAddressBookView::DeletableRecord() {
   CAddrRecord* record = SelectedRecord();
+  return record && !(m_privacy.mask && record->IsTrue(eAddrPrivate)) ? record : nullptr;
+}
+
+// The selected record is marked deleted (and archived, when the person says so), after the
+// question the desktop's options ask for; the next synchronisation deletes it on the handheld.
+// Edit > Undo brings it back.
+void CAddressBookView::DeleteSelected() {
+  CAddrTable* table = GetAddrTable();
   CAddressBookDoc* doc = GetAddressDoc();
-  if (!record || !doc || (m_privacy.mask && record->IsTrue(eAddrPrivate))) return;
+  CAddrRecord* selected = DeletableRecord();
+  if (!table || !doc || !selected) return;
+  const DWORD id = selected->GetRecordID();
+  BOOL archive = FALSE;
+  if (!skarn::modules::ConfirmDelete(this, doc->IsArchive(), archive)) return;
+  auto record = std::make_unique<CAddrRecord>(table, 1);
+  CAddrIterator iterator(table);
+  if (iterator.FindByRecordID(id, record.get()) != 0) return;
   const int index = Shown().DV_GetFirstSelectedItem();
-  record->SetStatus(eStatusDeleted);
+  CUndoDeleteInfo* undo = doc->GetUndoObject();
+  undo->Clear();
+  undo->SetCategoryID(m_filter.GetCurCatID());
+  if (!undo->Add(record.get(), archive)) return;
+  record.release();  // the undo store's now
   doc->RecordsChanged();
   Fill(0);
   const int count = Shown().DV_GetItemCount();
@@ -291,6 +318,43 @@ void CAddressBookView::DeleteSelected() {
     Shown().DV_SelectAndScroll(std::min(index, count - 1));
     LoadEditor();
   }
+}
+
+// The records of the last delete come back, under the category shown when they went.
+void CAddressBookView::OnEditUndo() {
+  if (skarn::modules::UndoInFocusedEdit(*this)) return;
+  CAddressBookDoc* doc = GetAddressDoc();
+  CUndoDeleteInfo* undo = doc ? doc->GetUndoObject() : nullptr;
+  if (!undo || undo->IsEmpty()) return;
+  const int category = undo->GetCategoryID();
+  DWORD restored = 0;
+  while (!undo->IsEmpty()) {
+    std::unique_ptr<CDbRecord> record(undo->Restore());
+    if (record) restored = record->GetRecordID();
+  }
+  if (category != -1 && category != m_filter.GetCurCatID() && m_filter.SetCurCatID(category) < 0)
+    m_filter.SetCurCatID(CCategoryCombo::kAll);
+  doc->RecordsChanged();
+  Fill(restored);
+}
+
+void CAddressBookView::OnUpdateEditUndo(CCmdUI* pCmdUI) {
+  CAddressBookDoc* doc = GetAddressDoc();
+  pCmdUI->Enable(skarn::modules::CanUndoInFocusedEdit(*this) || (doc && !doc->GetUndoObject()->IsEmpty()));
+}
+
+// The module prints nothing: File > Print and Ctrl+P stay greyed out while it is shown.
+void CAddressBookView::OnUpdatePrint(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(FALSE);
+}
+
+// Edit > Delete (the Delete key) deletes in the edit control that has the focus, else the record.
+void CAddressBookView::OnEditDelete() {
+  if (!skarn::modules::DeleteInFocusedEdit(*this)) DeleteSelected();
+}
+
+void CAddressBookView::OnUpdateEditDelete(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(skarn::modules::FocusedEdit(*this) || DeletableRecord());
 }
 
 // Shown now, the view fills at once. Loaded while another module is shown (the desktop's start

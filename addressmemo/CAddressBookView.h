@@ -58,6 +58,11 @@ class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   afx_msg void OnFileImport();
   afx_msg void OnFileExport();
+  afx_msg void OnEditDelete();
+  afx_msg void OnEditUndo();
+  afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateEditDelete(CCmdUI* pCmdUI);
+  afx_msg void OnUpdatePrint(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -73,6 +78,7 @@ class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public
   void ClearEditor();
   void SaveEditor();
   void DeleteSelected();
+  CAddrRecord* DeletableRecord();
   CAddrRecord* SelectedRecord();
   int FindItemByRecordId(DWORD id);
   CString EditorText(UINT id);

@@ -11,6 +11,7 @@
 #include "xferkit/CImpFlds.h"
 #include "xferkit/XferKitModule.h"
 #include "xferkit/XferKitResource.h"
+#include "xferkit/XferMessages.h"
 
 using skarn::modules::LoadModuleString;
 
@@ -164,33 +165,39 @@ void ShowImportOutcome(ImpError read, int imported, const std::vector<ImportNoti
   AfxMessageBox(text, MB_OK | (read == IMP_OK && notices.empty() ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
 }
 
-// The import into a classic table made for it; its records as plain values.
+// The import into a classic table made for it; its records as plain values go to the module's
+// table through `add`. The number added.
 template <class ClassicTable, class ClassicRecord, class Transfer>
-std::vector<Transfer> RunImport(CWnd* parent, int appMask, const std::vector<TransferCategory>& categories) {
+int RunImport(CWnd* parent, int appMask, const std::vector<TransferCategory>& categories,
+              const CClassicTransfer::AddRecords<Transfer>& add) {
   CResourceSwitch hostStrings(skarn::modules::ResourceModule());  // the field labels, "Record "
   std::vector<Transfer> records;
   CString path;
   int format = kFormatCsv;
-  if (!ChooseImportFile(parent, appMask, path, format)) return records;
+  if (!ChooseImportFile(parent, appMask, path, format)) return 0;
   ClassicTable classic;
   const std::map<int, int> ids = CopyCategories(categories, *classic.GetCategoryManager());
   CString noTemplate;
   ImpError read = IMP_OK;
   CImpFlds dialog(parent, format, &noTemplate, &path, &classic, kCategoryAll, read);
-  if (read == IMP_CANCELLED) return records;  // the person stopped the read: nothing to say
+  if (read == IMP_CANCELLED) return 0;  // the person stopped the read: nothing to say
   if (read != IMP_OK) {
     ShowImportOutcome(
         read, 0, dialog.GetEngine() ? dialog.GetEngine()->GetReadNotices() : std::vector<ImportNotice>{});
-    return records;
+    return 0;
   }
-  if (dialog.DoModal() != IDOK) return records;
+  if (dialog.DoModal() != IDOK) return 0;
   ClassicRecord from(classic);
   CBaseIterator walk(classic);
   for (int found = walk.FindFirst(from, 0); found == 0; found = walk.FindNext(from, 0))
     records.push_back(FromClassic(from, ids));
-  ShowImportOutcome(IMP_OK, static_cast<int>(records.size()), dialog.GetEngine()->GetReadNotices(),
+  const int added = records.empty() ? 0 : add(records);
+  if (added < static_cast<int>(records.size()))
+    skarn::xferkit::showMessage(skarn::xferkit::loadString(IDS_TABLE_FULL), skarn::xferkit::kButtonsOk,
+                                IDS_TABLE_FULL);
+  ShowImportOutcome(IMP_OK, added, dialog.GetEngine()->GetReadNotices(),
                     dialog.GetImportResult() == IMP_CANCELLED);
-  return records;
+  return added;
 }
 
 template <class ClassicTable, class ClassicRecord, class Transfer>
@@ -211,12 +218,13 @@ void RunExport(CWnd* parent, const CString& path, int format, const std::vector<
 
 }  // namespace
 
-std::vector<TransferAddress> CClassicTransfer::ImportAddresses(CWnd* parent) {
-  return RunImport<CAddressTable, CAddressRecord, TransferAddress>(parent, kAppMaskAddress, m_categories);
+int CClassicTransfer::ImportAddresses(CWnd* parent, const AddRecords<TransferAddress>& add) {
+  return RunImport<CAddressTable, CAddressRecord, TransferAddress>(parent, kAppMaskAddress, m_categories,
+                                                                   add);
 }
 
-std::vector<TransferMemo> CClassicTransfer::ImportMemos(CWnd* parent) {
-  return RunImport<CMemoTable, CMemoRecord, TransferMemo>(parent, kAppMaskMemo, m_categories);
+int CClassicTransfer::ImportMemos(CWnd* parent, const AddRecords<TransferMemo>& add) {
+  return RunImport<CMemoTable, CMemoRecord, TransferMemo>(parent, kAppMaskMemo, m_categories, add);
 }
 
 // The file always gets an extension: the chosen type's when none was typed.

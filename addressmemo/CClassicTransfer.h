@@ -7,6 +7,7 @@
 // nothing could be read or written.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -41,10 +42,14 @@ class CClassicTransfer {
  public:
   explicit CClassicTransfer(std::vector<TransferCategory> categories) : m_categories(std::move(categories)) {}
 
-  // File > Import: the file dialog, the field dialog and the outcome message. The records taken;
-  // none when the user cancelled or the file could not be read (the reason has been shown).
-  std::vector<TransferAddress> ImportAddresses(CWnd* parent);
-  std::vector<TransferMemo> ImportMemos(CWnd* parent);
+  // File > Import: the file dialog and the field dialog, then the records read handed to `add`,
+  // which answers how many of them the module's table took, and the outcome message (with the
+  // import library's table-full message first when the table took fewer). The number added; 0
+  // when the user cancelled or the file could not be read (the reason has been shown).
+  template <class Transfer>
+  using AddRecords = std::function<int(const std::vector<Transfer>&)>;
+  int ImportAddresses(CWnd* parent, const AddRecords<TransferAddress>& add);
+  int ImportMemos(CWnd* parent, const AddRecords<TransferMemo>& add);
 
   // File > Export, first step: the file, its type and the range ("Currently selected records"
   // offered when `selectionAvailable`). FALSE when the user cancelled or the file cannot be

@@ -1,5 +1,7 @@
 #include "addressmemo/CMemoPadView.h"
 
+#include <memory>
+
 #include "addressmemo/CMemoPadDoc.h"
 #include "addressmemo/CModuleTransfer.h"
 #include "outside/tuvoui/CGlobalFindInfo.h"
@@ -13,6 +15,12 @@ IMPLEMENT_DYNCREATE(CMemoPadView, CTuvoUICompView)
 BEGIN_MESSAGE_MAP(CMemoPadView, CTuvoUICompView)
 ON_COMMAND(ID_MODULE_FILE_IMPORT, OnFileImport)
 ON_COMMAND(ID_MODULE_FILE_EXPORT, OnFileExport)
+ON_COMMAND(ID_MODULE_EDIT_DELETE, OnEditDelete)
+ON_UPDATE_COMMAND_UI(ID_MODULE_EDIT_DELETE, OnUpdateEditDelete)
+ON_COMMAND(ID_MODULE_EDIT_UNDO, OnEditUndo)
+ON_UPDATE_COMMAND_UI(ID_MODULE_EDIT_UNDO, OnUpdateEditUndo)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdatePrint)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_DIRECT, OnUpdatePrint)
 END_MESSAGE_MAP()
 
 CMemoPadView::CMemoPadView() : CTuvoUICompView(IDD_MEMO_VIEW) {}
@@ -187,23 +195,77 @@ void CMemoPadView::SaveEditor() {
   Fill(record.GetRecordID());
 }
 
-// The selected memo is marked deleted; the next synchronisation deletes it on the handheld.
+// The selected memo when Delete may take it (not a masked one), read into `record`.
+BOOL CMemoPadView::ReadDeletable(CMemRecord& record) {
+  CMemTable* table = GetMemTable();
+  const DWORD id = SelectedId();
+  if (!table || !id) return FALSE;
+  CDbIterator iterator(table);
+  return iterator.FindByRecordID(id, &record) == 0 && !IsMasked(record);
+}
+
+// The selected memo is marked deleted (and archived, when the person says so), after the question
+// the desktop's options ask for; the next synchronisation deletes it on the handheld. Edit > Undo
+// brings it back.
 void CMemoPadView::DeleteSelected() {
   CMemTable* table = GetMemTable();
   CMemoPadDoc* doc = GetMemoDoc();
-  const DWORD id = SelectedId();
-  if (!table || !doc || !id) return;
-  CMemRecord record(table, 1);
-  CDbIterator iterator(table);
-  if (iterator.FindByRecordID(id, &record) != 0 || IsMasked(record)) return;
+  if (!table || !doc) return;
+  auto record = std::make_unique<CMemRecord>(table, 1);
+  if (!ReadDeletable(*record)) return;
+  BOOL archive = FALSE;
+  if (!skarn::modules::ConfirmDelete(this, doc->IsArchive(), archive)) return;
   const int index = m_list.GetCurSel();
-  record.SetStatus(eStatusDeleted);
+  CUndoDeleteInfo* undo = doc->GetUndoObject();
+  undo->Clear();
+  undo->SetCategoryID(m_filter.GetCurCatID());
+  if (!undo->Add(record.get(), archive)) return;
+  record.release();  // the undo store's now
   doc->RecordsChanged();
   Fill(0);
   if (m_list.GetCount() > 0) {
     m_list.SetCurSel(std::min(index, m_list.GetCount() - 1));
     LoadEditor();
   }
+}
+
+// The memos of the last delete come back, under the category shown when they went.
+void CMemoPadView::OnEditUndo() {
+  if (skarn::modules::UndoInFocusedEdit(*this)) return;
+  CMemoPadDoc* doc = GetMemoDoc();
+  CUndoDeleteInfo* undo = doc ? doc->GetUndoObject() : nullptr;
+  if (!undo || undo->IsEmpty()) return;
+  const int category = undo->GetCategoryID();
+  DWORD restored = 0;
+  while (!undo->IsEmpty()) {
+    std::unique_ptr<CDbRecord> record(undo->Restore());
+    if (record) restored = record->GetRecordID();
+  }
+  if (category != -1 && category != m_filter.GetCurCatID() && m_filter.SetCurCatID(category) < 0)
+    m_filter.SetCurCatID(CCategoryCombo::kAll);
+  doc->RecordsChanged();
+  Fill(restored);
+}
+
+void CMemoPadView::OnUpdateEditUndo(CCmdUI* pCmdUI) {
+  CMemoPadDoc* doc = GetMemoDoc();
+  pCmdUI->Enable(skarn::modules::CanUndoInFocusedEdit(*this) || (doc && !doc->GetUndoObject()->IsEmpty()));
+}
+
+// Edit > Delete (the Delete key) deletes in the edit control that has the focus, else the record.
+void CMemoPadView::OnEditDelete() {
+  if (!skarn::modules::DeleteInFocusedEdit(*this)) DeleteSelected();
+}
+
+void CMemoPadView::OnUpdateEditDelete(CCmdUI* pCmdUI) {
+  CMemTable* table = GetMemTable();
+  CMemRecord record(table, 1);
+  pCmdUI->Enable(skarn::modules::FocusedEdit(*this) || (table && ReadDeletable(record)));
+}
+
+// The module prints nothing: File > Print and Ctrl+P stay greyed out while it is shown.
+void CMemoPadView::OnUpdatePrint(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(FALSE);
 }
 
 BOOL CMemoPadView::InitialDisplay() {

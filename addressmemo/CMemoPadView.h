@@ -39,6 +39,11 @@ class CMemoPadView : public CTuvoUICompView {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   afx_msg void OnFileImport();
   afx_msg void OnFileExport();
+  afx_msg void OnEditDelete();
+  afx_msg void OnEditUndo();
+  afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateEditDelete(CCmdUI* pCmdUI);
+  afx_msg void OnUpdatePrint(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -50,6 +55,7 @@ class CMemoPadView : public CTuvoUICompView {
   void ClearEditor();
   void SaveEditor();
   void DeleteSelected();
+  BOOL ReadDeletable(CMemRecord& record);
   // The selected memo's record id, 0 when none.
   DWORD SelectedId() const;
   BOOL IsMasked(CMemRecord& record) const { return m_privacy.mask && record.IsTrue(eMemoPrivate); }

@@ -11,6 +11,7 @@ constexpr int kNoFile = -2;  // OpenTable: no file, the table is new and empty
 
 CModuleTableDoc::~CModuleTableDoc() {
   if (skarn::modules::ModuleDocument() == this) skarn::modules::ModuleDocument() = nullptr;
+  GetUndoObject()->Clear();  // its records are over the table, which goes first
   m_pTable = nullptr;
 }
 
@@ -26,6 +27,7 @@ CString CModuleTableDoc::NormalisePath(LPCTSTR path) {
 
 void CModuleTableDoc::ReplaceTable(std::unique_ptr<CDbTable> table) {
   UpdateAllViews(nullptr, MODULE_HINT_TABLE_CLOSING);
+  GetUndoObject()->Clear();
   m_table = std::move(table);
   m_pTable = m_table.get();
   UpdateAllViews(nullptr, MODULE_HINT_TABLE_OPENED);

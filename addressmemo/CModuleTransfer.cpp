@@ -77,7 +77,8 @@ TransferMemo FromModule(CMemRecord& from) {
   return to;
 }
 
-// The records taken into the module's table: how many were added.
+// The records taken into the module's table, up to the first it refuses (it is full): how many
+// were added.
 template <class ModuleRecord, class Transfer>
 int AddRecords(CDbTable& table, const std::vector<Transfer>& records) {
   int added = 0;
@@ -142,12 +143,16 @@ void CModuleTransfer::MergeFileMenu(CTuvoUICompView& view, BOOL insert) {
 
 int CModuleTransfer::Import(CWnd* parent, CAddrTable& table) {
   CClassicTransfer transfer(CategoriesOf(table));
-  return AddRecords<CAddrRecord>(table, transfer.ImportAddresses(parent));
+  return transfer.ImportAddresses(parent, [&table](const std::vector<TransferAddress>& records) {
+    return AddRecords<CAddrRecord>(table, records);
+  });
 }
 
 int CModuleTransfer::Import(CWnd* parent, CMemTable& table) {
   CClassicTransfer transfer(CategoriesOf(table));
-  return AddRecords<CMemRecord>(table, transfer.ImportMemos(parent));
+  return transfer.ImportMemos(parent, [&table](const std::vector<TransferMemo>& records) {
+    return AddRecords<CMemRecord>(table, records);
+  });
 }
 
 void CModuleTransfer::Export(CWnd* parent, CAddrTable& table, const std::vector<DWORD>& selected,

@@ -20,6 +20,9 @@ constexpr skarn::res::String kStrings[] = {
     {IDS_MODULE_MENU_EXPORT, "&Export..."},
     {IDS_MODULE_IMPORT_TITLE, "Import"},
     {IDS_MODULE_EXPORT_TITLE, "Export To File"},
+    {IDS_MODULE_DELETE_TITLE, "Delete Memo"},
+    {IDS_MODULE_DELETE_QUESTION, "Delete the selected memo?"},
+    {IDS_MODULE_DELETE_ARCHIVE, "Archive deleted memo at next Quindle\xC2\xAE operation"},
 };
 
 // Places are set by the view's layout; the template gives the controls and their order.

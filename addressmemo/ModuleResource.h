@@ -17,3 +17,11 @@ constexpr UINT IDS_MODULE_MENU_IMPORT = 24180;
 constexpr UINT IDS_MODULE_MENU_EXPORT = 24181;
 constexpr UINT IDS_MODULE_IMPORT_TITLE = 24182;
 constexpr UINT IDS_MODULE_EXPORT_TITLE = 24183;
+// The delete question: its title, question and archive check.
+constexpr UINT IDS_MODULE_DELETE_TITLE = 24184;
+constexpr UINT IDS_MODULE_DELETE_QUESTION = 24185;
+constexpr UINT IDS_MODULE_DELETE_ARCHIVE = 24186;
+
+// The desktop's Edit menu commands the module views serve.
+constexpr UINT ID_MODULE_EDIT_UNDO = 57643;
+constexpr UINT ID_MODULE_EDIT_DELETE = 32904;

@@ -2,6 +2,7 @@
 
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tuvoui/CCategoryCombo.h"
+#include "outside/tuvoui/CPurgeDlg.h"
 #include "outside/tuvoutility/TextFunctions.h"
 #include "platform/mfc/ExtensionLibraryStartup.h"
 #include "sharekit/CTuvoDesktopOptions.h"
@@ -30,13 +31,56 @@ CString LoadModuleString(UINT id) {
   return library().loadString(id);
 }
 
-Privacy HostPrivacy() {
+CTuvoDesktopOptions* HostOptions() {
   CWnd* main = AfxGetMainWnd();
   CTuvoDesktopOptions* options = nullptr;
   if (main && main->GetSafeHwnd())
     main->SendMessage(WM_DESKTOP_GET_OPTIONS, 0, reinterpret_cast<LPARAM>(&options));
+  return options;
+}
+
+Privacy HostPrivacy() {
+  CTuvoDesktopOptions* options = HostOptions();
   if (!options || options->IsShowingPrivate()) return {};
   return options->IsMaskingPrivate() ? Privacy{FALSE, TRUE} : Privacy{TRUE, FALSE};
+}
+
+HWND FocusedEdit(const CWnd& view) {
+  HWND focus = ::GetFocus();
+  if (!focus || !view.GetSafeHwnd() || !::IsChild(view.GetSafeHwnd(), focus)) return nullptr;
+  char kind[16] = {};
+  ::GetClassName(focus, kind, sizeof kind);
+  return _stricmp(kind, "Edit") == 0 ? focus : nullptr;
+}
+
+BOOL DeleteInFocusedEdit(const CWnd& view) {
+  HWND edit = FocusedEdit(view);
+  if (!edit) return FALSE;
+  // As the key would have done there: the selection, or the character after the caret.
+  ::SendMessage(edit, WM_KEYDOWN, VK_DELETE, 0);
+  return TRUE;
+}
+
+BOOL CanUndoInFocusedEdit(const CWnd& view) {
+  HWND edit = FocusedEdit(view);
+  return edit && ::SendMessage(edit, EM_CANUNDO, 0, 0) != 0;
+}
+
+BOOL UndoInFocusedEdit(const CWnd& view) {
+  if (!CanUndoInFocusedEdit(view)) return FALSE;
+  ::SendMessage(FocusedEdit(view), EM_UNDO, 0, 0);
+  return TRUE;
+}
+
+BOOL ConfirmDelete(CWnd* parent, BOOL archiveShown, BOOL& archive) {
+  const CTuvoDesktopOptions* options = HostOptions();
+  archive = options && options->IsAutoArchive() && !archiveShown;
+  if (options && !options->IsConfirmOnDelete()) return TRUE;
+  CPurgeDlg question(LoadModuleString(IDS_MODULE_DELETE_TITLE), LoadModuleString(IDS_MODULE_DELETE_QUESTION),
+                     LoadModuleString(IDS_MODULE_DELETE_ARCHIVE), archive, archiveShown, parent);
+  if (question.DoModal() != IDOK) return FALSE;
+  archive = question.m_bArchive && !archiveShown;
+  return TRUE;
 }
 
 Privacy PrivacyFromMessage(WPARAM wParam) {

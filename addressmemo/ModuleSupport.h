@@ -9,6 +9,8 @@
 #include "outside/tabula50/Tabula50.h"
 #include "platform/mfc/MFC.h"
 
+class CTuvoDesktopOptions;
+
 namespace skarn::modules {
 
 // What a module view writes for DESKTOP_HINT_WHICH_APPLICATION (the int at the hint's object), in
@@ -21,8 +23,22 @@ struct Privacy {
   BOOL hide = FALSE;  // left out of the lists
   BOOL mask = FALSE;  // listed, their contents masked
 };
-// The desktop's setting, asked of the main window (WM_DESKTOP_GET_OPTIONS); all shown without one.
+// The desktop's option set, asked of the main window (WM_DESKTOP_GET_OPTIONS); null without one.
+CTuvoDesktopOptions* HostOptions();
+// The desktop's setting, from its option set; all shown without one.
 Privacy HostPrivacy();
+// The edit control of the view that has the focus; null when the focus is elsewhere. Edit > Delete
+// and Edit > Undo (the Delete key and Ctrl+Z) work in it, not on the records, while it has it.
+HWND FocusedEdit(const CWnd& view);
+// Edit > Delete or Edit > Undo in the focused edit control: TRUE when there was one to take it.
+BOOL DeleteInFocusedEdit(const CWnd& view);
+BOOL UndoInFocusedEdit(const CWnd& view);
+BOOL CanUndoInFocusedEdit(const CWnd& view);
+// Before the selected record is deleted: while the desktop's "Confirm before deleting records" is
+// on (or the desktop cannot be asked), the delete question of the module's strings, whose archive
+// check starts as the desktop's archive setting (and stays off while an archive is shown). FALSE
+// when the person cancelled; else `archive` says whether the record is archived as it goes.
+BOOL ConfirmDelete(CWnd* parent, BOOL archiveShown, BOOL& archive);
 // The setting WM_MODULE_PRIVACY_CHANGED carries in its wParam.
 Privacy PrivacyFromMessage(WPARAM wParam);
 

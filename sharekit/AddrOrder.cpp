@@ -23,8 +23,10 @@ CString fieldText(CAddrRecord* record, int field) {
   return text;
 }
 
+constexpr DWORD kJapaneseFolding = NORM_IGNOREKANATYPE | NORM_IGNOREWIDTH;
+
 template <size_t N>
-int compareKeys(CAddrRecord* a, CAddrRecord* b, const std::array<int, N>& fields) {
+int compareKeys(CAddrRecord* a, CAddrRecord* b, const std::array<int, N>& fields, DWORD flags) {
   if (a == b) return 0;
   std::array<CString, N> ka, kb;
   for (size_t i = 0; i < N; ++i) {
@@ -37,7 +39,7 @@ int compareKeys(CAddrRecord* a, CAddrRecord* b, const std::array<int, N>& fields
   };
   size_t i = nextKey(ka, 0), j = nextKey(kb, 0);
   while (i < N && j < N) {
-    int r = ::CompareStringA(LOCALE_USER_DEFAULT, SORT_STRINGSORT, ka[i], -1, kb[j], -1);
+    int r = ::CompareStringA(LOCALE_USER_DEFAULT, flags, ka[i], -1, kb[j], -1);
     if (r != CSTR_EQUAL) return r - 2;
     i = nextKey(ka, i + 1);
     j = nextKey(kb, j + 1);
@@ -55,13 +57,15 @@ int compareKeys(CAddrRecord* a, CAddrRecord* b, const std::array<int, N>& fields
 int CALLBACK AddrCompareFuncEnglish(LPARAM first, LPARAM second, LPARAM listBy) {
   static constexpr std::array<int, 3> byName{eAddrLastName, eAddrFirstName, eAddrCompany};
   static constexpr std::array<int, 3> byCompany{eAddrCompany, eAddrLastName, eAddrFirstName};
-  return compareKeys(recordOf(first), recordOf(second), listBy ? byName : byCompany);
+  return compareKeys(recordOf(first), recordOf(second), listBy ? byName : byCompany,
+                     skarn::sharekit::AddrOrderFlags(false));
 }
 
 int CALLBACK AddrCompareFuncJapanese(LPARAM first, LPARAM second, LPARAM listBy) {
   static constexpr std::array<int, 6> byName{61, eAddrLastName, 60, eAddrFirstName, 62, eAddrCompany};
   static constexpr std::array<int, 6> byCompany{62, eAddrCompany, 61, eAddrLastName, 60, eAddrFirstName};
-  return compareKeys(recordOf(first), recordOf(second), listBy ? byName : byCompany);
+  return compareKeys(recordOf(first), recordOf(second), listBy ? byName : byCompany,
+                     skarn::sharekit::AddrOrderFlags(true));
 }
 
 int CALLBACK AddrCompareFunc(LPARAM first, LPARAM second, LPARAM listBy) {
@@ -73,6 +77,10 @@ PFNLVCOMPARE AddrCompareFuncOfLanguage() {
 }
 
 namespace skarn::sharekit {
+
+DWORD AddrOrderFlags(bool japanese) {
+  return SORT_STRINGSORT | (japanese ? kJapaneseFolding : 0);
+}
 
 CString AddrJoinParts(const CString& primary, const CString& secondary) {
   if (primary.IsEmpty()) return CString();
@@ -177,16 +185,19 @@ size_t byteLengthOf(std::string_view text, size_t characters) {
 // comes first, 0 when they are equal.
 int compareTyped(const CString& text, const CString& key, bool prefix, bool ignoreAccents) {
   CString k = key, t = text;
-  // Readings typed in either kana or width meet in the Japanese UI; elsewhere the texts are
-  // compared as they are, so that letter case is ignored for every alphabet.
+  // Readings typed in either kana or width meet in the Japanese UI, folded the way the list is
+  // sorted there (full-width letters compare as letters, so their case is ignored too); elsewhere
+  // the texts are compared as they are, so that letter case is ignored for every alphabet.
+  DWORD folding = 0;
   if (IsLanguageJapanese()) {
     ToFullwidthAndHira(k);
     ToFullwidthAndHira(t);
+    folding = kJapaneseFolding;
   }
   // As many characters as the key has: a letter with an accent may take more bytes than without.
   if (prefix)
     t = CString(std::string_view(t.str()).substr(0, byteLengthOf(t.str(), characterCount(k.str()))));
-  const DWORD flags = NORM_IGNORECASE | SORT_STRINGSORT | (ignoreAccents ? NORM_IGNORENONSPACE : 0);
+  const DWORD flags = NORM_IGNORECASE | SORT_STRINGSORT | folding | (ignoreAccents ? NORM_IGNORENONSPACE : 0);
   return ::CompareStringA(LOCALE_USER_DEFAULT, flags, k, k.GetLength(), t, t.GetLength()) - 2;
 }
 

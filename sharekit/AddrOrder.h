@@ -20,6 +20,11 @@ PFNLVCOMPARE AddrCompareFuncOfLanguage();
 
 namespace skarn::sharekit {
 
+// The comparison flags of the order's keys: in the Japanese UI a reading sorts the same in
+// hiragana or katakana, in full or half width, as the type-ahead (which folds both sides to
+// full-width hiragana) compares it.
+DWORD AddrOrderFlags(bool japanese);
+
 // The display text of a record ("Last, First", "Company, Last" ...) and the same from the
 // readings (Japanese UI); empty for no record or a record without name and company.
 CString AddrDisplayText(CAddrRecord* record, int listBy);

@@ -6,6 +6,7 @@
 #include "outside/tuvocmn/LanguageLibrary.h"
 #include "outside/tuvoui/FileFunctions.h"
 #include "platform/base/CollationKey.h"
+#include "sharekit/AddrOrder.h"
 
 namespace skarn::sharekit {
 
@@ -13,10 +14,11 @@ namespace skarn::sharekit {
 // an address book, and each distinct text is keyed once.
 class AddrSortOrder::SortKeys {
  public:
+  explicit SortKeys(DWORD flags) : m_flags(flags) {}
   uint32_t of(const CString& text, std::vector<const std::string*>& keys) {
     auto [it, added] = m_keys.try_emplace(std::string(text.GetString(), size_t(text.GetLength())));
     if (added) {
-      it->second.key = skarn::CollationKey::of(it->first, SORT_STRINGSORT);
+      it->second.key = skarn::CollationKey::of(it->first, m_flags);
       it->second.place = uint32_t(keys.size());
       keys.push_back(&it->second.key);
     }
@@ -28,6 +30,7 @@ class AddrSortOrder::SortKeys {
     std::string key;
     uint32_t place = 0;
   };
+  DWORD m_flags;
   std::unordered_map<std::string, Keyed> m_keys;
 };
 
@@ -40,7 +43,8 @@ size_t slotOf(LPARAM data, size_t slots) {
 
 }  // namespace
 
-AddrSortOrder::AddrSortOrder(int listBy, size_t items) : m_sortKeys(std::make_unique<SortKeys>()) {
+AddrSortOrder::AddrSortOrder(int listBy, size_t items)
+    : m_sortKeys(std::make_unique<SortKeys>(AddrOrderFlags(IsLanguageJapanese() != FALSE))) {
   static constexpr int kEnglishByName[] = {eAddrLastName, eAddrFirstName, eAddrCompany};
   static constexpr int kEnglishByCompany[] = {eAddrCompany, eAddrLastName, eAddrFirstName};
   static constexpr int kJapaneseByName[] = {61, eAddrLastName, 60, eAddrFirstName, 62, eAddrCompany};

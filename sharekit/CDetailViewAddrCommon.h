@@ -158,12 +158,11 @@ class CDetailViewAddrCommon {
       if (IsNoAddrRecord(data)) continue;
       auto* record = reinterpret_cast<CAddrRecord*>(data);
       record->ResetField(eAddrCategories);
-      bool stays = false;
-      for (int c = 0; c < dialog.GetCheckedCount(); ++c) {
+      for (int c = 0; c < dialog.GetCheckedCount(); ++c)
         record->ReplaceCatID(0, dialog.GetCheckedID(c), true);
-        stays = stays || dialog.GetCheckedID(c) == v.GetCategoryFilter();
-      }
-      if (v.GetCategoryFilter() != -3 && !stays) leaving.push_back(i);
+      // A record leaves the list when the filter no longer takes it ("Unfiled" takes the records
+      // left in no category).
+      if (!record->IsInCategory(v.GetCategoryFilter())) leaving.push_back(i);
     }
     int selected = removeAndReselect(leaving);
     v.DV_SetRedraw(TRUE);

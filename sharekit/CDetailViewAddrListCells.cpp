@@ -192,7 +192,7 @@ BOOL CDetailViewAddrList::FormatPhone(CAddrRecord* record, LONG phone, LONG labe
           rest.CompareNoCase("e-mail") == 0)
         abbreviation += firstCharacter(rest);
     }
-    abbreviation.MakeUpper();
+    abbreviation = CString(skarn::Utf::toUpper(abbreviation.str()).c_str());
   }
   CString value;
   if (labelIndex == 18)

@@ -47,6 +47,7 @@ constexpr UINT IDB_NEXT_FOCUS = 122;
 constexpr UINT IDB_NEXT_DISABLED = 397;
 
 // Strings of the dialogs.
+constexpr UINT IDS_TABLE_FULL = 4010;  // a table refused another record
 constexpr UINT IDS_EXPORT_COMPLETE = 4011;
 constexpr UINT IDS_EXPORT_CANNOT_OPEN = 4012;
 constexpr UINT IDS_EXPORT_CANNOT_WRITE = 4013;

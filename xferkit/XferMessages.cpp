@@ -3,6 +3,8 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/mfc/MFC.h"
+
 namespace skarn::xferkit {
 
 namespace {
@@ -21,7 +23,9 @@ int showMessage(const CString& text, UINT buttons, UINT stringId) {
     std::lock_guard lock(g_mutex);
     handler = g_handler;
   }
-  return handler ? handler(text, buttons, stringId) : kAnswerOk;
+  if (handler) return handler(text, buttons, stringId);
+  const UINT icon = buttons == kButtonsOkCancel ? MB_ICONQUESTION : MB_ICONEXCLAMATION;
+  return AfxMessageBox(text, buttons | icon);
 }
 
 }  // namespace skarn::xferkit

@@ -1,6 +1,6 @@
-// The library's questions and notices to the user (the text from its string table). They reach
-// the user through one handler that a host with a user interface sets; without one, every
-// question is answered with OK.
+// The library's questions and notices to the user (the text from its string table), shown in a
+// message box over the window the user works in: an OK box for a notice, OK and Cancel for a
+// question. A host may set one handler that takes them instead (a test, a host without windows).
 #pragma once
 
 #include <functional>

@@ -146,7 +146,9 @@ TEST_F(AddressModuleTest, RecordsAreAddedChangedAndDeletedByInputAndSurviveSaveA
 
   // Lindqvist goes.
   ClickItem(IndexOf("Lindqvist"));
+  skarn::DialogScript::expect({"Delete Address", {}, IDOK});  // the desktop asks before deleting
   Click(*address, IDC_ADDR_DELETE);
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
   EXPECT_EQ(ItemCount(), 3);
   EXPECT_EQ(IndexOf("Lindqvist"), -1);
   EXPECT_TRUE(address->document->IsModified());

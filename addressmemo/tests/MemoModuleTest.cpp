@@ -102,7 +102,9 @@ TEST_F(MemoModuleTest, MemosAreAddedChangedAndDeletedByInputAndSurviveSaveAndRel
   Click(*memo, IDC_MEMO_SAVE);
   ClickItem(2);
   ASSERT_EQ(TextOf(*memo, IDC_MEMO_TEXT), "Quarterly report\r\ndue Friday");
+  skarn::DialogScript::expect({"Delete Memo", {}, IDOK});  // the desktop asks before deleting
   Click(*memo, IDC_MEMO_DELETE);
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
   EXPECT_EQ(Titles(), (std::vector<std::string>{"Shopping", "Door code", "Garden"}));
 
   ASSERT_TRUE(Save(*memo));

@@ -18,6 +18,11 @@
 #include "deskapp/tests/RunningDesktop.h"
 #include "addressmemo/AddressResource.h"
 #include "addressmemo/JotterResource.h"
+#include "deskapp/CPrinterCheck.h"
+#include "outside/tabula50/CDbIterator.h"
+#include "platform/base/Locale.h"
+#include "sharekit/CDetailViewAddrList.h"
+#include "sharekit/RecordFunctions.h"
 #include "outside/tabula50/CAddrTable.h"
 #include "outside/tabula50/CMemTable.h"
 #include "outside/tabula50/TabulaGlue.h"
@@ -681,6 +686,346 @@ TEST_F(ModuleTransfer, TheMemoPadImportsATextFileAsOneMemo) {
     titles.insert(title);
   }
   EXPECT_EQ(titles.count("Einkauf f\xC3\xBCr S\xC3\xB8ren"), 1u);
+}
+
+// Every notice of the import library reaches the person: records with nothing to import are
+// counted, a text too long for one memo is asked about (Cancel leaves it out), and a table that
+// takes no more records says so, with the number of records that did come.
+TEST_F(ModuleTransfer, TheImportLibrarysNoticesAreShown) {
+  // A record whose only text lies beyond the fields, between two that import.
+  WriteFile("C:\\Import\\gaps.csv", "Lee,Kim\r\n" + std::string(40, ',') + "x\r\nOkafor,Ada\r\n");
+  ExpectFileDialog("Import", "C:\\Import\\gaps.csv");
+  DialogScript::expect({"Specify Import Fields", {}, IDOK});
+  DialogScript::expect(
+      {"Records not imported because every field chosen for import was empty in them: 1.", {}, IDOK});
+  DialogScript::expect({"Records imported: 2.", {}, IDOK});
+  ChooseFromFileMenu("&Import...");
+  EXPECT_EQ(DialogScript::pending(), 0u);
+  EXPECT_EQ(ListedNames().size(), 5u);
+
+  // The Address Book's table is full after one more record.
+  CAddrTable* table = nullptr;
+  ::SendMessage(View(), WM_MODULE_ADDRESS_REQUEST, ADDRESS_REQUEST_TABLE, reinterpret_cast<LPARAM>(&table));
+  ASSERT_NE(table, nullptr);
+  table->SetMaxRecords(table->GetRecordCount() + 1);
+  WriteFile("C:\\Import\\two.csv", "Berg,Bo\r\nCole,Cy\r\n");
+  ExpectFileDialog("Import", "C:\\Import\\two.csv");
+  DialogScript::expect({"Specify Import Fields", {}, IDOK});
+  DialogScript::expect({"Additional records could not be imported", {}, IDOK});
+  DialogScript::expect({"Records imported: 1.", {}, IDOK});
+  ChooseFromFileMenu("&Import...");
+  EXPECT_EQ(DialogScript::pending(), 0u);
+  EXPECT_EQ(ListedNames().size(), 6u);
+
+  // A memo text of more than 4096 characters: split only when the person agrees.
+  m_frame->SendMessage(WM_COMMAND, 0xE901, 0);  // the Memo Pad
+  PumpMessages();
+  HWND memos = Control(IDC_MEMO_LIST);
+  ASSERT_NE(memos, nullptr);
+  std::string words;
+  while (words.size() < 6000) words += "Ladeliste ";
+  WriteFile("C:\\Import\\long.csv", "\"" + words + "\"\r\n");
+  for (const int answer : {IDCANCEL, IDOK}) {
+    ExpectFileDialog("Import", "C:\\Import\\long.csv");
+    DialogScript::expect({"Specify Import Fields", {}, IDOK});
+    DialogScript::expect({"The text you have chosen to import into the Memo Pad will not fit", {}, answer});
+    DialogScript::expect({answer == IDOK ? "Records imported: 2." : "Records imported: 0.", {}, IDOK});
+    ChooseFromFileMenu("&Import...");
+    EXPECT_EQ(DialogScript::pending(), 0u) << answer;
+    EXPECT_EQ(::SendMessage(memos, LB_GETCOUNT, 0, 0), answer == IDOK ? 3 : 1);
+  }
+}
+
+// The desktop as a person runs it: the frame is the program's main window, which the modules ask
+// for the desktop's options.
+class ModuleEditing : public ModuleTransfer {
+ protected:
+  void SetUp() override {
+    m_asMainWindow = true;
+    ModuleTransfer::SetUp();
+    m_frame->MoveWindow(0, 0, 1000, 720);  // room for the editor and its buttons
+    PumpMessages();
+  }
+  // Serves messages as the program's loop does: the frame's shortcuts before the window with the
+  // focus sees a key.
+  static void PumpAsTheProgram() {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+      if (!AfxGetApp()->PreTranslateMessage(&msg)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+      }
+  }
+  void ShowModule(UINT command) {
+    m_frame->SendMessage(WM_COMMAND, command, 0);
+    PumpMessages();
+  }
+  void Click(UINT id) {
+    HWND button = Control(id);
+    ASSERT_NE(button, nullptr) << id;
+    RECT r{};
+    ::GetWindowRect(button, &r);
+    skarn::Headless::click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    PumpMessages();
+  }
+  // What the Address Book's list or the Memo Pad's list shows, and which is selected.
+  std::vector<std::string> Shown(bool memos) const {
+    if (!memos) return ListedNames();
+    std::vector<std::string> titles;
+    HWND list = Control(IDC_MEMO_LIST);
+    for (int i = 0; i < ::SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
+      char title[256] = {};
+      ::SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(title));
+      titles.push_back(title);
+    }
+    return titles;
+  }
+  std::string Selected(bool memos) const {
+    const std::vector<std::string> shown = Shown(memos);
+    const LRESULT index = memos ? ::SendMessage(Control(IDC_MEMO_LIST), LB_GETCURSEL, 0, 0)
+                                : ::SendMessage(Control(IDC_ADDR_LIST), LVM_GETNEXTITEM,
+                                                static_cast<WPARAM>(-1), LVNI_SELECTED);
+    return index >= 0 && index < static_cast<LRESULT>(shown.size()) ? shown[static_cast<size_t>(index)] : "";
+  }
+  bool ItemEnabled(int menu, UINT id) {
+    HMENU popup = ::GetSubMenu(::GetMenu(m_hwnd), menu);
+    m_frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+    return (::GetMenuState(popup, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
+  }
+};
+
+// Delete asks while "Confirm before deleting records" is on and goes at once while it is off;
+// Cancel keeps the record, and Edit > Undo (Ctrl+Z) brings a deleted one back, selected.
+TEST_F(ModuleEditing, DeleteHonoursTheConfirmOptionAndUndoBringsTheRecordBack) {
+  struct Case {
+    UINT module;
+    UINT deleteButton;
+    UINT editor;  // an edit of the record's
+    const char* question;
+    bool memos;
+  };
+  const Case cases[] = {
+      {0xE900, IDC_ADDR_DELETE, IDC_ADDR_LAST_NAME, "Delete Address", false},
+      {0xE901, IDC_MEMO_DELETE, IDC_MEMO_TEXT, "Delete Memo", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.question);
+    m_options.SetConfirmOnDelete(TRUE);
+    ShowModule(c.module);
+    const std::vector<std::string> before = Shown(c.memos);
+    const std::string first = Selected(c.memos);
+    ASSERT_FALSE(first.empty());
+    EXPECT_FALSE(ItemEnabled(1, 57643)) << "nothing to undo yet";
+
+    // The Delete key in the record's editor deletes a character there, not the record.
+    HWND editor = Control(c.editor);
+    ::SetFocus(editor);
+    ::SendMessage(editor, EM_SETSEL, 0, 0);
+    skarn::Headless::pressKey(VK_DELETE);
+    PumpAsTheProgram();
+    char edited[256] = {};
+    ::GetWindowText(editor, edited, sizeof edited);
+    EXPECT_EQ(std::string(edited).substr(0, 8), "indqvist") << "Lindqvist lost its first letter";
+    EXPECT_EQ(Shown(c.memos), before);
+
+    DialogScript::expect({c.question, {}, IDCANCEL});
+    Click(c.deleteButton);
+    EXPECT_EQ(DialogScript::pending(), 0u) << "the delete asked";
+    EXPECT_EQ(Shown(c.memos), before) << "Cancel keeps the record";
+
+    DialogScript::expect({c.question, {}, IDOK});
+    Click(c.deleteButton);
+    EXPECT_EQ(DialogScript::pending(), 0u);
+    EXPECT_EQ(Shown(c.memos).size(), before.size() - 1);
+    ASSERT_TRUE(ItemEnabled(1, 57643));
+    ::SetFocus(Control(c.memos ? IDC_MEMO_LIST : IDC_ADDR_LIST));
+    skarn::Headless::chord({VK_CONTROL}, 'Z');
+    PumpAsTheProgram();
+    EXPECT_EQ(Shown(c.memos), before) << "Undo brought it back";
+    EXPECT_EQ(Selected(c.memos), first);
+    EXPECT_FALSE(ItemEnabled(1, 57643));
+
+    // Without the question the record goes at once; Edit > Delete does the same as the button.
+    m_options.SetConfirmOnDelete(FALSE);
+    ASSERT_TRUE(ItemEnabled(1, 32904));
+    m_frame->SendMessage(WM_COMMAND, 32904, 0);
+    PumpMessages();
+    EXPECT_EQ(Shown(c.memos).size(), before.size() - 1);
+    m_frame->SendMessage(WM_COMMAND, 57643, 0);
+    PumpMessages();
+    EXPECT_EQ(Shown(c.memos), before);
+  }
+  // The restored records are the table's again: saved, every one is there and none is deleted.
+  m_frame->SendMessage(WM_COMMAND, ID_SAVE_ALL, 0);
+  PumpMessages();
+  CAddrTable saved;
+  ASSERT_EQ(OpenTable(&saved, (UserFolder() / "address.dat").c_str()), 0);
+  CAddrRecord record(&saved, 1);
+  CAddrIterator walk(&saved);
+  int valid = 0;
+  for (int rc = walk.FindFirst(&record, 1); rc == 0; rc = walk.FindNext(&record, 1))
+    valid += IsRecordValid(&record);
+  EXPECT_EQ(valid, 3);
+}
+
+// File > Print and Ctrl+P are greyed out in the modules that print nothing, and open no dialog.
+TEST_F(ModuleEditing, PrintIsGreyedOutWhereNothingIsPrinted) {
+  CPrinterCheck::SetDeviceEntry("office,cups,office");
+  for (const UINT module : {0xE900u, 0xE901u}) {
+    ShowModule(module);
+    EXPECT_FALSE(ItemEnabled(0, ID_FILE_PRINT)) << module;
+    ::SetFocus(m_hwnd);
+    DialogScript::expect({"Print", {}, IDCANCEL});
+    skarn::Headless::chord({VK_CONTROL}, 'P');
+    PumpAsTheProgram();
+    EXPECT_EQ(DialogScript::pending(), 1u) << "Ctrl+P opened the Print dialog in " << module;
+    DialogScript::clear();
+  }
+  CPrinterCheck::SetDeviceEntry("");
+}
+
+// With the filter on "Unfiled", the category dialog closed with OK and nothing ticked leaves the
+// record unfiled, and so in the list.
+TEST_F(ModuleEditing, AnUnfiledRecordStaysListedUnderUnfiledAfterTheCategoryDialog) {
+  HWND filter = Control(IDC_ADDR_FILTER);
+  ASSERT_GE(
+      ::SendMessage(filter, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Unfiled")),
+      0);
+  ::SendMessage(View(), WM_COMMAND, MAKEWPARAM(IDC_ADDR_FILTER, CBN_SELCHANGE),
+                reinterpret_cast<LPARAM>(filter));
+  PumpMessages();
+  const std::vector<std::string> unfiled = ListedNames();
+  ASSERT_EQ(unfiled.size(), 2u);
+  // A click on the first record's category cell offers the category dialog: Down, Enter choose it.
+  HWND list = Control(IDC_ADDR_LIST);
+  auto* view = dynamic_cast<CDetailViewAddrList*>(CWnd::FromHandlePermanent(list));
+  ASSERT_NE(view, nullptr);
+  RECT cell{};
+  cell.top = view->IndexFromSubItem(eAddrColCategory);
+  cell.left = LVIR_BOUNDS;
+  ASSERT_TRUE(::SendMessage(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&cell)));
+  POINT at{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+  ::ClientToScreen(list, &at);
+  bool asked = false;
+  DialogScript::expect({"Categories", [&asked](HWND) { asked = true; }, IDOK});
+  skarn::Headless::click(at.x, at.y);
+  skarn::Headless::pressKey(VK_DOWN);
+  skarn::Headless::pressKey(VK_RETURN);
+  PumpMessages();
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(ListedNames(), unfiled);
+  EXPECT_EQ(DialogScript::pending(), 0u);
+}
+
+// A phone label that begins with a small letter of any alphabet is shown by its capital.
+TEST_F(ModuleEditing, PhoneLabelsAreAbbreviatedByTheirCapitals) {
+  CAddrTable* table = nullptr;
+  ::SendMessage(View(), WM_MODULE_ADDRESS_REQUEST, ADDRESS_REQUEST_TABLE, reinterpret_cast<LPARAM>(&table));
+  ASSERT_NE(table, nullptr);
+  CAddrRecord* record = ListedRecord("Lindqvist");
+  ASSERT_NE(record, nullptr);
+  // The record's shown phone carries label 3, in either format of the table.
+  if (table->IsPreTundrel()) {
+    record->SetPhoneString(2, "0123 45");
+    record->SetPhoneLabelID(2, 3);
+    record->SetDisplayPhone(2);
+  } else {
+    record->SetField(eAddrPhoneFirst + 3, "0123 45");
+    record->SetDisplayPhone(eAddrPhoneFirst + 3);
+  }
+  auto* view = dynamic_cast<CDetailViewAddrList*>(CWnd::FromHandlePermanent(Control(IDC_ADDR_LIST)));
+  ASSERT_NE(view, nullptr);
+  const std::pair<const char*, const char*> labels[] = {
+      {"\xC3\xA9tage", "\xC3\x89"},  // étage: É
+      {"\xC3\xBC"
+       "ber Fax",
+       "\xC3\x9C"
+       "F"},                                                     // über Fax: ÜF
+      {"\xD0\xBC\xD0\xBE\xD0\xB1\xD0\xB8\xD0\xBB", "\xD0\x9C"},  // мобил: М
+      {"\xCF\x83\xCF\x80\xCE\xAF\xCF\x84\xCE\xB9", "\xCE\xA3"},  // σπίτι: Σ
+      {"\xC5\x82\xC3\xB3"
+       "d\xC5\xBA",
+       "\xC5\x81"},  // łódź: Ł
+  };
+  for (const auto& [label, capital] : labels) {
+    table->SetPhoneLabelString(3, label);
+    EXPECT_EQ(view->GetCellText(record, eAddrColPrimaryContact).str(),
+              std::string("0123 45 (") + capital + ")")
+        << label;
+  }
+}
+
+// In the Japanese interface the type-ahead finds a record by its reading whether it is kept or
+// typed in hiragana or katakana, and Latin names whatever their case and width.
+class JapaneseTypeAhead : public ModuleEditing {
+ protected:
+  void SetUp() override {
+    skarn::Locale::setUserLcid(0x0411);
+    fs::create_directories(UserFolder());
+    CAddrTable table;
+    struct Person {
+      const char* last;
+      const char* reading;
+    };
+    const Person people[] = {
+        {"\xE9\x98\xBF\xE9\x83\xA8", "\xE3\x81\x82\xE3\x81\xB9"},                          // 阿部 あべ
+        {"\xE5\x8A\xA0\xE8\x97\xA4", "\xE3\x82\xAB\xE3\x83\x88\xE3\x82\xA6"},              // 加藤 カトウ
+        {"\xE4\xBD\x90\xE8\x97\xA4", "\xE3\x82\xB5\xE3\x83\x88\xE3\x82\xA6"},              // 佐藤 サトウ
+        {"\xE9\x88\xB4\xE6\x9C\xA8", "\xE3\x81\x99\xE3\x81\x9A\xE3\x81\x8D"},              // 鈴木 すずき
+        {"\xE7\x94\xB0\xE4\xB8\xAD", "\xE3\x81\x9F\xE3\x81\xAA\xE3\x81\x8B"},              // 田中 たなか
+        {"\xE5\xB1\xB1\xE7\x94\xB0", "\xE3\x82\x84\xE3\x81\xBE\xE3\x81\xA0"},              // 山田 やまだ
+        {"\xE6\xB8\xA1\xE8\xBE\xBA", "\xE3\x83\xAF\xE3\x82\xBF\xE3\x83\x8A\xE3\x83\x99"},  // 渡辺 ワタナベ
+        {"Smith", nullptr},
+        {"Brown", nullptr},
+        {"Young", nullptr},
+    };
+    for (const Person& p : people) {
+      CAddrRecord r(&table);
+      r.SetField(eAddrLastName, p.last);
+      if (p.reading) r.SetField(61, p.reading);
+      ASSERT_EQ(table.AppendRecord(r, 0, 1), 0);
+    }
+    ASSERT_EQ(SaveTable(&table, (UserFolder() / "address.dat").c_str()), 0);
+    m_asMainWindow = true;
+    StartDesktop({"Ann"}, {{"UiModule1", "Address.dll", DESKTOP_CREATOR_ADDRESS, "", "address.dat"}});
+    PumpMessages();
+  }
+  void TearDown() override { skarn::Locale::reset(); }
+};
+
+TEST_F(JapaneseTypeAhead, FindsReadingsInEitherKanaAndLatinNamesInEitherCase) {
+  ASSERT_EQ(ListedNames().size(), 10u);
+  struct Case {
+    const char* typed;
+    const char* found;
+  };
+  const Case cases[] = {
+      {"\xE3\x82\x84\xE3\x81\xBE", "\xE5\xB1\xB1\xE7\x94\xB0"},  // やま: 山田
+      {"\xE3\x83\xA4\xE3\x83\x9E", "\xE5\xB1\xB1\xE7\x94\xB0"},  // ヤマ: 山田
+      {"\xE3\x81\x95\xE3\x81\xA8", "\xE4\xBD\x90\xE8\x97\xA4"},  // さと: 佐藤 (read in katakana)
+      {"\xE3\x81\x8B", "\xE5\x8A\xA0\xE8\x97\xA4"},              // か: 加藤
+      {"\xE3\x82\x8F\xE3\x81\x9F", "\xE6\xB8\xA1\xE8\xBE\xBA"},  // わた: 渡辺
+      {"\xE3\x81\x99", "\xE9\x88\xB4\xE6\x9C\xA8"},              // す: 鈴木
+      {"smith", "Smith"},
+      {"SMI", "Smith"},
+      {"\xEF\xBD\x99\xEF\xBD\x8F", "Young"},  // ｙｏ (full width): Young
+      {"br", "Brown"},
+  };
+  HWND lookup = Control(IDC_ADDR_LOOKUP);
+  for (const Case& c : cases) {
+    ::SetWindowText(lookup, "");
+    ::SetFocus(lookup);
+    skarn::Headless::typeText(c.typed);
+    PumpMessages();
+    const LRESULT index =
+        ::SendMessage(Control(IDC_ADDR_LIST), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+    const std::vector<std::string> names = ListedNames();
+    char typedText[64] = {};
+    ::GetWindowText(lookup, typedText, sizeof typedText);
+    EXPECT_STREQ(typedText, c.typed);
+    ASSERT_GE(index, 0) << c.typed;
+    EXPECT_EQ(names[static_cast<size_t>(index)], c.found) << c.typed;
+  }
 }
 
 // The Address Book registered behind the Memo Pad loads hidden at the start; it lists its records,

@@ -53,6 +53,70 @@ bool Utf::isBoundary(std::string_view text, size_t pos) {
   return pos >= text.size() || (static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80;
 }
 
+namespace {
+
+void appendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// The capital of a small letter (every mapping stays within the first 0x800 code points).
+char32_t upperOf(char32_t c) {
+  if (c >= 'a' && c <= 'z') return c - 32;
+  if (c < 0xB5) return c;
+  if (c == 0xB5) return 0x39C;  // micro sign
+  if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 32;
+  if (c == 0xFF) return 0x178;
+  if (c >= 0x100 && c <= 0x17F) {
+    // Pairs of capital and small letter, the small one second: from 0x100, and again from 0x14A
+    // and 0x179 after the letters that break the pattern.
+    if (c == 0x131) return 'I';
+    if (c == 0x17F) return 'S';
+    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c % 2 ? c - 1 : c;
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return c % 2 ? c : c - 1;
+    return c;
+  }
+  if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return c - 32;  // Greek
+  if (c == 0x3C2) return 0x3A3;                               // final sigma
+  if (c >= 0x3AC && c <= 0x3AF) {
+    static constexpr char32_t kTonos[] = {0x386, 0x388, 0x389, 0x38A};
+    return kTonos[c - 0x3AC];
+  }
+  if (c >= 0x430 && c <= 0x44F) return c - 32;  // Cyrillic
+  if (c >= 0x450 && c <= 0x45F) return c - 80;
+  return c;
+}
+
+}  // namespace
+
+std::string Utf::toUpper(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t pos = 0; pos < text.size();) {
+    char32_t cp = 0;
+    const size_t len = decode(text, pos, cp);
+    if (len == 0) {
+      out += text[pos++];  // a stray byte stays as it was
+      continue;
+    }
+    const char32_t upper = upperOf(cp);
+    if (upper == cp)
+      out.append(text.substr(pos, len));
+    else
+      appendUtf8(out, upper);
+    pos += len;
+  }
+  return out;
+}
+
 size_t Utf::floorBoundary(std::string_view text, size_t pos) {
   if (pos >= text.size()) return text.size();
   size_t p = pos;

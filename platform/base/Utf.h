@@ -20,6 +20,9 @@ class Utf {
   static bool isBoundary(std::string_view text, size_t pos);
   // The largest character boundary not above pos.
   static size_t floorBoundary(std::string_view text, size_t pos);
+  // The text with its lower-case letters upper-cased: the Latin letters (accented ones too), Greek
+  // and Cyrillic. Other characters, and stray bytes, stay as they are.
+  static std::string toUpper(std::string_view text);
 };
 
 }  // namespace skarn

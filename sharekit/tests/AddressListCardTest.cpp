@@ -173,8 +173,10 @@ TEST_P(AddressListTest, CellsShowTheRecordsFieldsAndAbbreviatedPhoneLabels) {
     EXPECT_EQ(m_list.GetCellText(r, eAddrColPhone0 + faxLabel), "555 0102");
   }
   EXPECT_EQ(phone, "555 0102 (WF)");
-  // Labels beginning with a letter beyond ASCII are abbreviated by their whole first letter.
+  // Labels beginning with a letter beyond ASCII are abbreviated by their whole first letter, a
+  // small one by its capital.
   const std::pair<const char*, const char*> labels[] = {{"\xC3\x89tage", "\xC3\x89"},
+                                                        {"\xC3\xA9tage", "\xC3\x89"},
                                                         {"Bureau \xC3\xA9tage", "B"},
                                                         {"\xE6\x90\xBA\xE5\xB8\xAF", "\xE6\x90\xBA"},
                                                         {"Home Fax", "HF"},
