@@ -564,38 +564,6 @@ HMENU CMainFrame::GetFilePopup() {
   return ::GetSubMenu(menu->m_hMenu, static_cast<int>(position));
 }
 
-void CMainFrame::EnterArchiveMode(const CString& path) {
-  CString format, current;
-  AfxLoadString(IDS_ARCHIVE_TITLE, format);
-  GetWindowText(current);
-  const BOOL entering = !m_archive.IsOpen();
-  SetWindowText(m_archive.Retitle(current, path, format));
-  if (!entering) return;
-  if (HMENU file = GetFilePopup()) {
-    CString openCurrent;
-    AfxLoadString(IDS_OPEN_CURRENT, openCurrent);
-    ::InsertMenu(file, ID_FILE_OPEN_ARCHIVE, MF_BYCOMMAND | MF_STRING, ID_OPEN_CURRENT, openCurrent);
-  }
-  m_wndStatusBar.ShowArchivePane(TRUE);
-  RecalcLayout();
-  m_archive.SetOpen(TRUE);
-}
-
-BOOL CMainFrame::LeaveArchiveMode() {
-  if (!m_archive.IsOpen()) return TRUE;
-  if (!m_pActiveComponent || !m_users.ReloadComponent(m_pActiveComponent)) return FALSE;
-  if (HMENU file = GetFilePopup()) ::DeleteMenu(file, ID_OPEN_CURRENT, MF_BYCOMMAND);
-  SetWindowText(m_archive.TakeSavedTitle());
-  m_wndStatusBar.ShowArchivePane(FALSE);
-  RecalcLayout();
-  m_archive.SetOpen(FALSE);
-  return TRUE;
-}
-
-void CMainFrame::OnOpenCurrent() {
-  LeaveArchiveMode();
-}
-
 LRESULT CMainFrame::OnShowDeferredMessage(WPARAM wParam, LPARAM) {
   if (wParam == 0) return AfxMessageBox(m_strScriptRefusal, MB_OK | MB_ICONEXCLAMATION), 0;
   AfxMessageBox(static_cast<UINT>(wParam), MB_OK | MB_ICONEXCLAMATION);

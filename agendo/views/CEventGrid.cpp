@@ -685,32 +685,6 @@ void CEventGrid::BringIntoView(CDateEvent* event) {
   if (!event->IsUntimed()) EnsureVisible(event->m_rect, FALSE);
 }
 
-void CEventGrid::SelectNextEvent() {
-  CommitEdit(FALSE);
-  if (!m_currentColumn) return;
-  CDateEvent* next = m_currentColumn->GetNextEvent();
-  if (!next) {
-    if (CWnd* parent = GetParent()) parent->SendMessage(0x4AA, 0, 0);
-    return;
-  }
-  BringIntoView(next);
-  SelectEvent(next, m_maskPrivate && next->IsPrivate() ? kSelectMark | kSelectRedraw
-                                                       : kSelectMark | kSelectRedraw | kSelectEdit);
-}
-
-void CEventGrid::SelectPrevEvent() {
-  CommitEdit(FALSE);
-  if (!m_currentColumn) return;
-  CDateEvent* prev = m_currentColumn->GetPrevEvent();
-  if (!prev) {
-    if (CWnd* parent = GetParent()) parent->SendMessage(0x4AB, 0, 0);
-    return;
-  }
-  BringIntoView(prev);
-  SelectEvent(prev, m_maskPrivate && prev->IsPrivate() ? kSelectMark | kSelectRedraw
-                                                       : kSelectMark | kSelectRedraw | kSelectEdit);
-}
-
 void CEventGrid::PrevDay() {
   stepDay(-1);
 }

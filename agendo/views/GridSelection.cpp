@@ -1,5 +1,5 @@
-// The grid's selection of a named record (find and go-to), its Edit Event and Change Category
-// commands and the privacy flags the view hands down.
+// The grid's selection of a named record (find and go-to) and of the next and previous event, its
+// Edit Event and Change Category commands and the privacy flags the view hands down.
 #include "agendo/data/CDateEvent.h"
 #include "agendo/views/CDatePane.h"
 #include "agendo/views/CDateView.h"
@@ -194,4 +194,30 @@ void CEventGrid::SelectNewEvent(DWORD record, __int64 shown) {
   SelectEvent(nullptr, kSelectRedraw);
   if (!found->IsUntimed()) EnsureVisible(found->m_rect, FALSE);
   SelectEvent(found, kSelectMark | kSelectRedraw);
+}
+
+void CEventGrid::SelectNextEvent() {
+  CommitEdit(FALSE);
+  if (!m_currentColumn) return;
+  CDateEvent* next = m_currentColumn->GetNextEvent();
+  if (!next) {
+    if (CWnd* parent = GetParent()) parent->SendMessage(0x4AA, 0, 0);
+    return;
+  }
+  BringIntoView(next);
+  SelectEvent(next, m_maskPrivate && next->IsPrivate() ? kSelectMark | kSelectRedraw
+                                                       : kSelectMark | kSelectRedraw | kSelectEdit);
+}
+
+void CEventGrid::SelectPrevEvent() {
+  CommitEdit(FALSE);
+  if (!m_currentColumn) return;
+  CDateEvent* prev = m_currentColumn->GetPrevEvent();
+  if (!prev) {
+    if (CWnd* parent = GetParent()) parent->SendMessage(0x4AB, 0, 0);
+    return;
+  }
+  BringIntoView(prev);
+  SelectEvent(prev, m_maskPrivate && prev->IsPrivate() ? kSelectMark | kSelectRedraw
+                                                       : kSelectMark | kSelectRedraw | kSelectEdit);
 }

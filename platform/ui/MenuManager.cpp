@@ -2,8 +2,6 @@
 // dismissed; keys go to the menu wherever they were aimed, the mouse is captured by it.
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -16,6 +14,7 @@
 #include "platform/base/LastError.h"
 #include "platform/base/Resources.h"
 #include "platform/ui/MenuBar.h"
+#include "platform/ui/MenuPlacement.h"
 #include "platform/ui/MenuSelect.h"
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/Menus.h"
@@ -227,27 +226,14 @@ SIZE layOut(Level& level) {
   return {width + 2, y + 4};
 }
 
-// Opens a menu as a new level at a screen point (after the alignment flags of the root). The menu
-// stays on the screen's work area: one that would pass its right edge opens leftwards from
-// `leftEdge` (the point itself for the root, the left of the menu a submenu comes from), one that
-// would pass its bottom opens upwards from the point (a submenu is moved up), and what still does
-// not fit is pushed inside.
+// Opens a menu as a new level at a screen point, placed as `placeMenu` says.
 void openLevel(HMENU menu, POINT at, UINT align, std::optional<LONG> leftEdge = std::nullopt) {
   Level level;
   level.handle = menu;
   level.data = menuOf(menu);
   if (!level.data) return;
   SIZE size = layOut(level);
-  if (align & TPM_CENTERALIGN) at.x -= size.cx / 2;
-  if (align & TPM_RIGHTALIGN) at.x -= size.cx;
-  if (align & TPM_VCENTERALIGN) at.y -= size.cy / 2;
-  if (align & TPM_BOTTOMALIGN) at.y -= size.cy;
-  const RECT area = skarn::workAreaRect();
-  if (at.x + size.cx > area.right) at.x = leftEdge.value_or(at.x) - size.cx;
-  if (at.y + size.cy > area.bottom && !leftEdge) at.y -= size.cy;
-  at.x = std::clamp<LONG>(at.x, area.left, std::max<LONG>(area.left, area.right - size.cx));
-  at.y = std::clamp<LONG>(at.y, area.top, std::max<LONG>(area.top, area.bottom - size.cy));
-  level.window = menuWindow(at, size);
+  level.window = menuWindow(skarn::placeMenu(at, size, align, leftEdge, skarn::workAreaRect()), size);
   g_tracking->levels.push_back(std::move(level));
   ShowWindow(g_tracking->levels.back().window, SW_SHOWNA);
 }
