@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,7 @@
 #include "platform/ui/Display.h"
 #include "platform/ui/IconStore.h"
 #include "platform/ui/UI.h"
+#include "testing/AlarmApplication.h"
 #include "testing/TestHome.h"
 #include "testing/TestOutput.h"
 
@@ -324,12 +326,13 @@ TEST_F(RealDisplayTest, TheAboutBoxShowsItsBanner) {
          for (int shift : {0, 8, 16}) EXPECT_GT((band >> shift) & 0xFF, 0xC0u) << std::hex << band;
          EXPECT_NE(Text(deskapp_test::VisibleChild(box, IDC_ABOUT_VERSION)).find("Version"),
                    std::string::npos);
-         // The box is as large as the picture and the band of buttons below it, no larger.
+         // The picture in the middle of the box's width (the buttons' band sets it), the band
+         // of buttons below it and nothing more.
          RECT client{}, picture{};
          ::GetClientRect(box, &client);
          ::GetWindowRect(banner, &picture);
          ::MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&picture), 2);
-         EXPECT_EQ(client.right, picture.right + 2);
+         EXPECT_LE(std::abs(picture.left - (client.right - picture.right)), 1);
          EXPECT_EQ(client.bottom, picture.bottom + 40);
        },
        IDOK});
@@ -822,10 +825,8 @@ class DesktopProgramUnderWindowManager : public ::testing::Test {
       ::kill(m_pid, SIGKILL);
       ::waitpid(m_pid, nullptr, 0);
     }
-    if (HWND tray = AlarmTray()) {
-      ::PostMessage(tray, WM_COMMAND, 32773 /* the tray's Exit */, 0);
-      Until([] { return AlarmTray() == nullptr; });
-    }
+    // The desktop started the alarm application on the Date Book's behalf; it outlives the desktop.
+    EXPECT_TRUE(skarn::testing::EndAlarmApplications());
   }
 
   template <class Done>
