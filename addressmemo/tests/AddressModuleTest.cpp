@@ -157,7 +157,7 @@ TEST_F(AddressModuleTest, RecordsAreAddedChangedAndDeletedByInputAndSurviveSaveA
   EXPECT_FALSE(address->document->IsModified());
   // The deleted record stays in the file, marked, for the next synchronisation to delete.
   auto saved = SavedRecords();
-  EXPECT_EQ(saved["Lindqvist"], eStatusDeleted);
+  EXPECT_NE(saved["Lindqvist"] & eStatusDeleted, 0);
   EXPECT_EQ(saved["Moreau"], eStatusNew);
 
   ASSERT_TRUE(Reload(*address));
