@@ -196,8 +196,10 @@ TEST_F(AddressModuleTest, PrivateRecordsAreHiddenOrMaskedAsTheDesktopSays) {
     }
     ClickItem(index);
     EXPECT_EQ(TextOf(*address, IDC_ADDR_LAST_NAME), c.lindqvistInEditor ? "Lindqvist" : "") << c.privacy;
-    // A masked record cannot be deleted.
+    // A masked record cannot be deleted; a shown one is, once the desktop's question is answered.
+    if (c.lindqvistInEditor) skarn::DialogScript::expect({"Delete Address", {}, IDOK});
     Click(*address, IDC_ADDR_DELETE);
+    EXPECT_EQ(skarn::DialogScript::pending(), 0u) << c.privacy;
     EXPECT_EQ(ItemCount(), c.lindqvistInEditor ? 2 : 3) << c.privacy;
   }
 

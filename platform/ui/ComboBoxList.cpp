@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/Controls.h"
 #include "platform/ui/ScrollBars.h"
 
 namespace skarn::controls {

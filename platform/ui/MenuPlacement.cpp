@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/Menus.h"
+
 namespace skarn {
 
 POINT placeMenu(POINT at, SIZE size, UINT align, std::optional<LONG> leftEdge, const RECT& area) {
