@@ -11,6 +11,7 @@
 #include "xferkit/CGetImportFields.h"
 #include "xferkit/TextCodecs.h"
 #include "xferkit/XferKitResource.h"
+#include "xferkit/XferMessages.h"
 
 namespace {
 
@@ -43,7 +44,10 @@ class ImportProgress : public ::testing::Test {
     dialog.ShowWindow(SW_SHOW);
     dialog.UpdateWindow();
   }
-  void TearDown() override { dialog.DestroyWindow(); }
+  void TearDown() override {
+    skarn::xferkit::setMessageHandler(nullptr);
+    dialog.DestroyWindow();
+  }
   CString write(const std::string& bytes) {
     const CString path = "C:\\Import\\data.csv";
     EXPECT_TRUE(skarn::AtomicFile::write(skarn::PathMap::toLinux(path.str()), bytes));
@@ -79,6 +83,8 @@ TEST_F(ImportProgress, AMemoImportCountsSourceRecordsNotMemos) {
   ASSERT_EQ(engine.LoadImportData(0, data), IMP_OK);
   WatchedTable<CMemoTable> table;
   table.progress = dialog.m_hWnd;
+  // The question whether to split the long text is answered OK.
+  skarn::xferkit::setMessageHandler([](const CString&, UINT, UINT) { return skarn::xferkit::kAnswerOk; });
   EXPECT_EQ(engine.WriteImportData(kCharsetWindows, &table, &dialog, IDC_IMPORT_PROGRESS_NUMBER), IMP_OK);
   // The long text makes two memos, both appended while the count still shows one record done.
   EXPECT_EQ(table.shown, (std::vector<std::string>{"", "1", "1", "2"}));
