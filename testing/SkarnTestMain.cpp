@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testing/LeftProcesses.h"
@@ -92,15 +94,26 @@ class FreshHomePerTest : public ::testing::EmptyTestEventListener {
   // (a server started for a module, a program its program started). They are ended here, before
   // their profile goes.
   void checkProcesses() {
-    auto left = LeftProcesses::without(LeftProcesses::children(), m_children);
-    const auto known = LeftProcesses::pids(left);
-    for (const auto& p : LeftProcesses::ofProfile(m_home->path()))
-      if (!known.count(p.pid)) left.push_back(p);
-    if (left.empty()) return;
+    // A program already on its way out (one a launch ran for an instant, an application told to
+    // exit) gets a moment to end before it counts as left.
+    std::vector<LeftProcesses::Process> left;
+    for (int wait = 0; wait <= 300; ++wait) {
+      left = leftProcesses();
+      if (left.empty()) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     ADD_FAILURE() << "The test left programs running (ended now; every test ends what it starts and waits "
                      "for it):\n"
                   << LeftProcesses::list(left);
     LeftProcesses::end(left);
+  }
+
+  std::vector<LeftProcesses::Process> leftProcesses() const {
+    auto left = LeftProcesses::without(LeftProcesses::children(), m_children);
+    const auto known = LeftProcesses::pids(left);
+    for (const auto& p : LeftProcesses::ofProfile(m_home->path()))
+      if (!known.count(p.pid)) left.push_back(p);
+    return left;
   }
 
   std::unique_ptr<skarn::testing::TestHome> m_home;

@@ -661,6 +661,14 @@ class RealDisplayAlarmTest : public RealDisplayTest {
       ::PostMessage(tray, WM_COMMAND, 32773 /* the tray's Exit */, 0);
       PumpUntil([] { return AlarmTray() == nullptr; });
     }
+    // After ringing on the real display the alarm application has been seen to outlive its tray
+    // window by more than the desktop's end waits; what is left of it once told to exit is ended.
+    auto apps = skarn::testing::RunningAlarmApplications();
+    PumpUntil([&] {
+      return std::none_of(apps.begin(), apps.end(),
+                          [](const auto& app) { return skarn::testing::LeftProcesses::isRunning(app.pid); });
+    });
+    skarn::testing::LeftProcesses::end(apps);
     if (m_comStarted) ::CoUninitialize();
   }
 
