@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 
+#include "platform/base/Clock.h"
 #include "outside/tabula/Recurrence.h"
 #include "outside/tabula/Zone.h"
 #include "outside/xport50/LibIcal.h"
@@ -339,7 +340,7 @@ std::string writeCalendarText(const std::vector<VCalEvent>& events) {
   }
   for (const auto& [name, from] : zones)
     icalcomponent_add_component(calendar.get(), timeZoneComponent(*Zone::named(name), from));
-  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  const int64_t now = skarn::Clock::nowSeconds();
   for (size_t i = 0; i < events.size(); ++i)
     icalcomponent_add_component(calendar.get(), eventComponent(events[i], i, now));
   char* text = icalcomponent_as_ical_string_r(calendar.get());

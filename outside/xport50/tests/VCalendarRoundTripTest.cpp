@@ -12,6 +12,7 @@
 #include "outside/xport50/CTuvoVCalendar.h"
 #include "outside/xport50/LibIcal.h"
 #include "outside/xport50/tests/CalendarTestSupport.h"
+#include "platform/base/Clock.h"
 #include "platform/base/Roots.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/FaultInjection.h"
@@ -387,6 +388,8 @@ TEST(VCalendarRoundTrip, AFailedWriteKeepsTheOldFileAndSaysSo) {
   fill(table, r, dateBook()[0]);
   CTuvoVCalendar writer;
   writer.WriteRecord(&r);
+  // Every write stamps the same time, so that each one gives the same text.
+  skarn::Clock::setVirtual(skarn::Clock::nowMs());
   const std::string after = writer.WriteText();
   const auto calls =
       skarn::testing::SweepSaveFaults({.file = file,
@@ -394,6 +397,7 @@ TEST(VCalendarRoundTrip, AFailedWriteKeepsTheOldFileAndSaysSo) {
                                        .save = [&] { return writer.WriteVObjects(file.c_str()) == kVCalOK; },
                                        .before = std::string("old"),
                                        .after = after});
+  skarn::Clock::useRealTime();
   EXPECT_GE(calls[size_t(skarn::FaultInjection::Op::Rename)], 1);
 }
 
