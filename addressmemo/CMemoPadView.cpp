@@ -233,16 +233,8 @@ void CMemoPadView::DeleteSelected() {
 void CMemoPadView::OnEditUndo() {
   if (skarn::modules::UndoInFocusedEdit(*this)) return;
   CMemoPadDoc* doc = GetMemoDoc();
-  CUndoDeleteInfo* undo = doc ? doc->GetUndoObject() : nullptr;
-  if (!undo || undo->IsEmpty()) return;
-  const int category = undo->GetCategoryID();
   DWORD restored = 0;
-  while (!undo->IsEmpty()) {
-    std::unique_ptr<CDbRecord> record(undo->Restore());
-    if (record) restored = record->GetRecordID();
-  }
-  if (category != -1 && category != m_filter.GetCurCatID() && m_filter.SetCurCatID(category) < 0)
-    m_filter.SetCurCatID(CCategoryCombo::kAll);
+  if (!doc || !skarn::modules::RestoreLastDelete(doc->GetUndoObject(), m_filter, restored)) return;
   doc->RecordsChanged();
   Fill(restored);
 }

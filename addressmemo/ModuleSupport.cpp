@@ -1,8 +1,11 @@
 #include "addressmemo/ModuleSupport.h"
 
+#include <memory>
+
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tuvoui/CCategoryCombo.h"
 #include "outside/tuvoui/CPurgeDlg.h"
+#include "outside/tuvoui/CUndoDeleteInfo.h"
 #include "outside/tuvoutility/TextFunctions.h"
 #include "platform/mfc/ExtensionLibraryStartup.h"
 #include "sharekit/CTuvoDesktopOptions.h"
@@ -64,6 +67,19 @@ BOOL DeleteInFocusedEdit(const CWnd& view) {
 BOOL CanUndoInFocusedEdit(const CWnd& view) {
   HWND edit = FocusedEdit(view);
   return edit && ::SendMessage(edit, EM_CANUNDO, 0, 0) != 0;
+}
+
+BOOL RestoreLastDelete(CUndoDeleteInfo* undo, CCategoryCombo& filter, DWORD& restored) {
+  if (!undo || undo->IsEmpty()) return FALSE;
+  const int category = undo->GetCategoryID();
+  restored = 0;
+  while (!undo->IsEmpty()) {
+    std::unique_ptr<CDbRecord> record(undo->Restore());
+    if (record) restored = record->GetRecordID();
+  }
+  if (category != -1 && category != filter.GetCurCatID() && filter.SetCurCatID(category) < 0)
+    filter.SetCurCatID(CCategoryCombo::kAll);
+  return TRUE;
 }
 
 BOOL UndoInFocusedEdit(const CWnd& view) {

@@ -9,6 +9,9 @@
 #include "outside/tabula50/Tabula50.h"
 #include "platform/mfc/MFC.h"
 
+class CCategoryCombo;
+class CUndoDeleteInfo;
+
 class CTuvoDesktopOptions;
 
 namespace skarn::modules {
@@ -34,6 +37,10 @@ HWND FocusedEdit(const CWnd& view);
 BOOL DeleteInFocusedEdit(const CWnd& view);
 BOOL UndoInFocusedEdit(const CWnd& view);
 BOOL CanUndoInFocusedEdit(const CWnd& view);
+// Brings back the records of the last delete and shows the category they went from in `filter`
+// (all categories when it is gone). False when there was nothing to bring back; `restored` is the
+// id of the last record brought back.
+BOOL RestoreLastDelete(CUndoDeleteInfo* undo, CCategoryCombo& filter, DWORD& restored);
 // Before the selected record is deleted: while the desktop's "Confirm before deleting records" is
 // on (or the desktop cannot be asked), the delete question of the module's strings, whose archive
 // check starts as the desktop's archive setting (and stays off while an archive is shown). FALSE
