@@ -309,16 +309,17 @@ TEST_F(SheetKeyboardTest, TabReachesEveryControlOfEveryPage) {
   RunSheet(kToDo, sheet, IDCANCEL);
 
   EXPECT_EQ(pages, (std::vector<int>{1, 2, 0, 2, 1, 1}));
-  // The tab strip comes between a page and the sheet's buttons; the column ends the round.
-  const std::vector<int> column{AFX_IDC_TAB_CONTROL, IDOK, IDCANCEL, IDHELP, 1211, 1210, 1200, 1202, 6154};
+  // A page's last control is followed by the sheet's buttons, then the column; the tab strip ends the
+  // round.
+  const std::vector<int> column{IDOK, IDCANCEL, IDHELP, 1211, 1210, 1200, 1202, 6154, AFX_IDC_TAB_CONTROL};
   std::vector<int> expected{kDescription, kTimed, kStart, 1130, 6018, kDate, 3, 6647, 1140, 6022};
   expected.insert(expected.end(), column.begin(), column.end());
   EXPECT_EQ(OnceRound(kDescription, general), expected) << "the event's General page";
   expected = {kKindPicker, 6003, 6039, kDate, 6019};
   expected.insert(expected.end(), column.begin(), column.end());
   EXPECT_EQ(OnceRound(kKindPicker, repeat), expected) << "the event's Repeat page, daily";
-  expected = {kTodoDescription, 1000, 1103, kTodoDue, 6154, 9135, AFX_IDC_TAB_CONTROL, IDOK, IDCANCEL, 3,
-              IDHELP,           1115, 1116, 1108,     1109, 6143};
+  expected = {kTodoDescription, 1000, 1103, kTodoDue, 6154, 9135, IDOK, IDCANCEL, 3, IDHELP, 1115, 1116, 1108,
+              1109,             6143, AFX_IDC_TAB_CONTROL};
   EXPECT_EQ(OnceRound(kTodoDescription, todo), expected) << "the To Do sheet's General page";
 }
 

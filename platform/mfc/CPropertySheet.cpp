@@ -283,6 +283,9 @@ void CPropertySheet::layOut() {
 
 BOOL CPropertySheet::OnInitDialog() {
   layOut();
+  // The tab strip ends the Tab order: a page's last control is followed by the sheet's buttons.
+  if (CTabCtrl* tabs = GetTabControl())
+    tabs->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   int start = std::clamp(m_nActive, 0, GetPageCount() - 1);
   m_nActive = -1;
   if (!SetActivePage(start)) SetActivePage(0);
