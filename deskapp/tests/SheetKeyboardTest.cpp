@@ -318,8 +318,22 @@ TEST_F(SheetKeyboardTest, TabReachesEveryControlOfEveryPage) {
   expected = {kKindPicker, 6003, 6039, kDate, 6019};
   expected.insert(expected.end(), column.begin(), column.end());
   EXPECT_EQ(OnceRound(kKindPicker, repeat), expected) << "the event's Repeat page, daily";
-  expected = {kTodoDescription, 1000, 1103, kTodoDue, 6154, 9135, IDOK, IDCANCEL, 3, IDHELP, 1115, 1116, 1108,
-              1109,             6143, AFX_IDC_TAB_CONTROL};
+  expected = {kTodoDescription,
+              1000,
+              1103,
+              kTodoDue,
+              6154,
+              9135,
+              IDOK,
+              IDCANCEL,
+              3,
+              IDHELP,
+              1115,
+              1116,
+              1108,
+              1109,
+              6143,
+              AFX_IDC_TAB_CONTROL};
   EXPECT_EQ(OnceRound(kTodoDescription, todo), expected) << "the To Do sheet's General page";
 }
 
@@ -521,6 +535,49 @@ TEST_F(SheetKeyboardTest, AnOpenListOfTheMainWindowTakesEnterAndEscape) {
     EXPECT_EQ(skarn::DialogScript::pending(), 1u);
     skarn::DialogScript::clear();
   }
+}
+
+// In the To Do sheet's due field the keys work its date menu: Down opens it on Today, Page Down
+// walks to its last entry (two weeks later), and Enter chooses what the menu shows.
+TEST_F(SheetKeyboardTest, TheDueFieldsKeysWalkItsDateMenu) {
+  auto dueBy = [&](const std::string& description, std::initializer_list<int> walk) {
+    HWND due = nullptr;
+    RunSheet(kToDo,
+             {[&](HWND sheet) {
+                ::SetFocus(FindById(sheet, kTodoDescription));
+                Headless::typeText(description);
+              },
+              [&](HWND sheet) {
+                due = FindById(sheet, kTodoDue);
+                ::SetFocus(::GetWindow(due, GW_CHILD));  // its edit
+                Headless::pressKey(VK_DOWN);
+                for (int key : walk) Headless::pressKey(key);
+              },
+              [&](HWND) {
+                EXPECT_TRUE(::SendMessage(due, CB_GETDROPPEDSTATE, 0, 0)) << "the menu is open";
+                Headless::pressKey(VK_RETURN);
+              }},
+             IDOK);
+    return DueDateOf(description);
+  };
+  const std::string today = dueBy("Today", {});
+  const std::string later = dueBy("Later", {VK_NEXT});
+  const std::string stepped = dueBy("Stepped", {VK_DOWN, VK_DOWN, VK_DOWN, VK_UP});
+  // The day `days` after today, as month/day/year.
+  auto daysAfterToday = [&](int days) {
+    std::tm day{};
+    if (std::sscanf(today.c_str(), "%d/%d/%d", &day.tm_mon, &day.tm_mday, &day.tm_year) != 3) return today;
+    day.tm_mon -= 1;
+    day.tm_year -= 1900;
+    day.tm_mday += days;
+    day.tm_hour = 12;
+    const time_t at = timegm(&day);
+    gmtime_r(&at, &day);
+    return std::to_string(day.tm_mon + 1) + "/" + std::to_string(day.tm_mday) + "/" +
+           std::to_string(day.tm_year + 1900);
+  };
+  EXPECT_EQ(later, daysAfterToday(14)) << "Page Down: two weeks later";
+  EXPECT_EQ(stepped, daysAfterToday(7)) << "Down three times and Up once: one week later";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/WinText.h"
+#include "platform/ui/ComboBoxEdit.h"
 #include "platform/ui/ComboBoxList.h"
 #include "platform/ui/ControlState.h"
 #include "platform/ui/ScrollBars.h"
@@ -107,10 +108,12 @@ void drawList(HWND combo, ComboState& st, HDC dc, RECT area) {
 }
 
 void setEditText(ComboState& st) {
-  if (st.edit)
-    SetWindowText(st.edit, st.current >= 0 && st.current < count(st)
-                               ? st.items[static_cast<size_t>(st.current)].text.c_str()
-                               : "");
+  if (!st.edit) return;
+  st.writingField = true;
+  SetWindowText(st.edit, st.current >= 0 && st.current < count(st)
+                             ? st.items[static_cast<size_t>(st.current)].text.c_str()
+                             : "");
+  st.writingField = false;
 }
 
 void refresh(HWND hwnd) {
@@ -122,10 +125,12 @@ void closeUp(HWND combo, ComboState& st, bool accept) {
   st.dropped = false;
   if (GetCapture() == st.popup) ReleaseCapture();
   ShowWindow(st.popup, SW_HIDE);
-  if (accept && st.hot >= 0 && st.hot != st.current) {
+  if (accept && st.hot >= 0 && (st.hot != st.current || st.edit)) {
+    // A field typed into shows the chosen item whole, even when it was chosen already.
+    const bool changed = st.hot != st.current;
     st.current = st.hot;
     setEditText(st);
-    notifyParent(combo, CBN_SELCHANGE);
+    if (changed) notifyParent(combo, CBN_SELCHANGE);
   }
   notifyParent(combo, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
   refresh(combo);
@@ -296,6 +301,7 @@ void createParts(HWND hwnd, ComboState& st, int height) {
     int right = kindOf(hwnd) == CBS_SIMPLE ? rc.right - 2 : rc.right - 2 - buttonWidth();
     st.edit = CreateWindowEx(0, "Edit", "", editStyle, 3, 3, std::max(0, right - 3), st.fieldHeight - 6, hwnd,
                              reinterpret_cast<HMENU>(static_cast<intptr_t>(kEditId)), nullptr, nullptr);
+    if (kindOf(hwnd) == CBS_DROPDOWN) passListKeysToCombo(st.edit);
   }
   if (kindOf(hwnd) != CBS_SIMPLE) {
     static bool registered = [] {
@@ -353,9 +359,24 @@ LRESULT onKillFocus(HWND hwnd, ComboState& st) {
   return 0;
 }
 
+// Text typed while the list is open highlights the first item it begins.
+void followTypedText(HWND hwnd, ComboState& st) {
+  if (!st.dropped || st.writingField || !hasStrings(hwnd)) return;
+  std::string text(static_cast<size_t>(GetWindowTextLength(st.edit)) + 1, '\0');
+  text.resize(static_cast<size_t>(GetWindowText(st.edit, text.data(), static_cast<int>(text.size()))));
+  int found = text.empty() ? -1 : find(hwnd, st, -1, text.c_str(), false);
+  if (found >= 0) {
+    highlight(st, found);
+    return;
+  }
+  st.hot = -1;
+  InvalidateRect(st.popup, nullptr, TRUE);
+}
+
 // Notifications from the edit field become the combo box's own.
-LRESULT onEditCommand(HWND hwnd, WPARAM wParam) {
+LRESULT onEditCommand(HWND hwnd, ComboState& st, WPARAM wParam) {
   if (LOWORD(wParam) == kEditId) {
+    if (HIWORD(wParam) == EN_CHANGE) followTypedText(hwnd, st);
     if (HIWORD(wParam) == EN_CHANGE) notifyParent(hwnd, CBN_EDITCHANGE);
     if (HIWORD(wParam) == EN_UPDATE) notifyParent(hwnd, CBN_EDITUPDATE);
   }
@@ -492,8 +513,11 @@ LRESULT resetContent(HWND hwnd, ComboState& st) {
   return CB_OKAY;
 }
 
+// While the list is open its highlight is the selection.
 LRESULT setCurrent(HWND hwnd, ComboState& st, int index, bool valid) {
   st.current = valid ? index : -1;
+  if (st.dropped && valid) highlight(st, index);
+  if (st.dropped && !valid) st.hot = -1;
   setEditText(st);
   refresh(hwnd);
   return valid ? index : CB_ERR;
@@ -596,7 +620,7 @@ bool windowMessage(HWND hwnd, ComboState& st, UINT msg, WPARAM wParam, LPARAM lP
       result = onKillFocus(hwnd, st);
       return true;
     case WM_COMMAND:
-      result = onEditCommand(hwnd, wParam);
+      result = onEditCommand(hwnd, st, wParam);
       return true;
     case WM_GETDLGCODE:
       result = dialogCode(st, reinterpret_cast<const MSG*>(lParam));
@@ -657,7 +681,7 @@ bool itemMessage(HWND hwnd, ComboState& st, UINT msg, WPARAM wParam, LPARAM lPar
       result = count(st);
       return true;
     case CB_GETCURSEL:
-      result = st.current;
+      result = st.dropped ? st.hot : st.current;
       return true;
     case CB_SETCURSEL:
       result = setCurrent(hwnd, st, index, valid);

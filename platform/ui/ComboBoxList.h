@@ -33,9 +33,10 @@ struct ComboState {
   bool dropped = false;
   bool focused = false;
   bool extendedUi = false;
-  Utf8Assembler typed;  // the bytes of a character still being typed into a drop-down list
-  int dragFrom = -1;    // while the open list's thumb is dragged: where the press was
-  int dragTop = 0;      // and the first row then
+  bool writingField = false;  // while the combo box itself writes the edit field's text
+  Utf8Assembler typed;        // the bytes of a character still being typed into a drop-down list
+  int dragFrom = -1;          // while the open list's thumb is dragged: where the press was
+  int dragTop = 0;            // and the first row then
 };
 
 inline int count(const ComboState& st) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/ui/Headless.h"
@@ -103,6 +104,59 @@ TEST_F(ComboBoxTest, DropDownWithAnEditField) {
   EXPECT_EQ(SendMessage(h, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("BLUE")), 2);
   EXPECT_EQ(SendMessage(h, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("bl")), 2);
   EXPECT_EQ(text(h), "blue");
+}
+
+// With the focus in the edit field, the keys that work a list reach it: typed text highlights the
+// first item it begins, the arrows walk the open list, Enter writes the chosen item whole into the
+// field and Escape only closes; text that begins no item stays as typed.
+TEST_F(ComboBoxTest, TheKeysOfAnEditableDropDownWorkItsList) {
+  HWND h = combo(CBS_DROPDOWN);
+  SetFocus(h);
+  auto dropped = [&] { return SendMessage(h, CB_GETDROPPEDSTATE, 0, 0) != 0; };
+  auto retype = [&](const char* typed) {
+    SendMessage(h, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+    Headless::typeText(typed);
+  };
+  Headless::pressKey(VK_F4);
+  pump();
+  ASSERT_TRUE(dropped());
+  retype("bl");
+  pump();
+  EXPECT_EQ(SendMessage(h, CB_GETCURSEL, 0, 0), 2) << "\"bl\" highlights blue";
+  Headless::pressKey(VK_DOWN);
+  Headless::pressKey(VK_RETURN);
+  pump();
+  EXPECT_FALSE(dropped());
+  EXPECT_EQ(text(h), "black");
+  EXPECT_EQ(SendMessage(h, CB_GETCURSEL, 0, 0), 3);
+  std::vector<int> n = notifications();
+  EXPECT_NE(std::find(n.begin(), n.end(), static_cast<int>(CBN_SELENDOK)), n.end());
+
+  Headless::chord({VK_MENU}, VK_DOWN);
+  pump();
+  ASSERT_TRUE(dropped());
+  Headless::pressKey(VK_NEXT);
+  Headless::pressKey(VK_ESCAPE);
+  pump();
+  EXPECT_FALSE(dropped());
+  EXPECT_EQ(text(h), "black") << "Escape closes the list and chooses nothing";
+
+  Headless::pressKey(VK_UP);
+  pump();
+  EXPECT_EQ(text(h), "blue") << "Up on the closed list takes the item before";
+
+  Headless::pressKey(VK_F4);
+  retype("re");
+  Headless::pressKey(VK_RETURN);
+  pump();
+  EXPECT_EQ(text(h), "red");
+  Headless::pressKey(VK_F4);
+  retype("pink");
+  Headless::pressKey(VK_RETURN);
+  pump();
+  EXPECT_FALSE(dropped());
+  EXPECT_EQ(text(h), "pink") << "text that begins no item is kept";
+  EXPECT_EQ(SendMessage(GetFocus(), WM_GETDLGCODE, 0, 0) & DLGC_WANTARROWS, DLGC_WANTARROWS);
 }
 
 TEST_F(ComboBoxTest, ScrollBarStylesLeaveTheFieldWithoutScrollBars) {
