@@ -1,9 +1,13 @@
 // The manager's window "Lakemoor": how it answers the desktop, before and during a run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "outside/userstore/UserDatabase.h"
 #include "outside/userstore/UserStore.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -88,6 +92,41 @@ TEST(UserSetupTest, ListsTheStoresUsersAndLeavesAPicture) {
   EXPECT_EQ(listed, (std::vector<std::string>{"Zoe", "Ann", "Bob"}));
   EXPECT_TRUE(pictured);
   EXPECT_TRUE(said.empty());
+}
+
+// Deleting is refused for the only user, and a damaged user list is named as the set-up opens;
+// neither writes the file.
+TEST(UserSetupTest, TheOnlyUserIsKeptAndADamagedListIsNamedWithNothingWritten) {
+  const std::filesystem::path file = skarn::UserDatabase::defaultPath();
+  struct Case {
+    std::string list;
+    bool deleting;  // Alt+D first
+    std::string said;
+  };
+  const Case cases[] = {
+      {"SKARN USERS 1\nnext 257\nuser 256 \"Ann\" \"Ann\" \"\"\nEND\n", true,
+       "\"Ann\" is the only user: add another user before deleting this one."},
+      {"SKARN USERS 1\nuser 256 \"Ann\" \"Ann\"\nEND\n", false,
+       "The user list cannot be used: " + file.string() + ": line 2: bad user line. Nothing was changed."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << c.list;
+    if (c.deleting)
+      skarn::DialogScript::expect(
+          {skarn::syncmgr::UserSetup::kTitle, [](HWND) { skarn::Headless::chord({VK_MENU}, 'D'); }, 0});
+    skarn::DialogScript::expect({c.said.substr(0, 20), nullptr, IDOK});
+    skarn::DialogScript::expect({skarn::syncmgr::UserSetup::kTitle, nullptr, IDCANCEL});
+    std::vector<std::string> said;
+    skarn::syncmgr::UserSetup setup([&](const std::string& line) { said.push_back(line); });
+    setup.run();
+    EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+    skarn::DialogScript::clear();
+    EXPECT_EQ(said, std::vector<std::string>{c.said});
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.list);
+  }
 }
 
 }  // namespace
