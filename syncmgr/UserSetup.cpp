@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "outside/tuvoui/CUserMgr.h"
+#include "outside/userstore/UserDatabase.h"
 #include "outside/userstore/UserStore.h"
 #include "platform/base/ResourceTemplates.h"
 #include "platform/ui/Controls.h"
@@ -112,8 +113,8 @@ struct NamePrompt {
   const std::function<std::string(const std::string&)>* accept;
 };
 
-}  // namespace
-
+// Why `name` cannot be a user's name, or empty when it can. `renamed` is the id of the user who is
+// to carry it (0 for a new user): that user may keep its name or change its letter case.
 std::string userNameProblem(const std::string& name, const UserDatabase& users, uint32_t renamed) {
   if (name.find_first_not_of(" \t") == std::string::npos) return "Type a name for the user.";
   if (equalNoCase(name, kEditUsersEntry))
@@ -129,6 +130,8 @@ std::string userNameProblem(const std::string& name, const UserDatabase& users, 
     return "There is already a user named " + inQuotes(holder->name) + ": choose another name.";
   return {};
 }
+
+}  // namespace
 
 UserSetup::UserSetup(std::function<void(const std::string&)> say) : m_say(std::move(say)) {}
 

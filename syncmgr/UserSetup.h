@@ -7,14 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "outside/userstore/UserDatabase.h"
 #include "platform/ui/WinUser.h"
 
 namespace skarn::syncmgr {
-
-// Why `name` cannot be a user's name, or empty when it can. `renamed` is the id of the user who is
-// to carry it (0 for a new user): that user may keep its name or change its letter case.
-std::string userNameProblem(const std::string& name, const UserDatabase& users, uint32_t renamed);
 
 class UserSetup {
  public:
@@ -39,7 +34,7 @@ class UserSetup {
   // Asks for a name until one is accepted (true) or the person cancels.
   bool askName(const char* title, const std::string& initial,
                const std::function<std::string(const std::string&)>& accept);
-  // Shows a refusal (and says it); the user list's own problems are named.
+  // Shows a refusal in a message box over `over`, and says it.
   void refuse(HWND over, const std::string& text);
   void changed(const std::string& line, uint32_t userId);
 
