@@ -6,6 +6,10 @@ namespace skarn::syncmgr {
 
 using namespace skarn::standin;
 
+namespace {
+constexpr UINT kOpenUserSetup = WM_APP + 9;
+}  // namespace
+
 Lakemoor::Lakemoor(std::function<void(const std::string&)> notice)
     : m_notice(std::move(notice)),
       m_window(
@@ -15,6 +19,10 @@ Lakemoor::Lakemoor(std::function<void(const std::string&)> notice)
 std::optional<LRESULT> Lakemoor::answer(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CLOSE) {
     ::PostQuitMessage(0);
+    return 0;
+  }
+  if (message == kOpenUserSetup) {
+    if (m_userSetup) m_userSetup();
     return 0;
   }
   if (message != kManagerRequest) return std::nullopt;
@@ -33,7 +41,14 @@ std::optional<LRESULT> Lakemoor::answer(UINT message, WPARAM wParam, LPARAM lPar
       m_notice("The desktop's current user is " + std::to_string(static_cast<long>(lParam)) + ".");
       return 0;
     case kUserSetup:
+      // The user list is the run's: it is not changed under it.
+      if (m_running) {
+        m_notice("The desktop asks for the user set-up: refused while a synchronisation runs.");
+        return 0;
+      }
       m_notice("The desktop asks for the user set-up.");
+      // Opened once the desktop's request is answered, so no sender waits on the dialog.
+      if (m_userSetup) ::PostMessage(m_window.handle(), kOpenUserSetup, 0, 0);
       return 0;
     default:
       return -1;

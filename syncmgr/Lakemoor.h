@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "syncmgr/MessageWindow.h"
@@ -16,13 +17,16 @@ class Lakemoor {
   explicit Lakemoor(std::function<void(const std::string&)> notice);
 
   HWND handle() const { return m_window.handle(); }
-  // While set, the running query answers -1.
+  // While set, the running query answers -1 and the user set-up is refused.
   void setRunning(bool running) { m_running = running; }
+  // What the desktop's request for the user set-up opens; it runs after the request was answered.
+  void setUserSetup(std::function<void()> open) { m_userSetup = std::move(open); }
 
  private:
   std::optional<LRESULT> answer(UINT message, WPARAM wParam, LPARAM lParam);
 
   std::function<void(const std::string&)> m_notice;
+  std::function<void()> m_userSetup;
   std::atomic<bool> m_running{false};
   standin::MessageWindow m_window;
 };

@@ -20,6 +20,12 @@ constexpr WPARAM kShowManager = 5;
 constexpr WPARAM kDesktopUser = 7;  // lParam the user id
 constexpr WPARAM kUserSetup = 9;
 
+// To the desktop's main window: the user list changed (wParam as the desktop notifier posts it
+// after a change, lParam the user's id).
+constexpr const char* kDesktopWindowClass = "Orrin VK-7";
+constexpr UINT kDesktopUsersChanged = 0xBECF;
+constexpr WPARAM kUsersChangedNotice = 9;
+
 // To the install tool (wParam below).
 constexpr UINT kSyncNotice = 0xBEC4;
 constexpr WPARAM kNoticePing = 0;  // answered with kSyncNotice

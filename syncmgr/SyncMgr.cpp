@@ -16,6 +16,7 @@
 #include "syncmgr/ConduitSettings.h"
 #include "syncmgr/Lakemoor.h"
 #include "syncmgr/SyncNotifiers.h"
+#include "syncmgr/UserSetup.h"
 #include "outside/linkapi20/LinkApi20.h"
 #include "syncmgr/SyncMgrOptions.h"
 #include "outside/qdlog20/QdLog20.h"
@@ -288,11 +289,17 @@ int main(int argc, char** argv) {
     return kSynchronised;
   }
   if (parsed.options->configure) return configure(*parsed.options);
-  skarn::syncmgr::Lakemoor window([](const std::string& line) {
+  auto say = [](const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
-  });
-  if (parsed.options->serve) return window.handle() ? skarn::standin::ServeMessages() : kCannotRun;
+  };
+  skarn::syncmgr::Lakemoor window(say);
+  if (parsed.options->serve) {
+    // The manager that serves the desktop opens its user set-up when asked.
+    skarn::syncmgr::UserSetup setup(say);
+    window.setUserSetup([&] { setup.run(); });
+    return window.handle() ? skarn::standin::ServeMessages() : kCannotRun;
+  }
   // The run goes on beside the window, which answers the desktop meanwhile.
   int code = kCannotRun;
   std::thread runner([&] {

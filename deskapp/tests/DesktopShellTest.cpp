@@ -3,7 +3,8 @@
 // an add-in that hears of the close, module requests to the frame, the size grip and the first
 // window's texts at two sizes, a settings change reaching the shown page, F1, and the Date Book's alarms
 // ringing in the alarm application that the first use set up: with the desktop open and after it closed, set
-// in the event sheet, and after a user switch.
+// in the event sheet, and after a user switch; users added, renamed and deleted in the synchronisation
+// manager's user set-up.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -12,11 +13,14 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <thread>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 #include "deskapp/DeskAppRebarResource.h"
 #include "deskapp/DeskAppResource.h"
@@ -35,6 +39,7 @@
 #include "outside/tuvoui/TuvoUIResource.h"
 #include "outside/tuvoutility/CIntlTime.h"
 #include "outside/tuvoutility/ProfileReaders.h"
+#include "outside/userstore/UserDatabase.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Locale.h"
 #include "platform/base/PathMap.h"
@@ -86,6 +91,65 @@ void ChooseInUserBox(CMainFrame& frame, int steps) {
   for (int i = 0; i < steps; ++i) Headless::pressKey(VK_DOWN);
   Headless::pressKey(VK_RETURN);
   Pump();
+}
+
+// The synchronisation manager serving the desktop, its output kept. Its user set-up waits for a
+// person, so it runs as a person starts it, not as a test. It is closed at the end.
+class ServingManager {
+ public:
+  ServingManager() : m_output(skarn::testing::TestHome::current()->path() / "manager-output.txt") {
+    m_program = std::thread([this] {
+      const std::string command = "env -u SKARN_TEST timeout 60 '" + std::string(SKARN_TEST_BIN_DIR) +
+                                  "/SyncMgr' --serve >'" + m_output.string() + "' 2>&1";
+      std::system(command.c_str());
+    });
+  }
+  ~ServingManager() {
+    if (HWND window = ::FindWindow(SYNC_MANAGER_WINDOW_CLASS, nullptr)) ::PostMessage(window, WM_CLOSE, 0, 0);
+    skarn::testing::PumpUntil([] { return ::FindWindow(SYNC_MANAGER_WINDOW_CLASS, nullptr) == nullptr; });
+    m_program.join();
+  }
+  ServingManager(const ServingManager&) = delete;
+  ServingManager& operator=(const ServingManager&) = delete;
+
+  bool started() const {
+    return skarn::testing::PumpUntil(
+        [] { return ::FindWindow(SYNC_MANAGER_WINDOW_CLASS, nullptr) != nullptr; });
+  }
+  std::string output() const {
+    std::ifstream in(m_output, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // Waits until the manager has said the line.
+  bool said(const std::string& line) const {
+    return skarn::testing::PumpUntil([&] { return output().find(line + "\n") != std::string::npos; });
+  }
+
+ private:
+  fs::path m_output;
+  std::thread m_program;
+};
+
+// Another program's window, found by its title once it shows; nullptr when it never does.
+HWND WaitForWindow(const char* title) {
+  HWND found = nullptr;
+  skarn::testing::PumpUntil([&] { return (found = ::FindWindow(nullptr, title)) != nullptr; });
+  return found;
+}
+
+bool WaitUntilGone(HWND window) {
+  return skarn::testing::PumpUntil([&] { return !::IsWindow(window); });
+}
+
+// Keys typed into another program's window (they reach the control with the focus there).
+void TypeInto(HWND window, const std::string& text) {
+  for (char c : text) ::PostMessage(window, WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+void PressIn(HWND window, WPARAM key) {
+  ::PostMessage(window, WM_KEYDOWN, key, 1);
+}
+void AltIn(HWND window, char letter) {
+  ::PostMessage(window, WM_SYSCHAR, static_cast<WPARAM>(letter), LPARAM(1) << 29);
 }
 
 class DesktopShellTest : public ::testing::Test, protected deskapp_test::RunningDesktop {
@@ -292,26 +356,149 @@ TEST_F(DesktopShellTest, ChoosingAUserWhoseOptionsFileIsDamagedSwitchesToThatUse
 }
 
 // The first use names the synchronisation manager installed beside the desktop; Tools > Users and
-// the user box's "Edit Users..." start it (once) and ask it for the user set-up, with no message.
+// the user box's "Edit Users..." start it (once) and ask it for its user set-up, with no message.
 TEST_F(DesktopShellTest, ToolsUsersAndEditUsersStartTheInstalledSynchronisationManager) {
   const CString binFolder = skarn::PathMap::toWindows(fs::path(SKARN_TEST_BIN_DIR)).c_str();
   ASSERT_TRUE(TUIWriteProfileString("Core", "QuindlePath", CFirstUseSetup::SyncManagerCommand(binFolder)));
   ASSERT_EQ(::FindWindow(SYNC_MANAGER_WINDOW_CLASS, nullptr), nullptr);
   skarn::DialogScript::takeMessageBoxes();
+  // The manager's user set-up waits for a person: the manager runs as a person's desktop starts it.
+  ::unsetenv("SKARN_TEST");
   Headless::chord({VK_MENU}, 'T');
   Headless::typeText("u");
   Pump();
+  ::setenv("SKARN_TEST", "1", 1);
   HWND manager = ::FindWindow(SYNC_MANAGER_WINDOW_CLASS, nullptr);
   EXPECT_NE(manager, nullptr) << "Tools > Users started the manager";
+  HWND setup = WaitForWindow("Desktop Users");
+  EXPECT_NE(setup, nullptr) << "the manager opened its user set-up";
   chooseInUserBox(2);  // "Edit Users...", after Ann and Bob
   EXPECT_EQ(::FindWindow(SYNC_MANAGER_WINDOW_CLASS, nullptr), manager);
   const auto boxes = skarn::DialogScript::takeMessageBoxes();
   EXPECT_TRUE(boxes.empty()) << boxes.front().second;
   EXPECT_STREQ(m_users.GetCurrentUser()->GetName(), "Ann");
+  if (setup) PressIn(setup, VK_ESCAPE);
+  EXPECT_TRUE(WaitUntilGone(setup));
   if (manager) ::PostMessage(manager, WM_CLOSE, 0, 0);
   EXPECT_TRUE(skarn::testing::PumpUntil([] {
     return ::FindWindow(SYNC_MANAGER_WINDOW_CLASS, nullptr) == nullptr;
   })) << "the manager ended";
+}
+
+// Tools > Users opens the manager's user set-up. There a person adds a user by a typed name (names
+// the desktop could not show or that are taken are refused, each with its message), renames the
+// current user, who stays current under the new name, and deletes it after a question, which
+// leaves its data folder and lets the desktop ask which user to open. After each change the
+// user box shows what the user file holds.
+TEST_F(DesktopShellTest, TheManagersUserSetupAddsRenamesAndDeletesUsersAndTheDesktopFollows) {
+  ServingManager manager;
+  ASSERT_TRUE(manager.started());
+  const DWORD annId = m_users.GetCurrentUser()->GetUserId();
+  const fs::path annsFolder = userFolder("Ann");
+  fs::create_directories(annsFolder / "Agendo");
+  auto boxEntries = [&] {
+    std::vector<std::string> entries;
+    CDesktopUserBox& box = m_frame->GetUserBox();
+    for (int i = 0; i < box.GetCount(); ++i) {
+      CString text;
+      box.GetLBText(i, text);
+      entries.emplace_back(text.GetString());
+    }
+    return entries;
+  };
+  auto boxShows = [&](std::vector<std::string> expected) {
+    return skarn::testing::PumpUntil([&] { return boxEntries() == expected; });
+  };
+  auto fileHolds = [](std::vector<std::string> expected) {
+    skarn::UserDatabase list;
+    EXPECT_EQ(list.load(), skarn::UserDatabase::Status::ok);
+    std::vector<std::string> names;
+    for (const auto& user : list.users()) names.push_back(user.name);
+    return names == expected;
+  };
+  // A name the prompt refuses: the message says why, and the prompt stays for another name.
+  auto refused = [&](HWND prompt, const std::string& typed, const std::string& message) {
+    SCOPED_TRACE(typed);
+    TypeInto(prompt, typed);
+    PressIn(prompt, VK_RETURN);
+    HWND box = WaitForWindow("User Set-up");
+    ASSERT_NE(box, nullptr) << manager.output();
+    EXPECT_TRUE(manager.said(message)) << manager.output();
+    PressIn(box, VK_RETURN);
+    ASSERT_TRUE(WaitUntilGone(box));
+    EXPECT_TRUE(::IsWindow(prompt));
+  };
+
+  Headless::chord({VK_MENU}, 'T');
+  Headless::typeText("u");
+  Pump();
+  HWND setup = WaitForWindow("Desktop Users");
+  ASSERT_NE(setup, nullptr) << manager.output();
+  EXPECT_TRUE(manager.said("The desktop asks for the user set-up."));
+
+  AltIn(setup, 'a');
+  HWND prompt = WaitForWindow("Add User");
+  ASSERT_NE(prompt, nullptr) << manager.output();
+  const struct {
+    const char* typed;
+    const char* message;
+  } refusals[] = {
+      {"", "Type a name for the user."},
+      {"   ", "Type a name for the user."},
+      {"Edit Users...",
+       "\"Edit Users...\" is the desktop's own entry in its list of users: choose another name."},
+      {"edit users...",
+       "\"Edit Users...\" is the desktop's own entry in its list of users: choose another name."},
+      {"bOB", "There is already a user named \"Bob\": choose another name."},
+      {"Cy (profile)", "\"Cy (profile)\" ends as the desktop marks a profile: choose another name."},
+  };
+  for (const auto& r : refusals) refused(prompt, r.typed, r.message);
+  TypeInto(prompt, " Cy");
+  PressIn(prompt, VK_RETURN);
+  EXPECT_TRUE(WaitUntilGone(prompt));
+  EXPECT_TRUE(manager.said("Added the user \"Cy\".")) << manager.output();
+  EXPECT_TRUE(boxShows({"Ann", "Bob", "Cy", "Edit Users..."})) << ::testing::PrintToString(boxEntries());
+  EXPECT_TRUE(fileHolds({"Ann", "Bob", "Cy"}));
+  EXPECT_STREQ(m_users.GetCurrentUser()->GetName(), "Ann");
+
+  // Ann, the current user, is renamed; a name that is another user's is refused first.
+  PressIn(setup, VK_UP);
+  PressIn(setup, VK_UP);
+  AltIn(setup, 'r');
+  prompt = WaitForWindow("Rename User");
+  ASSERT_NE(prompt, nullptr) << manager.output();
+  refused(prompt, "CY", "There is already a user named \"Cy\": choose another name.");
+  TypeInto(prompt, "Anna");
+  PressIn(prompt, VK_RETURN);
+  EXPECT_TRUE(WaitUntilGone(prompt));
+  EXPECT_TRUE(manager.said("Renamed the user \"Ann\" to \"Anna\".")) << manager.output();
+  EXPECT_TRUE(boxShows({"Anna", "Bob", "Cy", "Edit Users..."})) << ::testing::PrintToString(boxEntries());
+  EXPECT_TRUE(fileHolds({"Anna", "Bob", "Cy"}));
+  ASSERT_NE(m_users.GetCurrentUser(), nullptr);
+  EXPECT_STREQ(m_users.GetCurrentUser()->GetName(), "Anna");
+  EXPECT_EQ(m_users.GetCurrentUser()->GetUserId(), annId);
+  EXPECT_EQ(m_frame->GetUserBox().GetCurrentName(), "Anna");
+
+  // Anna, still current, is deleted: the desktop asks which user to open (OK takes the first).
+  skarn::DialogScript::expect({"Users", nullptr, IDOK});
+  AltIn(setup, 'd');
+  HWND question = WaitForWindow("User Set-up");
+  ASSERT_NE(question, nullptr) << manager.output();
+  TypeInto(question, "y");
+  EXPECT_TRUE(WaitUntilGone(question));
+  EXPECT_TRUE(manager.said("Deleted the user \"Anna\"; the data folder " +
+                           skarn::PathMap::toWindows(annsFolder) + "\\ stays on disk."))
+      << manager.output();
+  EXPECT_TRUE(boxShows({"Bob", "Cy", "Edit Users..."})) << ::testing::PrintToString(boxEntries());
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u) << "the desktop asked which user to open";
+  EXPECT_TRUE(fileHolds({"Bob", "Cy"}));
+  ASSERT_NE(m_users.GetCurrentUser(), nullptr);
+  EXPECT_STREQ(m_users.GetCurrentUser()->GetName(), "Bob");
+  EXPECT_EQ(m_frame->GetUserBox().GetCurrentName(), "Bob");
+  EXPECT_TRUE(fs::is_directory(annsFolder / "Agendo")) << "the deleted user's data stays";
+
+  PressIn(setup, VK_ESCAPE);
+  EXPECT_TRUE(WaitUntilGone(setup));
 }
 
 // With an archive open, Options is off, and choosing another user first asks to close the archive,

@@ -218,6 +218,22 @@ UserRecord* UserDatabase::add(std::string_view name) {
   return &m_users.back();
 }
 
+bool UserDatabase::rename(uint32_t id, std::string_view name) {
+  UserRecord* user = findById(id);
+  const UserRecord* holder = findByName(name);
+  if (user == nullptr || (holder != nullptr && holder != user)) return false;
+  user->name = std::string(name);
+  return true;
+}
+
+bool UserDatabase::remove(uint32_t id) {
+  auto it =
+      std::find_if(m_users.begin(), m_users.end(), [id](const UserRecord& user) { return user.id == id; });
+  if (it == m_users.end()) return false;
+  m_users.erase(it);
+  return true;
+}
+
 bool UserDatabase::isUsableName(std::string_view name) {
   if (name.empty() || name.size() > kMaxNameBytes) return false;
   if (name.find_first_not_of(" \t") == std::string_view::npos) return false;

@@ -52,6 +52,12 @@ class UserDatabase {
   UserRecord* findById(uint32_t id);
   // A new user with a fresh id and folder name; nullptr when the name is taken or no id is left.
   UserRecord* add(std::string_view name);
+  // Gives the user another name; its id, folder and values stay. False when there is no such user
+  // or the name is another user's (a user may change the letter case of its own name).
+  bool rename(uint32_t id, std::string_view name);
+  // Takes the user and its values out of the list; its id is never handed out again and its data
+  // folder is not touched. False when there is no such user.
+  bool remove(uint32_t id);
 
   // A name is usable when it is not empty or all blanks, holds no control characters, is valid
   // UTF-8 and has at most kMaxNameBytes bytes.

@@ -8,12 +8,22 @@
 #include "platform/ui/PointerMessages.h"
 #include "platform/ui/UiClock.h"
 #include "platform/ui/WindowManager.h"
+#include "platform/ui/WindowOps.h"
 
 namespace skarn {
 
 namespace {
 
 using ipc::IncomingMessage;
+
+// Keys another process posts to one of our top-level windows are typed into it: they go to the
+// control that has the keyboard focus inside that window, as a person's keys would (the other
+// process cannot see our child windows). Lock held.
+HWND keyTarget(WindowManager& wm, const Window& w, UINT message) {
+  if (message < WM_KEYFIRST || message > WM_KEYLAST || w.parent != wm.desktop()) return w.handle;
+  HWND focus = w.queue->focus;
+  return focus && focus != w.handle && isDescendantLocked(wm, w.handle, focus) ? focus : w.handle;
+}
 
 // Runs on the bus's receiver thread: queue the message for the thread owning the window. Sent
 // messages and calls wait with the messages other threads sent, so a thread waiting on its own
@@ -26,8 +36,8 @@ bool deliver(std::shared_ptr<IncomingMessage> message) {
   std::shared_ptr<MessageQueue> queue = w->queue;
   auto& q = *queue;
   if (message->kind() == IncomingMessage::Kind::Posted) {
-    q.posted.push_back({message->hwnd(), message->message(), message->wParam(), message->lParam(),
-                        static_cast<DWORD>(UiClock::nowMs()), wm.cursor});
+    q.posted.push_back({keyTarget(wm, *w, message->message()), message->message(), message->wParam(),
+                        message->lParam(), static_cast<DWORD>(UiClock::nowMs()), wm.cursor});
   } else {
     auto s = std::make_shared<SentMessage>();
     s->hwnd = message->hwnd();

@@ -1,11 +1,21 @@
 // The manager's window "Lakemoor": how it answers the desktop, before and during a run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "outside/userstore/UserDatabase.h"
+#include "outside/userstore/UserStore.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Headless.h"
 #include "syncmgr/Lakemoor.h"
 #include "syncmgr/SyncMessages.h"
+#include "syncmgr/UserSetup.h"
+#include "testing/TestOutput.h"
 
 namespace {
 
@@ -28,6 +38,95 @@ TEST(LakemoorTest, AnswersThePingTheRunningQueryAndTheDesktopsNotices) {
                          "The desktop is closing.", "The desktop asks the manager to show itself.",
                          "The desktop's current user is 300.", "The desktop asks for the user set-up."}));
   EXPECT_EQ(::SendMessage(w, kManagerRequest, 3, 0), -1);
+}
+
+// The desktop's request for the user set-up is answered at once and the set-up opens after it; while
+// a synchronisation runs the request is refused and nothing opens.
+TEST(LakemoorTest, TheUserSetupOpensAfterTheRequestAndNeverDuringARun) {
+  std::vector<std::string> notices;
+  skarn::syncmgr::Lakemoor window([&](const std::string& line) { notices.push_back(line); });
+  int opened = 0;
+  window.setUserSetup([&] { ++opened; });
+  auto pump = [] {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+  };
+  window.setRunning(true);
+  EXPECT_EQ(::SendMessage(window.handle(), kManagerRequest, kUserSetup, 0), 0);
+  pump();
+  EXPECT_EQ(opened, 0);
+  window.setRunning(false);
+  EXPECT_EQ(::SendMessage(window.handle(), kManagerRequest, kUserSetup, 0), 0);
+  EXPECT_EQ(opened, 0) << "the set-up opened inside the desktop's request";
+  pump();
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(notices, (std::vector<std::string>{
+                         "The desktop asks for the user set-up: refused while a synchronisation runs.",
+                         "The desktop asks for the user set-up."}));
+}
+
+// The user set-up lists the store's users in the store's order, with the note on deleting; its
+// picture is kept for a reader.
+TEST(UserSetupTest, ListsTheStoresUsersAndLeavesAPicture) {
+  for (const char* name : {"Zoe", "Ann", "Bob"}) ASSERT_EQ(UserStoreAddUser(name, 0), 0);
+  std::vector<std::string> listed;
+  bool pictured = false;
+  skarn::DialogScript::expect({skarn::syncmgr::UserSetup::kTitle,
+                               [&](HWND dialog) {
+                                 HWND list = ::FindWindowEx(dialog, nullptr, "ListBox", nullptr);
+                                 ASSERT_NE(list, nullptr);
+                                 for (LRESULT i = 0; i < ::SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
+                                   char text[64] = {};
+                                   ::SendMessage(list, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text));
+                                   listed.emplace_back(text);
+                                 }
+                                 pictured = skarn::Headless::renderToPng(
+                                     dialog,
+                                     skarn::testing::TestOutputPath("syncmgr", "user-setup.png").string());
+                               },
+                               IDCANCEL});
+  std::vector<std::string> said;
+  skarn::syncmgr::UserSetup setup([&](const std::string& line) { said.push_back(line); });
+  setup.run();
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  EXPECT_EQ(listed, (std::vector<std::string>{"Zoe", "Ann", "Bob"}));
+  EXPECT_TRUE(pictured);
+  EXPECT_TRUE(said.empty());
+}
+
+// Deleting is refused for the only user, and a damaged user list is named as the set-up opens;
+// neither writes the file.
+TEST(UserSetupTest, TheOnlyUserIsKeptAndADamagedListIsNamedWithNothingWritten) {
+  const std::filesystem::path file = skarn::UserDatabase::defaultPath();
+  struct Case {
+    std::string list;
+    bool deleting;  // Alt+D first
+    std::string said;
+  };
+  const Case cases[] = {
+      {"SKARN USERS 1\nnext 257\nuser 256 \"Ann\" \"Ann\" \"\"\nEND\n", true,
+       "\"Ann\" is the only user: add another user before deleting this one."},
+      {"SKARN USERS 1\nuser 256 \"Ann\" \"Ann\"\nEND\n", false,
+       "The user list cannot be used: " + file.string() + ": line 2: bad user line. Nothing was changed."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << c.list;
+    if (c.deleting)
+      skarn::DialogScript::expect(
+          {skarn::syncmgr::UserSetup::kTitle, [](HWND) { skarn::Headless::chord({VK_MENU}, 'D'); }, 0});
+    skarn::DialogScript::expect({c.said.substr(0, 20), nullptr, IDOK});
+    skarn::DialogScript::expect({skarn::syncmgr::UserSetup::kTitle, nullptr, IDCANCEL});
+    std::vector<std::string> said;
+    skarn::syncmgr::UserSetup setup([&](const std::string& line) { said.push_back(line); });
+    setup.run();
+    EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+    skarn::DialogScript::clear();
+    EXPECT_EQ(said, std::vector<std::string>{c.said});
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.list);
+  }
 }
 
 }  // namespace

@@ -55,6 +55,49 @@ TEST(UserStore, UnusableNamesAreRefused) {
   EXPECT_EQ(UserStoreAddUser(nullptr, 0), kUserStoreBadName);
 }
 
+// A renamed user keeps its id, folder and values; a removed one takes its values along, and its id
+// is never handed out again, even when it was the newest.
+TEST(UserStore, UsersAreRenamedAndRemovedUnderTheLock) {
+  for (const char* name : {"Ann", "Bob"}) ASSERT_EQ(UserStoreAddUser(name, 0), 0);
+  const DWORD ann = idOf("Ann"), bob = idOf("Bob");
+  ASSERT_EQ(UserStoreSetString(bob, "Tuvo Desktop", "DataFormat", "2"), 0);
+  skarn::UserDatabase database;
+  bool renamed[4] = {};
+  ASSERT_EQ(database.update([&](skarn::UserDatabase& db) {
+    renamed[0] = db.rename(ann, "BOB");  // another user's name, in other letters
+    renamed[1] = db.rename(bob, "bob");  // its own name in other letters
+    renamed[2] = db.rename(ann, "Anna");
+    renamed[3] = db.rename(999, "Zed");
+    return true;
+  }),
+            skarn::UserDatabase::Status::ok);
+  EXPECT_FALSE(renamed[0]);
+  EXPECT_TRUE(renamed[1]);
+  EXPECT_TRUE(renamed[2]);
+  EXPECT_FALSE(renamed[3]);
+  ASSERT_EQ(database.load(), skarn::UserDatabase::Status::ok);
+  ASSERT_NE(database.findByName("Anna"), nullptr);
+  EXPECT_EQ(database.findByName("Anna")->id, ann);
+  EXPECT_EQ(database.findByName("Anna")->folder, "Ann");
+  EXPECT_EQ(database.findById(bob)->name, "bob");
+  EXPECT_EQ(database.findById(bob)->values.size(), 1u);
+
+  bool removed[2] = {};
+  ASSERT_EQ(database.update([&](skarn::UserDatabase& db) {
+    removed[0] = db.remove(bob);
+    removed[1] = db.remove(bob);
+    return true;
+  }),
+            skarn::UserDatabase::Status::ok);
+  EXPECT_TRUE(removed[0]);
+  EXPECT_FALSE(removed[1]);
+  EXPECT_EQ(fileText().find("DataFormat"), std::string::npos) << fileText();
+  ASSERT_EQ(UserStoreAddUser("Cy", 0), 0);
+  EXPECT_EQ(idOf("Cy"), bob + 1) << "the removed user's id came back";
+  DWORD none = 0;
+  EXPECT_EQ(UserStoreFindUser("bob", &none), kUserStoreNoSuchUser);
+}
+
 TEST(UserStore, FolderNamesAreSafeAndUnique) {
   for (const char* name : {"a/b", "A:B", "..", "Zoë"}) ASSERT_EQ(UserStoreAddUser(name, 0), 0) << name;
   skarn::UserDatabase database;

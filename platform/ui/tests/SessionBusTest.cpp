@@ -265,6 +265,18 @@ TEST_F(SessionBusTest, MessagesCrossWithNumbersAndCopiedData) {
   EXPECT_EQ(msg.lParam, 10);
 }
 
+// Keys another process posts to a window are typed into the control that has the focus inside it;
+// a window without one gets them itself.
+TEST_F(SessionBusTest, KeysPostedToAnotherProcesssWindowReachItsFocusControl) {
+  HWND h = peer.hwnd();
+  ASSERT_TRUE(PostMessage(h, WM_CHAR, 'x', 1));
+  EXPECT_TRUE(pumpUntil([&] { return SendMessage(h, 0x8015, 0, 0) == 1; }));
+  ASSERT_EQ(SendMessage(h, 0x8013, 0, 0), 1);
+  for (char c : {'h', 'i'}) ASSERT_TRUE(PostMessage(h, WM_CHAR, static_cast<WPARAM>(c), 1));
+  EXPECT_TRUE(pumpUntil([&] { return SendMessage(h, 0x8014, 0, 0) == 2; }));
+  EXPECT_EQ(SendMessage(h, 0x8015, 0, 0), 1) << "a key went past the focus control";
+}
+
 TEST_F(SessionBusTest, PointerMessagesAreRefusedAcrossProcesses) {
   HWND h = peer.hwnd();
   SetLastError(0);

@@ -18,6 +18,8 @@
 //   0x800E returns InSendMessageEx; with wParam 1 it first answers that through ReplyMessage and
 //   keeps what InSendMessageEx says after the reply, which 0x800F returns
 //   0x8012 calls ShowWindow(wParam, lParam) and returns its result + 10 * the error it left (0 if none)
+//   0x8013 makes an edit control inside its window and gives it the focus; 0x8014 returns the
+//   length of the edit's text; 0x8015 returns how many WM_CHAR its window itself got
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -42,6 +44,8 @@ LRESULT g_broadcastLast = 0;
 
 LRESULT g_pointerArrivals = 0;
 LRESULT g_afterReply = 0;
+HWND g_edit = nullptr;
+LRESULT g_ownChars = 0;
 
 LRESULT CALLBACK peerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == g_broadcast) {
@@ -90,6 +94,18 @@ LRESULT CALLBACK peerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case 0x800F:
       return g_afterReply;
+    case 0x8013:
+      g_edit =
+          CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, hwnd, nullptr, nullptr, nullptr);
+      SetFocus(g_edit);
+      return GetFocus() == g_edit;
+    case 0x8014:
+      return g_edit ? GetWindowTextLength(g_edit) : -1;
+    case 0x8015:
+      return g_ownChars;
+    case WM_CHAR:
+      ++g_ownChars;
+      return 0;
     case 0x8012: {
       SetLastError(0);
       BOOL shown = ShowWindow(reinterpret_cast<HWND>(wParam), static_cast<int>(lParam));
