@@ -283,9 +283,6 @@ void CDateDoc::importCalendar(const char* path, bool confirmation) {
     progress.reset();
     // What will not come in as it is goes under the question.
     if (!DateVCalendar().ConfirmImport(ImportConfirmationText(*imported), report.refusals)) return;
-    if (CWnd* main = AfxGetMainWnd())
-      main->SendMessage(WM_DESKTOP_ACTIVATE_COMPONENT, reinterpret_cast<WPARAM>(GetFirstView()), 0);
-    showFirstImportedDay(*imported);
     progress.emplace(kImportMerge);
   }
   if (count > 0 && !mergeImported(*imported, [&progress](int done, int total) {
@@ -293,7 +290,14 @@ void CDateDoc::importCalendar(const char* path, bool confirmation) {
       }))
     return;
   progress.reset();
-  if (confirmation && count > 0) return;
+  if (confirmation && count > 0) {
+    // The Date Book comes forward on the first event's day once the events are in (a merge
+    // cancelled leaves the desktop as it was).
+    if (CWnd* main = AfxGetMainWnd())
+      main->SendMessage(WM_DESKTOP_ACTIVATE_COMPONENT, reinterpret_cast<WPARAM>(GetFirstView()), 0);
+    showFirstImportedDay(*imported);
+    return;
+  }
   ReportImport(count, report.refusals);
   // An import without the question (File > Import) shows what came in, as a confirmed one does.
   if (count > 0) showFirstImportedDay(*imported);

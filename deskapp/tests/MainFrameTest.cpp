@@ -1164,11 +1164,12 @@ TEST_F(DateBookCalendarImport, RepeatsInGmtOfAVCalendarKeepTheFilesClockAcrossCl
 
 // A calendar whose import runs more than a moment shows one progress window over all of it: the
 // file parsed, its events read, put into a table of their own and merged into the Date Book (a bar
-// of 1,000 steps for each). The desktop takes no input meanwhile but keeps answering: a window made
-// invalid is painted again within the same stage, and Cancel clicked with the mouse in any stage
-// keeps none of the events and says nothing: the Date Book and its saved file are as they were
-// (nothing written when it is saved again). The same file imported to its end then comes in whole,
-// once, and a calendar handed over meanwhile comes in after it.
+// of 1,000 steps for each; a dropped file asks its question first and then shows the merge alone).
+// The desktop takes no input meanwhile but keeps answering: a window made invalid is painted again
+// within the same stage, and Cancel clicked with the mouse in any stage keeps none of the events
+// and says nothing: the Date Book and its saved file are as they were (nothing written when it is
+// saved again). The same file imported to its end then comes in whole, once, and a calendar handed
+// over meanwhile comes in after it.
 TEST_F(DateBookCalendarImport, ALongImportShowsItsProgressAndCancelKeepsNoEvent) {
   constexpr int kEvents = 2000;
   constexpr int kStageSteps = 1000;
@@ -1203,8 +1204,13 @@ TEST_F(DateBookCalendarImport, ALongImportShowsItsProgressAndCancelKeepsNoEvent)
   };
   const struct {
     const char* stage;
-    int index;
-  } stages[] = {{"parsed", 0}, {"read", 1}, {"put into a table", 2}, {"merged", 3}};
+    int index;     // its place on the bar
+    bool dropped;  // handed over as a dropped file: asked first, then only merged under the window
+  } stages[] = {{"parsed", 0, false},
+                {"read", 1, false},
+                {"put into a table", 2, false},
+                {"merged", 3, false},
+                {"merged after the question", 0, true}};
   for (const auto& stage : stages) {
     SCOPED_TRACE(stage.stage);
     bool visible = false, frameEnabled = true, repainted = false;
@@ -1236,16 +1242,24 @@ TEST_F(DateBookCalendarImport, ALongImportShowsItsProgressAndCancelKeepsNoEvent)
             progress,
             (skarn::testing::TestOutputFolder("deskapp") / "calendar-import-progress.png").string()));
     };
-    skarn::DialogScript::expect(
-        {"Import", [path](HWND h) { ::SetDlgItemText(h, edt1, path.c_str()); }, IDOK});
-    skarn::DialogScript::expect({"Import", untilTheStage, 0});
-    m_frame->PostMessage(WM_COMMAND, MAKEWPARAM(6690, 0), 0);
+    if (stage.dropped) {
+      skarn::DialogScript::expect({"Import Event", {}, IDOK});
+      skarn::DialogScript::expect({"Import", untilTheStage, 0});
+      CStringArray calendars;
+      calendars.Add(path.c_str());
+      m_components.BroadcastHint(DESKTOP_HINT_VCALENDARS_DROPPED, &calendars);
+    } else {
+      skarn::DialogScript::expect(
+          {"Import", [path](HWND h) { ::SetDlgItemText(h, edt1, path.c_str()); }, IDOK});
+      skarn::DialogScript::expect({"Import", untilTheStage, 0});
+      m_frame->PostMessage(WM_COMMAND, MAKEWPARAM(6690, 0), 0);
+    }
     Pump();
     EXPECT_EQ(skarn::DialogScript::pending(), 0u);
     EXPECT_TRUE(skarn::DialogScript::takeMessageBoxes().empty()) << "a cancelled import says nothing more";
     EXPECT_TRUE(visible);
     EXPECT_FALSE(frameEnabled) << "the desktop takes no input while the import runs";
-    EXPECT_EQ(range, 4 * kStageSteps);
+    EXPECT_EQ(range, (stage.dropped ? 1 : 4) * kStageSteps);
     EXPECT_TRUE(repainted) << "the desktop paints while the import runs";
     EXPECT_EQ(clickedIn, stage.index);
     EXPECT_TRUE(::IsWindowEnabled(m_hwnd));
