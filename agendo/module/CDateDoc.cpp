@@ -1,5 +1,8 @@
 #include "agendo/module/CDateDoc.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "agendo/module/AgendoModule.h"
 #include "agendo/module/AgendoResource.h"
 #include "agendo/module/DateDocServices.h"
@@ -12,6 +15,7 @@
 #include "outside/tuvoutility/CTimeTz.h"
 #include "outside/tuvoutility/DataFormat.h"
 #include "outside/tuvoutility/Untimed.h"
+#include "outside/xport50/CDataTransfer.h"
 #include "outside/xport50/Xport50Resource.h"
 #include "platform/base/PrivateProfile.h"
 #include "platform/mfc/CCancelProgressDlg.h"
@@ -208,27 +212,65 @@ void CDateDoc::showFirstImportedDay(CDateTable& table) {
 }
 
 void CDateDoc::ImportVCalendar(const char* path, bool confirmation) {
+  // The import serves the desktop's messages while it runs, so a calendar can be handed over
+  // meanwhile (dropped, or passed on by a second start): it waits for the running import to end.
+  m_queuedImports.emplace_back(path, confirmation);
+  if (m_bImporting) return;
+  m_bImporting = true;
+  struct Ended {
+    CDateDoc& doc;
+    ~Ended() { doc.m_bImporting = false; }
+  } ended{*this};
+  while (!m_queuedImports.empty()) {
+    const auto [next, withQuestion] = m_queuedImports.front();
+    m_queuedImports.pop_front();
+    importCalendar(next, withQuestion);
+  }
+}
+
+namespace {
+
+constexpr int kStageSteps = 1000;
+
+// The progress window of a calendar import: one bar over the stages from `firstStage` on, the
+// number of the event under way in the present stage, and Cancel.
+class CalendarImportProgress {
+ public:
+  explicit CalendarImportProgress(int firstStage)
+      : m_firstStage(firstStage),
+        m_dialog(IDD_XPORT_IMPORT_PROGRESS, AfxGetMainWnd(), (kImportStages - firstStage) * kStageSteps,
+                 IDC_XPORT_PROGRESS_BAR, IDC_XPORT_PROGRESS_NUMBER) {}
+
+  bool Step(int stage, int done, int total) {
+    const int within = static_cast<int>(static_cast<int64_t>(done) * kStageSteps / std::max(total, 1));
+    return m_dialog.Step(done, (stage - m_firstStage) * kStageSteps + std::min(within, kStageSteps));
+  }
+  bool Cancelled() const { return m_dialog.Cancelled(); }
+
+ private:
+  int m_firstStage;
+  CCancelProgressDlg m_dialog;
+};
+
+}  // namespace
+
+void CDateDoc::importCalendar(const char* path, bool confirmation) {
   auto imported = std::make_unique<CDateTable>();
   DateVCalendarReport report;
   int result = 0;
-  bool cancelled = false;
-  {
-    // The events come into a table of their own and join the Date Book only at the end: a
-    // cancelled import leaves the Date Book as it was.
-    CCancelProgressDlg progress(IDD_XPORT_IMPORT_PROGRESS, AfxGetMainWnd(), 0, IDC_XPORT_PROGRESS_BAR,
-                                IDC_XPORT_PROGRESS_NUMBER);
-    try {
-      result = DateVCalendar().ReadFile(path, *imported, report, [&progress](int done, int total) {
-        if (done == 1) progress.SetTotal(total);
-        return progress.Step(done);
-      });
-    } catch (...) {
-      result = static_cast<int>(0xE0000001);
-    }
-    cancelled = progress.Cancelled();
+  // The events come into a table of their own and join the Date Book only at the end: a
+  // cancelled import leaves the Date Book as it was.
+  std::optional<CalendarImportProgress> progress(std::in_place, kImportParse);
+  try {
+    result = DateVCalendar().ReadFile(path, *imported, report, [&progress](int stage, int done, int total) {
+      return progress->Step(stage, done, total);
+    });
+  } catch (...) {
+    result = static_cast<int>(0xE0000001);
   }
-  if (cancelled) return;
+  if (progress->Cancelled()) return;
   if (result != 0) {
+    progress.reset();
     // The general text, then what the reader found wrong.
     CString message = LoadModuleString(ExtensionOf(path).CompareNoCase(".ics") == 0 ? IDS_ICAL_IMPORT_ERROR
                                                                                     : IDS_VCAL_IMPORT_ERROR);
@@ -236,20 +278,44 @@ void CDateDoc::ImportVCalendar(const char* path, bool confirmation) {
     DisplayError(message, "ImportVCalendar\n%s\n%d.", "datedoc", __LINE__);
     return;
   }
-  if (confirmation && imported->GetRecordCount() > 0) {
+  const int count = imported->GetRecordCount();
+  if (confirmation && count > 0) {
+    progress.reset();
     // What will not come in as it is goes under the question.
     if (!DateVCalendar().ConfirmImport(ImportConfirmationText(*imported), report.refusals)) return;
+    progress.emplace(kImportMerge);
+  }
+  if (count > 0 && !mergeImported(*imported, [&progress](int done, int total) {
+        return progress->Step(kImportMerge, done, total);
+      }))
+    return;
+  progress.reset();
+  if (confirmation && count > 0) {
+    // The Date Book comes forward on the first event's day once the events are in (a merge
+    // cancelled leaves the desktop as it was).
     if (CWnd* main = AfxGetMainWnd())
       main->SendMessage(WM_DESKTOP_ACTIVATE_COMPONENT, reinterpret_cast<WPARAM>(GetFirstView()), 0);
     showFirstImportedDay(*imported);
-  } else {
-    ReportImport(imported->GetRecordCount(), report.refusals);
+    return;
   }
-  if (imported->GetRecordCount() == 0) return;
-  // The table travels as the hint object (the views know it is a CDateTable).
-  UpdateAllViews(nullptr, DATE_HINT_MERGE_TABLE, reinterpret_cast<CObject*>(imported.get()));
+  ReportImport(count, report.refusals);
   // An import without the question (File > Import) shows what came in, as a confirmed one does.
-  if (!confirmation) showFirstImportedDay(*imported);
+  if (count > 0) showFirstImportedDay(*imported);
+}
+
+bool CDateDoc::mergeImported(CDateTable& imported, const std::function<bool(int done, int total)>& step) {
+  // The shell defers what would disturb the merge (a user switch, a synchronisation, the exit), as
+  // it does while the file is read.
+  CDataTransfer::CTransferScope transferring;
+  bool stopped = false;
+  m_mergeStep = [&](int done, int total) {
+    stopped = stopped || !step(done, total);
+    return !stopped;
+  };
+  // The table travels as the hint object (the views know it is a CDateTable).
+  UpdateAllViews(nullptr, DATE_HINT_MERGE_TABLE, reinterpret_cast<CObject*>(&imported));
+  m_mergeStep = nullptr;
+  return !stopped;
 }
 
 void CDateDoc::ReportImport(int imported, const CString& refusals) {

@@ -6,7 +6,11 @@
 // (auto-save, Save All, exit, a later archive switch) answers FALSE until a later open succeeds.
 #pragma once
 
+#include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "outside/tabula50/CDateTable.h"
 #include "outside/tuvoui/CTuvoUICompDoc.h"
@@ -48,7 +52,11 @@ class CDateDoc : public CTuvoUICompDoc {
   void OnUserChange();
 
   void ImportVCalendarFiles(CStringArray* paths);
+  // A calendar handed over while another is imported is imported after it.
   void ImportVCalendar(const char* path, bool confirmation);
+  // While an import merges its events: told the records made ready and their total, false stops
+  // the merge (the view's hint 102 asks it). Empty otherwise.
+  const std::function<bool(int done, int total)>& MergeStep() const { return m_mergeStep; }
   int WriteVCalendar(const char* path, CDateRecord* record);
   // Mails the record as a vCalendar attachment; TRUE when it was sent.
   BOOL MailRecord(CDateRecord* record);
@@ -84,6 +92,9 @@ class CDateDoc : public CTuvoUICompDoc {
   CString ImportConfirmationText(CDateTable& table);
   // After a confirmed import: the view's day pane on the day of the table's first event.
   void showFirstImportedDay(CDateTable& table);
+  void importCalendar(const char* path, bool confirmation);
+  // Hint 102 with the imported table, its progress told to `step`: false when it was stopped.
+  bool mergeImported(CDateTable& imported, const std::function<bool(int done, int total)>& step);
   // After an import without a question: how many events came in and what of the file did not.
   void ReportImport(int imported, const CString& refusals);
   // After the table was replaced for the same user (revert, archive): the alarm link follows it.
@@ -93,4 +104,7 @@ class CDateDoc : public CTuvoUICompDoc {
   BOOL m_bModified = FALSE;
   BOOL m_bOpenFailed = FALSE;
   DWORD m_nTableGeneration = 0;
+  bool m_bImporting = false;
+  std::deque<std::pair<CString, bool>> m_queuedImports;  // path, with the question
+  std::function<bool(int done, int total)> m_mergeStep;
 };

@@ -19,15 +19,19 @@ struct DateVCalendarReport {
   CString refusals;
 };
 
-// Told the events done and their total; false stops the read.
-using DateImportStep = std::function<bool(int done, int total)>;
+// The stages of a calendar import, in their order: the file parsed, its events read, put into a
+// table of their own, merged into the Date Book.
+enum DateImportStage { kImportParse, kImportRead, kImportTable, kImportMerge, kImportStages };
+// Told the stage, the events done in it and their total; false stops the import.
+using DateImportStep = std::function<bool(int stage, int done, int total)>;
 
 class IDateVCalendar {
  public:
   virtual ~IDateVCalendar() = default;
   // Reads the calendar file (vCalendar or iCalendar) into `table` (empty, Date Book layout): 0
-  // when it was read. `step`, when given, is told the events put into the table and their total
-  // after each; when it answers false the read stops with a result other than 0.
+  // when it was read. `step`, when given, is told the read's progress through its first three
+  // stages (the caller serves its windows there); when it answers false the read stops with a
+  // result other than 0.
   virtual int ReadFile(LPCTSTR path, CDateTable& table, DateVCalendarReport& report,
                        const DateImportStep& step) = 0;
   // Writes one record as a vCalendar file: 0 when it was written.

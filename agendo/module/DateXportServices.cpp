@@ -1,5 +1,6 @@
 // The document's vCalendar reader and writer (the import/export library) and its mailer (the
 // system's mail program), installed by InstallDateXportServices.
+#include <functional>
 #include <memory>
 
 #include "agendo/module/DateDocServices.h"
@@ -15,8 +16,16 @@ class XportVCalendar final : public IDateVCalendar {
   int ReadFile(LPCTSTR path, CDateTable& table, DateVCalendarReport& report,
                const DateImportStep& step) override {
     CTuvoVCalendar reader;
-    int result = reader.ReadVObjects(path);
-    if (result == 0) result = reader.ReadTable(&table, step);
+    CTuvoVCalendar::ReadStep readStep;
+    std::function<bool(int done, int total)> tableStep;
+    if (step) {
+      readStep = [&step](int stage, int done, int total) {
+        return step(stage == skarn::xport::VCalReadSteps::kParsing ? kImportParse : kImportRead, done, total);
+      };
+      tableStep = [&step](int done, int total) { return step(kImportTable, done, total); };
+    }
+    int result = reader.ReadVObjects(path, readStep);
+    if (result == 0) result = reader.ReadTable(&table, tableStep);
     report.error = reader.GetErrorText();
     report.refusals = reader.FormatRefusals();
     return result;

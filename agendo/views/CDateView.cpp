@@ -405,7 +405,10 @@ void CDateView::OnUpdate(CView*, LPARAM hint, CObject* hintObject) {
       SaveUiPrefs();
       break;
     case DATE_HINT_MERGE_TABLE:
-      MergeTable(reinterpret_cast<CDateTable*>(hintObject));
+      if (CDateDoc* doc = GetDocument())
+        MergeTable(reinterpret_cast<CDateTable*>(hintObject), doc->MergeStep());
+      else
+        MergeTable(reinterpret_cast<CDateTable*>(hintObject));
       if (m_pPane) m_pPane->Refresh(FALSE, FALSE, FALSE);
       break;
     case DATE_HINT_QUERY_CATEGORY:

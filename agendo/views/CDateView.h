@@ -5,6 +5,7 @@
 // the desktop's find across modules and shows the event a go-to command names. UI thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "agendo/data/OccurrenceExpansion.h"
@@ -88,7 +89,10 @@ class CDateView : public CTuvoUICompView {
   BOOL MergeMenus(BOOL activate);
   void OnEditCategories();
   void OnPurgeEvents();
-  void MergeTable(CDateTable* source);
+  // Appends the source's records that are neither deleted nor archived (hint 102). `step`, when
+  // given, is told the records done and their total while they are made ready; when it answers
+  // false the merge stops with the Date Book unchanged (false).
+  bool MergeTable(CDateTable* source, const std::function<bool(int done, int total)>& step = {});
   // The purge of events older than the age (index 0..3 of 1, 2, 3 weeks, 1 month) at `now`;
   // archive: set the archive bit instead of marking them deleted.
   void PurgeEvents(int ageIndex, BOOL archive, __int64 now);

@@ -1,6 +1,7 @@
 // The Date Book view's commands: their enabling and effects, the module menu merged into the
 // desktop's menus, the category manager, the purge of old events and the merge of another table.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -380,24 +381,35 @@ class CategoryByName {
 
 }  // namespace
 
-void CDateView::MergeTable(CDateTable* source) {
+bool CDateView::MergeTable(CDateTable* source, const std::function<bool(int done, int total)>& step) {
   CDateTable* target = GetDateTable();
-  if (!source || !target) return;
+  if (!source || !target) return true;
   int category = m_nCategory;
   if (m_pPane) m_pPane->GetCurrentCategory(&category);
-  CategoryByName categories(*source, *target);
+  // First the records are made ready, a step each, with the Date Book untouched: a stop here leaves
+  // it as it was. They still carry the source's category ids, which are matched by name below.
+  std::vector<std::unique_ptr<CDbRecord>> ready;
   CDateIterator records(source);
   CDateRecord from(source);
+  const int total = source->GetRecordCount();
+  int done = 0;
   for (int found = records.FindFirst(from); found == 0; found = records.FindNext(from)) {
+    if (step && !step(++done, total)) return false;
     if (from.IsStatus(eStatusDeleted) || from.IsArchived()) continue;
-    std::unique_ptr<CDbRecord> added(target->ConstructRecord());
-    if (!added || target->AppendRecord(added.get(), 0, 1, 0x7fffffff) != 0) {
+    std::unique_ptr<CDbRecord> record(target->ConstructRecord());
+    if (!record) break;
+    record->Assign(from);
+    ready.push_back(std::move(record));
+  }
+  // Then they join the Date Book at once.
+  CategoryByName categories(*source, *target);
+  for (std::unique_ptr<CDbRecord>& record : ready) {
+    if (target->AppendRecord(record.get(), 0, 1, 0x7fffffff) != 0) {
       AfxMessageBox(LoadViewString(IDS_MERGE_TABLE_FULL), MB_ICONEXCLAMATION);
       break;
     }
-    added->Assign(from);
-    added->SetCatMemberField(categories.categoriesOf(from));
-    if (category != -3) added->ReplaceCatID(0, category, 1);
+    record->SetCatMemberField(categories.categoriesOf(*record));
+    if (category != -3) record->ReplaceCatID(0, category, 1);
   }
   if (!categories.withoutRoom().empty()) {
     CString names;
@@ -408,4 +420,5 @@ void CDateView::MergeTable(CDateTable* source) {
   }
   // The alarms come from the merged table, so the document's own events keep theirs.
   if (g_pAlarmLink) g_pAlarmLink->ReloadUserEvents(target);
+  return true;
 }

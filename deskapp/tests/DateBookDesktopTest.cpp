@@ -25,6 +25,7 @@
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoui/Profile.h"
 #include "outside/tuvoui/ThemeFunctions.h"
+#include "outside/xport50/Xport50Resource.h"
 #include "platform/base/CivilDate.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Launcher.h"
@@ -1301,6 +1302,65 @@ void StartClosedDesktopSource(deskapp_test::RecordingAlarmApp& app) {
       notifications->CreateInstance(nullptr, IAlarmNotification::kIID, reinterpret_cast<void**>(&notify)),
       S_OK);
   app.TakeSource(65, addin, notify);
+}
+
+// A calendar import cancelled while its events are merged hands the alarm application none of
+// their alarms; the same import run to its end hands over the alarm of its alarmed event.
+TEST_F(DateBookTablesTest, ACancelledImportHandsOverNoAlarm) {
+  const std::string dentist = AddAlarmedEvent("Dentist", 3);
+  ASSERT_EQ(Ringing(), Texts{dentist});
+  auto gmtText = [](LONG when) {
+    std::tm t{};
+    skarn::TimeZone::utc().toLocal(when, t);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02dZ", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                  t.tm_hour, t.tm_min, t.tm_sec);
+    return std::string(text);
+  };
+  // Enough events for the progress window to show; the first has an alarm five minutes before.
+  constexpr int kEvents = 300;
+  const LONG start = Tomorrow() + 10 * 3600;
+  std::string ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Alarms//EN\r\n";
+  for (int n = 0; n < kEvents; ++n) {
+    const LONG from = start + (n + 1) * 7 * 86400 * (n > 0);
+    ics +=
+        "BEGIN:VEVENT\r\nUID:alarmed-" + std::to_string(n) + "\r\nDTSTART:" + gmtText(from) +
+        "\r\nDTEND:" + gmtText(from + 1800) + "\r\nSUMMARY:Check-up " + std::to_string(n) + "\r\n" +
+        (n == 0 ? "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Check-up\r\nTRIGGER:-PT5M\r\nEND:VALARM\r\n"
+                : "") +
+        "END:VEVENT\r\n";
+  }
+  ics += "END:VCALENDAR\r\n";
+  const fs::path file = skarn::testing::TestHome::current()->driveC() / "alarmed.ics";
+  std::ofstream(file, std::ios::binary) << ics;
+  const std::string path = skarn::PathMap::toWindows(file);
+
+  std::function<void(HWND)> cancelWhileMerged = [&](HWND progress) {
+    // The bar gives each stage 1,000 steps: the merge is the fourth.
+    if (::SendMessage(::GetDlgItem(progress, IDC_XPORT_PROGRESS_BAR), PBM_GETPOS, 0, 0) < 3000) {
+      DialogScript::expect({"Import", cancelWhileMerged, 0});
+      return;
+    }
+    RECT box{};
+    ::GetWindowRect(::GetDlgItem(progress, IDCANCEL), &box);
+    Headless::click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  };
+  DialogScript::expect(
+      {"Import", [path](HWND dialog) { ::SetDlgItemText(dialog, edt1, path.c_str()); }, IDOK});
+  DialogScript::expect({"Import", cancelWhileMerged, 0});
+  m_frame->PostMessage(WM_COMMAND, MAKEWPARAM(6690, 0), 0);
+  skarn::testing::PumpMessages();
+  EXPECT_EQ(DialogScript::pending(), 0u);
+  EXPECT_EQ(Ringing(), Texts{dentist});
+
+  DialogScript::expect(
+      {"Import", [path](HWND dialog) { ::SetDlgItemText(dialog, edt1, path.c_str()); }, IDOK});
+  DialogScript::expect({"300 event(s) imported.", {}, IDOK});
+  m_frame->PostMessage(WM_COMMAND, MAKEWPARAM(6690, 0), 0);
+  skarn::testing::PumpMessages();
+  EXPECT_EQ(DialogScript::pending(), 0u);
+  EXPECT_EQ(Ringing(),
+            (Texts{dentist, std::to_string(start) + " " + std::to_string(start + 1800) + " Check-up 0"}));
 }
 
 // Events of a day or more that repeat every seven days, from yesterday: one 30 hours long from 10:00,

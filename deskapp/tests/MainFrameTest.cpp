@@ -1162,11 +1162,17 @@ TEST_F(DateBookCalendarImport, RepeatsInGmtOfAVCalendarKeepTheFilesClockAcrossCl
   }
 }
 
-// A calendar whose import runs more than a moment shows its progress window, and the desktop takes
-// no input meanwhile. Cancel keeps none of its events: the Date Book and its saved file are as they
-// were. The same file imported to its end then comes in whole, once.
+// A calendar whose import runs more than a moment shows one progress window over all of it: the
+// file parsed, its events read, put into a table of their own and merged into the Date Book (a bar
+// of 1,000 steps for each; a dropped file asks its question first and then shows the merge alone).
+// The desktop takes no input meanwhile but keeps answering: a window made invalid is painted again
+// within the same stage, and Cancel clicked with the mouse in any stage keeps none of the events
+// and says nothing: the Date Book and its saved file are as they were (nothing written when it is
+// saved again). The same file imported to its end then comes in whole, once, and a calendar handed
+// over meanwhile comes in after it.
 TEST_F(DateBookCalendarImport, ALongImportShowsItsProgressAndCancelKeepsNoEvent) {
-  constexpr int kEvents = 300;
+  constexpr int kEvents = 2000;
+  constexpr int kStageSteps = 1000;
   std::string ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Many//EN\r\n";
   for (int n = 0; n < kEvents; ++n) {
     char event[256];
@@ -1189,46 +1195,94 @@ TEST_F(DateBookCalendarImport, ALongImportShowsItsProgressAndCancelKeepsNoEvent)
   };
   const int before = savedEvents();
   ASSERT_GE(before, 0);
+  const auto written = fs::last_write_time(file);
   AfxGetApp()->m_pMainWnd = m_frame;  // the import's window belongs to the program's main window
 
-  bool visible = false, frameEnabled = true;
-  std::string number;
-  LRESULT position = 0, range = 0;
-  skarn::DialogScript::expect({"Import", [path](HWND h) { ::SetDlgItemText(h, edt1, path.c_str()); }, IDOK});
-  skarn::DialogScript::expect(
-      {"Import",
-       [&](HWND progress) {
-         visible = ::IsWindowVisible(progress);
-         frameEnabled = ::IsWindowEnabled(m_hwnd);
-         char text[16] = {};
-         ::GetDlgItemText(progress, IDC_XPORT_PROGRESS_NUMBER, text, sizeof text);
-         number = text;
-         HWND bar = ::GetDlgItem(progress, IDC_XPORT_PROGRESS_BAR);
-         position = ::SendMessage(bar, PBM_GETPOS, 0, 0);
-         range = ::SendMessage(bar, PBM_GETRANGE, FALSE, 0);
-         EXPECT_TRUE(skarn::Headless::renderToPng(
-             progress,
-             (skarn::testing::TestOutputFolder("deskapp") / "calendar-import-progress.png").string()));
-       },
-       IDCANCEL});
-  m_frame->PostMessage(WM_COMMAND, MAKEWPARAM(6690, 0), 0);
-  Pump();
-  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
-  EXPECT_TRUE(skarn::DialogScript::takeMessageBoxes().empty()) << "a cancelled import says nothing more";
-  EXPECT_TRUE(visible);
-  EXPECT_FALSE(frameEnabled) << "the desktop takes no input while the import runs";
-  EXPECT_EQ(number, "100");
-  EXPECT_EQ(position, 100);
-  EXPECT_EQ(range, kEvents);
-  EXPECT_TRUE(::IsWindowEnabled(m_hwnd));
-  EXPECT_EQ(savedEvents(), before);
+  auto stageOf = [](HWND progress) {
+    return static_cast<int>(::SendMessage(::GetDlgItem(progress, IDC_XPORT_PROGRESS_BAR), PBM_GETPOS, 0, 0) /
+                            kStageSteps);
+  };
+  const struct {
+    const char* stage;
+    int index;     // its place on the bar
+    bool dropped;  // handed over as a dropped file: asked first, then only merged under the window
+  } stages[] = {{"parsed", 0, false},
+                {"read", 1, false},
+                {"put into a table", 2, false},
+                {"merged", 3, false},
+                {"merged after the question", 0, true}};
+  for (const auto& stage : stages) {
+    SCOPED_TRACE(stage.stage);
+    bool visible = false, frameEnabled = true, repainted = false;
+    int clickedIn = -1;
+    LRESULT range = 0;
+    // Each offer of the window until the stage is under way asks again; then the frame is made
+    // invalid, and at the next offer it must have been painted, still in that stage, before Cancel
+    // is clicked.
+    std::function<void(HWND)> untilTheStage;
+    std::function<void(HWND)> clickCancel = [&](HWND progress) {
+      repainted = !::GetUpdateRect(m_hwnd, nullptr, FALSE);
+      clickedIn = stageOf(progress);
+      RECT box{};
+      ::GetWindowRect(::GetDlgItem(progress, IDCANCEL), &box);
+      skarn::Headless::click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    };
+    untilTheStage = [&](HWND progress) {
+      if (stageOf(progress) < stage.index) {
+        skarn::DialogScript::expect({"Import", untilTheStage, 0});
+        return;
+      }
+      visible = ::IsWindowVisible(progress);
+      frameEnabled = ::IsWindowEnabled(m_hwnd);
+      range = ::SendMessage(::GetDlgItem(progress, IDC_XPORT_PROGRESS_BAR), PBM_GETRANGE, FALSE, 0);
+      ::InvalidateRect(m_hwnd, nullptr, TRUE);
+      skarn::DialogScript::expect({"Import", clickCancel, 0});
+      if (stage.index == 0)
+        EXPECT_TRUE(skarn::Headless::renderToPng(
+            progress,
+            (skarn::testing::TestOutputFolder("deskapp") / "calendar-import-progress.png").string()));
+    };
+    if (stage.dropped) {
+      skarn::DialogScript::expect({"Import Event", {}, IDOK});
+      skarn::DialogScript::expect({"Import", untilTheStage, 0});
+      CStringArray calendars;
+      calendars.Add(path.c_str());
+      m_components.BroadcastHint(DESKTOP_HINT_VCALENDARS_DROPPED, &calendars);
+    } else {
+      skarn::DialogScript::expect(
+          {"Import", [path](HWND h) { ::SetDlgItemText(h, edt1, path.c_str()); }, IDOK});
+      skarn::DialogScript::expect({"Import", untilTheStage, 0});
+      m_frame->PostMessage(WM_COMMAND, MAKEWPARAM(6690, 0), 0);
+    }
+    Pump();
+    EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+    EXPECT_TRUE(skarn::DialogScript::takeMessageBoxes().empty()) << "a cancelled import says nothing more";
+    EXPECT_TRUE(visible);
+    EXPECT_FALSE(frameEnabled) << "the desktop takes no input while the import runs";
+    EXPECT_EQ(range, (stage.dropped ? 1 : 4) * kStageSteps);
+    EXPECT_TRUE(repainted) << "the desktop paints while the import runs";
+    EXPECT_EQ(clickedIn, stage.index);
+    EXPECT_TRUE(::IsWindowEnabled(m_hwnd));
+    EXPECT_EQ(savedEvents(), before);
+    EXPECT_EQ(fs::last_write_time(file), written) << "the Date Book was changed";
+  }
 
+  // A calendar handed to the Date Book while the import runs (as the frame hands it dropped files)
+  // is imported after it, with its question.
   skarn::DialogScript::expect({"Import", [path](HWND h) { ::SetDlgItemText(h, edt1, path.c_str()); }, IDOK});
-  skarn::DialogScript::expect({"300 event(s) imported.", {}, IDOK});
+  skarn::DialogScript::expect({"Import",
+                               [&](HWND) {
+                                 CStringArray calendars;
+                                 calendars.Add(skarn::PathMap::toWindows(folder / "team.ics").c_str());
+                                 m_components.BroadcastHint(DESKTOP_HINT_VCALENDARS_DROPPED, &calendars);
+                               },
+                               0});
+  skarn::DialogScript::expect({"2000 event(s) imported.", {}, IDOK});
+  skarn::DialogScript::expect({"Import Event", {}, IDOK});
   m_frame->PostMessage(WM_COMMAND, MAKEWPARAM(6690, 0), 0);
   Pump();
   EXPECT_EQ(skarn::DialogScript::pending(), 0u);
-  EXPECT_EQ(savedEvents(), before + kEvents);
+  EXPECT_EQ(savedEvents(), before + kEvents + 3);
   AfxGetApp()->m_pMainWnd = nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "outside/xport50/CalendarLibrary.h"
+#include "outside/xport50/CalendarReadThread.h"
 #include "outside/xport50/Xport50Module.h"
 #include "outside/xport50/Xport50Resource.h"
 #include "platform/base/AtomicFile.h"
@@ -50,7 +51,7 @@ std::string quotedList(const std::set<std::string>& names) {
 
 }  // namespace
 
-int CTuvoVCalendar::ReadVObjects(LPCTSTR path) {
+int CTuvoVCalendar::ReadVObjects(LPCTSTR path, const ReadStep& step) {
   CTransferScope transferring;
   m_events.clear();
   m_refusals.clear();
@@ -72,12 +73,12 @@ int CTuvoVCalendar::ReadVObjects(LPCTSTR path) {
     m_error = ("The file could not be read: " + error).c_str();
     return skarn::xport::kVCalCannotOpen;
   }
-  return ReadText(*bytes);
+  return ReadText(*bytes, step);
 }
 
-int CTuvoVCalendar::ReadText(std::string_view text) {
+int CTuvoVCalendar::ReadText(std::string_view text, const ReadStep& step) {
   CTransferScope transferring;
-  skarn::xport::VCalReadResult read = skarn::xport::CalendarLibrary::read(text);
+  skarn::xport::VCalReadResult read = skarn::xport::CalendarReadThread::run(text, step);
   m_events = std::move(read.events);
   m_refusals = std::move(read.refusals);
   m_error = read.message.c_str();

@@ -26,11 +26,17 @@ class CTuvoVCalendar : public CDataTransfer {
  public:
   CTuvoVCalendar() = default;
 
+  // Told, on the calling thread while the text is read on a thread of its own, the read's stage
+  // (skarn::xport::VCalReadSteps::Stage), the events done in it and their total; the calling
+  // thread serves its windows here. An answer of false stops the read with kVCalCancelled.
+  using ReadStep = std::function<bool(int stage, int done, int total)>;
+
   // 0, or a VCalResult code (kVCalCannotOpen, kVCalTooLarge, kVCalMalformed, kVCalNotCalendar,
-  // kVCalDamagedEvent); GetErrorText then says what was wrong.
-  int ReadVObjects(LPCTSTR path);
+  // kVCalDamagedEvent, kVCalCancelled); GetErrorText then says what was wrong. Without `step` the
+  // text is read on the calling thread.
+  int ReadVObjects(LPCTSTR path, const ReadStep& step = {});
   // The same for text already in memory.
-  int ReadText(std::string_view text);
+  int ReadText(std::string_view text, const ReadStep& step = {});
   // Appends the events read to table (its categories gain the events' category names while it
   // has room). 0; kVCalNoTable; kVCalTableFull when the table took no more. `step`, when given,
   // is told after each event the events done and their total; when it answers false the read

@@ -30,10 +30,14 @@ const Entries& entries() {
 
 }  // namespace
 
-VCalReadResult CalendarLibrary::read(std::string_view text) {
+bool CalendarLibrary::load() {
+  return entries().read && entries().write;
+}
+
+VCalReadResult CalendarLibrary::read(std::string_view text, VCalReadSteps* steps) {
   VCalReadResult result;
   if (auto read = entries().read) {
-    read(text, result);
+    read(text, steps, result);
   } else {
     result.result = kVCalCannotOpen;
     result.message = std::string("The calendar reader (") + kLibrary + ") could not be loaded.";

@@ -14,8 +14,11 @@ namespace skarn::xport {
 
 class CalendarLibrary {
  public:
+  // Loads the library (at most once): false when it cannot be loaded. A thread that reads while
+  // another may load it calls this first on the other.
+  static bool load();
   // readCalendarText; kVCalCannotOpen with the reason when the library cannot be loaded.
-  static VCalReadResult read(std::string_view text);
+  static VCalReadResult read(std::string_view text, VCalReadSteps* steps = nullptr);
   // writeCalendarText; empty when the library cannot be loaded.
   static std::string write(const std::vector<VCalEvent>& events);
 };

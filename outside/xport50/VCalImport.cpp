@@ -15,6 +15,7 @@
 #include "outside/xport50/CalendarContext.h"
 #include "outside/xport50/CalendarLimits.h"
 #include "outside/xport50/LibIcal.h"
+#include "outside/xport50/LineFeed.h"
 #include "outside/xport50/VCalRules.h"
 #include "outside/xport50/VCalText.h"
 #include "outside/xport50/VTimeZoneRules.h"
@@ -605,7 +606,7 @@ struct VObjectDeleter {
 using VObjectPtr = std::unique_ptr<VObject, VObjectDeleter>;
 
 void mapCalendar(icalcomponent* calendar, CalendarContext& ctx, const std::vector<VCalExtras>* extras,
-                 VCalReadResult& out) {
+                 VCalReadResult& out, ReadProgress& progress) {
   ctx.calendar = calendar;
   ctx.zones.clear();
   ctx.blocks.clear();
@@ -625,13 +626,14 @@ void mapCalendar(icalcomponent* calendar, CalendarContext& ctx, const std::vecto
     if (extras && !own) own = &kNone;
     mapper.map(ev, own);
     if (out.result != kVCalOK) return;
+    if (!progress.eventMapped()) return;
   }
   mapper.linkOverrides();
 }
 
 }  // namespace
 
-VCalReadResult readCalendarText(std::string_view text) {
+VCalReadResult readCalendarText(std::string_view text, VCalReadSteps* steps) {
   VCalReadResult out;
   auto refuse = [&](int result, std::string message) {
     out = VCalReadResult{};
@@ -663,6 +665,7 @@ VCalReadResult readCalendarText(std::string_view text) {
       break;
   }
 
+  ReadProgress progress{steps, steps ? eventsIn(text) : 0};
   std::lock_guard<std::mutex> lock(LibIcal::mutex());
   LibIcal::prepare();
   std::string owned(text);
@@ -688,23 +691,25 @@ VCalReadResult readCalendarText(std::string_view text) {
       yearsOfEvents(calendar.get(), first, last);
       ctx.vcalZoneName = VTimeZoneRules::matchingTzName(*ctx.vcalZone, first, last);
     }
-    mapCalendar(calendar.get(), ctx, &extras, out);
+    mapCalendar(calendar.get(), ctx, &extras, out, progress);
   } else {
-    IcalComponentPtr root(icalparser_parse_string(owned.c_str()));
+    IcalComponentPtr root(parseText(owned, progress));
+    if (progress.stopped) return refuse(kVCalCancelled, "The import was cancelled.");
     if (!root) return refuse(kVCalMalformed, "The calendar file could not be read.");
     if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {
-      mapCalendar(root.get(), ctx, nullptr, out);
+      mapCalendar(root.get(), ctx, nullptr, out, progress);
     } else {
       bool any = false;
       for (icalcomponent* c = icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT);
-           c && out.result == kVCalOK;
+           c && out.result == kVCalOK && !progress.stopped;
            c = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT)) {
         any = true;
-        mapCalendar(c, ctx, nullptr, out);
+        mapCalendar(c, ctx, nullptr, out, progress);
       }
       if (!any) return refuse(kVCalNotCalendar, "The file is not a calendar.");
     }
   }
+  if (progress.stopped) return refuse(kVCalCancelled, "The import was cancelled.");
   if (out.result != kVCalOK) return refuse(out.result, out.message);
   if (eventsLeftOut > 0)
     out.refusals.push_back({"", "",

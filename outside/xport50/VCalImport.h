@@ -36,6 +36,16 @@ struct VCalReadResult {
   std::vector<VCalRefusal> refusals;
 };
 
-VCalReadResult readCalendarText(std::string_view text);
+// Told by a read how far it has come, on the thread that reads: in stage 0 the events the parser
+// has begun of those the text holds, in stage 1 the events mapped of those. An answer of false
+// stops the read; its result is then kVCalCancelled and it holds nothing.
+class VCalReadSteps {
+ public:
+  enum Stage { kParsing = 0, kMapping = 1 };
+  virtual ~VCalReadSteps() = default;
+  virtual bool step(int stage, int done, int total) = 0;
+};
+
+VCalReadResult readCalendarText(std::string_view text, VCalReadSteps* steps = nullptr);
 
 }  // namespace skarn::xport

@@ -2,8 +2,9 @@
 
 #include "outside/xport50/VCalExport.h"
 
-void Xport50ReadCalendar(std::string_view text, skarn::xport::VCalReadResult& out) {
-  out = skarn::xport::readCalendarText(text);
+void Xport50ReadCalendar(std::string_view text, skarn::xport::VCalReadSteps* steps,
+                         skarn::xport::VCalReadResult& out) {
+  out = skarn::xport::readCalendarText(text, steps);
 }
 
 void Xport50WriteCalendar(const std::vector<skarn::xport::VCalEvent>& events, std::string& out) {

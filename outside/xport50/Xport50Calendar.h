@@ -9,8 +9,9 @@
 #include "outside/xport50/VCalImport.h"
 
 extern "C" {
-// readCalendarText(text) into `out`.
-void Xport50ReadCalendar(std::string_view text, skarn::xport::VCalReadResult& out);
+// readCalendarText(text, steps) into `out`.
+void Xport50ReadCalendar(std::string_view text, skarn::xport::VCalReadSteps* steps,
+                         skarn::xport::VCalReadResult& out);
 // writeCalendarText(events) into `out`.
 void Xport50WriteCalendar(const std::vector<skarn::xport::VCalEvent>& events, std::string& out);
 }

@@ -46,8 +46,11 @@ bool CCancelProgressDlg::Step(int done, int position) {
   if (m_numberId) SetDlgItemInt(m_numberId, static_cast<UINT>(done), FALSE);
   const bool showNow = !m_shown && (done >= kShowAfterSteps || now - m_startMs >= kShowAfterMs);
   if (showNow) show();
-  if (showNow || done % kPumpEverySteps == 0 || now - m_lastPumpMs >= kPumpEveryMs || position >= m_total) {
+  // Every kPumpEverySteps steps, whatever steps the task takes at a time.
+  const bool stepsPassed = done / kPumpEverySteps != m_pumpedAtStep / kPumpEverySteps;
+  if (showNow || stepsPassed || now - m_lastPumpMs >= kPumpEveryMs || position >= m_total) {
     m_lastPumpMs = now;
+    m_pumpedAtStep = done;
     pump();
   }
   return !m_cancelled;

@@ -54,6 +54,7 @@ class CCancelProgressDlg : public CDialog {
   UINT m_numberId;
   uint64_t m_startMs;
   uint64_t m_lastPumpMs;
+  int m_pumpedAtStep = 0;
   bool m_shown = false;
   bool m_cancelled = false;
   CProgressCtrl m_bar;

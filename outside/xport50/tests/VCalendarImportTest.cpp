@@ -679,3 +679,62 @@ TEST(VCalendarImport, ReadTableStopsWhereItsStepSaysSo) {
     EXPECT_EQ(static_cast<size_t>(c.events), told.size());
   }
 }
+
+// A read given a step runs on a thread of its own and tells the calling thread each stage: the
+// events parsed (of an iCalendar file; a vCalendar file is parsed in one go), then the events read. A stop in
+// either stage keeps nothing; a read never stopped gives what a read without a step gives.
+TEST(VCalendarImport, AReadOnItsOwnThreadTellsItsStagesAndStopsInEither) {
+  constexpr int kEvents = 400;  // more than the reading thread runs ahead of what it told
+  std::string ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+  std::string vcs = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nPRODID:-//Test//Many//EN\r\n";
+  for (int n = 0; n < kEvents; ++n) {
+    const std::string day = std::to_string(10 + n % 18);
+    const std::string lines = "DTSTART:202603" + day + "T090000Z\r\nDTEND:202603" + day +
+                              "T100000Z\r\nSUMMARY:Event " + std::to_string(n) + "\r\nEND:VEVENT\r\n";
+    ics += "BEGIN:VEVENT\r\nUID:e" + std::to_string(n) + "\r\n" + lines;
+    vcs += "BEGIN:VEVENT\r\n" + lines;
+  }
+  ics += "END:VCALENDAR\r\n";
+  vcs += "END:VCALENDAR\r\n";
+  struct Case {
+    const char* name;
+    const std::string& text;
+    int stopInStage;  // -1: never
+  };
+  const Case cases[] = {{"iCalendar, stopped while parsed", ics, VCalReadSteps::kParsing},
+                        {"iCalendar, stopped while read", ics, VCalReadSteps::kMapping},
+                        {"iCalendar", ics, -1},
+                        {"vCalendar, stopped while read", vcs, VCalReadSteps::kMapping},
+                        {"vCalendar", vcs, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTuvoVCalendar alone;
+    ASSERT_EQ(kVCalOK, alone.ReadText(c.text)) << alone.GetErrorText().GetString();
+    CTuvoVCalendar threaded;
+    std::vector<int> stages;
+    int lastDone = 0, lastTotal = 0;
+    const int result = threaded.ReadText(c.text, [&](int stage, int done, int total) {
+      if (stages.empty() || stages.back() != stage) stages.push_back(stage);
+      lastDone = done, lastTotal = total;
+      return stage != c.stopInStage;
+    });
+    if (c.stopInStage >= 0) {
+      EXPECT_EQ(kVCalCancelled, result);
+      EXPECT_EQ(0, threaded.GetEventCount());
+      EXPECT_EQ(c.stopInStage, stages.back());
+      EXPECT_LT(lastDone, kEvents) << "the stop came before the stage ended";
+      continue;
+    }
+    ASSERT_EQ(kVCalOK, result) << threaded.GetErrorText().GetString();
+    // (A vCalendar file's parse tells nothing but that it runs.)
+    if (&c.text == &ics) EXPECT_EQ((std::vector<int>{0, 1}), stages);
+    EXPECT_EQ(1, stages.back());
+    EXPECT_EQ(kEvents, lastDone);
+    EXPECT_EQ(kEvents, lastTotal);
+    ASSERT_EQ(alone.GetEventCount(), threaded.GetEventCount());
+    for (int i = 0; i < kEvents; ++i) {
+      EXPECT_EQ(alone.events()[i].summary, threaded.events()[i].summary);
+      EXPECT_EQ(alone.events()[i].start, threaded.events()[i].start);
+    }
+  }
+}
