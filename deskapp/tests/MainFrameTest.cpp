@@ -1045,6 +1045,23 @@ TEST_F(DateBookCalendarImport, FileImportShowsTheCountAndEveryRefusal) {
   ExpectRefusalsListed(result);
 }
 
+// A vCalendar file of more entries than the calendar library's vCalendar parser reads in one go
+// comes in whole through File > Import.
+TEST_F(DateBookCalendarImport, ALongVCalendarFileComesInWhole) {
+  std::string text = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\n";
+  for (int i = 0; i < 600; ++i)
+    text += "BEGIN:VEVENT\r\nDTSTART:20270105T" + std::to_string(100000 + (i % 8) * 10000) +
+            "Z\r\nSUMMARY:Shift " + std::to_string(i) + "\r\nEND:VEVENT\r\n";
+  std::ofstream(folder / "shifts.vcs", std::ios::binary) << text << "END:VCALENDAR\r\n";
+  const std::string path = skarn::PathMap::toWindows(folder / "shifts.vcs");
+  skarn::DialogScript::expect({"Import", [path](HWND h) { ::SetDlgItemText(h, edt1, path.c_str()); }, IDOK});
+  skarn::DialogScript::expect({"600 event(s) imported.", {}, IDOK});
+  m_frame->PostMessage(WM_COMMAND, MAKEWPARAM(6690, 0), 0);
+  Pump();
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u)
+      << ::testing::PrintToString(skarn::DialogScript::takeMessageBoxes());
+}
+
 // A calendar handed to the running desktop goes to the Date Book's import whatever the letter case
 // of its extension: on the command line (the second instance passes its own on as this), in a DDE
 // open request, or dropped.

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "outside/xport50/CalendarLimits.h"
 #include "outside/xport50/LibIcal.h"
 #include "outside/xport50/LineFeed.h"
+#include "outside/xport50/VCalParts.h"
 #include "outside/xport50/VCalRules.h"
 #include "outside/xport50/VCalText.h"
 #include "outside/xport50/VTimeZoneRules.h"
@@ -605,6 +607,31 @@ struct VObjectDeleter {
 };
 using VObjectPtr = std::unique_ptr<VObject, VObjectDeleter>;
 
+// A vCalendar text read into one calendar, part by part (see VCalParts.h): the entries of the later
+// parts join the first part's calendar in order, and the per-event extras follow them. The
+// calendar's own lines (zone, daylight) count once. Null when a part cannot be read.
+icalcomponent* readVCalendar(const std::string& text, CalendarContext& ctx, std::vector<VCalExtras>& extras) {
+  IcalComponentPtr whole;
+  for (const std::string& part : vcalParts(text)) {
+    VObjectPtr vobject(Parse_MIME(part.c_str(), static_cast<unsigned long>(part.size())));
+    if (!vobject) return nullptr;
+    CalendarContext partContext;
+    std::vector<VCalExtras> more = vcalExtras(vobject.get(), whole ? partContext : ctx);
+    extras.insert(extras.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    IcalComponentPtr calendar(icalvcal_convert(vobject.get()));
+    if (!calendar) return nullptr;
+    if (!whole) {
+      whole = std::move(calendar);
+      continue;
+    }
+    while (icalcomponent* entry = icalcomponent_get_first_component(calendar.get(), ICAL_ANY_COMPONENT)) {
+      icalcomponent_remove_component(calendar.get(), entry);
+      icalcomponent_add_component(whole.get(), entry);
+    }
+  }
+  return whole.release();
+}
+
 void mapCalendar(icalcomponent* calendar, CalendarContext& ctx, const std::vector<VCalExtras>* extras,
                  VCalReadResult& out, ReadProgress& progress) {
   ctx.calendar = calendar;
@@ -679,12 +706,10 @@ VCalReadResult readCalendarText(std::string_view text, VCalReadSteps* steps) {
       return refuse(kVCalMalformed, "The vCalendar file holds a byte it cannot be read with (0xFF).");
     if (!headsAreSound(text)) return refuse(kVCalMalformed, "A line of the vCalendar file is damaged.");
     if (!quotedPrintableIsSound(owned)) return refuse(kVCalMalformed, "A quoted-printable value is damaged.");
-    VObjectPtr vobject(Parse_MIME(owned.c_str(), static_cast<unsigned long>(owned.size())));
-    if (!vobject) return refuse(kVCalMalformed, "The vCalendar file could not be read.");
-    std::vector<VCalExtras> extras = vcalExtras(vobject.get(), ctx);
-    vcalZoneOf(ctx);
-    IcalComponentPtr calendar(icalvcal_convert(vobject.get()));
+    std::vector<VCalExtras> extras;
+    IcalComponentPtr calendar(readVCalendar(owned, ctx, extras));
     if (!calendar) return refuse(kVCalMalformed, "The vCalendar file could not be read.");
+    vcalZoneOf(ctx);
     if (ctx.vcalZone && !ctx.vcalDaylight.empty()) {
       // A tz zone that keeps the same clock over the events' years holds their repeats too.
       int first = 0, last = 0;

@@ -650,6 +650,38 @@ TEST(VCalendarImport, VCalendarTzWithDaylightIsHonoured) {
   EXPECT_EQ(gmt(2026, 1, 12, 9) + kEST, calendar.events()[1].start);
 }
 
+// The vCalendar parser gives up on a calendar of some 450 entries or more: a longer one is read whole,
+// each event with its own texts, categories and exceptions, the calendar's zone lines (here also one
+// after the events) applying to all of them.
+TEST(VCalendarImport, ALongVCalendarIsReadWhole) {
+  constexpr int kEvents = 1000;
+  std::string text = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nTZ:-05:00\r\n";
+  for (int i = 0; i < kEvents; ++i) {
+    const std::string day = std::to_string(10 + i % 18);
+    text += "BEGIN:VEVENT\r\nDTSTART:202607" + day + "T090000\r\nDTEND:202607" + day + "T100000\r\n" +
+            "SUMMARY:Event " + std::to_string(i) + "\r\nCATEGORIES:Group" + std::to_string(i % 3) + "\r\n" +
+            "DESCRIPTION;ENCODING=QUOTED-PRINTABLE:Note=20" + std::to_string(i) + "\r\n" +
+            (i % 100 == 7 ? "RRULE:D1 #3\r\nEXDATE:202607" + day + "T090000\r\n" : std::string()) +
+            "END:VEVENT\r\n";
+  }
+  text += "DAYLIGHT:TRUE;-04;20260308T020000;20261101T020000;EST;EDT\r\nEND:VCALENDAR\r\n";
+  CTuvoVCalendar calendar;
+  ASSERT_EQ(0, calendar.ReadText(text)) << calendar.GetErrorText().GetString();
+  ASSERT_EQ(kEvents, calendar.GetEventCount());
+  std::vector<std::string> wrong;
+  for (int i = 0; i < kEvents; ++i) {
+    const VCalEvent& e = calendar.events()[static_cast<size_t>(i)];
+    const int64_t start = gmt(2026, 7, 10 + i % 18, 9) + kEDT;
+    const bool repeats = i % 100 == 7;
+    if (e.summary != "Event " + std::to_string(i) || e.note != "Note " + std::to_string(i) ||
+        e.categories != std::vector<std::string>{"Group" + std::to_string(i % 3)} || e.start != start ||
+        e.rule.has_value() != repeats || (repeats && e.rule->exceptions.size() != 1))
+      wrong.push_back("event " + std::to_string(i) + ": \"" + e.summary + "\"");
+  }
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " wrong, the first: " << wrong.front();
+  EXPECT_EQ(0, calendar.GetRefusedCount());
+}
+
 // The read's step is told each event put into the table with the total; an answer of false stops
 // the read there, the events before in the table.
 TEST(VCalendarImport, ReadTableStopsWhereItsStepSaysSo) {
