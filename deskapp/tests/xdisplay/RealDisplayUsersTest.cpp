@@ -19,11 +19,13 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "deskapp/tests/xdisplay/XDriver.h"
 #include "outside/tuvoutility/ProfileReaders.h"
 #include "outside/userstore/UserDatabase.h"
+#include "platform/ui/WinGdi.h"
 #include "sharekit/HostMessages.h"
 #include "testing/AlarmApplication.h"
 #include "testing/LeftProcesses.h"
@@ -202,6 +204,26 @@ class RealDisplayUsersTest : public ::testing::Test {
       return (c >> 16 & 0xFF) < 0x60 && (c >> 8 & 0xFF) < 0x60 && (c & 0xFF) < 0x60;
     }));
   }
+  // The set-up's list, looked at down a column, shows its second entry chosen: the highlight below
+  // a row of the list's white and above its empty rows (nothing left of a dialog over it).
+  bool showsSecondEntryChosen(const RECT& setup) {
+    const int x = setup.left + (setup.right - setup.left) / 4;
+    std::vector<std::pair<uint32_t, int>> runs;
+    for (uint32_t c : m_x.pixels(RECT{x, setup.top, x + 1, setup.bottom})) {
+      if (!runs.empty() && runs.back().first == c)
+        ++runs.back().second;
+      else
+        runs.emplace_back(c, 1);
+    }
+    std::erase_if(runs, [](const auto& run) { return run.second < 3; });  // borders, focus rectangle dots
+    const COLORREF h = ::GetSysColor(COLOR_HIGHLIGHT);
+    const uint32_t highlight = GetRValue(h) << 16 | GetGValue(h) << 8 | GetBValue(h), white = 0xFFFFFF;
+    for (size_t i = 1; i + 1 < runs.size(); ++i)
+      if (runs[i].first == highlight && runs[i - 1].first == white && runs[i - 1].second >= 10 &&
+          runs[i + 1].first == white && runs[i + 1].second >= 60)
+        return true;
+    return false;
+  }
   // A point of the user box's field (its white field right of "User:", across the window's middle).
   std::optional<POINT> userBoxField(const RECT& main) {
     const int middle = (main.left + main.right) / 2;
@@ -269,7 +291,7 @@ TEST_F(RealDisplayUsersTest, ToolsUsersOpensTheManagersUserSetupWhereATypedUserI
   EXPECT_TRUE(Until([&] { return drawn(setup->rect); }));
   EXPECT_TRUE(screenshot(*setup, "real-display-user-setup.png"));
 
-  const std::vector<uint32_t> listedBefore = m_x.pixels(setup->rect);
+  EXPECT_FALSE(showsSecondEntryChosen(setup->rect)) << "Ann, the first entry, is chosen";
   ASSERT_TRUE(keysFor(*setup, {"Alt_L", "a"}));
   std::optional<Shown> prompt;
   ASSERT_TRUE(Until([&] { return (prompt = shown("Add User")).has_value(); })) << "Alt+A asked for a name";
@@ -281,7 +303,8 @@ TEST_F(RealDisplayUsersTest, ToolsUsersOpensTheManagersUserSetupWhereATypedUserI
   })) << ::testing::PrintToString(usersInFile())
       << "\n"
       << programOutput();
-  EXPECT_TRUE(Until([&] { return m_x.pixels(setup->rect) != listedBefore; })) << "the set-up lists Cy";
+  EXPECT_TRUE(Until([&] { return showsSecondEntryChosen(setup->rect); }))
+      << "the set-up's list shows the user added, chosen, after Ann";
   EXPECT_TRUE(screenshot(*setup, "real-display-user-setup-added.png"));
   ASSERT_TRUE(keysFor(*setup, {"Escape"}));
   ASSERT_TRUE(Until([&] { return !shown("Desktop Users"); })) << "Escape closed the user set-up";
