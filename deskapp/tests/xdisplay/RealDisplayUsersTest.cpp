@@ -139,7 +139,7 @@ class RealDisplayUsersTest : public ::testing::Test {
   // Starts DeskApp for Ann as a person does (no test settings); false when it could not start.
   bool start() {
     const std::string program = std::string(SKARN_TEST_BIN_DIR) + "/DeskApp";
-    m_output = OutputFolder() + "/real-display-users-program.txt";
+    m_output = (skarn::testing::TestHome::current()->path() / "program-output.txt").string();
     std::vector<std::string> environment = {"USER=Ann", "SKARN_DISPLAY=sdl", "SDL_AUDIODRIVER=dummy"};
     for (char** e = environ; *e; ++e)
       if (std::strncmp(*e, "USER=", 5) != 0 && std::strncmp(*e, "SKARN_DISPLAY=", 14) != 0 &&
