@@ -299,11 +299,14 @@ void waitForWork(UiLock& lock, MessageQueue& q, HWND filter) {
             ? Backend::kForever
             : static_cast<uint32_t>(std::min<uint64_t>(next > now ? next - now : 0, Backend::kForever - 1));
     q.wake.inDisplayWait = true;
+    const uint32_t notified = q.wake.notifications();
     lock.unlock();
     bool served = backend->waitForEvents(ms);
     lock.lock();
     q.wake.inDisplayWait = false;
-    if (served || hasSentWork(q)) return;  // what came while the lock was let go
+    // What came while the lock was let go is looked at first: on a thread other than the display's
+    // the display's wait returns at once, and a message posted meanwhile woke no one.
+    if (served || hasSentWork(q) || q.wake.notifications() != notified) return;
   }
   uint64_t now = UiClock::nowMs();
   if (!backend && q.remoteServed != std::chrono::steady_clock::time_point{}) {

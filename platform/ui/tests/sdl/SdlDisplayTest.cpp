@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ui/Backend.h"
@@ -322,6 +325,35 @@ TEST(SdlDisplay, SoundsPlayThroughSdlAudio) {
   EXPECT_FALSE(PlaySound((wav + ".missing").c_str(), nullptr, SND_FILENAME | SND_ASYNC));
   EXPECT_TRUE(MessageBeep(MB_ICONEXCLAMATION));
   EXPECT_EQ(skarn::Sound::takeRecorded().size(), 4u);
+}
+
+// A thread other than the display's waits for its messages as usual: each message posted to it wakes
+// it, also one posted while it is on its way to sleep (after looking at the display).
+TEST(SdlDisplay, AThreadBesideTheDisplaysWakesForEveryMessagePostedToIt) {
+  SdlDisplayChosen display;
+  ASSERT_NE(skarn::Backend::active(), nullptr);
+  std::atomic<DWORD> threadId{0};
+  std::atomic<int> taken{0};
+  std::thread worker([&] {
+    MSG m;
+    PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue
+    threadId = GetCurrentThreadId();
+    while (GetMessage(&m, nullptr, 0, 0) > 0) ++taken;
+  });
+  while (!threadId) std::this_thread::yield();
+  // The next message goes as soon as the one before was taken, while the thread looks for more.
+  for (int posted = 1; posted <= 2000; ++posted) {
+    ASSERT_TRUE(PostThreadMessage(threadId, WM_APP, 0, 0));
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (taken < posted && std::chrono::steady_clock::now() < patience) {
+    }
+    if (taken < posted) {
+      ADD_FAILURE() << "message " << posted << " was left waiting";
+      break;
+    }
+  }
+  PostThreadMessage(threadId, WM_QUIT, 0, 0);
+  worker.join();
 }
 
 }  // namespace
