@@ -1202,4 +1202,78 @@ TEST_F(DesktopProgramUnderWindowManager, KeepsItsPlaceOverRestartsAndItsModalDia
   EXPECT_TRUE(closeAndEnd(main));
 }
 
+// The alarm application the desktop's first start set up shows its icon at the bottom right corner
+// of the screen. A right click there opens its menu on the screen (upwards and leftwards of the
+// pointer), whose keys work under the window manager, whichever window has the keyboard: with the
+// desktop's window active, Down to About and Enter show the About box, sized for its texts and
+// centred on the screen; Enter closes it. Escape closes the menu without a choice; Up to Exit and
+// Enter end the application.
+TEST_F(DesktopProgramUnderWindowManager, TheTrayMenuStaysOnTheScreenAndTakesKeys) {
+  unsigned long main = start();
+  ASSERT_NE(main, 0u) << "the desktop's main window did not show";
+  ASSERT_TRUE(answerTheFileTypesQuestion(main));
+  const RECT icon{1280 - 32, 1024 - 32, 1280, 1024};  // RunUnderXvfb.sh's screen, no panel
+  auto popupAt = [&](const RECT& r) {
+    for (const RECT& p : m_x.shownPopups())
+      if (Same(std::optional<RECT>(p), r)) return true;
+    return false;
+  };
+  ASSERT_TRUE(Until([&] { return popupAt(icon); })) << "the alarm application's icon";
+  auto menu = [&]() -> std::optional<RECT> {
+    for (const RECT& p : m_x.shownPopups())
+      if (!Same(std::optional<RECT>(p), icon)) return p;
+    return std::nullopt;
+  };
+  const POINT pointer{icon.left + 16, icon.top + 16};
+  // Each opening clicks a point of the icon of its own, so that two clicks in quick succession are
+  // no double click.
+  int openings = 0;
+  auto openMenu = [&] {
+    const int shift = 6 * openings++;
+    m_x.rightClickElsewhere(POINT{pointer.x - shift, pointer.y - shift});
+    std::optional<RECT> shown;
+    return Until([&] { return (shown = menu()).has_value() && textShown(*shown); }) ? shown : std::nullopt;
+  };
+  auto findAbout = [&]() -> std::optional<unsigned long> {
+    for (unsigned long w : m_x.managedWindows())
+      if (m_x.title(w) == "About Alarm Manager" && m_x.rect(w)) return w;
+    return std::nullopt;
+  };
+
+  EXPECT_TRUE(Until([&] { return m_x.activeWindow() == main; })) << "the desktop's window has the keyboard";
+  std::optional<RECT> shown = openMenu();
+  ASSERT_TRUE(shown.has_value()) << "the tray menu";
+  EXPECT_GE(shown->left, 0);
+  EXPECT_GE(shown->top, 0);
+  EXPECT_EQ(shown->right, pointer.x) << "leftwards of the pointer";
+  EXPECT_EQ(shown->bottom, pointer.y) << "upwards of the pointer";
+  EXPECT_TRUE(m_x.screenshot(RECT{shown->left - 40, shown->top - 40, 1280, 1024},
+                             OutputFolder() + "/real-display-tray-menu.png"));
+  m_x.keysElsewhere({"Down"});
+  m_x.keysElsewhere({"Down"});
+  m_x.keysElsewhere({"Return"});
+  std::optional<unsigned long> about;
+  ASSERT_TRUE(Until([&] { return (about = findAbout()).has_value(); })) << "Down, Down and Enter chose About";
+  EXPECT_FALSE(menu()) << "the menu closed";
+  const std::optional<RECT> box = m_x.rect(*about);
+  ASSERT_TRUE(box.has_value());
+  EXPECT_NEAR((box->left + box->right) / 2, 640, 1) << Describe(box);
+  EXPECT_NEAR((box->top + box->bottom) / 2, 512, 1) << Describe(box);
+  EXPECT_GE(box->right - box->left, 150) << "wide enough for its version line and OK button";
+  ASSERT_TRUE(Until([&] { return m_x.activeWindow() == *about; })) << "the About box has the keyboard";
+  m_x.keysElsewhere({"Return"});
+  ASSERT_TRUE(Until([&] { return !findAbout(); })) << "Enter closed the About box";
+
+  ASSERT_TRUE(openMenu().has_value()) << "the tray menu again";
+  m_x.keysElsewhere({"Escape"});
+  EXPECT_TRUE(Until([&] { return !menu(); })) << "Escape closed the menu";
+  EXPECT_TRUE(popupAt(icon)) << "and chose nothing";
+
+  ASSERT_TRUE(closeAndEnd(main));
+  ASSERT_TRUE(openMenu().has_value()) << "the tray menu with the desktop closed";
+  m_x.keysElsewhere({"Up"});
+  m_x.keysElsewhere({"Return"});
+  EXPECT_TRUE(Until([&] { return !popupAt(icon) && !menu(); })) << "Up and Enter chose Exit";
+}
+
 }  // namespace
