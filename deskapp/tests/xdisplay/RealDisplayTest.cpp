@@ -1096,6 +1096,21 @@ class DesktopProgramUnderWindowManager : public ::testing::Test {
     return textShown(RECT{r->left, r->top, r->left + 200, r->top + 20}) &&
            textShown(RECT{r->left, r->bottom - 20, r->left + 200, r->bottom});
   }
+  // The component bar down the left side shows its buttons' names below the menu and tool bars;
+  // the Date Book's day pane (at a width of 900) shows its white day grid and to-do list, and its
+  // month picker.
+  bool dayPaneDrawn(unsigned long window) {
+    std::optional<RECT> r = m_x.rect(window);
+    if (!r) return false;
+    auto white = [&](const RECT& part) {
+      const RECT onScreen{r->left + part.left, r->top + part.top, r->left + part.right, r->top + part.bottom};
+      const std::vector<uint32_t> seen = m_x.pixels(onScreen);
+      return std::count(seen.begin(), seen.end(), 0xFFFFFFu) > static_cast<long>(seen.size()) / 2;
+    };
+    return textShown(RECT{r->left, r->top + 60, r->left + 110, r->top + 320}) &&
+           white(RECT{150, 130, 500, 500}) && white(RECT{570, 300, 870, 560}) &&
+           textShown(RECT{r->left + 565, r->top + 115, r->left + 875, r->top + 240});
+  }
   // Dark text on a light background shows in the rectangle.
   bool textShown(const RECT& r) {
     const std::vector<uint32_t> seen = m_x.pixels(r);
@@ -1177,6 +1192,8 @@ TEST_F(DesktopProgramUnderWindowManager, KeepsItsPlaceOverRestartsAndItsModalDia
   m_x.placeFrame(main, place);
   EXPECT_TRUE(Until([&] { return Same(m_x.frameRect(main), place); })) << Describe(m_x.frameRect(main));
   EXPECT_TRUE(Until([&] { return menuBarDrawn(main); })) << "the menu bar at the new size";
+  EXPECT_TRUE(Until([&] { return dayPaneDrawn(main); }))
+      << "the component bar and the day pane at the new size";
   if (std::optional<RECT> frame = m_x.frameRect(main))
     EXPECT_TRUE(m_x.screenshot(*frame, OutputFolder() + "/real-display-main-window-resized.png"));
 
