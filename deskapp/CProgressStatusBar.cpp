@@ -20,7 +20,9 @@ constexpr int kProgressWidth = 200;
 }  // namespace
 
 BOOL CProgressStatusBar::CreateBar(CWnd* parent) {
-  if (!Create(parent, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, IDW_STATUS_BAR)) return FALSE;
+  // The frame's size box lies over the bar's corner: the bar never paints over it (its ridges under
+  // the box are a shade off the box's own).
+  if (!Create(parent, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | CBRS_BOTTOM, IDW_STATUS_BAR)) return FALSE;
   if (!SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators)))) return FALSE;
   SetPaneInfo(0, 0, SBPS_STRETCH | SBPS_NOBORDERS, 0);
   CString ready;

@@ -565,9 +565,14 @@ LRESULT droppedControlRect(HWND hwnd, const ComboState& st, LPARAM lParam) {
 }
 
 LRESULT setItemHeight(HWND hwnd, ComboState& st, WPARAM which, LPARAM height) {
-  if (static_cast<int>(which) == -1)
+  if (static_cast<int>(which) == -1) {
     st.fieldHeight = static_cast<int>(height);
-  else
+    RECT wr;
+    GetWindowRect(hwnd, &wr);
+    if (st.popup)
+      SetWindowPos(hwnd, nullptr, 0, 0, wr.right - wr.left, st.fieldHeight,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  } else
     st.itemHeight = static_cast<int>(height);
   refresh(hwnd);
   return CB_OKAY;
@@ -598,6 +603,15 @@ LRESULT onEnable(HWND hwnd, const ComboState& st, WPARAM enable) {
   return 0;
 }
 
+// A combo box with a drop-down part is as tall as its field: a taller size given to it (a dialog
+// template's, a view's layout) is the height its list may drop to. Were the window that tall, its
+// paint would cover the controls below its field whenever it repainted alone (a focus change).
+void keepFieldHeight(ComboState& st, WINDOWPOS& wp) {
+  if (!st.popup || (wp.flags & SWP_NOSIZE) || wp.cy == st.fieldHeight) return;
+  if (wp.cy > st.fieldHeight) st.listHeight = wp.cy - st.fieldHeight;
+  wp.cy = st.fieldHeight;
+}
+
 // Window messages (creation, focus, text, keys, mouse, painting); false when not one of these.
 bool windowMessage(HWND hwnd, ComboState& st, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (msg) {
@@ -606,6 +620,9 @@ bool windowMessage(HWND hwnd, ComboState& st, UINT msg, WPARAM wParam, LPARAM lP
       return true;
     case WM_DESTROY:
       result = onDestroy(st);
+      return true;
+    case WM_WINDOWPOSCHANGING:
+      keepFieldHeight(st, *reinterpret_cast<WINDOWPOS*>(lParam));
       return true;
     case WM_SETFONT:
       result = onSetFont(hwnd, st, wParam, lParam);

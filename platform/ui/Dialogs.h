@@ -91,8 +91,9 @@ namespace skarn {
 // What tests say about the modal dialogs and message boxes to come. Each step is taken, in order,
 // when a modal loop has nothing else to do: the step must be for that dialog (its caption, or for
 // message boxes the start of its text, contains `match`), sets its controls, then presses a
-// button. In a test (SKARN_TEST set), a modal loop with nothing left to do (no message, no timer,
-// no step) ends the program with a message naming the dialog instead of waiting forever.
+// button. In a test (SKARN_TEST set) on the headless display, a modal loop with nothing left to do
+// (no message, no timer, no step) ends the program with a message naming the dialog instead of
+// waiting forever; on a real display it waits for the display's input.
 class DialogScript {
  public:
   struct Step {

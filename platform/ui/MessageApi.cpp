@@ -648,6 +648,8 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return -1;
   }
+  // Only the headless display's waits can have nothing left to come: a real display brings input.
+  const bool headless = !Backend::active();
   auto& wm = wmgr();
   UiLock lock(wm.mutex());
   auto q = wm.currentQueue();
@@ -657,7 +659,7 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
   }
   DisplayMarks::looked(wm, q->threadId);
   while (!fetch(lock, *q, msg, hwnd, filterMin, filterMax, true)) {
-    if (t_procedureDepth > 0 && q->timers.empty() && runningUnderTest()) failNestedWait();
+    if (t_procedureDepth > 0 && q->timers.empty() && headless && runningUnderTest()) failNestedWait();
     DisplayMarks::looked(wm, q->threadId);
     DisplayMarks::foundNothing(q->threadId, !hwnd && !filterMin && !filterMax);
     waitForWork(lock, *q, hwnd);

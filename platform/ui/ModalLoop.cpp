@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/ui/Backend.h"
 #include "platform/ui/WindowOps.h"
 
 namespace skarn {
@@ -39,7 +40,9 @@ bool ModalLoop::next(MSG& msg) {
       return false;
     }
     if (idle_ && idle_()) continue;
-    if (runningUnderTest() && !threadHasTimers()) failNothingLeft();
+    // On the headless display only a message, a timer or a script step can end the wait; a real
+    // display brings its person's input whenever it comes.
+    if (runningUnderTest() && !threadHasTimers() && !Backend::active()) failNothingLeft();
     WaitMessage();
   }
 }

@@ -18,8 +18,8 @@ void invalidateFrame(HWND hwnd);
 HWND findPaintWindowLocked(WindowManager& wm, const MessageQueue& q, HWND filter);
 // Whether the calling thread has any timer (takes the lock).
 bool threadHasTimers();
-// Whether the program runs as a test (SKARN_TEST set): a loop that would wait for input with
-// nothing left to do ends the program instead.
+// Whether the program runs as a test (SKARN_TEST set): on the headless display a loop that would
+// wait for input with nothing left to do ends the program instead.
 bool runningUnderTest();
 bool isDescendantLocked(WindowManager& wm, HWND ancestor, HWND hwnd);
 // Input (lock held): queues an input message for the window's thread; sets a key of the

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,10 @@
 #include "deskapp/DeskAppObjectModelResource.h"
 #include "deskapp/tests/RunningDesktop.h"
 #include "deskapp/tests/xdisplay/XDriver.h"
+#include "deskapp/OptionsSheetResource.h"
+#include "addressmemo/JotterResource.h"
+#include "outside/tuvoui/CTuvoUIToolbar.h"
+#include "sharekit/HostMessages.h"
 #include "outside/tabula50/CDateTable.h"
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tabula50/TabulaGlue.h"
@@ -624,6 +629,195 @@ TEST_F(RealDisplayAddressTest, TheImportCountClosesOnEnter) {
   EXPECT_EQ(DialogScript::pending(), 1u);
 }
 
+// ---- The desktop's four modules ----------------------------------------------------------------------
+
+// The desktop with the modules its first use registers (Date Book, Address Book, To Do, Memo Pad),
+// switched with the component bar. What the display shows is checked against what a full repaint
+// of the main window draws: after a switch no pixel of the former module may be left, and a
+// dialog over the window leaves its controls as they were.
+class RealDisplayModulesTest : public RealDisplayTest {
+ protected:
+  void SetUp() override {
+    ::CoInitialize(nullptr);
+    RealDisplayTest::SetUp();
+    // Large enough for every module's controls.
+    ::SetWindowPos(m_hwnd, nullptr, 40, 40, 1000, 720, SWP_NOZORDER);
+    ASSERT_TRUE(PumpUntil([&] {
+      RECT r{};
+      ::GetWindowRect(m_hwnd, &r);
+      return r.right - r.left == 1000 && r.bottom - r.top == 720 && m_x.centreOf(m_hwnd).has_value();
+    }));
+  }
+  void TearDown() override {
+    RealDisplayTest::TearDown();
+    if (::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
+    ::CoUninitialize();
+  }
+  std::vector<deskapp_test::Registration> modules() const override { return {}; }
+
+  // A click on the module's component-bar button; true once it is the shown module.
+  ::testing::AssertionResult showModule(DWORD creator) {
+    CTuvoUIToolbar& bar = m_frame->GetComponentBar().GetToolbar();
+    for (int i = 0; i < bar.GetVisibleButtonCount(); ++i) {
+      const int slot = static_cast<int>(bar.GetButtonPtr(i)->m_nCommandId - DESKTOP_COMPONENT_COMMAND_BASE);
+      CComponent* component = nullptr;
+      for (int c = 0; c < m_components.GetCount(COMPONENT_KIND_ALL); ++c)
+        if (m_components.GetAt(COMPONENT_KIND_ALL, c)->m_nSlot == slot)
+          component = m_components.GetAt(COMPONENT_KIND_ALL, c);
+      if (!component || component->m_dwCreator != creator) continue;
+      RECT button{};
+      bar.GetButtonRect(i, &button);
+      if (auto clicked =
+              clickAt(bar.m_hWnd, POINT{(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+          !clicked)
+        return clicked;
+      if (!PumpUntil([&] { return m_frame->GetActiveComponent() == component; }))
+        return ::testing::AssertionFailure() << "the click did not show the module";
+      return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "no button for the module";
+  }
+  // Every message served and every window painted; what was drawn is on the display.
+  void settle() {
+    int rounds = 0;
+    PumpUntil([&] {
+      MSG msg;
+      return ::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) == FALSE && ++rounds > 2;
+    });
+    presentNow();
+  }
+  // The main window's client area on the screen.
+  std::optional<RECT> clientOnScreen() {
+    RECT window{}, client{};
+    ::GetWindowRect(m_hwnd, &window);
+    ::GetClientRect(m_hwnd, &client);
+    POINT origin{0, 0};
+    ::ClientToScreen(m_hwnd, &origin);
+    auto at = m_x.pointOf(m_hwnd, POINT{origin.x - window.left, origin.y - window.top});
+    if (!at) return std::nullopt;
+    return RECT{at->x, at->y, at->x + client.right, at->y + client.bottom};
+  }
+  // Where the display's pixels of the client area differ from those of a full repaint (outside
+  // `ignore`, on the screen): their count and the rectangle round them. Both pictures are saved.
+  std::string staleShown(const std::string& name, const RECT& ignore = RECT{}) {
+    settle();
+    const std::optional<RECT> area = clientOnScreen();
+    if (!area) return "the main window is not shown";
+    const std::vector<uint32_t> shown = m_x.pixels(*area);
+    m_x.screenshot(*area, OutputFolder() + "/real-display-" + name + ".png");
+    ::RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    settle();
+    const std::vector<uint32_t> repainted = m_x.pixels(*area);
+    m_x.screenshot(*area, OutputFolder() + "/real-display-" + name + "-repainted.png");
+    if (shown.size() != repainted.size()) return "the window changed its size";
+    const int width = area->right - area->left;
+    RECT stale{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    int count = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+      const POINT p{area->left + static_cast<int>(i) % width, area->top + static_cast<int>(i) / width};
+      if (shown[i] == repainted[i] || ::PtInRect(&ignore, p)) continue;
+      ++count;
+      stale = RECT{std::min(stale.left, p.x), std::min(stale.top, p.y), std::max(stale.right, p.x + 1),
+                   std::max(stale.bottom, p.y + 1)};
+    }
+    if (!count) return "";
+    ::OffsetRect(&stale, -area->left, -area->top);
+    return std::to_string(count) + " pixels in the client area's " + std::to_string(stale.left) + "," +
+           std::to_string(stale.top) + " - " + std::to_string(stale.right) + "," +
+           std::to_string(stale.bottom);
+  }
+  // Dark text on a light ground shows in a window's rectangle, outside `covered` (on the screen).
+  bool showsText(HWND hwnd, const RECT& covered = RECT{}) {
+    RECT r{};
+    ::GetWindowRect(hwnd, &r);
+    auto at = m_x.pointOf(hwnd, POINT{0, 0});
+    if (!at) return false;
+    const RECT onScreen{at->x, at->y, at->x + r.right - r.left, at->y + r.bottom - r.top};
+    const std::vector<uint32_t> seen = m_x.pixels(onScreen);
+    const int width = onScreen.right - onScreen.left;
+    long dark = 0, light = 0, counted = 0;
+    for (size_t i = 0; i < seen.size(); ++i) {
+      const POINT p{onScreen.left + static_cast<int>(i) % width, onScreen.top + static_cast<int>(i) / width};
+      if (::PtInRect(&covered, p)) continue;
+      const uint32_t c = seen[i];
+      ++counted;
+      if ((c >> 16 & 0xFF) < 0x60 && (c >> 8 & 0xFF) < 0x60 && (c & 0xFF) < 0x60) ++dark;
+      if ((c >> 16 & 0xFF) >= 0xF0 && (c >> 8 & 0xFF) >= 0xF0 && (c & 0xFF) >= 0xF0) ++light;
+    }
+    return dark > 20 && light > counted / 2;
+  }
+};
+
+// Date Book, Address Book, Memo Pad, To Do and back, each chosen with its component-bar button: the
+// display shows each module as a full repaint draws it, without a pixel of the module before.
+TEST_F(RealDisplayModulesTest, ASwitchedToModuleShowsNothingOfTheModuleBefore) {
+  struct Module {
+    DWORD creator;
+    const char* name;
+  };
+  for (Module m : {Module{DESKTOP_CREATOR_ADDRESS, "address"}, Module{DESKTOP_CREATOR_MEMO, "memo"},
+                   Module{DESKTOP_CREATOR_TODO, "todo"}, Module{DESKTOP_CREATOR_DATE, "datebook"},
+                   Module{DESKTOP_CREATOR_MEMO, "memo-again"}}) {
+    SCOPED_TRACE(m.name);
+    ASSERT_TRUE(showModule(m.creator));
+    EXPECT_EQ(staleShown(std::string("switched-to-") + m.name), "") << "left of the module before";
+  }
+}
+
+// Memos typed into the Memo Pad stay on the display while a dialog is open over the main window
+// (Tools > Options from the keyboard, with the Memo Pad just shown and its category filter holding
+// the focus): the list shows their rows, the memo text its text and the user box its user, as a
+// full repaint draws them, and no control paints over another.
+TEST_F(RealDisplayModulesTest, TheMemoPadStaysDrawnUnderADialog) {
+  ASSERT_TRUE(showModule(DESKTOP_CREATOR_MEMO));
+  HWND list = deskapp_test::VisibleChild(m_hwnd, IDC_MEMO_LIST);
+  HWND text = deskapp_test::VisibleChild(m_hwnd, IDC_MEMO_TEXT);
+  LRESULT memos = 0;
+  for (const char* memo : {"Garden", "Tulips"}) {
+    ASSERT_TRUE(clickCentre(deskapp_test::VisibleChild(m_hwnd, IDC_MEMO_NEW)));
+    ASSERT_TRUE(PumpUntil([&] { return ::GetWindowTextLength(text) == 0; })) << "New empties the text";
+    ASSERT_TRUE(clickCentre(text));
+    ASSERT_TRUE(m_x.type(memo));
+    ASSERT_TRUE(PumpUntil([&] { return Text(text) == memo; })) << Text(text);
+    ASSERT_TRUE(clickCentre(deskapp_test::VisibleChild(m_hwnd, IDC_MEMO_SAVE)));
+    ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(list, LB_GETCOUNT, 0, 0) == memos + 1; }))
+        << "Save keeps the memo";
+    ++memos;
+  }
+  ASSERT_TRUE(showModule(DESKTOP_CREATOR_ADDRESS));
+  ASSERT_TRUE(showModule(DESKTOP_CREATOR_MEMO));
+  HWND userBox = deskapp_test::VisibleChild(m_hwnd, IDC_USER_BOX);
+  settle();
+  ASSERT_TRUE(showsText(list));
+  ASSERT_TRUE(showsText(text));
+
+  std::string stale = "(the dialog did not open)";
+  bool listShown = false, textShown = false, userShown = false;
+  DialogScript::expect({"Options",
+                        [&](HWND dialog) {
+                          ASSERT_TRUE(shown(dialog));
+                          settle();
+                          RECT covered{};
+                          ::GetWindowRect(dialog, &covered);
+                          if (auto at = m_x.pointOf(dialog, POINT{0, 0}))
+                            ::OffsetRect(&covered, at->x - covered.left, at->y - covered.top);
+                          ::InflateRect(&covered, 40, 40);  // and the window manager's frame round it
+                          listShown = showsText(list, covered);
+                          textShown = showsText(text, covered);
+                          userShown = showsText(userBox, covered);
+                          stale = staleShown("memo-pad-under-a-dialog", covered);
+                        },
+                        IDCANCEL});
+  pointAt(m_hwnd);
+  ASSERT_TRUE(m_x.chord({"Alt_L", "t"}));
+  ASSERT_TRUE(m_x.chord({"o"}));
+  EXPECT_TRUE(PumpUntil([] { return DialogScript::pending() == 0; })) << "Alt+T, O opened the options";
+  EXPECT_TRUE(listShown) << "the memo list's rows";
+  EXPECT_TRUE(textShown) << "the memo's text";
+  EXPECT_TRUE(userShown) << "the user box";
+  EXPECT_EQ(stale, "");
+}
+
 // ---- Alarms ------------------------------------------------------------------------------------------
 
 constexpr const char* kAlarmDialogTitle = "Tuvo OS Desktop Alarm";
@@ -902,6 +1096,21 @@ class DesktopProgramUnderWindowManager : public ::testing::Test {
     return textShown(RECT{r->left, r->top, r->left + 200, r->top + 20}) &&
            textShown(RECT{r->left, r->bottom - 20, r->left + 200, r->bottom});
   }
+  // The component bar down the left side shows its buttons' names below the menu and tool bars;
+  // the Date Book's day pane (at a width of 900) shows its white day grid and to-do list, and its
+  // month picker.
+  bool dayPaneDrawn(unsigned long window) {
+    std::optional<RECT> r = m_x.rect(window);
+    if (!r) return false;
+    auto white = [&](const RECT& part) {
+      const RECT onScreen{r->left + part.left, r->top + part.top, r->left + part.right, r->top + part.bottom};
+      const std::vector<uint32_t> seen = m_x.pixels(onScreen);
+      return std::count(seen.begin(), seen.end(), 0xFFFFFFu) > static_cast<long>(seen.size()) / 2;
+    };
+    return textShown(RECT{r->left, r->top + 60, r->left + 110, r->top + 320}) &&
+           white(RECT{150, 130, 500, 500}) && white(RECT{570, 300, 870, 560}) &&
+           textShown(RECT{r->left + 565, r->top + 115, r->left + 875, r->top + 240});
+  }
   // Dark text on a light background shows in the rectangle.
   bool textShown(const RECT& r) {
     const std::vector<uint32_t> seen = m_x.pixels(r);
@@ -983,6 +1192,8 @@ TEST_F(DesktopProgramUnderWindowManager, KeepsItsPlaceOverRestartsAndItsModalDia
   m_x.placeFrame(main, place);
   EXPECT_TRUE(Until([&] { return Same(m_x.frameRect(main), place); })) << Describe(m_x.frameRect(main));
   EXPECT_TRUE(Until([&] { return menuBarDrawn(main); })) << "the menu bar at the new size";
+  EXPECT_TRUE(Until([&] { return dayPaneDrawn(main); }))
+      << "the component bar and the day pane at the new size";
   if (std::optional<RECT> frame = m_x.frameRect(main))
     EXPECT_TRUE(m_x.screenshot(*frame, OutputFolder() + "/real-display-main-window-resized.png"));
 
@@ -1006,6 +1217,80 @@ TEST_F(DesktopProgramUnderWindowManager, KeepsItsPlaceOverRestartsAndItsModalDia
   EXPECT_TRUE(Until([&] { return Same(m_x.frameRect(main), place); })) << Describe(m_x.frameRect(main));
   EXPECT_TRUE(Until([&] { return menuBarDrawn(main); })) << "the menu bar restored";
   EXPECT_TRUE(closeAndEnd(main));
+}
+
+// The alarm application the desktop's first start set up shows its icon at the bottom right corner
+// of the screen. A right click there opens its menu on the screen (upwards and leftwards of the
+// pointer), whose keys work under the window manager, whichever window has the keyboard: with the
+// desktop's window active, Down to About and Enter show the About box, sized for its texts and
+// centred on the screen; Enter closes it. Escape closes the menu without a choice; Up to Exit and
+// Enter end the application.
+TEST_F(DesktopProgramUnderWindowManager, TheTrayMenuStaysOnTheScreenAndTakesKeys) {
+  unsigned long main = start();
+  ASSERT_NE(main, 0u) << "the desktop's main window did not show";
+  ASSERT_TRUE(answerTheFileTypesQuestion(main));
+  const RECT icon{1280 - 32, 1024 - 32, 1280, 1024};  // RunUnderXvfb.sh's screen, no panel
+  auto popupAt = [&](const RECT& r) {
+    for (const RECT& p : m_x.shownPopups())
+      if (Same(std::optional<RECT>(p), r)) return true;
+    return false;
+  };
+  ASSERT_TRUE(Until([&] { return popupAt(icon); })) << "the alarm application's icon";
+  auto menu = [&]() -> std::optional<RECT> {
+    for (const RECT& p : m_x.shownPopups())
+      if (!Same(std::optional<RECT>(p), icon)) return p;
+    return std::nullopt;
+  };
+  const POINT pointer{icon.left + 16, icon.top + 16};
+  // Each opening clicks a point of the icon of its own, so that two clicks in quick succession are
+  // no double click.
+  int openings = 0;
+  auto openMenu = [&] {
+    const int shift = 6 * openings++;
+    m_x.rightClickElsewhere(POINT{pointer.x - shift, pointer.y - shift});
+    std::optional<RECT> shown;
+    return Until([&] { return (shown = menu()).has_value() && textShown(*shown); }) ? shown : std::nullopt;
+  };
+  auto findAbout = [&]() -> std::optional<unsigned long> {
+    for (unsigned long w : m_x.managedWindows())
+      if (m_x.title(w) == "About Alarm Manager" && m_x.rect(w)) return w;
+    return std::nullopt;
+  };
+
+  EXPECT_TRUE(Until([&] { return m_x.activeWindow() == main; })) << "the desktop's window has the keyboard";
+  std::optional<RECT> shown = openMenu();
+  ASSERT_TRUE(shown.has_value()) << "the tray menu";
+  EXPECT_GE(shown->left, 0);
+  EXPECT_GE(shown->top, 0);
+  EXPECT_EQ(shown->right, pointer.x) << "leftwards of the pointer";
+  EXPECT_EQ(shown->bottom, pointer.y) << "upwards of the pointer";
+  EXPECT_TRUE(m_x.screenshot(RECT{shown->left - 40, shown->top - 40, 1280, 1024},
+                             OutputFolder() + "/real-display-tray-menu.png"));
+  m_x.keysElsewhere({"Down"});
+  m_x.keysElsewhere({"Down"});
+  m_x.keysElsewhere({"Return"});
+  std::optional<unsigned long> about;
+  ASSERT_TRUE(Until([&] { return (about = findAbout()).has_value(); })) << "Down, Down and Enter chose About";
+  EXPECT_FALSE(menu()) << "the menu closed";
+  const std::optional<RECT> box = m_x.rect(*about);
+  ASSERT_TRUE(box.has_value());
+  EXPECT_NEAR((box->left + box->right) / 2, 640, 1) << Describe(box);
+  EXPECT_NEAR((box->top + box->bottom) / 2, 512, 1) << Describe(box);
+  EXPECT_GE(box->right - box->left, 150) << "wide enough for its version line and OK button";
+  ASSERT_TRUE(Until([&] { return m_x.activeWindow() == *about; })) << "the About box has the keyboard";
+  m_x.keysElsewhere({"Return"});
+  ASSERT_TRUE(Until([&] { return !findAbout(); })) << "Enter closed the About box";
+
+  ASSERT_TRUE(openMenu().has_value()) << "the tray menu again";
+  m_x.keysElsewhere({"Escape"});
+  EXPECT_TRUE(Until([&] { return !menu(); })) << "Escape closed the menu";
+  EXPECT_TRUE(popupAt(icon)) << "and chose nothing";
+
+  ASSERT_TRUE(closeAndEnd(main));
+  ASSERT_TRUE(openMenu().has_value()) << "the tray menu with the desktop closed";
+  m_x.keysElsewhere({"Up"});
+  m_x.keysElsewhere({"Return"});
+  EXPECT_TRUE(Until([&] { return !popupAt(icon) && !menu(); })) << "Up and Enter chose Exit";
 }
 
 }  // namespace

@@ -118,6 +118,10 @@ void XDriver::clickElsewhere(POINT screen) {
   clickElsewhere(screen, 1);
 }
 
+void XDriver::rightClickElsewhere(POINT screen) {
+  clickElsewhere(screen, 3);
+}
+
 void XDriver::clickElsewhere(POINT screen, unsigned button) {
   XTestFakeMotionEvent(m_display, -1, screen.x, screen.y, CurrentTime);
   XTestFakeButtonEvent(m_display, button, True, CurrentTime);
@@ -450,6 +454,21 @@ std::vector<unsigned long> XDriver::managedWindowsOf(int pid) {
     std::vector<unsigned long> owner = longsOf(m_display, w, "_NET_WM_PID", XA_CARDINAL);
     if (!owner.empty() && static_cast<int>(owner[0]) == pid) out.push_back(w);
   }
+  return out;
+}
+
+std::vector<RECT> XDriver::shownPopups() {
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  std::vector<RECT> out;
+  if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count)) return out;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(m_display, children[i], &a) && a.override_redirect &&
+        a.map_state == IsViewable && a.width > 1 && a.height > 1)
+      out.push_back(RECT{a.x, a.y, a.x + a.width, a.y + a.height});
+  }
+  if (children) XFree(children);
   return out;
 }
 

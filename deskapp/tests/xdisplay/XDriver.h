@@ -97,6 +97,8 @@ class XDriver {
   std::vector<unsigned long> managedWindows();
   // Of those, the ones of a process (_NET_WM_PID).
   std::vector<unsigned long> managedWindowsOf(int pid);
+  // The override-redirect windows (menus, pop-ups, notification icons) shown on the screen.
+  std::vector<RECT> shownPopups();
   unsigned long transientFor(unsigned long window);
   // The values of a property of 32-bit items, of any type.
   std::vector<unsigned long> values(unsigned long window, const char* property);
@@ -114,6 +116,7 @@ class XDriver {
   void requestClose(unsigned long window);
   // Presses keys (X names) for whichever window has the keyboard, without waiting for this process.
   void keysElsewhere(const std::vector<std::string>& keys);
+  void rightClickElsewhere(POINT screen);
   // The window manager has handled what was asked of it before (it answers in order).
   bool windowManagerCaughtUp();
 

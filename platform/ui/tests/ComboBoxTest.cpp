@@ -168,4 +168,30 @@ TEST_F(ComboBoxTest, ScrollBarStylesLeaveTheFieldWithoutScrollBars) {
   EXPECT_EQ(client.right, window.right - window.left);
 }
 
+// A layout that gives a drop-down combo box the height of its list keeps its window at the field's
+// height: the list drops that far, and a repaint of the combo box alone leaves the control below its
+// field as it was.
+TEST_F(ComboBoxTest, ATallerSizeIsTheListsAndTheFieldPaintsNothingBelowIt) {
+  HWND h = combo(CBS_DROPDOWNLIST);
+  RECT field;
+  GetWindowRect(h, &field);
+  const int fieldHeight = field.bottom - field.top;
+  HWND below = CreateWindowEx(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE, 10, 14 + fieldHeight, 150, 100,
+                              m_dialog, reinterpret_cast<HMENU>(static_cast<intptr_t>(41)), nullptr, nullptr);
+  MoveWindow(h, 10, 10, 150, 200, TRUE);
+  pump();
+  RECT now;
+  GetWindowRect(h, &now);
+  EXPECT_EQ(now.bottom - now.top, fieldHeight);
+  RECT dropped{};
+  SendMessage(h, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+  EXPECT_EQ(dropped.bottom - dropped.top, 200);
+
+  InvalidateRect(h, nullptr, TRUE);
+  UpdateWindow(h);
+  HDC dc = GetDC(below);
+  EXPECT_EQ(GetPixel(dc, 40, 40), GetSysColor(COLOR_WINDOW));
+  ReleaseDC(below, dc);
+}
+
 }  // namespace
