@@ -300,12 +300,15 @@ void waitForWork(UiLock& lock, MessageQueue& q, HWND filter) {
         next == UINT64_MAX
             ? Backend::kForever
             : static_cast<uint32_t>(std::min<uint64_t>(next > now ? next - now : 0, Backend::kForever - 1));
+    const uint32_t notified = q.wake.notifications();
     q.wake.inDisplayWait = true;
     lock.unlock();
     bool served = backend->waitForEvents(ms);
     lock.lock();
     q.wake.inDisplayWait = false;
-    if (served || hasSentWork(q)) return;  // what came while the lock was let go
+    // What came while the lock was let go (on a thread the display does not run on, the wait
+    // returns at once, and a message posted meanwhile has only woken the display's thread).
+    if (served || hasSentWork(q) || q.wake.notifications() != notified) return;
   }
   uint64_t now = UiClock::nowMs();
   if (!backend && q.remoteServed != std::chrono::steady_clock::time_point{}) {

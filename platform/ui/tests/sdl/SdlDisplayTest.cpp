@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ui/Backend.h"
@@ -322,6 +325,49 @@ TEST(SdlDisplay, SoundsPlayThroughSdlAudio) {
   EXPECT_FALSE(PlaySound((wav + ".missing").c_str(), nullptr, SND_FILENAME | SND_ASYNC));
   EXPECT_TRUE(MessageBeep(MB_ICONEXCLAMATION));
   EXPECT_EQ(skarn::Sound::takeRecorded().size(), 4u);
+}
+
+// A thread the display does not run on (a worker of a program that shows windows) takes each
+// message posted to it, also one posted just as it goes to sleep: each message is posted a little
+// later after the worker took the one before, so that one of them comes while it lets the window
+// layer's lock go to look at the display.
+TEST(SdlDisplay, AThreadBesideTheDisplayTakesEveryMessagePostedToIt) {
+  SdlDisplayChosen display;
+  HWND shown = CreateWindow("STATIC", "Display thread", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100, nullptr,
+                            nullptr, nullptr, nullptr);
+  ShowWindow(shown, SW_SHOW);
+  ASSERT_NE(skarn::Backend::active(), nullptr);
+  std::atomic<DWORD> workerId{0};
+  std::atomic<int> taken{0};
+  std::thread worker([&] {
+    MSG m;
+    PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue
+    workerId = GetCurrentThreadId();
+    while (GetMessage(&m, nullptr, 0, 0) > 0)
+      if (m.message == WM_APP) ++taken;
+  });
+  while (workerId == 0) std::this_thread::yield();
+  // A message that is never taken leaves the worker asleep: the next one wakes it.
+  auto takenWithin = [&](int count) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (taken < count)
+      if (std::chrono::steady_clock::now() > end) return false;
+    return true;
+  };
+  int missed = 0;
+  for (int round = 1; round <= 20000 && missed == 0; ++round) {
+    for (volatile int spin = round % 400; spin > 0; spin = spin - 1) {
+    }
+    PostThreadMessage(workerId, WM_APP, 0, 0);
+    if (!takenWithin(round)) {
+      ++missed;
+      PostThreadMessage(workerId, WM_NULL, 0, 0);
+    }
+  }
+  PostThreadMessage(workerId, WM_QUIT, 0, 0);
+  worker.join();
+  EXPECT_EQ(missed, 0) << "a message posted to the worker waited until the next one came";
+  DestroyWindow(shown);
 }
 
 }  // namespace
