@@ -124,6 +124,7 @@ void serveSent(UiLock& lock, MessageQueue& q) {
       lock.unlock();
       ipc::ThreadInbox::serve();
       lock.lock();
+      ++q.servedSent;
       // Calls into the apartment come in bursts too (a client's calls one after another): look
       // for the next one before sleeping, as after a message from another process.
       q.remoteServed = std::chrono::steady_clock::now();
@@ -131,6 +132,7 @@ void serveSent(UiLock& lock, MessageQueue& q) {
     }
     auto s = q.sent.front();
     q.sent.pop_front();
+    ++q.servedSent;
     ++q.sendDepth;
     SentMessage* outer = std::exchange(t_handling, s.get());
     lock.unlock();
@@ -343,12 +345,6 @@ void recordRetrieved(MessageQueue& q, const MSG& m) {
 }  // namespace
 
 namespace skarn {
-bool threadHasTimers() {
-  auto& wm = WindowManager::get();
-  UiLock lock(wm.mutex());
-  return !wm.currentQueue()->timers.empty();
-}
-
 bool runningUnderTest() {
   return std::getenv("SKARN_TEST") != nullptr;
 }

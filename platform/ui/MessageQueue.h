@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -66,6 +67,7 @@ class MessageQueue {
   bool quit = false;
   int quitCode = 0;
   int sendDepth = 0;
+  uint64_t servedSent = 0;  // messages and calls from other threads and processes served so far
   // Messages from other processes come in bursts: after serving one, the thread looks for the
   // next a little while before it sleeps (each wake-up of a sleeping thread costs microseconds).
   std::chrono::steady_clock::time_point remoteServed{};

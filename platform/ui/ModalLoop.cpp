@@ -1,10 +1,14 @@
 #include "platform/ui/ModalLoop.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 
 #include "platform/ui/Backend.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/WindowManager.h"
 #include "platform/ui/WindowOps.h"
 
 namespace skarn {
@@ -16,6 +20,37 @@ std::string textOf(HWND hwnd) {
   std::string text(static_cast<size_t>(length) + 1, '\0');
   text.resize(static_cast<size_t>(GetWindowText(hwnd, text.data(), length + 1)));
   return text;
+}
+
+// What may still wake the calling thread's loop around `window` (takes the lock): a timer of that
+// window, of its children or owned windows, or of no window; the longest period of the thread's
+// other timers (0 when none); how many messages and calls from other threads and processes the
+// thread has served so far.
+struct LoopWakers {
+  bool ownTimer = false;
+  UINT longestOtherTimerMs = 0;
+  uint64_t servedSent = 0;
+};
+
+LoopWakers loopWakers(HWND window) {
+  auto& wm = WindowManager::get();
+  UiLock lock(wm.mutex());
+  auto q = wm.currentQueue();
+  // The loop's window, its children and the windows it owns (a tool tip, a list that drops down).
+  auto ofLoop = [&](HWND hwnd) {
+    for (Window* w = wm.find(hwnd); w && window; w = wm.find(w->owner ? w->owner : w->parent))
+      if (w->handle == window) return true;
+    return false;
+  };
+  LoopWakers wakers;
+  wakers.servedSent = q->servedSent;
+  for (const Timer& t : q->timers) {
+    if (!t.hwnd || ofLoop(t.hwnd))
+      wakers.ownTimer = true;
+    else
+      wakers.longestOtherTimerMs = std::max(wakers.longestOtherTimerMs, t.elapse);
+  }
+  return wakers;
 }
 
 }  // namespace
@@ -34,17 +69,43 @@ bool ModalLoop::next(MSG& msg) {
   while (true) {
     if (quit_ || (finished_ && finished_())) return false;
     if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message != WM_QUIT) return true;
+      if (msg.message != WM_QUIT) {
+        // A timer and the painting that follows it are not news: another window's timer may
+        // repeat for as long as the program runs.
+        if (msg.message != WM_TIMER && msg.message != WM_PAINT) lastNews_ = std::chrono::steady_clock::now();
+        return true;
+      }
       quit_ = true;
       PostQuitMessage(static_cast<int>(msg.wParam));
       return false;
     }
-    if (idle_ && idle_()) continue;
+    if (idle_ && idle_()) {
+      lastNews_ = std::chrono::steady_clock::now();
+      continue;
+    }
     // On the headless display only a message, a timer or a script step can end the wait; a real
     // display brings its person's input whenever it comes.
-    if (runningUnderTest() && !threadHasTimers() && !Backend::active()) failNothingLeft();
+    if (runningUnderTest() && !Backend::active()) checkSomethingLeft();
     WaitMessage();
   }
+}
+
+void ModalLoop::checkSomethingLeft() {
+  const LoopWakers wakers = loopWakers(window_);
+  const auto now = std::chrono::steady_clock::now();
+  if (wakers.servedSent != servedSent_) {
+    servedSent_ = wakers.servedSent;
+    lastNews_ = now;
+  }
+  // The loop's own timers (a dialog that polls until it is done) may keep it waiting as long as
+  // they like.
+  if (wakers.ownTimer) return;
+  if (wakers.longestOtherTimerMs == 0) failNothingLeft("no message, timer or script step");
+  // Timers of windows behind the loop (a view checking the system colours) only keep it waiting
+  // while something else comes now and then.
+  const auto patience = std::chrono::milliseconds(uint64_t{wakers.longestOtherTimerMs} * kQuietRounds);
+  if (now - lastNews_ > patience)
+    failNothingLeft("only other windows' timers fired, no message, call or script step came");
 }
 
 std::string ModalLoop::description() const {
@@ -52,9 +113,8 @@ std::string ModalLoop::description() const {
   return kind_ + " \"" + textOf(window_) + "\"";
 }
 
-void ModalLoop::failNothingLeft() const {
-  std::fprintf(stderr, "%s waits for input with nothing left to do (no message, timer or script step)\n",
-               description().c_str());
+void ModalLoop::failNothingLeft(const char* why) const {
+  std::fprintf(stderr, "%s waits for input with nothing left to do (%s)\n", description().c_str(), why);
   std::fflush(stderr);
   std::abort();
 }

@@ -2,6 +2,8 @@
 // rectangle tracker.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -12,7 +14,9 @@ namespace skarn {
 // Takes the messages of the calling thread one at a time for a loop that runs until its owner is
 // done. When nothing waits, the idle step runs (the dialog script); when that has nothing to do
 // either, the loop waits for input, except in a test (SKARN_TEST set): there, with no timer left
-// to fire, the program ends at once with a message naming the loop, instead of waiting forever.
+// to fire, the program ends at once with a message naming the loop, instead of waiting forever;
+// with only the timers of other windows firing, it ends once nothing but those timers has come
+// for a few of their periods.
 class ModalLoop {
  public:
   // `kind` says what loops ("modal dialog", "pop-up menu" ...); `window`, when given, names it by
@@ -29,14 +33,21 @@ class ModalLoop {
   bool next(MSG& msg);
 
  private:
+  // How many periods of the other windows' longest timer a loop under test waits for news.
+  static constexpr int kQuietRounds = 3;
+
   std::string description() const;
-  [[noreturn]] void failNothingLeft() const;
+  void checkSomethingLeft();
+  [[noreturn]] void failNothingLeft(const char* why) const;
 
   std::string kind_;
   HWND window_;
   std::function<bool()> finished_;
   std::function<bool()> idle_;
   bool quit_ = false;
+  // The last time something other than a timer came (a message, a served call, a script step).
+  std::chrono::steady_clock::time_point lastNews_ = std::chrono::steady_clock::now();
+  uint64_t servedSent_ = 0;
 };
 
 }  // namespace skarn

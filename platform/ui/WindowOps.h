@@ -16,8 +16,6 @@ void invalidateAllLocked(WindowManager& wm, Window& w);
 void invalidateFrame(HWND hwnd);
 // The first window of the queue's thread that needs painting, parents before children.
 HWND findPaintWindowLocked(WindowManager& wm, const MessageQueue& q, HWND filter);
-// Whether the calling thread has any timer (takes the lock).
-bool threadHasTimers();
 // Whether the program runs as a test (SKARN_TEST set): on the headless display a loop that would
 // wait for input with nothing left to do ends the program instead.
 bool runningUnderTest();

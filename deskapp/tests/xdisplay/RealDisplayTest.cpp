@@ -855,13 +855,13 @@ class RealDisplayAlarmTest : public RealDisplayTest {
       ::PostMessage(tray, WM_COMMAND, 32773 /* the tray's Exit */, 0);
       PumpUntil([] { return AlarmTray() == nullptr; });
     }
-    // After ringing on the real display the alarm application has been seen to outlive its tray
-    // window by more than the desktop's end waits; what is left of it once told to exit is ended.
+    // Told to exit, the alarm application ends by itself; one left running is a fault, ended here
+    // so that it does not outlive the test.
     auto apps = skarn::testing::RunningAlarmApplications();
-    PumpUntil([&] {
+    EXPECT_TRUE(PumpUntil([&] {
       return std::none_of(apps.begin(), apps.end(),
                           [](const auto& app) { return skarn::testing::LeftProcesses::isRunning(app.pid); });
-    });
+    })) << "the alarm application did not end within 30 s of its tray's Exit";
     skarn::testing::LeftProcesses::end(apps);
     if (m_comStarted) ::CoUninitialize();
   }

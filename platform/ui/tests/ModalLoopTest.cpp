@@ -45,6 +45,22 @@ INT_PTR CALLBACK plainProc(HWND, UINT msg, WPARAM, LPARAM) {
   return msg == WM_INITDIALOG;
 }
 
+// Polls with its own timer, which finds nothing to do for many rounds before the dialog ends.
+INT_PTR CALLBACK pollingProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+  static int rounds = 0;
+  if (msg == WM_INITDIALOG) {
+    rounds = 0;
+    SetTimer(dlg, kEndTimer, 10, nullptr);
+    return TRUE;
+  }
+  if (msg == WM_TIMER && wParam == kEndTimer && ++rounds == 20) {
+    KillTimer(dlg, kEndTimer);
+    EndDialog(dlg, 42);
+    return TRUE;
+  }
+  return FALSE;
+}
+
 // A window procedure that runs its own loop on WM_USER (as a drag's capture loop does) until
 // WM_APP comes, dispatching everything else: WM_APP, or 0 when the loop ended without it.
 LRESULT CALLBACK loopingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -92,11 +108,23 @@ TEST_F(ModalLoopTest, ALoopWithNothingLeftToDoStopsAndNamesItself) {
     const char* message;
     std::function<void()> run;
   };
+  // A timer of the window behind the loop that repeats for ever, doing nothing.
+  auto ownerTicking = [this] { SetTimer(owner, 9, 10, nullptr); };
   const Case cases[] = {
       {"modal dialog \"Forgotten\" waits for input with nothing left to do",
        [] { DialogBoxIndirectParam(nullptr, &kForgotten, nullptr, plainProc, 0); }},
       {"pop-up menu waits for input with nothing left to do",
        [this] { TrackPopupMenu(menu, TPM_RETURNCMD, 10, 10, 0, owner, nullptr); }},
+      {"modal dialog \"Forgotten\" waits for input with nothing left to do \\(only other windows' timers",
+       [&] {
+         ownerTicking();
+         DialogBoxIndirectParam(nullptr, &kForgotten, owner, plainProc, 0);
+       }},
+      {"pop-up menu waits for input with nothing left to do \\(only other windows' timers",
+       [&] {
+         ownerTicking();
+         TrackPopupMenu(menu, TPM_RETURNCMD, 10, 10, 0, owner, nullptr);
+       }},
       {"GetMessage in a window procedure's loop waits for input with nothing left to do",
        [] { SendMessage(makeLoopingWindow(), WM_USER, 0, 0); }},
   };
@@ -116,9 +144,14 @@ TEST_F(ModalLoopTest, ANestedGetMessageTakesWhatIsQueued) {
   DestroyWindow(looping);
 }
 
+// The dialog's own timers keep it waiting, however long they find nothing to do and however the
+// windows behind it tick.
 TEST_F(ModalLoopTest, ATimerStillToFireKeepsTheLoopWaiting) {
   EXPECT_EQ(DialogBoxIndirectParam(nullptr, &kForgotten, owner, timedProc, 0), 42);
   EXPECT_TRUE(IsWindowEnabled(owner));
+  SetTimer(owner, 9, 10, nullptr);
+  EXPECT_EQ(DialogBoxIndirectParam(nullptr, &kForgotten, owner, pollingProc, 0), 42);
+  KillTimer(owner, 9);
 }
 
 TEST_F(ModalLoopTest, QuitEndsTheLoopAndIsLeftForTheLoopOutside) {
