@@ -29,6 +29,7 @@ std::string readWhole(const fs::path& path) {
 struct Status {
   char state = '?';
   int parent = 0;
+  std::string name;  // the program's name as the kernel keeps it
 };
 
 // From /proc/<pid>/stat: "pid (name) state ppid ...", where the name may hold blanks and ")".
@@ -37,6 +38,7 @@ std::optional<Status> statusOf(int pid) {
   const size_t close = stat.rfind(')');
   if (close == std::string::npos || close + 4 > stat.size()) return std::nullopt;
   Status status;
+  if (const size_t open = stat.find('('); open < close) status.name = stat.substr(open + 1, close - open - 1);
   status.state = stat[close + 2];
   status.parent = std::atoi(stat.c_str() + close + 4);
   return status;
@@ -92,9 +94,11 @@ std::vector<LeftProcesses::Process> running(Keep keep) {
     if (pid == self) continue;
     const auto status = statusOf(pid);
     if (!status || !runningState(*status) || !keep(pid, *status)) continue;
-    // No command line: a process whose memory is gone already, on its way out.
+    // No command line yet (a program just started, its arguments not yet set up: a spawn returns
+    // before that) or any more (on its way out): its name stands for it, and a program on its way
+    // out is given its moment by whoever asks.
     std::string command = commandOf(pid);
-    if (command.empty()) continue;
+    if (command.empty()) command = status->name;
     found.push_back({pid, std::move(command)});
   }
   return found;

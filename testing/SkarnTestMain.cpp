@@ -144,8 +144,14 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new FreshHomePerTest);
   int result = RUN_ALL_TESTS();
-  // What no test owned (started before the first test or between tests) is the program's fault.
-  if (const auto left = LeftProcesses::children(); !left.empty()) {
+  // What no test owned (started before the first test or between tests) is the program's fault; a
+  // program on its way out gets its moment first.
+  auto left = LeftProcesses::children();
+  for (int wait = 0; wait < 300 && !left.empty(); ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    left = LeftProcesses::children();
+  }
+  if (!left.empty()) {
     std::fprintf(stderr, "The test program left programs running (ended now):\n%s",
                  LeftProcesses::list(left).c_str());
     LeftProcesses::end(left);
