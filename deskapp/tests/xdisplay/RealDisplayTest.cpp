@@ -29,6 +29,7 @@
 #include "deskapp/AboutResource.h"
 #include "deskapp/DeskAppObjectModelResource.h"
 #include "deskapp/tests/RunningDesktop.h"
+#include "deskapp/tests/xdisplay/DesktopProgram.h"
 #include "deskapp/tests/xdisplay/XDriver.h"
 #include "deskapp/OptionsSheetResource.h"
 #include "addressmemo/JotterResource.h"
@@ -1043,27 +1044,10 @@ class DesktopProgramUnderWindowManager : public ::testing::Test {
 
   // Starts DeskApp for Ann; its main window once the window manager shows it.
   unsigned long start() {
-    const std::string program = std::string(SKARN_TEST_BIN_DIR) + "/DeskApp";
     const std::string output =
         skarn::testing::TestOutputFolder("deskapp").string() + "/desktop-program-under-window-manager.txt";
-    std::vector<std::string> environment = {"USER=Ann", "SKARN_DISPLAY=sdl", "SDL_AUDIODRIVER=dummy"};
-    for (char** e = environ; *e; ++e)
-      if (std::strncmp(*e, "USER=", 5) != 0 && std::strncmp(*e, "SKARN_DISPLAY=", 14) != 0)
-        environment.push_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : environment) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    const int failed = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed) {
-      m_pid = 0;
-      return 0;
-    }
+    m_pid = xdisplay_test::StartDesktopProgram({output, true, true});
+    if (!m_pid) return 0;
     unsigned long main = 0;
     Until([&] { return (main = mainWindow()) != 0; });
     return main;

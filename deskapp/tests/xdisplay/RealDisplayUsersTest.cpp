@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "deskapp/tests/xdisplay/DesktopProgram.h"
 #include "deskapp/tests/xdisplay/XDriver.h"
 #include "outside/tuvoutility/ProfileReaders.h"
 #include "outside/userstore/UserDatabase.h"
@@ -138,25 +139,9 @@ class RealDisplayUsersTest : public ::testing::Test {
 
   // Starts DeskApp for Ann as a person does (no test settings); false when it could not start.
   bool start() {
-    const std::string program = std::string(SKARN_TEST_BIN_DIR) + "/DeskApp";
     m_output = (skarn::testing::TestHome::current()->path() / "program-output.txt").string();
-    std::vector<std::string> environment = {"USER=Ann", "SKARN_DISPLAY=sdl", "SDL_AUDIODRIVER=dummy"};
-    for (char** e = environ; *e; ++e)
-      if (std::strncmp(*e, "USER=", 5) != 0 && std::strncmp(*e, "SKARN_DISPLAY=", 14) != 0 &&
-          std::strncmp(*e, "SKARN_TEST=", 11) != 0)
-        environment.push_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : environment) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, m_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    const int failed = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed) m_pid = 0;
-    return !failed;
+    m_pid = xdisplay_test::StartDesktopProgram({m_output, false, false});
+    return m_pid != 0;
   }
   // The desktop's main window, shown (its splash window and its dialogs are smaller).
   std::optional<Shown> mainWindow() {
