@@ -1,27 +1,14 @@
 #include "platform/ui/ComboBoxEdit.h"
 
-#include <map>
-#include <mutex>
-
 #include "platform/ui/Controls.h"
+#include "platform/ui/WindowSubclasses.h"
 
 namespace skarn::controls {
 
 namespace {
 
-std::mutex g_mutex;
-std::map<HWND, WNDPROC> g_editProcs;  // edit field -> its own window procedure
-
-WNDPROC ownProcOf(HWND edit) {
-  std::lock_guard lock(g_mutex);
-  auto it = g_editProcs.find(edit);
-  return it == g_editProcs.end() ? nullptr : it->second;
-}
-
-void forget(HWND edit) {
-  std::lock_guard lock(g_mutex);
-  g_editProcs.erase(edit);
-}
+struct NoData {};
+WindowSubclasses<NoData> g_edits;  // edit field -> its own window procedure
 
 bool listOpen(HWND combo) {
   return SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0) != 0;
@@ -49,8 +36,9 @@ bool isAltArrow(WPARAM key, LPARAM flags) {
 }
 
 LRESULT CALLBACK editProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam) {
-  WNDPROC own = ownProcOf(edit);
-  if (!own) return DefWindowProc(edit, msg, wParam, lParam);
+  const auto sub = g_edits.find(edit);
+  if (!sub) return DefWindowProc(edit, msg, wParam, lParam);
+  const WNDPROC own = sub->own;
   HWND combo = GetParent(edit);
   switch (msg) {
     case WM_KEYDOWN:
@@ -62,11 +50,9 @@ LRESULT CALLBACK editProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE:
       return CallWindowProc(own, edit, msg, wParam, lParam) | DLGC_WANTARROWS |
              (SendMessage(combo, WM_GETDLGCODE, wParam, lParam) & DLGC_WANTALLKEYS);
-    case WM_NCDESTROY: {
-      LRESULT result = CallWindowProc(own, edit, msg, wParam, lParam);
-      forget(edit);
-      return result;
-    }
+    case WM_NCDESTROY:
+      g_edits.release(edit);
+      break;
     default:
       break;
   }
@@ -76,13 +62,7 @@ LRESULT CALLBACK editProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void passListKeysToCombo(HWND edit) {
-  if (!edit || ownProcOf(edit)) return;
-  auto own = reinterpret_cast<WNDPROC>(GetWindowLongPtr(edit, GWLP_WNDPROC));
-  {
-    std::lock_guard lock(g_mutex);
-    g_editProcs[edit] = own;
-  }
-  SetWindowLongPtr(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&editProc));
+  g_edits.install(edit, &editProc, {});
 }
 
 }  // namespace skarn::controls

@@ -4,12 +4,11 @@
 // down repeats its step.
 #include <algorithm>
 #include <cstdlib>
-#include <map>
-#include <mutex>
 #include <string>
 
 #include "platform/ui/CommonControlProcs.h"
 #include "platform/ui/ControlState.h"
+#include "platform/ui/WindowSubclasses.h"
 
 namespace skarn::controls {
 
@@ -31,52 +30,27 @@ struct UpDownState {
 ControlStates<UpDownState> g_states;
 
 // Buddies of UDS_ARROWKEYS controls: their own window procedure and the up-down they serve.
-struct Subclass {
-  WNDPROC proc;
-  HWND upDown;
-};
-std::mutex g_buddyMutex;
-std::map<HWND, Subclass> g_buddies;
-
-bool buddyOf(HWND buddy, Subclass& out) {
-  std::lock_guard lock(g_buddyMutex);
-  auto it = g_buddies.find(buddy);
-  if (it == g_buddies.end()) return false;
-  out = it->second;
-  return true;
-}
+WindowSubclasses<HWND> g_buddies;
 
 void release(HWND buddy) {
-  Subclass sub{};
-  if (!buddyOf(buddy, sub)) return;
-  SetWindowLongPtr(buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(sub.proc));
-  std::lock_guard lock(g_buddyMutex);
-  g_buddies.erase(buddy);
+  g_buddies.release(buddy);
 }
 
 // The buddy's arrow keys step the up-down.
 LRESULT CALLBACK buddyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  Subclass sub{};
-  if (!buddyOf(hwnd, sub)) return DefWindowProc(hwnd, msg, wParam, lParam);
+  const auto sub = g_buddies.find(hwnd);
+  if (!sub) return DefWindowProc(hwnd, msg, wParam, lParam);
   if (msg == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN)) {
-    SendMessage(sub.upDown, WM_KEYDOWN, wParam, lParam);
+    SendMessage(sub->data, WM_KEYDOWN, wParam, lParam);
     return 0;
   }
-  if (msg == WM_GETDLGCODE) return CallWindowProc(sub.proc, hwnd, msg, wParam, lParam) | DLGC_WANTARROWS;
+  if (msg == WM_GETDLGCODE) return CallWindowProc(sub->own, hwnd, msg, wParam, lParam) | DLGC_WANTARROWS;
   if (msg == WM_NCDESTROY) release(hwnd);
-  return CallWindowProc(sub.proc, hwnd, msg, wParam, lParam);
+  return CallWindowProc(sub->own, hwnd, msg, wParam, lParam);
 }
 
 void subclass(HWND buddy, HWND upDown) {
-  if (!buddy || !IsWindow(buddy)) return;
-  Subclass dummy{};
-  if (buddyOf(buddy, dummy)) return;
-  auto proc = reinterpret_cast<WNDPROC>(GetWindowLongPtr(buddy, GWLP_WNDPROC));
-  {
-    std::lock_guard lock(g_buddyMutex);
-    g_buddies[buddy] = {proc, upDown};
-  }
-  SetWindowLongPtr(buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&buddyProc));
+  if (buddy && IsWindow(buddy)) g_buddies.install(buddy, &buddyProc, upDown);
 }
 
 DWORD styleOf(HWND hwnd) {
