@@ -23,6 +23,7 @@
 #include "outside/tabula50/CDateTable.h"
 #include "outside/tabula50/CRepInfo.h"
 #include "outside/tabula50/TabulaGlue.h"
+#include "outside/tuvoui/CBmpCtrl.h"
 #include "outside/tuvoui/Profile.h"
 #include "outside/tuvoui/ThemeFunctions.h"
 #include "outside/xport50/Xport50Resource.h"
@@ -1361,6 +1362,89 @@ TEST_F(DateBookTablesTest, ACancelledImportHandsOverNoAlarm) {
   EXPECT_EQ(DialogScript::pending(), 0u);
   EXPECT_EQ(Ringing(),
             (Texts{dentist, std::to_string(start) + " " + std::to_string(start + 1800) + " Check-up 0"}));
+}
+
+// The main window's menus opened since counting began (WM_INITMENU reaches the window whose menu
+// opens).
+int g_menusOpened = 0;
+WNDPROC g_frameProc = nullptr;
+
+LRESULT CALLBACK CountingMenus(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITMENU) ++g_menusOpened;
+  return ::CallWindowProc(g_frameProc, hwnd, message, wParam, lParam);
+}
+
+// While a dialog is open over it (the About box, a message box, the progress window of a calendar
+// import while its events are merged), the main window takes no input: a click on its menu bar
+// and Alt+F open no menu of it (File > Revert would drop the table the merge fills), and the
+// dialog goes on to its end.
+TEST_F(DateBookTablesTest, AMainWindowUnderADialogOpensNoMenu) {
+  constexpr int kEvents = 150;  // enough for the import's progress window to show
+  std::string ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Menus//EN\r\n";
+  for (int n = 0; n < kEvents; ++n)
+    ics += "BEGIN:VEVENT\r\nUID:menu-" + std::to_string(n) +
+           "\r\nDTSTART:20300314T150000Z\r\nDTEND:20300314T160000Z\r\nSUMMARY:Merged " + std::to_string(n) +
+           "\r\nEND:VEVENT\r\n";
+  ics += "END:VCALENDAR\r\n";
+  std::ofstream(skarn::testing::TestHome::current()->driveC() / "many.ics", std::ios::binary) << ics;
+
+  // A click on File in the menu bar, Alt+F, and a click on the status bar after each (which closes
+  // a menu that opened).
+  POINT client{0, 0};
+  ::ClientToScreen(m_hwnd, &client);
+  RECT area{};
+  ::GetClientRect(m_hwnd, &area);
+  const POINT file{client.x + 12, client.y - ::GetSystemMetrics(SM_CYMENU) / 2};
+  const POINT corner{client.x + area.right - 4, client.y + area.bottom - 4};
+  auto tryTheMenus = [&] {
+    skarn::Headless::click(file.x, file.y);
+    skarn::Headless::click(corner.x, corner.y);
+    skarn::Headless::chord({VK_MENU}, 'F');
+    skarn::Headless::click(corner.x - 10, corner.y);
+  };
+  std::function<void(HWND)> whileMerged = [&](HWND progress) {
+    // The bar gives each stage 1,000 steps: the merge is the fourth.
+    if (::SendMessage(::GetDlgItem(progress, IDC_XPORT_PROGRESS_BAR), PBM_GETPOS, 0, 0) < 3000) {
+      skarn::DialogScript::expect({"Import", whileMerged, 0});
+      return;
+    }
+    tryTheMenus();
+    skarn::DialogScript::expect({"150 event(s) imported.", {}, IDOK});
+  };
+  const struct {
+    const char* dialog;
+    UINT command;
+    std::vector<skarn::DialogScript::Step> steps;
+  } cases[] = {
+      {"the About box", 57664, {{"About", [&](HWND) { tryTheMenus(); }, 0}, {"About", {}, IDOK}}},
+      {"a message box",
+       32902,  // File > Revert
+       {{"Revert to the last saved Date Book?", [&](HWND) { tryTheMenus(); }, 0},
+        {"Revert to the last saved Date Book?", {}, IDCANCEL}}},
+      {"the import's progress window",
+       6690,
+       {{"Import", [](HWND dialog) { ::SetDlgItemText(dialog, edt1, "C:\\many.ics"); }, IDOK},
+        {"Import", whileMerged, 0}}},
+  };
+  CBmpCtrl::RegisterWndClass();  // as the program does when it starts (the About box's picture)
+  g_menusOpened = 0;
+  g_frameProc = reinterpret_cast<WNDPROC>(
+      ::SetWindowLongPtr(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingMenus)));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    for (const auto& step : c.steps) skarn::DialogScript::expect(step);
+    m_frame->PostMessage(WM_COMMAND, MAKEWPARAM(c.command, 0), 0);
+    PumpAsTheProgram();
+    EXPECT_EQ(skarn::DialogScript::pending(), 0u) << "the dialog went on to its end";
+    skarn::DialogScript::clear();
+    EXPECT_EQ(g_menusOpened, 0) << "a menu of the main window opened";
+    g_menusOpened = 0;
+  }
+  // With the dialogs gone the same input opens the File menu twice.
+  tryTheMenus();
+  PumpAsTheProgram();
+  ::SetWindowLongPtr(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
+  EXPECT_EQ(g_menusOpened, 2);
 }
 
 // Events of a day or more that repeat every seven days, from yesterday: one 30 hours long from 10:00,

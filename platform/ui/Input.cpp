@@ -141,6 +141,13 @@ void skarn::pushInput(Window& target, UINT msg, WPARAM wParam, LPARAM lParam, in
   target.queue->wake.notify_all();
 }
 
+bool skarn::takesInputLocked(WindowManager& wm, const Window& w) {
+  const HWND desktop = wm.desktop();
+  for (const Window* p = &w; p && p->handle != desktop; p = wm.find(p->parent))
+    if (p->style & WS_DISABLED) return false;
+  return true;
+}
+
 void skarn::setAsyncKey(BYTE* keys, int vk, bool down) {
   BYTE& k = keys[vk & 0xff];
   if (down) {
@@ -205,7 +212,7 @@ void injectKey(int vk, bool down) {
   if (!fg || !fg->queue) return;
   auto q = fg->queue;
   Window* target = wm.find(q->focus ? q->focus : q->active);
-  if (!target) return;
+  if (!target || !takesInputLocked(wm, *target)) return;
   bool alt = (wm.asyncKeys[VK_MENU] & 0x80) != 0;
   bool ctrl = (wm.asyncKeys[VK_CONTROL] & 0x80) != 0;
   bool sys = (alt && !ctrl) || vk == VK_F10 || vk == VK_MENU || !q->focus;
@@ -221,7 +228,8 @@ void injectKey(int vk, bool down) {
 Window* focusOfForeground(WindowManager& wm) {
   Window* fg = wm.find(wm.foreground);
   if (!fg || !fg->queue) return nullptr;
-  return wm.find(fg->queue->focus);
+  Window* focus = wm.find(fg->queue->focus);
+  return focus && takesInputLocked(wm, *focus) ? focus : nullptr;
 }
 
 // An ASCII character as the key that types it (with Shift where needed), or as a WM_CHAR alone

@@ -81,6 +81,12 @@ void injectMouse(int button, int change) {
   }
   MouseHit hit = capture ? MouseHit{capture, HTCLIENT} : hitTestAt(pt);
   if (!hit.hwnd) return;
+  {
+    // A window under a modal dialog is left alone: no press, release or move reaches it.
+    UiLock lock(wm.mutex());
+    Window* w = wm.find(hit.hwnd);
+    if (!capture && w && !takesInputLocked(wm, *w)) return;
+  }
   if (change > 0 && !activateForPress(hit, button)) return;
   UiLock lock(wm.mutex());
   Window* w = wm.find(hit.hwnd);
@@ -127,7 +133,7 @@ void InputQueue::wheel(int delta) {
   Window* fg = wm.find(wm.foreground);
   if (!fg || !fg->queue) return;
   Window* target = wm.find(fg->queue->focus ? fg->queue->focus : fg->handle);
-  if (!target) return;
+  if (!target || !takesInputLocked(wm, *target)) return;
   WPARAM wp = MAKEWPARAM(mouseKeyFlags(wm.asyncKeys), static_cast<WORD>(static_cast<short>(delta)));
   pushInput(*target, WM_MOUSEWHEEL, wp, MAKELPARAM(wm.cursor.x, wm.cursor.y), 0, false);
 }

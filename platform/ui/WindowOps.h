@@ -25,6 +25,9 @@ bool isDescendantLocked(WindowManager& wm, HWND ancestor, HWND hwnd);
 void pushInput(Window& target, UINT msg, WPARAM wParam, LPARAM lParam, int key, bool down,
                std::string text = {});
 void setAsyncKey(BYTE* keys, int vk, bool down);
+// Whether the window takes mouse and keyboard input (lock held): neither it nor a window it lies
+// in is disabled. A window disabled under a modal dialog gets no input, its menu bar included.
+bool takesInputLocked(WindowManager& wm, const Window& w);
 
 // The window table for the window functions (lock held): a window or ERROR_INVALID_WINDOW_HANDLE;
 // taking a window out of its parent's children and putting it in (on top, or at the bottom).
