@@ -33,12 +33,12 @@ constexpr int kEditCategoriesEntry = -2;
 
 // The desktop's current user name; empty when the host cannot tell.
 CString currentUserName() {
+  CString name;
   CWnd* main = AfxGetMainWnd();
-  if (!main || !main->m_hWnd) return CString();
-  char name[256] = {};
-  if (main->SendMessage(WM_DESKTOP_GET_CURRENT_USER, 0, reinterpret_cast<LPARAM>(name)) != 0)
-    return CString();
-  return CString(name);
+  if (!main || !main->m_hWnd) return name;
+  if (main->SendMessage(WM_DESKTOP_GET_CURRENT_USER, DESKTOP_USER_NAME, reinterpret_cast<LPARAM>(&name)) != 0)
+    name.Empty();
+  return name;
 }
 
 }  // namespace
@@ -295,7 +295,8 @@ void CEventPropertySheet::OnTimeChange() {
 }
 
 BOOL CEventPropertySheet::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && !IsKeyForOpenList(pMsg)) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && IsKeyForSheet(pMsg) &&
+      !IsKeyForOpenList(pMsg)) {
     EndDialog(IDCANCEL);
     return TRUE;
   }

@@ -14,6 +14,7 @@
 
 #include "deskapp/CDesktopApplication.h"
 #include "deskapp/tests/RunningDesktop.h"
+#include "platform/base/Clock.h"
 #include "platform/com/Bstr.h"
 #include "platform/ui/CommonControls.h"
 #include "platform/ui/Dialogs.h"
@@ -156,6 +157,23 @@ class SheetKeyboardTest : public ::testing::Test, protected deskapp_test::Runnin
     EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected)
                                     << ::testing::PrintToString(skarn::DialogScript::takeMessageBoxes());
     skarn::DialogScript::clear();
+  }
+
+  // Whether the Date Book holds an event with that description within a year of now.
+  bool EventStored(const std::string& description) {
+    CComPtr<IDispatch> app(static_cast<IDesktopApplication2*>(m_frame->GetDesktopApplicationObject()));
+    CComPtr<IDispatch> pim = ObjectOf(Get(app, "AgendoPim"));
+    if (!pim) return false;
+    const auto now = static_cast<LONG>(skarn::Clock::nowSeconds());
+    CComPtr<IDispatch> events =
+        ObjectOf(Get(pim, "Events", {CComVariant(now - 366 * 86400), CComVariant(now + 366 * 86400)}));
+    if (!events) return false;
+    const LONG count = skarn::testing::Long(Get(events, "Count"));
+    for (LONG i = 0; i < count; ++i) {
+      Answer text = Get(ObjectOf(Get(events, "Item", {CComVariant(i)})), "Description");
+      if (text.value.vt == VT_BSTR && skarn::com::BstrToUtf8(text.value.bstrVal) == description) return true;
+    }
+    return false;
   }
 
   // The due date of the To Do record with that description, as month/day/year of its GMT day.
@@ -535,6 +553,71 @@ TEST_F(SheetKeyboardTest, AnOpenListOfTheMainWindowTakesEnterAndEscape) {
     EXPECT_EQ(skarn::DialogScript::pending(), 1u);
     skarn::DialogScript::clear();
   }
+}
+
+// Escape in a dialog or message box the sheet opened closes that one only: the sheet stays open,
+// takes what is typed next and OK stores the record. The categories dialog names the current user.
+TEST_F(SheetKeyboardTest, EscapeClosesOnlyTheDialogOverTheSheet) {
+  auto click = [](int id) { return [id](HWND sheet) { ClickCentre(FindById(sheet, id)); }; };
+  const struct {
+    int module;
+    const char* dialog;  // what the steps open over the sheet
+    Steps open;          // each step's input is handled before the next
+    int openingButton;   // pressed after the last step
+  } cases[] = {
+      {kDateBook, "Select Time", {click(6018)}, 0},
+      {kDateBook,
+       "Select End Date",
+       {[](HWND sheet) { ShowPage(sheet, 1); }, [](HWND sheet) { PickRepeatKind(sheet, 1); }, click(6019)},
+       0},
+      {kDateBook, "Categories", {click(1202)}, 0},
+      {kDateBook, "You have not entered a description or note", {{}}, IDOK},
+      {kToDo, "Categories", {click(1109)}, 0},
+      {kToDo, "The To Do field cannot be blank.", {{}}, IDOK},
+  };
+  std::vector<std::string> users;
+  int n = 0;
+  for (const auto& c : cases) {
+    const bool dateBook = c.module == kDateBook;
+    const char* title = dateBook ? "New Event" : "New To Do";
+    const std::string kept = "Kept " + std::to_string(++n);
+    SCOPED_TRACE(std::string(title) + ", " + c.dialog);
+    ASSERT_TRUE(m_frame->ActivateComponent(m_components.GetAt(COMPONENT_KIND_MODULE, c.module)));
+    Pump();
+    for (size_t i = 0; i < c.open.size(); ++i)
+      skarn::DialogScript::expect({title, c.open[i], i + 1 == c.open.size() ? c.openingButton : 0});
+    skarn::DialogScript::expect({c.dialog,
+                                 [&users, &c](HWND dialog) {
+                                   if (std::string(c.dialog) == "Categories")
+                                     users.push_back(TextOf(::GetDlgItem(dialog, 1010)));
+                                   Headless::pressKey(VK_ESCAPE);
+                                 },
+                                 0});
+    std::string next;  // the window the step after Escape came to
+    skarn::DialogScript::expect({"",
+                                 [&](HWND window) {
+                                   next = TextOf(window);
+                                   if (next == title) ShowPage(window, 0);
+                                 },
+                                 0});
+    skarn::DialogScript::expect({"",
+                                 [&, dateBook](HWND window) {
+                                   ::SetFocus(FindById(window, dateBook ? kDescription : kTodoDescription));
+                                   Headless::typeText(kept);
+                                 },
+                                 0});
+    skarn::DialogScript::expect({"", {}, IDOK});
+    std::vector<std::string> unexpected;
+    skarn::DialogScript::expect({"", [&](HWND box) { unexpected.push_back(TextOf(box)); }, IDCANCEL});
+    ::SendMessage(m_hwnd, WM_COMMAND, kNewItem, 0);
+    Pump();
+    EXPECT_EQ(skarn::DialogScript::pending(), 1u);
+    skarn::DialogScript::clear();
+    EXPECT_EQ(next, title) << "the sheet stayed open";
+    EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
+    EXPECT_TRUE(dateBook ? EventStored(kept) : DueDateOf(kept) != "(not stored)") << "OK stored the record";
+  }
+  EXPECT_EQ(users, (std::vector<std::string>{"User: Ann", "User: Ann"}));
 }
 
 // In the To Do sheet's due field the keys work its date menu: Down opens it on Today, Page Down

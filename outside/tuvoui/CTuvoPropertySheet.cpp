@@ -53,3 +53,7 @@ BOOL CTuvoPropertySheet::IsKeyForOpenList(const MSG* pMsg) {
   }
   return FALSE;
 }
+
+BOOL CTuvoPropertySheet::IsKeyForSheet(const MSG* pMsg) const {
+  return m_hWnd && (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd));
+}

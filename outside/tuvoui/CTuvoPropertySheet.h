@@ -20,6 +20,9 @@ class CTuvoPropertySheet : public CPropertySheet {
   // The key goes to a combo box (or the edit of one) whose list is open: Enter and Escape are the
   // list's, not the sheet's.
   static BOOL IsKeyForOpenList(const MSG* pMsg);
+  // The key was typed in the sheet or one of its pages, not in a dialog or message box the sheet
+  // owns (whose messages pass the sheet on their way up to the main window).
+  BOOL IsKeyForSheet(const MSG* pMsg) const;
 
  private:
   void setButtons(BOOL bNoApply, BOOL bHelp);

@@ -284,7 +284,7 @@ void CTodoPropertySheet::OnEditCategories() {
 }
 
 BOOL CTodoPropertySheet::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && IsKeyForSheet(pMsg)) {
     if (m_general.IsOpened() && m_general.IsDueListDropped()) {
       // Escape in the open date menu cancels only the menu's choice.
       m_general.SetListCancelled(TRUE);
