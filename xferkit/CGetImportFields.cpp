@@ -67,12 +67,39 @@ Utf8Repair repairUtf8(std::string_view bytes, bool withText) {
 // Lines looked at to tell which separator a file uses.
 constexpr size_t kSeparatorSampleLines = 50;
 
-// The separator the lines of a separated-value text use: of comma, semicolon and TAB, the one that
-// splits most of the first lines into the same number (two or more) of fields, as a spreadsheet's
-// rows are. Separators inside quotes do not count, so values such as "Schmidt, Berg & Partner" or
-// "1.250,50 CHF" in a semicolon file, or "a; b" in a comma file, do not mislead it. A tie goes to
-// the one giving more fields, then to the expected one; with no separator splitting more than half
-// the lines alike (a single column of text) the expected one stands.
+// How one separator splits the sampled lines: the most frequent number of fields a line gets,
+// and how many lines get it.
+struct SeparatorSplit {
+  size_t alike = 0;
+  int fields = 0;
+  // More than half the lines split into the same number (two or more) of fields, as a
+  // spreadsheet's rows are.
+  bool SplitsAlike(size_t lines) const { return fields >= 2 && alike * 2 > lines; }
+};
+
+SeparatorSplit splitOf(std::vector<int> perLine) {
+  std::sort(perLine.begin(), perLine.end());
+  SeparatorSplit split;
+  for (size_t i = 0; i < perLine.size();) {
+    size_t j = i;
+    while (j < perLine.size() && perLine[j] == perLine[i]) ++j;
+    if (j - i > split.alike || (j - i == split.alike && perLine[i] + 1 > split.fields)) {
+      split.alike = j - i;
+      split.fields = perLine[i] + 1;
+    }
+    i = j;
+  }
+  return split;
+}
+
+// The separator the lines of a separated-value text use. The expected one (the file type the
+// person chose) stands whenever it splits the lines alike, however many other separators the
+// values hold. Only a choice that does not (a semicolon file chosen as comma-separated) gives way
+// to the one of comma, semicolon and TAB that splits most of the first lines alike, a tie going to
+// the one giving more fields. Separators inside quotes do not count, so values such as
+// "Schmidt, Berg & Partner" or "1.250,50 CHF" in a semicolon file, or "a; b" in a comma file, do
+// not mislead it. With no separator splitting more than half the lines alike (a single column of
+// text) the expected one stands.
 char separatorInUse(std::string_view text, char expected) {
   constexpr char kCandidates[] = {',', ';', '\t'};
   std::vector<std::array<int, 3>> lines;
@@ -94,33 +121,22 @@ char separatorInUse(std::string_view text, char expected) {
     for (int k = 0; k < 3; ++k) counts[k] += !inQuote && c == kCandidates[k] ? 1 : 0;
   }
   endLine();
-  char best = expected;
-  size_t bestAlike = 0;
-  int bestFields = 0;
+  std::array<SeparatorSplit, 3> splits;
   for (int k = 0; k < 3; ++k) {
-    // The most frequent number of separators per line, and how many lines have it.
     std::vector<int> perLine;
     for (const auto& line : lines) perLine.push_back(line[k]);
-    std::sort(perLine.begin(), perLine.end());
-    size_t alike = 0;
-    int fields = 0;
-    for (size_t i = 0; i < perLine.size();) {
-      size_t j = i;
-      while (j < perLine.size() && perLine[j] == perLine[i]) ++j;
-      if (j - i > alike || (j - i == alike && perLine[i] + 1 > fields)) {
-        alike = j - i;
-        fields = perLine[i] + 1;
-      }
-      i = j;
-    }
-    if (fields < 2 || alike * 2 <= lines.size()) continue;
-    const bool better =
-        alike > bestAlike ||
-        (alike == bestAlike && (fields > bestFields || (fields == bestFields && kCandidates[k] == expected)));
-    if (better) {
+    splits[k] = splitOf(std::move(perLine));
+    if (kCandidates[k] == expected && splits[k].SplitsAlike(lines.size())) return expected;
+  }
+  char best = expected;
+  SeparatorSplit bestSplit;
+  for (int k = 0; k < 3; ++k) {
+    const SeparatorSplit& split = splits[k];
+    if (!split.SplitsAlike(lines.size())) continue;
+    if (split.alike > bestSplit.alike ||
+        (split.alike == bestSplit.alike && split.fields > bestSplit.fields)) {
       best = kCandidates[k];
-      bestAlike = alike;
-      bestFields = fields;
+      bestSplit = split;
     }
   }
   return best;

@@ -444,6 +444,34 @@ TEST_F(ModuleTransfer, ContactListsOfEverySeparatorArriveWhole) {
   EXPECT_EQ(ListedNames().size(), 3u + 4u * std::size(cases));
 }
 
+// The chosen type holds: a file imported as "Tab Separated Values" is read at its TABs, however
+// many more commas its values hold than its lines hold TABs.
+TEST_F(ModuleTransfer, AFileIsReadAtTheSeparatorOfTheChosenType) {
+  WriteFile("C:\\Import\\kunden.txt",
+            "Dupont\tMarie, Anne\tEinkauf, Lager, Versand\r\n"
+            "Martin\tPaul, Luc\tVerkauf, Service, Schulung\r\n");
+  ExpectFileDialog("Import", "C:\\Import\\kunden.txt", 1);
+  DialogScript::expect({"Specify Import Fields", {}, IDOK});
+  DialogScript::expect({"Records imported: 2.", {}, IDOK});
+  ChooseFromFileMenu("&Import...");
+  EXPECT_EQ(DialogScript::pending(), 0u);
+  const struct {
+    const char* last;
+    const char* first;
+    const char* title;
+  } people[] = {{"Dupont", "Marie, Anne", "Einkauf, Lager, Versand"},
+                {"Martin", "Paul, Luc", "Verkauf, Service, Schulung"}};
+  for (const auto& p : people) {
+    CAddrRecord* record = ListedRecord(p.last);
+    ASSERT_NE(record, nullptr) << p.last;
+    CString first, title;
+    record->GetField(eAddrFirstName, first);
+    record->GetField(eAddrJobTitle, title);
+    EXPECT_EQ(first.str(), p.first);
+    EXPECT_EQ(title.str(), p.title);
+  }
+}
+
 // The export's file gets the chosen type's extension when none is typed; the columns are the
 // ticked fields in the list's order.
 TEST_F(ModuleTransfer, AnExportIsWrittenWithTheExtensionOfTheChosenType) {

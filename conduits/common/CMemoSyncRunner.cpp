@@ -37,7 +37,8 @@ CString CMemoSyncRunner::FormatRecordForLog(CDbRecord& record) {
 }
 
 int CMemoSyncRunner::ApplyDisplayOrder() {
-  int n = m_main ? m_main->GetRecordCount() : 0;
+  // The handheld holds every desktop record but those kept back from it.
+  int n = m_main ? m_main->GetRecordCount() - m_recordsKeptBack : 0;
   if (n <= 0) return 0;
   std::vector<DWORD> ids(size_t(n), 0);
   HandheldPositionMapBlock block{};

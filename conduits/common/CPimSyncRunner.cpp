@@ -167,6 +167,7 @@ int CPimSyncRunner::SyncDatabases() {
     m_tablesOpen = false;
     m_handheldChangesRead = true;
     m_recordNotStored = 0;
+    m_recordsKeptBack = 0;
     result = OpenDesktopTables();
     if (result == 0) result = OpenHandheldDatabase();
     if (result == 0) result = ReadCategoryBlock();
@@ -199,17 +200,17 @@ int CPimSyncRunner::SyncDatabases() {
       }
     }
     if (result == 0 && m_properties.syncType <= kSyncSlow) result = RestoringCountCheck();
-    // The checks below read the tables only when they opened, and never replace an earlier
-    // error by their own answer.
-    if (m_tablesOpen && (result == 0 || !IsCommsError(result))) {
+    // A record the handheld could not store keeps its change for the next run, and the run goes
+    // on; any other failure leaves both sides as they were. A failed run goes no further: the
+    // count check and the display order would only speak of what the failure left half done.
+    const bool goesOn = m_tablesOpen && (result == 0 || result == m_recordNotStored);
+    if (goesOn) {
       int counted = ReportingCountCheck(endActivity);
       if (result == 0) result = counted;
     }
-    if (m_tablesOpen && (result == 0 || !IsCommsError(result)) && ApplyDisplayOrder() != 0)
+    if (goesOn && (result == 0 || result == m_recordNotStored) && ApplyDisplayOrder() != 0)
       m_log.Failure(CSyncLog::kNotSorted);
     bool committed = false;
-    // A record the handheld could not store keeps its change for the next run, and the run goes
-    // on; any other failure leaves both sides as they were.
     if (m_tablesOpen && (result == 0 || result == m_recordNotStored)) {
       if (int rc = CommitRun()) {
         result = rc;
@@ -294,7 +295,14 @@ int CPimSyncRunner::CommitRun() {
   }
   const CString table = TablePath();
   const FileSnapshot archiveBefore(m_archive && m_archive->GetRecordCount() > 0 ? ArchivePath() : CString());
-  if (ArchiveRecords() != 0) m_log.Failure(CSyncLog::kNotArchived);
+  // Records archived by the run leave both sides only once the archive holds them: an archive
+  // that cannot take them fails the run.
+  if (int archived = ArchiveRecords()) {
+    m_log.Failure(CSyncLog::kNotArchived);
+    m_log.Plain("The archive file " + ArchivePath() + " could not take the archived records (" +
+                skarn::tabula::describeFileResult(archived) + "): nothing was synchronised.");
+    return kArchiveFailed;
+  }
   const FileSnapshot tableBefore(table);
   if (!tableBefore.Readable() || SaveTable(m_main.get(), table, TRUE, FALSE) != 0) {
     m_log.Failure(CSyncLog::kSaveFailed);

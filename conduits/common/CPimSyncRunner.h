@@ -75,6 +75,9 @@ class CPimSyncRunner : public CSyncRunner {
   int WriteHandheldRecord(CDbRecord& record, bool isNew);
   // True for the handheld's answers to a record it could not store that a run survives.
   static bool IsNotStored(LONG code) { return code == kLinkWriteFailed || code == kLinkMemoryFull; }
+  // A record the handheld cannot hold (too large for a handheld record) keeps its change and
+  // stays back, logged with its text; the run goes on without it.
+  void KeepBackRecord(CDbRecord& record, bool isNew);
   int DeleteHandheldRecord(CDbRecord& record);
   // Reads a handheld record (by index, or the next changed one) into the working record. 0 and
   // converted; kSkipRecord for a malformed record (logged); else the read's or the conversion's
@@ -110,6 +113,9 @@ class CPimSyncRunner : public CSyncRunner {
   CString m_dataFormat;
   int m_deviceType = 3;
   CRecordIdIndex m_ids;
+  // New desktop records kept back from the handheld: the count checks and the display order do
+  // not look for them there.
+  int m_recordsKeptBack = 0;
 
  private:
   std::vector<BYTE> m_recordBuffer;

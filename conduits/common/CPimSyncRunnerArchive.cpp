@@ -61,7 +61,7 @@ int CPimSyncRunner::ArchiveRecords() {
 }
 
 int CPimSyncRunner::RestoringCountCheck() {
-  int desktop = m_main->GetRecordCount() + m_skippedRecords;
+  int desktop = m_main->GetRecordCount() + m_skippedRecords - m_recordsKeptBack;
   WORD handheld = 0;
   if (LONG rc = SyncGetDBRecordCount(m_handle, &handheld)) return rc;
   if (desktop > handheld) {
@@ -77,8 +77,9 @@ int CPimSyncRunner::RestoringCountCheck() {
 }
 
 int CPimSyncRunner::ReportingCountCheck(int& endActivity) {
-  // Records the handheld holds but this run could not read count on the desktop's side.
-  int desktop = m_main->GetRecordCount() + m_skippedRecords;
+  // Records the handheld holds but this run could not read count on the desktop's side, records
+  // kept back from the handheld do not.
+  int desktop = m_main->GetRecordCount() + m_skippedRecords - m_recordsKeptBack;
   WORD handheld = 0;
   int rc = 0;
   if (m_handle) rc = SyncGetDBRecordCount(m_handle, &handheld);

@@ -45,6 +45,7 @@ int CPimSyncRunner::HandheldOverwritesDesktop() {
   auto h = appendWorkingRecord(m_handheldTable.get());
   if (!h) return kNoHandheldTable;
   m_skippedRecords = 0;
+  m_recordsKeptBack = 0;
   int result = ReadHandheldRecords(*h, true, [&] {
     if (h->IsArchived()) return AddRecordToTable(*h, m_archive.get());
     if (!(h->GetStatus() & eStatusDeleted)) return AddRecordToTable(*h, m_main.get());
@@ -59,6 +60,7 @@ int CPimSyncRunner::DesktopOverwritesHandheld() {
   std::unique_ptr<CDbRecord> d(m_main->ConstructRecord());
   if (!d) return kNoDesktopTable;
   if (SyncDeleteAllHandheldRecords(m_handle) != 0) return kEmptyHandheldFailed;
+  m_recordsKeptBack = 0;
   // Records are walked by table position: a record taking the id the handheld gives it moves
   // another record to a new id, and a walk by id would then visit one twice and the other never.
   CDbIterator it(m_main.get());
@@ -74,8 +76,14 @@ int CPimSyncRunner::DesktopOverwritesHandheld() {
         // The handheld was emptied: a record that did not reach it is new to it.
         m_ids.GiveLocalId(*d);
         m_ids.SetStatus(*d, eStatusNew);
-        m_log.Failure(CSyncLog::kCopyToHandheldFailed, FormatRecordForLog(*d), OsMajor());
-        if (IsNotStored(result)) m_recordNotStored = result;
+        if (result == kWriteConversionFailed) {
+          KeepBackRecord(*d, true);
+          result = 0;
+        } else {
+          // Any other failure fails the run, which then leaves the handheld as it was: an
+          // emptied handheld holding some of the records would be worse than none written.
+          m_log.Failure(CSyncLog::kCopyToHandheldFailed, FormatRecordForLog(*d), OsMajor());
+        }
       }
     }
   }
@@ -132,6 +140,11 @@ int CPimSyncRunner::SlowSync() {
   if (result == 0) result = SendDesktopChanges();
   if (m_backupReadable) SaveTable(m_backup.get(), backupPath, TRUE, FALSE);
   return result;
+}
+
+void CPimSyncRunner::KeepBackRecord(CDbRecord& record, bool isNew) {
+  m_log.RecordTooLarge(isNew, FormatRecordForLog(record));
+  if (isNew) ++m_recordsKeptBack;
 }
 
 int CPimSyncRunner::SyncRecord(CDbRecord& h, CDbRecord& d, CDbRecord& b) {
@@ -264,6 +277,10 @@ int CPimSyncRunner::SendDesktopChanges() {
     int rc = (old & eStatusNew) ? WriteNewHandheldRecord(*d) : WriteChangedHandheldRecord(*d);
     if (rc == 0) continue;
     m_ids.SetStatus(*d, old);
+    if (rc == kWriteConversionFailed) {
+      KeepBackRecord(*d, (old & eStatusNew) != 0);
+      continue;
+    }
     if (old & eStatusNew) {
       m_log.Failure(CSyncLog::kCopyToHandheldFailed, FormatRecordForLog(*d), OsMajor());
       result = rc;

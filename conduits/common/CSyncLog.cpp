@@ -68,6 +68,16 @@ void CSyncLog::Failure(int activity, const CString& recordText, int osMajor) con
   }
 }
 
+void CSyncLog::RecordTooLarge(bool isNew, const CString& recordText) const {
+  Entry(isNew ? kCopyToHandheldFailed : kModifyFailed,
+        String(isNew ? IDS_COPY_TO_HANDHELD_FAILED : IDS_MODIFY_FAILED));
+  Plain(recordText);
+  Plain(isNew ? "The record is too large for the handheld: it stays on the Desktop only until it is "
+                "shortened."
+              : "The record is too large for the handheld: the handheld keeps its earlier version until "
+                "the record is shortened.");
+}
+
 void CSyncLog::Conflict(int activity, const CString& recordText) const {
   UINT id = activity == kBothModified      ? IDS_BOTH_MODIFIED
             : activity == kArchiveConflict ? IDS_ARCHIVE_CONFLICT

@@ -48,6 +48,9 @@ class CSyncLog {
   // The entries of the activities that carry no argument but a record text (9, 11, 12, 13) or
   // none (8, 10, 15, 16, 17), with their further plain lines.
   void Failure(int activity, const CString& recordText = CString(), int osMajor = 0) const;
+  // A record the handheld cannot hold (activity 9 for a new record, 11 for a changed one): the
+  // record text and what becomes of the record.
+  void RecordTooLarge(bool isNew, const CString& recordText) const;
   // Activities 0, 1, 2: the message formatted with the record text.
   void Conflict(int activity, const CString& recordText) const;
   void CategoryDeleted(bool onHandheld, const CString& name) const;

@@ -29,6 +29,7 @@ enum ConduitResult : int {
   kTypeNotHandled = 4114,
   kDesktopSaveFailed = 4115,
   kRecordsUnread = 4116,  // the handheld ended a walk by index before its last record
+  kArchiveFailed = 4117,  // the archive file could not take the run's archived records
 };
 
 class CSyncRunner {

@@ -17,7 +17,7 @@ const skarn::res::DialogItem kSettingsItems[] = {
     {"BUTTON", "&Desktop overwrites handheld", D::IDC_DESKTOP_OVERWRITES, WS_VISIBLE | BS_AUTORADIOBUTTON, 0,
      30, 47, 200, 10},
     {"BUTTON", "", D::IDC_HANDHELD_PICTURE, kPicture, 0, 12, 62, 12, 12},
-    {"BUTTON", "&Handheld overwrites Desktop", D::IDC_HANDHELD_OVERWRITES, WS_VISIBLE | BS_AUTORADIOBUTTON, 0,
+    {"BUTTON", "H&andheld overwrites Desktop", D::IDC_HANDHELD_OVERWRITES, WS_VISIBLE | BS_AUTORADIOBUTTON, 0,
      30, 63, 200, 10},
     {"BUTTON", "", D::IDC_NOTHING_PICTURE, kPicture, 0, 12, 78, 12, 12},
     {"BUTTON", "Do &nothing", D::IDC_DO_NOTHING, WS_VISIBLE | BS_AUTORADIOBUTTON, 0, 30, 79, 200, 10},

@@ -309,10 +309,10 @@ int TableFile::read(const std::filesystem::path& path, RecordStore& store) {
   const uint64_t size = std::filesystem::file_size(path, sizeError);
   if (!sizeError && size > kWholeImageLimit) {
     // Large tables are read a window at a time instead of as one image.
-    if (FaultInjection::shouldFail(FaultInjection::Op::Open)) return kReadError;
+    if (FaultInjection::shouldFail(FaultInjection::Op::Open, path)) return kReadError;
     std::ifstream in(path, std::ios::binary);
     if (!in) return kReadError;
-    return readStreamed(in, size, store);
+    return readStreamed(in, size, store, path);
   }
   std::optional<std::string> image = WholeFile::read(path);
   if (!image) return kReadError;
@@ -321,12 +321,13 @@ int TableFile::read(const std::filesystem::path& path, RecordStore& store) {
 
 // The checks of decode in the same order, on the header and the trailer read alone; then the body
 // a window at a time, its checksum compared once all of it has been read.
-int TableFile::readStreamed(std::istream& in, uint64_t size, RecordStore& store) {
+int TableFile::readStreamed(std::istream& in, uint64_t size, RecordStore& store,
+                            const std::filesystem::path& path) {
   char head[kHeaderSize];
   char tail[kTrailerSize];
   if (!in.read(head, kHeaderSize) || !in.seekg(std::streamoff(size - kTrailerSize)) ||
       !in.read(tail, kTrailerSize) || !in.seekg(kHeaderSize) ||
-      FaultInjection::shouldFail(FaultInjection::Op::Read))
+      FaultInjection::shouldFail(FaultInjection::Op::Read, path))
     return kReadError;
   const std::string_view header(head, kHeaderSize);
   if (header.substr(4, 4) != kMagic) return kNotATable;

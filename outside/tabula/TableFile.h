@@ -36,7 +36,9 @@ class TableFile {
   static constexpr uint64_t kWholeImageLimit = uint64_t(64) << 10;
 
  private:
-  static int readStreamed(std::istream& in, uint64_t size, RecordStore& store);
+  // path names the file for the fault seam only.
+  static int readStreamed(std::istream& in, uint64_t size, RecordStore& store,
+                          const std::filesystem::path& path);
 };
 
 }  // namespace skarn::tabula

@@ -151,9 +151,10 @@ void dropTemporary(const fs::path& temporary) {
   liveTemporaries().release(temporary);
 }
 
-bool writeAll(int fd, std::string_view data) {
+// Writes data to fd, the temporary file of target.
+bool writeAll(int fd, std::string_view data, const fs::path& target) {
   while (!data.empty()) {
-    if (FaultInjection::shouldFail(FaultInjection::Op::Write)) {
+    if (FaultInjection::shouldFail(FaultInjection::Op::Write, target)) {
       errno = EIO;
       return false;
     }
@@ -205,12 +206,13 @@ fs::path AtomicFile::createTemporaryBeside(const fs::path& path) {
 
 bool AtomicFile::commit(const fs::path& temporary, const fs::path& target, std::string* error) {
   Descriptor fd(::open(temporary.c_str(), O_RDWR | O_CLOEXEC));
-  if (fd.get() < 0 || FaultInjection::shouldFail(FaultInjection::Op::Flush) || ::fsync(fd.get()) != 0) {
+  if (fd.get() < 0 || FaultInjection::shouldFail(FaultInjection::Op::Flush, target) ||
+      ::fsync(fd.get()) != 0) {
     setError(error, "cannot flush " + temporary.string(), fd.get() < 0 ? errno : EIO);
     dropTemporary(temporary);
     return false;
   }
-  if (FaultInjection::shouldFail(FaultInjection::Op::Rename)) {
+  if (FaultInjection::shouldFail(FaultInjection::Op::Rename, target)) {
     setError(error, "cannot replace " + target.string(), EIO);
     dropTemporary(temporary);
     return false;
@@ -232,7 +234,7 @@ bool AtomicFile::write(const fs::path& path, std::string_view data, std::string*
 
 bool AtomicFile::writeStreamed(const fs::path& path, const std::function<bool(const Sink&)>& produce,
                                std::string* error) {
-  if (FaultInjection::shouldFail(FaultInjection::Op::Open)) {
+  if (FaultInjection::shouldFail(FaultInjection::Op::Open, path)) {
     setError(error, "cannot create a temporary file beside " + path.string(), EIO);
     return false;
   }
@@ -244,7 +246,7 @@ bool AtomicFile::writeStreamed(const fs::path& path, const std::function<bool(co
   }
   int writeError = 0;
   const Sink sink = [&](std::string_view piece) {
-    if (writeError == 0 && !writeAll(fd.get(), piece)) writeError = errno ? errno : EIO;
+    if (writeError == 0 && !writeAll(fd.get(), piece, path)) writeError = errno ? errno : EIO;
     return writeError == 0;
   };
   const bool made = produce(sink);

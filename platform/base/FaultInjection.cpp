@@ -2,6 +2,7 @@
 
 #include <array>
 #include <mutex>
+#include <optional>
 
 namespace skarn {
 namespace {
@@ -16,9 +17,19 @@ std::array<Arm, 5> g_arms;
 std::array<int, 5> g_calls{};
 bool g_armed = false;
 bool g_counting = false;
+std::optional<std::filesystem::path> g_limit;  // the one file faults are limited to
 
 Arm& armFor(FaultInjection::Op op) {
   return g_arms[static_cast<size_t>(op)];
+}
+
+// Counts op and tells whether it fails; the caller holds g_mutex.
+bool decide(FaultInjection::Op op) {
+  if (g_counting) ++g_calls[static_cast<size_t>(op)];
+  if (!g_armed) return false;
+  Arm& arm = armFor(op);
+  if (arm.always) return true;
+  return arm.countdown > 0 && --arm.countdown == 0;
 }
 
 }  // namespace
@@ -41,6 +52,12 @@ void FaultInjection::reset() {
   g_calls = {};
   g_armed = false;
   g_counting = false;
+  g_limit.reset();
+}
+
+void FaultInjection::limitTo(const std::filesystem::path& file) {
+  std::lock_guard lock(g_mutex);
+  g_limit = file.lexically_normal();
 }
 
 void FaultInjection::countCalls() {
@@ -56,12 +73,12 @@ int FaultInjection::calls(Op op) {
 
 bool FaultInjection::shouldFail(Op op) {
   std::lock_guard lock(g_mutex);
-  if (g_counting) ++g_calls[static_cast<size_t>(op)];
-  if (!g_armed) return false;
-  Arm& arm = armFor(op);
-  if (arm.always) return true;
-  if (arm.countdown > 0 && --arm.countdown == 0) return true;
-  return false;
+  return !g_limit && decide(op);
+}
+
+bool FaultInjection::shouldFail(Op op, const std::filesystem::path& file) {
+  std::lock_guard lock(g_mutex);
+  return (!g_limit || file.lexically_normal() == *g_limit) && decide(op);
 }
 
 }  // namespace skarn

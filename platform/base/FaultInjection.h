@@ -2,6 +2,8 @@
 // layer asks here before each operation whether to fail it. Off unless a test arms it.
 #pragma once
 
+#include <filesystem>
+
 namespace skarn {
 
 class FaultInjection {
@@ -18,8 +20,16 @@ class FaultInjection {
   static void countCalls();
   static int calls(Op op);
 
-  // Asked by the file layer before it performs op: true means "report a failure".
+  // From now until reset(), only the operations on this one file count and fail (a save's
+  // temporary file beside it included); operations on other files pass uncounted. A test fails
+  // one file of an operation that reads and writes several.
+  static void limitTo(const std::filesystem::path& file);
+
+  // Asked by the file layer before it performs op: true means "report a failure". The second
+  // form names the file (the file a save replaces, for the save's temporary file); the first
+  // never fails a limited fault.
   static bool shouldFail(Op op);
+  static bool shouldFail(Op op, const std::filesystem::path& file);
 };
 
 // Arms nothing itself; disarms every fault when it goes out of scope.

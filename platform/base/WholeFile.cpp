@@ -35,7 +35,7 @@ class Descriptor {
 std::optional<std::string> WholeFile::read(const std::filesystem::path& path, std::string* error,
                                            bool* missing) {
   if (missing) *missing = false;
-  if (FaultInjection::shouldFail(FaultInjection::Op::Open)) {
+  if (FaultInjection::shouldFail(FaultInjection::Op::Open, path)) {
     setError(error, "cannot open", path, EIO);
     return std::nullopt;
   }
@@ -52,7 +52,7 @@ std::optional<std::string> WholeFile::read(const std::filesystem::path& path, st
   if (::fstat(fd.get(), &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<size_t>(info.st_size));
   char block[65536];
   for (;;) {
-    if (FaultInjection::shouldFail(FaultInjection::Op::Read)) {
+    if (FaultInjection::shouldFail(FaultInjection::Op::Read, path)) {
       setError(error, "cannot read", path, EIO);
       return std::nullopt;
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "outside/linkapi20/EmulatedHandheld.h"
+#include "outside/linkapi20/LinkApi20.h"
 #include "outside/userstore/UserDatabase.h"
 #include "syncmgr/SyncMgrOptions.h"
 #include "outside/qdlog20/QdLog20.h"
@@ -123,6 +124,53 @@ class SyncMgrTest : public ::testing::Test {
       for (const auto& r : db->records)
         if (!(r.attributes & 0x80)) out.insert(r.data.c_str());
     return out;
+  }
+
+  fs::path archiveFile() const { return memoFile().parent_path() / "Jotter.MPA"; }
+  std::set<std::string> archivedMemos() {
+    CMemTable t;
+    std::set<std::string> out;
+    if (OpenTable(&t, archiveFile().c_str()) != 0) return out;
+    CMemRecord r(&t);
+    CDbIterator it(&t);
+    for (int rc = it.FindFirst(r); rc == 0; rc = it.FindNext(r)) {
+      CString text;
+      r.GetNote(text);
+      out.insert(text.GetString());
+    }
+    return out;
+  }
+  // Changes each desktop memo as `change` says (given its text), then adds the memos `added`.
+  void changeDesktopMemos(const std::function<void(CMemRecord&, const std::string&)>& change,
+                          const std::vector<std::string>& added = {}) {
+    CMemTable t;
+    ASSERT_EQ(0, OpenTable(&t, memoFile().c_str()));
+    CMemRecord r(&t);
+    CDbIterator it(&t);
+    for (int rc = it.FindFirst(r); rc == 0; rc = it.FindNext(r)) {
+      CString text;
+      r.GetNote(text);
+      change(r, text.GetString());
+    }
+    for (const std::string& text : added) {
+      CMemRecord record(&t);
+      ASSERT_EQ(0, t.AppendRecord(record, 0, 1));
+      ASSERT_EQ(0, record.SetNote(text.c_str()));
+      record.SetStatus(eStatusNew);
+    }
+    ASSERT_EQ(0, SaveTable(&t, memoFile().c_str()));
+  }
+  // Changes the handheld's memo holding text: new data (nullptr: the same) and attributes.
+  void changeHandheldMemo(const std::string& text, const char* data, BYTE attributes) {
+    skarn::linkapi::EmulatedHandheld hh(handheldFolder());
+    auto* db = hh.database("MemoDB");
+    ASSERT_TRUE(db);
+    for (auto& record : db->records)
+      if (record.data.c_str() == text) {
+        if (data) record.data = std::string(data) + '\0';
+        record.attributes = attributes;
+      }
+    ASSERT_TRUE(hh.saveAll());
   }
 
   skarn::testing::TestHome* home = nullptr;
@@ -242,6 +290,11 @@ TEST_F(SyncMgrTest, AFailingHandheldCallLeavesBothSidesForTheNextRun) {
        "  [7] Could not move the records in category 'Home' to 'Unfiled'.\n"},
       // the handheld says "no more records" before its last one
       {"slow", "SyncReadRecordAtIndex:1:0x4003", "  [8] Could not read the next handheld record.\n"},
+      // the desktop overwrites a handheld that cannot store its first or its second record
+      {"desktop-overwrites", "SyncWriteHandheldRecord:0:0x4013",
+       "  [9] Could not copy the following record to the handheld:\n"},
+      {"desktop-overwrites", "SyncWriteHandheldRecord:1:0x4014",
+       "  [9] Could not copy the following record to the handheld:\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.inject);
@@ -287,6 +340,9 @@ TEST_F(SyncMgrTest, AFailingHandheldCallLeavesBothSidesForTheNextRun) {
     EXPECT_EQ(1, failed.exitCode) << failed.out << failed.err;
     EXPECT_NE(std::string::npos, failed.out.find(c.logged)) << failed.out;
     EXPECT_NE(std::string::npos, failed.out.find("  [21] Memo Pad\n")) << failed.out;
+    // Nothing that ran after the failure speaks of what it left half done.
+    EXPECT_EQ(std::string::npos, failed.out.find("  [14] ")) << failed.out;
+    EXPECT_EQ(std::string::npos, failed.out.find("  [15] ")) << failed.out;
     EXPECT_TRUE(desktopBefore == slurp(memoFile())) << "the desktop file is as it was";
     EXPECT_TRUE(handheldBefore == slurp(handheldFolder() / "MemoDB.hdb")) << "the handheld is as it was";
 
@@ -332,6 +388,106 @@ TEST_F(SyncMgrTest, AnEditTheHandheldCouldNotStoreReachesItLaterOnce) {
   const std::set<std::string> synchronised{"Book tickets today", "Call Bob", "Eggs", "Milk"};
   EXPECT_EQ(synchronised, desktopMemos());
   EXPECT_EQ(synchronised, handheldMemos());
+}
+
+// A memo too large for a handheld record stays on the desktop with its change and is named in the
+// log; every other change crosses, in this run and the next ones, and in every mode.
+TEST_F(SyncMgrTest, AMemoTooLargeForTheHandheldStaysBackAndTheRestCrosses) {
+  ASSERT_EQ(0, syncMgr(noteArguments("fast")).exitCode);
+  const std::string big(70000, 'x'), edited = "Call Bob " + big, added = "Huge " + big;
+  changeDesktopMemos(
+      [&](CMemRecord& r, const std::string& text) {
+        if (text != "Call Bob") return;
+        ASSERT_EQ(0, r.SetNote(edited.c_str()));
+        r.SetStatus(eStatusModified);
+      },
+      {added, "Water plants"});
+  changeHandheldMemo("Milk", "Milk 2l", kAttrDirty);
+  const std::set<std::string> desktop{"Book tickets", edited, "Eggs", added, "Milk 2l", "Water plants"};
+  struct Step {
+    const char* type;
+    std::set<std::string> handheld;
+    bool handheldHadTheEdit;  // the handheld held the edited memo's earlier version
+  };
+  const Step steps[] = {
+      {"fast", {"Book tickets", "Call Bob", "Eggs", "Milk 2l", "Water plants"}, true},
+      {"fast", {"Book tickets", "Call Bob", "Eggs", "Milk 2l", "Water plants"}, true},
+      {"desktop-overwrites", {"Book tickets", "Eggs", "Milk 2l", "Water plants"}, false},
+      {"slow", {"Book tickets", "Eggs", "Milk 2l", "Water plants"}, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.type);
+    Outcome o = syncMgr(noteArguments(step.type));
+    EXPECT_EQ(0, o.exitCode) << o.out << o.err;
+    const std::string newOne = "  [9] Could not copy the following record to the handheld:\n         ";
+    EXPECT_NE(std::string::npos, o.out.find(newOne + "Huge xxxxxxxxxx")) << o.out;
+    EXPECT_NE(
+        std::string::npos,
+        o.out.find(
+            step.handheldHadTheEdit
+                ? "  [11] Could not modify the following record on the handheld:\n         Call Bob xxxxx"
+                : (newOne + "Call Bob xxxxx").c_str()))
+        << o.out;
+    EXPECT_NE(std::string::npos, o.out.find("The record is too large for the handheld")) << o.out;
+    EXPECT_EQ(std::string::npos, o.out.find("memory in your handheld")) << o.out;
+    EXPECT_EQ(std::string::npos, o.out.find("  [15] ")) << o.out;
+    EXPECT_NE(std::string::npos, o.out.find("  [20] Memo Pad\n")) << o.out;
+    EXPECT_EQ(desktop, desktopMemos());
+    EXPECT_EQ(step.handheld, handheldMemos());
+  }
+}
+
+// An archive file that cannot take the records a run archives fails the run, and both sides keep
+// them; once the archive can be written, the next run archives them.
+TEST_F(SyncMgrTest, AnArchiveThatCannotTakeTheRecordsFailsTheRunAndBothSidesKeepThem) {
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a damaged archive", [&] { std::ofstream(archiveFile(), std::ios::binary) << "not a table"; },
+       "(it is not a table file)"},
+      {"a folder in the archive's place", [&] { fs::create_directories(archiveFile() / "inside"); },
+       "(the file could not be read)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(handheldFolder());
+    fs::remove_all(home->driveC());
+    makeBothSides();
+    ASSERT_EQ(0, syncMgr(noteArguments("fast")).exitCode);
+    changeDesktopMemos([](CMemRecord& r, const std::string& text) {
+      if (text != "Call Bob") return;
+      r.SetArchiveBit(TRUE);
+      r.SetStatus(eStatusDeleted);
+    });
+    changeHandheldMemo("Milk", nullptr, kAttrArchive | kAttrDirty);
+    c.spoil();
+    const std::string desktopBefore = slurp(memoFile()),
+                      handheldBefore = slurp(handheldFolder() / "MemoDB.hdb");
+    Outcome failed = syncMgr(noteArguments("fast"));
+    EXPECT_EQ(1, failed.exitCode) << failed.out << failed.err;
+    EXPECT_NE(std::string::npos,
+              failed.out.find("  [16] Some or all of your deleted records were not archived.\n"))
+        << failed.out;
+    EXPECT_NE(
+        std::string::npos,
+        failed.out.find("The archive file C:\\Data\\Ann\\Jotter.MPA could not take the archived records " +
+                        std::string(c.said) + ": nothing was synchronised.\n"))
+        << failed.out;
+    EXPECT_NE(std::string::npos, failed.out.find("  [21] Memo Pad\n")) << failed.out;
+    EXPECT_EQ(std::string::npos, failed.out.find("  [20] ")) << failed.out;
+    EXPECT_TRUE(desktopBefore == slurp(memoFile())) << "the desktop file is as it was";
+    EXPECT_TRUE(handheldBefore == slurp(handheldFolder() / "MemoDB.hdb")) << "the handheld is as it was";
+
+    fs::remove_all(archiveFile());
+    Outcome next = syncMgr(noteArguments("fast"));
+    EXPECT_EQ(0, next.exitCode) << next.out << next.err;
+    EXPECT_EQ((std::set<std::string>{"Book tickets", "Eggs"}), desktopMemos());
+    EXPECT_EQ((std::set<std::string>{"Book tickets", "Eggs"}), handheldMemos());
+    EXPECT_EQ((std::set<std::string>{"Call Bob", "Milk"}), archivedMemos());
+  }
 }
 
 // A contact's display phone in the contacts layout: out to the handheld, back to the desktop
@@ -485,7 +641,7 @@ TEST_F(SyncMgrTest, TheSettingsDialogsChoiceIsHonouredByTheNextRuns) {
        "Memo Pad for Ann: the next synchronisation: Do nothing",
        {"Memo Pad: nothing to do (the conduit is set to do nothing) of Ann",
         "Memo Pad: fast synchronisation of Ann"}},
-      {"he",
+      {"ae",
        VK_RETURN,
        "Memo Pad for Ann: every synchronisation (the default): Handheld overwrites Desktop",
        {"Memo Pad: handheld-overwrites synchronisation of Ann",

@@ -107,9 +107,10 @@ TEST(ImportEncodings, RowsOfSeparatorsAreNoRecords) {
   }
 }
 
-// A file is read with the separator that splits its lines alike, whichever of the two types was
-// chosen; values holding the other separators unquoted (a spreadsheet saved where the decimal mark
-// is a comma) do not mislead the choice.
+// A file is read with the chosen type's separator when it splits the lines alike, however many
+// other separators its values hold; a choice that does not gives way to the separator that splits
+// the lines alike. Values holding the other separators unquoted (a spreadsheet saved where the
+// decimal mark is a comma) do not mislead the choice.
 TEST(ImportEncodings, TheSeparatorIsTheOneThatSplitsTheLinesAlike) {
   struct Case {
     const char* name;
@@ -119,8 +120,8 @@ TEST(ImportEncodings, TheSeparatorIsTheOneThatSplitsTheLinesAlike) {
     Rows expected;
   };
   const Case cases[] = {
-      {"semicolons with unquoted commas in the values",
-       0,
+      {"semicolons with unquoted commas in the values, read as TAB-separated",
+       1,
        "Schmidt;Hans;Schmidt, Berg & Partner;1.250,50 CHF\r\n"
        "Berg;Eva;Berg, Kunz & Co.;99,00 CHF\r\n"
        "Kunz;Udo;Kunz AG;5.000 CHF\r\n",
@@ -148,8 +149,8 @@ TEST(ImportEncodings, TheSeparatorIsTheOneThatSplitsTheLinesAlike) {
        "Keller,Anna;Tom\r\nBauer,Ida;Jo\r\n",
        ',',
        {{"Keller", "Anna;Tom"}, {"Bauer", "Ida;Jo"}}},
-      {"TAB with commas and semicolons in the values, read as comma-separated",
-       0,
+      {"TAB with commas and semicolons in the values, read as TAB-separated",
+       1,
        "Dupont\tMarie\tDupont, Fils; Cie\r\nL\xC3\xA9ger\tFran\xC3\xA7ois\t1.250,50\r\n",
        '\t',
        {{"Dupont", "Marie", "Dupont, Fils; Cie"}, {"L\xC3\xA9ger", "Fran\xC3\xA7ois", "1.250,50"}}},
@@ -159,6 +160,17 @@ TEST(ImportEncodings, TheSeparatorIsTheOneThatSplitsTheLinesAlike) {
        '\t',
        {{"a", "b", "c, d"}, {"e", "f", "g; h"}, {"i", "j"}}},
       {"semicolons read as TAB-separated", 1, "a;b;c\r\nd;e;f\r\n", ';', {{"a", "b", "c"}, {"d", "e", "f"}}},
+      {"TAB read as TAB-separated, its values holding more commas than its lines TABs",
+       1,
+       "Dupont\tMarie, Anne\tDupont, Fils, Cie, Lyon\r\nMartin\tPaul, Luc\tBerg, Kunz, Roth, Paris\r\n",
+       '\t',
+       {{"Dupont", "Marie, Anne", "Dupont, Fils, Cie, Lyon"},
+        {"Martin", "Paul, Luc", "Berg, Kunz, Roth, Paris"}}},
+      {"commas read as comma-separated, its values holding more semicolons than its lines commas",
+       0,
+       "Keller,a; b; c; d\r\nBauer,e; f; g; h\r\n",
+       ',',
+       {{"Keller", "a; b; c; d"}, {"Bauer", "e; f; g; h"}}},
   };
   for (const Case& c : cases) {
     const CString path = xfertest::writeFile("C:\\Import\\people.csv", c.bytes);

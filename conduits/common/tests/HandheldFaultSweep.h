@@ -1,9 +1,10 @@
 // Every handheld call of a synchronisation run failed in turn: a conduit library loaded as the
 // manager loads it runs a fast or a slow synchronisation of a desktop and a handheld that both
 // changed, while the emulated handheld fails the n-th call of one operation with one class of
-// error. A run that fails leaves the desktop table, the archive and the handheld database as they
-// were; one clean run afterwards leaves both sides holding exactly the records, categories and
-// archive a single clean run makes: nothing lost, doubled or revived.
+// error; then every read and write of the archive file fails in turn. A run that fails leaves the
+// desktop table, the archive and the handheld database as they were; one clean run afterwards
+// leaves both sides holding exactly the records, categories and archive a single clean run makes:
+// nothing lost, doubled or revived.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -156,6 +157,14 @@ class HandheldFaultSweep : public ::testing::Test {
     }
     ASSERT_EQ(0, run(kSyncDesktopOverwrites));
     {
+      // An archive from earlier runs, which the run reads and writes again.
+      std::unique_ptr<CDbTable> archive = m_conduit.makeTable();
+      std::unique_ptr<CDbRecord> r(archive->ConstructRecord());
+      ASSERT_EQ(0, archive->AppendRecord(r.get(), 0, 1));
+      m_conduit.setText(*r, "Old");
+      ASSERT_EQ(0, SaveTable(archive.get(), archiveFile().c_str()));
+    }
+    {
       std::unique_ptr<CDbTable> t = m_conduit.makeTable();
       ASSERT_EQ(0, OpenTable(t.get(), tableFile().c_str()));
       CDbCatMgr* categories = t->GetCategoryManager();
@@ -222,7 +231,7 @@ class HandheldFaultSweep : public ::testing::Test {
     const std::multiset<std::string> records = {"Bob2 [Unfiled]",     "Dan2 [Unfiled]", "Eve-desk [Unfiled]",
                                                 "Eve-hand [Unfiled]", "Gus [Travel]",   "Hal [Work]",
                                                 "Kit [Unfiled]"};
-    return {records, records, {"Fay", "Gil"}, {"Travel", "Work"}, {"Travel", "Work"}};
+    return {records, records, {"Fay", "Gil", "Old"}, {"Travel", "Work"}, {"Travel", "Work"}};
   }
 
   SweepState state() {
@@ -277,6 +286,64 @@ class HandheldFaultSweep : public ::testing::Test {
             skarn::testing::fileBytes(handheldFile())};
   }
 
+  // After a run that failed (or went on past a record the handheld could not store): a failed run
+  // kept both sides, a run writes both sides or neither, and a clean run then makes the model.
+  void expectKeptAndRecovered(DWORD type, int result, const Files& before, const SweepState& expected) {
+    const Files after = files();
+    const bool desktopKept = after.table == before.table && after.archive == before.archive;
+    const bool handheldKept = after.handheld == before.handheld;
+    // Only a record the handheld could not store lets the run go on (and say so).
+    if (result != 0 && result != kLinkWriteFailed && result != kLinkMemoryFull) {
+      EXPECT_TRUE(desktopKept) << "a failed run (" << result << ") keeps the desktop as it was";
+      EXPECT_TRUE(handheldKept) << "a failed run (" << result << ") keeps the handheld as it was";
+    }
+    EXPECT_EQ(desktopKept, handheldKept) << "a run writes both sides or neither (" << result << ")";
+    EXPECT_EQ(0, run(type));
+    EXPECT_EQ(expected, state());
+  }
+
+  // The reads and writes of the archive file a clean run of type makes, by operation.
+  std::map<FaultInjection::Op, int> archiveFileCalls(DWORD type) {
+    using Op = FaultInjection::Op;
+    restoreStartingState();
+    ScopedFaultReset disarm;
+    FaultInjection::limitTo(archiveFile());
+    FaultInjection::countCalls();
+    EXPECT_EQ(0, run(type));
+    std::map<Op, int> calls;
+    for (Op op : {Op::Open, Op::Read, Op::Write, Op::Flush, Op::Rename})
+      calls[op] = FaultInjection::calls(op);
+    return calls;
+  }
+
+  // Every read and write of the archive file failed in turn: the run fails, and both sides keep
+  // the records it would have archived.
+  int sweepArchiveFile(DWORD type, const Files& before, const SweepState& expected) {
+    const char* mode = type == kSyncFast ? "fast" : "slow";
+    const std::map<FaultInjection::Op, int> calls = archiveFileCalls(type);
+    EXPECT_GT(calls.at(FaultInjection::Op::Read), 0) << mode;
+    EXPECT_GT(calls.at(FaultInjection::Op::Write), 0) << mode;
+    int cases = 0;
+    for (const auto& [op, count] : calls) {
+      for (int n = 1; n <= count; ++n) {
+        SCOPED_TRACE(std::string(mode) + " run, " + skarn::testing::opName(op) + " " + std::to_string(n) +
+                     " of " + std::to_string(count) + " of the archive file failing");
+        ++cases;
+        restoreStartingState();
+        int result = 0;
+        {
+          ScopedFaultReset disarm;
+          FaultInjection::limitTo(archiveFile());
+          FaultInjection::failNth(op, n);
+          result = run(type);
+        }
+        EXPECT_NE(0, result) << "an archive that cannot take the records fails the run";
+        expectKeptAndRecovered(type, result, before, expected);
+      }
+    }
+    return cases;
+  }
+
   // Every call of every operation in a fast and a slow run, failed with each class of error.
   void sweepBothModes() {
     buildStartingState();
@@ -303,21 +370,13 @@ class HandheldFaultSweep : public ::testing::Test {
                          std::to_string(calls[op]) + " of " + op + " failing with " + std::to_string(code));
             ++cases;
             restoreStartingState();
-            const int result = run(type, op, n, code);
-            const Files after = files();
-            const bool desktopKept = after.table == before.table && after.archive == before.archive;
-            const bool handheldKept = after.handheld == before.handheld;
-            // Only a record the handheld could not store lets the run go on (and say so).
-            if (result != 0 && result != kLinkWriteFailed && result != kLinkMemoryFull) {
-              EXPECT_TRUE(desktopKept) << "a failed run (" << result << ") keeps the desktop as it was";
-              EXPECT_TRUE(handheldKept) << "a failed run (" << result << ") keeps the handheld as it was";
-            }
-            EXPECT_EQ(desktopKept, handheldKept) << "a run writes both sides or neither (" << result << ")";
-            EXPECT_EQ(0, run(type));
-            EXPECT_EQ(expected, state());
+            expectKeptAndRecovered(type, run(type, op, n, code), before, expected);
           }
         }
       }
+      const int archiveCases = sweepArchiveFile(type, before, expected);
+      m_archiveCases += archiveCases;
+      cases += archiveCases;
     }
     m_cases = cases;
   }
@@ -325,7 +384,7 @@ class HandheldFaultSweep : public ::testing::Test {
   std::string size() const {
     return std::to_string(m_calls.at(kSyncFast)) + " calls in a fast run, " +
            std::to_string(m_calls.at(kSyncSlow)) + " in a slow one, " + std::to_string(m_cases) +
-           " failed runs";
+           " failed runs (" + std::to_string(m_archiveCases) + " of them at the archive file)";
   }
 
  private:
@@ -336,7 +395,7 @@ class HandheldFaultSweep : public ::testing::Test {
   skarn::testing::TestHome* m_home = nullptr;
   HMODULE m_module = nullptr;
   OpenConduit m_open = nullptr;
-  int m_cases = 0;
+  int m_cases = 0, m_archiveCases = 0;
   std::map<DWORD, int> m_calls;
 };
 

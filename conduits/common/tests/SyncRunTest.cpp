@@ -178,15 +178,21 @@ TEST_F(RecordDecisionTest, WriteFailureKeepsTheRecordChangedAndTheRunGoesOn) {
   EXPECT_EQ("Leo/0 Kit/0 ", handheldNames());
 }
 
-TEST_F(RecordDecisionTest, DesktopOverwriteWriteFailureKeepsTheRecordToSend) {
+// The handheld, emptied for the desktop to overwrite it, refuses a record: the run fails and
+// leaves both sides as they were, not a handheld holding the records written before the failure.
+TEST_F(RecordDecisionTest, DesktopOverwriteWriteFailureLeavesBothSidesAsTheyWere) {
   synced();
+  const std::string before = fileBytes(tableFile());
   LinkInjectError("SyncWriteHandheldRecord", 1, kLinkWriteFailed);
   EXPECT_EQ(kLinkWriteFailed, run(kSyncDesktopOverwrites));
-  EXPECT_EQ("Lee/0 ", handheldNames());
-  EXPECT_EQ("Lee/0 Kim/1 ", desktopNames());
   EXPECT_TRUE(logged(9));
+  EXPECT_EQ(before, fileBytes(tableFile()));
+  LinkDisconnectHandheld();  // the handheld drops what the failed run wrote to it
+  ASSERT_EQ(0, LinkConnectHandheld((home->dataRoot() / "handheld").c_str()));
+  EXPECT_EQ("Lee/0 Kim/0 ", handheldNames());
   EXPECT_EQ(0, run(kSyncFast));
   EXPECT_EQ("Lee/0 Kim/0 ", handheldNames());
+  EXPECT_EQ("Lee/0 Kim/0 ", desktopNames());
 }
 
 TEST_F(RecordDecisionTest, DesktopOverwriteSendsEachRecordOnceWhenTheHandheldReusesAnId) {
@@ -265,12 +271,16 @@ TEST_F(RecordDecisionTest, ArchiveFileCreatedThenAppended) {
   EXPECT_EQ(2, archive->GetRecordCount());
   EXPECT_EQ("", desktopNames());
   EXPECT_EQ("", handheldNames());
-  // An archive that cannot be read is never overwritten.
+  // An archive that cannot be read is never overwritten, and the run that cannot archive fails
+  // with the desktop file as it was.
   std::ofstream(archivePath, std::ios::trunc) << "not a table";
   db().add({0, 0x08, 0, classicAddress("Old")});
-  ASSERT_EQ(0, run(kSyncFast));
+  const std::string before = fileBytes(tableFile());
+  ASSERT_EQ(kArchiveFailed, run(kSyncFast));
   EXPECT_EQ("not a table", fileBytes(archivePath));
+  EXPECT_EQ(before, fileBytes(tableFile()));
   EXPECT_TRUE(logged(16));
+  EXPECT_EQ(21, activities().back());
 }
 
 TEST_F(RecordDecisionTest, CountMismatchRestoresTheHandheld) {

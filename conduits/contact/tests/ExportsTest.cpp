@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -169,6 +171,34 @@ TEST_F(ContactCondTest, ConfigureConduitShowsTheTypeAndStoresTheChoice) {
     EXPECT_TRUE(answer.picturesSized);
   }
   EXPECT_EQ(0u, skarn::DialogScript::pending());
+}
+
+// Each control of the settings dialog has a mnemonic of its own, so a typed letter never picks
+// one control where the person meant another.
+TEST_F(ContactCondTest, EveryMnemonicOfTheSettingsDialogIsItsOwn) {
+  auto configure = get<int (*)(ConduitSettingsBlock*)>("ConfigureConduit");
+  ASSERT_TRUE(configure);
+  std::vector<std::string> texts;
+  skarn::DialogScript::expect({kCaption,
+                               [&texts](HWND h) {
+                                 for (HWND c = ::GetWindow(h, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+                                   char text[256] = {};
+                                   ::GetWindowText(c, text, sizeof text);
+                                   texts.emplace_back(text);
+                                 }
+                               },
+                               IDCANCEL});
+  ConduitSettingsBlock block{};
+  configure(&block);
+  std::map<char, std::string> owners;
+  for (const std::string& text : texts) {
+    const size_t amp = text.find('&');
+    if (amp == std::string::npos || amp + 1 >= text.size()) continue;
+    const char letter = char(std::tolower(static_cast<unsigned char>(text[amp + 1])));
+    EXPECT_TRUE(owners.emplace(letter, text).second)
+        << "\"" << text << "\" and \"" << owners[letter] << "\" share '" << letter << "'";
+  }
+  EXPECT_EQ(6u, owners.size());
 }
 
 TEST_F(ContactCondTest, CancelLeavesTheSettingsAsTheyWere) {
