@@ -301,6 +301,10 @@ void CAddressBookView::DeleteSelected() {
   const DWORD id = selected->GetRecordID();
   BOOL archive = FALSE;
   if (!skarn::modules::ConfirmDelete(this, doc->IsArchive(), archive)) return;
+  // The question let the desktop's messages run: the table is taken again and the record found by
+  // its id.
+  table = GetAddrTable();
+  if (!table) return;
   auto record = std::make_unique<CAddrRecord>(table, 1);
   CAddrIterator iterator(table);
   if (iterator.FindByRecordID(id, record.get()) != 0) return;
@@ -543,10 +547,9 @@ BOOL CAddressBookView::GoToFindItem() {
 }
 
 void CAddressBookView::OnFileImport() {
-  CAddrTable* table = GetAddrTable();
   CAddressBookDoc* doc = GetAddressDoc();
-  if (!table || !doc) return;
-  if (CModuleTransfer::Import(GetTopLevelParent(), *table) == 0) return;
+  if (!GetAddrTable() || !doc) return;
+  if (CModuleTransfer::Import(GetTopLevelParent(), [this] { return GetAddrTable(); }) == 0) return;
   doc->RecordsChanged();
   Fill(m_dwEditedId);
 }
@@ -560,7 +563,8 @@ void CAddressBookView::OnFileExport() {
     const DWORD_PTR data = view.DV_GetItemData(view.DV_GetNextSelectedItem(at));
     if (!IsNoAddrRecord(data)) selected.push_back(reinterpret_cast<CAddrRecord*>(data)->GetRecordID());
   }
-  CModuleTransfer::Export(GetTopLevelParent(), *table, selected, m_privacy);
+  CModuleTransfer::Export(
+      GetTopLevelParent(), [this] { return GetAddrTable(); }, selected, m_privacy);
 }
 
 BOOL CAddressBookView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {

@@ -213,8 +213,15 @@ void CMemoPadView::DeleteSelected() {
   if (!table || !doc) return;
   auto record = std::make_unique<CMemRecord>(table, 1);
   if (!ReadDeletable(*record)) return;
+  const DWORD id = record->GetRecordID();
   BOOL archive = FALSE;
   if (!skarn::modules::ConfirmDelete(this, doc->IsArchive(), archive)) return;
+  // The question let the desktop's messages run: the table is taken again and the record found by
+  // its id.
+  table = GetMemTable();
+  if (!table) return;
+  record = std::make_unique<CMemRecord>(table, 1);
+  if (CMemIterator(table).FindByRecordID(id, record.get()) != 0) return;
   const int index = m_list.GetCurSel();
   CUndoDeleteInfo* undo = doc->GetUndoObject();
   undo->Clear();
@@ -324,10 +331,9 @@ BOOL CMemoPadView::GoToFindItem() {
 }
 
 void CMemoPadView::OnFileImport() {
-  CMemTable* table = GetMemTable();
   CMemoPadDoc* doc = GetMemoDoc();
-  if (!table || !doc) return;
-  if (CModuleTransfer::Import(GetTopLevelParent(), *table) == 0) return;
+  if (!GetMemTable() || !doc) return;
+  if (CModuleTransfer::Import(GetTopLevelParent(), [this] { return GetMemTable(); }) == 0) return;
   doc->RecordsChanged();
   Fill(m_dwEditedId);
 }
@@ -337,7 +343,8 @@ void CMemoPadView::OnFileExport() {
   if (!table) return;
   std::vector<DWORD> selected;
   if (const DWORD id = SelectedId()) selected.push_back(id);
-  CModuleTransfer::Export(GetTopLevelParent(), *table, selected, m_privacy);
+  CModuleTransfer::Export(
+      GetTopLevelParent(), [this] { return GetMemTable(); }, selected, m_privacy);
 }
 
 BOOL CMemoPadView::OnCommand(WPARAM wParam, LPARAM lParam) {

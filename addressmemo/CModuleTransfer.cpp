@@ -141,32 +141,46 @@ void CModuleTransfer::MergeFileMenu(CTuvoUICompView& view, BOOL insert) {
   main->DrawMenuBar();
 }
 
-int CModuleTransfer::Import(CWnd* parent, CAddrTable& table) {
-  CClassicTransfer transfer(CategoriesOf(table));
+int CModuleTransfer::Import(CWnd* parent, const TableNow<CAddrTable>& table) {
+  CAddrTable* before = table();
+  if (!before) return 0;
+  CClassicTransfer transfer(CategoriesOf(*before));
   return transfer.ImportAddresses(parent, [&table](const std::vector<TransferAddress>& records) {
-    return AddRecords<CAddrRecord>(table, records);
+    CAddrTable* now = table();
+    return now ? AddRecords<CAddrRecord>(*now, records) : 0;
   });
 }
 
-int CModuleTransfer::Import(CWnd* parent, CMemTable& table) {
-  CClassicTransfer transfer(CategoriesOf(table));
+int CModuleTransfer::Import(CWnd* parent, const TableNow<CMemTable>& table) {
+  CMemTable* before = table();
+  if (!before) return 0;
+  CClassicTransfer transfer(CategoriesOf(*before));
   return transfer.ImportMemos(parent, [&table](const std::vector<TransferMemo>& records) {
-    return AddRecords<CMemRecord>(table, records);
+    CMemTable* now = table();
+    return now ? AddRecords<CMemRecord>(*now, records) : 0;
   });
 }
 
-void CModuleTransfer::Export(CWnd* parent, CAddrTable& table, const std::vector<DWORD>& selected,
-                             const skarn::modules::Privacy& privacy) {
-  CClassicTransfer transfer(CategoriesOf(table));
+void CModuleTransfer::Export(CWnd* parent, const TableNow<CAddrTable>& table,
+                             const std::vector<DWORD>& selected, const skarn::modules::Privacy& privacy) {
+  CAddrTable* before = table();
+  if (!before) return;
+  CClassicTransfer transfer(CategoriesOf(*before));
   if (!transfer.ChooseExportFile(parent, FALSE, !selected.empty())) return;
+  CAddrTable* now = table();
+  if (!now) return;
   transfer.ExportAddresses(parent, RecordsToExport<CAddrRecord, TransferAddress>(
-                                       table, transfer.ExportsAll(), selected, privacy, eAddrPrivate));
+                                       *now, transfer.ExportsAll(), selected, privacy, eAddrPrivate));
 }
 
-void CModuleTransfer::Export(CWnd* parent, CMemTable& table, const std::vector<DWORD>& selected,
-                             const skarn::modules::Privacy& privacy) {
-  CClassicTransfer transfer(CategoriesOf(table));
+void CModuleTransfer::Export(CWnd* parent, const TableNow<CMemTable>& table,
+                             const std::vector<DWORD>& selected, const skarn::modules::Privacy& privacy) {
+  CMemTable* before = table();
+  if (!before) return;
+  CClassicTransfer transfer(CategoriesOf(*before));
   if (!transfer.ChooseExportFile(parent, TRUE, !selected.empty())) return;
-  transfer.ExportMemos(parent, RecordsToExport<CMemRecord, TransferMemo>(table, transfer.ExportsAll(),
+  CMemTable* now = table();
+  if (!now) return;
+  transfer.ExportMemos(parent, RecordsToExport<CMemRecord, TransferMemo>(*now, transfer.ExportsAll(),
                                                                          selected, privacy, eMemoPrivate));
 }

@@ -3,6 +3,7 @@
 // which show the outcome.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "addressmemo/ModuleSupport.h"
@@ -18,16 +19,21 @@ class CModuleTransfer {
   // the view is activated, and takes them out again when it is left.
   static void MergeFileMenu(CTuvoUICompView& view, BOOL insert);
 
+  // The module's table as it is now (null when none): the dialogs run between taking it and using
+  // it, so it is asked for again after each of them.
+  template <class Table>
+  using TableNow = std::function<Table*()>;
+
   // Asks for a file and imports it into the table: the number of records added (0 when the user
   // cancelled or nothing could be read; the reason has been shown).
-  static int Import(CWnd* parent, CAddrTable& table);
-  static int Import(CWnd* parent, CMemTable& table);
+  static int Import(CWnd* parent, const TableNow<CAddrTable>& table);
+  static int Import(CWnd* parent, const TableNow<CMemTable>& table);
 
   // Asks for a file, its type and the range (every record, or the selected ones: `selected`
   // holds their record ids), then the fields, and writes them. Deleted and archived records stay
   // out, and private ones while the desktop hides or masks them.
-  static void Export(CWnd* parent, CAddrTable& table, const std::vector<DWORD>& selected,
+  static void Export(CWnd* parent, const TableNow<CAddrTable>& table, const std::vector<DWORD>& selected,
                      const skarn::modules::Privacy& privacy);
-  static void Export(CWnd* parent, CMemTable& table, const std::vector<DWORD>& selected,
+  static void Export(CWnd* parent, const TableNow<CMemTable>& table, const std::vector<DWORD>& selected,
                      const skarn::modules::Privacy& privacy);
 };

@@ -77,6 +77,8 @@ class CDesktopUsers {
   BOOL ReloadComponent(CComponent* component);
   // The user whose data a component holds, null when none was loaded.
   const CUser* GetLoadedUser(CComponent* component) const;
+  // The current user was deleted: its data are saved nowhere from now on.
+  void ForgetLoadedData() { m_loadedFor.clear(); }
 
   // Binds the option set to the user and loads it. A damaged per-user file leaves what could be
   // read (no password flag: none required) rather than stopping the caller.

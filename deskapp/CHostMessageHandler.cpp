@@ -167,7 +167,7 @@ LRESULT CHostMessageHandler::OnCommandLine(WPARAM atom) {
   ::GlobalGetAtomName(static_cast<ATOM>(atom), text, sizeof text);
   // The sender (often another process) is released before any work is done.
   ::ReplyMessage(0);
-  if (m_shell.IsFrameEnabled() && text[0]) m_shell.CommandLineArrived(text);
+  if (text[0] && (m_shell.IsFrameEnabled() || m_shell.IsDialogOpen())) m_shell.CommandLineArrived(text);
   return 0;
 }
 

@@ -27,6 +27,9 @@ class CHostShell {
   // A dialog or message box is open over the main frame.
   virtual BOOL IsModalWindowOpen() = 0;
   virtual BOOL IsFrameEnabled() = 0;
+  // A dialog, message box, sheet or menu runs in the desktop's process: a command line that
+  // arrives now is kept until it closed.
+  virtual BOOL IsDialogOpen() { return FALSE; }
   virtual BOOL SaveComponent(CComponent* component) = 0;
   // LoadData, then the first display.
   virtual BOOL ReloadComponent(CComponent* component) = 0;

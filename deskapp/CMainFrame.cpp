@@ -21,6 +21,7 @@
 #include "outside/tuvoui/CUserMgmtDlg.h"
 #include "outside/tuvoui/Profile.h"
 #include "outside/tuvoutility/ProfileReaders.h"
+#include "platform/ui/ModalLoop.h"
 #include "sharekit/CMenuItemLocater.h"
 #include "sharekit/HostMessages.h"
 
@@ -62,6 +63,7 @@ ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
 ON_MESSAGE(WM_ENDSESSION, OnEndSession)
 ON_MESSAGE(WM_DESKTOP_SET_BAR_WIDTH, OnSetBarWidth)
 ON_MESSAGE(WM_SHOW_DEFERRED_MESSAGE, OnShowDeferredMessage)
+ON_MESSAGE(WM_DIALOGS_CLOSED, OnDialogsClosed)
 ON_COMMAND(ID_SHOW_PRIVATE, OnShowPrivate)
 ON_COMMAND(ID_MASK_PRIVATE, OnMaskPrivate)
 ON_COMMAND(ID_HIDE_PRIVATE, OnHidePrivate)
@@ -156,6 +158,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
     return -1;
   m_nColorDepth = DesktopThemes::ColourDepth();
   CreateDesktopApplication();
+  skarn::ModalLoop::postWhenNoneRuns(m_hWnd, WM_DIALOGS_CLOSED);
   return 0;
 }
 
@@ -367,7 +370,7 @@ BOOL CMainFrame::StartExternalProgram(CComponent* component) {
 // ---- Host-message shell ---------------------------------------------------------------------------
 
 BOOL CMainFrame::IsModalWindowOpen() {
-  return ::GetLastActivePopup(m_hWnd) != m_hWnd;
+  return ::GetLastActivePopup(m_hWnd) != m_hWnd || IsDialogOpen();
 }
 
 BOOL CMainFrame::SaveAll() {
@@ -402,7 +405,7 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
     CFrameWnd::OnTimer(nIDEvent);
     return;
   }
-  if (m_dwSyncingUser != 0 || m_hostMessages.GetModalCount() != 0 || CDesktopApp::IsSyncRunning()) return;
+  if (m_dwSyncingUser != 0 || IsDialogOpen() || CDesktopApp::IsSyncRunning()) return;
   SaveAll();
 }
 
@@ -411,6 +414,10 @@ void CMainFrame::OnPageSetup() {
 }
 
 void CMainFrame::CommandLineArrived(const CString& text) {
+  if (IsDialogOpen()) {  // nothing is imported into data a dialog holds
+    m_heldCommandLines.push_back(text);
+    return;
+  }
   m_commandLines.push_back(text);
   m_components.BroadcastHint(DESKTOP_HINT_COMMAND_LINE,
                              reinterpret_cast<CObject*>(const_cast<char*>(text.GetString())));
@@ -704,6 +711,7 @@ void CMainFrame::OnClose() {
 // The modules take their views and templates apart while the frame still exists; no module code
 // runs after its library is freed.
 void CMainFrame::OnDestroy() {
+  skarn::ModalLoop::stopPosting(m_hWnd);
   UnregisterDateTimeHotKeys();
   ReleaseDesktopApplication();
   if (m_bDropTargetRegistered) m_dropTarget.Revoke();

@@ -115,6 +115,7 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   const void* GetPageSetupRecord() override { return m_pageSetup.GetRecord(); }
   BOOL IsModalWindowOpen() override;
   BOOL IsFrameEnabled() override { return IsWindowEnabled(); }
+  BOOL IsDialogOpen() override;
   BOOL SaveComponent(CComponent* component) override { return m_users.SaveComponent(component); }
   BOOL ReloadComponent(CComponent* component) override { return m_users.ReloadComponent(component); }
   BOOL SaveAll() override;
@@ -123,6 +124,8 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   void ArchiveOpened(const CString& path) override { EnterArchiveMode(path); }
   LRESULT SyncNotify(WPARAM code, LPARAM lParam) override;
   void BusyCountersFell() override;
+  // Command lines kept while a dialog is open, handed on when the last one closed.
+  const std::vector<CString>& GetHeldCommandLines() const { return m_heldCommandLines; }
 
   // The command lines that arrived while the frame was enabled (oldest first).
   const std::vector<CString>& GetCommandLines() const { return m_commandLines; }
@@ -168,6 +171,8 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
  protected:
   // Posted to itself: a message that must not be shown while a sender from another process waits.
   static constexpr UINT WM_SHOW_DEFERRED_MESSAGE = WM_APP + 0x122;
+  // Posted by the window layer when the last modal loop of the process ended.
+  static constexpr UINT WM_DIALOGS_CLOSED = WM_APP + 0x124;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -188,6 +193,7 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   afx_msg LRESULT OnEndSession(WPARAM ending, LPARAM lParam);
   afx_msg LRESULT OnSetBarWidth(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnShowDeferredMessage(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDialogsClosed(WPARAM wParam, LPARAM lParam);
   // Commands of the frame itself (CMainFrameCommands.cpp).
   afx_msg void OnShowPrivate();
   afx_msg void OnMaskPrivate();
@@ -258,6 +264,8 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   void RestartIfPending();
   // Posts Cancel to every dialog open over the window.
   void CancelDialogsOverFrame();
+  // The current user is no longer in the stored user list (by name nor by id).
+  BOOL IsCurrentUserGone();
   // WM_CLOSE while the synchronisation manager reports a run; FALSE keeps the frame open.
   BOOL CloseDuringRun();
   void ApplyPrivacy(BOOL show, BOOL mask, WPARAM change);
@@ -282,6 +290,7 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   CWnd m_wndSizeGrip;  // the size box in the bottom-right corner
   CComponent* m_pActiveComponent = nullptr;
   std::vector<CString> m_commandLines;
+  std::vector<CString> m_heldCommandLines;
   CArchiveState m_archive;
   CPageSetup m_pageSetup;
   CDdeRequestQueue m_ddeRequests;

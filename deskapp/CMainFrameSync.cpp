@@ -23,7 +23,10 @@
 #include "outside/tuvoui/Profile.h"
 #include "outside/tuvoutility/ProfileReaders.h"
 #include "sharekit/CMenuItemLocater.h"
+#include "platform/ui/ModalLoop.h"
 #include "sharekit/HostMessages.h"
+
+#include <utility>
 
 // The synchronisation interlock. A run of the current user is refused (-1) when its data cannot be
 // saved first, since the reload at its end would drop the unsaved edits. While it runs the window
@@ -64,7 +67,7 @@ LRESULT CMainFrame::OnSyncMayStart() {
   UINT refusal = 0;
   if (DesktopLibraries::IsDataTransferRunning())
     refusal = IDS_SYNC_WHILE_TRANSFERRING;
-  else if (m_hostMessages.GetEditCount() != 0)
+  else if (m_hostMessages.GetEditCount() != 0 || IsDialogOpen())
     refusal = IDS_SYNC_WHILE_EDITING;
   if (refusal) {
     PostMessage(WM_SHOW_DEFERRED_MESSAGE, refusal);
@@ -79,7 +82,8 @@ LRESULT CMainFrame::OnSyncStart(DWORD userId) {
   m_nCloseRetries = 0;
   m_dwSyncingUser = userId;
   m_bSavedAtStart = FALSE;
-  if (m_hostMessages.GetEditCount() != 0) {
+  // Whatever user the run is for, its end re-reads the users a dialog may hold.
+  if (m_hostMessages.GetEditCount() != 0 || IsDialogOpen()) {
     m_nPendingMessage = IDS_SYNC_WHILE_EDITING;
     return -1;
   }
@@ -87,10 +91,8 @@ LRESULT CMainFrame::OnSyncStart(DWORD userId) {
   if (m_pApplication) m_pApplication->RaiseQuindleStart(SyncUserName(userId));
   CUser* user = GetCurrentUser();
   if (!user || user->GetUserId() != userId) return 0;  // the desktop holds another user's data
-  if (m_hostMessages.GetModalCount() != 0 || IsAddinCommandRunning() || IsArchiveOpen()) {
-    m_nPendingMessage = m_hostMessages.GetModalCount() != 0 ? IDS_SYNC_WHILE_EDITING
-                        : IsAddinCommandRunning()           ? IDS_SYNC_WHILE_ADDIN_COMMAND
-                                                            : IDS_SYNC_WHILE_ARCHIVE_OPEN;
+  if (IsAddinCommandRunning() || IsArchiveOpen()) {
+    m_nPendingMessage = IsAddinCommandRunning() ? IDS_SYNC_WHILE_ADDIN_COMMAND : IDS_SYNC_WHILE_ARCHIVE_OPEN;
     return -1;
   }
   // A script may refuse the run; its reason shows after the answer.
@@ -123,11 +125,11 @@ LRESULT CMainFrame::OnSyncEnd(DWORD userId, BOOL success) {
   // After a failed run the data are reloaded only when the run was allowed and saved first.
   const BOOL reload = success || m_bStartAllowed;
   BOOL userKept = TRUE;
-  if (m_hostMessages.GetEditCount() == 0) userKept = m_users.QuickReread();
+  if (m_hostMessages.GetEditCount() == 0 && !IsDialogOpen()) userKept = m_users.QuickReread();
   if (ownRun) {
     if (!userKept || !reload)
       EnableWindow(TRUE);  // a deleted user's successor was loaded by the re-read
-    else if (m_hostMessages.GetModalCount() == 0 && m_hostMessages.GetEditCount() == 0)
+    else if (!IsDialogOpen() && m_hostMessages.GetEditCount() == 0)
       FinishSyncRun();
     else
       m_bSyncReloadPending = TRUE;  // reloaded and enabled once the counters fall
@@ -178,24 +180,46 @@ void CMainFrame::CancelDialogsOverFrame() {
   for (HWND dialog : chain) ::PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
 }
 
-void CMainFrame::BusyCountersFell() {
-  if (m_bSyncReloadPending) FinishSyncRun();
-  if (m_bUserRefreshDeferred) PostMessage(WM_DESKTOP_USERS_CHANGED);
+BOOL CMainFrame::IsDialogOpen() {
+  return skarn::ModalLoop::running() > 0 || m_hostMessages.GetModalCount() != 0;
 }
 
-// The synchronisation manager changed the user list. While an import or export, a module dialog,
-// an edit or a user dialog is open the re-read waits (-1): open user pickers refresh their lists
-// and the re-read runs when the busy counters fall.
+// A module's counter falls inside its own command, which may go on with its data: the work that
+// waited runs once that command returned.
+void CMainFrame::BusyCountersFell() {
+  PostMessage(WM_DIALOGS_CLOSED);
+}
+
+LRESULT CMainFrame::OnDialogsClosed(WPARAM, LPARAM) {
+  if (IsDialogOpen() || m_hostMessages.GetEditCount() != 0) return 0;  // the last to close says so
+  if (m_bSyncReloadPending) FinishSyncRun();
+  if (m_bUserRefreshDeferred) PostMessage(WM_DESKTOP_USERS_CHANGED);
+  for (const CString& text : std::exchange(m_heldCommandLines, {})) CommandLineArrived(text);
+  return 0;
+}
+
+BOOL CMainFrame::IsCurrentUserGone() {
+  CUser* current = GetCurrentUser();
+  if (!current) return FALSE;
+  CUserMgr stored;  // the live list stays: the open dialogs may hold its users
+  if (stored.ReadUsers() != CUserMgr::kRead) return FALSE;
+  return !stored.FindUser(current->GetName()) && !stored.FindUserById(current->GetUserId());
+}
+
+// The synchronisation manager changed the user list. While an import or export, a dialog, an
+// edit or a user dialog is open the re-read waits (-1): open user pickers refresh their lists and
+// the re-read runs when the last dialog closed. The users stay as they were read until then, since
+// an open dialog may hold one; a deleted current user has the dialogs over the window cancelled,
+// so nothing typed for that user is stored, and the re-read asks which user to open.
 LRESULT CMainFrame::OnUsersChanged(WPARAM, LPARAM) {
-  if (DesktopLibraries::IsDataTransferRunning() || m_hostMessages.GetModalCount() != 0 ||
-      m_hostMessages.GetEditCount() != 0 || CUserMgmtDlg::m_dwRefCount != 0) {
+  if (DesktopLibraries::IsDataTransferRunning() || IsDialogOpen() || m_hostMessages.GetEditCount() != 0 ||
+      CUserMgmtDlg::m_dwRefCount != 0) {
     m_bUserRefreshDeferred = TRUE;
     CUserMgmtDlg::RefreshAll();
-    // An open edit must not go on under a user that changed: a renamed user is taken at once; for
-    // a deleted one the dialogs over the window are cancelled, so the edits end and the deferred
-    // re-read asks which user to open.
-    if (m_hostMessages.GetModalCount() != 0 || m_hostMessages.GetEditCount() != 0)
-      if (m_users.FullReread({}) == CDesktopUsers::Reread::none) CancelDialogsOverFrame();
+    if ((IsDialogOpen() || m_hostMessages.GetEditCount() != 0) && IsCurrentUserGone()) {
+      m_users.ForgetLoadedData();
+      CancelDialogsOverFrame();
+    }
     return -1;
   }
   m_bUserRefreshDeferred = FALSE;

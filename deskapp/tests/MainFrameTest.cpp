@@ -163,6 +163,7 @@ TEST_F(MainFrameTest, ARunThatEndsDuringAnEditReloadsOnceTheEditEnds) {
   const int displaysBefore = Count("hint 0");
 
   ASSERT_EQ(m_frame->SendMessage(WM_DESKTOP_BUSY, DESKTOP_BUSY_LEAVE, DESKTOP_BUSY_EDIT), 0);
+  Pump();
   EXPECT_TRUE(m_frame->IsWindowEnabled());
   EXPECT_FALSE(m_frame->IsSyncReloadPending());
   EXPECT_EQ(Count("hint 0") - displaysBefore, 2) << "both modules reloaded and shown once";
@@ -607,14 +608,13 @@ TEST_F(MainFrameTest, AChangedUserListIsReadAgainOnceNothingHoldsIt) {
   CComponent* module = m_components.GetAt(COMPONENT_KIND_MODULE, 0);
   const DWORD annId = m_users.GetCurrentUser()->GetUserId();
 
-  // While a module dialog is open the renamed user is taken at once; the full re-read waits and
-  // runs when the dialog closes.
+  // While a module dialog is open the users stay as they were read (the dialog may hold one); the
+  // re-read waits and runs when the dialog closes.
   ChangeUserList([&](skarn::UserDatabase& d) { d.findById(annId)->name = "Anna"; });
   m_frame->SendMessage(WM_DESKTOP_BUSY, DESKTOP_BUSY_ENTER, DESKTOP_BUSY_MODAL);
   EXPECT_EQ(m_frame->SendMessage(WM_DESKTOP_USERS_CHANGED), -1);
   EXPECT_TRUE(m_frame->IsUserRefreshDeferred());
-  EXPECT_STREQ(m_users.GetCurrentUser()->GetName(), "Anna");
-  EXPECT_STREQ(m_frame->GetUserBox().GetCurrentName(), "Anna");
+  EXPECT_STREQ(m_users.GetCurrentUser()->GetName(), "Ann");
   m_frame->SendMessage(WM_DESKTOP_BUSY, DESKTOP_BUSY_LEAVE, DESKTOP_BUSY_MODAL);
   Pump();
   EXPECT_FALSE(m_frame->IsUserRefreshDeferred());
@@ -974,7 +974,6 @@ TEST_F(MainFrameTest, ADeletedUserUnderAnOpenEditCancelsTheDialogsAndIsReplacedW
   CCloseArchiveDlg dialog(m_frame, 1);
   EXPECT_EQ(dialog.DoModal(), IDCANCEL) << "the shell cancelled the dialog";
   EXPECT_EQ(answer, -1);
-  EXPECT_EQ(m_users.GetCurrentUser(), nullptr);
   EXPECT_EQ(m_users.GetLoadedUser(module), nullptr) << "nothing is saved for the deleted user";
 
   // The edit ends: the deferred re-read asks which user to open (Cancel: the first one).

@@ -8,6 +8,7 @@
 
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CommonCtrls.h"
+#include "platform/ui/ModalLoop.h"
 
 // Sent by a task to its progress dialog after each step with the steps done in wParam; an answer
 // other than 0 asks the task to stop. A plain dialog answers 0.
@@ -58,4 +59,6 @@ class CCancelProgressDlg : public CDialog {
   bool m_shown = false;
   bool m_cancelled = false;
   CProgressCtrl m_bar;
+  // While the task runs the process counts as in a modal loop: nothing is pulled from under it.
+  skarn::ModalLoop::Running m_running;
 };

@@ -135,6 +135,7 @@ INT_PTR runModal(HWND dlg, HWND owner, bool isMessageBox, const std::string& tex
   bool ownerWasEnabled = owner && IsWindowEnabled(owner);
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
   ShowWindow(dlg, SW_SHOW);
+  const skarn::ModalLoop::Running counted;
   skarn::ModalLoop loop(isMessageBox ? "message box" : "modal dialog", dlg);
   loop.setFinished([dlg] {
     DialogInfo* info = g_dialogs.get(dlg);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <utility>
 
 #include "platform/ui/Backend.h"
@@ -53,9 +54,60 @@ LoopWakers loopWakers(HWND window) {
   return wakers;
 }
 
+struct RunningLoops {
+  std::mutex mutex;
+  int count = 0;
+  HWND notified = nullptr;
+  UINT message = 0;
+};
+
+RunningLoops& runningLoops() {
+  static RunningLoops loops;
+  return loops;
+}
+
 }  // namespace
 
 ModalLoop::ModalLoop(std::string kind, HWND window) : kind_(std::move(kind)), window_(window) {}
+
+ModalLoop::Running::Running() {
+  RunningLoops& loops = runningLoops();
+  std::lock_guard lock(loops.mutex);
+  ++loops.count;
+}
+
+ModalLoop::Running::~Running() {
+  RunningLoops& loops = runningLoops();
+  HWND notified = nullptr;
+  UINT message = 0;
+  {
+    std::lock_guard lock(loops.mutex);
+    if (--loops.count == 0) {
+      notified = loops.notified;
+      message = loops.message;
+    }
+  }
+  if (notified) PostMessage(notified, message, 0, 0);
+}
+
+int ModalLoop::running() {
+  RunningLoops& loops = runningLoops();
+  std::lock_guard lock(loops.mutex);
+  return loops.count;
+}
+
+void ModalLoop::postWhenNoneRuns(HWND window, UINT message) {
+  RunningLoops& loops = runningLoops();
+  std::lock_guard lock(loops.mutex);
+  loops.notified = window;
+  loops.message = message;
+}
+
+void ModalLoop::stopPosting(HWND window) {
+  RunningLoops& loops = runningLoops();
+  std::lock_guard lock(loops.mutex);
+  if (loops.notified == window) loops.notified = nullptr;
+}
 
 void ModalLoop::setFinished(std::function<bool()> finished) {
   finished_ = std::move(finished);

@@ -19,9 +19,33 @@ namespace skarn {
 // for a few of their periods.
 class ModalLoop {
  public:
+  // Counted among the running loops while it lives: the loop of a modal dialog or message box (a
+  // property sheet's and a file dialog's too), or a window that pumps the messages itself while its
+  // owner takes no input (the progress window of a long task). Pop-up menus, drag and drop and the
+  // rectangle tracker are not counted: a drop is what their loop is for, and a menu's command runs
+  // after it.
+  class Running {
+   public:
+    Running();
+    ~Running();
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+  };
+
   // `kind` says what loops ("modal dialog", "pop-up menu" ...); `window`, when given, names it by
   // its text at the time of a failure.
   ModalLoop(std::string kind, HWND window);
+
+  // How many counted loops (Running) live in the process now (on every thread): an application that
+  // must not pull data from under an open dialog asks this one count instead of each dialog
+  // announcing itself.
+  static int running();
+  // Each time the last counted loop ends, `message` is posted to `window` (one window for the
+  // process). The message comes after the code that ran the dialog has taken its answer, so work
+  // held back for the dialogs runs on a free stack.
+  static void postWhenNoneRuns(HWND window, UINT message);
+  // Nothing is posted to `window` any more (when it is the one that asked).
+  static void stopPosting(HWND window);
 
   // Asked before each message: true ends the loop.
   void setFinished(std::function<bool()> finished);

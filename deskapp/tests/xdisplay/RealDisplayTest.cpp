@@ -498,8 +498,9 @@ class RealDisplayDateBookTest : public RealDisplayTest {
 
 // Ctrl+N opens the event sheet. The typed description stays when Tab moves on; a click inside the
 // General page's group box ticks the alarm box; on the Repeat page a click on Weekly shows the
-// weekdays; OK keeps the event and Ctrl+S writes it, alarm and weekly rule, into the user's file.
-// File > Export says "Export complete." in its box; Ctrl+P opens the print dialog.
+// weekdays; a synchronisation asked for meanwhile is refused with the reason; OK keeps the event and
+// Ctrl+S writes it, alarm and weekly rule, into the user's file. File > Export says "Export
+// complete." in its box; Ctrl+P opens the print dialog.
 TEST_F(RealDisplayDateBookTest, AnEventWithAnAlarmRepeatingWeeklyIsSaved) {
   constexpr int kDescription = 6017, kAlarm = 6022, kKindPicker = 1000, kDayPicker = 1001, kKinds = 5;
   constexpr int kWeekly = 2;
@@ -537,13 +538,18 @@ TEST_F(RealDisplayDateBookTest, AnEventWithAnAlarmRepeatingWeeklyIsSaved) {
          EXPECT_TRUE(clickAt(kinds, POINT{r.right * (2 * kWeekly + 1) / (2 * kKinds), r.bottom / 2}));
        },
        0});
-  DialogScript::expect({"New Event",
-                        [&](HWND sheet) {
-                          EXPECT_NE(deskapp_test::VisibleChild(sheet, kDayPicker), nullptr)
-                              << "Weekly shows the weekdays";
-                          EXPECT_TRUE(clickCentre(deskapp_test::VisibleChild(sheet, IDOK)));
-                        },
-                        0});
+  DialogScript::expect(
+      {"New Event",
+       [&](HWND sheet) {
+         EXPECT_NE(deskapp_test::VisibleChild(sheet, kDayPicker), nullptr) << "Weekly shows the weekdays";
+         EXPECT_EQ(::SendMessage(m_hwnd, WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_MAY_START, 0), -1)
+             << "no synchronisation under the open sheet";
+       },
+       0});
+  DialogScript::expect({"You cannot perform a synchronisation while editing", nullptr, IDOK});
+  DialogScript::expect(
+      {"New Event", [&](HWND sheet) { EXPECT_TRUE(clickCentre(deskapp_test::VisibleChild(sheet, IDOK))); },
+       0});
   DialogScript::expect({"New Event", [](HWND) { ADD_FAILURE() << "OK left the sheet open"; }, IDCANCEL});
   pointAt(m_hwnd);
   ASSERT_TRUE(m_x.chord({"Control_L", "n"}));

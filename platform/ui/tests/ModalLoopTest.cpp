@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/ui/ModalLoop.h"
 #include "platform/ui/tests/UiTestSupport.h"
 
 using namespace skarn;
@@ -43,6 +44,11 @@ INT_PTR CALLBACK timedProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
 
 INT_PTR CALLBACK plainProc(HWND, UINT msg, WPARAM, LPARAM) {
   return msg == WM_INITDIALOG;
+}
+
+INT_PTR CALLBACK okProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+  if (msg == WM_COMMAND && LOWORD(wParam) == IDOK) EndDialog(dlg, IDOK);
+  return msg == WM_INITDIALOG || msg == WM_COMMAND;
 }
 
 // Polls with its own timer, which finds nothing to do for many rounds before the dialog ends.
@@ -175,6 +181,36 @@ TEST_F(ModalLoopTest, QuitEndsTheLoopAndIsLeftForTheLoopOutside) {
     EXPECT_EQ(m.wParam, 3u) << c.what;
     EXPECT_TRUE(IsWindowEnabled(owner)) << c.what;
   }
+}
+
+// Each modal dialog and message box of the process is counted while its loop runs, a message box
+// over a dialog too; the window that asked hears once, after the last one ended, not while an inner
+// one ends.
+TEST_F(ModalLoopTest, RunningLoopsAreCountedAndTheirEndIsPosted) {
+  constexpr UINT kNoneRuns = WM_APP + 7;
+  ModalLoop::postWhenNoneRuns(owner, kNoneRuns);
+  int inDialog = -1, inBox = -1;
+  DialogScript::expect({"Forgotten",
+                        [&](HWND dlg) {
+                          inDialog = ModalLoop::running();
+                          DialogScript::expect({"Inner", [&](HWND) { inBox = ModalLoop::running(); }, IDOK});
+                          MessageBox(dlg, "Inner", "Box", MB_OK);
+                          MSG m{};
+                          EXPECT_FALSE(PeekMessage(&m, owner, kNoneRuns, kNoneRuns, PM_REMOVE))
+                              << "posted while the dialog still runs";
+                        },
+                        IDOK});
+  EXPECT_EQ(ModalLoop::running(), 0);
+  EXPECT_EQ(DialogBoxIndirectParam(nullptr, &kForgotten, owner, okProc, 0), IDOK);
+  ModalLoop::stopPosting(owner);
+  EXPECT_EQ(inDialog, 1);
+  EXPECT_EQ(inBox, 2);
+  EXPECT_EQ(ModalLoop::running(), 0);
+  int posted = 0;
+  MSG m{};
+  while (PeekMessage(&m, owner, kNoneRuns, kNoneRuns, PM_REMOVE)) ++posted;
+  EXPECT_EQ(posted, 1);
+  DialogScript::takeMessageBoxes();
 }
 
 }  // namespace

@@ -1,0 +1,459 @@
+// What comes from outside while a person has a dialog open in the running desktop with the real
+// modules: a synchronisation asked for as the synchronisation manager asks, the current user
+// renamed or deleted in the manager's user set-up, a calendar handed over by a second start. Each
+// dialog a person opens from the modules' and the shell's menus meets each of them: the
+// synchronisation is refused, the rest waits for the dialog (a deleted user's dialogs are
+// cancelled), and what was typed is stored once, for the user it was typed for.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "deskapp/CInstanceMarker.h"
+#include "deskapp/DeskAppResource.h"
+#include "deskapp/OptionsSheetResource.h"
+#include "deskapp/tests/RunningDesktop.h"
+#include "outside/tabula50/CAddrTable.h"
+#include "outside/tabula50/CDbIterator.h"
+#include "outside/tabula50/CMemTable.h"
+#include "outside/tabula50/TabulaGlue.h"
+#include "outside/tuvoui/CUserMgr.h"
+#include "outside/userstore/UserDatabase.h"
+#include "outside/userstore/UserStore.h"
+#include "platform/base/PathMap.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Headless.h"
+#include "sharekit/CTuvoDesktopOptions.h"
+#include "sharekit/HostMessages.h"
+#include "sharekit/RecordFunctions.h"
+#include "testing/MessagePump.h"
+#include "testing/TestHome.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using skarn::DialogScript;
+using Step = skarn::DialogScript::Step;
+using skarn::testing::PumpMessages;
+
+constexpr UINT kFileNameEdit = 1152;  // the file dialogs' name edit
+constexpr UINT kFileTypeCombo = 1136;
+constexpr UINT kTabControl = 0x3020;  // the property sheets' tabs
+constexpr int kEventDescription = 6017;
+constexpr int kTodoDescription = 9125;
+constexpr UINT kNewEvent = 6697, kNewToDo = 9165, kEditDelete = 32904;
+// The refusal names the open edit, or the data transfer while an import or export runs.
+constexpr const char* kRefusal = "You cannot perform a synchronisation while ";
+
+fs::path TuvoFolder() {
+  return skarn::testing::TestHome::current()->driveC() / "Tuvo";
+}
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int Occurrences(const fs::path& file, const std::string& text) {
+  const std::string bytes = ReadBytes(file);
+  int count = 0;
+  for (size_t at = bytes.find(text); at != std::string::npos; at = bytes.find(text, at + text.size()))
+    ++count;
+  return count;
+}
+
+void WriteText(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string WindowText(HWND window) {
+  char text[512] = {};
+  ::GetWindowText(window, text, sizeof text);
+  return text;
+}
+
+HWND VisibleControl(HWND dialog, int id) {
+  return deskapp_test::VisibleChild(dialog, id) ? deskapp_test::VisibleChild(dialog, id)
+                                                : ::GetDlgItem(dialog, id);
+}
+
+void SetText(HWND dialog, int id, const std::string& text) {
+  ::SetWindowText(VisibleControl(dialog, id), text.c_str());
+}
+
+void Click(HWND window) {
+  RECT r{};
+  ::GetWindowRect(window, &r);
+  skarn::Headless::click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+void ClickTab(HWND sheet, int index) {
+  HWND tabs = ::GetDlgItem(sheet, kTabControl);
+  RECT r{};
+  ::SendMessage(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+  POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ::ClientToScreen(tabs, &centre);
+  skarn::Headless::click(centre.x, centre.y);
+}
+
+// The file dialog: the type chosen by its position, the name typed.
+void ChooseFile(HWND dialog, const std::string& name, int type) {
+  HWND combo = ::GetDlgItem(dialog, kFileTypeCombo);
+  ::SendMessage(combo, CB_SETCURSEL, type, 0);
+  ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(kFileTypeCombo, CBN_SELCHANGE),
+                reinterpret_cast<LPARAM>(combo));
+  ::SetDlgItemText(dialog, kFileNameEdit, name.c_str());
+}
+
+int ValidAddresses(const fs::path& file, const std::string& last) {
+  CAddrTable table;
+  if (OpenTable(&table, file.c_str()) != 0) return -1;
+  CAddrRecord record(&table, 1);
+  CAddrIterator walk(&table);
+  int count = 0;
+  for (int rc = walk.FindFirst(&record, 1); rc == 0; rc = walk.FindNext(&record, 1)) {
+    CString name;
+    record.GetField(eAddrLastName, name);
+    count += IsRecordValid(&record) && name.str() == last;
+  }
+  return count;
+}
+
+// One case of the table: the user it runs for, the text typed in it (unique to the case).
+struct Case {
+  std::string user;
+  std::string folder;
+  std::string typed;
+};
+
+// A dialog a person opens: how, where the outside event comes (the first dialog, after `before`),
+// what is typed there, the button that closes it and the dialogs that follow; how often what was
+// typed is in the user's data afterwards (saved), and how often it is there after the OK.
+struct Dialog {
+  const char* name;
+  DWORD module;  // the module shown when it opens; 0: the shell's own
+  std::function<void(const Case&)> prepare;
+  std::function<void(CMainFrame*)> open;
+  const char* caption;
+  std::vector<Step> before;
+  std::function<void(HWND, const Case&)> type;
+  int button;
+  std::function<std::vector<Step>(const Case&)> then;
+  std::function<int(const Case&)> stored;
+  int afterOk;
+};
+
+// An outside event: what fires it inside the dialog; the dialogs it brings while the dialog is
+// open; whether it cancels the dialog; what it brings once the dialogs are closed.
+struct Outside {
+  const char* name;
+  std::function<void(const Case&)> fire;
+  std::vector<Step> meanwhile;
+  bool cancels;
+  std::function<std::vector<Step>(const Case&)> afterwards;
+};
+
+class EventsUnderDialogsTest : public ::testing::Test, protected deskapp_test::RunningDesktop {
+ protected:
+  void SetUp() override {
+    m_asMainWindow = true;  // the modules find one another and their dialogs' owner through it
+    StartDesktop({"Bob"}, {{"UiModule1", "Agendo.dll", DESKTOP_CREATOR_DATE, "Agendo", "date.dat"},
+                           {"UiModule2", "TaskList.dll", DESKTOP_CREATOR_TODO, "ToDo", "todo.dat"},
+                           {"UiModule3", "Address.dll", DESKTOP_CREATOR_ADDRESS, "", "address.dat"},
+                           {"UiModule4", "Jotter.dll", DESKTOP_CREATOR_MEMO, "", "memo.dat"}});
+    PumpMessages();
+    m_notifier = ::LoadLibrary("DeskNotifier.dll");
+    ASSERT_NE(m_notifier, nullptr);
+    m_notify = reinterpret_cast<int (*)(int, LPARAM)>(::GetProcAddress(m_notifier, "QD_Notify"));
+    ASSERT_NE(m_notify, nullptr);
+  }
+  void TearDown() override {
+    if (m_notifier) ::FreeLibrary(m_notifier);
+    DialogScript::clear();
+    if (AfxGetApp()->m_pMainWnd == m_frame) AfxGetApp()->m_pMainWnd = nullptr;
+    if (::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
+    PumpMessages();
+  }
+
+  // A user of its own for the case, made current as the user box makes it.
+  Case NewCase(int number) {
+    Case c;
+    c.user = "Person" + std::to_string(number);
+    c.typed = "Quill" + std::to_string(number) + "x";
+    EXPECT_EQ(UserStoreAddUser(c.user.c_str(), 0), 0);
+    CUserMgr users;
+    users.ReadUsers();
+    c.folder = users.FindUser(c.user.c_str())->GetFolderName().str();
+    return c;
+  }
+  void MakeCurrent(const Case& c) {
+    m_frame->SendMessage(WM_DESKTOP_USERS_CHANGED, 9, 0);
+    ASSERT_TRUE(m_users.SelectUserByName(c.user.c_str(), TRUE));
+    PumpMessages();
+  }
+  void Show(DWORD creator) {
+    if (!creator) return;
+    ASSERT_TRUE(m_frame->ActivateComponent(m_components.FindByCreator(COMPONENT_KIND_MODULE, creator)));
+    PumpMessages();
+  }
+  // The command of the File menu's item with that text.
+  UINT FileMenuCommand(const char* text) const {
+    HMENU file = ::GetSubMenu(::GetMenu(m_hwnd), 0);
+    for (int i = 0; i < ::GetMenuItemCount(file); ++i) {
+      char item[128] = {};
+      ::GetMenuString(file, static_cast<UINT>(i), item, sizeof item, MF_BYPOSITION);
+      if (std::string(item) == text) return ::GetMenuItemID(file, i);
+    }
+    return 0;
+  }
+  int CurrentUserId() const { return static_cast<int>(m_users.GetCurrentUser()->GetUserId()); }
+
+  HMODULE m_notifier = nullptr;
+  int (*m_notify)(int, LPARAM) = nullptr;
+};
+
+// Changes the user list as the manager's user set-up does, and tells the desktop as it does.
+void ChangeUsers(HWND desktop, DWORD id, const std::function<bool(skarn::UserDatabase&)>& change) {
+  skarn::UserDatabase database;
+  EXPECT_EQ(database.update(change), skarn::UserDatabase::Status::ok);
+  ::PostMessage(desktop, WM_DESKTOP_USERS_CHANGED, 9, static_cast<LPARAM>(id));
+}
+
+std::string Calendar(const std::string& summary) {
+  return "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nDTSTART:20270105T100000Z\r\n"
+         "DTEND:20270105T110000Z\r\nSUMMARY:" +
+         summary + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+TEST_F(EventsUnderDialogsTest, EachOutsideEventWaitsForEachDialogAndWhatWasTypedIsStoredOnce) {
+  auto data = [](const Case& c, const char* file) { return TuvoFolder() / c.folder / file; };
+  auto seedAddress = [&](const Case& c) {
+    fs::create_directories(TuvoFolder() / c.folder);
+    CAddrTable table;
+    CAddrRecord record(&table);
+    record.SetField(eAddrLastName, c.typed.c_str());
+    ASSERT_EQ(table.AppendRecord(record, 0, 1), 0);
+    ASSERT_EQ(SaveTable(&table, data(c, "address.dat").c_str()), 0);
+  };
+  auto openFileItem = [this](const char* item) {
+    return [this, item](CMainFrame* frame) {
+      const UINT command = FileMenuCommand(item);
+      ASSERT_NE(command, 0u) << item;
+      frame->PostMessage(WM_COMMAND, command, 0);
+    };
+  };
+  auto command = [](UINT id) { return [id](CMainFrame* frame) { frame->PostMessage(WM_COMMAND, id, 0); }; };
+  auto none = [](const Case&) { return std::vector<Step>{}; };
+  auto noPreparation = [](const Case&) {};
+
+  const Dialog dialogs[] = {
+      {"Date Book New Event",
+       DESKTOP_CREATOR_DATE,
+       noPreparation,
+       command(kNewEvent),
+       "New Event",
+       {},
+       [](HWND sheet, const Case& c) { SetText(sheet, kEventDescription, c.typed); },
+       IDOK,
+       none,
+       [&](const Case& c) { return Occurrences(data(c, "Agendo/date.dat"), c.typed); },
+       1},
+      {"To Do New To Do",
+       DESKTOP_CREATOR_TODO,
+       noPreparation,
+       command(kNewToDo),
+       "New To Do",
+       {},
+       [](HWND sheet, const Case& c) { SetText(sheet, kTodoDescription, c.typed); },
+       IDOK,
+       none,
+       [&](const Case& c) { return Occurrences(data(c, "ToDo/todo.dat"), c.typed); },
+       1},
+      {"Address Book import",
+       DESKTOP_CREATOR_ADDRESS,
+       [&](const Case& c) { WriteText(data(c, "in.csv"), c.typed + ",Ada\r\n"); },
+       openFileItem("&Import..."),
+       "Import",
+       {},
+       [](HWND dialog, const Case& c) { ChooseFile(dialog, "C:\\Tuvo\\" + c.folder + "\\in.csv", 0); },
+       IDOK,
+       [](const Case&) {
+         return std::vector<Step>{{"Specify Import Fields", {}, IDOK}, {"Records imported: 1.", {}, IDOK}};
+       },
+       [&](const Case& c) { return Occurrences(data(c, "address.dat"), c.typed); },
+       1},
+      {"Address Book export",
+       DESKTOP_CREATOR_ADDRESS,
+       seedAddress,
+       openFileItem("&Export..."),
+       "Export To File",
+       {},
+       [](HWND dialog, const Case& c) { ChooseFile(dialog, "C:\\Tuvo\\" + c.folder + "\\out", 1); },
+       IDOK,
+       [](const Case&) {
+         return std::vector<Step>{{"Specify Export Fields", {}, IDOK}, {"Export complete.", {}, IDOK}};
+       },
+       [&](const Case& c) { return Occurrences(data(c, "out.tab"), c.typed); },
+       1},
+      {"Address Book delete question",
+       DESKTOP_CREATOR_ADDRESS,
+       seedAddress,
+       command(kEditDelete),
+       "Delete Address",
+       {},
+       [](HWND, const Case&) {},
+       IDOK,
+       none,
+       [&](const Case& c) { return ValidAddresses(data(c, "address.dat"), c.typed); },
+       0},
+      {"Memo Pad import",
+       DESKTOP_CREATOR_MEMO,
+       [&](const Case& c) { WriteText(data(c, "in.txt"), c.typed + "\r\n"); },
+       openFileItem("&Import..."),
+       "Import",
+       {},
+       [](HWND dialog, const Case& c) { ChooseFile(dialog, "C:\\Tuvo\\" + c.folder + "\\in.txt", 2); },
+       IDOK,
+       [](const Case&) {
+         return std::vector<Step>{{"Specify Import Fields", {}, IDOK}, {"Records imported: 1.", {}, IDOK}};
+       },
+       [&](const Case& c) { return Occurrences(data(c, "memo.dat"), c.typed); },
+       1},
+      {"Options",
+       0,
+       noPreparation,
+       command(ID_TOOLS_OPTIONS),
+       "Options",
+       {{"Options", [](HWND sheet) { ClickTab(sheet, 1); }, 0}},
+       [](HWND sheet, const Case&) { Click(VisibleControl(sheet, IDC_PASSWORD_REQUIRED)); },
+       IDOK,
+       none,
+       [](const Case& c) {
+         CUserMgr users;
+         users.ReadUsers();
+         for (int i = 0; i < users.GetUserCount(); ++i)
+           if (users.GetUser(i)->GetFolderName().str() == c.folder)
+             return CTuvoDesktopOptions(users.GetUser(i)).IsPasswordRequired() ? 1 : 0;
+         return -1;
+       },
+       1},
+  };
+
+  std::string handedOver;
+  std::vector<std::string> refusals;  // the texts of the boxes a synchronisation brought
+  const Outside events[] = {
+      {"a synchronisation",
+       [&](const Case&) {
+         const LPARAM id = CurrentUserId();
+         EXPECT_EQ(m_notify(0, 0), 0) << "may it start: refused";
+         EXPECT_EQ(m_notify(1, id), 0) << "it starts: refused";
+         m_notify(3, id);  // the manager ends a refused run so
+       },
+       {{"", [&](HWND box) { refusals.push_back(WindowText(::GetDlgItem(box, 0xFFFF))); }, IDOK},
+        {"", [&](HWND box) { refusals.push_back(WindowText(::GetDlgItem(box, 0xFFFF))); }, IDOK}},
+       false,
+       none},
+      {"the user renamed",
+       [&](const Case& c) {
+         const DWORD id = m_users.GetCurrentUser()->GetUserId();
+         ChangeUsers(m_hwnd, id, [&](skarn::UserDatabase& d) { return d.rename(id, c.user + "Renamed"); });
+       },
+       {},
+       false,
+       none},
+      {"the user deleted",
+       [&](const Case&) {
+         const DWORD id = m_users.GetCurrentUser()->GetUserId();
+         ChangeUsers(m_hwnd, id, [&](skarn::UserDatabase& d) { return d.remove(id); });
+       },
+       {},
+       true,
+       [](const Case&) {
+         return std::vector<Step>{{"Users", {}, IDCANCEL}};
+       }},
+      {"a calendar handed over",
+       [&](const Case& c) {
+         const fs::path file = TuvoFolder() / c.folder / "handed.vcs";
+         WriteText(file, Calendar(c.user + "Calendar"));
+         handedOver = skarn::PathMap::toWindows(file);
+         EXPECT_TRUE(CInstanceMarker::ForwardCommandLine(m_hwnd, handedOver.c_str()));
+       },
+       {},
+       false,
+       [](const Case&) {
+         return std::vector<Step>{{"Import Event", {}, IDOK}};
+       }},
+  };
+
+  int number = 0;
+  for (const Dialog& dialog : dialogs)
+    for (const Outside& event : events) {
+      SCOPED_TRACE(std::string(dialog.name) + ", " + event.name);
+      const Case c = NewCase(++number);
+      dialog.prepare(c);
+      ASSERT_NO_FATAL_FAILURE(MakeCurrent(c));
+      ASSERT_NO_FATAL_FAILURE(Show(dialog.module));
+      m_options.SetConfirmOnDelete(TRUE);
+      for (const Step& step : dialog.before) DialogScript::expect(step);
+      bool fired = false;
+      DialogScript::expect({dialog.caption,
+                            [&](HWND window) {
+                              dialog.type(window, c);
+                              event.fire(c);
+                              fired = true;
+                            },
+                            0});
+      for (const Step& step : event.meanwhile) DialogScript::expect(step);
+      if (!event.cancels) {
+        DialogScript::expect({dialog.caption, {}, dialog.button});
+        for (const Step& step : dialog.then(c)) DialogScript::expect(step);
+      }
+      for (const Step& step : event.afterwards(c)) DialogScript::expect(step);
+      dialog.open(m_frame);
+      PumpMessages();
+      EXPECT_TRUE(fired);
+      EXPECT_EQ(DialogScript::pending(), 0u);
+      // (Under a module's import the box's text comes out empty: the import library's resources
+      // are the current ones while its file dialog is open.)
+      for (const std::string& text : std::exchange(refusals, {}))
+        if (!text.empty()) EXPECT_EQ(text.rfind(kRefusal, 0), 0u) << text;
+      DialogScript::clear();
+      DialogScript::takeMessageBoxes();
+      ASSERT_TRUE(::IsWindow(m_hwnd));
+      EXPECT_TRUE(m_frame->IsWindowEnabled());
+      ASSERT_NE(m_users.GetCurrentUser(), nullptr);
+      ASSERT_TRUE(m_frame->SaveAll());
+      if (event.cancels) {
+        // Nothing of the deleted user reached the user who came after.
+        EXPECT_STREQ(m_users.GetCurrentUser()->GetName(), "Bob");
+        if (dialog.stored) {
+          const Case bob{"Bob", m_users.GetCurrentUser()->GetFolderName().str(), c.typed};
+          EXPECT_EQ(dialog.stored(bob), 0) << "stored for the next user";
+        }
+        continue;
+      }
+      EXPECT_EQ(CurrentUserId(), static_cast<int>([&] {
+                  CUserMgr users;
+                  users.ReadUsers();
+                  CUser* u = users.FindUser(event.name == std::string("the user renamed")
+                                                ? (c.user + "Renamed").c_str()
+                                                : c.user.c_str());
+                  return u ? u->GetUserId() : 0;
+                }()))
+          << "the same user stays current";
+      if (dialog.stored) EXPECT_EQ(dialog.stored(c), dialog.afterOk) << "what was typed, stored once";
+      if (!handedOver.empty())
+        EXPECT_EQ(Occurrences(data(c, "Agendo/date.dat"), c.user + "Calendar"), 1) << "the handed calendar";
+      handedOver.clear();
+    }
+  // The row of a click on the main window's menu bar under each dialog belongs here once a disabled
+  // window's menu bar takes no click.
+}
+
+}  // namespace
