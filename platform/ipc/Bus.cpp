@@ -291,6 +291,20 @@ int64_t Bus::Impl::handBack() {
   return due;
 }
 
+// Ends the connections of a peer dropped for holding too much; their ends release what they held.
+void Bus::Impl::drop(int pid) {
+  std::vector<std::shared_ptr<BusConnection>> victims;
+  {
+    std::lock_guard lock(m_mutex);
+    for (const auto& c : m_connections)
+      if (c->pid == pid) victims.push_back(c);
+  }
+  for (const auto& c : victims) {
+    std::lock_guard w(c->writeMutex);
+    if (!c->closed) ::shutdown(c->fd, SHUT_RDWR);
+  }
+}
+
 void Bus::Impl::accept() {
   for (;;) {
     int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);

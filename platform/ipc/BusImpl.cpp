@@ -1,7 +1,5 @@
 #include "platform/ipc/BusImpl.h"
 
-#include <sys/socket.h>
-
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -93,20 +91,6 @@ bool Bus::Impl::makeRoom(int asking, size_t holding, size_t more, std::vector<in
     victims.push_back(greedier[i].second);
   }
   return true;
-}
-
-// Ends the connections of a peer dropped for holding too much; their ends release what they held.
-void Bus::Impl::drop(int pid) {
-  std::vector<std::shared_ptr<BusConnection>> victims;
-  {
-    std::lock_guard lock(m_mutex);
-    for (const auto& c : m_connections)
-      if (c->pid == pid) victims.push_back(c);
-  }
-  for (const auto& c : victims) {
-    std::lock_guard w(c->writeMutex);
-    if (!c->closed) ::shutdown(c->fd, SHUT_RDWR);
-  }
 }
 
 void Bus::Impl::releasePartial(BusConnection& c) {
