@@ -20,13 +20,18 @@ namespace {
 
 constexpr int kContacts = 10000;
 
+// The process's home, removed when the process ends (the view made once lives until then).
+const fs::path& ProcessHome() {
+  static const skarn::bench::TempFolder folder{"skarn-bench"};
+  return folder.path();
+}
+
 struct Session {
   Session() {
-    ::setenv("SKARN_HOME", folder.path().c_str(), 1);
+    ::setenv("SKARN_HOME", home.c_str(), 1);
     ::setenv("SKARN_DISPLAY", "headless", 1);
   }
-  skarn::bench::TempFolder folder{"skarn-bench"};
-  const fs::path& home = folder.path();
+  const fs::path& home = ProcessHome();
 };
 
 // Ten thousand contacts with names and companies drawn from small lists, as an address book has.

@@ -3,10 +3,12 @@
 // answers as its command line says; it ends when the window is closed.
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 #include "syncmgr/MessageWindow.h"
 #include "syncmgr/SyncMessages.h"
+#include "platform/base/ProgramFolders.h"
 
 namespace {
 
@@ -68,11 +70,17 @@ int main(int argc, char** argv) {
       return a == "--help" ? 0 : 2;
     }
   }
-  skarn::standin::MessageWindow window(
-      skarn::standin::kInstallToolWindowClass, skarn::standin::kInstallToolWindowTitle,
-      [&](UINT message, WPARAM wParam, LPARAM lParam) { return answer(answers, message, wParam, lParam); });
-  if (!window.handle()) return 3;
-  std::printf("Install Tool ready\n");
-  std::fflush(stdout);
-  return skarn::standin::ServeMessages();
+  if (!skarn::ProgramFolders::usable("InstallTool")) return 3;
+  try {
+    skarn::standin::MessageWindow window(
+        skarn::standin::kInstallToolWindowClass, skarn::standin::kInstallToolWindowTitle,
+        [&](UINT message, WPARAM wParam, LPARAM lParam) { return answer(answers, message, wParam, lParam); });
+    if (!window.handle()) return 3;
+    std::printf("Install Tool ready\n");
+    std::fflush(stdout);
+    return skarn::standin::ServeMessages();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "InstallTool cannot go on: %s\n", e.what());
+    return 3;
+  }
 }

@@ -22,7 +22,16 @@ std::optional<LRESULT> Lakemoor::answer(UINT message, WPARAM wParam, LPARAM lPar
     return 0;
   }
   if (message == kOpenUserSetup) {
+    // A request while the set-up is open only brings it forward.
+    const bool outermost = !m_inUserSetup;
+    m_inUserSetup = true;
     if (m_userSetup) m_userSetup();
+    m_inUserSetup = !outermost;
+    MSG waiting;
+    if (outermost && m_endAfterUserSetup &&
+        !::PeekMessage(&waiting, m_window.handle(), kManagerRequest, kManagerRequest, PM_NOREMOVE) &&
+        !::PeekMessage(&waiting, m_window.handle(), kOpenUserSetup, kOpenUserSetup, PM_NOREMOVE))
+      ::PostMessage(m_window.handle(), WM_CLOSE, 0, 0);
     return 0;
   }
   if (message != kManagerRequest) return std::nullopt;

@@ -21,6 +21,9 @@ class Lakemoor {
   void setRunning(bool running) { m_running = running; }
   // What the desktop's request for the user set-up opens; it runs after the request was answered.
   void setUserSetup(std::function<void()> open) { m_userSetup = std::move(open); }
+  // While set, the window closes (and the program ends) once the user set-up closed with no
+  // further request of the desktop waiting.
+  void setEndAfterUserSetup(bool end) { m_endAfterUserSetup = end; }
 
  private:
   std::optional<LRESULT> answer(UINT message, WPARAM wParam, LPARAM lParam);
@@ -28,6 +31,8 @@ class Lakemoor {
   std::function<void(const std::string&)> m_notice;
   std::function<void()> m_userSetup;
   std::atomic<bool> m_running{false};
+  bool m_endAfterUserSetup = false;
+  bool m_inUserSetup = false;
   standin::MessageWindow m_window;
 };
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -25,7 +26,9 @@
 #include "outside/userstore/UserStore.h"
 #include "platform/base/LastError.h"
 #include "platform/base/ModuleTable.h"
+#include "platform/base/ParentProcess.h"
 #include "platform/base/PathMap.h"
+#include "platform/base/ProgramFolders.h"
 #include "platform/base/Roots.h"
 
 namespace {
@@ -275,6 +278,41 @@ int configure(const Options& o) {
   return kSynchronised;
 }
 
+// A run beside the manager's window, or (--serve) the window alone until it is closed.
+int runOrServe(const Options& options) {
+  if (options.configure) return configure(options);
+  auto say = [](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  };
+  skarn::syncmgr::Lakemoor window(say);
+  if (options.serve) {
+    // The manager that serves the desktop opens its user set-up when asked. It has no window of
+    // its own to be closed by: it ends with the desktop that started it, and once the set-up is
+    // closed.
+    if (!window.handle()) return kCannotRun;
+    skarn::syncmgr::UserSetup setup(say);
+    window.setUserSetup([&] { setup.run(); });
+    window.setEndAfterUserSetup(true);
+    skarn::ParentProcess::watch([manager = window.handle()] { ::PostMessage(manager, WM_CLOSE, 0, 0); });
+    return skarn::standin::ServeMessages();
+  }
+  // The run goes on beside the window, which answers the desktop meanwhile.
+  int code = kCannotRun;
+  std::thread runner([&] {
+    try {
+      code = run(options, window);
+    } catch (const std::exception& e) {
+      code = cannotRun(std::string("cannot go on: ") + e.what());
+    }
+    std::fflush(stdout);
+    ::PostMessage(window.handle(), WM_CLOSE, 0, 0);
+  });
+  skarn::standin::ServeMessages();
+  runner.join();
+  return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -288,26 +326,10 @@ int main(int argc, char** argv) {
     std::fputs(skarn::syncmgr::usage(), stdout);
     return kSynchronised;
   }
-  if (parsed.options->configure) return configure(*parsed.options);
-  auto say = [](const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-  };
-  skarn::syncmgr::Lakemoor window(say);
-  if (parsed.options->serve) {
-    // The manager that serves the desktop opens its user set-up when asked.
-    skarn::syncmgr::UserSetup setup(say);
-    window.setUserSetup([&] { setup.run(); });
-    return window.handle() ? skarn::standin::ServeMessages() : kCannotRun;
+  if (!skarn::ProgramFolders::usable("SyncMgr")) return kCannotRun;
+  try {
+    return runOrServe(*parsed.options);
+  } catch (const std::exception& e) {
+    return cannotRun(std::string("cannot go on: ") + e.what());
   }
-  // The run goes on beside the window, which answers the desktop meanwhile.
-  int code = kCannotRun;
-  std::thread runner([&] {
-    code = run(*parsed.options, window);
-    std::fflush(stdout);
-    ::PostMessage(window.handle(), WM_CLOSE, 0, 0);
-  });
-  skarn::standin::ServeMessages();
-  runner.join();
-  return code;
 }

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include <map>
 #include <memory>
@@ -16,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/Clock.h"
+#include "platform/base/TimeZone.h"
 #include "testing/LeftProcesses.h"
 #include "testing/StateChecks.h"
 #include "testing/TestHome.h"
@@ -133,14 +137,45 @@ void setFixedEnvironment() {
   for (const auto& [name, value] : fixed) ::setenv(name, value.c_str(), 1);
   // A clock or trace setting of the developer's shell must not leak into tests.
   ::unsetenv("SKARN_CLOCK");
+  ::unsetenv("SKARN_CLOCK_OFFSET");
   ::unsetenv("SKARN_TRACE");
   ::unsetenv("SKARN_LAUNCH_RECORD");
+}
+
+// SKARN_TEST_LOCAL_TIME=HH:MM starts the program's real clock, and its children's, at that time of
+// today in the tests' zone, so that a run shows whether any test depends on the time of day (CI
+// runs the real-display tests at 23:58). Returns false on a malformed value.
+bool setLocalTimeOfDay() {
+  const char* wanted = std::getenv("SKARN_TEST_LOCAL_TIME");
+  if (!wanted || !*wanted) return true;
+  int hour = -1, minute = -1;
+  char rest = 0;
+  if (std::sscanf(wanted, "%d:%d%c", &hour, &minute, &rest) != 2 || hour < 0 || hour > 23 || minute < 0 ||
+      minute > 59)
+    return false;
+  const auto zone = skarn::TimeZone::find(std::getenv(skarn::TimeZone::kEnvironmentVariable));
+  std::tm fields{};
+  const int64_t nowMs = skarn::Clock::nowMs();
+  if (!zone || !zone->toLocal(nowMs / 1000, fields)) return false;
+  fields.tm_hour = hour;
+  fields.tm_min = minute;
+  fields.tm_sec = 0;
+  fields.tm_isdst = -1;
+  const auto at = zone->toUtc(fields);
+  if (!at) return false;
+  ::setenv("SKARN_CLOCK_OFFSET", std::to_string(*at * 1000 - nowMs).c_str(), 1);
+  skarn::Clock::reload();
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   setFixedEnvironment();
+  if (!setLocalTimeOfDay()) {
+    std::fprintf(stderr, "SKARN_TEST_LOCAL_TIME must be HH:MM\n");
+    return 2;
+  }
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new FreshHomePerTest);
   int result = RUN_ALL_TESTS();

@@ -17,6 +17,7 @@
 #include "agendo/views/CMonthPane.h"
 #include "agendo/views/DatePaneFactory.h"
 #include "agendo/views/GridWindows.h"
+#include "bench/support/BenchSupport.h"
 #include "platform/com/AtlCom.h"
 #include "outside/tuvoutility/CTimeTz.h"
 #include "platform/mfc/MFC.h"
@@ -53,10 +54,9 @@ struct Book {
   CWnd host;
 
   Book() {
-    const std::string home =
-        std::filesystem::temp_directory_path() / ("pane-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(home);
-    ::setenv("SKARN_HOME", home.c_str(), 1);
+    // The book lives until the process ends; its home is removed then.
+    static const skarn::bench::TempFolder home("pane-bench");
+    ::setenv("SKARN_HOME", home.path().c_str(), 1);
     ::setenv("SKARN_TZ", "America/New_York", 1);
     doc.m_bAutoDelete = FALSE;
     doc.OpenDataFile("C:\\Tuvo\\Bench\\Agendo\\date.dat");

@@ -434,7 +434,7 @@ void CDayColumn::paintPileMarks(CDC* dc) {
 }
 
 BOOL CDayColumn::isToday() const {
-  const CTimeTz now(std::time(nullptr));
+  const CTimeTz now(_time64(nullptr));
   return now.GetYear() == m_date.year && now.GetMonth() == m_date.month && now.GetDay() == m_date.day;
 }
 

@@ -2,6 +2,7 @@
 // screenshot of the main window on the headless display, a save on exit), again on the same data,
 // and as a second instance handing its command line to the first.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <atomic>
@@ -249,9 +250,34 @@ TEST_F(DeskAppProgram, ADamagedUserListGetsOnlyItsOwnMessage) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), damaged);
 }
 
+// Runs a command line through the shell with the output and errors together; its exit status as
+// waitpid gives it.
+int RunCommand(const std::string& command, std::string& output) {
+  FILE* program = ::popen((command + " 2>&1").c_str(), "r");
+  if (!program) return -1;
+  char chunk[512];
+  while (size_t n = std::fread(chunk, 1, sizeof chunk, program)) output.append(chunk, n);
+  return ::pclose(program);
+}
+
+// Every program of ours started on a profile it cannot keep files in.
+struct Starter {
+  const char* name;
+  std::string arguments;
+  int status;         // the program's own status for "cannot start"
+  const char* sayer;  // the name it says "cannot start" under
+};
+const Starter kStarters[] = {
+    {"DeskApp", "/NoSpl", 1, "Skarn Desktop"},
+    {"AlertApp", "", 1, "AlertApp"},
+    {"SyncMgr", "--handheld /nonexistent/handheld --conduit NoteCond.dll --user Ann", 3, "SyncMgr"},
+    {"SyncMgr", "--serve", 3, "SyncMgr"},
+    {"InstallTool", "", 3, "InstallTool"},
+};
+
 // A home whose folders cannot be written (here a file stands in the way, which stops root too):
-// the program says which folder and why, and ends with a status of its own, not a signal; the
-// file in the way is left as it was.
+// each program says which folder and why, and ends with a status of its own, not a signal; the file
+// in the way is left as it was.
 TEST_F(DeskAppProgram, AHomeThatCannotBeWrittenIsNamedAndEndsTheStart) {
   const fs::path base = skarn::testing::TestHome::current()->path() / "unwritable";
   fs::create_directories(base / "own" / "profile");
@@ -266,26 +292,65 @@ TEST_F(DeskAppProgram, AHomeThatCannotBeWrittenIsNamedAndEndsTheStart) {
        "cannot write in the settings folder " + (base / "file" / "home" / "profile").string() + ": "},
       {base / "own", "the runtime folder " + (base / "own" / "run").string() + " is not a folder"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.home.string());
-    const std::string command =
-        "env SKARN_HOME='" + c.home.string() + "' SKARN_DISPLAY=headless '" + kProgram + "' /NoSpl 2>&1";
-    FILE* program = ::popen(command.c_str(), "r");
-    ASSERT_NE(program, nullptr);
-    std::string output;
-    char chunk[512];
-    while (size_t n = std::fread(chunk, 1, sizeof chunk, program)) output.append(chunk, n);
-    const int status = ::pclose(program);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal: " << output;
-    EXPECT_EQ(WEXITSTATUS(status), 1) << output;
-    EXPECT_EQ(output.find("Skarn Desktop cannot start: "), 0u) << output;
-    EXPECT_NE(output.find(c.says), std::string::npos) << output;
-  }
+  for (const auto& program : kStarters)
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(program.name) + " " + program.arguments + " in " + c.home.string());
+      std::string output;
+      const int status = RunCommand("env SKARN_HOME='" + c.home.string() + "' SKARN_DISPLAY=headless '" +
+                                        SKARN_TEST_BIN_DIR + "/" + program.name + "' " + program.arguments,
+                                    output);
+      ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal: " << output;
+      EXPECT_EQ(WEXITSTATUS(status), program.status) << output;
+      EXPECT_EQ(output.find(std::string(program.sayer) + " cannot start: "), 0u) << output;
+      EXPECT_NE(output.find(c.says), std::string::npos) << output;
+    }
   std::ifstream kept(base / "file");
   std::string text;
   std::getline(kept, text);
   EXPECT_EQ(text, "in the way");
   EXPECT_TRUE(fs::is_regular_file(base / "own" / "run"));
+}
+
+// A new profile on a full disk (a small memory file system, filled, in a mount namespace of the
+// program's own): the start names the full disk, not a lack of process slots.
+TEST_F(DeskAppProgram, ANewProfileOnAFullDiskNamesTheFullDisk) {
+  std::string probe;
+  if (RunCommand("unshare -m sh -c 'mount -t tmpfs -o size=64k none /mnt'", probe) != 0)
+    GTEST_SKIP() << "no mount namespace here: " << probe;
+  const std::string disk = (skarn::testing::TestHome::current()->path() / "full").string();
+  fs::create_directories(disk);
+  for (const auto& program : kStarters) {
+    SCOPED_TRACE(std::string(program.name) + " " + program.arguments);
+    std::string output;
+    const int status = RunCommand(
+        "unshare -m sh -c \"mount -t tmpfs -o size=64k none '" + disk + "' && (cat /dev/zero >'" + disk +
+            "/filler' 2>/dev/null; env SKARN_HOME='" + disk + "/home' SKARN_DISPLAY=headless '" +
+            SKARN_TEST_BIN_DIR + "/" + program.name + "' " + program.arguments + ")\"",
+        output);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal: " << output;
+    EXPECT_EQ(WEXITSTATUS(status), program.status) << output;
+    EXPECT_NE(
+        output.find("cannot write in the settings folder " + disk + "/home/profile: No space left on device"),
+        std::string::npos)
+        << output;
+  }
+}
+
+// The manager that serves the desktop has no window to be closed by: it ends with the program that
+// started it (here a shell standing in for the desktop, which ends when its input closes).
+TEST_F(DeskAppProgram, TheServingManagerEndsWithTheProgramThatStartedIt) {
+  const std::string command = "env -u SKARN_TEST sh -c \"'" + std::string(SKARN_TEST_BIN_DIR) +
+                              "/SyncMgr' --serve >/dev/null 2>&1 & read line\"";
+  FILE* desktop = ::popen(command.c_str(), "w");
+  ASSERT_NE(desktop, nullptr);
+  EXPECT_TRUE(skarn::testing::PumpUntil([] {
+    return ::FindWindow(SYNC_MANAGER_WINDOW_CLASS, nullptr) != nullptr;
+  })) << "the manager started";
+  ::pclose(desktop);
+  EXPECT_TRUE(skarn::testing::PumpUntil([] {
+    return ::FindWindow(SYNC_MANAGER_WINDOW_CLASS, nullptr) == nullptr;
+  })) << "the manager outlived the program that started it";
+  if (HWND left = ::FindWindow(SYNC_MANAGER_WINDOW_CLASS, nullptr)) ::PostMessage(left, WM_CLOSE, 0, 0);
 }
 
 TEST_F(DeskAppProgram, AScreenshotThatCannotBeWrittenIsAFailure) {

@@ -377,12 +377,13 @@ TEST_F(DesktopShellTest, ToolsUsersAndEditUsersStartTheInstalledSynchronisationM
   const auto boxes = skarn::DialogScript::takeMessageBoxes();
   EXPECT_TRUE(boxes.empty()) << boxes.front().second;
   EXPECT_STREQ(m_users.GetCurrentUser()->GetName(), "Ann");
+  // The manager has no window to be closed by: it ends once its set-up is closed.
   if (setup) PressIn(setup, VK_ESCAPE);
   EXPECT_TRUE(WaitUntilGone(setup));
-  if (manager) ::PostMessage(manager, WM_CLOSE, 0, 0);
   EXPECT_TRUE(skarn::testing::PumpUntil([] {
     return ::FindWindow(SYNC_MANAGER_WINDOW_CLASS, nullptr) == nullptr;
-  })) << "the manager ended";
+  })) << "the manager ended with its set-up";
+  if (HWND left = ::FindWindow(SYNC_MANAGER_WINDOW_CLASS, nullptr)) ::PostMessage(left, WM_CLOSE, 0, 0);
 }
 
 // Tools > Users opens the manager's user set-up. There a person adds a user by a typed name (names

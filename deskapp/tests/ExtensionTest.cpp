@@ -7,8 +7,10 @@
 
 #include "deskapp/CComponentExt.h"
 #include "deskapp/CDesktopUsers.h"
+#include "deskapp/CFirstUseSetup.h"
 #include "deskapp/DesktopRouting.h"
 #include "deskapp/tests/DeskAppTestSupport.h"
+#include "outside/tuvoui/Profile.h"
 #include "outside/userstore/UserStore.h"
 
 namespace {
@@ -245,6 +247,9 @@ class ScriptedDocument : public CDocument {
 
 TEST_F(ExtensionDiscoveryTest, DataTextNamesTheUserAndFileAndFailuresAreReported) {
   ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
+  // The user's data folder lies in the test's home, not in the working folder.
+  TUIWriteProfileString("Core", "Path", "C:\\Tuvo\\");
+  ASSERT_TRUE(CFirstUseSetup::MakeFolder("C:\\Tuvo\\"));
   CUserMgr users;
   ASSERT_EQ(users.ReadUsers(), CUserMgr::kRead);
   CUser* ann = users.FindUser("Ann");
@@ -263,6 +268,7 @@ TEST_F(ExtensionDiscoveryTest, DataTextNamesTheUserAndFileAndFailuresAreReported
 
   ASSERT_TRUE(extension.LoadData(&users, ann, 1));
   const CString path = extension.BuildDataFilePath(&users, ann);
+  EXPECT_EQ(path.Find("C:\\Tuvo\\"), 0) << path.GetString();
   EXPECT_EQ(document.opened, "Ann\n" + path + "\n");
   ASSERT_TRUE(extension.SaveData(&users, ann));
   EXPECT_EQ(document.saved, document.opened);

@@ -18,6 +18,11 @@
 namespace skarn {
 namespace {
 
+// SKARN_CLOCK_OFFSET=<ms> moves the real wall clock by that many milliseconds (ticks unchanged), so
+// that a program, and the programs it starts, run at real speed at another time of day (the tests'
+// SKARN_TEST_LOCAL_TIME sets it).
+constexpr const char* kOffsetVariable = "SKARN_CLOCK_OFFSET";
+
 struct VirtualTime {
   int64_t epochMs = 0;
   int64_t tickMs = 0;
@@ -79,7 +84,10 @@ class ClockState {
     std::lock_guard lock(m_mutex);
     ++m_changes;
     readEnvironment();
+    m_offsetMs = readOffset();
   }
+
+  int64_t offsetMs() const { return m_offsetMs.load(); }
 
   int addListener(Clock::Listener l) {
     std::lock_guard lock(m_listenerMutex);
@@ -103,7 +111,18 @@ class ClockState {
   }
 
  private:
-  ClockState() { readEnvironment(); }
+  ClockState() : m_offsetMs(readOffset()) { readEnvironment(); }
+
+  static int64_t readOffset() {
+    const char* v = std::getenv(kOffsetVariable);
+    if (!v || !*v) return 0;
+    char* end = nullptr;
+    errno = 0;
+    const long long offset = std::strtoll(v, &end, 10);
+    if (errno == 0 && end != v && *end == 0) return offset;
+    std::fprintf(stderr, "skarn: ignoring malformed %s=%s\n", kOffsetVariable, v);
+    return 0;
+  }
 
   void readEnvironment() {
     m_virtual = false;
@@ -139,6 +158,7 @@ class ClockState {
 
   std::mutex m_mutex;
   std::atomic<uint64_t> m_changes{0};  // every set, advance, reload and switch to real time
+  std::atomic<int64_t> m_offsetMs{0};  // added to the real wall clock
   bool m_virtual = false;
   VirtualTime m_time;
 
@@ -150,7 +170,7 @@ class ClockState {
 int64_t realMs() {
   timespec ts{};
   ::clock_gettime(CLOCK_REALTIME, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000 + ClockState::instance().offsetMs();
 }
 
 uint64_t monotonicMs() {

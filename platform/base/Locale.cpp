@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/base/Clock.h"
 #include "platform/base/LastError.h"
 #include "platform/base/Unicode.h"
 
@@ -382,7 +383,7 @@ namespace {
 std::tm fieldsOf(const SYSTEMTIME* time) {
   std::tm fields{};
   if (!time) {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = static_cast<std::time_t>(skarn::Clock::nowSeconds());
     localtime_r(&now, &fields);
     return fields;
   }

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -16,14 +17,21 @@ namespace fs = std::filesystem;
 namespace skarn {
 namespace {
 
-// Empty when a file can be made (and is removed again) in `folder`, else why not.
+// Empty when a file with some bytes in it can be made (and is removed again) in `folder`, else why
+// not. The bytes matter: a full disk still takes an empty file.
 std::string probeWrite(const fs::path& folder) {
   std::string pattern = (folder / ".write-probe-XXXXXX").string();
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) return std::strerror(errno);
+  const char bytes[512] = {};
+  ssize_t written = 0;
+  do {
+    written = ::write(fd, bytes, sizeof bytes);
+  } while (written < 0 && errno == EINTR);
+  const int writeError = written < 0 ? errno : written < static_cast<ssize_t>(sizeof bytes) ? ENOSPC : 0;
   ::close(fd);
   ::unlink(pattern.c_str());
-  return {};
+  return writeError ? std::strerror(writeError) : std::string();
 }
 
 std::string cannotWrite(const char* kind, const fs::path& folder, const std::string& reason) {
@@ -49,6 +57,13 @@ std::string ProgramFolders::unwritable() {
   if (std::string reason = probeWrite(runtime); !reason.empty())
     return cannotWrite("runtime", runtime, reason);
   return {};
+}
+
+bool ProgramFolders::usable(const char* program) {
+  const std::string problem = unwritable();
+  if (problem.empty()) return true;
+  std::fprintf(stderr, "%s cannot start: %s\n", program, problem.c_str());
+  return false;
 }
 
 }  // namespace skarn

@@ -12,6 +12,9 @@ class ProgramFolders {
   // in, "cannot write in the <kind> folder <path>: <reason>" (or what is wrong with the runtime
   // folder). A probe file written in each is removed again.
   static std::string unwritable();
+  // True when every folder can be written in; else says on standard error "<program> cannot start:
+  // " and what unwritable() returned, and returns false.
+  static bool usable(const char* program);
 };
 
 }  // namespace skarn

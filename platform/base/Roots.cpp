@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -55,30 +58,79 @@ fs::path Roots::cache() {
   return xdg("XDG_CACHE_HOME", ".cache") / "skarn-desktop";
 }
 
-fs::path Roots::runtime() {
-  fs::path p;
-  std::string home = env("SKARN_HOME");
-  if (!home.empty()) {
-    p = fs::path(home) / "run";
-  } else if (std::string rt = env("XDG_RUNTIME_DIR"); !rt.empty()) {
-    p = fs::path(rt) / "skarn-desktop";
-  } else {
-    p = fs::path("/tmp") / ("skarn-desktop-" + std::to_string(::getuid()));
-  }
+namespace {
+
+// A short name of the profile folder (FNV-1a): each profile of a login gets a runtime folder of its
+// own, so two desktops with different homes never share a bus or an alarm application.
+std::string profileTag() {
+  uint64_t hash = 1469598103934665603ull;
+  for (unsigned char c : Roots::profile().lexically_normal().string()) hash = (hash ^ c) * 1099511628211ull;
+  char tag[17];
+  std::snprintf(tag, sizeof tag, "%016llx", static_cast<unsigned long long>(hash));
+  return std::string(tag, 8);
+}
+
+// Makes the runtime folder when missing; empty when it is a folder private to this user, else what
+// is wrong. `taken` tells a name another user holds (or a file in the way) from a folder that
+// cannot be made.
+std::string privateRuntime(const fs::path& p, bool& taken) {
+  taken = false;
   struct stat st {};
   if (::lstat(p.c_str(), &st) != 0) {
     errno = 0;
-    if (!createPrivateFolders(p))
-      throw std::runtime_error("cannot make the runtime folder " + p.string() + ": " +
-                               (errno ? std::strerror(errno) : "a part of its path is not a folder"));
+    if (!Roots::createPrivateFolders(p))
+      return "cannot make the runtime folder " + p.string() + ": " +
+             (errno ? std::strerror(errno) : "a part of its path is not a folder");
     ::chmod(p.c_str(), 0700);
     if (::lstat(p.c_str(), &st) != 0)
-      throw std::runtime_error("cannot make the runtime folder " + p.string() + ": " + std::strerror(errno));
+      return "cannot make the runtime folder " + p.string() + ": " + std::strerror(errno);
   }
-  if (!S_ISDIR(st.st_mode)) throw std::runtime_error("the runtime folder " + p.string() + " is not a folder");
+  taken = true;
+  if (!S_ISDIR(st.st_mode)) return "the runtime folder " + p.string() + " is not a folder";
   if (st.st_uid != ::getuid() || (st.st_mode & 077) != 0)
-    throw std::runtime_error("runtime folder " + p.string() + " is not private to this user");
+    return "runtime folder " + p.string() + " is not private to this user";
+  taken = false;
+  return {};
+}
+
+fs::path checkedRuntime(const fs::path& p) {
+  bool taken = false;
+  if (std::string problem = privateRuntime(p, taken); !problem.empty()) throw std::runtime_error(problem);
   return p;
+}
+
+// /tmp is every user's: a name another user took (or made unusable) is passed over for the next one
+// of a fixed row, so that every program of the profile still finds the same folder. Said once.
+fs::path sharedTemporaryRuntime(const std::string& name) {
+  constexpr int kTries = 8;
+  std::string problem;
+  for (int i = 0; i < kTries; ++i) {
+    const fs::path p = fs::path("/tmp") / (i == 0 ? name : name + "." + std::to_string(i));
+    bool taken = false;
+    problem = privateRuntime(p, taken);
+    if (problem.empty()) {
+      static std::once_flag said;
+      if (i > 0)
+        std::call_once(said, [&] {
+          std::fprintf(stderr,
+                       "skarn: /tmp/%s is not this user's own folder (another user may hold it); using %s\n",
+                       name.c_str(), p.c_str());
+        });
+      return p;
+    }
+    if (!taken) break;
+  }
+  throw std::runtime_error(problem);
+}
+
+}  // namespace
+
+fs::path Roots::runtime() {
+  std::string home = env("SKARN_HOME");
+  if (!home.empty()) return checkedRuntime(fs::path(home) / "run");
+  if (std::string rt = env("XDG_RUNTIME_DIR"); !rt.empty())
+    return checkedRuntime(fs::path(rt) / ("skarn-desktop-" + profileTag()));
+  return sharedTemporaryRuntime("skarn-desktop-" + std::to_string(::getuid()) + "-" + profileTag());
 }
 
 bool Roots::createPrivateFolders(const fs::path& folder) {

@@ -6,8 +6,10 @@
 //   $SKARN_HOME/run       the per-user runtime folder (mode 0700): sockets, named objects
 //   $SKARN_HOME/cache     what is kept only to save work (may be removed at any time)
 // Otherwise the XDG base directories are used ($XDG_CONFIG_HOME/skarn-desktop,
-// $XDG_DATA_HOME/skarn-desktop, $XDG_RUNTIME_DIR/skarn-desktop or /tmp/skarn-desktop-<uid>,
-// $XDG_CACHE_HOME/skarn-desktop).
+// $XDG_DATA_HOME/skarn-desktop, $XDG_CACHE_HOME/skarn-desktop). The runtime folder is the
+// profile's own, named after its profile folder (<tag>): $XDG_RUNTIME_DIR/skarn-desktop-<tag>, or
+// /tmp/skarn-desktop-<uid>-<tag> (when another user holds that name, the next of
+// /tmp/skarn-desktop-<uid>-<tag>.1, .2 ... that is this user's own, said once on standard error).
 // The roots are read from the environment at each call, so a test may move them.
 #pragma once
 
@@ -22,7 +24,8 @@ class Roots {
   // The cache folder (not created here).
   static std::filesystem::path cache();
   // The runtime folder, created with mode 0700 when missing. Throws std::runtime_error when it
-  // exists but is not owned by this user or is open to others.
+  // cannot be made, or exists but is not owned by this user or is open to others (below /tmp: when
+  // no name of the row is this user's own).
   static std::filesystem::path runtime();
   // Creates the profile and data roots when missing (mode 0700).
   static void ensure();

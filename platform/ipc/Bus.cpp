@@ -106,6 +106,7 @@ Bus::Impl::Impl(const fs::path& folder) : m_folder(folder) {
   ::umask(old);
   if (rc != 0 || ::listen(m_listen, 64) != 0)
     throw std::runtime_error("cannot listen on " + m_socketPath.string() + ": " + std::strerror(errno));
+  m_spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
   epoll_event wakeEvent{EPOLLIN, {.u64 = kWakeTag}};
   epoll_event listenEvent{EPOLLIN, {.u64 = kListenTag}};
@@ -131,6 +132,7 @@ Bus::Impl::~Impl() {
   for (auto& c : all) close(c);
   ::unlink(m_socketPath.c_str());
   ::close(m_listen);
+  if (m_spare >= 0) ::close(m_spare);
   ::close(m_wake[0]);
   ::close(m_wake[1]);
   ::close(m_epoll);
@@ -289,9 +291,32 @@ int64_t Bus::Impl::handBack() {
   return due;
 }
 
+// Ends the connections of a peer dropped for holding too much; their ends release what they held.
+void Bus::Impl::drop(int pid) {
+  std::vector<std::shared_ptr<BusConnection>> victims;
+  {
+    std::lock_guard lock(m_mutex);
+    for (const auto& c : m_connections)
+      if (c->pid == pid) victims.push_back(c);
+  }
+  for (const auto& c : victims) {
+    std::lock_guard w(c->writeMutex);
+    if (!c->closed) ::shutdown(c->fd, SHUT_RDWR);
+  }
+}
+
 void Bus::Impl::accept() {
   for (;;) {
     int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0 && (errno == EMFILE || errno == ENFILE) && m_spare >= 0) {
+      // Out of descriptors: the waiting connection is taken in with the spare one and ended at
+      // once, or the listening socket would report it again and again.
+      ::close(m_spare);
+      fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd >= 0) ::close(fd);
+      m_spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+      if (fd >= 0) continue;
+    }
     if (fd < 0) return;
     pid_t pid = sameUserPeer(fd);
     if (!pid) {  // another user: refused without a word

@@ -63,8 +63,9 @@ inline constexpr size_t kMaxQueued = 2 * kMaxFrame;
 // never more than that frame's size. The connections of one peer process hold at most four frames
 // of the largest size together: a connection whose frame would pass its peer's budget is dropped,
 // so a peer that starts frames and never finishes them is refused itself while every other peer
-// keeps a budget of its own. All peers together hold at most sixteen such frames (reached only by
-// several peers that each hold their whole budget).
+// keeps a budget of its own. All peers together hold at most sixteen such frames: when several
+// peers that each keep to their budget reach that, the greediest are dropped to make room for
+// another (Bus::Impl::makeRoom).
 inline constexpr size_t kMaxPartialPerPeer = 4 * kMaxFrame;
 inline constexpr size_t kMaxPartialTotal = 16 * kMaxFrame;
 

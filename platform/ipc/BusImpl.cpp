@@ -1,6 +1,8 @@
 #include "platform/ipc/BusImpl.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace skarn::ipc {
 
@@ -51,18 +53,43 @@ bool Bus::Impl::holdPartial(BusConnection& c, size_t need, size_t frameSize) {
   if (need <= c.held) return true;
   size_t room = std::min(frameSize, std::max(need, 2 * c.held));
   size_t more = room - c.held;
+  std::vector<int> victims;
   {
     std::lock_guard lock(m_partialMutex);
+    if (m_droppedPeers.count(c.pid)) return false;
     size_t& peer = m_partialByPeer[c.pid];
-    if (peer + more > kMaxPartialPerPeer || m_partial + more > kMaxPartialTotal) {
+    if (peer + more > kMaxPartialPerPeer || !makeRoom(c.pid, peer + more, more, victims)) {
       if (peer == 0) m_partialByPeer.erase(c.pid);
       return false;
     }
     peer += more;
     m_partial += more;
   }
+  for (int victim : victims) drop(victim);
   c.in.reserve(room);
   c.held = room;
+  return true;
+}
+
+// When all peers together would pass their bound, the peers that hold more than the asking one
+// would (`holding`) are dropped, the greediest first, until `more` bytes fit: a peer that keeps to
+// its own budget is served whatever the others hold. False, dropping nobody, when that does not
+// make room. Called with m_partialMutex held.
+bool Bus::Impl::makeRoom(int asking, size_t holding, size_t more, std::vector<int>& victims) {
+  size_t counted = m_partial - m_droppedBytes;
+  if (counted + more <= kMaxPartialTotal) return true;
+  std::vector<std::pair<size_t, int>> greedier;
+  for (const auto& [pid, held] : m_partialByPeer)
+    if (pid != asking && held > holding && !m_droppedPeers.count(pid)) greedier.emplace_back(held, pid);
+  std::sort(greedier.rbegin(), greedier.rend());
+  size_t taken = 0;
+  while (taken < greedier.size() && counted + more > kMaxPartialTotal) counted -= greedier[taken++].first;
+  if (counted + more > kMaxPartialTotal) return false;
+  for (size_t i = 0; i < taken; ++i) {
+    m_droppedPeers.insert(greedier[i].second);
+    m_droppedBytes += greedier[i].first;
+    victims.push_back(greedier[i].second);
+  }
   return true;
 }
 
@@ -71,7 +98,12 @@ void Bus::Impl::releasePartial(BusConnection& c) {
   if (c.held == 0) return;
   std::lock_guard lock(m_partialMutex);
   auto peer = m_partialByPeer.find(c.pid);
-  if (peer != m_partialByPeer.end() && (peer->second -= c.held) == 0) m_partialByPeer.erase(peer);
+  const bool dropped = m_droppedPeers.count(c.pid) != 0;
+  if (dropped) m_droppedBytes -= c.held;
+  if (peer != m_partialByPeer.end() && (peer->second -= c.held) == 0) {
+    m_partialByPeer.erase(peer);
+    m_droppedPeers.erase(c.pid);
+  }
   m_partial -= c.held;
   c.held = 0;
 }

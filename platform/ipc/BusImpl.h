@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/ipc/Bus.h"
@@ -66,8 +67,11 @@ class Bus::Impl {
   bool takeFrames(const std::shared_ptr<BusConnection>& c, const uint8_t* bytes, size_t n,
                   bool* answered = nullptr);
   // Makes room in `c.in` for `need` bytes of a frame of `frameSize` bytes; false when that would
-  // pass the budget of the connection's peer, or the bound on all partial frames.
+  // pass the budget of the connection's peer, or the bound on all partial frames when no greedier
+  // peer can be dropped for it.
   bool holdPartial(BusConnection& c, size_t need, size_t frameSize);
+  bool makeRoom(int asking, size_t holding, size_t more, std::vector<int>& victims);
+  void drop(int pid);
   void releasePartial(BusConnection& c);
   bool flush(BusConnection& c);  // writeMutex held; false on a write error
   void send(const std::shared_ptr<BusConnection>& c, std::vector<uint8_t> bytes);
@@ -81,6 +85,7 @@ class Bus::Impl {
   std::filesystem::path m_socketPath;
   ProcessSlot m_slot;
   int m_listen = -1;
+  int m_spare = -1;  // a descriptor given up to take in and end a connection when none is left
   int m_wake[2] = {-1, -1};
   int m_epoll = -1;
   std::atomic<bool> m_stop{false};
@@ -89,6 +94,10 @@ class Bus::Impl {
   std::mutex m_partialMutex;
   size_t m_partial = 0;
   std::unordered_map<int, size_t> m_partialByPeer;
+  // Peers dropped for holding too much, until their connections' ends released it, and what they
+  // hold (no longer counted against the bound).
+  std::unordered_set<int> m_droppedPeers;
+  size_t m_droppedBytes = 0;
 
   std::mutex m_mutex;  // guards the maps below
   std::vector<std::shared_ptr<BusConnection>> m_connections;

@@ -158,6 +158,10 @@ bool PictureCache::keep(const Key& key, const SvgPicture::Rendered& picture) {
   std::ofstream out;
   out.rdbuf()->pubsetbuf(nullptr, 0);
   out.open(m_file, std::ios::binary | std::ios::app);
+  // The pictures are the user's: the file is as private as its folder.
+  std::error_code ignored;
+  std::filesystem::permissions(
+      m_file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ignored);
   out.write(record.data(), static_cast<std::streamsize>(record.size()));
   out.close();
   return !out.fail();

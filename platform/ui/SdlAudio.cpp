@@ -11,6 +11,10 @@
 
 namespace skarn {
 
+namespace {
+constexpr Uint32 kCloseCheckMs = 500;
+}  // namespace
+
 SdlAudio::SdlAudio() {
   if (Display::requested() != Display::Backend::Sdl) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
@@ -20,16 +24,51 @@ SdlAudio::SdlAudio() {
   want.channels = 2;
   want.samples = 1024;
   SDL_AudioSpec got{};
-  m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+  const SDL_AudioDeviceID probe = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+  if (!probe) return;
+  SDL_CloseAudioDevice(probe);
+  m_usable = true;
   m_format = got.format;
   m_channels = got.channels;
   m_frequency = got.freq;
 }
 
+SdlAudio::~SdlAudio() {
+  std::lock_guard lock(m_mutex);
+  if (m_closer) SDL_RemoveTimer(m_closer);
+  m_closer = 0;
+}
+
 void SdlAudio::play(const std::vector<uint8_t>& samples) {
+  std::lock_guard lock(m_mutex);
+  if (!m_device) {
+    SDL_AudioSpec spec{};
+    spec.freq = m_frequency;
+    spec.format = static_cast<SDL_AudioFormat>(m_format);
+    spec.channels = static_cast<Uint8>(m_channels);
+    spec.samples = 1024;
+    m_device = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+    if (!m_device) return;
+  }
   SDL_ClearQueuedAudio(m_device);
   SDL_QueueAudio(m_device, samples.data(), static_cast<Uint32>(samples.size()));
   SDL_PauseAudioDevice(m_device, 0);
+  if (!m_closer)
+    m_closer = SDL_AddTimer(
+        kCloseCheckMs,
+        [](Uint32 interval, void* self) {
+          return static_cast<SdlAudio*>(self)->closeWhenDone() ? interval : 0u;
+        },
+        this);
+}
+
+bool SdlAudio::closeWhenDone() {
+  std::lock_guard lock(m_mutex);
+  if (m_device && SDL_GetQueuedAudioSize(m_device) > 0) return true;
+  if (m_device) SDL_CloseAudioDevice(m_device);
+  m_device = 0;
+  m_closer = 0;
+  return false;
 }
 
 bool SdlAudio::playFile(const std::string& path) {
@@ -72,10 +111,12 @@ void SdlAudio::beep(UINT type) {
 }
 
 void SdlAudio::stop() {
+  std::lock_guard lock(m_mutex);
   if (m_device) SDL_ClearQueuedAudio(m_device);
 }
 
 bool SdlAudio::playing() const {
+  std::lock_guard lock(m_mutex);
   return m_device && SDL_GetQueuedAudioSize(m_device) > 0;
 }
 

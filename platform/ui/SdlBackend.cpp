@@ -150,6 +150,11 @@ bool SdlBackend::onBackendThread() {
     }
     m_started = true;
     m_thread = std::this_thread::get_id();
+    // SDL sleeps on the display's connection only while it has a window to wake it through; with
+    // none (a program whose windows are all hidden, or not made yet) it would look for events every
+    // millisecond. This window is never shown.
+    m_waker = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+    endWithTheDisplay();
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // presses outside the windows (holdPointer)
     SDL_StartTextInput();
   }

@@ -74,6 +74,7 @@ class SdlBackend : public Backend {
   };
 
   bool onBackendThread();
+  static void endWithTheDisplay();
   void create(HWND hwnd, const RECT& r, const char* title);
   std::optional<RECT> displayRect(bool usable);
   void noteExtents(Native& n);
@@ -105,6 +106,7 @@ class SdlBackend : public Backend {
   void typeText(const char* text);
 
   std::atomic<bool> m_started{false};
+  SDL_Window* m_waker = nullptr;  // a hidden window through which SDL wakes its waits
   bool m_failed = false;
   std::thread::id m_thread;
   std::map<HWND, Native> m_windows;

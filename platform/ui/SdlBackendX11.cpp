@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 
+#include "platform/base/TerminationSignals.h"
 #include "platform/base/Thread.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/DisplayMarks.h"
@@ -76,6 +78,17 @@ std::optional<RECT> frameExtentsOf(::Display* display, ::Window window) {
 }
 
 }  // namespace
+
+// The connection to the display broke (the X server ended): nothing more can be shown, and the
+// window system's own answer, exit(), would run the exit handlers while other threads still wait
+// on what they tear down. The program says so and ends at once.
+void SdlBackend::endWithTheDisplay() {
+  XSetIOErrorHandler([](::Display*) -> int {
+    std::fputs("sdl display: the connection to the display was lost; ending\n", stderr);
+    std::fflush(stderr);
+    TerminationSignals::exitNow(1);
+  });
+}
 
 // Before any window of ours was framed: a window manager that answers _NET_REQUEST_FRAME_EXTENTS
 // tells what frame it would give a new window (a hidden, sizable one made for the question). It

@@ -53,15 +53,15 @@ struct Window {
 // A private home for the run with the table file of 10,000 tasks, and the view.
 struct Bench {
   Bench() {
-    home = std::filesystem::temp_directory_path() / ("todo-view-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(home / "data" / "drive_c" / "Tuvo" / "Bench" / "ToDo");
     ::setenv("SKARN_HOME", home.c_str(), 1);
     window = std::make_unique<Window>();
     writeTable();
   }
-  ~Bench() {
-    window.reset();
-    std::filesystem::remove_all(home);
+  // The process's home, removed when the process ends (the fixture itself lives until then).
+  static const std::filesystem::path& processHome() {
+    static const skarn::bench::TempFolder folder("todo-view-bench");
+    return folder.path();
   }
   void writeTable() {
     CTodoTable table;
@@ -82,7 +82,7 @@ struct Bench {
     if (SaveTable(&table, window->path, TRUE, FALSE) != 0) ready = false;
   }
 
-  std::filesystem::path home;
+  std::filesystem::path home = processHome();
   std::unique_ptr<Window> window;
   bool ready = true;
 };

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -833,6 +834,111 @@ HWND AlarmTray() {
   return ::FindWindow("__TrayIconWindowClass__", "TuvoDesktop_AlertApp");
 }
 
+// A virtual X server of the test's own, which it can end under a program.
+class OwnDisplay {
+ public:
+  OwnDisplay() {
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const char* argv[] = {"Xvfb",    "-displayfd", "3",          "-nolisten", "tcp",
+                          "-screen", "0",          "640x480x24", nullptr};
+    if (posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) m_pid = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ready[1]);
+    char number[16] = {};
+    if (m_pid && ::read(ready[0], number, sizeof number - 1) > 0)
+      m_name = ":" + std::string(number, std::strcspn(number, "\n"));
+    ::close(ready[0]);
+  }
+  ~OwnDisplay() { end(); }
+  OwnDisplay(const OwnDisplay&) = delete;
+  OwnDisplay& operator=(const OwnDisplay&) = delete;
+
+  const std::string& name() const { return m_name; }
+  void end() {
+    if (!m_pid) return;
+    ::kill(m_pid, SIGKILL);
+    ::waitpid(m_pid, nullptr, 0);
+    m_pid = 0;
+  }
+
+ private:
+  pid_t m_pid = 0;
+  std::string m_name;
+};
+
+// The alarm application started on a display, its output into a file; its process id or 0.
+pid_t StartAlarmApplication(const std::string& display, const std::string& output) {
+  const std::string program = std::string(SKARN_TEST_BIN_DIR) + "/AlertApp";
+  std::vector<std::string> environment = {"DISPLAY=" + display};
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "DISPLAY=", 8) != 0) environment.push_back(*e);
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  pid_t pid = 0;
+  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return failed ? 0 : pid;
+}
+
+// Whether the child ended within `patience`; its wait status in `status`.
+bool EndsWithin(pid_t pid, std::chrono::milliseconds patience, int& status) {
+  const auto end = std::chrono::steady_clock::now() + patience;
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+HWND AlarmTray();
+
+// The alarm application, shown on a display of its own, ends within two seconds when that display
+// goes away, saying why, and when it is asked to end (SIGTERM).
+TEST(RealDisplayAlarmApplication, EndsWhenItsDisplayGoesAndWhenAskedTo) {
+  for (const bool displayGoes : {true, false}) {
+    SCOPED_TRACE(displayGoes ? "the display goes" : "SIGTERM");
+    OwnDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "no virtual X server";
+    const std::string output =
+        skarn::testing::TestOutputFolder("deskapp").string() + "/alarm-application-end.txt";
+    const pid_t app = StartAlarmApplication(display.name(), output);
+    ASSERT_NE(app, 0);
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!AlarmTray() && std::chrono::steady_clock::now() < deadline &&
+           !EndsWithin(app, std::chrono::milliseconds(20), status)) {
+    }
+    ASSERT_NE(AlarmTray(), nullptr) << "the alarm application did not show its tray";
+    if (displayGoes)
+      display.end();
+    else
+      ::kill(app, SIGTERM);
+    const bool ended = EndsWithin(app, std::chrono::seconds(2), status);
+    if (!ended) {
+      ::kill(app, SIGKILL);
+      ::waitpid(app, nullptr, 0);
+    }
+    std::ifstream in(output);
+    const std::string said{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_TRUE(ended) << "the alarm application did not end within 2 s: " << said;
+    if (displayGoes) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << said;
+      EXPECT_NE(said.find("the connection to the display was lost"), std::string::npos) << said;
+    }
+  }
+}
+
 // The desktop after a first use that set up the alarms, as `make run` leaves it: the modules the
 // first use registers, the alarm application, its service and the Date Book's alarm source
 // registered, alarms always available. The alarm application shows its windows on the same display.
@@ -849,6 +955,7 @@ class RealDisplayAlarmTest : public RealDisplayTest {
     CString report;
     ASSERT_TRUE(CFirstUseSetup::Run(&report, CFirstUseSetup::everything)) << report.GetString();
     StartDesktop({}, {}, "Ann");
+    m_startDay = CTimeTz(skarn::Clock::nowSeconds()).GetDay();
     ASSERT_TRUE(PumpUntil([&] { return m_x.centreOf(m_hwnd).has_value(); }))
         << "the main window is not shown";
     ASSERT_TRUE(PumpUntil([] { return AlarmTray() != nullptr; }))
@@ -882,15 +989,13 @@ class RealDisplayAlarmTest : public RealDisplayTest {
   }
 
   bool m_comStarted = false;
+  int m_startDay = 0;  // the day the desktop started on, which its Date Book shows
 };
 
 // A person makes an event with an alarm in the Date Book by clicks and typing: New Event, the
 // description, a start time, the alarm ticked and its advance, OK. The alarm application shows the
 // alarm on the display when it is due, about a minute later.
 TEST_F(RealDisplayAlarmTest, AnAlarmTypedIntoTheDateBookShowsOnTheDisplay) {
-  // The sheet's date is the day shown: just before local midnight the test waits for the next day.
-  while (CTimeTz(skarn::Clock::nowSeconds()).GetDay() != CTimeTz(skarn::Clock::nowSeconds() + 480).GetDay())
-    std::this_thread::sleep_for(std::chrono::seconds(5));
   // The sheet takes start times in steps of five minutes: the first step at least 90 s ahead, and
   // the advance in minutes that makes the alarm due 15 to 75 s from now.
   const int64_t now = skarn::Clock::nowSeconds();
@@ -898,6 +1003,18 @@ TEST_F(RealDisplayAlarmTest, AnAlarmTypedIntoTheDateBookShowsOnTheDisplay) {
   const int64_t advance = (start - now - 15) / 60;
   const std::string time = CIntlTime(CTimeTz(start)).FormatTime().GetString();
   constexpr int kNewEventButton = 6019, kDescription = 6017, kStart = 1129, kAlarm = 6022, kAdvance = 6002;
+  constexpr int kDayCycle = 6662, kDate = 1126;
+  // The sheet's date is the day shown, the day the desktop started (the suite runs at 23:58 local):
+  // when the start is on the next day, the day cycle's forward arrow shows that day first.
+  HWND pane = m_frame->GetActiveView()->m_hWnd;
+  if (CTimeTz(start).GetDay() != m_startDay) {
+    HWND cycle = deskapp_test::VisibleChild(pane, kDayCycle);
+    RECT area{};
+    ::GetClientRect(cycle, &area);
+    EXPECT_TRUE(clickAt(cycle, POINT{area.right - 4, area.bottom / 2}));
+    PumpUntil([&, ticks = 0]() mutable { return ++ticks > 20; });
+  }
+  SYSTEMTIME shownDate{};
   std::string shownDescription, shownStart, shownAdvance;
   // One step a field: the sheet takes each click and its keys before the next step.
   DialogScript::expect({"New Event",
@@ -917,6 +1034,8 @@ TEST_F(RealDisplayAlarmTest, AnAlarmTypedIntoTheDateBookShowsOnTheDisplay) {
                           shownDescription = Text(deskapp_test::VisibleChild(sheet, kDescription));
                           shownStart = Text(deskapp_test::VisibleChild(sheet, kStart));
                           shownAdvance = Text(deskapp_test::VisibleChild(sheet, kAdvance));
+                          ::SendMessage(deskapp_test::VisibleChild(sheet, kDate), DTM_GETSYSTEMTIME, 0,
+                                        reinterpret_cast<LPARAM>(&shownDate));
                           EXPECT_TRUE(clickCentre(deskapp_test::VisibleChild(sheet, IDOK)));
                         },
                         0});
@@ -929,6 +1048,7 @@ TEST_F(RealDisplayAlarmTest, AnAlarmTypedIntoTheDateBookShowsOnTheDisplay) {
   EXPECT_EQ(shownStart.substr(shownStart.find_first_not_of('0')), time)
       << "the sheet shows hours with two digits";
   EXPECT_EQ(shownAdvance, std::to_string(advance));
+  EXPECT_EQ(shownDate.wDay, CTimeTz(start).GetDay()) << "the sheet's date is not the day of " << time;
 
   // The alarm application's dialog, shown on the display.
   std::optional<RECT> alarm;

@@ -25,16 +25,38 @@ constexpr int64_t kNoon = 1700049600000;  // 2023-11-15 12:00:00 GMT
 
 }  // namespace
 
+// The real clock moved by SKARN_CLOCK_OFFSET (a run at another time of day), in seconds.
+static int64_t OffsetSeconds() {
+  const char* offset = std::getenv("SKARN_CLOCK_OFFSET");
+  return offset ? std::atoll(offset) / 1000 : 0;
+}
+
 TEST_F(ClockTest, RealClockByDefault) {
   EXPECT_FALSE(Clock::isVirtual());
-  __time64_t before = std::time(nullptr);
+  __time64_t before = std::time(nullptr) + OffsetSeconds();
   __time64_t ours = _time64(nullptr);
   // time() may read the coarse kernel clock, up to one tick behind the precise one we read.
-  EXPECT_LE(before, ours);
-  EXPECT_LE(ours, std::time(nullptr) + 1);
+  EXPECT_LE(before - 1, ours);
+  EXPECT_LE(ours, std::time(nullptr) + OffsetSeconds() + 1);
   uint64_t t1 = GetTickCount64();
   Sleep(2);
   EXPECT_GE(GetTickCount64(), t1 + 2);
+}
+
+// SKARN_CLOCK_OFFSET moves the real wall clock, not the ticks.
+TEST_F(ClockTest, AnOffsetMovesTheRealWallClock) {
+  const int64_t before = Clock::nowMs();
+  const uint64_t ticks = Clock::tickMs();
+  {
+    skarn::testing::ScopedEnv offset("SKARN_CLOCK_OFFSET",
+                                     std::to_string(OffsetSeconds() * 1000 - 86400000).c_str());
+    Clock::reload();
+    EXPECT_FALSE(Clock::isVirtual());
+    EXPECT_NEAR(static_cast<double>(Clock::nowMs()), static_cast<double>(before - 86400000), 5000.0);
+    EXPECT_NEAR(static_cast<double>(Clock::tickMs()), static_cast<double>(ticks), 5000.0);
+  }
+  Clock::reload();
+  EXPECT_NEAR(static_cast<double>(Clock::nowMs()), static_cast<double>(before), 5000.0);
 }
 
 TEST_F(ClockTest, VirtualClockDrivesTimeTicksAndSleep) {

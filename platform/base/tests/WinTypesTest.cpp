@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "platform/base/Base.h"
 #include "platform/base/Roots.h"
+#include "platform/base/tests/ScopedEnv.h"
 #include "testing/TestHome.h"
 
 TEST(WinTypes, WidthsFollowTheWindowsModel) {
@@ -21,4 +26,44 @@ TEST(Roots, EachTestHasItsOwnPrivateHome) {
   EXPECT_EQ(skarn::Roots::data(), home->dataRoot());
   EXPECT_EQ(skarn::Roots::profile(), home->profileRoot());
   EXPECT_EQ(skarn::Roots::runtime(), home->runtimeRoot());
+}
+
+// Without SKARN_HOME each profile (here two homes of one login) has a runtime folder of its own,
+// so two desktops never share a bus or an alarm application. In /tmp a name another user holds
+// (here a folder open to all, then also a file in the way) is said and passed over for one of this
+// user's own, the same at every call.
+TEST(Roots, EachProfileHasARuntimeOfItsOwnAndASquattedNameIsPassedOver) {
+  namespace fs = std::filesystem;
+  using skarn::testing::ScopedEnv;
+  const fs::path base = skarn::testing::TestHome::current()->path();
+  ScopedEnv noHome("SKARN_HOME", nullptr);
+  ScopedEnv noRuntime("XDG_RUNTIME_DIR", nullptr);
+  ScopedEnv noConfig("XDG_CONFIG_HOME", nullptr);
+  ScopedEnv home("HOME", (base / "first").c_str());
+  const fs::path first = skarn::Roots::runtime();
+  fs::path second;
+  {
+    ScopedEnv otherHome("HOME", (base / "second").c_str());
+    second = skarn::Roots::runtime();
+  }
+  EXPECT_NE(first, second) << "two profiles share " << first;
+  EXPECT_EQ(first.parent_path(), fs::path("/tmp"));
+  EXPECT_EQ(skarn::Roots::runtime(), first);
+  {
+    ScopedEnv runtime("XDG_RUNTIME_DIR", (base / "xdg").c_str());
+    fs::create_directories(base / "xdg");
+    EXPECT_EQ(skarn::Roots::runtime().parent_path(), base / "xdg");
+  }
+  // Squatted: the folder is open to everyone, and the next name is a file.
+  fs::permissions(first, fs::perms::all);
+  const fs::path next = first.string() + ".1";
+  std::ofstream(next) << "in the way";
+  ::testing::internal::CaptureStderr();
+  const fs::path own = skarn::Roots::runtime();
+  EXPECT_EQ(skarn::Roots::runtime(), own);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(own, fs::path(first.string() + ".2"));
+  EXPECT_EQ(fs::status(own).permissions() & fs::perms::mask, fs::perms::owner_all);
+  EXPECT_NE(said.find(first.string() + " is not this user's own folder"), std::string::npos) << said;
+  for (const fs::path& made : {first, second, next, own}) fs::remove_all(made);
 }

@@ -6,15 +6,18 @@
 #include <csignal>
 #include <linux/capability.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -536,6 +539,89 @@ TEST_F(BusTest, APeerHoldingUnfinishedFramesIsRefusedItselfAndOthersStayServed) 
   const int answered = waitChild(hostile);
   EXPECT_GE(answered, 1);
   EXPECT_LE(answered, 4) << "the hostile peer must be refused past its own budget";
+}
+
+// Four peers that each keep to their own budget, four unfinished frames of the largest size, fill
+// what all peers together may hold: the greediest is dropped to make room, so another peer's
+// requests of 1 MiB (read in pieces) are still served.
+TEST_F(BusTest, PeersWithinTheirBudgetsDoNotCrowdOutAnotherPeer) {
+  PeerProcess server("serve");
+  ASSERT_NE(server.slot(), 0u);
+  Bus& bus = Bus::get();
+  const std::vector<uint8_t> frame = largestEchoFrame();
+  constexpr int kHolders = 4;
+  int held[2], go[2];
+  ASSERT_EQ(::pipe(held), 0);
+  ASSERT_EQ(::pipe(go), 0);
+  // Each holder's exit code: the number of its frames the server answered in the end.
+  std::vector<pid_t> holders;
+  for (int h = 0; h < kHolders; ++h) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(held[0]);
+      ::close(go[1]);
+      int fds[4];
+      for (int& fd : fds) {
+        fd = connectRaw(bus, server.slot());
+        if (fd < 0) ::_exit(100);
+        sendAll(fd, frame.data(), frame.size() - 1);
+      }
+      char b = 1;
+      if (::write(held[1], &b, 1) != 1 || ::read(go[0], &b, 1) != 1) ::_exit(101);
+      int answered = 0;
+      for (int fd : fds)
+        if (sendAll(fd, &frame.back(), 1) && readFrame(fd).has_value()) ++answered;
+      ::_exit(answered);
+    }
+    holders.push_back(pid);
+  }
+  ::close(held[1]);
+  ::close(go[0]);
+  char b = 0;
+  for (int h = 0; h < kHolders; ++h) ASSERT_EQ(::read(held[0], &b, 1), 1);
+  const std::vector<uint8_t> big(1 << 20, 'h');
+  for (int i = 0; i < 3; ++i) {
+    auto r = bus.call(server.slot(), Op::Echo, big, 10000);
+    EXPECT_EQ(r.status, Status::Ok) << "a request of 1 MiB must be read while the others hold their budgets";
+    EXPECT_EQ(r.payload, big);
+  }
+  for (int h = 0; h < kHolders; ++h) ASSERT_EQ(::write(go[1], &b, 1), 1);
+  ::close(held[0]);
+  ::close(go[1]);
+  int answered = 0;
+  for (pid_t pid : holders) answered += waitChild(pid);
+  EXPECT_LE(answered, 3 * 4) << "one holder at least was dropped to make room";
+}
+
+// With every descriptor of the process in use, a connection that comes in is taken in and ended at
+// once (the client sees its end) rather than left waiting while the receiver thread spins on it;
+// once descriptors are free again the bus serves as before.
+TEST_F(BusTest, AConnectionWhenNoDescriptorIsLeftIsEndedAndTheBusGoesOn) {
+  Bus& bus = Bus::get();
+  ASSERT_EQ(bus.call(bus.slot(), Op::Echo, bytes("before"), 5000).status, Status::Ok);
+  const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(client, 0);
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+  rlimit low = before;
+  low.rlim_cur = std::min<rlim_t>(before.rlim_cur, 4096);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+  std::vector<int> filler;
+  for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) filler.push_back(fd);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strcpy(addr.sun_path, Bus::socketPath(bus.folder(), bus.slot()).c_str());
+  const bool connected = ::connect(client, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  pollfd end{client, POLLIN, 0};
+  const bool ended = connected && ::poll(&end, 1, 5000) == 1;
+  char b = 0;
+  const bool sawEnd = ended && ::recv(client, &b, 1, MSG_DONTWAIT) == 0;
+  for (int fd : filler) ::close(fd);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
+  ::close(client);
+  EXPECT_TRUE(connected);
+  EXPECT_TRUE(sawEnd) << "the connection was left waiting with no descriptor to take it";
+  EXPECT_EQ(bus.call(bus.slot(), Op::Echo, bytes("after"), 5000).status, Status::Ok);
 }
 
 TEST_F(BusTest, WhatAKilledProcessLeftIsClearedAtTheNextStart) {

@@ -268,6 +268,9 @@ TEST(PictureCache, KeepsPicturesForLaterRunsOfTheSameMakerOnly) {
     ASSERT_TRUE(first.keep(small, smallPicture));
     ASSERT_TRUE(first.keep(large, largePicture));
   }
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::mask,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+      << "the pictures are the user's own";
   skarn::PictureCache later(file, 7);
   expectSame(later.find(small), smallPicture, "16 x 16");
   expectSame(later.find(large), largePicture, "32 x 32");
