@@ -1,6 +1,7 @@
 #include "addressmemo/CAddressBookView.h"
 
 #include <memory>
+#include <vector>
 
 #include "addressmemo/AddressResource.h"
 #include "addressmemo/CAddressBookDoc.h"
@@ -21,6 +22,7 @@ ON_COMMAND(ID_MODULE_EDIT_UNDO, OnEditUndo)
 ON_UPDATE_COMMAND_UI(ID_MODULE_EDIT_UNDO, OnUpdateEditUndo)
 ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdatePrint)
 ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_DIRECT, OnUpdatePrint)
+ON_UPDATE_COMMAND_UI(skarn::modules::kFilePageSetupCommand, OnUpdatePrint)
 END_MESSAGE_MAP()
 
 namespace {
@@ -30,27 +32,30 @@ constexpr const char* kLayoutSection = "Address";
 constexpr UINT kEditorIds[] = {IDC_ADDR_LAST_NAME, IDC_ADDR_FIRST_NAME, IDC_ADDR_COMPANY, IDC_ADDR_PHONE};
 constexpr int kEditorFields[] = {eAddrLastName, eAddrFirstName, eAddrCompany};
 
-// The editor's phone is the record's display phone: a slot 1-7, or a phone field of the later
-// format; slot 1 when the record names neither.
+// The editor's phone is the record's display phone: a slot 1-7 (slot 1 when the record names
+// none), or in the later format a phone field (the first holding a number when the record names
+// none, else Work).
+int EditorPhoneField(const CAddrRecord& record) {
+  const bool earlier = record.GetTable()->IsPreTundrel();
+  int phone = 0;
+  record.GetDisplayPhone(phone, earlier ? FALSE : TRUE);
+  if (!earlier) return phone >= eAddrPhoneFirst && phone <= eAddrPhoneLast ? phone : eAddrPhoneFirst;
+  return eAddrPhoneFirst + (phone >= 1 && phone <= 7 ? phone : 1) - 1;
+}
+
 CString DisplayPhoneOf(const CAddrRecord& record) {
-  const int shown = record.GetDisplayPhone();
-  if (shown >= eAddrPhoneFirst && shown <= eAddrPhoneLast) {
-    CString text;
-    record.GetField(shown, text);
-    return text;
-  }
-  return record.GetPhoneString(shown >= 1 && shown <= 7 ? shown : 1);
+  CString text;
+  record.GetField(EditorPhoneField(record), text);
+  return text;
 }
 
 void SetDisplayPhoneOf(CAddrRecord& record, const CString& text) {
-  const int shown = record.GetDisplayPhone();
-  if (shown >= eAddrPhoneFirst && shown <= eAddrPhoneLast) {
-    record.SetField(shown, text);
-    return;
-  }
-  const int slot = shown >= 1 && shown <= 7 ? shown : 1;
-  record.SetPhoneString(slot, text);
-  if (shown != slot) record.SetDisplayPhone(slot);
+  const int field = EditorPhoneField(record);
+  if (DisplayPhoneOf(record) == text) return;
+  record.SetField(field, text);
+  const bool earlier = record.GetTable()->IsPreTundrel();
+  const int shown = earlier ? field - eAddrPhoneFirst + 1 : field;
+  if (record.GetDisplayPhone() != shown && (earlier || !text.IsEmpty())) record.SetDisplayPhone(shown);
 }
 
 }  // namespace
@@ -223,6 +228,7 @@ CString CAddressBookView::EditorText(UINT id) {
 
 void CAddressBookView::ClearEditor() {
   m_dwEditedId = 0;
+  m_nEditorCategory = -1;
   for (UINT id : kEditorIds) SetDlgItemText(id, "");
   CAddrTable* table = GetAddrTable();
   int category = m_filter.GetSelID();
@@ -245,10 +251,38 @@ void CAddressBookView::LoadEditor() {
     SetDlgItemText(kEditorIds[i], text);
   }
   SetDlgItemText(IDC_ADDR_PHONE, DisplayPhoneOf(*record));
-  CAddrTable* table = GetAddrTable();
-  skarn::modules::FillCategoryChoices(m_category, table->GetCategoryManager(),
-                                      skarn::modules::RecordCategory(*record));
+  LoadEditorCategory(*record);
   CheckDlgButton(IDC_ADDR_PRIVATE, record->IsTrue(eAddrPrivate) ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void CAddressBookView::LoadEditorCategory(CAddrRecord& record) {
+  CAddrTable* table = GetAddrTable();
+  m_nEditorCategory = skarn::modules::RecordCategory(record);
+  skarn::modules::FillCategoryChoices(m_category, table ? table->GetCategoryManager() : nullptr,
+                                      m_nEditorCategory);
+}
+
+// After records moved to categories in a view, or categories were added, renamed or deleted
+// there: the filter lists the table's categories (all of them when the one it showed is gone)
+// and the editor's category follows its record; what the person typed in the editor stays.
+void CAddressBookView::CategoriesChanged() {
+  CAddrTable* table = GetAddrTable();
+  if (!table) return;
+  const int filter = m_filter.GetCurCatID();
+  m_filter.SetCategoryManager(table->GetCategoryManager(), 1);
+  if (m_filter.GetCurCatID() != filter || filter == -1) {
+    m_filter.SetCurCatID(CCategoryCombo::kAll);
+    Fill(m_dwEditedId);
+    return;
+  }
+  if (m_dwEditedId == 0) {
+    skarn::modules::FillCategoryChoices(m_category, table->GetCategoryManager(),
+                                        skarn::modules::ChosenCategory(m_category));
+    return;
+  }
+  CAddrRecord record(table, 1);
+  CAddrIterator iterator(table);
+  if (iterator.FindByRecordID(m_dwEditedId, &record) == 0) LoadEditorCategory(record);
 }
 
 // Writes the editor into its record, or into a new one; a record without any name, company or
@@ -274,7 +308,9 @@ void CAddressBookView::SaveEditor() {
   }
   for (size_t i = 0; i < std::size(kEditorFields); ++i) record.SetField(kEditorFields[i], texts[i]);
   SetDisplayPhoneOf(record, texts[3]);
-  skarn::modules::SetRecordCategory(record, skarn::modules::ChosenCategory(m_category));
+  // The editor shows one category: the record's others are kept unless the person chose another.
+  const int chosen = skarn::modules::ChosenCategory(m_category);
+  if (!existing || chosen != m_nEditorCategory) skarn::modules::SetRecordCategory(record, chosen);
   record.SetBool(eAddrPrivate, IsDlgButtonChecked(IDC_ADDR_PRIVATE) == BST_CHECKED);
   if (!existing && table->AppendRecord(&record, 0, 1, TABULA_NO_PLACEMENT) != 0) {
     ::MessageBeep(MB_ICONEXCLAMATION);
@@ -290,30 +326,38 @@ CAddrRecord* CAddressBookView::DeletableRecord() {
   return record && !(m_privacy.mask && record->IsTrue(eAddrPrivate)) ? record : nullptr;
 }
 
-// The selected record is marked deleted (and archived, when the person says so), after the
-// question the desktop's options ask for; the next synchronisation deletes it on the handheld.
-// Edit > Undo brings it back.
+// The selected records are marked deleted (and archived, when the person says so), after the
+// question the desktop's options ask for; the next synchronisation deletes them on the handheld.
+// A masked private record among them stays. Edit > Undo brings them back.
 void CAddressBookView::DeleteSelected() {
   CAddrTable* table = GetAddrTable();
   CAddressBookDoc* doc = GetAddressDoc();
-  CAddrRecord* selected = DeletableRecord();
-  if (!table || !doc || !selected) return;
-  const DWORD id = selected->GetRecordID();
+  if (!table || !doc || !DeletableRecord()) return;
+  std::vector<DWORD> ids;
+  CDetailViewAddrInf& view = Shown();
+  for (POSITION pos = view.DV_GetFirstSelectedItemPosition(); pos;) {
+    const DWORD_PTR data = view.DV_GetItemData(view.DV_GetNextSelectedItem(pos));
+    if (IsNoAddrRecord(data)) continue;
+    auto* record = reinterpret_cast<CAddrRecord*>(data);
+    if (!(m_privacy.mask && record->IsTrue(eAddrPrivate))) ids.push_back(record->GetRecordID());
+  }
   BOOL archive = FALSE;
   if (!skarn::modules::ConfirmDelete(this, doc->IsArchive(), archive)) return;
-  // The question let the desktop's messages run: the table is taken again and the record found by
-  // its id.
+  // The question let the desktop's messages run: the table is taken again and the records found
+  // by their ids.
   table = GetAddrTable();
   if (!table) return;
-  auto record = std::make_unique<CAddrRecord>(table, 1);
-  CAddrIterator iterator(table);
-  if (iterator.FindByRecordID(id, record.get()) != 0) return;
   const int index = Shown().DV_GetFirstSelectedItem();
   CUndoDeleteInfo* undo = doc->GetUndoObject();
   undo->Clear();
   undo->SetCategoryID(m_filter.GetCurCatID());
-  if (!undo->Add(record.get(), archive)) return;
-  record.release();  // the undo store's now
+  for (DWORD id : ids) {
+    auto record = std::make_unique<CAddrRecord>(table, 1);
+    CAddrIterator iterator(table);
+    if (iterator.FindByRecordID(id, record.get()) != 0 || !undo->Add(record.get(), archive)) continue;
+    record.release();  // the undo store's now
+  }
+  if (undo->IsEmpty()) return;
   doc->RecordsChanged();
   Fill(0);
   const int count = Shown().DV_GetItemCount();
@@ -339,7 +383,8 @@ void CAddressBookView::OnUpdateEditUndo(CCmdUI* pCmdUI) {
   pCmdUI->Enable(skarn::modules::CanUndoInFocusedEdit(*this) || (doc && !doc->GetUndoObject()->IsEmpty()));
 }
 
-// The module prints nothing: File > Print and Ctrl+P stay greyed out while it is shown.
+// The module prints nothing: File > Print, Ctrl+P and File > Page Setup stay greyed out while it
+// is shown.
 void CAddressBookView::OnUpdatePrint(CCmdUI* pCmdUI) {
   pCmdUI->Enable(FALSE);
 }
@@ -453,6 +498,7 @@ BOOL CAddressBookView::OnCommand(WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case ID_ADDRESS_RECORDS_CHANGED:
       if (CAddressBookDoc* doc = GetAddressDoc()) doc->RecordsChanged();
+      CategoriesChanged();
       return TRUE;
     default:
       return CTuvoUICompView::OnCommand(wParam, lParam);

@@ -75,7 +75,9 @@ class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public
   int FirstSelectedItem();
   void TakeOverPending();
   void LoadEditor();
+  void LoadEditorCategory(CAddrRecord& record);
   void ClearEditor();
+  void CategoriesChanged();
   void SaveEditor();
   void DeleteSelected();
   CAddrRecord* DeletableRecord();
@@ -93,5 +95,6 @@ class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public
   BOOL m_bCards = FALSE;
   BOOL m_bFillPending = FALSE;  // loaded while hidden: filled when first shown
   skarn::modules::Privacy m_privacy;
-  DWORD m_dwEditedId = 0;  // the record in the editor, 0 for a new one
+  DWORD m_dwEditedId = 0;      // the record in the editor, 0 for a new one
+  int m_nEditorCategory = -1;  // the category the editor showed its record in (-1 for a new one)
 };

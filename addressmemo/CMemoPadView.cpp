@@ -21,6 +21,7 @@ ON_COMMAND(ID_MODULE_EDIT_UNDO, OnEditUndo)
 ON_UPDATE_COMMAND_UI(ID_MODULE_EDIT_UNDO, OnUpdateEditUndo)
 ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdatePrint)
 ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_DIRECT, OnUpdatePrint)
+ON_UPDATE_COMMAND_UI(skarn::modules::kFilePageSetupCommand, OnUpdatePrint)
 END_MESSAGE_MAP()
 
 CMemoPadView::CMemoPadView() : CTuvoUICompView(IDD_MEMO_VIEW) {}
@@ -262,7 +263,8 @@ void CMemoPadView::OnUpdateEditDelete(CCmdUI* pCmdUI) {
   pCmdUI->Enable(skarn::modules::FocusedEdit(*this) || (table && ReadDeletable(record)));
 }
 
-// The module prints nothing: File > Print and Ctrl+P stay greyed out while it is shown.
+// The module prints nothing: File > Print, Ctrl+P and File > Page Setup stay greyed out while it
+// is shown.
 void CMemoPadView::OnUpdatePrint(CCmdUI* pCmdUI) {
   pCmdUI->Enable(FALSE);
 }

@@ -30,12 +30,14 @@ void ToModule(const TransferAddress& from, CAddrRecord& to) {
   to.SetField(eAddrFirstName, from.first);
   to.SetField(eAddrJobTitle, from.title);
   to.SetField(eAddrCompany, from.company);
+  CAddrRecord::HandheldPhones phones;
   for (int n = 1; n <= 5; ++n) {
-    to.SetPhoneString(n, from.phones[n - 1]);
+    phones.text[n - 1] = from.phones[n - 1];
     const int label = from.phoneLabels[n - 1];
-    if (label >= 0 && label < CAddrTable::PHONE_LABEL_COUNT) to.SetPhoneLabelID(n, label);
+    if (label >= 0 && label < CAddrTable::PHONE_LABEL_COUNT) phones.label[n - 1] = label;
   }
-  to.SetDisplayPhone(from.displayPhone >= 1 && from.displayPhone <= 5 ? from.displayPhone : 1);
+  phones.display = from.displayPhone >= 1 && from.displayPhone <= 5 ? from.displayPhone : 1;
+  to.SetHandheldPhones(phones, 5);
   for (int i = 0; i < 5; ++i) to.SetField(kPlaceFields[i], from.place[i]);
   for (int n = 1; n <= 4; ++n) to.SetCustom(n, from.custom[n - 1]);
   to.SetNote(from.note);
@@ -49,12 +51,12 @@ TransferAddress FromModule(CAddrRecord& from) {
   from.GetField(eAddrFirstName, to.first);
   from.GetField(eAddrJobTitle, to.title);
   from.GetField(eAddrCompany, to.company);
+  const CAddrRecord::HandheldPhones phones = from.GetHandheldPhones(5);
   for (int n = 1; n <= 5; ++n) {
-    to.phones[n - 1] = from.GetPhoneString(n);
-    to.phoneLabels[n - 1] = from.GetPhoneLabelID(n);
+    to.phones[n - 1] = phones.text[n - 1];
+    to.phoneLabels[n - 1] = phones.label[n - 1];
   }
-  const int display = from.GetDisplayPhone();
-  to.displayPhone = display >= 1 && display <= 5 ? display : 1;
+  to.displayPhone = phones.display;
   for (int i = 0; i < 5; ++i) from.GetField(kPlaceFields[i], to.place[i]);
   for (int n = 1; n <= 4; ++n) to.custom[n - 1] = from.GetCustom(n);
   from.GetNote(to.note);

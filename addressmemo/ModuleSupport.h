@@ -21,6 +21,9 @@ namespace skarn::modules {
 constexpr int kAddressApplication = 1;
 constexpr int kMemoApplication = 2;
 
+// The desktop's File > Page Setup, greyed out with Print where a module prints nothing.
+constexpr UINT kFilePageSetupCommand = 0xE106;
+
 // How private records are shown.
 struct Privacy {
   BOOL hide = FALSE;  // left out of the lists

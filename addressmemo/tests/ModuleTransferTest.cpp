@@ -20,6 +20,7 @@
 #include "addressmemo/JotterResource.h"
 #include "deskapp/CPrinterCheck.h"
 #include "outside/tabula50/CDbIterator.h"
+#include "outside/tuvoui/CTuvoUICatMgrDlg.h"
 #include "platform/base/Locale.h"
 #include "sharekit/CDetailViewAddrList.h"
 #include "sharekit/RecordFunctions.h"
@@ -896,12 +897,14 @@ TEST_F(ModuleEditing, DeleteHonoursTheConfirmOptionAndUndoBringsTheRecordBack) {
   EXPECT_EQ(valid, 3);
 }
 
-// File > Print and Ctrl+P are greyed out in the modules that print nothing, and open no dialog.
+// File > Print, Ctrl+P and File > Page Setup are greyed out in the modules that print nothing,
+// and open no dialog.
 TEST_F(ModuleEditing, PrintIsGreyedOutWhereNothingIsPrinted) {
   CPrinterCheck::SetDeviceEntry("office,cups,office");
   for (const UINT module : {0xE900u, 0xE901u}) {
     ShowModule(module);
     EXPECT_FALSE(ItemEnabled(0, ID_FILE_PRINT)) << module;
+    EXPECT_FALSE(ItemEnabled(0, ID_FILE_PAGE_SETUP_COMMAND)) << module;
     ::SetFocus(m_hwnd);
     DialogScript::expect({"Print", {}, IDCANCEL});
     skarn::Headless::chord({VK_CONTROL}, 'P');
@@ -945,6 +948,166 @@ TEST_F(ModuleEditing, AnUnfiledRecordStaysListedUnderUnfiledAfterTheCategoryDial
   EXPECT_EQ(DialogScript::pending(), 0u);
 }
 
+// The category dialog opened from a record's Category cell: what it sets stays when the editor
+// below then saves an edit, the categories it adds or deletes reach the filter, and a filter on a
+// category it deleted goes back to All.
+TEST_F(ModuleEditing, TheCategoryDialogsChoicesStayThroughTheEditorAndReachTheFilter) {
+  HWND list = Control(IDC_ADDR_LIST);
+  HWND filter = Control(IDC_ADDR_FILTER);
+  auto* view = dynamic_cast<CDetailViewAddrList*>(CWnd::FromHandlePermanent(list));
+  ASSERT_NE(view, nullptr);
+  auto chooseFilter = [&](const char* name) {
+    ASSERT_GE(::SendMessage(filter, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name)),
+              0)
+        << name;
+    ::SendMessage(View(), WM_COMMAND, MAKEWPARAM(IDC_ADDR_FILTER, CBN_SELCHANGE),
+                  reinterpret_cast<LPARAM>(filter));
+    PumpMessages();
+  };
+  // A click on the first record's category cell, then Down and Enter: the category dialog.
+  auto openCategoryDialog = [&] {
+    RECT cell{};
+    cell.top = view->IndexFromSubItem(eAddrColCategory);
+    cell.left = LVIR_BOUNDS;
+    ASSERT_TRUE(::SendMessage(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&cell)));
+    POINT at{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+    ::ClientToScreen(list, &at);
+    skarn::Headless::click(at.x, at.y);
+    skarn::Headless::pressKey(VK_DOWN);
+    skarn::Headless::pressKey(VK_RETURN);
+    PumpMessages();
+    EXPECT_EQ(DialogScript::pending(), 0u);
+  };
+  auto click = [](HWND dialog, UINT id) {
+    ::SendMessage(::GetDlgItem(dialog, static_cast<int>(id)), BM_CLICK, 0, 0);
+  };
+  auto filterHas = [&](const char* name) {
+    return ::SendMessage(filter, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                         reinterpret_cast<LPARAM>(name)) >= 0;
+  };
+
+  // Lindqvist, the first record, gets a new category and "Kunden" beside it.
+  ASSERT_EQ(ListedNames().front(), "Lindqvist");
+  DialogScript::expect({"Categories",
+                        [&click](HWND d) {
+                          click(d, CTuvoUICatMgrDlg::IDC_NEW);
+                          HWND items = ::GetDlgItem(d, CTuvoUICatMgrDlg::IDC_CATEGORY_LIST);
+                          auto* checks = static_cast<CCheckListBox*>(CWnd::FromHandle(items));
+                          for (int i = 0; i < checks->GetCount(); ++i) {
+                            CString name;
+                            checks->GetText(i, name);
+                            const bool wanted = name == "Kunden" || name == "Lieferanten";
+                            checks->SetCheck(i, wanted ? BST_CHECKED : BST_UNCHECKED);
+                          }
+                        },
+                        IDOK});
+  DialogScript::expect({"Category", [](HWND d) { ::SetDlgItemText(d, 100, "Lieferanten"); }, IDOK});
+  openCategoryDialog();
+  EXPECT_TRUE(filterHas("Lieferanten")) << "the new category is in the filter";
+  char shown[64] = {};
+  ::GetWindowText(Control(IDC_ADDR_CATEGORY), shown, sizeof shown);
+  EXPECT_STREQ(shown, "Kunden") << "the editor shows the record's category";
+
+  // An edit saved in the editor keeps both categories.
+  Click(IDC_ADDR_FIRST_NAME);
+  skarn::Headless::typeText("Per");
+  PumpMessages();
+  Click(IDC_ADDR_SAVE);
+  m_frame->SendMessage(WM_COMMAND, ID_SAVE_ALL, 0);
+  PumpMessages();
+  {
+    CAddrTable saved;
+    ASSERT_EQ(OpenTable(&saved, (UserFolder() / "address.dat").c_str()), 0);
+    CAddrRecord record(&saved, 1);
+    CAddrIterator walk(&saved);
+    bool found = false;
+    for (int rc = walk.FindFirst(&record, 1); rc == 0; rc = walk.FindNext(&record, 1)) {
+      CString last, first, categories;
+      record.GetField(eAddrLastName, last);
+      if (last != "Lindqvist") continue;
+      found = true;
+      record.GetField(eAddrFirstName, first);
+      EXPECT_EQ(first, "Per");
+      EXPECT_EQ(record.GetCatIDCount(), 2);
+      EXPECT_TRUE(record.IsInCategory(saved.GetCategoryManager()->GetIDbyName("Kunden")));
+      EXPECT_TRUE(record.IsInCategory(saved.GetCategoryManager()->GetIDbyName("Lieferanten")));
+    }
+    EXPECT_TRUE(found);
+  }
+
+  // "Kunden" deleted in the dialog while the filter shows it: the filter shows All again.
+  chooseFilter("Kunden");
+  ASSERT_EQ(ListedNames(), (std::vector<std::string>{"Lindqvist", "Okafor"}));
+  DialogScript::expect(
+      {"Categories",
+       [](HWND d) {
+         HWND items = ::GetDlgItem(d, CTuvoUICatMgrDlg::IDC_CATEGORY_LIST);
+         ::SendMessage(items, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Kunden"));
+         ::SendMessage(d, WM_COMMAND, MAKEWPARAM(CTuvoUICatMgrDlg::IDC_CATEGORY_LIST, LBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(items));
+         ::SendMessage(::GetDlgItem(d, CTuvoUICatMgrDlg::IDC_DELETE), BM_CLICK, 0, 0);
+       },
+       IDOK});
+  DialogScript::expect({"Delete the category", nullptr, IDYES});
+  openCategoryDialog();
+  EXPECT_FALSE(filterHas("Kunden"));
+  char chosen[64] = {};
+  ::GetWindowText(filter, chosen, sizeof chosen);
+  EXPECT_STREQ(chosen, "All");
+  EXPECT_EQ(ListedNames().size(), 3u);
+}
+
+// Delete with several records selected deletes them all; Undo brings them all back.
+TEST_F(ModuleEditing, DeleteTakesEverySelectedRecord) {
+  m_options.SetConfirmOnDelete(TRUE);
+  HWND list = Control(IDC_ADDR_LIST);
+  auto itemCentre = [&](int index) {
+    RECT r{LVIR_BOUNDS, 0, 0, 0};
+    EXPECT_TRUE(
+        ::SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)));
+    POINT at{r.left + 30, (r.top + r.bottom) / 2};
+    ::ClientToScreen(list, &at);
+    return at;
+  };
+  const std::vector<std::string> before = ListedNames();
+  ASSERT_EQ(before.size(), 3u);
+  POINT first = itemCentre(0), second = itemCentre(1);
+  skarn::Headless::click(first.x, first.y);
+  PumpMessages();
+  skarn::Headless::keyDown(VK_CONTROL);
+  skarn::Headless::click(second.x, second.y);
+  skarn::Headless::keyUp(VK_CONTROL);
+  PumpMessages();
+  ASSERT_EQ(::SendMessage(list, LVM_GETSELECTEDCOUNT, 0, 0), 2);
+  DialogScript::expect({"Delete Address", {}, IDOK});
+  Click(IDC_ADDR_DELETE);
+  EXPECT_EQ(DialogScript::pending(), 0u) << "one question for both";
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{before[2]}));
+  m_frame->SendMessage(WM_COMMAND, 57643, 0);  // Edit > Undo
+  PumpMessages();
+  EXPECT_EQ(ListedNames(), before);
+}
+
+// A Greek name whose capital carries an accent is found by its first letters typed with or
+// without the accent.
+TEST_F(ModuleEditing, TypeAheadFindsAGreekNameWithAnAccentedCapital) {
+  Click(IDC_ADDR_NEW);
+  Click(IDC_ADDR_LAST_NAME);
+  skarn::Headless::typeText("\xCE\x86\xCE\xBD\xCE\xBD\xCE\xB1");  // Άννα
+  PumpMessages();
+  Click(IDC_ADDR_SAVE);
+  ASSERT_EQ(ListedNames().size(), 4u);
+  HWND lookup = Control(IDC_ADDR_LOOKUP);
+  for (const char* typed : {"\xCE\xAC\xCE\xBD", "\xCE\xB1\xCE\xBD"}) {  // άν, αν
+    Click(IDC_ADDR_NEW);                                                // another record selected first
+    ::SetWindowText(lookup, "");
+    ::SetFocus(lookup);
+    skarn::Headless::typeText(typed);
+    PumpMessages();
+    EXPECT_EQ(Selected(false), "\xCE\x86\xCE\xBD\xCE\xBD\xCE\xB1") << typed;
+  }
+}
+
 // A phone label that begins with a small letter of any alphabet is shown by its capital.
 TEST_F(ModuleEditing, PhoneLabelsAreAbbreviatedByTheirCapitals) {
   CAddrTable* table = nullptr;
@@ -973,7 +1136,15 @@ TEST_F(ModuleEditing, PhoneLabelsAreAbbreviatedByTheirCapitals) {
       {"\xCF\x83\xCF\x80\xCE\xAF\xCF\x84\xCE\xB9", "\xCE\xA3"},  // σπίτι: Σ
       {"\xC5\x82\xC3\xB3"
        "d\xC5\xBA",
-       "\xC5\x81"},  // łódź: Ł
+       "\xC5\x81"},                                                      // łódź: Ł
+      {"\xCF\x8C\xCF\x81\xCE\xBF\xCF\x86\xCE\xBF\xCF\x82", "\xCE\x8C"},  // όροφος: Ό
+      {"\xCF\x8D\xCF\x80\xCE\xBD\xCE\xBF\xCF\x82", "\xCE\x8E"},          // ύπνος: Ύ
+      {"\xCF\x8E\xCF\x81\xCE\xB1", "\xCE\x8F"},                          // ώρα: Ώ
+      {"\xD2\x91\xD0\xB0\xD0\xBD\xD0\xBE\xD0\xBA", "\xD2\x90"},          // ґанок: Ґ
+      {"\xC8\x99"
+       "coal\xC4\x83",
+       "\xC8\x98"},                                 // școală: Ș
+      {"\xE1\xBB\x9F nh\xC3\xA0", "\xE1\xBB\x9E"},  // ở nhà: Ở
   };
   for (const auto& [label, capital] : labels) {
     table->SetPhoneLabelString(3, label);
@@ -1003,6 +1174,9 @@ class JapaneseTypeAhead : public ModuleEditing {
         {"\xE7\x94\xB0\xE4\xB8\xAD", "\xE3\x81\x9F\xE3\x81\xAA\xE3\x81\x8B"},              // 田中 たなか
         {"\xE5\xB1\xB1\xE7\x94\xB0", "\xE3\x82\x84\xE3\x81\xBE\xE3\x81\xA0"},              // 山田 やまだ
         {"\xE6\xB8\xA1\xE8\xBE\xBA", "\xE3\x83\xAF\xE3\x82\xBF\xE3\x83\x8A\xE3\x83\x99"},  // 渡辺 ワタナベ
+        // 長谷川, read in half-width katakana ﾊｾｶﾞﾜ
+        {"\xE9\x95\xB7\xE8\xB0\xB7\xE5\xB7\x9D",
+         "\xEF\xBE\x8A\xEF\xBD\xBE\xEF\xBD\xB6\xEF\xBE\x9E\xEF\xBE\x9C"},
         {"Smith", nullptr},
         {"Brown", nullptr},
         {"Young", nullptr},
@@ -1022,7 +1196,7 @@ class JapaneseTypeAhead : public ModuleEditing {
 };
 
 TEST_F(JapaneseTypeAhead, FindsReadingsInEitherKanaAndLatinNamesInEitherCase) {
-  ASSERT_EQ(ListedNames().size(), 10u);
+  ASSERT_EQ(ListedNames().size(), 11u);
   struct Case {
     const char* typed;
     const char* found;
@@ -1038,6 +1212,10 @@ TEST_F(JapaneseTypeAhead, FindsReadingsInEitherKanaAndLatinNamesInEitherCase) {
       {"SMI", "Smith"},
       {"\xEF\xBD\x99\xEF\xBD\x8F", "Young"},  // ｙｏ (full width): Young
       {"br", "Brown"},
+      // Half-width katakana, typed, or kept with a sound mark.
+      {"\xE3\x81\xAF\xE3\x81\x9B\xE3\x81\x8C", "\xE9\x95\xB7\xE8\xB0\xB7\xE5\xB7\x9D"},  // はせが: 長谷川
+      {"\xEF\xBE\x94\xEF\xBE\x8F", "\xE5\xB1\xB1\xE7\x94\xB0"},                          // ﾔﾏ: 山田
+      {"\xEF\xBE\x9C\xEF\xBE\x80", "\xE6\xB8\xA1\xE8\xBE\xBA"},                          // ﾜﾀ: 渡辺
   };
   HWND lookup = Control(IDC_ADDR_LOOKUP);
   for (const Case& c : cases) {

@@ -20,6 +20,7 @@ constexpr int kNewerFields1[] = {9,  7,  15, 16, 34, 35, 36, 37, 38, 39, 40, 63,
                                  48, 49, 50, 51, 68, 69, 70, 71, 72, 19, 20, 21, 22, 23};
 constexpr int kNewerFields2[] = {24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 5};
 constexpr int kCompanyField = 15;
+constexpr int kClassicPhones = 5, kNewerPhones = 7;
 constexpr int kNoteField = 5;
 constexpr uint32_t kBirthdayBit = 1u << 11, kReminderBit = 1u << 12, kReminderValueBit = 1u << 13;
 
@@ -35,20 +36,42 @@ int labelField(const CDbRecord& record, int field) {
   return value;
 }
 
-// Writes the texts of the fields in order; mask bits from firstBit. companyAt gets the company
-// text's start. False when the buffer is full.
+// Writes the texts of the fields in order, each as textOf gives it; mask bits from firstBit.
+// companyAt gets the company text's start. False when the buffer is full.
 bool writeTexts(const std::function<bool(HandheldWriter&, const CString&, bool&)>& writeText,
-                HandheldWriter& out, const CDbRecord& record, std::span<const int> fields, uint32_t& mask,
-                size_t& companyAt) {
+                HandheldWriter& out, const std::function<CString(int)>& textOf, std::span<const int> fields,
+                uint32_t& mask, size_t& companyAt) {
   for (size_t bit = 0; bit < fields.size(); ++bit) {
     size_t start = out.position();
     bool present = false;
-    if (!writeText(out, fieldText(record, fields[bit]), present)) return false;
+    if (!writeText(out, textOf(fields[bit]), present)) return false;
     if (!present) continue;
     mask |= 1u << bit;
     if (fields[bit] == kCompanyField) companyAt = start;
   }
   return true;
+}
+
+// The texts of a record as the handheld takes them: phone k of the handheld slots is the layout's
+// field 33 + k.
+std::function<CString(int)> handheldTexts(const CDbRecord& record, const CAddrRecord::HandheldPhones& phones,
+                                          int slots) {
+  return [&record, &phones, slots](int field) {
+    if (field >= eAddrPhoneFirst && field < eAddrPhoneFirst + slots)
+      return phones.text[field - eAddrPhoneFirst];
+    return fieldText(record, field);
+  };
+}
+
+// A text read from the handheld into its field: a phone into its slot, the note as the note.
+void storeText(CDbRecord& record, CAddrRecord::HandheldPhones& phones, int slots, int field,
+               const CString& text, int& noteResult) {
+  if (field >= eAddrPhoneFirst && field < eAddrPhoneFirst + slots)
+    phones.text[field - eAddrPhoneFirst] = text;
+  else if (field == kNoteField)
+    noteResult = record.SetNote(text);
+  else
+    record.SetField(field, text);
 }
 
 // The company offset byte: the company text's start from the texts' start, plus 1 (0 when there
@@ -59,40 +82,21 @@ uint8_t companyOffset(size_t companyAt, size_t textsAt) {
   return offset <= 0xFF ? uint8_t(offset) : 0;
 }
 
-// The handheld's display phone, a phone slot 1 to `slots`, of a desktop record. The desktop keeps
-// either a slot 1-7 or, in the later format, the phone's own field (fields 34-40 are the record's
-// phones 1-7); a record that names no phone the layout carries shows its first phone holding a
-// number (phone 1 when none does), and that is the phone the handheld shows.
-int handheldDisplaySlot(const CAddrRecord& address, int slots) {
-  const int shown = address.GetDisplayPhone();
-  if (shown >= eAddrPhoneFirst && shown < eAddrPhoneFirst + slots) return shown - eAddrPhoneFirst + 1;
-  if (shown >= 1 && shown <= slots) return shown;
-  for (int slot = 1; slot <= slots; ++slot)
-    if (!address.GetPhoneString(slot).IsEmpty()) return slot;
-  return 1;
-}
-
-// The desktop's display phone for the handheld's slot: the slot itself in the earlier format, the
-// phone's field in the later one (0, none, for a slot the record does not have).
-int desktopDisplayPhone(const CAddrRecord& address, int slot) {
-  if (address.GetTable()->IsPreTundrel()) return slot;
-  return slot >= 1 && slot <= 7 ? eAddrPhoneFirst + slot - 1 : 0;
-}
-
 }  // namespace
 
 int CAddressRecordConverter::WriteClassicRecord(CDbRecord& record, HandheldRecordBlock& block) {
   int rc = WriteHeader(record, block);
   auto& address = static_cast<CAddrRecord&>(record);
   HandheldWriter out(block.buffer, block.bufferSize);
-  uint32_t options = uint32_t((handheldDisplaySlot(address, 5) - 1) & 0xF) << 20;
-  for (int slot = 1; slot <= 5; ++slot)
-    options |= uint32_t(address.GetPhoneLabelID(slot) & 0xF) << (4 * (slot - 1));
+  const CAddrRecord::HandheldPhones phones = address.GetHandheldPhones(kClassicPhones);
+  uint32_t options = uint32_t((phones.display - 1) & 0xF) << 20;
+  for (int slot = 1; slot <= kClassicPhones; ++slot)
+    options |= uint32_t(phones.label[slot - 1] & 0xF) << (4 * (slot - 1));
   uint32_t mask = 0;
   size_t companyAt = 0;
   auto text = [this](HandheldWriter& w, const CString& t, bool& p) { return WriteText(w, t, p); };
   if (!out.u32(options) || !out.u32(0) || !out.u8(0) ||
-      !writeTexts(text, out, record, kClassicFields, mask, companyAt))
+      !writeTexts(text, out, handheldTexts(record, phones, kClassicPhones), kClassicFields, mask, companyAt))
     return -1;
   out.putU8(8, companyOffset(companyAt, 9));
   out.putU32(4, mask);
@@ -112,18 +116,17 @@ int CAddressRecordConverter::ReadClassicRecord(CDbRecord& record, const Handheld
   uint32_t options = 0, mask = 0;
   if (!in.u32(options) || !in.u32(mask) || !in.skip(1)) return kMalformedRecord;
   address.SetEmptyBlobField(eAddrPicture);
-  address.SetDisplayPhone(int((options >> 20) & 0xF) + 1);
-  for (int slot = 1; slot <= 5; ++slot)
-    address.SetPhoneLabelID(slot, int((options >> (4 * (slot - 1))) & 0xF));
+  CAddrRecord::HandheldPhones phones;
+  phones.display = int((options >> 20) & 0xF) + 1;
+  for (int slot = 1; slot <= kClassicPhones; ++slot)
+    phones.label[slot - 1] = int((options >> (4 * (slot - 1))) & 0xF);
   int rc = 0;
   for (size_t bit = 0; bit < std::size(kClassicFields); ++bit) {
     CString text;
     if ((mask >> bit) & 1 && !ReadText(in, text)) return kMalformedRecord;
-    if (kClassicFields[bit] == kNoteField)
-      rc = record.SetNote(text);
-    else
-      record.SetField(kClassicFields[bit], text);
+    storeText(record, phones, kClassicPhones, kClassicFields[bit], text, rc);
   }
+  address.SetHandheldPhones(phones, kClassicPhones);
   ApplyHeader(record, header);
   return rc;
 }
@@ -132,9 +135,10 @@ int CAddressRecordConverter::WriteNewerRecord(CDbRecord& record, HandheldRecordB
   WriteHeader(record, block);
   auto& address = static_cast<CAddrRecord&>(record);
   HandheldWriter out(block.buffer, block.bufferSize);
-  uint32_t options = uint32_t((handheldDisplaySlot(address, 7) - 1) & 0xF) << 28;
-  for (int slot = 1; slot <= 7; ++slot)
-    options |= uint32_t(address.GetPhoneLabelID(slot) & 0xF) << (4 * (slot - 1));
+  const CAddrRecord::HandheldPhones phones = address.GetHandheldPhones(kNewerPhones);
+  uint32_t options = uint32_t((phones.display - 1) & 0xF) << 28;
+  for (int slot = 1; slot <= kNewerPhones; ++slot)
+    options |= uint32_t(phones.label[slot - 1] & 0xF) << (4 * (slot - 1));
   uint16_t addressLabels = 0;
   for (int n = 0; n < 3; ++n)
     addressLabels |= uint16_t((labelField(record, eAddrAddressLabel1 + n) & 0xF) << (4 * n));
@@ -142,9 +146,10 @@ int CAddressRecordConverter::WriteNewerRecord(CDbRecord& record, HandheldRecordB
   uint32_t mask1 = 0, mask2 = 0;
   size_t companyAt = 0;
   auto text = [this](HandheldWriter& w, const CString& t, bool& p) { return WriteText(w, t, p); };
+  const auto texts = handheldTexts(record, phones, kNewerPhones);
   if (!out.u32(options) || !out.u16(addressLabels) || !out.u16(chatLabels) || !out.u32(0) || !out.u32(0) ||
-      !out.u8(0) || !writeTexts(text, out, record, kNewerFields1, mask1, companyAt) ||
-      !writeTexts(text, out, record, kNewerFields2, mask2, companyAt))
+      !out.u8(0) || !writeTexts(text, out, texts, kNewerFields1, mask1, companyAt) ||
+      !writeTexts(text, out, texts, kNewerFields2, mask2, companyAt))
     return -1;
   DATE birthday = 0;
   int rc = address.GetBirthday(birthday);
@@ -196,9 +201,10 @@ int CAddressRecordConverter::ReadNewerRecord(CDbRecord& record, const HandheldRe
       !in.skip(1))
     return kMalformedRecord;
   address.SetEmptyBlobField(eAddrPicture);
-  address.SetDisplayPhone(desktopDisplayPhone(address, int((options >> 28) & 0xF) + 1));
-  for (int slot = 1; slot <= 7; ++slot)
-    address.SetPhoneLabelID(slot, int((options >> (4 * (slot - 1))) & 0xF));
+  CAddrRecord::HandheldPhones phones;
+  phones.display = int((options >> 28) & 0xF) + 1;
+  for (int slot = 1; slot <= kNewerPhones; ++slot)
+    phones.label[slot - 1] = int((options >> (4 * (slot - 1))) & 0xF);
   for (int n = 0; n < 3; ++n)
     record.SetField(eAddrAddressLabel1 + n, int((addressLabels >> (4 * n)) & 0xF), 0);
   record.SetField(eAddrChatLabel1, int(chatLabels & 0xF), 0);
@@ -208,14 +214,12 @@ int CAddressRecordConverter::ReadNewerRecord(CDbRecord& record, const HandheldRe
     for (size_t bit = 0; bit < fields.size(); ++bit) {
       CString text;
       if ((mask >> bit) & 1 && !ReadText(in, text)) return false;
-      if (fields[bit] == kNoteField)
-        rc = record.SetNote(text);
-      else
-        record.SetField(fields[bit], text);
+      storeText(record, phones, kNewerPhones, fields[bit], text, rc);
     }
     return true;
   };
   if (!readTexts(kNewerFields1, mask1) || !readTexts(kNewerFields2, mask2)) return kMalformedRecord;
+  address.SetHandheldPhones(phones, kNewerPhones);
   DATE birthday = 0;
   if (mask2 & kBirthdayBit) {
     uint16_t packed = 0;
@@ -285,7 +289,8 @@ BOOL CAddressRecordConverter::ExchangeLabels(HandheldAppInfoBlock& block, CDbTab
     } else if (type == 3 || (type != 1 && !h && d)) {
       toHandheld();
     } else if ((type == 1 || h) && d && handheld != addresses->GetCustomLabel(n)) {
-      if (Log()) Log()->LabelConflict(handheld, addresses->GetCustomLabel(n));
+      // A handheld that has no text for the label (a new database) had nothing to lose.
+      if (Log() && !handheld.IsEmpty()) Log()->LabelConflict(handheld, addresses->GetCustomLabel(n));
       toHandheld();
     }
     addresses->SetCustomDirtyFlag(n, FALSE);

@@ -23,7 +23,11 @@ void CAddressSyncRunner::GetConduitTitle(char* buffer, int size) {
 
 int CAddressSyncRunner::CreateDesktopTable(std::unique_ptr<CDbTable>* table) {
   if (!table) return -1;
-  *table = std::make_unique<CAddrTable>();
+  auto created = std::make_unique<CAddrTable>();
+  // The working, archive and backup tables keep their phones as the user's table does, so a record
+  // moves between them field for field.
+  if (table != &m_main && m_main && m_main->IsPreTundrel()) created->SetPreTundrel(TRUE);
+  *table = std::move(created);
   return CPimSyncRunner::CreateDesktopTable(table);
 }
 

@@ -1,6 +1,8 @@
 #include "outside/tabula50/CAddrTable.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace skarn::tabula;
 
@@ -10,6 +12,15 @@ const char* const kPhoneLabels[] = {"Work", "Home", "Fax", "Other", "E-mail", "M
 const char* const kFieldLabels[] = {"Work",     "Work Fax", "Work Mobile", "Home",         "Home Fax",
                                     "Mobile",   "Other",    "Other Fax",   "Other Mobile", "E-mail",
                                     "E-mail 2", "E-mail 3", "Main",        "Pager"};
+// The handheld's label id (the earlier format's) of each later-format phone field, 34-47.
+constexpr int kHandheldLabelOfField[] = {0, 2, 7, 1, 2, 7, 3, 2, 7, 4, 4, 4, 5, 6};
+constexpr int kHandheldOther = 3;
+// The later-format fields a phone with a handheld label id goes to, first choice first.
+const std::vector<int>& fieldsOfHandheldLabel(int label) {
+  static const std::vector<int> fields[] = {{34},         {37}, {35, 38, 41}, {40},
+                                            {43, 44, 45}, {46}, {47},         {39, 36, 42}};
+  return fields[label >= 0 && label < 8 ? label : kHandheldOther];
+}
 const char* const kChatLabels[] = {"Instant Message", "Chat", "Messenger", "Text Message", "Other"};
 const char* const kAddressLabels[] = {"Work", "Home", "Other"};
 
@@ -53,14 +64,24 @@ CString CAddrTable::label(const char* group, int id, int count, const char* cons
   return it != store().values().end() ? CString(it->second) : CString(defaults[id]);
 }
 
+int CAddrTable::GetPhoneLabelCount() const {
+  return IsPreTundrel() ? PHONE_LABEL_COUNT : LATER_PHONE_LABEL_COUNT;
+}
+
 CString CAddrTable::GetPhoneLabelStringFromLabelID(int id) const {
+  if (!IsPreTundrel()) return GetPhoneLabelStringFromFieldID(eAddrPhoneFirst + id);
   return label("PhoneLabel", id, PHONE_LABEL_COUNT, kPhoneLabels);
 }
 
 int CAddrTable::SetPhoneLabelString(int id, LPCTSTR text) {
-  if (id < 0 || id >= PHONE_LABEL_COUNT) return kBadArgument;
-  store().setValue(key("PhoneLabel", id), text ? text : "");
+  if (id < 0 || id >= GetPhoneLabelCount()) return kBadArgument;
+  store().setValue(key(IsPreTundrel() ? "PhoneLabel" : "FieldLabel", id), text ? text : "");
   return 0;
+}
+
+int CAddrTable::HandheldLabelOfPhoneField(int field) {
+  if (field < eAddrPhoneFirst || field > eAddrPhoneLast) return kHandheldOther;
+  return kHandheldLabelOfField[field - eAddrPhoneFirst];
 }
 
 CString CAddrTable::GetPhoneLabelStringFromFieldID(int field) const {
@@ -164,6 +185,72 @@ int CAddrRecord::AdjustDisplayPhone() {
   for (int p = first; p <= lastCandidate; ++p)
     if (!IsStringFieldEmpty(fieldOf(p))) return SetDisplayPhone(p);
   return 0;
+}
+
+CAddrRecord::HandheldPhones CAddrRecord::GetHandheldPhones(int slots) const {
+  HandheldPhones phones;
+  slots = std::clamp(slots, 1, 7);
+  const int shown = GetDisplayPhone();
+  if (earlierFormat()) {
+    for (int slot = 1; slot <= slots; ++slot) {
+      phones.text[slot - 1] = GetPhoneString(slot);
+      phones.label[slot - 1] = GetPhoneLabelID(slot);
+    }
+    phones.display = 0;
+    if (shown >= 1 && shown <= slots) phones.display = shown;
+    for (int slot = 1; slot <= slots && phones.display == 0; ++slot)
+      if (!phones.text[slot - 1].IsEmpty()) phones.display = slot;
+    if (phones.display == 0) phones.display = 1;
+    return phones;
+  }
+  std::vector<int> fields;
+  for (int field = eAddrPhoneFirst; field <= eAddrPhoneLast; ++field)
+    if (!IsStringFieldEmpty(field)) fields.push_back(field);
+  const auto at = std::find(fields.begin(), fields.end(), shown);
+  // The number the person chose to show keeps a slot when the slots cannot take every number.
+  if (at != fields.end() && at - fields.begin() >= slots) fields[size_t(slots - 1)] = shown;
+  if (fields.size() > size_t(slots)) fields.resize(size_t(slots));
+  for (size_t i = 0; i < size_t(slots); ++i) {
+    if (i < fields.size()) GetField(fields[i], phones.text[i]);
+    // A slot without a number has no label of its own.
+    phones.label[i] = i < fields.size() ? CAddrTable::HandheldLabelOfPhoneField(fields[i]) : 0;
+  }
+  const auto display = std::find(fields.begin(), fields.end(), shown);
+  phones.display = display != fields.end() ? int(display - fields.begin()) + 1 : 1;
+  return phones;
+}
+
+int CAddrRecord::SetHandheldPhones(const HandheldPhones& phones, int slots) {
+  slots = std::clamp(slots, 1, 7);
+  int rc = 0;
+  auto keep = [&rc](int result) {
+    if (rc == 0) rc = result;
+  };
+  if (earlierFormat()) {
+    for (int slot = 1; slot <= slots; ++slot) {
+      keep(SetPhoneString(slot, phones.text[slot - 1]));
+      keep(SetPhoneLabelID(slot, phones.label[slot - 1]));
+    }
+    keep(SetDisplayPhone(phones.display));
+    return rc;
+  }
+  bool taken[eAddrPhoneLast - eAddrPhoneFirst + 1] = {};
+  auto isFree = [&taken](int field) { return !taken[field - eAddrPhoneFirst]; };
+  for (int field = eAddrPhoneFirst; field <= eAddrPhoneLast; ++field) keep(ResetField(field));
+  int display = 0;
+  for (int slot = 1; slot <= slots; ++slot) {
+    if (phones.text[slot - 1].IsEmpty()) continue;
+    const std::vector<int>& choices = fieldsOfHandheldLabel(phones.label[slot - 1]);
+    auto chosen = std::find_if(choices.begin(), choices.end(), isFree);
+    int field = chosen != choices.end() ? *chosen : 0;
+    for (int f = eAddrPhoneFirst; f <= eAddrPhoneLast && field == 0; ++f)
+      if (isFree(f)) field = f;
+    taken[field - eAddrPhoneFirst] = true;
+    keep(SetField(field, phones.text[slot - 1]));
+    if (slot == phones.display) display = field;
+  }
+  keep(SetDisplayPhone(display));
+  return rc;
 }
 
 int CAddrRecord::GetChatLabelID(int n) const {

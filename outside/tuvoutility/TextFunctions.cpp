@@ -6,6 +6,7 @@
 
 #include "outside/tuvocmn/TextChecks.h"
 #include "outside/tuvoutility/TextMeasure.h"
+#include "platform/base/Katakana.h"
 #include "platform/base/Utf.h"
 
 namespace {
@@ -187,6 +188,14 @@ CString& ToFullwidthAndHira(CString& text) {
   for (size_t pos = 0; pos < s.size();) {
     Character c = characterAt(s, pos);
     char32_t code = c.code;
+    size_t length = c.length;
+    if (code >= 0xFF61 && code <= 0xFF9F) {
+      // Half-width katakana: a sound mark that follows is part of the letter.
+      const Character next = pos + length < s.size() ? characterAt(s, pos + length) : Character{};
+      bool combined = false;
+      code = skarn::FullwidthKatakana(code, next.code, combined);
+      if (combined) length += next.length;
+    }
     if (code == ' ') {
       code = 0x3000;
     } else if (code >= 0x21 && code <= 0x7E) {
@@ -198,7 +207,7 @@ CString& ToFullwidthAndHira(CString& text) {
       out += s[pos];  // a stray byte stays as it was
     else
       appendUtf8(out, code);
-    pos += c.length;
+    pos += length;
   }
   text = out.c_str();
   return text;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/CollationKey.h"
+#include "platform/base/Katakana.h"
 #include "platform/base/LastError.h"
 #include "platform/base/Unicode.h"
 
@@ -31,6 +32,30 @@ constexpr Special kSpecial[] = {
     {0x13F, "L", true},   {0x140, "l", true},   {0x141, "L", true},   {0x142, "l", true},
     {0x166, "T", true},   {0x167, "t", true},
 };
+
+// Greek letters with tonos or dialytika: the small letter they sort as, the small accented
+// letter (its accent, the same for both cases) and whether it is a capital.
+struct GreekAccented {
+  char32_t cp;
+  char32_t base;
+  char32_t accent;
+  bool upper;
+};
+constexpr GreekAccented kGreekAccented[] = {
+    {0x386, 0x3B1, 0x3AC, true},  {0x388, 0x3B5, 0x3AD, true},  {0x389, 0x3B7, 0x3AE, true},
+    {0x38A, 0x3B9, 0x3AF, true},  {0x38C, 0x3BF, 0x3CC, true},  {0x38E, 0x3C5, 0x3CD, true},
+    {0x38F, 0x3C9, 0x3CE, true},  {0x390, 0x3B9, 0x390, false}, {0x3AA, 0x3B9, 0x3CA, true},
+    {0x3AB, 0x3C5, 0x3CB, true},  {0x3AC, 0x3B1, 0x3AC, false}, {0x3AD, 0x3B5, 0x3AD, false},
+    {0x3AE, 0x3B7, 0x3AE, false}, {0x3AF, 0x3B9, 0x3AF, false}, {0x3B0, 0x3C5, 0x3B0, false},
+    {0x3CA, 0x3B9, 0x3CA, false}, {0x3CB, 0x3C5, 0x3CB, false}, {0x3CC, 0x3BF, 0x3CC, false},
+    {0x3CD, 0x3C5, 0x3CD, false}, {0x3CE, 0x3C9, 0x3CE, false},
+};
+
+const GreekAccented* greekAccented(char32_t c) {
+  for (const GreekAccented& g : kGreekAccented)
+    if (g.cp == c) return &g;
+  return nullptr;
+}
 
 struct Element {
   uint32_t primary;
@@ -102,6 +127,8 @@ void addCodePoint(Keys& keys, char32_t c, DWORD flags) {
         break;
       }
     }
+  } else if (const GreekAccented* g = greekAccented(c)) {
+    keys.elements.push_back({Letter | g->base, g->accent, static_cast<uint8_t>(g->upper)});
   } else {
     bool upper;
     char32_t lower = fold(c, upper);
@@ -125,6 +152,11 @@ Keys keysOf(std::string_view text, DWORD flags) {
     char32_t c = wide[i];
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size())
       c = 0x10000 + ((c - 0xD800) << 10) + (wide[++i] - 0xDC00);
+    if ((flags & NORM_IGNOREWIDTH) && c >= 0xFF61 && c <= 0xFF9F) {
+      bool combined = false;
+      c = FullwidthKatakana(c, i + 1 < wide.size() ? wide[i + 1] : 0, combined);
+      if (combined) ++i;
+    }
     addCodePoint(keys, c, flags);
   }
   return keys;

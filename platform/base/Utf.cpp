@@ -68,13 +68,16 @@ void appendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-// The capital of a small letter (every mapping stays within the first 0x800 code points).
+// The capital of a small letter.
 char32_t upperOf(char32_t c) {
   if (c >= 'a' && c <= 'z') return c - 32;
   if (c < 0xB5) return c;
   if (c == 0xB5) return 0x39C;  // micro sign
   if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 32;
   if (c == 0xFF) return 0x178;
+  // Runs of capital and small letter, the capital on an even code point, then on an odd one.
+  auto evenPair = [c](char32_t first, char32_t last) { return c >= first && c <= last && c % 2 == 1; };
+  auto oddPair = [c](char32_t first, char32_t last) { return c >= first && c <= last && c % 2 == 0; };
   if (c >= 0x100 && c <= 0x17F) {
     // Pairs of capital and small letter, the small one second: from 0x100, and again from 0x14A
     // and 0x179 after the letters that break the pattern.
@@ -84,14 +87,26 @@ char32_t upperOf(char32_t c) {
     if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return c % 2 ? c : c - 1;
     return c;
   }
+  if (c == 0x1A1 || c == 0x1B0) return c - 1;  // o and u with horn
+  if (oddPair(0x1CD, 0x1DC)) return c - 1;
+  if (evenPair(0x1DE, 0x1EF) || evenPair(0x1F8, 0x21F) || evenPair(0x222, 0x233)) return c - 1;
   if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return c - 32;  // Greek
   if (c == 0x3C2) return 0x3A3;                               // final sigma
   if (c >= 0x3AC && c <= 0x3AF) {
     static constexpr char32_t kTonos[] = {0x386, 0x388, 0x389, 0x38A};
     return kTonos[c - 0x3AC];
   }
+  if (c >= 0x3CA && c <= 0x3CE) {
+    static constexpr char32_t kMarked[] = {0x3AA, 0x3AB, 0x38C, 0x38E, 0x38F};
+    return kMarked[c - 0x3CA];
+  }
   if (c >= 0x430 && c <= 0x44F) return c - 32;  // Cyrillic
   if (c >= 0x450 && c <= 0x45F) return c - 80;
+  if (evenPair(0x460, 0x481) || evenPair(0x48A, 0x4BF) || evenPair(0x4D0, 0x52F)) return c - 1;
+  if (oddPair(0x4C1, 0x4CE)) return c - 1;
+  if (c == 0x4CF) return 0x4C0;
+  if (c >= 0x561 && c <= 0x586) return c - 0x30;                           // Armenian
+  if (evenPair(0x1E00, 0x1E95) || evenPair(0x1EA0, 0x1EFF)) return c - 1;  // Latin, Vietnamese
   return c;
 }
 

@@ -491,19 +491,20 @@ TEST_F(SyncMgrTest, AnArchiveThatCannotTakeTheRecordsFailsTheRunAndBothSidesKeep
 }
 
 // A contact's display phone in the contacts layout: out to the handheld, back to the desktop
-// (the handheld overwrites it) and out again, it stays the phone it was.
+// (the handheld overwrites it) and out again, it stays the number it was.
 TEST_F(SyncMgrTest, TheDisplayPhoneOfAContactRoundTripsInTheContactsLayout) {
   struct Case {
     const char* name;
-    int display;      // the desktop's display phone: a phone field (34-40 are phones 1-7), 0 none
+    int display;      // the desktop's display phone: a phone field (34-40, phones 1-7 by field), 0 none
     int firstNumber;  // the first phone holding a number
-    int slot;         // the phone the handheld shows
+    int slot;         // the slot the handheld shows (its slots hold the numbers in field order)
+    int shown;        // the phone whose number that is
   };
   const Case cases[] = {
-      {"Phone1", 34, 1, 1},   {"Phone2", 35, 1, 2}, {"Phone3", 36, 1, 3},
-      {"Phone4", 37, 1, 4},   {"Phone5", 38, 1, 5}, {"Phone6", 39, 1, 6},
-      {"Phone7", 40, 1, 7},   {"None", 0, 1, 1},  // the desktop shows its first phone holding a number
-      {"NoneThird", 0, 3, 3},
+      {"Phone1", 34, 1, 1, 1},   {"Phone2", 35, 1, 2, 2}, {"Phone3", 36, 1, 3, 3},
+      {"Phone4", 37, 1, 4, 4},   {"Phone5", 38, 1, 5, 5}, {"Phone6", 39, 1, 6, 6},
+      {"Phone7", 40, 1, 7, 7},   {"None", 0, 1, 1, 1},  // the desktop shows its first phone holding a number
+      {"NoneThird", 0, 3, 1, 3},
   };
   const fs::path addressFile = memoFile().parent_path() / "address.dat";
   {
@@ -523,19 +524,37 @@ TEST_F(SyncMgrTest, TheDisplayPhoneOfAContactRoundTripsInTheContactsLayout) {
                          "Ann", "--creator", "KAdd", "--database", "Contacts-KAdd", "--type", type});
     EXPECT_EQ(0, o.exitCode) << type << "\n" << o.out << o.err;
   };
-  // The handheld's display phone (1-7) of each contact, by last name.
+  // The handheld's display phone (1-7) of each contact, by last name, with its number.
+  struct Shown {
+    int slot = -1;
+    std::string number;
+  };
   auto handheldSlots = [&] {
-    std::map<std::string, int> slots;
+    std::map<std::string, Shown> slots;
     skarn::linkapi::EmulatedHandheld hh(handheldFolder());
     if (auto* db = hh.database("Contacts-KAdd"))
-      for (const auto& r : db->records)
-        if (r.data.size() > 17) slots[r.data.c_str() + 17] = (static_cast<unsigned char>(r.data[0]) >> 4) + 1;
+      for (const auto& r : db->records) {
+        if (r.data.size() <= 17) continue;
+        Shown shown;
+        shown.slot = (static_cast<unsigned char>(r.data[0]) >> 4) + 1;
+        // The texts of mask 1 up to phone 7 (bits 4-10), each NUL-terminated.
+        const uint32_t mask =
+            static_cast<unsigned char>(r.data[10]) << 8 | static_cast<unsigned char>(r.data[11]);
+        size_t at = 17;
+        for (int bit = 0; bit <= 10; ++bit) {
+          if (!((mask >> bit) & 1)) continue;
+          const std::string text = r.data.c_str() + at;
+          at += text.size() + 1;
+          if (bit == 3 + shown.slot) shown.number = text;
+        }
+        slots[r.data.c_str() + 17] = shown;
+      }
     return slots;
   };
   contactsRun("desktop-overwrites");
-  const std::map<std::string, int> out = handheldSlots();
+  const std::map<std::string, Shown> out = handheldSlots();
   contactsRun("handheld-overwrites");
-  std::map<std::string, int> back;
+  std::map<std::string, std::string> back;
   {
     CAddrTable t;
     ASSERT_EQ(0, OpenTable(&t, addressFile.c_str()));
@@ -544,17 +563,22 @@ TEST_F(SyncMgrTest, TheDisplayPhoneOfAContactRoundTripsInTheContactsLayout) {
     for (int rc = it.FindFirst(r); rc == 0; rc = it.FindNext(r)) {
       CString name;
       r.GetField(eAddrLastName, name);
-      back[name.GetString()] = r.GetDisplayPhone();
+      CString number;
+      r.GetField(r.GetDisplayPhone(), number);
+      back[name.GetString()] = number.GetString();
     }
   }
   contactsRun("desktop-overwrites");
-  const std::map<std::string, int> again = handheldSlots();
+  const std::map<std::string, Shown> again = handheldSlots();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.slot, out.count(c.name) ? out.at(c.name) : -1) << "the phone the handheld shows";
-    EXPECT_EQ(eAddrPhoneFirst + c.slot - 1, back.count(c.name) ? back.at(c.name) : -1)
+    const std::string number = "555-010" + std::to_string(c.shown);
+    EXPECT_EQ(c.slot, out.count(c.name) ? out.at(c.name).slot : -1) << "the phone the handheld shows";
+    EXPECT_EQ(number, out.count(c.name) ? out.at(c.name).number : "");
+    EXPECT_EQ(number, back.count(c.name) ? back.at(c.name) : "")
         << "the phone the desktop shows after the handheld overwrote it";
-    EXPECT_EQ(c.slot, again.count(c.name) ? again.at(c.name) : -1) << "the phone the handheld shows next";
+    EXPECT_EQ(number, again.count(c.name) ? again.at(c.name).number : "")
+        << "the phone the handheld shows next";
   }
 }
 

@@ -58,7 +58,8 @@ struct Block {
 
 class AddressConverterTest : public ::testing::Test {
  protected:
-  AddressConverterTest() : converter(0) {}
+  // Phone slots and their labels byte for byte: the earlier format keeps them as the handheld does.
+  AddressConverterTest() : converter(0) { table.SetPreTundrel(TRUE); }
   CAddrRecord& fresh() {
     records.push_back(std::make_unique<CAddrRecord>(&table));
     table.AppendRecord(*records.back(), 0, 0);

@@ -409,6 +409,43 @@ TEST_F(MoreRunTest, CountMismatchRestoresTheDesktopFromTheHandheld) {
   EXPECT_EQ(20, activities().back());
 }
 
+// The first synchronisation with a handheld whose database is new: the desktop's custom labels go
+// over without a conflict line, since the handheld had no labels to lose; a label both sides
+// changed to different texts is still reported.
+TEST_F(MoreRunTest, ANewHandheldTakesTheDesktopsLabelsWithoutAConflict) {
+  auto conflicts = [] {
+    int n = 0;
+    for (const auto& e : skarn::qdlog::readEntries())
+      n += e.text.find("custom label was modified") != std::string::npos;
+    return n;
+  };
+  db().appInfo.assign(0x4000, '\0');
+  {
+    CAddrTable t;
+    t.SetCustomLabel(1, "Spouse");
+    CAddrRecord r(&t);
+    ASSERT_EQ(0, t.AppendRecord(r, 0, 1));
+    r.SetField(eAddrLastName, "Lee");
+    save(t);
+  }
+  ASSERT_EQ(0, run(kSyncSlow, 2));
+  EXPECT_EQ(0, conflicts());
+  EXPECT_EQ(std::string("Spouse"), db().appInfo.c_str() + 506);
+  EXPECT_EQ(std::string("Custom 2"), db().appInfo.c_str() + 506 + 16);
+
+  LogClear();
+  db().appInfo.replace(506, 16, std::string("Wife") + std::string(12, '\0'));
+  db().appInfo[278 + 2] |= 0x40;  // bit 14: label 1 changed on the handheld
+  {
+    auto t = desktop();
+    t->SetCustomLabel(1, "Partner");
+    save(*t);
+  }
+  ASSERT_EQ(0, run(kSyncFast));
+  EXPECT_EQ(1, conflicts());
+  EXPECT_EQ(std::string("Partner"), db().appInfo.c_str() + 506);
+}
+
 TEST_F(MoreRunTest, NewerContactsDatabaseUsesTheNewerLayoutAndLabels) {
   props.creator = MakeCreator('K', 'A', 'd', 'd');
   props.databaseNames[0] = "Contacts-KAdd";

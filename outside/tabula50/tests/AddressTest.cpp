@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "outside/tabula50/Tabula50.h"
 #include "outside/tabula50/TabulaGlue.h"
@@ -35,6 +36,44 @@ TEST(AddressTable, EarlierFormatPhoneSlotsLabelsAndDisplayPhone) {
   r.SetDisplayPhone(4);
   r.AdjustDisplayPhone();  // slot 6 is beyond 1-5: nothing changes
   EXPECT_EQ(r.GetDisplayPhone(), 4);
+}
+
+// Later format: handheld slots fill the fields of their labels, a label used twice takes the next
+// field of its kind or the first free one (the second Work number goes to Work Fax), and the fields go out
+// again in field order with the display phone kept when the slots cannot take every number.
+TEST(AddressTable, LaterFormatPhonesInHandheldSlots) {
+  CAddrTable t;
+  EXPECT_EQ(t.GetPhoneLabelCount(), 14);
+  EXPECT_EQ(t.GetPhoneLabelStringFromLabelID(3), "Home");
+  ASSERT_EQ(t.SetPhoneLabelString(13, "Beeper"), 0);
+  EXPECT_EQ(t.GetPhoneLabelStringFromFieldID(47), "Beeper");
+  CAddrRecord r(&t, 1);
+  ASSERT_EQ(t.AppendRecord(r, 0, 1, TABULA_NO_PLACEMENT), 0);
+  CAddrRecord::HandheldPhones in;
+  const int labels[] = {7, 7, 0, 0, 2, 12, 1};  // Mobile twice, Work twice, Fax, a label beyond 7, Home
+  for (int i = 0; i < 7; ++i) {
+    in.text[i] = CString(std::to_string(100 + i).c_str());
+    in.label[i] = labels[i];
+  }
+  in.display = 1;
+  ASSERT_EQ(r.SetHandheldPhones(in, 7), 0);
+  const std::pair<int, const char*> fields[] = {{39, "100"}, {36, "101"}, {34, "102"}, {35, "103"},
+                                                {38, "104"}, {40, "105"}, {37, "106"}};
+  for (const auto& [field, text] : fields) {
+    CString value;
+    r.GetField(field, value);
+    EXPECT_EQ(value, text) << field;
+  }
+  EXPECT_EQ(r.GetDisplayPhone(), 39);
+
+  const CAddrRecord::HandheldPhones out = r.GetHandheldPhones(5);
+  const char* texts[] = {"102", "103", "101", "106", "100"};  // the display phone takes the last slot
+  const int outLabels[] = {0, 2, 7, 1, 7};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(out.text[i], texts[i]) << i;
+    EXPECT_EQ(out.label[i], outLabels[i]) << i;
+  }
+  EXPECT_EQ(out.display, 5);
 }
 
 TEST(AddressTable, LaterFormatLabelsCustomFieldsDatesAndBlobsSurviveASave) {

@@ -120,6 +120,8 @@ TEST(TextFunctions, LinesWordsAndNames) {
 
   CString kana("ヤマダ a");
   EXPECT_STREQ(ToFullwidthAndHira(kana), "やまだ　ａ");
+  CString halfwidth("ﾜﾀﾅﾍﾞ ﾊﾟﾝ ｳﾞｧ ｰﾞ");  // a sound mark that takes no letter stays a mark
+  EXPECT_STREQ(ToFullwidthAndHira(halfwidth), "わたなべ　ぱん　ゔぁ　ー゛");
   CString folder("C:\\Data");
   EXPECT_STREQ(AppendBackslash(folder), "C:\\Data\\");
   EXPECT_STREQ(AppendBackslash(folder), "C:\\Data\\");

@@ -35,6 +35,14 @@ TEST(Collation, ComparesLettersThenAccentsThenCase) {
       {"9", "a", SORT_STRINGSORT, CSTR_LESS_THAN},
       {"a.b", "ab", NORM_IGNORESYMBOLS, CSTR_EQUAL},
       {"ＡＢＣ", "abc", NORM_IGNOREWIDTH | NORM_IGNORECASE, CSTR_EQUAL},
+      // Half-width katakana, a sound mark taken into its letter.
+      {"ﾜﾀﾅﾍﾞ", "わたなべ", NORM_IGNOREWIDTH | NORM_IGNOREKANATYPE, CSTR_EQUAL},
+      {"ｶﾞｯｺｳ", "ガッコウ", NORM_IGNOREWIDTH, CSTR_EQUAL},
+      {"ﾊﾟﾝ", "ﾊﾝ", NORM_IGNOREWIDTH, CSTR_GREATER_THAN},
+      // A Greek capital with an accent is its letter with that accent.
+      {"Άννα", "αννα", NORM_IGNORECASE | NORM_IGNORENONSPACE, CSTR_EQUAL},
+      {"Άννα", "άννα", NORM_IGNORECASE, CSTR_EQUAL},
+      {"Άννα", "Βασίλης", 0, CSTR_LESS_THAN},
       // Word sort: hyphens and apostrophes count only on otherwise equal strings.
       {"co-op", "coop", 0, CSTR_GREATER_THAN},
       {"co-op", "coop", SORT_STRINGSORT, CSTR_LESS_THAN},

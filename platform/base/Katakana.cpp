@@ -1,0 +1,41 @@
+#include "platform/base/Katakana.h"
+
+namespace skarn {
+namespace {
+
+// Full-width katakana of U+FF61-FF9D; the sound marks U+FF9E and U+FF9F alone are 0x309B, 0x309C.
+constexpr char16_t kFullwidthKatakana[] = {
+    0x3002, 0x300C, 0x300D, 0x3001, 0x30FB, 0x30F2, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9, 0x30E3, 0x30E5,
+    0x30E7, 0x30C3, 0x30FC, 0x30A2, 0x30A4, 0x30A6, 0x30A8, 0x30AA, 0x30AB, 0x30AD, 0x30AF, 0x30B1, 0x30B3,
+    0x30B5, 0x30B7, 0x30B9, 0x30BB, 0x30BD, 0x30BF, 0x30C1, 0x30C4, 0x30C6, 0x30C8, 0x30CA, 0x30CB, 0x30CC,
+    0x30CD, 0x30CE, 0x30CF, 0x30D2, 0x30D5, 0x30D8, 0x30DB, 0x30DE, 0x30DF, 0x30E0, 0x30E1, 0x30E2, 0x30E4,
+    0x30E6, 0x30E8, 0x30E9, 0x30EA, 0x30EB, 0x30EC, 0x30ED, 0x30EF, 0x30F3, 0x309B, 0x309C};
+
+// The letter with the sound mark, 0 when they do not combine.
+char32_t voiced(char32_t letter, bool semi) {
+  const bool ha = letter >= 0x30CF && letter <= 0x30DB && (letter - 0x30CF) % 3 == 0;
+  if (semi) return ha ? letter + 2 : 0;
+  if (ha) return letter + 1;
+  if ((letter >= 0x30AB && letter <= 0x30C1 && letter % 2 == 1) || letter == 0x30C4 || letter == 0x30C6 ||
+      letter == 0x30C8)
+    return letter + 1;
+  if (letter == 0x30A6) return 0x30F4;
+  if (letter == 0x30EF) return 0x30F7;
+  if (letter == 0x30F2) return 0x30FA;
+  return 0;
+}
+
+}  // namespace
+
+char32_t FullwidthKatakana(char32_t c, char32_t next, bool& combined) {
+  combined = false;
+  if (c < 0xFF61 || c > 0xFF9F) return c;
+  const char32_t full = kFullwidthKatakana[c - 0xFF61];
+  if (next != 0xFF9E && next != 0xFF9F) return full;
+  const char32_t marked = voiced(full, next == 0xFF9F);
+  if (marked == 0) return full;
+  combined = true;
+  return marked;
+}
+
+}  // namespace skarn
