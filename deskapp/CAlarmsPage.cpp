@@ -22,7 +22,12 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr const char* kSection = "Alarms";
-constexpr const char* kShortcutName = "Alarm Manager.LNK";
+// A session starts the desktop entries of the autostart folder (the Startup folder here), and only
+// those whose names end in ".desktop".
+constexpr const char* kShortcutName = "Alarm Manager.desktop";
+constexpr const char* kDescription = "Alarm Manager";
+// Written by earlier versions: the shortcut and the link beside it that the session started.
+constexpr const char* kEarlierNames[] = {"Alarm Manager.LNK", "Alarm Manager.LNK.desktop"};
 constexpr const char* kStandardSound = "chord.wav";
 
 bool FileExists(const CString& path) {
@@ -76,6 +81,18 @@ CString CAlarmsPage::ShortcutPath() {
   char folder[MAX_PATH] = {};
   if (!::SHGetSpecialFolderPath(nullptr, folder, CSIDL_STARTUP, TRUE)) return {};
   return CString(folder) + "\\" + kShortcutName;
+}
+
+void CAlarmsPage::RemoveShortcuts() {
+  const CString path = ShortcutPath();
+  if (path.IsEmpty()) return;
+  ::DeleteFile(path);
+  RemoveEarlierShortcuts(path);
+}
+
+void CAlarmsPage::RemoveEarlierShortcuts(const CString& path) {
+  const CString folder = path.Left(path.ReverseFind('\\') + 1);
+  for (const char* name : kEarlierNames) ::DeleteFile(folder + name);
 }
 
 BOOL CAlarmsPage::OnInitDialog() {
@@ -155,7 +172,7 @@ void CAlarmsPage::UpdateProfile() {
     if (m_nRadio == ALARMS_ALWAYS)
       CreateShortcut();
     else if (m_nInitialRadio == ALARMS_ALWAYS)
-      ::DeleteFile(ShortcutPath());
+      RemoveShortcuts();
   }
   if (m_bPlayAudible != m_bInitialPlayAudible) ZOVWriteProfileInt(kSection, "PlayAudible", m_bPlayAudible);
   if (m_bToFront != (ZOVGetProfileInt(kSection, "SetForegroundWindow", 1) != 0))
@@ -174,13 +191,14 @@ BOOL CAlarmsPage::CreateShortcut() {
   if (!FileExists(target)) return FALSE;
   const CString path = ShortcutPath();
   if (path.IsEmpty()) return FALSE;
+  RemoveEarlierShortcuts(path);
   const HRESULT init = ::CoInitialize(nullptr);
   BOOL saved = FALSE;
   IShellLinkA* link = nullptr;
   if (SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IShellLinkA),
                                    reinterpret_cast<void**>(&link)))) {
     link->SetPath(target);
-    link->SetDescription(kShortcutName);
+    link->SetDescription(kDescription);
     IPersistFile* file = nullptr;
     if (SUCCEEDED(link->QueryInterface(__uuidof(IPersistFile), reinterpret_cast<void**>(&file)))) {
       saved = SUCCEEDED(file->Save(skarn::com::Utf8ToUtf16(path.GetString()).c_str(), TRUE));

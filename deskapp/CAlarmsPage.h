@@ -23,9 +23,9 @@ class CAlarmsPage : public CPropertyPage {
   // The standard sound: the first "chord.wav" in the Windows folder or one folder below it; empty
   // when there is none.
   static CString FindStandardSound();
-  // "<Startup folder>\Alarm Manager.LNK".
+  // "<Startup folder>\Alarm Manager.desktop".
   static CString ShortcutPath();
-  // The alarm application's shortcut in the Startup folder, which the session starts at login
+  // The alarm application's desktop entry in the Startup folder, which the session starts at login
   // ("Core" "DesktopPath" and "Alarms" "AppName"). FALSE (nothing written) without the program.
   static BOOL CreateShortcut();
 
@@ -36,6 +36,9 @@ class CAlarmsPage : public CPropertyPage {
   int GetSelectedRadio() const { return m_nRadio; }
 
  protected:
+  // Removes the entry, and the shortcut earlier versions wrote there.
+  static void RemoveShortcuts();
+  static void RemoveEarlierShortcuts(const CString& path);
   BOOL OnInitDialog() override;
   afx_msg void OnPlay();
   afx_msg void OnBrowse();

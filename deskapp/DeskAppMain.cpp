@@ -22,12 +22,26 @@ constexpr const char* kDefaultScreenshot = "deskapp-screenshot.png";
 // The exit status of a start that could not go on.
 constexpr int kCannotStart = 1;
 
-// The text after the program name, as the items were given.
+// An argument that names an existing file by a relative name, made absolute against this
+// program's working folder: a desktop already running elsewhere gets the command line.
+std::string AbsoluteIfRelativeFile(const std::string& argument) {
+  const bool relative = !argument.empty() && argument[0] != '/' && argument[0] != '\\' &&
+                        !(argument.size() >= 2 && argument[1] == ':');
+  if (!relative) return argument;
+  const DWORD attributes = ::GetFileAttributes(argument.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return argument;
+  char full[MAX_PATH] = {};
+  const DWORD length = ::GetFullPathName(argument.c_str(), sizeof full, full, nullptr);
+  return length > 0 && length < sizeof full ? std::string(full, length) : argument;
+}
+
+// The text after the program name, as the items were given (files named by relative names made
+// absolute).
 std::string CommandLineOf(int argc, char** argv) {
   std::string line;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) line += ' ';
-    line += argv[i];
+    line += AbsoluteIfRelativeFile(argv[i]);
   }
   return line;
 }

@@ -13,6 +13,16 @@ char firstNonBlank(const char* item) {
   return *item;
 }
 
+// A Linux path starts with "/" as a switch does: an item that names an existing file is a file.
+bool namesExistingFile(const char* item) {
+  CString path = item;
+  path.Remove('"');
+  path.Trim();
+  if (path.IsEmpty()) return false;
+  const DWORD attributes = ::GetFileAttributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 }  // namespace
 
 BOOL CCommandLineHelper::IsDDECommand(const char* item) {
@@ -25,7 +35,7 @@ BOOL CCommandLineHelper::HasCommandPrefix(const char* item) {
 
 LONG CCommandLineHelper::GetCommandType(const char* item) {
   if (IsDDECommand(item)) return typeDDE;
-  if (HasCommandPrefix(item)) return typeSwitch;
+  if (HasCommandPrefix(item) && !namesExistingFile(item)) return typeSwitch;
   return typeFile;
 }
 

@@ -12,6 +12,8 @@ class CCommandLineHelper {
   BOOL IsDDECommand(const char* item);
   // The first character after leading white space is "/".
   BOOL HasCommandPrefix(const char* item);
+  // DDE command, else switch, else file; an item that names an existing file (a Linux path such as
+  // "/home/ann/week.ics") is a file.
   LONG GetCommandType(const char* item);
   // The text between the first "(" and the first ")", double quotes removed.
   void StripDDECommand(const char* item, CString& out);

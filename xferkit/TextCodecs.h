@@ -14,7 +14,7 @@ enum : int { kCharsetWindows = 0, kCharsetDos = 1, kCharsetMacintosh = 2 };
 // Converts text from the given source character set to the system's text, in place: 0 on
 // success, 1 for an unknown character set (text unchanged). Windows text is taken as it stands
 // when it is valid UTF-8 and decoded as Windows-1252 when it is not; DOS text goes through the
-// OEM code page; Macintosh text through the Macintosh table. The result is always valid UTF-8.
+// OEM code page; Macintosh text is read as Mac OS Roman. The result is always valid UTF-8.
 int ConvertToANSI(int charset, CString& text);
 
 // Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
@@ -24,8 +24,8 @@ size_t Utf8SequenceLength(std::string_view bytes);
 // Windows-1252 text as UTF-8 (the five bytes that code page leaves undefined become U+FFFD).
 std::string Windows1252ToUtf8(std::string_view bytes);
 
-// The Windows-1252 byte that the Macintosh table gives for a byte (bytes below 0x80 stay).
-BYTE MacintoshToWindowsByte(BYTE b);
+// Macintosh (Mac OS Roman) text as UTF-8: every byte is a character of its own.
+std::string MacintoshToUtf8(std::string_view bytes);
 
 // Whether a spreadsheet program would run a cell as a formula: it starts with "=" or "@", or with
 // "+" or "-" followed by something other than a digit, a blank or a bracket (so phone numbers and

@@ -26,6 +26,8 @@
 #include "outside/tuvoutility/ProfileReaders.h"
 #include "platform/com/Guid.h"
 #include "platform/com/RegistryAccess.h"
+#include "platform/base/PathMap.h"
+#include "platform/ui/DesktopEntry.h"
 #include "platform/ui/ImageLoader.h"
 #include "sharekit/HostMessages.h"
 #include "testing/AlarmApplication.h"
@@ -111,8 +113,9 @@ TEST_F(DeskAppProgram, StartsOnAnEmptyProfileAndAgainWithTheSameData) {
   // With a profile of its own (SKARN_HOME) the start-at-login entry stays in it, never in the
   // login's own autostart folder.
   const fs::path home = skarn::testing::TestHome::current()->path();
-  EXPECT_TRUE(fs::exists(home / "autostart" / "Alarm Manager.LNK.desktop"))
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(home / "autostart" / "Alarm Manager.desktop")))
       << "the alarm application starts at login";
+  EXPECT_FALSE(fs::exists(fs::symlink_status(home / "autostart" / "Alarm Manager.LNK")));
   EXPECT_FALSE(fs::exists(home / "home/.config/autostart"));
   // The synchronisation manager installed beside the program serves Tools > Users.
   const CString manager = TUIGetProfileString("Core", "QuindlePath", "");
@@ -360,7 +363,9 @@ TEST_F(DeskAppProgram, AScreenshotThatCannotBeWrittenIsAFailure) {
 }
 
 // This process is the first instance: it holds the marker and shows the main frame. A second
-// DeskApp hands over its command line (a go-to request with blanks inside, and a switch) and ends.
+// DeskApp hands over its command line and ends: a go-to request with blanks inside and a switch as
+// they stand, a calendar named by a Linux path (any letter case) as it stands, and one named
+// relative to the second DeskApp's working folder made absolute there.
 TEST_F(DeskAppProgram, ASecondInstanceForwardsItsCommandLineAndEnds) {
   deskapp_test::DesktopResources resources;
   CFirstUseSetup::Run();
@@ -374,30 +379,64 @@ TEST_F(DeskAppProgram, ASecondInstanceForwardsItsCommandLineAndEnds) {
   CInstanceMarker marker;
   ASSERT_TRUE(marker.Acquire());
 
-  STARTUPINFO si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  std::string command = "\"" + kProgram + "\" /NoSpl /date: [[[ 1 1700000000 1700003600 Lunch, with Ann]]]";
-  ASSERT_TRUE(
-      ::CreateProcess(nullptr, command.c_str(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-  ::CloseHandle(pi.hThread);
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  bool ended = false;
-  while (!ended && std::chrono::steady_clock::now() < deadline) {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
-    ended = ::WaitForSingleObject(pi.hProcess, 5) == WAIT_OBJECT_0;
+  const fs::path folder = skarn::testing::TestHome::current()->path() / "My Calendars";
+  fs::create_directories(folder);
+  std::ofstream(folder / "Week.ICS") << "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n";
+  const std::string absolute = (folder / "week.ics").string();
+  struct Case {
+    std::string arguments;
+    std::string workingFolder;  // empty: this process's
+    std::string handedOver;
+  };
+  const Case cases[] = {
+      {"/NoSpl /date: [[[ 1 1700000000 1700003600 Lunch, with Ann]]]", "",
+       "/NoSpl /date: [[[ 1 1700000000 1700003600 Lunch, with Ann]]]"},
+      {"\"" + absolute + "\"", "", absolute},
+      {"week.ics", folder.string(), skarn::PathMap::toWindows(folder / "week.ics")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    STARTUPINFO si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    std::string command = "\"" + kProgram + "\" " + c.arguments;
+    const std::string windowsFolder =
+        c.workingFolder.empty() ? "" : skarn::PathMap::toWindows(c.workingFolder);
+    ASSERT_TRUE(::CreateProcess(nullptr, command.c_str(), nullptr, nullptr, FALSE, 0, nullptr,
+                                windowsFolder.empty() ? nullptr : windowsFolder.c_str(), &si, &pi));
+    ::CloseHandle(pi.hThread);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() < deadline) {
+      MSG msg;
+      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+      ended = ::WaitForSingleObject(pi.hProcess, 5) == WAIT_OBJECT_0;
+    }
+    if (!ended) ::TerminateProcess(pi.hProcess, 9);
+    DWORD exitCode = 99;
+    ::GetExitCodeProcess(pi.hProcess, &exitCode);
+    ::CloseHandle(pi.hProcess);
+    ASSERT_TRUE(ended) << "the second instance did not end";
+    EXPECT_EQ(exitCode, 0u);
+    ASSERT_FALSE(frame->GetCommandLines().empty());
+    EXPECT_EQ(frame->GetCommandLines().back(), CString(c.handedOver.c_str()));
   }
-  if (!ended) ::TerminateProcess(pi.hProcess, 9);
-  DWORD exitCode = 99;
-  ::GetExitCodeProcess(pi.hProcess, &exitCode);
-  ::CloseHandle(pi.hProcess);
-  ASSERT_TRUE(ended) << "the second instance did not end";
-  EXPECT_EQ(exitCode, 0u);
-  EXPECT_EQ(frame->GetCommandLines(),
-            (std::vector<CString>{"/NoSpl /date: [[[ 1 1700000000 1700003600 Lunch, with Ann]]]"}));
+  EXPECT_EQ(frame->GetCommandLines().size(), std::size(cases));
   EXPECT_EQ(::FindWindow(DESKTOP_MAIN_FRAME_CLASS, nullptr), frame->m_hWnd) << "no second main window";
   frame->DestroyWindow();  // the frame deletes itself
+}
+
+// The installed menu entry hands the program the files a file manager opens with it, and says it
+// opens calendars.
+TEST(DeskAppMenuEntry, PassesFilesAndDeclaresTheCalendarTypes) {
+  const fs::path file = fs::path(SKARN_SOURCE_DIR) / "deskapp" / "install" / "skarn-desktop.desktop";
+  const auto entry = skarn::DesktopEntry::read(file);
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->value("Exec"), "skarn-desktop %F");
+  EXPECT_EQ(entry->value("MimeType"), "text/calendar;text/x-vcalendar;");
+  const auto problems = deskapp_test::DesktopEntryProblems(file);
+  if (!problems) GTEST_SKIP() << "desktop-file-validate is not installed";
+  EXPECT_EQ(*problems, "");
 }
 
 TEST_F(DeskAppProgram, ACommandLineLongerThanAnAtomIsNeverSentAsAtomZero) {

@@ -3,10 +3,13 @@
 // what the component manager asks of it.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,21 @@ inline std::shared_ptr<skarn::PixelBuffer> ReadPng(const std::filesystem::path& 
   std::ifstream in(path, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return skarn::ImageLoader::decodePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+// What desktop-file-validate finds wrong in a desktop entry ("" when nothing); nothing when the
+// program is not installed (scripts/install-deps installs it).
+inline std::optional<std::string> DesktopEntryProblems(const std::filesystem::path& entry) {
+  if (std::system("command -v desktop-file-validate >/dev/null 2>&1") != 0) return std::nullopt;
+  const std::string command = "desktop-file-validate '" + entry.string() + "' 2>&1";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return "desktop-file-validate could not be run";
+  std::string output;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  const int status = ::pclose(pipe);
+  if (status != 0 && output.empty()) output = "desktop-file-validate failed";
+  return status == 0 && output.find("error") == std::string::npos ? std::string() : output;
 }
 
 // The visible window with the control id among a window's descendants (a dialog's pages hide the

@@ -2,6 +2,10 @@
 // what was set up.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "deskapp/CDesktopApp.h"
 #include "deskapp/CFirstUseSetup.h"
 #include "deskapp/tests/DeskAppTestSupport.h"
@@ -9,10 +13,12 @@
 #include "outside/tuvoui/Profile.h"
 #include "outside/tuvoui/TuvoUIResource.h"
 #include "outside/userstore/UserStore.h"
+#include "outside/xport50/Xport50Resource.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "sharekit/CTuvoDesktopOptions.h"
 #include "sharekit/HostMessages.h"
+#include "testing/TestHome.h"
 
 namespace {
 
@@ -102,6 +108,41 @@ TEST(DesktopAppStart, APasswordNotGivenAtStartOffersTheUsersAgain) {
   }
   for (const auto& [caption, text] : skarn::DialogScript::takeMessageBoxes())
     ADD_FAILURE() << "message box " << caption << ": " << text;
+  skarn::DialogScript::clear();
+}
+
+// A calendar named on the desktop's command line by its Linux path (which starts with "/" as a
+// switch does; the file's name in another letter case) goes to the Date Book's import at start.
+TEST(DesktopAppStart, ACalendarNamedByItsLinuxPathIsImportedAtStart) {
+  ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
+  deskapp_test::WriteRegistrations({{"UiModule1", "Agendo.dll", DESKTOP_CREATOR_DATE, "Agendo", "date.dat"}});
+  ASSERT_TRUE(CFirstUseSetup::Run());
+  const std::filesystem::path folder = skarn::testing::TestHome::current()->path() / "Calendars";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "Week.ICS", std::ios::binary)
+      << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:1@example.com\r\nDTSTAMP:20260101T000000Z\r\n"
+         "DTSTART:20300314T150000Z\r\nDTEND:20300314T160000Z\r\nSUMMARY:Planning\r\nEND:VEVENT\r\n"
+         "END:VCALENDAR\r\n";
+  std::string question;
+  skarn::DialogScript::expect({"Import Event",
+                               [&](HWND dialog) {
+                                 char text[4096] = {};
+                                 ::GetDlgItemText(dialog, IDC_XPORT_VCAL_TEXT, text, sizeof text);
+                                 question = text;
+                               },
+                               IDCANCEL});
+  CDesktopApp app;
+  app.m_bUnattended = TRUE;
+  app.m_bAskAtStart = FALSE;
+  std::string line = (folder / "week.ics").string();
+  app.m_lpCmdLine = line.data();
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  EXPECT_NE(question.find("Planning"), std::string::npos) << question;
+  CMainFrame* frame = app.GetMainFrame();
+  app.m_pMainWnd = nullptr;
+  frame->DestroyWindow();
+  app.ExitInstance();
   skarn::DialogScript::clear();
 }
 

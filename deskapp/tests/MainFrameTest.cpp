@@ -1062,8 +1062,8 @@ TEST_F(DateBookCalendarImport, ALongVCalendarFileComesInWhole) {
 }
 
 // A calendar handed to the running desktop goes to the Date Book's import whatever the letter case
-// of its extension: on the command line (the second instance passes its own on as this), in a DDE
-// open request, or dropped.
+// of its extension: on the command line (the second instance passes its own on as this; a Linux
+// path too, though it starts with "/" as a switch does), in a DDE open request, or dropped.
 TEST_F(DateBookCalendarImport, ACalendarHandedToTheDesktopGoesToTheDateBooksImport) {
   fs::copy_file(folder / "team.ics", folder / "TEAM.ICS");
   fs::copy_file(folder / "team.ics", folder / "Team Week.Ics");
@@ -1077,6 +1077,8 @@ TEST_F(DateBookCalendarImport, ACalendarHandedToTheDesktopGoesToTheDateBooksImpo
       {"command line", [&] { EXPECT_TRUE(CInstanceMarker::ForwardCommandLine(m_hwnd, upper.c_str())); }},
       {"quoted command line with a blank",
        [&] { EXPECT_TRUE(CInstanceMarker::ForwardCommandLine(m_hwnd, ("\"" + spaced + "\"").c_str())); }},
+      {"command line with a Linux path",
+       [&] { EXPECT_TRUE(CInstanceMarker::ForwardCommandLine(m_hwnd, (folder / "Team Week.Ics").c_str())); }},
       {"dropped", [&] {
          ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));
          ASSERT_TRUE(m_frame->RegisterDropTarget());

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "deskapp/CFirstUseSetup.h"
 #include "deskapp/CMainFrame.h"
@@ -16,6 +18,8 @@
 #include "outside/tuvoui/CUserMgr.h"
 #include "outside/tuvoui/Profile.h"
 #include "outside/userstore/UserStore.h"
+#include "platform/base/PathMap.h"
+#include "platform/ui/DesktopEntry.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Headless.h"
 #include "sharekit/HostMessages.h"
@@ -264,6 +268,57 @@ TEST_F(OptionsSheetTest, AStartupValueOutsideItsRangeSelectsTheDefaultButton) {
   ASSERT_EQ(sheet.DoModal(), IDOK);
   sheet.SaveAccepted();
   EXPECT_EQ(ZOVGetProfileInt("Alarms", "Startup", -1), 7) << "an untouched choice is not written";
+}
+
+// "Always available" puts the alarm application's desktop entry into the autostart folder, a file
+// of its own whose name ends in ".desktop" (what a session starts), valid as desktop-file-validate
+// reads it, in place of the shortcut earlier versions wrote; leaving the choice removes it.
+TEST_F(OptionsSheetTest, AlwaysAvailableWritesAnEntryTheSessionStartsAndLeavingItRemovesIt) {
+  ZOVWriteProfileString("Core", "DesktopPath", skarn::PathMap::toWindows(SKARN_TEST_BIN_DIR).c_str());
+  ZOVWriteProfileString("Alarms", "AppName", "AlertApp.exe");
+  const fs::path autostart = skarn::testing::TestHome::current()->path() / "autostart";
+  fs::create_directories(autostart);
+  std::ofstream(autostart / "Alarm Manager.LNK") << "[Desktop Entry]\nType=Application\nExec=true\n";
+  fs::create_symlink("Alarm Manager.LNK", autostart / "Alarm Manager.LNK.desktop");
+  const auto choose = [&](int radio) {
+    DialogScript::expect({"Options", [](HWND sheet) { ClickTab(sheet, 2); }, 0});
+    DialogScript::expect({"Options",
+                          [radio](HWND sheet) {
+                            ClickControl(sheet, radio);
+                            ClickControl(sheet, IDOK);
+                          },
+                          0});
+    m_frame->SendMessage(WM_COMMAND, ID_TOOLS_OPTIONS, 0);
+    EXPECT_EQ(DialogScript::pending(), 0u);
+  };
+  const auto names = [&] {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(autostart))
+      found.push_back(entry.path().filename().string());
+    return found;
+  };
+
+  choose(IDC_ALARMS_ALWAYS);
+  EXPECT_EQ(ZOVGetProfileInt("Alarms", "Startup", -1), 2);
+  const fs::path entry = autostart / "Alarm Manager.desktop";
+  EXPECT_EQ(names(), std::vector<std::string>{"Alarm Manager.desktop"});
+  ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(entry)));
+  const auto read = skarn::DesktopEntry::read(entry);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->value("Type"), "Application");
+  EXPECT_EQ(read->value("Name"), "Alarm Manager");
+  EXPECT_EQ(skarn::DesktopEntry::splitExec(read->value("Exec")),
+            std::vector<std::string>{(fs::path(SKARN_TEST_BIN_DIR) / "AlertApp").string()});
+  const fs::path kept = skarn::testing::TestHome::current()->path() / "Alarm Manager.desktop";
+  fs::copy_file(entry, kept);
+
+  choose(IDC_ALARMS_DISABLED);
+  EXPECT_EQ(ZOVGetProfileInt("Alarms", "Startup", -1), 0);
+  EXPECT_TRUE(names().empty());
+
+  const auto problems = deskapp_test::DesktopEntryProblems(kept);
+  if (!problems) GTEST_SKIP() << "desktop-file-validate is not installed";
+  EXPECT_EQ(*problems, "");
 }
 
 TEST_F(OptionsSheetTest, TheStandardSoundIsAChordInOrJustBelowTheWindowsFolder) {

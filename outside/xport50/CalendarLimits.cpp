@@ -146,19 +146,25 @@ size_t CalendarLimits::componentCut(std::string_view text, size_t& eventsLeftOut
   eventsLeftOut = 0;
   insideCalendar = false;
   size_t cut = std::string_view::npos, components = 0, entryStart = 0;
+  bool entryIsEvent = false;
   int depth = 0;
   for (size_t pos = 0; pos < text.size();) {
     size_t eol = text.find('\n', pos);
     const size_t stop = eol == std::string_view::npos ? text.size() : eol;
     std::string_view line = text.substr(pos, stop - pos);
     if (startsNoCase(line, "BEGIN:")) {
-      if (depth <= 1) entryStart = pos;
+      const bool event = depth == 1 && startsNoCase(line.substr(6), "VEVENT");
+      if (depth <= 1) {
+        entryStart = pos;
+        entryIsEvent = event;
+      }
       if (cut == std::string_view::npos && ++components > kMaxComponents) {
         cut = entryStart;
         insideCalendar = depth >= 1;
+        // A cut inside an event (at one of its alarms) leaves that event out too.
+        if (depth >= 2 && entryIsEvent) ++eventsLeftOut;
       }
-      if (cut != std::string_view::npos && depth == 1 && startsNoCase(line.substr(6), "VEVENT"))
-        ++eventsLeftOut;
+      if (cut != std::string_view::npos && event) ++eventsLeftOut;
       ++depth;
     } else if (startsNoCase(line, "END:")) {
       --depth;

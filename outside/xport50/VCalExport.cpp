@@ -9,8 +9,10 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "platform/base/Clock.h"
+#include "platform/base/Utf.h"
 #include "outside/tabula/Recurrence.h"
 #include "outside/tabula/Zone.h"
 #include "outside/xport50/LibIcal.h"
@@ -201,24 +203,80 @@ std::string ruleText(const VCalEvent& e, const Recurrence& series) {
   return text;
 }
 
-// An occurrence whose local time the clock shows twice or skips is placed differently by readers:
-// it is excluded by its local time (which a reader resolves as it resolves the rule's instance)
-// and given again by its instant in GMT.
-void addUnplainOccurrences(icalcomponent* event, const Recurrence& series, int firstDay,
-                           const std::set<int>& excluded, const TimeStyle& style) {
+icalproperty* gmtRdate(int64_t instant) {
+  icaldatetimeperiodtype date{};
+  date.time = timeOf(instant, true);
+  date.period = icalperiodtype_null_period();
+  return icalproperty_new_rdate(date);
+}
+
+std::string textOf(icalcomponent* component) {
+  char* text = icalcomponent_as_ical_string_r(component);
+  std::string out = text ? text : "";
+  icalmemory_free_buffer(text);
+  return out;
+}
+
+// The instants in [from, to) that libical expands an event to, read back from its text with its
+// zone as another program reads the file.
+std::vector<int64_t> libicalInstants(icalcomponent* event, icalcomponent* zone, int64_t from, int64_t to) {
+  const std::string text =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + textOf(zone) + textOf(event) + "END:VCALENDAR\r\n";
+  std::vector<int64_t> instants;
+  ComponentPtr calendar(icalparser_parse_string(text.c_str()));
+  icalcomponent* read =
+      calendar ? icalcomponent_get_first_component(calendar.get(), ICAL_VEVENT_COMPONENT) : nullptr;
+  if (!read) return instants;
+  icaltimezone* utc = icaltimezone_get_utc_timezone();
+  icalcomponent_foreach_recurrence(
+      read, icaltime_from_timet_with_zone(time_t(from), 0, utc),
+      icaltime_from_timet_with_zone(time_t(to), 0, utc),
+      [](icalcomponent*, struct icaltime_span* span, void* data) {
+        static_cast<std::vector<int64_t>*>(data)->push_back(int64_t(span->start));
+      },
+      &instants);
+  std::erase_if(instants, [&](int64_t t) { return t < from || t >= to; });
+  std::sort(instants.begin(), instants.end());
+  return instants;
+}
+
+// Occurrences near a local time the clock skips or shows twice. The Date Book places such times
+// as RFC 5545 says (a skipped time by the offset before the change, a doubled one at its first
+// showing); readers differ there: libical places a doubled time at its second showing, and after a
+// skipped occurrence may place the next one at the clock time the skipped one moved to. So the
+// event is expanded as libical reads it (from its start, as a reader does), and from each such
+// occurrence up to the one after it an instant libical gives that the Date Book has not is
+// excluded (EXDATE in GMT) and an occurrence it misses is given by its instant (RDATE). An
+// excluded instant never is one of the Date Book's, so a reader that places these times right
+// keeps every occurrence once.
+void addUnplainOccurrences(icalcomponent* event, icalcomponent* zoneComponent, const Recurrence& series,
+                           int firstDay, const std::set<int>& excluded) {
+  // From half a day before such an occurrence to half a day after the next one (occurrences are a
+  // day apart at least; readers place these a few hours apart at most).
+  constexpr int64_t kMargin = 12 * 3600;
+  const Zone& zone = series.zone();
+  std::vector<std::pair<int64_t, int64_t>> windows;
+  std::set<int64_t> own;
   for (int day = series.nextDay(firstDay); day != Recurrence::kNoDay; day = series.nextDay(day + 1)) {
-    if (excluded.contains(day)) continue;
-    const int64_t wall = int64_t(day) * 86400 + series.startClock();
     const int64_t instant = series.startOn(day);
-    if (localTimeIsPlain(series.zone(), instant, wall)) continue;
-    icalproperty* exdate = icalproperty_new_exdate(timeOf(wall, false));
-    icalproperty_add_parameter(exdate, icalparameter_new_tzid(style.zone->name().c_str()));
-    icalcomponent_add_property(event, exdate);
-    icaldatetimeperiodtype date{};
-    date.time = timeOf(instant, true);
-    date.period = icalperiodtype_null_period();
-    icalcomponent_add_property(event, icalproperty_new_rdate(date));
+    if (!excluded.contains(day)) own.insert(instant);
+    if (localTimeIsPlain(zone, instant, int64_t(day) * 86400 + series.startClock())) continue;
+    const int next = series.nextDay(day + 1);
+    windows.emplace_back(instant - kMargin,
+                         (next == Recurrence::kNoDay ? instant : series.startOn(next)) + kMargin);
   }
+  if (windows.empty()) return;
+  const std::vector<int64_t> read =
+      libicalInstants(event, zoneComponent, series.startOn(firstDay) - kMargin, windows.back().second);
+  std::set<int64_t> extra, missing;
+  for (const auto& [from, to] : windows) {
+    for (auto t = std::lower_bound(read.begin(), read.end(), from); t != read.end() && *t < to; ++t)
+      if (!own.contains(*t)) extra.insert(*t);
+    for (auto t = own.lower_bound(from); t != own.end() && *t < to; ++t)
+      if (!std::binary_search(read.begin(), read.end(), *t)) missing.insert(*t);
+  }
+  for (int64_t t : extra) icalcomponent_add_property(event, icalproperty_new_exdate(timeOf(t, true)));
+  for (int64_t t : missing) icalcomponent_add_property(event, gmtRdate(t));
 }
 
 // The alarm: a display alarm the advance before the start (a date event's start is its 00:00).
@@ -268,7 +326,7 @@ std::string uidOf(const VCalEvent& e, size_t index) {
   return text;
 }
 
-icalcomponent* eventComponent(const VCalEvent& e, size_t index, int64_t now) {
+icalcomponent* eventComponent(const VCalEvent& e, size_t index, int64_t now, icalcomponent* zoneComponent) {
   icalcomponent* event = icalcomponent_new_vevent();
   icalcomponent_add_property(event, icalproperty_new_uid(uidOf(e, index).c_str()));
   icalcomponent_add_property(event, icalproperty_new_dtstamp(timeOf(now, true)));
@@ -298,8 +356,9 @@ icalcomponent* eventComponent(const VCalEvent& e, size_t index, int64_t now) {
     icalcomponent_add_property(event, icalproperty_new_description(plainLines(e.note).c_str()));
   if (!e.location.empty())
     icalcomponent_add_property(event, icalproperty_new_location(plainLines(e.location).c_str()));
-  for (const std::string& name : e.categories)
-    icalcomponent_add_property(event, icalproperty_new_categories(name.c_str()));
+  // The values are written into the text afterwards (withEscapedCategories).
+  for (size_t i = 0; i < e.categories.size(); ++i)
+    icalcomponent_add_property(event, icalproperty_new_categories("-"));
   icalcomponent_add_property(event,
                              icalproperty_new_class(e.isPrivate ? ICAL_CLASS_PRIVATE : ICAL_CLASS_PUBLIC));
   if (series) {
@@ -314,11 +373,72 @@ icalcomponent* eventComponent(const VCalEvent& e, size_t index, int64_t now) {
                                               ? icalproperty_new_exdate(dateOf(day))
                                               : style.stamp(icalproperty_new_exdate, series->startOn(day)));
       }
-      if (!e.untimed && !style.utc) addUnplainOccurrences(event, *series, firstDay, days, style);
+      if (!e.untimed && !style.utc && zoneComponent)
+        addUnplainOccurrences(event, zoneComponent, *series, firstDay, days);
     }
   }
   if (e.alarm) icalcomponent_add_component(event, alarmComponent(e));
   return event;
+}
+
+// A TEXT value as RFC 5545 escapes it: backslash, semicolon and comma behind a backslash, a line
+// break as "\n".
+std::string escapedText(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    if (c == '\n' || c == '\r') {
+      out += "\\n";
+      continue;
+    }
+    if (c == '\\' || c == ';' || c == ',') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+// A content line folded after at most 75 octets, never inside a character.
+std::string foldedLine(std::string_view line) {
+  constexpr size_t kMaxOctets = 75;
+  std::string out;
+  size_t width = 0;
+  for (size_t at = 0; at < line.size();) {
+    const size_t length = skarn::Utf::sequenceLength(line, at);
+    if (width + length > kMaxOctets) {
+      out += "\r\n ";
+      width = 1;
+    }
+    out.append(line.substr(at, length));
+    width += length;
+    at += length;
+  }
+  return out + "\r\n";
+}
+
+// libical writes a CATEGORIES value with its commas and semicolons bare, so that every reader
+// would take "Work, Home" for two categories. Each CATEGORIES line of the text (folded lines with
+// it) is written here, in the order the names were given, with the value escaped.
+std::string withEscapedCategories(std::string_view text, const std::vector<std::string>& names) {
+  constexpr std::string_view kName = "CATEGORIES:";
+  std::string out;
+  out.reserve(text.size());
+  size_t next = 0;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    end = end == std::string_view::npos ? text.size() : end + 1;
+    if (next < names.size() && text.substr(at, kName.size()) == kName) {
+      while (end < text.size() && text[end] == ' ') {
+        const size_t more = text.find('\n', end);
+        end = more == std::string_view::npos ? text.size() : more + 1;
+      }
+      out += foldedLine(std::string(kName) + escapedText(names[next++]));
+    } else {
+      out.append(text.substr(at, end - at));
+    }
+    at = end;
+  }
+  return out;
 }
 
 }  // namespace
@@ -338,14 +458,25 @@ std::string writeCalendarText(const std::vector<VCalEvent>& events) {
     auto [it, added] = zones.emplace(style.zone->name(), e.start - kYear);
     if (!added) it->second = std::min(it->second, e.start - kYear);
   }
-  for (const auto& [name, from] : zones)
-    icalcomponent_add_component(calendar.get(), timeZoneComponent(*Zone::named(name), from));
+  std::map<std::string, icalcomponent*> zoneComponents;
+  for (const auto& [name, from] : zones) {
+    icalcomponent* zone = timeZoneComponent(*Zone::named(name), from);
+    zoneComponents[name] = zone;
+    icalcomponent_add_component(calendar.get(), zone);
+  }
   const int64_t now = skarn::Clock::nowSeconds();
-  for (size_t i = 0; i < events.size(); ++i)
-    icalcomponent_add_component(calendar.get(), eventComponent(events[i], i, now));
+  for (size_t i = 0; i < events.size(); ++i) {
+    const VCalEvent& e = events[i];
+    auto zone = e.untimed ? zoneComponents.end() : zoneComponents.find(styleOf(e).zone->name());
+    icalcomponent_add_component(
+        calendar.get(), eventComponent(e, i, now, zone == zoneComponents.end() ? nullptr : zone->second));
+  }
   char* text = icalcomponent_as_ical_string_r(calendar.get());
   if (!text) return "";
-  std::string out(text);
+  std::vector<std::string> categories;
+  for (const VCalEvent& e : events)
+    categories.insert(categories.end(), e.categories.begin(), e.categories.end());
+  std::string out = withEscapedCategories(text, categories);
   icalmemory_free_buffer(text);
   return out;
 }

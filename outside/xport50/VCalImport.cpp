@@ -678,6 +678,10 @@ VCalReadResult readCalendarText(std::string_view text, VCalReadSteps* steps) {
   if (size_t cut = CalendarLimits::componentCut(text, eventsLeftOut, cutInsideCalendar);
       cut != std::string_view::npos) {
     fitting = std::string(text.substr(0, cut)) + (cutInsideCalendar ? "END:VCALENDAR\r\n" : "");
+    // When what fits holds no event, nothing can be read: the calendar is refused with the first
+    // bound it goes past (an event's parts, or the entries).
+    if (eventsLeftOut > 0 && eventsIn(fitting) == 0)
+      return refuse(kVCalTooLarge, CalendarLimits::exceeded(text));
     text = fitting;
   }
   if (std::string why = CalendarLimits::exceeded(text); !why.empty()) return refuse(kVCalTooLarge, why);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "sharekit/CCommandLineHelper.h"
+#include "testing/TestHome.h"
 
 TEST(CCommandLineHelper, ClassifiesItems) {
   struct Case {
@@ -25,6 +30,31 @@ TEST(CCommandLineHelper, ClassifiesItems) {
     EXPECT_EQ(helper.IsDDECommand(c.item), c.type == 1);
     EXPECT_EQ(helper.HasCommandPrefix(c.item), c.type == 2);
   }
+}
+
+// A Linux path starts with "/" as a switch does: the item is a file when it names one (in any
+// letter case, quoted or not), a switch otherwise.
+TEST(CCommandLineHelper, AnItemThatNamesAnExistingFileIsAFile) {
+  namespace fs = std::filesystem;
+  const fs::path folder = skarn::testing::TestHome::current()->path() / "Calendars";
+  fs::create_directories(folder);
+  std::ofstream(folder / "week.ics") << "BEGIN:VCALENDAR\r\n";
+  const std::string path = (folder / "week.ics").string();
+  std::string shouted = path;
+  shouted.replace(shouted.size() - 8, 8, "WEEK.ICS");
+  struct Case {
+    std::string item;
+    LONG type;
+  };
+  const Case cases[] = {
+      {path, 0},
+      {shouted, 0},
+      {"  \"" + path + "\"", 0},
+      {(folder / "missing.ics").string(), 2},
+      {folder.string(), 2},
+  };
+  CCommandLineHelper helper;
+  for (const Case& c : cases) EXPECT_EQ(helper.GetCommandType(c.item.c_str()), c.type) << c.item;
 }
 
 TEST(CCommandLineHelper, StripDDECommandTakesTheTextInsideTheParentheses) {

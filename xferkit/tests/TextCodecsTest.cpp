@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/base/Unicode.h"
 #include "xferkit/TextCodecs.h"
 
 namespace {
@@ -92,20 +94,32 @@ TEST(FieldWriters, AWrittenCsvFieldReadsBack) {
   EXPECT_EQ(field.str(), "one \"two\"\nthree, four");
 }
 
-TEST(CharacterSets, MacintoshTableAndConversions) {
-  struct Case {
-    BYTE in;
-    BYTE out;
-  };
-  for (const Case c : {Case{0x41, 0x41}, Case{0x80, 0x41}, Case{0x83, 0xC8}, Case{0x85, 0xF6},
-                       Case{0x8E, 0xE9}, Case{0xA0, 0x86}, Case{0xD4, 0x92}, Case{0xD5, 0x91},
-                       Case{0xD9, 0x9F}, Case{0xDA, 0x86}, Case{0xF0, 0x86}, Case{0xFF, 0x86}}) {
-    EXPECT_EQ(MacintoshToWindowsByte(c.in), c.out) << std::hex << int(c.in);
-  }
-  CString mac("caf\x8e");
+// Every character of the Macintosh set is read as itself: the bytes 0x80-0xFF in order are these
+// 128 characters, each a different one, so no letter turns into another or into a dagger.
+TEST(CharacterSets, EveryMacintoshCharacterIsReadAsItself) {
+  const std::u16string roman =
+      u"\u00C4\u00C5\u00C7\u00C9\u00D1\u00D6\u00DC\u00E1\u00E0\u00E2\u00E4\u00E3\u00E5\u00E7\u00E9\u00E8"
+      u"\u00EA\u00EB\u00ED\u00EC\u00EE\u00EF\u00F1\u00F3\u00F2\u00F4\u00F6\u00F5\u00FA\u00F9\u00FB\u00FC"
+      u"\u2020\u00B0\u00A2\u00A3\u00A7\u2022\u00B6\u00DF\u00AE\u00A9\u2122\u00B4\u00A8\u2260\u00C6\u00D8"
+      u"\u221E\u00B1\u2264\u2265\u00A5\u00B5\u2202\u2211\u220F\u03C0\u222B\u00AA\u00BA\u03A9\u00E6\u00F8"
+      u"\u00BF\u00A1\u00AC\u221A\u0192\u2248\u2206\u00AB\u00BB\u2026\u00A0\u00C0\u00C3\u00D5\u0152\u0153"
+      u"\u2013\u2014\u201C\u201D\u2018\u2019\u00F7\u25CA\u00FF\u0178\u2044\u20AC\u2039\u203A\uFB01\uFB02"
+      u"\u2021\u00B7\u201A\u201E\u2030\u00C2\u00CA\u00C1\u00CB\u00C8\u00CD\u00CE\u00CF\u00CC\u00D3\u00D4"
+      u"\uF8FF\u00D2\u00DA\u00DB\u00D9\u0131\u02C6\u02DC\u00AF\u02D8\u02D9\u02DA\u00B8\u02DD\u02DB\u02C7";
+  ASSERT_EQ(roman.size(), 128u);
+  EXPECT_EQ(std::set<char16_t>(roman.begin(), roman.end()).size(), 128u);
+  std::string bytes;
+  for (int b = 0x80; b <= 0xFF; ++b) bytes += static_cast<char>(b);
+  CString mac((std::string("plain ") + bytes).c_str());
   EXPECT_EQ(ConvertToANSI(kCharsetMacintosh, mac), 0);
-  EXPECT_EQ(mac.str(), "caf\xC3\xA9");  // é as UTF-8
+  const std::u16string read = skarn::utf8ToUtf16(mac.str());
+  ASSERT_EQ(read.substr(0, 6), u"plain ");
+  ASSERT_EQ(read.size(), 6 + roman.size()) << mac.str();
+  for (size_t i = 0; i < roman.size(); ++i)
+    EXPECT_EQ(int(read[6 + i]), int(roman[i])) << "byte 0x" << std::hex << 0x80 + i;
+}
 
+TEST(CharacterSets, OtherConversions) {
   CString dos("\x82t\x82");
   EXPECT_EQ(ConvertToANSI(kCharsetDos, dos), 0);
   EXPECT_EQ(dos.str(), "\xC3\xA9t\xC3\xA9");

@@ -143,35 +143,62 @@ TEST(HostileCalendar, OversizedShapesAreRefusedWithWhatTheyExceed) {
 }
 
 // A calendar of more entries than the reader takes is read up to the entry that would go past the
-// bound; what is left out is counted (events only, an event with its alarms kept whole).
+// bound; what is left out is counted (events only, an event with its alarms kept whole), whether
+// the bound falls on an event's start or on one of its alarms.
 TEST(HostileCalendar, PastTheEntryBoundTheEntriesThatFitAreKept) {
   const size_t bound = CalendarLimits::kMaxComponents;
-  std::string entries;
-  // The calendar itself is the first component; then one time zone (two components), then events
-  // of one component and, every tenth, an event with an alarm (two components).
-  entries += "BEGIN:VTIMEZONE\r\nTZID:Z\r\nBEGIN:STANDARD\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
-  size_t components = 3, events = 0, eventsKept = 0, cutAt = std::string::npos;
-  while (components <= bound + 40) {
-    const bool withAlarm = events % 10 == 9;
-    const size_t size = withAlarm ? 2 : 1;
-    if (components + size > bound && cutAt == std::string::npos) cutAt = kHead.size() + entries.size();
-    if (cutAt == std::string::npos) ++eventsKept;
-    entries += withAlarm ? "BEGIN:VEVENT\r\nBEGIN:VALARM\r\nEND:VALARM\r\nEND:VEVENT\r\n"
-                         : "BEGIN:VEVENT\r\nEND:VEVENT\r\n";
-    components += size;
-    ++events;
+  const std::string withAlarm = "BEGIN:VEVENT\r\nBEGIN:VALARM\r\nEND:VALARM\r\nEND:VEVENT\r\n";
+  const std::string todo = "BEGIN:VTODO\r\nEND:VTODO\r\n";
+  struct Case {
+    const char* where;
+    std::string before;  // entries before the events
+  };
+  // The calendar is the first component and each event with its alarm two more: of 50,001 events
+  // the 50,000th goes past the bound, at its alarm or (one to-do before them) at its start.
+  for (const Case& c : {Case{"at an alarm", ""}, Case{"at an event's start", todo}}) {
+    SCOPED_TRACE(c.where);
+    std::string text = kHead + c.before;
+    size_t cutAt = 0;
+    for (size_t event = 1; event <= 50001; ++event) {
+      if (event == 50000) cutAt = text.size();
+      text += withAlarm;
+    }
+    text += kTail;
+    size_t leftOut = 0;
+    bool inside = false;
+    EXPECT_EQ(CalendarLimits::componentCut(text, leftOut, inside), cutAt);
+    EXPECT_TRUE(inside);
+    EXPECT_EQ(leftOut, 2u);
   }
-  size_t leftOut = 0;
-  bool inside = false;
-  EXPECT_EQ(CalendarLimits::componentCut(kHead + entries + kTail, leftOut, inside), cutAt);
-  EXPECT_TRUE(inside);
-  EXPECT_EQ(leftOut, events - eventsKept);
   // At the bound exactly nothing is cut.
   std::string exact = "BEGIN:VCALENDAR\r\n";
-  for (size_t i = 1; i < bound; ++i) exact += "BEGIN:VTODO\r\nEND:VTODO\r\n";
+  for (size_t i = 1; i < bound; ++i) exact += todo;
   exact += "END:VCALENDAR\r\n";
+  size_t leftOut = 0;
+  bool inside = false;
   EXPECT_EQ(CalendarLimits::componentCut(exact, leftOut, inside), std::string::npos);
   EXPECT_EQ(leftOut, 0u);
+}
+
+// A calendar whose first event alone goes past the entry bound holds nothing readable: it is
+// refused with the reason, never read as a calendar without events.
+TEST(HostileCalendar, AnEventPastTheEntryBoundIsRefusedWithTheReason) {
+  // 100,000 parts one after the other, or each inside the one before.
+  std::string sideBySide, opened, closed;
+  for (int i = 0; i < 100000; ++i) {
+    sideBySide += "BEGIN:VALARM\r\nEND:VALARM\r\n";
+    opened += "BEGIN:VALARM\r\n";
+    closed += "END:VALARM\r\n";
+  }
+  std::string nested = opened + closed;
+  for (const std::string* parts : {&sideBySide, &nested}) {
+    CTuvoVCalendar one;
+    EXPECT_EQ(kVCalTooLarge,
+              one.ReadText(kHead + eventWith("DTSTART:20260310T090000Z\r\n" + *parts) + kTail));
+    EXPECT_NE(std::string::npos, std::string(one.GetErrorText().GetString()).find("more than 100 alarms"))
+        << one.GetErrorText().GetString();
+    EXPECT_EQ(0, one.GetEventCount());
+  }
 }
 
 // A time-zone rule that changes the clock every minute from 1601, or every day from year 1, is

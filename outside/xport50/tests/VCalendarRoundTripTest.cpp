@@ -66,7 +66,14 @@ std::vector<Spec> dateBook() {
        {"Personal", "Business"},
        1,
        2},
-      {"Night shift", gmt(2026, 2, 10, 22) + kEST, gmt(2026, 2, 11, 2) + kEST},
+      {"Night shift",
+       gmt(2026, 2, 10, 22) + kEST,
+       gmt(2026, 2, 11, 2) + kEST,
+       false,
+       "",
+       "",
+       false,
+       {"Work, Home"}},
       {"Stand-up",
        gmt(2026, 1, 5, 9) + kEST,
        gmt(2026, 1, 5, 9, 15) + kEST,
@@ -148,7 +155,7 @@ std::vector<Spec> dateBook() {
        "",
        "",
        false,
-       {},
+       {"Tea; cake \\ 2"},
        -1,
        0,
        RepeatRule::make(RepeatKind::Weekly, 1, gmt(2026, 4, 28) + kEST - 3600, 0x04, 0, 1),
@@ -253,6 +260,25 @@ std::vector<std::vector<int64_t>> libicalInstants(const std::string& text, int64
   return events;
 }
 
+// The categories libical reads, per event in file order.
+std::vector<std::vector<std::string>> libicalCategories(const std::string& text) {
+  std::lock_guard<std::mutex> lock(LibIcal::mutex());
+  LibIcal::prepare();
+  std::vector<std::vector<std::string>> events;
+  icalcomponent* calendar = icalparser_parse_string(text.c_str());
+  if (!calendar) return events;
+  for (icalcomponent* ev = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); ev;
+       ev = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+    std::vector<std::string> names;
+    for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_CATEGORIES_PROPERTY); p;
+         p = icalcomponent_get_next_property(ev, ICAL_CATEGORIES_PROPERTY))
+      names.emplace_back(icalproperty_get_categories(p));
+    events.push_back(std::move(names));
+  }
+  icalcomponent_free(calendar);
+  return events;
+}
+
 std::string listed(const std::vector<int64_t>& instants) {
   std::string text;
   for (int64_t t : instants) {
@@ -277,7 +303,7 @@ TEST(VCalendarRoundTrip, EveryEventOfOtherProgramsCalendarsExpandsInLibicalAsThe
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     files.push_back(entry.path().string());
   std::sort(files.begin(), files.end());
-  ASSERT_EQ(files.size(), 11u);
+  ASSERT_EQ(files.size(), 12u);
   int events = 0, same = 0;
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
@@ -334,8 +360,17 @@ TEST(VCalendarRoundTrip, TheExportNamesEachZoneAndDescribesIt) {
         "RRULE:FREQ=MONTHLY;UNTIL=20270112T150000Z;INTERVAL=3;BYDAY=2TU",
         "RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=SU,TU;WKST=SU",
         "EXDATE;TZID=America/New_York:20260106T090000\r\n",
-        "EXDATE;TZID=America/New_York:20260107T090000\r\n", "TRIGGER:-PT2H", "TRIGGER:-P1D"})
+        "EXDATE;TZID=America/New_York:20260107T090000\r\n", "TRIGGER:-PT2H", "TRIGGER:-P1D",
+        "CATEGORIES:Work\\, Home\r\n", "CATEGORIES:Tea\\; cake \\\\ 2\r\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  // A category name is one category, commas and semicolons in it too.
+  const auto categories = libicalCategories(text);
+  ASSERT_EQ(categories.size(), records.size());
+  const std::vector<Spec> specs = dateBook();
+  for (size_t i = 0; i < records.size(); ++i) {
+    const auto& given = specs[i].categories;
+    EXPECT_EQ(categories[i], std::vector<std::string>(given.begin(), given.end())) << specs[i].summary;
+  }
   EXPECT_EQ(text.find("X-SKARN"), std::string::npos) << text;
   // Every event of it expands in libical to the Date Book's own occurrences too.
   const auto expanded = libicalInstants(text, gmt(2026, 1, 1), gmt(2032, 1, 1));

@@ -16,6 +16,7 @@
 #include "platform/base/AtomicFile.h"
 #include "platform/base/COleDateTime.h"
 #include "platform/base/PathMap.h"
+#include "platform/base/Unicode.h"
 #include "platform/ui/Dialogs.h"
 #include "rectables/CQvAddressTable.h"
 #include "rectables/CQvAllTemplates.h"
@@ -555,8 +556,15 @@ TEST_F(Bridges, TheDialogConvertsEachCellBeforeCuttingIt) {
   CQvMemoTable memos;
   importMemosByDialog(memos, utf16File(u"Gr\u00FC\u00DFe aus K\u00F6ln\r\n"), nullptr,
                       chooseCharset(kCharsetMacintosh));
-  EXPECT_EQ(memosOf(memos), std::vector<std::string>{"Gr\xC3\xBC\xC3\x9F"
-                                                     "e aus K\xC3\xB6ln"});
+  EXPECT_EQ(memosOf(memos), std::vector<std::string>{
+                                "Gr\xC3\xBC\xC3\x9F"
+                                "e aus K\xC3\xB6ln"});  // Macintosh text keeps every letter: \u00C4 \u00D6
+                                                        // \u00C9 \u00C1 \u00C8 \u00D3 \u00DA \u2030 \u201E.
+  CQvMemoTable macMemos;
+  importMemosByDialog(macMemos, "\x80\x85\x83\xE7\xE9\xEE\xF2\xE4\xE3\r\n", nullptr,
+                      chooseCharset(kCharsetMacintosh));
+  EXPECT_EQ(memosOf(macMemos), std::vector<std::string>{skarn::utf16ToUtf8(
+                                   u"\u00C4\u00D6\u00C9\u00C1\u00C8\u00D3\u00DA\u2030\u201E")});
 }
 
 TEST_F(Bridges, TheDialogImportsAndSavesTheUsersOrder) {
