@@ -1,5 +1,7 @@
 #include "agendo/data/CDateEvent.h"
 
+#include <algorithm>
+
 #include "agendo/data/AgendoGlobals.h"
 #include "agendo/data/DateAlarmLinkService.h"
 #include "agendo/data/DateViewServices.h"
@@ -349,8 +351,17 @@ void CDateEvent::SetDate(int year, int month, int day) {
   if (IsUntimed()) {
     start = end = CTimeTz(year, month, day, 0, 0, 0, "GMT").GetTime();
   } else {
-    start = CTimeTz(year, month, day, GetStartHour(), GetStartMinute(), 0).GetTime();
-    end = CTimeTz(year, month, day, GetEndHour(), GetEndMinute(), 0).GetTime();
+    // An occurrence that lies on the day already stays as it is, however many days it spans.
+    const __int64 dayStart = CTimeTz(year, month, day, 0, 0, 0).GetTime();
+    const __int64 dayEnd = CTimeTz(year, month, day + 1, 0, 0, 0).GetTime();
+    if (m_timeEnd >= m_timeStart && m_timeStart < dayEnd && (m_timeEnd > dayStart || m_timeStart >= dayStart))
+      return;
+    // Otherwise it moves by whole days: its start (its end when end-anchored) onto the day, its
+    // clock times and the days between them kept.
+    const long days = std::max(0L, long(localOf(m_timeEnd).DateToDays() - localOf(m_timeStart).DateToDays()));
+    const int startDay = m_bEndAnchored ? day - int(days) : day;
+    start = CTimeTz(year, month, startDay, GetStartHour(), GetStartMinute(), 0).GetTime();
+    end = CTimeTz(year, month, startDay + int(days), GetEndHour(), GetEndMinute(), 0).GetTime();
     if (end < start) {
       if (m_bEndAnchored)
         IncreaseDate(start, -1);

@@ -182,6 +182,8 @@ class CDateEvent : public CRectTracker {
   int m_nAlarmAdvance = 0;
   int m_nAlarmUnit = 0;
   BOOL m_bSuppressDraw = FALSE;
+  // Laid out without a lane of its own in a crowded column: drawn and hit only while selected.
+  BOOL m_bHidden = FALSE;
   BYTE m_bEndAnchored = 0;
   BYTE m_bShared = 0;
   int m_nShareCount = 0;

@@ -120,31 +120,25 @@ int GetDurationMinutes(__int64 seconds) {
   return int(seconds / 60 - (seconds / 3600) * 60);
 }
 
+// The whole length in hours and minutes: an event of a day or more shows all its hours ("30hr",
+// "48hr"), not those past its last whole day.
 void FormatDuration(__int64 seconds, CString* out) {
   const CString hr = LoadDateString(32855);
   const CString min = LoadDateString(32856);
   const __int64 h = seconds / 3600;
-  const __int64 m = seconds / 60;
-  const __int64 d = seconds / 86400;
+  const int minutes = int(seconds / 60 - h * 60);
   out->Empty();
-  if (m == h * 60 && h == d * 24) {
-    if (d > 0)
-      out->Format("24%s", hr.GetString());
-    else
-      *out = LoadDateString(32941);
-    return;
-  }
-  const int hours = int(h - d * 24);
-  const int minutes = int(m - h * 60);
   CString part;
-  if (hours > 0) {
-    out->Format("%d%s", hours, hr.GetString());
+  if (h > 0) {
+    out->Format("%lld%s", static_cast<long long>(h), hr.GetString());
     if (minutes > 0) {
       part.Format(" %d%s", minutes, min.GetString());
       *out += part;
     }
   } else if (minutes > 0) {
     out->Format("%d%s", minutes, min.GetString());
+  } else {
+    *out = LoadDateString(32941);
   }
 }
 

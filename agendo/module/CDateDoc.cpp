@@ -66,6 +66,7 @@ CDateDoc::CDateDoc() {
 
 CDateDoc::~CDateDoc() {
   DeleteContents();
+  dropUserBook();
 }
 
 CDbCatMgr* CDateDoc::GetCategoryManager() const {
@@ -73,8 +74,15 @@ CDbCatMgr* CDateDoc::GetCategoryManager() const {
 }
 
 void CDateDoc::DeleteContents() {
-  if (IDateUserAlarms* alarms = DateUserAlarms(); alarms && m_pDateTable)
+  if (m_pDateTable && m_bShowsUserBook && IsArchive()) {
+    // An archive takes the user's book's place: the user's alarms still come from the book, which
+    // the alarm link alone reads until the user's own data is shown again.
+    m_pUserBook = std::move(m_pDateTable);
+  } else if (IDateUserAlarms* alarms = DateUserAlarms(); alarms && m_pDateTable) {
     alarms->ForgetTable(m_pDateTable.get());
+  }
+  if (!IsArchive()) dropUserBook();
+  m_bShowsUserBook = FALSE;
   ++m_nTableGeneration;
   m_pTable = nullptr;
   m_pDateTable.reset();
@@ -95,6 +103,7 @@ BOOL CDateDoc::OpenDataFile(const char* path) {
   }
   m_bOpenFailed = FALSE;
   m_nOpenFailure = 0;
+  m_bShowsUserBook = !IsArchive();
   CDbCatMgr* categories = m_pDateTable->GetCategoryManager();
   if (!IsArchive() && code == kOpenNewFile && categories) {
     categories->Add(LoadModuleString(IDS_CATEGORY_BUSINESS), 0, 1, 0);
@@ -157,6 +166,12 @@ void CDateDoc::OnFileOpenArchive() {
   // through Open Current, and refuses meanwhile what belongs to the user's own data.
   if (CWnd* main = AfxGetMainWnd())
     main->SendMessage(WM_DESKTOP_ARCHIVE_MODE, 0, reinterpret_cast<LPARAM>(m_strArchivePath.GetString()));
+}
+
+void CDateDoc::dropUserBook() {
+  if (!m_pUserBook) return;
+  if (IDateUserAlarms* alarms = DateUserAlarms()) alarms->ForgetTable(m_pUserBook.get());
+  m_pUserBook.reset();
 }
 
 void CDateDoc::RelinkAlarms() {

@@ -99,8 +99,13 @@ class CDateDoc : public CTuvoUICompDoc {
   void ReportImport(int imported, const CString& refusals);
   // After the table was replaced for the same user (revert, archive): the alarm link follows it.
   void RelinkAlarms();
+  // The user's book kept while an archive is shown, forgotten by the alarm link and deleted.
+  void dropUserBook();
 
   std::unique_ptr<CDateTable> m_pDateTable;
+  // The user's own book while an archive is shown in its place: the alarm link reads it.
+  std::unique_ptr<CDateTable> m_pUserBook;
+  BOOL m_bShowsUserBook = FALSE;  // m_pDateTable is the user's own book, read from its file
   BOOL m_bModified = FALSE;
   BOOL m_bOpenFailed = FALSE;
   DWORD m_nTableGeneration = 0;

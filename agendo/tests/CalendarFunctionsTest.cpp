@@ -123,8 +123,9 @@ TEST_F(CalendarFunctionsTest, DurationTexts) {
   struct Case {
     __int64 seconds;
     const char* text;
-  } cases[] = {{90 * 60, "1hr 30min"}, {45 * 60, "45min"},  {2 * 3600, "2hr"}, {25 * 3600, "1hr"}, {0, "---"},
-               {48 * 3600, "24hr"},    {24 * 3600, "24hr"}, {59, "---"}};
+  } cases[] = {{90 * 60, "1hr 30min"}, {45 * 60, "45min"}, {2 * 3600, "2hr"},
+               {25 * 3600, "25hr"},    {0, "---"},         {48 * 3600, "48hr"},
+               {24 * 3600, "24hr"},    {59, "---"},        {30 * 3600 + 15 * 60, "30hr 15min"}};
   for (const Case& c : cases) {
     CString text = "stale";
     FormatDuration(c.seconds, &text);

@@ -136,6 +136,35 @@ TEST_F(DayColumnTest, OvernightEventsSplitAtMidnight) {
   EXPECT_EQ(tail->m_rect.bottom, kHeader + 40 - 1);
 }
 
+// An event of a day or more on each of its days (10 February 2026 the column's day): its part of
+// that day, from its start or 00:00 to its end or 23:59, its times kept whole.
+TEST_F(DayColumnTest, EventsOfADayOrMoreShowEachDaysPart) {
+  struct Case {
+    const char* name;
+    __int64 start, end;
+    BYTE continued;
+    int top, bottom;  // minutes of the day
+  } cases[] = {
+      {"30 hours, first day", Est(2026, 2, 10, 3), Est(2026, 2, 11, 9), 0, 3 * 60, 23 * 60 + 59},
+      {"30 hours, second day", Est(2026, 2, 9, 3), Est(2026, 2, 10, 9), 1, 0, 9 * 60},
+      {"24 hours, first day", Est(2026, 2, 10, 12), Est(2026, 2, 11, 12), 0, 12 * 60, 23 * 60 + 59},
+      {"24 hours, second day", Est(2026, 2, 9, 12), Est(2026, 2, 10, 12), 1, 0, 12 * 60},
+      {"three days, the middle one", Est(2026, 2, 9, 8), Est(2026, 2, 11, 17), 1, 0, 23 * 60 + 59},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto event = std::make_unique<CDateEvent>(0, &m_table, nullptr, c.continued);
+    event->m_timeStart = c.start;
+    event->m_timeEnd = c.end;
+    auto column = Column({event.get()});
+    column->Layout();
+    EXPECT_EQ(event->m_timeStart, c.start);
+    EXPECT_EQ(event->m_timeEnd, c.end);
+    EXPECT_EQ(event->m_rect.top, kHeader + c.top * 40 / 60 + 1);
+    EXPECT_EQ(event->m_rect.bottom, kHeader + c.bottom * 40 / 60 - 1);
+  }
+}
+
 TEST_F(DayColumnTest, OverlappingEventsShareTheWidthLeftToRight) {
   const int width = 200;
   struct Case {
@@ -257,9 +286,8 @@ TEST_F(DayColumnTest, SideBySidePlacesEveryEventAsTheStepByStepRules) {
 }
 
 // A crowded column at any number of events: every box is at least 40 pixels wide and inside the
-// column; the events that find no lane of their own lie in piles of the last lane, of which only
-// one event is shown (none covered is hit), and the pile's mark brings up the next one.
-TEST_F(DayColumnTest, ACrowdedColumnKeepsAMinimumWidthAndPilesTheRest) {
+// column; the events that find no lane of their own are hidden (not drawn, none is hit).
+TEST_F(DayColumnTest, ACrowdedColumnKeepsAMinimumWidthAndHidesTheRest) {
   for (const int n : {12, 60, 400, 8000}) {
     SCOPED_TRACE(n);
     m_events.clear();
@@ -274,7 +302,7 @@ TEST_F(DayColumnTest, ACrowdedColumnKeepsAMinimumWidthAndPilesTheRest) {
       ASSERT_LE(event->m_rect.right, 253);
       covered += column->IsCovered(event) ? 1 : 0;
     }
-    // (200 - 4 + 2) / 42 = 4 lanes: three events of their own, the rest in one pile.
+    // (200 - 4 + 2) / 42 = 4 lanes: four events of their own, the rest hidden.
     EXPECT_EQ(covered, n - 4);
   }
 }

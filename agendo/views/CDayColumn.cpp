@@ -14,6 +14,7 @@ namespace {
 
 constexpr UINT kPaneRedraw = 0x1D74;
 constexpr int kLastMinute = 59;
+constexpr __int64 kDaySeconds = 86400;
 // The narrowest box an event of a crowded column gets: room for a short description.
 constexpr int kMinEventWidth = 40;
 
@@ -38,14 +39,22 @@ CDayColumn::CDayColumn(IColumnHost* grid, BOOL acceptsEvents, ColumnDate date, c
       m_slotHeight(geometry.slotHeight),
       m_untimedRowHeight(geometry.untimedRowHeight),
       m_date(date),
+      m_dayStart(CTimeTz(date.year, date.month, date.day, 0, 0, 0).GetTime()),
+      m_dayEnd(CTimeTz(date.year, date.month, date.day + 1, 0, 0, 0).GetTime()),
       m_acceptsEvents(acceptsEvents) {
   if (m_acceptsEvents) takeEvents(events);
+}
+
+// An event the grid loaded for the day lies on it already; SetDate would leave it as it is.
+bool CDayColumn::liesOnDay(CDateEvent* event) const {
+  return !event->IsUntimed() && event->m_timeEnd >= event->m_timeStart && event->m_timeStart < m_dayEnd &&
+         (event->m_timeEnd > m_dayStart || event->m_timeStart >= m_dayStart);
 }
 
 void CDayColumn::takeEvents(const std::vector<CDateEvent*>& events) {
   for (CDateEvent* event : events) {
     event->SetOwner(this);
-    event->SetDate(m_date.year, m_date.month, m_date.day);
+    if (!liesOnDay(event)) event->SetDate(m_date.year, m_date.month, m_date.day);
     m_events.push_back(event);
     if (event->IsUntimed()) ++m_untimedCount;
   }
@@ -119,7 +128,7 @@ CDateEvent* CDayColumn::GetPrevEvent() {
 }
 
 BOOL CDayColumn::AddEvent(CDateEvent* event) {
-  event->SetDate(m_date.year, m_date.month, m_date.day);
+  if (!liesOnDay(event)) event->SetDate(m_date.year, m_date.month, m_date.day);
   event->SetOwner(this);
   m_events.push_back(event);
   if (event->IsUntimed()) {
@@ -214,6 +223,29 @@ void CDayColumn::SortEvents() {
   }
 }
 
+void CDayColumn::clockTimes(CDateEvent* event, int* startHour, int* startMinute, int* endHour,
+                            int* endMinute) const {
+  if (m_dayEnd - m_dayStart == kDaySeconds && liesOnDay(event)) {
+    // On a day without a change of the clock, a clock time is the time since midnight.
+    const __int64 start = (std::max(event->m_timeStart, m_dayStart) - m_dayStart) / 60;
+    const __int64 end = (std::min(event->m_timeEnd, m_dayEnd - 1) - m_dayStart) / 60;
+    *startHour = int(start / 60), *startMinute = int(start % 60);
+    *endHour = int(end / 60), *endMinute = int(end % 60);
+  } else {
+    event->GetClockTimes(startHour, startMinute, endHour, endMinute);
+  }
+  // The day shows its part of an event that spans days: from 00:00 when it began before the day,
+  // to 23:59 when it ends after it.
+  if (event->m_timeStart < m_dayStart) *startHour = 0, *startMinute = 0;
+  if (event->m_timeEnd >= m_dayEnd) *endHour = 23, *endMinute = kLastMinute;
+  if (*endHour * 60 + *endMinute < *startHour * 60 + *startMinute) {
+    if (event->m_bEndAnchored)
+      *startHour = 0, *startMinute = 0;
+    else
+      *endHour = 23, *endMinute = kLastMinute;
+  }
+}
+
 RECT CDayColumn::placeEvent(CDateEvent* event, int* untimedRow) {
   RECT box{m_rect.left + 2, 0, m_rect.right - 2, 0};
   if (event->IsUntimed()) {
@@ -224,13 +256,7 @@ RECT CDayColumn::placeEvent(CDateEvent* event, int* untimedRow) {
   }
   const int slot = m_slotHeight;
   int startHour = 0, startMinute = 0, endHour = 0, endMinute = 0;
-  event->GetClockTimes(&startHour, &startMinute, &endHour, &endMinute);
-  if (endHour * 60 + endMinute < startHour * 60 + startMinute) {
-    if (event->m_bEndAnchored)
-      startHour = 0, startMinute = 0;
-    else
-      endHour = 23, endMinute = kLastMinute;
-  }
+  clockTimes(event, &startHour, &startMinute, &endHour, &endMinute);
   const int y = event->m_nLastOffset;
   const float slotF = float(slot);
   box.top = int(float(startMinute) / 60.0f * slotF) + m_headerHeight + startHour * slot + y + 1;
@@ -249,12 +275,13 @@ RECT CDayColumn::placeEvent(CDateEvent* event, int* untimedRow) {
 
 int CDayColumn::Layout() {
   SortEvents();
-  m_piles.clear();
-  m_pileOf.clear();
+  m_hidden.clear();
+  m_hiddenPerHour.fill(0);
   int untimedRow = 0;
   std::vector<CDateEvent*> timed;
   timed.reserve(m_events.size());
   for (CDateEvent* event : m_events) {
+    event->m_bHidden = FALSE;
     setBoth(event, placeEvent(event, &untimedRow));
     if (!event->IsUntimed()) timed.push_back(event);
   }
@@ -323,113 +350,117 @@ BOOL CDayColumn::fitsColumn(const std::vector<CDateEvent*>& timed, size_t first,
 
 // A group too crowded for the shares above: each event takes the first lane free at its top, so
 // a chain of events needs two lanes however long it is. Lanes are at least the minimum width;
-// when more are needed than fit, the events that find no free lane go into the last one, where
-// those that overlap make a pile.
+// when all the lanes that fit are taken at an event's top, the event is hidden (it would stand in
+// the last lane when selected) and counted in the hours it reaches.
 void CDayColumn::placeInLanes(const std::vector<CDateEvent*>& timed, size_t first, size_t end) {
   const int room = std::max(int(m_rect.right - m_rect.left) - 4, 1);
   const int minWidth = std::min(kMinEventWidth, room);
   const size_t fit = std::max<size_t>(1, size_t((room + 2) / (minWidth + 2)));
   std::vector<int> laneBottom;
-  std::vector<size_t> laneOf;
+  std::vector<int> laneOf;  // -1: none
   laneOf.reserve(end - first);
   for (size_t i = first; i < end; ++i) {
     const RECT& box = timed[i]->m_rect;
     size_t lane = 0;
     while (lane < laneBottom.size() && laneBottom[lane] > box.top) ++lane;
     if (lane == laneBottom.size()) {
-      if (laneBottom.size() < fit)
-        laneBottom.push_back(box.bottom);
-      else
-        lane = fit - 1;
+      if (lane == fit) {
+        laneOf.push_back(-1);
+        continue;
+      }
+      laneBottom.push_back(0);
     }
-    laneBottom[lane] = std::max(laneBottom[lane], int(box.bottom));
-    laneOf.push_back(lane);
+    laneBottom[lane] = box.bottom;
+    laneOf.push_back(int(lane));
   }
   const int lanes = int(laneBottom.size());
   const int laneWidth = (room - 2 * (lanes - 1)) / lanes;
-  std::vector<CDateEvent*> last;
   for (size_t i = first; i < end; ++i) {
-    const int lane = int(laneOf[i - first]);
+    const int given = laneOf[i - first];
+    const int lane = given < 0 ? lanes - 1 : given;
     RECT box = timed[i]->m_rect;
     box.left = m_rect.left + 2 + lane * (laneWidth + 2);
     box.right = lane == lanes - 1 ? m_rect.right - 2 : box.left + laneWidth;
     setBoth(timed[i], box);
-    if (lane == lanes - 1) last.push_back(timed[i]);
+    if (given < 0) hide(timed[i]);
   }
-  if (size_t(lanes) < fit) return;
-  // The last lane's events that overlap one another, directly or through others, make a pile.
-  std::vector<CDateEvent*> run;
-  int runBottom = 0;
-  for (CDateEvent* event : last) {
-    if (!run.empty() && event->m_rect.top >= runBottom) {
-      if (run.size() > 1) pile(std::move(run));
-      run.clear();
-    }
-    runBottom = run.empty() ? int(event->m_rect.bottom) : std::max(runBottom, int(event->m_rect.bottom));
-    run.push_back(event);
-  }
-  if (run.size() > 1) pile(std::move(run));
 }
 
-void CDayColumn::pile(std::vector<CDateEvent*> events) {
-  for (CDateEvent* event : events) m_pileOf[event] = m_piles.size();
-  m_piles.push_back({std::move(events), nullptr, {}});
-  m_piles.back().shown = shownOfPile(m_piles.size() - 1);
+void CDayColumn::hide(CDateEvent* event) {
+  event->m_bHidden = TRUE;
+  m_hidden.push_back(event);
+  int first = 0, last = 0;
+  hoursOf(event, &first, &last);
+  for (int hour = first; hour <= last; ++hour) ++m_hiddenPerHour[size_t(hour)];
 }
 
-void CDayColumn::refreshPiles() {
-  for (size_t p = 0; p < m_piles.size(); ++p) m_piles[p].shown = shownOfPile(p);
-}
-
-const CDateEvent* CDayColumn::shownOfPile(size_t pile) const {
-  const std::vector<CDateEvent*>& events = m_piles[pile].events;
-  for (const CDateEvent* event : events)
-    if (event->IsSelected()) return event;
-  return events.front();
+void CDayColumn::hoursOf(CDateEvent* event, int* first, int* last) const {
+  int startHour = 0, startMinute = 0, endHour = 0, endMinute = 0;
+  clockTimes(event, &startHour, &startMinute, &endHour, &endMinute);
+  *first = std::clamp(startHour, 0, 23);
+  *last = std::clamp((endHour * 60 + endMinute - 1) / 60, *first, 23);
 }
 
 BOOL CDayColumn::IsCovered(const CDateEvent* event) const {
-  const auto it = m_pileOf.find(event);
-  if (it == m_pileOf.end() || event->IsSelected()) return FALSE;
-  return m_piles[it->second].shown != event;
+  return event->m_bHidden && !event->IsSelected();
 }
 
-CDateEvent* CDayColumn::PileEventAtMark(POINT point) const {
-  for (size_t p = 0; p < m_piles.size(); ++p) {
-    if (!PtInRect(&m_piles[p].mark, point)) continue;
-    const std::vector<CDateEvent*>& events = m_piles[p].events;
-    const auto shown = std::find(events.begin(), events.end(), m_piles[p].shown);
-    return events[size_t(shown - events.begin() + 1) % events.size()];
+CDateEvent* CDayColumn::HiddenEventAtMark(POINT point) const {
+  for (int hour = 0; hour < 24; ++hour) {
+    if (!PtInRect(&m_marks[size_t(hour)], point)) continue;
+    CDateEvent* firstOfHour = nullptr;
+    BOOL afterSelected = FALSE;
+    for (CDateEvent* event : m_hidden) {
+      int first = 0, last = 0;
+      hoursOf(event, &first, &last);
+      if (hour < first || hour > last) continue;
+      if (afterSelected) return event;
+      if (!firstOfHour) firstOfHour = event;
+      afterSelected = event->IsSelected();
+    }
+    return firstOfHour;
   }
   return nullptr;
 }
 
-// Each pile's mark, "+n" for the n events beneath the one shown, in the top right corner of its box.
-void CDayColumn::paintPileMarks(CDC* dc) {
+// Each hour's mark, "+n" for the n hidden events that reach the hour and are not drawn (one that is
+// selected is), in the top right corner of the hour in the column's last lane.
+void CDayColumn::paintHourMarks(CDC* dc, const RECT& shown) {
   HDC hdc = dc->GetSafeHdc();
-  for (size_t p = 0; p < m_piles.size(); ++p) {
-    const CDateEvent* shown = m_piles[p].shown;
-    const int shift = m_yOrigin - shown->m_nLastOffset;
+  int shownFirst = 24, shownLast = -1;
+  for (CDateEvent* event : m_hidden)
+    if (event->IsSelected()) hoursOf(event, &shownFirst, &shownLast);
+  HBRUSH fill = nullptr;
+  HBRUSH frame = nullptr;
+  for (int hour = 0; hour < 24; ++hour) {
+    RECT& mark = m_marks[size_t(hour)];
+    mark = RECT{};
+    const int count = m_hiddenPerHour[size_t(hour)] - (shownFirst <= hour && hour <= shownLast ? 1 : 0);
+    if (count == 0) continue;
+    if (!fill) {
+      fill = CreateSolidBrush(RGB(255, 255, 255));
+      frame = CreateSolidBrush(RGB(0, 0, 0));
+    }
     CString text;
-    text.Format("+%d", int(m_piles[p].events.size()) - 1);
+    text.Format("+%d", count);
     SIZE extent{};
     GetTextExtentPoint32(hdc, text, text.GetLength(), &extent);
-    RECT mark{shown->m_rect.right - extent.cx - 6, shown->m_rect.top + shift + 1, shown->m_rect.right - 1,
-              shown->m_rect.top + shift + extent.cy + 3};
-    mark.left = std::max(mark.left, shown->m_rect.left + 1);
-    m_piles[p].mark = mark;
-    HBRUSH fill = CreateSolidBrush(RGB(255, 255, 255));
-    HBRUSH frame = CreateSolidBrush(RGB(0, 0, 0));
+    const int top = m_headerHeight + hour * m_slotHeight + m_yOrigin + 1;
+    if (top >= shown.bottom || top + m_slotHeight <= shown.top) continue;  // out of sight
+    mark = RECT{std::max(int(m_rect.right) - 3 - extent.cx - 6, int(m_rect.left) + 2), top, m_rect.right - 3,
+                top + std::min(int(extent.cy) + 4, std::max(m_slotHeight - 2, 1))};
     FillRect(hdc, &mark, fill);
     FrameRect(hdc, &mark, frame);
-    DeleteObject(fill);
-    DeleteObject(frame);
     const int oldMode = SetBkMode(hdc, TRANSPARENT);
     const COLORREF oldColour = SetTextColor(hdc, RGB(0, 0, 0));
     DrawText(hdc, text.GetBuffer(), -1, &mark, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
     text.ReleaseBuffer();
     SetTextColor(hdc, oldColour);
     SetBkMode(hdc, oldMode);
+  }
+  if (fill) {
+    DeleteObject(fill);
+    DeleteObject(frame);
   }
 }
 
@@ -531,7 +562,6 @@ void CDayColumn::paintRightBorder(HDC dc, int bandBottom) {
 
 void CDayColumn::Paint(CDC* dc, int yOrigin, BOOL, int blend) {
   m_yOrigin = yOrigin;
-  refreshPiles();
   HGDIOBJ oldFont = SelectObject(dc->GetSafeHdc(), Ordinal119());
   if (m_headerHeight > 0) paintHeader(dc, blend);
   // Timed events are clipped to the hour area below the header and the untimed band.
@@ -557,7 +587,7 @@ void CDayColumn::Paint(CDC* dc, int yOrigin, BOOL, int blend) {
       continue;
     event->Draw(dc, yOrigin);
   }
-  paintPileMarks(dc);
+  paintHourMarks(dc, shown);
   RestoreDC(dc->GetSafeHdc(), saved);
   SelectObject(dc->GetSafeHdc(), oldFont);
 }

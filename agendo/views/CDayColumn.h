@@ -3,7 +3,7 @@
 // and events whose times overlap stand side by side. The column has no window: it paints into the
 // grid's DC and invalidates parts of the grid window.
 #pragma once
-#include <unordered_map>
+#include <array>
 #include <vector>
 
 #include "agendo/data/DateViewServices.h"
@@ -90,12 +90,14 @@ class CDayColumn : public IDayColumn {
   BOOL AcceptsEvents() const { return m_acceptsEvents; }
   BOOL IsHighlighted() const { return m_highlighted; }
   int GetUntimedCount() const { return m_untimedCount; }
-  // A crowded column piles the events that find no lane of their own; only one event of a pile is
-  // drawn (the selected one, else the first), with a mark that says how many lie beneath it.
-  // Whether the event lies beneath another of its pile (not drawn, not hit).
+  // A crowded column gives the events that find no lane of their own none: they are drawn and hit
+  // only while selected. Each hour where such events lie shows a mark "+n" at the column's right
+  // edge, n the number of them in that hour that are not drawn.
+  // Whether the event is hidden so (not drawn, not hit).
   BOOL IsCovered(const CDateEvent* event) const;
-  // The event a click at `point` on a pile's mark brings up: the one after the pile's shown one.
-  CDateEvent* PileEventAtMark(POINT point) const;
+  // The event a click at `point` on an hour's mark brings up: the hidden event of that hour after
+  // the selected one, else the hour's first.
+  CDateEvent* HiddenEventAtMark(POINT point) const;
 
   // The header's date text: the long (or, when too wide, the short) date in the day pane's grid,
   // "%a %#d" elsewhere; " (Today)" is added for today.
@@ -103,29 +105,30 @@ class CDayColumn : public IDayColumn {
 
  private:
   void takeEvents(const std::vector<CDateEvent*>& events);
+  bool liesOnDay(CDateEvent* event) const;
   // The event's box at its times (an untimed one in the next untimed row, counted on).
   RECT placeEvent(CDateEvent* event, int* untimedRow);
   void placeSideBySide(const std::vector<CDateEvent*>& timed);
-  // The group timed[first, end) in lanes of at least the minimum width, the rest piled in the last.
+  // The group timed[first, end) in lanes of at least the minimum width; the events that find no
+  // lane are hidden.
   void placeInLanes(const std::vector<CDateEvent*>& timed, size_t first, size_t end);
   BOOL fitsColumn(const std::vector<CDateEvent*>& timed, size_t first, size_t end) const;
-  void pile(std::vector<CDateEvent*> events);
-  const CDateEvent* shownOfPile(size_t pile) const;
-  void refreshPiles();
-  void paintPileMarks(CDC* dc);
+  void hide(CDateEvent* event);
+  // The event's clock times on the day: from 00:00 when it began before the day, to 23:59 when it
+  // ends after it.
+  void clockTimes(CDateEvent* event, int* startHour, int* startMinute, int* endHour, int* endMinute) const;
+  // The first and last hour of the day the event's times reach.
+  void hoursOf(CDateEvent* event, int* first, int* last) const;
+  // The marks of the hours that meet `shown`.
+  void paintHourMarks(CDC* dc, const RECT& shown);
   BOOL isToday() const;
   void paintHeader(CDC* dc, int blend);
   void paintRightBorder(HDC dc, int bandBottom);
 
-  struct EventPile {
-    std::vector<CDateEvent*> events;
-    const CDateEvent* shown = nullptr;  // as last laid out or painted
-    RECT mark{};                        // as last painted
-  };
-
   IColumnHost* m_grid;
-  std::vector<EventPile> m_piles;
-  std::unordered_map<const CDateEvent*, size_t> m_pileOf;
+  std::vector<CDateEvent*> m_hidden;  // in list order
+  std::array<int, 24> m_hiddenPerHour{};
+  std::array<RECT, 24> m_marks{};  // as last painted (empty for an hour without a mark)
   RECT m_rect;
   std::vector<CDateEvent*> m_events;
   int m_headerHeight;
@@ -134,6 +137,8 @@ class CDayColumn : public IDayColumn {
   int m_untimedRowHeight;
   int m_paintedUntimedCount = 0;
   ColumnDate m_date;
+  __int64 m_dayStart;  // the day's first second and the next day's
+  __int64 m_dayEnd;
   BOOL m_highlighted = FALSE;
   int m_untimedCount = 0;
   int m_current = -1;

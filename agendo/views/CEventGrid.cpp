@@ -495,9 +495,9 @@ void CEventGrid::OnLButtonDown(UINT, CPoint point) {
     }
     return;
   }
-  // A pile's mark brings up the next event of the pile, selected.
+  // An hour's mark brings up the next hidden event of the hour, selected.
   for (const auto& column : m_columns)
-    if (CDateEvent* next = column->PileEventAtMark(point)) {
+    if (CDateEvent* next = column->HiddenEventAtMark(point)) {
       m_pressed = FALSE;
       SelectEvent(next, kSelectMark | kSelectRedraw);
       return;

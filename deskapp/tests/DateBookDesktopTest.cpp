@@ -18,6 +18,8 @@
 #include "testing/AutomationCalls.h"
 #include "testing/MessagePump.h"
 #include "deskapp/CDesktopApplication.h"
+#include "alerts/alertapp/AlertAppObjects.h"
+#include "alerts/alertapp/CAlarmManager.h"
 #include "deskapp/tests/RecordingAlarmApp.h"
 #include "deskapp/tests/RunningDesktop.h"
 #include "outside/tabula50/CDateTable.h"
@@ -703,22 +705,38 @@ TEST_F(DateBookDesktopTest, SelectingAnEventOfAnotherDayMakesItTheViewsDate) {
   EXPECT_EQ(TextOf(FindById(m_view, 6662)).rfind(weekday, 0), 0u) << TextOf(FindById(m_view, 6662));
 }
 
-// A crowded day: `count` events today between 9:00 and 12:00 in the user's book, read by File >
-// Revert. Overlapping, they all start at 9:00 and last three hours; chained, each starts 3 minutes
-// after the one before and lasts 5 minutes, so it overlaps only its neighbours.
-void WriteCrowdedDay(int count, bool chained) {
+// How the events of a crowded day lie: all from 9:00 to 12:00; chained, each starting 3 minutes
+// after the one before and lasting 5 minutes (overlapping only its neighbours); or spread, an hour
+// each, their starts spread evenly from 6:00 to 20:00 in steps of 5 minutes.
+enum class Crowd { overlapping, chained, spread };
+
+// Event k's start and end, in minutes of the day.
+std::pair<int, int> CrowdedEventMinutes(Crowd crowd, int k, int count) {
+  switch (crowd) {
+    case Crowd::overlapping:
+      return {9 * 60, 12 * 60};
+    case Crowd::chained:
+      return {9 * 60 + 3 * k, 9 * 60 + 3 * k + 5};
+    case Crowd::spread:
+      break;
+  }
+  const int start = 6 * 60 + k * 14 * 60 / count / 5 * 5;
+  return {start, start + 60};
+}
+
+// A crowded day today of `count` events "E1", "E2", ... in the user's book (read by File > Revert).
+void WriteCrowdedDay(int count, Crowd crowd) {
   std::tm day{};
   ASSERT_TRUE(skarn::TimeZone::local().toLocal(int64_t(time(nullptr)), day));
-  day.tm_hour = 9;
-  day.tm_min = day.tm_sec = 0;
+  day.tm_hour = day.tm_min = day.tm_sec = 0;
   day.tm_isdst = -1;
-  const int64_t nine = skarn::TimeZone::local().toUtc(day).value();
+  const int64_t midnight = skarn::TimeZone::local().toUtc(day).value();
   CDateTable table;
   for (int i = 0; i < count; ++i) {
     CDateRecord record(&table);
-    const int64_t start = nine + (chained ? i * 180 : 0);
-    record.SetField(eDateStart, start);
-    record.SetField(eDateEnd, start + (chained ? 300 : 3 * 3600));
+    const auto [start, end] = CrowdedEventMinutes(crowd, i, count);
+    record.SetField(eDateStart, midnight + start * 60);
+    record.SetField(eDateEnd, midnight + end * 60);
     record.SetSummary(("E" + std::to_string(i + 1)).c_str());
     ASSERT_EQ(table.AppendRecord(record), 0);
   }
@@ -727,11 +745,10 @@ void WriteCrowdedDay(int count, bool chained) {
 }
 
 // What one paint of the grid draws: the events' descriptions ("E<n>") with their boxes, and the
-// marks of the piles ("+<n>", the events beneath the one shown).
+// hours' marks ("+<n>", the hidden events of the hour).
 struct GridText {
   std::map<std::string, RECT> events;
   std::vector<std::pair<int, RECT>> marks;
-  int piled = 0;
 };
 
 GridText PaintedText(HWND grid, std::string* words = nullptr) {
@@ -743,27 +760,80 @@ GridText PaintedText(HWND grid, std::string* words = nullptr) {
     if (words) *words += run.text + " ";
     if (run.text.size() > 1 && run.text[0] == 'E' && std::isdigit(static_cast<unsigned char>(run.text[1])))
       out.events[run.text] = run.box;
-    if (run.text.size() > 1 && run.text[0] == '+') {
+    if (run.text.size() > 1 && run.text[0] == '+')
       out.marks.emplace_back(std::stoi(run.text.substr(1)), run.box);
-      out.piled += out.marks.back().first;
-    }
   }
   return out;
 }
 
-// Every event of a crowded day stays visible and reachable in the day pane, a week column and the
-// month pane's daily grid: each event's description is drawn inside the grid (not clipped away in a
-// sliver of a box), or the event lies in a pile whose mark counts it. A click on a mark brings up
-// the next event of its pile, selected and drawn; the arrow keys reach the events one by one.
-TEST_F(DateBookDesktopTest, EveryEventOfACrowdedDayIsShownOrCountedAndReachable) {
+// The grid's vertical scroll bar: its position and the height of an hour.
+struct GridScroll {
+  HWND bar = nullptr;
+  int top = 0;  // the bar's top in the grid: hour 0 at scroll position 0 begins 1 pixel below it
+  int position = 0;
+  int slot = 0;
+};
+
+GridScroll ScrollOf(HWND grid) {
+  GridScroll scroll;
+  scroll.bar = FindById(grid, 1669);
+  RECT bar{};
+  ::GetWindowRect(scroll.bar, &bar);
+  ::MapWindowPoints(nullptr, grid, reinterpret_cast<POINT*>(&bar), 2);
+  scroll.top = bar.top;
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  ::GetScrollInfo(scroll.bar, SB_CTL, &info);
+  scroll.position = info.nPos;
+  scroll.slot = (info.nMax + 1) / 24;
+  return scroll;
+}
+
+// What the grid draws over the whole day, scrolled from its top an hour at a time: the events drawn,
+// and the count each hour's mark shows.
+struct DayText {
+  std::set<std::string> drawn;
+  std::map<int, int> marks;  // hour -> n
+};
+
+DayText PaintedDay(HWND grid) {
+  for (int i = 0; i < 48 && ScrollOf(grid).position > 0; ++i)
+    ::SendMessage(grid, WM_VSCROLL, SB_LINEUP, reinterpret_cast<LPARAM>(ScrollOf(grid).bar));
+  DayText day;
+  for (int i = 0; i < 48; ++i) {
+    const GridScroll scroll = ScrollOf(grid);
+    const GridText painted = PaintedText(grid);
+    for (const auto& [text, box] : painted.events) day.drawn.insert(text);
+    for (const auto& [count, box] : painted.marks) {
+      const int hour = (box.top - (scroll.top + 1 - scroll.position)) / scroll.slot;
+      EXPECT_TRUE(!day.marks.count(hour) || day.marks[hour] == count) << "hour " << hour;
+      day.marks[hour] = count;
+    }
+    ::SendMessage(grid, WM_VSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(scroll.bar));
+    if (ScrollOf(grid).position == scroll.position) break;
+  }
+  return day;
+}
+
+// Every event of a crowded day is shown or counted where it lies, and reachable, in the day pane, a
+// week column and the month pane's daily grid: each event's description is drawn inside the grid
+// (not clipped away in a sliver of a box), or the event is hidden and each hour it reaches shows a
+// mark that counts it. A click on a mark brings up a hidden event of that hour, selected and drawn;
+// the arrow keys reach the events one by one.
+TEST_F(DateBookDesktopTest, EveryEventOfACrowdedDayIsShownOrMarkedInItsHoursAndReachable) {
   m_frame->MoveWindow(0, 0, 1024, 768);
   Pump();
   const struct {
     int count;
-    bool chained;
-  } days[] = {{12, false}, {60, true}, {400, false}, {8000, false}};
+    Crowd crowd;
+  } days[] = {{12, Crowd::overlapping},
+              {60, Crowd::chained},
+              {60, Crowd::spread},
+              {400, Crowd::spread},
+              {8000, Crowd::spread}};
   for (const auto& d : days) {
-    WriteCrowdedDay(d.count, d.chained);
+    WriteCrowdedDay(d.count, d.crowd);
     skarn::DialogScript::expect({"Revert to the last saved Date Book?", {}, IDOK});
     m_frame->SetFocus();
     skarn::Headless::chord({VK_MENU}, 'F');
@@ -771,7 +841,7 @@ TEST_F(DateBookDesktopTest, EveryEventOfACrowdedDayIsShownOrCountedAndReachable)
     Pump();
     ASSERT_EQ(skarn::DialogScript::pending(), 0u) << "File > Revert read the book";
     for (const char* pane : {"day", "week", "month"}) {
-      SCOPED_TRACE(std::to_string(d.count) + " events, " + pane);
+      SCOPED_TRACE(std::to_string(d.count) + " events " + std::to_string(int(d.crowd)) + ", " + pane);
       HWND grid = nullptr;
       if (std::string(pane) == "month") {
         ::SendMessage(m_view, kSelectView, 102, 0);
@@ -789,37 +859,131 @@ TEST_F(DateBookDesktopTest, EveryEventOfACrowdedDayIsShownOrCountedAndReachable)
       ASSERT_NE(grid, nullptr);
       RECT client{};
       ::GetClientRect(grid, &client);
-      std::string words;
-      const GridText painted = PaintedText(grid, &words);
-      for (const auto& [text, box] : painted.events) {
+      for (const auto& [text, box] : PaintedText(grid).events) {
         EXPECT_GE(box.right - box.left, 1) << text;
         EXPECT_TRUE(box.left >= 0 && box.right <= client.right) << text;
       }
-      EXPECT_EQ(int(painted.events.size()) + painted.piled, d.count)
-          << painted.events.size() << " drawn, " << painted.piled << " counted in " << painted.marks.size()
-          << " marks: " << words.substr(0, 400);
+      // The hidden events (those never drawn) in each hour they reach, against the marks.
+      const DayText day = PaintedDay(grid);
+      std::map<int, int> hidden;
+      for (int k = 0; k < d.count; ++k) {
+        if (day.drawn.count("E" + std::to_string(k + 1))) continue;
+        const auto [start, end] = CrowdedEventMinutes(d.crowd, k, d.count);
+        for (int hour = start / 60; hour <= (end - 1) / 60; ++hour) ++hidden[hour];
+      }
+      EXPECT_EQ(day.marks, hidden) << day.drawn.size() << " drawn";
       if (d.count == 400 && std::string(pane) != "month")
         EXPECT_TRUE(skarn::Headless::renderToPng(
             m_hwnd,
             skarn::testing::TestOutputPath("deskapp", std::string("date-book-crowded-") + pane + ".png")
                 .string()));
-      if (painted.marks.empty()) continue;
+      if (hidden.empty()) continue;
+      // The first hour with hidden events at the top: its events begin in it, in sight.
+      for (int i = 0; i < 48 && ScrollOf(grid).position > 0; ++i)
+        ::SendMessage(grid, WM_VSCROLL, SB_LINEUP, reinterpret_cast<LPARAM>(ScrollOf(grid).bar));
+      for (int i = 0; i < hidden.begin()->first; ++i)
+        ::SendMessage(grid, WM_VSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(ScrollOf(grid).bar));
+      const GridText painted = PaintedText(grid);
+      ASSERT_FALSE(painted.marks.empty());
 
       const std::string before = Selected();
-      const RECT mark = painted.marks.front().second;
+      RECT mark = painted.marks.front().second;
+      for (const auto& [count, box] : painted.marks)
+        if (box.top < mark.top) mark = box;
+      const GridScroll scroll = ScrollOf(grid);
+      const int hour = (mark.top - (scroll.top + 1 - scroll.position)) / scroll.slot;
       POINT at{(mark.left + mark.right) / 2, (mark.top + mark.bottom) / 2};
       ::ClientToScreen(grid, &at);
       skarn::Headless::click(at.x, at.y);
       Pump();
       const std::string brought = Selected();
       EXPECT_NE(brought, before) << "the mark brought up another event";
+      ASSERT_EQ(brought[0], 'E');
+      const auto [start, end] = CrowdedEventMinutes(d.crowd, std::stoi(brought.substr(1)) - 1, d.count);
+      EXPECT_TRUE(start / 60 <= hour && hour <= (end - 1) / 60) << brought << " lies in hour " << hour;
       EXPECT_EQ(PaintedText(grid).events.count(brought), 1u) << brought << " is drawn";
-      skarn::Headless::pressKey(VK_DOWN);
+      skarn::Headless::pressKey(brought == "E" + std::to_string(d.count) ? VK_UP : VK_DOWN);
       Pump();
       EXPECT_NE(Selected(), brought);
-      EXPECT_EQ(PaintedText(grid).events.count(Selected()), 1u) << Selected() << " is drawn after Down";
+      EXPECT_EQ(PaintedText(grid).events.count(Selected()), 1u) << Selected() << " is drawn after an arrow";
     }
   }
+}
+
+// Events of 24 hours or more in the week grid: each day draws its part of the event (its text at
+// the part's top: the event's start, or 00:00 on a later day) and says its whole length.
+TEST_F(DateBookDesktopTest, EventsOfADayOrMoreShowEachDaysPartWithTheirWholeLength) {
+  m_frame->MoveWindow(0, 0, 1024, 768);
+  Pump();
+  std::tm local{};
+  ASSERT_TRUE(skarn::TimeZone::local().toLocal(int64_t(time(nullptr)), local));
+  const int today = local.tm_wday;
+  // Two days in a row for each event, in this week: a 30-hour event from 3:00, a 24-hour one from
+  // 12:00.
+  const int longDay = today <= 3 ? today : today - 1;
+  const int dayLongDay = today <= 3 ? today + 2 : today - 3;
+  {
+    local.tm_hour = local.tm_min = local.tm_sec = 0;
+    local.tm_isdst = -1;
+    const int64_t midnight = skarn::TimeZone::local().toUtc(local).value();
+    CDateTable table;
+    const struct {
+      const char* text;
+      int64_t start, end;
+    } events[] = {{"Trip", (longDay - today) * 24 + 3, (longDay - today) * 24 + 33},
+                  {"Vigil", (dayLongDay - today) * 24 + 12, (dayLongDay - today) * 24 + 36}};
+    for (const auto& e : events) {
+      CDateRecord record(&table);
+      record.SetField(eDateStart, midnight + e.start * 3600);
+      record.SetField(eDateEnd, midnight + e.end * 3600);
+      record.SetSummary(e.text);
+      ASSERT_EQ(table.AppendRecord(record), 0);
+    }
+    // The user's book as a calendar of another program leaves it, read by File > Revert.
+    const fs::path folder = skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "Agendo";
+    ASSERT_EQ(SaveTable(&table, (folder / "date.dat").c_str()), 0);
+    skarn::DialogScript::expect({"Revert to the last saved Date Book?", {}, IDOK});
+    m_frame->SetFocus();
+    skarn::Headless::chord({VK_MENU}, 'F');
+    skarn::Headless::typeText("r");
+    Pump();
+    ASSERT_EQ(skarn::DialogScript::pending(), 0u) << "File > Revert read the book";
+  }
+  HWND week = ShowPane(kWeekView);
+  ASSERT_NE(week, nullptr);
+  RECT client{};
+  ::GetClientRect(week, &client);
+  const int width = (client.right - 55 - 16) / 7;
+  // Over the whole day: where each description and length is drawn (week day, hour).
+  std::multiset<std::string> found;
+  for (int i = 0; i < 48 && ScrollOf(week).position > 0; ++i)
+    ::SendMessage(week, WM_VSCROLL, SB_LINEUP, reinterpret_cast<LPARAM>(ScrollOf(week).bar));
+  for (int i = 0; i < 48; ++i) {
+    const GridScroll scroll = ScrollOf(week);
+    skarn::TextRecorder::start();
+    ::InvalidateRect(week, nullptr, FALSE);
+    ::UpdateWindow(week);
+    for (const auto& run : skarn::TextRecorder::stop()) {
+      if (run.text != "Trip" && run.text != "Vigil" && run.text.front() != '(') continue;
+      if (run.box.top <= scroll.top + 1) continue;  // cut at the top: seen whole at another position
+      const int hour = (run.box.top - (scroll.top + 1 - scroll.position)) / scroll.slot;
+      found.insert(run.text + " " + std::to_string((run.box.left - 55) / width) + " " + std::to_string(hour));
+    }
+    ::SendMessage(week, WM_VSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(scroll.bar));
+    if (ScrollOf(week).position == scroll.position) break;
+  }
+  const std::set<std::string> seen(found.begin(), found.end());
+  auto at = [](const char* text, int weekDay, int hour) {
+    return std::string(text) + " " + std::to_string(weekDay) + " " + std::to_string(hour);
+  };
+  EXPECT_EQ(seen, (std::set<std::string>{at("Trip", longDay, 3), at("(30hr)", longDay, 3),
+                                         at("Trip", longDay + 1, 0), at("(30hr)", longDay + 1, 0),
+                                         at("Vigil", dayLongDay, 12), at("(24hr)", dayLongDay, 12),
+                                         at("Vigil", dayLongDay + 1, 0), at("(24hr)", dayLongDay + 1, 0)}));
+  for (int i = 0; i < 48 && ScrollOf(week).position > 0; ++i)
+    ::SendMessage(week, WM_VSCROLL, SB_LINEUP, reinterpret_cast<LPARAM>(ScrollOf(week).bar));
+  EXPECT_TRUE(skarn::Headless::renderToPng(
+      m_hwnd, skarn::testing::TestOutputPath("deskapp", "date-book-long-events-week.png").string()));
 }
 
 // File > Import of a calendar file shows the day of its first event in the day pane.
@@ -1117,20 +1281,88 @@ using skarn::testing::Get;
 using skarn::testing::Invoke;
 using skarn::testing::Put;
 
+// The alarm application's own manager and objects in this process, registered as the classes the
+// Date Book's link creates: the link is served, and its users loaded, dropped and polled, by the
+// application's code. Its poll window starts now and lasts "DefaultAlarmPeriod".
+class InProcessAlarmApp {
+ public:
+  InProcessAlarmApp() {
+    CAlarmManager::SetCurrent(&m_manager);
+    m_manager.StartPollTimer();
+    EXPECT_EQ(CoRegisterClassObject(CLSID_AlertApplication, &m_application, CLSCTX_INPROC_SERVER,
+                                    REGCLS_MULTIPLEUSE, &m_applicationCookie),
+              S_OK);
+    EXPECT_EQ(CoRegisterClassObject(CLSID_AlarmAddinController, &m_controller, CLSCTX_INPROC_SERVER,
+                                    REGCLS_MULTIPLEUSE, &m_controllerCookie),
+              S_OK);
+  }
+  ~InProcessAlarmApp() {
+    CoRevokeClassObject(m_applicationCookie);
+    CoRevokeClassObject(m_controllerCookie);
+    m_manager.RevokeAllAddins();
+    m_manager.KillPollTimer();
+    CAlarmManager::SetCurrent(nullptr);
+  }
+  InProcessAlarmApp(const InProcessAlarmApp&) = delete;
+  InProcessAlarmApp& operator=(const InProcessAlarmApp&) = delete;
+
+  CAlarmManager& Manager() { return m_manager; }
+  // The Date Book's alarm times the application holds for `user`, sorted.
+  std::multiset<LONG> AlarmTimes(const std::string& user) const {
+    std::multiset<LONG> times;
+    for (const CAlarmEvent& event : m_manager.Events())
+      if (event.idApp == 1065 && event.user == user) times.insert(static_cast<LONG>(event.dueTime));
+    return times;
+  }
+
+ private:
+  template <class T, class I>
+  struct Factory : IClassFactory {
+    STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
+      *out = nullptr;
+      if (riid != IID_IUnknown && riid != IID_IClassFactory) return E_NOINTERFACE;
+      *out = static_cast<IClassFactory*>(this);
+      return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP CreateInstance(IUnknown* outer, REFIID riid, void** out) override {
+      if (outer) return CLASS_E_NOAGGREGATION;
+      CComPtr<I> object;
+      const HRESULT hr = MakeUncounted<T>(&object);
+      return FAILED(hr) ? hr : object->QueryInterface(riid, out);
+    }
+    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
+  };
+
+  CAlarmManager m_manager;
+  Factory<CAlertApplication, IAlertApplication> m_application;
+  Factory<CAlarmAddinController, IAlarmAddinController> m_controller;
+  DWORD m_applicationCookie = 0;
+  DWORD m_controllerCookie = 0;
+};
+
 // The desktop with the Date Book, Ann current, alarms on (the recording application in place of
-// the real one).
+// the real one, or the real one's code in this process).
 class DateBookTablesTest : public ::testing::Test, protected deskapp_test::RunningDesktop {
  protected:
   void SetUp() override {
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
-    m_alarms = std::make_unique<deskapp_test::RecordingAlarmApp>();
     m_now = static_cast<LONG>(skarn::Clock::nowSeconds());
-    m_alarms->SetWindow(m_now, m_now + 7 * 86400);
+    if (m_realApplication) {
+      ZOVWriteProfileInt("Alarms", "DefaultAlarmPeriod", 7 * 86400);
+      m_application = std::make_unique<InProcessAlarmApp>();
+    } else {
+      m_alarms = std::make_unique<deskapp_test::RecordingAlarmApp>();
+      m_alarms->SetWindow(m_now, m_now + 7 * 86400);
+    }
     TUIWriteProfileInt("Alarms", "Startup", 1);
     m_asMainWindow = true;
     StartDesktop({"Ann"}, {{"UiModule1", "Agendo.dll", DESKTOP_CREATOR_DATE, "Agendo", "date.dat"}});
     skarn::testing::PumpMessages();
-    ASSERT_TRUE(m_alarms->HasSource()) << "the Date Book registered its alarm source";
+    ASSERT_TRUE(m_realApplication ? m_application->Manager().FindEntry(1065) != nullptr
+                                  : m_alarms->HasSource())
+        << "the Date Book registered its alarm source";
     CComPtr<IDispatch> app(static_cast<IDesktopApplication2*>(m_frame->GetDesktopApplicationObject()));
     m_pim = ObjectOf(Get(app, "AgendoPim"));
     ASSERT_NE(m_pim, nullptr);
@@ -1141,6 +1373,7 @@ class DateBookTablesTest : public ::testing::Test, protected deskapp_test::Runni
     if (::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
     skarn::testing::PumpMessages();
     m_alarms.reset();
+    m_application.reset();
     CoUninitialize();
   }
 
@@ -1202,6 +1435,8 @@ class DateBookTablesTest : public ::testing::Test, protected deskapp_test::Runni
   }
 
   std::unique_ptr<deskapp_test::RecordingAlarmApp> m_alarms;
+  bool m_realApplication = false;
+  std::unique_ptr<InProcessAlarmApp> m_application;
   LONG m_now = 0;
   CComPtr<IDispatch> m_pim;
 };
@@ -1259,6 +1494,52 @@ TEST_F(DateBookTablesTest, AnArchiveShownKeepsTheUsersAlarms) {
   EXPECT_EQ(Ringing(), Texts{dentist});
   m_alarms->LoadUser("Ann");
   EXPECT_EQ(Ringing(), Texts{dentist}) << "the periodic load never reads the table that went";
+}
+
+class DateBookArchiveAlarmsTest : public DateBookTablesTest {
+ protected:
+  DateBookArchiveAlarmsTest() { m_realApplication = true; }
+};
+
+// While an archive is shown, the alarm application's periodic reload (which drops the user's alarms
+// and asks for them again) gets the user's alarms from the user's own book, never the archive's; so
+// it does after Open Current.
+TEST_F(DateBookArchiveAlarmsTest, TheApplicationsReloadKeepsTheUsersAlarmsWhileAnArchiveIsShown) {
+  AddAlarmedEvent("Dentist", 3);
+  SaveAll();
+  const std::multiset<LONG> dentist{Tomorrow() + 3 * 3600 - 300};
+  ASSERT_EQ(m_application->AlarmTimes("Ann"), dentist);
+  const fs::path folder = skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "Agendo";
+  {
+    CDateTable archive;
+    CDateRecord record(&archive);
+    record.SetField(eDateStart, int64_t(Tomorrow()) + 4 * 3600);
+    record.SetField(eDateEnd, int64_t(Tomorrow()) + 5 * 3600);
+    record.SetSummary("Archived review");
+    record.SetBool(eDateAlarm, TRUE);
+    record.SetField(eDateAlarmAdvance, 5);
+    record.SetAlarmAdvUnit(0);
+    ASSERT_EQ(archive.AppendRecord(record), 0);
+    ASSERT_EQ(SaveTable(&archive, (folder / "old.DBA").c_str()), 0);
+  }
+  OpenArchive("C:\\Tuvo\\Ann\\Agendo\\old.DBA");
+  EXPECT_EQ(m_application->AlarmTimes("Ann"), dentist);
+  for (int tick = 0; tick < 2; ++tick) {
+    m_application->Manager().OnPollTick();
+    EXPECT_EQ(m_application->AlarmTimes("Ann"), dentist) << "poll " << tick;
+  }
+  Revert();
+  m_application->Manager().OnPollTick();
+  EXPECT_EQ(m_application->AlarmTimes("Ann"), dentist) << "after a Revert of the archive";
+
+  m_frame->SetFocus();
+  Headless::chord({VK_MENU}, 'F');
+  Headless::typeText("c");  // Open Current
+  skarn::testing::PumpMessages();
+  ASSERT_FALSE(m_frame->IsArchiveOpen());
+  EXPECT_EQ(m_application->AlarmTimes("Ann"), dentist);
+  m_application->Manager().OnPollTick();
+  EXPECT_EQ(m_application->AlarmTimes("Ann"), dentist);
 }
 
 }  // namespace

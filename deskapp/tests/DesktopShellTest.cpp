@@ -29,6 +29,7 @@
 #include "alerts/alertapp/CAlarmDialog.h"
 #include "deskapp/tests/RunningDesktop.h"
 #include "outside/tabula50/CDateTable.h"
+#include "outside/tabula50/CTodoTable.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoui/CTuvoUICompDoc.h"
 #include "outside/tuvoui/CTuvoUIToolbar.h"
@@ -625,6 +626,70 @@ TEST_F(DesktopShellTest, TheDateBooksOpenArchiveRunsTheDesktopsArchiveModeToTheE
   EXPECT_FALSE(dateDoc->IsArchive());
   EXPECT_EQ(title(), normalTitle);
   EXPECT_NE(m_frame->GetActiveComponent()->m_dwCreator, static_cast<DWORD>(DESKTOP_CREATOR_DATE));
+}
+
+// Each module's File > Open Archive shows the desktop's archive mode in the desktop's own words:
+// the title, "Open Current" in the File menu and the "Archive" pane of the status bar.
+TEST_F(DesktopShellTest, EachModulesOpenArchiveShowsTheDesktopsArchiveTexts) {
+  AfxGetApp()->m_pMainWnd = m_frame;  // the module tells the program's main window
+  const fs::path folder = userFolder("Ann");
+  fs::create_directories(folder);
+  {
+    CDateTable dates;
+    CDateRecord event(&dates);
+    event.SetField(eDateStart, int64_t(1700000000));
+    event.SetField(eDateEnd, int64_t(1700001800));
+    event.SetSummary("Archived visit");
+    ASSERT_EQ(dates.AppendRecord(event), 0);
+    ASSERT_EQ(SaveTable(&dates, (folder / "old.dba").c_str()), 0);
+    CTodoTable tasks;
+    CTodoRecord task(&tasks, 1);
+    ASSERT_EQ(tasks.AppendRecord(&task, 0, 1, 0x7FFFFFFF), 0);
+    ASSERT_EQ(SaveTable(&tasks, (folder / "old.tda").c_str()), 0);
+  }
+  struct Case {
+    DWORD creator;
+    const char* dialogTitle;
+    const char* file;
+  };
+  const Case cases[] = {{DESKTOP_CREATOR_DATE, "Open Date Book Archive", "old.dba"},
+                        {DESKTOP_CREATOR_TODO, "Open To Do Archive", "old.tda"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialogTitle);
+    CComponent* module = m_components.FindByCreator(COMPONENT_KIND_MODULE, c.creator);
+    ASSERT_NE(module, nullptr);
+    ASSERT_TRUE(m_frame->ActivateComponent(module));
+    Pump();
+    CString normalTitle;
+    m_frame->GetWindowText(normalTitle);
+    const std::string path = skarn::PathMap::toWindows(folder / c.file);
+    skarn::DialogScript::expect(
+        {c.dialogTitle, [&](HWND dialog) { ::SetDlgItemText(dialog, edt1, path.c_str()); }, IDOK});
+    m_frame->SetFocus();
+    Headless::chord({VK_MENU}, 'F');
+    Headless::typeText("a");
+    Pump();
+    ASSERT_EQ(skarn::DialogScript::pending(), 0u) << "the archive's file dialog opened";
+    ASSERT_TRUE(m_frame->IsArchiveOpen());
+
+    CString title;
+    m_frame->GetWindowText(title);
+    EXPECT_EQ(title, normalTitle + " - " + c.file + " (Archive)");
+    HMENU file = ::GetSubMenu(::GetMenu(m_hwnd), 0);
+    char item[64] = {};
+    ::GetMenuString(file, 0, item, sizeof item, MF_BYPOSITION);
+    EXPECT_EQ(::GetMenuItemID(file, 0), ID_OPEN_CURRENT);
+    EXPECT_STREQ(item, "Open &Current");
+    ASSERT_EQ(m_frame->GetStatusBar().GetCount(), 3);
+    EXPECT_STREQ(m_frame->GetStatusBar().GetPaneText(2), "Archive");
+
+    Headless::chord({VK_MENU}, 'F');
+    Headless::typeText("c");
+    Pump();
+    EXPECT_FALSE(m_frame->IsArchiveOpen());
+    m_frame->GetWindowText(title);
+    EXPECT_EQ(title, normalTitle);
+  }
 }
 
 // An add-in that listens to the application hears of the close before it is told to uninitialise.

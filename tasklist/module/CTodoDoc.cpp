@@ -159,9 +159,12 @@ BOOL CTodoDoc::HasExportablePrivateRecord() {
 }
 
 void CTodoDoc::OnFileOpenArchive() {
-  CResourceSwitch resources(TodoResourceModule());
-  if (!OpenArchive("TDA", IDS_TODO_ARCHIVE_FILTER, IDS_TODO_ARCHIVE_TITLE)) return;
-  // The desktop shows that an archive is open and leaves it through its "Open Current".
+  {
+    CResourceSwitch resources(TodoResourceModule());
+    if (!OpenArchive("TDA", IDS_TODO_ARCHIVE_FILTER, IDS_TODO_ARCHIVE_TITLE)) return;
+  }
+  // The desktop shows that an archive is open and leaves it through its "Open Current"; it loads
+  // those texts from its own resources, so the module's are switched out again first.
   if (CWnd* main = AfxGetMainWnd())
     main->SendMessage(WM_DESKTOP_ARCHIVE_MODE, 0, reinterpret_cast<LPARAM>(m_strArchivePath.GetString()));
 }
