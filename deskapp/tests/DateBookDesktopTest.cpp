@@ -994,8 +994,8 @@ TEST_F(DateBookDesktopTest, ImportShowsTheFirstImportedDay) {
 
 // Two calendars of another program handed over one after the other, as command lines or a second
 // start hand them: a weekly call at half past midnight in Berlin (the evening before in the
-// desktop's zone) with one week left out, then a single event. Both come in, the desktop goes on,
-// and the day pane's calendar marks the call's evenings but not the week left out.
+// desktop's zone) whose first week is left out, then a single event. Both come in, the desktop goes
+// on, and the day pane's calendar marks the call's evenings but not the week left out.
 TEST_F(DateBookDesktopTest, CalendarsHandedOverAfterASeriesWithAWeekLeftOutComeIn) {
   const fs::path folder = skarn::testing::TestHome::current()->driveC();
   const auto write = [&](const char* name, const std::string& event) {
@@ -1009,7 +1009,7 @@ TEST_F(DateBookDesktopTest, CalendarsHandedOverAfterASeriesWithAWeekLeftOutComeI
                                "DTSTART;TZID=Europe/Berlin:20270105T003000\r\n"
                                "DTEND;TZID=Europe/Berlin:20270105T013000\r\n"
                                "RRULE:FREQ=WEEKLY;BYDAY=TU\r\n"
-                               "EXDATE;TZID=Europe/Berlin:20270119T003000\r\n"
+                               "EXDATE;TZID=Europe/Berlin:20270105T003000\r\n"
                                "SUMMARY:Berlin call\r\n");
   const CString single = write("lunch.ics",
                                "UID:lunch@example.com\r\nDTSTAMP:20270101T000000Z\r\n"
@@ -1024,8 +1024,8 @@ TEST_F(DateBookDesktopTest, CalendarsHandedOverAfterASeriesWithAWeekLeftOutComeI
   HWND pickerWindow = FindByClass(m_view, CTuvoUIDatePicker::kClassName);
   auto* picker = dynamic_cast<CTuvoUIDatePicker*>(CWnd::FromHandlePermanent(pickerWindow));
   ASSERT_NE(picker, nullptr) << "the day pane's calendar";
-  for (int day : {4, 11, 13, 25}) EXPECT_TRUE(picker->HasEvent(2027, 1, day)) << "January " << day;
-  for (int day : {5, 18, 19}) EXPECT_FALSE(picker->HasEvent(2027, 1, day)) << "January " << day;
+  for (int day : {11, 13, 18, 25}) EXPECT_TRUE(picker->HasEvent(2027, 1, day)) << "January " << day;
+  for (int day : {4, 5, 12, 19}) EXPECT_FALSE(picker->HasEvent(2027, 1, day)) << "January " << day;
 }
 
 // The Edit Event button follows the selection: enabled with an event selected, disabled once the
