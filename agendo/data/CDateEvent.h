@@ -205,7 +205,7 @@ class CDateEvent : public CRectTracker {
   void drawText(CDC* dc, const CRect& inside);
   void drawResizeTab(CDC* dc, COLORREF fill, COLORREF light, COLORREF dark);
   BOOL showsResizeTab();
-  int runTrackLoop(int handle, CWnd* grid, CWnd* clipWindow, POINT point);
+  int runTrackLoop(int handle, CWnd* grid, CWnd* clipWindow, POINT point, bool& moved);
 };
 
 // Keeps a weekly rule's weekday set in step with a moved first date: the new date's weekday is

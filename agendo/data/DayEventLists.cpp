@@ -252,17 +252,18 @@ class DayMarker {
   }
   void markSeriesByStart(CDateRecord& record, __int64 o, int rc) {
     if (record.IsException(o) && rc != kRepeatException) return;
-    __int64 last = o;
     if (!record.IsException(o)) mark(occurrenceStart(record, o));
     for (;;) {
       __int64 next = 0;
       if (!m_days.FindNextUnset(occurrenceStart(record, o), &next)) return;
-      if (record.CalcNextOccurrance(next, o) != 0) return;
+      __int64 following = 0;
+      if (record.CalcNextOccurrance(next, following) != 0) return;
+      // An occurrence that starts on the desktop's day before its own day (an event of a zone
+      // further east) is found again from the next unmarked day: the walk moves past it.
+      if (following <= o && record.CalcOccurranceAfter(o, following) != 0) return;
+      o = following;
       if (o > m_r1 || o >= kNoEndDate) return;
-      if (record.IsException(o)) continue;
-      if (o == last) return;
-      mark(occurrenceStart(record, o));
-      last = o;
+      if (!record.IsException(o)) mark(occurrenceStart(record, o));
     }
   }
   void markSeriesByEnd(CDateRecord& record, CRepEvtIterator& iterator, __int64 o, int rc) {
@@ -274,16 +275,23 @@ class DayMarker {
       const __int64 previous = o;
       if (!iterator.FindEndOccurranceFromRec(&record, next, m_r1, o)) return;
       if (o > m_r1 || o <= previous) return;
-      if (record.IsException(CTimeTz(o - length, zoneOf(record)).GetDateOnly().GetTime())) continue;
+      if (endsAnException(record, o, length)) continue;
       mark(o);
     }
   }
 
  private:
-  static CString zoneOf(CDateRecord& record) {
-    CString zone;
-    record.GetTimeZone(zone);
-    return zone;
+  // Whether the occurrence that ends at `end` is left out: its day is found by its end, as the walk
+  // found it, since across a clock change the start is not always the end less the length.
+  static bool endsAnException(CDateRecord& record, __int64 end, __int64 length) {
+    const skarn::tabula::Recurrence* r = record.recurrence();
+    if (!r) return false;
+    for (int d = record.nextOccurrenceDay(*r, r->dayOf(end - length) - 2);
+         d != skarn::tabula::Recurrence::kNoDay; d = record.nextOccurrenceDay(*r, d + 1)) {
+      const __int64 e = record.occurrenceEnd(*r, d);
+      if (e >= end) return e == end && r->isException(d);
+    }
+    return false;
   }
   IEventDayPicker* m_picker;
   __int64 m_r0;

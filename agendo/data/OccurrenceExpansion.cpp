@@ -169,25 +169,6 @@ class SeriesClock {
     return m_zone->toUtc(date).value_or(time);
   }
 
-  // The day after `day` in the record's zone; FALSE past the Date Book's last day.
-  BOOL nextDay(__int64& day) const {
-    if (!m_zone) return IncreaseDate(day, 1, nullptr);
-    if (m_wall && inTables(day)) {
-      const __int64 next = m_wall->dayStart(m_wall->dayOf(day) + 1);
-      if (m_wall->dayOf(next) > skarn::tabula::Recurrence::kLastDay) return FALSE;
-      day = next;
-      return TRUE;
-    }
-    std::tm date{};
-    if (!m_zone->toLocal(day, date)) return FALSE;
-    date.tm_mday += 1;
-    date.tm_isdst = -1;
-    const auto next = m_zone->toUtc(date);
-    if (!next || date.tm_year + 1900 > 2031) return FALSE;
-    day = *next;
-    return TRUE;
-  }
-
  private:
   // The zone tables hold every change from 1960 to 2040: times well inside that (and the days
   // either side of them) convert by table.
@@ -252,9 +233,7 @@ void walkSeries(CDateRecord* record, const SeriesClock& clock, __int64 day, DWOR
     if (windowStart <= times.start && times.end <= windowEnd) callback(record, &times, context);
   }
   for (;;) {
-    __int64 from = day;
-    if (!clock.nextDay(from)) return;
-    if (record->CalcNextOccurrance(from, day) != 0) return;
+    if (record->CalcOccurranceAfter(day, day) != 0) return;
     clock.times(day, &times);
     if (times.end > windowEnd) return;
     if (times.start < windowStart || record->IsException(day)) continue;

@@ -154,7 +154,8 @@ void CTimeEdit::setDesignator(bool pm) {
   m_bDesignatorKeyed = true;
   ParseText();
   ShowTime();
-  SetSel(0, -1);
+  // All of it selected with the caret at its start: the field shows the hour however wide the time.
+  SetSel(GetWindowTextLength(), 0);
 }
 
 void CTimeEdit::typeAllowed(UINT nChar, UINT nRepCnt, UINT nFlags) {

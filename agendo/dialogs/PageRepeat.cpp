@@ -341,6 +341,12 @@ BOOL PageRepeat::PreTranslateMessage(MSG* pMsg) {
 
 void PageRepeat::SetStartDate(__int64 time) {
   m_startDate = CTimeTz(__int64(DWORD(time)), tzuGetSystemTimezone());
+  // The weekday of a weekly rule and the week of a monthly one follow the start date, until the
+  // person ticks weekdays or the event's own rule gave them.
+  const int ruleKind = m_nMode == 1 && m_pEvent && m_pEvent->IsRepeating() ? m_pEvent->GetRepeatType() : 0;
+  if (!m_bDaysChanged && ruleKind != 2) GetWeekdayBit(&m_dayMask, &m_startDate);
+  if (ruleKind != 3) m_nWeekIndex = agendo::WeekIndexOfDate(m_startDate);
+  if (m_bInitialised && m_nKind != 0) showKind(m_nKind);
   if (m_nEndRadio == 0 && m_bInitialised) {
     m_endYear = m_startDate.GetYear();
     m_endMonth = m_startDate.GetMonth();

@@ -89,16 +89,15 @@ STDMETHODIMP CAgendoEvent::GetFirstOccurrence(LONG StartTime, LONG EndTime, LONG
   CDateRecord* record = Record();
   if (!record) return Fail(errRecordAlreadyDeleted);
   if (!record->IsRepeatingEvt()) return S_OK;
-  __int64 from = StartTime;
   __int64 day = 0;
-  while (record->CalcNextOccurrance(from, day) == 0) {
+  for (int found = record->CalcNextOccurrance(StartTime, day); found == 0;
+       found = record->CalcOccurranceAfter(day, day)) {
     if (EndTime != 0 && OccurrenceStart(record, day) > EndTime) break;
     if (!record->IsException(day)) {
       *Position = static_cast<LONG>(day);
       *Success = 1;
       break;
     }
-    from = NextDay(record, day);
   }
   return S_OK;
 }
@@ -114,7 +113,8 @@ STDMETHODIMP CAgendoEvent::GetNextOccurrence(LONG* Position, LONG EndTime, LONG*
   if (!record) return Fail(errRecordAlreadyDeleted);
   if (!record->IsRepeatingEvt()) return S_OK;
   __int64 day = 0;
-  while (record->CalcNextOccurrance(*Position, day) == 0) {
+  for (int found = record->CalcNextOccurrance(*Position, day); found == 0;
+       found = record->CalcOccurranceAfter(day, day)) {
     const __int64 start = OccurrenceStart(record, day);
     if (EndTime != 0 && start > EndTime) break;
     *Position = static_cast<LONG>(NextDay(record, day));

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "agendo/data/CDayCountArray.h"
 #include "agendo/data/DayEventLists.h"
 #include "agendo/data/OccurrenceExpansion.h"
 #include "agendo/tests/AgendoFakes.h"
+#include "agendo/views/EventLoad.h"
 #include "outside/tabula/Recurrence.h"
 #include "outside/tabula/Zone.h"
 #include "outside/tuvoutility/Untimed.h"
@@ -211,6 +214,100 @@ TEST_F(DayEventListsTest, MarksMatchEveryDayOfEveryEventAcrossAVariedBook) {
       EXPECT_EQ(Marked(range.from[0], range.from[1], range.from[2], range.to[0], range.to[1], range.to[2]),
                 expected)
           << range.from[0] << "-" << range.from[1] << "-" << range.from[2] << (mask ? " masked" : "");
+    }
+  }
+}
+
+// Every walk over a series' occurrences comes to its end and finds what the rule gives, whatever the
+// rule, its exceptions, where its occurrences fall among the desktop's days and the clock changes
+// of both zones: the marks, the day lists, the grids' loads and the expansion that printing, the
+// object model and the alarms use.
+TEST_F(DayEventListsTest, EveryOccurrenceWalkMovesOnForEveryRuleZoneAndException) {
+  struct Rule {
+    const char* name;
+    void (*set)(CDateEvent&);
+  } rules[] = {
+      {"daily", [](CDateEvent& e) { e.SetRepeatDaily(1, 0x749EAFFF); }},
+      {"every third day", [](CDateEvent& e) { e.SetRepeatDaily(3, 0x749EAFFF); }},
+      {"weekly", [](CDateEvent& e) { e.SetRepeatWeekly(0x02, 1, 0x749EAFFF); }},
+      {"weekdays", [](CDateEvent& e) { e.SetRepeatWeekly(0x3E, 1, 0x749EAFFF); }},
+      {"monthly by day", [](CDateEvent& e) { e.SetRepeatMonthlyByDay(eFirstWeek, 1, 0x749EAFFF); }},
+      {"monthly by date", [](CDateEvent& e) { e.SetRepeatMonthlyByDate(1, 0x749EAFFF); }},
+      {"yearly", [](CDateEvent& e) { e.SetRepeatYearlyByDate(1, 0x749EAFFF); }},
+  };
+  // Occurrences on the desktop's day before their own (east), the day after (west), on it, across
+  // midnight, at a zone's midnight clock change, and untimed.
+  struct Place {
+    const char* zone;
+    int hour, minute, minutes;
+    BOOL untimed;
+  } places[] = {{"Europe/Berlin", 0, 30, 60, FALSE},
+                {"Pacific/Auckland", 6, 0, 60, FALSE},
+                {"Pacific/Honolulu", 22, 0, 60, FALSE},
+                {"America/New_York", 9, 0, 60, FALSE},
+                {"America/New_York", 23, 0, 120, FALSE},
+                {"America/Santiago", 0, 30, 60, FALSE},
+                {"GMT", 0, 0, 0, TRUE}};
+  // Which occurrences are left out: none, the first, one in the spring's clock changes, a run.
+  const std::vector<std::vector<int>> exceptionSets = {{}, {0}, {9}, {3, 4, 5, 6, 7, 8}};
+  const __int64 r0 = Est(2026, 1, 1), r1 = Est(2026, 12, 31, 23, 59);
+  for (const Rule& rule : rules) {
+    for (const Place& place : places) {
+      for (const auto& exceptions : exceptionSets) {
+        SCOPED_TRACE(std::string(rule.name) + " " + place.zone + " " + std::to_string(place.hour) + ":" +
+                     std::to_string(place.minute) + " exceptions " + std::to_string(exceptions.size()));
+        const auto zone = skarn::tabula::Zone::named(place.zone);
+        const __int64 start = zone->fromWall(Gmt(2026, 1, 6, place.hour, place.minute));
+        CDateRecord* record = AddRecord("Series", start, start + place.minutes * 60, place.untimed,
+                                        place.untimed ? "GMT" : place.zone);
+        rule.set(*EventFor(record, start));
+        // The occurrence days, some of them left out.
+        std::vector<__int64> days;
+        for (__int64 day = 0, from = start; record->CalcNextOccurrance(from, day) == 0 && days.size() < 400;
+             from = day + 36 * 3600)
+          days.push_back(day);
+        for (int k : exceptions)
+          if (size_t(k) < days.size()) record->AddException(days[size_t(k)]);
+
+        // The marks of the picker's days (a mark given past them is not shown).
+        auto shownOf = [](std::set<int> marks, int from, int to) {
+          std::erase_if(marks, [&](int day) { return day < from || day > to; });
+          return marks;
+        };
+        const std::set<int> marks = shownOf(Marked(2026, 1, 1, 2026, 12, 31), 20260101, 20261231);
+        EXPECT_EQ(marks, ReferenceMarks(&m_table, false, r0, r1));
+        const std::set<int> someMarks = shownOf(Marked(2026, 2, 20, 2026, 4, 20), 20260220, 20260420);
+        EXPECT_EQ(someMarks, ReferenceMarks(&m_table, false, Est(2026, 2, 20), Edt(2026, 4, 20, 23, 59)));
+
+        // The day lists and the grids' loads hold the series on the days it touches.
+        const int fromDay = skarn::tabula::Zone::named("America/New_York")->dayOf(Est(2026, 2, 20));
+        const int shown = 60;
+        auto loaded = LoadEventDays(&m_table, EventLoadFilter{}, CTimeTz(Est(2026, 2, 20, 12)), shown);
+        ASSERT_EQ(loaded.size(), size_t(shown));
+        for (int k = 0; k < shown; ++k) {
+          int y = 0, m = 0, d = 0;
+          skarn::tabula::Recurrence::civil(fromDay + k, y, m, d);
+          const bool listed = !Listed(y, m, d).empty();
+          EXPECT_EQ(!loaded[size_t(k)].empty(), listed) << y << "-" << m << "-" << d;
+          if (place.minutes <= 60)
+            EXPECT_EQ(listed, someMarks.count(y * 10000 + m * 100 + d) == 1) << y << "-" << m << "-" << d;
+          for (CDateEvent* event : loaded[size_t(k)]) delete event;
+        }
+
+        // The expansion gives each occurrence left in, once.
+        size_t expected = 0;
+        for (__int64 day : days) {
+          OccurrenceTimes times{};
+          GetOccurrenceTimes(record, day, &times);
+          expected += !record->IsException(day) && times.end <= r1 && times.start >= r0;
+        }
+        int calls = 0;
+        ForEachOccurrence(
+            &m_table, DWORD(r0), DWORD(r1), FALSE,
+            [](CDateRecord*, OccurrenceTimes*, void* count) { ++*static_cast<int*>(count); }, &calls);
+        EXPECT_EQ(size_t(calls), expected);
+        record->SetStatus(eStatusDeleted);  // out of the next case's walks
+      }
     }
   }
 }

@@ -342,7 +342,11 @@ BOOL CDateEvent::OnLButtonDown(CWnd* grid, POINT point, BOOL allowInvert, CWnd* 
 
 BOOL CDateEvent::TrackHandle(int handle, CWnd* grid, POINT point, CWnd* clipWindow) {
   if (!grid || ::GetCapture()) return FALSE;
-  const int answer = runTrackLoop(handle, grid, clipWindow, point);
+  bool moved = false;
+  const int answer = runTrackLoop(handle, grid, clipWindow, point, moved);
+  // A drag that ends where it began moved nothing: the box the snapping gave it goes back, so the
+  // event keeps its times.
+  if (!moved && answer != kAnswerTakenOver) m_rect = m_rectDragStart;
   if (answer == kAnswerTakenOver) return TRUE;
   if (answer == kAnswerNoChange) {
     m_bEditWasOpen = FALSE;
@@ -367,7 +371,7 @@ BOOL CDateEvent::TrackHandle(int handle, CWnd* grid, POINT point, CWnd* clipWind
 }
 
 // The tracking loop: the last answer of the grid's drag query, or -1 when cancelled.
-int CDateEvent::runTrackLoop(int handle, CWnd* grid, CWnd* clipWindow, POINT point) {
+int CDateEvent::runTrackLoop(int handle, CWnd* grid, CWnd* clipWindow, POINT point, bool& moved) {
   int *px = nullptr, *py = nullptr;
   int xStart = 0, yStart = 0;
   GetModifyPointers(handle, &px, &py, &xStart, &yStart);
@@ -415,6 +419,7 @@ int CDateEvent::runTrackLoop(int handle, CWnd* grid, CWnd* clipWindow, POINT poi
     }
     if (msg.message == WM_LBUTTONUP) m_bSuppressDraw = FALSE;
     const CPoint mouse(static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam)));
+    moved = mouse != CPoint(point);  // the last point counts: a drag back to the start is none
     const CRect rectOld = m_rect;
     if (px) *px = mouse.x - xDiff;
     if (py) *py = mouse.y - yDiff;

@@ -257,7 +257,21 @@ void CDateView::OnSize(UINT type, int cx, int cy) {
   layOut(cx, cy);
 }
 
-BOOL CDateView::OnEraseBkgnd(CDC*) {
+// The pane and the tabs paint themselves; the margins round the pane belong to no other window and
+// are filled here, so that nothing another module drew there stays.
+BOOL CDateView::OnEraseBkgnd(CDC* dc) {
+  CRect client;
+  GetClientRect(&client);
+  const int saved = dc->SaveDC();
+  for (CWnd* child : {static_cast<CWnd*>(m_pPane), static_cast<CWnd*>(&m_tabs)}) {
+    if (!child || !child->m_hWnd || !child->IsWindowVisible()) continue;
+    CRect box;
+    child->GetWindowRect(&box);
+    ScreenToClient(&box);
+    dc->ExcludeClipRect(&box);
+  }
+  dc->FillSolidRect(&client, ::GetSysColor(COLOR_3DFACE));
+  dc->RestoreDC(saved);
   return TRUE;
 }
 

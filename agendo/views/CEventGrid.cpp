@@ -167,6 +167,7 @@ void CEventGrid::deleteAllEvents() {
 
 void CEventGrid::SetDate(int year, int month, int day) {
   m_pressedEvent = nullptr;
+  m_clickedSlotColumn = -1;
   m_year = year, m_month = month, m_day = day;
   CommitEdit(TRUE);
   m_columns.clear();
@@ -367,6 +368,7 @@ void CEventGrid::SelectEvent(CDateEvent* event, int flags) {
     return;
   }
   if (event) {
+    m_clickedSlotColumn = -1;
     if (m_selected && m_selected != event) SelectEvent(nullptr, kSelectRedraw);
     if (flags & (kSelectMark | kSelectFindOnly))
       event->SetSelected(TRUE);
@@ -409,6 +411,7 @@ int CEventGrid::CommitEdit(BOOL closing) {
   if (closing && !editShown) return 1;
   CDateEvent* event = m_selected;
   m_selected = nullptr;
+  notifySelection();
   const int r = event->SetSelected(FALSE);
   if (r == kEventHasNoContent) {
     DeleteEvent(event, FALSE);
@@ -426,9 +429,13 @@ void CEventGrid::CloseEdit(BOOL reselect) {
       CDateEvent* event = m_selected;
       if (event->GetNote().IsEmpty() && !event->GetRecord()) {
         m_selected = nullptr;
+        notifySelection();
+        const bool editHadFocus = ::GetFocus() && ::IsChild(m_hWnd, ::GetFocus());
         g_pEventEdit->Show(FALSE);
         DeleteEvent(event, FALSE);
         Invalidate(FALSE);
+        // The keys come to the grid again, not to the hidden edit.
+        if (editHadFocus) SetFocus();
         return;
       }
     } else if (reselect) {
@@ -481,6 +488,7 @@ void CEventGrid::OnLButtonDown(UINT, CPoint point) {
   m_editWasOpen = FALSE;
   m_pressed = TRUE;
   m_pressPoint = point;
+  m_clickedSlotColumn = -1;
   if (::GetFocus() != m_hWnd && !(g_pEventEdit && g_pEventEdit->IsVisible())) SetFocus();
   closeToolTip();
   m_pressedEvent = nullptr;
@@ -520,7 +528,13 @@ void CEventGrid::OnLButtonDown(UINT, CPoint point) {
     m_pressedHit = hit;
     return;
   }
-  if (deselected) return;
+  if (deselected) {
+    for (size_t i = 0; i < m_columns.size(); ++i)
+      if (m_columns[i].get() == ColumnAt(point) && point.x >= kRulerWidth) m_clickedSlotColumn = int(i);
+    m_clickedSlotPoint = point;
+    m_clickedSlotScroll = m_scrollPos;
+    return;
+  }
   if (!m_currentColumn) return;
   if (point.x < kRulerWidth) {
     for (auto& cell : m_ruler)
@@ -543,6 +557,7 @@ void CEventGrid::OnLButtonDown(UINT, CPoint point) {
 void CEventGrid::OnMouseMove(UINT flags, CPoint point) {
   if (!(flags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) updateToolTip(WM_MOUSEMOVE, flags, point);
   if (!(flags & MK_LBUTTON) || !m_pressedEvent || m_editWasOpen) return;
+  if (point == m_pressPoint) return;  // no move yet: the release may still make it a click
   CDateEvent* event = m_pressedEvent;
   m_pressedEvent = nullptr;
   const int hit = m_pressedHit;
@@ -740,6 +755,7 @@ void CEventGrid::OnChar(UINT key, UINT repeat, UINT flags) {
 void CEventGrid::TypeNewEvent(const CString& text) {
   // Keys that reach the grid while an event sheet is open start no second new event.
   if (IsEventSheetOpen()) return;
+  if (TypeIntoClickedSlot(text)) return;
   if (m_onTypedText) {
     m_onTypedText(text);
     return;

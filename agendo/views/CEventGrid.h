@@ -71,6 +71,9 @@ class CEventGrid : public CWnd,
   void CloseEdit(BOOL reselect) override;
   // A new one-hour event on the whole hour under the point (untimed in the band).
   CDateEvent* CreateEventAt(CDayColumn* column, POINT point, BOOL edit);
+  // Typed text after a click on an empty slot that only ended a selection: the new event is begun
+  // in that slot with the text in its in-place edit. FALSE when there is no such slot.
+  BOOL TypeIntoClickedSlot(const CString& text);
   BOOL DeleteEvent(CDateEvent* event, BOOL ask) override;
   void CopyEvent() override;
   void CutEvent() override;
@@ -292,6 +295,11 @@ class CEventGrid : public CWnd,
   CDateEvent* m_pressedEvent = nullptr;
   int m_pressedHit = -1;
   POINT m_pressPoint{};
+  // An empty slot whose click only ended another event's selection: typing next begins the new
+  // event there (column index, -1 for none; the point and the scroll position of the click).
+  int m_clickedSlotColumn = -1;
+  POINT m_clickedSlotPoint{};
+  int m_clickedSlotScroll = 0;
   CScrollBar m_scrollBar;
   CMoreEventsArrow m_topArrow{CMoreEventsArrow::kTop};
   CMoreEventsArrow m_bottomArrow{CMoreEventsArrow::kBottom};

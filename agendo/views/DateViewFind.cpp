@@ -3,6 +3,7 @@
 // and the go-to command of the alarm application.
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "agendo/data/OccurrenceExpansion.h"
 #include "agendo/dialogs/CDateFindDlg.h"
@@ -197,23 +198,25 @@ BOOL CDateView::NextOccurrenceFromFindStart(CDateRecord* record, __int64* time) 
   const int findStartDay = dayKey(m_findStart);
   __int64 point = record->GetStartTime();
   IncreaseDate(point, -1, zone);
-  // The next occurrence day after `from` that is not an exception; `from` moves a day past it.
-  auto nextFrom = [&](__int64& from, __int64* out) {
+  // The occurrence days in order, exceptions passed over: `day` is the last one found (none before
+  // the first), and each step looks from the day after it.
+  auto nextFrom = [&](std::optional<__int64>& day, __int64* out) {
     for (;;) {
       __int64 next = 0;
-      if (record->CalcNextOccurrance(from, next) != 0 || next >= kBeyondRange) return FALSE;
-      from = next;
-      IncreaseDate(from, 1, zone);
+      const int found =
+          day ? record->CalcOccurranceAfter(*day, next) : record->CalcNextOccurrance(point, next);
+      if (found != 0 || next >= kBeyondRange) return FALSE;
+      day = next;
       if (!record->IsException(next)) {
         *out = next;
         return TRUE;
       }
     }
   };
-  __int64 walk = point;
+  std::optional<__int64> walk;
   __int64 answer = 0;
   if (!nextFrom(walk, &answer)) return FALSE;
-  walk = point;
+  walk.reset();
   for (__int64 candidate = 0; nextFrom(walk, &candidate);) {
     if (dayKey(CTimeTz(candidate, zone)) >= findStartDay) {
       answer = candidate;

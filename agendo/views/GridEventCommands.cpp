@@ -3,6 +3,7 @@
 #include "agendo/views/CEventGrid.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "agendo/data/AgendoGlobals.h"
 #include "agendo/data/CDateClipData.h"
@@ -49,6 +50,16 @@ CDateEvent* CEventGrid::CreateEventAt(CDayColumn* column, POINT point, BOOL edit
   column->Invalidate(FALSE);
   SelectEvent(event, edit ? kSelectMark | kSelectRedraw | kSelectEdit : kSelectMark | kSelectRedraw);
   return event;
+}
+
+BOOL CEventGrid::TypeIntoClickedSlot(const CString& text) {
+  const int index = std::exchange(m_clickedSlotColumn, -1);
+  if (index < 0 || size_t(index) >= m_columns.size() || m_clickedSlotScroll != m_scrollPos) return FALSE;
+  if (!CreateEventAt(m_columns[size_t(index)].get(), m_clickedSlotPoint, TRUE) || !g_pEventEdit) return FALSE;
+  g_pEventEdit->SetText(text);
+  g_pEventEdit->Focus();
+  if (auto* edit = dynamic_cast<CEventEdit*>(g_pEventEdit)) edit->SetSel(text.GetLength(), text.GetLength());
+  return TRUE;
 }
 
 BOOL CEventGrid::DeleteEvent(CDateEvent* event, BOOL ask) {

@@ -26,6 +26,7 @@
 #include "outside/tabula50/CRepInfo.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoui/CBmpCtrl.h"
+#include "outside/tuvoui/CTuvoUIDatePicker.h"
 #include "outside/tuvoui/Profile.h"
 #include "outside/tuvoui/ThemeFunctions.h"
 #include "outside/xport50/Xport50Resource.h"
@@ -984,6 +985,139 @@ TEST_F(DateBookDesktopTest, EventsOfADayOrMoreShowEachDaysPartWithTheirWholeLeng
     ::SendMessage(week, WM_VSCROLL, SB_LINEUP, reinterpret_cast<LPARAM>(ScrollOf(week).bar));
   EXPECT_TRUE(skarn::Headless::renderToPng(
       m_hwnd, skarn::testing::TestOutputPath("deskapp", "date-book-long-events-week.png").string()));
+// Where one paint of the grid draws the text (its run's box, in the grid's client coordinates).
+RECT DrawnBox(HWND grid, const std::string& text) {
+  skarn::TextRecorder::start();
+  ::InvalidateRect(grid, nullptr, FALSE);
+  ::UpdateWindow(grid);
+  RECT box{};
+  for (const auto& run : skarn::TextRecorder::stop())
+    if (run.text == text) box = run.box;
+  return box;
+}
+
+// A click on an event (with a mouse move on the spot between press and release, as a real display
+// may report it), a double click, and a drag that comes back to where it began leave the event
+// where it is: 9:25 stays 9:25 (the grid's slots would put it at 9:00), and its alarm with it.
+TEST_F(DateBookDesktopTest, AClickOrADoubleClickOnAnEventDoesNotMoveIt) {
+  CComPtr<IDispatch> call;
+  AddEventToday(m_pim, 9 + 25 / 60.0, 10 + 25 / 60.0, "Call", std::addressof(call));
+  ASSERT_NE(call, nullptr);
+  skarn::testing::Put(call, "AlarmFlag", CComVariant(static_cast<LONG>(1)));
+  const LONG start = skarn::testing::Long(Get(call, "StartTime"));
+  ShowPane(kWeekView);  // the day pane is made again, with the event
+  HWND grid = ShowPane(kDayView);
+  ASSERT_NE(grid, nullptr);
+  const RECT box = DrawnBox(grid, "Call");
+  ASSERT_LT(box.left, box.right) << "the event is drawn";
+  POINT at{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+  ::ClientToScreen(grid, &at);
+  const std::function<void()> clicks[] = {
+      [&] {
+        skarn::Headless::moveMouse(at.x, at.y);
+        skarn::Headless::mouseDown();
+        skarn::Headless::moveMouse(at.x, at.y);
+        skarn::Headless::mouseUp();
+      },
+      [&] { skarn::Headless::doubleClick(at.x, at.y); },
+      [&] {  // dragged a little way and back before the release
+        skarn::Headless::moveMouse(at.x, at.y);
+        skarn::Headless::mouseDown();
+        skarn::Headless::moveMouse(at.x, at.y + 6);
+        skarn::Headless::moveMouse(at.x, at.y);
+        skarn::Headless::mouseUp();
+      },
+  };
+  for (const auto& click : clicks) {
+    click();
+    PumpAsTheProgram();
+    skarn::Headless::pressKey(VK_ESCAPE);  // ends an edit the click opened
+    PumpAsTheProgram();
+    EXPECT_EQ(skarn::testing::Long(Get(call, "StartTime")), start);
+    EXPECT_EQ(skarn::testing::Long(Get(call, "AlarmFlag")), 1);
+  }
+  EXPECT_EQ(Stored(), std::vector<std::string>{"Call"});
+}
+
+// With an event selected, a click on an empty slot only ends that selection; letters typed next
+// begin the new event in the clicked slot, in place (as a click with nothing selected does), not an
+// untimed one through the sheet.
+TEST_F(DateBookDesktopTest, TypingAfterAClickOnAnEmptySlotBeginsTheEventInThatSlot) {
+  AddEventToday(m_pim, 9, 10, "Alpha");
+  ShowPane(kWeekView);  // the day pane is made again, with the event
+  HWND grid = ShowPane(kDayView);
+  ASSERT_NE(grid, nullptr);
+  const RECT alpha = DrawnBox(grid, "Alpha");
+  ASSERT_LT(alpha.left, alpha.right) << "the event is drawn";
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  ASSERT_TRUE(::GetScrollInfo(FindById(grid, 1669), SB_CTL, &info));
+  const int hour = (info.nMax + 1) / 24;
+  POINT event{(alpha.left + alpha.right) / 2, (alpha.top + alpha.bottom) / 2};
+  POINT slot{event.x, alpha.top + 2 * hour + hour / 3};  // 11 o'clock
+  ::ClientToScreen(grid, &event);
+  ::ClientToScreen(grid, &slot);
+  skarn::Headless::click(event.x, event.y);
+  PumpAsTheProgram();
+  ASSERT_EQ(Selected(), "Alpha");
+  skarn::Headless::click(slot.x, slot.y);
+  PumpAsTheProgram();
+  ASSERT_EQ(Selected(), "(none)") << "the click ended the selection";
+  skarn::Headless::typeText("Lunch");
+  skarn::Headless::pressKey(VK_RETURN);
+  PumpAsTheProgram();
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  CComPtr<IDispatch> lunch = ObjectOf(Get(m_pim, "SelectedEvent"));
+  ASSERT_NE(lunch, nullptr) << "the typed event is selected";
+  EXPECT_EQ(Text(Get(lunch, "Description")), "Lunch");
+  EXPECT_EQ(skarn::testing::Long(Get(lunch, "Untimed")), 0);
+  std::tm start{};
+  ASSERT_TRUE(skarn::TimeZone::local().toLocal(skarn::testing::Long(Get(lunch, "StartTime")), start));
+  EXPECT_EQ(start.tm_hour, 11);
+}
+
+// Enter in the in-place edit of an event begun on an empty slot ends the edit with nothing kept, as
+// Escape does, and the grid has the keys again: Page Down scrolls it.
+TEST_F(DateBookDesktopTest, EnterEndsTheEditOfANewEventAndTheGridTakesThePageKeys) {
+  HWND grid = ShowPane(kDayView);
+  ASSERT_NE(grid, nullptr);
+  RECT client{};
+  ::GetClientRect(grid, &client);
+  for (int key : {VK_RETURN, VK_ESCAPE}) {
+    SCOPED_TRACE(key == VK_RETURN ? "Enter" : "Escape");
+    POINT slot{client.right / 2, client.bottom / 2};
+    ::ClientToScreen(grid, &slot);
+    skarn::Headless::click(slot.x, slot.y);
+    PumpAsTheProgram();
+    HWND edit = ::GetFocus();
+    ASSERT_TRUE(edit && ::IsChild(grid, edit) && ::IsWindowVisible(edit)) << "a new event's edit is open";
+    skarn::Headless::pressKey(key);
+    PumpAsTheProgram();
+    EXPECT_FALSE(::IsWindowVisible(edit));
+    EXPECT_EQ(::GetFocus(), grid);
+    EXPECT_EQ(Selected(), "(none)");
+    const int before = ScrollPosition(grid);
+    skarn::Headless::pressKey(before > 0 ? VK_PRIOR : VK_NEXT);
+    PumpAsTheProgram();
+    EXPECT_NE(ScrollPosition(grid), before) << "the page key scrolled the grid";
+  }
+  EXPECT_TRUE(Stored().empty());
+}
+
+// A dialog of the Date Book (Purge Events) opens centred on the desktop window wherever that is,
+// not at its top-left corner.
+TEST_F(DateBookDesktopTest, ADialogOpensCentredOnTheDesktopWindow) {
+  m_frame->MoveWindow(120, 90, 900, 700);
+  Pump();
+  RECT frame{}, dialog{};
+  ::GetWindowRect(m_hwnd, &frame);
+  skarn::DialogScript::expect({"Purge Events", [&](HWND box) { ::GetWindowRect(box, &dialog); }, IDCANCEL});
+  ::SendMessage(m_view, WM_COMMAND, 6685, 0);  // Purge Events
+  Pump();
+  ASSERT_EQ(skarn::DialogScript::pending(), 0u);
+  EXPECT_NEAR((dialog.left + dialog.right) / 2, (frame.left + frame.right) / 2, 1);
+  EXPECT_NEAR((dialog.top + dialog.bottom) / 2, (frame.top + frame.bottom) / 2, 1);
 }
 
 // File > Import of a calendar file shows the day of its first event in the day pane.
@@ -1021,6 +1155,42 @@ TEST_F(DateBookDesktopTest, ImportShowsTheFirstImportedDay) {
       << "the day of 14 March 2030 with the imported event: " << words;
 }
 
+// Two calendars of another program handed over one after the other, as command lines or a second
+// start hand them: a weekly call at half past midnight in Berlin (the evening before in the
+// desktop's zone) whose first week is left out, then a single event. Both come in, the desktop goes
+// on, and the day pane's calendar marks the call's evenings but not the week left out.
+TEST_F(DateBookDesktopTest, CalendarsHandedOverAfterASeriesWithAWeekLeftOutComeIn) {
+  const fs::path folder = skarn::testing::TestHome::current()->driveC();
+  const auto write = [&](const char* name, const std::string& event) {
+    std::ofstream(folder / name, std::ios::binary)
+        << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//Calendar//EN\r\nBEGIN:VEVENT\r\n"
+        << event << "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    return CString(("C:\\" + std::string(name)).c_str());
+  };
+  const CString series = write("call.ics",
+                               "UID:call@example.com\r\nDTSTAMP:20270101T000000Z\r\n"
+                               "DTSTART;TZID=Europe/Berlin:20270105T003000\r\n"
+                               "DTEND;TZID=Europe/Berlin:20270105T013000\r\n"
+                               "RRULE:FREQ=WEEKLY;BYDAY=TU\r\n"
+                               "EXDATE;TZID=Europe/Berlin:20270105T003000\r\n"
+                               "SUMMARY:Berlin call\r\n");
+  const CString single = write("lunch.ics",
+                               "UID:lunch@example.com\r\nDTSTAMP:20270101T000000Z\r\n"
+                               "DTSTART:20270113T170000Z\r\nDTEND:20270113T180000Z\r\nSUMMARY:Lunch\r\n");
+  ASSERT_NE(ShowPane(kDayView), nullptr);
+  for (const CString& calendar : {series, single}) {
+    skarn::DialogScript::expect({"Import Event", {}, IDOK});
+    m_frame->RouteItems({calendar});
+    Pump();
+    ASSERT_EQ(skarn::DialogScript::pending(), 0u) << calendar.GetString();
+  }
+  HWND pickerWindow = FindByClass(m_view, CTuvoUIDatePicker::kClassName);
+  auto* picker = dynamic_cast<CTuvoUIDatePicker*>(CWnd::FromHandlePermanent(pickerWindow));
+  ASSERT_NE(picker, nullptr) << "the day pane's calendar";
+  for (int day : {11, 13, 18, 25}) EXPECT_TRUE(picker->HasEvent(2027, 1, day)) << "January " << day;
+  for (int day : {4, 5, 12, 19}) EXPECT_FALSE(picker->HasEvent(2027, 1, day)) << "January " << day;
+}
+
 // The Edit Event button follows the selection: enabled with an event selected, disabled once the
 // selected event was deleted with the Delete key.
 TEST_F(DateBookDesktopTest, DeletingTheSelectedEventDisablesEditEvent) {
@@ -1040,6 +1210,26 @@ TEST_F(DateBookDesktopTest, DeletingTheSelectedEventDisablesEditEvent) {
   Pump();
   skarn::DialogScript::clear();
   EXPECT_TRUE(Stored().empty()) << "deleted";
+  EXPECT_FALSE(::IsWindowEnabled(edit)) << "nothing is selected to edit";
+}
+
+// Tab past the day's last event leaves the grid with nothing selected: Edit Event is disabled, as
+// after a deletion.
+TEST_F(DateBookDesktopTest, TabPastTheLastEventDisablesEditEvent) {
+  AddEventToday(m_pim, 9, 10, "Dentist");
+  ShowPane(kWeekView);
+  HWND grid = ShowPane(kDayView);
+  ASSERT_NE(grid, nullptr);
+  HWND edit = FindById(m_view, 6679);
+  ASSERT_NE(edit, nullptr);
+  ::SetFocus(grid);
+  skarn::Headless::pressKey(VK_TAB);
+  PumpAsTheProgram();
+  ASSERT_EQ(Selected(), "Dentist");
+  EXPECT_TRUE(::IsWindowEnabled(edit));
+  skarn::Headless::pressKey(VK_TAB);
+  PumpAsTheProgram();
+  EXPECT_EQ(Selected(), "(none)");
   EXPECT_FALSE(::IsWindowEnabled(edit)) << "nothing is selected to edit";
 }
 
@@ -1113,6 +1303,39 @@ class DateBookSideListsTest : public ::testing::Test, protected deskapp_test::Ru
 // A column a person widened in the side address list is kept when the desktop closes: with the Date
 // Book registered first, as the first use registers it, its day pane writes the list's layout while
 // the Address Book's table is still open.
+// After the Memo Pad at 1000 x 760, the Date Book's view shows nothing of it round its pane: the
+// margins and the strip above the tabs, where the Memo Pad's buttons stood, are the view's ground.
+TEST_F(DateBookSideListsTest, NothingOfTheMemoPadStaysRoundTheDateBooksPane) {
+  m_asMainWindow = true;
+  StartDesktop({"Ann"}, {{"UiModule1", "Agendo.dll", DESKTOP_CREATOR_DATE, "Agendo", "date.dat"},
+                         {"UiModule2", "Jotter.dll", 0x6D656D6F, "Memo", "memo.dat"}});
+  m_frame->MoveWindow(0, 0, 1000, 760);
+  Pump();
+  ASSERT_TRUE(m_frame->ActivateComponent(m_components.FindByCreator(COMPONENT_KIND_MODULE, 0x6D656D6F)));
+  Pump();
+  ASSERT_NE(FindById(m_hwnd, 24220), nullptr) << "the Memo Pad's New button is shown";
+  ASSERT_TRUE(
+      m_frame->ActivateComponent(m_components.FindByCreator(COMPONENT_KIND_MODULE, DESKTOP_CREATOR_DATE)));
+  Pump();
+  HWND view = m_frame->GetActiveView()->m_hWnd;
+  RECT client{}, pane{};
+  ::GetClientRect(view, &client);
+  ::GetWindowRect(::GetParent(FindByClass(view, "DayWnd")), &pane);
+  ::MapWindowPoints(nullptr, view, reinterpret_cast<POINT*>(&pane), 2);
+  const int tabsTop = client.bottom - 30;
+  HDC dc = ::GetDC(view);
+  const COLORREF ground = ::GetSysColor(COLOR_3DFACE);
+  int stale = 0;
+  for (int x = 0; x < client.right; ++x)
+    for (int y = 0; y < client.bottom; ++y) {
+      const POINT p{x, y};
+      const bool margin = !::PtInRect(&pane, p) && y < tabsTop;
+      if (margin && ::GetPixel(dc, x, y) != ground) ++stale;
+    }
+  ::ReleaseDC(view, dc);
+  EXPECT_EQ(stale, 0) << "pixels round the pane that are not the view's ground";
+}
+
 TEST_F(DateBookSideListsTest, AColumnWidenedInTheSideAddressListIsKeptAtClose) {
   ASSERT_NO_FATAL_FAILURE(StartWithTheDayPane({kDateBook, kAddressBook, kToDo}));
   HWND list = FindById(m_hwnd, kSideAddressList);

@@ -14,6 +14,9 @@
 
 #include "deskapp/CDesktopApplication.h"
 #include "deskapp/tests/RunningDesktop.h"
+#include "outside/tabula50/CDateTable.h"
+#include "outside/tabula50/CDbIterator.h"
+#include "outside/tabula50/TabulaGlue.h"
 #include "platform/base/Clock.h"
 #include "platform/com/Bstr.h"
 #include "platform/ui/CommonControls.h"
@@ -21,6 +24,7 @@
 #include "platform/ui/Headless.h"
 #include "sharekit/HostMessages.h"
 #include "testing/AutomationCalls.h"
+#include "testing/TestHome.h"
 #include "testing/TestOutput.h"
 
 namespace {
@@ -428,6 +432,24 @@ TEST_F(SheetKeyboardTest, ATimeFieldTabbedIntoShowsItsHour) {
                                              "10:00 AM from its start, all selected"}));
 }
 
+// A time typed with its designator ("11:15a") shows from its start, hour and all, once the
+// designator has rewritten it.
+TEST_F(SheetKeyboardTest, ATimeTypedWithItsDesignatorShowsItsHour) {
+  std::string shown;
+  RunSheet(kDateBook,
+           {[](HWND sheet) {
+              ::SetFocus(FindById(sheet, kStart));
+              Headless::typeText("11:15a");
+            },
+            [&](HWND sheet) {
+              HWND edit = FindById(sheet, kStart);
+              const auto first = static_cast<short>(LOWORD(::SendMessage(edit, EM_POSFROMCHAR, 0, 0)));
+              shown = TextOf(edit) + (first >= 0 ? " from its start" : " scrolled");
+            }},
+           IDCANCEL);
+  EXPECT_EQ(shown, "11:15 AM from its start");
+}
+
 // The first visible window under the screen point.
 HWND PopupBelow(HWND combo) {
   RECT box{};
@@ -620,10 +642,53 @@ TEST_F(SheetKeyboardTest, EscapeClosesOnlyTheDialogOverTheSheet) {
   EXPECT_EQ(users, (std::vector<std::string>{"User: Ann", "User: Ann"}));
 }
 
-// In the To Do sheet's due field the keys work its date menu: Down opens it on Today, Page Down
-// walks to its last entry (two weeks later), and Enter chooses what the menu shows.
+// A start date typed into the sheet opened on a Wednesday, then Repeat > Week: the weekday ticked
+// is the typed date's, so the book gets Tuesdays only (12, 19 and 26 January 2027).
+TEST_F(SheetKeyboardTest, AWeeklyRuleFollowsATypedStartDate) {
+  skarn::Clock::setVirtual(1778077800000);  // Wednesday 2026-05-06 14:30 UTC
+  RunSheet(kDateBook,
+           {[](HWND sheet) {
+              ::SetFocus(FindById(sheet, kDescription));
+              Headless::typeText("Yoga");
+            },
+            [](HWND sheet) {
+              ::SetFocus(FindById(sheet, kDate));
+              Headless::typeText("1/12/2027");
+              Headless::pressKey(VK_TAB);
+            },
+            [](HWND sheet) { ShowPage(sheet, 1); }, [](HWND sheet) { PickRepeatKind(sheet, 2); }},
+           IDOK);
+  skarn::Clock::useRealTime();
+  ASSERT_TRUE(m_frame->SaveAll());
+  CDateTable table;
+  const auto file = skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "Agendo" / "date.dat";
+  ASSERT_EQ(OpenTable(&table, file.c_str()), 0);
+  std::vector<std::string> days;
+  CDateRecord record(&table);
+  CDbIterator walk(&table);
+  for (int rc = walk.FindFirst(record); rc == 0; rc = walk.FindNext(record)) {
+    CString text;
+    record.GetSummary(text);
+    if (text != "Yoga") continue;
+    __int64 day = 0;
+    for (int found = record.CalcNextOccurrance(record.GetStartTime(), day); found == 0 && days.size() < 3;
+         found = record.CalcOccurranceAfter(day, day)) {
+      // The sheet makes a new event untimed: its days are GMT dates.
+      const time_t at = day;
+      std::tm date{};
+      gmtime_r(&at, &date);
+      days.push_back(std::to_string(date.tm_mon + 1) + "/" + std::to_string(date.tm_mday));
+    }
+  }
+  EXPECT_EQ(days, (std::vector<std::string>{"1/12", "1/19", "1/26"}));
+}
+
+// In the To Do sheet's due field the keys work its date menu: Down or F4 opens it on Today, Page
+// Down walks to its last entry (two weeks later), and Enter (or F4 again) chooses what the menu
+// shows.
 TEST_F(SheetKeyboardTest, TheDueFieldsKeysWalkItsDateMenu) {
-  auto dueBy = [&](const std::string& description, std::initializer_list<int> walk) {
+  auto dueBy = [&](const std::string& description, std::initializer_list<int> walk, int open = VK_DOWN,
+                   int choose = VK_RETURN) {
     HWND due = nullptr;
     RunSheet(kToDo,
              {[&](HWND sheet) {
@@ -633,12 +698,12 @@ TEST_F(SheetKeyboardTest, TheDueFieldsKeysWalkItsDateMenu) {
               [&](HWND sheet) {
                 due = FindById(sheet, kTodoDue);
                 ::SetFocus(::GetWindow(due, GW_CHILD));  // its edit
-                Headless::pressKey(VK_DOWN);
+                Headless::pressKey(open);
                 for (int key : walk) Headless::pressKey(key);
               },
               [&](HWND) {
                 EXPECT_TRUE(::SendMessage(due, CB_GETDROPPEDSTATE, 0, 0)) << "the menu is open";
-                Headless::pressKey(VK_RETURN);
+                Headless::pressKey(choose);
               }},
              IDOK);
     return DueDateOf(description);
@@ -646,6 +711,7 @@ TEST_F(SheetKeyboardTest, TheDueFieldsKeysWalkItsDateMenu) {
   const std::string today = dueBy("Today", {});
   const std::string later = dueBy("Later", {VK_NEXT});
   const std::string stepped = dueBy("Stepped", {VK_DOWN, VK_DOWN, VK_DOWN, VK_UP});
+  const std::string byF4 = dueBy("By F4", {VK_DOWN}, VK_F4, VK_F4);
   // The day `days` after today, as month/day/year.
   auto daysAfterToday = [&](int days) {
     std::tm day{};
@@ -661,6 +727,7 @@ TEST_F(SheetKeyboardTest, TheDueFieldsKeysWalkItsDateMenu) {
   };
   EXPECT_EQ(later, daysAfterToday(14)) << "Page Down: two weeks later";
   EXPECT_EQ(stepped, daysAfterToday(7)) << "Down three times and Up once: one week later";
+  EXPECT_EQ(byF4, daysAfterToday(1)) << "F4 opened the menu, Down walked to tomorrow, F4 chose it";
 }
 
 }  // namespace

@@ -109,6 +109,16 @@ class CDateRecord : public CDbRecord {
     next = r->dayValue(day);
     return 0;
   }
+  // As CalcNextOccurrance, from the day after the day of occurrence (in the event's zone): a walk
+  // that steps with this always moves on, wherever its occurrences fall in the desktop's days.
+  int CalcOccurranceAfter(__int64 occurrence, __int64& next) const {
+    const skarn::tabula::Recurrence* r = recurrence();
+    if (!r) return skarn::tabula::kNotFound;
+    const int day = nextOccurrenceDay(*r, r->dayOf(occurrence) + 1);
+    if (day == skarn::tabula::Recurrence::kNoDay) return TABULA_NO_MORE;
+    next = r->dayValue(day);
+    return 0;
+  }
 
   // The occurrences of this record (null without a rule), and when the occurrence of a day starts
   // and ends: untimed events at local midnight of their date. The series is worked out once per

@@ -111,6 +111,9 @@ LRESULT onSetText(HWND hwnd, const char* text) {
     if ((w->style & WS_CAPTION) == WS_CAPTION) w->frameDirty = true;
   }
   SessionWindows::sync(hwnd);
+  // A display with real windows shows a top-level window's new title (a window manager draws it).
+  if (Backend* backend = Backend::active(); backend && GetAncestor(hwnd, GA_PARENT) == GetDesktopWindow())
+    backend->topLevelChanged(hwnd);
   return TRUE;
 }
 

@@ -546,7 +546,10 @@ void SdlBackend::handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP: {
       if (m_focusLeft) followFocusAway();  // the input that comes after it finds the program there
       POINT p = screenPoint(e.button.windowID, e.button.x, e.button.y);
-      InputQueue::moveMouse(p.x, p.y);
+      // A press or release where the pointer already is moves nothing: a mouse move with the button
+      // down would read as the start of a drag.
+      POINT cursor{};
+      if (!GetCursorPos(&cursor) || cursor.x != p.x || cursor.y != p.y) InputQueue::moveMouse(p.x, p.y);
       if (e.type == SDL_MOUSEBUTTONDOWN)
         InputQueue::mouseDown(buttonFor(e.button.button));
       else

@@ -79,7 +79,7 @@ void CDueDateCombo::OnKeyUp(UINT nChar, UINT, UINT) {
 
 LRESULT CDueDateCombo::OnEditKeyDown(WPARAM key, LPARAM) {
   const BOOL dropped = GetDroppedState();
-  if (dropped && key == VK_RETURN) {
+  if (dropped && (key == VK_RETURN || key == VK_F4)) {
     ChooseCurrentEntry();
     return WM_COMBOEDIT_KEYDOWN;
   }
@@ -87,7 +87,7 @@ LRESULT CDueDateCombo::OnEditKeyDown(WPARAM key, LPARAM) {
     CancelMenu();
     return WM_COMBOEDIT_KEYDOWN;
   }
-  if (!dropped && (key == VK_UP || key == VK_DOWN)) {
+  if (!dropped && (key == VK_UP || key == VK_DOWN || key == VK_F4)) {
     OpenOnFirstEntry();
     ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
     return WM_COMBOEDIT_KEYDOWN;

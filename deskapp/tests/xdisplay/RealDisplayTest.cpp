@@ -45,6 +45,7 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/IconStore.h"
+#include "platform/ui/TextRecorder.h"
 #include "platform/ui/UI.h"
 #include "testing/AlarmApplication.h"
 #include "testing/TestHome.h"
@@ -274,6 +275,20 @@ TEST_F(RealDisplayTest, TheUserBoxDropsDownAndAClickChoosesAUser) {
   ASSERT_TRUE(m_x.chord({"Escape"}));
   EXPECT_TRUE(PumpUntil([&] { return !dropped(); })) << "Escape closes the list";
   EXPECT_EQ(m_users.GetCurrentUser()->GetName(), CString("Bob"));
+}
+
+// The frame's title follows archive mode on the display at once (where a window manager shows it
+// in its frame), and Open Current brings the user's own title back, without the window being moved.
+TEST_F(RealDisplayTest, TheArchiveTitleAndTheTitleAfterOpenCurrentReachTheDisplay) {
+  const std::string own = Text(m_hwnd);
+  ASSERT_TRUE(PumpUntil([&] { return m_x.shownWindowTitled(own).has_value(); })) << own;
+  m_frame->EnterArchiveMode("C:\\Tuvo\\Ann\\Archive\\test.dat");
+  const std::string archive = Text(m_hwnd);
+  ASSERT_NE(archive, own);
+  EXPECT_TRUE(PumpUntil([&] { return m_x.shownWindowTitled(archive).has_value(); })) << archive;
+  m_frame->SendMessage(WM_COMMAND, ID_OPEN_CURRENT, 0);
+  ASSERT_EQ(Text(m_hwnd), own);
+  EXPECT_TRUE(PumpUntil([&] { return m_x.shownWindowTitled(own).has_value(); })) << own;
 }
 
 // Ctrl+F opens the find dialog; typed text goes into its field, Tab moves on to the next control
@@ -1136,6 +1151,46 @@ TEST_F(RealDisplayDateBookTest, CtrlOverAnEventsGripShowsTheCopyCursor) {
   EXPECT_EQ(cursorAt(gripY), move) << "Ctrl let go";
   EXPECT_TRUE(PumpUntil([&] { return (shown = m_x.pointer()) && !showsCopy(*shown); }))
       << "the four-way cursor again";
+}
+
+// A click on the text of the selected event opens its description for typing in place (the real
+// display reports the pointer where it was pressed once more before the release); typed letters go
+// into the description, and Escape ends the edit with them kept.
+TEST_F(RealDisplayDateBookTest, AClickOnTheSelectedEventsTextOpensTheInPlaceEdit) {
+  constexpr int kDescription = 6017;
+  DialogScript::expect({"New Event", [](HWND sheet) {
+                          ::SetWindowText(deskapp_test::VisibleChild(sheet, kDescription), "Call");
+                        }});
+  pointAt(m_hwnd);
+  ASSERT_TRUE(m_x.chord({"Control_L", "n"}));
+  ASSERT_TRUE(PumpUntil([] { return DialogScript::pending() == 0; })) << "Ctrl+N opened the event sheet";
+  HWND grid = DayGrid(m_hwnd);
+  ASSERT_NE(grid, nullptr) << "the day pane is shown";
+
+  // Where the grid draws the new (selected) event's description, in the grid's window co-ordinates.
+  skarn::TextRecorder::start();
+  ::InvalidateRect(grid, nullptr, FALSE);
+  ::UpdateWindow(grid);
+  RECT box{};
+  for (const auto& run : skarn::TextRecorder::stop())
+    if (run.text == "Call") box = run.box;
+  ASSERT_LT(box.left, box.right) << "the description is drawn";
+  POINT text{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+  RECT window{};
+  ::GetWindowRect(grid, &window);
+  ::ClientToScreen(grid, &text);
+  ASSERT_TRUE(clickAt(grid, POINT{text.x - window.left, text.y - window.top}));
+  HWND edit = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    edit = ::GetFocus();
+    return edit && ::IsChild(grid, edit) && ::IsWindowVisible(edit);
+  })) << "the click opened the in-place edit";
+  EXPECT_EQ(Text(edit), "Call");
+  EXPECT_TRUE(m_x.chord({"End"}));
+  EXPECT_TRUE(m_x.type(" back"));
+  EXPECT_TRUE(PumpUntil([&] { return Text(edit) == "Call back"; })) << Text(edit);
+  EXPECT_TRUE(m_x.chord({"Escape"}));
+  EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(edit); })) << "Escape ended the edit";
 }
 
 // ---- The desktop program under a window manager ------------------------------------------------------
