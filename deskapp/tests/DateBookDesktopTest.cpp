@@ -985,6 +985,8 @@ TEST_F(DateBookDesktopTest, EventsOfADayOrMoreShowEachDaysPartWithTheirWholeLeng
     ::SendMessage(week, WM_VSCROLL, SB_LINEUP, reinterpret_cast<LPARAM>(ScrollOf(week).bar));
   EXPECT_TRUE(skarn::Headless::renderToPng(
       m_hwnd, skarn::testing::TestOutputPath("deskapp", "date-book-long-events-week.png").string()));
+}
+
 // Where one paint of the grid draws the text (its run's box, in the grid's client coordinates).
 RECT DrawnBox(HWND grid, const std::string& text) {
   skarn::TextRecorder::start();
