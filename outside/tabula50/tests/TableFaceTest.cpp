@@ -8,6 +8,7 @@
 
 #include "outside/tabula50/Tabula50.h"
 #include "outside/tabula50/TabulaGlue.h"
+#include "platform/base/Clock.h"
 #include "platform/base/FaultInjection.h"
 #include "platform/base/PathMap.h"
 #include "platform/base/tests/ScopedEnv.h"
@@ -247,7 +248,10 @@ TEST(TableFace, CategoriesAtTheirLimits) {
 TEST(TableFace, CompletingATaskRecordsTodayAsAGmtDate) {
   skarn::testing::ScopedEnv tz("SKARN_TZ", "America/New_York");
   // 2026-03-02 23:30 in New York is already 3 March in GMT; the task is done on 2 March.
-  skarn::testing::ScopedEnv clock("SKARN_CLOCK", "1772512200000");
+  skarn::Clock::setVirtual(1772512200000);
+  struct RealTimeAfter {
+    ~RealTimeAfter() { skarn::Clock::useRealTime(); }
+  } realTimeAfter;
   CTodoTable t;
   CTodoRecord r(&t, 1);
   t.AppendRecord(r, 0, 1, TABULA_NO_PLACEMENT);
