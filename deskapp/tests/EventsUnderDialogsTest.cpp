@@ -456,4 +456,44 @@ TEST_F(EventsUnderDialogsTest, EachOutsideEventWaitsForEachDialogAndWhatWasTyped
   // window's menu bar takes no click.
 }
 
+// A table dropped and read anew while a New sheet is open (a Revert reaching the module's document
+// meanwhile): what was typed goes once into the table the module holds after the sheet.
+TEST_F(EventsUnderDialogsTest, ANewSheetStoresIntoTheTableReadAnewWhileItWasOpen) {
+  constexpr UINT kRevert = 32902;
+  struct Sheet {
+    DWORD module;
+    UINT command;
+    const char* caption;
+    int description;
+    const char* file;
+  };
+  const Sheet sheets[] = {
+      {DESKTOP_CREATOR_DATE, kNewEvent, "New Event", kEventDescription, "Agendo/date.dat"},
+      {DESKTOP_CREATOR_TODO, kNewToDo, "New To Do", kTodoDescription, "ToDo/todo.dat"},
+  };
+  int number = 100;
+  for (const Sheet& sheet : sheets) {
+    SCOPED_TRACE(sheet.caption);
+    const Case c = NewCase(++number);
+    ASSERT_NO_FATAL_FAILURE(MakeCurrent(c));
+    ASSERT_NO_FATAL_FAILURE(Show(sheet.module));
+    DialogScript::expect({sheet.caption,
+                          [&](HWND window) {
+                            SetText(window, sheet.description, c.typed);
+                            m_frame->PostMessage(WM_COMMAND, kRevert, 0);
+                          },
+                          0});
+    DialogScript::expect({"", {}, IDOK});  // the question of the Revert
+    DialogScript::expect({sheet.caption, {}, IDOK});
+    m_frame->PostMessage(WM_COMMAND, sheet.command, 0);
+    PumpMessages();
+    EXPECT_EQ(DialogScript::pending(), 0u);
+    DialogScript::clear();
+    DialogScript::takeMessageBoxes();
+    ASSERT_TRUE(::IsWindow(m_hwnd));
+    ASSERT_TRUE(m_frame->SaveAll());
+    EXPECT_EQ(Occurrences(TuvoFolder() / c.folder / sheet.file, c.typed), 1);
+  }
+}
+
 }  // namespace
