@@ -460,10 +460,8 @@ TEST_F(EventsUnderDialogsTest, EachOutsideEventWaitsForEachDialogAndWhatWasTyped
       EXPECT_TRUE(fired);
       EXPECT_EQ(DialogScript::pending(), 0u);
       EXPECT_EQ(std::exchange(g_menusOpened, 0), 0) << "a menu of the main window opened";
-      // (Under a module's import the box's text comes out empty: the import library's resources
-      // are the current ones while its file dialog is open.)
       for (const std::string& text : std::exchange(refusals, {}))
-        if (!text.empty()) EXPECT_EQ(text.rfind(kRefusal, 0), 0u) << text;
+        EXPECT_EQ(text.rfind(kRefusal, 0), 0u) << text;
       DialogScript::clear();
       DialogScript::takeMessageBoxes();
       ASSERT_TRUE(::IsWindow(m_hwnd));
