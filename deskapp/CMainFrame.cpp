@@ -140,6 +140,7 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (CFrameWnd::OnCreate(lpcs) == -1) return -1;
+  m_hOwnResources = AfxGetResourceHandle();
   // The main menu of resource 1 becomes the window's menu bar.
   if (lpcs->hMenu && !::GetMenu(m_hWnd)) ::SetMenu(m_hWnd, lpcs->hMenu);
   if (!CreateReBar()) return -1;
@@ -573,7 +574,10 @@ HMENU CMainFrame::GetFilePopup() {
 
 LRESULT CMainFrame::OnShowDeferredMessage(WPARAM wParam, LPARAM) {
   if (wParam == 0) return AfxMessageBox(m_strScriptRefusal, MB_OK | MB_ICONEXCLAMATION), 0;
-  AfxMessageBox(static_cast<UINT>(wParam), MB_OK | MB_ICONEXCLAMATION);
+  CString text;
+  if (!text.LoadString(m_hOwnResources, static_cast<UINT>(wParam)))
+    text.LoadString(static_cast<UINT>(wParam));
+  AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
   return 0;
 }
 

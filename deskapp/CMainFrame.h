@@ -317,6 +317,9 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   BOOL m_bApplicationCloseFired = FALSE;
   CAddinHostLink m_addinLink{GetAddinManager()};
   CString m_strScriptRefusal;  // why a script refused a synchronisation run
+  // The desktop's own resources, current when the window was made: a deferred message loads its
+  // text from them whatever module's resources are current when it shows.
+  HINSTANCE m_hOwnResources = nullptr;
   // The rebar.
   CReBar m_wndReBar;
   CToolBar m_wndMainToolBar;

@@ -2,6 +2,7 @@
 // repeat question and the event property sheet. The dialogs implement these interfaces; the data
 // side reaches them through g_pDateDialogs (AgendoGlobals.h).
 #pragma once
+#include <functional>
 #include <memory>
 #include "platform/base/Base.h"
 
@@ -20,6 +21,9 @@ class IEventPropertySheet {
   virtual INT_PTR DoModal() = 0;
   // The description a new event's General page starts with (the event has no record yet).
   virtual void PresetDescription(const CString& text) { (void)text; }
+  // Where the sheet takes the table again when it is accepted: the document's table may be read
+  // anew while the sheet is open.
+  virtual void SetTableSource(std::function<CDateTable*()> source) { (void)source; }
   virtual BOOL GetPrivate() const = 0;
   virtual BOOL CategoriesEdited() const = 0;
   // General page.

@@ -343,6 +343,11 @@ BOOL CEventPropertySheet::ValidateAndStore() {
     restoreDate();
     return FALSE;
   }
+  // Taken again even at the same address: a table read anew may be made where the dropped one was.
+  if (m_tableSource) {
+    m_pTable = m_tableSource();
+    m_pCatMgr = m_pTable ? m_pTable->GetCategoryManager() : nullptr;
+  }
   if (m_pEvent) {
     std::vector<DWORD>& pending = m_pEvent->m_pendingCategories;
     pending.clear();

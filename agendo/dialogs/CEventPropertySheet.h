@@ -4,6 +4,7 @@
 // category list; the caller writes the record from the pages.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "agendo/data/DateDialogServices.h"
@@ -29,6 +30,7 @@ class CEventPropertySheet : public CTuvoPropertySheet, public IEventPropertyShee
   // The module's views hold off reloading their events while a sheet is open.
   INT_PTR DoModal() override;
   void PresetDescription(const CString& text) override { m_general.m_strDescription = text; }
+  void SetTableSource(std::function<CDateTable*()> source) override { m_tableSource = std::move(source); }
   BOOL OnInitDialog() override;
 
   // IEventPropertySheet
@@ -84,6 +86,7 @@ class CEventPropertySheet : public CTuvoPropertySheet, public IEventPropertyShee
   void showMessage(UINT id);
 
   CDateTable* m_pTable;
+  std::function<CDateTable*()> m_tableSource;
   CDbCatMgr* m_pCatMgr = nullptr;
   CDateEvent* m_pEvent;
   bool m_bMultiCategory;

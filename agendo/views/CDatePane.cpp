@@ -267,9 +267,19 @@ DWORD CDatePane::NewEventThroughSheet(const CString& description, __int64* shown
       table, DWORD(shownCategory), LoadViewString(IDS_PANE_NEW_EVENT), event.get(), 0, int(date));
   if (!sheet) return 0;
   sheet->PresetDescription(description);
+  sheet->SetTableSource([this] { return GetDateTable(); });
   const INT_PTR answer = sheet->DoModal();
   if (sheet->CategoriesEdited()) RefreshCategories(shownCategory);
   if (answer != IDOK) return 0;
+  // The table may have been read anew while the sheet was open (even at the same address): the
+  // event goes into the one held now.
+  table = GetDateTable();
+  if (!table) return 0;
+  auto current = std::make_unique<CDateEvent>(0, table, nullptr, 0);
+  presetAlarm(*current);
+  current->SetPrivate(FALSE);
+  current->m_pendingCategories = std::move(event->m_pendingCategories);
+  event = std::move(current);
 
   const CString text = sheet->GetDescription();
   const CString note = sheet->GetNote();

@@ -99,6 +99,7 @@ TEST_F(ComponentManagerTest, AModuleTheFrameRefusesIsTakenApartAndReported) {
   EXPECT_NE(std::find(calls.begin(), calls.end(), "TermDLL"), calls.end());
   EXPECT_EQ(TestModuleControl::get().liveAutomationObjects, 0);
   EXPECT_EQ(m_host.GetWindow(GW_CHILD), nullptr) << "the module's view is destroyed";
+  TestModuleControl::get().barTextSucceeds = TRUE;  // the module lives on for the tests after this one
 }
 
 TEST_F(ComponentManagerTest, NoModuleAtAllIsAnInvalidConfiguration) {

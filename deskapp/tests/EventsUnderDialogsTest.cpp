@@ -22,6 +22,7 @@
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tabula50/CMemTable.h"
 #include "outside/tabula50/TabulaGlue.h"
+#include "outside/tuvoui/CBmpCtrl.h"
 #include "outside/tuvoui/CUserMgr.h"
 #include "outside/userstore/UserDatabase.h"
 #include "outside/userstore/UserStore.h"
@@ -168,6 +169,7 @@ class EventsUnderDialogsTest : public ::testing::Test, protected deskapp_test::R
                            {"UiModule3", "Address.dll", DESKTOP_CREATOR_ADDRESS, "", "address.dat"},
                            {"UiModule4", "Jotter.dll", DESKTOP_CREATOR_MEMO, "", "memo.dat"}});
     PumpMessages();
+    CBmpCtrl::RegisterWndClass();  // as the program does when it starts (the About box's picture)
     m_notifier = ::LoadLibrary("DeskNotifier.dll");
     ASSERT_NE(m_notifier, nullptr);
     m_notify = reinterpret_cast<int (*)(int, LPARAM)>(::GetProcAddress(m_notifier, "QD_Notify"));
@@ -217,6 +219,25 @@ class EventsUnderDialogsTest : public ::testing::Test, protected deskapp_test::R
   HMODULE m_notifier = nullptr;
   int (*m_notify)(int, LPARAM) = nullptr;
 };
+
+int g_menusOpened = 0;
+WNDPROC g_frameProc = nullptr;
+
+LRESULT CALLBACK CountingMenus(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITMENU) ++g_menusOpened;
+  return ::CallWindowProc(g_frameProc, hwnd, message, wParam, lParam);
+}
+
+// A click on File in the main window's menu bar, then one on its status bar (which closes a menu
+// that opened).
+void ClickTheMenuBar(HWND desktop) {
+  POINT client{0, 0};
+  ::ClientToScreen(desktop, &client);
+  RECT area{};
+  ::GetClientRect(desktop, &area);
+  skarn::Headless::click(client.x + 12, client.y - ::GetSystemMetrics(SM_CYMENU) / 2);
+  skarn::Headless::click(client.x + area.right - 4, client.y + area.bottom - 4);
+}
 
 // Changes the user list as the manager's user set-up does, and tells the desktop as it does.
 void ChangeUsers(HWND desktop, DWORD id, const std::function<bool(skarn::UserDatabase&)>& change) {
@@ -343,6 +364,17 @@ TEST_F(EventsUnderDialogsTest, EachOutsideEventWaitsForEachDialogAndWhatWasTyped
          return -1;
        },
        1},
+      {"About",
+       0,
+       noPreparation,
+       command(ID_APP_ABOUT_COMMAND),
+       "About Skarn Desktop",
+       {},
+       [](HWND, const Case&) {},
+       IDOK,
+       none,
+       {},
+       0},
   };
 
   std::string handedOver;
@@ -389,7 +421,15 @@ TEST_F(EventsUnderDialogsTest, EachOutsideEventWaitsForEachDialogAndWhatWasTyped
        [](const Case&) {
          return std::vector<Step>{{"Import Event", {}, IDOK}};
        }},
+      {"a click on the main window's menu bar",
+       [&](const Case&) { ClickTheMenuBar(m_hwnd); },
+       {},
+       false,
+       none},
   };
+  g_menusOpened = 0;
+  g_frameProc = reinterpret_cast<WNDPROC>(
+      ::SetWindowLongPtr(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingMenus)));
 
   int number = 0;
   for (const Dialog& dialog : dialogs)
@@ -419,10 +459,9 @@ TEST_F(EventsUnderDialogsTest, EachOutsideEventWaitsForEachDialogAndWhatWasTyped
       PumpMessages();
       EXPECT_TRUE(fired);
       EXPECT_EQ(DialogScript::pending(), 0u);
-      // (Under a module's import the box's text comes out empty: the import library's resources
-      // are the current ones while its file dialog is open.)
+      EXPECT_EQ(std::exchange(g_menusOpened, 0), 0) << "a menu of the main window opened";
       for (const std::string& text : std::exchange(refusals, {}))
-        if (!text.empty()) EXPECT_EQ(text.rfind(kRefusal, 0), 0u) << text;
+        EXPECT_EQ(text.rfind(kRefusal, 0), 0u) << text;
       DialogScript::clear();
       DialogScript::takeMessageBoxes();
       ASSERT_TRUE(::IsWindow(m_hwnd));
@@ -452,8 +491,47 @@ TEST_F(EventsUnderDialogsTest, EachOutsideEventWaitsForEachDialogAndWhatWasTyped
         EXPECT_EQ(Occurrences(data(c, "Agendo/date.dat"), c.user + "Calendar"), 1) << "the handed calendar";
       handedOver.clear();
     }
-  // The row of a click on the main window's menu bar under each dialog belongs here once a disabled
-  // window's menu bar takes no click.
+  ::SetWindowLongPtr(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
+}
+
+// A table dropped and read anew while a New sheet is open (a Revert reaching the module's document
+// meanwhile): what was typed goes once into the table the module holds after the sheet.
+TEST_F(EventsUnderDialogsTest, ANewSheetStoresIntoTheTableReadAnewWhileItWasOpen) {
+  constexpr UINT kRevert = 32902;
+  struct Sheet {
+    DWORD module;
+    UINT command;
+    const char* caption;
+    int description;
+    const char* file;
+  };
+  const Sheet sheets[] = {
+      {DESKTOP_CREATOR_DATE, kNewEvent, "New Event", kEventDescription, "Agendo/date.dat"},
+      {DESKTOP_CREATOR_TODO, kNewToDo, "New To Do", kTodoDescription, "ToDo/todo.dat"},
+  };
+  int number = 100;
+  for (const Sheet& sheet : sheets) {
+    SCOPED_TRACE(sheet.caption);
+    const Case c = NewCase(++number);
+    ASSERT_NO_FATAL_FAILURE(MakeCurrent(c));
+    ASSERT_NO_FATAL_FAILURE(Show(sheet.module));
+    DialogScript::expect({sheet.caption,
+                          [&](HWND window) {
+                            SetText(window, sheet.description, c.typed);
+                            m_frame->PostMessage(WM_COMMAND, kRevert, 0);
+                          },
+                          0});
+    DialogScript::expect({"", {}, IDOK});  // the question of the Revert
+    DialogScript::expect({sheet.caption, {}, IDOK});
+    m_frame->PostMessage(WM_COMMAND, sheet.command, 0);
+    PumpMessages();
+    EXPECT_EQ(DialogScript::pending(), 0u);
+    DialogScript::clear();
+    DialogScript::takeMessageBoxes();
+    ASSERT_TRUE(::IsWindow(m_hwnd));
+    ASSERT_TRUE(m_frame->SaveAll());
+    EXPECT_EQ(Occurrences(TuvoFolder() / c.folder / sheet.file, c.typed), 1);
+  }
 }
 
 }  // namespace

@@ -412,6 +412,11 @@ BOOL CTodoPropertySheet::ApplyToRecord() {
 }
 
 BOOL CTodoPropertySheet::CreateRecord() {
+  // Taken again even at the same address: a table read anew may be made where the dropped one was.
+  if (m_tableSource) {
+    m_pTable = m_tableSource();
+    m_pCatMgr = m_pTable ? m_pTable->GetCategoryManager() : nullptr;
+  }
   // Without a table nothing can be written, and the sheet must not close as if it had been.
   if (!m_pTable) return FALSE;
   auto record = std::make_unique<CTodoRecord>(m_pTable);

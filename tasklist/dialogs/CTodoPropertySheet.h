@@ -6,6 +6,7 @@
 // for the next new record.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,9 @@ class CTodoPropertySheet : public CTuvoPropertySheet {
   // TRUE once the user opened the category manager from this sheet.
   BOOL AreCategoriesEdited() const { return m_bCategoriesEdited; }
   BOOL IsMultiCategory() const { return m_bMultiCategory; }
+  // Where a new record's table is taken when it is written: the document's table may be read anew
+  // while the sheet is open.
+  void SetTableSource(std::function<CTodoTable*()> source) { m_tableSource = std::move(source); }
 
   CPageGeneral& General() { return m_general; }
   CPageNote& Note() { return m_note; }
@@ -75,6 +79,7 @@ class CTodoPropertySheet : public CTuvoPropertySheet {
   void ShowStop(UINT id);
 
   CTodoTable* m_pTable;
+  std::function<CTodoTable*()> m_tableSource;
   CDbCatMgr* m_pCatMgr = nullptr;
   CTaskList* m_pList;
   CTodoRecord* m_pRecord;

@@ -135,8 +135,11 @@ void CTodoView::OnNewToDo() {
   CTodoPropertySheet sheet(LoadViewString(IDS_TODOVIEW_NEW_TITLE), table, &m_taskList, nullptr,
                            m_categoryCombo.GetCurCatID(), m_taskList.IsHidingPrivateItems(), -1, FALSE,
                            AfxGetMainWnd());
+  sheet.SetTableSource([this] { return GetTable(); });
   BOOL selected = FALSE;
-  if (sheet.DoModal() != IDOK) {
+  const INT_PTR answer = sheet.DoModal();
+  table = GetTable();
+  if (answer != IDOK) {
     if (sheet.AreCategoriesEdited()) ResyncCategoriesAfterSheet();
     if (previous != -1) {
       SelectOnly(previous);
