@@ -47,16 +47,21 @@ CDayColumn::CDayColumn(IColumnHost* grid, BOOL acceptsEvents, ColumnDate date, c
 
 // An event the grid loaded for the day lies on it already; SetDate would leave it as it is.
 bool CDayColumn::liesOnDay(CDateEvent* event) const {
-  return !event->IsUntimed() && event->m_timeEnd >= event->m_timeStart && event->m_timeStart < m_dayEnd &&
+  return !event->IsUntimed() && timesLieOnDay(event);
+}
+
+bool CDayColumn::timesLieOnDay(const CDateEvent* event) const {
+  return event->m_timeEnd >= event->m_timeStart && event->m_timeStart < m_dayEnd &&
          (event->m_timeEnd > m_dayStart || event->m_timeStart >= m_dayStart);
 }
 
 void CDayColumn::takeEvents(const std::vector<CDateEvent*>& events) {
   for (CDateEvent* event : events) {
     event->SetOwner(this);
-    if (!liesOnDay(event)) event->SetDate(m_date.year, m_date.month, m_date.day);
+    const bool untimed = event->IsUntimed();
+    if (untimed || !timesLieOnDay(event)) event->SetDate(m_date.year, m_date.month, m_date.day);
     m_events.push_back(event);
-    if (event->IsUntimed()) ++m_untimedCount;
+    if (untimed) ++m_untimedCount;
   }
 }
 
@@ -198,7 +203,7 @@ void CDayColumn::SetHighlight(BOOL on) {
   if (HWND grid = m_grid->GetColumnWindow()) InvalidateRect(grid, &header, FALSE);
 }
 
-void CDayColumn::SortEvents() {
+size_t CDayColumn::SortEvents() {
   // Untimed events first in their previous order; then timed ones by start, the longer first at
   // equal starts, otherwise in their previous order. Each event's kind is read once.
   struct Entry {
@@ -217,15 +222,18 @@ void CDayColumn::SortEvents() {
     return p->m_timeEnd - p->m_timeStart > q->m_timeEnd - q->m_timeStart;
   });
   m_current = -1;
+  size_t untimed = 0;
   for (size_t i = 0; i < sorted.size(); ++i) {
     m_events[i] = sorted[i].event;
     if (m_events[i]->IsSelected()) m_current = int(i);
+    if (!sorted[i].timed) ++untimed;
   }
+  return untimed;
 }
 
 void CDayColumn::clockTimes(CDateEvent* event, int* startHour, int* startMinute, int* endHour,
                             int* endMinute) const {
-  if (m_dayEnd - m_dayStart == kDaySeconds && liesOnDay(event)) {
+  if (m_dayEnd - m_dayStart == kDaySeconds && timesLieOnDay(event)) {
     // On a day without a change of the clock, a clock time is the time since midnight.
     const __int64 start = (std::max(event->m_timeStart, m_dayStart) - m_dayStart) / 60;
     const __int64 end = (std::min(event->m_timeEnd, m_dayEnd - 1) - m_dayStart) / 60;
@@ -246,9 +254,9 @@ void CDayColumn::clockTimes(CDateEvent* event, int* startHour, int* startMinute,
   }
 }
 
-RECT CDayColumn::placeEvent(CDateEvent* event, int* untimedRow) {
+RECT CDayColumn::placeEvent(CDateEvent* event, bool untimed, int* untimedRow) {
   RECT box{m_rect.left + 2, 0, m_rect.right - 2, 0};
-  if (event->IsUntimed()) {
+  if (untimed) {
     box.top = m_headerHeight + *untimedRow * m_untimedRowHeight + 1;
     box.bottom = m_headerHeight + (*untimedRow + 1) * m_untimedRowHeight - 1;
     ++*untimedRow;
@@ -274,16 +282,19 @@ RECT CDayColumn::placeEvent(CDateEvent* event, int* untimedRow) {
 }
 
 int CDayColumn::Layout() {
-  SortEvents();
+  // The sort puts the untimed events first; each event's kind is read there only (it is a look-up
+  // in the book's record).
+  const size_t untimed = SortEvents();
   m_hidden.clear();
   m_hiddenPerHour.fill(0);
   int untimedRow = 0;
   std::vector<CDateEvent*> timed;
-  timed.reserve(m_events.size());
-  for (CDateEvent* event : m_events) {
+  timed.reserve(m_events.size() - untimed);
+  for (size_t i = 0; i < m_events.size(); ++i) {
+    CDateEvent* event = m_events[i];
     event->m_bHidden = FALSE;
-    setBoth(event, placeEvent(event, &untimedRow));
-    if (!event->IsUntimed()) timed.push_back(event);
+    setBoth(event, placeEvent(event, i < untimed, &untimedRow));
+    if (i >= untimed) timed.push_back(event);
   }
   placeSideBySide(timed);
   return untimedRow;
@@ -579,7 +590,7 @@ void CDayColumn::Paint(CDC* dc, int yOrigin, BOOL, int blend) {
   RECT shown{};
   GetClipBox(dc->GetSafeHdc(), &shown);
   for (CDateEvent* event : m_events) {
-    if (event->IsUntimed() || IsCovered(event)) continue;
+    if (IsCovered(event) || event->IsUntimed()) continue;
     // An event wholly outside the visible hours is not drawn (the selected one places the edit).
     const int shift = yOrigin - event->m_nLastOffset;
     if (!event->m_bSelected &&

@@ -77,7 +77,8 @@ class CDayColumn : public IDayColumn {
   void OnUntimedEventAdded();
   void Invalidate(BOOL relayout);
   void SetHighlight(BOOL on);
-  void SortEvents();
+  // Returns the number of untimed events, now first.
+  size_t SortEvents();
   // Places every event; returns the number of untimed events placed.
   int Layout();
   void Paint(CDC* dc, int yOrigin, BOOL ignored, int blend);
@@ -106,15 +107,17 @@ class CDayColumn : public IDayColumn {
  private:
   void takeEvents(const std::vector<CDateEvent*>& events);
   bool liesOnDay(CDateEvent* event) const;
+  // The same for an event known to be timed.
+  bool timesLieOnDay(const CDateEvent* event) const;
   // The event's box at its times (an untimed one in the next untimed row, counted on).
-  RECT placeEvent(CDateEvent* event, int* untimedRow);
+  RECT placeEvent(CDateEvent* event, bool untimed, int* untimedRow);
   void placeSideBySide(const std::vector<CDateEvent*>& timed);
   // The group timed[first, end) in lanes of at least the minimum width; the events that find no
   // lane are hidden.
   void placeInLanes(const std::vector<CDateEvent*>& timed, size_t first, size_t end);
   BOOL fitsColumn(const std::vector<CDateEvent*>& timed, size_t first, size_t end) const;
   void hide(CDateEvent* event);
-  // The event's clock times on the day: from 00:00 when it began before the day, to 23:59 when it
+  // The clock times on the day of a timed event: from 00:00 when it began before the day, to 23:59 when it
   // ends after it.
   void clockTimes(CDateEvent* event, int* startHour, int* startMinute, int* endHour, int* endMinute) const;
   // The first and last hour of the day the event's times reach.

@@ -266,7 +266,7 @@ void CEventGrid::setOrigin() {
   for (auto& column : m_columns) {
     column->SetYOrigin(m_yOrigin);
     for (CDateEvent* event : column->GetEvents())
-      if (!event->IsUntimed() && event->m_nLastOffset != m_yOrigin) {
+      if (event->m_nLastOffset != m_yOrigin && !event->IsUntimed()) {
         event->m_rect.OffsetRect(0, m_yOrigin - event->m_nLastOffset);
         event->m_rectDragStart.OffsetRect(0, m_yOrigin - event->m_nLastOffset);
         event->m_nLastOffset = m_yOrigin;
