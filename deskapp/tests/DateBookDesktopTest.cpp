@@ -917,7 +917,7 @@ TEST_F(DateBookDesktopTest, EventsOfADayOrMoreShowEachDaysPartWithTheirWholeLeng
   m_frame->MoveWindow(0, 0, 1024, 768);
   Pump();
   std::tm local{};
-  ASSERT_TRUE(skarn::TimeZone::local().toLocal(int64_t(time(nullptr)), local));
+  ASSERT_TRUE(skarn::TimeZone::local().toLocal(skarn::Clock::nowSeconds(), local));
   const int today = local.tm_wday;
   // Two days in a row for each event, in this week: a 30-hour event from 3:00, a 24-hour one from
   // 12:00.
