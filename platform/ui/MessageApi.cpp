@@ -188,8 +188,10 @@ bool fetch(UiLock& lock, MessageQueue& q, MSG* out, HWND filter, UINT lo, UINT h
   auto& wm = wmgr();
   serveSent(lock, q);
   for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
-    if (!forFilter(it->hwnd, filter) || !inRange(it->message, lo, hi)) continue;
-    *out = *it;
+    MSG message = *it;
+    if (it->typed) message.hwnd = SessionWindows::typedKeyTarget(wm, it->hwnd);
+    if (!forFilter(message.hwnd, filter) || !inRange(message.message, lo, hi)) continue;
+    *out = message;
     if (remove) q.posted.erase(it);
     return true;
   }
@@ -538,14 +540,14 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   UiLock lock(wm.mutex());
   if (!hwnd) {
     auto q = wm.currentQueue();
-    q->posted.push_back({nullptr, msg, wParam, lParam, messageTime(), wm.cursor});
+    q->posted.push_back(MSG{nullptr, msg, wParam, lParam, messageTime(), wm.cursor});
     q->wake.notify_all();
     return TRUE;
   }
   if (hwnd == HWND_BROADCAST) {
     for (HWND h : wm.find(wm.desktop())->children) {
       Window* w = wm.find(h);
-      w->queue->posted.push_back({h, msg, wParam, lParam, messageTime(), wm.cursor});
+      w->queue->posted.push_back(MSG{h, msg, wParam, lParam, messageTime(), wm.cursor});
       w->queue->wake.notify_all();
     }
     lock.unlock();
@@ -563,7 +565,7 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  w->queue->posted.push_back({hwnd, msg, wParam, lParam, messageTime(), wm.cursor});
+  w->queue->posted.push_back(MSG{hwnd, msg, wParam, lParam, messageTime(), wm.cursor});
   w->queue->wake.notify_all();
   return TRUE;
 }
@@ -625,7 +627,7 @@ BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {
     SetLastError(ERROR_INVALID_THREAD_ID);
     return FALSE;
   }
-  q->posted.push_back({nullptr, msg, wParam, lParam, messageTime(), wm.cursor});
+  q->posted.push_back(MSG{nullptr, msg, wParam, lParam, messageTime(), wm.cursor});
   q->wake.notify_all();
   return TRUE;
 }

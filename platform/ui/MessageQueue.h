@@ -35,6 +35,14 @@ struct SentMessage {
   std::shared_ptr<ipc::IncomingMessage> remote;
 };
 
+// A posted message. Keys another process typed into one of our top-level windows are `typed`:
+// they go to the control that has the focus inside that window when they are taken, since the
+// window may still be giving the focus to it as they come (a dialog in its start-up).
+struct PostedMessage : MSG {
+  PostedMessage(const MSG& message, bool isTyped = false) : MSG(message), typed(isTyped) {}
+  bool typed = false;
+};
+
 struct Timer {
   HWND hwnd = nullptr;
   UINT_PTR id = 0;
@@ -61,7 +69,7 @@ class MessageQueue {
   bool alive = true;
   QueueWake wake;
   std::deque<std::shared_ptr<SentMessage>> sent;
-  std::deque<MSG> posted;
+  std::deque<PostedMessage> posted;
   std::deque<InputMessage> input;
   std::vector<Timer> timers;
   bool quit = false;

@@ -16,13 +16,8 @@ namespace {
 
 using ipc::IncomingMessage;
 
-// Keys another process posts to one of our top-level windows are typed into it: they go to the
-// control that has the keyboard focus inside that window, as a person's keys would (the other
-// process cannot see our child windows). Lock held.
-HWND keyTarget(WindowManager& wm, const Window& w, UINT message) {
-  if (message < WM_KEYFIRST || message > WM_KEYLAST || w.parent != wm.desktop()) return w.handle;
-  HWND focus = w.queue->focus;
-  return focus && focus != w.handle && isDescendantLocked(wm, w.handle, focus) ? focus : w.handle;
+bool isTypedKey(WindowManager& wm, const Window& w, UINT message) {
+  return message >= WM_KEYFIRST && message <= WM_KEYLAST && w.parent == wm.desktop();
 }
 
 // Runs on the bus's receiver thread: queue the message for the thread owning the window. Sent
@@ -36,8 +31,9 @@ bool deliver(std::shared_ptr<IncomingMessage> message) {
   std::shared_ptr<MessageQueue> queue = w->queue;
   auto& q = *queue;
   if (message->kind() == IncomingMessage::Kind::Posted) {
-    q.posted.push_back({keyTarget(wm, *w, message->message()), message->message(), message->wParam(),
-                        message->lParam(), static_cast<DWORD>(UiClock::nowMs()), wm.cursor});
+    q.posted.push_back({MSG{w->handle, message->message(), message->wParam(), message->lParam(),
+                            static_cast<DWORD>(UiClock::nowMs()), wm.cursor},
+                        isTypedKey(wm, *w, message->message())});
   } else {
     auto s = std::make_shared<SentMessage>();
     s->hwnd = message->hwnd();
@@ -57,6 +53,16 @@ bool deliver(std::shared_ptr<IncomingMessage> message) {
 }
 
 }  // namespace
+
+// Keys another process typed into one of our top-level windows go to the control that has the
+// keyboard focus inside that window, as a person's keys would (the other process cannot see our
+// child windows). Lock held.
+HWND SessionWindows::typedKeyTarget(WindowManager& wm, HWND topLevel) {
+  const Window* w = wm.find(topLevel);
+  if (!w || !w->queue) return topLevel;
+  HWND focus = w->queue->focus;
+  return focus && focus != topLevel && isDescendantLocked(wm, topLevel, focus) ? focus : topLevel;
+}
 
 // Wakes a thread waiting in its message loop when a call comes to its apartment.
 static void wakeQueue(DWORD thread) {

@@ -11,6 +11,8 @@
 
 namespace skarn {
 
+class WindowManager;
+
 class SessionWindows {
  public:
   // Installs the delivery of messages from other processes (once, by the window manager).
@@ -30,6 +32,9 @@ class SessionWindows {
   // Posts to this process's top-level windows only: what every process learns by itself (a
   // clock change) is not broadcast to the others, which would hear it once per process.
   static void postToLocalTopLevels(UINT msg, WPARAM wParam, LPARAM lParam);
+  // Where a key another process typed into our top-level window goes as it is taken: the control
+  // that has the focus inside that window, else the window itself (window manager's lock held).
+  static HWND typedKeyTarget(WindowManager& wm, HWND topLevel);
 };
 
 // Waits for a call to another process, serving messages sent to the calling thread meanwhile;

@@ -277,6 +277,17 @@ TEST_F(SessionBusTest, KeysPostedToAnotherProcesssWindowReachItsFocusControl) {
   EXPECT_EQ(SendMessage(h, 0x8015, 0, 0), 1) << "a key went past the focus control";
 }
 
+// Keys that come while the window is still giving the focus to its control (a dialog still in its
+// start-up) go to that control: the focus counts when the key is taken, not when it came.
+TEST_F(SessionBusTest, KeysThatComeBeforeTheFocusIsGivenReachTheControlThatGetsIt) {
+  HWND h = peer.hwnd();
+  ASSERT_TRUE(PostMessage(h, 0x8016, 0, 0));
+  for (char c : {'h', 'i'}) ASSERT_TRUE(PostMessage(h, WM_CHAR, static_cast<WPARAM>(c), 1));
+  EXPECT_TRUE(pumpUntil([&] { return SendMessage(h, 0x8014, 0, 0) == 2; }))
+      << SendMessage(h, 0x8014, 0, 0) << " typed into the control";
+  EXPECT_EQ(SendMessage(h, 0x8015, 0, 0), 0) << "a key went past the focus control";
+}
+
 TEST_F(SessionBusTest, PointerMessagesAreRefusedAcrossProcesses) {
   HWND h = peer.hwnd();
   SetLastError(0);

@@ -19,7 +19,9 @@
 //   keeps what InSendMessageEx says after the reply, which 0x800F returns
 //   0x8012 calls ShowWindow(wParam, lParam) and returns its result + 10 * the error it left (0 if none)
 //   0x8013 makes an edit control inside its window and gives it the focus; 0x8014 returns the
-//   length of the edit's text; 0x8015 returns how many WM_CHAR its window itself got
+//   length of the edit's text; 0x8015 returns how many WM_CHAR its window itself got; 0x8016
+//   (posted) waits until a WM_CHAR has come for it and only then makes the edit and gives it the
+//   focus, as a dialog that is still starting up when a person types
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -99,6 +101,14 @@ LRESULT CALLBACK peerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
           CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, hwnd, nullptr, nullptr, nullptr);
       SetFocus(g_edit);
       return GetFocus() == g_edit;
+    case 0x8016: {
+      MSG pending;
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (!PeekMessage(&pending, nullptr, WM_CHAR, WM_CHAR, PM_NOREMOVE) &&
+             std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return peerProc(hwnd, 0x8013, 0, 0);
+    }
     case 0x8014:
       return g_edit ? GetWindowTextLength(g_edit) : -1;
     case 0x8015:
