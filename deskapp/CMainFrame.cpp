@@ -332,6 +332,7 @@ void CMainFrame::CheckViewMenuItem(CComponent* shown) {
 // The menu's shortcuts come before the window with the focus sees the key; not while a modal
 // dialog has disabled the frame.
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
+  if (HoldWhileDialogsOpen(pMsg)) return TRUE;
   if (m_hAccelerators && pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && IsWindowEnabled() &&
       ::TranslateAccelerator(m_hWnd, m_hAccelerators, pMsg))
     return TRUE;

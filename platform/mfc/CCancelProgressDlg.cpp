@@ -2,6 +2,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FrameworkHooks.h"
 
 BEGIN_MESSAGE_MAP(CCancelProgressDlg, CDialog)
 ON_MESSAGE(WM_PROGRESS_STEP, OnProgressStep)
@@ -72,6 +73,8 @@ void CCancelProgressDlg::pump() {
       m_cancelled = true;
       return;
     }
+    // As in a modal dialog's loop, the application sees each message first.
+    if (skarn::callModalMessageFilter(skarn::kModalFilterDialogBox, m_hWnd, &msg)) continue;
     if (!::IsDialogMessage(m_hWnd, &msg)) {
       ::TranslateMessage(&msg);
       ::DispatchMessage(&msg);
