@@ -73,8 +73,11 @@ void CCancelProgressDlg::pump() {
       m_cancelled = true;
       return;
     }
-    // As in a modal dialog's loop, the application sees each message first.
-    if (skarn::callModalMessageFilter(skarn::kModalFilterDialogBox, m_hWnd, &msg)) continue;
+    // A command posted to another window (the main window) goes to the application first, as in a
+    // modal dialog's loop, which may keep it until the task is done; keys stay the window's own.
+    if (msg.message == WM_COMMAND && ::GetAncestor(msg.hwnd, GA_ROOT) != m_hWnd &&
+        skarn::callModalMessageFilter(skarn::kModalFilterDialogBox, m_hWnd, &msg))
+      continue;
     if (!::IsDialogMessage(m_hWnd, &msg)) {
       ::TranslateMessage(&msg);
       ::DispatchMessage(&msg);
