@@ -329,13 +329,14 @@ void CMainFrame::CheckViewMenuItem(CComponent* shown) {
   }
 }
 
-// The menu's shortcuts come before the window with the focus sees the key; not while a modal
-// dialog has disabled the frame.
+// The menu's shortcuts and the module keys come before the window with the focus sees the key; not
+// while a modal dialog has disabled the frame.
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
+  if (HoldWhileDialogsOpen(pMsg)) return TRUE;
   if (m_hAccelerators && pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && IsWindowEnabled() &&
       ::TranslateAccelerator(m_hWnd, m_hAccelerators, pMsg))
     return TRUE;
-  if (pMsg->message == WM_KEYDOWN && pMsg->wParam >= static_cast<WPARAM>(VK_F2) &&
+  if (pMsg->message == WM_KEYDOWN && IsWindowEnabled() && pMsg->wParam >= static_cast<WPARAM>(VK_F2) &&
       pMsg->wParam <= static_cast<WPARAM>(VK_F10) && GetKeyState(VK_CONTROL) >= 0 &&
       GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_MENU) >= 0) {
     const int slot = static_cast<int>(pMsg->wParam) - VK_F2;

@@ -124,6 +124,9 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   void ArchiveOpened(const CString& path) override { EnterArchiveMode(path); }
   LRESULT SyncNotify(WPARAM code, LPARAM lParam) override;
   void BusyCountersFell() override;
+  // A command of the menu bar posted to the window while a dialog is open (a menu choice still
+  // queued, a request of another program) is kept until the last dialog closed: true when kept.
+  BOOL HoldWhileDialogsOpen(const MSG* pMsg);
   // Command lines kept while a dialog is open, handed on when the last one closed.
   const std::vector<CString>& GetHeldCommandLines() const { return m_heldCommandLines; }
 
@@ -291,6 +294,7 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   CComponent* m_pActiveComponent = nullptr;
   std::vector<CString> m_commandLines;
   std::vector<CString> m_heldCommandLines;
+  std::vector<WPARAM> m_heldCommands;  // posted while a dialog was open, in order
   CArchiveState m_archive;
   CPageSetup m_pageSetup;
   CDdeRequestQueue m_ddeRequests;

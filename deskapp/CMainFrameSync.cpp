@@ -195,7 +195,38 @@ LRESULT CMainFrame::OnDialogsClosed(WPARAM, LPARAM) {
   if (m_bSyncReloadPending) FinishSyncRun();
   if (m_bUserRefreshDeferred) PostMessage(WM_DESKTOP_USERS_CHANGED);
   for (const CString& text : std::exchange(m_heldCommandLines, {})) CommandLineArrived(text);
+  // Posted again, each is held once more should the one before open a dialog.
+  for (WPARAM command : std::exchange(m_heldCommands, {})) PostMessage(WM_COMMAND, command, 0);
   return 0;
+}
+
+namespace {
+
+// The command is an item of the menu or of one of its pop-ups.
+bool MenuOffers(HMENU menu, UINT id) {
+  for (int i = 0, count = ::GetMenuItemCount(menu); i < count; ++i) {
+    if (HMENU popup = ::GetSubMenu(menu, i)) {
+      if (MenuOffers(popup, id)) return true;
+    } else if (::GetMenuItemID(menu, i) == id) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// Every command of the menu bar (the frame's and the shown module's) changes or replaces the data,
+// switches what is shown, or opens a dialog of its own: none may run under an open dialog, which
+// may hold a record or a table of the module. A person cannot choose one then (the window takes no
+// input); what comes through the queue meanwhile waits. A command sent by the open dialog's own
+// code is not queued and runs.
+BOOL CMainFrame::HoldWhileDialogsOpen(const MSG* pMsg) {
+  if (pMsg->hwnd != m_hWnd || pMsg->message != WM_COMMAND || pMsg->lParam != 0 || HIWORD(pMsg->wParam) > 1)
+    return FALSE;
+  if (!IsDialogOpen() || !MenuOffers(::GetMenu(m_hWnd), LOWORD(pMsg->wParam))) return FALSE;
+  m_heldCommands.push_back(pMsg->wParam);
+  return TRUE;
 }
 
 BOOL CMainFrame::IsCurrentUserGone() {

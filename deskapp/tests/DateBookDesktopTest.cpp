@@ -1953,6 +1953,87 @@ TEST_F(DateBookTablesTest, AMainWindowUnderADialogOpensNoMenu) {
   EXPECT_EQ(g_menusOpened, 2);
 }
 
+// File > Revert posted to the main window while a dialog is open over it (a menu choice still
+// queued, or another program's request) waits for the dialog: nothing is read anew under the event
+// sheet, whose OK stores the typed event, nor under the import while it merges its events; only
+// then does the Revert ask. Kept, what the dialog stored is saved once.
+TEST_F(DateBookTablesTest, ARevertPostedUnderADialogWaitsForIt) {
+  constexpr UINT kNewEvent = 6697, kImport = 6690, kRevert = 32902;
+  constexpr int kEvents = 150;  // enough for the import's progress window to show
+  std::string ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Revert//EN\r\n";
+  for (int n = 0; n < kEvents; ++n)
+    ics += "BEGIN:VEVENT\r\nUID:revert-" + std::to_string(n) +
+           "\r\nDTSTART:20300314T150000Z\r\nDTEND:20300314T160000Z\r\nSUMMARY:Merged event\r\nEND:VEVENT\r\n";
+  ics += "END:VCALENDAR\r\n";
+  std::ofstream(skarn::testing::TestHome::current()->driveC() / "many.ics", std::ios::binary) << ics;
+  const std::string question =
+      "Revert to the last saved Date Book? All changes made since it was last saved will be lost.";
+
+  std::vector<std::string> met;  // after the Revert was posted: each dialog's caption, a box's text
+  auto note = [&met](HWND window) {
+    HWND text = ::GetDlgItem(window, 0xFFFF);
+    met.push_back(TextOf(text ? text : window));
+  };
+  auto postRevertThenNote = [&] {
+    m_frame->PostMessage(WM_COMMAND, kRevert, 0);
+    DialogScript::expect({"", note, IDOK});
+    DialogScript::expect({"", note, IDCANCEL});
+  };
+  std::function<void(HWND)> whileMerged = [&](HWND progress) {
+    // The bar gives each stage 1,000 steps: the merge is the fourth.
+    if (::SendMessage(::GetDlgItem(progress, IDC_XPORT_PROGRESS_BAR), PBM_GETPOS, 0, 0) < 3000) {
+      DialogScript::expect({"Import", whileMerged, 0});
+      return;
+    }
+    postRevertThenNote();
+  };
+  const struct {
+    const char* dialog;
+    UINT command;
+    std::vector<DialogScript::Step> steps;
+    std::vector<std::string> met;
+    const char* stored;
+    int times;
+  } cases[] = {
+      {"the event sheet",
+       kNewEvent,
+       {{"New Event",
+         [&](HWND sheet) {
+           ::SetWindowText(FindById(sheet, kSheetDescription), "Held back");
+           postRevertThenNote();
+         },
+         0}},
+       {"New Event", question},
+       "Held back",
+       1},
+      {"the import's progress window",
+       kImport,
+       {{"Import", [](HWND dialog) { ::SetDlgItemText(dialog, edt1, "C:\\many.ics"); }, IDOK},
+        {"Import", whileMerged, 0}},
+       {std::to_string(kEvents) + " event(s) imported.", question},
+       "Merged event",
+       kEvents},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    met.clear();
+    for (const auto& step : c.steps) DialogScript::expect(step);
+    m_frame->PostMessage(WM_COMMAND, c.command, 0);
+    skarn::testing::PumpMessages();
+    EXPECT_EQ(DialogScript::pending(), 0u);
+    DialogScript::clear();
+    EXPECT_EQ(met, c.met) << "the Revert asks once the dialog is closed";
+    SaveAll();
+    std::ifstream file(skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "Agendo" / "date.dat",
+                       std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    int stored = 0;
+    for (size_t at = bytes.find(c.stored); at != std::string::npos; at = bytes.find(c.stored, at + 1))
+      ++stored;
+    EXPECT_EQ(stored, c.times) << "what the dialog stored, once";
+  }
+}
+
 // Events of a day or more that repeat every seven days, from yesterday: one 30 hours long from 10:00,
 // one 24 hours long from 9:00. Each occurrence has the event's length wherever the Date Book
 // shows it: in the day pane (today shows the ends of yesterday's occurrences) and in the alarms.

@@ -232,6 +232,20 @@ TEST_F(DesktopShellTest, TheRecordPaneNeverShowsTheFormerModulesText) {
       << "still the Date Book's " << dateBookText.GetString();
 }
 
+// The module keys work the main window only: F3 pressed in a dialog open over it (Tools > Options)
+// leaves the Date Book shown under the dialog.
+TEST_F(DesktopShellTest, AModuleKeyPressedInADialogOverTheWindowSwitchesNoModule) {
+  AfxGetApp()->m_pMainWnd = m_frame;
+  DWORD shown = 0;
+  skarn::DialogScript::expect({"Options", [](HWND) { Headless::pressKey(VK_F3); }, 0});
+  skarn::DialogScript::expect(
+      {"Options", [&](HWND) { shown = m_frame->GetActiveComponent()->m_dwCreator; }, IDCANCEL});
+  m_frame->SendMessage(WM_COMMAND, ID_TOOLS_OPTIONS, 0);
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  EXPECT_EQ(shown, static_cast<DWORD>(DESKTOP_CREATOR_DATE));
+  EXPECT_EQ(m_frame->GetActiveComponent()->m_dwCreator, static_cast<DWORD>(DESKTOP_CREATOR_DATE));
+}
+
 // Whichever module is shown (chosen with its F key), no menu of the bar has two separators in a
 // row; and back on the Date Book the menus are as they were.
 TEST_F(DesktopShellTest, NoMenuHasTwoSeparatorsInARowWhicheverModuleIsShown) {

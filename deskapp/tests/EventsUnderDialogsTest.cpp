@@ -518,7 +518,7 @@ TEST_F(EventsUnderDialogsTest, ANewSheetStoresIntoTheTableReadAnewWhileItWasOpen
     DialogScript::expect({sheet.caption,
                           [&](HWND window) {
                             SetText(window, sheet.description, c.typed);
-                            m_frame->PostMessage(WM_COMMAND, kRevert, 0);
+                            m_frame->SendMessage(WM_COMMAND, kRevert, 0);
                           },
                           0});
     DialogScript::expect({"", {}, IDOK});  // the question of the Revert

@@ -2,6 +2,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FrameworkHooks.h"
 
 BEGIN_MESSAGE_MAP(CCancelProgressDlg, CDialog)
 ON_MESSAGE(WM_PROGRESS_STEP, OnProgressStep)
@@ -72,6 +73,11 @@ void CCancelProgressDlg::pump() {
       m_cancelled = true;
       return;
     }
+    // A command posted to another window (the main window) goes to the application first, as in a
+    // modal dialog's loop, which may keep it until the task is done; keys stay the window's own.
+    if (msg.message == WM_COMMAND && ::GetAncestor(msg.hwnd, GA_ROOT) != m_hWnd &&
+        skarn::callModalMessageFilter(skarn::kModalFilterDialogBox, m_hWnd, &msg))
+      continue;
     if (!::IsDialogMessage(m_hWnd, &msg)) {
       ::TranslateMessage(&msg);
       ::DispatchMessage(&msg);

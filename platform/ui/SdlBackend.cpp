@@ -287,17 +287,18 @@ bool SdlBackend::modalOver(HWND hwnd) {
   return owner && !IsWindowEnabled(GetAncestor(owner, GA_ROOT));
 }
 
-// The shown window that a disabled window's modal dialog is (the last one made), if any.
+// The top modal dialog over a disabled window: the shown dialog it owns (the last one made), or,
+// where a dialog of that one's own has disabled it in turn, the top one over that.
 HWND SdlBackend::modalDialogOf(HWND hwnd) {
   if (IsWindowEnabled(hwnd)) return nullptr;
-  HWND found = nullptr;
-  for (const auto& [h, n] : m_windows) {
+  for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it) {
+    const auto& [h, n] = *it;
     HWND owner = GetWindow(h, GW_OWNER);
-    if (!n.popup && owner && GetAncestor(owner, GA_ROOT) == hwnd && IsWindowVisible(h) && IsWindowEnabled(h))
-      found = h;
+    if (n.popup || !owner || GetAncestor(owner, GA_ROOT) != hwnd || !IsWindowVisible(h)) continue;
+    if (IsWindowEnabled(h)) return h;
+    if (HWND further = modalDialogOf(h)) return further;
   }
-  if (HWND further = found ? modalDialogOf(found) : nullptr) return further;
-  return found;
+  return nullptr;
 }
 
 namespace {

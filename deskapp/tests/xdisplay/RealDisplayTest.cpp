@@ -35,6 +35,7 @@
 #include "deskapp/OptionsSheetResource.h"
 #include "addressmemo/JotterResource.h"
 #include "outside/tuvoui/CTuvoUIToolbar.h"
+#include "outside/tuvoui/TuvoUIResource.h"
 #include "sharekit/HostMessages.h"
 #include "outside/tabula50/CDateTable.h"
 #include "outside/tabula50/CDbIterator.h"
@@ -314,6 +315,48 @@ TEST_F(RealDisplayTest, ShortcutsOpenTheFindDialogWhoseKeysFollowTheDialogRules)
   ASSERT_TRUE(m_x.chord({"Control_L", "f"}));
   EXPECT_TRUE(PumpUntil([] { return DialogScript::pending() <= 1; })) << "Ctrl+F opened the find dialog";
   EXPECT_EQ(DialogScript::pending(), 1u);
+}
+
+// Two modal dialogs stacked (Tools > Options, then its Security page's password dialog): a click on
+// the main window below them, which a window manager answers by raising it and giving it the
+// display's keyboard, brings the top dialog back over it with the keyboard: its field takes what
+// is typed next.
+TEST_F(RealDisplayTest, TheTopOfTwoStackedDialogsKeepsTheKeyboardWhenTheMainWindowIsClicked) {
+  std::string typed = "(the password dialog did not open)";
+  bool onTop = false;
+  DialogScript::expect({"Options",
+                        [&](HWND sheet) {
+                          ASSERT_TRUE(shown(sheet));
+                          EXPECT_TRUE(clickTab(sheet, 1));
+                        },
+                        0});
+  DialogScript::expect(
+      {"Options",
+       [&](HWND sheet) { EXPECT_TRUE(clickCentre(deskapp_test::VisibleChild(sheet, IDC_PASSWORD_BUTTON))); },
+       0});
+  DialogScript::expect({"New Password",
+                        [&](HWND dialog) {
+                          ASSERT_TRUE(shown(dialog));
+                          RECT main{};
+                          ::GetWindowRect(m_hwnd, &main);
+                          EXPECT_TRUE(clickAt(m_hwnd, POINT{20, main.bottom - main.top - 20}));
+                          m_x.raise(m_hwnd);
+                          m_x.giveFocus(m_hwnd);
+                          if (m_x.windowManagerRunning()) EXPECT_TRUE(m_x.windowManagerCaughtUp());
+                        },
+                        0});
+  DialogScript::expect({"New Password", [&](HWND) { EXPECT_TRUE(m_x.type("secret")); }, 0});
+  DialogScript::expect({"New Password",
+                        [&](HWND dialog) {
+                          typed = Text(::GetDlgItem(dialog, IDC_TUVOUI_PASSWORD));
+                          onTop = m_x.stackedAbove(dialog, m_hwnd);
+                        },
+                        IDCANCEL});
+  DialogScript::expect({"Options", nullptr, IDCANCEL});
+  ::SendMessage(m_hwnd, WM_COMMAND, ID_TOOLS_OPTIONS, 0);
+  EXPECT_EQ(DialogScript::pending(), 0u);
+  EXPECT_EQ(typed, "secret") << "the keys went to the top dialog";
+  EXPECT_TRUE(onTop) << "the top dialog is shown over the main window";
 }
 
 // Alt+F opens the File menu and its mnemonic x chooses Exit, which closes the desktop.

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "platform/ui/Backend.h"
 #include "platform/ui/PixelBuffer.h"
@@ -346,6 +348,39 @@ void XDriver::dropFocus() {
 void XDriver::giveFocus(HWND top) {
   if (::Window native = nativeOf(top)) XSetInputFocus(m_display, native, RevertToParent, CurrentTime);
   XSync(m_display, False);
+}
+
+void XDriver::raise(HWND top) {
+  if (::Window native = nativeOf(top)) XRaiseWindow(m_display, native);
+  XSync(m_display, False);
+}
+
+namespace {
+
+// The child of the root window that holds `window` (its frame under a window manager).
+::Window rootChildOf(_XDisplay* display, ::Window window) {
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  while (window && XQueryTree(display, window, &root, &parent, &children, &count)) {
+    if (children) XFree(children);
+    if (parent == root) return window;
+    window = parent;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool XDriver::stackedAbove(HWND upper, HWND lower) {
+  const ::Window up = rootChildOf(m_display, nativeOf(upper)), down = rootChildOf(m_display, nativeOf(lower));
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!up || !down || !XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
+    return false;
+  std::vector<::Window> stack(children, children + count);  // bottom to top
+  if (children) XFree(children);
+  auto at = [&](::Window w) { return std::find(stack.begin(), stack.end(), w) - stack.begin(); };
+  return at(up) > at(down);
 }
 
 bool XDriver::screenshot(HWND hwnd, const std::string& path) {

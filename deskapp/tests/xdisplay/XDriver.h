@@ -80,6 +80,10 @@ class XDriver {
   void dropFocus();
   // Gives a top-level window the keyboard focus, as a window manager does.
   void giveFocus(HWND top);
+  // Raises a top-level window over the others, as a window manager does with the window clicked.
+  void raise(HWND top);
+  // The display stacks top-level window `upper` (its frame, when framed) above `lower`.
+  bool stackedAbove(HWND upper, HWND lower);
   // The colour (0xRRGGBB) the screen shows at a point of a window (window co-ordinates).
   std::optional<uint32_t> pixel(HWND hwnd, POINT inWindow);
   // Saves what the screen shows of a window (its top-level window when the display frames it) as a PNG file.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -354,6 +355,81 @@ TEST(SdlDisplay, AThreadBesideTheDisplaysWakesForEveryMessagePostedToIt) {
   }
   PostThreadMessage(threadId, WM_QUIT, 0, 0);
   worker.join();
+}
+
+// The child of the root window that holds an X window, and whether `upper` is stacked above `lower`.
+::Window RootChildOf(Display* display, ::Window window) {
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  while (window && XQueryTree(display, window, &root, &parent, &children, &count)) {
+    if (children) XFree(children);
+    if (parent == root) return window;
+    window = parent;
+  }
+  return 0;
+}
+
+bool StackedAbove(Display* display, ::Window upper, ::Window lower) {
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return false;
+  std::vector<::Window> stack(children, children + count);  // bottom to top
+  if (children) XFree(children);
+  const auto at = [&](::Window w) { return std::find(stack.begin(), stack.end(), RootChildOf(display, w)); };
+  return at(upper) != stack.end() && at(lower) != stack.end() && at(upper) > at(lower);
+}
+
+// Two modal dialogs stacked over a window, each disabling the one below it: the display's keyboard
+// given to the window (raised over the others, as a window manager does with a window clicked) or
+// to the dialog between goes to the top dialog, which is raised over it.
+TEST(SdlDisplay, TheKeyboardGivenUnderTwoStackedModalDialogsGoesToTheTopOne) {
+  SdlDisplayChosen display;
+  WNDCLASS wc{};
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = "SdlStack";
+  ASSERT_TRUE(RegisterClass(&wc));
+  constexpr DWORD kDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  HWND main = CreateWindow("SdlStack", "Main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr,
+                           nullptr);
+  ShowWindow(main, SW_SHOW);
+  HWND middle =
+      CreateWindow("SdlStack", "Middle", kDialog, 60, 60, 240, 160, main, nullptr, nullptr, nullptr);
+  EnableWindow(main, FALSE);
+  ShowWindow(middle, SW_SHOW);
+  HWND top = CreateWindow("SdlStack", "Top", kDialog, 100, 100, 160, 100, middle, nullptr, nullptr, nullptr);
+  EnableWindow(middle, FALSE);
+  ShowWindow(top, SW_SHOW);
+  skarn::Backend* backend = skarn::Backend::active();
+  ASSERT_NE(backend, nullptr);
+  Display* x = XOpenDisplay(nullptr);
+  ASSERT_NE(x, nullptr);
+  const auto native = [&](HWND h) { return static_cast<::Window>(backend->nativeWindow(h)); };
+  // The display's answers to the windows' showing are taken first: the keyboard rests on the top one.
+  int quiet = 0;
+  pushAndRun({}, [&] {
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x, &focus, &revert);
+    SDL_PumpEvents();
+    const bool calm =
+        focus == native(top) && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0;
+    quiet = calm ? quiet + 1 : 0;
+    return quiet >= 5;
+  });
+  for (HWND given : {main, middle}) {
+    SCOPED_TRACE(windowText(given));
+    XRaiseWindow(x, native(given));
+    XSetInputFocus(x, native(given), RevertToParent, CurrentTime);
+    XSync(x, False);
+    pushAndRun({}, [&] { return StackedAbove(x, native(top), native(given)); });
+    EXPECT_TRUE(StackedAbove(x, native(top), native(given))) << "the top dialog is raised over it";
+    EXPECT_EQ(GetActiveWindow(), top);
+  }
+  XCloseDisplay(x);
+  DestroyWindow(top);
+  DestroyWindow(middle);
+  DestroyWindow(main);
+  UnregisterClass("SdlStack", nullptr);
 }
 
 }  // namespace
