@@ -117,10 +117,9 @@ TEST_F(GridCommandsTest, EditEventStoresTheCategoriesAndFollowsTheEvent) {
     grid->Refresh();
     grid->SelectEvent(grid->GetColumns()[0]->GetEvents().front(), kSelectMark);
   }
-  CDateEvent* edited = grid->GetSelected();
-  ASSERT_NE(edited, nullptr);
+  ASSERT_NE(grid->GetSelected(), nullptr);
   NextSheet("Team standup", CTimeTz(2026, 3, 10, 9, 0, 0).GetTime(),
-            [&] { edited->m_pendingCategories = {DWORD(personal)}; });
+            [&] { m_dialogs.lastEvent->m_pendingCategories = {DWORD(personal)}; });
   m_view->SendMessage(WM_COMMAND, 6688, 0);
   const auto stored = FirstRecord();
   CString text;
