@@ -1,9 +1,9 @@
 // The modal sheet in which the user creates a To Do record ("New To Do") or changes one ("Edit To
 // Do"): the General and Note pages, and to their right a column of its own with OK, Cancel, New,
 // Help, the category controls and the Private check box. It writes the record itself: on OK it
-// validates the pages, then changes the record it was given, or appends a new record to the table
-// and inserts it at the top of the To Do list. New writes the same way and keeps the sheet open
-// for the next new record.
+// validates the pages, then changes the record of the id it was given in the table held then (it
+// shows a copy of that record), or appends a new record to the table and inserts it at the top of
+// the To Do list. New writes the same way and keeps the sheet open for the next new record.
 #pragma once
 
 #include <functional>
