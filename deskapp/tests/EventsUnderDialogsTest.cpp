@@ -52,8 +52,9 @@ constexpr UINT kTabControl = 0x3020;  // the property sheets' tabs
 constexpr int kEventDescription = 6017;
 constexpr int kTodoDescription = 9125;
 constexpr UINT kNewEvent = 6697, kNewToDo = 9165, kEditDelete = 32904, kEditToDo = 9205;
+constexpr UINT kDateImport = 6690, kDateExport = 6691, kToDoImport = 9152, kToDoExport = 9153;
 constexpr int kTodayButton = 6661, kEditEventButton = 6679;  // the Date Book pane's buttons
-constexpr int kToDoList = 9023;
+constexpr int kDateCategories = 1199, kToDoCategories = 9022, kToDoList = 9023;
 // The refusal names the open edit, or the data transfer while an import or export runs.
 constexpr const char* kRefusal = "You cannot perform a synchronisation while ";
 
@@ -134,6 +135,15 @@ int ValidRecords(const fs::path& file, int field, const std::string& text) {
   return count;
 }
 
+// How often `text` stands in the files of the folder whose names begin with `name`.
+int OccurrencesInFiles(const fs::path& folder, const std::string& name, const std::string& text) {
+  int count = 0;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec))
+    if (entry.path().filename().string().rfind(name, 0) == 0) count += Occurrences(entry.path(), text);
+  return count;
+}
+
 // A stored event of today from nine to ten, and a stored to do, for the files a user reads.
 void SeedEvent(const fs::path& file, const std::string& text) {
   fs::create_directories(file.parent_path());
@@ -175,6 +185,26 @@ void SelectFirstToDo(HWND desktop) {
   ::SetFocus(VisibleControl(desktop, kToDoList));
   skarn::Headless::pressKey(VK_HOME);
   PumpMessages();
+}
+
+// "Edit Categories..." chosen in a category combo.
+void ChooseEditCategories(HWND desktop, int combo) {
+  HWND box = VisibleControl(desktop, combo);
+  const LRESULT last = ::SendMessage(box, CB_GETCOUNT, 0, 0) - 1;
+  ::SendMessage(box, CB_SETCURSEL, static_cast<WPARAM>(last), 0);
+  ::PostMessage(::GetParent(box), WM_COMMAND, MAKEWPARAM(combo, CBN_SELENDOK), reinterpret_cast<LPARAM>(box));
+}
+
+fs::path Documents() {
+  return fs::path(std::getenv("SKARN_HOME")) / "Documents";
+}
+
+int Printed() {
+  int count = 0;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(Documents(), ec))
+    count += entry.path().extension() == ".pdf";
+  return count;
 }
 
 // One case of the table: the user it runs for, the text typed in it (unique to the case).
@@ -328,6 +358,11 @@ TEST_F(EventsUnderDialogsTest, EachOutsideEventWaitsForEachDialogAndWhatWasTyped
   auto command = [](UINT id) { return [id](CMainFrame* frame) { frame->PostMessage(WM_COMMAND, id, 0); }; };
   auto none = [](const Case&) { return std::vector<Step>{}; };
   auto noPreparation = [](const Case&) {};
+  // What was typed in an edit sheet, stored once in place of the record's old text (-1: the old
+  // text is still there).
+  auto edited = [](const fs::path& file, const Case& c) {
+    return Occurrences(file, Seed(c)) == 0 ? Occurrences(file, c.typed) : -1;
+  };
 
   const Dialog dialogs[] = {
       {"Date Book New Event",
@@ -351,6 +386,165 @@ TEST_F(EventsUnderDialogsTest, EachOutsideEventWaitsForEachDialogAndWhatWasTyped
        IDOK,
        none,
        [&](const Case& c) { return Occurrences(data(c, "ToDo/todo.dat"), c.typed); },
+       1},
+      {"Date Book Edit Event",
+       DESKTOP_CREATOR_DATE,
+       [&](const Case& c) { SeedEvent(data(c, "Agendo/date.dat"), Seed(c)); },
+       [](CMainFrame* frame) {
+         SelectTodaysEvent(frame->m_hWnd);
+         Click(VisibleControl(frame->m_hWnd, kEditEventButton));
+       },
+       "Edit Event",
+       {},
+       [](HWND sheet, const Case& c) { SetText(sheet, kEventDescription, c.typed); },
+       IDOK,
+       none,
+       [&](const Case& c) { return edited(data(c, "Agendo/date.dat"), c); },
+       1},
+      {"To Do Edit To Do",
+       DESKTOP_CREATOR_TODO,
+       [&](const Case& c) { SeedToDo(data(c, "ToDo/todo.dat"), Seed(c)); },
+       [](CMainFrame* frame) {
+         SelectFirstToDo(frame->m_hWnd);
+         frame->PostMessage(WM_COMMAND, kEditToDo, 0);
+       },
+       "Edit To Do",
+       {},
+       [](HWND sheet, const Case& c) { SetText(sheet, kTodoDescription, c.typed); },
+       IDOK,
+       none,
+       [&](const Case& c) { return edited(data(c, "ToDo/todo.dat"), c); },
+       1},
+      {"Date Book delete question",
+       DESKTOP_CREATOR_DATE,
+       [&](const Case& c) { SeedEvent(data(c, "Agendo/date.dat"), Seed(c)); },
+       [](CMainFrame* frame) {
+         SelectTodaysEvent(frame->m_hWnd);
+         frame->PostMessage(WM_COMMAND, kEditDelete, 0);
+       },
+       "Delete Date Book Items",
+       {},
+       [](HWND, const Case&) {},
+       IDOK,
+       none,
+       [&](const Case& c) {
+         return ValidRecords<CDateTable, CDateRecord>(data(c, "Agendo/date.dat"), eDateDescription, Seed(c));
+       },
+       0},
+      {"To Do delete question",
+       DESKTOP_CREATOR_TODO,
+       [&](const Case& c) { SeedToDo(data(c, "ToDo/todo.dat"), Seed(c)); },
+       [](CMainFrame* frame) {
+         SelectFirstToDo(frame->m_hWnd);
+         frame->PostMessage(WM_COMMAND, kEditDelete, 0);
+       },
+       "Delete To Do Items",
+       {},
+       [](HWND, const Case&) {},
+       IDOK,
+       none,
+       [&](const Case& c) {
+         return ValidRecords<CTodoTable, CTodoRecord>(data(c, "ToDo/todo.dat"), eTodoDescription, Seed(c));
+       },
+       0},
+      {"Date Book import",
+       DESKTOP_CREATOR_DATE,
+       [&](const Case& c) { WriteText(data(c, "in.vcs"), Calendar(c.typed)); },
+       command(kDateImport),
+       "Import",
+       {},
+       [](HWND dialog, const Case& c) { ChooseFile(dialog, "C:\\Tuvo\\" + c.folder + "\\in.vcs", 1); },
+       IDOK,
+       [](const Case&) {
+         return std::vector<Step>{{"1 event(s) imported.", {}, IDOK}};
+       },
+       [&](const Case& c) { return Occurrences(data(c, "Agendo/date.dat"), c.typed); },
+       1},
+      {"Date Book export",
+       DESKTOP_CREATOR_DATE,
+       [&](const Case& c) { SeedEvent(data(c, "Agendo/date.dat"), Seed(c)); },
+       command(kDateExport),
+       "Export",
+       {},
+       [](HWND dialog, const Case& c) { ChooseFile(dialog, "C:\\Tuvo\\" + c.folder + "\\out", 0); },
+       IDOK,
+       [](const Case&) {
+         return std::vector<Step>{{"Export complete.", {}, IDOK}};
+       },
+       [&](const Case& c) { return OccurrencesInFiles(TuvoFolder() / c.folder, "out", Seed(c)); },
+       1},
+      {"To Do import",
+       DESKTOP_CREATOR_TODO,
+       [&](const Case& c) { SeedToDo(data(c, "in.tda"), c.typed); },
+       command(kToDoImport),
+       "Import",
+       {},
+       [](HWND dialog, const Case& c) { ChooseFile(dialog, "C:\\Tuvo\\" + c.folder + "\\in.tda", 0); },
+       IDOK,
+       [](const Case&) {
+         return std::vector<Step>{{"1 record(s) imported.", {}, IDOK}};
+       },
+       [&](const Case& c) { return Occurrences(data(c, "ToDo/todo.dat"), c.typed); },
+       1},
+      {"To Do export",
+       DESKTOP_CREATOR_TODO,
+       [&](const Case& c) { SeedToDo(data(c, "ToDo/todo.dat"), Seed(c)); },
+       command(kToDoExport),
+       "Export",
+       {},
+       [](HWND dialog, const Case& c) { ChooseFile(dialog, "C:\\Tuvo\\" + c.folder + "\\out", 0); },
+       IDOK,
+       [](const Case&) {
+         return std::vector<Step>{{"Export complete.", {}, IDOK}};
+       },
+       [&](const Case& c) { return OccurrencesInFiles(TuvoFolder() / c.folder, "out", Seed(c)); },
+       1},
+      {"Date Book Edit Categories",
+       DESKTOP_CREATOR_DATE,
+       noPreparation,
+       [](CMainFrame* frame) { ChooseEditCategories(frame->m_hWnd, kDateCategories); },
+       "Categories - ",
+       {},
+       [](HWND, const Case&) {},
+       IDOK,
+       none,
+       {},
+       0},
+      {"To Do Edit Categories",
+       DESKTOP_CREATOR_TODO,
+       noPreparation,
+       [](CMainFrame* frame) { ChooseEditCategories(frame->m_hWnd, kToDoCategories); },
+       "Categories - ",
+       {},
+       [](HWND, const Case&) {},
+       IDOK,
+       none,
+       {},
+       0},
+      {"Date Book print",
+       DESKTOP_CREATOR_DATE,
+       [](const Case&) { fs::remove_all(Documents()); },
+       command(ID_FILE_PRINT),
+       "Print",
+       {},
+       [](HWND, const Case&) {},
+       IDOK,
+       none,
+       [](const Case&) { return Printed(); },
+       1},
+      {"To Do print",
+       DESKTOP_CREATOR_TODO,
+       [&](const Case& c) {
+         fs::remove_all(Documents());
+         SeedToDo(data(c, "ToDo/todo.dat"), Seed(c));
+       },
+       command(ID_FILE_PRINT),
+       "Print",
+       {},
+       [](HWND, const Case&) {},
+       IDOK,
+       none,
+       [](const Case&) { return Printed(); },
        1},
       {"Address Book import",
        DESKTOP_CREATOR_ADDRESS,
