@@ -472,6 +472,7 @@ BOOL CTodoPropertySheet::CreateRecord() {
   WriteCategories(*record, FALSE);
   record->SetNote(m_note.m_strNote);
   record->SetCompleted(completed, markCompletion);
+  m_recordId = record->GetRecordID();
   if (!m_pList || !m_pList->GetSafeHwnd()) return TRUE;
   if (!m_pList->PassThruFilter(record.get())) {
     m_nListIndex = -1;

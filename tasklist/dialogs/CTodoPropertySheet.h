@@ -32,7 +32,8 @@ class CTodoPropertySheet : public CTuvoPropertySheet {
 
   // After IDOK: the new record's list item (-1 when the list does not show it) or the edited item.
   int GetListIndex() const { return m_nListIndex; }
-  // After IDOK on Edit: the id of the record written (a new one when the edited record was gone).
+  // After IDOK on Edit: the id of the record written last (the edited one; a new one when that was
+  // gone or when New was pressed).
   DWORD GetWrittenRecordId() const { return m_recordId; }
   // TRUE once the user opened the category manager from this sheet.
   BOOL AreCategoriesEdited() const { return m_bCategoriesEdited; }
@@ -95,7 +96,7 @@ class CTodoPropertySheet : public CTuvoPropertySheet {
   std::unique_ptr<CTodoTable> m_copyTable;
   std::unique_ptr<CTodoRecord> m_copy;
   CTodoRecord* m_pRecord;  // the copy until it was written; null for a new record
-  DWORD m_recordId;
+  DWORD m_recordId;        // the edited record's, then the one written last
   int m_nCategory;
   [[maybe_unused]] BOOL m_bHidePrivate;
   BOOL m_bStartOnNote;
