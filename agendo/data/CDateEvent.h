@@ -132,8 +132,8 @@ class CDateEvent : public CRectTracker {
   void MoveSeriesToDate(const CRepInfo* rule, __int64 date, const CString& zone, BOOL keepWeekIndex);
   void SetTimeRange(CTimeTz& start, CTimeTz& end, BOOL untimed, int flags = 0);
 
-  // The event property sheet.
-  int EditProperties(DWORD currentCategory, int sheetArgument);
+  // Writes what was typed in the event property sheet (EventSheetEdit runs it) for the occurrences
+  // `scope` names; answers the grid's change flags.
   int ApplySheet(IEventPropertySheet* sheet, int scope);
 
   // Painting, hit testing and tracking in the active grid.

@@ -1,7 +1,5 @@
-// Applying the event property sheet to CDateEvent: choosing the occurrences a change applies to
-// and writing the sheet's values into the event and its repeat rule.
-#include <memory>
-
+// Applying the event property sheet to CDateEvent: writing the sheet's values into the event and
+// its repeat rule.
 #include "agendo/data/AgendoGlobals.h"
 #include "agendo/data/CDateEvent.h"
 #include "agendo/data/DateDialogServices.h"
@@ -21,58 +19,6 @@ __int64 lastSeriesDay() {
 }
 
 }  // namespace
-
-int CDateEvent::EditProperties(DWORD currentCategory, int sheetArgument) {
-  CommitEditText();
-  m_pendingCategories.clear();
-  if (m_pRecord) {
-    CDbCatMemberField& categories = m_pRecord->GetCatMemberField();
-    for (int id = categories.GetFirst(); id != 0; id = categories.GetNext())
-      m_pendingCategories.push_back(DWORD(id));
-  }
-  if (m_pendingCategories.empty() && m_pTable && m_pTable->GetCategoryManager() &&
-      m_pTable->GetCategoryManager()->IsValidID(int(currentCategory)))
-    m_pendingCategories.push_back(currentCategory);
-  if (!g_pDateDialogs) return 0;
-  std::unique_ptr<IEventPropertySheet> sheet = g_pDateDialogs->CreateEventPropertySheet(
-      m_pTable, currentCategory, LoadDateString(32853), this, 1, sheetArgument);
-  if (!sheet) return 0;
-  const INT_PTR answer = sheet->DoModal();
-  if (sheet->CategoriesEdited() && m_pOwner && m_pOwner->GetPane())
-    m_pOwner->GetPane()->RefreshCategories(int(currentCategory));
-  if (answer != IDOK) return 0;
-  if (!sheet->IsGeneralModified() && !sheet->IsNoteModified() && !sheet->IsRepeatModified() &&
-      sheet->GetPrivate() == IsPrivate())
-    return 0;
-
-  CDateEvent* target = this;
-  std::unique_ptr<CDateEvent> unlisted;  // a split-off event no grid took over
-  int scope = eScopeNotRepeating;
-  auto split = [&](int how) {
-    target = SplitRepeating(how);
-    if (target && !g_pActiveGrid) unlisted.reset(target);
-    return target != nullptr;
-  };
-  if (m_pRecord && m_pRecord->IsRepeatingEvt()) {
-    if (sheet->IsRepeatTypeModified()) {
-      if (IsFirstOccurrence()) {
-        scope = eScopeAll;
-      } else {
-        if (!split(eScopeThisAndFuture)) return 0;
-        scope = eScopeThisAndFuture;
-      }
-    } else if (sheet->IsEndDateModified()) {
-      scope = eScopeAll;
-    } else {
-      scope = QueryRepeatScope(sheet->GetRepeatKind(), 6547, 0);
-      if (scope == eScopeCancel) return 0;
-      if (scope == eScopeThisOccurrence || scope == eScopeThisAndFuture) {
-        if (!split(scope)) return 0;
-      }
-    }
-  }
-  return target->ApplySheet(sheet.get(), scope);
-}
 
 int CDateEvent::ApplySheet(IEventPropertySheet* sheet, int scope) {
   const CString oldZone = recordZone();

@@ -7,6 +7,7 @@
 #include "agendo/module/AgendoResource.h"
 #include "agendo/module/DateDocServices.h"
 #include "agendo/views/CDateView.h"
+#include "agendo/views/CEventGrid.h"
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoui/DisplayFunctions.h"
@@ -74,6 +75,10 @@ CDbCatMgr* CDateDoc::GetCategoryManager() const {
 }
 
 void CDateDoc::DeleteContents() {
+  // The grid's events stand on the table's records: none stays selected, or shown, once the table
+  // goes (a user's or an archive's table opened next is loaded into the grid by the view).
+  CEventGrid* grid = GetActiveEventGrid();
+  if (grid) grid->SelectEvent(nullptr, kSelectRedraw);
   if (m_pDateTable && m_bShowsUserBook && IsArchive()) {
     // An archive takes the user's book's place: the user's alarms still come from the book, which
     // the alarm link alone reads until the user's own data is shown again.
@@ -86,6 +91,7 @@ void CDateDoc::DeleteContents() {
   ++m_nTableGeneration;
   m_pTable = nullptr;
   m_pDateTable.reset();
+  if (grid) grid->Refresh();
   CTuvoUICompDoc::DeleteContents();
 }
 

@@ -8,7 +8,6 @@
 #include "agendo/module/CDateDoc.h"
 #include "agendo/module/DateDocServices.h"
 #include "agendo/views/CDateView.h"
-#include "agendo/views/CEventGrid.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoui/DisplayFunctions.h"
 #include "outside/tuvoui/PasswordPrompt.h"
@@ -168,8 +167,7 @@ void CDateDoc::OnFileRevert() {
   AfxFormatString1(question, IDS_XPORT_REVERT_QUESTION, GetTitle());
   if (askBusy(question, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
   UpdateAllViews(nullptr, DATE_HINT_COMMIT_EDITS);
-  // Nothing may go on using an event of the table that is dropped now; the view loads anew below.
-  if (CEventGrid* grid = GetActiveEventGrid()) grid->SelectEvent(nullptr, kSelectRedraw);
+  // The view loads anew below.
   DeleteContents();
   CWnd* main = AfxGetMainWnd();
   const BOOL wasEnabled = main && main->IsWindowEnabled();

@@ -1,5 +1,6 @@
 #include "agendo/tests/AgendoFakes.h"
 
+#include "agendo/data/EventSheetEdit.h"
 #include "outside/tuvoutility/ZoneTime.h"
 
 namespace agendo_test {
@@ -110,6 +111,12 @@ CDateRecord* AgendoTest::AddRecord(const char* text, __int64 start, __int64 end,
   r->SetTimeZone(zone);
   r->SetSummary(text);
   return r;
+}
+
+int EditEvent(CDateEvent& event, int sheetArgument) {
+  CDateTable* table = event.GetTable();
+  EventSheetEdit edit(event, DWORD(-3));
+  return edit.Run(sheetArgument, [table] { return table; }) ? edit.Apply(table) : 0;
 }
 
 std::unique_ptr<CDateEvent> AgendoTest::EventFor(CDateRecord* record, __int64 occurrence) {

@@ -86,6 +86,10 @@ struct FakeColumn : IDayColumn {
   void YFromTime(int hour, int minute, int* y) const override;
 };
 
+// Edit Event as the grid runs it: the sheet on a copy of `event`, then what was typed stored into
+// the event's table. The grid's change flags (0: nothing stored).
+int EditEvent(CDateEvent& event, int sheetArgument);
+
 // The fixture: a date table in America/New_York, the fakes installed as the module's services.
 class AgendoTest : public ::testing::Test {
  protected:

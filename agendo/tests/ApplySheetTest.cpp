@@ -66,7 +66,7 @@ class ApplySheetTest : public AgendoTest {
     if (rule) rule(*event);
     return event;
   }
-  // The sheet the next EditProperties shows, filled from the event as the pages would be.
+  // The sheet the next EditEvent shows, filled from the event as the pages would be.
   FakeSheet& NextSheet(CDateEvent& event) {
     auto sheet = std::make_unique<FakeSheet>();
     sheet->start = event.m_timeStart;
@@ -99,12 +99,12 @@ TEST_F(ApplySheetTest, AnUnchangedOrCancelledSheetWritesNothing) {
   auto event = Event(Est(2026, 2, 2, 9), Est(2026, 2, 2, 10), Est(2026, 2, 2, 9));
   m_alarms.calls.clear();
   NextSheet(*event);
-  EXPECT_EQ(event->EditProperties(DWORD(-3), 0), 0);
+  EXPECT_EQ(EditEvent(*event, 0), 0);
   FakeSheet& cancelled = NextSheet(*event);
   cancelled.answer = IDCANCEL;
   cancelled.description = "Changed";
   cancelled.generalModified = TRUE;
-  EXPECT_EQ(event->EditProperties(DWORD(-3), 0), 0);
+  EXPECT_EQ(EditEvent(*event, 0), 0);
   EXPECT_TRUE(m_alarms.calls.empty());
   EXPECT_EQ(m_record->GetStatus(), eStatusNew);
   EXPECT_EQ(m_record->GetStartTime(), Est(2026, 2, 2, 9));
@@ -118,7 +118,7 @@ TEST_F(ApplySheetTest, ATimeChangedForAllOccurrencesMovesTheSeriesOnItsFirstDay)
   sheet.end = Est(2026, 2, 5, 12, 30);
   sheet.generalModified = TRUE;
   m_dialogs.scopeAnswers = {IDC_REPEAT_ALL};
-  EXPECT_EQ(event->EditProperties(DWORD(-3), 0), 2);
+  EXPECT_EQ(EditEvent(*event, 0), 2);
   EXPECT_EQ(m_record->GetStartTime(), Est(2026, 2, 2, 11));
   EXPECT_EQ(m_record->GetEndTime(), Est(2026, 2, 2, 12, 30));
   EXPECT_TRUE(m_record->IsRepeatingEvt());
@@ -134,7 +134,7 @@ TEST_F(ApplySheetTest, ADateMovedForTheFutureSplitsTheSeriesAndShiftsItsEnd) {
   sheet.end = Est(2026, 3, 4, 10);
   sheet.generalModified = TRUE;
   m_dialogs.scopeAnswers = {IDC_REPEAT_FUTURE};
-  EXPECT_EQ(event->EditProperties(DWORD(-3), 0), 6);
+  EXPECT_EQ(EditEvent(*event, 0), 6);
   EXPECT_EQ(m_record->GetRepInfo()->GetEndDate(), Est(2026, 3, 1));
   const auto records = Records();
   ASSERT_EQ(records.size(), 2u);
@@ -152,7 +152,7 @@ TEST_F(ApplySheetTest, CurrentOccurrenceOnlyIgnoresTheRepeatPage) {
   sheet.description = "Moved lunch";
   sheet.generalModified = TRUE;
   m_dialogs.scopeAnswers = {IDC_REPEAT_CURRENT};
-  EXPECT_EQ(event->EditProperties(DWORD(-3), 0), 2);
+  EXPECT_EQ(EditEvent(*event, 0), 2);
   const auto records = Records();
   ASSERT_EQ(records.size(), 2u);
   EXPECT_FALSE(records[1]->IsRepeatingEvt());
@@ -169,7 +169,7 @@ TEST_F(ApplySheetTest, AlarmOffAndUntimedAreStoredAsTheirOwnValues) {
   sheet.untimed = TRUE;
   sheet.start = sheet.end = Gmt(2026, 2, 2);
   sheet.generalModified = TRUE;
-  EXPECT_EQ(event->EditProperties(DWORD(-3), 0), 2);
+  EXPECT_EQ(EditEvent(*event, 0), 2);
   int advance = 0, unit = 9;
   m_record->GetField(eDateAlarmAdvance, advance);
   m_record->GetAlarmAdvUnit(unit);
@@ -192,7 +192,7 @@ TEST_F(ApplySheetTest, TheEndDateMovesByCalendarDaysAcrossADaylightSavingChange)
   sheet.end = Est(2026, 3, 6, 10);
   sheet.generalModified = TRUE;
   m_dialogs.scopeAnswers = {IDC_REPEAT_ALL};
-  EXPECT_EQ(event->EditProperties(DWORD(-3), 0), 6);
+  EXPECT_EQ(EditEvent(*event, 0), 6);
   EXPECT_EQ(m_record->GetStartTime(), Est(2026, 3, 6, 9));
   EXPECT_EQ(m_record->GetRepInfo()->GetEndDate(), Edt(2026, 3, 12));
 }

@@ -81,13 +81,16 @@ struct ScriptedSheet : IEventPropertySheet {
 struct ScriptedDialogs : IDateDialogs {
   std::unique_ptr<ScriptedSheet> next;
   int sheets = 0;
-  int lastArgument = 0;  // the last sheet's start page (an existing event) or day (a new one)
+  int lastArgument = 0;             // the last sheet's start page (an existing event) or day (a new one)
+  CDateEvent* lastEvent = nullptr;  // the event the last sheet shows (a copy for Edit Event)
   INT_PTR RunRepeatingEventDlg(UINT, int) override { return IDCANCEL; }
   BOOL RunMonthlyRepeatDlg() override { return FALSE; }
   std::unique_ptr<IEventPropertySheet> CreateEventPropertySheet(CDateTable*, DWORD, const CString&,
-                                                                CDateEvent*, int, int argument) override {
+                                                                CDateEvent* event, int,
+                                                                int argument) override {
     ++sheets;
     lastArgument = argument;
+    lastEvent = event;
     return std::move(next);
   }
 };

@@ -262,7 +262,7 @@ TEST_F(DateViewTest, ATimeChangeWaitsForTheOpenEventSheet) {
     EXPECT_EQ(Pane()->m_datesSet, datesBefore) << "the posted date reached the pane during the sheet";
   };
   m_dialogs.next = std::move(sheet);
-  edited->EditProperties(DWORD(-3), -1);
+  grid->EditSelectedEvent(-1);
   pump();
   EXPECT_EQ(Pane()->m_datesSet, datesBefore + 1) << "the held date arrives after the sheet";
   EXPECT_EQ(grid->GetEventCount(), 1u);

@@ -349,7 +349,7 @@ TEST_F(EditPropertiesTest, ChangesReachTheRecordAndAnUntouchedSheetWritesNothing
     CDateRecord* record = AddRecord("Dentist", start, end, FALSE, zone);
     auto event = EventFor(record, start);
     skarn::DialogScript::expect({"Edit Event", nullptr, IDOK});
-    EXPECT_EQ(event->EditProperties(DWORD(-3), -1), 0) << "nothing changed";
+    EXPECT_EQ(EditEvent(*event, -1), 0) << "nothing changed";
 
     skarn::DialogScript::expect({"Edit Event",
                                  [&](HWND) {
@@ -358,7 +358,7 @@ TEST_F(EditPropertiesTest, ChangesReachTheRecordAndAnUntouchedSheetWritesNothing
                                    ::SendMessage(::GetParent(::GetParent(focus)), WM_COMMAND, IDOK, 0);
                                  },
                                  0});
-    EXPECT_NE(event->EditProperties(DWORD(-3), -1), 0);
+    EXPECT_NE(EditEvent(*event, -1), 0);
     EXPECT_STREQ(event->GetDescription(), "Dentist visit");
     EXPECT_EQ(event->GetStartTime(), start) << "times untouched";
     EXPECT_EQ(event->m_timeEnd, end);

@@ -117,10 +117,9 @@ TEST_F(GridCommandsTest, EditEventStoresTheCategoriesAndFollowsTheEvent) {
     grid->Refresh();
     grid->SelectEvent(grid->GetColumns()[0]->GetEvents().front(), kSelectMark);
   }
-  CDateEvent* edited = grid->GetSelected();
-  ASSERT_NE(edited, nullptr);
+  ASSERT_NE(grid->GetSelected(), nullptr);
   NextSheet("Team standup", CTimeTz(2026, 3, 10, 9, 0, 0).GetTime(),
-            [&] { edited->m_pendingCategories = {DWORD(personal)}; });
+            [&] { m_dialogs.lastEvent->m_pendingCategories = {DWORD(personal)}; });
   m_view->SendMessage(WM_COMMAND, 6688, 0);
   const auto stored = FirstRecord();
   CString text;
@@ -138,6 +137,28 @@ TEST_F(GridCommandsTest, EditEventStoresTheCategoriesAndFollowsTheEvent) {
   EXPECT_EQ(shown.GetMonth(), 3);
   EXPECT_EQ(shown.GetDay(), 17) << "the pane stayed on a day without the event";
   EXPECT_EQ(grid->GetEventCount(), 1u);
+}
+
+// The edited event's record gone from the table while the sheet was open (purged meanwhile): what
+// was typed is not lost but stored once, as a new record, and the grid shows and selects it.
+TEST_F(GridCommandsTest, AnEventGoneWhileItsSheetWasOpenIsStoredAnew) {
+  CEventGrid* grid = ShowEvent("Standup");
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NE(grid->GetSelected(), nullptr);
+  const __int64 nine = CTimeTz(2026, 3, 10, 9, 0, 0).GetTime();
+  NextSheet("Team standup", nine, [&] {
+    FirstRecord()->SetStatus(eStatusDeleted);
+    ASSERT_EQ(Table()->PurgeDeletedRecords(), 1);
+  });
+  m_view->SendMessage(WM_COMMAND, 6688, 0);
+  ASSERT_EQ(Table()->GetRecordCount(), 1);
+  const auto stored = FirstRecord();
+  CString text;
+  stored->GetSummary(text);
+  EXPECT_EQ(text, "Team standup");
+  EXPECT_EQ(stored->GetStartTime(), nine);
+  ASSERT_NE(grid->GetSelected(), nullptr);
+  EXPECT_EQ(grid->GetSelected()->GetDescription(), "Team standup");
 }
 
 // A click on an event's alarm icon selects it and opens the sheet on the alarm's page.

@@ -1,6 +1,7 @@
 // The grid's selection of a named record (find and go-to) and of the next and previous event, its
 // Edit Event and Change Category commands and the privacy flags the view hands down.
 #include "agendo/data/CDateEvent.h"
+#include "agendo/data/EventSheetEdit.h"
 #include "agendo/views/CDatePane.h"
 #include "agendo/views/CDateView.h"
 #include "agendo/views/CEventGrid.h"
@@ -11,12 +12,8 @@
 
 namespace {
 
-// Flags of CDateEvent::EditProperties.
-constexpr int kChangedLook = 0x01;
-constexpr int kChangedReload = 0x02;
+// A flag of the sheet's changes (CDateEvent::ApplySheet): the event moved to another day.
 constexpr int kChangedDate = 0x04;
-constexpr int kChangedDelete = 0x08;
-constexpr int kChangedSize = 0x10;
 constexpr UINT kPaneRefresh = 0x1D74;
 
 // An untimed start is stored at GMT midnight: its day is taken at local midnight.
@@ -62,68 +59,52 @@ CDateEvent* CEventGrid::findRecordEvent(DWORD recordId, BOOL repeating) const {
 }
 
 void CEventGrid::EditSelectedEvent(int startPage) {
-  CDateEvent* event = m_selected;
-  if (!event) {
+  if (!m_selected) {
     MessageBox(LoadViewString(6642), nullptr, MB_ICONEXCLAMATION);
     return;
   }
-  if (!passesPrivacy(event)) return;
+  if (!passesPrivacy(m_selected)) return;
+  // The password prompt is a modal step too: the selection is read after it.
+  CDateEvent* event = m_selected;
+  if (!event) return;
   int category = -3;
   if (m_pane) m_pane->GetCurrentCategory(&category);
-  int changes = event->EditProperties(DWORD(category), startPage);
-  auto* pane = dynamic_cast<CDatePane*>(m_pane);
-  // Without a change nothing more happens: a reload asked for while the sheet was open runs
-  // once it closed (CDateView::OnTimeChange).
+  const BOOL untimed = event->IsUntimed();
+  const RECT box = event->m_rect;
+  // The sheet shows a copy: the grid may load its events again while it is open (a reload held
+  // for it runs as it closes), and the document may read its table anew.
+  EventSheetEdit edit(*event, DWORD(category));
+  event = nullptr;
+  CDatePane* pane = dynamic_cast<CDatePane*>(m_pane);
+  const BOOL accepted = edit.Run(startPage, [this] { return m_pane ? m_pane->GetDateTable() : nullptr; });
+  if (edit.CategoriesEdited() && m_pane) m_pane->RefreshCategories(category);
+  // Without a change nothing more happens.
+  const int changes = accepted ? edit.Apply(m_pane ? m_pane->GetDateTable() : nullptr) : 0;
   if (changes == 0) return;
-  event->ShowEditControl(FALSE);
-  event->SetSelected(TRUE);
-
-  // The sheet's categories replace the record's.
-  if (CDateRecord* record = event->GetRecord(); record && !event->m_pendingCategories.empty()) {
-    event->BeginModify(-1);
-    BOOL stored = record->ResetField(eDateCategories) == 0;
-    for (DWORD id : event->m_pendingCategories)
-      if (stored && record->ReplaceCatID(0, int(id), 1) != 0) stored = FALSE;
-    event->EndModify(FALSE);
-    event->m_pendingCategories.clear();
-    if (!stored) changes |= kChangedReload;
-  }
+  CDateEvent* applied = edit.Applied();
+  applied->ShowEditControl(FALSE);
 
   if (changes & kChangedDate) {
     __int64 first = 0, last = 0;
     if (pane) pane->GetDisplayedRange(&first, &last);
-    const __int64 start = shownStart(event);
+    const __int64 start = shownStart(applied);
     if (pane && !(start > first && start < last)) {
       const CTimeTz day(start);
       pane->GoToDate(day.GetYear(), day.GetMonth(), day.GetDay(), 0, TRUE);
       pane->PostMessage(kPaneRefresh, 1, 0);
       return;
     }
-    SelectEvent(event, kSelectFindOnly);
   }
-  if (changes & (kChangedLook | kChangedSize)) {
-    redrawEvent(event);
-    if (!event->IsUntimed()) EnsureVisible(event->m_rect, FALSE);
-  }
-  if (changes & kChangedReload) {
-    CDateRecord* record = event->GetRecord();
-    const BOOL untimed = event->IsUntimed();
-    const RECT box = event->m_rect;
-    const DWORD id = record ? record->GetRecordID() : 0;
-    const BOOL repeating = record && record->IsRepeatingEvt();
-    Refresh();
-    if (pane) pane->SyncSideListCategories();
-    if (CDateEvent* again = record ? findRecordEvent(id, repeating) : nullptr) {
-      if (!again->IsUntimed()) EnsureVisible(again->m_rect, FALSE);
-      SelectEvent(again, kSelectMark | kSelectRedraw);
-    } else if (!untimed) {
-      EnsureVisible(box, FALSE);
-    }
-    return;
-  }
-  if (changes & kChangedDelete) {
-    DeleteEvent(event, FALSE);
-    deselectAll();
+  const DWORD id = edit.StoredRecordId();
+  CDateRecord* record = applied->GetRecord();
+  const BOOL repeating = record && record->IsRepeatingEvt();
+  Refresh();
+  if (pane) pane->SyncSideListCategories();
+  if (CDateEvent* again = findRecordEvent(id, repeating)) {
+    if (!again->IsUntimed()) EnsureVisible(again->m_rect, FALSE);
+    SelectEvent(again, kSelectMark | kSelectRedraw);
+  } else if (!untimed) {
+    EnsureVisible(box, FALSE);
   }
 }
 

@@ -19,13 +19,17 @@
 #include "deskapp/OptionsSheetResource.h"
 #include "deskapp/tests/RunningDesktop.h"
 #include "outside/tabula50/CAddrTable.h"
+#include "outside/tabula50/CDateTable.h"
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tabula50/CMemTable.h"
+#include "outside/tabula50/CTodoTable.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoui/CBmpCtrl.h"
 #include "outside/tuvoui/CUserMgr.h"
+#include "outside/tuvoutility/CTimeTz.h"
 #include "outside/userstore/UserDatabase.h"
 #include "outside/userstore/UserStore.h"
+#include "platform/base/Clock.h"
 #include "platform/base/PathMap.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Headless.h"
@@ -47,7 +51,10 @@ constexpr UINT kFileTypeCombo = 1136;
 constexpr UINT kTabControl = 0x3020;  // the property sheets' tabs
 constexpr int kEventDescription = 6017;
 constexpr int kTodoDescription = 9125;
-constexpr UINT kNewEvent = 6697, kNewToDo = 9165, kEditDelete = 32904;
+constexpr UINT kNewEvent = 6697, kNewToDo = 9165, kEditDelete = 32904, kEditToDo = 9205;
+constexpr UINT kDateImport = 6690, kDateExport = 6691, kToDoImport = 9152, kToDoExport = 9153;
+constexpr int kTodayButton = 6661, kEditEventButton = 6679;  // the Date Book pane's buttons
+constexpr int kDateCategories = 1199, kToDoCategories = 9022, kToDoList = 9023;
 // The refusal names the open edit, or the data transfer while an import or export runs.
 constexpr const char* kRefusal = "You cannot perform a synchronisation while ";
 
@@ -112,17 +119,91 @@ void ChooseFile(HWND dialog, const std::string& name, int type) {
   ::SetDlgItemText(dialog, kFileNameEdit, name.c_str());
 }
 
-int ValidAddresses(const fs::path& file, const std::string& last) {
-  CAddrTable table;
+// How many valid records of the table file hold `text` in `field`.
+template <class Table, class Record>
+int ValidRecords(const fs::path& file, int field, const std::string& text) {
+  Table table;
   if (OpenTable(&table, file.c_str()) != 0) return -1;
-  CAddrRecord record(&table, 1);
-  CAddrIterator walk(&table);
+  Record record(&table, 1);
+  CDbIterator walk(&table);
   int count = 0;
   for (int rc = walk.FindFirst(&record, 1); rc == 0; rc = walk.FindNext(&record, 1)) {
-    CString name;
-    record.GetField(eAddrLastName, name);
-    count += IsRecordValid(&record) && name.str() == last;
+    CString value;
+    record.GetField(field, value);
+    count += IsRecordValid(&record) && value.str() == text;
   }
+  return count;
+}
+
+// How often `text` stands in the files of the folder whose names begin with `name`.
+int OccurrencesInFiles(const fs::path& folder, const std::string& name, const std::string& text) {
+  int count = 0;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec))
+    if (entry.path().filename().string().rfind(name, 0) == 0) count += Occurrences(entry.path(), text);
+  return count;
+}
+
+// A stored event of today from nine to ten, and a stored to do, for the files a user reads.
+void SeedEvent(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  const CTimeTz now(skarn::Clock::nowSeconds());
+  const __int64 nine = CTimeTz(now.GetYear(), now.GetMonth(), now.GetDay(), 9, 0, 0).GetTime();
+  CDateTable table;
+  CDateRecord record(&table);
+  record.SetField(eDateStart, nine);
+  record.SetField(eDateEnd, nine + 3600);
+  record.SetSummary(text.c_str());
+  ASSERT_EQ(table.AppendRecord(record), 0);
+  ASSERT_EQ(SaveTable(&table, file.c_str()), 0);
+}
+
+void SeedToDo(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  CTodoTable table;
+  CTodoRecord record(&table);
+  record.SetDescription(text.c_str());
+  record.SetPriority(1);
+  ASSERT_EQ(table.AppendRecord(record), 0);
+  ASSERT_EQ(SaveTable(&table, file.c_str()), 0);
+}
+
+// The Date Book's day pane on today (its Today button, which a narrow window hides, pressed), its
+// first event selected from the keyboard.
+void SelectTodaysEvent(HWND desktop) {
+  HWND pane = ::GetParent(VisibleControl(desktop, kEditEventButton));
+  ::SendMessage(pane, WM_COMMAND, MAKEWPARAM(kTodayButton, BN_CLICKED),
+                reinterpret_cast<LPARAM>(::GetDlgItem(pane, kTodayButton)));
+  PumpMessages();
+  skarn::Headless::pressKey(VK_DOWN);
+  PumpMessages();
+}
+
+// The first item of the To Do list selected from the keyboard (clicks on the same item, case after
+// case, would make double clicks).
+void SelectFirstToDo(HWND desktop) {
+  ::SetFocus(VisibleControl(desktop, kToDoList));
+  skarn::Headless::pressKey(VK_HOME);
+  PumpMessages();
+}
+
+// "Edit Categories..." chosen in a category combo.
+void ChooseEditCategories(HWND desktop, int combo) {
+  HWND box = VisibleControl(desktop, combo);
+  const LRESULT last = ::SendMessage(box, CB_GETCOUNT, 0, 0) - 1;
+  ::SendMessage(box, CB_SETCURSEL, static_cast<WPARAM>(last), 0);
+  ::PostMessage(::GetParent(box), WM_COMMAND, MAKEWPARAM(combo, CBN_SELENDOK), reinterpret_cast<LPARAM>(box));
+}
+
+fs::path Documents() {
+  return fs::path(std::getenv("SKARN_HOME")) / "Documents";
+}
+
+int Printed() {
+  int count = 0;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(Documents(), ec))
+    count += entry.path().extension() == ".pdf";
   return count;
 }
 
@@ -132,6 +213,11 @@ struct Case {
   std::string folder;
   std::string typed;
 };
+
+// The text of a record the case finds stored before its dialog opens.
+std::string Seed(const Case& c) {
+  return "Seed" + c.typed;
+}
 
 // A dialog a person opens: how, where the outside event comes (the first dialog, after `before`),
 // what is typed there, the button that closes it and the dialogs that follow; how often what was
@@ -272,6 +358,11 @@ TEST_F(EventsUnderDialogsTest, EachOutsideEventWaitsForEachDialogAndWhatWasTyped
   auto command = [](UINT id) { return [id](CMainFrame* frame) { frame->PostMessage(WM_COMMAND, id, 0); }; };
   auto none = [](const Case&) { return std::vector<Step>{}; };
   auto noPreparation = [](const Case&) {};
+  // What was typed in an edit sheet, stored once in place of the record's old text (-1: the old
+  // text is still there).
+  auto edited = [](const fs::path& file, const Case& c) {
+    return Occurrences(file, Seed(c)) == 0 ? Occurrences(file, c.typed) : -1;
+  };
 
   const Dialog dialogs[] = {
       {"Date Book New Event",
@@ -295,6 +386,165 @@ TEST_F(EventsUnderDialogsTest, EachOutsideEventWaitsForEachDialogAndWhatWasTyped
        IDOK,
        none,
        [&](const Case& c) { return Occurrences(data(c, "ToDo/todo.dat"), c.typed); },
+       1},
+      {"Date Book Edit Event",
+       DESKTOP_CREATOR_DATE,
+       [&](const Case& c) { SeedEvent(data(c, "Agendo/date.dat"), Seed(c)); },
+       [](CMainFrame* frame) {
+         SelectTodaysEvent(frame->m_hWnd);
+         Click(VisibleControl(frame->m_hWnd, kEditEventButton));
+       },
+       "Edit Event",
+       {},
+       [](HWND sheet, const Case& c) { SetText(sheet, kEventDescription, c.typed); },
+       IDOK,
+       none,
+       [&](const Case& c) { return edited(data(c, "Agendo/date.dat"), c); },
+       1},
+      {"To Do Edit To Do",
+       DESKTOP_CREATOR_TODO,
+       [&](const Case& c) { SeedToDo(data(c, "ToDo/todo.dat"), Seed(c)); },
+       [](CMainFrame* frame) {
+         SelectFirstToDo(frame->m_hWnd);
+         frame->PostMessage(WM_COMMAND, kEditToDo, 0);
+       },
+       "Edit To Do",
+       {},
+       [](HWND sheet, const Case& c) { SetText(sheet, kTodoDescription, c.typed); },
+       IDOK,
+       none,
+       [&](const Case& c) { return edited(data(c, "ToDo/todo.dat"), c); },
+       1},
+      {"Date Book delete question",
+       DESKTOP_CREATOR_DATE,
+       [&](const Case& c) { SeedEvent(data(c, "Agendo/date.dat"), Seed(c)); },
+       [](CMainFrame* frame) {
+         SelectTodaysEvent(frame->m_hWnd);
+         frame->PostMessage(WM_COMMAND, kEditDelete, 0);
+       },
+       "Delete Date Book Items",
+       {},
+       [](HWND, const Case&) {},
+       IDOK,
+       none,
+       [&](const Case& c) {
+         return ValidRecords<CDateTable, CDateRecord>(data(c, "Agendo/date.dat"), eDateDescription, Seed(c));
+       },
+       0},
+      {"To Do delete question",
+       DESKTOP_CREATOR_TODO,
+       [&](const Case& c) { SeedToDo(data(c, "ToDo/todo.dat"), Seed(c)); },
+       [](CMainFrame* frame) {
+         SelectFirstToDo(frame->m_hWnd);
+         frame->PostMessage(WM_COMMAND, kEditDelete, 0);
+       },
+       "Delete To Do Items",
+       {},
+       [](HWND, const Case&) {},
+       IDOK,
+       none,
+       [&](const Case& c) {
+         return ValidRecords<CTodoTable, CTodoRecord>(data(c, "ToDo/todo.dat"), eTodoDescription, Seed(c));
+       },
+       0},
+      {"Date Book import",
+       DESKTOP_CREATOR_DATE,
+       [&](const Case& c) { WriteText(data(c, "in.vcs"), Calendar(c.typed)); },
+       command(kDateImport),
+       "Import",
+       {},
+       [](HWND dialog, const Case& c) { ChooseFile(dialog, "C:\\Tuvo\\" + c.folder + "\\in.vcs", 1); },
+       IDOK,
+       [](const Case&) {
+         return std::vector<Step>{{"1 event(s) imported.", {}, IDOK}};
+       },
+       [&](const Case& c) { return Occurrences(data(c, "Agendo/date.dat"), c.typed); },
+       1},
+      {"Date Book export",
+       DESKTOP_CREATOR_DATE,
+       [&](const Case& c) { SeedEvent(data(c, "Agendo/date.dat"), Seed(c)); },
+       command(kDateExport),
+       "Export",
+       {},
+       [](HWND dialog, const Case& c) { ChooseFile(dialog, "C:\\Tuvo\\" + c.folder + "\\out", 0); },
+       IDOK,
+       [](const Case&) {
+         return std::vector<Step>{{"Export complete.", {}, IDOK}};
+       },
+       [&](const Case& c) { return OccurrencesInFiles(TuvoFolder() / c.folder, "out", Seed(c)); },
+       1},
+      {"To Do import",
+       DESKTOP_CREATOR_TODO,
+       [&](const Case& c) { SeedToDo(data(c, "in.tda"), c.typed); },
+       command(kToDoImport),
+       "Import",
+       {},
+       [](HWND dialog, const Case& c) { ChooseFile(dialog, "C:\\Tuvo\\" + c.folder + "\\in.tda", 0); },
+       IDOK,
+       [](const Case&) {
+         return std::vector<Step>{{"1 record(s) imported.", {}, IDOK}};
+       },
+       [&](const Case& c) { return Occurrences(data(c, "ToDo/todo.dat"), c.typed); },
+       1},
+      {"To Do export",
+       DESKTOP_CREATOR_TODO,
+       [&](const Case& c) { SeedToDo(data(c, "ToDo/todo.dat"), Seed(c)); },
+       command(kToDoExport),
+       "Export",
+       {},
+       [](HWND dialog, const Case& c) { ChooseFile(dialog, "C:\\Tuvo\\" + c.folder + "\\out", 0); },
+       IDOK,
+       [](const Case&) {
+         return std::vector<Step>{{"Export complete.", {}, IDOK}};
+       },
+       [&](const Case& c) { return OccurrencesInFiles(TuvoFolder() / c.folder, "out", Seed(c)); },
+       1},
+      {"Date Book Edit Categories",
+       DESKTOP_CREATOR_DATE,
+       noPreparation,
+       [](CMainFrame* frame) { ChooseEditCategories(frame->m_hWnd, kDateCategories); },
+       "Categories - ",
+       {},
+       [](HWND, const Case&) {},
+       IDOK,
+       none,
+       {},
+       0},
+      {"To Do Edit Categories",
+       DESKTOP_CREATOR_TODO,
+       noPreparation,
+       [](CMainFrame* frame) { ChooseEditCategories(frame->m_hWnd, kToDoCategories); },
+       "Categories - ",
+       {},
+       [](HWND, const Case&) {},
+       IDOK,
+       none,
+       {},
+       0},
+      {"Date Book print",
+       DESKTOP_CREATOR_DATE,
+       [](const Case&) { fs::remove_all(Documents()); },
+       command(ID_FILE_PRINT),
+       "Print",
+       {},
+       [](HWND, const Case&) {},
+       IDOK,
+       none,
+       [](const Case&) { return Printed(); },
+       1},
+      {"To Do print",
+       DESKTOP_CREATOR_TODO,
+       [&](const Case& c) {
+         fs::remove_all(Documents());
+         SeedToDo(data(c, "ToDo/todo.dat"), Seed(c));
+       },
+       command(ID_FILE_PRINT),
+       "Print",
+       {},
+       [](HWND, const Case&) {},
+       IDOK,
+       none,
+       [](const Case&) { return Printed(); },
        1},
       {"Address Book import",
        DESKTOP_CREATOR_ADDRESS,
@@ -331,7 +581,9 @@ TEST_F(EventsUnderDialogsTest, EachOutsideEventWaitsForEachDialogAndWhatWasTyped
        [](HWND, const Case&) {},
        IDOK,
        none,
-       [&](const Case& c) { return ValidAddresses(data(c, "address.dat"), c.typed); },
+       [&](const Case& c) {
+         return ValidRecords<CAddrTable, CAddrRecord>(data(c, "address.dat"), eAddrLastName, c.typed);
+       },
        0},
       {"Memo Pad import",
        DESKTOP_CREATOR_MEMO,
@@ -494,44 +746,74 @@ TEST_F(EventsUnderDialogsTest, EachOutsideEventWaitsForEachDialogAndWhatWasTyped
   ::SetWindowLongPtr(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
 }
 
-// A table dropped and read anew while a New sheet is open (a Revert reaching the module's document
-// meanwhile): what was typed goes once into the table the module holds after the sheet.
-TEST_F(EventsUnderDialogsTest, ANewSheetStoresIntoTheTableReadAnewWhileItWasOpen) {
+// A sheet's table or list read anew while it is open: a Revert reaching the module's document (as a
+// command sent by a script would), or the system's clock changed (the grid or the list loads its
+// records again). What was typed goes once into the table the module holds after the sheet; an
+// edited record is changed in place.
+TEST_F(EventsUnderDialogsTest, WhatWasTypedInASheetIsStoredOnceWhenItsTableOrListIsReadAnewUnderIt) {
   constexpr UINT kRevert = 32902;
   struct Sheet {
-    DWORD module;
-    UINT command;
     const char* caption;
+    DWORD module;
     int description;
     const char* file;
+    void (*seed)(const fs::path&, const std::string&);  // null for a new record
+    std::function<void(CMainFrame*)> open;
   };
   const Sheet sheets[] = {
-      {DESKTOP_CREATOR_DATE, kNewEvent, "New Event", kEventDescription, "Agendo/date.dat"},
-      {DESKTOP_CREATOR_TODO, kNewToDo, "New To Do", kTodoDescription, "ToDo/todo.dat"},
+      {"New Event", DESKTOP_CREATOR_DATE, kEventDescription, "Agendo/date.dat", nullptr,
+       [](CMainFrame* frame) { frame->PostMessage(WM_COMMAND, kNewEvent, 0); }},
+      {"New To Do", DESKTOP_CREATOR_TODO, kTodoDescription, "ToDo/todo.dat", nullptr,
+       [](CMainFrame* frame) { frame->PostMessage(WM_COMMAND, kNewToDo, 0); }},
+      {"Edit Event", DESKTOP_CREATOR_DATE, kEventDescription, "Agendo/date.dat", &SeedEvent,
+       [](CMainFrame* frame) {
+         SelectTodaysEvent(frame->m_hWnd);
+         Click(VisibleControl(frame->m_hWnd, kEditEventButton));
+       }},
+      {"Edit To Do", DESKTOP_CREATOR_TODO, kTodoDescription, "ToDo/todo.dat", &SeedToDo,
+       [](CMainFrame* frame) {
+         SelectFirstToDo(frame->m_hWnd);
+         frame->PostMessage(WM_COMMAND, kEditToDo, 0);
+       }},
+  };
+  struct Underneath {
+    const char* name;
+    std::function<void(CMainFrame*)> fire;
+    std::vector<Step> brings;
+  };
+  const Underneath events[] = {
+      {"a Revert", [](CMainFrame* frame) { frame->SendMessage(WM_COMMAND, kRevert, 0); }, {{"", {}, IDOK}}},
+      {"the clock changed",
+       [](CMainFrame* frame) { ::SendMessage(frame->GetActiveView()->m_hWnd, WM_TIMECHANGE, 0, 0); },
+       {}},
   };
   int number = 100;
-  for (const Sheet& sheet : sheets) {
-    SCOPED_TRACE(sheet.caption);
-    const Case c = NewCase(++number);
-    ASSERT_NO_FATAL_FAILURE(MakeCurrent(c));
-    ASSERT_NO_FATAL_FAILURE(Show(sheet.module));
-    DialogScript::expect({sheet.caption,
-                          [&](HWND window) {
-                            SetText(window, sheet.description, c.typed);
-                            m_frame->SendMessage(WM_COMMAND, kRevert, 0);
-                          },
-                          0});
-    DialogScript::expect({"", {}, IDOK});  // the question of the Revert
-    DialogScript::expect({sheet.caption, {}, IDOK});
-    m_frame->PostMessage(WM_COMMAND, sheet.command, 0);
-    PumpMessages();
-    EXPECT_EQ(DialogScript::pending(), 0u);
-    DialogScript::clear();
-    DialogScript::takeMessageBoxes();
-    ASSERT_TRUE(::IsWindow(m_hwnd));
-    ASSERT_TRUE(m_frame->SaveAll());
-    EXPECT_EQ(Occurrences(TuvoFolder() / c.folder / sheet.file, c.typed), 1);
-  }
+  for (const Sheet& sheet : sheets)
+    for (const Underneath& event : events) {
+      SCOPED_TRACE(std::string(sheet.caption) + ", " + event.name);
+      const Case c = NewCase(++number);
+      const fs::path file = TuvoFolder() / c.folder / sheet.file;
+      if (sheet.seed) ASSERT_NO_FATAL_FAILURE(sheet.seed(file, Seed(c)));
+      ASSERT_NO_FATAL_FAILURE(MakeCurrent(c));
+      ASSERT_NO_FATAL_FAILURE(Show(sheet.module));
+      DialogScript::expect({sheet.caption,
+                            [&](HWND window) {
+                              SetText(window, sheet.description, c.typed);
+                              event.fire(m_frame);
+                            },
+                            0});
+      for (const Step& step : event.brings) DialogScript::expect(step);
+      DialogScript::expect({sheet.caption, {}, IDOK});
+      sheet.open(m_frame);
+      PumpMessages();
+      EXPECT_EQ(DialogScript::pending(), 0u);
+      DialogScript::clear();
+      DialogScript::takeMessageBoxes();
+      ASSERT_TRUE(::IsWindow(m_hwnd));
+      ASSERT_TRUE(m_frame->SaveAll());
+      EXPECT_EQ(Occurrences(file, c.typed), 1) << "what was typed, stored once";
+      EXPECT_EQ(Occurrences(file, Seed(c)), 0) << "the edited record changed in place";
+    }
 }
 
 }  // namespace

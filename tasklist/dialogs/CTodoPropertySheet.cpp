@@ -40,6 +40,14 @@ __int64 TodayAsDueDate() {
   return CTimeTz(now.GetYear(), now.GetMonth(), now.GetDay(), 0, 0, 0, "GMT").GetTime();
 }
 
+// A copy of `record` in `table` (null without either).
+std::unique_ptr<CTodoRecord> copyOf(CTodoTable* table, const CTodoRecord* record) {
+  if (!table || !record) return nullptr;
+  auto copy = std::make_unique<CTodoRecord>(table, 1);
+  copy->Assign(*record);
+  return copy;
+}
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CTodoPropertySheet, CTuvoPropertySheet)
@@ -63,12 +71,15 @@ CTodoPropertySheet::CTodoPropertySheet(CString caption, CTodoTable* table, CTask
       m_bMultiCategory(table && table->GetDataFormat() == 0),
       m_pTable(table),
       m_pList(list),
-      m_pRecord(record),
+      m_copyTable(record && table ? std::make_unique<CTodoTable>(*table) : nullptr),
+      m_copy(copyOf(m_copyTable.get(), record)),
+      m_pRecord(m_copy.get()),
+      m_recordId(record ? record->GetRecordID() : 0),
       m_nCategory(categoryId == kAllCategories ? 0 : categoryId),
       m_bHidePrivate(hidePrivate),
       m_bStartOnNote(startOnNote),
-      m_general(record),
-      m_note(record, m_bMultiCategory) {
+      m_general(m_pRecord),
+      m_note(m_pRecord, m_bMultiCategory) {
   m_pCatMgr = table ? table->GetCategoryManager() : nullptr;
   m_hIcon = ::LoadIcon(TodoResourceModule(), MAKEINTRESOURCE(IDI_TODO_SHEET));
   AddPage(&m_general);
@@ -390,13 +401,38 @@ void CTodoPropertySheet::WriteCategories(CTodoRecord& record, BOOL replaceAll) {
   }
 }
 
+void CTodoPropertySheet::takeTableAgain() {
+  // Taken again even at the same address: a table read anew may be made where the dropped one was.
+  if (!m_tableSource) return;
+  m_pTable = m_tableSource();
+  m_pCatMgr = m_pTable ? m_pTable->GetCategoryManager() : nullptr;
+}
+
+std::unique_ptr<CTodoRecord> CTodoPropertySheet::editedRecord() {
+  auto record = std::make_unique<CTodoRecord>(m_pTable, 1);
+  CTodoIterator walk(m_pTable);
+  if (walk.FindByRecordID(m_recordId, record.get()) == 0) return record;
+  // Gone while the sheet was open: what was typed is kept in a new record with the copy's fields.
+  record = std::make_unique<CTodoRecord>(m_pTable, 1);
+  if (m_pTable->AppendRecord(record.get(), 0, 1, 0x7FFFFFFF) != 0) {
+    ShowStop(IDS_TODO_RECORD_LIMIT);
+    return nullptr;
+  }
+  record->Assign(*m_pRecord);
+  m_recordId = record->GetRecordID();
+  return record;
+}
+
 BOOL CTodoPropertySheet::ApplyToRecord() {
+  takeTableAgain();
   if (!m_pTable || !m_pRecord) return FALSE;
-  CTodoRecord& record = *m_pRecord;
+  __int64 due = 0;
+  if (m_general.IsOpened() && !m_general.GetDueDate(due)) return FALSE;
+  const std::unique_ptr<CTodoRecord> edited = editedRecord();
+  if (!edited) return FALSE;
+  CTodoRecord& record = *edited;
   const BOOL markCompletion = m_pList && m_pList->IsMarkingCompletionDate();
   if (m_general.IsOpened()) {
-    __int64 due = 0;
-    if (!m_general.GetDueDate(due)) return FALSE;
     if ((m_general.m_nCompleted != 0) != (record.IsTrue(eTodoCompleted) != FALSE))
       record.SetCompleted(m_general.m_nCompleted != 0, markCompletion);
     record.SetDescription(m_general.m_strDescription);
@@ -412,11 +448,7 @@ BOOL CTodoPropertySheet::ApplyToRecord() {
 }
 
 BOOL CTodoPropertySheet::CreateRecord() {
-  // Taken again even at the same address: a table read anew may be made where the dropped one was.
-  if (m_tableSource) {
-    m_pTable = m_tableSource();
-    m_pCatMgr = m_pTable ? m_pTable->GetCategoryManager() : nullptr;
-  }
+  takeTableAgain();
   // Without a table nothing can be written, and the sheet must not close as if it had been.
   if (!m_pTable) return FALSE;
   auto record = std::make_unique<CTodoRecord>(m_pTable);
@@ -440,6 +472,7 @@ BOOL CTodoPropertySheet::CreateRecord() {
   WriteCategories(*record, FALSE);
   record->SetNote(m_note.m_strNote);
   record->SetCompleted(completed, markCompletion);
+  m_recordId = record->GetRecordID();
   if (!m_pList || !m_pList->GetSafeHwnd()) return TRUE;
   if (!m_pList->PassThruFilter(record.get())) {
     m_nListIndex = -1;

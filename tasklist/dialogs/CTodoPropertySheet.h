@@ -1,9 +1,9 @@
 // The modal sheet in which the user creates a To Do record ("New To Do") or changes one ("Edit To
 // Do"): the General and Note pages, and to their right a column of its own with OK, Cancel, New,
 // Help, the category controls and the Private check box. It writes the record itself: on OK it
-// validates the pages, then changes the record it was given, or appends a new record to the table
-// and inserts it at the top of the To Do list. New writes the same way and keeps the sheet open
-// for the next new record.
+// validates the pages, then changes the record of the id it was given in the table held then (it
+// shows a copy of that record), or appends a new record to the table and inserts it at the top of
+// the To Do list. New writes the same way and keeps the sheet open for the next new record.
 #pragma once
 
 #include <functional>
@@ -32,11 +32,14 @@ class CTodoPropertySheet : public CTuvoPropertySheet {
 
   // After IDOK: the new record's list item (-1 when the list does not show it) or the edited item.
   int GetListIndex() const { return m_nListIndex; }
+  // After IDOK on Edit: the id of the record written last (the edited one; a new one when that was
+  // gone or when New was pressed).
+  DWORD GetWrittenRecordId() const { return m_recordId; }
   // TRUE once the user opened the category manager from this sheet.
   BOOL AreCategoriesEdited() const { return m_bCategoriesEdited; }
   BOOL IsMultiCategory() const { return m_bMultiCategory; }
-  // Where a new record's table is taken when it is written: the document's table may be read anew
-  // while the sheet is open.
+  // Where the table is taken when a record is written: the document's table may be read anew while
+  // the sheet is open.
   void SetTableSource(std::function<CTodoTable*()> source) { m_tableSource = std::move(source); }
 
   CPageGeneral& General() { return m_general; }
@@ -78,11 +81,22 @@ class CTodoPropertySheet : public CTuvoPropertySheet {
   void WriteCategories(CTodoRecord& record, BOOL replaceAll);
   void ShowStop(UINT id);
 
+  // Taken again from the source, when there is one, before a record is written.
+  void takeTableAgain();
+  // The record of the edited id in the table held now; a new record holding the copy's fields
+  // when it is gone. Null when the table takes no new record.
+  std::unique_ptr<CTodoRecord> editedRecord();
+
   CTodoTable* m_pTable;
   std::function<CTodoTable*()> m_tableSource;
   CDbCatMgr* m_pCatMgr = nullptr;
   CTaskList* m_pList;
-  CTodoRecord* m_pRecord;
+  // The sheet shows a copy of the record it was opened with, in a table of its own: the list's
+  // record objects and the document's table may be replaced while it is open.
+  std::unique_ptr<CTodoTable> m_copyTable;
+  std::unique_ptr<CTodoRecord> m_copy;
+  CTodoRecord* m_pRecord;  // the copy until it was written; null for a new record
+  DWORD m_recordId;        // the edited record's, then the one written last
   int m_nCategory;
   [[maybe_unused]] BOOL m_bHidePrivate;
   BOOL m_bStartOnNote;

@@ -179,6 +179,8 @@ class CTodoView : public CTuvoUICompView, public ITodoListHolder, public IModule
   void AfterItemsChanged(BOOL redraw);
   BOOL PromptIfPrivateSelected(int kind);
   CTodoRecord* RecordAt(int item) const;
+  // The list item of the record with that id; -1 when the list does not show it.
+  int ItemOfRecord(DWORD id) const;
   std::vector<int> SelectedItems() const;
   // Puts a record the view made into the list at the top, selected; the list owns it then. A
   // failed insertion marks it deleted, frees it and says so; FALSE then.

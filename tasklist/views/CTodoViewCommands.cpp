@@ -169,33 +169,37 @@ void CTodoView::EditToDo(BOOL startOnNote) {
     return;
   }
   CTodoRecord* record = RecordAt(first);
-  CTodoTable* table = GetTable();
-  if (!record || !table) return;
+  if (!record || !GetTable()) return;
   if (m_bMaskPrivate && record->IsTrue(eTodoPrivate) && !PromptForPassword(this, kPromptEdit, nullptr))
     return;
+  // The prompt is a modal step too: the list and the table are read after it.
+  record = RecordAt(first);
+  CTodoTable* table = GetTable();
+  if (!record || !table) return;
+  // The sheet keeps a copy of the record and writes to the table it takes from here when accepted:
+  // the list may be filled anew, and the table read anew, while it is open.
   CTodoPropertySheet sheet(LoadViewString(IDS_TODOVIEW_EDIT_TITLE), table, &m_taskList, record,
                            m_categoryCombo.GetCurCatID(), m_taskList.IsHidingPrivateItems(), first,
                            startOnNote, AfxGetMainWnd());
-  int index = -1;
-  if (sheet.DoModal() == IDOK) {
-    if (sheet.AreCategoriesEdited()) {
-      ResyncCategoriesAfterSheet();
-      index = m_taskList.GetFirstSelectedItem();
-    } else {
-      index = sheet.GetListIndex();
-    }
-    if (CTodoRecord* edited = RecordAt(index)) {
-      const long position = edited->GetOffset();
-      m_taskList.RefreshAllItemData(table);
-      index = m_taskList.FindItemByRecordPos(static_cast<int>(position));
-    }
-  } else {
-    if (sheet.AreCategoriesEdited()) ResyncCategoriesAfterSheet();
-    index = first;
+  sheet.SetTableSource([this] { return GetTable(); });
+  record = nullptr;
+  const INT_PTR answer = sheet.DoModal();
+  if (sheet.AreCategoriesEdited()) ResyncCategoriesAfterSheet();
+  int index = first;
+  if (answer == IDOK) {
+    m_taskList.RefreshAllItemData(GetTable());
+    index = ItemOfRecord(sheet.GetWrittenRecordId());
   }
+  if (index >= m_taskList.GetItemCount()) index = -1;
   if (index == -1 && m_taskList.GetItemCount() > 0) index = 0;
   SelectOnly(index);
   RefreshCard(TRUE);
+}
+
+int CTodoView::ItemOfRecord(DWORD id) const {
+  for (int i = 0; i < m_taskList.GetItemCount(); ++i)
+    if (const CTodoRecord* record = RecordAt(i); record && record->GetRecordID() == id) return i;
+  return -1;
 }
 
 // ---- Delete and undo --------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "platform/ipc/Clipboard.h"
 #include "platform/ui/Dialogs.h"
 #include "tasklist/dialogs/CTodoPropertySheet.h"
+#include "tasklist/module/TaskListResource.h"
 #include "tasklist/views/tests/TodoViewFixture.h"
 #include "testing/TestHome.h"
 
@@ -267,6 +268,44 @@ TEST_F(TodoCommandsTest, NewAndEditRunTheSheetAndSelectTheirRecord) {
   command(ID_TODO_NEW);
   EXPECT_EQ(table().GetRecordCount(), 4);
   EXPECT_EQ(selected(), "Renew both passports");
+
+  // The edited record gone from the table while the sheet was open (purged meanwhile): what was
+  // typed is stored once, as a new record with the old one's other fields, and selected.
+  skarn::DialogScript::expect({"Edit To Do",
+                               [this](HWND sheet) {
+                                 typeDescription(sheet, "Renew all passports");
+                                 CTodoIterator walk(&table());
+                                 CTodoRecord record(&table());
+                                 for (int rc = walk.FindFirst(record); rc == 0; rc = walk.FindNext(record)) {
+                                   CString text;
+                                   record.GetDescription(text);
+                                   if (text == "Renew both passports") record.SetStatus(eStatusDeleted);
+                                 }
+                                 ASSERT_EQ(table().PurgeDeletedRecords(), 1);
+                               },
+                               IDOK});
+  command(ID_TODO_EDIT);
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  EXPECT_EQ(table().GetRecordCount(), 4);
+  EXPECT_EQ(selected(), "Renew all passports");
+  EXPECT_EQ(m_view->Card().GetCardText().Find("Renew all passports"), 0) << m_view->Card().GetCardText();
+
+  // New in the Edit sheet stores the edit and starts a new record; after OK that one is selected.
+  chooseCategory(-3);  // the new record is unfiled
+  skarn::DialogScript::expect({"Edit To Do",
+                               [](HWND sheet) {
+                                 typeDescription(sheet, "Renew the passports");
+                                 ::SendMessage(sheet, WM_COMMAND, IDC_TODO_SHEET_NEW, 0);
+                                 typeDescription(sheet, "Book the photos");
+                               },
+                               IDOK});
+  command(ID_TODO_EDIT);
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+  EXPECT_EQ(table().GetRecordCount(), 5);
+  EXPECT_EQ(selected(), "Book the photos");
+  const auto after = shown();
+  EXPECT_NE(std::find(after.begin(), after.end(), "Renew the passports"), after.end())
+      << "the edit is stored";
 }
 
 }  // namespace
