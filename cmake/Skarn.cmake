@@ -48,6 +48,19 @@ endfunction()
 
 function(_skarn_common target)
   target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+  _skarn_unity_alone(${target})
+endfunction()
+
+# The target's sources listed in SKARN_UNITY_ALONE are compiled on their own in a unity build.
+function(_skarn_unity_alone target)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    get_filename_component(path ${source} ABSOLUTE)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
+    if(relative IN_LIST SKARN_UNITY_ALONE)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
 endfunction()
 
 # Precompiled headers: every target precompiles the umbrella header of the highest platform layer

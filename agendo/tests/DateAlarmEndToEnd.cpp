@@ -23,6 +23,9 @@
 #include "testing/TestHome.h"
 #include "testing/fakes/deskapp/TestHost.h"
 
+// The test program's COM module: the Date Book's object model objects in the library count on it.
+CComModule _Module;
+
 namespace {
 
 using skarn::testing::PumpUntil;

@@ -17,10 +17,6 @@ using namespace skarn;
 
 namespace {
 
-WindowManager& wmgr() {
-  return WindowManager::get();
-}
-
 constexpr UINT kDoubleClickMs = 500;
 
 struct KeyChar {

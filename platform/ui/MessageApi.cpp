@@ -30,10 +30,6 @@ using namespace skarn;
 
 namespace {
 
-WindowManager& wmgr() {
-  return WindowManager::get();
-}
-
 DWORD messageTime() {
   return static_cast<DWORD>(UiClock::nowMs());
 }

@@ -94,10 +94,6 @@ bool isDescendantLocked(WindowManager& wm, HWND ancestor, HWND hwnd) {
 
 namespace {
 
-WindowManager& wmgr() {
-  return WindowManager::get();
-}
-
 Region clientRegionFrom(const Window& w, const RECT* rect) {
   if (rect) return Region(*rect);
   return Region(RECT{0, 0, w.clientWidth(), w.clientHeight()});

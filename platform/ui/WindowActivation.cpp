@@ -11,10 +11,6 @@ using namespace skarn;
 
 namespace {
 
-WindowManager& wmgr() {
-  return WindowManager::get();
-}
-
 // ShowWindow or SetForegroundWindow on a window of another process, done by its owner.
 BOOL callForeign(HWND hwnd, ipc::IncomingMessage::Kind kind, int argument) {
   auto call = ipc::WindowBus::startCall(hwnd, kind, argument);

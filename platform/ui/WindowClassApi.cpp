@@ -9,10 +9,6 @@ using namespace skarn;
 
 namespace {
 
-WindowManager& wmgr() {
-  return WindowManager::get();
-}
-
 ATOM registerClass(const WNDCLASSEX& wc) {
   if (!wc.lpszClassName || !wc.lpfnWndProc || wc.cbClsExtra < 0 || wc.cbWndExtra < 0 ||
       wc.cbClsExtra > 40000 || wc.cbWndExtra > 40000) {

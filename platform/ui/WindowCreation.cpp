@@ -14,10 +14,6 @@ using namespace skarn;
 
 namespace {
 
-WindowManager& wmgr() {
-  return WindowManager::get();
-}
-
 // Destruction, first pass: WM_DESTROY to the window, then to its children (parents first).
 void sendDestroy(HWND hwnd) {
   auto& wm = wmgr();

@@ -14,10 +14,6 @@ using namespace skarn;
 
 namespace {
 
-WindowManager& wmgr() {
-  return WindowManager::get();
-}
-
 LONG_PTR getWindowData(HWND hwnd, int index, size_t size) {
   auto& wm = wmgr();
   UiLock lock(wm.mutex());

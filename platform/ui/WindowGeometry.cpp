@@ -10,13 +10,7 @@
 
 using namespace skarn;
 
-namespace {
-
-WindowManager& wmgr() {
-  return WindowManager::get();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 namespace skarn {
 

@@ -73,4 +73,9 @@ RECT windowRectOnScreen(WindowManager& wm, const Window& w);
 bool isVisibleChain(WindowManager& wm, const Window& w);
 HWND topLevelOf(WindowManager& wm, HWND hwnd);
 
+// The process's window manager, as the window layer's sources call it.
+inline WindowManager& wmgr() {
+  return WindowManager::get();
+}
+
 }  // namespace skarn

@@ -9,9 +9,13 @@
 #include "tasklist/module/CTodoDoc.h"
 #include "tasklist/module/TaskListResource.h"
 #include "testing/TestHome.h"
+#include "platform/com/AtlCom.h"
 
 // The module's resources, for the classes the tests link directly.
 SKARN_RESOURCES(TaskListResourceTable())
+
+// The test program's COM module: the To Do list's object model objects in the library count on it.
+CComModule _Module;
 
 namespace tasklist_test {
 
