@@ -150,19 +150,26 @@ void BM_DayGridLoad(benchmark::State& state) {
 }
 
 // The day pane's grid opening on a day of state.range(0) events: loading, laying out, painting.
+// The grid opens once before the timing: the first load of a size touches fresh memory (at 100,000
+// events a run takes a single iteration, which page faults would make three to four times longer);
+// the growth of the load and layout is what is timed here.
 void CrowdedDayOpens(benchmark::State& state, bool untimed) {
   const int count = int(state.range(0));
   BookPane& pane = CrowdedDay(count, untimed);
   CWnd host;
   host.CreateEx(0, nullptr, "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 520, 760), nullptr, 0);
-  for (auto _ : state) {
+  const auto open = [&] {
     CEventGrid grid(CEventGrid::kDayGrid, &pane);
     grid.Create(&host, CRect(0, 0, 500, 700), 6015);
     grid.SetDate(2026, 3, 11);
     grid.UpdateWindow();
-    if (grid.GetEventCount() != size_t(count)) state.SkipWithError("events missing");
+    const size_t events = grid.GetEventCount();
     grid.DestroyWindow();
-  }
+    return events;
+  };
+  open();
+  for (auto _ : state)
+    if (open() != size_t(count)) state.SkipWithError("events missing");
   state.SetComplexityN(count);
   state.counters["events_per_s"] =
       benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate);
