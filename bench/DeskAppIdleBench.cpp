@@ -159,16 +159,18 @@ class DesktopOnXvfb {
     m_desktop.reset();
   }
 
-  bool start(std::string& error) {
+  // `settings`: further environment variables of the program.
+  bool start(std::string& error, const std::vector<std::string>& settings = {}) {
     if (!m_profile.setUp(kProgram, error)) return false;
     if (!m_display.ok()) {
       error = "Xvfb did not start";
       return false;
     }
-    m_desktop = std::make_unique<DesktopProcess>(
-        kProgram,
-        std::vector<std::string>{"SKARN_DISPLAY=sdl", "DISPLAY=" + m_display.name(), "SDL_AUDIODRIVER=dummy",
-                                 std::string("SKARN_UI_MARKS=") + DESKTOP_MAIN_FRAME_CLASS});
+    std::vector<std::string> environment{"SKARN_DISPLAY=sdl", "DISPLAY=" + m_display.name(),
+                                         "SDL_AUDIODRIVER=dummy",
+                                         std::string("SKARN_UI_MARKS=") + DESKTOP_MAIN_FRAME_CLASS};
+    environment.insert(environment.end(), settings.begin(), settings.end());
+    m_desktop = std::make_unique<DesktopProcess>(kProgram, environment);
     WaitFor([&] { return (m_x = XOpenDisplay(m_display.name().c_str())) != nullptr; });
     if (!m_x) {
       error = "no connection to the virtual X server " + m_display.name();
@@ -224,15 +226,26 @@ void BM_DesktopIdleProcessorUse(benchmark::State& state) {
 }
 BENCHMARK(BM_DesktopIdleProcessorUse)->Iterations(1)->Unit(benchmark::kSecond);
 
+// The program's settings that make its day the profile's day of morning meetings at 10:00 (GMT), so that
+// the day grid opens on the same events whatever the date of the run.
+std::vector<std::string> OnTheMorningMeetingsDay() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const long long wanted = (DesktopProfile::kMorningMeetingsDay + 10 * 3600) * 1000LL;
+  return {"SKARN_TZ=UTC",
+          "SKARN_CLOCK_OFFSET=" +
+              std::to_string(wanted - std::chrono::duration_cast<std::chrono::milliseconds>(now).count())};
+}
+
 void BM_KeyOnTheGridToFrame(benchmark::State& state) {
   DesktopOnXvfb running;
   std::string error;
-  if (!running.start(error)) return state.SkipWithError(error.c_str());
+  if (!running.start(error, OnTheMorningMeetingsDay())) return state.SkipWithError(error.c_str());
   std::vector<double> ms;
   int changed = 0;
-  // The day grid fills the left half of the Date Book below its bars: a click on an empty slot there
-  // starts a new event, and Enter with nothing typed drops it again, leaving the grid with the keys (and the
-  // pointer over it, where the keys go).
+  // The day grid fills the left half of the Date Book below its bars, its first hours 8 to 9 full of the
+  // day's meetings: a click on an empty slot at its middle, about noon, starts a new event, and Enter with
+  // nothing typed drops it again, leaving the grid with the keys (and the pointer over it, where the keys
+  // go). A click on an event would only select it, and Enter would then open its sheet.
   Click(running.x(), running.mainWindow(), 0.25, 0.5);
   std::this_thread::sleep_for(kSettle);
   Press(running.x(), "Return");

@@ -1,8 +1,9 @@
 // Loading and painting a week grid and a day grid for a week that holds 200 of a 10,000-event
 // Date Book's events (single events spread over 50 weeks), and the loads alone. Goal (Release,
 // headless): 8 ms each. Then a day grid showing one day of 1,000 to 100,000 overlapping events: its
-// layout grows as n log n (the time per event stays nearly flat across the range). The loads alone
-// also run once in a fresh process ("fresh_process_ms").
+// layout grows as n log n (the time per event stays nearly flat across the range); and one day of
+// 1,000 and 10,000 untimed events, in rows under the header, which grows as the load does. The loads
+// alone also run once in a fresh process ("fresh_process_ms").
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -62,21 +63,27 @@ BookPane& Pane() {
   return *pane;
 }
 
-// A book of `count` one-hour events on 11 March 2026, starting at random minutes from 7:00 to 19:00.
-BookPane& CrowdedDay(int count) {
-  static std::map<int, std::unique_ptr<BookPane>> panes;
-  auto& pane = panes[count];
+// A book of `count` one-hour events on 11 March 2026, starting at random minutes from 7:00 to 19:00;
+// or of `count` untimed events of that day.
+BookPane& CrowdedDay(int count, bool untimed = false) {
+  static std::map<std::pair<int, bool>, std::unique_ptr<BookPane>> panes;
+  auto& pane = panes[{count, untimed}];
   if (pane) return *pane;
   ::setenv("SKARN_TZ", "America/New_York", 1);
   auto* table = new CDateTable;
   std::mt19937 random(45);
   const __int64 day = CTimeTz(2026, 3, 11, 7, 0, 0).GetTime();
+  const __int64 date = CTimeTz(2026, 3, 11, 0, 0, 0, "GMT").GetTime();
   for (int i = 0; i < count; ++i) {
-    const __int64 start = day + __int64(random() % (12 * 60)) * 60;
+    const __int64 start = untimed ? date : day + __int64(random() % (12 * 60)) * 60;
     CDateRecord record(table, 1);
     table->AppendRecord(&record, 0, 1, 0x7FFFFFFF);
     record.SetField(eDateStart, start, 0);
-    record.SetField(eDateEnd, start + 3600, 0);
+    record.SetField(eDateEnd, untimed ? start : start + 3600, 0);
+    if (untimed) {
+      record.SetBool(eDateUntimed, TRUE, 0);
+      record.SetTimeZone("GMT");
+    }
     record.SetSummary("Event");
   }
   pane = std::make_unique<BookPane>();
@@ -143,28 +150,46 @@ void BM_DayGridLoad(benchmark::State& state) {
 }
 
 // The day pane's grid opening on a day of state.range(0) events: loading, laying out, painting.
-void BM_CrowdedDay(benchmark::State& state) {
+// The grid opens once before the timing: the first load of a size touches fresh memory (at 100,000
+// events a run takes a single iteration, which page faults would make three to four times longer);
+// the growth of the load and layout is what is timed here.
+void CrowdedDayOpens(benchmark::State& state, bool untimed) {
   const int count = int(state.range(0));
-  BookPane& pane = CrowdedDay(count);
+  BookPane& pane = CrowdedDay(count, untimed);
   CWnd host;
   host.CreateEx(0, nullptr, "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 520, 760), nullptr, 0);
-  for (auto _ : state) {
+  const auto open = [&] {
     CEventGrid grid(CEventGrid::kDayGrid, &pane);
     grid.Create(&host, CRect(0, 0, 500, 700), 6015);
     grid.SetDate(2026, 3, 11);
     grid.UpdateWindow();
-    if (grid.GetEventCount() != size_t(count)) state.SkipWithError("events missing");
+    const size_t events = grid.GetEventCount();
     grid.DestroyWindow();
-  }
+    return events;
+  };
+  open();
+  for (auto _ : state)
+    if (open() != size_t(count)) state.SkipWithError("events missing");
   state.SetComplexityN(count);
   state.counters["events_per_s"] =
       benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate);
   host.DestroyWindow();
 }
+void BM_CrowdedDay(benchmark::State& state) {
+  CrowdedDayOpens(state, false);
+}
+void BM_CrowdedUntimedDay(benchmark::State& state) {
+  CrowdedDayOpens(state, true);
+}
 
 BENCHMARK(BM_CrowdedDay)
     ->RangeMultiplier(10)
     ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_CrowdedUntimedDay)
+    ->RangeMultiplier(10)
+    ->Range(1000, 10000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
 BENCHMARK(BM_WeekGrid)->Unit(benchmark::kMillisecond);

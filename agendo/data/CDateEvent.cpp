@@ -111,7 +111,7 @@ int CDateEvent::GetAlarmUnit() {
 }
 
 BOOL CDateEvent::IsUntimed() {
-  return m_pRecord ? m_pRecord->IsTrue(eDateUntimed) : m_bUntimed;
+  return m_pRecord ? m_pRecord->IsUntimed() : m_bUntimed;
 }
 
 BOOL CDateEvent::IsRepeating() {

@@ -205,21 +205,23 @@ void CDayColumn::SetHighlight(BOOL on) {
 
 size_t CDayColumn::SortEvents() {
   // Untimed events first in their previous order; then timed ones by start, the longer first at
-  // equal starts, otherwise in their previous order. Each event's kind is read once.
+  // equal starts, otherwise in their previous order. Each event's kind and times are read once, so
+  // that the comparisons stay within the list.
   struct Entry {
     CDateEvent* event;
     bool timed;
+    __int64 start;
+    __int64 length;
   };
   std::vector<Entry> sorted;
   sorted.reserve(m_events.size());
-  for (CDateEvent* p : m_events) sorted.push_back({p, !p->IsUntimed()});
+  for (CDateEvent* p : m_events)
+    sorted.push_back({p, !p->IsUntimed(), p->m_timeStart, p->m_timeEnd - p->m_timeStart});
   std::stable_sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
     if (a.timed != b.timed) return !a.timed;
     if (!a.timed) return false;
-    const CDateEvent* p = a.event;
-    const CDateEvent* q = b.event;
-    if (p->m_timeStart != q->m_timeStart) return p->m_timeStart < q->m_timeStart;
-    return p->m_timeEnd - p->m_timeStart > q->m_timeEnd - q->m_timeStart;
+    if (a.start != b.start) return a.start < b.start;
+    return a.length > b.length;
   });
   m_current = -1;
   size_t untimed = 0;

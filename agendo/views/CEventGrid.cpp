@@ -176,11 +176,13 @@ void CEventGrid::SetDate(int year, int month, int day) {
   const CTimeTz first = firstDayShown(year, month, day);
   m_loadedFilter = EventLoadFilter::FromPane(m_pane, m_hidePrivate);
   auto lists = LoadEventDays(m_pane ? m_pane->GetDateTable() : nullptr, m_loadedFilter, first, m_columnCount);
-  buildColumns(first, m_columnCount, std::move(lists));
+  // The first day shown opens at the start of the working day; the columns are laid out once, when
+  // building them scrolls there.
   if (!m_scrolledOnce) {
     m_scrolledOnce = TRUE;
-    ScrollTo(m_slotHeight * g_nWorkDayBegins);
+    m_scrollPos = m_slotHeight * g_nWorkDayBegins;
   }
+  buildColumns(first, m_columnCount, std::move(lists));
   if (m_hWnd) Invalidate(FALSE);
 }
 
@@ -263,14 +265,11 @@ void CEventGrid::setOrigin() {
   m_yOrigin = m_untimedHeight - m_scrollPos;
   m_minBottom = 0x0FFFFFFF;
   m_maxTop = 0;
+  // The layout places every event anew at the origin it finds in the event (an untimed one in its
+  // row, where the origin does not count).
   for (auto& column : m_columns) {
     column->SetYOrigin(m_yOrigin);
-    for (CDateEvent* event : column->GetEvents())
-      if (event->m_nLastOffset != m_yOrigin && !event->IsUntimed()) {
-        event->m_rect.OffsetRect(0, m_yOrigin - event->m_nLastOffset);
-        event->m_rectDragStart.OffsetRect(0, m_yOrigin - event->m_nLastOffset);
-        event->m_nLastOffset = m_yOrigin;
-      }
+    for (CDateEvent* event : column->GetEvents()) event->m_nLastOffset = m_yOrigin;
     column->Layout();
   }
 }

@@ -20,8 +20,8 @@ struct DayWindow {
 };
 
 // The record's times as the views compare them: an untimed event at local midnight of its date.
-__int64 shownTime(CDateRecord& record, __int64 time) {
-  return record.IsTrue(eDateUntimed) ? v6ToClassicUntimed(time) : time;
+__int64 shownTime(BOOL untimed, __int64 time) {
+  return untimed ? v6ToClassicUntimed(time) : time;
 }
 
 bool covers(__int64 start, __int64 end, const DayWindow& day) {
@@ -30,30 +30,43 @@ bool covers(__int64 start, __int64 end, const DayWindow& day) {
 
 class DayLists {
  public:
-  DayLists(CDateTable* table, int days) : m_table(table), m_lists(days) {}
+  DayLists(CDateTable* table, int days) : m_table(table), m_timed(days), m_untimed(days) {}
 
   // An event object over its own copy of the record at `offset`.
-  void Add(int day, CDateRecord& record, __int64 start, BYTE continued) {
+  void Add(int day, CDateRecord& record, BOOL untimed, __int64 start, BYTE continued) {
     auto copy = std::make_unique<CDateRecord>(m_table, 1);
     CDateIterator reader(m_table);
     if (reader.GetAt(copy.get(), record.GetOffset()) != 0) return;
     auto* event = new CDateEvent(start, m_table, copy.release(), continued);
-    std::vector<CDateEvent*>& list = m_lists[day];
-    if (!record.IsTrue(eDateUntimed)) {
-      list.push_back(event);
-      return;
-    }
-    const DWORD id = record.GetRecordID();
-    auto at = std::find_if(list.begin(), list.end(), [id](CDateEvent* other) {
-      return !other->IsUntimed() || other->GetRecord()->GetRecordID() > id;
-    });
-    list.insert(at, event);
+    if (untimed)
+      m_untimed[day].push_back({record.GetRecordID(), event});
+    else
+      m_timed[day].push_back(event);
   }
-  std::vector<std::vector<CDateEvent*>> Take() { return std::move(m_lists); }
+
+  // Each day's untimed events first, by record id (at equal ids as they came), then its timed ones
+  // as they came.
+  std::vector<std::vector<CDateEvent*>> Take() {
+    std::vector<std::vector<CDateEvent*>> lists(m_timed.size());
+    for (size_t day = 0; day < lists.size(); ++day) {
+      std::vector<Untimed>& untimed = m_untimed[day];
+      std::stable_sort(untimed.begin(), untimed.end(),
+                       [](const Untimed& a, const Untimed& b) { return a.id < b.id; });
+      lists[day].reserve(untimed.size() + m_timed[day].size());
+      for (const Untimed& u : untimed) lists[day].push_back(u.event);
+      lists[day].insert(lists[day].end(), m_timed[day].begin(), m_timed[day].end());
+    }
+    return lists;
+  }
 
  private:
+  struct Untimed {
+    DWORD id;
+    CDateEvent* event;
+  };
   CDateTable* m_table;
-  std::vector<std::vector<CDateEvent*>> m_lists;
+  std::vector<std::vector<CDateEvent*>> m_timed;
+  std::vector<std::vector<Untimed>> m_untimed;
 };
 
 }  // namespace
@@ -90,19 +103,21 @@ std::vector<std::vector<CDateEvent*>> LoadEventDays(CDateTable* table, const Eve
   if (rc != 0 && rc != -2) return lists.Take();
   for (int r = walk.FindFirst(&record, 1); r == 0; r = walk.FindNext(&record, 1)) {
     // Sorted by the stored start: past the range (with a day's room for an untimed start read at
-    // local midnight) nothing later can show.
-    if (record.GetStartTime() > range.end + kDay) break;
+    // local midnight) nothing later can show. Each field is read from the record once.
+    const __int64 storedStart = record.GetStartTime();
+    if (storedStart > range.end + kDay) break;
     if (!filter.Accepts(record)) continue;
+    const BOOL untimed = record.IsTrue(eDateUntimed);
     if (!record.IsRepeatingEvt()) {
-      const __int64 start = shownTime(record, record.GetStartTime());
-      const __int64 end = shownTime(record, record.GetEndTime());
+      const __int64 start = shownTime(untimed, storedStart);
+      const __int64 end = shownTime(untimed, record.GetEndTime());
       for (int k = 0; k < days; ++k)
-        if (covers(start, end, windows[k])) lists.Add(k, record, start, start < windows[k].start);
+        if (covers(start, end, windows[k])) lists.Add(k, record, untimed, start, start < windows[k].start);
       continue;
     }
     // A series: every occurrence that touches the range, from the one that may have begun before
     // it; each occurrence shows on its first day and as a continuation on the later days.
-    const __int64 length = std::max<__int64>(record.GetEndTime() - record.GetStartTime(), 0);
+    const __int64 length = std::max<__int64>(record.GetEndTime() - storedStart, 0);
     __int64 day = 0;
     for (int found = record.CalcNextOccurrance(range.start - length - kDay, day); found == 0;
          found = record.CalcNextOccurrance(day + kDay + kDay / 2, day)) {
@@ -113,12 +128,11 @@ std::vector<std::vector<CDateEvent*>> LoadEventDays(CDateTable* table, const Eve
       const __int64 end = __int64(times.end);
       if (start > range.end) break;
       if (record.IsException(day)) continue;
-      const BOOL untimed = record.IsTrue(eDateUntimed);
       for (int k = 0; k < days; ++k) {
         if (!covers(start, end, windows[k])) continue;
         const BOOL continued = start < windows[k].start;
         // An end-anchored object stands for its occurrence by the occurrence's end.
-        lists.Add(k, record, continued && !untimed ? end : start, continued && !untimed);
+        lists.Add(k, record, untimed, continued && !untimed ? end : start, continued && !untimed);
       }
     }
   }

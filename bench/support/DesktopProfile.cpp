@@ -26,11 +26,13 @@ fs::path FindFile(const fs::path& root, const std::string& name) {
   return {};
 }
 
-// A year before and after 2026-01-01, a dozen or so events a day between 8 and 18 o'clock.
+// A year before and after 2026-01-01, a dozen or so events a day, all of a day's at the same hour
+// between 8 and 18 o'clock.
 bool WriteEvents(const fs::path& path) {
   CDateTable table;
   table.GetCategoryManager()->Add("Business");
   table.GetCategoryManager()->Add("Personal");
+  static_assert(DesktopProfile::kMorningMeetingsDay == kJan2026 + 5 * kDay && (5 + 365) % 10 == 0);
   CDateRecord r(&table, 1);
   for (int i = 0; i < DesktopProfile::kEvents; ++i) {
     table.AppendRecord(r, 0, 1, TABULA_NO_PLACEMENT);

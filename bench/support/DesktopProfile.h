@@ -16,6 +16,9 @@ class DesktopProfile {
   static constexpr int kEvents = 10000;
   static constexpr int kTasks = 2000;
   static constexpr int kAddresses = 5000;
+  // 2026-01-06 00:00 GMT: a day whose events all run from 8:00 to 9:00 GMT (each day's events share
+  // one hour between 8 and 18 o'clock, which changes from day to day).
+  static constexpr long long kMorningMeetingsDay = 1767657600;
 
   DesktopProfile();
 

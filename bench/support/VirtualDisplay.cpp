@@ -5,7 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstring>
+#include <cerrno>
+#include <string>
 #include <vector>
 
 extern char** environ;
@@ -30,10 +31,19 @@ VirtualDisplay::VirtualDisplay() {
   if (posix_spawn(&m_server, argv[0], &actions, nullptr, argv.data(), environ) != 0) m_server = -1;
   posix_spawn_file_actions_destroy(&actions);
   ::close(ends[1]);
-  char number[32] = {};
-  const ssize_t got = m_server > 0 ? ::read(ends[0], number, sizeof number - 1) : -1;
+  // The server writes the number and the line's end separately, and stops when the second write
+  // finds the pipe closed: the whole line is read before the pipe is closed.
+  std::string line;
+  char part[32];
+  while (m_server > 0 && line.find('\n') == std::string::npos) {
+    const ssize_t got = ::read(ends[0], part, sizeof part);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    line.append(part, size_t(got));
+  }
   ::close(ends[0]);
-  if (got > 0) m_name = ":" + std::string(number, std::strcspn(number, "\n"));
+  const size_t end = line.find('\n');
+  if (end != std::string::npos && end > 0) m_name = ":" + line.substr(0, end);
 }
 
 VirtualDisplay::~VirtualDisplay() {

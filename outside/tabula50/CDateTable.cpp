@@ -178,6 +178,17 @@ int CDateRecord::FindNextException(__int64& date) {
   return 0;
 }
 
+BOOL CDateRecord::IsUntimed() const {
+  // While the table's generation is the one the flag was read at, no row has changed or moved: the
+  // record bound to the same index stands on the same row.
+  const uint64_t generation = GetTable()->store().generation();
+  if (m_kind.boundIndex >= 0 && m_kind.boundIndex == boundIndex() && m_kind.generation == generation)
+    return m_kind.untimed;
+  const long index = GetOffset();
+  m_kind = {index >= 0 ? index : -2, generation, IsTrue(eDateUntimed)};
+  return m_kind.untimed;
+}
+
 const Recurrence* CDateRecord::workOutRecurrence() const {
   long index = GetOffset();
   uint64_t generation = GetTable()->store().generation();

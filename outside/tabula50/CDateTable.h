@@ -61,7 +61,9 @@ class CDateRecord : public CDbRecord {
   // As above, but an untimed event's GMT midnight is given as local midnight of the same date.
   __int64 GetStartTimeClassic() const;
   __int64 GetEndTimeClassic() const;
-  BOOL IsUntimed() const { return IsTrue(eDateUntimed); }
+  // Kept while the record stays bound to the same row of an unchanged table: the day views ask it
+  // of every event at each layout and paint.
+  BOOL IsUntimed() const;
 
   int SetSummary(LPCTSTR text) { return SetField(eDateDescription, text); }
   int GetSummary(CString& text) const { return GetField(eDateDescription, text); }
@@ -166,4 +168,10 @@ class CDateRecord : public CDbRecord {
     long boundIndex = -2;  // index when worked out for a record bound to it, else never an index
   };
   mutable Series m_series;
+  struct Kind {
+    long boundIndex = -2;  // as the series' boundIndex
+    uint64_t generation = 0;
+    BOOL untimed = FALSE;
+  };
+  mutable Kind m_kind;
 };

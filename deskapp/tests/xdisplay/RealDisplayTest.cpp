@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <chrono>
 #include <cstdlib>
@@ -907,9 +908,17 @@ class OwnDisplay {
     if (posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) m_pid = 0;
     posix_spawn_file_actions_destroy(&actions);
     ::close(ready[1]);
-    char number[16] = {};
-    if (m_pid && ::read(ready[0], number, sizeof number - 1) > 0)
-      m_name = ":" + std::string(number, std::strcspn(number, "\n"));
+    // The server writes the number and the line's end apart and stops when the second write finds
+    // the pipe closed: the whole line is read first.
+    std::string line;
+    char part[16];
+    while (m_pid && line.find('\n') == std::string::npos) {
+      const ssize_t got = ::read(ready[0], part, sizeof part);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      line.append(part, size_t(got));
+    }
+    if (line.find('\n') != std::string::npos) m_name = ":" + line.substr(0, line.find('\n'));
     ::close(ready[0]);
   }
   ~OwnDisplay() { end(); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -345,5 +346,55 @@ TEST(TableFace, ChangesToAnOpenedTableOwnTheirTextsWhenItsSourceTablesGo) {
     CString text;
     back.GetDescription(text);
     ASSERT_EQ(text, expected[back.GetRecordID()].c_str()) << "record " << back.GetRecordID();
+  }
+}
+
+// The untimed flag a record object answers is kept between changes of the table, and every change
+// to its row, wherever made, shows at the next question: through another record object, after the
+// rows moved, after the table was read anew, and on a record not yet in a table.
+TEST(TableFace, AnEventsKindFollowsEveryChangeToItsRow) {
+  CDateTable t;
+  std::vector<std::unique_ptr<CDateRecord>> keep;
+  addEvent(t, keep, "Gone soon", 1780000000);
+  addEvent(t, keep, "Holiday", 1780000000).SetBool(eDateUntimed, TRUE, 0);
+  // The views' own copy, bound to the holiday's row.
+  CDateRecord view(&t, 1);
+  CDateIterator records(&t);
+  ASSERT_EQ(records.FindByRecordID(keep[1]->GetRecordID(), &view), 0);
+  ASSERT_TRUE(view.IsUntimed());
+  struct Step {
+    const char* change;
+    std::function<void()> make;
+    BOOL expected;
+  } steps[] = {
+      {"through another record object", [&] { keep[1]->SetBool(eDateUntimed, FALSE, 0); }, FALSE},
+      {"back again", [&] { keep[1]->SetBool(eDateUntimed, TRUE, 0); }, TRUE},
+      {"the rows moved",
+       [&] {
+         keep[0]->SetStatus(eStatusDeleted);
+         ASSERT_EQ(t.PurgeDeletedRecords(), 1);
+       },
+       TRUE},
+      {"the table read anew",
+       [&] {
+         CDateTable other;
+         std::vector<std::unique_ptr<CDateRecord>> others;
+         addEvent(other, others, "Timed", 1780000000);
+         linuxPath(kDatePath);
+         ASSERT_EQ(SaveTable(&other, kDatePath, TRUE, FALSE), 0);
+         ASSERT_EQ(OpenTable(&t, kDatePath, TRUE), 0);
+         ASSERT_EQ(records.GetAt(&view, 0), 0);
+       },
+       FALSE},
+  };
+  for (Step& s : steps) {
+    SCOPED_TRACE(s.change);
+    s.make();
+    EXPECT_EQ(view.IsUntimed(), s.expected);
+  }
+  CDateRecord fresh(&t, 1);
+  for (BOOL untimed : {TRUE, FALSE, TRUE}) {
+    fresh.SetBool(eDateUntimed, untimed, 0);
+    EXPECT_EQ(fresh.IsUntimed(), untimed) << "a record not yet in a table";
   }
 }
