@@ -11,7 +11,8 @@ function(skarn_benchmark name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   # The whole archive: main and the shared pieces come from it, not from a library main.
   target_link_libraries(${name} PRIVATE PlatformBase ${A_LIBS} "$<LINK_LIBRARY:WHOLE_ARCHIVE,BenchSupport>")
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  # A benchmark is a source or two, some of them with the X headers' macros: units of their own.
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench UNITY_BUILD OFF)
   set_property(GLOBAL APPEND PROPERTY SKARN_BENCHMARKS ${name})
 endfunction()
 

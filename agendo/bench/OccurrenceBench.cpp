@@ -10,6 +10,10 @@
 #include "agendo/data/CDateEvent.h"
 #include "agendo/data/OccurrenceExpansion.h"
 #include "outside/tuvoutility/CTimeTz.h"
+#include "platform/com/AtlCom.h"
+
+// The program's COM module: the Date Book's object model objects in the library count on it.
+CComModule _Module;
 
 namespace {
 

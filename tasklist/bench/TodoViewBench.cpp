@@ -16,6 +16,10 @@
 #include "platform/mfc/MFC.h"
 #include "tasklist/module/CTodoDoc.h"
 #include "tasklist/views/CTodoView.h"
+#include "platform/com/AtlCom.h"
+
+// The program's COM module: the To Do list's object model objects in the library count on it.
+CComModule _Module;
 
 namespace {
 
