@@ -17,23 +17,6 @@ namespace fs = std::filesystem;
 namespace skarn {
 namespace {
 
-// Empty when a file with some bytes in it can be made (and is removed again) in `folder`, else why
-// not. The bytes matter: a full disk still takes an empty file.
-std::string probeWrite(const fs::path& folder) {
-  std::string pattern = (folder / ".write-probe-XXXXXX").string();
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) return std::strerror(errno);
-  const char bytes[512] = {};
-  ssize_t written = 0;
-  do {
-    written = ::write(fd, bytes, sizeof bytes);
-  } while (written < 0 && errno == EINTR);
-  const int writeError = written < 0 ? errno : written < static_cast<ssize_t>(sizeof bytes) ? ENOSPC : 0;
-  ::close(fd);
-  ::unlink(pattern.c_str());
-  return writeError ? std::strerror(writeError) : std::string();
-}
-
 std::string cannotWrite(const char* kind, const fs::path& folder, const std::string& reason) {
   return std::string("cannot write in the ") + kind + " folder " + folder.string() + ": " + reason;
 }
@@ -46,7 +29,7 @@ std::string ProgramFolders::unwritable() {
     errno = 0;
     if (!Roots::createPrivateFolders(folder))
       return cannotWrite(kind, folder, errno ? std::strerror(errno) : "a part of its path is not a folder");
-    if (std::string reason = probeWrite(folder); !reason.empty()) return cannotWrite(kind, folder, reason);
+    if (std::string reason = writeProblem(folder); !reason.empty()) return cannotWrite(kind, folder, reason);
   }
   fs::path runtime;
   try {
@@ -54,9 +37,25 @@ std::string ProgramFolders::unwritable() {
   } catch (const std::exception& e) {
     return e.what();
   }
-  if (std::string reason = probeWrite(runtime); !reason.empty())
+  if (std::string reason = writeProblem(runtime); !reason.empty())
     return cannotWrite("runtime", runtime, reason);
   return {};
+}
+
+// The bytes matter: a full disk still takes an empty file.
+std::string ProgramFolders::writeProblem(const fs::path& folder) {
+  std::string pattern = (folder / ".write-probe-XXXXXX").string();
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return std::strerror(errno);
+  const char bytes[512] = {};
+  ssize_t written = 0;
+  do {
+    written = ::write(fd, bytes, sizeof bytes);
+  } while (written < 0 && errno == EINTR);
+  const int writeError = written < 0 ? errno : written < static_cast<ssize_t>(sizeof bytes) ? ENOSPC : 0;
+  ::close(fd);
+  ::unlink(pattern.c_str());
+  return writeError ? std::strerror(writeError) : std::string();
 }
 
 bool ProgramFolders::usable(const char* program) {

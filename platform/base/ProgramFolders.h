@@ -2,6 +2,7 @@
 // made when missing and written in once, before the program does anything else.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace skarn {
@@ -15,6 +16,9 @@ class ProgramFolders {
   // True when every folder can be written in; else says on standard error "<program> cannot start:
   // " and what unwritable() returned, and returns false.
   static bool usable(const char* program);
+  // Empty when a file with some bytes in it can be made (and is removed again) in `folder`, else
+  // why not, in the system's words ("Permission denied").
+  static std::string writeProblem(const std::filesystem::path& folder);
 };
 
 }  // namespace skarn
