@@ -1,17 +1,13 @@
 #include "deskapp/SaveFailureNotice.h"
 
 #include "deskapp/DeskAppResource.h"
-#include "platform/base/PathMap.h"
 #include "platform/base/ProgramFolders.h"
-
-std::string SaveFailureNotice::FolderOf(const CString& file) {
-  return skarn::PathMap::toLinux(file.GetString()).lexically_normal().parent_path().string();
-}
 
 CString SaveFailureNotice::Failed(const CString& module, const CString& file) {
   CString text;
-  const std::string folder = file.IsEmpty() ? std::string() : FolderOf(file);
-  const std::string problem = folder.empty() ? std::string() : skarn::ProgramFolders::writeProblem(folder);
+  const auto [folder, problem] = file.IsEmpty()
+                                     ? skarn::ProgramFolders::FolderState{}
+                                     : skarn::ProgramFolders::folderOfWindowsFile(file.GetString());
   if (problem.empty()) {
     AfxFormatString1(text, IDS_SAVE_FAILED, module);
     return text;
@@ -22,5 +18,5 @@ CString SaveFailureNotice::Failed(const CString& module, const CString& file) {
 }
 
 void SaveFailureNotice::Saved(const CString& file) {
-  m_named.erase(FolderOf(file));
+  if (!m_named.empty()) m_named.erase(skarn::ProgramFolders::folderOfWindowsFile(file.GetString()).folder);
 }

@@ -18,6 +18,5 @@ class SaveFailureNotice {
   void Saved(const CString& file);
 
  private:
-  static std::string FolderOf(const CString& file);
   std::set<std::string> m_named;  // the folders that cannot be written in, named already
 };

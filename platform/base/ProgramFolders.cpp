@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/base/PathMap.h"
 #include "platform/base/Roots.h"
 
 namespace fs = std::filesystem;
@@ -56,6 +57,11 @@ std::string ProgramFolders::writeProblem(const fs::path& folder) {
   ::close(fd);
   ::unlink(pattern.c_str());
   return writeError ? std::strerror(writeError) : std::string();
+}
+
+ProgramFolders::FolderState ProgramFolders::folderOfWindowsFile(std::string_view windowsFile) {
+  const fs::path folder = PathMap::toLinux(windowsFile).lexically_normal().parent_path();
+  return {folder.string(), writeProblem(folder)};
 }
 
 bool ProgramFolders::usable(const char* program) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace skarn {
 
@@ -19,6 +20,13 @@ class ProgramFolders {
   // Empty when a file with some bytes in it can be made (and is removed again) in `folder`, else
   // why not, in the system's words ("Permission denied").
   static std::string writeProblem(const std::filesystem::path& folder);
+  // For a file named in the Windows form (C:\Tuvo\Ann\address.dat): its folder as this system
+  // names it, and what writeProblem says of that folder.
+  struct FolderState {
+    std::string folder;
+    std::string problem;
+  };
+  static FolderState folderOfWindowsFile(std::string_view windowsFile);
 };
 
 }  // namespace skarn
