@@ -67,7 +67,8 @@ TEST_F(ApartmentCalls, InItsOwnApartmentAReferenceGivesTheObjectItself) {
 
   CComPtr<IStream> junk;
   CreateStreamOnHGlobal(nullptr, TRUE, &junk.p);
-  junk->Write("not a reference, not at all, not by any means, no", 52, nullptr);
+  static const char kJunk[] = "not a reference, not at all, not by any means, no";
+  junk->Write(kJunk, sizeof kJunk, nullptr);
   Rewind(junk);
   EXPECT_EQ(CoUnmarshalInterface(junk, IID_IUnknown, reinterpret_cast<void**>(&back)), RPC_E_INVALID_DATA);
 }
