@@ -3,7 +3,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 GENERATOR := Ninja
 
-.PHONY: all deps configure build test bench fuzz run clean format
+.PHONY: all deps configure build test bench fuzz sanitize run clean format
 
 all: build
 
@@ -47,11 +47,32 @@ fuzz: deps
 	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzzers
 	@echo "fuzzers: $(BUILD)-fuzz/bin/*Fuzzer (run one with its corpus folder, e.g. fuzz/corpus/archive)"
 
+# Not part of `make test`: the whole tree built with ASan and UBSan (clang, -O1), every test run,
+# then each benchmark once for a moment; it fails when either found something. SAN_LEAKS=1 adds
+# LeakSanitizer (objects still held at exit are reported too; not yet clean). Findings inside a
+# library not ours are suppressed, each with its reason, in scripts/ubsan-suppressions and
+# scripts/lsan-suppressions.
+SAN_LEAKS ?= 0
+# The key-to-frame latency waits fixed times for the display, which the sanitized desktop misses.
+SAN_BENCH_FILTER ?= -KeyOnTheGridToFrame
+SAN_OPTIONS := ASAN_OPTIONS=detect_leaks=$(SAN_LEAKS) \
+               UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$(CURDIR)/scripts/ubsan-suppressions \
+               LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions
+sanitize: deps
+	@cmake -S . -B $(BUILD)-san -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Check \
+	       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSKARN_SANITIZE=ON \
+	       -DSKARN_BUILD_TESTS=ON -DSKARN_BUILD_BENCH=ON -DSKARN_WERROR=OFF >/dev/null
+	@cmake --build $(BUILD)-san -j $(JOBS) --target all benchmarks
+	@$(SAN_OPTIONS) ctest --test-dir $(BUILD)-san -j $(JOBS) --output-on-failure --no-tests=error; tests=$$?; \
+	 $(SAN_OPTIONS) BENCH_RUNS=1 bench/run-benchmarks $(BUILD)-san/bench --benchmark_min_time=0.01 \
+	   --benchmark_filter=$(SAN_BENCH_FILTER) $(BENCH_ARGS); \
+	 benches=$$?; [ $$tests = 0 ] && [ $$benches = 0 ]
+
 run: build
 	@scripts/run-desktop $(BUILD)
 
 clean:
-	@rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz
+	@rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz $(BUILD)-san
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

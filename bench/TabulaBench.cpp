@@ -51,6 +51,18 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, size_t) noexcept {
   operator delete(p);
 }
+// The no-throw forms too (std::stable_sort's buffer comes from one): a replaced delete must only
+// ever see blocks of the replaced new.
+void* operator new(size_t n, const std::nothrow_t&) noexcept {
+  try {
+    return operator new(n);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  operator delete(p);
+}
 
 namespace {
 

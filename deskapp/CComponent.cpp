@@ -211,13 +211,16 @@ CString CComponentDLL::DescribeUnreadableData() {
 }
 
 BOOL CComponentDLL::SaveData(CUserMgr* users, CUser* user) {
-  if (m_pDocument && users && user && m_pDocument->OnSaveDocument(BuildDataFilePath(users, user)))
+  const CString path = m_pDocument && users && user ? BuildDataFilePath(users, user) : CString();
+  const BOOL saved = !path.IsEmpty() && m_pDocument->OnSaveDocument(path);
+  if (!m_pManager) return saved;
+  SaveFailureNotice& notice = m_pManager->SaveFailures();
+  if (saved) {
+    notice.Saved(path);
     return TRUE;
-  if (m_pManager && m_pManager->GetHost()) {
-    CString text;
-    AfxFormatString1(text, IDS_SAVE_FAILED, GetShortName());
-    m_pManager->GetHost()->ReportError(text);
   }
+  const CString text = notice.Failed(GetShortName(), path);
+  if (!text.IsEmpty() && m_pManager->GetHost()) m_pManager->GetHost()->ReportError(text);
   return FALSE;
 }
 

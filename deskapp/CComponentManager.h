@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "deskapp/CComponent.h"
+#include "deskapp/SaveFailureNotice.h"
 
 class CComponentHost {
  public:
@@ -99,6 +100,8 @@ class CComponentManager {
 
   // Reports a rejected component with 20065, 20066 or 20067 and destroys it.
   void Reject(std::unique_ptr<CComponentDLL> component);
+  // What the modules' failed saves have said in this session.
+  SaveFailureNotice& SaveFailures() { return m_saveFailures; }
 
  private:
   void DiscoverModuleLibraries();
@@ -117,4 +120,5 @@ class CComponentManager {
   std::map<std::string, CComponent*> m_prefixes, m_extensionTypes;
   std::map<DWORD, DWORD> m_treatAs;
   std::vector<CString> m_extensionFileTypes;
+  SaveFailureNotice m_saveFailures;
 };

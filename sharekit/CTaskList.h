@@ -22,7 +22,7 @@
 // The "no due date" value of the To Do table.
 constexpr __int64 TASK_NO_DUE_DATE = 0x749EAFFF;
 
-enum eSortOrder {
+enum eSortOrder : int {
   eSortPriorityDueDate = 0,
   eSortDueDatePriority = 1,
   eSortCategoryDueDate = 2,

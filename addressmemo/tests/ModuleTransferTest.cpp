@@ -28,6 +28,7 @@
 #include "outside/tabula50/CMemTable.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "platform/base/PathMap.h"
+#include "platform/base/ProgramFolders.h"
 #include "platform/ui/Headless.h"
 #include "platform/ui/IconStore.h"
 #include "platform/ui/ImageLoader.h"
@@ -913,6 +914,87 @@ TEST_F(ModuleEditing, PrintIsGreyedOutWhereNothingIsPrinted) {
     DialogScript::clear();
   }
   CPrinterCheck::SetDeviceEntry("");
+}
+
+// A user folder that cannot be written in: the first failed save names it and why, once for both
+// modules and every close, Save All and switch after it; the desktop stays open with what was
+// changed, which the first save after the folder can be written in again keeps.
+TEST_F(ModuleEditing, AnUnwritableUserFolderIsNamedOnceAndTheChangesAreSavedOnceItIsWritable) {
+  const fs::path folder = UserFolder();
+  const fs::path aside = folder.parent_path() / "Ann.aside";
+  // Read-only; where that does not stop this process (root), a file stands in the folder's way.
+  auto lock = [&] {
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    if (!skarn::ProgramFolders::writeProblem(folder).empty()) return;
+    fs::permissions(folder, fs::perms::owner_all);
+    fs::rename(folder, aside);
+    std::ofstream(folder) << "in the way";
+  };
+  auto unlock = [&] {
+    if (fs::exists(aside)) {
+      fs::remove(folder);
+      fs::rename(aside, folder);
+    }
+    fs::permissions(folder, fs::perms::owner_all);
+  };
+  m_options.SetConfirmOnDelete(FALSE);
+  for (const auto& [module, button] :
+       {std::pair{0xE900u, IDC_ADDR_DELETE}, std::pair{0xE901u, IDC_MEMO_DELETE}}) {
+    ShowModule(module);
+    Click(button);
+  }
+  ASSERT_EQ(Shown(true).size(), 0u);
+  ShowModule(0xE900);
+  ASSERT_EQ(ListedNames().size(), 2u);
+  Messages();
+
+  lock();
+  const std::string named =
+      "Error: Failed to save Address Book database: cannot write in the folder " + folder.string() + ": ";
+  auto saveAll = [&] {
+    ::SetFocus(m_hwnd);
+    skarn::Headless::chord({VK_CONTROL}, 'S');
+    PumpAsTheProgram();
+  };
+  DialogScript::expect({named, {}, IDOK});
+  for (int close = 0; close < 3; ++close) {
+    DialogScript::expect({"The Skarn Desktop was unable to save all of your data", {}, IDNO});
+    m_frame->SendMessage(WM_CLOSE);
+    PumpMessages();
+    ASSERT_EQ(DialogScript::pending(), 0u) << close;
+    ASSERT_TRUE(::IsWindow(m_hwnd)) << "No keeps the desktop open";
+    saveAll();
+  }
+  std::vector<std::string> messages = Messages();
+  ASSERT_EQ(messages.size(), 4u);
+  EXPECT_EQ(messages[0].rfind(named, 0), 0u) << messages[0];
+  EXPECT_EQ(ListedNames().size(), 2u) << "the changes stay in the desktop";
+
+  unlock();
+  saveAll();
+  EXPECT_TRUE(Messages().empty());
+  CAddrTable addresses;
+  ASSERT_EQ(OpenTable(&addresses, (folder / "address.dat").c_str()), 0);
+  CMemTable memos;
+  ASSERT_EQ(OpenTable(&memos, (folder / "memo.dat").c_str()), 0);
+  auto kept = [](CDbTable& table, CDbRecord& record) {
+    CDbIterator walk(&table);
+    int valid = 0;
+    for (int rc = walk.FindFirst(&record, 1); rc == 0; rc = walk.FindNext(&record, 1))
+      valid += IsRecordValid(&record);
+    return valid;
+  };
+  CAddrRecord address(&addresses, 1);
+  CMemRecord memo(&memos, 1);
+  EXPECT_EQ(kept(addresses, address), 2);
+  EXPECT_EQ(kept(memos, memo), 0);
+
+  // Once a save succeeded, the folder is named again when it cannot be written in.
+  lock();
+  DialogScript::expect({named, {}, IDOK});
+  saveAll();
+  EXPECT_EQ(DialogScript::pending(), 0u);
+  unlock();
 }
 
 // With the filter on "Unfiled", the category dialog closed with OK and nothing ticked leaves the

@@ -130,7 +130,7 @@ void CEventPropertySheet::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CEventPropertySheet::OnInitDialog() {
   CheckRadioButton(IDC_LIST_MODE_1, IDC_LIST_MODE_1, IDC_LIST_MODE_1);
-  if (CButton* mode2 = static_cast<CButton*>(GetDlgItem(IDC_LIST_MODE_2))) mode2->SetCheck(BST_UNCHECKED);
+  if (GetDlgItem(IDC_LIST_MODE_2)) CheckDlgButton(IDC_LIST_MODE_2, BST_UNCHECKED);
   m_listModeRadio.SetCheck(BST_CHECKED);
   CTuvoPropertySheet::OnInitDialog();
   if (m_hIcon) SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));

@@ -70,11 +70,10 @@ SKARN_EXPORT_C BOOL InitDLL(CDocTemplate** outTemplate, CWnd* parent, UINT viewI
   return TRUE;
 }
 
-SKARN_EXPORT_C int TermDLL() {
+SKARN_EXPORT_C void TermDLL() {
   StopDateAlarms();
   if (g_pDateDialogs == &g_dateDialogs) g_pDateDialogs = nullptr;
   SetDateDocAndView(nullptr, nullptr);
-  return 0;
 }
 
 SKARN_EXPORT_C BOOL LoadDllText(int which, CString* text) {

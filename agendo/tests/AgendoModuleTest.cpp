@@ -81,8 +81,7 @@ TEST(AgendoModule, ExportsAnswerTheirEdgeValues) {
   EXPECT_EQ(page, reinterpret_cast<CPropertyPage*>(0x1));
 
   EXPECT_EQ(Export<PFN_GETDLLPRIORITY>(module, "GetDllPriority")(), 2u);
-  auto termDll = Export<int (*)()>(module, "TermDLL");
-  EXPECT_EQ(termDll(), 0) << "TermDLL without an alarm connection";
+  Export<PFN_TERMDLL>(module, "TermDLL")();  // without an alarm connection
 }
 
 TEST(AgendoModule, CheckDatFileConsistencyBeforeInitDllAnswersZero) {

@@ -51,6 +51,10 @@ constexpr skarn::res::String kStrings[] = {
     {IDS_ARCHIVE_TITLE, "%1 - %2 (Archive)"},
     {IDS_INVALID_CONFIGURATION, "Error: Invalid configuration. Terminating the Skarn Desktop."},
     {IDS_SAVE_FAILED, "Error: Failed to save %1 database."},
+    {IDS_SAVE_FAILED_FOLDER,
+     "Error: Failed to save %1 database: cannot write in the folder %2. The changes stay in the Skarn "
+     "Desktop while it runs, and the next save after the folder can be written in saves them; until "
+     "then this is not said again."},
     {IDS_LOAD_FAILED, "Error: Failed to load %1 database."},
     {IDS_DATA_UNREADABLE, "Error: The %1 data file could not be read: %2."},
     {IDS_DATA_UNREADABLE_KEPT,

@@ -81,7 +81,8 @@ class MainFrameTest : public ::testing::Test, protected deskapp_test::RunningDes
   }
   void expectSaveFailureMessages() {
     skarn::DialogScript::expect({"Failed to save document", {}, IDOK});
-    skarn::DialogScript::expect({"Error: Failed to save Test Module database.", {}, IDOK});
+    skarn::DialogScript::expect(
+        {"Error: Failed to save Test Module database: cannot write in the folder ", {}, IDOK});
   }
 };
 

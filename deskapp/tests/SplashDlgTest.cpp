@@ -94,7 +94,10 @@ TEST_F(SplashDlgTest, TheThemesSplashFileIsShownElseTheBuiltInPicture) {
     // The control shows the picture and the dialog is as large as it; it takes no input.
     CWnd* control = splash.GetDlgItem(IDC_SPLASH_BITMAP);
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(reinterpret_cast<CBmpCtrl*>(control)->GetBitmap(), splash.GetPicture());
+    CBmpCtrl bitmapControl;  // a wrapper of the control's window, never attached
+    bitmapControl.m_hWnd = control->m_hWnd;
+    EXPECT_EQ(bitmapControl.GetBitmap(), splash.GetPicture());
+    bitmapControl.m_hWnd = nullptr;
     CRect client;
     splash.GetClientRect(&client);
     EXPECT_EQ(client.Width(), expected.cx);

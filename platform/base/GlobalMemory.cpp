@@ -27,9 +27,12 @@ struct Heap {
   uintptr_t nextMoveable = 0x100000;
 };
 
+// Lives as long as the process, as the handles do: a block still held at exit (the clipboard keeps
+// the last ones it handed out until its next open) stays in the table, and a GlobalFree from
+// another object's destructor at exit still finds the table.
 Heap& heap() {
-  static Heap h;
-  return h;
+  static Heap* h = new Heap;
+  return *h;
 }
 
 HGLOBAL handleOf(uintptr_t key) {

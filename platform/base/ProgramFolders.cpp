@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/base/PathMap.h"
 #include "platform/base/Roots.h"
 
 namespace fs = std::filesystem;
@@ -17,9 +18,33 @@ namespace fs = std::filesystem;
 namespace skarn {
 namespace {
 
-// Empty when a file with some bytes in it can be made (and is removed again) in `folder`, else why
-// not. The bytes matter: a full disk still takes an empty file.
-std::string probeWrite(const fs::path& folder) {
+std::string cannotWrite(const char* kind, const fs::path& folder, const std::string& reason) {
+  return std::string("cannot write in the ") + kind + " folder " + folder.string() + ": " + reason;
+}
+
+}  // namespace
+
+std::string ProgramFolders::unwritable() {
+  for (const auto& [kind, folder] :
+       {std::pair{"settings", Roots::profile()}, std::pair{"data", Roots::data()}}) {
+    errno = 0;
+    if (!Roots::createPrivateFolders(folder))
+      return cannotWrite(kind, folder, errno ? std::strerror(errno) : "a part of its path is not a folder");
+    if (std::string reason = writeProblem(folder); !reason.empty()) return cannotWrite(kind, folder, reason);
+  }
+  fs::path runtime;
+  try {
+    runtime = Roots::runtime();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  if (std::string reason = writeProblem(runtime); !reason.empty())
+    return cannotWrite("runtime", runtime, reason);
+  return {};
+}
+
+// The bytes matter: a full disk still takes an empty file.
+std::string ProgramFolders::writeProblem(const fs::path& folder) {
   std::string pattern = (folder / ".write-probe-XXXXXX").string();
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) return std::strerror(errno);
@@ -34,29 +59,9 @@ std::string probeWrite(const fs::path& folder) {
   return writeError ? std::strerror(writeError) : std::string();
 }
 
-std::string cannotWrite(const char* kind, const fs::path& folder, const std::string& reason) {
-  return std::string("cannot write in the ") + kind + " folder " + folder.string() + ": " + reason;
-}
-
-}  // namespace
-
-std::string ProgramFolders::unwritable() {
-  for (const auto& [kind, folder] :
-       {std::pair{"settings", Roots::profile()}, std::pair{"data", Roots::data()}}) {
-    errno = 0;
-    if (!Roots::createPrivateFolders(folder))
-      return cannotWrite(kind, folder, errno ? std::strerror(errno) : "a part of its path is not a folder");
-    if (std::string reason = probeWrite(folder); !reason.empty()) return cannotWrite(kind, folder, reason);
-  }
-  fs::path runtime;
-  try {
-    runtime = Roots::runtime();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  if (std::string reason = probeWrite(runtime); !reason.empty())
-    return cannotWrite("runtime", runtime, reason);
-  return {};
+ProgramFolders::FolderState ProgramFolders::folderOfWindowsFile(std::string_view windowsFile) {
+  const fs::path folder = PathMap::toLinux(windowsFile).lexically_normal().parent_path();
+  return {folder.string(), writeProblem(folder)};
 }
 
 bool ProgramFolders::usable(const char* program) {

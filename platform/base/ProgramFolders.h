@@ -2,7 +2,9 @@
 // made when missing and written in once, before the program does anything else.
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace skarn {
 
@@ -15,6 +17,16 @@ class ProgramFolders {
   // True when every folder can be written in; else says on standard error "<program> cannot start:
   // " and what unwritable() returned, and returns false.
   static bool usable(const char* program);
+  // Empty when a file with some bytes in it can be made (and is removed again) in `folder`, else
+  // why not, in the system's words ("Permission denied").
+  static std::string writeProblem(const std::filesystem::path& folder);
+  // For a file named in the Windows form (C:\Tuvo\Ann\address.dat): its folder as this system
+  // names it, and what writeProblem says of that folder.
+  struct FolderState {
+    std::string folder;
+    std::string problem;
+  };
+  static FolderState folderOfWindowsFile(std::string_view windowsFile);
 };
 
 }  // namespace skarn

@@ -15,7 +15,7 @@ void put(char* out, size_t capacity, std::string_view text) {
     n = capacity - 1;
     while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
   }
-  std::memcpy(out, text.data(), n);
+  if (n) std::memcpy(out, text.data(), n);
   out[n] = '\0';
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <tuple>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/com/ErrorInfo.h"
@@ -20,9 +21,17 @@ namespace {
 
 class ProxyObject;
 
+// A table laid out as the compiler lays out an interface's virtual functions: the offset to the
+// whole object (0) and the interface's type information, then the functions. The interface
+// pointer points at the first function; what reads the dynamic type of an object (typeid,
+// dynamic_cast, the sanitizers' checks of virtual calls) finds the interface the caller holds.
 struct VTable {
-  std::vector<void*> entries;
+  static constexpr size_t kPrefix = 2;
+  std::vector<const void*> entries;  // the prefix, then one function per slot
   std::vector<const MemberDesc*> bySlot;
+
+  const void*& Function(size_t slot) { return entries[kPrefix + slot]; }
+  const void* const* Functions() const { return entries.data() + kPrefix; }
 };
 
 // What an interface pointer to a proxy points at: the table first, as for any C++ object.
@@ -287,8 +296,9 @@ HRESULT PxNotImplemented(void*) {
 // ---- tables ----
 
 struct VTables {
+  using Key = std::tuple<const InterfaceDesc*, bool, const std::type_info*>;
   std::mutex mutex;
-  std::map<std::pair<const InterfaceDesc*, bool>, std::unique_ptr<VTable>> byDesc;
+  std::map<Key, std::unique_ptr<VTable>> byDesc;
   // Tables of descriptions that went with their module: a proxy made before may still point at one.
   std::vector<std::unique_ptr<VTable>> retired;
 };
@@ -298,26 +308,40 @@ VTables& Tables() {
   return *tables;
 }
 
-const VTable& TableFor(const InterfaceDesc* desc, bool dispatch) {
+// The dynamic type of an interface proxy: the C++ interface its description was built from, else
+// what every such interface derives from.
+const std::type_info& DynamicTypeOf(const InterfaceDesc* desc, bool dispatch) {
+  if (desc && desc->cppType) return *desc->cppType;
+  return dispatch ? typeid(IDispatch) : typeid(IUnknown);
+}
+
+template <class F>
+const void* Entry(F* function) {
+  return reinterpret_cast<const void*>(function);
+}
+
+const VTable& TableFor(const InterfaceDesc* desc, bool dispatch, const std::type_info& type) {
   VTables& all = Tables();
   std::lock_guard lock(all.mutex);
-  auto& t = all.byDesc[{desc, dispatch}];
+  auto& t = all.byDesc[{desc, dispatch, &type}];
   if (t) return *t;
   t = std::make_unique<VTable>();
   size_t size = dispatch ? 7 : 3;
   for (const InterfaceDesc* d = desc; d; d = d->base)
     for (const MemberDesc& m : d->members)
       if (m.proxyEntry && m.vtableSlot >= 0) size = std::max(size, static_cast<size_t>(m.vtableSlot) + 1);
-  t->entries.assign(size, reinterpret_cast<void*>(&PxNotImplemented));
+  t->entries.assign(VTable::kPrefix + size, Entry(&PxNotImplemented));
+  t->entries[0] = nullptr;  // offset to the whole object
+  t->entries[1] = &type;
   t->bySlot.assign(size, nullptr);
-  t->entries[0] = reinterpret_cast<void*>(&PxQueryInterface);
-  t->entries[1] = reinterpret_cast<void*>(&PxAddRef);
-  t->entries[2] = reinterpret_cast<void*>(&PxRelease);
+  t->Function(0) = Entry(&PxQueryInterface);
+  t->Function(1) = Entry(&PxAddRef);
+  t->Function(2) = Entry(&PxRelease);
   if (dispatch) {
-    t->entries[3] = reinterpret_cast<void*>(&PxGetTypeInfoCount);
-    t->entries[4] = reinterpret_cast<void*>(&PxGetTypeInfo);
-    t->entries[5] = reinterpret_cast<void*>(&PxGetIDsOfNames);
-    t->entries[6] = reinterpret_cast<void*>(&PxInvoke);
+    t->Function(3) = Entry(&PxGetTypeInfoCount);
+    t->Function(4) = Entry(&PxGetTypeInfo);
+    t->Function(5) = Entry(&PxGetIDsOfNames);
+    t->Function(6) = Entry(&PxInvoke);
   }
   size_t first = dispatch ? 7 : 3;
   for (const InterfaceDesc* d = desc; d; d = d->base) {
@@ -325,7 +349,7 @@ const VTable& TableFor(const InterfaceDesc* desc, bool dispatch) {
       if (!m.proxyEntry || m.vtableSlot < static_cast<int>(first)) continue;
       auto slot = static_cast<size_t>(m.vtableSlot);
       if (t->bySlot[slot]) continue;  // a derived description's member wins
-      t->entries[slot] = reinterpret_cast<void*>(m.proxyEntry);
+      t->Function(slot) = Entry(m.proxyEntry);
       t->bySlot[slot] = &m;
     }
   }
@@ -371,8 +395,9 @@ HRESULT ProxyObject::QueryInterface(const IID& iid, bool known, void** out) {
   std::lock_guard lock(m_ifMutex);
   if (existing()) return S_OK;
   auto p = std::make_unique<InterfaceProxy>();
-  const VTable& table = TableFor(desc && desc->kind == InterfaceKind::Dual ? desc : nullptr, dispatch);
-  p->vtbl = const_cast<const void* const*>(table.entries.data());
+  const VTable& table = TableFor(desc && desc->kind == InterfaceKind::Dual ? desc : nullptr, dispatch,
+                                 DynamicTypeOf(desc, dispatch));
+  p->vtbl = table.Functions();
   p->owner = this;
   p->iid = iid;
   p->desc = desc;
@@ -388,11 +413,13 @@ HRESULT ProxyObject::QueryInterface(const IID& iid, bool known, void** out) {
 void ObjectProxy::ForgetDescription(const InterfaceDesc* desc) {
   VTables& all = Tables();
   std::lock_guard lock(all.mutex);
-  for (bool dispatch : {false, true}) {
-    auto it = all.byDesc.find({desc, dispatch});
-    if (it == all.byDesc.end()) continue;
+  for (auto it = all.byDesc.begin(); it != all.byDesc.end();) {
+    if (std::get<0>(it->first) != desc && (!desc->cppType || std::get<2>(it->first) != desc->cppType)) {
+      ++it;
+      continue;
+    }
     all.retired.push_back(std::move(it->second));
-    all.byDesc.erase(it);
+    it = all.byDesc.erase(it);
   }
 }
 

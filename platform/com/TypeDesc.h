@@ -32,6 +32,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -102,6 +103,8 @@ class InterfaceDesc {
   std::vector<MemberDesc> members;
   // Turns an instance pointer of this interface into its IUnknown (set by the builder).
   IUnknown* (*toUnknown)(void* instance) = nullptr;
+  // The C++ interface (set by the builder): the dynamic type its proxies carry.
+  const std::type_info* cppType = nullptr;
 
   // The member with this DISPID and kind, here or in a base description.
   const MemberDesc* Find(DISPID dispid, MemberKind kind) const;
@@ -357,6 +360,7 @@ class InterfaceBuilder {
     desc_.kind = kind;
     desc_.base = base;
     desc_.toUnknown = [](void* instance) -> IUnknown* { return static_cast<I*>(instance); };
+    desc_.cppType = &typeid(I);
     desc_.dispatchBased = std::is_base_of_v<IDispatch, I>;
   }
 

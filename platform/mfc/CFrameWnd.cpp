@@ -58,8 +58,13 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
     HINSTANCE module = AfxFindResourceHandle(lpszMenuName, RT_MENU);
     if (::FindResource(module, lpszMenuName, RT_MENU)) menu = ::LoadMenu(module, lpszMenuName);
   }
-  int x = rect.left, y = rect.top, w = rect.right - rect.left, h = rect.bottom - rect.top;
-  if (rect.left == CW_USEDEFAULT) x = y = w = h = CW_USEDEFAULT;
+  int x = CW_USEDEFAULT, y = CW_USEDEFAULT, w = CW_USEDEFAULT, h = CW_USEDEFAULT;
+  if (rect.left != CW_USEDEFAULT) {
+    x = rect.left;
+    y = rect.top;
+    w = rect.right - rect.left;
+    h = rect.bottom - rect.top;
+  }
   if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle & ~FWS_ADDTOTITLE, x, y, w, h,
                 pParentWnd ? pParentWnd->m_hWnd : nullptr, menu, pContext)) {
     if (menu) ::DestroyMenu(menu);

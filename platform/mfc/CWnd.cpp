@@ -6,6 +6,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/DataExchange.h"
 #include "platform/mfc/HandleMap.h"
+#include "platform/mfc/TemporaryWindows.h"
 #include "platform/ui/FrameworkHooks.h"
 #include "platform/ui/SystemParameters.h"
 
@@ -177,11 +178,7 @@ CWnd* CWnd::FromHandle(HWND hWnd) {
   if (!hWnd) return nullptr;
   auto& map = windows();
   if (CWnd* w = map.lookup(hWnd)) return w;
-  return map.temporary(hWnd, [hWnd] {
-    auto w = std::make_unique<CWnd>();
-    w->m_hWnd = hWnd;
-    return w;
-  });
+  return map.temporary(hWnd, [hWnd] { return skarn::afx::makeTemporaryWindow(hWnd); });
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) {

@@ -54,9 +54,8 @@ BOOL CListCtrl::GetColumnOrderArray(LPINT piArray, int iCount) {
 }
 
 CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
-  auto header = reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER));
-  // A temporary CWnd of the header; CHeaderCtrl adds members only, no data.
-  return static_cast<CHeaderCtrl*>(CWnd::FromHandle(header));
+  // The header's object, or a temporary one, is a CHeaderCtrl (as FromHandle makes them).
+  return static_cast<CHeaderCtrl*>(CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER))));
 }
 
 CToolTipCtrl* CListCtrl::GetToolTips() const {

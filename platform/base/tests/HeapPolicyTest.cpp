@@ -33,6 +33,11 @@ long faultsOfARound(size_t bytes) {
 // Memory a large piece of work freed is there for the next one without new page faults, up to the
 // amount kept; without the policy the heap would hand it back and fault it in again page by page.
 TEST(HeapPolicy, FreedMemoryServesTheNextAllocationsWithoutPageFaults) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "AddressSanitizer's allocator stands in for the C library's, whose policy this is";
+#endif
+#endif
   constexpr size_t kRound = 24u << 20;
   static_assert(kRound < skarn::HeapPolicy::kKeptBytes);
   faultsOfARound(kRound);

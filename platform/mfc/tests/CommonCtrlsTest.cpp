@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/mfc/MFC.h"
@@ -50,6 +51,39 @@ TEST_F(CommonCtrlsTest, ListControlKeepsColumnsItemsTextDataAndSelection) {
 
   EXPECT_TRUE(list.DeleteItem(0));
   EXPECT_EQ(list.GetItemCount(), 2);
+}
+
+// A control's window without an object of its own gets a temporary of the control's class, so code
+// that takes it as that class (GetHeaderCtrl, a dialog item as a CButton) holds such an object.
+TEST_F(CommonCtrlsTest, TemporaryObjectsOfControlsAreOfTheControlsClass) {
+  CListCtrl list;
+  ASSERT_TRUE(list.Create(WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 200), &m_host, 10));
+  CWnd* header = list.GetHeaderCtrl();
+  EXPECT_EQ(typeid(*header), typeid(CHeaderCtrl));
+
+  struct Case {
+    const char* windowClass;
+    const std::type_info& wrapper;
+  };
+  const Case cases[] = {{"Button", typeid(CButton)},
+                        {"edit", typeid(CEdit)},
+                        {"ComboBox", typeid(CComboBox)},
+                        {WC_TABCONTROL, typeid(CTabCtrl)},
+                        {UPDOWN_CLASS, typeid(CSpinButtonCtrl)},
+                        {"SkarnNoSuchControl", typeid(CWnd)}};
+  WNDCLASS plain{};
+  plain.lpfnWndProc = DefWindowProc;
+  plain.lpszClassName = "SkarnNoSuchControl";
+  RegisterClass(&plain);
+  for (const Case& c : cases) {
+    HWND h = CreateWindowEx(0, c.windowClass, "", WS_CHILD, 0, 0, 50, 20, m_host.m_hWnd, nullptr, nullptr,
+                            nullptr);
+    ASSERT_NE(h, nullptr) << c.windowClass;
+    CWnd* w = CWnd::FromHandle(h);
+    EXPECT_EQ(typeid(*w), c.wrapper) << c.windowClass;
+    EXPECT_EQ(CWnd::FromHandle(h), w) << "one temporary per window";
+    ::DestroyWindow(h);
+  }
 }
 
 TEST_F(CommonCtrlsTest, ImageListOwnsItsListAndFromHandleFindsTheOwner) {

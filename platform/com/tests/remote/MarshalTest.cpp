@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <typeinfo>
 
 #include "platform/com/Marshal.h"
 #include "platform/com/tests/remote/Pump.h"
@@ -66,7 +67,8 @@ TEST_F(ApartmentCalls, InItsOwnApartmentAReferenceGivesTheObjectItself) {
 
   CComPtr<IStream> junk;
   CreateStreamOnHGlobal(nullptr, TRUE, &junk.p);
-  junk->Write("not a reference, not at all, not by any means, no", 52, nullptr);
+  static const char kJunk[] = "not a reference, not at all, not by any means, no";
+  junk->Write(kJunk, sizeof kJunk, nullptr);
   Rewind(junk);
   EXPECT_EQ(CoUnmarshalInterface(junk, IID_IUnknown, reinterpret_cast<void**>(&back)), RPC_E_INVALID_DATA);
 }
@@ -75,6 +77,13 @@ TEST_F(ApartmentCalls, CallsAreServedOnTheOwningThread) {
   ApartmentThread owner;
   CComPtr<IRemoteCalc> calc;
   ASSERT_EQ(owner.Take(&calc), S_OK);
+  // The proxy is an object of the interface it stands for, to typeid and dynamic_cast as well.
+  IDispatch* dispatch = calc.p;
+  EXPECT_EQ(typeid(*dispatch), typeid(IRemoteCalc));
+  EXPECT_EQ(dynamic_cast<IRemoteCalc*>(dispatch), calc.p);
+  CComPtr<IUnknown> unknown;
+  ASSERT_EQ(calc->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&unknown.p)), S_OK);
+  EXPECT_EQ(typeid(*unknown.p), typeid(IUnknown));
   LONG thread = 0;
   ASSERT_EQ(calc->get_Thread(&thread), S_OK);
   EXPECT_EQ(static_cast<DWORD>(thread), owner.Id());
