@@ -341,6 +341,19 @@ bool sendFrame(int fd, FrameKind kind, Op op, uint32_t id, uint32_t from,
   return sendAll(fd, frame.data(), frame.size());
 }
 
+// The same without allocating, for a child forked from a process with threads (another thread
+// may have held the allocator's lock at the fork).
+bool sendFrameForked(int fd, Op op, uint32_t id, const uint8_t* payload, size_t size) {
+  FrameHeader h;
+  h.kind = FrameKind::Request;
+  h.op = static_cast<uint16_t>(op);
+  h.id = id;
+  h.length = static_cast<uint32_t>(size);
+  uint8_t head[FrameHeader::kSize];
+  h.encode(head);
+  return sendAll(fd, head, sizeof head) && (size == 0 || sendAll(fd, payload, size));
+}
+
 // Reads one frame within 5 seconds; empty when the connection ended first.
 std::optional<FrameHeader> readFrame(int fd) {
   uint8_t raw[FrameHeader::kSize];
@@ -430,7 +443,8 @@ TEST_F(BusTest, APeerThatNeverReadsIsDroppedAndOthersStayServed) {
   Bus& bus = Bus::get();
   std::string socket = Bus::socketPath(bus.folder(), bus.slot()).string();
   // The child asks for echoes of 1 MiB, 64 times, and never reads an answer: 0 when the bus
-  // dropped it, 1 when it took everything in.
+  // dropped it, 1 when it took everything in. It allocates nothing after the fork.
+  const std::vector<uint8_t> payload(1 << 20, 'q');
   pid_t pid = ::fork();
   if (pid == 0) {
     int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -438,11 +452,10 @@ TEST_F(BusTest, APeerThatNeverReadsIsDroppedAndOthersStayServed) {
     addr.sun_family = AF_UNIX;
     std::strcpy(addr.sun_path, socket.c_str());
     if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ::_exit(10);
-    std::vector<uint8_t> payload(1 << 20, 'q');
     for (uint32_t id = 1; id <= 64; ++id)
-      if (!sendFrame(fd, FrameKind::Request, Op::Echo, id, 0, payload)) ::_exit(0);
+      if (!sendFrameForked(fd, Op::Echo, id, payload.data(), payload.size())) ::_exit(0);
     ::sleep(2);  // the bus may still drop it after the last request
-    ::_exit(sendFrame(fd, FrameKind::Request, Op::Echo, 65, 0) ? 1 : 0);
+    ::_exit(sendFrameForked(fd, Op::Echo, 65, nullptr, 0) ? 1 : 0);
   }
   std::vector<uint8_t> big(2 << 20, 'b');
   for (int i = 0; i < 8; ++i) {
