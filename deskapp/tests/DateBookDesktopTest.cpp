@@ -52,6 +52,7 @@ using skarn::testing::Answer;
 using skarn::testing::Get;
 
 constexpr UINT kSelectView = 0x1D82;  // the view's message: show the pane of a view key
+constexpr UINT kGoToday = 0x1D65;     // the view's message: show today
 constexpr LONG kDayView = 100, kWeekView = 101;
 constexpr int kNewEventButton = 6019;
 constexpr int kSheetDescription = 6017;
@@ -916,8 +917,14 @@ TEST_F(DateBookDesktopTest, EveryEventOfACrowdedDayIsShownOrMarkedInItsHoursAndR
 TEST_F(DateBookDesktopTest, EventsOfADayOrMoreShowEachDaysPartWithTheirWholeLength) {
   m_frame->MoveWindow(0, 0, 1024, 768);
   Pump();
+  // Today, as the Date Book shows it: it goes to today again should midnight pass meanwhile.
   std::tm local{};
   ASSERT_TRUE(skarn::TimeZone::local().toLocal(skarn::Clock::nowSeconds(), local));
+  for (int day = -1; day != local.tm_yday;) {
+    day = local.tm_yday;
+    ::SendMessage(m_view, kGoToday, 0, 0);
+    ASSERT_TRUE(skarn::TimeZone::local().toLocal(skarn::Clock::nowSeconds(), local));
+  }
   const int today = local.tm_wday;
   // Two days in a row for each event, in this week: a 30-hour event from 3:00, a 24-hour one from
   // 12:00.

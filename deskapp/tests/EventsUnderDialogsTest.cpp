@@ -144,7 +144,8 @@ int OccurrencesInFiles(const fs::path& folder, const std::string& name, const st
   return count;
 }
 
-// A stored event of today from nine to ten, and a stored to do, for the files a user reads.
+// A stored event from nine today to ten tomorrow, and a stored to do, for the files a user reads.
+// The event stands on the day the Date Book's Today shows even when midnight passes in between.
 void SeedEvent(const fs::path& file, const std::string& text) {
   fs::create_directories(file.parent_path());
   const CTimeTz now(skarn::Clock::nowSeconds());
@@ -152,7 +153,7 @@ void SeedEvent(const fs::path& file, const std::string& text) {
   CDateTable table;
   CDateRecord record(&table);
   record.SetField(eDateStart, nine);
-  record.SetField(eDateEnd, nine + 3600);
+  record.SetField(eDateEnd, nine + 25 * 3600);
   record.SetSummary(text.c_str());
   ASSERT_EQ(table.AppendRecord(record), 0);
   ASSERT_EQ(SaveTable(&table, file.c_str()), 0);
