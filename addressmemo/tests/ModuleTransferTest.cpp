@@ -106,6 +106,17 @@ class ModuleTransfer : public ::testing::Test, protected deskapp_test::RunningDe
   HWND View() const { return m_frame->GetActiveView() ? m_frame->GetActiveView()->m_hWnd : nullptr; }
   HWND Control(UINT id) const { return ::GetDlgItem(View(), static_cast<int>(id)); }
 
+  // The category filter's entry of that name chosen, as the list follows a choice.
+  void ChooseFilter(const char* name) {
+    HWND filter = Control(IDC_ADDR_FILTER);
+    ASSERT_GE(::SendMessage(filter, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name)),
+              0)
+        << name;
+    ::SendMessage(View(), WM_COMMAND, MAKEWPARAM(IDC_ADDR_FILTER, CBN_SELCHANGE),
+                  reinterpret_cast<LPARAM>(filter));
+    PumpMessages();
+  }
+
   // The command of the File menu's item with that text; 0 when the menu has none.
   UINT FileMenuCommand(const char* text) const {
     HMENU file = ::GetSubMenu(::GetMenu(m_hwnd), 0);
@@ -492,22 +503,13 @@ TEST_F(ModuleTransfer, AnExportIsWrittenWithTheExtensionOfTheChosenType) {
 
 // "Unfiled" lists the records that are in no category; "All" lists every record.
 TEST_F(ModuleTransfer, UnfiledListsTheRecordsInNoCategory) {
-  HWND filter = Control(IDC_ADDR_FILTER);
-  auto choose = [&](const char* name) {
-    ASSERT_GE(::SendMessage(filter, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name)),
-              0)
-        << name;
-    ::SendMessage(View(), WM_COMMAND, MAKEWPARAM(IDC_ADDR_FILTER, CBN_SELCHANGE),
-                  reinterpret_cast<LPARAM>(filter));
-    PumpMessages();
-  };
-  choose("Unfiled");
+  ChooseFilter("Unfiled");
   EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Lindqvist",
                                                      "\xC3\x9C"
                                                      "bel"}));
-  choose("Kunden");
+  ChooseFilter("Kunden");
   EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Okafor"}));
-  choose("All");
+  ChooseFilter("All");
   EXPECT_EQ(ListedNames().size(), 3u);
 }
 
@@ -1038,14 +1040,6 @@ TEST_F(ModuleEditing, TheCategoryDialogsChoicesStayThroughTheEditorAndReachTheFi
   HWND filter = Control(IDC_ADDR_FILTER);
   auto* view = dynamic_cast<CDetailViewAddrList*>(CWnd::FromHandlePermanent(list));
   ASSERT_NE(view, nullptr);
-  auto chooseFilter = [&](const char* name) {
-    ASSERT_GE(::SendMessage(filter, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name)),
-              0)
-        << name;
-    ::SendMessage(View(), WM_COMMAND, MAKEWPARAM(IDC_ADDR_FILTER, CBN_SELCHANGE),
-                  reinterpret_cast<LPARAM>(filter));
-    PumpMessages();
-  };
   // A click on the first record's category cell, then Down and Enter: the category dialog.
   auto openCategoryDialog = [&] {
     RECT cell{};
@@ -1118,7 +1112,7 @@ TEST_F(ModuleEditing, TheCategoryDialogsChoicesStayThroughTheEditorAndReachTheFi
   }
 
   // "Kunden" deleted in the dialog while the filter shows it: the filter shows All again.
-  chooseFilter("Kunden");
+  ChooseFilter("Kunden");
   ASSERT_EQ(ListedNames(), (std::vector<std::string>{"Lindqvist", "Okafor"}));
   DialogScript::expect(
       {"Categories",
