@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 
 #include "outside/tabula/Recurrence.h"
 #include "outside/tabula/Zone.h"
@@ -160,11 +161,18 @@ class EventMapper {
   bool fail(icalcomponent* ev, const std::string& why);
   void mapTexts(icalcomponent* ev, VCalEvent& e, const VCalExtras* extras);
   void mapAlarm(icalcomponent* ev, VCalEvent& e, const Zone& zone, const VCalExtras* extras);
-  void mapRepeat(icalcomponent* ev, VCalEvent& e, const Zone& zone, const VCalExtras* extras);
-  std::vector<int> exceptionDays(icalcomponent* ev, const Zone& zone, const VCalExtras* extras, bool& bad);
+  // Maps the repeat rule; `held` gets the extra dates (RDATE) that are occurrences of it.
+  void mapRepeat(icalcomponent* ev, VCalEvent& e, const Zone& zone, const VCalExtras* extras,
+                 std::set<int64_t>& held);
+  std::vector<TimeValue> extraDateValues(icalcomponent* ev) const;
+  std::set<int64_t> heldExtraDates(icalcomponent* ev, const Recurrence& series, int startDay,
+                                   int lastDay) const;
+  std::vector<int> exceptionDays(icalcomponent* ev, const Zone& zone, const VCalExtras* extras,
+                                 const std::set<int64_t>& held);
   bool untimedLastDay(icalcomponent* ev, int firstDay, int& lastDay) const;
   void keepSpan(VCalEvent& e, const Zone& zone, int lastDay, bool ruleRefused);
-  std::vector<VCalEvent> extraDates(icalcomponent* ev, const VCalEvent& e, const Zone& zone);
+  std::vector<VCalEvent> extraDates(icalcomponent* ev, const VCalEvent& e, const Zone& zone,
+                                    const std::set<int64_t>& held);
 
   const CalendarContext& m_ctx;
   VCalReadResult& m_out;
@@ -246,14 +254,19 @@ void EventMapper::mapAlarm(icalcomponent* ev, VCalEvent& e, const Zone& zone, co
     m_out.refusals.push_back(VCalRefusal{e.summary, "", "an e-mail alarm rings on the desktop instead"});
 }
 
+// The days an EXDATE leaves out. A time names its day, also when it is not the occurrence's own
+// time (readers place occurrences at a doubled or skipped clock time differently), except on a
+// day whose own occurrence the event gives again by its instant (RDATE, `held`): that pair only
+// moves another reader's occurrence to the series' own time, as our export writes round clock
+// changes, and the day keeps its occurrence.
 std::vector<int> EventMapper::exceptionDays(icalcomponent* ev, const Zone& zone, const VCalExtras* extras,
-                                            bool& bad) {
+                                            const std::set<int64_t>& held) {
+  std::set<int> heldDays;
+  for (int64_t instant : held) heldDays.insert(zone.dayOf(instant));
   std::vector<int> days;
   auto add = [&](const TimeValue& v) {
-    if (!v.ok) {
-      bad = true;
-      return;
-    }
+    if (!v.ok) return;
+    if (!v.isDate && heldDays.contains(zone.dayOf(v.instant)) && !held.contains(v.instant)) return;
     days.push_back(v.isDate ? v.day : zone.dayOf(v.instant));
   };
   if (extras) {
@@ -267,7 +280,8 @@ std::vector<int> EventMapper::exceptionDays(icalcomponent* ev, const Zone& zone,
   return days;
 }
 
-void EventMapper::mapRepeat(icalcomponent* ev, VCalEvent& e, const Zone& zone, const VCalExtras* extras) {
+void EventMapper::mapRepeat(icalcomponent* ev, VCalEvent& e, const Zone& zone, const VCalExtras* extras,
+                            std::set<int64_t>& held) {
   icalproperty* rrule = icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY);
   if (!rrule) return;
   const char* ruleText = icalproperty_get_value_as_string(rrule);
@@ -288,8 +302,6 @@ void EventMapper::mapRepeat(icalcomponent* ev, VCalEvent& e, const Zone& zone, c
   RepeatRule rule = *mapped.rule;
   int startDay = zone.dayOf(e.start);
 
-  bool badException = false;
-  std::vector<int> days = exceptionDays(ev, zone, extras, badException);
   Recurrence series(rule, e.start, e.end, std::shared_ptr<const Zone>(&zone, [](const Zone*) {}));
   if (series.nextDay(startDay) != startDay) return refuseRule("the start is not one of its occurrences");
 
@@ -317,22 +329,46 @@ void EventMapper::mapRepeat(icalcomponent* ev, VCalEvent& e, const Zone& zone, c
     if (lastDay <= startDay) return;  // nothing after the first occurrence
   }
   if (lastDay != Recurrence::kNoDay) rule.end = zone.dayStart(lastDay);
-  for (int day : days)
+  held = heldExtraDates(ev, series, startDay, lastDay);
+  for (int day : exceptionDays(ev, zone, extras, held))
     if (day >= startDay) rule.exceptions.push_back(zone.dayStart(day));
   std::sort(rule.exceptions.begin(), rule.exceptions.end());
   rule.exceptions.erase(std::unique(rule.exceptions.begin(), rule.exceptions.end()), rule.exceptions.end());
   e.rule = rule;
 }
 
-// Extra dates of an event (RDATE) become events of their own with its texts and length; the
-// series they belong to is kept as it is.
-std::vector<VCalEvent> EventMapper::extraDates(icalcomponent* ev, const VCalEvent& e, const Zone& zone) {
-  std::vector<VCalEvent> extras;
+// The event's extra dates (RDATE), each as the file gives it (a period by its start).
+std::vector<TimeValue> EventMapper::extraDateValues(icalcomponent* ev) const {
+  std::vector<TimeValue> values;
   for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_RDATE_PROPERTY); p;
        p = icalcomponent_get_next_property(ev, ICAL_RDATE_PROPERTY)) {
     icaldatetimeperiodtype when = icalproperty_get_rdate(p);
     icaltimetype at = icaltime_is_null_time(when.time) ? when.period.start : when.time;
-    TimeValue v = timeValue(at, tzidOf(p), m_ctx);
+    values.push_back(timeValue(at, tzidOf(p), m_ctx));
+  }
+  return values;
+}
+
+// The extra dates that are times the series itself has: its own occurrences, from its first to
+// its last day.
+std::set<int64_t> EventMapper::heldExtraDates(icalcomponent* ev, const Recurrence& series, int startDay,
+                                              int lastDay) const {
+  std::set<int64_t> held;
+  for (const TimeValue& v : extraDateValues(ev)) {
+    if (!v.ok || v.isDate) continue;
+    const int day = series.zone().dayOf(v.instant);
+    if (day < startDay || (lastDay != Recurrence::kNoDay && day > lastDay)) continue;
+    if (series.nextDay(day) == day && series.startOn(day) == v.instant) held.insert(v.instant);
+  }
+  return held;
+}
+
+// Extra dates of an event (RDATE) become events of their own with its texts and length; the
+// series they belong to is kept as it is. Those its series holds (`held`) add nothing.
+std::vector<VCalEvent> EventMapper::extraDates(icalcomponent* ev, const VCalEvent& e, const Zone& zone,
+                                               const std::set<int64_t>& held) {
+  std::vector<VCalEvent> extras;
+  for (const TimeValue& v : extraDateValues(ev)) {
     if (!v.ok) {
       m_out.refusals.push_back(VCalRefusal{e.summary, "", "an extra date (RDATE) that cannot be read"});
       continue;
@@ -348,7 +384,7 @@ std::vector<VCalEvent> EventMapper::extraDates(icalcomponent* ev, const VCalEven
                              : v.instant;
       extra.end = extra.start + (e.end - e.start);
     }
-    if (extra.start == e.start) continue;  // the first occurrence itself
+    if (extra.start == e.start || held.contains(extra.start)) continue;  // an occurrence of the series
     extras.push_back(std::move(extra));
   }
   if (!extras.empty())
@@ -450,9 +486,10 @@ bool EventMapper::map(icalcomponent* ev, const VCalExtras* extras) {
     if (icalcomponent_get_status(ev) == ICAL_STATUS_CANCELLED) return true;
   } else {
     size_t refusedBefore = m_out.refusals.size();
-    mapRepeat(ev, e, *zone, extras);
+    std::set<int64_t> held;
+    mapRepeat(ev, e, *zone, extras, held);
     if (lastDay > start.day) keepSpan(e, *zone, lastDay, m_out.refusals.size() != refusedBefore);
-    moreDates = extraDates(ev, e, *zone);
+    moreDates = extraDates(ev, e, *zone, held);
     if (const char* uid = icalcomponent_get_uid(ev); uid && e.rule) m_masters[uid] = m_out.events.size();
   }
   if (m_out.events.size() >= kMaxCalendarEvents) {
