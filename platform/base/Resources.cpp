@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -111,8 +112,12 @@ Registrar::~Registrar() {
   std::lock_guard lock(r.mutex);
   auto it = r.tables.find(linkMapHolding(&m_table));
   if (it == r.tables.end()) return;
-  std::erase(it->second, &m_table);
-  if (it->second.empty()) r.tables.erase(it);
+  // A table entered more than once (a test enters one its program holds already) stays entered
+  // until its last registrar goes: each takes away its own entry only.
+  auto& entered = it->second;
+  if (auto own = std::find(entered.rbegin(), entered.rend(), &m_table); own != entered.rend())
+    entered.erase(std::next(own).base());
+  if (entered.empty()) r.tables.erase(it);
 }
 
 }  // namespace res

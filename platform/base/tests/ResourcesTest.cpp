@@ -119,6 +119,24 @@ TEST_F(ResourcesTest, EachModuleHasItsOwnTables) {
   FreeLibrary(library);
 }
 
+// A table entered twice (a test enters for a while one its program holds already) is found until
+// its last registrar goes.
+TEST_F(ResourcesTest, ATableEnteredTwiceStaysUntilItsLastRegistrarGoes) {
+  static const skarn::res::String strings[] = {{7, "twice"}};
+  static const skarn::res::Table table{strings, {}};
+  auto text = [] {
+    char buffer[16] = {};
+    LoadString(nullptr, 7, buffer, sizeof buffer);
+    return std::string(buffer);
+  };
+  {
+    const skarn::res::Registrar whole(table);
+    { const skarn::res::Registrar forAWhile(table); }
+    EXPECT_EQ(text(), "twice");
+  }
+  EXPECT_EQ(text(), "") << "gone with the last registrar";
+}
+
 TEST_F(ResourcesTest, TheCurrentResourceHandleStartsAsTheProgramAndCanBeReplaced) {
   EXPECT_EQ(skarn::Resources::current(), GetModuleHandle(nullptr));
   skarn::Resources::setCurrent(m_module);
