@@ -55,7 +55,8 @@ class TodoPrintTest : public TodoViewTest {
     m_view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
     EXPECT_EQ(skarn::DialogScript::pending(), 0u);
     if (!fs::exists(pdf)) return {};
-    fs::copy_file(pdf, fs::temp_directory_path() / keepAs, fs::copy_options::overwrite_existing);
+    fs::copy_file(pdf, skarn::testing::TestOutputPath("tasklist", keepAs),
+                  fs::copy_options::overwrite_existing);
     skarn::Launcher::setRecording(false);
     std::string text;
     EXPECT_EQ(skarn::Launcher::run("pdftotext", {"-layout", pdf.string(), "-"}, &text), 0);
