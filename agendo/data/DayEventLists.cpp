@@ -302,24 +302,13 @@ class DayMarker {
 
 }  // namespace
 
-void MarkEventDays(IDatePane* pane, IEventDayPicker* picker, const CTimeTz* oneDay, BOOL redraw) {
-  int fy, fm, fd, ly, lm, ld;
-  if (oneDay) {
-    picker->RemoveEvent(oneDay->GetYear(), oneDay->GetMonth(), oneDay->GetDay());
-    fy = ly = oneDay->GetYear();
-    fm = lm = oneDay->GetMonth();
-    fd = ld = oneDay->GetDay();
-  } else {
-    picker->ResetEventArray();
-    picker->GetDateRange(&fy, &fm, &fd, &ly, &lm, &ld);
-  }
-  // A range before the Date Book's dates has nothing to mark; the cleared picker is still redrawn.
+namespace {
+
+// Marks the days with events from (fy, fm, fd) to (ly, lm, ld); the picker's other marks stay.
+void markDays(IDatePane* pane, IEventDayPicker* picker, int fy, int fm, int fd, int ly, int lm, int ld) {
+  // A range before the Date Book's dates has nothing to mark.
   CDateTable* table = pane->GetDateTable();
-  const bool marksNothing = ly < 1970 || (fy < 1970 && (fy != 1969 || fm != 12)) || !table;
-  if (marksNothing) {
-    if (redraw) picker->Redraw();
-    return;
-  }
+  if (ly < 1970 || (fy < 1970 && (fy != 1969 || fm != 12)) || !table) return;
   if (fy < 1970) {
     fy = 1970;
     fm = fd = 1;
@@ -346,5 +335,28 @@ void MarkEventDays(IDatePane* pane, IEventDayPicker* picker, const CTimeTz* oneD
     if ((found == 0 || found == kRepeatException) && o != kNoEndDate)
       marker.markSeriesByEnd(record, ends, o, found);
   }
+}
+
+}  // namespace
+
+void MarkEventDays(IDatePane* pane, IEventDayPicker* picker, const CTimeTz* oneDay, BOOL redraw) {
+  int fy, fm, fd, ly, lm, ld;
+  if (oneDay) {
+    picker->RemoveEvent(oneDay->GetYear(), oneDay->GetMonth(), oneDay->GetDay());
+    fy = ly = oneDay->GetYear();
+    fm = lm = oneDay->GetMonth();
+    fd = ld = oneDay->GetDay();
+  } else {
+    picker->ResetEventArray();
+    picker->GetDateRange(&fy, &fm, &fd, &ly, &lm, &ld);
+  }
+  markDays(pane, picker, fy, fm, fd, ly, lm, ld);
+  // A range with nothing to mark is still drawn: its old marks went.
   if (redraw) picker->Redraw();
+}
+
+void MarkEventDaysBetween(IDatePane* pane, IEventDayPicker* picker, const CTuvoUIDate& first,
+                          const CTuvoUIDate& last) {
+  markDays(pane, picker, first.GetYear(), first.GetMonth(), first.GetDay(), last.GetYear(), last.GetMonth(),
+           last.GetDay());
 }

@@ -3,6 +3,7 @@
 // masking; deleted and archived records never take part.
 #pragma once
 #include "outside/tabula50/Tabula50.h"
+#include "outside/tuvoui/CTuvoUIDate.h"
 #include "outside/tuvoutility/CTimeTz.h"
 #include "platform/base/Base.h"
 #include "platform/base/CList.h"
@@ -25,3 +26,6 @@ CString GetDayListText(const CTimeTz* day, CPtrList* records, BOOL maskPrivate);
 CString GetDayEventsText(IDatePane* pane, const CTimeTz* day, BOOL maskPrivate);
 // Marks the days with events in the picker's range, or only oneDay when it is given.
 void MarkEventDays(IDatePane* pane, IEventDayPicker* picker, const CTimeTz* oneDay, BOOL redraw);
+// Adds the marks of the days with events from first to last; the picker's other marks stay.
+void MarkEventDaysBetween(IDatePane* pane, IEventDayPicker* picker, const CTuvoUIDate& first,
+                          const CTuvoUIDate& last);

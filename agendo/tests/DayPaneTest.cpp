@@ -2,9 +2,10 @@
 
 #include "agendo/tests/PaneTestSupport.h"
 #include "agendo/views/CDayPane.h"
-#include "agendo/views/CDayPaneDatePicker.h"
+#include "agendo/views/CEventDayPicker.h"
 #include "agendo/views/CEventGrid.h"
 #include "agendo/views/PaneDateSteps.h"
+#include "outside/tabula50/CRepInfo.h"
 #include "outside/tuvoui/Profile.h"
 
 using namespace agendo_test;
@@ -270,7 +271,8 @@ TEST_F(DayPaneTest, AnEventDroppedOnAPickerDayMovesThere) {
   EXPECT_EQ(pane->GetGrid()->GetEventCount(), 1u) << "the grid shows the new day with the event";
 }
 
-// A realistic day with the To Do list beside it: the picture is written as test output.
+// A realistic day with the To Do list beside it, the calendar turned on to March and April: the
+// picture is written as test output.
 TEST_F(DayPaneTest, PictureOfADay) {
   AddModuleViews();
   AddTask("Send the quarterly report", 1);
@@ -286,12 +288,30 @@ TEST_F(DayPaneTest, PictureOfADay) {
   AddEvent("Dentist", 2026, 3, 11, 15, 0, 16, 0);
   AddUntimedEvent("Pay rent", 2026, 3, 11);
   AddEvent("Yoga", 2026, 3, 13, 17, 30, 18, 30);
+  {  // on Fridays until June
+    CDateTable* table = m_doc.GetDateTable();
+    CDateRecord yoga(table, 1);
+    CDateIterator records(table);
+    ASSERT_EQ(records.GetAt(&yoga, table->GetRecordCount() - 1), 0);
+    yoga.SetRepInfo(CRepWeekly(BYTE(1 << 5), 1, CTimeTz(2026, 6, 26, 0, 0, 0).GetTime()));
+  }
+  AddUntimedEvent("Tax return", 2026, 4, 15);
   ZOVWriteProfileInt("Agendo", "PaneSelection", 1);
   CDayPane* pane = Make();
   ASSERT_NE(pane->GetGrid(), nullptr);
   EXPECT_EQ(pane->GetGrid()->GetEventCount(), 6u);
   EXPECT_EQ(pane->GetSideLists().m_todoList.GetItemCount(), 4);
   EXPECT_TRUE(pane->GetPicker()->HasEvent(2026, 3, 13)) << "days with events are marked";
+  // The calendar's next arrow: March and April, April's days marked as it comes to show.
+  const CRect last = pane->GetPicker()->GetMonthRect(pane->GetPicker()->GetColumnCount() - 1);
+  const CPoint arrow = ScreenOf(*pane->GetPicker(), CPoint(last.right - 10, last.top + 8));
+  skarn::Headless::click(arrow.x, arrow.y);
+  PumpPane();
+  int firstMonth = 0, firstYear = 0;
+  pane->GetPicker()->GetDisplayMonth(firstMonth, firstYear);
+  EXPECT_EQ(firstMonth, 3);
+  for (int day : {3, 10, 15, 17, 24})
+    EXPECT_TRUE(pane->GetPicker()->HasEvent(2026, 4, day)) << "April " << day;
   EXPECT_EQ(pane->m_comboCategory.GetCurCatID(), -3);
   EXPECT_EQ(pane->GetSideLists().m_sideCombo.GetCurCatID(), -3);
   CString shown;

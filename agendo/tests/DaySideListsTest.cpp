@@ -245,7 +245,7 @@ TEST_F(DaySideListsTest, SideComboFiltersAndAnAbandonedChoiceIsPutBack) {
 TEST_F(DaySideListsTest, ATaskDroppedOnAPickerDayLandsOnThatDay) {
   CDayPane* pane = Make(1);
   CDaySideLists& lists = pane->GetSideLists();
-  CDayPaneDatePicker* picker = pane->GetPicker();
+  CEventDayPicker* picker = pane->GetPicker();
   const CPoint day = ScreenOf(*picker, picker->GetDayRect(2026, 3, 17).CenterPoint());
   DragInto(lists.m_todoList, 0, GridPoint(pane, 9), [day] {
     skarn::Headless::moveMouse(day.x, day.y);

@@ -1,9 +1,12 @@
 // The year pane with its twelve-month picker, on a Date Book document and view.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "agendo/tests/MonthYearPaneFixture.h"
 #include "agendo/views/CYearPane.h"
 #include "agendo/views/MonthYearResources.h"
+#include "outside/tabula50/CRepInfo.h"
 
 using namespace agendo_test;
 
@@ -159,13 +162,29 @@ TEST_F(YearPaneTest, EventDaysAreMarkedAndADaysTipListsItsEvents) {
   EXPECT_TRUE(none.IsEmpty());
 }
 
+// The pane opens on 2025; its next-year arrow shows 2026, whose event days are marked as it comes
+// to show, a fortnightly choir in every month.
 TEST_F(YearPaneTest, ARealisticYearIsDrawnWithItsEventDaysMarked) {
   AddRealisticMonth();
   Add("Summer holiday", Est(2026, 7, 20, 8), Est(2026, 8, 2, 18));
   Add("Anniversary", Gmt(2026, 9, 12), Gmt(2026, 9, 12), TRUE);
   Add("Tax return", Gmt(2026, 4, 15), Gmt(2026, 4, 15), TRUE);
+  Add("Choir", Est(2026, 1, 8, 19), Est(2026, 1, 8, 21))->SetRepInfo(CRepWeekly(BYTE(1 << 4), 2));
+  SetViewDate(2025, 2, 10);
   Open();
-  EXPECT_TRUE(m_pane->GetPicker()->HasEvent(2026, 2, 18));
+  CRect back, value, forward;
+  m_pane->m_yearButton.GetParts(back, value, forward);
+  CPoint next = forward.CenterPoint();
+  m_pane->m_yearButton.ClientToScreen(&next);
+  skarn::Headless::click(next.x, next.y);
+  PumpPaneMessages();
+  EXPECT_EQ(ButtonText(), CString("2026"));
+  CTuvoUIDatePicker* picker = m_pane->GetPicker();
+  EXPECT_TRUE(picker->HasEvent(2026, 2, 18));
+  EXPECT_TRUE(picker->HasEvent(2026, 8, 1));
+  for (const auto& [month, day] : {std::pair{1, 8}, {4, 30}, {6, 25}, {10, 29}, {12, 24}})
+    EXPECT_TRUE(picker->HasEvent(2026, month, day)) << "choir " << month << "-" << day;
+  EXPECT_FALSE(picker->HasEvent(2026, 12, 17));
   KeepPng("agendo-year-pane.png");
 }
 

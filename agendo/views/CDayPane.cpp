@@ -197,7 +197,7 @@ void CDayPane::recreateDatePicker(CRect rect, BOOL relayout) {
     const CTimeTz date = viewDate();
     year = date.GetYear(), month = date.GetMonth(), day = date.GetDay();
   }
-  auto picker = std::make_unique<CDayPaneDatePicker>();
+  auto picker = std::make_unique<CEventDayPicker>();
   picker->SetFirstDayOfWeek(g_nWeekStart);
   const int columns = std::max(1, rect.Width() / kPickerMonthWidth);
   const int rows = std::max(1, rect.Height() / kPickerMonthHeight);
@@ -213,7 +213,7 @@ void CDayPane::recreateDatePicker(CRect rect, BOOL relayout) {
     m_pPicker->SetSelection(lastYear, lastMonth == 12 ? 12 : lastMonth + 1, day, FALSE);
     m_pPicker->SetHighlightDate(month, day, year, TRUE);
   }
-  const CDayPaneDatePicker* made = m_pPicker.get();
+  const CEventDayPicker* made = m_pPicker.get();
   if (relayout) {
     CRect client;
     GetClientRect(&client);
@@ -229,7 +229,7 @@ void CDayPane::recreateDatePicker(CRect rect, BOOL relayout) {
 
 void CDayPane::RebuildPickerMarks(BOOL redraw) {
   if (!m_pPicker || m_pickerMarksHeld) return;
-  MarkEventDays(this, m_pPicker.get(), nullptr, redraw);
+  m_pPicker->RebuildMarks(this, redraw);
 }
 
 // ---- the pane interface

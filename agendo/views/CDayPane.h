@@ -9,9 +9,9 @@
 #include <optional>
 
 #include "agendo/views/CDatePane.h"
-#include "agendo/views/CDaySideLists.h"
-#include "agendo/views/CDayPaneDatePicker.h"
 #include "agendo/views/CDayPaneTopRow.h"
+#include "agendo/views/CDaySideLists.h"
+#include "agendo/views/CEventDayPicker.h"
 #include "outside/tuvoui/CTuvoUICellPicker.h"
 #include "outside/tuvoutility/CTimeTz.h"
 
@@ -69,7 +69,7 @@ class CDayPane : public CDatePane, public ISideListHost {
   int QueryDrop(POINT point, UINT message, __int64* date);
 
   CEventGrid* GetGrid() const;
-  CDayPaneDatePicker* GetPicker() const { return m_pPicker.get(); }
+  CEventDayPicker* GetPicker() const { return m_pPicker.get(); }
   CTuvoUICellPicker& GetSelector() { return m_selector; }
   CTuvoCycleButton& GetCycleButton() { return m_topRow.GetCycleButton(); }
   CDaySideLists& GetSideLists() { return m_sideLists; }
@@ -153,7 +153,7 @@ class CDayPane : public CDatePane, public ISideListHost {
   int pickerMargin() const;
 
   CDayPaneTopRow m_topRow;
-  std::unique_ptr<CDayPaneDatePicker> m_pPicker;
+  std::unique_ptr<CEventDayPicker> m_pPicker;
   CTuvoUICellPicker m_selector;
   CDaySideLists m_sideLists;
   CDbCatMgr* m_categories;

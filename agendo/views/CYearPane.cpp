@@ -31,29 +31,6 @@ CTimeTz today() {
   return CTimeTz(static_cast<__int64>(_time64(nullptr)));
 }
 
-// The picker as the event-day marking sees it.
-class PickerMarks : public IEventDayPicker {
- public:
-  explicit PickerMarks(CTuvoUIDatePicker& picker) : m_picker(picker) {}
-  void RemoveEvent(int year, int month, int day) override {
-    const CTuvoUIDate date(year, month, day);
-    m_picker.RemoveEvent(&date, 1, FALSE);
-  }
-  void ResetEventArray() override { m_picker.ResetEventArray(FALSE); }
-  void GetDateRange(int* firstYear, int* firstMonth, int* firstDay, int* lastYear, int* lastMonth,
-                    int* lastDay) const override {
-    CTuvoUIDate first, last;
-    m_picker.GetDateRange(first, last);
-    *firstYear = first.GetYear(), *firstMonth = first.GetMonth(), *firstDay = first.GetDay();
-    *lastYear = last.GetYear(), *lastMonth = last.GetMonth(), *lastDay = last.GetDay();
-  }
-  void AddEvent(int year, int month, int day) override { m_picker.AddEvent(year, month, day, FALSE); }
-  void Redraw() override { m_picker.Invalidate(FALSE); }
-
- private:
-  CTuvoUIDatePicker& m_picker;
-};
-
 CRect childRect(const CWnd* parent, HWND child) {
   CRect rect;
   ::GetWindowRect(child, &rect);
@@ -114,7 +91,7 @@ BOOL CYearPane::OnInitDialog() {
     const CRect area = childRect(this, placeholder->m_hWnd);
     m_rightMargin = client.right - area.right;
     m_bottomMargin = client.bottom - area.bottom;
-    m_picker = std::make_unique<CTuvoUIDatePicker>();
+    m_picker = std::make_unique<CEventDayPicker>();
     if (m_picker->Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP, area, this,
                          IDC_YEAR_PICKER, kPickerColumns, kPickerRows, -1, -1)) {
       m_picker->m_dwOptions &=
@@ -198,9 +175,7 @@ void CYearPane::OnCategoryChanged() {
 }
 
 void CYearPane::MarkPickerEventDays(BOOL redraw) {
-  if (!m_picker || !m_picker->m_hWnd) return;
-  PickerMarks marks(*m_picker);
-  MarkEventDays(this, &marks, nullptr, redraw);
+  if (m_picker && m_picker->m_hWnd) m_picker->RebuildMarks(this, redraw);
 }
 
 // ---- dates

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "agendo/views/CDatePane.h"
+#include "agendo/views/CEventDayPicker.h"
 #include "outside/tuvoui/CTuvoCycleButton.h"
-#include "outside/tuvoui/CTuvoUIDatePicker.h"
 #include "outside/tuvoutility/CTimeTz.h"
 
 class CYearPane : public CDatePane {
@@ -36,16 +36,16 @@ class CYearPane : public CDatePane {
   void UpdateYearButton();
   // The years of the menu for a shown year: nine years from year - 4, kept inside 1970..2031.
   static void ListedYears(int shownYear, int out[kListedYears]);
-  // Marks the days with events in the picker.
+  // Marks the days with events in the picker anew; the marks then follow the years shown.
   void MarkPickerEventDays(BOOL redraw);
-  CTuvoUIDatePicker* GetPicker() const { return m_picker.get(); }
+  CEventDayPicker* GetPicker() const { return m_picker.get(); }
   const CTimeTz& GetShownDate() const { return m_shownDate; }
   CMenu* GetYearMenu() const { return m_yearMenu.get(); }
 
   CButton m_newEventButton, m_todayButton, m_goToButton;
   CTuvoCycleButton m_yearButton;
   CTimeTz m_shownDate;
-  std::unique_ptr<CTuvoUIDatePicker> m_picker;
+  std::unique_ptr<CEventDayPicker> m_picker;
   int m_rightMargin = 0;
   int m_bottomMargin = 0;
   std::unique_ptr<CMenu> m_yearMenu;

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,10 +26,15 @@
 #include "outside/tabula50/CDateTable.h"
 #include "outside/tabula50/CRepInfo.h"
 #include "outside/tabula50/TabulaGlue.h"
+#include "outside/tabula/Zone.h"
+#include "outside/tabula50/CDbIterator.h"
 #include "outside/tuvoui/CBmpCtrl.h"
+#include "outside/tuvoui/CTuvoCycleButton.h"
 #include "outside/tuvoui/CTuvoUIDatePicker.h"
+#include "outside/tuvoui/CTuvoUITabCtrl.h"
 #include "outside/tuvoui/Profile.h"
 #include "outside/tuvoui/ThemeFunctions.h"
+#include "outside/xport50/CTuvoVCalendar.h"
 #include "outside/xport50/Xport50Resource.h"
 #include "platform/base/CivilDate.h"
 #include "platform/base/Clock.h"
@@ -1263,6 +1269,289 @@ TEST_F(DateBookDesktopTest, TheGridsCornerBoxIsDrawn) {
     ::ReleaseDC(grid, dc);
     EXPECT_EQ(pixel, c[1]) << "grid " << g.view;
   }
+}
+
+// An event of the table in the test's book: local times of its zone.
+struct BookEvent {
+  const char* summary;
+  const char* zone;
+  int year, month, day, hour, minute;
+  int minutes;  // its length
+  std::optional<skarn::tabula::RepeatRule> rule;
+};
+
+int64_t WallSeconds(int year, int month, int day, int hour, int minute) {
+  return skarn::civil::daysFromCivil(year, unsigned(month), unsigned(day)) * 86400 + hour * 3600 +
+         minute * 60;
+}
+
+int64_t DayIn(const char* zone, int year, int month, int day) {
+  return skarn::tabula::Zone::named(zone)->fromWall(WallSeconds(year, month, day, 0, 0));
+}
+
+// Series whose occurrences meet clock changes (a skipped hour, an hour shown twice), in the zone of
+// New York and of Berlin, and two events that meet none.
+std::vector<BookEvent> ClockChangeBook() {
+  using skarn::tabula::RepeatKind;
+  using skarn::tabula::RepeatRule;
+  constexpr const char* kNewYork = "America/New_York";
+  constexpr const char* kBerlin = "Europe/Berlin";
+  return {
+      {"Night feed", kNewYork, 2026, 2, 22, 2, 30, 30,
+       RepeatRule::make(RepeatKind::Weekly, 1, DayIn(kNewYork, 2026, 4, 26), 0x01)},
+      {"Night shift", kNewYork, 2026, 10, 28, 1, 30, 60,
+       RepeatRule::make(RepeatKind::Daily, 1, DayIn(kNewYork, 2026, 11, 5))},
+      {"Backup", kNewYork, 2026, 1, 8, 2, 15, 45,
+       RepeatRule::make(RepeatKind::MonthlyByDate, 1, DayIn(kNewYork, 2026, 6, 8))},
+      {"Anniversary toast", kNewYork, 2025, 11, 1, 1, 15, 15,
+       RepeatRule::make(RepeatKind::YearlyByDate, 1, DayIn(kNewYork, 2028, 11, 1))},
+      {"Bakery", kBerlin, 2026, 3, 15, 2, 30, 60,
+       RepeatRule::make(RepeatKind::Weekly, 1, DayIn(kBerlin, 2026, 4, 19), 0x01)},
+      {"Watch", kBerlin, 2026, 10, 22, 2, 30, 60,
+       RepeatRule::make(RepeatKind::Daily, 1, DayIn(kBerlin, 2026, 10, 29))},
+      {"Stand-up", kNewYork, 2026, 3, 2, 9, 0, 15,
+       RepeatRule::make(RepeatKind::Daily, 1, DayIn(kNewYork, 2026, 3, 20))},
+      {"Dentist", kNewYork, 2026, 3, 8, 10, 0, 60, std::nullopt},
+  };
+}
+
+// A calendar our export wrote, of series that meet clock changes, comes back through File > Import
+// as the records it was written from: each series whole, with no event of its own for the times it
+// gives by their instants, and nothing reported.
+TEST_F(DateBookDesktopTest, OurExportOfSeriesAcrossClockChangesComesBackRecordForRecord) {
+  CDateTable source;
+  std::vector<std::unique_ptr<CDateRecord>> written;
+  CTuvoVCalendar writer;
+  for (const BookEvent& e : ClockChangeBook()) {
+    auto record = std::make_unique<CDateRecord>(&source);
+    ASSERT_EQ(source.AppendRecord(*record), 0);
+    const int64_t start =
+        skarn::tabula::Zone::named(e.zone)->fromWall(WallSeconds(e.year, e.month, e.day, e.hour, e.minute));
+    record->SetSummary(e.summary);
+    record->SetField(eDateStart, start);
+    record->SetField(eDateEnd, start + e.minutes * 60);
+    record->SetTimeZone(e.zone);
+    if (e.rule) record->SetRepInfo(CRepInfo(*e.rule));
+    ASSERT_EQ(writer.WriteRecord(record.get()), 0);
+    written.push_back(std::move(record));
+  }
+  const fs::path file = skarn::testing::TestHome::current()->driveC() / "clock-changes.ics";
+  ASSERT_EQ(writer.WriteVObjects(file.c_str()), 0);
+  ASSERT_NE(writer.WriteText().find("RDATE"), std::string::npos) << "times given by their instants";
+
+  skarn::DialogScript::expect({"Import",
+                               [](HWND dialog) {
+                                 ::SendDlgItemMessage(dialog, cmb1, CB_SETCURSEL, 0, 0);
+                                 ::SetDlgItemText(dialog, edt1, "C:\\clock-changes.ics");
+                               },
+                               IDOK});
+  skarn::DialogScript::expect({"event(s) imported.", {}, IDOK});
+  skarn::DialogScript::takeMessageBoxes();
+  ::SendMessage(m_hwnd, WM_COMMAND, 6690, 0);  // File > Import
+  Pump();
+  ASSERT_EQ(skarn::DialogScript::pending(), 0u);
+  const auto boxes = skarn::DialogScript::takeMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].second, "8 event(s) imported.");
+
+  ASSERT_TRUE(m_frame->SaveAll());
+  CDateTable book;
+  const fs::path saved =
+      skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "Agendo" / "date.dat";
+  ASSERT_EQ(OpenTable(&book, saved.c_str()), 0);
+  ASSERT_EQ(book.GetRecordCount(), long(written.size()));
+  CDateIterator records(&book);
+  for (const auto& original : written) {
+    CString summary;
+    original->GetSummary(summary);
+    SCOPED_TRACE(summary.GetString());
+    bool found = false;
+    for (long i = 0; i < book.GetRecordCount() && !found; ++i) {
+      CDateRecord back(&book);
+      ASSERT_EQ(records.GetAt(back, i), 0);
+      CString backSummary;
+      back.GetSummary(backSummary);
+      if (backSummary != summary) continue;
+      found = true;
+      // What the calendar carries of the event; the desktop gives it its own alarm and category.
+      const auto was = CTuvoVCalendar::EventOf(*original), is = CTuvoVCalendar::EventOf(back);
+      EXPECT_EQ(is.start, was.start);
+      EXPECT_EQ(is.end, was.end);
+      // A record of the desktop's zone names none.
+      const auto zoneOf = [](const std::string& zone) {
+        return zone.empty() ? skarn::tabula::Zone::local()->name() : zone;
+      };
+      EXPECT_EQ(zoneOf(is.zone), zoneOf(was.zone));
+      EXPECT_EQ(is.rule, was.rule) << "the series whole, no day left out";
+    }
+    EXPECT_TRUE(found);
+  }
+}
+
+// The desktop started on 10 December 2026 (its clock set), the window wide enough for the day
+// pane's calendar to show two months.
+class DateBookCalendarMarksTest : public DateBookDesktopTest {
+ protected:
+  void SetUp() override {
+    skarn::Clock::setVirtual(1796904000000);  // 2026-12-10 12:00 GMT: the 10th in every zone near GMT
+    DateBookDesktopTest::SetUp();
+    m_frame->MoveWindow(0, 0, 1024, 768);
+    Pump();
+  }
+  void TearDown() override {
+    DateBookDesktopTest::TearDown();
+    skarn::Clock::useRealTime();
+  }
+
+  // Seconds of a local time of the desktop's zone.
+  static LONG Local(int year, int month, int day, int hour) {
+    std::tm fields{};
+    fields.tm_year = year - 1900;
+    fields.tm_mon = month - 1;
+    fields.tm_mday = day;
+    fields.tm_hour = hour;
+    fields.tm_isdst = -1;
+    return static_cast<LONG>(skarn::TimeZone::local().toUtc(fields).value_or(0));
+  }
+  // A new event of an hour through the object model.
+  CComPtr<IDispatch> AddEvent(const char* text, int year, int month, int day, int hour) {
+    const LONG start = Local(year, month, day, hour);
+    const Answer added = skarn::testing::Invoke(
+        m_pim, "AddEvent", {CComVariant(start), CComVariant(start + 3600), CComVariant(text)});
+    EXPECT_NE(ObjectOf(added), nullptr) << text << ": " << added.error;
+    return ObjectOf(added);
+  }
+  // A click on the view's tab of that index (0 Day, 1 Week, 2 Month, 3 Year).
+  void ClickTab(int index) {
+    auto* tabs = dynamic_cast<CTuvoUITabCtrl*>(CWnd::FromHandlePermanent(FindById(m_view, 6014)));
+    ASSERT_NE(tabs, nullptr);
+    ClickIn(tabs->m_hWnd, tabs->GetItemRect(index).CenterPoint());
+  }
+  // To the week pane and back: the day pane is made again and marks its calendar anew, for the
+  // months around the view's date.
+  void MadeAgain() {
+    ClickTab(1);
+    ClickTab(0);
+    ASSERT_NE(Calendar(), nullptr);
+  }
+  CTuvoUIDatePicker* Calendar() {
+    return dynamic_cast<CTuvoUIDatePicker*>(
+        CWnd::FromHandlePermanent(FindByClass(m_view, CTuvoUIDatePicker::kClassName)));
+  }
+  // The first month the calendar shows, as "2026-11".
+  std::string FirstShown() {
+    int month = 0, year = 0;
+    Calendar()->GetDisplayMonth(month, year);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d", year % 10000, month % 100);
+    return text;
+  }
+  void ClickIn(HWND window, POINT point) {
+    ::ClientToScreen(window, &point);
+    skarn::Headless::click(point.x, point.y);
+    Pump();
+  }
+  void ClickCentre(HWND window) {
+    RECT box{};
+    ::GetClientRect(window, &box);
+    ClickIn(window, {box.right / 2, box.bottom / 2});
+  }
+  // The arrow at the left of the first month's title, or at the right of the last column's.
+  void ClickCalendarArrow(bool next) {
+    CTuvoUIDatePicker* calendar = Calendar();
+    const CRect month = calendar->GetMonthRect(next ? calendar->GetColumnCount() - 1 : 0);
+    ClickIn(calendar->m_hWnd, {next ? month.right - 10 : month.left + 10, month.top + 8});
+  }
+  // The days a weekly series on Thursdays has in a month, all marked or not.
+  std::vector<int> UnmarkedThursdays(int year, int month) {
+    std::vector<int> unmarked;
+    for (int day = 1; day <= 31; ++day) {
+      const CTuvoUIDate date(year, month, day);
+      if (date.IsValid() && date.DayOfWeek() == 4 && !Calendar()->HasEvent(year, month, day))
+        unmarked.push_back(day);
+    }
+    return unmarked;
+  }
+};
+
+// The day pane's calendar and the year pane mark the event days of every month they come to show,
+// however they came to show it: the calendar's arrows, a click on a day of the next month, Today,
+// the year pane's next-year arrow. Before each, the marks are built anew for what shows (an event
+// added), so that none of the months shown next was marked already.
+TEST_F(DateBookCalendarMarksTest, EveryMonthShownIsMarked) {
+  ASSERT_NE(ShowPane(kDayView), nullptr);
+  // Choir on Thursdays from 3 December 2026 to the end of 2027, a dentist on 10 February 2027.
+  CComPtr<IDispatch> choir = AddEvent("Choir", 2026, 12, 3, 19);
+  ASSERT_NE(choir, nullptr);
+  const Answer weekly =
+      skarn::testing::Invoke(choir, "SetRepeatInfo",
+                             {CComVariant(LONG(2)), CComVariant(LONG(1)), CComVariant(Local(2027, 12, 31, 0)),
+                              CComVariant(LONG(1 << 4))});
+  ASSERT_TRUE(SUCCEEDED(weekly.hr)) << weekly.error;
+  AddEvent("Dentist", 2027, 2, 10, 10);
+  MadeAgain();
+  ASSERT_EQ(Calendar()->GetColumnCount(), 2);
+  ASSERT_EQ(FirstShown(), "2026-11");
+  EXPECT_EQ(UnmarkedThursdays(2026, 12), std::vector<int>{}) << "the months shown";
+
+  // Two clicks on the next arrow: January and February 2027.
+  ClickCalendarArrow(true);
+  ClickCalendarArrow(true);
+  ASSERT_EQ(FirstShown(), "2027-01");
+  EXPECT_TRUE(Calendar()->HasEvent(2027, 2, 10));
+  EXPECT_FALSE(Calendar()->HasEvent(2027, 2, 9));
+  EXPECT_EQ(UnmarkedThursdays(2027, 1), std::vector<int>{});
+  EXPECT_EQ(UnmarkedThursdays(2027, 2), std::vector<int>{});
+
+  // Marked anew on November and December; a click on 6 January, shown at the end of December,
+  // brings January in.
+  AddEvent("Lunch", 2027, 1, 19, 12);
+  MadeAgain();
+  ASSERT_EQ(FirstShown(), "2026-11");
+  const CRect december30 = Calendar()->GetDayRect(2026, 12, 30);
+  ASSERT_FALSE(december30.IsRectEmpty());
+  ClickIn(Calendar()->m_hWnd, {december30.CenterPoint().x, december30.CenterPoint().y + december30.Height()});
+  EXPECT_EQ(TextOf(FindById(m_view, 6662)).rfind("Wed", 0), 0u)
+      << "6 January: " << TextOf(FindById(m_view, 6662));
+  ASSERT_EQ(FirstShown(), "2026-12");
+  EXPECT_TRUE(Calendar()->HasEvent(2027, 1, 19));
+  EXPECT_EQ(UnmarkedThursdays(2027, 1), std::vector<int>{});
+
+  // On to February and March, a click on 15 March; marked anew there. Today brings December and
+  // January back.
+  ClickCalendarArrow(true);
+  ClickCalendarArrow(true);
+  ASSERT_EQ(FirstShown(), "2027-02");
+  const CRect march15 = Calendar()->GetDayRect(2027, 3, 15);
+  ASSERT_FALSE(march15.IsRectEmpty());
+  ClickIn(Calendar()->m_hWnd, march15.CenterPoint());
+  AddEvent("Party", 2026, 12, 18, 20);
+  MadeAgain();
+  ASSERT_EQ(FirstShown(), "2027-02");
+  EXPECT_FALSE(Calendar()->HasEvent(2026, 12, 18)) << "not shown";
+  ClickCentre(FindById(m_view, 6661));  // Today
+  ASSERT_EQ(FirstShown(), "2026-12");
+  EXPECT_TRUE(Calendar()->HasEvent(2026, 12, 18));
+  EXPECT_TRUE(Calendar()->HasEvent(2027, 1, 19));
+  EXPECT_EQ(UnmarkedThursdays(2026, 12), std::vector<int>{});
+  EXPECT_EQ(UnmarkedThursdays(2027, 1), std::vector<int>{});
+
+  // The Year tab shows 2026; its next-year arrow shows 2027, every month of it marked.
+  ClickTab(3);
+  HWND yearButton = FindById(m_view, 1097);
+  ASSERT_NE(yearButton, nullptr) << "the year pane";
+  EXPECT_EQ(TextOf(yearButton), "2026");
+  EXPECT_EQ(UnmarkedThursdays(2026, 12), std::vector<int>{});
+  auto* cycle = dynamic_cast<CTuvoCycleButton*>(CWnd::FromHandlePermanent(yearButton));
+  ASSERT_NE(cycle, nullptr);
+  CRect back, value, forward;
+  cycle->GetParts(back, value, forward);
+  ClickIn(yearButton, forward.CenterPoint());
+  EXPECT_EQ(TextOf(yearButton), "2027");
+  for (int month = 1; month <= 12; ++month)
+    EXPECT_EQ(UnmarkedThursdays(2027, month), std::vector<int>{}) << "month " << month;
+  EXPECT_TRUE(Calendar()->HasEvent(2027, 2, 10));
+  EXPECT_TRUE(Calendar()->HasEvent(2027, 1, 19));
 }
 
 // The PDF files in the folder.

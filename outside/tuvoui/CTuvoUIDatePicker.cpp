@@ -207,8 +207,10 @@ BOOL CTuvoUIDatePicker::SetDisplayMonth(int nMonth, int nYear, BOOL bRedraw) {
   int maxMonth = 1, maxYear = 1970;
   GetMaxMonthYearCurCal(maxMonth, maxYear);
   int n = std::clamp(monthNumber(nYear, nMonth), kFirstMonthNumber, monthNumber(maxYear, maxMonth));
+  const bool moved = n != monthNumber(m_firstYear, m_firstMonth);
   m_firstYear = n / 12;
   m_firstMonth = n % 12 + 1;
+  if (moved) OnShownMonthsChanged();
   if (m_hWnd) {
     Invalidate();
     if (bRedraw) UpdateWindow();

@@ -98,6 +98,9 @@ class CTuvoUIDatePicker : public CWnd {
   void GetDateRange(CTuvoUIDate& first, CTuvoUIDate& last) const;
 
  protected:
+  // After the first month shown changed, whatever moved it (the arrows, a key, a click on a day of
+  // a neighbouring month, SetSelection, SetDisplayMonth), before the picker is drawn again.
+  virtual void OnShownMonthsChanged() {}
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnSize(UINT nType, int cx, int cy);
