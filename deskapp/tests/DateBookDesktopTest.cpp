@@ -153,6 +153,19 @@ class DateBookDesktopTest : public ::testing::Test, protected deskapp_test::Runn
                                  }});
   }
 
+  // File > Import of the calendar at that path, the message that ends it answered.
+  void ImportThroughTheFileMenu(const char* path, const char* message) {
+    skarn::DialogScript::expect({"Import",
+                                 [path](HWND dialog) {
+                                   ::SendDlgItemMessage(dialog, cmb1, CB_SETCURSEL, 0, 0);
+                                   ::SetDlgItemText(dialog, edt1, path);
+                                 },
+                                 IDOK});
+    skarn::DialogScript::expect({message, {}, IDOK});
+    ::SendMessage(m_hwnd, WM_COMMAND, 6690, 0);  // File > Import
+    Pump();
+  }
+
   // Descriptions of the valid events within a week of now.
   std::vector<std::string> Stored() {
     const LONG now = static_cast<LONG>(time(nullptr));
@@ -1148,15 +1161,7 @@ TEST_F(DateBookDesktopTest, ImportShowsTheFirstImportedDay) {
     std::fclose(out);
   }
   ShowPane(kWeekView);
-  skarn::DialogScript::expect({"Import",
-                               [](HWND dialog) {
-                                 ::SendDlgItemMessage(dialog, cmb1, CB_SETCURSEL, 0, 0);
-                                 ::SetDlgItemText(dialog, edt1, "C:\\import.vcs");
-                               },
-                               IDOK});
-  skarn::DialogScript::expect({"1 event(s) imported.", {}, IDOK});
-  ::SendMessage(m_hwnd, WM_COMMAND, 6690, 0);  // File > Import
-  Pump();
+  ImportThroughTheFileMenu("C:\\import.vcs", "1 event(s) imported.");
   ASSERT_EQ(skarn::DialogScript::pending(), 0u);
   HWND grid = FindByClass(m_view, "DayWnd");
   ASSERT_NE(grid, nullptr) << "the day pane shows";
@@ -1339,16 +1344,8 @@ TEST_F(DateBookDesktopTest, OurExportOfSeriesAcrossClockChangesComesBackRecordFo
   ASSERT_EQ(writer.WriteVObjects(file.c_str()), 0);
   ASSERT_NE(writer.WriteText().find("RDATE"), std::string::npos) << "times given by their instants";
 
-  skarn::DialogScript::expect({"Import",
-                               [](HWND dialog) {
-                                 ::SendDlgItemMessage(dialog, cmb1, CB_SETCURSEL, 0, 0);
-                                 ::SetDlgItemText(dialog, edt1, "C:\\clock-changes.ics");
-                               },
-                               IDOK});
-  skarn::DialogScript::expect({"event(s) imported.", {}, IDOK});
   skarn::DialogScript::takeMessageBoxes();
-  ::SendMessage(m_hwnd, WM_COMMAND, 6690, 0);  // File > Import
-  Pump();
+  ImportThroughTheFileMenu("C:\\clock-changes.ics", "event(s) imported.");
   ASSERT_EQ(skarn::DialogScript::pending(), 0u);
   const auto boxes = skarn::DialogScript::takeMessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
