@@ -24,6 +24,8 @@ constexpr skarn::res::String kStrings[] = {
     {IDS_MODULE_DELETE_TITLE, "Delete Address"},
     {IDS_MODULE_DELETE_QUESTION, "Delete the selected address?"},
     {IDS_MODULE_DELETE_ARCHIVE, "Archive deleted address at next Quindle\xC2\xAE operation"},
+    {IDS_MODULE_DELETE_SEVERAL_QUESTION, "Delete the selected addresses?"},
+    {IDS_MODULE_DELETE_SEVERAL_ARCHIVE, "Archive deleted addresses at next Quindle\xC2\xAE operation"},
 };
 
 // Places are set by the view's layout; the template gives the controls and their order.

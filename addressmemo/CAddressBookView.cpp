@@ -20,6 +20,8 @@ ON_COMMAND(ID_MODULE_EDIT_DELETE, OnEditDelete)
 ON_UPDATE_COMMAND_UI(ID_MODULE_EDIT_DELETE, OnUpdateEditDelete)
 ON_COMMAND(ID_MODULE_EDIT_UNDO, OnEditUndo)
 ON_UPDATE_COMMAND_UI(ID_MODULE_EDIT_UNDO, OnUpdateEditUndo)
+ON_COMMAND(ID_MODULE_EDIT_SELECT_ALL, OnEditSelectAll)
+ON_UPDATE_COMMAND_UI(ID_MODULE_EDIT_SELECT_ALL, OnUpdateEditSelectAll)
 ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdatePrint)
 ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_DIRECT, OnUpdatePrint)
 ON_UPDATE_COMMAND_UI(skarn::modules::kFilePageSetupCommand, OnUpdatePrint)
@@ -235,6 +237,8 @@ void CAddressBookView::ClearEditor() {
   skarn::modules::FillCategoryChoices(m_category, table ? table->GetCategoryManager() : nullptr,
                                       category > 0 ? category : 0);
   CheckDlgButton(IDC_ADDR_PRIVATE, BST_UNCHECKED);
+  m_strLoadedEditor = EditorState();
+  m_nLoadedChoice = skarn::modules::ChosenCategory(m_category);
 }
 
 // The selected record into the editor; a masked private record shows nothing of itself.
@@ -253,6 +257,7 @@ void CAddressBookView::LoadEditor() {
   SetDlgItemText(IDC_ADDR_PHONE, DisplayPhoneOf(*record));
   LoadEditorCategory(*record);
   CheckDlgButton(IDC_ADDR_PRIVATE, record->IsTrue(eAddrPrivate) ? BST_CHECKED : BST_UNCHECKED);
+  m_strLoadedEditor = EditorState();
 }
 
 void CAddressBookView::LoadEditorCategory(CAddrRecord& record) {
@@ -260,6 +265,26 @@ void CAddressBookView::LoadEditorCategory(CAddrRecord& record) {
   m_nEditorCategory = skarn::modules::RecordCategory(record);
   skarn::modules::FillCategoryChoices(m_category, table ? table->GetCategoryManager() : nullptr,
                                       m_nEditorCategory);
+  m_nLoadedChoice = skarn::modules::ChosenCategory(m_category);
+}
+
+// The editor's texts and private flag, to tell whether the person changed them.
+CString CAddressBookView::EditorState() {
+  CString state;
+  for (UINT id : kEditorIds) state += EditorText(id) + '\x1F';
+  return state + (IsDlgButtonChecked(IDC_ADDR_PRIVATE) == BST_CHECKED ? '1' : '0');
+}
+
+// Whether the editor holds what its record does not: a change the person made to the record shown,
+// or, for a new record, any name, company or phone.
+BOOL CAddressBookView::EditorChanged() {
+  if (!m_bBuilt) return FALSE;
+  if (m_dwEditedId == 0) {
+    for (UINT id : kEditorIds)
+      if (!EditorText(id).IsEmpty()) return TRUE;
+    return FALSE;
+  }
+  return EditorState() != m_strLoadedEditor || skarn::modules::ChosenCategory(m_category) != m_nLoadedChoice;
 }
 
 // After records moved to categories in a view, or categories were added, renamed or deleted
@@ -285,12 +310,13 @@ void CAddressBookView::CategoriesChanged() {
   if (iterator.FindByRecordID(m_dwEditedId, &record) == 0) LoadEditorCategory(record);
 }
 
-// Writes the editor into its record, or into a new one; a record without any name, company or
-// phone is not made.
-void CAddressBookView::SaveEditor() {
+// Writes the editor into its record, or into a new one (`written` its id). FALSE when that could
+// not be done: its record is gone, a new record would hold no name, company or phone, or the table
+// takes no more records.
+BOOL CAddressBookView::WriteEditor(DWORD& written) {
   CAddrTable* table = GetAddrTable();
   CAddressBookDoc* doc = GetAddressDoc();
-  if (!table || !doc) return;
+  if (!table || !doc) return FALSE;
   CString texts[4];
   bool empty = true;
   for (size_t i = 0; i < 4; ++i) {
@@ -301,10 +327,9 @@ void CAddressBookView::SaveEditor() {
   const bool existing = m_dwEditedId != 0;
   if (existing) {
     CAddrIterator iterator(table);
-    if (iterator.FindByRecordID(m_dwEditedId, &record) != 0) return;
+    if (iterator.FindByRecordID(m_dwEditedId, &record) != 0) return FALSE;
   } else if (empty) {
-    ::MessageBeep(MB_ICONEXCLAMATION);
-    return;
+    return FALSE;
   }
   for (size_t i = 0; i < std::size(kEditorFields); ++i) record.SetField(kEditorFields[i], texts[i]);
   SetDisplayPhoneOf(record, texts[3]);
@@ -312,12 +337,30 @@ void CAddressBookView::SaveEditor() {
   const int chosen = skarn::modules::ChosenCategory(m_category);
   if (!existing || chosen != m_nEditorCategory) skarn::modules::SetRecordCategory(record, chosen);
   record.SetBool(eAddrPrivate, IsDlgButtonChecked(IDC_ADDR_PRIVATE) == BST_CHECKED);
-  if (!existing && table->AppendRecord(&record, 0, 1, TABULA_NO_PLACEMENT) != 0) {
+  if (!existing && table->AppendRecord(&record, 0, 1, TABULA_NO_PLACEMENT) != 0) return FALSE;
+  doc->RecordsChanged();
+  written = record.GetRecordID();
+  return TRUE;
+}
+
+// The Save button.
+void CAddressBookView::SaveEditor() {
+  DWORD written = 0;
+  if (!WriteEditor(written)) {
     ::MessageBeep(MB_ICONEXCLAMATION);
     return;
   }
-  doc->RecordsChanged();
-  Fill(record.GetRecordID());
+  Fill(written);
+}
+
+// Before the document is saved: a change in the editor is written as Save would write it. FALSE
+// when it could not be; the editor keeps it.
+BOOL CAddressBookView::KeepEditor() {
+  if (!EditorChanged()) return TRUE;
+  DWORD written = 0;
+  if (!WriteEditor(written)) return FALSE;
+  Fill(written);
+  return TRUE;
 }
 
 // The record that Delete would take: the selected one, unless it is masked.
@@ -342,7 +385,7 @@ void CAddressBookView::DeleteSelected() {
     if (!(m_privacy.mask && record->IsTrue(eAddrPrivate))) ids.push_back(record->GetRecordID());
   }
   BOOL archive = FALSE;
-  if (!skarn::modules::ConfirmDelete(this, doc->IsArchive(), archive)) return;
+  if (!skarn::modules::ConfirmDelete(this, doc->IsArchive(), archive, ids.size() > 1)) return;
   // The question let the desktop's messages run: the table is taken again and the records found
   // by their ids.
   table = GetAddrTable();
@@ -398,6 +441,16 @@ void CAddressBookView::OnUpdateEditDelete(CCmdUI* pCmdUI) {
   pCmdUI->Enable(skarn::modules::FocusedEdit(*this) || DeletableRecord());
 }
 
+// Edit > Select All (Ctrl+A): the text of the edit control that has the focus, else every record
+// listed.
+void CAddressBookView::OnEditSelectAll() {
+  if (!skarn::modules::SelectAllInFocusedEdit(*this)) Shown().DV_SelectAllItems(TRUE);
+}
+
+void CAddressBookView::OnUpdateEditSelectAll(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(skarn::modules::FocusedEdit(*this) || Shown().DV_GetItemCount() > 0);
+}
+
 // Shown now, the view fills at once. Loaded while another module is shown (the desktop's start
 // loads every module), it fills when it is first shown: sorting a large address book nobody sees
 // would only hold up the desktop's first picture. Until then it answers the Date Book as the fill
@@ -438,6 +491,9 @@ void CAddressBookView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
     case MODULE_HINT_TABLE_OPENED:
       BindTable();
       ClearEditor();
+      return;
+    case MODULE_HINT_KEEP_EDITS:
+      if (!KeepEditor() && object) *reinterpret_cast<BOOL*>(object) = FALSE;
       return;
     case DESKTOP_HINT_THEME_CHANGED:
       Invalidate();

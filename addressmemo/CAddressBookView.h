@@ -62,6 +62,8 @@ class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public
   afx_msg void OnEditUndo();
   afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
   afx_msg void OnUpdateEditDelete(CCmdUI* pCmdUI);
+  afx_msg void OnEditSelectAll();
+  afx_msg void OnUpdateEditSelectAll(CCmdUI* pCmdUI);
   afx_msg void OnUpdatePrint(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
@@ -79,6 +81,10 @@ class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public
   void ClearEditor();
   void CategoriesChanged();
   void SaveEditor();
+  BOOL WriteEditor(DWORD& written);
+  BOOL KeepEditor();
+  BOOL EditorChanged();
+  CString EditorState();
   void DeleteSelected();
   CAddrRecord* DeletableRecord();
   CAddrRecord* SelectedRecord();
@@ -97,4 +103,8 @@ class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public
   skarn::modules::Privacy m_privacy;
   DWORD m_dwEditedId = 0;      // the record in the editor, 0 for a new one
   int m_nEditorCategory = -1;  // the category the editor showed its record in (-1 for a new one)
+  // What the editor showed when it was filled: its texts and private flag (EditorState), and the
+  // category chosen in it.
+  CString m_strLoadedEditor;
+  int m_nLoadedChoice = 0;
 };

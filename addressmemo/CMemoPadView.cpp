@@ -19,6 +19,8 @@ ON_COMMAND(ID_MODULE_EDIT_DELETE, OnEditDelete)
 ON_UPDATE_COMMAND_UI(ID_MODULE_EDIT_DELETE, OnUpdateEditDelete)
 ON_COMMAND(ID_MODULE_EDIT_UNDO, OnEditUndo)
 ON_UPDATE_COMMAND_UI(ID_MODULE_EDIT_UNDO, OnUpdateEditUndo)
+ON_COMMAND(ID_MODULE_EDIT_SELECT_ALL, OnEditSelectAll)
+ON_UPDATE_COMMAND_UI(ID_MODULE_EDIT_SELECT_ALL, OnUpdateEditSelectAll)
 ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdatePrint)
 ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_DIRECT, OnUpdatePrint)
 ON_UPDATE_COMMAND_UI(skarn::modules::kFilePageSetupCommand, OnUpdatePrint)
@@ -144,6 +146,7 @@ void CMemoPadView::ClearEditor() {
   skarn::modules::FillCategoryChoices(m_category, table ? table->GetCategoryManager() : nullptr,
                                       category > 0 ? category : 0);
   CheckDlgButton(IDC_MEMO_PRIVATE, BST_UNCHECKED);
+  m_strLoadedEditor = EditorState();
 }
 
 // The selected memo into the editor; a masked memo shows nothing and cannot be changed.
@@ -166,34 +169,73 @@ void CMemoPadView::LoadEditor() {
   skarn::modules::FillCategoryChoices(m_category, table->GetCategoryManager(),
                                       skarn::modules::RecordCategory(record));
   CheckDlgButton(IDC_MEMO_PRIVATE, record.IsTrue(eMemoPrivate) ? BST_CHECKED : BST_UNCHECKED);
+  m_strLoadedEditor = EditorState();
 }
 
-// Writes the editor into its memo, or into a new one; an empty new memo is not made.
-void CMemoPadView::SaveEditor() {
+// The editor's text, category and private flag, to tell whether the person changed them.
+CString CMemoPadView::EditorState() {
+  CString state;
+  m_text.GetWindowText(state);
+  state.AppendFormat("\x1F%d\x1F%d", skarn::modules::ChosenCategory(m_category),
+                     IsDlgButtonChecked(IDC_MEMO_PRIVATE) == BST_CHECKED ? 1 : 0);
+  return state;
+}
+
+// Whether the editor holds what its memo does not: a change the person made to the memo shown, or,
+// for a new memo, any text. A masked memo cannot be changed.
+BOOL CMemoPadView::EditorChanged() {
+  if (!m_bBuilt || (m_text.GetStyle() & ES_READONLY)) return FALSE;
+  if (m_dwEditedId != 0) return EditorState() != m_strLoadedEditor;
+  CString text;
+  m_text.GetWindowText(text);
+  return !text.Trim().IsEmpty();
+}
+
+// Writes the editor into its memo, or into a new one (`written` its id). FALSE when that could not
+// be done: the memo is masked or gone, a new memo would be empty, or the table takes no more.
+BOOL CMemoPadView::WriteEditor(DWORD& written) {
   CMemTable* table = GetMemTable();
   CMemoPadDoc* doc = GetMemoDoc();
-  if (!table || !doc) return;
-  if (m_text.GetStyle() & ES_READONLY) return;
+  if (!table || !doc) return FALSE;
+  if (m_text.GetStyle() & ES_READONLY) return FALSE;
   CString text;
   m_text.GetWindowText(text);
   CMemRecord record(table, 1);
   const bool existing = m_dwEditedId != 0;
   if (existing) {
     CDbIterator iterator(table);
-    if (iterator.FindByRecordID(m_dwEditedId, &record) != 0) return;
+    if (iterator.FindByRecordID(m_dwEditedId, &record) != 0) return FALSE;
   } else if (CString probe = text; probe.Trim().IsEmpty()) {
-    ::MessageBeep(MB_ICONEXCLAMATION);
-    return;
+    return FALSE;
   }
   record.SetText(text);
   skarn::modules::SetRecordCategory(record, skarn::modules::ChosenCategory(m_category));
   record.SetBool(eMemoPrivate, IsDlgButtonChecked(IDC_MEMO_PRIVATE) == BST_CHECKED);
-  if (!existing && table->AppendRecord(&record, 0, 1, TABULA_NO_PLACEMENT) != 0) {
+  if (!existing && table->AppendRecord(&record, 0, 1, TABULA_NO_PLACEMENT) != 0) return FALSE;
+  doc->RecordsChanged();
+  written = record.GetRecordID();
+  return TRUE;
+}
+
+// The Save button; a masked memo is left as it is.
+void CMemoPadView::SaveEditor() {
+  if (m_text.GetStyle() & ES_READONLY) return;
+  DWORD written = 0;
+  if (!WriteEditor(written)) {
     ::MessageBeep(MB_ICONEXCLAMATION);
     return;
   }
-  doc->RecordsChanged();
-  Fill(record.GetRecordID());
+  Fill(written);
+}
+
+// Before the document is saved: a change in the editor is written as Save would write it. FALSE
+// when it could not be; the editor keeps it.
+BOOL CMemoPadView::KeepEditor() {
+  if (!EditorChanged()) return TRUE;
+  DWORD written = 0;
+  if (!WriteEditor(written)) return FALSE;
+  Fill(written);
+  return TRUE;
 }
 
 // The selected memo when Delete may take it (not a masked one), read into `record`.
@@ -263,6 +305,16 @@ void CMemoPadView::OnUpdateEditDelete(CCmdUI* pCmdUI) {
   pCmdUI->Enable(skarn::modules::FocusedEdit(*this) || (table && ReadDeletable(record)));
 }
 
+// Edit > Select All (Ctrl+A): the text of the edit control that has the focus (one memo is chosen
+// at a time).
+void CMemoPadView::OnEditSelectAll() {
+  skarn::modules::SelectAllInFocusedEdit(*this);
+}
+
+void CMemoPadView::OnUpdateEditSelectAll(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(skarn::modules::FocusedEdit(*this) != nullptr);
+}
+
 // The module prints nothing: File > Print, Ctrl+P and File > Page Setup stay greyed out while it
 // is shown.
 void CMemoPadView::OnUpdatePrint(CCmdUI* pCmdUI) {
@@ -282,6 +334,9 @@ void CMemoPadView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
       return;
     case MODULE_HINT_TABLE_OPENED:
       BindTable();
+      return;
+    case MODULE_HINT_KEEP_EDITS:
+      if (!KeepEditor() && object) *reinterpret_cast<BOOL*>(object) = FALSE;
       return;
     case DESKTOP_HINT_THEME_CHANGED:
       Invalidate();

@@ -43,6 +43,8 @@ class CMemoPadView : public CTuvoUICompView {
   afx_msg void OnEditUndo();
   afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
   afx_msg void OnUpdateEditDelete(CCmdUI* pCmdUI);
+  afx_msg void OnEditSelectAll();
+  afx_msg void OnUpdateEditSelectAll(CCmdUI* pCmdUI);
   afx_msg void OnUpdatePrint(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
@@ -54,6 +56,10 @@ class CMemoPadView : public CTuvoUICompView {
   void LoadEditor();
   void ClearEditor();
   void SaveEditor();
+  BOOL WriteEditor(DWORD& written);
+  BOOL KeepEditor();
+  BOOL EditorChanged();
+  CString EditorState();
   void DeleteSelected();
   BOOL ReadDeletable(CMemRecord& record);
   // The selected memo's record id, 0 when none.
@@ -66,5 +72,6 @@ class CMemoPadView : public CTuvoUICompView {
   CComboBox m_category;
   BOOL m_bBuilt = FALSE;
   skarn::modules::Privacy m_privacy;
-  DWORD m_dwEditedId = 0;  // the memo in the editor, 0 for a new one
+  DWORD m_dwEditedId = 0;     // the memo in the editor, 0 for a new one
+  CString m_strLoadedEditor;  // what the editor showed when it was filled (EditorState)
 };

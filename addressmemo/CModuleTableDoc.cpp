@@ -47,11 +47,21 @@ BOOL CModuleTableDoc::OnOpenDocument(LPCTSTR path) {
   return read;
 }
 
+// An editor's text that could not be written fails the save, after the rest of the table was saved:
+// the text stays in the editor, and the desktop does not go on as if it were kept.
 BOOL CModuleTableDoc::OnSaveDocument(LPCTSTR path) {
   const CString file = NormalisePath(path);
   if (!m_table) return FALSE;
   if (!m_strUnreadable.IsEmpty() && file.CompareNoCase(m_strUnreadable) == 0) return FALSE;
+  BOOL editsKept = TRUE;
+  UpdateAllViews(nullptr, MODULE_HINT_KEEP_EDITS, reinterpret_cast<CObject*>(&editsKept));
+  if (!HasUnsavedChanges(file)) return editsKept;
   if (SaveTable(m_table.get(), file, TRUE, FALSE) != 0) return FALSE;
   SetModifiedFlag(FALSE);
-  return TRUE;
+  return editsKept;
+}
+
+// A new user's empty table is written all the same, so the user's file exists from the first save.
+BOOL CModuleTableDoc::HasUnsavedChanges(const CString& file) {
+  return IsModified() || m_table->IsDirty() || ::GetFileAttributes(file) == INVALID_FILE_ATTRIBUTES;
 }

@@ -6,9 +6,12 @@
 //
 // Views learn of a table change through UpdateAllViews: MODULE_HINT_TABLE_CLOSING before the table
 // they show goes (they drop every record object over it), MODULE_HINT_TABLE_OPENED after the new one
-// is in place. A view whose controls keep record objects holds the table (GetSharedTable) until they
-// are gone: the desktop takes a view from its document, which then closes, before the view's
-// window is destroyed. UI thread only.
+// is in place. Every save first asks the views to keep what their editors hold
+// (MODULE_HINT_KEEP_EDITS), so whatever saves the desktop's data (Save All, a close, a user switch,
+// a synchronisation, the end of the session, auto-save) takes the typed text as the editors' Save
+// buttons do. A table that nothing changed since it was read is not written again. A view whose controls keep
+// record objects holds the table (GetSharedTable) until they are gone: the desktop takes a view from its
+// document, which then closes, before the view's window is destroyed. UI thread only.
 #pragma once
 
 #include <memory>
@@ -17,6 +20,9 @@
 
 constexpr LPARAM MODULE_HINT_TABLE_CLOSING = 24001;
 constexpr LPARAM MODULE_HINT_TABLE_OPENED = 24002;
+// Before a save: a view writes what its editor holds into the table, as its Save button would. The
+// hint's object is a BOOL the view sets to FALSE when the editor's text could not be written.
+constexpr LPARAM MODULE_HINT_KEEP_EDITS = 24003;
 
 class CModuleTableDoc : public CTuvoUICompDoc {
  public:
@@ -43,6 +49,7 @@ class CModuleTableDoc : public CTuvoUICompDoc {
 
  private:
   void ReplaceTable(std::unique_ptr<CDbTable> table);
+  BOOL HasUnsavedChanges(const CString& file);
 
   std::shared_ptr<CDbTable> m_table;
   CString m_strUnreadable;

@@ -21,7 +21,11 @@ constexpr UINT IDS_MODULE_EXPORT_TITLE = 24183;
 constexpr UINT IDS_MODULE_DELETE_TITLE = 24184;
 constexpr UINT IDS_MODULE_DELETE_QUESTION = 24185;
 constexpr UINT IDS_MODULE_DELETE_ARCHIVE = 24186;
+// The question and check when several records are selected (the Address Book's list).
+constexpr UINT IDS_MODULE_DELETE_SEVERAL_QUESTION = 24187;
+constexpr UINT IDS_MODULE_DELETE_SEVERAL_ARCHIVE = 24188;
 
 // The desktop's Edit menu commands the module views serve.
 constexpr UINT ID_MODULE_EDIT_UNDO = 57643;
 constexpr UINT ID_MODULE_EDIT_DELETE = 32904;
+constexpr UINT ID_MODULE_EDIT_SELECT_ALL = 32901;

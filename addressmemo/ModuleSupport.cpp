@@ -64,6 +64,13 @@ BOOL DeleteInFocusedEdit(const CWnd& view) {
   return TRUE;
 }
 
+BOOL SelectAllInFocusedEdit(const CWnd& view) {
+  HWND edit = FocusedEdit(view);
+  if (!edit) return FALSE;
+  ::SendMessage(edit, EM_SETSEL, 0, -1);
+  return TRUE;
+}
+
 BOOL CanUndoInFocusedEdit(const CWnd& view) {
   HWND edit = FocusedEdit(view);
   return edit && ::SendMessage(edit, EM_CANUNDO, 0, 0) != 0;
@@ -88,12 +95,15 @@ BOOL UndoInFocusedEdit(const CWnd& view) {
   return TRUE;
 }
 
-BOOL ConfirmDelete(CWnd* parent, BOOL archiveShown, BOOL& archive) {
+BOOL ConfirmDelete(CWnd* parent, BOOL archiveShown, BOOL& archive, BOOL several) {
   const CTuvoDesktopOptions* options = HostOptions();
   archive = options && options->IsAutoArchive() && !archiveShown;
   if (options && !options->IsConfirmOnDelete()) return TRUE;
-  CPurgeDlg question(LoadModuleString(IDS_MODULE_DELETE_TITLE), LoadModuleString(IDS_MODULE_DELETE_QUESTION),
-                     LoadModuleString(IDS_MODULE_DELETE_ARCHIVE), archive, archiveShown, parent);
+  CPurgeDlg question(
+      LoadModuleString(IDS_MODULE_DELETE_TITLE),
+      LoadModuleString(several ? IDS_MODULE_DELETE_SEVERAL_QUESTION : IDS_MODULE_DELETE_QUESTION),
+      LoadModuleString(several ? IDS_MODULE_DELETE_SEVERAL_ARCHIVE : IDS_MODULE_DELETE_ARCHIVE), archive,
+      archiveShown, parent);
   if (question.DoModal() != IDOK) return FALSE;
   archive = question.m_bArchive && !archiveShown;
   return TRUE;

@@ -36,8 +36,10 @@ Privacy HostPrivacy();
 // The edit control of the view that has the focus; null when the focus is elsewhere. Edit > Delete
 // and Edit > Undo (the Delete key and Ctrl+Z) work in it, not on the records, while it has it.
 HWND FocusedEdit(const CWnd& view);
-// Edit > Delete or Edit > Undo in the focused edit control: TRUE when there was one to take it.
+// Edit > Delete, Edit > Undo or Edit > Select All in the focused edit control: TRUE when there was
+// one to take it.
 BOOL DeleteInFocusedEdit(const CWnd& view);
+BOOL SelectAllInFocusedEdit(const CWnd& view);
 BOOL UndoInFocusedEdit(const CWnd& view);
 BOOL CanUndoInFocusedEdit(const CWnd& view);
 // Brings back the records of the last delete and shows the category they went from in `filter`
@@ -45,10 +47,11 @@ BOOL CanUndoInFocusedEdit(const CWnd& view);
 // id of the last record brought back.
 BOOL RestoreLastDelete(CUndoDeleteInfo* undo, CCategoryCombo& filter, DWORD& restored);
 // Before the selected record is deleted: while the desktop's "Confirm before deleting records" is
-// on (or the desktop cannot be asked), the delete question of the module's strings, whose archive
-// check starts as the desktop's archive setting (and stays off while an archive is shown). FALSE
-// when the person cancelled; else `archive` says whether the record is archived as it goes.
-BOOL ConfirmDelete(CWnd* parent, BOOL archiveShown, BOOL& archive);
+// on (or the desktop cannot be asked), the delete question of the module's strings (in the plural
+// for `several` records), whose archive check starts as the desktop's archive setting (and stays off
+// while an archive is shown). FALSE when the person cancelled; else `archive` says whether the
+// records are archived as they go.
+BOOL ConfirmDelete(CWnd* parent, BOOL archiveShown, BOOL& archive, BOOL several = FALSE);
 // The setting WM_MODULE_PRIVACY_CHANGED carries in its wParam.
 Privacy PrivacyFromMessage(WPARAM wParam);
 

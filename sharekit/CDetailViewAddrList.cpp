@@ -15,6 +15,7 @@
 #include "platform/base/WinText.h"
 #include "sharekit/AddrSortOrder.h"
 #include "sharekit/AddressFormat.h"
+#include "sharekit/CDesktopBusy.h"
 #include "sharekit/CLookupEdit.h"
 
 namespace {
@@ -438,8 +439,14 @@ void CDetailViewAddrList::OnClick(NMHDR* pNMHDR, LRESULT* pResult) {
   GetItemRect(item, &rect, LVIR_BOUNDS);
   CPoint point(activate->ptAction.x, rect.bottom);
   ClientToScreen(&point);
-  UINT command = popup.TrackPopupMenu(TPM_CENTERALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y,
-                                      GetParent() ? GetParent() : this);
+  UINT command = 0;
+  {
+    // The desktop counts the open menu as a dialog: no synchronisation reloads the list under it,
+    // so the choice goes to the record it was opened for.
+    CDesktopBusy busy(GetTopLevelParent());
+    command = popup.TrackPopupMenu(TPM_CENTERALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y,
+                                   GetParent() ? GetParent() : this);
+  }
   if (command != 0) PostMessage(WM_COMMAND, command, 0);
   m_nClickedCategoryItem = item;
   popup.DestroyMenu();

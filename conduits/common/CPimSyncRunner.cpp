@@ -15,6 +15,7 @@
 #include "platform/base/CFileException.h"
 #include "platform/base/FileSave.h"
 #include "platform/base/Files.h"
+#include "platform/base/ProgramFolders.h"
 #include "platform/base/Registry.h"
 
 namespace {
@@ -278,6 +279,15 @@ class FileSnapshot {
   bool m_readable = true;
 };
 
+// The folder of a desktop file when it cannot be written in (read-only, full, not a folder), and
+// why; empty when it can.
+CString FolderProblem(const CString& file) {
+  const skarn::ProgramFolders::FolderState folder =
+      skarn::ProgramFolders::folderOfWindowsFile(file.GetString());
+  if (folder.problem.empty()) return CString();
+  return CString(("The folder " + folder.folder + " cannot be written in: " + folder.problem + ".").c_str());
+}
+
 }  // namespace
 
 int CPimSyncRunner::CommitRun() {
@@ -298,14 +308,18 @@ int CPimSyncRunner::CommitRun() {
   // Records archived by the run leave both sides only once the archive holds them: an archive
   // that cannot take them fails the run.
   if (int archived = ArchiveRecords()) {
-    m_log.Failure(CSyncLog::kNotArchived);
+    m_log.Failure(CSyncLog::kNotArchived, CString(), 0, FolderProblem(ArchivePath()));
     m_log.Plain("The archive file " + ArchivePath() + " could not take the archived records (" +
                 skarn::tabula::describeFileResult(archived) + "): nothing was synchronised.");
     return kArchiveFailed;
   }
   const FileSnapshot tableBefore(table);
-  if (!tableBefore.Readable() || SaveTable(m_main.get(), table, TRUE, FALSE) != 0) {
-    m_log.Failure(CSyncLog::kSaveFailed);
+  const int saved =
+      tableBefore.Readable() ? SaveTable(m_main.get(), table, TRUE, FALSE) : skarn::tabula::kReadError;
+  if (saved != 0) {
+    const CString folder = FolderProblem(table);
+    m_log.Failure(CSyncLog::kSaveFailed, CString(), 0,
+                  folder.IsEmpty() ? table + ": " + skarn::tabula::describeFileResult(saved) + "." : folder);
     archiveBefore.PutBack();
     return kDesktopSaveFailed;
   }

@@ -38,7 +38,7 @@ void CSyncLog::Entry(int activity, const CString& text) const {
   Raw(activity, text);
 }
 
-void CSyncLog::Failure(int activity, const CString& recordText, int osMajor) const {
+void CSyncLog::Failure(int activity, const CString& recordText, int osMajor, const CString& reason) const {
   struct Row {
     int activity;
     UINT message;
@@ -62,6 +62,8 @@ void CSyncLog::Failure(int activity, const CString& recordText, int osMajor) con
     if (row.withRecord) Plain(recordText);
     if (row.after == 1)
       Plain(String(osMajor > 2 ? IDS_HANDHELD_FULL : IDS_HANDHELD_FULL_OLD));
+    else if (row.after == IDS_DISK_FULL && !reason.IsEmpty())
+      Plain(reason);
     else if (row.after)
       Plain(String(row.after));
     return;

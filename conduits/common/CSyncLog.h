@@ -46,8 +46,11 @@ class CSyncLog {
   void Entry(int activity, const CString& text) const;
 
   // The entries of the activities that carry no argument but a record text (9, 11, 12, 13) or
-  // none (8, 10, 15, 16, 17), with their further plain lines.
-  void Failure(int activity, const CString& recordText = CString(), int osMajor = 0) const;
+  // none (8, 10, 15, 16, 17), with their further plain lines. For the desktop's files (16, 17)
+  // `reason`, when given, says why they could not be written, in place of the guess that the disk
+  // is full.
+  void Failure(int activity, const CString& recordText = CString(), int osMajor = 0,
+               const CString& reason = CString()) const;
   // A record the handheld cannot hold (activity 9 for a new record, 11 for a changed one): the
   // record text and what becomes of the record.
   void RecordTooLarge(bool isNew, const CString& recordText) const;

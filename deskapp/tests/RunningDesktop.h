@@ -13,6 +13,8 @@
 #include "deskapp/tests/DeskAppTestSupport.h"
 #include "outside/userstore/UserStore.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Headless.h"
+#include "testing/MessagePump.h"
 #include "testing/AlarmApplication.h"
 
 namespace deskapp_test {
@@ -48,6 +50,35 @@ class RunningDesktop {
     ASSERT_TRUE(m_users.SelectUserByName(current, FALSE));
     ASSERT_TRUE(m_frame->ActivateComponent(m_components.GetAt(COMPONENT_KIND_MODULE, 0)));
     skarn::testing::TestModuleControl::get().calls.clear();
+  }
+
+  // Serves messages as the program's loop does: the frame's shortcuts before the window with the
+  // focus sees a key.
+  static void PumpWithShortcuts() {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+      if (!AfxGetApp()->PreTranslateMessage(&msg)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+      }
+  }
+  // The component of that command on the component bar shown, as a click on its button shows it.
+  void ShowComponent(UINT command) {
+    m_frame->SendMessage(WM_COMMAND, command, 0);
+    skarn::testing::PumpMessages();
+  }
+  // A control of the view shown, clicked in its middle.
+  HWND ViewControl(UINT id) const {
+    CView* view = m_frame ? m_frame->GetActiveView() : nullptr;
+    return view ? ::GetDlgItem(view->m_hWnd, static_cast<int>(id)) : nullptr;
+  }
+  void ClickViewControl(UINT id) {
+    HWND control = ViewControl(id);
+    ASSERT_NE(control, nullptr) << id;
+    RECT r{};
+    ::GetWindowRect(control, &r);
+    skarn::Headless::click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    skarn::testing::PumpMessages();
   }
 
   DesktopResources m_resources;

@@ -3,12 +3,15 @@
 // leaves every record exactly once on each side.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "SyncFixture.h"
 #include "platform/base/FaultInjection.h"
+#include "platform/base/ProgramFolders.h"
 #include "testing/FaultSweep.h"
 
 namespace skarn::conduit::testing {
@@ -194,6 +197,74 @@ TEST_F(SyncFaultSweepTest, FailedDesktopSaveIsAFailedRunAndSendsNothingTwice) {
   const std::vector<std::string> everyRecord = {"Ann", "Bob", "Hal", "Kim", "Lea"};
   EXPECT_EQ(everyRecord, sortedDesktopNames());
   EXPECT_EQ(everyRecord, sortedHandheldNames());
+}
+
+// A desktop file the run could not save is named with the reason: the folder that cannot be
+// written in, else the file and what went wrong with it; never a guess at a full disk.
+class FolderLockingRunner : public CAddressSyncRunner {
+ public:
+  FolderLockingRunner(ConduitCallback callback, const ConduitSessionProperties& properties,
+                      std::function<void()> lock)
+      : CAddressSyncRunner(callback, properties, nullptr), m_lock(std::move(lock)) {}
+  // The run has read the user's table: now its folder cannot be written in.
+  int ApplyDisplayOrder() override {
+    m_lock();
+    return CAddressSyncRunner::ApplyDisplayOrder();
+  }
+
+ private:
+  std::function<void()> m_lock;
+};
+
+TEST_F(SyncFaultSweepTest, AFailedDesktopSaveIsLoggedWithItsReason) {
+  buildStartingState();
+  auto logText = [] {
+    std::string text;
+    for (const auto& entry : skarn::qdlog::readEntries()) text += entry.text + "\n";
+    return text;
+  };
+  {
+    restoreStartingState();
+    skarn::ScopedFaultReset disarm;
+    skarn::FaultInjection::failAlways(Op::Rename);
+    LogClear();
+    EXPECT_EQ(kDesktopSaveFailed, run(kSyncFast));
+    const std::string log = logText();
+    EXPECT_NE(log.find("Could not save the Desktop file.\nC:\\Ann\\address.dat: the file could not be "
+                       "written.\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("may be full"), std::string::npos) << log;
+  }
+  // The user's folder read-only (or, where that does not stop this process, a file in its place).
+  restoreStartingState();
+  reconnect();
+  const fs::path aside = userFolder().parent_path() / "Ann.aside";
+  auto lock = [&] {
+    fs::permissions(userFolder(), fs::perms::owner_read | fs::perms::owner_exec);
+    if (!skarn::ProgramFolders::writeProblem(userFolder()).empty()) return;
+    fs::permissions(userFolder(), fs::perms::owner_all);
+    fs::rename(userFolder(), aside);
+    std::ofstream(userFolder()) << "in the way";
+  };
+  LogClear();
+  {
+    ConduitSessionProperties p = props;
+    FolderLockingRunner runner(this, p, lock);
+    EXPECT_EQ(kDesktopSaveFailed, runner.Run());
+  }
+  if (fs::exists(aside)) {
+    fs::remove(userFolder());
+    fs::rename(aside, userFolder());
+  }
+  fs::permissions(userFolder(), fs::perms::owner_all);
+  const std::string log = logText();
+  EXPECT_NE(log.find("Could not save the Desktop file.\nThe folder " + userFolder().string() +
+                     " cannot be written in: "),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("may be full"), std::string::npos) << log;
+  EXPECT_EQ(tableBefore, skarn::testing::fileBytes(tableFile())) << "the desktop file is as it was";
 }
 
 }  // namespace
