@@ -509,6 +509,53 @@ TEST_F(ModuleTransfer, AFileIsReadAtTheSeparatorOfTheChosenType) {
   }
 }
 
+// Semicolon files chosen as "Comma Separated", whose commas stand inside the values as a person
+// reads them (an address's comma and blank, a decimal comma), are read at their semicolons, with
+// a header line, and of a single line, and every field arrives whole.
+TEST_F(ModuleTransfer, SemicolonFilesWithCommasInTheirValuesArriveWholeAsCommaSeparated) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::vector<std::string>> people;  // last name, first name, title, company
+  };
+  const Case cases[] = {
+      {"an address with a comma in every line",
+       "Schmidt-a;Hans;Einkauf;Hauptstr. 5, 10115 Berlin\r\nBerg-a;Eva;Verkauf;Ringstr. 2, 80331 "
+       "M\xC3\xBCnchen\r\n",
+       {{"Schmidt-a", "Hans", "Einkauf", "Hauptstr. 5, 10115 Berlin"},
+        {"Berg-a", "Eva", "Verkauf", "Ringstr. 2, 80331 M\xC3\xBCnchen"}}},
+      {"a decimal comma under a header",
+       "Name;Vorname;Betrag\r\nSchmidt-b;Hans;1.250,50\r\nBerg-b;Eva;99,00\r\n",
+       {{"Name", "Vorname", "Betrag", ""},
+        {"Schmidt-b", "Hans", "1.250,50", ""},
+        {"Berg-b", "Eva", "99,00", ""}}},
+      {"one line", "Schmidt-c;Hans;1.250,50;3,5\r\n", {{"Schmidt-c", "Hans", "1.250,50", "3,5"}}},
+  };
+  size_t listed = ListedNames().size();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("C:\\Import\\liste.csv", c.bytes);
+    ExpectFileDialog("Import", "C:\\Import\\liste.csv", 0);  // "Comma Separated"
+    DialogScript::expect({"Specify Import Fields", {}, IDOK});
+    DialogScript::expect({"Records imported: " + std::to_string(c.people.size()) + ".", {}, IDOK});
+    ChooseFromFileMenu("&Import...");
+    EXPECT_EQ(DialogScript::pending(), 0u);
+    listed += c.people.size();
+    EXPECT_EQ(ListedNames().size(), listed);
+    for (const auto& person : c.people) {
+      CAddrRecord* record = ListedRecord(person[0]);
+      ASSERT_NE(record, nullptr) << person[0];
+      std::vector<std::string> got{person[0]};
+      for (int field : {eAddrFirstName, eAddrJobTitle, eAddrCompany}) {
+        CString text;
+        record->GetField(field, text);
+        got.push_back(text.str());
+      }
+      EXPECT_EQ(got, person);
+    }
+  }
+}
+
 // The export's file gets the chosen type's extension when none is typed; the columns are the
 // ticked fields in the list's order.
 TEST_F(ModuleTransfer, AnExportIsWrittenWithTheExtensionOfTheChosenType) {
