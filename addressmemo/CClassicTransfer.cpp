@@ -17,9 +17,6 @@ using skarn::modules::LoadModuleString;
 
 namespace {
 
-constexpr int kClassicPlaceFields[] = {eAddressStreet, eAddressCity, eAddressState, eAddressZip,
-                                       eAddressCountry};
-
 // The module's categories in a classic table: "Unfiled" at index 0, the others at the lowest free
 // indexes (a name the classic table cannot hold is left out, so its records come back unfiled).
 // Gives classic index -> module id.
@@ -48,39 +45,6 @@ int ClassicCategory(const std::map<int, int>& ids, int moduleId) {
 }
 
 // ---- records -------------------------------------------------------------------------------------
-
-TransferAddress FromClassic(CAddressRecord& from, const std::map<int, int>& categories) {
-  TransferAddress to;
-  CString* names[] = {&to.last, &to.first, &to.title, &to.company};
-  for (int i = 0; i < 4; ++i) from.GetStringField(eAddressLastName + i, *names[i]);
-  for (int n = 1; n <= 5; ++n) {
-    from.GetPhone(n, to.phones[n - 1]);
-    int label = n - 1;
-    if (from.GetPhoneLabelID(n, label) == 0) to.phoneLabels[n - 1] = label;
-  }
-  from.GetDisplayPhone(to.displayPhone);
-  for (int i = 0; i < 5; ++i) from.GetStringField(kClassicPlaceFields[i], to.place[i]);
-  for (int n = 1; n <= 4; ++n) from.GetCustom(n, to.custom[n - 1]);
-  from.GetNote(to.note);
-  to.isPrivate = from.IsPrivate() != FALSE;
-  to.category = ModuleCategory(categories, from.GetCategoryId());
-  return to;
-}
-
-void ToClassic(const TransferAddress& from, CAddressRecord& to, const std::map<int, int>& categories) {
-  const CString* names[] = {&from.last, &from.first, &from.title, &from.company};
-  for (int i = 0; i < 4; ++i) to.SetStringField(eAddressLastName + i, *names[i]);
-  for (int n = 1; n <= 5; ++n) {
-    to.SetPhone(n, from.phones[n - 1]);
-    to.SetPhoneLabelID(n, from.phoneLabels[n - 1]);
-  }
-  to.SetDisplayPhone(from.displayPhone);
-  for (int i = 0; i < 5; ++i) to.SetStringField(kClassicPlaceFields[i], from.place[i]);
-  for (int n = 1; n <= 4; ++n) to.SetCustom(n, from.custom[n - 1]);
-  to.SetNote(from.note);
-  to.SetPrivate(from.isPrivate);
-  to.SetCategoryId(ClassicCategory(categories, from.category));
-}
 
 TransferMemo FromClassic(CMemoRecord& from, const std::map<int, int>& categories) {
   TransferMemo to;
@@ -132,9 +96,11 @@ int ChosenFormat(const CFileDialog& dialog, const std::vector<int>& formats) {
   return index >= 1 && index <= formats.size() ? formats[index - 1] : formats.front();
 }
 
-bool ChooseImportFile(CWnd* parent, int appMask, CString& path, int& format) {
+}  // namespace
+
+bool CClassicTransfer::ChooseImportFile(CWnd* parent, BOOL memos, CString& path, int& format) {
   std::vector<int> formats;
-  const CString filter = FileFilter(appMask, true, formats);
+  const CString filter = FileFilter(memos ? kAppMaskMemo : kAppMaskAddress, true, formats);
   CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, filter,
                      parent);
   dialog.m_ofn.Flags = (dialog.m_ofn.Flags | OFN_ENABLETEMPLATE) & ~OFN_EXPLORER;
@@ -148,8 +114,8 @@ bool ChooseImportFile(CWnd* parent, int appMask, CString& path, int& format) {
   return true;
 }
 
-void ShowImportOutcome(ImpError read, int imported, const std::vector<ImportNotice>& notices,
-                       bool cancelled = false) {
+void CClassicTransfer::ShowImportOutcome(ImpError read, int imported,
+                                         const std::vector<ImportNotice>& notices, bool cancelled) {
   using skarn::xferkit::loadString;
   CString text;
   if (read == IMP_CANNOT_OPEN) {
@@ -165,16 +131,23 @@ void ShowImportOutcome(ImpError read, int imported, const std::vector<ImportNoti
   AfxMessageBox(text, MB_OK | (read == IMP_OK && notices.empty() ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
 }
 
+void CClassicTransfer::ShowTableFull() {
+  skarn::xferkit::showMessage(skarn::xferkit::loadString(IDS_TABLE_FULL), skarn::xferkit::kButtonsOk,
+                              IDS_TABLE_FULL);
+}
+
+namespace {
+
 // The import into a classic table made for it; its records as plain values go to the module's
 // table through `add`. The number added.
 template <class ClassicTable, class ClassicRecord, class Transfer>
-int RunImport(CWnd* parent, int appMask, const std::vector<TransferCategory>& categories,
+int RunImport(CWnd* parent, BOOL memos, const std::vector<TransferCategory>& categories,
               const CClassicTransfer::AddRecords<Transfer>& add) {
   CResourceSwitch hostStrings(skarn::modules::ResourceModule());  // the field labels, "Record "
   std::vector<Transfer> records;
   CString path;
   int format = kFormatCsv;
-  if (!ChooseImportFile(parent, appMask, path, format)) return 0;
+  if (!CClassicTransfer::ChooseImportFile(parent, memos, path, format)) return 0;
   ClassicTable classic;
   const std::map<int, int> ids = CopyCategories(categories, *classic.GetCategoryManager());
   CString noTemplate;
@@ -182,7 +155,7 @@ int RunImport(CWnd* parent, int appMask, const std::vector<TransferCategory>& ca
   CImpFlds dialog(parent, format, &noTemplate, &path, &classic, kCategoryAll, read);
   if (read == IMP_CANCELLED) return 0;  // the person stopped the read: nothing to say
   if (read != IMP_OK) {
-    ShowImportOutcome(
+    CClassicTransfer::ShowImportOutcome(
         read, 0, dialog.GetEngine() ? dialog.GetEngine()->GetReadNotices() : std::vector<ImportNotice>{});
     return 0;
   }
@@ -192,11 +165,9 @@ int RunImport(CWnd* parent, int appMask, const std::vector<TransferCategory>& ca
   for (int found = walk.FindFirst(from, 0); found == 0; found = walk.FindNext(from, 0))
     records.push_back(FromClassic(from, ids));
   const int added = records.empty() ? 0 : add(records);
-  if (added < static_cast<int>(records.size()))
-    skarn::xferkit::showMessage(skarn::xferkit::loadString(IDS_TABLE_FULL), skarn::xferkit::kButtonsOk,
-                                IDS_TABLE_FULL);
-  ShowImportOutcome(IMP_OK, added, dialog.GetEngine()->GetReadNotices(),
-                    dialog.GetImportResult() == IMP_CANCELLED);
+  if (added < static_cast<int>(records.size())) CClassicTransfer::ShowTableFull();
+  CClassicTransfer::ShowImportOutcome(IMP_OK, added, dialog.GetEngine()->GetReadNotices(),
+                                      dialog.GetImportResult() == IMP_CANCELLED);
   return added;
 }
 
@@ -218,13 +189,8 @@ void RunExport(CWnd* parent, const CString& path, int format, const std::vector<
 
 }  // namespace
 
-int CClassicTransfer::ImportAddresses(CWnd* parent, const AddRecords<TransferAddress>& add) {
-  return RunImport<CAddressTable, CAddressRecord, TransferAddress>(parent, kAppMaskAddress, m_categories,
-                                                                   add);
-}
-
 int CClassicTransfer::ImportMemos(CWnd* parent, const AddRecords<TransferMemo>& add) {
-  return RunImport<CMemoTable, CMemoRecord, TransferMemo>(parent, kAppMaskMemo, m_categories, add);
+  return RunImport<CMemoTable, CMemoRecord, TransferMemo>(parent, TRUE, m_categories, add);
 }
 
 // The file always gets an extension: the chosen type's when none was typed.
@@ -246,10 +212,6 @@ BOOL CClassicTransfer::ChooseExportFile(CWnd* parent, BOOL memos, BOOL selection
     return FALSE;
   }
   return TRUE;
-}
-
-void CClassicTransfer::ExportAddresses(CWnd* parent, const std::vector<TransferAddress>& records) {
-  RunExport<CAddressTable, CAddressRecord>(parent, m_path, m_format, m_categories, records);
 }
 
 void CClassicTransfer::ExportMemos(CWnd* parent, const std::vector<TransferMemo>& records) {

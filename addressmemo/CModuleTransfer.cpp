@@ -1,11 +1,16 @@
 #include "addressmemo/CModuleTransfer.h"
 
 #include <algorithm>
+#include <string>
+#include <tuple>
 
+#include "addressmemo/CAddressExportDlg.h"
+#include "addressmemo/CAddressImportDlg.h"
 #include "addressmemo/CClassicTransfer.h"
 #include "outside/tabula50/CAddrTable.h"
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tabula50/CMemTable.h"
+#include "outside/tuvoutility/CResourceSwitch.h"
 #include "sharekit/CMenuItemLocater.h"
 #include "sharekit/HostMessages.h"
 #include "sharekit/RecordFunctions.h"
@@ -20,49 +25,6 @@ std::vector<TransferCategory> CategoriesOf(CDbTable& table) {
     for (CDbCategory* c = manager->GetFirst(); c; c = manager->GetNext())
       categories.push_back({c->GetID(), c->GetName()});
   return categories;
-}
-
-constexpr int kPlaceFields[] = {eAddrAddress1, eAddrAddress1 + 1, eAddrAddress1 + 2, eAddrAddress1 + 3,
-                                eAddrAddress1 + 4};
-
-void ToModule(const TransferAddress& from, CAddrRecord& to) {
-  to.SetField(eAddrLastName, from.last);
-  to.SetField(eAddrFirstName, from.first);
-  to.SetField(eAddrJobTitle, from.title);
-  to.SetField(eAddrCompany, from.company);
-  CAddrRecord::HandheldPhones phones;
-  for (int n = 1; n <= 5; ++n) {
-    phones.text[n - 1] = from.phones[n - 1];
-    const int label = from.phoneLabels[n - 1];
-    if (label >= 0 && label < CAddrTable::PHONE_LABEL_COUNT) phones.label[n - 1] = label;
-  }
-  phones.display = from.displayPhone >= 1 && from.displayPhone <= 5 ? from.displayPhone : 1;
-  to.SetHandheldPhones(phones, 5);
-  for (int i = 0; i < 5; ++i) to.SetField(kPlaceFields[i], from.place[i]);
-  for (int n = 1; n <= 4; ++n) to.SetCustom(n, from.custom[n - 1]);
-  to.SetNote(from.note);
-  to.SetBool(eAddrPrivate, from.isPrivate);
-  skarn::modules::SetRecordCategory(to, from.category);
-}
-
-TransferAddress FromModule(CAddrRecord& from) {
-  TransferAddress to;
-  from.GetField(eAddrLastName, to.last);
-  from.GetField(eAddrFirstName, to.first);
-  from.GetField(eAddrJobTitle, to.title);
-  from.GetField(eAddrCompany, to.company);
-  const CAddrRecord::HandheldPhones phones = from.GetHandheldPhones(5);
-  for (int n = 1; n <= 5; ++n) {
-    to.phones[n - 1] = phones.text[n - 1];
-    to.phoneLabels[n - 1] = phones.label[n - 1];
-  }
-  to.displayPhone = phones.display;
-  for (int i = 0; i < 5; ++i) from.GetField(kPlaceFields[i], to.place[i]);
-  for (int n = 1; n <= 4; ++n) to.custom[n - 1] = from.GetCustom(n);
-  from.GetNote(to.note);
-  to.isPrivate = from.IsTrue(eAddrPrivate) != FALSE;
-  to.category = skarn::modules::RecordCategory(from);
-  return to;
 }
 
 void ToModule(const TransferMemo& from, CMemRecord& to) {
@@ -93,21 +55,74 @@ int AddRecords(CDbTable& table, const std::vector<Transfer>& records) {
   return added;
 }
 
-// The records to export: shown ones (valid; private ones only while the desktop shows them), all
-// of them or the selected ones.
-template <class ModuleRecord, class Transfer>
-std::vector<Transfer> RecordsToExport(CDbTable& table, BOOL all, const std::vector<DWORD>& selected,
-                                      const skarn::modules::Privacy& privacy, int privateField) {
-  std::vector<Transfer> records;
-  ModuleRecord from(&table, 1);
+// Whether a record is exported: a shown one (valid; a private one only while the desktop shows
+// them), of all of them or of the selected ones.
+bool Exported(CDbRecord& record, BOOL all, const std::vector<DWORD>& selected,
+              const skarn::modules::Privacy& privacy, int privateField) {
+  if (!IsRecordValid(&record)) return false;
+  if ((privacy.hide || privacy.mask) && record.IsTrue(privateField)) return false;
+  return all || std::find(selected.begin(), selected.end(), record.GetRecordID()) != selected.end();
+}
+
+// The records to export, as the memo transfer takes them.
+std::vector<TransferMemo> MemosToExport(CMemTable& table, BOOL all, const std::vector<DWORD>& selected,
+                                        const skarn::modules::Privacy& privacy) {
+  std::vector<TransferMemo> records;
+  CMemRecord from(&table, 1);
   CDbIterator walk(&table);
-  for (int found = walk.FindFirst(from); found == 0; found = walk.FindNext(from)) {
-    if (!IsRecordValid(&from)) continue;
-    if ((privacy.hide || privacy.mask) && from.IsTrue(privateField)) continue;
-    if (!all && std::find(selected.begin(), selected.end(), from.GetRecordID()) == selected.end()) continue;
-    records.push_back(FromModule(from));
-  }
+  for (int found = walk.FindFirst(from); found == 0; found = walk.FindNext(from))
+    if (Exported(from, all, selected, privacy, eMemoPrivate)) records.push_back(FromModule(from));
   return records;
+}
+
+// A name as the export orders it: its letters compared without regard to ASCII letter case.
+std::string SortKey(CDbRecord& record, int field) {
+  CString text;
+  record.GetField(field, text);
+  std::string key = text.str();
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return key;
+}
+
+// The addresses to export, copied into a table of the user's table's layout in the file's order:
+// by last name, then first name (empty names first), otherwise as the table holds them.
+void AddressesToExport(CAddrTable& table, BOOL all, const std::vector<DWORD>& selected,
+                       const skarn::modules::Privacy& privacy, CAddrTable& into) {
+  struct Entry {
+    std::string last, first;
+    long offset;
+  };
+  std::vector<Entry> entries;
+  CAddrRecord from(&table, 1);
+  CDbIterator walk(&table);
+  for (int found = walk.FindFirst(from); found == 0; found = walk.FindNext(from))
+    if (Exported(from, all, selected, privacy, eAddrPrivate))
+      entries.push_back({SortKey(from, eAddrLastName), SortKey(from, eAddrFirstName), from.GetOffset()});
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return std::tie(a.last, a.first) < std::tie(b.last, b.first);
+  });
+  for (const Entry& entry : entries) {
+    if (walk.GetAt(from, entry.offset) != 0) continue;
+    CAddrRecord copy(&into, 1);
+    copy.Assign(from, FALSE);
+    if (into.AppendRecord(&copy, 0, 0, TABULA_NO_PLACEMENT) != 0) break;
+  }
+}
+
+// Copies the records of `from` into the module's table, up to the first it refuses (it is
+// full): how many were added.
+int AddAddresses(CAddrTable& from, CAddrTable& to) {
+  int added = 0;
+  CAddrRecord record(&from, 1);
+  CDbIterator walk(&from);
+  for (int found = walk.FindFirst(record); found == 0; found = walk.FindNext(record)) {
+    CAddrRecord copy(&to, 1);
+    copy.Assign(record, FALSE);
+    if (to.AppendRecord(&copy, 0, 1, TABULA_NO_PLACEMENT) != 0) break;
+    ++added;
+  }
+  return added;
 }
 
 }  // namespace
@@ -146,11 +161,28 @@ void CModuleTransfer::MergeFileMenu(CTuvoUICompView& view, BOOL insert) {
 int CModuleTransfer::Import(CWnd* parent, const TableNow<CAddrTable>& table) {
   CAddrTable* before = table();
   if (!before) return 0;
-  CClassicTransfer transfer(CategoriesOf(*before));
-  return transfer.ImportAddresses(parent, [&table](const std::vector<TransferAddress>& records) {
-    CAddrTable* now = table();
-    return now ? AddRecords<CAddrRecord>(*now, records) : 0;
-  });
+  CString path;
+  int format = 0;
+  if (!CClassicTransfer::ChooseImportFile(parent, FALSE, path, format)) return 0;
+  CResourceSwitch hostStrings(skarn::modules::ResourceModule());  // the field labels, "Record "
+  // The records read go into a table of their own; only those it holds at the end are added.
+  CAddrTable* now = table();
+  if (!now) return 0;
+  CAddrTable incoming(*now);
+  ImpError read = IMP_OK;
+  CAddressImportDlg dialog(parent, format, path, incoming, read);
+  if (read == IMP_CANCELLED) return 0;  // the person stopped the read: nothing to say
+  if (read != IMP_OK) {
+    CClassicTransfer::ShowImportOutcome(read, 0, dialog.GetEngine()->GetReadNotices());
+    return 0;
+  }
+  if (dialog.DoModal() != IDOK) return 0;
+  now = table();
+  const int added = now ? AddAddresses(incoming, *now) : 0;
+  if (added < incoming.GetRecordCount()) CClassicTransfer::ShowTableFull();
+  CClassicTransfer::ShowImportOutcome(IMP_OK, added, dialog.GetEngine()->GetReadNotices(),
+                                      dialog.GetImportResult() == IMP_CANCELLED);
+  return added;
 }
 
 int CModuleTransfer::Import(CWnd* parent, const TableNow<CMemTable>& table) {
@@ -165,14 +197,17 @@ int CModuleTransfer::Import(CWnd* parent, const TableNow<CMemTable>& table) {
 
 void CModuleTransfer::Export(CWnd* parent, const TableNow<CAddrTable>& table,
                              const std::vector<DWORD>& selected, const skarn::modules::Privacy& privacy) {
-  CAddrTable* before = table();
-  if (!before) return;
-  CClassicTransfer transfer(CategoriesOf(*before));
-  if (!transfer.ChooseExportFile(parent, FALSE, !selected.empty())) return;
+  if (!table()) return;
+  CClassicTransfer files({});
+  if (!files.ChooseExportFile(parent, FALSE, !selected.empty())) return;
   CAddrTable* now = table();
   if (!now) return;
-  transfer.ExportAddresses(parent, RecordsToExport<CAddrRecord, TransferAddress>(
-                                       *now, transfer.ExportsAll(), selected, privacy, eAddrPrivate));
+  CAddrTable records(*now);
+  AddressesToExport(*now, files.ExportsAll(), selected, privacy, records);
+  CResourceSwitch hostStrings(skarn::modules::ResourceModule());  // the field labels
+  CString path = files.ExportPath();
+  CAddressExportDlg dialog(parent, files.ExportFormat(), &path, records);
+  dialog.DoModal();
 }
 
 void CModuleTransfer::Export(CWnd* parent, const TableNow<CMemTable>& table,
@@ -183,6 +218,5 @@ void CModuleTransfer::Export(CWnd* parent, const TableNow<CMemTable>& table,
   if (!transfer.ChooseExportFile(parent, TRUE, !selected.empty())) return;
   CMemTable* now = table();
   if (!now) return;
-  transfer.ExportMemos(parent, RecordsToExport<CMemRecord, TransferMemo>(*now, transfer.ExportsAll(),
-                                                                         selected, privacy, eMemoPrivate));
+  transfer.ExportMemos(parent, MemosToExport(*now, transfer.ExportsAll(), selected, privacy));
 }

@@ -136,17 +136,8 @@ void CDetailViewAddrCard::GetCardDescription(int nCard, CCardDesc& desc) {
   auto phone = [&](const CString& label, const CString& value) {
     if (!label.IsEmpty() && !value.IsEmpty()) appendLabelled(body, label, value);
   };
-  if (m_pAddrTable->IsPreTundrel()) {
-    for (int slot = 1; slot <= 7; ++slot)
-      phone(m_pAddrTable->GetPhoneLabelStringFromLabelID(record->GetPhoneLabelID(slot)),
-            record->GetPhoneString(slot));
-  } else {
-    for (int field = eAddrPhoneFirst; field <= eAddrPhoneLast; ++field) {
-      CString value;
-      record->GetField(field, value);
-      phone(m_pAddrTable->GetPhoneLabelStringFromFieldID(field), value);
-    }
-  }
+  for (const CAddrRecord::LabelledPhone& number : record->GetLabelledPhones())
+    phone(m_pAddrTable->GetPhoneLabelStringFromLabelID(number.label), number.text);
   if (!body.IsEmpty()) body += kSeparator;
 
   // The address that goes with the display phone.

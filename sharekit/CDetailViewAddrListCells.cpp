@@ -122,13 +122,15 @@ CString CDetailViewAddrList::GetCellText(CAddrRecord* record, int columnId) {
         RemoveLeadingSpacesEx(text);
       } else if (columnId >= eAddrColPhone0 &&
                  columnId < eAddrColPhone0 + m_pAddrTable->GetPhoneLabelCount()) {
-        int label = columnId - eAddrColPhone0;
-        if (!earlier) {
+        const int label = columnId - eAddrColPhone0;
+        if (!earlier && record->IsStringFieldEmpty(eAddrPhoneOrder)) {
+          // Each number in the field of its label.
           text = fieldText(record, eAddrPhoneFirst + label);
         } else {
-          for (int slot = 1; slot <= 7; ++slot)
-            if (record->GetPhoneLabelID(slot) == label) {
-              text = record->GetPhoneString(slot);
+          // The first number the record shows under that label.
+          for (const CAddrRecord::LabelledPhone& number : record->GetLabelledPhones())
+            if (number.label == label) {
+              text = number.text;
               RemoveLeadingSpacesEx(text);
               break;
             }
@@ -172,7 +174,7 @@ BOOL CDetailViewAddrList::FormatPhone(CAddrRecord* record, LONG phone, LONG labe
   out.Empty();
   if (!record || !m_pAddrTable) return FALSE;
   bool earlier = m_pAddrTable->IsPreTundrel();
-  int labelIndex = earlier ? label : (phone == eAddrAssistantPhone ? 18 : phone - eAddrPhoneFirst);
+  int labelIndex = earlier ? label : (phone == eAddrAssistantPhone ? 18 : record->GetPhoneFieldLabel(phone));
   CString labelText;
   {
     CResourceSwitch use(skarn::sharekit::library().resourceModule());

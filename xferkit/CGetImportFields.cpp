@@ -5,8 +5,10 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "outside/tabula22/ClassicTables.h"
 #include "outside/tuvocmn/TextChecks.h"
@@ -92,54 +94,95 @@ SeparatorSplit splitOf(std::vector<int> perLine) {
   return split;
 }
 
-// The separator the lines of a separated-value text use. The expected one (the file type the
-// person chose) stands whenever it splits the lines alike, however many other separators the
-// values hold. Only a choice that does not (a semicolon file chosen as comma-separated) gives way
-// to the one of comma, semicolon and TAB that splits most of the first lines alike, a tie going to
-// the one giving more fields. Separators inside quotes do not count, so values such as
-// "Schmidt, Berg & Partner" or "1.250,50 CHF" in a semicolon file, or "a; b" in a comma file, do
-// not mislead it. With no separator splitting more than half the lines alike (a single column of
-// text) the expected one stands.
-char separatorInUse(std::string_view text, char expected) {
-  constexpr char kCandidates[] = {',', ';', '\t'};
-  std::vector<std::array<int, 3>> lines;
-  std::array<int, 3> counts{};
-  bool inQuote = false, lineHasText = false;
-  auto endLine = [&] {
-    if (lineHasText) lines.push_back(counts);
-    counts = {};
-    lineHasText = false;
-  };
-  for (char c : text) {
-    if (c == '"') inQuote = !inQuote;
-    if (!inQuote && (c == '\n' || c == '\r')) {
-      endLine();
-      if (lines.size() >= kSeparatorSampleLines) break;
-      continue;
-    }
-    if (c != ' ') lineHasText = true;
-    for (int k = 0; k < 3; ++k) counts[k] += !inQuote && c == kCandidates[k] ? 1 : 0;
-  }
-  endLine();
-  std::array<SeparatorSplit, 3> splits;
-  for (int k = 0; k < 3; ++k) {
+constexpr char kSeparatorCandidates[] = {',', ';', '\t'};
+constexpr size_t kSeparatorKinds = std::size(kSeparatorCandidates);
+using SeparatorCounts = std::array<int, kSeparatorKinds>;
+
+// Whether a comma or semicolon outside quotes reads as punctuation inside a value rather than as a
+// separator: followed by a blank ("Hauptstr. 5, Berlin", "see notes; call"), or, for a comma,
+// standing between two digits (the decimal comma of "1.250,50"). A TAB is always a separator.
+bool readsAsPunctuation(std::string_view text, size_t at) {
+  const char c = text[at];
+  if (c == '\t') return false;
+  const char next = at + 1 < text.size() ? text[at + 1] : '\0';
+  if (next == ' ') return true;
+  auto digit = [](char d) { return d >= '0' && d <= '9'; };
+  return c == ',' && at > 0 && digit(text[at - 1]) && digit(next);
+}
+
+// Of the candidates, the separator that splits the sampled lines alike into the most lines, then
+// into the most fields; a tie goes to the expected one. 0 when none splits them alike.
+char bestSplitting(const std::vector<SeparatorCounts>& lines, char expected) {
+  char best = 0;
+  SeparatorSplit bestSplit;
+  for (size_t k = 0; k < kSeparatorKinds; ++k) {
     std::vector<int> perLine;
     for (const auto& line : lines) perLine.push_back(line[k]);
-    splits[k] = splitOf(std::move(perLine));
-    if (kCandidates[k] == expected && splits[k].SplitsAlike(lines.size())) return expected;
-  }
-  char best = expected;
-  SeparatorSplit bestSplit;
-  for (int k = 0; k < 3; ++k) {
-    const SeparatorSplit& split = splits[k];
+    const SeparatorSplit split = splitOf(std::move(perLine));
     if (!split.SplitsAlike(lines.size())) continue;
-    if (split.alike > bestSplit.alike ||
-        (split.alike == bestSplit.alike && split.fields > bestSplit.fields)) {
-      best = kCandidates[k];
+    const bool better = split.alike != bestSplit.alike     ? split.alike > bestSplit.alike
+                        : split.fields != bestSplit.fields ? split.fields > bestSplit.fields
+                                                           : kSeparatorCandidates[k] == expected;
+    if (best == 0 || better) {
+      best = kSeparatorCandidates[k];
       bestSplit = split;
     }
   }
   return best;
+}
+
+// The separator the lines of a separated-value text use, decided from its first lines as a person
+// reading them would. Separators inside quotes never count. A comma or semicolon that reads as
+// punctuation inside a value (readsAsPunctuation) does not count either, so a spreadsheet saved
+// where the decimal mark is a comma ("Schmidt;Hans;1.250,50", "Hauptstr. 5, 10115 Berlin") is
+// read at its semicolons even when chosen as comma-separated, and notes such as "see notes; call"
+// leave a comma file alone. A TAB that splits the lines alike is the separator whatever was
+// chosen; otherwise the separator that splits most lines alike (two or more fields, more than half
+// the lines the same) is taken, then the one giving more fields, then the expected one (the file
+// type the person chose). When counting only separators that read as such splits no lines alike
+// (values written ", " apart), every separator outside quotes counts, and the expected one stands
+// whenever it splits the lines alike; with none doing so (a single column of text) it stands too.
+char separatorInUse(std::string_view text, char expected) {
+  std::vector<SeparatorCounts> separators, all;
+  SeparatorCounts counts{}, allCounts{};
+  bool inQuote = false, lineHasText = false;
+  auto endLine = [&] {
+    if (lineHasText) {
+      separators.push_back(counts);
+      all.push_back(allCounts);
+    }
+    counts = {};
+    allCounts = {};
+    lineHasText = false;
+  };
+  for (size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == '"') inQuote = !inQuote;
+    if (!inQuote && (c == '\n' || c == '\r')) {
+      endLine();
+      if (separators.size() >= kSeparatorSampleLines) break;
+      continue;
+    }
+    if (c != ' ') lineHasText = true;
+    if (inQuote) continue;
+    for (size_t k = 0; k < kSeparatorKinds; ++k) {
+      if (c != kSeparatorCandidates[k]) continue;
+      ++allCounts[k];
+      if (!readsAsPunctuation(text, at)) ++counts[k];
+    }
+  }
+  endLine();
+  std::vector<int> tabs;
+  for (const auto& line : separators) tabs.push_back(line[kSeparatorKinds - 1]);
+  if (splitOf(tabs).SplitsAlike(separators.size())) return '\t';
+  if (const char best = bestSplitting(separators, expected)) return best;
+  std::vector<int> expectedCounts;
+  for (const auto& line : all)
+    for (size_t k = 0; k < kSeparatorKinds; ++k)
+      if (kSeparatorCandidates[k] == expected) expectedCounts.push_back(line[k]);
+  if (splitOf(expectedCounts).SplitsAlike(all.size())) return expected;
+  const char best = bestSplitting(all, expected);
+  return best ? best : expected;
 }
 
 bool startsTitle(unsigned char c) {

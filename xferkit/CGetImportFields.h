@@ -4,7 +4,7 @@
 #pragma once
 
 #include <functional>
-
+#include <utility>
 #include <vector>
 
 #include "platform/base/Base.h"
@@ -134,6 +134,17 @@ class CGetImportFields : public CObject {
   // control progressId shows the number of records done after each one.
   ImpError WriteImportData(int charset, CAddressTable* table, CDialog* progress = nullptr,
                            int progressId = 0);
+  // One record's transferred fields that it has: each field's index and value (converted and cut
+  // to the field), in field-list order.
+  using ImportValues = std::vector<std::pair<int, CString>>;
+  // Takes one record's values; false when the table takes no more records.
+  using RecordSink = std::function<bool(const ImportValues& values)>;
+  // The walk of an address import: each record with something to import is handed to `add` (a
+  // value that is a single line break counts as nothing); a record whose transferred fields are
+  // all empty is passed over and counted. When `add` refuses a record, message 4010 is shown and
+  // the import ends. Progress and its Cancel as for WriteImportData. IMP_OK or IMP_CANCELLED.
+  ImpError WriteImportRecords(int charset, const RecordSink& add, CDialog* progress = nullptr,
+                              int progressId = 0);
   // The phone label id whose text (up to its ':') is the label, without regard to case; -1.
   static int GetAddrPhoneID(const CString& label, CAddressTable* table);
 

@@ -187,26 +187,20 @@ int CGetImportFields::GetAddrPhoneID(const CString& label, CAddressTable*) {
   return -1;
 }
 
-ImpError CGetImportFields::WriteImportData(int charset, CAddressTable* table, CDialog* progress,
-                                           int progressId) {
+ImpError CGetImportFields::WriteImportRecords(int charset, const RecordSink& add, CDialog* progress,
+                                              int progressId) {
   m_skippedRecords = 0;
   noticesFor(charset);
-  if (!table) return IMP_OK;
-  ImpError result = IMP_OK;
-  bool labelsSet = false;
   int done = 0;
   CStringArray* record = nullptr;
   for (FindFirstRecord(record); record; FindNextRecord(record)) {
     ++done;
-    // The value of each transferred field the record has, converted and cut to the field.
-    std::vector<std::pair<int, CString>> values;
+    ImportValues values;
     bool anyText = false;
     for (int j = 0; j < GetFieldCount(); ++j) {
-      ImportFlds* field = GetField(j);
       CString text;
-      if (!FieldText(*record, *field, charset, text)) continue;
-      if (j == 18) StripOutCRLFChars(text);
-      anyText = anyText || !text.IsEmpty();
+      if (!FieldText(*record, *GetField(j), charset, text)) continue;
+      anyText = anyText || !(text.IsEmpty() || text.str() == "\r\n");
       values.emplace_back(j, text);
     }
     if (!anyText) {
@@ -216,55 +210,71 @@ ImpError CGetImportFields::WriteImportData(int charset, CAddressTable* table, CD
       if (!showProgress(progress, progressId, done)) return stopped();
       continue;
     }
-    CAddressRecord address(*table);
-    if (table->AppendBlankRecord(address) != 0) {
+    if (!add(values)) {
       skarn::xferkit::showMessage(skarn::xferkit::loadString(kMessageTableFull), skarn::xferkit::kButtonsOk,
                                   kMessageTableFull);
-      reportSkippedRecords();
-      return result;
+      break;
     }
-    if (m_category != kCategoryAll) address.SetCategoryId(m_category);
-    bool phoneSet[5] = {};
-    for (const auto& [j, text] : values) {
-      const ImportFlds* field = GetField(j);
-      if (j <= 3) {
-        address.SetStringField(eAddressLastName + j, text);
-      } else if (j <= 8) {
-        const int n = j - 3;
-        address.SetPhone(n, text);
-        const int id = m_useTemplate ? GetAddrPhoneID(field->m_label, table) : -1;
-        address.SetPhoneLabelID(n, id >= 0 ? id : n - 1);
-        phoneSet[n - 1] = true;
-      } else if (j <= 13) {
-        address.SetStringField(eAddressStreet + (j - 9), text);
-      } else if (j <= 17) {
-        address.SetCustom(j - 13, text);
-        if (!labelsSet && !field->m_label.IsEmpty()) {
-          CString label = field->m_label;
-          if (label.GetLength() > kCustomLabelMax) {
-            LeftAndValidateDec(label, kCustomLabelMax);
-            result = IMP_LABEL_CUT;
-          }
-          setCustomLabel(*table, j - 13, label);
-        }
-      } else if (j == 18) {
-        address.SetNote(text);
-      } else if (j == 19) {
-        address.SetPrivate(text.str() == "1");
-      } else if (j == 20) {
-        address.SetCategoryId(categoryByName(*table, text));
-      }
-    }
-    labelsSet = true;
-    int display = 1;
-    for (int n = 5; n >= 1; --n) {
-      if (!phoneSet[n - 1]) address.SetPhoneLabelID(n, n - 1);
-      CString phone;
-      if (address.GetPhone(n, phone) == 0 && !phone.IsEmpty()) display = n;
-    }
-    address.SetDisplayPhone(display);
     if (!showProgress(progress, progressId, done)) return stopped();
   }
   reportSkippedRecords();
-  return result;
+  return IMP_OK;
+}
+
+ImpError CGetImportFields::WriteImportData(int charset, CAddressTable* table, CDialog* progress,
+                                           int progressId) {
+  m_skippedRecords = 0;
+  if (!table) return IMP_OK;
+  ImpError result = IMP_OK;
+  bool labelsSet = false;
+  const ImpError walked = WriteImportRecords(
+      charset,
+      [&](const ImportValues& values) {
+        CAddressRecord address(*table);
+        if (table->AppendBlankRecord(address) != 0) return false;
+        if (m_category != kCategoryAll) address.SetCategoryId(m_category);
+        bool phoneSet[5] = {};
+        for (auto [j, text] : values) {
+          const ImportFlds* field = GetField(j);
+          if (j <= 3) {
+            address.SetStringField(eAddressLastName + j, text);
+          } else if (j <= 8) {
+            const int n = j - 3;
+            address.SetPhone(n, text);
+            const int id = m_useTemplate ? GetAddrPhoneID(field->m_label, table) : -1;
+            address.SetPhoneLabelID(n, id >= 0 ? id : n - 1);
+            phoneSet[n - 1] = true;
+          } else if (j <= 13) {
+            address.SetStringField(eAddressStreet + (j - 9), text);
+          } else if (j <= 17) {
+            address.SetCustom(j - 13, text);
+            if (!labelsSet && !field->m_label.IsEmpty()) {
+              CString label = field->m_label;
+              if (label.GetLength() > kCustomLabelMax) {
+                LeftAndValidateDec(label, kCustomLabelMax);
+                result = IMP_LABEL_CUT;
+              }
+              setCustomLabel(*table, j - 13, label);
+            }
+          } else if (j == 18) {
+            StripOutCRLFChars(text);
+            address.SetNote(text);
+          } else if (j == 19) {
+            address.SetPrivate(text.str() == "1");
+          } else if (j == 20) {
+            address.SetCategoryId(categoryByName(*table, text));
+          }
+        }
+        labelsSet = true;
+        int display = 1;
+        for (int n = 5; n >= 1; --n) {
+          if (!phoneSet[n - 1]) address.SetPhoneLabelID(n, n - 1);
+          CString phone;
+          if (address.GetPhone(n, phone) == 0 && !phone.IsEmpty()) display = n;
+        }
+        address.SetDisplayPhone(display);
+        return true;
+      },
+      progress, progressId);
+  return walked == IMP_OK ? result : walked;
 }

@@ -87,9 +87,10 @@ class CImpFlds : public CBaseDialog {
   ImpError m_importResult = IMP_OK;
   CBaseTable* m_table;
 
- private:
   // The engine's read of the data file, under a progress window owned by `owner`.
   ImpError loadData(CWnd* owner, int format, const CString& data);
+
+ private:
   void buildEngine(int format, const CString& templatePath, const CString& dataFile, CAddressTable* table);
   void showRecord(bool moved);
   void updateScanButtons();

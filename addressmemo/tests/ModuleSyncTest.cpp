@@ -16,6 +16,7 @@
 #include "outside/tabula50/CAddrTable.h"
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tabula50/TabulaGlue.h"
+#include "sharekit/CDetailViewAddrCard.h"
 #include "outside/tuvoui/Profile.h"
 #include "outside/userstore/UserStore.h"
 #include "testing/MessagePump.h"
@@ -145,6 +146,81 @@ TEST_F(ModuleSyncTest, TheAddressBookShowsAHandheldDeleteAfterASynchronisation) 
   ASSERT_TRUE(Reload(*address));
   ASSERT_EQ(::SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 1) << m_output;
   EXPECT_EQ(TextOf(*address, IDC_ADDR_LAST_NAME), "Moreau");
+}
+
+// A contact whose handheld numbers use a label twice (Work, Work, Home, Home, Pager) shows each
+// number under its handheld label on the Address Book's card, and a change typed into the Address
+// Book sends it back with the same labels in the same slots.
+TEST_F(ModuleSyncTest, AHandheldLabelUsedTwiceSurvivesAnEditInTheAddressBook) {
+  const std::vector<std::pair<std::string, int>> phones = {
+      {"555 0101", 0}, {"555 0102", 0}, {"555 0103", 1}, {"555 0104", 1}, {"555 0105", 6}};
+  // The handheld's classic address record: phone options, present mask, company offset, texts.
+  auto record = [](const std::vector<std::pair<std::string, int>>& numbers) {
+    uint32_t options = 0, mask = 1;
+    for (size_t slot = 0; slot < numbers.size(); ++slot) {
+      options |= uint32_t(numbers[slot].second) << (4 * slot);
+      mask |= 1u << (3 + slot);
+    }
+    std::string data;
+    for (uint32_t word : {options, mask})
+      for (int shift = 24; shift >= 0; shift -= 8) data += char((word >> shift) & 0xFF);
+    data += std::string(1, '\0') + "Okafor" + '\0';
+    for (const auto& number : numbers) data += number.first + '\0';
+    return data;
+  };
+  auto phonesOf = [](const std::string& data) {
+    auto u32 = [&data](size_t at) {
+      return uint32_t(uint8_t(data[at])) << 24 | uint32_t(uint8_t(data[at + 1])) << 16 |
+             uint32_t(uint8_t(data[at + 2])) << 8 | uint8_t(data[at + 3]);
+    };
+    const uint32_t options = u32(0), mask = u32(4);
+    std::vector<std::pair<std::string, int>> out;
+    size_t at = 9;
+    for (int bit = 0; bit < 8; ++bit) {
+      if (!((mask >> bit) & 1)) continue;
+      const std::string text = data.c_str() + at;
+      at += text.size() + 1;
+      if (bit >= 3) out.emplace_back(text, int((options >> (4 * (bit - 3))) & 0xF));
+    }
+    return out;
+  };
+  {
+    skarn::linkapi::EmulatedHandheld handheld(HandheldFolder());
+    auto* db = handheld.create("AddressDB", 0x61646472, 0);
+    ASSERT_NE(db, nullptr);
+    db->add({0, 0x40, 0, record(phones)});
+    ASSERT_TRUE(handheld.saveAll());
+  }
+  HostComponent* address = LoadAndShow("Address.dll", DESKTOP_CREATOR_ADDRESS, "address.dat");
+  ASSERT_NE(address, nullptr);
+  ASSERT_EQ(Synchronise("ContactCond.dll"), 0) << m_output;
+  ASSERT_TRUE(Reload(*address));
+
+  Click(*address, IDC_ADDR_TOGGLE);
+  auto* cards =
+      dynamic_cast<CDetailViewAddrCard*>(CWnd::FromHandlePermanent(Control(*address, IDC_ADDR_CARDS)));
+  ASSERT_NE(cards, nullptr);
+  CCardDesc card;
+  cards->GetCardDescription(0, card);
+  EXPECT_NE(std::string(card.m_strBody.GetString())
+                .find("Work\t555 0101\nWork\t555 0102\nHome\t555 0103\nHome\t555 0104\nPager\t555 0105\n"),
+            std::string::npos)
+      << card.m_strBody.GetString();
+  Click(*address, IDC_ADDR_TOGGLE);
+
+  ASSERT_EQ(TextOf(*address, IDC_ADDR_LAST_NAME), "Okafor");
+  TypeInto(*address, IDC_ADDR_FIRST_NAME, "Ada");
+  Click(*address, IDC_ADDR_SAVE);
+  ASSERT_TRUE(Save(*address));
+  ASSERT_EQ(Synchronise("ContactCond.dll"), 0) << m_output;
+
+  skarn::linkapi::EmulatedHandheld handheld(HandheldFolder());
+  auto* db = handheld.database("AddressDB");
+  ASSERT_NE(db, nullptr);
+  ASSERT_EQ(db->records.size(), 1u);
+  const std::string& data = db->records.front().data;
+  EXPECT_EQ(std::string(data.c_str() + 9 + 7), "Ada") << "the change reached the handheld";
+  EXPECT_EQ(phonesOf(data), phones);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -183,6 +185,28 @@ class ModuleTransfer : public ::testing::Test, protected deskapp_test::RunningDe
     std::vector<std::string> texts;
     for (const auto& [caption, text] : DialogScript::takeMessageBoxes()) texts.push_back(text);
     return texts;
+  }
+  // File > Export with every field, as the type at `type` of the file dialog: the export dialog's
+  // field labels, in the list's order (the file's columns).
+  std::vector<std::string> ExportAll(const char* path, int type) {
+    std::vector<std::string> labels;
+    fs::create_directories(skarn::PathMap::toLinux("C:\\Export"));
+    ExpectFileDialog("Export To File", path, type);
+    DialogScript::expect({"Specify Export Fields",
+                          [&labels](HWND dialog) {
+                            HWND list = ::GetDlgItem(dialog, IDC_EXPORT_FIELD_LIST);
+                            const int rows = static_cast<int>(::SendMessage(list, LB_GETCOUNT, 0, 0));
+                            for (int i = 0; i < rows; ++i) {
+                              auto* field = reinterpret_cast<ImportFlds*>(
+                                  ::SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0));
+                              labels.push_back(field ? field->m_label.str() : "");
+                            }
+                          },
+                          IDOK});
+    DialogScript::expect({"Export complete.", {}, IDOK});
+    ChooseFromFileMenu("&Export...");
+    EXPECT_EQ(DialogScript::pending(), 0u);
+    return labels;
   }
   void Screenshot(const char* name) {
     const fs::path out = skarn::testing::TestOutputFolder("addressmemo") / name;
@@ -485,6 +509,53 @@ TEST_F(ModuleTransfer, AFileIsReadAtTheSeparatorOfTheChosenType) {
   }
 }
 
+// Semicolon files chosen as "Comma Separated", whose commas stand inside the values as a person
+// reads them (an address's comma and blank, a decimal comma), are read at their semicolons, with
+// a header line, and of a single line, and every field arrives whole.
+TEST_F(ModuleTransfer, SemicolonFilesWithCommasInTheirValuesArriveWholeAsCommaSeparated) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::vector<std::string>> people;  // last name, first name, title, company
+  };
+  const Case cases[] = {
+      {"an address with a comma in every line",
+       "Schmidt-a;Hans;Einkauf;Hauptstr. 5, 10115 Berlin\r\nBerg-a;Eva;Verkauf;Ringstr. 2, 80331 "
+       "M\xC3\xBCnchen\r\n",
+       {{"Schmidt-a", "Hans", "Einkauf", "Hauptstr. 5, 10115 Berlin"},
+        {"Berg-a", "Eva", "Verkauf", "Ringstr. 2, 80331 M\xC3\xBCnchen"}}},
+      {"a decimal comma under a header",
+       "Name;Vorname;Betrag\r\nSchmidt-b;Hans;1.250,50\r\nBerg-b;Eva;99,00\r\n",
+       {{"Name", "Vorname", "Betrag", ""},
+        {"Schmidt-b", "Hans", "1.250,50", ""},
+        {"Berg-b", "Eva", "99,00", ""}}},
+      {"one line", "Schmidt-c;Hans;1.250,50;3,5\r\n", {{"Schmidt-c", "Hans", "1.250,50", "3,5"}}},
+  };
+  size_t listed = ListedNames().size();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("C:\\Import\\liste.csv", c.bytes);
+    ExpectFileDialog("Import", "C:\\Import\\liste.csv", 0);  // "Comma Separated"
+    DialogScript::expect({"Specify Import Fields", {}, IDOK});
+    DialogScript::expect({"Records imported: " + std::to_string(c.people.size()) + ".", {}, IDOK});
+    ChooseFromFileMenu("&Import...");
+    EXPECT_EQ(DialogScript::pending(), 0u);
+    listed += c.people.size();
+    EXPECT_EQ(ListedNames().size(), listed);
+    for (const auto& person : c.people) {
+      CAddrRecord* record = ListedRecord(person[0]);
+      ASSERT_NE(record, nullptr) << person[0];
+      std::vector<std::string> got{person[0]};
+      for (int field : {eAddrFirstName, eAddrJobTitle, eAddrCompany}) {
+        CString text;
+        record->GetField(field, text);
+        got.push_back(text.str());
+      }
+      EXPECT_EQ(got, person);
+    }
+  }
+}
+
 // The export's file gets the chosen type's extension when none is typed; the columns are the
 // ticked fields in the list's order.
 TEST_F(ModuleTransfer, AnExportIsWrittenWithTheExtensionOfTheChosenType) {
@@ -498,7 +569,191 @@ TEST_F(ModuleTransfer, AnExportIsWrittenWithTheExtensionOfTheChosenType) {
   const std::string file = ReadFile("C:\\Export\\adressen.tab");
   EXPECT_NE(file.find("\"Lindqvist\""), std::string::npos) << file;
   EXPECT_NE(file.find("\"Okafor\""), std::string::npos) << file;
-  EXPECT_NE(file.find("\"Kunden\"\r\n"), std::string::npos) << "the category is the last column\n" << file;
+  EXPECT_NE(file.find("\t\"0\"\t\"Kunden\"\t"), std::string::npos)
+      << "the category follows the private flag, the further phone labels' columns follow it\n"
+      << file;
+}
+
+// The rows of a comma- or TAB-separated file as the export writes it (every cell quoted, a
+// doubled quote inside), each a list of cells.
+std::vector<std::vector<std::string>> Rows(const std::string& file, char separator) {
+  std::vector<std::vector<std::string>> rows(1);
+  std::string cell;
+  bool quoted = false, inRow = false;
+  for (size_t i = 0; i < file.size(); ++i) {
+    const char c = file[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < file.size() && file[i + 1] == '"') {
+        cell += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        cell += c;
+      }
+    } else if (c == '"') {
+      quoted = inRow = true;
+    } else if (c == separator) {
+      rows.back().push_back(cell);
+      cell.clear();
+      inRow = true;
+    } else if (c == '\n') {
+      rows.back().push_back(cell);
+      cell.clear();
+      rows.emplace_back();
+      inRow = false;
+    } else if (c != '\r') {
+      cell += c;
+      inRow = true;
+    }
+  }
+  if (inRow) rows.back().push_back(cell);
+  if (rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+// The Address Book's table, as the view holds it.
+CAddrTable* AddressTableOf(HWND view) {
+  CAddrTable* table = nullptr;
+  ::SendMessage(view, WM_MODULE_ADDRESS_REQUEST, ADDRESS_REQUEST_TABLE, reinterpret_cast<LPARAM>(&table));
+  return table;
+}
+
+// Adds a record with that last name to the table: `fill` sets its other fields.
+void AddAddress(CAddrTable& table, const char* last, const std::function<void(CAddrRecord&)>& fill) {
+  CAddrRecord r(&table, 1);
+  r.SetField(eAddrLastName, last);
+  fill(r);
+  ASSERT_EQ(table.AppendRecord(&r, 0, 1), 0) << last;
+}
+
+// Every number is written in the column of its own label: a contact with a Home and a Mobile
+// number has them under "Home" and "Mobile", one with a Home number and an e-mail address under
+// "Home" and "E-mail", and "Work" stays empty.
+TEST_F(ModuleTransfer, EveryNumberIsExportedUnderItsOwnLabel) {
+  CAddrTable* table = AddressTableOf(View());
+  ASSERT_NE(table, nullptr);
+  ASSERT_FALSE(table->IsPreTundrel());
+  AddAddress(*table, "Moreau", [](CAddrRecord& r) {
+    r.SetField(eAddrPhoneFirst + 3, "555-0101");  // Home
+    r.SetField(eAddrPhoneFirst + 5, "555-0102");  // Mobile
+  });
+  AddAddress(*table, "Petit", [](CAddrRecord& r) {
+    r.SetField(eAddrPhoneFirst + 3, "555-0103");           // Home
+    r.SetField(eAddrPhoneFirst + 9, "petit@example.org");  // E-mail
+  });
+  for (int type : {0, 1}) {
+    SCOPED_TRACE(type);
+    const char* path = type == 0 ? "C:\\Export\\labels.csv" : "C:\\Export\\labels.tab";
+    const std::vector<std::string> labels = ExportAll(path, type);
+    std::map<std::string, std::map<std::string, std::string>> byName;  // last name: label -> cell
+    for (const auto& row : Rows(ReadFile(path), type == 0 ? ',' : '\t')) {
+      ASSERT_EQ(row.size(), labels.size());
+      for (size_t i = 0; i < row.size(); ++i) byName[row[0]][labels[i]] = row[i];
+    }
+    EXPECT_EQ(byName["Moreau"]["Home"], "555-0101");
+    EXPECT_EQ(byName["Moreau"]["Mobile"], "555-0102");
+    EXPECT_EQ(byName["Moreau"]["Work"], "");
+    EXPECT_EQ(byName["Petit"]["Home"], "555-0103");
+    EXPECT_EQ(byName["Petit"]["E-mail"], "petit@example.org");
+    EXPECT_EQ(byName["Petit"]["Work"], "");
+    EXPECT_EQ(byName["Petit"]["Home Fax"], "");
+  }
+}
+
+// What the Address Book exports, read back by its import through each file type, gives back every
+// field it wrote and every number under the label it had: all fourteen labels, a label used twice
+// (as a handheld's record brings it), values with commas, quotes, line breaks and formula signs,
+// the private flag and the category.
+TEST_F(ModuleTransfer, AnExportReadBackGivesBackEveryFieldAndLabel) {
+  CAddrTable* table = AddressTableOf(View());
+  ASSERT_NE(table, nullptr);
+  const DWORD kunden = static_cast<DWORD>(table->GetCategoryManager()->GetIDbyName("Kunden"));
+  AddAddress(*table, "Adams", [&](CAddrRecord& r) {
+    r.SetField(eAddrFirstName, "Ann");
+    r.SetField(eAddrJobTitle, "Buyer");
+    r.SetField(eAddrCompany, "Adams, Lee & \"Sons\"");
+    for (int label = 0; label < CAddrTable::LATER_PHONE_LABEL_COUNT; ++label)
+      r.SetField(eAddrPhoneFirst + label, ("555 01" + std::to_string(10 + label)).c_str());
+    r.SetDisplayPhone(eAddrPhoneFirst + 5);
+    const char* place[] = {"1 Main St\r\nFlat 2", "Springfield", "IL", "62701", "USA"};
+    for (int i = 0; i < 5; ++i) r.SetField(eAddrAddress1 + i, place[i]);
+    for (int n = 1; n <= 4; ++n) r.SetCustom(n, ("custom " + std::to_string(n)).c_str());
+    r.SetNote("Met in May.\r\nCall back; bring the \"offer\", 2,5 %.");
+    CDbCatMemberField categories;
+    categories.Add(static_cast<int>(kunden));
+    r.SetCatMemberField(categories);
+  });
+  AddAddress(*table, "Baker", [](CAddrRecord& r) {
+    CAddrRecord::HandheldPhones phones;
+    const std::pair<const char*, int> slots[] = {
+        {"555 0201", 0}, {"555 0202", 0}, {"555 0203", 1}, {"555 0204", 1}, {"555 0205", 6}};
+    for (size_t i = 0; i < std::size(slots); ++i) {
+      phones.text[i] = slots[i].first;
+      phones.label[i] = slots[i].second;
+    }
+    phones.display = 2;
+    r.SetHandheldPhones(phones, 5);
+    r.SetField(eAddrCompany, "=SUM(A1)");
+  });
+  AddAddress(*table, "Chen", [](CAddrRecord& r) {
+    r.SetField(eAddrFirstName, "-Wei");
+    r.SetField(eAddrPhoneFirst + 12, "+86 10 1234");  // Main
+    r.SetBool(eAddrPrivate, TRUE);
+  });
+
+  // Each record's exported fields and numbers by label, by last name.
+  auto contents = [&](CAddrRecord& r) {
+    std::map<std::string, std::string> fields;
+    const int written[] = {eAddrLastName,     eAddrFirstName,    eAddrJobTitle,     eAddrCompany,
+                           eAddrAddress1,     eAddrAddress1 + 1, eAddrAddress1 + 2, eAddrAddress1 + 3,
+                           eAddrAddress1 + 4, eAddrNote};
+    for (int field : written) {
+      CString text;
+      r.GetField(field, text);
+      fields["field " + std::to_string(field)] = text.str();
+    }
+    for (int n = 1; n <= 4; ++n) fields["custom " + std::to_string(n)] = r.GetCustom(n).str();
+    for (const CAddrRecord::LabelledPhone& phone : r.GetLabelledPhones())
+      fields["phone " + table->GetPhoneLabelStringFromLabelID(phone.label).str()] += phone.text.str() + "|";
+    fields["private"] = r.IsTrue(eAddrPrivate) ? "1" : "0";
+    fields["category"] = std::to_string(r.GetCatMemberField().GetFirst());
+    return fields;
+  };
+  std::map<std::string, std::map<std::string, std::string>> originals;
+  std::set<DWORD> ids;
+  {
+    CAddrRecord r(table);
+    CDbIterator walk(table);
+    for (int rc = walk.FindFirst(r); rc == 0; rc = walk.FindNext(r)) {
+      originals[contents(r)["field 9"]] = contents(r);
+      ids.insert(r.GetRecordID());
+    }
+  }
+  ASSERT_EQ(originals.size(), 6u);
+
+  for (int type : {0, 1}) {
+    SCOPED_TRACE(type);
+    const char* path = type == 0 ? "C:\\Export\\all.csv" : "C:\\Export\\all.tab";
+    ExportAll(path, type);
+    ExpectFileDialog("Import", path, type);
+    DialogScript::expect({"Specify Import Fields", {}, IDOK});
+    DialogScript::expect({"Records imported: 6.", {}, IDOK});
+    ChooseFromFileMenu("&Import...");
+    EXPECT_EQ(DialogScript::pending(), 0u);
+
+    int compared = 0;
+    CAddrRecord r(table);
+    CDbIterator walk(table);
+    for (int rc = walk.FindFirst(r); rc == 0; rc = walk.FindNext(r)) {
+      if (ids.count(r.GetRecordID()) || !IsRecordValid(&r)) continue;
+      const auto back = contents(r);
+      EXPECT_EQ(back, originals[back.at("field 9")]) << back.at("field 9");
+      ++compared;
+      r.SetStatus(eStatusDeleted);  // out of the next export
+    }
+    EXPECT_EQ(compared, 6);
+  }
 }
 
 // "Unfiled" lists the records that are in no category; "All" lists every record.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace skarn::tabula;
@@ -187,6 +188,178 @@ int CAddrRecord::AdjustDisplayPhone() {
   return 0;
 }
 
+namespace {
+
+constexpr int kLaterPhoneFields = eAddrPhoneLast - eAddrPhoneFirst + 1;
+
+bool isPhoneField(int field) {
+  return field >= eAddrPhoneFirst && field <= eAddrPhoneLast;
+}
+
+// The label of the first field of a handheld label's kind (Fax: Work Fax).
+int laterLabelOfHandheld(int handheldLabel) {
+  return fieldsOfHandheldLabel(handheldLabel).front() - eAddrPhoneFirst;
+}
+
+// eAddrPhoneOrder: the fields in the record's order, each followed by ":" and its label when that
+// is not the field's own ("34 35:0 37 36:3 47").
+std::string placesText(const std::vector<std::pair<int, int>>& places) {
+  std::string text;
+  for (const auto& [field, label] : places) {
+    if (!text.empty()) text += ' ';
+    text += std::to_string(field);
+    if (label != field - eAddrPhoneFirst) text += ':' + std::to_string(label);
+  }
+  return text;
+}
+
+// The entries of an eAddrPhoneOrder text: what cannot be a phone field and label is passed over.
+std::vector<std::pair<int, int>> placesOf(const std::string& text) {
+  std::vector<std::pair<int, int>> places;
+  size_t at = 0;
+  auto number = [&text, &at]() {
+    int value = -1;
+    const size_t start = at;
+    while (at < text.size() && at - start < 3 && text[at] >= '0' && text[at] <= '9')
+      value = (value < 0 ? 0 : value * 10) + (text[at++] - '0');
+    return value;
+  };
+  while (at < text.size()) {
+    if (text[at] == ' ') {
+      ++at;
+      continue;
+    }
+    const int field = number();
+    int label = isPhoneField(field) ? field - eAddrPhoneFirst : -1;
+    if (at < text.size() && text[at] == ':') {
+      ++at;
+      label = number();
+    }
+    if (at < text.size() && text[at] != ' ') {
+      while (at < text.size() && text[at] != ' ') ++at;  // not an entry
+      continue;
+    }
+    if (isPhoneField(field) && label >= 0 && label < kLaterPhoneFields) places.emplace_back(field, label);
+  }
+  return places;
+}
+
+}  // namespace
+
+std::vector<CAddrRecord::PhonePlace> CAddrRecord::phonePlaces() const {
+  std::vector<PhonePlace> places;
+  bool listed[kLaterPhoneFields] = {};
+  CString order;
+  GetField(eAddrPhoneOrder, order);
+  for (const auto& [field, label] : placesOf(order.str())) {
+    if (listed[field - eAddrPhoneFirst] || IsStringFieldEmpty(field)) continue;
+    listed[field - eAddrPhoneFirst] = true;
+    places.push_back({field, label});
+  }
+  // Numbers put into fields since (or without an order kept) follow in field order.
+  for (int field = eAddrPhoneFirst; field <= eAddrPhoneLast; ++field)
+    if (!listed[field - eAddrPhoneFirst] && !IsStringFieldEmpty(field))
+      places.push_back({field, field - eAddrPhoneFirst});
+  return places;
+}
+
+std::vector<CAddrRecord::LabelledPhone> CAddrRecord::GetLabelledPhones() const {
+  std::vector<LabelledPhone> phones;
+  if (earlierFormat()) {
+    for (int slot = 1; slot <= 7; ++slot) {
+      CString text = GetPhoneString(slot);
+      if (!text.IsEmpty()) phones.push_back({text, GetPhoneLabelID(slot)});
+    }
+    return phones;
+  }
+  for (const PhonePlace& place : phonePlaces()) {
+    LabelledPhone phone;
+    GetField(place.field, phone.text);
+    phone.label = place.label;
+    phones.push_back(phone);
+  }
+  return phones;
+}
+
+int CAddrRecord::GetPhoneFieldLabel(int field) const {
+  if (earlierFormat()) return GetPhoneLabelID(field - eAddrPhoneFirst + 1);
+  if (!isPhoneField(field)) return 0;
+  if (IsStringFieldEmpty(eAddrPhoneOrder)) return field - eAddrPhoneFirst;
+  for (const PhonePlace& place : phonePlaces())
+    if (place.field == field) return place.label;
+  return field - eAddrPhoneFirst;
+}
+
+int CAddrRecord::SetLabelledPhones(const std::vector<LabelledPhone>& phones) {
+  std::vector<LabelledPhone> numbers;
+  for (const LabelledPhone& phone : phones)
+    if (!phone.text.IsEmpty()) numbers.push_back(phone);
+  if (earlierFormat()) {
+    int rc = 0;
+    auto keep = [&rc](int result) {
+      if (rc == 0) rc = result;
+    };
+    for (int slot = 1; slot <= 7; ++slot) {
+      const bool given = size_t(slot) <= numbers.size();
+      const int label = given ? numbers[size_t(slot - 1)].label : slot - 1;
+      keep(SetPhoneString(slot, given ? numbers[size_t(slot - 1)].text : CString()));
+      keep(SetPhoneLabelID(slot,
+                           label >= 0 && label < CAddrTable::PHONE_LABEL_COUNT ? label : kHandheldOther));
+    }
+    keep(SetDisplayPhone(1));
+    return rc;
+  }
+  std::vector<PhoneWish> wishes;
+  for (const LabelledPhone& phone : numbers) {
+    const bool known = phone.label >= 0 && phone.label < kLaterPhoneFields;
+    wishes.push_back({phone.text, known ? phone.label : laterLabelOfHandheld(kHandheldOther), false});
+  }
+  return placePhones(wishes, false, 1);
+}
+
+int CAddrRecord::placePhones(const std::vector<PhoneWish>& wishes, bool keepOrder, int display) {
+  int rc = 0;
+  auto keep = [&rc](int result) {
+    if (rc == 0) rc = result;
+  };
+  bool taken[kLaterPhoneFields] = {};
+  auto isFree = [&taken](int field) { return !taken[field - eAddrPhoneFirst]; };
+  for (int field = eAddrPhoneFirst; field <= eAddrPhoneLast; ++field) keep(ResetField(field));
+  std::vector<std::pair<int, int>> places;  // field and label, in the order given
+  bool ownLabels = true;
+  int displayField = 0;
+  for (size_t i = 0; i < wishes.size(); ++i) {
+    const PhoneWish& wish = wishes[i];
+    if (wish.text.IsEmpty()) continue;
+    const int kind = kHandheldLabelOfField[wish.label];
+    int field = eAddrPhoneFirst + wish.label;
+    if (!isFree(field)) {
+      const std::vector<int>& ofKind = fieldsOfHandheldLabel(kind);
+      auto chosen = std::find_if(ofKind.begin(), ofKind.end(), isFree);
+      field = chosen != ofKind.end() ? *chosen : 0;
+    }
+    for (int f = eAddrPhoneFirst; f <= eAddrPhoneLast && field == 0; ++f)
+      if (isFree(f)) field = f;
+    if (field == 0) break;  // every field holds a number
+    taken[field - eAddrPhoneFirst] = true;
+    keep(SetField(field, wish.text));
+    const bool fieldShowsIt = wish.kindOnly ? CAddrTable::HandheldLabelOfPhoneField(field) == kind
+                                            : field - eAddrPhoneFirst == wish.label;
+    const int label = fieldShowsIt ? field - eAddrPhoneFirst : wish.label;
+    ownLabels = ownLabels && label == field - eAddrPhoneFirst;
+    places.emplace_back(field, label);
+    if (int(i) + 1 == display) displayField = field;
+  }
+  // Kept only where field order and the fields' own labels would not give the numbers back as
+  // they came: a number away from its label's fields, or (when asked) an order of its own.
+  if (ownLabels && (!keepOrder || std::is_sorted(places.begin(), places.end())))
+    keep(ResetField(eAddrPhoneOrder));
+  else
+    keep(SetField(eAddrPhoneOrder, placesText(places).c_str()));
+  keep(SetDisplayPhone(displayField));
+  return rc;
+}
+
 CAddrRecord::HandheldPhones CAddrRecord::GetHandheldPhones(int slots) const {
   HandheldPhones phones;
   slots = std::clamp(slots, 1, 7);
@@ -203,30 +376,29 @@ CAddrRecord::HandheldPhones CAddrRecord::GetHandheldPhones(int slots) const {
     if (phones.display == 0) phones.display = 1;
     return phones;
   }
-  std::vector<int> fields;
-  for (int field = eAddrPhoneFirst; field <= eAddrPhoneLast; ++field)
-    if (!IsStringFieldEmpty(field)) fields.push_back(field);
-  const auto at = std::find(fields.begin(), fields.end(), shown);
+  std::vector<PhonePlace> places = phonePlaces();
+  auto isShown = [shown](const PhonePlace& place) { return place.field == shown; };
+  const auto at = std::find_if(places.begin(), places.end(), isShown);
   // The number the person chose to show keeps a slot when the slots cannot take every number.
-  if (at != fields.end() && at - fields.begin() >= slots) fields[size_t(slots - 1)] = shown;
-  if (fields.size() > size_t(slots)) fields.resize(size_t(slots));
+  if (at != places.end() && at - places.begin() >= slots) places[size_t(slots - 1)] = *at;
+  if (places.size() > size_t(slots)) places.resize(size_t(slots));
   for (size_t i = 0; i < size_t(slots); ++i) {
-    if (i < fields.size()) GetField(fields[i], phones.text[i]);
+    if (i < places.size()) GetField(places[i].field, phones.text[i]);
     // A slot without a number has no label of its own.
-    phones.label[i] = i < fields.size() ? CAddrTable::HandheldLabelOfPhoneField(fields[i]) : 0;
+    phones.label[i] = i < places.size() ? kHandheldLabelOfField[places[i].label] : 0;
   }
-  const auto display = std::find(fields.begin(), fields.end(), shown);
-  phones.display = display != fields.end() ? int(display - fields.begin()) + 1 : 1;
+  const auto display = std::find_if(places.begin(), places.end(), isShown);
+  phones.display = display != places.end() ? int(display - places.begin()) + 1 : 1;
   return phones;
 }
 
 int CAddrRecord::SetHandheldPhones(const HandheldPhones& phones, int slots) {
   slots = std::clamp(slots, 1, 7);
-  int rc = 0;
-  auto keep = [&rc](int result) {
-    if (rc == 0) rc = result;
-  };
   if (earlierFormat()) {
+    int rc = 0;
+    auto keep = [&rc](int result) {
+      if (rc == 0) rc = result;
+    };
     for (int slot = 1; slot <= slots; ++slot) {
       keep(SetPhoneString(slot, phones.text[slot - 1]));
       keep(SetPhoneLabelID(slot, phones.label[slot - 1]));
@@ -234,23 +406,10 @@ int CAddrRecord::SetHandheldPhones(const HandheldPhones& phones, int slots) {
     keep(SetDisplayPhone(phones.display));
     return rc;
   }
-  bool taken[eAddrPhoneLast - eAddrPhoneFirst + 1] = {};
-  auto isFree = [&taken](int field) { return !taken[field - eAddrPhoneFirst]; };
-  for (int field = eAddrPhoneFirst; field <= eAddrPhoneLast; ++field) keep(ResetField(field));
-  int display = 0;
-  for (int slot = 1; slot <= slots; ++slot) {
-    if (phones.text[slot - 1].IsEmpty()) continue;
-    const std::vector<int>& choices = fieldsOfHandheldLabel(phones.label[slot - 1]);
-    auto chosen = std::find_if(choices.begin(), choices.end(), isFree);
-    int field = chosen != choices.end() ? *chosen : 0;
-    for (int f = eAddrPhoneFirst; f <= eAddrPhoneLast && field == 0; ++f)
-      if (isFree(f)) field = f;
-    taken[field - eAddrPhoneFirst] = true;
-    keep(SetField(field, phones.text[slot - 1]));
-    if (slot == phones.display) display = field;
-  }
-  keep(SetDisplayPhone(display));
-  return rc;
+  std::vector<PhoneWish> wishes;
+  for (int slot = 1; slot <= slots; ++slot)
+    wishes.push_back({phones.text[slot - 1], laterLabelOfHandheld(phones.label[slot - 1]), true});
+  return placePhones(wishes, true, phones.display);
 }
 
 int CAddrRecord::GetChatLabelID(int n) const {

@@ -6,7 +6,14 @@
 // phone that is a field number (0 for none). Label texts live in the table and are saved with it.
 // The handheld keeps phones in slots with the earlier format's eight labels; GetHandheldPhones and
 // SetHandheldPhones give and take a record's phones in that form whatever the table's format.
+//
+// A later-format record may hold a number whose label has no free field of its own (two Work
+// numbers from the handheld): the number takes another free field and keeps its label, and the
+// record keeps the order its numbers came in (eAddrPhoneOrder), so the Address Book shows each
+// number under the label it came with and the handheld gets its slots back as they were.
 #pragma once
+
+#include <vector>
 
 #include "outside/tabula50/CDbRecord.h"
 #include "outside/tabula50/CDbTable.h"
@@ -62,19 +69,41 @@ class CAddrRecord : public CDbRecord {
     int display = 1;
   };
 
+  // A number and the label it shows: a phone label id of the table's format
+  // (CAddrTable::GetPhoneLabelStringFromLabelID).
+  struct LabelledPhone {
+    CString text;
+    int label = 0;
+  };
+
   explicit CAddrRecord(CDbTable* table, int mode = 1) : CDbRecord(table, mode) {}
 
+  // The record's numbers with their labels, in the record's order. Earlier format: the slots 1-7
+  // that hold a number. Later format: the numbers in the order they came in, when that was kept,
+  // else in field order; each with its field's label, or the label it came with.
+  std::vector<LabelledPhone> GetLabelledPhones() const;
+  // Replaces the record's numbers; the first becomes the display phone. Earlier format: slots 1-7
+  // in the order given (numbers beyond seven are left out). Later format: each number goes to the
+  // field of its label, else to another free field of the same kind (a second Home Fax to Work
+  // Fax), else to the first free field, where it keeps its label (the record then keeps the order
+  // given); numbers beyond the fourteen fields are left out.
+  int SetLabelledPhones(const std::vector<LabelledPhone>& phones);
+  // The label id the number in phone field `field` (34-47) shows. Earlier format: the label id of
+  // its slot (field - 33). Later format: the field's own (field - 34), or the one its number came with.
+  int GetPhoneFieldLabel(int field) const;
+
   // The record's phones in `slots` (1-7) handheld slots. Earlier format: the slots themselves.
-  // Later format: the phone fields holding a number in field order (the display phone among them
-  // even when more fields hold one than there are slots), each with its field's handheld label;
+  // Later format: the numbers in the record's order (GetLabelledPhones; the display phone among
+  // them even when there are more numbers than slots), each with the handheld label of its label;
   // the slots left over are empty with label 0.
   // The display slot is the display phone's, else the first slot holding a number, else 1.
   HandheldPhones GetHandheldPhones(int slots) const;
   // Stores phones given in handheld slots 1 to `slots`. Earlier format: slots, labels and display
   // slot as given. Later format: the phone fields are replaced; a number goes to the field of its
   // label (HandheldLabelOfPhoneField's reverse; a Fax, Mobile or E-mail label already used takes
-  // its next field of that kind, and any other use of a taken field the first free one), and the
-  // display phone becomes the display slot's field (0 when that slot is empty).
+  // its next field of that kind), and a number whose label has no free field left to the first free
+  // field, keeping its label; the slots' order is kept. The display phone becomes the display
+  // slot's field (0 when that slot is empty).
   int SetHandheldPhones(const HandheldPhones& phones, int slots);
 
   // Phone slots 1-7 (fields 34-40) with their label ids (default: slot - 1).
@@ -112,6 +141,23 @@ class CAddrRecord : public CDbRecord {
   int GetAnniversary(COleDateTime& date) const { return GetOleDateTime(eAddrAnniversary, date); }
 
  private:
+  // A number on its way into a later-format record: the label it shows, and whether any field of
+  // that label's handheld kind shows it as well (a Fax from the handheld is at home in Home Fax).
+  struct PhoneWish {
+    CString text;
+    int label = 0;
+    bool kindOnly = false;
+  };
+  // Where a later-format record's numbers are: each field in the record's order with its label.
+  struct PhonePlace {
+    int field;
+    int label;
+  };
   bool earlierFormat() const;
   static int customField(int n);
+  std::vector<PhonePlace> phonePlaces() const;
+  // Replaces a later-format record's numbers: the fields chosen; the order given is kept when
+  // `keepOrder` or when a number shows a label other than its field's (else field order); the
+  // display phone becomes the field of wish `display` (1 the first; 0 when none).
+  int placePhones(const std::vector<PhoneWish>& wishes, bool keepOrder, int display);
 };

@@ -114,6 +114,7 @@ enum eAddrField {
   eAddrCustom5 = 68,        // 68-72 custom fields 5-9
   eAddrReminder = 78,       // boolean
   eAddrReminderValue = 79,  // integer
+  eAddrPhoneOrder = 80,     // text: later format, the order and labels the phones came with
   eAddrPicture = 81,        // blob
   eAddrExtra = 84,          // blob kept for the handheld
   eAddrAddressLabel1 = 85,  // integers 85-87

@@ -107,10 +107,9 @@ TEST(ImportEncodings, RowsOfSeparatorsAreNoRecords) {
   }
 }
 
-// A file is read with the chosen type's separator when it splits the lines alike, however many
-// other separators its values hold; a choice that does not gives way to the separator that splits
-// the lines alike. Values holding the other separators unquoted (a spreadsheet saved where the
-// decimal mark is a comma) do not mislead the choice.
+// A file is read at the separator a person sees in its lines, whichever type was chosen: commas
+// and semicolons that read as punctuation inside the values (followed by a blank, or a decimal
+// comma between digits) do not mislead the choice, nor do separators inside quotes.
 TEST(ImportEncodings, TheSeparatorIsTheOneThatSplitsTheLinesAlike) {
   struct Case {
     const char* name;
@@ -120,8 +119,8 @@ TEST(ImportEncodings, TheSeparatorIsTheOneThatSplitsTheLinesAlike) {
     Rows expected;
   };
   const Case cases[] = {
-      {"semicolons with unquoted commas in the values, read as TAB-separated",
-       1,
+      {"semicolons with unquoted commas in the values, chosen as comma-separated",
+       0,
        "Schmidt;Hans;Schmidt, Berg & Partner;1.250,50 CHF\r\n"
        "Berg;Eva;Berg, Kunz & Co.;99,00 CHF\r\n"
        "Kunz;Udo;Kunz AG;5.000 CHF\r\n",
@@ -171,6 +170,55 @@ TEST(ImportEncodings, TheSeparatorIsTheOneThatSplitsTheLinesAlike) {
        "Keller,a; b; c; d\r\nBauer,e; f; g; h\r\n",
        ',',
        {{"Keller", "a; b; c; d"}, {"Bauer", "e; f; g; h"}}},
+      {"semicolons with one comma in every address, chosen as comma-separated",
+       0,
+       "Schmidt;Hans;Hauptstr. 5, 10115 Berlin\r\nBerg;Eva;Ringstr. 2, 80331 M\xC3\xBCnchen\r\n"
+       "Kunz;Udo;Am Markt 1, 50667 K\xC3\xB6ln\r\n",
+       ';',
+       {{"Schmidt", "Hans", "Hauptstr. 5, 10115 Berlin"},
+        {"Berg", "Eva", "Ringstr. 2, 80331 M\xC3\xBCnchen"},
+        {"Kunz", "Udo", "Am Markt 1, 50667 K\xC3\xB6ln"}}},
+      {"semicolons with one decimal comma in every row, chosen as comma-separated",
+       0,
+       "Schmidt;Hans;1.250,50\r\nBerg;Eva;99,00\r\nKunz;Udo;5.000,75\r\n",
+       ';',
+       {{"Schmidt", "Hans", "1.250,50"}, {"Berg", "Eva", "99,00"}, {"Kunz", "Udo", "5.000,75"}}},
+      {"semicolons with decimal commas under a header, chosen as comma-separated",
+       0,
+       "Name;Vorname;Betrag\r\nSchmidt;Hans;1.250,50\r\nBerg;Eva;99,00\r\n",
+       ';',
+       {{"Name", "Vorname", "Betrag"}, {"Schmidt", "Hans", "1.250,50"}, {"Berg", "Eva", "99,00"}}},
+      {"one line of semicolons with a decimal comma, chosen as comma-separated",
+       0,
+       "Schmidt;Hans;1.250,50\r\n",
+       ';',
+       {{"Schmidt", "Hans", "1.250,50"}}},
+      {"two lines of semicolons with two decimal commas each, chosen as comma-separated",
+       0,
+       "Schmidt;Hans;1.250,50;3,5\r\nBerg;Eva;99,00;0,25\r\n",
+       ';',
+       {{"Schmidt", "Hans", "1.250,50", "3,5"}, {"Berg", "Eva", "99,00", "0,25"}}},
+      {"commas with notes holding more semicolons than the lines commas, one line",
+       0,
+       "Lee,see notes; call; write\r\n",
+       ',',
+       {{"Lee", "see notes; call; write"}}},
+      {"one line of two comma fields", 0, "Lee,Ann\r\n", ',', {{"Lee", "Ann"}}},
+      {"commas with a semicolon in one company",
+       0,
+       "Keller,Anna,Keller;Partner\r\nBauer,Tom,Bauer AG\r\nRoth,Ida,Roth GmbH\r\n",
+       ',',
+       {{"Keller", "Anna", "Keller;Partner"}, {"Bauer", "Tom", "Bauer AG"}, {"Roth", "Ida", "Roth GmbH"}}},
+      {"commas chosen as TAB-separated",
+       1,
+       "Lee,Ann,555 0101\r\nKim,Bo,555 0102\r\n",
+       ',',
+       {{"Lee", "Ann", "555 0101"}, {"Kim", "Bo", "555 0102"}}},
+      {"commas written with a blank after each, chosen as comma-separated",
+       0,
+       "Lee, Ann, 555 0101\r\nKim, Bo, 555 0102\r\n",
+       ',',
+       {{"Lee", "Ann", "555 0101"}, {"Kim", "Bo", "555 0102"}}},
   };
   for (const Case& c : cases) {
     const CString path = xfertest::writeFile("C:\\Import\\people.csv", c.bytes);

@@ -189,6 +189,144 @@ TEST_P(PhoneLabelRoundTrip, EachLabelKeepsItsMeaningOnTheHandheldAndBack) {
   host.DestroyWindow();
 }
 
+// A handheld record's data with these phones in its slots (the last name first, then the phones).
+std::string HandheldAddress(bool newer, const std::string& last,
+                            const std::vector<std::pair<std::string, int>>& phones) {
+  std::string data;
+  auto u32 = [&data](uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) data += char((v >> shift) & 0xFF);
+  };
+  uint32_t options = 0, mask = 1;
+  const int firstPhoneBit = newer ? 4 : 3;
+  for (size_t slot = 0; slot < phones.size(); ++slot) {
+    options |= uint32_t(phones[slot].second) << (4 * slot);
+    mask |= 1u << (firstPhoneBit + int(slot));
+  }
+  u32(options);
+  if (newer) data += std::string(4, '\0');  // address and chat labels
+  u32(mask);
+  if (newer) u32(0);
+  data += '\0';  // no company
+  data += last + '\0';
+  for (const auto& phone : phones) data += phone.first + '\0';
+  return data;
+}
+
+// The phones of a handheld record in slot order: each number with its label id.
+std::vector<std::pair<std::string, int>> HandheldPhonesOf(bool newer, const std::string& data) {
+  auto u32 = [&data](size_t at) {
+    return uint32_t(uint8_t(data[at])) << 24 | uint32_t(uint8_t(data[at + 1])) << 16 |
+           uint32_t(uint8_t(data[at + 2])) << 8 | uint8_t(data[at + 3]);
+  };
+  const uint32_t options = u32(0), mask = u32(newer ? 8 : 4);
+  const int firstPhoneBit = newer ? 4 : 3, slots = newer ? 7 : 5;
+  std::vector<std::pair<std::string, int>> phones;
+  size_t at = newer ? 17 : 9;
+  for (int bit = 0; bit < firstPhoneBit + slots; ++bit) {
+    if (!((mask >> bit) & 1)) continue;
+    const std::string text = data.c_str() + at;
+    at += text.size() + 1;
+    if (bit >= firstPhoneBit) phones.emplace_back(text, int((options >> (4 * (bit - firstPhoneBit))) & 0xF));
+  }
+  return phones;
+}
+
+// Handheld records whose phones use a label more than once come to the desktop with every number
+// under the label it had (the later format's fields of a kind first, Fax: Work Fax, Home Fax, Other
+// Fax), in the handheld's order; after a change on the desktop they go back to the handheld with the
+// same labels in the same slots.
+TEST_P(PhoneLabelRoundTrip, ALabelUsedTwiceKeepsItsSlotsOnTheHandheldAndItsNameOnTheDesktop) {
+  enum { W, H, F, O, E, M, P, Mo };
+  struct Case {
+    const char* last;
+    std::vector<int> handheld;    // labels, slot by slot
+    std::vector<int> laterShown;  // the later format's label ids the desktop shows
+    bool newerOnly;
+  };
+  const Case cases[] = {
+      {"WorkHome", {W, W, H, H, P}, {0, 0, 3, 3, 13}, false},
+      {"HomeWork", {H, W}, {3, 0}, false},
+      {"Faxes", {F, F, F, F}, {1, 4, 7, 1}, false},
+      {"Mails", {E, E, E, E, M}, {9, 10, 11, 9, 12}, false},
+      {"Mobiles", {Mo, P, Mo, Mo, Mo}, {5, 13, 2, 8, 5}, false},
+      {"SevenWork", {W, W, W, W, W, W, W}, {0, 0, 0, 0, 0, 0, 0}, true},
+  };
+  const bool newer = GetParam().newerHandheld;
+  auto number = [](const Case& c, size_t slot) {
+    return std::string(c.last).substr(0, 3) + " 0" + std::to_string(slot);
+  };
+  auto handheldPhones = [&](const Case& c) {
+    std::vector<std::pair<std::string, int>> phones;
+    for (size_t slot = 0; slot < c.handheld.size(); ++slot)
+      phones.emplace_back(number(c, slot), c.handheld[slot]);
+    return phones;
+  };
+  for (const Case& c : cases)
+    if (newer || !c.newerOnly)
+      handheldDb().add({0, 0x40, 0, HandheldAddress(newer, c.last, handheldPhones(c))});
+  {
+    CAddrTable empty;
+    empty.SetPreTundrel(earlier());
+    save(empty);
+  }
+  ASSERT_EQ(0, run(kSyncSlow));
+
+  CWinApp app{"Skarn Desktop"};
+  sharekit_test::CHostWnd host;
+  ASSERT_TRUE(host.CreateHost(700, 400));
+  {
+    auto table = desktop();
+    CDetailViewAddrCard cards;
+    ASSERT_TRUE(cards.Create(WS_VISIBLE, CRect(0, 0, 690, 390), &host, 7201));
+    ASSERT_TRUE(cards.Initialize(table.get()));
+    CAddrRecord r(table.get());
+    CDbIterator it(table.get());
+    int seen = 0;
+    for (int rc = it.FindFirst(r); rc == 0; rc = it.FindNext(r), ++seen) {
+      CString last;
+      r.GetField(eAddrLastName, last);
+      const Case* c = nullptr;
+      for (const Case& k : cases)
+        if (last == k.last) c = &k;
+      ASSERT_NE(c, nullptr) << last.GetString();
+      // The card lists the numbers in the handheld's order, each under the label it had.
+      std::string expected = "\n";
+      for (size_t slot = 0; slot < c->handheld.size(); ++slot) {
+        const int shown = earlier() ? c->handheld[slot] : c->laterShown[slot];
+        expected += std::string(table->GetPhoneLabelStringFromLabelID(shown).GetString()) + "\t" +
+                    number(*c, slot) + "\n";
+      }
+      auto* card = new CAddrRecord(table.get());
+      CAddrIterator cardIt(table.get());
+      ASSERT_EQ(0, cardIt.FindByRecordID(r.GetRecordID(), card));
+      ASSERT_EQ(cards.DV_InsertRecord(0, card, FALSE), 0);
+      CCardDesc desc;
+      cards.GetCardDescription(0, desc);
+      const std::string body = "\n" + std::string(desc.m_strBody.GetString());
+      EXPECT_NE(body.find(expected), std::string::npos) << c->last << ":" << body;
+      cards.DV_DeleteAll();
+    }
+    EXPECT_EQ(seen, newer ? 6 : 5);
+    cards.DestroyWindow();
+
+    // A change on the desktop: every record goes back to the handheld.
+    for (int rc = it.FindFirst(r); rc == 0; rc = it.FindNext(r)) r.SetField(eAddrFirstName, "Ann");
+    save(*table);
+  }
+  host.DestroyWindow();
+  ASSERT_EQ(0, run(kSyncFast));
+  int back = 0;
+  for (const auto& record : handheldDb().records) {
+    const std::string last = record.data.c_str() + (newer ? 17 : 9);
+    for (const Case& c : cases) {
+      if (last != c.last) continue;
+      ++back;
+      EXPECT_EQ(HandheldPhonesOf(newer, record.data), handheldPhones(c)) << c.last;
+    }
+  }
+  EXPECT_EQ(back, newer ? 6 : 5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, PhoneLabelRoundTrip,
                          ::testing::Values(Layout{true, false}, Layout{true, true}, Layout{false, false},
                                            Layout{false, true}),

@@ -2,7 +2,10 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "outside/tabula50/CDbIterator.h"
 #include "outside/tabula50/Tabula50.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "platform/base/PathMap.h"
@@ -39,8 +42,9 @@ TEST(AddressTable, EarlierFormatPhoneSlotsLabelsAndDisplayPhone) {
 }
 
 // Later format: handheld slots fill the fields of their labels, a label used twice takes the next
-// field of its kind or the first free one (the second Work number goes to Work Fax), and the fields go out
-// again in field order with the display phone kept when the slots cannot take every number.
+// field of its kind or the first free one (the second Work number goes to Work Fax's field, still
+// labelled Work), and the numbers go out again in the handheld's order with their labels, the
+// display phone kept when the slots cannot take every number.
 TEST(AddressTable, LaterFormatPhonesInHandheldSlots) {
   CAddrTable t;
   EXPECT_EQ(t.GetPhoneLabelCount(), 14);
@@ -55,7 +59,7 @@ TEST(AddressTable, LaterFormatPhonesInHandheldSlots) {
     in.text[i] = CString(std::to_string(100 + i).c_str());
     in.label[i] = labels[i];
   }
-  in.display = 1;
+  in.display = 7;
   ASSERT_EQ(r.SetHandheldPhones(in, 7), 0);
   const std::pair<int, const char*> fields[] = {{39, "100"}, {36, "101"}, {34, "102"}, {35, "103"},
                                                 {38, "104"}, {40, "105"}, {37, "106"}};
@@ -64,16 +68,75 @@ TEST(AddressTable, LaterFormatPhonesInHandheldSlots) {
     r.GetField(field, value);
     EXPECT_EQ(value, text) << field;
   }
-  EXPECT_EQ(r.GetDisplayPhone(), 39);
+  EXPECT_EQ(r.GetDisplayPhone(), 37);
+  EXPECT_EQ(r.GetPhoneFieldLabel(35), 0) << "the second Work number keeps its label";
 
   const CAddrRecord::HandheldPhones out = r.GetHandheldPhones(5);
-  const char* texts[] = {"102", "103", "101", "106", "100"};  // the display phone takes the last slot
-  const int outLabels[] = {0, 2, 7, 1, 7};
+  const char* texts[] = {"100", "101", "102", "103", "106"};  // the display phone takes the last slot
+  const int outLabels[] = {7, 7, 0, 0, 1};
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(out.text[i], texts[i]) << i;
     EXPECT_EQ(out.label[i], outLabels[i]) << i;
   }
   EXPECT_EQ(out.display, 5);
+}
+
+// A later-format record takes numbers by the table's labels: each in its label's field, a second one
+// of a label in a free field of its kind, else in the first free field, where it keeps its label and
+// the record keeps the order given; a save keeps both. A stored order that names no phone field,
+// an empty one or a label out of range, is passed over.
+TEST(AddressTable, LaterFormatNumbersKeepTheLabelsTheyAreGiven) {
+  using Phones = std::vector<std::pair<std::string, int>>;
+  auto phonesOf = [](const CAddrRecord& r) {
+    Phones out;
+    for (const CAddrRecord::LabelledPhone& p : r.GetLabelledPhones()) out.emplace_back(p.text.str(), p.label);
+    return out;
+  };
+  struct Case {
+    Phones given;
+    const char* stored;  // eAddrPhoneOrder afterwards
+    std::vector<int> fields;
+  };
+  const Case cases[] = {
+      {{{"a", 3}, {"b", 0}}, "", {37, 34}},  // own fields: field order, nothing stored
+      {{{"a", 4}, {"b", 4}}, "38 35:4", {38, 35}},
+      {{{"a", 0}, {"b", 0}, {"c", 3}, {"d", 3}}, "34 35:0 37 36:3", {34, 35, 37, 36}},
+      {{{"a", 12}, {"b", 99}}, "", {46, 40}},  // an unknown label counts as Other
+  };
+  const std::string path = skarn::PathMap::toLinux("C:\\labelled.dat");
+  for (const Case& c : cases) {
+    CAddrTable t;
+    CAddrRecord r(&t, 1);
+    std::vector<CAddrRecord::LabelledPhone> given;
+    for (const auto& [text, label] : c.given) given.push_back({text.c_str(), label});
+    ASSERT_EQ(r.SetLabelledPhones(given), 0);
+    ASSERT_EQ(t.AppendRecord(r, 0, 1, TABULA_NO_PLACEMENT), 0);
+    CString stored;
+    r.GetField(eAddrPhoneOrder, stored);
+    EXPECT_EQ(stored.str(), c.stored);
+    EXPECT_EQ(r.GetDisplayPhone(), c.fields.front());
+    for (size_t i = 0; i < c.fields.size(); ++i) {
+      CString text;
+      r.GetField(c.fields[i], text);
+      EXPECT_EQ(text.str(), c.given[i].first) << c.stored;
+      EXPECT_EQ(r.GetPhoneFieldLabel(c.fields[i]), c.given[i].second == 99 ? 6 : c.given[i].second);
+    }
+    ASSERT_EQ(SaveTable(&t, path.c_str()), 0);
+    CAddrTable back;
+    ASSERT_EQ(OpenTable(&back, path.c_str()), 0);
+    CAddrRecord again(&back, 1);
+    CDbIterator walk(&back);
+    ASSERT_EQ(walk.FindFirst(again), 0);
+    EXPECT_EQ(phonesOf(again), phonesOf(r)) << c.stored;
+  }
+
+  CAddrTable t;
+  CAddrRecord r(&t, 1);
+  r.SetField(34, "w");
+  r.SetField(37, "h");
+  r.SetField(40, "o");
+  r.SetField(eAddrPhoneOrder, "99 36:0 37:77 x 40:1y 40:3 40 3");
+  EXPECT_EQ(phonesOf(r), (Phones{{"o", 3}, {"w", 0}, {"h", 3}}));
 }
 
 TEST(AddressTable, LaterFormatLabelsCustomFieldsDatesAndBlobsSurviveASave) {
