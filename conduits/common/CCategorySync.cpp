@@ -79,16 +79,18 @@ void CCategorySync::DesktopOverwrites() {
 }
 
 int CCategorySync::Merge(bool handheldAllAdded, bool desktopAllAdded) {
+  // The statuses the handheld gave, before a slow synchronisation takes every category as changed.
+  auto handheldList = categoriesOf(m_handheld);
   if (handheldAllAdded) setAllStatus(m_handheld, kAdded);
   if (desktopAllAdded) setAllStatus(m_desktop, kAdded);
 
   // Categories the desktop holds by id come first, so a desktop rename is seen before a name
   // match can take the renamed category.
-  auto handheldList = categoriesOf(m_handheld);
   std::stable_partition(handheldList.begin(), handheldList.end(),
                         [&](const CategoryCopy& c) { return m_desktop.GetByID(c.id, TRUE) != nullptr; });
   for (const auto& hc : handheldList) {
     if (hc.status != kUnchanged || !m_handheld.GetByID(hc.id)) continue;
+    if (handheldAllAdded && !DesktopRenamedOrDeleted(hc.id)) continue;
     MergeHandheldCategory(hc.id, hc.name);
   }
   for (const auto& dc : categoriesOf(m_desktop, TRUE))
@@ -98,6 +100,13 @@ int CCategorySync::Merge(bool handheldAllAdded, bool desktopAllAdded) {
   m_desktop.CopyCatMgr(m_handheld);
   if (m_map.HasRemaps()) RemapRecords();
   return m_moveFailure;
+}
+
+// A category the handheld did not change, taken as changed by a slow synchronisation, still takes
+// the desktop's rename or delete: otherwise the desktop's edit would be lost.
+bool CCategorySync::DesktopRenamedOrDeleted(int id) {
+  CDbCategory* dc = m_desktop.GetByID(id, TRUE);
+  return dc && (dc->GetStatus() == kRenamed || dc->GetStatus() == kDeleted);
 }
 
 int CCategorySync::MergeHandheldCategory(int id, const CString& name) {
