@@ -8,8 +8,8 @@
 
 namespace {
 
-// Category statuses as the managers keep them.
-constexpr int kUnchanged = 0, kAdded = 1, kRenamed = 2, kDeleted = 4;
+constexpr int kUnchanged = CDbCatMgr::STATUS_UNCHANGED, kAdded = CDbCatMgr::STATUS_ADDED,
+              kRenamed = CDbCatMgr::STATUS_RENAMED, kDeleted = CDbCatMgr::STATUS_DELETED;
 constexpr int kLastIndex = 15;
 
 struct CategoryCopy {
@@ -19,9 +19,10 @@ struct CategoryCopy {
   COLORREF colour;
 };
 
-std::vector<CategoryCopy> categoriesOf(CDbCatMgr& manager) {
+// The categories of a side; those the desktop marked deleted only when asked for.
+std::vector<CategoryCopy> categoriesOf(CDbCatMgr& manager, BOOL withDeleted = FALSE) {
   std::vector<CategoryCopy> out;
-  for (CDbCategory* c = manager.GetFirst(TRUE); c; c = manager.GetNext(TRUE))
+  for (CDbCategory* c = manager.GetFirst(TRUE, withDeleted); c; c = manager.GetNext(TRUE, withDeleted))
     if (c->GetID() != 0) out.push_back({c->GetID(), c->GetName(), c->GetStatus(), c->GetColor()});
   return out;
 }
@@ -65,6 +66,7 @@ int CCategorySync::Run(Mode mode, bool handheldAllAdded, bool desktopAllAdded,
 }
 
 void CCategorySync::DesktopOverwrites() {
+  m_desktop.RemoveDeleted();
   setAllStatus(m_desktop, kUnchanged);
   int index = 1;
   for (const auto& c : categoriesOf(m_desktop)) {
@@ -77,19 +79,22 @@ void CCategorySync::DesktopOverwrites() {
 }
 
 int CCategorySync::Merge(bool handheldAllAdded, bool desktopAllAdded) {
+  // The statuses the handheld gave, before a slow synchronisation takes every category as changed.
+  auto handheldList = categoriesOf(m_handheld);
   if (handheldAllAdded) setAllStatus(m_handheld, kAdded);
   if (desktopAllAdded) setAllStatus(m_desktop, kAdded);
 
   // Categories the desktop holds by id come first, so a desktop rename is seen before a name
   // match can take the renamed category.
-  auto handheldList = categoriesOf(m_handheld);
   std::stable_partition(handheldList.begin(), handheldList.end(),
-                        [&](const CategoryCopy& c) { return m_desktop.GetByID(c.id) != nullptr; });
+                        [&](const CategoryCopy& c) { return m_desktop.GetByID(c.id, TRUE) != nullptr; });
   for (const auto& hc : handheldList) {
     if (hc.status != kUnchanged || !m_handheld.GetByID(hc.id)) continue;
+    if (handheldAllAdded && !DesktopRenamedOrDeleted(hc.id)) continue;
     MergeHandheldCategory(hc.id, hc.name);
   }
-  for (const auto& dc : categoriesOf(m_desktop)) MergeDesktopCategory(dc.id, dc.name, dc.status, dc.colour);
+  for (const auto& dc : categoriesOf(m_desktop, TRUE))
+    MergeDesktopCategory(dc.id, dc.name, dc.status, dc.colour);
 
   setAllStatus(m_handheld, kUnchanged);
   m_desktop.CopyCatMgr(m_handheld);
@@ -97,10 +102,17 @@ int CCategorySync::Merge(bool handheldAllAdded, bool desktopAllAdded) {
   return m_moveFailure;
 }
 
+// A category the handheld did not change, taken as changed by a slow synchronisation, still takes
+// the desktop's rename or delete: otherwise the desktop's edit would be lost.
+bool CCategorySync::DesktopRenamedOrDeleted(int id) {
+  CDbCategory* dc = m_desktop.GetByID(id, TRUE);
+  return dc && (dc->GetStatus() == kRenamed || dc->GetStatus() == kDeleted);
+}
+
 int CCategorySync::MergeHandheldCategory(int id, const CString& name) {
-  CDbCategory* dc = m_desktop.GetByID(id);
+  CDbCategory* dc = m_desktop.GetByID(id, TRUE);
   if (!dc) {
-    if (CDbCategory* same = m_desktop.GetByName(name)) {
+    if (CDbCategory* same = m_desktop.GetByName(name, TRUE)) {
       if (same->GetStatus() != kDeleted) m_map.Push(same->GetID(), id);
       m_desktop.Remove(same->GetID());
     }

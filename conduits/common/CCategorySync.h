@@ -25,6 +25,7 @@ class CCategorySync {
   void DesktopOverwrites();
   int Merge(bool handheldAllAdded, bool desktopAllAdded);
   int MergeHandheldCategory(int id, const CString& name);
+  bool DesktopRenamedOrDeleted(int id);
   void MergeDesktopCategory(int id, const CString& name, int status, COLORREF colour);
   // Moves the records of a handheld category whose name a desktop rename takes over.
   int MoveRenamedOnto(int id, const CString& name);

@@ -38,18 +38,44 @@ int CategoryList::indexOfName(std::string_view name) const {
   return -1;
 }
 
+int CategoryList::liveCount() const {
+  return int(
+      std::count_if(m_items.begin(), m_items.end(), [](const Category& c) { return c.flags != kDeleted; }));
+}
+
 int CategoryList::checkName(std::string_view name, int exceptId) const {
   if (name.empty()) return kBadArgument;
   if (name.size() > kMaxNameBytes) return kNameTooLong;
   int other = indexOfName(name);
-  if (other >= 0 && m_items[size_t(other)].id != exceptId) return kDuplicateName;
+  if (other >= 0 && m_items[size_t(other)].id != exceptId && !isDeleted(other)) return kDuplicateName;
   return kOk;
 }
 
+void CategoryList::freeName(std::string_view name, int exceptId) {
+  int other = indexOfName(name);
+  if (other >= 0 && m_items[size_t(other)].id != exceptId && isDeleted(other))
+    m_items.erase(m_items.begin() + other);
+}
+
+void CategoryList::makeRoom() {
+  if (count() < kMaxEntries) return;
+  auto marked =
+      std::find_if(m_items.begin(), m_items.end(), [](const Category& c) { return c.flags == kDeleted; });
+  if (marked != m_items.end()) m_items.erase(marked);
+}
+
 int CategoryList::add(std::string_view name, int id, uint8_t flags, uint32_t colour) {
-  if (count() >= kMaxCategories) return kCategoriesFull;
+  if (flags != kDeleted && liveCount() >= kMaxCategories) return kCategoriesFull;
   if (int rc = checkName(name, -1); rc != kOk) return rc;
-  if (id < 0 || id > 255 || (id != 0 && indexOfId(id) >= 0)) return kBadArgument;
+  if (id < 0 || id > 255) return kBadArgument;
+  if (id != 0) {
+    int taken = indexOfId(id);
+    if (taken >= 0 && !(isDeleted(taken) && equalNoCase(m_items[size_t(taken)].name, name)))
+      return kBadArgument;
+  }
+  freeName(name, -1);
+  makeRoom();
+  if (count() >= kMaxEntries) return kCategoriesFull;
   if (id == 0)
     for (id = 1; indexOfId(id) >= 0; ++id) {
     }
@@ -62,6 +88,8 @@ int CategoryList::rename(int id, std::string_view name) {
   int i = indexOfId(id);
   if (i < 0) return kNotFound;
   if (int rc = checkName(name, id); rc != kOk) return rc;
+  freeName(name, id);
+  i = indexOfId(id);
   m_items[size_t(i)].name = name;
   m_dirty = true;
   return kOk;
@@ -79,6 +107,8 @@ int CategoryList::remove(int id) {
 int CategoryList::setFlags(int id, uint8_t flags) {
   int i = indexOfId(id);
   if (i < 0) return kNotFound;
+  if (flags == kDeleted && id == kUnfiled) return kBadArgument;
+  if (isDeleted(i) && flags != kDeleted && liveCount() >= kMaxCategories) return kCategoriesFull;
   m_items[size_t(i)].flags = flags;
   m_dirty = true;
   return kOk;
@@ -93,7 +123,11 @@ int CategoryList::setColour(int id, uint32_t colour) {
 }
 
 bool CategoryList::assign(std::vector<Category> items) {
-  if (items.empty() || items.size() > size_t(kMaxCategories) || items[0].id != kUnfiled) return false;
+  if (items.empty() || items.size() > size_t(kMaxEntries) || items[0].id != kUnfiled) return false;
+  if (items[0].flags == kDeleted) return false;
+  auto live =
+      std::count_if(items.begin(), items.end(), [](const Category& c) { return c.flags != kDeleted; });
+  if (live > kMaxCategories) return false;
   for (size_t i = 0; i < items.size(); ++i) {
     if (items[i].name.empty() || items[i].name.size() > kMaxNameBytes) return false;
     for (size_t j = 0; j < i; ++j)

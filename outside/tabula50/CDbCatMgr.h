@@ -1,5 +1,12 @@
 // The categories of a table: "Unfiled" (id 0) and up to 15 more. CDbCategory objects are views
 // the manager hands out; they stay valid until the manager's list changes.
+//
+// Each category has a status that tells the next synchronisation what the desktop did to it:
+// STATUS_ADDED, STATUS_RENAMED, STATUS_DELETED (else STATUS_UNCHANGED). A category marked deleted
+// stays in the list until a synchronisation has deleted it on the handheld too, but for the desktop
+// it is gone: the walks, counts and look-ups leave it out unless asked for it (withDeleted), which
+// only the synchronisation does. MarkDeleted and MarkRenamed are the edits a person makes; Add with
+// STATUS_ADDED the categories the desktop makes; Remove and Rename change the list without a mark.
 #pragma once
 
 #include <memory>
@@ -35,24 +42,35 @@ class CDbCatMgr {
   CDbCatMgr& operator=(const CDbCatMgr&) = delete;
 
   static constexpr int ALL_CATEGORIES = -3;
+  static constexpr int STATUS_UNCHANGED = 0;
+  static constexpr int STATUS_ADDED = 1;
+  static constexpr int STATUS_RENAMED = 2;
+  static constexpr int STATUS_DELETED = skarn::tabula::CategoryList::kDeleted;
 
-  int GetCount() const { return m_list->count(); }
+  int GetCount(BOOL withDeleted = FALSE) const;
   // Walks the categories in list order ("Unfiled" first unless skipUnfiled); null at the end.
-  CDbCategory* GetFirst(BOOL skipUnfiled = FALSE);
-  CDbCategory* GetNext(BOOL skipUnfiled = FALSE);
-  CDbCategory* GetByID(int id);
-  CDbCategory* GetByName(LPCTSTR name);
+  CDbCategory* GetFirst(BOOL skipUnfiled = FALSE, BOOL withDeleted = FALSE);
+  CDbCategory* GetNext(BOOL skipUnfiled = FALSE, BOOL withDeleted = FALSE);
+  CDbCategory* GetByID(int id, BOOL withDeleted = FALSE);
+  CDbCategory* GetByName(LPCTSTR name, BOOL withDeleted = FALSE);
   // -1 when there is no such category.
-  int GetIDbyName(LPCTSTR name) const;
-  // 0 and the name, or -13 (the name is then emptied).
+  int GetIDbyName(LPCTSTR name, BOOL withDeleted = FALSE) const;
+  // 0 and the name, or -13 (the name is then emptied); a category marked deleted has no name.
   int GetNameByID(int id, CString& name) const;
   CString GetNameByID(int id) const;
-  BOOL IsValidID(int id) const { return m_list->indexOfId(id) >= 0; }
+  BOOL IsValidID(int id) const { return find(id, FALSE) >= 0; }
   // 0 on success; id 0 picks a free id (read it back with GetIDbyName).
-  int Add(LPCTSTR name, int id = 0, int status = 0, COLORREF colour = 0);
+  int Add(LPCTSTR name, int id = 0, int status = STATUS_UNCHANGED, COLORREF colour = 0);
   int Remove(int id);
   int Rename(int id, LPCTSTR name);
   void RemoveAll() { m_list->clear(); }
+  // A person deletes the category: one added since the last synchronisation goes at once, any other
+  // is marked deleted. "Unfiled" cannot be deleted.
+  int MarkDeleted(int id);
+  // A person renames the category: it is marked renamed unless it is still marked added.
+  int MarkRenamed(int id, LPCTSTR name);
+  // Drops the categories marked deleted.
+  void RemoveDeleted();
   // Makes this list a copy of source's.
   int CopyCatMgr(const CDbCatMgr& source);
 
@@ -64,6 +82,9 @@ class CDbCatMgr {
 
  private:
   CDbCategory* view(int index);
+  // Index of the category in the list, -1 when none (or marked deleted, unless withDeleted).
+  int find(int id, BOOL withDeleted) const;
+  int findName(LPCTSTR name, BOOL withDeleted) const;
   std::unique_ptr<skarn::tabula::CategoryList> m_own;
   skarn::tabula::CategoryList* m_list;
   std::vector<std::unique_ptr<CDbCategory>> m_views;

@@ -143,7 +143,7 @@ void CTuvoUICatMgrDlg::OnNew() {
     showError("A category of that name exists already.");
     return;
   }
-  if (m_work.Add(ask.m_strName) != 0) {
+  if (m_work.Add(ask.m_strName, 0, CDbCatMgr::STATUS_ADDED) != 0) {
     showError("The category could not be added.");
     return;
   }
@@ -165,7 +165,7 @@ void CTuvoUICatMgrDlg::OnRename() {
                     static_cast<LPCTSTR>(m_work.GetNameByID(other)),
                     static_cast<LPCTSTR>(m_work.GetNameByID(id)));
     if (MessageBox(question, "Categories", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-    m_work.Remove(id);
+    m_work.MarkDeleted(id);
     m_moves.emplace_back(id, other);
     if (std::find(m_checked.begin(), m_checked.end(), id) != m_checked.end()) SetCatCheck(other);
     std::erase(m_checked, id);
@@ -173,7 +173,7 @@ void CTuvoUICatMgrDlg::OnRename() {
     fillList(other);
     return;
   }
-  if (m_work.Rename(id, ask.m_strName) != 0) {
+  if (m_work.MarkRenamed(id, ask.m_strName) != 0) {
     showError("The category could not be renamed.");
     return;
   }
@@ -189,7 +189,7 @@ void CTuvoUICatMgrDlg::OnDelete() {
   question.Format("Delete the category \"%s\"? Its records are moved to Unfiled.",
                   static_cast<LPCTSTR>(m_work.GetNameByID(id)));
   if (MessageBox(question, "Categories", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-  m_work.Remove(id);
+  m_work.MarkDeleted(id);
   m_moves.emplace_back(id, kUnfiled);
   std::erase(m_checked, id);
   m_bCategoriesChanged = TRUE;

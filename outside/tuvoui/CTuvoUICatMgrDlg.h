@@ -2,7 +2,9 @@
 // two (renaming one to the other's name). A table holds at most 15 categories besides "Unfiled",
 // which can be neither renamed nor deleted. Changes are made on a copy and reach the manager and
 // the table's records only on OK: a deleted category's records become unfiled (or keep their
-// other categories), a merged one's records go to the category it was merged into.
+// other categories), a merged one's records go to the category it was merged into. The manager
+// keeps each change for the next synchronisation: a new category is marked added, a renamed one
+// renamed, and a deleted or merged one stays in it, marked deleted, until then.
 //
 // In check mode the list has a check box per category: the caller presets the checked ids and
 // reads them back after OK (to set a record's categories). In either mode the category selected

@@ -25,7 +25,7 @@ void PutCategoryText(CDbRecord* record, const CString& text) {
       const std::string name = all.substr(start, comma - start);
       int id = categories->GetIDbyName(name.c_str());
       if (id < 0) {
-        categories->Add(name.c_str());
+        categories->Add(name.c_str(), 0, CDbCatMgr::STATUS_ADDED);
         id = categories->GetIDbyName(name.c_str());
       }
       if (id >= 0) record->ReplaceCatID(0, id, 1);

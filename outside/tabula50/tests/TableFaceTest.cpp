@@ -246,6 +246,58 @@ TEST(TableFace, CategoriesAtTheirLimits) {
   EXPECT_EQ(r.GetCatIDCount(), 0);
 }
 
+// What a person does to categories is kept for the next synchronisation, through a save: an added
+// one is marked added, a renamed one renamed, a deleted one stays marked deleted and out of every
+// walk and look-up the desktop makes; one added and deleted before a synchronisation just goes.
+TEST(TableFace, CategoryEditsAreMarkedForTheNextSynchronisation) {
+  using M = CDbCatMgr;
+  CAddrTable t;
+  CDbCatMgr* mgr = t.GetCategoryManager();
+  ASSERT_EQ(mgr->Add("Work"), 0);
+  ASSERT_EQ(mgr->Add("Family"), 0);
+  ASSERT_EQ(mgr->Add("Club"), 0);
+  ASSERT_EQ(mgr->Add("Friends", 0, M::STATUS_ADDED), 0);
+  const int work = mgr->GetIDbyName("Work"), family = mgr->GetIDbyName("Family");
+  const int club = mgr->GetIDbyName("Club"), friends = mgr->GetIDbyName("Friends");
+  EXPECT_EQ(mgr->MarkRenamed(work, "Office"), 0);
+  EXPECT_EQ(mgr->MarkRenamed(friends, "Pals"), 0);  // still only added
+  EXPECT_EQ(mgr->MarkRenamed(club, "Club"), 0);     // the same name: no change
+  EXPECT_EQ(mgr->MarkDeleted(family), 0);
+  EXPECT_EQ(mgr->MarkDeleted(0), skarn::tabula::kBadArgument);
+  const std::string path = (skarn::testing::TestHome::current()->path() / "address.dat").string();
+  ASSERT_EQ(SaveTable(&t, path.c_str()), 0);
+
+  CAddrTable again;
+  ASSERT_EQ(OpenTable(&again, path.c_str()), 0);
+  CDbCatMgr* back = again.GetCategoryManager();
+  std::map<std::string, int> statuses;
+  for (CDbCategory* c = back->GetFirst(TRUE, TRUE); c; c = back->GetNext(TRUE, TRUE))
+    statuses[c->GetName().str()] = c->GetStatus();
+  EXPECT_EQ(statuses, (std::map<std::string, int>{{"Office", M::STATUS_RENAMED},
+                                                  {"Family", M::STATUS_DELETED},
+                                                  {"Club", M::STATUS_UNCHANGED},
+                                                  {"Pals", M::STATUS_ADDED}}));
+  // For the desktop, "Family" is gone.
+  std::vector<std::string> walked;
+  for (CDbCategory* c = back->GetFirst(TRUE); c; c = back->GetNext(TRUE))
+    walked.push_back(c->GetName().str());
+  EXPECT_EQ(walked, (std::vector<std::string>{"Office", "Club", "Pals"}));
+  EXPECT_EQ(back->GetCount(), 4);
+  EXPECT_EQ(back->GetCount(TRUE), 5);
+  EXPECT_FALSE(back->IsValidID(family));
+  EXPECT_EQ(back->GetByID(family), nullptr);
+  EXPECT_EQ(back->GetByName("Family"), nullptr);
+  EXPECT_EQ(back->GetIDbyName("Family"), -1);
+  EXPECT_EQ(back->GetNameByID(family), "");
+  EXPECT_EQ(back->GetIDbyName("Family", TRUE), family);
+  EXPECT_EQ(back->MarkDeleted(family), skarn::tabula::kNotFound);
+  // Deleting the category added since the last synchronisation leaves no mark.
+  EXPECT_EQ(back->MarkDeleted(friends), 0);
+  EXPECT_EQ(back->GetByID(friends, TRUE), nullptr);
+  back->RemoveDeleted();
+  EXPECT_EQ(back->GetCount(TRUE), 3);
+}
+
 TEST(TableFace, CompletingATaskRecordsTodayAsAGmtDate) {
   skarn::testing::ScopedEnv tz("SKARN_TZ", "America/New_York");
   // 2026-03-02 23:30 in New York is already 3 March in GMT; the task is done on 2 March.

@@ -68,6 +68,9 @@ TEST_F(NoteDeskTest, CategoryTextOnNewAndModifiedRecords) {
   EXPECT_TRUE(agent->PutDescription(memo.get(), record.get(), true));
   EXPECT_EQ(CategoryNames(record.get()), (std::vector<std::string>{"Work", "Home"}));
   EXPECT_GE(table.GetCategoryManager()->GetIDbyName("Work"), 0);
+  // A category the desktop made: the next handheld synchronisation adds it there (it would take
+  // one left unmarked for a category the handheld dropped, and file its memos under Unfiled).
+  EXPECT_EQ(table.GetCategoryManager()->GetByName("Work")->GetStatus(), CDbCatMgr::STATUS_ADDED);
 
   // The same names in another letter case leave a modified record's categories alone.
   table.ClearAllStatus();
