@@ -180,10 +180,19 @@ CDateEvent* CDateEvent::SplitRepeating(int scope) {
   if (!Duplicate(&copy)) return nullptr;
   const CString zone = recordZone();
   const CTimeTz day = CTimeTz(m_timeStart, zone).GetDateOnly();
+  // The occurrences left out of the future part stay left out: their exceptions go with it.
+  std::vector<__int64> later;
+  __int64 exception = 0;
+  for (int rc = m_pRecord->FindFirstException(exception); rc == 0;
+       rc = m_pRecord->FindNextException(exception))
+    if (exception >= day.GetTime()) later.push_back(exception);
   copy->BeginModify(-1);
   copy->MoveSeriesToDate(&rule, day.GetTime(), zone, TRUE);
+  if (CDateRecord* future = copy->GetRecord())
+    for (__int64 left : later) future->AddException(left);
   copy->EndModify(TRUE);
   BeginModify(-1);
+  for (__int64 left : later) m_pRecord->RemoveException(left);
   CTimeTz dayBefore = day;
   IncreaseDate(dayBefore, -1);
   SetEndDate(dayBefore.GetTime());

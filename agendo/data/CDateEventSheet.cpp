@@ -1,5 +1,7 @@
 // Applying the event property sheet to CDateEvent: writing the sheet's values into the event and
 // its repeat rule.
+#include <vector>
+
 #include "agendo/data/AgendoGlobals.h"
 #include "agendo/data/CDateEvent.h"
 #include "agendo/data/DateDialogServices.h"
@@ -18,6 +20,16 @@ __int64 lastSeriesDay() {
   return CTimeTz(last.GetYear(), last.GetMonth(), last.GetDay(), 0, 0, 0).GetTime();
 }
 
+// The calendar days, in `zone`, of the record's exception dates.
+std::vector<CTimeTz> exceptionDays(CDateRecord* record, const CString& zone) {
+  std::vector<CTimeTz> days;
+  __int64 date = 0;
+  if (record)
+    for (int rc = record->FindFirstException(date); rc == 0; rc = record->FindNextException(date))
+      days.push_back(CTimeTz(date, zone).GetDateOnly());
+  return days;
+}
+
 }  // namespace
 
 int CDateEvent::ApplySheet(IEventPropertySheet* sheet, int scope) {
@@ -33,12 +45,15 @@ int CDateEvent::ApplySheet(IEventPropertySheet* sheet, int scope) {
   __int64 start =
       CTimeTz(first.GetYear(), first.GetMonth(), first.GetDay(), s.GetHour(), s.GetMinute(), 0, newZone)
           .GetTime();
-  __int64 end =
-      CTimeTz(first.GetYear(), first.GetMonth(), first.GetDay(), e.GetHour(), e.GetMinute(), 0, newZone)
-          .GetTime();
+  // The end keeps its calendar days after the start: an event of a day or more keeps its length.
+  CTimeTz endOnFirstDay(first.GetYear(), first.GetMonth(), first.GetDay(), e.GetHour(), e.GetMinute(), 0,
+                        newZone);
+  endOnFirstDay.AdjustDays(int(e.DateToDays() - s.DateToDays()));
+  __int64 end = endOnFirstDay.GetTime();
   if (end < start) IncreaseDate(end, 1, newZone);
 
   BeginModify(-1);
+  const std::vector<CTimeTz> leftOut = exceptionDays(m_pRecord, oldZone);
   __int64 repeatEnd = sheet->GetRepeatEndDate();
   const CTimeTz shown(m_timeStart, oldZone);
   const BOOL dateChanged =
@@ -66,6 +81,13 @@ int CDateEvent::ApplySheet(IEventPropertySheet* sheet, int scope) {
   m_timeEnd = end;
   SetUntimed(sheet->GetUntimed());
   SetTimeZone(newZone);
+  // Exception dates are days of the record's zone: in another zone they keep their calendar days.
+  if (!dateChanged && newZone != oldZone && !leftOut.empty()) {
+    RemoveAllExceptions();
+    for (const CTimeTz& day : leftOut)
+      m_pRecord->AddException(
+          CTimeTz(day.GetYear(), day.GetMonth(), day.GetDay(), 12, 0, 0, newZone).GetTime());
+  }
 
   if (scope != eScopeThisOccurrence) {
     const int interval = sheet->GetRepeatInterval();

@@ -60,13 +60,15 @@ BOOL EventSheetEdit::Run(int sheetArgument, const std::function<CDateTable*()>& 
 CDateRecord* EventSheetEdit::findOrStoreAnew(CDateTable* table, int* scope) {
   auto record = std::make_unique<CDateRecord>(table, 1);
   CDateIterator walk(table);
-  if (m_recordId != 0 && walk.FindByRecordID(m_recordId, record.get()) == 0) {
+  // A record deleted or archived meanwhile is kept as it is: the edit must not vanish into it.
+  if (m_recordId != 0 && walk.FindByRecordID(m_recordId, record.get()) == 0 &&
+      !record->IsStatus(eStatusDeleted) && !record->IsArchived()) {
     // A record that stopped repeating meanwhile has no occurrences to choose among.
     if (!record->IsRepeatingEvt()) *scope = eScopeNotRepeating;
     return record.release();
   }
-  // Gone while the sheet was open: the event as the sheet showed it is stored again, whole, and
-  // what was typed applies to all of it.
+  // Gone while the sheet was open (purged, deleted or archived): the event as the sheet showed it
+  // is stored again, whole, and what was typed applies to all of it.
   record = std::make_unique<CDateRecord>(table, 1);
   if (table->AppendRecord(record.get(), 0, 1, 0x7FFFFFFF) != 0) return nullptr;
   if (CDateRecord* shown = m_copy->GetRecord()) {

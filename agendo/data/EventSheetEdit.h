@@ -2,8 +2,8 @@
 // stored afterwards. The copy and its record live in a table of the edit's own, so nothing done to
 // the grid's events or the document's table while the sheet and its questions are open (a reload,
 // the table read anew) can reach what the sheet shows; once every question is answered, what was
-// typed goes to the record of the same id in the table held then (or, when that record is gone, to
-// a new record holding the event as the sheet showed it).
+// typed goes to the record of the same id in the table held then (or, when that record is gone,
+// deleted or archived, to a new record holding the event as the sheet showed it).
 #pragma once
 #include <functional>
 #include <memory>

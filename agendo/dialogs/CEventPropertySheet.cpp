@@ -326,11 +326,12 @@ BOOL CEventPropertySheet::ValidateAndStore() {
   }
   const CString zone = m_general.GetTimeZone();
   const __int64 startDay = CTimeTz(m_general.GetStartTime(), zone).GetDateOnly().GetTime();
-  if (m_repeat.m_endDate != kNoEndDate) {
-    const CTimeTz end(m_repeat.m_endDate, zone);
-    m_repeat.m_endDate = CTimeTz(end.GetYear(), end.GetMonth(), end.GetDay(), 0, 0, 0, zone).GetTime();
-  }
-  if (m_general.GetRepeatKind() != 0 && m_repeat.m_endDate != kNoEndDate && m_repeat.m_endDate < startDay) {
+  m_repeat.SetEndDateZone(zone);
+  // A series' own end date moves with an occurrence moved past it (it keeps its distance to the
+  // series' new first day): only an end date the person gave is checked.
+  const bool seriesEnd = m_pEvent && m_pEvent->IsRepeating() && !m_repeat.IsEndDateModified();
+  if (!seriesEnd && m_general.GetRepeatKind() != 0 && m_repeat.m_endDate != kNoEndDate &&
+      m_repeat.m_endDate < startDay) {
     showMessage(IDS_END_BEFORE_START);
     SetActivePage(&m_repeat);
     m_repeat.FocusEndDate();

@@ -1,6 +1,7 @@
 #include "agendo/dialogs/DateControlExchange.h"
 #include "agendo/dialogs/PageGeneral.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "agendo/data/AgendoGlobals.h"
@@ -216,7 +217,8 @@ BOOL PageGeneral::OnInitDialog() {
     m_end = compose(m_year, m_month, m_day, 10, 0, zone());
   } else if (m_pEvent->IsUntimed()) {
     m_nUntimed = 1;
-    const std::tm day = fieldsIn(m_pEvent->GetStartTime(), "GMT");
+    // The occurrence shown, not the series' first day: the sheet edits the day the person chose.
+    const std::tm day = fieldsIn(m_pEvent->m_timeStart, "GMT");
     m_year = day.tm_year + 1900;
     m_month = day.tm_mon + 1;
     m_day = day.tm_mday;
@@ -224,7 +226,7 @@ BOOL PageGeneral::OnInitDialog() {
     m_end = compose(m_year, m_month, m_day, 10, 0, zone());
   } else {
     m_nUntimed = 0;
-    m_start = m_pEvent->GetStartTime();
+    m_start = m_pEvent->m_timeStart;
     m_end = m_pEvent->m_timeEnd;
     const std::tm start = fieldsIn(m_start, zone());
     m_year = start.tm_year + 1900;
@@ -380,19 +382,29 @@ void PageGeneral::OnStartTimeChanged() {
   if (m_editStart.m_nHour < 0 || m_editStart.m_nMinute < 0) return;
   const std::tm old = fieldsIn(m_start, zone());
   const std::tm end = fieldsIn(m_end, zone());
+  const int days = wholeDays();
   m_start = agendo::ComposeOnDay(m_start, zone(), 0, m_editStart.m_nHour, m_editStart.m_nMinute);
   if (m_bEndEdited) return;
   const agendo::KeptEnd kept =
       agendo::KeepDuration({old.tm_hour, old.tm_min}, {m_editStart.m_nHour, m_editStart.m_nMinute},
                            {end.tm_hour, end.tm_min}, m_bMultiCategory);
   if (!kept.moves) return;
-  m_end = agendo::ComposeOnDay(m_start, zone(), 0, kept.end.hour, kept.end.minute);
+  m_end = agendo::ComposeOnDay(m_start, zone(), days, kept.end.hour, kept.end.minute);
   const int shownHour = kept.end.hour % 24;
   m_bSuppress = true;
   m_editEnd.m_bAM = shownHour < 12;
   m_editEnd.m_bPM = shownHour >= 12;
   m_editEnd.SetTime(shownHour, kept.end.minute, 1);
   m_bSuppress = false;
+}
+
+int PageGeneral::wholeDays() const {
+  const std::tm start = fieldsIn(m_start, zone());
+  const std::tm end = fieldsIn(m_end, zone());
+  const int days = agendo::DayNumber(end.tm_year + 1900, end.tm_mon + 1, end.tm_mday) -
+                   agendo::DayNumber(start.tm_year + 1900, start.tm_mon + 1, start.tm_mday);
+  const bool endEarlierOnTheClock = end.tm_hour * 60 + end.tm_min < start.tm_hour * 60 + start.tm_min;
+  return days > 0 && endEarlierOnTheClock ? days - 1 : std::max(days, 0);
 }
 
 void PageGeneral::OnEndTimeChanged() {
@@ -410,8 +422,9 @@ void PageGeneral::OnEndTimeChanged() {
   if (m_editEnd.m_nHour < 0 || m_editEnd.m_nMinute < 0) return;
   const std::tm end = fieldsIn(m_end, zone());
   if (m_editEnd.m_nHour != end.tm_hour || m_editEnd.m_nMinute != end.tm_min) m_bEndEdited = true;
-  // The end is typed on the start's day; one earlier than the start reads as the next day's.
-  m_end = agendo::ComposeOnDay(m_start, zone(), 0, m_editEnd.m_nHour, m_editEnd.m_nMinute);
+  // The end is typed on the day as many whole days after the start's as before; one earlier than
+  // the start reads as the next day's.
+  m_end = agendo::ComposeOnDay(m_start, zone(), wholeDays(), m_editEnd.m_nHour, m_editEnd.m_nMinute);
 }
 
 LRESULT PageGeneral::OnTimeSpin(WPARAM wParam, LPARAM lParam) {

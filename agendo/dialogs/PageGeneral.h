@@ -75,6 +75,9 @@ class PageGeneral : public CPropertyPage {
   void showTimesInEntries();
   void createCalendar();
   void moveToPageDate();  // start and end to the page date, keeping their clock times
+  // The whole days the event lasts beyond its start's clock time (1 for 14:00 to 15:00 the next day,
+  // 0 for 22:00 to 01:00): a start or end typed keeps them.
+  int wholeDays() const;
   void dateChanged();
   void notifyDate(__int64 time);
   void drawSeparators(CDC& dc);

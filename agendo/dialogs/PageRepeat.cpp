@@ -65,7 +65,8 @@ PageRepeat::PageRepeat(CDateEvent* event, PageGeneral* general, __int64 date, in
       m_nMode(mode) {
   if (mode == 1 && event) {
     std::tm fields{};
-    localtime_tz(event->GetStartTime(), event->IsUntimed() ? "GMT" : LPCSTR(event->GetTimeZone()), &fields);
+    // The occurrence shown: a weekly rule's weekday default and the page's day follow it.
+    localtime_tz(event->m_timeStart, event->IsUntimed() ? "GMT" : LPCSTR(event->GetTimeZone()), &fields);
     m_startDate = CTimeTz(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour,
                           fields.tm_min, 0, tzuGetSystemTimezone());
   } else {
@@ -106,11 +107,29 @@ __int64 PageRepeat::midnightOf(int year, int month, int day) const {
   return CTimeTz(year, month, day, 0, 0, 0, eventZone()).GetTime();
 }
 
+__int64 PageRepeat::seriesEndDate() const {
+  CRepInfo* rule = m_pEvent ? m_pEvent->GetRepInfo() : nullptr;
+  return rule ? rule->GetEndDate() : kNoEndDate;
+}
+
+CString PageRepeat::seriesZone() const {
+  if (!m_pEvent) return eventZone();
+  return m_pEvent->IsUntimed() ? CString("GMT") : m_pEvent->GetTimeZone();
+}
+
 bool PageRepeat::IsEndDateModified() const {
   if (!m_bInitialised) return false;
-  CRepInfo* rule = m_pEvent ? m_pEvent->GetRepInfo() : nullptr;
-  const __int64 seriesEnd = rule ? rule->GetEndDate() : kNoEndDate;
-  return m_nKind != 0 && m_endDate != seriesEnd;
+  const __int64 seriesEnd = seriesEndDate();
+  if (m_nKind == 0 || m_endDate == seriesEnd) return false;
+  if (m_endDate == kNoEndDate || seriesEnd == kNoEndDate) return true;
+  // The series' end day given in the event's new zone is the same end date.
+  return CTimeTz(m_endDate, eventZone()).DateToDays() != CTimeTz(seriesEnd, seriesZone()).DateToDays();
+}
+
+void PageRepeat::SetEndDateZone(const CString& zone) {
+  if (m_endDate == kNoEndDate) return;
+  const CTimeTz day(m_endDate, m_endDate == seriesEndDate() ? seriesZone() : zone);
+  m_endDate = CTimeTz(day.GetYear(), day.GetMonth(), day.GetDay(), 0, 0, 0, zone).GetTime();
 }
 
 bool PageRepeat::IsRepeatTypeModified() const {

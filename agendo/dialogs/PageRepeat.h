@@ -27,6 +27,9 @@ class PageRepeat : public CPropertyPage {
   // after its day.
   void AdjustStartToWeekdays();
   void FocusEndDate();
+  // The end date becomes midnight of its calendar day in `zone`, the event's zone as the sheet is
+  // accepted; the series' own end date, left as it was, keeps the day it has in the series' zone.
+  void SetEndDateZone(const CString& zone);
   CString GetSentence() const { return m_strSentence; }
 
   int m_nKind = 0;
@@ -55,6 +58,8 @@ class PageRepeat : public CPropertyPage {
 
  private:
   const char* eventZone() const;
+  __int64 seriesEndDate() const;  // the no-end value without a rule
+  CString seriesZone() const;     // the zone of the series' dates
   __int64 midnightOf(int year, int month, int day) const;
   void initRepeatControls();
   void showKind(int kind);

@@ -208,8 +208,17 @@ CString CDateDoc::ImportConfirmationText(CDateTable& table) {
   __int64 start = first.GetStartTime();
   CString text = CIntlTime(CTimeTz(first.IsUntimed() ? v6ToClassicUntimed(start) : start)).FormatDate(1);
   if (!first.IsUntimed()) {
-    text += "\n" + CIntlTime(CTimeTz(start)).FormatDate("%I:%M %p - ");
-    text += CIntlTime(CTimeTz(first.GetEndTime())).FormatDate("%I:%M %p");
+    const CTimeTz end(first.GetEndTime());
+    CTimeTz nextMidnight = CTimeTz(start).GetDateOnly();
+    nextMidnight.AdjustDays(1);
+    if (end.GetTime() > nextMidnight.GetTime()) {
+      // An event that runs into a later day names both days.
+      text += " " + CIntlTime(CTimeTz(start)).FormatDate("%I:%M %p -");
+      text += "\n" + CIntlTime(end).FormatDate(1) + " " + CIntlTime(end).FormatDate("%I:%M %p");
+    } else {
+      text += "\n" + CIntlTime(CTimeTz(start)).FormatDate("%I:%M %p - ");
+      text += CIntlTime(end).FormatDate("%I:%M %p");
+    }
   }
   CString description;
   first.GetSummary(description);

@@ -1211,6 +1211,42 @@ TEST_F(DateBookDesktopTest, CalendarsHandedOverAfterASeriesWithAWeekLeftOutComeI
   for (int day : {4, 5, 12, 19}) EXPECT_FALSE(picker->HasEvent(2027, 1, day)) << "January " << day;
 }
 
+// The question a calendar handed over asks names the event's day and times; an event that runs
+// into a later day names both days, each with its time.
+TEST_F(DateBookDesktopTest, TheImportQuestionNamesBothDaysOfAnEventThatRunsIntoAnother) {
+  const fs::path folder = skarn::testing::TestHome::current()->driveC();
+  const struct {
+    const char* file;
+    const char* start;
+    const char* end;
+    const char* times;
+  } cases[] = {
+      {"day.ics", "20270105T090000", "20270105T150000", "Tuesday, January 5, 2027\n09:00 AM - 03:00 PM\n"},
+      {"days.ics", "20270105T090000", "20270106T150000",
+       "Tuesday, January 5, 2027 09:00 AM -\nWednesday, January 6, 2027 03:00 PM\n"},
+      {"night.ics", "20270105T220000", "20270106T010000",
+       "Tuesday, January 5, 2027 10:00 PM -\nWednesday, January 6, 2027 01:00 AM\n"},
+      {"midnight.ics", "20270105T220000", "20270106T000000",
+       "Tuesday, January 5, 2027\n10:00 PM - 12:00 AM\n"},
+  };
+  ASSERT_NE(ShowPane(kDayView), nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ofstream(folder / c.file, std::ios::binary)
+        << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//Calendar//EN\r\nBEGIN:VEVENT\r\n"
+        << "UID:" << c.file << "\r\nDTSTART;TZID=America/New_York:" << c.start
+        << "\r\nDTEND;TZID=America/New_York:" << c.end
+        << "\r\nSUMMARY:Trip\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    std::string question;
+    skarn::DialogScript::expect(
+        {"Import Event", [&](HWND dialog) { question = TextOf(::GetDlgItem(dialog, 4071)); }, IDCANCEL});
+    m_frame->RouteItems({CString(("C:\\" + std::string(c.file)).c_str())});
+    Pump();
+    ASSERT_EQ(skarn::DialogScript::pending(), 0u);
+    EXPECT_EQ(question, std::string(c.times) + "\nTrip");
+  }
+}
+
 // The Edit Event button follows the selection: enabled with an event selected, disabled once the
 // selected event was deleted with the Delete key.
 TEST_F(DateBookDesktopTest, DeletingTheSelectedEventDisablesEditEvent) {

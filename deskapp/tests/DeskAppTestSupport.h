@@ -15,6 +15,8 @@
 
 #include "deskapp/CComponentManager.h"
 #include "platform/mfc/MFC.h"
+#include "platform/ui/CommonControls.h"
+#include "platform/ui/Headless.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/PixelBuffer.h"
 #include "sharekit/CRegistryHelper.h"
@@ -61,6 +63,39 @@ inline HWND VisibleChild(HWND parent, int id) {
       },
       reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+// The visible window of the window class among a window's descendants, null when there is none.
+inline HWND VisibleChildOfClass(HWND parent, const char* windowClass) {
+  for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    char name[64] = {};
+    ::GetClassName(child, name, sizeof name);
+    if (std::string(name) == windowClass && ::IsWindowVisible(child)) return child;
+    if (HWND inner = VisibleChildOfClass(child, windowClass)) return inner;
+  }
+  return nullptr;
+}
+
+inline std::string WindowTextOf(HWND window) {
+  char text[512] = {};
+  if (window) ::GetWindowText(window, text, sizeof text);
+  return text;
+}
+
+// A click in the middle of the window, as a person's.
+inline void ClickCentre(HWND window) {
+  RECT box{};
+  ::GetWindowRect(window, &box);
+  skarn::Headless::click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+}
+
+// A property sheet's page shown by a click on its tab.
+inline void ClickSheetTab(HWND sheet, int index) {
+  HWND tabs = VisibleChild(sheet, AFX_IDC_TAB_CONTROL);
+  RECT tab{};
+  ::SendMessage(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&tab));
+  ::MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&tab), 2);
+  skarn::Headless::click((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
 }
 
 // The application object (when the process has none) and DESKAPPLANG.DLL's resources.

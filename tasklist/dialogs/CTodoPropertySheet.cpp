@@ -411,8 +411,12 @@ void CTodoPropertySheet::takeTableAgain() {
 std::unique_ptr<CTodoRecord> CTodoPropertySheet::editedRecord() {
   auto record = std::make_unique<CTodoRecord>(m_pTable, 1);
   CTodoIterator walk(m_pTable);
-  if (walk.FindByRecordID(m_recordId, record.get()) == 0) return record;
-  // Gone while the sheet was open: what was typed is kept in a new record with the copy's fields.
+  // A record deleted or archived meanwhile is left so: the edit must not vanish into it.
+  if (walk.FindByRecordID(m_recordId, record.get()) == 0 && !record->IsStatus(eStatusDeleted) &&
+      !record->IsArchived())
+    return record;
+  // Gone while the sheet was open (purged, deleted or archived): what was typed is kept in a new
+  // record with the copy's fields.
   record = std::make_unique<CTodoRecord>(m_pTable, 1);
   if (m_pTable->AppendRecord(record.get(), 0, 1, 0x7FFFFFFF) != 0) {
     ShowStop(IDS_TODO_RECORD_LIMIT);

@@ -84,7 +84,7 @@ class CTodoPropertySheet : public CTuvoPropertySheet {
   // Taken again from the source, when there is one, before a record is written.
   void takeTableAgain();
   // The record of the edited id in the table held now; a new record holding the copy's fields
-  // when it is gone. Null when the table takes no new record.
+  // when it is gone, deleted or archived. Null when the table takes no new record.
   std::unique_ptr<CTodoRecord> editedRecord();
 
   CTodoTable* m_pTable;

@@ -1,0 +1,768 @@
+// Edit Event and Edit To Do as a person uses them in the running desktop with the real modules: an
+// occurrence of a series chosen in the day pane and edited through the event sheet for this one,
+// the future ones or all of them; a To Do item with its dates edited; and a record deleted by
+// another program while its sheet was open, which keeps what was typed in a record of its own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "deskapp/CDesktopApplication.h"
+#include "deskapp/tests/RunningDesktop.h"
+#include "outside/tabula50/CDateTable.h"
+#include "outside/tabula50/CDbIterator.h"
+#include "outside/tabula50/CRepInfo.h"
+#include "outside/tabula50/CTodoTable.h"
+#include "outside/tabula50/TabulaGlue.h"
+#include "outside/tuvoutility/CTimeTz.h"
+#include "platform/base/CivilDate.h"
+#include "platform/base/tests/ScopedEnv.h"
+#include "platform/com/Bstr.h"
+#include "platform/ui/CommonControls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Headless.h"
+#include "sharekit/HostMessages.h"
+#include "sharekit/RecordFunctions.h"
+#include "testing/AutomationCalls.h"
+#include "testing/MessagePump.h"
+#include "testing/TestHome.h"
+
+namespace edit_sheet_desktop_test {
+
+namespace fs = std::filesystem;
+using skarn::DialogScript;
+using skarn::Headless;
+using skarn::testing::Answer;
+using skarn::testing::Get;
+using skarn::testing::PumpMessages;
+
+constexpr const char* kZone = "America/New_York";  // the desktop's zone in the tests
+constexpr UINT kSelectView = 0x1D82;               // the Date Book view: show the pane of a view key
+constexpr UINT kPaneSetDate = 0x1D69;  // a pane: show a day (wParam year, lParam day | month << 16)
+constexpr UINT kRevert = 32902;        // the desktop's File > Revert
+constexpr int kTimed = 1102, kStart = 1129, kDate = 1126, kInterval = 6003, kWeekdayPicker = 1001;
+constexpr int kTodoList = 9023, kEditToDoButton = 9026;
+constexpr int kRepeatCurrent = 5112, kRepeatFuture = 5179, kRepeatAll = 5101;  // the scope question's buttons
+
+using deskapp_test::ClickCentre;
+using deskapp_test::ClickSheetTab;
+using deskapp_test::WindowTextOf;
+
+HWND FindById(HWND parent, int id) {
+  return deskapp_test::VisibleChild(parent, id);
+}
+
+CComPtr<IDispatch> ObjectOf(const Answer& a) {
+  return CComPtr<IDispatch>(a.value.vt == VT_DISPATCH ? a.value.pdispVal : nullptr);
+}
+
+// The text of the edit replaced by what is typed.
+void Retype(HWND edit, const std::string& text) {
+  ::SetFocus(edit);
+  Headless::keyDown(VK_CONTROL);
+  Headless::pressKey(VK_END);
+  Headless::keyDown(VK_SHIFT);
+  Headless::pressKey(VK_HOME);
+  Headless::keyUp(VK_SHIFT);
+  Headless::keyUp(VK_CONTROL);
+  Headless::typeText(text);
+}
+
+// A click on the Repeat page's weekday cell (0 Sunday ... 6 Saturday, the week beginning on Sunday).
+void ClickWeekday(HWND sheet, int day) {
+  RECT box{};
+  ::GetWindowRect(FindById(sheet, kWeekdayPicker), &box);
+  const int width = (box.right - box.left) / 7;
+  Headless::click(box.left + day * width + width / 2, (box.top + box.bottom) / 2);
+}
+
+// Calendar days as day numbers since 1970.
+int64_t Day(int year, unsigned month, unsigned day) {
+  return skarn::civil::daysFromCivil(year, month, day);
+}
+
+std::string DayText(int64_t day) {
+  int y = 0, m = 0, d = 0;
+  skarn::civil::civilFromDays(day, y, m, d);
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
+  return text;
+}
+
+int Weekday(int64_t day) {
+  return static_cast<int>(((day % 7) + 11) % 7);  // 1970-01-01 was a Thursday (4)
+}
+
+int MonthDay(int64_t day) {
+  int y = 0, m = 0, d = 0;
+  skarn::civil::civilFromDays(day, y, m, d);
+  return d;
+}
+
+// ---- the series of the table ----
+
+enum class Rule { daily = 1, weekly, monthlyByDay, monthlyByDate, yearly };
+// Events from 14:00 to 15:00, without a time, from 22:00 to 01:00, from 14:00 to 15:00 the next day.
+enum class Kind { timed, untimed, overnight, dayLong };
+// The first, the second or the fourth (last) occurrence edited.
+enum class Which { first, later, last };
+// The description typed; the start an hour later; the next day; every 2 periods; weekly on Friday
+// in place of Wednesday.
+enum class Change { text, time, date, rule, weekday };
+// The answer to the repeat-scope question (none: not asked).
+enum class Scope { none, current, future, all };
+
+// A series from Wednesday 16 December 2026 whose third occurrence was left out and whose fourth is
+// its last, on its end date.
+std::vector<int64_t> Occurrences(Rule rule) {
+  const int64_t first = Day(2026, 12, 16);
+  switch (rule) {
+    case Rule::daily:
+      return {first, first + 1, first + 2, first + 3};
+    case Rule::weekly:
+      return {first, first + 7, first + 14, first + 21};
+    case Rule::monthlyByDay:  // the third Wednesday
+      return {first, Day(2027, 1, 20), Day(2027, 2, 17), Day(2027, 3, 17)};
+    case Rule::monthlyByDate:
+      return {first, Day(2027, 1, 16), Day(2027, 2, 16), Day(2027, 3, 16)};
+    case Rule::yearly:
+      return {first, Day(2027, 12, 16), Day(2028, 12, 16), Day(2029, 12, 16)};
+  }
+  return {};
+}
+
+// A record as the test compares it.
+struct Stored {
+  int64_t day = 0;
+  int clock = -1;  // minutes after midnight; -1 untimed
+  int length = 0;  // minutes
+  Rule rule = Rule::daily;
+  bool repeats = false;
+  int interval = 1;
+  int weekdays = 0;  // weekly: the mask of weekdays (bit 0 Sunday)
+  int week = 0;      // monthly by day: the week of the month, 0 the first
+  int64_t endDay = -1;
+  std::set<int64_t> exceptions;
+  std::string description;
+
+  std::string Text() const {
+    std::string text =
+        DayText(day) + (clock < 0 ? " untimed"
+                                  : " " + std::to_string(clock / 60) + ":" + std::to_string(clock % 60 / 10) +
+                                        std::to_string(clock % 10));
+    text += " +" + std::to_string(length) + "min";
+    if (repeats) {
+      static const char* const kNames[] = {"", "daily", "weekly", "monthly", "monthly", "yearly"};
+      text += std::string(" ") + kNames[int(rule)] + "/" + std::to_string(interval);
+      if (rule == Rule::weekly) text += " weekdays " + std::to_string(weekdays);
+      if (rule == Rule::monthlyByDay) text += " week " + std::to_string(week + 1);
+      if (rule == Rule::monthlyByDate) text += " by date";
+      text += " until " + DayText(endDay);
+      for (int64_t e : exceptions) text += " except " + DayText(e);
+    }
+    return text + " \"" + description + "\"";
+  }
+};
+
+// What the file holds, as the test compares it.
+std::multiset<std::string> StoredRecords(const fs::path& file) {
+  CDateTable table;
+  std::multiset<std::string> out;
+  if (OpenTable(&table, file.c_str()) != 0) return {"(unreadable)"};
+  CDateRecord record(&table, 1);
+  CDbIterator walk(&table);
+  for (int rc = walk.FindFirst(&record, 1); rc == 0; rc = walk.FindNext(&record, 1)) {
+    if (!IsRecordValid(&record)) continue;
+    const bool untimed = record.IsUntimed();
+    CString zone = "GMT";
+    if (!untimed) record.GetTimeZone(zone);
+    const CTimeTz start(record.GetStartTime(), zone);
+    Stored s;
+    s.day = start.DateToDays();
+    s.clock = untimed ? -1 : start.GetHour() * 60 + start.GetMinute();
+    s.length = int((record.GetEndTime() - record.GetStartTime()) / 60);
+    if (CRepInfo* rule = record.GetRepInfo()) {
+      s.repeats = true;
+      s.rule = Rule(rule->GetRepeatType());
+      s.interval = rule->GetInterval();
+      s.endDay = CTimeTz(rule->GetEndDate(), zone).DateToDays();
+      if (s.rule == Rule::weekly) s.weekdays = rule->GetDayMask();
+      if (s.rule == Rule::monthlyByDay) s.week = int(rule->GetWeekIndex());
+      __int64 exception = 0;
+      for (int rc2 = record.FindFirstException(exception); rc2 == 0;
+           rc2 = record.FindNextException(exception))
+        s.exceptions.insert(CTimeTz(exception, zone).DateToDays());
+    }
+    CString text;
+    record.GetSummary(text);
+    s.description = text.GetString();
+    out.insert(s.Text());
+  }
+  return out;
+}
+
+struct SeriesCase {
+  Rule rule;
+  Kind kind;
+  Which which;
+  Change change;
+  Scope scope;
+};
+
+std::string Name(const SeriesCase& c) {
+  static const char* const rules[] = {"", "daily", "weekly", "monthly by day", "monthly by date", "yearly"};
+  static const char* const kinds[] = {"timed", "untimed", "overnight", "a day long"};
+  static const char* const which[] = {"first", "later", "last"};
+  static const char* const changes[] = {"description", "time", "date", "repeat rule", "weekday"};
+  static const char* const scopes[] = {"", ", Current", ", Future", ", All"};
+  return std::string(rules[int(c.rule)]) + " " + kinds[int(c.kind)] + ", " + which[int(c.which)] +
+         " occurrence, " + changes[int(c.change)] + scopes[int(c.scope)];
+}
+
+// The weekday and the week of the month a rule takes from its first day.
+Stored OnItsDay(Stored s) {
+  if (s.rule == Rule::weekly) s.weekdays = 1 << Weekday(s.day);
+  if (s.rule == Rule::monthlyByDay) s.week = (MonthDay(s.day) - 1) / 7;
+  return s;
+}
+
+// The series before the edit.
+Stored Series(const SeriesCase& c) {
+  const std::vector<int64_t> days = Occurrences(c.rule);
+  Stored s;
+  s.day = days[0];
+  s.clock = c.kind == Kind::untimed ? -1 : c.kind == Kind::overnight ? 22 * 60 : 14 * 60;
+  s.length = c.kind == Kind::untimed     ? 0
+             : c.kind == Kind::overnight ? 180
+             : c.kind == Kind::dayLong   ? 25 * 60
+                                         : 60;
+  s.rule = c.rule;
+  s.repeats = true;
+  s.endDay = days[3];
+  s.exceptions = {days[2]};
+  s.description = "Talk";
+  return OnItsDay(s);
+}
+
+// What the edit leaves: the occurrence chosen, edited for itself, for the future or for all.
+std::multiset<std::string> Expected(const SeriesCase& c) {
+  const std::vector<int64_t> days = Occurrences(c.rule);
+  const Stored before = Series(c);
+  const int64_t shown = days[c.which == Which::first ? 0 : c.which == Which::later ? 1 : 3];
+  // A changed rule is for this and the future occurrences (all of them from the first); Future on the
+  // first occurrence is All. Another weekday moves the occurrence to it, as a new date does.
+  Scope scope = c.scope;
+  if (c.change == Change::rule || c.change == Change::weekday)
+    scope = c.which == Which::first ? Scope::all : Scope::future;
+  const int moved = c.change == Change::date ? 1 : c.change == Change::weekday ? 2 : 0;
+  if (scope == Scope::future && c.which == Which::first) scope = Scope::all;
+
+  // The edited values: a typed start an hour later keeps the length (an untimed event gets the
+  // sheet's 9:00-10:00 an hour later).
+  Stored edited = before;
+  if (c.change == Change::text) edited.description = "Talk changed";
+  if (c.change == Change::time) {
+    edited.clock = before.clock < 0 ? 15 * 60 : before.clock + 60;
+    if (before.clock < 0) edited.length = 60;
+  }
+  if (c.change == Change::rule) edited.interval = 2;
+
+  std::multiset<std::string> out;
+  if (scope == Scope::current) {
+    Stored series = before;
+    series.exceptions.insert(shown);
+    out.insert(series.Text());
+    Stored single = edited;
+    single.repeats = false;
+    single.day = shown + moved;
+    out.insert(single.Text());
+    return out;
+  }
+  // The part that takes the change begins on the series' first day (All) or on the occurrence.
+  const int64_t from = scope == Scope::all ? before.day : shown;
+  Stored changed = edited;
+  if (moved) {
+    // A moved date starts the series on the new date, its end date as far after it as before, and
+    // none of its exceptions.
+    changed.day = shown + moved;
+    changed.endDay = changed.day + (before.endDay - from);
+    changed.exceptions.clear();
+  } else {
+    changed.day = from;
+    changed.exceptions.clear();
+    for (int64_t e : before.exceptions)
+      if (e >= from) changed.exceptions.insert(e);
+  }
+  // A rule other than daily that would end on its first day makes a plain event.
+  if (changed.rule != Rule::daily && changed.endDay <= changed.day) changed.repeats = false;
+  out.insert(OnItsDay(changed).Text());
+  if (scope == Scope::future) {
+    Stored past = before;
+    past.endDay = shown - 1;
+    past.exceptions.clear();
+    for (int64_t e : before.exceptions)
+      if (e < shown) past.exceptions.insert(e);
+    out.insert(past.Text());
+  }
+  return out;
+}
+
+// The clock time as the sheet's time fields show it ("02:00 PM").
+std::string ShownClock(int minutes) {
+  char text[16];
+  const int hour = minutes / 60 % 24;
+  std::snprintf(text, sizeof text, "%02d:%02d %s", hour % 12 == 0 ? 12 : hour % 12, minutes % 60,
+                hour < 12 ? "AM" : "PM");
+  return text;
+}
+
+// A clock time as a person types it ("3:00p").
+std::string TypedClock(int minutes) {
+  const int hour = minutes / 60 % 24;
+  char text[16];
+  std::snprintf(text, sizeof text, "%d:%02d%c", hour % 12 == 0 ? 12 : hour % 12, minutes % 60,
+                hour < 12 ? 'a' : 'p');
+  return text;
+}
+
+// Midnight of the day in the zone.
+__int64 Midnight(int64_t day, const char* zone) {
+  int y = 0, m = 0, d = 0;
+  skarn::civil::civilFromDays(day, y, m, d);
+  return CTimeTz(y, m, d, 0, 0, 0, zone).GetTime();
+}
+
+// The desktop with the Date Book and the To Do list, Ann current, the window large enough for the
+// day pane's grid.
+class EditSheetDesktopTest : public ::testing::Test, protected deskapp_test::RunningDesktop {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    m_asMainWindow = true;  // the modules ask the main window for the current user
+    StartDesktop({"Ann"}, {{"UiModule1", "Agendo.dll", DESKTOP_CREATOR_DATE, "Agendo", "date.dat"},
+                           {"UiModule2", "TaskList.dll", DESKTOP_CREATOR_TODO, "ToDo", "todo.dat"}});
+    PumpMessages();
+    m_frame->MoveWindow(0, 0, 1024, 768);
+    PumpMessages();
+    CComPtr<IDispatch> app(static_cast<IDesktopApplication2*>(m_frame->GetDesktopApplicationObject()));
+    m_datePim = ObjectOf(Get(app, "AgendoPim"));
+    ASSERT_NE(m_datePim, nullptr);
+  }
+  void TearDown() override {
+    m_datePim.Release();
+    DialogScript::clear();
+    if (AfxGetApp()->m_pMainWnd == m_frame) AfxGetApp()->m_pMainWnd = nullptr;
+    if (::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
+    PumpMessages();
+    CoUninitialize();
+  }
+
+  fs::path File(const char* name) const {
+    return skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / name;
+  }
+  void Show(DWORD creator) {
+    ASSERT_TRUE(m_frame->ActivateComponent(m_components.FindByCreator(COMPONENT_KIND_MODULE, creator)));
+    PumpMessages();
+  }
+  // File > Revert, answered OK: the shown module reads the file written for it.
+  void Revert(const char* question) {
+    DialogScript::expect({question, {}, IDOK});
+    m_frame->SendMessage(WM_COMMAND, kRevert, 0);
+    PumpMessages();
+    ASSERT_EQ(DialogScript::pending(), 0u) << "File > Revert asked";
+  }
+  // The Date Book's day pane on `day`, its last event (the occurrence that begins on the day, after
+  // the end of the day before's) selected from the keyboard.
+  void SelectEventOf(int64_t day) {
+    ::SendMessage(m_frame->GetActiveView()->m_hWnd, kSelectView, 100, 0);
+    PumpMessages();
+    HWND grid = deskapp_test::VisibleChildOfClass(m_frame->GetActiveView()->m_hWnd, "DayWnd");
+    ASSERT_NE(grid, nullptr);
+    int y = 0, m = 0, d = 0;
+    skarn::civil::civilFromDays(day, y, m, d);
+    ::SendMessage(::GetParent(grid), kPaneSetDate, static_cast<WPARAM>(y), MAKELPARAM(d, m));
+    PumpMessages();
+    ::SetFocus(grid);
+    Headless::pressKey(VK_UP);
+    PumpMessages();
+  }
+
+  // The To Do list's first item selected from the keyboard, then Edit To Do clicked.
+  void EditFirstToDo() {
+    HWND list = FindById(m_hwnd, kTodoList);
+    ASSERT_NE(list, nullptr);
+    ::SetFocus(list);
+    Headless::pressKey(VK_HOME);
+    PumpMessages();
+    HWND edit = FindById(m_hwnd, kEditToDoButton);
+    ASSERT_NE(edit, nullptr);
+    ClickCentre(edit);
+  }
+
+  CComPtr<IDispatch> m_datePim;
+};
+
+// A later occurrence of a series, edited through the event sheet, stays where it is: the sheet shows
+// its own date and times, and the change goes to it alone (Current), to it and the occurrences after
+// it (Future) or to the whole series on its first day (All), for every kind of rule and event, with
+// its length, its rule, its end date and the occurrences left out kept. The occurrence is chosen in
+// the day pane, Enter opens the sheet, the change is typed, OK and the question are clicked.
+TEST_F(EditSheetDesktopTest, AnOccurrenceEditedThroughTheSheetKeepsItsPlaceAndTheSeriesItsShape) {
+  using enum Rule;
+  using enum Kind;
+  using enum Which;
+  using enum Change;
+  using enum Scope;
+  const SeriesCase cases[] = {
+      // Each occurrence, each change and each answer; the rules and the kinds of event in turn.
+      {weekly, timed, later, text, current},
+      {weekly, timed, later, text, future},
+      {weekly, timed, later, text, all},
+      {daily, dayLong, later, time, current},
+      {monthlyByDate, overnight, later, time, future},
+      {yearly, untimed, later, time, all},
+      {monthlyByDay, timed, later, date, current},
+      {daily, untimed, later, date, future},
+      {weekly, dayLong, later, date, all},
+      {monthlyByDate, timed, later, rule, none},
+      {daily, overnight, first, text, current},
+      {yearly, dayLong, first, text, future},
+      {monthlyByDay, untimed, first, text, all},
+      {weekly, overnight, first, time, current},
+      {monthlyByDate, untimed, first, time, future},
+      {daily, timed, first, time, all},
+      {yearly, overnight, first, date, current},
+      {monthlyByDay, dayLong, first, date, future},
+      {monthlyByDate, dayLong, first, date, all},
+      {weekly, untimed, first, rule, none},
+      {monthlyByDay, overnight, last, text, current},
+      {monthlyByDate, untimed, last, text, future},
+      {daily, dayLong, last, text, all},
+      {yearly, timed, last, time, current},
+      {weekly, dayLong, last, time, future},
+      {monthlyByDay, timed, last, time, all},
+      {weekly, untimed, last, date, current},
+      {yearly, timed, last, date, future},
+      {daily, overnight, last, date, all},
+      {monthlyByDay, untimed, last, rule, none},
+      // The later occurrence of each remaining rule and kind, once more.
+      {yearly, overnight, later, text, current},
+      {monthlyByDay, dayLong, later, text, all},
+      {daily, timed, later, rule, none},
+      {yearly, dayLong, later, rule, none},
+      {monthlyByDate, untimed, later, date, all},
+      {weekly, overnight, later, time, future},
+      // Another weekday of a weekly series.
+      {weekly, timed, later, weekday, none},
+      {weekly, overnight, first, weekday, none},
+      {weekly, untimed, last, weekday, none},
+  };
+  const fs::path file = File("Agendo/date.dat");
+  Show(DESKTOP_CREATOR_DATE);
+  for (const SeriesCase& c : cases) {
+    SCOPED_TRACE(Name(c));
+    const Stored series = Series(c);
+    const std::vector<int64_t> days = Occurrences(c.rule);
+    const int64_t shown = days[c.which == Which::first ? 0 : c.which == Which::later ? 1 : 3];
+    {
+      // The book holds the series alone, as another program or an import leaves it.
+      CDateTable table;
+      CDateRecord record(&table);
+      const bool untimed = c.kind == Kind::untimed;
+      const char* zone = untimed ? "GMT" : kZone;
+      const __int64 start = Midnight(series.day, zone) + (untimed ? 0 : series.clock * 60);
+      record.SetField(eDateStart, start);
+      record.SetField(eDateEnd, start + series.length * 60);
+      record.SetBool(eDateUntimed, untimed);
+      record.SetTimeZone(zone);
+      record.SetSummary("Talk");
+      const __int64 end = Midnight(series.endDay, zone);
+      switch (c.rule) {
+        case Rule::daily:
+          record.SetRepInfo(CRepDaily(1, end));
+          break;
+        case Rule::weekly:
+          record.SetRepInfo(CRepWeekly(BYTE(1 << Weekday(series.day)), 1, end));
+          break;
+        case Rule::monthlyByDay:
+          record.SetRepInfo(CRepMonthlyByDay(eWeekIndex(2), 1, end));
+          break;
+        case Rule::monthlyByDate:
+          record.SetRepInfo(CRepMonthlyByDate(1, end));
+          break;
+        case Rule::yearly:
+          record.SetRepInfo(CRepYearlyByDate(1, end));
+          break;
+      }
+      record.AddException(Midnight(days[2], zone));
+      ASSERT_EQ(table.AppendRecord(record), 0);
+      ASSERT_EQ(SaveTable(&table, file.c_str()), 0);
+      ASSERT_EQ(StoredRecords(file), std::multiset<std::string>{series.Text()}) << "the book as written";
+    }
+    ASSERT_NO_FATAL_FAILURE(Revert("Revert to the last saved Date Book?"));
+    ASSERT_NO_FATAL_FAILURE(SelectEventOf(shown));
+
+    std::string shownDate, shownStart;
+    DialogScript::expect(
+        {"Edit Event",
+         [&](HWND sheet) {
+           SYSTEMTIME date{};
+           ::SendMessage(FindById(sheet, kDate), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&date));
+           char text[16];
+           std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.wYear, date.wMonth, date.wDay);
+           shownDate = text;
+           shownStart = WindowTextOf(FindById(sheet, kStart));
+           switch (c.change) {
+             case Change::text:
+               Headless::typeText(" changed");  // the sheet opens in the description
+               break;
+             case Change::time:
+               // Tab from the Time choice into the start, which takes what is typed.
+               ::SetFocus(FindById(sheet, kTimed));
+               Headless::pressKey(VK_TAB);
+               Headless::typeText(TypedClock(series.clock < 0 ? 15 * 60 : series.clock + 60));
+               break;
+             case Change::date: {
+               int y = 0, m = 0, d = 0;
+               skarn::civil::civilFromDays(shown + 1, y, m, d);
+               ::SetFocus(FindById(sheet, kDate));
+               Headless::typeText(std::to_string(m) + "/" + std::to_string(d) + "/" + std::to_string(y));
+               Headless::pressKey(VK_TAB);
+               break;
+             }
+             case Change::rule:
+             case Change::weekday:
+               ClickSheetTab(sheet, 1);
+               break;
+           }
+         },
+         0});
+    if (c.change == Change::rule)
+      DialogScript::expect({"Edit Event", [](HWND sheet) { Retype(FindById(sheet, kInterval), "2"); }, 0});
+    if (c.change == Change::weekday)
+      DialogScript::expect({"Edit Event",
+                            [](HWND sheet) {
+                              ClickWeekday(sheet, 5);  // Friday on
+                              ClickWeekday(sheet, 3);  // Wednesday off
+                            },
+                            0});
+    DialogScript::expect({"Edit Event", [](HWND sheet) { ClickCentre(FindById(sheet, IDOK)); }, 0});
+    // The question answered; anything else that comes up is noted and cancelled.
+    std::vector<std::string> unexpected;
+    auto note = [&](HWND box) {
+      unexpected.push_back(WindowTextOf(box) + ": " + WindowTextOf(::GetDlgItem(box, 0xFFFF)));
+    };
+    if (c.scope != Scope::none) {
+      const int answer = c.scope == Scope::current  ? kRepeatCurrent
+                         : c.scope == Scope::future ? kRepeatFuture
+                                                    : kRepeatAll;
+      DialogScript::expect({"",
+                            [&, answer](HWND box) {
+                              if (WindowTextOf(box) == "Repeating Event")
+                                return ClickCentre(::GetDlgItem(box, answer));
+                              note(box);
+                              ::PostMessage(box, WM_COMMAND, IDCANCEL, 0);
+                            },
+                            0});
+    }
+    DialogScript::expect({"", note, IDCANCEL});
+    Headless::pressKey(VK_RETURN);
+    PumpMessages();
+    EXPECT_EQ(DialogScript::pending(), 1u) << "the sheet and the question were met";
+    DialogScript::clear();
+    EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
+
+    EXPECT_EQ(shownDate, DayText(shown)) << "the sheet shows the occurrence's date";
+    if (series.clock >= 0) EXPECT_EQ(shownStart, ShownClock(series.clock)) << "and its start";
+    ASSERT_TRUE(m_frame->SaveAll());
+    EXPECT_EQ(StoredRecords(file), Expected(c));
+  }
+}
+
+// The descriptions of the To Do file's records that are neither deleted nor archived, with their
+// due and completion dates (as days of GMT) and whether they are completed.
+std::multiset<std::string> StoredToDos(const fs::path& file) {
+  CTodoTable table;
+  std::multiset<std::string> out;
+  if (OpenTable(&table, file.c_str()) != 0) return {"(unreadable)"};
+  CTodoRecord record(&table, 1);
+  CDbIterator walk(&table);
+  for (int rc = walk.FindFirst(&record, 1); rc == 0; rc = walk.FindNext(&record, 1)) {
+    if (!IsRecordValid(&record)) continue;
+    CString text;
+    record.GetDescription(text);
+    __int64 due = 0, done = 0;
+    record.GetField(eTodoDueDate, due);
+    record.GetField(eTodoCompleteDate, done);
+    out.insert(std::string(text.GetString()) + " due " + DayText(due / 86400) + " done " +
+               DayText(done / 86400) + (record.IsCompleted() ? " completed" : ""));
+  }
+  return out;
+}
+
+std::string DescriptionOf(const Answer& item) {
+  CComPtr<IDispatch> object = ObjectOf(item);
+  if (!object) return "(none)";
+  const Answer text = Get(object, "Description");
+  return text.value.vt == VT_BSTR ? skarn::com::BstrToUtf8(text.value.bstrVal) : std::string("(none)");
+}
+
+// A dated To Do item, edited through its sheet in a zone west and one east of GMT, keeps its due
+// date, its completion and the day it was completed: only the description changes.
+TEST_F(EditSheetDesktopTest, ADatedToDoEditedThroughItsSheetKeepsItsDates) {
+  const fs::path file = File("ToDo/todo.dat");
+  int number = 0;
+  for (const char* zone : {"America/New_York", "Asia/Tokyo"}) {
+    SCOPED_TRACE(zone);
+    skarn::testing::ScopedEnv tz("SKARN_TZ", zone);
+    const std::string name = "Chore" + std::to_string(++number);
+    {
+      CTodoTable table;
+      CTodoRecord record(&table);
+      record.SetDescription(name.c_str());
+      record.SetPriority(2);
+      record.SetField(eTodoDueDate, __int64(Day(2027, 1, 5)) * 86400);
+      record.SetBool(eTodoCompleted, TRUE);
+      record.SetField(eTodoCompleteDate, __int64(Day(2026, 12, 10)) * 86400);
+      ASSERT_EQ(table.AppendRecord(record), 0);
+      ASSERT_EQ(SaveTable(&table, file.c_str()), 0);
+    }
+    Show(DESKTOP_CREATOR_TODO);
+    ::SendMessage(m_frame->GetActiveView()->m_hWnd, WM_TIMECHANGE, 0, 0);
+    ASSERT_NO_FATAL_FAILURE(Revert("Revert"));
+    DialogScript::expect({"Edit To Do", [](HWND) { Headless::typeText(" changed"); }, 0});
+    DialogScript::expect({"Edit To Do", [](HWND sheet) { ClickCentre(FindById(sheet, IDOK)); }, 0});
+    ASSERT_NO_FATAL_FAILURE(EditFirstToDo());
+    PumpMessages();
+    EXPECT_EQ(DialogScript::pending(), 0u) << "the sheet ran";
+    DialogScript::clear();
+    ASSERT_TRUE(m_frame->SaveAll());
+    EXPECT_EQ(StoredToDos(file),
+              std::multiset<std::string>{name + " changed due 2027-01-05 done 2026-12-10 completed"});
+  }
+  ::SendMessage(m_frame->GetActiveView()->m_hWnd, WM_TIMECHANGE, 0, 0);
+}
+
+// An event, a series or a To Do item that another program deletes or archives while its sheet is
+// open: OK stores what was typed in a record of its own, which the view shows and selects (a series
+// comes back whole, the change applied to all of it); the deleted record stays deleted.
+TEST_F(EditSheetDesktopTest, ARecordDeletedWhileItsSheetIsOpenKeepsWhatWasTypedInANewRecord) {
+  const struct {
+    const char* name;
+    bool toDo;
+    bool series;
+    LONG archive;
+  } cases[] = {
+      {"an event deleted", false, false, 0},     {"an event archived", false, false, 1},
+      {"a series deleted", false, true, 0},      {"a To Do item deleted", true, false, 0},
+      {"a To Do item archived", true, false, 1},
+  };
+  const fs::path events = File("Agendo/date.dat"), toDos = File("ToDo/todo.dat");
+  CComPtr<IDispatch> app(static_cast<IDesktopApplication2*>(m_frame->GetDesktopApplicationObject()));
+  const int64_t day = Day(2026, 12, 23);
+  const __int64 two = CTimeTz(2026, 12, 23, 14, 0, 0, kZone).GetTime();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Another program's delete, through the module's object model, while the sheet is open.
+    std::function<void()> deleteIt;
+    std::function<std::string()> selected;
+    std::multiset<std::string> stored, expected;
+    if (c.toDo) {
+      {
+        CTodoTable table;
+        CTodoRecord record(&table);
+        record.SetDescription("Chore");
+        record.SetPriority(1);
+        record.SetField(eTodoDueDate, __int64(day) * 86400);
+        ASSERT_EQ(table.AppendRecord(record), 0);
+        ASSERT_EQ(SaveTable(&table, toDos.c_str()), 0);
+      }
+      Show(DESKTOP_CREATOR_TODO);
+      ASSERT_NO_FATAL_FAILURE(Revert("Revert"));
+      CComPtr<IDispatch> pim = ObjectOf(Get(app, "ToDoPim"));
+      ASSERT_NE(pim, nullptr);
+      deleteIt = [pim, c] {
+        CComPtr<IDispatch> item =
+            ObjectOf(Get(ObjectOf(Get(pim, "ToDos", {CComVariant("All")})), "Item", {CComVariant(LONG(0))}));
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(SUCCEEDED(skarn::testing::Invoke(item, "Delete", {CComVariant(c.archive)}).hr));
+      };
+      selected = [pim] {
+        return DescriptionOf(Get(ObjectOf(Get(pim, "SelectedToDos")), "Item", {CComVariant(LONG(0))}));
+      };
+    } else {
+      {
+        CDateTable table;
+        CDateRecord record(&table);
+        record.SetField(eDateStart, two);
+        record.SetField(eDateEnd, two + 3600);
+        record.SetTimeZone(kZone);
+        record.SetSummary("Talk");
+        if (c.series) {
+          record.SetRepInfo(CRepWeekly(BYTE(1 << Weekday(day)), 1));
+          record.AddException(two + 14 * 86400);
+        }
+        ASSERT_EQ(table.AppendRecord(record), 0);
+        ASSERT_EQ(SaveTable(&table, events.c_str()), 0);
+      }
+      Show(DESKTOP_CREATOR_DATE);
+      ASSERT_NO_FATAL_FAILURE(Revert("Revert to the last saved Date Book?"));
+      CComPtr<IDispatch> pim = m_datePim;
+      deleteIt = [pim, two, c] {
+        CComPtr<IDispatch> item = ObjectOf(
+            Get(ObjectOf(Get(pim, "Events", {CComVariant(LONG(two - 3600)), CComVariant(LONG(two + 86400))})),
+                "Item", {CComVariant(LONG(0))}));
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(SUCCEEDED(skarn::testing::Invoke(item, "Delete", {CComVariant(c.archive)}).hr));
+      };
+      selected = [pim] { return DescriptionOf(Get(pim, "SelectedEvent")); };
+      // The series' second occurrence.
+      ASSERT_NO_FATAL_FAILURE(SelectEventOf(c.series ? day + 7 : day));
+    }
+    const char* caption = c.toDo ? "Edit To Do" : "Edit Event";
+    DialogScript::expect({caption,
+                          [&](HWND) {
+                            Headless::typeText(" changed");
+                            deleteIt();
+                          },
+                          0});
+    DialogScript::expect({caption, [](HWND sheet) { ClickCentre(FindById(sheet, IDOK)); }, 0});
+    if (c.series) DialogScript::expect({"Repeating Event", {}, kRepeatCurrent});
+    std::vector<std::string> unexpected;
+    DialogScript::expect({"", [&](HWND box) { unexpected.push_back(WindowTextOf(box)); }, IDCANCEL});
+    if (c.toDo)
+      ASSERT_NO_FATAL_FAILURE(EditFirstToDo());
+    else
+      Headless::pressKey(VK_RETURN);
+    PumpMessages();
+    EXPECT_EQ(DialogScript::pending(), 1u) << "the sheet ran";
+    DialogScript::clear();
+    EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
+    EXPECT_EQ(selected(), c.toDo ? "Chore changed" : "Talk changed") << "shown and selected";
+    ASSERT_TRUE(m_frame->SaveAll());
+    if (c.toDo) {
+      EXPECT_EQ(StoredToDos(toDos),
+                std::multiset<std::string>{"Chore changed due 2026-12-23 done 1970-01-01"});
+    } else {
+      Stored edited;
+      edited.day = day;
+      edited.clock = 14 * 60;
+      edited.length = 60;
+      edited.description = "Talk changed";
+      if (c.series) {
+        edited.repeats = true;
+        edited.rule = Rule::weekly;
+        edited.endDay = CTimeTz(0x749EAFFF, kZone).DateToDays();
+        edited.exceptions = {day + 14};
+      }
+      EXPECT_EQ(StoredRecords(events), std::multiset<std::string>{OnItsDay(edited).Text()});
+    }
+  }
+}
+
+}  // namespace edit_sheet_desktop_test
