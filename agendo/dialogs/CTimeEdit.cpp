@@ -168,8 +168,38 @@ void CTimeEdit::typeAllowed(UINT nChar, UINT nRepCnt, UINT nFlags) {
   int start = 0, end = 0;
   GetSel(start, end);
   if (start == 0 && end >= GetWindowTextLength()) m_bDesignatorKeyed = false;
+  typeOverPart(nChar, start, end);
   CTuvoEdit::OnChar(nChar, nRepCnt, nFlags);
   if (nChar != VK_BACK) ParseText();
+}
+
+// Digits typed over the hour or the minutes change that part alone. Once the run typed there holds
+// the separator or a third character it is a whole time: what it typed before this character takes
+// the place of the whole field (leftover minutes and designator included), and this character is
+// typed after it as into that field.
+void CTimeEdit::typeOverPart(UINT nChar, int start, int end) {
+  if (start == 0 && end >= GetWindowTextLength()) {
+    m_typedOverStart = -1;
+    return;
+  }
+  if (start != end) {
+    m_typedOver.Empty();
+    m_typedOverStart = start;
+  } else if (m_typedOverStart < 0 || start != m_typedOverStart + m_typedOver.GetLength() ||
+             (nChar == VK_BACK && m_typedOver.IsEmpty())) {
+    m_typedOverStart = -1;  // the caret was moved: an edit in place
+    return;
+  }
+  if (nChar == VK_BACK) {
+    if (start == end) m_typedOver.Delete(m_typedOver.GetLength() - 1);
+    return;
+  }
+  const CString before = m_typedOver;
+  m_typedOver += static_cast<TCHAR>(nChar);
+  if (m_typedOver.Find(separatorChar()) < 0 && m_typedOver.GetLength() <= 2) return;
+  m_typedOverStart = -1;
+  m_bDesignatorKeyed = false;
+  rewrite(before);
 }
 
 void CTimeEdit::readDesignators(const CString& upper) {

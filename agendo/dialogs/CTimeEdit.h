@@ -48,6 +48,7 @@ class CTimeEdit : public CTuvoEdit {
   void stepDown();
   void setDesignator(bool pm);
   void typeAllowed(UINT nChar, UINT nRepCnt, UINT nFlags);
+  void typeOverPart(UINT nChar, int start, int end);
   void readDesignators(const CString& upper);
   void normalise();
   void rewrite(const CString& text);
@@ -55,6 +56,10 @@ class CTimeEdit : public CTuvoEdit {
   // An A or P key pressed since the text was last replaced as a whole: it holds even when the
   // text shows no designator yet.
   bool m_bDesignatorKeyed = false;
+  // What was typed, one run, over a part of the time (a segment selected with a click); -1 as
+  // start while no such run goes on.
+  CString m_typedOver;
+  int m_typedOverStart = -1;
 };
 
 class CSpinTimeEdit : public CTimeEdit {

@@ -215,6 +215,34 @@ TEST_F(TimeEditTest, SpinStepsTheSegmentUnderTheCaret) {
   }
 }
 
+// Digits typed over the hour or the minutes of "09:00 AM" change that part; a run typed there that
+// holds the separator or a third digit is a whole time and reads as the field typed anew would.
+TEST_F(TimeEditTest, TextTypedOverAPartReadsAsTheWholeFieldTypedWould) {
+  constexpr int kHour = 0, kMinutes = 3;
+  const struct {
+    int from;
+    const char* typed;
+    const char* text;
+    int hour, minute;
+  } cases[] = {
+      {kHour, "12:20", "12:20", 12, 20}, {kMinutes, "12:20", "12:20", 12, 20},
+      {kHour, "1220", "12:20", 12, 20},  {kHour, "1\b12:20", "12:20", 12, 20},
+      {kHour, "7", "7:00 AM", 7, 0},     {kMinutes, "30", "09:30 AM", 9, 30},
+      {kHour, "3:3", "3:3", 15, 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from " << c.from << " typed \"" << c.typed << "\"");
+    CSpinTimeEdit edit(kPivot);
+    create(edit, 9, 0);
+    edit.SetSel(c.from, c.from + 2);
+    typeText(c.typed);
+    EXPECT_STREQ(windowText(edit), c.text);
+    EXPECT_EQ(edit.m_nHour, c.hour);
+    EXPECT_EQ(edit.m_nMinute, c.minute);
+    edit.DestroyWindow();
+  }
+}
+
 TEST_F(TimeEditTest, ClickInTheSpinEditSelectsASegment) {
   CSpinTimeEdit edit(kPivot);
   create(edit, 9, 30);

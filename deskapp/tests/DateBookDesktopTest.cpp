@@ -54,6 +54,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using deskapp_test::PumpAsTheProgram;
 using skarn::testing::Answer;
 using skarn::testing::Get;
 
@@ -66,17 +67,6 @@ constexpr int kSheetDescription = 6017;
 void Pump() {
   MSG msg;
   while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    ::TranslateMessage(&msg);
-    ::DispatchMessage(&msg);
-  }
-}
-
-// The messages handled as the program's loop handles them: the windows' own translation first
-// (the view's dialog keys, the frame's accelerators).
-void PumpAsTheProgram() {
-  MSG msg;
-  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (AfxGetApp() && AfxGetApp()->PreTranslateMessage(&msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessage(&msg);
   }

@@ -24,6 +24,17 @@
 
 namespace deskapp_test {
 
+// The messages handled as the program's loop handles them: the application's filter first (the
+// frame's accelerators, the view's dialog keys).
+inline void PumpAsTheProgram() {
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (AfxGetApp() && AfxGetApp()->PreTranslateMessage(&msg)) continue;
+    ::TranslateMessage(&msg);
+    ::DispatchMessage(&msg);
+  }
+}
+
 // A PNG file's pixels; null when it cannot be read.
 inline std::shared_ptr<skarn::PixelBuffer> ReadPng(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

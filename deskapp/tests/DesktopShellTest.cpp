@@ -60,6 +60,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using deskapp_test::PumpAsTheProgram;
 using deskapp_test::ReadPng;
 using skarn::Headless;
 using skarn::testing::TestAddinControl;
@@ -70,17 +71,6 @@ void Pump() {
     ::TranslateMessage(&msg);
     ::DispatchMessage(&msg);
   }
-}
-
-// The program's loop: the application's message filter first (the frame's keys; F2 to F10 choose a
-// component).
-void PumpAsTheProgram() {
-  MSG msg;
-  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-    if (!AfxGetApp()->PreTranslateMessage(&msg)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessage(&msg);
-    }
 }
 
 // The user box's drop-down: opened by a click on it, an entry taken with the arrow keys.

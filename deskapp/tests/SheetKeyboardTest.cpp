@@ -17,6 +17,7 @@
 #include "outside/tabula50/CDateTable.h"
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tabula50/TabulaGlue.h"
+#include "outside/tuvoutility/CTimeTz.h"
 #include "platform/base/Clock.h"
 #include "platform/com/Bstr.h"
 #include "platform/ui/CommonControls.h"
@@ -29,6 +30,7 @@
 
 namespace {
 
+using deskapp_test::PumpAsTheProgram;
 using skarn::Headless;
 using skarn::testing::Answer;
 using skarn::testing::Get;
@@ -41,17 +43,6 @@ constexpr int kKindPicker = 1000, kTodoDue = 9131, kTodoDescription = 9125;
 void Pump() {
   MSG msg;
   while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    ::TranslateMessage(&msg);
-    ::DispatchMessage(&msg);
-  }
-}
-
-// The messages handled as the program's loop handles them: the windows' own translation first
-// (the frame's shortcuts, the view's dialog keys).
-void PumpAsTheProgram() {
-  MSG msg;
-  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (AfxGetApp() && AfxGetApp()->PreTranslateMessage(&msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessage(&msg);
   }
@@ -163,21 +154,37 @@ class SheetKeyboardTest : public ::testing::Test, protected deskapp_test::Runnin
     skarn::DialogScript::clear();
   }
 
-  // Whether the Date Book holds an event with that description within a year of now.
-  bool EventStored(const std::string& description) {
+  // The Date Book's event with that description within a year of now, or null.
+  CComPtr<IDispatch> EventNamed(const std::string& description) {
     CComPtr<IDispatch> app(static_cast<IDesktopApplication2*>(m_frame->GetDesktopApplicationObject()));
     CComPtr<IDispatch> pim = ObjectOf(Get(app, "AgendoPim"));
-    if (!pim) return false;
+    if (!pim) return nullptr;
     const auto now = static_cast<LONG>(skarn::Clock::nowSeconds());
     CComPtr<IDispatch> events =
         ObjectOf(Get(pim, "Events", {CComVariant(now - 366 * 86400), CComVariant(now + 366 * 86400)}));
-    if (!events) return false;
+    if (!events) return nullptr;
     const LONG count = skarn::testing::Long(Get(events, "Count"));
     for (LONG i = 0; i < count; ++i) {
-      Answer text = Get(ObjectOf(Get(events, "Item", {CComVariant(i)})), "Description");
-      if (text.value.vt == VT_BSTR && skarn::com::BstrToUtf8(text.value.bstrVal) == description) return true;
+      CComPtr<IDispatch> event = ObjectOf(Get(events, "Item", {CComVariant(i)}));
+      Answer text = Get(event, "Description");
+      if (text.value.vt == VT_BSTR && skarn::com::BstrToUtf8(text.value.bstrVal) == description) return event;
     }
-    return false;
+    return nullptr;
+  }
+
+  bool EventStored(const std::string& description) { return EventNamed(description) != nullptr; }
+
+  // The local start and end of the event with that description, as "HH:MM-HH:MM".
+  std::string EventTimes(const std::string& description) {
+    CComPtr<IDispatch> event = EventNamed(description);
+    if (!event) return "(not stored)";
+    auto at = [&](const char* property) {
+      const CTimeTz time(static_cast<__int64>(skarn::testing::Long(Get(event, property))));
+      char text[8];
+      std::snprintf(text, sizeof text, "%02d:%02d", time.GetHour(), time.GetMinute());
+      return std::string(text);
+    };
+    return at("StartTime") + "-" + at("EndTime");
   }
 
   // The due date of the To Do record with that description, as month/day/year of its GMT day.
@@ -432,6 +439,63 @@ TEST_F(SheetKeyboardTest, ATimeFieldTabbedIntoShowsItsHour) {
                                              "10:00 AM from its start, all selected"}));
 }
 
+// The screen point inside the edit at its character `index`.
+POINT AtCharacter(HWND edit, int index) {
+  const auto position =
+      static_cast<DWORD>(::SendMessage(edit, EM_POSFROMCHAR, static_cast<WPARAM>(index), 0));
+  RECT client{};
+  ::GetClientRect(edit, &client);
+  POINT at{static_cast<short>(LOWORD(position)) + 2, client.bottom / 2};
+  ::ClientToScreen(edit, &at);
+  return at;
+}
+
+// A time typed into the start field reads the same however the field was entered: with a click on
+// its hour or on its minutes, or with Tab, which selects all of it. Digits typed over the hour alone
+// change the hour and keep the rest of what the field shows. The end field, reached by Tab, reads
+// "12:40" as 12:40 PM.
+TEST_F(SheetKeyboardTest, ATimeTypedIntoATimeFieldReadsTheSameHoweverTheFieldWasEntered) {
+  enum class Entry { hour, minutes, tab };
+  const struct {
+    Entry entry;
+    const char* typed;
+    const char* stored;  // start and end
+  } cases[] = {
+      {Entry::hour, "12:20", "12:20-12:40"}, {Entry::minutes, "12:20", "12:20-12:40"},
+      {Entry::tab, "12:20", "12:20-12:40"},  {Entry::hour, "1220", "12:20-12:40"},
+      {Entry::hour, "7", "07:00-12:40"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string description = "Typed " + std::to_string(++n);
+    SCOPED_TRACE(description + ": " + c.typed);
+    RunSheet(kDateBook,
+             {[](HWND sheet) { ClickCentre(FindById(sheet, kTimed)); },
+              [&](HWND sheet) {
+                HWND start = FindById(sheet, kStart);
+                ASSERT_EQ(TextOf(start), "09:00 AM");
+                if (c.entry == Entry::tab) {
+                  ::SetFocus(FindById(sheet, kTimed));
+                  Headless::pressKey(VK_TAB);
+                } else {
+                  const POINT at = AtCharacter(start, c.entry == Entry::hour ? 0 : 3);
+                  Headless::click(at.x, at.y);
+                }
+              },
+              [&](HWND) {
+                Headless::typeText(c.typed);
+                Headless::pressKey(VK_TAB);
+                Headless::typeText("12:40");
+              },
+              [&](HWND sheet) {
+                ::SetFocus(FindById(sheet, kDescription));
+                Headless::typeText(description);
+              }},
+             IDOK);
+    EXPECT_EQ(EventTimes(description), c.stored);
+  }
+}
+
 // A time typed with its designator ("11:15a") shows from its start, hour and all, once the
 // designator has rewritten it.
 TEST_F(SheetKeyboardTest, ATimeTypedWithItsDesignatorShowsItsHour) {
@@ -640,6 +704,68 @@ TEST_F(SheetKeyboardTest, EscapeClosesOnlyTheDialogOverTheSheet) {
     EXPECT_TRUE(dateBook ? EventStored(kept) : DueDateOf(kept) != "(not stored)") << "OK stored the record";
   }
   EXPECT_EQ(users, (std::vector<std::string>{"User: Ann", "User: Ann"}));
+}
+
+// What a window says: a message box its text, any other window its title.
+std::string Said(HWND window) {
+  HWND text = ::GetDlgItem(window, 0xFFFF);
+  return text ? TextOf(text) : TextOf(window);
+}
+
+// Enter on a control of the event sheet opens its dialog (on OK with no description, the sheet's
+// warning) and Escape closes it: the keyboard is back on that control (after the warning, in the
+// description), so Enter opens the same again and does not accept the sheet.
+TEST_F(SheetKeyboardTest, TheKeyboardComesBackToTheControlThatOpenedADialog) {
+  auto tabFrom = [](int before) {
+    return [before](HWND sheet) {
+      ::SetFocus(FindById(sheet, before));
+      Headless::pressKey(VK_TAB);
+    };
+  };
+  const struct {
+    const char* dialog;
+    Steps reach;  // the last one leaves the focus on `opener`
+    int opener;
+    int back;  // the control with the keyboard once the dialog is closed
+  } cases[] = {
+      {"Select End Date",
+       {[](HWND sheet) { ShowPage(sheet, 1); }, [](HWND sheet) { PickRepeatKind(sheet, 1); }, tabFrom(kDate)},
+       6019,
+       6019},
+      {"Select Time", {tabFrom(1130)}, 6018, 6018},
+      {"Categories", {tabFrom(1200)}, 1202, 1202},
+      {"You have not entered a description or note", {tabFrom(6022)}, IDOK, kDescription},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    ASSERT_TRUE(m_frame->ActivateComponent(m_components.GetAt(COMPONENT_KIND_MODULE, kDateBook)));
+    Pump();
+    for (const auto& step : c.reach) skarn::DialogScript::expect({"New Event", step, 0});
+    std::vector<std::string> log;
+    auto note = [&log, &c](HWND window, bool focus) {
+      const std::string said = Said(window);
+      log.push_back((said.rfind(c.dialog, 0) == 0 ? c.dialog : said) +
+                    (focus ? ", focus on " + std::to_string(FocusId()) : ""));
+    };
+    auto noteAndPress = [&note](int key, bool focus) {
+      return [&note, key, focus](HWND window) {
+        note(window, focus);
+        Headless::pressKey(key);
+      };
+    };
+    skarn::DialogScript::expect({"New Event", noteAndPress(VK_RETURN, true), 0});
+    skarn::DialogScript::expect({"", noteAndPress(VK_ESCAPE, false), 0});
+    skarn::DialogScript::expect({"", noteAndPress(VK_RETURN, true), 0});
+    skarn::DialogScript::expect({"", noteAndPress(VK_ESCAPE, false), 0});
+    for (int left = 0; left < 3; ++left)  // the sheet, and whatever is left open
+      skarn::DialogScript::expect({"", [&note](HWND window) { note(window, false); }, IDCANCEL});
+    ::SendMessage(m_hwnd, WM_COMMAND, kNewItem, 0);
+    Pump();
+    skarn::DialogScript::clear();
+    const std::string sheet = "New Event, focus on ";
+    EXPECT_EQ(log, (std::vector<std::string>{sheet + std::to_string(c.opener), c.dialog,
+                                             sheet + std::to_string(c.back), c.dialog, "New Event"}));
+  }
 }
 
 // A start date typed into the sheet opened on a Wednesday, then Repeat > Week: the weekday ticked

@@ -43,23 +43,6 @@ BOOL CDialog::InitModalIndirect(const skarn::res::Dialog* lpDialogTemplate, CWnd
   return lpDialogTemplate != nullptr;
 }
 
-namespace {
-
-// A top-level dialog that its own set-up leaves where the template put it opens centred on its
-// owner (the template's place is relative to the owner's top-left corner).
-BOOL InitCentred(CDialog& dialog) {
-  CRect before;
-  dialog.GetWindowRect(&before);
-  const DWORD style = dialog.GetStyle();
-  const BOOL result = dialog.OnInitDialog();
-  CRect after;
-  dialog.GetWindowRect(&after);
-  if (!(style & (WS_CHILD | WS_VISIBLE | DS_ABSALIGN | DS_CENTER)) && before == after) dialog.CenterWindow();
-  return result;
-}
-
-}  // namespace
-
 INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
   CDialog* dialog = dynamic_cast<CDialog*>(FromHandlePermanent(hWnd));
   if (!dialog && t_dialogInit) {
@@ -68,7 +51,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
     dialog->SubclassWindow(hWnd);
   }
   // Everything else reaches the message map through the subclassed window procedure.
-  if (message == WM_INITDIALOG) return dialog ? InitCentred(*dialog) : TRUE;
+  if (message == WM_INITDIALOG) return dialog ? dialog->OnInitDialog() : TRUE;
   return FALSE;
 }
 

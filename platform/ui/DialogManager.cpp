@@ -131,8 +131,17 @@ bool takeScriptStep(HWND dlg, const std::string& text) {
   return true;
 }
 
+// Disabling the owner takes the focus from it before it is deactivated: the owner keeps the control
+// that had it now, to give it back when it is active again.
+void keepOwnersFocus(HWND owner) {
+  HWND focus = GetFocus();
+  if (!focus || !IsChild(owner, focus)) return;
+  if (DialogInfo* info = g_dialogs.get(owner)) info->savedFocus = focus;
+}
+
 INT_PTR runModal(HWND dlg, HWND owner, bool isMessageBox, const std::string& text) {
   bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+  if (owner) keepOwnersFocus(owner);
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
   ShowWindow(dlg, SW_SHOW);
   const skarn::ModalLoop::Running counted;
@@ -305,6 +314,27 @@ LRESULT DefDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 namespace {
+// Where a top-level window of that size stands centred on the owner's window (on the work area
+// when the owner is out of sight or there is none), kept off the screen's top and left edges.
+POINT centredOn(HWND parent, int w, int h) {
+  RECT area{};
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+  HWND around = parent ? GetAncestor(parent, GA_ROOT) : nullptr;
+  if (around && IsWindowVisible(around) && !IsIconic(around)) GetWindowRect(around, &area);
+  return {std::max<LONG>(0, area.left + (area.right - area.left - w) / 2),
+          std::max<LONG>(0, area.top + (area.bottom - area.top - h) / 2)};
+}
+
+// A top-level dialog that its initialisation left where it was made is centred at the size it has
+// now (the initialisation may have resized it); one it moved stays where its code put it.
+void centreUnlessPlaced(HWND dlg, HWND parent, POINT made) {
+  RECT now{};
+  GetWindowRect(dlg, &now);
+  if (now.left != made.x || now.top != made.y) return;
+  POINT at = centredOn(parent, now.right - now.left, now.bottom - now.top);
+  SetWindowPos(dlg, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // A picture static named by resource number shows that icon or bitmap of the dialog's module (a
 // system icon's number with no such icon in the module: the system's icon).
 void setStaticPicture(HWND control, const res::DialogItem& item, HINSTANCE instance) {
@@ -352,13 +382,7 @@ HWND CreateDialogIndirectParam(HINSTANCE instance, const res::Dialog* t, HWND pa
   POINT at{dx(t->x), dy(t->y)};
   bool child = style & WS_CHILD;
   if (t->style & DS_CENTER) {
-    RECT area{};
-    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
-    HWND around = parent && !child ? GetAncestor(parent, GA_ROOT) : nullptr;
-    if (around && IsWindowVisible(around) && !IsIconic(around)) GetWindowRect(around, &area);
-    at = {area.left + (area.right - area.left - w) / 2, area.top + (area.bottom - area.top - h) / 2};
-    at.x = std::max<LONG>(0, at.x);
-    at.y = std::max<LONG>(0, at.y);
+    at = centredOn(parent, w, h);
   } else if (parent && !child && !(t->style & DS_ABSALIGN)) {
     ClientToScreen(parent, &at);
   }
@@ -393,6 +417,7 @@ HWND CreateDialogIndirectParam(HINSTANCE instance, const res::Dialog* t, HWND pa
     HWND focus = GetFocus();
     if (DialogInfo* i = g_dialogs.get(dlg); i && focus && IsChild(dlg, focus)) i->savedFocus = focus;
   }
+  if (IsWindow(dlg) && !child && !(t->style & DS_ABSALIGN)) centreUnlessPlaced(dlg, parent, at);
   if (IsWindow(dlg) && (t->style & WS_VISIBLE)) ShowWindow(dlg, SW_SHOW);
   return IsWindow(dlg) ? dlg : nullptr;
 }
@@ -484,14 +509,13 @@ BOOL IsDialogMessage(HWND dlg, LPMSG msg) {
         }
         case VK_RETURN: {
           if (code & DLGC_WANTALLKEYS) break;
-          int id;
           if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
-            id = GetDlgCtrlID(focus);
-          } else {
-            LRESULT def = SendMessage(dlg, DM_GETDEFID, 0, 0);
-            id = HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
+            // The button's own dialog hears of it, also where that is a page inside this one.
+            press(GetParent(focus), GetDlgCtrlID(focus));
+            return TRUE;
           }
-          press(dlg, id);
+          LRESULT def = SendMessage(dlg, DM_GETDEFID, 0, 0);
+          press(dlg, HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK);
           return TRUE;
         }
         case VK_ESCAPE:

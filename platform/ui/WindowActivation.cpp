@@ -181,7 +181,6 @@ HWND SetActiveWindow(HWND hwnd) {
   auto& wm = wmgr();
   HWND old;
   bool oldMin = false, newMin = false;
-  HWND oldFocus = nullptr;
   {
     UiLock lock(wm.mutex());
     auto q = wm.currentQueue();
@@ -204,21 +203,27 @@ HWND SetActiveWindow(HWND hwnd) {
     } else if (wm.foreground == old) {
       wm.foreground = nullptr;
     }
-    if (Window* o = wm.find(old)) {
+    if (Window* o = wm.find(old))
       oldMin = (o->style & WS_MINIMIZE) != 0;
-      if (q->focus && isDescendantLocked(wm, old, q->focus)) {
-        oldFocus = q->focus;
-        q->focus = nullptr;
-      }
-    } else {
+    else
       old = nullptr;
-    }
   }
-  if (oldFocus) SendMessage(oldFocus, WM_KILLFOCUS, 0, 0);
+  // The window losing activation hears of it while its focus is still where it was (a dialog keeps
+  // that control, to give the focus back to it); then the focus leaves it.
   if (old) {
     SendMessage(old, WM_NCACTIVATE, FALSE, 0);
     SendMessage(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, oldMin), reinterpret_cast<LPARAM>(hwnd));
   }
+  HWND oldFocus = nullptr;
+  {
+    UiLock lock(wm.mutex());
+    auto q = wm.currentQueue();
+    if (old && wm.find(old) && q->focus && isDescendantLocked(wm, old, q->focus)) {
+      oldFocus = q->focus;
+      q->focus = nullptr;
+    }
+  }
+  if (oldFocus) SendMessage(oldFocus, WM_KILLFOCUS, 0, 0);
   if (hwnd) {
     SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
     SendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, newMin), reinterpret_cast<LPARAM>(old));

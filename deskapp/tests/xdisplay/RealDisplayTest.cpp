@@ -558,7 +558,9 @@ class RealDisplayDateBookTest : public RealDisplayTest {
 
 // Ctrl+N opens the event sheet. The typed description stays when Tab moves on; a click inside the
 // General page's group box ticks the alarm box; on the Repeat page a click on Weekly shows the
-// weekdays; a synchronisation asked for meanwhile is refused with the reason; OK keeps the event and
+// weekdays, and Enter on the end-date button opens Select End Date centred on the sheet, from which
+// Escape brings the keyboard back to the button; a synchronisation asked for meanwhile is refused
+// with the reason; OK keeps the event and
 // Ctrl+S writes it, alarm and weekly rule, into the user's file. File > Export says "Export
 // complete." in its box; Ctrl+P opens the print dialog.
 TEST_F(RealDisplayDateBookTest, AnEventWithAnAlarmRepeatingWeeklyIsSaved) {
@@ -598,9 +600,39 @@ TEST_F(RealDisplayDateBookTest, AnEventWithAnAlarmRepeatingWeeklyIsSaved) {
          EXPECT_TRUE(clickAt(kinds, POINT{r.right * (2 * kWeekly + 1) / (2 * kKinds), r.bottom / 2}));
        },
        0});
+  // Tab to the end-date button, Enter opens Select End Date centred on the sheet, Escape closes it and
+  // the keyboard is back on the button.
+  constexpr int kEndDate = 1126, kSelectEndDate = 6019;
+  DialogScript::expect({"New Event",
+                        [&](HWND sheet) {
+                          pointAt(sheet);
+                          ::SetFocus(deskapp_test::VisibleChild(sheet, kEndDate));
+                          EXPECT_TRUE(m_x.chord({"Tab"}));
+                        },
+                        0});
+  DialogScript::expect({"New Event",
+                        [&](HWND sheet) {
+                          EXPECT_EQ(::GetFocus(), deskapp_test::VisibleChild(sheet, kSelectEndDate));
+                          EXPECT_TRUE(m_x.chord({"Return"}));
+                        },
+                        0});
+  DialogScript::expect({"Select End Date",
+                        [&](HWND dialog) {
+                          ASSERT_TRUE(shown(dialog));
+                          RECT inner{}, outer{};
+                          ::GetWindowRect(dialog, &inner);
+                          ::GetWindowRect(::GetWindow(dialog, GW_OWNER), &outer);
+                          EXPECT_NEAR(inner.left + inner.right, outer.left + outer.right, 2) << "centred";
+                          EXPECT_NEAR(inner.top + inner.bottom, outer.top + outer.bottom, 2) << "centred";
+                          pointAt(dialog);
+                          EXPECT_TRUE(m_x.chord({"Escape"}));
+                        },
+                        0});
   DialogScript::expect(
       {"New Event",
        [&](HWND sheet) {
+         EXPECT_EQ(::GetFocus(), deskapp_test::VisibleChild(sheet, kSelectEndDate))
+             << "the keyboard came back";
          EXPECT_NE(deskapp_test::VisibleChild(sheet, kDayPicker), nullptr) << "Weekly shows the weekdays";
          EXPECT_EQ(::SendMessage(m_hwnd, WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_MAY_START, 0), -1)
              << "no synchronisation under the open sheet";

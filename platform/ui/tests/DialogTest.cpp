@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/ui/Headless.h"
@@ -150,6 +151,56 @@ TEST_F(DialogTest, MessageBoxesAnswerWithTheirButtons) {
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0], (std::pair<std::string, std::string>{"Agenda", "Delete the record?"}));
   EXPECT_EQ(Headless::takeBeeps(), std::vector<UINT>{MB_ICONQUESTION});
+}
+
+// A dialog or message box opened over a dialog, then closed with Escape, leaves the keyboard on
+// the control that had it, whether the one over it takes the focus in its set-up (the message box)
+// or only when it is shown (the dialog). The dialog, whose template holds no place, stands centred
+// on the one below.
+TEST_F(DialogTest, TheKeyboardComesBackToTheControlThatHadItUnderANestedDialog) {
+  const res::Dialog over{WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT,
+                         0,
+                         0,
+                         0,
+                         100,
+                         40,
+                         "Over",
+                         nullptr,
+                         0,
+                         8,
+                         "MS Shell Dlg",
+                         kItems};
+  auto openDialog = [&](HWND owner) { DialogBoxIndirectParam(nullptr, &over, owner, settingsProc, 0); };
+  auto openBox = [](HWND owner) { MessageBox(owner, "Saved.", "Over", MB_OK); };
+  const struct {
+    std::function<void(HWND)> open;
+    bool centred;  // a message box stands centred on the screen
+  } cases[] = {{openDialog, true}, {openBox, false}};
+  for (const auto& c : cases) {
+    HWND focus = nullptr, back = nullptr;
+    RECT outer{}, inner{};
+    DialogScript::expect({"Settings",
+                          [&](HWND dlg) {
+                            GetWindowRect(dlg, &outer);
+                            focus = GetDlgItem(dlg, kCheck);
+                            SetFocus(focus);
+                            c.open(dlg);
+                            back = GetFocus();
+                          },
+                          IDCANCEL});
+    DialogScript::expect({"Over",
+                          [&](HWND dlg) {
+                            GetWindowRect(dlg, &inner);
+                            Headless::pressKey(VK_ESCAPE);
+                          },
+                          0});
+    DialogBoxIndirectParam(nullptr, &kSettings, nullptr, settingsProc, 0);
+    EXPECT_EQ(back, focus);
+    if (!c.centred) continue;
+    EXPECT_NEAR((inner.left + inner.right) / 2, (outer.left + outer.right) / 2, 1);
+    EXPECT_NEAR((inner.top + inner.bottom) / 2, (outer.top + outer.bottom) / 2, 1);
+    Headless::takeBeeps();
+  }
 }
 
 TEST_F(DialogTest, AModalLoopWithNothingLeftToDoStopsAndNamesTheDialog) {
