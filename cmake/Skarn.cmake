@@ -349,11 +349,17 @@ function(skarn_test name)
   set_property(GLOBAL APPEND PROPERTY _SKARN_TESTS ${name})
   target_compile_definitions(${name} PRIVATE SKARN_TEST_BIN_DIR="${SKARN_BIN_DIR}")
   if(SKARN_TESTS_PER_PROCESS EQUAL 1)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${A_TIMEOUT})
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${A_TIMEOUT}
+                         ENVIRONMENT "${SKARN_TEST_ENV}")
   else()
     _skarn_test_shards(${name} ${A_TIMEOUT} ${A_SOURCES})
   endif()
 endfunction()
+
+# What a test program does before its test main gives each test case a home of its own (a library's
+# static initialisers registering a window message) stays in the build tree: CTest runs every test
+# with this home, never the user's own or a runtime folder in /tmp.
+set(SKARN_TEST_ENV "SKARN_HOME=${CMAKE_BINARY_DIR}/test-home")
 
 # CTest runs a test program in shards of about SKARN_TESTS_PER_PROCESS tests, each shard one
 # process (GoogleTest's own sharding): starting a process that loads the platform's libraries costs
@@ -386,7 +392,7 @@ function(_skarn_test_shards name timeout)
   foreach(index RANGE ${last})
     add_test(NAME ${name}.${index} COMMAND ${name})
     set_tests_properties(${name}.${index} PROPERTIES TIMEOUT ${limit} ENVIRONMENT
-                         "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+                         "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};${SKARN_TEST_ENV}")
   endforeach()
 endfunction()
 

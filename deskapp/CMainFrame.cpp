@@ -726,7 +726,11 @@ void CMainFrame::OnDestroy() {
   CAddinFrameWnd::OnDestroy();
 }
 
-LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM) {
+LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM lParam) {
+  // A session that ends whatever the answer (the display went away) has no one left to answer a
+  // message box: the save's messages go to standard error and their first button is taken.
+  if (auto* app = dynamic_cast<CDesktopApp*>(AfxGetApp()); app && (lParam & ENDSESSION_CRITICAL))
+    app->m_bUnattended = TRUE;
   if (!SaveBeforeClose()) return FALSE;
   // The session ends: scripts hear of the close now, since the window may never be destroyed.
   FireApplicationClose();

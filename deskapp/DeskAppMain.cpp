@@ -2,12 +2,14 @@
 // CFirstUseSetup), the alarms' set-up included, then starts the desktop. On a display it runs until the main
 // window closes. Without one (the headless display), or when SKARN_DESKAPP_SCREENSHOT names a file, it starts
 // the desktop, writes the main window as a PNG file, says where, closes the desktop (saving as a close does)
-// and ends.
+// and ends, leaving nothing running that it started (the alarm application the Date Book started).
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
 
+#include "alerts/alertapp/AlertAppMessages.h"
+#include "alerts/alertapp/CTrayIconWindow.h"
 #include "deskapp/CDesktopApp.h"
 #include "deskapp/CDesktopCommandLine.h"
 #include "deskapp/CFirstUseSetup.h"
@@ -55,8 +57,28 @@ void PumpUntilDestroyed(HWND window) {
   }
 }
 
+HWND AlarmApplicationWindow() {
+  return ::FindWindow(kTrayWindowClass, kTrayWindowTitle);
+}
+
+// The alarm application the Date Book started for this run (none ran before it) is ended as its tray
+// menu's Exit ends it and waited for, serving this thread's messages and calls meanwhile, for at most
+// ten seconds.
+void EndAlarmApplicationStartedHere(bool ranBefore) {
+  HWND tray = ranBefore ? nullptr : AlarmApplicationWindow();
+  if (!tray) return;
+  ::PostMessage(tray, WM_COMMAND, ID_TRAY_EXIT, 0);
+  for (int wait = 0; wait < 1000 && AlarmApplicationWindow() == tray; ++wait) {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+    ::Sleep(10);
+  }
+}
+
 int RunForScreenshot(CDesktopApp& app, const std::string& path) {
+  const bool alarmsRan = AlarmApplicationWindow() != nullptr;
   if (!app.InitInstance()) {
+    EndAlarmApplicationStartedHere(alarmsRan);
     if (app.m_pMainWnd && app.m_pMainWnd->m_hWnd) app.m_pMainWnd->DestroyWindow();
     int code = app.ExitInstance();
     const CDesktopApp::StartResult result = app.GetStartResult();
@@ -81,6 +103,7 @@ int RunForScreenshot(CDesktopApp& app, const std::string& path) {
     std::fprintf(stderr, "Skarn Desktop: the screenshot %s could not be written\n", path.c_str());
   ::SendMessage(frame, WM_CLOSE, 0, 0);
   PumpUntilDestroyed(frame);
+  EndAlarmApplicationStartedHere(alarmsRan);
   int code = app.ExitInstance();
   return written ? code : 1;
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -58,6 +59,23 @@ ProgramRun RunDeskApp(const std::string& environment, const std::string& argumen
   std::ifstream in(output, std::ios::binary);
   run.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+// The same on another thread while this one serves its messages and calls (the program and the
+// programs it starts may call into this process), calling `meanwhile` between.
+ProgramRun RunDeskAppServing(const std::string& environment, const std::function<void()>& meanwhile = {}) {
+  ProgramRun run;
+  std::atomic<bool> done{false};
+  std::thread program([&] {
+    run = RunDeskApp(environment);
+    done = true;
+  });
+  skarn::testing::PumpUntil([&] {
+    if (meanwhile) meanwhile();
+    return done.load();
+  });
+  program.join();
   return run;
 }
 
@@ -177,6 +195,37 @@ TEST_F(DeskAppProgram, StartsOnAnEmptyProfileAndAgainWithTheSameData) {
   EXPECT_STREQ(TUIGetProfileString("Preferences", "Window", ""), "44,0,1,-1,-1,-1,-1,424,1024,268,768");
 }
 
+// A start for a picture leaves nothing running that it started: the alarm application the Date Book
+// started for it (alarms are always available) is gone once the program ended. One that ran before
+// it (as a login starts it) is the user's and runs on.
+TEST_F(DeskAppProgram, AStartForAPictureLeavesNoAlarmApplicationItStarted) {
+  const std::string environment = "USER=Ann SKARN_DISPLAY=headless SKARN_DESKAPP_SCREENSHOT='" +
+                                  (OutputFolder() / "deskapp-alarms.png").string() + "'";
+  bool started = false;
+  ProgramRun first = RunDeskAppServing(
+      environment, [&] { started = started || !skarn::testing::RunningAlarmApplications().empty(); });
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_TRUE(started) << "the Date Book started the alarm application";
+  EXPECT_TRUE(skarn::testing::PumpUntil([] { return skarn::testing::RunningAlarmApplications().empty(); }))
+      << "the alarm application started for the picture runs on";
+
+  const std::string alarms =
+      "\"" + skarn::PathMap::toWindows(fs::path(SKARN_TEST_BIN_DIR)) + "\\AlertApp.exe\"";
+  STARTUPINFO si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(
+      ::CreateProcess(nullptr, alarms.c_str(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  ::CloseHandle(pi.hThread);
+  ::CloseHandle(pi.hProcess);
+  HWND tray = nullptr;
+  ASSERT_TRUE(skarn::testing::PumpUntil(
+      [&] { return (tray = ::FindWindow(kTrayWindowClass, kTrayWindowTitle)) != nullptr; }));
+  ProgramRun second = RunDeskAppServing(environment);
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_EQ(::FindWindow(kTrayWindowClass, kTrayWindowTitle), tray) << "the user's alarm application runs on";
+}
+
 // "/RegServer" writes the keys of the object model's and the add-in interfaces' type libraries,
 // "/UnregServer" removes them; neither starts the desktop.
 TEST_F(DeskAppProgram, RegServerAndUnregServerWriteAndRemoveBothTypeLibraries) {
@@ -221,15 +270,8 @@ TEST_F(DeskAppProgram, TheManagerThatRunsWithTheDesktopHearsItExit) {
   ManagerRequests().clear();
   TUIWriteProfileInt("Quindle Manager", "Activity", 1);
 
-  ProgramRun run;
-  std::atomic<bool> done{false};
-  std::thread program([&] {
-    run = RunDeskApp("USER=Ann SKARN_DISPLAY=headless SKARN_DESKAPP_SCREENSHOT='" +
-                     (OutputFolder() / "deskapp-with-manager.png").string() + "'");
-    done = true;
-  });
-  skarn::testing::PumpUntil([&] { return done.load(); });
-  program.join();
+  ProgramRun run = RunDeskAppServing("USER=Ann SKARN_DISPLAY=headless SKARN_DESKAPP_SCREENSHOT='" +
+                                     (OutputFolder() / "deskapp-with-manager.png").string() + "'");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(std::find(ManagerRequests().begin(), ManagerRequests().end(), SYNCMGR_DESKTOP_EXITING),
             ManagerRequests().end());

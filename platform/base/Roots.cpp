@@ -100,16 +100,16 @@ fs::path checkedRuntime(const fs::path& p) {
 }
 
 // /tmp is every user's: a name another user took (or made unusable) is passed over for the next one
-// of a fixed row, so that every program of the profile still finds the same folder. Said once.
+// of a fixed row, so that every program of the profile still finds the same folder. When no name of
+// the row is left (or /tmp cannot be used), the folder "run" of the profile, which no other user can
+// take. Said once.
 fs::path sharedTemporaryRuntime(const std::string& name) {
   constexpr int kTries = 8;
-  std::string problem;
+  static std::once_flag said, saidNone;
   for (int i = 0; i < kTries; ++i) {
     const fs::path p = fs::path("/tmp") / (i == 0 ? name : name + "." + std::to_string(i));
     bool taken = false;
-    problem = privateRuntime(p, taken);
-    if (problem.empty()) {
-      static std::once_flag said;
+    if (privateRuntime(p, taken).empty()) {
       if (i > 0)
         std::call_once(said, [&] {
           std::fprintf(stderr,
@@ -120,7 +120,13 @@ fs::path sharedTemporaryRuntime(const std::string& name) {
     }
     if (!taken) break;
   }
-  throw std::runtime_error(problem);
+  const fs::path own = checkedRuntime(Roots::profile() / "run");
+  std::call_once(saidNone, [&] {
+    std::fprintf(stderr,
+                 "skarn: no folder /tmp/%s[.n] is this user's own (another user may hold them); using %s\n",
+                 name.c_str(), own.c_str());
+  });
+  return own;
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 // $XDG_DATA_HOME/skarn-desktop, $XDG_CACHE_HOME/skarn-desktop). The runtime folder is the
 // profile's own, named after its profile folder (<tag>): $XDG_RUNTIME_DIR/skarn-desktop-<tag>, or
 // /tmp/skarn-desktop-<uid>-<tag> (when another user holds that name, the next of
-// /tmp/skarn-desktop-<uid>-<tag>.1, .2 ... that is this user's own, said once on standard error).
+// /tmp/skarn-desktop-<uid>-<tag>.1, .2 ... .7 that is this user's own; when none is, or /tmp cannot
+// be used, the profile's own folder "run"; said once on standard error).
 // The roots are read from the environment at each call, so a test may move them.
 #pragma once
 
@@ -24,8 +25,7 @@ class Roots {
   // The cache folder (not created here).
   static std::filesystem::path cache();
   // The runtime folder, created with mode 0700 when missing. Throws std::runtime_error when it
-  // cannot be made, or exists but is not owned by this user or is open to others (below /tmp: when
-  // no name of the row is this user's own).
+  // cannot be made, or exists but is not owned by this user or is open to others.
   static std::filesystem::path runtime();
   // Creates the profile and data roots when missing (mode 0700).
   static void ensure();

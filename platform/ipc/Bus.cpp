@@ -328,6 +328,12 @@ void Bus::Impl::accept() {
     c->pid = pid;
     {
       std::lock_guard lock(m_mutex);
+      const auto held = std::count_if(m_connections.begin(), m_connections.end(),
+                                      [pid](const auto& other) { return other->pid == pid; });
+      if (static_cast<size_t>(held) >= kMaxConnectionsPerPeer) {
+        ::close(fd);  // past its share: the peer sees the end at once
+        continue;
+      }
       m_connections.push_back(c);
     }
     watch(c);

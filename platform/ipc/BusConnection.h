@@ -69,6 +69,11 @@ inline constexpr size_t kMaxQueued = 2 * kMaxFrame;
 inline constexpr size_t kMaxPartialPerPeer = 4 * kMaxFrame;
 inline constexpr size_t kMaxPartialTotal = 16 * kMaxFrame;
 
+// How many connections one peer process may hold to this one at a time: a process keeps one to
+// each peer, and briefly another while a connection it replaced is still closing. One that opens more
+// has each new one ended at once, so it cannot take every descriptor and shut other peers out.
+inline constexpr size_t kMaxConnectionsPerPeer = 8;
+
 // What the receiver thread's epoll set tells apart from connections (whose events carry their
 // address).
 inline constexpr uint64_t kWakeTag = 0;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/base/Process.h"
+#include "platform/base/WakeEvent.h"
 #include "platform/base/Thread.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/DisplayMarks.h"
@@ -148,17 +149,24 @@ bool SdlBackend::onBackendThread() {
       m_failed = true;
       return false;
     }
-    m_started = true;
-    m_thread = std::this_thread::get_id();
-    // SDL sleeps on the display's connection only while it has a window to wake it through; with
-    // none (a program whose windows are all hidden, or not made yet) it would look for events every
-    // millisecond. This window is never shown.
+    // A window that is never shown: SDL tells the display's connection through a window, and (off X)
+    // sleeps on the connection only while it has a window to wake it through; with none (a program
+    // whose windows are all hidden, or not made yet) it would look for events every millisecond.
     m_waker = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+    m_connection = connectionOf(m_waker);
+    m_wake = std::make_unique<WakeEvent>();
+    if (!m_wake->valid()) m_connection = -1;
     endWithTheDisplay();
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // presses outside the windows (holdPointer)
     SDL_StartTextInput();
+    m_thread = std::this_thread::get_id();
+    m_started = true;  // last: other threads read the members above once they see it
   }
   return m_thread == std::this_thread::get_id();
+}
+
+bool SdlBackend::servesThisThread() const {
+  return m_started && !m_failed && m_thread == std::this_thread::get_id();
 }
 
 bool SdlBackend::setClipboardText(const std::string& text) {
@@ -448,7 +456,7 @@ void SdlBackend::followState(HWND hwnd) {
 }
 
 void SdlBackend::topLevelDestroyed(HWND hwnd) {
-  if (!m_started || m_thread != std::this_thread::get_id()) return;
+  if (!servesThisThread()) return;
   auto it = m_windows.find(hwnd);
   if (it == m_windows.end()) return;
   if (m_keyboardGrab == hwnd) releaseKeyboard();
@@ -457,7 +465,7 @@ void SdlBackend::topLevelDestroyed(HWND hwnd) {
 }
 
 void SdlBackend::topLevelActivated(HWND hwnd) {
-  if (!m_started || m_thread != std::this_thread::get_id()) return;
+  if (!servesThisThread()) return;
   auto it = m_windows.find(hwnd);
   if (it == m_windows.end() || it->second.popup) return;
   const Uint32 flags = SDL_GetWindowFlags(it->second.window);
@@ -648,7 +656,11 @@ void SdlBackend::typeText(const char* text) {
 }
 
 void SdlBackend::wake() {
-  if (!m_started) return;
+  if (!m_started || m_failed) return;
+  if (m_connection >= 0) {
+    m_wake->set();
+    return;
+  }
   SDL_Event e{};
   e.type = SDL_USEREVENT;  // handled as nothing: it only ends the wait
   SDL_PushEvent(&e);
@@ -671,17 +683,33 @@ void SdlBackend::deliverDroppedFiles(uint32_t sdlWindowId) {
 }
 
 bool SdlBackend::waitForEvents(uint32_t ms) {
-  if (!m_started || m_thread != std::this_thread::get_id()) return false;
+  if (!servesThisThread()) return false;
   present();
   showCursor();
   holdPointer();
   SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, ms == kForever ? -1 : static_cast<int>(std::min<uint32_t>(ms, INT32_MAX)))) {
+  if (nextEvent(e, ms)) {
     handle(e);
     while (SDL_PollEvent(&e)) handle(e);
     if (m_focusLeft) followFocusAway();
   }
   return true;
+}
+
+// The display's next event, waiting up to `ms` for it. On X the thread sleeps on the display's
+// connection and the backend's wake-up itself, as SDL would but for its wake-up, which another
+// thread would send over the display: a thread that found the display gone there could neither
+// save nor end the session. A wake-up or a connection that had nothing for SDL ends the wait without
+// an event.
+bool SdlBackend::nextEvent(SDL_Event& e, uint32_t ms) {
+  const int timeout = ms == kForever ? -1 : static_cast<int>(std::min<uint32_t>(ms, INT32_MAX));
+  if (m_connection < 0) return SDL_WaitEventTimeout(&e, timeout);
+  if (SDL_PollEvent(&e)) return true;
+  if (ms == 0) return false;
+  const auto until = ms == kForever ? std::chrono::steady_clock::time_point::max()
+                                    : std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  m_wake->waitWith(m_connection, until);
+  return SDL_PollEvent(&e);
 }
 
 // A window of ours lost the display's keyboard and none has it now (SDL's state is that of the last

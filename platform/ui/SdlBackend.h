@@ -26,10 +26,17 @@
 // program does when another is activated: its focus window loses the focus, its active window
 // hears WM_ACTIVATE (WA_INACTIVE) and its top-level windows WM_ACTIVATEAPP; when the keyboard comes
 // back, the window given it is activated and the control that had the focus has it again.
+//
+// On X only the backend's thread speaks to the display: it sleeps on the display's connection
+// together with an event of its own, which other threads set to wake it. When the connection breaks
+// (the X server ended, as at many log-outs), that thread finds it, nothing calls SDL again, and the
+// session ends for the process without the display (SessionEnd::endWithoutDisplay): the windows
+// save as at a termination signal, then the process ends.
 #pragma once
 
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -44,6 +51,8 @@ union SDL_Event;
 struct SDL_WindowEvent;
 
 namespace skarn {
+
+class WakeEvent;
 
 class SdlBackend : public Backend {
  public:
@@ -74,7 +83,11 @@ class SdlBackend : public Backend {
   };
 
   bool onBackendThread();
-  static void endWithTheDisplay();
+  bool servesThisThread() const;
+  void endWithTheDisplay();
+  [[noreturn]] void displayLost();
+  static int connectionOf(SDL_Window* window);
+  bool nextEvent(SDL_Event& e, uint32_t ms);
   void create(HWND hwnd, const RECT& r, const char* title);
   std::optional<RECT> displayRect(bool usable);
   void noteExtents(Native& n);
@@ -106,8 +119,10 @@ class SdlBackend : public Backend {
   void typeText(const char* text);
 
   std::atomic<bool> m_started{false};
-  SDL_Window* m_waker = nullptr;  // a hidden window through which SDL wakes its waits
-  bool m_failed = false;
+  SDL_Window* m_waker = nullptr;  // a hidden window: the display's connection, and SDL's own wake-up
+  int m_connection = -1;          // the X display's connection the backend's thread sleeps on; -1 elsewhere
+  std::unique_ptr<WakeEvent> m_wake;  // wakes that sleep (set from any thread)
+  std::atomic<bool> m_failed{false};  // SDL did not start, or the display went away: SDL is left alone
   std::thread::id m_thread;
   std::map<HWND, Native> m_windows;
   bool m_following = false;  // a move or size of the display's is being applied: not given back

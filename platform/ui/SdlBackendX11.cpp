@@ -16,6 +16,7 @@
 #include "platform/ui/Display.h"
 #include "platform/ui/DisplayMarks.h"
 #include "platform/ui/InputQueue.h"
+#include "platform/ui/SessionEnd.h"
 #include "platform/ui/SdlBackend.h"
 #include "platform/ui/SdlLibrary.h"
 #include "platform/ui/SystemMetrics.h"
@@ -79,15 +80,36 @@ std::optional<RECT> frameExtentsOf(::Display* display, ::Window window) {
 
 }  // namespace
 
-// The connection to the display broke (the X server ended): nothing more can be shown, and the
-// window system's own answer, exit(), would run the exit handlers while other threads still wait
-// on what they tear down. The program says so and ends at once.
+namespace {
+
+SdlBackend* g_endsWithTheDisplay = nullptr;
+
+}  // namespace
+
+int SdlBackend::connectionOf(SDL_Window* window) {
+  std::optional<XWindowOf> x = xWindowOf(window);
+  return x ? ConnectionNumber(x->display) : -1;
+}
+
+// The connection to the display broke (the X server ended). The window system calls this from
+// within the call that found it and ends the process itself if it returns, with exit(), whose exit
+// handlers would tear down what other threads still use: it never returns.
 void SdlBackend::endWithTheDisplay() {
+  g_endsWithTheDisplay = this;
   XSetIOErrorHandler([](::Display*) -> int {
-    std::fputs("sdl display: the connection to the display was lost; ending\n", stderr);
+    std::fputs("sdl display: the connection to the display was lost; ending the session\n", stderr);
     std::fflush(stderr);
-    TerminationSignals::exitNow(1);
+    g_endsWithTheDisplay->displayLost();
   });
+}
+
+// Only the backend's thread speaks to the display, so it is the one that finds it gone: nothing
+// calls SDL from now on (the frames below this one never return), and the session ends from here,
+// where the windows' own thread can save. Found anywhere else, or a second time, the process ends
+// at once.
+void SdlBackend::displayLost() {
+  if (!m_failed.exchange(true) && m_thread == std::this_thread::get_id()) SessionEnd::endWithoutDisplay();
+  TerminationSignals::exitNow(1);
 }
 
 // Before any window of ours was framed: a window manager that answers _NET_REQUEST_FRAME_EXTENTS

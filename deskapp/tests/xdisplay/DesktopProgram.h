@@ -6,8 +6,10 @@
 #include <spawn.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -19,6 +21,18 @@ struct DesktopStart {
   bool appendOutput = false;  // after what earlier starts wrote there
   bool asTest = true;         // keeps SKARN_TEST, which a person's own start does not have
 };
+
+// Whether `done` holds within twenty seconds, looked at every 2 ms while the program runs beside
+// the test.
+template <class Done>
+bool Until(Done done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
 
 // The program's process id; 0 when it could not be started.
 inline pid_t StartDesktopProgram(const DesktopStart& how) {

@@ -32,14 +32,14 @@
 #include "deskapp/DeskAppObjectModelResource.h"
 #include "deskapp/tests/RunningDesktop.h"
 #include "deskapp/tests/xdisplay/DesktopProgram.h"
+#include "deskapp/tests/xdisplay/OwnDisplay.h"
+#include "deskapp/tests/xdisplay/SavedDateBook.h"
 #include "deskapp/tests/xdisplay/XDriver.h"
 #include "deskapp/OptionsSheetResource.h"
 #include "addressmemo/JotterResource.h"
 #include "outside/tuvoui/CTuvoUIToolbar.h"
 #include "outside/tuvoui/TuvoUIResource.h"
 #include "sharekit/HostMessages.h"
-#include "outside/tabula50/CDateTable.h"
-#include "outside/tabula50/CDbIterator.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoui/CBmpCtrl.h"
 #include "outside/tuvoutility/CIntlTime.h"
@@ -533,26 +533,8 @@ class RealDisplayDateBookTest : public RealDisplayTest {
     return {{"UiModule1", "Agendo.dll", kDateBook, "Agendo", "date.dat"}};
   }
 
-  // The event of that description in Ann's saved Date Book: its alarm flag and repeat kind.
-  struct Saved {
-    bool alarm;
-    int repeat;
-  };
-  static std::optional<Saved> savedEvent(const char* description) {
-    const std::filesystem::path file =
-        skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "Agendo" / "date.dat";
-    CDateTable table;
-    if (!std::filesystem::exists(file) || OpenTable(&table, file.c_str()) != 0) return std::nullopt;
-    CDbIterator walk(&table);
-    CDateRecord record(&table);
-    for (int rc = walk.FindFirst(record); rc == 0; rc = walk.FindNext(record)) {
-      CString text;
-      record.GetSummary(text);
-      if (text != description) continue;
-      CRepInfo* rule = record.GetRepInfo();
-      return Saved{record.IsTrue(eDateAlarm) != FALSE, rule ? rule->GetRepeatType() : 0};
-    }
-    return std::nullopt;
+  static std::optional<deskapp_test::SavedEvent> savedEvent(const char* description) {
+    return deskapp_test::SavedDateBookEvent(description);
   }
 };
 
@@ -651,7 +633,7 @@ TEST_F(RealDisplayDateBookTest, AnEventWithAnAlarmRepeatingWeeklyIsSaved) {
 
   pointAt(m_hwnd);
   ASSERT_TRUE(m_x.chord({"Control_L", "s"}));
-  std::optional<Saved> saved;
+  std::optional<deskapp_test::SavedEvent> saved;
   EXPECT_TRUE(PumpUntil([&] { return (saved = savedEvent("Lunch")).has_value(); }))
       << "Ctrl+S saved the event";
   ASSERT_TRUE(saved.has_value());
@@ -925,51 +907,6 @@ HWND AlarmTray() {
   return ::FindWindow("__TrayIconWindowClass__", "TuvoDesktop_AlertApp");
 }
 
-// A virtual X server of the test's own, which it can end under a program.
-class OwnDisplay {
- public:
-  OwnDisplay() {
-    int ready[2];
-    if (::pipe(ready) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const char* argv[] = {"Xvfb",    "-displayfd", "3",          "-nolisten", "tcp",
-                          "-screen", "0",          "640x480x24", nullptr};
-    if (posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) m_pid = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(ready[1]);
-    // The server writes the number and the line's end apart and stops when the second write finds
-    // the pipe closed: the whole line is read first.
-    std::string line;
-    char part[16];
-    while (m_pid && line.find('\n') == std::string::npos) {
-      const ssize_t got = ::read(ready[0], part, sizeof part);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;
-      line.append(part, size_t(got));
-    }
-    if (line.find('\n') != std::string::npos) m_name = ":" + line.substr(0, line.find('\n'));
-    ::close(ready[0]);
-  }
-  ~OwnDisplay() { end(); }
-  OwnDisplay(const OwnDisplay&) = delete;
-  OwnDisplay& operator=(const OwnDisplay&) = delete;
-
-  const std::string& name() const { return m_name; }
-  void end() {
-    if (!m_pid) return;
-    ::kill(m_pid, SIGKILL);
-    ::waitpid(m_pid, nullptr, 0);
-    m_pid = 0;
-  }
-
- private:
-  pid_t m_pid = 0;
-  std::string m_name;
-};
-
 // The alarm application started on a display, its output into a file; its process id or 0.
 pid_t StartAlarmApplication(const std::string& display, const std::string& output) {
   const std::string program = std::string(SKARN_TEST_BIN_DIR) + "/AlertApp";
@@ -1003,11 +940,12 @@ bool EndsWithin(pid_t pid, std::chrono::milliseconds patience, int& status) {
 HWND AlarmTray();
 
 // The alarm application, shown on a display of its own, ends within two seconds when that display
-// goes away, saying why, and when it is asked to end (SIGTERM).
+// goes away, saying why, as the session's end (status 0: it kept what it holds), and when it is asked
+// to end (SIGTERM).
 TEST(RealDisplayAlarmApplication, EndsWhenItsDisplayGoesAndWhenAskedTo) {
   for (const bool displayGoes : {true, false}) {
     SCOPED_TRACE(displayGoes ? "the display goes" : "SIGTERM");
-    OwnDisplay display;
+    deskapp_test::OwnDisplay display;
     ASSERT_FALSE(display.name().empty()) << "no virtual X server";
     const std::string output =
         skarn::testing::TestOutputFolder("deskapp").string() + "/alarm-application-end.txt";
@@ -1032,8 +970,9 @@ TEST(RealDisplayAlarmApplication, EndsWhenItsDisplayGoesAndWhenAskedTo) {
     const std::string said{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_TRUE(ended) << "the alarm application did not end within 2 s: " << said;
     if (displayGoes) {
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << said;
-      EXPECT_NE(said.find("the connection to the display was lost"), std::string::npos) << said;
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+      EXPECT_NE(said.find("the connection to the display was lost; ending the session"), std::string::npos)
+          << said;
     }
   }
 }

@@ -43,17 +43,7 @@ namespace {
 using deskapp_test::XDriver;
 using skarn::testing::LeftProcesses;
 
-constexpr auto kPatience = std::chrono::seconds(20);
-
-template <class Done>
-bool Until(Done done) {
-  const auto end = std::chrono::steady_clock::now() + kPatience;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
+using xdisplay_test::Until;
 
 // A window of another program as the display shows it.
 struct Shown {

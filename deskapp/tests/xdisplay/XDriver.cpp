@@ -124,8 +124,13 @@ void XDriver::rightClickElsewhere(POINT screen) {
   clickElsewhere(screen, 3);
 }
 
-void XDriver::clickElsewhere(POINT screen, unsigned button) {
+void XDriver::moveElsewhere(POINT screen) {
   XTestFakeMotionEvent(m_display, -1, screen.x, screen.y, CurrentTime);
+  XSync(m_display, False);
+}
+
+void XDriver::clickElsewhere(POINT screen, unsigned button) {
+  moveElsewhere(screen);
   XTestFakeButtonEvent(m_display, button, True, CurrentTime);
   XTestFakeButtonEvent(m_display, button, False, CurrentTime);
   XSync(m_display, False);
@@ -169,24 +174,28 @@ bool XDriver::chord(const std::vector<std::string>& keys) {
   return delivered(SDL_KEYUP);
 }
 
+namespace {
+
+// The keys (X names) that type a letter, digit, blank, ":", "/" or ".".
+std::vector<std::string> keysTyping(char c) {
+  if (c == ' ') return {"space"};
+  if (c == ':') return {"Shift_L", "semicolon"};
+  if (c == '/') return {"slash"};
+  if (c == '.') return {"period"};
+  if (c >= 'A' && c <= 'Z') return {"Shift_L", std::string(1, static_cast<char>(c - 'A' + 'a'))};
+  return {std::string(1, c)};
+}
+
+}  // namespace
+
 bool XDriver::type(const std::string& letters) {
-  for (char c : letters) {
-    bool typed = false;
-    if (c == ' ')
-      typed = chord({"space"});
-    else if (c == ':')
-      typed = chord({"Shift_L", "semicolon"});
-    else if (c == '/')
-      typed = chord({"slash"});
-    else if (c == '.')
-      typed = chord({"period"});
-    else if (c >= 'A' && c <= 'Z')
-      typed = chord({"Shift_L", std::string(1, static_cast<char>(c - 'A' + 'a'))});
-    else
-      typed = chord({std::string(1, c)});
-    if (!typed) return false;
-  }
+  for (char c : letters)
+    if (!chord(keysTyping(c))) return false;
   return true;
+}
+
+void XDriver::typeElsewhere(const std::string& letters) {
+  for (char c : letters) keysElsewhere(keysTyping(c));
 }
 
 bool XDriver::press(const std::string& key) {
@@ -393,33 +402,38 @@ bool XDriver::screenshot(HWND hwnd, const std::string& path) {
 
 namespace {
 
-// A viewable window below `window` (or it) whose name is `title`, depth first.
-std::optional<RECT> findTitled(_XDisplay* display, ::Window window, const std::string& title) {
+// The viewable windows below `window` (or it) whose title is `title` (XDriver::title), depth first
+// (none below a window found).
+void findTitled(XDriver& driver, _XDisplay* display, ::Window window, const std::string& title,
+                std::vector<RECT>& found) {
   XWindowAttributes attributes{};
-  if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
-    return std::nullopt;
-  char* name = nullptr;
-  const bool named = XFetchName(display, window, &name) && name && title == name;
-  if (name) XFree(name);
-  if (named) {
+  if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return;
+  if (driver.title(window) == title) {
     int x = 0, y = 0;
     ::Window child = 0;
     XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-    return RECT{x, y, x + attributes.width, y + attributes.height};
+    found.push_back(RECT{x, y, x + attributes.width, y + attributes.height});
+    return;
   }
   ::Window root = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
-  std::optional<RECT> found;
   if (XQueryTree(display, window, &root, &parent, &children, &count))
-    for (unsigned i = 0; i < count && !found; ++i) found = findTitled(display, children[i], title);
+    for (unsigned i = 0; i < count; ++i) findTitled(driver, display, children[i], title, found);
   if (children) XFree(children);
-  return found;
 }
 
 }  // namespace
 
 std::optional<RECT> XDriver::shownWindowTitled(const std::string& title) {
-  return findTitled(m_display, DefaultRootWindow(m_display), title);
+  std::vector<RECT> found = shownWindowsTitled(title);
+  if (found.empty()) return std::nullopt;
+  return found.front();
+}
+
+std::vector<RECT> XDriver::shownWindowsTitled(const std::string& title) {
+  std::vector<RECT> found;
+  findTitled(*this, m_display, DefaultRootWindow(m_display), title, found);
+  return found;
 }
 
 bool XDriver::screenshot(RECT onScreen, const std::string& path) {

@@ -35,6 +35,8 @@ class XDriver {
   bool click(POINT screen);
   // A click where no window of ours is (the program sees it only while it holds the pointer).
   void clickElsewhere(POINT screen);
+  // The pointer moved where no window of ours is, without waiting for this process.
+  void moveElsewhere(POINT screen);
   // Some other program holds the pointer (this driver cannot take it).
   bool pointerHeldByAnother();
   // A plain window of another program, placed over that rectangle of the screen; the keyboard
@@ -91,6 +93,8 @@ class XDriver {
   // The screen's rectangle of a shown window of any program whose title is `title`; none while no
   // such window is shown.
   std::optional<RECT> shownWindowTitled(const std::string& title);
+  // All of them, as the display stacks them from the bottom.
+  std::vector<RECT> shownWindowsTitled(const std::string& title);
   // Saves what the screen shows in a rectangle as a PNG file.
   bool screenshot(RECT onScreen, const std::string& path);
   // The colours (0xRRGGBB) the screen shows in a rectangle, row after row.
@@ -120,6 +124,8 @@ class XDriver {
   void requestClose(unsigned long window);
   // Presses keys (X names) for whichever window has the keyboard, without waiting for this process.
   void keysElsewhere(const std::vector<std::string>& keys);
+  // Types letters as type() does, for whichever window has the keyboard, without waiting.
+  void typeElsewhere(const std::string& letters);
   void rightClickElsewhere(POINT screen);
   // The window manager has handled what was asked of it before (it answers in order).
   bool windowManagerCaughtUp();

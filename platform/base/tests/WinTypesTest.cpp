@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/base/Base.h"
 #include "platform/base/Roots.h"
@@ -28,18 +29,31 @@ TEST(Roots, EachTestHasItsOwnPrivateHome) {
   EXPECT_EQ(skarn::Roots::runtime(), home->runtimeRoot());
 }
 
+namespace {
+
+namespace fs = std::filesystem;
+using skarn::testing::ScopedEnv;
+
+// A login's own profile below the test's home (HOME=<test home>/<name>), without SKARN_HOME or
+// XDG_RUNTIME_DIR: its runtime folder is in /tmp.
+struct LoginWithoutRuntimeFolder {
+  explicit LoginWithoutRuntimeFolder(const char* name)
+      : home("HOME", (skarn::testing::TestHome::current()->path() / name).c_str()) {}
+  ScopedEnv noHome{"SKARN_HOME", nullptr};
+  ScopedEnv noRuntime{"XDG_RUNTIME_DIR", nullptr};
+  ScopedEnv noConfig{"XDG_CONFIG_HOME", nullptr};
+  ScopedEnv home;
+};
+
+}  // namespace
+
 // Without SKARN_HOME each profile (here two homes of one login) has a runtime folder of its own,
 // so two desktops never share a bus or an alarm application. In /tmp a name another user holds
 // (here a folder open to all, then also a file in the way) is said and passed over for one of this
 // user's own, the same at every call.
 TEST(Roots, EachProfileHasARuntimeOfItsOwnAndASquattedNameIsPassedOver) {
-  namespace fs = std::filesystem;
-  using skarn::testing::ScopedEnv;
   const fs::path base = skarn::testing::TestHome::current()->path();
-  ScopedEnv noHome("SKARN_HOME", nullptr);
-  ScopedEnv noRuntime("XDG_RUNTIME_DIR", nullptr);
-  ScopedEnv noConfig("XDG_CONFIG_HOME", nullptr);
-  ScopedEnv home("HOME", (base / "first").c_str());
+  LoginWithoutRuntimeFolder login("first");
   const fs::path first = skarn::Roots::runtime();
   fs::path second;
   {
@@ -66,4 +80,32 @@ TEST(Roots, EachProfileHasARuntimeOfItsOwnAndASquattedNameIsPassedOver) {
   EXPECT_EQ(fs::status(own).permissions() & fs::perms::mask, fs::perms::owner_all);
   EXPECT_NE(said.find(first.string() + " is not this user's own folder"), std::string::npos) << said;
   for (const fs::path& made : {first, second, next, own}) fs::remove_all(made);
+}
+
+// When another user holds every name of the row (here folders open to all), the runtime folder is
+// the profile's own folder "run", private to this user, said once; it stays the same at every call.
+TEST(Roots, EveryTemporaryNameHeldByAnotherLeavesTheProfilesOwnFolder) {
+  LoginWithoutRuntimeFolder login("squatted");
+  const fs::path first = skarn::Roots::runtime();
+  std::vector<fs::path> row{first};
+  for (int i = 1; i < 8; ++i) row.push_back(first.string() + "." + std::to_string(i));
+  struct RemovedAtTheEnd {
+    const std::vector<fs::path>& folders;
+    ~RemovedAtTheEnd() {
+      std::error_code ec;
+      for (const fs::path& folder : folders) fs::remove_all(folder, ec);
+    }
+  } removed{row};
+  for (const fs::path& name : row) {
+    fs::create_directories(name);
+    fs::permissions(name, fs::perms::all);
+  }
+  ::testing::internal::CaptureStderr();
+  fs::path own;
+  EXPECT_NO_THROW(own = skarn::Roots::runtime()) << "the desktop could not start";
+  EXPECT_EQ(skarn::Roots::runtime(), own);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(own, skarn::Roots::profile() / "run");
+  EXPECT_EQ(fs::status(own).permissions() & fs::perms::mask, fs::perms::owner_all);
+  EXPECT_NE(said.find("using " + own.string()), std::string::npos) << said;
 }

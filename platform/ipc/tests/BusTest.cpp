@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -634,6 +635,65 @@ TEST_F(BusTest, AConnectionWhenNoDescriptorIsLeftIsEndedAndTheBusGoesOn) {
   ::close(client);
   EXPECT_TRUE(connected);
   EXPECT_TRUE(sawEnd) << "the connection was left waiting with no descriptor to take it";
+  EXPECT_EQ(bus.call(bus.slot(), Op::Echo, bytes("after"), 5000).status, Status::Ok);
+}
+
+// One process that opens connection after connection to this one, each answered, keeps only its
+// share of them (each past it is ended at once): with this process's descriptors few, another
+// process is still served while the first holds all it could get.
+TEST_F(BusTest, APeerOpeningConnectionsWithoutEndKeepsItsShareAndOthersStayServed) {
+  Bus& bus = Bus::get();
+  ASSERT_EQ(bus.call(bus.slot(), Op::Echo, bytes("before"), 5000).status, Status::Ok);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strcpy(addr.sun_path, Bus::socketPath(bus.folder(), bus.slot()).c_str());
+  // A connection that gets an echo answered, else -1; it allocates nothing (for a forked child).
+  auto answeredConnection = [&addr] {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0 &&
+        sendFrameForked(fd, Op::Echo, 1, nullptr, 0) && readFrame(fd).has_value())
+      return fd;
+    if (fd >= 0) ::close(fd);
+    return -1;
+  };
+  size_t open = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++open;
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+  rlimit low = before;
+  low.rlim_cur = std::min<rlim_t>(before.rlim_cur, open + 40);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+  int held[2], go[2];
+  ASSERT_EQ(::pipe(held), 0);
+  ASSERT_EQ(::pipe(go), 0);
+  const pid_t greedy = ::fork();
+  if (greedy == 0) {
+    ::close(held[0]);
+    ::close(go[1]);
+    int kept = 0;
+    for (int i = 0; i < 64; ++i)
+      if (answeredConnection() >= 0) ++kept;
+    char b = 0;
+    if (::write(held[1], &kept, sizeof kept) != sizeof kept || ::read(go[0], &b, 1) != 1) ::_exit(1);
+    ::_exit(0);
+  }
+  ::close(held[1]);
+  ::close(go[0]);
+  int kept = -1;
+  const bool counted = ::read(held[0], &kept, sizeof kept) == sizeof kept;
+  const pid_t other = ::fork();
+  if (other == 0) ::_exit(answeredConnection() >= 0 ? 0 : 1);
+  const int otherServed = waitChild(other);
+  char b = 1;
+  EXPECT_EQ(::write(go[1], &b, 1), 1);
+  ::close(held[0]);
+  ::close(go[1]);
+  EXPECT_EQ(waitChild(greedy), 0);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
+  ASSERT_TRUE(counted);
+  EXPECT_GE(kept, 1);
+  EXPECT_LE(kept, 8) << "one process kept more than its share of connections";
+  EXPECT_EQ(otherServed, 0) << "another process was shut out";
   EXPECT_EQ(bus.call(bus.slot(), Op::Echo, bytes("after"), 5000).status, Status::Ok);
 }
 

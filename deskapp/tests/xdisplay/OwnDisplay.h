@@ -1,0 +1,65 @@
+// A virtual X server of the test's own (Xvfb on the display number it chooses), which the test can
+// end under the programs it shows.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+extern char** environ;
+
+namespace deskapp_test {
+
+class OwnDisplay {
+ public:
+  // `screen`: the screen's width x height x depth.
+  explicit OwnDisplay(const std::string& screen = "640x480x24") {
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const char* argv[] = {"Xvfb", "-displayfd",   "3",    "-nolisten", "tcp", "-screen",
+                          "0",    screen.c_str(), nullptr};
+    if (posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) m_pid = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ready[1]);
+    // The server writes the number and the line's end apart and stops when the second write finds
+    // the pipe closed: the whole line is read first.
+    std::string line;
+    char part[16];
+    while (m_pid && line.find('\n') == std::string::npos) {
+      const ssize_t got = ::read(ready[0], part, sizeof part);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      line.append(part, size_t(got));
+    }
+    if (line.find('\n') != std::string::npos) m_name = ":" + line.substr(0, line.find('\n'));
+    ::close(ready[0]);
+  }
+  ~OwnDisplay() { end(); }
+  OwnDisplay(const OwnDisplay&) = delete;
+  OwnDisplay& operator=(const OwnDisplay&) = delete;
+
+  // ":N"; empty when no server could be started.
+  const std::string& name() const { return m_name; }
+  // The server goes at once, as at a log-out; every program on it loses its connection.
+  void end() {
+    if (!m_pid) return;
+    ::kill(m_pid, SIGKILL);
+    ::waitpid(m_pid, nullptr, 0);
+    m_pid = 0;
+  }
+
+ private:
+  pid_t m_pid = 0;
+  std::string m_name;
+};
+
+}  // namespace deskapp_test
