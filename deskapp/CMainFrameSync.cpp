@@ -197,6 +197,7 @@ LRESULT CMainFrame::OnDialogsClosed(WPARAM, LPARAM) {
   for (const CString& text : std::exchange(m_heldCommandLines, {})) CommandLineArrived(text);
   // Posted again, each is held once more should the one before open a dialog.
   for (WPARAM command : std::exchange(m_heldCommands, {})) PostMessage(WM_COMMAND, command, 0);
+  if (std::exchange(m_bCloseHeld, FALSE)) PostMessage(WM_CLOSE);
   return 0;
 }
 
