@@ -262,7 +262,9 @@ LRESULT CMainFrame::OnUsersChanged(WPARAM, LPARAM) {
     CUser* first = m_users.GetUserManager().GetFirstUser(CUserMgr::kAnyUser);
     return first ? first->GetName() : CString();
   };
-  m_users.FullReread(askUser);
+  // The modules load the next user's own data in place of a deleted user's: an archive shown for
+  // that user is left as Open Current leaves it.
+  if (m_users.FullReread(askUser) == CDesktopUsers::Reread::replaced) LeaveArchiveMode();
   CheckDeviceFamily();
   RestartIfPending();
   return 0;
