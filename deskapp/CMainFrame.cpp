@@ -565,14 +565,6 @@ void CMainFrame::CarryOutDdeCommand(const CString& command) {
 
 // ---- Archive mode --------------------------------------------------------------------------------
 
-HMENU CMainFrame::GetFilePopup() {
-  CMenu* menu = GetMenu();
-  UINT position = 0;
-  CMenuItemLocater locater;
-  if (!menu || !locater.GetMenuPosition(menu->m_hMenu, MENU_LOCATOR_FILE, &position)) return nullptr;
-  return ::GetSubMenu(menu->m_hMenu, static_cast<int>(position));
-}
-
 LRESULT CMainFrame::OnShowDeferredMessage(WPARAM wParam, LPARAM) {
   if (wParam == 0) return AfxMessageBox(m_strScriptRefusal, MB_OK | MB_ICONEXCLAMATION), 0;
   CString text;
