@@ -565,14 +565,6 @@ void CMainFrame::CarryOutDdeCommand(const CString& command) {
 
 // ---- Archive mode --------------------------------------------------------------------------------
 
-HMENU CMainFrame::GetFilePopup() {
-  CMenu* menu = GetMenu();
-  UINT position = 0;
-  CMenuItemLocater locater;
-  if (!menu || !locater.GetMenuPosition(menu->m_hMenu, MENU_LOCATOR_FILE, &position)) return nullptr;
-  return ::GetSubMenu(menu->m_hMenu, static_cast<int>(position));
-}
-
 LRESULT CMainFrame::OnShowDeferredMessage(WPARAM wParam, LPARAM) {
   if (wParam == 0) return AfxMessageBox(m_strScriptRefusal, MB_OK | MB_ICONEXCLAMATION), 0;
   CString text;
@@ -699,7 +691,18 @@ BOOL CMainFrame::CloseDuringRun() {
 }
 
 void CMainFrame::OnClose() {
+  // A dialog's loop runs over the window and may hold a module's record or table: the window and
+  // the modules stay until the last dialog has closed, and the close comes then.
+  if (skarn::ModalLoop::running() > 0) {
+    m_bCloseHeld = TRUE;
+    return;
+  }
   if (CDesktopApp::IsSyncRunning() && !CloseDuringRun()) return;
+  // The clock's close saved before its message; what a dialog open then stored since is saved now.
+  if (m_bClosingForClock && m_bSaveOnClose) {
+    SaveAll();
+    m_bSaveOnClose = FALSE;
+  }
   if (!SaveBeforeClose()) return;
   // Saved once: the rest of the close (and a session end after it) does not save again.
   m_bSaveOnClose = FALSE;
@@ -746,7 +749,8 @@ LRESULT CMainFrame::OnEndSession(WPARAM ending, LPARAM) {
 }
 
 // The clock moved: past the bound the desktop cannot run, so it saves what it holds and closes
-// (once, however many time changes arrive while the message shows).
+// (once, however many time changes arrive while the message shows). Under an open dialog the
+// close waits for the last dialog, and saves again then.
 void CMainFrame::OnTimeChange() {
   if (m_bClosingForClock) return;
   if (IsDesktopClockUsable(_time64(nullptr))) {
@@ -755,7 +759,7 @@ void CMainFrame::OnTimeChange() {
   }
   m_bClosingForClock = TRUE;
   SaveAll();
-  m_bSaveOnClose = FALSE;
+  if (skarn::ModalLoop::running() == 0) m_bSaveOnClose = FALSE;
   AfxMessageBox(IDS_CLOCK_NO_LONGER_VALID, MB_OK | MB_ICONSTOP);
   PostMessage(WM_CLOSE);
 }

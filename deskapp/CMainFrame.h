@@ -306,6 +306,7 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   BOOL m_bSaveOnClose = TRUE;
   HACCEL m_hAccelerators = nullptr;  // the menu's shortcuts (resource IDR_MAINFRAME)
   BOOL m_bClosingForClock = FALSE;
+  BOOL m_bCloseHeld = FALSE;  // a close came while a dialog was open
   // The synchronisation interlock.
   DWORD m_dwSyncingUser = 0;
   UINT m_nPendingMessage = 0;  // a refusal to show once the run ended

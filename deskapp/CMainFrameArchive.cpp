@@ -2,6 +2,16 @@
 // "Archive" pane while an archive is shown, and the way back to the user's own data.
 #include "deskapp/CMainFrame.h"
 #include "deskapp/DeskAppResource.h"
+#include "sharekit/CMenuItemLocater.h"
+#include "sharekit/HostMessages.h"
+
+HMENU CMainFrame::GetFilePopup() {
+  CMenu* menu = GetMenu();
+  UINT position = 0;
+  CMenuItemLocater locater;
+  if (!menu || !locater.GetMenuPosition(menu->m_hMenu, MENU_LOCATOR_FILE, &position)) return nullptr;
+  return ::GetSubMenu(menu->m_hMenu, static_cast<int>(position));
+}
 
 void CMainFrame::EnterArchiveMode(const CString& path) {
   CString format, current;

@@ -197,6 +197,7 @@ LRESULT CMainFrame::OnDialogsClosed(WPARAM, LPARAM) {
   for (const CString& text : std::exchange(m_heldCommandLines, {})) CommandLineArrived(text);
   // Posted again, each is held once more should the one before open a dialog.
   for (WPARAM command : std::exchange(m_heldCommands, {})) PostMessage(WM_COMMAND, command, 0);
+  if (std::exchange(m_bCloseHeld, FALSE)) PostMessage(WM_CLOSE);
   return 0;
 }
 
@@ -261,7 +262,9 @@ LRESULT CMainFrame::OnUsersChanged(WPARAM, LPARAM) {
     CUser* first = m_users.GetUserManager().GetFirstUser(CUserMgr::kAnyUser);
     return first ? first->GetName() : CString();
   };
-  m_users.FullReread(askUser);
+  // The modules load the next user's own data in place of a deleted user's: an archive shown for
+  // that user is left as Open Current leaves it.
+  if (m_users.FullReread(askUser) == CDesktopUsers::Reread::replaced) LeaveArchiveMode();
   CheckDeviceFamily();
   RestartIfPending();
   return 0;

@@ -131,6 +131,21 @@ std::string userNameProblem(const std::string& name, const UserDatabase& users, 
   return {};
 }
 
+// Who takes a deleted user's data folder up again: a user added later under a name whose new
+// folder is that folder (the user's own name, or, for a renamed user, the name the folder was
+// made for); empty when no name leads there.
+std::string whoTakesUp(const UserDatabase& users, const UserRecord& deleted) {
+  UserDatabase after = users;
+  after.remove(deleted.id);
+  for (const std::string& name : {deleted.name, deleted.folder}) {
+    if (!userNameProblem(name, after, 0).empty() || after.folderFor(name) != deleted.folder) continue;
+    return name == deleted.name
+               ? ": a user added later under the same name takes it up again"
+               : ": a user added later under the name " + inQuotes(name) + " takes it up again";
+  }
+  return {};
+}
+
 }  // namespace
 
 UserSetup::UserSetup(std::function<void(const std::string&)> say) : m_say(std::move(say)) {}
@@ -282,7 +297,7 @@ void UserSetup::deleteUser() {
   const uint32_t id = user->id;
   const std::string folder = dataFolderOf(user->folder);
   const std::string question = "Delete the user " + inQuotes(name) + "?\n\nThe user's data folder " + folder +
-                               " stays on disk: a user added later under the same name takes it up again.";
+                               " stays on disk" + whoTakesUp(users, *user) + ".";
   if (::MessageBox(m_dialog, question.c_str(), kMessageCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   const UserDatabase::Status status = users.update([&](UserDatabase& list) { return list.remove(id); });
   if (std::string problem = writeProblem(status, users); !problem.empty()) return refuse(m_dialog, problem);

@@ -188,6 +188,30 @@ class DesktopShellTest : public ::testing::Test, protected deskapp_test::Running
         TUIGetProfileString("Core", "Path", "") + (user ? user->GetFolderName() : CString());
     return skarn::PathMap::toLinux(folder.GetString());
   }
+  // A Date Book archive holding one event, "Archived visit" (Ann's "old.dba" unless named).
+  fs::path writeDateBookArchive(fs::path file = {}) {
+    if (file.empty()) file = userFolder("Ann") / "Agendo" / "old.dba";
+    fs::create_directories(file.parent_path());
+    CDateTable archive;
+    CDateRecord record(&archive);
+    record.SetField(eDateStart, int64_t(1700000000));
+    record.SetField(eDateEnd, int64_t(1700001800));
+    record.SetSummary("Archived visit");
+    EXPECT_EQ(archive.AppendRecord(record), 0);
+    EXPECT_EQ(SaveTable(&archive, file.c_str()), 0);
+    return file;
+  }
+  // The Date Book's File > Open Archive, the archive chosen in its file dialog.
+  void openDateBookArchive(const fs::path& file) {
+    const std::string path = skarn::PathMap::toWindows(file);
+    skarn::DialogScript::expect({"Open Date Book Archive",
+                                 [path](HWND dialog) { ::SetDlgItemText(dialog, edt1, path.c_str()); },
+                                 IDOK});
+    Headless::chord({VK_MENU}, 'F');
+    Headless::typeText("a");
+    Pump();
+    EXPECT_EQ(skarn::DialogScript::pending(), 0u) << "the archive's file dialog opened";
+  }
 };
 
 // The first use registers the four modules; the status bar says what each View command selects.
@@ -540,29 +564,10 @@ TEST_F(DesktopShellTest, AnOpenArchiveTurnsOptionsOffAndAsksInTheWordsForUsers) 
 // table back; a second archive is closed by Save & Close when another application is chosen.
 TEST_F(DesktopShellTest, TheDateBooksOpenArchiveRunsTheDesktopsArchiveModeToTheEnd) {
   AfxGetApp()->m_pMainWnd = m_frame;  // the Date Book tells the program's main window
-  const fs::path folder = userFolder("Ann") / "Agendo";
-  fs::create_directories(folder);
-  {
-    CDateTable archive;
-    CDateRecord record(&archive);
-    record.SetField(eDateStart, int64_t(1700000000));
-    record.SetField(eDateEnd, int64_t(1700001800));
-    record.SetSummary("Archived visit");
-    ASSERT_EQ(archive.AppendRecord(record), 0);
-    ASSERT_EQ(SaveTable(&archive, (folder / "old.dba").c_str()), 0);
-  }
-  const std::string archivePath = skarn::PathMap::toWindows(folder / "old.dba");
+  const fs::path archive = writeDateBookArchive();
   auto* dateDoc = dynamic_cast<CTuvoUICompDoc*>(m_frame->GetActiveDocument());
   ASSERT_NE(dateDoc, nullptr);
-  auto openArchiveFromTheMenu = [&] {
-    skarn::DialogScript::expect({"Open Date Book Archive",
-                                 [&](HWND dialog) { ::SetDlgItemText(dialog, edt1, archivePath.c_str()); },
-                                 IDOK});
-    Headless::chord({VK_MENU}, 'F');
-    Headless::typeText("a");
-    Pump();
-    EXPECT_EQ(skarn::DialogScript::pending(), 0u) << "the archive's file dialog opened";
-  };
+  auto openArchiveFromTheMenu = [&] { openDateBookArchive(archive); };
   auto title = [&] {
     CString text;
     m_frame->GetWindowText(text);
@@ -632,20 +637,52 @@ TEST_F(DesktopShellTest, TheDateBooksOpenArchiveRunsTheDesktopsArchiveModeToTheE
   EXPECT_NE(m_frame->GetActiveComponent()->m_dwCreator, static_cast<DWORD>(DESKTOP_CREATOR_DATE));
 }
 
+// The current user deleted in the manager's user set-up while the Date Book shows an archive: the
+// desktop asks which user to open and shows that user's own book, out of archive mode: its own
+// title, no Open Current, two status panes, Options and Users on, a synchronisation accepted.
+TEST_F(DesktopShellTest, DeletingTheCurrentUserWhileAnArchiveIsShownLeavesArchiveMode) {
+  AfxGetApp()->m_pMainWnd = m_frame;  // the Date Book tells the program's main window
+  CString normalTitle;
+  m_frame->GetWindowText(normalTitle);
+  openDateBookArchive(writeDateBookArchive());
+  ASSERT_TRUE(m_frame->IsArchiveOpen());
+
+  const DWORD ann = m_users.GetCurrentUser()->GetUserId();
+  skarn::UserDatabase database;
+  ASSERT_EQ(database.update([&](skarn::UserDatabase& list) { return list.remove(ann); }),
+            skarn::UserDatabase::Status::ok);
+  skarn::DialogScript::expect({"Users", nullptr, IDOK});
+  ::PostMessage(m_hwnd, WM_DESKTOP_USERS_CHANGED, 9, static_cast<LPARAM>(ann));
+  Pump();
+  EXPECT_EQ(skarn::DialogScript::pending(), 0u) << "the desktop asked which user to open";
+  ASSERT_NE(m_users.GetCurrentUser(), nullptr);
+  EXPECT_STREQ(m_users.GetCurrentUser()->GetName(), "Bob");
+  auto* dateDoc = dynamic_cast<CTuvoUICompDoc*>(m_frame->GetActiveDocument());
+  ASSERT_NE(dateDoc, nullptr);
+  EXPECT_FALSE(dateDoc->IsArchive()) << "the Date Book shows Bob's own book";
+  EXPECT_FALSE(m_frame->IsArchiveOpen());
+  CString title;
+  m_frame->GetWindowText(title);
+  EXPECT_EQ(title, normalTitle);
+  EXPECT_EQ(::GetMenuItemID(::GetSubMenu(::GetMenu(m_hwnd), 0), 0), ID_FILE_OPEN_ARCHIVE)
+      << "no Open Current";
+  EXPECT_EQ(m_frame->GetStatusBar().GetCount(), 2);
+  EXPECT_TRUE(toolsItemEnabled(ID_TOOLS_OPTIONS));
+  EXPECT_TRUE(toolsItemEnabled(ID_USERS));
+  const LPARAM bob = static_cast<LPARAM>(m_users.GetCurrentUser()->GetUserId());
+  EXPECT_EQ(m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_START, bob), 0) << "Bob's run starts";
+  m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_END_SUCCESS, bob);
+  Pump();
+  EXPECT_TRUE(m_frame->IsWindowEnabled());
+}
+
 // Each module's File > Open Archive shows the desktop's archive mode in the desktop's own words:
 // the title, "Open Current" in the File menu and the "Archive" pane of the status bar.
 TEST_F(DesktopShellTest, EachModulesOpenArchiveShowsTheDesktopsArchiveTexts) {
   AfxGetApp()->m_pMainWnd = m_frame;  // the module tells the program's main window
   const fs::path folder = userFolder("Ann");
-  fs::create_directories(folder);
+  writeDateBookArchive(folder / "old.dba");
   {
-    CDateTable dates;
-    CDateRecord event(&dates);
-    event.SetField(eDateStart, int64_t(1700000000));
-    event.SetField(eDateEnd, int64_t(1700001800));
-    event.SetSummary("Archived visit");
-    ASSERT_EQ(dates.AppendRecord(event), 0);
-    ASSERT_EQ(SaveTable(&dates, (folder / "old.dba").c_str()), 0);
     CTodoTable tasks;
     CTodoRecord task(&tasks, 1);
     ASSERT_EQ(tasks.AppendRecord(&task, 0, 1, 0x7FFFFFFF), 0);

@@ -1,11 +1,14 @@
 // What comes from outside while a person has a dialog open in the running desktop with the real
 // modules: a synchronisation asked for as the synchronisation manager asks, the current user
-// renamed or deleted in the manager's user set-up, a calendar handed over by a second start. Each
-// dialog a person opens from the modules' and the shell's menus meets each of them: the
-// synchronisation is refused, the rest waits for the dialog (a deleted user's dialogs are
-// cancelled), and what was typed is stored once, for the user it was typed for.
+// renamed or deleted in the manager's user set-up, a calendar handed over by a second start, the
+// main window's close from the window manager (its close button, a pager's close). Each dialog a
+// person opens from the modules' and the shell's menus meets each of them: the synchronisation is
+// refused, the close raises the dialog and closes nothing, the rest waits for the dialog (a deleted
+// user's dialogs are cancelled), and what was typed is stored once, for the user it was typed for.
+// The clock set past the desktop's last usable time closes the desktop once the dialog closed.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -679,6 +682,15 @@ TEST_F(EventsUnderDialogsTest, EachOutsideEventWaitsForEachDialogAndWhatWasTyped
        {},
        false,
        none},
+      {"the main window's close from the window manager",
+       [&](const Case&) {
+         HWND front = skarn::Headless::closeWindow(m_hwnd);
+         EXPECT_TRUE(front && front != m_hwnd && ::GetForegroundWindow() == front)
+             << "the dialog came forward";
+       },
+       {},
+       false,
+       none},
   };
   g_menusOpened = 0;
   g_frameProc = reinterpret_cast<WNDPROC>(
@@ -746,6 +758,112 @@ TEST_F(EventsUnderDialogsTest, EachOutsideEventWaitsForEachDialogAndWhatWasTyped
     }
   ::SetWindowLongPtr(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
 }
+
+// A dialog the clock's close meets: what is done there, and how often it is in the user's data
+// after the close.
+struct ClockCase {
+  const char* name;
+  DWORD module;
+  void (*prepare)(const Case&);
+  void (*open)(CMainFrame*);
+  const char* caption;
+  std::vector<Step> before;
+  void (*type)(HWND, const Case&);
+  int (*stored)(const Case&);
+  int expected;
+};
+
+void PrintTo(const ClockCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+fs::path DataOf(const Case& c, const char* file) {
+  return TuvoFolder() / c.folder / file;
+}
+
+const ClockCase kClockCases[] = {
+    {"New Event",
+     DESKTOP_CREATOR_DATE,
+     [](const Case&) {},
+     [](CMainFrame* frame) { frame->PostMessage(WM_COMMAND, kNewEvent, 0); },
+     "New Event",
+     {},
+     [](HWND sheet, const Case& c) { SetText(sheet, kEventDescription, c.typed); },
+     [](const Case& c) { return Occurrences(DataOf(c, "Agendo/date.dat"), c.typed); },
+     1},
+    {"Date Book delete question",
+     DESKTOP_CREATOR_DATE,
+     [](const Case& c) { SeedEvent(DataOf(c, "Agendo/date.dat"), Seed(c)); },
+     [](CMainFrame* frame) {
+       SelectTodaysEvent(frame->m_hWnd);
+       frame->PostMessage(WM_COMMAND, kEditDelete, 0);
+     },
+     "Delete Date Book Items",
+     {},
+     [](HWND, const Case&) {},
+     [](const Case& c) {
+       return ValidRecords<CDateTable, CDateRecord>(DataOf(c, "Agendo/date.dat"), eDateDescription, Seed(c));
+     },
+     0},
+    {"Options",
+     0,
+     [](const Case&) {},
+     [](CMainFrame* frame) { frame->PostMessage(WM_COMMAND, ID_TOOLS_OPTIONS, 0); },
+     "Options",
+     {{"Options", [](HWND sheet) { ClickTab(sheet, 1); }, 0}},
+     [](HWND sheet, const Case&) { Click(VisibleControl(sheet, IDC_PASSWORD_REQUIRED)); },
+     [](const Case& c) {
+       CUserMgr users;
+       users.ReadUsers();
+       CUser* user = users.FindUser(c.user.c_str());
+       return user ? (CTuvoDesktopOptions(user).IsPasswordRequired() ? 1 : 0) : -1;
+     },
+     1},
+};
+
+class ClockUnderADialogTest : public EventsUnderDialogsTest, public ::testing::WithParamInterface<ClockCase> {
+ protected:
+  void TearDown() override {
+    skarn::Clock::useRealTime();
+    EventsUnderDialogsTest::TearDown();
+  }
+};
+
+// The system's clock set past the desktop's last usable time while a dialog is open: the message
+// says so at once, the desktop stays while the dialog is open, and closes once it has closed, with
+// what was done there saved.
+TEST_P(ClockUnderADialogTest, TheDesktopClosesOnceTheDialogClosedAndSavesWhatWasDoneThere) {
+  const ClockCase& dialog = GetParam();
+  const Case c = NewCase(900);
+  dialog.prepare(c);
+  ASSERT_NO_FATAL_FAILURE(MakeCurrent(c));
+  ASSERT_NO_FATAL_FAILURE(Show(dialog.module));
+  m_options.SetConfirmOnDelete(TRUE);
+  for (const Step& step : dialog.before) DialogScript::expect(step);
+  DialogScript::expect({dialog.caption,
+                        [&](HWND window) {
+                          dialog.type(window, c);
+                          skarn::Clock::setVirtual(1956600000000LL);  // 2032-01-01 GMT and later
+                        },
+                        0});
+  DialogScript::expect({"The system time is no longer valid", {}, IDOK});
+  bool stayed = false;
+  DialogScript::expect({dialog.caption, [&](HWND) { stayed = ::IsWindow(m_hwnd); }, IDOK});
+  dialog.open(m_frame);
+  PumpMessages();
+  EXPECT_EQ(DialogScript::pending(), 0u);
+  EXPECT_TRUE(stayed) << "the desktop stayed under the dialog";
+  EXPECT_FALSE(::IsWindow(m_hwnd)) << "and closed after it";
+  EXPECT_EQ(dialog.stored(c), dialog.expected) << "what was done in the dialog, saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachDialog, ClockUnderADialogTest, ::testing::ValuesIn(kClockCases),
+                         [](const ::testing::TestParamInfo<ClockCase>& info) {
+                           std::string name;
+                           for (const char* p = info.param.name; *p; ++p)
+                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                           return name;
+                         });
 
 // A sheet's table or list read anew while it is open: a Revert reaching the module's document (as a
 // command sent by a script would), or the system's clock changed (the grid or the list loads its

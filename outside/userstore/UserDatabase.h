@@ -66,12 +66,14 @@ class UserDatabase {
   // "..", without separators, drive colons or NULs.
   static bool isSafeFolder(std::string_view folder);
 
+  // The data folder name a user added now under that name gets: the name made safe, with a number
+  // added while another user of the list has that folder.
+  std::string folderFor(std::string_view name) const;
+
   std::string serialize() const;
   bool parse(std::string_view text);
 
  private:
-  std::string folderFor(std::string_view name) const;
-
   std::filesystem::path m_path;
   std::vector<UserRecord> m_users;
   uint32_t m_nextId = kFirstUserId;

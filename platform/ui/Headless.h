@@ -23,6 +23,9 @@ class Headless {
   static void doubleClick(int x, int y);
   static void drag(POINT from, POINT to, int steps = 4);
   static void wheel(int delta);
+  // The close a window manager gives a top-level window (its close button, a pager's close), as
+  // the sdl display passes it on: a window under a modal dialog brings the dialog forward instead.
+  static HWND closeWindow(HWND top);
 
   static void keyDown(int virtualKey);
   static void keyUp(int virtualKey);

@@ -47,6 +47,10 @@ void Headless::wheel(int delta) {
   InputQueue::wheel(delta);
 }
 
+HWND Headless::closeWindow(HWND top) {
+  return InputQueue::closeWindow(top);
+}
+
 void Headless::keyDown(int virtualKey) {
   InputQueue::keyDown(virtualKey);
 }

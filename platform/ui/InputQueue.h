@@ -20,6 +20,11 @@ class InputQueue {
   static void mouseUp(Button button);
   // The wheel turns for the focus window of the foreground window.
   static void wheel(int delta);
+  // The close the display gives a top-level window (a window manager's close button, a pager's
+  // close): WM_SYSCOMMAND SC_CLOSE is posted to it, and it is the window returned. A window under a
+  // modal dialog or message box takes no input and does not close: the top dialog over it becomes
+  // the foreground window instead and is returned (nullptr when there is none).
+  static HWND closeWindow(HWND top);
 
   // Keys go to the focus window of the foreground window (or its active window).
   static void keyDown(int virtualKey);

@@ -138,4 +138,18 @@ void InputQueue::wheel(int delta) {
   pushInput(*target, WM_MOUSEWHEEL, wp, MAKELPARAM(wm.cursor.x, wm.cursor.y), 0, false);
 }
 
+HWND InputQueue::closeWindow(HWND top) {
+  if (!IsWindow(top)) return nullptr;
+  if (IsWindowEnabled(top)) {
+    PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return top;
+  }
+  // Disabled, as a modal dialog or message box leaves its owner: the close does nothing to it (it
+  // would pull the window, and what the dialog works on, from under the dialog's loop).
+  HWND dialog = GetLastActivePopup(GetAncestor(top, GA_ROOTOWNER));
+  if (!dialog || dialog == top || !IsWindowEnabled(dialog)) return nullptr;
+  SetForegroundWindow(dialog);
+  return dialog;
+}
+
 }  // namespace skarn

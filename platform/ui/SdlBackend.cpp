@@ -309,6 +309,17 @@ HWND SdlBackend::modalDialogOf(HWND hwnd) {
   return nullptr;
 }
 
+// The top modal dialog over a window (not a pop-up) is raised and given the keyboard; false when
+// there is none.
+bool SdlBackend::raiseDialogOver(HWND hwnd) {
+  HWND dialog = m_windows[hwnd].popup ? nullptr : modalDialogOf(hwnd);
+  auto it = m_windows.find(dialog);
+  if (it == m_windows.end()) return false;
+  SDL_RaiseWindow(it->second.window);
+  SDL_SetWindowInputFocus(it->second.window);
+  return true;
+}
+
 namespace {
 
 // A picture of 0xAARRGGBB pixels for SDL (which copies it where it keeps it); null for none.
@@ -603,17 +614,14 @@ void SdlBackend::handle(const SDL_Event& e) {
       if (!h) break;
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-          PostMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+          // The window manager's close button or a pager's close: a window under a modal dialog
+          // stays, and the dialog is raised over it.
+          if (InputQueue::closeWindow(h) != h) raiseDialogOver(h);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           // A window under a modal dialog (a click on it) gives the keyboard to the dialog, which
           // is raised over it.
-          if (HWND dialog = m_windows[h].popup ? nullptr : modalDialogOf(h)) {
-            SDL_RaiseWindow(m_windows[dialog].window);
-            SDL_SetWindowInputFocus(m_windows[dialog].window);
-          } else if (!m_windows[h].popup) {
-            focusCameBack(h);
-          }
+          if (!raiseDialogOver(h) && !m_windows[h].popup) focusCameBack(h);
           regrabKeyboard();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -103,6 +103,7 @@ class SdlBackend : public Backend {
   static bool isMenu(HWND hwnd);
   static bool modalOver(HWND hwnd);
   HWND modalDialogOf(HWND hwnd);
+  bool raiseDialogOver(HWND hwnd);
   void grabKeyboard(HWND hwnd);
   void regrabKeyboard();
   void releaseKeyboard();

@@ -1,6 +1,7 @@
 // The manager's window "Lakemoor": how it answers the desktop, before and during a run.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -126,6 +127,63 @@ TEST(UserSetupTest, TheOnlyUserIsKeptAndADamagedListIsNamedWithNothingWritten) {
     EXPECT_EQ(said, std::vector<std::string>{c.said});
     std::ifstream in(file, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.list);
+  }
+}
+
+// The question before a delete says who takes the user's data folder up again: a user added later
+// under the same name, or, for a renamed user, under the name its folder was made for; nobody
+// once another user has that name.
+TEST(UserSetupTest, TheDeleteQuestionSaysWhoTakesTheDataFolderUpAgain) {
+  for (const char* name : {"Ann", "Bob", "Cy"}) ASSERT_EQ(UserStoreAddUser(name, 0), 0);
+  struct Case {
+    const char* from;  // a user renamed first, when given
+    const char* to;
+    const char* deleted;
+    const char* ending;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, "Bob", " stays on disk: a user added later under the same name takes it up again."},
+      {"Ann", "Anna", "Anna", " stays on disk: a user added later under the name \"Ann\" takes it up again."},
+      {"Cy", "Ann", "Anna", " stays on disk."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.deleted) + (c.from ? std::string(", ") + c.from + " renamed " + c.to : ""));
+    if (c.from) {
+      skarn::UserDatabase users;
+      ASSERT_EQ(users.update([&](skarn::UserDatabase& list) {
+        const skarn::UserRecord* user = list.findByName(c.from);
+        return user && list.rename(user->id, c.to);
+      }),
+                skarn::UserDatabase::Status::ok);
+    }
+    // A click on the user in the list, then Alt+D; the question is answered No.
+    skarn::DialogScript::expect(
+        {skarn::syncmgr::UserSetup::kTitle,
+         [&](HWND dialog) {
+           HWND list = ::FindWindowEx(dialog, nullptr, "ListBox", nullptr);
+           const LRESULT at =
+               ::SendMessage(list, LB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(c.deleted));
+           RECT r{};
+           ::SendMessage(list, LB_GETITEMRECT, WPARAM(at), reinterpret_cast<LPARAM>(&r));
+           POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+           ::ClientToScreen(list, &centre);
+           skarn::Headless::click(centre.x, centre.y);
+           skarn::Headless::chord({VK_MENU}, 'D');
+         },
+         0});
+    skarn::DialogScript::expect({"Delete the user", nullptr, IDNO});
+    skarn::DialogScript::expect({skarn::syncmgr::UserSetup::kTitle, nullptr, IDCANCEL});
+    skarn::DialogScript::takeMessageBoxes();
+    skarn::syncmgr::UserSetup setup([](const std::string&) {});
+    setup.run();
+    EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+    skarn::DialogScript::clear();
+    const auto boxes = skarn::DialogScript::takeMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string& asked = boxes.front().second;
+    EXPECT_EQ(asked.rfind("Delete the user \"" + std::string(c.deleted) + "\"?", 0), 0u) << asked;
+    ASSERT_GE(asked.size(), std::strlen(c.ending));
+    EXPECT_EQ(asked.substr(asked.size() - std::strlen(c.ending)), c.ending) << asked;
   }
 }
 

@@ -667,6 +667,61 @@ TEST_F(RealDisplayDateBookTest, AnEventWithAnAlarmRepeatingWeeklyIsSaved) {
   EXPECT_TRUE(PumpUntil([] { return DialogScript::pending() == 0; })) << "Ctrl+P opened the print dialog";
 }
 
+// The main window's close while the event sheet is open, by the window manager's close button and,
+// under a window manager, by a pager through it: the desktop stays, and the sheet stays over it
+// with what was typed. OK keeps the event; the next close ends the desktop and saves the event.
+TEST_F(RealDisplayDateBookTest, TheMainWindowsCloseUnderTheEventSheetClosesNothing) {
+  constexpr int kDescription = 6017;
+  const bool managed = m_x.windowManagerRunning();
+  DialogScript::expect({"New Event",
+                        [&](HWND sheet) {
+                          ASSERT_TRUE(shown(sheet));
+                          ASSERT_TRUE(clickCentre(deskapp_test::VisibleChild(sheet, kDescription)));
+                          EXPECT_TRUE(m_x.type("Supper"));
+                          m_x.requestClose(m_hwnd);
+                          EXPECT_TRUE(m_x.closeDelivered()) << "the close button's close";
+                        },
+                        0});
+  if (managed)
+    DialogScript::expect({"New Event",
+                          [&](HWND) {
+                            ASSERT_TRUE(::IsWindow(m_hwnd));
+                            m_x.askWindowManagerToClose(m_hwnd);
+                            EXPECT_TRUE(m_x.closeDelivered())
+                                << "the window manager passed the pager's close on";
+                          },
+                          0});
+  bool stayed = false, onTop = false;
+  std::string typed = "(the sheet went)";
+  DialogScript::expect({"New Event",
+                        [&](HWND sheet) {
+                          stayed = ::IsWindow(m_hwnd) != FALSE;
+                          typed = Text(deskapp_test::VisibleChild(sheet, kDescription));
+                          if (managed) EXPECT_TRUE(m_x.windowManagerCaughtUp());
+                          onTop = m_x.stackedAbove(sheet, m_hwnd);
+                          EXPECT_TRUE(clickCentre(deskapp_test::VisibleChild(sheet, IDOK)));
+                        },
+                        0});
+  DialogScript::expect({"New Event", [](HWND) { ADD_FAILURE() << "OK left the sheet open"; }, IDCANCEL});
+  pointAt(m_hwnd);
+  ASSERT_TRUE(m_x.chord({"Control_L", "n"}));
+  EXPECT_TRUE(PumpUntil([] { return DialogScript::pending() <= 1; })) << "Ctrl+N opened the event sheet";
+  DialogScript::clear();
+  MSG msg;  // what the sheet's end left to do
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessage(&msg);
+  }
+  EXPECT_TRUE(stayed) << "the desktop stayed under the sheet";
+  EXPECT_EQ(typed, "Supper");
+  EXPECT_TRUE(onTop) << "the sheet is shown over the main window";
+  ASSERT_TRUE(::IsWindow(m_hwnd)) << "the desktop is still open after the sheet";
+  EXPECT_FALSE(savedEvent("Supper").has_value()) << "nothing was saved by a close";
+  m_x.requestClose(m_hwnd);
+  EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(m_hwnd); })) << "closed again, the desktop ends";
+  EXPECT_TRUE(savedEvent("Supper").has_value()) << "the close saved the event";
+}
+
 // ---- The Address Book ---------------------------------------------------------------------------------
 
 class RealDisplayAddressTest : public RealDisplayTest {
@@ -1371,10 +1426,17 @@ TEST_F(DesktopProgramUnderWindowManager, KeepsItsPlaceOverRestartsAndItsModalDia
   std::vector<unsigned long> stack = m_x.managedWindows();
   EXPECT_GT(StackIndex(stack, *dialog), StackIndex(stack, main)) << "the dialog stays above the main window";
   EXPECT_TRUE(Until([&] { return m_x.activeWindow() == *dialog; })) << "the dialog has the keyboard";
+  // The main window's close button and a pager's close under the question close nothing: the
+  // question keeps the keyboard, Enter answers it and the desktop goes on.
+  m_x.requestClose(main);
+  m_x.askWindowManagerToClose(main);
+  ASSERT_TRUE(m_x.windowManagerCaughtUp());
+  EXPECT_TRUE(Until([&] { return m_x.activeWindow() == *dialog; })) << "the dialog has the keyboard";
   m_x.keysElsewhere({"Return"});
   ASSERT_TRUE(Until([&] { return !dialogOver(main); })) << "Enter answered the question";
   ASSERT_TRUE(m_x.windowManagerCaughtUp());  // the dialog's frame is gone from the screen
   EXPECT_TRUE(Until([&] { return menuBarDrawn(main); })) << "the menu bar";
+  EXPECT_EQ(::waitpid(m_pid, nullptr, WNOHANG), 0) << "the desktop goes on after the closes";
 
   const RECT place{137, 91, 137 + 900, 91 + 700};
   m_x.placeFrame(main, place);

@@ -23,6 +23,24 @@ namespace {
 
 constexpr auto kDeliveryLimit = std::chrono::seconds(10);
 
+// A client message of 32-bit items about `window`: to the window itself, or to the root for the
+// window manager.
+void SendClientMessage(::Display* display, ::Window window, const char* type, const std::vector<long>& items,
+                       bool forWindowManager) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = XInternAtom(display, type, False);
+  e.xclient.format = 32;
+  for (size_t i = 0; i < items.size() && i < 5; ++i) e.xclient.data.l[i] = items[i];
+  if (forWindowManager)
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &e);
+  else
+    XSendEvent(display, window, False, NoEventMask, &e);
+  XSync(display, False);
+}
+
 }  // namespace
 
 XDriver::XDriver() {
@@ -295,15 +313,31 @@ void XDriver::requestClose(HWND top) {
 }
 
 void XDriver::requestClose(unsigned long native) {
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = native;
-  e.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
-  e.xclient.data.l[1] = CurrentTime;
-  XSendEvent(m_display, native, False, NoEventMask, &e);
+  SendClientMessage(m_display, native, "WM_PROTOCOLS",
+                    {static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False)), CurrentTime},
+                    false);
+}
+
+void XDriver::askWindowManagerToClose(HWND top) {
+  if (::Window native = nativeOf(top)) askWindowManagerToClose(native);
+}
+
+void XDriver::askWindowManagerToClose(unsigned long native) {
+  SendClientMessage(m_display, native, "_NET_CLOSE_WINDOW", {CurrentTime, 2 /* from a pager */}, true);
+}
+
+bool XDriver::closeDelivered() {
   XSync(m_display, False);
+  const auto end = std::chrono::steady_clock::now() + kDeliveryLimit;
+  while (std::chrono::steady_clock::now() < end) {
+    SDL_PumpEvents();
+    SDL_Event pending[64];
+    const int n = SDL_PeepEvents(pending, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < n; ++i)
+      if (pending[i].window.event == SDL_WINDOWEVENT_CLOSE) return true;
+    SDL_Delay(1);
+  }
+  return false;
 }
 
 void XDriver::requestMaximized(HWND top, bool maximized) {

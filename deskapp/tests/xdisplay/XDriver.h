@@ -73,6 +73,10 @@ class XDriver {
   void requestSize(HWND top, int width, int height);
   // The close a window manager sends when its close button is pressed.
   void requestClose(HWND top);
+  // The close a pager asks of the window manager (_NET_CLOSE_WINDOW), which passes it on.
+  void askWindowManagerToClose(HWND top);
+  // A close of one of our windows has reached this process (is in SDL's queue).
+  bool closeDelivered();
   // Maximises or restores, or minimises a window as a pager or the window's buttons would.
   void requestMaximized(HWND top, bool maximized);
   void requestMinimized(HWND top);
@@ -122,6 +126,7 @@ class XDriver {
   void placeFrame(unsigned long window, const RECT& frame);
   void requestMaximized(unsigned long window, bool maximized);
   void requestClose(unsigned long window);
+  void askWindowManagerToClose(unsigned long window);
   // Presses keys (X names) for whichever window has the keyboard, without waiting for this process.
   void keysElsewhere(const std::vector<std::string>& keys);
   // Types letters as type() does, for whichever window has the keyboard, without waiting.
