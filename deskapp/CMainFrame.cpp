@@ -773,31 +773,3 @@ void CMainFrame::BroadcastAddinHint(LPARAM hint) {
 void CMainFrame::EndStatusProgress() {
   m_wndStatusBar.EndProgress();
 }
-
-// ---- Help ----------------------------------------------------------------------------------------------
-
-void CMainFrame::OnAppAbout() {
-  CDesktopAboutDlg about(this);
-  about.DoModal();
-}
-
-// ---- Options ---------------------------------------------------------------------------------------
-
-void CMainFrame::OnUpdateOptions(CCmdUI* pCmdUI) {
-  pCmdUI->Enable(!m_archive.IsOpen());
-}
-
-void CMainFrame::OnOptions() {
-  if (m_archive.IsOpen()) return;
-  COptionsSheet sheet(m_options, m_components, GetCurrentUser());
-  sheet.m_tools.m_bringUpExtension = [this](CComponentExt* extension) {
-    m_users.BringUpExtension(extension);
-  };
-  if (sheet.DoModal() == IDOK) {
-    sheet.SaveAccepted();
-    SendMessageToDescendants(WM_MODULE_OPTIONS_CHANGED, 0, 0, FALSE);
-    if (m_pApplication) m_pApplication->RaiseApplicationOptionChange(0);
-    ArmAutoSave();
-  }
-  if (CView* view = GetActiveView()) view->SetFocus();
-}

@@ -1,13 +1,15 @@
 // The main frame's own commands: private records, the module's preferences, users and the
-// synchronisation manager, the tutorial and help links, and the date and time hot keys.
+// synchronisation manager, the tutorial and help links, the date and time hot keys, About and Options.
 #include <cstring>
 #include <ctime>
 #include <string>
 
 #include "deskapp/CComponentExt.h"
+#include "deskapp/CDesktopAboutDlg.h"
 #include "deskapp/CDesktopApp.h"
 #include "deskapp/CDesktopApplication.h"
 #include "deskapp/CMainFrame.h"
+#include "deskapp/COptionsSheet.h"
 #include "deskapp/DeskAppResource.h"
 #include "outside/tuvoui/DisplayFunctions.h"
 #include "outside/tuvoui/PasswordPrompt.h"
@@ -309,4 +311,32 @@ LRESULT CMainFrame::OnHotKey(WPARAM, LPARAM lParam) {
     ::GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &now, nullptr, text, sizeof text);
   ::SendMessage(focus, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
   return 1;
+}
+
+// ---- Help ----------------------------------------------------------------------------------------------
+
+void CMainFrame::OnAppAbout() {
+  CDesktopAboutDlg about(this);
+  about.DoModal();
+}
+
+// ---- Options ---------------------------------------------------------------------------------------
+
+void CMainFrame::OnUpdateOptions(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(!m_archive.IsOpen());
+}
+
+void CMainFrame::OnOptions() {
+  if (m_archive.IsOpen()) return;
+  COptionsSheet sheet(m_options, m_components, GetCurrentUser());
+  sheet.m_tools.m_bringUpExtension = [this](CComponentExt* extension) {
+    m_users.BringUpExtension(extension);
+  };
+  if (sheet.DoModal() == IDOK) {
+    sheet.SaveAccepted();
+    SendMessageToDescendants(WM_MODULE_OPTIONS_CHANGED, 0, 0, FALSE);
+    if (m_pApplication) m_pApplication->RaiseApplicationOptionChange(0);
+    ArmAutoSave();
+  }
+  if (CView* view = GetActiveView()) view->SetFocus();
 }

@@ -1026,7 +1026,12 @@ TEST_F(DateBookDesktopTest, AClickOrADoubleClickOnAnEventDoesNotMoveIt) {
   ShowPane(kWeekView);  // the day pane is made again, with the event
   HWND grid = ShowPane(kDayView);
   ASSERT_NE(grid, nullptr);
-  const RECT box = DrawnBox(grid, "Call");
+  // Whatever hour the grid opens at, the event is scrolled into view as a person would.
+  RECT box = DrawnBox(grid, "Call");
+  for (int i = 0; i < 48 && box.left >= box.right; ++i) {
+    ::SendMessage(grid, WM_VSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(FindById(grid, 1669)));
+    box = DrawnBox(grid, "Call");
+  }
   ASSERT_LT(box.left, box.right) << "the event is drawn";
   POINT at{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
   ::ClientToScreen(grid, &at);
