@@ -152,6 +152,11 @@ TEST_F(TheDisplayEnding, SavesWhatWasTypedAndEndsTheSession) {
   m_x->keysElsewhere({"Return"});
   ASSERT_TRUE(Until([&] { return !m_x->shownWindowTitled("New Event"); })) << "Enter kept the event";
   ASSERT_FALSE(deskapp_test::SavedDateBookEvent("Lunch")) << "saved before the display went";
+  // A second sheet shown means the first one's event is in the book: the display then ends under
+  // an open dialog, not in the middle of the first sheet's closing.
+  keysFor(*main, {"Control_L", "n"});
+  ASSERT_TRUE(Until([&] { return m_x->shownWindowTitled("New Event").has_value(); }))
+      << "Ctrl+N opened the event sheet again";
 
   EXPECT_TRUE(endedTheSession(endTheDisplay()));
   EXPECT_TRUE(deskapp_test::SavedDateBookEvent("Lunch").has_value()) << "the typed event was lost";
