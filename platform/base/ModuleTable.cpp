@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "platform/base/AsciiLower.h"
@@ -36,6 +37,9 @@ struct Table {
   std::recursive_mutex mutex;
   std::map<uintptr_t, Module> modules;  // by handle value
   uintptr_t next = 0x10000000;
+  // Files of the libraries LoadLibrary loaded and FreeLibrary released: one can stay in the
+  // process after its release (another holder keeps it mapped) and be entered again, pinned.
+  std::set<fs::path> released;
 };
 
 Table& table() {
@@ -198,10 +202,12 @@ HMODULE LoadLibraryEx(LPCSTR fileName, HANDLE, DWORD flags) {
   std::lock_guard lock(t.mutex);
   const link_map* map = skarn::mapOf(dl);
   Module* existing = skarn::findByMap(t, map);
-  // The module's own start-up code may have asked for its handle while this call was loading it:
-  // the entry it got is this load's, with its DllMain and its unloading.
+  // The module's own start-up code may have asked for its handle while this call was loading it;
+  // or a released module that stayed mapped was asked for its handle since (a late call into one
+  // of its objects). Either entry is this load's, with its DllMain and its unloading.
   const bool enteredDuringLoad = existing && existing->pinned && existing->loads == 0 &&
-                                 reinterpret_cast<uintptr_t>(existing->handle) >= firstNewHandle;
+                                 (reinterpret_cast<uintptr_t>(existing->handle) >= firstNewHandle ||
+                                  t.released.count(existing->file) > 0);
   if (enteredDuringLoad) {
     ::dlclose(existing->dl);
     existing->dl = dl;
@@ -243,7 +249,10 @@ BOOL FreeLibrary(HMODULE module) {
   }
   // The entry outlives the module's own clean-up code, which may still ask for its handle.
   ::dlclose(dl);
-  if (unload) t.modules.erase(reinterpret_cast<uintptr_t>(module));
+  if (unload) {
+    t.released.insert(m->file);
+    t.modules.erase(reinterpret_cast<uintptr_t>(module));
+  }
   return TRUE;
 }
 

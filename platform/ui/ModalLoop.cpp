@@ -162,7 +162,10 @@ void ModalLoop::checkSomethingLeft() {
 
 std::string ModalLoop::description() const {
   if (!window_) return kind_;
-  return kind_ + " \"" + textOf(window_) + "\"";
+  std::string text = kind_ + " \"" + textOf(window_) + "\"";
+  // A message box says what it asks: the reader of a failed run sees which question came.
+  if (HWND label = GetDlgItem(window_, 0xFFFF)) text += ": " + textOf(label);
+  return text;
 }
 
 void ModalLoop::failNothingLeft(const char* why) const {

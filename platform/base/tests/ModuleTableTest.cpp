@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -134,6 +135,30 @@ TEST(ModuleTable, AModuleLoadedAgainAfterItsReleaseIsAttachedAgain) {
     EXPECT_EQ(instance(), module) << round;  // DllMain ran for this load
     EXPECT_TRUE(FreeLibrary(module));
   }
+}
+
+// Another holder keeps a released module in the process, and a late call asks which module one of
+// its addresses is in: the next load still runs the module's DllMain for that load.
+TEST(ModuleTable, AReleasedModuleStillMappedAndAskedForIsAttachedAtItsNextLoad) {
+  const std::string file = (testBinDir() / "BaseTestModule.so").string();
+  HMODULE module = LoadLibrary(windowsBinPath("BaseTestModule.dll").c_str());
+  ASSERT_NE(module, nullptr);
+  void* holder = ::dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(holder, nullptr) << file;
+  auto attached = reinterpret_cast<int (*)()>(GetProcAddress(module, "BaseTestAttachCount"));
+  ASSERT_NE(attached, nullptr);
+  const int before = attached();
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_NE(skarn::ModuleTable::fromAddress(reinterpret_cast<const void*>(attached)), nullptr);
+
+  HMODULE again = LoadLibrary(windowsBinPath("BaseTestModule.dll").c_str());
+  ASSERT_NE(again, nullptr);
+  auto instance = reinterpret_cast<HINSTANCE (*)()>(GetProcAddress(again, "BaseTestInstance"));
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(attached(), before + 1) << "DllMain ran for the new load";
+  EXPECT_EQ(instance(), again);
+  EXPECT_TRUE(FreeLibrary(again));
+  ::dlclose(holder);
 }
 
 TEST(ModuleTable, ADllMainThatRefusesFailsTheLoad) {
