@@ -1,6 +1,7 @@
 #include "platform/ui/SdlBackend.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -114,6 +115,19 @@ int virtualKeyFor(SDL_Keycode k) {
   }
 }
 
+// The D-Bus library finds the session bus by its address or as the user bus of the runtime folder;
+// with neither it launches one for the display (a fork of this process and a run of dbus-launch).
+// SDL's input-method set-up asks for the bus as SDL starts: where there is none to find, SDL is
+// told so rather than have one launched, which took every start several milliseconds and could
+// leave behind a bus that no input method is on.
+bool sessionBusToFind() {
+  if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  struct stat st {};
+  return runtime && *runtime && ::stat((std::string(runtime) + "/bus").c_str(), &st) == 0 &&
+         S_ISSOCK(st.st_mode);
+}
+
 bool isModifier(int vk) {
   return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU || vk == VK_CAPITAL;
 }
@@ -143,20 +157,22 @@ bool SdlBackend::onBackendThread() {
       SDL_SetHint(SDL_HINT_APP_NAME, windowClass.c_str());
       ::setenv("SDL_VIDEO_X11_WMCLASS", windowClass.c_str(), 0);
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    const bool noSessionBus = !sessionBusToFind();
+    if (noSessionBus) ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    const bool initialised = SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (initialised) {
+      endWithTheDisplay();
+      SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // presses outside the windows (holdPointer)
+      SDL_StartTextInput();
+    }
+    if (noSessionBus) ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!initialised) {
       std::fprintf(stderr, "sdl display: %s; running headless\n", SDL_GetError());
       m_failed = true;
       return false;
     }
     m_started = true;
     m_thread = std::this_thread::get_id();
-    // SDL sleeps on the display's connection only while it has a window to wake it through; with
-    // none (a program whose windows are all hidden, or not made yet) it would look for events every
-    // millisecond. This window is never shown.
-    m_waker = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
-    endWithTheDisplay();
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // presses outside the windows (holdPointer)
-    SDL_StartTextInput();
   }
   return m_thread == std::this_thread::get_id();
 }
@@ -675,6 +691,10 @@ bool SdlBackend::waitForEvents(uint32_t ms) {
   present();
   showCursor();
   holdPointer();
+  // SDL sleeps on the display's connection only while it has a window to wake it through; with
+  // none (a program whose windows are all hidden, or gone) it would look for events every
+  // millisecond. The first wait that finds no window of ours makes one that is never shown.
+  if (ms != 0 && m_windows.empty() && !m_waker) m_waker = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
   SDL_Event e;
   if (SDL_WaitEventTimeout(&e, ms == kForever ? -1 : static_cast<int>(std::min<uint32_t>(ms, INT32_MAX)))) {
     handle(e);

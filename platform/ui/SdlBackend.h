@@ -106,7 +106,7 @@ class SdlBackend : public Backend {
   void typeText(const char* text);
 
   std::atomic<bool> m_started{false};
-  SDL_Window* m_waker = nullptr;  // a hidden window through which SDL wakes its waits
+  SDL_Window* m_waker = nullptr;  // a hidden window through which SDL wakes waits with no other
   bool m_failed = false;
   std::thread::id m_thread;
   std::map<HWND, Native> m_windows;
