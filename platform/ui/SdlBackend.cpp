@@ -1,13 +1,13 @@
 #include "platform/ui/SdlBackend.h"
 
 #include <SDL.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -123,9 +123,8 @@ int virtualKeyFor(SDL_Keycode k) {
 bool sessionBusToFind() {
   if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return true;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  struct stat st {};
-  return runtime && *runtime && ::stat((std::string(runtime) + "/bus").c_str(), &st) == 0 &&
-         S_ISSOCK(st.st_mode);
+  std::error_code ignored;
+  return runtime && *runtime && std::filesystem::is_socket(std::filesystem::path(runtime) / "bus", ignored);
 }
 
 bool isModifier(int vk) {
