@@ -75,7 +75,8 @@ class CDateView : public CTuvoUICompView {
   void OnTypedText(const CString& text);
   void ShowPane(int tabIndex);
   CDatePane* GetPane() const { return m_pPane; }
-  // While the activation makes its pane, whose refresh right after fills the side list again.
+  // While the activation makes its pane, whose refresh right after fills the side list again (and
+  // keeps the day and the calendar marks the set-up loaded).
   BOOL SideListFillFollows() const { return m_bSideListFillFollows; }
   int GetViewKey() const { return m_nViewKey; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "agendo/data/AgendoGlobals.h"
 #include "agendo/data/CalendarFunctions.h"
@@ -184,6 +185,8 @@ BOOL CDayPane::OnInitDialog() {
   MSG queued;
   if (!::PeekMessage(&queued, m_hWnd, WM_DATEPANE_REDRAW, WM_DATEPANE_REDRAW, PM_NOREMOVE))
     RebuildPickerMarks(TRUE);
+  if (const CDateTable* table = GetDateTable(); table && m_pView && m_pView->SideListFillFollows())
+    m_setUpLoad = SetUpLoad{table, table->GetGeneration(), viewDate().GetTime()};
   return TRUE;
 }
 
@@ -238,8 +241,20 @@ void CDayPane::EndEdit() {
   if (CEventGrid* grid = GetGrid()) grid->CloseEdit(FALSE);
 }
 
+// The refresh that follows the pane's set-up for the view's activation finds the day it shows
+// loaded and the picker marked a moment ago, from the same table unchanged and with the same
+// filter: loading and marking them again (a walk of every event each) would change nothing.
+BOOL CDayPane::keepsLoadOfSetUp() {
+  const std::optional<SetUpLoad> load = std::exchange(m_setUpLoad, std::nullopt);
+  const CDateTable* table = GetDateTable();
+  CEventGrid* grid = GetGrid();
+  return load && table && table == load->table && table->GetGeneration() == load->generation &&
+         viewDate().GetTime() == load->date && grid && grid->LoadedForCurrentFilter();
+}
+
 void CDayPane::Refresh(BOOL goToViewDate, BOOL reloadSideList, BOOL noUpdate) {
-  if (CEventGrid* grid = GetGrid()) {
+  const BOOL keepsLoad = keepsLoadOfSetUp();
+  if (CEventGrid* grid = GetGrid(); grid && !keepsLoad) {
     if (goToViewDate) {
       const CTimeTz date = viewDate();
       GoToDate(date.GetYear(), date.GetMonth(), date.GetDay(), 0, noUpdate);
@@ -256,7 +271,7 @@ void CDayPane::Refresh(BOOL goToViewDate, BOOL reloadSideList, BOOL noUpdate) {
     layOut(client.Width(), client.Height());
     if (m_pView) m_pView->PostMessage(WM_NCPAINT, 0, 0);
   }
-  RebuildPickerMarks(TRUE);
+  if (!keepsLoad || !GetGrid()->LoadedForCurrentFilter()) RebuildPickerMarks(TRUE);
   m_sideLists.Refresh(reloadSideList);
 }
 

@@ -5,6 +5,7 @@
 // list shown are kept in the profile ("Agendo": "DayView", "PaneSelection").
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -141,6 +142,7 @@ class CDayPane : public CDatePane, public ISideListHost {
   CTimeTz viewDate() const;
   void setViewDate(int year, int month, int day);
   void showDate(int year, int month, int day);
+  BOOL keepsLoadOfSetUp();
   void recreateDatePicker(CRect rect, BOOL relayout);
   void layOut(int cx, int cy);
   // Steps 7 and 8 of the layout: a wider picker when there is room for more month columns.
@@ -161,6 +163,14 @@ class CDayPane : public CDatePane, public ISideListHost {
   int m_rightReserve = 0;
   int m_wantedMonthsAcross = 2;
   BOOL m_pickerMarksHeld = FALSE;  // while the pane is set up
+  // What the day and the picker's marks were loaded from as the pane was set up for the view's
+  // activation, until the refresh that follows it.
+  struct SetUpLoad {
+    const CDateTable* table = nullptr;
+    uint64_t generation = 0;
+    __int64 date = 0;
+  };
+  std::optional<SetUpLoad> m_setUpLoad;
   int m_splitKind = kSplitNone;
   CRect m_barRect;
   CPoint m_dragStart;

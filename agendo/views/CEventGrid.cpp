@@ -232,7 +232,11 @@ void CEventGrid::Refresh() {
 }
 
 void CEventGrid::RefreshForFilter() {
-  if (EventLoadFilter::FromPane(m_pane, m_hidePrivate) != m_loadedFilter) Refresh();
+  if (!LoadedForCurrentFilter()) Refresh();
+}
+
+BOOL CEventGrid::LoadedForCurrentFilter() const {
+  return EventLoadFilter::FromPane(m_pane, m_hidePrivate) == m_loadedFilter;
 }
 
 void CEventGrid::syncUntimedArea() {

@@ -63,6 +63,8 @@ class CEventGrid : public CWnd,
   // Loads the events again only when the pane's filter (category, private events) is no longer
   // the one of the last load: a pane setting up its category right after its first load.
   void RefreshForFilter();
+  // The last load was made with the pane's filter as it is now.
+  BOOL LoadedForCurrentFilter() const;
   void Reload() { SetDate(m_year, m_month, m_day); }
 
   void SelectEvent(CDateEvent* event, int flags) override;

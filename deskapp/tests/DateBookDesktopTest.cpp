@@ -1582,6 +1582,45 @@ TEST_F(DateBookCalendarMarksTest, EveryMonthShownIsMarked) {
   EXPECT_TRUE(Calendar()->HasEvent(2027, 1, 19));
 }
 
+// The desktop started on 10 December 2026 over a book the user saved before: "E1" that day at ten,
+// "E2" on the 3rd, "E3" on 17 February 2027, "E4" on 20 November 2026.
+class DateBookSavedBookStartTest : public DateBookCalendarMarksTest {
+ protected:
+  void SetUp() override {
+    skarn::Clock::setVirtual(1796904000000);  // 2026-12-10 12:00 GMT
+    CDateTable table;
+    const struct {
+      const char* text;
+      int year, month, day;
+    } events[] = {{"E1", 2026, 12, 10}, {"E2", 2026, 12, 3}, {"E3", 2027, 2, 17}, {"E4", 2026, 11, 20}};
+    for (const auto& e : events) {
+      CDateRecord record(&table);
+      record.SetField(eDateStart, int64_t(Local(e.year, e.month, e.day, 10)));
+      record.SetField(eDateEnd, int64_t(Local(e.year, e.month, e.day, 11)));
+      record.SetSummary(e.text);
+      ASSERT_EQ(table.AppendRecord(record), 0);
+    }
+    const fs::path folder = skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "Agendo";
+    fs::create_directories(folder);
+    ASSERT_EQ(SaveTable(&table, (folder / "date.dat").c_str()), 0);
+    DateBookDesktopTest::SetUp();
+  }
+};
+
+// The day pane the start shows lists the day's events from the saved book and its calendar marks
+// the event days of the months it shows, as the start left them (before any later change).
+TEST_F(DateBookSavedBookStartTest, TheStartShowsTheDaysEventsAndMarksTheMonthsShown) {
+  HWND grid = FindByClass(m_view, "DayWnd");
+  ASSERT_NE(grid, nullptr) << "the day pane";
+  EXPECT_EQ(PaintedDay(grid).drawn, std::set<std::string>{"E1"});
+  ASSERT_EQ(FirstShown(), "2026-11");
+  EXPECT_TRUE(Calendar()->HasEvent(2026, 11, 20));
+  EXPECT_TRUE(Calendar()->HasEvent(2026, 12, 10));
+  EXPECT_TRUE(Calendar()->HasEvent(2026, 12, 3));
+  EXPECT_FALSE(Calendar()->HasEvent(2026, 12, 4));
+  EXPECT_FALSE(Calendar()->HasEvent(2027, 2, 17)) << "not shown";
+}
+
 // The PDF files in the folder.
 std::vector<fs::path> Pdfs(const fs::path& folder) {
   std::vector<fs::path> out;

@@ -129,14 +129,60 @@ fs::path sharedTemporaryRuntime(const std::string& name) {
   return own;
 }
 
-}  // namespace
-
-fs::path Roots::runtime() {
+fs::path findRuntime() {
   std::string home = env("SKARN_HOME");
   if (!home.empty()) return checkedRuntime(fs::path(home) / "run");
   if (std::string rt = env("XDG_RUNTIME_DIR"); !rt.empty())
     return checkedRuntime(fs::path(rt) / ("skarn-desktop-" + profileTag()));
   return sharedTemporaryRuntime("skarn-desktop-" + std::to_string(::getuid()) + "-" + profileTag());
+}
+
+// The runtime folder last found and checked, and the variables it was named from. A process asks
+// for it at every session file, named object and window list it writes: while the variables stay,
+// one look that it is still that folder, still private, replaces naming and checking it anew.
+struct FoundRuntime {
+  std::mutex mutex;
+  std::string namedFrom;
+  fs::path path;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
+std::string runtimeNamedFrom() {
+  std::string from;
+  for (const char* name : {"SKARN_HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "HOME"}) {
+    const char* value = std::getenv(name);
+    from.append(value ? value : "").push_back('\0');
+  }
+  return from;
+}
+
+bool stillTheFolderFound(const FoundRuntime& found) {
+  struct stat st {};
+  return !found.path.empty() && ::lstat(found.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+         st.st_dev == found.device && st.st_ino == found.inode && st.st_uid == ::getuid() &&
+         (st.st_mode & 077) == 0;
+}
+
+}  // namespace
+
+fs::path Roots::runtime() {
+  static FoundRuntime found;
+  std::string namedFrom = runtimeNamedFrom();
+  {
+    std::lock_guard lock(found.mutex);
+    if (namedFrom == found.namedFrom && stillTheFolderFound(found)) return found.path;
+  }
+  fs::path path = findRuntime();
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) {
+    std::lock_guard lock(found.mutex);
+    found.namedFrom = std::move(namedFrom);
+    found.path = path;
+    found.device = st.st_dev;
+    found.inode = st.st_ino;
+  }
+  return path;
 }
 
 bool Roots::createPrivateFolders(const fs::path& folder) {

@@ -25,7 +25,10 @@ class Roots {
   // The cache folder (not created here).
   static std::filesystem::path cache();
   // The runtime folder, created with mode 0700 when missing. Throws std::runtime_error when it
-  // cannot be made, or exists but is not owned by this user or is open to others.
+  // cannot be made, or exists but is not owned by this user or is open to others. Found once for
+  // the variables it is named from: later calls only look that it is still the folder found, this
+  // user's and private, and find it anew when it is not (gone, replaced, opened to others) or the
+  // variables changed.
   static std::filesystem::path runtime();
   // Creates the profile and data roots when missing (mode 0700).
   static void ensure();

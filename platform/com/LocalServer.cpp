@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/base/AtomicFile.h"
 #include "platform/base/Clock.h"
 #include "platform/base/KernelObject.h"
+#include "platform/base/LockFile.h"
 #include "platform/base/Process.h"
 #include "platform/com/Activation.h"
 #include "platform/com/Guid.h"
@@ -220,7 +220,11 @@ HRESULT local::Publish(REFCLSID clsid) {
   try {
     std::ostringstream text;
     text << "SKARN-CLASS 1\n" << Marshaller::OwnSlot() << ' ' << Marshaller::OwnPid() << '\n';
-    return AtomicFile::write(ClassFile(clsid), text.str()) ? S_OK : CO_E_SERVER_EXEC_FAILURE;
+    // A file of the session, as its window lists are: replaced whole under its lock, never flushed
+    // to disk (what it names is gone after a restart anyway), so no start waits for the disk.
+    const std::filesystem::path file = ClassFile(clsid);
+    LockFile lock(file.string() + ".lock", true, true);
+    return lock.held() && SharedFile::replace(file, text.str()) ? S_OK : CO_E_SERVER_EXEC_FAILURE;
   } catch (const std::exception&) {
     return CO_E_SERVER_EXEC_FAILURE;
   }

@@ -9,7 +9,7 @@ namespace skarn::ipc {
 SessionFile::SessionFile(std::string name) : SessionFile(std::move(name), true) {}
 
 SessionFile::SessionFile(std::string name, bool wait)
-    : m_path(Roots::runtime() / name), m_lock(Roots::runtime() / (name + ".lock"), true, wait) {}
+    : m_path(Roots::runtime() / name), m_lock(m_path.parent_path() / (name + ".lock"), true, wait) {}
 
 SessionFile::~SessionFile() = default;
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -115,6 +116,18 @@ int virtualKeyFor(SDL_Keycode k) {
   }
 }
 
+// The D-Bus library finds the session bus by its address or as the user bus of the runtime folder;
+// with neither it launches one for the display (a fork of this process and a run of dbus-launch).
+// SDL's input-method set-up asks for the bus as SDL starts: where there is none to find, SDL is
+// told so rather than have one launched, which took every start several milliseconds and could
+// leave behind a bus that no input method is on.
+bool sessionBusToFind() {
+  if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code ignored;
+  return runtime && *runtime && std::filesystem::is_socket(std::filesystem::path(runtime) / "bus", ignored);
+}
+
 bool isModifier(int vk) {
   return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU || vk == VK_CAPITAL;
 }
@@ -144,7 +157,16 @@ bool SdlBackend::onBackendThread() {
       SDL_SetHint(SDL_HINT_APP_NAME, windowClass.c_str());
       ::setenv("SDL_VIDEO_X11_WMCLASS", windowClass.c_str(), 0);
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    const bool noSessionBus = !sessionBusToFind();
+    if (noSessionBus) ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    const bool initialised = SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (initialised) {
+      endWithTheDisplay();
+      SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // presses outside the windows (holdPointer)
+      SDL_StartTextInput();
+    }
+    if (noSessionBus) ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!initialised) {
       std::fprintf(stderr, "sdl display: %s; running headless\n", SDL_GetError());
       m_failed = true;
       return false;
@@ -156,9 +178,6 @@ bool SdlBackend::onBackendThread() {
     m_connection = connectionOf(m_waker);
     m_wake = std::make_unique<WakeEvent>();
     if (!m_wake->valid()) m_connection = -1;
-    endWithTheDisplay();
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // presses outside the windows (holdPointer)
-    SDL_StartTextInput();
     m_thread = std::this_thread::get_id();
     m_started = true;  // last: other threads read the members above once they see it
   }

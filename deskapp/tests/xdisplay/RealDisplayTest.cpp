@@ -44,6 +44,7 @@
 #include "outside/tuvoui/CBmpCtrl.h"
 #include "outside/tuvoutility/CIntlTime.h"
 #include "platform/base/Clock.h"
+#include "platform/base/tests/ScopedEnv.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/IconStore.h"
@@ -994,6 +995,23 @@ bool EndsWithin(pid_t pid, std::chrono::milliseconds patience, int& status) {
 
 HWND AlarmTray();
 
+// Whether the alarm application showed its tray within kPatience (false when it ended before).
+bool ShowsItsTray(pid_t app, int& status) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (!AlarmTray() && std::chrono::steady_clock::now() < deadline &&
+         !EndsWithin(app, std::chrono::milliseconds(20), status)) {
+  }
+  return AlarmTray() != nullptr;
+}
+
+// Whether the child ended within two seconds; one that did not is killed.
+bool EndsOrIsKilled(pid_t app, int& status) {
+  if (EndsWithin(app, std::chrono::seconds(2), status)) return true;
+  ::kill(app, SIGKILL);
+  ::waitpid(app, nullptr, 0);
+  return false;
+}
+
 // The alarm application, shown on a display of its own, ends within two seconds when that display
 // goes away, saying why, as the session's end (status 0: it kept what it holds), and when it is asked
 // to end (SIGTERM).
@@ -1007,20 +1025,12 @@ TEST(RealDisplayAlarmApplication, EndsWhenItsDisplayGoesAndWhenAskedTo) {
     const pid_t app = StartAlarmApplication(display.name(), output);
     ASSERT_NE(app, 0);
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!AlarmTray() && std::chrono::steady_clock::now() < deadline &&
-           !EndsWithin(app, std::chrono::milliseconds(20), status)) {
-    }
-    ASSERT_NE(AlarmTray(), nullptr) << "the alarm application did not show its tray";
+    ASSERT_TRUE(ShowsItsTray(app, status)) << "the alarm application did not show its tray";
     if (displayGoes)
       display.end();
     else
       ::kill(app, SIGTERM);
-    const bool ended = EndsWithin(app, std::chrono::seconds(2), status);
-    if (!ended) {
-      ::kill(app, SIGKILL);
-      ::waitpid(app, nullptr, 0);
-    }
+    const bool ended = EndsOrIsKilled(app, status);
     std::ifstream in(output);
     const std::string said{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_TRUE(ended) << "the alarm application did not end within 2 s: " << said;
@@ -1030,6 +1040,42 @@ TEST(RealDisplayAlarmApplication, EndsWhenItsDisplayGoesAndWhenAskedTo) {
           << said;
     }
   }
+}
+
+// Where no session bus can be found (no address given, no user bus in the runtime folder), a program
+// starting on the display launches none: the D-Bus library's own launcher (here a stand-in on the
+// search path that notes each run) is never run, and the program shows its windows as usual.
+TEST(RealDisplayAlarmApplication, StartsWithoutLaunchingASessionBus) {
+  namespace fs = std::filesystem;
+  if (fs::exists("/usr/bin/dbus-launch")) GTEST_SKIP() << "this machine's own dbus-launch would run first";
+  const fs::path base = skarn::testing::TestHome::current()->path();
+  const fs::path bin = base / "bin", runs = base / "dbus-launch-runs", runtime = base / "user-runtime";
+  fs::create_directories(bin);
+  fs::create_directories(runtime);
+  std::ofstream(bin / "dbus-launch") << "#!/bin/sh\necho \"$@\" >>'" << runs.string() << "'\nexit 1\n";
+  fs::permissions(bin / "dbus-launch", fs::perms::owner_all);
+  const char* searched = std::getenv("PATH");
+  const std::string path = bin.string() + ":" + (searched ? searched : "/usr/bin:/bin");
+  skarn::testing::ScopedEnv searchPath("PATH", path.c_str());
+  skarn::testing::ScopedEnv noAddress("DBUS_SESSION_BUS_ADDRESS", nullptr);
+  skarn::testing::ScopedEnv noUserBus("XDG_RUNTIME_DIR", runtime.c_str());
+  OwnDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "no virtual X server";
+  const std::string output =
+      skarn::testing::TestOutputFolder("deskapp").string() + "/alarm-application-no-bus.txt";
+  const pid_t app = StartAlarmApplication(display.name(), output);
+  ASSERT_NE(app, 0);
+  int status = 0;
+  const bool shown = ShowsItsTray(app, status);
+  ::kill(app, SIGTERM);
+  EndsOrIsKilled(app, status);
+  std::ifstream said(output);
+  EXPECT_TRUE(shown) << "the alarm application did not show its tray: "
+                     << std::string{std::istreambuf_iterator<char>(said), std::istreambuf_iterator<char>()};
+  std::ifstream launched(runs);
+  EXPECT_FALSE(launched.is_open()) << "dbus-launch ran: "
+                                   << std::string{std::istreambuf_iterator<char>(launched),
+                                                  std::istreambuf_iterator<char>()};
 }
 
 // The desktop after a first use that set up the alarms, as `make run` leaves it: the modules the

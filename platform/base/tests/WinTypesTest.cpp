@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,28 @@ struct LoginWithoutRuntimeFolder {
 };
 
 }  // namespace
+
+// The runtime folder is found once, then looked at again at every call: one removed meanwhile is
+// made again, private; one opened to others or put back by another folder is not taken as found.
+TEST(Roots, ARuntimeFolderRemovedOrOpenedMeanwhileIsFoundAnew) {
+  namespace fs = std::filesystem;
+  const fs::path folder = skarn::Roots::runtime();
+  fs::remove_all(folder);
+  EXPECT_EQ(skarn::Roots::runtime(), folder);
+  ASSERT_TRUE(fs::is_directory(folder));
+  EXPECT_EQ(fs::status(folder).permissions() & fs::perms::mask, fs::perms::owner_all);
+  fs::permissions(folder, fs::perms::all);
+  EXPECT_THROW(skarn::Roots::runtime(), std::runtime_error);
+  fs::permissions(folder, fs::perms::owner_all);
+  EXPECT_EQ(skarn::Roots::runtime(), folder);
+  // Another folder in its place, open to others: refused, not taken for the one found before.
+  fs::remove(folder);
+  fs::create_directory(folder);
+  fs::permissions(folder, fs::perms::all);
+  EXPECT_THROW(skarn::Roots::runtime(), std::runtime_error);
+  fs::permissions(folder, fs::perms::owner_all);
+  EXPECT_EQ(skarn::Roots::runtime(), folder);
+}
 
 // Without SKARN_HOME each profile (here two homes of one login) has a runtime folder of its own,
 // so two desktops never share a bus or an alarm application. In /tmp a name another user holds

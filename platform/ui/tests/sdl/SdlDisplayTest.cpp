@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -65,6 +66,49 @@ std::vector<long> X11Property(uint64_t window, const char* name) {
 
 LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+// Voluntary switches of the calling thread away from its processor (each wait that slept).
+long SleepsOfThisThread() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_nvcsw;
+}
+
+// A program whose windows are all gone (or hidden) sleeps in its waits on the display: a wait of
+// 300 ms for its timer wakes it about once, not every millisecond as the display's own wait does
+// with no window to wake it through. First in the program, while no other test left a window.
+TEST(SdlDisplay, AWaitWithNoWindowLeftSleepsUntilItsTimer) {
+  SdlDisplayChosen display;
+  WNDCLASS wc{};
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = "SdlGone";
+  ASSERT_TRUE(RegisterClass(&wc));
+  HWND gone = CreateWindow("SdlGone", "Gone", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100, nullptr, nullptr,
+                           nullptr, nullptr);
+  ShowWindow(gone, SW_SHOW);
+  UpdateWindow(gone);
+  ASSERT_TRUE(skarn::Backend::active()->hasNativeWindow(gone));
+  DestroyWindow(gone);
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+
+  // A short wait first, so that the one measured finds its code paged in (a page read from disk is
+  // a sleep too).
+  const auto waitForTimer = [&m](UINT ms) {
+    const UINT_PTR timer = SetTimer(nullptr, 0, ms, nullptr);
+    while (timer && GetMessage(&m, nullptr, 0, 0) > 0 && !(m.message == WM_TIMER && m.wParam == timer))
+      DispatchMessage(&m);
+    KillTimer(nullptr, timer);
+    return timer != 0;
+  };
+  ASSERT_TRUE(waitForTimer(50));
+  const long before = SleepsOfThisThread();
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(waitForTimer(300));
+  const long sleeps = SleepsOfThisThread() - before;
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+  EXPECT_LT(sleeps, 60) << "the wait of 300 ms woke " << sleeps << " times";
 }
 
 TEST(SdlDisplay, ShownWindowsAreRealAndTheirInputComesBack) {
