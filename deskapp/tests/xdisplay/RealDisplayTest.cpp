@@ -1059,7 +1059,7 @@ TEST(RealDisplayAlarmApplication, StartsWithoutLaunchingASessionBus) {
   skarn::testing::ScopedEnv searchPath("PATH", path.c_str());
   skarn::testing::ScopedEnv noAddress("DBUS_SESSION_BUS_ADDRESS", nullptr);
   skarn::testing::ScopedEnv noUserBus("XDG_RUNTIME_DIR", runtime.c_str());
-  OwnDisplay display;
+  deskapp_test::OwnDisplay display;
   ASSERT_FALSE(display.name().empty()) << "no virtual X server";
   const std::string output =
       skarn::testing::TestOutputFolder("deskapp").string() + "/alarm-application-no-bus.txt";
