@@ -56,8 +56,13 @@ std::optional<LRESULT> Lakemoor::answer(UINT message, WPARAM wParam, LPARAM lPar
         return 0;
       }
       m_notice("The desktop asks for the user set-up.");
-      // Opened once the desktop's request is answered, so no sender waits on the dialog.
-      if (m_userSetup) ::PostMessage(m_window.handle(), kOpenUserSetup, 0, 0);
+      // Opened once the desktop's request is answered, so no sender waits on the dialog. One open
+      // already comes forward at once: a close that came after the request then finds it served,
+      // rather than the set-up opening again after the close with no one to close it.
+      if (m_userSetup && m_inUserSetup)
+        m_userSetup();
+      else if (m_userSetup)
+        ::PostMessage(m_window.handle(), kOpenUserSetup, 0, 0);
       return 0;
     default:
       return -1;

@@ -66,6 +66,43 @@ TEST(LakemoorTest, TheUserSetupOpensAfterTheRequestAndNeverDuringARun) {
                          "The desktop asks for the user set-up."}));
 }
 
+// A manager started for its user set-up ends once the set-up closes, even when the desktop asked for
+// the set-up again just before a person closed it: the later request brings the open set-up
+// forward, it does not open it once more after the close (with no person left to close it).
+TEST(LakemoorTest, ARequestJustBeforeTheSetUpClosesDoesNotOpenItAgain) {
+  skarn::syncmgr::Lakemoor window([](const std::string&) {});
+  window.setEndAfterUserSetup(true);
+  constexpr UINT kPersonCloses = WM_APP + 60;
+  int opened = 0, broughtForward = 0;
+  bool open = false;
+  // As the real set-up: a modal loop until it is closed; asked while open, it comes forward.
+  window.setUserSetup([&] {
+    if (open) {
+      ++broughtForward;
+      return;
+    }
+    if (++opened > 1) return;  // opened again: counted, closed at once by the test
+    open = true;
+    // The desktop's second request, then the person's close, both already waiting.
+    ::PostMessage(window.handle(), kManagerRequest, kUserSetup, 0);
+    ::PostThreadMessage(::GetCurrentThreadId(), kPersonCloses, 0, 0);
+    MSG msg;
+    while (::GetMessage(&msg, nullptr, 0, 0) > 0 && !(msg.message == kPersonCloses && !msg.hwnd))
+      ::DispatchMessage(&msg);
+    open = false;
+  });
+  ::PostMessage(window.handle(), kManagerRequest, kUserSetup, 0);
+  MSG msg;
+  bool ended = false;
+  while (!ended && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ended = msg.message == WM_QUIT;
+    ::DispatchMessage(&msg);
+  }
+  EXPECT_TRUE(ended) << "the manager ended with its set-up";
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(broughtForward, 1);
+}
+
 // The user set-up lists the store's users in the store's order, with the note on deleting; its
 // picture is kept for a reader.
 TEST(UserSetupTest, ListsTheStoresUsersAndLeavesAPicture) {
