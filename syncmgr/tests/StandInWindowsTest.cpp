@@ -10,6 +10,7 @@
 
 #include "outside/userstore/UserDatabase.h"
 #include "outside/userstore/UserStore.h"
+#include "platform/base/Thread.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Headless.h"
