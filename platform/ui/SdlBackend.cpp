@@ -71,7 +71,6 @@ bool SdlBackend::onBackendThread() {
     if (noSessionBus) ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     const bool initialised = SDL_Init(SDL_INIT_VIDEO) == 0;
     if (initialised) {
-      endWithTheDisplay();
       SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // presses outside the windows (holdPointer)
       SDL_StartTextInput();
     }
@@ -89,6 +88,7 @@ bool SdlBackend::onBackendThread() {
     m_wake = std::make_unique<WakeEvent>();
     if (!m_wake->valid()) m_connection = -1;
     m_thread = std::this_thread::get_id();
+    endWithTheDisplay();
     m_started = true;  // last: other threads read the members above once they see it
   }
   return m_thread == std::this_thread::get_id();

@@ -85,7 +85,7 @@ class SdlBackend : public Backend {
   bool onBackendThread();
   bool servesThisThread() const;
   void endWithTheDisplay();
-  [[noreturn]] void displayLost();
+  void displayLost();
   static int connectionOf(SDL_Window* window);
   bool nextEvent(SDL_Event& e, uint32_t ms);
   void create(HWND hwnd, const RECT& r, const char* title);

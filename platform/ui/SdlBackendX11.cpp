@@ -10,6 +10,8 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "platform/base/TerminationSignals.h"
 #include "platform/base/Thread.h"
@@ -91,25 +93,33 @@ int SdlBackend::connectionOf(SDL_Window* window) {
   return x ? ConnectionNumber(x->display) : -1;
 }
 
-// The connection to the display broke (the X server ended). The window system calls this from
-// within the call that found it and ends the process itself if it returns, with exit(), whose exit
-// handlers would tear down what other threads still use: it never returns.
+// The connection to the display broke (the X server ended). The window system tells it from within
+// the call that met it. Once told, it leaves the connection alone, and that call and every later one
+// return with nothing done (instead of the process ending with exit(), whose exit handlers would tear
+// down what other threads still use). What the thread was doing, a dialog closing and its caller
+// storing the result, goes on to its end before the session ends.
 void SdlBackend::endWithTheDisplay() {
   g_endsWithTheDisplay = this;
-  XSetIOErrorHandler([](::Display*) -> int {
-    std::fputs("sdl display: the connection to the display was lost; ending the session\n", stderr);
-    std::fflush(stderr);
-    g_endsWithTheDisplay->displayLost();
-  });
+  XSetIOErrorHandler([](::Display*) -> int { return 0; });  // said once, below
+  if (std::optional<XWindowOf> x = xWindowOf(m_waker))
+    XSetIOErrorExitHandler(
+        x->display, [](::Display*, void*) { g_endsWithTheDisplay->displayLost(); }, nullptr);
 }
 
-// Only the backend's thread speaks to the display, so it is the one that finds it gone: nothing
-// calls SDL from now on (the frames below this one never return), and the session ends from here,
-// where the windows' own thread can save. Found anywhere else, or a second time, the process ends
-// at once.
+// Only the backend's thread speaks to the display, so it is the one that finds it gone. From then on
+// nothing calls SDL, and the session ends as at a termination signal: the windows are asked and told
+// from a thread of its own, served once this thread looks at its queue again. Found on another
+// thread, the process ends at once; found a second time, nothing more is done.
 void SdlBackend::displayLost() {
-  if (!m_failed.exchange(true) && m_thread == std::this_thread::get_id()) SessionEnd::endWithoutDisplay();
-  TerminationSignals::exitNow(1);
+  if (m_thread != std::this_thread::get_id()) TerminationSignals::exitNow(1);
+  if (m_failed.exchange(true)) return;
+  std::fputs("sdl display: the connection to the display was lost; ending the session\n", stderr);
+  std::fflush(stderr);
+  try {
+    std::thread([] { SessionEnd::endWithoutDisplay(); }).detach();
+  } catch (const std::system_error&) {
+    SessionEnd::endWithoutDisplay();  // no thread to be had: from here, before the call returns
+  }
 }
 
 // Before any window of ours was framed: a window manager that answers _NET_REQUEST_FRAME_EXTENTS

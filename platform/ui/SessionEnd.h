@@ -20,8 +20,8 @@ class SessionEnd {
 
   // Installs the signal handlers and the thread that serves them (once; the window system does it).
   static void watch();
-  // The display is gone: asks and tells the windows from the calling thread (the display's, whose
-  // windows are then called directly), then ends the process. Touches no display.
+  // The display is gone: asks and tells the windows (from a thread other than theirs, they answer
+  // once their thread looks at its queue), then ends the process. Touches no display.
   [[noreturn]] static void endWithoutDisplay();
 };
 

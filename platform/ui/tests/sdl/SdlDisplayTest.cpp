@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/ResourceTemplates.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/DragDrop.h"
@@ -25,6 +27,7 @@
 #include "platform/ui/tests/WavFile.h"
 
 // Last: the window system's headers define macros (None, Bool, Status ...).
+#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -474,6 +477,81 @@ TEST(SdlDisplay, TheKeyboardGivenUnderTwoStackedModalDialogsGoesToTheTopOne) {
   DestroyWindow(middle);
   DestroyWindow(main);
   UnregisterClass("SdlStack", nullptr);
+}
+
+// ---- The display lost while a dialog closes ----------------------------------------------------------
+
+// What the owner's caller did with the dialog's result by the time the session ended.
+const char* g_resultAtTheEnd = "none";
+
+LRESULT CALLBACK endingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_QUERYENDSESSION) return TRUE;
+  if (msg == WM_ENDSESSION) {
+    std::fprintf(stderr, "result at the end: %s\n", g_resultAtTheEnd);
+    std::fflush(stderr);
+    return 0;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+// The connection to the display, broken under the window system as a display that went away breaks
+// it: the next call that speaks to the display meets the loss.
+void BreakTheDisplaysConnection() {
+  for (Uint32 id = 1; id < 64; ++id) {
+    SDL_Window* window = SDL_GetWindowFromID(id);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+      ::shutdown(ConnectionNumber(info.info.x11.display), SHUT_RDWR);
+      return;
+    }
+  }
+}
+
+// OK breaks the display's connection, then ends the dialog: its window goes away over a lost display.
+INT_PTR CALLBACK breakingProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
+  if (msg == WM_INITDIALOG) {
+    PostMessage(dialog, WM_COMMAND, IDOK, 0);
+    return TRUE;
+  }
+  if (msg == WM_COMMAND && LOWORD(wParam) == IDOK) {
+    BreakTheDisplaysConnection();
+    EndDialog(dialog, IDOK);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+const skarn::res::DialogItem kBreakingItems[] = {
+    {"BUTTON", "OK", IDOK, WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 50, 30, 50, 14},
+};
+const skarn::res::Dialog kBreaking{WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 0, 0, 0, 150, 50,
+                                   "Breaking", nullptr, 0, 8, "MS Shell Dlg", kBreakingItems};
+
+// The loss is met inside the dialog's closing: the close and its caller's use of the result come
+// first, then the session ends as at a termination signal (the windows asked and told, status 0),
+// so what the dialog gave is in what the windows save.
+TEST(SdlDisplayDeathTest, TheDisplayLostAsADialogClosesEndsTheSessionAfterTheDialogsResult) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        SdlDisplayChosen display;
+        WNDCLASS wc{};
+        wc.lpfnWndProc = endingProc;
+        wc.lpszClassName = "SdlEnding";
+        RegisterClass(&wc);
+        HWND owner = CreateWindow("SdlEnding", "Owner", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
+                                  nullptr, nullptr);
+        ShowWindow(owner, SW_SHOW);
+        UpdateWindow(owner);
+        if (DialogBoxIndirectParam(nullptr, &kBreaking, owner, breakingProc, 0) == IDOK)
+          g_resultAtTheEnd = "stored";
+        SetTimer(nullptr, 0, 100, nullptr);
+        MSG m;
+        while (GetMessage(&m, nullptr, 0, 0) > 0) DispatchMessage(&m);
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(0), "result at the end: stored");
 }
 
 }  // namespace
