@@ -6,19 +6,15 @@
 // a save and a reload, and its name can be given again.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "addressmemo/AddressResource.h"
+#include "addressmemo/tests/AddressBookInput.h"
 #include "deskapp/DeskAppResource.h"
 #include "deskapp/tests/RunningDesktop.h"
 #include "outside/linkapi20/EmulatedHandheld.h"
@@ -245,25 +241,13 @@ class CategoryDialogSync : public ::testing::TestWithParam<Case>, protected desk
 
   // SyncMgr for Ann's addresses with that type while this thread serves the desktop; its output.
   std::string Synchronise(const char* type) {
-    const auto out = skarn::testing::TestHome::current()->path() / "syncmgr.txt";
-    const std::string command = "'" + std::string(SKARN_TEST_BIN_DIR) + "/SyncMgr' --handheld '" +
-                                HandheldFolder().string() + "' --conduit ContactCond.dll --user Ann" +
-                                (type ? std::string(" --type ") + type : std::string()) + " >'" +
-                                out.string() + "' 2>&1";
-    std::atomic<bool> done{false};
-    int status = -1;
-    std::thread manager([&] {
-      status = std::system(command.c_str());
-      done = true;
-    });
-    skarn::testing::PumpUntil([&] { return done.load(); });
-    manager.join();
+    const addressbook_test::SyncMgrRun run = addressbook_test::RunSyncMgr(
+        "--handheld '" + HandheldFolder().string() + "' --conduit ContactCond.dll --user Ann" +
+        (type ? std::string(" --type ") + type : std::string()));
     PumpMessages();
-    std::stringstream text;
-    text << std::ifstream(out).rdbuf();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text.str();
-    EXPECT_NE(text.str().find("Result: 0 (0x0)"), std::string::npos) << text.str();
-    return text.str();
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
+    EXPECT_NE(run.output.find("Result: 0 (0x0)"), std::string::npos) << run.output;
+    return run.output;
   }
 
   // A click on the record's Category cell, then "Categories..." from the menu with Down and Enter.
@@ -279,16 +263,7 @@ class CategoryDialogSync : public ::testing::TestWithParam<Case>, protected desk
       if (name == last) row = i;
     }
     ASSERT_GE(row, 0) << last;
-    RECT cell{};
-    cell.top = view->IndexFromSubItem(eAddrColCategory);
-    cell.left = LVIR_BOUNDS;
-    ASSERT_TRUE(::SendMessage(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell)));
-    POINT at{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
-    ::ClientToScreen(list, &at);
-    skarn::Headless::click(at.x, at.y);
-    skarn::Headless::pressKey(VK_DOWN);
-    skarn::Headless::pressKey(VK_RETURN);
-    PumpMessages();
+    ASSERT_TRUE(addressbook_test::ChooseCategoriesFromTheCell(list, row));
     EXPECT_EQ(DialogScript::pending(), 0u) << "the dialog ran its steps";
   }
 

@@ -12,6 +12,7 @@
 
 #include "addressmemo/AddressResource.h"
 #include "addressmemo/JotterResource.h"
+#include "addressmemo/tests/AddressBookInput.h"
 #include "deskapp/DeskAppResource.h"
 #include "deskapp/tests/RunningDesktop.h"
 #include "outside/tabula50/CAddrTable.h"
@@ -328,15 +329,9 @@ TEST_F(EditorKeeping, ASynchronisationWaitsWhileTheCategoryMenuIsOpen) {
   PumpMessages();
   const int item = ListedItem("Lindqvist");
   ASSERT_EQ(item, 1);
-  auto* view = dynamic_cast<CDetailViewAddrList*>(CWnd::FromHandlePermanent(list));
-  ASSERT_NE(view, nullptr);
-  RECT cell{};
-  cell.top = view->IndexFromSubItem(eAddrColCategory);
-  cell.left = LVIR_BOUNDS;
-  ASSERT_TRUE(
-      ::SendMessage(list, LVM_GETSUBITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&cell)));
-  POINT at{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
-  ::ClientToScreen(list, &at);
+  const std::optional<POINT> cell = addressbook_test::CategoryCellCentre(list, item);
+  ASSERT_TRUE(cell);
+  const POINT at = *cell;
 
   // Once the menu is open, a run of Ann's comes and ends; once what the desktop said of a refusal
   // was answered, "Categories..." is chosen, and Kunden ticked in the category dialog.

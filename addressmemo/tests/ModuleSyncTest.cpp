@@ -3,14 +3,9 @@
 // the module shows what the handheld changed.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <thread>
-
 #include "addressmemo/AddressResource.h"
 #include "addressmemo/JotterResource.h"
+#include "addressmemo/tests/AddressBookInput.h"
 #include "addressmemo/tests/ModuleTestSupport.h"
 #include "outside/linkapi20/EmulatedHandheld.h"
 #include "outside/tabula50/CAddrTable.h"
@@ -40,25 +35,10 @@ class ModuleSyncTest : public ModuleHostTest {
 
   // SyncMgr for Ann with that conduit: its exit code; its output goes to the failure message.
   int Synchronise(const char* conduit) {
-    const fs::path out = skarn::testing::TestHome::current()->path() / "syncmgr.txt";
-    std::string command = "'" + std::string(SKARN_TEST_BIN_DIR) + "/SyncMgr' --handheld '" +
-                          HandheldFolder().string() + "' --conduit " + conduit + " --user Ann >'" +
-                          out.string() + "' 2>&1";
-    // The manager tells the desktop window (the test host's frame, served by this thread) of the
-    // run, so it runs beside this thread's message loop.
-    std::atomic<bool> done{false};
-    int status = -1;
-    std::thread manager([&] {
-      status = std::system(command.c_str());
-      done = true;
-    });
-    skarn::testing::PumpUntil([&] { return done.load(); });
-    manager.join();
-    std::ifstream in(out);
-    std::stringstream text;
-    text << in.rdbuf();
-    m_output = text.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const addressbook_test::SyncMgrRun run = addressbook_test::RunSyncMgr(
+        "--handheld '" + HandheldFolder().string() + "' --conduit " + conduit + " --user Ann");
+    m_output = run.output;
+    return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
   }
 
   std::vector<std::string> MemoTitles(const HostComponent& memo) const {

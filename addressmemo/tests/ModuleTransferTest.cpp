@@ -20,6 +20,7 @@
 #include "deskapp/tests/RunningDesktop.h"
 #include "addressmemo/AddressResource.h"
 #include "addressmemo/JotterResource.h"
+#include "addressmemo/tests/AddressBookInput.h"
 #include "deskapp/CPrinterCheck.h"
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tuvoui/CTuvoUICatMgrDlg.h"
@@ -1267,21 +1268,9 @@ TEST_F(ModuleEditing, AnUnfiledRecordStaysListedUnderUnfiledAfterTheCategoryDial
   const std::vector<std::string> unfiled = ListedNames();
   ASSERT_EQ(unfiled.size(), 2u);
   // A click on the first record's category cell offers the category dialog: Down, Enter choose it.
-  HWND list = Control(IDC_ADDR_LIST);
-  auto* view = dynamic_cast<CDetailViewAddrList*>(CWnd::FromHandlePermanent(list));
-  ASSERT_NE(view, nullptr);
-  RECT cell{};
-  cell.top = view->IndexFromSubItem(eAddrColCategory);
-  cell.left = LVIR_BOUNDS;
-  ASSERT_TRUE(::SendMessage(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&cell)));
-  POINT at{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
-  ::ClientToScreen(list, &at);
   bool asked = false;
   DialogScript::expect({"Categories", [&asked](HWND) { asked = true; }, IDOK});
-  skarn::Headless::click(at.x, at.y);
-  skarn::Headless::pressKey(VK_DOWN);
-  skarn::Headless::pressKey(VK_RETURN);
-  PumpMessages();
+  ASSERT_TRUE(addressbook_test::ChooseCategoriesFromTheCell(Control(IDC_ADDR_LIST), 0));
   EXPECT_TRUE(asked);
   EXPECT_EQ(ListedNames(), unfiled);
   EXPECT_EQ(DialogScript::pending(), 0u);
@@ -1293,20 +1282,9 @@ TEST_F(ModuleEditing, AnUnfiledRecordStaysListedUnderUnfiledAfterTheCategoryDial
 TEST_F(ModuleEditing, TheCategoryDialogsChoicesStayThroughTheEditorAndReachTheFilter) {
   HWND list = Control(IDC_ADDR_LIST);
   HWND filter = Control(IDC_ADDR_FILTER);
-  auto* view = dynamic_cast<CDetailViewAddrList*>(CWnd::FromHandlePermanent(list));
-  ASSERT_NE(view, nullptr);
   // A click on the first record's category cell, then Down and Enter: the category dialog.
   auto openCategoryDialog = [&] {
-    RECT cell{};
-    cell.top = view->IndexFromSubItem(eAddrColCategory);
-    cell.left = LVIR_BOUNDS;
-    ASSERT_TRUE(::SendMessage(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&cell)));
-    POINT at{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
-    ::ClientToScreen(list, &at);
-    skarn::Headless::click(at.x, at.y);
-    skarn::Headless::pressKey(VK_DOWN);
-    skarn::Headless::pressKey(VK_RETURN);
-    PumpMessages();
+    ASSERT_TRUE(addressbook_test::ChooseCategoriesFromTheCell(list, 0));
     EXPECT_EQ(DialogScript::pending(), 0u);
   };
   auto click = [](HWND dialog, UINT id) {

@@ -124,6 +124,8 @@ class CDateEvent : public CRectTracker {
   int GetRepeatWeekIndex();
   __int64 GetRepeatEndDate();
   void AddException();
+  // The record's exception dates (the occurrences left out), in the record's order.
+  std::vector<__int64> ExceptionDates();
   void RemoveAllExceptions();
   BOOL IsFirstOccurrence();
   int ChooseMonthlyWeek(__int64 date);

@@ -113,6 +113,15 @@ void CDateEvent::AddException() {
   if (m_pRecord) m_pRecord->AddException(m_timeStart);
 }
 
+std::vector<__int64> CDateEvent::ExceptionDates() {
+  std::vector<__int64> dates;
+  __int64 date = 0;
+  if (m_pRecord)
+    for (int rc = m_pRecord->FindFirstException(date); rc == 0; rc = m_pRecord->FindNextException(date))
+      dates.push_back(date);
+  return dates;
+}
+
 void CDateEvent::RemoveAllExceptions() {
   if (!m_pRecord) return;
   __int64 date = 0;
@@ -181,11 +190,8 @@ CDateEvent* CDateEvent::SplitRepeating(int scope) {
   const CString zone = recordZone();
   const CTimeTz day = CTimeTz(m_timeStart, zone).GetDateOnly();
   // The occurrences left out of the future part stay left out: their exceptions go with it.
-  std::vector<__int64> later;
-  __int64 exception = 0;
-  for (int rc = m_pRecord->FindFirstException(exception); rc == 0;
-       rc = m_pRecord->FindNextException(exception))
-    if (exception >= day.GetTime()) later.push_back(exception);
+  std::vector<__int64> later = ExceptionDates();
+  std::erase_if(later, [&day](__int64 exception) { return exception < day.GetTime(); });
   copy->BeginModify(-1);
   copy->MoveSeriesToDate(&rule, day.GetTime(), zone, TRUE);
   if (CDateRecord* future = copy->GetRecord())

@@ -20,16 +20,6 @@ __int64 lastSeriesDay() {
   return CTimeTz(last.GetYear(), last.GetMonth(), last.GetDay(), 0, 0, 0).GetTime();
 }
 
-// The calendar days, in `zone`, of the record's exception dates.
-std::vector<CTimeTz> exceptionDays(CDateRecord* record, const CString& zone) {
-  std::vector<CTimeTz> days;
-  __int64 date = 0;
-  if (record)
-    for (int rc = record->FindFirstException(date); rc == 0; rc = record->FindNextException(date))
-      days.push_back(CTimeTz(date, zone).GetDateOnly());
-  return days;
-}
-
 }  // namespace
 
 int CDateEvent::ApplySheet(IEventPropertySheet* sheet, int scope) {
@@ -53,7 +43,8 @@ int CDateEvent::ApplySheet(IEventPropertySheet* sheet, int scope) {
   if (end < start) IncreaseDate(end, 1, newZone);
 
   BeginModify(-1);
-  const std::vector<CTimeTz> leftOut = exceptionDays(m_pRecord, oldZone);
+  std::vector<CTimeTz> leftOut;  // the calendar days of the exceptions, in the old zone
+  for (__int64 date : ExceptionDates()) leftOut.push_back(CTimeTz(date, oldZone).GetDateOnly());
   __int64 repeatEnd = sheet->GetRepeatEndDate();
   const CTimeTz shown(m_timeStart, oldZone);
   const BOOL dateChanged =

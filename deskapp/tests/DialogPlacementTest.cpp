@@ -13,7 +13,6 @@
 #include "deskapp/tests/RunningDesktop.h"
 #include "outside/tabula50/CDateTable.h"
 #include "outside/tabula50/TabulaGlue.h"
-#include "platform/base/Clock.h"
 #include "platform/ui/CommonControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Headless.h"
@@ -60,8 +59,9 @@ class DialogPlacementTest : public ::testing::Test, protected deskapp_test::Runn
     std::filesystem::create_directories(file.parent_path());
     CDateTable table;
     CDateRecord record(&table);
-    record.SetField(eDateStart, skarn::Clock::nowSeconds());
-    record.SetField(eDateEnd, skarn::Clock::nowSeconds() + 3600);
+    constexpr int64_t kNoonOfADay = 1767700800;  // 2026-01-06 12:00 UTC: any day will do
+    record.SetField(eDateStart, kNoonOfADay);
+    record.SetField(eDateEnd, kNoonOfADay + 3600);
     record.SetSummary("Lunch");
     ASSERT_EQ(table.AppendRecord(record), 0);
     ASSERT_EQ(SaveTable(&table, file.c_str()), 0);

@@ -15,6 +15,14 @@ bool equalNoCase(std::string_view a, std::string_view b) {
          });
 }
 
+bool markedDeleted(const Category& c) {
+  return c.flags == CategoryList::kDeleted;
+}
+
+int liveIn(const std::vector<Category>& items) {
+  return int(std::count_if(items.begin(), items.end(), [](const Category& c) { return !markedDeleted(c); }));
+}
+
 }  // namespace
 
 CategoryList::CategoryList() {
@@ -39,8 +47,7 @@ int CategoryList::indexOfName(std::string_view name) const {
 }
 
 int CategoryList::liveCount() const {
-  return int(
-      std::count_if(m_items.begin(), m_items.end(), [](const Category& c) { return c.flags != kDeleted; }));
+  return liveIn(m_items);
 }
 
 int CategoryList::checkName(std::string_view name, int exceptId) const {
@@ -59,8 +66,7 @@ void CategoryList::freeName(std::string_view name, int exceptId) {
 
 void CategoryList::makeRoom() {
   if (count() < kMaxEntries) return;
-  auto marked =
-      std::find_if(m_items.begin(), m_items.end(), [](const Category& c) { return c.flags == kDeleted; });
+  auto marked = std::find_if(m_items.begin(), m_items.end(), markedDeleted);
   if (marked != m_items.end()) m_items.erase(marked);
 }
 
@@ -125,9 +131,7 @@ int CategoryList::setColour(int id, uint32_t colour) {
 bool CategoryList::assign(std::vector<Category> items) {
   if (items.empty() || items.size() > size_t(kMaxEntries) || items[0].id != kUnfiled) return false;
   if (items[0].flags == kDeleted) return false;
-  auto live =
-      std::count_if(items.begin(), items.end(), [](const Category& c) { return c.flags != kDeleted; });
-  if (live > kMaxCategories) return false;
+  if (liveIn(items) > kMaxCategories) return false;
   for (size_t i = 0; i < items.size(); ++i) {
     if (items[i].name.empty() || items[i].name.size() > kMaxNameBytes) return false;
     for (size_t j = 0; j < i; ++j)

@@ -51,7 +51,6 @@ struct LoginWithoutRuntimeFolder {
 // The runtime folder is found once, then looked at again at every call: one removed meanwhile is
 // made again, private; one opened to others or put back by another folder is not taken as found.
 TEST(Roots, ARuntimeFolderRemovedOrOpenedMeanwhileIsFoundAnew) {
-  namespace fs = std::filesystem;
   const fs::path folder = skarn::Roots::runtime();
   fs::remove_all(folder);
   EXPECT_EQ(skarn::Roots::runtime(), folder);
