@@ -1,6 +1,9 @@
 #include "platform/ipc/BusImpl.h"
 
+#include <poll.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -108,14 +111,35 @@ void Bus::Impl::releasePartial(BusConnection& c) {
   c.held = 0;
 }
 
+namespace {
+
+// How long a frame naming a slot nobody holds waits for its connection's other end to close: a
+// process that ends gives up its slot and closes its connections in one go, in either order.
+constexpr int kEndingPeerWaitMs = 1000;
+
+// The other end of the connection has closed (its process ended), or closes within `waitMs`.
+bool otherEndClosed(int fd, int waitMs) {
+  pollfd p{fd, POLLRDHUP, 0};
+  int n;
+  do n = ::poll(&p, 1, waitMs);
+  while (n < 0 && errno == EINTR);
+  return n > 0 && (p.revents & (POLLRDHUP | POLLHUP)) != 0;
+}
+
+}  // namespace
+
 // A connection names its process's slot in the frames it sends. The first slot named is believed
-// only when the process at the other end owns it (its pid is the one in the slot's file), and a
-// connection keeps that slot: a frame naming another one ends the connection.
+// when the process at the other end owns it (its pid, taken from the connection's credentials, is
+// the one in the slot's file), or when no living process holds the slot and the other end has
+// closed: a program that posted and ended at once, whose frames are still delivered. A slot
+// another living process holds is never believed. A connection keeps its slot: a frame naming
+// another one ends the connection.
 bool Bus::Impl::acceptSender(BusConnection& c, uint32_t from) {
   if (from == 0) return true;
   uint32_t known = c.peer;
   if (known != 0) return known == from;
-  if (ProcessSlot::ownerPid(m_folder, from) != c.pid) return false;
+  const int owner = ProcessSlot::ownerPid(m_folder, from);
+  if (owner != c.pid && (owner != 0 || !otherEndClosed(c.fd, kEndingPeerWaitMs))) return false;
   c.peer = from;
   return true;
 }

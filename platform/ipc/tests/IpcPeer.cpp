@@ -128,6 +128,15 @@ int main(int argc, char** argv) {
          };
          return std::nullopt;
        }},
+      // post-and-end WINDOW MESSAGE WPARAM: posts the message and ends at once (0 when the post
+      // was taken, 4 when it failed).
+      {"post-and-end",
+       [&]() -> std::optional<int> {
+         if (args.size() < 3) return 3;
+         HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(std::stoull(args[0])));
+         return WindowBus::post(window, static_cast<UINT>(std::stoul(args[1])), std::stoull(args[2]), 0) ? 0
+                                                                                                         : 4;
+       }},
       // atom-add NAME: adds the atom and keeps serving.
       {"atom-add",
        [&]() -> std::optional<int> {
