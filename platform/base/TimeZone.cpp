@@ -1,10 +1,13 @@
 #include "platform/base/TimeZone.h"
 
 #include "platform/base/CivilDate.h"
+#include "platform/base/SystemTimeWatch.h"
 
 #include <date/tz.h>
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -66,6 +69,8 @@ bool isUtcName(std::string_view name) {
   return name == "UTC" || name == "GMT" || name == "Etc/UTC" || name == "Etc/GMT";
 }
 
+constexpr const char* kZoneFolder = "zoneinfo/";
+
 struct Lookup {
   bool found = false;
   const date::time_zone* zone = nullptr;
@@ -93,24 +98,55 @@ class ZoneCache {
     return result;
   }
 
+  // The system's zone, read again when it was forgotten (the system's zone changed) or another file
+  // names it now (SystemTimeWatch.h).
   std::pair<const date::time_zone*, std::string> system() {
-    std::lock_guard lock(m_mutex);
-    if (!m_systemKnown) {
-      m_systemZone = nullptr;
-      m_systemName = "UTC";
-      try {
-        m_systemZone = date::current_zone();
-        m_systemName = std::string(m_systemZone->name());
-      } catch (const std::exception&) {
-      }
-      m_systemKnown = true;
+    const std::string file = SystemTimeWatch::zoneFile();
+    uint64_t generation;
+    {
+      std::lock_guard lock(m_mutex);
+      if (m_systemKnown && file == m_systemFile) return {m_systemZone, m_systemName};
+      generation = m_generation;
     }
-    return {m_systemZone, m_systemName};
+    auto [zone, name] = readSystemZone(file);
+    {
+      std::lock_guard lock(m_mutex);
+      // Forgotten meanwhile: what was read may be older than the change.
+      if (generation == m_generation) {
+        m_systemKnown = true;
+        m_systemFile = file;
+        m_systemZone = zone;
+        m_systemName = name;
+      }
+    }
+    SystemTimeWatch::follow(file);
+    return {zone, name};
   }
 
   void forgetSystem() {
     std::lock_guard lock(m_mutex);
     m_systemKnown = false;
+    ++m_generation;
+  }
+
+  // A link into the zone database names the zone by its path ("../usr/share/zoneinfo/Europe/Berlin");
+  // the system's own file may also be a copy, which the zone database's search tells apart.
+  std::pair<const date::time_zone*, std::string> readSystemZone(const std::string& file) {
+    std::error_code error;
+    const std::string target = std::filesystem::read_symlink(file, error).string();
+    const size_t at = error ? std::string::npos : target.rfind(kZoneFolder);
+    if (at != std::string::npos) {
+      std::string name = target.substr(at + std::strlen(kZoneFolder));
+      if (Lookup l = find(name); l.found) return {l.zone, name};
+    }
+    if (file == SystemTimeWatch::kSystemZoneFile) {
+      try {
+        const date::time_zone* zone = date::current_zone();
+        return {zone, std::string(zone->name())};
+      } catch (const std::exception&) {
+      }
+    }
+    return {nullptr, "UTC"};
   }
 
   bool warnOnce(const std::string& name) {
@@ -122,6 +158,8 @@ class ZoneCache {
   std::mutex m_mutex;
   std::map<std::string, Lookup, std::less<>> m_byName;
   bool m_systemKnown = false;
+  uint64_t m_generation = 0;  // counts the times the system's zone was forgotten
+  std::string m_systemFile;
   const date::time_zone* m_systemZone = nullptr;
   std::string m_systemName;
   std::set<std::string> m_warned;

@@ -1,6 +1,7 @@
 #include "platform/ui/UiClock.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/SystemTimeWatch.h"
 #include "platform/ui/SessionWindows.h"
 #include "platform/ui/WindowManager.h"
 
@@ -26,6 +27,8 @@ void UiClock::watch() {
     WindowManager::get().wakeAll();
     if (change == Clock::Change::Set) SessionWindows::postToLocalTopLevels(WM_TIMECHANGE, 0, 0);
   });
+  // The system's clock set or its zone changed from outside.
+  SystemTimeWatch::start([] { SessionWindows::postToLocalTopLevels(WM_TIMECHANGE, 0, 0); });
 }
 
 }  // namespace skarn

@@ -2,8 +2,9 @@
 //
 // Under the virtual clock of tests, time moves only when told to, or when a message loop has
 // nothing to do but wait for a timer, in which case the loop moves the clock to that timer's due
-// time. So timer tests never wait on real time. Setting the wall clock posts WM_TIMECHANGE to
-// every top-level window.
+// time. So timer tests never wait on real time. Setting the wall clock, in the program or the
+// system's real clock from outside, and a change of the system's time zone post WM_TIMECHANGE to
+// every top-level window of the program.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@ class UiClock {
   static bool isVirtual();
   // Moves a virtual clock forward to tick `ms` (never backwards). Call without the window lock.
   static void jumpTo(uint64_t ms);
-  // Starts following clock changes (once; the window manager calls it).
+  // Starts following clock and zone changes (once; the window manager calls it).
   static void watch();
 };
 

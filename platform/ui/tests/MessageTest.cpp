@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <future>
 #include <thread>
 
 #include "platform/base/Clock.h"
+#include "platform/base/SystemTimeWatch.h"
+#include "platform/base/TimeZone.h"
+#include "platform/base/tests/ScopedEnv.h"
 #include "platform/ui/Headless.h"
 #include "platform/ui/UiClock.h"
 #include "platform/ui/tests/UiTestSupport.h"
+#include "testing/TestHome.h"
 
 using namespace skarn;
 using namespace skarn::testing;
@@ -183,6 +191,69 @@ TEST_F(MessageTest, SettingTheClockTellsTopLevelWindows) {
   EXPECT_TRUE(Recorder::messages(child, {WM_TIMECHANGE}).empty());
   DestroyWindow(a);
   DestroyWindow(b);
+}
+
+// The times the thread that watches the system's time was switched in (it woke), -1 without it.
+long WatchWakeUps() {
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (!std::getline(comm, name) || name != SystemTimeWatch::kThreadName) continue;
+    std::ifstream status(task.path() / "status");
+    long switches = 0;
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+        switches += std::stol(line.substr(line.find(':') + 1));
+    return switches;
+  }
+  return -1;
+}
+
+// The system's zone changes as the system's tools change it: the file that names it is replaced
+// by a link to another zone. The program's local zone follows and its top-level windows hear of
+// it, at each change.
+TEST_F(MessageTest, AChangeOfTheSystemsZoneTellsTopLevelWindows) {
+  namespace fs = std::filesystem;
+  const fs::path folder = TestHome::current()->path() / "etc";
+  fs::create_directories(folder);
+  const fs::path zoneFile = folder / "localtime";
+  const auto relink = [&](const char* zone) {
+    const fs::path next = folder / "localtime.next";
+    fs::create_symlink(fs::path("/usr/share/zoneinfo") / zone, next);
+    fs::rename(next, zoneFile);
+  };
+  relink("America/New_York");
+  ScopedEnv file(SystemTimeWatch::kZoneFileVariable, zoneFile.c_str());
+  ScopedEnv named(TimeZone::kEnvironmentVariable, nullptr);
+  HWND a = makeTopLevel("A");
+  HWND child = makeChild(a, 1, {0, 0, 5, 5});
+  EXPECT_EQ(TimeZone::local().name(), "America/New_York");
+  const auto told = [&](size_t times) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Recorder::messages(a, {WM_TIMECHANGE}).size() < times &&
+           std::chrono::steady_clock::now() < deadline) {
+      pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return Recorder::messages(a, {WM_TIMECHANGE}).size() == times;
+  };
+
+  relink("Asia/Tokyo");
+  ASSERT_TRUE(told(1));
+  EXPECT_EQ(TimeZone::local().name(), "Asia/Tokyo");
+  EXPECT_TRUE(Recorder::messages(child, {WM_TIMECHANGE}).empty());
+
+  relink("Australia/Sydney");
+  ASSERT_TRUE(told(2));
+  EXPECT_EQ(TimeZone::local().name(), "Australia/Sydney");
+
+  // While nothing changes the watch sleeps: its thread does not wake at all.
+  const long wakeUps = WatchWakeUps();
+  ASSERT_GE(wakeUps, 0) << "the watch runs in a thread of its own";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(WatchWakeUps(), wakeUps);
+  DestroyWindow(a);
 }
 
 TEST_F(MessageTest, PaintComesFromInvalidRegionsAndBeginPaintValidates) {
