@@ -11,7 +11,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/SystemTimeWatch.h"
 #include "platform/base/TimeZone.h"
-#include "platform/base/tests/ScopedEnv.h"
+#include "platform/base/tests/SystemZoneLink.h"
 #include "platform/ui/Headless.h"
 #include "platform/ui/UiClock.h"
 #include "platform/ui/tests/UiTestSupport.h"
@@ -214,18 +214,7 @@ long WatchWakeUps() {
 // by a link to another zone. The program's local zone follows and its top-level windows hear of
 // it, at each change.
 TEST_F(MessageTest, AChangeOfTheSystemsZoneTellsTopLevelWindows) {
-  namespace fs = std::filesystem;
-  const fs::path folder = TestHome::current()->path() / "etc";
-  fs::create_directories(folder);
-  const fs::path zoneFile = folder / "localtime";
-  const auto relink = [&](const char* zone) {
-    const fs::path next = folder / "localtime.next";
-    fs::create_symlink(fs::path("/usr/share/zoneinfo") / zone, next);
-    fs::rename(next, zoneFile);
-  };
-  relink("America/New_York");
-  ScopedEnv file(SystemTimeWatch::kZoneFileVariable, zoneFile.c_str());
-  ScopedEnv named(TimeZone::kEnvironmentVariable, nullptr);
+  SystemZoneLink zone("America/New_York");
   HWND a = makeTopLevel("A");
   HWND child = makeChild(a, 1, {0, 0, 5, 5});
   EXPECT_EQ(TimeZone::local().name(), "America/New_York");
@@ -239,12 +228,12 @@ TEST_F(MessageTest, AChangeOfTheSystemsZoneTellsTopLevelWindows) {
     return Recorder::messages(a, {WM_TIMECHANGE}).size() == times;
   };
 
-  relink("Asia/Tokyo");
+  zone.moveTo("Asia/Tokyo");
   ASSERT_TRUE(told(1));
   EXPECT_EQ(TimeZone::local().name(), "Asia/Tokyo");
   EXPECT_TRUE(Recorder::messages(child, {WM_TIMECHANGE}).empty());
 
-  relink("Australia/Sydney");
+  zone.moveTo("Australia/Sydney");
   ASSERT_TRUE(told(2));
   EXPECT_EQ(TimeZone::local().name(), "Australia/Sydney");
 
