@@ -44,6 +44,10 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Locale.h"
 #include "platform/base/PathMap.h"
+#include "platform/base/TimeZone.h"
+#include "platform/base/CivilDate.h"
+#include "platform/base/tests/ScopedEnv.h"
+#include "platform/base/tests/SystemZoneLink.h"
 #include "platform/com/Activation.h"
 #include "platform/ipc/Atoms.h"
 #include "platform/ui/Headless.h"
@@ -1182,7 +1186,9 @@ class DesktopAlarmsTest : public ::testing::Test, protected deskapp_test::Runnin
  protected:
   struct Event {
     const char* description;
-    DWORD start;  // the alarm rings five minutes before
+    DWORD start;          // the alarm rings five minutes before
+    bool allDay = false;  // an all-day event on start's GMT date: its alarm rings two hours before
+                          // the day begins in the local zone
   };
 
   void SetUp() override {
@@ -1226,11 +1232,12 @@ class DesktopAlarmsTest : public ::testing::Test, protected deskapp_test::Runnin
     for (const Event& e : events) {
       CDateRecord record(&table);
       record.SetField(eDateStart, int64_t(e.start));
-      record.SetField(eDateEnd, int64_t(e.start) + 1800);
+      record.SetField(eDateEnd, int64_t(e.start) + (e.allDay ? 0 : 1800));
+      record.SetBool(eDateUntimed, e.allDay);
       record.SetSummary(e.description);
       record.SetBool(eDateAlarm, TRUE);
-      record.SetField(eDateAlarmAdvance, 5);
-      record.SetAlarmAdvUnit(0);
+      record.SetField(eDateAlarmAdvance, e.allDay ? 2 : 5);
+      record.SetAlarmAdvUnit(e.allDay ? 1 : 0);
       ASSERT_EQ(table.AppendRecord(record), 0);
     }
     ASSERT_EQ(SaveTable(&table, (dateBook / "date.dat").c_str()), 0);
@@ -1279,6 +1286,44 @@ TEST_F(DesktopAlarmsTest, TheDateBooksAlarmsRingWithTheDesktopOpenAndAfterItClos
       << "the desktop closed before the second alarm";
   ASSERT_NE(AlarmTray(), nullptr) << "always available: the alarm application stays";
   EXPECT_NE(waitForAlarm(), nullptr) << "the second alarm rang after the desktop closed";
+}
+
+// The system's time zone changes while the desktop and the alarm application run, as the system's
+// tools change it (the file that names the zone is replaced by a link to another). Both programs
+// hear of it: an all-day event's alarm, due hours ahead in New York, rings at once in Tokyo.
+TEST_F(DesktopAlarmsTest, AnAllDayAlarmFollowsAChangeOfTheSystemsZone) {
+  skarn::testing::SystemZoneLink zone("America/New_York");
+  // 15 January 2027 begins at 15:00 GMT on the 14th in Tokyo and at 05:00 GMT on the 15th in New
+  // York; the alarm two hours before that. The clock runs from 45 s before Tokyo's alarm.
+  const int64_t day = skarn::civil::daysFromCivil(2027, 1, 15) * 86400;
+  const int64_t tokyoAlarm = day - 9 * 3600 - 2 * 3600;
+  const int64_t startMs = (tokyoAlarm - 45) * 1000;
+  struct ClockBack {
+    ~ClockBack() { skarn::Clock::reload(); }
+  } clockBack;  // after the variables below are back
+  skarn::testing::ScopedEnv offset(
+      "SKARN_CLOCK_OFFSET", std::to_string(startMs - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                         std::chrono::system_clock::now().time_since_epoch())
+                                                         .count())
+                                .c_str());
+  skarn::Clock::reload();
+  ASSERT_EQ(skarn::TimeZone::local().name(), "America/New_York");
+
+  setUpFirstUse({{"Ann", {{"Holiday", static_cast<DWORD>(day), true}}}});
+  StartDesktop({}, {}, "Ann");
+  ASSERT_TRUE(skarn::testing::PumpUntil([] { return AlarmTray() != nullptr; }));
+  skarn::testing::PumpMessages();
+  ASSERT_EQ(::FindWindow(nullptr, kAlarmDialogTitle), nullptr) << "nothing due in New York";
+
+  zone.moveTo("Asia/Tokyo");
+  // The Date Book answers the alarm application in this process only once this process knows the
+  // new zone: no message is served until then.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (skarn::TimeZone::local().name() != "Asia/Tokyo" && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_EQ(skarn::TimeZone::local().name(), "Asia/Tokyo");
+  ASSERT_LT(skarn::Clock::nowSeconds(), tokyoAlarm) << "the programs started before Tokyo's alarm";
+  EXPECT_NE(waitForAlarm(), nullptr) << "the alarm rang at Tokyo's time";
 }
 
 // An event with an alarm made in the running Date Book with its New Event button: the sheet gets a
