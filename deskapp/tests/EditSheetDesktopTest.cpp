@@ -599,6 +599,14 @@ TEST_F(EditSheetDesktopTest, AnOccurrenceEditedThroughTheSheetKeepsItsPlaceAndTh
 
 // ---- the days the clocks change ----
 
+// The clock a test sets, real again when the test ends, however it ends.
+struct FixedClock {
+  explicit FixedClock(int64_t epochMs) { skarn::Clock::setVirtual(epochMs); }
+  ~FixedClock() { skarn::Clock::useRealTime(); }
+  FixedClock(const FixedClock&) = delete;
+  FixedClock& operator=(const FixedClock&) = delete;
+};
+
 // A daily series around a day the clocks change (day 0): before it, across it or from it on.
 enum class Span { before, across, after };
 
@@ -734,7 +742,7 @@ TEST_F(EditSheetDesktopTest, OnTheDaysTheClocksChangeAnEditStoresWhatWasShownAnd
       {true, after, 1, date, future},    {false, across, 0, date, current},
   };
   const fs::path file = File("Agendo/date.dat");
-  skarn::Clock::setVirtual(1796904000000);  // 2026-12-10 12:00 GMT
+  const FixedClock clock(1796904000000);  // 2026-12-10 12:00 GMT
   Show(DESKTOP_CREATOR_DATE);
   for (const ChangeDay& day : changeDays) {
     skarn::testing::ScopedEnv tz("SKARN_TZ", day.zone);
@@ -772,7 +780,6 @@ TEST_F(EditSheetDesktopTest, OnTheDaysTheClocksChangeAnEditStoresWhatWasShownAnd
     }
   }
   ::SendMessage(m_frame->GetActiveView()->m_hWnd, WM_TIMECHANGE, 0, 0);
-  skarn::Clock::useRealTime();
 }
 
 // A weekly class whose last meeting was moved on its own, then a later meeting moved two days with
@@ -781,7 +788,7 @@ TEST_F(EditSheetDesktopTest, OnTheDaysTheClocksChangeAnEditStoresWhatWasShownAnd
 // is lost.
 TEST_F(EditSheetDesktopTest, AllOnALaterOccurrencesNewDateMovesTheWholeSeriesByTheSameDistance) {
   const fs::path file = File("Agendo/date.dat");
-  skarn::Clock::setVirtual(1796904000000);  // 2026-12-10 12:00 GMT
+  const FixedClock clock(1796904000000);  // 2026-12-10 12:00 GMT
   Stored series;
   series.day = Day(2027, 1, 4);  // a Monday
   series.clock = 9 * 60;
@@ -822,7 +829,6 @@ TEST_F(EditSheetDesktopTest, AllOnALaterOccurrencesNewDateMovesTheWholeSeriesByT
   single.length = 60;
   single.description = "Class";
   EXPECT_EQ(StoredRecords(file), (std::multiset<std::string>{moved.Text(), single.Text()}));
-  skarn::Clock::useRealTime();
 }
 
 // The descriptions of the To Do file's records that are neither deleted nor archived, with their
