@@ -181,7 +181,8 @@ BOOL CDateEvent::IsOvernight() {
   const CTimeTz end(m_pRecord->GetEndTime(), zone);
   const int startClock = start.tm_hour * 3600 + start.tm_min * 60 + start.tm_sec;
   const int endClock = end.tm_hour * 3600 + end.tm_min * 60 + end.tm_sec;
-  return endClock < startClock;
+  // An end earlier on the clock on the same date is the clocks going back, not the next day.
+  return endClock < startClock && end.DateToDays() > start.DateToDays();
 }
 
 // ---- setters

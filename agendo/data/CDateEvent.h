@@ -127,6 +127,10 @@ class CDateEvent : public CRectTracker {
   // The record's exception dates (the occurrences left out), in the record's order.
   std::vector<__int64> ExceptionDates();
   void RemoveAllExceptions();
+  // The exceptions as calendar days (since 1970) of `zone`; and the exceptions made those days
+  // moved on by `distance` days, as days of `zone`.
+  std::vector<long> ExceptionDays(const CString& zone);
+  void ReplaceExceptions(const std::vector<long>& days, int distance, const CString& zone);
   BOOL IsFirstOccurrence();
   int ChooseMonthlyWeek(__int64 date);
   int QueryRepeatScope(int kind, UINT questionId, int extra);

@@ -122,6 +122,19 @@ std::vector<__int64> CDateEvent::ExceptionDates() {
   return dates;
 }
 
+std::vector<long> CDateEvent::ExceptionDays(const CString& zone) {
+  std::vector<long> days;
+  for (__int64 date : ExceptionDates()) days.push_back(CTimeTz(date, zone).DateToDays());
+  return days;
+}
+
+void CDateEvent::ReplaceExceptions(const std::vector<long>& days, int distance, const CString& zone) {
+  RemoveAllExceptions();
+  if (!m_pRecord) return;
+  for (long day : days)
+    m_pRecord->AddException(CTimeTz(1970, 1, int(day) + 1 + distance, 12, 0, 0, zone).GetTime());
+}
+
 void CDateEvent::RemoveAllExceptions() {
   if (!m_pRecord) return;
   __int64 date = 0;
@@ -266,19 +279,16 @@ void CDateEvent::SetTimeRange(CTimeTz& start, CTimeTz& end, BOOL untimed, int fl
   if (m_pRecord) m_pRecord->SetBool(eDateUntimed, untimed, 0);
   const CString newZone = start.GetTimezone();
   if (m_pRecord && m_pRecord->IsRepeatingEvt()) {
+    // The whole series takes the change: its first occurrence at the new clock time, moved by the
+    // calendar days the occurrence moved, and its end date and exceptions with it.
     const CTimeTz first = CTimeTz(m_pRecord->GetStartTime(), oldZone).GetDateOnly();
     const CTimeTz occurrence(m_timeStart, oldZone);
-    CTimeTz startInOld(start.GetTime(), oldZone);
-    const BOOL sameDay = startInOld.GetDateOnly() == occurrence.GetDateOnly();
-    if (sameDay) {
-      // Only the time changed: the whole series takes it on its first day.
-      const __int64 length = end.GetTime() - start.GetTime();
-      const CTimeTz firstInNew(first.GetTime(), newZone);
-      start = CTimeTz(firstInNew.GetYear(), firstInNew.GetMonth(), firstInNew.GetDay(), start.GetHour(),
-                      start.GetMinute(), 0, newZone);
-      end = CTimeTz(start.GetTime() + length, newZone);
-    }
-    const CTimeTz t = CTimeTz(start.GetTime(), oldZone).GetDateOnly();
+    const int distance = int(CTimeTz(start.GetTime(), oldZone).DateToDays() - occurrence.DateToDays());
+    const __int64 length = end.GetTime() - start.GetTime();
+    const CTimeTz firstInNew(first.GetTime(), newZone);
+    start = CTimeTz(firstInNew.GetYear(), firstInNew.GetMonth(), firstInNew.GetDay() + distance,
+                    start.GetHour(), start.GetMinute(), 0, newZone);
+    end = CTimeTz(start.GetTime() + length, newZone);
     CRepInfo* rule = GetRepInfo();
     if (!rule) {
       m_nLastResult = -1;
@@ -288,15 +298,16 @@ void CDateEvent::SetTimeRange(CTimeTz& start, CTimeTz& end, BOOL untimed, int fl
     const __int64 oldEnd = rule->GetEndDate();
     if (oldEnd != kNoEndDate) {
       CTimeTz moved(oldEnd, oldZone);
-      moved.AdjustDays(int(t.DateToDays() - first.DateToDays()));
+      moved.AdjustDays(distance);
       const __int64 limit = lastSeriesDay(oldZone);
       const __int64 newEnd = moved.GetTime() > limit ? limit : moved.GetTime();
       if (newEnd != oldEnd) SetEndDate(newEnd);
     }
-    if (!sameDay) {
+    if (distance != 0) {
+      const std::vector<long> leftOut = ExceptionDays(oldZone);
       const CRepInfo copy(*GetRepInfo());
-      MoveSeriesToDate(&copy, t.GetTime(), oldZone, FALSE);
-      RemoveAllExceptions();
+      MoveSeriesToDate(&copy, start.GetTime(), oldZone, FALSE);
+      ReplaceExceptions(leftOut, distance, newZone);
     }
   }
   storeTimes(start.GetTime(), end.GetTime());

@@ -1,5 +1,6 @@
 // Applying the event property sheet to CDateEvent: writing the sheet's values into the event and
 // its repeat rule.
+#include <algorithm>
 #include <vector>
 
 #include "agendo/data/AgendoGlobals.h"
@@ -28,39 +29,46 @@ int CDateEvent::ApplySheet(IEventPropertySheet* sheet, int scope) {
   sheet->GetTimeZone(&newZone);
   if (sheet->GetUntimed()) newZone = "GMT";
   const __int64 oldFirst = m_pRecord ? m_pRecord->GetStartTime() : m_timeStart;
+  const __int64 oldLength =
+      std::max<__int64>((m_pRecord ? m_pRecord->GetEndTime() : m_timeEnd) - oldFirst, 0);
   const CTimeTz first(oldFirst, oldZone);
   const CTimeTz s(sheet->GetStartTime(), newZone);
-  const CTimeTz e(sheet->GetEndTime(), newZone);
-
-  __int64 start =
-      CTimeTz(first.GetYear(), first.GetMonth(), first.GetDay(), s.GetHour(), s.GetMinute(), 0, newZone)
-          .GetTime();
-  // The end keeps its calendar days after the start: an event of a day or more keeps its length.
-  CTimeTz endOnFirstDay(first.GetYear(), first.GetMonth(), first.GetDay(), e.GetHour(), e.GetMinute(), 0,
-                        newZone);
-  endOnFirstDay.AdjustDays(int(e.DateToDays() - s.DateToDays()));
-  __int64 end = endOnFirstDay.GetTime();
-  if (end < start) IncreaseDate(end, 1, newZone);
+  const __int64 length = std::max<__int64>(sheet->GetEndTime() - s.GetTime(), 0);
+  const CTimeTz shown(m_timeStart, oldZone);
+  // Every occurrence, the first one, the end date and the exceptions move by the calendar days the
+  // shown occurrence moved: a series moved whole keeps its shape and its past.
+  const int distance = int(s.DateToDays() - shown.DateToDays());
+  const BOOL dateChanged = distance != 0;
+  // Times the person left as they were shown (on the day shown or moved to another) keep the
+  // stored ones: on a day the clocks change the shown clock time or length is not the series' own.
+  const __int64 shownOnNewDay = CTimeTz(shown.GetYear(), shown.GetMonth(), shown.GetDay() + distance,
+                                        shown.GetHour(), shown.GetMinute(), 0, oldZone)
+                                    .GetTime();
+  const BOOL timesKept = newZone == oldZone && BOOL(sheet->GetUntimed() != 0) == IsUntimed() &&
+                         s.GetTime() == shownOnNewDay && length == m_timeEnd - m_timeStart;
+  __int64 start = oldFirst;
+  __int64 end = oldFirst + oldLength;
+  if (!timesKept || dateChanged) {
+    const int hour = timesKept ? first.GetHour() : s.GetHour();
+    const int minute = timesKept ? first.GetMinute() : s.GetMinute();
+    const CString& zone = timesKept ? oldZone : newZone;
+    start = CTimeTz(first.GetYear(), first.GetMonth(), first.GetDay() + distance, hour, minute, 0, zone)
+                .GetTime();
+    end = start + (timesKept ? oldLength : length);
+  }
 
   BeginModify(-1);
-  std::vector<CTimeTz> leftOut;  // the calendar days of the exceptions, in the old zone
-  for (__int64 date : ExceptionDates()) leftOut.push_back(CTimeTz(date, oldZone).GetDateOnly());
+  const std::vector<long> leftOut = ExceptionDays(oldZone);
   __int64 repeatEnd = sheet->GetRepeatEndDate();
-  const CTimeTz shown(m_timeStart, oldZone);
-  const BOOL dateChanged =
-      shown.GetYear() != s.GetYear() || shown.GetMonth() != s.GetMonth() || shown.GetDay() != s.GetDay();
   if (dateChanged) {
-    start = s.GetTime();
-    end = e.GetTime();
     const CRepInfo* rule = GetRepInfo();
     if (rule && sheet->GetRepeatKind() != 0 && !sheet->IsEndDateModified() &&
         rule->GetEndDate() != kNoEndDate) {
-      const long span = CTimeTz(rule->GetEndDate(), oldZone).DateToDays() - first.DateToDays();
-      CTimeTz moved = s.GetDateOnly();
-      moved.AdjustDays(int(span));
-      repeatEnd = moved.GetTime() > lastSeriesDay() ? lastSeriesDay() : moved.GetTime();
+      const CTimeTz last(rule->GetEndDate(), oldZone);
+      const __int64 moved =
+          CTimeTz(last.GetYear(), last.GetMonth(), last.GetDay() + distance, 0, 0, 0, newZone).GetTime();
+      repeatEnd = moved > lastSeriesDay() ? lastSeriesDay() : moved;
     }
-    RemoveAllExceptions();
   }
   ReportIfInvalidDate(start, "SetStartTime: tStartTime", __LINE__);
   ReportIfInvalidDate(end, "SetEndTime: tEndTime", __LINE__);
@@ -72,13 +80,9 @@ int CDateEvent::ApplySheet(IEventPropertySheet* sheet, int scope) {
   m_timeEnd = end;
   SetUntimed(sheet->GetUntimed());
   SetTimeZone(newZone);
-  // Exception dates are days of the record's zone: in another zone they keep their calendar days.
-  if (!dateChanged && newZone != oldZone && !leftOut.empty()) {
-    RemoveAllExceptions();
-    for (const CTimeTz& day : leftOut)
-      m_pRecord->AddException(
-          CTimeTz(day.GetYear(), day.GetMonth(), day.GetDay(), 12, 0, 0, newZone).GetTime());
-  }
+  // Exception dates are days of the record's zone: in another zone they keep their calendar days,
+  // and they move with the series.
+  if ((dateChanged || newZone != oldZone) && !leftOut.empty()) ReplaceExceptions(leftOut, distance, newZone);
 
   if (scope != eScopeThisOccurrence) {
     const int interval = sheet->GetRepeatInterval();

@@ -14,7 +14,6 @@
 #include "outside/tuvoutility/CTimeTz.h"
 #include "outside/tuvoutility/Untimed.h"
 #include "outside/tuvoutility/ZoneTime.h"
-#include "platform/base/CivilDate.h"
 #include "sharekit/RecordFunctions.h"
 
 namespace {
@@ -101,13 +100,7 @@ class SeriesClock {
       m_localWall = local.table.get();
     }
     if (!inTables(m_start) || !inTables(m_end) || (m_local && !m_localWall)) m_wall = nullptr;
-    if (m_wall) {
-      const int64_t wallStart = m_wall->toWall(m_start), wallEnd = m_wall->toWall(m_end);
-      m_startClock = clockOf(wallStart);
-      m_endClock = clockOf(wallEnd);
-      m_endDays =
-          std::max(0, skarn::tabula::Zone::dayOfWall(wallEnd) - skarn::tabula::Zone::dayOfWall(wallStart));
-    }
+    if (m_wall) m_startClock = clockOf(m_wall->toWall(m_start));
     if (record->IsTrue(eDateAlarm)) {
       int advance = 0;
       int unit = eAlarmMinutes;
@@ -123,12 +116,8 @@ class SeriesClock {
     __int64 end = m_end;
     if (m_wall && inTables(day)) {
       if (m_repeating) {
-        // The end keeps its clock time, as many days after the start's date as the event's own end
-        // (a day more when a change of the clocks put it before the start).
-        const int64_t midnight = int64_t(m_wall->dayOf(day)) * 86400;
-        start = m_wall->fromWall(midnight + m_startClock);
-        end = m_wall->fromWall(midnight + int64_t(m_endDays) * 86400 + m_endClock);
-        if (end < start) end = m_wall->fromWall(midnight + int64_t(m_endDays + 1) * 86400 + m_endClock);
+        start = m_wall->fromWall(int64_t(m_wall->dayOf(day)) * 86400 + m_startClock);
+        end = start + length();
       }
       if (m_local) {
         start = m_localWall->fromWall(skarn::tabula::Zone::floorDiv(start, 86400) * 86400);
@@ -138,15 +127,12 @@ class SeriesClock {
       if (m_repeating && m_zone) {
         if (!m_fields) {
           m_zone->toLocal(m_start, m_startFields);
-          m_zone->toLocal(m_end, m_endFields);
-          m_endDays = std::max(0, daysBetween(m_startFields, m_endFields));
           m_fields = true;
         }
         std::tm date{};
         m_zone->toLocal(day, date);
-        start = compose(date, m_startFields, 0);
-        end = compose(date, m_endFields, m_endDays);
-        if (end < start) end = compose(date, m_endFields, m_endDays + 1);
+        start = compose(date, m_startFields);
+        end = start + length();
       }
       if (m_local) {
         start = localMidnightOf(start);
@@ -177,22 +163,18 @@ class SeriesClock {
     constexpr __int64 kLast = 2145916800;   // 2038-01-01
     return kFirst <= time && time < kLast;
   }
-  // Calendar days from the date of `from` to the date of `to`.
-  static int daysBetween(const std::tm& from, const std::tm& to) {
-    const auto day = [](const std::tm& t) {
-      return skarn::civil::daysFromCivil(t.tm_year + 1900, unsigned(t.tm_mon + 1), unsigned(t.tm_mday));
-    };
-    return int(day(to) - day(from));
-  }
+  // Every occurrence lasts as long as the first, in elapsed seconds, whatever the clocks do in
+  // between: the length the event objects, the sheet and the record library give it too.
+  __int64 length() const { return std::max<__int64>(0, m_end - m_start); }
   static int64_t clockOf(int64_t wall) {
     return wall - int64_t(skarn::tabula::Zone::dayOfWall(wall)) * 86400;
   }
 
-  __int64 compose(const std::tm& date, const std::tm& clock, int extraDays) const {
+  __int64 compose(const std::tm& date, const std::tm& clock) const {
     std::tm fields = clock;
     fields.tm_year = date.tm_year;
     fields.tm_mon = date.tm_mon;
-    fields.tm_mday = date.tm_mday + extraDays;
+    fields.tm_mday = date.tm_mday;
     fields.tm_isdst = -1;
     return m_zone->toUtc(fields).value_or(-1);
   }
@@ -214,12 +196,9 @@ class SeriesClock {
   __int64 m_end;
   bool m_repeating;
   int64_t m_startClock = 0;  // wall seconds after midnight
-  int64_t m_endClock = 0;
-  // The start's and end's fields, broken down when first needed.
+  // The start's fields, broken down when first needed.
   mutable bool m_fields = false;
   mutable std::tm m_startFields{};
-  mutable std::tm m_endFields{};
-  mutable int m_endDays = 0;  // calendar days from the start's date to the end's
   bool m_alarm = false;
   __int64 m_alarmOffset = 0;
 };

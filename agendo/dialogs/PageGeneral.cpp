@@ -475,12 +475,12 @@ void PageGeneral::SetDate(__int64 date) {
 }
 
 void PageGeneral::moveToPageDate() {
+  // The event keeps its start's clock time and lasts as long as before, whatever the clocks do on
+  // either day.
   const std::tm start = fieldsIn(m_start, zone());
-  const std::tm end = fieldsIn(m_end, zone());
-  const int days = agendo::DayNumber(end.tm_year + 1900, end.tm_mon + 1, end.tm_mday) -
-                   agendo::DayNumber(start.tm_year + 1900, start.tm_mon + 1, start.tm_mday);
+  const __int64 length = agendo::EndNotBeforeStart(m_start, m_end, zone()) - m_start;
   m_start = compose(m_year, m_month, m_day, start.tm_hour, start.tm_min, zone());
-  m_end = compose(m_year, m_month, m_day + days, end.tm_hour, end.tm_min, zone());
+  m_end = m_start + length;
   if (m_pCalendar) m_pCalendar->SetSelection(m_year, m_month, m_day, TRUE);
 }
 

@@ -42,6 +42,9 @@ TEST_F(CDateClipDataTest, BlocksHoldTheEventsClockTimesAndTextsByteForByte) {
       // 22:00 to 01:00 the next day lasts three hours; it never gets a negative duration.
       {"overnight", Est(2026, 2, 10, 22), Est(2026, 2, 11, 1), FALSE,
        Bytes({0x2C, 0x01, 0, 0, 0x98, 0x08, 0, 0})},
+      // From the first 01:30 of the night the clocks go back to the second 01:00: 30 minutes.
+      {"clocks back", Gmt(2027, 11, 7, 5, 30), Gmt(2027, 11, 7, 6), FALSE,
+       Bytes({30, 0, 0, 0, 130, 0, 0, 0})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

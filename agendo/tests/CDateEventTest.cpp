@@ -94,6 +94,9 @@ TEST_F(CDateEventTest, GettersReadStoredValuesAndTheirDefaults) {
   EXPECT_EQ(day->GetStartDay(), 5);  // GMT midnight read in GMT, not as 4 March in New York
   EXPECT_EQ(day->GetStartHour(), 0);
   EXPECT_FALSE(day->IsOvernight());
+  // From the first 01:30 of the night the clocks go back to the second 01:00: not the next day.
+  CDateRecord* back = AddRecord("Back", Gmt(2027, 11, 7, 5, 30), Gmt(2027, 11, 7, 6));
+  EXPECT_FALSE(EventFor(back, back->GetStartTime())->IsOvernight());
 }
 
 TEST_F(CDateEventTest, SetDateKeepsClockTimesAndMovesTheEndOrTheAnchoredStart) {

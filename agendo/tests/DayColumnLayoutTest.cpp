@@ -165,6 +165,32 @@ TEST_F(DayColumnTest, EventsOfADayOrMoreShowEachDaysPart) {
   }
 }
 
+// On the days the clocks change (New York, the tests' zone) an event stands at its clock time and
+// its box is as long as the event lasts: 30 minutes from the first 01:30 of the night the clocks go
+// back end at the second 01:00, and 03:30 to 04:00 on the day they go forward.
+TEST_F(DayColumnTest, OnADayTheClocksChangeAnEventsBoxIsAsLongAsItLasts) {
+  struct Case {
+    const char* name;
+    ColumnDate day;
+    __int64 start, end;
+    int top, bottom;  // minutes of the day
+  } cases[] = {
+      {"clocks back", {2027, 11, 7}, Gmt(2027, 11, 7, 5, 30), Gmt(2027, 11, 7, 6), 90, 120},
+      {"clocks forward", {2027, 3, 14}, Gmt(2027, 3, 14, 7, 30), Gmt(2027, 3, 14, 8), 210, 240},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto event = std::make_unique<CDateEvent>(0, &m_table, nullptr, 0);
+    event->m_timeStart = c.start;
+    event->m_timeEnd = c.end;
+    CDayColumn column(&m_host, TRUE, c.day, RECT{55, 0, 255, 2000}, ColumnGeometry{kHeader, 40, 20},
+                      {event.get()});
+    column.Layout();
+    EXPECT_EQ(event->m_rect.top, kHeader + c.top * 40 / 60 + 1);
+    EXPECT_EQ(event->m_rect.bottom, kHeader + c.bottom * 40 / 60 - 1);
+  }
+}
+
 TEST_F(DayColumnTest, OverlappingEventsShareTheWidthLeftToRight) {
   const int width = 200;
   struct Case {

@@ -393,6 +393,37 @@ TEST_F(EventGridTest, WeekHeadersChooseTheDayAndStepsCrossWeeks) {
   EXPECT_EQ(m_grid->GetCurrentColumn(), m_grid->GetColumns().front().get());
 }
 
+// A later meeting of a weekly series dragged to another day of the week with All moves every
+// meeting by the same days: the first one, the end date and the meeting left out go with it.
+TEST_F(EventGridTest, ASeriesDraggedToAnotherDayWithAllMovesWhole) {
+  CDateRecord* series =
+      AddRecord("Class", Est(2026, 2, 2, 9), Est(2026, 2, 2, 10), FALSE, "America/New_York");
+  EventFor(series, Est(2026, 2, 2, 9))->SetRepeatWeekly(1 << 1, 1, Est(2026, 2, 23));  // Mondays
+  series->AddException(Est(2026, 2, 16, 12));
+  Open(CEventGrid::kWeekGrid, 760);
+  const auto& columns = m_grid->GetColumns();
+  ASSERT_EQ(columns[1]->GetDateFields().day, 9);  // Monday 9 February
+  RECT monday, wednesday;
+  columns[1]->GetRect(&monday);
+  columns[3]->GetRect(&wednesday);
+  m_dialogs.scopeAnswers = {IDC_REPEAT_ALL};
+  skarn::Headless::drag(Screen((monday.left + monday.right) / 2, HourY(9) + 5),
+                        Screen((wednesday.left + wednesday.right) / 2, HourY(9) + 5));
+  pump();
+  CDateRecord stored(&m_table, 1);
+  CDateIterator it(&m_table);
+  ASSERT_EQ(it.FindFirst(&stored, 1), 0);
+  EXPECT_EQ(stored.GetStartTime(), Est(2026, 2, 4, 9));
+  EXPECT_EQ(stored.GetEndTime(), Est(2026, 2, 4, 10));
+  ASSERT_NE(stored.GetRepInfo(), nullptr);
+  EXPECT_EQ(stored.GetRepInfo()->GetDayMask(), 1 << 3);  // Wednesdays
+  EXPECT_EQ(CTimeTz(stored.GetRepInfo()->GetEndDate(), "America/New_York").DateToDays(),
+            CTimeTz(Est(2026, 2, 25, 12), "America/New_York").DateToDays());
+  EXPECT_TRUE(stored.IsException(Est(2026, 2, 18)));
+  EXPECT_FALSE(stored.IsException(Est(2026, 2, 16)));
+  EXPECT_EQ(stored.GetNumExceptions(), 1);
+}
+
 // The week holding 31 December 2031 shows its later days as columns that take no events.
 TEST_F(EventGridTest, DaysAfter2031TakeNoEvents) {
   Open(CEventGrid::kWeekGrid, 760);

@@ -369,22 +369,17 @@ std::vector<std::tuple<DWORD, DWORD, DWORD>> composedThroughFields(CDateRecord* 
                                                                    __int64 to) {
   CString zone = "GMT";  // an untimed event's days are GMT dates
   if (!record->IsTrue(eDateUntimed)) record->GetTimeZone(zone);
-  std::tm startClock{}, endClock{};
+  std::tm startClock{};
   localtime_tz(record->GetStartTime(), zone, &startClock);
-  localtime_tz(record->GetEndTime(), zone, &endClock);
-  auto compose = [&](const std::tm& date, const std::tm& clock, int extraDays) {
+  auto compose = [&](const std::tm& date, const std::tm& clock) {
     std::tm fields = clock;
     fields.tm_year = date.tm_year;
     fields.tm_mon = date.tm_mon;
-    fields.tm_mday = date.tm_mday + extraDays;
+    fields.tm_mday = date.tm_mday;
     fields.tm_isdst = -1;
     return mktime_tz(&fields, zone);
   };
-  const int endDays =
-      int(skarn::civil::daysFromCivil(endClock.tm_year + 1900, unsigned(endClock.tm_mon + 1),
-                                      unsigned(endClock.tm_mday)) -
-          skarn::civil::daysFromCivil(startClock.tm_year + 1900, unsigned(startClock.tm_mon + 1),
-                                      unsigned(startClock.tm_mday)));
+  const __int64 length = record->GetEndTime() - record->GetStartTime();
   auto localMidnight = [](__int64 gmtMidnight) {
     std::tm date{};
     localtime_tz(gmtMidnight, "GMT", &date);
@@ -413,11 +408,9 @@ std::vector<std::tuple<DWORD, DWORD, DWORD>> composedThroughFields(CDateRecord* 
        rc = record->CalcNextOccurrance(day + 25 * 3600, day)) {
     std::tm date{};
     localtime_tz(day, zone, &date);
-    // The end keeps its clock time, as many days after the start's date as the event's own end
-    // lies after its start's date (a day more when a change of the clocks put it before the start).
-    const __int64 start = compose(date, startClock, 0);
-    __int64 end = compose(date, endClock, endDays);
-    if (end < start) end = compose(date, endClock, endDays + 1);
+    // Every occurrence starts at the series' clock time and lasts as long as its first one.
+    const __int64 start = compose(date, startClock);
+    const __int64 end = start + length;
     if (end > to + 86400) break;
     if (!record->IsException(day)) add(start, end);
   }

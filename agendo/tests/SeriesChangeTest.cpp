@@ -170,27 +170,33 @@ TEST_F(SeriesChangeTest, ATimeChangedInTheGridMovesTheWholeSeriesOnItsFirstDay) 
   EXPECT_EQ(m_series->GetEndTime(), Est(2026, 2, 2, 15, 30));
 }
 
-TEST_F(SeriesChangeTest, ADateChangedInTheGridMovesTheSeriesItsEndAndDropsExceptions) {
+// An occurrence dropped on another day moves the whole series as far: its first day, its end date
+// and the occurrences left out, so that the earlier occurrences stay.
+TEST_F(SeriesChangeTest, ADateChangedInTheGridMovesTheSeriesItsEndAndExceptionsByTheSameDistance) {
   struct Case {
     const char* name;
     const char* zone;
     __int64 first, firstEnd, occurrence, until;
     CTimeTz dropStart, dropEnd;
-    __int64 newStart, newUntil;
+    __int64 newStart, newUntil, newException;
   } cases[] = {
-      {"1 to 10 January dropped on 8 January", "America/New_York", Est(2031, 1, 1, 9), Est(2031, 1, 1, 10),
-       Est(2031, 1, 3, 9), Est(2031, 1, 10), CTimeTz(2031, 1, 8, 9, 0, 0, "America/New_York"),
-       CTimeTz(2031, 1, 8, 10, 0, 0, "America/New_York"), Est(2031, 1, 8, 9), Est(2031, 1, 17)},
+      {"the 3rd of 1 to 10 January dropped on 8 January", "America/New_York", Est(2031, 1, 1, 9),
+       Est(2031, 1, 1, 10), Est(2031, 1, 3, 9), Est(2031, 1, 10),
+       CTimeTz(2031, 1, 8, 9, 0, 0, "America/New_York"), CTimeTz(2031, 1, 8, 10, 0, 0, "America/New_York"),
+       Est(2031, 1, 6, 9), Est(2031, 1, 15), Est(2031, 1, 7)},
       {"an end past 2031 is held at 31 December", "America/New_York", Est(2031, 12, 1, 9),
        Est(2031, 12, 1, 10), Est(2031, 12, 1, 9), Est(2031, 12, 30),
        CTimeTz(2031, 12, 11, 9, 0, 0, "America/New_York"),
-       CTimeTz(2031, 12, 11, 10, 0, 0, "America/New_York"), Est(2031, 12, 11, 9), Est(2031, 12, 31)},
+       CTimeTz(2031, 12, 11, 10, 0, 0, "America/New_York"), Est(2031, 12, 11, 9), Est(2031, 12, 31),
+       Est(2031, 12, 12)},
       {"Berlin across the spring change", "Europe/Berlin", Cet(2026, 3, 20, 8), Cet(2026, 3, 20, 9),
        Cet(2026, 3, 20, 8), Cet(2026, 3, 27), CTimeTz(2026, 3, 23, 8, 0, 0, "Europe/Berlin"),
-       CTimeTz(2026, 3, 23, 9, 0, 0, "Europe/Berlin"), Cet(2026, 3, 23, 8), Cest(2026, 3, 30)},
+       CTimeTz(2026, 3, 23, 9, 0, 0, "Europe/Berlin"), Cet(2026, 3, 23, 8), Cest(2026, 3, 30),
+       Cet(2026, 3, 24)},
       {"New York across the autumn change", "America/New_York", Edt(2026, 10, 28, 8), Edt(2026, 10, 28, 9),
        Edt(2026, 10, 28, 8), Edt(2026, 10, 31), CTimeTz(2026, 10, 26, 8, 0, 0, "America/New_York"),
-       CTimeTz(2026, 10, 26, 9, 0, 0, "America/New_York"), Edt(2026, 10, 26, 8), Edt(2026, 10, 29)},
+       CTimeTz(2026, 10, 26, 9, 0, 0, "America/New_York"), Edt(2026, 10, 26, 8), Edt(2026, 10, 29),
+       Edt(2026, 10, 27)},
   };
   for (Case c : cases) {
     SCOPED_TRACE(c.name);
@@ -200,7 +206,10 @@ TEST_F(SeriesChangeTest, ADateChangedInTheGridMovesTheSeriesItsEndAndDropsExcept
     event->SetTimeRange(c.dropStart, c.dropEnd, FALSE);
     EXPECT_EQ(m_series->GetStartTime(), c.newStart);
     EXPECT_EQ(m_series->GetRepInfo()->GetEndDate(), c.newUntil);
-    EXPECT_EQ(m_series->GetNumExceptions(), 0);
+    __int64 exception = 0;
+    ASSERT_EQ(m_series->GetNumExceptions(), 1);
+    ASSERT_EQ(m_series->FindFirstException(exception), 0);
+    EXPECT_EQ(CTimeTz(exception, c.zone).DateToDays(), CTimeTz(c.newException, c.zone).DateToDays());
   }
 }
 

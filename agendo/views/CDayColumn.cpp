@@ -248,6 +248,13 @@ void CDayColumn::clockTimes(CDateEvent* event, int* startHour, int* startMinute,
   // to 23:59 when it ends after it.
   if (event->m_timeStart < m_dayStart) *startHour = 0, *startMinute = 0;
   if (event->m_timeEnd >= m_dayEnd) *endHour = 23, *endMinute = kLastMinute;
+  const bool insideDay = event->m_timeStart >= m_dayStart && event->m_timeEnd < m_dayEnd;
+  if (insideDay && *endHour * 60 + *endMinute < *startHour * 60 + *startMinute) {
+    // The clocks went back inside the event: its box is as long as the time it lasts.
+    const __int64 end = std::min<__int64>(
+        *startHour * 60 + *startMinute + (event->m_timeEnd - event->m_timeStart) / 60, 23 * 60 + kLastMinute);
+    *endHour = int(end / 60), *endMinute = int(end % 60);
+  }
   if (*endHour * 60 + *endMinute < *startHour * 60 + *startMinute) {
     if (event->m_bEndAnchored)
       *startHour = 0, *startMinute = 0;

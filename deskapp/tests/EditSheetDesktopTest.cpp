@@ -14,6 +14,7 @@
 
 #include "deskapp/CDesktopApplication.h"
 #include "deskapp/tests/RunningDesktop.h"
+#include "outside/tabula/Zone.h"
 #include "outside/tabula50/CDateTable.h"
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tabula50/CRepInfo.h"
@@ -21,6 +22,7 @@
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoutility/CTimeTz.h"
 #include "platform/base/CivilDate.h"
+#include "platform/base/Clock.h"
 #include "platform/base/tests/ScopedEnv.h"
 #include "platform/com/Bstr.h"
 #include "platform/ui/CommonControls.h"
@@ -286,18 +288,13 @@ std::multiset<std::string> Expected(const SeriesCase& c) {
   // The part that takes the change begins on the series' first day (All) or on the occurrence.
   const int64_t from = scope == Scope::all ? before.day : shown;
   Stored changed = edited;
-  if (moved) {
-    // A moved date starts the series on the new date, its end date as far after it as before, and
-    // none of its exceptions.
-    changed.day = shown + moved;
-    changed.endDay = changed.day + (before.endDay - from);
-    changed.exceptions.clear();
-  } else {
-    changed.day = from;
-    changed.exceptions.clear();
-    for (int64_t e : before.exceptions)
-      if (e >= from) changed.exceptions.insert(e);
-  }
+  // A moved date moves that part whole: its first day, its end date and its exceptions go as far
+  // as the occurrence went, and the occurrences before the one shown stay in it.
+  changed.day = from + moved;
+  changed.endDay = before.endDay + moved;
+  changed.exceptions.clear();
+  for (int64_t e : before.exceptions)
+    if (e >= from) changed.exceptions.insert(e + moved);
   // A rule other than daily that would end on its first day makes a plain event.
   if (changed.rule != Rule::daily && changed.endDay <= changed.day) changed.repeats = false;
   out.insert(OnItsDay(changed).Text());
@@ -390,6 +387,90 @@ class EditSheetDesktopTest : public ::testing::Test, protected deskapp_test::Run
     ::SetFocus(grid);
     Headless::pressKey(VK_UP);
     PumpMessages();
+  }
+
+  // What the event sheet showed when it opened: the date and the start.
+  struct ShownInSheet {
+    std::string date, start;
+  };
+  // Enter opens the sheet of the selected occurrence; the change is typed (a start at `typedClock`
+  // minutes, the date `newDay`), OK is clicked and the repeat question answered with its button
+  // (Enter, its default button, when `byEnter`). Any other box is noted and fails the test.
+  ShownInSheet EditSelected(Change change, Scope scope, int typedClock, int64_t newDay,
+                            bool byEnter = false) {
+    ShownInSheet shown;
+    DialogScript::expect(
+        {"Edit Event",
+         [&](HWND sheet) {
+           SYSTEMTIME date{};
+           ::SendMessage(FindById(sheet, kDate), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&date));
+           char text[16];
+           std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.wYear, date.wMonth, date.wDay);
+           shown.date = text;
+           shown.start = WindowTextOf(FindById(sheet, kStart));
+           switch (change) {
+             case Change::text:
+               Headless::typeText(" changed");  // the sheet opens in the description
+               break;
+             case Change::time:
+               // Tab from the Time choice into the start, which takes what is typed.
+               ::SetFocus(FindById(sheet, kTimed));
+               Headless::pressKey(VK_TAB);
+               Headless::typeText(TypedClock(typedClock));
+               break;
+             case Change::date: {
+               int y = 0, m = 0, d = 0;
+               skarn::civil::civilFromDays(newDay, y, m, d);
+               ::SetFocus(FindById(sheet, kDate));
+               Headless::typeText(std::to_string(m) + "/" + std::to_string(d) + "/" + std::to_string(y));
+               Headless::pressKey(VK_TAB);
+               break;
+             }
+             case Change::rule:
+             case Change::weekday:
+               ClickSheetTab(sheet, 1);
+               break;
+           }
+         },
+         0});
+    if (change == Change::rule)
+      DialogScript::expect({"Edit Event", [](HWND sheet) { Retype(FindById(sheet, kInterval), "2"); }, 0});
+    if (change == Change::weekday)
+      DialogScript::expect({"Edit Event",
+                            [](HWND sheet) {
+                              ClickWeekday(sheet, 5);  // Friday on
+                              ClickWeekday(sheet, 3);  // Wednesday off
+                            },
+                            0});
+    DialogScript::expect({"Edit Event", [](HWND sheet) { ClickCentre(FindById(sheet, IDOK)); }, 0});
+    std::vector<std::string> unexpected;
+    auto note = [&](HWND box) {
+      unexpected.push_back(WindowTextOf(box) + ": " + WindowTextOf(::GetDlgItem(box, 0xFFFF)));
+    };
+    if (scope != Scope::none) {
+      const int answer = scope == Scope::current  ? kRepeatCurrent
+                         : scope == Scope::future ? kRepeatFuture
+                                                  : kRepeatAll;
+      DialogScript::expect({"",
+                            [&, answer](HWND box) {
+                              if (WindowTextOf(box) != "Repeating Event") {
+                                note(box);
+                                ::PostMessage(box, WM_COMMAND, IDCANCEL, 0);
+                              } else if (byEnter) {
+                                Headless::pressKey(VK_RETURN);
+                              } else {
+                                ClickCentre(::GetDlgItem(box, answer));
+                              }
+                            },
+                            0});
+    }
+    DialogScript::expect({"", note, IDCANCEL});
+    Headless::pressKey(VK_RETURN);
+    PumpMessages();
+    EXPECT_EQ(DialogScript::pending(), 1u) << "the sheet and the question were met";
+    DialogScript::clear();
+    EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
+    return shown;
   }
 
   // The To Do list's first item selected from the keyboard, then Edit To Do clicked.
@@ -507,81 +588,247 @@ TEST_F(EditSheetDesktopTest, AnOccurrenceEditedThroughTheSheetKeepsItsPlaceAndTh
     ASSERT_NO_FATAL_FAILURE(Revert("Revert to the last saved Date Book?"));
     ASSERT_NO_FATAL_FAILURE(SelectEventOf(shown));
 
-    std::string shownDate, shownStart;
-    DialogScript::expect(
-        {"Edit Event",
-         [&](HWND sheet) {
-           SYSTEMTIME date{};
-           ::SendMessage(FindById(sheet, kDate), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&date));
-           char text[16];
-           std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.wYear, date.wMonth, date.wDay);
-           shownDate = text;
-           shownStart = WindowTextOf(FindById(sheet, kStart));
-           switch (c.change) {
-             case Change::text:
-               Headless::typeText(" changed");  // the sheet opens in the description
-               break;
-             case Change::time:
-               // Tab from the Time choice into the start, which takes what is typed.
-               ::SetFocus(FindById(sheet, kTimed));
-               Headless::pressKey(VK_TAB);
-               Headless::typeText(TypedClock(series.clock < 0 ? 15 * 60 : series.clock + 60));
-               break;
-             case Change::date: {
-               int y = 0, m = 0, d = 0;
-               skarn::civil::civilFromDays(shown + 1, y, m, d);
-               ::SetFocus(FindById(sheet, kDate));
-               Headless::typeText(std::to_string(m) + "/" + std::to_string(d) + "/" + std::to_string(y));
-               Headless::pressKey(VK_TAB);
-               break;
-             }
-             case Change::rule:
-             case Change::weekday:
-               ClickSheetTab(sheet, 1);
-               break;
-           }
-         },
-         0});
-    if (c.change == Change::rule)
-      DialogScript::expect({"Edit Event", [](HWND sheet) { Retype(FindById(sheet, kInterval), "2"); }, 0});
-    if (c.change == Change::weekday)
-      DialogScript::expect({"Edit Event",
-                            [](HWND sheet) {
-                              ClickWeekday(sheet, 5);  // Friday on
-                              ClickWeekday(sheet, 3);  // Wednesday off
-                            },
-                            0});
-    DialogScript::expect({"Edit Event", [](HWND sheet) { ClickCentre(FindById(sheet, IDOK)); }, 0});
-    // The question answered; anything else that comes up is noted and cancelled.
-    std::vector<std::string> unexpected;
-    auto note = [&](HWND box) {
-      unexpected.push_back(WindowTextOf(box) + ": " + WindowTextOf(::GetDlgItem(box, 0xFFFF)));
-    };
-    if (c.scope != Scope::none) {
-      const int answer = c.scope == Scope::current  ? kRepeatCurrent
-                         : c.scope == Scope::future ? kRepeatFuture
-                                                    : kRepeatAll;
-      DialogScript::expect({"",
-                            [&, answer](HWND box) {
-                              if (WindowTextOf(box) == "Repeating Event")
-                                return ClickCentre(::GetDlgItem(box, answer));
-                              note(box);
-                              ::PostMessage(box, WM_COMMAND, IDCANCEL, 0);
-                            },
-                            0});
-    }
-    DialogScript::expect({"", note, IDCANCEL});
-    Headless::pressKey(VK_RETURN);
-    PumpMessages();
-    EXPECT_EQ(DialogScript::pending(), 1u) << "the sheet and the question were met";
-    DialogScript::clear();
-    EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
-
-    EXPECT_EQ(shownDate, DayText(shown)) << "the sheet shows the occurrence's date";
-    if (series.clock >= 0) EXPECT_EQ(shownStart, ShownClock(series.clock)) << "and its start";
+    const ShownInSheet opened =
+        EditSelected(c.change, c.scope, series.clock < 0 ? 15 * 60 : series.clock + 60, shown + 1);
+    EXPECT_EQ(opened.date, DayText(shown)) << "the sheet shows the occurrence's date";
+    if (series.clock >= 0) EXPECT_EQ(opened.start, ShownClock(series.clock)) << "and its start";
     ASSERT_TRUE(m_frame->SaveAll());
     EXPECT_EQ(StoredRecords(file), Expected(c));
   }
+}
+
+// ---- the days the clocks change ----
+
+// The clock a test sets, real again when the test ends, however it ends.
+struct FixedClock {
+  explicit FixedClock(int64_t epochMs) { skarn::Clock::setVirtual(epochMs); }
+  ~FixedClock() { skarn::Clock::useRealTime(); }
+  FixedClock(const FixedClock&) = delete;
+  FixedClock& operator=(const FixedClock&) = delete;
+};
+
+// A daily series around a day the clocks change (day 0): before it, across it or from it on.
+enum class Span { before, across, after };
+
+struct ClockCase {
+  const char* zone;
+  int64_t changeDay;
+  int clock;   // the series' start, minutes after midnight
+  int length;  // minutes, as long on every day
+  Span span;
+  int edited;  // the occurrence chosen, in days from the change
+  Change change;
+  Scope scope;
+};
+
+std::string Name(const ClockCase& c) {
+  static const char* const spans[] = {"before", "across", "after"};
+  static const char* const changes[] = {"description", "time", "date", "repeat rule", "weekday"};
+  static const char* const scopes[] = {"", ", Current", ", Future", ", All"};
+  return std::string(c.zone) + " " + DayText(c.changeDay) + " " + ShownClock(c.clock) + " +" +
+         std::to_string(c.length) + "min, series " + spans[int(c.span)] + ", occurrence " +
+         std::to_string(c.edited) + ", " + changes[int(c.change)] + scopes[int(c.scope)];
+}
+
+// The instant an occurrence at `clock` on `day` starts, as the Date Book puts it: a clock time the
+// clocks skip is taken after them, one they show twice the first time.
+__int64 OccurrenceStart(int64_t day, int clock, const char* zone) {
+  return skarn::tabula::Zone::named(zone)->fromWall(day * 86400 + int64_t(clock) * 60);
+}
+
+// A plain event or a series as stored, from its start instant.
+Stored StoredAt(__int64 start, int length, const char* zone, const std::string& description) {
+  const CTimeTz at(start, zone);
+  Stored s;
+  s.day = at.DateToDays();
+  s.clock = at.GetHour() * 60 + at.GetMinute();
+  s.length = length;
+  s.description = description;
+  return s;
+}
+
+Stored ClockSeries(const ClockCase& c) {
+  const int64_t d = c.changeDay;
+  const int64_t first = c.span == Span::before ? d - 4 : c.span == Span::across ? d - 3 : d;
+  Stored s = StoredAt(OccurrenceStart(first, c.clock, c.zone), c.length, c.zone, "Talk");
+  s.repeats = true;
+  s.endDay = c.span == Span::before ? d - 1 : d + 3;
+  s.exceptions = {c.span == Span::before ? d - 3 : d + 2};
+  return s;
+}
+
+// What the edit leaves: a change of the description, of the start (an hour later) or of the date
+// (a day later) for the occurrence, the future ones or all. Every occurrence lasts as long as the
+// series' first, in elapsed time; what the person did not change keeps its stored value.
+std::multiset<std::string> Expected(const ClockCase& c) {
+  const Stored before = ClockSeries(c);
+  const int64_t shown = c.changeDay + c.edited;
+  const __int64 occurrence = OccurrenceStart(shown, c.clock, c.zone);
+  const std::string text = c.change == Change::text ? "Talk changed" : "Talk";
+  const int moved = c.change == Change::date ? 1 : 0;
+  const Scope scope = c.scope == Scope::future && shown == before.day ? Scope::all : c.scope;
+  // The start of the part that takes the change, on `day`: the clock time shown (a date moved keeps
+  // it), or the one typed.
+  auto startOn = [&](int64_t day, __int64 kept) {
+    if (c.change != Change::time) return kept;
+    int y = 0, m = 0, dd = 0;
+    skarn::civil::civilFromDays(day, y, m, dd);
+    return CTimeTz(y, m, dd, (c.clock + 60) / 60, (c.clock + 60) % 60, 0, c.zone).GetTime();
+  };
+  auto movedBy = [&](__int64 start) {
+    const CTimeTz at(start, c.zone);
+    return CTimeTz(at.GetYear(), at.GetMonth(), at.GetDay() + moved, at.GetHour(), at.GetMinute(), 0, c.zone)
+        .GetTime();
+  };
+  std::multiset<std::string> out;
+  if (scope == Scope::current) {
+    Stored series = before;
+    series.exceptions.insert(shown);
+    out.insert(series.Text());
+    out.insert(StoredAt(movedBy(startOn(shown, occurrence)), c.length, c.zone, text).Text());
+    return out;
+  }
+  const int64_t from = scope == Scope::all ? before.day : shown;
+  const __int64 kept = scope == Scope::all ? OccurrenceStart(before.day, c.clock, c.zone) : occurrence;
+  Stored changed = StoredAt(movedBy(startOn(from, kept)), c.length, c.zone, text);
+  changed.repeats = true;
+  changed.endDay = before.endDay + moved;
+  for (int64_t e : before.exceptions)
+    if (e >= from) changed.exceptions.insert(e + moved);
+  out.insert(changed.Text());
+  if (scope == Scope::future) {
+    Stored past = before;
+    past.endDay = shown - 1;
+    past.exceptions.clear();
+    for (int64_t e : before.exceptions)
+      if (e < shown) past.exceptions.insert(e);
+    out.insert(past.Text());
+  }
+  return out;
+}
+
+// An occurrence of a daily series on a day the clocks go back or forward, in a zone of each
+// hemisphere, or on the days either side, edited through the sheet: the sheet shows the time the
+// occurrence has, every occurrence lasts as long as the series' first, and what is stored is what
+// the person changed, nothing more. A series moved to another date with Future or All moves whole.
+TEST_F(EditSheetDesktopTest, OnTheDaysTheClocksChangeAnEditStoresWhatWasShownAndChanged) {
+  using enum Span;
+  using enum Change;
+  using enum Scope;
+  struct ChangeDay {
+    const char* zone;
+    int64_t day;
+    int clock;  // a clock time of the hour that is skipped or shown twice
+  };
+  const ChangeDay changeDays[] = {
+      {"America/New_York", Day(2027, 3, 14), 2 * 60 + 30},  // forward at 02:00
+      {"America/New_York", Day(2027, 11, 7), 1 * 60 + 30},  // back at 02:00
+      {"Australia/Sydney", Day(2027, 4, 4), 2 * 60 + 30},   // back at 03:00
+      {"Australia/Sydney", Day(2027, 10, 3), 2 * 60 + 30},  // forward at 02:00
+  };
+  struct Edit {
+    bool overnight;  // 23:00 for four hours instead of the changing hour for 30 minutes
+    Span span;
+    int edited;
+    Change change;
+    Scope scope;
+  };
+  const Edit edits[] = {
+      {false, across, 0, text, current}, {false, across, 0, text, all},
+      {true, across, -1, text, current}, {true, across, -1, text, all},
+      {false, across, 1, text, future},  {false, across, -1, time, all},
+      {false, across, 1, time, current}, {false, before, -1, date, current},
+      {false, across, -1, date, all},    {false, after, 0, text, future},
+      {true, after, 1, date, future},    {false, across, 0, date, current},
+  };
+  const fs::path file = File("Agendo/date.dat");
+  const FixedClock clock(1796904000000);  // 2026-12-10 12:00 GMT
+  Show(DESKTOP_CREATOR_DATE);
+  for (const ChangeDay& day : changeDays) {
+    skarn::testing::ScopedEnv tz("SKARN_TZ", day.zone);
+    ::SendMessage(m_frame->GetActiveView()->m_hWnd, WM_TIMECHANGE, 0, 0);
+    for (const Edit& e : edits) {
+      const ClockCase c{
+          day.zone, day.day, e.overnight ? 23 * 60 : day.clock, e.overnight ? 240 : 30, e.span, e.edited,
+          e.change, e.scope};
+      SCOPED_TRACE(Name(c));
+      const Stored series = ClockSeries(c);
+      {
+        CDateTable table;
+        CDateRecord record(&table);
+        const __int64 start = OccurrenceStart(series.day, c.clock, c.zone);
+        record.SetField(eDateStart, start);
+        record.SetField(eDateEnd, start + c.length * 60);
+        record.SetTimeZone(c.zone);
+        record.SetSummary("Talk");
+        record.SetRepInfo(CRepDaily(1, Midnight(series.endDay, c.zone)));
+        record.AddException(Midnight(*series.exceptions.begin(), c.zone));
+        ASSERT_EQ(table.AppendRecord(record), 0);
+        ASSERT_EQ(SaveTable(&table, file.c_str()), 0);
+        ASSERT_EQ(StoredRecords(file), std::multiset<std::string>{series.Text()}) << "the book as written";
+      }
+      ASSERT_NO_FATAL_FAILURE(Revert("Revert to the last saved Date Book?"));
+      const int64_t shown = c.changeDay + c.edited;
+      ASSERT_NO_FATAL_FAILURE(SelectEventOf(shown));
+      const ShownInSheet opened = EditSelected(c.change, c.scope, c.clock + 60, shown + 1);
+      const CTimeTz occurrence(OccurrenceStart(shown, c.clock, c.zone), c.zone);
+      EXPECT_EQ(opened.date, DayText(shown)) << "the sheet shows the occurrence's date";
+      EXPECT_EQ(opened.start, ShownClock(occurrence.GetHour() * 60 + occurrence.GetMinute()))
+          << "and the time it starts";
+      ASSERT_TRUE(m_frame->SaveAll());
+      EXPECT_EQ(StoredRecords(file), Expected(c));
+    }
+  }
+  ::SendMessage(m_frame->GetActiveView()->m_hWnd, WM_TIMECHANGE, 0, 0);
+}
+
+// A weekly class whose last meeting was moved on its own, then a later meeting moved two days with
+// All, answered by Enter (the question's default button): every meeting moves two days, the first
+// ones too, the one left out for the moved meeting with them, so no day holds two classes and none
+// is lost.
+TEST_F(EditSheetDesktopTest, AllOnALaterOccurrencesNewDateMovesTheWholeSeriesByTheSameDistance) {
+  const fs::path file = File("Agendo/date.dat");
+  const FixedClock clock(1796904000000);  // 2026-12-10 12:00 GMT
+  Stored series;
+  series.day = Day(2027, 1, 4);  // a Monday
+  series.clock = 9 * 60;
+  series.length = 60;
+  series.rule = Rule::weekly;
+  series.repeats = true;
+  series.weekdays = 1 << 1;
+  series.endDay = Day(2027, 1, 25);
+  series.description = "Class";
+  {
+    CDateTable table;
+    CDateRecord record(&table);
+    const __int64 start = Midnight(series.day, kZone) + series.clock * 60;
+    record.SetField(eDateStart, start);
+    record.SetField(eDateEnd, start + 3600);
+    record.SetTimeZone(kZone);
+    record.SetSummary("Class");
+    record.SetRepInfo(CRepWeekly(BYTE(series.weekdays), 1, Midnight(series.endDay, kZone)));
+    ASSERT_EQ(table.AppendRecord(record), 0);
+    ASSERT_EQ(SaveTable(&table, file.c_str()), 0);
+  }
+  Show(DESKTOP_CREATOR_DATE);
+  ASSERT_NO_FATAL_FAILURE(Revert("Revert to the last saved Date Book?"));
+  ASSERT_NO_FATAL_FAILURE(SelectEventOf(Day(2027, 1, 25)));
+  EditSelected(Change::date, Scope::current, 0, Day(2027, 1, 27));
+  ASSERT_NO_FATAL_FAILURE(SelectEventOf(Day(2027, 1, 18)));
+  EditSelected(Change::date, Scope::all, 0, Day(2027, 1, 20), true);
+  ASSERT_TRUE(m_frame->SaveAll());
+
+  Stored moved = series;
+  moved.day = Day(2027, 1, 6);
+  moved.weekdays = 1 << 3;
+  moved.endDay = Day(2027, 1, 27);
+  moved.exceptions = {Day(2027, 1, 27)};
+  Stored single;
+  single.day = Day(2027, 1, 27);
+  single.clock = 9 * 60;
+  single.length = 60;
+  single.description = "Class";
+  EXPECT_EQ(StoredRecords(file), (std::multiset<std::string>{moved.Text(), single.Text()}));
 }
 
 // The descriptions of the To Do file's records that are neither deleted nor archived, with their

@@ -186,3 +186,18 @@ TEST(Recurrence, ClockTimesStayAcrossDaylightSavingChanges) {
   EXPECT_EQ(ny->fromWall(gmtMidnight(2026_y / November / 1) + 3600 + 1800),
             gmtMidnight(2026_y / November / 1) + 5 * 3600 + 1800);
 }
+
+// On the days the clocks change an occurrence starts at the series' clock time (after the skipped
+// hour, or the first time of the repeated one) and lasts as long as the first occurrence.
+TEST(Recurrence, EveryOccurrenceLastsAsLongAsTheFirst) {
+  const auto ny = Zone::named("America/New_York");
+  for (int clock : {90, 150}) {  // 01:30 and 02:30 for 30 minutes, from 1 March 2027 (EST)
+    SCOPED_TRACE(clock);
+    const int64_t start = gmtMidnight(2027_y / March / 1) + 5 * 3600 + clock * 60;
+    Recurrence r(RepeatRule::make(RepeatKind::Daily, 1), start, start + 1800, ny);
+    for (year_month_day day : {2027_y / March / 14, 2027_y / November / 7}) {
+      EXPECT_EQ(r.endOn(dayOf(day)) - r.startOn(dayOf(day)), 1800);
+      EXPECT_EQ(r.startOn(dayOf(day)), ny->fromWall(gmtMidnight(day) + clock * 60));
+    }
+  }
+}
