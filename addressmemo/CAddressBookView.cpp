@@ -30,9 +30,25 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr int kListByName = 1;
+// Posted to the view itself: the list filled again to show a record the editor was written into.
+constexpr UINT kShowWrittenMessage = WM_APP + 0x41;
 constexpr const char* kLayoutSection = "Address";
 constexpr UINT kEditorIds[] = {IDC_ADDR_LAST_NAME, IDC_ADDR_FIRST_NAME, IDC_ADDR_COMPANY, IDC_ADDR_PHONE};
 constexpr int kEditorFields[] = {eAddrLastName, eAddrFirstName, eAddrCompany};
+
+// What Find looks in: names, company, job title and note, addresses, phones and custom fields 1-4
+// (19-51), chat and web addresses, custom fields 5-9.
+const std::vector<int>& AddressFindFields() {
+  static const std::vector<int> fields = [] {
+    std::vector<int> all{eAddrLastName, eAddrFirstName, eAddrMiddleName,
+                         eAddrCompany,  eAddrJobTitle,  eAddrNote};
+    for (int field = eAddrAddress1; field <= eAddrCustom1 + 3; ++field) all.push_back(field);
+    all.insert(all.end(), {eAddrChat1, eAddrChat2, eAddrWeb});
+    for (int field = eAddrCustom5; field <= eAddrCustom5 + 4; ++field) all.push_back(field);
+    return all;
+  }();
+  return fields;
+}
 
 // The editor's phone is the record's display phone: a slot 1-7 (slot 1 when the record names
 // none), or in the later format a phone field (the first holding a number when the record names
@@ -160,7 +176,7 @@ void CAddressBookView::ShowCards(BOOL cards) {
                  skarn::modules::LoadModuleString(cards ? IDS_ADDRESS_SHOW_LIST : IDS_ADDRESS_SHOW_CARDS));
   // The view now shown is filled afresh, with the same record selected, and drawn whole, frame and
   // all, over what the other left.
-  Fill(id);
+  KeepAndFill(id);
   ::RedrawWindow(Shown().DV_GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }
 
@@ -182,8 +198,12 @@ void CAddressBookView::BindTable() {
   skarn::modules::FillCategoryChoices(m_category, table->GetCategoryManager(), 0);
 }
 
-void CAddressBookView::Fill(DWORD selectRecordId) {
+// The shown view filled from the table, the record `selectRecordId` chosen (else the first), and
+// the editor loaded with it unless `loadEditor` says it keeps what it holds.
+void CAddressBookView::Fill(DWORD selectRecordId, BOOL loadEditor) {
   m_bFillPending = FALSE;
+  const BOOL filling = m_bFilling;
+  m_bFilling = TRUE;
   CAddrTable* table = GetAddrTable();
   int filter = m_filter.GetCurCatID();
   if (filter == -1) filter = CCategoryCombo::kAll;
@@ -202,7 +222,39 @@ void CAddressBookView::Fill(DWORD selectRecordId) {
   int index = selectRecordId ? FindItemByRecordId(selectRecordId) : -1;
   if (index < 0 && Shown().DV_GetItemCount() > 0) index = 0;
   if (index >= 0) Shown().DV_SelectAndScroll(index);
+  m_bFilling = filling;
+  if (loadEditor) LoadEditor();
+}
+
+// Filled again after a person changed what is listed: what the editor holds is kept first, as
+// every save keeps it; when it cannot be, it stays in the editor.
+void CAddressBookView::KeepAndFill(DWORD selectRecordId) {
+  DWORD written = 0;
+  const BOOL kept = KeepEditor(written);
+  if (!kept) ::MessageBeep(MB_ICONEXCLAMATION);
+  Fill(selectRecordId ? selectRecordId : m_dwEditedId, kept);
+}
+
+// Another record chosen in the list or the cards: what the editor holds is written into its record
+// first. The list is filled again once the choice is made (not under the view's own notification),
+// to show the written record as it now is. When the text cannot be written, it stays in the editor.
+void CAddressBookView::SelectionChanged() {
+  if (m_bFilling) return;
+  DWORD written = 0;
+  if (!KeepEditor(written)) {
+    ::MessageBeep(MB_ICONEXCLAMATION);
+    return;
+  }
+  if (written) PostMessage(kShowWrittenMessage);
   LoadEditor();
+}
+
+void CAddressBookView::ShowWrittenRecord() {
+  CAddrRecord* selected = SelectedRecord();
+  KeepAndFill(selected ? selected->GetRecordID() : 0);
+  if (selected) return;
+  Shown().DV_SelectAllItems(FALSE);
+  ClearEditor();
 }
 
 int CAddressBookView::FindItemByRecordId(DWORD id) {
@@ -297,7 +349,7 @@ void CAddressBookView::CategoriesChanged() {
   m_filter.SetCategoryManager(table->GetCategoryManager(), 1);
   if (m_filter.GetCurCatID() != filter || filter == -1) {
     m_filter.SetCurCatID(CCategoryCombo::kAll);
-    Fill(m_dwEditedId);
+    KeepAndFill(0);
     return;
   }
   if (m_dwEditedId == 0) {
@@ -340,6 +392,11 @@ BOOL CAddressBookView::WriteEditor(DWORD& written) {
   if (!existing && table->AppendRecord(&record, 0, 1, TABULA_NO_PLACEMENT) != 0) return FALSE;
   doc->RecordsChanged();
   written = record.GetRecordID();
+  // The editor now shows what its record holds.
+  m_dwEditedId = written;
+  m_nEditorCategory = chosen;
+  m_strLoadedEditor = EditorState();
+  m_nLoadedChoice = chosen;
   return TRUE;
 }
 
@@ -353,13 +410,20 @@ void CAddressBookView::SaveEditor() {
   Fill(written);
 }
 
-// Before the document is saved: a change in the editor is written as Save would write it. FALSE
-// when it could not be; the editor keeps it.
-BOOL CAddressBookView::KeepEditor() {
-  if (!EditorChanged()) return TRUE;
+// A change in the editor written as Save would write it (`written` its record, 0 when nothing
+// changed), before anything takes the editor's place: a save of the desktop's data, another record
+// chosen, the filter or privacy changed, another module shown. FALSE when it could not be; the
+// editor keeps it.
+BOOL CAddressBookView::KeepEditor(DWORD& written) {
+  written = 0;
+  return !EditorChanged() || WriteEditor(written);
+}
+
+// KeepEditor, and the record written shown in the list.
+BOOL CAddressBookView::KeepEditorShown() {
   DWORD written = 0;
-  if (!WriteEditor(written)) return FALSE;
-  Fill(written);
+  if (!KeepEditor(written)) return FALSE;
+  if (written) Fill(written);
   return TRUE;
 }
 
@@ -418,7 +482,7 @@ void CAddressBookView::OnEditUndo() {
   DWORD restored = 0;
   if (!doc || !skarn::modules::RestoreLastDelete(doc->GetUndoObject(), m_filter, restored)) return;
   doc->RecordsChanged();
-  Fill(restored);
+  KeepAndFill(restored);
 }
 
 void CAddressBookView::OnUpdateEditUndo(CCmdUI* pCmdUI) {
@@ -482,8 +546,10 @@ int CAddressBookView::FirstSelectedItem() {
 void CAddressBookView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
   switch (hint) {
     case MODULE_HINT_TABLE_CLOSING:
+      m_bFilling = TRUE;
       m_list.DV_DeleteAll();
       m_cards.DV_DeleteAll();
+      m_bFilling = FALSE;
       m_list.DV_SetAddressTable(nullptr);
       m_cards.DV_SetAddressTable(nullptr);
       m_heldTable.reset();
@@ -493,7 +559,7 @@ void CAddressBookView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
       ClearEditor();
       return;
     case MODULE_HINT_KEEP_EDITS:
-      if (!KeepEditor() && object) *reinterpret_cast<BOOL*>(object) = FALSE;
+      if (!KeepEditorShown() && object) *reinterpret_cast<BOOL*>(object) = FALSE;
       return;
     case DESKTOP_HINT_THEME_CHANGED:
       Invalidate();
@@ -509,7 +575,7 @@ void CAddressBookView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
 void CAddressBookView::TakeOverPending() {
   BOOL refill = m_bReselect || m_bFillPending;
   if (m_nPendingCategory != -1 && m_filter.SetCurCatID(m_nPendingCategory) >= 0) refill = TRUE;
-  if (refill) Fill(0);
+  if (refill) KeepAndFill(0);
   if (m_nPendingItem >= 0 && m_nPendingItem < Shown().DV_GetItemCount()) {
     Shown().DV_SelectAllItems(FALSE);
     Shown().DV_SelectAndScroll(m_nPendingItem);
@@ -523,7 +589,10 @@ void CAddressBookView::TakeOverPending() {
 void CAddressBookView::OnActivateView(BOOL activate, CView* activated, CView* deactivated) {
   CTuvoUICompView::OnActivateView(activate, activated, deactivated);
   CModuleTransfer::MergeFileMenu(*this, activate);
-  if (!activate) return;
+  if (!activate) {
+    KeepEditorShown();  // another module is shown
+    return;
+  }
   TakeOverPending();
   if (GetGotoItem() >= 0) GoToFindItem();
   ::SetFocus(Shown().DV_GetHwnd());
@@ -533,6 +602,10 @@ BOOL CAddressBookView::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam), code = HIWORD(wParam);
   switch (id) {
     case IDC_ADDR_NEW:
+      if (!KeepEditorShown()) {
+        ::MessageBeep(MB_ICONEXCLAMATION);
+        return TRUE;
+      }
       Shown().DV_SelectAllItems(FALSE);
       ClearEditor();
       GetDlgItem(IDC_ADDR_LAST_NAME)->SetFocus();
@@ -547,10 +620,10 @@ BOOL CAddressBookView::OnCommand(WPARAM wParam, LPARAM lParam) {
       ShowCards(!m_bCards);
       return TRUE;
     case IDC_ADDR_FILTER:
-      if (code == CBN_SELENDOK || code == CBN_SELCHANGE) Fill(m_dwEditedId);
+      if (code == CBN_SELENDOK || code == CBN_SELCHANGE) KeepAndFill(0);
       return TRUE;
     case ID_ADDR_CARD_SELECTED:
-      LoadEditor();
+      SelectionChanged();
       return TRUE;
     case ID_ADDRESS_RECORDS_CHANGED:
       if (CAddressBookDoc* doc = GetAddressDoc()) doc->RecordsChanged();
@@ -568,54 +641,7 @@ BOOL CAddressBookView::FindNextForHost(CGlobalFindInfo* hit, const char* text, B
   CAddrRecord record(table, 1);
   const LONG found =
       skarn::modules::FindRecordWithText(*table, record, m_lHostFindIndex, text, matchCase, wholeWord,
-                                         {eAddrLastName,
-                                          eAddrFirstName,
-                                          eAddrMiddleName,
-                                          eAddrCompany,
-                                          eAddrJobTitle,
-                                          eAddrNote,
-                                          19,
-                                          20,
-                                          21,
-                                          22,
-                                          23,
-                                          24,
-                                          25,
-                                          26,
-                                          27,
-                                          28,
-                                          29,
-                                          30,
-                                          31,
-                                          32,
-                                          33,
-                                          34,
-                                          35,
-                                          36,
-                                          37,
-                                          38,
-                                          39,
-                                          40,
-                                          41,
-                                          42,
-                                          43,
-                                          44,
-                                          45,
-                                          46,
-                                          47,
-                                          48,
-                                          49,
-                                          50,
-                                          51,
-                                          eAddrChat1,
-                                          eAddrChat2,
-                                          eAddrWeb,
-                                          68,
-                                          69,
-                                          70,
-                                          71,
-                                          72},
-                                         eAddrPrivate, m_privacy);
+                                         AddressFindFields(), eAddrPrivate, m_privacy);
   if (found < 0) return FALSE;
   hit->m_lItemId = found;
   hit->m_strFirst = skarn::sharekit::AddrDisplayText(&record, kListByName);
@@ -635,7 +661,7 @@ BOOL CAddressBookView::GoToFindItem() {
     const DWORD id = record.GetRecordID();
     if (FindItemByRecordId(id) < 0) {
       m_filter.SetCurCatID(CCategoryCombo::kAll);
-      Fill(id);
+      KeepAndFill(id);
     }
     if (const int item = FindItemByRecordId(id); item >= 0) {
       Shown().DV_SelectAllItems(FALSE);
@@ -653,7 +679,7 @@ void CAddressBookView::OnFileImport() {
   if (!GetAddrTable() || !doc) return;
   if (CModuleTransfer::Import(GetTopLevelParent(), [this] { return GetAddrTable(); }) == 0) return;
   doc->RecordsChanged();
-  Fill(m_dwEditedId);
+  KeepAndFill(0);
 }
 
 void CAddressBookView::OnFileExport() {
@@ -673,7 +699,7 @@ BOOL CAddressBookView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
   if (header && header->idFrom == IDC_ADDR_LIST && header->code == LVN_ITEMCHANGED) {
     const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
-    if ((change->uNewState ^ change->uOldState) & LVIS_SELECTED) LoadEditor();
+    if ((change->uNewState ^ change->uOldState) & LVIS_SELECTED) SelectionChanged();
   }
   return CTuvoUICompView::OnNotify(wParam, lParam, result);
 }
@@ -716,11 +742,14 @@ LRESULT CAddressBookView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_MODULE_PRIVACY_CHANGED:
       m_privacy = skarn::modules::PrivacyFromMessage(wParam);
-      if (!m_bFillPending) Fill(m_dwEditedId);
+      if (!m_bFillPending) KeepAndFill(0);
       return 0;
     case WM_MODULE_OPTIONS_CHANGED:
       m_privacy = skarn::modules::HostPrivacy();
-      if (!m_bFillPending) Fill(m_dwEditedId);
+      if (!m_bFillPending) KeepAndFill(0);
+      return 0;
+    case kShowWrittenMessage:
+      ShowWrittenRecord();
       return 0;
     case WM_MODULE_EDIT_SELECTION:
       if (CWnd* first = GetDlgItem(IDC_ADDR_LAST_NAME)) first->SetFocus();

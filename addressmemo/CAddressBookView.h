@@ -72,7 +72,10 @@ class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public
   void BuildControls();
   void Layout(int width, int height);
   void BindTable();
-  void Fill(DWORD selectRecordId);
+  void Fill(DWORD selectRecordId, BOOL loadEditor = TRUE);
+  void KeepAndFill(DWORD selectRecordId);
+  void SelectionChanged();
+  void ShowWrittenRecord();
   void FillIfPending();
   int FirstSelectedItem();
   void TakeOverPending();
@@ -82,7 +85,8 @@ class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public
   void CategoriesChanged();
   void SaveEditor();
   BOOL WriteEditor(DWORD& written);
-  BOOL KeepEditor();
+  BOOL KeepEditor(DWORD& written);
+  BOOL KeepEditorShown();
   BOOL EditorChanged();
   CString EditorState();
   void DeleteSelected();
@@ -100,6 +104,7 @@ class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public
   BOOL m_bBuilt = FALSE;
   BOOL m_bCards = FALSE;
   BOOL m_bFillPending = FALSE;  // loaded while hidden: filled when first shown
+  BOOL m_bFilling = FALSE;      // the list's own selection changes while it is filled or emptied
   skarn::modules::Privacy m_privacy;
   DWORD m_dwEditedId = 0;      // the record in the editor, 0 for a new one
   int m_nEditorCategory = -1;  // the category the editor showed its record in (-1 for a new one)

@@ -12,6 +12,14 @@
 
 IMPLEMENT_DYNCREATE(CMemoPadView, CTuvoUICompView)
 
+namespace {
+
+constexpr int kMemoFindFields[] = {eMemoText};
+// Posted to the view itself: the list filled again to show a memo the editor was written into.
+constexpr UINT kShowWrittenMemoMessage = WM_APP + 0x42;
+
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CMemoPadView, CTuvoUICompView)
 ON_COMMAND(ID_MODULE_FILE_IMPORT, OnFileImport)
 ON_COMMAND(ID_MODULE_FILE_EXPORT, OnFileExport)
@@ -103,8 +111,9 @@ void CMemoPadView::BindTable() {
 }
 
 // The memos in table order that pass the filter and the privacy setting; deleted and archived
-// memos never show.
-void CMemoPadView::Fill(DWORD selectRecordId) {
+// memos never show. The editor is loaded with the memo chosen unless `loadEditor` says it keeps
+// what it holds.
+void CMemoPadView::Fill(DWORD selectRecordId, BOOL loadEditor) {
   m_list.ResetContent();
   CMemTable* table = GetMemTable();
   if (table) {
@@ -129,6 +138,28 @@ void CMemoPadView::Fill(DWORD selectRecordId) {
     }
   }
   if (m_list.GetCurSel() < 0 && m_list.GetCount() > 0) m_list.SetCurSel(0);
+  if (loadEditor) LoadEditor();
+}
+
+// Filled again after a person changed what is listed: what the editor holds is kept first, as
+// every save keeps it; when it cannot be, it stays in the editor.
+void CMemoPadView::KeepAndFill(DWORD selectRecordId) {
+  DWORD written = 0;
+  const BOOL kept = KeepEditor(written);
+  if (!kept) ::MessageBeep(MB_ICONEXCLAMATION);
+  Fill(selectRecordId ? selectRecordId : m_dwEditedId, kept);
+}
+
+// Another memo chosen in the list: what the editor holds is written into its memo first, and the
+// list filled again once the choice is made (not under the list's own notification) to show it.
+// When the text cannot be written, it stays in the editor.
+void CMemoPadView::SelectionChanged() {
+  DWORD written = 0;
+  if (!KeepEditor(written)) {
+    ::MessageBeep(MB_ICONEXCLAMATION);
+    return;
+  }
+  if (written) PostMessage(kShowWrittenMemoMessage);
   LoadEditor();
 }
 
@@ -214,6 +245,8 @@ BOOL CMemoPadView::WriteEditor(DWORD& written) {
   if (!existing && table->AppendRecord(&record, 0, 1, TABULA_NO_PLACEMENT) != 0) return FALSE;
   doc->RecordsChanged();
   written = record.GetRecordID();
+  m_dwEditedId = written;  // the editor now shows what its memo holds
+  m_strLoadedEditor = EditorState();
   return TRUE;
 }
 
@@ -228,13 +261,20 @@ void CMemoPadView::SaveEditor() {
   Fill(written);
 }
 
-// Before the document is saved: a change in the editor is written as Save would write it. FALSE
-// when it could not be; the editor keeps it.
-BOOL CMemoPadView::KeepEditor() {
-  if (!EditorChanged()) return TRUE;
+// A change in the editor written as Save would write it (`written` its memo, 0 when nothing
+// changed), before anything takes the editor's place: a save of the desktop's data, another memo
+// chosen, the filter or privacy changed, another module shown. FALSE when it could not be; the
+// editor keeps it.
+BOOL CMemoPadView::KeepEditor(DWORD& written) {
+  written = 0;
+  return !EditorChanged() || WriteEditor(written);
+}
+
+// KeepEditor, and the memo written shown in the list.
+BOOL CMemoPadView::KeepEditorShown() {
   DWORD written = 0;
-  if (!WriteEditor(written)) return FALSE;
-  Fill(written);
+  if (!KeepEditor(written)) return FALSE;
+  if (written) Fill(written);
   return TRUE;
 }
 
@@ -286,7 +326,7 @@ void CMemoPadView::OnEditUndo() {
   DWORD restored = 0;
   if (!doc || !skarn::modules::RestoreLastDelete(doc->GetUndoObject(), m_filter, restored)) return;
   doc->RecordsChanged();
-  Fill(restored);
+  KeepAndFill(restored);
 }
 
 void CMemoPadView::OnUpdateEditUndo(CCmdUI* pCmdUI) {
@@ -336,7 +376,7 @@ void CMemoPadView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
       BindTable();
       return;
     case MODULE_HINT_KEEP_EDITS:
-      if (!KeepEditor() && object) *reinterpret_cast<BOOL*>(object) = FALSE;
+      if (!KeepEditorShown() && object) *reinterpret_cast<BOOL*>(object) = FALSE;
       return;
     case DESKTOP_HINT_THEME_CHANGED:
       Invalidate();
@@ -352,6 +392,7 @@ void CMemoPadView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
 void CMemoPadView::OnActivateView(BOOL activate, CView* activated, CView* deactivated) {
   CTuvoUICompView::OnActivateView(activate, activated, deactivated);
   CModuleTransfer::MergeFileMenu(*this, activate);
+  if (!activate) KeepEditorShown();  // another module is shown
   if (activate && GetGotoItem() >= 0) GoToFindItem();
 }
 
@@ -360,7 +401,7 @@ BOOL CMemoPadView::FindNextForHost(CGlobalFindInfo* hit, const char* text, BOOL 
   if (!table || !hit) return FALSE;
   CMemRecord record(table, 1);
   const LONG found = skarn::modules::FindRecordWithText(*table, record, m_lHostFindIndex, text, matchCase,
-                                                        wholeWord, {eMemoText}, eMemoPrivate, m_privacy);
+                                                        wholeWord, kMemoFindFields, eMemoPrivate, m_privacy);
   if (found < 0) return FALSE;
   CString memo;
   record.GetText(memo);
@@ -380,7 +421,7 @@ BOOL CMemoPadView::GoToFindItem() {
       skarn::modules::ReadShownRecord(*table, record, GetGotoItem(), eMemoPrivate, m_privacy)) {
     if (m_filter.GetCurCatID() != CCategoryCombo::kAll && !record.IsInCategory(m_filter.GetCurCatID()))
       m_filter.SetCurCatID(CCategoryCombo::kAll);
-    Fill(record.GetRecordID());
+    KeepAndFill(record.GetRecordID());
     shown = SelectedId() == record.GetRecordID();
   }
   SetGotoItem(-1, nullptr);
@@ -392,7 +433,7 @@ void CMemoPadView::OnFileImport() {
   if (!GetMemTable() || !doc) return;
   if (CModuleTransfer::Import(GetTopLevelParent(), [this] { return GetMemTable(); }) == 0) return;
   doc->RecordsChanged();
-  Fill(m_dwEditedId);
+  KeepAndFill(0);
 }
 
 void CMemoPadView::OnFileExport() {
@@ -408,6 +449,10 @@ BOOL CMemoPadView::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam), code = HIWORD(wParam);
   switch (id) {
     case IDC_MEMO_NEW:
+      if (!KeepEditorShown()) {
+        ::MessageBeep(MB_ICONEXCLAMATION);
+        return TRUE;
+      }
       m_list.SetCurSel(-1);
       ClearEditor();
       m_text.SetFocus();
@@ -419,10 +464,10 @@ BOOL CMemoPadView::OnCommand(WPARAM wParam, LPARAM lParam) {
       DeleteSelected();
       return TRUE;
     case IDC_MEMO_LIST:
-      if (code == LBN_SELCHANGE) LoadEditor();
+      if (code == LBN_SELCHANGE) SelectionChanged();
       return TRUE;
     case IDC_MEMO_FILTER:
-      if (code == CBN_SELENDOK || code == CBN_SELCHANGE) Fill(m_dwEditedId);
+      if (code == CBN_SELENDOK || code == CBN_SELCHANGE) KeepAndFill(0);
       return TRUE;
     default:
       return CTuvoUICompView::OnCommand(wParam, lParam);
@@ -437,11 +482,14 @@ LRESULT CMemoPadView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_MODULE_PRIVACY_CHANGED:
       m_privacy = skarn::modules::PrivacyFromMessage(wParam);
-      Fill(m_dwEditedId);
+      KeepAndFill(0);
       return 0;
     case WM_MODULE_OPTIONS_CHANGED:
       m_privacy = skarn::modules::HostPrivacy();
-      Fill(m_dwEditedId);
+      KeepAndFill(0);
+      return 0;
+    case kShowWrittenMemoMessage:
+      KeepAndFill(SelectedId());
       return 0;
     default:
       break;

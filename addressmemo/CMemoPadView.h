@@ -52,12 +52,15 @@ class CMemoPadView : public CTuvoUICompView {
   void BuildControls();
   void Layout(int width, int height);
   void BindTable();
-  void Fill(DWORD selectRecordId);
+  void Fill(DWORD selectRecordId, BOOL loadEditor = TRUE);
+  void KeepAndFill(DWORD selectRecordId);
+  void SelectionChanged();
   void LoadEditor();
   void ClearEditor();
   void SaveEditor();
   BOOL WriteEditor(DWORD& written);
-  BOOL KeepEditor();
+  BOOL KeepEditor(DWORD& written);
+  BOOL KeepEditorShown();
   BOOL EditorChanged();
   CString EditorState();
   void DeleteSelected();

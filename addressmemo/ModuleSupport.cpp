@@ -158,7 +158,7 @@ BOOL ReadShownRecord(CDbTable& table, CDbRecord& record, LONG position, int priv
 }
 
 LONG FindRecordWithText(CDbTable& table, CDbRecord& record, LONG position, const char* text, BOOL matchCase,
-                        BOOL wholeWord, std::initializer_list<int> fields, int privateField,
+                        BOOL wholeWord, std::span<const int> fields, int privateField,
                         const Privacy& privacy) {
   if (!text || !*text) return -1;
   const LONG count = table.GetRecordCount();

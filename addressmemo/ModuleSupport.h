@@ -3,7 +3,7 @@
 // Each module library compiles its own copy, so each has its own resource module. UI thread only.
 #pragma once
 
-#include <initializer_list>
+#include <span>
 
 #include "addressmemo/ModuleResource.h"
 #include "outside/tabula50/Tabula50.h"
@@ -69,7 +69,7 @@ int ChosenCategory(const CComboBox& combo);
 // and holds the text in one of its string fields `fields`. Its position, with the record read
 // into `record`; -1 when there is none.
 LONG FindRecordWithText(CDbTable& table, CDbRecord& record, LONG position, const char* text, BOOL matchCase,
-                        BOOL wholeWord, std::initializer_list<int> fields, int privateField,
+                        BOOL wholeWord, std::span<const int> fields, int privateField,
                         const Privacy& privacy);
 // The record at a table position, read into `record`, when it is shown (as above).
 BOOL ReadShownRecord(CDbTable& table, CDbRecord& record, LONG position, int privateField,

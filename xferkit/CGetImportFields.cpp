@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "outside/tabula22/ClassicTables.h"
 #include "outside/tuvocmn/TextChecks.h"
@@ -96,93 +97,73 @@ SeparatorSplit splitOf(std::vector<int> perLine) {
 
 constexpr char kSeparatorCandidates[] = {',', ';', '\t'};
 constexpr size_t kSeparatorKinds = std::size(kSeparatorCandidates);
+constexpr size_t kComma = 0, kSemicolon = 1, kTab = 2;
 using SeparatorCounts = std::array<int, kSeparatorKinds>;
 
-// Whether a comma or semicolon outside quotes reads as punctuation inside a value rather than as a
-// separator: followed by a blank ("Hauptstr. 5, Berlin", "see notes; call"), or, for a comma,
-// standing between two digits (the decimal comma of "1.250,50"). A TAB is always a separator.
-bool readsAsPunctuation(std::string_view text, size_t at) {
-  const char c = text[at];
-  if (c == '\t') return false;
-  const char next = at + 1 < text.size() ? text[at + 1] : '\0';
-  if (next == ' ') return true;
+// How the separators of one sampled line stand: every comma, semicolon and TAB outside quotes,
+// the commas written without a blank after them apart. A comma between two digits is a decimal
+// comma ("1.250,50") and never counts.
+struct LineSeparators {
+  SeparatorCounts all{};
+  int gluedCommas = 0;
+};
+
+bool decimalComma(std::string_view text, size_t at) {
   auto digit = [](char d) { return d >= '0' && d <= '9'; };
-  return c == ',' && at > 0 && digit(text[at - 1]) && digit(next);
+  return at > 0 && at + 1 < text.size() && digit(text[at - 1]) && digit(text[at + 1]);
 }
 
-// Of the candidates, the separator that splits the sampled lines alike into the most lines, then
-// into the most fields; a tie goes to the expected one. 0 when none splits them alike.
-char bestSplitting(const std::vector<SeparatorCounts>& lines, char expected) {
-  char best = 0;
-  SeparatorSplit bestSplit;
-  for (size_t k = 0; k < kSeparatorKinds; ++k) {
-    std::vector<int> perLine;
-    for (const auto& line : lines) perLine.push_back(line[k]);
-    const SeparatorSplit split = splitOf(std::move(perLine));
-    if (!split.SplitsAlike(lines.size())) continue;
-    const bool better = split.alike != bestSplit.alike     ? split.alike > bestSplit.alike
-                        : split.fields != bestSplit.fields ? split.fields > bestSplit.fields
-                                                           : kSeparatorCandidates[k] == expected;
-    if (best == 0 || better) {
-      best = kSeparatorCandidates[k];
-      bestSplit = split;
-    }
-  }
-  return best;
-}
-
-// The separator the lines of a separated-value text use, decided from its first lines as a person
-// reading them would. Separators inside quotes never count. A comma or semicolon that reads as
-// punctuation inside a value (readsAsPunctuation) does not count either, so a spreadsheet saved
-// where the decimal mark is a comma ("Schmidt;Hans;1.250,50", "Hauptstr. 5, 10115 Berlin") is
-// read at its semicolons even when chosen as comma-separated, and notes such as "see notes; call"
-// leave a comma file alone. A TAB that splits the lines alike is the separator whatever was
-// chosen; otherwise the separator that splits most lines alike (two or more fields, more than half
-// the lines the same) is taken, then the one giving more fields, then the expected one (the file
-// type the person chose). When counting only separators that read as such splits no lines alike
-// (values written ", " apart), every separator outside quotes counts, and the expected one stands
-// whenever it splits the lines alike; with none doing so (a single column of text) it stands too.
-char separatorInUse(std::string_view text, char expected) {
-  std::vector<SeparatorCounts> separators, all;
-  SeparatorCounts counts{}, allCounts{};
+std::vector<LineSeparators> sampleSeparators(std::string_view text) {
+  std::vector<LineSeparators> lines;
+  LineSeparators line;
   bool inQuote = false, lineHasText = false;
   auto endLine = [&] {
-    if (lineHasText) {
-      separators.push_back(counts);
-      all.push_back(allCounts);
-    }
-    counts = {};
-    allCounts = {};
+    if (lineHasText) lines.push_back(line);
+    line = {};
     lineHasText = false;
   };
-  for (size_t at = 0; at < text.size(); ++at) {
+  for (size_t at = 0; at < text.size() && lines.size() < kSeparatorSampleLines; ++at) {
     const char c = text[at];
     if (c == '"') inQuote = !inQuote;
     if (!inQuote && (c == '\n' || c == '\r')) {
       endLine();
-      if (separators.size() >= kSeparatorSampleLines) break;
       continue;
     }
     if (c != ' ') lineHasText = true;
-    if (inQuote) continue;
-    for (size_t k = 0; k < kSeparatorKinds; ++k) {
-      if (c != kSeparatorCandidates[k]) continue;
-      ++allCounts[k];
-      if (!readsAsPunctuation(text, at)) ++counts[k];
-    }
+    if (inQuote || (c == ',' && decimalComma(text, at))) continue;
+    for (size_t k = 0; k < kSeparatorKinds; ++k)
+      if (c == kSeparatorCandidates[k]) ++line.all[k];
+    if (c == ',' && (at + 1 >= text.size() || text[at + 1] != ' ')) ++line.gluedCommas;
   }
   endLine();
-  std::vector<int> tabs;
-  for (const auto& line : separators) tabs.push_back(line[kSeparatorKinds - 1]);
-  if (splitOf(tabs).SplitsAlike(separators.size())) return '\t';
-  if (const char best = bestSplitting(separators, expected)) return best;
-  std::vector<int> expectedCounts;
-  for (const auto& line : all)
-    for (size_t k = 0; k < kSeparatorKinds; ++k)
-      if (kSeparatorCandidates[k] == expected) expectedCounts.push_back(line[k]);
-  if (splitOf(expectedCounts).SplitsAlike(all.size())) return expected;
-  const char best = bestSplitting(all, expected);
-  return best ? best : expected;
+  return lines;
+}
+
+template <typename Count>
+SeparatorSplit splitBy(const std::vector<LineSeparators>& lines, Count count) {
+  std::vector<int> perLine;
+  for (const LineSeparators& line : lines) perLine.push_back(count(line));
+  return splitOf(std::move(perLine));
+}
+
+// The separator the lines of a separated-value text use, by one rule a person can follow (the
+// README's import section says it in a sentence): TABs, when they split most of the first lines
+// into the same number of fields; else commas written without a blank after them, when those do
+// (so "Smith,friends;work;golf" keeps its list of categories whole); else whichever of commas and
+// semicolons does, the one giving more fields, a comma on a tie ("Smith, John, home;work" at its
+// commas, "Dupont ; Jean ; 12 rue de la Paix, 75002 Paris" at its semicolons); else the separator
+// of the type the person chose. Separators inside quotes and decimal commas never count.
+char separatorInUse(std::string_view text, char expected) {
+  const std::vector<LineSeparators> lines = sampleSeparators(text);
+  const size_t sampled = lines.size();
+  if (splitBy(lines, [](const LineSeparators& l) { return l.all[kTab]; }).SplitsAlike(sampled)) return '\t';
+  if (splitBy(lines, [](const LineSeparators& l) { return l.gluedCommas; }).SplitsAlike(sampled)) return ',';
+  const SeparatorSplit commas = splitBy(lines, [](const LineSeparators& l) { return l.all[kComma]; });
+  const SeparatorSplit semicolons = splitBy(lines, [](const LineSeparators& l) { return l.all[kSemicolon]; });
+  const bool byCommas = commas.SplitsAlike(sampled), bySemicolons = semicolons.SplitsAlike(sampled);
+  if (bySemicolons && (!byCommas || semicolons.fields > commas.fields)) return ';';
+  if (byCommas) return ',';
+  return expected;
 }
 
 bool startsTitle(unsigned char c) {

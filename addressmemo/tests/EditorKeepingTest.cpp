@@ -1,7 +1,8 @@
 // What a person types in the Address Book's and the Memo Pad's editors, in the real desktop: every
-// save of the desktop's data takes it as the editors' Save buttons do, a synchronisation that could
-// not save it first is refused (the text stays), and the list's category menu holds a
-// synchronisation back while it is open.
+// save of the desktop's data takes it as the editors' Save buttons do, and so does whatever takes
+// the editor's place (another record, the category filter, privacy, another module); a
+// synchronisation that could not save it first is refused (the text stays), and the list's
+// category menu holds a synchronisation back while it is open.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -236,6 +237,177 @@ void PrintTo(const SaveCase& save, std::ostream* out) {
 INSTANTIATE_TEST_SUITE_P(EditorKeeping, EveryDesktopSave, ::testing::ValuesIn(kSaves),
                          [](const ::testing::TestParamInfo<SaveCase>& info) { return info.param.name; });
 
+class LeavingTheEditor;
+struct LeaveCase {
+  const char* name;
+  UINT module;
+  std::function<void(LeavingTheEditor&)> leave;
+  std::function<void(LeavingTheEditor&)> comeBack;
+};
+
+class LeavingTheEditor : public EditorKeeping, public ::testing::WithParamInterface<LeaveCase> {
+ public:
+  void Show(UINT module) { ShowComponent(module); }
+  // View > Mask Private Records, after the desktop's question about private records.
+  void MaskPrivateRecords() {
+    DialogScript::expect({"All records marked private", {}, IDOK});
+    m_frame->SendMessage(WM_COMMAND, ID_MASK_PRIVATE, 0);
+    PumpMessages();
+    EXPECT_EQ(DialogScript::pending(), 0u);
+    DialogScript::takeMessageBoxes();
+  }
+  void ClickAddress(const std::string& last) {
+    const int item = ListedItem(last);
+    ASSERT_GE(item, 0) << last;
+    RECT r{LVIR_LABEL, 0, 0, 0};
+    HWND list = Control(IDC_ADDR_LIST);
+    ASSERT_TRUE(::SendMessage(list, LVM_GETITEMRECT, item, reinterpret_cast<LPARAM>(&r)));
+    POINT at{r.left + 10, (r.top + r.bottom) / 2};
+    ::ClientToScreen(list, &at);
+    Headless::click(at.x, at.y);
+    PumpMessages();
+  }
+  void ClickMemo(const std::string& title) {
+    HWND list = Control(IDC_MEMO_LIST);
+    const LRESULT item = ::SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                       reinterpret_cast<LPARAM>(title.c_str()));
+    ASSERT_NE(item, LB_ERR) << title;
+    RECT r{};
+    ::SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&r));
+    POINT at{r.left + 10, (r.top + r.bottom) / 2};
+    ::ClientToScreen(list, &at);
+    Headless::click(at.x, at.y);
+    PumpMessages();
+  }
+  // The entry with that text chosen in the view's combo box from the keyboard, once it has dropped.
+  void Choose(UINT combo, const char* text) {
+    HWND box = Control(combo);
+    const auto want = static_cast<int>(
+        ::SendMessage(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text)));
+    ASSERT_GE(want, 0) << text;
+    ClickViewControl(combo);
+    for (auto at = static_cast<int>(::SendMessage(box, CB_GETCURSEL, 0, 0)); at != want;
+         at += at < want ? 1 : -1)
+      Headless::pressKey(at < want ? VK_DOWN : VK_UP);
+    Headless::pressKey(VK_RETURN);
+    PumpMessages();
+    ASSERT_EQ(::SendMessage(box, CB_GETCURSEL, 0, 0), want) << text;
+  }
+  void Type(UINT field, const std::string& text) {
+    ClickViewControl(field);
+    Headless::chord({VK_CONTROL}, VK_HOME);
+    Headless::typeText(text.c_str());
+    PumpMessages();
+  }
+};
+
+// The desktop's own record of Lindqvist and its memo titles, as the module views hold them.
+std::string FirstNameHeldFor(HWND addressView, const std::string& last) {
+  CAddrTable* table = nullptr;
+  ::SendMessage(addressView, WM_MODULE_ADDRESS_REQUEST, ADDRESS_REQUEST_TABLE,
+                reinterpret_cast<LPARAM>(&table));
+  if (!table) return "(no table)";
+  CAddrRecord record(table, 1);
+  CAddrIterator walk(table);
+  for (int rc = walk.FindFirst(&record, 1); rc == 0; rc = walk.FindNext(&record, 1)) {
+    CString name, first;
+    record.GetField(eAddrLastName, name);
+    if (name.str() != last) continue;
+    record.GetField(eAddrFirstName, first);
+    return first.str();
+  }
+  return "(none)";
+}
+
+std::vector<std::string> MemoTitlesListed(HWND memoView) {
+  HWND list = ::GetDlgItem(memoView, IDC_MEMO_LIST);
+  std::vector<std::string> titles;
+  for (int i = 0; i < static_cast<int>(::SendMessage(list, LB_GETCOUNT, 0, 0)); ++i) {
+    char text[256] = {};
+    ::SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    titles.emplace_back(text);
+  }
+  return titles;
+}
+
+// Lindqvist's first name typed in the Address Book, or a word typed before the text of his memo in
+// the Memo Pad (beside a second memo made there), not saved with a Save button; then what the
+// case does takes the editor's place: the text is in the desktop's record at once, in the editor
+// again on the way back, and in the file after Save All.
+TEST_P(LeavingTheEditor, KeepsWhatWasTyped) {
+  const LeaveCase& c = GetParam();
+  ShowComponent(kMemoPad);
+  const HWND memoView = View();
+  ClickViewControl(IDC_MEMO_NEW);
+  Headless::typeText("Brot kaufen");
+  ClickViewControl(IDC_MEMO_SAVE);
+  ShowComponent(kAddressBook);
+  const HWND addressView = View();
+  const bool addresses = c.module == kAddressBook;
+  if (addresses) {
+    TypeLindqvistsFirstName();
+  } else {
+    ShowComponent(kMemoPad);
+    ClickMemo("Lindqvist anrufen");
+    Type(IDC_MEMO_TEXT, "Heute ");
+    ASSERT_EQ(Text(IDC_MEMO_TEXT), "Heute Lindqvist anrufen");
+  }
+
+  c.leave(*this);
+  if (addresses)
+    EXPECT_EQ(FirstNameHeldFor(addressView, "Lindqvist"), "Per");
+  else
+    EXPECT_EQ(MemoTitlesListed(memoView),
+              (std::vector<std::string>{"Heute Lindqvist anrufen", "Brot kaufen"}));
+  EXPECT_TRUE(DialogScript::takeMessageBoxes().empty());
+
+  c.comeBack(*this);
+  if (addresses) {
+    EXPECT_EQ(Text(IDC_ADDR_LAST_NAME), "Lindqvist");
+    EXPECT_EQ(Text(IDC_ADDR_FIRST_NAME), "Per");
+  } else {
+    EXPECT_EQ(Text(IDC_MEMO_TEXT), "Heute Lindqvist anrufen");
+  }
+  m_frame->SendMessage(WM_COMMAND, ID_SAVE_ALL, 0);
+  PumpMessages();
+  EXPECT_EQ(SavedAddressField("Lindqvist", eAddrFirstName), addresses ? "Per" : "");
+  EXPECT_EQ(SavedMemos(), (std::vector<std::string>{
+                              addresses ? "Lindqvist anrufen" : "Heute Lindqvist anrufen", "Brot kaufen"}));
+  EXPECT_TRUE(DialogScript::takeMessageBoxes().empty());
+}
+
+const LeaveCase kLeavings[] = {
+    {"AnotherAddress", kAddressBook, [](LeavingTheEditor& t) { t.ClickAddress("Berg"); },
+     [](LeavingTheEditor& t) { t.ClickAddress("Lindqvist"); }},
+    {"AddressCategoryFilter", kAddressBook, [](LeavingTheEditor& t) { t.Choose(IDC_ADDR_FILTER, "Kunden"); },
+     [](LeavingTheEditor& t) {
+       t.Choose(IDC_ADDR_FILTER, "All");
+       t.ClickAddress("Lindqvist");
+     }},
+    {"AddressPrivacy", kAddressBook, [](LeavingTheEditor& t) { t.MaskPrivateRecords(); },
+     [](LeavingTheEditor& t) { t.ClickAddress("Lindqvist"); }},
+    {"AnotherModuleFromAddresses", kAddressBook, [](LeavingTheEditor& t) { t.Show(kMemoPad); },
+     [](LeavingTheEditor& t) { t.Show(kAddressBook); }},
+    {"AnotherMemo", kMemoPad, [](LeavingTheEditor& t) { t.ClickMemo("Brot kaufen"); },
+     [](LeavingTheEditor& t) { t.ClickMemo("Heute Lindqvist anrufen"); }},
+    {"MemoCategoryFilter", kMemoPad, [](LeavingTheEditor& t) { t.Choose(IDC_MEMO_FILTER, "Unfiled"); },
+     [](LeavingTheEditor& t) {
+       t.Choose(IDC_MEMO_FILTER, "All");
+       t.ClickMemo("Heute Lindqvist anrufen");
+     }},
+    {"MemoPrivacy", kMemoPad, [](LeavingTheEditor& t) { t.MaskPrivateRecords(); },
+     [](LeavingTheEditor& t) { t.ClickMemo("Heute Lindqvist anrufen"); }},
+    {"AnotherModuleFromMemos", kMemoPad, [](LeavingTheEditor& t) { t.Show(kAddressBook); },
+     [](LeavingTheEditor& t) { t.Show(kMemoPad); }},
+};
+
+void PrintTo(const LeaveCase& leave, std::ostream* out) {
+  *out << leave.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorKeeping, LeavingTheEditor, ::testing::ValuesIn(kLeavings),
+                         [](const ::testing::TestParamInfo<LeaveCase>& info) { return info.param.name; });
+
 // A synchronisation is refused while what the editors hold cannot be saved: the table takes no
 // more records, or the user's file cannot be written. The text stays in the editor, and the first
 // save that can keep it does.
@@ -319,8 +491,8 @@ TEST_F(EditorKeeping, TablesNothingChangedAreNotWrittenAgain) {
 }
 
 // While the list's category menu is open the desktop counts it as a dialog: a synchronisation that
-// comes meanwhile is refused, so the list is not reloaded under the menu, and "Categories..." acts
-// on the record whose cell was clicked.
+// comes meanwhile is refused, so the list is not reloaded under the menu; the refusal's message box
+// takes a click on its OK button, and "Categories..." acts on the record whose cell was clicked.
 TEST_F(EditorKeeping, ASynchronisationWaitsWhileTheCategoryMenuIsOpen) {
   HWND list = Control(IDC_ADDR_LIST);
   ::SetFocus(list);
@@ -333,22 +505,41 @@ TEST_F(EditorKeeping, ASynchronisationWaitsWhileTheCategoryMenuIsOpen) {
   ASSERT_TRUE(cell);
   const POINT at = *cell;
 
-  // Once the menu is open, a run of Ann's comes and ends; once what the desktop said of a refusal
-  // was answered, "Categories..." is chosen, and Kunden ticked in the category dialog.
+  // Once the menu is open, a run of Ann's comes and ends; the message box of the refusal is clicked
+  // on its OK button (and, should it stay once that click was served, closed with Escape); then
+  // "Categories..." is chosen, and Kunden ticked in the category dialog.
   static HWND s_frame;
   static LPARAM s_ann;
   static LRESULT s_started;
-  static int s_step;
+  static int s_step, s_waitsAfterClick;
+  static bool s_clicked, s_clickIgnored;
   s_frame = m_hwnd;
   s_ann = static_cast<LPARAM>(UserId("Ann"));
   s_started = 1;
-  s_step = 0;
+  s_step = s_waitsAfterClick = 0;
+  s_clicked = s_clickIgnored = false;
   const UINT_PTR timer = ::SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR id, DWORD) {
-    if (!::FindWindow("#32768", nullptr) || ::FindWindow("#32770", nullptr)) return;
+    if (HWND box = ::FindWindow("#32770", nullptr)) {
+      // A timer comes only once the queue is empty: the click was served, and the box stayed.
+      if (s_clicked && ++s_waitsAfterClick > 2 && !s_clickIgnored) {
+        s_clickIgnored = true;
+        ::SetFocus(box);
+        Headless::pressKey(VK_ESCAPE);
+      }
+      return;
+    }
+    if (!::FindWindow("#32768", nullptr)) return;
     if (s_step++ == 0) {
       s_started = ::SendMessage(s_frame, WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_START, s_ann);
       if (s_started == -1)
-        DialogScript::expect({"You cannot perform a synchronisation while editing", {}, IDOK});
+        DialogScript::expect({"You cannot perform a synchronisation while editing",
+                              [](HWND box) {
+                                RECT ok{};
+                                ::GetWindowRect(::GetDlgItem(box, IDOK), &ok);
+                                Headless::click((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
+                                s_clicked = true;
+                              },
+                              0});
       ::SendMessage(s_frame, WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_END_SUCCESS, s_ann);
       return;
     }
@@ -375,6 +566,8 @@ TEST_F(EditorKeeping, ASynchronisationWaitsWhileTheCategoryMenuIsOpen) {
   ASSERT_EQ(s_step, 2) << "the menu opened";
   EXPECT_EQ(DialogScript::pending(), 0u) << "Categories... opened the category dialog";
   EXPECT_EQ(s_started, -1) << "the run was refused while the menu was open";
+  EXPECT_TRUE(s_clicked);
+  EXPECT_FALSE(s_clickIgnored) << "the refusal's OK button took the click";
   DialogScript::takeMessageBoxes();
 
   m_frame->SendMessage(WM_COMMAND, ID_SAVE_ALL, 0);

@@ -17,6 +17,7 @@
 #include "platform/ui/ControlState.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FrameworkHooks.h"
+#include "platform/ui/MenuCaptureLoan.h"
 #include "platform/ui/ModalLoop.h"
 #include "platform/ui/SystemParameters.h"
 #include "platform/ui/WindowOps.h"
@@ -145,6 +146,7 @@ INT_PTR runModal(HWND dlg, HWND owner, bool isMessageBox, const std::string& tex
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
   ShowWindow(dlg, SW_SHOW);
   const skarn::ModalLoop::Running counted;
+  const skarn::MenuCaptureLoan mouse;
   skarn::ModalLoop loop(isMessageBox ? "message box" : "modal dialog", dlg);
   loop.setFinished([dlg] {
     DialogInfo* info = g_dialogs.get(dlg);

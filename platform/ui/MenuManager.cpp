@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,8 +11,8 @@
 #include <vector>
 
 #include "platform/base/LastError.h"
-#include "platform/base/Resources.h"
 #include "platform/ui/MenuBar.h"
+#include "platform/ui/MenuCaptureLoan.h"
 #include "platform/ui/MenuPlacement.h"
 #include "platform/ui/MenuSelect.h"
 #include "platform/ui/ModalLoop.h"
@@ -380,7 +379,8 @@ LRESULT CALLBACK menuWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;
     case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(lParam) != hwnd) g_tracking->done = true;
+      if (reinterpret_cast<HWND>(lParam) != hwnd && !skarn::MenuCaptureLoan::IsLentBy(hwnd))
+        g_tracking->done = true;
       return 0;
     case WM_ERASEBKGND:
       return 1;
@@ -600,36 +600,6 @@ BOOL InsertMenuItem(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFO info
   return byPosition ? SetMenuItemInfo(menu, std::min<UINT>(at, static_cast<UINT>(GetMenuItemCount(menu) - 1)),
                                       TRUE, &all)
                     : TRUE;
-}
-
-HMENU LoadMenuIndirect(const skarn::res::MenuItem* items) {
-  if (!items) return nullptr;
-  // Builds one list from the template, returning past its last item.
-  std::function<const skarn::res::MenuItem*(HMENU, const skarn::res::MenuItem*)> build =
-      [&](HMENU into, const skarn::res::MenuItem* p) {
-        while (true) {
-          const skarn::res::MenuItem& t = *p++;
-          UINT flags = t.flags & ~(skarn::res::menuFlag::end | skarn::res::menuFlag::help);
-          if (t.flags & skarn::res::menuFlag::popup) {
-            HMENU sub = CreatePopupMenu();
-            p = build(sub, p);
-            AppendMenu(into, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), t.text);
-          } else {
-            AppendMenu(into, flags | (!t.text && !t.id ? MF_SEPARATOR : 0), t.id, t.text);
-          }
-          if (t.flags & skarn::res::menuFlag::end) return p;
-        }
-      };
-  HMENU bar = CreateMenu();
-  build(bar, items);
-  return bar;
-}
-
-HMENU LoadMenu(HINSTANCE instance, LPCSTR name) {
-  HRSRC found = FindResource(instance, name, RT_MENU);
-  if (!found) return nullptr;
-  return LoadMenuIndirect(
-      static_cast<const skarn::res::MenuItem*>(LockResource(LoadResource(instance, found))));
 }
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {

@@ -107,9 +107,10 @@ TEST(ImportEncodings, RowsOfSeparatorsAreNoRecords) {
   }
 }
 
-// A file is read at the separator a person sees in its lines, whichever type was chosen: commas
-// and semicolons that read as punctuation inside the values (followed by a blank, or a decimal
-// comma between digits) do not mislead the choice, nor do separators inside quotes.
+// Every shape of separated values a person brings, read at the separator the README's rule names:
+// TABs that split the lines alike; else commas written without a blank after them; else the comma
+// or the semicolon giving more fields; else the type chosen. Separators inside quotes and decimal
+// commas never count.
 TEST(ImportEncodings, TheSeparatorIsTheOneThatSplitsTheLinesAlike) {
   struct Case {
     const char* name;
@@ -219,6 +220,47 @@ TEST(ImportEncodings, TheSeparatorIsTheOneThatSplitsTheLinesAlike) {
        "Lee, Ann, 555 0101\r\nKim, Bo, 555 0102\r\n",
        ',',
        {{"Lee", "Ann", "555 0101"}, {"Kim", "Bo", "555 0102"}}},
+      {"commas with semicolon lists written without blanks, chosen as comma-separated",
+       0,
+       "Smith,friends;work;golf\r\nJones,work;golf;chess\r\n",
+       ',',
+       {{"Smith", "friends;work;golf"}, {"Jones", "work;golf;chess"}}},
+      {"commas with semicolon lists written without blanks, chosen as TAB-separated",
+       1,
+       "Smith,friends;work;golf\r\nJones,work;golf;chess\r\n",
+       ',',
+       {{"Smith", "friends;work;golf"}, {"Jones", "work;golf;chess"}}},
+      {"commas with a blank after each and one semicolon a line, chosen as comma-separated",
+       0,
+       "Smith, John, home;work\r\nJones, Ann, work;golf\r\n",
+       ',',
+       {{"Smith", "John", "home;work"}, {"Jones", "Ann", "work;golf"}}},
+      {"commas with a blank after each and one semicolon a line, chosen as TAB-separated",
+       1,
+       "Smith, John, home;work\r\nJones, Ann, work;golf\r\n",
+       ',',
+       {{"Smith", "John", "home;work"}, {"Jones", "Ann", "work;golf"}}},
+      {"one column without any separator is a list of values",
+       0,
+       "\xC3\x89lodie\r\nNa\xC3\xAFma\r\n",
+       ',',
+       {{"\xC3\x89lodie"}, {"Na\xC3\xAFma"}}},
+      {"memo lines with semicolons now and then are one column",
+       0,
+       "Milch; Eier\r\nBrot\r\nK\xC3\xA4se; Wein; \xC3\x96l\r\n",
+       ',',
+       {{"Milch; Eier"}, {"Brot"}, {"K\xC3\xA4se; Wein; \xC3\x96l"}}},
+      {"a semicolon inside some values of a comma-separated file",
+       0,
+       "a;b,c\r\nd,e\r\n",
+       ',',
+       {{"a;b", "c"}, {"d", "e"}}},
+      {"semicolons with blanks round them and a comma in each address, chosen as comma-separated",
+       0,
+       "Dupont ; Jean ; 12 rue de la Paix, 75002 Paris\r\nMartin ; Paul ; 5 avenue Foch, 69006 Lyon\r\n",
+       ';',
+       {{"Dupont ", "Jean ", "12 rue de la Paix, 75002 Paris"},
+        {"Martin ", "Paul ", "5 avenue Foch, 69006 Lyon"}}},
   };
   for (const Case& c : cases) {
     const CString path = xfertest::writeFile("C:\\Import\\people.csv", c.bytes);
@@ -274,27 +316,6 @@ TEST(ImportEncodings, ProblemsAreReportedWithTheirLines) {
          row.back() = "x";
          return row;
        }()},
-       {},
-       ""},
-      {"one column without any separator is a list of values",
-       0,
-       "\xC3\x89lodie\r\nNa\xC3\xAFma\r\n",
-       IMP_OK,
-       {{"\xC3\x89lodie"}, {"Na\xC3\xAFma"}},
-       {},
-       ""},
-      {"memo lines with semicolons now and then are one column",
-       0,
-       "Milch; Eier\r\nBrot\r\nK\xC3\xA4se; Wein; \xC3\x96l\r\n",
-       IMP_OK,
-       {{"Milch; Eier"}, {"Brot"}, {"K\xC3\xA4se; Wein; \xC3\x96l"}},
-       {},
-       ""},
-      {"a semicolon inside some values of a comma-separated file",
-       0,
-       "a;b,c\r\nd,e\r\n",
-       IMP_OK,
-       {{"a;b", "c"}, {"d", "e"}},
        {},
        ""},
   };
