@@ -697,6 +697,12 @@ void CMainFrame::OnClose() {
     m_bCloseHeld = TRUE;
     return;
   }
+  // A pop-up menu's loop runs inside the code that opened it, often a module's view: the menu
+  // closes first, and the close comes again once that code has returned.
+  if (::EndMenu()) {
+    PostMessage(WM_CLOSE);
+    return;
+  }
   if (CDesktopApp::IsSyncRunning() && !CloseDuringRun()) return;
   // The clock's close saved before its message; what a dialog open then stored since is saved now.
   if (m_bClosingForClock && m_bSaveOnClose) {

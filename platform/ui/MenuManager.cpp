@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,7 +11,7 @@
 #include <vector>
 
 #include "platform/base/LastError.h"
-#include "platform/base/Resources.h"
+#include "platform/base/Thread.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/MenuPlacement.h"
 #include "platform/ui/MenuSelect.h"
@@ -121,6 +120,7 @@ struct Tracking {
   bool done = false;
   UINT flags = 0;
   HFONT font = nullptr;
+  DWORD thread = 0;  // the thread that tracks it
 };
 Tracking* g_tracking = nullptr;  // one menu at a time, on the thread that tracks it
 
@@ -602,36 +602,6 @@ BOOL InsertMenuItem(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFO info
                     : TRUE;
 }
 
-HMENU LoadMenuIndirect(const skarn::res::MenuItem* items) {
-  if (!items) return nullptr;
-  // Builds one list from the template, returning past its last item.
-  std::function<const skarn::res::MenuItem*(HMENU, const skarn::res::MenuItem*)> build =
-      [&](HMENU into, const skarn::res::MenuItem* p) {
-        while (true) {
-          const skarn::res::MenuItem& t = *p++;
-          UINT flags = t.flags & ~(skarn::res::menuFlag::end | skarn::res::menuFlag::help);
-          if (t.flags & skarn::res::menuFlag::popup) {
-            HMENU sub = CreatePopupMenu();
-            p = build(sub, p);
-            AppendMenu(into, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), t.text);
-          } else {
-            AppendMenu(into, flags | (!t.text && !t.id ? MF_SEPARATOR : 0), t.id, t.text);
-          }
-          if (t.flags & skarn::res::menuFlag::end) return p;
-        }
-      };
-  HMENU bar = CreateMenu();
-  build(bar, items);
-  return bar;
-}
-
-HMENU LoadMenu(HINSTANCE instance, LPCSTR name) {
-  HRSRC found = FindResource(instance, name, RT_MENU);
-  if (!found) return nullptr;
-  return LoadMenuIndirect(
-      static_cast<const skarn::res::MenuItem*>(LockResource(LoadResource(instance, found))));
-}
-
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
   auto m = menuOf(menu);
   if (!m || g_tracking) {
@@ -646,6 +616,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
   t.owner = owner;
   t.flags = flags;
   t.font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  t.thread = GetCurrentThreadId();
   g_tracking = &t;
   openLevel(menu, {x, y}, flags);
   HWND popup = t.levels.front().window;
@@ -678,6 +649,13 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
   if (!t.chosen) return 0;
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(t.chosenId);
   if (owner) PostMessage(owner, WM_COMMAND, MAKEWPARAM(t.chosenId, 0), 0);
+  return TRUE;
+}
+
+BOOL EndMenu() {
+  if (!g_tracking || g_tracking->thread != GetCurrentThreadId()) return FALSE;
+  g_tracking->chosen = false;
+  g_tracking->done = true;
   return TRUE;
 }
 
