@@ -740,6 +740,8 @@ LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM lParam) {
   // message box: the save's messages go to standard error and their first button is taken.
   if (auto* app = dynamic_cast<CDesktopApp*>(AfxGetApp()); app && (lParam & ENDSESSION_CRITICAL))
     app->m_bUnattended = TRUE;
+  // The session ends under an open menu: the menu goes; its code returns once this answer is given.
+  ::EndMenu();
   if (!SaveBeforeClose()) return FALSE;
   // The session ends: scripts hear of the close now, since the window may never be destroyed.
   FireApplicationClose();

@@ -900,15 +900,24 @@ const MenuCase kModuleMenus[] = {
 
 // How the main window's close comes from outside: the window manager's (a pager's close, wmctrl -c),
 // and a close posted or sent by another program (a session's close-all).
+// The session's end (a termination signal asks the windows, tells them, and ends the process
+// without destroying them) saves too, and closes the menu.
 struct CloseCase {
   const char* name;
   void (*close)(HWND desktop);
+  bool endsSession;
 };
 
 const CloseCase kOutsideCloses[] = {
-    {"WindowManager", [](HWND desktop) { skarn::Headless::closeWindow(desktop); }},
-    {"Posted", [](HWND desktop) { ::PostMessage(desktop, WM_CLOSE, 0, 0); }},
-    {"Sent", [](HWND desktop) { ::SendMessage(desktop, WM_CLOSE, 0, 0); }},
+    {"WindowManager", [](HWND desktop) { skarn::Headless::closeWindow(desktop); }, false},
+    {"Posted", [](HWND desktop) { ::PostMessage(desktop, WM_CLOSE, 0, 0); }, false},
+    {"Sent", [](HWND desktop) { ::SendMessage(desktop, WM_CLOSE, 0, 0); }, false},
+    {"SessionEnd",
+     [](HWND desktop) {
+       EXPECT_EQ(::SendMessage(desktop, WM_QUERYENDSESSION, 0, 0), TRUE);
+       ::SendMessage(desktop, WM_ENDSESSION, TRUE, 0);
+     },
+     true},
 };
 
 HWND OpenMenu() {
@@ -940,7 +949,7 @@ class CloseUnderAMenuTest : public EventsUnderDialogsTest,
 
 // The main window closed from outside while a module's menu is open: the menu closes first, then
 // the desktop closes and saves, after the module's menu code has returned (the modules' libraries
-// go with the close).
+// go with the close). At the session's end it saves and the menu closes.
 TEST_P(CloseUnderAMenuTest, TheMenuClosesThenTheDesktopClosesAndSaves) {
   const MenuCase& menu = std::get<0>(GetParam());
   const CloseCase& outside = std::get<1>(GetParam());
@@ -964,12 +973,14 @@ TEST_P(CloseUnderAMenuTest, TheMenuClosesThenTheDesktopClosesAndSaves) {
       ::SetWindowLongPtr(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NotingAMenuAtDestroy)));
   const UINT_PTR timer = ::SetTimer(nullptr, 0, 1, &FireOnceTheMenuIsOpen);
   ASSERT_NO_FATAL_FAILURE(menu.open(m_hwnd));
-  const bool closed = skarn::testing::PumpUntil([&] { return g_closeFired && !::IsWindow(desktop); });
+  const bool closed = skarn::testing::PumpUntil(
+      [&] { return g_closeFired && (outside.endsSession ? !OpenMenu() : !::IsWindow(desktop)); });
   if (!g_closeFired) ::KillTimer(nullptr, timer);
   ASSERT_TRUE(g_closeFired) << "no menu opened";
-  ASSERT_TRUE(closed) << "the desktop stayed";
+  ASSERT_TRUE(closed) << (outside.endsSession ? "the menu stayed" : "the desktop stayed");
   EXPECT_FALSE(g_menuOpenAtDestroy) << "the menu closed first";
   EXPECT_EQ(OpenMenu(), nullptr);
+  EXPECT_EQ(::IsWindow(desktop) != FALSE, outside.endsSession);
   EXPECT_NE(TUIGetProfileString("Preferences", "Window", ""), "") << "the close saved";
   EXPECT_STREQ(TUIGetProfileString("Preferences", "DesktopUser", ""), c.user.c_str());
 }
