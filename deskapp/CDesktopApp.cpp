@@ -192,7 +192,7 @@ BOOL CDesktopApp::InitInstance() {
   // 31-36.
   RestoreComponentBarLayout();
   if (m_bAskAtStart) DesktopFileTypes::CheckFileTypesAtStart(m_pMainFrame);
-  CInstanceMarker::ForwardCommandLine(m_pMainFrame->m_hWnd, commandLine);
+  HandOverItems(m_pMainFrame->m_hWnd);
   if (m_hLanguage) AfxSetResourceHandle(m_hLanguage);
   m_pMainFrame->ArmAutoSave();
   m_pMainFrame->SetLaunchTimeWindow(m_switches.launchTimeWnd);
@@ -266,15 +266,33 @@ void CDesktopApp::StartSyncManager() {
   ::CloseHandle(process.hProcess);
 }
 
-// A second start: the first instance's window comes to the front and takes this command line.
+// A second start: the first instance's window comes to the front and takes this command line, item
+// by item.
 BOOL CDesktopApp::HandOverToFirstInstance() {
   HWND frame = CInstanceMarker::FindRunningDesktop();
   if (!frame || !::IsWindowVisible(frame)) return FALSE;
   ::ShowWindow(frame, SW_RESTORE);
   ::SetForegroundWindow(frame);
-  if (CInstanceMarker::ForwardCommandLine(frame, m_lpCmdLine)) return TRUE;
-  AfxMessageBox(IDS_COMMAND_LINE_TOO_LONG, MB_OK | MB_ICONEXCLAMATION);
-  return FALSE;
+  return HandOverItems(frame);
+}
+
+BOOL CDesktopApp::HandOverItems(HWND frame) {
+  std::vector<CString> arguments = m_arguments;
+  if (arguments.empty())
+    for (const std::string& part : skarn::CommandLine::splitArguments(m_lpCmdLine ? m_lpCmdLine : ""))
+      arguments.emplace_back(part.c_str());
+  BOOL all = TRUE;
+  for (const CString& item : CDesktopCommandLine::HandOverItems(arguments)) {
+    if (item.GetLength() > DESKTOP_COMMAND_LINE_MAX) {
+      CString text;
+      AfxFormatString1(text, IDS_COMMAND_LINE_TOO_LONG, item);
+      AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+      all = FALSE;
+    } else if (!CInstanceMarker::ForwardCommandLine(frame, item)) {
+      all = FALSE;
+    }
+  }
+  return all;
 }
 
 BOOL CDesktopApp::CreateMainFrame() {

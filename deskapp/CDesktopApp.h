@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "deskapp/CComponentManager.h"
 #include "deskapp/CDesktopCommandLine.h"
@@ -62,6 +64,11 @@ class CDesktopApp : public CWinApp {
   // The language value the language library reported (EnumLanguage), 0 before it was loaded.
   LONG GetLanguageCode() const { return m_nLanguage; }
 
+  // The program's arguments as it was given them (a file name with blanks inside is one), which
+  // start-up hands to the main frame, or to the desktop already running, item by item. Without
+  // them, the command line's blank-separated parts.
+  void SetArguments(std::vector<CString> arguments) { m_arguments = std::move(arguments); }
+
   // Message boxes are not shown (headless runs): see DoMessageBox.
   BOOL m_bUnattended = FALSE;
   // Start-up may ask whether the desktop should open ".vcf"/".vcs" files (not in runs no one
@@ -72,6 +79,9 @@ class CDesktopApp : public CWinApp {
   BOOL LoadLanguageLibrary();
   BOOL HandleServerRequest(const char* commandLine);
   BOOL HandOverToFirstInstance();
+  // Hands the command line's items to the frame one by one; a message names each item too long
+  // for the hand-over. FALSE when one was not handed over.
+  BOOL HandOverItems(HWND frame);
   BOOL CreateMainFrame();
   BOOL ChooseUserAndLoad();
   BOOL ActivateStartupComponent(CUser* chosen);
@@ -87,6 +97,7 @@ class CDesktopApp : public CWinApp {
   CDesktopUsers m_users{m_components, m_options};
   CInstanceMarker m_marker;
   CStartupSwitches m_switches;
+  std::vector<CString> m_arguments;
   CMainFrame* m_pMainFrame = nullptr;
   std::unique_ptr<CSplashDlg> m_pSplash;
   CString m_strProductTitle;

@@ -1,6 +1,7 @@
 #include "deskapp/CDesktopCommandLine.h"
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -37,7 +38,32 @@ size_t goToRequestEnd(std::string_view text, size_t at) {
   return close == std::string_view::npos ? text.size() : close + kGoToClose.size();
 }
 
+// True for the beginning of a go-to request that is not closed yet: "/date:", then nothing but
+// separators, or "[[[" with no "]]]" after it.
+bool goToRequestUnclosed(std::string_view text) {
+  if (!startsWithNoCase(text, kGoToPrefix)) return false;
+  size_t open = skipSeparators(text, kGoToPrefix.size());
+  if (open == text.size()) return true;
+  if (text.substr(open, kGoToOpen.size()) != kGoToOpen) return false;
+  return text.find(kGoToClose, open + kGoToOpen.size()) == std::string_view::npos;
+}
+
 }  // namespace
+
+std::vector<CString> CDesktopCommandLine::HandOverItems(const std::vector<CString>& arguments) {
+  std::vector<CString> items;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    std::string item = arguments[i].GetString();
+    while (goToRequestUnclosed(item) && i + 1 < arguments.size()) {
+      const std::string joined = item + " " + arguments[i + 1].GetString();
+      if (!goToRequestUnclosed(joined) && goToRequestEnd(joined, 0) == 0) break;
+      item = joined;
+      ++i;
+    }
+    if (!item.empty()) items.emplace_back(item.c_str());
+  }
+  return items;
+}
 
 std::vector<CString> CDesktopCommandLine::Tokenize(const char* commandLine) {
   std::vector<CString> items;

@@ -697,6 +697,12 @@ void CMainFrame::OnClose() {
     m_bCloseHeld = TRUE;
     return;
   }
+  // A pop-up menu's loop runs inside the code that opened it, often a module's view: the menu
+  // closes first, and the close comes again once that code has returned.
+  if (::EndMenu()) {
+    PostMessage(WM_CLOSE);
+    return;
+  }
   if (CDesktopApp::IsSyncRunning() && !CloseDuringRun()) return;
   // The clock's close saved before its message; what a dialog open then stored since is saved now.
   if (m_bClosingForClock && m_bSaveOnClose) {
@@ -734,6 +740,8 @@ LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM lParam) {
   // message box: the save's messages go to standard error and their first button is taken.
   if (auto* app = dynamic_cast<CDesktopApp*>(AfxGetApp()); app && (lParam & ENDSESSION_CRITICAL))
     app->m_bUnattended = TRUE;
+  // The session ends under an open menu: the menu goes; its code returns once this answer is given.
+  ::EndMenu();
   if (!SaveBeforeClose()) return FALSE;
   // The session ends: scripts hear of the close now, since the window may never be destroyed.
   FireApplicationClose();

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "alerts/alertapp/AlertAppMessages.h"
 #include "alerts/alertapp/CTrayIconWindow.h"
@@ -37,13 +39,19 @@ std::string AbsoluteIfRelativeFile(const std::string& argument) {
   return length > 0 && length < sizeof full ? std::string(full, length) : argument;
 }
 
-// The text after the program name, as the items were given (files named by relative names made
-// absolute).
-std::string CommandLineOf(int argc, char** argv) {
+// The arguments after the program name, files named by relative names made absolute.
+std::vector<CString> ArgumentsOf(int argc, char** argv) {
+  std::vector<CString> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(AbsoluteIfRelativeFile(argv[i]).c_str());
+  return arguments;
+}
+
+// The text after the program name: the arguments as they were given, separated by blanks.
+std::string CommandLineOf(const std::vector<CString>& arguments) {
   std::string line;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) line += ' ';
-    line += AbsoluteIfRelativeFile(argv[i]);
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) line += ' ';
+    line += arguments[i].GetString();
   }
   return line;
 }
@@ -118,7 +126,9 @@ int RunDesktop(int argc, char** argv) {
   app.m_bUnattended = headless;
   app.m_bAskAtStart = !headless && !(screenshot && *screenshot);
 
-  std::string commandLine = CommandLineOf(argc, argv);
+  std::vector<CString> arguments = ArgumentsOf(argc, argv);
+  std::string commandLine = CommandLineOf(arguments);
+  app.SetArguments(std::move(arguments));
   // A registration request only writes or removes the type libraries' keys.
   const bool serverRequest =
       CDesktopCommandLine::FindServerRequest(commandLine.c_str()) != CDesktopCommandLine::ServerRequest::none;

@@ -1,5 +1,7 @@
 #include "deskapp/DesktopFileTypes.h"
 
+#include "platform/base/MimeApps.h"
+
 namespace {
 
 constexpr DESKTOP_FILE_TYPE kFileTypes[] = {
@@ -10,6 +12,10 @@ constexpr DESKTOP_FILE_TYPE kFileTypes[] = {
 };
 // The name under which the desktop answers the shell's DDE requests.
 constexpr const char* kDdeServerName = "DeskApp";
+// What the Linux desktop opens files with: the menu entry, and the types it declares (calendars,
+// which the desktop imports when it is handed them).
+constexpr const char* kMenuEntry = "skarn-desktop.desktop";
+constexpr const char* kMimeTypes[] = {"text/calendar", "text/x-vcalendar"};
 
 // Creates the key (below parent) and sets its default value; FALSE when either fails.
 BOOL SetDefaultValue(HKEY parent, const CString& subKey, const CString& value) {
@@ -47,15 +53,8 @@ BOOL RegisterRow(const DESKTOP_FILE_TYPE& row, const CString& executable) {
   return TRUE;
 }
 
-}  // namespace
-
-namespace DesktopFileTypes {
-
-std::span<const DESKTOP_FILE_TYPE> Table() {
-  return kFileTypes;
-}
-
-BOOL AreFileTypesOurs() {
+// Every row's extension key names the row's program id.
+BOOL AreRegistryTypesOurs() {
   for (const DESKTOP_FILE_TYPE& row : kFileTypes) {
     HKEY key = nullptr;
     if (::RegOpenKeyEx(HKEY_CLASSES_ROOT, row.extension, 0, KEY_READ, &key) != ERROR_SUCCESS) return FALSE;
@@ -70,8 +69,7 @@ BOOL AreFileTypesOurs() {
   return TRUE;
 }
 
-BOOL RegisterFileTypes(const char* executable) {
-  if (AreFileTypesOurs()) return TRUE;
+BOOL RegisterRows(const char* executable) {
   CString program = executable ? executable : "";
   if (program.IsEmpty()) {
     char module[520] = {};
@@ -81,6 +79,38 @@ BOOL RegisterFileTypes(const char* executable) {
   for (const DESKTOP_FILE_TYPE& row : kFileTypes)
     if (!RegisterRow(row, program)) return FALSE;
   return TRUE;
+}
+
+// The user's default application of every type the menu entry declares is the menu entry.
+BOOL IsDefaultApplication() {
+  for (const char* type : kMimeTypes)
+    if (skarn::MimeApps::defaultFor(type) != kMenuEntry) return FALSE;
+  return TRUE;
+}
+
+}  // namespace
+
+namespace DesktopFileTypes {
+
+std::span<const DESKTOP_FILE_TYPE> Table() {
+  return kFileTypes;
+}
+
+const char* MenuEntry() {
+  return kMenuEntry;
+}
+
+std::span<const char* const> MimeTypes() {
+  return kMimeTypes;
+}
+
+BOOL AreFileTypesOurs() {
+  return AreRegistryTypesOurs() && IsDefaultApplication();
+}
+
+BOOL RegisterFileTypes(const char* executable) {
+  if (!AreRegistryTypesOurs() && !RegisterRows(executable)) return FALSE;
+  return IsDefaultApplication() || skarn::MimeApps::setDefault(kMenuEntry, kMimeTypes);
 }
 
 }  // namespace DesktopFileTypes

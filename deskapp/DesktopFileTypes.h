@@ -1,5 +1,6 @@
 // The desktop as the handler of vCard (".vcf") and vCalendar (".vcs") files: whether the
-// associations under HKEY_CLASSES_ROOT are the desktop's, and their registration.
+// associations under HKEY_CLASSES_ROOT, and the user's default applications the Linux desktop
+// reads (mimeapps.list), are the desktop's, and their registration.
 #pragma once
 
 #include <span>
@@ -20,11 +21,17 @@ struct DESKTOP_FILE_TYPE {
 namespace DesktopFileTypes {
 
 std::span<const DESKTOP_FILE_TYPE> Table();
-// TRUE when every extension's default value is its program id (letter case aside).
+// The menu entry ("skarn-desktop.desktop") and the MIME types it declares, which the Linux desktop
+// opens with the user's default application.
+const char* MenuEntry();
+std::span<const char* const> MimeTypes();
+// TRUE when every extension's default value is its program id (letter case aside) and the user's
+// default application of every type of MimeTypes is the menu entry (MimeApps).
 BOOL AreFileTypesOurs();
-// Writes every row for the executable (the running program when null) unless the associations are
-// already ours. FALSE when a write failed: the row stops there, its half-made keys are removed and
-// the rows after it are not written.
+// Writes every row for the executable (the running program when null) unless the rows are already
+// ours, then makes the menu entry the user's default application of the types unless it is. FALSE
+// when a write failed: a row stops there, its half-made keys are removed and the rows after it are
+// not written; a default that cannot be written leaves the user's file as it was.
 BOOL RegisterFileTypes(const char* executable = nullptr);
 // The check at start-up: unless "Preferences" "CheckFileTypes" is 0 or the types are ours, asks
 // (CDefaultHandlerDlg over `parent`) whether the desktop should become their handler, stores the

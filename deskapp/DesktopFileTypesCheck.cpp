@@ -1,6 +1,7 @@
 // The file-type check at start-up, with its default-handler prompt.
 #include "deskapp/CDefaultHandlerDlg.h"
 #include "deskapp/DesktopFileTypes.h"
+#include "deskapp/OptionsSheetResource.h"
 #include "outside/tuvoui/Profile.h"
 
 BOOL DesktopFileTypes::CheckFileTypesAtStart(CWnd* parent, BOOL* registered) {
@@ -10,8 +11,8 @@ BOOL DesktopFileTypes::CheckFileTypesAtStart(CWnd* parent, BOOL* registered) {
   const INT_PTR answer = dialog.DoModal();
   TUIWriteProfileInt("Preferences", "CheckFileTypes", dialog.m_bAlwaysCheck ? 1 : 0);
   if (answer == IDOK) {
-    // A failed write is not shown: the next start asks again.
     BOOL written = RegisterFileTypes();
+    if (!written) AfxMessageBox(IDS_MAKE_DEFAULT_FAILED, MB_OK | MB_ICONEXCLAMATION);
     if (registered) *registered = written;
   }
   return TRUE;

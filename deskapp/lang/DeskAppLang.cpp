@@ -112,7 +112,8 @@ constexpr skarn::res::String kStrings[] = {
     {ID_USERS, "Edit the users\nUsers"},
     {IDS_PROFILE_SUFFIX, " (profile)"},
     {IDS_COMMAND_LINE_TOO_LONG,
-     "The command line is longer than 255 characters and was not handed to the running Skarn Desktop."},
+     "This item of the command line is longer than 255 characters and was not handed to Skarn "
+     "Desktop:\n\n%1"},
     {IDS_SYNC_REFUSED_SAVE_FAILED,
      "The synchronisation was not started because the desktop data could not be saved."},
     {ID_INDICATOR_RECORD, "           of           "},

@@ -21,9 +21,12 @@
 #include "deskapp/CDesktopApp.h"
 #include "deskapp/CFirstUseSetup.h"
 #include "deskapp/CInstanceMarker.h"
+#include "deskapp/DesktopFileTypes.h"
 #include "deskapp/TuvoDesktopTypeLibrary.h"
 #include "deskapp/tests/DeskAppTestSupport.h"
+#include "deskapp/tests/RunningDesktop.h"
 #include "outside/tuvoui/Profile.h"
+#include "outside/xport50/Xport50Resource.h"
 #include "outside/tuvoutility/ProfileReaders.h"
 #include "platform/com/Guid.h"
 #include "platform/com/RegistryAccess.h"
@@ -404,10 +407,38 @@ TEST_F(DeskAppProgram, AScreenshotThatCannotBeWrittenIsAFailure) {
   EXPECT_NE(run.output.find("could not be written"), std::string::npos) << run.output;
 }
 
+// A second DeskApp with the arguments (started in the working folder when one is given) while this
+// thread serves its messages as the first instance's does: its exit code, -1 when it did not end
+// within 20 seconds (it is then stopped).
+int RunSecondInstance(const std::string& arguments, const std::string& workingFolder = "") {
+  STARTUPINFO si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  std::string command = "\"" + kProgram + "\" " + arguments;
+  const std::string windowsFolder = workingFolder.empty() ? "" : skarn::PathMap::toWindows(workingFolder);
+  if (!::CreateProcess(nullptr, command.c_str(), nullptr, nullptr, FALSE, 0, nullptr,
+                       windowsFolder.empty() ? nullptr : windowsFolder.c_str(), &si, &pi))
+    return -2;
+  ::CloseHandle(pi.hThread);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  bool ended = false;
+  while (!ended && std::chrono::steady_clock::now() < deadline) {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+    ended = ::WaitForSingleObject(pi.hProcess, 5) == WAIT_OBJECT_0;
+  }
+  if (!ended) ::TerminateProcess(pi.hProcess, 9);
+  DWORD exitCode = 99;
+  ::GetExitCodeProcess(pi.hProcess, &exitCode);
+  ::CloseHandle(pi.hProcess);
+  return ended ? static_cast<int>(exitCode) : -1;
+}
+
 // This process is the first instance: it holds the marker and shows the main frame. A second
-// DeskApp hands over its command line and ends: a go-to request with blanks inside and a switch as
-// they stand, a calendar named by a Linux path (any letter case) as it stands, and one named
-// relative to the second DeskApp's working folder made absolute there.
+// DeskApp hands over its command line item by item and ends: a switch, and a go-to request with
+// blanks inside as it stands, a calendar named by a Linux path (any letter case) as it stands, one
+// named relative to the second DeskApp's working folder made absolute there, and two files one after
+// the other.
 TEST_F(DeskAppProgram, ASecondInstanceForwardsItsCommandLineAndEnds) {
   deskapp_test::DesktopResources resources;
   CFirstUseSetup::Run();
@@ -425,47 +456,80 @@ TEST_F(DeskAppProgram, ASecondInstanceForwardsItsCommandLineAndEnds) {
   fs::create_directories(folder);
   std::ofstream(folder / "Week.ICS") << "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n";
   const std::string absolute = (folder / "week.ics").string();
+  std::ofstream(folder / "Month.ics") << "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n";
   struct Case {
     std::string arguments;
     std::string workingFolder;  // empty: this process's
-    std::string handedOver;
+    std::vector<std::string> handedOver;
   };
   const Case cases[] = {
-      {"/NoSpl /date: [[[ 1 1700000000 1700003600 Lunch, with Ann]]]", "",
-       "/NoSpl /date: [[[ 1 1700000000 1700003600 Lunch, with Ann]]]"},
-      {"\"" + absolute + "\"", "", absolute},
-      {"week.ics", folder.string(), skarn::PathMap::toWindows(folder / "week.ics")},
+      {"/NoSpl /date: [[[ 1 1700000000 1700003600 Lunch, with Ann]]]",
+       "",
+       {"/NoSpl", "/date: [[[ 1 1700000000 1700003600 Lunch, with Ann]]]"}},
+      {"\"" + absolute + "\"", "", {absolute}},
+      {"week.ics", folder.string(), {skarn::PathMap::toWindows(folder / "week.ics")}},
+      // Two files at once, as a file manager hands them: one after the other.
+      {"Week.ICS Month.ics",
+       folder.string(),
+       {skarn::PathMap::toWindows(folder / "Week.ICS"), skarn::PathMap::toWindows(folder / "Month.ics")}},
   };
+  size_t handed = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
-    STARTUPINFO si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    std::string command = "\"" + kProgram + "\" " + c.arguments;
-    const std::string windowsFolder =
-        c.workingFolder.empty() ? "" : skarn::PathMap::toWindows(c.workingFolder);
-    ASSERT_TRUE(::CreateProcess(nullptr, command.c_str(), nullptr, nullptr, FALSE, 0, nullptr,
-                                windowsFolder.empty() ? nullptr : windowsFolder.c_str(), &si, &pi));
-    ::CloseHandle(pi.hThread);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    bool ended = false;
-    while (!ended && std::chrono::steady_clock::now() < deadline) {
-      MSG msg;
-      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
-      ended = ::WaitForSingleObject(pi.hProcess, 5) == WAIT_OBJECT_0;
-    }
-    if (!ended) ::TerminateProcess(pi.hProcess, 9);
-    DWORD exitCode = 99;
-    ::GetExitCodeProcess(pi.hProcess, &exitCode);
-    ::CloseHandle(pi.hProcess);
-    ASSERT_TRUE(ended) << "the second instance did not end";
-    EXPECT_EQ(exitCode, 0u);
-    ASSERT_FALSE(frame->GetCommandLines().empty());
-    EXPECT_EQ(frame->GetCommandLines().back(), CString(c.handedOver.c_str()));
+    ASSERT_EQ(RunSecondInstance(c.arguments, c.workingFolder), 0);
+    handed += c.handedOver.size();
+    ASSERT_EQ(frame->GetCommandLines().size(), handed);
+    const std::vector<CString> last(frame->GetCommandLines().end() - static_cast<long>(c.handedOver.size()),
+                                    frame->GetCommandLines().end());
+    for (size_t i = 0; i < last.size(); ++i) EXPECT_EQ(last[i], CString(c.handedOver[i].c_str())) << i;
   }
-  EXPECT_EQ(frame->GetCommandLines().size(), std::size(cases));
   EXPECT_EQ(::FindWindow(DESKTOP_MAIN_FRAME_CLASS, nullptr), frame->m_hWnd) << "no second main window";
   frame->DestroyWindow();  // the frame deletes itself
+}
+
+class HandOverToARunningDesktop : public DeskAppProgram, protected deskapp_test::RunningDesktop {};
+
+// Two calendars a file manager opens with the menu entry while the desktop with the Date Book runs:
+// the second start hands them over one after the other, and the Date Book asks about each in turn
+// (the second comes while the first question is open and waits for it).
+TEST_F(HandOverToARunningDesktop, TwoCalendarsAreEachImportedWithTheirQuestion) {
+  m_asMainWindow = true;
+  StartDesktop({"Ann"}, {{"UiModule1", "Agendo.dll", DESKTOP_CREATOR_DATE, "Agendo", "date.dat"}});
+  CInstanceMarker marker;
+  ASSERT_TRUE(marker.Acquire());
+  const fs::path folder = skarn::testing::TestHome::current()->path() / "My Calendars";
+  fs::create_directories(folder);
+  const char* summaries[] = {"Team planning", "Quarter review"};
+  std::string arguments;
+  for (int i = 0; i < 2; ++i) {
+    const fs::path file = folder / (std::string(summaries[i]) + ".ics");
+    std::ofstream(file, std::ios::binary)
+        << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:" << i
+        << "@example.com\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:2030031" << i << "T150000Z\r\nDTEND:2030031"
+        << i << "T160000Z\r\nSUMMARY:" << summaries[i] << "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    arguments += " \"" + file.string() + "\"";
+  }
+  std::vector<std::string> questions;
+  for (int i = 0; i < 2; ++i)
+    skarn::DialogScript::expect({"Import Event",
+                                 [&](HWND dialog) {
+                                   char text[4096] = {};
+                                   ::GetDlgItemText(dialog, IDC_XPORT_VCAL_TEXT, text, sizeof text);
+                                   questions.emplace_back(text);
+                                 },
+                                 IDOK});
+  ASSERT_EQ(RunSecondInstance(arguments), 0);
+  ASSERT_TRUE(skarn::testing::PumpUntil([&] { return skarn::DialogScript::pending() == 0; }));
+  skarn::testing::PumpMessages();
+  ASSERT_EQ(questions.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    const std::string ending = std::string("\n\n") + summaries[i];
+    EXPECT_EQ(questions[static_cast<size_t>(i)].substr(
+                  questions[static_cast<size_t>(i)].size() -
+                  std::min(ending.size(), questions[static_cast<size_t>(i)].size())),
+              ending);
+  }
+  EXPECT_TRUE(skarn::DialogScript::takeMessageBoxes().empty()) << "no file was refused";
 }
 
 // The installed menu entry hands the program the files a file manager opens with it, and says it
@@ -476,6 +540,11 @@ TEST(DeskAppMenuEntry, PassesFilesAndDeclaresTheCalendarTypes) {
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->value("Exec"), "skarn-desktop %F");
   EXPECT_EQ(entry->value("MimeType"), "text/calendar;text/x-vcalendar;");
+  // "Make Default" names this entry for the types it declares.
+  EXPECT_EQ(file.filename().string(), DesktopFileTypes::MenuEntry());
+  std::string declared;
+  for (const char* type : DesktopFileTypes::MimeTypes()) declared += std::string(type) + ";";
+  EXPECT_EQ(entry->value("MimeType"), declared);
   const auto problems = deskapp_test::DesktopEntryProblems(file);
   if (!problems) GTEST_SKIP() << "desktop-file-validate is not installed";
   EXPECT_EQ(*problems, "");

@@ -4,11 +4,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdio>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "deskapp/CDesktopApp.h"
 #include "deskapp/CFirstUseSetup.h"
 #include "deskapp/tests/DeskAppTestSupport.h"
+#include "outside/tabula50/CDateTable.h"
+#include "outside/tabula50/CDbIterator.h"
+#include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoui/CUserMgr.h"
 #include "outside/tuvoui/Profile.h"
 #include "outside/tuvoui/TuvoUIResource.h"
@@ -18,6 +24,7 @@
 #include "platform/ui/Dialogs.h"
 #include "sharekit/CTuvoDesktopOptions.h"
 #include "sharekit/HostMessages.h"
+#include "sharekit/RecordFunctions.h"
 #include "testing/TestHome.h"
 
 namespace {
@@ -144,6 +151,87 @@ TEST(DesktopAppStart, ACalendarNamedByItsLinuxPathIsImportedAtStart) {
   frame->DestroyWindow();
   app.ExitInstance();
   skarn::DialogScript::clear();
+}
+
+// A calendar file of one event, "Event <tag>-<n>" on a day of March 2030.
+std::filesystem::path WriteCalendar(const std::filesystem::path& folder, int tag, int n) {
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / ("meeting " + std::to_string(n) + ".ics");
+  char day[16];
+  std::snprintf(day, sizeof day, "203003%02d", n % 28 + 1);
+  std::ofstream(file, std::ios::binary)
+      << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:" << tag << "-" << n
+      << "@example.com\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:" << day << "T150000Z\r\nDTEND:" << day
+      << "T160000Z\r\nSUMMARY:Event " << tag << "-" << n << "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+  return file;
+}
+
+// Several calendars handed to the program at once (a file manager opening them with the menu
+// entry, whose files come as arguments of their own, blanks in their names): each comes to the
+// Date Book's import in turn, with its own question, and each event the person accepted is in the
+// Date Book after the start.
+TEST(DesktopAppStart, SeveralCalendarsNamedAtStartAreEachImportedWithTheirQuestion) {
+  ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
+  deskapp_test::WriteRegistrations({{"UiModule1", "Agendo.dll", DESKTOP_CREATOR_DATE, "Agendo", "date.dat"}});
+  ASSERT_TRUE(CFirstUseSetup::Run());
+  for (int count : {2, 24}) {
+    SCOPED_TRACE(count);
+    const std::filesystem::path folder =
+        skarn::testing::TestHome::current()->path() / ("My Calendars " + std::to_string(count));
+    std::vector<CString> files;
+    for (int n = 0; n < count; ++n) files.emplace_back(WriteCalendar(folder, count, n).c_str());
+    std::vector<std::string> questions;
+    for (int n = 0; n < count; ++n)
+      skarn::DialogScript::expect({"Import Event",
+                                   [&](HWND dialog) {
+                                     char text[4096] = {};
+                                     ::GetDlgItemText(dialog, IDC_XPORT_VCAL_TEXT, text, sizeof text);
+                                     questions.emplace_back(text);
+                                   },
+                                   IDOK});
+    CDesktopApp app;
+    app.m_bUnattended = TRUE;
+    app.m_bAskAtStart = FALSE;
+    // As the program is started: the arguments, and the command line they make.
+    std::vector<CString> arguments{"/NoSpl"};
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    std::string line;
+    for (const CString& argument : arguments) line += (line.empty() ? "" : " ") + std::string(argument);
+    app.m_lpCmdLine = line.data();
+    app.SetArguments(arguments);
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+    ASSERT_EQ(questions.size(), static_cast<size_t>(count));
+    auto summary = [count](int n) { return "Event " + std::to_string(count) + "-" + std::to_string(n); };
+    for (int n = 0; n < count; ++n) {
+      const std::string& question = questions[static_cast<size_t>(n)];
+      EXPECT_TRUE(question.size() >= summary(n).size() &&
+                  question.compare(question.size() - summary(n).size(), std::string::npos, summary(n)) == 0)
+          << question;
+    }
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_TRUE(frame->SaveAll());
+    const std::string folderName = app.GetUsers().GetCurrentUser()->GetFolderName().str();
+    app.m_pMainWnd = nullptr;
+    frame->DestroyWindow();
+    app.ExitInstance();
+    for (const auto& [caption, text] : skarn::DialogScript::takeMessageBoxes())
+      ADD_FAILURE() << "message box " << caption << ": " << text;
+    skarn::DialogScript::clear();
+    CDateTable table;
+    const std::filesystem::path book =
+        skarn::testing::TestHome::current()->driveC() / "Tuvo" / folderName / "Agendo" / "date.dat";
+    ASSERT_EQ(OpenTable(&table, book.c_str()), 0);
+    std::set<std::string> stored;
+    CDateRecord record(&table);
+    CDbIterator walk(&table);
+    for (int rc = walk.FindFirst(&record, 1); rc == 0; rc = walk.FindNext(&record, 1)) {
+      CString summary;
+      record.GetSummary(summary);
+      if (IsRecordValid(&record)) stored.insert(summary.str());
+    }
+    for (int n = 0; n < count; ++n) EXPECT_EQ(stored.count(summary(n)), 1u) << summary(n);
+  }
 }
 
 // Help for a component command is asked for with the topic of the module in that slot (here the

@@ -3,6 +3,9 @@
 #include <ctime>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "deskapp/CDesktopCommandLine.h"
 #include "deskapp/DesktopClock.h"
 
@@ -36,6 +39,39 @@ TEST(DesktopCommandLine, CutsAtBlanksTabsNewlinesAndCommas) {
       {"/date: [[[ 1 2 3 open /NoExt", {"/date: [[[ 1 2 3 open /NoExt"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Items(c.line), c.items) << c.line;
+}
+
+// What the program's arguments hand to the desktop, one message each: every file its own item
+// (however many, blanks inside a name kept), a go-to request given in several arguments one item.
+TEST(DesktopCommandLine, EachArgumentIsHandedOverAsAnItemAndAGoToRequestAsOne) {
+  struct Case {
+    std::vector<CString> arguments;
+    std::vector<std::string> items;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{"/home/ann/a.ics", "/home/ann/My Calendars/b.vcs"},
+       {"/home/ann/a.ics", "/home/ann/My Calendars/b.vcs"}},
+      {{"/NoSpl", "", "week.ics"}, {"/NoSpl", "week.ics"}},
+      // As the alarm application gives it (one argument), and as a shell splits it.
+      {{"/date: [[[ 1 5 6 Lunch /NoExt]]]"}, {"/date: [[[ 1 5 6 Lunch /NoExt]]]"}},
+      {{"/NoSpl", "/date:", "[[[", "1", "5", "6", "Lunch,", "with", "Ann]]]", "x.ics"},
+       {"/NoSpl", "/date: [[[ 1 5 6 Lunch, with Ann]]]", "x.ics"}},
+      {{"/DATE:[[[", "1", "5", "6", "x]]]"}, {"/DATE:[[[ 1 5 6 x]]]"}},
+      // An unclosed request runs to the end; "/date:" without its marker is an item of its own.
+      {{"/date:", "[[[", "1", "a.ics"}, {"/date: [[[ 1 a.ics"}},
+      {{"/date:", "x", "a.ics"}, {"/date:", "x", "a.ics"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> items;
+    for (const CString& item : CDesktopCommandLine::HandOverItems(c.arguments))
+      items.emplace_back(item.GetString());
+    EXPECT_EQ(items, c.items) << (c.arguments.empty() ? "" : c.arguments.front().GetString());
+  }
+  std::vector<CString> files;
+  for (int i = 0; i < 24; ++i)
+    files.emplace_back(("/home/ann/Calendars/meeting-" + std::to_string(i) + ".ics").c_str());
+  EXPECT_EQ(CDesktopCommandLine::HandOverItems(files), files);
 }
 
 TEST(DesktopCommandLine, ReadsOnlyTheFirst255Characters) {

@@ -1,8 +1,13 @@
 // The vCard and vCalendar associations: what registering writes, and a failed write reported.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "deskapp/DesktopFileTypes.h"
 #include "platform/base/FaultInjection.h"
+#include "platform/base/MimeApps.h"
 
 namespace {
 
@@ -49,11 +54,25 @@ TEST(DesktopFileTypes, RegisteringWritesEveryTypeAndMakesThemOurs) {
       {"TuvoDesktop.VCal\\Shell\\Open\\ddeexec\\Topic", "system"},
   };
   for (const Case& c : cases) EXPECT_STREQ(DefaultValue(c.key), c.value) << c.key;
+  // The Linux desktop's defaults name the menu entry for the types it declares.
+  for (const char* type : DesktopFileTypes::MimeTypes())
+    EXPECT_EQ(skarn::MimeApps::defaultFor(type), "skarn-desktop.desktop") << type;
   // Another letter case is still ours; an iCalendar type of another program is not.
   SetDefaultValue(".vcs", "tuvodesktop.vcal");
   EXPECT_TRUE(DesktopFileTypes::AreFileTypesOurs());
   SetDefaultValue(".ics", "OtherProgram.Calendar");
   EXPECT_FALSE(DesktopFileTypes::AreFileTypesOurs());
+  ASSERT_TRUE(DesktopFileTypes::RegisterFileTypes(kProgram));
+  // Another program made the user's default for calendars since: the desktop is not the default.
+  std::ofstream(skarn::MimeApps::userFile(), std::ios::binary | std::ios::app)
+      << "[Default Applications]\ntext/calendar=other-calendar.desktop\n";
+  EXPECT_EQ(skarn::MimeApps::defaultFor("text/calendar"), "skarn-desktop.desktop") << "the first group holds";
+  const std::string other =
+      "[Default Applications]\ntext/x-vcalendar=other-calendar.desktop;skarn-desktop.desktop;\n";
+  std::ofstream(skarn::MimeApps::userFile(), std::ios::binary | std::ios::trunc) << other;
+  EXPECT_FALSE(DesktopFileTypes::AreFileTypesOurs());
+  ASSERT_TRUE(DesktopFileTypes::RegisterFileTypes(kProgram));
+  EXPECT_TRUE(DesktopFileTypes::AreFileTypesOurs());
 }
 
 TEST(DesktopFileTypes, AFailedWriteIsReportedAndLeavesTheOldAssociation) {
@@ -64,6 +83,8 @@ TEST(DesktopFileTypes, AFailedWriteIsReportedAndLeavesTheOldAssociation) {
   skarn::FaultInjection::reset();
   EXPECT_STREQ(DefaultValue(".vcf"), "OtherProgram.Card");
   EXPECT_FALSE(DesktopFileTypes::AreFileTypesOurs());
+  EXPECT_FALSE(std::filesystem::exists(skarn::MimeApps::userFile()))
+      << "no default written after the failure";
 }
 
 }  // namespace

@@ -13,10 +13,14 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "addressmemo/AddressResource.h"
+#include "addressmemo/tests/AddressBookInput.h"
 #include "deskapp/CInstanceMarker.h"
 #include "deskapp/DeskAppResource.h"
 #include "deskapp/OptionsSheetResource.h"
@@ -29,6 +33,7 @@
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoui/CBmpCtrl.h"
 #include "outside/tuvoui/CUserMgr.h"
+#include "outside/tuvoui/Profile.h"
 #include "outside/tuvoutility/CTimeTz.h"
 #include "outside/userstore/UserDatabase.h"
 #include "outside/userstore/UserStore.h"
@@ -863,6 +868,128 @@ INSTANTIATE_TEST_SUITE_P(EachDialog, ClockUnderADialogTest, ::testing::ValuesIn(
                            for (const char* p = info.param.name; *p; ++p)
                              if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
                            return name;
+                         });
+
+// A module's menu a person opens with the mouse, in the module's view.
+struct MenuCase {
+  const char* name;
+  DWORD module;
+  std::function<void(HWND desktop)> open;
+};
+
+void RightClickCentre(HWND window) {
+  ASSERT_NE(window, nullptr);
+  RECT box{};
+  ::GetWindowRect(window, &box);
+  skarn::Headless::click((box.left + box.right) / 2, (box.top + box.bottom) / 2, skarn::Headless::Right);
+}
+
+const MenuCase kModuleMenus[] = {
+    {"DateBookGrid", DESKTOP_CREATOR_DATE,
+     [](HWND desktop) { RightClickCentre(deskapp_test::VisibleChildOfClass(desktop, "DayWnd")); }},
+    {"AddressCategoryCell", DESKTOP_CREATOR_ADDRESS,
+     [](HWND desktop) {
+       const std::optional<POINT> cell =
+           addressbook_test::CategoryCellCentre(VisibleControl(desktop, IDC_ADDR_LIST), 0);
+       ASSERT_TRUE(cell.has_value());
+       skarn::Headless::click(cell->x, cell->y);
+     }},
+    {"ToDoList", DESKTOP_CREATOR_TODO,
+     [](HWND desktop) { RightClickCentre(VisibleControl(desktop, kToDoList)); }},
+};
+
+// How the main window's close comes from outside: the window manager's (a pager's close, wmctrl -c),
+// and a close posted or sent by another program (a session's close-all).
+// The session's end (a termination signal asks the windows, tells them, and ends the process
+// without destroying them) saves too, and closes the menu.
+struct CloseCase {
+  const char* name;
+  void (*close)(HWND desktop);
+  bool endsSession;
+};
+
+const CloseCase kOutsideCloses[] = {
+    {"WindowManager", [](HWND desktop) { skarn::Headless::closeWindow(desktop); }, false},
+    {"Posted", [](HWND desktop) { ::PostMessage(desktop, WM_CLOSE, 0, 0); }, false},
+    {"Sent", [](HWND desktop) { ::SendMessage(desktop, WM_CLOSE, 0, 0); }, false},
+    {"SessionEnd",
+     [](HWND desktop) {
+       EXPECT_EQ(::SendMessage(desktop, WM_QUERYENDSESSION, 0, 0), TRUE);
+       ::SendMessage(desktop, WM_ENDSESSION, TRUE, 0);
+     },
+     true},
+};
+
+HWND OpenMenu() {
+  HWND menu = ::FindWindow("#32768", nullptr);
+  return menu && ::IsWindowVisible(menu) ? menu : nullptr;
+}
+
+// What the timer does once a menu is open; the close it fired, and whether a menu was still open
+// when the main window went.
+std::function<void()> g_whileTheMenuIsOpen;
+bool g_closeFired = false;
+bool g_menuOpenAtDestroy = false;
+WNDPROC g_closingFrameProc = nullptr;
+
+void CALLBACK FireOnceTheMenuIsOpen(HWND, UINT, UINT_PTR timer, DWORD) {
+  if (!OpenMenu() || g_closeFired) return;
+  ::KillTimer(nullptr, timer);
+  g_closeFired = true;
+  g_whileTheMenuIsOpen();
+}
+
+LRESULT CALLBACK NotingAMenuAtDestroy(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) g_menuOpenAtDestroy = OpenMenu() != nullptr;
+  return ::CallWindowProc(g_closingFrameProc, hwnd, message, wParam, lParam);
+}
+
+class CloseUnderAMenuTest : public EventsUnderDialogsTest,
+                            public ::testing::WithParamInterface<std::tuple<MenuCase, CloseCase>> {};
+
+// The main window closed from outside while a module's menu is open: the menu closes first, then
+// the desktop closes and saves, after the module's menu code has returned (the modules' libraries
+// go with the close). At the session's end it saves and the menu closes.
+TEST_P(CloseUnderAMenuTest, TheMenuClosesThenTheDesktopClosesAndSaves) {
+  const MenuCase& menu = std::get<0>(GetParam());
+  const CloseCase& outside = std::get<1>(GetParam());
+  const Case c = NewCase(1);
+  fs::create_directories(TuvoFolder() / c.folder);
+  {
+    CAddrTable table;
+    CAddrRecord record(&table);
+    record.SetField(eAddrLastName, "Moreau");
+    ASSERT_EQ(table.AppendRecord(record, 0, 1), 0);
+    ASSERT_EQ(SaveTable(&table, (TuvoFolder() / c.folder / "address.dat").c_str()), 0);
+  }
+  ASSERT_NO_FATAL_FAILURE(MakeCurrent(c));
+  ASSERT_NO_FATAL_FAILURE(Show(menu.module));
+  ASSERT_EQ(TUIGetProfileString("Preferences", "Window", ""), "");
+
+  g_closeFired = g_menuOpenAtDestroy = false;
+  const HWND desktop = m_hwnd;
+  g_whileTheMenuIsOpen = [&] { outside.close(desktop); };
+  g_closingFrameProc = reinterpret_cast<WNDPROC>(
+      ::SetWindowLongPtr(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NotingAMenuAtDestroy)));
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 1, &FireOnceTheMenuIsOpen);
+  ASSERT_NO_FATAL_FAILURE(menu.open(m_hwnd));
+  const bool closed = skarn::testing::PumpUntil(
+      [&] { return g_closeFired && (outside.endsSession ? !OpenMenu() : !::IsWindow(desktop)); });
+  if (!g_closeFired) ::KillTimer(nullptr, timer);
+  ASSERT_TRUE(g_closeFired) << "no menu opened";
+  ASSERT_TRUE(closed) << (outside.endsSession ? "the menu stayed" : "the desktop stayed");
+  EXPECT_FALSE(g_menuOpenAtDestroy) << "the menu closed first";
+  EXPECT_EQ(OpenMenu(), nullptr);
+  EXPECT_EQ(::IsWindow(desktop) != FALSE, outside.endsSession);
+  EXPECT_NE(TUIGetProfileString("Preferences", "Window", ""), "") << "the close saved";
+  EXPECT_STREQ(TUIGetProfileString("Preferences", "DesktopUser", ""), c.user.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachMenuAndClose, CloseUnderAMenuTest,
+                         ::testing::Combine(::testing::ValuesIn(kModuleMenus),
+                                            ::testing::ValuesIn(kOutsideCloses)),
+                         [](const ::testing::TestParamInfo<std::tuple<MenuCase, CloseCase>>& info) {
+                           return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
                          });
 
 // A sheet's table or list read anew while it is open: a Revert reaching the module's document (as a

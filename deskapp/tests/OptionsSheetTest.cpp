@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "outside/tuvoui/CUserMgr.h"
 #include "outside/tuvoui/Profile.h"
 #include "outside/userstore/UserStore.h"
+#include "platform/base/FaultInjection.h"
+#include "platform/base/MimeApps.h"
 #include "platform/base/PathMap.h"
 #include "platform/ui/DesktopEntry.h"
 #include "platform/ui/Dialogs.h"
@@ -220,6 +223,62 @@ TEST_F(OptionsSheetTest, EachPageTakesInjectedInputAndOkStoresIt) {
   ASSERT_EQ(fresh.ReadUsers(), 0);
   EXPECT_TRUE(fresh.FindUser("Ann")->CheckPassword("s3cret"));
   EXPECT_FALSE(fresh.FindUser("Ann")->CheckPassword("s3cre7"));
+}
+
+// Options > General > Make Default, then OK: the desktop becomes the user's default application
+// of the calendar types its menu entry declares, where the Linux desktop reads it (mimeapps.list,
+// its other lines kept), and the page says so when it opens again. A file that cannot be written is
+// said so and stays as it was, and the page then says the desktop is not the default.
+TEST_F(OptionsSheetTest, MakeDefaultMakesTheDesktopTheDefaultWhereTheLinuxDesktopReadsIt) {
+  const fs::path list = skarn::MimeApps::userFile();
+  const std::string before =
+      "[Default Applications]\ntext/html=browser.desktop\ntext/calendar=other-calendar.desktop;\n\n"
+      "[Added Associations]\ntext/calendar=other-calendar.desktop;\n";
+  const std::string after =
+      "[Default Applications]\ntext/html=browser.desktop\ntext/calendar=skarn-desktop.desktop\n"
+      "text/x-vcalendar=skarn-desktop.desktop\n\n[Added "
+      "Associations]\ntext/calendar=other-calendar.desktop;\n";
+  fs::create_directories(list.parent_path());
+  for (bool writable : {false, true}) {
+    SCOPED_TRACE(writable);
+    std::ofstream(list, std::ios::binary | std::ios::trunc) << before;
+    skarn::ScopedFaultReset reset;
+    if (!writable) {
+      skarn::FaultInjection::limitTo(list);
+      skarn::FaultInjection::failAlways(skarn::FaultInjection::Op::Rename);
+    }
+    DialogScript::expect({"Options",
+                          [&](HWND sheet) {
+                            EXPECT_EQ(Text(sheet, IDC_HANDLER_STATUS),
+                                      "Skarn Desktop is not the default handler");
+                            ClickControl(sheet, IDC_MAKE_DEFAULT);
+                          },
+                          0});
+    DialogScript::expect({"Options",
+                          [&](HWND sheet) {
+                            EXPECT_EQ(Text(sheet, IDC_HANDLER_STATUS),
+                                      "Skarn Desktop is the default handler");
+                            EXPECT_FALSE(::IsWindowEnabled(Control(sheet, IDC_MAKE_DEFAULT)));
+                          },
+                          IDOK});
+    if (!writable) expectMessage("Skarn Desktop could not be made the default handler");
+    m_frame->SendMessage(WM_COMMAND, ID_TOOLS_OPTIONS, 0);
+    EXPECT_EQ(DialogScript::pending(), 0u);
+    skarn::FaultInjection::reset();
+    std::ifstream in(list, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), writable ? after : before);
+
+    DialogScript::expect(
+        {"Options",
+         [&](HWND sheet) {
+           EXPECT_EQ(Text(sheet, IDC_HANDLER_STATUS), writable ? "Skarn Desktop is the default handler"
+                                                               : "Skarn Desktop is not the default handler");
+           EXPECT_EQ(::IsWindowEnabled(Control(sheet, IDC_MAKE_DEFAULT)) != FALSE, !writable);
+         },
+         IDCANCEL});
+    m_frame->SendMessage(WM_COMMAND, ID_TOOLS_OPTIONS, 0);
+    EXPECT_EQ(DialogScript::pending(), 0u);
+  }
 }
 
 TEST_F(OptionsSheetTest, ChangingAndRemovingThePasswordAsksForThePresentOne) {

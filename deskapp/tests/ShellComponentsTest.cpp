@@ -21,6 +21,7 @@
 #include "outside/tuvoui/CTuvoUICompView.h"
 #include "outside/tuvoui/Profile.h"
 #include "outside/userstore/UserStore.h"
+#include "platform/base/MimeApps.h"
 #include "platform/base/Resources.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Headless.h"
@@ -322,6 +323,44 @@ TEST(FileTypeCheckAtStart, StartUpAsksWhenTheTypesAreAnotherProgramsUnlessNoOneA
     EXPECT_FALSE(DesktopFileTypes::AreFileTypesOurs()) << "No registers nothing";
   }
   skarn::DialogScript::clear();
+}
+
+// Yes to the question at start makes the desktop the user's default application of the calendar
+// types where the Linux desktop reads it (mimeapps.list, its other lines kept): the Linux desktop
+// then opens calendars with it, and the next start asks no more.
+TEST(FileTypeCheckAtStart, YesMakesTheDesktopTheDefaultWhereTheLinuxDesktopReadsIt) {
+  ASSERT_TRUE(CFirstUseSetup::Run());
+  HKEY key = CreateKey(HKEY_CLASSES_ROOT, ".vcf");
+  ::RegSetValueEx(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>("Other.Card"), 11);
+  ::RegCloseKey(key);
+  const std::filesystem::path list = skarn::MimeApps::userFile();
+  std::filesystem::create_directories(list.parent_path());
+  std::ofstream(list, std::ios::binary)
+      << "# kept\n[Default Applications]\ntext/calendar=other-calendar.desktop\n";
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    bool asked = false;
+    skarn::DialogScript::expect({"Skarn Desktop", [&](HWND) { asked = true; }, IDOK});
+    {
+      CDesktopApp app;
+      app.m_bUnattended = TRUE;
+      app.m_bAskAtStart = TRUE;
+      std::string line = "/NoSpl";
+      app.m_lpCmdLine = line.data();
+      ASSERT_TRUE(app.InitInstance());
+      HWND frame = app.GetMainFrame()->m_hWnd;
+      ::SendMessage(frame, WM_CLOSE, 0, 0);
+      Pump();
+      app.ExitInstance();
+    }
+    EXPECT_EQ(asked, start == 1);
+    skarn::DialogScript::clear();
+    std::ifstream in(list, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              "# kept\n[Default Applications]\ntext/calendar=skarn-desktop.desktop\n"
+              "text/x-vcalendar=skarn-desktop.desktop\n");
+  }
+  EXPECT_TRUE(DesktopFileTypes::AreFileTypesOurs());
 }
 
 // ---- Go to a Find hit, and the printer check ------------------------------------------------------

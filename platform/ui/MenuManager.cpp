@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/LastError.h"
+#include "platform/base/Thread.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/MenuCaptureLoan.h"
 #include "platform/ui/MenuPlacement.h"
@@ -120,6 +121,7 @@ struct Tracking {
   bool done = false;
   UINT flags = 0;
   HFONT font = nullptr;
+  DWORD thread = 0;  // the thread that tracks it
 };
 Tracking* g_tracking = nullptr;  // one menu at a time, on the thread that tracks it
 
@@ -616,6 +618,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
   t.owner = owner;
   t.flags = flags;
   t.font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  t.thread = GetCurrentThreadId();
   g_tracking = &t;
   openLevel(menu, {x, y}, flags);
   HWND popup = t.levels.front().window;
@@ -648,6 +651,13 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
   if (!t.chosen) return 0;
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(t.chosenId);
   if (owner) PostMessage(owner, WM_COMMAND, MAKEWPARAM(t.chosenId, 0), 0);
+  return TRUE;
+}
+
+BOOL EndMenu() {
+  if (!g_tracking || g_tracking->thread != GetCurrentThreadId()) return FALSE;
+  g_tracking->chosen = false;
+  g_tracking->done = true;
   return TRUE;
 }
 

@@ -110,6 +110,9 @@ inline BOOL SetMenuItemInfoA(HMENU m, UINT i, BOOL p, LPCMENUITEMINFO info) {
 HMENU LoadMenu(HINSTANCE instance, LPCSTR name);
 HMENU LoadMenuIndirect(const skarn::res::MenuItem* items);
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* ignored);
+// Closes the pop-up menu the calling thread tracks, choosing nothing: its TrackPopupMenu returns
+// before it takes another message. FALSE when the thread tracks none.
+BOOL EndMenu();
 HMENU GetMenu(HWND hwnd);
 BOOL SetMenu(HWND hwnd, HMENU menu);
 BOOL DrawMenuBar(HWND hwnd);

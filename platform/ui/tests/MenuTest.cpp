@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/ui/Headless.h"
 #include "platform/ui/tests/UiTestSupport.h"
 
@@ -91,6 +93,26 @@ TEST_F(MenuTest, TrackPopupMenuFollowsTheKeys) {
     if (r.msg == WM_COMMAND) {
       EXPECT_EQ(LOWORD(r.wParam), 100);
     }
+}
+
+// From a timer inside the menu's loop: another thread's EndMenu ends nothing, the thread's own ends
+// the menu, and an item's mnemonic that comes after it chooses nothing.
+void CALLBACK EndTheMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  BOOL fromAnotherThread = TRUE;
+  std::thread([&] { fromAnotherThread = EndMenu(); }).join();
+  EXPECT_FALSE(fromAnotherThread);
+  EXPECT_TRUE(EndMenu());
+  Headless::pressKey('X');  // the mnemonic of Exit
+}
+
+TEST_F(MenuTest, EndMenuClosesTheThreadsMenuChoosingNothing) {
+  EXPECT_FALSE(EndMenu()) << "no menu is tracked";
+  ASSERT_NE(SetTimer(nullptr, 0, 1, &EndTheMenu), 0u);
+  EXPECT_EQ(TrackPopupMenu(m_file, TPM_RETURNCMD, 200, 200, 0, m_window, nullptr), 0);
+  EXPECT_EQ(FindWindow("#32768", nullptr), nullptr) << "the menu's window is gone";
+  pump();  // the key goes to the window
+  EXPECT_FALSE(EndMenu());
 }
 
 // The menu windows shown while a menu is tracked, seen from a timer that runs inside its loop and
