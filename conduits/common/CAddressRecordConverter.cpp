@@ -108,22 +108,30 @@ std::vector<int> carriedFields(bool newer) {
   return fields;
 }
 
+bool samePhones(const CAddrRecord::HandheldPhones& a, const CAddrRecord::HandheldPhones& b, int slots) {
+  for (int i = 0; i < slots; ++i)
+    if (a.text[i] != b.text[i] || a.label[i] != b.label[i]) return false;
+  return a.display == b.display;
+}
+
 }  // namespace
 
-int CAddressRecordConverter::TakeHandheldRecord(CDbRecord& desktop, const CDbRecord& handheld) {
+int CAddressRecordConverter::TakeHandheldRecord(CDbRecord& desktop, const CDbRecord& handheld, bool& resend) {
   auto* into = dynamic_cast<CAddrRecord*>(&desktop);
   const auto* from = dynamic_cast<const CAddrRecord*>(&handheld);
   // Tables of the two address formats keep their phones apart: nothing of such a record is kept.
   if (!into || !from || desktop.GetTable()->IsPreTundrel() != handheld.GetTable()->IsPreTundrel())
-    return CRecordConverter::TakeHandheldRecord(desktop, handheld);
+    return CRecordConverter::TakeHandheldRecord(desktop, handheld, resend);
   const bool newer = IsNewerFormat();
   static const std::vector<int> kCarried[] = {carriedFields(false), carriedFields(true)};
   int rc = 0;
   for (int field : kCarried[newer ? 1 : 0])
     if (int copied = desktop.CopyField(handheld, field); rc == 0) rc = copied;
   const int slots = newer ? kNewerPhones : kClassicPhones;
-  if (int phones = into->TakeHandheldPhones(from->GetHandheldPhones(slots), slots); rc == 0) rc = phones;
+  const CAddrRecord::HandheldPhones given = from->GetHandheldPhones(slots);
+  if (int phones = into->TakeHandheldPhones(given, slots); rc == 0) rc = phones;
   desktop.SetArchiveBit(handheld.IsArchived());
+  resend = !samePhones(into->GetHandheldPhones(slots), given, slots);
   return rc;
 }
 

@@ -23,7 +23,7 @@ class CAddressRecordConverter : public CRecordConverter {
   // note and five numbers; the contacts layout also the second and third addresses, chat, web,
   // custom fields 5-9, birthday and reminder, picture, the address and chat labels and seven
   // numbers (CAddrRecord::TakeHandheldPhones). Both carry the category and the private flag.
-  int TakeHandheldRecord(CDbRecord& desktop, const CDbRecord& handheld) override;
+  int TakeHandheldRecord(CDbRecord& desktop, const CDbRecord& handheld, bool& resend) override;
 
  private:
   BOOL ExchangeLabels(HandheldAppInfoBlock& block, CDbTable* table, int type, int firstSyncMode,

@@ -163,12 +163,13 @@ std::unique_ptr<CDbTable> CPimSyncRunner::SetDesktopRecordsAside() {
 
 int CPimSyncRunner::AddHandheldRecordOver(CDbRecord& h, const CDbRecord& desktop, bool sendNow) {
   std::unique_ptr<CDbRecord> record(m_main ? m_main->ConstructRecord() : nullptr);
-  if (!record || record->Assign(desktop, FALSE) != 0 || m_converter->TakeHandheldRecord(*record, h) != 0)
+  bool resend = false;
+  if (!record || record->Assign(desktop, FALSE) != 0 ||
+      m_converter->TakeHandheldRecord(*record, h, resend) != 0)
     return AddRecordToTable(h, m_main.get());
   const DWORD id = h.GetRecordID();
   record->SetRecordID(id);
   record->SetPlacement(h.GetPlacement());
-  const bool resend = !SameOnHandheld(*record, h);
   if (int rc = AddRecordToTable(*record, m_main.get())) return rc;
   CDbIterator it(m_main.get());
   if (!resend || it.FindByRecordID(id, record.get()) != 0) return 0;
@@ -249,10 +250,9 @@ int CPimSyncRunner::SyncRecord(CDbRecord& h, CDbRecord& d, CDbRecord& b) {
   if (hModified() && !dChanged) {
     if (dDeleted || d.IsArchived()) m_log.Conflict(CSyncLog::kModifiedAndDeleted, FormatRecordForLog(h));
     h.SetStatus(0);
-    int rc = m_converter->TakeHandheldRecord(d, h);
-    // The handheld gets the record back when it is to hold more of it than it gave (a number
-    // beyond its slots moving into a slot it freed).
-    m_ids.SetStatus(d, SameOnHandheld(d, h) ? 0 : eStatusModified);
+    bool resend = false;
+    int rc = m_converter->TakeHandheldRecord(d, h, resend);
+    m_ids.SetStatus(d, resend ? eStatusModified : 0);
     return rc;
   }
   if (hModified() && !SameOnHandheld(h, d)) return keepBoth(CSyncLog::kBothModified);

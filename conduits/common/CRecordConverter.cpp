@@ -67,7 +67,8 @@ BOOL CRecordConverter::ExchangeNewerLabels(HandheldAppInfoBlock&, CDbTable*, int
   return FALSE;
 }
 
-int CRecordConverter::TakeHandheldRecord(CDbRecord& desktop, const CDbRecord& handheld) {
+int CRecordConverter::TakeHandheldRecord(CDbRecord& desktop, const CDbRecord& handheld, bool& resend) {
+  resend = false;
   return desktop.Assign(handheld, FALSE);
 }
 

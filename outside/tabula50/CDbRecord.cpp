@@ -330,11 +330,14 @@ int CDbRecord::Assign(const CDbRecord& source, BOOL withHeader) {
 int CDbRecord::CopyField(const CDbRecord& source, int field) {
   if (source.m_table->GetTableKind() != m_table->GetTableKind() || field < kHeaderFields) return kBadArgument;
   const Schema& s = schema();
+  if (s.type(field) == FieldType::None) return kBadField;
   const Row& from = source.row();
+  std::optional<std::string_view> theirs, ours;
+  RowCodec::payloads(s, from, {field}, &theirs);
+  RowCodec::payloads(s, row(), {field}, &ours);
+  if (theirs == ours) return 0;  // nothing to change
   int rc = 0;
   switch (s.type(field)) {
-    case FieldType::None:
-      return kBadField;
     case FieldType::String:
     case FieldType::Blob:
       if (auto bytes = RowCodec::getBytes(s, from, field)) {
