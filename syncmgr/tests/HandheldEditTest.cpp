@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,6 +44,15 @@ struct Case {
   Layout layout;
   Mode mode;
 };
+
+std::string caseName(const Case& c) {
+  const char* modes[] = {"Fast", "Slow", "HandheldOverwrites", "FirstSync", "Conflict"};
+  return std::string(c.layout.name) + modes[int(c.mode)];
+}
+
+std::ostream& operator<<(std::ostream& out, const Case& c) {
+  return out << caseName(c);
+}
 
 // A record's fields as texts by field number, the category by its name. A field that holds
 // nothing, 0 or an empty blob is left out: each reads as the field's default.
@@ -339,11 +349,6 @@ TEST_P(HandheldEdit, ReplacesWhatTheHandheldHoldsAndKeepsTheRest) {
   expectDesktop("after a slow synchronisation next");
 }
 
-std::string caseName(const ::testing::TestParamInfo<Case>& info) {
-  const char* modes[] = {"Fast", "Slow", "HandheldOverwrites", "FirstSync", "Conflict"};
-  return std::string(info.param.layout.name) + modes[int(info.param.mode)];
-}
-
 INSTANTIATE_TEST_SUITE_P(EachLayoutAndMode, HandheldEdit,
                          ::testing::Values(Case{kClassic, Mode::Fast}, Case{kClassic, Mode::Slow},
                                            Case{kClassic, Mode::HandheldOverwrites},
@@ -351,6 +356,6 @@ INSTANTIATE_TEST_SUITE_P(EachLayoutAndMode, HandheldEdit,
                                            Case{kContacts, Mode::Fast}, Case{kContacts, Mode::Slow},
                                            Case{kContacts, Mode::HandheldOverwrites},
                                            Case{kContacts, Mode::FirstSync}, Case{kContacts, Mode::Conflict}),
-                         caseName);
+                         [](const ::testing::TestParamInfo<Case>& info) { return caseName(info.param); });
 
 }  // namespace
