@@ -206,6 +206,19 @@ TEST(AddressTable, LaterFormatHandheldSlotsTakenOverTheDesktopsNumbers) {
     EXPECT_EQ(actual, expected);
     EXPECT_EQ(r.GetDisplayPhone(), c.after.front().field);
   }
+
+  // Earlier format: the slots given back replace those slots; the slots beyond them stay.
+  CAddrTable earlier;
+  earlier.SetPreTundrel(TRUE);
+  CAddrRecord r(&earlier, 1);
+  ASSERT_EQ(earlier.AppendRecord(r, 0, 1, TABULA_NO_PLACEMENT), 0);
+  for (int slot = 1; slot <= 7; ++slot) r.SetPhoneString(slot, std::to_string(slot).c_str());
+  CAddrRecord::HandheldPhones back = r.GetHandheldPhones(5);
+  back.text[1] = "";
+  back.text[2] = "33";
+  ASSERT_EQ(r.TakeHandheldPhones(back, 5), 0);
+  const char* slots[] = {"1", "", "33", "4", "5", "6", "7"};
+  for (int slot = 1; slot <= 7; ++slot) EXPECT_EQ(r.GetPhoneString(slot).str(), slots[slot - 1]) << slot;
 }
 
 TEST(AddressTable, LaterFormatLabelsCustomFieldsDatesAndBlobsSurviveASave) {
