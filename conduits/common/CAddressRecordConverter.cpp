@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "conduits/common/CSyncLog.h"
 #include "conduits/common/HandheldBytes.h"
@@ -19,6 +20,10 @@ constexpr int kClassicFields[] = {9, 7, 15, 34, 35, 36, 37, 38, 19, 20, 21, 22, 
 constexpr int kNewerFields1[] = {9,  7,  15, 16, 34, 35, 36, 37, 38, 39, 40, 63, 64, 67,
                                  48, 49, 50, 51, 68, 69, 70, 71, 72, 19, 20, 21, 22, 23};
 constexpr int kNewerFields2[] = {24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 5};
+// Desktop fields the contacts layout carries beyond its texts.
+constexpr int kNewerOtherFields[] = {
+    eAddrBirthday, eAddrChatLabel1, eAddrChatLabel2,    eAddrReminder,          eAddrReminderValue,
+    eAddrPicture,  eAddrExtra,      eAddrAddressLabel1, eAddrAddressLabel1 + 1, eAddrAddressLabel1 + 2};
 constexpr int kCompanyField = 15;
 constexpr int kClassicPhones = 5, kNewerPhones = 7;
 constexpr int kNoteField = 5;
@@ -82,7 +87,53 @@ uint8_t companyOffset(size_t companyAt, size_t textsAt) {
   return offset <= 0xFF ? uint8_t(offset) : 0;
 }
 
+bool isPhoneField(int field) {
+  return field >= eAddrPhoneFirst && field <= eAddrPhoneLast;
+}
+
+// The desktop fields a layout carries, its phones aside.
+std::vector<int> carriedFields(bool newer) {
+  std::vector<int> fields{eDbPrivate, eDbCategories};
+  auto add = [&fields](std::span<const int> some) {
+    for (int field : some)
+      if (!isPhoneField(field)) fields.push_back(field);
+  };
+  if (!newer) {
+    add(kClassicFields);
+    return fields;
+  }
+  add(kNewerFields1);
+  add(kNewerFields2);
+  add(kNewerOtherFields);
+  return fields;
+}
+
+bool samePhones(const CAddrRecord::HandheldPhones& a, const CAddrRecord::HandheldPhones& b, int slots) {
+  for (int i = 0; i < slots; ++i)
+    if (a.text[i] != b.text[i] || a.label[i] != b.label[i]) return false;
+  return a.display == b.display;
+}
+
 }  // namespace
+
+int CAddressRecordConverter::TakeHandheldRecord(CDbRecord& desktop, const CDbRecord& handheld, bool& resend) {
+  auto* into = dynamic_cast<CAddrRecord*>(&desktop);
+  const auto* from = dynamic_cast<const CAddrRecord*>(&handheld);
+  // Tables of the two address formats keep their phones apart: nothing of such a record is kept.
+  if (!into || !from || desktop.GetTable()->IsPreTundrel() != handheld.GetTable()->IsPreTundrel())
+    return CRecordConverter::TakeHandheldRecord(desktop, handheld, resend);
+  const bool newer = IsNewerFormat();
+  static const std::vector<int> kCarried[] = {carriedFields(false), carriedFields(true)};
+  int rc = 0;
+  for (int field : kCarried[newer ? 1 : 0])
+    if (int copied = desktop.CopyField(handheld, field); rc == 0) rc = copied;
+  const int slots = newer ? kNewerPhones : kClassicPhones;
+  const CAddrRecord::HandheldPhones given = from->GetHandheldPhones(slots);
+  if (int phones = into->TakeHandheldPhones(given, slots); rc == 0) rc = phones;
+  desktop.SetArchiveBit(handheld.IsArchived());
+  resend = !samePhones(into->GetHandheldPhones(slots), given, slots);
+  return rc;
+}
 
 int CAddressRecordConverter::WriteClassicRecord(CDbRecord& record, HandheldRecordBlock& block) {
   int rc = WriteHeader(record, block);

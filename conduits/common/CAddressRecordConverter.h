@@ -19,6 +19,11 @@ class CAddressRecordConverter : public CRecordConverter {
                              int firstSyncMode) override;
   BOOL ExchangeNewerLabels(HandheldAppInfoBlock& block, CDbTable* table, int type,
                            int firstSyncMode) override;
+  // The classic layout carries the names, company, title, first address, custom fields 1-4, the
+  // note and five numbers; the contacts layout also the second and third addresses, chat, web,
+  // custom fields 5-9, birthday and reminder, picture, the address and chat labels and seven
+  // numbers (CAddrRecord::TakeHandheldPhones). Both carry the category and the private flag.
+  int TakeHandheldRecord(CDbRecord& desktop, const CDbRecord& handheld, bool& resend) override;
 
  private:
   BOOL ExchangeLabels(HandheldAppInfoBlock& block, CDbTable* table, int type, int firstSyncMode,

@@ -489,8 +489,9 @@ void CPimSyncRunner::PrepareFirstSync() {
 // Record helpers.
 
 void CPimSyncRunner::ClearRecord(CDbRecord& record) {
-  int count = record.GetTable()->GetFieldCount();
-  for (int field = eDbPrivate; field < count; ++field) record.ResetField(field);
+  // The fields of a record that holds none, in one step rather than one field at a time.
+  const std::unique_ptr<CDbRecord> empty(record.GetTable()->ConstructRecord());
+  record.Assign(*empty, FALSE);
 }
 
 bool CPimSyncRunner::SameOnHandheld(CDbRecord& a, CDbRecord& b) {

@@ -70,6 +70,15 @@ class CPimSyncRunner : public CSyncRunner {
 
   // Record operations.
   int AddRecordToTable(CDbRecord& record, CDbTable* table);
+  // Adds the handheld record h to the main table over the desktop record that stood for it, whose
+  // fields the handheld cannot hold it keeps. When the handheld is then to hold more of it than h
+  // (TakeHandheldRecord's resend), the record goes to the handheld: written at once with sendNow,
+  // else marked changed for the sending of desktop changes.
+  int AddHandheldRecordOver(CDbRecord& h, const CDbRecord& desktop, bool sendNow);
+  // Empties the main table for the handheld's records and gives a table of the desktop's records
+  // as they were: those the main table held, or, when the run did not read it, its file's; none
+  // when they cannot be had.
+  std::unique_ptr<CDbTable> SetDesktopRecordsAside();
   int WriteNewHandheldRecord(CDbRecord& record);
   int WriteChangedHandheldRecord(CDbRecord& record);
   int WriteHandheldRecord(CDbRecord& record, bool isNew);

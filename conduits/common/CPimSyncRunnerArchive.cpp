@@ -70,7 +70,6 @@ int CPimSyncRunner::RestoringCountCheck() {
   }
   if (handheld > desktop) {
     m_log.Counts(true, desktop, handheld);
-    m_main->DestroyFieldArray();
     return HandheldOverwritesDesktop();
   }
   return 0;

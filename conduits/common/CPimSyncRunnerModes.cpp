@@ -46,10 +46,15 @@ int CPimSyncRunner::HandheldOverwritesDesktop() {
   if (!h) return kNoHandheldTable;
   m_skippedRecords = 0;
   m_recordsKeptBack = 0;
+  const std::unique_ptr<CDbTable> before = SetDesktopRecordsAside();
+  std::unique_ptr<CDbRecord> was(before ? before->ConstructRecord() : nullptr);
+  CDbIterator beforeIt(before.get());
   int result = ReadHandheldRecords(*h, true, [&] {
     if (h->IsArchived()) return AddRecordToTable(*h, m_archive.get());
-    if (!(h->GetStatus() & eStatusDeleted)) return AddRecordToTable(*h, m_main.get());
-    return 0;
+    if (h->GetStatus() & eStatusDeleted) return 0;
+    if (was && beforeIt.FindByRecordID(h->GetRecordID(), was.get()) == 0)
+      return AddHandheldRecordOver(*h, *was, true);
+    return AddRecordToTable(*h, m_main.get());
   });
   if (result == 0 && SyncPurgeDeletedRecords(m_handle) != 0) m_log.Failure(CSyncLog::kPurgeFailed);
   return result;
@@ -142,6 +147,37 @@ int CPimSyncRunner::SlowSync() {
   return result;
 }
 
+std::unique_ptr<CDbTable> CPimSyncRunner::SetDesktopRecordsAside() {
+  std::unique_ptr<CDbTable> before;
+  if (!m_main || CreateDesktopTable(&before) != 0 || !before) return nullptr;
+  if (m_properties.syncType != kSyncHandheldOverwrites) {
+    // A fast or slow run read the table and found the handheld holding more records.
+    if (before->CopyRecords(m_main.get(), TRUE, TRUE) != 0) before.reset();
+    m_main->DestroyFieldArray();
+    return before;
+  }
+  // A run that overwrites the desktop does not read its table: its file has the records.
+  if (OpenTable(before.get(), TablePath(), TRUE) != 0) return nullptr;
+  return before;
+}
+
+int CPimSyncRunner::AddHandheldRecordOver(CDbRecord& h, const CDbRecord& desktop, bool sendNow) {
+  std::unique_ptr<CDbRecord> record(m_main ? m_main->ConstructRecord() : nullptr);
+  bool resend = false;
+  if (!record || record->Assign(desktop, FALSE) != 0 ||
+      m_converter->TakeHandheldRecord(*record, h, resend) != 0)
+    return AddRecordToTable(h, m_main.get());
+  const DWORD id = h.GetRecordID();
+  record->SetRecordID(id);
+  record->SetPlacement(h.GetPlacement());
+  if (int rc = AddRecordToTable(*record, m_main.get())) return rc;
+  CDbIterator it(m_main.get());
+  if (!resend || it.FindByRecordID(id, record.get()) != 0) return 0;
+  if (sendNow) return WriteChangedHandheldRecord(*record);
+  m_ids.SetStatus(*record, eStatusModified);
+  return 0;
+}
+
 void CPimSyncRunner::KeepBackRecord(CDbRecord& record, bool isNew) {
   m_log.RecordTooLarge(isNew, FormatRecordForLog(record));
   if (isNew) ++m_recordsKeptBack;
@@ -167,7 +203,7 @@ int CPimSyncRunner::SyncRecord(CDbRecord& h, CDbRecord& d, CDbRecord& b) {
     m_ids.SetStatus(d, eStatusNew);
     d.SetArchiveBit(FALSE);
     h.SetArchiveBit(FALSE);
-    int rc = AddRecordToTable(h, m_main.get());
+    int rc = AddHandheldRecordOver(h, d, false);
     m_log.Conflict(activity, FormatRecordForLog(h));
     return rc;
   };
@@ -214,8 +250,9 @@ int CPimSyncRunner::SyncRecord(CDbRecord& h, CDbRecord& d, CDbRecord& b) {
   if (hModified() && !dChanged) {
     if (dDeleted || d.IsArchived()) m_log.Conflict(CSyncLog::kModifiedAndDeleted, FormatRecordForLog(h));
     h.SetStatus(0);
-    int rc = d.Assign(h, FALSE);
-    m_ids.SetStatus(d, 0);
+    bool resend = false;
+    int rc = m_converter->TakeHandheldRecord(d, h, resend);
+    m_ids.SetStatus(d, resend ? eStatusModified : 0);
     return rc;
   }
   if (hModified() && !SameOnHandheld(h, d)) return keepBoth(CSyncLog::kBothModified);

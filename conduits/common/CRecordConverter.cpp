@@ -67,6 +67,11 @@ BOOL CRecordConverter::ExchangeNewerLabels(HandheldAppInfoBlock&, CDbTable*, int
   return FALSE;
 }
 
+int CRecordConverter::TakeHandheldRecord(CDbRecord& desktop, const CDbRecord& handheld, bool& resend) {
+  resend = false;
+  return desktop.Assign(handheld, FALSE);
+}
+
 int CRecordConverter::WriteRecord(CDbRecord& record, HandheldRecordBlock& block) {
   return IsNewerFormat() ? WriteNewerRecord(record, block) : WriteClassicRecord(record, block);
 }

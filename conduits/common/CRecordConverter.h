@@ -52,6 +52,12 @@ class CRecordConverter {
   // The layout of the run's data format ("2": newer, else classic).
   int WriteRecord(CDbRecord& record, HandheldRecordBlock& block);
   int ReadRecord(CDbRecord& record, const HandheldRecordBlock& block);
+  // Takes a handheld record (as ReadRecord gave it) into the desktop record that stands for it:
+  // what the layout of the run's data format carries, and the archive bit, from handheld; what
+  // the handheld cannot hold stays as the desktop record has it. Here every field is taken.
+  // `resend` tells whether the desktop record now gives the handheld more than it gave (a number
+  // beyond its slots moving into a slot it freed): the handheld is then to get it back.
+  virtual int TakeHandheldRecord(CDbRecord& desktop, const CDbRecord& handheld, bool& resend);
 
   // The category block (application-info block) to the handheld category manager and back.
   int DecodeCategories(const HandheldAppInfoBlock& block, CDbCatMgr& handheld);

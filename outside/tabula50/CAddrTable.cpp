@@ -214,7 +214,7 @@ std::string placesText(const std::vector<std::pair<int, int>>& places) {
 }
 
 // The entries of an eAddrPhoneOrder text: what cannot be a phone field and label is passed over.
-std::vector<std::pair<int, int>> placesOf(const std::string& text) {
+std::vector<std::pair<int, int>> placesOf(std::string_view text) {
   std::vector<std::pair<int, int>> places;
   size_t at = 0;
   auto number = [&text, &at]() {
@@ -246,20 +246,30 @@ std::vector<std::pair<int, int>> placesOf(const std::string& text) {
 
 }  // namespace
 
+void CAddrRecord::readPhonePayloads(std::optional<std::string_view> (&payloads)[kPhonePayloads]) const {
+  static_assert(kPhonePayloads == kLaterPhoneFields + 1 && eAddrPhoneFirst == 34 && eAddrPhoneLast == 47);
+  RowCodec::payloads(schema(), row(),
+                     {34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, eAddrPhoneOrder}, payloads);
+}
+
 std::vector<CAddrRecord::PhonePlace> CAddrRecord::phonePlaces() const {
+  std::optional<std::string_view> payloads[kPhonePayloads];
+  readPhonePayloads(payloads);
+  std::string_view numbers[kLaterPhoneFields];
+  for (int i = 0; i < kLaterPhoneFields; ++i)
+    if (payloads[i]) numbers[i] = RowCodec::bytesIn(*payloads[i]);
   std::vector<PhonePlace> places;
   bool listed[kLaterPhoneFields] = {};
-  CString order;
-  GetField(eAddrPhoneOrder, order);
-  for (const auto& [field, label] : placesOf(order.str())) {
-    if (listed[field - eAddrPhoneFirst] || IsStringFieldEmpty(field)) continue;
-    listed[field - eAddrPhoneFirst] = true;
-    places.push_back({field, label});
-  }
+  if (const auto& order = payloads[kLaterPhoneFields])
+    for (const auto& [field, label] : placesOf(RowCodec::bytesIn(*order))) {
+      const int i = field - eAddrPhoneFirst;
+      if (listed[i] || numbers[i].empty()) continue;
+      listed[i] = true;
+      places.push_back({field, label, numbers[i]});
+    }
   // Numbers put into fields since (or without an order kept) follow in field order.
-  for (int field = eAddrPhoneFirst; field <= eAddrPhoneLast; ++field)
-    if (!listed[field - eAddrPhoneFirst] && !IsStringFieldEmpty(field))
-      places.push_back({field, field - eAddrPhoneFirst});
+  for (int i = 0; i < kLaterPhoneFields; ++i)
+    if (!listed[i] && !numbers[i].empty()) places.push_back({eAddrPhoneFirst + i, i, numbers[i]});
   return places;
 }
 
@@ -272,12 +282,7 @@ std::vector<CAddrRecord::LabelledPhone> CAddrRecord::GetLabelledPhones() const {
     }
     return phones;
   }
-  for (const PhonePlace& place : phonePlaces()) {
-    LabelledPhone phone;
-    GetField(place.field, phone.text);
-    phone.label = place.label;
-    phones.push_back(phone);
-  }
+  for (const PhonePlace& place : phonePlaces()) phones.push_back({CString(place.number), place.label});
   return phones;
 }
 
@@ -324,7 +329,16 @@ int CAddrRecord::placePhones(const std::vector<PhoneWish>& wishes, bool keepOrde
   };
   bool taken[kLaterPhoneFields] = {};
   auto isFree = [&taken](int field) { return !taken[field - eAddrPhoneFirst]; };
-  for (int field = eAddrPhoneFirst; field <= eAddrPhoneLast; ++field) keep(ResetField(field));
+  for (const PhoneWish& wish : wishes)
+    if (wish.field && !wish.text.IsEmpty()) taken[wish.field - eAddrPhoneFirst] = true;
+  bool held[kPhonePayloads] = {};
+  {
+    std::optional<std::string_view> payloads[kPhonePayloads];
+    readPhonePayloads(payloads);
+    for (int i = 0; i < kPhonePayloads; ++i) held[i] = payloads[i].has_value();
+  }
+  for (int i = 0; i < kLaterPhoneFields; ++i)
+    if (held[i]) keep(ResetField(eAddrPhoneFirst + i));
   std::vector<std::pair<int, int>> places;  // field and label, in the order given
   bool ownLabels = true;
   int displayField = 0;
@@ -332,8 +346,8 @@ int CAddrRecord::placePhones(const std::vector<PhoneWish>& wishes, bool keepOrde
     const PhoneWish& wish = wishes[i];
     if (wish.text.IsEmpty()) continue;
     const int kind = kHandheldLabelOfField[wish.label];
-    int field = eAddrPhoneFirst + wish.label;
-    if (!isFree(field)) {
+    int field = wish.field ? wish.field : eAddrPhoneFirst + wish.label;
+    if (!wish.field && !isFree(field)) {
       const std::vector<int>& ofKind = fieldsOfHandheldLabel(kind);
       auto chosen = std::find_if(ofKind.begin(), ofKind.end(), isFree);
       field = chosen != ofKind.end() ? *chosen : 0;
@@ -352,9 +366,9 @@ int CAddrRecord::placePhones(const std::vector<PhoneWish>& wishes, bool keepOrde
   }
   // Kept only where field order and the fields' own labels would not give the numbers back as
   // they came: a number away from its label's fields, or (when asked) an order of its own.
-  if (ownLabels && (!keepOrder || std::is_sorted(places.begin(), places.end())))
-    keep(ResetField(eAddrPhoneOrder));
-  else
+  if (ownLabels && (!keepOrder || std::is_sorted(places.begin(), places.end()))) {
+    if (held[kLaterPhoneFields]) keep(ResetField(eAddrPhoneOrder));
+  } else
     keep(SetField(eAddrPhoneOrder, placesText(places).c_str()));
   keep(SetDisplayPhone(displayField));
   return rc;
@@ -376,20 +390,91 @@ CAddrRecord::HandheldPhones CAddrRecord::GetHandheldPhones(int slots) const {
     if (phones.display == 0) phones.display = 1;
     return phones;
   }
-  std::vector<PhonePlace> places = phonePlaces();
+  const std::vector<PhonePlace> places = phonePlaces();
+  const std::vector<size_t> given = slotPlaces(places, slots);
+  phones.display = 1;
+  for (size_t i = 0; i < size_t(slots); ++i) {
+    // A slot without a number has no label of its own.
+    phones.label[i] = 0;
+    if (i >= given.size()) continue;
+    const PhonePlace& place = places[given[i]];
+    phones.text[i] = CString(place.number);
+    phones.label[i] = kHandheldLabelOfField[place.label];
+    if (place.field == shown) phones.display = int(i) + 1;
+  }
+  return phones;
+}
+
+std::vector<size_t> CAddrRecord::slotPlaces(const std::vector<PhonePlace>& places, int slots) const {
+  std::vector<size_t> given(std::min(places.size(), size_t(slots)));
+  for (size_t i = 0; i < given.size(); ++i) given[i] = i;
+  const int shown = GetDisplayPhone();
   auto isShown = [shown](const PhonePlace& place) { return place.field == shown; };
   const auto at = std::find_if(places.begin(), places.end(), isShown);
   // The number the person chose to show keeps a slot when the slots cannot take every number.
-  if (at != places.end() && at - places.begin() >= slots) places[size_t(slots - 1)] = *at;
-  if (places.size() > size_t(slots)) places.resize(size_t(slots));
-  for (size_t i = 0; i < size_t(slots); ++i) {
-    if (i < places.size()) GetField(places[i].field, phones.text[i]);
-    // A slot without a number has no label of its own.
-    phones.label[i] = i < places.size() ? kHandheldLabelOfField[places[i].label] : 0;
+  if (at != places.end() && at - places.begin() >= slots) given.back() = size_t(at - places.begin());
+  return given;
+}
+
+int CAddrRecord::TakeHandheldPhones(const HandheldPhones& phones, int slots) {
+  slots = std::clamp(slots, 1, 7);
+  if (earlierFormat()) return SetHandheldPhones(phones, slots);
+  const std::vector<PhonePlace> places = phonePlaces();
+  const std::vector<size_t> given = slotPlaces(places, slots);
+  std::vector<CString> givenText(given.size());
+  for (size_t j = 0; j < given.size(); ++j) givenText[j] = CString(places[given[j]].number);
+  auto kindOfSlot = [&phones](int i) {
+    return phones.label[i] >= 0 && phones.label[i] < 8 ? phones.label[i] : kHandheldOther;
+  };
+  // The number given to the handheld that each slot stands for (an index into given), or -1.
+  std::vector<int> kept(size_t(slots), -1);
+  std::vector<bool> taken(given.size(), false);
+  auto match = [&](auto fits) {
+    for (int i = 0; i < slots; ++i) {
+      if (kept[size_t(i)] >= 0 || phones.text[i].IsEmpty()) continue;
+      for (size_t j = 0; j < given.size(); ++j)
+        if (!taken[j] && kHandheldLabelOfField[places[given[j]].label] == kindOfSlot(i) && fits(i, j)) {
+          kept[size_t(i)] = int(j);
+          taken[j] = true;
+          break;
+        }
+    }
+  };
+  match([&](int i, size_t j) { return givenText[j] == phones.text[i]; });
+  match([](int i, size_t j) { return size_t(i) == j; });
+
+  // Each number with the place it takes among the record's numbers: a slot that stood for a
+  // number takes that number's place, a further slot comes after every number.
+  struct Placed {
+    size_t at;
+    int slot;  // -1 for a number the handheld was not given
+    PhoneWish wish;
+  };
+  std::vector<Placed> placed;
+  std::vector<bool> inSlot(places.size(), false);
+  for (size_t j : given) inSlot[j] = true;
+  for (size_t k = 0; k < places.size(); ++k) {
+    if (!inSlot[k])
+      placed.push_back({k, -1, {CString(places[k].number), places[k].label, false, places[k].field}});
   }
-  const auto display = std::find_if(places.begin(), places.end(), isShown);
-  phones.display = display != places.end() ? int(display - places.begin()) + 1 : 1;
-  return phones;
+  for (int i = 0; i < slots; ++i) {
+    if (phones.text[i].IsEmpty()) continue;
+    const size_t at = size_t(i) < given.size() ? given[size_t(i)] : places.size() + size_t(i);
+    PhoneWish wish{phones.text[i], laterLabelOfHandheld(kindOfSlot(i)), true, 0};
+    if (const int j = kept[size_t(i)]; j >= 0)
+      wish = {phones.text[i], places[given[size_t(j)]].label, false, places[given[size_t(j)]].field};
+    placed.push_back({at, i, wish});
+  }
+  std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.at < b.at; });
+  std::vector<PhoneWish> wishes;
+  int display = 0;
+  for (const Placed& p : placed) {
+    wishes.push_back(p.wish);
+    if (p.slot + 1 == phones.display) display = int(wishes.size());
+  }
+  int rc = placePhones(wishes, true, display);
+  if (display == 0 && rc == 0) rc = AdjustDisplayPhone();
+  return rc;
 }
 
 int CAddrRecord::SetHandheldPhones(const HandheldPhones& phones, int slots) {

@@ -13,6 +13,8 @@
 // number under the label it came with and the handheld gets its slots back as they were.
 #pragma once
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "outside/tabula50/CDbRecord.h"
@@ -105,6 +107,14 @@ class CAddrRecord : public CDbRecord {
   // field, keeping its label; the slots' order is kept. The display phone becomes the display
   // slot's field (0 when that slot is empty).
   int SetHandheldPhones(const HandheldPhones& phones, int slots);
+  // Takes phones the handheld gives back in `slots` slots in place of those GetHandheldPhones
+  // (slots) gave it; the record's other numbers stay as they are. Earlier format: as
+  // SetHandheldPhones. Later format: a number given back unchanged under a label of its kind
+  // keeps its field and label, as does a changed number in the slot of a number of the same
+  // kind; a number given to the handheld and not given back is removed; any other number the
+  // handheld gives is placed as SetHandheldPhones places it. The slots keep their places among
+  // the record's numbers; the display phone becomes the display slot's field.
+  int TakeHandheldPhones(const HandheldPhones& phones, int slots);
 
   // Phone slots 1-7 (fields 34-40) with their label ids (default: slot - 1).
   CString GetPhoneString(int slot) const;
@@ -147,15 +157,23 @@ class CAddrRecord : public CDbRecord {
     CString text;
     int label = 0;
     bool kindOnly = false;
+    int field = 0;  // the field the number keeps, when it has one already
   };
   // Where a later-format record's numbers are: each field in the record's order with its label.
   struct PhonePlace {
     int field;
     int label;
+    std::string_view number;  // as long as the record is unchanged
   };
   bool earlierFormat() const;
   static int customField(int n);
   std::vector<PhonePlace> phonePlaces() const;
+  // The payloads of the phone fields 34-47 and of the order (80), read in one pass.
+  static constexpr int kPhonePayloads = 15;
+  void readPhonePayloads(std::optional<std::string_view> (&payloads)[kPhonePayloads]) const;
+  // The places (indexes into `places`) the handheld's slots get, in slot order: the first
+  // `slots`, the last of them giving way to the display phone when that comes later.
+  std::vector<size_t> slotPlaces(const std::vector<PhonePlace>& places, int slots) const;
   // Replaces a later-format record's numbers: the fields chosen; the order given is kept when
   // `keepOrder` or when a number shows a label other than its field's (else field order); the
   // display phone becomes the field of wish `display` (1 the first; 0 when none).

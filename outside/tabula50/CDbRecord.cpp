@@ -1,6 +1,7 @@
 #include "outside/tabula50/CDbRecord.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "outside/tabula50/CDbTable.h"
@@ -324,6 +325,46 @@ int CDbRecord::Assign(const CDbRecord& source, BOOL withHeader) {
   row().placement = from.placement;
   if (locate()) m_table->store().markDirty();
   return 0;
+}
+
+int CDbRecord::CopyField(const CDbRecord& source, int field) {
+  if (source.m_table->GetTableKind() != m_table->GetTableKind() || field < kHeaderFields) return kBadArgument;
+  const Schema& s = schema();
+  if (s.type(field) == FieldType::None) return kBadField;
+  const Row& from = source.row();
+  std::optional<std::string_view> theirs, ours;
+  RowCodec::payloads(s, from, {field}, &theirs);
+  RowCodec::payloads(s, row(), {field}, &ours);
+  if (theirs == ours) return 0;  // nothing to change
+  int rc = 0;
+  switch (s.type(field)) {
+    case FieldType::String:
+    case FieldType::Blob:
+      if (auto bytes = RowCodec::getBytes(s, from, field)) {
+        const std::string copy(*bytes);  // source may be this record
+        rc = RowCodec::setBytes(s, row(), field, copy);
+      } else {
+        RowCodec::reset(s, row(), field);
+      }
+      break;
+    case FieldType::Categories:
+      rc = RowCodec::setCategories(s, row(), field, RowCodec::getCategories(s, from, field));
+      break;
+    case FieldType::Repeat:
+      if (auto rule = RowCodec::getRepeat(s, from, field))
+        rc = RowCodec::setRepeat(s, row(), field, *rule);
+      else
+        RowCodec::reset(s, row(), field);
+      break;
+    default:
+      if (auto number = RowCodec::getNumber(s, from, field))
+        rc = RowCodec::setNumber(s, row(), field, *number);
+      else
+        RowCodec::reset(s, row(), field);
+      break;
+  }
+  if (rc == 0) touched();
+  return rc;
 }
 
 BOOL CDbRecord::IsEqual(const CDbRecord& other) const {

@@ -109,6 +109,10 @@ class CDbRecord {
   // Copies every field but id, status and placement from source (same table kind); with
   // withHeader also those. 0 or kBadArgument.
   virtual int Assign(const CDbRecord& source, BOOL withHeader = FALSE);
+  // Copies one field (not id, status or placement) from source, of the same table kind: the field
+  // then holds what source's holds, or nothing when source's is absent. 0, kBadArgument or
+  // kBadField.
+  int CopyField(const CDbRecord& source, int field);
   // True when both hold the same fields (id, status and placement aside).
   virtual BOOL IsEqual(const CDbRecord& other) const;
   BOOL operator==(const CDbRecord& other) const { return IsEqual(other); }

@@ -298,6 +298,38 @@ TEST_F(RecordDecisionTest, CountMismatchRestoresTheHandheld) {
   EXPECT_TRUE(restore);
 }
 
+// The handheld holds a record the fast run did not read: the restore takes the handheld's records
+// over the desktop's, which keep what the handheld cannot hold.
+TEST_F(RecordDecisionTest, TheRestoreByTheHandheldKeepsWhatTheHandheldCannotHold) {
+  synced();
+  {
+    auto t = desktop();
+    CAddrRecord r(t.get());
+    CDbIterator it(t.get());
+    for (int rc = it.FindFirst(r); rc == 0; rc = it.FindNext(r)) {
+      r.SetField(eAddrNickname, "Nick");
+      r.SetField(eAddrWeb, "example.org");
+      r.SetStatus(0);
+    }
+    save(*t);
+  }
+  db().add({0, 0, 0, classicAddress("Ray")});
+  ASSERT_EQ(0, run(kSyncFast));
+  EXPECT_EQ("Lee/0 Kim/0 Ray/0 ", desktopNames());
+  auto t = desktop();
+  CAddrRecord r(t.get());
+  CDbIterator it(t.get());
+  for (int rc = it.FindFirst(r); rc == 0; rc = it.FindNext(r)) {
+    CString name, nickname, web;
+    r.GetField(eAddrLastName, name);
+    r.GetField(eAddrNickname, nickname);
+    r.GetField(eAddrWeb, web);
+    const bool desktops = name != "Ray";
+    EXPECT_EQ(nickname, desktops ? "Nick" : "") << name;
+    EXPECT_EQ(web, desktops ? "example.org" : "") << name;
+  }
+}
+
 TEST_F(SyncFixture, BackupIsAnExactCopyAndBuiltFromTheFileName) {
   std::filesystem::create_directories(home->driveC() / "An.n");
   std::strcpy(props.userFolder, "C:\\An.n\\");

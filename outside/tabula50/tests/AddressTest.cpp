@@ -139,6 +139,88 @@ TEST(AddressTable, LaterFormatNumbersKeepTheLabelsTheyAreGiven) {
   EXPECT_EQ(phonesOf(r), (Phones{{"o", 3}, {"w", 0}, {"h", 3}}));
 }
 
+// Later format: the handheld's slots taken over a record holding the desktop's numbers replace only
+// the numbers the slots held. A number given back under a label of its kind keeps its field and
+// label (two Mobiles never swap), as does a changed number in its slot; a number not given back is
+// removed, those beyond the slots stay, and a new one takes a free field of its kind.
+TEST(AddressTable, LaterFormatHandheldSlotsTakenOverTheDesktopsNumbers) {
+  struct Number {
+    int field;
+    const char* text;
+    int label;  // the label it shows
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, const char*>> desktop;  // field and number, shown first
+    int slots;
+    std::vector<std::pair<const char*, int>> handheld;  // number and handheld label, slot 1 shown
+    std::vector<Number> after;                          // in the record's order
+  };
+  const Case cases[] = {
+      {"two Mobiles", {{36, "wm"}, {39, "m"}}, 7, {{"wm", 7}, {"m", 7}}, {{36, "wm", 2}, {39, "m", 5}}},
+      {"changed in its slot",
+       {{36, "wm"}, {39, "m"}},
+       7,
+       {{"wm2", 7}, {"m", 7}},
+       {{36, "wm2", 2}, {39, "m", 5}}},
+      {"finer labels",
+       {{36, "wm"}, {38, "hf"}, {41, "of"}, {44, "e2"}},
+       5,
+       {{"wm", 7}, {"hf", 2}, {"of", 2}, {"e2", 4}},
+       {{36, "wm", 2}, {38, "hf", 4}, {41, "of", 7}, {44, "e2", 10}}},
+      {"removed, the rest beyond the slots stays",
+       {{34, "a"}, {35, "b"}, {36, "c"}, {37, "d"}, {38, "e"}, {39, "f"}, {40, "g"}},
+       5,
+       {{"a", 0}, {"b", 2}, {"d", 1}, {"e", 2}},
+       {{34, "a", 0}, {35, "b", 1}, {37, "d", 3}, {38, "e", 4}, {39, "f", 5}, {40, "g", 6}}},
+      {"new of a kind", {{38, "hf"}}, 5, {{"hf", 2}, {"x", 2}}, {{38, "hf", 4}, {35, "x", 1}}},
+      {"moved to another kind",
+       {{36, "wm"}, {37, "h"}},
+       5,
+       {{"wm", 0}, {"h", 1}},
+       {{34, "wm", 0}, {37, "h", 3}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CAddrTable t;
+    CAddrRecord r(&t, 1);
+    ASSERT_EQ(t.AppendRecord(r, 0, 1, TABULA_NO_PLACEMENT), 0);
+    for (const auto& [field, text] : c.desktop) r.SetField(field, text);
+    r.SetDisplayPhone(c.desktop.front().first);
+    CAddrRecord::HandheldPhones back;
+    for (size_t i = 0; i < c.handheld.size(); ++i) {
+      back.text[i] = c.handheld[i].first;
+      back.label[i] = c.handheld[i].second;
+    }
+    back.display = 1;
+    ASSERT_EQ(r.TakeHandheldPhones(back, c.slots), 0);
+    std::vector<std::pair<std::string, int>> expected, actual;
+    for (const Number& n : c.after) {
+      expected.emplace_back(n.text, n.label);
+      CString text;
+      r.GetField(n.field, text);
+      EXPECT_EQ(text.str(), n.text) << n.field;
+    }
+    for (const CAddrRecord::LabelledPhone& p : r.GetLabelledPhones())
+      actual.emplace_back(p.text.str(), p.label);
+    EXPECT_EQ(actual, expected);
+    EXPECT_EQ(r.GetDisplayPhone(), c.after.front().field);
+  }
+
+  // Earlier format: the slots given back replace those slots; the slots beyond them stay.
+  CAddrTable earlier;
+  earlier.SetPreTundrel(TRUE);
+  CAddrRecord r(&earlier, 1);
+  ASSERT_EQ(earlier.AppendRecord(r, 0, 1, TABULA_NO_PLACEMENT), 0);
+  for (int slot = 1; slot <= 7; ++slot) r.SetPhoneString(slot, std::to_string(slot).c_str());
+  CAddrRecord::HandheldPhones back = r.GetHandheldPhones(5);
+  back.text[1] = "";
+  back.text[2] = "33";
+  ASSERT_EQ(r.TakeHandheldPhones(back, 5), 0);
+  const char* slots[] = {"1", "", "33", "4", "5", "6", "7"};
+  for (int slot = 1; slot <= 7; ++slot) EXPECT_EQ(r.GetPhoneString(slot).str(), slots[slot - 1]) << slot;
+}
+
 TEST(AddressTable, LaterFormatLabelsCustomFieldsDatesAndBlobsSurviveASave) {
   CAddrTable t;
   EXPECT_FALSE(t.IsPreTundrel());
