@@ -36,7 +36,7 @@ using skarn::DialogScript;
 using skarn::Headless;
 
 constexpr int kLookup = 1091, kAddressList = 24110, kLastName = 24120, kMemoText = 24211;
-constexpr int kToDoList = 9023, kEventDescription = 6017;
+constexpr int kToDoList = 9023, kEventDescription = 6017, kSideAddressList = 6153;
 constexpr UINT kDateImport = 6690, kDateExport = 6691, kDatePurge = 6685;
 constexpr UINT kToDoImport = 9152, kToDoPurge = 9164, kPageSetup = 0xE106;
 
@@ -146,35 +146,43 @@ TEST_F(MainWindowKeyboardTest, TheClipboardKeysWorkInTheTextFieldsOfTheMainWindo
   }
 }
 
-// Text pasted into the Address Book's Look up, by Ctrl+V or Shift+Insert, is looked up as typed
-// text is: a name's beginning selects its record; text added that matches no record is taken back,
-// other text that matches none empties the field and selects the first record.
+// Text pasted into Look up, the Address Book's and the Date Book day pane's, by Ctrl+V or
+// Shift+Insert, is looked up as typed text is: a name's beginning selects its record; text added
+// that matches no record is taken back, other text that matches none empties the field and selects
+// the first record.
 TEST_F(MainWindowKeyboardTest, APastedNameIsLookedUpAndTextMatchingNoRecordDoesNotStay) {
   ChooseBeaWithAddresses({"Okafor", "Smith", "Tanaka"});
-  Show(DESKTOP_CREATOR_ADDRESS);
-  HWND lookup = Visible(kLookup);
-  HWND list = Visible(kAddressList);
-  ASSERT_NE(lookup, nullptr);
-  ASSERT_NE(list, nullptr);
-  ClickCentre(lookup);
-  PumpAsTheProgram();
-  ASSERT_EQ(::GetFocus(), lookup);
-  std::vector<std::string> seen;
-  auto paste = [&](const char* text, bool shiftInsert) {
-    skarn::TextClipboard::setText(text);
-    if (shiftInsert)
-      Headless::chord({VK_SHIFT}, VK_INSERT);
-    else
-      Headless::chord({VK_CONTROL}, 'V');
+  const struct {
+    DWORD module;
+    int list;
+  } cases[] = {{DESKTOP_CREATOR_ADDRESS, kAddressList}, {DESKTOP_CREATOR_DATE, kSideAddressList}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    Show(c.module);
+    HWND lookup = Visible(kLookup);
+    HWND list = Visible(c.list);
+    ASSERT_NE(lookup, nullptr);
+    ASSERT_NE(list, nullptr);
+    ClickCentre(lookup);
     PumpAsTheProgram();
-    seen.push_back(WindowTextOf(lookup) + " | " + SelectedRow(list));
-  };
-  paste("Tan", false);
-  paste("q", false);  // added at the end, matching nothing
-  Headless::chord({VK_SHIFT}, VK_HOME);
-  paste("Zed", true);  // in place of "Tan", matching nothing
-  paste("Smi", true);
-  EXPECT_EQ(seen, (std::vector<std::string>{"Tan | Tanaka", "Tan | Tanaka", " | Okafor", "Smi | Smith"}));
+    ASSERT_EQ(::GetFocus(), lookup);
+    std::vector<std::string> seen;
+    auto paste = [&](const char* text, bool shiftInsert) {
+      skarn::TextClipboard::setText(text);
+      if (shiftInsert)
+        Headless::chord({VK_SHIFT}, VK_INSERT);
+      else
+        Headless::chord({VK_CONTROL}, 'V');
+      PumpAsTheProgram();
+      seen.push_back(WindowTextOf(lookup) + " | " + SelectedRow(list));
+    };
+    paste("Tan", false);
+    paste("q", false);  // added at the end, matching nothing
+    Headless::chord({VK_SHIFT}, VK_HOME);
+    paste("Zed", true);  // in place of "Tan", matching nothing
+    paste("Smi", true);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Tan | Tanaka", "Tan | Tanaka", " | Okafor", "Smi | Smith"}));
+  }
 }
 
 // The control that had the keyboard has it again when a dialog opened over the main window closes,
