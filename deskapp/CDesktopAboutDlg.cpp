@@ -114,7 +114,9 @@ BOOL CDesktopAboutDlg::OnInitDialog() {
   }
   ShowVersionLine();
   CenterWindow();
-  return TRUE;
+  // OK has the keyboard, so that Return closes the box.
+  GotoDlgCtrl(GetDlgItem(IDOK));
+  return FALSE;
 }
 
 // The widest line of `text` in the dialog's font.
@@ -176,7 +178,10 @@ void CDesktopAboutDlg::LayOut(int width, int height) {
 
 // ---- Input ---------------------------------------------------------------------------------------------
 
+// Keys of the dialog's own windows only: a message box over it (System Info not launched) takes its
+// own Escape.
 BOOL CDesktopAboutDlg::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd)) return CBaseDialog::PreTranslateMessage(pMsg);
   const bool ctrl = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
   if (pMsg->message == WM_KEYDOWN) {
     if (pMsg->wParam == VK_ESCAPE) {

@@ -333,6 +333,7 @@ void CMainFrame::CheckViewMenuItem(CComponent* shown) {
 // while a modal dialog has disabled the frame.
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
   if (HoldWhileDialogsOpen(pMsg)) return TRUE;
+  if (IsTextFieldKey(pMsg)) return FALSE;
   if (m_hAccelerators && pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && IsWindowEnabled() &&
       ::TranslateAccelerator(m_hWnd, m_hAccelerators, pMsg))
     return TRUE;

@@ -127,6 +127,7 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   // A command of the menu bar posted to the window while a dialog is open (a menu choice still
   // queued, a request of another program) is kept until the last dialog closed: true when kept.
   BOOL HoldWhileDialogsOpen(const MSG* pMsg);
+  static BOOL IsTextFieldKey(const MSG* pMsg);
   // Command lines kept while a dialog is open, handed on when the last one closed.
   const std::vector<CString>& GetHeldCommandLines() const { return m_heldCommandLines; }
 

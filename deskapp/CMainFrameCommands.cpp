@@ -340,3 +340,15 @@ void CMainFrame::OnOptions() {
   }
   if (CView* view = GetActiveView()) view->SetFocus();
 }
+
+// Ctrl+C, Ctrl+X, Ctrl+V and Ctrl+Z pressed in a text field are the field's own: they come before
+// the menu's shortcuts for the same keys.
+BOOL CMainFrame::IsTextFieldKey(const MSG* pMsg) {
+  if (pMsg->message != WM_KEYDOWN || !std::strchr("CXVZ", static_cast<int>(pMsg->wParam)) ||
+      pMsg->wParam == 0)
+    return FALSE;
+  if (::GetKeyState(VK_CONTROL) >= 0 || ::GetKeyState(VK_MENU) < 0 || ::GetKeyState(VK_SHIFT) < 0)
+    return FALSE;
+  char name[16] = {};
+  return pMsg->hwnd && ::GetClassName(pMsg->hwnd, name, sizeof name) > 0 && _stricmp(name, "Edit") == 0;
+}

@@ -3,7 +3,12 @@
 BEGIN_MESSAGE_MAP(CLookupEdit, CTuvoEdit)
 ON_WM_CHAR()
 ON_WM_KEYDOWN()
+ON_MESSAGE(WM_PASTE, OnPasteMessage)
 END_MESSAGE_MAP()
+
+namespace {
+constexpr UINT kCtrlV = 0x16;
+}  // namespace
 
 void CLookupEdit::SelectAndScroll(int index) {
   if (!m_pView) return;
@@ -43,9 +48,23 @@ BOOL CLookupEdit::Delete() {
 }
 
 void CLookupEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
-  CString before, after;
+  CString before;
   GetWindowText(before);
   DefWindowProc(WM_CHAR, nChar, MAKELPARAM(nRepCnt, nFlags));
+  if (nChar != kCtrlV) lookUp(before);  // a paste looks its text up itself
+}
+
+// Pasted text is looked up as typed text is: a name is found, text that matches nothing does not stay.
+LRESULT CLookupEdit::OnPasteMessage(WPARAM wParam, LPARAM lParam) {
+  CString before;
+  GetWindowText(before);
+  CTuvoEdit::OnPasteMessage(wParam, lParam);
+  lookUp(before);
+  return 0;
+}
+
+void CLookupEdit::lookUp(const CString& before) {
+  CString after;
   GetWindowText(after);
   if (!m_pView) return;
   if (after.IsEmpty()) {
@@ -58,7 +77,7 @@ void CLookupEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
     return;
   }
   if (after.Left(before.GetLength()) == before) {
-    // A character added at the end that matches nothing: refused, the view keeps its selection.
+    // Text added at the end that matches nothing: refused, the view keeps its selection.
     SetWindowText(before);
     SetSel(before.GetLength(), before.GetLength());
     SendMessage(EM_SCROLLCARET);

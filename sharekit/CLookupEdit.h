@@ -20,12 +20,15 @@ class CLookupEdit : public CTuvoEdit {
 
   afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg LRESULT OnPasteMessage(WPARAM wParam, LPARAM lParam);
 
  protected:
   DECLARE_MESSAGE_MAP()
 
  private:
   void lookUpOrClear();
+  // Looks up the text the field shows after a change from `before`.
+  void lookUp(const CString& before);
 
   CDetailViewAddrInf* m_pView = nullptr;
 };

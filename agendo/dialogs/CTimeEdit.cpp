@@ -174,9 +174,9 @@ void CTimeEdit::typeAllowed(UINT nChar, UINT nRepCnt, UINT nFlags) {
 }
 
 // Digits typed over the hour or the minutes change that part alone. Once the run typed there holds
-// the separator or a third character it is a whole time: what it typed before this character takes
-// the place of the whole field (leftover minutes and designator included), and this character is
-// typed after it as into that field.
+// the separator, a space or a third character it is a whole time: what it typed before this
+// character takes the place of the whole field (leftover minutes and designator included), read as
+// that field typed anew would read it, and this character is typed after it as into that field.
 void CTimeEdit::typeOverPart(UINT nChar, int start, int end) {
   if (start == 0 && end >= GetWindowTextLength()) {
     m_typedOverStart = -1;
@@ -196,10 +196,12 @@ void CTimeEdit::typeOverPart(UINT nChar, int start, int end) {
   }
   const CString before = m_typedOver;
   m_typedOver += static_cast<TCHAR>(nChar);
-  if (m_typedOver.Find(separatorChar()) < 0 && m_typedOver.GetLength() <= 2) return;
+  if (m_typedOver.Find(separatorChar()) < 0 && m_typedOver.Find(' ') < 0 && m_typedOver.GetLength() <= 2)
+    return;
   m_typedOverStart = -1;
   m_bDesignatorKeyed = false;
   rewrite(before);
+  ParseText();  // as typed into an empty field: "93" shows as "9:3"
 }
 
 void CTimeEdit::readDesignators(const CString& upper) {
@@ -212,9 +214,11 @@ void CTimeEdit::readDesignators(const CString& upper) {
   if (!am.IsEmpty() && upper.Find(am) >= 0 && !m_bPM) m_bAM = 1;
 }
 
+// The caret goes to the end of what the field then shows: an owner that reads the text on every
+// change may have rewritten it meanwhile.
 void CTimeEdit::rewrite(const CString& text) {
   SetWindowText(text);
-  const int length = text.GetLength();
+  const int length = GetWindowTextLength();
   SetSel(length, length);
 }
 

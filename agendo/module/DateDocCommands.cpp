@@ -143,7 +143,7 @@ void CDateDoc::OnFileVCalExport() {
   if (dialog.DoModal() != IDOK) return;
   CDateView* view = dateViewOf(this);
   if (view && view->m_bMaskPrivate && isPrivate && !PromptForPassword(view, 2)) return;
-  UpdateAllViews(nullptr, DATE_HINT_COMMIT_EDITS);
+  // The event's typed text was stored when it was taken for the export; the grid keeps it selected.
   const int result = WriteVCalendar(dialog.GetPathName(), record);
   AfxMessageBox(resourceString(result == 0 ? IDS_XPORT_EXPORT_COMPLETE : IDS_XPORT_EXPORT_ERROR),
                 MB_ICONINFORMATION);

@@ -216,7 +216,8 @@ TEST_F(TimeEditTest, SpinStepsTheSegmentUnderTheCaret) {
 }
 
 // Digits typed over the hour or the minutes of "09:00 AM" change that part; a run typed there that
-// holds the separator or a third digit is a whole time and reads as the field typed anew would.
+// holds the separator, a space or a third digit is a whole time and reads as the field typed anew
+// would ("93" shows as "9:3", so a 0 after it makes 9:30).
 TEST_F(TimeEditTest, TextTypedOverAPartReadsAsTheWholeFieldTypedWould) {
   constexpr int kHour = 0, kMinutes = 3;
   const struct {
@@ -228,7 +229,8 @@ TEST_F(TimeEditTest, TextTypedOverAPartReadsAsTheWholeFieldTypedWould) {
       {kHour, "12:20", "12:20", 12, 20}, {kMinutes, "12:20", "12:20", 12, 20},
       {kHour, "1220", "12:20", 12, 20},  {kHour, "1\b12:20", "12:20", 12, 20},
       {kHour, "7", "7:00 AM", 7, 0},     {kMinutes, "30", "09:30 AM", 9, 30},
-      {kHour, "3:3", "3:3", 15, 30},
+      {kHour, "3:3", "3:3", 15, 30},     {kHour, "930", "9:30", 9, 30},
+      {kMinutes, "745", "7:45", 19, 45}, {kHour, "1 ", "1 ", 13, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "from " << c.from << " typed \"" << c.typed << "\"");

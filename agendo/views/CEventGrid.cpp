@@ -617,8 +617,10 @@ void CEventGrid::OnLButtonDblClk(UINT, CPoint point) {
   m_editWasOpen = FALSE;
   m_pressed = TRUE;
   if (m_selected) {
+    // Anywhere on the selected event's box opens its sheet, on its text too: a narrow box of the
+    // week is mostly text.
     int hit = -1;
-    if (eventAt(point, &hit) == m_selected && hit == eHitBox) {
+    if (eventAt(point, &hit) == m_selected && (hit == eHitBox || hit == eHitText)) {
       m_pressed = FALSE;
       EditSelectedEvent(-1);
     }

@@ -1014,6 +1014,19 @@ RECT DrawnBox(HWND grid, const std::string& text) {
   return box;
 }
 
+// Whatever hour the grid opens at, the event with that text is scrolled into view as a person would
+// scroll it; the screen point in the middle of its text. False when it is not drawn.
+bool ScrolledIntoView(HWND grid, const std::string& text, POINT* at) {
+  RECT box = DrawnBox(grid, text);
+  for (int i = 0; i < 48 && box.left >= box.right; ++i) {
+    ::SendMessage(grid, WM_VSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(FindById(grid, 1669)));
+    box = DrawnBox(grid, text);
+  }
+  *at = {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+  ::ClientToScreen(grid, at);
+  return box.left < box.right;
+}
+
 // A click on an event (with a mouse move on the spot between press and release, as a real display
 // may report it), a double click, and a drag that comes back to where it began leave the event
 // where it is: 9:25 stays 9:25 (the grid's slots would put it at 9:00), and its alarm with it.
@@ -1026,15 +1039,8 @@ TEST_F(DateBookDesktopTest, AClickOrADoubleClickOnAnEventDoesNotMoveIt) {
   ShowPane(kWeekView);  // the day pane is made again, with the event
   HWND grid = ShowPane(kDayView);
   ASSERT_NE(grid, nullptr);
-  // Whatever hour the grid opens at, the event is scrolled into view as a person would.
-  RECT box = DrawnBox(grid, "Call");
-  for (int i = 0; i < 48 && box.left >= box.right; ++i) {
-    ::SendMessage(grid, WM_VSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(FindById(grid, 1669)));
-    box = DrawnBox(grid, "Call");
-  }
-  ASSERT_LT(box.left, box.right) << "the event is drawn";
-  POINT at{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
-  ::ClientToScreen(grid, &at);
+  POINT at{};
+  ASSERT_TRUE(ScrolledIntoView(grid, "Call", &at)) << "the event is drawn";
   const std::function<void()> clicks[] = {
       [&] {
         skarn::Headless::moveMouse(at.x, at.y);
@@ -1060,6 +1066,61 @@ TEST_F(DateBookDesktopTest, AClickOrADoubleClickOnAnEventDoesNotMoveIt) {
     EXPECT_EQ(skarn::testing::Long(Get(call, "AlarmFlag")), 1);
   }
   EXPECT_EQ(Stored(), std::vector<std::string>{"Call"});
+}
+
+// A double click on an event opens its sheet in the day grid and in the week grid alike, on its
+// text as on the rest of its box (a narrow box of the week is mostly text).
+TEST_F(DateBookDesktopTest, ADoubleClickOnAnEventOpensItsSheetInEveryGrid) {
+  AddEventToday(m_pim, 9, 10, "Call");
+  std::vector<std::string> opened;
+  for (const LONG viewKey : {kDayView, kWeekView}) {
+    const std::string name = viewKey == kDayView ? "day" : "week";
+    SCOPED_TRACE(name);
+    ShowPane(viewKey == kDayView ? kWeekView : kDayView);  // the pane is made again, with the event
+    HWND grid = ShowPane(viewKey);
+    ASSERT_NE(grid, nullptr);
+    POINT at{};
+    ASSERT_TRUE(ScrolledIntoView(grid, "Call", &at)) << "the event is drawn";
+    skarn::DialogScript::expect(
+        {"Edit Event",
+         [&](HWND sheet) { opened.push_back(name + ": " + TextOf(FindById(sheet, kSheetDescription))); },
+         IDCANCEL});
+    skarn::Headless::doubleClick(at.x, at.y);
+    PumpAsTheProgram();
+    skarn::DialogScript::clear();
+    skarn::Headless::pressKey(VK_ESCAPE);  // ends an edit in place, were one open
+    PumpAsTheProgram();
+  }
+  EXPECT_EQ(opened, (std::vector<std::string>{"day: Call", "week: Call"}));
+}
+
+// File > Export vCal leaves the grid's event selected: a second export right after it writes the
+// same event again.
+TEST_F(DateBookDesktopTest, ExportingTheSelectedEventKeepsItSelected) {
+  AddEventToday(m_pim, 9, 10, "Call");
+  ShowPane(kWeekView);  // the day pane is made again, with the event
+  HWND grid = ShowPane(kDayView);
+  ASSERT_NE(grid, nullptr);
+  ::SetFocus(grid);
+  skarn::Headless::pressKey(VK_TAB);     // the first event
+  skarn::Headless::pressKey(VK_ESCAPE);  // its description not open for typing
+  PumpAsTheProgram();
+  ASSERT_EQ(Selected(), "Call");
+  const fs::path folder = skarn::testing::TestHome::current()->driveC() / "Export";
+  fs::create_directories(folder);
+  std::vector<std::string> seen;
+  for (const char* name : {"first.vcs", "second.vcs"}) {
+    const std::string path = skarn::PathMap::toWindows(folder / name);
+    skarn::DialogScript::expect(
+        {"", [path](HWND dialog) { ::SetDlgItemText(dialog, 1152, path.c_str()); }, IDOK});
+    skarn::DialogScript::expect({"Export complete.", {}, IDOK});
+    m_frame->PostMessage(WM_COMMAND, 32985, 0);  // File > Export vCal
+    PumpAsTheProgram();
+    skarn::DialogScript::clear();
+    seen.push_back(std::string(name) + (fs::exists(folder / name) ? " written, " : " not written, ") +
+                   Selected());
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"first.vcs written, Call", "second.vcs written, Call"}));
 }
 
 // With an event selected, a click on an empty slot only ends that selection; letters typed next

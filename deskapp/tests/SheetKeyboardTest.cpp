@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 namespace {
 
 using deskapp_test::PumpAsTheProgram;
+using skarn::DialogScript;
 using skarn::Headless;
 using skarn::testing::Answer;
 using skarn::testing::Get;
@@ -152,6 +154,26 @@ class SheetKeyboardTest : public ::testing::Test, protected deskapp_test::Runnin
     EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected)
                                     << ::testing::PrintToString(skarn::DialogScript::takeMessageBoxes());
     skarn::DialogScript::clear();
+  }
+
+  // The Date Book reads the work day's start again from the options of the user now current, as
+  // after a change of the preferences: below that hour (8:00) a time typed without AM or PM is in
+  // the afternoon. At the end of the test the module reads what it read when it was loaded, before
+  // a user was current (no work day), as the tests after this one find it.
+  auto UseTheUsersWorkDay() {
+    EXPECT_EQ(m_options.GetWorkDayBegins(), 8);
+    readCalendarOptions();
+    auto back = [this](void*) {
+      const int users = m_options.GetWorkDayBegins();
+      m_options.SetWorkDayBegins(0);
+      readCalendarOptions();
+      m_options.SetWorkDayBegins(users);
+    };
+    return std::unique_ptr<void, decltype(back)>(this, back);
+  }
+  void readCalendarOptions() {
+    m_frame->SendMessageToDescendants(WM_MODULE_PREFS_CHANGED, 0, 0, TRUE, TRUE);
+    Pump();
   }
 
   // The Date Book's event with that description within a year of now, or null.
@@ -492,6 +514,122 @@ TEST_F(SheetKeyboardTest, ATimeTypedIntoATimeFieldReadsTheSameHoweverTheFieldWas
                 Headless::typeText(description);
               }},
              IDOK);
+    EXPECT_EQ(EventTimes(description), c.stored);
+  }
+}
+
+// Digits typed over the hour, the minutes or AM/PM of a time field clicked there: one digit or two
+// change that part, a run that holds a third character, the separator or a space is a whole time,
+// read as the field typed anew would read it ("745" is 7:45, in the afternoon as typed into an empty
+// field). Backspace takes back what the run typed; a caret moved ends the run, and what follows is
+// typed in place. Each case, typed into the start and into the end field (the start at 09:00, the end
+// at 10:00), stores the times the table gives; the end follows a start typed over.
+TEST_F(SheetKeyboardTest, TimesTypedOverAPartOfATimeFieldAreStoredAsTyped) {
+  const auto workDay = UseTheUsersWorkDay();
+  constexpr int kHour = 0, kMinutes = 3, kHalf = 6;  // where the click lands
+  constexpr char kLeft = '<';                        // the Left key
+  const struct {
+    int part;
+    const char* typed;
+    const char* start;  // typed into the start field: start and end
+    const char* end;    // typed into the end field: the end
+  } cases[] = {
+      {kHour, "7", "07:00-08:00", "07:00"},       {kHour, "07", "07:00-08:00", "07:00"},
+      {kHour, "930", "09:30-10:30", "09:30"},     {kHour, "0930", "09:30-10:30", "09:30"},
+      {kHour, "745", "19:45-20:45", "19:45"},     {kHour, "730", "19:30-20:30", "19:30"},
+      {kHour, "1220", "12:20-13:20", "12:20"},    {kHour, "7:30", "19:30-20:30", "19:30"},
+      {kHour, "1 p", "13:00-14:00", "13:00"},     {kMinutes, "7", "09:05-10:05", "10:05"},
+      {kMinutes, "30", "09:30-10:30", "10:30"},   {kMinutes, "930", "09:30-10:30", "09:30"},
+      {kMinutes, "0930", "09:30-10:30", "09:30"}, {kMinutes, "745", "19:45-20:45", "19:45"},
+      {kMinutes, "730", "19:30-20:30", "19:30"},  {kMinutes, "1220", "12:20-13:20", "12:20"},
+      {kMinutes, "7:30", "19:30-20:30", "19:30"}, {kMinutes, "1 p", "13:00-14:00", "13:00"},
+      {kHalf, "p", "21:00-22:00", "22:00"},       {kHalf, "930", "09:30-10:30", "09:30"},
+      {kHalf, "745", "19:45-20:45", "19:45"},     {kHalf, "1220", "12:20-13:20", "12:20"},
+      {kHalf, "7:30", "19:30-20:30", "19:30"},    {kHalf, "1 p", "13:00-14:00", "13:00"},
+      {kHour, "1\b8", "08:00-09:00", "08:00"},    {kHour, "12\b\b745", "19:45-20:45", "19:45"},
+      {kHour, "1<1", "11:00-12:00", "11:00"},     {kMinutes, "4\b15", "09:15-10:15", "10:15"},
+  };
+  std::map<std::string, std::string> stored;
+  int n = 0;
+  for (const auto& c : cases)
+    for (const int field : {kStart, 1130}) {
+      const std::string description = "Over " + std::to_string(++n);
+      RunSheet(kDateBook,
+               {[](HWND sheet) { ClickCentre(FindById(sheet, kTimed)); },
+                [&](HWND sheet) {
+                  HWND edit = FindById(sheet, field);
+                  const POINT at = AtCharacter(edit, c.part + 1);
+                  Headless::click(at.x, at.y);
+                },
+                [&](HWND) {
+                  for (const char* k = c.typed; *k; ++k)
+                    if (*k == kLeft)
+                      Headless::pressKey(VK_LEFT);
+                    else
+                      Headless::typeText(std::string(1, *k));
+                },
+                [&](HWND sheet) {
+                  ::SetFocus(FindById(sheet, kDescription));
+                  Headless::typeText(description);
+                }},
+               IDOK);
+      const std::string times = EventTimes(description);
+      stored[description] = field == kStart ? times : times.substr(6);
+    }
+  n = 0;
+  for (const auto& c : cases) {
+    for (const int field : {kStart, 1130}) {
+      const std::string description = "Over " + std::to_string(++n);
+      EXPECT_EQ(stored[description], field == kStart ? c.start : c.end)
+          << (field == kStart ? "start" : "end") << ", part at " << c.part << ", typed \"" << c.typed << "\"";
+    }
+  }
+}
+
+// A time chosen in Select Time, then typed over a part of the start field: the typing starts from
+// the chosen time, and a whole time typed there is read as typed.
+TEST_F(SheetKeyboardTest, ATimeTypedOverAfterSelectTimeIsStoredAsTyped) {
+  const auto workDay = UseTheUsersWorkDay();
+  const struct {
+    const char* typed;
+    const char* stored;
+  } cases[] = {{"30", "14:30-15:30"}, {"745", "19:45-20:45"}};
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string description = "Chosen " + std::to_string(++n);
+    SCOPED_TRACE(c.typed);
+    ASSERT_TRUE(m_frame->ActivateComponent(m_components.GetAt(COMPONENT_KIND_MODULE, kDateBook)));
+    Pump();
+    DialogScript::expect({"New Event", [](HWND sheet) { ClickCentre(FindById(sheet, 6018)); }, 0});
+    DialogScript::expect({"Select Time",
+                          [](HWND dialog) {
+                            HWND hours = ::GetDlgItem(dialog, 5115);
+                            ::SendMessage(hours, LB_SETCURSEL, 14, 0);
+                            ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(5115, LBN_SELCHANGE),
+                                          reinterpret_cast<LPARAM>(hours));
+                          },
+                          IDOK});
+    DialogScript::expect({"New Event",
+                          [](HWND sheet) {
+                            const POINT at = AtCharacter(FindById(sheet, kStart), 4);
+                            Headless::click(at.x, at.y);
+                          },
+                          0});
+    DialogScript::expect({"New Event", [&c](HWND) { Headless::typeText(c.typed); }, 0});
+    DialogScript::expect({"New Event",
+                          [&description](HWND sheet) {
+                            ::SetFocus(FindById(sheet, kDescription));
+                            Headless::typeText(description);
+                          },
+                          0});
+    DialogScript::expect({"New Event", {}, IDOK});
+    std::vector<std::string> unexpected;
+    DialogScript::expect({"", [&](HWND box) { unexpected.push_back(TextOf(box)); }, IDCANCEL});
+    ::SendMessage(m_hwnd, WM_COMMAND, kNewItem, 0);
+    Pump();
+    EXPECT_EQ(DialogScript::pending(), 1u);
+    DialogScript::clear();
+    EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
     EXPECT_EQ(EventTimes(description), c.stored);
   }
 }

@@ -363,7 +363,11 @@ LRESULT onSysCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
 std::optional<LRESULT> inputMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) SetFocus(hwnd);
+      // Active again, the window gives the focus back to the control that had it.
+      if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) {
+        HWND back = focusToGiveBack(hwnd);
+        SetFocus(back ? back : hwnd);
+      }
       return 0;
     case WM_MOUSEACTIVATE:
       return MA_ACTIVATE;

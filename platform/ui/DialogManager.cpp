@@ -33,6 +33,7 @@ struct DialogInfo {
   bool ended = false;
   INT_PTR result = 0;
   HWND savedFocus = nullptr;
+  bool focusLeft = false;  // savedFocus had the focus when the dialog lost it (not the first control)
   int defaultId = IDOK;
   HFONT font = nullptr;
   bool ownsFont = false;
@@ -137,7 +138,10 @@ bool takeScriptStep(HWND dlg, const std::string& text) {
 void keepOwnersFocus(HWND owner) {
   HWND focus = GetFocus();
   if (!focus || !IsChild(owner, focus)) return;
-  if (DialogInfo* info = g_dialogs.get(owner)) info->savedFocus = focus;
+  if (DialogInfo* info = g_dialogs.get(owner)) {
+    info->savedFocus = focus;
+    info->focusLeft = true;
+  }
 }
 
 INT_PTR runModal(HWND dlg, HWND owner, bool isMessageBox, const std::string& text) {
@@ -280,12 +284,19 @@ LRESULT DefDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
         HWND focus = GetFocus();
-        if (focus && IsChild(dlg, focus)) infoOf(dlg).savedFocus = focus;
+        if (focus && IsChild(dlg, focus)) {
+          infoOf(dlg).savedFocus = focus;
+          infoOf(dlg).focusLeft = true;
+        }
       } else {
-        HWND saved = infoOf(dlg).savedFocus;
-        if (!saved || !IsWindow(saved)) saved = GetNextDlgTabItem(dlg, nullptr, FALSE);
-        if (saved)
-          focusControl(saved);
+        // The control that had the focus gets it back with its caret and selection as they were; the
+        // first control the dialog starts with is focused as Tab would focus it.
+        const DialogInfo& info = infoOf(dlg);
+        HWND saved = info.savedFocus;
+        if (saved && IsWindow(saved) && IsChild(dlg, saved) && info.focusLeft)
+          SetFocus(saved);
+        else if (HWND first = saved && IsWindow(saved) ? saved : GetNextDlgTabItem(dlg, nullptr, FALSE))
+          focusControl(first);
         else
           SetFocus(dlg);
       }

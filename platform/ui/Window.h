@@ -38,6 +38,7 @@ struct Window {
   bool frameDirty = false;
   bool destroying = false;
   HWND lastActivePopup = nullptr;
+  HWND focusToGiveBack = nullptr;        // the child that had the focus when the window last lost it
   HICON icons[2] = {};                   // WM_SETICON: [ICON_SMALL], [ICON_BIG]
   std::shared_ptr<PixelBuffer> surface;  // top-level windows only
   bool surfaceDrawn = true;              // a DC may have drawn into the surface since it was last shown

@@ -24,7 +24,27 @@ BOOL callForeign(HWND hwnd, ipc::IncomingMessage::Kind kind, int argument) {
 
 BOOL showLocalWindow(HWND hwnd, int command);
 
+// A top-level window losing the focus (disabled under a modal dialog) keeps the control that had it.
+void keepFocusToGiveBack(HWND hwnd, HWND focus) {
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  Window* w = wm.find(hwnd);
+  if (w && isTopLevelLocked(wm, *w)) w->focusToGiveBack = focus;
+}
+
 }  // namespace
+
+HWND skarn::focusToGiveBack(HWND top) {
+  HWND back = nullptr;
+  {
+    auto& wm = wmgr();
+    UiLock lock(wm.mutex());
+    Window* w = wm.find(top);
+    if (!w || !w->focusToGiveBack || !isDescendantLocked(wm, top, w->focusToGiveBack)) return nullptr;
+    back = w->focusToGiveBack;
+  }
+  return IsWindowVisible(back) && IsWindowEnabled(back) ? back : nullptr;
+}
 
 BOOL ShowWindow(HWND hwnd, int command) {
   if (SessionWindows::isForeign(hwnd))
@@ -151,6 +171,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
   }
   if (!enable) {
     HWND focus = GetFocus();
+    if (IsChild(hwnd, focus)) keepFocusToGiveBack(hwnd, focus);
     if (focus == hwnd || IsChild(hwnd, focus)) SetFocus(nullptr);
     if (GetCapture() == hwnd) ReleaseCapture();
   }
@@ -218,9 +239,10 @@ HWND SetActiveWindow(HWND hwnd) {
   {
     UiLock lock(wm.mutex());
     auto q = wm.currentQueue();
-    if (old && wm.find(old) && q->focus && isDescendantLocked(wm, old, q->focus)) {
+    if (Window* o = wm.find(old); o && q->focus && isDescendantLocked(wm, old, q->focus)) {
       oldFocus = q->focus;
       q->focus = nullptr;
+      if (oldFocus != old) o->focusToGiveBack = oldFocus;
     }
   }
   if (oldFocus) SendMessage(oldFocus, WM_KILLFOCUS, 0, 0);

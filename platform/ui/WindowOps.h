@@ -28,6 +28,9 @@ void setAsyncKey(BYTE* keys, int vk, bool down);
 // Whether the window takes mouse and keyboard input (lock held): neither it nor a window it lies
 // in is disabled. A window disabled under a modal dialog gets no input, its menu bar included.
 bool takesInputLocked(WindowManager& wm, const Window& w);
+// The child of a top-level window that had the focus when the window was last deactivated or
+// disabled, while it is still there, shown and enabled; null otherwise.
+HWND focusToGiveBack(HWND top);
 
 // The window table for the window functions (lock held): a window or ERROR_INVALID_WINDOW_HANDLE;
 // taking a window out of its parent's children and putting it in (on top, or at the bottom).

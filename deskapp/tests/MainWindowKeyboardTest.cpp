@@ -1,0 +1,335 @@
+// The keyboard in the running desktop's main window: the clipboard keys in the modules' text
+// fields, a name pasted into Look up, the control that had the keyboard getting it back when a
+// dialog over the main window closes, a dialog coming back from another program with its caret
+// where it was, and the keys of the About box.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "deskapp/AboutResource.h"
+#include "deskapp/DeskAppResource.h"
+#include "deskapp/tests/RunningDesktop.h"
+#include "outside/tabula50/CAddrTable.h"
+#include "outside/tabula50/TabulaGlue.h"
+#include "outside/tuvoui/CBmpCtrl.h"
+#include "outside/tuvoui/CUserMgr.h"
+#include "platform/ui/CommonControls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Headless.h"
+#include "platform/ui/TextClipboard.h"
+#include "sharekit/CDetailViewAddrInf.h"
+#include "sharekit/HostMessages.h"
+#include "testing/TestHome.h"
+
+namespace main_window_keyboard_test {
+
+namespace fs = std::filesystem;
+using deskapp_test::ClickCentre;
+using deskapp_test::PumpAsTheProgram;
+using deskapp_test::VisibleChild;
+using deskapp_test::VisibleChildOfClass;
+using deskapp_test::WindowTextOf;
+using skarn::DialogScript;
+using skarn::Headless;
+
+constexpr int kLookup = 1091, kAddressList = 24110, kLastName = 24120, kMemoText = 24211;
+constexpr int kToDoList = 9023, kEventDescription = 6017, kSideAddressList = 6153;
+constexpr UINT kDateImport = 6690, kDateExport = 6691, kDatePurge = 6685;
+constexpr UINT kToDoImport = 9152, kToDoPurge = 9164, kPageSetup = 0xE106;
+
+// The last name of the address list's selected record, "(none)" without one.
+std::string SelectedRow(HWND list) {
+  auto* view = dynamic_cast<CDetailViewAddrInf*>(CWnd::FromHandlePermanent(list));
+  const int row = view ? view->DV_GetFirstSelectedItem() : -1;
+  if (row < 0) return "(none)";
+  auto* record = reinterpret_cast<CAddrRecord*>(view->DV_GetItemData(row));
+  CString name;
+  if (!record || record->GetField(eAddrLastName, name) != 0) return "(no record)";
+  return name.GetString();
+}
+
+// The window's name for a message: its id, and its class for a window without one.
+std::string NameOf(HWND window) {
+  if (!window) return "nothing";
+  char cls[64] = {};
+  ::GetClassName(window, cls, sizeof cls);
+  return std::string(cls) + " " + std::to_string(::GetDlgCtrlID(window));
+}
+
+// The desktop with its four modules, Ann current.
+class MainWindowKeyboardTest : public ::testing::Test, protected deskapp_test::RunningDesktop {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    m_asMainWindow = true;  // the modules find one another and their dialogs' owner through it
+    StartDesktop({"Ann", "Bea"}, {{"UiModule1", "Agendo.dll", DESKTOP_CREATOR_DATE, "Agendo", "date.dat"},
+                                  {"UiModule2", "TaskList.dll", DESKTOP_CREATOR_TODO, "ToDo", "todo.dat"},
+                                  {"UiModule3", "Address.dll", DESKTOP_CREATOR_ADDRESS, "", "address.dat"},
+                                  {"UiModule4", "Jotter.dll", DESKTOP_CREATOR_MEMO, "", "memo.dat"}});
+    PumpAsTheProgram();
+    CBmpCtrl::RegisterWndClass();  // as the program does when it starts (the About box's picture)
+  }
+  void TearDown() override {
+    DialogScript::clear();
+    if (AfxGetApp()->m_pMainWnd == m_frame) AfxGetApp()->m_pMainWnd = nullptr;
+    if (::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
+    PumpAsTheProgram();
+    CoUninitialize();
+  }
+
+  void Show(DWORD creator) {
+    ASSERT_TRUE(m_frame->ActivateComponent(m_components.FindByCreator(COMPONENT_KIND_MODULE, creator)));
+    PumpAsTheProgram();
+  }
+  HWND Visible(int id) const { return VisibleChild(m_hwnd, id); }
+
+  // Bea, whose address book holds these last names, made current as the user box makes it.
+  void ChooseBeaWithAddresses(const std::vector<const char*>& names) {
+    CUserMgr users;
+    users.ReadUsers();
+    const fs::path folder =
+        skarn::testing::TestHome::current()->driveC() / "Tuvo" / users.FindUser("Bea")->GetFolderName().str();
+    fs::create_directories(folder);
+    CAddrTable table;
+    for (const char* name : names) {
+      CAddrRecord record(&table);
+      record.SetField(eAddrLastName, name);
+      ASSERT_EQ(table.AppendRecord(record, 0, 1), 0);
+    }
+    ASSERT_EQ(SaveTable(&table, (folder / "address.dat").c_str()), 0);
+    ASSERT_TRUE(m_users.SelectUserByName("Bea", TRUE));
+    PumpAsTheProgram();
+  }
+
+  // Ctrl and the key, as a person presses them; the program's loop serves them.
+  static void Ctrl(int key) {
+    Headless::chord({VK_CONTROL}, key);
+    PumpAsTheProgram();
+  }
+};
+
+// In a text field of the main window Ctrl+C copies, Ctrl+V pastes, Ctrl+X cuts and Ctrl+Z takes
+// the last change back, before the menu's shortcuts for the same keys.
+TEST_F(MainWindowKeyboardTest, TheClipboardKeysWorkInTheTextFieldsOfTheMainWindow) {
+  const struct {
+    DWORD module;
+    int field;
+  } cases[] = {{DESKTOP_CREATOR_ADDRESS, kLastName}, {DESKTOP_CREATOR_MEMO, kMemoText}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    Show(c.module);
+    HWND field = Visible(c.field);
+    ASSERT_NE(field, nullptr);
+    ClickCentre(field);
+    PumpAsTheProgram();
+    ASSERT_EQ(::GetFocus(), field);
+    Headless::typeText("Alpha");
+    Headless::chord({VK_SHIFT}, VK_HOME);
+    PumpAsTheProgram();
+    std::vector<std::string> seen;
+    auto note = [&] { seen.push_back(WindowTextOf(field) + " | " + skarn::TextClipboard::text()); };
+    Ctrl('C');
+    note();
+    Headless::pressKey(VK_END);
+    Ctrl('V');
+    note();
+    Headless::chord({VK_SHIFT}, VK_HOME);
+    Ctrl('X');
+    note();
+    Ctrl('Z');
+    note();
+    EXPECT_EQ(seen, (std::vector<std::string>{"Alpha | Alpha", "AlphaAlpha | Alpha", " | AlphaAlpha",
+                                              "AlphaAlpha | AlphaAlpha"}));
+  }
+}
+
+// Text pasted into Look up, the Address Book's and the Date Book day pane's, by Ctrl+V or
+// Shift+Insert, is looked up as typed text is: a name's beginning selects its record; text added
+// that matches no record is taken back, other text that matches none empties the field and selects
+// the first record.
+TEST_F(MainWindowKeyboardTest, APastedNameIsLookedUpAndTextMatchingNoRecordDoesNotStay) {
+  ChooseBeaWithAddresses({"Okafor", "Smith", "Tanaka"});
+  const struct {
+    DWORD module;
+    int list;
+  } cases[] = {{DESKTOP_CREATOR_ADDRESS, kAddressList}, {DESKTOP_CREATOR_DATE, kSideAddressList}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    Show(c.module);
+    HWND lookup = Visible(kLookup);
+    HWND list = Visible(c.list);
+    ASSERT_NE(lookup, nullptr);
+    ASSERT_NE(list, nullptr);
+    ClickCentre(lookup);
+    PumpAsTheProgram();
+    ASSERT_EQ(::GetFocus(), lookup);
+    std::vector<std::string> seen;
+    auto paste = [&](const char* text, bool shiftInsert) {
+      skarn::TextClipboard::setText(text);
+      if (shiftInsert)
+        Headless::chord({VK_SHIFT}, VK_INSERT);
+      else
+        Headless::chord({VK_CONTROL}, 'V');
+      PumpAsTheProgram();
+      seen.push_back(WindowTextOf(lookup) + " | " + SelectedRow(list));
+    };
+    paste("Tan", false);
+    paste("q", false);  // added at the end, matching nothing
+    Headless::chord({VK_SHIFT}, VK_HOME);
+    paste("Zed", true);  // in place of "Tan", matching nothing
+    paste("Smi", true);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Tan | Tanaka", "Tan | Tanaka", " | Okafor", "Smi | Smith"}));
+  }
+}
+
+// The control that had the keyboard has it again when a dialog opened over the main window closes,
+// in every module.
+TEST_F(MainWindowKeyboardTest, TheKeyboardComesBackToTheControlThatHadItWhenADialogCloses) {
+  auto key = [](int k) { return [k] { Headless::chord({VK_CONTROL}, k); }; };
+  auto command = [this](UINT id) { return [this, id] { m_frame->PostMessage(WM_COMMAND, id, 0); }; };
+  auto grid = [this] { return VisibleChildOfClass(m_hwnd, "DayWnd"); };
+  // A New Event made from the grid's 9:00, left selected for Edit Event.
+  Show(DESKTOP_CREATOR_DATE);
+  ASSERT_NE(grid(), nullptr);
+  ::SetFocus(grid());
+  DialogScript::expect({"New Event",
+                        [](HWND sheet) {
+                          ::SetFocus(VisibleChild(sheet, kEventDescription));
+                          Headless::typeText("Standup");
+                        },
+                        IDOK});
+  Headless::typeText("S");
+  PumpAsTheProgram();
+  ASSERT_EQ(DialogScript::pending(), 0u);
+
+  const struct {
+    const char* dialog;
+    DWORD module;
+    std::function<HWND()> control;  // clicked, to give it the keyboard
+    std::function<void()> open;
+  } cases[] = {
+      {"Edit Event", DESKTOP_CREATOR_DATE, grid, [] { Headless::pressKey(VK_RETURN); }},
+      {"New Event", DESKTOP_CREATOR_DATE, grid, key('N')},
+      {"Find", DESKTOP_CREATOR_DATE, grid, key('F')},
+      {"Print", DESKTOP_CREATOR_DATE, grid, key('P')},
+      {"Export", DESKTOP_CREATOR_DATE, grid, command(kDateExport)},
+      {"Import", DESKTOP_CREATOR_DATE, grid, command(kDateImport)},
+      {"Purge Events", DESKTOP_CREATOR_DATE, grid, command(kDatePurge)},
+      {"Page Setup", DESKTOP_CREATOR_DATE, grid, command(kPageSetup)},
+      {"New To Do", DESKTOP_CREATOR_TODO, [this] { return Visible(kToDoList); }, key('N')},
+      {"Find", DESKTOP_CREATOR_TODO, [this] { return Visible(kToDoList); }, key('F')},
+      {"Import", DESKTOP_CREATOR_TODO, [this] { return Visible(kToDoList); }, command(kToDoImport)},
+      {"Purge", DESKTOP_CREATOR_TODO, [this] { return Visible(kToDoList); }, command(kToDoPurge)},
+      {"Find", DESKTOP_CREATOR_ADDRESS, [this] { return Visible(kLookup); }, key('F')},
+      {"Find", DESKTOP_CREATOR_ADDRESS, [this] { return Visible(kLastName); }, key('F')},
+      {"Find", DESKTOP_CREATOR_MEMO, [this] { return Visible(kMemoText); }, key('F')},
+  };
+  std::vector<std::string> wrong;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    Show(c.module);
+    HWND control = c.control();
+    ASSERT_NE(control, nullptr);
+    // Given the keyboard as Tab would give it: clicks on the same spot, case after case, would make
+    // double clicks (and a click on the grid would end the new event's selection).
+    ::SetFocus(control);
+    PumpAsTheProgram();
+    HWND had = ::GetFocus();
+    ASSERT_TRUE(had == control || ::IsChild(control, had)) << NameOf(had);
+    bool opened = false;
+    DialogScript::expect({c.dialog, [&opened](HWND) { opened = true; }, IDCANCEL});
+    std::vector<std::string> unexpected;
+    DialogScript::expect({"", [&](HWND box) { unexpected.push_back(WindowTextOf(box)); }, IDCANCEL});
+    c.open();
+    PumpAsTheProgram();
+    DialogScript::clear();
+    EXPECT_TRUE(opened) << c.dialog;
+    EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
+    if (::GetFocus() != had)
+      wrong.push_back(std::string(c.dialog) + ": " + NameOf(had) + " had it, " + NameOf(::GetFocus()) +
+                      " has it");
+  }
+  EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
+}
+
+// A dialog that gets the keyboard back (its program active again after another one had the
+// keyboard) keeps its field's caret and selection: what is typed next goes where the caret was.
+TEST_F(MainWindowKeyboardTest, ADialogActiveAgainKeepsTheCaretOfItsField) {
+  Show(DESKTOP_CREATOR_DATE);
+  std::string description;
+  DialogScript::expect({"New Event",
+                        [](HWND sheet) {
+                          ::SetFocus(VisibleChild(sheet, kEventDescription));
+                          Headless::typeText("Lunch");
+                          Headless::pressKey(VK_LEFT);
+                          Headless::pressKey(VK_LEFT);
+                        },
+                        0});
+  // Another program takes the keyboard and gives it back, as the display reports it.
+  DialogScript::expect({"New Event",
+                        [](HWND sheet) {
+                          ::SetActiveWindow(nullptr);
+                          ::SetActiveWindow(sheet);
+                          Headless::typeText("X");
+                        },
+                        0});
+  DialogScript::expect(
+      {"New Event",
+       [&description](HWND sheet) { description = WindowTextOf(VisibleChild(sheet, kEventDescription)); },
+       IDCANCEL});
+  m_frame->PostMessage(WM_COMMAND, 32923, 0);  // New Item
+  PumpAsTheProgram();
+  EXPECT_EQ(DialogScript::pending(), 0u);
+  EXPECT_EQ(description, "LunXch");
+}
+
+// Return in the About box presses its OK; Escape in the box that says System Info could not be
+// launched closes that box and leaves About open, whose own Escape closes it.
+TEST_F(MainWindowKeyboardTest, TheAboutBoxTakesReturnAndItsErrorBoxTakesEscape) {
+  std::vector<std::string> log;
+  auto note = [&log](HWND window) {
+    HWND text = ::GetDlgItem(window, 0xFFFF);
+    log.push_back(text ? WindowTextOf(text) : WindowTextOf(window));
+  };
+  DialogScript::expect({"About",
+                        [&](HWND about) {
+                          note(about);
+                          Headless::pressKey(VK_RETURN);
+                        },
+                        0});
+  std::vector<std::string> unexpected;
+  DialogScript::expect({"", [&](HWND box) { unexpected.push_back(WindowTextOf(box)); }, IDCANCEL});
+  m_frame->PostMessage(WM_COMMAND, ID_APP_ABOUT_COMMAND, 0);
+  PumpAsTheProgram();
+  EXPECT_EQ(DialogScript::pending(), 1u) << "Return closed About";
+  EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
+  DialogScript::clear();
+
+  DialogScript::expect(
+      {"About", [&](HWND about) { ClickCentre(::GetDlgItem(about, IDC_ABOUT_SYSTEM_INFO)); }, 0});
+  DialogScript::expect({"",
+                        [&](HWND box) {
+                          note(box);
+                          Headless::pressKey(VK_ESCAPE);
+                        },
+                        0});
+  DialogScript::expect({"",
+                        [&](HWND window) {
+                          note(window);
+                          Headless::pressKey(VK_ESCAPE);
+                        },
+                        0});
+  DialogScript::expect({"", [&](HWND window) { unexpected.push_back(WindowTextOf(window)); }, IDCANCEL});
+  m_frame->PostMessage(WM_COMMAND, ID_APP_ABOUT_COMMAND, 0);
+  PumpAsTheProgram();
+  EXPECT_EQ(DialogScript::pending(), 1u);
+  EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
+  EXPECT_EQ(log, (std::vector<std::string>{"About Skarn Desktop",
+                                           "The application could not be launched or could not be found.",
+                                           "About Skarn Desktop"}));
+}
+
+}  // namespace main_window_keyboard_test
