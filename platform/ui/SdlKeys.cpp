@@ -40,7 +40,8 @@ int keypadNavigationKey(SDL_Keycode k) {
 
 int virtualKeyFor(const SDL_Keysym& key) {
   const SDL_Keycode k = key.sym;
-  if (!(key.mod & KMOD_NUM))
+  // Shift turns Num Lock round for the keypad, as the keyboard layout does.
+  if (!(key.mod & KMOD_NUM) == !(key.mod & KMOD_SHIFT))
     if (int navigation = keypadNavigationKey(k)) return navigation;
   if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
   if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);

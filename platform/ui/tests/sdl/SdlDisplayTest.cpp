@@ -217,7 +217,8 @@ std::vector<SDL_Event> keyStroke(SDL_Keycode sym, const char* text, Uint16 mod =
 
 // A key types what the keyboard layout's text says, not what the same key types on a US keyboard:
 // Shift+7 typing "/" (German), the Q key typing "@" (with AltGr, German), a dead key then "e" typing
-// "é" once. The keypad moves the caret while Num Lock is off and types digits while it is on.
+// "é" once. The keypad moves the caret while Num Lock is off (or Shift is held) and types digits
+// while it is on.
 TEST(SdlDisplay, KeysTypeWhatTheKeyboardLayoutSays) {
   SdlDisplayChosen display;
   WNDCLASS wc{};
@@ -248,6 +249,8 @@ TEST(SdlDisplay, KeysTypeWhatTheKeyboardLayoutSays) {
       {"keypad with Num Lock on", keyStroke(SDLK_KP_7, "7", KMOD_NUM), "7"},
       {"keypad Home with Num Lock off", then(xy, keyStroke(SDLK_KP_7, "")), "|xy"},
       {"keypad Left with Num Lock off", then(xy, keyStroke(SDLK_KP_4, "")), "x|y"},
+      {"keypad Home with Num Lock on and Shift", then(xy, keyStroke(SDLK_KP_7, "", KMOD_NUM | KMOD_LSHIFT)),
+       "|xy"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
