@@ -580,9 +580,11 @@ void SdlBackend::handle(const SDL_Event& e) {
 // (shifted and AltGr characters, dead keys, Compose, an input method): the key itself types nothing
 // but still works as its virtual key (accelerators, caret moves). A key pressed with Ctrl or Alt
 // types what the window layer makes of it (a control character, a menu's mnemonic) and its text is
-// left out. The layout's level shift (AltGr) is no key of the window layer's: never Alt.
+// left out. An Alt key the layout makes something else (AltGr, Compose) is no key of the window
+// layer's: never Alt.
 void SdlBackend::takeKey(const SDL_KeyboardEvent& key) {
-  const int vk = std::exchange(m_levelShift, false) ? 0 : virtualKeyFor(key.keysym);
+  int vk = virtualKeyFor(key.keysym);
+  if (std::exchange(m_notAlt, false) && vk == VK_MENU) vk = 0;
   m_textDropped = false;
   if (key.type == SDL_KEYUP) {
     if (vk) InputQueue::keyUp(vk);

@@ -131,7 +131,7 @@ class SdlBackend : public Backend {
   bool m_following = false;  // a move or size of the display's is being applied: not given back
   std::vector<std::string> m_droppedFiles;   // files of a desktop drop, until it completes
   bool m_textDropped = false;                // the last key came with Ctrl or Alt: its text is left out
-  bool m_levelShift = false;                 // the display's last key is the layout's level shift (AltGr)
+  bool m_notAlt = false;                     // the display's last key is no Alt on its layout (AltGr)
   HCURSOR m_cursor = nullptr;                // the cursor the display shows
   std::map<HCURSOR, SDL_Cursor*> m_cursors;  // made once for each cursor shown
   HWND m_keyboardGrab = nullptr;             // the open menu that holds the display's keyboard

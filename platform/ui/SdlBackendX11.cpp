@@ -82,11 +82,11 @@ std::optional<RECT> frameExtentsOf(::Display* display, ::Window window) {
   return found;
 }
 
-// The keyboard layout makes the key a level shift (AltGr, Mode_switch), which is no Alt key.
-bool isLevelShift(const XKeyEvent& key) {
+// The keyboard layout makes the key an Alt key (not a level shift such as AltGr, nor Compose).
+bool layoutMakesAlt(const XKeyEvent& key) {
   const KeySym sym =
       XkbKeycodeToKeysym(key.display, static_cast<KeyCode>(key.keycode), XkbGroupForCoreState(key.state), 0);
-  return sym == XK_ISO_Level3_Shift || sym == XK_ISO_Level5_Shift || sym == XK_Mode_switch;
+  return sym == XK_Alt_L || sym == XK_Alt_R || sym == XK_Meta_L || sym == XK_Meta_R;
 }
 
 }  // namespace
@@ -309,7 +309,7 @@ void SdlBackend::holdPointer() {
   XFlush(display);
 }
 
-// A key of the display is seen for the layout's level shift before SDL's event for it. A press
+// A key of the display is seen for what the layout makes of it before SDL's event for it. A press
 // outside the program's windows while the pointer is held: the pop-up with the capture gets it as a
 // click at that point of the screen (its release goes to whatever is under the pointer then, so it
 // is given with the press).
@@ -318,7 +318,7 @@ void SdlBackend::windowSystemEvent(const SDL_Event& e) {
   if (!msg || msg->subsystem != SDL_SYSWM_X11) return;
   const XEvent& x = msg->msg.x11.event;
   if (x.type == KeyPress || x.type == KeyRelease) {
-    m_levelShift = isLevelShift(x.xkey);  // SDL's key event for it comes next
+    m_notAlt = !layoutMakesAlt(x.xkey);  // SDL's key event for it comes next
     return;
   }
   if (!m_pointerHeld || x.type != ButtonPress || x.xbutton.window != x.xbutton.root ||

@@ -758,8 +758,14 @@ class RealDisplayAddressTest : public RealDisplayTest {
     if (::testing::AssertionResult clicked = clickCentre(field); !clicked) return clicked;
     if (m_x.windowManagerRunning() && !m_x.windowManagerCaughtUp())
       return ::testing::AssertionFailure() << "the window manager did not answer";
-    if (!PumpUntil([&] { return ::GetFocus() == field; }))
-      return ::testing::AssertionFailure() << "the click did not give the field the keyboard";
+    if (!PumpUntil([&] { return ::GetFocus() == field; })) {
+      char cls[64] = {};
+      ::GetClassName(::GetFocus(), cls, sizeof cls);
+      return ::testing::AssertionFailure()
+             << "the click did not give the field the keyboard; " << cls << " "
+             << ::GetDlgCtrlID(::GetFocus()) << " has it, active " << (::GetActiveWindow() == m_hwnd)
+             << " display " << (SDL_GetKeyboardFocus() != nullptr);
+    }
     return ::testing::AssertionSuccess();
   }
   // The command of the File menu's item with that text.
@@ -801,20 +807,29 @@ TEST_F(RealDisplayAddressTest, TheImportCountClosesOnEnter) {
 // ---- Keyboard layouts ------------------------------------------------------------------------------
 
 // Strokes a person makes on a keyboard layout (characters by the keys that type them there, dead
-// keys by name) and the text they make: shifted digits and punctuation, AltGr, a dead key.
+// keys and Compose by name) and the text they make: shifted digits and punctuation, AltGr, a dead
+// key, Compose on the right Alt key.
 struct LayoutTyping {
   const char* layout;
+  const char* option;
   std::vector<std::string> strokes;
   std::string text;
 };
 const LayoutTyping kLayoutTypings[] = {
     {"de",
+     "",
      {"Ö", "l", " ", "(", "x", "@", "y", ".", "d", "e", ")", " ", "/", "=", "dead_acute", "e", "€", "ß"},
      "Öl (x@y.de) /=é€ß"},
     {"fr",
+     "",
      {"Z", "o", "é", " ", "x", "@", "y", ".", "f", "r", " ", "?", "!", "1", "dead_circumflex", "e"},
      "Zoé x@y.fr ?!1ê"},
     {"gb",
+     "compose:ralt",
+     {"S", "c", "h", "Multi_key", "\"", "o", "n", " ", "c", "a", "f", "Multi_key", "e", "'"},
+     "Schön café"},
+    {"gb",
+     "",
      {"Q", "u", " ", "\"", "£", "5", "\"", " ", "x", "@", "y", ".", "u", "k", "~", "#"},
      "Qu \"£5\" x@y.uk~#"},
 };
@@ -858,8 +873,8 @@ TEST_F(RealDisplayAddressTest, EachKeyboardLayoutTypesWhatItsKeysSay) {
   KeyboardRestored restored(m_x);
   ASSERT_TRUE(roomForTheEditor());
   for (const LayoutTyping& typing : kLayoutTypings) {
-    SCOPED_TRACE(typing.layout);
-    ASSERT_TRUE(m_x.useLayout(typing.layout));
+    SCOPED_TRACE(std::string(typing.layout) + " " + typing.option);
+    ASSERT_TRUE(m_x.useLayout(typing.layout, typing.option));
     ASSERT_TRUE(clickCentre(ViewControl(IDC_ADDR_NEW)));
     ASSERT_TRUE(PumpUntil([&] { return Text(ViewControl(IDC_ADDR_LAST_NAME)).empty(); })) << "New cleared it";
     ASSERT_TRUE(clickField(IDC_ADDR_LAST_NAME));
@@ -875,8 +890,8 @@ TEST_F(RealDisplayAddressTest, EachKeyboardLayoutTypesWhatItsKeysSay) {
         << typing.text << "\"";
   }
   for (const LayoutTyping& typing : kLayoutTypings) {
-    SCOPED_TRACE(typing.layout);
-    ASSERT_TRUE(m_x.useLayout(typing.layout));
+    SCOPED_TRACE(std::string(typing.layout) + " " + typing.option);
+    ASSERT_TRUE(m_x.useLayout(typing.layout, typing.option));
     HWND lookUp = ViewControl(IDC_ADDR_LOOKUP);
     ASSERT_TRUE(clickField(IDC_ADDR_LOOKUP));
     ASSERT_TRUE(
@@ -916,8 +931,8 @@ TEST_F(RealDisplayDateBookTest, AnEventDescriptionIsSavedAsEachKeyboardLayoutTyp
   constexpr int kDescription = 6017;
   KeyboardRestored restored(m_x);
   for (const LayoutTyping& typing : kLayoutTypings) {
-    SCOPED_TRACE(typing.layout);
-    ASSERT_TRUE(m_x.useLayout(typing.layout));
+    SCOPED_TRACE(std::string(typing.layout) + " " + typing.option);
+    ASSERT_TRUE(m_x.useLayout(typing.layout, typing.option));
     std::string typed = "(the sheet did not open)";
     DialogScript::expect({"New Event",
                           [&](HWND sheet) {

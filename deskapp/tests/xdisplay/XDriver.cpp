@@ -253,9 +253,10 @@ KeySym keysymOf(const std::string& stroke) {
 
 }  // namespace
 
-bool XDriver::useLayout(const std::string& layout) {
+bool XDriver::useLayout(const std::string& layout, const std::string& option) {
   pid_t pid = 0;
-  const char* argv[] = {"setxkbmap", layout.c_str(), nullptr};
+  // The first, empty option clears the options set before.
+  const char* argv[] = {"setxkbmap", "-option", "", "-option", option.c_str(), layout.c_str(), nullptr};
   if (posix_spawnp(&pid, "setxkbmap", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return false;
   int status = 0;
   if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;

@@ -47,8 +47,9 @@ class XDriver {
   bool chord(const std::vector<std::string>& keys);
   // Letters, digits, blanks and ":", "/", ".".
   bool type(const std::string& letters);
-  // The display's keyboard layout from now on, as `setxkbmap` sets it ("de", "fr", "gb", "us").
-  bool useLayout(const std::string& layout);
+  // The display's keyboard layout from now on, as `setxkbmap` sets it ("de", "fr", "gb", "us"),
+  // with that option (as "compose:ralt") or none.
+  bool useLayout(const std::string& layout, const std::string& option = "");
   // Strokes on the keys of the display's present layout, as a person who knows the layout types
   // them: a stroke of one character (UTF-8) presses the key that types it, with Shift, AltGr or
   // both for its shift level; any other stroke is a key's X name ("dead_acute", "KP_Home",
