@@ -198,7 +198,7 @@ bool takenAsHotKey(WindowManager& wm, int vk) {
   return false;
 }
 
-void injectKey(int vk, bool down) {
+void injectKey(int vk, bool down, bool textApart = false) {
   auto& wm = wmgr();
   UiLock lock(wm.mutex());
   bool wasDown = (wm.asyncKeys[vk & 0xff] & 0x80) != 0;
@@ -218,6 +218,7 @@ void injectKey(int vk, bool down) {
   if (wasDown) lp |= 1 << 30;
   if (!down) lp |= static_cast<LPARAM>(0xC0000000u);
   pushInput(*target, msg, static_cast<WPARAM>(vk), lp, vk, down);
+  target->queue->input.back().textApart = textApart;
 }
 
 // The window with the keyboard focus in the foreground window's thread (lock held).
@@ -228,21 +229,43 @@ Window* focusOfForeground(WindowManager& wm) {
   return focus && takesInputLocked(wm, *focus) ? focus : nullptr;
 }
 
+// An ASCII character as a WM_CHAR alone.
+void typeCharacter(char c) {
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  if (Window* target = focusOfForeground(wm))
+    pushInput(*target, WM_CHAR, static_cast<unsigned char>(c), 1, 0, false);
+}
+
 // An ASCII character as the key that types it (with Shift where needed), or as a WM_CHAR alone
 // when no key types it.
 void typeAscii(char c) {
   int vk;
   bool shift;
-  if (keyFor(c, vk, shift)) {
-    if (shift) InputQueue::keyDown(VK_SHIFT);
-    InputQueue::pressKey(vk);
-    if (shift) InputQueue::keyUp(VK_SHIFT);
+  if (!keyFor(c, vk, shift)) {
+    typeCharacter(c);
     return;
   }
-  auto& wm = wmgr();
-  UiLock lock(wm.mutex());
-  if (Window* target = focusOfForeground(wm))
-    pushInput(*target, WM_CHAR, static_cast<unsigned char>(c), 1, 0, false);
+  if (shift) InputQueue::keyDown(VK_SHIFT);
+  InputQueue::pressKey(vk);
+  if (shift) InputQueue::keyUp(VK_SHIFT);
+}
+
+// UTF-8 text: each ASCII character through `ascii`, each run of others as one composition.
+void typeRuns(std::string_view text, void (*ascii)(char)) {
+  std::string_view::size_type beyondAscii = std::string_view::npos;  // start of the run being gathered
+  for (size_t i = 0; i <= text.size(); ++i) {
+    bool isAscii = i < text.size() && static_cast<unsigned char>(text[i]) < 0x80;
+    if (i < text.size() && !isAscii) {
+      if (beyondAscii == std::string_view::npos) beyondAscii = i;
+      continue;
+    }
+    if (beyondAscii != std::string_view::npos) {
+      InputQueue::compose(text.substr(beyondAscii, i - beyondAscii));
+      beyondAscii = std::string_view::npos;
+    }
+    if (isAscii) ascii(text[i]);
+  }
 }
 
 }  // namespace
@@ -324,7 +347,8 @@ BOOL TranslateMessage(const MSG* msg) {
     const BYTE* keys = wm.currentQueue()->keyState;
     bool shift = keys[VK_SHIFT] & 0x80, caps = keys[VK_CAPITAL] & 0x01;
     bool ctrl = (keys[VK_CONTROL] & 0x80) && !(keys[VK_MENU] & 0x80);
-    ch = characterFor(static_cast<int>(msg->wParam), shift, caps, ctrl);
+    // The display's keyboard layout types that key's characters itself, after it.
+    ch = wm.currentQueue()->keyTextApart ? 0 : characterFor(static_cast<int>(msg->wParam), shift, caps, ctrl);
   }
   if (ch)
     PostMessage(msg->hwnd, msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, static_cast<WPARAM>(ch),
@@ -346,20 +370,16 @@ void InputQueue::pressKey(int virtualKey) {
   keyUp(virtualKey);
 }
 
+void InputQueue::layoutKeyDown(int virtualKey) {
+  injectKey(virtualKey, true, true);
+}
+
+void InputQueue::layoutText(std::string_view text) {
+  typeRuns(text, typeCharacter);
+}
+
 void InputQueue::typeText(std::string_view text) {
-  std::string_view::size_type beyondAscii = std::string_view::npos;  // start of the run being gathered
-  for (size_t i = 0; i <= text.size(); ++i) {
-    bool ascii = i < text.size() && static_cast<unsigned char>(text[i]) < 0x80;
-    if (i < text.size() && !ascii) {
-      if (beyondAscii == std::string_view::npos) beyondAscii = i;
-      continue;
-    }
-    if (beyondAscii != std::string_view::npos) {
-      compose(text.substr(beyondAscii, i - beyondAscii));
-      beyondAscii = std::string_view::npos;
-    }
-    if (ascii) typeAscii(text[i]);
-  }
+  typeRuns(text, typeAscii);
 }
 
 void InputQueue::compose(std::string_view text) {

@@ -30,6 +30,14 @@ class InputQueue {
   static void keyDown(int virtualKey);
   static void keyUp(int virtualKey);
   static void pressKey(int virtualKey);
+  // A key pressed on a display whose keyboard layout types the key's characters itself, as the
+  // layoutText that follows: the key works as that virtual key (accelerators, caret moves) and
+  // TranslateMessage makes no character of it.
+  static void layoutKeyDown(int virtualKey);
+  // UTF-8 text the display's keyboard layout or input method typed (shifted and AltGr characters,
+  // dead keys, Compose): each ASCII character as a WM_CHAR, each run of other characters as one
+  // input-method composition.
+  static void layoutText(std::string_view text);
   // UTF-8 text: ASCII as key presses (with Shift where needed; a character no key types as a
   // WM_CHAR), each run of other characters as one input-method composition (see compose).
   static void typeText(std::string_view text);

@@ -152,6 +152,7 @@ void serveSent(UiLock& lock, MessageQueue& q) {
 
 void applyKey(MessageQueue& q, const InputMessage& in) {
   if (in.msg.message == WM_IME_COMPOSITION) q.imeResult = in.text;
+  if (in.msg.message == WM_KEYDOWN || in.msg.message == WM_SYSKEYDOWN) q.keyTextApart = in.textApart;
   if (!in.key) return;
   BYTE& k = q.keyState[in.key & 0xff];
   if (in.down) {

@@ -59,6 +59,7 @@ struct InputMessage {
   int key = 0;
   bool down = false;
   std::string text;
+  bool textApart = false;  // a key whose characters the display's keyboard layout types after it
 };
 
 class MessageQueue {
@@ -86,7 +87,8 @@ class MessageQueue {
   HWND active = nullptr;
   HWND capture = nullptr;
   BYTE keyState[256] = {};
-  std::string imeResult;  // of the last WM_IME_COMPOSITION taken (ImmGetCompositionString)
+  bool keyTextApart = false;  // the last key press taken types no character itself (textApart)
+  std::string imeResult;      // of the last WM_IME_COMPOSITION taken (ImmGetCompositionString)
   DWORD lastTime = 0;
   struct Caret {
     HWND hwnd = nullptr;

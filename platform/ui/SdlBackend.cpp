@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/base/Process.h"
 #include "platform/base/WakeEvent.h"
@@ -509,17 +510,10 @@ void SdlBackend::handle(const SDL_Event& e) {
       InputQueue::wheel(e.wheel.y * WHEEL_DELTA);
       break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
+    case SDL_KEYUP:
       if (m_focusLeft) followFocusAway();
-      int vk = virtualKeyFor(e.key.keysym.sym);
-      m_keyTypesText = e.type == SDL_KEYDOWN && vk && !isModifier(vk);
-      if (!vk) break;
-      if (e.type == SDL_KEYDOWN)
-        InputQueue::keyDown(vk);
-      else
-        InputQueue::keyUp(vk);
+      takeKey(e.key);
       break;
-    }
     case SDL_TEXTINPUT:
       typeText(e.text.text);
       break;
@@ -582,14 +576,33 @@ void SdlBackend::handle(const SDL_Event& e) {
   }
 }
 
-// Text that a key pressed just before has typed already (as WM_CHAR, from the key's message) only
-// brings its characters beyond ASCII; text that comes without a key (an input method's result, a
-// key we have no virtual key for) comes whole. Either way it arrives as an input-method result.
+// A key of the display. What it types comes from the keyboard layout, as the text that follows it
+// (shifted and AltGr characters, dead keys, Compose, an input method): the key itself types nothing
+// but still works as its virtual key (accelerators, caret moves). A key pressed with Ctrl or Alt
+// types what the window layer makes of it (a control character, a menu's mnemonic) and its text is
+// left out. An Alt key the layout makes something else (AltGr, Compose) is no key of the window
+// layer's: never Alt.
+void SdlBackend::takeKey(const SDL_KeyboardEvent& key) {
+  int vk = virtualKeyFor(key.keysym);
+  if (std::exchange(m_notAlt, false) && vk == VK_MENU) vk = 0;
+  m_textDropped = false;
+  if (key.type == SDL_KEYUP) {
+    if (vk) InputQueue::keyUp(vk);
+    return;
+  }
+  if (isModifier(vk)) {
+    InputQueue::keyDown(vk);
+    return;
+  }
+  m_textDropped = ((GetAsyncKeyState(VK_CONTROL) | GetAsyncKeyState(VK_MENU)) & 0x8000) != 0;
+  if (!m_textDropped && typesCharacter(vk))
+    InputQueue::layoutKeyDown(vk);
+  else if (vk)
+    InputQueue::keyDown(vk);
+}
+
 void SdlBackend::typeText(const char* text) {
-  std::string rest = text;
-  if (m_keyTypesText) std::erase_if(rest, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  m_keyTypesText = false;
-  if (!rest.empty()) InputQueue::compose(rest);
+  if (!std::exchange(m_textDropped, false)) InputQueue::layoutText(text);
 }
 
 void SdlBackend::wake() {

@@ -49,6 +49,7 @@ struct SDL_Window;
 struct SDL_Cursor;
 union SDL_Event;
 struct SDL_WindowEvent;
+struct SDL_KeyboardEvent;
 
 namespace skarn {
 
@@ -117,6 +118,7 @@ class SdlBackend : public Backend {
   void handle(const SDL_Event& event);
   HWND windowOf(uint32_t sdlWindowId) const;
   void deliverDroppedFiles(uint32_t sdlWindowId);
+  void takeKey(const SDL_KeyboardEvent& key);
   void typeText(const char* text);
 
   std::atomic<bool> m_started{false};
@@ -128,7 +130,8 @@ class SdlBackend : public Backend {
   std::map<HWND, Native> m_windows;
   bool m_following = false;  // a move or size of the display's is being applied: not given back
   std::vector<std::string> m_droppedFiles;   // files of a desktop drop, until it completes
-  bool m_keyTypesText = false;               // the last key pressed types a character itself
+  bool m_textDropped = false;                // the last key came with Ctrl or Alt: its text is left out
+  bool m_notAlt = false;                     // the display's last key is no Alt on its layout (AltGr)
   HCURSOR m_cursor = nullptr;                // the cursor the display shows
   std::map<HCURSOR, SDL_Cursor*> m_cursors;  // made once for each cursor shown
   HWND m_keyboardGrab = nullptr;             // the open menu that holds the display's keyboard

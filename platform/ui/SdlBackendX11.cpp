@@ -26,8 +26,10 @@
 #include "platform/ui/WindowOps.h"
 
 // Last: the window system's headers.
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 namespace skarn {
 
@@ -78,6 +80,13 @@ std::optional<RECT> frameExtentsOf(::Display* display, ::Window window) {
   }
   if (data) XFree(data);
   return found;
+}
+
+// The keyboard layout makes the key an Alt key (not a level shift such as AltGr, nor Compose).
+bool layoutMakesAlt(const XKeyEvent& key) {
+  const KeySym sym =
+      XkbKeycodeToKeysym(key.display, static_cast<KeyCode>(key.keycode), XkbGroupForCoreState(key.state), 0);
+  return sym == XK_Alt_L || sym == XK_Alt_R || sym == XK_Meta_L || sym == XK_Meta_R;
 }
 
 }  // namespace
@@ -300,15 +309,20 @@ void SdlBackend::holdPointer() {
   XFlush(display);
 }
 
-// A press outside the program's windows while the pointer is held: the pop-up with the capture gets
-// it as a click at that point of the screen (its release goes to whatever is under the pointer
-// then, so it is given with the press).
+// A key of the display is seen for what the layout makes of it before SDL's event for it. A press
+// outside the program's windows while the pointer is held: the pop-up with the capture gets it as a
+// click at that point of the screen (its release goes to whatever is under the pointer then, so it
+// is given with the press).
 void SdlBackend::windowSystemEvent(const SDL_Event& e) {
   const SDL_SysWMmsg* msg = e.syswm.msg;
-  if (!m_pointerHeld || !msg || msg->subsystem != SDL_SYSWM_X11) return;
+  if (!msg || msg->subsystem != SDL_SYSWM_X11) return;
   const XEvent& x = msg->msg.x11.event;
-  if (x.type != ButtonPress || x.xbutton.window != x.xbutton.root || x.xbutton.button < Button1 ||
-      x.xbutton.button > Button3)
+  if (x.type == KeyPress || x.type == KeyRelease) {
+    m_notAlt = !layoutMakesAlt(x.xkey);  // SDL's key event for it comes next
+    return;
+  }
+  if (!m_pointerHeld || x.type != ButtonPress || x.xbutton.window != x.xbutton.root ||
+      x.xbutton.button < Button1 || x.xbutton.button > Button3)
     return;
   InputQueue::moveMouse(x.xbutton.x_root, x.xbutton.y_root);
   const InputQueue::Button button = x.xbutton.button == Button3   ? InputQueue::Right

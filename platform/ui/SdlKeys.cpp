@@ -4,7 +4,45 @@
 
 namespace skarn {
 
-int virtualKeyFor(SDL_Keycode k) {
+namespace {
+
+// The keypad's keys while Num Lock is off, as the keys they stand for; 0 for others.
+int keypadNavigationKey(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_KP_7:
+      return VK_HOME;
+    case SDLK_KP_8:
+      return VK_UP;
+    case SDLK_KP_9:
+      return VK_PRIOR;
+    case SDLK_KP_4:
+      return VK_LEFT;
+    case SDLK_KP_5:
+      return VK_CLEAR;
+    case SDLK_KP_6:
+      return VK_RIGHT;
+    case SDLK_KP_1:
+      return VK_END;
+    case SDLK_KP_2:
+      return VK_DOWN;
+    case SDLK_KP_3:
+      return VK_NEXT;
+    case SDLK_KP_0:
+      return VK_INSERT;
+    case SDLK_KP_PERIOD:
+      return VK_DELETE;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+int virtualKeyFor(const SDL_Keysym& key) {
+  const SDL_Keycode k = key.sym;
+  // Shift turns Num Lock round for the keypad, as the keyboard layout does.
+  if (!(key.mod & KMOD_NUM) == !(key.mod & KMOD_SHIFT))
+    if (int navigation = keypadNavigationKey(k)) return navigation;
   if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
   if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
   if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + (k - SDLK_F1);
@@ -89,6 +127,12 @@ int virtualKeyFor(SDL_Keycode k) {
     default:
       return 0;
   }
+}
+
+bool typesCharacter(int vk) {
+  if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9') || vk == VK_SPACE) return true;
+  if (vk >= VK_NUMPAD0 && vk <= VK_DIVIDE) return true;  // digits and operators
+  return (vk >= VK_OEM_1 && vk <= VK_OEM_3) || (vk >= VK_OEM_4 && vk <= VK_OEM_7);
 }
 
 bool isModifier(int vk) {

@@ -36,15 +36,18 @@
 #include "deskapp/tests/xdisplay/SavedDateBook.h"
 #include "deskapp/tests/xdisplay/XDriver.h"
 #include "deskapp/OptionsSheetResource.h"
+#include "addressmemo/AddressResource.h"
 #include "addressmemo/JotterResource.h"
 #include "outside/tuvoui/CTuvoUIToolbar.h"
 #include "outside/tuvoui/TuvoUIResource.h"
 #include "sharekit/HostMessages.h"
+#include "outside/tabula50/CAddrTable.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoui/CBmpCtrl.h"
 #include "outside/tuvoutility/CIntlTime.h"
 #include "platform/base/Clock.h"
 #include "platform/base/tests/ScopedEnv.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/IconStore.h"
@@ -730,6 +733,41 @@ class RealDisplayAddressTest : public RealDisplayTest {
   std::vector<deskapp_test::Registration> modules() const override {
     return {{"UiModule1", "Address.dll", kAddressBook, "", "address.dat"}};
   }
+  // The main window big enough for the editor and its buttons, shown so on the display, with the
+  // display's keyboard.
+  ::testing::AssertionResult roomForTheEditor() {
+    m_frame->MoveWindow(0, 0, 1000, 720);
+    const auto shownWhole = [&] {
+      HWND save = ViewControl(IDC_ADDR_SAVE);
+      RECT r{};
+      ::GetWindowRect(save, &r);
+      const std::optional<POINT> corner =
+          m_x.pointOf(save, POINT{r.right - r.left - 1, r.bottom - r.top - 1});
+      const std::optional<RECT> shown = m_x.rect(skarn::Backend::active()->nativeWindow(m_hwnd));
+      return corner && shown && ::PtInRect(&*shown, *corner);
+    };
+    if (!PumpUntil(shownWhole)) return ::testing::AssertionFailure() << "the editor's buttons are not shown";
+    // Keys go where the display's keyboard is: a window manager gives it on a click.
+    if (!clickCentre(ViewControl(IDC_ADDR_LOOKUP_LABEL)) || !PumpUntil([] { return SDL_GetKeyboardFocus(); }))
+      return ::testing::AssertionFailure() << "the main window did not get the keyboard";
+    return ::testing::AssertionSuccess();
+  }
+  // A click on a field of the editor, which then has the keyboard.
+  ::testing::AssertionResult clickField(UINT id) {
+    HWND field = ViewControl(id);
+    if (::testing::AssertionResult clicked = clickCentre(field); !clicked) return clicked;
+    if (m_x.windowManagerRunning() && !m_x.windowManagerCaughtUp())
+      return ::testing::AssertionFailure() << "the window manager did not answer";
+    if (!PumpUntil([&] { return ::GetFocus() == field; })) {
+      char cls[64] = {};
+      ::GetClassName(::GetFocus(), cls, sizeof cls);
+      return ::testing::AssertionFailure()
+             << "the click did not give the field the keyboard; " << cls << " "
+             << ::GetDlgCtrlID(::GetFocus()) << " has it, active " << (::GetActiveWindow() == m_hwnd)
+             << " display " << (SDL_GetKeyboardFocus() != nullptr);
+    }
+    return ::testing::AssertionSuccess();
+  }
   // The command of the File menu's item with that text.
   UINT fileMenuCommand(const char* text) const {
     HMENU file = ::GetSubMenu(::GetMenu(m_hwnd), 0);
@@ -764,6 +802,163 @@ TEST_F(RealDisplayAddressTest, TheImportCountClosesOnEnter) {
   ::PostMessage(m_hwnd, WM_COMMAND, import, 0);
   EXPECT_TRUE(PumpUntil([] { return DialogScript::pending() <= 1; }));
   EXPECT_EQ(DialogScript::pending(), 1u);
+}
+
+// ---- Keyboard layouts ------------------------------------------------------------------------------
+
+// Strokes a person makes on a keyboard layout (characters by the keys that type them there, dead
+// keys and Compose by name) and the text they make: shifted digits and punctuation, AltGr, a dead
+// key, Compose on the right Alt key.
+struct LayoutTyping {
+  const char* layout;
+  const char* option;
+  std::vector<std::string> strokes;
+  std::string text;
+};
+const LayoutTyping kLayoutTypings[] = {
+    {"de",
+     "",
+     {"Ö", "l", " ", "(", "x", "@", "y", ".", "d", "e", ")", " ", "/", "=", "dead_acute", "e", "€", "ß"},
+     "Öl (x@y.de) /=é€ß"},
+    {"fr",
+     "",
+     {"Z", "o", "é", " ", "x", "@", "y", ".", "f", "r", " ", "?", "!", "1", "dead_circumflex", "e"},
+     "Zoé x@y.fr ?!1ê"},
+    {"gb",
+     "compose:ralt",
+     {"S", "c", "h", "Multi_key", "\"", "o", "n", " ", "c", "a", "f", "Multi_key", "e", "'"},
+     "Schön café"},
+    {"gb",
+     "",
+     {"Q", "u", " ", "\"", "£", "5", "\"", " ", "x", "@", "y", ".", "u", "k", "~", "#"},
+     "Qu \"£5\" x@y.uk~#"},
+};
+
+// The display's keyboard back on the US layout with Num Lock off when a test that changed it ends.
+class KeyboardRestored {
+ public:
+  explicit KeyboardRestored(XDriver& x) : m_x(x) {}
+  ~KeyboardRestored() {
+    if (m_x.numLockOn()) m_x.chord({"Num_Lock"});
+    m_x.useLayout("us");
+  }
+  KeyboardRestored(const KeyboardRestored&) = delete;
+  KeyboardRestored& operator=(const KeyboardRestored&) = delete;
+
+ private:
+  XDriver& m_x;
+};
+
+// The last names of Ann's saved addresses, read from disk as the next start would read them.
+std::vector<std::string> SavedLastNames() {
+  const std::filesystem::path file =
+      skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "address.dat";
+  CAddrTable table;
+  std::vector<std::string> names;
+  if (!std::filesystem::exists(file) || OpenTable(&table, file.c_str()) != 0) return names;
+  CAddrRecord record(&table, 1);
+  CAddrIterator walk(&table);
+  for (int rc = walk.FindFirst(&record, 1); rc == 0; rc = walk.FindNext(&record, 1)) {
+    CString name;
+    record.GetField(eAddrLastName, name);
+    names.push_back(name.str());
+  }
+  return names;
+}
+
+// On a German, a French and a UK keyboard the Address Book's editor stores what the keys say, and
+// Ctrl+S saves it on each layout; Look up finds each record by its first letters typed on its
+// layout; Alt+F still opens the File menu (and its x chooses Exit) on the German layout.
+TEST_F(RealDisplayAddressTest, EachKeyboardLayoutTypesWhatItsKeysSay) {
+  KeyboardRestored restored(m_x);
+  ASSERT_TRUE(roomForTheEditor());
+  for (const LayoutTyping& typing : kLayoutTypings) {
+    SCOPED_TRACE(std::string(typing.layout) + " " + typing.option);
+    ASSERT_TRUE(m_x.useLayout(typing.layout, typing.option));
+    ASSERT_TRUE(clickCentre(ViewControl(IDC_ADDR_NEW)));
+    ASSERT_TRUE(PumpUntil([&] { return Text(ViewControl(IDC_ADDR_LAST_NAME)).empty(); })) << "New cleared it";
+    ASSERT_TRUE(clickField(IDC_ADDR_LAST_NAME));
+    ASSERT_TRUE(m_x.typeOnLayout(typing.strokes));
+    EXPECT_TRUE(PumpUntil([&] { return Text(ViewControl(IDC_ADDR_LAST_NAME)) == typing.text; }))
+        << "typed \"" << Text(ViewControl(IDC_ADDR_LAST_NAME)) << "\"";
+    ASSERT_TRUE(clickCentre(ViewControl(IDC_ADDR_SAVE)));
+    ASSERT_TRUE(m_x.chord({"Control_L", "s"}));
+    EXPECT_TRUE(PumpUntil([&] {
+      const std::vector<std::string> saved = SavedLastNames();
+      return std::find(saved.begin(), saved.end(), typing.text) != saved.end();
+    })) << "Ctrl+S saved \""
+        << typing.text << "\"";
+  }
+  for (const LayoutTyping& typing : kLayoutTypings) {
+    SCOPED_TRACE(std::string(typing.layout) + " " + typing.option);
+    ASSERT_TRUE(m_x.useLayout(typing.layout, typing.option));
+    HWND lookUp = ViewControl(IDC_ADDR_LOOKUP);
+    ASSERT_TRUE(clickField(IDC_ADDR_LOOKUP));
+    ASSERT_TRUE(
+        m_x.typeOnLayout({"BackSpace", "BackSpace", "BackSpace", typing.strokes[0], typing.strokes[1]}));
+    const std::string typed = typing.strokes[0] + typing.strokes[1];
+    EXPECT_TRUE(PumpUntil([&] { return Text(ViewControl(IDC_ADDR_LAST_NAME)) == typing.text; }))
+        << "Look up \"" << Text(lookUp) << "\" found \"" << Text(ViewControl(IDC_ADDR_LAST_NAME)) << "\"";
+    EXPECT_EQ(Text(lookUp), typed);
+  }
+  ASSERT_TRUE(m_x.useLayout("de"));
+  pointAt(m_hwnd);
+  ASSERT_TRUE(m_x.chord({"Alt_L", "f"}));
+  ASSERT_TRUE(m_x.chord({"x"}));
+  EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(m_hwnd); })) << "File > Exit closed the main window";
+}
+
+// The keypad's Home, End and arrows move the caret while Num Lock is off, and type their digits
+// while it is on.
+TEST_F(RealDisplayAddressTest, TheKeypadMovesTheCaretWithNumLockOffAndTypesDigitsWithItOn) {
+  KeyboardRestored restored(m_x);
+  if (m_x.numLockOn()) ASSERT_TRUE(m_x.chord({"Num_Lock"}));
+  ASSERT_TRUE(roomForTheEditor());
+  ASSERT_TRUE(clickCentre(ViewControl(IDC_ADDR_NEW)));
+  HWND company = ViewControl(IDC_ADDR_COMPANY);
+  ASSERT_TRUE(clickField(IDC_ADDR_COMPANY));
+  ASSERT_TRUE(m_x.typeOnLayout({"2", "0", "2", "6", "KP_Home", "x", "KP_End", "y", "KP_Left", "z"}));
+  EXPECT_TRUE(PumpUntil([&] { return Text(company) == "x2026zy"; })) << "typed \"" << Text(company) << "\"";
+  ASSERT_TRUE(m_x.chord({"Num_Lock"}));
+  ASSERT_TRUE(m_x.typeOnLayout({"KP_Home", "KP_End", "KP_Left", "KP_Begin"}));
+  EXPECT_TRUE(PumpUntil([&] { return Text(company) == "x2026z7145y"; }))
+      << "typed \"" << Text(company) << "\"";
+}
+
+// An event's description typed on a German, a French and a UK keyboard in the event sheet is saved
+// as the keys say.
+TEST_F(RealDisplayDateBookTest, AnEventDescriptionIsSavedAsEachKeyboardLayoutTypesIt) {
+  constexpr int kDescription = 6017;
+  KeyboardRestored restored(m_x);
+  for (const LayoutTyping& typing : kLayoutTypings) {
+    SCOPED_TRACE(std::string(typing.layout) + " " + typing.option);
+    ASSERT_TRUE(m_x.useLayout(typing.layout, typing.option));
+    std::string typed = "(the sheet did not open)";
+    DialogScript::expect({"New Event",
+                          [&](HWND sheet) {
+                            ASSERT_TRUE(shown(sheet));
+                            ASSERT_TRUE(clickCentre(deskapp_test::VisibleChild(sheet, kDescription)));
+                            EXPECT_TRUE(m_x.typeOnLayout(typing.strokes));
+                          },
+                          0});
+    DialogScript::expect({"New Event",
+                          [&](HWND sheet) {
+                            typed = Text(deskapp_test::VisibleChild(sheet, kDescription));
+                            EXPECT_TRUE(clickCentre(deskapp_test::VisibleChild(sheet, IDOK)));
+                          },
+                          0});
+    DialogScript::expect({"New Event", [](HWND) { ADD_FAILURE() << "OK left the sheet open"; }, IDCANCEL});
+    pointAt(m_hwnd);
+    ASSERT_TRUE(m_x.chord({"Control_L", "n"}));
+    EXPECT_TRUE(PumpUntil([] { return DialogScript::pending() <= 1; })) << "Ctrl+N opened the event sheet";
+    DialogScript::clear();
+    EXPECT_EQ(typed, typing.text);
+  }
+  pointAt(m_hwnd);
+  ASSERT_TRUE(m_x.chord({"Control_L", "s"}));
+  for (const LayoutTyping& typing : kLayoutTypings)
+    EXPECT_TRUE(PumpUntil([&] { return savedEvent(typing.text.c_str()).has_value(); }))
+        << "saved \"" << typing.text << "\"";
 }
 
 // ---- The desktop's four modules ----------------------------------------------------------------------

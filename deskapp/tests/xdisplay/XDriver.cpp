@@ -1,16 +1,23 @@
 #include "deskapp/tests/xdisplay/XDriver.h"
 
 #include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/Backend.h"
 #include "platform/ui/PixelBuffer.h"
 
+extern char** environ;
+
 // Last: the window system's headers define macros (None, Bool, Status ...).
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -205,6 +212,90 @@ std::vector<std::string> keysTyping(char c) {
 }
 
 }  // namespace
+
+namespace {
+
+// A key of the keyboard map and the shift level at which it gives a keysym (0 plain, 1 Shift, 2
+// AltGr, 3 both), in the layout's first group.
+struct KeyOnMap {
+  KeyCode code = 0;
+  int level = 0;
+};
+
+std::optional<KeyOnMap> keyGiving(XkbDescPtr map, KeySym sym) {
+  std::optional<KeyOnMap> best;
+  for (int code = map->min_key_code; code <= map->max_key_code; ++code) {
+    if (XkbKeyNumGroups(map, code) < 1) continue;
+    const int levels = std::min(4, static_cast<int>(XkbKeyGroupWidth(map, code, 0)));
+    for (int level = 0; level < levels && (!best || level < best->level); ++level)
+      if (XkbKeySymEntry(map, code, level, 0) == sym) best = KeyOnMap{static_cast<KeyCode>(code), level};
+  }
+  return best;
+}
+
+// The code point of a stroke that is one UTF-8 character; none for a key's name.
+std::optional<unsigned> singleCharacter(const std::string& stroke) {
+  const auto* b = reinterpret_cast<const unsigned char*>(stroke.data());
+  const size_t n = stroke.size();
+  if (n == 1) return b[0];
+  if (n == 2 && (b[0] & 0xE0) == 0xC0) return ((b[0] & 0x1Fu) << 6) | (b[1] & 0x3Fu);
+  if (n == 3 && (b[0] & 0xF0) == 0xE0) return ((b[0] & 0x0Fu) << 12) | ((b[1] & 0x3Fu) << 6) | (b[2] & 0x3Fu);
+  return std::nullopt;
+}
+
+KeySym keysymOf(const std::string& stroke) {
+  const std::optional<unsigned> c = singleCharacter(stroke);
+  if (!c) return XStringToKeysym(stroke.c_str());
+  if (*c < 0x100) return *c;  // Latin-1's keysyms are its code points
+  if (*c == 0x20AC) return XK_EuroSign;
+  return 0x1000000 | *c;
+}
+
+}  // namespace
+
+bool XDriver::useLayout(const std::string& layout, const std::string& option) {
+  pid_t pid = 0;
+  // The first, empty option clears the options set before.
+  const char* argv[] = {"setxkbmap", "-option", "", "-option", option.c_str(), layout.c_str(), nullptr};
+  if (posix_spawnp(&pid, "setxkbmap", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return false;
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  XSync(m_display, False);
+  // A window manager takes its keys anew on the new layout: keys typed meanwhile would be lost.
+  return !windowManagerRunning() || windowManagerCaughtUp();
+}
+
+bool XDriver::typeOnLayout(const std::vector<std::string>& strokes) {
+  std::unique_ptr<XkbDescRec, void (*)(XkbDescPtr)> map(
+      XkbGetMap(m_display, XkbAllClientInfoMask, XkbUseCoreKbd),
+      [](XkbDescPtr m) { XkbFreeKeyboard(m, 0, True); });
+  if (!map) return false;
+  const std::optional<KeyOnMap> shift = keyGiving(map.get(), XK_Shift_L);
+  const std::optional<KeyOnMap> altGr = keyGiving(map.get(), XK_ISO_Level3_Shift);
+  for (const std::string& stroke : strokes) {
+    const std::optional<KeyOnMap> key = keyGiving(map.get(), keysymOf(stroke));
+    if (!key) {
+      std::fprintf(stderr, "XDriver: no key of the layout types \"%s\"\n", stroke.c_str());
+      return false;
+    }
+    std::vector<KeyCode> codes;
+    if (key->level & 1) codes.push_back(shift ? shift->code : 0);
+    if (key->level & 2) codes.push_back(altGr ? altGr->code : 0);
+    if (std::count(codes.begin(), codes.end(), 0)) return false;
+    codes.push_back(key->code);
+    for (KeyCode c : codes) XTestFakeKeyEvent(m_display, c, True, CurrentTime);
+    for (auto c = codes.rbegin(); c != codes.rend(); ++c)
+      XTestFakeKeyEvent(m_display, *c, False, CurrentTime);
+    if (!delivered(SDL_KEYUP)) return false;
+  }
+  return true;
+}
+
+bool XDriver::numLockOn() {
+  XkbStateRec state{};
+  if (XkbGetState(m_display, XkbUseCoreKbd, &state) != Success) return false;
+  return (state.locked_mods & XkbKeysymToModifiers(m_display, XK_Num_Lock)) != 0;
+}
 
 bool XDriver::type(const std::string& letters) {
   for (char c : letters)

@@ -47,6 +47,16 @@ class XDriver {
   bool chord(const std::vector<std::string>& keys);
   // Letters, digits, blanks and ":", "/", ".".
   bool type(const std::string& letters);
+  // The display's keyboard layout from now on, as `setxkbmap` sets it ("de", "fr", "gb", "us"),
+  // with that option (as "compose:ralt") or none.
+  bool useLayout(const std::string& layout, const std::string& option = "");
+  // Strokes on the keys of the display's present layout, as a person who knows the layout types
+  // them: a stroke of one character (UTF-8) presses the key that types it, with Shift, AltGr or
+  // both for its shift level; any other stroke is a key's X name ("dead_acute", "KP_Home",
+  // "Num_Lock").
+  bool typeOnLayout(const std::vector<std::string>& strokes);
+  // The display's Num Lock is on.
+  bool numLockOn();
   // Holds a key (by its X name) down until it is let go.
   bool press(const std::string& key);
   bool letGo(const std::string& key);

@@ -185,10 +185,11 @@ void pushAndRun(std::vector<SDL_Event> events, Done done) {
   }
 }
 
-SDL_Event keyEvent(Uint32 type, SDL_Keycode sym) {
+SDL_Event keyEvent(Uint32 type, SDL_Keycode sym, Uint16 mod = 0) {
   SDL_Event e{};
   e.type = type;
   e.key.keysym.sym = sym;
+  e.key.keysym.mod = mod;
   return e;
 }
 
@@ -203,6 +204,66 @@ std::string windowText(HWND h) {
   char buf[128] = {};
   GetWindowText(h, buf, sizeof buf);
   return buf;
+}
+
+// A key pressed as SDL gives it: the press, the text the keyboard layout typed with it (if any), the
+// release.
+std::vector<SDL_Event> keyStroke(SDL_Keycode sym, const char* text, Uint16 mod = 0) {
+  std::vector<SDL_Event> events{keyEvent(SDL_KEYDOWN, sym, mod)};
+  if (*text) events.push_back(textEvent(text));
+  events.push_back(keyEvent(SDL_KEYUP, sym, mod));
+  return events;
+}
+
+// A key types what the keyboard layout's text says, not what the same key types on a US keyboard:
+// Shift+7 typing "/" (German), the Q key typing "@" (with AltGr, German), a dead key then "e" typing
+// "é" once. The keypad moves the caret while Num Lock is off (or Shift is held) and types digits
+// while it is on.
+TEST(SdlDisplay, KeysTypeWhatTheKeyboardLayoutSays) {
+  SdlDisplayChosen display;
+  WNDCLASS wc{};
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = "SdlLayoutProbe";
+  ASSERT_TRUE(RegisterClass(&wc));
+  HWND top = CreateWindow("SdlLayoutProbe", "Layouts", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200,
+                          nullptr, nullptr, nullptr, nullptr);
+  HWND field =
+      CreateWindow("Edit", "", WS_CHILD | WS_VISIBLE, 10, 10, 200, 24, top, nullptr, nullptr, nullptr);
+  const auto then = [](std::vector<SDL_Event> a, const std::vector<SDL_Event>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const std::vector<SDL_Event> xy = then(keyStroke(SDLK_x, "x"), keyStroke(SDLK_y, "y"));
+  struct Case {
+    const char* name;
+    std::vector<SDL_Event> events;
+    const char* typed;
+  };
+  const Case cases[] = {
+      {"shifted digit",
+       then(then({keyEvent(SDL_KEYDOWN, SDLK_LSHIFT, KMOD_LSHIFT)}, keyStroke(SDLK_7, "/", KMOD_LSHIFT)),
+            {keyEvent(SDL_KEYUP, SDLK_LSHIFT)}),
+       "/"},
+      {"third level", keyStroke(SDLK_q, "@"), "@"},
+      {"dead key", then(keyStroke(SDLK_UNKNOWN, ""), keyStroke(SDLK_e, "\xC3\xA9")), "\xC3\xA9"},
+      {"keypad with Num Lock on", keyStroke(SDLK_KP_7, "7", KMOD_NUM), "7"},
+      {"keypad Home with Num Lock off", then(xy, keyStroke(SDLK_KP_7, "")), "|xy"},
+      {"keypad Left with Num Lock off", then(xy, keyStroke(SDLK_KP_4, "")), "x|y"},
+      {"keypad Home with Num Lock on and Shift", then(xy, keyStroke(SDLK_KP_7, "", KMOD_NUM | KMOD_LSHIFT)),
+       "|xy"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetWindowText(field, "");
+    SetFocus(field);
+    // A bar typed last shows where the caret was.
+    pushAndRun(then(c.events, keyStroke(SDLK_BACKSLASH, "|", KMOD_LSHIFT)),
+               [&] { return windowText(field).find('|') != std::string::npos; });
+    std::string expected = c.typed;
+    if (expected.find('|') == std::string::npos) expected += '|';
+    EXPECT_EQ(windowText(field), expected);
+  }
+  DestroyWindow(top);
 }
 
 // A key press brings its character both as the key and as text: it is typed once. Text that comes
@@ -525,8 +586,18 @@ INT_PTR CALLBACK breakingProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
 const skarn::res::DialogItem kBreakingItems[] = {
     {"BUTTON", "OK", IDOK, WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 50, 30, 50, 14},
 };
-const skarn::res::Dialog kBreaking{WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 0, 0, 0, 150, 50,
-                                   "Breaking", nullptr, 0, 8, "MS Shell Dlg", kBreakingItems};
+const skarn::res::Dialog kBreaking{WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT,
+                                   0,
+                                   0,
+                                   0,
+                                   150,
+                                   50,
+                                   "Breaking",
+                                   nullptr,
+                                   0,
+                                   8,
+                                   "MS Shell Dlg",
+                                   kBreakingItems};
 
 // The loss is met inside the dialog's closing: the close and its caller's use of the result come
 // first, then the session ends as at a termination signal (the windows asked and told, status 0),
