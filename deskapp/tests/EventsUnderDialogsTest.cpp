@@ -944,6 +944,14 @@ LRESULT CALLBACK NotingAMenuAtDestroy(HWND hwnd, UINT message, WPARAM wParam, LP
   return ::CallWindowProc(g_closingFrameProc, hwnd, message, wParam, lParam);
 }
 
+// A case prints as its name (the structs hold padding, which a byte dump would read).
+void PrintTo(const MenuCase& c, std::ostream* os) {
+  *os << c.name;
+}
+void PrintTo(const CloseCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class CloseUnderAMenuTest : public EventsUnderDialogsTest,
                             public ::testing::WithParamInterface<std::tuple<MenuCase, CloseCase>> {};
 

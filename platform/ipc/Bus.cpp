@@ -1,6 +1,7 @@
 #include "platform/ipc/Bus.h"
 
 #include <errno.h>
+#include <poll.h>
 #include <fcntl.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
@@ -136,6 +137,15 @@ Bus::Impl::~Impl() {
   ::close(m_wake[0]);
   ::close(m_wake[1]);
   ::close(m_epoll);
+}
+
+// The other end of the connection has closed (its process ended), or closes within `waitMs`.
+bool otherEndClosed(int fd, int waitMs) {
+  pollfd p{fd, POLLRDHUP, 0};
+  int n;
+  do n = ::poll(&p, 1, waitMs);
+  while (n < 0 && errno == EINTR);
+  return n > 0 && (p.revents & (POLLRDHUP | POLLHUP)) != 0;
 }
 
 void Bus::Impl::wake() {

@@ -1,7 +1,5 @@
 #include "platform/ipc/BusImpl.h"
 
-#include <poll.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -116,15 +114,6 @@ namespace {
 // How long a frame naming a slot nobody holds waits for its connection's other end to close: a
 // process that ends gives up its slot and closes its connections in one go, in either order.
 constexpr int kEndingPeerWaitMs = 1000;
-
-// The other end of the connection has closed (its process ended), or closes within `waitMs`.
-bool otherEndClosed(int fd, int waitMs) {
-  pollfd p{fd, POLLRDHUP, 0};
-  int n;
-  do n = ::poll(&p, 1, waitMs);
-  while (n < 0 && errno == EINTR);
-  return n > 0 && (p.revents & (POLLRDHUP | POLLHUP)) != 0;
-}
 
 }  // namespace
 

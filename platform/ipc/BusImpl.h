@@ -122,4 +122,7 @@ class Bus::Impl {
   std::thread m_thread;
 };
 
+// The other end of the connection has closed (its process ended), or closes within `waitMs`.
+bool otherEndClosed(int fd, int waitMs);
+
 }  // namespace skarn::ipc
