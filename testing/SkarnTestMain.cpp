@@ -168,6 +168,22 @@ bool setLocalTimeOfDay() {
   return true;
 }
 
+// A run in shuffled order that failed names its seed, and the command that runs the same tests in
+// the same order again (a shard's set of tests comes from its variables).
+void tellTheOrder(const std::vector<std::string>& arguments) {
+  std::string command;
+  for (const char* shard : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX"})
+    if (const char* value = std::getenv(shard)) command += std::string(shard) + "=" + value + " ";
+  for (const std::string& argument : arguments)
+    if (!argument.starts_with("--gtest_random_seed") && !argument.starts_with("--gtest_shuffle"))
+      command += argument + " ";
+  const int seed = ::testing::UnitTest::GetInstance()->random_seed();
+  std::fprintf(stderr,
+               "The tests ran in shuffled order, seed %d. The same order again:\n  %s--gtest_shuffle "
+               "--gtest_random_seed=%d\n",
+               seed, command.c_str(), seed);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,9 +192,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "SKARN_TEST_LOCAL_TIME must be HH:MM\n");
     return 2;
   }
+  const std::vector<std::string> arguments(argv, argv + argc);
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new FreshHomePerTest);
   int result = RUN_ALL_TESTS();
+  if (result != 0 && GTEST_FLAG_GET(shuffle)) tellTheOrder(arguments);
   // What no test owned (started before the first test or between tests) is the program's fault; a
   // program on its way out gets its moment first.
   auto left = LeftProcesses::children();
