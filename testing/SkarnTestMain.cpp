@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Clock.h"
@@ -170,19 +171,29 @@ bool setLocalTimeOfDay() {
 
 // A run in shuffled order that failed names its seed, and the command that runs the same tests in
 // the same order again (a shard's set of tests comes from its variables).
-void tellTheOrder(const std::vector<std::string>& arguments) {
-  std::string command;
-  for (const char* shard : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX"})
-    if (const char* value = std::getenv(shard)) command += std::string(shard) + "=" + value + " ";
-  for (const std::string& argument : arguments)
-    if (!argument.starts_with("--gtest_random_seed") && !argument.starts_with("--gtest_shuffle"))
-      command += argument + " ";
-  const int seed = ::testing::UnitTest::GetInstance()->random_seed();
-  std::fprintf(stderr,
-               "The tests ran in shuffled order, seed %d. The same order again:\n  %s--gtest_shuffle "
-               "--gtest_random_seed=%d\n",
-               seed, command.c_str(), seed);
-}
+class ShuffledOrder : public ::testing::EmptyTestEventListener {
+ public:
+  explicit ShuffledOrder(std::vector<std::string> arguments) : m_arguments(std::move(arguments)) {}
+  // The seed of the iteration that runs: GoogleTest moves on to the next one after it.
+  void OnTestIterationStart(const ::testing::UnitTest& unit, int) override { m_seed = unit.random_seed(); }
+  void OnTestProgramEnd(const ::testing::UnitTest& unit) override {
+    if (unit.Passed() || !GTEST_FLAG_GET(shuffle)) return;
+    std::string command;
+    for (const char* shard : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX"})
+      if (const char* value = std::getenv(shard)) command += std::string(shard) + "=" + value + " ";
+    for (const std::string& argument : m_arguments)
+      if (!argument.starts_with("--gtest_random_seed") && !argument.starts_with("--gtest_shuffle"))
+        command += argument + " ";
+    std::fprintf(stderr,
+                 "The tests ran in shuffled order, seed %d. The same order again:\n  %s--gtest_shuffle "
+                 "--gtest_random_seed=%d\n",
+                 m_seed, command.c_str(), m_seed);
+  }
+
+ private:
+  std::vector<std::string> m_arguments;
+  int m_seed = 0;
+};
 
 }  // namespace
 
@@ -195,8 +206,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv, argv + argc);
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new FreshHomePerTest);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new ShuffledOrder(arguments));
   int result = RUN_ALL_TESTS();
-  if (result != 0 && GTEST_FLAG_GET(shuffle)) tellTheOrder(arguments);
   // What no test owned (started before the first test or between tests) is the program's fault; a
   // program on its way out gets its moment first.
   auto left = LeftProcesses::children();

@@ -2455,6 +2455,16 @@ TEST_F(DateBookTablesTest, RepeatingEventsOfADayOrMoreKeepTheirLengthInEveryView
   skarn::testing::PumpMessages();
   HWND grid = FindByClass(m_frame->GetActiveView()->m_hWnd, "DayWnd");
   ASSERT_NE(grid, nullptr);
+  // Today's parts begin at midnight, above the work day the grid opens at: it is scrolled to its top
+  // a page at a time, as its scroll bar does.
+  HWND bar = FindById(grid, 1669);
+  ASSERT_NE(bar, nullptr);
+  SCROLLINFO scroll{};
+  scroll.cbSize = sizeof scroll;
+  scroll.fMask = SIF_POS;
+  for (int page = 0; page < 24 && ::GetScrollInfo(bar, SB_CTL, &scroll) && scroll.nPos > 0; ++page)
+    ::SendMessage(grid, WM_VSCROLL, SB_PAGEUP, reinterpret_cast<LPARAM>(bar));
+  ASSERT_EQ(scroll.nPos, 0);
   skarn::TextRecorder::start();
   ::InvalidateRect(grid, nullptr, FALSE);
   ::UpdateWindow(grid);
