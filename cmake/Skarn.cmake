@@ -366,6 +366,13 @@ set(SKARN_TEST_ENV "SKARN_HOME=${CMAKE_BINARY_DIR}/test-home")
 # more than most tests do. 1 runs each test in a process of its own, named after the test.
 set(SKARN_TESTS_PER_PROCESS 25 CACHE STRING "Tests CTest runs in one process (1: each test alone)")
 
+# A shard runs its tests in an order of its own each run (GoogleTest's shuffle, seeded from the
+# clock), so a test that holds only after, or only without, another test of its program fails
+# sooner or later in CI, at no cost in time. The test main names the seed when a shuffled run
+# fails, with the command that runs the same order again (GTEST_RANDOM_SEED=<seed> in ctest's
+# environment does the same for the shard). OFF runs the tests in the order of their sources.
+option(SKARN_TEST_SHUFFLE "Shards run their tests in a new order each run" ON)
+
 function(_skarn_test_shards name timeout)
   set(count 0)
   foreach(source IN LISTS ARGN)
@@ -389,8 +396,12 @@ function(_skarn_test_shards name timeout)
     set(limit ${timeout})
   endif()
   math(EXPR last "${shards} - 1")
+  set(order "")
+  if(SKARN_TEST_SHUFFLE)
+    set(order --gtest_shuffle)
+  endif()
   foreach(index RANGE ${last})
-    add_test(NAME ${name}.${index} COMMAND ${name})
+    add_test(NAME ${name}.${index} COMMAND ${name} ${order})
     set_tests_properties(${name}.${index} PROPERTIES TIMEOUT ${limit} ENVIRONMENT
                          "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};${SKARN_TEST_ENV}")
   endforeach()

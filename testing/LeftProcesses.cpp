@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -13,12 +14,12 @@ namespace fs = std::filesystem;
 namespace skarn::testing {
 namespace {
 
-// A file of /proc, empty when it cannot be read (the process may end while it is read, which makes
-// the read fail).
-std::string readWhole(const fs::path& path) {
+// A file of /proc, nothing when it cannot be opened (another user's process, or one gone), empty
+// when the read fails (the process may end while it is read).
+std::optional<std::string> readFile(const fs::path& path) {
   std::string text;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return text;
+  if (fd < 0) return std::nullopt;
   char buffer[4096];
   ssize_t n = 0;
   while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
@@ -26,13 +27,19 @@ std::string readWhole(const fs::path& path) {
   return n < 0 ? std::string() : text;
 }
 
+std::string readWhole(const fs::path& path) {
+  return readFile(path).value_or(std::string());
+}
+
 struct Status {
   char state = '?';
   int parent = 0;
+  bool kernelThread = false;
   std::string name;  // the program's name as the kernel keeps it
 };
 
-// From /proc/<pid>/stat: "pid (name) state ppid ...", where the name may hold blanks and ")".
+// From /proc/<pid>/stat: "pid (name) state ppid pgrp session tty tpgid flags ...", where the name
+// may hold blanks and ")".
 std::optional<Status> statusOf(int pid) {
   const std::string stat = readWhole(fs::path("/proc") / std::to_string(pid) / "stat");
   const size_t close = stat.rfind(')');
@@ -40,7 +47,12 @@ std::optional<Status> statusOf(int pid) {
   Status status;
   if (const size_t open = stat.find('('); open < close) status.name = stat.substr(open + 1, close - open - 1);
   status.state = stat[close + 2];
-  status.parent = std::atoi(stat.c_str() + close + 4);
+  std::istringstream fields(stat.substr(close + 4));
+  long long pgrp = 0, session = 0, tty = 0, tpgid = 0;
+  unsigned long long flags = 0;
+  fields >> status.parent >> pgrp >> session >> tty >> tpgid >> flags;
+  constexpr unsigned long long kKernelThread = 0x00200000;  // PF_KTHREAD
+  status.kernelThread = (flags & kKernelThread) != 0;
   return status;
 }
 
@@ -67,8 +79,27 @@ std::string commandOf(int pid) {
   return command;
 }
 
-std::optional<std::string> homeOf(int pid) {
-  const std::string environment = readWhole(fs::path("/proc") / std::to_string(pid) / "environ");
+// The environment /proc shows of a process: nothing when it cannot be read (another user's, or
+// gone), and empty while a program is between the start of its exec and the setting up of its new
+// memory, when the kernel shows neither its arguments nor its environment (a spawn may have returned
+// already: its starter is let go as soon as the old memory is left). A program in that moment is
+// read again until it shows them, or ends, within `patience`.
+std::optional<std::string> environmentOf(int pid, std::chrono::steady_clock::time_point patience) {
+  const fs::path folder = fs::path("/proc") / std::to_string(pid);
+  while (true) {
+    auto environment = readFile(folder / "environ");
+    if (!environment || !environment->empty() || !readWhole(folder / "cmdline").empty()) return environment;
+    const auto status = statusOf(pid);
+    if (!status || !runningState(*status) || status->kernelThread) return std::nullopt;
+    if (std::chrono::steady_clock::now() >= patience) return environment;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+std::optional<std::string> homeOf(int pid, std::chrono::steady_clock::time_point patience) {
+  const auto read = environmentOf(pid, patience);
+  if (!read) return std::nullopt;
+  const std::string& environment = *read;
   constexpr std::string_view kName = "SKARN_HOME=";
   size_t start = 0;
   while (start < environment.size()) {
@@ -126,8 +157,11 @@ std::vector<LeftProcesses::Process> LeftProcesses::children() {
 }
 
 std::vector<LeftProcesses::Process> LeftProcesses::ofProfile(const fs::path& home) {
-  return running([&home](int pid, const Status&) {
-    const auto theirs = homeOf(pid);
+  // One scan waits at most this long, in all, for programs in the middle of their exec.
+  const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  return running([&home, patience](int pid, const Status& status) {
+    if (status.kernelThread) return false;
+    const auto theirs = homeOf(pid, patience);
     return theirs && !theirs->empty() && inside(*theirs, home);
   });
 }

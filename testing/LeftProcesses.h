@@ -24,7 +24,8 @@ class LeftProcesses {
 
   // The running children of this process.
   static std::vector<Process> children();
-  // The running processes (this one aside) whose SKARN_HOME is `home` or lies inside it.
+  // The running processes (this one aside) whose SKARN_HOME is `home` or lies inside it; a program
+  // caught in the middle of its exec, which shows no environment yet, is read again until it does.
   static std::vector<Process> ofProfile(const std::filesystem::path& home);
   // True while the process runs (not ended, not only waiting to be reaped).
   static bool isRunning(int pid);

@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Clock.h"
@@ -168,6 +169,32 @@ bool setLocalTimeOfDay() {
   return true;
 }
 
+// A run in shuffled order that failed names its seed, and the command that runs the same tests in
+// the same order again (a shard's set of tests comes from its variables).
+class ShuffledOrder : public ::testing::EmptyTestEventListener {
+ public:
+  explicit ShuffledOrder(std::vector<std::string> arguments) : m_arguments(std::move(arguments)) {}
+  // The seed of the iteration that runs: GoogleTest moves on to the next one after it.
+  void OnTestIterationStart(const ::testing::UnitTest& unit, int) override { m_seed = unit.random_seed(); }
+  void OnTestProgramEnd(const ::testing::UnitTest& unit) override {
+    if (unit.Passed() || !GTEST_FLAG_GET(shuffle)) return;
+    std::string command;
+    for (const char* shard : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX"})
+      if (const char* value = std::getenv(shard)) command += std::string(shard) + "=" + value + " ";
+    for (const std::string& argument : m_arguments)
+      if (!argument.starts_with("--gtest_random_seed") && !argument.starts_with("--gtest_shuffle"))
+        command += argument + " ";
+    std::fprintf(stderr,
+                 "The tests ran in shuffled order, seed %d. The same order again:\n  %s--gtest_shuffle "
+                 "--gtest_random_seed=%d\n",
+                 m_seed, command.c_str(), m_seed);
+  }
+
+ private:
+  std::vector<std::string> m_arguments;
+  int m_seed = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,8 +203,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "SKARN_TEST_LOCAL_TIME must be HH:MM\n");
     return 2;
   }
+  const std::vector<std::string> arguments(argv, argv + argc);
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new FreshHomePerTest);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new ShuffledOrder(arguments));
   int result = RUN_ALL_TESTS();
   // What no test owned (started before the first test or between tests) is the program's fault; a
   // program on its way out gets its moment first.

@@ -8,8 +8,13 @@
 #include "sharekit/CTuvoDesktopOptions.h"
 #include "sharekit/HostMessages.h"
 
-short g_nWeekStart = 0;
-int g_nWorkDayBegins = 8;
+namespace {
+constexpr short kDefaultWeekStart = 0;
+constexpr int kDefaultWorkDayBegins = 8;
+}  // namespace
+
+short g_nWeekStart = kDefaultWeekStart;
+int g_nWorkDayBegins = kDefaultWorkDayBegins;
 IEventGrid* g_pActiveGrid = nullptr;
 IEventEdit* g_pEventEdit = nullptr;
 IDateDialogs* g_pDateDialogs = nullptr;
@@ -38,6 +43,11 @@ std::function<void(const CString&)>& invalidDateSink() {
 }
 
 }  // namespace
+
+void ResetCalendarOptions() {
+  g_nWeekStart = kDefaultWeekStart;
+  g_nWorkDayBegins = kDefaultWorkDayBegins;
+}
 
 CTuvoDesktopOptions* GetDesktopOptions() {
   return optionsSource() ? optionsSource()() : nullptr;

@@ -14,6 +14,9 @@ class CTuvoDesktopOptions;
 // Week start (0 Sunday, 1 Monday) and the hour the work day begins (GetHostCalendarOptions).
 extern short g_nWeekStart;
 extern int g_nWorkDayBegins;
+// Both back to their defaults (Sunday, 8 o'clock): each load of the module starts from them, never
+// from what an earlier load in the same process was told.
+void ResetCalendarOptions();
 
 extern IEventGrid* g_pActiveGrid;
 extern IEventEdit* g_pEventEdit;

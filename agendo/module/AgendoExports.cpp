@@ -61,6 +61,7 @@ SKARN_EXPORT_C BOOL InitDLL(CDocTemplate** outTemplate, CWnd* parent, UINT viewI
   auto made = skarn::modules::InitModule<CDateDoc, CDateView>(kTraits, outTemplate, parent, viewId);
   if (!made) return FALSE;
   SetDateDocAndView(made.document, made.view);
+  ResetCalendarOptions();
   GetHostCalendarOptions(&g_nWeekStart, &g_nWorkDayBegins);
   RegisterDateViewClasses();
   RegisterDatePanes();

@@ -1726,6 +1726,22 @@ class DateBookSideListsTest : public ::testing::Test, protected deskapp_test::Ru
   }
 };
 
+// The day pane opens at the hour the work day begins in the desktop's options, which start-up reads
+// before the modules load.
+TEST_F(DateBookSideListsTest, TheDayPaneOpensAtTheHourTheWorkDayBegins) {
+  TUIWriteProfileInt("Agendo", "WorkDayBegins", 6);
+  StartWithTheDayPane({kDateBook});
+  HWND bar = FindById(FindByClass(m_hwnd, "DayWnd"), 1669);
+  ASSERT_NE(bar, nullptr);
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  ASSERT_TRUE(::GetScrollInfo(bar, SB_CTL, &info));
+  const int slot = (info.nMax + 1) / 24;
+  ASSERT_LE(6 * slot, info.nMax + 1 - static_cast<int>(info.nPage)) << "six o'clock can be the top row";
+  EXPECT_EQ(info.nPos, 6 * slot);
+}
+
 // A column a person widened in the side address list is kept when the desktop closes: with the Date
 // Book registered first, as the first use registers it, its day pane writes the list's layout while
 // the Address Book's table is still open.
@@ -2500,6 +2516,16 @@ TEST_F(DateBookTablesTest, RepeatingEventsOfADayOrMoreKeepTheirLengthInEveryView
   skarn::testing::PumpMessages();
   HWND grid = FindByClass(m_frame->GetActiveView()->m_hWnd, "DayWnd");
   ASSERT_NE(grid, nullptr);
+  // Today's parts begin at midnight, above the work day the grid opens at: it is scrolled to its top
+  // a page at a time, as its scroll bar does.
+  HWND bar = FindById(grid, 1669);
+  ASSERT_NE(bar, nullptr);
+  SCROLLINFO scroll{};
+  scroll.cbSize = sizeof scroll;
+  scroll.fMask = SIF_POS;
+  for (int page = 0; page < 24 && ::GetScrollInfo(bar, SB_CTL, &scroll) && scroll.nPos > 0; ++page)
+    ::SendMessage(grid, WM_VSCROLL, SB_PAGEUP, reinterpret_cast<LPARAM>(bar));
+  ASSERT_EQ(scroll.nPos, 0);
   skarn::TextRecorder::start();
   ::InvalidateRect(grid, nullptr, FALSE);
   ::UpdateWindow(grid);

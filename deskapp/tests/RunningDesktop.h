@@ -37,6 +37,9 @@ class RunningDesktop {
     WriteRegistrations(modules);
     ASSERT_TRUE(CFirstUseSetup::Run());
     DeclareDesktopPointerMessages();
+    // The application-wide options are read before the frame is made, as start-up reads them: the
+    // modules take the calendar's settings from them when they load.
+    m_options.LoadAppWideOptions();
     m_frame = new CMainFrame(m_components, m_users, m_options);
     m_components.SetHost(m_frame);
     ASSERT_TRUE(m_frame->CreateFrame());

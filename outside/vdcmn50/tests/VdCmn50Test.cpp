@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "outside/vdcmn50/VdCmn50.h"
 #include "platform/base/ResourceTemplates.h"
 
@@ -76,19 +79,32 @@ Painted paint(CTuvoBitmapButton& button, UINT state) {
   return out;
 }
 
-TEST(VdCmn50, ResourcesJoinTheChainOnce) {
-  CString text;
-  EXPECT_FALSE(AfxLoadString(IDS_VDCMN_ACTION_PROMPT, text));
-  EXPECT_TRUE(InitVdCmnDLL());
-  EXPECT_TRUE(InitVdCmnDLL());
-  ASSERT_TRUE(AfxLoadString(IDS_VDCMN_ACTION_PROMPT, text));
-  EXPECT_NE(-1, text.Find("%s"));
-  for (UINT id : {IDB_VDCMN_NOTHING, IDB_VDCMN_DESKTOP_TO_HANDHELD, IDB_VDCMN_HANDHELD_TO_DESKTOP,
-                  IDB_VDCMN_SYNCHRONISE}) {
-    EXPECT_EQ(VdCmnResourceHandle(), AfxFindResourceHandle(MAKEINTRESOURCE(id), RT_BITMAP)) << id;
-    CBitmap bitmap;
-    EXPECT_TRUE(bitmap.LoadBitmap(id)) << id;
-  }
+// The library's resources join the chain at its first InitVdCmnDLL and stay there for the life of
+// the process, so the chain before it is seen in a process of its own, where no other test has
+// initialised the library.
+TEST(VdCmn50DeathTest, ResourcesJoinTheChainOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        CString text;
+        const bool before = AfxLoadString(IDS_VDCMN_ACTION_PROMPT, text);
+        const bool initialised = InitVdCmnDLL() && InitVdCmnDLL();
+        const bool after = AfxLoadString(IDS_VDCMN_ACTION_PROMPT, text) && text.Find("%s") != -1;
+        int pictures = 0;
+        for (UINT id : {IDB_VDCMN_NOTHING, IDB_VDCMN_DESKTOP_TO_HANDHELD, IDB_VDCMN_HANDHELD_TO_DESKTOP,
+                        IDB_VDCMN_SYNCHRONISE}) {
+          CBitmap bitmap;
+          if (VdCmnResourceHandle() == AfxFindResourceHandle(MAKEINTRESOURCE(id), RT_BITMAP) &&
+              bitmap.LoadBitmap(id))
+            ++pictures;
+        }
+        std::fprintf(stderr, "prompt before: %s; initialised: %s; prompt after: %s; pictures: %d\n",
+                     before ? "found" : "none", initialised ? "yes" : "no", after ? "found" : "none",
+                     pictures);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0),
+      "prompt before: none; initialised: yes; prompt after: found; pictures: 4");
 }
 
 TEST(VdCmn50, BaseDialogRunsModallyWithItsBitmapButton) {

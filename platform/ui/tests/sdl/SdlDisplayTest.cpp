@@ -33,6 +33,27 @@
 
 namespace {
 
+// The SDL display needs an X server: without one (DISPLAY unset, or no server at it) every test of
+// this program is skipped at once, saying why, instead of waiting on a display that never comes.
+// CTest runs the program under xvfb-run.
+class AnXServer : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    const char* name = std::getenv("DISPLAY");
+    Display* x = name && *name ? XOpenDisplay(nullptr) : nullptr;
+    if (x) {
+      XCloseDisplay(x);
+      return;
+    }
+    const std::string why =
+        std::string("No X display: ") +
+        (name && *name ? "no X server answers at DISPLAY=" + std::string(name) : "DISPLAY is not set") +
+        ". The SDL display's tests run on an X server (xvfb-run -a PlatformUISdlTest).";
+    GTEST_SKIP() << why;
+  }
+};
+const auto* const kAnXServer = ::testing::AddGlobalTestEnvironment(new AnXServer);
+
 // The SDL display for one test; the display the test main chose is given back after it.
 class SdlDisplayChosen {
  public:
@@ -617,9 +638,13 @@ TEST(SdlDisplayDeathTest, TheDisplayLostAsADialogClosesEndsTheSessionAfterTheDia
         UpdateWindow(owner);
         if (DialogBoxIndirectParam(nullptr, &kBreaking, owner, breakingProc, 0) == IDOK)
           g_resultAtTheEnd = "stored";
+        // The session ends at the next call that meets the loss; a loss never met ends the run
+        // with status 3 after a while, so the test fails instead of waiting for ever.
         SetTimer(nullptr, 0, 100, nullptr);
         MSG m;
-        while (GetMessage(&m, nullptr, 0, 0) > 0) DispatchMessage(&m);
+        int ticks = 0;
+        while (GetMessage(&m, nullptr, 0, 0) > 0 && !(m.message == WM_TIMER && ++ticks > 200))
+          DispatchMessage(&m);
         std::exit(3);
       },
       ::testing::ExitedWithCode(0), "result at the end: stored");
