@@ -156,26 +156,6 @@ class SheetKeyboardTest : public ::testing::Test, protected deskapp_test::Runnin
     skarn::DialogScript::clear();
   }
 
-  // The Date Book reads the work day's start again from the options of the user now current, as
-  // after a change of the preferences: below that hour (8:00) a time typed without AM or PM is in
-  // the afternoon. At the end of the test the module reads what it read when it was loaded, before
-  // a user was current (no work day), as the tests after this one find it.
-  auto UseTheUsersWorkDay() {
-    EXPECT_EQ(m_options.GetWorkDayBegins(), 8);
-    readCalendarOptions();
-    auto back = [this](void*) {
-      const int users = m_options.GetWorkDayBegins();
-      m_options.SetWorkDayBegins(0);
-      readCalendarOptions();
-      m_options.SetWorkDayBegins(users);
-    };
-    return std::unique_ptr<void, decltype(back)>(this, back);
-  }
-  void readCalendarOptions() {
-    m_frame->SendMessageToDescendants(WM_MODULE_PREFS_CHANGED, 0, 0, TRUE, TRUE);
-    Pump();
-  }
-
   // The Date Book's event with that description within a year of now, or null.
   CComPtr<IDispatch> EventNamed(const std::string& description) {
     CComPtr<IDispatch> app(static_cast<IDesktopApplication2*>(m_frame->GetDesktopApplicationObject()));
@@ -525,7 +505,6 @@ TEST_F(SheetKeyboardTest, ATimeTypedIntoATimeFieldReadsTheSameHoweverTheFieldWas
 // typed in place. Each case, typed into the start and into the end field (the start at 09:00, the end
 // at 10:00), stores the times the table gives; the end follows a start typed over.
 TEST_F(SheetKeyboardTest, TimesTypedOverAPartOfATimeFieldAreStoredAsTyped) {
-  const auto workDay = UseTheUsersWorkDay();
   constexpr int kHour = 0, kMinutes = 3, kHalf = 6;  // where the click lands
   constexpr char kLeft = '<';                        // the Left key
   const struct {
@@ -589,7 +568,6 @@ TEST_F(SheetKeyboardTest, TimesTypedOverAPartOfATimeFieldAreStoredAsTyped) {
 // A time chosen in Select Time, then typed over a part of the start field: the typing starts from
 // the chosen time, and a whole time typed there is read as typed.
 TEST_F(SheetKeyboardTest, ATimeTypedOverAfterSelectTimeIsStoredAsTyped) {
-  const auto workDay = UseTheUsersWorkDay();
   const struct {
     const char* typed;
     const char* stored;
