@@ -47,6 +47,19 @@ std::tm fieldsIn(__int64 time, const char* zone) {
   return fields;
 }
 
+// How far the zone's clock is ahead of GMT at `time`, in seconds.
+__int64 clockOffset(__int64 time, const char* zone) {
+  const std::tm f = fieldsIn(time, zone);
+  const __int64 wall = __int64(agendo::DayNumber(f.tm_year + 1900, f.tm_mon + 1, f.tm_mday)) * 86400 +
+                       f.tm_hour * 3600 + f.tm_min * 60 + f.tm_sec;
+  return wall - time;
+}
+
+// Whether the clocks change between the two instants.
+bool clocksChangeBetween(__int64 from, __int64 to, const char* zone) {
+  return clockOffset(from, zone) != clockOffset(to, zone);
+}
+
 __int64 compose(int year, int month, int day, int hour, int minute, const char* zone) {
   std::tm fields{};
   fields.tm_year = year - 1900;
@@ -380,21 +393,35 @@ void PageGeneral::OnStartTimeChanged() {
   }
   m_editStart.ParseText();
   if (m_editStart.m_nHour < 0 || m_editStart.m_nMinute < 0) return;
+  const __int64 oldStart = m_start;
   const std::tm old = fieldsIn(m_start, zone());
   const std::tm end = fieldsIn(m_end, zone());
   const int days = wholeDays();
   m_start = agendo::ComposeOnDay(m_start, zone(), 0, m_editStart.m_nHour, m_editStart.m_nMinute);
   if (m_bEndEdited) return;
+  const __int64 length = m_end - oldStart;
+  if (clocksChangeBetween(oldStart, m_end, zone()) ||
+      clocksChangeBetween(m_start, m_start + length, zone())) {
+    // The clocks change during the event: it keeps how long it lasts, which its clock times do not
+    // tell (an end that shows earlier than the start is not the next day's).
+    m_end = m_start + length;
+    const std::tm moved = fieldsIn(m_end, zone());
+    showEnd(moved.tm_hour, moved.tm_min);
+    return;
+  }
   const agendo::KeptEnd kept =
       agendo::KeepDuration({old.tm_hour, old.tm_min}, {m_editStart.m_nHour, m_editStart.m_nMinute},
                            {end.tm_hour, end.tm_min}, m_bMultiCategory);
   if (!kept.moves) return;
   m_end = agendo::ComposeOnDay(m_start, zone(), days, kept.end.hour, kept.end.minute);
-  const int shownHour = kept.end.hour % 24;
+  showEnd(kept.end.hour % 24, kept.end.minute);
+}
+
+void PageGeneral::showEnd(int hour, int minute) {
   m_bSuppress = true;
-  m_editEnd.m_bAM = shownHour < 12;
-  m_editEnd.m_bPM = shownHour >= 12;
-  m_editEnd.SetTime(shownHour, kept.end.minute, 1);
+  m_editEnd.m_bAM = hour < 12;
+  m_editEnd.m_bPM = hour >= 12;
+  m_editEnd.SetTime(hour, minute, 1);
   m_bSuppress = false;
 }
 

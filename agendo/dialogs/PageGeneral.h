@@ -78,6 +78,8 @@ class PageGeneral : public CPropertyPage {
   // The whole days the event lasts beyond its start's clock time (1 for 14:00 to 15:00 the next day,
   // 0 for 22:00 to 01:00): a start or end typed keeps them.
   int wholeDays() const;
+  // Shows the end's clock time without reading it back as a typed end.
+  void showEnd(int hour, int minute);
   void dateChanged();
   void notifyDate(__int64 time);
   void drawSeparators(CDC& dc);

@@ -740,6 +740,7 @@ TEST_F(EditSheetDesktopTest, OnTheDaysTheClocksChangeAnEditStoresWhatWasShownAnd
       {false, across, 1, time, current}, {false, before, -1, date, current},
       {false, across, -1, date, all},    {false, after, 0, text, future},
       {true, after, 1, date, future},    {false, across, 0, date, current},
+      {false, across, 0, time, current},
   };
   const fs::path file = File("Agendo/date.dat");
   const FixedClock clock(1796904000000);  // 2026-12-10 12:00 GMT
@@ -748,6 +749,12 @@ TEST_F(EditSheetDesktopTest, OnTheDaysTheClocksChangeAnEditStoresWhatWasShownAnd
     skarn::testing::ScopedEnv tz("SKARN_TZ", day.zone);
     ::SendMessage(m_frame->GetActiveView()->m_hWnd, WM_TIMECHANGE, 0, 0);
     for (const Edit& e : edits) {
+      // The start typed on the change day itself is an hour after the series' clock: on a day the
+      // clocks go forward that is the time the sheet already shows, a change of nothing.
+      const bool typedAsShown =
+          e.change == time && e.edited == 0 && !e.overnight &&
+          OccurrenceStart(day.day, day.clock, day.zone) == OccurrenceStart(day.day, day.clock + 60, day.zone);
+      if (typedAsShown) continue;
       const ClockCase c{
           day.zone, day.day, e.overnight ? 23 * 60 : day.clock, e.overnight ? 240 : 30, e.span, e.edited,
           e.change, e.scope};
