@@ -251,6 +251,17 @@ Stored Series(const SeriesCase& c) {
   return OnItsDay(s);
 }
 
+// The part of a series a split with Future leaves before the occurrence shown: it ends the day
+// before and keeps the exceptions before it.
+Stored PastOfASplit(const Stored& before, int64_t shown) {
+  Stored past = before;
+  past.endDay = shown - 1;
+  past.exceptions.clear();
+  for (int64_t e : before.exceptions)
+    if (e < shown) past.exceptions.insert(e);
+  return past;
+}
+
 // What the edit leaves: the occurrence chosen, edited for itself, for the future or for all.
 std::multiset<std::string> Expected(const SeriesCase& c) {
   const std::vector<int64_t> days = Occurrences(c.rule);
@@ -298,14 +309,7 @@ std::multiset<std::string> Expected(const SeriesCase& c) {
   // A rule other than daily that would end on its first day makes a plain event.
   if (changed.rule != Rule::daily && changed.endDay <= changed.day) changed.repeats = false;
   out.insert(OnItsDay(changed).Text());
-  if (scope == Scope::future) {
-    Stored past = before;
-    past.endDay = shown - 1;
-    past.exceptions.clear();
-    for (int64_t e : before.exceptions)
-      if (e < shown) past.exceptions.insert(e);
-    out.insert(past.Text());
-  }
+  if (scope == Scope::future) out.insert(PastOfASplit(before, shown).Text());
   return out;
 }
 
@@ -696,14 +700,7 @@ std::multiset<std::string> Expected(const ClockCase& c) {
   for (int64_t e : before.exceptions)
     if (e >= from) changed.exceptions.insert(e + moved);
   out.insert(changed.Text());
-  if (scope == Scope::future) {
-    Stored past = before;
-    past.endDay = shown - 1;
-    past.exceptions.clear();
-    for (int64_t e : before.exceptions)
-      if (e < shown) past.exceptions.insert(e);
-    out.insert(past.Text());
-  }
+  if (scope == Scope::future) out.insert(PastOfASplit(before, shown).Text());
   return out;
 }
 
