@@ -36,8 +36,10 @@ DWORD currentThreadId() {
 }
 
 WindowManager& WindowManager::get() {
-  static WindowManager manager;
-  return manager;
+  // Never taken down: a thread can outlive the start of the process's exit (a server's worker, a
+  // thread's own end that gives up its queue) and still reach its windows and queue.
+  static WindowManager* const manager = new WindowManager;
+  return *manager;
 }
 
 WindowManager::WindowManager() {
