@@ -12,6 +12,7 @@
 #include "agendo/dialogs/EventTimes.h"
 #include "agendo/module/AgendoResource.h"
 #include "agendo/module/DateTimeZones.h"
+#include "outside/tabula/Zone.h"
 #include "outside/tuvoui/CTuvoUIDatePicker.h"
 #include "outside/tuvoutility/ZoneTime.h"
 #include "platform/ui/DateTimePicker.h"
@@ -47,17 +48,10 @@ std::tm fieldsIn(__int64 time, const char* zone) {
   return fields;
 }
 
-// How far the zone's clock is ahead of GMT at `time`, in seconds.
-__int64 clockOffset(__int64 time, const char* zone) {
-  const std::tm f = fieldsIn(time, zone);
-  const __int64 wall = __int64(agendo::DayNumber(f.tm_year + 1900, f.tm_mon + 1, f.tm_mday)) * 86400 +
-                       f.tm_hour * 3600 + f.tm_min * 60 + f.tm_sec;
-  return wall - time;
-}
-
 // Whether the clocks change between the two instants.
 bool clocksChangeBetween(__int64 from, __int64 to, const char* zone) {
-  return clockOffset(from, zone) != clockOffset(to, zone);
+  const auto clock = skarn::tabula::Zone::named(zone);
+  return clock->toWall(from) - from != clock->toWall(to) - to;
 }
 
 __int64 compose(int year, int month, int day, int hour, int minute, const char* zone) {
