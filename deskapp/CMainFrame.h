@@ -272,9 +272,14 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   BOOL IsCurrentUserGone();
   // WM_CLOSE while the synchronisation manager reports a run; FALSE keeps the frame open.
   BOOL CloseDuringRun();
-  void ApplyPrivacy(BOOL show, BOOL mask, WPARAM change);
+  // `had`: the window that had the keyboard when the command came, which has it again after.
+  void ApplyPrivacy(BOOL show, BOOL mask, WPARAM change, HWND had);
   BOOL ConfirmHidingPrivate();
   void FocusActiveView();
+  // The keyboard back to a control of the frame that had it before a dialog or a change of what the
+  // modules show; when that control is gone, hidden or disabled, the control that has it now keeps
+  // it, else the active view takes it.
+  void GiveFocusBack(HWND had);
   // Saves, then asks the synchronisation manager to open its user set-up (beeps during a run).
   void EditUsers();
   // Starts the manager ("Core" "QuindlePath") unless it runs, with progress under `statusText`.

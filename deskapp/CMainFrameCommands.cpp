@@ -54,7 +54,7 @@ HelpLink ReadHelpLink(int n) {
 
 // ---- Private records -----------------------------------------------------------------------------
 
-void CMainFrame::ApplyPrivacy(BOOL show, BOOL mask, WPARAM change) {
+void CMainFrame::ApplyPrivacy(BOOL show, BOOL mask, WPARAM change, HWND had) {
   CWaitCursor wait;
   m_options.SetShowingPrivate(show);
   m_options.SetMaskingPrivate(mask);
@@ -63,7 +63,7 @@ void CMainFrame::ApplyPrivacy(BOOL show, BOOL mask, WPARAM change) {
   SendMessageToDescendants(WM_MODULE_PRIVACY_CHANGED, change, 0, FALSE);
   // The object model's states: 1 hidden, 2 masked, 3 shown.
   if (m_pApplication) m_pApplication->RaisePrivacyStateChange(!show ? 1 : mask ? 2 : 3);
-  FocusActiveView();
+  GiveFocusBack(had);
 }
 
 BOOL CMainFrame::ConfirmHidingPrivate() {
@@ -75,20 +75,23 @@ void CMainFrame::OnShowPrivate() {
   if (m_options.IsShowingPrivate() && !m_options.IsMaskingPrivate()) return;
   CUser* user = GetCurrentUser();
   if (!user) return;
+  HWND had = ::GetFocus();
   if (user->HasPassword() && !PromptForPassword(this, 0, user)) return;
-  ApplyPrivacy(TRUE, FALSE, MODULE_PRIVACY_SHOW);
+  ApplyPrivacy(TRUE, FALSE, MODULE_PRIVACY_SHOW, had);
 }
 
 void CMainFrame::OnMaskPrivate() {
   if (m_options.IsShowingPrivate() && m_options.IsMaskingPrivate()) return;
+  HWND had = ::GetFocus();
   if (!ConfirmHidingPrivate()) return;
-  ApplyPrivacy(TRUE, TRUE, MODULE_PRIVACY_MASK);
+  ApplyPrivacy(TRUE, TRUE, MODULE_PRIVACY_MASK, had);
 }
 
 void CMainFrame::OnHidePrivate() {
   if (!m_options.IsShowingPrivate()) return;
+  HWND had = ::GetFocus();
   if (!ConfirmHidingPrivate()) return;
-  ApplyPrivacy(FALSE, FALSE, MODULE_PRIVACY_HIDE);
+  ApplyPrivacy(FALSE, FALSE, MODULE_PRIVACY_HIDE, had);
 }
 
 void CMainFrame::OnUpdatePrivacy(CCmdUI* pCmdUI) {
@@ -111,6 +114,19 @@ void CMainFrame::FocusActiveView() {
     if (view->GetSafeHwnd()) view->SetFocus();
 }
 
+void CMainFrame::GiveFocusBack(HWND had) {
+  auto takes = [this](HWND control) {
+    return control && ::IsWindow(control) && ::IsChild(m_hWnd, control) && ::IsWindowVisible(control) &&
+           ::IsWindowEnabled(control);
+  };
+  // A module that made its controls again gave the keyboard to the one in the old one's place.
+  if (!takes(had)) had = ::GetFocus();
+  if (takes(had))
+    ::SetFocus(had);
+  else
+    FocusActiveView();
+}
+
 // ---- Preferences -----------------------------------------------------------------------------------
 
 void CMainFrame::OnPreferences() {
@@ -122,6 +138,7 @@ void CMainFrame::OnPreferences() {
   auto* module = dynamic_cast<CComponentDLL*>(m_pActiveComponent);
   CPropertyPage* page = nullptr;
   if (!module || IsArchiveOpen() || !module->LoadPropertyPage(&page) || !page) return;
+  HWND had = ::GetFocus();
   CString title;
   AfxLoadString(IDS_PREFERENCES_TITLE, title);
   CPropertySheet sheet(title, this);
@@ -133,6 +150,7 @@ void CMainFrame::OnPreferences() {
       view->SendMessage(WM_MODULE_PREFS_CHANGED, 0, 0);
   }
   delete page;
+  GiveFocusBack(had);
 }
 
 void CMainFrame::OnUpdatePreferences(CCmdUI* pCmdUI) {
@@ -328,6 +346,7 @@ void CMainFrame::OnUpdateOptions(CCmdUI* pCmdUI) {
 
 void CMainFrame::OnOptions() {
   if (m_archive.IsOpen()) return;
+  HWND had = ::GetFocus();
   COptionsSheet sheet(m_options, m_components, GetCurrentUser());
   sheet.m_tools.m_bringUpExtension = [this](CComponentExt* extension) {
     m_users.BringUpExtension(extension);
@@ -338,7 +357,7 @@ void CMainFrame::OnOptions() {
     if (m_pApplication) m_pApplication->RaiseApplicationOptionChange(0);
     ArmAutoSave();
   }
-  if (CView* view = GetActiveView()) view->SetFocus();
+  GiveFocusBack(had);
 }
 
 // Ctrl+C, Ctrl+X, Ctrl+V and Ctrl+Z pressed in a text field are the field's own: they come before

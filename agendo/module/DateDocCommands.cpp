@@ -103,7 +103,10 @@ void CDateDoc::OnFileImport() {
 
 void CDateDoc::OnFileExport() {
   if (!m_pDateTable) return;
-  UpdateAllViews(nullptr, DATE_HINT_COMMIT_EDITS);
+  // What was typed into the selected event is stored with the others; the grid keeps it selected,
+  // for Enter to open after the export.
+  if (CDateView* view = dateViewOf(this))
+    if (CDateEvent* event = view->GetSelectedEvent()) event->CommitEditText();
   const BOOL withPrivate = showingPrivate();
   if (!withPrivate) {
     CWnd* main = AfxGetMainWnd();

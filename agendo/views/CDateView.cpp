@@ -517,17 +517,32 @@ LRESULT CDateView::OnOptionsChanged(WPARAM, LPARAM) {
   return 0;
 }
 
+// The control of the window (at any depth) with that id; null when there is none.
+static HWND descendantWithId(HWND parent, int id) {
+  for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (::GetDlgCtrlID(child) == id) return child;
+    if (HWND inner = descendantWithId(child, id)) return inner;
+  }
+  return nullptr;
+}
+
+// The pane is made again with the new settings; the control of the pane that had the keyboard has
+// it again in the new one.
 LRESULT CDateView::OnPrefsChanged(WPARAM, LPARAM) {
   GetHostCalendarOptions(&g_nWeekStart, &g_nWorkDayBegins);
   auto& fonts = viewFonts();
   if (fonts[0]) ::DeleteObject(fonts[0]);
   fonts[0] = makeSmallFont();
   if (m_pPane) {
+    const HWND focus = ::GetFocus();
+    const int focusId = focus && ::IsChild(m_pPane->m_hWnd, focus) ? ::GetDlgCtrlID(focus) : 0;
     const int key = m_nViewKey;
     CDatePane* old = m_pPane;
     m_pPane = nullptr;
     old->DestroyWindow();
     ShowPane(key - kDateViewDay);
+    if (HWND again = focusId && m_pPane ? descendantWithId(m_pPane->m_hWnd, focusId) : nullptr)
+      ::SetFocus(again);
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "agendo/views/CEventEdit.h"
 
 #include "agendo/views/CDateView.h"
+#include "agendo/views/CEventGrid.h"
 #include "agendo/views/GridMenus.h"
 #include "outside/tuvoui/ThemeFunctions.h"
 
@@ -12,6 +13,7 @@ ON_WM_GETDLGCODE()
 ON_WM_KEYDOWN()
 ON_WM_CHAR()
 ON_WM_KILLFOCUS()
+ON_WM_LBUTTONDOWN()
 ON_WM_RBUTTONUP()
 END_MESSAGE_MAP()
 
@@ -84,4 +86,14 @@ void CEventEdit::OnRButtonUp(UINT, CPoint point) {
   if (!owner) owner = GetTopLevelParent();
   menu.TrackPopupMenu(TPM_CENTERALIGN | TPM_LEFTBUTTON, point.x, point.y, owner);
   m_lastContextPoint = point;
+}
+
+// The second press of a double click whose first opened the edit on the selected event belongs to
+// the event's box, as in the week's narrow boxes most of a box is its text: the sheet opens.
+void CEventEdit::OnLButtonDown(UINT nFlags, CPoint point) {
+  auto* grid = dynamic_cast<CEventGrid*>(GetParent());
+  CPoint inGrid = point;
+  if (grid) MapWindowPoints(grid, &inGrid, 1);
+  if (grid && grid->OpenSheetOnSecondClick(inGrid, GetMessageTime())) return;
+  CTuvoEdit::OnLButtonDown(nFlags, point);
 }

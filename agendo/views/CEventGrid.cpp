@@ -487,10 +487,10 @@ CDateEvent* CEventGrid::eventAt(POINT point, int* hit) const {
 }
 
 void CEventGrid::OnLButtonDown(UINT, CPoint point) {
-  m_dragged = FALSE;
-  m_editWasOpen = FALSE;
+  m_dragged = m_editWasOpen = FALSE;
   m_pressed = TRUE;
   m_pressPoint = point;
+  m_pressTime = GetMessageTime();
   m_clickedSlotColumn = -1;
   if (::GetFocus() != m_hWnd && !(g_pEventEdit && g_pEventEdit->IsVisible())) SetFocus();
   closeToolTip();
@@ -588,8 +588,7 @@ void CEventGrid::notifySelection() {
 void CEventGrid::OnLButtonUp(UINT, CPoint point) {
   if (!m_pressed) return;
   m_pressed = FALSE;
-  if (m_selected && g_pEventEdit && g_pEventEdit->IsVisible()) return;
-  if (m_dragged) return;
+  if (m_dragged || (m_selected && g_pEventEdit && g_pEventEdit->IsVisible())) return;
   int hit = -1;
   CDateEvent* event = eventAt(point, &hit);
   if (!event) return;
@@ -600,6 +599,7 @@ void CEventGrid::OnLButtonUp(UINT, CPoint point) {
   }
   const BOOL again = event == m_selected && hit != eHitBox && !(m_maskPrivate && event->IsPrivate());
   SelectEvent(event, again ? kSelectMark | kSelectRedraw | kSelectEdit : kSelectMark | kSelectRedraw);
+  m_editOpenedByClick = again;
 }
 
 void CEventGrid::OnLButtonDblClk(UINT, CPoint point) {

@@ -93,6 +93,10 @@ class CEventGrid : public CWnd,
   // Opens the event sheet on the selected event (start page: -1 General, 2 Note, 3 Repeat) and
   // reloads when something changed.
   void EditSelectedEvent(int startPage) override;
+  // A press on the in-place edit (at a point of the grid) that the click just before opened: with
+  // that click it is a double click on the selected event, which opens its sheet. FALSE when the
+  // press is the edit's own.
+  BOOL OpenSheetOnSecondClick(POINT point, DWORD time);
   // Asks for the selected event's categories in the category dialog and stores them.
   void ChangeCategory();
   // Changes the hour height by twice the step, within twice the limit (6809: 4, 100; 6810: -4, 8).
@@ -297,6 +301,8 @@ class CEventGrid : public CWnd,
   CDateEvent* m_pressedEvent = nullptr;
   int m_pressedHit = -1;
   POINT m_pressPoint{};
+  DWORD m_pressTime = 0;             // of the last press
+  BOOL m_editOpenedByClick = FALSE;  // the last click on the selected event opened the edit
   // An empty slot whose click only ended another event's selection: typing next begins the new
   // event there (column index, -1 for none; the point and the scroll position of the click).
   int m_clickedSlotColumn = -1;

@@ -1,5 +1,8 @@
 // The grid's selection of a named record (find and go-to) and of the next and previous event, its
 // Edit Event and Change Category commands and the privacy flags the view hands down.
+#include <cstdlib>
+#include <utility>
+
 #include "agendo/data/CDateEvent.h"
 #include "agendo/data/EventSheetEdit.h"
 #include "agendo/views/CDatePane.h"
@@ -56,6 +59,16 @@ CDateEvent* CEventGrid::findRecordEvent(DWORD recordId, BOOL repeating) const {
       if (!first) first = event;
     }
   return first;
+}
+
+BOOL CEventGrid::OpenSheetOnSecondClick(POINT point, DWORD time) {
+  if (!std::exchange(m_editOpenedByClick, FALSE) || !m_selected ||
+      time - m_pressTime > GetDoubleClickTime() ||
+      std::abs(point.x - m_pressPoint.x) > GetSystemMetrics(SM_CXDOUBLECLK) / 2 ||
+      std::abs(point.y - m_pressPoint.y) > GetSystemMetrics(SM_CYDOUBLECLK) / 2)
+    return FALSE;
+  EditSelectedEvent(-1);
+  return TRUE;
 }
 
 void CEventGrid::EditSelectedEvent(int startPage) {

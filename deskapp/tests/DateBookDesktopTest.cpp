@@ -1048,7 +1048,10 @@ TEST_F(DateBookDesktopTest, AClickOrADoubleClickOnAnEventDoesNotMoveIt) {
         skarn::Headless::moveMouse(at.x, at.y);
         skarn::Headless::mouseUp();
       },
-      [&] { skarn::Headless::doubleClick(at.x, at.y); },
+      [&] {  // the sheet it may open closed
+        skarn::DialogScript::expect({"Edit Event", nullptr, IDCANCEL});
+        skarn::Headless::doubleClick(at.x, at.y);
+      },
       [&] {  // dragged a little way and back before the release
         skarn::Headless::moveMouse(at.x, at.y);
         skarn::Headless::mouseDown();
@@ -1060,6 +1063,7 @@ TEST_F(DateBookDesktopTest, AClickOrADoubleClickOnAnEventDoesNotMoveIt) {
   for (const auto& click : clicks) {
     click();
     PumpAsTheProgram();
+    skarn::DialogScript::clear();
     skarn::Headless::pressKey(VK_ESCAPE);  // ends an edit the click opened
     PumpAsTheProgram();
     EXPECT_EQ(skarn::testing::Long(Get(call, "StartTime")), start);
@@ -1069,29 +1073,41 @@ TEST_F(DateBookDesktopTest, AClickOrADoubleClickOnAnEventDoesNotMoveIt) {
 }
 
 // A double click on an event opens its sheet in the day grid and in the week grid alike, on its
-// text as on the rest of its box (a narrow box of the week is mostly text).
+// text as on the rest of its box (a narrow box of the week is mostly text), the event selected
+// before or not: the first click on a selected event opens its text for typing, and the second
+// opens the sheet all the same.
 TEST_F(DateBookDesktopTest, ADoubleClickOnAnEventOpensItsSheetInEveryGrid) {
   AddEventToday(m_pim, 9, 10, "Call");
   std::vector<std::string> opened;
-  for (const LONG viewKey : {kDayView, kWeekView}) {
-    const std::string name = viewKey == kDayView ? "day" : "week";
-    SCOPED_TRACE(name);
-    ShowPane(viewKey == kDayView ? kWeekView : kDayView);  // the pane is made again, with the event
-    HWND grid = ShowPane(viewKey);
-    ASSERT_NE(grid, nullptr);
-    POINT at{};
-    ASSERT_TRUE(ScrolledIntoView(grid, "Call", &at)) << "the event is drawn";
-    skarn::DialogScript::expect(
-        {"Edit Event",
-         [&](HWND sheet) { opened.push_back(name + ": " + TextOf(FindById(sheet, kSheetDescription))); },
-         IDCANCEL});
-    skarn::Headless::doubleClick(at.x, at.y);
-    PumpAsTheProgram();
-    skarn::DialogScript::clear();
-    skarn::Headless::pressKey(VK_ESCAPE);  // ends an edit in place, were one open
-    PumpAsTheProgram();
-  }
-  EXPECT_EQ(opened, (std::vector<std::string>{"day: Call", "week: Call"}));
+  for (const bool selectedBefore : {false, true})
+    for (const LONG viewKey : {kDayView, kWeekView}) {
+      const std::string name =
+          std::string(viewKey == kDayView ? "day" : "week") + (selectedBefore ? ", selected" : "");
+      SCOPED_TRACE(name);
+      ShowPane(viewKey == kDayView ? kWeekView : kDayView);  // the pane is made again, with the event
+      HWND grid = ShowPane(viewKey);
+      ASSERT_NE(grid, nullptr);
+      POINT at{};
+      ASSERT_TRUE(ScrolledIntoView(grid, "Call", &at)) << "the event is drawn";
+      if (selectedBefore) {
+        ::SetFocus(grid);
+        skarn::Headless::pressKey(VK_TAB);     // the first event
+        skarn::Headless::pressKey(VK_ESCAPE);  // its description not open for typing
+        PumpAsTheProgram();
+        ASSERT_EQ(Selected(), "Call");
+      }
+      skarn::DialogScript::expect(
+          {"Edit Event",
+           [&](HWND sheet) { opened.push_back(name + ": " + TextOf(FindById(sheet, kSheetDescription))); },
+           IDCANCEL});
+      skarn::Headless::doubleClick(at.x, at.y);
+      PumpAsTheProgram();
+      skarn::DialogScript::clear();
+      skarn::Headless::pressKey(VK_ESCAPE);  // ends an edit in place, were one open
+      PumpAsTheProgram();
+    }
+  EXPECT_EQ(opened, (std::vector<std::string>{"day: Call", "week: Call", "day, selected: Call",
+                                              "week, selected: Call"}));
 }
 
 // File > Export vCal leaves the grid's event selected: a second export right after it writes the

@@ -11,6 +11,7 @@
 
 #include "deskapp/AboutResource.h"
 #include "deskapp/DeskAppResource.h"
+#include "deskapp/OptionsSheetResource.h"
 #include "deskapp/tests/RunningDesktop.h"
 #include "outside/tabula50/CAddrTable.h"
 #include "outside/tabula50/TabulaGlue.h"
@@ -37,6 +38,7 @@ using skarn::Headless;
 
 constexpr int kLookup = 1091, kAddressList = 24110, kLastName = 24120, kMemoText = 24211;
 constexpr int kToDoList = 9023, kEventDescription = 6017, kSideAddressList = 6153;
+constexpr int kFirstName = 24121, kCompany = 24122, kAddressNew = 24130, kAddressSave = 24131;
 constexpr UINT kDateImport = 6690, kDateExport = 6691, kDatePurge = 6685;
 constexpr UINT kToDoImport = 9152, kToDoPurge = 9164, kPageSetup = 0xE106;
 
@@ -252,6 +254,172 @@ TEST_F(MainWindowKeyboardTest, TheKeyboardComesBackToTheControlThatHadItWhenADia
       wrong.push_back(std::string(c.dialog) + ": " + NameOf(had) + " had it, " + NameOf(::GetFocus()) +
                       " has it");
   }
+  EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
+}
+
+// The control that had the keyboard has it again after Options (OK or Cancel), the private
+// records' question (OK or Cancel), the password-free Show and a module's Preferences, in every
+// module: none of them hands the keys to the view's first control (a list's type-ahead there would
+// change the selection).
+TEST_F(MainWindowKeyboardTest, TheKeyboardStaysWithTheFieldAfterOptionsPrivacyAndPreferences) {
+  constexpr const char* kQuestion = "All records marked private";
+  const struct {
+    const char* name;
+    UINT before;  // a command that sets the privacy the case starts from, its question answered OK
+    UINT command;
+    const char* dialog;  // null: the command shows none
+    int button;
+    bool modulesWithPreferences;
+  } dialogs[] = {
+      {"Options OK", 0, ID_TOOLS_OPTIONS, "Options", IDOK, false},
+      {"Options Cancel", 0, ID_TOOLS_OPTIONS, "Options", IDCANCEL, false},
+      {"Hide private OK", ID_SHOW_PRIVATE, ID_HIDE_PRIVATE, kQuestion, IDOK, false},
+      {"Hide private Cancel", ID_SHOW_PRIVATE, ID_HIDE_PRIVATE, kQuestion, IDCANCEL, false},
+      {"Mask private OK", ID_SHOW_PRIVATE, ID_MASK_PRIVATE, kQuestion, IDOK, false},
+      {"Show private", ID_HIDE_PRIVATE, ID_SHOW_PRIVATE, nullptr, 0, false},
+      {"Preferences OK", 0, ID_PREFERENCES, "Preferences", IDOK, true},
+      {"Preferences Cancel", 0, ID_PREFERENCES, "Preferences", IDCANCEL, true},
+  };
+  auto grid = [this] { return VisibleChildOfClass(m_hwnd, "DayWnd"); };
+  const struct {
+    const char* name;
+    DWORD module;
+    std::function<HWND()> control;
+    bool hasPreferences;
+  } fields[] = {
+      {"address last name", DESKTOP_CREATOR_ADDRESS, [this] { return Visible(kLastName); }, false},
+      {"address list", DESKTOP_CREATOR_ADDRESS, [this] { return Visible(kAddressList); }, false},
+      {"address look up", DESKTOP_CREATOR_ADDRESS, [this] { return Visible(kLookup); }, false},
+      {"memo text", DESKTOP_CREATOR_MEMO, [this] { return Visible(kMemoText); }, false},
+      {"to do list", DESKTOP_CREATOR_TODO, [this] { return Visible(kToDoList); }, true},
+      {"date grid", DESKTOP_CREATOR_DATE, grid, true},
+      {"date look up", DESKTOP_CREATOR_DATE, [this] { return Visible(kLookup); }, true},
+  };
+  ChooseBeaWithAddresses({"Okafor", "Smith", "Tanaka"});
+  std::vector<std::string> wrong;
+  for (const auto& f : fields)
+    for (const auto& d : dialogs) {
+      if (d.modulesWithPreferences && !f.hasPreferences) continue;
+      const std::string name = std::string(d.name) + " in the " + f.name;
+      SCOPED_TRACE(name);
+      Show(f.module);
+      if (d.before) {
+        DialogScript::expect({kQuestion, nullptr, IDOK});
+        m_frame->SendMessage(WM_COMMAND, d.before, 0);
+        PumpAsTheProgram();
+        DialogScript::clear();
+      }
+      HWND control = f.control();
+      ASSERT_NE(control, nullptr);
+      ::SetFocus(control);
+      PumpAsTheProgram();
+      HWND had = ::GetFocus();
+      ASSERT_TRUE(had == control || ::IsChild(control, had)) << NameOf(had);
+      const std::string hadName = NameOf(had);
+      bool opened = false;
+      if (d.dialog) DialogScript::expect({d.dialog, [&opened](HWND) { opened = true; }, d.button});
+      std::vector<std::string> unexpected;
+      DialogScript::expect({"", [&](HWND box) { unexpected.push_back(WindowTextOf(box)); }, IDCANCEL});
+      m_frame->PostMessage(WM_COMMAND, d.command, 0);
+      PumpAsTheProgram();
+      DialogScript::clear();
+      EXPECT_TRUE(opened || !d.dialog);
+      EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
+      // A control the module made again in its place counts as the same.
+      if (NameOf(::GetFocus()) != hadName) wrong.push_back(name + ": " + NameOf(::GetFocus()) + " has it");
+    }
+  EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
+}
+
+// File > Export, cancelled or carried out, leaves the grid's event selected: Enter opens it then.
+TEST_F(MainWindowKeyboardTest, ExportKeepsTheGridsSelectedEvent) {
+  Show(DESKTOP_CREATOR_DATE);
+  HWND grid = VisibleChildOfClass(m_hwnd, "DayWnd");
+  ASSERT_NE(grid, nullptr);
+  ::SetFocus(grid);
+  DialogScript::expect({"New Event", nullptr, IDOK});
+  Headless::typeText("S");  // a new event's description, in its sheet
+  PumpAsTheProgram();
+  ASSERT_EQ(DialogScript::pending(), 0u);
+  const std::string path = (skarn::testing::TestHome::current()->driveC() / "standup.tvd").string();
+  const struct {
+    const char* name;
+    std::vector<DialogScript::Step> steps;
+  } cases[] = {
+      {"cancelled", {{"Export", nullptr, IDCANCEL}}},
+      {"carried out",
+       {{"Export", [&path](HWND dialog) { ::SetDlgItemText(dialog, edt1, path.c_str()); }, IDOK},
+        {"", nullptr, IDOK}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const DialogScript::Step& step : c.steps) DialogScript::expect(step);
+    std::vector<std::string> unexpected;
+    DialogScript::expect({"", [&](HWND box) { unexpected.push_back(WindowTextOf(box)); }, IDCANCEL});
+    m_frame->PostMessage(WM_COMMAND, kDateExport, 0);
+    PumpAsTheProgram();
+    DialogScript::clear();
+    EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
+    std::string opened = "(nothing)";
+    DialogScript::expect(
+        {"Edit Event",
+         [&opened](HWND sheet) { opened = WindowTextOf(VisibleChild(sheet, kEventDescription)); }, IDCANCEL});
+    ::SetFocus(grid);
+    Headless::pressKey(VK_RETURN);
+    PumpAsTheProgram();
+    DialogScript::clear();
+    EXPECT_EQ(opened, "S");
+  }
+  EXPECT_TRUE(fs::exists(path));
+}
+
+// A dead key pressed or a Compose sequence begun does not reach the field or record the keyboard
+// goes to next: after Tab, a click on another field, Save, New or another record, "P6" typed is
+// "P6".
+TEST_F(MainWindowKeyboardTest, AnUnfinishedCompositionEndsWhenTheFocusMoves) {
+  ChooseBeaWithAddresses({"Okafor", "Smith"});
+  Show(DESKTOP_CREATOR_ADDRESS);
+  auto click = [this](int id) {
+    ClickCentre(Visible(id));
+    PumpAsTheProgram();
+  };
+  const struct {
+    const char* name;
+    const char* held;
+  } compositions[] = {{"dead acute", "\xC2\xB4"}, {"Compose and a quote", "\""}};
+  const struct {
+    const char* name;
+    std::function<void()> move;
+  } moves[] = {
+      {"Tab", [] { Headless::pressKey(VK_TAB); }},
+      {"a click on another field", [&] { click(kCompany); }},
+      {"Save", [&] { click(kAddressSave); }},
+      {"New", [&] { click(kAddressNew); }},
+      {"another record", [&] { click(kAddressList); }},
+  };
+  std::vector<std::string> wrong;
+  for (const auto& c : compositions)
+    for (const auto& m : moves) {
+      const std::string name = std::string(c.name) + ", then " + m.name;
+      SCOPED_TRACE(name);
+      click(kLastName);
+      ASSERT_EQ(::GetFocus(), Visible(kLastName));
+      Headless::holdComposition(c.held);
+      m.move();
+      PumpAsTheProgram();
+      // The keyboard in a text field of the editor, cleared: where it went, or the first name.
+      HWND field = ::GetFocus();
+      char cls[32] = {};
+      ::GetClassName(field, cls, sizeof cls);
+      if (std::string(cls) != "Edit" || !::IsChild(m_hwnd, field)) {
+        click(kFirstName);
+        field = ::GetFocus();
+      }
+      ::SetWindowText(field, "");
+      Headless::typeText("P6");
+      PumpAsTheProgram();
+      if (WindowTextOf(field) != "P6") wrong.push_back(name + ": \"" + WindowTextOf(field) + "\"");
+    }
   EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
 }
 

@@ -270,6 +270,89 @@ TEST_F(SheetKeyboardTest, AWholeTypedDateIsTheDateOfEveryDateField) {
   }
 }
 
+// The screen point in the middle of the characters [from, to) of what a date picker shows.
+POINT AtPickerText(HWND picker, int from, int to) {
+  const std::string text = TextOf(picker);
+  HDC dc = ::GetDC(picker);
+  HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessage(picker, WM_GETFONT, 0, 0)));
+  auto width = [&](int n) {
+    SIZE size{};
+    ::GetTextExtentPoint32(dc, text.c_str(), n, &size);
+    return static_cast<int>(size.cx);
+  };
+  RECT client{};
+  ::GetClientRect(picker, &client);
+  POINT at{3 + (width(from) + width(to)) / 2, client.bottom / 2};
+  ::SelectObject(dc, old);
+  ::ReleaseDC(picker, dc);
+  ::ClientToScreen(picker, &at);
+  return at;
+}
+
+// A date field holding 10/31/2027 entered by a click on its month, day or year, or by Right from
+// its first field: a whole date typed there (with separators or none) is that date, as typed into
+// the field entered anew; the fields typed over a part alone change, the others stay. The event's
+// Date and its Repeat page's end date alike.
+TEST_F(SheetKeyboardTest, AWholeDateTypedOverAPartOfADateFieldIsThatDate) {
+  enum class Entry { month, day, year, right };
+  const struct {
+    Entry entry;
+    const char* typed;
+    const char* date;
+  } cases[] = {
+      {Entry::day, "10/17/2027", "10/17/2027"},  {Entry::day, "10172027", "10/17/2027"},
+      {Entry::year, "10/17/2027", "10/17/2027"}, {Entry::right, "3/5/2028", "3/5/2028"},
+      {Entry::day, "1/2/26", "1/2/2026"},        {Entry::month, "3/5/2028", "3/5/2028"},
+      {Entry::day, "17", "10/17/2027"},          {Entry::day, "5/2028", "10/5/2028"},
+      {Entry::year, "2026", "10/31/2026"},
+  };
+  std::map<std::string, std::vector<std::string>> got;
+  std::vector<std::function<void(HWND)>> steps;
+  auto typeInto = [&](const char* field) {
+    for (const auto& c : cases) {
+      steps.push_back([](HWND sheet) {
+        HWND picker = FindById(sheet, kDate);
+        ASSERT_NE(picker, nullptr);
+        ::SetFocus(picker);
+        Headless::typeText("10/31/2027");
+        Headless::pressKey(VK_TAB);
+      });
+      steps.push_back([&c](HWND sheet) {
+        HWND picker = FindById(sheet, kDate);
+        ASSERT_EQ(PickerDate(picker), "10/31/2027");
+        if (c.entry == Entry::right) {
+          ::SetFocus(picker);
+          Headless::pressKey(VK_RIGHT);
+          return;
+        }
+        const POINT at = c.entry == Entry::month ? AtPickerText(picker, 0, 2)
+                         : c.entry == Entry::day ? AtPickerText(picker, 3, 5)
+                                                 : AtPickerText(picker, 6, 10);
+        Headless::click(at.x, at.y);
+      });
+      steps.push_back([&c](HWND) {
+        Headless::typeText(c.typed);
+        Headless::pressKey(VK_TAB);
+      });
+      steps.push_back(
+          [&got, field](HWND sheet) { got[field].push_back(PickerDate(FindById(sheet, kDate))); });
+    }
+  };
+  typeInto("date");
+  steps.push_back([](HWND sheet) { ShowPage(sheet, 1); });
+  steps.push_back([](HWND sheet) { PickRepeatKind(sheet, 1); });
+  typeInto("end date");
+  RunSheet(kDateBook, steps, IDCANCEL);
+
+  for (const char* field : {"date", "end date"}) {
+    SCOPED_TRACE(field);
+    ASSERT_EQ(got[field].size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+      EXPECT_EQ(got[field][i], cases[i].date)
+          << "typed " << cases[i].typed << " over part " << int(cases[i].entry);
+  }
+}
+
 using Steps = std::vector<std::function<void(HWND)>>;
 
 // Steps that put the focus on `first` and press Tab `presses` times, noting where the focus is

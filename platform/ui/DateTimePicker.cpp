@@ -7,7 +7,9 @@
 // them (2/29 typed in a common year becomes the 29th once a leap year is typed). A typed year outside the
 // range is refused, except the control's extremes 1752 and 9999, which stand for the range's first and last
 // year (same month and day); a date set from outside the range moves to its nearest year, and whatever else
-// falls outside it becomes the range's end. Each change by the user sends DTN_DATETIMECHANGE to the parent.
+// falls outside it becomes the range's end. A whole date typed over a field chosen with the mouse or
+// an arrow reads as the date typed into the field entered anew. Each change by the user sends
+// DTN_DATETIMECHANGE to the parent.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -45,6 +47,12 @@ struct PickerState {
   std::string typed;      // digits typed into the chosen field, not yet taken
   int typedDay = 0;       // the day last typed, kept for a month or year typed after it
   bool advanced = false;  // the last digit filled its field and moved on: a separator now is spent
+  // What was typed, one run, since a field other than the first was chosen (a click, an arrow);
+  // the date it began on. A run that goes on past the last field was a whole date.
+  bool inRun = false;
+  std::string run;
+  SYSTEMTIME runBefore{};
+  bool lastFilled = false;  // the run's digits filled the last field
   HFONT font = nullptr;
   bool focused = false;
 };
@@ -238,8 +246,15 @@ void changeTo(HWND hwnd, SYSTEMTIME t) {
   sendNotify(hwnd, DTN_DATETIMECHANGE, &info.nmhdr);
 }
 
+void endRun(PickerState& st) {
+  st.inRun = false;
+  st.lastFilled = false;
+  st.run.clear();
+}
+
 void step(HWND hwnd, PickerState& st, int delta) {
   st.typedDay = 0;
+  endRun(st);
   SYSTEMTIME t = st.value;
   int year = t.wYear, month = t.wMonth, day = t.wDay;
   switch (selectedField(hwnd, st)) {
@@ -298,7 +313,14 @@ void choose(HWND hwnd, PickerState& st, int index) {
   now->typed.clear();
   now->advanced = false;
   now->selected = index;
+  endRun(*now);
+  now->inRun = index != firstField(tokens(picture(hwnd, *now)));
+  now->runBefore = now->value;
   InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+bool onLastField(HWND hwnd, const PickerState& st) {
+  return nextField(tokens(picture(hwnd, st)), st.selected, 1) <= st.selected;
 }
 
 // On to the next field, not round again to the first.
@@ -313,7 +335,13 @@ void typeDigit(HWND hwnd, PickerState& st, char digit) {
   if (field == Field::Year) {
     st.advanced = false;
     st.typed += digit;
-    if (st.typed.size() >= 4) takeTypedYear(hwnd, st);
+    if (st.typed.size() >= 4) {
+      const bool last = onLastField(hwnd, st);
+      takeTypedYear(hwnd, st);
+      PickerState* now = g_states.get(hwnd);
+      if (!now) return;
+      now->lastFilled = now->advanced = last;  // a separator after the whole year is spent
+    }
     InvalidateRect(hwnd, nullptr, TRUE);
     return;
   }
@@ -334,6 +362,7 @@ void typeDigit(HWND hwnd, PickerState& st, char digit) {
   PickerState* now = g_states.get(hwnd);
   if (!now) return;
   if (done) {
+    now->lastFilled = onLastField(hwnd, *now);
     moveOn(hwnd, *now);
     now->advanced = true;
   }
@@ -353,6 +382,44 @@ void typeSeparator(HWND hwnd, PickerState& st) {
   now->typed.clear();
   moveOn(hwnd, *now);
   InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void typeCharacter(HWND hwnd, PickerState& st, char ch) {
+  if (st.selected < 0) st.selected = firstField(tokens(picture(hwnd, st)));
+  if (ch >= '0' && ch <= '9')
+    typeDigit(hwnd, st, ch);
+  else
+    typeSeparator(hwnd, st);
+}
+
+// The run typed over a field chosen with the mouse or an arrow goes on past the last field (a
+// digit after the last field was filled, or a separator there): it was a whole date, typed again
+// from the first field over the date the run began on, as typed into the field entered anew.
+bool pastTheLastField(HWND hwnd, const PickerState& st, char ch) {
+  if (!st.inRun) return false;
+  if (ch >= '0' && ch <= '9') return st.lastFilled;
+  return !(st.advanced && st.typed.empty()) && onLastField(hwnd, st);
+}
+
+void typeIntoRun(HWND hwnd, PickerState& st, char ch) {
+  if (st.inRun) st.run += ch;
+  if (!pastTheLastField(hwnd, st, ch)) {
+    typeCharacter(hwnd, st, ch);
+    return;
+  }
+  const std::string run = std::move(st.run);
+  const SYSTEMTIME before = st.runBefore;
+  endRun(st);
+  st.typed.clear();
+  st.typedDay = 0;
+  st.advanced = false;
+  st.selected = firstField(tokens(picture(hwnd, st)));
+  changeTo(hwnd, before);
+  for (char typed : run) {
+    PickerState* now = g_states.get(hwnd);
+    if (!now) return;
+    typeCharacter(hwnd, *now, typed);
+  }
 }
 
 RECT arrowsRect(HWND hwnd) {
@@ -455,6 +522,7 @@ LRESULT copyText(const std::string& text, WPARAM room, LPARAM buffer) {
 LRESULT onSetFocus(HWND hwnd, PickerState& st) {
   st.focused = true;
   st.typed.clear();
+  endRun(st);
   st.selected = firstField(tokens(picture(hwnd, st)));
   InvalidateRect(hwnd, nullptr, TRUE);
   return 0;
@@ -468,6 +536,7 @@ LRESULT onKillFocus(HWND hwnd, PickerState& st) {
     still->focused = false;
     still->typedDay = 0;
     still->advanced = false;
+    endRun(*still);
   }
   InvalidateRect(hwnd, nullptr, TRUE);
   return 0;
@@ -537,13 +606,7 @@ std::optional<LRESULT> inputMessage(HWND hwnd, PickerState& st, UINT msg, WPARAM
     case WM_KEYDOWN:
       return onKeyDown(hwnd, st, wParam);
     case WM_CHAR:
-      if (wParam >= '0' && wParam <= '9') {
-        if (st.selected < 0) st.selected = firstField(tokens(picture(hwnd, st)));
-        typeDigit(hwnd, st, static_cast<char>(wParam));
-      } else if (wParam > ' ' && wParam < 0x7F) {
-        if (st.selected < 0) st.selected = firstField(tokens(picture(hwnd, st)));
-        typeSeparator(hwnd, st);
-      }
+      if (wParam > ' ' && wParam < 0x7F) typeIntoRun(hwnd, st, static_cast<char>(wParam));
       return 0;
     default:
       return std::nullopt;
@@ -567,6 +630,7 @@ LRESULT setTime(HWND hwnd, PickerState& st, WPARAM flag, const SYSTEMTIME* in) {
     st.typed.clear();
     st.typedDay = 0;
     st.advanced = false;
+    endRun(st);
   }
   st.value = t;
   InvalidateRect(hwnd, nullptr, TRUE);

@@ -39,6 +39,9 @@ class Headless {
   // WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION (GCS_RESULTSTR), WM_IME_ENDCOMPOSITION (Imm.h).
   // Bytes that are not part of a well-formed UTF-8 character are left out.
   static void compose(std::string_view text);
+  // A dead key pressed or a Compose sequence begun on the display: the input method holds `held`
+  // until the next character typed (InputQueue::holdComposition).
+  static void holdComposition(std::string_view held);
 
   // Paints whatever is pending in the window and its children, then writes the window (with its
   // frame) as a PNG file. Call it on the thread that owns the window.

@@ -77,4 +77,8 @@ void Headless::compose(std::string_view text) {
   InputQueue::compose(text);
 }
 
+void Headless::holdComposition(std::string_view held) {
+  InputQueue::holdComposition(held);
+}
+
 }  // namespace skarn

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/LastError.h"
@@ -164,6 +165,7 @@ struct HotKey {
   UINT vk;
 };
 std::vector<HotKey> g_hotKeys;  // guarded by the window manager's lock
+std::string g_heldComposition;  // the input method's unfinished composition; guarded by that lock
 
 UINT modifiersDown(const BYTE* keys) {
   UINT m = 0;
@@ -251,8 +253,26 @@ void typeAscii(char c) {
   if (shift) InputQueue::keyUp(VK_SHIFT);
 }
 
+// The held composition ended by the first character of the text: the two as one composition.
+// The text's other characters are left.
+std::string_view endHeldComposition(std::string_view text) {
+  std::string held;
+  {
+    auto& wm = wmgr();
+    UiLock lock(wm.mutex());
+    held = std::exchange(g_heldComposition, std::string());
+  }
+  if (held.empty() || text.empty()) return text;
+  const std::vector<std::string_view> characters = Utf8Assembler::characters(text);
+  if (characters.empty()) return text;
+  const size_t end = static_cast<size_t>(characters.front().data() - text.data()) + characters.front().size();
+  InputQueue::compose(held + std::string(characters.front()));
+  return text.substr(end);
+}
+
 // UTF-8 text: each ASCII character through `ascii`, each run of others as one composition.
 void typeRuns(std::string_view text, void (*ascii)(char)) {
+  text = endHeldComposition(text);
   std::string_view::size_type beyondAscii = std::string_view::npos;  // start of the run being gathered
   for (size_t i = 0; i <= text.size(); ++i) {
     bool isAscii = i < text.size() && static_cast<unsigned char>(text[i]) < 0x80;
@@ -380,6 +400,18 @@ void InputQueue::layoutText(std::string_view text) {
 
 void InputQueue::typeText(std::string_view text) {
   typeRuns(text, typeAscii);
+}
+
+void InputQueue::holdComposition(std::string_view held) {
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  g_heldComposition += held;
+}
+
+void InputQueue::dropHeldComposition() {
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  g_heldComposition.clear();
 }
 
 void InputQueue::compose(std::string_view text) {

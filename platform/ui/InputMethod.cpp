@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "platform/base/Utf.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/Imm.h"
+#include "platform/ui/InputQueue.h"
 #include "platform/ui/Utf8Assembler.h"
 #include "platform/ui/WindowManager.h"
 
@@ -37,6 +39,11 @@ std::string InputMethod::resultOf(HWND hwnd) {
   if (size > 0) ImmGetCompositionString(context, GCS_RESULTSTR, result.data(), static_cast<DWORD>(size));
   ImmReleaseContext(hwnd, context);
   return result;
+}
+
+void InputMethod::endComposition() {
+  InputQueue::dropHeldComposition();
+  if (Backend* backend = Backend::active()) backend->dropComposition();
 }
 
 LRESULT InputMethod::defaultProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

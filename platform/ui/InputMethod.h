@@ -16,6 +16,10 @@ class InputMethod {
   static LRESULT defaultProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   // The result of the composition being delivered to the window (UTF-8); empty when there is none.
   static std::string resultOf(HWND hwnd);
+  // The focus moved to another window, or a mouse button was pressed: a composition the display's
+  // input method holds unfinished (a dead key pressed, a Compose sequence begun) is dropped, so it
+  // never joins the text typed next, in another field or record.
+  static void endComposition();
 
   // A character of up to four bytes as a WM_IME_CHAR's wParam, its first byte the highest used.
   static WPARAM pack(std::string_view character);

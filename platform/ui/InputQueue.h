@@ -45,6 +45,12 @@ class InputQueue {
   // WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION (GCS_RESULTSTR), WM_IME_ENDCOMPOSITION (Imm.h).
   // Bytes that are not part of a well-formed UTF-8 character are left out.
   static void compose(std::string_view text);
+  // The display's input method holds an unfinished composition (a dead key pressed, a Compose
+  // sequence begun), as the display's own does before its text arrives: the next character typed
+  // ends it, and the held text and that character go to the focus window as one composition.
+  // Dropped when the focus moves or a mouse button is pressed (dropHeldComposition).
+  static void holdComposition(std::string_view held);
+  static void dropHeldComposition();
 };
 
 }  // namespace skarn

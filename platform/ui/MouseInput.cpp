@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/ui/HitTest.h"
+#include "platform/ui/InputMethod.h"
 #include "platform/ui/InputQueue.h"
 #include "platform/ui/UiClock.h"
 #include "platform/ui/WindowOps.h"
@@ -120,6 +121,7 @@ void InputQueue::moveMouse(int x, int y) {
 }
 
 void InputQueue::mouseDown(Button button) {
+  InputMethod::endComposition();  // a press on a button or another record ends it as a move would
   injectMouse(button, +1);
 }
 

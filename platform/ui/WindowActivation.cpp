@@ -3,6 +3,7 @@
 #include "platform/ipc/WindowBus.h"
 #include "platform/ipc/WindowDirectory.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/InputMethod.h"
 #include "platform/ui/SessionWindows.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/WindowOps.h"
@@ -245,7 +246,10 @@ HWND SetActiveWindow(HWND hwnd) {
       if (oldFocus != old) o->focusToGiveBack = oldFocus;
     }
   }
-  if (oldFocus) SendMessage(oldFocus, WM_KILLFOCUS, 0, 0);
+  if (oldFocus) {
+    InputMethod::endComposition();
+    SendMessage(oldFocus, WM_KILLFOCUS, 0, 0);
+  }
   if (hwnd) {
     SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
     SendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, newMin), reinterpret_cast<LPARAM>(old));
@@ -286,6 +290,7 @@ HWND SetFocus(HWND hwnd) {
     if (hwnd && !wm.find(hwnd)) return nullptr;
     q->focus = hwnd;
   }
+  InputMethod::endComposition();
   if (old && IsWindow(old)) SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
   if (hwnd && GetFocus() == hwnd) SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
   return IsWindow(old) ? old : nullptr;
