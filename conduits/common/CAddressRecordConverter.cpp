@@ -116,23 +116,45 @@ bool samePhones(const CAddrRecord::HandheldPhones& a, const CAddrRecord::Handhel
 
 }  // namespace
 
-int CAddressRecordConverter::TakeHandheldRecord(CDbRecord& desktop, const CDbRecord& handheld, bool& resend) {
+int CAddressRecordConverter::TakeHandheldRecord(CDbRecord& desktop, const CDbRecord& handheld, bool& resend,
+                                                const CDbRecord* lastGiven) {
   auto* into = dynamic_cast<CAddrRecord*>(&desktop);
   const auto* from = dynamic_cast<const CAddrRecord*>(&handheld);
   // Tables of the two address formats keep their phones apart: nothing of such a record is kept.
-  if (!into || !from || desktop.GetTable()->IsPreTundrel() != handheld.GetTable()->IsPreTundrel())
+  const bool preTundrel = desktop.GetTable()->IsPreTundrel();
+  if (!into || !from || preTundrel != handheld.GetTable()->IsPreTundrel())
     return CRecordConverter::TakeHandheldRecord(desktop, handheld, resend);
+  const auto* then = dynamic_cast<const CAddrRecord*>(lastGiven);
+  if (then && then->GetTable()->IsPreTundrel() != preTundrel) then = nullptr;
   const bool newer = IsNewerFormat();
   static const std::vector<int> kCarried[] = {carriedFields(false), carriedFields(true)};
   int rc = 0;
   for (int field : kCarried[newer ? 1 : 0])
     if (int copied = desktop.CopyField(handheld, field); rc == 0) rc = copied;
   const int slots = newer ? kNewerPhones : kClassicPhones;
-  const CAddrRecord::HandheldPhones given = from->GetHandheldPhones(slots);
-  if (int phones = into->TakeHandheldPhones(given, slots); rc == 0) rc = phones;
+  const CAddrRecord::HandheldPhones held = HeldSlots(*from, slots);
+  if (int phones = into->TakeHandheldPhones(held, slots, then); rc == 0) rc = phones;
   desktop.SetArchiveBit(handheld.IsArchived());
-  resend = !samePhones(into->GetHandheldPhones(slots), given, slots);
+  resend = !samePhones(into->GetHandheldPhones(slots), held, slots);
   return rc;
+}
+
+void CAddressRecordConverter::KeepReadSlots(const CDbRecord& record,
+                                            const CAddrRecord::HandheldPhones& phones) {
+  m_read = {&record, record.GetRecordID(), phones};
+}
+
+CAddrRecord::HandheldPhones CAddressRecordConverter::HeldSlots(const CAddrRecord& handheld, int slots) const {
+  const CAddrRecord::HandheldPhones closed = handheld.GetHandheldPhones(slots);
+  if (m_read.record != &handheld || m_read.id != handheld.GetRecordID()) return closed;
+  // Still the numbers read: the same numbers of the same kinds, in the same order.
+  int n = 0;
+  for (int i = 0; i < slots; ++i) {
+    if (m_read.phones.text[i].IsEmpty()) continue;
+    if (closed.text[n] != m_read.phones.text[i] || closed.label[n] != m_read.phones.label[i]) return closed;
+    ++n;
+  }
+  return n == slots || closed.text[n].IsEmpty() ? m_read.phones : closed;
 }
 
 int CAddressRecordConverter::WriteClassicRecord(CDbRecord& record, HandheldRecordBlock& block) {
@@ -179,6 +201,7 @@ int CAddressRecordConverter::ReadClassicRecord(CDbRecord& record, const Handheld
   }
   address.SetHandheldPhones(phones, kClassicPhones);
   ApplyHeader(record, header);
+  KeepReadSlots(record, phones);
   return rc;
 }
 
@@ -299,6 +322,7 @@ int CAddressRecordConverter::ReadNewerRecord(CDbRecord& record, const HandheldRe
   ReadRestIntoBlob(in, record, eAddrExtra);
   address.AdjustDisplayPhone();
   ApplyHeader(record, header);
+  KeepReadSlots(record, phones);
   return rc;
 }
 

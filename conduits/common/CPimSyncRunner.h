@@ -70,11 +70,18 @@ class CPimSyncRunner : public CSyncRunner {
 
   // Record operations.
   int AddRecordToTable(CDbRecord& record, CDbTable* table);
-  // Adds the handheld record h to the main table over the desktop record that stood for it, whose
-  // fields the handheld cannot hold it keeps. When the handheld is then to hold more of it than h
-  // (TakeHandheldRecord's resend), the record goes to the handheld: written at once with sendNow,
-  // else marked changed for the sending of desktop changes.
-  int AddHandheldRecordOver(CDbRecord& h, const CDbRecord& desktop, bool sendNow);
+  // Adds the handheld record h to `table` (null: the main table) over the desktop record that stood
+  // for it, whose fields the handheld cannot hold it keeps; `lastGiven` is the record as the
+  // handheld last got it when the desktop record changed since (LastGiven). When the handheld is
+  // then to hold more of it than h (TakeHandheldRecord's resend), a record of the main table goes
+  // to the handheld: written at once with sendNow, else marked changed for the sending of desktop
+  // changes.
+  int AddHandheldRecordOver(CDbRecord& h, const CDbRecord& desktop, const CDbRecord* lastGiven, bool sendNow,
+                            CDbTable* table = nullptr);
+  // What the handheld last got of a desktop record whose status says it changed since the last
+  // synchronisation: the backup's copy, loaded into `into`. Null when the record did not change
+  // (the handheld holds what it holds) or the backup has no copy.
+  static const CDbRecord* LastGiven(CDbTable* backup, const CDbRecord& desktop, int status, CDbRecord* into);
   // Empties the main table for the handheld's records and gives a table of the desktop's records
   // as they were: those the main table held, or, when the run did not read it, its file's; none
   // when they cannot be had.

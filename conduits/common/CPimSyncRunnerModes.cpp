@@ -49,11 +49,22 @@ int CPimSyncRunner::HandheldOverwritesDesktop() {
   const std::unique_ptr<CDbTable> before = SetDesktopRecordsAside();
   std::unique_ptr<CDbRecord> was(before ? before->ConstructRecord() : nullptr);
   CDbIterator beforeIt(before.get());
+  // What the handheld last got: a fast or slow run has its backup read, this mode reads the file.
+  std::unique_ptr<CDbTable> backupFile;
+  CDbTable* backup = m_backup.get();
+  if (!backup && before && CreateDesktopTable(&backupFile) == 0 && backupFile &&
+      OpenTable(backupFile.get(), BackupPath(), TRUE) == 0)
+    backup = backupFile.get();
+  std::unique_ptr<CDbRecord> sent(backup ? backup->ConstructRecord() : nullptr);
   int result = ReadHandheldRecords(*h, true, [&] {
-    if (h->IsArchived()) return AddRecordToTable(*h, m_archive.get());
-    if (h->GetStatus() & eStatusDeleted) return 0;
-    if (was && beforeIt.FindByRecordID(h->GetRecordID(), was.get()) == 0)
-      return AddHandheldRecordOver(*h, *was, true);
+    const bool held = was && beforeIt.FindByRecordID(h->GetRecordID(), was.get()) == 0;
+    if (h->GetStatus() & eStatusDeleted && !h->IsArchived()) return 0;
+    const CDbRecord* lastGiven = held ? LastGiven(backup, *was, was->GetStatus(), sent.get()) : nullptr;
+    // An archived record goes to the archive as the desktop holds it, the handheld's fields over it.
+    if (h->IsArchived())
+      return held ? AddHandheldRecordOver(*h, *was, lastGiven, false, m_archive.get())
+                  : AddRecordToTable(*h, m_archive.get());
+    if (held) return AddHandheldRecordOver(*h, *was, lastGiven, true);
     return AddRecordToTable(*h, m_main.get());
   });
   if (result == 0 && SyncPurgeDeletedRecords(m_handle) != 0) m_log.Failure(CSyncLog::kPurgeFailed);
@@ -161,21 +172,30 @@ std::unique_ptr<CDbTable> CPimSyncRunner::SetDesktopRecordsAside() {
   return before;
 }
 
-int CPimSyncRunner::AddHandheldRecordOver(CDbRecord& h, const CDbRecord& desktop, bool sendNow) {
-  std::unique_ptr<CDbRecord> record(m_main ? m_main->ConstructRecord() : nullptr);
+int CPimSyncRunner::AddHandheldRecordOver(CDbRecord& h, const CDbRecord& desktop, const CDbRecord* lastGiven,
+                                          bool sendNow, CDbTable* table) {
+  CDbTable* into = table ? table : m_main.get();
+  std::unique_ptr<CDbRecord> record(into ? into->ConstructRecord() : nullptr);
   bool resend = false;
   if (!record || record->Assign(desktop, FALSE) != 0 ||
-      m_converter->TakeHandheldRecord(*record, h, resend) != 0)
-    return AddRecordToTable(h, m_main.get());
+      m_converter->TakeHandheldRecord(*record, h, resend, lastGiven) != 0)
+    return AddRecordToTable(h, into);
   const DWORD id = h.GetRecordID();
   record->SetRecordID(id);
   record->SetPlacement(h.GetPlacement());
-  if (int rc = AddRecordToTable(*record, m_main.get())) return rc;
-  CDbIterator it(m_main.get());
-  if (!resend || it.FindByRecordID(id, record.get()) != 0) return 0;
+  if (int rc = AddRecordToTable(*record, into)) return rc;
+  CDbIterator it(into);
+  if (!resend || into != m_main.get() || it.FindByRecordID(id, record.get()) != 0) return 0;
   if (sendNow) return WriteChangedHandheldRecord(*record);
   m_ids.SetStatus(*record, eStatusModified);
   return 0;
+}
+
+const CDbRecord* CPimSyncRunner::LastGiven(CDbTable* backup, const CDbRecord& desktop, int status,
+                                           CDbRecord* into) {
+  if (!backup || !into || !(status & (eStatusNew | eStatusModified | eStatusDeleted))) return nullptr;
+  CDbIterator it(backup);
+  return backup->GetRecordCount() > 0 && it.FindByRecordID(desktop.GetRecordID(), into) == 0 ? into : nullptr;
 }
 
 void CPimSyncRunner::KeepBackRecord(CDbRecord& record, bool isNew) {
@@ -193,6 +213,10 @@ int CPimSyncRunner::SyncRecord(CDbRecord& h, CDbRecord& d, CDbRecord& b) {
   // The desktop record's status, pending mark included, read once: nothing below changes it
   // before the decision is taken.
   const int dStatus = found ? m_ids.Status(d) : 0;
+  // What the handheld last got of a desktop record changed since: the numbers the handheld gives
+  // back are those it was given then.
+  const CDbRecord* lastGiven =
+      found && inBackup && (dStatus & (eStatusNew | eStatusModified | eStatusDeleted)) ? &b : nullptr;
   const bool dChanged = IsChanged(dStatus), dDeleted = (dStatus & eStatusDeleted) != 0;
   DWORD type = m_properties.syncType;
   auto hStatus = [&] { return h.GetStatus(); };
@@ -203,7 +227,7 @@ int CPimSyncRunner::SyncRecord(CDbRecord& h, CDbRecord& d, CDbRecord& b) {
     m_ids.SetStatus(d, eStatusNew);
     d.SetArchiveBit(FALSE);
     h.SetArchiveBit(FALSE);
-    int rc = AddHandheldRecordOver(h, d, false);
+    int rc = AddHandheldRecordOver(h, d, lastGiven, false);
     m_log.Conflict(activity, FormatRecordForLog(h));
     return rc;
   };
@@ -227,7 +251,8 @@ int CPimSyncRunner::SyncRecord(CDbRecord& h, CDbRecord& d, CDbRecord& b) {
       }
       if (!SameOnHandheld(h, d)) return keepBoth(CSyncLog::kArchiveConflict);
     }
-    return leaveDesktop(toArchive(h));
+    // The archive gets the contact whole: the desktop record with the handheld's fields over it.
+    return leaveDesktop(AddHandheldRecordOver(h, d, lastGiven, false, m_archive.get()));
   }
 
   if (hStatus() & eStatusDeleted) {
@@ -251,7 +276,7 @@ int CPimSyncRunner::SyncRecord(CDbRecord& h, CDbRecord& d, CDbRecord& b) {
     if (dDeleted || d.IsArchived()) m_log.Conflict(CSyncLog::kModifiedAndDeleted, FormatRecordForLog(h));
     h.SetStatus(0);
     bool resend = false;
-    int rc = m_converter->TakeHandheldRecord(d, h, resend);
+    int rc = m_converter->TakeHandheldRecord(d, h, resend, lastGiven);
     m_ids.SetStatus(d, resend ? eStatusModified : 0);
     return rc;
   }

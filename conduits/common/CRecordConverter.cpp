@@ -67,7 +67,8 @@ BOOL CRecordConverter::ExchangeNewerLabels(HandheldAppInfoBlock&, CDbTable*, int
   return FALSE;
 }
 
-int CRecordConverter::TakeHandheldRecord(CDbRecord& desktop, const CDbRecord& handheld, bool& resend) {
+int CRecordConverter::TakeHandheldRecord(CDbRecord& desktop, const CDbRecord& handheld, bool& resend,
+                                         const CDbRecord*) {
   resend = false;
   return desktop.Assign(handheld, FALSE);
 }

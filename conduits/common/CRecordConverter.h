@@ -55,9 +55,12 @@ class CRecordConverter {
   // Takes a handheld record (as ReadRecord gave it) into the desktop record that stands for it:
   // what the layout of the run's data format carries, and the archive bit, from handheld; what
   // the handheld cannot hold stays as the desktop record has it. Here every field is taken.
-  // `resend` tells whether the desktop record now gives the handheld more than it gave (a number
-  // beyond its slots moving into a slot it freed): the handheld is then to get it back.
-  virtual int TakeHandheldRecord(CDbRecord& desktop, const CDbRecord& handheld, bool& resend);
+  // `lastGiven` is the record as the handheld last got it (the backup's copy), when the desktop
+  // record may have changed since; null when it has not. `resend` tells whether the desktop record
+  // now gives the handheld other than it holds (a number beyond its slots moving into a slot it
+  // freed, slots it left empty): the handheld is then to get it back.
+  virtual int TakeHandheldRecord(CDbRecord& desktop, const CDbRecord& handheld, bool& resend,
+                                 const CDbRecord* lastGiven = nullptr);
 
   // The category block (application-info block) to the handheld category manager and back.
   int DecodeCategories(const HandheldAppInfoBlock& block, CDbCatMgr& handheld);

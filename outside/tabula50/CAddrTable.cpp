@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -416,61 +417,104 @@ std::vector<size_t> CAddrRecord::slotPlaces(const std::vector<PhonePlace>& place
   return given;
 }
 
-int CAddrRecord::TakeHandheldPhones(const HandheldPhones& phones, int slots) {
+std::vector<int> CAddrRecord::placesOfGiven(const std::vector<PhonePlace>& places,
+                                            const std::vector<PhonePlace>& given) {
+  std::vector<int> now(given.size(), -1);
+  std::vector<bool> claimed(places.size(), false);
+  auto pass = [&](auto same) {
+    for (size_t j = 0; j < given.size(); ++j)
+      for (size_t k = 0; k < places.size() && now[j] < 0; ++k)
+        if (!claimed[k] && same(given[j], places[k])) {
+          now[j] = int(k);
+          claimed[k] = true;
+        }
+  };
+  pass([](const PhonePlace& g, const PhonePlace& p) { return g.field == p.field && g.number == p.number; });
+  pass([](const PhonePlace& g, const PhonePlace& p) { return g.number == p.number; });
+  // Other digits are another number, which the handheld never held: it stays.
+  return now;
+}
+
+int CAddrRecord::TakeHandheldPhones(const HandheldPhones& phones, int slots, const CAddrRecord* lastGiven) {
   slots = std::clamp(slots, 1, 7);
   if (earlierFormat()) return SetHandheldPhones(phones, slots);
   const std::vector<PhonePlace> places = phonePlaces();
-  const std::vector<size_t> given = slotPlaces(places, slots);
-  std::vector<CString> givenText(given.size());
-  for (size_t j = 0; j < given.size(); ++j) givenText[j] = CString(places[given[j]].number);
+  // The numbers the handheld was given, in its slots' order: the record's as it was then.
+  const CAddrRecord& then = lastGiven && !lastGiven->earlierFormat() ? *lastGiven : *this;
+  const std::vector<PhonePlace> thenPlaces = &then == this ? places : then.phonePlaces();
+  std::vector<PhonePlace> given;
+  for (size_t j : then.slotPlaces(thenPlaces, slots)) given.push_back(thenPlaces[j]);
+  // The number of the record each given number is now (-1: removed here since).
+  const std::vector<int> now = placesOfGiven(places, given);
   auto kindOfSlot = [&phones](int i) {
     return phones.label[i] >= 0 && phones.label[i] < 8 ? phones.label[i] : kHandheldOther;
   };
-  // The number given to the handheld that each slot stands for (an index into given), or -1.
+  auto kindOf = [](int label) { return kHandheldLabelOfField[label]; };
+  // The given number each slot stands for (an index into given), or -1: first the same number
+  // under a label of its kind anywhere in the slots, then a changed number of the same kind in
+  // the slot the number had.
   std::vector<int> kept(size_t(slots), -1);
   std::vector<bool> taken(given.size(), false);
   auto match = [&](auto fits) {
     for (int i = 0; i < slots; ++i) {
       if (kept[size_t(i)] >= 0 || phones.text[i].IsEmpty()) continue;
       for (size_t j = 0; j < given.size(); ++j)
-        if (!taken[j] && kHandheldLabelOfField[places[given[j]].label] == kindOfSlot(i) && fits(i, j)) {
+        if (!taken[j] && kindOf(given[j].label) == kindOfSlot(i) && fits(i, j)) {
           kept[size_t(i)] = int(j);
           taken[j] = true;
           break;
         }
     }
   };
-  match([&](int i, size_t j) { return givenText[j] == phones.text[i]; });
+  match([&](int i, size_t j) { return CString(given[j].number) == phones.text[i]; });
   match([](int i, size_t j) { return size_t(i) == j; });
 
-  // Each number with the place it takes among the record's numbers: a slot that stood for a
-  // number takes that number's place, a further slot comes after every number.
+  // Each number with the place it takes among the record's numbers: a number the handheld was not
+  // given keeps its own; a slot takes the place of the number it stood for (of the number in its
+  // slot when it stands for none), a given number removed here since comes just before the next
+  // given number the record still holds; a further slot comes after every number.
   struct Placed {
     size_t at;
+    int order;
+    size_t then;
     int slot;  // -1 for a number the handheld was not given
     PhoneWish wish;
   };
+  auto placeOfGiven = [&](size_t j) {
+    for (size_t next = j; next < given.size(); ++next)
+      if (now[next] >= 0) return std::pair{size_t(now[next]), next == j ? 1 : 0};
+    return std::pair{places.size(), 0};
+  };
   std::vector<Placed> placed;
-  std::vector<bool> inSlot(places.size(), false);
-  for (size_t j : given) inSlot[j] = true;
-  for (size_t k = 0; k < places.size(); ++k) {
-    if (!inSlot[k])
-      placed.push_back({k, -1, {CString(places[k].number), places[k].label, false, places[k].field}});
-  }
+  std::vector<bool> wasGiven(places.size(), false);
+  for (int k : now)
+    if (k >= 0) wasGiven[size_t(k)] = true;
+  for (size_t k = 0; k < places.size(); ++k)
+    if (!wasGiven[k])
+      placed.push_back({k, 1, 0, -1, {CString(places[k].number), places[k].label, false, places[k].field}});
   for (int i = 0; i < slots; ++i) {
     if (phones.text[i].IsEmpty()) continue;
-    const size_t at = size_t(i) < given.size() ? given[size_t(i)] : places.size() + size_t(i);
+    const int j = kept[size_t(i)] >= 0 ? kept[size_t(i)] : size_t(i) < given.size() ? i : -1;
+    const auto [at, order] = j >= 0 ? placeOfGiven(size_t(j)) : std::pair{places.size() + 1, 0};
     PhoneWish wish{phones.text[i], laterLabelOfHandheld(kindOfSlot(i)), true, 0};
-    if (const int j = kept[size_t(i)]; j >= 0)
-      wish = {phones.text[i], places[given[size_t(j)]].label, false, places[given[size_t(j)]].field};
-    placed.push_back({at, i, wish});
+    if (kept[size_t(i)] >= 0) {
+      // The record's own label where it is of the slot's kind, else the one the handheld was given.
+      const int k = now[size_t(j)];
+      if (k >= 0 && kindOf(places[size_t(k)].label) == kindOfSlot(i))
+        wish = {phones.text[i], places[size_t(k)].label, false, places[size_t(k)].field};
+      else
+        wish = {phones.text[i], given[size_t(j)].label, false, 0};
+    }
+    placed.push_back({at, order, size_t(j >= 0 ? j : i), i, wish});
   }
-  std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.at < b.at; });
+  std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+    return std::tie(a.at, a.order, a.then, a.slot) < std::tie(b.at, b.order, b.then, b.slot);
+  });
   std::vector<PhoneWish> wishes;
   int display = 0;
   for (const Placed& p : placed) {
     wishes.push_back(p.wish);
-    if (p.slot + 1 == phones.display) display = int(wishes.size());
+    if (p.slot >= 0 && p.slot + 1 == phones.display) display = int(wishes.size());
   }
   int rc = placePhones(wishes, true, display);
   if (display == 0 && rc == 0) rc = AdjustDisplayPhone();

@@ -107,14 +107,17 @@ class CAddrRecord : public CDbRecord {
   // field, keeping its label; the slots' order is kept. The display phone becomes the display
   // slot's field (0 when that slot is empty).
   int SetHandheldPhones(const HandheldPhones& phones, int slots);
-  // Takes phones the handheld gives back in `slots` slots in place of those GetHandheldPhones
-  // (slots) gave it; the record's other numbers stay as they are. Earlier format: as
-  // SetHandheldPhones. Later format: a number given back unchanged under a label of its kind
-  // keeps its field and label, as does a changed number in the slot of a number of the same
-  // kind; a number given to the handheld and not given back is removed; any other number the
-  // handheld gives is placed as SetHandheldPhones places it. The slots keep their places among
-  // the record's numbers; the display phone becomes the display slot's field.
-  int TakeHandheldPhones(const HandheldPhones& phones, int slots);
+  // Takes phones the handheld gives back in `slots` slots in place of those it was given: those
+  // GetHandheldPhones (slots) gave of `lastGiven`, the record as the handheld last got it (null:
+  // this record as it is). The record's other numbers stay as they are, those it took since
+  // included (a number whose digits changed here since is one the handheld never held). Earlier
+  // format: as SetHandheldPhones. Later format: the handheld's slots as it holds
+  // them, empty ones in their places; a number given back unchanged under a label of its kind
+  // (in any slot) keeps its field and label, as does a changed number of the same kind in the slot
+  // its number had; a given number the handheld no longer holds is removed; any other number the
+  // handheld gives is placed as SetHandheldPhones places it. A given number removed here since
+  // comes back before the next one the record holds; the display phone becomes the display slot's.
+  int TakeHandheldPhones(const HandheldPhones& phones, int slots, const CAddrRecord* lastGiven = nullptr);
 
   // Phone slots 1-7 (fields 34-40) with their label ids (default: slot - 1).
   CString GetPhoneString(int slot) const;
@@ -174,6 +177,10 @@ class CAddrRecord : public CDbRecord {
   // The places (indexes into `places`) the handheld's slots get, in slot order: the first
   // `slots`, the last of them giving way to the display phone when that comes later.
   std::vector<size_t> slotPlaces(const std::vector<PhonePlace>& places, int slots) const;
+  // For each number given to the handheld, the index in `places` of the same number now (in the
+  // same field first); -1 for none.
+  static std::vector<int> placesOfGiven(const std::vector<PhonePlace>& places,
+                                        const std::vector<PhonePlace>& given);
   // Replaces a later-format record's numbers: the fields chosen; the order given is kept when
   // `keepOrder` or when a number shows a label other than its field's (else field order); the
   // display phone becomes the field of wish `display` (1 the first; 0 when none).

@@ -5,38 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <map>
+#include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "outside/linkapi20/EmulatedHandheld.h"
-#include "outside/tabula/Schema.h"
-#include "outside/tabula50/CAddrTable.h"
-#include "outside/tabula50/CDbIterator.h"
-#include "outside/tabula50/TabulaGlue.h"
-#include "outside/tuvoui/Profile.h"
-#include "outside/userstore/UserStore.h"
-#include "platform/base/Registry.h"
-#include "testing/TestHome.h"
+#include "syncmgr/tests/HandheldEditSupport.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using skarn::tabula::FieldType;
-
-struct Layout {
-  const char* name;
-  const char* creator;
-  const char* database;
-  bool newer;
-};
-const Layout kClassic{"Classic", "addr", "AddressDB", false};
-const Layout kContacts{"Contacts", "KAdd", "Contacts-KAdd", true};
+using namespace skarn::handheldedit;
 
 enum class Mode { Fast, Slow, HandheldOverwrites, FirstSync, Conflict };
 
@@ -54,139 +33,14 @@ std::ostream& operator<<(std::ostream& out, const Case& c) {
   return out << caseName(c);
 }
 
-// A record's fields as texts by field number, the category by its name. A field that holds
-// nothing, 0 or an empty blob is left out: each reads as the field's default.
-using Fields = std::map<int, std::string>;
-
-Fields fieldsOf(const CAddrRecord& r) {
-  Fields out;
-  const auto& schema = CAddrTable::Layout();
-  for (int f = eAddrPrivate; f < eAddrFieldCount; ++f) {
-    std::string text;
-    switch (schema.type(f)) {
-      case FieldType::None:
-        continue;
-      case FieldType::String: {
-        CString t;
-        r.GetField(f, t);
-        text = t.GetString();
-        break;
-      }
-      case FieldType::Blob: {
-        DWORD size = 0;
-        BYTE* data = nullptr;
-        if (r.GetField(f, size, data) == 0 && size)
-          text = std::string(reinterpret_cast<const char*>(data), size);
-        break;
-      }
-      case FieldType::Categories: {
-        CString name;
-        r.GetFirstCatName(name);
-        text = name.GetString();
-        break;
-      }
-      default: {
-        __int64 value = 0;
-        if (r.GetField(f, value) == 0 && value) text = std::to_string(value);
-        break;
-      }
-    }
-    if (!text.empty()) out[f] = text;
-  }
-  return out;
-}
-
-std::string differences(const Fields& expected, const Fields& actual) {
-  std::string out;
-  std::map<int, bool> fields;
-  for (const auto& [f, text] : expected) fields[f] = true;
-  for (const auto& [f, text] : actual) fields[f] = true;
-  for (const auto& [f, unused] : fields) {
-    const std::string e = expected.count(f) ? expected.at(f) : "(none)";
-    const std::string a = actual.count(f) ? actual.at(f) : "(none)";
-    if (e != a) out += "  field " + std::to_string(f) + ": expected \"" + e + "\", got \"" + a + "\"\n";
-  }
-  return out;
-}
-
-uint32_t be32(const std::string& data, size_t at) {
-  return uint32_t(uint8_t(data[at])) << 24 | uint32_t(uint8_t(data[at + 1])) << 16 |
-         uint32_t(uint8_t(data[at + 2])) << 8 | uint8_t(data[at + 3]);
-}
-
-// Replaces the number `from` in a handheld address record by `to`; an empty `to` removes it.
-void editPhone(std::string& data, bool newer, const std::string& from, const std::string& to) {
-  const size_t maskAt = newer ? 8 : 4;
-  const int firstPhone = newer ? 4 : 3, phones = newer ? 7 : 5;
-  uint32_t mask = be32(data, maskAt);
-  size_t at = newer ? 17 : 9;
-  for (int bit = 0; bit < 32; ++bit) {
-    if (!((mask >> bit) & 1)) continue;
-    const std::string text = data.c_str() + at;
-    if (bit >= firstPhone && bit < firstPhone + phones && text == from) {
-      if (to.empty()) {
-        data.erase(at, text.size() + 1);
-        mask &= ~(1u << bit);
-        for (int i = 0; i < 4; ++i) data[maskAt + size_t(i)] = char(mask >> (24 - 8 * i));
-      } else {
-        data.replace(at, text.size(), to);
-      }
-      return;
-    }
-    at += text.size() + 1;
-  }
-  ADD_FAILURE() << "the handheld's record holds no number " << from;
-}
-
 class HandheldEdit : public ::testing::TestWithParam<Case> {
  public:
-  void SetUp() override {
-    home = skarn::testing::TestHome::current();
-    ASSERT_EQ(0, UserStoreAddUser("Ann", 0));
-    ASSERT_TRUE(TUIWriteProfileString("Core", "Path", "C:\\Data"));
-    fs::create_directories(addressFile().parent_path());
-  }
+  void SetUp() override { user.Create(); }
 
   const Layout& layout() const { return GetParam().layout; }
-  fs::path addressFile() const { return home->driveC() / "Data" / "Ann" / "address.dat"; }
-  fs::path handheldFolder() const { return home->dataRoot() / "handheld"; }
-
-  void syncMgr(const std::string& type) {
-    const fs::path out = home->path() / "out.txt";
-    const std::string command =
-        "'" + std::string(SKARN_TEST_BIN_DIR) + "/SyncMgr' --handheld '" + handheldFolder().string() +
-        "' --conduit ContactCond.dll --user Ann --creator " + layout().creator + " --database " +
-        layout().database + " --type " + type + " >'" + out.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    std::stringstream text;
-    text << std::ifstream(out).rdbuf();
-    ASSERT_EQ(0, status) << type << "\n" << text.str();
-  }
-
-  // Every field of the table holds a text or value of its own; the numbers are in field order,
-  // the first one shown.
-  static void fillEveryField(CAddrRecord& r) {
-    const auto& schema = CAddrTable::Layout();
-    for (int f = eAddrNote; f < eAddrFieldCount; ++f) {
-      const std::string text = "F" + std::to_string(f);
-      if (schema.type(f) == FieldType::String && f != eAddrPhoneOrder) r.SetField(f, text.c_str());
-      if (schema.type(f) == FieldType::Blob)
-        r.SetField(f, DWORD(text.size()), reinterpret_cast<const BYTE*>(text.data()));
-    }
-    const std::pair<int, int> numbers[] = {{eAddrDisplayPhone, eAddrPhoneFirst},
-                                           {eAddrChatLabel1, 2},
-                                           {eAddrChatLabel2, 3},
-                                           {eAddrReminderValue, 5},
-                                           {eAddrAddressLabel1, 1},
-                                           {eAddrAddressLabel1 + 1, 2},
-                                           {eAddrAddressLabel1 + 2, 1},
-                                           {eAddrPhoneLabel1, 4},
-                                           {59, 6}};
-    for (const auto& [field, value] : numbers) r.SetField(field, value);
-    r.SetBool(eAddrReminder, TRUE);
-    r.SetBirthday(29358.0);     // 17 May 1980
-    r.SetAnniversary(36000.0);  // 24 July 1998
-  }
+  fs::path addressFile() const { return user.addressFile(); }
+  fs::path handheldFolder() const { return user.handheldFolder(); }
+  void syncMgr(const std::string& type) { user.syncMgr(type); }
 
   // The desktop's contacts (in "Work"), on the handheld after a desktop-overwrites run.
   void BothSides() {
@@ -285,16 +139,9 @@ class HandheldEdit : public ::testing::TestWithParam<Case> {
     ASSERT_EQ(0, SaveTable(&t, addressFile().c_str()));
   }
 
-  void ForceSlowSync() {
-    HKEY k;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Tuvo\\PIM Conduits\\Ann\\addr", 0,
-                                            nullptr, 0, KEY_WRITE, nullptr, &k, nullptr));
-    DWORD one = 1;
-    RegSetValueEx(k, "ForceSlowSync", 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), sizeof one);
-    RegCloseKey(k);
-  }
+  void ForceSlowSync() { user.ForceSlowSync(); }
 
-  skarn::testing::TestHome* home = nullptr;
+  SyncedUser user{GetParam().layout};
   std::multimap<std::string, Fields> before;
 };
 
