@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,45 +68,18 @@ Utf8Repair repairUtf8(std::string_view bytes, bool withText) {
   return out;
 }
 
-// Lines looked at to tell which separator a file uses.
-constexpr size_t kSeparatorSampleLines = 50;
-
-// How one separator splits the sampled lines: the most frequent number of fields a line gets,
-// and how many lines get it.
-struct SeparatorSplit {
-  size_t alike = 0;
-  int fields = 0;
-  // More than half the lines split into the same number (two or more) of fields, as a
-  // spreadsheet's rows are.
-  bool SplitsAlike(size_t lines) const { return fields >= 2 && alike * 2 > lines; }
-};
-
-SeparatorSplit splitOf(std::vector<int> perLine) {
-  std::sort(perLine.begin(), perLine.end());
-  SeparatorSplit split;
-  for (size_t i = 0; i < perLine.size();) {
-    size_t j = i;
-    while (j < perLine.size() && perLine[j] == perLine[i]) ++j;
-    if (j - i > split.alike || (j - i == split.alike && perLine[i] + 1 > split.fields)) {
-      split.alike = j - i;
-      split.fields = perLine[i] + 1;
-    }
-    i = j;
-  }
-  return split;
-}
-
-constexpr char kSeparatorCandidates[] = {',', ';', '\t'};
+// The separators a separated-value file can use.
+constexpr char kSeparatorCandidates[] = {'\t', ';', ','};
 constexpr size_t kSeparatorKinds = std::size(kSeparatorCandidates);
-constexpr size_t kComma = 0, kSemicolon = 1, kTab = 2;
-using SeparatorCounts = std::array<int, kSeparatorKinds>;
 
-// How the separators of one sampled line stand: every comma, semicolon and TAB outside quotes,
-// the commas written without a blank after them apart. A comma between two digits is a decimal
-// comma ("1.250,50") and never counts.
+// How one line stands towards each separator: how many it holds outside quotes (a comma between
+// two digits is a decimal comma, "1.250,50", and none) and where the first of them stands.
 struct LineSeparators {
-  SeparatorCounts all{};
-  int gluedCommas = 0;
+  std::array<int, kSeparatorKinds> count{};
+  std::array<size_t, kSeparatorKinds> first{};
+  // Anything but blanks, quotes and separators: a line of separators only (spreadsheets leave
+  // them below the data) holds no record.
+  bool holdsText = false;
 };
 
 bool decimalComma(std::string_view text, size_t at) {
@@ -113,57 +87,56 @@ bool decimalComma(std::string_view text, size_t at) {
   return at > 0 && at + 1 < text.size() && digit(text[at - 1]) && digit(text[at + 1]);
 }
 
-std::vector<LineSeparators> sampleSeparators(std::string_view text) {
-  std::vector<LineSeparators> lines;
+// Calls `take` with each line of the text that holds a record; a quoted line break stays inside
+// its line.
+template <typename Take>
+void forEachRecordLine(std::string_view text, Take take) {
   LineSeparators line;
-  bool inQuote = false, lineHasText = false;
+  bool inQuote = false;
   auto endLine = [&] {
-    if (lineHasText) lines.push_back(line);
+    if (line.holdsText) take(line);
     line = {};
-    lineHasText = false;
   };
-  for (size_t at = 0; at < text.size() && lines.size() < kSeparatorSampleLines; ++at) {
+  for (size_t at = 0; at < text.size(); ++at) {
     const char c = text[at];
     if (c == '"') inQuote = !inQuote;
     if (!inQuote && (c == '\n' || c == '\r')) {
       endLine();
       continue;
     }
-    if (c != ' ') lineHasText = true;
+    const char* kind = std::find(std::begin(kSeparatorCandidates), std::end(kSeparatorCandidates), c);
+    if (kind == std::end(kSeparatorCandidates)) {
+      line.holdsText = line.holdsText || (c != ' ' && c != '"');
+      continue;
+    }
     if (inQuote || (c == ',' && decimalComma(text, at))) continue;
-    for (size_t k = 0; k < kSeparatorKinds; ++k)
-      if (c == kSeparatorCandidates[k]) ++line.all[k];
-    if (c == ',' && (at + 1 >= text.size() || text[at + 1] != ' ')) ++line.gluedCommas;
+    const auto k = static_cast<size_t>(kind - std::begin(kSeparatorCandidates));
+    if (line.count[k]++ == 0) line.first[k] = at;
   }
   endLine();
-  return lines;
-}
-
-template <typename Count>
-SeparatorSplit splitBy(const std::vector<LineSeparators>& lines, Count count) {
-  std::vector<int> perLine;
-  for (const LineSeparators& line : lines) perLine.push_back(count(line));
-  return splitOf(std::move(perLine));
 }
 
 // The separator the lines of a separated-value text use, by one rule a person can follow (the
-// README's import section says it in a sentence): TABs, when they split most of the first lines
-// into the same number of fields; else commas written without a blank after them, when those do
-// (so "Smith,friends;work;golf" keeps its list of categories whole); else whichever of commas and
-// semicolons does, the one giving more fields, a comma on a tie ("Smith, John, home;work" at its
-// commas, "Dupont ; Jean ; 12 rue de la Paix, 75002 Paris" at its semicolons); else the separator
-// of the type the person chose. Separators inside quotes and decimal commas never count.
-char separatorInUse(std::string_view text, char expected) {
-  const std::vector<LineSeparators> lines = sampleSeparators(text);
-  const size_t sampled = lines.size();
-  if (splitBy(lines, [](const LineSeparators& l) { return l.all[kTab]; }).SplitsAlike(sampled)) return '\t';
-  if (splitBy(lines, [](const LineSeparators& l) { return l.gluedCommas; }).SplitsAlike(sampled)) return ',';
-  const SeparatorSplit commas = splitBy(lines, [](const LineSeparators& l) { return l.all[kComma]; });
-  const SeparatorSplit semicolons = splitBy(lines, [](const LineSeparators& l) { return l.all[kSemicolon]; });
-  const bool byCommas = commas.SplitsAlike(sampled), bySemicolons = semicolons.SplitsAlike(sampled);
-  if (bySemicolons && (!byCommas || semicolons.fields > commas.fields)) return ';';
-  if (byCommas) return ',';
-  return expected;
+// README's import section says it in a sentence): of TAB, semicolon and comma, those that split
+// every line alike into more than one field, the header too, may be it, and of those the one that
+// comes first in the lines wins, as a line's first column, a name, seldom holds a separator
+// ("Dupont;Jean;12 rue de la Paix,75002 Paris" at its semicolons, "Smith, friends;work;golf" at its
+// comma); with none, the separator of the type the person chose.
+char separatorInUse(std::string_view text, char chosen) {
+  std::optional<LineSeparators> firstLine;
+  std::array<bool, kSeparatorKinds> alike{};
+  forEachRecordLine(text, [&](const LineSeparators& line) {
+    if (!firstLine) {
+      firstLine = line;
+      for (size_t k = 0; k < kSeparatorKinds; ++k) alike[k] = line.count[k] > 0;
+      return;
+    }
+    for (size_t k = 0; k < kSeparatorKinds; ++k) alike[k] = alike[k] && line.count[k] == firstLine->count[k];
+  });
+  std::optional<size_t> winner;
+  for (size_t k = 0; k < kSeparatorKinds; ++k)
+    if (alike[k] && (!winner || firstLine->first[k] < firstLine->first[*winner])) winner = k;
+  return winner ? kSeparatorCandidates[*winner] : chosen;
 }
 
 bool startsTitle(unsigned char c) {

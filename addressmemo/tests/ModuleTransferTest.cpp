@@ -510,10 +510,11 @@ TEST_F(ModuleTransfer, AFileIsReadAtTheSeparatorOfTheChosenType) {
   }
 }
 
-// Semicolon files chosen as "Comma Separated", whose commas stand inside the values as a person
-// reads them (an address's comma and blank, a decimal comma), are read at their semicolons, with
-// a header line, and of a single line, and every field arrives whole.
-TEST_F(ModuleTransfer, SemicolonFilesWithCommasInTheirValuesArriveWholeAsCommaSeparated) {
+// Files chosen as "Comma Separated" whose values hold the other separator as a person reads it
+// (an address's comma, a decimal comma, a list of tags; a list of categories after a comma) are
+// read at the separator between their columns, with a header line, and of a single line, and every
+// field arrives whole.
+TEST_F(ModuleTransfer, SeparatedFilesWithTheOtherSeparatorInTheirValuesArriveWhole) {
   struct Case {
     const char* name;
     std::string bytes;
@@ -531,6 +532,15 @@ TEST_F(ModuleTransfer, SemicolonFilesWithCommasInTheirValuesArriveWholeAsCommaSe
         {"Schmidt-b", "Hans", "1.250,50", ""},
         {"Berg-b", "Eva", "99,00", ""}}},
       {"one line", "Schmidt-c;Hans;1.250,50;3,5\r\n", {{"Schmidt-c", "Hans", "1.250,50", "3,5"}}},
+      {"a list of tags in one row under a header",
+       "Nom;Pr\xC3\xA9nom;Tags\r\nDupont-d;Jean;amis,travail\r\n",
+       {{"Nom", "Pr\xC3\xA9nom", "Tags", ""}, {"Dupont-d", "Jean", "amis,travail", ""}}},
+      {"an address of commas between semicolons and blanks",
+       "Doe-e; 12 Main St, Apt 4, Springfield; 555-1234\r\n",
+       {{"Doe-e", "12 Main St, Apt 4, Springfield", "555-1234", ""}}},
+      {"a comma and a blank, then a list of categories",
+       "Smith-f, friends;work;golf\r\n",
+       {{"Smith-f", "friends;work;golf", "", ""}}},
   };
   size_t listed = ListedNames().size();
   for (const Case& c : cases) {

@@ -108,9 +108,9 @@ TEST(ImportEncodings, RowsOfSeparatorsAreNoRecords) {
 }
 
 // Every shape of separated values a person brings, read at the separator the README's rule names:
-// TABs that split the lines alike; else commas written without a blank after them; else the comma
-// or the semicolon giving more fields; else the type chosen. Separators inside quotes and decimal
-// commas never count.
+// of TAB, semicolon and comma, those that split every line alike into more than one field, and of
+// them the one that comes first in the lines; else the type chosen. Separators inside quotes,
+// decimal commas and rows of separators only never count.
 TEST(ImportEncodings, TheSeparatorIsTheOneThatSplitsTheLinesAlike) {
   struct Case {
     const char* name;
@@ -261,6 +261,51 @@ TEST(ImportEncodings, TheSeparatorIsTheOneThatSplitsTheLinesAlike) {
        ';',
        {{"Dupont ", "Jean ", "12 rue de la Paix, 75002 Paris"},
         {"Martin ", "Paul ", "5 avenue Foch, 69006 Lyon"}}},
+      {"semicolons under a header with a comma list in one row, chosen as comma-separated",
+       0,
+       "Nom;Pr\xC3\xA9nom;Tags\r\nDupont;Jean;amis,travail\r\n",
+       ';',
+       {{"Nom", "Pr\xC3\xA9nom", "Tags"}, {"Dupont", "Jean", "amis,travail"}}},
+      {"semicolons under a header with a comma list in one row, chosen as TAB-separated",
+       1,
+       "Nom;Pr\xC3\xA9nom;Tags\r\nDupont;Jean;amis,travail\r\n",
+       ';',
+       {{"Nom", "Pr\xC3\xA9nom", "Tags"}, {"Dupont", "Jean", "amis,travail"}}},
+      {"semicolons under a header with two addresses in one cell, rows of separators below",
+       0,
+       "Name;Vorname;E-Mail\r\nM\xC3\xBCller;Hans;hans@a.de,hm@b.de\r\n;;\r\n;;\r\n",
+       ';',
+       {{"Name", "Vorname", "E-Mail"}, {"M\xC3\xBCller", "Hans", "hans@a.de,hm@b.de"}}},
+      {"one line of semicolons with a decimal comma and a comma list in one cell",
+       0,
+       "M\xC3\xBCller;Hans;1,5,rot\r\n",
+       ';',
+       {{"M\xC3\xBCller", "Hans", "1,5,rot"}}},
+      {"two columns of semicolons under a header, an address with a comma",
+       0,
+       "Name;Adresse\r\nM\xC3\xBCller;Hauptstr. 1, Berlin\r\n",
+       ';',
+       {{"Name", "Adresse"}, {"M\xC3\xBCller", "Hauptstr. 1, Berlin"}}},
+      {"one line of semicolons and blanks, an address of as many commas",
+       0,
+       "Doe; 12 Main St, Apt 4, Springfield; 555-1234\r\n",
+       ';',
+       {{"Doe", "12 Main St, Apt 4, Springfield", "555-1234"}}},
+      {"one line of semicolons, an address with a comma before its postcode",
+       0,
+       "Dupont;Jean;12 rue de la Paix,75002 Paris\r\n",
+       ';',
+       {{"Dupont", "Jean", "12 rue de la Paix,75002 Paris"}}},
+      {"one comma and a blank, then a semicolon list, chosen as comma-separated",
+       0,
+       "Smith, friends;work;golf\r\n",
+       ',',
+       {{"Smith", "friends;work;golf"}}},
+      {"one comma and a blank, then a semicolon list, chosen as TAB-separated",
+       1,
+       "Smith, friends;work;golf\r\n",
+       ',',
+       {{"Smith", "friends;work;golf"}}},
   };
   for (const Case& c : cases) {
     const CString path = xfertest::writeFile("C:\\Import\\people.csv", c.bytes);
