@@ -1,6 +1,6 @@
-// A new event filled in through the event sheet in the running desktop, in whatever order a person
-// fills it: the times typed before or after the date, the date typed or picked in the calendar, on
-// ordinary days, overnight and on the days the clocks change. What OK stores is what the sheet
+// An event filled in through the event sheet in the running desktop, new or edited, in whatever
+// order a person fills it: the times typed before or after the date, the date typed or picked in the
+// calendar, on ordinary days, overnight and on the days the clocks change. What OK stores is what the sheet
 // showed: the date, the clock times and the day a repeat rule names.
 #include <gtest/gtest.h>
 
@@ -38,6 +38,7 @@ using skarn::Headless;
 using skarn::testing::PumpMessages;
 
 constexpr UINT kNewItem = 32923;       // the host's New Item command (Ctrl+N)
+constexpr UINT kRevert = 32902;        // the desktop's File > Revert
 constexpr UINT kSelectView = 0x1D82;   // the Date Book view: show the pane of a view key
 constexpr UINT kPaneSetDate = 0x1D69;  // a pane: show a day (wParam year, lParam day | month << 16)
 constexpr UINT kDateAt = 0x1D72;       // the calendar: local midnight of the day under a screen point
@@ -190,15 +191,46 @@ class NewEventSheetDesktopTest : public ::testing::Test, protected deskapp_test:
     PumpMessages();
   }
 
-  // New Event, the steps run one after the other in the sheet, then OK. Anything else that comes
-  // up fails the case.
-  void RunSheet(std::vector<std::function<void(HWND)>> steps) {
+  // The book holding only a plain event from 9:00 to 10:00 on `day`, as another program leaves it;
+  // the day pane shows it selected.
+  void BookWithEventOn(int64_t day, const char* zone, const std::string& description) {
+    {
+      CDateTable table;
+      CDateRecord record(&table);
+      int y = 0, m = 0, d = 0;
+      skarn::civil::civilFromDays(day, y, m, d);
+      const __int64 start = CTimeTz(y, m, d, 9, 0, 0, zone).GetTime();
+      record.SetField(eDateStart, start);
+      record.SetField(eDateEnd, start + 3600);
+      record.SetTimeZone(zone);
+      record.SetSummary(description.c_str());
+      ASSERT_EQ(table.AppendRecord(record), 0);
+      ASSERT_EQ(SaveTable(&table, File().c_str()), 0);
+    }
+    DialogScript::expect({"Revert to the last saved Date Book?", {}, IDOK});
+    m_frame->SendMessage(WM_COMMAND, kRevert, 0);
+    PumpMessages();
+    ASSERT_EQ(DialogScript::pending(), 0u) << "File > Revert asked";
+    ASSERT_NO_FATAL_FAILURE(ShowDay(day));
+    HWND grid = deskapp_test::VisibleChildOfClass(m_frame->GetActiveView()->m_hWnd, "DayWnd");
+    ::SetFocus(grid);
+    Headless::pressKey(VK_UP);
+    PumpMessages();
+  }
+
+  // New Event, or Edit Event on the selected event (Enter), the steps run one after the other in
+  // the sheet, then OK. Anything else that comes up fails the case.
+  void RunSheet(bool edit, std::vector<std::function<void(HWND)>> steps) {
     steps.push_back({});  // the input of the last step is handled before OK
+    const char* title = edit ? "Edit Event" : "New Event";
     for (size_t i = 0; i < steps.size(); ++i)
-      DialogScript::expect({"New Event", steps[i], i + 1 == steps.size() ? IDOK : 0});
+      DialogScript::expect({title, steps[i], i + 1 == steps.size() ? IDOK : 0});
     std::vector<std::string> unexpected;
     DialogScript::expect({"", [&](HWND box) { unexpected.push_back(WindowTextOf(box)); }, IDCANCEL});
-    ::SendMessage(m_hwnd, WM_COMMAND, kNewItem, 0);
+    if (edit)
+      Headless::pressKey(VK_RETURN);
+    else
+      ::SendMessage(m_hwnd, WM_COMMAND, kNewItem, 0);
     PumpMessages();
     EXPECT_EQ(DialogScript::pending(), 1u) << "the sheet ran every step";
     EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
@@ -208,7 +240,7 @@ class NewEventSheetDesktopTest : public ::testing::Test, protected deskapp_test:
 
 // The steps that fill the sheet for a case in an order, noting what it shows before OK.
 std::vector<std::function<void(HWND)>> Filling(const Case& c, Order order, const std::string& description,
-                                               Shown& shown) {
+                                               bool edit, Shown& shown) {
   int y = 0, m = 0, d = 0;
   skarn::civil::civilFromDays(c.day, y, m, d);
   const std::function<void(HWND)> times = [&c](HWND sheet) {
@@ -243,7 +275,9 @@ std::vector<std::function<void(HWND)>> Filling(const Case& c, Order order, const
         }
     ADD_FAILURE() << "no day " << DayText(c.day) << " in the calendar";
   };
-  std::vector<std::function<void(HWND)>> steps = {[description](HWND sheet) {
+  // An event edited has its description already.
+  std::vector<std::function<void(HWND)>> steps = {[description, edit](HWND sheet) {
+    if (edit) return;
     ::SetFocus(FindById(sheet, kDescription));
     Headless::typeText(description);
   }};
@@ -347,8 +381,8 @@ void ExpectStoredAsShown(const Case& c, const Shown& shown, const Record& r) {
   }
 }
 
-// A new event filled in in every order, on an ordinary week, overnight (a weekly night shift on a
-// Saturday repeats on Saturdays), on the nights and days the clocks change in New York, Berlin and
+// A new event and an event edited, filled in in every order, on an ordinary week, overnight (a weekly night
+// shift on a Saturday repeats on Saturdays), on the nights and days the clocks change in New York, Berlin and
 // Sydney, and with a time typed into the hour the clocks skip: the record holds the date, the times
 // and the repeat day the sheet showed, never an end on another day.
 TEST_F(NewEventSheetDesktopTest, TheStoredEventIsWhatTheSheetShowedInEveryOrderOfFilling) {
@@ -386,12 +420,6 @@ TEST_F(NewEventSheetDesktopTest, TheStoredEventIsWhatTheSheetShowedInEveryOrderO
                 {Order::timesThenPicked, "times, then the date picked"},
                 {Order::typedThenTimes, "the date typed, then times"},
                 {Order::pickedThenTimes, "the date picked, then times"}};
-  struct Filled {
-    const Case* c;
-    const char* order;
-    Shown shown;
-  };
-  std::map<std::string, Filled> filled;
   struct FixedClock {
     FixedClock() { skarn::Clock::setVirtual(1796904000000); }  // 2026-12-10 12:00 GMT
     ~FixedClock() { skarn::Clock::useRealTime(); }
@@ -403,29 +431,27 @@ TEST_F(NewEventSheetDesktopTest, TheStoredEventIsWhatTheSheetShowedInEveryOrderO
     PumpMessages();
     for (const Case& c : cases) {
       if (std::string(c.zone) != zone) continue;
-      for (const auto& o : orders) {
-        const std::string description = "Event " + std::to_string(++n);
-        Filled& f = filled[description];
-        f.c = &c;
-        f.order = o.name;
-        SCOPED_TRACE(description + ": " + zone + " " + DayText(c.day) + " " + c.start + "-" + c.end + ", " +
-                     o.name);
-        ASSERT_NO_FATAL_FAILURE(ShowDay(c.opened));
-        RunSheet(Filling(c, o.order, description, f.shown));
-      }
+      for (const bool edit : {false, true})
+        for (const auto& o : orders) {
+          const std::string description = "Event " + std::to_string(++n);
+          SCOPED_TRACE(description + ": " + zone + " " + DayText(c.day) + " " + c.start + "-" + c.end + ", " +
+                       (edit ? "an event edited, " : "a new event, ") + o.name);
+          if (edit)
+            ASSERT_NO_FATAL_FAILURE(BookWithEventOn(c.opened, zone, description));
+          else
+            ASSERT_NO_FATAL_FAILURE(ShowDay(c.opened));
+          Shown shown;
+          RunSheet(edit, Filling(c, o.order, description, edit, shown));
+          ASSERT_TRUE(m_frame->SaveAll());
+          SCOPED_TRACE("shown " + DayText(shown.day) + " " + shown.start + "-" + shown.end + " \"" +
+                       shown.sentence + "\"");
+          const std::map<std::string, Record> stored = StoredRecords(File());
+          const auto found = stored.find(description);
+          ExpectStoredAsShown(c, shown, found == stored.end() ? Record{} : found->second);
+        }
     }
   }
   ::SendMessage(m_frame->GetActiveView()->m_hWnd, WM_TIMECHANGE, 0, 0);
-  ASSERT_TRUE(m_frame->SaveAll());
-  const std::map<std::string, Record> stored = StoredRecords(File());
-  for (const auto& [description, f] : filled) {
-    const Case& c = *f.c;
-    SCOPED_TRACE(description + ": " + c.zone + " " + DayText(c.day) + " " + c.start + "-" + c.end + ", " +
-                 f.order + "; shown " + DayText(f.shown.day) + " " + f.shown.start + "-" + f.shown.end +
-                 " \"" + f.shown.sentence + "\"");
-    const auto found = stored.find(description);
-    ExpectStoredAsShown(c, f.shown, found == stored.end() ? Record{} : found->second);
-  }
 }
 
 }  // namespace new_event_sheet_desktop_test
