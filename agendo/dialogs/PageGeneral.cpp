@@ -356,7 +356,7 @@ void PageGeneral::OnSelectTime() {
   if (m_editStart.m_nHour >= 0 && m_editStart.m_nMinute >= 0)
     m_start = agendo::ComposeOnDay(m_start, zone(), 0, m_editStart.m_nHour, m_editStart.m_nMinute);
   if (m_editEnd.m_nHour >= 0 && m_editEnd.m_nMinute >= 0)
-    m_end = agendo::ComposeOnDay(m_start, zone(), 0, m_editEnd.m_nHour, m_editEnd.m_nMinute);
+    m_end = endAt(0, m_editEnd.m_nHour, m_editEnd.m_nMinute);
   showMembers();
 }
 
@@ -392,15 +392,20 @@ void PageGeneral::OnStartTimeChanged() {
   const std::tm end = fieldsIn(m_end, zone());
   const int days = wholeDays();
   m_start = agendo::ComposeOnDay(m_start, zone(), 0, m_editStart.m_nHour, m_editStart.m_nMinute);
-  if (m_bEndEdited) return;
+  if (m_bEndEdited) {
+    // The end typed stays at its clock time (after a skipped start, as far after it as typed).
+    if (m_editEnd.m_nHour >= 0 && m_editEnd.m_nHour < 24 && m_editEnd.m_nMinute >= 0)
+      m_end = endAt(days, m_editEnd.m_nHour, m_editEnd.m_nMinute);
+    return;
+  }
   const __int64 length = m_end - oldStart;
-  if (clocksChangeBetween(oldStart, m_end, zone()) ||
+  if (startClockSkipped() || clocksChangeBetween(oldStart, m_end, zone()) ||
       clocksChangeBetween(m_start, m_start + length, zone())) {
-    // The clocks change during the event: it keeps how long it lasts, which its clock times do not
-    // tell (an end that shows earlier than the start is not the next day's).
+    // The clocks change during the event, or skip the start typed: it keeps how long it lasts,
+    // which its clock times do not tell (an end that shows earlier than the start is not the next
+    // day's).
     m_end = m_start + length;
-    const std::tm moved = fieldsIn(m_end, zone());
-    showEnd(moved.tm_hour, moved.tm_min);
+    showEndOfEvent();
     return;
   }
   const agendo::KeptEnd kept =
@@ -409,6 +414,34 @@ void PageGeneral::OnStartTimeChanged() {
   if (!kept.moves) return;
   m_end = agendo::ComposeOnDay(m_start, zone(), days, kept.end.hour, kept.end.minute);
   showEnd(kept.end.hour % 24, kept.end.minute);
+}
+
+bool PageGeneral::startClockSkipped() const {
+  const int hour = m_editStart.m_nHour, minute = m_editStart.m_nMinute;
+  if (m_nUntimed || hour < 0 || hour > 23 || minute < 0 || minute > 59) return false;
+  return !agendo::ClockExistsOnDay(m_start, zone(), hour, minute);
+}
+
+__int64 PageGeneral::endAt(int days, int hour, int minute) const {
+  if (!startClockSkipped()) return agendo::ComposeOnDay(m_start, zone(), days, hour, minute);
+  int length = hour * 60 + minute - (m_editStart.m_nHour * 60 + m_editStart.m_nMinute);
+  if (length < 0) length += 24 * 60;
+  return m_start + (__int64(days) * 24 * 60 + length) * 60;
+}
+
+agendo::ClockTime PageGeneral::shownEndClock() const {
+  if (startClockSkipped()) {
+    const __int64 wall = m_editStart.m_nHour * 60 + m_editStart.m_nMinute + (m_end - m_start) / 60;
+    return {int(wall / 60 % 24), int(wall % 60)};
+  }
+  const std::tm end = fieldsIn(m_end, zone());
+  return {end.tm_hour, end.tm_min};
+}
+
+void PageGeneral::showEndOfEvent() {
+  if (!m_editEnd.m_hWnd) return;
+  const agendo::ClockTime end = shownEndClock();
+  showEnd(end.hour, end.minute);
 }
 
 void PageGeneral::showEnd(int hour, int minute) {
@@ -441,11 +474,11 @@ void PageGeneral::OnEndTimeChanged() {
   }
   m_editEnd.ParseText();
   if (m_editEnd.m_nHour < 0 || m_editEnd.m_nMinute < 0) return;
-  const std::tm end = fieldsIn(m_end, zone());
-  if (m_editEnd.m_nHour != end.tm_hour || m_editEnd.m_nMinute != end.tm_min) m_bEndEdited = true;
+  const agendo::ClockTime shown = shownEndClock();
+  if (m_editEnd.m_nHour != shown.hour || m_editEnd.m_nMinute != shown.minute) m_bEndEdited = true;
   // The end is typed on the day as many whole days after the start's as before; one earlier than
   // the start reads as the next day's.
-  m_end = agendo::ComposeOnDay(m_start, zone(), wholeDays(), m_editEnd.m_nHour, m_editEnd.m_nMinute);
+  m_end = endAt(wholeDays(), m_editEnd.m_nHour, m_editEnd.m_nMinute);
 }
 
 LRESULT PageGeneral::OnTimeSpin(WPARAM wParam, LPARAM lParam) {
@@ -496,18 +529,24 @@ void PageGeneral::SetDate(__int64 date) {
 }
 
 void PageGeneral::moveToPageDate() {
-  // The event keeps its start's clock time and lasts as long as before, whatever the clocks do on
-  // either day.
+  // The event keeps the start's clock time the field shows and lasts as long as before, whatever
+  // the clocks do on either day; the end field shows where that puts the end.
   const std::tm start = fieldsIn(m_start, zone());
+  int hour = start.tm_hour, minute = start.tm_min;
+  if (!m_nUntimed && m_editStart.m_nHour >= 0 && m_editStart.m_nHour < 24 && m_editStart.m_nMinute >= 0) {
+    hour = m_editStart.m_nHour;
+    minute = m_editStart.m_nMinute;
+  }
   const __int64 length = agendo::EndNotBeforeStart(m_start, m_end, zone()) - m_start;
-  m_start = compose(m_year, m_month, m_day, start.tm_hour, start.tm_min, zone());
+  m_start = compose(m_year, m_month, m_day, hour, minute, zone());
   m_end = m_start + length;
+  showEndOfEvent();
   if (m_pCalendar) m_pCalendar->SetSelection(m_year, m_month, m_day, TRUE);
 }
 
 void PageGeneral::dateChanged() {
   moveToPageDate();
-  notifyDate(m_end);
+  notifyDate();
   if (m_hWnd) showMembers();
 }
 
@@ -517,12 +556,7 @@ LRESULT PageGeneral::OnDatePicked(WPARAM wParam, LPARAM lParam) {
   m_day = int(LOWORD(DWORD(lParam)));
   moveToPageDate();
   showMembers();
-  std::tm midnight{};
-  midnight.tm_year = m_year - 1900;
-  midnight.tm_mon = m_month - 1;
-  midnight.tm_mday = m_day;
-  midnight.tm_isdst = -1;
-  notifyDate(mktime_tz(&midnight, tzuGetSystemTimezone()));
+  notifyDate();
   return 0;
 }
 
@@ -532,8 +566,11 @@ LRESULT PageGeneral::OnDatePickerNotify(WPARAM wParam, LPARAM) {
   return 0;
 }
 
-void PageGeneral::notifyDate(__int64 time) {
-  if (m_hWnd && GetParent()) GetParent()->SendMessage(WM_SHEET_START_DATE, WPARAM(DWORD(time)), 0);
+void PageGeneral::notifyDate() {
+  // The start's day, not the end's: an event over midnight repeats on the day it begins.
+  if (m_hWnd && GetParent())
+    GetParent()->SendMessage(WM_SHEET_START_DATE,
+                             WPARAM(DWORD(compose(m_year, m_month, m_day, 0, 0, tzuGetSystemTimezone()))), 0);
 }
 
 void PageGeneral::OnToday() {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "agendo/dialogs/CTimeEdit.h"
+#include "agendo/dialogs/EventTimes.h"
 #include "agendo/views/CDateSpinButton.h"
 #include "platform/mfc/MFC.h"
 
@@ -80,8 +81,17 @@ class PageGeneral : public CPropertyPage {
   int wholeDays() const;
   // Shows the end's clock time without reading it back as a typed end.
   void showEnd(int hour, int minute);
+  // A start typed at a clock time the clocks skip that day: the event starts after the gap and
+  // keeps the length typed, so its end is shown as the start's clock time plus that length.
+  bool startClockSkipped() const;
+  // The end at the clock time given, `days` whole days after the start's day (an end earlier on
+  // the clock than the start is the next day's); after a skipped start, as long after it as typed.
+  __int64 endAt(int days, int hour, int minute) const;
+  agendo::ClockTime shownEndClock() const;
+  void showEndOfEvent();
   void dateChanged();
-  void notifyDate(__int64 time);
+  // Tells the sheet the event's day: local midnight of the page date, the day the event starts.
+  void notifyDate();
   void drawSeparators(CDC& dc);
 
   CDateEvent* m_pEvent = nullptr;
