@@ -205,6 +205,8 @@ class CDateEvent : public CRectTracker {
   int GetChangeFlags();
   BOOL prepareRepeat(__int64 end, const char* tag, int line, BOOL checkStartDay);
   void storeRule(const CRepInfo& rule);
+  // Gives the record the rule, through the setter of its kind.
+  void setRepeat(const CRepInfo& rule);
   void storeTimes(__int64 start, __int64 end);
   int applyScopedTime(__int64 time, BOOL askScope, BOOL isStart);
   int drawIcons(CDC* dc, const CRect& inside, int gripLeft);

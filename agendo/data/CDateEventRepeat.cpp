@@ -1,8 +1,11 @@
 // Repeat rules, exceptions and series changes of CDateEvent.
+#include <optional>
+
 #include "agendo/data/AgendoGlobals.h"
 #include "agendo/data/CDateEvent.h"
 #include "agendo/data/CalendarFunctions.h"
 #include "agendo/data/DateDialogServices.h"
+#include "agendo/data/SeriesMove.h"
 #include "outside/tuvoui/DateFunctions.h"
 #include "outside/tuvoutility/ZoneTime.h"
 
@@ -10,12 +13,6 @@ namespace {
 
 __int64 normalisedEnd(__int64 end) {
   return (end < 0 || end == kNoEndDate) ? kNoEndDate : end;
-}
-
-// The last day a series may reach: 31 December 2031, the day of the no-end value in Pacific time.
-__int64 lastSeriesDay(LPCSTR zone) {
-  const CTimeTz last(kNoEndDate, "America/Los_Angeles");
-  return CTimeTz(last.GetYear(), last.GetMonth(), last.GetDay(), 0, 0, 0, zone).GetTime();
 }
 
 }  // namespace
@@ -45,6 +42,34 @@ BOOL CDateEvent::prepareRepeat(__int64 end, const char* tag, int line, BOOL chec
 
 void CDateEvent::storeRule(const CRepInfo& rule) {
   m_nLastResult = m_pRecord->SetRepInfo(rule);
+}
+
+void CDateEvent::setRepeat(const CRepInfo& rule) {
+  const int interval = rule.GetInterval();
+  const __int64 end = rule.GetEndDate();
+  switch (rule.GetRepeatType()) {
+    case 0:
+      SetRepeatNone();
+      break;
+    case 1:
+      SetRepeatDaily(interval, end);
+      break;
+    case 2:
+      SetRepeatWeekly(rule.GetDayMask(), interval, end);
+      break;
+    case 3:
+      SetRepeatMonthlyByDay(int(rule.GetWeekIndex()), interval, end);
+      break;
+    case 4:
+      SetRepeatMonthlyByDate(interval, end);
+      break;
+    case 5:
+      SetRepeatYearlyByDate(interval, end);
+      break;
+    default:  // a kind the Date Book does not make itself (an import's yearly weekday) is kept
+      if (m_pRecord) storeRule(rule);
+      break;
+  }
 }
 
 void CDateEvent::SetRepeatNone() {
@@ -274,40 +299,33 @@ void CDateEvent::SetTimeRange(CTimeTz& start, CTimeTz& end, BOOL untimed, int fl
   BeginModify(flags | 2);
   if (m_bEndAnchored && !untimed && start >= end) start.AdjustDays(-1);
   const CString oldZone = recordZone();
-  if (m_pRecord) m_pRecord->SetTimeZone(start.GetTimezone());
+  const CString newZone = start.GetTimezone();
+  const BOOL repeating = m_pRecord && m_pRecord->IsRepeatingEvt();
+  // The calendar days the occurrence moved: the whole series moves as far, keeping its shape.
+  const int distance =
+      repeating
+          ? int(CTimeTz(start.GetTime(), oldZone).DateToDays() - CTimeTz(m_timeStart, oldZone).DateToDays())
+          : 0;
+  std::optional<SeriesMove> move;
+  if (distance != 0) move.emplace(*m_pRecord, distance);
+  if (m_pRecord) m_pRecord->SetTimeZone(newZone);
   m_bUntimed = untimed;
   if (m_pRecord) m_pRecord->SetBool(eDateUntimed, untimed, 0);
-  const CString newZone = start.GetTimezone();
-  if (m_pRecord && m_pRecord->IsRepeatingEvt()) {
-    // The whole series takes the change: its first occurrence at the new clock time, moved by the
-    // calendar days the occurrence moved, and its end date and exceptions with it.
-    const CTimeTz first = CTimeTz(m_pRecord->GetStartTime(), oldZone).GetDateOnly();
-    const CTimeTz occurrence(m_timeStart, oldZone);
-    const int distance = int(CTimeTz(start.GetTime(), oldZone).DateToDays() - occurrence.DateToDays());
+  if (repeating) {
+    // The whole series takes the change: its first occurrence at the new clock time.
+    const long firstDay = move ? move->FirstDay() : CTimeTz(m_pRecord->GetStartTime(), oldZone).DateToDays();
     const __int64 length = end.GetTime() - start.GetTime();
-    const CTimeTz firstInNew(first.GetTime(), newZone);
-    start = CTimeTz(firstInNew.GetYear(), firstInNew.GetMonth(), firstInNew.GetDay() + distance,
-                    start.GetHour(), start.GetMinute(), 0, newZone);
+    start = CTimeTz(1970, 1, int(firstDay) + 1, start.GetHour(), start.GetMinute(), 0, newZone);
     end = CTimeTz(start.GetTime() + length, newZone);
-    CRepInfo* rule = GetRepInfo();
-    if (!rule) {
+    if (!GetRepInfo()) {
       m_nLastResult = -1;
       EndModify(FALSE);
       return;
     }
-    const __int64 oldEnd = rule->GetEndDate();
-    if (oldEnd != kNoEndDate) {
-      CTimeTz moved(oldEnd, oldZone);
-      moved.AdjustDays(distance);
-      const __int64 limit = lastSeriesDay(oldZone);
-      const __int64 newEnd = moved.GetTime() > limit ? limit : moved.GetTime();
-      if (newEnd != oldEnd) SetEndDate(newEnd);
-    }
-    if (distance != 0) {
-      const std::vector<long> leftOut = ExceptionDays(oldZone);
-      const CRepInfo copy(*GetRepInfo());
-      MoveSeriesToDate(&copy, start.GetTime(), oldZone, FALSE);
-      ReplaceExceptions(leftOut, distance, newZone);
+    if (move) {
+      storeTimes(start.GetTime(), end.GetTime());
+      ReplaceExceptions(move->LeftOut(), 0, newZone);
+      setRepeat(move->Rule(newZone));
     }
   }
   storeTimes(start.GetTime(), end.GetTime());

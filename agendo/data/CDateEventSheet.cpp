@@ -1,13 +1,16 @@
 // Applying the event property sheet to CDateEvent: writing the sheet's values into the event and
 // its repeat rule.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "agendo/data/AgendoGlobals.h"
 #include "agendo/data/CDateEvent.h"
 #include "agendo/data/DateDialogServices.h"
 #include "agendo/data/DateViewServices.h"
+#include "agendo/data/SeriesMove.h"
 #include "outside/tuvoui/DateFunctions.h"
+#include "outside/tuvoutility/ZoneTime.h"
 
 namespace {
 
@@ -28,6 +31,9 @@ int CDateEvent::ApplySheet(IEventPropertySheet* sheet, int scope) {
   CString newZone;
   sheet->GetTimeZone(&newZone);
   if (sheet->GetUntimed()) newZone = "GMT";
+  // An event stored without a zone is in the desktop's, which the sheet shows by its name: unless
+  // the person chose another, the event keeps no zone of its own.
+  if (oldZone.IsEmpty() && newZone == CString(tzuGetSystemTimezone())) newZone = oldZone;
   const __int64 oldFirst = m_pRecord ? m_pRecord->GetStartTime() : m_timeStart;
   const __int64 oldLength =
       std::max<__int64>((m_pRecord ? m_pRecord->GetEndTime() : m_timeEnd) - oldFirst, 0);
@@ -39,6 +45,10 @@ int CDateEvent::ApplySheet(IEventPropertySheet* sheet, int scope) {
   // shown occurrence moved: a series moved whole keeps its shape and its past.
   const int distance = int(s.DateToDays() - shown.DateToDays());
   const BOOL dateChanged = distance != 0;
+  std::optional<SeriesMove> move;  // a series moved under the rule it had keeps its shape
+  if (dateChanged && scope != eScopeThisOccurrence && GetRepInfo() &&
+      sheet->GetRepeatKind() == GetRepeatType() && !sheet->IsRepeatTypeModified())
+    move.emplace(*m_pRecord, distance);
   // Times the person left as they were shown (on the day shown or moved to another) keep the
   // stored ones: on a day the clocks change the shown clock time or length is not the series' own.
   const __int64 shownOnNewDay = CTimeTz(shown.GetYear(), shown.GetMonth(), shown.GetDay() + distance,
@@ -52,15 +62,15 @@ int CDateEvent::ApplySheet(IEventPropertySheet* sheet, int scope) {
     const int hour = timesKept ? first.GetHour() : s.GetHour();
     const int minute = timesKept ? first.GetMinute() : s.GetMinute();
     const CString& zone = timesKept ? oldZone : newZone;
-    start = CTimeTz(first.GetYear(), first.GetMonth(), first.GetDay() + distance, hour, minute, 0, zone)
-                .GetTime();
+    const long firstDay = move ? move->FirstDay() : first.DateToDays() + distance;
+    start = CTimeTz(1970, 1, int(firstDay) + 1, hour, minute, 0, zone).GetTime();
     end = start + (timesKept ? oldLength : length);
   }
 
   BeginModify(-1);
   const std::vector<long> leftOut = ExceptionDays(oldZone);
   __int64 repeatEnd = sheet->GetRepeatEndDate();
-  if (dateChanged) {
+  if (dateChanged && !move) {
     const CRepInfo* rule = GetRepInfo();
     if (rule && sheet->GetRepeatKind() != 0 && !sheet->IsEndDateModified() &&
         rule->GetEndDate() != kNoEndDate) {
@@ -82,9 +92,14 @@ int CDateEvent::ApplySheet(IEventPropertySheet* sheet, int scope) {
   SetTimeZone(newZone);
   // Exception dates are days of the record's zone: in another zone they keep their calendar days,
   // and they move with the series.
-  if ((dateChanged || newZone != oldZone) && !leftOut.empty()) ReplaceExceptions(leftOut, distance, newZone);
+  if (move || ((dateChanged || newZone != oldZone) && !leftOut.empty()))
+    ReplaceExceptions(move ? move->LeftOut() : leftOut, move ? 0 : distance, newZone);
 
-  if (scope != eScopeThisOccurrence) {
+  if (move && scope != eScopeThisOccurrence) {
+    CRepInfo rule = move->Rule(newZone);
+    if (sheet->IsEndDateModified()) rule.SetEndDate(repeatEnd);
+    setRepeat(rule);
+  } else if (scope != eScopeThisOccurrence) {
     const int interval = sheet->GetRepeatInterval();
     switch (sheet->GetRepeatKind()) {
       case 1:

@@ -28,6 +28,7 @@
 #include "platform/ui/CommonControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Headless.h"
+#include "platform/ui/TextRecorder.h"
 #include "sharekit/HostMessages.h"
 #include "sharekit/RecordFunctions.h"
 #include "testing/AutomationCalls.h"
@@ -786,6 +787,61 @@ TEST_F(EditSheetDesktopTest, OnTheDaysTheClocksChangeAnEditStoresWhatWasShownAnd
   ::SendMessage(m_frame->GetActiveView()->m_hWnd, WM_TIMECHANGE, 0, 0);
 }
 
+// The zone names the file's records store ("" for none).
+std::multiset<std::string> StoredZones(const fs::path& file) {
+  CDateTable table;
+  std::multiset<std::string> out;
+  if (OpenTable(&table, file.c_str()) != 0) return {"(unreadable)"};
+  CDateRecord record(&table, 1);
+  CDbIterator walk(&table);
+  for (int rc = walk.FindFirst(&record, 1); rc == 0; rc = walk.FindNext(&record, 1)) {
+    CString zone;
+    record.GetTimeZone(zone);
+    out.insert(zone.GetString());
+  }
+  return out;
+}
+
+// A daily series stored without a zone of its own (imported in the desktop's zone, or from the
+// handheld), its occurrence on the day the clocks go forward given a new description with All:
+// the series keeps its clock time, inside the hour the clocks skip, and stays without a zone.
+TEST_F(EditSheetDesktopTest, ASeriesWithoutAZoneKeepsItsTimeOnADescriptionEditOnTheDayTheClocksGoForward) {
+  const ClockCase cases[] = {
+      {"America/New_York", Day(2027, 3, 14), 2 * 60 + 30, 30, Span::across, 0, Change::text, Scope::all},
+      {"Australia/Sydney", Day(2026, 10, 4), 2 * 60 + 15, 30, Span::across, 0, Change::text, Scope::all},
+  };
+  const fs::path file = File("Agendo/date.dat");
+  const FixedClock clock(1796904000000);  // 2026-12-10 12:00 GMT
+  Show(DESKTOP_CREATOR_DATE);
+  for (const ClockCase& c : cases) {
+    SCOPED_TRACE(Name(c));
+    skarn::testing::ScopedEnv tz("SKARN_TZ", c.zone);
+    ::SendMessage(m_frame->GetActiveView()->m_hWnd, WM_TIMECHANGE, 0, 0);
+    const Stored series = ClockSeries(c);
+    {
+      CDateTable table;
+      CDateRecord record(&table);
+      const __int64 start = OccurrenceStart(series.day, c.clock, c.zone);
+      record.SetField(eDateStart, start);
+      record.SetField(eDateEnd, start + c.length * 60);
+      record.SetTimeZone("");
+      record.SetSummary("Talk");
+      record.SetRepInfo(CRepDaily(1, Midnight(series.endDay, c.zone)));
+      record.AddException(Midnight(*series.exceptions.begin(), c.zone));
+      ASSERT_EQ(table.AppendRecord(record), 0);
+      ASSERT_EQ(SaveTable(&table, file.c_str()), 0);
+      ASSERT_EQ(StoredRecords(file), std::multiset<std::string>{series.Text()}) << "the book as written";
+    }
+    ASSERT_NO_FATAL_FAILURE(Revert("Revert to the last saved Date Book?"));
+    ASSERT_NO_FATAL_FAILURE(SelectEventOf(c.changeDay));
+    EditSelected(c.change, c.scope, 0, c.changeDay);
+    ASSERT_TRUE(m_frame->SaveAll());
+    EXPECT_EQ(StoredRecords(file), Expected(c));
+    EXPECT_EQ(StoredZones(file), std::multiset<std::string>{""});
+  }
+  ::SendMessage(m_frame->GetActiveView()->m_hWnd, WM_TIMECHANGE, 0, 0);
+}
+
 // A weekly class whose last meeting was moved on its own, then a later meeting moved two days with
 // All, answered by Enter (the question's default button): every meeting moves two days, the first
 // ones too, the one left out for the moved meeting with them, so no day holds two classes and none
@@ -833,6 +889,197 @@ TEST_F(EditSheetDesktopTest, AllOnALaterOccurrencesNewDateMovesTheWholeSeriesByT
   single.length = 60;
   single.description = "Class";
   EXPECT_EQ(StoredRecords(file), (std::multiset<std::string>{moved.Text(), single.Text()}));
+}
+
+// ---- a series moved to another date keeps its shape ----
+
+// The Monday and Wednesday class from 14 December 2026 to 13 January 2027, without the meetings
+// of 23 December and 4 January.
+Stored MondayAndWednesdayClass() {
+  Stored s;
+  s.day = Day(2026, 12, 14);
+  s.clock = 9 * 60;
+  s.length = 60;
+  s.rule = Rule::weekly;
+  s.repeats = true;
+  s.weekdays = 1 << 1 | 1 << 3;
+  s.endDay = Day(2027, 1, 13);
+  s.exceptions = {Day(2026, 12, 23), Day(2027, 1, 4)};
+  s.description = "Class";
+  return s;
+}
+
+// The series alone in the book, as another program or an import leaves it: with the desktop's zone
+// named, or without a zone of its own.
+void WriteBook(const fs::path& file, const Stored& s, const char* storedZone) {
+  CDateTable table;
+  CDateRecord record(&table);
+  const __int64 start = Midnight(s.day, kZone) + s.clock * 60;
+  record.SetField(eDateStart, start);
+  record.SetField(eDateEnd, start + s.length * 60);
+  record.SetTimeZone(storedZone);
+  record.SetSummary(s.description.c_str());
+  const __int64 end = Midnight(s.endDay, kZone);
+  switch (s.rule) {
+    case Rule::daily:
+      record.SetRepInfo(CRepDaily(s.interval, end));
+      break;
+    case Rule::weekly:
+      record.SetRepInfo(CRepWeekly(BYTE(s.weekdays), s.interval, end));
+      break;
+    case Rule::monthlyByDay:
+      record.SetRepInfo(CRepMonthlyByDay(eWeekIndex(s.week), s.interval, end));
+      break;
+    case Rule::monthlyByDate:
+      record.SetRepInfo(CRepMonthlyByDate(s.interval, end));
+      break;
+    case Rule::yearly:
+      record.SetRepInfo(CRepYearlyByDate(s.interval, end));
+      break;
+  }
+  for (int64_t e : s.exceptions) record.AddException(Midnight(e, kZone));
+  ASSERT_EQ(table.AppendRecord(record), 0);
+  ASSERT_EQ(SaveTable(&table, file.c_str()), 0);
+  ASSERT_EQ(StoredRecords(file), std::multiset<std::string>{s.Text()}) << "the book as written";
+}
+
+// A series of two weekdays and one on the third Wednesday of the month, each with meetings left out,
+// moved a day through the sheet: the weekdays turn together, the weekday of the month keeps its
+// week (in October 2026, which begins on a Thursday, the third Thursday comes before the third
+// Wednesday), the meetings left out stay left out and the last one stays, in a series stored in the
+// desktop's zone without a zone of its own as in one with it.
+TEST_F(EditSheetDesktopTest, ASeriesMovedThroughTheSheetKeepsItsWeekdaysItsWeekAndItsLeftOutDays) {
+  const Stored weekly = MondayAndWednesdayClass();
+  Stored monthly;
+  monthly.day = Day(2026, 10, 21);
+  monthly.clock = 18 * 60;
+  monthly.length = 90;
+  monthly.rule = Rule::monthlyByDay;
+  monthly.repeats = true;
+  monthly.week = 2;
+  monthly.endDay = Day(2027, 2, 17);
+  monthly.exceptions = {Day(2026, 12, 16)};
+  monthly.description = "Board";
+
+  Stored weeklyPast = weekly, weeklyFuture = weekly;
+  weeklyPast.endDay = Day(2026, 12, 20);
+  weeklyPast.exceptions = {};
+  weeklyFuture.day = Day(2026, 12, 22);
+  weeklyFuture.weekdays = 1 << 2 | 1 << 4;
+  weeklyFuture.endDay = Day(2027, 1, 14);
+  weeklyFuture.exceptions = {Day(2026, 12, 24), Day(2027, 1, 5)};
+  Stored monthlyMoved = monthly;
+  monthlyMoved.day = Day(2026, 10, 15);
+  monthlyMoved.endDay = Day(2027, 2, 18);
+  monthlyMoved.exceptions = {Day(2026, 12, 17)};
+
+  struct Case {
+    const char* name;
+    Stored before;
+    int64_t edited, to;
+    Scope scope;
+    std::multiset<std::string> after;
+  } cases[] = {
+      {"Monday 21 December to Tuesday, Future",
+       weekly,
+       Day(2026, 12, 21),
+       Day(2026, 12, 22),
+       Scope::future,
+       {weeklyPast.Text(), weeklyFuture.Text()}},
+      {"Wednesday 18 November to Thursday, All",
+       monthly,
+       Day(2026, 11, 18),
+       Day(2026, 11, 19),
+       Scope::all,
+       {monthlyMoved.Text()}},
+  };
+  const fs::path file = File("Agendo/date.dat");
+  const FixedClock clock(1796904000000);  // 2026-12-10 12:00 GMT
+  Show(DESKTOP_CREATOR_DATE);
+  for (const Case& c : cases) {
+    for (const char* storedZone : {"", kZone}) {
+      SCOPED_TRACE(std::string(c.name) + (*storedZone ? ", zone stored" : ", no zone stored"));
+      ASSERT_NO_FATAL_FAILURE(WriteBook(file, c.before, storedZone));
+      ASSERT_NO_FATAL_FAILURE(Revert("Revert to the last saved Date Book?"));
+      ASSERT_NO_FATAL_FAILURE(SelectEventOf(c.edited));
+      EditSelected(Change::date, c.scope, 0, c.to);
+      ASSERT_TRUE(m_frame->SaveAll());
+      EXPECT_EQ(StoredRecords(file), c.after);
+    }
+  }
+}
+
+// Where one paint of the grid draws the text: its runs' boxes, in the grid's client coordinates,
+// from left to right.
+std::vector<RECT> DrawnBoxes(HWND grid, const std::string& text) {
+  skarn::TextRecorder::start();
+  ::InvalidateRect(grid, nullptr, FALSE);
+  ::UpdateWindow(grid);
+  std::vector<RECT> boxes;
+  for (const auto& run : skarn::TextRecorder::stop())
+    if (run.text == text) boxes.push_back(run.box);
+  std::sort(boxes.begin(), boxes.end(), [](const RECT& a, const RECT& b) { return a.left < b.left; });
+  return boxes;
+}
+
+// The class's meeting of Monday 28 December dragged in the week grid to Tuesday, answered All or
+// Future: the weekdays turn together, the meetings left out stay left out and the last one stays,
+// in a series stored without a zone of its own as in one with it.
+TEST_F(EditSheetDesktopTest, ASeriesDraggedToAnotherDayKeepsItsWeekdaysAndItsLeftOutDays) {
+  const Stored before = MondayAndWednesdayClass();
+  Stored all = before;
+  all.day = Day(2026, 12, 15);
+  all.weekdays = 1 << 2 | 1 << 4;
+  all.endDay = Day(2027, 1, 14);
+  all.exceptions = {Day(2026, 12, 24), Day(2027, 1, 5)};
+  Stored past = before, future = all;
+  past.endDay = Day(2026, 12, 27);
+  past.exceptions = {Day(2026, 12, 23)};
+  future.day = Day(2026, 12, 29);
+  future.exceptions = {Day(2027, 1, 5)};
+  const fs::path file = File("Agendo/date.dat");
+  const FixedClock clock(1796904000000);  // 2026-12-10 12:00 GMT
+  Show(DESKTOP_CREATOR_DATE);
+  for (Scope scope : {Scope::all, Scope::future}) {
+    for (const char* storedZone : {"", kZone}) {
+      SCOPED_TRACE(std::string(scope == Scope::all ? "All" : "Future") +
+                   (*storedZone ? ", zone stored" : ", no zone stored"));
+      ASSERT_NO_FATAL_FAILURE(WriteBook(file, before, storedZone));
+      ASSERT_NO_FATAL_FAILURE(Revert("Revert to the last saved Date Book?"));
+      ::SendMessage(m_frame->GetActiveView()->m_hWnd, kSelectView, 101, 0);
+      PumpMessages();
+      HWND grid = deskapp_test::VisibleChildOfClass(m_frame->GetActiveView()->m_hWnd, "WeekWnd");
+      ASSERT_NE(grid, nullptr);
+      ::SendMessage(::GetParent(grid), kPaneSetDate, 2026, MAKELPARAM(28, 12));
+      PumpMessages();
+      // Scrolled down as a person would, until the meetings of Monday and Wednesday are drawn.
+      std::vector<RECT> boxes = DrawnBoxes(grid, "Class");
+      for (int i = 0; i < 48 && boxes.size() < 2; ++i) {
+        ::SendMessage(grid, WM_VSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(FindById(grid, 1669)));
+        boxes = DrawnBoxes(grid, "Class");
+      }
+      ASSERT_EQ(boxes.size(), 2u) << "Monday's and Wednesday's meetings drawn";
+      const int column = (boxes[1].left - boxes[0].left) / 2;
+      POINT from{(boxes[0].left + boxes[0].right) / 2, (boxes[0].top + boxes[0].bottom) / 2};
+      ::ClientToScreen(grid, &from);
+      std::vector<std::string> asked;
+      DialogScript::expect({"",
+                            [&](HWND box) {
+                              asked.push_back(WindowTextOf(box));
+                              ClickCentre(
+                                  ::GetDlgItem(box, scope == Scope::all ? kRepeatAll : kRepeatFuture));
+                            },
+                            0});
+      Headless::drag(from, {from.x + column, from.y});
+      PumpMessages();
+      DialogScript::clear();
+      EXPECT_EQ(asked, std::vector<std::string>{"Repeating Event"});
+      ASSERT_TRUE(m_frame->SaveAll());
+      EXPECT_EQ(StoredRecords(file), scope == Scope::all
+                                         ? std::multiset<std::string>{all.Text()}
+                                         : std::multiset<std::string>{past.Text(), future.Text()});
+    }
+  }
 }
 
 // The descriptions of the To Do file's records that are neither deleted nor archived, with their

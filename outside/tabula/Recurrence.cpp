@@ -127,8 +127,12 @@ int Recurrence::monthlyByDayIn(int year, int month) const {
 }
 
 int Recurrence::byDayIn(int first, int days) const {
-  int firstMatch = first + positiveMod(m_startWeekday - weekday(first), 7);
-  if (m_rule.weekIndex < 4) return firstMatch + 7 * m_rule.weekIndex;
+  return weekdayOfWeek(first, days, m_startWeekday, m_rule.weekIndex);
+}
+
+int Recurrence::weekdayOfWeek(int first, int days, int wanted, int weekIndex) {
+  const int firstMatch = first + positiveMod(wanted - weekday(first), 7);
+  if (weekIndex < 4) return firstMatch + 7 * weekIndex;
   return firstMatch + 28 < first + days ? firstMatch + 28 : firstMatch + 21;
 }
 

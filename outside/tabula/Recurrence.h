@@ -79,6 +79,9 @@ class Recurrence {
   }
   static void civil(int dayNumber, int& year, int& month, int& day);
   static int weekday(int dayNumber) { return int(((int64_t(dayNumber) % 7) + 11) % 7); }  // 0 Sunday
+  // The day of a month (from its first day, `days` long) that is the wanted weekday (0 Sunday) of week
+  // weekIndex: 0-3 the first to fourth such weekday, 4 the last.
+  static int weekdayOfWeek(int first, int days, int wanted, int weekIndex);
 
  private:
   // nextDay for the other rules, day within [start, last].
