@@ -27,8 +27,20 @@ if(NOT SKARN_CLANGXX)
 endif()
 
 set(_pch_dir ${CMAKE_BINARY_DIR}/header_check)
-file(GLOB_RECURSE _headers RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/*.h)
-list(FILTER _headers EXCLUDE REGEX "^(build|\\.)")
+# The tree's headers, folder by folder, never inside a build tree (build/, build-bench/ ... or any
+# folder holding a CMakeCache.txt): a configure writes headers there, so a glob that looked inside
+# would find others at the next build and make CMake run again.
+file(GLOB _top RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/*)
+file(GLOB _headers RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/*.h)
+foreach(_entry ${_top})
+  set(_path ${PROJECT_SOURCE_DIR}/${_entry})
+  if(NOT IS_DIRECTORY ${_path} OR _entry MATCHES "^(build|\\.)" OR EXISTS ${_path}/CMakeCache.txt
+     OR _path STREQUAL CMAKE_BINARY_DIR)
+    continue()
+  endif()
+  file(GLOB_RECURSE _found RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS ${_path}/*.h)
+  list(APPEND _headers ${_found})
+endforeach()
 # Pieces of a source file rather than headers: each is included by one source after what it uses.
 list(REMOVE_ITEM _headers conduits/common/ConduitEntryPoints.h)
 set(_std "")

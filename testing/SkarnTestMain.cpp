@@ -1,6 +1,7 @@
 // The main of every test program: every test runs in one fixed environment, and each test case
-// with its own fresh SKARN_HOME. A test that leaves the environment or another process-wide state
-// (testing/StateChecks.h) changed fails, so tests hold when a program runs them all in one process;
+// with its own fresh SKARN_HOME. A test that leaves the environment, the working folder or another
+// process-wide state (testing/StateChecks.h) changed fails by its name, and the state is put back,
+// so tests hold when a program runs them all in one process, in any order;
 // so does a test that leaves a program running (testing/LeftProcesses.h), and the test program
 // fails when a child of it is still running at its end.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 
 #include <map>
 #include <memory>
@@ -78,19 +80,24 @@ class FreshHomePerTest : public ::testing::EmptyTestEventListener {
     for (const auto& check : StateChecks::all()) m_snapshots.push_back(check.snapshot());
   }
   // Runs before the test's result is printed, so a failure added here fails the test.
-  void OnTestEnd(const ::testing::TestInfo&) override {
+  void OnTestEnd(const ::testing::TestInfo& test) override {
+    const std::string name = std::string(test.test_suite_name()) + "." + test.name();
     checkProcesses();
     const auto& checks = StateChecks::all();
     for (size_t i = 0; i < checks.size() && i < m_snapshots.size(); ++i) {
       const std::string now = checks[i].snapshot();
       if (now == m_snapshots[i]) continue;
       if (checks[i].strict)
-        ADD_FAILURE() << "The test left " << checks[i].name << " changed.\n  before: " << m_snapshots[i]
+        ADD_FAILURE() << name << " left " << checks[i].name
+                      << " changed (put back for the next test).\n  before: " << m_snapshots[i]
                       << "\n  after:  " << now;
       if (checks[i].reset) checks[i].reset();
     }
-    if (const std::string changed = restoreEnvironment(m_environment); !changed.empty())
-      ADD_FAILURE() << "The test left the environment changed: " << changed;
+    if (const std::string changed = restoreEnvironment(m_environment); !changed.empty()) {
+      ADD_FAILURE() << name << " left the environment changed (put back for the next test): " << changed;
+      // The clock reads its virtual time from the environment.
+      skarn::Clock::reload();
+    }
     m_home.reset();
   }
 
@@ -126,6 +133,22 @@ class FreshHomePerTest : public ::testing::EmptyTestEventListener {
   std::map<std::string, std::string> m_environment;
   std::vector<std::string> m_snapshots;
 };
+
+// The folder the program started in: every test runs in it (a test that needs another one goes
+// back before it ends).
+std::string workingFolder() {
+  std::error_code error;
+  const auto folder = std::filesystem::current_path(error);
+  return error ? "none (" + error.message() + ")" : folder.string();
+}
+
+void checkWorkingFolder() {
+  static const std::string start = workingFolder();
+  StateChecks::add({"the working folder", &workingFolder, [] {
+                      std::error_code error;
+                      std::filesystem::current_path(start, error);
+                    }});
+}
 
 void setFixedEnvironment() {
   const std::string source = SKARN_SOURCE_DIR;
@@ -205,6 +228,7 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string> arguments(argv, argv + argc);
   ::testing::InitGoogleTest(&argc, argv);
+  checkWorkingFolder();
   ::testing::UnitTest::GetInstance()->listeners().Append(new FreshHomePerTest);
   ::testing::UnitTest::GetInstance()->listeners().Append(new ShuffledOrder(arguments));
   int result = RUN_ALL_TESTS();

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "deskapp/CFirstUseSetup.h"
 #include "deskapp/CMainFrame.h"
 #include "deskapp/tests/DeskAppTestSupport.h"
+#include "outside/tuvoutility/ZoneTime.h"
 #include "outside/userstore/UserStore.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Headless.h"
@@ -27,6 +29,9 @@ class RunningDesktop {
     skarn::DialogScript::clear();
     // The Date Book started the alarm application, which outlives the desktop.
     EXPECT_TRUE(skarn::testing::EndAlarmApplications());
+    // The Date Book's view set the zone library's system zone from the zone the system had (the
+    // test's): it goes with the desktop, as it does at the program's end.
+    tzuSetSystemTimezone(m_systemZone.c_str());
   }
 
   // `current`: the user made current, the first new one when null.
@@ -84,6 +89,7 @@ class RunningDesktop {
     skarn::testing::PumpMessages();
   }
 
+  std::string m_systemZone = tzuGetSystemTimezone();
   DesktopResources m_resources;
   CComponentManager m_components;
   CTuvoDesktopOptions m_options;

@@ -126,6 +126,7 @@ Bus::Impl::~Impl() {
     std::lock_guard lock(m_mutex);
     all = m_connections;
   }
+  flushBeforeEnd(all);
   // Threads asleep on a connection wake at its end; they hand it back before this endpoint goes.
   for (auto& c : all) ::shutdown(c->fd, SHUT_RDWR);
   auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -139,11 +140,11 @@ Bus::Impl::~Impl() {
   ::close(m_epoll);
 }
 
-// The other end of the connection has closed (its process ended), or closes within `waitMs`.
-bool otherEndClosed(int fd, int waitMs) {
+// The other end of the connection has closed (its process ended).
+bool otherEndClosed(int fd) {
   pollfd p{fd, POLLRDHUP, 0};
   int n;
-  do n = ::poll(&p, 1, waitMs);
+  do n = ::poll(&p, 1, 0);
   while (n < 0 && errno == EINTR);
   return n > 0 && (p.revents & (POLLRDHUP | POLLHUP)) != 0;
 }

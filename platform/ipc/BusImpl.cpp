@@ -1,5 +1,7 @@
 #include "platform/ipc/BusImpl.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -109,28 +111,40 @@ void Bus::Impl::releasePartial(BusConnection& c) {
   c.held = 0;
 }
 
-namespace {
-
-// How long a frame naming a slot nobody holds waits for its connection's other end to close: a
-// process that ends gives up its slot and closes its connections in one go, in either order.
-constexpr int kEndingPeerWaitMs = 1000;
-
-}  // namespace
-
 // A connection names its process's slot in the frames it sends. The first slot named is believed
-// when the process at the other end owns it (its pid, taken from the connection's credentials, is
-// the one in the slot's file), or when no living process holds the slot and the other end has
-// closed: a program that posted and ended at once, whose frames are still delivered. A slot
-// another living process holds is never believed. A connection keeps its slot: a frame naming
-// another one ends the connection.
+// when the slot's file names the process at the other end (its pid, taken from the connection's
+// credentials): the slot's living owner, or its last owner, which ended after it sent (a program
+// that posted and ended at once: its frames are still delivered, whether or not its end has
+// reached this connection yet). A slot file keeps its last owner until the slot is handed out
+// again, after every other slot had its turn. Else the slot is believed only when no living
+// process holds it and the other end has closed. A slot another living process holds is never
+// believed. A connection keeps its slot: a frame naming another one ends the connection. Nothing
+// here waits: the receiver thread serves every other connection meanwhile.
 bool Bus::Impl::acceptSender(BusConnection& c, uint32_t from) {
   if (from == 0) return true;
   uint32_t known = c.peer;
   if (known != 0) return known == from;
-  const int owner = ProcessSlot::ownerPid(m_folder, from);
-  if (owner != c.pid && (owner != 0 || !otherEndClosed(c.fd, kEndingPeerWaitMs))) return false;
+  if (ProcessSlot::lastOwnerPid(m_folder, from) != c.pid &&
+      (ProcessSlot::isAlive(m_folder, from) || !otherEndClosed(c.fd)))
+    return false;
   c.peer = from;
   return true;
+}
+
+// What a connection still has queued (a post to a peer whose socket was full, taken as sent) is
+// written before the endpoint ends, within a bound shared by all of them.
+void Bus::Impl::flushBeforeEnd(const std::vector<std::shared_ptr<BusConnection>>& all) {
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  for (const auto& c : all) {
+    std::lock_guard w(c->writeMutex);
+    while (!c->closed && flush(*c) && !c->out.empty()) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(bound - std::chrono::steady_clock::now())
+              .count();
+      pollfd p{c->fd, POLLOUT, 0};
+      if (left <= 0 || (::poll(&p, 1, static_cast<int>(left)) < 0 && errno != EINTR)) break;
+    }
+  }
 }
 
 std::shared_ptr<PendingCall> Bus::Impl::start(uint32_t slot, Op op, std::vector<uint8_t> payload,

@@ -76,6 +76,7 @@ class Bus::Impl {
   bool flush(BusConnection& c);  // writeMutex held; false on a write error
   void send(const std::shared_ptr<BusConnection>& c, std::vector<uint8_t> bytes);
   void close(const std::shared_ptr<BusConnection>& c);
+  void flushBeforeEnd(const std::vector<std::shared_ptr<BusConnection>>& all);
   bool dispatch(const std::shared_ptr<BusConnection>& c, const FrameHeader& h, std::vector<uint8_t> payload,
                 bool* answered);
   bool acceptSender(BusConnection& c, uint32_t from);
@@ -122,7 +123,7 @@ class Bus::Impl {
   std::thread m_thread;
 };
 
-// The other end of the connection has closed (its process ended), or closes within `waitMs`.
-bool otherEndClosed(int fd, int waitMs);
+// The other end of the connection has closed (its process ended).
+bool otherEndClosed(int fd);
 
 }  // namespace skarn::ipc

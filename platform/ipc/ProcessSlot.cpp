@@ -23,6 +23,10 @@ fs::path hintFile(const fs::path& folder) {
   return folder / "slot.next";
 }
 
+fs::path handOutLock(const fs::path& folder) {
+  return folder / "slot.lock";
+}
+
 uint32_t readHint(const fs::path& folder) {
   std::ifstream in(hintFile(folder));
   uint32_t hint = 1;
@@ -35,14 +39,25 @@ void writeHint(const fs::path& folder, uint32_t next) {
   SharedFile::replace(hintFile(folder), std::to_string(next));
 }
 
+// The process id in a slot file, whether or not its owner still holds it; 0 when there is none.
+int pidIn(const std::string& note) {
+  char* end = nullptr;
+  long pid = std::strtol(note.c_str(), &end, 10);
+  return end != note.c_str() && *end == '\n' && pid > 0 ? static_cast<int>(pid) : 0;
+}
+
 }  // namespace
 
+// Starters take their turns under one lock, so two never read the same hint: a slot is handed out
+// again only after every other one had its turn. A process that ended keeps its slot file (its
+// process id) until then, so what it sent just before it ended is still known to be its own.
 void ProcessSlot::acquire(const fs::path& folder) {
+  const LockFile turn(handOutLock(folder), true, true);
   uint32_t start = readHint(folder);
   for (uint32_t i = 0; i < kMaxSlots; ++i) {
     uint32_t slot = (start - 1 + i) % kMaxSlots + 1;
     LockFile lock(slotFile(folder, slot), true, false);
-    // A file that removeDead took away between the open and the lock names no slot any more.
+    // A file that was taken away between the open and the lock names no slot any more.
     if (!lock.held() || !lock.lockedFileIs(slotFile(folder, slot)) ||
         !lock.write(std::to_string(GetCurrentProcessId()) + "\n"))
       continue;
@@ -71,12 +86,16 @@ std::vector<uint32_t> ProcessSlot::slotsOfFiles(const fs::path& folder, const st
 
 void ProcessSlot::removeDead(const fs::path& folder) {
   std::error_code ec;
-  for (uint32_t slot : slotsOfFiles(folder, "slot.")) {
+  std::vector<uint32_t> slots = slotsOfFiles(folder, "bus.");
+  for (uint32_t slot : slotsOfFiles(folder, "windows.")) slots.push_back(slot);
+  std::sort(slots.begin(), slots.end());
+  slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+  for (uint32_t slot : slots) {
     const std::string n = std::to_string(slot);
+    // The slot file stays: it names the slot's last owner until the slot is handed out again.
     whileDead(folder, slot, [&] {
       for (const std::string& name : {"bus." + n, "windows." + n, "windows." + n + ".lock"})
         fs::remove(folder / name, ec);
-      fs::remove(slotFile(folder, slot), ec);  // last, while its lock is still held
     });
   }
 }
@@ -88,10 +107,13 @@ bool ProcessSlot::isAlive(const fs::path& folder, uint32_t slot) {
 int ProcessSlot::ownerPid(const fs::path& folder, uint32_t slot) {
   if (slot < 1 || slot > kMaxSlots) return 0;
   std::optional<std::string> note = LockFile::readWhileHeld(slotFile(folder, slot), 15);
-  if (!note || note->empty()) return 0;
-  char* end = nullptr;
-  long pid = std::strtol(note->c_str(), &end, 10);
-  return end != note->c_str() && *end == '\n' && pid > 0 ? static_cast<int>(pid) : 0;
+  return note ? pidIn(*note) : 0;
+}
+
+int ProcessSlot::lastOwnerPid(const fs::path& folder, uint32_t slot) {
+  if (slot < 1 || slot > kMaxSlots) return 0;
+  std::optional<std::string> note = SharedFile::read(slotFile(folder, slot), 15);
+  return note ? pidIn(*note) : 0;
 }
 
 LockFile ProcessSlot::lockDead(const fs::path& folder, uint32_t slot) {

@@ -25,12 +25,14 @@ class ProcessSlot {
   ProcessSlot& operator=(const ProcessSlot&) = delete;
 
   // Takes the first free slot after the last one handed out (so a freed slot is reused as late as
-  // possible). Throws std::runtime_error when every slot is taken.
+  // possible: starters take their turns one at a time). Throws std::runtime_error when every slot
+  // is taken.
   void acquire(const std::filesystem::path& folder);
   uint32_t number() const { return m_slot; }
 
   // Removes what processes that ended without cleaning up (killed ones) left in the folder: for
-  // every slot no living process holds, its socket, its window list and its slot file.
+  // every slot no living process holds, its socket and its window list. The slot file stays, naming
+  // its last owner, until the slot is handed out again.
   static void removeDead(const std::filesystem::path& folder);
   // The slots, in order, that name a file "<prefix><slot>" of the folder.
   static std::vector<uint32_t> slotsOfFiles(const std::filesystem::path& folder, const std::string& prefix);
@@ -40,6 +42,9 @@ class ProcessSlot {
   // The process id of the living owner of `slot` (its owner writes it into the slot file while it
   // holds the lock), or 0 when no living process holds the slot.
   static int ownerPid(const std::filesystem::path& folder, uint32_t slot);
+  // The process id in the slot file whether or not its owner still lives: the living owner's, or
+  // the last owner's until the slot is handed out again; 0 when the slot has no file.
+  static int lastOwnerPid(const std::filesystem::path& folder, uint32_t slot);
   // Runs `action` while holding the lock of a slot no process owns (returns false, without calling
   // it, when the slot is alive). Used to clear what a dead process left behind.
   template <typename F>

@@ -1,5 +1,7 @@
 // The test main fails a test, and a test program, that leaves a program running, names it, and ends
 // it: a test program (LeftBehind) whose tests leave programs behind in each of the ways they can.
+// It fails a test that leaves process-wide state changed by the test's name and puts the state
+// back for the next test (LeftChanged).
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -24,9 +26,9 @@ struct ProgramRun {
   std::string output;
 };
 
-ProgramRun RunLeftBehind(const std::string& filter) {
+ProgramRun RunLeftBehind(const std::string& filter, const char* name = "LeftBehind") {
   const auto log = skarn::testing::TestHome::current()->path() / "left-behind.log";
-  std::string program = std::string(SKARN_TEST_BIN_DIR) + "/LeftBehind";
+  std::string program = std::string(SKARN_TEST_BIN_DIR) + "/" + name;
   std::string filterArgument = "--gtest_filter=" + filter;
   char* argv[] = {program.data(), filterArgument.data(), nullptr};
   posix_spawn_file_actions_t actions;
@@ -76,6 +78,35 @@ TEST(LeftProcesses, ATestThatLeavesAProgramRunningFailsAndTheProgramIsNamedAndEn
     const int pid = NamedPid(run.output, c.command);
     ASSERT_NE(pid, 0) << run.output;
     EXPECT_FALSE(skarn::testing::LeftProcesses::isRunning(pid)) << c.command << " still runs";
+  }
+}
+
+TEST(LeftState, ATestThatLeavesProcessWideStateChangedFailsByItsNameAndTheNextStartsClean) {
+  const struct {
+    const char* test;
+    const char* says;  // empty: the test passes
+  } cases[] = {
+      {"Environment",
+       "LeftChanged.Environment left the environment changed (put back for the next test): "
+       "SKARN_LEFT_CHANGED set"},
+      {"Zone", "LeftChanged.Zone left the zone library's system zone (tzuSetSystemTimezone) changed"},
+      {"WorkingFolder", "LeftChanged.WorkingFolder left the working folder changed"},
+      {"ZoneUnderAnotherName", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.test);
+    const ProgramRun run = RunLeftBehind(
+        std::string("LeftChanged.") + c.test + ":LeftChanged.StartsAsTheProgramStarted", "LeftChanged");
+    EXPECT_NE(run.output.find("[       OK ] LeftChanged.StartsAsTheProgramStarted"), std::string::npos)
+        << run.output;
+    if (!*c.says) {
+      EXPECT_EQ(run.exitCode, 0) << run.output;
+      continue;
+    }
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(std::string("[  FAILED  ] LeftChanged.") + c.test), std::string::npos)
+        << run.output;
   }
 }
 

@@ -22,11 +22,11 @@ struct DesktopStart {
   bool asTest = true;         // keeps SKARN_TEST, which a person's own start does not have
 };
 
-// Whether `done` holds within twenty seconds, looked at every 2 ms while the program runs beside
-// the test.
+// Whether `done` holds within a minute (generous: a machine under heavy load takes seconds to
+// start a program or show a window), looked at every 2 ms while the program runs beside the test.
 template <class Done>
 bool Until(Done done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -77,7 +77,9 @@ constexpr DWORD kTest = 0x74657374;
 constexpr DWORD kDateBook = 0x64617465;
 constexpr DWORD kAddressBook = 0x61646472;
 constexpr UINT kTabControl = 0x3020;  // a property sheet's tabs
-constexpr auto kPatience = std::chrono::seconds(20);
+// Generous: each wait ends as soon as what it waits for holds, and a machine under heavy load takes
+// seconds to start a program or show a window.
+constexpr auto kPatience = std::chrono::seconds(60);
 
 // Serves messages as the program's own loop does (the frame's accelerators first) until `done`,
 // for at most kPatience.

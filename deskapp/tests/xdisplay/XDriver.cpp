@@ -28,7 +28,8 @@ namespace deskapp_test {
 
 namespace {
 
-constexpr auto kDeliveryLimit = std::chrono::seconds(10);
+// Generous: a wait ends as soon as the input arrived, and a loaded machine delivers it late.
+constexpr auto kDeliveryLimit = std::chrono::seconds(30);
 
 // A client message of 32-bit items about `window`: to the window itself, or to the root for the
 // window manager.

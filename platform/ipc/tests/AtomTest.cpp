@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -91,12 +92,21 @@ TEST(AtomTest, DamagedLinesOfTheTableFileCostOnlyThemselves) {
 }
 
 TEST(AtomTest, RegisteredNamesArePinnedAndShareTheTable) {
-  ATOM a = GlobalAddAtom("SkarnShared");
-  EXPECT_EQ(RegisterClipboardFormat("skarnshared"), a);
-  EXPECT_EQ(skarn::ipc::registerName("SKARNSHARED"), a);
+  // A name this process never registered before (a registered name keeps its number for the
+  // process, whichever test ran first).
+  static int run = 0;
+  const std::string name = "SkarnShared" + std::to_string(++run);
+  auto spelled = [&name](int (*change)(int)) {
+    std::string text = name;
+    for (char& c : text) c = static_cast<char>(change(static_cast<unsigned char>(c)));
+    return text;
+  };
+  ATOM a = GlobalAddAtom(name.c_str());
+  EXPECT_EQ(RegisterClipboardFormat(spelled(::tolower).c_str()), a);
+  EXPECT_EQ(skarn::ipc::registerName(spelled(::toupper).c_str()), a);
   EXPECT_EQ(GlobalDeleteAtom(a), 0);
   EXPECT_EQ(GlobalDeleteAtom(a), 0);
-  EXPECT_EQ(RegisterClipboardFormat("SkarnShared"), a);  // never freed
+  EXPECT_EQ(RegisterClipboardFormat(name.c_str()), a);  // never freed
   EXPECT_EQ(RegisterClipboardFormat(""), 0u);
 }
 

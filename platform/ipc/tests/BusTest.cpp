@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/ipc/Frame.h"
+#include "platform/ipc/ProcessSlot.h"
 #include "platform/ipc/tests/PeerProcess.h"
 #include "platform/base/Roots.h"
 #include "platform/base/WakeEvent.h"
@@ -709,8 +710,12 @@ TEST_F(BusTest, WhatAKilledProcessLeftIsClearedAtTheNextStart) {
   ASSERT_TRUE(std::filesystem::exists(folder / ("slot." + n)));
   ASSERT_TRUE(std::filesystem::exists(folder / ("bus." + n)));
   Bus::get();
-  for (const std::string& left : {"slot." + n, "bus." + n, "windows." + n, "windows." + n + ".lock"})
+  for (const std::string& left : {"bus." + n, "windows." + n, "windows." + n + ".lock"})
     EXPECT_FALSE(std::filesystem::exists(folder / left)) << left;
+  // The slot file stays, naming its last owner, until the slot is handed out again; no living
+  // process holds it.
+  EXPECT_FALSE(ProcessSlot::isAlive(folder, slot));
+  EXPECT_NE(Bus::get().slot(), slot) << "a slot freed is handed out again only after the others";
   EXPECT_EQ(Bus::get().call(Bus::get().slot(), Op::Echo, bytes("ok"), 5000).status, Status::Ok);
 }
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <chrono>
-#include <numeric>
 #include <thread>
 
 #include <cstring>
@@ -192,49 +192,57 @@ TEST_F(WindowBusTest, APeerDyingMidSendIsAnError) {
   EXPECT_FALSE(posted);
 }
 
-// A handle of our own slot never goes out: whatever window it names is served here, so a call can
-// never travel back to the process that made it.
-// Programs that each post a message and end at once, all started together: every post they were
-// told was taken reaches the window, though its sender has gone (and given up its slot) before the
-// message is read.
+// Programs that each post a message and end at once, two hundred started together, round after
+// round: every post they were told was taken reaches the window, though its sender has gone (and
+// given up its slot, which a later program may take) before the message is read.
 TEST(WindowBusPostAndEndTest, APostOfAProgramThatEndsAtOnceArrives) {
   constexpr UINT kCount = 0x800B;
-  constexpr int kPrograms = 40;
+  constexpr int kPrograms = 200, kRounds = 3;
   std::vector<WPARAM> arrived;
   HWND mine = LocalWindows::create("PostTarget", "", [&](HWND, UINT msg, WPARAM wParam, LPARAM) -> LRESULT {
     if (msg == kCount) arrived.push_back(wParam);
     return 0;
   });
-  std::vector<HANDLE> posters;
-  for (int i = 1; i <= kPrograms; ++i) {
-    std::string command = "\"" + std::string(SKARN_TEST_BIN_DIR) + "/IpcPeer\" post-and-end none " +
-                          std::to_string(reinterpret_cast<uintptr_t>(mine)) + " " + std::to_string(kCount) +
-                          " " + std::to_string(i);
-    STARTUPINFO si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    ASSERT_TRUE(
-        CreateProcess(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    CloseHandle(pi.hThread);
-    posters.push_back(pi.hProcess);
+  std::vector<WPARAM> expected;
+  for (int round = 0; round < kRounds; ++round) {
+    std::vector<HANDLE> posters;
+    for (int i = 1; i <= kPrograms; ++i) {
+      const WPARAM number = round * 1000 + i;
+      expected.push_back(number);
+      std::string command = "\"" + std::string(SKARN_TEST_BIN_DIR) + "/IpcPeer\" post-and-end none " +
+                            std::to_string(reinterpret_cast<uintptr_t>(mine)) + " " + std::to_string(kCount) +
+                            " " + std::to_string(number);
+      STARTUPINFO si{};
+      si.cb = sizeof si;
+      PROCESS_INFORMATION pi{};
+      ASSERT_TRUE(
+          CreateProcess(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+      CloseHandle(pi.hThread);
+      posters.push_back(pi.hProcess);
+    }
+    for (HANDLE poster : posters) {
+      ASSERT_EQ(WaitForSingleObject(poster, 60000), WAIT_OBJECT_0);
+      DWORD code = STILL_ACTIVE;
+      GetExitCodeProcess(poster, &code);
+      EXPECT_EQ(code, 0u) << "the post was refused";
+      CloseHandle(poster);
+    }
   }
-  for (HANDLE poster : posters) {
-    ASSERT_EQ(WaitForSingleObject(poster, 20000), WAIT_OBJECT_0);
-    DWORD code = STILL_ACTIVE;
-    GetExitCodeProcess(poster, &code);
-    EXPECT_EQ(code, 0u) << "the post was refused";
-    CloseHandle(poster);
-  }
-  LocalWindows::serveUntil([&] { return arrived.size() >= kPrograms; },
-                           std::chrono::steady_clock::now() + std::chrono::seconds(10));
+  LocalWindows::serveUntil([&] { return arrived.size() >= expected.size(); },
+                           std::chrono::steady_clock::now() + std::chrono::seconds(30));
   std::sort(arrived.begin(), arrived.end());
-  std::vector<WPARAM> expected(kPrograms);
-  std::iota(expected.begin(), expected.end(), 1);
-  EXPECT_EQ(arrived, expected);
+  std::vector<WPARAM> lost;
+  std::set_difference(expected.begin(), expected.end(), arrived.begin(), arrived.end(),
+                      std::back_inserter(lost));
+  EXPECT_EQ(arrived.size(), expected.size());
+  EXPECT_TRUE(lost.empty()) << lost.size() << " posts taken as sent never arrived, the first "
+                            << (lost.empty() ? 0 : lost.front());
   LocalWindows::destroy(mine);
   Bus::shutdown();
 }
 
+// A handle of our own slot never goes out: whatever window it names is served here, so a call can
+// never travel back to the process that made it.
 TEST(WindowBusOwnSlotTest, HandlesOfOurOwnSlotNeverGoThroughTheBus) {
   HWND mine = LocalWindows::create("Mine", "", [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 1; });
   ASSERT_TRUE(WindowDirectory::isLocal(mine));

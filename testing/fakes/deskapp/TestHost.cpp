@@ -8,6 +8,7 @@
 #include "platform/com/COM.h"
 #include "platform/ipc/Atoms.h"
 #include "platform/ui/Headless.h"
+#include "outside/tuvoutility/ZoneTime.h"
 #include "platform/ui/PointerMessages.h"
 #include "sharekit/CMenuItemLocater.h"
 #include "testing/AlarmApplication.h"
@@ -96,7 +97,7 @@ CString formatted(const char* format, const char* argument) {
 
 }  // namespace
 
-TestHost::TestHost() {
+TestHost::TestHost() : m_systemZone(tzuGetSystemTimezone()) {
   if (!AfxGetApp()) m_ownApp = std::make_unique<CWinApp>("Skarn Desktop");
   declarePointerMessages();
   m_findLookup = [](CWnd* view) { return dynamic_cast<HostFindView*>(view); };
@@ -127,6 +128,9 @@ TestHost::~TestHost() {
   // The alarm application a module started outlives its modules, as a tray program does: the
   // test's desktop ends with what it started.
   EndAlarmApplications();
+  // The Date Book's view set the zone library's system zone from the zone the system had (the
+  // test's): it goes with the desktop, as it does at the program's end.
+  tzuSetSystemTimezone(m_systemZone.c_str());
 }
 
 bool TestHost::registerWindowClass() {

@@ -187,6 +187,7 @@ class TestHost : public CFrameWnd {
 
   std::unique_ptr<CWinApp> m_ownApp;
   CWnd* m_previousMainWnd = nullptr;
+  std::string m_systemZone;  // the zone library's system zone when the host was made
   CMenu m_menu;
   CTuvoDesktopOptions m_options;
   std::vector<std::unique_ptr<HostComponent>> m_components;
