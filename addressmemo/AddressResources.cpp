@@ -31,6 +31,9 @@ constexpr skarn::res::String kStrings[] = {
 // Places are set by the view's layout; the template gives the controls and their order.
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kEdit = kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+// The editor's fields hold a value of several lines whole (from the handheld or an import): the
+// first line shows, the others are reached with the arrow keys.
+constexpr DWORD kField = kEdit | ES_MULTILINE | ES_AUTOVSCROLL;
 constexpr DWORD kButton = kChild | WS_TABSTOP | BS_PUSHBUTTON;
 constexpr DWORD kDropList = kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
 constexpr skarn::res::DialogItem kViewItems[] = {
@@ -40,13 +43,13 @@ constexpr skarn::res::DialogItem kViewItems[] = {
     {"COMBOBOX", "", IDC_ADDR_FILTER, kDropList, 0, 0, 0, 10, 100},
     {"BUTTON", "&Cards", IDC_ADDR_TOGGLE, kButton, 0, 0, 0, 10, 14},
     {"STATIC", "Last name:", IDC_ADDR_LAST_NAME_LABEL, kChild | SS_LEFT, 0, 0, 0, 10, 8},
-    {"EDIT", "", IDC_ADDR_LAST_NAME, kEdit, 0, 0, 0, 10, 12},
+    {"EDIT", "", IDC_ADDR_LAST_NAME, kField, 0, 0, 0, 10, 12},
     {"STATIC", "First name:", IDC_ADDR_FIRST_NAME_LABEL, kChild | SS_LEFT, 0, 0, 0, 10, 8},
-    {"EDIT", "", IDC_ADDR_FIRST_NAME, kEdit, 0, 0, 0, 10, 12},
+    {"EDIT", "", IDC_ADDR_FIRST_NAME, kField, 0, 0, 0, 10, 12},
     {"STATIC", "Company:", IDC_ADDR_COMPANY_LABEL, kChild | SS_LEFT, 0, 0, 0, 10, 8},
-    {"EDIT", "", IDC_ADDR_COMPANY, kEdit, 0, 0, 0, 10, 12},
+    {"EDIT", "", IDC_ADDR_COMPANY, kField, 0, 0, 0, 10, 12},
     {"STATIC", "Phone:", IDC_ADDR_PHONE_LABEL, kChild | SS_LEFT, 0, 0, 0, 10, 8},
-    {"EDIT", "", IDC_ADDR_PHONE, kEdit, 0, 0, 0, 10, 12},
+    {"EDIT", "", IDC_ADDR_PHONE, kField, 0, 0, 0, 10, 12},
     {"STATIC", "Category:", IDC_ADDR_CATEGORY_LABEL, kChild | SS_LEFT, 0, 0, 0, 10, 8},
     {"COMBOBOX", "", IDC_ADDR_CATEGORY, kDropList, 0, 0, 0, 10, 100},
     {"BUTTON", "&Private", IDC_ADDR_PRIVATE, kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0, 0, 10, 10},

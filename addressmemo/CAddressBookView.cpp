@@ -32,6 +32,8 @@ namespace {
 constexpr int kListByName = 1;
 // Posted to the view itself: the list filled again to show a record the editor was written into.
 constexpr UINT kShowWrittenMessage = WM_APP + 0x41;
+// Posted to the view itself: Look up's text changed, and the record it selected is followed.
+constexpr UINT kFollowLookupMessage = WM_APP + 0x42;
 constexpr const char* kLayoutSection = "Address";
 constexpr UINT kEditorIds[] = {IDC_ADDR_LAST_NAME, IDC_ADDR_FIRST_NAME, IDC_ADDR_COMPANY, IDC_ADDR_PHONE};
 constexpr int kEditorFields[] = {eAddrLastName, eAddrFirstName, eAddrCompany};
@@ -174,10 +176,8 @@ void CAddressBookView::ShowCards(BOOL cards) {
   m_lookup.SetListBox(&Shown());
   SetDlgItemText(IDC_ADDR_TOGGLE,
                  skarn::modules::LoadModuleString(cards ? IDS_ADDRESS_SHOW_LIST : IDS_ADDRESS_SHOW_CARDS));
-  // The view now shown is filled afresh, with the same record selected, and drawn whole, frame and
-  // all, over what the other left.
+  // The view now shown is filled afresh, with the same record selected.
   KeepAndFill(id);
-  ::RedrawWindow(Shown().DV_GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }
 
 // A new table: the views and the filter over it, every record object of the old one let go.
@@ -222,6 +222,8 @@ void CAddressBookView::Fill(DWORD selectRecordId, BOOL loadEditor) {
   int index = selectRecordId ? FindItemByRecordId(selectRecordId) : -1;
   if (index < 0 && Shown().DV_GetItemCount() > 0) index = 0;
   if (index >= 0) Shown().DV_SelectAndScroll(index);
+  // Drawn whole, frame and all: the fill hid the view a while (a reload after a synchronisation).
+  ::RedrawWindow(Shown().DV_GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
   m_bFilling = filling;
   if (loadEditor) LoadEditor();
 }
@@ -249,9 +251,23 @@ void CAddressBookView::SelectionChanged() {
   LoadEditor();
 }
 
+// A record selected for the person (Look up, Find's Go To, the Date Book's request), which the
+// cards do not report as the list does: the editor follows it as it follows a click.
+void CAddressBookView::FollowSelection() {
+  CAddrRecord* selected = SelectedRecord();
+  if ((selected ? selected->GetRecordID() : 0) != m_dwLoadedSelection) SelectionChanged();
+}
+
+// Filled again with the record selected; Look up's text stays, for the letters typed next.
 void CAddressBookView::ShowWrittenRecord() {
   CAddrRecord* selected = SelectedRecord();
+  CString lookup;
+  m_lookup.GetWindowText(lookup);
   KeepAndFill(selected ? selected->GetRecordID() : 0);
+  if (!lookup.IsEmpty()) {
+    m_lookup.SetWindowText(lookup);
+    m_lookup.SetSel(lookup.GetLength(), lookup.GetLength());
+  }
   if (selected) return;
   Shown().DV_SelectAllItems(FALSE);
   ClearEditor();
@@ -289,8 +305,15 @@ void CAddressBookView::ClearEditor() {
   skarn::modules::FillCategoryChoices(m_category, table ? table->GetCategoryManager() : nullptr,
                                       category > 0 ? category : 0);
   CheckDlgButton(IDC_ADDR_PRIVATE, BST_UNCHECKED);
-  m_strLoadedEditor = EditorState();
+  m_dwLoadedSelection = 0;
+  MarkEditorLoaded();
   m_nLoadedChoice = skarn::modules::ChosenCategory(m_category);
+}
+
+// What the editor now shows is what its record holds.
+void CAddressBookView::MarkEditorLoaded() {
+  m_strLoadedEditor = EditorState();
+  for (size_t i = 0; i < std::size(kEditorIds); ++i) m_loadedTexts[i] = EditorText(kEditorIds[i]);
 }
 
 // The selected record into the editor; a masked private record shows nothing of itself.
@@ -298,6 +321,7 @@ void CAddressBookView::LoadEditor() {
   ClearEditor();
   CAddrRecord* record = SelectedRecord();
   if (!record) return;
+  m_dwLoadedSelection = record->GetRecordID();
   const BOOL masked = m_privacy.mask && record->IsTrue(eAddrPrivate);
   if (masked) return;
   m_dwEditedId = record->GetRecordID();
@@ -309,7 +333,7 @@ void CAddressBookView::LoadEditor() {
   SetDlgItemText(IDC_ADDR_PHONE, DisplayPhoneOf(*record));
   LoadEditorCategory(*record);
   CheckDlgButton(IDC_ADDR_PRIVATE, record->IsTrue(eAddrPrivate) ? BST_CHECKED : BST_UNCHECKED);
-  m_strLoadedEditor = EditorState();
+  MarkEditorLoaded();
 }
 
 void CAddressBookView::LoadEditorCategory(CAddrRecord& record) {
@@ -383,8 +407,11 @@ BOOL CAddressBookView::WriteEditor(DWORD& written) {
   } else if (empty) {
     return FALSE;
   }
-  for (size_t i = 0; i < std::size(kEditorFields); ++i) record.SetField(kEditorFields[i], texts[i]);
-  SetDisplayPhoneOf(record, texts[3]);
+  // Only the fields the person changed are written: one left alone keeps its value whole.
+  auto changed = [&](size_t i) { return !existing || texts[i] != m_loadedTexts[i]; };
+  for (size_t i = 0; i < std::size(kEditorFields); ++i)
+    if (changed(i)) record.SetField(kEditorFields[i], texts[i]);
+  if (changed(3)) SetDisplayPhoneOf(record, texts[3]);
   // The editor shows one category: the record's others are kept unless the person chose another.
   const int chosen = skarn::modules::ChosenCategory(m_category);
   if (!existing || chosen != m_nEditorCategory) skarn::modules::SetRecordCategory(record, chosen);
@@ -395,7 +422,7 @@ BOOL CAddressBookView::WriteEditor(DWORD& written) {
   // The editor now shows what its record holds.
   m_dwEditedId = written;
   m_nEditorCategory = chosen;
-  m_strLoadedEditor = EditorState();
+  MarkEditorLoaded();
   m_nLoadedChoice = chosen;
   return TRUE;
 }
@@ -579,7 +606,7 @@ void CAddressBookView::TakeOverPending() {
   if (m_nPendingItem >= 0 && m_nPendingItem < Shown().DV_GetItemCount()) {
     Shown().DV_SelectAllItems(FALSE);
     Shown().DV_SelectAndScroll(m_nPendingItem);
-    LoadEditor();
+    FollowSelection();
   }
   m_nPendingCategory = -1;
   m_nPendingItem = -1;
@@ -625,6 +652,9 @@ BOOL CAddressBookView::OnCommand(WPARAM wParam, LPARAM lParam) {
     case ID_ADDR_CARD_SELECTED:
       SelectionChanged();
       return TRUE;
+    case IDC_ADDR_LOOKUP:
+      if (code == EN_CHANGE) PostMessage(kFollowLookupMessage);
+      return CTuvoUICompView::OnCommand(wParam, lParam);
     case ID_ADDRESS_RECORDS_CHANGED:
       if (CAddressBookDoc* doc = GetAddressDoc()) doc->RecordsChanged();
       CategoriesChanged();
@@ -666,7 +696,7 @@ BOOL CAddressBookView::GoToFindItem() {
     if (const int item = FindItemByRecordId(id); item >= 0) {
       Shown().DV_SelectAllItems(FALSE);
       Shown().DV_SelectAndScroll(item);
-      LoadEditor();
+      FollowSelection();
       shown = TRUE;
     }
   }
@@ -750,6 +780,9 @@ LRESULT CAddressBookView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case kShowWrittenMessage:
       ShowWrittenRecord();
+      return 0;
+    case kFollowLookupMessage:
+      FollowSelection();
       return 0;
     case WM_MODULE_EDIT_SELECTION:
       if (CWnd* first = GetDlgItem(IDC_ADDR_LAST_NAME)) first->SetFocus();

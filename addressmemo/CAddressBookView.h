@@ -75,11 +75,13 @@ class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public
   void Fill(DWORD selectRecordId, BOOL loadEditor = TRUE);
   void KeepAndFill(DWORD selectRecordId);
   void SelectionChanged();
+  void FollowSelection();
   void ShowWrittenRecord();
   void FillIfPending();
   int FirstSelectedItem();
   void TakeOverPending();
   void LoadEditor();
+  void MarkEditorLoaded();
   void LoadEditorCategory(CAddrRecord& record);
   void ClearEditor();
   void CategoriesChanged();
@@ -111,5 +113,7 @@ class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public
   // What the editor showed when it was filled: its texts and private flag (EditorState), and the
   // category chosen in it.
   CString m_strLoadedEditor;
+  CString m_loadedTexts[4];  // each field's text as loaded: a field left alone is not written back
   int m_nLoadedChoice = 0;
+  DWORD m_dwLoadedSelection = 0;  // the record selected when the editor was loaded, 0 for none
 };

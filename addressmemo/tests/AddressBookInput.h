@@ -1,11 +1,13 @@
 // What the Address Book's desktop tests do as a person does: a click on a record's Category cell
-// in the address list, and a run of the synchronisation manager beside the desktop.
+// in the address list, and a run of the synchronisation manager beside the desktop; and what they
+// read back from the user's file.
 #pragma once
 
 #include <sys/wait.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -13,6 +15,8 @@
 #include <thread>
 
 #include "outside/tabula50/CAddrTable.h"
+#include "outside/tabula50/CDbIterator.h"
+#include "outside/tabula50/TabulaGlue.h"
 #include "platform/ui/Headless.h"
 #include "sharekit/CDetailViewAddrList.h"
 #include "testing/MessagePump.h"
@@ -69,6 +73,23 @@ inline SyncMgrRun RunSyncMgr(const std::string& arguments) {
   text << std::ifstream(out).rdbuf();
   run.output = text.str();
   return run;
+}
+
+// A field of the live address with that last name in the address file; "(none)" when the file
+// has no such record.
+inline std::string SavedAddressField(const std::filesystem::path& file, const std::string& last, int field) {
+  CAddrTable table;
+  if (OpenTable(&table, file.c_str()) != 0) return "(unreadable)";
+  CAddrRecord record(&table, 1);
+  CAddrIterator walk(&table);
+  for (int rc = walk.FindFirst(&record, 1); rc == 0; rc = walk.FindNext(&record, 1)) {
+    CString name, value;
+    record.GetField(eAddrLastName, name);
+    if (name.str() != last || !IsRecordValid(&record)) continue;
+    record.GetField(field, value);
+    return value.str();
+  }
+  return "(none)";
 }
 
 }  // namespace addressbook_test

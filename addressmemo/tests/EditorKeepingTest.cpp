@@ -69,18 +69,7 @@ void WriteTables() {
 
 // A field of the saved address with that last name; "(none)" when the file has no such record.
 std::string SavedAddressField(const std::string& last, int field) {
-  CAddrTable table;
-  if (OpenTable(&table, (UserFolder() / "address.dat").c_str()) != 0) return "(unreadable)";
-  CAddrRecord record(&table, 1);
-  CAddrIterator walk(&table);
-  for (int rc = walk.FindFirst(&record, 1); rc == 0; rc = walk.FindNext(&record, 1)) {
-    CString name, value;
-    record.GetField(eAddrLastName, name);
-    if (name.str() != last || !IsRecordValid(&record)) continue;
-    record.GetField(field, value);
-    return value.str();
-  }
-  return "(none)";
+  return addressbook_test::SavedAddressField(UserFolder() / "address.dat", last, field);
 }
 
 std::vector<std::string> SavedMemos() {
