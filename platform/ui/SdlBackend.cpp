@@ -634,7 +634,6 @@ void SdlBackend::deliverDroppedFiles(uint32_t sdlWindowId) {
 
 bool SdlBackend::waitForEvents(uint32_t ms) {
   if (!servesThisThread()) return false;
-  if (m_compositionToDrop) dropComposition();
   present();
   showCursor();
   holdPointer();

@@ -63,7 +63,6 @@ class SdlBackend : public Backend {
   void topLevelChanged(HWND hwnd) override;
   void topLevelDestroyed(HWND hwnd) override;
   void topLevelActivated(HWND hwnd) override;
-  void dropComposition() override;
   bool waitForEvents(uint32_t ms) override;
   void wake() override;
   bool hasNativeWindow(HWND hwnd) override;
@@ -130,17 +129,16 @@ class SdlBackend : public Backend {
   std::thread::id m_thread;
   std::map<HWND, Native> m_windows;
   bool m_following = false;  // a move or size of the display's is being applied: not given back
-  std::vector<std::string> m_droppedFiles;       // files of a desktop drop, until it completes
-  bool m_textDropped = false;                    // the last key came with Ctrl or Alt: its text is left out
-  bool m_notAlt = false;                         // the display's last key is no Alt on its layout (AltGr)
-  HCURSOR m_cursor = nullptr;                    // the cursor the display shows
-  std::map<HCURSOR, SDL_Cursor*> m_cursors;      // made once for each cursor shown
-  HWND m_keyboardGrab = nullptr;                 // the open menu that holds the display's keyboard
-  bool m_pointerHeld = false;                    // the display's pointer is held for a pop-up
-  bool m_focusLeft = false;                      // a window lost the display's keyboard in this batch
-  std::atomic<bool> m_compositionToDrop{false};  // the focus moved on another thread
-  bool m_inBackground = false;                   // another program has the display's keyboard
-  HWND m_activeBefore = nullptr;                 // the active and focus windows when it took it
+  std::vector<std::string> m_droppedFiles;   // files of a desktop drop, until it completes
+  bool m_textDropped = false;                // the last key came with Ctrl or Alt: its text is left out
+  bool m_notAlt = false;                     // the display's last key is no Alt on its layout (AltGr)
+  HCURSOR m_cursor = nullptr;                // the cursor the display shows
+  std::map<HCURSOR, SDL_Cursor*> m_cursors;  // made once for each cursor shown
+  HWND m_keyboardGrab = nullptr;             // the open menu that holds the display's keyboard
+  bool m_pointerHeld = false;                // the display's pointer is held for a pop-up
+  bool m_focusLeft = false;                  // a window lost the display's keyboard in this batch
+  bool m_inBackground = false;               // another program has the display's keyboard
+  HWND m_activeBefore = nullptr;             // the active and focus windows when it took it
   HWND m_focusBefore = nullptr;
   std::optional<RECT> m_extents;  // the frame last seen round a normal window, or the one asked for
   bool m_extentsAsked = false;    // the window manager was asked (once) what frame it gives

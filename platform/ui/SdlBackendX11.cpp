@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -227,46 +226,6 @@ uint64_t SdlBackend::nativeWindow(HWND hwnd) {
 }  // namespace skarn
 
 namespace skarn {
-
-namespace {
-
-// The input method of the process's X connection is Xlib's own (no input-method server named in
-// XMODIFIERS): its composition state is the input context's, which only the keys it filters move.
-bool localInputMethod() {
-  const char* modifiers = std::getenv("XMODIFIERS");
-  const char* named = modifiers ? std::strstr(modifiers, "@im=") : nullptr;
-  if (!named) return true;
-  const std::string name(named + 4, std::strcspn(named + 4, "@"));
-  return name.empty() || name == "none" || name == "local";
-}
-
-}  // namespace
-
-// A dead key or a Compose sequence begun stays in the input context of the window that has the
-// display's keyboard, which knows nothing of the program's focus. A key that continues no sequence
-// (Escape) given to that context's filter ends it (and is swallowed), as a person's Escape would; a
-// context that holds nothing lets it pass, and it goes no further. An input-method server would
-// send it back as a key, so it is only given to Xlib's own input method. SDL's own input-method
-// link is reset too.
-void SdlBackend::dropComposition() {
-  if (!servesThisThread()) {
-    m_compositionToDrop = true;  // dropped by the backend's thread before it takes more input
-    return;
-  }
-  m_compositionToDrop = false;
-  SDL_ClearComposition();
-  const std::optional<XWindowOf> focused = xWindowOf(SDL_GetKeyboardFocus());
-  if (!focused || !localInputMethod()) return;
-  XEvent key{};
-  key.xkey.type = KeyPress;
-  key.xkey.display = focused->display;
-  key.xkey.window = focused->window;
-  key.xkey.root = DefaultRootWindow(focused->display);
-  key.xkey.time = CurrentTime;
-  key.xkey.same_screen = True;
-  key.xkey.keycode = XKeysymToKeycode(focused->display, XK_Escape);
-  if (key.xkey.keycode) XFilterEvent(&key, None);
-}
 
 // An open menu takes the keys wherever the display's focus is (a panel's, when the menu came from a
 // notification icon): they reach the program while it has the focus as before, and come to the

@@ -20,7 +20,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -909,54 +908,6 @@ TEST_F(RealDisplayAddressTest, EachKeyboardLayoutTypesWhatItsKeysSay) {
   ASSERT_TRUE(m_x.chord({"Alt_L", "f"}));
   ASSERT_TRUE(m_x.chord({"x"}));
   EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(m_hwnd); })) << "File > Exit closed the main window";
-}
-
-// A dead key pressed or a Compose sequence begun in a field, then the mouse takes the keyboard
-// elsewhere (Save and New, another field, another record): "P6" typed next is "P6", nothing of the
-// unfinished composition joined to it nor its first letter eaten.
-TEST_F(RealDisplayAddressTest, AnUnfinishedCompositionDoesNotReachTheNextField) {
-  KeyboardRestored restored(m_x);
-  ASSERT_TRUE(roomForTheEditor());
-  const struct {
-    const char* layout;
-    const char* option;
-    std::vector<std::string> held;
-  } compositions[] = {{"de", "", {"dead_acute"}}, {"gb", "compose:ralt", {"Multi_key", "\""}}};
-  const struct {
-    const char* name;
-    std::function<::testing::AssertionResult()> move;
-  } moves[] = {
-      {"Save and New",
-       [&] {
-         ::testing::AssertionResult saved = clickCentre(ViewControl(IDC_ADDR_SAVE));
-         return saved ? clickCentre(ViewControl(IDC_ADDR_NEW)) : saved;
-       }},
-      {"another field", [&] { return clickField(IDC_ADDR_COMPANY); }},
-      {"another record", [&] { return clickCentre(ViewControl(IDC_ADDR_LIST)); }},
-  };
-  for (const auto& c : compositions)
-    for (const auto& m : moves) {
-      SCOPED_TRACE(std::string(c.layout) + " " + c.held.front() + ", then " + m.name);
-      ASSERT_TRUE(m_x.useLayout(c.layout, c.option));
-      ASSERT_TRUE(clickCentre(ViewControl(IDC_ADDR_NEW)));
-      ASSERT_TRUE(PumpUntil([&] { return Text(ViewControl(IDC_ADDR_LAST_NAME)).empty(); }))
-          << "New cleared it";
-      ASSERT_TRUE(clickField(IDC_ADDR_LAST_NAME));
-      ASSERT_TRUE(m_x.typeOnLayout({"K", "i", "m"}));
-      ASSERT_TRUE(PumpUntil([&] { return Text(ViewControl(IDC_ADDR_LAST_NAME)) == "Kim"; }));
-      ASSERT_TRUE(m_x.typeOnLayout(c.held));
-      ASSERT_TRUE(m.move());
-      HWND field = ::GetFocus();
-      char cls[32] = {};
-      ::GetClassName(field, cls, sizeof cls);
-      if (std::string(cls) != "Edit") {
-        ASSERT_TRUE(clickField(IDC_ADDR_LAST_NAME));
-        field = ::GetFocus();
-      }
-      ::SetWindowText(field, "");
-      ASSERT_TRUE(m_x.typeOnLayout({"P", "6"}));
-      EXPECT_TRUE(PumpUntil([&] { return Text(field) == "P6"; })) << "typed \"" << Text(field) << "\"";
-    }
 }
 
 // The keypad's Home, End and arrows move the caret while Num Lock is off, and type their digits
