@@ -452,7 +452,7 @@ int CAddrRecord::TakeHandheldPhones(const HandheldPhones& phones, int slots, con
   auto kindOf = [](int label) { return kHandheldLabelOfField[label]; };
   // The given number each slot stands for (an index into given), or -1: first the same number
   // under a label of its kind anywhere in the slots, then a changed number of the same kind in
-  // the slot the number had.
+  // the slot the number had, then in the slots' order.
   std::vector<int> kept(size_t(slots), -1);
   std::vector<bool> taken(given.size(), false);
   auto match = [&](auto fits) {
@@ -468,6 +468,8 @@ int CAddrRecord::TakeHandheldPhones(const HandheldPhones& phones, int slots, con
   };
   match([&](int i, size_t j) { return CString(given[j].number) == phones.text[i]; });
   match([](int i, size_t j) { return size_t(i) == j; });
+  // A handheld that closes up its slots (or kept empty ones of its own) moves a number off its slot.
+  match([](int, size_t) { return true; });
 
   // Each number with the place it takes among the record's numbers: a number the handheld was not
   // given keeps its own; a slot takes the place of the number it stood for (of the number in its
@@ -485,26 +487,33 @@ int CAddrRecord::TakeHandheldPhones(const HandheldPhones& phones, int slots, con
       if (now[next] >= 0) return std::pair{size_t(now[next]), next == j ? 1 : 0};
     return std::pair{places.size(), 0};
   };
-  std::vector<Placed> placed;
   std::vector<bool> wasGiven(places.size(), false);
   for (int k : now)
     if (k >= 0) wasGiven[size_t(k)] = true;
+  // A slot holding a number the desktop added since stands for it: both sides made that change.
+  std::vector<int> same(size_t(slots), -1);
+  for (int i = 0; i < slots; ++i)
+    for (size_t k = 0; k < places.size() && !phones.text[i].IsEmpty() && same[size_t(i)] < 0; ++k)
+      if (!wasGiven[k] && CString(places[k].number) == phones.text[i]) {
+        same[size_t(i)] = int(k);
+        wasGiven[k] = true;
+      }
+  std::vector<Placed> placed;
   for (size_t k = 0; k < places.size(); ++k)
     if (!wasGiven[k])
       placed.push_back({k, 1, 0, -1, {CString(places[k].number), places[k].label, false, places[k].field}});
   for (int i = 0; i < slots; ++i) {
     if (phones.text[i].IsEmpty()) continue;
     const int j = kept[size_t(i)] >= 0 ? kept[size_t(i)] : size_t(i) < given.size() ? i : -1;
-    const auto [at, order] = j >= 0 ? placeOfGiven(size_t(j)) : std::pair{places.size() + 1, 0};
+    auto [at, order] = j >= 0 ? placeOfGiven(size_t(j)) : std::pair{places.size() + 1, 0};
+    // The record's own label where it is of the slot's kind, else the one the handheld was given.
+    const int k = same[size_t(i)] >= 0 ? same[size_t(i)] : kept[size_t(i)] >= 0 ? now[size_t(j)] : -1;
     PhoneWish wish{phones.text[i], laterLabelOfHandheld(kindOfSlot(i)), true, 0};
-    if (kept[size_t(i)] >= 0) {
-      // The record's own label where it is of the slot's kind, else the one the handheld was given.
-      const int k = now[size_t(j)];
-      if (k >= 0 && kindOf(places[size_t(k)].label) == kindOfSlot(i))
-        wish = {phones.text[i], places[size_t(k)].label, false, places[size_t(k)].field};
-      else
-        wish = {phones.text[i], given[size_t(j)].label, false, 0};
-    }
+    if (k >= 0 && kindOf(places[size_t(k)].label) == kindOfSlot(i))
+      wish = {phones.text[i], places[size_t(k)].label, false, places[size_t(k)].field};
+    else if (kept[size_t(i)] >= 0)
+      wish = {phones.text[i], given[size_t(j)].label, false, 0};
+    if (same[size_t(i)] >= 0) std::tie(at, order) = std::pair{size_t(k), 1};
     placed.push_back({at, order, size_t(j >= 0 ? j : i), i, wish});
   }
   std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {

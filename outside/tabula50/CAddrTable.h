@@ -114,7 +114,7 @@ class CAddrRecord : public CDbRecord {
   // format: as SetHandheldPhones. Later format: the handheld's slots as it holds
   // them, empty ones in their places; a number given back unchanged under a label of its kind
   // (in any slot) keeps its field and label, as does a changed number of the same kind in the slot
-  // its number had; a given number the handheld no longer holds is removed; any other number the
+  // its number had (else in the slots' order); a given number the handheld no longer holds is removed; any other number the
   // handheld gives is placed as SetHandheldPhones places it. A given number removed here since
   // comes back before the next one the record holds; the display phone becomes the display slot's.
   int TakeHandheldPhones(const HandheldPhones& phones, int slots, const CAddrRecord* lastGiven = nullptr);

@@ -84,6 +84,8 @@ class RandomEdits : public ::testing::TestWithParam<const Layout*> {
 
   const Layout& layout() const { return *GetParam(); }
   int Label() { return int(rng() % 14); }
+  // Of 20, how many leave a contact as it is: more as records both sides changed add contacts.
+  unsigned Untouched() const { return contacts.size() > 12 ? 14 : 9; }
   std::string Fresh(const std::string& prefix) { return prefix + std::to_string(1000 + serial++); }
   template <typename T>
   const T& Pick(const std::vector<T>& from) {
@@ -137,7 +139,7 @@ class RandomEdits : public ::testing::TestWithParam<const Layout*> {
       c->desktop = DesktopDoes::Nothing;
       c->handheld = HandheldDoes::Nothing;
       const unsigned roll = rng() % 20;
-      if (roll < 9) continue;
+      if (roll < Untouched()) continue;
       if (roll == 19) {
         c->desktop = DesktopDoes::Archive;
         r.SetStatus(r.GetStatus() | eStatusDeleted);
@@ -203,7 +205,7 @@ class RandomEdits : public ::testing::TestWithParam<const Layout*> {
       Contact* c = byId.count(record.id) ? byId[record.id] : nullptr;
       if (!c || c->desktop == DesktopDoes::Archive) continue;
       const unsigned roll = rng() % 20;
-      if (roll < 9) continue;
+      if (roll < Untouched()) continue;
       if (roll >= 17 && c->desktop != DesktopDoes::Edit) {
         c->handheld = roll == 17 ? HandheldDoes::Delete : HandheldDoes::Archive;
         record.attributes |= roll == 17 ? 0x80 : 0x48;
@@ -330,7 +332,7 @@ class RandomEdits : public ::testing::TestWithParam<const Layout*> {
         if (Contact* c = ContactOf(r)) desktopChanged[c->key] = r.GetStatus() != 0;
     }
     const std::string type = mode == RoundMode::FirstSync ? "fast" : kRoundModes[int(mode)];
-    if (rng() % 3 == 0) BrokenRun(type);
+    if (rng() % 2 == 0) BrokenRun(type);
     ++runs[kRoundModes[int(mode)]];
     if (mode == RoundMode::FirstSync) user.ForceSlowSync();
     user.syncMgr(type);
@@ -398,7 +400,7 @@ class RandomEdits : public ::testing::TestWithParam<const Layout*> {
                                              "SyncReadNextChangedRecord", "SyncDeleteHandheldRecord",
                                              "SyncCloseDatabase",         "SyncGetDBRecordCount"};
     const std::string inject = std::string("--inject ") + operations[rng() % std::size(operations)] + ":" +
-                               std::to_string(rng() % 3) + ":0x2003";
+                               std::to_string(rng() % 2) + ":0x2003";
     const auto before = Files();
     std::string output;
     if (user.Run(type, inject, output) != 0) {

@@ -140,9 +140,11 @@ TEST(AddressTable, LaterFormatNumbersKeepTheLabelsTheyAreGiven) {
 }
 
 // Later format: the handheld's slots taken over a record holding the desktop's numbers replace only
-// the numbers the slots held. A number given back under a label of its kind keeps its field and
-// label (two Mobiles never swap), as does a changed number in its slot; a number not given back is
-// removed, those beyond the slots stay, and a new one takes a free field of its kind.
+// the numbers the slots held (as the record was when the handheld got them, where it changed
+// since). A number given back under a label of its kind keeps its field and label (two Mobiles
+// never swap), as does a changed number in its slot, an emptied slot before it; a number not given
+// back is removed, those beyond the slots or added since stay, and a new one takes a free field of
+// its kind.
 TEST(AddressTable, LaterFormatHandheldSlotsTakenOverTheDesktopsNumbers) {
   struct Number {
     int field;
@@ -153,8 +155,9 @@ TEST(AddressTable, LaterFormatHandheldSlotsTakenOverTheDesktopsNumbers) {
     const char* name;
     std::vector<std::pair<int, const char*>> desktop;  // field and number, shown first
     int slots;
-    std::vector<std::pair<const char*, int>> handheld;  // number and handheld label, slot 1 shown
-    std::vector<Number> after;                          // in the record's order
+    std::vector<std::pair<const char*, int>> handheld;   // number and handheld label, slot 1 shown
+    std::vector<Number> after;                           // in the record's order
+    std::vector<std::pair<int, const char*>> then = {};  // the record as the handheld got it, when not as now
   };
   const Case cases[] = {
       {"two Mobiles", {{36, "wm"}, {39, "m"}}, 7, {{"wm", 7}, {"m", 7}}, {{36, "wm", 2}, {39, "m", 5}}},
@@ -179,6 +182,17 @@ TEST(AddressTable, LaterFormatHandheldSlotsTakenOverTheDesktopsNumbers) {
        5,
        {{"wm", 0}, {"h", 1}},
        {{34, "wm", 0}, {37, "h", 3}}},
+      {"removed beside a changed one of its kind",
+       {{35, "wf"}, {38, "hf"}, {43, "e"}, {44, "e2"}},
+       7,
+       {{"", 2}, {"hf2", 2}, {"", 4}, {"e3", 4}},
+       {{38, "hf2", 4}, {44, "e3", 10}}},
+      {"given before the desktop changed it",
+       {{37, "h"}, {40, "n"}},
+       2,
+       {{"a", 0}, {"h", 1}},
+       {{34, "a", 0}, {37, "h", 3}, {40, "n", 6}},
+       {{34, "a"}, {37, "h"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -193,7 +207,11 @@ TEST(AddressTable, LaterFormatHandheldSlotsTakenOverTheDesktopsNumbers) {
       back.label[i] = c.handheld[i].second;
     }
     back.display = 1;
-    ASSERT_EQ(r.TakeHandheldPhones(back, c.slots), 0);
+    CAddrRecord then(&t, 1);
+    ASSERT_EQ(t.AppendRecord(then, 0, 1, TABULA_NO_PLACEMENT), 0);
+    for (const auto& [field, text] : c.then) then.SetField(field, text);
+    if (!c.then.empty()) then.SetDisplayPhone(c.then.front().first);
+    ASSERT_EQ(r.TakeHandheldPhones(back, c.slots, c.then.empty() ? nullptr : &then), 0);
     std::vector<std::pair<std::string, int>> expected, actual;
     for (const Number& n : c.after) {
       expected.emplace_back(n.text, n.label);
