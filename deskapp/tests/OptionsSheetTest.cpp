@@ -345,6 +345,13 @@ TEST_F(OptionsSheetTest, MakeDefaultNamesAMenuEntryTheLinuxDesktopCanStart) {
       EXPECT_TRUE(fs::equivalent(*program, running)) << *program;
       const auto problems = deskapp_test::DesktopEntryProblems(own);
       EXPECT_EQ(problems.value_or(""), "");
+      // The installed copy's entry but for the program it starts.
+      const auto written = skarn::DesktopEntry::read(own);
+      const auto shipped = skarn::DesktopEntry::read(fs::path(SKARN_SOURCE_DIR) / "deskapp" / "install" / id);
+      ASSERT_TRUE(written && shipped);
+      for (const char* key : {"Type", "Name", "GenericName", "Comment", "Icon", "Terminal", "Categories",
+                              "StartupWMClass", "MimeType"})
+        EXPECT_EQ(written->value(key), shipped->value(key)) << key;
     } else {
       EXPECT_EQ(program->filename(), "sh");
     }

@@ -1,7 +1,5 @@
 #include "platform/ui/ApplicationEntries.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <system_error>
 #include <vector>
@@ -35,9 +33,12 @@ std::vector<fs::path> dataFolders() {
   return folders;
 }
 
+// A regular file whose mode lets it run.
 bool executable(const fs::path& file) {
   std::error_code ec;
-  return fs::is_regular_file(file, ec) && ::access(file.c_str(), X_OK) == 0;
+  const fs::file_status status = fs::status(file, ec);
+  constexpr fs::perms kRun = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  return !ec && fs::is_regular_file(status) && (status.permissions() & kRun) != fs::perms::none;
 }
 
 std::optional<fs::path> programNamed(const std::string& name) {
