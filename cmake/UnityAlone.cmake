@@ -71,8 +71,10 @@ set(SKARN_UNITY_ALONE
     platform/ui/DeferPos.cpp
     platform/ui/ListViewControl.cpp
     platform/ui/RebarControl.cpp
+    platform/ui/SizeGrip.cpp
     platform/ui/StaticControl.cpp
     platform/ui/StatusBarControl.cpp
+    platform/ui/TabControl.cpp
     platform/ui/TextClipboard.cpp
     platform/ui/ToolTipControl.cpp
     platform/ui/Tray.cpp

@@ -90,7 +90,6 @@ BOOL CMainConfigPage::OnApply() {
   m_options.SetAutoArchive(IsDlgButtonChecked(IDC_ARCHIVE_DELETED) == BST_CHECKED);
   TUIWriteProfileInt("Preferences", "CheckFileTypes",
                      IsDlgButtonChecked(IDC_CHECK_FILE_TYPES) == BST_CHECKED);
-  if (m_bMakeDefault && !DesktopFileTypes::RegisterFileTypes())
-    AfxMessageBox(IDS_MAKE_DEFAULT_FAILED, MB_OK | MB_ICONEXCLAMATION);
+  if (m_bMakeDefault) DesktopFileTypes::MakeDefaultHandler();
   return CPropertyPage::OnApply();
 }

@@ -1,6 +1,10 @@
 #include "deskapp/DesktopFileTypes.h"
 
+#include <string>
+
 #include "platform/base/MimeApps.h"
+#include "platform/base/ModuleLocator.h"
+#include "platform/ui/ApplicationEntries.h"
 
 namespace {
 
@@ -82,10 +86,46 @@ BOOL RegisterRows(const char* executable) {
 }
 
 // The user's default application of every type the menu entry declares is the menu entry.
-BOOL IsDefaultApplication() {
+BOOL IsNamedDefault() {
   for (const char* type : kMimeTypes)
     if (skarn::MimeApps::defaultFor(type) != kMenuEntry) return FALSE;
   return TRUE;
+}
+
+// The menu entry the desktop writes for itself: the installed entry's keys, with the running
+// program as the one it starts.
+skarn::DesktopEntry OwnMenuEntry(const std::string& program) {
+  std::string declared;
+  for (const char* type : kMimeTypes) declared += std::string(type) + ";";
+  skarn::DesktopEntry entry;
+  entry.set("Type", "Application");
+  entry.set("Name", "Skarn Desktop");
+  entry.set("GenericName", "Personal Information Manager");
+  entry.set("Comment", "Date Book, To Do list, addresses and memos, synchronised with a handheld");
+  entry.set("Exec", skarn::DesktopEntry::joinExec({program}) + " %F");
+  entry.set("Icon", "skarn-desktop");
+  entry.set("Terminal", "false");
+  entry.set("Categories", "Office;Calendar;ContactManagement;");
+  entry.set("StartupWMClass", "Skarn Desktop");
+  entry.set("MimeType", declared);
+  return entry;
+}
+
+// The menu entry is one the Linux desktop can start: the one it finds already is (an installed
+// copy's), or the user's own is written for the running program. FALSE, with the reason, when
+// none can be.
+BOOL MakeMenuEntryStartable(std::string* reason) {
+  if (skarn::ApplicationEntries::programOf(kMenuEntry)) return TRUE;
+  const std::string program = skarn::ModuleLocator::programFile().string();
+  if (program.empty()) {
+    *reason = "the running program's file cannot be found";
+    return FALSE;
+  }
+  if (!skarn::ApplicationEntries::install(kMenuEntry, OwnMenuEntry(program), reason)) return FALSE;
+  if (skarn::ApplicationEntries::programOf(kMenuEntry)) return TRUE;
+  *reason = "the menu entry " + std::string(kMenuEntry) + " in " +
+            skarn::ApplicationEntries::userFolder().string() + " cannot start " + program;
+  return FALSE;
 }
 
 }  // namespace
@@ -105,12 +145,19 @@ std::span<const char* const> MimeTypes() {
 }
 
 BOOL AreFileTypesOurs() {
-  return AreRegistryTypesOurs() && IsDefaultApplication();
+  return AreRegistryTypesOurs() && IsNamedDefault() && skarn::ApplicationEntries::programOf(kMenuEntry);
 }
 
-BOOL RegisterFileTypes(const char* executable) {
-  if (!AreRegistryTypesOurs() && !RegisterRows(executable)) return FALSE;
-  return IsDefaultApplication() || skarn::MimeApps::setDefault(kMenuEntry, kMimeTypes);
+BOOL RegisterFileTypes(const char* executable, CString* reason) {
+  std::string why;
+  BOOL done = AreRegistryTypesOurs() || RegisterRows(executable);
+  if (!done)
+    why = "the file associations could not be written";
+  else
+    done = MakeMenuEntryStartable(&why) &&
+           (IsNamedDefault() || skarn::MimeApps::setDefault(kMenuEntry, kMimeTypes, &why));
+  if (reason) *reason = why.c_str();
+  return done;
 }
 
 }  // namespace DesktopFileTypes

@@ -25,14 +25,21 @@ std::span<const DESKTOP_FILE_TYPE> Table();
 // opens with the user's default application.
 const char* MenuEntry();
 std::span<const char* const> MimeTypes();
-// TRUE when every extension's default value is its program id (letter case aside) and the user's
-// default application of every type of MimeTypes is the menu entry (MimeApps).
+// TRUE when every extension's default value is its program id (letter case aside), the user's
+// default application of every type of MimeTypes is the menu entry (MimeApps) and the Linux desktop
+// can start that entry (ApplicationEntries: it is found and its program runs).
 BOOL AreFileTypesOurs();
 // Writes every row for the executable (the running program when null) unless the rows are already
-// ours, then makes the menu entry the user's default application of the types unless it is. FALSE
-// when a write failed: a row stops there, its half-made keys are removed and the rows after it are
-// not written; a default that cannot be written leaves the user's file as it was.
-BOOL RegisterFileTypes(const char* executable = nullptr);
+// ours; then, unless the Linux desktop can start the menu entry it finds, writes the user's own
+// entry, which starts the running program; then makes the menu entry the user's default
+// application of the types unless it is. FALSE, with the reason in *reason, when a write failed:
+// a row stops there, its half-made keys are removed and the rows after it are not written; a
+// default that cannot be written (or its file read) leaves the user's file as it was, and is not
+// written when the entry cannot be.
+BOOL RegisterFileTypes(const char* executable = nullptr, CString* reason = nullptr);
+// RegisterFileTypes for the running program; a failure is shown with its reason (over the active
+// window). Whether it was written.
+BOOL MakeDefaultHandler();
 // The check at start-up: unless "Preferences" "CheckFileTypes" is 0 or the types are ours, asks
 // (CDefaultHandlerDlg over `parent`) whether the desktop should become their handler, stores the
 // dialog's check box as "CheckFileTypes" whatever the answer, and registers them on Yes. TRUE;

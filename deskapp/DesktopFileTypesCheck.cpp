@@ -1,4 +1,5 @@
-// The file-type check at start-up, with its default-handler prompt.
+// The file-type check at start-up, with its default-handler prompt, and a registration that says
+// why it failed.
 #include "deskapp/CDefaultHandlerDlg.h"
 #include "deskapp/DesktopFileTypes.h"
 #include "deskapp/OptionsSheetResource.h"
@@ -11,9 +12,17 @@ BOOL DesktopFileTypes::CheckFileTypesAtStart(CWnd* parent, BOOL* registered) {
   const INT_PTR answer = dialog.DoModal();
   TUIWriteProfileInt("Preferences", "CheckFileTypes", dialog.m_bAlwaysCheck ? 1 : 0);
   if (answer == IDOK) {
-    BOOL written = RegisterFileTypes();
-    if (!written) AfxMessageBox(IDS_MAKE_DEFAULT_FAILED, MB_OK | MB_ICONEXCLAMATION);
+    const BOOL written = MakeDefaultHandler();
     if (registered) *registered = written;
   }
   return TRUE;
+}
+
+BOOL DesktopFileTypes::MakeDefaultHandler() {
+  CString reason;
+  if (RegisterFileTypes(nullptr, &reason)) return TRUE;
+  CString text;
+  AfxFormatString1(text, IDS_MAKE_DEFAULT_FAILED, reason);
+  AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+  return FALSE;
 }

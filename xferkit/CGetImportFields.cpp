@@ -71,6 +71,7 @@ Utf8Repair repairUtf8(std::string_view bytes, bool withText) {
 // The separators a separated-value file can use.
 constexpr char kSeparatorCandidates[] = {'\t', ';', ','};
 constexpr size_t kSeparatorKinds = std::size(kSeparatorCandidates);
+constexpr size_t kTab = 0;
 
 // How one line stands towards each separator: how many it holds outside quotes (a comma between
 // two digits is a decimal comma, "1.250,50", and none) and where the first of them stands.
@@ -118,10 +119,11 @@ void forEachRecordLine(std::string_view text, Take take) {
 
 // The separator the lines of a separated-value text use, by one rule a person can follow (the
 // README's import section says it in a sentence): of TAB, semicolon and comma, those that split
-// every line alike into more than one field, the header too, may be it, and of those the one that
-// comes first in the lines wins, as a line's first column, a name, seldom holds a separator
-// ("Dupont;Jean;12 rue de la Paix,75002 Paris" at its semicolons, "Smith, friends;work;golf" at its
-// comma); with none, the separator of the type the person chose.
+// every line alike into more than one field, the header too, may be it. TAB wins, as text seldom
+// holds one ("Smith, John<TAB>555 0101"); else the one that comes first in the lines, as a line's
+// first column, a name, seldom holds a separator ("Dupont;Jean;12 rue de la Paix,75002 Paris" at
+// its semicolons, "Smith, friends;work;golf" at its comma); with none, the separator of the type
+// the person chose.
 char separatorInUse(std::string_view text, char chosen) {
   std::optional<LineSeparators> firstLine;
   std::array<bool, kSeparatorKinds> alike{};
@@ -133,6 +135,7 @@ char separatorInUse(std::string_view text, char chosen) {
     }
     for (size_t k = 0; k < kSeparatorKinds; ++k) alike[k] = alike[k] && line.count[k] == firstLine->count[k];
   });
+  if (alike[kTab]) return '\t';
   std::optional<size_t> winner;
   for (size_t k = 0; k < kSeparatorKinds; ++k)
     if (alike[k] && (!winner || firstLine->first[k] < firstLine->first[*winner])) winner = k;

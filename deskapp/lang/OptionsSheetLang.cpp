@@ -9,8 +9,7 @@ constexpr skarn::res::String kStrings[] = {
     {IDS_DEFAULT_HANDLER, "Skarn Desktop is the default handler"},
     {IDS_NOT_DEFAULT_HANDLER, "Skarn Desktop is not the default handler"},
     {IDS_MAKE_DEFAULT_FAILED,
-     "Skarn Desktop could not be made the default handler for vCard/vCal files: your settings of the "
-     "default applications could not be written."},
+     "Skarn Desktop could not be made the default handler for vCard/vCal files:\n\n%1"},
     {IDS_PASSWORD_ASSIGNED, "Assigned ..."},
     {IDS_PASSWORD_UNASSIGNED, "Unassigned ..."},
     {IDS_CHANGE_PASSWORD_ON_HANDHELD, "Change your password in your handheld!"},

@@ -3,6 +3,9 @@
 // what the component manager asks of it.
 #pragma once
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +22,7 @@
 #include "platform/ui/Headless.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/PixelBuffer.h"
+#include "platform/ui/DesktopEntry.h"
 #include "sharekit/CRegistryHelper.h"
 #include "testing/fakes/testmodule/TestModuleControl.h"
 
@@ -40,6 +44,64 @@ inline std::shared_ptr<skarn::PixelBuffer> ReadPng(const std::filesystem::path& 
   std::ifstream in(path, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return skarn::ImageLoader::decodePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+// The program the Linux desktop starts for a menu entry (an id such as "app.desktop"), found as it
+// finds it: the file of that name in $XDG_DATA_HOME/applications, else in the "applications"
+// folder of each of $XDG_DATA_DIRS; the first word of its Exec, along PATH when it names no folder.
+// Nothing when no folder holds the entry or its program is no executable file.
+inline std::optional<std::filesystem::path> MenuEntryProgram(const std::string& id) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> folders{fs::path(std::getenv("XDG_DATA_HOME"))};
+  const char* dirs = std::getenv("XDG_DATA_DIRS");
+  std::string list = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
+  for (size_t at = 0; at <= list.size();) {
+    const size_t colon = std::min(list.find(':', at), list.size());
+    folders.emplace_back(list.substr(at, colon - at));
+    at = colon + 1;
+  }
+  for (const fs::path& folder : folders) {
+    if (!fs::exists(folder / "applications" / id)) continue;
+    const auto entry = skarn::DesktopEntry::read(folder / "applications" / id);
+    const auto exec =
+        entry ? skarn::DesktopEntry::splitExec(entry->value("Exec")) : std::vector<std::string>{};
+    if (exec.empty()) return std::nullopt;
+    std::vector<fs::path> candidates{exec.front()};
+    if (exec.front().find('/') == std::string::npos) {
+      candidates.clear();
+      std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+      for (size_t at = 0; at <= path.size();) {
+        const size_t colon = std::min(path.find(':', at), path.size());
+        candidates.push_back(fs::path(path.substr(at, colon - at)) / exec.front());
+        at = colon + 1;
+      }
+    }
+    for (const fs::path& program : candidates)
+      if (fs::is_regular_file(program) && ::access(program.c_str(), X_OK) == 0) return program;
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// The default application of a MIME type as GLib, the Linux desktop's library, reads it (`gio
+// mime`): it names only an entry it finds whose program it can start. "" when none; nothing when
+// gio is not installed.
+inline std::optional<std::string> LinuxDesktopDefault(const std::string& type) {
+  if (std::system("command -v gio >/dev/null 2>&1") != 0) return std::nullopt;
+  const std::string command = "LC_ALL=C gio mime '" + type + "' 2>/dev/null";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return std::nullopt;
+  std::string found;
+  char line[512];
+  const std::string lead = "Default application for";
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::string text = line;
+    const size_t colon = text.rfind(": ");
+    if (text.rfind(lead, 0) == 0 && colon != std::string::npos)
+      found = text.substr(colon + 2, text.find_last_not_of("\r\n") - colon - 1);
+  }
+  ::pclose(pipe);
+  return found;
 }
 
 // What desktop-file-validate finds wrong in a desktop entry ("" when nothing); nothing when the

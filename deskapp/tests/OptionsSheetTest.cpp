@@ -2,10 +2,12 @@
 // with mismatched and matching entries, the alarm sound and the auto-save interval; and the rules
 // behind the pages (radio buttons of "Startup", the standard sound, the interval check).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "deskapp/CFirstUseSetup.h"
 #include "deskapp/CMainFrame.h"
 #include "deskapp/COptionsSheet.h"
+#include "deskapp/DesktopFileTypes.h"
 #include "deskapp/OptionsSheetResource.h"
 #include "deskapp/tests/DeskAppTestSupport.h"
 #include "deskapp/tests/RunningDesktop.h"
@@ -22,6 +25,7 @@
 #include "platform/base/FaultInjection.h"
 #include "platform/base/MimeApps.h"
 #include "platform/base/PathMap.h"
+#include "platform/base/tests/ScopedEnv.h"
 #include "platform/ui/DesktopEntry.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Headless.h"
@@ -278,6 +282,129 @@ TEST_F(OptionsSheetTest, MakeDefaultMakesTheDesktopTheDefaultWhereTheLinuxDeskto
          IDCANCEL});
     m_frame->SendMessage(WM_COMMAND, ID_TOOLS_OPTIONS, 0);
     EXPECT_EQ(DialogScript::pending(), 0u);
+  }
+}
+
+// Make Default names a menu entry the Linux desktop can start, and the page counts the desktop as
+// the default handler only while it can: with no entry anywhere, the user's own is written (in
+// $XDG_DATA_HOME/applications) to start the running program; an entry that starts nothing (its
+// program moved away, or hidden) is not the default and is written again; an installed copy's
+// entry that starts its program is kept. The Linux desktop's library then opens calendars with it.
+TEST_F(OptionsSheetTest, MakeDefaultNamesAMenuEntryTheLinuxDesktopCanStart) {
+  const fs::path system = skarn::testing::TestHome::current()->path() / "system-share";
+  skarn::testing::ScopedEnv dataDirs("XDG_DATA_DIRS", system.c_str());
+  const std::string id = DesktopFileTypes::MenuEntry();
+  const fs::path own = fs::path(std::getenv("XDG_DATA_HOME")) / "applications" / id;
+  const fs::path installed = system / "applications" / id;
+  const fs::path running = fs::read_symlink("/proc/self/exe");
+  auto writeEntry = [](const fs::path& file, const std::string& keys) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        << "[Desktop Entry]\nType=Application\nName=Skarn Desktop\n"
+        << keys;
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> before;
+    bool defaultBefore;
+    bool ownAfter;  // the user's own entry, else the installed one, is what starts
+  };
+  const Case cases[] = {
+      {"no entry anywhere", [] {}, false, true},
+      {"the user's entry starts a program that moved away",
+       [&] { writeEntry(own, "Exec=/moved/away/DeskApp %F\n"); }, false, true},
+      {"the user's entry is hidden", [&] { writeEntry(own, "Hidden=true\nExec=sh %F\n"); }, false, true},
+      {"an installed copy's entry starts its program",
+       [&] {
+         fs::remove(own);
+         writeEntry(installed, "Exec=sh %F\nMimeType=text/calendar;text/x-vcalendar;\n");
+       },
+       true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.before();
+    DialogScript::expect({"Options",
+                          [&](HWND sheet) {
+                            EXPECT_EQ(Text(sheet, IDC_HANDLER_STATUS),
+                                      c.defaultBefore ? "Skarn Desktop is the default handler"
+                                                      : "Skarn Desktop is not the default handler");
+                            if (!c.defaultBefore) ClickControl(sheet, IDC_MAKE_DEFAULT);
+                          },
+                          c.defaultBefore ? IDCANCEL : 0});
+    if (!c.defaultBefore) DialogScript::expect({"Options", {}, IDOK});
+    m_frame->SendMessage(WM_COMMAND, ID_TOOLS_OPTIONS, 0);
+    EXPECT_EQ(DialogScript::pending(), 0u);
+    EXPECT_TRUE(DialogScript::takeMessageBoxes().empty());
+
+    // Read as the Linux desktop reads it.
+    EXPECT_EQ(fs::exists(own), c.ownAfter);
+    const auto program = deskapp_test::MenuEntryProgram(id);
+    ASSERT_TRUE(program);
+    if (c.ownAfter) {
+      EXPECT_TRUE(fs::equivalent(*program, running)) << *program;
+      const auto problems = deskapp_test::DesktopEntryProblems(own);
+      EXPECT_EQ(problems.value_or(""), "");
+      // The installed copy's entry but for the program it starts.
+      const auto written = skarn::DesktopEntry::read(own);
+      const auto shipped = skarn::DesktopEntry::read(fs::path(SKARN_SOURCE_DIR) / "deskapp" / "install" / id);
+      ASSERT_TRUE(written && shipped);
+      for (const char* key : {"Type", "Name", "GenericName", "Comment", "Icon", "Terminal", "Categories",
+                              "StartupWMClass", "MimeType"})
+        EXPECT_EQ(written->value(key), shipped->value(key)) << key;
+    } else {
+      EXPECT_EQ(program->filename(), "sh");
+    }
+    for (const char* type : DesktopFileTypes::MimeTypes())
+      if (const auto linuxDefault = deskapp_test::LinuxDesktopDefault(type))
+        EXPECT_EQ(*linuxDefault, id) << type;
+
+    DialogScript::expect({"Options",
+                          [&](HWND sheet) {
+                            EXPECT_EQ(Text(sheet, IDC_HANDLER_STATUS),
+                                      "Skarn Desktop is the default handler");
+                          },
+                          IDCANCEL});
+    m_frame->SendMessage(WM_COMMAND, ID_TOOLS_OPTIONS, 0);
+    EXPECT_EQ(DialogScript::pending(), 0u);
+  }
+}
+
+// A settings file of the Linux desktop that is no file (a FIFO, which would wait for a writer for
+// ever; a link to a device that never ends) is unreadable: Options opens saying the desktop is not
+// the default handler, and Make Default says why it could not make it so and leaves it as it is.
+TEST_F(OptionsSheetTest, ASettingsFileThatIsNoFileIsUnreadableAndSaidSo) {
+  const fs::path list = skarn::MimeApps::userFile();
+  fs::create_directories(list.parent_path());
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    fs::file_type kind;
+  };
+  const Case cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0); }, fs::file_type::fifo},
+      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", list); }, fs::file_type::symlink},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(list);
+    c.make();
+    DialogScript::takeMessageBoxes();
+    DialogScript::expect({"Options",
+                          [&](HWND sheet) {
+                            EXPECT_EQ(Text(sheet, IDC_HANDLER_STATUS),
+                                      "Skarn Desktop is not the default handler");
+                            ClickControl(sheet, IDC_MAKE_DEFAULT);
+                          },
+                          0});
+    DialogScript::expect({"Options", {}, IDOK});
+    expectMessage("Skarn Desktop could not be made the default handler");
+    m_frame->SendMessage(WM_COMMAND, ID_TOOLS_OPTIONS, 0);
+    EXPECT_EQ(DialogScript::pending(), 0u);
+    const auto shown = DialogScript::takeMessageBoxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].second.find("it is not a regular file"), std::string::npos) << shown[0].second;
+    EXPECT_EQ(fs::symlink_status(list).type(), c.kind) << "left as it is";
   }
 }
 

@@ -1,6 +1,7 @@
 // External programs and shortcuts (discovery, parameters, pictures), the file-type prompt at
 // start-up, the frame's go-to of a Find hit and the printer check of Print and Page Setup.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -325,6 +326,20 @@ TEST(FileTypeCheckAtStart, StartUpAsksWhenTheTypesAreAnotherProgramsUnlessNoOneA
   skarn::DialogScript::clear();
 }
 
+// A start no one attends that asks the start's question, then the window closed.
+void StartAskingAndClose() {
+  CDesktopApp app;
+  app.m_bUnattended = TRUE;
+  app.m_bAskAtStart = TRUE;
+  std::string line = "/NoSpl";
+  app.m_lpCmdLine = line.data();
+  ASSERT_TRUE(app.InitInstance());
+  HWND frame = app.GetMainFrame()->m_hWnd;
+  ::SendMessage(frame, WM_CLOSE, 0, 0);
+  Pump();
+  app.ExitInstance();
+}
+
 // Yes to the question at start makes the desktop the user's default application of the calendar
 // types where the Linux desktop reads it (mimeapps.list, its other lines kept): the Linux desktop
 // then opens calendars with it, and the next start asks no more.
@@ -341,26 +356,56 @@ TEST(FileTypeCheckAtStart, YesMakesTheDesktopTheDefaultWhereTheLinuxDesktopReads
     SCOPED_TRACE(start);
     bool asked = false;
     skarn::DialogScript::expect({"Skarn Desktop", [&](HWND) { asked = true; }, IDOK});
-    {
-      CDesktopApp app;
-      app.m_bUnattended = TRUE;
-      app.m_bAskAtStart = TRUE;
-      std::string line = "/NoSpl";
-      app.m_lpCmdLine = line.data();
-      ASSERT_TRUE(app.InitInstance());
-      HWND frame = app.GetMainFrame()->m_hWnd;
-      ::SendMessage(frame, WM_CLOSE, 0, 0);
-      Pump();
-      app.ExitInstance();
-    }
+    StartAskingAndClose();
     EXPECT_EQ(asked, start == 1);
     skarn::DialogScript::clear();
     std::ifstream in(list, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
               "# kept\n[Default Applications]\ntext/calendar=skarn-desktop.desktop\n"
               "text/x-vcalendar=skarn-desktop.desktop\n");
+    // The Linux desktop finds the entry named, in the user's applications folder, and it starts
+    // the program that runs.
+    const auto program = deskapp_test::MenuEntryProgram(DesktopFileTypes::MenuEntry());
+    ASSERT_TRUE(program);
+    EXPECT_TRUE(fs::equivalent(*program, fs::read_symlink("/proc/self/exe"))) << *program;
+    for (const char* type : DesktopFileTypes::MimeTypes())
+      if (const auto linuxDefault = deskapp_test::LinuxDesktopDefault(type))
+        EXPECT_EQ(*linuxDefault, DesktopFileTypes::MenuEntry()) << type;
   }
   EXPECT_TRUE(DesktopFileTypes::AreFileTypesOurs());
+}
+
+// A user's default applications file that is no file (a FIFO, which would wait for a writer for
+// ever; a link to a device that never ends) does not stop the start: the desktop is not counted
+// the default handler, the question is asked, and Yes says why it could not be made so.
+TEST(FileTypeCheckAtStart, ASettingsFileThatIsNoFileIsSaidSoAndTheStartGoesOn) {
+  ASSERT_TRUE(CFirstUseSetup::Run());
+  const fs::path list = skarn::MimeApps::userFile();
+  fs::create_directories(list.parent_path());
+  struct Case {
+    const char* name;
+    bool fifo;
+  };
+  for (const Case& c : {Case{"a FIFO", true}, Case{"a link to /dev/zero", false}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove(list);
+    if (c.fifo)
+      ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
+    else
+      fs::create_symlink("/dev/zero", list);
+    bool asked = false;
+    skarn::DialogScript::expect({"Skarn Desktop", [&](HWND) { asked = true; }, IDOK});
+    // A start no one attends says what it would show on its error output.
+    ::testing::internal::CaptureStderr();
+    StartAskingAndClose();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+    EXPECT_NE(said.find("could not be made the default handler"), std::string::npos) << said;
+    EXPECT_NE(said.find("it is not a regular file"), std::string::npos) << said;
+    EXPECT_FALSE(DesktopFileTypes::AreFileTypesOurs());
+    skarn::DialogScript::clear();
+  }
 }
 
 // ---- Go to a Find hit, and the printer check ------------------------------------------------------

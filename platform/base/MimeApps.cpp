@@ -119,7 +119,8 @@ std::string MimeApps::withDefault(std::string_view text, std::string_view deskto
 }
 
 std::string MimeApps::defaultFor(std::string_view mimeType) {
-  const std::optional<std::string> text = WholeFile::read(userFile());
+  const std::optional<std::string> text =
+      WholeFile::read(userFile(), nullptr, nullptr, WholeFile::kLargestSettings);
   return text ? defaultIn(*text, mimeType) : std::string();
 }
 
@@ -134,7 +135,7 @@ bool MimeApps::setDefault(std::string_view desktopEntry, std::span<const char* c
   }
   std::string text;
   bool missing = false;
-  if (std::optional<std::string> read = WholeFile::read(file, error, &missing))
+  if (std::optional<std::string> read = WholeFile::read(file, error, &missing, WholeFile::kLargestSettings))
     text = std::move(*read);
   else if (!missing)
     return false;

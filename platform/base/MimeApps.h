@@ -21,7 +21,8 @@ class MimeApps {
   static std::filesystem::path userFile();
 
   // The desktop entry (a file name such as "app.desktop") the user's file names first for the
-  // type in its default group; empty when it names none or the file cannot be read.
+  // type in its default group; empty when it names none or the file cannot be read (a file that
+  // is no regular file, a FIFO or a device, or larger than a settings file is, counts as that).
   static std::string defaultFor(std::string_view mimeType);
   // Makes the entry the default of each type in the user's file. False, with the reason in
   // *error, when the file cannot be read (other than missing) or written; it is then unchanged.

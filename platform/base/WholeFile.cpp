@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "platform/base/FaultInjection.h"
 
@@ -30,26 +31,52 @@ class Descriptor {
   int m_fd;
 };
 
+// Why the file behind `info` is not read whole; empty when it may be.
+std::string refusalOf(const struct stat& info, std::uintmax_t limit) {
+  if (!S_ISREG(info.st_mode)) return "it is not a regular file";
+  if (static_cast<std::uintmax_t>(info.st_size) > limit)
+    return "it is larger than " + std::to_string(limit) + " bytes";
+  return {};
+}
+
 }  // namespace
 
 std::optional<std::string> WholeFile::read(const std::filesystem::path& path, std::string* error,
-                                           bool* missing) {
+                                           bool* missing, std::uintmax_t limit) {
   if (missing) *missing = false;
   if (FaultInjection::shouldFail(FaultInjection::Op::Open, path)) {
     setError(error, "cannot open", path, EIO);
     return std::nullopt;
   }
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    if (missing) *missing = errno == ENOENT;
+    setError(error, "cannot open", path, errno);
+    return std::nullopt;
+  }
+  if (std::string why = refusalOf(info, limit); !why.empty()) {
+    if (error) *error = "cannot read " + path.string() + ": " + why;
+    return std::nullopt;
+  }
+  // Not blocking: the name may have become a FIFO since it was looked at.
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) {
     if (missing) *missing = errno == ENOENT;
     setError(error, "cannot open", path, errno);
     return std::nullopt;
   }
+  if (::fstat(fd.get(), &info) != 0) {
+    setError(error, "cannot read", path, errno);
+    return std::nullopt;
+  }
+  if (std::string why = refusalOf(info, limit); !why.empty()) {
+    if (error) *error = "cannot read " + path.string() + ": " + why;
+    return std::nullopt;
+  }
   std::string bytes;
   // Read into place: room for the whole file at once, not a string that doubles (and is copied
   // into fresh memory) as it grows. The file may still change size while it is read.
-  struct stat info {};
-  if (::fstat(fd.get(), &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<size_t>(info.st_size));
+  bytes.reserve(static_cast<size_t>(info.st_size));
   char block[65536];
   for (;;) {
     if (FaultInjection::shouldFail(FaultInjection::Op::Read, path)) {
@@ -64,6 +91,11 @@ std::optional<std::string> WholeFile::read(const std::filesystem::path& path, st
     }
     if (n == 0) return bytes;
     bytes.append(block, static_cast<size_t>(n));
+    if (bytes.size() > limit) {
+      if (error)
+        *error = "cannot read " + path.string() + ": it grew beyond " + std::to_string(limit) + " bytes";
+      return std::nullopt;
+    }
   }
 }
 

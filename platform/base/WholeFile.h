@@ -3,6 +3,7 @@
 // tests reach them. Whole-file saves are AtomicFile's.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,10 +13,17 @@ namespace skarn {
 
 class WholeFile {
  public:
+  // The largest file read whole unless a caller names less: more is no file of ours.
+  static constexpr std::uintmax_t kLargestRead = std::uintmax_t(1) << 30;
+  // What a settings file of the Linux desktop (mimeapps.list, a menu entry) may hold.
+  static constexpr std::uintmax_t kLargestSettings = std::uintmax_t(1) << 20;
+
   // The file's bytes; nullopt when it cannot be opened or read, with the reason in *error and
-  // *missing telling whether the file is not there at all.
+  // *missing telling whether the file is not there at all. Only a regular file of at most `limit`
+  // bytes is read: a FIFO would wait for a writer for ever and a device may never end, so they
+  // (and folders, sockets, larger files) are unreadable and never opened to be read.
   static std::optional<std::string> read(const std::filesystem::path& path, std::string* error = nullptr,
-                                         bool* missing = nullptr);
+                                         bool* missing = nullptr, std::uintmax_t limit = kLargestRead);
   // Adds data at the end of the file (created with mode 0600 when missing) in one write and
   // flushes it. False, with the reason in *error, when any step fails.
   static bool append(const std::filesystem::path& path, std::string_view data, std::string* error = nullptr);

@@ -1,7 +1,8 @@
 #include "platform/ui/DesktopEntry.h"
 
-#include <fstream>
 #include <sstream>
+
+#include "platform/base/WholeFile.h"
 
 namespace skarn {
 
@@ -73,11 +74,9 @@ constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
 }  // namespace
 
 std::optional<DesktopEntry> DesktopEntry::read(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  return parse(text.str());
+  const std::optional<std::string> text =
+      WholeFile::read(file, nullptr, nullptr, WholeFile::kLargestSettings);
+  return text ? parse(*text) : std::nullopt;
 }
 
 std::optional<DesktopEntry> DesktopEntry::parse(std::string_view text) {

@@ -14,8 +14,8 @@ namespace skarn {
 
 class DesktopEntry {
  public:
-  // Reads the "[Desktop Entry]" group of a file; nothing when the file cannot be read or has no
-  // such group. Localised keys ("Name[de]") and other groups are skipped.
+  // Reads the "[Desktop Entry]" group of a file; nothing when the file cannot be read (WholeFile:
+  // no regular file, or larger than a settings file) or has no such group. Localised keys ("Name[de]") and other groups are skipped.
   static std::optional<DesktopEntry> read(const std::filesystem::path& file);
   static std::optional<DesktopEntry> parse(std::string_view text);
 

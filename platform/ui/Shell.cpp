@@ -22,6 +22,7 @@
 #include "platform/base/Process.h"
 #include "platform/base/Resources.h"
 #include "platform/base/VersionInfo.h"
+#include "platform/ui/ApplicationEntries.h"
 #include "platform/ui/DesktopEntry.h"
 #include "platform/ui/IconStore.h"
 
@@ -91,25 +92,6 @@ std::string firstLineOf(const std::string& program, const std::vector<std::strin
   return out;
 }
 
-// The .desktop entry of an application id, looked for in the XDG data folders.
-std::optional<fs::path> applicationEntry(const std::string& id) {
-  if (id.empty() || id.find('/') != std::string::npos) return std::nullopt;
-  std::vector<fs::path> folders;
-  const char* home = std::getenv("XDG_DATA_HOME");
-  if (home && *home)
-    folders.emplace_back(home);
-  else if (const char* h = std::getenv("HOME"))
-    folders.push_back(fs::path(h) / ".local/share");
-  const char* dirs = std::getenv("XDG_DATA_DIRS");
-  std::stringstream list(dirs && *dirs ? dirs : "/usr/local/share:/usr/share");
-  for (std::string d; std::getline(list, d, ':');)
-    if (!d.empty()) folders.emplace_back(d);
-  std::error_code ec;
-  for (const fs::path& f : folders)
-    if (fs::is_regular_file(f / "applications" / id, ec)) return f / "applications" / id;
-  return std::nullopt;
-}
-
 // Modules opened for their icons stay loaded, so the icons they gave stay valid.
 std::mutex g_modulesMutex;
 std::map<std::string, HMODULE> g_iconModules;
@@ -161,7 +143,7 @@ HINSTANCE FindExecutable(LPCSTR file, LPCSTR directory, LPSTR out) {
   } else {
     std::string type = firstLineOf("xdg-mime", {"query", "filetype", target->path.string()});
     std::string id = type.empty() ? "" : firstLineOf("xdg-mime", {"query", "default", type});
-    std::optional<fs::path> entryFile = applicationEntry(id);
+    std::optional<fs::path> entryFile = ApplicationEntries::find(id);
     if (!entryFile) return result(SE_ERR_NOASSOC);
     std::optional<DesktopEntry> entry = DesktopEntry::read(*entryFile);
     std::vector<std::string> exec =

@@ -108,9 +108,9 @@ TEST(ImportEncodings, RowsOfSeparatorsAreNoRecords) {
 }
 
 // Every shape of separated values a person brings, read at the separator the README's rule names:
-// of TAB, semicolon and comma, those that split every line alike into more than one field, and of
-// them the one that comes first in the lines; else the type chosen. Separators inside quotes,
-// decimal commas and rows of separators only never count.
+// of TAB, semicolon and comma, those that split every line alike into more than one field, TAB
+// first, else the one that comes first in the lines; else the type chosen. Separators inside
+// quotes, decimal commas and rows of separators only never count.
 TEST(ImportEncodings, TheSeparatorIsTheOneThatSplitsTheLinesAlike) {
   struct Case {
     const char* name;
@@ -296,6 +296,11 @@ TEST(ImportEncodings, TheSeparatorIsTheOneThatSplitsTheLinesAlike) {
        "Dupont;Jean;12 rue de la Paix,75002 Paris\r\n",
        ';',
        {{"Dupont", "Jean", "12 rue de la Paix,75002 Paris"}}},
+      {"TAB with a comma in every name, chosen as comma-separated",
+       0,
+       "Smith, John\t555 0101\r\nDoe, Jane\t555 0102\r\n",
+       '\t',
+       {{"Smith, John", "555 0101"}, {"Doe, Jane", "555 0102"}}},
       {"one comma and a blank, then a semicolon list, chosen as comma-separated",
        0,
        "Smith, friends;work;golf\r\n",

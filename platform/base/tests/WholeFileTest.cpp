@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -48,6 +50,43 @@ TEST(WholeFile, ReadsAndAppendsThroughTheFaultSeam) {
     FaultInjection::reset();
   }
   EXPECT_EQ(slurp(file).substr(0, 8), "one\ntwo\n") << "what was there stays";
+}
+
+// Only a regular file of a sane size is read: a FIFO would wait for a writer for ever and a device
+// may never end, so they are unreadable (and not missing) at once, through a link too.
+TEST(WholeFile, WhatIsNoRegularFileOrTooLargeIsUnreadableAtOnce) {
+  const fs::path home = skarn::testing::TestHome::current()->path();
+  std::ofstream(home / "ten", std::ios::binary) << "0123456789";
+  ASSERT_EQ(::mkfifo((home / "fifo").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", home / "zero");
+  fs::create_symlink(home / "fifo", home / "to-fifo");
+  fs::create_directory(home / "folder");
+  struct Case {
+    const char* name;
+    fs::path file;
+    std::uintmax_t limit;
+    const char* why;  // null: read
+  };
+  const Case cases[] = {
+      {"a regular file", home / "ten", 10, nullptr},
+      {"a regular file over the limit", home / "ten", 9, "it is larger than 9 bytes"},
+      {"a FIFO", home / "fifo", WholeFile::kLargestRead, "it is not a regular file"},
+      {"a link to a FIFO", home / "to-fifo", WholeFile::kLargestRead, "it is not a regular file"},
+      {"a link to /dev/zero", home / "zero", WholeFile::kLargestRead, "it is not a regular file"},
+      {"a folder", home / "folder", WholeFile::kLargestRead, "it is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    bool missing = true;
+    const auto bytes = WholeFile::read(c.file, &error, &missing, c.limit);
+    EXPECT_FALSE(missing) << c.name;
+    if (!c.why) {
+      EXPECT_EQ(bytes, "0123456789") << c.name;
+      continue;
+    }
+    EXPECT_EQ(bytes, std::nullopt) << c.name;
+    EXPECT_EQ(error, "cannot read " + c.file.string() + ": " + c.why) << c.name;
+  }
 }
 
 TEST(LockFile, OneHolderAtATime) {
