@@ -1075,9 +1075,10 @@ TEST_F(EditSheetDesktopTest, ASeriesDraggedToAnotherDayKeepsItsWeekdaysAndItsLef
       DialogScript::clear();
       EXPECT_EQ(asked, std::vector<std::string>{"Repeating Event"});
       ASSERT_TRUE(m_frame->SaveAll());
-      EXPECT_EQ(StoredRecords(file), scope == Scope::all
-                                         ? std::multiset<std::string>{all.Text()}
-                                         : std::multiset<std::string>{past.Text(), future.Text()});
+      const std::multiset<std::string> expected =
+          scope == Scope::all ? std::multiset<std::string>{all.Text()}
+                              : std::multiset<std::string>{past.Text(), future.Text()};
+      EXPECT_EQ(StoredRecords(file), expected);
     }
   }
 }
