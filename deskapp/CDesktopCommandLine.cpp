@@ -9,6 +9,7 @@ namespace {
 constexpr std::string_view kGoToPrefix = "/date:";
 constexpr std::string_view kGoToOpen = "[[[";
 constexpr std::string_view kGoToClose = "]]]";
+constexpr const char* kLaunchTimeSwitch = "/LaunchTimeHwnd";
 
 bool isSeparator(char c) {
   return c == ' ' || c == '\n' || c == '\t' || c == ',' || c == '\r';
@@ -60,6 +61,9 @@ std::vector<CString> CDesktopCommandLine::HandOverItems(const std::vector<CStrin
       item = joined;
       ++i;
     }
+    // A switch's value goes with it: on its own it would read as a file's name.
+    if (arguments[i].CompareNoCase(kLaunchTimeSwitch) == 0 && i + 1 < arguments.size())
+      item += std::string(" ") + arguments[++i].GetString();
     if (!item.empty()) items.emplace_back(item.c_str());
   }
   return items;
@@ -101,7 +105,7 @@ CStartupSwitches CDesktopCommandLine::ReadSwitches(const char* commandLine) {
       switches.noExtensions = TRUE;
     else if (item.CompareNoCase("/NoSpl") == 0)
       switches.noSplash = TRUE;
-    else if (item.CompareNoCase("/LaunchTimeHwnd") == 0 && i + 1 < items.size())
+    else if (item.CompareNoCase(kLaunchTimeSwitch) == 0 && i + 1 < items.size())
       switches.launchTimeWnd =
           reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::strtoull(items[++i].GetString(), nullptr, 10)));
   }

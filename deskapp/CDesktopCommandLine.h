@@ -33,7 +33,8 @@ class CDesktopCommandLine {
   // What the command line hands to the desktop, from the program's arguments: each argument is an
   // item of its own (a file name with blanks inside is one), except that a go-to request given in
   // several arguments is one item again, its arguments joined by blanks up to the one that closes
-  // it. Each item is handed over in a message of its own (an atom holds 255 characters).
+  // it, and "/LaunchTimeHwnd" is one item with the handle after it. Each item is handed over in a
+  // message of its own (an atom holds 255 characters).
   static std::vector<CString> HandOverItems(const std::vector<CString>& arguments);
   // TRUE for an item that is a go-to request ("/date: [[[ ... ]]]").
   static BOOL IsGoToRequest(const CString& item);

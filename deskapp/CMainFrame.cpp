@@ -416,17 +416,6 @@ void CMainFrame::OnPageSetup() {
   if (CWinApp* app = AfxGetApp()) m_pageSetup.Run(this, *app);
 }
 
-void CMainFrame::CommandLineArrived(const CString& text) {
-  if (IsDialogOpen()) {  // nothing is imported into data a dialog holds
-    m_heldCommandLines.push_back(text);
-    return;
-  }
-  m_commandLines.push_back(text);
-  m_components.BroadcastHint(DESKTOP_HINT_COMMAND_LINE,
-                             reinterpret_cast<CObject*>(const_cast<char*>(text.GetString())));
-  RouteItems({text});
-}
-
 // ---- Routing -----------------------------------------------------------------------------------
 
 LRESULT CMainFrame::ActivateComponentByCreator(DWORD creator) {

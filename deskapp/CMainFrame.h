@@ -249,6 +249,8 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   DECLARE_MESSAGE_MAP()
 
  private:
+  // A command-line item: the modules hear of it, then it is routed, or said to open nothing.
+  void OpenCommandLineItem(const CString& text);
   static BOOL RegisterFrameClass();
   // The view of the shown component when that is an extension, else null.
   CView* ShownExtensionView() const;

@@ -184,6 +184,30 @@ BOOL CMainFrame::IsDialogOpen() {
   return skarn::ModalLoop::running() > 0 || m_hostMessages.GetModalCount() != 0;
 }
 
+// Nothing is imported into data a dialog holds; an item that comes after the last dialog closed but
+// before the held ones ran (a second start sends them one after the other) waits behind them.
+void CMainFrame::CommandLineArrived(const CString& text) {
+  if (IsDialogOpen() || !m_heldCommandLines.empty()) {
+    m_heldCommandLines.push_back(text);
+    return;
+  }
+  OpenCommandLineItem(text);
+}
+
+void CMainFrame::OpenCommandLineItem(const CString& text) {
+  m_commandLines.push_back(text);
+  m_components.BroadcastHint(DESKTOP_HINT_COMMAND_LINE,
+                             reinterpret_cast<CObject*>(const_cast<char*>(text.GetString())));
+  // An item that opens nothing says so, naming it, instead of being dropped without a word.
+  if (const UINT reason = UnopenedItemReason(m_components, text)) {
+    CString message;
+    AfxFormatString1(message, reason, text);
+    AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  RouteItems({text});
+}
+
 // A module's counter falls inside its own command, which may go on with its data: the work that
 // waited runs once that command returned.
 void CMainFrame::BusyCountersFell() {
@@ -194,7 +218,12 @@ LRESULT CMainFrame::OnDialogsClosed(WPARAM, LPARAM) {
   if (IsDialogOpen() || m_hostMessages.GetEditCount() != 0) return 0;  // the last to close says so
   if (m_bSyncReloadPending) FinishSyncRun();
   if (m_bUserRefreshDeferred) PostMessage(WM_DESKTOP_USERS_CHANGED);
-  for (const CString& text : std::exchange(m_heldCommandLines, {})) CommandLineArrived(text);
+  // One at a time: one may open a dialog, and those that come meanwhile wait behind the rest.
+  while (!m_heldCommandLines.empty() && !IsDialogOpen()) {
+    const CString text = m_heldCommandLines.front();
+    m_heldCommandLines.erase(m_heldCommandLines.begin());
+    OpenCommandLineItem(text);
+  }
   // Posted again, each is held once more should the one before open a dialog.
   for (WPARAM command : std::exchange(m_heldCommands, {})) PostMessage(WM_COMMAND, command, 0);
   if (std::exchange(m_bCloseHeld, FALSE)) PostMessage(WM_CLOSE);

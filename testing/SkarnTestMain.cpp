@@ -164,6 +164,8 @@ void setFixedEnvironment() {
   ::unsetenv("SKARN_CLOCK_OFFSET");
   ::unsetenv("SKARN_TRACE");
   ::unsetenv("SKARN_LAUNCH_RECORD");
+  // The shell's zone would come after SKARN_TZ wherever a test unsets that to reach the system's.
+  ::unsetenv("TZ");
 }
 
 // SKARN_TEST_LOCAL_TIME=HH:MM starts the program's real clock, and its children's, at that time of

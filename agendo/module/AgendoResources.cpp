@@ -43,6 +43,7 @@ const skarn::res::String kFixedStrings[] = {
     {IDS_VCAL_IMPORTED, "%d event(s) imported."},
     {IDS_ICAL_IMPORT_ERROR,
      "An error occurred while importing the iCalendar file. The file may not be a valid iCalendar file."},
+    {IDS_VCAL_NO_EVENTS, "The calendar file holds no events, so nothing was imported:\n\n%1"},
     {IDS_LAST_ZONE_END, "The last time zone"},
     // Error texts of the object model.
     {32950, "An invalid argument (NULL) was passed to the method or property."},

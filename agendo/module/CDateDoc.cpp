@@ -301,14 +301,24 @@ void CDateDoc::importCalendar(const char* path, bool confirmation) {
   if (progress->Cancelled()) return;
   if (result != 0) {
     progress.reset();
-    // The general text, then what the reader found wrong.
+    // The general text, the file (one of several handed over at once is known by it), then what
+    // the reader found wrong.
     CString message = LoadModuleString(ExtensionOf(path).CompareNoCase(".ics") == 0 ? IDS_ICAL_IMPORT_ERROR
                                                                                     : IDS_VCAL_IMPORT_ERROR);
+    message += "\n\n" + CString(path);
     if (!report.error.IsEmpty()) message += "\n\n" + report.error;
     DisplayError(message, "ImportVCalendar\n%s\n%d.", "datedoc", __LINE__);
     return;
   }
   const int count = imported->GetRecordCount();
+  if (confirmation && count == 0 && report.refusals.IsEmpty()) {
+    // A calendar handed over that holds nothing says so, naming the file: nothing else would.
+    progress.reset();
+    CString message = LoadModuleString(IDS_VCAL_NO_EVENTS);
+    message.Replace("%1", path);
+    AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
   if (confirmation && count > 0) {
     progress.reset();
     // What will not come in as it is goes under the question.

@@ -50,6 +50,9 @@ class CDateDoc : public CTuvoUICompDoc {
 
   void GetCurrentUserName(CString* out) const;
   void OnUserChange();
+  // The clock or the zone changed: the alarm application gets the alarms of its window as the table
+  // gives them now. Its own reload may have been answered before this process heard of the change.
+  void FollowTimeChange() { RelinkAlarms(); }
 
   void ImportVCalendarFiles(CStringArray* paths);
   // A calendar handed over while another is imported is imported after it.

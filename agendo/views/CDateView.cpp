@@ -566,6 +566,7 @@ void CDateView::OnTimeChange() {
   applySystemZone();
   SetCurrentDate(m_date.GetDateOnly().GetTime());
   _tzset();
+  if (CDateDoc* doc = GetDocument()) doc->FollowTimeChange();
   if (!m_pPane) return;
   if (m_pPane->m_hWnd) m_pPane->PostMessage(WM_DATEPANE_REDRAW, 1, 0);
   // The event sheet edits one of the grid's event objects: the grid reloads only after it closed.

@@ -91,6 +91,12 @@ bool CAlertApp::HandleRegistrationSwitch() {
 }
 
 BOOL CAlertApp::InitInstance() {
+  const BOOL started = StartUp();
+  m_sessionEndHeld.release();
+  return started;
+}
+
+BOOL CAlertApp::StartUp() {
   // A registration only writes the registry: it is done also while another copy runs.
   const bool registering = FindRegistrationSwitch(m_lpCmdLine ? m_lpCmdLine : "") != RegistrationSwitch::None;
   if (!registering && AnotherInstanceRunning()) {

@@ -9,6 +9,7 @@
 #include "alerts/alertapp/CAlarmManager.h"
 #include "alerts/alertapp/CTrayIconWindow.h"
 #include "platform/mfc/MFC.h"
+#include "platform/ui/SessionEnd.h"
 
 enum class RegistrationSwitch { None, RegServer, RegVerbose, UnregServer, UnregVerbose };
 
@@ -29,7 +30,11 @@ class CAlertApp : public CWinApp {
  private:
   bool AnotherInstanceRunning();
   bool HandleRegistrationSwitch();
+  BOOL StartUp();
 
+  // A log-out from the program's first moment is answered once the tray, which saves the base time
+  // on it, is there (at the end of the start).
+  skarn::SessionEnd::Hold m_sessionEndHeld;
   CAlarmManager m_manager;
   std::unique_ptr<CTrayIconWindow> m_tray;
   std::unique_ptr<CAlarmThreads> m_threads;

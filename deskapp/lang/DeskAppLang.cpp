@@ -114,6 +114,13 @@ constexpr skarn::res::String kStrings[] = {
     {IDS_COMMAND_LINE_TOO_LONG,
      "This item of the command line is longer than 255 characters and was not handed to Skarn "
      "Desktop:\n\n%1"},
+    {IDS_ITEM_NOT_FOUND,
+     "No file or folder has the name this item of the command line gives, so nothing was opened:\n\n%1"},
+    {IDS_ITEM_IS_FOLDER,
+     "This item of the command line is a folder, not a file, so nothing was opened:\n\n%1"},
+    {IDS_ITEM_NOT_OPENED,
+     "No application of Skarn Desktop opens files of this kind, so nothing was opened from this item of the "
+     "command line:\n\n%1"},
     {IDS_SYNC_REFUSED_SAVE_FAILED,
      "The synchronisation was not started because the desktop data could not be saved."},
     {ID_INDICATOR_RECORD, "           of           "},

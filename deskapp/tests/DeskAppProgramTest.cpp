@@ -15,16 +15,20 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "deskapp/AddinInterfaces.h"
 #include "deskapp/CDesktopApp.h"
 #include "deskapp/CFirstUseSetup.h"
 #include "deskapp/CInstanceMarker.h"
+#include "deskapp/DeskAppResource.h"
 #include "deskapp/DesktopFileTypes.h"
 #include "deskapp/TuvoDesktopTypeLibrary.h"
 #include "deskapp/tests/DeskAppTestSupport.h"
 #include "deskapp/tests/RunningDesktop.h"
+#include "outside/userstore/UserStore.h"
+#include "outside/tuvoui/CBmpCtrl.h"
 #include "outside/tuvoui/Profile.h"
 #include "outside/xport50/Xport50Resource.h"
 #include "outside/tuvoutility/ProfileReaders.h"
@@ -32,6 +36,7 @@
 #include "platform/com/RegistryAccess.h"
 #include "platform/base/PathMap.h"
 #include "platform/ui/DesktopEntry.h"
+#include "platform/ui/Headless.h"
 #include "platform/ui/ImageLoader.h"
 #include "sharekit/HostMessages.h"
 #include "testing/AlarmApplication.h"
@@ -532,6 +537,117 @@ TEST_F(HandOverToARunningDesktop, TwoCalendarsAreEachImportedWithTheirQuestion) 
   EXPECT_TRUE(skarn::DialogScript::takeMessageBoxes().empty()) << "no file was refused";
 }
 
+// How a person goes on in the desktop after a calendar a second start handed over was imported.
+enum class AfterHandOver { exitByKeys, exitByMouse, aboutByKeys };
+
+// The way on, and whether the To Do list was shown when the calendar came (the import then shows the
+// Date Book).
+using HandOverCase = std::tuple<AfterHandOver, bool>;
+class MenusAfterHandOver : public HandOverToARunningDesktop,
+                           public ::testing::WithParamInterface<HandOverCase> {};
+
+// The screen point of a row of the open pop-up menu, as the menu lays its rows out (items 20
+// pixels high, separators 8, two pixels above the first, inside a one-pixel border).
+POINT PopupRowPoint(HWND popupWindow, HMENU popup, UINT id) {
+  RECT frame{};
+  ::GetWindowRect(popupWindow, &frame);
+  int top = frame.top + 1 + 2;
+  for (int i = 0; i < ::GetMenuItemCount(popup); ++i) {
+    const bool separator = (::GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR) != 0;
+    if (!separator && ::GetMenuItemID(popup, i) == id) return {frame.left + 40, top + 10};
+    top += separator ? 8 : 20;
+  }
+  return {-1, -1};
+}
+
+UINT g_rowToClick = 0;
+
+// Once the File menu the click on the bar opened is shown, its row is clicked.
+void CALLBACK ClickRowOfOpenMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND open = ::FindWindow("#32768", nullptr);
+  if (!open || !::IsWindowVisible(open)) return;
+  ::KillTimer(nullptr, timer);
+  HMENU file = ::GetSubMenu(::GetMenu(::FindWindow(DESKTOP_MAIN_FRAME_CLASS, nullptr)), 0);
+  const POINT row = PopupRowPoint(open, file, g_rowToClick);
+  skarn::Headless::click(row.x, row.y);
+}
+
+// A calendar a file manager opens with the desktop while it runs: the second start hands it over,
+// the person answers the Date Book's question with Return and the event is stored. Then the menus
+// work as before: File > Exit by its keys or by the mouse closes the desktop, Help > About by its
+// keys opens the About box.
+TEST_P(MenusAfterHandOver, TheMenusWorkAfterACalendarWasHandedOver) {
+  const auto [afterwards, toDoShown] = GetParam();
+  m_asMainWindow = true;
+  StartDesktop({"Ann"}, {{"UiModule1", "Agendo.dll", DESKTOP_CREATOR_DATE, "Agendo", "date.dat"},
+                         {"UiModule2", "TaskList.dll", DESKTOP_CREATOR_TODO, "ToDo", "todo.dat"}});
+  if (toDoShown) ShowComponent(DESKTOP_COMPONENT_COMMAND_BASE + 1);
+  CInstanceMarker marker;
+  ASSERT_TRUE(marker.Acquire());
+  const fs::path file = skarn::testing::TestHome::current()->path() / "Planning.ics";
+  std::ofstream(file, std::ios::binary)
+      << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:7@example.com\r\nDTSTAMP:20260101T000000Z\r\n"
+         "DTSTART:20300314T150000Z\r\nDTEND:20300314T160000Z\r\nSUMMARY:Team planning\r\nEND:VEVENT\r\n"
+         "END:VCALENDAR\r\n";
+  skarn::DialogScript::expect({"Import Event", [](HWND) { skarn::Headless::pressKey(VK_RETURN); }, 0});
+  ASSERT_EQ(RunSecondInstance("\"" + file.string() + "\""), 0);
+  ASSERT_TRUE(skarn::testing::PumpUntil([] { return skarn::DialogScript::pending() == 0; }));
+  skarn::testing::PumpMessages();
+  ASSERT_FALSE(::FindWindow("#32770", "Import Event")) << "Return answered the question";
+
+  switch (afterwards) {
+    case AfterHandOver::exitByKeys:
+      skarn::Headless::chord({VK_MENU}, 'F');
+      skarn::Headless::typeText("x");
+      break;
+    case AfterHandOver::exitByMouse: {
+      POINT client{0, 0};
+      ::ClientToScreen(m_hwnd, &client);
+      g_rowToClick = ID_APP_EXIT_COMMAND;
+      ::SetTimer(nullptr, 0, 5, ClickRowOfOpenMenu);
+      skarn::Headless::click(client.x + 8, client.y - ::GetSystemMetrics(SM_CYMENU) / 2);
+      break;
+    }
+    case AfterHandOver::aboutByKeys:
+      CBmpCtrl::RegisterWndClass();  // the About box's picture, as the program's start registers it
+      skarn::DialogScript::expect({"About", {}, IDOK});
+      skarn::Headless::chord({VK_MENU}, 'H');
+      skarn::Headless::typeText("a");
+      break;
+  }
+  // As the program's loop serves them: the frame sees each message first.
+  auto served = [](auto done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      PumpWithShortcuts();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  };
+  if (afterwards == AfterHandOver::aboutByKeys) {
+    EXPECT_TRUE(served([] { return skarn::DialogScript::pending() == 0; }))
+        << "Help > About opened the About box";
+    return;
+  }
+  EXPECT_TRUE(served([&] { return !::IsWindow(m_hwnd); })) << "File > Exit closed the desktop";
+  // The closed main window ended the program's loop.
+  MSG quit;
+  ::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
+std::string HandOverCaseName(const ::testing::TestParamInfo<HandOverCase>& info) {
+  const char* names[] = {"ExitByKeys", "ExitByMouse", "AboutByKeys"};
+  return std::string(names[static_cast<int>(std::get<0>(info.param))]) +
+         (std::get<1>(info.param) ? "FromToDo" : "FromDateBook");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, MenusAfterHandOver,
+                         ::testing::Combine(::testing::Values(AfterHandOver::exitByKeys,
+                                                              AfterHandOver::exitByMouse,
+                                                              AfterHandOver::aboutByKeys),
+                                            ::testing::Bool()),
+                         HandOverCaseName);
+
 // The installed menu entry hands the program the files a file manager opens with it, and says it
 // opens calendars.
 TEST(DeskAppMenuEntry, PassesFilesAndDeclaresTheCalendarTypes) {
@@ -548,6 +664,128 @@ TEST(DeskAppMenuEntry, PassesFilesAndDeclaresTheCalendarTypes) {
   const auto problems = deskapp_test::DesktopEntryProblems(file);
   if (!problems) GTEST_SKIP() << "desktop-file-validate is not installed";
   EXPECT_EQ(*problems, "");
+}
+
+// What the desktop said about an item: the message box's text, and whether the box and its button
+// lay inside the screen.
+struct ItemMessage {
+  std::string text;
+  bool onScreen = false;
+};
+
+skarn::DialogScript::Step ExpectItemMessage(const std::string& item, std::vector<ItemMessage>& said) {
+  return {item,
+          [&said](HWND box) {
+            char text[4096] = {};
+            ::GetDlgItemText(box, 0xFFFF, text, sizeof text);
+            const RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+            RECT frame{}, button{};
+            ::GetWindowRect(box, &frame);
+            ::GetWindowRect(::GetDlgItem(box, IDOK), &button);
+            auto inside = [&screen](const RECT& r) {
+              return r.left >= screen.left && r.top >= screen.top && r.right <= screen.right &&
+                     r.bottom <= screen.bottom && r.right > r.left;
+            };
+            said.push_back({text, inside(frame) && inside(button)});
+          },
+          IDOK};
+}
+
+// Every item of the command line that opens nothing says so, naming it, both at a first start and
+// when a second start hands it to the running desktop, in the order given: a file or a folder no
+// one has, a folder named like a calendar, an empty file and a calendar without events, a file of a
+// kind nothing opens, text named like a calendar, a broken calendar among good ones (the good one is
+// asked about). An item too long to hand over says so in a
+// box that fits the screen, its name broken over lines.
+TEST_F(DeskAppProgram, EveryItemThatOpensNothingSaysSoNamingIt) {
+  ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
+  deskapp_test::WriteRegistrations({{"UiModule1", "Agendo.dll", DESKTOP_CREATOR_DATE, "Agendo", "date.dat"}});
+  ASSERT_TRUE(CFirstUseSetup::Run());
+  const fs::path folder = skarn::testing::TestHome::current()->path() / "Items";
+  fs::create_directories(folder / "Week.ics");
+  std::ofstream(folder / "empty.ics");
+  std::ofstream(folder / "no events.ics", std::ios::binary)
+      << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n";
+  std::ofstream(folder / "notes.txt") << "Milk, bread\n";
+  std::ofstream(folder / "letter.ics") << "Dear Ann,\nsee you on Monday.\n";
+  std::ofstream(folder / "good.ics", std::ios::binary)
+      << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:9@example.com\r\nDTSTAMP:20260101T000000Z\r\n"
+         "DTSTART:20300314T150000Z\r\nDTEND:20300314T160000Z\r\nSUMMARY:Planning\r\nEND:VEVENT\r\n"
+         "END:VCALENDAR\r\n";
+  std::ofstream(folder / "broken.ics", std::ios::binary)
+      << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nDTSTART:2030031\r\n";
+  const std::string longItem = (folder / std::string(120, 'a') / std::string(120, 'b') / "week.ics").string();
+  struct Item {
+    std::string argument;
+    const char* says;  // a part of the message; null: the Date Book's question
+  };
+  const Item items[] = {
+      {(folder / "missing.ics").string(), "No file or folder has the name"},
+      {(folder / "no such folder").string() + "/", "No file or folder has the name"},
+      {(folder / "Week.ics").string(), "is a folder, not a file"},
+      {(folder / "empty.ics").string(), "The file is not a calendar."},
+      {(folder / "no events.ics").string(), "holds no events"},
+      {(folder / "notes.txt").string(), "opens files of this kind"},
+      {(folder / "letter.ics").string(), "The file is not a calendar."},
+      {(folder / "good.ics").string(), nullptr},
+      {(folder / "broken.ics").string(), "An error occurred while importing the iCalendar file"},
+  };
+  std::vector<CString> arguments{"/NoSpl"};
+  std::string quoted = "/NoSpl";
+  for (const Item& item : items) {
+    arguments.emplace_back(item.argument.c_str());
+    quoted += " \"" + item.argument + "\"";
+  }
+  std::vector<ItemMessage> said;
+  auto expectAll = [&] {
+    said.clear();
+    for (const Item& item : items)
+      skarn::DialogScript::expect(item.says ? ExpectItemMessage(item.argument, said)
+                                            : skarn::DialogScript::Step{"Import Event", {}, IDOK});
+  };
+  auto check = [&](const char* how) {
+    SCOPED_TRACE(how);
+    ASSERT_EQ(skarn::DialogScript::pending(), 0u);
+    size_t at = 0;
+    for (const Item& item : items) {
+      if (!item.says) continue;
+      ASSERT_LT(at, said.size()) << item.argument;
+      EXPECT_NE(said[at].text.find(item.says), std::string::npos) << said[at].text;
+      EXPECT_NE(said[at].text.find(item.argument), std::string::npos) << said[at].text;
+      EXPECT_TRUE(said[at].onScreen) << item.argument;
+      ++at;
+    }
+  };
+
+  // The first start, its command line with the long item at the end.
+  expectAll();
+  skarn::DialogScript::expect(ExpectItemMessage("longer than 255 characters", said));
+  CDesktopApp app;
+  app.m_bAskAtStart = FALSE;
+  arguments.emplace_back(longItem.c_str());
+  app.SetArguments(arguments);
+  std::string line = quoted + " \"" + longItem + "\"";
+  app.m_lpCmdLine = line.data();
+  ASSERT_TRUE(app.InitInstance());
+  check("first start");
+  ASSERT_EQ(said.size(), 9u);
+  EXPECT_TRUE(said.back().onScreen) << "the box of the long item fits the screen";
+  std::string unbroken = said.back().text;
+  std::erase(unbroken, '\n');
+  EXPECT_NE(unbroken.find(longItem), std::string::npos) << said.back().text;
+
+  // The same items handed over by a second start.
+  expectAll();
+  ASSERT_EQ(RunSecondInstance(quoted), 0);
+  ASSERT_TRUE(skarn::testing::PumpUntil([] { return skarn::DialogScript::pending() == 0; }));
+  skarn::testing::PumpMessages();
+  check("handed over");
+
+  CMainFrame* frame = app.GetMainFrame();
+  app.m_pMainWnd = nullptr;
+  frame->DestroyWindow();
+  app.ExitInstance();
+  skarn::DialogScript::takeMessageBoxes();
 }
 
 TEST_F(DeskAppProgram, ACommandLineLongerThanAnAtomIsNeverSentAsAtomZero) {

@@ -61,6 +61,9 @@ TEST(DesktopCommandLine, EachArgumentIsHandedOverAsAnItemAndAGoToRequestAsOne) {
       // An unclosed request runs to the end; "/date:" without its marker is an item of its own.
       {{"/date:", "[[[", "1", "a.ics"}, {"/date: [[[ 1 a.ics"}},
       {{"/date:", "x", "a.ics"}, {"/date:", "x", "a.ics"}},
+      // A switch with a value is one item with it.
+      {{"/launchtimehwnd", "1234", "a.ics"}, {"/launchtimehwnd 1234", "a.ics"}},
+      {{"a.ics", "/LaunchTimeHwnd"}, {"a.ics", "/LaunchTimeHwnd"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> items;

@@ -1326,6 +1326,68 @@ TEST_F(DesktopAlarmsTest, AnAllDayAlarmFollowsAChangeOfTheSystemsZone) {
   EXPECT_NE(waitForAlarm(), nullptr) << "the alarm rang at Tokyo's time";
 }
 
+// The order in which the desktop and the alarm application hear of a change of the system's zone.
+enum class ZoneNews { alarmsFirst, desktopFirst };
+
+class DesktopAlarmsZoneOrderTest : public DesktopAlarmsTest,
+                                   public ::testing::WithParamInterface<ZoneNews> {};
+
+// The system's zone changes from New York to Tokyo, and one of the two programs hears of it well
+// before the other (each follows a link of its own, moved one after the other): the alarm
+// application reloads its alarms from the Date Book of a desktop that is still in New York, or the
+// desktop has moved to Tokyo before the alarm application reloads. Either way the all-day event's
+// alarm, due hours ahead in New York, rings at Tokyo's time.
+TEST_P(DesktopAlarmsZoneOrderTest, AnAllDayAlarmFollowsAZoneChangeWhicheverProgramHearsOfItFirst) {
+  skarn::testing::SystemZoneLink alarmsZone("America/New_York");
+  const int64_t day = skarn::civil::daysFromCivil(2027, 1, 15) * 86400;
+  const int64_t tokyoAlarm = day - 9 * 3600 - 2 * 3600;
+  const int64_t startMs = (tokyoAlarm - 75) * 1000;
+  struct ClockBack {
+    ~ClockBack() { skarn::Clock::reload(); }
+  } clockBack;
+  skarn::testing::ScopedEnv offset(
+      "SKARN_CLOCK_OFFSET", std::to_string(startMs - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                         std::chrono::system_clock::now().time_since_epoch())
+                                                         .count())
+                                .c_str());
+  skarn::Clock::reload();
+  setUpFirstUse({{"Ann", {{"Holiday", static_cast<DWORD>(day), true}}}});
+  StartDesktop({}, {}, "Ann");
+  ASSERT_TRUE(skarn::testing::PumpUntil([] { return AlarmTray() != nullptr; }));
+  skarn::testing::PumpMessages();
+  // From here this process (the desktop) takes the system's zone from a link of its own.
+  skarn::testing::SystemZoneLink desktopZone("America/New_York", "desktop-etc");
+  ASSERT_EQ(skarn::TimeZone::local().name(), "America/New_York");
+  ASSERT_EQ(::FindWindow(nullptr, kAlarmDialogTitle), nullptr) << "nothing due in New York";
+
+  if (GetParam() == ZoneNews::alarmsFirst) {
+    // The alarm application saves its base time as it reloads after a change.
+    TUIWriteProfileInt("Alarms", "AlarmBaseTime", 1000);
+    alarmsZone.moveTo("Asia/Tokyo");
+    ASSERT_TRUE(skarn::testing::PumpUntil([] {
+      return TUIGetProfileInt("Alarms", "AlarmBaseTime", 0) != 1000;
+    })) << "the alarm application heard of the change";
+    // Its calls for the user's alarms are answered meanwhile, in New York's time.
+    const auto served = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    skarn::testing::PumpUntil([&] { return std::chrono::steady_clock::now() > served; });
+    ASSERT_EQ(::FindWindow(nullptr, kAlarmDialogTitle), nullptr);
+    desktopZone.moveTo("Asia/Tokyo");
+  } else {
+    desktopZone.moveTo("Asia/Tokyo");
+    ASSERT_TRUE(skarn::testing::PumpUntil([] { return skarn::TimeZone::local().name() == "Asia/Tokyo"; }));
+    skarn::testing::PumpMessages();
+    alarmsZone.moveTo("Asia/Tokyo");
+  }
+  ASSERT_LT(skarn::Clock::nowSeconds(), tokyoAlarm) << "both programs moved before Tokyo's alarm";
+  EXPECT_NE(waitForAlarm(), nullptr) << "the alarm rang at Tokyo's time";
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, DesktopAlarmsZoneOrderTest,
+                         ::testing::Values(ZoneNews::alarmsFirst, ZoneNews::desktopFirst),
+                         [](const ::testing::TestParamInfo<ZoneNews>& info) {
+                           return info.param == ZoneNews::alarmsFirst ? "AlarmsFirst" : "DesktopFirst";
+                         });
+
 // An event with an alarm made in the running Date Book with its New Event button: the sheet gets a
 // description, a start time, the alarm ticked and its advance, all typed; the alarm rings.
 TEST_F(DesktopAlarmsTest, AnAlarmSetInTheDateBooksSheetRings) {

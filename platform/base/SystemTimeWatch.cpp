@@ -99,8 +99,7 @@ bool zoneFileChanged(WatchState& state) {
 }
 
 bool localZoneIsConfigured() {
-  const char* configured = std::getenv(TimeZone::kEnvironmentVariable);
-  return configured && *configured && TimeZone::find(configured).has_value();
+  return TimeZone::configured().has_value();
 }
 
 void serveWatch(const std::shared_ptr<WatchState>& state) {

@@ -3,7 +3,7 @@
 // A thread of its own sleeps until one of them happens, so a waiting program wakes for nothing
 // else. It tells of a change: the real clock set (not while the program runs on a virtual clock,
 // which the real one does not move), and the system's zone changed (after the cached system zone
-// is forgotten; not while SKARN_TZ names the local zone, which the system's does not change).
+// is forgotten; not while SKARN_TZ or TZ names the local zone, which the system's does not change).
 //
 // The system's zone is the one the file /etc/localtime names (a link into the zone database), or
 // the file SKARN_ZONE_FILE names: tests change the zone through a link of their own. The system's

@@ -12,6 +12,8 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace skarn {
@@ -208,14 +210,62 @@ std::optional<TimeZone> TimeZone::find(std::string_view name) {
   return TimeZone(l.zone, std::string(name));
 }
 
-TimeZone TimeZone::local() {
-  const char* configured = std::getenv(kEnvironmentVariable);
-  if (configured && *configured) {
-    if (auto zone = find(configured)) return *zone;
-    if (ZoneCache::instance().warnOnce(configured))
-      std::fprintf(stderr, "skarn: unknown time zone %s=%s; using the system's\n", kEnvironmentVariable,
-                   configured);
+namespace {
+
+// The zone a file of the zone database names by its path, or through the links that lead to one.
+std::string zoneNameOfFile(std::string path) {
+  for (int hops = 0; hops < 8; ++hops) {
+    if (const size_t at = path.rfind(kZoneFolder); at != std::string::npos) {
+      std::string name = path.substr(at + std::strlen(kZoneFolder));
+      return name.starts_with("posix/") ? name.substr(6) : name;
+    }
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+    if (error) return {};
+    path = (target.is_absolute() ? target : std::filesystem::path(path).parent_path() / target).string();
   }
+  return {};
+}
+
+// What a TZ value names, as the C library reads the common forms: a zone name ("Europe/Berlin"), the
+// same after a colon, or a file of the zone database ("/usr/share/zoneinfo/Europe/Berlin", or a link
+// into it). The file that names the system's zone (":/etc/localtime") is the system's zone, which
+// the watch follows. Empty for anything else (a rule such as "CET-1CEST,M3.5.0,M10.5.0/3").
+struct TzValue {
+  bool system = false;
+  std::string name;
+};
+
+TzValue readTz(std::string_view value) {
+  if (value.starts_with(':')) value.remove_prefix(1);
+  if (value.empty()) return {};
+  if (!value.starts_with('/')) return {false, std::string(value)};
+  if (value == SystemTimeWatch::kSystemZoneFile || value == SystemTimeWatch::zoneFile()) return {true, {}};
+  return {false, zoneNameOfFile(std::string(value))};
+}
+
+}  // namespace
+
+std::optional<TimeZone> TimeZone::configured() {
+  const char* own = std::getenv(kEnvironmentVariable);
+  if (own && *own) {
+    if (auto zone = find(own)) return zone;
+    if (ZoneCache::instance().warnOnce(own))
+      std::fprintf(stderr, "skarn: unknown time zone %s=%s; ignored\n", kEnvironmentVariable, own);
+  }
+  const char* tz = std::getenv(kSystemVariable);
+  if (tz && *tz) {
+    const TzValue named = readTz(tz);
+    if (named.system) return std::nullopt;
+    if (auto zone = named.name.empty() ? std::nullopt : find(named.name)) return zone;
+    if (ZoneCache::instance().warnOnce(std::string(kSystemVariable) + "=" + tz))
+      std::fprintf(stderr, "skarn: time zone %s=%s not understood; ignored\n", kSystemVariable, tz);
+  }
+  return std::nullopt;
+}
+
+TimeZone TimeZone::local() {
+  if (auto zone = configured()) return *zone;
   auto [zone, name] = ZoneCache::instance().system();
   return TimeZone(zone, name);
 }

@@ -1,9 +1,10 @@
 // Time zones from the system tz database: conversion between seconds since 1970-01-01 00:00 GMT
 // and wall-clock time in a named zone, and the local zone of this system.
 //
-// The local zone is the zone named by SKARN_TZ when set (read at every call), else the system's
-// zone (cached until refreshSystemZone, which _tzset calls), else UTC. Old zone names that newer
-// tz databases ship only as optional links (Asia/Calcutta, Europe/Kiev ...) are resolved through a
+// The local zone is the zone named by SKARN_TZ when set, else by TZ (as the C library reads it: a
+// zone name, with or without a leading colon, or a file of the zone database), both read at every
+// call; else the system's zone (cached until refreshSystemZone, which _tzset calls), else UTC. Old zone names
+// that newer tz databases ship only as optional links (Asia/Calcutta, Europe/Kiev ...) are resolved through a
 // table of our own.
 #pragma once
 
@@ -23,10 +24,13 @@ namespace skarn {
 class TimeZone {
  public:
   static constexpr const char* kEnvironmentVariable = "SKARN_TZ";
+  static constexpr const char* kSystemVariable = "TZ";
 
   // The zone of a tz database name (or an old name our table knows); nullopt when unknown.
   static std::optional<TimeZone> find(std::string_view name);
   static TimeZone local();
+  // The zone the environment names (SKARN_TZ, else TZ); nullopt when neither names a known zone.
+  static std::optional<TimeZone> configured();
   static TimeZone utc();
   // The current name of an old zone name, or the name unchanged.
   static std::string_view currentName(std::string_view name);

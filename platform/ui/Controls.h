@@ -70,6 +70,7 @@ constexpr DWORD SS_NOPREFIX = 0x0080;
 constexpr DWORD SS_NOTIFY = 0x0100;
 constexpr DWORD SS_CENTERIMAGE = 0x0200;
 constexpr DWORD SS_SUNKEN = 0x1000;
+constexpr DWORD SS_EDITCONTROL = 0x2000;  // a word wider than the control breaks, as in an edit control
 constexpr DWORD SS_ENDELLIPSIS = 0x4000;
 constexpr UINT STM_SETICON = 0x0170;
 constexpr UINT STM_GETICON = 0x0171;

@@ -585,6 +585,14 @@ const char* buttonLabel(int id) {
   }
 }
 
+// The widest text a message box of that style holds on the work area, beside its icon.
+int widestMessageText(const RECT& area, DWORD style, DWORD exStyle, UINT type) {
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  const int textLeft = (type & MB_ICONMASK) ? 12 + 32 + 12 : 12;
+  return std::max<int>(100, (area.right - area.left) - (frame.right - frame.left) - textLeft - 12);
+}
+
 INT_PTR CALLBACK messageBoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_INITDIALOG) {
     auto* spec = reinterpret_cast<MessageBoxSpec*>(lParam);
@@ -593,7 +601,19 @@ INT_PTR CALLBACK messageBoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
     HDC dc = GetDC(dlg);
     HGDIOBJ old = SelectObject(dc, font);
     RECT text{0, 0, 400, 0};
-    DrawText(dc, spec->text.c_str(), -1, &text, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
+    constexpr UINT kTextFormat = DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS;
+    DrawText(dc, spec->text.c_str(), -1, &text, kTextFormat);
+    const DWORD style = static_cast<DWORD>(GetWindowLong(dlg, GWL_STYLE));
+    const DWORD exStyle = static_cast<DWORD>(GetWindowLong(dlg, GWL_EXSTYLE));
+    RECT area{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    const int widest = widestMessageText(area, style, exStyle, spec->type);
+    // A word wider than the screen holds (a long file name) breaks where the box would leave it.
+    const bool broken = text.right > widest;
+    if (broken) {
+      text = {0, 0, widest, 0};
+      DrawText(dc, spec->text.c_str(), -1, &text, kTextFormat | DT_EDITCONTROL);
+    }
     SelectObject(dc, old);
     ReleaseDC(dlg, dc);
     int buttons = static_cast<int>(spec->buttons.size());
@@ -623,15 +643,13 @@ INT_PTR CALLBACK messageBoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
       SendMessage(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIcon(nullptr, iconId)), 0);
     }
     RECT frame{0, 0, width, height};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLong(dlg, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLong(dlg, GWL_EXSTYLE)));
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
     int fw = frame.right - frame.left, fh = frame.bottom - frame.top;
-    RECT area{};
-    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
     SetWindowPos(dlg, nullptr, area.left + (area.right - area.left - fw) / 2,
                  area.top + (area.bottom - area.top - fh) / 2, fw, fh, SWP_NOZORDER | SWP_NOACTIVATE);
-    HWND label = CreateWindow("Static", spec->text.c_str(), WS_CHILD | WS_VISIBLE | SS_NOPREFIX, textLeft, 12,
-                              text.right, text.bottom, dlg,
+    HWND label = CreateWindow("Static", spec->text.c_str(),
+                              WS_CHILD | WS_VISIBLE | SS_NOPREFIX | (broken ? SS_EDITCONTROL : 0), textLeft,
+                              12, text.right, text.bottom, dlg,
                               reinterpret_cast<HMENU>(static_cast<intptr_t>(0xFFFF)), nullptr, nullptr);
     SendMessage(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     int defIndex = static_cast<int>((spec->type & MB_DEFMASK) >> 8);

@@ -1,8 +1,10 @@
 #include "platform/ui/SessionEnd.h"
 
 #include <chrono>
+#include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/base/TerminationSignals.h"
@@ -42,14 +44,57 @@ bool askAndTell(LPARAM how) {
   return agreed;
 }
 
+// The holds that live, and whether a signal came while one did.
+struct Holds {
+  std::mutex mutex;
+  int count = 0;
+  bool endAsked = false;
+};
+
+Holds& holds() {
+  static Holds all;
+  return all;
+}
+
 void endSession() {
+  {
+    std::lock_guard lock(holds().mutex);
+    if (holds().count > 0) {
+      holds().endAsked = true;
+      return;
+    }
+  }
   if (askAndTell(0)) TerminationSignals::exitNow(0);
 }
 
 }  // namespace
 
 void SessionEnd::watch() {
-  TerminationSignals::watch(endSession);
+  static std::once_flag once;
+  std::call_once(once, [] { TerminationSignals::watch(endSession); });
+}
+
+SessionEnd::Hold::Hold() {
+  {
+    std::lock_guard lock(holds().mutex);
+    ++holds().count;
+  }
+  // Held before the handlers are in: a signal that comes the moment they are waits too.
+  watch();
+}
+
+void SessionEnd::Hold::release() {
+  if (!std::exchange(m_held, false)) return;
+  {
+    std::lock_guard lock(holds().mutex);
+    if (--holds().count > 0 || !std::exchange(holds().endAsked, false)) return;
+  }
+  // The windows answer on their own thread, which goes on to serve them.
+  try {
+    std::thread(endSession).detach();
+  } catch (const std::system_error&) {
+    endSession();
+  }
 }
 
 void SessionEnd::endWithoutDisplay() {

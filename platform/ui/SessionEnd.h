@@ -18,7 +18,25 @@ class SessionEnd {
  public:
   static constexpr uint32_t kDisplayGonePatienceMs = 10000;
 
-  // Installs the signal handlers and the thread that serves them (once; the window system does it).
+  // While one lives the session's end waits: a program holds it from its first moment until the
+  // windows that keep its work exist, so a termination signal that comes meanwhile is answered then,
+  // as it would have been later (the windows asked and told, the process ended). Making one installs
+  // the signal handlers (watch).
+  class Hold {
+   public:
+    Hold();
+    ~Hold() { release(); }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+    // The windows are there: a signal that came meanwhile is answered now, from a thread of its own.
+    void release();
+
+   private:
+    bool m_held = true;
+  };
+
+  // Installs the signal handlers and the thread that serves them (once; the window system does it,
+  // and a Hold).
   static void watch();
   // The display is gone: asks and tells the windows (from a thread other than theirs, they answer
   // once their thread looks at its queue), then ends the process. Touches no display.

@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "alerts/alertapp/AlertAppMessages.h"
@@ -149,6 +155,53 @@ TEST_F(AlertAppProcess, RegistersAndServesClientsUntilTheLastLeaves) {
       skarn::com::reg::ReadString(HKEY_CLASSES_ROOT, ClassKey(CLSID_AlertApplication) + "\\LocalServer32", "")
           .value_or("")
           .empty());
+}
+
+// AlertApp started as a person's session starts it; its process id, 0 when it could not start.
+pid_t SpawnAlertApp() {
+  const std::string program = (skarn::testing::testBinDir() / "AlertApp").string();
+  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  pid_t pid = 0;
+  return ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0 ? pid : 0;
+}
+
+// Whether the program (not the copy of this process it starts from) has a handler of its own for
+// SIGTERM (the signal's bit in SigCgt).
+bool CatchesTermination(pid_t pid) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  std::error_code error;
+  if (std::filesystem::read_symlink(proc + "/exe", error).filename() != "AlertApp") return false;
+  std::ifstream status(proc + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+  return false;
+}
+
+// A log-out (SIGTERM) at any moment of the start, from the first the program can answer one, ends
+// it as a log-out ends it running: the base time saved (the alarms up to then are handled) and the
+// program ended with 0. The moments: at once, then a few milliseconds on each time, and with the
+// tray shown.
+TEST_F(AlertAppProcess, ALogOutDuringTheStartSavesTheBaseTime) {
+  constexpr int kTrayShown = -1;
+  for (const int afterMs : {0, 1, 2, 3, 5, 8, 12, 20, 30, 50, 80, 120, 200, kTrayShown}) {
+    SCOPED_TRACE(afterMs == kTrayShown ? std::string("tray shown") : std::to_string(afterMs) + " ms");
+    ZOVWriteProfileInt("Alarms", "AlarmBaseTime", 1000);
+    const int64_t started = skarn::Clock::nowSeconds();
+    const pid_t app = SpawnAlertApp();
+    ASSERT_NE(app, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!CatchesTermination(app) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    if (afterMs == kTrayShown)
+      PumpUntil([] { return TrayWindow() != nullptr; });
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+    ASSERT_EQ(::kill(app, SIGTERM), 0);
+    int status = 0;
+    ASSERT_TRUE(PumpUntil([&] { return ::waitpid(app, &status, WNOHANG) == app; })) << "it ended";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_GE(ZOVGetProfileInt("Alarms", "AlarmBaseTime", 0), started) << "the base time was saved";
+  }
 }
 
 TEST_F(AlertAppProcess, TwoStartsAtOnceLeaveOneInstance) {

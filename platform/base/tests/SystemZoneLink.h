@@ -15,8 +15,10 @@ namespace skarn::testing {
 
 class SystemZoneLink {
  public:
-  explicit SystemZoneLink(const char* zone)
-      : m_folder(TestHome::current()->path() / "etc"), m_link(m_folder / "localtime") {
+  // `folder`: where under the test's home the link lies (a second link names another zone for the
+  // programs started after it).
+  explicit SystemZoneLink(const char* zone, const char* folder = "etc")
+      : m_folder(TestHome::current()->path() / folder), m_link(m_folder / "localtime") {
     std::filesystem::create_directories(m_folder);
     moveTo(zone);
   }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/base/TimeZone.h"
 #include "platform/base/tests/ScopedEnv.h"
+#include "platform/base/tests/SystemZoneLink.h"
+#include "testing/TestHome.h"
 
 using skarn::TimeZone;
 
@@ -128,6 +131,44 @@ TEST(TimeZone, LocalZoneComesFromSkarnTzElseTheSystem) {
   EXPECT_FALSE(system.name().empty());
   skarn::testing::ScopedEnv tz(TimeZone::kEnvironmentVariable, "Nowhere/Atlantis");
   EXPECT_EQ(TimeZone::local().name(), system.name());
+}
+
+// TZ names the local zone as every program reads it, after SKARN_TZ: a name, with or without a
+// colon, a file of the zone database or a link to one; the file that names the system's zone, a rule
+// and an unknown name leave the system's zone (here Paris).
+TEST(TimeZone, LocalZoneComesFromTzAfterSkarnTz) {
+  skarn::testing::SystemZoneLink system("Europe/Paris");
+  const std::filesystem::path link = skarn::testing::TestHome::current()->path() / "my-zone";
+  std::filesystem::create_symlink("/usr/share/zoneinfo/Asia/Kolkata", link);
+  const std::string systemFile = skarn::SystemTimeWatch::zoneFile();
+  struct Case {
+    const char* skarnTz;  // null: unset
+    std::string tz;       // empty: unset
+    const char* local;
+  };
+  const Case cases[] = {
+      {"Europe/Berlin", "", "Europe/Berlin"},
+      {"Europe/Berlin", "Asia/Tokyo", "Europe/Berlin"},
+      {"Nowhere/Atlantis", "Asia/Tokyo", "Asia/Tokyo"},
+      {nullptr, "Asia/Tokyo", "Asia/Tokyo"},
+      {nullptr, ":Asia/Tokyo", "Asia/Tokyo"},
+      {nullptr, "/usr/share/zoneinfo/Asia/Tokyo", "Asia/Tokyo"},
+      {nullptr, ":/usr/share/zoneinfo/America/Chicago", "America/Chicago"},
+      {nullptr, ":/usr/share/zoneinfo/posix/Asia/Tokyo", "Asia/Tokyo"},
+      {nullptr, link.string(), "Asia/Kolkata"},
+      {nullptr, ":" + systemFile, "Europe/Paris"},
+      {nullptr, "CET-1CEST,M3.5.0,M10.5.0/3", "Europe/Paris"},
+      {nullptr, "Nowhere/Atlantis", "Europe/Paris"},
+      {nullptr, ":", "Europe/Paris"},
+      {nullptr, "", "Europe/Paris"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.skarnTz ? c.skarnTz : "-") + " TZ=" + c.tz);
+    skarn::testing::ScopedEnv own(TimeZone::kEnvironmentVariable, c.skarnTz);
+    skarn::testing::ScopedEnv tz(TimeZone::kSystemVariable, c.tz.empty() ? nullptr : c.tz.c_str());
+    EXPECT_EQ(TimeZone::local().name(), c.local);
+    EXPECT_EQ(TimeZone::configured().has_value(), std::string(c.local) != "Europe/Paris");
+  }
 }
 
 TEST(TimeZone, GivesTheYearsDaylightSavingRules) {
