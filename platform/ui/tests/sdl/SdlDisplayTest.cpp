@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,25 +35,30 @@
 namespace {
 
 // The SDL display needs an X server: without one (DISPLAY unset, or no server at it) every test of
-// this program is skipped at once, saying why, instead of waiting on a display that never comes.
-// CTest runs the program under xvfb-run.
-class AnXServer : public ::testing::Environment {
- public:
-  void SetUp() override {
+// this program is skipped at once, saying why (GoogleTest and CTest report the tests skipped),
+// instead of waiting on a display that never comes. CTest runs the program under xvfb-run.
+std::optional<std::string> noXServer() {
+  static const std::optional<std::string> why = []() -> std::optional<std::string> {
     const char* name = std::getenv("DISPLAY");
     Display* x = name && *name ? XOpenDisplay(nullptr) : nullptr;
     if (x) {
       XCloseDisplay(x);
-      return;
+      return std::nullopt;
     }
-    const std::string why =
-        std::string("No X display: ") +
-        (name && *name ? "no X server answers at DISPLAY=" + std::string(name) : "DISPLAY is not set") +
-        ". The SDL display's tests run on an X server (xvfb-run -a PlatformUISdlTest).";
-    GTEST_SKIP() << why;
+    return std::string("No X display: ") +
+           (name && *name ? "no X server answers at DISPLAY=" + std::string(name) : "DISPLAY is not set") +
+           ". The SDL display's tests run on an X server (xvfb-run -a PlatformUISdlTest).";
+  }();
+  return why;
+}
+
+class SdlDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const auto why = noXServer()) GTEST_SKIP() << *why;
   }
 };
-const auto* const kAnXServer = ::testing::AddGlobalTestEnvironment(new AnXServer);
+using SdlDisplayDeathTest = SdlDisplay;
 
 // The SDL display for one test; the display the test main chose is given back after it.
 class SdlDisplayChosen {
@@ -102,7 +108,7 @@ long SleepsOfThisThread() {
 // A program whose windows are all gone (or hidden) sleeps in its waits on the display: a wait of
 // 300 ms for its timer wakes it about once, not every millisecond as the display's own wait does
 // with no window to wake it through. First in the program, while no other test left a window.
-TEST(SdlDisplay, AWaitWithNoWindowLeftSleepsUntilItsTimer) {
+TEST_F(SdlDisplay, AWaitWithNoWindowLeftSleepsUntilItsTimer) {
   SdlDisplayChosen display;
   WNDCLASS wc{};
   wc.lpfnWndProc = proc;
@@ -135,7 +141,7 @@ TEST(SdlDisplay, AWaitWithNoWindowLeftSleepsUntilItsTimer) {
   EXPECT_LT(sleeps, 60) << "the wait of 300 ms woke " << sleeps << " times";
 }
 
-TEST(SdlDisplay, ShownWindowsAreRealAndTheirInputComesBack) {
+TEST_F(SdlDisplay, ShownWindowsAreRealAndTheirInputComesBack) {
   SdlDisplayChosen display;
   WNDCLASS wc{};
   wc.lpfnWndProc = proc;
@@ -240,7 +246,7 @@ std::vector<SDL_Event> keyStroke(SDL_Keycode sym, const char* text, Uint16 mod =
 // Shift+7 typing "/" (German), the Q key typing "@" (with AltGr, German), a dead key then "e" typing
 // "é" once. The keypad moves the caret while Num Lock is off (or Shift is held) and types digits
 // while it is on.
-TEST(SdlDisplay, KeysTypeWhatTheKeyboardLayoutSays) {
+TEST_F(SdlDisplay, KeysTypeWhatTheKeyboardLayoutSays) {
   SdlDisplayChosen display;
   WNDCLASS wc{};
   wc.lpfnWndProc = proc;
@@ -289,7 +295,7 @@ TEST(SdlDisplay, KeysTypeWhatTheKeyboardLayoutSays) {
 
 // A key press brings its character both as the key and as text: it is typed once. Text that comes
 // without a key (an input method's result, a key with no virtual key) is typed whole.
-TEST(SdlDisplay, TypedTextReachesEditsAndComboBoxesWhole) {
+TEST_F(SdlDisplay, TypedTextReachesEditsAndComboBoxesWhole) {
   SdlDisplayChosen display;
   WNDCLASS wc{};
   wc.lpfnWndProc = proc;
@@ -358,7 +364,7 @@ struct FileTarget : IDropTarget {
   }
 };
 
-TEST(SdlDisplay, FilesDroppedFromTheDesktopReachTheDropTarget) {
+TEST_F(SdlDisplay, FilesDroppedFromTheDesktopReachTheDropTarget) {
   SdlDisplayChosen display;
   WNDCLASS wc{};
   wc.lpfnWndProc = proc;
@@ -402,7 +408,7 @@ LRESULT CALLBACK trayOwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-TEST(SdlDisplay, TrayIconIsATopMostWindowThatReportsClicks) {
+TEST_F(SdlDisplay, TrayIconIsATopMostWindowThatReportsClicks) {
   SdlDisplayChosen display;
   WNDCLASS wc{};
   wc.lpfnWndProc = trayOwnerProc;
@@ -443,7 +449,7 @@ TEST(SdlDisplay, TrayIconIsATopMostWindowThatReportsClicks) {
   DestroyWindow(owner);
 }
 
-TEST(SdlDisplay, SoundsPlayThroughSdlAudio) {
+TEST_F(SdlDisplay, SoundsPlayThroughSdlAudio) {
   SdlDisplayChosen display;
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   std::string wav = std::string(std::getenv("SKARN_HOME")) + "/tick.wav";
@@ -459,7 +465,7 @@ TEST(SdlDisplay, SoundsPlayThroughSdlAudio) {
 
 // A thread other than the display's waits for its messages as usual: each message posted to it wakes
 // it, also one posted while it is on its way to sleep (after looking at the display).
-TEST(SdlDisplay, AThreadBesideTheDisplaysWakesForEveryMessagePostedToIt) {
+TEST_F(SdlDisplay, AThreadBesideTheDisplaysWakesForEveryMessagePostedToIt) {
   SdlDisplayChosen display;
   ASSERT_NE(skarn::Backend::active(), nullptr);
   std::atomic<DWORD> threadId{0};
@@ -511,7 +517,7 @@ bool StackedAbove(Display* display, ::Window upper, ::Window lower) {
 // Two modal dialogs stacked over a window, each disabling the one below it: the display's keyboard
 // given to the window (raised over the others, as a window manager does with a window clicked) or
 // to the dialog between goes to the top dialog, which is raised over it.
-TEST(SdlDisplay, TheKeyboardGivenUnderTwoStackedModalDialogsGoesToTheTopOne) {
+TEST_F(SdlDisplay, TheKeyboardGivenUnderTwoStackedModalDialogsGoesToTheTopOne) {
   SdlDisplayChosen display;
   WNDCLASS wc{};
   wc.lpfnWndProc = proc;
@@ -623,7 +629,7 @@ const skarn::res::Dialog kBreaking{WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SE
 // The loss is met inside the dialog's closing: the close and its caller's use of the result come
 // first, then the session ends as at a termination signal (the windows asked and told, status 0),
 // so what the dialog gave is in what the windows save.
-TEST(SdlDisplayDeathTest, TheDisplayLostAsADialogClosesEndsTheSessionAfterTheDialogsResult) {
+TEST_F(SdlDisplayDeathTest, TheDisplayLostAsADialogClosesEndsTheSessionAfterTheDialogsResult) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
