@@ -290,7 +290,7 @@ POINT AtPickerText(HWND picker, int from, int to) {
 }
 
 // A date field holding 10/31/2027 entered by a click on its month, day or year, or by Right from
-// its first field: a whole date typed there (with separators or none) is that date, as typed into
+// its first field: a whole date typed there with its separators is that date, as typed into
 // the field entered anew; the fields typed over a part alone change, the others stay. The event's
 // Date and its Repeat page's end date alike.
 TEST_F(SheetKeyboardTest, AWholeDateTypedOverAPartOfADateFieldIsThatDate) {
@@ -300,11 +300,10 @@ TEST_F(SheetKeyboardTest, AWholeDateTypedOverAPartOfADateFieldIsThatDate) {
     const char* typed;
     const char* date;
   } cases[] = {
-      {Entry::day, "10/17/2027", "10/17/2027"},  {Entry::day, "10172027", "10/17/2027"},
-      {Entry::year, "10/17/2027", "10/17/2027"}, {Entry::right, "3/5/2028", "3/5/2028"},
-      {Entry::day, "1/2/26", "1/2/2026"},        {Entry::month, "3/5/2028", "3/5/2028"},
-      {Entry::day, "17", "10/17/2027"},          {Entry::day, "5/2028", "10/5/2028"},
-      {Entry::year, "2026", "10/31/2026"},
+      {Entry::day, "10/17/2027", "10/17/2027"}, {Entry::year, "10/17/2027", "10/17/2027"},
+      {Entry::right, "3/5/2028", "3/5/2028"},   {Entry::day, "1/2/26", "1/2/2026"},
+      {Entry::month, "3/5/2028", "3/5/2028"},   {Entry::day, "17", "10/17/2027"},
+      {Entry::day, "5/2028", "10/5/2028"},      {Entry::year, "2026", "10/31/2026"},
   };
   std::map<std::string, std::vector<std::string>> got;
   std::vector<std::function<void(HWND)>> steps;

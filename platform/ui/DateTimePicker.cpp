@@ -52,7 +52,6 @@ struct PickerState {
   bool inRun = false;
   std::string run;
   SYSTEMTIME runBefore{};
-  bool lastFilled = false;  // the run's digits filled the last field
   HFONT font = nullptr;
   bool focused = false;
 };
@@ -248,7 +247,6 @@ void changeTo(HWND hwnd, SYSTEMTIME t) {
 
 void endRun(PickerState& st) {
   st.inRun = false;
-  st.lastFilled = false;
   st.run.clear();
 }
 
@@ -335,13 +333,7 @@ void typeDigit(HWND hwnd, PickerState& st, char digit) {
   if (field == Field::Year) {
     st.advanced = false;
     st.typed += digit;
-    if (st.typed.size() >= 4) {
-      const bool last = onLastField(hwnd, st);
-      takeTypedYear(hwnd, st);
-      PickerState* now = g_states.get(hwnd);
-      if (!now) return;
-      now->lastFilled = now->advanced = last;  // a separator after the whole year is spent
-    }
+    if (st.typed.size() >= 4) takeTypedYear(hwnd, st);
     InvalidateRect(hwnd, nullptr, TRUE);
     return;
   }
@@ -362,7 +354,6 @@ void typeDigit(HWND hwnd, PickerState& st, char digit) {
   PickerState* now = g_states.get(hwnd);
   if (!now) return;
   if (done) {
-    now->lastFilled = onLastField(hwnd, *now);
     moveOn(hwnd, *now);
     now->advanced = true;
   }
@@ -393,11 +384,11 @@ void typeCharacter(HWND hwnd, PickerState& st, char ch) {
 }
 
 // The run typed over a field chosen with the mouse or an arrow goes on past the last field (a
-// digit after the last field was filled, or a separator there): it was a whole date, typed again
-// from the first field over the date the run began on, as typed into the field entered anew.
+// separator typed there that does not only close a field just filled): it was a whole date, typed
+// again from the first field over the date the run began on, as typed into the field entered anew.
+// Digits alone go on filling the field as before (a year typed again over the year).
 bool pastTheLastField(HWND hwnd, const PickerState& st, char ch) {
-  if (!st.inRun) return false;
-  if (ch >= '0' && ch <= '9') return st.lastFilled;
+  if (!st.inRun || (ch >= '0' && ch <= '9')) return false;
   return !(st.advanced && st.typed.empty()) && onLastField(hwnd, st);
 }
 
