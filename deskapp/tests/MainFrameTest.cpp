@@ -485,8 +485,10 @@ TEST_F(MainFrameTest, RequestsAreRoutedByExtensionAndOnlyTheFirstDdeRequestBefor
   m_frame->EnableWindow(TRUE);
   EXPECT_EQ(Count("hint 23465"), 2);
 
-  // A command line handed over is routed as one item.
+  // A command line handed over is routed as one item (a file that is there: one that is not says so).
   ASSERT_TRUE(m_frame->ActivateComponent(first));
+  std::filesystem::create_directories(skarn::testing::TestHome::current()->driveC() / "in");
+  std::ofstream(skarn::testing::TestHome::current()->driveC() / "in" / "e.tst") << "e";
   ATOM atom = ::GlobalAddAtom("C:\\in\\e.tst");
   m_frame->SendMessage(WM_DESKTOP_COMMAND_LINE, atom);
   ::GlobalDeleteAtom(atom);

@@ -89,12 +89,9 @@ void SessionEnd::Hold::release() {
     std::lock_guard lock(holds().mutex);
     if (--holds().count > 0 || !std::exchange(holds().endAsked, false)) return;
   }
-  // The windows answer on their own thread, which goes on to serve them.
-  try {
-    std::thread(endSession).detach();
-  } catch (const std::system_error&) {
-    endSession();
-  }
+  // Answered here and now: the windows of this thread answer at once, while a thread that has not
+  // looked at its queue since its start began would pass for hung to a thread asking from outside.
+  endSession();
 }
 
 void SessionEnd::endWithoutDisplay() {

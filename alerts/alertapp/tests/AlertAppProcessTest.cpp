@@ -185,6 +185,8 @@ TEST_F(AlertAppProcess, ALogOutDuringTheStartSavesTheBaseTime) {
   constexpr int kTrayShown = -1;
   for (const int afterMs : {0, 1, 2, 3, 5, 8, 12, 20, 30, 50, 80, 120, 200, kTrayShown}) {
     SCOPED_TRACE(afterMs == kTrayShown ? std::string("tray shown") : std::to_string(afterMs) + " ms");
+    // The start before has gone from the session: this one is the only instance.
+    ASSERT_TRUE(PumpUntil([] { return TrayWindow() == nullptr; }));
     ZOVWriteProfileInt("Alarms", "AlarmBaseTime", 1000);
     const int64_t started = skarn::Clock::nowSeconds();
     const pid_t app = SpawnAlertApp();

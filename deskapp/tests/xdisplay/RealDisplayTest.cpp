@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "deskapp/CInstanceMarker.h"
 #include "deskapp/DeskAppResource.h"
 #include "deskapp/AboutResource.h"
 #include "deskapp/DeskAppObjectModelResource.h"
@@ -729,6 +730,60 @@ TEST_F(RealDisplayDateBookTest, TheMainWindowsCloseUnderTheEventSheetClosesNothi
 }
 
 // ---- The Address Book ---------------------------------------------------------------------------------
+
+// The desktop with the Date Book as the program's main window, the one instance of the session.
+class RealDisplayHandOverTest : public RealDisplayDateBookTest {
+ protected:
+  void SetUp() override {
+    m_asMainWindow = true;
+    RealDisplayDateBookTest::SetUp();
+    ASSERT_TRUE(m_marker.Acquire());
+  }
+  // The DeskApp program started with the arguments while this thread serves its messages, as the
+  // running desktop's loop does; its exit code, -1 when it did not end.
+  static int RunSecondStart(const std::string& arguments) {
+    STARTUPINFO si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    const std::string command = "\"" + std::string(SKARN_TEST_BIN_DIR) + "/DeskApp\" " + arguments;
+    if (!::CreateProcess(nullptr, command.c_str(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+      return -2;
+    ::CloseHandle(pi.hThread);
+    const bool ended = PumpUntil([&] { return ::WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; });
+    DWORD code = 99;
+    if (!ended) ::TerminateProcess(pi.hProcess, 9);
+    ::GetExitCodeProcess(pi.hProcess, &code);
+    ::CloseHandle(pi.hProcess);
+    return ended ? static_cast<int>(code) : -1;
+  }
+  CInstanceMarker m_marker;
+};
+
+// A calendar opened from a shell while the desktop runs: the second start hands it over, Return on
+// the Date Book's question imports it, and then Alt+F, x closes the desktop as before.
+TEST_F(RealDisplayHandOverTest, AltFThenXExitsAfterACalendarWasHandedOver) {
+  const std::filesystem::path file = skarn::testing::TestHome::current()->path() / "Planning.ics";
+  std::ofstream(file, std::ios::binary)
+      << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:7@example.com\r\nDTSTAMP:20260101T000000Z\r\n"
+         "DTSTART:20300314T150000Z\r\nDTEND:20300314T160000Z\r\nSUMMARY:Team planning\r\nEND:VEVENT\r\n"
+         "END:VCALENDAR\r\n";
+  DialogScript::expect({"Import Event",
+                        [&](HWND box) {
+                          ASSERT_TRUE(shown(box));
+                          pointAt(box);
+                          EXPECT_TRUE(m_x.chord({"Return"}));
+                        },
+                        0});
+  ASSERT_EQ(RunSecondStart("\"" + file.string() + "\""), 0);
+  ASSERT_TRUE(PumpUntil([] { return DialogScript::pending() == 0; }));
+  ASSERT_TRUE(PumpUntil([] { return !::FindWindow("#32770", "Import Event"); })) << "Return answered";
+  pointAt(m_hwnd);
+  ASSERT_TRUE(m_x.chord({"Alt_L", "f"}));
+  ASSERT_TRUE(m_x.chord({"x"}));
+  EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(m_hwnd); })) << "File > Exit closed the main window";
+  MSG quit;
+  ::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
 
 class RealDisplayAddressTest : public RealDisplayTest {
  protected:
@@ -1636,6 +1691,56 @@ std::string Describe(const std::optional<RECT>& r) {
 
 bool Same(const std::optional<RECT>& a, const RECT& b) {
   return a && a->left == b.left && a->top == b.top && a->right == b.right && a->bottom == b.bottom;
+}
+
+// A calendar opened from a shell while the desktop program runs: the second start hands it over and
+// ends, Return on the Date Book's question imports it, and Alt+F, x then ends the program.
+TEST_F(DesktopProgramUnderWindowManager, AltFThenXEndsTheProgramAfterACalendarWasHandedOver) {
+  unsigned long main = start();
+  ASSERT_NE(main, 0u) << "the desktop's main window did not show";
+  ASSERT_TRUE(answerTheFileTypesQuestion(main));
+  const std::filesystem::path file = skarn::testing::TestHome::current()->path() / "Planning.ics";
+  std::ofstream(file, std::ios::binary)
+      << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:7@example.com\r\nDTSTAMP:20260101T000000Z\r\n"
+         "DTSTART:20300314T150000Z\r\nDTEND:20300314T160000Z\r\nSUMMARY:Team planning\r\nEND:VEVENT\r\n"
+         "END:VCALENDAR\r\n";
+  const std::string program = std::string(SKARN_TEST_BIN_DIR) + "/DeskApp";
+  std::vector<std::string> environment = {"USER=Ann", "SKARN_DISPLAY=sdl"};
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "USER=", 5) != 0 && std::strncmp(*e, "SKARN_DISPLAY=", 14) != 0)
+      environment.push_back(*e);
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const std::string path = file.string();
+  char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(path.c_str()), nullptr};
+  pid_t second = 0;
+  ASSERT_EQ(::posix_spawn(&second, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+  int status = 0;
+  ASSERT_TRUE(Until([&] { return ::waitpid(second, &status, WNOHANG) == second; }))
+      << "the second start ended";
+  std::optional<unsigned long> question;
+  ASSERT_TRUE(Until([&] { return (question = dialogOver(main)).has_value(); })) << "the Date Book asked";
+  ASSERT_TRUE(m_x.windowManagerCaughtUp());
+  m_x.keysElsewhere({"Return"});
+  ASSERT_TRUE(Until([&] { return !dialogOver(main); })) << "Return answered the question";
+  // While the import merges the event the main window takes no keys: the person tries again (Escape
+  // first, should a menu be open already) until the program ends.
+  bool ended = false;
+  for (int attempt = 0; attempt < 10 && !ended; ++attempt) {
+    ASSERT_TRUE(m_x.windowManagerCaughtUp());
+    m_x.keysElsewhere({"Escape"});
+    m_x.keysElsewhere({"Alt_L", "f"});
+    ASSERT_TRUE(m_x.windowManagerCaughtUp());
+    m_x.typeElsewhere("x");
+    const auto wait = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!ended && std::chrono::steady_clock::now() < wait) {
+      ended = ::waitpid(m_pid, &status, WNOHANG) == m_pid;
+      SDL_Delay(2);
+    }
+  }
+  if (ended) m_pid = 0;
+  EXPECT_TRUE(ended) << "File > Exit ended the program";
 }
 
 // The first start places the window (its frame) 5 pixels into the screen's work area and 40 pixels
