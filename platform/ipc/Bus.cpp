@@ -140,6 +140,22 @@ Bus::Impl::~Impl() {
   ::close(m_epoll);
 }
 
+// What a connection still has queued (a post to a peer whose socket was full, taken as sent) is
+// written before the endpoint ends, within a bound shared by all of them.
+void Bus::Impl::flushBeforeEnd(const std::vector<std::shared_ptr<BusConnection>>& all) {
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  for (const auto& c : all) {
+    std::lock_guard w(c->writeMutex);
+    while (!c->closed && flush(*c) && !c->out.empty()) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(bound - std::chrono::steady_clock::now())
+              .count();
+      pollfd p{c->fd, POLLOUT, 0};
+      if (left <= 0 || (::poll(&p, 1, static_cast<int>(left)) < 0 && errno != EINTR)) break;
+    }
+  }
+}
+
 // The other end of the connection has closed (its process ended).
 bool otherEndClosed(int fd) {
   pollfd p{fd, POLLRDHUP, 0};

@@ -1,7 +1,5 @@
 #include "platform/ipc/BusImpl.h"
 
-#include <poll.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -129,22 +127,6 @@ bool Bus::Impl::acceptSender(BusConnection& c, uint32_t from) {
     return false;
   c.peer = from;
   return true;
-}
-
-// What a connection still has queued (a post to a peer whose socket was full, taken as sent) is
-// written before the endpoint ends, within a bound shared by all of them.
-void Bus::Impl::flushBeforeEnd(const std::vector<std::shared_ptr<BusConnection>>& all) {
-  const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  for (const auto& c : all) {
-    std::lock_guard w(c->writeMutex);
-    while (!c->closed && flush(*c) && !c->out.empty()) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(bound - std::chrono::steady_clock::now())
-              .count();
-      pollfd p{c->fd, POLLOUT, 0};
-      if (left <= 0 || (::poll(&p, 1, static_cast<int>(left)) < 0 && errno != EINTR)) break;
-    }
-  }
 }
 
 std::shared_ptr<PendingCall> Bus::Impl::start(uint32_t slot, Op op, std::vector<uint8_t> payload,

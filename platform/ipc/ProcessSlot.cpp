@@ -3,13 +3,11 @@
 #include "platform/base/Process.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -48,24 +46,13 @@ int pidIn(const std::string& note) {
   return end != note.c_str() && *end == '\n' && pid > 0 ? static_cast<int>(pid) : 0;
 }
 
-// The lock starters take their turns under. A holder that stopped in its turn (a process stopped
-// by a debugger) holds the others up for two seconds at most: then they go on without it.
-LockFile takeTurn(const fs::path& folder) {
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  for (;;) {
-    LockFile turn(handOutLock(folder), true, false);
-    if (turn.held() || !turn.busy() || std::chrono::steady_clock::now() > giveUp) return turn;
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-}
-
 }  // namespace
 
 // Starters take their turns under one lock, so two never read the same hint: a slot is handed out
 // again only after every other one had its turn. A process that ended keeps its slot file (its
 // process id) until then, so what it sent just before it ended is still known to be its own.
 void ProcessSlot::acquire(const fs::path& folder) {
-  const LockFile turn = takeTurn(folder);
+  const LockFile turn(handOutLock(folder), true, true);
   uint32_t start = readHint(folder);
   for (uint32_t i = 0; i < kMaxSlots; ++i) {
     uint32_t slot = (start - 1 + i) % kMaxSlots + 1;
