@@ -99,6 +99,7 @@ LRESULT CALLBACK swappedProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 }
 
 TEST_F(WindowTest, WindowProcedureSwapTakesOverAndCanForward) {
+  g_swapped.clear();  // the window's destruction in a run before is recorded too
   HWND w = makeTopLevel();
   g_previous =
       reinterpret_cast<WNDPROC>(SetWindowLongPtr(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&swappedProc)));
