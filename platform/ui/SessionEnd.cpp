@@ -89,9 +89,12 @@ void SessionEnd::Hold::release() {
     std::lock_guard lock(holds().mutex);
     if (--holds().count > 0 || !std::exchange(holds().endAsked, false)) return;
   }
-  // Answered here and now: the windows of this thread answer at once, while a thread that has not
-  // looked at its queue since its start began would pass for hung to a thread asking from outside.
-  endSession();
+  // The windows answer on their own thread, which goes on to serve them.
+  try {
+    std::thread(endSession).detach();
+  } catch (const std::system_error&) {
+    endSession();
+  }
 }
 
 void SessionEnd::endWithoutDisplay() {

@@ -28,8 +28,7 @@ class SessionEnd {
     ~Hold() { release(); }
     Hold(const Hold&) = delete;
     Hold& operator=(const Hold&) = delete;
-    // The windows are there: a signal that came meanwhile is answered now, on the calling thread
-    // (the process ends there when all windows agree).
+    // The windows are there: a signal that came meanwhile is answered now, from a thread of its own.
     void release();
 
    private:
