@@ -200,27 +200,39 @@ bool takenAsHotKey(WindowManager& wm, int vk) {
   return false;
 }
 
+// Keys typed ahead beyond this many are dropped, as a full queue drops them.
+constexpr size_t kTypeAheadMax = 64;
+
+// The key goes to the focus of the foreground window's thread, or to its active window when no
+// window has the focus (lock held).
+void deliverKey(WindowManager& wm, const MessageQueue::TypedKey& k) {
+  Window* fg = wm.find(wm.foreground);
+  if (!fg || !fg->queue) return;
+  auto q = fg->queue;
+  Window* target = wm.find(q->focus ? q->focus : q->active);
+  if (!target) return;
+  if (!takesInputLocked(wm, *target)) {
+    if (q->typedAhead.size() < kTypeAheadMax) q->typedAhead.push_back(k);
+    return;
+  }
+  bool sys = (k.alt && !k.ctrl) || k.vk == VK_F10 || k.vk == VK_MENU || !q->focus;
+  UINT msg = sys ? (k.down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (k.down ? WM_KEYDOWN : WM_KEYUP);
+  LPARAM lp = 1 | (static_cast<LPARAM>(k.vk & 0xff) << 16);
+  if (k.alt) lp |= 1 << 29;
+  if (k.wasDown) lp |= 1 << 30;
+  if (!k.down) lp |= static_cast<LPARAM>(0xC0000000u);
+  pushInput(*target, msg, static_cast<WPARAM>(k.vk), lp, k.vk, k.down);
+  target->queue->input.back().textApart = k.textApart;
+}
+
 void injectKey(int vk, bool down, bool textApart = false) {
   auto& wm = wmgr();
   UiLock lock(wm.mutex());
   bool wasDown = (wm.asyncKeys[vk & 0xff] & 0x80) != 0;
   setAsyncKey(wm.asyncKeys, vk, down);
   if (down && takenAsHotKey(wm, vk)) return;
-  Window* fg = wm.find(wm.foreground);
-  if (!fg || !fg->queue) return;
-  auto q = fg->queue;
-  Window* target = wm.find(q->focus ? q->focus : q->active);
-  if (!target || !takesInputLocked(wm, *target)) return;
-  bool alt = (wm.asyncKeys[VK_MENU] & 0x80) != 0;
-  bool ctrl = (wm.asyncKeys[VK_CONTROL] & 0x80) != 0;
-  bool sys = (alt && !ctrl) || vk == VK_F10 || vk == VK_MENU || !q->focus;
-  UINT msg = sys ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-  LPARAM lp = 1 | (static_cast<LPARAM>(vk & 0xff) << 16);
-  if (alt) lp |= 1 << 29;
-  if (wasDown) lp |= 1 << 30;
-  if (!down) lp |= static_cast<LPARAM>(0xC0000000u);
-  pushInput(*target, msg, static_cast<WPARAM>(vk), lp, vk, down);
-  target->queue->input.back().textApart = textApart;
+  deliverKey(wm, {vk, down, wasDown, (wm.asyncKeys[VK_MENU] & 0x80) != 0,
+                  (wm.asyncKeys[VK_CONTROL] & 0x80) != 0, textApart});
 }
 
 // The window with the keyboard focus in the foreground window's thread (lock held).
@@ -289,6 +301,13 @@ void typeRuns(std::string_view text, void (*ascii)(char)) {
 }
 
 }  // namespace
+
+void skarn::releaseTypedAheadLocked(WindowManager& wm, MessageQueue& q) {
+  if (q.typedAhead.empty()) return;
+  Window* target = wm.find(q.focus ? q.focus : q.active);
+  if (!target || !takesInputLocked(wm, *target)) return;
+  for (const MessageQueue::TypedKey& k : std::exchange(q.typedAhead, {})) deliverKey(wm, k);
+}
 
 SHORT GetKeyState(int virtualKey) {
   auto& wm = wmgr();

@@ -90,6 +90,18 @@ class MessageQueue {
   bool keyTextApart = false;  // the last key press taken types no character itself (textApart)
   std::string imeResult;      // of the last WM_IME_COMPOSITION taken (ImmGetCompositionString)
   DWORD lastTime = 0;
+  // Keys pressed while the window that would take them was disabled with nothing over it taking
+  // them (a task running on the thread, its progress not shown yet): they are typed ahead, and
+  // reach the window with the focus once one takes input again.
+  struct TypedKey {
+    int vk = 0;
+    bool down = false;
+    bool wasDown = false;
+    bool alt = false;
+    bool ctrl = false;
+    bool textApart = false;
+  };
+  std::vector<TypedKey> typedAhead;
   struct Caret {
     HWND hwnd = nullptr;
     int width = 0;

@@ -25,6 +25,13 @@ BOOL callForeign(HWND hwnd, ipc::IncomingMessage::Kind kind, int argument) {
 
 BOOL showLocalWindow(HWND hwnd, int command);
 
+// Keys typed while the window's thread took none go on (takes the lock).
+void releaseTypedAhead(HWND hwnd) {
+  auto& wm = wmgr();
+  UiLock lock(wm.mutex());
+  if (Window* w = wm.find(hwnd); w && w->queue) releaseTypedAheadLocked(wm, *w->queue);
+}
+
 // A top-level window losing the focus (disabled under a modal dialog) keeps the control that had it.
 void keepFocusToGiveBack(HWND hwnd, HWND focus) {
   auto& wm = wmgr();
@@ -178,6 +185,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
   }
   SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
   SessionWindows::sync(hwnd);
+  if (enable) releaseTypedAhead(hwnd);
   return wasDisabled;
 }
 
@@ -293,6 +301,7 @@ HWND SetFocus(HWND hwnd) {
   InputMethod::endComposition();
   if (old && IsWindow(old)) SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
   if (hwnd && GetFocus() == hwnd) SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+  if (hwnd) releaseTypedAhead(hwnd);
   return IsWindow(old) ? old : nullptr;
 }
 

@@ -25,6 +25,9 @@ bool isDescendantLocked(WindowManager& wm, HWND ancestor, HWND hwnd);
 void pushInput(Window& target, UINT msg, WPARAM wParam, LPARAM lParam, int key, bool down,
                std::string text = {});
 void setAsyncKey(BYTE* keys, int vk, bool down);
+// The keys typed ahead on the queue's thread go on, now that the window with its focus (or its
+// active window) takes input again; they keep waiting while it does not (lock held).
+void releaseTypedAheadLocked(WindowManager& wm, MessageQueue& q);
 // Whether the window takes mouse and keyboard input (lock held): neither it nor a window it lies
 // in is disabled. A window disabled under a modal dialog gets no input, its menu bar included.
 bool takesInputLocked(WindowManager& wm, const Window& w);

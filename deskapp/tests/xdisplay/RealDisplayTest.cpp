@@ -1724,21 +1724,12 @@ TEST_F(DesktopProgramUnderWindowManager, AltFThenXEndsTheProgramAfterACalendarWa
   ASSERT_TRUE(m_x.windowManagerCaughtUp());
   m_x.keysElsewhere({"Return"});
   ASSERT_TRUE(Until([&] { return !dialogOver(main); })) << "Return answered the question";
-  // While the import merges the event the main window takes no keys: the person tries again (Escape
-  // first, should a menu be open already) until the program ends.
-  bool ended = false;
-  for (int attempt = 0; attempt < 10 && !ended; ++attempt) {
-    ASSERT_TRUE(m_x.windowManagerCaughtUp());
-    m_x.keysElsewhere({"Escape"});
-    m_x.keysElsewhere({"Alt_L", "f"});
-    ASSERT_TRUE(m_x.windowManagerCaughtUp());
-    m_x.typeElsewhere("x");
-    const auto wait = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!ended && std::chrono::steady_clock::now() < wait) {
-      ended = ::waitpid(m_pid, &status, WNOHANG) == m_pid;
-      SDL_Delay(2);
-    }
-  }
+  // At once, while the import may still be storing the event with the main window disabled: the
+  // keys are typed ahead and one Alt+F, x ends the program once the event is in.
+  ASSERT_TRUE(m_x.windowManagerCaughtUp());
+  m_x.keysElsewhere({"Alt_L", "f"});
+  m_x.typeElsewhere("x");
+  const bool ended = Until([&] { return ::waitpid(m_pid, &status, WNOHANG) == m_pid; });
   if (ended) m_pid = 0;
   EXPECT_TRUE(ended) << "File > Exit ended the program";
 }

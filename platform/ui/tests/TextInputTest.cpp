@@ -277,4 +277,49 @@ TEST_F(TextInputTest, AListBoxChoosesByTheWholeFirstCharacter) {
   }
 }
 
+// Keys typed while a task on the thread has the window disabled, with nothing over it taking them
+// (its progress not shown yet), are typed ahead: none reaches a window while it is disabled, and
+// they come in order once a window takes input again: the window enabled again (which lost its
+// focus when disabled, so they come to it as system keys, as its menu's keys do), or a dialog
+// that took the focus meanwhile, into its field.
+TEST_F(TextInputTest, KeysTypedWhileTheWindowIsDisabledComeOnceAWindowTakesThem) {
+  struct Case {
+    const char* name;
+    bool dialog;  // a dialog takes the focus before the window is enabled again
+  };
+  for (const Case c : {Case{"the window enabled again", false}, Case{"a dialog took the focus", true}}) {
+    HWND field = control("EDIT", ES_AUTOHSCROLL);
+    Headless::typeText("a");
+    pump();
+    EXPECT_EQ(text(field), "a") << c.name;
+    EnableWindow(m_top, FALSE);
+    Headless::typeText("bc");
+    pump();
+    auto keysTo = [](HWND h) {
+      std::string keys;
+      for (const Received& r : Recorder::log())
+        if (r.hwnd == h && (r.msg == WM_SYSKEYDOWN || r.msg == WM_KEYDOWN))
+          keys += static_cast<char>(r.wParam);
+      return keys;
+    };
+    EXPECT_EQ(text(field), "a") << c.name << ": nothing while disabled";
+    EXPECT_EQ(keysTo(m_top), "") << c.name << ": nothing while disabled";
+    if (c.dialog) {
+      HWND dialog = makeTopLevel("Question", WS_POPUP | WS_CAPTION, {150, 150, 400, 300});
+      HWND dialogField = CreateWindowEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10, 200,
+                                        24, dialog, nullptr, nullptr, nullptr);
+      ShowWindow(dialog, SW_SHOW);
+      SetFocus(dialogField);
+      pump();
+      EXPECT_EQ(text(dialogField), "bc") << c.name;
+      DestroyWindow(dialog);
+    }
+    EnableWindow(m_top, TRUE);
+    pump();
+    EXPECT_EQ(keysTo(m_top), c.dialog ? "" : "BC") << c.name;
+    EXPECT_EQ(text(field), "a") << c.name;
+    DestroyWindow(field);
+  }
+}
+
 }  // namespace
