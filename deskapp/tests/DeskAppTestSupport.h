@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "deskapp/CComponentManager.h"
+#include "platform/base/CivilDate.h"
 #include "platform/mfc/MFC.h"
 #include "platform/ui/CommonControls.h"
 #include "platform/ui/Headless.h"
@@ -27,6 +28,25 @@
 #include "testing/fakes/testmodule/TestModuleControl.h"
 
 namespace deskapp_test {
+
+// Calendar days as day numbers since 1970.
+inline int64_t Day(int year, unsigned month, unsigned day) {
+  return skarn::civil::daysFromCivil(year, month, day);
+}
+
+// A day number as YYYY-MM-DD.
+inline std::string DayText(int64_t day) {
+  int y = 0, m = 0, d = 0;
+  skarn::civil::civilFromDays(day, y, m, d);
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
+  return text;
+}
+
+// The weekday of a day number, 0 for Sunday.
+inline int Weekday(int64_t day) {
+  return static_cast<int>(((day % 7) + 11) % 7);  // 1970-01-01 was a Thursday (4)
+}
 
 // The messages handled as the program's loop handles them: the application's filter first (the
 // frame's accelerators, the view's dialog keys).

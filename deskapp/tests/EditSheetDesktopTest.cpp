@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "deskapp/CDesktopApplication.h"
+#include "deskapp/tests/DeskAppTestSupport.h"
 #include "deskapp/tests/RunningDesktop.h"
 #include "outside/tabula/Zone.h"
 #include "outside/tabula50/CDateTable.h"
@@ -84,22 +85,9 @@ void ClickWeekday(HWND sheet, int day) {
   Headless::click(box.left + day * width + width / 2, (box.top + box.bottom) / 2);
 }
 
-// Calendar days as day numbers since 1970.
-int64_t Day(int year, unsigned month, unsigned day) {
-  return skarn::civil::daysFromCivil(year, month, day);
-}
-
-std::string DayText(int64_t day) {
-  int y = 0, m = 0, d = 0;
-  skarn::civil::civilFromDays(day, y, m, d);
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
-  return text;
-}
-
-int Weekday(int64_t day) {
-  return static_cast<int>(((day % 7) + 11) % 7);  // 1970-01-01 was a Thursday (4)
-}
+using deskapp_test::Day;
+using deskapp_test::DayText;
+using deskapp_test::Weekday;
 
 int MonthDay(int64_t day) {
   int y = 0, m = 0, d = 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "deskapp/CDesktopApplication.h"
+#include "deskapp/tests/DeskAppTestSupport.h"
 #include "deskapp/tests/RunningDesktop.h"
 #include "outside/tabula/Zone.h"
 #include "outside/tabula50/CDateTable.h"
@@ -54,21 +55,9 @@ HWND FindById(HWND parent, int id) {
   return deskapp_test::VisibleChild(parent, id);
 }
 
-int64_t Day(int year, unsigned month, unsigned day) {
-  return skarn::civil::daysFromCivil(year, month, day);
-}
-
-std::string DayText(int64_t day) {
-  int y = 0, m = 0, d = 0;
-  skarn::civil::civilFromDays(day, y, m, d);
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
-  return text;
-}
-
-int Weekday(int64_t day) {
-  return static_cast<int>(((day % 7) + 11) % 7);  // 1970-01-01 was a Thursday (4)
-}
+using deskapp_test::Day;
+using deskapp_test::DayText;
+using deskapp_test::Weekday;
 
 // Minutes after midnight of a time as a time field shows it or a person types it ("10p",
 // "2:30a", "06:00 AM"); -1 when it reads as no time.
