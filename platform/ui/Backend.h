@@ -23,6 +23,10 @@ class Backend {
   // A top-level window became the active window (on its thread): the display's keyboard focus
   // follows, so keys reach it when a dialog over it has gone.
   virtual void topLevelActivated(HWND) {}
+  // The keyboard focus moved, or a mouse button was pressed: the display's input method drops a
+  // composition it holds unfinished (a dead key pressed, a Compose sequence begun), so it never
+  // joins the text typed next, in another field or record.
+  virtual void endComposition() {}
   static constexpr uint32_t kForever = UINT32_MAX;
 
   // Waits up to `ms` (kForever: until something comes) for backend events and turns them into input; false

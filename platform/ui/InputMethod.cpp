@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/base/Utf.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/Imm.h"
 #include "platform/ui/InputQueue.h"
 #include "platform/ui/Utf8Assembler.h"
@@ -42,6 +43,7 @@ std::string InputMethod::resultOf(HWND hwnd) {
 
 void InputMethod::endComposition() {
   InputQueue::dropHeldComposition();
+  if (Backend* backend = Backend::active()) backend->endComposition();
 }
 
 LRESULT InputMethod::defaultProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -632,8 +632,25 @@ void SdlBackend::deliverDroppedFiles(uint32_t sdlWindowId) {
   DragDrop::dropFiles(p, files);
 }
 
+// SDL's start of text input has the input method of each window drop the composition it holds
+// (X's own input method forgets a dead key or a begun Compose sequence). Done at once on the
+// backend's thread, so keys the display sends after the move are read without it; asked for on
+// another thread, the backend's thread is woken and does it before it next reads the display.
+void SdlBackend::endComposition() {
+  m_compositionToEnd = true;
+  if (servesThisThread())
+    endPendingComposition();
+  else
+    wake();
+}
+
+void SdlBackend::endPendingComposition() {
+  if (m_compositionToEnd.exchange(false)) SDL_StartTextInput();
+}
+
 bool SdlBackend::waitForEvents(uint32_t ms) {
   if (!servesThisThread()) return false;
+  endPendingComposition();
   present();
   showCursor();
   holdPointer();
@@ -659,6 +676,7 @@ bool SdlBackend::nextEvent(SDL_Event& e, uint32_t ms) {
   const auto until = ms == kForever ? std::chrono::steady_clock::time_point::max()
                                     : std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   m_wake->waitWith(m_connection, until);
+  endPendingComposition();
   return SDL_PollEvent(&e);
 }
 

@@ -3,7 +3,8 @@
 // wakes it), showing the window's surface; SDL input is turned into window messages; files dropped
 // from the desktop go to the drop target of the window under the pointer as CF_HDROP. Top-most
 // windows (WS_EX_TOPMOST) stay above the others and out of the task bar. Typed text beyond ASCII
-// arrives as input-method results (InputQueue::compose).
+// arrives as input-method results (InputQueue::compose); a dead key or Compose sequence left
+// unfinished is dropped by the display's input method when the focus moves or a button is pressed.
 //
 // Windows with a caption are the window manager's to decorate, move, size, maximise, minimise and
 // close: its moves and sizes come back as SetWindowPos (WM_MOVE, WM_SIZE), its maximising and
@@ -63,6 +64,7 @@ class SdlBackend : public Backend {
   void topLevelChanged(HWND hwnd) override;
   void topLevelDestroyed(HWND hwnd) override;
   void topLevelActivated(HWND hwnd) override;
+  void endComposition() override;
   bool waitForEvents(uint32_t ms) override;
   void wake() override;
   bool hasNativeWindow(HWND hwnd) override;
@@ -89,6 +91,7 @@ class SdlBackend : public Backend {
   void displayLost();
   static int connectionOf(SDL_Window* window);
   bool nextEvent(SDL_Event& e, uint32_t ms);
+  void endPendingComposition();
   void create(HWND hwnd, const RECT& r, const char* title);
   std::optional<RECT> displayRect(bool usable);
   void noteExtents(Native& n);
@@ -126,6 +129,7 @@ class SdlBackend : public Backend {
   int m_connection = -1;          // the X display's connection the backend's thread sleeps on; -1 elsewhere
   std::unique_ptr<WakeEvent> m_wake;  // wakes that sleep (set from any thread)
   std::atomic<bool> m_failed{false};  // SDL did not start, or the display went away: SDL is left alone
+  std::atomic<bool> m_compositionToEnd{false};  // asked for on another thread, done before the next wait
   std::thread::id m_thread;
   std::map<HWND, Native> m_windows;
   bool m_following = false;  // a move or size of the display's is being applied: not given back

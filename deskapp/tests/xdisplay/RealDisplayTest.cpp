@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -980,6 +981,85 @@ TEST_F(RealDisplayAddressTest, TheKeypadMovesTheCaretWithNumLockOffAndTypesDigit
   ASSERT_TRUE(m_x.typeOnLayout({"KP_Home", "KP_End", "KP_Left", "KP_Begin"}));
   EXPECT_TRUE(PumpUntil([&] { return Text(company) == "x2026z7145y"; }))
       << "typed \"" << Text(company) << "\"";
+}
+
+// A dead key pressed or a Compose sequence begun and left unfinished does not reach the field or
+// record the keyboard goes to next (X's input method would finish it with the next key): after
+// Tab, a click on another field, Save, New or another record, "P6" typed there is "P6"; pressed
+// before Save and New, the record then typed and saved is stored as "P6".
+TEST_F(RealDisplayAddressTest, AnUnfinishedCompositionEndsWhenTheFocusMoves) {
+  KeyboardRestored restored(m_x);
+  ASSERT_TRUE(roomForTheEditor());
+  // Every event the display sent taken and every message served.
+  const auto allTaken = [] {
+    int rounds = 0;
+    return PumpUntil([&] {
+      MSG msg;
+      return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0 &&
+             !::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && ++rounds > 2;
+    });
+  };
+  const auto click = [&](UINT id) { return clickCentre(ViewControl(id)) && allTaken(); };
+  // Two records, so the list has another one to click.
+  for (const char* name : {"okafor", "smith"}) {
+    ASSERT_TRUE(click(IDC_ADDR_NEW));
+    ASSERT_TRUE(clickField(IDC_ADDR_LAST_NAME));
+    ASSERT_TRUE(m_x.type(name));
+    ASSERT_TRUE(click(IDC_ADDR_SAVE));
+  }
+  const struct {
+    const char* name;
+    const char* layout;
+    const char* option;
+    const char* stroke;
+  } compositions[] = {{"dead acute", "de", "", "dead_acute"}, {"Compose", "gb", "compose:ralt", "Multi_key"}};
+  const struct {
+    const char* name;
+    std::function<bool()> move;
+  } moves[] = {
+      {"Tab", [&] { return m_x.typeOnLayout({"Tab"}) && allTaken(); }},
+      {"a click on another field", [&] { return click(IDC_ADDR_COMPANY); }},
+      {"Save", [&] { return click(IDC_ADDR_SAVE); }},
+      {"New", [&] { return click(IDC_ADDR_NEW); }},
+      {"another record", [&] { return click(IDC_ADDR_LIST); }},
+  };
+  std::vector<std::string> wrong;
+  for (const auto& c : compositions) {
+    ASSERT_TRUE(m_x.useLayout(c.layout, c.option));
+    for (const auto& m : moves) {
+      const std::string name = std::string(c.name) + ", then " + m.name;
+      SCOPED_TRACE(name);
+      ASSERT_TRUE(clickField(IDC_ADDR_LAST_NAME));
+      ASSERT_TRUE(m_x.typeOnLayout({c.stroke}) && allTaken());
+      ASSERT_TRUE(m.move());
+      // The keyboard in a text field of the editor, cleared: where it went, or the first name.
+      HWND field = ::GetFocus();
+      char cls[32] = {};
+      ::GetClassName(field, cls, sizeof cls);
+      if (std::string(cls) != "Edit" || !::IsChild(m_hwnd, field)) {
+        ASSERT_TRUE(clickField(IDC_ADDR_FIRST_NAME));
+        field = ::GetFocus();
+      }
+      ::SetWindowText(field, "");
+      ASSERT_TRUE(m_x.typeOnLayout({"P", "6"}) && allTaken());
+      if (Text(field) != "P6") wrong.push_back(name + ": \"" + Text(field) + "\"");
+    }
+  }
+  EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
+  ASSERT_TRUE(m_x.useLayout("de"));
+  ASSERT_TRUE(clickField(IDC_ADDR_LAST_NAME));
+  ASSERT_TRUE(m_x.typeOnLayout({"dead_acute"}) && allTaken());
+  ASSERT_TRUE(click(IDC_ADDR_SAVE));
+  ASSERT_TRUE(click(IDC_ADDR_NEW));
+  ASSERT_TRUE(clickField(IDC_ADDR_LAST_NAME));
+  ASSERT_TRUE(m_x.typeOnLayout({"P", "6"}));
+  ASSERT_TRUE(click(IDC_ADDR_SAVE));
+  ASSERT_TRUE(m_x.chord({"Control_L", "s"}));
+  EXPECT_TRUE(PumpUntil([] {
+    const std::vector<std::string> saved = SavedLastNames();
+    return std::find(saved.begin(), saved.end(), "P6") != saved.end();
+  })) << "stored: "
+      << ::testing::PrintToString(SavedLastNames());
 }
 
 // An event's description typed on a German, a French and a UK keyboard in the event sheet is saved
