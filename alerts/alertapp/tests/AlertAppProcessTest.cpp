@@ -180,10 +180,9 @@ bool CatchesTermination(pid_t pid) {
 // A log-out (SIGTERM) at any moment of the start, from the first the program can answer one, ends
 // it as a log-out ends it running: the base time saved (the alarms up to then are handled) and the
 // program ended with 0. The moments: at once, then a few milliseconds on each time, and with the
-// tray shown.
-// Disabled: a start now and then still ends at such a log-out with 0 and without the save (a few of
-// the fourteen moments in one run of three on a loaded machine); the cause is not found yet.
-TEST_F(AlertAppProcess, DISABLED_ALogOutDuringTheStartSavesTheBaseTime) {
+// tray shown. Each start comes right after the one before has ended, as a log-in after a log-out:
+// what the one before held (its instance marker) is free at once.
+TEST_F(AlertAppProcess, ALogOutDuringTheStartSavesTheBaseTime) {
   constexpr int kTrayShown = -1;
   for (const int afterMs : {0, 1, 2, 3, 5, 8, 12, 20, 30, 50, 80, 120, 200, kTrayShown}) {
     SCOPED_TRACE(afterMs == kTrayShown ? std::string("tray shown") : std::to_string(afterMs) + " ms");
@@ -196,8 +195,9 @@ TEST_F(AlertAppProcess, DISABLED_ALogOutDuringTheStartSavesTheBaseTime) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!CatchesTermination(app) && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::microseconds(200));
+    ASSERT_TRUE(CatchesTermination(app)) << "it answers a log-out";
     if (afterMs == kTrayShown)
-      PumpUntil([] { return TrayWindow() != nullptr; });
+      ASSERT_TRUE(PumpUntil([] { return TrayWindow() != nullptr; }));
     else
       std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
     ASSERT_EQ(::kill(app, SIGTERM), 0);
