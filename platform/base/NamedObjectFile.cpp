@@ -154,7 +154,15 @@ NamedObjectFile::Result NamedObjectFile::acquire(std::string_view kind, std::str
     ::close(fd);
     return r;
   }
-  r.file.reset(new NamedObjectFile(fd, std::move(path)));
+  // The contents' own open file, for mappings (see the header); the guard keeps the path the same file.
+  int contents = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (contents < 0) {
+    r.error = errorFromErrno(errno);
+    if (!held) ::unlink(path.c_str());
+    ::close(fd);
+    return r;
+  }
+  r.file.reset(new NamedObjectFile(fd, contents, std::move(path)));
   r.existed = held;
   return r;
 }
@@ -169,9 +177,10 @@ NamedObjectFile::~NamedObjectFile() {
   fs::path folder = m_path.parent_path();
   if (fs::is_directory(folder, ec)) {
     GuardLock guard(folder);
-    if (guard.ok() && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0) ::unlink(m_path.c_str());
+    if (guard.ok() && ::flock(m_lockFd, LOCK_EX | LOCK_NB) == 0) ::unlink(m_path.c_str());
   }
   ::close(m_fd);
+  ::close(m_lockFd);
 }
 
 }  // namespace skarn

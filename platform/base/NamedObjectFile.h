@@ -7,6 +7,12 @@
 // ended or was killed) and starts it afresh; otherwise the object exists. The last holder to close
 // removes the file.
 //
+// The lock lies on a descriptor that is never mapped; the object's contents are read and mapped
+// through a second one (fd()). A mapping keeps its open file alive, and when a process of several
+// threads ends, the kernel lets go of its mappings only some milliseconds after the process has
+// been reaped: a lock on the mapped file outlived its holder, and a start right after a log-out
+// found the object still held.
+//
 // Names are Windows object names: an optional "Global\" or "Local\" prefix is dropped and every
 // character outside [A-Za-z0-9_-.] (and a leading '.') is written as %XX, so a name can never
 // leave the runtime folder.
@@ -44,14 +50,17 @@ class NamedObjectFile {
   // The file name for a kind and an object name; empty when the name is not usable.
   static std::string fileName(std::string_view kind, std::string_view name);
 
+  // The descriptor to read and map the contents through (not the one holding the lock).
   int fd() const { return m_fd; }
   uint64_t size() const;
 
  private:
-  NamedObjectFile(int fd, std::filesystem::path path) : m_fd(fd), m_path(std::move(path)) {}
+  NamedObjectFile(int lockFd, int fd, std::filesystem::path path)
+      : m_lockFd(lockFd), m_fd(fd), m_path(std::move(path)) {}
   static Result acquire(std::string_view kind, std::string_view name, bool create, uint64_t size,
                         std::string_view initial);
 
+  int m_lockFd;
   int m_fd;
   std::filesystem::path m_path;
 };

@@ -85,10 +85,13 @@ class AlertAppProcess : public ::testing::Test {
       WaitForEnd(pid);
     }
     CoFreeUnusedLibraries();
+    if (m_source) FreeLibrary(m_source);
     FreeLibrary(m_service);
     CoUninitialize();
   }
+  void SetUpTheOutsideSourcesLunch(DWORD now);
   HMODULE m_service = nullptr;
+  HMODULE m_source = nullptr;
 };
 
 TEST(AlertAppSwitches, OnlyTheLastItemOfTheLineIsASwitch) {
@@ -180,10 +183,9 @@ bool CatchesTermination(pid_t pid) {
 // A log-out (SIGTERM) at any moment of the start, from the first the program can answer one, ends
 // it as a log-out ends it running: the base time saved (the alarms up to then are handled) and the
 // program ended with 0. The moments: at once, then a few milliseconds on each time, and with the
-// tray shown.
-// Disabled: a start now and then still ends at such a log-out with 0 and without the save (a few of
-// the fourteen moments in one run of three on a loaded machine); the cause is not found yet.
-TEST_F(AlertAppProcess, DISABLED_ALogOutDuringTheStartSavesTheBaseTime) {
+// tray shown. Each start comes right after the one before has ended, as a log-in after a log-out:
+// what the one before held (its instance marker) is free at once.
+TEST_F(AlertAppProcess, ALogOutDuringTheStartSavesTheBaseTime) {
   constexpr int kTrayShown = -1;
   for (const int afterMs : {0, 1, 2, 3, 5, 8, 12, 20, 30, 50, 80, 120, 200, kTrayShown}) {
     SCOPED_TRACE(afterMs == kTrayShown ? std::string("tray shown") : std::to_string(afterMs) + " ms");
@@ -196,8 +198,9 @@ TEST_F(AlertAppProcess, DISABLED_ALogOutDuringTheStartSavesTheBaseTime) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!CatchesTermination(app) && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::microseconds(200));
+    ASSERT_TRUE(CatchesTermination(app)) << "it answers a log-out";
     if (afterMs == kTrayShown)
-      PumpUntil([] { return TrayWindow() != nullptr; });
+      ASSERT_TRUE(PumpUntil([] { return TrayWindow() != nullptr; }));
     else
       std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
     ASSERT_EQ(::kill(app, SIGTERM), 0);
@@ -371,12 +374,12 @@ TEST_F(AlertAppProcess, AnAlarmFiresInAlertAppAndGoesToTheDesktop) {
   EXPECT_TRUE(WaitForEnd(ProcessOf(TrayWindow()))) << "started by COM, it ends after its last client";
 }
 
-// With the desktop closed, the outside source 65 of AlertApp's profile list reads the user's Date
-// Book table itself: AlertApp started from the command line loads it and fires the alarm.
-TEST_F(AlertAppProcess, TheOutsideSourceFiresFromTheTableWithTheDesktopClosed) {
-  HMODULE source = LoadLibrary("DateAlarmSource.dll");
-  ASSERT_NE(source, nullptr);
-  ASSERT_EQ(reinterpret_cast<HRESULT (*)()>(GetProcAddress(source, "DllRegisterServer"))(), S_OK);
+// Ann's Date Book table holds a lunch at now + 240 with an alarm five minutes before, and AlertApp's
+// profile list names the outside source 65 that reads it (due at once from a base time an hour ago).
+void AlertAppProcess::SetUpTheOutsideSourcesLunch(DWORD now) {
+  m_source = LoadLibrary("DateAlarmSource.dll");
+  ASSERT_NE(m_source, nullptr);
+  ASSERT_EQ(reinterpret_cast<HRESULT (*)()>(GetProcAddress(m_source, "DllRegisterServer"))(), S_OK);
   ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
   ZOVWriteProfileString("Preferences", "DesktopUser", "Ann");
   ZOVWriteProfileString("Core", "Path", "C:\\Tuvo\\Data");
@@ -388,7 +391,6 @@ TEST_F(AlertAppProcess, TheOutsideSourceFiresFromTheTableWithTheDesktopClosed) {
        {std::string("C:\\Tuvo"), std::string("C:\\Tuvo\\Data"), folder, folder + "\\Agendo"})
     CreateDirectory(dir.c_str(), nullptr);
 
-  const DWORD now = static_cast<DWORD>(skarn::Clock::nowSeconds());
   {
     CDateTable table;
     CDateRecord record(&table);
@@ -406,6 +408,13 @@ TEST_F(AlertAppProcess, TheOutsideSourceFiresFromTheTableWithTheDesktopClosed) {
   ZOVWriteProfileInt("AlarmComponent0", "ComponentID", 65);
   ZOVWriteProfileString("AlarmComponent0", "Clsid_Addin", "DateAlarmSource.Addin");
   ZOVWriteProfileString("AlarmComponent0", "Clsid_Notification", "DateAlarmSource.Notify");
+}
+
+// With the desktop closed, the outside source 65 of AlertApp's profile list reads the user's Date
+// Book table itself: AlertApp started from the command line loads it and fires the alarm.
+TEST_F(AlertAppProcess, TheOutsideSourceFiresFromTheTableWithTheDesktopClosed) {
+  const DWORD now = static_cast<DWORD>(skarn::Clock::nowSeconds());
+  ASSERT_NO_FATAL_FAILURE(SetUpTheOutsideSourcesLunch(now));
   skarn::testing::TestHost desktop;
 
   std::string cmd = "\"" + skarn::testing::windowsBinPath("AlertApp.exe") + "\"";
@@ -423,7 +432,24 @@ TEST_F(AlertAppProcess, TheOutsideSourceFiresFromTheTableWithTheDesktopClosed) {
   EXPECT_STREQ(desktop.commandLines()[0], (" /date: [[[ 1 " + std::to_string(now + 240) + " " +
                                            std::to_string(now + 2040) + " Team lunch]]]")
                                               .c_str());
-  FreeLibrary(source);
+}
+
+// A log-out while an alarm is open ends the application as at any other moment: the open alarm does
+// not hold the session, the base time is saved and the program ends with 0.
+TEST_F(AlertAppProcess, ALogOutWhileAnAlarmIsOpenSavesTheBaseTime) {
+  const DWORD now = static_cast<DWORD>(skarn::Clock::nowSeconds());
+  ASSERT_NO_FATAL_FAILURE(SetUpTheOutsideSourcesLunch(now));
+  const pid_t app = SpawnAlertApp();
+  ASSERT_NE(app, 0);
+  ASSERT_TRUE(PumpUntil([] { return FindWindow(nullptr, "Tuvo OS Desktop Alarm") != nullptr; }));
+  ZOVWriteProfileInt("Alarms", "AlarmBaseTime", 1000);
+  const int64_t loggedOut = skarn::Clock::nowSeconds();
+  ASSERT_EQ(::kill(app, SIGTERM), 0);
+  int status = 0;
+  ASSERT_TRUE(PumpUntil([&] { return ::waitpid(app, &status, WNOHANG) == app; })) << "it ended";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_GE(ZOVGetProfileInt("Alarms", "AlarmBaseTime", 0), loggedOut) << "the base time was saved";
+  EXPECT_EQ(FindWindow(nullptr, "Tuvo OS Desktop Alarm"), nullptr);
 }
 
 }  // namespace

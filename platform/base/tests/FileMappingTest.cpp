@@ -23,11 +23,13 @@ using skarn::testing::windowsBinPath;
 
 namespace {
 
-// Starts the helper holding a named mapping; returns its process information.
-PROCESS_INFORMATION startHolder(const std::string& name, const std::filesystem::path& readyFile) {
+// Starts the helper holding a named mapping (with that many more threads); returns its process
+// information.
+PROCESS_INFORMATION startHolder(const std::string& name, const std::filesystem::path& readyFile,
+                                int threads = 0) {
   STARTUPINFO si{};
   PROCESS_INFORMATION pi{};
-  std::string line = "helper hold-mapping " + name + " " + readyFile.string();
+  std::string line = "helper hold-mapping " + name + " " + readyFile.string() + " " + std::to_string(threads);
   EXPECT_TRUE(CreateProcess(windowsBinPath("BaseTestHelper.exe").c_str(), line.c_str(), nullptr, nullptr,
                             FALSE, 0, nullptr, nullptr, &si, &pi));
   return pi;
@@ -97,40 +99,46 @@ TEST(FileMapping, ReadOnlyInstanceMarker) {
   CloseHandle(fresh);
 }
 
+// The holder's threads: a process of several threads lets go of what it mapped only some time after
+// it has been reaped, which must not keep the object held.
 TEST(FileMapping, AMappingHeldByAnotherProcessExistsUntilItsHolderIsKilled) {
   auto* home = skarn::testing::TestHome::current();
   auto ready = home->path() / "ready";
-  PROCESS_INFORMATION holder = startHolder("SkarnDesktopMutex", ready);
-  ASSERT_EQ(waitForFile(ready).value_or("<timeout>"), "created");
+  for (const int threads : {0, 8}) {
+    SCOPED_TRACE(std::to_string(threads) + " more threads");
+    std::filesystem::remove(ready);
+    PROCESS_INFORMATION holder = startHolder("SkarnDesktopMutex", ready, threads);
+    ASSERT_EQ(waitForFile(ready).value_or("<timeout>"), "created");
 
-  HANDLE seen =
-      CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, "SkarnDesktopMutex");
-  ASSERT_NE(seen, nullptr);
-  EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
-  auto* view = static_cast<const char*>(MapViewOfFile(seen, FILE_MAP_READ, 0, 0, 0));
-  ASSERT_NE(view, nullptr);
-  EXPECT_STREQ(view, "left by the helper");
-  UnmapViewOfFile(view);
-  CloseHandle(seen);
+    HANDLE seen =
+        CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, "SkarnDesktopMutex");
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    auto* view = static_cast<const char*>(MapViewOfFile(seen, FILE_MAP_READ, 0, 0, 0));
+    ASSERT_NE(view, nullptr);
+    EXPECT_STREQ(view, "left by the helper");
+    UnmapViewOfFile(view);
+    CloseHandle(seen);
 
-  killAndReap(holder);
-  // The killed creator's file is still there, but nobody holds it: the next creator starts afresh.
-  EXPECT_TRUE(std::filesystem::exists(skarn::Roots::runtime() / "map.SkarnDesktopMutex"));
-  HANDLE fresh =
-      CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, "SkarnDesktopMutex");
-  ASSERT_NE(fresh, nullptr);
-  EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
-  auto* clean = static_cast<const char*>(MapViewOfFile(fresh, FILE_MAP_READ, 0, 0, 0));
-  ASSERT_NE(clean, nullptr);
-  EXPECT_EQ(clean[0], 0);
-  UnmapViewOfFile(clean);
+    killAndReap(holder);
+    // The killed creator's file is still there, but nobody holds it: the next creator starts afresh.
+    EXPECT_TRUE(std::filesystem::exists(skarn::Roots::runtime() / "map.SkarnDesktopMutex"));
+    HANDLE fresh =
+        CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, "SkarnDesktopMutex");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    auto* clean = static_cast<const char*>(MapViewOfFile(fresh, FILE_MAP_READ, 0, 0, 0));
+    ASSERT_NE(clean, nullptr);
+    EXPECT_EQ(clean[0], 0);
+    UnmapViewOfFile(clean);
 
-  // And a new holder in another process now finds ours.
-  std::filesystem::remove(ready);
-  PROCESS_INFORMATION second = startHolder("SkarnDesktopMutex", ready);
-  EXPECT_EQ(waitForFile(ready).value_or("<timeout>"), "existed");
-  killAndReap(second);
-  CloseHandle(fresh);
+    // And a new holder in another process now finds ours.
+    std::filesystem::remove(ready);
+    PROCESS_INFORMATION second = startHolder("SkarnDesktopMutex", ready);
+    EXPECT_EQ(waitForFile(ready).value_or("<timeout>"), "existed");
+    killAndReap(second);
+    CloseHandle(fresh);
+  }
 }
 
 TEST(FileMapping, OfManyCreatorsAtOnceExactlyOneCreates) {

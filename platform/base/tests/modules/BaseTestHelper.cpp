@@ -7,8 +7,10 @@
 //   BaseTestHelper outputs <file>              writes where its input, output and error lead
 //   BaseTestHelper sleep                       waits until it is killed
 //   BaseTestHelper set-event <name>            opens a named event and sets it
-//   BaseTestHelper hold-mapping <name> <file>  creates a named mapping, writes "created" or
-//                                              "existed" to <file>, then waits until killed
+//   BaseTestHelper hold-mapping <name> <file> [threads]
+//                                              creates a named mapping, writes "created" or
+//                                              "existed" to <file>, then waits until killed (with
+//                                              that many more threads waiting too)
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "platform/base/Event.h"
 #include "platform/base/FileMapping.h"
@@ -78,6 +81,7 @@ int main(int argc, char** argv) {
     bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
     auto* view = static_cast<char*>(MapViewOfFile(h, FILE_MAP_ALL_ACCESS, 0, 0, 0));
     if (view && !existed) std::strcpy(view, "left by the helper");
+    for (int i = argc >= 5 ? std::atoi(argv[4]) : 0; i > 0; --i) std::thread(waitForKill).detach();
     writeFile(argv[3], existed ? "existed" : "created");
     waitForKill();
   }
