@@ -759,9 +759,14 @@ class RealDisplayHandOverTest : public RealDisplayDateBookTest {
   CInstanceMarker m_marker;
 };
 
+// The File menu's Exit chosen by its keys (false) or by clicks on the bar and the menu (true).
+class RealDisplayHandOverWays : public RealDisplayHandOverTest, public ::testing::WithParamInterface<bool> {};
+
 // A calendar opened from a shell while the desktop runs: the second start hands it over, Return on
-// the Date Book's question imports it, and then Alt+F, x closes the desktop as before.
-TEST_F(RealDisplayHandOverTest, AltFThenXExitsAfterACalendarWasHandedOver) {
+// the Date Book's question imports it, and then File > Exit closes the desktop as before, by Alt+F,
+// x or by clicks on File and Exit; the close saved the event.
+TEST_P(RealDisplayHandOverWays, FileExitClosesTheDesktopAfterACalendarWasHandedOver) {
+  const bool byMouse = GetParam();
   const std::filesystem::path file = skarn::testing::TestHome::current()->path() / "Planning.ics";
   std::ofstream(file, std::ios::binary)
       << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:7@example.com\r\nDTSTAMP:20260101T000000Z\r\n"
@@ -777,13 +782,40 @@ TEST_F(RealDisplayHandOverTest, AltFThenXExitsAfterACalendarWasHandedOver) {
   ASSERT_EQ(RunSecondStart("\"" + file.string() + "\""), 0);
   ASSERT_TRUE(PumpUntil([] { return DialogScript::pending() == 0; }));
   ASSERT_TRUE(PumpUntil([] { return !::FindWindow("#32770", "Import Event"); })) << "Return answered";
-  pointAt(m_hwnd);
-  ASSERT_TRUE(m_x.chord({"Alt_L", "f"}));
-  ASSERT_TRUE(m_x.chord({"x"}));
-  EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(m_hwnd); })) << "File > Exit closed the main window";
+  if (byMouse) {
+    // Clicks made while the event is stored are dropped (the window takes no input then).
+    ASSERT_TRUE(PumpUntil([&] { return ::IsWindowEnabled(m_hwnd) != FALSE; })) << "the import ended";
+    static XDriver* x;
+    x = &m_x;
+    // Once the File menu is shown, its last row, Exit, is clicked.
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
+      HWND menu = ShownTopLevel("#32768");
+      if (!menu) return;
+      ::KillTimer(nullptr, id);
+      RECT r{};
+      ::GetWindowRect(menu, &r);
+      EXPECT_TRUE(x->click(POINT{r.left + 40, r.bottom - 1 - 2 - 10}));
+    });
+    RECT frame{};
+    ::GetWindowRect(m_hwnd, &frame);
+    POINT client{0, 0};
+    ::ClientToScreen(m_hwnd, &client);
+    ASSERT_TRUE(clickAt(m_hwnd, POINT{12, client.y - frame.top - ::GetSystemMetrics(SM_CYMENU) / 2}));
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(m_hwnd); })) << "File > Exit closed the main window";
+    ::KillTimer(nullptr, timer);
+  } else {
+    pointAt(m_hwnd);
+    ASSERT_TRUE(m_x.chord({"Alt_L", "f"}));
+    ASSERT_TRUE(m_x.chord({"x"}));
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(m_hwnd); })) << "File > Exit closed the main window";
+  }
   MSG quit;
   ::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+  EXPECT_TRUE(savedEvent("Team planning").has_value()) << "the close saved the event";
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, RealDisplayHandOverWays, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "ByMouse" : "ByKeys"); });
 
 class RealDisplayAddressTest : public RealDisplayTest {
  protected:
