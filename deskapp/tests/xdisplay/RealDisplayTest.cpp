@@ -1741,18 +1741,9 @@ class DesktopProgramAfterHandOver : public DesktopProgramUnderWindowManager,
   // The DeskApp program started again with the file, as a shell starts it; true once it ended
   // having handed the file over.
   bool secondStart(const std::filesystem::path& file) {
-    const std::string program = std::string(SKARN_TEST_BIN_DIR) + "/DeskApp";
-    std::vector<std::string> environment = {"USER=Ann", "SKARN_DISPLAY=sdl"};
-    for (char** e = environ; *e; ++e)
-      if (std::strncmp(*e, "USER=", 5) != 0 && std::strncmp(*e, "SKARN_DISPLAY=", 14) != 0)
-        environment.push_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : environment) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    const std::string path = file.string();
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(path.c_str()), nullptr};
-    pid_t second = 0;
-    if (::posix_spawn(&second, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return false;
+    const std::string output = OutputFolder() + "/desktop-program-under-window-manager.txt";
+    const pid_t second = xdisplay_test::StartDesktopProgram({output, true, true, {file.string()}});
+    if (!second) return false;
     int status = 0;
     const bool ended = Until([&] { return ::waitpid(second, &status, WNOHANG) == second; });
     if (!ended) {
