@@ -27,6 +27,7 @@
 #include "deskapp/TuvoDesktopTypeLibrary.h"
 #include "deskapp/tests/DeskAppTestSupport.h"
 #include "deskapp/tests/RunningDesktop.h"
+#include "deskapp/tests/xdisplay/SavedDateBook.h"
 #include "outside/userstore/UserStore.h"
 #include "outside/tuvoui/CBmpCtrl.h"
 #include "outside/tuvoui/Profile.h"
@@ -537,14 +538,39 @@ TEST_F(HandOverToARunningDesktop, TwoCalendarsAreEachImportedWithTheirQuestion) 
   EXPECT_TRUE(skarn::DialogScript::takeMessageBoxes().empty()) << "no file was refused";
 }
 
-// How a person goes on in the desktop after a calendar a second start handed over was imported.
-enum class AfterHandOver { exitByKeys, exitByMouse, aboutByKeys };
+// How a person goes on in the desktop after a calendar a second start handed over was imported:
+// File > Exit or Help > About, by the menu's keys or by clicks on the bar and the menu; or a click
+// on the menu bar while the import stores the event (the window takes no input then), then File >
+// Exit by clicks.
+enum class AfterHandOver { exitByKeys, exitByMouse, aboutByKeys, aboutByMouse, clickDuringImportThenExit };
 
 // The way on, and whether the To Do list was shown when the calendar came (the import then shows the
 // Date Book).
 using HandOverCase = std::tuple<AfterHandOver, bool>;
 class MenusAfterHandOver : public HandOverToARunningDesktop,
                            public ::testing::WithParamInterface<HandOverCase> {};
+
+// The screen point of a title of the frame's menu bar, as the bar lays its titles out (each as wide
+// as its text in the menu font and 16 pixels more, from the bar's left edge).
+POINT MenuTitlePoint(HWND frame, int position) {
+  POINT client{0, 0};
+  ::ClientToScreen(frame, &client);
+  HMENU bar = ::GetMenu(frame);
+  HDC dc = ::GetDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+  int left = client.x, width = 0;
+  for (int i = 0; i <= position; ++i) {
+    char text[64] = {};
+    ::GetMenuString(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+    RECT size{};
+    ::DrawText(dc, text, -1, &size, DT_SINGLELINE | DT_CALCRECT);
+    left += width;
+    width = size.right + 16;
+  }
+  ::SelectObject(dc, old);
+  ::ReleaseDC(nullptr, dc);
+  return {left + width / 2, client.y - ::GetSystemMetrics(SM_CYMENU) / 2};
+}
 
 // The screen point of a row of the open pop-up menu, as the menu lays its rows out (items 20
 // pixels high, separators 8, two pixels above the first, inside a one-pixel border).
@@ -560,22 +586,48 @@ POINT PopupRowPoint(HWND popupWindow, HMENU popup, UINT id) {
   return {-1, -1};
 }
 
+int g_menuToClick = 0;
 UINT g_rowToClick = 0;
 
-// Once the File menu the click on the bar opened is shown, its row is clicked.
+// Once the menu the click on the bar opened is shown, its row is clicked.
 void CALLBACK ClickRowOfOpenMenu(HWND, UINT, UINT_PTR timer, DWORD) {
   HWND open = ::FindWindow("#32768", nullptr);
   if (!open || !::IsWindowVisible(open)) return;
   ::KillTimer(nullptr, timer);
-  HMENU file = ::GetSubMenu(::GetMenu(::FindWindow(DESKTOP_MAIN_FRAME_CLASS, nullptr)), 0);
-  const POINT row = PopupRowPoint(open, file, g_rowToClick);
+  HMENU menu = ::GetSubMenu(::GetMenu(::FindWindow(DESKTOP_MAIN_FRAME_CLASS, nullptr)), g_menuToClick);
+  const POINT row = PopupRowPoint(open, menu, g_rowToClick);
   skarn::Headless::click(row.x, row.y);
+}
+
+// Clicks the title of the bar's menu at that position, then the row of the command.
+void ChooseByMouse(HWND frame, int menu, UINT command) {
+  g_menuToClick = menu;
+  g_rowToClick = command;
+  ::SetTimer(nullptr, 0, 5, ClickRowOfOpenMenu);
+  const POINT title = MenuTitlePoint(frame, menu);
+  skarn::Headless::click(title.x, title.y);
+}
+
+bool g_clickedDuringImport = false;
+WNDPROC g_frameProc = nullptr;
+
+// The main window, watched while the question is answered: once the question is gone and the
+// import disables the window to store the event, the File menu's title is clicked.
+LRESULT CALLBACK ClickFileWhenTheImportDisables(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = ::CallWindowProc(g_frameProc, frame, message, wParam, lParam);
+  if (message == WM_ENABLE && !wParam && !::FindWindow("#32770", "Import Event") && !g_clickedDuringImport) {
+    const POINT file = MenuTitlePoint(frame, 0);
+    skarn::Headless::click(file.x, file.y);
+    g_clickedDuringImport = true;
+  }
+  return result;
 }
 
 // A calendar a file manager opens with the desktop while it runs: the second start hands it over,
 // the person answers the Date Book's question with Return and the event is stored. Then the menus
-// work as before: File > Exit by its keys or by the mouse closes the desktop, Help > About by its
-// keys opens the About box.
+// work as before: File > Exit by its keys or by the mouse closes the desktop, which saved the
+// event; Help > About by its keys or by the mouse opens the About box. A click on the menu bar
+// while the event is stored is dropped and leaves no menu open.
 TEST_P(MenusAfterHandOver, TheMenusWorkAfterACalendarWasHandedOver) {
   const auto [afterwards, toDoShown] = GetParam();
   m_asMainWindow = true;
@@ -589,30 +641,44 @@ TEST_P(MenusAfterHandOver, TheMenusWorkAfterACalendarWasHandedOver) {
       << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:7@example.com\r\nDTSTAMP:20260101T000000Z\r\n"
          "DTSTART:20300314T150000Z\r\nDTEND:20300314T160000Z\r\nSUMMARY:Team planning\r\nEND:VEVENT\r\n"
          "END:VCALENDAR\r\n";
+  const bool clickDuringImport = afterwards == AfterHandOver::clickDuringImportThenExit;
+  g_clickedDuringImport = false;
   skarn::DialogScript::expect({"Import Event", [](HWND) { skarn::Headless::pressKey(VK_RETURN); }, 0});
+  if (clickDuringImport)
+    g_frameProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtr(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ClickFileWhenTheImportDisables)));
   ASSERT_EQ(RunSecondInstance("\"" + file.string() + "\""), 0);
   ASSERT_TRUE(skarn::testing::PumpUntil([] { return skarn::DialogScript::pending() == 0; }));
   skarn::testing::PumpMessages();
   ASSERT_FALSE(::FindWindow("#32770", "Import Event")) << "Return answered the question";
+  if (clickDuringImport) {
+    ::SetWindowLongPtr(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
+    ASSERT_TRUE(g_clickedDuringImport) << "the click came while the event was stored";
+    EXPECT_FALSE(::FindWindow("#32768", nullptr)) << "the dropped click opened no menu";
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_FALSE(::GetKeyState(VK_LBUTTON) & 0x8000) << "the button is up";
+  }
 
+  const bool about = afterwards == AfterHandOver::aboutByKeys || afterwards == AfterHandOver::aboutByMouse;
+  if (about) {
+    CBmpCtrl::RegisterWndClass();  // the About box's picture, as the program's start registers it
+    skarn::DialogScript::expect({"About", {}, IDOK});
+  }
   switch (afterwards) {
     case AfterHandOver::exitByKeys:
       skarn::Headless::chord({VK_MENU}, 'F');
       skarn::Headless::typeText("x");
       break;
-    case AfterHandOver::exitByMouse: {
-      POINT client{0, 0};
-      ::ClientToScreen(m_hwnd, &client);
-      g_rowToClick = ID_APP_EXIT_COMMAND;
-      ::SetTimer(nullptr, 0, 5, ClickRowOfOpenMenu);
-      skarn::Headless::click(client.x + 8, client.y - ::GetSystemMetrics(SM_CYMENU) / 2);
+    case AfterHandOver::exitByMouse:
+    case AfterHandOver::clickDuringImportThenExit:
+      ChooseByMouse(m_hwnd, 0, ID_APP_EXIT_COMMAND);
       break;
-    }
     case AfterHandOver::aboutByKeys:
-      CBmpCtrl::RegisterWndClass();  // the About box's picture, as the program's start registers it
-      skarn::DialogScript::expect({"About", {}, IDOK});
       skarn::Headless::chord({VK_MENU}, 'H');
       skarn::Headless::typeText("a");
+      break;
+    case AfterHandOver::aboutByMouse:
+      ChooseByMouse(m_hwnd, ::GetMenuItemCount(::GetMenu(m_hwnd)) - 1, ID_APP_ABOUT_COMMAND);
       break;
   }
   // As the program's loop serves them: the frame sees each message first.
@@ -624,7 +690,7 @@ TEST_P(MenusAfterHandOver, TheMenusWorkAfterACalendarWasHandedOver) {
     }
     return done();
   };
-  if (afterwards == AfterHandOver::aboutByKeys) {
+  if (about) {
     EXPECT_TRUE(served([] { return skarn::DialogScript::pending() == 0; }))
         << "Help > About opened the About box";
     return;
@@ -633,20 +699,23 @@ TEST_P(MenusAfterHandOver, TheMenusWorkAfterACalendarWasHandedOver) {
   // The closed main window ended the program's loop.
   MSG quit;
   ::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+  EXPECT_TRUE(deskapp_test::SavedDateBookEvent("Team planning").has_value()) << "the close saved the event";
 }
 
 std::string HandOverCaseName(const ::testing::TestParamInfo<HandOverCase>& info) {
-  const char* names[] = {"ExitByKeys", "ExitByMouse", "AboutByKeys"};
+  const char* names[] = {"ExitByKeys", "ExitByMouse", "AboutByKeys", "AboutByMouse",
+                         "ClickDuringImportThenExitByMouse"};
   return std::string(names[static_cast<int>(std::get<0>(info.param))]) +
          (std::get<1>(info.param) ? "FromToDo" : "FromDateBook");
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, MenusAfterHandOver,
-                         ::testing::Combine(::testing::Values(AfterHandOver::exitByKeys,
-                                                              AfterHandOver::exitByMouse,
-                                                              AfterHandOver::aboutByKeys),
-                                            ::testing::Bool()),
-                         HandOverCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Ways, MenusAfterHandOver,
+    ::testing::Combine(::testing::Values(AfterHandOver::exitByKeys, AfterHandOver::exitByMouse,
+                                         AfterHandOver::aboutByKeys, AfterHandOver::aboutByMouse,
+                                         AfterHandOver::clickDuringImportThenExit),
+                       ::testing::Bool()),
+    HandOverCaseName);
 
 // The installed menu entry hands the program the files a file manager opens with it, and says it
 // opens calendars.

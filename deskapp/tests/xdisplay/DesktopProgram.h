@@ -17,9 +17,10 @@ extern char** environ;
 namespace xdisplay_test {
 
 struct DesktopStart {
-  std::string output;         // where its output goes
-  bool appendOutput = false;  // after what earlier starts wrote there
-  bool asTest = true;         // keeps SKARN_TEST, which a person's own start does not have
+  std::string output;                       // where its output goes
+  bool appendOutput = false;                // after what earlier starts wrote there
+  bool asTest = true;                       // keeps SKARN_TEST, which a person's own start does not have
+  std::vector<std::string> arguments = {};  // its command line after the program
 };
 
 // Whether `done` holds within a minute (generous: a machine under heavy load takes seconds to
@@ -50,9 +51,11 @@ inline pid_t StartDesktopProgram(const DesktopStart& how) {
   posix_spawn_file_actions_addopen(&actions, 1, how.output.c_str(),
                                    O_WRONLY | O_CREAT | (how.appendOutput ? O_APPEND : O_TRUNC), 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+  for (const std::string& argument : how.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   pid_t pid = 0;
-  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   return failed ? 0 : pid;
 }

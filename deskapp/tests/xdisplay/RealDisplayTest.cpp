@@ -760,9 +760,14 @@ class RealDisplayHandOverTest : public RealDisplayDateBookTest {
   CInstanceMarker m_marker;
 };
 
+// The File menu's Exit chosen by its keys (false) or by clicks on the bar and the menu (true).
+class RealDisplayHandOverWays : public RealDisplayHandOverTest, public ::testing::WithParamInterface<bool> {};
+
 // A calendar opened from a shell while the desktop runs: the second start hands it over, Return on
-// the Date Book's question imports it, and then Alt+F, x closes the desktop as before.
-TEST_F(RealDisplayHandOverTest, AltFThenXExitsAfterACalendarWasHandedOver) {
+// the Date Book's question imports it, and then File > Exit closes the desktop as before, by Alt+F,
+// x or by clicks on File and Exit; the close saved the event.
+TEST_P(RealDisplayHandOverWays, FileExitClosesTheDesktopAfterACalendarWasHandedOver) {
+  const bool byMouse = GetParam();
   const std::filesystem::path file = skarn::testing::TestHome::current()->path() / "Planning.ics";
   std::ofstream(file, std::ios::binary)
       << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:7@example.com\r\nDTSTAMP:20260101T000000Z\r\n"
@@ -778,13 +783,40 @@ TEST_F(RealDisplayHandOverTest, AltFThenXExitsAfterACalendarWasHandedOver) {
   ASSERT_EQ(RunSecondStart("\"" + file.string() + "\""), 0);
   ASSERT_TRUE(PumpUntil([] { return DialogScript::pending() == 0; }));
   ASSERT_TRUE(PumpUntil([] { return !::FindWindow("#32770", "Import Event"); })) << "Return answered";
-  pointAt(m_hwnd);
-  ASSERT_TRUE(m_x.chord({"Alt_L", "f"}));
-  ASSERT_TRUE(m_x.chord({"x"}));
-  EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(m_hwnd); })) << "File > Exit closed the main window";
+  if (byMouse) {
+    // Clicks made while the event is stored are dropped (the window takes no input then).
+    ASSERT_TRUE(PumpUntil([&] { return ::IsWindowEnabled(m_hwnd) != FALSE; })) << "the import ended";
+    static XDriver* x;
+    x = &m_x;
+    // Once the File menu is shown, its last row, Exit, is clicked.
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
+      HWND menu = ShownTopLevel("#32768");
+      if (!menu) return;
+      ::KillTimer(nullptr, id);
+      RECT r{};
+      ::GetWindowRect(menu, &r);
+      EXPECT_TRUE(x->click(POINT{r.left + 40, r.bottom - 1 - 2 - 10}));
+    });
+    RECT frame{};
+    ::GetWindowRect(m_hwnd, &frame);
+    POINT client{0, 0};
+    ::ClientToScreen(m_hwnd, &client);
+    ASSERT_TRUE(clickAt(m_hwnd, POINT{12, client.y - frame.top - ::GetSystemMetrics(SM_CYMENU) / 2}));
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(m_hwnd); })) << "File > Exit closed the main window";
+    ::KillTimer(nullptr, timer);
+  } else {
+    pointAt(m_hwnd);
+    ASSERT_TRUE(m_x.chord({"Alt_L", "f"}));
+    ASSERT_TRUE(m_x.chord({"x"}));
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(m_hwnd); })) << "File > Exit closed the main window";
+  }
   MSG quit;
   ::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+  EXPECT_TRUE(savedEvent("Team planning").has_value()) << "the close saved the event";
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, RealDisplayHandOverWays, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "ByMouse" : "ByKeys"); });
 
 class RealDisplayAddressTest : public RealDisplayTest {
  protected:
@@ -1773,46 +1805,187 @@ bool Same(const std::optional<RECT>& a, const RECT& b) {
   return a && a->left == b.left && a->top == b.top && a->right == b.right && a->bottom == b.bottom;
 }
 
+// How a person goes on after a calendar handed over to the running desktop was imported: the
+// command, by its keys or by the mouse, and whether a click came while the import ran.
+enum class HandedOverThen { exit, about };
+struct ProgramAfterHandOver {
+  const char* name;
+  HandedOverThen command;
+  bool byMouse;
+  bool clickDuringImport;  // a click on the File menu's title while the events are stored
+};
+
+class DesktopProgramAfterHandOver : public DesktopProgramUnderWindowManager,
+                                    public ::testing::WithParamInterface<ProgramAfterHandOver> {
+ protected:
+  // The DeskApp program started again with the file, as a shell starts it; true once it ended
+  // having handed the file over.
+  bool secondStart(const std::filesystem::path& file) {
+    const std::string output = OutputFolder() + "/desktop-program-under-window-manager.txt";
+    const pid_t second = xdisplay_test::StartDesktopProgram({output, true, true, {file.string()}});
+    if (!second) return false;
+    int status = 0;
+    const bool ended = Until([&] { return ::waitpid(second, &status, WNOHANG) == second; });
+    if (!ended) {
+      ::kill(second, SIGKILL);
+      ::waitpid(second, nullptr, 0);
+    }
+    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  // The window of the program's that the window manager shows over the main window with that title.
+  std::optional<unsigned long> dialogTitled(unsigned long main, const std::string& title) {
+    for (unsigned long w : m_x.managedWindowsOf(m_pid))
+      if (m_x.transientFor(w) == main && m_x.rect(w) && m_x.title(w) == title) return w;
+    return std::nullopt;
+  }
+  // The screen points of the menu bar's titles, left to right: the middles of the runs of dark
+  // text along the bar (the titles lie 16 pixels apart, their letters closer).
+  std::vector<POINT> menuTitles(unsigned long main) {
+    std::vector<POINT> titles;
+    const std::optional<RECT> r = m_x.rect(main);
+    if (!r) return titles;
+    const int y = r->top + ::GetSystemMetrics(SM_CYMENU) / 2;
+    const RECT band{r->left, y - 4, r->right, y + 4};
+    const std::vector<uint32_t> seen = m_x.pixels(band);
+    const int width = static_cast<int>(band.right - band.left);
+    auto dark = [](uint32_t c) {
+      return (c >> 16 & 0xFF) < 0x60 && (c >> 8 & 0xFF) < 0x60 && (c & 0xFF) < 0x60;
+    };
+    int runStart = -1, lastDark = -100;
+    for (int x = 0; x < width; ++x) {
+      bool column = false;
+      for (int row = 0; row < 8 && !column; ++row) column = dark(seen[static_cast<size_t>(row * width + x)]);
+      if (!column) continue;
+      if (x - lastDark > 8) {
+        if (runStart >= 0) titles.push_back({r->left + (runStart + lastDark) / 2, y});
+        runStart = x;
+      }
+      lastDark = x;
+    }
+    if (runStart >= 0) titles.push_back({r->left + (runStart + lastDark) / 2, y});
+    return titles;
+  }
+  // The desktop takes input again after the import: its main window answers a message sent to it
+  // (the import serves them while it runs) and is enabled.
+  static bool desktopTakesInput() {
+    return Until([] {
+      const HWND frame = CInstanceMarker::FindRunningDesktop();
+      return frame && ::IsWindowEnabled(frame);
+    });
+  }
+  // The pop-up menu a click on a title of the bar opened, once the screen shows it below the bar
+  // (within `patience`).
+  std::optional<RECT> openMenu(unsigned long main, std::chrono::milliseconds patience = kPatience) {
+    const std::optional<RECT> r = m_x.rect(main);
+    std::optional<RECT> open;
+    const auto end = std::chrono::steady_clock::now() + patience;
+    if (r)
+      Until([&] {
+        if (std::chrono::steady_clock::now() > end) return true;
+        for (const RECT& popup : m_x.shownPopups())
+          if (popup.top >= r->top && popup.top <= r->top + 2 * ::GetSystemMetrics(SM_CYMENU)) open = popup;
+        return open.has_value();
+      });
+    return open;
+  }
+  // Clicks the title of the bar, then the row of the menu it opened; false when no menu opened.
+  // Rows are 20 pixels high inside a one-pixel border and two pixels of margin; `fromBottom`
+  // counts the rows from the last one up, else `rowTop` is the row's top in the menu.
+  bool chooseByMouse(unsigned long main, size_t title, int rowTop, bool fromBottom) {
+    const std::vector<POINT> titles = menuTitles(main);
+    if (titles.size() <= title) return false;
+    m_x.clickElsewhere(titles[title]);
+    const std::optional<RECT> menu = openMenu(main);
+    if (!menu) return false;
+    const int y = fromBottom ? menu->bottom - 1 - 2 - rowTop - 10 : menu->top + 1 + 2 + rowTop + 10;
+    m_x.clickElsewhere(POINT{menu->left + 40, y});
+    return true;
+  }
+};
+
 // A calendar opened from a shell while the desktop program runs: the second start hands it over and
-// ends, Return on the Date Book's question imports it, and Alt+F, x then ends the program.
-TEST_F(DesktopProgramUnderWindowManager, AltFThenXEndsTheProgramAfterACalendarWasHandedOver) {
+// ends, Return on the Date Book's question imports it. Then the menus work as before: File > Exit
+// by its keys (pressed at once, while the event may still be being stored: they are typed ahead)
+// or by clicks on the menu bar and the menu ends the program, which saved the event; Help > About
+// by its keys or by the mouse opens the About box. A click on the menu bar while a long import
+// stores its events (the window takes no input then) leaves the menus as they were.
+TEST_P(DesktopProgramAfterHandOver, TheMenusWorkAfterACalendarWasHandedOver) {
+  const ProgramAfterHandOver& c = GetParam();
   unsigned long main = start();
   ASSERT_NE(main, 0u) << "the desktop's main window did not show";
   ASSERT_TRUE(answerTheFileTypesQuestion(main));
   const std::filesystem::path file = skarn::testing::TestHome::current()->path() / "Planning.ics";
-  std::ofstream(file, std::ios::binary)
-      << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:7@example.com\r\nDTSTAMP:20260101T000000Z\r\n"
-         "DTSTART:20300314T150000Z\r\nDTEND:20300314T160000Z\r\nSUMMARY:Team planning\r\nEND:VEVENT\r\n"
-         "END:VCALENDAR\r\n";
-  const std::string program = std::string(SKARN_TEST_BIN_DIR) + "/DeskApp";
-  std::vector<std::string> environment = {"USER=Ann", "SKARN_DISPLAY=sdl"};
-  for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "USER=", 5) != 0 && std::strncmp(*e, "SKARN_DISPLAY=", 14) != 0)
-      environment.push_back(*e);
-  std::vector<char*> envp;
-  for (std::string& e : environment) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  const std::string path = file.string();
-  char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(path.c_str()), nullptr};
-  pid_t second = 0;
-  ASSERT_EQ(::posix_spawn(&second, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
-  int status = 0;
-  ASSERT_TRUE(Until([&] { return ::waitpid(second, &status, WNOHANG) == second; }))
-      << "the second start ended";
-  std::optional<unsigned long> question;
-  ASSERT_TRUE(Until([&] { return (question = dialogOver(main)).has_value(); })) << "the Date Book asked";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    // A long import stores enough events for its progress to show while it runs.
+    const int events = c.clickDuringImport ? 40000 : 1;
+    for (int i = 0; i < events; ++i)
+      out << "BEGIN:VEVENT\r\nUID:" << i << "@example.com\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:2030031"
+          << 4 + i % 5 << "T150000Z\r\nDTEND:2030031" << 4 + i % 5
+          << "T160000Z\r\nSUMMARY:" << (i == 0 ? std::string("Team planning") : "Review " + std::to_string(i))
+          << "\r\nEND:VEVENT\r\n";
+    out << "END:VCALENDAR\r\n";
+  }
+  ASSERT_TRUE(secondStart(file)) << "the second start handed the calendar over and ended";
+  ASSERT_TRUE(Until([&] { return dialogTitled(main, "Import Event").has_value(); })) << "the Date Book asked";
   ASSERT_TRUE(m_x.windowManagerCaughtUp());
   m_x.keysElsewhere({"Return"});
-  ASSERT_TRUE(Until([&] { return !dialogOver(main); })) << "Return answered the question";
-  // At once, while the import may still be storing the event with the main window disabled: the
-  // keys are typed ahead and one Alt+F, x ends the program once the event is in.
+  ASSERT_TRUE(Until([&] { return !dialogTitled(main, "Import Event"); })) << "Return answered the question";
+  if (c.clickDuringImport) {
+    // The events are being stored (their progress shows): the click on File is dropped, and once
+    // the import is over no menu is open.
+    ASSERT_TRUE(Until([&] { return dialogOver(main).has_value(); })) << "the import's progress";
+    const std::vector<POINT> titles = menuTitles(main);
+    ASSERT_FALSE(titles.empty());
+    m_x.clickElsewhere(titles[0]);
+    ASSERT_TRUE(desktopTakesInput());
+    EXPECT_FALSE(openMenu(main, std::chrono::milliseconds(500)))
+        << "the click opened a menu after the import";
+  }
+  // Clicks wait for the desktop to answer again (keys typed meanwhile are typed ahead).
+  if (c.byMouse) ASSERT_TRUE(desktopTakesInput());
   ASSERT_TRUE(m_x.windowManagerCaughtUp());
-  m_x.keysElsewhere({"Alt_L", "f"});
-  m_x.typeElsewhere("x");
-  const bool ended = Until([&] { return ::waitpid(m_pid, &status, WNOHANG) == m_pid; });
-  if (ended) m_pid = 0;
-  EXPECT_TRUE(ended) << "File > Exit ended the program";
+  if (c.command == HandedOverThen::exit) {
+    if (c.byMouse) {
+      ASSERT_TRUE(chooseByMouse(main, 0, 0, true)) << "a click on File opened the File menu";
+    } else {
+      m_x.keysElsewhere({"Alt_L", "f"});
+      m_x.typeElsewhere("x");
+    }
+    int status = 0;
+    const bool ended = Until([&] { return ::waitpid(m_pid, &status, WNOHANG) == m_pid; });
+    if (ended) m_pid = 0;
+    ASSERT_TRUE(ended) << "File > Exit ended the program";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  } else {
+    if (c.byMouse) {
+      // Help, the last title; About is its third row, under Help and a separator.
+      const size_t help = menuTitles(main).size() - 1;
+      ASSERT_TRUE(chooseByMouse(main, help, 20 + 8, false)) << "a click on Help opened the Help menu";
+    } else {
+      m_x.keysElsewhere({"Alt_L", "h"});
+      m_x.typeElsewhere("a");
+    }
+    ASSERT_TRUE(Until([&] { return dialogTitled(main, "About Skarn Desktop").has_value(); }))
+        << "Help > About opened the About box";
+    ASSERT_TRUE(m_x.windowManagerCaughtUp());
+    m_x.keysElsewhere({"Return"});
+    ASSERT_TRUE(Until([&] { return !dialogOver(main); })) << "Return closed the About box";
+    ASSERT_TRUE(closeAndEnd(main));
+  }
+  EXPECT_TRUE(deskapp_test::SavedDateBookEvent("Team planning").has_value()) << "the event was saved";
 }
+
+const ProgramAfterHandOver kProgramAfterHandOver[] = {
+    {"ExitByKeys", HandedOverThen::exit, false, false},
+    {"ExitByMouse", HandedOverThen::exit, true, false},
+    {"AboutByKeys", HandedOverThen::about, false, false},
+    {"AboutByMouse", HandedOverThen::about, true, false},
+    {"ClickDuringTheImportThenExitByMouse", HandedOverThen::exit, true, true},
+};
+INSTANTIATE_TEST_SUITE_P(Ways, DesktopProgramAfterHandOver, ::testing::ValuesIn(kProgramAfterHandOver),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The first start places the window (its frame) 5 pixels into the screen's work area and 40 pixels
 // smaller than it. Moved and resized by the window manager it draws its menu bar at the new size;
