@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -99,33 +100,33 @@ fs::path checkedRuntime(const fs::path& p) {
   return p;
 }
 
+// Whether the notices below were said: once per process (Roots::forgetRuntimeNotices).
+std::atomic<bool> g_saidPassedOver{false};
+std::atomic<bool> g_saidNoneLeft{false};
+
 // /tmp is every user's: a name another user took (or made unusable) is passed over for the next one
 // of a fixed row, so that every program of the profile still finds the same folder. When no name of
 // the row is left (or /tmp cannot be used), the folder "run" of the profile, which no other user can
 // take. Said once.
 fs::path sharedTemporaryRuntime(const std::string& name) {
   constexpr int kTries = 8;
-  static std::once_flag said, saidNone;
   for (int i = 0; i < kTries; ++i) {
     const fs::path p = fs::path("/tmp") / (i == 0 ? name : name + "." + std::to_string(i));
     bool taken = false;
     if (privateRuntime(p, taken).empty()) {
-      if (i > 0)
-        std::call_once(said, [&] {
-          std::fprintf(stderr,
-                       "skarn: /tmp/%s is not this user's own folder (another user may hold it); using %s\n",
-                       name.c_str(), p.c_str());
-        });
+      if (i > 0 && !g_saidPassedOver.exchange(true))
+        std::fprintf(stderr,
+                     "skarn: /tmp/%s is not this user's own folder (another user may hold it); using %s\n",
+                     name.c_str(), p.c_str());
       return p;
     }
     if (!taken) break;
   }
   const fs::path own = checkedRuntime(Roots::profile() / "run");
-  std::call_once(saidNone, [&] {
+  if (!g_saidNoneLeft.exchange(true))
     std::fprintf(stderr,
                  "skarn: no folder /tmp/%s[.n] is this user's own (another user may hold them); using %s\n",
                  name.c_str(), own.c_str());
-  });
   return own;
 }
 
@@ -183,6 +184,15 @@ fs::path Roots::runtime() {
     found.inode = st.st_ino;
   }
   return path;
+}
+
+bool Roots::runtimeNoticesSaid() {
+  return g_saidPassedOver || g_saidNoneLeft;
+}
+
+void Roots::forgetRuntimeNotices() {
+  g_saidPassedOver = false;
+  g_saidNoneLeft = false;
 }
 
 bool Roots::createPrivateFolders(const fs::path& folder) {

@@ -30,6 +30,11 @@ class Roots {
   // user's and private, and find it anew when it is not (gone, replaced, opened to others) or the
   // variables changed.
   static std::filesystem::path runtime();
+  // Whether this process said where its runtime folder went instead of /tmp (above; each notice is
+  // said once per process), and forgetting that it did: the test main does after each test, so
+  // that every test finds the runtime folder as a new process would.
+  static bool runtimeNoticesSaid();
+  static void forgetRuntimeNotices();
   // Creates the profile and data roots when missing (mode 0700).
   static void ensure();
   // Creates each missing folder of `folder` with mode 0700 whatever the umask (folders that exist

@@ -157,8 +157,12 @@ TEST(ModuleTable, AReleasedModuleStillMappedAndAskedForIsAttachedAtItsNextLoad) 
   ASSERT_NE(instance, nullptr);
   EXPECT_EQ(attached(), before + 1) << "DllMain ran for the new load";
   EXPECT_EQ(instance(), again);
-  EXPECT_TRUE(FreeLibrary(again));
+  // The other holder lets go first, so the module leaves the process in FreeLibrary, as every module
+  // of the system does: its clean-up code that asks for its handle finds its entry there. Left last,
+  // the holder's release would run that code outside the table, which would enter the module anew
+  // for an object already gone, and a later load mapped at the same place would take that entry.
   ::dlclose(holder);
+  EXPECT_TRUE(FreeLibrary(again));
 }
 
 TEST(ModuleTable, ADllMainThatRefusesFailsTheLoad) {

@@ -299,9 +299,16 @@ TEST(PictureCache, ARecordCutShortIsDroppedWithTheFile) {
   expectSame(skarn::PictureCache(file, 1).find(second), pictureOf(8, 8, 3), "kept again");
 }
 
+// A 6 x 6 drawing filled with `fill` that no earlier test of this process drew: the process keeps
+// every picture it drew by its drawing, so a drawing it saw before would not be drawn again.
+std::string drawingNotSeenBefore(const char* fill) {
+  static int drawings = 0;
+  return R"(<svg xmlns="http://www.w3.org/2000/svg" width="6" height="6"><!-- drawing )" +
+         std::to_string(++drawings) + R"( --><rect width="6" height="6" fill=")" + fill + R"("/></svg>)";
+}
+
 TEST(SvgPictures, ARenderedPictureIsKeptAndAKeptOneIsNotDrawnAgain) {
-  const std::string drawing =
-      R"(<svg xmlns="http://www.w3.org/2000/svg" width="6" height="6"><rect width="6" height="6" fill="#102030"/></svg>)";
+  const std::string drawing = drawingNotSeenBefore("#102030");
   const auto* data = reinterpret_cast<const unsigned char*>(drawing.data());
   auto drawn = skarn::SvgPicture::render(data, drawing.size(), 0, 0);
   ASSERT_TRUE(drawn);
@@ -312,8 +319,7 @@ TEST(SvgPictures, ARenderedPictureIsKeptAndAKeptOneIsNotDrawnAgain) {
   EXPECT_GT(std::filesystem::file_size(kept.file()), drawn->pixels.size() * 4) << "written for later runs";
 
   // A picture the cache holds is taken from it as it stands.
-  const std::string another =
-      R"(<svg xmlns="http://www.w3.org/2000/svg" width="6" height="6"><rect width="6" height="6" fill="#405060"/></svg>)";
+  const std::string another = drawingNotSeenBefore("#405060");
   const auto* anotherData = reinterpret_cast<const unsigned char*>(another.data());
   const auto planted = pictureOf(3, 3, 0xFF000001);
   ASSERT_TRUE(kept.keep(skarn::PictureCache::keyOf(anotherData, another.size(), 0, 0), planted));

@@ -98,6 +98,24 @@ LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+// A window class registered for one test's time: a class stays registered for the process, and the
+// same test run again in it (--gtest_repeat) registers its class again.
+class ClassOfTheTest {
+ public:
+  explicit ClassOfTheTest(const WNDCLASS& wc)
+      : m_name(wc.lpszClassName), m_registered(RegisterClass(&wc) != 0) {}
+  ~ClassOfTheTest() {
+    if (m_registered) UnregisterClass(m_name.c_str(), nullptr);
+  }
+  ClassOfTheTest(const ClassOfTheTest&) = delete;
+  ClassOfTheTest& operator=(const ClassOfTheTest&) = delete;
+  explicit operator bool() const { return m_registered; }
+
+ private:
+  std::string m_name;
+  bool m_registered;
+};
+
 // Voluntary switches of the calling thread away from its processor (each wait that slept).
 long SleepsOfThisThread() {
   rusage usage{};
@@ -113,7 +131,8 @@ TEST_F(SdlDisplay, AWaitWithNoWindowLeftSleepsUntilItsTimer) {
   WNDCLASS wc{};
   wc.lpfnWndProc = proc;
   wc.lpszClassName = "SdlGone";
-  ASSERT_TRUE(RegisterClass(&wc));
+  const ClassOfTheTest registered(wc);
+  ASSERT_TRUE(registered);
   HWND gone = CreateWindow("SdlGone", "Gone", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100, nullptr, nullptr,
                            nullptr, nullptr);
   ShowWindow(gone, SW_SHOW);
@@ -147,7 +166,8 @@ TEST_F(SdlDisplay, ShownWindowsAreRealAndTheirInputComesBack) {
   wc.lpfnWndProc = proc;
   wc.lpszClassName = "SdlProbe";
   wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_WINDOW + 1));
-  ASSERT_TRUE(RegisterClass(&wc));
+  const ClassOfTheTest registered(wc);
+  ASSERT_TRUE(registered);
   HWND hidden = CreateWindow("SdlProbe", "Hidden", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100, nullptr, nullptr,
                              nullptr, nullptr);
   HWND shown = CreateWindow("SdlProbe", "Shown", WS_OVERLAPPEDWINDOW, 40, 40, 320, 200, nullptr, nullptr,
@@ -251,7 +271,8 @@ TEST_F(SdlDisplay, KeysTypeWhatTheKeyboardLayoutSays) {
   WNDCLASS wc{};
   wc.lpfnWndProc = proc;
   wc.lpszClassName = "SdlLayoutProbe";
-  ASSERT_TRUE(RegisterClass(&wc));
+  const ClassOfTheTest registered(wc);
+  ASSERT_TRUE(registered);
   HWND top = CreateWindow("SdlLayoutProbe", "Layouts", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200,
                           nullptr, nullptr, nullptr, nullptr);
   HWND field =
@@ -301,7 +322,8 @@ TEST_F(SdlDisplay, TypedTextReachesEditsAndComboBoxesWhole) {
   wc.lpfnWndProc = proc;
   wc.lpszClassName = "SdlTypingProbe";
   wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_WINDOW + 1));
-  ASSERT_TRUE(RegisterClass(&wc));
+  const ClassOfTheTest registered(wc);
+  ASSERT_TRUE(registered);
   HWND top = CreateWindow("SdlTypingProbe", "Typing", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200,
                           nullptr, nullptr, nullptr, nullptr);
   for (const char* cls : {"Edit", "ComboBox"}) {
@@ -369,7 +391,8 @@ TEST_F(SdlDisplay, FilesDroppedFromTheDesktopReachTheDropTarget) {
   WNDCLASS wc{};
   wc.lpfnWndProc = proc;
   wc.lpszClassName = "SdlDropProbe";
-  ASSERT_TRUE(RegisterClass(&wc));
+  const ClassOfTheTest registered(wc);
+  ASSERT_TRUE(registered);
   HWND shown = CreateWindow("SdlDropProbe", "Drop here", WS_POPUP | WS_VISIBLE, 60, 60, 200, 150, nullptr,
                             nullptr, nullptr, nullptr);
   FileTarget target;
@@ -413,7 +436,8 @@ TEST_F(SdlDisplay, TrayIconIsATopMostWindowThatReportsClicks) {
   WNDCLASS wc{};
   wc.lpfnWndProc = trayOwnerProc;
   wc.lpszClassName = "SdlTrayOwner";
-  ASSERT_TRUE(RegisterClass(&wc));
+  const ClassOfTheTest registered(wc);
+  ASSERT_TRUE(registered);
   HWND owner = CreateWindow("SdlTrayOwner", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   NOTIFYICONDATA d{};
   d.cbSize = sizeof d;
@@ -522,7 +546,8 @@ TEST_F(SdlDisplay, TheKeyboardGivenUnderTwoStackedModalDialogsGoesToTheTopOne) {
   WNDCLASS wc{};
   wc.lpfnWndProc = proc;
   wc.lpszClassName = "SdlStack";
-  ASSERT_TRUE(RegisterClass(&wc));
+  const ClassOfTheTest registered(wc);
+  ASSERT_TRUE(registered);
   constexpr DWORD kDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU;
   HWND main = CreateWindow("SdlStack", "Main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr,
                            nullptr);
@@ -564,7 +589,6 @@ TEST_F(SdlDisplay, TheKeyboardGivenUnderTwoStackedModalDialogsGoesToTheTopOne) {
   DestroyWindow(top);
   DestroyWindow(middle);
   DestroyWindow(main);
-  UnregisterClass("SdlStack", nullptr);
 }
 
 // ---- The display lost while a dialog closes ----------------------------------------------------------
