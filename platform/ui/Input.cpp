@@ -212,7 +212,9 @@ void deliverKey(WindowManager& wm, const MessageQueue::TypedKey& k) {
   Window* target = wm.find(q->focus ? q->focus : q->active);
   if (!target) return;
   if (!takesInputLocked(wm, *target)) {
-    if (q->typedAhead.size() < kTypeAheadMax) q->typedAhead.push_back(k);
+    if (q->typedAhead.size() >= kTypeAheadMax) return;
+    q->typedAhead.push_back(k);
+    if (!q->typedAhead.back().top) q->typedAhead.back().top = wm.foreground;
     return;
   }
   bool sys = (k.alt && !k.ctrl) || k.vk == VK_F10 || k.vk == VK_MENU || !q->focus;
@@ -306,7 +308,9 @@ void skarn::releaseTypedAheadLocked(WindowManager& wm, MessageQueue& q) {
   if (q.typedAhead.empty()) return;
   Window* target = wm.find(q.focus ? q.focus : q.active);
   if (!target || !takesInputLocked(wm, *target)) return;
-  for (const MessageQueue::TypedKey& k : std::exchange(q.typedAhead, {})) deliverKey(wm, k);
+  // Keys typed to a window since closed (a dialog ended meanwhile) were meant for nothing left.
+  for (const MessageQueue::TypedKey& k : std::exchange(q.typedAhead, {}))
+    if (wm.find(k.top)) deliverKey(wm, k);
 }
 
 SHORT GetKeyState(int virtualKey) {

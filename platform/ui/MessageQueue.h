@@ -100,6 +100,7 @@ class MessageQueue {
     bool alt = false;
     bool ctrl = false;
     bool textApart = false;
+    HWND top = nullptr;  // the window in the foreground when it was typed: gone, the key goes too
   };
   std::vector<TypedKey> typedAhead;
   struct Caret {

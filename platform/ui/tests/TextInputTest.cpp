@@ -322,4 +322,35 @@ TEST_F(TextInputTest, KeysTypedWhileTheWindowIsDisabledComeOnceAWindowTakesThem)
   }
 }
 
+// Keys held for a dialog that was closed before it took input again were meant for it alone: they
+// reach neither the window shown after it nor the next dialog's field.
+TEST_F(TextInputTest, KeysHeldForADialogThatClosedAreDropped) {
+  HWND field = control("EDIT", ES_AUTOHSCROLL);
+  HWND dialog = makeTopLevel("Question", WS_POPUP | WS_CAPTION, {150, 150, 400, 300});
+  HWND button = CreateWindowEx(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE, 10, 10, 80, 24, dialog, nullptr,
+                               nullptr, nullptr);
+  ShowWindow(dialog, SW_SHOW);
+  SetFocus(button);
+  EnableWindow(dialog, FALSE);
+  Headless::typeText("x ");
+  pump();
+  DestroyWindow(dialog);
+  SetActiveWindow(m_top);
+  SetFocus(field);
+  pump();
+  EXPECT_EQ(text(field), "");
+  HWND next = makeTopLevel("Next", WS_POPUP | WS_CAPTION, {150, 150, 400, 300});
+  HWND nextField = CreateWindowEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10, 200, 24,
+                                  next, nullptr, nullptr, nullptr);
+  ShowWindow(next, SW_SHOW);
+  SetFocus(nextField);
+  pump();
+  EXPECT_EQ(text(nextField), "");
+  Headless::typeText("y");
+  pump();
+  EXPECT_EQ(text(nextField), "y") << "keys typed now still come";
+  DestroyWindow(next);
+  DestroyWindow(field);
+}
+
 }  // namespace
