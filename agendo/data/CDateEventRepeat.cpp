@@ -5,6 +5,7 @@
 #include "agendo/data/CDateEvent.h"
 #include "agendo/data/CalendarFunctions.h"
 #include "agendo/data/DateDialogServices.h"
+#include "agendo/data/SeriesClockTimes.h"
 #include "agendo/data/SeriesMove.h"
 #include "outside/tuvoui/DateFunctions.h"
 #include "outside/tuvoutility/ZoneTime.h"
@@ -308,15 +309,21 @@ void CDateEvent::SetTimeRange(CTimeTz& start, CTimeTz& end, BOOL untimed, int fl
           : 0;
   std::optional<SeriesMove> move;
   if (distance != 0) move.emplace(*m_pRecord, distance);
+  const BOOL wasUntimed = m_bUntimed;
   if (m_pRecord) m_pRecord->SetTimeZone(newZone);
   m_bUntimed = untimed;
   if (m_pRecord) m_pRecord->SetBool(eDateUntimed, untimed, 0);
   if (repeating) {
-    // The whole series takes the change: its first occurrence at the new clock time.
+    // The whole series takes the change: its first occurrence at the new clock times; a box left
+    // at the time it showed keeps the series' own.
     const long firstDay = move ? move->FirstDay() : CTimeTz(m_pRecord->GetStartTime(), oldZone).DateToDays();
-    const __int64 length = end.GetTime() - start.GetTime();
-    start = CTimeTz(1970, 1, int(firstDay) + 1, start.GetHour(), start.GetMinute(), 0, newZone);
-    end = CTimeTz(start.GetTime() + length, newZone);
+    SeriesClockTimes clocks(start.GetTime(), end.GetTime(), newZone);
+    if (!untimed && !wasUntimed)
+      clocks.KeepSeriesClocks(m_timeStart, m_timeEnd, m_pRecord->GetStartTime(), m_pRecord->GetEndTime(),
+                              oldZone);
+    const auto [first, last] = clocks.On(firstDay);
+    start = CTimeTz(first, newZone);
+    end = CTimeTz(last, newZone);
     if (!GetRepInfo()) {
       m_nLastResult = -1;
       EndModify(FALSE);

@@ -2,12 +2,14 @@
 // its repeat rule.
 #include <algorithm>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "agendo/data/AgendoGlobals.h"
 #include "agendo/data/CDateEvent.h"
 #include "agendo/data/DateDialogServices.h"
 #include "agendo/data/DateViewServices.h"
+#include "agendo/data/SeriesClockTimes.h"
 #include "agendo/data/SeriesMove.h"
 #include "outside/tuvoui/DateFunctions.h"
 #include "outside/tuvoutility/ZoneTime.h"
@@ -31,15 +33,18 @@ int CDateEvent::ApplySheet(IEventPropertySheet* sheet, int scope) {
   CString newZone;
   sheet->GetTimeZone(&newZone);
   if (sheet->GetUntimed()) newZone = "GMT";
-  // An event stored without a zone is in the desktop's, which the sheet shows by its name: unless
-  // the person chose another, the event keeps no zone of its own.
-  if (oldZone.IsEmpty() && newZone == CString(tzuGetSystemTimezone())) newZone = oldZone;
   const __int64 oldFirst = m_pRecord ? m_pRecord->GetStartTime() : m_timeStart;
-  const __int64 oldLength =
-      std::max<__int64>((m_pRecord ? m_pRecord->GetEndTime() : m_timeEnd) - oldFirst, 0);
+  const __int64 oldLast = m_pRecord ? m_pRecord->GetEndTime() : m_timeEnd;
+  const BOOL untimedKept = BOOL(sheet->GetUntimed() != 0) == IsUntimed();
+  // An event stored without a zone, or with GMT times from another program, is shown in the
+  // desktop's zone: unless the person changed its times it keeps its own times and zone.
+  const BOOL zoneShownForOwn = newZone == oldZone || ((oldZone.IsEmpty() || oldZone == "GMT") &&
+                                                      newZone == CString(tzuGetSystemTimezone()));
+  const BOOL timesKept = untimedKept && !IsUntimed() && zoneShownForOwn &&
+                         sheet->GetStartTime() == m_timeStart && sheet->GetEndTime() == m_timeEnd;
+  if (timesKept || (oldZone.IsEmpty() && newZone == CString(tzuGetSystemTimezone()))) newZone = oldZone;
   const CTimeTz first(oldFirst, oldZone);
   const CTimeTz s(sheet->GetStartTime(), newZone);
-  const __int64 length = std::max<__int64>(sheet->GetEndTime() - s.GetTime(), 0);
   const CTimeTz shown(m_timeStart, oldZone);
   // Every occurrence, the first one, the end date and the exceptions move by the calendar days the
   // shown occurrence moved: a series moved whole keeps its shape and its past.
@@ -49,22 +54,14 @@ int CDateEvent::ApplySheet(IEventPropertySheet* sheet, int scope) {
   if (dateChanged && scope != eScopeThisOccurrence && GetRepInfo() &&
       sheet->GetRepeatKind() == GetRepeatType() && !sheet->IsRepeatTypeModified())
     move.emplace(*m_pRecord, distance);
-  // Times the person left as they were shown (on the day shown or moved to another) keep the
-  // stored ones: on a day the clocks change the shown clock time or length is not the series' own.
-  const __int64 shownOnNewDay = CTimeTz(shown.GetYear(), shown.GetMonth(), shown.GetDay() + distance,
-                                        shown.GetHour(), shown.GetMinute(), 0, oldZone)
-                                    .GetTime();
-  const BOOL timesKept = newZone == oldZone && BOOL(sheet->GetUntimed() != 0) == IsUntimed() &&
-                         s.GetTime() == shownOnNewDay && length == m_timeEnd - m_timeStart;
   __int64 start = oldFirst;
-  __int64 end = oldFirst + oldLength;
-  if (!timesKept || dateChanged) {
-    const int hour = timesKept ? first.GetHour() : s.GetHour();
-    const int minute = timesKept ? first.GetMinute() : s.GetMinute();
-    const CString& zone = timesKept ? oldZone : newZone;
+  __int64 end = oldLast;
+  if (!timesKept) {
+    // The clock times shown, on the series' first day (moved as far as the occurrence was).
+    SeriesClockTimes clocks(sheet->GetStartTime(), sheet->GetEndTime(), newZone);
+    if (untimedKept) clocks.KeepSeriesClocks(m_timeStart, m_timeEnd, oldFirst, oldLast, oldZone);
     const long firstDay = move ? move->FirstDay() : first.DateToDays() + distance;
-    start = CTimeTz(1970, 1, int(firstDay) + 1, hour, minute, 0, zone).GetTime();
-    end = start + (timesKept ? oldLength : length);
+    std::tie(start, end) = clocks.On(firstDay);
   }
 
   BeginModify(-1);

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "agendo/data/AgendoGlobals.h"
+#include "outside/tabula/OccurrenceClock.h"
 #include "outside/tabula/Recurrence.h"
 #include "outside/tabula/Zone.h"
 #include "outside/tuvoui/DateFunctions.h"
 #include "outside/tuvoutility/CTimeTz.h"
 #include "outside/tuvoutility/Untimed.h"
 #include "outside/tuvoutility/ZoneTime.h"
+#include "platform/base/CivilDate.h"
 #include "sharekit/RecordFunctions.h"
 
 namespace {
@@ -100,7 +102,7 @@ class SeriesClock {
       m_localWall = local.table.get();
     }
     if (!inTables(m_start) || !inTables(m_end) || (m_local && !m_localWall)) m_wall = nullptr;
-    if (m_wall) m_startClock = clockOf(m_wall->toWall(m_start));
+    if (m_wall) m_clock = skarn::tabula::OccurrenceClock(*m_wall, m_start, m_end);
     if (record->IsTrue(eDateAlarm)) {
       int advance = 0;
       int unit = eAlarmMinutes;
@@ -116,8 +118,9 @@ class SeriesClock {
     __int64 end = m_end;
     if (m_wall && inTables(day)) {
       if (m_repeating) {
-        start = m_wall->fromWall(int64_t(m_wall->dayOf(day)) * 86400 + m_startClock);
-        end = start + length();
+        const auto span = m_clock.on(m_wall->dayOf(day));
+        start = span.start;
+        end = span.end;
       }
       if (m_local) {
         start = m_localWall->fromWall(skarn::tabula::Zone::floorDiv(start, 86400) * 86400);
@@ -127,12 +130,16 @@ class SeriesClock {
       if (m_repeating && m_zone) {
         if (!m_fields) {
           m_zone->toLocal(m_start, m_startFields);
+          m_zone->toLocal(std::max(m_start, m_end), m_endFields);
+          m_endDays = std::max(
+              0, daysBetween(m_startFields, m_endFields) - (clock(m_endFields) < clock(m_startFields)));
           m_fields = true;
         }
         std::tm date{};
         m_zone->toLocal(day, date);
-        start = compose(date, m_startFields);
-        end = start + length();
+        start = compose(date, m_startFields, 0);
+        end = compose(date, m_endFields, m_endDays);
+        if (end < start) end = compose(date, m_endFields, m_endDays + 1);
       }
       if (m_local) {
         start = localMidnightOf(start);
@@ -163,18 +170,21 @@ class SeriesClock {
     constexpr __int64 kLast = 2145916800;   // 2038-01-01
     return kFirst <= time && time < kLast;
   }
-  // Every occurrence lasts as long as the first, in elapsed seconds, whatever the clocks do in
-  // between: the length the event objects, the sheet and the record library give it too.
-  __int64 length() const { return std::max<__int64>(0, m_end - m_start); }
-  static int64_t clockOf(int64_t wall) {
-    return wall - int64_t(skarn::tabula::Zone::dayOfWall(wall)) * 86400;
+  static int clock(const std::tm& t) { return t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec; }
+  // Calendar days from the date of `from` to the date of `to`.
+  static int daysBetween(const std::tm& from, const std::tm& to) {
+    const auto day = [](const std::tm& t) {
+      return skarn::civil::daysFromCivil(t.tm_year + 1900, unsigned(t.tm_mon + 1), unsigned(t.tm_mday));
+    };
+    return int(day(to) - day(from));
   }
 
-  __int64 compose(const std::tm& date, const std::tm& clock) const {
+  // The clock time of `clock` on the date of `date`, `extraDays` on, in the record's zone.
+  __int64 compose(const std::tm& date, const std::tm& clock, int extraDays) const {
     std::tm fields = clock;
     fields.tm_year = date.tm_year;
     fields.tm_mon = date.tm_mon;
-    fields.tm_mday = date.tm_mday;
+    fields.tm_mday = date.tm_mday + extraDays;
     fields.tm_isdst = -1;
     return m_zone->toUtc(fields).value_or(-1);
   }
@@ -195,10 +205,12 @@ class SeriesClock {
   __int64 m_start;
   __int64 m_end;
   bool m_repeating;
-  int64_t m_startClock = 0;  // wall seconds after midnight
-  // The start's fields, broken down when first needed.
+  skarn::tabula::OccurrenceClock m_clock;  // the start's and end's clock times, by table
+  // The start's and end's fields, broken down when first needed (outside the tables).
   mutable bool m_fields = false;
   mutable std::tm m_startFields{};
+  mutable std::tm m_endFields{};
+  mutable int m_endDays = 0;
   bool m_alarm = false;
   __int64 m_alarmOffset = 0;
 };

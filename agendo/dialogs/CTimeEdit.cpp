@@ -46,6 +46,13 @@ CTimeEdit::CTimeEdit(int pivotHour)
 void CTimeEdit::SetTime(int hour, int minute, int redisplay) {
   m_nHour = hour;
   m_nMinute = minute;
+  // A time set as a whole replaces the one an A or P key was pressed for: its own half of the day
+  // holds, as the text then shows it.
+  m_bDesignatorKeyed = false;
+  if (hour >= 0 && hour < 24) {
+    m_bAM = hour < 12;
+    m_bPM = hour >= 12;
+  }
   if (redisplay) ShowTime();
 }
 

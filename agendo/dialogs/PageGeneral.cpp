@@ -12,6 +12,7 @@
 #include "agendo/dialogs/EventTimes.h"
 #include "agendo/module/AgendoResource.h"
 #include "agendo/module/DateTimeZones.h"
+#include "outside/tabula/OccurrenceClock.h"
 #include "outside/tabula/Zone.h"
 #include "outside/tuvoui/CTuvoUIDatePicker.h"
 #include "outside/tuvoutility/ZoneTime.h"
@@ -46,12 +47,6 @@ std::tm fieldsIn(__int64 time, const char* zone) {
   std::tm fields{};
   localtime_tz(time, zone, &fields);
   return fields;
-}
-
-// Whether the clocks change between the two instants.
-bool clocksChangeBetween(__int64 from, __int64 to, const char* zone) {
-  const auto clock = skarn::tabula::Zone::named(zone);
-  return clock->toWall(from) - from != clock->toWall(to) - to;
 }
 
 __int64 compose(int year, int month, int day, int hour, int minute, const char* zone) {
@@ -287,6 +282,7 @@ void PageGeneral::showTimesInEntries() {
     m_editEnd.m_bPM = end.tm_hour >= 12;
     m_editEnd.SetTime(end.tm_hour, end.tm_min, 1);
   }
+  m_endShown = {end.tm_hour, end.tm_min};
   m_bSuppress = wasSuppressed;
 }
 
@@ -353,10 +349,8 @@ void PageGeneral::OnSelectTime() {
     if (dlg.m_editEnd.m_nHour != -1) m_editEnd.SetTime(dlg.m_editEnd.m_nHour, dlg.m_editEnd.m_nMinute, 1);
     m_bSuppress = false;
   }
-  if (m_editStart.m_nHour >= 0 && m_editStart.m_nMinute >= 0)
-    m_start = agendo::ComposeOnDay(m_start, zone(), 0, m_editStart.m_nHour, m_editStart.m_nMinute);
-  if (m_editEnd.m_nHour >= 0 && m_editEnd.m_nMinute >= 0)
-    m_end = endAt(0, m_editEnd.m_nHour, m_editEnd.m_nMinute);
+  m_endShown = endClockShown();
+  composeOnPageDate(startClockShown(), m_endShown, 0);
   showMembers();
 }
 
@@ -387,61 +381,46 @@ void PageGeneral::OnStartTimeChanged() {
   }
   m_editStart.ParseText();
   if (m_editStart.m_nHour < 0 || m_editStart.m_nMinute < 0) return;
-  const __int64 oldStart = m_start;
   const std::tm old = fieldsIn(m_start, zone());
   const std::tm end = fieldsIn(m_end, zone());
   const int days = wholeDays();
-  m_start = agendo::ComposeOnDay(m_start, zone(), 0, m_editStart.m_nHour, m_editStart.m_nMinute);
-  if (m_bEndEdited) {
-    // The end typed stays at its clock time (after a skipped start, as far after it as typed).
-    if (m_editEnd.m_nHour >= 0 && m_editEnd.m_nHour < 24 && m_editEnd.m_nMinute >= 0)
-      m_end = endAt(days, m_editEnd.m_nHour, m_editEnd.m_nMinute);
+  const agendo::ClockTime start{m_editStart.m_nHour, m_editStart.m_nMinute};
+  // The end typed stays at its clock time; else it keeps the event's length on the clock.
+  const agendo::KeptEnd kept = m_bEndEdited
+                                   ? agendo::KeptEnd{}
+                                   : agendo::KeepDuration({old.tm_hour, old.tm_min}, start,
+                                                          {end.tm_hour, end.tm_min}, m_bMultiCategory);
+  if (!kept.moves) {
+    composeOnPageDate(start, endClockShown(), days);
     return;
   }
-  const __int64 length = m_end - oldStart;
-  if (startClockSkipped() || clocksChangeBetween(oldStart, m_end, zone()) ||
-      clocksChangeBetween(m_start, m_start + length, zone())) {
-    // The clocks change during the event, or skip the start typed: it keeps how long it lasts,
-    // which its clock times do not tell (an end that shows earlier than the start is not the next
-    // day's).
-    m_end = m_start + length;
-    showEndOfEvent();
-    return;
-  }
-  const agendo::KeptEnd kept =
-      agendo::KeepDuration({old.tm_hour, old.tm_min}, {m_editStart.m_nHour, m_editStart.m_nMinute},
-                           {end.tm_hour, end.tm_min}, m_bMultiCategory);
-  if (!kept.moves) return;
-  m_end = agendo::ComposeOnDay(m_start, zone(), days, kept.end.hour, kept.end.minute);
+  composeOnPageDate(start, {kept.end.hour % 24, kept.end.minute}, days);
   showEnd(kept.end.hour % 24, kept.end.minute);
 }
 
-bool PageGeneral::startClockSkipped() const {
+agendo::ClockTime PageGeneral::startClockShown() const {
   const int hour = m_editStart.m_nHour, minute = m_editStart.m_nMinute;
-  if (m_nUntimed || hour < 0 || hour > 23 || minute < 0 || minute > 59) return false;
-  return !agendo::ClockExistsOnDay(m_start, zone(), hour, minute);
+  if (!m_nUntimed && m_editStart.m_hWnd && hour >= 0 && hour < 24 && minute >= 0 && minute < 60)
+    return {hour, minute};
+  const std::tm start = fieldsIn(m_start, zone());
+  return {start.tm_hour, start.tm_min};
 }
 
-__int64 PageGeneral::endAt(int days, int hour, int minute) const {
-  if (!startClockSkipped()) return agendo::ComposeOnDay(m_start, zone(), days, hour, minute);
-  int length = hour * 60 + minute - (m_editStart.m_nHour * 60 + m_editStart.m_nMinute);
-  if (length < 0) length += 24 * 60;
-  return m_start + (__int64(days) * 24 * 60 + length) * 60;
-}
-
-agendo::ClockTime PageGeneral::shownEndClock() const {
-  if (startClockSkipped()) {
-    const __int64 wall = m_editStart.m_nHour * 60 + m_editStart.m_nMinute + (m_end - m_start) / 60;
-    return {int(wall / 60 % 24), int(wall % 60)};
-  }
+agendo::ClockTime PageGeneral::endClockShown() const {
+  const int hour = m_editEnd.m_nHour, minute = m_editEnd.m_nMinute;
+  if (!m_nUntimed && m_editEnd.m_hWnd && hour >= 0 && hour < 24 && minute >= 0 && minute < 60)
+    return {hour, minute};
   const std::tm end = fieldsIn(m_end, zone());
   return {end.tm_hour, end.tm_min};
 }
 
-void PageGeneral::showEndOfEvent() {
-  if (!m_editEnd.m_hWnd) return;
-  const agendo::ClockTime end = shownEndClock();
-  showEnd(end.hour, end.minute);
+void PageGeneral::composeOnPageDate(agendo::ClockTime start, agendo::ClockTime end, int days) {
+  const auto rules = skarn::tabula::Zone::named(zone());
+  const skarn::tabula::OccurrenceClock clock(*rules, int64_t(start.hour) * 3600 + start.minute * 60,
+                                             int64_t(end.hour) * 3600 + end.minute * 60, days);
+  const auto span = clock.on(agendo::DayNumber(m_year, m_month, m_day));
+  m_start = span.start;
+  m_end = span.end;
 }
 
 void PageGeneral::showEnd(int hour, int minute) {
@@ -449,6 +428,7 @@ void PageGeneral::showEnd(int hour, int minute) {
   m_editEnd.m_bAM = hour < 12;
   m_editEnd.m_bPM = hour >= 12;
   m_editEnd.SetTime(hour, minute, 1);
+  m_endShown = {hour, minute};
   m_bSuppress = false;
 }
 
@@ -474,11 +454,11 @@ void PageGeneral::OnEndTimeChanged() {
   }
   m_editEnd.ParseText();
   if (m_editEnd.m_nHour < 0 || m_editEnd.m_nMinute < 0) return;
-  const agendo::ClockTime shown = shownEndClock();
-  if (m_editEnd.m_nHour != shown.hour || m_editEnd.m_nMinute != shown.minute) m_bEndEdited = true;
+  if (m_editEnd.m_nHour != m_endShown.hour || m_editEnd.m_nMinute != m_endShown.minute) m_bEndEdited = true;
+  m_endShown = {m_editEnd.m_nHour, m_editEnd.m_nMinute};
   // The end is typed on the day as many whole days after the start's as before; one earlier than
   // the start reads as the next day's.
-  m_end = endAt(wholeDays(), m_editEnd.m_nHour, m_editEnd.m_nMinute);
+  composeOnPageDate(startClockShown(), m_endShown, wholeDays());
 }
 
 LRESULT PageGeneral::OnTimeSpin(WPARAM wParam, LPARAM lParam) {
@@ -529,18 +509,9 @@ void PageGeneral::SetDate(__int64 date) {
 }
 
 void PageGeneral::moveToPageDate() {
-  // The event keeps the start's clock time the field shows and lasts as long as before, whatever
-  // the clocks do on either day; the end field shows where that puts the end.
-  const std::tm start = fieldsIn(m_start, zone());
-  int hour = start.tm_hour, minute = start.tm_min;
-  if (!m_nUntimed && m_editStart.m_nHour >= 0 && m_editStart.m_nHour < 24 && m_editStart.m_nMinute >= 0) {
-    hour = m_editStart.m_nHour;
-    minute = m_editStart.m_nMinute;
-  }
-  const __int64 length = agendo::EndNotBeforeStart(m_start, m_end, zone()) - m_start;
-  m_start = compose(m_year, m_month, m_day, hour, minute, zone());
-  m_end = m_start + length;
-  showEndOfEvent();
+  // The event keeps the start's and the end's clock times the fields show, whatever the clocks do
+  // on either day.
+  composeOnPageDate(startClockShown(), endClockShown(), wholeDays());
   if (m_pCalendar) m_pCalendar->SetSelection(m_year, m_month, m_day, TRUE);
 }
 

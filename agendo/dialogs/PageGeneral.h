@@ -81,14 +81,12 @@ class PageGeneral : public CPropertyPage {
   int wholeDays() const;
   // Shows the end's clock time without reading it back as a typed end.
   void showEnd(int hour, int minute);
-  // A start typed at a clock time the clocks skip that day: the event starts after the gap and
-  // keeps the length typed, so its end is shown as the start's clock time plus that length.
-  bool startClockSkipped() const;
-  // The end at the clock time given, `days` whole days after the start's day (an end earlier on
-  // the clock than the start is the next day's); after a skipped start, as long after it as typed.
-  __int64 endAt(int days, int hour, int minute) const;
-  agendo::ClockTime shownEndClock() const;
-  void showEndOfEvent();
+  // The clock times the entries show (the stored times' where an entry shows none).
+  agendo::ClockTime startClockShown() const;
+  agendo::ClockTime endClockShown() const;
+  // Start and end from clock times on the page date, the end `days` whole days on (the next day's
+  // when earlier than the start), composed as every occurrence of an event is.
+  void composeOnPageDate(agendo::ClockTime start, agendo::ClockTime end, int days);
   void dateChanged();
   // Tells the sheet the event's day: local midnight of the page date, the day the event starts.
   void notifyDate();
@@ -106,6 +104,7 @@ class PageGeneral : public CPropertyPage {
   int m_year = 1970, m_month = 1, m_day = 1;  // the page date
   __int64 m_newEventDate = 0;
   bool m_bEndEdited = false;
+  agendo::ClockTime m_endShown;  // the end's clock time as the page last showed it
   bool m_bSuppress = false;
   bool m_bInitialised = false;
   bool m_bShowing = false;  // the members are being written to the controls

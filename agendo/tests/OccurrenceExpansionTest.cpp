@@ -369,17 +369,42 @@ std::vector<std::tuple<DWORD, DWORD, DWORD>> composedThroughFields(CDateRecord* 
                                                                    __int64 to) {
   CString zone = "GMT";  // an untimed event's days are GMT dates
   if (!record->IsTrue(eDateUntimed)) record->GetTimeZone(zone);
-  std::tm startClock{};
+  std::tm startClock{}, endClock{};
   localtime_tz(record->GetStartTime(), zone, &startClock);
-  auto compose = [&](const std::tm& date, const std::tm& clock) {
+  localtime_tz(std::max(record->GetStartTime(), record->GetEndTime()), zone, &endClock);
+  // isdst -1: a time shown twice the first time; 0: the time in standard time, taken only where it
+  // reads back as the clock time asked for.
+  auto compose = [&](const std::tm& date, const std::tm& clock, int days = 0, int isdst = -1) -> __int64 {
     std::tm fields = clock;
     fields.tm_year = date.tm_year;
     fields.tm_mon = date.tm_mon;
-    fields.tm_mday = date.tm_mday;
-    fields.tm_isdst = -1;
-    return mktime_tz(&fields, zone);
+    fields.tm_mday = date.tm_mday + days;
+    fields.tm_isdst = isdst;
+    const __int64 t = mktime_tz(&fields, zone);
+    std::tm back{};
+    localtime_tz(t, zone, &back);
+    return isdst < 0 || (back.tm_hour == clock.tm_hour && back.tm_min == clock.tm_min) ? t : -1;
   };
-  const __int64 length = record->GetEndTime() - record->GetStartTime();
+  const int startSeconds = startClock.tm_hour * 3600 + startClock.tm_min * 60 + startClock.tm_sec;
+  const int endSeconds = endClock.tm_hour * 3600 + endClock.tm_min * 60 + endClock.tm_sec;
+  const auto dayNumber = [](const std::tm& t) {
+    return (mktime_tz(const_cast<std::tm*>(&t), "GMT") + 43200) / 86400;
+  };
+  std::tm startDate = startClock, endDate = endClock;
+  startDate.tm_hour = endDate.tm_hour = 12;
+  startDate.tm_min = endDate.tm_min = startDate.tm_sec = endDate.tm_sec = 0;
+  startDate.tm_isdst = endDate.tm_isdst = 0;
+  const int extra =
+      std::max<int>(0, int(dayNumber(endDate) - dayNumber(startDate)) - (endSeconds < startSeconds));
+  const __int64 clockLength =
+      __int64(extra) * 86400 + endSeconds - startSeconds + (endSeconds < startSeconds ? 86400 : 0);
+  // The end on the start's date (or as many days on as the first occurrence's), at the next day's
+  // when earlier than the start; after a skipped start, as long as the clock times say.
+  auto endAfter = [&](const std::tm& date, __int64 start) {
+    const __int64 end = compose(date, endClock, extra);
+    if (end >= start) return end;
+    return endSeconds >= startSeconds ? start + clockLength : compose(date, endClock, extra + 1);
+  };
   auto localMidnight = [](__int64 gmtMidnight) {
     std::tm date{};
     localtime_tz(gmtMidnight, "GMT", &date);
@@ -408,9 +433,14 @@ std::vector<std::tuple<DWORD, DWORD, DWORD>> composedThroughFields(CDateRecord* 
        rc = record->CalcNextOccurrance(day + 25 * 3600, day)) {
     std::tm date{};
     localtime_tz(day, zone, &date);
-    // Every occurrence starts at the series' clock time and lasts as long as its first one.
-    const __int64 start = compose(date, startClock);
-    const __int64 end = start + length;
+    // Every occurrence at the series' start and end clock times.
+    __int64 start = compose(date, startClock);
+    __int64 end = endAfter(date, start);
+    const __int64 later = compose(date, startClock, 0, 0);
+    if (end - start > clockLength && later > start && endAfter(date, later) - later <= clockLength) {
+      start = later;
+      end = endAfter(date, later);
+    }
     if (end > to + 86400) break;
     if (!record->IsException(day)) add(start, end);
   }

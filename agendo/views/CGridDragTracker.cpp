@@ -1,6 +1,7 @@
 #include "agendo/views/CGridDragTracker.h"
 
 #include "agendo/data/CDateEvent.h"
+#include "agendo/data/SeriesClockTimes.h"
 #include "agendo/views/CDayColumn.h"
 #include "agendo/views/CEventGrid.h"
 #include "agendo/views/CMonthWnd.h"
@@ -105,8 +106,10 @@ void CGridDragTracker::copyToColumn(CDateEvent* event, const RECT& dropped) {
   } else {
     int hour = 0, minute = 0;
     column->TimeFromY(dropped.top, &hour, &minute);
-    start = CTimeTz(d.year, d.month, d.day, hour, minute, 0);
-    end = CTimeTz(start.GetTime() + (event->m_timeEnd - event->m_timeStart));
+    const auto [from, to] = SeriesClockTimes::MovedTo(event->m_timeStart, event->m_timeEnd, "", d.year,
+                                                      d.month, d.day, hour, minute);
+    start = CTimeTz(from);
+    end = CTimeTz(to);
   }
   copy->SetTimeRange(start, end, untimed);
   copy->m_nLastOffset = m_host.GetYOrigin();
@@ -129,14 +132,16 @@ void CGridDragTracker::dropOnPickerDay(CDateEvent* event, UINT flags) {
   if (flags & MK_CONTROL) {
     CDateEvent* copy = nullptr;
     if (event->Duplicate(&copy) && copy) {
-      const __int64 length = event->m_timeEnd - event->m_timeStart;
       CTimeTz start, end;
       if (event->IsUntimed()) {
         start = end = CTimeTz(day.GetYear(), day.GetMonth(), day.GetDay(), 0, 0, 0, "GMT");
       } else {
         const CTimeTz from(event->m_timeStart);
-        start = CTimeTz(day.GetYear(), day.GetMonth(), day.GetDay(), from.GetHour(), from.GetMinute(), 0);
-        end = CTimeTz(start.GetTime() + length);
+        const auto [first, last] =
+            SeriesClockTimes::MovedTo(event->m_timeStart, event->m_timeEnd, "", day.GetYear(), day.GetMonth(),
+                                      day.GetDay(), from.GetHour(), from.GetMinute());
+        start = CTimeTz(first);
+        end = CTimeTz(last);
       }
       copy->SetTimeRange(start, end, event->IsUntimed());
       delete copy;

@@ -164,12 +164,9 @@ int CDateView::FindNext(BOOL matchCase, BOOL wholeWord, BOOL fromStart) {
       __int64 start = shownStart(record);
       __int64 end = record.GetEndTime();
       if (__int64 day = 0; record.IsRepeatingEvt() && NextOccurrenceFromFindStart(&record, &day)) {
-        const CTimeTz first(record.GetStartTime());
-        const CTimeTz date(day);
-        start = record.IsUntimed() ? day
-                                   : CTimeTz(date.GetYear(), date.GetMonth(), date.GetDay(), first.GetHour(),
-                                             first.GetMinute(), 0)
-                                         .GetTime();
+        OccurrenceTimes times{};
+        GetOccurrenceTimes(&record, day, &times);
+        start = record.IsUntimed() ? day : __int64(times.start);
       }
       if (record.IsUntimed())
         m_pFindDlg->SetEventText(-1, CTimeTz(start).GetDateOnly().GetTime());

@@ -3,6 +3,7 @@
 #include "agendo/data/AgendoGlobals.h"
 #include "agendo/data/CDateEvent.h"
 #include "agendo/data/DateViewServices.h"
+#include "agendo/data/SeriesClockTimes.h"
 #include "agendo/views/CDayColumn.h"
 #include "outside/tuvoutility/CTimeTz.h"
 
@@ -89,8 +90,14 @@ int ApplyTrackedRect(CDateEvent* event, RECT rect, __int64 date, ITrackTarget* t
   if (toUntimed) start = {}, end = {};
   CTimeTz newStart = compose(day, start, zone);
   CTimeTz newEnd = compose(day, end, zone);
-  if (!toUntimed && !becomesTimed && !resized && !becomesUntimed)
-    newEnd = CTimeTz(newStart.GetTime() + (event->m_timeEnd - event->m_timeStart), zone);
+  if (!toUntimed && !becomesTimed && !resized && !becomesUntimed) {
+    // Moved: the end's clock time moves as far as the start's.
+    const auto [from, to] =
+        SeriesClockTimes::MovedTo(event->m_timeStart, event->m_timeEnd, zone ? zone : "", day.GetYear(),
+                                  day.GetMonth(), day.GetDay(), start.hour, start.minute);
+    newStart = CTimeTz(from, zone);
+    newEnd = CTimeTz(to, zone);
+  }
 
   const BOOL repeats = event->GetRepInfo() != nullptr;
   const int scope = event->QueryRepeatScope(repeats ? event->GetRepeatType() : 0, kScopeQuestion, 0);

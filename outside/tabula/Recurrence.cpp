@@ -53,7 +53,7 @@ Recurrence::Recurrence(const RepeatRule& rule, int64_t start, int64_t end, std::
   m_startDay = Zone::dayOfWall(wallStart);
   m_startClock = wallStart - int64_t(m_startDay) * 86400;
   m_wallLength = std::max<int64_t>(0, m_zone->toWall(end) - wallStart);
-  m_length = std::max<int64_t>(0, end - start);
+  m_clock = OccurrenceClock(*m_zone, start, end);
   civil(m_startDay, m_startYear, m_startMonth, m_startDate);
   m_startWeekday = weekday(m_startDay);
   m_lastDay = kLastDay;

@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "outside/tabula/OccurrenceClock.h"
 #include "outside/tabula/RepeatRule.h"
 #include "outside/tabula/Zone.h"
 #include "platform/base/CivilDate.h"
@@ -61,11 +62,10 @@ class Recurrence {
   }
   bool isException(int day) const;
 
-  // The instants an occurrence on that day starts and ends: it starts at the event's clock time
-  // and lasts as long as the event's first occurrence, in elapsed seconds, on the days the clocks
-  // change as on any other.
-  int64_t startOn(int day) const { return m_zone->fromWall(int64_t(day) * 86400 + m_startClock); }
-  int64_t endOn(int day) const { return startOn(day) + m_length; }
+  // The instants an occurrence on that day starts and ends, composed from the event's start and
+  // end clock times in its zone (see OccurrenceClock).
+  int64_t startOn(int day) const { return m_clock.on(day).start; }
+  int64_t endOn(int day) const { return m_clock.on(day).end; }
   // Wall seconds after midnight the event starts at, and from its start to its end.
   int64_t startClock() const { return m_startClock; }
   int64_t wallLength() const { return m_wallLength; }
@@ -101,7 +101,7 @@ class Recurrence {
   int m_startYear = 1970, m_startMonth = 1, m_startDate = 1, m_startWeekday = 4;
   int64_t m_startClock = 0;          // wall seconds after midnight of the start
   int64_t m_wallLength = 0;          // wall seconds from start to end
-  int64_t m_length = 0;              // elapsed seconds from start to end
+  OccurrenceClock m_clock;           // the start's and end's clock times
   std::vector<int> m_exceptionDays;  // sorted
   int m_dailyInterval = 0;           // the interval of a daily rule, 0 for the other kinds
   // Weekly rules repeat every interval weeks: for each day of that cycle (from the first day of

@@ -137,4 +137,12 @@ int64_t Zone::fromWallSlow(int64_t wall) const {
   return wall - m_offsets[j];
 }
 
+int64_t Zone::fromWallLater(int64_t wall) const {
+  const int64_t first = fromWall(wall);
+  const size_t i = intervalAt(first) + 1;
+  if (i >= m_starts.size()) return first;
+  const int64_t later = wall - m_offsets[i];
+  return later > first && later >= m_starts[i] && toWall(later) == wall ? later : first;
+}
+
 }  // namespace skarn::tabula

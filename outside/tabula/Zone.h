@@ -40,6 +40,8 @@ class Zone {
     if (i.plainFrom <= wall && wall < i.plainTo) return wall - i.offset;
     return fromWallSlow(wall);
   }
+  // The later instant of a wall time the clocks show twice; fromWall(wall) for any other.
+  int64_t fromWallLater(int64_t wall) const;
 
   static int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
   static int dayOfWall(int64_t wall) { return int(wall >= 0 ? wall / 86400 : floorDiv(wall, 86400)); }

@@ -272,6 +272,11 @@ void step(HWND hwnd, PickerState& st, int delta) {
   }
   setDate(t, year, month, day);
   changeTo(hwnd, t);
+  // The field stays chosen: what is typed next is a new run over it, from the date stepped to.
+  if (PickerState* now = g_states.get(hwnd)) {
+    now->inRun = now->selected != firstField(tokens(picture(hwnd, *now)));
+    now->runBefore = now->value;
+  }
 }
 
 constexpr int kFirstControlYear = 1752;

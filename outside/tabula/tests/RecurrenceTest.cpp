@@ -187,17 +187,30 @@ TEST(Recurrence, ClockTimesStayAcrossDaylightSavingChanges) {
             gmtMidnight(2026_y / November / 1) + 5 * 3600 + 1800);
 }
 
-// On the days the clocks change an occurrence starts at the series' clock time (after the skipped
-// hour, or the first time of the repeated one) and lasts as long as the first occurrence.
-TEST(Recurrence, EveryOccurrenceLastsAsLongAsTheFirst) {
+// On the days the clocks change an occurrence is composed from the series' start and end clock
+// times: a skipped time is read after the gap, a time shown twice the first time, except a start
+// whose first reading would make the occurrence longer than its clock times say. A night shift is
+// 7 hours on the short night and 9 on the long one (times by hand, GMT).
+TEST(Recurrence, EveryOccurrenceFollowsTheClockTimesOfItsStartAndEnd) {
   const auto ny = Zone::named("America/New_York");
-  for (int clock : {90, 150}) {  // 01:30 and 02:30 for 30 minutes, from 1 March 2027 (EST)
-    SCOPED_TRACE(clock);
-    const int64_t start = gmtMidnight(2027_y / March / 1) + 5 * 3600 + clock * 60;
-    Recurrence r(RepeatRule::make(RepeatKind::Daily, 1), start, start + 1800, ny);
-    for (year_month_day day : {2027_y / March / 14, 2027_y / November / 7}) {
-      EXPECT_EQ(r.endOn(dayOf(day)) - r.startOn(dayOf(day)), 1800);
-      EXPECT_EQ(r.startOn(dayOf(day)), ny->fromWall(gmtMidnight(day) + clock * 60));
-    }
+  const int64_t march14 = gmtMidnight(2027_y / March / 14), nov7 = gmtMidnight(2027_y / November / 7);
+  const struct {
+    int clock, length;  // minutes
+    int64_t day, start, end;
+  } cases[] = {
+      {90, 30, march14, march14 + 6 * 3600 + 1800, march14 + 7 * 3600},             // 1:30 EST - 3:00 EDT
+      {150, 30, march14, march14 + 7 * 3600 + 1800, march14 + 8 * 3600},            // 3:30 EDT, half an hour
+      {90, 30, nov7, nov7 + 6 * 3600 + 1800, nov7 + 7 * 3600},                      // the second 1:30 (EST)
+      {150, 30, nov7, nov7 + 7 * 3600 + 1800, nov7 + 8 * 3600},                     // 2:30 EST
+      {22 * 60, 8 * 60, march14 - 86400, march14 + 3 * 3600, march14 + 10 * 3600},  // 7 hours
+      {22 * 60, 8 * 60, nov7 - 86400, nov7 + 2 * 3600, nov7 + 11 * 3600},           // 9 hours
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.clock) + " on " + std::to_string(c.day / 86400));
+    const int64_t start = gmtMidnight(2027_y / March / 1) + 5 * 3600 + c.clock * 60;
+    Recurrence r(RepeatRule::make(RepeatKind::Daily, 1), start, start + c.length * 60, ny);
+    const int day = int(c.day / 86400);
+    EXPECT_EQ(r.startOn(day), c.start);
+    EXPECT_EQ(r.endOn(day), c.end);
   }
 }

@@ -1,0 +1,856 @@
+// The clock times a person gives an event through the event sheet in the running desktop, kept on
+// every night: a new event, one occurrence, all of a series or the future ones, the date set by
+// typing, picking, stepping, typing over a stepped part or Today, the times typed with or without
+// a/p, stepped or chosen in Select Time, in either order, in New York, Berlin and Sydney on the
+// nights the clocks go forward and back and on an ordinary night. The record's occurrences are read
+// back from the file and compared with the C library's mktime in the zone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "deskapp/CDesktopApplication.h"
+#include "deskapp/tests/DeskAppTestSupport.h"
+#include "deskapp/tests/RunningDesktop.h"
+#include "outside/tabula/Recurrence.h"
+#include "outside/tabula50/CDateTable.h"
+#include "outside/tabula50/CDbIterator.h"
+#include "outside/tabula50/CRepInfo.h"
+#include "outside/tabula50/TabulaGlue.h"
+#include "outside/tuvoutility/CTimeTz.h"
+#include "platform/base/CivilDate.h"
+#include "platform/base/Clock.h"
+#include "platform/base/tests/ScopedEnv.h"
+#include "platform/ui/CommonControls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Headless.h"
+#include "platform/ui/TextRecorder.h"
+#include "sharekit/HostMessages.h"
+#include "sharekit/RecordFunctions.h"
+#include "testing/MessagePump.h"
+#include "testing/TestHome.h"
+
+namespace clock_time_sheet_desktop_test {
+
+namespace fs = std::filesystem;
+using deskapp_test::ClickCentre;
+using deskapp_test::ClickSheetTab;
+using deskapp_test::Day;
+using deskapp_test::DayText;
+using deskapp_test::WindowTextOf;
+using skarn::DialogScript;
+using skarn::Headless;
+using skarn::testing::PumpMessages;
+
+constexpr UINT kNewItem = 32923;       // the host's New Item command (Ctrl+N)
+constexpr UINT kRevert = 32902;        // File > Revert
+constexpr UINT kSelectView = 0x1D82;   // the Date Book view: show the pane of a view key
+constexpr UINT kPaneSetDate = 0x1D69;  // a pane: show a day (wParam year, lParam day | month << 16)
+constexpr UINT kDateAt = 0x1D72;       // the calendar: local midnight of the day under a screen point
+constexpr int kDescription = 6017, kTimed = 1102, kStart = 1129, kEnd = 1130, kDate = 1126;
+constexpr int kToday = 3, kSelectTime = 6018, kCalendar = 6647, kKindPicker = 1000, kWeekdayPicker = 1001;
+constexpr int kHours = 5115, kMinutes = 5116;  // Select Time's lists
+constexpr int kRepeatCurrent = 5112, kRepeatFuture = 5179, kRepeatAll = 5101;
+
+const char* const kYork = "America/New_York";
+const char* const kBerlin = "Europe/Berlin";
+const char* const kSydney = "Australia/Sydney";
+
+HWND FindById(HWND parent, int id) {
+  return deskapp_test::VisibleChild(parent, id);
+}
+
+// ---- the oracle: the C library in the zone ----
+
+// The instant of a clock time (minutes after midnight) on a day in the zone, as mktime gives it.
+__int64 Mktime(const char* zone, int64_t day, int minutes) {
+  __int64 result = 0;
+  {
+    skarn::testing::ScopedEnv tz("TZ", zone);
+    ::tzset();
+    int y = 0, m = 0, d = 0;
+    skarn::civil::civilFromDays(day, y, m, d);
+    std::tm t{};
+    t.tm_year = y - 1900;
+    t.tm_mon = m - 1;
+    t.tm_mday = d;
+    t.tm_hour = minutes / 60;
+    t.tm_min = minutes % 60;
+    t.tm_isdst = -1;
+    result = ::mktime(&t);
+  }
+  ::tzset();
+  return result;
+}
+
+// One occurrence as the test compares it: its day and its start and end as instants.
+struct Span {
+  int64_t day;
+  __int64 start, end;
+  bool operator<(const Span& o) const { return std::tie(day, start, end) < std::tie(o.day, o.start, o.end); }
+  bool operator==(const Span& o) const { return day == o.day && start == o.start && end == o.end; }
+};
+
+std::string Text(const Span& s, const char* zone) {
+  const CTimeTz a(s.start, zone), b(s.end, zone);
+  char text[80];
+  std::snprintf(text, sizeof text, "%s %02d:%02d-%s %02d:%02d", DayText(s.day).c_str(), a.GetHour(),
+                a.GetMinute(), DayText(b.DateToDays()).c_str(), b.GetHour(), b.GetMinute());
+  return text;
+}
+
+std::string Text(const std::multiset<Span>& spans, const char* zone) {
+  std::string text;
+  for (const Span& s : spans) text += "\n  " + Text(s, zone);
+  return text;
+}
+
+// The occurrence on `day` at the clock times from `start` to `end` (minutes), by mktime: the end on
+// the next day when earlier on the clock.
+Span Expected(const char* zone, int64_t day, int start, int end) {
+  return {day, Mktime(zone, day, start), Mktime(zone, end < start ? day + 1 : day, end)};
+}
+
+// Minutes after midnight of a time as the sheet's field shows it ("10:00 PM"); -1 when none.
+int ClockOf(const std::string& text) {
+  int hour = 0, minute = 0;
+  char half[4] = {};
+  if (std::sscanf(text.c_str(), "%d:%d %3s", &hour, &minute, half) < 2) return -1;
+  if (half[0] == 'A' || half[0] == 'P') hour = hour % 12 + (half[0] == 'P' ? 12 : 0);
+  return hour * 60 + minute;
+}
+
+// The occurrences of the records with the description whose day (in their zone) lies in
+// [from, to], read through the record library's occurrence times.
+std::multiset<Span> StoredOccurrences(const fs::path& file, const std::string& description, int64_t from,
+                                      int64_t to) {
+  CDateTable table;
+  std::multiset<Span> out;
+  if (OpenTable(&table, file.c_str()) != 0) return {{-1, 0, 0}};
+  CDateRecord record(&table, 1);
+  CDbIterator walk(&table);
+  for (int rc = walk.FindFirst(&record, 1); rc == 0; rc = walk.FindNext(&record, 1)) {
+    if (!IsRecordValid(&record)) continue;
+    CString text, zone;
+    record.GetSummary(text);
+    if (description != text.GetString()) continue;
+    record.GetTimeZone(zone);
+    const skarn::tabula::Recurrence* series = record.recurrence();
+    if (!series) {
+      const int64_t day = CTimeTz(record.GetStartTime(), zone).DateToDays();
+      if (day >= from && day <= to) out.insert({day, record.GetStartTime(), record.GetEndTime()});
+      continue;
+    }
+    for (int64_t day = from; day <= to; ++day) {
+      __int64 next = 0;
+      if (record.CalcNextOccurrance(series->dayValue(int(day)), next) != 0 || series->dayOf(next) != day)
+        continue;
+      if (record.IsException(next)) continue;
+      out.insert({day, record.occurrenceStart(*series, int(day)), record.occurrenceEnd(*series, int(day))});
+    }
+  }
+  return out;
+}
+
+// ---- the table ----
+
+enum class Scope { newEvent, one, all, future };
+enum class DateWay { typed, picked, stepped, typedOverStepped, today };
+enum class TimeWay { typedWithHalf, typedWithoutHalf, stepped, selectTime };
+
+const char* Name(Scope s) {
+  static const char* const names[] = {"new event", "one occurrence", "All", "Future"};
+  return names[int(s)];
+}
+const char* Name(DateWay w) {
+  static const char* const names[] = {"date typed", "date picked", "date stepped",
+                                      "date typed over a stepped part", "Today"};
+  return names[int(w)];
+}
+const char* Name(TimeWay w) {
+  static const char* const names[] = {"times typed with a/p", "times typed without a/p", "start stepped",
+                                      "Select Time"};
+  return names[int(w)];
+}
+
+// A night the table runs on: the series runs daily from 21:00 to 05:00 from five days before it; the
+// occurrence of the day before is opened and moved to the night.
+struct Night {
+  const char* zone;
+  int64_t day;
+  const char* name;
+};
+
+const Night kNights[] = {
+    {kYork, Day(2027, 3, 13), "New York, clocks forward"},
+    {kYork, Day(2027, 11, 6), "New York, clocks back"},
+    {kYork, Day(2027, 1, 16), "New York, ordinary"},
+    {kBerlin, Day(2027, 3, 27), "Berlin, clocks forward"},
+    {kBerlin, Day(2027, 10, 30), "Berlin, clocks back"},
+    {kBerlin, Day(2027, 1, 16), "Berlin, ordinary"},
+    {kSydney, Day(2027, 10, 2), "Sydney, clocks forward"},
+    {kSydney, Day(2027, 4, 3), "Sydney, clocks back"},
+    {kSydney, Day(2027, 1, 16), "Sydney, ordinary"},
+};
+
+constexpr int kSeriesStart = 21 * 60, kSeriesEnd = 5 * 60;
+
+struct Case {
+  Night night;
+  Scope scope;
+  DateWay dateWay;
+  TimeWay timeWay;
+  bool timesFirst;
+  // Typed times (the typed ways); the other ways show what they set.
+  std::string start = "10p", end = "6a";
+  std::set<int64_t> leftOut;  // days the series leaves out, none of them the day before the night
+};
+
+std::string Name(const Case& c) {
+  return std::string(c.night.name) + ", " + Name(c.scope) + ", " + (c.timesFirst ? "" : "date first: ") +
+         Name(c.timeWay) + " (" + c.start + "-" + c.end + ") and " + Name(c.dateWay);
+}
+
+// What the sheet showed before OK.
+struct Shown {
+  int64_t day = -1;
+  std::string start, end;
+};
+
+// The occurrences the edit leaves on the days from the day before the night to three after it.
+std::multiset<Span> ExpectedAfter(const Case& c, const Shown& shown) {
+  const char* zone = c.night.zone;
+  const int64_t n = c.night.day;
+  const int start = ClockOf(shown.start), end = ClockOf(shown.end);
+  std::multiset<Span> out;
+  auto series = [&](int64_t from, int s, int e, int moved) {
+    for (int64_t day = from; day <= n + 3; ++day)
+      if (!c.leftOut.count(day - moved)) out.insert(Expected(zone, day, s, e));
+  };
+  switch (c.scope) {
+    case Scope::newEvent:
+      for (int64_t day = n; day <= n + 3; ++day) out.insert(Expected(zone, day, start, end));
+      break;
+    case Scope::one:
+      out.insert(Expected(zone, n, start, end));
+      series(n, kSeriesStart, kSeriesEnd, 0);
+      break;
+    case Scope::all:  // the series moved a day whole, its left-out days with it
+      series(n - 1, start, end, 1);
+      break;
+    case Scope::future:
+      series(n, start, end, 1);
+      break;
+  }
+  return out;
+}
+
+class ClockTimeSheetDesktopTest : public ::testing::Test, protected deskapp_test::RunningDesktop {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    m_asMainWindow = true;
+    StartDesktop({"Ann"}, {{"UiModule1", "Agendo.dll", DESKTOP_CREATOR_DATE, "Agendo", "date.dat"}});
+    PumpMessages();
+    m_frame->MoveWindow(0, 0, 1024, 768);
+    PumpMessages();
+  }
+  void TearDown() override {
+    DialogScript::clear();
+    skarn::Clock::useRealTime();
+    if (AfxGetApp()->m_pMainWnd == m_frame) AfxGetApp()->m_pMainWnd = nullptr;
+    if (::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
+    PumpMessages();
+    CoUninitialize();
+  }
+
+  fs::path File() const {
+    return skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "Agendo" / "date.dat";
+  }
+
+  // The desktop in the zone, its clock at noon GMT of `day`.
+  void InZone(const char* zone, int64_t day) {
+    skarn::Clock::setVirtual((day * 86400 + 12 * 3600) * 1000);
+    m_tz.emplace("SKARN_TZ", zone);
+    ::SendMessage(m_frame->GetActiveView()->m_hWnd, WM_TIMECHANGE, 0, 0);
+    PumpMessages();
+  }
+
+  HWND DayGrid() {
+    ::SendMessage(m_frame->GetActiveView()->m_hWnd, kSelectView, 100, 0);
+    PumpMessages();
+    return deskapp_test::VisibleChildOfClass(m_frame->GetActiveView()->m_hWnd, "DayWnd");
+  }
+
+  void ShowDay(int64_t day) {
+    HWND grid = DayGrid();
+    ASSERT_NE(grid, nullptr);
+    int y = 0, m = 0, d = 0;
+    skarn::civil::civilFromDays(day, y, m, d);
+    ::SendMessage(::GetParent(grid), kPaneSetDate, static_cast<WPARAM>(y), MAKELPARAM(d, m));
+    PumpMessages();
+  }
+
+  // The book holding one series, as another program leaves it, read by the desktop.
+  void WriteSeries(const std::string& description, const char* zone, int64_t first, int start, int end,
+                   const CRepInfo& rule, const std::set<int64_t>& leftOut) {
+    {
+      CDateTable table;
+      CDateRecord record(&table);
+      const __int64 from = Mktime(zone, first, start);
+      record.SetField(eDateStart, from);
+      record.SetField(eDateEnd, Mktime(zone, end < start ? first + 1 : first, end));
+      record.SetTimeZone(zone);
+      record.SetSummary(description.c_str());
+      record.SetRepInfo(rule);
+      for (int64_t day : leftOut) record.AddException(Mktime(zone, day, 12 * 60));
+      ASSERT_EQ(table.AppendRecord(record), 0);
+      ASSERT_EQ(SaveTable(&table, File().c_str()), 0);
+    }
+    DialogScript::expect({"Revert to the last saved Date Book?", {}, IDOK});
+    m_frame->SendMessage(WM_COMMAND, kRevert, 0);
+    PumpMessages();
+    ASSERT_EQ(DialogScript::pending(), 0u) << "File > Revert asked";
+  }
+
+  // The day pane on `day` with the occurrence that begins on it selected from the keyboard.
+  void SelectOccurrenceOf(int64_t day) {
+    ASSERT_NO_FATAL_FAILURE(ShowDay(day));
+    ::SetFocus(DayGrid());
+    Headless::pressKey(VK_UP);
+    PumpMessages();
+  }
+
+  // New Event, or Edit Event on the selected occurrence, the steps run one after the other in the
+  // sheet, OK, and the repeat question answered. Anything else that comes up fails the case.
+  void RunSheet(bool edit, std::vector<std::function<void(HWND)>> steps, int answer) {
+    steps.push_back({});
+    const char* title = edit ? "Edit Event" : "New Event";
+    for (size_t i = 0; i < steps.size(); ++i)
+      DialogScript::expect({title, steps[i], i + 1 == steps.size() ? IDOK : 0});
+    std::vector<std::string> unexpected;
+    if (answer)
+      DialogScript::expect({"",
+                            [&, answer](HWND box) {
+                              if (WindowTextOf(box) == "Repeating Event") {
+                                ClickCentre(::GetDlgItem(box, answer));
+                              } else {
+                                unexpected.push_back(WindowTextOf(box));
+                                ::PostMessage(box, WM_COMMAND, IDCANCEL, 0);
+                              }
+                            },
+                            0});
+    DialogScript::expect({"", [&](HWND box) { unexpected.push_back(WindowTextOf(box)); }, IDCANCEL});
+    if (edit)
+      Headless::pressKey(VK_RETURN);
+    else
+      ::SendMessage(m_hwnd, WM_COMMAND, kNewItem, 0);
+    PumpMessages();
+    EXPECT_EQ(DialogScript::pending(), 1u) << "the sheet and the question were met";
+    EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
+    DialogScript::clear();
+  }
+
+  void Run(const Case& c);
+
+  std::optional<skarn::testing::ScopedEnv> m_tz;
+};
+
+// ---- the ways of setting a value ----
+
+void TypeInto(HWND sheet, int field, const std::string& text) {
+  // Tab from the Time choice into the start, then on into the end; each takes what is typed.
+  ::SetFocus(FindById(sheet, kTimed));
+  Headless::pressKey(VK_TAB);
+  if (field == kEnd) Headless::pressKey(VK_TAB);
+  Headless::typeText(text);
+}
+
+void ChooseInList(HWND dialog, int list, int index) {
+  HWND box = ::GetDlgItem(dialog, list);
+  ::SendMessage(box, LB_SETCURSEL, index, 0);
+  ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(list, LBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
+}
+
+// The steps that set the times: typed, the start stepped, or 9:30-11:00 chosen in Select Time.
+std::vector<std::function<void(HWND)>> TimeSteps(const Case& c) {
+  switch (c.timeWay) {
+    case TimeWay::typedWithHalf:
+    case TimeWay::typedWithoutHalf:
+      return {[&c](HWND sheet) { TypeInto(sheet, kStart, c.start); },
+              [&c](HWND sheet) { TypeInto(sheet, kEnd, c.end); }};
+    case TimeWay::stepped:
+      // The start's hour stepped on twice (the end keeps the length); then the end typed.
+      return {[](HWND sheet) {
+                ::SetFocus(FindById(sheet, kTimed));
+                Headless::pressKey(VK_TAB);
+                Headless::pressKey(VK_HOME);
+                Headless::pressKey(VK_UP);
+                Headless::pressKey(VK_UP);
+              },
+              [&c](HWND sheet) { TypeInto(sheet, kEnd, c.end); }};
+    case TimeWay::selectTime:
+      // A time typed with its half of the day first, then Select Time.
+      return {[](HWND sheet) { TypeInto(sheet, kStart, "10p"); },
+              [](HWND sheet) {
+                DialogScript::expect({"Select Time",
+                                      [](HWND dialog) {
+                                        ChooseInList(dialog, kHours, 9);
+                                        ChooseInList(dialog, kMinutes, 6);
+                                        ClickCentre(::GetDlgItem(dialog, 6666));  // the end
+                                        ChooseInList(dialog, kHours, 11);
+                                        ChooseInList(dialog, kMinutes, 0);
+                                      },
+                                      IDOK});
+                ClickCentre(FindById(sheet, kSelectTime));
+              }};
+  }
+  return {};
+}
+
+std::string DateText(int64_t day) {
+  int y = 0, m = 0, d = 0;
+  skarn::civil::civilFromDays(day, y, m, d);
+  return std::to_string(m) + "/" + std::to_string(d) + "/" + std::to_string(y);
+}
+
+void PickInCalendar(HWND sheet, int64_t day) {
+  HWND calendar = FindById(sheet, kCalendar);
+  ASSERT_NE(calendar, nullptr);
+  RECT box{};
+  ::GetWindowRect(calendar, &box);
+  int y = 0, m = 0, d = 0;
+  skarn::civil::civilFromDays(day, y, m, d);
+  const __int64 midnight = CTimeTz(y, m, d, 0, 0, 0).GetTime();
+  for (int py = box.top + 2; py < box.bottom; py += 3)
+    for (int px = box.left + 2; px < box.right; px += 3)
+      if (::SendMessage(calendar, kDateAt, 0, MAKELPARAM(px, py)) == LRESULT(midnight)) {
+        Headless::click(px + 2, py + 2);
+        return;
+      }
+  ADD_FAILURE() << "no day " << DayText(day) << " in the calendar";
+}
+
+// The step that sets the date from the day before the night to the night.
+std::function<void(HWND)> DateStep(const Case& c) {
+  const int64_t day = c.night.day;
+  switch (c.dateWay) {
+    case DateWay::typed:
+      return [day](HWND sheet) {
+        ::SetFocus(FindById(sheet, kDate));
+        Headless::typeText(DateText(day));
+        Headless::pressKey(VK_TAB);
+      };
+    case DateWay::picked:
+      return [day](HWND sheet) { PickInCalendar(sheet, day); };
+    case DateWay::stepped:  // Right to the day, Up once
+      return [](HWND sheet) {
+        ::SetFocus(FindById(sheet, kDate));
+        Headless::pressKey(VK_RIGHT);
+        Headless::pressKey(VK_UP);
+        Headless::pressKey(VK_TAB);
+      };
+    case DateWay::typedOverStepped:  // the day stepped twice, then the whole date typed
+      return [day](HWND sheet) {
+        ::SetFocus(FindById(sheet, kDate));
+        Headless::pressKey(VK_RIGHT);
+        Headless::pressKey(VK_UP);
+        Headless::pressKey(VK_UP);
+        Headless::typeText(DateText(day));
+        Headless::pressKey(VK_TAB);
+      };
+    case DateWay::today:
+      return [day](HWND sheet) {
+        skarn::Clock::setVirtual((day * 86400 + 12 * 3600) * 1000);
+        ClickCentre(FindById(sheet, kToday));
+      };
+  }
+  return {};
+}
+
+void ClickKind(HWND sheet, int cell) {
+  HWND picker = FindById(sheet, kKindPicker);
+  ASSERT_NE(picker, nullptr);
+  RECT box{};
+  ::GetWindowRect(picker, &box);
+  const int width = (box.right - box.left) / 5;
+  Headless::click(box.left + cell * width + width / 2, (box.top + box.bottom) / 2);
+}
+
+void ClockTimeSheetDesktopTest::Run(const Case& c) {
+  SCOPED_TRACE(Name(c));
+  const int64_t n = c.night.day;
+  const std::string description = "Shift";
+  ASSERT_NO_FATAL_FAILURE(InZone(c.night.zone, n - 1));
+  const bool edit = c.scope != Scope::newEvent;
+  if (edit) {
+    ASSERT_NO_FATAL_FAILURE(WriteSeries(description, c.night.zone, n - 5, kSeriesStart, kSeriesEnd,
+                                        CRepDaily(1, kNoEndDate), c.leftOut));
+    ASSERT_NO_FATAL_FAILURE(SelectOccurrenceOf(n - 1));
+  } else {
+    ASSERT_NO_FATAL_FAILURE(
+        WriteSeries("Other", c.night.zone, n - 40, 9 * 60, 10 * 60, CRepDaily(1, n - 35), {}));
+    ASSERT_NO_FATAL_FAILURE(ShowDay(n - 1));
+  }
+  std::vector<std::function<void(HWND)>> steps;
+  if (!edit)
+    steps.push_back([&](HWND sheet) {
+      ::SetFocus(FindById(sheet, kDescription));
+      Headless::typeText(description);
+    });
+  const auto times = TimeSteps(c);
+  if (c.timesFirst) steps.insert(steps.end(), times.begin(), times.end());
+  steps.push_back(DateStep(c));
+  if (!c.timesFirst) steps.insert(steps.end(), times.begin(), times.end());
+  Shown shown;
+  steps.push_back([&shown](HWND sheet) {
+    SYSTEMTIME t{};
+    ::SendMessage(FindById(sheet, kDate), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&t));
+    shown.day = Day(t.wYear, t.wMonth, t.wDay);
+    shown.start = WindowTextOf(FindById(sheet, kStart));
+    shown.end = WindowTextOf(FindById(sheet, kEnd));
+  });
+  if (!edit)
+    steps.push_back([](HWND sheet) {
+      ClickSheetTab(sheet, 1);
+      PumpMessages();
+      ClickKind(sheet, 1);  // daily
+    });
+  const int answer = c.scope == Scope::one      ? kRepeatCurrent
+                     : c.scope == Scope::all    ? kRepeatAll
+                     : c.scope == Scope::future ? kRepeatFuture
+                                                : 0;
+  RunSheet(edit, steps, answer);
+  ASSERT_TRUE(m_frame->SaveAll());
+  SCOPED_TRACE("shown " + DayText(shown.day) + " " + shown.start + "-" + shown.end);
+  EXPECT_EQ(shown.day, n) << "the date set";
+  ASSERT_GE(ClockOf(shown.start), 0);
+  ASSERT_GE(ClockOf(shown.end), 0);
+  if (c.timeWay == TimeWay::selectTime) {
+    EXPECT_EQ(shown.start, "09:30 AM") << "what Select Time chose";
+    EXPECT_EQ(shown.end, "11:00 AM");
+  }
+  const std::multiset<Span> expected = ExpectedAfter(c, shown);
+  const std::multiset<Span> stored = StoredOccurrences(File(), description, n - 1, n + 3);
+  EXPECT_EQ(stored, expected) << "stored:" << Text(stored, c.night.zone)
+                              << "\nexpected:" << Text(expected, c.night.zone);
+  m_tz.reset();
+}
+
+// Every pair of a way to set the date and a way to set the times, in both orders, on every night of
+// the three zones; the scope (a new event, one occurrence, All, Future) turns with the night, so
+// that each pair meets each scope.
+TEST_F(ClockTimeSheetDesktopTest, TheClockTimesShownAreStoredForEveryWayOrderScopeAndNight) {
+  const DateWay dateWays[] = {DateWay::typed, DateWay::picked, DateWay::stepped, DateWay::typedOverStepped,
+                              DateWay::today};
+  const TimeWay timeWays[] = {TimeWay::typedWithHalf, TimeWay::typedWithoutHalf, TimeWay::stepped,
+                              TimeWay::selectTime};
+  int row = 0;
+  for (const DateWay dateWay : dateWays)
+    for (const TimeWay timeWay : timeWays)
+      for (const bool timesFirst : {true, false}) {
+        ++row;
+        for (size_t k = 0; k < std::size(kNights); ++k) {
+          Case c{kNights[k], Scope((row + k) % 4), dateWay, timeWay, timesFirst};
+          if (timeWay == TimeWay::typedWithoutHalf) c.start = "23:00", c.end = "9:15";
+          if (timeWay == TimeWay::stepped) c.end = "6:30a";
+          ASSERT_NO_FATAL_FAILURE(Run(c));
+        }
+      }
+}
+
+// A click on the Repeat page's weekday cell (0 Sunday ... 6 Saturday).
+void ClickWeekday(HWND sheet, int day) {
+  RECT box{};
+  ::GetWindowRect(FindById(sheet, kWeekdayPicker), &box);
+  const int width = (box.right - box.left) / 7;
+  Headless::click(box.left + day * width + width / 2, (box.top + box.bottom) / 2);
+}
+
+// A night shift on Fridays moved to Saturdays by ticking Saturday on the Repeat page (and Friday
+// off), before or after its times are typed, as a new event, from its first Friday (All) and from
+// a later one (Future): every Saturday from the night on holds the clock times shown, also the
+// Saturday night the clocks change (not ending at 07:00 after the clocks went forward).
+TEST_F(ClockTimeSheetDesktopTest, AWeekdayTickedOnTheRepeatPageKeepsTheClockTimes) {
+  for (const Night& night : kNights) {
+    const int64_t n = night.day;          // a Saturday
+    for (const int first : {0, -1, 2}) {  // new; the series from that Friday; from two weeks before
+      for (const bool timesFirst : {true, false}) {
+        SCOPED_TRACE(std::string(night.name) +
+                     (first == 0    ? ", new"
+                      : first == -1 ? ", All"
+                                    : ", Future") +
+                     (timesFirst ? ", times typed first" : ", weekday ticked first"));
+        ASSERT_NO_FATAL_FAILURE(InZone(night.zone, n - 1));
+        const bool edit = first != 0;
+        const int64_t friday = n - 1, seriesFirst = first == -1 ? friday : friday - 14;
+        if (edit) {
+          ASSERT_NO_FATAL_FAILURE(WriteSeries("Night", night.zone, seriesFirst, 21 * 60, 5 * 60,
+                                              CRepWeekly(1 << 5, 1, kNoEndDate), {}));
+          ASSERT_NO_FATAL_FAILURE(SelectOccurrenceOf(friday));
+        } else {
+          ASSERT_NO_FATAL_FAILURE(
+              WriteSeries("Other", night.zone, n - 40, 9 * 60, 10 * 60, CRepDaily(1, n - 35), {}));
+          ASSERT_NO_FATAL_FAILURE(ShowDay(friday));
+        }
+        std::vector<std::function<void(HWND)>> steps;
+        if (!edit)
+          steps.push_back([](HWND sheet) {
+            ::SetFocus(FindById(sheet, kDescription));
+            Headless::typeText("Night");
+          });
+        const std::function<void(HWND)> times = [](HWND sheet) { TypeInto(sheet, kStart, "10p"); };
+        const std::function<void(HWND)> end = [](HWND sheet) { TypeInto(sheet, kEnd, "6a"); };
+        std::vector<std::function<void(HWND)>> weekday = {[](HWND sheet) {
+                                                            ClickSheetTab(sheet, 1);
+                                                            PumpMessages();
+                                                          },
+                                                          [edit](HWND sheet) {
+                                                            if (!edit) ClickKind(sheet, 2);  // weekly
+                                                          },
+                                                          [](HWND sheet) {
+                                                            ClickWeekday(sheet, 6);
+                                                            ClickWeekday(sheet, 5);
+                                                          },
+                                                          [](HWND sheet) { ClickSheetTab(sheet, 0); }};
+        if (timesFirst) steps.insert(steps.end(), {times, end});
+        steps.insert(steps.end(), weekday.begin(), weekday.end());
+        if (!timesFirst) steps.insert(steps.end(), {times, end});
+        Shown shown;
+        steps.push_back([&shown](HWND sheet) {
+          SYSTEMTIME t{};
+          ::SendMessage(FindById(sheet, kDate), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&t));
+          shown.day = Day(t.wYear, t.wMonth, t.wDay);
+          shown.start = WindowTextOf(FindById(sheet, kStart));
+          shown.end = WindowTextOf(FindById(sheet, kEnd));
+        });
+        RunSheet(edit, steps, 0);
+        ASSERT_TRUE(m_frame->SaveAll());
+        EXPECT_EQ(shown.day, n) << "moved to the Saturday";
+        EXPECT_EQ(shown.start + "-" + shown.end, "10:00 PM-06:00 AM");
+        std::multiset<Span> expected;
+        for (int week = 0; week < 4; ++week)
+          expected.insert(Expected(night.zone, n + 7 * week, 22 * 60, 6 * 60));
+        const std::multiset<Span> stored = StoredOccurrences(File(), "Night", friday, n + 21);
+        EXPECT_EQ(stored, expected) << "stored:" << Text(stored, night.zone)
+                                    << "\nexpected:" << Text(expected, night.zone);
+        m_tz.reset();
+      }
+    }
+  }
+}
+
+// Select Time after times typed with a/p stores what it chose and the fields show, also a
+// 2:30-3:00 on the night the clocks go back, which lasts half an hour: its end is read once, its
+// start the second time the clocks show it (written by hand).
+TEST_F(ClockTimeSheetDesktopTest, SelectTimeAfterTimesTypedWithTheirHalfOfTheDayStoresWhatItChose) {
+  const struct {
+    const char* zone;
+    int64_t day;
+    const char* typed;
+    int hour, minute, endHour, endMinute;
+    __int64 start, end;  // GMT
+  } cases[] = {
+      // "10p" typed, then 2:30-3:00 on an ordinary night in Berlin (CET): 01:30-02:00 GMT.
+      {kBerlin, Day(2027, 1, 16), "10p", 2, 30, 3, 0, (Day(2027, 1, 16) * 24 + 1) * 3600 + 1800,
+       (Day(2027, 1, 16) * 24 + 2) * 3600},
+      // "9a" typed, then 14:30-15:00 in New York (EST): 19:30-20:00 GMT.
+      {kYork, Day(2027, 1, 16), "9a", 14, 30, 15, 0, (Day(2027, 1, 16) * 24 + 19) * 3600 + 1800,
+       (Day(2027, 1, 16) * 24 + 20) * 3600},
+      // 2:30-3:00 in Sydney on 4 April 2027, the clocks back at 3:00 AEDT: 2:30 AEST is 16:30 GMT.
+      {kSydney, Day(2027, 4, 4), "10p", 2, 30, 3, 0, (Day(2027, 4, 3) * 24 + 16) * 3600 + 1800,
+       (Day(2027, 4, 3) * 24 + 17) * 3600},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string description = "Chosen " + std::to_string(++n);
+    SCOPED_TRACE(description);
+    ASSERT_NO_FATAL_FAILURE(InZone(c.zone, c.day));
+    ASSERT_NO_FATAL_FAILURE(
+        WriteSeries("Other", c.zone, c.day - 40, 9 * 60, 10 * 60, CRepDaily(1, c.day - 35), {}));
+    ASSERT_NO_FATAL_FAILURE(ShowDay(c.day));
+    Shown shown;
+    RunSheet(false,
+             {[&](HWND sheet) {
+                ::SetFocus(FindById(sheet, kDescription));
+                Headless::typeText(description);
+              },
+              [&c](HWND sheet) { TypeInto(sheet, kStart, c.typed); },
+              [](HWND sheet) { TypeInto(sheet, kEnd, "6a"); },
+              [&c](HWND sheet) {
+                DialogScript::expect({"Select Time",
+                                      [&c](HWND dialog) {
+                                        ChooseInList(dialog, kHours, c.hour);
+                                        ChooseInList(dialog, kMinutes, c.minute / 5);
+                                        ClickCentre(::GetDlgItem(dialog, 6666));
+                                        ChooseInList(dialog, kHours, c.endHour);
+                                        ChooseInList(dialog, kMinutes, c.endMinute / 5);
+                                      },
+                                      IDOK});
+                ClickCentre(FindById(sheet, kSelectTime));
+              },
+              [&shown](HWND sheet) {
+                shown.start = WindowTextOf(FindById(sheet, kStart));
+                shown.end = WindowTextOf(FindById(sheet, kEnd));
+              }},
+             0);
+    ASSERT_TRUE(m_frame->SaveAll());
+    EXPECT_EQ(ClockOf(shown.start), c.hour * 60 + c.minute) << shown.start;
+    EXPECT_EQ(ClockOf(shown.end), c.endHour * 60 + c.endMinute) << shown.end;
+    const std::multiset<Span> stored = StoredOccurrences(File(), description, c.day - 1, c.day + 1);
+    EXPECT_EQ(stored, (std::multiset<Span>{{c.day, c.start, c.end}})) << Text(stored, c.zone);
+    m_tz.reset();
+  }
+}
+
+// A series imported with GMT times (zone "GMT"), shown in a Berlin desktop and edited only in its
+// description with All: it keeps its times and its zone, so its summer occurrences do not move.
+TEST_F(ClockTimeSheetDesktopTest, ADescriptionEditedWithAllKeepsAGmtSeriesTimesAndZone) {
+  const int64_t first = Day(2027, 1, 10);
+  ASSERT_NO_FATAL_FAILURE(InZone(kBerlin, first + 5));
+  ASSERT_NO_FATAL_FAILURE(
+      WriteSeries("Import", "GMT", first, 10 * 60, 11 * 60, CRepDaily(1, kNoEndDate), {}));
+  ASSERT_NO_FATAL_FAILURE(SelectOccurrenceOf(first + 5));
+  RunSheet(true, {[](HWND) { Headless::typeText(" changed"); }}, kRepeatAll);
+  ASSERT_TRUE(m_frame->SaveAll());
+  CDateTable table;
+  ASSERT_EQ(OpenTable(&table, File().c_str()), 0);
+  CDateRecord record(&table, 1);
+  CDbIterator walk(&table);
+  ASSERT_EQ(walk.FindFirst(&record, 1), 0);
+  CString zone, text;
+  record.GetTimeZone(zone);
+  record.GetSummary(text);
+  EXPECT_STREQ(text.GetString(), "Import changed");
+  EXPECT_STREQ(zone.GetString(), "GMT");
+  EXPECT_EQ(record.GetStartTime(), (first * 24 + 10) * 3600);
+  EXPECT_EQ(record.GetEndTime(), (first * 24 + 11) * 3600);
+  const int64_t summer = Day(2027, 7, 1);
+  EXPECT_EQ(StoredOccurrences(File(), "Import changed", summer, summer),
+            (std::multiset<Span>{{summer, (summer * 24 + 10) * 3600, (summer * 24 + 11) * 3600}}));
+  m_tz.reset();
+}
+
+std::vector<RECT> DrawnBoxes(HWND grid, const std::string& text) {
+  skarn::TextRecorder::start();
+  ::InvalidateRect(grid, nullptr, FALSE);
+  ::UpdateWindow(grid);
+  std::vector<RECT> boxes;
+  for (const auto& run : skarn::TextRecorder::stop())
+    if (run.text == text) boxes.push_back(run.box);
+  std::sort(boxes.begin(), boxes.end(), [](const RECT& a, const RECT& b) { return a.left < b.left; });
+  return boxes;
+}
+
+// A 2:30 series drawn at 3:30 on the day the clocks go forward, dragged from that day sideways to
+// the next at the same height and answered All: every occurrence stays at 2:30.
+TEST_F(ClockTimeSheetDesktopTest, ABoxDraggedSidewaysAtTheTimeItShowedKeepsTheSeriesClockTime) {
+  const struct {
+    const char* zone;
+    int64_t change;    // the day the clocks go forward
+    __int64 onChange;  // 2:30-3:00 that day begins at 3:30 summer time (GMT, by hand)
+  } cases[] = {{kYork, Day(2027, 3, 14), (Day(2027, 3, 14) * 24 + 7) * 3600 + 1800},
+               {kBerlin, Day(2027, 3, 28), (Day(2027, 3, 28) * 24 + 1) * 3600 + 1800}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zone);
+    ASSERT_NO_FATAL_FAILURE(InZone(c.zone, c.change));
+    ASSERT_NO_FATAL_FAILURE(
+        WriteSeries("Early", c.zone, c.change - 10, 2 * 60 + 30, 3 * 60, CRepDaily(1, kNoEndDate), {}));
+    ::SendMessage(m_frame->GetActiveView()->m_hWnd, kSelectView, 101, 0);
+    PumpMessages();
+    HWND grid = deskapp_test::VisibleChildOfClass(m_frame->GetActiveView()->m_hWnd, "WeekWnd");
+    ASSERT_NE(grid, nullptr);
+    int y = 0, m = 0, d = 0;
+    skarn::civil::civilFromDays(c.change, y, m, d);
+    ::SendMessage(::GetParent(grid), kPaneSetDate, static_cast<WPARAM>(y), MAKELPARAM(d, m));
+    PumpMessages();
+    std::vector<RECT> boxes = DrawnBoxes(grid, "Early");
+    for (int i = 0; i < 48 && boxes.size() < 7; ++i) {
+      ::SendMessage(grid, WM_VSCROLL, SB_LINEUP, reinterpret_cast<LPARAM>(FindById(grid, 1669)));
+      boxes = DrawnBoxes(grid, "Early");
+    }
+    ASSERT_EQ(boxes.size(), 7u) << "a week of mornings drawn";
+    // The change day's box is the one drawn an hour lower.
+    size_t low = 0;
+    for (size_t i = 1; i < boxes.size(); ++i)
+      if (boxes[i].top > boxes[low].top) low = i;
+    ASSERT_GT(boxes[low].top, boxes[(low + 1) % 7].top) << "drawn at 3:30";
+    const int step = low + 1 < boxes.size() ? boxes[low + 1].left - boxes[low].left
+                                            : boxes[low - 1].left - boxes[low].left;
+    POINT from{(boxes[low].left + boxes[low].right) / 2, boxes[low].top + 2};
+    ::ClientToScreen(grid, &from);
+    std::vector<std::string> asked;
+    DialogScript::expect({"",
+                          [&](HWND box) {
+                            asked.push_back(WindowTextOf(box));
+                            ClickCentre(::GetDlgItem(box, kRepeatAll));
+                          },
+                          0});
+    Headless::drag(from, {from.x + step, from.y});
+    PumpMessages();
+    DialogScript::clear();
+    EXPECT_EQ(asked, std::vector<std::string>{"Repeating Event"});
+    ASSERT_TRUE(m_frame->SaveAll());
+    std::multiset<Span> expected;
+    for (int64_t day = c.change - 3; day <= c.change + 3; ++day)
+      expected.insert(day == c.change ? Span{day, c.onChange, c.onChange + 1800}
+                                      : Expected(c.zone, day, 2 * 60 + 30, 3 * 60));
+    const std::multiset<Span> stored = StoredOccurrences(File(), "Early", c.change - 3, c.change + 3);
+    EXPECT_EQ(stored, expected) << "stored:" << Text(stored, c.zone)
+                                << "\nexpected:" << Text(expected, c.zone);
+    m_tz.reset();
+  }
+}
+
+// A clock time as a person types it: with its half of the day ("6:05a"), or without it where the
+// field reads it as meant ("23:00", "9:15").
+std::string Typed(int minutes, bool withHalf) {
+  const int hour = minutes / 60, minute = minutes % 60;
+  char text[16];
+  if (!withHalf && hour >= 8)
+    std::snprintf(text, sizeof text, "%d:%02d", hour, minute);
+  else
+    std::snprintf(text, sizeof text, "%d:%02d%c", hour % 12 == 0 ? 12 : hour % 12, minute,
+                  hour < 12 ? 'a' : 'p');
+  return text;
+}
+
+// Random edits of random series over the nights the clocks change in the three zones: random clock
+// times typed, random days left out, a random scope, way of setting the date and order. The clock
+// times shown are kept, nothing outside the edit's scope moves, the days left out stay left out.
+TEST_F(ClockTimeSheetDesktopTest, RandomEditsKeepTheClockTimesShownAndTheRestOfTheSeries) {
+  const unsigned seed = 90u + unsigned(::testing::UnitTest::GetInstance()->random_seed());
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  auto pick = [&](int n) { return int(random() % unsigned(n)); };
+  // Clock times away from the hours the clocks skip or show twice (the oracle reads those otherwise).
+  auto clock = [&] {
+    static const int hours[] = {0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
+    return hours[pick(int(std::size(hours)))] * 60 + 5 * pick(12);
+  };
+  const size_t changeNights[] = {0, 1, 3, 4, 6, 7};
+  for (int i = 0; i < 16; ++i) {
+    Case c{kNights[changeNights[pick(6)]], Scope(pick(4)), DateWay(pick(5)),
+           pick(2) ? TimeWay::typedWithHalf : TimeWay::typedWithoutHalf, pick(2) == 0};
+    int start = clock(), end = clock();
+    while (end == start) end = clock();
+    c.start = Typed(start, c.timeWay == TimeWay::typedWithHalf);
+    c.end = Typed(end, c.timeWay == TimeWay::typedWithHalf);
+    for (int64_t day : {-4, -3, 0, 1, 2, 3})
+      if (pick(4) == 0) c.leftOut.insert(c.night.day + day);
+    SCOPED_TRACE("edit " + std::to_string(i + 1));
+    ASSERT_NO_FATAL_FAILURE(Run(c));
+  }
+}
+
+}  // namespace clock_time_sheet_desktop_test
