@@ -57,6 +57,9 @@ void CDateClipData::FromEvent(CDateEvent* event) {
   int length = event->GetEndHour() * 60 + event->GetEndMinute() - startClock;
   // An event that ends on the next day lasts into it: its end clock is past midnight.
   if (length < 0) length += kMinutesPerDay;
+  // An event shorter than a day lasts as long as it does, also when the clocks change during it.
+  const __int64 elapsed = (event->m_timeEnd - event->m_timeStart) / 60;
+  if (elapsed >= 0 && elapsed < kMinutesPerDay) length = int(elapsed);
   m_nDuration = (length / 60) * 100 + length % 60;
   m_nStart = event->GetStartHour() * 100 + event->GetStartMinute();
 }

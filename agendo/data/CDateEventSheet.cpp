@@ -59,6 +59,8 @@ int CDateEvent::ApplySheet(IEventPropertySheet* sheet, int scope) {
   if (!timesKept) {
     // The clock times shown, on the series' first day (moved as far as the occurrence was).
     SeriesClockTimes clocks(sheet->GetStartTime(), sheet->GetEndTime(), newZone);
+    if (int shownStart = 0, shownEnd = 0; sheet->GetShownClockTimes(&shownStart, &shownEnd))
+      clocks.UseShownClocks(shownStart, shownEnd);
     if (untimedKept) clocks.KeepSeriesClocks(m_timeStart, m_timeEnd, oldFirst, oldLast, oldZone);
     const long firstDay = move ? move->FirstDay() : first.DateToDays() + distance;
     std::tie(start, end) = clocks.On(firstDay);

@@ -29,6 +29,12 @@ class IEventPropertySheet {
   // General page.
   virtual __int64 GetStartTime() const = 0;
   virtual __int64 GetEndTime() const = 0;
+  // The clock times the start and end fields show, in minutes after midnight; false when the sheet
+  // shows none (untimed). They may differ from the times' own clock on a day the clocks skip them.
+  virtual bool GetShownClockTimes(int* startMinutes, int* endMinutes) const {
+    (void)startMinutes, (void)endMinutes;
+    return false;
+  }
   virtual void GetTimeZone(CString* out) const = 0;  // "GMT" for an untimed event
   virtual BOOL GetUntimed() const = 0;
   virtual BOOL GetAlarm() const = 0;

@@ -9,6 +9,11 @@ SeriesClockTimes::SeriesClockTimes(__int64 start, __int64 end, const CString& zo
       m_zoneRules(skarn::tabula::Zone::named(zone.GetString())),
       m_clock(*m_zoneRules, start, end) {}
 
+void SeriesClockTimes::UseShownClocks(int startMinutes, int endMinutes) {
+  m_clock = skarn::tabula::OccurrenceClock(*m_zoneRules, int64_t(startMinutes) * 60, int64_t(endMinutes) * 60,
+                                           m_clock.extraDays());
+}
+
 void SeriesClockTimes::KeepSeriesClocks(__int64 shownStart, __int64 shownEnd, __int64 seriesStart,
                                         __int64 seriesEnd, const CString& seriesZone) {
   if (seriesZone != m_zone) return;

@@ -16,6 +16,9 @@ class SeriesClockTimes {
  public:
   // The clock times of `start` to `end` read in `zone` ("" the desktop's).
   SeriesClockTimes(__int64 start, __int64 end, const CString& zone);
+  // The clock times shown for them (minutes after midnight) in place of their own: on a day the
+  // clocks skip a time, the time shown is not the instant's.
+  void UseShownClocks(int startMinutes, int endMinutes);
 
   // The series' own clock times (its stored first occurrence, in `seriesZone`) for those that
   // equal what the occurrence from `shownStart` to `shownEnd` showed. Only within one zone.

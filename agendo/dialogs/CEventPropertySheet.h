@@ -38,6 +38,9 @@ class CEventPropertySheet : public CTuvoPropertySheet, public IEventPropertyShee
   BOOL CategoriesEdited() const override { return m_bCategoriesEdited; }
   __int64 GetStartTime() const override { return m_general.GetStartTime(); }
   __int64 GetEndTime() const override { return m_general.GetEndTime(); }
+  bool GetShownClockTimes(int* startMinutes, int* endMinutes) const override {
+    return m_general.GetShownClockTimes(startMinutes, endMinutes);
+  }
   void GetTimeZone(CString* out) const override { *out = m_general.GetTimeZone(); }
   BOOL GetUntimed() const override { return m_general.m_nUntimed != 0; }
   BOOL GetAlarm() const override { return m_general.m_bAlarm; }

@@ -135,6 +135,14 @@ __int64 PageGeneral::GetEndTime() const {
   return agendo::EndNotBeforeStart(m_start, m_end, zone());
 }
 
+bool PageGeneral::GetShownClockTimes(int* startMinutes, int* endMinutes) const {
+  if (!m_bInitialised || m_nUntimed) return false;
+  const agendo::ClockTime start = startClockShown(), end = endClockShown();
+  *startMinutes = start.hour * 60 + start.minute;
+  *endMinutes = end.hour * 60 + end.minute;
+  return true;
+}
+
 CString PageGeneral::GetTimeZone() const {
   return m_nUntimed ? CString("GMT") : m_strZone;
 }

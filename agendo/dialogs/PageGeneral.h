@@ -24,6 +24,8 @@ class PageGeneral : public CPropertyPage {
   __int64 GetStartTime() const;
   // An end before the start is the same clock time on the next calendar day in the event's zone.
   __int64 GetEndTime() const;
+  // The clock times the start and end fields show (minutes after midnight); false when untimed.
+  bool GetShownClockTimes(int* startMinutes, int* endMinutes) const;
   CString GetTimeZone() const;  // "GMT" for an untimed page
   int GetAlarmUnit() const { return m_nAlarmUnit; }
   bool IsModified() const;

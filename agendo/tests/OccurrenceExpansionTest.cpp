@@ -399,11 +399,13 @@ std::vector<std::tuple<DWORD, DWORD, DWORD>> composedThroughFields(CDateRecord* 
   const __int64 clockLength =
       __int64(extra) * 86400 + endSeconds - startSeconds + (endSeconds < startSeconds ? 86400 : 0);
   // The end on the start's date (or as many days on as the first occurrence's), at the next day's
-  // when earlier than the start; after a skipped start, as long as the clock times say.
+  // when earlier than the start; after a start the clocks skip, as long as the clock times say.
   auto endAfter = [&](const std::tm& date, __int64 start) {
+    std::tm read{};
+    localtime_tz(start, zone, &read);
+    if (read.tm_hour != startClock.tm_hour || read.tm_min != startClock.tm_min) return start + clockLength;
     const __int64 end = compose(date, endClock, extra);
-    if (end >= start) return end;
-    return endSeconds >= startSeconds ? start + clockLength : compose(date, endClock, extra + 1);
+    return end >= start ? end : compose(date, endClock, extra + 1);
   };
   auto localMidnight = [](__int64 gmtMidnight) {
     std::tm date{};

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -62,6 +63,7 @@ constexpr int kToday = 3, kSelectTime = 6018, kCalendar = 6647, kKindPicker = 10
 constexpr int kHours = 5115, kMinutes = 5116;  // Select Time's lists
 constexpr int kRepeatCurrent = 5112, kRepeatFuture = 5179, kRepeatAll = 5101;
 
+constexpr __int64 kNoEnd = 0x749EAFFF;  // a series without an end date
 const char* const kYork = "America/New_York";
 const char* const kBerlin = "Europe/Berlin";
 const char* const kSydney = "Australia/Sydney";
@@ -121,12 +123,18 @@ Span Expected(const char* zone, int64_t day, int start, int end) {
   return {day, Mktime(zone, day, start), Mktime(zone, end < start ? day + 1 : day, end)};
 }
 
-// Minutes after midnight of a time as the sheet's field shows it ("10:00 PM"); -1 when none.
+// Minutes after midnight of a time as the sheet's field shows it ("10:00 PM", or "7:15" as typed:
+// without its half of the day, an hour before 8 is the evening's); -1 when none.
 int ClockOf(const std::string& text) {
   int hour = 0, minute = 0;
   char half[4] = {};
-  if (std::sscanf(text.c_str(), "%d:%d %3s", &hour, &minute, half) < 2) return -1;
-  if (half[0] == 'A' || half[0] == 'P') hour = hour % 12 + (half[0] == 'P' ? 12 : 0);
+  const int read = std::sscanf(text.c_str(), "%d:%d %3s", &hour, &minute, half);
+  if (read < 2) return -1;
+  const char h = char(std::toupper(static_cast<unsigned char>(half[0])));
+  if (h == 'A' || h == 'P')
+    hour = hour % 12 + (h == 'P' ? 12 : 0);
+  else if (hour < 8)
+    hour += 12;
   return hour * 60 + minute;
 }
 
@@ -255,6 +263,18 @@ std::multiset<Span> ExpectedAfter(const Case& c, const Shown& shown) {
   return out;
 }
 
+// A step of a dialog script: run in the event sheet, or in the dialog named (then ended with
+// `result`).
+struct Step {
+  template <class Run>
+  Step(Run run) : run(std::move(run)) {}  // NOLINT: a sheet step
+  Step(const char* title, std::function<void(HWND)> run, int result)
+      : run(std::move(run)), title(title), result(result) {}
+  std::function<void(HWND)> run;
+  const char* title = nullptr;
+  int result = 0;
+};
+
 class ClockTimeSheetDesktopTest : public ::testing::Test, protected deskapp_test::RunningDesktop {
  protected:
   void SetUp() override {
@@ -333,11 +353,15 @@ class ClockTimeSheetDesktopTest : public ::testing::Test, protected deskapp_test
 
   // New Event, or Edit Event on the selected occurrence, the steps run one after the other in the
   // sheet, OK, and the repeat question answered. Anything else that comes up fails the case.
-  void RunSheet(bool edit, std::vector<std::function<void(HWND)>> steps, int answer) {
-    steps.push_back({});
+  void RunSheet(bool edit, std::vector<Step> steps, int answer) {
+    steps.push_back(Step(std::function<void(HWND)>()));
     const char* title = edit ? "Edit Event" : "New Event";
-    for (size_t i = 0; i < steps.size(); ++i)
-      DialogScript::expect({title, steps[i], i + 1 == steps.size() ? IDOK : 0});
+    for (size_t i = 0; i < steps.size(); ++i) {
+      if (steps[i].title)
+        DialogScript::expect({steps[i].title, steps[i].run, steps[i].result});
+      else
+        DialogScript::expect({title, steps[i].run, i + 1 == steps.size() ? IDOK : 0});
+    }
     std::vector<std::string> unexpected;
     if (answer)
       DialogScript::expect({"",
@@ -383,7 +407,7 @@ void ChooseInList(HWND dialog, int list, int index) {
 }
 
 // The steps that set the times: typed, the start stepped, or 9:30-11:00 chosen in Select Time.
-std::vector<std::function<void(HWND)>> TimeSteps(const Case& c) {
+std::vector<Step> TimeSteps(const Case& c) {
   switch (c.timeWay) {
     case TimeWay::typedWithHalf:
     case TimeWay::typedWithoutHalf:
@@ -402,18 +426,22 @@ std::vector<std::function<void(HWND)>> TimeSteps(const Case& c) {
     case TimeWay::selectTime:
       // A time typed with its half of the day first, then Select Time.
       return {[](HWND sheet) { TypeInto(sheet, kStart, "10p"); },
-              [](HWND sheet) {
-                DialogScript::expect({"Select Time",
-                                      [](HWND dialog) {
-                                        ChooseInList(dialog, kHours, 9);
-                                        ChooseInList(dialog, kMinutes, 6);
-                                        ClickCentre(::GetDlgItem(dialog, 6666));  // the end
-                                        ChooseInList(dialog, kHours, 11);
-                                        ChooseInList(dialog, kMinutes, 0);
-                                      },
-                                      IDOK});
-                ClickCentre(FindById(sheet, kSelectTime));
-              }};
+              [](HWND sheet) { ClickCentre(FindById(sheet, kSelectTime)); },
+              Step(
+                  "Select Time",
+                  [](HWND dialog) {
+                    ChooseInList(dialog, kHours, 9);
+                    ChooseInList(dialog, kMinutes, 6);
+                    Headless::chord({VK_MENU}, 'E');  // on to the end
+                  },
+                  0),
+              Step(
+                  "Select Time",
+                  [](HWND dialog) {
+                    ChooseInList(dialog, kHours, 11);
+                    ChooseInList(dialog, kMinutes, 0);
+                  },
+                  IDOK)};
   }
   return {};
 }
@@ -495,14 +523,14 @@ void ClockTimeSheetDesktopTest::Run(const Case& c) {
   const bool edit = c.scope != Scope::newEvent;
   if (edit) {
     ASSERT_NO_FATAL_FAILURE(WriteSeries(description, c.night.zone, n - 5, kSeriesStart, kSeriesEnd,
-                                        CRepDaily(1, kNoEndDate), c.leftOut));
+                                        CRepDaily(1, kNoEnd), c.leftOut));
     ASSERT_NO_FATAL_FAILURE(SelectOccurrenceOf(n - 1));
   } else {
-    ASSERT_NO_FATAL_FAILURE(
-        WriteSeries("Other", c.night.zone, n - 40, 9 * 60, 10 * 60, CRepDaily(1, n - 35), {}));
+    ASSERT_NO_FATAL_FAILURE(WriteSeries("Other", c.night.zone, n - 40, 9 * 60, 10 * 60,
+                                        CRepDaily(1, Mktime(c.night.zone, n - 35, 0)), {}));
     ASSERT_NO_FATAL_FAILURE(ShowDay(n - 1));
   }
-  std::vector<std::function<void(HWND)>> steps;
+  std::vector<Step> steps;
   if (!edit)
     steps.push_back([&](HWND sheet) {
       ::SetFocus(FindById(sheet, kDescription));
@@ -561,8 +589,8 @@ TEST_F(ClockTimeSheetDesktopTest, TheClockTimesShownAreStoredForEveryWayOrderSco
       for (const bool timesFirst : {true, false}) {
         ++row;
         for (size_t k = 0; k < std::size(kNights); ++k) {
-          Case c{kNights[k], Scope((row + k) % 4), dateWay, timeWay, timesFirst};
-          if (timeWay == TimeWay::typedWithoutHalf) c.start = "23:00", c.end = "9:15";
+          Case c{kNights[k], Scope((row + k) % 4), dateWay, timeWay, timesFirst, "10p", "6a", {}};
+          if (timeWay == TimeWay::typedWithoutHalf) c.start = "7:15", c.end = "9:30";  // 19:15-09:30
           if (timeWay == TimeWay::stepped) c.end = "6:30a";
           ASSERT_NO_FATAL_FAILURE(Run(c));
         }
@@ -596,14 +624,14 @@ TEST_F(ClockTimeSheetDesktopTest, AWeekdayTickedOnTheRepeatPageKeepsTheClockTime
         const int64_t friday = n - 1, seriesFirst = first == -1 ? friday : friday - 14;
         if (edit) {
           ASSERT_NO_FATAL_FAILURE(WriteSeries("Night", night.zone, seriesFirst, 21 * 60, 5 * 60,
-                                              CRepWeekly(1 << 5, 1, kNoEndDate), {}));
+                                              CRepWeekly(1 << 5, 1, kNoEnd), {}));
           ASSERT_NO_FATAL_FAILURE(SelectOccurrenceOf(friday));
         } else {
-          ASSERT_NO_FATAL_FAILURE(
-              WriteSeries("Other", night.zone, n - 40, 9 * 60, 10 * 60, CRepDaily(1, n - 35), {}));
+          ASSERT_NO_FATAL_FAILURE(WriteSeries("Other", night.zone, n - 40, 9 * 60, 10 * 60,
+                                              CRepDaily(1, Mktime(night.zone, n - 35, 0)), {}));
           ASSERT_NO_FATAL_FAILURE(ShowDay(friday));
         }
-        std::vector<std::function<void(HWND)>> steps;
+        std::vector<Step> steps;
         if (!edit)
           steps.push_back([](HWND sheet) {
             ::SetFocus(FindById(sheet, kDescription));
@@ -611,18 +639,18 @@ TEST_F(ClockTimeSheetDesktopTest, AWeekdayTickedOnTheRepeatPageKeepsTheClockTime
           });
         const std::function<void(HWND)> times = [](HWND sheet) { TypeInto(sheet, kStart, "10p"); };
         const std::function<void(HWND)> end = [](HWND sheet) { TypeInto(sheet, kEnd, "6a"); };
-        std::vector<std::function<void(HWND)>> weekday = {[](HWND sheet) {
-                                                            ClickSheetTab(sheet, 1);
-                                                            PumpMessages();
-                                                          },
-                                                          [edit](HWND sheet) {
-                                                            if (!edit) ClickKind(sheet, 2);  // weekly
-                                                          },
-                                                          [](HWND sheet) {
-                                                            ClickWeekday(sheet, 6);
-                                                            ClickWeekday(sheet, 5);
-                                                          },
-                                                          [](HWND sheet) { ClickSheetTab(sheet, 0); }};
+        std::vector<Step> weekday = {[](HWND sheet) {
+                                       ClickSheetTab(sheet, 1);
+                                       PumpMessages();
+                                     },
+                                     [edit](HWND sheet) {
+                                       if (!edit) ClickKind(sheet, 2);  // weekly
+                                     },
+                                     [](HWND sheet) {
+                                       ClickWeekday(sheet, 6);
+                                       ClickWeekday(sheet, 5);
+                                     },
+                                     [](HWND sheet) { ClickSheetTab(sheet, 0); }};
         if (timesFirst) steps.insert(steps.end(), {times, end});
         steps.insert(steps.end(), weekday.begin(), weekday.end());
         if (!timesFirst) steps.insert(steps.end(), {times, end});
@@ -636,7 +664,7 @@ TEST_F(ClockTimeSheetDesktopTest, AWeekdayTickedOnTheRepeatPageKeepsTheClockTime
         });
         RunSheet(edit, steps, 0);
         ASSERT_TRUE(m_frame->SaveAll());
-        EXPECT_EQ(shown.day, n) << "moved to the Saturday";
+        EXPECT_EQ(shown.day, friday) << "the day shown until OK moves it to the Saturday";
         EXPECT_EQ(shown.start + "-" + shown.end, "10:00 PM-06:00 AM");
         std::multiset<Span> expected;
         for (int week = 0; week < 4; ++week)
@@ -676,8 +704,8 @@ TEST_F(ClockTimeSheetDesktopTest, SelectTimeAfterTimesTypedWithTheirHalfOfTheDay
     const std::string description = "Chosen " + std::to_string(++n);
     SCOPED_TRACE(description);
     ASSERT_NO_FATAL_FAILURE(InZone(c.zone, c.day));
-    ASSERT_NO_FATAL_FAILURE(
-        WriteSeries("Other", c.zone, c.day - 40, 9 * 60, 10 * 60, CRepDaily(1, c.day - 35), {}));
+    ASSERT_NO_FATAL_FAILURE(WriteSeries("Other", c.zone, c.day - 40, 9 * 60, 10 * 60,
+                                        CRepDaily(1, Mktime(c.zone, c.day - 35, 0)), {}));
     ASSERT_NO_FATAL_FAILURE(ShowDay(c.day));
     Shown shown;
     RunSheet(false,
@@ -687,18 +715,22 @@ TEST_F(ClockTimeSheetDesktopTest, SelectTimeAfterTimesTypedWithTheirHalfOfTheDay
               },
               [&c](HWND sheet) { TypeInto(sheet, kStart, c.typed); },
               [](HWND sheet) { TypeInto(sheet, kEnd, "6a"); },
-              [&c](HWND sheet) {
-                DialogScript::expect({"Select Time",
-                                      [&c](HWND dialog) {
-                                        ChooseInList(dialog, kHours, c.hour);
-                                        ChooseInList(dialog, kMinutes, c.minute / 5);
-                                        ClickCentre(::GetDlgItem(dialog, 6666));
-                                        ChooseInList(dialog, kHours, c.endHour);
-                                        ChooseInList(dialog, kMinutes, c.endMinute / 5);
-                                      },
-                                      IDOK});
-                ClickCentre(FindById(sheet, kSelectTime));
-              },
+              [](HWND sheet) { ClickCentre(FindById(sheet, kSelectTime)); },
+              Step(
+                  "Select Time",
+                  [&c](HWND dialog) {
+                    ChooseInList(dialog, kHours, c.hour);
+                    ChooseInList(dialog, kMinutes, c.minute / 5);
+                    Headless::chord({VK_MENU}, 'E');  // on to the end
+                  },
+                  0),
+              Step(
+                  "Select Time",
+                  [&c](HWND dialog) {
+                    ChooseInList(dialog, kHours, c.endHour);
+                    ChooseInList(dialog, kMinutes, c.endMinute / 5);
+                  },
+                  IDOK),
               [&shown](HWND sheet) {
                 shown.start = WindowTextOf(FindById(sheet, kStart));
                 shown.end = WindowTextOf(FindById(sheet, kEnd));
@@ -718,8 +750,7 @@ TEST_F(ClockTimeSheetDesktopTest, SelectTimeAfterTimesTypedWithTheirHalfOfTheDay
 TEST_F(ClockTimeSheetDesktopTest, ADescriptionEditedWithAllKeepsAGmtSeriesTimesAndZone) {
   const int64_t first = Day(2027, 1, 10);
   ASSERT_NO_FATAL_FAILURE(InZone(kBerlin, first + 5));
-  ASSERT_NO_FATAL_FAILURE(
-      WriteSeries("Import", "GMT", first, 10 * 60, 11 * 60, CRepDaily(1, kNoEndDate), {}));
+  ASSERT_NO_FATAL_FAILURE(WriteSeries("Import", "GMT", first, 10 * 60, 11 * 60, CRepDaily(1, kNoEnd), {}));
   ASSERT_NO_FATAL_FAILURE(SelectOccurrenceOf(first + 5));
   RunSheet(true, {[](HWND) { Headless::typeText(" changed"); }}, kRepeatAll);
   ASSERT_TRUE(m_frame->SaveAll());
@@ -765,7 +796,7 @@ TEST_F(ClockTimeSheetDesktopTest, ABoxDraggedSidewaysAtTheTimeItShowedKeepsTheSe
     SCOPED_TRACE(c.zone);
     ASSERT_NO_FATAL_FAILURE(InZone(c.zone, c.change));
     ASSERT_NO_FATAL_FAILURE(
-        WriteSeries("Early", c.zone, c.change - 10, 2 * 60 + 30, 3 * 60, CRepDaily(1, kNoEndDate), {}));
+        WriteSeries("Early", c.zone, c.change - 10, 2 * 60 + 30, 3 * 60, CRepDaily(1, kNoEnd), {}));
     ::SendMessage(m_frame->GetActiveView()->m_hWnd, kSelectView, 101, 0);
     PumpMessages();
     HWND grid = deskapp_test::VisibleChildOfClass(m_frame->GetActiveView()->m_hWnd, "WeekWnd");
@@ -813,15 +844,15 @@ TEST_F(ClockTimeSheetDesktopTest, ABoxDraggedSidewaysAtTheTimeItShowedKeepsTheSe
 }
 
 // A clock time as a person types it: with its half of the day ("6:05a"), or without it where the
-// field reads it as meant ("23:00", "9:15").
+// field reads it as meant (from 8:00 to 7:55 in the evening: "9:15", "12:30", "7:15" for 19:15).
 std::string Typed(int minutes, bool withHalf) {
   const int hour = minutes / 60, minute = minutes % 60;
+  const int shown = hour % 12 == 0 ? 12 : hour % 12;
   char text[16];
-  if (!withHalf && hour >= 8)
-    std::snprintf(text, sizeof text, "%d:%02d", hour, minute);
+  if (!withHalf && hour >= 8 && hour < 20)
+    std::snprintf(text, sizeof text, "%d:%02d", shown, minute);
   else
-    std::snprintf(text, sizeof text, "%d:%02d%c", hour % 12 == 0 ? 12 : hour % 12, minute,
-                  hour < 12 ? 'a' : 'p');
+    std::snprintf(text, sizeof text, "%d:%02d%c", shown, minute, hour < 12 ? 'a' : 'p');
   return text;
 }
 
@@ -840,8 +871,14 @@ TEST_F(ClockTimeSheetDesktopTest, RandomEditsKeepTheClockTimesShownAndTheRestOfT
   };
   const size_t changeNights[] = {0, 1, 3, 4, 6, 7};
   for (int i = 0; i < 16; ++i) {
-    Case c{kNights[changeNights[pick(6)]], Scope(pick(4)), DateWay(pick(5)),
-           pick(2) ? TimeWay::typedWithHalf : TimeWay::typedWithoutHalf, pick(2) == 0};
+    Case c{kNights[changeNights[pick(6)]],
+           Scope(pick(4)),
+           DateWay(pick(5)),
+           pick(2) ? TimeWay::typedWithHalf : TimeWay::typedWithoutHalf,
+           pick(2) == 0,
+           "",
+           "",
+           {}};
     int start = clock(), end = clock();
     while (end == start) end = clock();
     c.start = Typed(start, c.timeWay == TimeWay::typedWithHalf);

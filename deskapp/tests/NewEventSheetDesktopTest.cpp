@@ -88,6 +88,19 @@ __int64 OnTheClock(int64_t day, int clock, const char* zone) {
   return skarn::tabula::Zone::named(zone)->fromWall(day * 86400 + int64_t(clock) * 60);
 }
 
+// The start of an event shown from `clock` to `end` on a day: a time the clocks show twice is the
+// first one, unless that would make the event last longer than its clock times say and the second
+// would not (1:30-2:00 on the night New York's clocks go back lasts half an hour).
+__int64 StartOnTheClock(int64_t day, int clock, int end, const char* zone) {
+  const __int64 first = OnTheClock(day, clock, zone);
+  const __int64 second = first + 3600;  // the hours shown twice here are whole hours
+  const auto wall = skarn::tabula::Zone::named(zone);
+  if (wall->toWall(second) != wall->toWall(first)) return first;
+  const __int64 length = ((end - clock + 24 * 60) % (24 * 60)) * 60;
+  const __int64 ends = OnTheClock(end < clock ? day + 1 : day, end, zone);
+  return ends - first > length && ends - second <= length ? second : first;
+}
+
 bool ClockExists(int64_t day, int clock, const char* zone) {
   const auto wall = skarn::tabula::Zone::named(zone);
   const int64_t at = day * 86400 + int64_t(clock) * 60;
@@ -316,7 +329,7 @@ void ExpectStoredAsShown(const Case& c, const Shown& shown, const Record& r) {
   ASSERT_GE(start, 0) << shown.start;
   ASSERT_GE(end, 0) << shown.end;
   EXPECT_EQ(CTimeTz(r.start, c.zone).DateToDays(), shown.day) << "the date shown";
-  EXPECT_EQ(r.start, OnTheClock(shown.day, start, c.zone)) << "the start shown, " << shown.start;
+  EXPECT_EQ(r.start, StartOnTheClock(shown.day, start, end, c.zone)) << "the start shown, " << shown.start;
   const int typedLength = (end - start + 24 * 60) % (24 * 60);
   if (ClockExists(shown.day, start, c.zone)) {
     // On the start's day or the next (the night the clocks go back, an end earlier on the clock

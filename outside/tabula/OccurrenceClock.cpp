@@ -22,18 +22,18 @@ int64_t OccurrenceClock::clockLength() const {
 int64_t OccurrenceClock::endAfter(int day, int64_t start) const {
   const int64_t wall = int64_t(day + m_extraDays) * 86400 + m_endClock;
   const int64_t end = m_zone->fromWall(wall);
-  if (end >= start) return end;
-  // Before the start only because the clocks skipped the start's time: as long as the clock times say.
-  if (m_endClock >= m_startClock) return start + clockLength();
-  return m_zone->fromWall(wall + 86400);
+  return end < start ? m_zone->fromWall(wall + 86400) : end;
 }
 
 OccurrenceClock::Span OccurrenceClock::on(int day) const {
   const int64_t wall = int64_t(day) * 86400 + m_startClock;
   Span span;
   span.start = m_zone->fromWall(wall);
-  span.end = endAfter(day, span.start);
   const int64_t length = clockLength();
+  // A start the clocks skip is read after the gap, the whole occurrence with it: it lasts as long
+  // as its clock times say.
+  if (m_zone->toWall(span.start) != wall) return {span.start, span.start + length};
+  span.end = endAfter(day, span.start);
   if (span.end - span.start <= length) return span;
   const int64_t later = m_zone->fromWallLater(wall);
   if (later == span.start) return span;

@@ -1,9 +1,9 @@
 // The clock times of an event and the instants they stand for on any day of its zone: how every
 // occurrence of a repeating event is composed. An occurrence starts on its day at the start's
 // clock time and ends at the end's clock time, as many days on as the event's own end (the next
-// day when that would be before the start; after a start the clocks skipped, as long after it as
-// the clock times say). A clock time the day skips is read after the gap; one
-// the day shows twice the first time, except a start whose first reading would make the
+// day when that would be before the start). A start the day skips is read after the gap and the
+// occurrence lasts as long as its clock times say; an end the day skips is read after the gap. A
+// time the day shows twice is read the first time, except a start whose first reading would make the
 // occurrence last longer than its clock times say while the second would not (a 2:30-3:00 on the
 // night the clocks go back lasts half an hour).
 #pragma once
