@@ -241,14 +241,17 @@ std::vector<int64_t> ownInstants(CDateRecord& record, int64_t from, int64_t to) 
     if (start >= from && start < to) instants.push_back(start);
     return instants;
   }
-  // The occurrences come as their days (00:00 of the zone); each starts at the start's clock time.
+  // The occurrences come as their days (00:00 of the zone); each starts where the record library
+  // puts it (an untimed one at 00:00 GMT of its day).
   const int64_t startWall = zone->toWall(start);
   const int64_t clock = startWall - skarn::tabula::Zone::floorDiv(startWall, 86400) * 86400;
   __int64 at = start;
   for (int guard = 0; guard < 2000; ++guard) {
     __int64 next = 0;
     if (record.CalcNextOccurrance(at, next) != 0) break;
-    const int64_t instant = zone->fromWall(int64_t(zone->dayOf(next)) * 86400 + clock);
+    const int day = zone->dayOf(next);
+    const int64_t instant = record.IsUntimed() ? zone->fromWall(int64_t(day) * 86400 + clock)
+                                               : record.occurrenceStart(*record.recurrence(), day);
     if (instant >= to) break;
     if (instant >= from && !record.IsException(next)) instants.push_back(instant);
     at = zone->fromWall(zone->toWall(next) + 86400);
