@@ -5,6 +5,7 @@
 #include "agendo/data/AgendoGlobals.h"
 #include "agendo/data/DateAlarmLinkService.h"
 #include "agendo/data/DateViewServices.h"
+#include "outside/tabula/Recurrence.h"
 #include "outside/tuvoui/DateFunctions.h"
 #include "outside/tuvoutility/ZoneTime.h"
 #include "sharekit/CTuvoDesktopOptions.h"
@@ -44,6 +45,25 @@ CDateEvent::CDateEvent(__int64 occurrence, CDateTable* table, CDateRecord* recor
     m_timeEnd = occurrence;
     m_timeStart = occurrence - length;
   }
+  // An occurrence of a timed series lasts as its clock times say on its own day.
+  if (record->IsRepeatingEvt() && !record->IsTrue(eDateUntimed))
+    FindOccurrenceAt(*record, occurrence, endAnchored, &m_timeStart, &m_timeEnd);
+}
+
+bool CDateEvent::FindOccurrenceAt(const CDateRecord& record, __int64 at, BOOL byEnd, __int64* start,
+                                  __int64* end) {
+  if (!record.GetTable()) return false;
+  const skarn::tabula::Recurrence* series = record.recurrence();
+  if (!series) return false;
+  const int day = series->dayOf(at);
+  for (int d = byEnd ? day - 2 : day; d <= day; ++d) {
+    const __int64 from = record.occurrenceStart(*series, d), to = record.occurrenceEnd(*series, d);
+    if ((byEnd ? to : from) != at) continue;
+    *start = from;
+    *end = to;
+    return true;
+  }
+  return false;
 }
 
 CDateEvent::~CDateEvent() {

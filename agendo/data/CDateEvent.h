@@ -127,6 +127,10 @@ class CDateEvent : public CRectTracker {
   // The record's exception dates (the occurrences left out), in the record's order.
   std::vector<__int64> ExceptionDates();
   void RemoveAllExceptions();
+  // The occurrence of the series `record` that starts (or, by its end, ends) at `at`, as the
+  // record library composes it from the series' clock times; false when none does.
+  static bool FindOccurrenceAt(const CDateRecord& record, __int64 at, BOOL byEnd, __int64* start,
+                               __int64* end);
   // The exceptions as calendar days (since 1970) of `zone`; and the exceptions made those days
   // moved on by `distance` days, as days of `zone`.
   std::vector<long> ExceptionDays(const CString& zone);

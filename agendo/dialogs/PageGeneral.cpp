@@ -408,16 +408,14 @@ void PageGeneral::OnStartTimeChanged() {
 
 agendo::ClockTime PageGeneral::startClockShown() const {
   const int hour = m_editStart.m_nHour, minute = m_editStart.m_nMinute;
-  if (!m_nUntimed && m_editStart.m_hWnd && hour >= 0 && hour < 24 && minute >= 0 && minute < 60)
-    return {hour, minute};
+  if (!m_nUntimed && hour >= 0 && hour < 24 && minute >= 0 && minute < 60) return {hour, minute};
   const std::tm start = fieldsIn(m_start, zone());
   return {start.tm_hour, start.tm_min};
 }
 
 agendo::ClockTime PageGeneral::endClockShown() const {
   const int hour = m_editEnd.m_nHour, minute = m_editEnd.m_nMinute;
-  if (!m_nUntimed && m_editEnd.m_hWnd && hour >= 0 && hour < 24 && minute >= 0 && minute < 60)
-    return {hour, minute};
+  if (!m_nUntimed && hour >= 0 && hour < 24 && minute >= 0 && minute < 60) return {hour, minute};
   const std::tm end = fieldsIn(m_end, zone());
   return {end.tm_hour, end.tm_min};
 }

@@ -629,6 +629,15 @@ __int64 OccurrenceStart(int64_t day, int clock, const char* zone) {
   return skarn::tabula::Zone::named(zone)->fromWall(day * 86400 + int64_t(clock) * 60);
 }
 
+// How long the occurrence of a series from `clock` for `length` minutes lasts on `day`: from its
+// start's clock time to its end's on the next day, whatever the clocks do in between.
+int OvernightMinutes(int64_t day, int clock, int length, const char* zone) {
+  const int end = clock + length;
+  return int(
+      (OccurrenceStart(day + end / (24 * 60), end % (24 * 60), zone) - OccurrenceStart(day, clock, zone)) /
+      60);
+}
+
 // A plain event or a series as stored, from its start instant.
 Stored StoredAt(__int64 start, int length, const char* zone, const std::string& description) {
   const CTimeTz at(start, zone);
@@ -651,8 +660,9 @@ Stored ClockSeries(const ClockCase& c) {
 }
 
 // What the edit leaves: a change of the description, of the start (an hour later) or of the date
-// (a day later) for the occurrence, the future ones or all. Every occurrence lasts as long as the
-// series' first, in elapsed time; what the person did not change keeps its stored value.
+// (a day later) for the occurrence, the future ones or all. Every occurrence is composed from the
+// series' clock times (a night shift is an hour shorter or longer on the nights the clocks change);
+// what the person did not change keeps its stored value.
 std::multiset<std::string> Expected(const ClockCase& c) {
   const Stored before = ClockSeries(c);
   const int64_t shown = c.changeDay + c.edited;
@@ -678,7 +688,10 @@ std::multiset<std::string> Expected(const ClockCase& c) {
     Stored series = before;
     series.exceptions.insert(shown);
     out.insert(series.Text());
-    out.insert(StoredAt(movedBy(startOn(shown, occurrence)), c.length, c.zone, text).Text());
+    // The occurrence taken out lasts as its clock times say on its night.
+    const bool overnight = c.clock + c.length >= 24 * 60 && moved == 0 && c.change != Change::time;
+    const int length = overnight ? OvernightMinutes(shown, c.clock, c.length, c.zone) : c.length;
+    out.insert(StoredAt(movedBy(startOn(shown, occurrence)), length, c.zone, text).Text());
     return out;
   }
   const int64_t from = scope == Scope::all ? before.day : shown;
@@ -695,7 +708,7 @@ std::multiset<std::string> Expected(const ClockCase& c) {
 
 // An occurrence of a daily series on a day the clocks go back or forward, in a zone of each
 // hemisphere, or on the days either side, edited through the sheet: the sheet shows the time the
-// occurrence has, every occurrence lasts as long as the series' first, and what is stored is what
+// occurrence has, every occurrence keeps the series' clock times, and what is stored is what
 // the person changed, nothing more. A series moved to another date with Future or All moves whole.
 TEST_F(EditSheetDesktopTest, OnTheDaysTheClocksChangeAnEditStoresWhatWasShownAndChanged) {
   using enum Span;
