@@ -48,7 +48,7 @@ int CDateEvent::ApplySheet(IEventPropertySheet* sheet, int scope) {
   std::optional<SeriesMove> move;  // a series moved under the rule it had keeps its shape
   if (dateChanged && scope != eScopeThisOccurrence && GetRepInfo() &&
       sheet->GetRepeatKind() == GetRepeatType() && !sheet->IsRepeatTypeModified())
-    move.emplace(*m_pRecord, distance);
+    move.emplace(*m_pRecord, shown.DateToDays(), distance);
   // Times the person left as they were shown (on the day shown or moved to another) keep the
   // stored ones: on a day the clocks change the shown clock time or length is not the series' own.
   const __int64 shownOnNewDay = CTimeTz(shown.GetYear(), shown.GetMonth(), shown.GetDay() + distance,
