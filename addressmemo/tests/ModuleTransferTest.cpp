@@ -618,7 +618,8 @@ TEST_F(ModuleTransfer, HandWrittenFilesArriveWholeUnderEitherType) {
       for (const auto& person : c.people) {
         const std::string last = tagged(person[0], tag);
         CAddrRecord* record = ListedRecord(last);
-        ASSERT_NE(record, nullptr) << last;
+        EXPECT_NE(record, nullptr) << last;
+        if (!record) continue;
         std::vector<std::string> got{person[0]};
         for (int field : {eAddrFirstName, eAddrJobTitle, eAddrCompany}) {
           CString text;
