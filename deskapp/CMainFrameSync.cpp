@@ -101,9 +101,10 @@ LRESULT CMainFrame::OnSyncStart(DWORD userId) {
     if (!m_strScriptRefusal.IsEmpty()) PostMessage(WM_SHOW_DEFERRED_MESSAGE, 0);
     return -1;
   }
+  m_syncKeyboard = CKeyboardPlace::Take(m_hWnd);
   EnableWindow(FALSE);
   if (!SaveAll()) {
-    EnableWindow(TRUE);
+    EnableWindowAfterRun(TRUE);
     m_dwSyncingUser = 0;
     PostMessage(WM_SHOW_DEFERRED_MESSAGE, IDS_SYNC_REFUSED_SAVE_FAILED);
     return -1;
@@ -128,7 +129,7 @@ LRESULT CMainFrame::OnSyncEnd(DWORD userId, BOOL success) {
   if (m_hostMessages.GetEditCount() == 0 && !IsDialogOpen()) userKept = m_users.QuickReread();
   if (ownRun) {
     if (!userKept || !reload)
-      EnableWindow(TRUE);  // a deleted user's successor was loaded by the re-read
+      EnableWindowAfterRun(userKept);  // a deleted user's successor was loaded by the re-read
     else if (!IsDialogOpen() && m_hostMessages.GetEditCount() == 0)
       FinishSyncRun();
     else
@@ -160,6 +161,15 @@ void CMainFrame::RestartIfPending() {
 void CMainFrame::FinishSyncRun() {
   m_bSyncReloadPending = FALSE;
   m_users.ReloadAll();
+  EnableWindowAfterRun(TRUE);
+}
+
+// The keyboard goes back to where it was (the modules keep their records selected through the
+// reload) before the window takes keys again: the keys typed during the run, held until then, and
+// those typed next go on where the typing was.
+void CMainFrame::EnableWindowAfterRun(BOOL sameData) {
+  const CKeyboardPlace had = std::exchange(m_syncKeyboard, CKeyboardPlace());
+  if (sameData && had.Control() && ::GetActiveWindow() == m_hWnd) GiveFocusBack(had);
   EnableWindow(TRUE);
 }
 

@@ -67,7 +67,14 @@ int CPimSyncRunner::HandheldOverwritesDesktop() {
     if (held) return AddHandheldRecordOver(*h, *was, lastGiven, true);
     return AddRecordToTable(*h, m_main.get());
   });
-  if (result == 0 && SyncPurgeDeletedRecords(m_handle) != 0) m_log.Failure(CSyncLog::kPurgeFailed);
+  // Archived records the handheld still holds would be archived again by the next run: a purge that
+  // failed fails the run, which then keeps both sides as they were.
+  if (result == 0) {
+    if (LONG rc = SyncPurgeDeletedRecords(m_handle)) {
+      m_log.Failure(CSyncLog::kPurgeFailed);
+      result = int(rc);
+    }
+  }
   return result;
 }
 
