@@ -16,6 +16,14 @@ void onSignal(int) {
   sem_post(&g_signalled);
 }
 
+sigset_t terminationSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
+  return set;
+}
+
 bool install(int signal) {
   struct sigaction current {};
   if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return false;
@@ -32,15 +40,19 @@ bool TerminationSignals::watch(std::function<void()> handler) {
   sem_init(&g_signalled, 0, 0);
   bool any = install(SIGTERM);
   any = install(SIGHUP) || any;
-  if (!any) return false;
-  std::thread([handler = std::move(handler)] {
-    while (true) {
-      while (sem_wait(&g_signalled) != 0) {
+  if (any) {
+    std::thread([handler = std::move(handler)] {
+      while (true) {
+        while (sem_wait(&g_signalled) != 0) {
+        }
+        handler();
       }
-      handler();
-    }
-  }).detach();
-  return true;
+    }).detach();
+  }
+  // Held by the starter until now (threads started before keep them held: this one takes them).
+  const sigset_t held = terminationSignals();
+  pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
+  return any;
 }
 
 void TerminationSignals::exitNow(int code) {
