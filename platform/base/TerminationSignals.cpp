@@ -55,6 +55,13 @@ bool TerminationSignals::watch(std::function<void()> handler) {
   return any;
 }
 
+void TerminationSignals::holdBrokenPipes() {
+  sigset_t brokenPipe;
+  sigemptyset(&brokenPipe);
+  sigaddset(&brokenPipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
+}
+
 void TerminationSignals::exitNow(int code) {
   _exit(code);
 }

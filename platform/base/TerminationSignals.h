@@ -21,6 +21,9 @@ class TerminationSignals {
   // thread of its own once per signal received; then lets them through to the calling thread (a
   // signal held since the start comes now). False when neither could be taken over.
   static bool watch(std::function<void()> onSignal);
+  // A write on this thread (and the threads it starts) to a connection whose other end has gone
+  // fails with EPIPE instead of SIGPIPE ending the process.
+  static void holdBrokenPipes();
   // Ends the process at once with the code, without exit handlers or destructors (safe from any
   // thread while others still run).
   [[noreturn]] static void exitNow(int code);

@@ -1,7 +1,6 @@
 #include "platform/ui/SdlBackend.h"
 
 #include <SDL.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +13,7 @@
 #include <utility>
 
 #include "platform/base/Process.h"
+#include "platform/base/TerminationSignals.h"
 #include "platform/base/WakeEvent.h"
 #include "platform/base/Thread.h"
 #include "platform/ui/Display.h"
@@ -69,12 +69,9 @@ bool SdlBackend::onBackendThread() {
       SDL_SetHint(SDL_HINT_APP_NAME, windowClass.c_str());
       ::setenv("SDL_VIDEO_X11_WMCLASS", windowClass.c_str(), 0);
     }
-    // A write to a display that has gone fails (EPIPE) and is found as the display lost, said and
-    // ended as the session's end, instead of SIGPIPE ending the process there unsaved.
-    sigset_t brokenPipe;
-    sigemptyset(&brokenPipe);
-    sigaddset(&brokenPipe, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
+    // A write to a display that has gone fails and is found as the display lost, said and ended as
+    // the session's end, instead of SIGPIPE ending the process there unsaved.
+    TerminationSignals::holdBrokenPipes();
     const bool noSessionBus = !sessionBusToFind();
     if (noSessionBus) ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     const bool initialised = SDL_Init(SDL_INIT_VIDEO) == 0;
