@@ -40,19 +40,23 @@ bool TerminationSignals::watch(std::function<void()> handler) {
   sem_init(&g_signalled, 0, 0);
   bool any = install(SIGTERM);
   any = install(SIGHUP) || any;
-  if (any) {
-    std::thread([handler = std::move(handler)] {
-      while (true) {
-        while (sem_wait(&g_signalled) != 0) {
-        }
-        handler();
-      }
-    }).detach();
-  }
-  // Held by the starter until now (threads started before keep them held: this one takes them).
   const sigset_t held = terminationSignals();
-  pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
-  return any;
+  if (!any) {
+    // The program's own handlers take them, on this thread at least.
+    pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
+    return false;
+  }
+  std::thread([handler = std::move(handler), held] {
+    // Held by the starter until now: this thread, which lives as long as the process, takes them
+    // (the others may keep them held), so one held since the start comes here now.
+    pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
+    while (true) {
+      while (sem_wait(&g_signalled) != 0) {
+      }
+      handler();
+    }
+  }).detach();
+  return true;
 }
 
 void TerminationSignals::holdBrokenPipes() {

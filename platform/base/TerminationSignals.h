@@ -18,8 +18,9 @@ class TerminationSignals {
   static constexpr uint32_t kStartHeld = 0x00100000;
 
   // Takes over each of the signals that still has its default action and calls onSignal on a
-  // thread of its own once per signal received; then lets them through to the calling thread (a
-  // signal held since the start comes now). False when neither could be taken over.
+  // thread of its own once per signal received; that thread lets them through (a signal held since
+  // the start comes now). False when neither could be taken over (the calling thread then lets them
+  // through to the program's own handlers).
   static bool watch(std::function<void()> onSignal);
   // A write on this thread (and the threads it starts) to a connection whose other end has gone
   // fails with EPIPE instead of SIGPIPE ending the process.
