@@ -458,7 +458,8 @@ TEST_F(OptionsSheetTest, AStartupValueOutsideItsRangeSelectsTheDefaultButton) {
 
 // "Always available" puts the alarm application's desktop entry into the autostart folder, a file
 // of its own whose name ends in ".desktop" (what a session starts), valid as desktop-file-validate
-// reads it, in place of the shortcut earlier versions wrote; leaving the choice removes it.
+// reads it, in place of the shortcut earlier versions wrote; the session starts the application
+// through the launcher beside it; leaving the choice removes it.
 TEST_F(OptionsSheetTest, AlwaysAvailableWritesAnEntryTheSessionStartsAndLeavingItRemovesIt) {
   ZOVWriteProfileString("Core", "DesktopPath", skarn::PathMap::toWindows(SKARN_TEST_BIN_DIR).c_str());
   ZOVWriteProfileString("Alarms", "AppName", "AlertApp.exe");
@@ -493,8 +494,10 @@ TEST_F(OptionsSheetTest, AlwaysAvailableWritesAnEntryTheSessionStartsAndLeavingI
   ASSERT_TRUE(read);
   EXPECT_EQ(read->value("Type"), "Application");
   EXPECT_EQ(read->value("Name"), "Alarm Manager");
+  // Through the launcher beside it, which holds a log-out that comes while the program still loads.
   EXPECT_EQ(skarn::DesktopEntry::splitExec(read->value("Exec")),
-            std::vector<std::string>{(fs::path(SKARN_TEST_BIN_DIR) / "AlertApp").string()});
+            (std::vector<std::string>{(fs::path(SKARN_TEST_BIN_DIR) / "StartHeld").string(),
+                                      (fs::path(SKARN_TEST_BIN_DIR) / "AlertApp").string()}));
   const fs::path kept = skarn::testing::TestHome::current()->path() / "Alarm Manager.desktop";
   fs::copy_file(entry, kept);
 

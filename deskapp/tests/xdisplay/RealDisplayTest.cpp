@@ -1378,10 +1378,16 @@ bool EndsOrIsKilled(pid_t app, int& status) {
 
 // The alarm application, shown on a display of its own, ends within two seconds when that display
 // goes away, saying why, as the session's end (status 0: it kept what it holds), and when it is asked
-// to end (SIGTERM).
+// to end (SIGTERM). The display goes at several moments from its tray window's first: while the
+// application still shows its icon's window (waiting for the display to map it) and after.
 TEST(RealDisplayAlarmApplication, EndsWhenItsDisplayGoesAndWhenAskedTo) {
-  for (const bool displayGoes : {true, false}) {
-    SCOPED_TRACE(displayGoes ? "the display goes" : "SIGTERM");
+  struct Case {
+    bool displayGoes;
+    int afterMs;  // after the tray window was there
+  };
+  for (const Case c :
+       {Case{true, 0}, Case{true, 1}, Case{true, 3}, Case{true, 10}, Case{true, 50}, Case{false, 0}}) {
+    SCOPED_TRACE((c.displayGoes ? "the display goes " : "SIGTERM ") + std::to_string(c.afterMs) + " ms on");
     deskapp_test::OwnDisplay display;
     ASSERT_FALSE(display.name().empty()) << "no virtual X server";
     const std::string output =
@@ -1390,7 +1396,8 @@ TEST(RealDisplayAlarmApplication, EndsWhenItsDisplayGoesAndWhenAskedTo) {
     ASSERT_NE(app, 0);
     int status = 0;
     ASSERT_TRUE(ShowsItsTray(app, status)) << "the alarm application did not show its tray";
-    if (displayGoes)
+    std::this_thread::sleep_for(std::chrono::milliseconds(c.afterMs));
+    if (c.displayGoes)
       display.end();
     else
       ::kill(app, SIGTERM);
@@ -1398,8 +1405,8 @@ TEST(RealDisplayAlarmApplication, EndsWhenItsDisplayGoesAndWhenAskedTo) {
     std::ifstream in(output);
     const std::string said{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_TRUE(ended) << "the alarm application did not end within 2 s: " << said;
-    if (displayGoes) {
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+    if (c.displayGoes) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status << ": " << said;
       EXPECT_NE(said.find("the connection to the display was lost; ending the session"), std::string::npos)
           << said;
     }
