@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -14,6 +13,7 @@
 #include "platform/base/KernelObject.h"
 #include "platform/base/LockFile.h"
 #include "platform/base/Process.h"
+#include "platform/base/WholeFile.h"
 #include "platform/com/Activation.h"
 #include "platform/com/Guid.h"
 #include "platform/com/Marshaller.h"
@@ -57,7 +57,7 @@ std::optional<Server> FindServer(REFCLSID clsid) {
   } catch (const std::exception&) {
     return std::nullopt;
   }
-  std::ifstream in(path);
+  std::istringstream in(WholeFile::read(path, nullptr, nullptr, 4096).value_or(std::string()));
   std::string magic;
   Server s;
   if (!std::getline(in, magic) || magic != "SKARN-CLASS 1" || !(in >> s.slot >> s.pid)) return std::nullopt;
