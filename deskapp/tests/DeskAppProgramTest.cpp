@@ -408,7 +408,8 @@ TEST_F(DeskAppProgram, ASettingsFileThatIsNoFileIsUnreadableAtOnceAndSaidSo) {
   const fs::path alarms = skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Alarms.ini";
   fs::create_directories(alarms.parent_path());
   const fs::path files[] = {skarn::RegistryStore::hivePath(skarn::RegistryStore::Hive::CurrentUser),
-                            skarn::RegistryStore::hivePath(skarn::RegistryStore::Hive::ClassesRoot), alarms};
+                            skarn::RegistryStore::hivePath(skarn::RegistryStore::Hive::ClassesRoot),
+                            skarn::RegistryStore::hivePath(skarn::RegistryStore::Hive::LocalMachine), alarms};
   struct Kind {
     const char* name;
     std::function<void(const fs::path&)> make;
