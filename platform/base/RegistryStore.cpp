@@ -149,7 +149,7 @@ LONG refresh(Cache& cache, const fs::path& path) {
   if (fd.get() >= 0 && (::fstat(fd.get(), &st) != 0 || !readWhole(fd.get(), &text)))
     why = "cannot read " + path.string() + ": " + std::strerror(errno);
   if (!why.empty()) {
-    reportOnce(cache, "cannot read the registry hive: " + why);
+    reportOnce(cache, "the registry hive is unreadable: " + why);
     return static_cast<LONG>(ERROR_CANTREAD);
   }
   cache.reported.clear();
