@@ -120,6 +120,14 @@ int RunForScreenshot(CDesktopApp& app, const std::string& path) {
 int RunDesktop(int argc, char** argv) {
   // The class of the windows on a real display: the menu entry's StartupWMClass.
   skarn::Display::setApplicationClass("Skarn Desktop");
+  // A display that is not there (a closed session, a stale forwarding) ends the start before the
+  // desktop takes its single-instance marker: a desktop without a window would keep every later
+  // start handing over to it.
+  if (std::string why; !skarn::Display::open(&why)) {
+    std::fprintf(stderr, "Skarn Desktop cannot start: the display \"%s\" cannot be opened (%s)\n",
+                 skarn::Display::requestedName().c_str(), why.c_str());
+    return kCannotStart;
+  }
   CDesktopApp app;
   const bool headless = skarn::Display::active() == skarn::Display::Backend::Headless;
   const char* screenshot = std::getenv(kScreenshotVariable);

@@ -2,6 +2,7 @@
 // screenshot of the main window on the headless display, a save on exit), again on the same data,
 // and as a second instance handing its command line to the first.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -36,6 +37,7 @@
 #include "platform/com/Guid.h"
 #include "platform/com/RegistryAccess.h"
 #include "platform/base/PathMap.h"
+#include "platform/base/RegistryStore.h"
 #include "platform/ui/DesktopEntry.h"
 #include "platform/ui/Headless.h"
 #include "platform/ui/ImageLoader.h"
@@ -363,6 +365,77 @@ TEST_F(DeskAppProgram, AHomeThatCannotBeWrittenIsNamedAndEndsTheStart) {
   std::getline(kept, text);
   EXPECT_EQ(text, "in the way");
   EXPECT_TRUE(fs::is_regular_file(base / "own" / "run"));
+}
+
+// A display that is not there (DISPLAY naming an X server that does not answer, as after a closed
+// session or with a stale forwarding) is said and ends the start with a status of its own, before
+// the desktop takes its single-instance marker: a second start says the same instead of handing
+// over to a desktop without a window, and a start after them is a first start.
+TEST_F(DeskAppProgram, ADisplayThatIsNotThereIsSaidAndEndsTheStart) {
+  int number = 4711;
+  while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
+         fs::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+    ++number;
+  const std::string display = ":" + std::to_string(number);
+  for (const char* start : {"first", "second"}) {
+    SCOPED_TRACE(start);
+    // The time limit only ends a desktop that runs on without its display (it is answered with 124).
+    const ProgramRun run = RunDeskApp(
+        "-u SKARN_DISPLAY -u WAYLAND_DISPLAY USER=Ann DISPLAY=" + display + " timeout 120", "/NoSpl");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(
+        run.output.find("Skarn Desktop cannot start: the display \"" + display + "\" cannot be opened ("),
+        std::string::npos)
+        << run.output;
+  }
+  const fs::path screenshot = skarn::testing::TestHome::current()->path() / "after-no-display.png";
+  const ProgramRun after =
+      RunDeskApp("USER=Ann SKARN_DISPLAY=headless SKARN_DESKAPP_SCREENSHOT='" + screenshot.string() + "'");
+  EXPECT_EQ(after.exitCode, 0) << after.output;
+  EXPECT_TRUE(fs::exists(screenshot)) << after.output;
+}
+
+// Every settings file the desktop reads that is no file (a FIFO, whose open would wait for a writer
+// for ever; a link to /dev/zero, which never ends) is unreadable at once, said with its reason, and
+// left as it is: the registry hive read from the start on, and "C:\Tuvo\Alarms.ini", read as the
+// Date Book's alarms start and as the desktop closes.
+TEST_F(DeskAppProgram, ASettingsFileThatIsNoFileIsUnreadableAtOnceAndSaidSo) {
+  const fs::path screenshot = skarn::testing::TestHome::current()->path() / "settings-files.png";
+  const std::string environment =
+      "USER=Ann SKARN_DISPLAY=headless SKARN_DESKAPP_SCREENSHOT='" + screenshot.string() + "' timeout 120";
+  const ProgramRun setUp = RunDeskApp(environment);
+  ASSERT_EQ(setUp.exitCode, 0) << setUp.output;
+  const fs::path alarms = skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Alarms.ini";
+  fs::create_directories(alarms.parent_path());
+  const fs::path files[] = {skarn::RegistryStore::hivePath(skarn::RegistryStore::Hive::CurrentUser),
+                            skarn::RegistryStore::hivePath(skarn::RegistryStore::Hive::ClassesRoot),
+                            skarn::RegistryStore::hivePath(skarn::RegistryStore::Hive::LocalMachine), alarms};
+  struct Kind {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    fs::file_type type;
+  };
+  const Kind kinds[] = {
+      {"a FIFO", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+       fs::file_type::fifo},
+      {"a link to /dev/zero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); },
+       fs::file_type::symlink},
+  };
+  for (const fs::path& file : files)
+    for (const Kind& kind : kinds) {
+      SCOPED_TRACE(file.string() + " as " + kind.name);
+      const fs::path kept = file.string() + ".kept";
+      if (fs::exists(file)) fs::rename(file, kept);
+      kind.make(file);
+      const ProgramRun run = RunDeskApp(environment);
+      EXPECT_NE(run.exitCode, 124) << "the start waited on the file: " << run.output;
+      EXPECT_NE(run.output.find(file.string() + ": it is not a regular file"), std::string::npos)
+          << run.output;
+      EXPECT_EQ(fs::symlink_status(file).type(), kind.type) << "left as it is";
+      fs::remove(file);
+      if (fs::exists(kept)) fs::rename(kept, file);
+      EXPECT_TRUE(skarn::testing::EndAlarmApplications());
+    }
 }
 
 // A new profile on a full disk (a small memory file system, filled, in a mount namespace of the

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -15,6 +14,7 @@
 #include "platform/base/LockFile.h"
 #include "platform/base/Process.h"
 #include "platform/base/TerminationSignals.h"
+#include "platform/base/WholeFile.h"
 #include "platform/com/Activation.h"
 #include "platform/com/Guid.h"
 #include "platform/com/Marshaller.h"
@@ -58,7 +58,7 @@ std::optional<Server> FindServer(REFCLSID clsid) {
   } catch (const std::exception&) {
     return std::nullopt;
   }
-  std::ifstream in(path);
+  std::istringstream in(WholeFile::read(path, nullptr, nullptr, 4096).value_or(std::string()));
   std::string magic;
   Server s;
   if (!std::getline(in, magic) || magic != "SKARN-CLASS 1" || !(in >> s.slot >> s.pid)) return std::nullopt;

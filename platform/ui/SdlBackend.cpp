@@ -72,6 +72,10 @@ bool SdlBackend::onBackendThread() {
     // A write to a display that has gone fails and is found as the display lost, said and ended as
     // the session's end, instead of SIGPIPE ending the process there unsaved.
     TerminationSignals::holdBrokenPipes();
+    // Only a display a person sees: without this SDL falls back to its off-screen driver when no
+    // X or Wayland server answers, and the windows would be shown nowhere.
+    const char* chosenDriver = std::getenv("SDL_VIDEODRIVER");
+    if (!chosenDriver || !*chosenDriver) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
     const bool noSessionBus = !sessionBusToFind();
     if (noSessionBus) ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     const bool initialised = SDL_Init(SDL_INIT_VIDEO) == 0;
@@ -81,7 +85,9 @@ bool SdlBackend::onBackendThread() {
     }
     if (noSessionBus) ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
     if (!initialised) {
-      std::fprintf(stderr, "sdl display: %s; running headless\n", SDL_GetError());
+      m_startError = std::string("no display server answers: ") + SDL_GetError();
+      // A program that asked to open the display says why it ends; another runs on without it.
+      if (!m_opening) std::fprintf(stderr, "sdl display: %s; running headless\n", m_startError.c_str());
       m_failed = true;
       return false;
     }
@@ -97,6 +103,15 @@ bool SdlBackend::onBackendThread() {
     m_started = true;  // last: other threads read the members above once they see it
   }
   return m_thread == std::this_thread::get_id();
+}
+
+bool SdlBackend::open(std::string* why) {
+  m_opening = true;
+  const bool opened = onBackendThread() || (m_started && !m_failed);
+  m_opening = false;
+  if (opened) return true;
+  if (why) *why = m_failed ? m_startError : "the display is served by another thread";
+  return false;
 }
 
 bool SdlBackend::servesThisThread() const {

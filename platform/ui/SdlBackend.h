@@ -66,6 +66,7 @@ class SdlBackend : public Backend {
   void topLevelDestroyed(HWND hwnd) override;
   void topLevelActivated(HWND hwnd) override;
   void endComposition() override;
+  bool open(std::string* why) override;
   bool waitForEvents(uint32_t ms) override;
   void wake() override;
   bool hasNativeWindow(HWND hwnd) override;
@@ -145,6 +146,8 @@ class SdlBackend : public Backend {
   int m_connection = -1;          // the X display's connection the backend's thread sleeps on; -1 elsewhere
   std::unique_ptr<WakeEvent> m_wake;  // wakes that sleep (set from any thread)
   std::atomic<bool> m_failed{false};  // SDL did not start, or the display went away: SDL is left alone
+  std::string m_startError;           // why SDL did not start
+  bool m_opening = false;             // open() is starting SDL: its caller says why it failed
   std::atomic<bool> m_compositionToEnd{false};  // asked for on another thread, done before the next wait
   std::thread::id m_thread;
   bool m_readingTheDisplay = false;  // in an SDL call that reads the display (backend thread)
