@@ -2117,6 +2117,7 @@ TEST_P(MenusAfterHandOverRounds, TheMenusWorkAfterEveryHandOver) {
     if (two) summaries.push_back("Round " + std::to_string(round + 1) + " second");
     ASSERT_TRUE(handOver(main, c.calendars, summaries, 1 + round % 26));
     handed.insert(handed.end(), summaries.begin(), summaries.end());
+    if (round + 1 == kRounds) break;  // the last hand-over is followed by File > Exit
     EXPECT_TRUE(openAndClose(main, round % 4 < 2, round % 2 == 1))
         << (round % 4 < 2 ? "Help > About" : "Edit > Find") << (round % 2 == 1 ? " by clicks" : " by keys");
   }
