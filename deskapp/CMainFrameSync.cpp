@@ -184,8 +184,8 @@ BOOL CMainFrame::IsDialogOpen() {
   return skarn::ModalLoop::running() > 0 || m_hostMessages.GetModalCount() != 0;
 }
 
-// Nothing is imported into data a dialog holds, nor while a task of the desktop's own (an import
-// storing its events) has the window disabled; an item that comes after the last dialog closed but
+// Nothing is imported into data a dialog or a progress window holds, nor while the window is
+// disabled for other work of the desktop's own; an item that comes after the last dialog closed but
 // before the held ones ran (a second start sends them one after the other) waits behind them.
 void CMainFrame::CommandLineArrived(const CString& text) {
   if (IsDialogOpen() || !IsWindowEnabled() || !m_heldCommandLines.empty()) {
