@@ -116,6 +116,7 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   const void* GetPageSetupRecord() override { return m_pageSetup.GetRecord(); }
   BOOL IsModalWindowOpen() override;
   BOOL IsFrameEnabled() override { return IsWindowEnabled(); }
+  BOOL IsHeldBySync() override { return m_dwSyncingUser != 0 && !IsWindowEnabled(); }
   BOOL IsDialogOpen() override;
   BOOL SaveComponent(CComponent* component) override { return m_users.SaveComponent(component); }
   BOOL ReloadComponent(CComponent* component) override { return m_users.ReloadComponent(component); }
@@ -199,6 +200,7 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   afx_msg LRESULT OnSetBarWidth(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnShowDeferredMessage(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnDialogsClosed(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnEnable(BOOL enabled);
   // Commands of the frame itself (CMainFrameCommands.cpp).
   afx_msg void OnShowPrivate();
   afx_msg void OnMaskPrivate();

@@ -194,14 +194,21 @@ BOOL CMainFrame::IsDialogOpen() {
   return skarn::ModalLoop::running() > 0 || m_hostMessages.GetModalCount() != 0;
 }
 
-// Nothing is imported into data a dialog holds; an item that comes after the last dialog closed but
+// Nothing is imported into data a dialog or a progress window holds, nor while the window is
+// disabled for other work of the desktop's own; an item that comes after the last dialog closed but
 // before the held ones ran (a second start sends them one after the other) waits behind them.
 void CMainFrame::CommandLineArrived(const CString& text) {
-  if (IsDialogOpen() || !m_heldCommandLines.empty()) {
+  if (IsDialogOpen() || !IsWindowEnabled() || !m_heldCommandLines.empty()) {
     m_heldCommandLines.push_back(text);
     return;
   }
   OpenCommandLineItem(text);
+}
+
+// The window takes input again after a task: the items held meanwhile are opened.
+void CMainFrame::OnEnable(BOOL enabled) {
+  CAddinFrameWnd::OnEnable(enabled);
+  if (enabled && !m_heldCommandLines.empty()) PostMessage(WM_DIALOGS_CLOSED);
 }
 
 void CMainFrame::OpenCommandLineItem(const CString& text) {
@@ -229,7 +236,7 @@ LRESULT CMainFrame::OnDialogsClosed(WPARAM, LPARAM) {
   if (m_bSyncReloadPending) FinishSyncRun();
   if (m_bUserRefreshDeferred) PostMessage(WM_DESKTOP_USERS_CHANGED);
   // One at a time: one may open a dialog, and those that come meanwhile wait behind the rest.
-  while (!m_heldCommandLines.empty() && !IsDialogOpen()) {
+  while (!m_heldCommandLines.empty() && !IsDialogOpen() && IsWindowEnabled()) {
     const CString text = m_heldCommandLines.front();
     m_heldCommandLines.erase(m_heldCommandLines.begin());
     OpenCommandLineItem(text);
