@@ -1,6 +1,7 @@
 #include "addressmemo/CAddressBookView.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "addressmemo/AddressResource.h"
@@ -30,10 +31,9 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr int kListByName = 1;
-// Posted to the view itself: the list filled again to show a record the editor was written into.
-constexpr UINT kShowWrittenMessage = WM_APP + 0x41;
-// Posted to the view itself: Look up's text changed, and the record it selected is followed.
-constexpr UINT kFollowLookupMessage = WM_APP + 0x42;
+// Posted to the view itself: the list filled again to show a record the editor was written into;
+// Look up's text changed, and the record it selected is followed.
+constexpr UINT kShowWrittenMessage = WM_APP + 0x41, kFollowLookupMessage = WM_APP + 0x42;
 constexpr const char* kLayoutSection = "Address";
 constexpr UINT kEditorIds[] = {IDC_ADDR_LAST_NAME, IDC_ADDR_FIRST_NAME, IDC_ADDR_COMPANY, IDC_ADDR_PHONE};
 constexpr int kEditorFields[] = {eAddrLastName, eAddrFirstName, eAddrCompany};
@@ -52,9 +52,8 @@ const std::vector<int>& AddressFindFields() {
   return fields;
 }
 
-// The editor's phone is the record's display phone: a slot 1-7 (slot 1 when the record names
-// none), or in the later format a phone field (the first holding a number when the record names
-// none, else Work).
+// The editor's phone is the record's display phone: a slot 1-7 (1 when the record names none), or
+// in the later format a phone field (the first holding a number when it names none, else Work).
 int EditorPhoneField(const CAddrRecord& record) {
   const bool earlier = record.GetTable()->IsPreTundrel();
   int phone = 0;
@@ -198,10 +197,12 @@ void CAddressBookView::BindTable() {
   skarn::modules::FillCategoryChoices(m_category, table->GetCategoryManager(), 0);
 }
 
-// The shown view filled from the table, the record `selectRecordId` chosen (else the first), and
-// the editor loaded with it unless `loadEditor` says it keeps what it holds.
+// The shown view filled from the table, the record `selectRecordId` chosen (else the one selected
+// before its file was read again, else the first), and the editor loaded with it unless
+// `loadEditor` says it keeps what it holds.
 void CAddressBookView::Fill(DWORD selectRecordId, BOOL loadEditor) {
   m_bFillPending = FALSE;
+  if (const DWORD kept = std::exchange(m_dwKeptSelection, 0); !selectRecordId) selectRecordId = kept;
   const BOOL filling = m_bFilling;
   m_bFilling = TRUE;
   CAddrTable* table = GetAddrTable();
@@ -258,16 +259,20 @@ void CAddressBookView::FollowSelection() {
   if ((selected ? selected->GetRecordID() : 0) != m_dwLoadedSelection) SelectionChanged();
 }
 
-// Filled again with the record selected; Look up's text stays, for the letters typed next.
-void CAddressBookView::ShowWrittenRecord() {
-  CAddrRecord* selected = SelectedRecord();
+// KeepAndFill, and Look up's text stays, for the letters typed next.
+void CAddressBookView::KeepAndFillKeepingLookup(DWORD selectRecordId) {
   CString lookup;
   m_lookup.GetWindowText(lookup);
-  KeepAndFill(selected ? selected->GetRecordID() : 0);
-  if (!lookup.IsEmpty()) {
-    m_lookup.SetWindowText(lookup);
-    m_lookup.SetSel(lookup.GetLength(), lookup.GetLength());
-  }
+  KeepAndFill(selectRecordId);
+  if (lookup.IsEmpty()) return;
+  m_lookup.SetWindowText(lookup);
+  m_lookup.SetSel(lookup.GetLength(), lookup.GetLength());
+}
+
+// Filled again with the record selected.
+void CAddressBookView::ShowWrittenRecord() {
+  CAddrRecord* selected = SelectedRecord();
+  KeepAndFillKeepingLookup(selected ? selected->GetRecordID() : 0);
   if (selected) return;
   Shown().DV_SelectAllItems(FALSE);
   ClearEditor();
@@ -517,8 +522,7 @@ void CAddressBookView::OnUpdateEditUndo(CCmdUI* pCmdUI) {
   pCmdUI->Enable(skarn::modules::CanUndoInFocusedEdit(*this) || (doc && !doc->GetUndoObject()->IsEmpty()));
 }
 
-// The module prints nothing: File > Print, Ctrl+P and File > Page Setup stay greyed out while it
-// is shown.
+// The module prints nothing: File > Print, Ctrl+P and Page Setup stay greyed out while it is shown.
 void CAddressBookView::OnUpdatePrint(CCmdUI* pCmdUI) {
   pCmdUI->Enable(FALSE);
 }
@@ -532,8 +536,7 @@ void CAddressBookView::OnUpdateEditDelete(CCmdUI* pCmdUI) {
   pCmdUI->Enable(skarn::modules::FocusedEdit(*this) || DeletableRecord());
 }
 
-// Edit > Select All (Ctrl+A): the text of the edit control that has the focus, else every record
-// listed.
+// Edit > Select All (Ctrl+A): the text of the focused edit control, else every record listed.
 void CAddressBookView::OnEditSelectAll() {
   if (!skarn::modules::SelectAllInFocusedEdit(*this)) Shown().DV_SelectAllItems(TRUE);
 }
@@ -558,10 +561,6 @@ BOOL CAddressBookView::InitialDisplay() {
   return TRUE;
 }
 
-void CAddressBookView::FillIfPending() {
-  if (m_bFillPending) Fill(0);
-}
-
 // The item a fill selects first: the first, when the filter lets any record in.
 int CAddressBookView::FirstSelectedItem() {
   if (!m_bFillPending) return Shown().DV_GetFirstSelectedItem();
@@ -573,6 +572,7 @@ int CAddressBookView::FirstSelectedItem() {
 void CAddressBookView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
   switch (hint) {
     case MODULE_HINT_TABLE_CLOSING:
+      m_dwKeptSelection = object && *reinterpret_cast<BOOL*>(object) ? m_dwLoadedSelection : 0;
       m_bFilling = TRUE;
       m_list.DV_DeleteAll();
       m_cards.DV_DeleteAll();
@@ -771,12 +771,10 @@ LRESULT CAddressBookView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         doc->m_strDataFilePath = CModuleTableDoc::NormalisePath(reinterpret_cast<const char*>(lParam));
       return 0;
     case WM_MODULE_PRIVACY_CHANGED:
-      m_privacy = skarn::modules::PrivacyFromMessage(wParam);
-      if (!m_bFillPending) KeepAndFill(0);
-      return 0;
     case WM_MODULE_OPTIONS_CHANGED:
-      m_privacy = skarn::modules::HostPrivacy();
-      if (!m_bFillPending) KeepAndFill(0);
+      m_privacy = message == WM_MODULE_OPTIONS_CHANGED ? skarn::modules::HostPrivacy()
+                                                       : skarn::modules::PrivacyFromMessage(wParam);
+      if (!m_bFillPending) KeepAndFillKeepingLookup(0);
       return 0;
     case kShowWrittenMessage:
       ShowWrittenRecord();

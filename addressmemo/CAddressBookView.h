@@ -74,10 +74,13 @@ class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public
   void BindTable();
   void Fill(DWORD selectRecordId, BOOL loadEditor = TRUE);
   void KeepAndFill(DWORD selectRecordId);
+  void KeepAndFillKeepingLookup(DWORD selectRecordId);
   void SelectionChanged();
   void FollowSelection();
   void ShowWrittenRecord();
-  void FillIfPending();
+  void FillIfPending() {
+    if (m_bFillPending) Fill(0);
+  }
   int FirstSelectedItem();
   void TakeOverPending();
   void LoadEditor();
@@ -116,4 +119,5 @@ class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public
   CString m_loadedTexts[4];  // each field's text as loaded: a field left alone is not written back
   int m_nLoadedChoice = 0;
   DWORD m_dwLoadedSelection = 0;  // the record selected when the editor was loaded, 0 for none
+  DWORD m_dwKeptSelection = 0;    // selected again by the first fill after its file was read again
 };

@@ -1,6 +1,7 @@
 #include "addressmemo/CMemoPadView.h"
 
 #include <memory>
+#include <utility>
 
 #include "addressmemo/CMemoPadDoc.h"
 #include "addressmemo/CModuleTransfer.h"
@@ -363,13 +364,14 @@ void CMemoPadView::OnUpdatePrint(CCmdUI* pCmdUI) {
 
 BOOL CMemoPadView::InitialDisplay() {
   m_privacy = skarn::modules::HostPrivacy();
-  Fill(0);
+  Fill(std::exchange(m_dwKeptSelection, 0));
   return TRUE;
 }
 
 void CMemoPadView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
   switch (hint) {
     case MODULE_HINT_TABLE_CLOSING:
+      m_dwKeptSelection = object && *reinterpret_cast<BOOL*>(object) ? SelectedId() : 0;
       m_list.ResetContent();
       return;
     case MODULE_HINT_TABLE_OPENED:

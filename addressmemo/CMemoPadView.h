@@ -75,6 +75,7 @@ class CMemoPadView : public CTuvoUICompView {
   CComboBox m_category;
   BOOL m_bBuilt = FALSE;
   skarn::modules::Privacy m_privacy;
-  DWORD m_dwEditedId = 0;     // the memo in the editor, 0 for a new one
-  CString m_strLoadedEditor;  // what the editor showed when it was filled (EditorState)
+  DWORD m_dwEditedId = 0;       // the memo in the editor, 0 for a new one
+  DWORD m_dwKeptSelection = 0;  // selected again by the first fill after its file was read again
+  CString m_strLoadedEditor;    // what the editor showed when it was filled (EditorState)
 };

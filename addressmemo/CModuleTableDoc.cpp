@@ -25,8 +25,8 @@ CString CModuleTableDoc::NormalisePath(LPCTSTR path) {
   return out;
 }
 
-void CModuleTableDoc::ReplaceTable(std::unique_ptr<CDbTable> table) {
-  UpdateAllViews(nullptr, MODULE_HINT_TABLE_CLOSING);
+void CModuleTableDoc::ReplaceTable(std::unique_ptr<CDbTable> table, BOOL sameFile) {
+  UpdateAllViews(nullptr, MODULE_HINT_TABLE_CLOSING, reinterpret_cast<CObject*>(&sameFile));
   GetUndoObject()->Clear();
   m_table = std::move(table);
   m_pTable = m_table.get();
@@ -38,11 +38,13 @@ BOOL CModuleTableDoc::OnOpenDocument(LPCTSTR path) {
   std::unique_ptr<CDbTable> table = MakeTable();
   const int rc = OpenTable(table.get(), file, TRUE);
   const BOOL read = rc == 0 || rc == kNoFile;
+  const BOOL sameFile = read && !m_strRead.IsEmpty() && file.CompareNoCase(m_strRead) == 0;
+  m_strRead = read ? file : CString();
   m_strDataFilePath = file;
   m_strUnreadable = read ? CString() : file;
   m_nOpenFailure = read ? 0 : rc;
   // An unreadable file shows nothing of it, and nothing of the table shown before (another user's).
-  ReplaceTable(read ? std::move(table) : MakeTable());
+  ReplaceTable(read ? std::move(table) : MakeTable(), sameFile);
   SetModifiedFlag(FALSE);
   return read;
 }

@@ -5,10 +5,11 @@
 // Saves are atomic (the table library writes a temporary file and renames it over the old one).
 //
 // Views learn of a table change through UpdateAllViews: MODULE_HINT_TABLE_CLOSING before the table
-// they show goes (they drop every record object over it), MODULE_HINT_TABLE_OPENED after the new one
-// is in place. Every save first asks the views to keep what their editors hold
-// (MODULE_HINT_KEEP_EDITS), so whatever saves the desktop's data (Save All, a close, a user switch,
-// a synchronisation, the end of the session, auto-save) takes the typed text as the editors' Save
+// they show goes (they drop every record object over it; its object is a BOOL, TRUE when the same
+// file is read again, as after a synchronisation, so that a view keeps its record selected),
+// MODULE_HINT_TABLE_OPENED after the new one is in place. Every save first asks the views to keep what their
+// editors hold (MODULE_HINT_KEEP_EDITS), so whatever saves the desktop's data (Save All, a close, a user
+// switch, a synchronisation, the end of the session, auto-save) takes the typed text as the editors' Save
 // buttons do. A table that nothing changed since it was read is not written again. A view whose controls keep
 // record objects holds the table (GetSharedTable) until they are gone: the desktop takes a view from its
 // document, which then closes, before the view's window is destroyed. UI thread only.
@@ -48,9 +49,10 @@ class CModuleTableDoc : public CTuvoUICompDoc {
   virtual std::unique_ptr<CDbTable> MakeTable() const = 0;
 
  private:
-  void ReplaceTable(std::unique_ptr<CDbTable> table);
+  void ReplaceTable(std::unique_ptr<CDbTable> table, BOOL sameFile = FALSE);
   BOOL HasUnsavedChanges(const CString& file);
 
   std::shared_ptr<CDbTable> m_table;
   CString m_strUnreadable;
+  CString m_strRead;  // the file the table shown was read from; empty for none
 };

@@ -365,9 +365,14 @@ function(skarn_module name)
   _skarn_pch(${name})
 endfunction()
 
+# TEST_HELPER: a program only tests run (another process of a test, a test program's own checks),
+# which the installation leaves out.
 function(skarn_program name)
-  cmake_parse_arguments(A "" "WINDOWS_NAME;DESCRIPTION" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "TEST_HELPER" "WINDOWS_NAME;DESCRIPTION" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
+  if(A_TEST_HELPER)
+    set_property(GLOBAL APPEND PROPERTY SKARN_TEST_HELPERS ${name})
+  endif()
   if(NOT A_WINDOWS_NAME)
     set(A_WINDOWS_NAME ${name}.exe)
   endif()

@@ -146,7 +146,10 @@ BOOL CDesktopApp::InitInstance() {
   if (IsSyncRunning()) return Refuse(StartResult::syncRunning, IDS_SYNC_RUNNING_AT_START);
   if (!m_marker.Acquire()) {
     m_bSecondInstance = TRUE;
-    HandOverToFirstInstance();
+    // A synchronisation that holds the running desktop refuses what this start hands over, as it
+    // refuses a first start.
+    if (HandOverToFirstInstance() == HandOver::refusedForSync)
+      return Refuse(StartResult::syncRunning, IDS_SYNC_RUNNING_AT_START);
     return Refuse(StartResult::secondInstance);
   }
   // 11-16: OLE, the server registration request, the bitmap control, the profile root.
@@ -268,31 +271,37 @@ void CDesktopApp::StartSyncManager() {
 
 // A second start: the first instance's window comes to the front and takes this command line, item
 // by item.
-BOOL CDesktopApp::HandOverToFirstInstance() {
+CDesktopApp::HandOver CDesktopApp::HandOverToFirstInstance() {
   HWND frame = CInstanceMarker::FindRunningDesktop();
-  if (!frame || !::IsWindowVisible(frame)) return FALSE;
+  if (!frame || !::IsWindowVisible(frame)) return HandOver::notAll;
   ::ShowWindow(frame, SW_RESTORE);
   ::SetForegroundWindow(frame);
   return HandOverItems(frame);
 }
 
-BOOL CDesktopApp::HandOverItems(HWND frame) {
+// Files named relative to this start's working folder go over absolute: the desktop they go to
+// may run in another folder.
+CDesktopApp::HandOver CDesktopApp::HandOverItems(HWND frame) {
   std::vector<CString> arguments = m_arguments;
   if (arguments.empty())
     for (const std::string& part : skarn::CommandLine::splitArguments(m_lpCmdLine ? m_lpCmdLine : ""))
       arguments.emplace_back(part.c_str());
-  BOOL all = TRUE;
-  for (const CString& item : CDesktopCommandLine::HandOverItems(arguments)) {
+  HandOver result = HandOver::all;
+  for (const CString& given : CDesktopCommandLine::HandOverItems(arguments)) {
+    const CString item = CDesktopCommandLine::AbsoluteItem(given);
+    LRESULT reply = 0;
     if (item.GetLength() > DESKTOP_COMMAND_LINE_MAX) {
       CString text;
       AfxFormatString1(text, IDS_COMMAND_LINE_TOO_LONG, item);
       AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-      all = FALSE;
-    } else if (!CInstanceMarker::ForwardCommandLine(frame, item)) {
-      all = FALSE;
+      result = HandOver::notAll;
+    } else if (!CInstanceMarker::ForwardCommandLine(frame, item, &reply)) {
+      result = HandOver::notAll;
+    } else if (reply == CInstanceMarker::kRefusedForSync) {
+      return HandOver::refusedForSync;
     }
   }
-  return all;
+  return result;
 }
 
 BOOL CDesktopApp::CreateMainFrame() {

@@ -78,10 +78,13 @@ class CDesktopApp : public CWinApp {
  private:
   BOOL LoadLanguageLibrary();
   BOOL HandleServerRequest(const char* commandLine);
-  BOOL HandOverToFirstInstance();
+  // How a hand-over went: every item taken, one not handed over, or refused by the frame while a
+  // synchronisation holds it (the items after it are not sent).
+  enum class HandOver { all, notAll, refusedForSync };
+  HandOver HandOverToFirstInstance();
   // Hands the command line's items to the frame one by one; a message names each item too long
-  // for the hand-over. FALSE when one was not handed over.
-  BOOL HandOverItems(HWND frame);
+  // for the hand-over.
+  HandOver HandOverItems(HWND frame);
   BOOL CreateMainFrame();
   BOOL ChooseUserAndLoad();
   BOOL ActivateStartupComponent(CUser* chosen);

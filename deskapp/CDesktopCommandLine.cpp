@@ -92,6 +92,31 @@ BOOL CDesktopCommandLine::IsGoToRequest(const CString& item) {
   return goToRequestEnd(text, 0) != 0;
 }
 
+BOOL CDesktopCommandLine::IsSwitch(const CString& item) {
+  static constexpr const char* kWords[] = {"/r",         "-r",           "\\r",         "/NoAddin",
+                                           "/SafeMode",  "/NoExt",       "/NoSpl",      "/RegServer",
+                                           "-RegServer", "/UnregServer", "-UnregServer"};
+  CString word = item;
+  word.Trim();
+  for (const char* known : kWords)
+    if (word.CompareNoCase(known) == 0) return TRUE;
+  const std::string_view text(word.GetString(), static_cast<size_t>(word.GetLength()));
+  const std::string_view launch(kLaunchTimeSwitch);
+  if (startsWithNoCase(text, launch) && (text.size() == launch.size() || isSeparator(text[launch.size()])))
+    return TRUE;
+  return IsGoToRequest(word);
+}
+
+CString CDesktopCommandLine::AbsoluteItem(const CString& item) {
+  if (item.IsEmpty() || IsSwitch(item)) return item;
+  const char first = item[0];
+  // A path from the root, a Windows path with its drive, a DDE command.
+  if (first == '/' || first == '\\' || first == '[' || (item.GetLength() >= 2 && item[1] == ':')) return item;
+  char full[MAX_PATH] = {};
+  const DWORD length = ::GetFullPathName(item, sizeof full, full, nullptr);
+  return length > 0 && length < sizeof full ? CString(full) : item;
+}
+
 CStartupSwitches CDesktopCommandLine::ReadSwitches(const char* commandLine) {
   CStartupSwitches switches;
   std::vector<CString> items = Tokenize(commandLine);

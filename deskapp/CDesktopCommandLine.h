@@ -38,4 +38,11 @@ class CDesktopCommandLine {
   static std::vector<CString> HandOverItems(const std::vector<CString>& arguments);
   // TRUE for an item that is a go-to request ("/date: [[[ ... ]]]").
   static BOOL IsGoToRequest(const CString& item);
+  // TRUE for an item the desktop reads as a switch: one of its switch words (any letter case),
+  // "/LaunchTimeHwnd" with its value, or a go-to request. Every other item names a file, also one
+  // that starts with "/" as a switch does ("/gone.ics") or that names nothing.
+  static BOOL IsSwitch(const CString& item);
+  // The item with a file named relative to this process's working folder made absolute (whether
+  // or not something has that name); other items as they are.
+  static CString AbsoluteItem(const CString& item);
 };

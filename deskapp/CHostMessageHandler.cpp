@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "deskapp/CComponentManager.h"
+#include "deskapp/CInstanceMarker.h"
 #include "outside/tuvoui/CTuvoUIPwdDlg.h"
 #include "platform/ipc/Atoms.h"
 #include "platform/ui/PointerMessages.h"
@@ -165,10 +166,13 @@ LRESULT CHostMessageHandler::OnActivateComponent(WPARAM view) {
 LRESULT CHostMessageHandler::OnCommandLine(WPARAM atom) {
   char text[DESKTOP_COMMAND_LINE_MAX + 1] = {};
   ::GlobalGetAtomName(static_cast<ATOM>(atom), text, sizeof text);
-  // The sender (often another process) is released before any work is done.
-  ::ReplyMessage(0);
-  if (text[0] && (m_shell.IsFrameEnabled() || m_shell.IsDialogOpen())) m_shell.CommandLineArrived(text);
-  return 0;
+  // The sender (often another process) is released before any work is done. While a
+  // synchronisation holds the desktop the item is refused, and the sender says so; otherwise the
+  // shell takes it, or keeps it while its window is disabled by a dialog or a task of its own.
+  const LRESULT reply = text[0] && m_shell.IsHeldBySync() ? CInstanceMarker::kRefusedForSync : 0;
+  ::ReplyMessage(reply);
+  if (text[0] && reply == 0) m_shell.CommandLineArrived(text);
+  return reply;
 }
 
 LRESULT CHostMessageHandler::CheckDataRequest(LPARAM userAtom) {

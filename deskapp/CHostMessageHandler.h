@@ -27,6 +27,9 @@ class CHostShell {
   // A dialog or message box is open over the main frame.
   virtual BOOL IsModalWindowOpen() = 0;
   virtual BOOL IsFrameEnabled() = 0;
+  // A synchronisation of the current user's data holds the desktop (its window disabled for the
+  // run): a command line that arrives now is refused.
+  virtual BOOL IsHeldBySync() { return FALSE; }
   // A dialog, message box, sheet or menu runs in the desktop's process: a command line that
   // arrives now is kept until it closed.
   virtual BOOL IsDialogOpen() { return FALSE; }

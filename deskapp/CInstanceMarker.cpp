@@ -32,14 +32,16 @@ HWND CInstanceMarker::FindRunningDesktop() {
   return reply == WM_DESKTOP_SYNC_NOTIFY ? frame : nullptr;
 }
 
-BOOL CInstanceMarker::ForwardCommandLine(HWND frame, const char* commandLine) {
+BOOL CInstanceMarker::ForwardCommandLine(HWND frame, const char* commandLine, LRESULT* reply) {
+  if (reply) *reply = 0;
   if (!commandLine || !*commandLine) return TRUE;
   if (std::strlen(commandLine) > static_cast<size_t>(DESKTOP_COMMAND_LINE_MAX)) return FALSE;
   ATOM atom = ::GlobalAddAtom(commandLine);
   if (atom == 0) return FALSE;
-  DWORD_PTR reply = 0;
+  DWORD_PTR answer = 0;
   BOOL sent = ::SendMessageTimeout(frame, WM_DESKTOP_COMMAND_LINE, atom, 0, SMTO_NORMAL, kForwardTimeout,
-                                   &reply) != 0;
+                                   &answer) != 0;
   ::GlobalDeleteAtom(atom);
+  if (sent && reply) *reply = static_cast<LRESULT>(answer);
   return sent;
 }

@@ -10,6 +10,9 @@ class CInstanceMarker {
   static constexpr const char* kName = "SkarnDesktopMutex";
   // How long the hand-over waits for the first instance's reply.
   static constexpr UINT kForwardTimeout = 5000;
+  // The first instance's reply to a command line while a synchronisation holds it: the line was not
+  // taken, and its sender says so as a start refused for the synchronisation does.
+  static constexpr LRESULT kRefusedForSync = static_cast<LRESULT>(0xF0000005);
 
   CInstanceMarker() = default;
   ~CInstanceMarker() { Release(); }
@@ -27,8 +30,9 @@ class CInstanceMarker {
   static HWND FindRunningDesktop();
   // Sends the command line as WM_DESKTOP_COMMAND_LINE (a global atom, 5000 ms at most). Nothing is
   // sent for an empty line (TRUE). FALSE when the atom cannot be made (more than 255 characters) or
-  // the frame does not take it: a line is never sent as atom 0.
-  static BOOL ForwardCommandLine(HWND frame, const char* commandLine);
+  // the frame does not take it: a line is never sent as atom 0. The frame's reply goes to `reply`
+  // when given: 0 taken, kRefusedForSync while a synchronisation holds the desktop.
+  static BOOL ForwardCommandLine(HWND frame, const char* commandLine, LRESULT* reply = nullptr);
 
  private:
   HANDLE m_hMarker = nullptr;

@@ -22,6 +22,7 @@
 #include "deskapp/CDesktopUserBox.h"
 #include "deskapp/CPageSetup.h"
 #include "deskapp/CHostMessageHandler.h"
+#include "deskapp/CKeyboardPlace.h"
 #include "deskapp/CMainFrameObjectModelHost.h"
 #include "deskapp/CProgressStatusBar.h"
 #include "platform/mfc/MFC.h"
@@ -115,6 +116,7 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   const void* GetPageSetupRecord() override { return m_pageSetup.GetRecord(); }
   BOOL IsModalWindowOpen() override;
   BOOL IsFrameEnabled() override { return IsWindowEnabled(); }
+  BOOL IsHeldBySync() override { return m_dwSyncingUser != 0 && !IsWindowEnabled(); }
   BOOL IsDialogOpen() override;
   BOOL SaveComponent(CComponent* component) override { return m_users.SaveComponent(component); }
   BOOL ReloadComponent(CComponent* component) override { return m_users.ReloadComponent(component); }
@@ -198,6 +200,7 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   afx_msg LRESULT OnSetBarWidth(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnShowDeferredMessage(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnDialogsClosed(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnEnable(BOOL enabled);
   // Commands of the frame itself (CMainFrameCommands.cpp).
   afx_msg void OnShowPrivate();
   afx_msg void OnMaskPrivate();
@@ -264,6 +267,7 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   LRESULT OnSyncEnd(DWORD userId, BOOL success);
   // Ends a synchronisation of the current user: reload, enable the window.
   void FinishSyncRun();
+  void EnableWindowAfterRun(BOOL sameData);
   // After a run: a changed device family restarts the desktop, at once unless a user dialog is
   // open (then at its end).
   void CheckDeviceFamily();
@@ -274,14 +278,14 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   BOOL IsCurrentUserGone();
   // WM_CLOSE while the synchronisation manager reports a run; FALSE keeps the frame open.
   BOOL CloseDuringRun();
-  // `had`: the window that had the keyboard when the command came, which has it again after.
-  void ApplyPrivacy(BOOL show, BOOL mask, WPARAM change, HWND had);
+  // `had`: where the keyboard was when the command came, where it is again after.
+  void ApplyPrivacy(BOOL show, BOOL mask, WPARAM change, const CKeyboardPlace& had);
   BOOL ConfirmHidingPrivate();
   void FocusActiveView();
   // The keyboard back to a control of the frame that had it before a dialog or a change of what the
-  // modules show; when that control is gone, hidden or disabled, the control that has it now keeps
-  // it, else the active view takes it.
-  void GiveFocusBack(HWND had);
+  // modules show, its caret where it was; when that control is gone, hidden or disabled, the control
+  // that has it now keeps it, else the active view takes it.
+  void GiveFocusBack(const CKeyboardPlace& had);
   // Saves, then asks the synchronisation manager to open its user set-up (beeps during a run).
   void EditUsers();
   // Starts the manager ("Core" "QuindlePath") unless it runs, with progress under `statusText`.
@@ -321,6 +325,7 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   BOOL m_bStartAllowed = FALSE;
   BOOL m_bSavedAtStart = FALSE;
   BOOL m_bSyncReloadPending = FALSE;
+  CKeyboardPlace m_syncKeyboard;  // where the keyboard was when a run of the shown data began
   CDeviceFamily m_deviceFamily;
   BOOL m_bRestartPending = FALSE;
   int m_nCloseRetries = 0;

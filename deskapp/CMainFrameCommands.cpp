@@ -54,7 +54,7 @@ HelpLink ReadHelpLink(int n) {
 
 // ---- Private records -----------------------------------------------------------------------------
 
-void CMainFrame::ApplyPrivacy(BOOL show, BOOL mask, WPARAM change, HWND had) {
+void CMainFrame::ApplyPrivacy(BOOL show, BOOL mask, WPARAM change, const CKeyboardPlace& had) {
   CWaitCursor wait;
   m_options.SetShowingPrivate(show);
   m_options.SetMaskingPrivate(mask);
@@ -75,21 +75,21 @@ void CMainFrame::OnShowPrivate() {
   if (m_options.IsShowingPrivate() && !m_options.IsMaskingPrivate()) return;
   CUser* user = GetCurrentUser();
   if (!user) return;
-  HWND had = ::GetFocus();
+  const CKeyboardPlace had = CKeyboardPlace::Take(m_hWnd);
   if (user->HasPassword() && !PromptForPassword(this, 0, user)) return;
   ApplyPrivacy(TRUE, FALSE, MODULE_PRIVACY_SHOW, had);
 }
 
 void CMainFrame::OnMaskPrivate() {
   if (m_options.IsShowingPrivate() && m_options.IsMaskingPrivate()) return;
-  HWND had = ::GetFocus();
+  const CKeyboardPlace had = CKeyboardPlace::Take(m_hWnd);
   if (!ConfirmHidingPrivate()) return;
   ApplyPrivacy(TRUE, TRUE, MODULE_PRIVACY_MASK, had);
 }
 
 void CMainFrame::OnHidePrivate() {
   if (!m_options.IsShowingPrivate()) return;
-  HWND had = ::GetFocus();
+  const CKeyboardPlace had = CKeyboardPlace::Take(m_hWnd);
   if (!ConfirmHidingPrivate()) return;
   ApplyPrivacy(FALSE, FALSE, MODULE_PRIVACY_HIDE, had);
 }
@@ -114,17 +114,8 @@ void CMainFrame::FocusActiveView() {
     if (view->GetSafeHwnd()) view->SetFocus();
 }
 
-void CMainFrame::GiveFocusBack(HWND had) {
-  auto takes = [this](HWND control) {
-    return control && ::IsWindow(control) && ::IsChild(m_hWnd, control) && ::IsWindowVisible(control) &&
-           ::IsWindowEnabled(control);
-  };
-  // A module that made its controls again gave the keyboard to the one in the old one's place.
-  if (!takes(had)) had = ::GetFocus();
-  if (takes(had))
-    ::SetFocus(had);
-  else
-    FocusActiveView();
+void CMainFrame::GiveFocusBack(const CKeyboardPlace& had) {
+  if (!had.GiveBack(m_hWnd)) FocusActiveView();
 }
 
 // ---- Preferences -----------------------------------------------------------------------------------
@@ -138,7 +129,7 @@ void CMainFrame::OnPreferences() {
   auto* module = dynamic_cast<CComponentDLL*>(m_pActiveComponent);
   CPropertyPage* page = nullptr;
   if (!module || IsArchiveOpen() || !module->LoadPropertyPage(&page) || !page) return;
-  HWND had = ::GetFocus();
+  const CKeyboardPlace had = CKeyboardPlace::Take(m_hWnd);
   CString title;
   AfxLoadString(IDS_PREFERENCES_TITLE, title);
   CPropertySheet sheet(title, this);
@@ -346,7 +337,7 @@ void CMainFrame::OnUpdateOptions(CCmdUI* pCmdUI) {
 
 void CMainFrame::OnOptions() {
   if (m_archive.IsOpen()) return;
-  HWND had = ::GetFocus();
+  const CKeyboardPlace had = CKeyboardPlace::Take(m_hWnd);
   COptionsSheet sheet(m_options, m_components, GetCurrentUser());
   sheet.m_tools.m_bringUpExtension = [this](CComponentExt* extension) {
     m_users.BringUpExtension(extension);

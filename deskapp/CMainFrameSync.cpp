@@ -101,9 +101,10 @@ LRESULT CMainFrame::OnSyncStart(DWORD userId) {
     if (!m_strScriptRefusal.IsEmpty()) PostMessage(WM_SHOW_DEFERRED_MESSAGE, 0);
     return -1;
   }
+  m_syncKeyboard = CKeyboardPlace::Take(m_hWnd);
   EnableWindow(FALSE);
   if (!SaveAll()) {
-    EnableWindow(TRUE);
+    EnableWindowAfterRun(TRUE);
     m_dwSyncingUser = 0;
     PostMessage(WM_SHOW_DEFERRED_MESSAGE, IDS_SYNC_REFUSED_SAVE_FAILED);
     return -1;
@@ -128,7 +129,7 @@ LRESULT CMainFrame::OnSyncEnd(DWORD userId, BOOL success) {
   if (m_hostMessages.GetEditCount() == 0 && !IsDialogOpen()) userKept = m_users.QuickReread();
   if (ownRun) {
     if (!userKept || !reload)
-      EnableWindow(TRUE);  // a deleted user's successor was loaded by the re-read
+      EnableWindowAfterRun(userKept);  // a deleted user's successor was loaded by the re-read
     else if (!IsDialogOpen() && m_hostMessages.GetEditCount() == 0)
       FinishSyncRun();
     else
@@ -160,6 +161,15 @@ void CMainFrame::RestartIfPending() {
 void CMainFrame::FinishSyncRun() {
   m_bSyncReloadPending = FALSE;
   m_users.ReloadAll();
+  EnableWindowAfterRun(TRUE);
+}
+
+// The keyboard goes back to where it was (the modules keep their records selected through the
+// reload) before the window takes keys again: the keys typed during the run, held until then, and
+// those typed next go on where the typing was.
+void CMainFrame::EnableWindowAfterRun(BOOL sameData) {
+  const CKeyboardPlace had = std::exchange(m_syncKeyboard, CKeyboardPlace());
+  if (sameData && had.Control() && ::GetActiveWindow() == m_hWnd) GiveFocusBack(had);
   EnableWindow(TRUE);
 }
 
@@ -184,14 +194,21 @@ BOOL CMainFrame::IsDialogOpen() {
   return skarn::ModalLoop::running() > 0 || m_hostMessages.GetModalCount() != 0;
 }
 
-// Nothing is imported into data a dialog holds; an item that comes after the last dialog closed but
+// Nothing is imported into data a dialog or a progress window holds, nor while the window is
+// disabled for other work of the desktop's own; an item that comes after the last dialog closed but
 // before the held ones ran (a second start sends them one after the other) waits behind them.
 void CMainFrame::CommandLineArrived(const CString& text) {
-  if (IsDialogOpen() || !m_heldCommandLines.empty()) {
+  if (IsDialogOpen() || !IsWindowEnabled() || !m_heldCommandLines.empty()) {
     m_heldCommandLines.push_back(text);
     return;
   }
   OpenCommandLineItem(text);
+}
+
+// The window takes input again after a task: the items held meanwhile are opened.
+void CMainFrame::OnEnable(BOOL enabled) {
+  CAddinFrameWnd::OnEnable(enabled);
+  if (enabled && !m_heldCommandLines.empty()) PostMessage(WM_DIALOGS_CLOSED);
 }
 
 void CMainFrame::OpenCommandLineItem(const CString& text) {
@@ -219,7 +236,7 @@ LRESULT CMainFrame::OnDialogsClosed(WPARAM, LPARAM) {
   if (m_bSyncReloadPending) FinishSyncRun();
   if (m_bUserRefreshDeferred) PostMessage(WM_DESKTOP_USERS_CHANGED);
   // One at a time: one may open a dialog, and those that come meanwhile wait behind the rest.
-  while (!m_heldCommandLines.empty() && !IsDialogOpen()) {
+  while (!m_heldCommandLines.empty() && !IsDialogOpen() && IsWindowEnabled()) {
     const CString text = m_heldCommandLines.front();
     m_heldCommandLines.erase(m_heldCommandLines.begin());
     OpenCommandLineItem(text);

@@ -26,23 +26,11 @@ constexpr const char* kDefaultScreenshot = "deskapp-screenshot.png";
 // The exit status of a start that could not go on.
 constexpr int kCannotStart = 1;
 
-// An argument that names an existing file by a relative name, made absolute against this
-// program's working folder: a desktop already running elsewhere gets the command line.
-std::string AbsoluteIfRelativeFile(const std::string& argument) {
-  const bool relative = !argument.empty() && argument[0] != '/' && argument[0] != '\\' &&
-                        !(argument.size() >= 2 && argument[1] == ':');
-  if (!relative) return argument;
-  const DWORD attributes = ::GetFileAttributes(argument.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return argument;
-  char full[MAX_PATH] = {};
-  const DWORD length = ::GetFullPathName(argument.c_str(), sizeof full, full, nullptr);
-  return length > 0 && length < sizeof full ? std::string(full, length) : argument;
-}
-
-// The arguments after the program name, files named by relative names made absolute.
+// The arguments after the program name, as they were given (the hand-over makes the files named
+// relative to this program's working folder absolute).
 std::vector<CString> ArgumentsOf(int argc, char** argv) {
   std::vector<CString> arguments;
-  for (int i = 1; i < argc; ++i) arguments.emplace_back(AbsoluteIfRelativeFile(argv[i]).c_str());
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
   return arguments;
 }
 
@@ -120,6 +108,14 @@ int RunForScreenshot(CDesktopApp& app, const std::string& path) {
 int RunDesktop(int argc, char** argv) {
   // The class of the windows on a real display: the menu entry's StartupWMClass.
   skarn::Display::setApplicationClass("Skarn Desktop");
+  // A display that is not there (a closed session, a stale forwarding) ends the start before the
+  // desktop takes its single-instance marker: a desktop without a window would keep every later
+  // start handing over to it.
+  if (std::string why; !skarn::Display::open(&why)) {
+    std::fprintf(stderr, "Skarn Desktop cannot start: the display \"%s\" cannot be opened (%s)\n",
+                 skarn::Display::requestedName().c_str(), why.c_str());
+    return kCannotStart;
+  }
   CDesktopApp app;
   const bool headless = skarn::Display::active() == skarn::Display::Backend::Headless;
   const char* screenshot = std::getenv(kScreenshotVariable);

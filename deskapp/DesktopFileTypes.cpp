@@ -1,6 +1,9 @@
 #include "deskapp/DesktopFileTypes.h"
 
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include "platform/base/MimeApps.h"
 #include "platform/base/ModuleLocator.h"
@@ -85,10 +88,24 @@ BOOL RegisterRows(const char* executable) {
   return TRUE;
 }
 
-// The user's default application of every type the menu entry declares is the menu entry.
+// The name the installed launcher has on PATH: it starts the installed desktop.
+constexpr const char* kInstalledLauncher = "skarn-desktop";
+
+// The menu entry the Linux desktop finds starts this desktop: the running program, or the
+// installed launcher. An entry of the same name that starts another program is not ours.
+BOOL IsMenuEntryOurs() {
+  const std::optional<std::filesystem::path> program = skarn::ApplicationEntries::programOf(kMenuEntry);
+  if (!program) return FALSE;
+  if (program->filename() == kInstalledLauncher) return TRUE;
+  std::error_code ec;
+  return std::filesystem::equivalent(*program, skarn::ModuleLocator::programFile(), ec);
+}
+
+// The Linux desktop opens every type the menu entry declares with the menu entry: the default its
+// lists give, of the entries it has installed.
 BOOL IsNamedDefault() {
   for (const char* type : kMimeTypes)
-    if (skarn::MimeApps::defaultFor(type) != kMenuEntry) return FALSE;
+    if (skarn::MimeApps::defaultFor(type, skarn::ApplicationEntries::installed) != kMenuEntry) return FALSE;
   return TRUE;
 }
 
@@ -111,18 +128,18 @@ skarn::DesktopEntry OwnMenuEntry(const std::string& program) {
   return entry;
 }
 
-// The menu entry is one the Linux desktop can start: the one it finds already is (an installed
-// copy's), or the user's own is written for the running program. FALSE, with the reason, when
-// none can be.
+// The menu entry the Linux desktop finds starts this desktop: the one it finds already does (an
+// installed copy's), or the user's own is written for the running program. FALSE, with the
+// reason, when none can be.
 BOOL MakeMenuEntryStartable(std::string* reason) {
-  if (skarn::ApplicationEntries::programOf(kMenuEntry)) return TRUE;
+  if (IsMenuEntryOurs()) return TRUE;
   const std::string program = skarn::ModuleLocator::programFile().string();
   if (program.empty()) {
     *reason = "the running program's file cannot be found";
     return FALSE;
   }
   if (!skarn::ApplicationEntries::install(kMenuEntry, OwnMenuEntry(program), reason)) return FALSE;
-  if (skarn::ApplicationEntries::programOf(kMenuEntry)) return TRUE;
+  if (IsMenuEntryOurs()) return TRUE;
   *reason = "the menu entry " + std::string(kMenuEntry) + " in " +
             skarn::ApplicationEntries::userFolder().string() + " cannot start " + program;
   return FALSE;
@@ -145,7 +162,7 @@ std::span<const char* const> MimeTypes() {
 }
 
 BOOL AreFileTypesOurs() {
-  return AreRegistryTypesOurs() && IsNamedDefault() && skarn::ApplicationEntries::programOf(kMenuEntry);
+  return AreRegistryTypesOurs() && IsNamedDefault() && IsMenuEntryOurs();
 }
 
 BOOL RegisterFileTypes(const char* executable, CString* reason) {

@@ -25,12 +25,13 @@ std::span<const DESKTOP_FILE_TYPE> Table();
 // opens with the user's default application.
 const char* MenuEntry();
 std::span<const char* const> MimeTypes();
-// TRUE when every extension's default value is its program id (letter case aside), the user's
-// default application of every type of MimeTypes is the menu entry (MimeApps) and the Linux desktop
-// can start that entry (ApplicationEntries: it is found and its program runs).
+// TRUE when every extension's default value is its program id (letter case aside), the default
+// application of every type of MimeTypes the Linux desktop reads (MimeApps, of the entries it has
+// installed) is the menu entry, and the entry it finds by that name starts this desktop (the
+// running program or the installed launcher; ApplicationEntries).
 BOOL AreFileTypesOurs();
 // Writes every row for the executable (the running program when null) unless the rows are already
-// ours; then, unless the Linux desktop can start the menu entry it finds, writes the user's own
+// ours; then, unless the menu entry the Linux desktop finds starts this desktop, writes the user's own
 // entry, which starts the running program; then makes the menu entry the user's default
 // application of the types unless it is. FALSE, with the reason in *reason, when a write failed:
 // a row stops there, its half-made keys are removed and the rows after it are not written; a

@@ -35,19 +35,6 @@ CComponent* FindRouteTarget(const CComponentManager& components, const char* ite
   return extension.IsEmpty() ? nullptr : components.FindByFileExtension(extension);
 }
 
-namespace {
-
-// A switch or a word that stands for one: "/NoSpl", "-r", "\\r", a "/" word without a further path
-// separator. A Linux path ("/home/ann/x.ics") is a file item even where nothing has its name.
-bool IsSwitchWord(const CString& item) {
-  CString word = item;
-  word.Trim();
-  if (word.CompareNoCase("\\r") == 0 || word.Left(1) == "-") return true;
-  return word.Left(1) == "/" && word.Find('/', 1) < 0 && word.Find('\\') < 0;
-}
-
-}  // namespace
-
 UINT UnopenedItemReason(const CComponentManager& components, const CString& item) {
   CCommandLineHelper helper;
   const LONG type = helper.GetCommandType(item);
@@ -56,7 +43,8 @@ UINT UnopenedItemReason(const CComponentManager& components, const CString& item
   const CString path = RoutedFilePath(item);
   const DWORD attributes = ::GetFileAttributes(path.IsEmpty() ? item : path);
   if (attributes == INVALID_FILE_ATTRIBUTES)
-    return type != CCommandLineHelper::typeDDE && IsSwitchWord(item) ? 0 : IDS_ITEM_NOT_FOUND;
+    return type != CCommandLineHelper::typeDDE && CDesktopCommandLine::IsSwitch(item) ? 0
+                                                                                      : IDS_ITEM_NOT_FOUND;
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return IDS_ITEM_IS_FOLDER;
   if (IsCalendarFile(path) || FindRouteTarget(components, item)) return 0;
   return IDS_ITEM_NOT_OPENED;

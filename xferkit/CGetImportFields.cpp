@@ -1,13 +1,11 @@
 #include "xferkit/CGetImportFields.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +14,7 @@
 #include "outside/tuvocmn/TextChecks.h"
 #include "outside/tuvoutility/TextFunctions.h"
 #include "platform/mfc/CDialog.h"
+#include "xferkit/SeparatorChoice.h"
 #include "xferkit/TextCodecs.h"
 #include "xferkit/XferKitModule.h"
 #include "xferkit/XferKitResource.h"
@@ -46,100 +45,53 @@ struct Utf8Repair {
   std::vector<int> strayLines;  // the lines (from 1) holding stray bytes, each once
 };
 
+// The first byte at or after `at` beyond ASCII, or the text's end; eight bytes at a time, as
+// most text is ASCII.
+size_t pastAscii(std::string_view bytes, size_t at) {
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, bytes.data() + at, 8);
+    if (eight & 0x8080808080808080ULL) break;
+  }
+  while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80) ++at;
+  return at;
+}
+
+// The line of the byte at `at`, counted on from the byte at `from` on line `line`: an LF, or a CR
+// that no LF follows, ends a line.
+int lineOf(std::string_view bytes, size_t from, size_t at, int line) {
+  for (size_t i = from; i < at; ++i) {
+    const char c = bytes[i];
+    if (c == '\n' || (c == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))) ++line;
+  }
+  return line;
+}
+
 Utf8Repair repairUtf8(std::string_view bytes, bool withText) {
   Utf8Repair out;
   if (withText) out.text.reserve(bytes.size());
   int line = 1;
+  size_t lineFrom = 0;  // where `line` was counted to
   for (size_t i = 0; i < bytes.size();) {
+    const size_t beyond = pastAscii(bytes, i);
+    if (withText) out.text.append(bytes.substr(i, beyond - i));
+    i = beyond;
+    if (i == bytes.size()) break;
     const size_t length = Utf8SequenceLength(bytes.substr(i));
     if (length == 0) {
       if (withText) out.text += "\xEF\xBF\xBD";
       ++out.strayBytes;
+      line = lineOf(bytes, lineFrom, i, line);
+      lineFrom = i;
       if (out.strayLines.empty() || out.strayLines.back() != line) out.strayLines.push_back(line);
       ++i;
       continue;
     }
-    if (length > 1) ++out.goodMultibyte;
-    const char c = bytes[i];
-    if (c == '\n' || (c == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))) ++line;
+    ++out.goodMultibyte;
     if (withText) out.text.append(bytes.substr(i, length));
     i += length;
   }
   return out;
-}
-
-// The separators a separated-value file can use.
-constexpr char kSeparatorCandidates[] = {'\t', ';', ','};
-constexpr size_t kSeparatorKinds = std::size(kSeparatorCandidates);
-constexpr size_t kTab = 0;
-
-// How one line stands towards each separator: how many it holds outside quotes (a comma between
-// two digits is a decimal comma, "1.250,50", and none) and where the first of them stands.
-struct LineSeparators {
-  std::array<int, kSeparatorKinds> count{};
-  std::array<size_t, kSeparatorKinds> first{};
-  // Anything but blanks, quotes and separators: a line of separators only (spreadsheets leave
-  // them below the data) holds no record.
-  bool holdsText = false;
-};
-
-bool decimalComma(std::string_view text, size_t at) {
-  auto digit = [](char d) { return d >= '0' && d <= '9'; };
-  return at > 0 && at + 1 < text.size() && digit(text[at - 1]) && digit(text[at + 1]);
-}
-
-// Calls `take` with each line of the text that holds a record; a quoted line break stays inside
-// its line.
-template <typename Take>
-void forEachRecordLine(std::string_view text, Take take) {
-  LineSeparators line;
-  bool inQuote = false;
-  auto endLine = [&] {
-    if (line.holdsText) take(line);
-    line = {};
-  };
-  for (size_t at = 0; at < text.size(); ++at) {
-    const char c = text[at];
-    if (c == '"') inQuote = !inQuote;
-    if (!inQuote && (c == '\n' || c == '\r')) {
-      endLine();
-      continue;
-    }
-    const char* kind = std::find(std::begin(kSeparatorCandidates), std::end(kSeparatorCandidates), c);
-    if (kind == std::end(kSeparatorCandidates)) {
-      line.holdsText = line.holdsText || (c != ' ' && c != '"');
-      continue;
-    }
-    if (inQuote || (c == ',' && decimalComma(text, at))) continue;
-    const auto k = static_cast<size_t>(kind - std::begin(kSeparatorCandidates));
-    if (line.count[k]++ == 0) line.first[k] = at;
-  }
-  endLine();
-}
-
-// The separator the lines of a separated-value text use, by one rule a person can follow (the
-// README's import section says it in a sentence): of TAB, semicolon and comma, those that split
-// every line alike into more than one field, the header too, may be it. TAB wins, as text seldom
-// holds one ("Smith, John<TAB>555 0101"); else the one that comes first in the lines, as a line's
-// first column, a name, seldom holds a separator ("Dupont;Jean;12 rue de la Paix,75002 Paris" at
-// its semicolons, "Smith, friends;work;golf" at its comma); with none, the separator of the type
-// the person chose.
-char separatorInUse(std::string_view text, char chosen) {
-  std::optional<LineSeparators> firstLine;
-  std::array<bool, kSeparatorKinds> alike{};
-  forEachRecordLine(text, [&](const LineSeparators& line) {
-    if (!firstLine) {
-      firstLine = line;
-      for (size_t k = 0; k < kSeparatorKinds; ++k) alike[k] = line.count[k] > 0;
-      return;
-    }
-    for (size_t k = 0; k < kSeparatorKinds; ++k) alike[k] = alike[k] && line.count[k] == firstLine->count[k];
-  });
-  if (alike[kTab]) return '\t';
-  std::optional<size_t> winner;
-  for (size_t k = 0; k < kSeparatorKinds; ++k)
-    if (alike[k] && (!winner || firstLine->first[k] < firstLine->first[*winner])) winner = k;
-  return winner ? kSeparatorCandidates[*winner] : chosen;
 }
 
 bool startsTitle(unsigned char c) {
@@ -406,7 +358,7 @@ ImpError CGetImportFields::LoadSVData(const CString& file) {
   if (m_format != 0 && m_format != 1) return IMP_BAD_DATA;
   readSourceText(in);
   const INT_PTR firstRecord = m_records.GetSize();
-  m_separator = separatorInUse(in.rest(), m_format == 0 ? ',' : '\t');
+  m_separator = SeparatorChoice::InUse(in.rest(), m_format == 0 ? ',' : '\t');
   const char separator = m_separator;
   const size_t size = in.rest().size();
   CStringArray row;

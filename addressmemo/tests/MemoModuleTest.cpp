@@ -110,6 +110,9 @@ TEST_F(MemoModuleTest, MemosAreAddedChangedAndDeletedByInputAndSurviveSaveAndRel
   ASSERT_TRUE(Save(*memo));
   ASSERT_TRUE(Reload(*memo));
   EXPECT_EQ(Titles(), (std::vector<std::string>{"Shopping", "Door code", "Garden"}));
+  // The memo chosen before its file was read again (as after a synchronisation) is chosen again.
+  EXPECT_EQ(TextOf(*memo, IDC_MEMO_TEXT), "Garden\r\nplant the tulips");
+  ClickItem(0);
   EXPECT_EQ(TextOf(*memo, IDC_MEMO_TEXT), "Shopping\r\nbread");
   ClickItem(2);
   EXPECT_EQ(TextOf(*memo, IDC_MEMO_TEXT), "Garden\r\nplant the tulips");

@@ -567,6 +567,71 @@ TEST_F(ModuleTransfer, SeparatedFilesWithTheOtherSeparatorInTheirValuesArriveWho
   }
 }
 
+// Files written by hand, each chosen as "Comma Separated" and as "Tab Separated Values": a row
+// that leaves off its trailing fields, a zip code beside a phone number in a comma-separated file,
+// an inch mark in a value. Every person arrives whole, read at the file's own separator.
+TEST_F(ModuleTransfer, HandWrittenFilesArriveWholeUnderEitherType) {
+  struct Case {
+    const char* name;
+    std::string bytes;  // each '#' stands for the tag of the import, in the last names
+    std::vector<std::vector<std::string>> people;  // last name, first name, title, company
+  };
+  const Case cases[] = {
+      {"a row without its trailing fields",
+       "Name#;Vorname;Telefon;Ort\r\nM\xC3\xBCller#;Hans;030 1234;Berlin, Mitte\r\nSchmidt#;Eva\r\n",
+       {{"Name#", "Vorname", "Telefon", "Ort"},
+        {"M\xC3\xBCller#", "Hans", "030 1234", "Berlin, Mitte"},
+        {"Schmidt#", "Eva", "", ""}}},
+      {"a zip code beside a phone number",
+       "Last#,First,Zip,Phone\r\nSmith#,John,12345,5550101\r\n",
+       {{"Last#", "First", "Zip", "Phone"}, {"Smith#", "John", "12345", "5550101"}}},
+      {"an inch mark",
+       "Name#;Gr\xC3\xB6\xC3\x9F"
+       "e;Ort\r\nM\xC3\xBCller#;6'2\";Berlin\r\nSchmidt#;1,80;Hamburg\r\n",
+       {{"Name#",
+         "Gr\xC3\xB6\xC3\x9F"
+         "e",
+         "Ort", ""},
+        {"M\xC3\xBCller#", "6'2\"", "Berlin", ""},
+        {"Schmidt#", "1,80", "Hamburg", ""}}},
+  };
+  auto tagged = [](std::string text, const std::string& tag) {
+    for (size_t at = text.find('#'); at != std::string::npos; at = text.find('#', at + tag.size()))
+      text.replace(at, 1, tag);
+    return text;
+  };
+  size_t listed = ListedNames().size();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    for (const int type : {0, 1}) {  // "Comma Separated", "Tab Separated Values"
+      SCOPED_TRACE(std::string(c.name) +
+                   (type == 0 ? ", chosen as comma-separated" : ", chosen as TAB-separated"));
+      const std::string tag = "-" + std::to_string(i) + (type == 0 ? "c" : "t");
+      WriteFile("C:\\Import\\von-hand.txt", tagged(c.bytes, tag));
+      ExpectFileDialog("Import", "C:\\Import\\von-hand.txt", type);
+      DialogScript::expect({"Specify Import Fields", {}, IDOK});
+      DialogScript::expect({"Records imported: " + std::to_string(c.people.size()) + ".", {}, IDOK});
+      ChooseFromFileMenu("&Import...");
+      EXPECT_EQ(DialogScript::pending(), 0u);
+      listed += c.people.size();
+      EXPECT_EQ(ListedNames().size(), listed);
+      for (const auto& person : c.people) {
+        const std::string last = tagged(person[0], tag);
+        CAddrRecord* record = ListedRecord(last);
+        EXPECT_NE(record, nullptr) << last;
+        if (!record) continue;
+        std::vector<std::string> got{person[0]};
+        for (int field : {eAddrFirstName, eAddrJobTitle, eAddrCompany}) {
+          CString text;
+          record->GetField(field, text);
+          got.push_back(text.str());
+        }
+        EXPECT_EQ(got, person);
+      }
+    }
+  }
+}
+
 // The export's file gets the chosen type's extension when none is typed; the columns are the
 // ticked fields in the list's order.
 TEST_F(ModuleTransfer, AnExportIsWrittenWithTheExtensionOfTheChosenType) {

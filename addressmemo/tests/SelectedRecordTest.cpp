@@ -300,7 +300,7 @@ const Way kWays[] = {
        t.Command(ID_HIDE_PRIVATE);
        DialogScript::takeMessageBoxes();
      }},
-    {"Synchronisation", "Berg", [](AddressEditor& t) { t.Synchronise(); }},
+    {"Synchronisation", "Klein", [](AddressEditor& t) { t.Synchronise(); }},
     {"AnotherModuleAndBack", "Klein",
      [](AddressEditor& t) {
        t.Show(kMemoPad);

@@ -303,12 +303,10 @@ void CDateEvent::SetTimeRange(CTimeTz& start, CTimeTz& end, BOOL untimed, int fl
   const CString newZone = start.GetTimezone();
   const BOOL repeating = m_pRecord && m_pRecord->IsRepeatingEvt();
   // The calendar days the occurrence moved: the whole series moves as far, keeping its shape.
-  const int distance =
-      repeating
-          ? int(CTimeTz(start.GetTime(), oldZone).DateToDays() - CTimeTz(m_timeStart, oldZone).DateToDays())
-          : 0;
+  const long shownDay = CTimeTz(m_timeStart, oldZone).DateToDays();
+  const int distance = repeating ? int(CTimeTz(start.GetTime(), oldZone).DateToDays() - shownDay) : 0;
   std::optional<SeriesMove> move;
-  if (distance != 0) move.emplace(*m_pRecord, distance);
+  if (distance != 0) move.emplace(*m_pRecord, shownDay, distance);
   const BOOL wasUntimed = m_bUntimed;
   if (m_pRecord) m_pRecord->SetTimeZone(newZone);
   m_bUntimed = untimed;

@@ -53,7 +53,7 @@ int CDateEvent::ApplySheet(IEventPropertySheet* sheet, int scope) {
   std::optional<SeriesMove> move;  // a series moved under the rule it had keeps its shape
   if (dateChanged && scope != eScopeThisOccurrence && GetRepInfo() &&
       sheet->GetRepeatKind() == GetRepeatType() && !sheet->IsRepeatTypeModified())
-    move.emplace(*m_pRecord, distance);
+    move.emplace(*m_pRecord, shown.DateToDays(), distance);
   __int64 start = oldFirst;
   __int64 end = oldLast;
   if (!timesKept) {

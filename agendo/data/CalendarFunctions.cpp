@@ -7,6 +7,7 @@
 #include "outside/tuvoui/CCalendar.h"
 #include "outside/tuvoutility/ZoneTime.h"
 #include "platform/base/COleDateTime.h"
+#include "platform/base/CivilDate.h"
 #include "platform/ui/WinUser.h"
 #include "sharekit/CTuvoDesktopOptions.h"
 
@@ -75,6 +76,19 @@ void GetWeekOfMonth(DWORD* out, const CTimeTz* date) {
     ++week;
   }
   *out = week;
+}
+
+int WeekIndexOnDay(int year, int month, int day, int kept) {
+  const int week = (day - 1) / 7;
+  if (week == 3 && day + 7 > skarn::civil::daysInMonth(year, month)) return kept == 3 || kept == 4 ? kept : 3;
+  return week;
+}
+
+BYTE TurnedDayMask(BYTE mask, int days) {
+  BYTE out = 0;
+  for (int day = 0; day < 7; ++day)
+    if (mask & (1 << day)) out = BYTE(out | (1 << (((day + days) % 7 + 7) % 7)));
+  return out;
 }
 
 BOOL ClampToValidYear(int* year, int* month, int* day) {

@@ -43,6 +43,12 @@ void GetWeekdayBit(BYTE* out, const CTimeTz* date);
 void GetWeekOfMonth(DWORD* out, const CTimeTz* date);
 // Years below 1970 become 1 January 1970 and years above 2031 31 December 2031 (FALSE); other
 // dates are left alone (TRUE).
+// The week of the month (0-3 the first to fourth, 4 the last) a monthly weekday rule reads on the
+// date: its own, the last for a fifth; a fourth that is also the month's last keeps `kept` when that
+// said the fourth or the last (3 or 4), else reads as the fourth.
+int WeekIndexOnDay(int year, int month, int day, int kept);
+// A weekly day mask (bit 0 Sunday) with every weekday turned on by `days` days.
+BYTE TurnedDayMask(BYTE mask, int days);
 BOOL ClampToValidYear(int* year, int* month, int* day);
 // out = local time of the block.
 void MakeTimeTz(CTimeTz* out, const DateBlock* block);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <set>
 
+#include "agendo/data/CalendarFunctions.h"
 #include "outside/tabula/Recurrence.h"
 #include "outside/tabula/Zone.h"
 #include "outside/tabula50/CDateTable.h"
@@ -14,23 +16,11 @@ using skarn::tabula::RepeatKind;
 
 namespace {
 
-int positiveMod(int a, int b) {
-  return ((a % b) + b) % b;
-}
-
-// A weekly day mask (bit 0 Sunday) with every weekday turned on by `distance` days.
-uint8_t turned(uint8_t mask, int distance) {
-  uint8_t out = 0;
-  for (int day = 0; day < 7; ++day)
-    if (mask & (1 << day)) out = uint8_t(out | (1 << positiveMod(day + distance, 7)));
-  return out;
-}
-
-int monthNumber(int day) {
-  int y = 0, m = 0, d = 0;
-  Recurrence::civil(day, y, m, d);
-  return y * 12 + m - 1;
-}
+struct Civil {
+  int year = 0, month = 0, day = 0;
+  explicit Civil(int dayNumber) { Recurrence::civil(dayNumber, year, month, day); }
+  int monthNumber() const { return year * 12 + month - 1; }
+};
 
 // The series' occurrence days from its first on, with their count, while `visit` wants more.
 template <class Visit>
@@ -42,54 +32,59 @@ void walk(const Recurrence& series, int first, Visit visit) {
 
 }  // namespace
 
-SeriesMove::SeriesMove(CDateRecord& record, int distance) {
+SeriesMove::SeriesMove(CDateRecord& record, long movedDay, int distance) {
   const Recurrence* old = record.recurrence();
   const CRepInfo* info = record.GetRepInfo();
   if (!old || !info) return;
   m_rule = info->rule();
+  m_from = int(movedDay);
+  m_to = m_from + distance;
   const int first = old->firstDay();
-  m_firstDay = first + distance;
-  if (m_rule.kind == RepeatKind::Weekly) m_rule.dayMask = turned(m_rule.dayMask, distance);
+  if (m_rule.kind == RepeatKind::Weekly) m_rule.dayMask = TurnedDayMask(m_rule.dayMask, distance);
   if (m_rule.kind == RepeatKind::MonthlyByDay || m_rule.kind == RepeatKind::YearlyByDay) {
-    int y = 0, m = 0, d = 0;
-    Recurrence::civil(first, y, m, d);
-    m_firstDay =
-        Recurrence::weekdayOfWeek(Recurrence::dayNumber(y, m, 1), Recurrence::daysInMonth(y, m),
-                                  positiveMod(Recurrence::weekday(first) + distance, 7), m_rule.weekIndex);
+    const Civil to(m_to);
+    m_rule.weekIndex = uint8_t(WeekIndexOnDay(to.year, to.month, to.day, m_rule.weekIndex));
   }
+  m_firstDay = byCalendar() ? firstMeeting(first) : first + distance;
   const bool ended = m_rule.end != skarn::tabula::kNoDate;
   const int oldEndDay = ended ? old->dayOf(m_rule.end) : 0;
   m_rule.end = skarn::tabula::kNoDate;
 
-  // The places of the occurrences left out and of the last one.
+  // Where a meeting stands: its count from the first (daily and weekly series), or its months or
+  // years from the moved meeting (monthly and yearly ones).
+  const auto placeOf = [this](int day, int anchor, int count) {
+    return byCalendar() ? periodsBetween(anchor, day) : count;
+  };
+  // The places of the meetings left out and of the last one.
   int through = ended ? INT_MAX : first;
   __int64 date = 0;
   for (int rc = record.FindFirstException(date); rc == 0; rc = record.FindNextException(date))
     through = std::max(through, old->dayOf(date));
   std::set<int> leftOut;
-  int last = -1;
+  int last = INT_MIN;
   walk(*old, first, [&](int day, int count) {
     if (day > through) return false;
-    const int place = placeOf(day, first, count);
+    const int place = placeOf(day, m_from, count);
     if (old->isException(day)) leftOut.insert(place);
     last = place;
     return true;
   });
 
-  const int wanted = std::max(leftOut.empty() ? -1 : *leftOut.rbegin(), ended ? last + 1 : -1);
+  const int wanted = std::max(leftOut.empty() ? INT_MIN : *leftOut.rbegin(), ended ? last + 1 : INT_MIN);
   const int moved = int(m_firstDay);
   const Recurrence series(m_rule, int64_t(moved) * 86400, int64_t(moved) * 86400, skarn::tabula::Zone::gmt());
-  int kept = moved, after = -1;  // the last day with a place up to the old last, the first after it
+  int kept = moved;          // the last meeting with a place up to the old last one
+  std::optional<int> after;  // the first meeting after it
   walk(series, moved, [&](int day, int count) {
-    const int place = placeOf(day, moved, count);
+    const int place = placeOf(day, m_to, count);
     if (leftOut.count(place)) m_leftOut.push_back(day);
     if (place <= last) kept = day;
-    if (place > last && after < 0) after = day;
+    if (place > last && !after) after = day;
     return place < wanted;
   });
   if (!ended) return;
   int end = std::max(oldEndDay + distance, kept);
-  if (after >= 0) end = std::min(end, after - 1);
+  if (after) end = std::min(end, *after - 1);
   m_endDay = std::min(end, Recurrence::kLastDay);
 }
 
@@ -99,15 +94,32 @@ CRepInfo SeriesMove::Rule(const CString& zone) const {
   return rule;
 }
 
-int SeriesMove::placeOf(int day, int first, int count) const {
-  switch (m_rule.kind) {
-    case RepeatKind::MonthlyByDay:
-    case RepeatKind::MonthlyByDate:
-      return monthNumber(day) - monthNumber(first);
-    case RepeatKind::YearlyByDate:
-    case RepeatKind::YearlyByDay:
-      return monthNumber(day) / 12 - monthNumber(first) / 12;
-    default:
-      return count;
-  }
+bool SeriesMove::byCalendar() const {
+  return m_rule.kind == RepeatKind::MonthlyByDay || m_rule.kind == RepeatKind::MonthlyByDate ||
+         m_rule.kind == RepeatKind::YearlyByDate || m_rule.kind == RepeatKind::YearlyByDay;
+}
+
+int SeriesMove::periodsBetween(int anchor, int day) const {
+  const int months = Civil(day).monthNumber() - Civil(anchor).monthNumber();
+  if (m_rule.kind == RepeatKind::MonthlyByDay || m_rule.kind == RepeatKind::MonthlyByDate) return months;
+  return Civil(day).year - Civil(anchor).year;
+}
+
+int SeriesMove::meetingAt(int place) const {
+  const Civil to(m_to);
+  const bool monthly = m_rule.kind == RepeatKind::MonthlyByDay || m_rule.kind == RepeatKind::MonthlyByDate;
+  const int index = monthly ? to.monthNumber() + place : (to.year + place) * 12 + to.month - 1;
+  const int year = index / 12, month = index % 12 + 1;
+  const int days = Recurrence::daysInMonth(year, month);
+  if (m_rule.kind == RepeatKind::MonthlyByDay || m_rule.kind == RepeatKind::YearlyByDay)
+    return Recurrence::weekdayOfWeek(Recurrence::dayNumber(year, month, 1), days, Recurrence::weekday(m_to),
+                                     m_rule.weekIndex);
+  return to.day > days ? Recurrence::kNoDay : Recurrence::dayNumber(year, month, to.day);
+}
+
+int SeriesMove::firstMeeting(int oldFirst) const {
+  const int step = std::max(m_rule.interval, 1);
+  for (int place = periodsBetween(m_from, oldFirst); place < 0; place += step)
+    if (const int day = meetingAt(place); day != Recurrence::kNoDay) return day;
+  return m_to;
 }

@@ -1,14 +1,15 @@
-// A series moved by whole days keeps its shape: each occurrence has its place in the moved series,
-// what was left out stays left out, and the series ends after as many occurrences as before.
+// A series moved by one of its meetings: the meeting lands on the day it was put, the rule becomes
+// the one the Repeat page reads for that day, and every other meeting keeps its place beside it.
 //
-// The first day moves by the days; a weekly series' weekdays all turn by them; a monthly series by
-// weekday keeps its week of the month (the third, the last) and takes the moved weekday, each
-// occurrence staying in its month; monthly and yearly series by date repeat on the moved first
-// day's date. An occurrence's place is the occurrence as many after the first (daily and weekly
-// series), or the one in the month or year as many months or years after the first's (monthly and
-// yearly ones). An occurrence left out is left out at its place; one whose place does not exist
-// (the 30th in February) is gone. The end date moves by the days too, but never so far that the
-// series loses or gains an occurrence at its end; it stays within 2031.
+// Daily and weekly series move whole: every meeting moves by the same days, a weekly series' weekdays
+// all turn by them. A monthly or yearly series takes its rule from the moved meeting's new day (its
+// date, or its weekday and week of the month); every other meeting becomes the new rule's meeting
+// of the month or year as many months or years from the moved one as it was before. A month or year
+// in which the new rule has no date (the 31st in April, 29 February in 2030) has no meeting.
+//
+// A meeting left out stays left out at its place; one whose place has no meeting any more is gone.
+// The end date moves by the same days, but never so far that the series loses its last meeting or
+// gains one after it; it stays within 2031.
 #pragma once
 
 #include <vector>
@@ -21,8 +22,9 @@ class CDateRecord;
 
 class SeriesMove {
  public:
-  // The series `record` holds now (its days in the record's zone), moved by `distance` days.
-  SeriesMove(CDateRecord& record, int distance);
+  // The series `record` holds now (its days in the record's zone), its meeting of `movedDay`
+  // (calendar days since 1970) put `distance` days away.
+  SeriesMove(CDateRecord& record, long movedDay, int distance);
 
   // The moved series' first day, as calendar days since 1970.
   long FirstDay() const { return m_firstDay; }
@@ -32,11 +34,19 @@ class SeriesMove {
   const std::vector<long>& LeftOut() const { return m_leftOut; }
 
  private:
-  // Where an occurrence stands in its series: its count from the first (daily and weekly rules),
-  // or its month or year counted from the first's.
-  int placeOf(int day, int first, int count) const;
+  // True for the rules whose meetings are counted by months or years.
+  bool byCalendar() const;
+  // The months (monthly rules) or years (yearly rules) from `anchor`'s to `day`'s.
+  int periodsBetween(int anchor, int day) const;
+  // The new rule's meeting in the month or year `place` periods from the moved meeting's new day,
+  // or Recurrence::kNoDay when that month or year has none.
+  int meetingAt(int place) const;
+  // The first day of the moved series: the new place of the old first meeting, or the first place
+  // after it that has a meeting.
+  int firstMeeting(int oldFirst) const;
 
   skarn::tabula::RepeatRule m_rule;
+  int m_from = 0, m_to = 0;  // the moved meeting's day before and after the move
   long m_firstDay = 0;
   long m_endDay = -1;  // -1 without an end date
   std::vector<long> m_leftOut;

@@ -258,9 +258,12 @@ void PageRepeat::showKind(int kind) {
   static constexpr UINT kUnits[][2] = {{0, 0},       {6516, 6517}, {6518, 6519},
                                        {6520, 6521}, {6520, 6521}, {6540, 6541}};
   m_strUnit = repeats ? LoadDialogString(kUnits[kind][m_nInterval > 1 ? 1 : 0]) : CString();
-  if (kind == 3 && m_nWeekIndex < 3) m_nWeekIndex = agendo::WeekIndexOfDate(m_startDate);
-  m_strSentence =
-      repeats ? BuildRepeatSentence(kind, m_nInterval, m_dayMask, m_nWeekIndex, m_startDate) : CString();
+  // The week of the month is the start date's: only where its weekday is both the fourth and the
+  // last does the rule's own choice stand.
+  const int week = kind == 3 ? WeekIndexOnDay(m_startDate.GetYear(), m_startDate.GetMonth(),
+                                              m_startDate.GetDay(), m_nWeekIndex)
+                             : m_nWeekIndex;
+  m_strSentence = repeats ? BuildRepeatSentence(kind, m_nInterval, m_dayMask, week, m_startDate) : CString();
   showMembers();
 }
 
@@ -359,10 +362,17 @@ BOOL PageRepeat::PreTranslateMessage(MSG* pMsg) {
 }
 
 void PageRepeat::SetStartDate(__int64 time) {
+  const long before = m_startDate.DateToDays();
   m_startDate = CTimeTz(__int64(DWORD(time)), tzuGetSystemTimezone());
   // The weekday of a weekly rule and the week of a monthly one follow the start date, until the
   // person ticks weekdays or the event's own rule gave them.
   const int ruleKind = m_nMode == 1 && m_pEvent && m_pEvent->IsRepeating() ? m_pEvent->GetRepeatType() : 0;
+  if (!m_bDaysChanged && ruleKind == 2) {
+    // The series' weekdays all turn with its meeting's date, as the moved series will.
+    const int days = int(m_startDate.DateToDays() - before);
+    m_dayMask = TurnedDayMask(m_dayMask, days);
+    m_openMask = TurnedDayMask(m_openMask, days);
+  }
   if (!m_bDaysChanged && ruleKind != 2) GetWeekdayBit(&m_dayMask, &m_startDate);
   if (ruleKind != 3) m_nWeekIndex = agendo::WeekIndexOfDate(m_startDate);
   if (m_bInitialised && m_nKind != 0) showKind(m_nKind);

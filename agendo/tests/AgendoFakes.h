@@ -86,6 +86,45 @@ struct FakeColumn : IDayColumn {
   void YFromTime(int hour, int minute, int* y) const override;
 };
 
+// The sheet as the user left it: every value public, the three pages' change flags included.
+struct FakeSheet : IEventPropertySheet {
+  INT_PTR answer = IDOK;
+  BOOL isPrivate = FALSE, categoriesEdited = FALSE;
+  __int64 start = 0, end = 0;
+  CString zone = "America/New_York";
+  BOOL untimed = FALSE, alarm = FALSE;
+  int alarmUnit = 0, alarmAdvance = 0;
+  CString description = "Meeting", location, note;
+  BOOL generalModified = FALSE, noteModified = FALSE;
+  int kind = 0, interval = 1;
+  __int64 repeatEnd = 0x749EAFFF;
+  BYTE mask = 0;
+  BOOL repeatModified = FALSE, endDateModified = FALSE, typeModified = FALSE;
+
+  INT_PTR DoModal() override { return answer; }
+  BOOL GetPrivate() const override { return isPrivate; }
+  BOOL CategoriesEdited() const override { return categoriesEdited; }
+  __int64 GetStartTime() const override { return start; }
+  __int64 GetEndTime() const override { return end; }
+  void GetTimeZone(CString* out) const override { *out = untimed ? CString("GMT") : zone; }
+  BOOL GetUntimed() const override { return untimed; }
+  BOOL GetAlarm() const override { return alarm; }
+  int GetAlarmUnit() const override { return alarmUnit; }
+  int GetAlarmAdvance() const override { return alarmAdvance; }
+  CString GetDescription() const override { return description; }
+  CString GetLocation() const override { return location; }
+  BOOL IsGeneralModified() const override { return generalModified; }
+  CString GetNote() const override { return note; }
+  BOOL IsNoteModified() const override { return noteModified; }
+  int GetRepeatKind() const override { return kind; }
+  int GetRepeatInterval() const override { return interval; }
+  __int64 GetRepeatEndDate() const override { return repeatEnd; }
+  BYTE GetRepeatDayMask() const override { return mask; }
+  BOOL IsRepeatModified() const override { return repeatModified || endDateModified || typeModified; }
+  BOOL IsEndDateModified() const override { return endDateModified; }
+  BOOL IsRepeatTypeModified() const override { return typeModified; }
+};
+
 // Edit Event as the grid runs it: the sheet on a copy of `event`, then what was typed stored into
 // the event's table. The grid's change flags (0: nothing stored).
 int EditEvent(CDateEvent& event, int sheetArgument);

@@ -526,9 +526,21 @@ static HWND descendantWithId(HWND parent, int id) {
   return nullptr;
 }
 
+// The text of the pane's control with that id; empty when there is none.
+static CString textOfDescendant(HWND parent, int id) {
+  CString text;
+  if (HWND control = descendantWithId(parent, id)) {
+    const int length = ::GetWindowTextLength(control);
+    ::GetWindowText(control, text.GetBuffer(length + 1), length + 1);
+    text.ReleaseBuffer();
+  }
+  return text;
+}
+
 // The pane is made again with the new settings; the control of the pane that had the keyboard has
-// it again in the new one.
+// it again in the new one, and the address list's Look up keeps the text typed into it.
 LRESULT CDateView::OnPrefsChanged(WPARAM, LPARAM) {
+  constexpr int kLookup = 1091;
   GetHostCalendarOptions(&g_nWeekStart, &g_nWorkDayBegins);
   auto& fonts = viewFonts();
   if (fonts[0]) ::DeleteObject(fonts[0]);
@@ -536,11 +548,14 @@ LRESULT CDateView::OnPrefsChanged(WPARAM, LPARAM) {
   if (m_pPane) {
     const HWND focus = ::GetFocus();
     const int focusId = focus && ::IsChild(m_pPane->m_hWnd, focus) ? ::GetDlgCtrlID(focus) : 0;
+    const CString lookup = textOfDescendant(m_pPane->m_hWnd, kLookup);
     const int key = m_nViewKey;
     CDatePane* old = m_pPane;
     m_pPane = nullptr;
     old->DestroyWindow();
     ShowPane(key - kDateViewDay);
+    if (HWND again = !lookup.IsEmpty() && m_pPane ? descendantWithId(m_pPane->m_hWnd, kLookup) : nullptr)
+      ::SetWindowText(again, lookup);
     if (HWND again = focusId && m_pPane ? descendantWithId(m_pPane->m_hWnd, focusId) : nullptr)
       ::SetFocus(again);
   }

@@ -316,8 +316,15 @@ void CDaySideLists::Refresh(BOOL reload) {
   if (IsTodoShown()) {
     fillTodoList();
   } else {
+    // Look up's text stays, for the letters typed next (the private records shown or hidden).
+    CString lookup;
+    m_lookupEdit.GetWindowText(lookup);
     fillAddressList();
     m_lookupEdit.Clear();
+    if (!lookup.IsEmpty()) {
+      m_lookupEdit.SetWindowText(lookup);
+      m_lookupEdit.SetSel(lookup.GetLength(), lookup.GetLength());
+    }
     m_lookupEdit.SetFocus();
   }
 }

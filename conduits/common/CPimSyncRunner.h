@@ -86,6 +86,11 @@ class CPimSyncRunner : public CSyncRunner {
   // as they were: those the main table held, or, when the run did not read it, its file's; none
   // when they cannot be had.
   std::unique_ptr<CDbTable> SetDesktopRecordsAside();
+  // The handheld's copy of a record both sides changed, which the handheld had also marked for
+  // the archive: both copies stay, so the main table's record of that id goes back to the handheld
+  // unmarked under its id, before the purge of marked records would take it off the handheld.
+  // 0, or the write's failure (logged), which fails the run: both sides then stay as they were.
+  int WriteBackUnarchived(DWORD id);
   int WriteNewHandheldRecord(CDbRecord& record);
   int WriteChangedHandheldRecord(CDbRecord& record);
   int WriteHandheldRecord(CDbRecord& record, bool isNew);

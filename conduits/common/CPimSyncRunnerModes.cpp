@@ -67,7 +67,14 @@ int CPimSyncRunner::HandheldOverwritesDesktop() {
     if (held) return AddHandheldRecordOver(*h, *was, lastGiven, true);
     return AddRecordToTable(*h, m_main.get());
   });
-  if (result == 0 && SyncPurgeDeletedRecords(m_handle) != 0) m_log.Failure(CSyncLog::kPurgeFailed);
+  // Archived records the handheld still holds would be archived again by the next run: a purge that
+  // failed fails the run, which then keeps both sides as they were.
+  if (result == 0) {
+    if (LONG rc = SyncPurgeDeletedRecords(m_handle)) {
+      m_log.Failure(CSyncLog::kPurgeFailed);
+      result = int(rc);
+    }
+  }
   return result;
 }
 
@@ -223,12 +230,14 @@ int CPimSyncRunner::SyncRecord(CDbRecord& h, CDbRecord& d, CDbRecord& b) {
   auto hModified = [&] { return (hStatus() & eStatusModified) != 0; };
   auto toArchive = [&](CDbRecord& r) { return AddRecordToTable(r, m_archive.get()); };
   auto keepBoth = [&](int activity) {
+    const bool archivedOnHandheld = h.IsArchived();
     m_ids.GiveLocalId(d);
     m_ids.SetStatus(d, eStatusNew);
     d.SetArchiveBit(FALSE);
     h.SetArchiveBit(FALSE);
     int rc = AddHandheldRecordOver(h, d, lastGiven, false);
-    m_log.Conflict(activity, FormatRecordForLog(h));
+    if (rc == 0 && archivedOnHandheld) rc = WriteBackUnarchived(id);
+    if (rc == 0 || !archivedOnHandheld) m_log.Conflict(activity, FormatRecordForLog(h));
     return rc;
   };
   auto leaveDesktop = [&](int rc) {
@@ -292,6 +301,20 @@ int CPimSyncRunner::SyncRecord(CDbRecord& h, CDbRecord& d, CDbRecord& b) {
     m_ids.SetStatus(d, 0);
   }
   return 0;
+}
+
+int CPimSyncRunner::WriteBackUnarchived(DWORD id) {
+  std::unique_ptr<CDbRecord> record(m_main->ConstructRecord());
+  CDbIterator it(m_main.get());
+  if (!record || it.FindByRecordID(id, record.get()) != 0) return kAddRecordFailed;
+  // Written as it now stands, what the handheld is to hold of it beyond its own copy included.
+  const int old = m_ids.Status(*record);
+  m_ids.SetStatus(*record, 0);
+  const int rc = WriteChangedHandheldRecord(*record);
+  if (rc == 0) return 0;
+  m_ids.SetStatus(*record, old);
+  m_log.Failure(CSyncLog::kModifyFailed, FormatRecordForLog(*record));
+  return rc;
 }
 
 int CPimSyncRunner::SendDesktopChanges() {

@@ -2,6 +2,7 @@
 // screenshot of the main window on the headless display, a save on exit), again on the same data,
 // and as a second instance handing its command line to the first.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "deskapp/AddinInterfaces.h"
@@ -36,6 +38,7 @@
 #include "platform/com/Guid.h"
 #include "platform/com/RegistryAccess.h"
 #include "platform/base/PathMap.h"
+#include "platform/base/RegistryStore.h"
 #include "platform/ui/DesktopEntry.h"
 #include "platform/ui/Headless.h"
 #include "platform/ui/ImageLoader.h"
@@ -73,11 +76,12 @@ ProgramRun RunDeskApp(const std::string& environment, const std::string& argumen
 
 // The same on another thread while this one serves its messages and calls (the program and the
 // programs it starts may call into this process), calling `meanwhile` between.
-ProgramRun RunDeskAppServing(const std::string& environment, const std::function<void()>& meanwhile = {}) {
+ProgramRun RunDeskAppServing(const std::string& environment, const std::function<void()>& meanwhile = {},
+                             const std::string& arguments = "") {
   ProgramRun run;
   std::atomic<bool> done{false};
   std::thread program([&] {
-    run = RunDeskApp(environment);
+    run = RunDeskApp(environment, arguments);
     done = true;
   });
   skarn::testing::PumpUntil([&] {
@@ -363,6 +367,77 @@ TEST_F(DeskAppProgram, AHomeThatCannotBeWrittenIsNamedAndEndsTheStart) {
   std::getline(kept, text);
   EXPECT_EQ(text, "in the way");
   EXPECT_TRUE(fs::is_regular_file(base / "own" / "run"));
+}
+
+// A display that is not there (DISPLAY naming an X server that does not answer, as after a closed
+// session or with a stale forwarding) is said and ends the start with a status of its own, before
+// the desktop takes its single-instance marker: a second start says the same instead of handing
+// over to a desktop without a window, and a start after them is a first start.
+TEST_F(DeskAppProgram, ADisplayThatIsNotThereIsSaidAndEndsTheStart) {
+  int number = 4711;
+  while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
+         fs::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+    ++number;
+  const std::string display = ":" + std::to_string(number);
+  for (const char* start : {"first", "second"}) {
+    SCOPED_TRACE(start);
+    // The time limit only ends a desktop that runs on without its display (it is answered with 124).
+    const ProgramRun run = RunDeskApp(
+        "-u SKARN_DISPLAY -u WAYLAND_DISPLAY USER=Ann DISPLAY=" + display + " timeout 120", "/NoSpl");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(
+        run.output.find("Skarn Desktop cannot start: the display \"" + display + "\" cannot be opened ("),
+        std::string::npos)
+        << run.output;
+  }
+  const fs::path screenshot = skarn::testing::TestHome::current()->path() / "after-no-display.png";
+  const ProgramRun after =
+      RunDeskApp("USER=Ann SKARN_DISPLAY=headless SKARN_DESKAPP_SCREENSHOT='" + screenshot.string() + "'");
+  EXPECT_EQ(after.exitCode, 0) << after.output;
+  EXPECT_TRUE(fs::exists(screenshot)) << after.output;
+}
+
+// Every settings file the desktop reads that is no file (a FIFO, whose open would wait for a writer
+// for ever; a link to /dev/zero, which never ends) is unreadable at once, said with its reason, and
+// left as it is: the registry hive read from the start on, and "C:\Tuvo\Alarms.ini", read as the
+// Date Book's alarms start and as the desktop closes.
+TEST_F(DeskAppProgram, ASettingsFileThatIsNoFileIsUnreadableAtOnceAndSaidSo) {
+  const fs::path screenshot = skarn::testing::TestHome::current()->path() / "settings-files.png";
+  const std::string environment =
+      "USER=Ann SKARN_DISPLAY=headless SKARN_DESKAPP_SCREENSHOT='" + screenshot.string() + "' timeout 120";
+  const ProgramRun setUp = RunDeskApp(environment);
+  ASSERT_EQ(setUp.exitCode, 0) << setUp.output;
+  const fs::path alarms = skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Alarms.ini";
+  fs::create_directories(alarms.parent_path());
+  const fs::path files[] = {skarn::RegistryStore::hivePath(skarn::RegistryStore::Hive::CurrentUser),
+                            skarn::RegistryStore::hivePath(skarn::RegistryStore::Hive::ClassesRoot),
+                            skarn::RegistryStore::hivePath(skarn::RegistryStore::Hive::LocalMachine), alarms};
+  struct Kind {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    fs::file_type type;
+  };
+  const Kind kinds[] = {
+      {"a FIFO", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+       fs::file_type::fifo},
+      {"a link to /dev/zero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); },
+       fs::file_type::symlink},
+  };
+  for (const fs::path& file : files)
+    for (const Kind& kind : kinds) {
+      SCOPED_TRACE(file.string() + " as " + kind.name);
+      const fs::path kept = file.string() + ".kept";
+      if (fs::exists(file)) fs::rename(file, kept);
+      kind.make(file);
+      const ProgramRun run = RunDeskApp(environment);
+      EXPECT_NE(run.exitCode, 124) << "the start waited on the file: " << run.output;
+      EXPECT_NE(run.output.find(file.string() + ": it is not a regular file"), std::string::npos)
+          << run.output;
+      EXPECT_EQ(fs::symlink_status(file).type(), kind.type) << "left as it is";
+      fs::remove(file);
+      if (fs::exists(kept)) fs::rename(kept, file);
+      EXPECT_TRUE(skarn::testing::EndAlarmApplications());
+    }
 }
 
 // A new profile on a full disk (a small memory file system, filled, in a mount namespace of the
@@ -790,6 +865,8 @@ TEST_F(DeskAppProgram, EveryItemThatOpensNothingSaysSoNamingIt) {
   };
   const Item items[] = {
       {(folder / "missing.ics").string(), "No file or folder has the name"},
+      // A path from the root that names nothing is no switch (only the switch words are).
+      {"/gone.ics", "No file or folder has the name"},
       {(folder / "no such folder").string() + "/", "No file or folder has the name"},
       {(folder / "Week.ics").string(), "is a folder, not a file"},
       {(folder / "empty.ics").string(), "The file is not a calendar."},
@@ -837,7 +914,7 @@ TEST_F(DeskAppProgram, EveryItemThatOpensNothingSaysSoNamingIt) {
   app.m_lpCmdLine = line.data();
   ASSERT_TRUE(app.InitInstance());
   check("first start");
-  ASSERT_EQ(said.size(), 9u);
+  ASSERT_EQ(said.size(), 10u);
   EXPECT_TRUE(said.back().onScreen) << "the box of the long item fits the screen";
   std::string unbroken = said.back().text;
   std::erase(unbroken, '\n');
@@ -855,6 +932,156 @@ TEST_F(DeskAppProgram, EveryItemThatOpensNothingSaysSoNamingIt) {
   frame->DestroyWindow();
   app.ExitInstance();
   skarn::DialogScript::takeMessageBoxes();
+}
+
+// A calendar named relative to the folder a second start runs in is that folder's file, also when
+// nothing has that name there: the running desktop, started in another folder that holds a calendar
+// of that name, asks about the second start's calendar, or says that nothing has the name in the
+// second start's folder, and never offers its own folder's file.
+TEST_F(HandOverToARunningDesktop, ARelativeNameIsTheFileInTheFolderOfTheSecondStart) {
+  m_asMainWindow = true;
+  StartDesktop({"Ann"}, {{"UiModule1", "Agendo.dll", DESKTOP_CREATOR_DATE, "Agendo", "date.dat"}});
+  CInstanceMarker marker;
+  ASSERT_TRUE(marker.Acquire());
+  const fs::path home = skarn::testing::TestHome::current()->path();
+  auto calendar = [](const fs::path& file, const char* summary) {
+    std::ofstream(file, std::ios::binary)
+        << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:" << summary
+        << "@example.com\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20300314T150000Z\r\n"
+           "DTEND:20300314T160000Z\r\nSUMMARY:"
+        << summary << "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+  };
+  // The desktop's own working folder holds a "Planning.ics" of its own.
+  fs::create_directories(home / "Desktop folder");
+  calendar(home / "Desktop folder" / "Planning.ics", "Desktop folder's planning");
+  struct WorkingFolder {
+    fs::path before = fs::current_path();
+    explicit WorkingFolder(const fs::path& folder) { fs::current_path(folder); }
+    ~WorkingFolder() { fs::current_path(before); }
+  } desktopFolder(home / "Desktop folder");
+  struct Case {
+    const char* name;
+    const char* folderHolds;  // the summary of the second start's folder's "Planning.ics"; null: none
+  };
+  for (const Case& c : {Case{"with the file", "Second start's planning"}, Case{"without it", nullptr}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = home / (std::string("Start ") + c.name);
+    fs::create_directories(folder);
+    if (c.folderHolds) calendar(folder / "Planning.ics", c.folderHolds);
+    // Whatever the desktop shows: the Date Book's question, or a message.
+    std::vector<std::string> said;
+    skarn::DialogScript::expect({"",
+                                 [&](HWND dialog) {
+                                   char text[4096] = {};
+                                   ::GetDlgItemText(dialog, IDC_XPORT_VCAL_TEXT, text, sizeof text);
+                                   std::string shown = text;
+                                   ::GetDlgItemText(dialog, 0xFFFF, text, sizeof text);
+                                   said.push_back(shown + text);
+                                 },
+                                 IDOK});
+    ASSERT_EQ(RunSecondInstance("Planning.ics", folder.string()), 0);
+    EXPECT_TRUE(skarn::testing::PumpUntil([] { return skarn::DialogScript::pending() == 0; }));
+    skarn::testing::PumpMessages();
+    ASSERT_EQ(said.size(), 1u);
+    if (c.folderHolds) {
+      EXPECT_NE(said[0].find(c.folderHolds), std::string::npos) << said[0];
+    } else {
+      EXPECT_NE(said[0].find("No file or folder has the name"), std::string::npos) << said[0];
+      EXPECT_NE(said[0].find(skarn::PathMap::toWindows(folder / "Planning.ics")), std::string::npos)
+          << said[0];
+    }
+  }
+  skarn::DialogScript::takeMessageBoxes();
+}
+
+std::string g_handedOverDuringImport;
+
+// The main window, watched while a calendar is imported: once the import disables the window to
+// read or store the events, the second calendar is handed over, as a second start hands it.
+LRESULT CALLBACK HandOverWhenTheImportDisables(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = ::CallWindowProc(g_frameProc, frame, message, wParam, lParam);
+  if (message == WM_ENABLE && !wParam && !g_handedOverDuringImport.empty())
+    EXPECT_TRUE(
+        CInstanceMarker::ForwardCommandLine(frame, std::exchange(g_handedOverDuringImport, "").c_str()));
+  return result;
+}
+
+// A calendar handed over while an import has the window disabled (reading or storing its events, its
+// progress not shown yet) is asked about and imported once the first import is done: it is neither
+// dropped nor imported into the events being stored.
+TEST_F(HandOverToARunningDesktop, ACalendarHandedOverWhileAnImportRunsIsImportedAfterIt) {
+  m_asMainWindow = true;
+  StartDesktop({"Ann"}, {{"UiModule1", "Agendo.dll", DESKTOP_CREATOR_DATE, "Agendo", "date.dat"}});
+  CInstanceMarker marker;
+  ASSERT_TRUE(marker.Acquire());
+  const char* summaries[] = {"Team planning", "Quarter review"};
+  std::vector<std::string> files;
+  for (int i = 0; i < 2; ++i) {
+    files.push_back(
+        (skarn::testing::TestHome::current()->path() / (std::string(summaries[i]) + ".ics")).string());
+    std::ofstream(files.back(), std::ios::binary)
+        << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:" << i
+        << "@example.com\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:2030031" << i << "T150000Z\r\nDTEND:2030031"
+        << i << "T160000Z\r\nSUMMARY:" << summaries[i] << "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+  }
+  std::vector<std::string> questions;
+  for (int i = 0; i < 2; ++i)
+    skarn::DialogScript::expect({"Import Event",
+                                 [&](HWND dialog) {
+                                   char text[4096] = {};
+                                   ::GetDlgItemText(dialog, IDC_XPORT_VCAL_TEXT, text, sizeof text);
+                                   questions.emplace_back(text);
+                                 },
+                                 IDOK});
+  g_handedOverDuringImport = files[1];
+  g_frameProc = reinterpret_cast<WNDPROC>(
+      ::SetWindowLongPtr(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HandOverWhenTheImportDisables)));
+  ASSERT_TRUE(CInstanceMarker::ForwardCommandLine(m_hwnd, files[0].c_str()));
+  EXPECT_TRUE(skarn::testing::PumpUntil([] { return skarn::DialogScript::pending() == 0; }));
+  skarn::testing::PumpMessages();
+  ::SetWindowLongPtr(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
+  EXPECT_TRUE(g_handedOverDuringImport.empty()) << "the import disabled the window";
+  ASSERT_EQ(questions.size(), 2u) << "the calendar handed over during the import was asked about";
+  for (int i = 0; i < 2; ++i)
+    EXPECT_NE(questions[static_cast<size_t>(i)].find(summaries[i]), std::string::npos) << questions[i];
+  skarn::DialogScript::clear();
+  ::SendMessage(m_hwnd, WM_CLOSE, 0, 0);
+  MSG quit;
+  ::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+  for (const char* summary : summaries)
+    EXPECT_TRUE(deskapp_test::SavedDateBookEvent(summary).has_value()) << summary << " was saved";
+}
+
+// A calendar handed over while a synchronisation of the desktop's user holds the desktop is refused
+// as a first start is then: the second start says a synchronisation is in progress and ends with
+// a failure, and the desktop imports nothing, also once the synchronisation ended.
+TEST_F(HandOverToARunningDesktop, AnItemHandedOverDuringASynchronisationIsRefusedAsAFirstStartIs) {
+  m_asMainWindow = true;
+  StartDesktop({"Ann"}, {{"UiModule1", "Agendo.dll", DESKTOP_CREATOR_DATE, "Agendo", "date.dat"}});
+  CInstanceMarker marker;
+  ASSERT_TRUE(marker.Acquire());
+  const fs::path file = skarn::testing::TestHome::current()->path() / "Planning.ics";
+  std::ofstream(file, std::ios::binary)
+      << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:7@example.com\r\nDTSTAMP:20260101T000000Z\r\n"
+         "DTSTART:20300314T150000Z\r\nDTEND:20300314T160000Z\r\nSUMMARY:Team planning\r\nEND:VEVENT\r\n"
+         "END:VCALENDAR\r\n";
+  DWORD ann = 0;
+  ASSERT_EQ(
+      ::SendMessage(m_hwnd, WM_DESKTOP_GET_CURRENT_USER, DESKTOP_USER_ID, reinterpret_cast<LPARAM>(&ann)), 0);
+  ASSERT_EQ(::SendMessage(m_hwnd, WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_START, static_cast<LPARAM>(ann)), 0);
+  ASSERT_FALSE(::IsWindowEnabled(m_hwnd)) << "the synchronisation holds the desktop";
+  const ProgramRun second =
+      RunDeskAppServing("USER=Ann SKARN_DISPLAY=headless", {}, "'" + file.string() + "'");
+  EXPECT_EQ(second.exitCode, 1) << second.output;
+  EXPECT_NE(second.output.find("You cannot start the Skarn Desktop while a synchronisation is in progress."),
+            std::string::npos)
+      << second.output;
+  ASSERT_EQ(::SendMessage(m_hwnd, WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_END_SUCCESS, static_cast<LPARAM>(ann)),
+            0);
+  skarn::testing::PumpMessages();
+  EXPECT_TRUE(::IsWindowEnabled(m_hwnd));
+  EXPECT_FALSE(::FindWindow("#32770", "Import Event")) << "the refused calendar was not imported";
+  EXPECT_TRUE(skarn::DialogScript::takeMessageBoxes().empty());
 }
 
 TEST_F(DeskAppProgram, ACommandLineLongerThanAnAtomIsNeverSentAsAtomZero) {

@@ -63,10 +63,12 @@ TEST(DesktopFileTypes, RegisteringWritesEveryTypeAndMakesThemOurs) {
   SetDefaultValue(".ics", "OtherProgram.Calendar");
   EXPECT_FALSE(DesktopFileTypes::AreFileTypesOurs());
   ASSERT_TRUE(DesktopFileTypes::RegisterFileTypes(kProgram));
-  // Another program made the user's default for calendars since: the desktop is not the default.
+  // Another program made the user's default for calendars since, in a group of its own: the last
+  // line of the type holds, and the desktop is not the default.
   std::ofstream(skarn::MimeApps::userFile(), std::ios::binary | std::ios::app)
       << "[Default Applications]\ntext/calendar=other-calendar.desktop\n";
-  EXPECT_EQ(skarn::MimeApps::defaultFor("text/calendar"), "skarn-desktop.desktop") << "the first group holds";
+  EXPECT_EQ(skarn::MimeApps::defaultFor("text/calendar"), "other-calendar.desktop") << "the last line holds";
+  EXPECT_FALSE(DesktopFileTypes::AreFileTypesOurs());
   const std::string other =
       "[Default Applications]\ntext/x-vcalendar=other-calendar.desktop;skarn-desktop.desktop;\n";
   std::ofstream(skarn::MimeApps::userFile(), std::ios::binary | std::ios::trunc) << other;

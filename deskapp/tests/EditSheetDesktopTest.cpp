@@ -15,6 +15,7 @@
 #include "deskapp/CDesktopApplication.h"
 #include "deskapp/tests/DeskAppTestSupport.h"
 #include "deskapp/tests/RunningDesktop.h"
+#include "outside/tabula/Recurrence.h"
 #include "outside/tabula/Zone.h"
 #include "outside/tabula50/CDateTable.h"
 #include "outside/tabula50/CDbIterator.h"
@@ -1080,6 +1081,380 @@ TEST_F(EditSheetDesktopTest, ASeriesDraggedToAnotherDayKeepsItsWeekdaysAndItsLef
           scope == Scope::all ? std::multiset<std::string>{all.Text()}
                               : std::multiset<std::string>{past.Text(), future.Text()};
       EXPECT_EQ(StoredRecords(file), expected);
+    }
+  }
+}
+
+// ---- a series moved by one of its meetings lands where it was put ----
+
+constexpr UINT kDateAt = 0x1D72;  // the sheet's calendar: local midnight of the day under a screen point
+constexpr int kCalendar = 6647, kSentence = 6007;
+
+// Whether a record of the file meets on the day: the moved meeting is looked for first.
+bool MeetsOn(const fs::path& file, int64_t day) {
+  CDateTable table;
+  if (OpenTable(&table, file.c_str()) != 0) return false;
+  CDateRecord record(&table, 1);
+  CDbIterator walk(&table);
+  for (int rc = walk.FindFirst(&record, 1); rc == 0; rc = walk.FindNext(&record, 1)) {
+    if (!IsRecordValid(&record)) continue;
+    const skarn::tabula::Recurrence* series = record.recurrence();
+    if (!series) continue;
+    const int found = record.nextOccurrenceDay(*series, int(day));
+    if (found == int(day) && !series->isException(found)) return true;
+  }
+  return false;
+}
+
+// How the meeting is moved: its date typed or picked in the sheet, or its box dragged in the week grid.
+enum class Way { typed, picked, dragged };
+
+struct MoveCase {
+  const char* name;
+  Stored before;
+  int64_t edited, to;
+  Way way;
+  Scope scope;
+  std::vector<Stored> after;
+  const char* sentence;  // what the Repeat page reads once the date is changed ("" for a drag)
+};
+
+Stored Monthly(int64_t first, int64_t end, std::set<int64_t> out, int week = -1) {
+  Stored s;
+  s.day = first;
+  s.clock = 9 * 60;
+  s.length = 60;
+  s.rule = week < 0 ? Rule::monthlyByDate : Rule::monthlyByDay;
+  s.week = week < 0 ? 0 : week;
+  s.repeats = true;
+  s.endDay = end;
+  s.exceptions = std::move(out);
+  s.description = "Talk";
+  return s;
+}
+Stored WithRule(Stored s, Rule rule, int weekdays = 0) {
+  s.rule = rule;
+  s.week = 0;
+  s.weekdays = weekdays;
+  return s;
+}
+
+// Enter opens the sheet of the selected meeting; its date is typed or picked in the calendar, the
+// Repeat page read, OK clicked and the question answered. What the page read.
+std::string MoveInSheet(int64_t to, bool picked, Scope scope, std::vector<std::string>& unexpected) {
+  std::string sentence;
+  DialogScript::expect(
+      {"Edit Event",
+       [&](HWND sheet) {
+         int y = 0, m = 0, d = 0;
+         skarn::civil::civilFromDays(to, y, m, d);
+         if (!picked) {
+           ::SetFocus(FindById(sheet, kDate));
+           Headless::typeText(std::to_string(m) + "/" + std::to_string(d) + "/" + std::to_string(y));
+           Headless::pressKey(VK_TAB);
+           return;
+         }
+         HWND calendar = FindById(sheet, kCalendar);
+         ASSERT_NE(calendar, nullptr);
+         RECT box{};
+         ::GetWindowRect(calendar, &box);
+         const __int64 midnight = CTimeTz(y, m, d, 0, 0, 0).GetTime();
+         for (int py = box.top + 2; py < box.bottom; py += 3)
+           for (int px = box.left + 2; px < box.right; px += 3)
+             if (::SendMessage(calendar, kDateAt, 0, MAKELPARAM(px, py)) == LRESULT(midnight)) {
+               Headless::click(px + 2, py + 2);
+               return;
+             }
+         ADD_FAILURE() << "no day " << DayText(to) << " in the calendar";
+       },
+       0});
+  DialogScript::expect({"Edit Event", [](HWND sheet) { ClickSheetTab(sheet, 1); }, 0});
+  DialogScript::expect({"Edit Event",
+                        [&](HWND sheet) {
+                          sentence = WindowTextOf(FindById(sheet, kSentence));
+                          ClickCentre(FindById(sheet, IDOK));
+                        },
+                        0});
+  DialogScript::expect({"",
+                        [&, scope](HWND box) {
+                          if (WindowTextOf(box) != "Repeating Event") {
+                            unexpected.push_back(WindowTextOf(box));
+                            ::PostMessage(box, WM_COMMAND, IDCANCEL, 0);
+                            return;
+                          }
+                          ClickCentre(::GetDlgItem(box, scope == Scope::all ? kRepeatAll : kRepeatFuture));
+                        },
+                        0});
+  DialogScript::expect({"", [&](HWND box) { unexpected.push_back(WindowTextOf(box)); }, IDCANCEL});
+  Headless::pressKey(VK_RETURN);
+  PumpMessages();
+  EXPECT_EQ(DialogScript::pending(), 1u) << "the sheet and the question were met";
+  DialogScript::clear();
+  return sentence;
+}
+
+// The week grid of the view on the week of `edited`, scrolled down as a person would until the
+// meeting is drawn; its box dragged to the column of `to` in the same week and the question answered.
+void DragInWeekGrid(HWND view, int64_t edited, int64_t to, Scope scope,
+                    std::vector<std::string>& unexpected) {
+  ::SendMessage(view, kSelectView, 101, 0);
+  PumpMessages();
+  HWND grid = deskapp_test::VisibleChildOfClass(view, "WeekWnd");
+  ASSERT_NE(grid, nullptr);
+  int y = 0, m = 0, d = 0;
+  skarn::civil::civilFromDays(edited, y, m, d);
+  ::SendMessage(::GetParent(grid), kPaneSetDate, static_cast<WPARAM>(y), MAKELPARAM(d, m));
+  PumpMessages();
+  RECT client{};
+  ::GetClientRect(grid, &client);
+  const int ruler = 55;
+  const int width = (client.right - ruler - ::GetSystemMetrics(SM_CXVSCROLL)) / 7;
+  const int left = ruler + Weekday(edited) * width;
+  const auto inColumn = [&](const std::vector<RECT>& boxes) -> const RECT* {
+    for (const RECT& box : boxes)
+      if ((box.left + box.right) / 2 >= left && (box.left + box.right) / 2 < left + width) return &box;
+    return nullptr;
+  };
+  std::vector<RECT> boxes = DrawnBoxes(grid, "Talk");
+  for (int i = 0; i < 48 && !inColumn(boxes); ++i) {
+    ::SendMessage(grid, WM_VSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(FindById(grid, 1669)));
+    boxes = DrawnBoxes(grid, "Talk");
+  }
+  const RECT* box = inColumn(boxes);
+  ASSERT_NE(box, nullptr) << "the meeting of " << DayText(edited) << " drawn";
+  POINT from{(box->left + box->right) / 2, (box->top + box->bottom) / 2};
+  ::ClientToScreen(grid, &from);
+  DialogScript::expect({"",
+                        [&, scope](HWND question) {
+                          if (WindowTextOf(question) != "Repeating Event") {
+                            unexpected.push_back(WindowTextOf(question));
+                            ::PostMessage(question, WM_COMMAND, IDCANCEL, 0);
+                            return;
+                          }
+                          ClickCentre(
+                              ::GetDlgItem(question, scope == Scope::all ? kRepeatAll : kRepeatFuture));
+                        },
+                        0});
+  DialogScript::expect({"", [&](HWND other) { unexpected.push_back(WindowTextOf(other)); }, IDCANCEL});
+  Headless::drag(from, {from.x + int(to - edited) * width, from.y});
+  PumpMessages();
+  EXPECT_EQ(DialogScript::pending(), 1u) << "the question was asked";
+  DialogScript::clear();
+}
+
+// Meetings of monthly and yearly series moved with All or Future by a date typed or picked in the
+// sheet or by a drag in the week grid: the moved meeting is on the day it was put, the rule is the
+// one the Repeat page reads for that day, every other meeting is the new rule's meeting of its month
+// or year (as many from the moved one as before), a meeting left out stays left out at its place, a
+// month without the new date has no meeting, and the end moves as far as the meeting did without
+// losing the last meeting. Daily and weekly series move whole. Expected records written by hand.
+TEST_F(EditSheetDesktopTest, AMovedMeetingOfASeriesIsWhereItWasPutAndTheOthersInTheirPlaces) {
+  // Monthly on the 30th from 30 November 2026, 30 January left out.
+  const Stored thirtieth = Monthly(Day(2026, 11, 30), Day(2027, 5, 10), {Day(2027, 1, 30)});
+  const Stored thirtyFirst = Monthly(Day(2026, 12, 31), Day(2027, 5, 11), {Day(2027, 1, 31)});
+  Stored thirtiethPast = thirtieth;
+  thirtiethPast.endDay = Day(2026, 12, 29);
+  thirtiethPast.exceptions = {};
+  // The third Wednesday from 21 October 2026, 18 November left out.
+  const Stored third = Monthly(Day(2026, 10, 21), Day(2027, 3, 10), {Day(2026, 11, 18)}, 2);
+  Stored thirdPast = third;
+  thirdPast.endDay = Day(2026, 12, 15);
+  // Monthly on the 28th, eight meetings from 28 November 2026, 28 April left out.
+  const Stored twentyEighth = Monthly(Day(2026, 11, 28), Day(2027, 6, 28), {Day(2027, 4, 28)});
+  Stored twentyEighthPast = twentyEighth;
+  twentyEighthPast.endDay = Day(2027, 2, 27);
+  twentyEighthPast.exceptions = {};
+  // Monthly on the 30th, seven meetings from 30 October 2026 to 30 April 2027, 30 November left out.
+  const Stored toApril = Monthly(Day(2026, 10, 30), Day(2027, 4, 30), {Day(2026, 11, 30)});
+  // Monthly on the 1st from 1 October 2026, 1 December left out: its meeting of 1 November is on
+  // the day the clocks go back.
+  const Stored first = Monthly(Day(2026, 10, 1), Day(2027, 1, 10), {Day(2026, 12, 1)});
+  // The second Sunday from 8 November 2026, 10 January left out: 14 March is the day the clocks go
+  // forward.
+  const Stored secondSunday = Monthly(Day(2026, 11, 8), Day(2027, 4, 30), {Day(2027, 1, 10)}, 1);
+  Stored secondSundayPast = secondSunday;
+  secondSundayPast.endDay = Day(2027, 3, 13);
+  // Yearly on 1 March from 2026, 2029 left out.
+  const Stored march = WithRule(Monthly(Day(2026, 3, 1), Day(2031, 3, 10), {Day(2029, 3, 1)}), Rule::yearly);
+  Stored marchPast = march;
+  marchPast.endDay = Day(2028, 2, 29);
+  marchPast.exceptions = {};
+  // Every other day in December 2026, 11 December left out.
+  Stored daily = WithRule(Monthly(Day(2026, 12, 1), Day(2026, 12, 31), {Day(2026, 12, 11)}), Rule::daily);
+  daily.interval = 2;
+  // Monday and Wednesday from 14 December 2026, 23 December and 4 January left out.
+  const Stored weekly = MondayAndWednesdayClass();
+
+  const MoveCase cases[] = {
+      {"the 30th: Wednesday 30 December dragged to Thursday 31, All",
+       thirtieth,
+       Day(2026, 12, 30),
+       Day(2026, 12, 31),
+       Way::dragged,
+       Scope::all,
+       {thirtyFirst},
+       ""},
+      {"the 30th: 30 December typed as 31 December, All",
+       thirtieth,
+       Day(2026, 12, 30),
+       Day(2026, 12, 31),
+       Way::typed,
+       Scope::all,
+       {thirtyFirst},
+       "The 31st of every month"},
+      {"the 30th: 31 December picked for 30 December, Future",
+       thirtieth,
+       Day(2026, 12, 30),
+       Day(2026, 12, 31),
+       Way::picked,
+       Scope::future,
+       {thirtiethPast, thirtyFirst},
+       "The 31st of every month"},
+      {"the third Wednesday: 16 December typed as Wednesday 23, All",
+       third,
+       Day(2026, 12, 16),
+       Day(2026, 12, 23),
+       Way::typed,
+       Scope::all,
+       {Monthly(Day(2026, 10, 28), Day(2027, 3, 17), {Day(2026, 11, 25)}, 3)},
+       "The 4th Wednesday of every month"},
+      {"the third Wednesday: Wednesday 23 picked for 16 December, Future",
+       third,
+       Day(2026, 12, 16),
+       Day(2026, 12, 23),
+       Way::picked,
+       Scope::future,
+       {thirdPast, Monthly(Day(2026, 12, 23), Day(2027, 3, 17), {}, 3)},
+       "The 4th Wednesday of every month"},
+      {"the third Wednesday: 16 December typed as Thursday 10, All",
+       third,
+       Day(2026, 12, 16),
+       Day(2026, 12, 10),
+       Way::typed,
+       Scope::all,
+       {Monthly(Day(2026, 10, 8), Day(2027, 3, 4), {Day(2026, 11, 12)}, 1)},
+       "The 2nd Thursday of every month"},
+      {"the third Wednesday: 16 December dragged to Friday 18, Future",
+       third,
+       Day(2026, 12, 16),
+       Day(2026, 12, 18),
+       Way::dragged,
+       Scope::future,
+       {thirdPast, Monthly(Day(2026, 12, 18), Day(2027, 3, 12), {}, 2)},
+       ""},
+      {"the 28th: Sunday 28 February dragged to Monday 1 March, All",
+       twentyEighth,
+       Day(2027, 2, 28),
+       Day(2027, 3, 1),
+       Way::dragged,
+       Scope::all,
+       {Monthly(Day(2026, 12, 1), Day(2027, 7, 1), {Day(2027, 5, 1)})},
+       ""},
+      {"the 28th: Sunday 28 February dragged to Monday 1 March, Future",
+       twentyEighth,
+       Day(2027, 2, 28),
+       Day(2027, 3, 1),
+       Way::dragged,
+       Scope::future,
+       {twentyEighthPast, Monthly(Day(2027, 3, 1), Day(2027, 7, 1), {Day(2027, 5, 1)})},
+       ""},
+      {"the 30th: Friday 30 April dragged to Saturday 1 May, All",
+       toApril,
+       Day(2027, 4, 30),
+       Day(2027, 5, 1),
+       Way::dragged,
+       Scope::all,
+       {Monthly(Day(2026, 11, 1), Day(2027, 5, 1), {Day(2026, 12, 1)})},
+       ""},
+      {"the 1st: Sunday 1 November dragged to Monday 2, All",
+       first,
+       Day(2026, 11, 1),
+       Day(2026, 11, 2),
+       Way::dragged,
+       Scope::all,
+       {Monthly(Day(2026, 10, 2), Day(2027, 1, 11), {Day(2026, 12, 2)})},
+       ""},
+      {"the second Sunday: 14 March typed as Saturday 20, Future",
+       secondSunday,
+       Day(2027, 3, 14),
+       Day(2027, 3, 20),
+       Way::typed,
+       Scope::future,
+       {secondSundayPast, Monthly(Day(2027, 3, 20), Day(2027, 5, 6), {}, 2)},
+       "The 3rd Saturday of every month"},
+      {"1 March yearly: Wednesday 1 March 2028 dragged to Tuesday 29 February, Future",
+       march,
+       Day(2028, 3, 1),
+       Day(2028, 2, 29),
+       Way::dragged,
+       Scope::future,
+       {marchPast, WithRule(Monthly(Day(2028, 2, 29), Day(2031, 3, 9), {}), Rule::yearly)},
+       ""},
+      {"1 March yearly: 1 March 2028 typed as 29 February, All",
+       march,
+       Day(2028, 3, 1),
+       Day(2028, 2, 29),
+       Way::typed,
+       Scope::all,
+       {WithRule(Monthly(Day(2028, 2, 29), Day(2031, 3, 9), {}), Rule::yearly)},
+       "February 29 every year"},
+      {"every other day: Tuesday 15 December dragged to Thursday 17, All",
+       daily,
+       Day(2026, 12, 15),
+       Day(2026, 12, 17),
+       Way::dragged,
+       Scope::all,
+       {[&] {
+         Stored s = daily;
+         s.day = Day(2026, 12, 3);
+         s.endDay = Day(2027, 1, 2);
+         s.exceptions = {Day(2026, 12, 13)};
+         return s;
+       }()},
+       ""},
+      {"Monday and Wednesday: Monday 28 December typed as Tuesday 29, All",
+       weekly,
+       Day(2026, 12, 28),
+       Day(2026, 12, 29),
+       Way::typed,
+       Scope::all,
+       {[&] {
+         Stored s = weekly;
+         s.day = Day(2026, 12, 15);
+         s.weekdays = 1 << 2 | 1 << 4;
+         s.endDay = Day(2027, 1, 14);
+         s.exceptions = {Day(2026, 12, 24), Day(2027, 1, 5)};
+         return s;
+       }()},
+       "Every Tue, and Thu"},
+  };
+  const fs::path file = File("Agendo/date.dat");
+  const FixedClock clock(1796904000000);  // 2026-12-10 12:00 GMT
+  Show(DESKTOP_CREATOR_DATE);
+  for (const MoveCase& c : cases) {
+    for (const char* storedZone : {"", kZone}) {
+      SCOPED_TRACE(std::string(c.name) + (*storedZone ? ", zone stored" : ", no zone stored"));
+      Stored before = c.before;
+      before.description = "Talk";
+      ASSERT_NO_FATAL_FAILURE(WriteBook(file, before, storedZone));
+      ASSERT_NO_FATAL_FAILURE(Revert("Revert to the last saved Date Book?"));
+      std::vector<std::string> unexpected;
+      if (c.way == Way::dragged) {
+        ASSERT_NO_FATAL_FAILURE(
+            DragInWeekGrid(m_frame->GetActiveView()->m_hWnd, c.edited, c.to, c.scope, unexpected));
+      } else {
+        ASSERT_NO_FATAL_FAILURE(SelectEventOf(c.edited));
+        EXPECT_EQ(MoveInSheet(c.to, c.way == Way::picked, c.scope, unexpected), c.sentence);
+      }
+      EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
+      ASSERT_TRUE(m_frame->SaveAll());
+      EXPECT_TRUE(MeetsOn(file, c.to)) << "a meeting on " << DayText(c.to);
+      std::multiset<std::string> after;
+      for (Stored s : c.after) {
+        s.description = "Talk";
+        after.insert(s.Text());
+      }
+      EXPECT_EQ(StoredRecords(file), after);
     }
   }
 }

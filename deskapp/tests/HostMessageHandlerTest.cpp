@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "deskapp/CHostMessageHandler.h"
+#include "deskapp/CInstanceMarker.h"
 #include "deskapp/tests/DeskAppTestSupport.h"
 #include "outside/tuvoui/Profile.h"
 #include "outside/userstore/UserDatabase.h"
@@ -23,6 +24,7 @@ struct State {
   bool archive = false;
   bool modal = false;
   bool disabled = false;
+  bool syncing = false;  // a synchronisation holds the desktop
   bool workFails = false;
 };
 
@@ -42,6 +44,7 @@ class FakeShell : public CHostShell {
   BOOL IsArchiveOpen() override { return m_state.archive; }
   BOOL IsModalWindowOpen() override { return m_state.modal; }
   BOOL IsFrameEnabled() override { return !m_state.disabled; }
+  BOOL IsHeldBySync() override { return m_state.syncing; }
   BOOL SaveComponent(CComponent* c) override { return record("save " + creator(c)); }
   BOOL ReloadComponent(CComponent* c) override { return record("reload " + creator(c)); }
   BOOL SaveAll() override { return record("save all"); }
@@ -229,7 +232,9 @@ TEST_F(HostMessageHandlerTest, TheMessageContract) {
       {"modal count", WM_DESKTOP_GET_MODAL_COUNT, 0, Arg::none, {}, 0, "", ""},
       {"sync ping", WM_DESKTOP_SYNC_NOTIFY, 0, Arg::none, {}, WM_DESKTOP_SYNC_NOTIFY, "", ""},
       {"sync start", WM_DESKTOP_SYNC_NOTIFY, 1, Arg::none, {}, 7, "", "sync 1"},
-      // Command lines: answered 0, kept unless the frame is disabled.
+      // Command lines: answered 0 and given to the shell, also while a dialog or a task has the
+      // frame disabled (the shell keeps them until it takes input again); refused while a
+      // synchronisation holds the desktop.
       {"command line",
        WM_DESKTOP_COMMAND_LINE,
        0,
@@ -238,7 +243,22 @@ TEST_F(HostMessageHandlerTest, TheMessageContract) {
        0,
        "",
        "command line /date: [[[ 1 2 3 Lunch]]]"},
-      {"command line, disabled", WM_DESKTOP_COMMAND_LINE, 0, Arg::none, {.disabled = true}, 0, "", ""},
+      {"command line, disabled",
+       WM_DESKTOP_COMMAND_LINE,
+       0,
+       Arg::none,
+       {.disabled = true},
+       0,
+       "",
+       "command line /date: [[[ 1 2 3 Lunch]]]"},
+      {"command line, synchronising",
+       WM_DESKTOP_COMMAND_LINE,
+       0,
+       Arg::none,
+       {.disabled = true, .syncing = true},
+       CInstanceMarker::kRefusedForSync,
+       "",
+       ""},
       // Data requests: archive first, then the user (any letter case), the modal window, the creator.
       {"save todo", WM_DESKTOP_SAVE_COMPONENT, kTodo, Arg::atomANN, {}, 1, "", "save todo"},
       {"save, archive and modal",

@@ -4,9 +4,11 @@
 // where it was, and the keys of the About box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "deskapp/AboutResource.h"
@@ -14,6 +16,8 @@
 #include "deskapp/OptionsSheetResource.h"
 #include "deskapp/tests/RunningDesktop.h"
 #include "outside/tabula50/CAddrTable.h"
+#include "outside/tabula50/CDbIterator.h"
+#include "outside/tabula50/CMemTable.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoui/CBmpCtrl.h"
 #include "outside/tuvoui/CUserMgr.h"
@@ -36,7 +40,7 @@ using deskapp_test::WindowTextOf;
 using skarn::DialogScript;
 using skarn::Headless;
 
-constexpr int kLookup = 1091, kAddressList = 24110, kLastName = 24120, kMemoText = 24211;
+constexpr int kLookup = 1091, kAddressList = 24110, kLastName = 24120, kMemoList = 24210, kMemoText = 24211;
 constexpr int kToDoList = 9023, kEventDescription = 6017, kSideAddressList = 6153;
 constexpr int kFirstName = 24121, kCompany = 24122, kAddressNew = 24130, kAddressSave = 24131;
 constexpr UINT kDateImport = 6690, kDateExport = 6691, kDatePurge = 6685;
@@ -88,12 +92,18 @@ class MainWindowKeyboardTest : public ::testing::Test, protected deskapp_test::R
   }
   HWND Visible(int id) const { return VisibleChild(m_hwnd, id); }
 
-  // Bea, whose address book holds these last names, made current as the user box makes it.
-  void ChooseBeaWithAddresses(const std::vector<const char*>& names) {
+  static fs::path BeasFolder() {
     CUserMgr users;
     users.ReadUsers();
-    const fs::path folder =
-        skarn::testing::TestHome::current()->driveC() / "Tuvo" / users.FindUser("Bea")->GetFolderName().str();
+    return skarn::testing::TestHome::current()->driveC() / "Tuvo" /
+           users.FindUser("Bea")->GetFolderName().str();
+  }
+
+  // Bea, whose address book holds these last names (and memo pad these memos), made current as the
+  // user box makes it.
+  void ChooseBeaWithAddresses(const std::vector<const char*>& names,
+                              const std::vector<const char*>& memos = {}) {
+    const fs::path folder = BeasFolder();
     fs::create_directories(folder);
     CAddrTable table;
     for (const char* name : names) {
@@ -102,8 +112,38 @@ class MainWindowKeyboardTest : public ::testing::Test, protected deskapp_test::R
       ASSERT_EQ(table.AppendRecord(record, 0, 1), 0);
     }
     ASSERT_EQ(SaveTable(&table, (folder / "address.dat").c_str()), 0);
+    CMemTable memoTable;
+    for (const char* text : memos) {
+      CMemRecord record(&memoTable);
+      record.SetText(text);
+      ASSERT_EQ(memoTable.AppendRecord(record, 0, 1), 0);
+    }
+    if (!memos.empty()) ASSERT_EQ(SaveTable(&memoTable, (folder / "memo.dat").c_str()), 0);
     ASSERT_TRUE(m_users.SelectUserByName("Bea", TRUE));
     PumpAsTheProgram();
+  }
+
+  // The text of a record of Bea's file (its last name, or a memo's text) that holds the letters of
+  // `like`, in any order ("KarlQz" finds "zKarlQ"); "(none)" when none does.
+  template <typename Table, typename Record>
+  static std::string StoredLike(const char* file, const std::string& like) {
+    Table table;
+    if (OpenTable(&table, (BeasFolder() / file).c_str()) != 0) return "(unreadable)";
+    Record record(&table);
+    CDbIterator it(&table);
+    std::string sorted = like;
+    std::sort(sorted.begin(), sorted.end());
+    for (int rc = it.FindFirst(record); rc == 0; rc = it.FindNext(record)) {
+      CString text;
+      if constexpr (std::is_same_v<Record, CMemRecord>)
+        record.GetText(text);
+      else
+        record.GetField(eAddrLastName, text);
+      std::string letters = text.GetString();
+      std::sort(letters.begin(), letters.end());
+      if (letters == sorted) return text.GetString();
+    }
+    return "(none)";
   }
 
   // Ctrl and the key, as a person presses them; the program's loop serves them.
@@ -329,6 +369,185 @@ TEST_F(MainWindowKeyboardTest, TheKeyboardStaysWithTheFieldAfterOptionsPrivacyAn
       if (NameOf(::GetFocus()) != hadName) wrong.push_back(name + ": " + NameOf(::GetFocus()) + " has it");
     }
   EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
+}
+
+// Typing goes on where it was after Options, the private records' commands and a module's
+// Preferences: the next letter lands after the ones typed before, in the field and in the record
+// it is saved to, and the Date Book's Look up keeps its text when its pane is made again.
+TEST_F(MainWindowKeyboardTest, TypingGoesOnWhereItWasAfterOptionsPrivacyAndPreferences) {
+  constexpr const char* kQuestion = "All records marked private";
+  const struct {
+    const char* name;
+    UINT before;
+    UINT command;
+    const char* dialog;
+    int button;
+    bool preferences;
+  } dialogs[] = {
+      {"Options OK", 0, ID_TOOLS_OPTIONS, "Options", IDOK, false},
+      {"Options Cancel", 0, ID_TOOLS_OPTIONS, "Options", IDCANCEL, false},
+      {"Hide private OK", ID_SHOW_PRIVATE, ID_HIDE_PRIVATE, kQuestion, IDOK, false},
+      {"Mask private OK", ID_SHOW_PRIVATE, ID_MASK_PRIVATE, kQuestion, IDOK, false},
+      {"Show private", ID_HIDE_PRIVATE, ID_SHOW_PRIVATE, nullptr, 0, false},
+      {"Preferences OK", 0, ID_PREFERENCES, "Preferences", IDOK, true},
+  };
+  const struct {
+    const char* name;
+    DWORD module;
+    int field;
+    const char* typed;  // into the emptied field before the dialog
+    const char* next;   // after it
+    bool hasPreferences;
+    std::function<std::string(const std::string&)> stored;  // the stored text like the one given
+  } fields[] = {
+      {"address last name", DESKTOP_CREATOR_ADDRESS, kLastName, "KarlQ", "z", false,
+       [](const std::string& like) { return StoredLike<CAddrTable, CAddrRecord>("address.dat", like); }},
+      {"memo text", DESKTOP_CREATOR_MEMO, kMemoText, "KarlQ", "z", false,
+       [](const std::string& like) { return StoredLike<CMemTable, CMemRecord>("memo.dat", like); }},
+      {"address look up", DESKTOP_CREATOR_ADDRESS, kLookup, "Ta", "n", false, nullptr},  // Tanaka's
+      {"date look up", DESKTOP_CREATOR_DATE, kLookup, "Ta", "n", true, nullptr},
+  };
+  ChooseBeaWithAddresses({"Okafor", "Smith", "Tanaka"});
+  std::vector<std::string> wrong;
+  for (const auto& f : fields)
+    for (const auto& d : dialogs) {
+      if (d.preferences && !f.hasPreferences) continue;
+      const std::string name = std::string(d.name) + " in the " + f.name;
+      SCOPED_TRACE(name);
+      Show(f.module);
+      if (d.before) {
+        DialogScript::expect({kQuestion, nullptr, IDOK});
+        m_frame->SendMessage(WM_COMMAND, d.before, 0);
+        PumpAsTheProgram();
+        DialogScript::clear();
+      }
+      HWND field = Visible(f.field);
+      ASSERT_NE(field, nullptr);
+      ClickCentre(field);
+      PumpAsTheProgram();
+      ASSERT_EQ(::GetFocus(), field);
+      ::SetWindowText(field, "");
+      Headless::typeText(f.typed);
+      PumpAsTheProgram();
+      if (d.dialog) DialogScript::expect({d.dialog, nullptr, d.button});
+      std::vector<std::string> unexpected;
+      DialogScript::expect({"", [&](HWND box) { unexpected.push_back(WindowTextOf(box)); }, IDCANCEL});
+      m_frame->PostMessage(WM_COMMAND, d.command, 0);
+      PumpAsTheProgram();
+      DialogScript::clear();
+      EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
+      Headless::typeText(f.next);
+      PumpAsTheProgram();
+      const std::string expected = std::string(f.typed) + f.next;
+      std::string landed = WindowTextOf(Visible(f.field));
+      if (f.stored) {  // and as File > Save All writes it
+        Ctrl('S');
+        landed += " | stored " + f.stored(expected);
+        if (landed != expected + " | stored " + expected) wrong.push_back(name + ": " + landed);
+      } else if (landed != expected) {
+        wrong.push_back(name + ": " + landed);
+      }
+    }
+  EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
+}
+
+// A synchronisation that changed the records: after its reload the record selected before is
+// selected (by its record, not its place in the list, which a record the run added or removed moved)
+// and the keyboard is in its field with the caret where it was, so that the keys typed during the
+// run and just after it go on where the typing was.
+TEST_F(MainWindowKeyboardTest, ASynchronisationsReloadKeepsTheRecordTheFieldAndTheKeysTyped) {
+  const fs::path folder = BeasFolder();
+  // What the conduits write: an address that comes first in the list, the first memo gone.
+  auto conduitsRun = [&folder] {
+    CAddrTable addresses;
+    ASSERT_EQ(OpenTable(&addresses, (folder / "address.dat").c_str()), 0);
+    CAddrRecord added(&addresses);
+    added.SetField(eAddrLastName, "Abbot");
+    ASSERT_EQ(addresses.AppendRecord(added, 0, 0), 0);
+    ASSERT_EQ(SaveTable(&addresses, (folder / "address.dat").c_str()), 0);
+    CMemTable memos;
+    ASSERT_EQ(OpenTable(&memos, (folder / "memo.dat").c_str()), 0);
+    CMemRecord memo(&memos);
+    CDbIterator it(&memos);
+    for (int rc = it.FindFirst(memo); rc == 0; rc = it.FindNext(memo)) {
+      CString text;
+      memo.GetText(text);
+      if (text == "Alpha") memo.SetStatus(eStatusDeleted);
+    }
+    ASSERT_GE(memos.PurgeDeletedRecords(), 0);
+    ASSERT_EQ(SaveTable(&memos, (folder / "memo.dat").c_str()), 0);
+  };
+  auto lookUp = [this](const char* name) {
+    ClickCentre(Visible(kLookup));
+    Headless::typeText(name);
+    PumpAsTheProgram();
+  };
+  auto memoList = [this] { return Visible(kMemoList); };
+  auto selectedMemo = [&] {
+    HWND list = memoList();
+    const int index = static_cast<int>(::SendMessage(list, LB_GETCURSEL, 0, 0));
+    if (index < 0) return std::string("(none)");
+    std::vector<char> text(static_cast<size_t>(::SendMessage(list, LB_GETTEXTLEN, index, 0)) + 1);
+    ::SendMessage(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+    return std::string(text.data());
+  };
+  const struct {
+    const char* name;
+    DWORD module;
+    std::function<void()> place;  // the record chosen, the keyboard and the caret put in place
+    int field;
+    std::function<void()> typeAfter;
+    const char* text;  // the field's text after the keys typed during and after the run
+    std::function<std::string()> selected;
+    const char* expectedSelected;
+  } cases[] = {
+      {"the address last name", DESKTOP_CREATOR_ADDRESS,
+       [&] {
+         lookUp("Sm");
+         ClickCentre(Visible(kLastName));
+         Headless::pressKey(VK_END);
+       },
+       kLastName, [] { Headless::typeText("z"); }, "Smithyz",
+       [this] { return SelectedRow(Visible(kAddressList)); }, "Smith"},
+      {"the address list", DESKTOP_CREATOR_ADDRESS,
+       [&] {
+         lookUp("Ok");
+         ::SetFocus(Visible(kAddressList));
+       },
+       kAddressList, [] { Headless::pressKey(VK_DOWN); }, nullptr,
+       [this] { return SelectedRow(Visible(kAddressList)); }, "Smith"},
+      {"the memo text", DESKTOP_CREATOR_MEMO,
+       [&] {
+         ::SetFocus(memoList());
+         Headless::pressKey(VK_DOWN);
+         Headless::pressKey(VK_DOWN);
+         PumpAsTheProgram();
+         ClickCentre(Visible(kMemoText));
+         Headless::chord({VK_CONTROL}, VK_END);
+       },
+       kMemoText, [] { Headless::typeText("z"); }, "Gammayz", selectedMemo, "Gamma"},
+  };
+  const LPARAM bea = static_cast<LPARAM>(m_users.GetUserManager().FindUser("Bea")->GetUserId());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(m_users.SelectUserByName("Ann", TRUE));  // Bea's files read afresh, as written here
+    ChooseBeaWithAddresses({"Okafor", "Smith", "Tanaka"}, {"Alpha", "Beta", "Gamma"});
+    Show(c.module);
+    c.place();
+    PumpAsTheProgram();
+    ASSERT_EQ(::GetFocus(), Visible(c.field));
+    ASSERT_EQ(m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_START, bea), 0);
+    PumpAsTheProgram();
+    conduitsRun();
+    if (c.text) Headless::typeText("y");  // while the run holds the window
+    PumpAsTheProgram();
+    ASSERT_EQ(m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_END_SUCCESS, bea), 0);
+    c.typeAfter();  // before the desktop's loop served anything after the reload
+    PumpAsTheProgram();
+    EXPECT_EQ(NameOf(::GetFocus()), NameOf(Visible(c.field)));
+    if (c.text) EXPECT_EQ(WindowTextOf(Visible(c.field)), c.text);
+    EXPECT_EQ(c.selected(), c.expectedSelected);
+  }
 }
 
 // File > Export, cancelled or carried out, leaves the grid's event selected: Enter opens it then.

@@ -289,7 +289,9 @@ TEST_F(OptionsSheetTest, MakeDefaultMakesTheDesktopTheDefaultWhereTheLinuxDeskto
 // the default handler only while it can: with no entry anywhere, the user's own is written (in
 // $XDG_DATA_HOME/applications) to start the running program; an entry that starts nothing (its
 // program moved away, or hidden) is not the default and is written again; an installed copy's
-// entry that starts its program is kept. The Linux desktop's library then opens calendars with it.
+// entry that starts its launcher is kept; one of that name that starts another program is not the
+// desktop's, and the user's own is written before it. The Linux desktop's library then opens
+// calendars with it.
 TEST_F(OptionsSheetTest, MakeDefaultNamesAMenuEntryTheLinuxDesktopCanStart) {
   const fs::path system = skarn::testing::TestHome::current()->path() / "system-share";
   skarn::testing::ScopedEnv dataDirs("XDG_DATA_DIRS", system.c_str());
@@ -314,13 +316,22 @@ TEST_F(OptionsSheetTest, MakeDefaultNamesAMenuEntryTheLinuxDesktopCanStart) {
       {"the user's entry starts a program that moved away",
        [&] { writeEntry(own, "Exec=/moved/away/DeskApp %F\n"); }, false, true},
       {"the user's entry is hidden", [&] { writeEntry(own, "Hidden=true\nExec=sh %F\n"); }, false, true},
-      {"an installed copy's entry starts its program",
+      {"an installed copy's entry starts its launcher",
        [&] {
          fs::remove(own);
-         writeEntry(installed, "Exec=sh %F\nMimeType=text/calendar;text/x-vcalendar;\n");
+         writeEntry(installed, "Exec=skarn-desktop %F\nMimeType=text/calendar;text/x-vcalendar;\n");
        },
        true, false},
+      {"an installed entry of that name starts another program",
+       [&] { writeEntry(installed, "Exec=sh %F\nMimeType=text/calendar;text/x-vcalendar;\n"); }, false, true},
   };
+  // The installed launcher on PATH.
+  const fs::path bin = skarn::testing::TestHome::current()->path() / "bin";
+  fs::create_directories(bin);
+  std::ofstream(bin / "skarn-desktop") << "#!/bin/sh\nexit 0\n";
+  fs::permissions(bin / "skarn-desktop", fs::perms::owner_all);
+  const std::string path = bin.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+  skarn::testing::ScopedEnv searchPath("PATH", path.c_str());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.before();
@@ -353,7 +364,7 @@ TEST_F(OptionsSheetTest, MakeDefaultNamesAMenuEntryTheLinuxDesktopCanStart) {
                               "StartupWMClass", "MimeType"})
         EXPECT_EQ(written->value(key), shipped->value(key)) << key;
     } else {
-      EXPECT_EQ(program->filename(), "sh");
+      EXPECT_EQ(program->filename(), "skarn-desktop");
     }
     for (const char* type : DesktopFileTypes::MimeTypes())
       if (const auto linuxDefault = deskapp_test::LinuxDesktopDefault(type))
@@ -363,6 +374,72 @@ TEST_F(OptionsSheetTest, MakeDefaultNamesAMenuEntryTheLinuxDesktopCanStart) {
                           [&](HWND sheet) {
                             EXPECT_EQ(Text(sheet, IDC_HANDLER_STATUS),
                                       "Skarn Desktop is the default handler");
+                          },
+                          IDCANCEL});
+    m_frame->SendMessage(WM_COMMAND, ID_TOOLS_OPTIONS, 0);
+    EXPECT_EQ(DialogScript::pending(), 0u);
+  }
+}
+
+// Options says the desktop is the default handler only where the Linux desktop's library opens
+// calendars with it: not while a later default group of the user's list, or the list of the
+// session's desktop read before it, names another installed program. Make Default then makes the
+// desktop the default in every list that would be read first, and gio agrees.
+TEST_F(OptionsSheetTest, TheDefaultHandlerIsWhatTheLinuxDesktopOpensCalendarsWith) {
+  const fs::path home = skarn::testing::TestHome::current()->path();
+  const fs::path config = std::getenv("XDG_CONFIG_HOME");
+  skarn::testing::ScopedEnv configDirs("XDG_CONFIG_DIRS", (home / "etc-xdg").c_str());
+  skarn::testing::ScopedEnv dataDirs("XDG_DATA_DIRS", (home / "usr-share").c_str());
+  const fs::path applications = fs::path(std::getenv("XDG_DATA_HOME")) / "applications";
+  fs::create_directories(applications);
+  std::ofstream(applications / "other-calendar.desktop")
+      << "[Desktop Entry]\nType=Application\nName=Other\nExec=true %F\n";
+  const std::string ours =
+      "[Default Applications]\ntext/calendar=skarn-desktop.desktop\ntext/x-vcalendar=skarn-desktop.desktop\n";
+  const std::string other = "[Default Applications]\ntext/calendar=other-calendar.desktop\n";
+  struct Case {
+    const char* name;
+    const char* desktops;
+    std::string mimeapps;
+    std::string desktopList;  // xfce-mimeapps.list
+  };
+  const Case cases[] = {
+      {"a second default group names another program", "", ours + other, ""},
+      {"the XFCE list names another program", "XFCE", ours, other},
+      {"the list of the session's second desktop", "Budgie:XFCE", ours, other},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    skarn::testing::ScopedEnv desktops("XDG_CURRENT_DESKTOP", c.desktops);
+    ASSERT_TRUE(DesktopFileTypes::RegisterFileTypes());
+    fs::remove(config / "xfce-mimeapps.list");
+    std::ofstream(config / "mimeapps.list", std::ios::binary | std::ios::trunc) << c.mimeapps;
+    if (!c.desktopList.empty())
+      std::ofstream(config / "xfce-mimeapps.list", std::ios::binary) << c.desktopList;
+    if (const auto gio = deskapp_test::LinuxDesktopDefault("text/calendar"))
+      EXPECT_EQ(*gio, "other-calendar.desktop") << "as gio finds it";
+
+    DialogScript::expect({"Options",
+                          [&](HWND sheet) {
+                            EXPECT_EQ(Text(sheet, IDC_HANDLER_STATUS),
+                                      "Skarn Desktop is not the default handler");
+                            EXPECT_TRUE(::IsWindowEnabled(Control(sheet, IDC_MAKE_DEFAULT)));
+                            ClickControl(sheet, IDC_MAKE_DEFAULT);
+                          },
+                          0});
+    DialogScript::expect({"Options", {}, IDOK});
+    m_frame->SendMessage(WM_COMMAND, ID_TOOLS_OPTIONS, 0);
+    EXPECT_EQ(DialogScript::pending(), 0u);
+    EXPECT_TRUE(DialogScript::takeMessageBoxes().empty());
+    for (const char* type : DesktopFileTypes::MimeTypes())
+      if (const auto gio = deskapp_test::LinuxDesktopDefault(type))
+        EXPECT_EQ(*gio, "skarn-desktop.desktop") << type << " as gio finds it";
+
+    DialogScript::expect({"Options",
+                          [&](HWND sheet) {
+                            EXPECT_EQ(Text(sheet, IDC_HANDLER_STATUS),
+                                      "Skarn Desktop is the default handler");
+                            EXPECT_FALSE(::IsWindowEnabled(Control(sheet, IDC_MAKE_DEFAULT)));
                           },
                           IDCANCEL});
     m_frame->SendMessage(WM_COMMAND, ID_TOOLS_OPTIONS, 0);
@@ -458,7 +535,8 @@ TEST_F(OptionsSheetTest, AStartupValueOutsideItsRangeSelectsTheDefaultButton) {
 
 // "Always available" puts the alarm application's desktop entry into the autostart folder, a file
 // of its own whose name ends in ".desktop" (what a session starts), valid as desktop-file-validate
-// reads it, in place of the shortcut earlier versions wrote; leaving the choice removes it.
+// reads it, in place of the shortcut earlier versions wrote; the session starts the application
+// through the launcher beside it; leaving the choice removes it.
 TEST_F(OptionsSheetTest, AlwaysAvailableWritesAnEntryTheSessionStartsAndLeavingItRemovesIt) {
   ZOVWriteProfileString("Core", "DesktopPath", skarn::PathMap::toWindows(SKARN_TEST_BIN_DIR).c_str());
   ZOVWriteProfileString("Alarms", "AppName", "AlertApp.exe");
@@ -493,8 +571,10 @@ TEST_F(OptionsSheetTest, AlwaysAvailableWritesAnEntryTheSessionStartsAndLeavingI
   ASSERT_TRUE(read);
   EXPECT_EQ(read->value("Type"), "Application");
   EXPECT_EQ(read->value("Name"), "Alarm Manager");
+  // Through the launcher beside it, which holds a log-out that comes while the program still loads.
   EXPECT_EQ(skarn::DesktopEntry::splitExec(read->value("Exec")),
-            std::vector<std::string>{(fs::path(SKARN_TEST_BIN_DIR) / "AlertApp").string()});
+            (std::vector<std::string>{(fs::path(SKARN_TEST_BIN_DIR) / "StartHeld").string(),
+                                      (fs::path(SKARN_TEST_BIN_DIR) / "AlertApp").string()}));
   const fs::path kept = skarn::testing::TestHome::current()->path() / "Alarm Manager.desktop";
   fs::copy_file(entry, kept);
 

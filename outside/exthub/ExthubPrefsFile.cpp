@@ -1,10 +1,10 @@
 #include "outside/exthub/ExthubPrefsFile.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 #include "platform/base/AtomicFile.h"
+#include "platform/base/WholeFile.h"
 
 namespace skarn::exthub {
 
@@ -51,12 +51,9 @@ PrefsRead ExthubPrefsFile::read(const std::filesystem::path& file) {
   unreadable.readable = false;
   auto size = std::filesystem::file_size(file, ec);
   if (ec || size > kMaxBytes) return unreadable;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return unreadable;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return unreadable;
-  return parse(text.str());
+  const std::optional<std::string> text = WholeFile::read(file, nullptr, nullptr, kMaxBytes);
+  if (!text) return unreadable;
+  return parse(*text);
 }
 
 bool ExthubPrefsFile::write(const std::filesystem::path& file, const ExthubPrefs& prefs, std::string* error) {

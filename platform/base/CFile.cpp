@@ -170,15 +170,18 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error) {
       break;
   }
   if (openFlags & modeCreate) flags |= O_CREAT;
-  int fd = ::open(path.c_str(), flags, 0600);  // a user's files are private to the user
+  // A user's files are private to the user. Opened without waiting: a FIFO under the file's name
+  // would hold the open until a writer or reader came; only a regular file is a file of ours.
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK, 0600);
   if (fd < 0) return fail(errno);
 
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    int err = S_ISDIR(st.st_mode) ? EISDIR : S_ISREG(st.st_mode) ? errno : EACCES;
     ::close(fd);
     return fail(err);
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   unsigned deny = denyOf(openFlags);
   bool shared = ShareTable::instance().add(st, this, accessOf(openFlags), deny);
   if (!shared || ::flock(fd, (deny == (kRead | kWrite) ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {

@@ -25,6 +25,7 @@
 #include "platform/base/PathMap.h"
 #include "platform/base/Roots.h"
 #include "platform/base/Wildcard.h"
+#include "platform/base/WholeFile.h"
 #include "platform/base/OsError.h"
 
 namespace fs = std::filesystem;
@@ -239,10 +240,11 @@ bool copyContents(int from, int to) {
 
 BOOL copyLinuxFile(const fs::path& source, const fs::path& target, bool failIfExists) {
   if (FaultInjection::shouldFail(FaultInjection::Op::Open)) return fail(ERROR_ACCESS_DENIED);
-  int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return failErrno(source, errno);
   struct stat st {};
-  if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::stat(source.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return fail(ERROR_ACCESS_DENIED);
+  int in = skarn::WholeFile::openRegular(source);
+  if (in < 0) return errno == EINVAL ? fail(ERROR_ACCESS_DENIED) : failErrno(source, errno);
+  if (::fstat(in, &st) != 0) {
     ::close(in);
     return fail(ERROR_ACCESS_DENIED);
   }
@@ -472,7 +474,7 @@ namespace {
 
 // Flushes the file's data to disk (fault-injectable as a flush).
 bool flushToDisk(const fs::path& file) {
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // never waiting on a FIFO
   if (fd < 0) return failErrno(file, errno);
   if (FaultInjection::shouldFail(FaultInjection::Op::Flush)) {
     ::close(fd);

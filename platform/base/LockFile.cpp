@@ -67,7 +67,7 @@ bool LockFile::write(std::string_view content) {
 }
 
 std::optional<std::string> LockFile::readWhileHeld(const std::filesystem::path& path, size_t maxBytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);  // never waiting on a FIFO
   if (fd < 0) return std::nullopt;
   std::string content(maxBytes, '\0');
   ssize_t n;
@@ -82,7 +82,7 @@ std::optional<std::string> LockFile::readWhileHeld(const std::filesystem::path& 
 }
 
 std::optional<std::string> SharedFile::read(const std::filesystem::path& path, uint64_t maxBytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);  // never waiting on a FIFO
   if (fd < 0) return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
   struct stat st {};
   std::optional<std::string> out;

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/base/AsciiLower.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Roots.h"
 #include "platform/base/WholeFile.h"
@@ -53,15 +54,16 @@ std::string_view valueOf(std::string_view line) {
   return equals == std::string_view::npos ? std::string_view() : trimmed(line.substr(equals + 1));
 }
 
-std::string firstEntry(std::string_view list) {
+std::vector<std::string> entriesOf(std::string_view list) {
+  std::vector<std::string> entries;
   while (!list.empty()) {
     const size_t semicolon = list.find(';');
     const std::string_view entry = trimmed(list.substr(0, semicolon));
-    if (!entry.empty()) return std::string(entry);
+    if (!entry.empty()) entries.emplace_back(entry);
     if (semicolon == std::string_view::npos) break;
     list.remove_prefix(semicolon + 1);
   }
-  return {};
+  return entries;
 }
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -70,83 +72,177 @@ std::string joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-fs::path xdgConfigHome() {
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/') return config;
+fs::path fromHome(const char* below) {
   const char* home = std::getenv("HOME");
-  return (home && *home == '/' ? fs::path(home) : fs::path("/")) / ".config";
+  return (home && *home == '/' ? fs::path(home) : fs::path("/")) / below;
 }
 
-}  // namespace
-
-fs::path MimeApps::userFile() {
-  return xdgConfigHome() / "mimeapps.list";
+fs::path xdgFolder(const char* variable, const char* belowHome) {
+  if (const char* folder = std::getenv(variable); folder && *folder == '/') return folder;
+  return fromHome(belowHome);
 }
 
-std::string MimeApps::defaultIn(std::string_view text, std::string_view mimeType) {
-  bool inDefaults = false;
-  for (const std::string& line : linesOf(text)) {
-    if (isGroupHeader(line)) {
-      inDefaults = trimmed(line) == kDefaultGroup;
-      continue;
-    }
-    if (inDefaults && keyOf(line) == mimeType) return firstEntry(valueOf(line));
+// The absolute folders of a colon-separated list (the fallback when the variable is unset or empty).
+std::vector<fs::path> xdgFolders(const char* variable, std::string_view fallback) {
+  const char* value = std::getenv(variable);
+  std::string_view list = value && *value ? std::string_view(value) : fallback;
+  std::vector<fs::path> folders;
+  while (!list.empty()) {
+    const size_t colon = list.find(':');
+    const std::string_view folder = list.substr(0, colon);
+    if (!folder.empty() && folder.front() == '/') folders.emplace_back(folder);
+    list.remove_prefix(colon == std::string_view::npos ? list.size() : colon + 1);
   }
-  return {};
+  return folders;
 }
 
-std::string MimeApps::withDefault(std::string_view text, std::string_view desktopEntry,
-                                  std::string_view mimeType) {
-  std::vector<std::string> lines = linesOf(text);
-  const std::string entryLine = std::string(mimeType) + "=" + std::string(desktopEntry);
-  size_t group = 0;
-  while (group < lines.size() && trimmed(lines[group]) != kDefaultGroup) ++group;
-  if (group == lines.size()) {
-    if (!lines.empty() && !trimmed(lines.back()).empty()) lines.emplace_back();
-    lines.emplace_back(kDefaultGroup);
-    lines.push_back(entryLine);
-    return joined(lines);
+// The session's desktops, lowercased, in the order it names them.
+std::vector<std::string> currentDesktops() {
+  std::vector<std::string> desktops;
+  const char* value = std::getenv("XDG_CURRENT_DESKTOP");
+  std::string_view list = value ? value : "";
+  while (!list.empty()) {
+    const size_t colon = list.find(':');
+    std::string name(list.substr(0, colon));
+    if (!name.empty()) desktops.push_back(asciiLower(name));
+    list.remove_prefix(colon == std::string_view::npos ? list.size() : colon + 1);
   }
-  size_t last = group;  // the group's last line that is not blank
-  for (size_t i = group + 1; i < lines.size() && !isGroupHeader(lines[i]); ++i) {
-    if (keyOf(lines[i]) == mimeType) {
-      lines[i] = entryLine;
-      return joined(lines);
-    }
-    if (!trimmed(lines[i]).empty()) last = i;
-  }
-  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(last + 1), entryLine);
-  return joined(lines);
+  return desktops;
 }
 
-std::string MimeApps::defaultFor(std::string_view mimeType) {
-  const std::optional<std::string> text =
-      WholeFile::read(userFile(), nullptr, nullptr, WholeFile::kLargestSettings);
-  return text ? defaultIn(*text, mimeType) : std::string();
+std::vector<fs::path> listsIn(const fs::path& folder) {
+  std::vector<fs::path> files;
+  for (const std::string& desktop : currentDesktops()) files.push_back(folder / (desktop + "-mimeapps.list"));
+  files.push_back(folder / "mimeapps.list");
+  return files;
 }
 
-bool MimeApps::setDefault(std::string_view desktopEntry, std::span<const char* const> mimeTypes,
-                          std::string* error) {
-  fs::path file = userFile();
-  // A file kept elsewhere behind a link (a dotfiles folder) is written where it lives.
+// A list's text; nullopt when it is missing or cannot be read (with the reason in *error, and
+// *missing set for a missing one).
+std::optional<std::string> readList(const fs::path& file, std::string* error = nullptr,
+                                    bool* missing = nullptr) {
+  return WholeFile::read(file, error, missing, WholeFile::kLargestSettings);
+}
+
+// A file kept elsewhere behind a link (a dotfiles folder) is written where it lives.
+fs::path whereItLives(const fs::path& file) {
   std::error_code ec;
-  if (fs::is_symlink(file, ec)) {
-    const fs::path target = fs::canonical(file, ec);
-    if (!ec) file = target;
-  }
-  std::string text;
+  if (!fs::is_symlink(file, ec)) return file;
+  const fs::path target = fs::canonical(file, ec);
+  return ec ? file : target;
+}
+
+// Sets the entry as the default of the types in the list: always (`always`), or only of the types
+// it names. False with the reason when it cannot be read (other than missing) or written.
+bool setIn(const fs::path& list, std::string_view desktopEntry, std::span<const char* const> mimeTypes,
+           bool always, std::string* error) {
+  const fs::path file = whereItLives(list);
   bool missing = false;
-  if (std::optional<std::string> read = WholeFile::read(file, error, &missing, WholeFile::kLargestSettings))
-    text = std::move(*read);
-  else if (!missing)
-    return false;
+  std::optional<std::string> read = readList(file, error, &missing);
+  if (!read && !missing) return false;
+  const std::string text = read.value_or(std::string());
   std::string updated = text;
-  for (const char* mimeType : mimeTypes) updated = withDefault(updated, desktopEntry, mimeType);
+  for (const char* mimeType : mimeTypes)
+    if (always || MimeApps::defaultsIn(updated, mimeType))
+      updated = MimeApps::withDefault(updated, desktopEntry, mimeType);
   if (updated == text) return true;
   if (!Roots::createPrivateFolders(file.parent_path())) {
     if (error) *error = "the folder " + file.parent_path().string() + " cannot be made";
     return false;
   }
   return AtomicFile::write(file, updated, error);
+}
+
+}  // namespace
+
+fs::path MimeApps::userFile() {
+  return xdgFolder("XDG_CONFIG_HOME", ".config") / "mimeapps.list";
+}
+
+std::vector<std::vector<fs::path>> MimeApps::lists() {
+  std::vector<fs::path> folders{userFile().parent_path()};
+  for (fs::path& folder : xdgFolders("XDG_CONFIG_DIRS", "/etc/xdg")) folders.push_back(std::move(folder));
+  folders.push_back(xdgFolder("XDG_DATA_HOME", ".local/share") / "applications");
+  for (const fs::path& folder : xdgFolders("XDG_DATA_DIRS", "/usr/local/share:/usr/share"))
+    folders.push_back(folder / "applications");
+  std::vector<std::vector<fs::path>> lists;
+  for (const fs::path& folder : folders) lists.push_back(listsIn(folder));
+  return lists;
+}
+
+std::optional<std::vector<std::string>> MimeApps::defaultsIn(std::string_view text,
+                                                             std::string_view mimeType) {
+  std::optional<std::vector<std::string>> found;
+  bool inDefaults = false;
+  for (const std::string& line : linesOf(text)) {
+    if (isGroupHeader(line)) {
+      inDefaults = trimmed(line) == kDefaultGroup;
+      continue;
+    }
+    if (inDefaults && keyOf(line) == mimeType) found = entriesOf(valueOf(line));
+  }
+  return found;
+}
+
+std::string MimeApps::defaultIn(std::string_view text, std::string_view mimeType) {
+  const std::optional<std::vector<std::string>> entries = defaultsIn(text, mimeType);
+  return entries && !entries->empty() ? entries->front() : std::string();
+}
+
+std::string MimeApps::withDefault(std::string_view text, std::string_view desktopEntry,
+                                  std::string_view mimeType) {
+  std::vector<std::string> lines = linesOf(text);
+  const std::string entryLine = std::string(mimeType) + "=" + std::string(desktopEntry);
+  std::optional<size_t> firstGroupLast;  // the first default group's last line that is not blank
+  bool inDefaults = false;
+  bool inFirst = false;
+  bool named = false;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (isGroupHeader(lines[i])) {
+      inDefaults = trimmed(lines[i]) == kDefaultGroup;
+      inFirst = inDefaults && !firstGroupLast;
+      if (inFirst) firstGroupLast = i;
+      continue;
+    }
+    if (!inDefaults) continue;
+    if (keyOf(lines[i]) == mimeType) {
+      lines[i] = entryLine;
+      named = true;
+    }
+    if (inFirst && !trimmed(lines[i]).empty()) firstGroupLast = i;
+  }
+  if (named) return joined(lines);
+  if (!firstGroupLast) {
+    if (!lines.empty() && !trimmed(lines.back()).empty()) lines.emplace_back();
+    lines.emplace_back(kDefaultGroup);
+    lines.push_back(entryLine);
+    return joined(lines);
+  }
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*firstGroupLast + 1), entryLine);
+  return joined(lines);
+}
+
+std::string MimeApps::defaultFor(std::string_view mimeType, const Installed& installed) {
+  for (const std::vector<fs::path>& folder : lists()) {
+    for (const fs::path& list : folder) {
+      const std::optional<std::string> text = readList(list);
+      const std::optional<std::vector<std::string>> entries =
+          text ? defaultsIn(*text, mimeType) : std::nullopt;
+      if (!entries) continue;
+      for (const std::string& entry : *entries)
+        if (!installed || installed(entry)) return entry;
+    }
+  }
+  return {};
+}
+
+bool MimeApps::setDefault(std::string_view desktopEntry, std::span<const char* const> mimeTypes,
+                          std::string* error) {
+  // A desktop's list read before mimeapps.list is changed only where it names a type.
+  const std::vector<fs::path> own = listsIn(userFile().parent_path());
+  for (size_t i = 0; i < own.size(); ++i)
+    if (!setIn(own[i], desktopEntry, mimeTypes, i + 1 == own.size(), error)) return false;
+  return true;
 }
 
 }  // namespace skarn

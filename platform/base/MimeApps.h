@@ -1,35 +1,51 @@
-// The user's default applications for MIME types, where Linux desktops read them: the group
-// "[Default Applications]" of $XDG_CONFIG_HOME/mimeapps.list (~/.config/mimeapps.list when the
-// variable is unset), one "type=entry;entry..." line per type, the first entry the default.
+// The user's default applications for MIME types, read and written as Linux desktops do. The lists
+// ("mimeapps.list", and before it one per desktop the session names in $XDG_CURRENT_DESKTOP, its
+// name lowercased: "xfce-mimeapps.list") are read in the folders $XDG_CONFIG_HOME, each of
+// $XDG_CONFIG_DIRS, then the "applications" folders of $XDG_DATA_HOME and of each of
+// $XDG_DATA_DIRS, in that order. In a list, every group "[Default Applications]" counts, and of the
+// lines "type=entry;entry..." for a type the last one holds. The default is the first entry, list
+// after list, that is installed (a desktop entry the session can use).
 //
-// A default is set as `xdg-mime default` sets it: the type's line in the group becomes
-// "type=<desktop entry>" (added at the end of the group when it has none; the group is added at
-// the end of the file when it is missing). Every other line of the file stays as it was, and the
+// A default is set as `xdg-mime default` sets it, in the user's folder: the type's line becomes
+// "type=<desktop entry>" in mimeapps.list (added at the end of the first default group when it has
+// none; the group is added at the end of the file when it is missing), and in each desktop's list
+// there that names the type, which would be read first. Every other line stays as it was, and each
 // file is replaced only once the new one is written in full (AtomicFile).
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace skarn {
 
 class MimeApps {
  public:
+  // Whether a desktop entry (a file name such as "app.desktop") is installed where the session
+  // finds it.
+  using Installed = std::function<bool(std::string_view desktopEntry)>;
+
   // $XDG_CONFIG_HOME/mimeapps.list.
   static std::filesystem::path userFile();
+  // The lists in the order they are read, one group of files per folder.
+  static std::vector<std::vector<std::filesystem::path>> lists();
 
-  // The desktop entry (a file name such as "app.desktop") the user's file names first for the
-  // type in its default group; empty when it names none or the file cannot be read (a file that
-  // is no regular file, a FIFO or a device, or larger than a settings file is, counts as that).
-  static std::string defaultFor(std::string_view mimeType);
-  // Makes the entry the default of each type in the user's file. False, with the reason in
-  // *error, when the file cannot be read (other than missing) or written; it is then unchanged.
+  // The default desktop entry of the type; empty when no list names one that is installed (every
+  // entry counts as installed without `installed`). A list that cannot be read (a file that is no
+  // regular file, a FIFO or a device, or larger than a settings file is) names nothing.
+  static std::string defaultFor(std::string_view mimeType, const Installed& installed = {});
+  // Makes the entry the default of each type in the user's lists. False, with the reason in
+  // *error, when a list cannot be read (other than missing) or written.
   static bool setDefault(std::string_view desktopEntry, std::span<const char* const> mimeTypes,
                          std::string* error = nullptr);
 
-  // The same on the text of a file.
+  // The same on the text of one list: the entries its default groups give the type (nothing when
+  // no line names it), the first of them, and the text with the entry as the type's default.
+  static std::optional<std::vector<std::string>> defaultsIn(std::string_view text, std::string_view mimeType);
   static std::string defaultIn(std::string_view text, std::string_view mimeType);
   static std::string withDefault(std::string_view text, std::string_view desktopEntry,
                                  std::string_view mimeType);

@@ -6,9 +6,12 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "platform/base/LastError.h"
 #include "platform/base/PathMap.h"
 #include "platform/base/OsError.h"
+#include "platform/base/WholeFile.h"
 
 namespace fs = std::filesystem;
 using skarn::IniFile;
@@ -25,36 +29,28 @@ using skarn::IniFile;
 namespace {
 
 constexpr auto kLockWait = std::chrono::seconds(20);
+// More than any settings file holds: a larger file is no profile.
+constexpr std::uintmax_t kLargestIni = skarn::WholeFile::kLargestSettings * 16;
 
 fs::path iniPath(std::string_view fileName) {
   bool hasFolder = fileName.find_first_of("\\/:") != std::string_view::npos;
   return skarn::PathMap::toLinux(hasFolder ? std::string(fileName) : "C:\\Windows\\" + std::string(fileName));
 }
 
-// The file's text; nullopt with *error set when it exists but cannot be read. A missing file reads
-// as empty.
+// The file's text; nullopt with *error set when it exists but cannot be read (a FIFO or a device is
+// never waited on or read), the reason said on the error output once for each file. A missing file
+// reads as empty.
 std::optional<std::string> readText(const fs::path& path, DWORD* error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return std::string();
-    *error = skarn::OsError::fromErrno(errno, ERROR_READ_FAULT);
-    return std::nullopt;
-  }
-  std::string text;
-  char buf[16384];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *error = skarn::OsError::fromErrno(errno, ERROR_READ_FAULT);
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    text.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return text;
+  std::string why;
+  bool missing = false;
+  std::optional<std::string> text = skarn::WholeFile::read(path, &why, &missing, kLargestIni);
+  if (text || missing) return text.value_or(std::string());
+  *error = skarn::OsError::fromErrno(errno, ERROR_READ_FAULT);
+  static std::mutex reportedMutex;
+  static std::set<std::string> reported;
+  std::lock_guard lock(reportedMutex);
+  if (reported.insert(path.string()).second) std::fprintf(stderr, "skarn: %s\n", why.c_str());
+  return std::nullopt;
 }
 
 // Bytes of s that fit into max without cutting a UTF-8 sequence.

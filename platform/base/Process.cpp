@@ -18,6 +18,7 @@
 #include "platform/base/ModuleLocator.h"
 #include "platform/base/PathMap.h"
 #include "platform/base/ProcessRecorder.h"
+#include "platform/base/TerminationSignals.h"
 
 extern char** environ;
 
@@ -243,10 +244,14 @@ BOOL CreateProcess(LPCSTR applicationName, LPCSTR commandLine, LPSECURITY_ATTRIB
       posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  sigset_t none, all;
-  sigemptyset(&none);
+  sigset_t held, all;
+  sigemptyset(&held);
   sigfillset(&all);
-  posix_spawnattr_setsigmask(&attributes, &none);
+  if (creationFlags & TerminationSignals::kStartHeld) {
+    sigaddset(&held, SIGTERM);
+    sigaddset(&held, SIGHUP);
+  }
+  posix_spawnattr_setsigmask(&attributes, &held);
   posix_spawnattr_setsigdefault(&attributes, &all);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 

@@ -16,6 +16,7 @@
 
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Roots.h"
+#include "platform/base/WholeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -75,8 +76,9 @@ struct Cache {
   bool loaded = false;
   Identity identity;
   RegistryHive hive;
-  std::string damage;   // set while the file on disk cannot be parsed
-  std::string problem;  // reason of the last failure
+  std::string damage;    // set while the file on disk cannot be parsed
+  std::string problem;   // reason of the last failure
+  std::string reported;  // the reason the hive cannot be read, said once
 };
 
 std::mutex g_mutex;
@@ -96,6 +98,15 @@ const char* hiveName(RegistryStore::Hive hive) {
 
 fs::path registryFolder() {
   return Roots::profile() / "registry";
+}
+
+// A hive that cannot be read is said on the error output once, not at each of the many reads of a
+// start; said again once it could be read in between.
+void reportOnce(Cache& cache, const std::string& problem) {
+  cache.problem = problem;
+  if (cache.reported == problem) return;
+  cache.reported = problem;
+  std::fprintf(stderr, "skarn: %s\n", problem.c_str());
 }
 
 bool readWhole(int fd, std::string* out) {
@@ -132,12 +143,16 @@ LONG refresh(Cache& cache, const fs::path& path) {
     cache.loaded = true;
     return ERROR_SUCCESS;
   }
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  std::string why;
+  Descriptor fd(WholeFile::openRegular(path, &why));
   std::string text;
-  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !readWhole(fd.get(), &text)) {
-    cache.problem = "cannot read " + path.string() + ": " + std::strerror(errno);
+  if (fd.get() >= 0 && (::fstat(fd.get(), &st) != 0 || !readWhole(fd.get(), &text)))
+    why = "cannot read " + path.string() + ": " + std::strerror(errno);
+  if (!why.empty()) {
+    reportOnce(cache, "the registry hive is unreadable: " + why);
     return static_cast<LONG>(ERROR_CANTREAD);
   }
+  cache.reported.clear();
   cache.identity = identityOf(st);
   cache.held = std::move(fd);
   cache.loaded = true;

@@ -1,16 +1,17 @@
 #include "platform/base/SpecialFolders.h"
 
+#include <sstream>
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/base/LastError.h"
 #include "platform/base/PathMap.h"
 #include "platform/base/Roots.h"
+#include "platform/base/WholeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -31,7 +32,9 @@ fs::path xdg(const char* variable, const char* belowHome) {
 fs::path documents() {
   if (const char* own = std::getenv("SKARN_HOME"); own && *own == '/') return fs::path(own) / "Documents";
   if (const char* v = std::getenv("XDG_DOCUMENTS_DIR"); v && *v == '/') return fs::path(v);
-  std::ifstream dirs(xdg("XDG_CONFIG_HOME", ".config") / "user-dirs.dirs");
+  std::istringstream dirs(skarn::WholeFile::read(xdg("XDG_CONFIG_HOME", ".config") / "user-dirs.dirs",
+                                                 nullptr, nullptr, skarn::WholeFile::kLargestSettings)
+                              .value_or(std::string()));
   for (std::string line; std::getline(dirs, line);) {
     const std::string key = "XDG_DOCUMENTS_DIR=\"";
     if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;

@@ -16,6 +16,14 @@ void onSignal(int) {
   sem_post(&g_signalled);
 }
 
+sigset_t terminationSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
+  return set;
+}
+
 bool install(int signal) {
   struct sigaction current {};
   if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return false;
@@ -32,8 +40,16 @@ bool TerminationSignals::watch(std::function<void()> handler) {
   sem_init(&g_signalled, 0, 0);
   bool any = install(SIGTERM);
   any = install(SIGHUP) || any;
-  if (!any) return false;
-  std::thread([handler = std::move(handler)] {
+  const sigset_t held = terminationSignals();
+  if (!any) {
+    // The program's own handlers take them, on this thread at least.
+    pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
+    return false;
+  }
+  std::thread([handler = std::move(handler), held] {
+    // Held by the starter until now: this thread, which lives as long as the process, takes them
+    // (the others may keep them held), so one held since the start comes here now.
+    pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
     while (true) {
       while (sem_wait(&g_signalled) != 0) {
       }
@@ -41,6 +57,13 @@ bool TerminationSignals::watch(std::function<void()> handler) {
     }
   }).detach();
   return true;
+}
+
+void TerminationSignals::holdBrokenPipes() {
+  sigset_t brokenPipe;
+  sigemptyset(&brokenPipe);
+  sigaddset(&brokenPipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
 }
 
 void TerminationSignals::exitNow(int code) {

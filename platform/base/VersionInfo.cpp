@@ -16,6 +16,7 @@
 #include "platform/base/LastError.h"
 #include "platform/base/ModuleLocator.h"
 #include "platform/base/PathMap.h"
+#include "platform/base/WholeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +42,7 @@ struct BlockHeader {
 // A file opened for reading (close-on-exec, as every descriptor of the platform).
 class InputFile {
  public:
-  explicit InputFile(const fs::path& file) : m_fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  explicit InputFile(const fs::path& file) : m_fd(WholeFile::openRegular(file)) {}
   ~InputFile() {
     if (m_fd >= 0) ::close(m_fd);
   }

@@ -41,30 +41,54 @@ std::string refusalOf(const struct stat& info, std::uintmax_t limit) {
 
 }  // namespace
 
-std::optional<std::string> WholeFile::read(const std::filesystem::path& path, std::string* error,
-                                           bool* missing, std::uintmax_t limit) {
+int WholeFile::openRegular(const std::filesystem::path& path, std::string* error, bool* missing) {
   if (missing) *missing = false;
   if (FaultInjection::shouldFail(FaultInjection::Op::Open, path)) {
     setError(error, "cannot open", path, EIO);
-    return std::nullopt;
+    errno = EIO;
+    return -1;
   }
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
-    if (missing) *missing = errno == ENOENT;
-    setError(error, "cannot open", path, errno);
-    return std::nullopt;
+    const int err = errno;
+    if (missing) *missing = err == ENOENT;
+    setError(error, "cannot open", path, err);
+    errno = err;
+    return -1;
   }
-  if (std::string why = refusalOf(info, limit); !why.empty()) {
-    if (error) *error = "cannot read " + path.string() + ": " + why;
-    return std::nullopt;
+  if (!S_ISREG(info.st_mode)) {
+    if (error) *error = "cannot read " + path.string() + ": it is not a regular file";
+    errno = EINVAL;
+    return -1;
   }
   // Not blocking: the name may have become a FIFO since it was looked at.
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (fd.get() < 0) {
-    if (missing) *missing = errno == ENOENT;
-    setError(error, "cannot open", path, errno);
-    return std::nullopt;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    const int err = errno;
+    if (missing) *missing = err == ENOENT;
+    setError(error, "cannot open", path, err);
+    errno = err;
+    return -1;
   }
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int err = S_ISREG(info.st_mode) ? errno : EINVAL;
+    if (err == EINVAL && error)
+      *error = "cannot read " + path.string() + ": it is not a regular file";
+    else
+      setError(error, "cannot read", path, err);
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+std::optional<std::string> WholeFile::read(const std::filesystem::path& path, std::string* error,
+                                           bool* missing, std::uintmax_t limit) {
+  Descriptor fd(openRegular(path, error, missing));
+  if (fd.get() < 0) return std::nullopt;
+  struct stat info {};
   if (::fstat(fd.get(), &info) != 0) {
     setError(error, "cannot read", path, errno);
     return std::nullopt;

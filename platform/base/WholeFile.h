@@ -24,6 +24,12 @@ class WholeFile {
   // (and folders, sockets, larger files) are unreadable and never opened to be read.
   static std::optional<std::string> read(const std::filesystem::path& path, std::string* error = nullptr,
                                          bool* missing = nullptr, std::uintmax_t limit = kLargestRead);
+  // The check every reader of a file goes through: a descriptor of the file opened for reading
+  // (close-on-exec, reads blocking as usual) when it is a regular file, else -1 with the reason in
+  // *error, *missing telling whether it is not there at all and errno set (EINVAL for a file that is
+  // no regular file). A FIFO is never waited on and a device never opened. The caller closes it.
+  static int openRegular(const std::filesystem::path& path, std::string* error = nullptr,
+                         bool* missing = nullptr);
   // Adds data at the end of the file (created with mode 0600 when missing) in one write and
   // flushes it. False, with the reason in *error, when any step fails.
   static bool append(const std::filesystem::path& path, std::string_view data, std::string* error = nullptr);

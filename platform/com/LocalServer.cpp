@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -14,6 +13,8 @@
 #include "platform/base/KernelObject.h"
 #include "platform/base/LockFile.h"
 #include "platform/base/Process.h"
+#include "platform/base/TerminationSignals.h"
+#include "platform/base/WholeFile.h"
 #include "platform/com/Activation.h"
 #include "platform/com/Guid.h"
 #include "platform/com/Marshaller.h"
@@ -57,7 +58,7 @@ std::optional<Server> FindServer(REFCLSID clsid) {
   } catch (const std::exception&) {
     return std::nullopt;
   }
-  std::ifstream in(path);
+  std::istringstream in(WholeFile::read(path, nullptr, nullptr, 4096).value_or(std::string()));
   std::string magic;
   Server s;
   if (!std::getline(in, magic) || magic != "SKARN-CLASS 1" || !(in >> s.slot >> s.pid)) return std::nullopt;
@@ -136,16 +137,8 @@ class RemoteClassFactory final : public IClassFactory {
 
 // Starts the class's program and waits until it serves the class.
 HRESULT StartServer(REFCLSID clsid, Server* out) {
-  auto program = reg::ReadString(HKEY_CLASSES_ROOT, "CLSID\\" + GuidToString(clsid) + "\\LocalServer32");
-  if (!program || program->empty()) return REGDB_E_CLASSNOTREG;
-  std::string command = "\"" + *program + "\" -Embedding";
-  STARTUPINFO si{};
-  si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  // Started for the class, not for this process: the server outlives it without its output.
-  if (!CreateProcess(nullptr, command.c_str(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr,
-                     &si, &pi))
-    return CO_E_SERVER_EXEC_FAILURE;
+  if (HRESULT started = local::StartServerProgram(clsid, &pi); FAILED(started)) return started;
   CloseHandle(pi.hThread);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(local::kStartTimeoutMs);
   HRESULT hr = CO_E_SERVER_EXEC_FAILURE;
@@ -215,6 +208,21 @@ std::vector<uint8_t> Activate(uint32_t from, ActivateAction action, const CLSID&
 }
 
 }  // namespace
+
+HRESULT local::StartServerProgram(REFCLSID clsid, PROCESS_INFORMATION* started) {
+  auto program = reg::ReadString(HKEY_CLASSES_ROOT, "CLSID\\" + GuidToString(clsid) + "\\LocalServer32");
+  if (!program || program->empty()) return REGDB_E_CLASSNOTREG;
+  std::string command = "\"" + *program + "\" -Embedding";
+  STARTUPINFO si{};
+  si.cb = sizeof si;
+  // Started for the class, not for this process: the server outlives it without its output. It
+  // answers the session's end from its first instant: a log-out while its libraries still load
+  // waits for its handler.
+  if (!CreateProcess(nullptr, command.c_str(), nullptr, nullptr, FALSE,
+                     DETACHED_PROCESS | TerminationSignals::kStartHeld, nullptr, nullptr, &si, started))
+    return CO_E_SERVER_EXEC_FAILURE;
+  return S_OK;
+}
 
 HRESULT local::Publish(REFCLSID clsid) {
   try {

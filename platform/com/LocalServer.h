@@ -6,6 +6,7 @@
 // (bounded) for it to register the class.
 #pragma once
 
+#include "platform/base/Process.h"
 #include "platform/com/Unknown.h"
 
 namespace skarn::com::local {
@@ -14,6 +15,11 @@ namespace skarn::com::local {
 constexpr DWORD kStartTimeoutMs = 15000;
 
 HRESULT Publish(REFCLSID clsid);
+// Starts the program registered for the class as an activation does: with "-Embedding", without
+// this process's output, and with the termination signals held until the program watches them (a
+// server on this platform answers the session's end from its first instant). REGDB_E_CLASSNOTREG
+// or CO_E_SERVER_EXEC_FAILURE when it cannot.
+HRESULT StartServerProgram(REFCLSID clsid, PROCESS_INFORMATION* started);
 void Withdraw(REFCLSID clsid);
 // A class factory for the class served by another process (IID_IClassFactory or IID_IUnknown).
 HRESULT GetClassObject(REFCLSID clsid, REFIID riid, void** ppv);

@@ -1,11 +1,12 @@
 #include "platform/ipc/ProcessSlot.h"
 
 #include "platform/base/Process.h"
+#include "platform/base/WholeFile.h"
 
+#include <sstream>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ fs::path handOutLock(const fs::path& folder) {
 }
 
 uint32_t readHint(const fs::path& folder) {
-  std::ifstream in(hintFile(folder));
+  std::istringstream in(WholeFile::read(hintFile(folder), nullptr, nullptr, 64).value_or(std::string()));
   uint32_t hint = 1;
   if (!(in >> hint) || hint < 1 || hint > ProcessSlot::kMaxSlots) hint = 1;
   return hint;

@@ -71,11 +71,25 @@ std::optional<fs::path> ApplicationEntries::find(std::string_view id) {
   return std::nullopt;
 }
 
-std::optional<fs::path> ApplicationEntries::programOf(std::string_view id) {
-  const std::optional<fs::path> file = find(id);
-  const std::optional<DesktopEntry> entry = file ? DesktopEntry::read(*file) : std::nullopt;
+namespace {
+
+std::optional<DesktopEntry> usedEntry(std::string_view id) {
+  const std::optional<fs::path> file = ApplicationEntries::find(id);
+  std::optional<DesktopEntry> entry = file ? DesktopEntry::read(*file) : std::nullopt;
   if (!entry || entry->value("Type") != "Application" || entry->value("Hidden") == "true")
     return std::nullopt;
+  return entry;
+}
+
+}  // namespace
+
+bool ApplicationEntries::installed(std::string_view id) {
+  return usedEntry(id).has_value();
+}
+
+std::optional<fs::path> ApplicationEntries::programOf(std::string_view id) {
+  const std::optional<DesktopEntry> entry = usedEntry(id);
+  if (!entry) return std::nullopt;
   const std::vector<std::string> exec = DesktopEntry::splitExec(entry->value("Exec"));
   return exec.empty() ? std::nullopt : programNamed(exec.front());
 }

@@ -19,6 +19,9 @@ class ApplicationEntries {
   static std::filesystem::path userFolder();
   // The file that stands for the id; nothing when no folder holds one.
   static std::optional<std::filesystem::path> find(std::string_view id);
+  // Whether the id's entry is one the session uses: found, readable, an application, not hidden.
+  // Whether its program can run is not asked: the session picks such an entry all the same.
+  static bool installed(std::string_view id);
   // The program the id's entry starts: the first word of its Exec, an executable file named with
   // its folder or found along PATH. Nothing when the entry is missing or unreadable, is hidden or
   // no application, or its program cannot be run.

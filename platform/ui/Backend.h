@@ -27,6 +27,12 @@ class Backend {
   // composition it holds unfinished (a dead key pressed, a Compose sequence begun), so it never
   // joins the text typed next, in another field or record.
   virtual void endComposition() {}
+  // Connects to the display now, on the calling thread (the one that shows the windows); false with
+  // the display's reason in *why when it cannot be reached.
+  virtual bool open(std::string* why) {
+    (void)why;
+    return true;
+  }
   static constexpr uint32_t kForever = UINT32_MAX;
 
   // Waits up to `ms` (kForever: until something comes) for backend events and turns them into input; false

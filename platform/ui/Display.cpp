@@ -20,6 +20,23 @@ Display::Backend Display::active() {
   return skarn::Backend::active() ? Backend::Sdl : Backend::Headless;
 }
 
+bool Display::open(std::string* why) {
+  if (requested() != Backend::Sdl) return true;
+  skarn::Backend* backend = skarn::Backend::active();
+  if (!backend) {
+    if (why) *why = "the display library could not be loaded";
+    return false;
+  }
+  return backend->open(why);
+}
+
+std::string Display::requestedName() {
+  const char* x = std::getenv("DISPLAY");
+  if (x && *x) return x;
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return wayland && *wayland ? wayland : "";
+}
+
 namespace {
 
 std::string& applicationClassSetting() {

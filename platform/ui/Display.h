@@ -1,6 +1,7 @@
 // Which display backend this process uses: `headless` (no screen; deterministic; input injected
 // through skarn::Headless) or `sdl` (real windows). SKARN_DISPLAY=headless|sdl chooses; without it,
-// `sdl` is chosen when a display is present. When SDL cannot start, windows simply stay headless.
+// `sdl` is chosen when a display is present. When SDL cannot start, windows simply stay headless,
+// unless the program asked to open the display first (Display::open) and ends.
 #pragma once
 
 #include <string>
@@ -12,6 +13,13 @@ class Display {
   enum class Backend { Headless, Sdl };
   static Backend requested();
   static Backend active();
+  // Connects to the display now when a real one is asked for (SKARN_DISPLAY, DISPLAY or
+  // WAYLAND_DISPLAY): false, with the reason in *why, when it cannot be opened (DISPLAY naming no
+  // server that answers, a closed session). A program whose windows a person is to see ends then,
+  // rather than run on with windows nobody sees. True on the headless display.
+  static bool open(std::string* why);
+  // The display a real one was asked for by: $DISPLAY (or $WAYLAND_DISPLAY), as it is named.
+  static std::string requestedName();
   static std::string name(Backend backend);
   // The class the program's windows carry on a real display (X's WM_CLASS), by which a panel
   // matches them to the program's menu entry (its StartupWMClass). Set before the first window

@@ -6,8 +6,6 @@
 #include <cmath>
 #include <cctype>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <tuple>
 #include <map>
@@ -17,6 +15,7 @@
 
 #include "platform/base/LastError.h"
 #include "platform/base/Resources.h"
+#include "platform/base/WholeFile.h"
 #include "platform/ui/IconStore.h"
 #include "platform/ui/Raster.h"
 #include "platform/ui/SvgPicture.h"
@@ -262,10 +261,11 @@ std::vector<uint32_t> IconStore::pixels(HICON handle, int& width, int& height) {
 }
 
 HICON IconStore::fromPngFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  bool opened = in.is_open();
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto icon = fromPng(bytes.data(), bytes.size());
+  bool missing = false;
+  const std::optional<std::string> read = WholeFile::read(path, nullptr, &missing);
+  const bool opened = read || !missing;
+  const std::string bytes = read.value_or(std::string());
+  auto icon = fromPng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
   if (!icon) {
     SetLastError(opened ? ERROR_INVALID_DATA : ERROR_FILE_NOT_FOUND);
     return nullptr;

@@ -4,14 +4,13 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/base/LastError.h"
 #include "platform/base/PathMap.h"
 #include "platform/base/Resources.h"
+#include "platform/base/WholeFile.h"
 #include "platform/ui/IconStore.h"
 #include "platform/ui/GdiObjects.h"
 #include "platform/ui/SvgPicture.h"
@@ -158,13 +157,12 @@ std::shared_ptr<PixelBuffer> fromResource(HINSTANCE instance, LPCSTR name, int w
 }
 
 std::shared_ptr<PixelBuffer> fromFile(LPCSTR path) {
-  std::ifstream in(PathMap::toLinux(path), std::ios::binary);
-  if (!in) {
+  const std::optional<std::string> bytes = skarn::WholeFile::read(skarn::PathMap::toLinux(path));
+  if (!bytes) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return nullptr;
   }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return ImageLoader::decode(bytes.data(), bytes.size());
+  return ImageLoader::decode(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size());
 }
 
 }  // namespace

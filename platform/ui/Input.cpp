@@ -217,6 +217,12 @@ void deliverKey(WindowManager& wm, const MessageQueue::TypedKey& k) {
     if (!q->typedAhead.back().top) q->typedAhead.back().top = wm.foreground;
     return;
   }
+  if (k.character) {
+    // With no window of the thread holding the focus the active window takes it as a system
+    // character, as TranslateMessage makes one of a key it got: a menu open over it chooses by it.
+    pushInput(*target, q->focus ? WM_CHAR : WM_SYSCHAR, static_cast<unsigned char>(k.character), 1, 0, false);
+    return;
+  }
   bool sys = (k.alt && !k.ctrl) || k.vk == VK_F10 || k.vk == VK_MENU || !q->focus;
   UINT msg = sys ? (k.down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (k.down ? WM_KEYDOWN : WM_KEYUP);
   LPARAM lp = 1 | (static_cast<LPARAM>(k.vk & 0xff) << 16);
@@ -233,8 +239,12 @@ void injectKey(int vk, bool down, bool textApart = false) {
   bool wasDown = (wm.asyncKeys[vk & 0xff] & 0x80) != 0;
   setAsyncKey(wm.asyncKeys, vk, down);
   if (down && takenAsHotKey(wm, vk)) return;
-  deliverKey(wm, {vk, down, wasDown, (wm.asyncKeys[VK_MENU] & 0x80) != 0,
-                  (wm.asyncKeys[VK_CONTROL] & 0x80) != 0, textApart});
+  deliverKey(wm, {.vk = vk,
+                  .down = down,
+                  .wasDown = wasDown,
+                  .alt = (wm.asyncKeys[VK_MENU] & 0x80) != 0,
+                  .ctrl = (wm.asyncKeys[VK_CONTROL] & 0x80) != 0,
+                  .textApart = textApart});
 }
 
 // The window with the keyboard focus in the foreground window's thread (lock held).
@@ -245,12 +255,14 @@ Window* focusOfForeground(WindowManager& wm) {
   return focus && takesInputLocked(wm, *focus) ? focus : nullptr;
 }
 
-// An ASCII character as a WM_CHAR alone.
+// An ASCII character as a WM_CHAR alone, where the keys go: typed ahead behind the key that typed
+// it while the window that would take it is disabled.
 void typeCharacter(char c) {
   auto& wm = wmgr();
   UiLock lock(wm.mutex());
-  if (Window* target = focusOfForeground(wm))
-    pushInput(*target, WM_CHAR, static_cast<unsigned char>(c), 1, 0, false);
+  MessageQueue::TypedKey k;
+  k.character = c;
+  deliverKey(wm, k);
 }
 
 // An ASCII character as the key that types it (with Shift where needed), or as a WM_CHAR alone

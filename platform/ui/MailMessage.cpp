@@ -1,11 +1,10 @@
 #include "platform/ui/MailMessage.h"
 
 #include <ctime>
-#include <fstream>
 #include <random>
-#include <iterator>
 
 #include "platform/base/Clock.h"
+#include "platform/base/WholeFile.h"
 
 namespace skarn {
 
@@ -151,14 +150,12 @@ std::string MailMessage::base64(std::string_view bytes) {
 bool MailMessage::text(std::string& out, size_t* failedAttachment) const {
   std::vector<std::string> contents;
   for (size_t i = 0; i < attachments.size(); ++i) {
-    std::ifstream in(attachments[i].path, std::ios::binary);
-    std::string bytes;
-    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
+    std::optional<std::string> bytes = WholeFile::read(attachments[i].path);
+    if (!bytes) {
       if (failedAttachment) *failedAttachment = i;
       return false;
     }
-    contents.push_back(std::move(bytes));
+    contents.push_back(std::move(*bytes));
   }
 
   std::string h;

@@ -631,6 +631,12 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
       onKey(msg);
       continue;
     }
+    // A character that comes apart from its key (the display's keyboard layout types it after the
+    // key, or the key was typed ahead) chooses as the key's own does.
+    if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) {
+      mnemonicChoose(static_cast<char>(msg.wParam));
+      continue;
+    }
     if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) continue;
     if (msg.message >= WM_NCMOUSEMOVE && msg.message <= 0x00A9 /* the last non-client button */) {
       msg.message += WM_MOUSEMOVE - WM_NCMOUSEMOVE;

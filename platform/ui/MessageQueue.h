@@ -90,10 +90,12 @@ class MessageQueue {
   bool keyTextApart = false;  // the last key press taken types no character itself (textApart)
   std::string imeResult;      // of the last WM_IME_COMPOSITION taken (ImmGetCompositionString)
   DWORD lastTime = 0;
-  // Keys pressed while the window that would take them was disabled with nothing over it taking
-  // them (a task running on the thread, its progress not shown yet): they are typed ahead, and
-  // reach the window with the focus once one takes input again.
+  // Keys pressed, and the characters the display's keyboard layout typed with them, while the
+  // window that would take them was disabled with nothing over it taking them (a task running on
+  // the thread, its progress not shown yet): they are typed ahead, and reach the window with the
+  // focus once one takes input again, in the order they were typed.
   struct TypedKey {
+    char character = 0;  // not 0: a character typed (WM_CHAR), not a key
     int vk = 0;
     bool down = false;
     bool wasDown = false;

@@ -2,11 +2,11 @@
 
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "platform/base/WinText.h"
 #include "platform/base/Launcher.h"
+#include "platform/base/WholeFile.h"
 #include "platform/ui/Printing.h"
 
 namespace skarn {
@@ -57,7 +57,7 @@ std::string cupsDefault() {
 }
 
 short systemPaper() {
-  std::ifstream in("/etc/papersize");
+  std::istringstream in(WholeFile::read("/etc/papersize", nullptr, nullptr, 4096).value_or(std::string()));
   std::string word;
   while (in >> word) {
     if (word[0] == '#') {

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/base/Process.h"
+#include "platform/base/TerminationSignals.h"
 #include "platform/base/WakeEvent.h"
 #include "platform/base/Thread.h"
 #include "platform/ui/Display.h"
@@ -68,6 +69,13 @@ bool SdlBackend::onBackendThread() {
       SDL_SetHint(SDL_HINT_APP_NAME, windowClass.c_str());
       ::setenv("SDL_VIDEO_X11_WMCLASS", windowClass.c_str(), 0);
     }
+    // A write to a display that has gone fails and is found as the display lost, said and ended as
+    // the session's end, instead of SIGPIPE ending the process there unsaved.
+    TerminationSignals::holdBrokenPipes();
+    // Only a display a person sees: without this SDL falls back to its off-screen driver when no
+    // X or Wayland server answers, and the windows would be shown nowhere.
+    const char* chosenDriver = std::getenv("SDL_VIDEODRIVER");
+    if (!chosenDriver || !*chosenDriver) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
     const bool noSessionBus = !sessionBusToFind();
     if (noSessionBus) ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     const bool initialised = SDL_Init(SDL_INIT_VIDEO) == 0;
@@ -77,7 +85,9 @@ bool SdlBackend::onBackendThread() {
     }
     if (noSessionBus) ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
     if (!initialised) {
-      std::fprintf(stderr, "sdl display: %s; running headless\n", SDL_GetError());
+      m_startError = std::string("no display server answers: ") + SDL_GetError();
+      // A program that asked to open the display says why it ends; another runs on without it.
+      if (!m_opening) std::fprintf(stderr, "sdl display: %s; running headless\n", m_startError.c_str());
       m_failed = true;
       return false;
     }
@@ -95,6 +105,15 @@ bool SdlBackend::onBackendThread() {
   return m_thread == std::this_thread::get_id();
 }
 
+bool SdlBackend::open(std::string* why) {
+  m_opening = true;
+  const bool opened = onBackendThread() || (m_started && !m_failed);
+  m_opening = false;
+  if (opened) return true;
+  if (why) *why = m_failed ? m_startError : "the display is served by another thread";
+  return false;
+}
+
 bool SdlBackend::servesThisThread() const {
   return m_started && !m_failed && m_thread == std::this_thread::get_id();
 }
@@ -105,7 +124,7 @@ bool SdlBackend::setClipboardText(const std::string& text) {
 
 std::optional<std::string> SdlBackend::clipboardText() {
   if (!onBackendThread() || !SDL_HasClipboardText()) return std::nullopt;
-  char* text = SDL_GetClipboardText();
+  char* text = readingTheDisplay([] { return SDL_GetClipboardText(); });
   if (!text) return std::nullopt;
   std::string out = text;
   SDL_free(text);
@@ -214,7 +233,7 @@ void SdlBackend::create(HWND hwnd, const RECT& r, const char* title) {
   m_windows[hwnd] = Native{w, r, popup, true, nullptr, std::nullopt};
   if (!popup) showIcon(hwnd, m_windows[hwnd]);
   if (managed) describeDialog(hwnd, w, style, exStyle);
-  SDL_ShowWindow(w);
+  readingTheDisplay([w] { SDL_ShowWindow(w); });
   if (popup && isMenu(hwnd)) grabKeyboard(hwnd);
   if (managed && modalOver(hwnd)) SDL_RaiseWindow(w);  // asks the window manager for the keyboard too
 }
@@ -323,12 +342,12 @@ void SdlBackend::topLevelChanged(HWND hwnd) {
   if (!m_following) askForState(n.window, state, flags);
   const bool shown = flags & SDL_WINDOW_SHOWN;
   if (visible && !shown && !(state & WS_MINIMIZE)) {
-    SDL_ShowWindow(n.window);
+    readingTheDisplay([&n] { SDL_ShowWindow(n.window); });
     n.exposed = true;
     if (n.popup && isMenu(hwnd)) grabKeyboard(hwnd);
   } else if (!visible && shown) {
     if (m_keyboardGrab == hwnd) releaseKeyboard();
-    SDL_HideWindow(n.window);
+    readingTheDisplay([&n] { SDL_HideWindow(n.window); });
   }
 }
 
@@ -362,7 +381,7 @@ void SdlBackend::askForState(SDL_Window* window, DWORD state, Uint32 flags) {
   else if ((state & WS_MINIMIZE) && !(flags & SDL_WINDOW_MINIMIZED))
     SDL_MinimizeWindow(window);
   else if (!state && (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
-    SDL_RestoreWindow(window);
+    readingTheDisplay([window] { SDL_RestoreWindow(window); });
 }
 
 // The window manager maximised, minimised or restored the window: its style follows (IsZoomed,
@@ -401,7 +420,7 @@ void SdlBackend::topLevelDestroyed(HWND hwnd) {
   auto it = m_windows.find(hwnd);
   if (it == m_windows.end()) return;
   if (m_keyboardGrab == hwnd) releaseKeyboard();
-  SDL_DestroyWindow(it->second.window);
+  readingTheDisplay([window = it->second.window] { SDL_DestroyWindow(window); });
   m_windows.erase(it);
 }
 
@@ -657,7 +676,7 @@ bool SdlBackend::waitForEvents(uint32_t ms) {
   SDL_Event e;
   if (nextEvent(e, ms)) {
     handle(e);
-    while (SDL_PollEvent(&e)) handle(e);
+    while (pollEvent(e)) handle(e);
     if (m_focusLeft) followFocusAway();
   }
   return true;
@@ -670,14 +689,18 @@ bool SdlBackend::waitForEvents(uint32_t ms) {
 // an event.
 bool SdlBackend::nextEvent(SDL_Event& e, uint32_t ms) {
   const int timeout = ms == kForever ? -1 : static_cast<int>(std::min<uint32_t>(ms, INT32_MAX));
-  if (m_connection < 0) return SDL_WaitEventTimeout(&e, timeout);
-  if (SDL_PollEvent(&e)) return true;
+  if (m_connection < 0) return readingTheDisplay([&] { return SDL_WaitEventTimeout(&e, timeout) != 0; });
+  if (pollEvent(e)) return true;
   if (ms == 0) return false;
   const auto until = ms == kForever ? std::chrono::steady_clock::time_point::max()
                                     : std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   m_wake->waitWith(m_connection, until);
   endPendingComposition();
-  return SDL_PollEvent(&e);
+  return pollEvent(e);
+}
+
+bool SdlBackend::pollEvent(SDL_Event& e) {
+  return readingTheDisplay([&] { return SDL_PollEvent(&e) != 0; });
 }
 
 // A window of ours lost the display's keyboard and none has it now (SDL's state is that of the last

@@ -42,6 +42,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Backend.h"
@@ -65,6 +66,7 @@ class SdlBackend : public Backend {
   void topLevelDestroyed(HWND hwnd) override;
   void topLevelActivated(HWND hwnd) override;
   void endComposition() override;
+  bool open(std::string* why) override;
   bool waitForEvents(uint32_t ms) override;
   void wake() override;
   bool hasNativeWindow(HWND hwnd) override;
@@ -85,6 +87,21 @@ class SdlBackend : public Backend {
     std::optional<RECT> extents;  // the window manager's frame round it, last seen in the normal state
   };
 
+  // Makes an SDL call that reads the display's events or waits for its answer: SDL's reading of
+  // events (also while it waits for the clipboard's owner) and its waits until the display has mapped
+  // a window it shows (also on a restore) or unmapped one it hides (also before a destroy). A display
+  // lost meanwhile is never answered, and SDL reading on would go round without end or read what is
+  // not there, so the thread does not go back into the call (displayLost).
+  template <class Call>
+  auto readingTheDisplay(Call&& call) {
+    struct Marked {
+      bool& flag;
+      bool before;
+      ~Marked() { flag = before; }
+    } marked{m_readingTheDisplay, std::exchange(m_readingTheDisplay, true)};
+    return call();
+  }
+  bool pollEvent(SDL_Event& e);
   bool onBackendThread();
   bool servesThisThread() const;
   void endWithTheDisplay();
@@ -129,8 +146,11 @@ class SdlBackend : public Backend {
   int m_connection = -1;          // the X display's connection the backend's thread sleeps on; -1 elsewhere
   std::unique_ptr<WakeEvent> m_wake;  // wakes that sleep (set from any thread)
   std::atomic<bool> m_failed{false};  // SDL did not start, or the display went away: SDL is left alone
+  std::string m_startError;           // why SDL did not start
+  bool m_opening = false;             // open() is starting SDL: its caller says why it failed
   std::atomic<bool> m_compositionToEnd{false};  // asked for on another thread, done before the next wait
   std::thread::id m_thread;
+  bool m_readingTheDisplay = false;  // in an SDL call that reads the display (backend thread)
   std::map<HWND, Native> m_windows;
   bool m_following = false;  // a move or size of the display's is being applied: not given back
   std::vector<std::string> m_droppedFiles;   // files of a desktop drop, until it completes

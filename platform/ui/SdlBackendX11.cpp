@@ -117,13 +117,17 @@ void SdlBackend::endWithTheDisplay() {
 
 // Only the backend's thread speaks to the display, so it is the one that finds it gone. From then on
 // nothing calls SDL, and the session ends as at a termination signal: the windows are asked and told
-// from a thread of its own, served once this thread looks at its queue again. Found on another
+// from a thread of its own, served once this thread looks at its queue again. Found while SDL reads
+// the display's events or waits for its answer (readingTheDisplay), this thread cannot go back into
+// SDL: it asks and tells the windows itself, from here, answering for its own at once (the thread
+// was waiting for input or for the display, with no work of its own under way). Found on another
 // thread, the process ends at once; found a second time, nothing more is done.
 void SdlBackend::displayLost() {
   if (m_thread != std::this_thread::get_id()) TerminationSignals::exitNow(1);
   if (m_failed.exchange(true)) return;
   std::fputs("sdl display: the connection to the display was lost; ending the session\n", stderr);
   std::fflush(stderr);
+  if (m_readingTheDisplay) SessionEnd::endWithoutDisplay();
   try {
     std::thread([] { SessionEnd::endWithoutDisplay(); }).detach();
   } catch (const std::system_error&) {

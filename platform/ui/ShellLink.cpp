@@ -51,6 +51,13 @@ fs::path startupFolder() {
   return PathMap::toLinux(path);
 }
 
+// The session starts what this folder holds.
+bool inStartupFolder(const fs::path& file) {
+  std::error_code ec;
+  const fs::path startup = startupFolder();
+  return !startup.empty() && fs::equivalent(file.parent_path(), startup, ec);
+}
+
 class ShellLink final : public IShellLinkA, public IPersistFile {
  public:
   // IUnknown
@@ -195,7 +202,7 @@ class ShellLink final : public IShellLinkA, public IPersistFile {
     e.set("Version", "1.0");
     e.set("Name", description_.empty() ? file.stem().string() : description_);
     if (!description_.empty()) e.set("Comment", description_);
-    e.set("Exec", DesktopEntry::joinExec(command()));
+    e.set("Exec", DesktopEntry::joinExec(inStartupFolder(file) ? sessionCommand() : command()));
     if (!workingDirectory_.empty()) e.set("Path", PathMap::toLinux(workingDirectory_).string());
     if (!iconPath_.empty()) e.set("Icon", PathMap::toLinux(iconPath_).string());
     e.set("X-Skarn-Target", target_);
@@ -223,6 +230,17 @@ class ShellLink final : public IShellLinkA, public IPersistFile {
     } else {
       argv = {"xdg-open", onDisk.string()};
     }
+    return argv;
+  }
+
+  // A program of ours (StartHeld is beside it) started with the session starts with the termination
+  // signals held, as the desktop starts it, so that a log-out while it still loads is answered.
+  std::vector<std::string> sessionCommand() const {
+    std::vector<std::string> argv = command();
+    const fs::path program = argv.front();
+    const fs::path launcher = program.parent_path() / "StartHeld";
+    if (program.is_absolute() && skarn::ModuleLocator::isProgramFile(launcher))
+      argv.insert(argv.begin(), launcher.string());
     return argv;
   }
 
@@ -261,10 +279,7 @@ class ShellLink final : public IShellLinkA, public IPersistFile {
   // deleting it also ends the companion's use (a dangling link is not read).
   static void linkForTheSession(const fs::path& file) {
     std::error_code ec;
-    fs::path startup = startupFolder();
-    if (startup.empty() || !fs::equivalent(file.parent_path(), startup, ec) ||
-        endsWithNoCase(file.filename().string(), ".desktop"))
-      return;
+    if (!inStartupFolder(file) || endsWithNoCase(file.filename().string(), ".desktop")) return;
     fs::path companion = file;
     companion += ".desktop";
     if (fs::is_symlink(fs::symlink_status(companion, ec))) fs::remove(companion, ec);

@@ -32,6 +32,21 @@ void releaseTypedAhead(HWND hwnd) {
   if (Window* w = wm.find(hwnd); w && w->queue) releaseTypedAheadLocked(wm, *w->queue);
 }
 
+// An active top-level window enabled again after a task of its thread had it disabled (with no
+// dialog over it that took the activation) gets back the focus the disabling took: without one,
+// typed characters would reach no field, nor an open menu (takes the lock).
+void giveFocusBackOnEnable(HWND hwnd) {
+  auto& wm = wmgr();
+  {
+    UiLock lock(wm.mutex());
+    Window* w = wm.find(hwnd);
+    if (!w || !w->queue || w->threadId != currentThreadId() || !isTopLevelLocked(wm, *w)) return;
+    if (w->queue->active != hwnd || w->queue->focus) return;
+  }
+  HWND back = focusToGiveBack(hwnd);
+  SetFocus(back ? back : hwnd);
+}
+
 // A top-level window losing the focus (disabled under a modal dialog) keeps the control that had it.
 void keepFocusToGiveBack(HWND hwnd, HWND focus) {
   auto& wm = wmgr();
@@ -185,7 +200,10 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
   }
   SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
   SessionWindows::sync(hwnd);
-  if (enable) releaseTypedAhead(hwnd);
+  if (enable) {
+    giveFocusBackOnEnable(hwnd);
+    releaseTypedAhead(hwnd);
+  }
   return wasDisabled;
 }
 

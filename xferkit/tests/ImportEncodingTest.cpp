@@ -322,6 +322,85 @@ TEST(ImportEncodings, TheSeparatorIsTheOneThatSplitsTheLinesAlike) {
   }
 }
 
+// Files as people write them by hand: rows that leave off their trailing empty fields, commas
+// between digits in a comma-separated file and a quote inside a value (an inch mark). Each is read
+// at its own separator whichever separated type is chosen.
+TEST(ImportEncodings, RaggedRowsDigitCommasAndStrayQuotesUnderEitherType) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    char separator;
+    Rows expected;
+  };
+  const Case cases[] = {
+      {"semicolons, a row without its trailing fields, a comma in an address",
+       "Name;Vorname;Telefon;Ort\r\nM\xC3\xBCller;Hans;030 1234;Berlin, Mitte\r\nSchmidt;Eva\r\n",
+       ';',
+       {{"Name", "Vorname", "Telefon", "Ort"},
+        {"M\xC3\xBCller", "Hans", "030 1234", "Berlin, Mitte"},
+        {"Schmidt", "Eva"}}},
+      {"TABs, a row without its trailing fields, a comma in an address",
+       "Name\tVorname\tTelefon\tOrt\r\nM\xC3\xBCller\tHans\t030 1234\tBerlin, Mitte\r\nSchmidt\tEva\r\n",
+       '\t',
+       {{"Name", "Vorname", "Telefon", "Ort"},
+        {"M\xC3\xBCller", "Hans", "030 1234", "Berlin, Mitte"},
+        {"Schmidt", "Eva"}}},
+      {"commas, a row without its trailing fields, semicolons in a value",
+       "Name,Vorname,Telefon,Ort\r\nM\xC3\xBCller,Hans,030 1234,Berlin\r\nSchmidt,Eva\r\nBerg,Udo,,a;b;c\r\n",
+       ',',
+       {{"Name", "Vorname", "Telefon", "Ort"},
+        {"M\xC3\xBCller", "Hans", "030 1234", "Berlin"},
+        {"Schmidt", "Eva"},
+        {"Berg", "Udo", "", "a;b;c"}}},
+      {"semicolons, quoted values holding the separator, a short row",
+       "Name;Vorname;Ort\r\n\"M\xC3\xBCller\";\"Hans\";\"Berlin; Mitte\"\r\nSchmidt;Eva\r\n",
+       ';',
+       {{"Name", "Vorname", "Ort"}, {"M\xC3\xBCller", "Hans", "Berlin; Mitte"}, {"Schmidt", "Eva"}}},
+      {"commas, a zip code and a phone number side by side",
+       "Last,First,Zip,Phone\r\nSmith,John,12345,5550101\r\n",
+       ',',
+       {{"Last", "First", "Zip", "Phone"}, {"Smith", "John", "12345", "5550101"}}},
+      {"commas, a row of numbers only",
+       "Zip,Phone\r\n12345,5550101\r\n10115,5550102\r\n",
+       ',',
+       {{"Zip", "Phone"}, {"12345", "5550101"}, {"10115", "5550102"}}},
+      {"commas, numbers, a short row",
+       "Last,First,Zip,Phone\r\nSmith,John,12345,5550101\r\nDoe,Jane\r\n",
+       ',',
+       {{"Last", "First", "Zip", "Phone"}, {"Smith", "John", "12345", "5550101"}, {"Doe", "Jane"}}},
+      {"semicolons, an inch mark, a decimal comma",
+       "Name;Gr\xC3\xB6\xC3\x9F"
+       "e;Ort\r\nM\xC3\xBCller;6'2\";Berlin\r\nSchmidt;1,80;Hamburg\r\n",
+       ';',
+       {{"Name",
+         "Gr\xC3\xB6\xC3\x9F"
+         "e",
+         "Ort"},
+        {"M\xC3\xBCller", "6'2\"", "Berlin"},
+        {"Schmidt", "1,80", "Hamburg"}}},
+      {"commas, an inch mark",
+       "Name,Height,City\r\nMiller,6'2\",Boston\r\nSmith,180 cm,Denver\r\n",
+       ',',
+       {{"Name", "Height", "City"}, {"Miller", "6'2\"", "Boston"}, {"Smith", "180 cm", "Denver"}}},
+      {"TABs, an inch mark",
+       "Name\tHeight\tCity\r\nMiller\t6'2\"\tBoston\r\nSmith\t180 cm\tDenver\r\n",
+       '\t',
+       {{"Name", "Height", "City"}, {"Miller", "6'2\"", "Boston"}, {"Smith", "180 cm", "Denver"}}},
+  };
+  for (const Case& c : cases) {
+    for (const int format : {0, 1}) {
+      SCOPED_TRACE(std::string(c.name) +
+                   (format == 0 ? ", chosen as comma-separated" : ", chosen as TAB-separated"));
+      const CString path = xfertest::writeFile("C:\\Import\\by-hand.csv", c.bytes);
+      CGetImportFields engine(kAppAddress, format, DeviceABMap, CString(), path, kCategoryAll);
+      ASSERT_EQ(engine.LoadImportData(format, path), IMP_OK);
+      EXPECT_EQ(engine.GetSeparator(), c.separator);
+      EXPECT_EQ(records(engine), c.expected);
+      EXPECT_TRUE(engine.GetReadNotices().empty());
+    }
+  }
+}
+
 // What a read found wrong, by line: stray bytes in UTF-8 text (the file is still read), a quote
 // that never closes and a line longer than the import dialog can map (nothing read).
 TEST(ImportEncodings, ProblemsAreReportedWithTheirLines) {
@@ -343,6 +422,13 @@ TEST(ImportEncodings, ProblemsAreReportedWithTheirLines) {
        {{"M\xC3\xBCller", "J\xC3\xBCrgen"}, {"G\xC3\xB6ssl", "\xC3\x85sa"}, {"Ba\xFF", "Zo\xC3\xAB"}},
        {{ImportNotice::StrayByte, 3}},
        "Line 3: "},
+      {"a stray byte after a lone CR and a quoted line break, on line 4",
+       0,
+       "M\xC3\xBCller,J\xC3\xBCrgen\r\"Ann\nBerg\",x\r\nBa\xFF,Zo\xC3\xAB\r\n",
+       IMP_OK,
+       {{"M\xC3\xBCller", "J\xC3\xBCrgen"}, {"Ann\r\nBerg", "x"}, {"Ba\xFF", "Zo\xC3\xAB"}},
+       {{ImportNotice::StrayByte, 4}},
+       "Line 4: "},
       {"a quote opened on line 2 and never closed",
        0,
        "\xC3\x85ngstr\xC3\xB6m,Anna\r\n\"Berg,Bo\r\nCole,Cy\r\n",

@@ -12,8 +12,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "alerts/alertapp/AlertAppMessages.h"
 #include "alerts/alertapp/CAlarmDialog.h"
@@ -29,7 +32,10 @@
 #include "platform/base/Clock.h"
 #include "platform/base/tests/TestBinaries.h"
 #include "platform/com/Guid.h"
+#include "platform/com/LocalServer.h"
+#include "platform/com/ShellLink.h"
 #include "platform/com/RegistryAccess.h"
+#include "platform/ui/DesktopEntry.h"
 #include "platform/ui/UI.h"
 #include "testing/MessagePump.h"
 #include "testing/fakes/deskapp/TestHost.h"
@@ -160,7 +166,8 @@ TEST_F(AlertAppProcess, RegistersAndServesClientsUntilTheLastLeaves) {
           .empty());
 }
 
-// AlertApp started as a person's session starts it; its process id, 0 when it could not start.
+// AlertApp started from a command line (no one holds the termination signals for it); its process
+// id, 0 when it could not start.
 pid_t SpawnAlertApp() {
   const std::string program = (skarn::testing::testBinDir() / "AlertApp").string();
   char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
@@ -168,46 +175,156 @@ pid_t SpawnAlertApp() {
   return ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0 ? pid : 0;
 }
 
-// Whether the program (not the copy of this process it starts from) has a handler of its own for
-// SIGTERM (the signal's bit in SigCgt).
-bool CatchesTermination(pid_t pid) {
-  const std::string proc = "/proc/" + std::to_string(pid);
-  std::error_code error;
-  if (std::filesystem::read_symlink(proc + "/exe", error).filename() != "AlertApp") return false;
-  std::ifstream status(proc + "/status");
+// The bit of the signal in a mask line ("SigBlk:", "SigCgt:") of the process's status.
+bool StatusHas(pid_t pid, const std::string& mask, int signal) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);)
-    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+    if (line.rfind(mask, 0) == 0)
+      return (std::stoull(line.substr(mask.size()), nullptr, 16) >> (signal - 1)) & 1;
   return false;
 }
 
-// A log-out (SIGTERM) at any moment of the start, from the first the program can answer one, ends
-// it as a log-out ends it running: the base time saved (the alarms up to then are handled) and the
-// program ended with 0. The moments: at once, then a few milliseconds on each time, and with the
-// tray shown. Each start comes right after the one before has ended, as a log-in after a log-out:
-// what the one before held (its instance marker) is free at once.
+// Whether the process runs AlertApp (not the copy of this process it starts from, nor a launcher).
+bool RunsAlertApp(pid_t pid) {
+  std::error_code error;
+  return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).filename() ==
+         "AlertApp";
+}
+
+// Whether the program has a handler of its own for SIGTERM.
+bool CatchesTermination(pid_t pid) {
+  return RunsAlertApp(pid) && StatusHas(pid, "SigCgt:", SIGTERM);
+}
+
+// The ways a person's session starts AlertApp.
+enum class StartedBy {
+  TheDesktop,       // a client's activation (the Date Book's alarms, the desktop's options)
+  TheSessionEntry,  // the session's start entry the desktop's options write (the Startup shortcut)
+  ACommandLine,     // a person at a terminal
+};
+
+const char* NameOf(StartedBy by) {
+  return by == StartedBy::TheDesktop        ? "the desktop"
+         : by == StartedBy::TheSessionEntry ? "the session's entry"
+                                            : "a command line";
+}
+
+// The command the session runs for the Startup shortcut the desktop's options save for AlertApp.
+std::vector<std::string> SessionEntryCommand() {
+  char startup[MAX_PATH] = {};
+  if (!SHGetSpecialFolderPath(nullptr, startup, CSIDL_STARTUP, TRUE)) return {};
+  const std::string shortcut = std::string(startup) + "\\Alarm Manager.desktop";
+  CComPtr<IShellLinkA> link;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IShellLinkA),
+                              reinterpret_cast<void**>(&link))))
+    return {};
+  link->SetPath(skarn::testing::windowsBinPath("AlertApp.exe").c_str());
+  link->SetDescription("Alarm Manager");
+  CComQIPtr<IPersistFile> file(link);
+  if (!file || FAILED(file->Save(skarn::com::Utf8ToUtf16(shortcut).c_str(), TRUE))) return {};
+  auto entry = skarn::DesktopEntry::read(skarn::PathMap::toLinux(shortcut));
+  return entry ? skarn::DesktopEntry::splitExec(entry->value("Exec")) : std::vector<std::string>{};
+}
+
+// A started AlertApp: its process id, and the handle of a start through the platform.
+struct Started {
+  pid_t pid = 0;
+  HANDLE process = nullptr;
+};
+
+// Started as the session manager runs a command: nothing held.
+Started SpawnPlainly(const std::vector<std::string>& command) {
+  std::vector<char*> argv;
+  for (const std::string& item : command) argv.push_back(const_cast<char*>(item.c_str()));
+  argv.push_back(nullptr);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+  Started started;
+  if (argv.size() < 2 ||
+      ::posix_spawn(&started.pid, argv[0], nullptr, &attributes, argv.data(), environ) != 0)
+    started.pid = 0;
+  posix_spawnattr_destroy(&attributes);
+  return started;
+}
+
+Started StartAlertApp(StartedBy by) {
+  if (by == StartedBy::TheDesktop) {
+    PROCESS_INFORMATION pi{};
+    if (FAILED(skarn::com::local::StartServerProgram(CLSID_AlertApplication, &pi))) return {};
+    CloseHandle(pi.hThread);
+    return Started{static_cast<pid_t>(pi.dwProcessId), pi.hProcess};
+  }
+  if (by == StartedBy::TheSessionEntry) return SpawnPlainly(SessionEntryCommand());
+  return Started{SpawnAlertApp(), nullptr};
+}
+
+// From when on the start must answer a log-out. The desktop holds it from before the program's first
+// instruction. The session starts its entry with nothing held: from the first instant of what the
+// entry runs, AlertApp loading its libraries or the launcher in front of it holding the signal.
+// Started from a command line, only the program's handler answers it.
+bool MayBeAskedToEnd(StartedBy by, pid_t pid) {
+  switch (by) {
+    case StartedBy::TheDesktop:
+      return true;
+    case StartedBy::TheSessionEntry:
+      return RunsAlertApp(pid) || StatusHas(pid, "SigBlk:", SIGTERM);
+    case StartedBy::ACommandLine:
+      return CatchesTermination(pid);
+  }
+  return false;
+}
+
+// Its exit code once it has ended (128 + n when signal n ended it); -1 when it did not end.
+int ExitCodeOf(Started& started) {
+  if (started.process) {
+    DWORD code = 0;
+    const bool ended = PumpUntil([&] { return WaitForSingleObject(started.process, 0) == WAIT_OBJECT_0; }) &&
+                       GetExitCodeProcess(started.process, &code);
+    CloseHandle(std::exchange(started.process, nullptr));
+    return ended ? static_cast<int>(code) : -1;
+  }
+  int status = 0;
+  if (!PumpUntil([&] { return ::waitpid(started.pid, &status, WNOHANG) == started.pid; })) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+}
+
+// A log-out (SIGTERM) at any moment of the start ends AlertApp as a log-out ends it running: the base
+// time saved (the alarms up to then are handled) and the program ended with 0. The moments count
+// from the first the start can answer one (see MayBeAskedToEnd): at once, then a few milliseconds on
+// each time, a few moments drawn at random, and with the tray shown. Each start comes right after the
+// one before has ended, as a log-in after a log-out.
 TEST_F(AlertAppProcess, ALogOutDuringTheStartSavesTheBaseTime) {
+  ASSERT_EQ(RunAlertApp("/RegServer"), 0);
   constexpr int kTrayShown = -1;
-  for (const int afterMs : {0, 1, 2, 3, 5, 8, 12, 20, 30, 50, 80, 120, 200, kTrayShown}) {
-    SCOPED_TRACE(afterMs == kTrayShown ? std::string("tray shown") : std::to_string(afterMs) + " ms");
-    // The start before has gone from the session: this one is the only instance.
-    ASSERT_TRUE(PumpUntil([] { return TrayWindow() == nullptr; }));
-    ZOVWriteProfileInt("Alarms", "AlarmBaseTime", 1000);
-    const int64_t started = skarn::Clock::nowSeconds();
-    const pid_t app = SpawnAlertApp();
-    ASSERT_NE(app, 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!CatchesTermination(app) && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    ASSERT_TRUE(CatchesTermination(app)) << "it answers a log-out";
-    if (afterMs == kTrayShown)
-      ASSERT_TRUE(PumpUntil([] { return TrayWindow() != nullptr; }));
-    else
-      std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
-    ASSERT_EQ(::kill(app, SIGTERM), 0);
-    int status = 0;
-    ASSERT_TRUE(PumpUntil([&] { return ::waitpid(app, &status, WNOHANG) == app; })) << "it ended";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_GE(ZOVGetProfileInt("Alarms", "AlarmBaseTime", 0), started) << "the base time was saved";
+  std::vector<int> moments = {0, 0, 1, 2, 3, 5, 8, 12, 20, 30, 50, 80, 120, 200, kTrayShown};
+  std::mt19937 draw(std::random_device{}());
+  for (int i = 0; i < 4; ++i) moments.push_back(std::uniform_int_distribution<int>(0, 150)(draw));
+  for (const StartedBy by : {StartedBy::TheDesktop, StartedBy::TheSessionEntry, StartedBy::ACommandLine}) {
+    for (const int afterMs : moments) {
+      SCOPED_TRACE(std::string("started by ") + NameOf(by) + ", " +
+                   (afterMs == kTrayShown ? std::string("tray shown") : std::to_string(afterMs) + " ms"));
+      // The start before has gone from the session: this one is the only instance.
+      ASSERT_TRUE(PumpUntil([] { return TrayWindow() == nullptr; }));
+      ZOVWriteProfileInt("Alarms", "AlarmBaseTime", 1000);
+      const int64_t started = skarn::Clock::nowSeconds();
+      Started app = StartAlertApp(by);
+      ASSERT_NE(app.pid, 0);
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (!MayBeAskedToEnd(by, app.pid) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+      ASSERT_TRUE(MayBeAskedToEnd(by, app.pid)) << "it answers a log-out";
+      if (afterMs == kTrayShown)
+        ASSERT_TRUE(PumpUntil([] { return TrayWindow() != nullptr; }));
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+      ASSERT_EQ(::kill(app.pid, SIGTERM), 0);
+      EXPECT_EQ(ExitCodeOf(app), 0);
+      EXPECT_GE(ZOVGetProfileInt("Alarms", "AlarmBaseTime", 0), started) << "the base time was saved";
+    }
   }
 }
 

@@ -380,6 +380,30 @@ class HandheldFaultSweep : public ::testing::Test {
     }
     m_cases = cases;
   }
+  // A handheld-overwrites run whose purge of the handheld's deleted and archived records fails,
+  // with each class of error: the run reports the failure and keeps both sides, and the next run
+  // leaves what one clean run leaves, each archived record in the archive once.
+  void purgeFailingWhileTheHandheldOverwrites() {
+    buildStartingState();
+    if (HasFatalFailure()) return;
+    restoreStartingState();
+    const Files before = files();
+    ASSERT_EQ(0, run(kSyncHandheldOverwrites));
+    const SweepState expected = state();
+    ASSERT_EQ(std::multiset<std::string>({"Gil", "Old"}), expected.archive) << expected;
+    for (LONG code : {kConnectionLost, kNotFound, kNotWritten, kOther}) {
+      SCOPED_TRACE("the purge failing with " + std::to_string(code));
+      restoreStartingState();
+      const int result = run(kSyncHandheldOverwrites, "SyncPurgeDeletedRecords", 0, code);
+      EXPECT_EQ(code, result) << "the failed purge is the run's result";
+      const Files after = files();
+      EXPECT_TRUE(after.table == before.table && after.archive == before.archive &&
+                  after.handheld == before.handheld)
+          << "a run whose purge failed keeps both sides as they were";
+      expectKeptAndRecovered(kSyncHandheldOverwrites, result, before, expected);
+    }
+  }
+
   // The sweep's size: the handheld calls of a clean run of each mode, and the failed runs tried.
   std::string size() const {
     return std::to_string(m_calls.at(kSyncFast)) + " calls in a fast run, " +

@@ -40,5 +40,9 @@ TEST_F(ContactFaultSweepTest, EveryFailingHandheldCallLeavesBothSidesAsTheModelS
   if (!HasFatalFailure()) std::printf("address sweep: %s\n", size().c_str());
 }
 
+TEST_F(ContactFaultSweepTest, AFailedPurgeWhileTheHandheldOverwritesFailsTheRunAndArchivesOnce) {
+  purgeFailingWhileTheHandheldOverwrites();
+}
+
 }  // namespace
 }  // namespace skarn::conduit::testing

@@ -31,5 +31,9 @@ TEST_F(NoteFaultSweepTest, EveryFailingHandheldCallLeavesBothSidesAsTheModelSays
   if (!HasFatalFailure()) std::printf("memo sweep: %s\n", size().c_str());
 }
 
+TEST_F(NoteFaultSweepTest, AFailedPurgeWhileTheHandheldOverwritesFailsTheRunAndArchivesOnce) {
+  purgeFailingWhileTheHandheldOverwrites();
+}
+
 }  // namespace
 }  // namespace skarn::conduit::testing

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <climits>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -1378,10 +1379,16 @@ bool EndsOrIsKilled(pid_t app, int& status) {
 
 // The alarm application, shown on a display of its own, ends within two seconds when that display
 // goes away, saying why, as the session's end (status 0: it kept what it holds), and when it is asked
-// to end (SIGTERM).
+// to end (SIGTERM). The display goes at several moments from its tray window's first: while the
+// application still shows its icon's window (waiting for the display to map it) and after.
 TEST(RealDisplayAlarmApplication, EndsWhenItsDisplayGoesAndWhenAskedTo) {
-  for (const bool displayGoes : {true, false}) {
-    SCOPED_TRACE(displayGoes ? "the display goes" : "SIGTERM");
+  struct Case {
+    bool displayGoes;
+    int afterMs;  // after the tray window was there
+  };
+  for (const Case c :
+       {Case{true, 0}, Case{true, 1}, Case{true, 3}, Case{true, 10}, Case{true, 50}, Case{false, 0}}) {
+    SCOPED_TRACE((c.displayGoes ? "the display goes " : "SIGTERM ") + std::to_string(c.afterMs) + " ms on");
     deskapp_test::OwnDisplay display;
     ASSERT_FALSE(display.name().empty()) << "no virtual X server";
     const std::string output =
@@ -1390,7 +1397,8 @@ TEST(RealDisplayAlarmApplication, EndsWhenItsDisplayGoesAndWhenAskedTo) {
     ASSERT_NE(app, 0);
     int status = 0;
     ASSERT_TRUE(ShowsItsTray(app, status)) << "the alarm application did not show its tray";
-    if (displayGoes)
+    std::this_thread::sleep_for(std::chrono::milliseconds(c.afterMs));
+    if (c.displayGoes)
       display.end();
     else
       ::kill(app, SIGTERM);
@@ -1398,8 +1406,8 @@ TEST(RealDisplayAlarmApplication, EndsWhenItsDisplayGoesAndWhenAskedTo) {
     std::ifstream in(output);
     const std::string said{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_TRUE(ended) << "the alarm application did not end within 2 s: " << said;
-    if (displayGoes) {
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+    if (c.displayGoes) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status << ": " << said;
       EXPECT_NE(said.find("the connection to the display was lost; ending the session"), std::string::npos)
           << said;
     }
@@ -1815,14 +1823,24 @@ struct ProgramAfterHandOver {
   bool clickDuringImport;  // a click on the File menu's title while the events are stored
 };
 
-class DesktopProgramAfterHandOver : public DesktopProgramUnderWindowManager,
-                                    public ::testing::WithParamInterface<ProgramAfterHandOver> {
+// The desktop program driven after calendars a second start handed over to it.
+class HandOverProgram : public DesktopProgramUnderWindowManager {
  protected:
-  // The DeskApp program started again with the file, as a shell starts it; true once it ended
-  // having handed the file over.
-  bool secondStart(const std::filesystem::path& file) {
+  // The DeskApp program started again with the files, as a shell starts it; true once it ended
+  // having handed them over.
+  bool secondStart(const std::vector<std::filesystem::path>& files) {
+    return secondStartEnded(startSecond(files));
+  }
+  bool secondStart(const std::filesystem::path& file) { return secondStart(std::vector{file}); }
+  // The second start begun, not waited for: its process id, 0 when it did not start.
+  pid_t startSecond(const std::vector<std::filesystem::path>& files) {
     const std::string output = OutputFolder() + "/desktop-program-under-window-manager.txt";
-    const pid_t second = xdisplay_test::StartDesktopProgram({output, true, true, {file.string()}});
+    std::vector<std::string> arguments;
+    for (const auto& file : files) arguments.push_back(file.string());
+    return xdisplay_test::StartDesktopProgram({output, true, true, arguments});
+  }
+  // True once the second start ended having handed its files over.
+  bool secondStartEnded(pid_t second) {
     if (!second) return false;
     int status = 0;
     const bool ended = Until([&] { return ::waitpid(second, &status, WNOHANG) == second; });
@@ -1902,6 +1920,9 @@ class DesktopProgramAfterHandOver : public DesktopProgramUnderWindowManager,
     return true;
   }
 };
+
+class DesktopProgramAfterHandOver : public HandOverProgram,
+                                    public ::testing::WithParamInterface<ProgramAfterHandOver> {};
 
 // A calendar opened from a shell while the desktop program runs: the second start hands it over and
 // ends, Return on the Date Book's question imports it. Then the menus work as before: File > Exit
@@ -1985,6 +2006,157 @@ const ProgramAfterHandOver kProgramAfterHandOver[] = {
     {"ClickDuringTheImportThenExitByMouse", HandedOverThen::exit, true, true},
 };
 INSTANTIATE_TEST_SUITE_P(Ways, DesktopProgramAfterHandOver, ::testing::ValuesIn(kProgramAfterHandOver),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// How the calendars of a round come to the running desktop: one; two in one second start (as a
+// file manager hands several); two second starts, the second once the first calendar is in; a
+// second start while the first calendar's import runs (its question open).
+enum class Calendars { one, twoInOneStart, twoStartsApart, oneDuringTheImport };
+struct HandOverRounds {
+  const char* name;
+  Calendars calendars;
+  const char* moduleKey;  // the key that shows the module before the calendars come
+  bool exitByMouse;       // the last File > Exit by clicks, else by its letters
+};
+
+class MenusAfterHandOverRounds : public HandOverProgram,
+                                 public ::testing::WithParamInterface<HandOverRounds> {
+ protected:
+  static constexpr int kRounds = 20;
+
+  // A calendar of one event, on a day of its own in March 2030.
+  static std::filesystem::path calendar(const std::string& summary, int day) {
+    const std::filesystem::path file = skarn::testing::TestHome::current()->path() / (summary + ".ics");
+    char date[16];
+    std::snprintf(date, sizeof date, "203003%02d", day);
+    std::ofstream(file, std::ios::binary)
+        << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:" << summary
+        << "@example.com\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:" << date << "T150000Z\r\nDTEND:" << date
+        << "T160000Z\r\nSUMMARY:" << summary << "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    return file;
+  }
+  // The Date Book's question about a calendar, once shown; Return answers it (the events are
+  // stored). False when no question came or it stayed.
+  bool answerQuestion(unsigned long main, std::optional<unsigned long> answered = std::nullopt) {
+    std::optional<unsigned long> question;
+    if (!Until([&] {
+          question = dialogTitled(main, "Import Event");
+          return question && question != answered;
+        }))
+      return false;
+    if (!m_x.windowManagerCaughtUp()) return false;
+    m_x.keysElsewhere({"Return"});
+    const unsigned long asked = *question;
+    return Until([&] { return dialogTitled(main, "Import Event") != asked; });
+  }
+  // The round's calendars handed over as the row says, each question answered.
+  ::testing::AssertionResult handOver(unsigned long main, Calendars how,
+                                      const std::vector<std::string>& summaries, int day) {
+    const std::filesystem::path first = calendar(summaries[0], day);
+    const std::filesystem::path second = summaries.size() > 1 ? calendar(summaries[1], day + 1) : "";
+    switch (how) {
+      case Calendars::one:
+        if (!secondStart(first)) return ::testing::AssertionFailure() << "the second start";
+        if (!answerQuestion(main)) return ::testing::AssertionFailure() << "the question";
+        break;
+      case Calendars::twoInOneStart:
+        if (!secondStart({first, second})) return ::testing::AssertionFailure() << "the second start";
+        if (!answerQuestion(main) || !answerQuestion(main))
+          return ::testing::AssertionFailure() << "the questions";
+        break;
+      case Calendars::twoStartsApart:
+        if (!secondStart(first) || !answerQuestion(main)) return ::testing::AssertionFailure() << "the first";
+        if (!desktopTakesInput()) return ::testing::AssertionFailure() << "the first import ended";
+        if (!secondStart(second) || !answerQuestion(main))
+          return ::testing::AssertionFailure() << "the second";
+        break;
+      case Calendars::oneDuringTheImport: {
+        if (!secondStart(first)) return ::testing::AssertionFailure() << "the first start";
+        std::optional<unsigned long> question;
+        if (!Until([&] { return (question = dialogTitled(main, "Import Event")).has_value(); }))
+          return ::testing::AssertionFailure() << "the first question";
+        if (!secondStart(second)) return ::testing::AssertionFailure() << "the start during the import";
+        if (!answerQuestion(main) || !answerQuestion(main, question))
+          return ::testing::AssertionFailure() << "the questions";
+        break;
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+  // Help > About or Edit > Find, by the letters or by clicks on the bar and the menu; the box it
+  // opened closes again. False when the command did not open its box.
+  bool openAndClose(unsigned long main, bool about, bool byMouse) {
+    const char* title = about ? "About Skarn Desktop" : "Find";
+    if (byMouse) {
+      // Clicks wait for the desktop to answer again (keys typed meanwhile are typed ahead).
+      if (!desktopTakesInput() || !m_x.windowManagerCaughtUp()) return false;
+      const bool clicked = about ? chooseByMouse(main, menuTitles(main).size() - 1, 20 + 8, false)
+                                 : chooseByMouse(main, 1, 0, true);
+      if (!clicked) return false;
+    } else {
+      m_x.keysElsewhere({"Alt_L", about ? "h" : "e"});
+      m_x.typeElsewhere(about ? "a" : "f");
+    }
+    if (!Until([&] { return dialogTitled(main, title).has_value(); })) return false;
+    if (!m_x.windowManagerCaughtUp()) return false;
+    m_x.keysElsewhere({about ? "Return" : "Escape"});
+    return Until([&] { return !dialogOver(main); });
+  }
+};
+
+// Calendars opened from a shell while the desktop program runs, round after round, with a module
+// shown when they come: after each round's hand-over (one calendar, two in one start, two starts
+// one after the other, a start while the first calendar's import runs) the menus work by their
+// letters and by the mouse (Help > About, Edit > Find, each closed again), and at the end File >
+// Exit ends the program, which saved every event handed over.
+TEST_P(MenusAfterHandOverRounds, TheMenusWorkAfterEveryHandOver) {
+  const HandOverRounds& c = GetParam();
+  unsigned long main = start();
+  ASSERT_NE(main, 0u) << "the desktop's main window did not show";
+  ASSERT_TRUE(answerTheFileTypesQuestion(main));
+  const bool two = c.calendars != Calendars::one;
+  std::vector<std::string> handed;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round + 1));
+    ASSERT_TRUE(m_x.windowManagerCaughtUp());
+    m_x.keysElsewhere({c.moduleKey});
+    std::vector<std::string> summaries = {"Round " + std::to_string(round + 1) + " first"};
+    if (two) summaries.push_back("Round " + std::to_string(round + 1) + " second");
+    ASSERT_TRUE(handOver(main, c.calendars, summaries, 1 + round % 26));
+    handed.insert(handed.end(), summaries.begin(), summaries.end());
+    if (round + 1 == kRounds) break;  // the last hand-over is followed by File > Exit
+    EXPECT_TRUE(openAndClose(main, round % 4 < 2, round % 2 == 1))
+        << (round % 4 < 2 ? "Help > About" : "Edit > Find") << (round % 2 == 1 ? " by clicks" : " by keys");
+  }
+  if (c.exitByMouse) {
+    ASSERT_TRUE(desktopTakesInput());
+    ASSERT_TRUE(m_x.windowManagerCaughtUp());
+    ASSERT_TRUE(chooseByMouse(main, 0, 0, true)) << "a click on File opened the File menu";
+  } else {
+    ASSERT_TRUE(m_x.windowManagerCaughtUp());
+    m_x.keysElsewhere({"Alt_L", "f"});
+    m_x.typeElsewhere("x");
+  }
+  int status = 0;
+  const bool ended = Until([&] { return ::waitpid(m_pid, &status, WNOHANG) == m_pid; });
+  if (ended) m_pid = 0;
+  ASSERT_TRUE(ended) << "File > Exit ended the program";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (const std::string& summary : handed)
+    EXPECT_TRUE(deskapp_test::SavedDateBookEvent(summary.c_str()).has_value()) << summary << " was saved";
+}
+
+const HandOverRounds kHandOverRounds[] = {
+    {"OneCalendarDateBook", Calendars::one, "F2", false},
+    {"OneCalendarToDo", Calendars::one, "F3", true},
+    {"TwoInOneStartDateBook", Calendars::twoInOneStart, "F2", true},
+    {"TwoInOneStartToDo", Calendars::twoInOneStart, "F3", false},
+    {"TwoStartsApartDateBook", Calendars::twoStartsApart, "F2", false},
+    {"TwoStartsApartToDo", Calendars::twoStartsApart, "F3", true},
+    {"OneDuringTheImportDateBook", Calendars::oneDuringTheImport, "F2", true},
+    {"OneDuringTheImportToDo", Calendars::oneDuringTheImport, "F3", false},
+};
+INSTANTIATE_TEST_SUITE_P(Ways, MenusAfterHandOverRounds, ::testing::ValuesIn(kHandOverRounds),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The first start places the window (its frame) 5 pixels into the screen's work area and 40 pixels

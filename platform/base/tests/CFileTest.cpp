@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "platform/base/CFile.h"
 #include "platform/base/CMemFile.h"
@@ -98,6 +100,24 @@ TEST_F(CFileTest, OpenFailuresReportTheCause) {
     EXPECT_EQ(e.m_strFileName, c.path);
   }
   EXPECT_EQ(causeOf([] { CFile f("C:\\Data\\missing.dat", CFile::modeRead); }), CFileException::fileNotFound);
+}
+
+// A name that is no regular file (a FIFO, whose open would wait for the other end for ever; a link
+// to a device that never ends) is refused at once, for reading and for writing, and left as it is.
+TEST_F(CFileTest, ANameThatIsNoRegularFileIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo((driveC() / "Data" / "fifo.dat").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", driveC() / "Data" / "zero.dat");
+  for (const char* name : {"C:\\Data\\fifo.dat", "C:\\Data\\zero.dat"})
+    for (UINT flags :
+         {UINT(CFile::modeRead), UINT(CFile::modeReadWrite), UINT(CFile::modeCreate | CFile::modeWrite)}) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(flags));
+      CFile f;
+      CFileException e;
+      EXPECT_FALSE(f.Open(name, flags, &e));
+      EXPECT_NE(e.m_cause, CFileException::none);
+    }
+  EXPECT_EQ(fs::symlink_status(driveC() / "Data" / "fifo.dat").type(), fs::file_type::fifo);
+  EXPECT_EQ(fs::read_symlink(driveC() / "Data" / "zero.dat"), "/dev/zero");
 }
 
 TEST_F(CFileTest, CreateTruncatesUnlessNoTruncateIsGiven) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +11,7 @@
 #include "platform/base/LastError.h"
 #include "platform/base/PathMap.h"
 #include "platform/base/Process.h"
+#include "platform/base/TerminationSignals.h"
 #include "platform/base/tests/TestBinaries.h"
 #include "testing/TestHome.h"
 
@@ -139,6 +143,48 @@ TEST(Process, FailuresAreReported) {
   EXPECT_FALSE(CreateProcess(windowsBinPath("BaseTestHelper.exe").c_str(), "x", nullptr, nullptr, FALSE, 0,
                              nullptr, "C:\\no such folder", &si, &pi));
   EXPECT_EQ(GetLastError(), ERROR_DIRECTORY);
+}
+
+// The signals the child blocks from its start (its status's SigBlk line), as a set.
+sigset_t BlockedIn(DWORD pid) {
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("SigBlk:", 0) != 0) continue;
+    const unsigned long long bits = std::stoull(line.substr(7), nullptr, 16);
+    for (int signal = 1; signal < 64; ++signal)
+      if ((bits >> (signal - 1)) & 1) sigaddset(&blocked, signal);
+  }
+  return blocked;
+}
+
+// A program that answers the session's end is started with the termination signals held, so one sent
+// while it loads waits for its handler; any other start blocks nothing, whatever its starter blocks.
+TEST(Process, OnlyAStartWithTheTerminationSignalsHeldBlocksThem) {
+  sigset_t starterBlocks, before;
+  sigemptyset(&starterBlocks);
+  sigaddset(&starterBlocks, SIGTERM);
+  sigaddset(&starterBlocks, SIGUSR1);
+  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &starterBlocks, &before), 0);
+  for (const bool held : {true, false}) {
+    SCOPED_TRACE(held ? "held" : "not held");
+    STARTUPINFO si{};
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcess(windowsBinPath("BaseTestHelper.exe").c_str(), "helper sleep", nullptr, nullptr,
+                              FALSE, held ? skarn::TerminationSignals::kStartHeld : 0, nullptr, nullptr, &si,
+                              &pi));
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 50), WAIT_TIMEOUT);
+    const sigset_t blocked = BlockedIn(pi.dwProcessId);
+    EXPECT_EQ(sigismember(&blocked, SIGTERM), held ? 1 : 0);
+    EXPECT_EQ(sigismember(&blocked, SIGHUP), held ? 1 : 0);
+    EXPECT_EQ(sigismember(&blocked, SIGUSR1), 0);
+    EXPECT_TRUE(TerminateProcess(pi.hProcess, 3));
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 10000), WAIT_OBJECT_0);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 TEST(Process, TerminateEndsARunningProcessWithTheGivenCode) {

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "platform/ui/Headless.h"
+#include "platform/ui/InputQueue.h"
 #include "platform/ui/tests/UiTestSupport.h"
 
 using namespace skarn;
@@ -243,6 +244,70 @@ TEST_F(MenuTest, TheMenuBarTakesRoomAndOpensItsMenus) {
   for (const Received& r : Recorder::log())
     if (r.msg == WM_COMMAND) commands.push_back(LOWORD(r.wParam));
   EXPECT_EQ(commands, std::vector<int>{100});
+  SetMenu(m_window, nullptr);
+}
+
+// The letter typed after its key, as the display's keyboard layout types it, once the menu's loop
+// took the key.
+void CALLBACK TypeTheExitLetter(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  InputQueue::layoutText("x");
+  InputQueue::keyUp('X');
+}
+
+// Alt+F opens the bar's File menu and x, typed as a display's keyboard layout types it (the key,
+// then its character apart), chooses Exit: with a control holding the focus or with none (the
+// character goes to the active window), with the character coming only after the menu's loop took
+// the key, and with both typed while a task had the window disabled (they come in order once it is
+// enabled again, and the focus the disabling took is back in its control).
+TEST_F(MenuTest, ABarMenuOpenedByItsLettersChoosesByTheLettersALayoutTypes) {
+  struct Case {
+    const char* name;
+    bool focusInControl;
+    bool letterAfterTheKey;  // the character comes once the menu's loop took the key
+    bool typedWhileDisabled;
+  };
+  const Case cases[] = {
+      {"a control has the focus", true, false, false},
+      {"no window has the focus", false, false, false},
+      {"the letter comes after its key", true, true, false},
+      {"typed while the window was disabled", true, false, true},
+  };
+  // The commands the menus sent (the field's notifications aside).
+  auto menuCommands = [] {
+    std::vector<int> commands;
+    for (const Received& r : Recorder::log())
+      if (r.msg == WM_COMMAND && r.lParam == 0) commands.push_back(LOWORD(r.wParam));
+    return commands;
+  };
+  ASSERT_TRUE(SetMenu(m_window, m_bar));
+  HWND field = CreateWindowEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 24, m_window, nullptr,
+                              nullptr, nullptr);
+  for (const Case& c : cases) {
+    SetActiveWindow(m_window);
+    SetFocus(c.focusInControl ? field : nullptr);
+    pump();
+    Recorder::log().clear();
+    if (c.typedWhileDisabled) EnableWindow(m_window, FALSE);
+    Headless::chord({VK_MENU}, 'F');
+    InputQueue::layoutKeyDown('X');
+    if (c.letterAfterTheKey) {
+      SetTimer(nullptr, 0, 1, TypeTheExitLetter);
+    } else {
+      InputQueue::layoutText("x");
+      InputQueue::keyUp('X');
+    }
+    if (c.typedWhileDisabled) {
+      pump();
+      EXPECT_TRUE(menuCommands().empty()) << c.name << ": nothing while disabled";
+      EnableWindow(m_window, TRUE);
+      EXPECT_EQ(GetFocus(), field) << c.name;
+    }
+    pump();
+    EXPECT_EQ(menuCommands(), std::vector<int>{103}) << c.name;
+    EXPECT_EQ(FindWindow("#32768", nullptr), nullptr) << c.name << ": the menu closed";
+  }
+  DestroyWindow(field);
   SetMenu(m_window, nullptr);
 }
 

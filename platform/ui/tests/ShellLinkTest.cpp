@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/base/Files.h"
 #include "platform/base/ModuleLocator.h"
@@ -97,6 +99,52 @@ TEST_F(ShellLinkTest, AStartupShortcutStartsWithTheSessionAndResolves) {
   ASSERT_TRUE(DeleteFile(shortcut.c_str()));
   EXPECT_FALSE(fs::exists(companion));
   EXPECT_FALSE(DesktopEntry::read(companion));
+}
+
+// A program of ours (its launcher StartHeld beside it) that the session starts from the Startup
+// folder starts through the launcher, holding the termination signals as the desktop's starts do; a
+// shortcut elsewhere, or to a program without the launcher beside it, runs the program itself. The
+// shortcut's target stays the program.
+TEST_F(ShellLinkTest, AProgramOfOursStartsWithTheSessionThroughItsLauncher) {
+  const fs::path other = fs::path(std::getenv("SKARN_HOME")) / "elsewhere";
+  fs::create_directories(other);
+  for (const fs::path& program : {bin / "AlertApp", other / "Tool", bin / "StartHeld"}) {
+    std::ofstream(program) << "#!/bin/false\n";
+    ::chmod(program.c_str(), 0755);
+  }
+  struct Case {
+    fs::path program;
+    std::string folder;
+    std::vector<std::string> exec;
+  };
+  const std::string home = PathMap::toWindows(fs::path(std::getenv("SKARN_HOME")));
+  const Case cases[] = {
+      {bin / "AlertApp", startup, {(bin / "StartHeld").string(), (bin / "AlertApp").string(), "/Quiet"}},
+      {bin / "AlertApp", home, {(bin / "AlertApp").string(), "/Quiet"}},
+      {other / "Tool", startup, {(other / "Tool").string(), "/Quiet"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program.string() + " in " + c.folder);
+    const std::string target = PathMap::toWindows(c.program);
+    const std::string shortcut = c.folder + "\\Started.desktop";
+    {
+      CComPtr<IShellLinkA> link = newLink();
+      ASSERT_EQ(link->SetPath(target.c_str()), S_OK);
+      ASSERT_EQ(link->SetArguments("/Quiet"), S_OK);
+      CComQIPtr<IPersistFile> file(link);
+      ASSERT_EQ(file->Save(wide(shortcut).c_str(), TRUE), S_OK);
+    }
+    auto entry = DesktopEntry::read(PathMap::toLinux(shortcut));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(DesktopEntry::splitExec(entry->value("Exec")), c.exec);
+    CComPtr<IShellLinkA> again = newLink();
+    CComQIPtr<IPersistFile> file(again);
+    ASSERT_EQ(file->Load(wide(shortcut).c_str(), STGM_READ), S_OK);
+    char text[MAX_PATH];
+    ASSERT_EQ(again->GetPath(text, MAX_PATH, nullptr, 0), S_OK);
+    EXPECT_EQ(std::string(text), target);
+    ASSERT_TRUE(DeleteFile(shortcut.c_str()));
+  }
 }
 
 TEST_F(ShellLinkTest, AShortcutToAMissingFileDoesNotResolve) {

@@ -279,9 +279,9 @@ TEST_F(TextInputTest, AListBoxChoosesByTheWholeFirstCharacter) {
 
 // Keys typed while a task on the thread has the window disabled, with nothing over it taking them
 // (its progress not shown yet), are typed ahead: none reaches a window while it is disabled, and
-// they come in order once a window takes input again: the window enabled again (which lost its
-// focus when disabled, so they come to it as system keys, as its menu's keys do), or a dialog
-// that took the focus meanwhile, into its field.
+// they come in order once a window takes input again: into the field of the window enabled again
+// (the disabling took the focus from the field, the enabling gives it back), or into the field of
+// a dialog that took the focus meanwhile.
 TEST_F(TextInputTest, KeysTypedWhileTheWindowIsDisabledComeOnceAWindowTakesThem) {
   struct Case {
     const char* name;
@@ -316,8 +316,8 @@ TEST_F(TextInputTest, KeysTypedWhileTheWindowIsDisabledComeOnceAWindowTakesThem)
     }
     EnableWindow(m_top, TRUE);
     pump();
-    EXPECT_EQ(keysTo(m_top), c.dialog ? "" : "BC") << c.name;
-    EXPECT_EQ(text(field), "a") << c.name;
+    EXPECT_EQ(keysTo(m_top), "") << c.name;
+    EXPECT_EQ(text(field), c.dialog ? "a" : "abc") << c.name;
     DestroyWindow(field);
   }
 }
