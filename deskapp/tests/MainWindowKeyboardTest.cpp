@@ -568,7 +568,7 @@ TEST_F(MainWindowKeyboardTest, ASynchronisationsReloadKeepsTheRecordTheFieldAndT
     Headless::pressKey(VK_TAB);
   };
   auto eventText = [this] { return VisibleChildOfClass(Visible(kDayGrid), "Edit"); };
-  std::string opened = "(nothing)";  // the description of the event Enter opened
+  std::string opened = "(nothing)";  // the sheet Enter opened and its description
   const struct {
     const char* name;
     DWORD module;
@@ -619,13 +619,15 @@ TEST_F(MainWindowKeyboardTest, ASynchronisationsReloadKeepsTheRecordTheFieldAndT
        },
        by(kDayGrid),
        [&opened] {
-         DialogScript::expect(
-             {"Edit Event",
-              [&opened](HWND sheet) { opened = WindowTextOf(VisibleChild(sheet, kEventDescription)); },
-              IDCANCEL});
+         DialogScript::expect({"",
+                               [&opened](HWND sheet) {
+                                 opened = WindowTextOf(sheet) + ": " +
+                                          WindowTextOf(VisibleChild(sheet, kEventDescription));
+                               },
+                               IDCANCEL});
          Headless::pressKey(VK_RETURN);
        },
-       nullptr, [&opened] { return std::exchange(opened, "(nothing)"); }, "Standup"},
+       nullptr, [&opened] { return std::exchange(opened, "(nothing)"); }, "Edit Event: Standup"},
       {"the Date Book's event text", DESKTOP_CREATOR_DATE,
        [&] {
          todaysFirstEvent();
@@ -649,9 +651,12 @@ TEST_F(MainWindowKeyboardTest, ASynchronisationsReloadKeepsTheRecordTheFieldAndT
     if (c.text) Headless::typeText("y");  // while the run holds the window
     PumpAsTheProgram();
     ASSERT_EQ(m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_END_SUCCESS, bea), 0);
-    c.typeAfter();  // before the desktop's loop served anything after the reload
+    c.typeAfter();                        // before the desktop's loop served anything after the reload
+    std::vector<std::string> unexpected;  // a dialog the keys opened (a letter typed on the grid)
+    DialogScript::expect({"", [&](HWND box) { unexpected.push_back(WindowTextOf(box)); }, IDCANCEL});
     PumpAsTheProgram();
     DialogScript::clear();
+    EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
     EXPECT_EQ(NameOf(::GetFocus()), NameOf(c.field()));
     if (c.text) EXPECT_EQ(WindowTextOf(c.field()), c.text);
     if (c.expectedSelected) EXPECT_EQ(c.selected(), c.expectedSelected);
