@@ -97,6 +97,7 @@ TEST_F(TodoDocTest, ANewFileGetsBusinessAndPersonalButANewArchiveNone) {
 TEST_F(TodoDocTest, SmartSaveSkipsACleanTableUnlessTurnedOff) {
   WriteTodoTable({{"Call Ann"}});
   ASSERT_TRUE(doc.OnOpenDocument(kDataFile));
+  view.hints.clear();  // what the open told the view
   fs::remove(Native(kDataFile));
   EXPECT_TRUE(doc.OnSaveDocument(kDataFile));
   EXPECT_FALSE(fs::exists(Native(kDataFile))) << "a clean table was written with SmartSave on";
