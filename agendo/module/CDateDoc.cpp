@@ -125,15 +125,20 @@ BOOL CDateDoc::OnOpenDocument(LPCTSTR path) {
     ImportVCalendar(path, true);
     return FALSE;
   }
+  // The user's book read again (not an archive shown in its place, nor another user's book).
+  BOOL sameFile = m_bShowsUserBook && !m_strRead.IsEmpty() && m_strRead.CompareNoCase(path) == 0;
   if (IsArchive()) {
     // The archive shown so far is saved first; when that fails it stays open, unchanged.
     if (!OnSaveDocument(m_strArchivePath)) return FALSE;
     m_strArchivePath.Empty();
   }
+  UpdateAllViews(nullptr, DATE_HINT_TABLE_CLOSING, reinterpret_cast<CObject*>(&sameFile));
   DeleteContents();
   m_strDataFilePath = path;
   GetUndoObject()->Clear();
+  m_strRead.Empty();
   if (!OpenDataFile(m_strDataFilePath)) return FALSE;
+  m_strRead = m_strDataFilePath;
   if (CView* view = GetFirstView(); view && view->GetSafeHwnd())
     view->PostMessage(WM_DATEVIEW_DOCUMENT_OPENED, 0, 0);
   return TRUE;

@@ -18,6 +18,9 @@
 // View update hints the document sends.
 constexpr LPARAM DATE_HINT_COMMIT_EDITS = 101;
 constexpr LPARAM DATE_HINT_MERGE_TABLE = 102;
+// BOOL*: the table shown is about to go, TRUE when the file it was read from is read again (as
+// after a synchronisation), so that the view keeps its event selected.
+constexpr LPARAM DATE_HINT_TABLE_CLOSING = 103;
 // Posted to the first view after every successful open; the view answers with OnUserChange.
 constexpr UINT WM_DATEVIEW_DOCUMENT_OPENED = 0x7404;
 
@@ -109,6 +112,7 @@ class CDateDoc : public CTuvoUICompDoc {
   // The user's own book while an archive is shown in its place: the alarm link reads it.
   std::unique_ptr<CDateTable> m_pUserBook;
   BOOL m_bShowsUserBook = FALSE;  // m_pDateTable is the user's own book, read from its file
+  CString m_strRead;              // the file the user's own book was read from; empty for none
   BOOL m_bModified = FALSE;
   BOOL m_bOpenFailed = FALSE;
   DWORD m_nTableGeneration = 0;

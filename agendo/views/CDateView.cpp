@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "agendo/data/AgendoGlobals.h"
 #include "agendo/data/CDateEvent.h"
@@ -93,6 +94,7 @@ ON_MESSAGE(WM_DATEVIEW_SHOW_PANE, OnShowPane)
 ON_MESSAGE(WM_DATEVIEW_GO_TODAY, OnGoToday)
 ON_MESSAGE(WM_DATEVIEW_SELECT_VIEW, OnSelectView)
 ON_MESSAGE(WM_DATEVIEW_DOCUMENT_OPENED, OnDocumentOpened)
+ON_MESSAGE(WM_DATEVIEW_SELECT_KEPT, OnSelectKeptEvent)
 ON_MESSAGE(WM_MODULE_PRIVACY_CHANGED, OnPrivacyChanged)
 ON_MESSAGE(WM_MODULE_SET_DOCUMENT_PATH, OnSetDocumentPath)
 ON_MESSAGE(WM_MODULE_PREFS_CHANGED, OnPrefsChanged)
@@ -359,6 +361,8 @@ void CDateView::OnInitialUpdate() {
       RefreshPaneDate();
     }
   }
+  // The pane's refresh posted above loads the grid again: the event kept is selected after it.
+  if (m_dwKeptEvent) PostMessage(WM_DATEVIEW_SELECT_KEPT);
 }
 
 void CDateView::OnActivateView(BOOL activate, CView* activated, CView* deactivated) {
@@ -399,6 +403,43 @@ void CDateView::OnActivateView(BOOL activate, CView* activated, CView* deactivat
   SetFocus();
 }
 
+void CDateView::keepSelectedEvent() {
+  m_dwKeptEvent = 0;
+  m_hKeptEdit = nullptr;
+  CEventGrid* grid = GetActiveEventGrid();
+  CDateEvent* selected = grid ? grid->GetSelected() : nullptr;
+  if (!selected || !selected->GetRecord()) return;
+  m_dwKeptEvent = selected->GetRecord()->GetRecordID();
+  m_keptEventStart = selected->GetStartTime();
+  m_bKeptEventEditing = g_pEventEdit && g_pEventEdit->IsVisible();
+  auto* edit = m_bKeptEventEditing ? dynamic_cast<CWnd*>(g_pEventEdit) : nullptr;
+  if (!edit || ::GetFocus() != edit->m_hWnd) return;
+  m_hKeptEdit = edit->m_hWnd;
+  m_strKeptEditText = g_pEventEdit->GetText();
+  ::SendMessage(m_hKeptEdit, EM_GETSEL, reinterpret_cast<WPARAM>(&m_keptEditSel[0]),
+                reinterpret_cast<LPARAM>(&m_keptEditSel[1]));
+}
+
+// The text typed next goes on where it was: the event's text open again with its caret and the
+// keyboard when it had them.
+LRESULT CDateView::OnSelectKeptEvent(WPARAM, LPARAM) {
+  const DWORD kept = std::exchange(m_dwKeptEvent, 0);
+  CEventGrid* grid = kept ? GetActiveEventGrid() : nullptr;
+  if (!grid) return 0;
+  grid->SelectNewEvent(kept, m_keptEventStart);
+  CDateEvent* selected = grid->GetSelected();
+  if (!m_bKeptEventEditing || !selected || !selected->GetRecord() ||
+      selected->GetRecord()->GetRecordID() != kept)
+    return 0;
+  grid->SelectEvent(selected, kSelectMark | kSelectRedraw | kSelectEdit);
+  auto* edit = dynamic_cast<CWnd*>(g_pEventEdit);
+  if (!edit || edit->m_hWnd != m_hKeptEdit || !::IsWindowVisible(m_hKeptEdit)) return 0;
+  ::SetFocus(m_hKeptEdit);
+  if (g_pEventEdit->GetText() == m_strKeptEditText)
+    ::SendMessage(m_hKeptEdit, EM_SETSEL, m_keptEditSel[0], m_keptEditSel[1]);
+  return 0;
+}
+
 void CDateView::requestOtherTables() {
   CWnd* main = AfxGetMainWnd();
   CDateDoc* doc = GetDocument();
@@ -424,6 +465,15 @@ void CDateView::OnUpdate(CView*, LPARAM hint, CObject* hintObject) {
       else
         MergeTable(reinterpret_cast<CDateTable*>(hintObject));
       if (m_pPane) m_pPane->Refresh(FALSE, FALSE, FALSE);
+      break;
+    case DESKTOP_HINT_SYNC_STARTS:
+      keepSelectedEvent();  // the save before the run ends the selection
+      break;
+    case DATE_HINT_TABLE_CLOSING:
+      if (!hintObject || !*reinterpret_cast<BOOL*>(hintObject))
+        m_dwKeptEvent = 0;
+      else if (CEventGrid* grid = GetActiveEventGrid(); grid && grid->GetSelected())
+        keepSelectedEvent();
       break;
     case DATE_HINT_QUERY_CATEGORY:
       if (hintObject) {

@@ -32,6 +32,8 @@ constexpr int kDateViewYear = 103;
 constexpr UINT WM_DATEVIEW_SHOW_PANE = WM_TUVOTAB_SELECT;  // 0x784, wParam tab index
 constexpr UINT WM_DATEVIEW_GO_TODAY = 0x1D65;
 constexpr UINT WM_DATEVIEW_SELECT_VIEW = 0x1D82;  // wParam view key
+// Posted to itself after a reload, behind the pane's own refresh: the event kept is selected again.
+constexpr UINT WM_DATEVIEW_SELECT_KEPT = 0x1D83;
 
 // Controls and resources of the view.
 constexpr UINT IDC_DATE_VIEW_TABS = 6014;
@@ -168,6 +170,7 @@ class CDateView : public CTuvoUICompView {
   afx_msg LRESULT OnGoToday(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSelectView(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnDocumentOpened(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnSelectKeptEvent(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnPrivacyChanged(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSetDocumentPath(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnPrefsChanged(WPARAM wParam, LPARAM lParam);
@@ -213,6 +216,10 @@ class CDateView : public CTuvoUICompView {
   void requestOtherTables();
   // The grid reload a time change held back while an event sheet was open.
   void reloadHeldGrid();
+  // The grid's selected event, taken when a synchronisation starts (its save ends the selection) and
+  // when the table goes; when its file is read again, it is selected again (by its record and day)
+  // once the view shows the reloaded table, with its text open for typing when it was.
+  void keepSelectedEvent();
 
   // The Delete command on the active grid (the in-place edit first).
   void deleteOnActiveGrid();
@@ -223,6 +230,12 @@ class CDateView : public CTuvoUICompView {
 
   CDatePrintJob m_printJob;
   BOOL m_bReloadHeld = FALSE;
+  DWORD m_dwKeptEvent = 0;  // the record of the event selected again after a reload, 0 for none
+  __int64 m_keptEventStart = 0;
+  BOOL m_bKeptEventEditing = FALSE;  // its text was open in the grid
+  HWND m_hKeptEdit = nullptr;        // that text had the keyboard: its control, text and selection
+  CString m_strKeptEditText;
+  DWORD m_keptEditSel[2] = {0, 0};
   uint64_t m_findGeneration = 0;       // the table's generation when the find cursor was built
   CDateTable* m_pFindTable = nullptr;  // only compared
 };

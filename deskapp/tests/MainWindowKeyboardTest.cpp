@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "deskapp/AboutResource.h"
@@ -16,15 +17,20 @@
 #include "deskapp/OptionsSheetResource.h"
 #include "deskapp/tests/RunningDesktop.h"
 #include "outside/tabula50/CAddrTable.h"
+#include "outside/tabula50/CDateTable.h"
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tabula50/CMemTable.h"
+#include "outside/tabula50/CTodoTable.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoui/CBmpCtrl.h"
 #include "outside/tuvoui/CUserMgr.h"
+#include "outside/tuvoutility/CTimeTz.h"
+#include "platform/base/Clock.h"
 #include "platform/ui/CommonControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Headless.h"
 #include "platform/ui/TextClipboard.h"
+#include "sharekit/CTaskList.h"
 #include "sharekit/CDetailViewAddrInf.h"
 #include "sharekit/HostMessages.h"
 #include "testing/TestHome.h"
@@ -41,7 +47,8 @@ using skarn::DialogScript;
 using skarn::Headless;
 
 constexpr int kLookup = 1091, kAddressList = 24110, kLastName = 24120, kMemoList = 24210, kMemoText = 24211;
-constexpr int kToDoList = 9023, kEventDescription = 6017, kSideAddressList = 6153;
+constexpr int kToDoList = 9023, kEventDescription = 6017, kSideAddressList = 6153, kDayGrid = 6015;
+constexpr int kTodayButton = 6661, kEditEventButton = 6679;  // the Date Book pane's buttons
 constexpr int kFirstName = 24121, kCompany = 24122, kAddressNew = 24130, kAddressSave = 24131;
 constexpr UINT kDateImport = 6690, kDateExport = 6691, kDatePurge = 6685;
 constexpr UINT kToDoImport = 9152, kToDoPurge = 9164, kPageSetup = 0xE106;
@@ -454,11 +461,57 @@ TEST_F(MainWindowKeyboardTest, TypingGoesOnWhereItWasAfterOptionsPrivacyAndPrefe
 // A synchronisation that changed the records: after its reload the record selected before is
 // selected (by its record, not its place in the list, which a record the run added or removed moved)
 // and the keyboard is in its field with the caret where it was, so that the keys typed during the
-// run and just after it go on where the typing was.
+// run and just after it go on where the typing was: a letter in a text field, Down in the address
+// and To Do lists (to the record below the one chosen), Enter in the Date Book's grid (the chosen
+// event opens).
 TEST_F(MainWindowKeyboardTest, ASynchronisationsReloadKeepsTheRecordTheFieldAndTheKeysTyped) {
+  struct FixedClock {
+    FixedClock() { skarn::Clock::setVirtual(1796904000000); }  // 2026-12-10 12:00 GMT
+    ~FixedClock() { skarn::Clock::useRealTime(); }
+  } clock;
   const fs::path folder = BeasFolder();
-  // What the conduits write: an address that comes first in the list, the first memo gone.
-  auto conduitsRun = [&folder] {
+  const CTimeTz today = CTimeTz(skarn::Clock::nowSeconds()).GetDateOnly();
+  auto at = [&today](int hour) {
+    return CTimeTz(today.GetYear(), today.GetMonth(), today.GetDay(), hour, 0, 0).GetTime();
+  };
+  auto addEvent = [&at](CDateTable& table, const char* text, int hour) {
+    CDateRecord record(&table);
+    record.SetField(eDateStart, at(hour));
+    record.SetField(eDateEnd, at(hour + 1));
+    record.SetSummary(text);
+    ASSERT_EQ(table.AppendRecord(record), 0);
+  };
+  // Bea's To Do list (in the order of their priorities) and two events today, before the run.
+  auto writeToDosAndEvents = [&] {
+    fs::create_directories(folder / "ToDo");
+    CTodoTable todos;
+    int priority = 0;
+    for (const char* text : {"Buy milk", "Call Ann", "File taxes", "Water plants"}) {
+      CTodoRecord record(&todos);
+      record.SetDescription(text);
+      record.SetPriority(++priority);
+      ASSERT_EQ(todos.AppendRecord(record), 0);
+    }
+    ASSERT_EQ(SaveTable(&todos, (folder / "ToDo" / "todo.dat").c_str()), 0);
+    fs::create_directories(folder / "Agendo");
+    CDateTable events;
+    addEvent(events, "Standup", 10);
+    addEvent(events, "Review", 14);
+    ASSERT_EQ(SaveTable(&events, (folder / "Agendo" / "date.dat").c_str()), 0);
+  };
+  // Marks the record whose text (read by `textOf`) is `text` deleted and purges it.
+  auto purge = [](auto& table, auto& record, auto textOf, const char* text) {
+    CDbIterator it(&table);
+    for (int rc = it.FindFirst(record); rc == 0; rc = it.FindNext(record)) {
+      CString stored;
+      textOf(record, stored);
+      if (stored == text) record.SetStatus(eStatusDeleted);
+    }
+    ASSERT_GE(table.PurgeDeletedRecords(), 0);
+  };
+  // What the conduits write: an address that comes first in the list, the first memo and the first
+  // To Do gone, an event earlier on the day shown.
+  auto conduitsRun = [&] {
     CAddrTable addresses;
     ASSERT_EQ(OpenTable(&addresses, (folder / "address.dat").c_str()), 0);
     CAddrRecord added(&addresses);
@@ -468,14 +521,19 @@ TEST_F(MainWindowKeyboardTest, ASynchronisationsReloadKeepsTheRecordTheFieldAndT
     CMemTable memos;
     ASSERT_EQ(OpenTable(&memos, (folder / "memo.dat").c_str()), 0);
     CMemRecord memo(&memos);
-    CDbIterator it(&memos);
-    for (int rc = it.FindFirst(memo); rc == 0; rc = it.FindNext(memo)) {
-      CString text;
-      memo.GetText(text);
-      if (text == "Alpha") memo.SetStatus(eStatusDeleted);
-    }
-    ASSERT_GE(memos.PurgeDeletedRecords(), 0);
+    purge(
+        memos, memo, [](CMemRecord& r, CString& t) { r.GetText(t); }, "Alpha");
     ASSERT_EQ(SaveTable(&memos, (folder / "memo.dat").c_str()), 0);
+    CTodoTable todos;
+    ASSERT_EQ(OpenTable(&todos, (folder / "ToDo" / "todo.dat").c_str()), 0);
+    CTodoRecord todo(&todos);
+    purge(
+        todos, todo, [](CTodoRecord& r, CString& t) { r.GetDescription(t); }, "Buy milk");
+    ASSERT_EQ(SaveTable(&todos, (folder / "ToDo" / "todo.dat").c_str()), 0);
+    CDateTable events;
+    ASSERT_EQ(OpenTable(&events, (folder / "Agendo" / "date.dat").c_str()), 0);
+    addEvent(events, "Early", 8);
+    ASSERT_EQ(SaveTable(&events, (folder / "Agendo" / "date.dat").c_str()), 0);
   };
   auto lookUp = [this](const char* name) {
     ClickCentre(Visible(kLookup));
@@ -491,15 +549,35 @@ TEST_F(MainWindowKeyboardTest, ASynchronisationsReloadKeepsTheRecordTheFieldAndT
     ::SendMessage(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
     return std::string(text.data());
   };
+  auto selectedToDo = [this] {
+    auto* list = dynamic_cast<CTaskList*>(CWnd::FromHandlePermanent(Visible(kToDoList)));
+    const int row = list ? list->GetFirstSelectedItem() : -1;
+    const TaskItemData* data = row >= 0 ? list->GetTaskItemData(row) : nullptr;
+    CString text = "(none)";
+    if (data && data->record) data->record->GetDescription(text);
+    return std::string(text.GetString());
+  };
+  auto by = [this](int id) { return [this, id] { return Visible(id); }; };
+  // The Date Book's day pane on today, the first event chosen by Tab (its text open for typing).
+  auto todaysFirstEvent = [this] {
+    HWND pane = ::GetParent(Visible(kEditEventButton));  // Today, which a narrow window hides
+    ::SendMessage(pane, WM_COMMAND, MAKEWPARAM(kTodayButton, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(::GetDlgItem(pane, kTodayButton)));
+    PumpAsTheProgram();
+    ::SetFocus(Visible(kDayGrid));
+    Headless::pressKey(VK_TAB);
+  };
+  auto eventText = [this] { return VisibleChildOfClass(Visible(kDayGrid), "Edit"); };
+  std::string opened = "(nothing)";  // the sheet Enter opened and its description
   const struct {
     const char* name;
     DWORD module;
     std::function<void()> place;  // the record chosen, the keyboard and the caret put in place
-    int field;
+    std::function<HWND()> field;
     std::function<void()> typeAfter;
     const char* text;  // the field's text after the keys typed during and after the run
     std::function<std::string()> selected;
-    const char* expectedSelected;
+    const char* expectedSelected;  // nullptr: the field's text tells
   } cases[] = {
       {"the address last name", DESKTOP_CREATOR_ADDRESS,
        [&] {
@@ -507,14 +585,14 @@ TEST_F(MainWindowKeyboardTest, ASynchronisationsReloadKeepsTheRecordTheFieldAndT
          ClickCentre(Visible(kLastName));
          Headless::pressKey(VK_END);
        },
-       kLastName, [] { Headless::typeText("z"); }, "Smithyz",
+       by(kLastName), [] { Headless::typeText("z"); }, "Smithyz",
        [this] { return SelectedRow(Visible(kAddressList)); }, "Smith"},
       {"the address list", DESKTOP_CREATOR_ADDRESS,
        [&] {
          lookUp("Ok");
          ::SetFocus(Visible(kAddressList));
        },
-       kAddressList, [] { Headless::pressKey(VK_DOWN); }, nullptr,
+       by(kAddressList), [] { Headless::pressKey(VK_DOWN); }, nullptr,
        [this] { return SelectedRow(Visible(kAddressList)); }, "Smith"},
       {"the memo text", DESKTOP_CREATOR_MEMO,
        [&] {
@@ -525,28 +603,63 @@ TEST_F(MainWindowKeyboardTest, ASynchronisationsReloadKeepsTheRecordTheFieldAndT
          ClickCentre(Visible(kMemoText));
          Headless::chord({VK_CONTROL}, VK_END);
        },
-       kMemoText, [] { Headless::typeText("z"); }, "Gammayz", selectedMemo, "Gamma"},
+       by(kMemoText), [] { Headless::typeText("z"); }, "Gammayz", selectedMemo, "Gamma"},
+      {"the To Do list", DESKTOP_CREATOR_TODO,
+       [&] {
+         ::SetFocus(Visible(kToDoList));
+         Headless::pressKey(VK_HOME);  // the first To Do, "Buy milk"
+         Headless::pressKey(VK_DOWN);
+         Headless::pressKey(VK_DOWN);
+       },
+       by(kToDoList), [] { Headless::pressKey(VK_DOWN); }, nullptr, selectedToDo, "Water plants"},
+      {"the Date Book's grid", DESKTOP_CREATOR_DATE,
+       [&] {
+         todaysFirstEvent();
+         Headless::pressKey(VK_ESCAPE);  // the text closed, the event still selected
+       },
+       by(kDayGrid),
+       [&opened] {
+         DialogScript::expect({"",
+                               [&opened](HWND sheet) {
+                                 opened = WindowTextOf(sheet) + ": " +
+                                          WindowTextOf(VisibleChild(sheet, kEventDescription));
+                               },
+                               IDCANCEL});
+         Headless::pressKey(VK_RETURN);
+       },
+       nullptr, [&opened] { return std::exchange(opened, "(nothing)"); }, "Edit Event: Standup"},
+      {"the Date Book's event text", DESKTOP_CREATOR_DATE,
+       [&] {
+         todaysFirstEvent();
+         Headless::pressKey(VK_END);
+       },
+       eventText, [] { Headless::typeText("z"); }, "Standupyz", nullptr, nullptr},
   };
   const LPARAM bea = static_cast<LPARAM>(m_users.GetUserManager().FindUser("Bea")->GetUserId());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(m_users.SelectUserByName("Ann", TRUE));  // Bea's files read afresh, as written here
+    writeToDosAndEvents();
     ChooseBeaWithAddresses({"Okafor", "Smith", "Tanaka"}, {"Alpha", "Beta", "Gamma"});
     Show(c.module);
     c.place();
     PumpAsTheProgram();
-    ASSERT_EQ(::GetFocus(), Visible(c.field));
+    ASSERT_EQ(NameOf(::GetFocus()), NameOf(c.field()));
     ASSERT_EQ(m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_START, bea), 0);
     PumpAsTheProgram();
     conduitsRun();
     if (c.text) Headless::typeText("y");  // while the run holds the window
     PumpAsTheProgram();
     ASSERT_EQ(m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_END_SUCCESS, bea), 0);
-    c.typeAfter();  // before the desktop's loop served anything after the reload
+    c.typeAfter();                        // before the desktop's loop served anything after the reload
+    std::vector<std::string> unexpected;  // a dialog the keys opened (a letter typed on the grid)
+    DialogScript::expect({"", [&](HWND box) { unexpected.push_back(WindowTextOf(box)); }, IDCANCEL});
     PumpAsTheProgram();
-    EXPECT_EQ(NameOf(::GetFocus()), NameOf(Visible(c.field)));
-    if (c.text) EXPECT_EQ(WindowTextOf(Visible(c.field)), c.text);
-    EXPECT_EQ(c.selected(), c.expectedSelected);
+    DialogScript::clear();
+    EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
+    EXPECT_EQ(NameOf(::GetFocus()), NameOf(c.field()));
+    if (c.text) EXPECT_EQ(WindowTextOf(c.field()), c.text);
+    if (c.expectedSelected) EXPECT_EQ(c.selected(), c.expectedSelected);
   }
 }
 

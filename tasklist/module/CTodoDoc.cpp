@@ -88,14 +88,19 @@ BOOL CTodoDoc::OpenTableFile(const CString& path) {
 }
 
 BOOL CTodoDoc::OnOpenDocument(LPCTSTR path) {
+  // The user's file read again (not an archive shown in its place, nor another user's file).
+  BOOL sameFile = !IsArchive() && !m_strRead.IsEmpty() && m_strRead.CompareNoCase(path) == 0;
   if (IsArchive()) {
     // The archive shown so far is saved first; when that fails it stays open, unchanged.
     if (!OnSaveDocument(m_strArchivePath)) return FALSE;
     m_strArchivePath.Empty();
   }
+  UpdateAllViews(nullptr, TODO_HINT_TABLE_CLOSING, reinterpret_cast<CObject*>(&sameFile));
   DeleteContents();
   m_strDataFilePath = path;
-  return OpenTableFile(m_strDataFilePath);
+  const BOOL read = OpenTableFile(m_strDataFilePath);
+  m_strRead = read ? m_strDataFilePath : CString();
+  return read;
 }
 
 BOOL CTodoDoc::OnSaveDocument(LPCTSTR path) {

@@ -21,6 +21,9 @@ constexpr LPARAM TODO_HINT_ADD_RECORDS = 102;         // CTodoTable*: add its va
 constexpr LPARAM TODO_HINT_COPY_SELECTION = 103;      // CTodoTable*: append copies of the selection
 constexpr LPARAM TODO_HINT_CURRENT_CATEGORY = 105;    // DWORD*: receives the shown category id
 constexpr LPARAM TODO_HINT_COLLECT_SELECTED = 12346;  // CPtrArray*: receives the selected records
+// BOOL*: the table shown is about to go, TRUE when the file it was read from is read again (as
+// after a synchronisation), so that the view keeps its records selected.
+constexpr LPARAM TODO_HINT_TABLE_CLOSING = 12349;
 
 class CTodoDoc : public CTuvoUICompDoc {
   DECLARE_DYNCREATE(CTodoDoc)
@@ -83,4 +86,5 @@ class CTodoDoc : public CTuvoUICompDoc {
   BOOL m_bModified = FALSE;
   BOOL m_bOpenFailed = FALSE;
   DWORD m_nTableGeneration = 0;
+  CString m_strRead;  // the user's file the table shown was read from; empty for none
 };

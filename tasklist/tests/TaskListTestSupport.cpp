@@ -69,6 +69,7 @@ std::vector<std::string> Descriptions(CTodoTable* table) {
 
 void FakeTodoView::OnUpdate(CView*, LPARAM hint, CObject* object) {
   hints.push_back(hint);
+  if (hint == TODO_HINT_TABLE_CLOSING) sameFile.push_back(object && *reinterpret_cast<BOOL*>(object));
   auto* doc = dynamic_cast<CTodoDoc*>(GetDocument());
   auto* imported = reinterpret_cast<CTodoTable*>(object);
   if (hint != TODO_HINT_ADD_RECORDS || !doc || !doc->GetTodoTable() || !imported) return;

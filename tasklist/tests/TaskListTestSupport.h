@@ -40,6 +40,7 @@ class FakeTodoView : public CView, public ITodoListHolder {
   CTaskList* GetTodoList() override { return nullptr; }
   void OnInitialUpdate() override { ++initialUpdates; }
   std::vector<LPARAM> hints;
+  std::vector<BOOL> sameFile;  // each table-closing hint's flag: the same file is read again
   int initialUpdates = 0;
 
  protected:

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tabula50/TabulaGlue.h"
@@ -97,6 +98,7 @@ TEST_F(TodoDocTest, ANewFileGetsBusinessAndPersonalButANewArchiveNone) {
 TEST_F(TodoDocTest, SmartSaveSkipsACleanTableUnlessTurnedOff) {
   WriteTodoTable({{"Call Ann"}});
   ASSERT_TRUE(doc.OnOpenDocument(kDataFile));
+  view.hints.clear();  // what the open told the view
   fs::remove(Native(kDataFile));
   EXPECT_TRUE(doc.OnSaveDocument(kDataFile));
   EXPECT_FALSE(fs::exists(Native(kDataFile))) << "a clean table was written with SmartSave on";
@@ -110,6 +112,50 @@ TEST_F(TodoDocTest, SmartSaveSkipsACleanTableUnlessTurnedOff) {
 }
 
 // The user's To Do file that could not be read is never written over, whatever save comes next.
+// Before its table goes the view hears whether the file it showed is read again (after a
+// synchronisation: it keeps its records selected), and not when another file, an archive left, a
+// file that could not be read or the first file comes in.
+TEST_F(TodoDocTest, TheViewHearsWhenTheFileItShowedIsReadAgain) {
+  const char* other = "C:\\Tuvo\\Bea\\ToDo\\todo.dat";
+  const char* archivePath = "C:\\Tuvo\\TestUser\\ToDo\\old.TDA";
+  WriteTodoTable({{"Mine"}});
+  WriteTodoTable({{"Bea's"}}, other);
+  WriteTodoTable({{"Old"}}, archivePath);
+  const struct {
+    const char* name;
+    std::function<void()> open;
+    BOOL sameFile;
+  } steps[] = {
+      {"the first file", [&] { ASSERT_TRUE(doc.OnOpenDocument(kDataFile)); }, FALSE},
+      {"the same file again", [&] { ASSERT_TRUE(doc.OnOpenDocument(kDataFile)); }, TRUE},
+      {"the same file, its name in other capitals",
+       [&] { ASSERT_TRUE(doc.OnOpenDocument("c:\\tuvo\\testuser\\todo\\TODO.DAT")); }, TRUE},
+      {"another user's file", [&] { ASSERT_TRUE(doc.OnOpenDocument(other)); }, FALSE},
+      {"the first file after it", [&] { ASSERT_TRUE(doc.OnOpenDocument(kDataFile)); }, FALSE},
+      {"the file after an archive shown in its place",
+       [&] {
+         AnswerFileDialog("Open To Do Archive", archivePath);
+         doc.OnFileOpenArchive();
+         ASSERT_TRUE(doc.IsArchive());
+         ASSERT_TRUE(doc.OnOpenDocument(kDataFile));
+       },
+       FALSE},
+      {"a file that could not be read",
+       [&] {
+         WriteBytes(Native(other), "not a table file");
+         EXPECT_FALSE(doc.OnOpenDocument(other));
+       },
+       FALSE},
+      {"that file again", [&] { EXPECT_FALSE(doc.OnOpenDocument(other)); }, FALSE},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    view.sameFile.clear();
+    step.open();
+    EXPECT_EQ(view.sameFile, std::vector<BOOL>{step.sameFile});
+  }
+}
+
 TEST_F(TodoDocTest, AFailedOpenRefusesEverySaveAndKeepsTheFileBytes) {
   const std::string unreadable = "not a table file \x01\x02\x03";
   WriteBytes(Native(kDataFile), unreadable);

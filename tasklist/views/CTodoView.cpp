@@ -687,6 +687,9 @@ void CTodoView::OnUpdate(CView*, LPARAM lHint, CObject* pHint) {
     case TODO_HINT_COLLECT_SELECTED:
       CollectSelectedRecords(reinterpret_cast<CPtrArray*>(pHint));
       break;
+    case TODO_HINT_TABLE_CLOSING:
+      KeepSelectionForReload(pHint && *reinterpret_cast<BOOL*>(pHint));
+      break;
     case HINT_THEME_CHANGED:
       SendMessageToDescendants(WM_SYSCOLORCHANGE, 0, 0, TRUE, FALSE);
       break;

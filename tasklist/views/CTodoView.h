@@ -63,6 +63,9 @@ class CTodoView : public CTuvoUICompView, public ITodoListHolder, public IModule
   void LoadUiState();
   // "<To Do data folder>\UiPrefs.dat"; empty without a parent frame or a folder.
   CString UiPrefsPath();
+  // Before the table goes: when its file is read again (`sameFile`), the records selected now are
+  // selected again by the next load of the view's state, wherever the reloaded list puts them.
+  void KeepSelectionForReload(BOOL sameFile);
 
   // ---- Commands ---------------------------------------------------------------------------------------
   void OnNewToDo();
@@ -182,6 +185,9 @@ class CTodoView : public CTuvoUICompView, public ITodoListHolder, public IModule
   // The list item of the record with that id; -1 when the list does not show it.
   int ItemOfRecord(DWORD id) const;
   std::vector<int> SelectedItems() const;
+  // Selects the kept records the list shows (the first one focused and scrolled into view); FALSE
+  // when none was kept or the list shows none of them.
+  BOOL SelectKeptRecords();
   // Puts a record the view made into the list at the top, selected; the list owns it then. A
   // failed insertion marks it deleted, frees it and says so; FALSE then.
   BOOL InsertOwnedRecord(CTodoRecord* record);
@@ -259,4 +265,5 @@ class CTodoView : public CTuvoUICompView, public ITodoListHolder, public IModule
   int m_nMatchStart = -1;
   int m_nMatchEnd = -1;
   BOOL m_bDragging = FALSE;
+  std::vector<DWORD> m_keptSelection;  // record ids selected again after the file is read again
 };

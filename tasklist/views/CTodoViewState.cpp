@@ -1,5 +1,8 @@
 // The To Do view's state in "UiPrefs.dat": the category shown, the list's filters, its order and
 // selection.
+#include <utility>
+#include <vector>
+
 #include "outside/tuvoui/CCategoryCombo.h"
 #include "sharekit/CTuvoDesktopOptions.h"
 #include "sharekit/HostMessages.h"
@@ -69,10 +72,31 @@ void CTodoView::LoadUiState() {
   m_taskList.RefreshAllItemData(GetTable());
   const int count = m_taskList.GetItemCount();
   m_taskList.SelectAllItems(FALSE);
-  if (static_cast<DWORD>(count) == prefs.m_selection.GetNofElements())
+  // After its file was read again the records chosen before are chosen, not those at their places.
+  if (!SelectKeptRecords() && static_cast<DWORD>(count) == prefs.m_selection.GetNofElements())
     for (int i = 0; i < count; ++i)
       if (prefs.m_selection.GetValue(static_cast<DWORD>(i), nullptr)) m_taskList.SelectItem(i, TRUE);
   if (m_taskList.GetFirstSelectedItem() < 0 && count > 0) m_taskList.SelectItem(0, TRUE);
   m_taskList.SetFocus();
   RefreshCard(TRUE);
+}
+
+void CTodoView::KeepSelectionForReload(BOOL sameFile) {
+  m_keptSelection.clear();
+  if (!sameFile || !m_taskList.GetSafeHwnd()) return;
+  for (int item : SelectedItems())
+    if (const CTodoRecord* record = RecordAt(item)) m_keptSelection.push_back(record->GetRecordID());
+}
+
+BOOL CTodoView::SelectKeptRecords() {
+  const std::vector<DWORD> kept = std::exchange(m_keptSelection, {});
+  BOOL any = FALSE;
+  for (DWORD id : kept) {
+    const int item = ItemOfRecord(id);
+    if (item < 0) continue;
+    if (!any) m_taskList.SelectAndScroll(item);
+    m_taskList.SelectItem(item, TRUE);
+    any = TRUE;
+  }
+  return any;
 }
