@@ -275,6 +275,17 @@ struct Step {
   int result = 0;
 };
 
+// A last step that reads the date and the clock times the sheet shows as it is closed.
+Step ReadShownInto(Shown& shown) {
+  return [&shown](HWND sheet) {
+    SYSTEMTIME t{};
+    ::SendMessage(FindById(sheet, kDate), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&t));
+    shown.day = Day(t.wYear, t.wMonth, t.wDay);
+    shown.start = WindowTextOf(FindById(sheet, kStart));
+    shown.end = WindowTextOf(FindById(sheet, kEnd));
+  };
+}
+
 class ClockTimeSheetDesktopTest : public ::testing::Test, protected deskapp_test::RunningDesktop {
  protected:
   void SetUp() override {
@@ -541,13 +552,7 @@ void ClockTimeSheetDesktopTest::Run(const Case& c) {
   steps.push_back(DateStep(c));
   if (!c.timesFirst) steps.insert(steps.end(), times.begin(), times.end());
   Shown shown;
-  steps.push_back([&shown](HWND sheet) {
-    SYSTEMTIME t{};
-    ::SendMessage(FindById(sheet, kDate), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&t));
-    shown.day = Day(t.wYear, t.wMonth, t.wDay);
-    shown.start = WindowTextOf(FindById(sheet, kStart));
-    shown.end = WindowTextOf(FindById(sheet, kEnd));
-  });
+  steps.push_back(ReadShownInto(shown));
   if (!edit)
     steps.push_back([](HWND sheet) {
       ClickSheetTab(sheet, 1);
@@ -655,13 +660,7 @@ TEST_F(ClockTimeSheetDesktopTest, AWeekdayTickedOnTheRepeatPageKeepsTheClockTime
         steps.insert(steps.end(), weekday.begin(), weekday.end());
         if (!timesFirst) steps.insert(steps.end(), {times, end});
         Shown shown;
-        steps.push_back([&shown](HWND sheet) {
-          SYSTEMTIME t{};
-          ::SendMessage(FindById(sheet, kDate), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&t));
-          shown.day = Day(t.wYear, t.wMonth, t.wDay);
-          shown.start = WindowTextOf(FindById(sheet, kStart));
-          shown.end = WindowTextOf(FindById(sheet, kEnd));
-        });
+        steps.push_back(ReadShownInto(shown));
         RunSheet(edit, steps, 0);
         ASSERT_TRUE(m_frame->SaveAll());
         EXPECT_EQ(shown.day, friday) << "the day shown until OK moves it to the Saturday";
