@@ -1906,6 +1906,14 @@ class HandOverProgram : public DesktopProgramUnderWindowManager {
       });
     return open;
   }
+  // Whether the screen shows a pop-up menu below the bar now.
+  bool menuShown(unsigned long main) {
+    const std::optional<RECT> r = m_x.rect(main);
+    if (!r) return false;
+    for (const RECT& popup : m_x.shownPopups())
+      if (popup.top >= r->top && popup.top <= r->top + 2 * ::GetSystemMetrics(SM_CYMENU)) return true;
+    return false;
+  }
   // Clicks the title of the bar, then the row of the menu it opened; false when no menu opened.
   // Rows are 20 pixels high inside a one-pixel border and two pixels of margin; `fromBottom`
   // counts the rows from the last one up, else `rowTop` is the row's top in the menu.
@@ -2017,6 +2025,11 @@ struct HandOverRounds {
   Calendars calendars;
   const char* moduleKey;  // the key that shows the module before the calendars come
   bool exitByMouse;       // the last File > Exit by clicks, else by its letters
+  // The menus' keys typed as a person who reads the screen types them: Alt and the menu's key once
+  // the desktop takes input again after the import, the item's letter once the menu shows, held
+  // down until the menu closes. Else each right after the one before (typed ahead of the import's
+  // end and of the menu), pressed and let go at once.
+  bool keysOnceShown = false;
 };
 
 class MenusAfterHandOverRounds : public HandOverProgram,
@@ -2093,22 +2106,39 @@ class MenusAfterHandOverRounds : public HandOverProgram,
       const bool clicked = about ? chooseByMouse(main, menuTitles(main).size() - 1, 20 + 8, false)
                                  : chooseByMouse(main, 1, 0, true);
       if (!clicked) return false;
-    } else {
-      m_x.keysElsewhere({"Alt_L", about ? "h" : "e"});
-      m_x.typeElsewhere(about ? "a" : "f");
+    } else if (!chooseByLetters(main, about ? "h" : "e", about ? "a" : "f")) {
+      return false;
     }
     if (!Until([&] { return dialogTitled(main, title).has_value(); })) return false;
     if (!m_x.windowManagerCaughtUp()) return false;
     m_x.keysElsewhere({about ? "Return" : "Escape"});
     return Until([&] { return !dialogOver(main); });
   }
+  // Alt and the menu's key, then the item's letter: at once, or each once the screen shows what it
+  // acts on when the row says so, the letter held until the menu closed. False when the desktop or
+  // the menu did not show, or the menu stayed open.
+  bool chooseByLetters(unsigned long main, const char* menuKey, const char* letter) {
+    if (!GetParam().keysOnceShown) {
+      m_x.keysElsewhere({"Alt_L", menuKey});
+      m_x.typeElsewhere(letter);
+      return true;
+    }
+    if (!desktopTakesInput() || !m_x.windowManagerCaughtUp()) return false;
+    m_x.keysElsewhere({"Alt_L", menuKey});
+    if (!openMenu(main)) return false;
+    m_x.keyElsewhere(letter, true);
+    const bool closed = Until([&] { return !menuShown(main); });
+    m_x.keyElsewhere(letter, false);
+    return closed;
+  }
 };
 
 // Calendars opened from a shell while the desktop program runs, round after round, with a module
 // shown when they come: after each round's hand-over (one calendar, two in one start, two starts
 // one after the other, a start while the first calendar's import runs) the menus work by their
-// letters and by the mouse (Help > About, Edit > Find, each closed again), and at the end File >
-// Exit ends the program, which saved every event handed over.
+// letters (typed at once, or each once the screen shows what it acts on) and by the mouse (Help >
+// About, Edit > Find, each closed again), and at the end File > Exit ends the program, which saved
+// every event handed over.
 TEST_P(MenusAfterHandOverRounds, TheMenusWorkAfterEveryHandOver) {
   const HandOverRounds& c = GetParam();
   unsigned long main = start();
@@ -2125,7 +2155,7 @@ TEST_P(MenusAfterHandOverRounds, TheMenusWorkAfterEveryHandOver) {
     ASSERT_TRUE(handOver(main, c.calendars, summaries, 1 + round % 26));
     handed.insert(handed.end(), summaries.begin(), summaries.end());
     if (round + 1 == kRounds) break;  // the last hand-over is followed by File > Exit
-    EXPECT_TRUE(openAndClose(main, round % 4 < 2, round % 2 == 1))
+    ASSERT_TRUE(openAndClose(main, round % 4 < 2, round % 2 == 1))
         << (round % 4 < 2 ? "Help > About" : "Edit > Find") << (round % 2 == 1 ? " by clicks" : " by keys");
   }
   if (c.exitByMouse) {
@@ -2134,8 +2164,7 @@ TEST_P(MenusAfterHandOverRounds, TheMenusWorkAfterEveryHandOver) {
     ASSERT_TRUE(chooseByMouse(main, 0, 0, true)) << "a click on File opened the File menu";
   } else {
     ASSERT_TRUE(m_x.windowManagerCaughtUp());
-    m_x.keysElsewhere({"Alt_L", "f"});
-    m_x.typeElsewhere("x");
+    ASSERT_TRUE(chooseByLetters(main, "f", "x")) << "Alt+F opened the File menu";
   }
   int status = 0;
   const bool ended = Until([&] { return ::waitpid(m_pid, &status, WNOHANG) == m_pid; });
@@ -2155,6 +2184,8 @@ const HandOverRounds kHandOverRounds[] = {
     {"TwoStartsApartToDo", Calendars::twoStartsApart, "F3", true},
     {"OneDuringTheImportDateBook", Calendars::oneDuringTheImport, "F2", true},
     {"OneDuringTheImportToDo", Calendars::oneDuringTheImport, "F3", false},
+    {"OneCalendarDateBookKeysOnceShown", Calendars::one, "F2", false, true},
+    {"TwoInOneStartDateBookKeysOnceShown", Calendars::twoInOneStart, "F2", false, true},
 };
 INSTANTIATE_TEST_SUITE_P(Ways, MenusAfterHandOverRounds, ::testing::ValuesIn(kHandOverRounds),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -308,6 +308,11 @@ void XDriver::typeElsewhere(const std::string& letters) {
   for (char c : letters) keysElsewhere(keysTyping(c));
 }
 
+void XDriver::keyElsewhere(const std::string& key, bool down) {
+  XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, XStringToKeysym(key.c_str())), down, CurrentTime);
+  XSync(m_display, False);
+}
+
 bool XDriver::press(const std::string& key) {
   const KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(key.c_str()));
   if (!code) return false;

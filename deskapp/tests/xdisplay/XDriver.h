@@ -141,6 +141,9 @@ class XDriver {
   void keysElsewhere(const std::vector<std::string>& keys);
   // Types letters as type() does, for whichever window has the keyboard, without waiting.
   void typeElsewhere(const std::string& letters);
+  // Presses or lets go one key (X name) for whichever window has the keyboard, without waiting: a
+  // key held down while the program takes it, as a person's finger holds it.
+  void keyElsewhere(const std::string& key, bool down);
   void rightClickElsewhere(POINT screen);
   // The window manager has handled what was asked of it before (it answers in order).
   bool windowManagerCaughtUp();
