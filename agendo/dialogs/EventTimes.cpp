@@ -61,18 +61,6 @@ __int64 ComposeOnDay(__int64 base, LPCSTR zone, int dayOffset, int hour, int min
   return composed == -1 ? base : composed;
 }
 
-bool ClockExistsOnDay(__int64 base, LPCSTR zone, int hour, int minute) {
-  std::tm fields{};
-  if (!localtime_tz(base, zone, &fields)) return true;
-  fields.tm_hour = hour;
-  fields.tm_min = minute;
-  fields.tm_sec = 0;
-  fields.tm_isdst = -1;
-  // A skipped time comes back normalised past the gap.
-  if (mktime_tz(&fields, zone) == -1) return true;
-  return fields.tm_hour == hour && fields.tm_min == minute;
-}
-
 __int64 EndNotBeforeStart(__int64 start, __int64 end, LPCSTR zone) {
   if (end >= start) return end;
   std::tm fields{};

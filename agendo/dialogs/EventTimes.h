@@ -32,10 +32,6 @@ KeptEnd KeepDuration(ClockTime oldStart, ClockTime newStart, ClockTime end, bool
 // daylight saving.
 __int64 ComposeOnDay(__int64 base, LPCSTR zone, int dayOffset, int hour, int minute);
 
-// Whether the wall-clock time exists on the day of `base` in `zone`: false for a time the clocks
-// skip when they go forward.
-bool ClockExistsOnDay(__int64 base, LPCSTR zone, int hour, int minute);
-
 // `end` as the General page reports it: an end before the start is the same wall-clock time one
 // calendar day later in the event's zone, so a change of daylight saving in between keeps it.
 __int64 EndNotBeforeStart(__int64 start, __int64 end, LPCSTR zone);
