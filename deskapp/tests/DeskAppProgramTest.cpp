@@ -50,6 +50,26 @@
 
 namespace {
 
+// A calendar of one event on 1x March 2030 (x = `i`), 15:00-16:00 GMT, named `summary`.
+void WriteOneEventCalendar(const std::filesystem::path& file, int i, const char* summary) {
+  std::ofstream(file, std::ios::binary)
+      << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:" << i
+      << "@example.com\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:2030031" << i << "T150000Z\r\nDTEND:2030031"
+      << i << "T160000Z\r\nSUMMARY:" << summary << "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+// `count` "Import Event" questions answered OK, the text each asked kept in `questions`.
+void ExpectImportQuestions(int count, std::vector<std::string>& questions) {
+  for (int i = 0; i < count; ++i)
+    skarn::DialogScript::expect({"Import Event",
+                                 [&questions](HWND dialog) {
+                                   char text[4096] = {};
+                                   ::GetDlgItemText(dialog, IDC_XPORT_VCAL_TEXT, text, sizeof text);
+                                   questions.emplace_back(text);
+                                 },
+                                 IDOK});
+}
+
 namespace fs = std::filesystem;
 using deskapp_test::ReadPng;
 
@@ -584,21 +604,11 @@ TEST_F(HandOverToARunningDesktop, TwoCalendarsAreEachImportedWithTheirQuestion) 
   std::string arguments;
   for (int i = 0; i < 2; ++i) {
     const fs::path file = folder / (std::string(summaries[i]) + ".ics");
-    std::ofstream(file, std::ios::binary)
-        << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:" << i
-        << "@example.com\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:2030031" << i << "T150000Z\r\nDTEND:2030031"
-        << i << "T160000Z\r\nSUMMARY:" << summaries[i] << "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    WriteOneEventCalendar(file, i, summaries[i]);
     arguments += " \"" + file.string() + "\"";
   }
   std::vector<std::string> questions;
-  for (int i = 0; i < 2; ++i)
-    skarn::DialogScript::expect({"Import Event",
-                                 [&](HWND dialog) {
-                                   char text[4096] = {};
-                                   ::GetDlgItemText(dialog, IDC_XPORT_VCAL_TEXT, text, sizeof text);
-                                   questions.emplace_back(text);
-                                 },
-                                 IDOK});
+  ExpectImportQuestions(2, questions);
   ASSERT_EQ(RunSecondInstance(arguments), 0);
   ASSERT_TRUE(skarn::testing::PumpUntil([&] { return skarn::DialogScript::pending() == 0; }));
   skarn::testing::PumpMessages();
@@ -1019,20 +1029,10 @@ TEST_F(HandOverToARunningDesktop, ACalendarHandedOverWhileAnImportRunsIsImported
   for (int i = 0; i < 2; ++i) {
     files.push_back(
         (skarn::testing::TestHome::current()->path() / (std::string(summaries[i]) + ".ics")).string());
-    std::ofstream(files.back(), std::ios::binary)
-        << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:" << i
-        << "@example.com\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:2030031" << i << "T150000Z\r\nDTEND:2030031"
-        << i << "T160000Z\r\nSUMMARY:" << summaries[i] << "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    WriteOneEventCalendar(files.back(), i, summaries[i]);
   }
   std::vector<std::string> questions;
-  for (int i = 0; i < 2; ++i)
-    skarn::DialogScript::expect({"Import Event",
-                                 [&](HWND dialog) {
-                                   char text[4096] = {};
-                                   ::GetDlgItemText(dialog, IDC_XPORT_VCAL_TEXT, text, sizeof text);
-                                   questions.emplace_back(text);
-                                 },
-                                 IDOK});
+  ExpectImportQuestions(2, questions);
   g_handedOverDuringImport = files[1];
   g_frameProc = reinterpret_cast<WNDPROC>(
       ::SetWindowLongPtr(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HandOverWhenTheImportDisables)));
