@@ -55,35 +55,36 @@ HWND FindById(HWND parent, int id) {
 
 // ---- the ways of setting the start ----
 
-// The start chosen from the keyboard as a person comes to it: Tab from the Time choice, which
-// selects all of it.
-void IntoStart(HWND sheet) {
+// The start or the end chosen from the keyboard as a person comes to it: Tab from the Time
+// choice (once more for the end), which selects all of it.
+void IntoField(HWND sheet, int field) {
   ::SetFocus(FindById(sheet, kTimed));
   Headless::pressKey(VK_TAB);
+  if (field == kEnd) Headless::pressKey(VK_TAB);
 }
 
-void Typed(HWND sheet, const char* keys) {
-  IntoStart(sheet);
+void Typed(HWND sheet, int field, const char* keys) {
+  IntoField(sheet, field);
   Headless::typeText(keys);
 }
 
-void Pasted(HWND sheet, const char* text) {
+void Pasted(HWND sheet, int field, const char* text) {
   skarn::TextClipboard::setText(text);
-  IntoStart(sheet);
+  IntoField(sheet, field);
   Headless::chord({VK_SHIFT}, VK_INSERT);
 }
 
 // The hour stepped by an arrow key with the caret on it.
-void HourStepped(HWND sheet, int key) {
-  IntoStart(sheet);
+void HourStepped(HWND sheet, int field, int key) {
+  IntoField(sheet, field);
   Headless::pressKey(VK_HOME);
   Headless::pressKey(key);
 }
 
 struct Way {
   const char* name;
-  std::function<void(HWND)> sheetStep;
-  std::function<void(HWND)> dialogStep;  // Select Time's, when the way opens it
+  std::function<void(HWND, int)> sheetStep;  // on the sheet, with the field
+  std::function<void(HWND)> dialogStep;      // Select Time's, when the way opens it
 };
 
 void ChooseInList(HWND dialog, int list, int index) {
@@ -92,24 +93,37 @@ void ChooseInList(HWND dialog, int list, int index) {
   ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(list, LBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
 }
 
-enum WayIndex { kTypedA, kTypedP, kTypedBare, kPlus, kMinus, kUp, kDown, kPasteAm, kPastePm, kSelect, kSpace, kWays };
+enum WayIndex {
+  kTypedA,
+  kTypedP,
+  kTypedBare,
+  kPlus,
+  kMinus,
+  kUp,
+  kDown,
+  kPasteAm,
+  kPastePm,
+  kSelect,
+  kSpace,
+  kWays
+};
 
 const Way kWayList[kWays] = {
-    {"\"11:45a\" typed", [](HWND s) { Typed(s, "11:45a"); }, {}},
-    {"\"12:15p\" typed", [](HWND s) { Typed(s, "12:15p"); }, {}},
-    {"\"7:15\" typed", [](HWND s) { Typed(s, "7:15"); }, {}},  // before the work day: the evening
-    {"\"+=\"", [](HWND s) { Typed(s, "+="); }, {}},
-    {"\"--\"", [](HWND s) { Typed(s, "--"); }, {}},
-    {"Up on the hour", [](HWND s) { HourStepped(s, VK_UP); }, {}},
-    {"Down on the hour", [](HWND s) { HourStepped(s, VK_DOWN); }, {}},
-    {"\"2:30 AM\" pasted", [](HWND s) { Pasted(s, "2:30 AM"); }, {}},
-    {"\"2:30 PM\" pasted", [](HWND s) { Pasted(s, "2:30 PM"); }, {}},
-    {"12:30 AM in Select Time", [](HWND s) { ClickCentre(FindById(s, kSelectTime)); },
+    {"\"11:45a\" typed", [](HWND s, int f) { Typed(s, f, "11:45a"); }, {}},
+    {"\"12:15p\" typed", [](HWND s, int f) { Typed(s, f, "12:15p"); }, {}},
+    {"\"7:15\" typed", [](HWND s, int f) { Typed(s, f, "7:15"); }, {}},  // before the work day: evening
+    {"\"+=\"", [](HWND s, int f) { Typed(s, f, "+="); }, {}},
+    {"\"--\"", [](HWND s, int f) { Typed(s, f, "--"); }, {}},
+    {"Up on the hour", [](HWND s, int f) { HourStepped(s, f, VK_UP); }, {}},
+    {"Down on the hour", [](HWND s, int f) { HourStepped(s, f, VK_DOWN); }, {}},
+    {"\"2:30 AM\" pasted", [](HWND s, int f) { Pasted(s, f, "2:30 AM"); }, {}},
+    {"\"2:30 PM\" pasted", [](HWND s, int f) { Pasted(s, f, "2:30 PM"); }, {}},
+    {"12:30 AM in Select Time", [](HWND s, int) { ClickCentre(FindById(s, kSelectTime)); },
      [](HWND dialog) {
        ChooseInList(dialog, kHours, 0);
        ChooseInList(dialog, kMinutes, 6);
      }},
-    {"two spaces", [](HWND s) { Typed(s, "  "); }, {}},
+    {"two spaces", [](HWND s, int f) { Typed(s, f, "  "); }, {}},
 };
 
 struct Expected {
@@ -225,18 +239,20 @@ class TimeEntryDesktopTest : public ::testing::Test, protected deskapp_test::Run
     PumpMessages();
   }
 
-  // Edit Event on the event, the two ways, then OK. Returns what the start and end showed.
-  std::pair<std::string, std::string> EditWith(const Way& first, const Way& second) {
+  // Edit Event on the event, the two ways in the field, then OK. Returns what the start and end
+  // showed.
+  std::pair<std::string, std::string> EditWith(int field, const Way& first, const Way& second) {
     std::pair<std::string, std::string> shown;
     for (const Way* way : {&first, &second}) {
-      DialogScript::expect({"Edit Event", way->sheetStep, 0});
+      DialogScript::expect({"Edit Event", [way, field](HWND sheet) { way->sheetStep(sheet, field); }, 0});
       if (way->dialogStep) DialogScript::expect({"Select Time", way->dialogStep, IDOK});
     }
-    DialogScript::expect({"Edit Event",
-                          [&shown](HWND sheet) {
-                            shown = {WindowTextOf(FindById(sheet, kStart)), WindowTextOf(FindById(sheet, kEnd))};
-                          },
-                          IDOK});
+    DialogScript::expect(
+        {"Edit Event",
+         [&shown](HWND sheet) {
+           shown = {WindowTextOf(FindById(sheet, kStart)), WindowTextOf(FindById(sheet, kEnd))};
+         },
+         IDOK});
     std::vector<std::string> unexpected;
     DialogScript::expect({"", [&](HWND box) { unexpected.push_back(WindowTextOf(box)); }, IDCANCEL});
     Headless::pressKey(VK_RETURN);
@@ -258,7 +274,7 @@ TEST_F(TimeEntryDesktopTest, TheStartShownIsTheStartStoredForEveryPairOfWaysInBo
       const Expected& want = kAfter[first][second];
       SCOPED_TRACE(std::string(kWayList[first].name) + ", then " + kWayList[second].name);
       ASSERT_NO_FATAL_FAILURE(BookWithTheEvent());
-      const auto shown = EditWith(kWayList[first], kWayList[second]);
+      const auto shown = EditWith(kStart, kWayList[first], kWayList[second]);
       ASSERT_TRUE(m_frame->SaveAll());
       EXPECT_EQ(shown.first, want.shown) << "the start shown (end " << shown.second << ")";
       const Stored stored = StoredEvent(File());
@@ -267,6 +283,64 @@ TEST_F(TimeEntryDesktopTest, TheStartShownIsTheStartStoredForEveryPairOfWaysInBo
       EXPECT_EQ(Gmt(stored.start), Gmt(start)) << "the start stored";
       EXPECT_EQ(Gmt(stored.end), Gmt(start + 3600)) << "the end stored, an hour on";
     }
+}
+
+// The end field, the same edit, set in the pairs that cross noon or take a half of the day from the
+// text, in both orders, and with a/p pressed alone after a step or a paste; the start stays at
+// 11:45 AM, so an end earlier on the clock is the next day's.
+TEST_F(TimeEntryDesktopTest, TheEndShownIsTheEndStoredForPairsOfWaysInBothOrders) {
+  const Way designatorA{"\"a\" typed", [](HWND s, int f) { Typed(s, f, "a"); }, {}};
+  const Way designatorP{"\"p\" typed", [](HWND s, int f) { Typed(s, f, "p"); }, {}};
+  const Way typed1150a{"\"11:50a\" typed", [](HWND s, int f) { Typed(s, f, "11:50a"); }, {}};
+  const Way typed1210p{"\"12:10p\" typed", [](HWND s, int f) { Typed(s, f, "12:10p"); }, {}};
+  const Way typed10p{"\"10p\" typed", [](HWND s, int f) { Typed(s, f, "10p"); }, {}};
+  const Way typed9a{"\"9a\" typed", [](HWND s, int f) { Typed(s, f, "9a"); }, {}};
+  const Way& plus = kWayList[kPlus];
+  const Way& minus = kWayList[kMinus];
+  const Way& up = kWayList[kUp];
+  const Way& bare = kWayList[kTypedBare];
+  const Way& pasteAm = kWayList[kPasteAm];
+  const Way& pastePm = kWayList[kPastePm];
+  const Way& spaces = kWayList[kSpace];
+  const struct {
+    const Way& first;
+    const Way& second;
+    Expected end;
+    bool nextDay;
+  } rows[] = {
+      // The end opens at 12:45 PM.
+      {typed1150a, plus, {"12:20 PM", 1220}, false},
+      {plus, typed1150a, {"11:50 AM", 1150}, false},
+      {typed1210p, minus, {"11:40 AM", 1140}, true},
+      {minus, typed1210p, {"12:10 PM", 1210}, false},
+      {typed10p, pasteAm, {"2:30 AM", 230}, true},
+      {pasteAm, typed10p, {"10:00 PM", 2200}, false},
+      {typed9a, pastePm, {"2:30 PM", 1430}, false},
+      {pastePm, typed9a, {"09:00 AM", 900}, true},
+      {bare, up, {"08:15 PM", 2015}, false},
+      {up, bare, {"7:15", 1915}, false},
+      {spaces, up, {"02:15 PM", 1415}, false},
+      {up, spaces, {"02:15 PM", 1415}, false},
+      {pasteAm, designatorP, {"02:30 PM", 1430}, false},
+      {pastePm, designatorA, {"02:30 AM", 230}, true},
+      {plus, designatorA, {"01:15 AM", 115}, true},
+      {typed10p, designatorA, {"10:00 AM", 1000}, true},
+  };
+  const __int64 start = kDay * 86400 + (11 * 60 + 45) * 60;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.first.name) + ", then " + row.second.name + " in the end");
+    ASSERT_NO_FATAL_FAILURE(BookWithTheEvent());
+    const auto shown = EditWith(kEnd, row.first, row.second);
+    ASSERT_TRUE(m_frame->SaveAll());
+    EXPECT_EQ(shown.first, "11:45 AM") << "the start shown";
+    EXPECT_EQ(shown.second, row.end.shown) << "the end shown";
+    const Stored stored = StoredEvent(File());
+    ASSERT_TRUE(stored.found);
+    const int64_t day = row.nextDay ? kDay + 1 : kDay;
+    EXPECT_EQ(Gmt(stored.start), Gmt(start)) << "the start stored";
+    EXPECT_EQ(Gmt(stored.end), Gmt(day * 86400 + (row.end.clock / 100 * 60 + row.end.clock % 100) * 60))
+        << "the end stored";
+  }
 }
 
 }  // namespace time_entry_desktop_test
