@@ -87,10 +87,15 @@ struct Way {
   std::function<void(HWND)> dialogStep;      // Select Time's, when the way opens it
 };
 
-void ChooseInList(HWND dialog, int list, int index) {
+// A click on a list's entry, scrolled into sight.
+void ClickEntry(HWND dialog, int list, int index) {
   HWND box = ::GetDlgItem(dialog, list);
-  ::SendMessage(box, LB_SETCURSEL, index, 0);
-  ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(list, LBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
+  ::SendMessage(box, LB_SETTOPINDEX, index, 0);
+  RECT item{};
+  ASSERT_NE(::SendMessage(box, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item)), LB_ERR);
+  POINT centre{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+  ::ClientToScreen(box, &centre);
+  Headless::click(centre.x, centre.y);
 }
 
 enum WayIndex {
@@ -120,8 +125,8 @@ const Way kWayList[kWays] = {
     {"\"2:30 PM\" pasted", [](HWND s, int f) { Pasted(s, f, "2:30 PM"); }, {}},
     {"12:30 AM in Select Time", [](HWND s, int) { ClickCentre(FindById(s, kSelectTime)); },
      [](HWND dialog) {
-       ChooseInList(dialog, kHours, 0);
-       ChooseInList(dialog, kMinutes, 6);
+       ClickEntry(dialog, kHours, 0);  // "12a"
+       ClickEntry(dialog, kMinutes, 6);
      }},
     {"two spaces", [](HWND s, int f) { Typed(s, f, "  "); }, {}},
 };
@@ -245,7 +250,10 @@ class TimeEntryDesktopTest : public ::testing::Test, protected deskapp_test::Run
     std::pair<std::string, std::string> shown;
     for (const Way* way : {&first, &second}) {
       DialogScript::expect({"Edit Event", [way, field](HWND sheet) { way->sheetStep(sheet, field); }, 0});
-      if (way->dialogStep) DialogScript::expect({"Select Time", way->dialogStep, IDOK});
+      if (way->dialogStep) {
+        DialogScript::expect({"Select Time", way->dialogStep, 0});
+        DialogScript::expect({"Select Time", {}, IDOK});  // once the dialog took the clicks
+      }
     }
     DialogScript::expect(
         {"Edit Event",
