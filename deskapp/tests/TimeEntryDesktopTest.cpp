@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "deskapp/CDesktopApplication.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Headless.h"
 #include "platform/ui/TextClipboard.h"
+#include "sharekit/HostMessages.h"
 #include "sharekit/RecordFunctions.h"
 #include "testing/MessagePump.h"
 #include "testing/TestHome.h"
