@@ -14,8 +14,12 @@ bool containsNone(const CString& upper) {
   return upper.FindOneOf("NOE") >= 0;
 }
 
-int number(const CString& digits) {
-  return std::atoi(digits);
+// The number the leading digits form (after blanks); no sign is read, so no hour comes out negative.
+int number(const CString& text) {
+  int i = 0, value = 0;
+  while (i < text.GetLength() && text[i] == ' ') ++i;
+  for (; i < text.GetLength() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
+  return value;
 }
 
 CString localeItem(LCTYPE type) {
@@ -86,7 +90,7 @@ void CTimeEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
     return;
   }
   if (nChar == ' ') {
-    if (m_bSeparatorTyped && m_bValid)
+    if (spaceIsTyped())
       typeAllowed(nChar, nRepCnt, nFlags);
     else
       stepUp();
@@ -115,22 +119,33 @@ void CTimeEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
   typeAllowed(nChar, nRepCnt, nFlags);
 }
 
+// A space is typed text only at a caret after something typed, in a valid time that shows its
+// separator (3:30, a space, then p). Over a selection it would leave a blank for a time, and before
+// the whole time it adds nothing, so there it steps like "+" (a step leaves the caret at the start).
+bool CTimeEdit::spaceIsTyped() const {
+  int start = 0, end = 0;
+  GetSel(start, end);
+  return m_bSeparatorTyped && m_bValid && start == end && start > 0;
+}
+
+// A step sets the time as a whole: the half of the day follows the hour it reaches, as the text
+// then shows it (11:45 AM stepped up is 12:00 PM, not midnight).
 void CTimeEdit::stepUp() {
-  if ((m_nHour == 23 && m_nMinute == 55) || m_nHour == -1) {
+  if ((m_nHour == 23 && m_nMinute == 55) || m_nHour < 0) {
     ::MessageBeep(kExclamationBeep);
     return;
   }
-  m_nMinute += 15;
-  if (m_nMinute >= 60) {
-    if (m_nHour + 1 == 24) {
-      m_nHour = 23;
-      m_nMinute = 55;
+  int hour = m_nHour, minute = m_nMinute + 15;
+  if (minute >= 60) {
+    if (hour + 1 == 24) {
+      hour = 23;
+      minute = 55;
     } else {
-      m_nHour += 1;
-      m_nMinute -= 60;
+      hour += 1;
+      minute -= 60;
     }
   }
-  ShowTime();
+  SetTime(hour, minute, 1);
 }
 
 void CTimeEdit::stepDown() {
@@ -138,17 +153,17 @@ void CTimeEdit::stepDown() {
     ::MessageBeep(kExclamationBeep);
     return;
   }
-  m_nMinute -= 15;
-  if (m_nMinute < 0) {
-    if (m_nHour - 1 < 0) {
-      m_nHour = 0;
-      m_nMinute = 0;
+  int hour = m_nHour, minute = m_nMinute - 15;
+  if (minute < 0) {
+    if (hour - 1 < 0) {
+      hour = 0;
+      minute = 0;
     } else {
-      m_nHour -= 1;
-      m_nMinute += 60;
+      hour -= 1;
+      minute += 60;
     }
   }
-  ShowTime();
+  SetTime(hour, minute, 1);
 }
 
 void CTimeEdit::setDesignator(bool pm) {
@@ -163,6 +178,15 @@ void CTimeEdit::setDesignator(bool pm) {
   ShowTime();
   // All of it selected with the caret at its start: the field shows the hour however wide the time.
   SetSel(GetWindowTextLength(), 0);
+}
+
+// Pasted text is read as it shows: a designator in it gives the half of the day, and an A or P
+// pressed before no longer holds.
+void CTimeEdit::Paste() {
+  m_bDesignatorKeyed = false;
+  m_typedOverStart = -1;
+  CTuvoEdit::Paste();
+  ParseText();
 }
 
 void CTimeEdit::typeAllowed(UINT nChar, UINT nRepCnt, UINT nFlags) {
@@ -248,6 +272,11 @@ void CTimeEdit::ParseText(int) {
     if (s == 0) {
       m_bValid = 0;
       SetWindowText("");
+      return;
+    }
+    if (text[0] < '0' || text[0] > '9') {  // a blank: no time read
+      m_nHour = m_nMinute = 0;
+      m_bValid = 0;
       return;
     }
     m_nHour = text[0] - '0';
@@ -357,10 +386,12 @@ void CSpinTimeEdit::Spin(int delta) {
   GetSel(p, end);
   const int s = separatorPos();
   if (p <= s) {
+    // The hour steps within the half of the day it is in (a time typed without a designator
+    // included: 7:15 read as 19:15 steps to 8:15 PM).
     int low = 0, high = 11;
     if (m_b24Hour)
       high = 23;
-    else if (m_bPM)
+    else if (m_nHour >= 12)
       low = 12, high = 23;
     int h = m_nHour - delta;
     if (h > high) h = low;

@@ -21,6 +21,7 @@ class CTimeEdit : public CTuvoEdit {
   virtual int ShowTime();
   void SetNoTime();
   void ParseText(int unused = 0);
+  void Paste() override;
 
   CString m_strAllowed;
   CString m_strSeparator;
@@ -44,6 +45,7 @@ class CTimeEdit : public CTuvoEdit {
   TCHAR separatorChar() const { return m_strSeparator.IsEmpty() ? ':' : m_strSeparator[0]; }
 
  private:
+  bool spaceIsTyped() const;
   void stepUp();
   void stepDown();
   void setDesignator(bool pm);

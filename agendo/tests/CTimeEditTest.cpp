@@ -2,6 +2,7 @@
 
 #include "testing/DialogTestSupport.h"
 #include "platform/base/Locale.h"
+#include "platform/ui/TextClipboard.h"
 
 using namespace skarn::testing;
 
@@ -241,6 +242,41 @@ TEST_F(TimeEditTest, TextTypedOverAPartReadsAsTheWholeFieldTypedWould) {
     EXPECT_STREQ(windowText(edit), c.text);
     EXPECT_EQ(edit.m_nHour, c.hour);
     EXPECT_EQ(edit.m_nMinute, c.minute);
+    edit.DestroyWindow();
+  }
+}
+
+// A pasted text is read as it shows, whatever half of the day an A or P pressed before named; a
+// pasted blank reads as no time, never as a negative hour.
+TEST_F(TimeEditTest, APastedTextIsReadAsItShows) {
+  const struct {
+    const char* typed;  // over the whole of 9:00 AM
+    int selectFrom, selectTo;
+    const char* pasted;
+    const char* text;
+    int hour, minute, valid;
+  } cases[] = {
+      {"10p", 0, -1, "2:30 AM", "2:30 AM", 2, 30, 1},
+      {"9a", 0, -1, "2:30 PM", "2:30 PM", 14, 30, 1},
+      {"9a", 0, -1, "2:30", "2:30", 14, 30, 1},  // as typed: before the work day, the afternoon
+      {"10p", 3, 5, "30", "10:30 PM", 22, 30, 1},
+      {"10p", 6, 8, "AM", "10:00 AM", 10, 0, 1},
+      {"10p", 0, -1, " ", " ", 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.typed << ", \"" << c.pasted << "\" pasted at " << c.selectFrom);
+    CSpinTimeEdit edit(kPivot);
+    create(edit, 9, 0);
+    edit.SetSel(0, -1);
+    typeText(c.typed);
+    edit.SetSel(c.selectFrom, c.selectTo);
+    skarn::TextClipboard::setText(c.pasted);
+    edit.SendMessage(WM_PASTE);
+    pump();
+    EXPECT_STREQ(windowText(edit), c.text);
+    EXPECT_EQ(edit.m_nHour, c.hour);
+    EXPECT_EQ(edit.m_nMinute, c.minute);
+    EXPECT_EQ(edit.m_bValid, c.valid);
     edit.DestroyWindow();
   }
 }
