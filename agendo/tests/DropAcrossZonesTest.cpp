@@ -235,24 +235,24 @@ std::string Span(int64_t start, int64_t end) {
   return Utc(start) + " to " + Utc(end);
 }
 
+// Where the dragged meeting lands: its day and start clock time in the event's own zone. At the
+// height it showed it keeps its clock time, as many days on as the box went; elsewhere it takes the
+// instant of the desktop's clock time on the day dropped on.
+struct Landing {
+  int64_t day;
+  int clock;
+};
+Landing LandingOf(const Drag& g) {
+  if (g.dropClock < 0) return {g.edited + g.days, g.start};
+  const LibraryClock desktop(g.desktop), own(g.own());
+  const int64_t shownDay = desktop.dayOf(own.instant(g.edited, g.start));
+  const int64_t dropped = desktop.instant(shownDay + g.days, g.dropClock);
+  return {own.dayOf(dropped), own.clockOf(dropped)};
+}
+
 // What a person expects once the drag is applied: every meeting of the event, start to end.
 std::multiset<std::string> Expected(const Drag& g) {
-  const LibraryClock desktop(g.desktop);
-  const int64_t shown = [&] {
-    const LibraryClock own(g.own());
-    return own.instant(g.edited, g.start);
-  }();
-  const int64_t shownDay = desktop.dayOf(shown);
-  int64_t to = 0;
-  int clock = g.start;
-  if (g.dropClock < 0) {
-    to = g.edited + g.days;
-  } else {
-    const int64_t dropped = desktop.instant(shownDay + g.days, g.dropClock);
-    const LibraryClock own(g.own());
-    to = own.dayOf(dropped);
-    clock = own.clockOf(dropped);
-  }
+  const Landing to = LandingOf(g);
   const LibraryClock own(g.own());
   const int length = g.end - g.start;
   std::multiset<std::string> out;
@@ -265,33 +265,27 @@ std::multiset<std::string> Expected(const Drag& g) {
       out.insert(Span(own.instant(days[size_t(i)], g.start), own.instant(days[size_t(i)], g.end)));
       continue;
     }
-    const int64_t day = g.scope == Scope::current ? to : MovedDay(g.kind, g.edited, to, days[size_t(i)]);
-    out.insert(Span(own.instant(day, clock), own.instant(day, clock + length)));
+    const int64_t day =
+        g.scope == Scope::current ? to.day : MovedDay(g.kind, g.edited, to.day, days[size_t(i)]);
+    out.insert(Span(own.instant(day, to.clock), own.instant(day, to.clock + length)));
   }
   return out;
 }
 
-// Can the drop be judged without the rules for clock times the day skips or doubles in the
-// event's own zone, and does every monthly or yearly date exist in every month?
+// Can the drag be judged without the rules for clock times the day skips or doubles in the event's
+// own zone (those lie between midnight and 5:00 in every zone drawn), within the calendar's years,
+// and with every monthly or yearly date in every month? Is it a move at all?
 bool Judgeable(const Drag& g) {
-  const LibraryClock desktop(g.desktop);
-  const LibraryClock own(g.own());
-  const int64_t shown = own.instant(g.edited, g.start);
-  int64_t to = g.edited + g.days;
-  int clock = g.start;
-  if (g.dropClock >= 0) {
-    const int64_t dropped = desktop.instant(desktop.dayOf(shown) + g.days, g.dropClock);
-    to = own.dayOf(dropped);
-    clock = own.clockOf(dropped);
-  }
-  if (clock < 5 * 60 || clock + (g.end - g.start) > 23 * 60 + 30) return false;
-  // The calendar holds dates up to 31 December 2031.
+  const Landing to = LandingOf(g);
+  if (to.clock < 5 * 60 || to.clock + (g.end - g.start) > 23 * 60 + 30) return false;
   if (Meetings(g).back() + 40 > DayOf(2031, 12, 31)) return false;
-  if (g.dropClock >= 0 && desktop.clockOf(shown) == g.dropClock) return false;
   if (g.dropClock < 0 && g.days == 0) return false;
+  if (g.dropClock >= 0) {
+    const LibraryClock desktop(g.desktop), own(g.own());
+    if (desktop.clockOf(own.instant(g.edited, g.start)) == g.dropClock) return false;
+  }
   const bool byCalendar = g.kind == Kind::byDate || g.kind == Kind::byDay || g.kind == Kind::yearly;
-  return !byCalendar || (Date(g.edited).day <= 28 && Date(to).day <= 28 &&
-                         !(Date(g.edited).month == 2 && Date(g.edited).day == 29));
+  return !byCalendar || (Date(g.edited).day <= 28 && Date(to.day).day <= 28);
 }
 
 // ---- the grid and the table ----
@@ -325,7 +319,7 @@ struct Target : ITrackTarget {
 class DropAcrossZonesTest : public AgendoTest {
  protected:
   // Stores the drag's event, drags its meeting in a day column of the desktop and returns every
-  // meeting stored afterwards; "" when the grid did not show the meeting where its clock says.
+  // meeting stored afterwards (or a line saying the box was not drawn where its clock time is).
   std::multiset<std::string> Run(const Drag& g) {
     const skarn::testing::ScopedEnv desktopZone("SKARN_TZ", g.desktop.c_str());
     const long from = m_table.GetRecordCount();
