@@ -151,23 +151,27 @@ struct Drag {
   int count = 1;           // the number of meetings
   int start = 0, end = 0;  // clock times in the event's zone, minutes
   Scope scope = Scope::all;
-  int days = 0;        // columns the box went sideways
-  int dropClock = -1;  // the desktop clock time it was dropped at, -1 the height it showed
+  int days = 0;          // columns the box went sideways
+  int dropClock = -1;    // the desktop clock time it was dropped at, -1 the height it showed
+  int bottomClock = -1;  // the desktop clock time its bottom edge was dragged to instead, or -1
 
   std::string own() const { return stored.empty() ? desktop : stored; }
+  static std::string Clock(int minutes) {
+    return std::to_string(minutes / 60) + (minutes % 60 ? ":30" : ":00");
+  }
   std::string describe() const {
     char text[320];
     const Date d(edited);
-    std::snprintf(
-        text, sizeof text,
-        "desktop %s, stored in \"%s\", %s of %d meetings %02d:%02d-%02d:%02d, meeting %d of "
-        "%04d-%02d-%02d dragged %+d days %s, %s",
-        desktop.c_str(), stored.c_str(), kKindNames[int(kind)], count, start / 60, start % 60, end / 60,
-        end % 60, index + 1, d.year, d.month, d.day, days,
-        dropClock < 0
-            ? "at the height it showed"
-            : ("to " + std::to_string(dropClock / 60) + ":" + (dropClock % 60 ? "30" : "00")).c_str(),
-        kScopeNames[int(scope)]);
+    std::snprintf(text, sizeof text,
+                  "desktop %s, stored in \"%s\", %s of %d meetings %02d:%02d-%02d:%02d, meeting %d of "
+                  "%04d-%02d-%02d dragged %+d days %s, %s",
+                  desktop.c_str(), stored.c_str(), kKindNames[int(kind)], count, start / 60, start % 60,
+                  end / 60, end % 60, index + 1, d.year, d.month, d.day, days,
+                  (bottomClock >= 0 ? "by its bottom edge to " + Clock(bottomClock)
+                   : dropClock < 0  ? std::string("at the height it showed")
+                                    : "to " + Clock(dropClock))
+                      .c_str(),
+                  kScopeNames[int(scope)]);
     return text;
   }
 };
@@ -235,26 +239,31 @@ std::string Span(int64_t start, int64_t end) {
   return Utc(start) + " to " + Utc(end);
 }
 
-// Where the dragged meeting lands: its day and start clock time in the event's own zone. At the
-// height it showed it keeps its clock time, as many days on as the box went; elsewhere it takes the
-// instant of the desktop's clock time on the day dropped on.
+// Where the dragged meeting lands: its day and clock times in the event's own zone. At the height
+// it showed it keeps its clock times, as many days on as the box went; elsewhere it starts at the
+// instant of the desktop's clock time on the day dropped on and lasts as long on the clock. A
+// bottom edge dragged ends it at the instant of the desktop's clock time there.
 struct Landing {
   int64_t day;
-  int clock;
+  int clock, end;
 };
 Landing LandingOf(const Drag& g) {
-  if (g.dropClock < 0) return {g.edited + g.days, g.start};
   const LibraryClock desktop(g.desktop), own(g.own());
   const int64_t shownDay = desktop.dayOf(own.instant(g.edited, g.start));
+  if (g.bottomClock >= 0) {
+    const int64_t bottom = desktop.instant(shownDay, g.bottomClock);
+    return {g.edited, g.start, own.dayOf(bottom) == g.edited ? own.clockOf(bottom) : -1};
+  }
+  if (g.dropClock < 0) return {g.edited + g.days, g.start, g.end};
   const int64_t dropped = desktop.instant(shownDay + g.days, g.dropClock);
-  return {own.dayOf(dropped), own.clockOf(dropped)};
+  const int clock = own.clockOf(dropped);
+  return {own.dayOf(dropped), clock, clock + g.end - g.start};
 }
 
 // What a person expects once the drag is applied: every meeting of the event, start to end.
 std::multiset<std::string> Expected(const Drag& g) {
   const Landing to = LandingOf(g);
   const LibraryClock own(g.own());
-  const int length = g.end - g.start;
   std::multiset<std::string> out;
   const std::vector<int64_t> days = Meetings(g);
   const bool wholeSeries = g.scope == Scope::all || (g.scope == Scope::future && g.index == 0);
@@ -267,7 +276,7 @@ std::multiset<std::string> Expected(const Drag& g) {
     }
     const int64_t day =
         g.scope == Scope::current ? to.day : MovedDay(g.kind, g.edited, to.day, days[size_t(i)]);
-    out.insert(Span(own.instant(day, to.clock), own.instant(day, to.clock + length)));
+    out.insert(Span(own.instant(day, to.clock), own.instant(day, to.end)));
   }
   return out;
 }
@@ -277,9 +286,10 @@ std::multiset<std::string> Expected(const Drag& g) {
 // and with every monthly or yearly date in every month? Is it a move at all?
 bool Judgeable(const Drag& g) {
   const Landing to = LandingOf(g);
-  if (to.clock < 5 * 60 || to.clock + (g.end - g.start) > 23 * 60 + 30) return false;
+  if (to.clock < 5 * 60 || to.end <= to.clock || to.end > 23 * 60 + 30) return false;
   if (Meetings(g).back() + 40 > DayOf(2031, 12, 31)) return false;
-  if (g.dropClock < 0 && g.days == 0) return false;
+  if (g.bottomClock >= 0 && to.end == g.end) return false;
+  if (g.bottomClock < 0 && g.dropClock < 0 && g.days == 0) return false;
   if (g.dropClock >= 0) {
     const LibraryClock desktop(g.desktop), own(g.own());
     if (desktop.clockOf(own.instant(g.edited, g.start)) == g.dropClock) return false;
@@ -373,6 +383,7 @@ class DropAcrossZonesTest : public AgendoTest {
     event->m_rectDragStart = event->m_rect;
     RECT box = event->m_rect;
     if (g.dropClock >= 0) OffsetRect(&box, 0, ClockY(g.dropClock) - box.top);
+    if (g.bottomClock >= 0) box.bottom = ClockY(g.bottomClock);
     const Date target(desktop.dayOf(edited) + g.days);
     const __int64 date = desktop.instant(DayOf(target.year, target.month, target.day), 12 * 60);
     if (g.kind != Kind::single)
@@ -489,6 +500,7 @@ TEST_F(DropAcrossZonesTest, EveryDropLandsWhereThePersonPutIt) {
     g.scope = Scope(pick(3));
     g.days = pick(7) - 3;
     g.dropClock = pick(2) ? -1 : pick(48) * 30;
+    if (pick(4) == 0) g.days = 0, g.dropClock = -1, g.bottomClock = pick(48) * 30;
     if (!Judgeable(g)) continue;
     Check(g);
     if (HasFailure()) break;

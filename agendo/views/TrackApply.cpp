@@ -116,6 +116,9 @@ int ApplyTrackedRect(CDateEvent* event, RECT rect, __int64 date, ITrackTarget* t
   if (toUntimed) start = {}, end = {};
   CTimeTz newStart = toUntimed ? compose(day, start, zone) : shownToOwn(day, start, zone);
   CTimeTz newEnd = toUntimed ? compose(day, end, zone) : shownToOwn(day, end, zone);
+  // A resize keeps the start the event has: read back from its clock time, a start in the hour the
+  // desktop's clocks go back through twice could become the other one.
+  if (resized) newStart = CTimeTz(event->m_timeStart, zone);
   if (!toUntimed && !becomesTimed && !resized && !becomesUntimed) {
     // Moved: the end's clock time moves as far as the start's.
     const OwnClock at = droppedAt(event, day, start, zone);
