@@ -1,12 +1,14 @@
 // A box dragged in the day grid, for events stored in no zone, in "GMT", in the desktop's zone and
 // in another one, shown on desktops in New York, Berlin, Sydney and Lord Howe: every kind of series
 // and a single event, the first, a middle and the last meeting dragged, with Current, Future and
-// All, sideways at the height it showed or to another height, around the days the clocks change.
+// All, sideways at the height it showed, to another height or by its bottom edge, around the days
+// the clocks change.
 //
 // The expected meetings come from the wording a person reads, worked out by hand: a box left at the
 // height it showed keeps the event's clock time in its own zone, as many days on as it went; a box
 // dropped at another height starts at the instant of the clock time the grid shows there (the
-// desktop's), and the event keeps that instant's clock time in its own zone. Clock times become
+// desktop's), and the event keeps that instant's clock time in its own zone; a bottom edge ends it
+// at the instant of the clock time the grid shows there. Clock times become
 // instants through the C library's mktime with TZ set (a time the clocks skip is read after the
 // gap, a doubled one as its first reading); days are civil-date arithmetic.
 #include <gtest/gtest.h>
