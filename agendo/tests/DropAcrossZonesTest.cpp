@@ -8,9 +8,9 @@
 // height it showed keeps the event's clock time in its own zone, as many days on as it went; a box
 // dropped at another height starts at the instant of the clock time the grid shows there (the
 // desktop's), and the event keeps that instant's clock time in its own zone; a bottom edge ends it
-// at the instant of the clock time the grid shows there. Clock times become
-// instants through the C library's mktime with TZ set (a time the clocks skip is read after the
-// gap, a doubled one as its first reading); days are civil-date arithmetic.
+// at the instant of the clock time the grid shows there. Clock times become instants through the C
+// library's mktime with TZ set (a time the clocks skip is read after the gap, a doubled one as its
+// first reading); days are civil-date arithmetic.
 #include <gtest/gtest.h>
 
 #include <time.h>
