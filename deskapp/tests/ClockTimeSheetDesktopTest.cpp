@@ -857,21 +857,40 @@ HWND WeekGridShowing(CView* view, int64_t day, const std::string& text, size_t b
   return grid;
 }
 
-// A series stored in another zone than the desktop's, its Wednesday box dragged sideways by the
-// mouse to Thursday at the height it showed and answered All: it keeps its own clock time.
+// The height of an hour in the grid: the distance between the ruler's hour labels.
+int HourHeight(HWND grid) {
+  skarn::TextRecorder::start();
+  ::InvalidateRect(grid, nullptr, FALSE);
+  ::UpdateWindow(grid);
+  std::vector<int> tops;
+  for (const auto& run : skarn::TextRecorder::stop())
+    if (run.box.left < 55 && !run.text.empty() && std::isdigit(static_cast<unsigned char>(run.text[0])))
+      tops.push_back(run.box.top);
+  std::sort(tops.begin(), tops.end());
+  return tops.size() < 2 ? 0 : tops[1] - tops[0];
+}
+
+// A series stored in another zone than the desktop's, its Wednesday box dragged by the mouse to
+// Thursday and answered All: left at the height it showed it keeps its own clock time; dropped an
+// hour lower it starts at the instant of the clock time the grid shows there.
 TEST_F(ClockTimeSheetDesktopTest, ASeriesOfAnotherZoneDraggedSidewaysLandsWhereItWasDropped) {
   const int64_t monday = Day(2026, 12, 7), wednesday = Day(2026, 12, 16);
   const struct {
     const char* desktop;
     const char* stored;
     int start, end;  // in the stored zone
+    int hoursLower;
+    int droppedStart, droppedEnd;  // in the stored zone
   } cases[] = {
-      {kBerlin, "GMT", 7 * 60, 8 * 60},       // drawn 8:00
-      {kBerlin, kYork, 9 * 60, 10 * 60},      // drawn 15:00
-      {kYork, "GMT", 15 * 60, 16 * 60 + 30},  // drawn 10:00
+      {kBerlin, "GMT", 7 * 60, 8 * 60, 0, 7 * 60, 8 * 60},              // drawn 8:00
+      {kBerlin, kYork, 9 * 60, 10 * 60, 0, 9 * 60, 10 * 60},            // drawn 15:00
+      {kYork, "GMT", 15 * 60, 16 * 60 + 30, 0, 15 * 60, 16 * 60 + 30},  // drawn 10:00
+      {kBerlin, "GMT", 7 * 60, 8 * 60, 1, 8 * 60, 9 * 60},              // dropped at 9:00
+      {kYork, "GMT", 15 * 60, 16 * 60 + 30, 2, 17 * 60, 18 * 60 + 30},  // dropped at 12:00
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.stored) + " series in " + c.desktop);
+    SCOPED_TRACE(std::string(c.stored) + " series in " + c.desktop + ", " + std::to_string(c.hoursLower) +
+                 " hours lower");
     ASSERT_NO_FATAL_FAILURE(InZone(c.desktop, wednesday));
     // Mondays and Wednesdays: the two boxes give the width of a day.
     ASSERT_NO_FATAL_FAILURE(
@@ -882,6 +901,8 @@ TEST_F(ClockTimeSheetDesktopTest, ASeriesOfAnotherZoneDraggedSidewaysLandsWhereI
     ASSERT_EQ(boxes.size(), 2u) << "Monday's and Wednesday's boxes drawn";
     ASSERT_EQ(boxes[0].top, boxes[1].top);
     const int day = (boxes[1].left - boxes[0].left) / 2;
+    const int hour = HourHeight(grid);
+    ASSERT_GT(hour, 0) << "the ruler's hours drawn";
     POINT from{(boxes[1].left + boxes[1].right) / 2, boxes[1].top + 2};
     ::ClientToScreen(grid, &from);
     std::vector<std::string> asked;
@@ -891,7 +912,7 @@ TEST_F(ClockTimeSheetDesktopTest, ASeriesOfAnotherZoneDraggedSidewaysLandsWhereI
                             ClickCentre(::GetDlgItem(box, kRepeatAll));
                           },
                           0});
-    Headless::drag(from, {from.x + day, from.y});
+    Headless::drag(from, {from.x + day, from.y + c.hoursLower * hour});
     PumpMessages();
     DialogScript::clear();
     EXPECT_EQ(asked, std::vector<std::string>{"Repeating Event"});
@@ -899,7 +920,7 @@ TEST_F(ClockTimeSheetDesktopTest, ASeriesOfAnotherZoneDraggedSidewaysLandsWhereI
     // Tuesdays and Thursdays now, at the clock times of the stored zone.
     std::multiset<Span> expected;
     for (int64_t d : {wednesday - 8, wednesday - 6, wednesday - 1, wednesday + 1})
-      expected.insert(Expected(c.stored, d, c.start, c.end));
+      expected.insert(Expected(c.stored, d, c.droppedStart, c.droppedEnd));
     const std::multiset<Span> stored = StoredOccurrences(File(), "Standup", wednesday - 9, wednesday + 2);
     EXPECT_EQ(stored, expected) << "stored:" << Text(stored, c.desktop)
                                 << "\nexpected:" << Text(expected, c.desktop);
