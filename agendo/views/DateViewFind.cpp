@@ -235,6 +235,7 @@ int CDateView::FindNext(BOOL matchCase, BOOL wholeWord, BOOL fromStart) {
 }
 
 BOOL CDateView::NextOccurrenceFromFindStart(CDateRecord* record, __int64* time) {
+  // Answered as local midnight of the occurrence's calendar day in the event's zone.
   const std::optional<__int64> found = occurrenceFrom(*record, m_findStart);
   if (!found) return FALSE;
   CString zone = "GMT";
