@@ -12,6 +12,7 @@ set(SKARN_UNITY_ALONE
     agendo/tests/CTimeEditTest.cpp
     agendo/tests/DayColumnLayoutTest.cpp
     agendo/tests/DayEventListsTest.cpp
+    agendo/tests/DropAcrossZonesTest.cpp
     agendo/tests/EventGridTest.cpp
     agendo/tests/EventLoadTest.cpp
     agendo/tests/EventPaintTest.cpp

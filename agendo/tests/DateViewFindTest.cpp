@@ -3,6 +3,7 @@
 
 #include "agendo/data/CDateEvent.h"
 #include "agendo/data/DateAlarmLinkService.h"
+#include "agendo/dialogs/CDateFindDlg.h"
 #include "agendo/tests/DateViewFixture.h"
 #include "outside/tabula/CategoryList.h"
 #include "outside/tuvoui/CGlobalFindInfo.h"
@@ -99,6 +100,57 @@ TEST_F(DateViewFindTest, HostFindGivesItemDateTimeAndRepeatWord) {
   ASSERT_NE(Pane()->Grid()->GetSelected(), nullptr);
   EXPECT_EQ(Pane()->Grid()->GetSelected()->GetDescription(), "Gym session");
   EXPECT_EQ(m_view->GetGotoItem(), -1);
+}
+
+// A series kept in another zone than the desktop's: the desktop's find lists, and the Date Book's
+// own Find dialog shows, the meeting on the day and at the clock times the views draw it, on either
+// side of the day the desktop's clocks go forward and where the meeting falls on the desktop's next
+// day.
+TEST_F(DateViewFindTest, BothFindsGiveASeriesMeetingAsTheViewsDrawIt) {
+  const struct {
+    const char* name;
+    const char* zone;
+    __int64 first, firstEnd;  // GMT, by hand
+    int findFrom;             // the day of March 2027 the search starts on
+    const char* listed;       // the desktop's find
+    const char* line;         // the Find dialog's event line
+  } cases[] = {
+      {"GMT before the change", "GMT", GmtDay(2027, 3, 20) + 17 * 3600, GmtDay(2027, 3, 20) + 18 * 3600, 22,
+       "3/22/2027 6:00 PM Day", "6:00 PM-7:00 PM, 3/22/2027"},
+      {"GMT after the change", "GMT", GmtDay(2027, 3, 20) + 17 * 3600, GmtDay(2027, 3, 20) + 18 * 3600, 29,
+       "3/29/2027 7:00 PM Day", "7:00 PM-8:00 PM, 3/29/2027"},
+      // 22:30 in New York (summer time from 14 March) is 4:30 the next morning in Berlin.
+      {"New York late evening", "America/New_York", GmtDay(2027, 3, 20) + 26 * 3600 + 1800,
+       GmtDay(2027, 3, 20) + 27 * 3600 + 1800, 29, "3/30/2027 4:30 AM Day", "4:30 AM-5:30 AM, 3/30/2027"},
+  };
+  const skarn::testing::ScopedEnv berlin("SKARN_TZ", "Europe/Berlin");
+  for (const auto& c : cases) {
+    CDateRecord record(Table());
+    ASSERT_EQ(Table()->AppendRecord(record), 0);
+    record.SetSummary(c.name);
+    record.SetField(eDateStart, c.first, 0);
+    record.SetField(eDateEnd, c.firstEnd, 0);
+    record.SetTimeZone(c.zone);
+    record.SetRepInfo(CRepDaily(1, GmtDay(2027, 12, 31)));
+  }
+  MakeView();
+  m_view->OnEditFind();
+  ASSERT_NE(m_view->m_pFindDlg, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_view->m_findStart = CTimeTz(2027, 3, c.findFrom, 0, 0, 0);
+    m_view->ResetFind();
+    CGlobalFindInfo hit;
+    ASSERT_TRUE(m_view->FindNextForHost(&hit, c.name, FALSE, FALSE));
+    EXPECT_STREQ(hit.m_strSecond.GetString(), c.listed);
+
+    m_view->m_findStart = CTimeTz(2027, 3, c.findFrom, 0, 0, 0);
+    m_view->m_strFind = c.name;
+    ASSERT_EQ(m_view->FindNext(FALSE, FALSE, TRUE), 1);
+    char line[64] = {};
+    ::GetDlgItemText(m_view->m_pFindDlg->m_hWnd, 6657, line, sizeof line);
+    EXPECT_STREQ(line, c.line);
+  }
 }
 
 // A record deleted and another added between two searches leave the count as it was: the cursor is

@@ -38,6 +38,59 @@ CString fieldText(const CDateRecord& record, int field) {
   return text;
 }
 
+// The occurrence a search from `findStart` names: the first on or after that calendar day (days
+// of the event's zone, "GMT" for untimed events), else the series' first; as the record library
+// gives it.
+std::optional<__int64> occurrenceFrom(CDateRecord& record, const CTimeTz& findStart) {
+  CString zone = "GMT";
+  if (!record.IsUntimed()) record.GetTimeZone(zone);
+  const auto dayKey = [](const CTimeTz& t) { return t.GetYear() * 10000 + t.GetMonth() * 100 + t.GetDay(); };
+  const int findStartDay = dayKey(findStart);
+  __int64 point = record.GetStartTime();
+  IncreaseDate(point, -1, zone);
+  // The occurrence days in order, exceptions passed over: `day` is the last one found (none before
+  // the first), and each step looks from the day after it.
+  auto nextFrom = [&](std::optional<__int64>& day, __int64* out) {
+    for (;;) {
+      __int64 next = 0;
+      const int found = day ? record.CalcOccurranceAfter(*day, next) : record.CalcNextOccurrance(point, next);
+      if (found != 0 || next >= kBeyondRange) return FALSE;
+      day = next;
+      if (!record.IsException(next)) {
+        *out = next;
+        return TRUE;
+      }
+    }
+  };
+  std::optional<__int64> walk;
+  __int64 answer = 0;
+  if (!nextFrom(walk, &answer)) return std::nullopt;
+  walk.reset();
+  for (__int64 candidate = 0; nextFrom(walk, &candidate);) {
+    if (dayKey(CTimeTz(candidate, zone)) >= findStartDay) {
+      answer = candidate;
+      break;
+    }
+  }
+  return answer;
+}
+
+// The start and end of the record's meeting a search from `findStart` shows, as the views draw
+// it (an untimed one from local midnight of its day); nothing for a series without one.
+std::optional<std::pair<__int64, __int64>> shownMeeting(CDateRecord& record, const CTimeTz& findStart) {
+  if (!record.IsRepeatingEvt()) return std::pair{shownStart(record), record.GetEndTime()};
+  const std::optional<__int64> day = occurrenceFrom(record, findStart);
+  if (!day) return std::nullopt;
+  if (record.IsUntimed()) {
+    const CTimeTz date(*day, "GMT");
+    const __int64 midnight = CTimeTz(date.GetYear(), date.GetMonth(), date.GetDay(), 0, 0, 0).GetTime();
+    return std::pair{midnight, midnight};
+  }
+  OccurrenceTimes times{};
+  GetOccurrenceTimes(&record, *day, &times);
+  return std::pair{__int64(times.start), __int64(times.end)};
+}
+
 // The walk of the go-to command: the occurrence asked for and what became of it.
 struct GoToSearch {
   CDateView* view;
@@ -161,13 +214,8 @@ int CDateView::FindNext(BOOL matchCase, BOOL wholeWord, BOOL fromStart) {
     CDateRecord& record = *m_pFindRecord;
     if (!recordMatches(record, text, matchCase, wholeWord)) continue;
     if (m_pFindDlg && m_pFindDlg->m_hWnd) {
-      __int64 start = shownStart(record);
-      __int64 end = record.GetEndTime();
-      if (__int64 day = 0; record.IsRepeatingEvt() && NextOccurrenceFromFindStart(&record, &day)) {
-        OccurrenceTimes times{};
-        GetOccurrenceTimes(&record, day, &times);
-        start = record.IsUntimed() ? day : __int64(times.start);
-      }
+      const auto [start, end] =
+          shownMeeting(record, m_findStart).value_or(std::pair{shownStart(record), record.GetEndTime()});
       if (record.IsUntimed())
         m_pFindDlg->SetEventText(-1, CTimeTz(start).GetDateOnly().GetTime());
       else
@@ -187,40 +235,12 @@ int CDateView::FindNext(BOOL matchCase, BOOL wholeWord, BOOL fromStart) {
 }
 
 BOOL CDateView::NextOccurrenceFromFindStart(CDateRecord* record, __int64* time) {
-  // Occurrence days are days of the event's zone ("GMT" for untimed events); they are compared
-  // with the date the search began on and answered as local midnight of the same calendar day.
+  // Answered as local midnight of the occurrence's calendar day in the event's zone.
+  const std::optional<__int64> found = occurrenceFrom(*record, m_findStart);
+  if (!found) return FALSE;
   CString zone = "GMT";
   if (!record->IsUntimed()) record->GetTimeZone(zone);
-  const auto dayKey = [](const CTimeTz& t) { return t.GetYear() * 10000 + t.GetMonth() * 100 + t.GetDay(); };
-  const int findStartDay = dayKey(m_findStart);
-  __int64 point = record->GetStartTime();
-  IncreaseDate(point, -1, zone);
-  // The occurrence days in order, exceptions passed over: `day` is the last one found (none before
-  // the first), and each step looks from the day after it.
-  auto nextFrom = [&](std::optional<__int64>& day, __int64* out) {
-    for (;;) {
-      __int64 next = 0;
-      const int found =
-          day ? record->CalcOccurranceAfter(*day, next) : record->CalcNextOccurrance(point, next);
-      if (found != 0 || next >= kBeyondRange) return FALSE;
-      day = next;
-      if (!record->IsException(next)) {
-        *out = next;
-        return TRUE;
-      }
-    }
-  };
-  std::optional<__int64> walk;
-  __int64 answer = 0;
-  if (!nextFrom(walk, &answer)) return FALSE;
-  walk.reset();
-  for (__int64 candidate = 0; nextFrom(walk, &candidate);) {
-    if (dayKey(CTimeTz(candidate, zone)) >= findStartDay) {
-      answer = candidate;
-      break;
-    }
-  }
-  const CTimeTz day(answer, zone);
+  const CTimeTz day(*found, zone);
   *time = CTimeTz(day.GetYear(), day.GetMonth(), day.GetDay(), 0, 0, 0).GetTime();
   return TRUE;
 }
@@ -257,11 +277,9 @@ BOOL CDateView::FindNextForHost(CGlobalFindInfo* hit, const char* text, BOOL mat
   CString description = fieldText(record, eDateDescription);
   if (const int cr = description.Find('\r'); cr >= 0) description = description.Left(cr);
   hit->m_strFirst = description;
-  __int64 start = shownStart(record);
-  CString timePart = record.IsUntimed() ? CString() : CIntlTime(CTimeTz(record.GetStartTime())).FormatTime();
+  const __int64 start = shownMeeting(record, m_findStart).value_or(std::pair{shownStart(record), 0}).first;
+  CString timePart = record.IsUntimed() ? CString() : CIntlTime(CTimeTz(start)).FormatTime();
   if (record.IsRepeatingEvt()) {
-    __int64 occurrence = 0;
-    if (NextOccurrenceFromFindStart(&record, &occurrence)) start = occurrence;
     static constexpr UINT kRepeatWords[] = {0, 6647, 6648, 6649, 6649, 6650};
     const CRepInfo* rule = record.GetRepInfo();
     const int kind = rule ? rule->GetRepeatType() : 0;
@@ -281,15 +299,9 @@ BOOL CDateView::GoToFindItem() {
     SetGotoItem(-1, nullptr);
     return FALSE;
   }
-  __int64 target = shownStart(record);
-  BOOL keep = FALSE;
-  if (record.IsRepeatingEvt()) {
-    __int64 occurrence = 0;
-    if (NextOccurrenceFromFindStart(&record, &occurrence))
-      target = occurrence;
-    else
-      keep = TRUE;
-  }
+  const auto meeting = shownMeeting(record, m_findStart);
+  const __int64 target = meeting ? meeting->first : shownStart(record);
+  const BOOL keep = !meeting;
   if (!m_pPane) {
     SendMessage(WM_DATEVIEW_SHOW_PANE, static_cast<WPARAM>(m_nViewKey - kDateViewDay), 0);
     if (m_tabs.m_hWnd) m_tabs.SetCurSel(m_nViewKey - kDateViewDay);

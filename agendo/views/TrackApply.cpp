@@ -6,6 +6,7 @@
 #include "agendo/data/SeriesClockTimes.h"
 #include "agendo/views/CDayColumn.h"
 #include "outside/tuvoutility/CTimeTz.h"
+#include "platform/base/CivilDate.h"
 
 namespace {
 
@@ -24,6 +25,31 @@ ClockTime timeAt(IDayColumn* column, int y) {
 
 CTimeTz compose(const CTimeTz& day, ClockTime t, LPCSTR zone) {
   return CTimeTz(day.GetYear(), day.GetMonth(), day.GetDay(), t.hour, t.minute, 0, zone);
+}
+
+// The grid shows the desktop's clock: a clock time read there on `day` is an instant, which the
+// event keeps in its own zone.
+CTimeTz shownToOwn(const CTimeTz& day, ClockTime t, LPCSTR zone) {
+  return CTimeTz(compose(day, t, nullptr).GetTime(), zone);
+}
+
+struct OwnClock {
+  int year = 0, month = 0, day = 0;
+  ClockTime time;
+};
+
+// Where a moved box was dropped, as a date and clock time of the event's own zone. Dropped at the
+// height it showed, the event keeps its own clock time, as many days on as the box went; dropped
+// elsewhere, it takes the instant of the clock time the grid shows there.
+OwnClock droppedAt(CDateEvent* event, const CTimeTz& day, ClockTime dropped, LPCSTR zone) {
+  const CTimeTz shown(event->m_timeStart);
+  const bool sameHeight = dropped.hour == shown.GetHour() && dropped.minute == shown.GetMinute();
+  const CTimeTz own = sameHeight ? CTimeTz(event->m_timeStart, zone) : shownToOwn(day, dropped, zone);
+  const long days = own.DateToDays() + (sameHeight ? day.DateToDays() - shown.DateToDays() : 0);
+  OwnClock at;
+  skarn::civil::civilFromDays(days, at.year, at.month, at.day);
+  at.time = {own.GetHour(), own.GetMinute()};
+  return at;
 }
 
 }  // namespace
@@ -88,13 +114,17 @@ int ApplyTrackedRect(CDateEvent* event, RECT rect, __int64 date, ITrackTarget* t
   // An untimed event's stored zone is "GMT"; one that becomes timed takes the desktop's zone.
   LPCSTR zone = toUntimed ? "GMT" : (wasUntimed || ownZone.IsEmpty() ? nullptr : ownZone.GetString());
   if (toUntimed) start = {}, end = {};
-  CTimeTz newStart = compose(day, start, zone);
-  CTimeTz newEnd = compose(day, end, zone);
+  CTimeTz newStart = toUntimed ? compose(day, start, zone) : shownToOwn(day, start, zone);
+  CTimeTz newEnd = toUntimed ? compose(day, end, zone) : shownToOwn(day, end, zone);
+  // A resize keeps the start the event has: read back from its clock time, a start in the hour the
+  // desktop's clocks go back through twice could become the other one.
+  if (resized) newStart = CTimeTz(event->m_timeStart, zone);
   if (!toUntimed && !becomesTimed && !resized && !becomesUntimed) {
     // Moved: the end's clock time moves as far as the start's.
+    const OwnClock at = droppedAt(event, day, start, zone);
     const auto [from, to] =
-        SeriesClockTimes::MovedTo(event->m_timeStart, event->m_timeEnd, zone ? zone : "", day.GetYear(),
-                                  day.GetMonth(), day.GetDay(), start.hour, start.minute);
+        SeriesClockTimes::MovedTo(event->m_timeStart, event->m_timeEnd, zone ? zone : "", at.year, at.month,
+                                  at.day, at.time.hour, at.time.minute);
     newStart = CTimeTz(from, zone);
     newEnd = CTimeTz(to, zone);
   }

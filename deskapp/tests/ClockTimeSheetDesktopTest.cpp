@@ -842,6 +842,176 @@ TEST_F(ClockTimeSheetDesktopTest, ABoxDraggedSidewaysAtTheTimeItShowedKeepsTheSe
   }
 }
 
+// The week grid of the desktop on the week of `day`, scrolled up until the boxes of `text` show.
+HWND WeekGridShowing(CView* view, int64_t day, const std::string& text, size_t boxes) {
+  ::SendMessage(view->m_hWnd, kSelectView, 101, 0);
+  PumpMessages();
+  HWND grid = deskapp_test::VisibleChildOfClass(view->m_hWnd, "WeekWnd");
+  if (!grid) return nullptr;
+  int y = 0, m = 0, d = 0;
+  skarn::civil::civilFromDays(day, y, m, d);
+  ::SendMessage(::GetParent(grid), kPaneSetDate, static_cast<WPARAM>(y), MAKELPARAM(d, m));
+  PumpMessages();
+  for (int i = 0; i < 48 && DrawnBoxes(grid, text).size() < boxes; ++i)
+    ::SendMessage(grid, WM_VSCROLL, SB_LINEUP, reinterpret_cast<LPARAM>(FindById(grid, 1669)));
+  return grid;
+}
+
+// The height of an hour in the grid: the distance between the ruler's hour labels.
+int HourHeight(HWND grid) {
+  skarn::TextRecorder::start();
+  ::InvalidateRect(grid, nullptr, FALSE);
+  ::UpdateWindow(grid);
+  std::vector<int> tops;
+  for (const auto& run : skarn::TextRecorder::stop())
+    if (run.box.left < 55 && !run.text.empty() && std::isdigit(static_cast<unsigned char>(run.text[0])))
+      tops.push_back(run.box.top);
+  std::sort(tops.begin(), tops.end());
+  return tops.size() < 2 ? 0 : tops[1] - tops[0];
+}
+
+// A series stored in another zone than the desktop's, its Wednesday box dragged by the mouse to
+// Thursday and answered All: left at the height it showed it keeps its own clock time; dropped an
+// hour lower it starts at the instant of the clock time the grid shows there.
+TEST_F(ClockTimeSheetDesktopTest, ASeriesOfAnotherZoneDraggedSidewaysLandsWhereItWasDropped) {
+  const int64_t monday = Day(2026, 12, 7), wednesday = Day(2026, 12, 16);
+  const struct {
+    const char* desktop;
+    const char* stored;
+    int start, end;  // in the stored zone
+    int hoursLower;
+    int droppedStart, droppedEnd;  // in the stored zone
+  } cases[] = {
+      {kBerlin, "GMT", 7 * 60, 8 * 60, 0, 7 * 60, 8 * 60},              // drawn 8:00
+      {kBerlin, kYork, 9 * 60, 10 * 60, 0, 9 * 60, 10 * 60},            // drawn 15:00
+      {kYork, "GMT", 15 * 60, 16 * 60 + 30, 0, 15 * 60, 16 * 60 + 30},  // drawn 10:00
+      {kBerlin, "GMT", 7 * 60, 8 * 60, 1, 8 * 60, 9 * 60},              // dropped at 9:00
+      {kYork, "GMT", 15 * 60, 16 * 60 + 30, 2, 17 * 60, 18 * 60 + 30},  // dropped at 12:00
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.stored) + " series in " + c.desktop + ", " + std::to_string(c.hoursLower) +
+                 " hours lower");
+    ASSERT_NO_FATAL_FAILURE(InZone(c.desktop, wednesday));
+    // Mondays and Wednesdays: the two boxes give the width of a day.
+    ASSERT_NO_FATAL_FAILURE(
+        WriteSeries("Standup", c.stored, monday, c.start, c.end, CRepWeekly(1 << 1 | 1 << 3, 1, kNoEnd), {}));
+    HWND grid = WeekGridShowing(m_frame->GetActiveView(), wednesday, "Standup", 2);
+    ASSERT_NE(grid, nullptr);
+    const std::vector<RECT> boxes = DrawnBoxes(grid, "Standup");
+    ASSERT_EQ(boxes.size(), 2u) << "Monday's and Wednesday's boxes drawn";
+    ASSERT_EQ(boxes[0].top, boxes[1].top);
+    const int day = (boxes[1].left - boxes[0].left) / 2;
+    const int hour = HourHeight(grid);
+    ASSERT_GT(hour, 0) << "the ruler's hours drawn";
+    POINT from{(boxes[1].left + boxes[1].right) / 2, boxes[1].top + 2};
+    ::ClientToScreen(grid, &from);
+    std::vector<std::string> asked;
+    DialogScript::expect({"",
+                          [&](HWND box) {
+                            asked.push_back(WindowTextOf(box));
+                            ClickCentre(::GetDlgItem(box, kRepeatAll));
+                          },
+                          0});
+    Headless::drag(from, {from.x + day, from.y + c.hoursLower * hour});
+    PumpMessages();
+    DialogScript::clear();
+    EXPECT_EQ(asked, std::vector<std::string>{"Repeating Event"});
+    ASSERT_TRUE(m_frame->SaveAll());
+    // Tuesdays and Thursdays now, at the clock times of the stored zone.
+    std::multiset<Span> expected;
+    for (int64_t d : {wednesday - 8, wednesday - 6, wednesday - 1, wednesday + 1})
+      expected.insert(Expected(c.stored, d, c.droppedStart, c.droppedEnd));
+    const std::multiset<Span> stored = StoredOccurrences(File(), "Standup", wednesday - 9, wednesday + 2);
+    EXPECT_EQ(stored, expected) << "stored:" << Text(stored, c.desktop)
+                                << "\nexpected:" << Text(expected, c.desktop);
+    m_tz.reset();
+  }
+}
+
+// The desktop's Find (Ctrl+F) lists a series' meeting at the time the grid draws it: a "GMT" series
+// at 17:00 GMT is drawn at 7:00 PM in Berlin once the clocks went forward, beside a 7:00 PM series
+// of the desktop's own zone, and Find says 7:00 PM too.
+class FindDesktopTest : public ClockTimeSheetDesktopTest {
+ protected:
+  // The desktop starts on 29 March 2027: the desktop's Find dates a series from the day it started.
+  void SetUp() override {
+    skarn::Clock::setVirtual((kMonday * 86400 + 12 * 3600) * 1000);
+    ClockTimeSheetDesktopTest::SetUp();
+  }
+  static inline const int64_t kMonday = deskapp_test::Day(2027, 3, 29);
+  static constexpr int kFindResults = 20141;  // the Find dialog's list of what it found
+};
+
+TEST_F(FindDesktopTest, CtrlFListsASeriesMeetingAtTheTimeTheGridDrawsIt) {
+  ASSERT_NO_FATAL_FAILURE(InZone(kBerlin, kMonday));
+  {
+    // A GMT series from a week before the clocks went forward, and a 7:00 PM series of the
+    // desktop's zone from the Monday after (both boxes show the repeat mark, so their texts sit
+    // alike in them).
+    CDateTable table;
+    CDateRecord series(&table), evening(&table);
+    series.SetField(eDateStart, Mktime("GMT", kMonday - 9, 17 * 60));
+    series.SetField(eDateEnd, Mktime("GMT", kMonday - 9, 18 * 60));
+    series.SetTimeZone("GMT");
+    series.SetSummary("Import call");
+    series.SetRepInfo(CRepDaily(1, kNoEnd));
+    ASSERT_EQ(table.AppendRecord(series), 0);
+    evening.SetField(eDateStart, Mktime(kBerlin, kMonday, 19 * 60));
+    evening.SetField(eDateEnd, Mktime(kBerlin, kMonday, 20 * 60));
+    evening.SetTimeZone(kBerlin);
+    evening.SetSummary("Mark");
+    evening.SetRepInfo(CRepDaily(1, kNoEnd));
+    ASSERT_EQ(table.AppendRecord(evening), 0);
+    ASSERT_EQ(SaveTable(&table, File().c_str()), 0);
+  }
+  DialogScript::expect({"Revert to the last saved Date Book?", {}, IDOK});
+  m_frame->SendMessage(WM_COMMAND, kRevert, 0);
+  PumpMessages();
+  ASSERT_EQ(DialogScript::pending(), 0u);
+
+  // What the grid shows: the series' Monday box at the height of the 7:00 PM one.
+  ::SendMessage(m_frame->GetActiveView()->m_hWnd, kSelectView, 100, 0);
+  PumpMessages();
+  HWND grid = deskapp_test::VisibleChildOfClass(m_frame->GetActiveView()->m_hWnd, "DayWnd");
+  ASSERT_NE(grid, nullptr);
+  ::SendMessage(::GetParent(grid), kPaneSetDate, 2027, MAKELPARAM(29, 3));
+  PumpMessages();
+  for (int i = 0; i < 48 && DrawnBoxes(grid, "Mark").empty(); ++i)
+    ::SendMessage(grid, WM_VSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(FindById(grid, 1669)));
+  const std::vector<RECT> call = DrawnBoxes(grid, "Import call"), mark = DrawnBoxes(grid, "Mark");
+  ASSERT_EQ(call.size(), 1u);
+  ASSERT_EQ(mark.size(), 1u);
+  EXPECT_EQ(call[0].top, mark[0].top) << "the series is drawn at 7:00 PM";
+
+  // What Find lists.
+  std::vector<std::string> listed;
+  DialogScript::expect({"Find",
+                        [](HWND) {
+                          Headless::typeText("Import");
+                          Headless::pressKey(VK_RETURN);
+                        },
+                        0});
+  DialogScript::expect({"Find",
+                        [&](HWND dialog) {
+                          HWND list = FindById(dialog, kFindResults);
+                          ASSERT_NE(list, nullptr);
+                          skarn::TextRecorder::start();
+                          ::InvalidateRect(list, nullptr, TRUE);
+                          ::UpdateWindow(list);
+                          for (const auto& run : skarn::TextRecorder::stop())
+                            if (run.text.find("2027") != std::string::npos) listed.push_back(run.text);
+                        },
+                        IDCANCEL});
+  ::SetFocus(grid);
+  deskapp_test::PumpAsTheProgram();
+  Headless::chord({VK_CONTROL}, 'F');
+  deskapp_test::PumpAsTheProgram();
+  EXPECT_EQ(DialogScript::pending(), 0u) << "Ctrl+F opened Find";
+  DialogScript::clear();
+  ASSERT_EQ(listed.size(), 1u) << ::testing::PrintToString(listed);
+  EXPECT_NE(listed[0].find("3/29/2027 7:00 PM"), std::string::npos) << listed[0];
+}
+
 // A clock time as a person types it: with its half of the day ("6:05a"), or without it where the
 // field reads it as meant (from 8:00 to 7:55 in the evening: "9:15", "12:30", "7:15" for 19:15).
 std::string Typed(int minutes, bool withHalf) {
