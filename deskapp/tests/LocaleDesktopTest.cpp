@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -42,64 +43,84 @@ using skarn::testing::PumpMessages;
 constexpr UINT kNewItem = 32923;       // the host's New Item command (Ctrl+N)
 constexpr UINT kSelectView = 0x1D82;   // the Date Book view: show the pane of a view key
 constexpr UINT kPaneSetDate = 0x1D69;  // a pane: show a day (wParam year, lParam day | month << 16)
-constexpr int kDayView = 100, kMonthView = 102;
+constexpr int kDayView = 100, kWeekView = 101, kMonthView = 102, kYearView = 103;
 constexpr int kDescription = 6017, kTimed = 1102, kStart = 1129, kEnd = 1130, kDate = 1126;
 constexpr int kSelectTime = 6018, kHours = 5115, kSelectStart = 5113;
 
 // What a person of the locale sees, written by hand. The day is Friday 5 March 2027.
-struct Row {
-  const char* name;    // LC_ALL
-  bool installed;      // the machine has the locale (else no locale at all but C)
-  const char* typed;   // typed into the start of a new event
-  const char* start;   // the start field then
-  const char* end;     // the end field (the sheet keeps the hour the event lasts)
-  const char* upOnce;  // the start's hour stepped up once, then again
-  const char* upTwice;
-  const char* firstHour;  // Select Time's hour list: the first entry and the one of 14:00
-  const char* hour14;
-  const char* chosen;     // Select Time's start after choosing 14
-  const char* typedDate;  // the day typed into the date field
-  const char* dateShown;  // the date field's text
-  const char* dayPane;    // the day pane's heading
-  const char* monthTime;  // the month pane's time of the event
-  const char* friday;     // the month pane's name of the day
-  const char* longDate;   // the day's heading over its grid
-  const char* ruler;      // the grid's hour labels after noon
+struct Sheet {                              // the event sheet
+  const char *typed, *start, *end;          // typed into the start; the start and the end then (an hour on)
+  const char *upOnce, *upTwice;             // the start's hour stepped up once, then again
+  const char *firstHour, *hour14, *chosen;  // Select Time's hour list at 0 and 14; its start at 14
+  const char *typedDate, *date, *starting;  // typed into the date; the date field; the Repeat page's band
+};
+struct Panes {                                // the Date Book's panes
+  const char *dayHeading, *longDate, *ruler;  // the day pane's heading, the grid's, its hours after noon
+  const char *weekRange, *weekColumn;         // the week pane's heading (short dates), the day's column
+  const char *monthTime, *friday, *march;     // the month pane's event time and day name; the year's
+};
+struct Forms {
+  const char* name;  // LC_ALL
+  Sheet sheet;
+  Panes panes;
 };
 
-const Row kRows[] = {
-    {"C", false, "10:00p", "10:00 PM", "11:00 PM", "11:00 PM", "12:00 PM", "12a", "2", "2:00 PM", "3/5/2027",
-     "3/5/2027", "Fri, Mar 5, 2027", "10p", "Friday", "Friday, March 5, 2027", "|12|pm|1|2|3|"},
-    {"en_US.UTF-8", false, "10:00p", "10:00 PM", "11:00 PM", "11:00 PM", "12:00 PM", "12a", "2", "02:00 PM",
-     "03/05/2027", "03/05/2027", "Fri, Mar 5, 2027", "10p", "Friday", "Friday, March 5, 2027",
-     "|12|pm|1|2|3|"},
-    {"en_GB.UTF-8", true, "22:00", "22:00", "23:00", "23:00", "00:00", "00", "14", "14:00", "05/03/2027",
-     "05/03/2027", "Fri 5 Mar 2027", "22:00", "Friday", "Friday 5 March 2027", "|12|13|14|15|"},
-    {"de_DE.UTF-8", false, "22:00", "22:00", "23:00", "23:00", "00:00", "00", "14", "14:00", "05.03.2027",
-     "05.03.2027", "Fr 5 Mär 2027", "22:00", "Freitag", "Freitag, 5. März 2027", "|12|13|14|15|"},
-    {"de_DE.UTF-8", true, "22:00", "22:00", "23:00", "23:00", "00:00", "00", "14", "14:00", "05.03.2027",
-     "05.03.2027", "Fr 5 Mär 2027", "22:00", "Freitag", "Freitag, 5. März 2027", "|12|13|14|15|"},
-    {"es_ES.UTF-8", false, "22:00", "22:00", "23:00", "23:00", "00:00", "00", "14", "14:00", "05/03/2027",
-     "05/03/2027", "vie 5 mar 2027", "22:00", "viernes", "viernes, 5 de marzo de 2027", "|12|13|14|15|"},
-    {"es_ES.UTF-8", true, "22:00", "22:00", "23:00", "23:00", "00:00", "00", "14", "14:00", "05/03/2027",
-     "05/03/2027", "vie 5 mar 2027", "22:00", "viernes", "viernes, 5 de marzo de 2027", "|12|13|14|15|"},
+const Forms kLocales[] = {
+    {"C",
+     {"10:00p", "10:00 PM", "11:00 PM", "11:00 PM", "12:00 PM", "12a", "2", "2:00 PM", "3/5/2027", "3/5/2027",
+      "Starting Friday, March 5, 2027"},
+     {"Fri, Mar 5, 2027", "Friday, March 5, 2027", "|12|pm|1|2|3|", "2/28/2027 to 3/6/2027", "Fri 5", "10p",
+      "Friday", "March"}},
+    {"en_US.UTF-8",
+     {"10:00p", "10:00 PM", "11:00 PM", "11:00 PM", "12:00 PM", "12a", "2", "02:00 PM", "03/05/2027",
+      "03/05/2027", "Starting Friday, March 5, 2027"},
+     {"Fri, Mar 5, 2027", "Friday, March 5, 2027", "|12|pm|1|2|3|", "02/28/2027 to 03/06/2027", "Fri 5",
+      "10p", "Friday", "March"}},
+    {"en_GB.UTF-8",
+     {"22:00", "22:00", "23:00", "23:00", "00:00", "00", "14", "14:00", "05/03/2027", "05/03/2027",
+      "Starting Friday 5 March 2027"},
+     {"Fri 5 Mar 2027", "Friday 5 March 2027", "|12|13|14|15|", "28/02/2027 to 06/03/2027", "Fri 5", "22:00",
+      "Friday", "March"}},
+    {"de_DE.UTF-8",
+     {"22:00", "22:00", "23:00", "23:00", "00:00", "00", "14", "14:00", "05.03.2027", "05.03.2027",
+      "Starting Freitag, 5. März 2027"},
+     {"Fr 5 Mär 2027", "Freitag, 5. März 2027", "|12|13|14|15|", "28.02.2027 to 06.03.2027", "Fr 5", "22:00",
+      "Freitag", "März"}},
+    {"es_ES.UTF-8",
+     {"22:00", "22:00", "23:00", "23:00", "00:00", "00", "14", "14:00", "05/03/2027", "05/03/2027",
+      "Starting viernes, 5 de marzo de 2027"},
+     {"vie 5 mar 2027", "viernes, 5 de marzo de 2027", "|12|13|14|15|", "28/02/2027 to 06/03/2027", "vie 5",
+      "22:00", "viernes", "marzo"}},
 };
+
+// A locale, and whether the machine has it installed (else it has no locale but the C library's
+// own).
+using Row = std::tuple<Forms, bool>;
+
+// Every locale not installed and installed (C is the C library's own).
+std::vector<Row> Rows() {
+  std::vector<Row> rows;
+  for (const Forms& forms : kLocales)
+    for (const bool installed : {false, true})
+      if (!installed || std::string(forms.name) != "C") rows.emplace_back(forms, installed);
+  return rows;
+}
 
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
-  std::string name = info.param.name;
+  std::string name = std::get<0>(info.param).name;
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name + (info.param.installed ? "_installed" : "_not_installed");
+  return name + (std::get<1>(info.param) ? "_installed" : "_not_installed");
 }
 
 // The person's environment before the desktop starts: the locale named, and the machine's locales
 // only those the row installs.
 class LocaleEnvironment {
  public:
-  explicit LocaleEnvironment(const Row& row)
-      : m_locales(skarn::testing::TestHome::current()->path() / "locales"), m_all("LC_ALL", row.name) {
-    const std::string name = row.name;
-    if (row.installed) m_installed = m_locales.install(name.substr(0, name.find('.')));
+  LocaleEnvironment(const char* name, bool installed)
+      : m_locales(skarn::testing::TestHome::current()->path() / "locales"), m_all("LC_ALL", name) {
+    const std::string base = std::string(name).substr(0, std::string(name).find('.'));
+    m_installed = installed && m_locales.install(base);
     skarn::Locale::reset();
   }
   bool installed() const { return m_installed; }
@@ -117,8 +138,9 @@ class LocaleEnvironment {
 class LocaleDesktopTest : public ::testing::TestWithParam<Row>, protected deskapp_test::RunningDesktop {
  protected:
   void SetUp() override {
-    m_environment.emplace(GetParam());
-    if (GetParam().installed && !m_environment->installed()) GTEST_SKIP() << "no locale compiler here";
+    const auto& [locale, installed] = GetParam();
+    m_environment.emplace(locale.name, installed);
+    if (installed && !m_environment->installed()) GTEST_SKIP() << "no locale compiler here";
     skarn::Clock::setVirtual(1796904000000);  // 2026-12-10 12:00 GMT
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
     m_asMainWindow = true;  // the modules ask the main window for the current user
@@ -209,11 +231,12 @@ std::string StoredStart(const fs::path& file, const std::string& description, in
 // again, Select Time's hours looked at (Cancel), and its date typed in the locale's order; what OK
 // stores is what the sheet showed; then the day and month panes show the event's date and time.
 TEST_P(LocaleDesktopTest, TimesAndDatesAreThePersonsLocales) {
-  const Row& row = GetParam();
+  const Forms& forms = std::get<0>(GetParam());
+  const std::string picture = RowName({GetParam(), 0});
   ::SendMessage(m_frame->GetActiveView()->m_hWnd, kSelectView, kDayView, 0);
   PumpMessages();
   struct Seen {
-    std::string start, end, upOnce, upTwice, downAgain, firstHour, hour14, chosen, date;
+    std::string start, end, upOnce, upTwice, downAgain, firstHour, hour14, chosen, date, repeatPage;
     SYSTEMTIME day{};
   } seen;
   // Keys typed in one step are handled before the next step runs.
@@ -224,7 +247,7 @@ TEST_P(LocaleDesktopTest, TimesAndDatesAreThePersonsLocales) {
         Headless::typeText("Late shift");
       },
       [&](HWND sheet) {
-        TypeIntoStart(sheet, row.typed);
+        TypeIntoStart(sheet, forms.sheet.typed);
         Headless::pressKey(VK_TAB);  // on to the end, which keeps the event's hour
       },
       [&](HWND sheet) {
@@ -249,13 +272,15 @@ TEST_P(LocaleDesktopTest, TimesAndDatesAreThePersonsLocales) {
       },
       [&](HWND sheet) {
         ::SetFocus(field(sheet, kDate));
-        Headless::typeText(row.typedDate);
+        Headless::typeText(forms.sheet.typedDate);
         Headless::pressKey(VK_TAB);
       },
       [&](HWND sheet) {
         seen.date = WindowTextOf(field(sheet, kDate));
         ::SendMessage(field(sheet, kDate), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&seen.day));
+        deskapp_test::ClickSheetTab(sheet, 1);  // Repeat
       },
+      [&](HWND sheet) { seen.repeatPage = DrawnText(sheet); },
   };
   for (size_t i = 0; i < steps.size(); ++i) {
     DialogScript::expect({"New Event", steps[i], 0});
@@ -284,15 +309,17 @@ TEST_P(LocaleDesktopTest, TimesAndDatesAreThePersonsLocales) {
   EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
   DialogScript::clear();
 
-  EXPECT_EQ(seen.start, row.start);
-  EXPECT_EQ(seen.end, row.end);
-  EXPECT_EQ(seen.upOnce, row.upOnce);
-  EXPECT_EQ(seen.upTwice, row.upTwice);
-  EXPECT_EQ(seen.downAgain, row.start);
-  EXPECT_EQ(seen.firstHour, row.firstHour);
-  EXPECT_EQ(seen.hour14, row.hour14);
-  EXPECT_EQ(seen.chosen, row.chosen);
-  EXPECT_EQ(seen.date, row.dateShown);
+  EXPECT_EQ(seen.start, forms.sheet.start);
+  EXPECT_EQ(seen.end, forms.sheet.end);
+  EXPECT_EQ(seen.upOnce, forms.sheet.upOnce);
+  EXPECT_EQ(seen.upTwice, forms.sheet.upTwice);
+  EXPECT_EQ(seen.downAgain, forms.sheet.start);
+  EXPECT_EQ(seen.firstHour, forms.sheet.firstHour);
+  EXPECT_EQ(seen.hour14, forms.sheet.hour14);
+  EXPECT_EQ(seen.chosen, forms.sheet.chosen);
+  EXPECT_EQ(seen.date, forms.sheet.date);
+  EXPECT_NE(seen.repeatPage.find(std::string("|") + forms.sheet.starting + "|"), std::string::npos)
+      << seen.repeatPage;
   EXPECT_EQ(seen.day.wYear * 10000 + seen.day.wMonth * 100 + seen.day.wDay, 20270305) << "the day typed";
   ASSERT_TRUE(m_frame->SaveAll());
   int minutes = 0;
@@ -300,19 +327,28 @@ TEST_P(LocaleDesktopTest, TimesAndDatesAreThePersonsLocales) {
   EXPECT_EQ(minutes, 60);
 
   ShowPane(kDayView, 2027, 3, 5);
-  const std::string day = DrawnText("day-" + RowName({row, 0}));
-  EXPECT_NE(day.find(std::string("|") + row.dayPane + "|"), std::string::npos) << day;
-  EXPECT_NE(day.find(std::string("|") + row.longDate + "|"), std::string::npos) << day;
+  const std::string day = DrawnText("day-" + picture);
+  EXPECT_NE(day.find(std::string("|") + forms.panes.dayHeading + "|"), std::string::npos) << day;
+  EXPECT_NE(day.find(std::string("|") + forms.panes.longDate + "|"), std::string::npos) << day;
   const std::string grid =
       DrawnText(deskapp_test::VisibleChildOfClass(m_frame->GetActiveView()->m_hWnd, "DayWnd"));
-  EXPECT_NE(grid.find(row.ruler), std::string::npos) << grid;
+  EXPECT_NE(grid.find(forms.panes.ruler), std::string::npos) << grid;
+
+  ShowPane(kWeekView, 2027, 3, 5);
+  const std::string week = DrawnText("week-" + picture);
+  EXPECT_NE(week.find(std::string("|") + forms.panes.weekRange + "|"), std::string::npos) << week;
+  EXPECT_NE(week.find(std::string("|") + forms.panes.weekColumn + "|"), std::string::npos) << week;
+
+  ShowPane(kYearView, 2027, 3, 5);
+  const std::string year = DrawnText("year-" + picture);
+  EXPECT_NE(year.find(std::string("|") + forms.panes.march + "|"), std::string::npos) << year;
 
   ShowPane(kMonthView, 2027, 3, 5);
-  const std::string month = DrawnText("month-" + RowName({row, 0}));
-  EXPECT_NE(month.find(row.monthTime), std::string::npos) << month;
-  EXPECT_NE(month.find(std::string("|") + row.friday + "|"), std::string::npos) << month;
+  const std::string month = DrawnText("month-" + picture);
+  EXPECT_NE(month.find(forms.panes.monthTime), std::string::npos) << month;
+  EXPECT_NE(month.find(std::string("|") + forms.panes.friday + "|"), std::string::npos) << month;
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, LocaleDesktopTest, ::testing::ValuesIn(kRows), RowName);
+INSTANTIATE_TEST_SUITE_P(Locales, LocaleDesktopTest, ::testing::ValuesIn(Rows()), RowName);
 
 }  // namespace locale_desktop_test
