@@ -1,14 +1,15 @@
 // The running desktop under the person's locale (LC_ALL), installed on the machine or not: times
 // typed, stepped and chosen in the event sheet read on the locale's clock, the date field shows
-// and reads its dates, and the Date Book's panes write their dates and times, as people of each
-// country read them. The locale the desktop starts with is the one the environment names.
+// and reads its dates, and the Date Book's panes and the To Do list write their dates and times, as
+// people of each country read them. The locale the desktop starts with is the one the environment
+// names.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "deskapp/CDesktopApplication.h"
@@ -16,6 +17,7 @@
 #include "deskapp/tests/RunningDesktop.h"
 #include "outside/tabula50/CDateTable.h"
 #include "outside/tabula50/CDbIterator.h"
+#include "outside/tabula50/CTodoTable.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoutility/CTimeTz.h"
 #include "platform/base/Clock.h"
@@ -41,6 +43,7 @@ using skarn::Headless;
 using skarn::testing::PumpMessages;
 
 constexpr UINT kNewItem = 32923;       // the host's New Item command (Ctrl+N)
+constexpr UINT kRevert = 32902;        // File > Revert
 constexpr UINT kSelectView = 0x1D82;   // the Date Book view: show the pane of a view key
 constexpr UINT kPaneSetDate = 0x1D69;  // a pane: show a day (wParam year, lParam day | month << 16)
 constexpr int kDayView = 100, kWeekView = 101, kMonthView = 102, kYearView = 103;
@@ -144,7 +147,8 @@ class LocaleDesktopTest : public ::testing::TestWithParam<Row>, protected deskap
     skarn::Clock::setVirtual(1796904000000);  // 2026-12-10 12:00 GMT
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
     m_asMainWindow = true;  // the modules ask the main window for the current user
-    StartDesktop({"Ann"}, {{"UiModule1", "Agendo.dll", DESKTOP_CREATOR_DATE, "Agendo", "date.dat"}});
+    StartDesktop({"Ann"}, {{"UiModule1", "Agendo.dll", DESKTOP_CREATOR_DATE, "Agendo", "date.dat"},
+                           {"UiModule2", "TaskList.dll", DESKTOP_CREATOR_TODO, "ToDo", "todo.dat"}});
     PumpMessages();
     m_frame->MoveWindow(0, 0, 1024, 768);
     PumpMessages();
@@ -167,6 +171,9 @@ class LocaleDesktopTest : public ::testing::TestWithParam<Row>, protected deskap
 
   fs::path File() const {
     return skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "Agendo" / "date.dat";
+  }
+  fs::path ToDoFile() const {
+    return skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "ToDo" / "todo.dat";
   }
 
   void ShowPane(int view, int year, int month, int day) {
@@ -228,8 +235,9 @@ std::string StoredStart(const fs::path& file, const std::string& description, in
 }
 
 // A new event: its start typed on the locale's clock, its hour stepped up twice and down twice
-// again, Select Time's hours looked at (Cancel), and its date typed in the locale's order; what OK
-// stores is what the sheet showed; then the day and month panes show the event's date and time.
+// again, Select Time's hours looked at and 14 chosen (then Cancel), its date typed in the locale's
+// order; what OK stores is what the sheet showed; then the day, week, year and month panes and the
+// To Do list show the day's date and the event's time.
 TEST_P(LocaleDesktopTest, TimesAndDatesAreThePersonsLocales) {
   const Forms& forms = std::get<0>(GetParam());
   const std::string picture = RowName({GetParam(), 0});
@@ -342,6 +350,28 @@ TEST_P(LocaleDesktopTest, TimesAndDatesAreThePersonsLocales) {
   ShowPane(kYearView, 2027, 3, 5);
   const std::string year = DrawnText("year-" + picture);
   EXPECT_NE(year.find(std::string("|") + forms.panes.march + "|"), std::string::npos) << year;
+
+  // The To Do list: an item due that day, as another program leaves it.
+  {
+    CTodoTable table;
+    CTodoRecord record(&table);
+    record.SetDescription("Pay rent");
+    record.SetField(eTodoDueDate, __int64(deskapp_test::Day(2027, 3, 5)) * 86400);
+    ASSERT_EQ(table.AppendRecord(record), 0);
+    ASSERT_EQ(SaveTable(&table, ToDoFile().c_str()), 0);
+  }
+  ASSERT_TRUE(
+      m_frame->ActivateComponent(m_components.FindByCreator(COMPONENT_KIND_MODULE, DESKTOP_CREATOR_TODO)));
+  DialogScript::expect({"Revert", {}, IDOK});
+  m_frame->SendMessage(WM_COMMAND, kRevert, 0);
+  PumpMessages();
+  const std::string toDo = DrawnText("todo-" + picture);
+  EXPECT_EQ(DialogScript::pending(), 0u) << "File > Revert asked";
+  DialogScript::clear();
+  EXPECT_NE(toDo.find(std::string("|") + forms.sheet.date + "|"), std::string::npos) << toDo;
+  EXPECT_NE(toDo.find(std::string("|") + forms.panes.longDate + "|"), std::string::npos) << toDo;
+  ASSERT_TRUE(
+      m_frame->ActivateComponent(m_components.FindByCreator(COMPONENT_KIND_MODULE, DESKTOP_CREATOR_DATE)));
 
   ShowPane(kMonthView, 2027, 3, 5);
   const std::string month = DrawnText("month-" + picture);
