@@ -96,32 +96,39 @@ const Forms kLocales[] = {
       "22:00", "viernes", "marzo"}},
 };
 
-// A locale, and whether the machine has it installed (else it has no locale but the C library's
-// own).
-using Row = std::tuple<Forms, bool>;
+// A locale, whether the machine has it installed (else it has no locale but the C library's own),
+// and the variable that names it (the others unset, or LANG naming another locale).
+using Row = std::tuple<Forms, bool, const char*>;
 
-// Every locale not installed and installed (C is the C library's own).
+// Every locale named by LC_ALL, not installed and installed (C is the C library's own); two named
+// by LC_TIME and LANG.
 std::vector<Row> Rows() {
   std::vector<Row> rows;
   for (const Forms& forms : kLocales)
     for (const bool installed : {false, true})
-      if (!installed || std::string(forms.name) != "C") rows.emplace_back(forms, installed);
+      if (!installed || std::string(forms.name) != "C") rows.emplace_back(forms, installed, "LC_ALL");
+  rows.emplace_back(kLocales[3], false, "LC_TIME");
+  rows.emplace_back(kLocales[4], true, "LANG");
   return rows;
 }
 
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
-  std::string name = std::get<0>(info.param).name;
+  const auto& [forms, installed, variable] = info.param;
+  std::string name = std::string(variable) + "_" + forms.name + (installed ? "_installed" : "_not_installed");
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name + (std::get<1>(info.param) ? "_installed" : "_not_installed");
+  return name;
 }
 
 // The person's environment before the desktop starts: the locale named, and the machine's locales
 // only those the row installs.
 class LocaleEnvironment {
  public:
-  LocaleEnvironment(const char* name, bool installed)
-      : m_locales(skarn::testing::TestHome::current()->path() / "locales"), m_all("LC_ALL", name) {
+  LocaleEnvironment(const char* name, bool installed, const char* variable)
+      : m_locales(skarn::testing::TestHome::current()->path() / "locales"),
+        m_all("LC_ALL", variable == std::string("LC_ALL") ? name : nullptr),
+        m_time("LC_TIME", variable == std::string("LC_TIME") ? name : nullptr),
+        m_lang("LANG", variable == std::string("LANG") ? name : "en_US.UTF-8") {
     const std::string base = std::string(name).substr(0, std::string(name).find('.'));
     m_installed = installed && m_locales.install(base);
     skarn::Locale::reset();
@@ -134,15 +141,15 @@ class LocaleEnvironment {
     ~ResetAfter() { skarn::Locale::reset(); }
   } m_resetAfter;
   skarn::testing::PrivateLocales m_locales;
-  skarn::testing::ScopedEnv m_all;
+  skarn::testing::ScopedEnv m_all, m_time, m_lang;
   bool m_installed = false;
 };
 
 class LocaleDesktopTest : public ::testing::TestWithParam<Row>, protected deskapp_test::RunningDesktop {
  protected:
   void SetUp() override {
-    const auto& [locale, installed] = GetParam();
-    m_environment.emplace(locale.name, installed);
+    const auto& [locale, installed, variable] = GetParam();
+    m_environment.emplace(locale.name, installed, variable);
     if (installed && !m_environment->installed()) GTEST_SKIP() << "no locale compiler here";
     skarn::Clock::setVirtual(1796904000000);  // 2026-12-10 12:00 GMT
     ASSERT_EQ(CoInitialize(nullptr), S_OK);

@@ -373,7 +373,9 @@ std::string UserLocale::pictureOf(std::string_view format, std::string_view ampm
         out += "HH:mm";
         break;
       case 'r':
-        out += ampm.find("%r") == std::string_view::npos ? pictureOf(ampm) : pictureOf("%I:%M:%S %p");
+        // The C library's own form where the locale's is missing or refers to itself.
+        out += ampm.empty() || ampm.find("%r") != std::string_view::npos ? pictureOf("%I:%M:%S %p")
+                                                                         : pictureOf(ampm);
         break;
       case 'D':
         out += "MM/dd/yy";

@@ -144,6 +144,8 @@ TEST_F(UserLocaleTest, StrftimeFormatsReadAsPictures) {
       {"%H.%M", "", "22.07"},
       {"%r", "%I:%M:%S %p", "10:07:09 PM"},
       {"%r", "%l:%M:%S %P %Z", "10:07:09 PM"},
+      {"%r", "", "10:07:09 PM"},
+      {"%r", "%r", "10:07:09 PM"},
       {"%p %I時%M分%S秒", "", "PM 10時07分09秒"},
       {"%e de %B de %Y", "", "5 de March de 2027"},
       {"%Hh%M", "", "22h07"},
