@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -96,6 +97,10 @@ const Forms kLocales[] = {
      {"vie 5 mar 2027", "viernes, 5 de marzo de 2027", "|12|13|14|15|", "28/02/2027 to 06/03/2027", "vie 5",
       "22:00", "viernes", "marzo"}},
 };
+
+void PrintTo(const Forms& forms, std::ostream* out) {
+  *out << forms.name;
+}
 
 // A locale, whether the machine has it installed (else it has no locale but the C library's own),
 // and the variable that names it (the others unset, or LANG naming another locale).
