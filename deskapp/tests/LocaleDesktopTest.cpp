@@ -63,9 +63,10 @@ struct Panes {                                // the Date Book's panes
   const char *dayHeading, *longDate, *ruler;  // the day pane's heading, the grid's, its hours after noon
   const char *weekRange, *weekColumn;         // the week pane's heading (short dates), the day's column
   const char *monthTime, *friday, *march;     // the month pane's event time and day name; the year's
+  const char* calendar;                       // the day pane's calendar: the month and the days' heads
 };
 struct Forms {
-  const char* name;  // LC_ALL
+  const char* name;  // as the environment names it
   Sheet sheet;
   Panes panes;
 };
@@ -75,27 +76,27 @@ const Forms kLocales[] = {
      {"10:00p", "10:00 PM", "11:00 PM", "11:00 PM", "12:00 PM", "12a", "2", "2:00 PM", "3/5/2027", "3/5/2027",
       "Starting Friday, March 5, 2027"},
      {"Fri, Mar 5, 2027", "Friday, March 5, 2027", "|12|pm|1|2|3|", "2/28/2027 to 3/6/2027", "Fri 5", "10p",
-      "Friday", "March"}},
+      "Friday", "March", "|March 2027|Su|Mo|Tu|We|Th|Fr|Sa|"}},
     {"en_US.UTF-8",
      {"10:00p", "10:00 PM", "11:00 PM", "11:00 PM", "12:00 PM", "12a", "2", "02:00 PM", "03/05/2027",
       "03/05/2027", "Starting Friday, March 5, 2027"},
      {"Fri, Mar 5, 2027", "Friday, March 5, 2027", "|12|pm|1|2|3|", "02/28/2027 to 03/06/2027", "Fri 5",
-      "10p", "Friday", "March"}},
+      "10p", "Friday", "March", "|March 2027|Su|Mo|Tu|We|Th|Fr|Sa|"}},
     {"en_GB.UTF-8",
      {"22:00", "22:00", "23:00", "23:00", "00:00", "00", "14", "14:00", "05/03/2027", "05/03/2027",
       "Starting Friday 5 March 2027"},
      {"Fri 5 Mar 2027", "Friday 5 March 2027", "|12|13|14|15|", "28/02/2027 to 06/03/2027", "Fri 5", "22:00",
-      "Friday", "March"}},
+      "Friday", "March", "|March 2027|Su|Mo|Tu|We|Th|Fr|Sa|"}},
     {"de_DE.UTF-8",
      {"22:00", "22:00", "23:00", "23:00", "00:00", "00", "14", "14:00", "05.03.2027", "05.03.2027",
       "Starting Freitag, 5. März 2027"},
      {"Fr 5 Mär 2027", "Freitag, 5. März 2027", "|12|13|14|15|", "28.02.2027 to 06.03.2027", "Fr 5", "22:00",
-      "Freitag", "März"}},
+      "Freitag", "März", "|März 2027|So|Mo|Di|Mi|Do|Fr|Sa|"}},
     {"es_ES.UTF-8",
      {"22:00", "22:00", "23:00", "23:00", "00:00", "00", "14", "14:00", "05/03/2027", "05/03/2027",
       "Starting viernes, 5 de marzo de 2027"},
      {"vie 5 mar 2027", "viernes, 5 de marzo de 2027", "|12|13|14|15|", "28/02/2027 to 06/03/2027", "vie 5",
-      "22:00", "viernes", "marzo"}},
+      "22:00", "viernes", "marzo", "|marzo 2027|do|lu|ma|mi|ju|vi|sá|"}},
 };
 
 void PrintTo(const Forms& forms, std::ostream* out) {
@@ -351,6 +352,7 @@ TEST_P(LocaleDesktopTest, TimesAndDatesAreThePersonsLocales) {
   const std::string day = DrawnText("day-" + picture);
   EXPECT_NE(day.find(std::string("|") + forms.panes.dayHeading + "|"), std::string::npos) << day;
   EXPECT_NE(day.find(std::string("|") + forms.panes.longDate + "|"), std::string::npos) << day;
+  EXPECT_NE(day.find(forms.panes.calendar), std::string::npos) << day;
   const std::string grid =
       DrawnText(deskapp_test::VisibleChildOfClass(m_frame->GetActiveView()->m_hWnd, "DayWnd"));
   EXPECT_NE(grid.find(forms.panes.ruler), std::string::npos) << grid;
