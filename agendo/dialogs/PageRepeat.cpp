@@ -12,6 +12,8 @@
 #include "agendo/dialogs/PageGeneral.h"
 #include "agendo/dialogs/RepeatSentence.h"
 #include "outside/tabula50/CRepInfo.h"
+#include "outside/tuvoui/DateFunctions.h"
+#include "outside/tuvoutility/CIntlTime.h"
 #include "outside/tuvoutility/ZoneTime.h"
 #include "platform/ui/DateTimePicker.h"
 #include "sharekit/PageBand.h"
@@ -405,9 +407,8 @@ void PageRepeat::FocusEndDate() {
 
 void PageRepeat::OnPaint() {
   CPaintDC dc(this);
-  char longDate[64] = {};
-  std::strftime(longDate, sizeof longDate, "%A, %B %d, %Y", &m_startDate);
+  const CString longDate = GetLongDateString(CIntlTime(m_startDate), 0);
   CString text;
-  text.Format(LoadDialogString(6678), longDate);
+  text.Format(LoadDialogString(6678), static_cast<LPCTSTR>(longDate));
   PaintPageBand(*this, dc, IDC_FRAME, text, DT_END_ELLIPSIS);
 }

@@ -1,6 +1,7 @@
 #include "outside/tuvoutility/CIntlTime.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,17 @@
 
 namespace {
 
-constexpr const char* kDayPanePicture = "ddd, MMM d, yyyy";
+// The day pane's date: abbreviated weekday and month, in the order of the locale's dates.
+const char* dayPanePicture() {
+  switch (std::atoi(skarn::Locale::get(LOCALE_IDATE).c_str())) {
+    case 1:
+      return "ddd d MMM yyyy";
+    case 2:
+      return "yyyy MMM d, ddd";
+    default:
+      return "ddd, MMM d, yyyy";
+  }
+}
 
 std::string withoutSeconds(std::string picture) {
   // Drops "s"/"ss" and the separator before them: "h:mm:ss tt" -> "h:mm tt".
@@ -93,7 +104,7 @@ CString CIntlTime::GetDateFormat(int type, BOOL /*flag*/) {
     case kLongDate:
       return CString(skarn::Locale::get(LOCALE_SLONGDATE).c_str());
     case kDayPaneDate:
-      return CString(kDayPanePicture);
+      return CString(dayPanePicture());
     default:
       return CString(skarn::Locale::get(LOCALE_SSHORTDATE).c_str());
   }

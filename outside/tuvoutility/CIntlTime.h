@@ -26,7 +26,8 @@ class CIntlTime {
   __int64 GetTime() const;
 
   // Type 1 the long date, 2 the short date, 3 the day pane's form (abbreviated weekday, month
-  // and year: "Tue, Mar 5, 2024"); any other type the short date. "" when invalid.
+  // and year in the locale's date order: "Tue, Mar 5, 2024", "Di 5 Mär 2024"); any other type the
+  // short date. "" when invalid.
   CString FormatDate(int type) const;
   // A date picture of the locale form ("MMMM d", "dddd") or, when it holds '%', of the C run
   // time's strftime ("%a %#d").

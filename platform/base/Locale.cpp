@@ -8,6 +8,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/LastError.h"
 #include "platform/base/Unicode.h"
+#include "platform/base/UserLocale.h"
 
 namespace skarn {
 namespace {
@@ -139,6 +140,7 @@ class LocaleTable {
   void reset() {
     std::lock_guard lock(m_mutex);
     m_values = englishDefaults();
+    for (auto& [type, value] : UserLocale::items(UserLocale::nameFromEnvironment())) m_values[type] = value;
     m_lcid = LOCALE_EN_US;
   }
 

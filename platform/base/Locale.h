@@ -1,8 +1,10 @@
 // Locale settings (GetLocaleInfo and friends) from a table of our own.
 //
-// This system has one locale: the user's, with English (United States) values by default. Tests
-// and settings code change single values with skarn::Locale::set and go back to the defaults with
-// skarn::Locale::reset. Every LCID asks the same table. The ANSI code page is UTF-8.
+// This system has one locale: the user's. Its date and time items follow the locale the
+// environment names (UserLocale); every other item, and all of them for the C locale, has its
+// English (United States) value. Tests and settings code change single values with
+// skarn::Locale::set and go back to the defaults with skarn::Locale::reset. Every LCID asks the
+// same table. The ANSI code page is UTF-8.
 #pragma once
 
 #include <ctime>
@@ -146,7 +148,8 @@ class Locale {
   static void set(LCTYPE type, std::string_view value);
   static LCID userLcid();
   static void setUserLcid(LCID lcid);
-  // Back to the English (United States) defaults.
+  // Back to the defaults: English (United States) under the date and time items of the locale the
+  // environment names now.
   static void reset();
 
   // Names: day 0 = Sunday .. 6 (C run-time numbering), month 0..11.

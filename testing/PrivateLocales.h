@@ -1,0 +1,28 @@
+// Locales made for one test in a folder of its own, which LOCPATH names for as long as the object
+// lives: the C library then finds only those, so a test chooses which locales the machine has
+// installed (none at all, while nothing was made).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace skarn::testing {
+
+class PrivateLocales {
+ public:
+  explicit PrivateLocales(std::filesystem::path folder);
+  ~PrivateLocales();
+  PrivateLocales(const PrivateLocales&) = delete;
+  PrivateLocales& operator=(const PrivateLocales&) = delete;
+
+  // Makes the date and time category of a locale ("de_DE") under the name "de_DE.UTF-8". False
+  // when the machine has no locale compiler or no source for it.
+  bool install(const std::string& base);
+
+ private:
+  std::filesystem::path m_folder;
+  std::optional<std::string> m_saved;
+};
+
+}  // namespace skarn::testing
