@@ -27,6 +27,9 @@ class SeriesClockTimes {
 
   // Start and end of the occurrence on a calendar day of the zone (days since 1970).
   std::pair<__int64, __int64> On(long day) const;
+  // True when the occurrence on that day reads these clock times again: false on a day the clocks
+  // skip one of them.
+  bool HoldsOn(long day) const;
 
   // The event from `shownStart` to `shownEnd` (in `zone`) moved to start at `hour`:`minute` on the
   // date `year`-`month`-`day`: its end's clock time moves as far as its start's.
@@ -37,4 +40,5 @@ class SeriesClockTimes {
   CString m_zone;
   std::shared_ptr<const skarn::tabula::Zone> m_zoneRules;
   skarn::tabula::OccurrenceClock m_clock;
+  __int64 m_length = 0;  // of the times given, in seconds
 };
