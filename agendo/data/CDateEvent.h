@@ -143,7 +143,10 @@ class CDateEvent : public CRectTracker {
   int QueryRepeatScope(int kind, UINT questionId, int extra);
   CDateEvent* SplitRepeating(int scope);
   void MoveSeriesToDate(const CRepInfo* rule, __int64 date, const CString& zone, BOOL keepWeekIndex);
-  void SetTimeRange(CTimeTz& start, CTimeTz& end, BOOL untimed, int flags = 0);
+  // `shownClocks`: the clock times (minutes after midnight) the grid showed where the box was put,
+  // which the instants may not read on a day the clocks skip one of them.
+  void SetTimeRange(CTimeTz& start, CTimeTz& end, BOOL untimed, int flags = 0,
+                    const std::pair<int, int>* shownClocks = nullptr);
 
   // Writes what was typed in the event property sheet (EventSheetEdit runs it) for the occurrences
   // `scope` names; answers the grid's change flags.

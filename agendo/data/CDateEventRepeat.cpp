@@ -330,7 +330,8 @@ void CDateEvent::storeTimes(__int64 start, __int64 end) {
   m_timeEnd = end;
 }
 
-void CDateEvent::SetTimeRange(CTimeTz& start, CTimeTz& end, BOOL untimed, int flags) {
+void CDateEvent::SetTimeRange(CTimeTz& start, CTimeTz& end, BOOL untimed, int flags,
+                              const std::pair<int, int>* shownClocks) {
   BeginModify(flags | 2);
   if (m_bEndAnchored && !untimed && start >= end) start.AdjustDays(-1);
   const CString oldZone = recordZone();
@@ -346,6 +347,7 @@ void CDateEvent::SetTimeRange(CTimeTz& start, CTimeTz& end, BOOL untimed, int fl
     // The one meeting Future left of a series' last keeps the series' clock times where the box
     // stays at the time it showed.
     SeriesClockTimes clocks(start.GetTime(), end.GetTime(), newZone);
+    if (shownClocks) clocks.UseShownClocks(shownClocks->first, shownClocks->second);
     clocks.KeepSeriesClocks(m_timeStart, m_timeEnd, m_splitFrom->first, m_splitFrom->second, oldZone);
     const auto [first, last] = clocks.On(CTimeTz(start.GetTime(), newZone).DateToDays());
     start = CTimeTz(first, newZone);
@@ -359,6 +361,7 @@ void CDateEvent::SetTimeRange(CTimeTz& start, CTimeTz& end, BOOL untimed, int fl
     // at the time it showed keeps the series' own.
     const long firstDay = move ? move->FirstDay() : CTimeTz(m_pRecord->GetStartTime(), oldZone).DateToDays();
     SeriesClockTimes clocks(start.GetTime(), end.GetTime(), newZone);
+    if (shownClocks && !untimed) clocks.UseShownClocks(shownClocks->first, shownClocks->second);
     const auto [seriesStart, seriesEnd] = seriesClockSource();
     if (!untimed && !wasUntimed) clocks.KeepSeriesClocks(m_timeStart, m_timeEnd, seriesStart, seriesEnd, oldZone);
     const auto [first, last] = clocks.On(firstDay);

@@ -57,3 +57,10 @@ std::pair<__int64, __int64> SeriesClockTimes::MovedTo(__int64 shownStart, __int6
   moved.m_clock = skarn::tabula::OccurrenceClock(*moved.m_zoneRules, startClock, endClock, extraDays);
   return moved.On(long(skarn::civil::daysFromCivil(year, unsigned(month), unsigned(day))));
 }
+
+std::pair<int, int> SeriesClockTimes::MovedClocks(__int64 shownStart, __int64 shownEnd, const CString& zone,
+                                                  int hour, int minute) {
+  const SeriesClockTimes shown(shownStart, shownEnd, zone);
+  const int start = hour * 60 + minute;
+  return {start, int((start + shown.m_clock.clockLength() / 60) % 1440)};
+}

@@ -35,6 +35,9 @@ class SeriesClockTimes {
   // date `year`-`month`-`day`: its end's clock time moves as far as its start's.
   static std::pair<__int64, __int64> MovedTo(__int64 shownStart, __int64 shownEnd, const CString& zone,
                                              int year, int month, int day, int hour, int minute);
+  // The clock times (minutes after midnight) of that move: its start's, and its end's as far on.
+  static std::pair<int, int> MovedClocks(__int64 shownStart, __int64 shownEnd, const CString& zone, int hour,
+                                         int minute);
 
  private:
   CString m_zone;

@@ -592,11 +592,6 @@ TEST_F(SeriesEditModelTest, RandomEditsOfRandomSeriesKeepWhatTheyDoNotChange) {
       const int total = c.typed.start + shown.clock.length();
       c.typed.end = total % 1440;
       c.typed.days = std::max(0, total / 1440 - (c.typed.end < c.typed.start ? 1 : 0));
-      // A box dropped at a clock time its day skips gives the instant after the gap: not drawn here.
-      const int64_t day = shown.day + c.distance;
-      const int64_t endDay = day + c.typed.days + (c.typed.end < c.typed.start ? 1 : 0);
-      if (c.typed.start != shown.clock.start && clock.Readings(c.shownIn, day, c.typed.start).empty()) continue;
-      if (c.typed.end != shown.clock.end && clock.Readings(c.shownIn, endDay, c.typed.end).empty()) continue;
     }
     const std::string name = Describe(c);
     SCOPED_TRACE(name);

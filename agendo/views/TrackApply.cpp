@@ -90,6 +90,9 @@ int ApplyTrackedRect(CDateEvent* event, RECT rect, __int64 date, ITrackTarget* t
   if (toUntimed) start = {}, end = {};
   CTimeTz newStart = compose(day, start, zone);
   CTimeTz newEnd = compose(day, end, zone);
+  // The clock times the grid showed where the box was put: a day the clocks change may not read
+  // them in the instants.
+  std::pair<int, int> clocks{start.hour * 60 + start.minute, (end.hour * 60 + end.minute) % 1440};
   if (!toUntimed && !becomesTimed && !resized && !becomesUntimed) {
     // Moved: the end's clock time moves as far as the start's.
     const auto [from, to] =
@@ -97,7 +100,10 @@ int ApplyTrackedRect(CDateEvent* event, RECT rect, __int64 date, ITrackTarget* t
                                   day.GetMonth(), day.GetDay(), start.hour, start.minute);
     newStart = CTimeTz(from, zone);
     newEnd = CTimeTz(to, zone);
+    clocks = SeriesClockTimes::MovedClocks(event->m_timeStart, event->m_timeEnd, zone ? zone : "", start.hour,
+                                           start.minute);
   }
+  const std::pair<int, int>* shownClocks = toUntimed || becomesTimed || becomesUntimed ? nullptr : &clocks;
 
   const BOOL repeats = event->GetRepInfo() != nullptr;
   const int scope = event->QueryRepeatScope(repeats ? event->GetRepeatType() : 0, kScopeQuestion, 0);
@@ -105,7 +111,7 @@ int ApplyTrackedRect(CDateEvent* event, RECT rect, __int64 date, ITrackTarget* t
   if (scope == eScopeThisOccurrence || scope == eScopeThisAndFuture) {
     CDateEvent* split = event->SplitRepeating(scope);
     if (!split) return finish(kTrackReload);
-    split->SetTimeRange(newStart, newEnd, toUntimed);
+    split->SetTimeRange(newStart, newEnd, toUntimed, 0, shownClocks);
     CDbCatMemberField& categories = event->GetRecord()->GetCatMemberField();
     for (int id = categories.GetFirst(); id != 0; id = categories.GetNext())
       split->m_pendingCategories.push_back(DWORD(id));
@@ -114,7 +120,7 @@ int ApplyTrackedRect(CDateEvent* event, RECT rect, __int64 date, ITrackTarget* t
     if (!g_pActiveGrid) delete split;
     return finish(kTrackReload);
   }
-  event->SetTimeRange(newStart, newEnd, toUntimed);
+  event->SetTimeRange(newStart, newEnd, toUntimed, 0, shownClocks);
   if (becomesUntimed)
     if (auto* dayColumn = dynamic_cast<CDayColumn*>(column)) dayColumn->OnUntimedEventAdded();
   if (repeats) {
