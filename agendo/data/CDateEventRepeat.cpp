@@ -363,7 +363,8 @@ void CDateEvent::SetTimeRange(CTimeTz& start, CTimeTz& end, BOOL untimed, int fl
     SeriesClockTimes clocks(start.GetTime(), end.GetTime(), newZone);
     if (shownClocks && !untimed) clocks.UseShownClocks(shownClocks->first, shownClocks->second);
     const auto [seriesStart, seriesEnd] = seriesClockSource();
-    if (!untimed && !wasUntimed) clocks.KeepSeriesClocks(m_timeStart, m_timeEnd, seriesStart, seriesEnd, oldZone);
+    if (!untimed && !wasUntimed)
+      clocks.KeepSeriesClocks(m_timeStart, m_timeEnd, seriesStart, seriesEnd, oldZone);
     const auto [first, last] = clocks.On(firstDay);
     start = CTimeTz(first, newZone);
     end = CTimeTz(last, newZone);

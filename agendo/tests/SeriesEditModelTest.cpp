@@ -148,12 +148,15 @@ struct Clock {
 struct Meeting {
   int64_t start = 0, end = 0;
   std::string text;
-  bool operator<(const Meeting& o) const { return std::tie(start, end, text) < std::tie(o.start, o.end, o.text); }
+  bool operator<(const Meeting& o) const {
+    return std::tie(start, end, text) < std::tie(o.start, o.end, o.text);
+  }
   bool operator==(const Meeting& o) const { return start == o.start && end == o.end && text == o.text; }
 };
 
 // The meeting on `day` at `clock` in `zone`, as the wording says.
-Meeting MeetingOn(ZoneClock& c, const std::string& zone, int64_t day, const Clock& clock, const std::string& text) {
+Meeting MeetingOn(ZoneClock& c, const std::string& zone, int64_t day, const Clock& clock,
+                  const std::string& text) {
   const int64_t length = int64_t(clock.length()) * 60;
   const auto starts = c.Readings(zone, day, clock.start);
   if (starts.empty()) {
@@ -239,6 +242,7 @@ struct Case {
   Scope scope = Scope::all;
   Clock typed;        // the clock times after the edit (time change, drop)
   int distance = 0;   // the days the meeting moved (date change, drop)
+  int changing = -1;  // on a change day: a clock time in the hour the clocks skip or show twice
   std::vector<int64_t> meetings;
 };
 
@@ -262,9 +266,9 @@ std::string Describe(const Case& c) {
   rule += " every " + std::to_string(c.rule.every);
   if (c.rule.kind == Kind::weekly) rule += " mask " + std::to_string(c.rule.mask);
   if (c.rule.kind == Kind::byDay) rule += " week " + std::to_string(c.rule.week);
-  return "desktop " + c.desktop + ", stored in \"" + c.stored + "\", " + rule + " " + Text(c.clock) + " from " +
-         DayText(c.first) + " to " + DayText(c.last) + "; " + kPlaces[c.place] + " meeting " + DayText(c.edited) +
-         (c.changeDay ? " (clocks change)" : "") + ", " + kChangeNames[int(c.change)] +
+  return "desktop " + c.desktop + ", stored in \"" + c.stored + "\", " + rule + " " + Text(c.clock) +
+         " from " + DayText(c.first) + " to " + DayText(c.last) + "; " + kPlaces[c.place] + " meeting " +
+         DayText(c.edited) + (c.changeDay ? " (clocks change)" : "") + ", " + kChangeNames[int(c.change)] +
          (c.change == Change::time || c.change == Change::drop ? " " + Text(c.typed) : "") +
          (c.distance ? " " + std::to_string(c.distance) + " days" : "") + ", " + kScopeNames[int(c.scope)];
 }
@@ -322,7 +326,7 @@ class Draw {
     c.zone = c.stored.empty() ? c.desktop : c.stored;
     c.shownIn = c.stored.empty() || c.stored == "GMT" ? c.desktop : c.stored;
     c.place = pick(3);
-    c.changeDay = c.place != 0 && !chance(3);
+    c.changeDay = !chance(3);
     // Boxes are dropped only in the zone they are drawn in.
     c.change = Change(pick(c.stored == "" || c.stored == c.desktop ? 4 : 3));
     c.scope = Scope(pick(3));
@@ -334,7 +338,10 @@ class Draw {
       const auto [day, at] = ChangeDay(clock, changing, year, pick(2));
       c.edited = day;
       const int before = clock.Read(changing, at - 60).second + 1, after = clock.Read(changing, at).second;
-      c.clock.start = std::min(before, after) + 15 * pick(3);
+      c.changing = std::min(before, after) + 15 * pick(3);
+      // A series whose first day is the change day has its first meeting at another time: the edit
+      // may move it into the changing hour.
+      c.clock.start = c.place == 0 ? 15 * pick(96) : c.changing;
     } else {
       c.edited = DayOf(year, 1, 1) + pick(365);
       c.clock.start = 15 * pick(96);
@@ -388,7 +395,8 @@ class Draw {
     c.meetings = Days(c.rule, c.first, c.last);
 
     // The edit.
-    const bool byCalendar = c.rule.kind == Kind::byDate || c.rule.kind == Kind::byDay || c.rule.kind == Kind::yearly;
+    const bool byCalendar =
+        c.rule.kind == Kind::byDate || c.rule.kind == Kind::byDay || c.rule.kind == Kind::yearly;
     if (c.change == Change::date || c.change == Change::drop) {
       // Monthly and yearly series moved whole take the new day's pattern: beyond this model.
       if (c.change == Change::date || !chance(3)) c.distance = (1 + pick(10)) * (chance(2) ? 1 : -1);
@@ -462,7 +470,8 @@ struct ShownSheet : FakeSheet {
 void Collect(CDateRecord* record, OccurrenceTimes* times, void* context) {
   CString text;
   record->GetSummary(text);
-  static_cast<std::multiset<Meeting>*>(context)->insert({int64_t(times->start), int64_t(times->end), text.GetString()});
+  static_cast<std::multiset<Meeting>*>(context)->insert(
+      {int64_t(times->start), int64_t(times->end), text.GetString()});
 }
 
 class SeriesEditModelTest : public AgendoTest {
@@ -475,7 +484,8 @@ class SeriesEditModelTest : public AgendoTest {
       CDateRecord r(&m_table, 1);
       it.GetAt(&r, i);
       if (!IsRecordValid(&r)) continue;
-      ForEachRecordOccurrence(&r, DWORD((firstDay - 20) * 86400), DWORD((lastDay + 20) * 86400), Collect, &out);
+      ForEachRecordOccurrence(&r, DWORD((firstDay - 20) * 86400), DWORD((lastDay + 20) * 86400), Collect,
+                              &out);
     }
     return out;
   }
@@ -580,6 +590,7 @@ TEST_F(SeriesEditModelTest, RandomEditsOfRandomSeriesKeepWhatTheyDoNotChange) {
     c.typed = shown.clock;
     if (c.change == Change::time) {
       const int which = draw.pick(3);
+      if (c.changing >= 0 && which != 1 && draw.chance(2)) c.typed.start = c.changing;
       while (c.typed.start == shown.clock.start && c.typed.end == shown.clock.end) {
         if (which != 1) c.typed.start = 15 * draw.pick(96);
         if (which != 0) c.typed.end = 15 * draw.pick(96);
@@ -587,6 +598,7 @@ TEST_F(SeriesEditModelTest, RandomEditsOfRandomSeriesKeepWhatTheyDoNotChange) {
       }
     } else if (c.change == Change::drop) {
       if (c.distance == 0 || draw.chance(2)) {
+        if (c.changing >= 0 && c.distance == 0 && draw.chance(2)) c.typed.start = c.changing;
         while (c.typed.start == shown.clock.start) c.typed.start = 15 * draw.pick(96);
       }
       const int total = c.typed.start + shown.clock.length();
@@ -610,8 +622,8 @@ TEST_F(SeriesEditModelTest, RandomEditsOfRandomSeriesKeepWhatTheyDoNotChange) {
       for (const Meeting& m : meetings) {
         const auto [startDay, startClock] = clock.Read(c.shownIn, m.start);
         const auto [endDay, endClock] = clock.Read(c.shownIn, m.end);
-        out += "\n  " + DayText(startDay) + " " + Hm(startClock) + " - " + DayText(endDay) + " " + Hm(endClock) +
-               " " + m.text;
+        out += "\n  " + DayText(startDay) + " " + Hm(startClock) + " - " + DayText(endDay) + " " +
+               Hm(endClock) + " " + m.text;
       }
       return out;
     };

@@ -853,7 +853,8 @@ TEST_F(ClockTimeSheetDesktopTest, ADescriptionEditedKeepsTheLastMeetingOfAGmtSer
   } cases[] = {
       {"weekly on Wednesday", Day(2026, 9, 30), Day(2026, 12, 23), Day(2026, 12, 16), 7 * 60,
        CRepWeekly(1 << 3, 1, Day(2026, 12, 23) * 86400)},
-      {"daily", Day(2027, 3, 20), Day(2027, 4, 8), Day(2027, 4, 1), 17 * 60, CRepDaily(1, Day(2027, 4, 8) * 86400)},
+      {"daily", Day(2027, 3, 20), Day(2027, 4, 8), Day(2027, 4, 1), 17 * 60,
+       CRepDaily(1, Day(2027, 4, 8) * 86400)},
   };
   for (const auto& c : cases) {
     for (const int answer : {kRepeatAll, kRepeatFuture}) {
@@ -891,7 +892,8 @@ TEST_F(ClockTimeSheetDesktopTest, FutureFromADayTheClocksSkipKeepsTheSeriesClock
       {"daily 2:30-3:30, description", change - 4, change, change + 5, 150, 210, CRepDaily(1, kNoEnd), false},
       {"monthly 0:30-2:00, description", Day(2029, 1, 11), change2029, Day(2029, 7, 11), 30, 120,
        CRepMonthlyByDate(1, kNoEnd), false},
-      {"daily 2:30-3:30, dragged a day on", change - 4, change, change + 5, 150, 210, CRepDaily(1, kNoEnd), true},
+      {"daily 2:30-3:30, dragged a day on", change - 4, change, change + 5, 150, 210, CRepDaily(1, kNoEnd),
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -955,7 +957,8 @@ TEST_F(ClockTimeSheetDesktopTest, FutureFromADayTheClocksSkipKeepsTheSeriesClock
       DialogScript::clear();
       EXPECT_EQ(asked, std::vector<std::string>{"Repeating Event"});
       // Every meeting from the edited one on, a day later.
-      for (int64_t day = c.edited + 1; day <= c.last; ++day) after.insert(Expected(kYork, day, c.start, c.end));
+      for (int64_t day = c.edited + 1; day <= c.last; ++day)
+        after.insert(Expected(kYork, day, c.start, c.end));
     }
     ASSERT_TRUE(m_frame->SaveAll());
     const std::string text = c.dragged ? "Early" : "Early t";
@@ -982,12 +985,11 @@ TEST_F(ClockTimeSheetDesktopTest, TheLastMeetingMovedWithFutureIsOneMeeting) {
     SCOPED_TRACE(DateText(c.to));
     const int64_t last = Day(2027, 2, 23);
     ASSERT_NO_FATAL_FAILURE(InZone(utc, last));
-    ASSERT_NO_FATAL_FAILURE(
-        WriteSeries("Weekly", utc, Day(2027, 2, 2), 9 * 60, 10 * 60, CRepWeekly(1 << 2, 1, last * 86400), {}));
+    ASSERT_NO_FATAL_FAILURE(WriteSeries("Weekly", utc, Day(2027, 2, 2), 9 * 60, 10 * 60,
+                                        CRepWeekly(1 << 2, 1, last * 86400), {}));
     ASSERT_NO_FATAL_FAILURE(SelectOccurrenceOf(last));
     const int64_t to = c.to;
-    RunSheet(true,
-             {[to](HWND sheet) {
+    RunSheet(true, {[to](HWND sheet) {
                ::SetFocus(FindById(sheet, kDate));
                Headless::typeText(DateText(to));
                Headless::pressKey(VK_TAB);
@@ -996,7 +998,8 @@ TEST_F(ClockTimeSheetDesktopTest, TheLastMeetingMovedWithFutureIsOneMeeting) {
     ASSERT_TRUE(m_frame->SaveAll());
     std::multiset<Span> expected;
     for (int64_t day : c.days) expected.insert(Expected(utc, day, 9 * 60, 10 * 60));
-    const std::multiset<Span> stored = StoredOccurrences(File(), "Weekly", Day(2027, 1, 25), Day(2027, 3, 31));
+    const std::multiset<Span> stored =
+        StoredOccurrences(File(), "Weekly", Day(2027, 1, 25), Day(2027, 3, 31));
     EXPECT_EQ(stored, expected) << "stored:" << Text(stored, utc) << "\nexpected:" << Text(expected, utc);
     m_tz.reset();
   }
