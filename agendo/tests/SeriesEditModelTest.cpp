@@ -40,6 +40,7 @@
 #include "agendo/data/OccurrenceExpansion.h"
 #include "agendo/tests/AgendoFakes.h"
 #include "agendo/views/TrackApply.h"
+#include "outside/tabula/Recurrence.h"
 #include "outside/tuvoutility/ZoneTime.h"
 #include "platform/base/CivilDate.h"
 #include "platform/base/tests/ScopedEnv.h"
@@ -476,9 +477,11 @@ void Collect(CDateRecord* record, OccurrenceTimes* times, void* context) {
 
 class SeriesEditModelTest : public AgendoTest {
  protected:
-  // The meetings of the records from row `from` on, as the views' occurrence walk gives them.
+  // The meetings of the records from row `from` on, as the views' occurrence walk gives them (the
+  // grids, print-outs, alarms and object model) and as the record library gives them (the month
+  // view, export): a difference between the two readers is reported as a meeting of no text.
   std::multiset<Meeting> Stored(long from, int64_t firstDay, int64_t lastDay) {
-    std::multiset<Meeting> out;
+    std::multiset<Meeting> out, library;
     CDateIterator it(&m_table);
     for (long i = from; i < m_table.GetRecordCount(); ++i) {
       CDateRecord r(&m_table, 1);
@@ -486,7 +489,19 @@ class SeriesEditModelTest : public AgendoTest {
       if (!IsRecordValid(&r)) continue;
       ForEachRecordOccurrence(&r, DWORD((firstDay - 20) * 86400), DWORD((lastDay + 20) * 86400), Collect,
                               &out);
+      CString text;
+      r.GetSummary(text);
+      const skarn::tabula::Recurrence* series = r.recurrence();
+      if (!series) {
+        library.insert({r.GetStartTime(), r.GetEndTime(), text.GetString()});
+        continue;
+      }
+      for (int day = r.nextOccurrenceDay(*series, 0); day != skarn::tabula::Recurrence::kNoDay;
+           day = r.nextOccurrenceDay(*series, day + 1))
+        if (!series->isException(day))
+          library.insert({r.occurrenceStart(*series, day), r.occurrenceEnd(*series, day), text.GetString()});
     }
+    if (library != out) out.insert({0, 0, ""});
     return out;
   }
 
