@@ -6,6 +6,8 @@
 // Every change goes through BeginModify/EndModify; only the outermost pair takes the snapshot and
 // renews the alarm entries. UI thread only.
 #pragma once
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "outside/tabula50/Tabula50.h"
@@ -15,6 +17,7 @@
 
 class IDayColumn;
 class IEventPropertySheet;
+class SeriesClockTimes;
 class CWnd;
 class CDC;
 
@@ -140,7 +143,10 @@ class CDateEvent : public CRectTracker {
   int QueryRepeatScope(int kind, UINT questionId, int extra);
   CDateEvent* SplitRepeating(int scope);
   void MoveSeriesToDate(const CRepInfo* rule, __int64 date, const CString& zone, BOOL keepWeekIndex);
-  void SetTimeRange(CTimeTz& start, CTimeTz& end, BOOL untimed, int flags = 0);
+  // `shownClocks`: the clock times (minutes after midnight) the grid showed where the box was put,
+  // which the instants may not read on a day the clocks skip one of them.
+  void SetTimeRange(CTimeTz& start, CTimeTz& end, BOOL untimed, int flags = 0,
+                    const std::pair<int, int>* shownClocks = nullptr);
 
   // Writes what was typed in the event property sheet (EventSheetEdit runs it) for the occurrences
   // `scope` names; answers the grid's change flags.
@@ -212,12 +218,22 @@ class CDateEvent : public CRectTracker {
   // Gives the record the rule, through the setter of its kind.
   void setRepeat(const CRepInfo& rule);
   void storeTimes(__int64 start, __int64 end);
+  // The first occurrence whose clock times the series has: for a part split off with Future, that
+  // of the series it was split from (its own first day may be one the clocks skip them on).
+  std::pair<__int64, __int64> seriesClockSource() const;
+  // A series (or the part Future splits off) whose first day cannot show its clock times `clocks`
+  // starts at its next meeting that can; the meetings before it stay, each as an event of its own.
+  void keepClockTimesPastFirstDay(const SeriesClockTimes& clocks);
   int applyScopedTime(__int64 time, BOOL askScope, BOOL isStart);
   int drawIcons(CDC* dc, const CRect& inside, int gripLeft);
   void drawText(CDC* dc, const CRect& inside);
   void drawResizeTab(CDC* dc, COLORREF fill, COLORREF light, COLORREF dark);
   BOOL showsResizeTab();
   int runTrackLoop(int handle, CWnd* grid, CWnd* clipWindow, POINT point, bool& moved);
+
+  // Set on the part SplitRepeating makes with Future: the first occurrence of the series it was
+  // split from.
+  std::optional<std::pair<__int64, __int64>> m_splitFrom;
 };
 
 // Keeps a weekly rule's weekday set in step with a moved first date: the new date's weekday is

@@ -224,6 +224,7 @@ CDateEvent* CDateEvent::SplitRepeating(int scope) {
     return nullptr;
   }
   const CRepInfo rule(*current);
+  const std::pair<__int64, __int64> source = seriesClockSource();
   CDateEvent* copy = nullptr;
   if (!Duplicate(&copy)) return nullptr;
   const CString zone = recordZone();
@@ -233,6 +234,13 @@ CDateEvent* CDateEvent::SplitRepeating(int scope) {
   std::erase_if(later, [&day](__int64 exception) { return exception < day.GetTime(); });
   copy->BeginModify(-1);
   copy->MoveSeriesToDate(&rule, day.GetTime(), zone, TRUE);
+  if (!IsUntimed()) {
+    // The part keeps the series' clock times, also from a day on which the occurrence shows others
+    // (a time the clocks skip): the occurrence's own clock is not the series'.
+    copy->m_splitFrom = source;
+    const auto [start, end] = SeriesClockTimes(source.first, source.second, zone).On(day.DateToDays());
+    copy->storeTimes(start, end);
+  }
   if (CDateRecord* future = copy->GetRecord())
     for (__int64 left : later) future->AddException(left);
   copy->EndModify(TRUE);
@@ -285,6 +293,32 @@ void CDateEvent::MoveSeriesToDate(const CRepInfo* rule, __int64 date, const CStr
   }
 }
 
+std::pair<__int64, __int64> CDateEvent::seriesClockSource() const {
+  if (m_splitFrom) return *m_splitFrom;
+  if (m_pRecord) return {m_pRecord->GetStartTime(), m_pRecord->GetEndTime()};
+  return {m_timeStart, m_timeEnd};
+}
+
+void CDateEvent::keepClockTimesPastFirstDay(const SeriesClockTimes& clocks) {
+  if (!m_pRecord || !m_pRecord->IsRepeatingEvt() || IsUntimed()) return;
+  const CString zone = recordZone();
+  for (;;) {
+    const CTimeTz first = CTimeTz(m_pRecord->GetStartTime(), zone).GetDateOnly();
+    if (clocks.HoldsOn(first.DateToDays())) return;
+    __int64 next = 0;
+    // A part of one meeting keeps it as the day shows it.
+    if (m_pRecord->CalcOccurranceAfter(first.GetTime(), next) != 0) return;
+    if (!m_pRecord->IsException(first.GetTime())) {
+      m_timeStart = m_pRecord->GetStartTime();
+      m_timeEnd = m_pRecord->GetEndTime();
+      CDateEvent* single = nullptr;
+      if (Duplicate(&single) && !g_pActiveGrid) delete single;
+    }
+    const auto [start, end] = clocks.On(CTimeTz(next, zone).DateToDays());
+    storeTimes(start, end);
+  }
+}
+
 void CDateEvent::storeTimes(__int64 start, __int64 end) {
   ReportIfInvalidDate(start, "SetStartTime: tStartTime", __LINE__);
   ReportIfInvalidDate(end, "SetEndTime: tEndTime", __LINE__);
@@ -296,7 +330,8 @@ void CDateEvent::storeTimes(__int64 start, __int64 end) {
   m_timeEnd = end;
 }
 
-void CDateEvent::SetTimeRange(CTimeTz& start, CTimeTz& end, BOOL untimed, int flags) {
+void CDateEvent::SetTimeRange(CTimeTz& start, CTimeTz& end, BOOL untimed, int flags,
+                              const std::pair<int, int>* shownClocks) {
   BeginModify(flags | 2);
   if (m_bEndAnchored && !untimed && start >= end) start.AdjustDays(-1);
   const CString oldZone = recordZone();
@@ -308,6 +343,16 @@ void CDateEvent::SetTimeRange(CTimeTz& start, CTimeTz& end, BOOL untimed, int fl
   std::optional<SeriesMove> move;
   if (distance != 0) move.emplace(*m_pRecord, shownDay, distance);
   const BOOL wasUntimed = m_bUntimed;
+  if (!repeating && m_splitFrom && !untimed && !wasUntimed) {
+    // The one meeting Future left of a series' last keeps the series' clock times where the box
+    // stays at the time it showed.
+    SeriesClockTimes clocks(start.GetTime(), end.GetTime(), newZone);
+    if (shownClocks) clocks.UseShownClocks(shownClocks->first, shownClocks->second);
+    clocks.KeepSeriesClocks(m_timeStart, m_timeEnd, m_splitFrom->first, m_splitFrom->second, oldZone);
+    const auto [first, last] = clocks.On(CTimeTz(start.GetTime(), newZone).DateToDays());
+    start = CTimeTz(first, newZone);
+    end = CTimeTz(last, newZone);
+  }
   if (m_pRecord) m_pRecord->SetTimeZone(newZone);
   m_bUntimed = untimed;
   if (m_pRecord) m_pRecord->SetBool(eDateUntimed, untimed, 0);
@@ -316,9 +361,10 @@ void CDateEvent::SetTimeRange(CTimeTz& start, CTimeTz& end, BOOL untimed, int fl
     // at the time it showed keeps the series' own.
     const long firstDay = move ? move->FirstDay() : CTimeTz(m_pRecord->GetStartTime(), oldZone).DateToDays();
     SeriesClockTimes clocks(start.GetTime(), end.GetTime(), newZone);
+    if (shownClocks && !untimed) clocks.UseShownClocks(shownClocks->first, shownClocks->second);
+    const auto [seriesStart, seriesEnd] = seriesClockSource();
     if (!untimed && !wasUntimed)
-      clocks.KeepSeriesClocks(m_timeStart, m_timeEnd, m_pRecord->GetStartTime(), m_pRecord->GetEndTime(),
-                              oldZone);
+      clocks.KeepSeriesClocks(m_timeStart, m_timeEnd, seriesStart, seriesEnd, oldZone);
     const auto [first, last] = clocks.On(firstDay);
     start = CTimeTz(first, newZone);
     end = CTimeTz(last, newZone);
@@ -332,6 +378,10 @@ void CDateEvent::SetTimeRange(CTimeTz& start, CTimeTz& end, BOOL untimed, int fl
       ReplaceExceptions(move->LeftOut(), 0, newZone);
       setRepeat(move->Rule(newZone));
     }
+    storeTimes(start.GetTime(), end.GetTime());
+    keepClockTimesPastFirstDay(clocks);
+    EndModify(FALSE);
+    return;
   }
   storeTimes(start.GetTime(), end.GetTime());
   EndModify(FALSE);

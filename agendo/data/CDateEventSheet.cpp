@@ -19,11 +19,14 @@ namespace {
 constexpr int kApplied = 2;
 constexpr int kAppliedOnAnotherDay = 6;
 
-// The last day a series may reach: 31 December 2031, the day of the no-end value in Pacific time,
-// as a local midnight.
-__int64 lastSeriesDay() {
-  const CTimeTz last(kNoEndDate, "America/Los_Angeles");
-  return CTimeTz(last.GetYear(), last.GetMonth(), last.GetDay(), 0, 0, 0).GetTime();
+// The last day a series may reach: 31 December 2031, the day of the no-end value in Pacific time.
+long lastSeriesDay() {
+  return CTimeTz(kNoEndDate, "America/Los_Angeles").DateToDays();
+}
+
+// Midnight of a calendar day (since 1970) in `zone`.
+__int64 midnightOf(long day, const CString& zone) {
+  return CTimeTz(1970, 1, int(day) + 1, 0, 0, 0, zone).GetTime();
 }
 
 }  // namespace
@@ -33,6 +36,7 @@ int CDateEvent::ApplySheet(IEventPropertySheet* sheet, int scope) {
   CString newZone;
   sheet->GetTimeZone(&newZone);
   if (sheet->GetUntimed()) newZone = "GMT";
+  const CString pageZone = newZone;  // the zone the sheet's dates are given in
   const __int64 oldFirst = m_pRecord ? m_pRecord->GetStartTime() : m_timeStart;
   const __int64 oldLast = m_pRecord ? m_pRecord->GetEndTime() : m_timeEnd;
   const BOOL untimedKept = BOOL(sheet->GetUntimed() != 0) == IsUntimed();
@@ -56,29 +60,38 @@ int CDateEvent::ApplySheet(IEventPropertySheet* sheet, int scope) {
     move.emplace(*m_pRecord, shown.DateToDays(), distance);
   __int64 start = oldFirst;
   __int64 end = oldLast;
+  const auto [seriesStart, seriesEnd] = seriesClockSource();
+  // The clock times the series has after the change.
+  SeriesClockTimes clocks(seriesStart, seriesEnd, oldZone);
   if (!timesKept) {
     // The clock times shown, on the series' first day (moved as far as the occurrence was).
-    SeriesClockTimes clocks(sheet->GetStartTime(), sheet->GetEndTime(), newZone);
+    clocks = SeriesClockTimes(sheet->GetStartTime(), sheet->GetEndTime(), newZone);
     if (int shownStart = 0, shownEnd = 0; sheet->GetShownClockTimes(&shownStart, &shownEnd))
       clocks.UseShownClocks(shownStart, shownEnd);
-    if (untimedKept) clocks.KeepSeriesClocks(m_timeStart, m_timeEnd, oldFirst, oldLast, oldZone);
+    if (untimedKept) clocks.KeepSeriesClocks(m_timeStart, m_timeEnd, seriesStart, seriesEnd, oldZone);
     const long firstDay = move ? move->FirstDay() : first.DateToDays() + distance;
     std::tie(start, end) = clocks.On(firstDay);
   }
 
   BeginModify(-1);
   const std::vector<long> leftOut = ExceptionDays(oldZone);
-  __int64 repeatEnd = sheet->GetRepeatEndDate();
-  if (dateChanged && !move) {
-    const CRepInfo* rule = GetRepInfo();
-    if (rule && sheet->GetRepeatKind() != 0 && !sheet->IsEndDateModified() &&
-        rule->GetEndDate() != kNoEndDate) {
-      const CTimeTz last(rule->GetEndDate(), oldZone);
-      const __int64 moved =
-          CTimeTz(last.GetYear(), last.GetMonth(), last.GetDay() + distance, 0, 0, 0, newZone).GetTime();
-      repeatEnd = moved > lastSeriesDay() ? lastSeriesDay() : moved;
-    }
+  // An end date is a day of the record's zone: the series keeps its own unless the person changed
+  // it; one the person gave is a day of the zone the sheet showed.
+  const CRepInfo* rule = GetRepInfo();
+  const BOOL endKept = !sheet->IsEndDateModified();
+  long endDay = -1;  // no end date
+  if (endKept && rule) {
+    if (rule->GetEndDate() != kNoEndDate) endDay = CTimeTz(rule->GetEndDate(), oldZone).DateToDays();
+  } else if (sheet->GetRepeatEndDate() != kNoEndDate) {
+    endDay = CTimeTz(sheet->GetRepeatEndDate(), pageZone).DateToDays();
   }
+  // A series moved to another day without its pattern read anew ends as many days later. So does
+  // the part of one meeting Future leaves of a series' last one (it has no rule left): it keeps
+  // its one meeting.
+  if (dateChanged && !move && endKept && endDay >= 0 && sheet->GetRepeatKind() != 0 &&
+      (rule || !sheet->IsRepeatTypeModified()))
+    endDay = std::min(endDay + distance, lastSeriesDay());
+  const __int64 repeatEnd = endDay < 0 ? kNoEndDate : midnightOf(endDay, newZone);
   ReportIfInvalidDate(start, "SetStartTime: tStartTime", __LINE__);
   ReportIfInvalidDate(end, "SetEndTime: tEndTime", __LINE__);
   if (m_pRecord) {
@@ -95,9 +108,9 @@ int CDateEvent::ApplySheet(IEventPropertySheet* sheet, int scope) {
     ReplaceExceptions(move ? move->LeftOut() : leftOut, move ? 0 : distance, newZone);
 
   if (move && scope != eScopeThisOccurrence) {
-    CRepInfo rule = move->Rule(newZone);
-    if (sheet->IsEndDateModified()) rule.SetEndDate(repeatEnd);
-    setRepeat(rule);
+    CRepInfo moved = move->Rule(newZone);
+    if (sheet->IsEndDateModified()) moved.SetEndDate(repeatEnd);
+    setRepeat(moved);
   } else if (scope != eScopeThisOccurrence) {
     const int interval = sheet->GetRepeatInterval();
     switch (sheet->GetRepeatKind()) {
@@ -136,6 +149,7 @@ int CDateEvent::ApplySheet(IEventPropertySheet* sheet, int scope) {
   SetNote(sheet->GetNote());
   SetDescription(sheet->GetDescription());
   SetLocation(sheet->GetLocation());
+  if (scope == eScopeAll || scope == eScopeThisAndFuture) keepClockTimesPastFirstDay(clocks);
   EndModify(FALSE);
 
   CString typed = sheet->GetDescription();

@@ -138,8 +138,9 @@ class SeriesClock {
         std::tm date{};
         m_zone->toLocal(day, date);
         start = compose(date, m_startFields, 0);
-        end = compose(date, m_endFields, m_endDays);
-        if (end < start) end = compose(date, m_endFields, m_endDays + 1);
+        const int daysOn = m_endDays + (clock(m_endFields) < clock(m_startFields) ? 1 : 0);
+        end = compose(date, m_endFields, daysOn);
+        if (end < start) end = compose(date, m_endFields, daysOn + 1);
       }
       if (m_local) {
         start = localMidnightOf(start);

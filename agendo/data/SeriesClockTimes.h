@@ -27,14 +27,21 @@ class SeriesClockTimes {
 
   // Start and end of the occurrence on a calendar day of the zone (days since 1970).
   std::pair<__int64, __int64> On(long day) const;
+  // True when the occurrence on that day reads these clock times again: false on a day the clocks
+  // skip one of them.
+  bool HoldsOn(long day) const;
 
   // The event from `shownStart` to `shownEnd` (in `zone`) moved to start at `hour`:`minute` on the
   // date `year`-`month`-`day`: its end's clock time moves as far as its start's.
   static std::pair<__int64, __int64> MovedTo(__int64 shownStart, __int64 shownEnd, const CString& zone,
                                              int year, int month, int day, int hour, int minute);
+  // The clock times (minutes after midnight) of that move: its start's, and its end's as far on.
+  static std::pair<int, int> MovedClocks(__int64 shownStart, __int64 shownEnd, const CString& zone, int hour,
+                                         int minute);
 
  private:
   CString m_zone;
   std::shared_ptr<const skarn::tabula::Zone> m_zoneRules;
   skarn::tabula::OccurrenceClock m_clock;
+  __int64 m_length = 0;  // of the times given, in seconds
 };

@@ -52,6 +52,19 @@ OwnClock droppedAt(CDateEvent* event, const CTimeTz& day, ClockTime dropped, LPC
   return at;
 }
 
+int minutes(ClockTime t) {
+  return t.hour * 60 + t.minute;
+}
+
+int ownClock(const CTimeTz& t, LPCSTR zone) {
+  const CTimeTz own(t.GetTime(), zone);
+  return own.GetHour() * 60 + own.GetMinute();
+}
+
+int gridClock(const CTimeTz& t) {
+  return ownClock(t, nullptr);
+}
+
 }  // namespace
 
 int ApplyTrackedRect(CDateEvent* event, RECT rect, __int64 date, ITrackTarget* target) {
@@ -128,6 +141,20 @@ int ApplyTrackedRect(CDateEvent* event, RECT rect, __int64 date, ITrackTarget* t
     newStart = CTimeTz(from, zone);
     newEnd = CTimeTz(to, zone);
   }
+  // The clock times of the event's own zone where the box was put. Where that zone reads the
+  // grid's clock, the grid's own clock times are taken: on a day the clocks skip one of them the
+  // instants cannot read it.
+  const bool gridShowsOwnClock = !zone || (ownClock(newStart, zone) == gridClock(newStart) &&
+                                           ownClock(newEnd, zone) == gridClock(newEnd));
+  std::pair<int, int> clocks = gridShowsOwnClock
+                                   ? std::pair{minutes(start), minutes(end) % 1440}
+                                   : std::pair{ownClock(newStart, zone), ownClock(newEnd, zone)};
+  if (!toUntimed && !becomesTimed && !resized && !becomesUntimed) {
+    const ClockTime from = gridShowsOwnClock ? start : ClockTime{clocks.first / 60, clocks.first % 60};
+    clocks = SeriesClockTimes::MovedClocks(event->m_timeStart, event->m_timeEnd, zone ? zone : "", from.hour,
+                                           from.minute);
+  }
+  const std::pair<int, int>* shownClocks = toUntimed || becomesTimed || becomesUntimed ? nullptr : &clocks;
 
   const BOOL repeats = event->GetRepInfo() != nullptr;
   const int scope = event->QueryRepeatScope(repeats ? event->GetRepeatType() : 0, kScopeQuestion, 0);
@@ -135,7 +162,7 @@ int ApplyTrackedRect(CDateEvent* event, RECT rect, __int64 date, ITrackTarget* t
   if (scope == eScopeThisOccurrence || scope == eScopeThisAndFuture) {
     CDateEvent* split = event->SplitRepeating(scope);
     if (!split) return finish(kTrackReload);
-    split->SetTimeRange(newStart, newEnd, toUntimed);
+    split->SetTimeRange(newStart, newEnd, toUntimed, 0, shownClocks);
     CDbCatMemberField& categories = event->GetRecord()->GetCatMemberField();
     for (int id = categories.GetFirst(); id != 0; id = categories.GetNext())
       split->m_pendingCategories.push_back(DWORD(id));
@@ -144,7 +171,7 @@ int ApplyTrackedRect(CDateEvent* event, RECT rect, __int64 date, ITrackTarget* t
     if (!g_pActiveGrid) delete split;
     return finish(kTrackReload);
   }
-  event->SetTimeRange(newStart, newEnd, toUntimed);
+  event->SetTimeRange(newStart, newEnd, toUntimed, 0, shownClocks);
   if (becomesUntimed)
     if (auto* dayColumn = dynamic_cast<CDayColumn*>(column)) dayColumn->OnUntimedEventAdded();
   if (repeats) {

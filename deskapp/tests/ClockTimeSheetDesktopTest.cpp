@@ -1012,6 +1012,169 @@ TEST_F(FindDesktopTest, CtrlFListsASeriesMeetingAtTheTimeTheGridDrawsIt) {
   EXPECT_NE(listed[0].find("3/29/2027 7:00 PM"), std::string::npos) << listed[0];
 }
 
+// A series imported with GMT times, shown in a Berlin desktop, its description edited with All or
+// Future: the end date stays the series' own day, so its last meeting stays.
+TEST_F(ClockTimeSheetDesktopTest, ADescriptionEditedKeepsTheLastMeetingOfAGmtSeries) {
+  const struct {
+    const char* name;
+    int64_t first, last, edited;
+    int start;  // GMT, minutes
+    CRepInfo rule;
+  } cases[] = {
+      {"weekly on Wednesday", Day(2026, 9, 30), Day(2026, 12, 23), Day(2026, 12, 16), 7 * 60,
+       CRepWeekly(1 << 3, 1, Day(2026, 12, 23) * 86400)},
+      {"daily", Day(2027, 3, 20), Day(2027, 4, 8), Day(2027, 4, 1), 17 * 60,
+       CRepDaily(1, Day(2027, 4, 8) * 86400)},
+  };
+  for (const auto& c : cases) {
+    for (const int answer : {kRepeatAll, kRepeatFuture}) {
+      SCOPED_TRACE(std::string(c.name) + (answer == kRepeatAll ? ", All" : ", Future"));
+      ASSERT_NO_FATAL_FAILURE(InZone(kBerlin, c.edited));
+      ASSERT_NO_FATAL_FAILURE(WriteSeries("Import", "GMT", c.first, c.start, c.start + 60, c.rule, {}));
+      ASSERT_NO_FATAL_FAILURE(SelectOccurrenceOf(c.edited));
+      RunSheet(true, {[](HWND) { Headless::typeText(" t"); }}, answer);
+      ASSERT_TRUE(m_frame->SaveAll());
+      std::multiset<Span> edited, kept;
+      for (int64_t day = c.first; day <= c.last; day += c.rule.GetRepeatType() == 2 ? 7 : 1) {
+        const Span meeting{day, (day * 24 * 60 + c.start) * 60, (day * 24 * 60 + c.start + 60) * 60};
+        (answer == kRepeatAll || day >= c.edited ? edited : kept).insert(meeting);
+      }
+      const std::multiset<Span> stored = StoredOccurrences(File(), "Import t", c.first, c.last + 14);
+      EXPECT_EQ(stored, edited) << "stored:" << Text(stored, "GMT") << "\nexpected:" << Text(edited, "GMT");
+      EXPECT_EQ(StoredOccurrences(File(), "Import", c.first, c.last + 14), kept);
+      m_tz.reset();
+    }
+  }
+}
+
+// Future from a meeting on the day the clocks skip the series' time: every later meeting keeps the
+// series' clock times; the edited one stays as that day shows it. By a description edited in the
+// sheet, and by the box dragged sideways at the height it was drawn at.
+TEST_F(ClockTimeSheetDesktopTest, FutureFromADayTheClocksSkipKeepsTheSeriesClockTimes) {
+  const int64_t change = Day(2027, 3, 14), change2029 = Day(2029, 3, 11);
+  const struct {
+    const char* name;
+    int64_t first, edited, last;
+    int start, end;  // minutes
+    CRepInfo rule;
+    bool dragged;
+  } cases[] = {
+      {"daily 2:30-3:30, description", change - 4, change, change + 5, 150, 210, CRepDaily(1, kNoEnd), false},
+      {"monthly 0:30-2:00, description", Day(2029, 1, 11), change2029, Day(2029, 7, 11), 30, 120,
+       CRepMonthlyByDate(1, kNoEnd), false},
+      {"daily 2:30-3:30, dragged a day on", change - 4, change, change + 5, 150, 210, CRepDaily(1, kNoEnd),
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(InZone(kYork, c.edited));
+    ASSERT_NO_FATAL_FAILURE(WriteSeries("Early", kYork, c.first, c.start, c.end, c.rule, {}));
+    const bool monthly = c.rule.GetRepeatType() == 4;
+    const auto meetings = [&](int64_t from, int64_t to) {
+      std::vector<int64_t> days;
+      for (int64_t day = from; day <= to; ++day) {
+        int y = 0, m = 0, d = 0, ey = 0, em = 0, ed = 0;
+        skarn::civil::civilFromDays(day, y, m, d);
+        skarn::civil::civilFromDays(c.first, ey, em, ed);
+        if (!monthly || d == ed) days.push_back(day);
+      }
+      return days;
+    };
+    // Where the day shows the edited meeting: its start after the gap, as long as its clock times.
+    const __int64 shownStart = Mktime(kYork, c.edited, c.start + 60);
+    const Span shownSpan{c.edited, shownStart, shownStart + (c.end - c.start) * 60};
+    std::multiset<Span> before, after;
+    for (int64_t day : meetings(c.first, c.edited - 1)) before.insert(Expected(kYork, day, c.start, c.end));
+    if (!c.dragged) {
+      ASSERT_NO_FATAL_FAILURE(SelectOccurrenceOf(c.edited));
+      RunSheet(true, {[](HWND) { Headless::typeText(" t"); }}, kRepeatFuture);
+      if (monthly) {
+        after.insert({c.edited, Mktime(kYork, c.edited, c.start), Mktime(kYork, c.edited, c.end + 60)});
+      } else {
+        after.insert(shownSpan);
+      }
+      for (int64_t day : meetings(c.edited + 1, c.last)) after.insert(Expected(kYork, day, c.start, c.end));
+    } else {
+      ::SendMessage(m_frame->GetActiveView()->m_hWnd, kSelectView, 101, 0);
+      PumpMessages();
+      HWND grid = deskapp_test::VisibleChildOfClass(m_frame->GetActiveView()->m_hWnd, "WeekWnd");
+      ASSERT_NE(grid, nullptr);
+      int y = 0, m = 0, d = 0;
+      skarn::civil::civilFromDays(c.edited, y, m, d);
+      ::SendMessage(::GetParent(grid), kPaneSetDate, static_cast<WPARAM>(y), MAKELPARAM(d, m));
+      PumpMessages();
+      std::vector<RECT> boxes = DrawnBoxes(grid, "Early");
+      for (int i = 0; i < 48 && boxes.size() < 7; ++i) {
+        ::SendMessage(grid, WM_VSCROLL, SB_LINEUP, reinterpret_cast<LPARAM>(FindById(grid, 1669)));
+        boxes = DrawnBoxes(grid, "Early");
+      }
+      ASSERT_EQ(boxes.size(), 7u) << "a week of mornings drawn";
+      size_t low = 0;  // the change day's box is drawn an hour lower
+      for (size_t i = 1; i < boxes.size(); ++i)
+        if (boxes[i].top > boxes[low].top) low = i;
+      ASSERT_LT(low + 1, boxes.size());
+      POINT from{(boxes[low].left + boxes[low].right) / 2, boxes[low].top + 2};
+      ::ClientToScreen(grid, &from);
+      std::vector<std::string> asked;
+      DialogScript::expect({"",
+                            [&](HWND box) {
+                              asked.push_back(WindowTextOf(box));
+                              ClickCentre(::GetDlgItem(box, kRepeatFuture));
+                            },
+                            0});
+      Headless::drag(from, {from.x + boxes[low + 1].left - boxes[low].left, from.y});
+      PumpMessages();
+      DialogScript::clear();
+      EXPECT_EQ(asked, std::vector<std::string>{"Repeating Event"});
+      // Every meeting from the edited one on, a day later.
+      for (int64_t day = c.edited + 1; day <= c.last; ++day)
+        after.insert(Expected(kYork, day, c.start, c.end));
+    }
+    ASSERT_TRUE(m_frame->SaveAll());
+    const std::string text = c.dragged ? "Early" : "Early t";
+    std::multiset<Span> stored = StoredOccurrences(File(), text, c.edited, c.last);
+    EXPECT_EQ(stored, after) << "stored:" << Text(stored, kYork) << "\nexpected:" << Text(after, kYork);
+    stored = StoredOccurrences(File(), "Early", c.first, c.edited - 1);
+    EXPECT_EQ(stored, before) << "stored:" << Text(stored, kYork) << "\nexpected:" << Text(before, kYork);
+    m_tz.reset();
+  }
+}
+
+// The last meeting of a weekly series moved to another date with Future: the part moved is that one
+// meeting, on the day it was put; nothing is added after it.
+TEST_F(ClockTimeSheetDesktopTest, TheLastMeetingMovedWithFutureIsOneMeeting) {
+  const struct {
+    int64_t to;
+    std::vector<int64_t> days;
+  } cases[] = {
+      {Day(2027, 2, 8), {Day(2027, 2, 2), Day(2027, 2, 8), Day(2027, 2, 9), Day(2027, 2, 16)}},
+      {Day(2027, 2, 25), {Day(2027, 2, 2), Day(2027, 2, 9), Day(2027, 2, 16), Day(2027, 2, 25)}},
+  };
+  const char* const utc = "UTC";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(DateText(c.to));
+    const int64_t last = Day(2027, 2, 23);
+    ASSERT_NO_FATAL_FAILURE(InZone(utc, last));
+    ASSERT_NO_FATAL_FAILURE(WriteSeries("Weekly", utc, Day(2027, 2, 2), 9 * 60, 10 * 60,
+                                        CRepWeekly(1 << 2, 1, last * 86400), {}));
+    ASSERT_NO_FATAL_FAILURE(SelectOccurrenceOf(last));
+    const int64_t to = c.to;
+    RunSheet(true, {[to](HWND sheet) {
+               ::SetFocus(FindById(sheet, kDate));
+               Headless::typeText(DateText(to));
+               Headless::pressKey(VK_TAB);
+             }},
+             kRepeatFuture);
+    ASSERT_TRUE(m_frame->SaveAll());
+    std::multiset<Span> expected;
+    for (int64_t day : c.days) expected.insert(Expected(utc, day, 9 * 60, 10 * 60));
+    const std::multiset<Span> stored =
+        StoredOccurrences(File(), "Weekly", Day(2027, 1, 25), Day(2027, 3, 31));
+    EXPECT_EQ(stored, expected) << "stored:" << Text(stored, utc) << "\nexpected:" << Text(expected, utc);
+    m_tz.reset();
+  }
+}
+
 // A clock time as a person types it: with its half of the day ("6:05a"), or without it where the
 // field reads it as meant (from 8:00 to 7:55 in the evening: "9:15", "12:30", "7:15" for 19:15).
 std::string Typed(int minutes, bool withHalf) {

@@ -20,7 +20,10 @@ int64_t OccurrenceClock::clockLength() const {
 }
 
 int64_t OccurrenceClock::endAfter(int day, int64_t start) const {
-  const int64_t wall = int64_t(day + m_extraDays) * 86400 + m_endClock;
+  // The end is as many days on as its whole days, and one more when it is earlier on the clock
+  // than the start.
+  const int daysOn = m_extraDays + (m_endClock < m_startClock ? 1 : 0);
+  const int64_t wall = int64_t(day + daysOn) * 86400 + m_endClock;
   const int64_t end = m_zone->fromWall(wall);
   return end < start ? m_zone->fromWall(wall + 86400) : end;
 }
