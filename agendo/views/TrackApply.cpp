@@ -142,10 +142,14 @@ int ApplyTrackedRect(CDateEvent* event, RECT rect, __int64 date, ITrackTarget* t
     newEnd = CTimeTz(to, zone);
   }
   // The clock times of the event's own zone where the box was put. Where that zone reads the
-  // grid's clock, the grid's own clock times are taken: on a day the clocks skip one of them the
-  // instants cannot read it.
-  const bool gridShowsOwnClock = !zone || (ownClock(newStart, zone) == gridClock(newStart) &&
-                                           ownClock(newEnd, zone) == gridClock(newEnd));
+  // grid's clock, at the box and where it was put, the grid's own clock times are taken: on a day
+  // the clocks skip one of them the instants cannot read it.
+  const auto sameClock = [zone](__int64 t) {
+    const CTimeTz at(t, nullptr);
+    return ownClock(at, zone) == gridClock(at);
+  };
+  const bool gridShowsOwnClock = !zone || (sameClock(event->m_timeStart) && sameClock(event->m_timeEnd) &&
+                                           sameClock(newStart.GetTime()) && sameClock(newEnd.GetTime()));
   std::pair<int, int> clocks = gridShowsOwnClock
                                    ? std::pair{minutes(start), minutes(end) % 1440}
                                    : std::pair{ownClock(newStart, zone), ownClock(newEnd, zone)};
