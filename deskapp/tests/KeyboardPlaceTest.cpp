@@ -249,6 +249,7 @@ struct Field {
   bool chosenMayBePrivate;  // the chosen record is private in the rows that hide or mask it
   bool deletable;           // rows that delete the chosen record under it
   const char *before, *during, *after;
+  const char* made = nullptr;  // a record the setup makes and chooses (typed into the New Event sheet)
 };
 
 TEST_F(KeyboardPlaceTest, KeysLandInTheChosenRecordOrTheListAfterARunOrADialog) {
@@ -270,6 +271,7 @@ TEST_F(KeyboardPlaceTest, KeysLandInTheChosenRecordOrTheListAfterARunOrADialog) 
       {"Look up", DESKTOP_CREATOR_ADDRESS, false, false, true, "Zw", "e", "r"},
       {"a memo's text", DESKTOP_CREATOR_MEMO, false, true, true, "Q", "d", "k"},
       {"the Day grid's event text", DESKTOP_CREATOR_DATE, true, false, false, "Q", "d", "k"},
+      {"the Day grid's new event text", DESKTOP_CREATOR_DATE, true, false, false, "pref", "o", "k", "E"},
       {"the To Do list", DESKTOP_CREATOR_TODO, true, false, false, "", "Down", "Down"},
   };
   const LPARAM bea = static_cast<LPARAM>(m_users.GetUserManager().FindUser("Bea")->GetUserId());
@@ -320,7 +322,16 @@ TEST_F(KeyboardPlaceTest, KeysLandInTheChosenRecordOrTheListAfterARunOrADialog) 
                       reinterpret_cast<LPARAM>(::GetDlgItem(pane, kTodayButton)));
         PumpAsTheProgram();
         ::SetFocus(Visible(kDayGrid));
-        Headless::pressKey(VK_TAB);  // the first event's text open
+        if (f.made) {  // a letter typed on the grid opens the New Event sheet with it
+          DialogScript::expect({"New Event", nullptr, IDOK});
+          Headless::typeText(f.made);
+          PumpAsTheProgram();
+          ASSERT_EQ(DialogScript::pending(), 0u);
+          Headless::pressKey(VK_TAB);  // the new event's text open as Tab and Shift+Tab leave it
+          Headless::chord({VK_SHIFT}, VK_TAB);
+        } else {
+          Headless::pressKey(VK_TAB);  // the first event's text open
+        }
         PumpAsTheProgram();
         keyboard = VisibleChildOfClass(Visible(kDayGrid), "Edit");
         ASSERT_NE(keyboard, nullptr);
@@ -419,6 +430,7 @@ TEST_F(KeyboardPlaceTest, KeysLandInTheChosenRecordOrTheListAfterARunOrADialog) 
            [] { return Stored<CDateTable, CDateRecord>(DateFile(), eDateDescription); }},
       };
       for (Expected& x : files) {
+        if (x.module == f.module && f.made) x.texts.push_back(x.chosen = f.made);
         auto chosen = std::find(x.texts.begin(), x.texts.end(), x.chosen);
         if (x.module == f.module && f.module != DESKTOP_CREATOR_TODO && !lookup && e.run != Handheld::Deletes)
           *chosen += gone ? f.before : typed;
