@@ -240,8 +240,9 @@ struct Event {
   bool hidesChosen;  // the chosen record (private in the row) is hidden or masked
 };
 
-// Where the keyboard is put: the module, what chooses the record and puts the caret, the window
-// with the keyboard, and the keys typed before, during and after.
+// Where the keyboard is put (the test's set-up chooses the record and puts the caret at the end of
+// its text), and the keys typed before, during (the run, or just after the dialog) and after; the
+// To Do list gets Down for each.
 struct Field {
   const char* name;
   DWORD module;
@@ -249,7 +250,7 @@ struct Field {
   bool chosenMayBePrivate;  // the chosen record is private in the rows that hide or mask it
   bool deletable;           // rows that delete the chosen record under it
   const char *before, *during, *after;
-  const char* made = nullptr;  // a record the setup makes and chooses (typed into the New Event sheet)
+  const char* made = nullptr;  // typed on the grid: the New Event sheet it opens makes the record
 };
 
 TEST_F(KeyboardPlaceTest, KeysLandInTheChosenRecordOrTheListAfterARunOrADialog) {
