@@ -41,7 +41,8 @@ using deskapp_test::WindowTextOf;
 using skarn::DialogScript;
 using skarn::Headless;
 
-constexpr int kLookup = 1091, kAddressList = 24110, kAddressCards = 24111, kFirstName = 24121;
+constexpr int kLookup = 1091, kAddressList = 24110, kAddressCards = 24111, kFirstName = 24121,
+              kPrivateCheck = 24125;
 constexpr int kAddressToggle = 24133, kMemoList = 24210, kMemoText = 24211, kToDoList = 9023;
 constexpr int kDayGrid = 6015, kTodayButton = 6661, kEditEventButton = 6679;
 constexpr const char* kQuestion = "All records marked private";
@@ -188,7 +189,8 @@ class KeyboardPlaceTest : public ::testing::Test, protected deskapp_test::Runnin
     });
   }
 
-  // The texts of a file's records (the field given; an address's last and first name), sorted.
+  // The texts of a file's records (the field given; an address's last and first name), each marked
+  // when it is private, sorted.
   template <typename Table, typename Record>
   static std::vector<std::string> Stored(const fs::path& file, int field) {
     Table table;
@@ -201,7 +203,8 @@ class KeyboardPlaceTest : public ::testing::Test, protected deskapp_test::Runnin
       CString text, last;
       record.GetField(field, text);
       if (field == eAddrFirstName) record.GetField(eAddrLastName, last);
-      texts.push_back(last.IsEmpty() ? text.GetString() : std::string(last) + "/" + text.GetString());
+      std::string shown = last.IsEmpty() ? text.GetString() : std::string(last) + "/" + text.GetString();
+      texts.push_back(shown + (record.IsTrue(eDbPrivate) ? " (private)" : ""));
     }
     std::sort(texts.begin(), texts.end());
     return texts;
@@ -251,6 +254,7 @@ struct Field {
   bool deletable;           // rows that delete the chosen record under it
   const char *before, *during, *after;
   const char* made = nullptr;  // typed on the grid: the New Event sheet it opens makes the record
+  bool turnsPrivate = false;   // the keyboard in the Private check: a space turns it
 };
 
 TEST_F(KeyboardPlaceTest, KeysLandInTheChosenRecordOrTheListAfterARunOrADialog) {
@@ -269,6 +273,7 @@ TEST_F(KeyboardPlaceTest, KeysLandInTheChosenRecordOrTheListAfterARunOrADialog) 
   const Field fields[] = {
       {"an address's first name in the list", DESKTOP_CREATOR_ADDRESS, false, true, true, "Q", "d", "k"},
       {"an address's first name in the cards", DESKTOP_CREATOR_ADDRESS, false, true, true, "Q", "d", "k"},
+      {"an address's Private check", DESKTOP_CREATOR_ADDRESS, false, true, true, "", "", " ", nullptr, true},
       {"Look up", DESKTOP_CREATOR_ADDRESS, false, false, true, "Zw", "e", "r"},
       {"a memo's text", DESKTOP_CREATOR_MEMO, false, true, true, "Q", "d", "k"},
       {"the Day grid's event text", DESKTOP_CREATOR_DATE, true, false, false, "Q", "d", "k"},
@@ -302,8 +307,10 @@ TEST_F(KeyboardPlaceTest, KeysLandInTheChosenRecordOrTheListAfterARunOrADialog) 
         ClickCentre(Visible(kLookup));
         Headless::typeText(lookup ? f.before : "Kl");
         PumpAsTheProgram();
-        keyboard = lookup ? Visible(kLookup) : Visible(kFirstName);
-        if (!lookup) {
+        keyboard = lookup ? Visible(kLookup) : Visible(f.turnsPrivate ? kPrivateCheck : kFirstName);
+        if (f.turnsPrivate) {
+          ::SetFocus(keyboard);  // as Tab gives it: a click would turn it
+        } else if (!lookup) {
           ClickCentre(keyboard);
           Headless::pressKey(VK_END);
           Headless::typeText(f.before);
@@ -431,12 +438,28 @@ TEST_F(KeyboardPlaceTest, KeysLandInTheChosenRecordOrTheListAfterARunOrADialog) 
            [] { return Stored<CDateTable, CDateRecord>(DateFile(), eDateDescription); }},
       };
       for (Expected& x : files) {
-        if (x.module == f.module && f.made) x.texts.push_back(x.chosen = f.made);
+        // Private: Adler and the "Geheim" records, the address's and the memo's chosen record in the
+        // rows that hide or mask it, the record the handheld changed, and the address a space in
+        // its Private check turned.
+        std::vector<std::string> secret{"Adler/Anna", "Geheim"};
+        const bool mayBePrivate = x.module == DESKTOP_CREATOR_ADDRESS || x.module == DESKTOP_CREATOR_MEMO;
+        bool chosenSecret = (mayBePrivate && chosenPrivate) || e.run == Handheld::Changes;
+        if (x.module == f.module && f.made) {
+          if (chosenSecret) secret.push_back(x.chosen);  // the handheld's record, not the new one
+          chosenSecret = false;
+          x.texts.push_back(x.chosen = f.made);
+        }
+        if (x.module == f.module && f.turnsPrivate && !gone) chosenSecret = !chosenSecret;
         auto chosen = std::find(x.texts.begin(), x.texts.end(), x.chosen);
-        if (x.module == f.module && f.module != DESKTOP_CREATOR_TODO && !lookup && e.run != Handheld::Deletes)
+        if (chosenSecret) secret.push_back(x.chosen);
+        if (x.module == f.module && f.module != DESKTOP_CREATOR_TODO && !lookup && !f.turnsPrivate &&
+            e.run != Handheld::Deletes)
           *chosen += gone ? f.before : typed;
+        if (chosenSecret) secret.back() = *chosen;
         if (e.run == Handheld::Deletes) x.texts.erase(chosen);
         if (e.run == Handheld::Adds) x.texts.push_back(x.added);
+        for (std::string& text : x.texts)
+          if (std::find(secret.begin(), secret.end(), text) != secret.end()) text += " (private)";
         std::sort(x.texts.begin(), x.texts.end());
         const std::vector<std::string> stored = x.stored();
         if (stored != x.texts)
