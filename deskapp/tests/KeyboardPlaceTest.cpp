@@ -467,7 +467,9 @@ TEST_F(KeyboardPlaceTest, KeysLandInTheChosenRecordOrTheListAfterARunOrADialog) 
                           ::testing::PrintToString(x.texts));
       }
     }
-  EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
+  std::string report;  // every row that went wrong, one a line
+  for (const std::string& line : wrong) report += line + "\n";
+  EXPECT_TRUE(wrong.empty()) << report;
 }
 
 }  // namespace keyboard_place_test
