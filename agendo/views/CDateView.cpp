@@ -631,7 +631,8 @@ LRESULT CDateView::OnPrivacyChanged(WPARAM wParam, LPARAM lParam) {
   if (lParam == 0) keepSelectedEvent();
   SendMessageToDescendants(WM_DATEPANE_PRIVACY, (static_cast<WPARAM>(m_bMaskPrivate) << 16) | m_bHidePrivate,
                            0, TRUE);
-  if (lParam == 0) m_pPane->Refresh(FALSE, TRUE, FALSE);
+  if (lParam != 0) return 0;  // a user switch: another user's book comes
+  m_pPane->Refresh(FALSE, TRUE, FALSE);
   if (m_dwKeptEvent) PostMessage(WM_DATEVIEW_SELECT_KEPT);
   return 0;
 }
