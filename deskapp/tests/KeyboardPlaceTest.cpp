@@ -44,7 +44,7 @@ using skarn::DialogScript;
 using skarn::Headless;
 
 constexpr int kLookup = 1091, kAddressList = 24110, kAddressCards = 24111, kFirstName = 24121,
-              kPrivateCheck = 24125;
+              kPrivateCheck = 24125, kAddressNew = 24130;
 constexpr int kAddressToggle = 24133, kMemoList = 24210, kMemoText = 24211, kToDoList = 9023;
 constexpr int kDayGrid = 6015, kTodayButton = 6661, kEditEventButton = 6679;
 constexpr const char* kQuestion = "All records marked private";
@@ -255,8 +255,10 @@ struct Field {
   bool chosenMayBePrivate;  // the chosen record is private in the rows that hide or mask it
   bool deletable;           // rows that delete the chosen record under it
   const char *before, *during, *after;
-  const char* made = nullptr;  // typed on the grid: the New Event sheet it opens makes the record
-  bool turnsPrivate = false;   // the keyboard in the Private check: a space turns it
+  // A record the set-up makes: its first letter typed on the grid (the New Event sheet it opens
+  // accepted), or an address begun with New and made by the save before the run or the dialog.
+  const char* made = nullptr;
+  bool turnsPrivate = false;  // the keyboard in the Private check: a space turns it
 };
 
 TEST_F(KeyboardPlaceTest, KeysLandInTheChosenRecordOrTheListAfterARunOrADialog) {
@@ -276,6 +278,7 @@ TEST_F(KeyboardPlaceTest, KeysLandInTheChosenRecordOrTheListAfterARunOrADialog) 
       {"an address's first name in the list", DESKTOP_CREATOR_ADDRESS, false, true, true, "Q", "d", "k"},
       {"an address's first name in the cards", DESKTOP_CREATOR_ADDRESS, false, true, true, "Q", "d", "k"},
       {"an address's Private check", DESKTOP_CREATOR_ADDRESS, false, true, true, "", "", " ", nullptr, true},
+      {"a new address's first name", DESKTOP_CREATOR_ADDRESS, false, false, false, "Q", "d", "k", ""},
       {"Look up", DESKTOP_CREATOR_ADDRESS, false, false, true, "Zw", "e", "r"},
       {"a memo's text", DESKTOP_CREATOR_MEMO, false, true, true, "Q", "d", "k"},
       {"the Day grid's event text", DESKTOP_CREATOR_DATE, true, false, false, "Q", "d", "k"},
@@ -309,6 +312,10 @@ TEST_F(KeyboardPlaceTest, KeysLandInTheChosenRecordOrTheListAfterARunOrADialog) 
         ClickCentre(Visible(kLookup));
         Headless::typeText(lookup ? f.before : "Kl");
         PumpAsTheProgram();
+        if (f.made) {                                           // a new record: New, and its first name typed
+          ::SendMessage(Visible(kAddressNew), BM_CLICK, 0, 0);  // the button lies past a narrow window's edge
+          PumpAsTheProgram();
+        }
         keyboard = lookup ? Visible(kLookup) : Visible(f.turnsPrivate ? kPrivateCheck : kFirstName);
         if (f.turnsPrivate) {
           ::SetFocus(keyboard);  // as Tab gives it: a click would turn it
