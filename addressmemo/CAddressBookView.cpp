@@ -1,5 +1,6 @@
 #include "addressmemo/CAddressBookView.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -223,6 +224,12 @@ void CAddressBookView::Fill(DWORD selectRecordId, BOOL loadEditor) {
   int index = selectRecordId ? FindItemByRecordId(selectRecordId) : -1;
   if (index < 0 && Shown().DV_GetItemCount() > 0) index = 0;
   if (index >= 0) Shown().DV_SelectAndScroll(index);
+  // Look up's text stays over the file read again while a record still begins with it.
+  if (const CString lookup = std::exchange(m_strKeptLookup, CString());
+      !lookup.IsEmpty() && view.DV_Lookup(lookup) >= 0) {
+    m_lookup.SetWindowText(lookup);
+    m_lookup.SetSel(lookup.GetLength(), lookup.GetLength());
+  }
   // Drawn whole, frame and all: the fill hid the view a while (a reload after a synchronisation).
   ::RedrawWindow(Shown().DV_GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
   m_bFilling = filling;
@@ -424,6 +431,7 @@ BOOL CAddressBookView::WriteEditor(DWORD& written) {
   if (!existing && table->AppendRecord(&record, 0, 1, TABULA_NO_PLACEMENT) != 0) return FALSE;
   doc->RecordsChanged();
   written = record.GetRecordID();
+  if (!existing && m_bKeyboardInEditor && m_dwKeyboardRecord == 0) m_dwKeyboardRecord = written;
   // The editor now shows what its record holds.
   m_dwEditedId = written;
   m_nEditorCategory = chosen;
@@ -573,6 +581,8 @@ void CAddressBookView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
   switch (hint) {
     case MODULE_HINT_TABLE_CLOSING:
       m_dwKeptSelection = object && *reinterpret_cast<BOOL*>(object) ? m_dwLoadedSelection : 0;
+      m_strKeptLookup.Empty();
+      if (m_dwKeptSelection) m_lookup.GetWindowText(m_strKeptLookup);
       m_bFilling = TRUE;
       m_list.DV_DeleteAll();
       m_cards.DV_DeleteAll();
@@ -762,8 +772,36 @@ LRESULT CAddressBookView::AnswerAddressRequest(WPARAM code, LPARAM lParam) {
   }
 }
 
+// The desktop takes the keyboard from a control of the view before something that may show the
+// records afresh, and gives it back after. When a control of the editor had it and the editor no
+// longer shows that record (it went, or is hidden or masked now), the keyboard goes to the list: what
+// is typed next lands in no other record. What the editor held was written before, as every save
+// and refill writes it.
+LRESULT CAddressBookView::AnswerKeyboardPlace(WPARAM step, HWND control) {
+  if (step == KEYBOARD_PLACE_TAKEN) {
+    m_bKeyboardInEditor = IsEditorControl(control);
+    m_dwKeyboardRecord = m_dwEditedId;
+    return 0;
+  }
+  const BOOL moved = std::exchange(m_bKeyboardInEditor, FALSE) && m_dwEditedId != m_dwKeyboardRecord;
+  return moved ? reinterpret_cast<LRESULT>(Shown().DV_GetHwnd()) : 0;
+}
+
+// A field, the category or the private check of the editor (a combo box's own edit among them).
+BOOL CAddressBookView::IsEditorControl(HWND control) {
+  for (HWND window = control; window && window != m_hWnd; window = ::GetParent(window)) {
+    if (::GetParent(window) != m_hWnd) continue;
+    const UINT id = static_cast<UINT>(::GetDlgCtrlID(window));
+    return std::find(std::begin(kEditorIds), std::end(kEditorIds), id) != std::end(kEditorIds) ||
+           id == IDC_ADDR_CATEGORY || id == IDC_ADDR_PRIVATE;
+  }
+  return FALSE;
+}
+
 LRESULT CAddressBookView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_MODULE_KEYBOARD_PLACE:
+      return AnswerKeyboardPlace(wParam, reinterpret_cast<HWND>(lParam));
     case WM_MODULE_ADDRESS_REQUEST:
       return AnswerAddressRequest(wParam, lParam);
     case WM_MODULE_SET_DOCUMENT_PATH:

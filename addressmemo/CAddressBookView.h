@@ -69,6 +69,8 @@ class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public
 
  private:
   LRESULT AnswerAddressRequest(WPARAM code, LPARAM lParam);
+  LRESULT AnswerKeyboardPlace(WPARAM step, HWND control);
+  BOOL IsEditorControl(HWND control);
   void BuildControls();
   void Layout(int width, int height);
   void BindTable();
@@ -120,4 +122,8 @@ class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public
   int m_nLoadedChoice = 0;
   DWORD m_dwLoadedSelection = 0;  // the record selected when the editor was loaded, 0 for none
   DWORD m_dwKeptSelection = 0;    // selected again by the first fill after its file was read again
+  CString m_strKeptLookup;        // Look up's text when its file was read again
+  // The editor's record when the desktop took the keyboard from one of the editor's controls.
+  BOOL m_bKeyboardInEditor = FALSE;
+  DWORD m_dwKeyboardRecord = 0;
 };

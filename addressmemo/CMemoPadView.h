@@ -65,6 +65,8 @@ class CMemoPadView : public CTuvoUICompView {
   CString EditorState();
   void DeleteSelected();
   BOOL ReadDeletable(CMemRecord& record);
+  LRESULT AnswerKeyboardPlace(WPARAM step, HWND control);
+  BOOL IsEditorControl(HWND control) const;
   // The selected memo's record id, 0 when none.
   DWORD SelectedId() const;
   BOOL IsMasked(CMemRecord& record) const { return m_privacy.mask && record.IsTrue(eMemoPrivate); }
@@ -78,4 +80,7 @@ class CMemoPadView : public CTuvoUICompView {
   DWORD m_dwEditedId = 0;       // the memo in the editor, 0 for a new one
   DWORD m_dwKeptSelection = 0;  // selected again by the first fill after its file was read again
   CString m_strLoadedEditor;    // what the editor showed when it was filled (EditorState)
+  // The editor's memo when the desktop took the keyboard from one of the editor's controls.
+  BOOL m_bKeyboardInEditor = FALSE;
+  DWORD m_dwKeyboardRecord = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "sharekit/HostMessages.h"
+
 namespace {
 
 std::string TextOf(HWND control) {
@@ -19,6 +21,10 @@ CKeyboardPlace CKeyboardPlace::Take(HWND top) {
   place.m_control = focus;
   place.m_id = ::GetDlgCtrlID(focus);
   place.m_field = IsTextField(focus);
+  place.m_view = ViewOf(top, focus);
+  if (place.m_view)
+    ::SendMessage(place.m_view, WM_MODULE_KEYBOARD_PLACE, KEYBOARD_PLACE_TAKEN,
+                  reinterpret_cast<LPARAM>(focus));
   if (!place.m_field) return place;
   place.m_text = TextOf(focus);
   ::SendMessage(focus, EM_GETSEL, reinterpret_cast<WPARAM>(&place.m_start),
@@ -28,11 +34,28 @@ CKeyboardPlace CKeyboardPlace::Take(HWND top) {
 }
 
 BOOL CKeyboardPlace::GiveBack(HWND top) const {
+  if (HWND instead = ControlInstead(top)) {
+    if (::GetFocus() != instead) ::SetFocus(instead);
+    return TRUE;
+  }
   HWND control = Takes(top, m_control) ? m_control : ::GetFocus();
   if (!Takes(top, control)) return FALSE;
   if (::GetFocus() != control) ::SetFocus(control);
   PutCaretBack(control);
   return TRUE;
+}
+
+// The control the view names when the record its control showed is no longer there to type into.
+HWND CKeyboardPlace::ControlInstead(HWND top) const {
+  if (!m_view || !::IsWindow(m_view) || ::GetParent(m_view) != top) return nullptr;
+  HWND instead = reinterpret_cast<HWND>(::SendMessage(m_view, WM_MODULE_KEYBOARD_PLACE, KEYBOARD_PLACE_BACK,
+                                                      reinterpret_cast<LPARAM>(m_control)));
+  return Takes(top, instead) ? instead : nullptr;
+}
+
+HWND CKeyboardPlace::ViewOf(HWND top, HWND control) {
+  while (control && ::GetParent(control) != top) control = ::GetParent(control);
+  return control;
 }
 
 BOOL CKeyboardPlace::Takes(HWND top, HWND control) {

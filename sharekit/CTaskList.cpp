@@ -242,11 +242,20 @@ void CTaskList::RefreshAllItemData(CTodoTable* pTable) {
     if (!IsItemSelected(i)) continue;
     if (CTodoRecord* record = recordOf(GetItemData(i))) selected.push_back(record->GetOffset());
   }
+  // The item the arrow keys move from stays on its record, wherever the rebuilt list puts it.
+  const int focused = GetNextItem(-1, LVNI_FOCUSED);
+  const CTodoRecord* focusedRecord = focused >= 0 ? recordOf(GetItemData(focused)) : nullptr;
+  const long focusedPosition = focusedRecord ? focusedRecord->GetOffset() : -1;
   DeleteAll();
   AddAllItemData();
   for (long position : selected) {
     int index = FindItemByRecordPos(static_cast<int>(position));
     if (index >= 0) SelectItem(index, TRUE);
+  }
+  if (const int index = focusedPosition >= 0 ? FindItemByRecordPos(static_cast<int>(focusedPosition)) : -1;
+      index >= 0) {
+    SetItemState(index, LVIS_FOCUSED, LVIS_FOCUSED);
+    SetSelectionMark(index);
   }
   SetRedraw(TRUE);
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);

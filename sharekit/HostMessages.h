@@ -146,6 +146,14 @@ constexpr UINT WM_MODULE_OPTIONS_CHANGED = 0xBECD;
 constexpr UINT WM_EXTENSION_HELPHITTEST = 0x7409;
 // Posted (0, 0) by the shared list controls to their owner when Enter is pressed in the list.
 constexpr UINT WM_MODULE_EDIT_SELECTION = 0xBECB;
+// Sent to the view that holds the control with the keyboard (lParam that control) before something
+// that may show the view's records afresh (a dialog over the window, the reload after a
+// synchronisation, a privacy change): wParam KEYBOARD_PLACE_TAKEN; and after it, before the control
+// gets the keyboard back: wParam KEYBOARD_PLACE_BACK, reply the control of the view to give it to
+// instead (its editor's record went or was hidden), or 0.
+constexpr UINT WM_MODULE_KEYBOARD_PLACE = 0xBED0;
+constexpr WPARAM KEYBOARD_PLACE_TAKEN = 0;
+constexpr WPARAM KEYBOARD_PLACE_BACK = 1;
 
 // ---- Commands the shared list controls post to their owner (WM_COMMAND, lParam 0) ----------------
 

@@ -4,11 +4,15 @@
 // import) survives an edit of another field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "addressmemo/AddressResource.h"
 #include "addressmemo/ModuleResource.h"
@@ -135,7 +139,9 @@ class AddressEditor : public deskapp_test::RunningDesktop {
     ::MapWindowPoints(records, nullptr, reinterpret_cast<POINT*>(&r), 2);
     return r;
   }
-  // The dark pixels (text) in the first record's row or card, once what is pending was painted.
+  // The pixels of text in the first record's row or card, once what is pending was painted: those
+  // far from the colour most of the row shows (the list's background, or the selection's when the
+  // list has the keyboard and draws its selected row highlighted).
   int InkOnFirstRecord() const {
     ::UpdateWindow(m_hwnd);
     PumpMessages();
@@ -143,14 +149,22 @@ class AddressEditor : public deskapp_test::RunningDesktop {
     RECT r = ItemRect(0);
     ::MapWindowPoints(nullptr, records, reinterpret_cast<POINT*>(&r), 2);
     HDC dc = ::GetDC(records);
-    int ink = 0;
+    std::vector<COLORREF> pixels;
     for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) {
-        const COLORREF c = ::GetPixel(dc, x, y);
-        ink += GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 110 ? 1 : 0;
-      }
+      for (int x = r.left; x < r.right; ++x) pixels.push_back(::GetPixel(dc, x, y));
     ::ReleaseDC(records, dc);
-    return ink;
+    std::map<COLORREF, int> counts;
+    for (COLORREF c : pixels) ++counts[c];
+    COLORREF ground = 0;
+    int most = 0;
+    for (const auto& [colour, count] : counts)
+      if (count > most) std::tie(ground, most) = std::tie(colour, count);
+    auto far = [ground](COLORREF c) {
+      return std::abs(GetRValue(c) - GetRValue(ground)) + std::abs(GetGValue(c) - GetGValue(ground)) +
+                 std::abs(GetBValue(c) - GetBValue(ground)) >
+             3 * 80;
+    };
+    return static_cast<int>(std::count_if(pixels.begin(), pixels.end(), far));
   }
   // A click on the record's row in the list, or on its card's title.
   void ClickRecord(const std::string& last) {

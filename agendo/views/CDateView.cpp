@@ -99,6 +99,7 @@ ON_MESSAGE(WM_MODULE_PRIVACY_CHANGED, OnPrivacyChanged)
 ON_MESSAGE(WM_MODULE_SET_DOCUMENT_PATH, OnSetDocumentPath)
 ON_MESSAGE(WM_MODULE_PREFS_CHANGED, OnPrefsChanged)
 ON_MESSAGE(WM_MODULE_OPTIONS_CHANGED, OnOptionsChanged)
+ON_MESSAGE(WM_MODULE_KEYBOARD_PLACE, OnKeyboardPlace)
 ON_REGISTERED_MESSAGE(g_findReplaceMessage, OnFindReplaceMessage)
 ON_COMMAND(ID_EDIT_FIND, OnEditFind)
 ON_UPDATE_COMMAND_UI(ID_EDIT_FIND, OnUpdateAlways)
@@ -405,7 +406,7 @@ void CDateView::OnActivateView(BOOL activate, CView* activated, CView* deactivat
 
 void CDateView::keepSelectedEvent() {
   m_dwKeptEvent = 0;
-  m_hKeptEdit = nullptr;
+  m_bKeptEditFocused = FALSE;
   CEventGrid* grid = GetActiveEventGrid();
   CDateEvent* selected = grid ? grid->GetSelected() : nullptr;
   if (!selected || !selected->GetRecord()) return;
@@ -413,10 +414,10 @@ void CDateView::keepSelectedEvent() {
   m_keptEventStart = selected->GetStartTime();
   m_bKeptEventEditing = g_pEventEdit && g_pEventEdit->IsVisible();
   auto* edit = m_bKeptEventEditing ? dynamic_cast<CWnd*>(g_pEventEdit) : nullptr;
-  if (!edit || ::GetFocus() != edit->m_hWnd) return;
-  m_hKeptEdit = edit->m_hWnd;
+  if (!edit || (::GetFocus() != edit->m_hWnd && m_hKeyboardTaken != edit->m_hWnd)) return;
+  m_bKeptEditFocused = TRUE;
   m_strKeptEditText = g_pEventEdit->GetText();
-  ::SendMessage(m_hKeptEdit, EM_GETSEL, reinterpret_cast<WPARAM>(&m_keptEditSel[0]),
+  ::SendMessage(edit->m_hWnd, EM_GETSEL, reinterpret_cast<WPARAM>(&m_keptEditSel[0]),
                 reinterpret_cast<LPARAM>(&m_keptEditSel[1]));
 }
 
@@ -433,10 +434,10 @@ LRESULT CDateView::OnSelectKeptEvent(WPARAM, LPARAM) {
     return 0;
   grid->SelectEvent(selected, kSelectMark | kSelectRedraw | kSelectEdit);
   auto* edit = dynamic_cast<CWnd*>(g_pEventEdit);
-  if (!edit || edit->m_hWnd != m_hKeptEdit || !::IsWindowVisible(m_hKeptEdit)) return 0;
-  ::SetFocus(m_hKeptEdit);
+  if (!edit || !m_bKeptEditFocused || !::IsWindowVisible(edit->m_hWnd)) return 0;
+  ::SetFocus(edit->m_hWnd);
   if (g_pEventEdit->GetText() == m_strKeptEditText)
-    ::SendMessage(m_hKeptEdit, EM_SETSEL, m_keptEditSel[0], m_keptEditSel[1]);
+    ::SendMessage(edit->m_hWnd, EM_SETSEL, m_keptEditSel[0], m_keptEditSel[1]);
   return 0;
 }
 
@@ -588,7 +589,9 @@ static CString textOfDescendant(HWND parent, int id) {
 }
 
 // The pane is made again with the new settings; the control of the pane that had the keyboard has
-// it again in the new one, and the address list's Look up keeps the text typed into it.
+// it again in the new one, and the address list's Look up keeps the text typed into it. The grid's
+// selected event is selected again once the new pane loaded it, with its text open, the keyboard
+// and the caret where they were when it was being typed (the old grid stored the text as it went).
 LRESULT CDateView::OnPrefsChanged(WPARAM, LPARAM) {
   constexpr int kLookup = 1091;
   GetHostCalendarOptions(&g_nWeekStart, &g_nWorkDayBegins);
@@ -600,6 +603,7 @@ LRESULT CDateView::OnPrefsChanged(WPARAM, LPARAM) {
     const int focusId = focus && ::IsChild(m_pPane->m_hWnd, focus) ? ::GetDlgCtrlID(focus) : 0;
     const CString lookup = textOfDescendant(m_pPane->m_hWnd, kLookup);
     const int key = m_nViewKey;
+    keepSelectedEvent();
     CDatePane* old = m_pPane;
     m_pPane = nullptr;
     old->DestroyWindow();
@@ -608,6 +612,7 @@ LRESULT CDateView::OnPrefsChanged(WPARAM, LPARAM) {
       ::SetWindowText(again, lookup);
     if (HWND again = focusId && m_pPane ? descendantWithId(m_pPane->m_hWnd, focusId) : nullptr)
       ::SetFocus(again);
+    if (m_dwKeptEvent) PostMessage(WM_DATEVIEW_SELECT_KEPT);
   }
   return 0;
 }
@@ -621,9 +626,21 @@ LRESULT CDateView::OnPrivacyChanged(WPARAM wParam, LPARAM lParam) {
     m_bMaskPrivate = wParam == MODULE_PRIVACY_MASK;
   }
   if (!m_pPane) return 0;
+  // The grid loaded again ends the selection: the selected event (when it still shows) is selected
+  // again after it, with its text open and the keyboard in it when it was being typed.
+  if (lParam == 0) keepSelectedEvent();
   SendMessageToDescendants(WM_DATEPANE_PRIVACY, (static_cast<WPARAM>(m_bMaskPrivate) << 16) | m_bHidePrivate,
                            0, TRUE);
-  if (lParam == 0) m_pPane->Refresh(FALSE, TRUE, FALSE);
+  if (lParam != 0) return 0;  // a user switch: another user's book comes
+  m_pPane->Refresh(FALSE, TRUE, FALSE);
+  if (m_dwKeptEvent) PostMessage(WM_DATEVIEW_SELECT_KEPT);
+  return 0;
+}
+
+// The desktop takes the keyboard before a dialog or a change that may load the grid again (the
+// dialog takes the keyboard from the event's text) and gives it back after.
+LRESULT CDateView::OnKeyboardPlace(WPARAM step, LPARAM control) {
+  m_hKeyboardTaken = step == KEYBOARD_PLACE_TAKEN ? reinterpret_cast<HWND>(control) : nullptr;
   return 0;
 }
 

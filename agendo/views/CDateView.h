@@ -175,6 +175,7 @@ class CDateView : public CTuvoUICompView {
   afx_msg LRESULT OnSetDocumentPath(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnPrefsChanged(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnOptionsChanged(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnKeyboardPlace(WPARAM step, LPARAM control);
   afx_msg LRESULT OnFindReplaceMessage(WPARAM wParam, LPARAM lParam);
 
   // Commands (their table is in the message map).
@@ -233,7 +234,8 @@ class CDateView : public CTuvoUICompView {
   DWORD m_dwKeptEvent = 0;  // the record of the event selected again after a reload, 0 for none
   __int64 m_keptEventStart = 0;
   BOOL m_bKeptEventEditing = FALSE;  // its text was open in the grid
-  HWND m_hKeptEdit = nullptr;        // that text had the keyboard: its control, text and selection
+  BOOL m_bKeptEditFocused = FALSE;   // that text had the keyboard: its text and selection
+  HWND m_hKeyboardTaken = nullptr;   // the control the desktop took the keyboard from, until it gives it back
   CString m_strKeptEditText;
   DWORD m_keptEditSel[2] = {0, 0};
   uint64_t m_findGeneration = 0;       // the table's generation when the find cursor was built
