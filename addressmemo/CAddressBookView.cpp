@@ -8,6 +8,7 @@
 #include "addressmemo/AddressResource.h"
 #include "addressmemo/CAddressBookDoc.h"
 #include "addressmemo/CModuleTransfer.h"
+#include "addressmemo/EditorPhone.h"
 #include "outside/tuvoui/CGlobalFindInfo.h"
 #include "sharekit/AddrOrder.h"
 #include "sharekit/HostMessages.h"
@@ -51,31 +52,6 @@ const std::vector<int>& AddressFindFields() {
     return all;
   }();
   return fields;
-}
-
-// The editor's phone is the record's display phone: a slot 1-7 (1 when the record names none), or
-// in the later format a phone field (the first holding a number when it names none, else Work).
-int EditorPhoneField(const CAddrRecord& record) {
-  const bool earlier = record.GetTable()->IsPreTundrel();
-  int phone = 0;
-  record.GetDisplayPhone(phone, earlier ? FALSE : TRUE);
-  if (!earlier) return phone >= eAddrPhoneFirst && phone <= eAddrPhoneLast ? phone : eAddrPhoneFirst;
-  return eAddrPhoneFirst + (phone >= 1 && phone <= 7 ? phone : 1) - 1;
-}
-
-CString DisplayPhoneOf(const CAddrRecord& record) {
-  CString text;
-  record.GetField(EditorPhoneField(record), text);
-  return text;
-}
-
-void SetDisplayPhoneOf(CAddrRecord& record, const CString& text) {
-  const int field = EditorPhoneField(record);
-  if (DisplayPhoneOf(record) == text) return;
-  record.SetField(field, text);
-  const bool earlier = record.GetTable()->IsPreTundrel();
-  const int shown = earlier ? field - eAddrPhoneFirst + 1 : field;
-  if (record.GetDisplayPhone() != shown && (earlier || !text.IsEmpty())) record.SetDisplayPhone(shown);
 }
 
 }  // namespace
@@ -342,7 +318,7 @@ void CAddressBookView::LoadEditor() {
     record->GetField(kEditorFields[i], text);
     SetDlgItemText(kEditorIds[i], text);
   }
-  SetDlgItemText(IDC_ADDR_PHONE, DisplayPhoneOf(*record));
+  SetDlgItemText(IDC_ADDR_PHONE, EditorPhone::TextOf(*record));
   LoadEditorCategory(*record);
   CheckDlgButton(IDC_ADDR_PRIVATE, record->IsTrue(eAddrPrivate) ? BST_CHECKED : BST_UNCHECKED);
   MarkEditorLoaded();
@@ -423,7 +399,7 @@ BOOL CAddressBookView::WriteEditor(DWORD& written) {
   auto changed = [&](size_t i) { return !existing || texts[i] != m_loadedTexts[i]; };
   for (size_t i = 0; i < std::size(kEditorFields); ++i)
     if (changed(i)) record.SetField(kEditorFields[i], texts[i]);
-  if (changed(3)) SetDisplayPhoneOf(record, texts[3]);
+  if (changed(3)) EditorPhone::SetTextOf(record, texts[3]);
   // The editor shows one category: the record's others are kept unless the person chose another.
   const int chosen = skarn::modules::ChosenCategory(m_category);
   if (!existing || chosen != m_nEditorCategory) skarn::modules::SetRecordCategory(record, chosen);
@@ -431,7 +407,7 @@ BOOL CAddressBookView::WriteEditor(DWORD& written) {
   if (!existing && table->AppendRecord(&record, 0, 1, TABULA_NO_PLACEMENT) != 0) return FALSE;
   doc->RecordsChanged();
   written = record.GetRecordID();
-  if (!existing && m_bKeyboardInEditor && m_dwKeyboardRecord == 0) m_dwKeyboardRecord = written;
+  if (!existing) m_keyboard.Written(written);
   // The editor now shows what its record holds.
   m_dwEditedId = written;
   m_nEditorCategory = chosen;
@@ -685,7 +661,7 @@ BOOL CAddressBookView::FindNextForHost(CGlobalFindInfo* hit, const char* text, B
   if (found < 0) return FALSE;
   hit->m_lItemId = found;
   hit->m_strFirst = skarn::sharekit::AddrDisplayText(&record, kListByName);
-  hit->m_strSecond = DisplayPhoneOf(record);
+  hit->m_strSecond = EditorPhone::TextOf(record);
   m_lHostFindIndex = found + 1;
   return TRUE;
 }
@@ -772,30 +748,18 @@ LRESULT CAddressBookView::AnswerAddressRequest(WPARAM code, LPARAM lParam) {
   }
 }
 
-// The desktop takes the keyboard from a control of the view before something that may show the
-// records afresh, and gives it back after. When a control of the editor had it and the editor no
-// longer shows that record (it went, or is hidden or masked now), the keyboard goes to the list: what
-// is typed next lands in no other record. What the editor held was written before, as every save
-// and refill writes it.
+// The keyboard given back after the records may have been shown afresh: to the list when the
+// editor's record went or is hidden (what the editor held was written before, as every save is).
 LRESULT CAddressBookView::AnswerKeyboardPlace(WPARAM step, HWND control) {
   if (step == KEYBOARD_PLACE_TAKEN) {
-    m_bKeyboardInEditor = IsEditorControl(control);
-    m_dwKeyboardRecord = m_dwEditedId;
+    const UINT id = EditorKeyboard::ChildIdOf(m_hWnd, control);
+    const bool inEditor =
+        std::find(std::begin(kEditorIds), std::end(kEditorIds), id) != std::end(kEditorIds) ||
+        id == IDC_ADDR_CATEGORY || id == IDC_ADDR_PRIVATE;
+    m_keyboard.Taken(inEditor, m_dwEditedId);
     return 0;
   }
-  const BOOL moved = std::exchange(m_bKeyboardInEditor, FALSE) && m_dwEditedId != m_dwKeyboardRecord;
-  return moved ? reinterpret_cast<LRESULT>(Shown().DV_GetHwnd()) : 0;
-}
-
-// A field, the category or the private check of the editor (a combo box's own edit among them).
-BOOL CAddressBookView::IsEditorControl(HWND control) {
-  for (HWND window = control; window && window != m_hWnd; window = ::GetParent(window)) {
-    if (::GetParent(window) != m_hWnd) continue;
-    const UINT id = static_cast<UINT>(::GetDlgCtrlID(window));
-    return std::find(std::begin(kEditorIds), std::end(kEditorIds), id) != std::end(kEditorIds) ||
-           id == IDC_ADDR_CATEGORY || id == IDC_ADDR_PRIVATE;
-  }
-  return FALSE;
+  return m_keyboard.MovedAway(m_dwEditedId) ? reinterpret_cast<LRESULT>(Shown().DV_GetHwnd()) : 0;
 }
 
 LRESULT CAddressBookView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "addressmemo/CAddressViewLink.h"
+#include "addressmemo/EditorKeyboard.h"
 #include "addressmemo/ModuleSupport.h"
 #include "outside/tuvoui/CCategoryCombo.h"
 #include "outside/tuvoui/CTuvoUICompView.h"
@@ -70,7 +71,6 @@ class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public
  private:
   LRESULT AnswerAddressRequest(WPARAM code, LPARAM lParam);
   LRESULT AnswerKeyboardPlace(WPARAM step, HWND control);
-  BOOL IsEditorControl(HWND control);
   void BuildControls();
   void Layout(int width, int height);
   void BindTable();
@@ -123,7 +123,5 @@ class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public
   DWORD m_dwLoadedSelection = 0;  // the record selected when the editor was loaded, 0 for none
   DWORD m_dwKeptSelection = 0;    // selected again by the first fill after its file was read again
   CString m_strKeptLookup;        // Look up's text when its file was read again
-  // The editor's record when the desktop took the keyboard from one of the editor's controls.
-  BOOL m_bKeyboardInEditor = FALSE;
-  DWORD m_dwKeyboardRecord = 0;
+  EditorKeyboard m_keyboard;      // where the keyboard goes back to after the desktop took it
 };

@@ -246,7 +246,7 @@ BOOL CMemoPadView::WriteEditor(DWORD& written) {
   if (!existing && table->AppendRecord(&record, 0, 1, TABULA_NO_PLACEMENT) != 0) return FALSE;
   doc->RecordsChanged();
   written = record.GetRecordID();
-  if (!existing && m_bKeyboardInEditor && m_dwKeyboardRecord == 0) m_dwKeyboardRecord = written;
+  if (!existing) m_keyboard.Written(written);
   m_dwEditedId = written;  // the editor now shows what its memo holds
   m_strLoadedEditor = EditorState();
   return TRUE;
@@ -478,27 +478,15 @@ BOOL CMemoPadView::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 // The desktop takes the keyboard from a control of the view before something that may show the
-// memos afresh, and gives it back after. When the memo's text, category or private check had it and
-// the editor no longer shows that memo (it went, or is hidden or masked now), the keyboard goes to
-// the list: what is typed next lands in no other memo. What the editor held was written before, as
-// every save and refill writes it.
+// memos afresh, and gives it back after: to the list when the editor's memo went or is hidden.
+// What the editor held was written before, as every save and refill writes it.
 LRESULT CMemoPadView::AnswerKeyboardPlace(WPARAM step, HWND control) {
   if (step == KEYBOARD_PLACE_TAKEN) {
-    m_bKeyboardInEditor = IsEditorControl(control);
-    m_dwKeyboardRecord = m_dwEditedId;
+    const UINT id = EditorKeyboard::ChildIdOf(m_hWnd, control);
+    m_keyboard.Taken(id == IDC_MEMO_TEXT || id == IDC_MEMO_CATEGORY || id == IDC_MEMO_PRIVATE, m_dwEditedId);
     return 0;
   }
-  const BOOL moved = std::exchange(m_bKeyboardInEditor, FALSE) && m_dwEditedId != m_dwKeyboardRecord;
-  return moved ? reinterpret_cast<LRESULT>(m_list.GetSafeHwnd()) : 0;
-}
-
-BOOL CMemoPadView::IsEditorControl(HWND control) const {
-  for (HWND window = control; window && window != m_hWnd; window = ::GetParent(window)) {
-    if (::GetParent(window) != m_hWnd) continue;
-    const UINT id = static_cast<UINT>(::GetDlgCtrlID(window));
-    return id == IDC_MEMO_TEXT || id == IDC_MEMO_CATEGORY || id == IDC_MEMO_PRIVATE;
-  }
-  return FALSE;
+  return m_keyboard.MovedAway(m_dwEditedId) ? reinterpret_cast<LRESULT>(m_list.GetSafeHwnd()) : 0;
 }
 
 LRESULT CMemoPadView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -4,6 +4,7 @@
 // desktop says; a masked memo shows neither its title nor its text.
 #pragma once
 
+#include "addressmemo/EditorKeyboard.h"
 #include "addressmemo/ModuleSupport.h"
 #include "outside/tabula50/CMemTable.h"
 #include "outside/tuvoui/CCategoryCombo.h"
@@ -66,7 +67,6 @@ class CMemoPadView : public CTuvoUICompView {
   void DeleteSelected();
   BOOL ReadDeletable(CMemRecord& record);
   LRESULT AnswerKeyboardPlace(WPARAM step, HWND control);
-  BOOL IsEditorControl(HWND control) const;
   // The selected memo's record id, 0 when none.
   DWORD SelectedId() const;
   BOOL IsMasked(CMemRecord& record) const { return m_privacy.mask && record.IsTrue(eMemoPrivate); }
@@ -80,7 +80,5 @@ class CMemoPadView : public CTuvoUICompView {
   DWORD m_dwEditedId = 0;       // the memo in the editor, 0 for a new one
   DWORD m_dwKeptSelection = 0;  // selected again by the first fill after its file was read again
   CString m_strLoadedEditor;    // what the editor showed when it was filled (EditorState)
-  // The editor's memo when the desktop took the keyboard from one of the editor's controls.
-  BOOL m_bKeyboardInEditor = FALSE;
-  DWORD m_dwKeyboardRecord = 0;
+  EditorKeyboard m_keyboard;    // where the keyboard goes back to after the desktop took it
 };

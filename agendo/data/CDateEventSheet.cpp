@@ -29,6 +29,35 @@ __int64 midnightOf(long day, const CString& zone) {
   return CTimeTz(1970, 1, int(day) + 1, 0, 0, 0, zone).GetTime();
 }
 
+// The repeat kind the sheet's Repeat page gives, with its interval and end.
+void applyRepeatKind(CDateEvent& event, IEventPropertySheet* sheet, __int64 oldFirst, __int64 start,
+                     const CString& oldZone, const CString& newZone, __int64 repeatEnd) {
+  const int interval = sheet->GetRepeatInterval();
+  switch (sheet->GetRepeatKind()) {
+    case 1:
+      event.SetRepeatDaily(interval, repeatEnd);
+      break;
+    case 2: {
+      BYTE mask = sheet->GetRepeatDayMask();
+      AdjustWeeklyDayMask(&mask, oldFirst, start, oldZone, newZone);
+      event.SetRepeatWeekly(mask, interval, repeatEnd);
+      break;
+    }
+    case 3:
+      event.SetRepeatMonthlyByDay(event.ChooseMonthlyWeek(start), interval, repeatEnd);
+      break;
+    case 4:
+      event.SetRepeatMonthlyByDate(interval, repeatEnd);
+      break;
+    case 5:
+      event.SetRepeatYearlyByDate(interval, repeatEnd);
+      break;
+    default:
+      event.SetRepeatNone();
+      break;
+  }
+}
+
 }  // namespace
 
 int CDateEvent::ApplySheet(IEventPropertySheet* sheet, int scope) {
@@ -112,30 +141,7 @@ int CDateEvent::ApplySheet(IEventPropertySheet* sheet, int scope) {
     if (sheet->IsEndDateModified()) moved.SetEndDate(repeatEnd);
     setRepeat(moved);
   } else if (scope != eScopeThisOccurrence) {
-    const int interval = sheet->GetRepeatInterval();
-    switch (sheet->GetRepeatKind()) {
-      case 1:
-        SetRepeatDaily(interval, repeatEnd);
-        break;
-      case 2: {
-        BYTE mask = sheet->GetRepeatDayMask();
-        AdjustWeeklyDayMask(&mask, oldFirst, start, oldZone, newZone);
-        SetRepeatWeekly(mask, interval, repeatEnd);
-        break;
-      }
-      case 3:
-        SetRepeatMonthlyByDay(ChooseMonthlyWeek(start), interval, repeatEnd);
-        break;
-      case 4:
-        SetRepeatMonthlyByDate(interval, repeatEnd);
-        break;
-      case 5:
-        SetRepeatYearlyByDate(interval, repeatEnd);
-        break;
-      default:
-        SetRepeatNone();
-        break;
-    }
+    applyRepeatKind(*this, sheet, oldFirst, start, oldZone, newZone, repeatEnd);
   }
   SetPrivate(sheet->GetPrivate());
   SetAlarmFlag(sheet->GetAlarm());
