@@ -107,9 +107,18 @@ int SdlBackend::connectionOf(SDL_Window* window) {
 // return with nothing done (instead of the process ending with exit(), whose exit handlers would tear
 // down what other threads still use). What the thread was doing, a dialog closing and its caller
 // storing the result, goes on to its end before the session ends.
-void SdlBackend::endWithTheDisplay() {
+// From before SDL opens its connection: the window system tells a broken connection first to this
+// handler, then to the connection's own exit handler (endWithTheDisplay), whose default is exit(1)
+// unsaid. Until that one is set, while SDL starts, the thread does not go back into the call.
+void SdlBackend::watchTheConnection() {
   g_endsWithTheDisplay = this;
-  XSetIOErrorHandler([](::Display*) -> int { return 0; });  // said once, below
+  XSetIOErrorHandler([](::Display*) -> int {
+    if (!g_endsWithTheDisplay->m_started) g_endsWithTheDisplay->displayLostWhileStarting();
+    return 0;  // said once, by the connection's exit handler
+  });
+}
+
+void SdlBackend::endWithTheDisplay() {
   if (std::optional<XWindowOf> x = xWindowOf(m_waker))
     XSetIOErrorExitHandler(
         x->display, [](::Display*, void*) { g_endsWithTheDisplay->displayLost(); }, nullptr);
@@ -127,12 +136,26 @@ void SdlBackend::displayLost() {
   if (m_failed.exchange(true)) return;
   std::fputs("sdl display: the connection to the display was lost; ending the session\n", stderr);
   std::fflush(stderr);
-  if (m_readingTheDisplay) SessionEnd::endWithoutDisplay();
+  if (m_readingTheDisplay) SessionEnd::endWithoutDisplay(SessionEnd::WhileHeld::AskNow);
   try {
-    std::thread([] { SessionEnd::endWithoutDisplay(); }).detach();
+    std::thread([] { SessionEnd::endWithoutDisplay(SessionEnd::WhileHeld::Wait); }).detach();
   } catch (const std::system_error&) {
-    SessionEnd::endWithoutDisplay();  // no thread to be had: from here, before the call returns
+    // No thread to be had: from here, before the call returns.
+    SessionEnd::endWithoutDisplay(SessionEnd::WhileHeld::AskNow);
   }
+}
+
+// The connection broke while SDL started on this thread (inside SDL_Init, or making its first
+// window), before it had its exit handler. A program that asked to open the display has nothing of
+// its own yet: the display could not be opened, and it ends with 1 before it took anything. One
+// whose windows exist already ends as at a display lost later, asking them from here.
+void SdlBackend::displayLostWhileStarting() {
+  m_failed = true;
+  std::fprintf(stderr, "sdl display: the connection to the display \"%s\" was lost while it was opened; %s\n",
+               Display::requestedName().c_str(), m_opening ? "it cannot be opened" : "ending the session");
+  std::fflush(stderr);
+  if (m_opening) TerminationSignals::exitNow(1);
+  SessionEnd::endWithoutDisplay(SessionEnd::WhileHeld::AskNow);
 }
 
 // Before any window of ours was framed: a window manager that answers _NET_REQUEST_FRAME_EXTENTS
