@@ -18,6 +18,7 @@
 #include "platform/base/ProgramFolders.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Headless.h"
+#include "platform/ui/SessionEnd.h"
 
 namespace {
 
@@ -108,6 +109,10 @@ int RunForScreenshot(CDesktopApp& app, const std::string& path) {
 int RunDesktop(int argc, char** argv) {
   // The class of the windows on a real display: the menu entry's StartupWMClass.
   skarn::Display::setApplicationClass("Skarn Desktop");
+  // A log-out from here on is answered once the first-use setup has written what it writes (then with
+  // no window to ask, or with the start's windows); the termination signals are the session end's
+  // from before the display library starts.
+  skarn::SessionEnd::Hold sessionEndHeld;
   // A display that is not there (a closed session, a stale forwarding) ends the start before the
   // desktop takes its single-instance marker: a desktop without a window would keep every later
   // start handing over to it.
@@ -133,6 +138,8 @@ int RunDesktop(int argc, char** argv) {
     BOOL done = CFirstUseSetup::Run(&report, CFirstUseSetup::everything);
     std::fprintf(done ? stdout : stderr, "Skarn Desktop first-use setup:\n%s", report.GetString());
   }
+
+  sessionEndHeld.release();
 
   if (headless || (screenshot && *screenshot)) {
     app.m_lpCmdLine = commandLine.data();

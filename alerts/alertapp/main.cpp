@@ -9,6 +9,7 @@
 #include "platform/base/CommandLine.h"
 #include "platform/base/ProgramFolders.h"
 #include "platform/com/Atl.h"
+#include "platform/ui/Display.h"
 
 CComModule _Module;
 
@@ -30,6 +31,15 @@ int main(int argc, char** argv) {
   for (const std::string& argument : arguments) {
     if (!commandLine.empty()) commandLine += ' ';
     commandLine += argument;
+  }
+  // A display that is not there ends the start before the single-instance marker is taken: an
+  // instance without a window on a display would keep every later start handing over to it. A
+  // registration writes the registry only and needs none.
+  if (std::string why;
+      FindRegistrationSwitch(commandLine) == RegistrationSwitch::None && !skarn::Display::open(&why)) {
+    std::fprintf(stderr, "AlertApp cannot start: the display \"%s\" cannot be opened (%s)\n",
+                 skarn::Display::requestedName().c_str(), why.c_str());
+    return 1;
   }
   try {
     return AfxWinMain(GetModuleHandle(nullptr), nullptr, commandLine.data(), SW_HIDE);

@@ -249,6 +249,7 @@ BOOL CreateProcess(LPCSTR applicationName, LPCSTR commandLine, LPSECURITY_ATTRIB
   sigfillset(&all);
   if (creationFlags & TerminationSignals::kStartHeld) {
     sigaddset(&held, SIGTERM);
+    sigaddset(&held, SIGINT);
     sigaddset(&held, SIGHUP);
   }
   posix_spawnattr_setsigmask(&attributes, &held);

@@ -20,6 +20,7 @@ sigset_t terminationSignals() {
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGINT);
   sigaddset(&set, SIGHUP);
   return set;
 }
@@ -39,6 +40,7 @@ bool install(int signal) {
 bool TerminationSignals::watch(std::function<void()> handler) {
   sem_init(&g_signalled, 0, 0);
   bool any = install(SIGTERM);
+  any = install(SIGINT) || any;
   any = install(SIGHUP) || any;
   const sigset_t held = terminationSignals();
   if (!any) {

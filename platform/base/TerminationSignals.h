@@ -1,5 +1,7 @@
-// The signals that ask a process to end (SIGTERM, and SIGHUP when the session goes away), handed to
-// a thread of their own so that the handler may do anything a thread may do.
+// The signals that ask a process to end (SIGTERM, SIGINT from a terminal's Ctrl+C, and SIGHUP when
+// the session goes away), handed to a thread of their own so that the handler may do anything a
+// thread may do. A library that would take them for itself is told not to (the display library is,
+// before it starts), so that each reaches this one handler whatever started first.
 //
 // A program that answers them from its first instant is started with them held (blocked: one sent
 // meanwhile stays pending across the exec, while the program's libraries load), by CreateProcess

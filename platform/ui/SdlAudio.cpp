@@ -17,6 +17,8 @@ constexpr Uint32 kCloseCheckMs = 500;
 
 SdlAudio::SdlAudio() {
   if (Display::requested() != Display::Backend::Sdl) return;
+  // The termination signals are the session end's (SDL would take them when its audio starts first).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   SDL_AudioSpec want{};
   want.freq = 44100;

@@ -22,6 +22,7 @@
 #include "platform/ui/IconStore.h"
 #include "platform/ui/InputQueue.h"
 #include "platform/ui/PixelBuffer.h"
+#include "platform/ui/SessionEnd.h"
 #include "platform/ui/SdlKeys.h"
 #include "platform/ui/SdlLibrary.h"
 #include "platform/ui/SystemMetrics.h"
@@ -78,7 +79,7 @@ bool SdlBackend::onBackendThread() {
     if (!chosenDriver || !*chosenDriver) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
     const bool noSessionBus = !sessionBusToFind();
     if (noSessionBus) ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-    const bool initialised = SDL_Init(SDL_INIT_VIDEO) == 0;
+    const bool initialised = startSdl();
     if (initialised) {
       SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // presses outside the windows (holdPointer)
       SDL_StartTextInput();
@@ -106,6 +107,7 @@ bool SdlBackend::onBackendThread() {
 }
 
 bool SdlBackend::open(std::string* why) {
+  SessionEnd::Opening opening;
   m_opening = true;
   const bool opened = onBackendThread() || (m_started && !m_failed);
   m_opening = false;

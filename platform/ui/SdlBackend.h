@@ -32,7 +32,10 @@
 // together with an event of its own, which other threads set to wake it. When the connection breaks
 // (the X server ended, as at many log-outs), that thread finds it, nothing calls SDL again, and the
 // session ends for the process without the display (SessionEnd::endWithoutDisplay): the windows
-// save as at a termination signal, then the process ends.
+// save as at a termination signal, then the process ends. A connection that breaks while SDL starts
+// ends the process through the same path; a display that takes the connection and never answers
+// (its server stopped, a forwarding gone dead) ends the start after kAnswerPatienceMs, saying so.
+// SDL takes no termination signal for itself: they all reach the session's end (SessionEnd).
 #pragma once
 
 #include <atomic>
@@ -59,6 +62,8 @@ class WakeEvent;
 
 class SdlBackend : public Backend {
  public:
+  static constexpr uint32_t kAnswerPatienceMs = 10000;
+
   SdlBackend() = default;
   ~SdlBackend() override;
 
@@ -104,8 +109,12 @@ class SdlBackend : public Backend {
   bool pollEvent(SDL_Event& e);
   bool onBackendThread();
   bool servesThisThread() const;
+  bool startSdl();
+  void watchTheConnection();
   void endWithTheDisplay();
   void displayLost();
+  [[noreturn]] void displayLostWhileStarting();
+  [[noreturn]] void displayDoesNotAnswer(bool opening);
   static int connectionOf(SDL_Window* window);
   bool nextEvent(SDL_Event& e, uint32_t ms);
   void endPendingComposition();

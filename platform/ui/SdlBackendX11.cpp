@@ -1,13 +1,18 @@
-// The parts of the sdl backend that speak to the X window manager: frame extents, dialog hints,
-// the keyboard grab and the pointer held by a popup. Apart from the rest of the backend because
-// the window system's header brings macros (None, Bool, Status ...) that must reach no other code.
+// The parts of the sdl backend that speak to the X window manager and watch the display's
+// connection: SDL's start (bounded, its connection watched from before it is made), the connection
+// lost, frame extents, dialog hints, the keyboard grab and the pointer held by a popup. Apart from
+// the rest of the backend because the window system's header brings macros (None, Bool, Status ...)
+// that must reach no other code.
 #include <SDL.h>
 #include <SDL_syswm.h>
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -107,9 +112,18 @@ int SdlBackend::connectionOf(SDL_Window* window) {
 // return with nothing done (instead of the process ending with exit(), whose exit handlers would tear
 // down what other threads still use). What the thread was doing, a dialog closing and its caller
 // storing the result, goes on to its end before the session ends.
-void SdlBackend::endWithTheDisplay() {
+// From before SDL opens its connection: the window system tells a broken connection first to this
+// handler, then to the connection's own exit handler (endWithTheDisplay), whose default is exit(1)
+// unsaid. Until that one is set, while SDL starts, the thread does not go back into the call.
+void SdlBackend::watchTheConnection() {
   g_endsWithTheDisplay = this;
-  XSetIOErrorHandler([](::Display*) -> int { return 0; });  // said once, below
+  XSetIOErrorHandler([](::Display*) -> int {
+    if (!g_endsWithTheDisplay->m_started) g_endsWithTheDisplay->displayLostWhileStarting();
+    return 0;  // said once, by the connection's exit handler
+  });
+}
+
+void SdlBackend::endWithTheDisplay() {
   if (std::optional<XWindowOf> x = xWindowOf(m_waker))
     XSetIOErrorExitHandler(
         x->display, [](::Display*, void*) { g_endsWithTheDisplay->displayLost(); }, nullptr);
@@ -127,12 +141,73 @@ void SdlBackend::displayLost() {
   if (m_failed.exchange(true)) return;
   std::fputs("sdl display: the connection to the display was lost; ending the session\n", stderr);
   std::fflush(stderr);
-  if (m_readingTheDisplay) SessionEnd::endWithoutDisplay();
+  if (m_readingTheDisplay) SessionEnd::endWithoutDisplay(SessionEnd::WhileHeld::AskNow);
   try {
-    std::thread([] { SessionEnd::endWithoutDisplay(); }).detach();
+    std::thread([] { SessionEnd::endWithoutDisplay(SessionEnd::WhileHeld::Wait); }).detach();
   } catch (const std::system_error&) {
-    SessionEnd::endWithoutDisplay();  // no thread to be had: from here, before the call returns
+    // No thread to be had: from here, before the call returns.
+    SessionEnd::endWithoutDisplay(SessionEnd::WhileHeld::AskNow);
   }
+}
+
+// The connection broke while SDL started on this thread (inside SDL_Init, or making its first
+// window), before it had its exit handler. A program that asked to open the display has nothing of
+// its own yet: the display could not be opened, and it ends with 1 before it took anything. One
+// whose windows exist already ends as at a display lost later, asking them from here.
+void SdlBackend::displayLostWhileStarting() {
+  m_failed = true;
+  std::fprintf(stderr, "sdl display: the connection to the display \"%s\" was lost while it was opened; %s\n",
+               Display::requestedName().c_str(), m_opening ? "it cannot be opened" : "ending the session");
+  std::fflush(stderr);
+  if (m_opening) TerminationSignals::exitNow(1);
+  SessionEnd::endWithoutDisplay(SessionEnd::WhileHeld::AskNow);
+}
+
+// SDL's start: its connection to the display, watched from before it is made (a connection lost
+// meanwhile ends the process through displayLostWhileStarting, not the window system's exit), and
+// bounded (a display that does not answer within kAnswerPatienceMs ends the start).
+bool SdlBackend::startSdl() {
+  // The session's end owns the termination signals: SDL would take SIGTERM and SIGINT for a quit
+  // event of its own, and the watch takes over only a signal left at its default.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  watchTheConnection();
+  struct Bound {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool started = false;
+  };
+  auto bound = std::make_shared<Bound>();
+  try {
+    std::thread([this, bound, opening = m_opening] {
+      std::unique_lock lock(bound->mutex);
+      if (!bound->ended.wait_for(lock, std::chrono::milliseconds(kAnswerPatienceMs),
+                                 [&] { return bound->started; }))
+        displayDoesNotAnswer(opening);
+    }).detach();
+  } catch (const std::system_error&) {
+    // No thread to be had: the start waits as long as the display takes.
+  }
+  const bool initialised = SDL_Init(SDL_INIT_VIDEO) == 0;
+  {
+    std::lock_guard lock(bound->mutex);
+    bound->started = true;
+  }
+  bound->ended.notify_all();
+  return initialised;
+}
+
+// Ends the process from the thread that waited for the display: the backend's own thread is still
+// inside SDL's start. A program that asked to open the display has nothing of its own yet and ends
+// as when no display answers; one that started SDL for a window it shows ends as without a display.
+void SdlBackend::displayDoesNotAnswer(bool opening) {
+  m_failed = true;
+  std::fprintf(stderr,
+               "sdl display: the display \"%s\" cannot be opened: it took the connection and did not "
+               "answer within %u s\n",
+               Display::requestedName().c_str(), unsigned(kAnswerPatienceMs / 1000));
+  std::fflush(stderr);
+  if (opening) TerminationSignals::exitNow(1);
+  SessionEnd::endWithoutDisplay(SessionEnd::WhileHeld::AskNow);
 }
 
 // Before any window of ours was framed: a window manager that answers _NET_REQUEST_FRAME_EXTENTS

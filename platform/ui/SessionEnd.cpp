@@ -1,6 +1,7 @@
 #include "platform/ui/SessionEnd.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -47,9 +48,12 @@ bool askAndTell(LPARAM how) {
 // The holds that live, and whether a signal came while one did.
 struct Holds {
   std::mutex mutex;
+  std::condition_variable released;
   int count = 0;
   bool endAsked = false;
 };
+
+int g_opening = 0;  // the Openings that live (under the holds' mutex)
 
 Holds& holds() {
   static Holds all;
@@ -58,7 +62,12 @@ Holds& holds() {
 
 void endSession() {
   {
-    std::lock_guard lock(holds().mutex);
+    std::unique_lock lock(holds().mutex);
+    // A display that opens goes on to the program's start, which answers then; one that does not
+    // answer keeps nothing of the program's to ask.
+    if (!holds().released.wait_for(lock, std::chrono::milliseconds(SessionEnd::kOpeningPatienceMs),
+                                   [] { return g_opening == 0; }))
+      TerminationSignals::exitNow(0);
     if (holds().count > 0) {
       holds().endAsked = true;
       return;
@@ -87,7 +96,9 @@ void SessionEnd::Hold::release() {
   if (!std::exchange(m_held, false)) return;
   {
     std::lock_guard lock(holds().mutex);
-    if (--holds().count > 0 || !std::exchange(holds().endAsked, false)) return;
+    --holds().count;
+    holds().released.notify_all();
+    if (holds().count > 0 || !std::exchange(holds().endAsked, false)) return;
   }
   // The windows answer on their own thread, which goes on to serve them.
   try {
@@ -97,7 +108,18 @@ void SessionEnd::Hold::release() {
   }
 }
 
-void SessionEnd::endWithoutDisplay() {
+SessionEnd::Opening::Opening() {
+  std::lock_guard lock(holds().mutex);
+  ++g_opening;
+}
+
+SessionEnd::Opening::~Opening() {
+  std::lock_guard lock(holds().mutex);
+  --g_opening;
+  holds().released.notify_all();
+}
+
+void SessionEnd::endWithoutDisplay(WhileHeld whileHeld) {
   try {
     std::thread([] {
       std::this_thread::sleep_for(std::chrono::milliseconds(kDisplayGonePatienceMs));
@@ -105,6 +127,11 @@ void SessionEnd::endWithoutDisplay() {
     }).detach();
   } catch (const std::system_error&) {
     // No thread left to start: the windows are asked without a bound.
+  }
+  if (whileHeld == WhileHeld::Wait) {
+    std::unique_lock lock(holds().mutex);
+    holds().released.wait(lock, [] { return holds().count == 0; });
+    holds().endAsked = false;  // answered here, as the display's end
   }
   TerminationSignals::exitNow(askAndTell(ENDSESSION_CRITICAL) ? 0 : 1);
 }

@@ -49,6 +49,11 @@ class OwnDisplay {
 
   // ":N"; empty when no server could be started.
   const std::string& name() const { return m_name; }
+  // The server stops where it is (SIGSTOP): it takes new connections and answers none.
+  bool stop() { return m_pid && ::kill(m_pid, SIGSTOP) == 0; }
+  void resume() {
+    if (m_pid) ::kill(m_pid, SIGCONT);
+  }
   // The server goes at once, as at a log-out; every program on it loses its connection.
   void end() {
     if (!m_pid) return;

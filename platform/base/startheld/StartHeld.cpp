@@ -1,6 +1,6 @@
-// StartHeld <program> [arguments]: runs the program with the termination signals (SIGTERM, SIGHUP)
-// held, as the desktop starts its programs that answer a log-out from their first instant: a signal
-// sent while the program still loads its libraries waits, pending across the exec, until the
+// StartHeld <program> [arguments]: runs the program with the termination signals (SIGTERM, SIGINT,
+// SIGHUP) held, as the desktop starts its programs that answer a log-out from their first instant:
+// a signal sent while the program still loads its libraries waits, pending across the exec, until the
 // program has its handler in and lets it through (TerminationSignals::watch). The session's start
 // entries of our programs run it in place of the program. Linked on its own (statically where the
 // build allows), it holds the signals before it loads anything.
@@ -17,6 +17,7 @@ void holdTerminationSignals() {
   sigset_t held;
   sigemptyset(&held);
   sigaddset(&held, SIGTERM);
+  sigaddset(&held, SIGINT);
   sigaddset(&held, SIGHUP);
   sigprocmask(SIG_BLOCK, &held, nullptr);
 }

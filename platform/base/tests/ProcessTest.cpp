@@ -177,6 +177,7 @@ TEST(Process, OnlyAStartWithTheTerminationSignalsHeldBlocksThem) {
     EXPECT_EQ(WaitForSingleObject(pi.hProcess, 50), WAIT_TIMEOUT);
     const sigset_t blocked = BlockedIn(pi.dwProcessId);
     EXPECT_EQ(sigismember(&blocked, SIGTERM), held ? 1 : 0);
+    EXPECT_EQ(sigismember(&blocked, SIGINT), held ? 1 : 0);
     EXPECT_EQ(sigismember(&blocked, SIGHUP), held ? 1 : 0);
     EXPECT_EQ(sigismember(&blocked, SIGUSR1), 0);
     EXPECT_TRUE(TerminateProcess(pi.hProcess, 3));
