@@ -83,8 +83,22 @@ std::optional<DesktopEntry> usedEntry(std::string_view id) {
 
 }  // namespace
 
-bool ApplicationEntries::installed(std::string_view id) {
-  return usedEntry(id).has_value();
+bool ApplicationEntries::startable(std::string_view id) {
+  if (!validId(id)) return false;
+  std::error_code ec;
+  for (const fs::path& folder : dataFolders()) {
+    const fs::path file = folder / "applications" / id;
+    if (!fs::exists(file, ec)) continue;
+    const std::optional<DesktopEntry> entry = DesktopEntry::read(file);
+    if (!entry || entry->value("Type") != "Application") continue;
+    const std::string tryExec = entry->value("TryExec");
+    if (!tryExec.empty() && !programNamed(tryExec)) continue;
+    const std::string exec = entry->value("Exec");
+    const std::vector<std::string> words = DesktopEntry::splitExec(exec);
+    if (!exec.empty() && (words.empty() || !programNamed(words.front()))) continue;
+    return true;
+  }
+  return false;
 }
 
 std::optional<fs::path> ApplicationEntries::programOf(std::string_view id) {
