@@ -420,7 +420,8 @@ TEST_F(DeskAppProgram, ADisplayThatIsNotThereIsSaidAndEndsTheStart) {
 // Every settings file the desktop reads that is no file (a FIFO, whose open would wait for a writer
 // for ever; a link to /dev/zero, which never ends) is unreadable at once, said with its reason, and
 // left as it is: the registry hive read from the start on, and "C:\Tuvo\Alarms.ini", read as the
-// Date Book's alarms start and as the desktop closes.
+// Date Book's alarms start and as the desktop closes. Where the user's or the machine's hive is
+// unreadable the start ends, the box naming the file and the reason.
 TEST_F(DeskAppProgram, ASettingsFileThatIsNoFileIsUnreadableAtOnceAndSaidSo) {
   const fs::path screenshot = skarn::testing::TestHome::current()->path() / "settings-files.png";
   const std::string environment =
@@ -453,6 +454,15 @@ TEST_F(DeskAppProgram, ASettingsFileThatIsNoFileIsUnreadableAtOnceAndSaidSo) {
       EXPECT_NE(run.exitCode, 124) << "the start waited on the file: " << run.output;
       EXPECT_NE(run.output.find(file.string() + ": it is not a regular file"), std::string::npos)
           << run.output;
+      // Without the user's or the machine's settings the start ends, its box saying why.
+      if (file == files[0] || file == files[2]) {
+        EXPECT_NE(
+            run.output.find("Skarn Desktop: Error: Invalid configuration. Terminating the Skarn Desktop.\n\n"
+                            "The registry hive is unreadable: cannot read " +
+                            file.string() + ": it is not a regular file."),
+            std::string::npos)
+            << run.output;
+      }
       EXPECT_EQ(fs::symlink_status(file).type(), kind.type) << "left as it is";
       fs::remove(file);
       if (fs::exists(kept)) fs::rename(kept, file);
