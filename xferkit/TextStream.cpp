@@ -83,15 +83,18 @@ std::string utf16BytesToUtf8(std::string_view bytes, bool bigEndian) {
 
 // Whether text without a byte-order mark is UTF-16, and of which byte order (true: big-endian):
 // no text of one byte a character holds a zero byte, while every character below U+0100 in
-// UTF-16 has one, on the same side of its pair. Nothing when the zero bytes do not say so (none,
-// or as many on both sides).
+// UTF-16 has one, on the same side of its pair, and a separated file's separators and line ends
+// are such characters. Nothing when the zero bytes do not say so: none, as many on both sides,
+// or too few for text (a stray zero byte in a text of one byte a character).
 std::optional<bool> unmarkedUtf16(std::string_view bytes) {
   size_t zeros[2] = {0, 0};  // at even and at odd places
   for (size_t i = 0; i < bytes.size(); ++i)
     if (bytes[i] == '\0') ++zeros[i % 2];
+  const size_t pairs = bytes.size() / 2;
   // A few characters such as U+0100 or U+4E00 put their zero on the other side.
-  if (zeros[1] > 0 && zeros[0] * 10 <= zeros[1]) return false;
-  if (zeros[0] > 0 && zeros[1] * 10 <= zeros[0]) return true;
+  const auto oneSide = [pairs](size_t side, size_t other) { return side * 8 >= pairs && other * 10 <= side; };
+  if (pairs > 0 && oneSide(zeros[1], zeros[0])) return false;
+  if (pairs > 0 && oneSide(zeros[0], zeros[1])) return true;
   return std::nullopt;
 }
 

@@ -333,10 +333,6 @@ std::string MimeApps::defaultFor(std::string_view mimeType, const Installed& ins
   return {};
 }
 
-std::string MimeApps::unaliased(std::string_view mimeType) {
-  return Aliases::load().unaliased(mimeType);
-}
-
 bool MimeApps::setDefault(std::string_view desktopEntry, std::span<const char* const> mimeTypes,
                           std::string* error) {
   // A desktop's list read before mimeapps.list is changed only where it names a type.

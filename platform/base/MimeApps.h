@@ -47,9 +47,6 @@ class MimeApps {
   static bool setDefault(std::string_view desktopEntry, std::span<const char* const> mimeTypes,
                          std::string* error = nullptr);
 
-  // The type an alias stands for (the shared MIME database's aliases); any other type as it is.
-  static std::string unaliased(std::string_view mimeType);
-
   // The same on the text of one list: the entries its default groups give the type (nothing when
   // no line names it), the first of them, and the text with the entry as the type's default.
   static std::optional<std::vector<std::string>> defaultsIn(std::string_view text, std::string_view mimeType);
