@@ -21,6 +21,7 @@ namespace {
 constexpr std::string_view kDefaultGroup = "[Default Applications]";
 constexpr std::string_view kAddedGroup = "[Added Associations]";
 constexpr std::string_view kRemovedGroup = "[Removed Associations]";
+constexpr std::string_view kCacheGroup = "[MIME Cache]";
 
 std::string_view trimmed(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -308,18 +309,32 @@ std::string MimeApps::defaultFor(std::string_view mimeType, const Installed& ins
   // type, less those a list of the same folder or one read before removes.
   std::vector<std::string> candidates;
   std::vector<FolderAssociations> associations;
-  for (const std::vector<fs::path>& folder : lists()) {
+  const std::vector<std::vector<fs::path>> folders = lists();
+  const size_t settingsFolders = 1 + xdgFolders("XDG_CONFIG_DIRS", "/etc/xdg").size();
+  for (size_t f = 0; f < folders.size(); ++f) {
     FolderAssociations& associated = associations.emplace_back();
-    for (const fs::path& list : folder) {
+    const auto read = [&](const fs::path& list, bool associates, bool defaults) {
       const std::optional<std::string> text = readList(list);
-      if (!text) continue;
-      const auto added = listedIn(*text, kAddedGroup, type, aliases);
-      const auto removed = listedIn(*text, kRemovedGroup, type, aliases);
-      const auto defaults = listedIn(*text, kDefaultGroup, type, aliases);
-      if (added) appendNew(associated.added, *added, &associated.removed);
-      if (removed) appendNew(associated.removed, *removed, &associated.added);
-      if (defaults) appendNew(candidates, *defaults);
-    }
+      if (!text) return;
+      if (associates) {
+        if (const auto added = listedIn(*text, kAddedGroup, type, aliases))
+          appendNew(associated.added, *added, &associated.removed);
+        if (const auto removed = listedIn(*text, kRemovedGroup, type, aliases))
+          appendNew(associated.removed, *removed, &associated.added);
+      }
+      if (const auto named = defaults ? listedIn(*text, kDefaultGroup, type, aliases) : std::nullopt)
+        appendNew(candidates, *named);
+    };
+    // Only mimeapps.list adds and removes programs; a desktop's own list gives defaults only.
+    for (const fs::path& list : folders[f]) read(list, list.filename() == "mimeapps.list", true);
+    if (f < settingsFolders) continue;
+    // An applications folder also holds the older defaults.list, and the cache of the types its
+    // entries declare, which adds them.
+    const fs::path applications = folders[f].back().parent_path();
+    read(applications / "defaults.list", false, true);
+    if (const std::optional<std::string> cache = readList(applications / "mimeinfo.cache"))
+      if (const auto declared = listedIn(*cache, kCacheGroup, type, aliases))
+        appendNew(associated.added, *declared, &associated.removed);
   }
   std::vector<std::string> refused;
   for (const FolderAssociations& folder : associations) {

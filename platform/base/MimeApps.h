@@ -6,9 +6,10 @@
 // lines "type=entry;entry..." for a type the last one holds. A line of an alias of the type (the
 // shared MIME database's mime/aliases: "application/ics" for "text/calendar") is a line of the
 // type; the lines of a list count in the order their keys first come. The default is the first
-// entry, list after list, that can be started; where no list's defaults name one, the programs
-// the lists' "[Added Associations]" give the type (less those their "[Removed Associations]" take
-// away) come next.
+// entry, list after list, that can be started (an applications folder's older "defaults.list"
+// after its mimeapps lists); where no list's defaults name one, the programs that mimeapps.list's
+// "[Added Associations]" and the applications folders' "mimeinfo.cache" (the entries that declare
+// the type) give the type, less those a "[Removed Associations]" read before takes away, come next.
 //
 // A default is set as `xdg-mime default` sets it, in the user's folder: the type's line becomes
 // "type=<desktop entry>" in mimeapps.list (added at the end of the first default group when it has

@@ -266,6 +266,31 @@ TEST(MimeApps, TheDefaultIsReadAndWrittenAsTheLinuxDesktopReadsIt) {
        {{config / "mimeapps.list", "[Added Associations]\ntext/calendar=third.desktop;\n"},
         {systemData / "applications" / "mimeapps.list", other}},
        "other.desktop"},
+      {"a program a desktop's own list adds is not read",
+       "XFCE",
+       {{config / "xfce-mimeapps.list", "[Added Associations]\ntext/calendar=third.desktop;\n"}},
+       ""},
+      {"the programs that declare the type, by the applications' cache",
+       "",
+       {{systemData / "applications" / "mimeinfo.cache",
+         "[MIME Cache]\napplication/ics=gone.desktop;third.desktop;\n"}},
+       "third.desktop"},
+      {"a program added before those the cache gives",
+       "",
+       {{systemData / "applications" / "mimeinfo.cache", "[MIME Cache]\ntext/calendar=third.desktop;\n"},
+        {dataHome / "mimeapps.list", "[Added Associations]\ntext/calendar=other.desktop;\n"}},
+       "other.desktop"},
+      {"the older defaults.list after mimeapps.list",
+       "",
+       {{systemData / "applications" / "defaults.list", third},
+        {systemData / "applications" / "mimeapps.list", other}},
+       "other.desktop"},
+      {"the older defaults.list before the cache",
+       "",
+       {{systemData / "applications" / "defaults.list", third},
+        {systemData / "applications" / "mimeinfo.cache", "[MIME Cache]\ntext/calendar=other.desktop;\n"}},
+       "third.desktop"},
+      {"a settings folder's defaults.list is not read", "", {{systemConfig / "defaults.list", third}}, ""},
       {"a program added and removed again",
        "",
        {{config / "mimeapps.list", "[Removed Associations]\ntext/calendar=third.desktop;\n"},
@@ -278,8 +303,8 @@ TEST(MimeApps, TheDefaultIsReadAndWrittenAsTheLinuxDesktopReadsIt) {
     SCOPED_TRACE(c.name);
     skarn::testing::ScopedEnv desktops("XDG_CURRENT_DESKTOP", c.desktops);
     for (const fs::path& folder : {config, systemConfig, dataHome, systemData / "applications"})
-      for (const char* list :
-           {"mimeapps.list", "xfce-mimeapps.list", "gnome-mimeapps.list", "kde-mimeapps.list"})
+      for (const char* list : {"mimeapps.list", "xfce-mimeapps.list", "gnome-mimeapps.list",
+                               "kde-mimeapps.list", "defaults.list", "mimeinfo.cache"})
         fs::remove(folder / list);
     for (const File& file : c.files) {
       fs::create_directories(file.path.parent_path());
