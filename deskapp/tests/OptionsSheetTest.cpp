@@ -381,6 +381,39 @@ TEST_F(OptionsSheetTest, MakeDefaultNamesAMenuEntryTheLinuxDesktopCanStart) {
   }
 }
 
+// The user's own menu entry that can no longer start (the build tree it named is gone) is passed
+// over as the Linux desktop passes it over: the installed copy's entry of the same name, which
+// starts its launcher, is what calendars open with, and Options says the desktop is the default.
+TEST_F(OptionsSheetTest, AnInstalledEntryCountsWhereTheUsersOwnCannotStart) {
+  const fs::path home = skarn::testing::TestHome::current()->path();
+  skarn::testing::ScopedEnv dataDirs("XDG_DATA_DIRS", (home / "system-share").c_str());
+  const std::string id = DesktopFileTypes::MenuEntry();
+  ASSERT_TRUE(DesktopFileTypes::RegisterFileTypes());
+  std::ofstream(fs::path(std::getenv("XDG_DATA_HOME")) / "applications" / id, std::ios::trunc)
+      << "[Desktop Entry]\nType=Application\nName=Skarn Desktop\nExec=/gone/build/bin/DeskApp %F\n";
+  fs::create_directories(home / "system-share" / "applications");
+  std::ofstream(home / "system-share" / "applications" / id)
+      << "[Desktop Entry]\nType=Application\nName=Skarn Desktop\nExec=skarn-desktop %F\n";
+  fs::create_directories(home / "bin");
+  std::ofstream(home / "bin" / "skarn-desktop") << "#!/bin/sh\nexit 0\n";
+  fs::permissions(home / "bin" / "skarn-desktop", fs::perms::owner_all);
+  const std::string path =
+      (home / "bin").string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+  skarn::testing::ScopedEnv searchPath("PATH", path.c_str());
+  for (const char* type : DesktopFileTypes::MimeTypes())
+    if (const auto gio = deskapp_test::LinuxDesktopDefault(type))
+      EXPECT_EQ(*gio, id) << type << " as gio finds it";
+
+  DialogScript::expect({"Options",
+                        [&](HWND sheet) {
+                          EXPECT_EQ(Text(sheet, IDC_HANDLER_STATUS), "Skarn Desktop is the default handler");
+                          EXPECT_FALSE(::IsWindowEnabled(Control(sheet, IDC_MAKE_DEFAULT)));
+                        },
+                        IDCANCEL});
+  m_frame->SendMessage(WM_COMMAND, ID_TOOLS_OPTIONS, 0);
+  EXPECT_EQ(DialogScript::pending(), 0u);
+}
+
 // Options says the desktop is the default handler exactly where the Linux desktop's library opens
 // calendars with it: not while a later default group of the user's list, the list of the
 // session's desktop read before it, a line of an alias of the type (the shared MIME database's

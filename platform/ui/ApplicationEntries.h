@@ -24,9 +24,9 @@ class ApplicationEntries {
   // an application, whose TryExec (when given) and whose Exec's program (when an Exec is given)
   // can run. A hidden entry counts, as it does there.
   static bool startable(std::string_view id);
-  // The program the id's entry starts: the first word of its Exec, an executable file named with
-  // its folder or found along PATH. Nothing when the entry is missing or unreadable, is hidden or
-  // no application, or its program cannot be run.
+  // The program the entry the session starts for the id (as startable judges it) runs: the first
+  // word of its Exec, an executable file named with its folder or found along PATH. Nothing when
+  // no file of the id can be started, or the one that can names no program.
   static std::optional<std::filesystem::path> programOf(std::string_view id);
   // Saves the entry whole as the user's own entry of the id. False, with the reason in *error,
   // when it cannot be written; what stood there before stays.
