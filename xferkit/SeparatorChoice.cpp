@@ -140,7 +140,9 @@ void walk(std::string_view text, Tally& tally) {
         at = skipOther(bytes, at + 1, size);
         continue;
       case kBlank:
+        break;
       case kDropped:
+        fieldStart = false;  // the reader opens no quoted value after it either
         break;
       case kQuote:
         if (fieldStart) {
