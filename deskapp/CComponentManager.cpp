@@ -2,6 +2,7 @@
 
 #include "deskapp/CComponentExt.h"
 #include "deskapp/DeskAppResource.h"
+#include "deskapp/InvalidConfiguration.h"
 #include "sharekit/CRegistryHelper.h"
 #include "sharekit/HostMessages.h"
 
@@ -63,9 +64,7 @@ BOOL CComponentManager::DiscoverComponents(const CDiscoveryOptions& options) {
   DiscoverApplications();
   DiscoverShortcuts(options.extensionGroups);
   if (GetCount(COMPONENT_KIND_MODULE) == 0 && GetCount(COMPONENT_KIND_EXTENSION) == 0) {
-    CString text;
-    AfxLoadString(IDS_INVALID_CONFIGURATION, text);
-    if (m_pHost) m_pHost->ReportError(text);
+    if (m_pHost) m_pHost->ReportError(InvalidConfigurationText());
     return FALSE;
   }
   return TRUE;

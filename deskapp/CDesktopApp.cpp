@@ -15,6 +15,7 @@
 #include "deskapp/DesktopClock.h"
 #include "deskapp/DesktopFileTypes.h"
 #include "deskapp/DesktopLibraries.h"
+#include "deskapp/InvalidConfiguration.h"
 #include "outside/tuvocmn/LanguageLibrary.h"
 #include "platform/ui/SystemParameters.h"
 #include "outside/tuvoui/CBmpCtrl.h"
@@ -333,7 +334,7 @@ BOOL CDesktopApp::ChooseUserAndLoad() {
     const CString problem = m_users.GetUserManager().GetProblem();
     CString text;
     if (problem.IsEmpty())
-      AfxLoadString(IDS_INVALID_CONFIGURATION, text);
+      text = InvalidConfigurationText();
     else
       AfxFormatString1(text, IDS_USER_LIST_DAMAGED, problem);
     AfxMessageBox(text, MB_OK | MB_ICONSTOP);
@@ -354,7 +355,7 @@ BOOL CDesktopApp::ActivateStartupComponent(CUser* chosen) {
   CComponent* preferred = m_components.FindStartupComponent(m_options.GetStartupApp());
   CString name = chosen ? chosen->GetName() : m_users.GetDefaultUserName();
   if (!fallback || !fallback->GetView() || !m_users.SelectUserByName(name, FALSE)) {
-    AfxMessageBox(IDS_INVALID_CONFIGURATION, MB_OK | MB_ICONSTOP);
+    AfxMessageBox(InvalidConfigurationText(), MB_OK | MB_ICONSTOP);
     return FALSE;
   }
   if (!AskStartPassword()) return Refuse(StartResult::cancelled);

@@ -1,10 +1,14 @@
 #include "deskapp/CDesktopCommandLine.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <string_view>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr std::string_view kGoToPrefix = "/date:";
 constexpr std::string_view kGoToOpen = "[[[";
@@ -109,12 +113,20 @@ BOOL CDesktopCommandLine::IsSwitch(const CString& item) {
 
 CString CDesktopCommandLine::AbsoluteItem(const CString& item) {
   if (item.IsEmpty() || IsSwitch(item)) return item;
-  const char first = item[0];
-  // A path from the root, a Windows path with its drive, a DDE command.
-  if (first == '/' || first == '\\' || first == '[' || (item.GetLength() >= 2 && item[1] == ':')) return item;
-  char full[MAX_PATH] = {};
-  const DWORD length = ::GetFullPathName(item, sizeof full, full, nullptr);
-  return length > 0 && length < sizeof full ? CString(full) : item;
+  const std::string name = item.GetString();
+  if (name.front() == '/') return item;
+  // The name as a shell gives it, relative to the working folder: whatever letters it holds
+  // ("[work] plan.ics", "a:b.ics"), a file or folder of that name there is the item.
+  std::error_code ec;
+  const fs::path folder = fs::current_path(ec);
+  if (ec) return item;
+  const fs::path named = (folder / name).lexically_normal();
+  if (fs::exists(fs::symlink_status(named, ec))) return CString(named.c_str());
+  // A DDE command, a path from a Windows drive or its root.
+  const bool drive = name.size() >= 3 && name[1] == ':' && (name[2] == '\\' || name[2] == '/');
+  if (name.front() == '[' || name.front() == '\\' || drive) return item;
+  // A name nothing has is said as the Linux path it would have.
+  return CString(named.c_str());
 }
 
 CStartupSwitches CDesktopCommandLine::ReadSwitches(const char* commandLine) {

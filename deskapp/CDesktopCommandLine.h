@@ -42,7 +42,9 @@ class CDesktopCommandLine {
   // "/LaunchTimeHwnd" with its value, or a go-to request. Every other item names a file, also one
   // that starts with "/" as a switch does ("/gone.ics") or that names nothing.
   static BOOL IsSwitch(const CString& item);
-  // The item with a file named relative to this process's working folder made absolute (whether
-  // or not something has that name); other items as they are.
+  // The item with a name relative to this process's working folder made an absolute Linux path:
+  // a name a file or folder has there, whatever letters it holds (brackets, a colon), and a name
+  // nothing has, unless it reads as a DDE command ("[...") or a Windows path ("C:\\...", "\\...").
+  // Other items as they are.
   static CString AbsoluteItem(const CString& item);
 };

@@ -102,10 +102,10 @@ BOOL IsMenuEntryOurs() {
 }
 
 // The Linux desktop opens every type the menu entry declares with the menu entry: the default its
-// lists give, of the entries it has installed.
+// lists give, of the entries it can start.
 BOOL IsNamedDefault() {
   for (const char* type : kMimeTypes)
-    if (skarn::MimeApps::defaultFor(type, skarn::ApplicationEntries::installed) != kMenuEntry) return FALSE;
+    if (skarn::MimeApps::defaultFor(type, skarn::ApplicationEntries::startable) != kMenuEntry) return FALSE;
   return TRUE;
 }
 

@@ -26,8 +26,8 @@ std::span<const DESKTOP_FILE_TYPE> Table();
 const char* MenuEntry();
 std::span<const char* const> MimeTypes();
 // TRUE when every extension's default value is its program id (letter case aside), the default
-// application of every type of MimeTypes the Linux desktop reads (MimeApps, of the entries it has
-// installed) is the menu entry, and the entry it finds by that name starts this desktop (the
+// application of every type of MimeTypes the Linux desktop reads (MimeApps, of the entries it
+// can start) is the menu entry, and the entry it finds by that name starts this desktop (the
 // running program or the installed launcher; ApplicationEntries).
 BOOL AreFileTypesOurs();
 // Writes every row for the executable (the running program when null) unless the rows are already

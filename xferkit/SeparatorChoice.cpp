@@ -9,10 +9,21 @@ namespace {
 
 // What a byte is to the walk; most bytes are Other, and a run of them is passed over in a tight
 // loop: the walk is made on every import, before the file is read.
-enum ByteKind : unsigned char { kOther, kBlank, kQuote, kLineEnd, kTabKind, kSemicolonKind, kCommaKind };
+enum ByteKind : unsigned char {
+  kOther,
+  kBlank,
+  kQuote,
+  kLineEnd,
+  kTabKind,
+  kSemicolonKind,
+  kCommaKind,
+  kDropped,  // a control character the reader drops from every field (an end mark, Ctrl+Z)
+};
 
 constexpr std::array<unsigned char, 256> kByteKinds = [] {
   std::array<unsigned char, 256> kinds{};
+  for (unsigned char c = 0x01; c <= 0x1A; ++c)
+    if (c != '\t' && c != '\n' && c != 0x0B && c != '\r') kinds[c] = kDropped;
   kinds[' '] = kBlank;
   kinds['"'] = kQuote;
   kinds['\n'] = kLineEnd;
@@ -129,6 +140,9 @@ void walk(std::string_view text, Tally& tally) {
         at = skipOther(bytes, at + 1, size);
         continue;
       case kBlank:
+        break;
+      case kDropped:
+        fieldStart = false;  // the reader opens no quoted value after it either
         break;
       case kQuote:
         if (fieldStart) {

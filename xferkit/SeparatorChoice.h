@@ -16,6 +16,7 @@ class SeparatorChoice {
   // A comma between two digits is a decimal comma ("1.250,50") while another separator splits the
   // lines alike without it; it counts as a separator only where the comma is the file's own
   // ("Smith,John,12345,5550101"). A line of blanks and separators only (spreadsheets leave them
-  // below the data) is no line. One walk over the text.
+  // below the data) is no line, nor are the control characters the reader drops (the Ctrl+Z end
+  // mark older programs write) text. One walk over the text.
   static char InUse(std::string_view text, char chosen);
 };

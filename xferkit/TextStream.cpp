@@ -1,6 +1,7 @@
 #include "xferkit/TextStream.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/base/FileSave.h"
 #include "platform/base/Utf.h"
@@ -80,6 +81,23 @@ std::string utf16BytesToUtf8(std::string_view bytes, bool bigEndian) {
   return Utf::utf16ToUtf8(units);
 }
 
+// Whether text without a byte-order mark is UTF-16, and of which byte order (true: big-endian):
+// no text of one byte a character holds a zero byte, while every character below U+0100 in
+// UTF-16 has one, on the same side of its pair, and a separated file's separators and line ends
+// are such characters. Nothing when the zero bytes do not say so: none, as many on both sides,
+// or too few for text (a stray zero byte in a text of one byte a character).
+std::optional<bool> unmarkedUtf16(std::string_view bytes) {
+  size_t zeros[2] = {0, 0};  // at even and at odd places
+  for (size_t i = 0; i < bytes.size(); ++i)
+    if (bytes[i] == '\0') ++zeros[i % 2];
+  const size_t pairs = bytes.size() / 2;
+  // A few characters such as U+0100 or U+4E00 put their zero on the other side.
+  const auto oneSide = [pairs](size_t side, size_t other) { return side * 8 >= pairs && other * 10 <= side; };
+  if (pairs > 0 && oneSide(zeros[1], zeros[0])) return false;
+  if (pairs > 0 && oneSide(zeros[0], zeros[1])) return true;
+  return std::nullopt;
+}
+
 }  // namespace
 
 ByteOrderMark TextReader::decodeByteOrderMark() {
@@ -89,9 +107,14 @@ ByteOrderMark TextReader::decodeByteOrderMark() {
     return ByteOrderMark::Utf8;
   }
   const bool little = m_bytes.starts_with("\xFF\xFE");
-  if (!little && !m_bytes.starts_with("\xFE\xFF")) return ByteOrderMark::None;
-  m_bytes = utf16BytesToUtf8(std::string_view(m_bytes).substr(2), !little);
-  return ByteOrderMark::Utf16;
+  if (little || m_bytes.starts_with("\xFE\xFF")) {
+    m_bytes = utf16BytesToUtf8(std::string_view(m_bytes).substr(2), !little);
+    return ByteOrderMark::Utf16;
+  }
+  const std::optional<bool> bigEndian = unmarkedUtf16(m_bytes);
+  if (!bigEndian) return ByteOrderMark::None;
+  m_bytes = utf16BytesToUtf8(m_bytes, *bigEndian);
+  return ByteOrderMark::Utf16Unmarked;
 }
 
 void TextWriter::put(char c) {

@@ -10,8 +10,8 @@
 
 namespace skarn {
 
-// The byte-order mark a text started with.
-enum class ByteOrderMark { None, Utf8, Utf16 };
+// The byte-order mark a text started with; Utf16Unmarked for UTF-16 told by its zero bytes.
+enum class ByteOrderMark { None, Utf8, Utf16, Utf16Unmarked };
 
 // A whole text file held in memory and read one character at a time.
 class TextReader {
@@ -35,7 +35,9 @@ class TextReader {
   bool readLine(std::string& line, size_t maxChars = std::string::npos);
   bool atEnd() const { return m_pushed == kNone && m_pos >= m_bytes.size(); }
   // At the start of the text: passes over a UTF-8 byte-order mark and converts the text behind a
-  // UTF-16 one (little- or big-endian) to UTF-8; says which mark it found.
+  // UTF-16 one (little- or big-endian) to UTF-8; says which mark it found. Text without a mark
+  // whose zero bytes stand on one side of each pair (as every character below U+0100 puts them
+  // in UTF-16) is UTF-16 of that byte order and converted too.
   ByteOrderMark decodeByteOrderMark();
   // The bytes not read yet (a character put back is not among them).
   std::string_view rest() const { return std::string_view(m_bytes).substr(std::min(m_pos, m_bytes.size())); }

@@ -567,14 +567,28 @@ TEST_F(ModuleTransfer, SeparatedFilesWithTheOtherSeparatorInTheirValuesArriveWho
   }
 }
 
+// The text as UTF-16 little-endian bytes without a byte-order mark (ASCII and two-byte UTF-8 only).
+std::string Utf16LittleEndianUnmarked(const std::string& utf8) {
+  std::string bytes;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    unsigned unit = static_cast<unsigned char>(utf8[i]);
+    if (unit >= 0xC0) unit = ((unit & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F);
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+
 // Files written by hand, each chosen as "Comma Separated" and as "Tab Separated Values": a row
 // that leaves off its trailing fields, a zip code beside a phone number in a comma-separated file,
-// an inch mark in a value. Every person arrives whole, read at the file's own separator.
+// an inch mark in a value, the Ctrl+Z end mark older programs write, UTF-16 without a byte-order
+// mark. Every person arrives whole, read at the file's own separator.
 TEST_F(ModuleTransfer, HandWrittenFilesArriveWholeUnderEitherType) {
   struct Case {
     const char* name;
     std::string bytes;  // each '#' stands for the tag of the import, in the last names
     std::vector<std::vector<std::string>> people;  // last name, first name, title, company
+    bool utf16 = false;                            // written as UTF-16 without a mark
   };
   const Case cases[] = {
       {"a row without its trailing fields",
@@ -594,6 +608,13 @@ TEST_F(ModuleTransfer, HandWrittenFilesArriveWholeUnderEitherType) {
          "Ort", ""},
         {"M\xC3\xBCller#", "6'2\"", "Berlin", ""},
         {"Schmidt#", "1,80", "Hamburg", ""}}},
+      {"a Ctrl+Z end mark after the last line",
+       "Last#,First,Phone\r\nSmith#,John,555 0101\r\n\x1A",
+       {{"Last#", "First", "Phone", ""}, {"Smith#", "John", "555 0101", ""}}},
+      {"UTF-16 without a byte-order mark",
+       "Name#;Vorname\r\nM\xC3\xBCller#;J\xC3\xB6rg\r\n",
+       {{"Name#", "Vorname", "", ""}, {"M\xC3\xBCller#", "J\xC3\xB6rg", "", ""}},
+       true},
   };
   auto tagged = [](std::string text, const std::string& tag) {
     for (size_t at = text.find('#'); at != std::string::npos; at = text.find('#', at + tag.size()))
@@ -607,7 +628,8 @@ TEST_F(ModuleTransfer, HandWrittenFilesArriveWholeUnderEitherType) {
       SCOPED_TRACE(std::string(c.name) +
                    (type == 0 ? ", chosen as comma-separated" : ", chosen as TAB-separated"));
       const std::string tag = "-" + std::to_string(i) + (type == 0 ? "c" : "t");
-      WriteFile("C:\\Import\\von-hand.txt", tagged(c.bytes, tag));
+      const std::string text = tagged(c.bytes, tag);
+      WriteFile("C:\\Import\\von-hand.txt", c.utf16 ? Utf16LittleEndianUnmarked(text) : text);
       ExpectFileDialog("Import", "C:\\Import\\von-hand.txt", type);
       DialogScript::expect({"Specify Import Fields", {}, IDOK});
       DialogScript::expect({"Records imported: " + std::to_string(c.people.size()) + ".", {}, IDOK});

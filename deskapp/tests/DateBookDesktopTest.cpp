@@ -1247,6 +1247,42 @@ TEST_F(DateBookDesktopTest, ImportShowsTheFirstImportedDay) {
       << "the day of 14 March 2030 with the imported event: " << words;
 }
 
+// Events of a calendar that names the desktop's own zone, by its name or by the name another
+// system gives it, keep that zone as an event made in the event sheet keeps it; an event whose
+// times name no zone stays without one.
+TEST_F(DateBookDesktopTest, AnEventImportedInTheDesktopsOwnZoneKeepsIt) {
+  std::ofstream(skarn::testing::TestHome::current()->driveC() / "own-zone.ics", std::ios::binary)
+      << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//Calendar//EN\r\n"
+         "BEGIN:VEVENT\r\nUID:1@example.com\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:By tz name\r\n"
+         "DTSTART;TZID=America/New_York:20300314T090000\r\nDTEND;TZID=America/New_York:20300314T100000\r\n"
+         "END:VEVENT\r\n"
+         "BEGIN:VEVENT\r\nUID:2@example.com\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:By Windows name\r\n"
+         "DTSTART;TZID=\"Eastern Standard Time\":20300314T110000\r\n"
+         "DTEND;TZID=\"Eastern Standard Time\":20300314T120000\r\nEND:VEVENT\r\n"
+         "BEGIN:VEVENT\r\nUID:3@example.com\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Floating\r\n"
+         "DTSTART:20300314T130000\r\nDTEND:20300314T140000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+  ImportThroughTheFileMenu("C:\\own-zone.ics", "3 event(s) imported.");
+  ASSERT_EQ(skarn::DialogScript::pending(), 0u);
+  ASSERT_TRUE(m_frame->SaveAll());
+  CDateTable book;
+  const fs::path saved =
+      skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "Agendo" / "date.dat";
+  ASSERT_EQ(OpenTable(&book, saved.c_str()), 0);
+  const std::map<std::string, std::string> expected{
+      {"By tz name", "America/New_York"}, {"By Windows name", "America/New_York"}, {"Floating", ""}};
+  std::map<std::string, std::string> stored;
+  CDateIterator records(&book);
+  for (long i = 0; i < book.GetRecordCount(); ++i) {
+    CDateRecord record(&book);
+    ASSERT_EQ(records.GetAt(record, i), 0);
+    CString summary, zone;
+    record.GetSummary(summary);
+    record.GetTimeZone(zone);
+    if (expected.contains(summary.GetString())) stored[summary.GetString()] = zone.GetString();
+  }
+  EXPECT_EQ(stored, expected);
+}
+
 // Two calendars of another program handed over one after the other, as command lines or a second
 // start hand them: a weekly call at half past midnight in Berlin (the evening before in the
 // desktop's zone) whose first week is left out, then a single event. Both come in, the desktop goes

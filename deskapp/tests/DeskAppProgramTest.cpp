@@ -420,7 +420,8 @@ TEST_F(DeskAppProgram, ADisplayThatIsNotThereIsSaidAndEndsTheStart) {
 // Every settings file the desktop reads that is no file (a FIFO, whose open would wait for a writer
 // for ever; a link to /dev/zero, which never ends) is unreadable at once, said with its reason, and
 // left as it is: the registry hive read from the start on, and "C:\Tuvo\Alarms.ini", read as the
-// Date Book's alarms start and as the desktop closes.
+// Date Book's alarms start and as the desktop closes. Where the user's or the machine's hive is
+// unreadable the start ends, the box naming the file and the reason.
 TEST_F(DeskAppProgram, ASettingsFileThatIsNoFileIsUnreadableAtOnceAndSaidSo) {
   const fs::path screenshot = skarn::testing::TestHome::current()->path() / "settings-files.png";
   const std::string environment =
@@ -453,6 +454,15 @@ TEST_F(DeskAppProgram, ASettingsFileThatIsNoFileIsUnreadableAtOnceAndSaidSo) {
       EXPECT_NE(run.exitCode, 124) << "the start waited on the file: " << run.output;
       EXPECT_NE(run.output.find(file.string() + ": it is not a regular file"), std::string::npos)
           << run.output;
+      // Without the user's or the machine's settings the start ends, its box saying why.
+      if (file == files[0] || file == files[2]) {
+        EXPECT_NE(
+            run.output.find("Skarn Desktop: Error: Invalid configuration. Terminating the Skarn Desktop.\n\n"
+                            "The registry hive is unreadable: cannot read " +
+                            file.string() + ": it is not a regular file."),
+            std::string::npos)
+            << run.output;
+      }
       EXPECT_EQ(fs::symlink_status(file).type(), kind.type) << "left as it is";
       fs::remove(file);
       if (fs::exists(kept)) fs::rename(kept, file);
@@ -568,11 +578,11 @@ TEST_F(DeskAppProgram, ASecondInstanceForwardsItsCommandLineAndEnds) {
        "",
        {"/NoSpl", "/date: [[[ 1 1700000000 1700003600 Lunch, with Ann]]]"}},
       {"\"" + absolute + "\"", "", {absolute}},
-      {"week.ics", folder.string(), {skarn::PathMap::toWindows(folder / "week.ics")}},
+      {"week.ics", folder.string(), {(folder / "week.ics").string()}},
       // Two files at once, as a file manager hands them: one after the other.
       {"Week.ICS Month.ics",
        folder.string(),
-       {skarn::PathMap::toWindows(folder / "Week.ICS"), skarn::PathMap::toWindows(folder / "Month.ics")}},
+       {(folder / "Week.ICS").string(), (folder / "Month.ics").string()}},
   };
   size_t handed = 0;
   for (const Case& c : cases) {
@@ -944,6 +954,91 @@ TEST_F(DeskAppProgram, EveryItemThatOpensNothingSaysSoNamingIt) {
   skarn::DialogScript::takeMessageBoxes();
 }
 
+// Names as a shell gives them, whatever letters they hold (brackets, a colon, blanks, letters beyond
+// ASCII), open their calendars by a name relative to the working folder and by a full name, at a
+// first start and when a second start hands them to the running desktop; a relative name nothing
+// has is said as the Linux path it would have.
+TEST_F(DeskAppProgram, NamesAsAShellGivesThemOpenTheirCalendars) {
+  ASSERT_EQ(UserStoreAddUser("Ann", 0), 0);
+  deskapp_test::WriteRegistrations({{"UiModule1", "Agendo.dll", DESKTOP_CREATOR_DATE, "Agendo", "date.dat"}});
+  ASSERT_TRUE(CFirstUseSetup::Run());
+  const fs::path folder = skarn::testing::TestHome::current()->path() / "Shell names";
+  fs::create_directories(folder);
+  const char* names[] = {"[work] plan.ics", "a:b.ics", "Wochenplan M\xC3\xA4rz.ics", "two  blanks.ics",
+                         "\xE6\x97\xA5\xE7\xA8\x8B.ics"};
+  for (const char* name : names)
+    std::ofstream(folder / name, std::ios::binary)
+        << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:" << std::hash<std::string>()(name)
+        << "@example.com\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20300314T150000Z\r\n"
+           "DTEND:20300314T160000Z\r\nSUMMARY:Event of "
+        << name << "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+  struct Item {
+    std::string argument;
+    std::string says;  // what the question or message shows
+  };
+  std::vector<Item> items;
+  for (const char* name : names) {
+    items.push_back({name, std::string("Event of ") + name});
+    items.push_back({(folder / name).string(), std::string("Event of ") + name});
+  }
+  items.push_back({"week.ics", (folder / "week.ics").string()});
+  std::vector<CString> arguments{"/NoSpl"};
+  std::string quoted = "/NoSpl";
+  for (const Item& item : items) {
+    arguments.emplace_back(item.argument.c_str());
+    quoted += " \"" + item.argument + "\"";
+  }
+  std::vector<std::string> said;
+  auto expectAll = [&] {
+    said.clear();
+    for (size_t i = 0; i < items.size(); ++i)
+      skarn::DialogScript::expect({"",
+                                   [&](HWND dialog) {
+                                     char text[4096] = {};
+                                     ::GetDlgItemText(dialog, IDC_XPORT_VCAL_TEXT, text, sizeof text);
+                                     std::string shown = text;
+                                     ::GetDlgItemText(dialog, 0xFFFF, text, sizeof text);
+                                     said.push_back(shown + text);
+                                   },
+                                   IDOK});
+  };
+  auto check = [&](const char* how) {
+    SCOPED_TRACE(how);
+    ASSERT_EQ(said.size(), items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+      EXPECT_NE(said[i].find(items[i].says), std::string::npos) << items[i].argument << ": " << said[i];
+  };
+  struct WorkingFolder {
+    fs::path before = fs::current_path();
+    explicit WorkingFolder(const fs::path& folder) { fs::current_path(folder); }
+    ~WorkingFolder() { fs::current_path(before); }
+  };
+
+  CDesktopApp app;
+  {
+    WorkingFolder shellFolder(folder);
+    expectAll();
+    app.m_bAskAtStart = FALSE;
+    app.SetArguments(arguments);
+    app.m_lpCmdLine = quoted.data();
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(skarn::DialogScript::pending(), 0u);
+    check("first start");
+  }
+
+  expectAll();
+  ASSERT_EQ(RunSecondInstance(quoted, folder.string()), 0);
+  ASSERT_TRUE(skarn::testing::PumpUntil([] { return skarn::DialogScript::pending() == 0; }));
+  skarn::testing::PumpMessages();
+  check("handed over");
+
+  CMainFrame* frame = app.GetMainFrame();
+  app.m_pMainWnd = nullptr;
+  frame->DestroyWindow();
+  app.ExitInstance();
+  skarn::DialogScript::takeMessageBoxes();
+}
+
 // A calendar named relative to the folder a second start runs in is that folder's file, also when
 // nothing has that name there: the running desktop, started in another folder that holds a calendar
 // of that name, asks about the second start's calendar, or says that nothing has the name in the
@@ -997,8 +1092,7 @@ TEST_F(HandOverToARunningDesktop, ARelativeNameIsTheFileInTheFolderOfTheSecondSt
       EXPECT_NE(said[0].find(c.folderHolds), std::string::npos) << said[0];
     } else {
       EXPECT_NE(said[0].find("No file or folder has the name"), std::string::npos) << said[0];
-      EXPECT_NE(said[0].find(skarn::PathMap::toWindows(folder / "Planning.ics")), std::string::npos)
-          << said[0];
+      EXPECT_NE(said[0].find((folder / "Planning.ics").string()), std::string::npos) << said[0];
     }
   }
   skarn::DialogScript::takeMessageBoxes();

@@ -1,6 +1,7 @@
 // The vCard and vCalendar associations: what registering writes, and a failed write reported.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -65,6 +66,11 @@ TEST(DesktopFileTypes, RegisteringWritesEveryTypeAndMakesThemOurs) {
   ASSERT_TRUE(DesktopFileTypes::RegisterFileTypes(kProgram));
   // Another program made the user's default for calendars since, in a group of its own: the last
   // line of the type holds, and the desktop is not the default.
+  const std::filesystem::path applications =
+      std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "applications";
+  std::filesystem::create_directories(applications);
+  std::ofstream(applications / "other-calendar.desktop")
+      << "[Desktop Entry]\nType=Application\nName=Other\nExec=true %F\n";
   std::ofstream(skarn::MimeApps::userFile(), std::ios::binary | std::ios::app)
       << "[Default Applications]\ntext/calendar=other-calendar.desktop\n";
   EXPECT_EQ(skarn::MimeApps::defaultFor("text/calendar"), "other-calendar.desktop") << "the last line holds";

@@ -381,32 +381,89 @@ TEST_F(OptionsSheetTest, MakeDefaultNamesAMenuEntryTheLinuxDesktopCanStart) {
   }
 }
 
-// Options says the desktop is the default handler only where the Linux desktop's library opens
-// calendars with it: not while a later default group of the user's list, or the list of the
-// session's desktop read before it, names another installed program. Make Default then makes the
-// desktop the default in every list that would be read first, and gio agrees.
+// The user's own menu entry that can no longer start (the build tree it named is gone) is passed
+// over as the Linux desktop passes it over: the installed copy's entry of the same name, which
+// starts its launcher, is what calendars open with, and Options says the desktop is the default.
+TEST_F(OptionsSheetTest, AnInstalledEntryCountsWhereTheUsersOwnCannotStart) {
+  const fs::path home = skarn::testing::TestHome::current()->path();
+  skarn::testing::ScopedEnv dataDirs("XDG_DATA_DIRS", (home / "system-share").c_str());
+  const std::string id = DesktopFileTypes::MenuEntry();
+  ASSERT_TRUE(DesktopFileTypes::RegisterFileTypes());
+  std::ofstream(fs::path(std::getenv("XDG_DATA_HOME")) / "applications" / id, std::ios::trunc)
+      << "[Desktop Entry]\nType=Application\nName=Skarn Desktop\nExec=/gone/build/bin/DeskApp %F\n";
+  fs::create_directories(home / "system-share" / "applications");
+  std::ofstream(home / "system-share" / "applications" / id)
+      << "[Desktop Entry]\nType=Application\nName=Skarn Desktop\nExec=skarn-desktop %F\n";
+  fs::create_directories(home / "bin");
+  std::ofstream(home / "bin" / "skarn-desktop") << "#!/bin/sh\nexit 0\n";
+  fs::permissions(home / "bin" / "skarn-desktop", fs::perms::owner_all);
+  const std::string path =
+      (home / "bin").string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+  skarn::testing::ScopedEnv searchPath("PATH", path.c_str());
+  for (const char* type : DesktopFileTypes::MimeTypes())
+    if (const auto gio = deskapp_test::LinuxDesktopDefault(type))
+      EXPECT_EQ(*gio, id) << type << " as gio finds it";
+
+  DialogScript::expect({"Options",
+                        [&](HWND sheet) {
+                          EXPECT_EQ(Text(sheet, IDC_HANDLER_STATUS), "Skarn Desktop is the default handler");
+                          EXPECT_FALSE(::IsWindowEnabled(Control(sheet, IDC_MAKE_DEFAULT)));
+                        },
+                        IDCANCEL});
+  m_frame->SendMessage(WM_COMMAND, ID_TOOLS_OPTIONS, 0);
+  EXPECT_EQ(DialogScript::pending(), 0u);
+}
+
+// Options says the desktop is the default handler exactly where the Linux desktop's library opens
+// calendars with it: not while a later default group of the user's list, the list of the
+// session's desktop read before it, a line of an alias of the type (the shared MIME database's
+// aliases) or a hidden entry listed first names another program; yes where the program listed
+// first cannot be started (its TryExec or its Exec's program is missing). Make Default then makes
+// the desktop the default in every list that would be read first, and gio agrees.
 TEST_F(OptionsSheetTest, TheDefaultHandlerIsWhatTheLinuxDesktopOpensCalendarsWith) {
   const fs::path home = skarn::testing::TestHome::current()->path();
   const fs::path config = std::getenv("XDG_CONFIG_HOME");
   skarn::testing::ScopedEnv configDirs("XDG_CONFIG_DIRS", (home / "etc-xdg").c_str());
   skarn::testing::ScopedEnv dataDirs("XDG_DATA_DIRS", (home / "usr-share").c_str());
+  fs::create_directories(home / "usr-share" / "mime");
+  std::ofstream(home / "usr-share" / "mime" / "aliases")
+      << "application/ics text/calendar\ntext/x-vcalendar text/calendar\n";
   const fs::path applications = fs::path(std::getenv("XDG_DATA_HOME")) / "applications";
   fs::create_directories(applications);
-  std::ofstream(applications / "other-calendar.desktop")
-      << "[Desktop Entry]\nType=Application\nName=Other\nExec=true %F\n";
+  const std::pair<const char*, const char*> entries[] = {
+      {"other-calendar.desktop", "Exec=true %F\n"},
+      {"hidden-calendar.desktop", "Exec=true %F\nHidden=true\n"},
+      {"no-try-exec.desktop", "Exec=true %F\nTryExec=no-such-calendar-program\n"},
+      {"no-program.desktop", "Exec=no-such-calendar-program %F\n"},
+  };
+  for (const auto& [id, keys] : entries)
+    std::ofstream(applications / id) << "[Desktop Entry]\nType=Application\nName=Other\n" << keys;
   const std::string ours =
       "[Default Applications]\ntext/calendar=skarn-desktop.desktop\ntext/x-vcalendar=skarn-desktop.desktop\n";
   const std::string other = "[Default Applications]\ntext/calendar=other-calendar.desktop\n";
+  const auto firstOf = [](const char* id) {
+    return "[Default Applications]\ntext/calendar=" + std::string(id) +
+           ";skarn-desktop.desktop\ntext/x-vcalendar=" + id + ";skarn-desktop.desktop\n";
+  };
+  const std::string ourId = "skarn-desktop.desktop";
   struct Case {
     const char* name;
     const char* desktops;
     std::string mimeapps;
     std::string desktopList;  // xfce-mimeapps.list
+    std::string opened;       // what gio opens calendars with
   };
   const Case cases[] = {
-      {"a second default group names another program", "", ours + other, ""},
-      {"the XFCE list names another program", "XFCE", ours, other},
-      {"the list of the session's second desktop", "Budgie:XFCE", ours, other},
+      {"a second default group names another program", "", ours + other, "", "other-calendar.desktop"},
+      {"the XFCE list names another program", "XFCE", ours, other, "other-calendar.desktop"},
+      {"the list of the session's second desktop", "Budgie:XFCE", ours, other, "other-calendar.desktop"},
+      {"an alias of the type names another program", "",
+       "[Default Applications]\napplication/ics=other-calendar.desktop\n", "", "other-calendar.desktop"},
+      {"the XFCE list names another program for an alias", "XFCE", ours,
+       "[Default Applications]\napplication/ics=other-calendar.desktop\n", "other-calendar.desktop"},
+      {"a hidden entry listed first", "", firstOf("hidden-calendar.desktop"), "", "hidden-calendar.desktop"},
+      {"an entry whose TryExec is missing listed first", "", firstOf("no-try-exec.desktop"), "", ourId},
+      {"an entry whose program is missing listed first", "", firstOf("no-program.desktop"), "", ourId},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -417,23 +474,25 @@ TEST_F(OptionsSheetTest, TheDefaultHandlerIsWhatTheLinuxDesktopOpensCalendarsWit
     if (!c.desktopList.empty())
       std::ofstream(config / "xfce-mimeapps.list", std::ios::binary) << c.desktopList;
     if (const auto gio = deskapp_test::LinuxDesktopDefault("text/calendar"))
-      EXPECT_EQ(*gio, "other-calendar.desktop") << "as gio finds it";
+      EXPECT_EQ(*gio, c.opened) << "as gio finds it";
 
-    DialogScript::expect({"Options",
-                          [&](HWND sheet) {
-                            EXPECT_EQ(Text(sheet, IDC_HANDLER_STATUS),
-                                      "Skarn Desktop is not the default handler");
-                            EXPECT_TRUE(::IsWindowEnabled(Control(sheet, IDC_MAKE_DEFAULT)));
-                            ClickControl(sheet, IDC_MAKE_DEFAULT);
-                          },
-                          0});
-    DialogScript::expect({"Options", {}, IDOK});
-    m_frame->SendMessage(WM_COMMAND, ID_TOOLS_OPTIONS, 0);
-    EXPECT_EQ(DialogScript::pending(), 0u);
-    EXPECT_TRUE(DialogScript::takeMessageBoxes().empty());
+    if (c.opened != ourId) {
+      DialogScript::expect({"Options",
+                            [&](HWND sheet) {
+                              EXPECT_EQ(Text(sheet, IDC_HANDLER_STATUS),
+                                        "Skarn Desktop is not the default handler");
+                              EXPECT_TRUE(::IsWindowEnabled(Control(sheet, IDC_MAKE_DEFAULT)));
+                              ClickControl(sheet, IDC_MAKE_DEFAULT);
+                            },
+                            0});
+      DialogScript::expect({"Options", {}, IDOK});
+      m_frame->SendMessage(WM_COMMAND, ID_TOOLS_OPTIONS, 0);
+      EXPECT_EQ(DialogScript::pending(), 0u);
+      EXPECT_TRUE(DialogScript::takeMessageBoxes().empty());
+    }
     for (const char* type : DesktopFileTypes::MimeTypes())
       if (const auto gio = deskapp_test::LinuxDesktopDefault(type))
-        EXPECT_EQ(*gio, "skarn-desktop.desktop") << type << " as gio finds it";
+        EXPECT_EQ(*gio, ourId) << type << " as gio finds it";
 
     DialogScript::expect({"Options",
                           [&](HWND sheet) {

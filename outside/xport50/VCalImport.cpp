@@ -457,7 +457,6 @@ bool EventMapper::map(icalcomponent* ev, const VCalExtras* extras) {
     // (TZ and DAYLIGHT that match a tz zone over the events' years).
     if (start.isUtc && e.zone.empty() && icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY))
       e.zone = m_ctx.vcal && !m_ctx.vcalZoneName.empty() ? m_ctx.vcalZoneName : "GMT";
-    if (e.zone == Zone::local()->name()) e.zone.clear();
     // Nominal days of a duration count in the start's own zone: GMT for a GMT time.
     zone = start.isUtc && e.zone.empty() ? Zone::gmt() : Zone::named(e.zone);
     e.end = e.start;

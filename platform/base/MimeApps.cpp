@@ -1,6 +1,8 @@
 #include "platform/base/MimeApps.h"
 
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -17,6 +19,9 @@ namespace skarn {
 namespace {
 
 constexpr std::string_view kDefaultGroup = "[Default Applications]";
+constexpr std::string_view kAddedGroup = "[Added Associations]";
+constexpr std::string_view kRemovedGroup = "[Removed Associations]";
+constexpr std::string_view kCacheGroup = "[MIME Cache]";
 
 std::string_view trimmed(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -153,6 +158,85 @@ bool setIn(const fs::path& list, std::string_view desktopEntry, std::span<const 
   return AtomicFile::write(file, updated, error);
 }
 
+bool contains(const std::vector<std::string>& entries, std::string_view entry) {
+  for (const std::string& e : entries)
+    if (e == entry) return true;
+  return false;
+}
+
+// Adds the entries not yet in `to` nor in `refused`, in their order.
+void appendNew(std::vector<std::string>& to, const std::vector<std::string>& entries,
+               const std::vector<std::string>* refused = nullptr) {
+  for (const std::string& entry : entries)
+    if (!contains(to, entry) && !(refused && contains(*refused, entry))) to.push_back(entry);
+}
+
+// The shared MIME database's aliases ("alias type" lines in mime/aliases of $XDG_DATA_HOME and of
+// each of $XDG_DATA_DIRS; the first folder that names an alias holds).
+class Aliases {
+ public:
+  static Aliases load() {
+    Aliases aliases;
+    std::vector<fs::path> folders{xdgFolder("XDG_DATA_HOME", ".local/share")};
+    for (fs::path& folder : xdgFolders("XDG_DATA_DIRS", "/usr/local/share:/usr/share"))
+      folders.push_back(std::move(folder));
+    for (const fs::path& folder : folders) {
+      const std::optional<std::string> text = readList(folder / "mime" / "aliases");
+      if (!text) continue;
+      for (const std::string& line : linesOf(*text)) {
+        const std::string_view pair = trimmed(line);
+        const size_t blank = pair.find_first_of(" \t");
+        if (pair.empty() || pair.front() == '#' || blank == std::string_view::npos) continue;
+        aliases.m_types.emplace(std::string(pair.substr(0, blank)),
+                                std::string(trimmed(pair.substr(blank + 1))));
+      }
+    }
+    return aliases;
+  }
+
+  // The type an alias stands for; any other type as it is.
+  std::string unaliased(std::string_view type) const {
+    const auto found = m_types.find(std::string(type));
+    return found == m_types.end() ? std::string(type) : found->second;
+  }
+
+ private:
+  std::map<std::string, std::string> m_types;
+};
+
+// The entries a list's groups of the name give the type, its aliases included, as the desktop's
+// library reads them: the keys in the order they first come (groups of one name are one group),
+// each key's last line, entries named once. Nothing when no key names the type.
+std::optional<std::vector<std::string>> listedIn(std::string_view text, std::string_view group,
+                                                 const std::string& type, const Aliases& aliases) {
+  std::vector<std::string> keys;
+  std::map<std::string, std::string, std::less<>> lastValue;
+  bool inGroup = false;
+  for (const std::string& line : linesOf(text)) {
+    if (isGroupHeader(line)) {
+      inGroup = trimmed(line) == group;
+      continue;
+    }
+    const std::string_view key = keyOf(line);
+    if (!inGroup || key.empty()) continue;
+    if (!lastValue.contains(key)) keys.emplace_back(key);
+    lastValue[std::string(key)] = std::string(valueOf(line));
+  }
+  std::optional<std::vector<std::string>> found;
+  for (const std::string& key : keys) {
+    if (aliases.unaliased(key) != type) continue;
+    if (!found) found.emplace();
+    appendNew(*found, entriesOf(lastValue[key]));
+  }
+  return found;
+}
+
+// What one folder's lists add to a type and remove from it.
+struct FolderAssociations {
+  std::vector<std::string> added;
+  std::vector<std::string> removed;
+};
+
 }  // namespace
 
 fs::path MimeApps::userFile() {
@@ -172,16 +256,8 @@ std::vector<std::vector<fs::path>> MimeApps::lists() {
 
 std::optional<std::vector<std::string>> MimeApps::defaultsIn(std::string_view text,
                                                              std::string_view mimeType) {
-  std::optional<std::vector<std::string>> found;
-  bool inDefaults = false;
-  for (const std::string& line : linesOf(text)) {
-    if (isGroupHeader(line)) {
-      inDefaults = trimmed(line) == kDefaultGroup;
-      continue;
-    }
-    if (inDefaults && keyOf(line) == mimeType) found = entriesOf(valueOf(line));
-  }
-  return found;
+  const Aliases aliases = Aliases::load();
+  return listedIn(text, kDefaultGroup, aliases.unaliased(mimeType), aliases);
 }
 
 std::string MimeApps::defaultIn(std::string_view text, std::string_view mimeType) {
@@ -191,6 +267,8 @@ std::string MimeApps::defaultIn(std::string_view text, std::string_view mimeType
 
 std::string MimeApps::withDefault(std::string_view text, std::string_view desktopEntry,
                                   std::string_view mimeType) {
+  const Aliases aliases = Aliases::load();
+  const std::string type = aliases.unaliased(mimeType);
   std::vector<std::string> lines = linesOf(text);
   const std::string entryLine = std::string(mimeType) + "=" + std::string(desktopEntry);
   std::optional<size_t> firstGroupLast;  // the first default group's last line that is not blank
@@ -205,9 +283,11 @@ std::string MimeApps::withDefault(std::string_view text, std::string_view deskto
       continue;
     }
     if (!inDefaults) continue;
-    if (keyOf(lines[i]) == mimeType) {
-      lines[i] = entryLine;
-      named = true;
+    if (const std::string_view key = keyOf(lines[i]); !key.empty() && aliases.unaliased(key) == type) {
+      // A line of an alias of the type (the same type to the desktop) names the entry too; the
+      // type's own line is there whatever the machine's aliases say.
+      named = named || key == mimeType;
+      lines[i] = std::string(key) + "=" + std::string(desktopEntry);
     }
     if (inFirst && !trimmed(lines[i]).empty()) firstGroupLast = i;
   }
@@ -223,16 +303,48 @@ std::string MimeApps::withDefault(std::string_view text, std::string_view deskto
 }
 
 std::string MimeApps::defaultFor(std::string_view mimeType, const Installed& installed) {
-  for (const std::vector<fs::path>& folder : lists()) {
-    for (const fs::path& list : folder) {
+  const Aliases aliases = Aliases::load();
+  const std::string type = aliases.unaliased(mimeType);
+  // Every list's defaults come first, folder after folder; then the programs the lists add to the
+  // type, less those a list of the same folder or one read before removes.
+  std::vector<std::string> candidates;
+  std::vector<FolderAssociations> associations;
+  const std::vector<std::vector<fs::path>> folders = lists();
+  const size_t settingsFolders = 1 + xdgFolders("XDG_CONFIG_DIRS", "/etc/xdg").size();
+  for (size_t f = 0; f < folders.size(); ++f) {
+    FolderAssociations& associated = associations.emplace_back();
+    const auto read = [&](const fs::path& list, bool associates, bool defaults) {
       const std::optional<std::string> text = readList(list);
-      const std::optional<std::vector<std::string>> entries =
-          text ? defaultsIn(*text, mimeType) : std::nullopt;
-      if (!entries) continue;
-      for (const std::string& entry : *entries)
-        if (!installed || installed(entry)) return entry;
-    }
+      if (!text) return;
+      if (associates) {
+        if (const auto added = listedIn(*text, kAddedGroup, type, aliases))
+          appendNew(associated.added, *added, &associated.removed);
+        if (const auto removed = listedIn(*text, kRemovedGroup, type, aliases))
+          appendNew(associated.removed, *removed, &associated.added);
+      }
+      if (const auto named = defaults ? listedIn(*text, kDefaultGroup, type, aliases) : std::nullopt)
+        appendNew(candidates, *named);
+    };
+    // Only mimeapps.list adds and removes programs; a desktop's own list gives defaults only.
+    for (const fs::path& list : folders[f]) read(list, list.filename() == "mimeapps.list", true);
+    if (f < settingsFolders) continue;
+    // An applications folder also holds the older defaults.list, and the cache of the types its
+    // entries declare, which adds them.
+    const fs::path applications = folders[f].back().parent_path();
+    read(applications / "defaults.list", false, true);
+    if (const std::optional<std::string> cache = readList(applications / "mimeinfo.cache"))
+      if (const auto declared = listedIn(*cache, kCacheGroup, type, aliases))
+        appendNew(associated.added, *declared, &associated.removed);
   }
+  std::vector<std::string> refused;
+  for (const FolderAssociations& folder : associations) {
+    for (const std::string& entry : folder.added)
+      if (!contains(refused, entry) && !contains(candidates, entry)) candidates.push_back(entry);
+    for (const std::string& entry : folder.removed)
+      if (!contains(candidates, entry) && !contains(refused, entry)) refused.push_back(entry);
+  }
+  for (const std::string& entry : candidates)
+    if (!installed || installed(entry)) return entry;
   return {};
 }
 

@@ -73,22 +73,35 @@ std::optional<fs::path> ApplicationEntries::find(std::string_view id) {
 
 namespace {
 
-std::optional<DesktopEntry> usedEntry(std::string_view id) {
-  const std::optional<fs::path> file = ApplicationEntries::find(id);
-  std::optional<DesktopEntry> entry = file ? DesktopEntry::read(*file) : std::nullopt;
-  if (!entry || entry->value("Type") != "Application" || entry->value("Hidden") == "true")
-    return std::nullopt;
-  return entry;
+// The entry the session starts for the id: the first file of the id, folder after folder, that
+// is readable, an application, whose TryExec (when given) and whose Exec's program (when an Exec
+// is given) can run.
+std::optional<DesktopEntry> startableEntry(std::string_view id) {
+  if (!validId(id)) return std::nullopt;
+  std::error_code ec;
+  for (const fs::path& folder : dataFolders()) {
+    const fs::path file = folder / "applications" / id;
+    if (!fs::exists(file, ec)) continue;
+    std::optional<DesktopEntry> entry = DesktopEntry::read(file);
+    if (!entry || entry->value("Type") != "Application") continue;
+    const std::string tryExec = entry->value("TryExec");
+    if (!tryExec.empty() && !programNamed(tryExec)) continue;
+    const std::string exec = entry->value("Exec");
+    const std::vector<std::string> words = DesktopEntry::splitExec(exec);
+    if (!exec.empty() && (words.empty() || !programNamed(words.front()))) continue;
+    return entry;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
-bool ApplicationEntries::installed(std::string_view id) {
-  return usedEntry(id).has_value();
+bool ApplicationEntries::startable(std::string_view id) {
+  return startableEntry(id).has_value();
 }
 
 std::optional<fs::path> ApplicationEntries::programOf(std::string_view id) {
-  const std::optional<DesktopEntry> entry = usedEntry(id);
+  const std::optional<DesktopEntry> entry = startableEntry(id);
   if (!entry) return std::nullopt;
   const std::vector<std::string> exec = DesktopEntry::splitExec(entry->value("Exec"));
   return exec.empty() ? std::nullopt : programNamed(exec.front());

@@ -19,12 +19,14 @@ class ApplicationEntries {
   static std::filesystem::path userFolder();
   // The file that stands for the id; nothing when no folder holds one.
   static std::optional<std::filesystem::path> find(std::string_view id);
-  // Whether the id's entry is one the session uses: found, readable, an application, not hidden.
-  // Whether its program can run is not asked: the session picks such an entry all the same.
-  static bool installed(std::string_view id);
-  // The program the id's entry starts: the first word of its Exec, an executable file named with
-  // its folder or found along PATH. Nothing when the entry is missing or unreadable, is hidden or
-  // no application, or its program cannot be run.
+  // Whether the session can start the id's entry, as the desktop's own library judges it when it
+  // looks for a type's default: the first file of the id, folder after folder, that is readable,
+  // an application, whose TryExec (when given) and whose Exec's program (when an Exec is given)
+  // can run. A hidden entry counts, as it does there.
+  static bool startable(std::string_view id);
+  // The program the entry the session starts for the id (as startable judges it) runs: the first
+  // word of its Exec, an executable file named with its folder or found along PATH. Nothing when
+  // no file of the id can be started, or the one that can names no program.
   static std::optional<std::filesystem::path> programOf(std::string_view id);
   // Saves the entry whole as the user's own entry of the id. False, with the reason in *error,
   // when it cannot be written; what stood there before stays.

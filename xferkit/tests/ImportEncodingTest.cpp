@@ -16,9 +16,9 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-// UTF-8 text as UTF-16 bytes behind their byte-order mark.
-std::string utf16File(const std::string& utf8, bool bigEndian) {
-  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+// UTF-8 text as UTF-16 bytes behind their byte-order mark (or without one).
+std::string utf16File(const std::string& utf8, bool bigEndian, bool marked = true) {
+  std::string bytes = !marked ? "" : bigEndian ? "\xFE\xFF" : "\xFF\xFE";
   for (const char16_t unit : skarn::Utf::utf8ToUtf16(utf8)) {
     const char high = static_cast<char>(unit >> 8);
     const char low = static_cast<char>(unit & 0xFF);
@@ -63,6 +63,31 @@ TEST(ImportEncodings, ByteOrderMarksAreReadAsUnicodeText) {
        "\xEF\xBB\xBF" + quoted,
        {{"Smith, Jr.", "Line 1\r\nLine 2", "\xF0\x9F\x98\x80"}}},
       {"UTF-16 text file is one value", 3, utf16File("one\r\ntwo\r\n", false), {{"one\r\ntwo"}}},
+      // Without a mark, told by the zero byte of every character below U+0100; a few whose zero
+      // stands on the other side (U+0100, U+4E00) do not turn it.
+      {"UTF-16 little-endian without a mark, tab-separated",
+       1,
+       utf16File(header + contact +
+                     "\xC4\x80"
+                     "da\t\xE4\xB8\x80@example.org\r\n",
+                 false, false),
+       {{"Name", "E-mail"},
+        {"J\xC3\xB6rg M\xC3\xBCller", "jm@example.org"},
+        {"\xC4\x80"
+         "da",
+         "\xE4\xB8\x80@example.org"}}},
+      {"UTF-16 big-endian without a mark, comma-separated",
+       0,
+       utf16File(quoted, true, false),
+       {{"Smith, Jr.", "Line 1\r\nLine 2", "\xF0\x9F\x98\x80"}}},
+      {"UTF-16 big-endian without a mark, read as TAB-separated",
+       1,
+       utf16File(quoted, true, false),
+       {{"Smith, Jr.", "Line 1\r\nLine 2", "\xF0\x9F\x98\x80"}}},
+      {"UTF-16 little-endian without a mark, a text file",
+       3,
+       utf16File("one\r\ntwo\r\n", false, false),
+       {{"one\r\ntwo"}}},
       {"a lone surrogate and an odd last byte become replacement characters",
        0,
        std::string("\xFF\xFE"
@@ -386,6 +411,23 @@ TEST(ImportEncodings, RaggedRowsDigitCommasAndStrayQuotesUnderEitherType) {
        "Name\tHeight\tCity\r\nMiller\t6'2\"\tBoston\r\nSmith\t180 cm\tDenver\r\n",
        '\t',
        {{"Name", "Height", "City"}, {"Miller", "6'2\"", "Boston"}, {"Smith", "180 cm", "Denver"}}},
+      // The end mark (Ctrl+Z) older programs write after the last line, or right after its value.
+      {"commas, a Ctrl+Z end mark after the last line",
+       "Last,First,Phone\r\nSmith,John,555 0101\r\nDoe,Jane,555 0102\r\n\x1A",
+       ',',
+       {{"Last", "First", "Phone"}, {"Smith", "John", "555 0101"}, {"Doe", "Jane", "555 0102"}}},
+      {"TABs, a Ctrl+Z end mark after the last line",
+       "Last\tFirst\r\nSmith\tJohn, Jr.\r\n\x1A",
+       '\t',
+       {{"Last", "First"}, {"Smith", "John, Jr."}}},
+      {"semicolons, a Ctrl+Z end mark on a line of its own with its line end",
+       "Name;Ort\r\nM\xC3\xBCller;Berlin\r\n\x1A\r\n",
+       ';',
+       {{"Name", "Ort"}, {"M\xC3\xBCller", "Berlin"}}},
+      {"commas, a Ctrl+Z end mark right after the last value",
+       "Last,First\r\nSmith,John\x1A",
+       ',',
+       {{"Last", "First"}, {"Smith", "John"}}},
   };
   for (const Case& c : cases) {
     for (const int format : {0, 1}) {

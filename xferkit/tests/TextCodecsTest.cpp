@@ -24,6 +24,38 @@ std::vector<std::pair<int, std::string>> readAll(const std::string& bytes, char 
 
 using Calls = std::vector<std::pair<int, std::string>>;
 
+// A text's encoding at its start: a byte-order mark, or UTF-16 without one told by its zero bytes;
+// a stray zero byte in a text of one byte a character leaves it as it is.
+TEST(TextReaderStart, UnicodeIsToldByItsMarkOrByItsZeroBytes) {
+  using Mark = skarn::ByteOrderMark;
+  using namespace std::string_literals;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Mark mark;
+    std::string text;  // what is read after the start
+  };
+  const Case cases[] = {
+      {"UTF-8 mark", "\xEF\xBB\xBF" "a,b\r\n", Mark::Utf8, "a,b\r\n"},
+      {"UTF-16 little-endian mark",
+       "\xFF\xFE"
+       "a\0,\0b\0"s,
+       Mark::Utf16, "a,b"},
+      {"UTF-16 little-endian, no mark", "a\0,\0\xFC\0\r\0\n\0"s, Mark::Utf16Unmarked, "a,\xC3\xBC\r\n"},
+      {"UTF-16 big-endian, no mark", "\0a\0;\0\xE9\0\n"s, Mark::Utf16Unmarked, "a;\xC3\xA9\n"},
+      {"one zero byte in long text", "Smith,John,555 0101\0\r\nDoe,Jane,555 0102\r\n"s, Mark::None,
+       "Smith,John,555 0101\0\r\nDoe,Jane,555 0102\r\n"s},
+      {"zero bytes on both sides", "\0\0a\0\0b"s, Mark::None, "\0\0a\0\0b"s},
+      {"plain text", "a,b\r\n", Mark::None, "a,b\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    skarn::TextReader in(c.bytes);
+    EXPECT_EQ(in.decodeByteOrderMark(), c.mark);
+    EXPECT_EQ(std::string(in.rest()), c.text);
+  }
+}
+
 TEST(FieldReader, ReadsFieldsAndLineEndsAsTheTableSays) {
   struct Case {
     const char* name;

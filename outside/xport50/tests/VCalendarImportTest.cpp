@@ -19,6 +19,7 @@ namespace {
 
 // The test desktop's zone is America/New_York (testing/SkarnTestMain.cpp): EST is GMT-5 until
 // 8 March 2026 02:00, then EDT, GMT-4.
+constexpr const char* kDesktopZone = "America/New_York";
 constexpr int kEST = 5 * 3600;
 constexpr int kEDT = 4 * 3600;
 
@@ -75,7 +76,7 @@ TEST(VCalendarImport, ICalendarFileBecomesDateBookRecords) {
   EXPECT_EQ("Agenda:\r\n1. Status\r\n2. Plans for the caf\xC3\xA9 over lunch", text(sync, eDateNote));
   EXPECT_EQ("Room 4", text(sync, eDateLocation));
   EXPECT_EQ("Business, Ideas, notes", categories(sync));
-  EXPECT_EQ("", text(sync, eDateTimeZone));  // the desktop's own zone
+  EXPECT_EQ(kDesktopZone, text(sync, eDateTimeZone));  // the desktop's own zone, kept as named
   EXPECT_EQ(gmt(2026, 1, 6, 9) + kEST, sync.GetStartTime());
   EXPECT_EQ(gmt(2026, 1, 6, 10) + kEST, sync.GetEndTime());
   EXPECT_FALSE(sync.IsTrue(eDatePrivate));
@@ -512,14 +513,18 @@ TEST(VCalendarImport, ZonesByWindowsNameAndByTheFilesOwnRules) {
     std::string zones;  // VTIMEZONE blocks
     std::string tzid;
     int64_t start;          // 6 July 2026, 09:00 in that zone
-    const char* sameClock;  // a tz zone the event's zone keeps the clock of; null: the desktop's
+    const char* sameClock;  // a tz zone the event's zone keeps the clock of; null: none stored
     bool reported;
   } cases[] = {
+      // The desktop's own zone, named or by its rules, is stored as an event made in the sheet
+      // stores it.
+      {"", "America/New_York", gmt(2026, 7, 6, 13), kDesktopZone, false},
+      {"", "Eastern Standard Time", gmt(2026, 7, 6, 13), kDesktopZone, false},
       {"", "W. Europe Standard Time", gmt(2026, 7, 6, 7), "Europe/Berlin", false},
       {"", "AUS Eastern Standard Time", gmt(2026, 7, 5, 23), "Australia/Sydney", false},
       {berlinRules, "(UTC+01:00) Amsterdam, Berlin, Bern, Rome, Stockholm, Vienna", gmt(2026, 7, 6, 7),
        "Europe/Berlin", false},
-      {easternRules, "(UTC-05:00) Eastern Time (US & Canada)", gmt(2026, 7, 6, 13), nullptr, false},
+      {easternRules, "(UTC-05:00) Eastern Time (US & Canada)", gmt(2026, 7, 6, 13), kDesktopZone, false},
       {oddRules, "Island Time", gmt(2026, 7, 6, 3, 43), nullptr, false},
       {"", "Nowhere Standard Time", gmt(2026, 7, 6, 13), nullptr, true},
   };
@@ -542,6 +547,7 @@ TEST(VCalendarImport, ZonesByWindowsNameAndByTheFilesOwnRules) {
       auto zone = skarn::tabula::Zone::named(e.zone), expected = skarn::tabula::Zone::named(c.sameClock);
       for (int64_t t = c.start; t < c.start + 30 * 7 * 86400; t += 86400)
         ASSERT_EQ(expected->toWall(t), zone->toWall(t));
+      if (c.sameClock == kDesktopZone) EXPECT_EQ(kDesktopZone, e.zone);
     } else {
       EXPECT_EQ("", e.zone);
     }
@@ -646,7 +652,7 @@ TEST(VCalendarImport, VCalendarTzWithDaylightIsHonoured) {
       << calendar.GetErrorText().GetString();
   ASSERT_EQ(2, calendar.GetEventCount());
   EXPECT_EQ(gmt(2026, 7, 6, 9) + kEDT, calendar.events()[0].start);
-  EXPECT_EQ("", calendar.events()[0].zone);  // New York's clock: the desktop's
+  EXPECT_EQ(kDesktopZone, calendar.events()[0].zone);  // New York's clock: the desktop's
   EXPECT_EQ(gmt(2026, 1, 12, 9) + kEST, calendar.events()[1].start);
 }
 

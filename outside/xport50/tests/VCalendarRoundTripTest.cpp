@@ -438,7 +438,11 @@ TEST(VCalendarRoundTrip, ADateBookComesBackRecordByRecord) {
     SCOPED_TRACE(dateBook()[i].summary);
     CDateRecord back(&target);
     ASSERT_EQ(0, it.GetAt(back, long(i)));
-    EXPECT_EQ(CTuvoVCalendar::EventOf(*records[i]), CTuvoVCalendar::EventOf(back));
+    // A timed event stored without a zone is written in the desktop's zone (New York here), and
+    // an event read in a zone keeps it, as one made in the event sheet does.
+    skarn::xport::VCalEvent expected = CTuvoVCalendar::EventOf(*records[i]);
+    if (!expected.untimed && expected.zone.empty()) expected.zone = "America/New_York";
+    EXPECT_EQ(expected, CTuvoVCalendar::EventOf(back));
     EXPECT_EQ(xport_test::occurrences(*records[i], 12), xport_test::occurrences(back, 12));
   }
 }

@@ -165,6 +165,10 @@ TEST(MimeApps, TheDefaultIsReadAndWrittenAsTheLinuxDesktopReadsIt) {
     std::ofstream(systemData / "applications" / id)
         << "[Desktop Entry]\nType=Application\nName=" << id << "\nExec=true %F\n";
   }
+  // The shared MIME database's aliases, which the lists' keys are read through.
+  fs::create_directories(systemData / "mime");
+  std::ofstream(systemData / "mime" / "aliases")
+      << "application/ics text/calendar\ntext/x-vcalendar text/calendar\n";
   const auto installed = [&](std::string_view id) {
     return fs::exists(dataHome / id) || fs::exists(systemData / "applications" / id);
   };
@@ -225,14 +229,82 @@ TEST(MimeApps, TheDefaultIsReadAndWrittenAsTheLinuxDesktopReadsIt) {
        {{systemData / "applications" / "mimeapps.list", other}},
        "other.desktop"},
       {"none", "", {{config / "mimeapps.list", "[Default Applications]\ntext/calendar=gone.desktop\n"}}, ""},
+      {"an alias of the type",
+       "",
+       {{config / "mimeapps.list", "[Default Applications]\napplication/ics=other.desktop\n"}},
+       "other.desktop"},
+      {"an alias's line before the type's",
+       "",
+       {{config / "mimeapps.list",
+         "[Default Applications]\napplication/ics=other.desktop\ntext/calendar=skarn-desktop.desktop\n"}},
+       "other.desktop"},
+      {"the type's line before an alias's",
+       "",
+       {{config / "mimeapps.list", ours + "application/ics=other.desktop\n"}},
+       "skarn-desktop.desktop"},
+      {"a line given twice comes where it came first",
+       "",
+       {{config / "mimeapps.list",
+         "[Default Applications]\ntext/calendar=third.desktop\ntext/x-vcalendar=other.desktop\n"
+         "text/calendar=skarn-desktop.desktop\n"}},
+       "skarn-desktop.desktop"},
+      {"an alias in the desktop's list",
+       "XFCE",
+       {{config / "xfce-mimeapps.list", "[Default Applications]\ntext/x-vcalendar=other.desktop\n"},
+        {config / "mimeapps.list", ours}},
+       "other.desktop"},
+      {"an alias in the system's list",
+       "",
+       {{systemConfig / "mimeapps.list", "[Default Applications]\napplication/ics=other.desktop\n"}},
+       "other.desktop"},
+      {"a program added to the type where no list names a default",
+       "",
+       {{config / "mimeapps.list", "[Added Associations]\napplication/ics=gone.desktop;third.desktop;\n"}},
+       "third.desktop"},
+      {"a default before a program added",
+       "",
+       {{config / "mimeapps.list", "[Added Associations]\ntext/calendar=third.desktop;\n"},
+        {systemData / "applications" / "mimeapps.list", other}},
+       "other.desktop"},
+      {"a program a desktop's own list adds is not read",
+       "XFCE",
+       {{config / "xfce-mimeapps.list", "[Added Associations]\ntext/calendar=third.desktop;\n"}},
+       ""},
+      {"the programs that declare the type, by the applications' cache",
+       "",
+       {{systemData / "applications" / "mimeinfo.cache",
+         "[MIME Cache]\napplication/ics=gone.desktop;third.desktop;\n"}},
+       "third.desktop"},
+      {"a program added before those the cache gives",
+       "",
+       {{systemData / "applications" / "mimeinfo.cache", "[MIME Cache]\ntext/calendar=third.desktop;\n"},
+        {dataHome / "mimeapps.list", "[Added Associations]\ntext/calendar=other.desktop;\n"}},
+       "other.desktop"},
+      {"the older defaults.list after mimeapps.list",
+       "",
+       {{systemData / "applications" / "defaults.list", third},
+        {systemData / "applications" / "mimeapps.list", other}},
+       "other.desktop"},
+      {"the older defaults.list before the cache",
+       "",
+       {{systemData / "applications" / "defaults.list", third},
+        {systemData / "applications" / "mimeinfo.cache", "[MIME Cache]\ntext/calendar=other.desktop;\n"}},
+       "third.desktop"},
+      {"a settings folder's defaults.list is not read", "", {{systemConfig / "defaults.list", third}}, ""},
+      {"a program added and removed again",
+       "",
+       {{config / "mimeapps.list", "[Removed Associations]\ntext/calendar=third.desktop;\n"},
+        {systemConfig / "mimeapps.list",
+         "[Added Associations]\ntext/calendar=third.desktop;other.desktop;\n"}},
+       "other.desktop"},
   };
   const char* types[] = {"text/calendar"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     skarn::testing::ScopedEnv desktops("XDG_CURRENT_DESKTOP", c.desktops);
     for (const fs::path& folder : {config, systemConfig, dataHome, systemData / "applications"})
-      for (const char* list :
-           {"mimeapps.list", "xfce-mimeapps.list", "gnome-mimeapps.list", "kde-mimeapps.list"})
+      for (const char* list : {"mimeapps.list", "xfce-mimeapps.list", "gnome-mimeapps.list",
+                               "kde-mimeapps.list", "defaults.list", "mimeinfo.cache"})
         fs::remove(folder / list);
     for (const File& file : c.files) {
       fs::create_directories(file.path.parent_path());

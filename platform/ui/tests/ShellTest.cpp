@@ -3,11 +3,17 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <string>
+#include <optional>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "platform/base/tests/ScopedEnv.h"
+#include "platform/ui/ApplicationEntries.h"
+#include "testing/TestHome.h"
 #include "platform/base/Launcher.h"
 #include "platform/base/ModuleLocator.h"
 #include "platform/base/PathMap.h"
@@ -151,6 +157,84 @@ TEST_F(ShellTest, ExtractIconGivesTheIconsOfOurOwnBinaries) {
   EXPECT_FALSE(ExtractIcon(nullptr, card.c_str(), 0));                                  // not a binary
   EXPECT_FALSE(ExtractIcon(nullptr, ModuleLocator::findProgram("touch")->c_str(), 0));  // not ours
   EXPECT_FALSE(ExtractIcon(nullptr, (card + ".gone").c_str(), 0));
+}
+
+}  // namespace
+
+// Which menu entries the session can start when it looks for a type's default: judged as the Linux
+// desktop's own library judges them (gio, where it is installed), shape by shape.
+namespace {
+
+namespace entries_fs = std::filesystem;
+
+// The default gio names for the type in this process's environment; nothing without gio.
+std::optional<std::string> GioDefault(const std::string& type) {
+  if (std::system("command -v gio >/dev/null 2>&1") != 0) return std::nullopt;
+  std::FILE* pipe = ::popen(("LC_ALL=C gio mime '" + type + "' 2>/dev/null").c_str(), "r");
+  if (!pipe) return std::nullopt;
+  std::string found;
+  char line[512];
+  while (std::fgets(line, sizeof line, pipe)) {
+    const std::string text = line;
+    const size_t colon = text.rfind(": ");
+    if (text.rfind("Default application for", 0) == 0 && colon != std::string::npos)
+      found = text.substr(colon + 2, text.find_last_not_of("\r\n") - colon - 1);
+  }
+  ::pclose(pipe);
+  return found;
+}
+
+// Each shape is listed as the type's default before an entry that always starts: the default gio
+// names says whether it took the shape's entry.
+TEST(ApplicationEntries, AnEntryIsStartableAsTheLinuxDesktopJudgesIt) {
+  const entries_fs::path home = skarn::testing::TestHome::current()->path();
+  const entries_fs::path system = home / "usr-share";
+  skarn::testing::ScopedEnv dataDirs("XDG_DATA_DIRS", system.c_str());
+  skarn::testing::ScopedEnv configDirs("XDG_CONFIG_DIRS", (home / "etc-xdg").c_str());
+  const entries_fs::path user = skarn::ApplicationEntries::userFolder();
+  entries_fs::create_directories(user);
+  entries_fs::create_directories(system / "applications");
+  const std::string plain = "[Desktop Entry]\nType=Application\nName=A\n";
+  std::ofstream(system / "applications" / "fallback.desktop") << plain << "Exec=true %F\n";
+  struct Case {
+    const char* name;
+    std::string user;    // the user's entry ("" none)
+    std::string system;  // the system's entry ("" none)
+    bool startable;
+  };
+  const Case cases[] = {
+      {"a program along PATH", plain + "Exec=true %F\n", "", true},
+      {"a program by its full name", plain + "Exec=/bin/sh -c true\n", "", true},
+      {"hidden", plain + "Exec=true %F\nHidden=true\n", "", true},
+      {"shown nowhere", plain + "Exec=true\nNoDisplay=true\nOnlyShowIn=Nowhere;\n", "", true},
+      {"no Exec", plain, "", true},
+      {"no name", "[Desktop Entry]\nType=Application\nExec=true\n", "", true},
+      {"a TryExec that runs", plain + "Exec=true\nTryExec=/bin/true\n", "", true},
+      {"a TryExec missing", plain + "Exec=true\nTryExec=no-such-program-here\n", "", false},
+      {"a program missing", plain + "Exec=no-such-program-here %F\n", "", false},
+      {"a program by a full name missing", plain + "Exec=/bin/no-such-program-here\n", "", false},
+      {"a program that is no program", plain + "Exec=/etc/passwd\n", "", false},
+      {"a link", "[Desktop Entry]\nType=Link\nName=A\nURL=https://example.org/\n", "", false},
+      {"no type", "[Desktop Entry]\nName=A\nExec=true\n", "", false},
+      {"no entry group", "garbage\n", "", false},
+      {"the user's entry cannot start, the system's can", plain + "Exec=no-such-program-here\n",
+       plain + "Exec=true\n", true},
+      {"the system's entry where the user has none", "", plain + "Exec=true\n", true},
+      {"none", "", "", false},
+  };
+  std::ofstream(entries_fs::path(std::getenv("XDG_CONFIG_HOME")) / "mimeapps.list", std::ios::trunc)
+      << "[Default Applications]\ntext/x-shape=shape.desktop;fallback.desktop\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    entries_fs::remove(user / "shape.desktop");
+    entries_fs::remove(system / "applications" / "shape.desktop");
+    if (!c.user.empty()) std::ofstream(user / "shape.desktop") << c.user;
+    if (!c.system.empty()) std::ofstream(system / "applications" / "shape.desktop") << c.system;
+    EXPECT_EQ(skarn::ApplicationEntries::startable("shape.desktop"), c.startable);
+    if (const auto gio = GioDefault("text/x-shape"))
+      EXPECT_EQ(*gio, c.startable ? "shape.desktop" : "fallback.desktop") << "as gio judges it";
+  }
+  entries_fs::remove(entries_fs::path(std::getenv("XDG_CONFIG_HOME")) / "mimeapps.list");
 }
 
 }  // namespace
