@@ -397,3 +397,10 @@ LONG RegQueryInfoKey(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD, LPDW
     return ERROR_SUCCESS;
   });
 }
+
+std::string skarn::RegistryHiveProblem(HKEY root) {
+  if (root == HKEY_CLASSES_ROOT) return RegistryStore::problem(RegistryStore::Hive::ClassesRoot);
+  if (root == HKEY_CURRENT_USER) return RegistryStore::problem(RegistryStore::Hive::CurrentUser);
+  if (root == HKEY_LOCAL_MACHINE) return RegistryStore::problem(RegistryStore::Hive::LocalMachine);
+  return {};
+}

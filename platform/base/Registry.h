@@ -7,6 +7,8 @@
 // when the byte count includes it) and read back byte for byte.
 #pragma once
 
+#include <string>
+
 #include "platform/base/WinTypes.h"
 
 typedef DWORD REGSAM;
@@ -90,3 +92,11 @@ inline constexpr auto* RegEnumKeyExA = &RegEnumKeyEx;
 inline constexpr auto* RegEnumKeyA = &RegEnumKey;
 inline constexpr auto* RegEnumValueA = &RegEnumValue;
 inline constexpr auto* RegQueryInfoKeyA = &RegQueryInfoKey;
+
+namespace skarn {
+
+// Why the last read or write of a predefined hive (HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE,
+// HKEY_CLASSES_ROOT) failed, naming its file; "" after a success or for any other key.
+std::string RegistryHiveProblem(HKEY root);
+
+}  // namespace skarn
