@@ -45,8 +45,8 @@ using skarn::bench::DesktopProfile;
 using Clock = std::chrono::steady_clock;
 
 const std::string kProgram = std::string(SKARN_BIN_DIR) + "/DeskApp";
-constexpr auto kMeasured = std::chrono::seconds(10);
-constexpr auto kSettle = std::chrono::seconds(2);
+const auto kMeasured = std::chrono::seconds(skarn::bench::SmokeRun() ? 1 : 10);
+const auto kSettle = std::chrono::milliseconds(skarn::bench::SmokeRun() ? 200 : 2000);
 constexpr auto kPatience = std::chrono::seconds(60);
 constexpr auto kFramePatience = std::chrono::milliseconds(5000);
 constexpr auto kQuiet = std::chrono::milliseconds(300);

@@ -208,8 +208,8 @@ void BM_Unserialize(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(kObjects) * state.iterations());
 }
 
-BENCHMARK(BM_Serialize)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Unserialize)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Serialize)->Unit(benchmark::kMillisecond)->MinTime(skarn::bench::SmokeRun() ? 0.001 : 2.0);
+BENCHMARK(BM_Unserialize)->Unit(benchmark::kMillisecond)->MinTime(skarn::bench::SmokeRun() ? 0.001 : 2.0);
 
 }  // namespace
 

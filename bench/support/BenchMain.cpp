@@ -18,6 +18,11 @@ extern char** environ;
 
 namespace skarn::bench {
 
+bool SmokeRun() {
+  static const bool smoke = std::getenv("SKARN_BENCH_SMOKE") != nullptr;
+  return smoke;
+}
+
 namespace {
 
 constexpr const char* kFreshSwitch = "--fresh-run";

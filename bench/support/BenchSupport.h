@@ -13,6 +13,10 @@
 
 namespace skarn::bench {
 
+// True in the run of `make test` that only checks every benchmark still runs
+// (SKARN_BENCH_SMOKE set by bench/smoke-benchmarks): waits and minimum times are cut to the least.
+bool SmokeRun();
+
 // A fresh folder under the system's temporary folder, removed with everything in it; programs
 // still running with it as their SKARN_HOME are ended first.
 class TempFolder {
