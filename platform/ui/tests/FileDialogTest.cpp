@@ -302,7 +302,8 @@ TEST_F(FileDialogs, ExplorerHookGetsTheNotificationsAndItsChildTemplate) {
 // An old-style template replaces the whole dialog; the hook sees the dialog's own messages.
 std::vector<UINT> g_oldMessages;
 UINT_PTR CALLBACK oldHook(HWND dlg, UINT msg, WPARAM, LPARAM) {
-  static UINT fileOk = RegisterWindowMessage(FILEOKSTRING);
+  // Asked each time: a test run before may have started the table of registered messages anew.
+  const UINT fileOk = RegisterWindowMessage(FILEOKSTRING);
   if (msg == WM_INITDIALOG) {
     CheckDlgButton(dlg, 4029, BST_CHECKED);
     g_oldMessages.push_back(msg);
