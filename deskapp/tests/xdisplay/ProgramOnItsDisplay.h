@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "deskapp/tests/xdisplay/DesktopProgram.h"
 
 namespace xdisplay_test {
 
@@ -32,26 +32,11 @@ inline const char* NameOf(Program program) {
 // Started for Ann on the display named, the sdl display as a person's start has it (no SKARN_TEST,
 // no sound device), its output and errors into `output`: its process id, 0 when it could not start.
 inline pid_t StartOnDisplay(Program program, const std::string& display, const std::string& output) {
-  const std::string file =
-      std::string(SKARN_TEST_BIN_DIR) + (program == Program::Desktop ? "/DeskApp" : "/AlertApp");
-  std::vector<std::string> environment = {"USER=Ann", "SKARN_DISPLAY=sdl", "SDL_AUDIODRIVER=dummy",
-                                          "DISPLAY=" + display};
-  for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "USER=", 5) != 0 && std::strncmp(*e, "SKARN_DISPLAY=", 14) != 0 &&
-        std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "SKARN_TEST=", 11) != 0)
-      environment.push_back(*e);
-  std::vector<char*> envp;
-  for (std::string& e : environment) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  char* argv[] = {const_cast<char*>(file.c_str()), nullptr};
-  pid_t pid = 0;
-  const int failed = posix_spawn(&pid, file.c_str(), &actions, nullptr, argv, envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  return failed ? 0 : pid;
+  return StartWithOutput(
+      std::string(SKARN_TEST_BIN_DIR) + (program == Program::Desktop ? "/DeskApp" : "/AlertApp"), {},
+      EnvironmentWith({"USER=Ann", "SKARN_DISPLAY=sdl", "SDL_AUDIODRIVER=dummy", "DISPLAY=" + display},
+                      {"SKARN_TEST"}),
+      output);
 }
 
 // Whether the process has a handler of its own for the signal (/proc's SigCgt).

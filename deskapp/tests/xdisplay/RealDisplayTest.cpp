@@ -1330,22 +1330,8 @@ HWND AlarmTray() {
 
 // The alarm application started on a display, its output into a file; its process id or 0.
 pid_t StartAlarmApplication(const std::string& display, const std::string& output) {
-  const std::string program = std::string(SKARN_TEST_BIN_DIR) + "/AlertApp";
-  std::vector<std::string> environment = {"DISPLAY=" + display};
-  for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "DISPLAY=", 8) != 0) environment.push_back(*e);
-  std::vector<char*> envp;
-  for (std::string& e : environment) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-  pid_t pid = 0;
-  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  return failed ? 0 : pid;
+  return xdisplay_test::StartWithOutput(std::string(SKARN_TEST_BIN_DIR) + "/AlertApp", {},
+                                        xdisplay_test::EnvironmentWith({"DISPLAY=" + display}), output);
 }
 
 // Whether the child ended within `patience`; its wait status in `status`.
