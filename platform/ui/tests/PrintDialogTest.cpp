@@ -2,7 +2,9 @@
 // ranges and copies, the device blocks and the device context they give, hooks with templates.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/base/GlobalMemory.h"
@@ -321,11 +323,99 @@ TEST_F(PrintDialogs, PageSetupRefusesMarginsThatLeaveNoPage) {
   DialogScript::expect({"Page Setup", [](HWND dlg) { SetDlgItemText(dlg, edt4, "9"); }, IDOK});
   DialogScript::expect({"margins are not valid", nullptr, IDOK});
   DialogScript::expect({"Page Setup", [](HWND dlg) { SetDlgItemText(dlg, edt4, "abc"); }, IDOK});
-  DialogScript::expect({"margins are not valid", nullptr, IDOK});
+  DialogScript::expect({"The left margin, \"abc\", is not a number", nullptr, IDOK});
   DialogScript::expect({"Page Setup", nullptr, IDCANCEL});
   EXPECT_FALSE(PageSetupDlg(&psd));
   EXPECT_EQ(psd.hDevMode, nullptr);
   EXPECT_EQ(DialogScript::takeMessageBoxes().size(), 2u);
+}
+
+// The C library's numbers of the program's locale (what setlocale(LC_ALL, "") gave it) for as long
+// as the object lives; none where the machine has no locale whose decimals follow a comma.
+class CommaNumbers {
+ public:
+  CommaNumbers() : m_saved(std::setlocale(LC_NUMERIC, nullptr)) {
+    for (const char* name : {"fr_FR.UTF-8", "fr_FR.utf8", "fr_FR", "de_DE.UTF-8", "de_DE.utf8", "de_DE"})
+      if (std::setlocale(LC_NUMERIC, name)) {
+        m_active = true;
+        break;
+      }
+  }
+  ~CommaNumbers() { std::setlocale(LC_NUMERIC, m_saved.c_str()); }
+  bool active() const { return m_active; }
+
+ private:
+  std::string m_saved;
+  bool m_active = false;
+};
+
+// A margin is read with "." or "," before its decimals, whichever the program's numbers show (the
+// C locale's, or a locale's that writes a comma), with blanks and the unit's mark around it; text
+// that is no such number is refused with a message that names the margin and the text, and that
+// field is chosen for another try. Each row types the left margin (thousandths of an inch) and the
+// bottom one stays.
+TEST_F(PrintDialogs, PageSetupReadsMarginsWithAPointOrACommaAndNamesAMarginNotUnderstood) {
+  const struct {
+    const char* typed;
+    std::optional<LONG> stored;  // none: refused
+  } cases[] = {
+      {"0.5", 500},      {"0,5", 500},          {" 0,75 \"", 750},      {"1", 1000},    {",5", 500},
+      {".125", 125},     {"0.5 in", std::nullopt}, {"0,5,1", std::nullopt}, {"1.2,5", std::nullopt},
+      {"abc", std::nullopt}, {"-1", std::nullopt}, {"", std::nullopt},     {"½", std::nullopt},
+  };
+  for (const bool comma : {false, true}) {
+    std::optional<CommaNumbers> numbers;
+    if (comma) {
+      numbers.emplace();
+      if (!numbers->active()) continue;  // no such locale on the machine
+    }
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(comma ? "comma locale, " : "C locale, ") + "typed \"" + c.typed + "\"");
+      PAGESETUPDLG psd{};
+      psd.lStructSize = sizeof psd;
+      psd.Flags = PSD_MARGINS | PSD_INTHOUSANDTHSOFINCHES;
+      psd.rtMargin = {250, 250, 250, 250};
+      std::string shown, focused;
+      DialogScript::expect({"Page Setup",
+                            [&](HWND dlg) {
+                              char text[16] = {};
+                              GetDlgItemText(dlg, edt7, text, sizeof text);
+                              shown = text;
+                              SetDlgItemText(dlg, edt4, c.typed);
+                            },
+                            IDOK});
+      if (!c.stored) {
+        DialogScript::expect({"The left margin", nullptr, IDOK});
+        DialogScript::expect({"Page Setup",
+                              [&](HWND dlg) {
+                                DWORD start = 0, end = 0;
+                                SendDlgItemMessage(dlg, edt4, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                                                   reinterpret_cast<LPARAM>(&end));
+                                if (GetFocus() == GetDlgItem(dlg, edt4) && start == 0 &&
+                                    end == std::strlen(c.typed))
+                                  focused = "left, all chosen";
+                              },
+                              IDCANCEL});
+      }
+      EXPECT_EQ(PageSetupDlg(&psd), c.stored.has_value());
+      EXPECT_EQ(shown, comma ? "0,25" : "0.25");
+      const auto boxes = DialogScript::takeMessageBoxes();
+      if (c.stored) {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(psd.rtMargin.left, *c.stored);
+        EXPECT_EQ(psd.rtMargin.bottom, 250);
+      } else {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].second, std::string("The left margin, \"") + c.typed +
+                                       "\", is not a number of inches.\nEnter a number such as 0.25 or 0,25.");
+        EXPECT_EQ(focused, "left, all chosen");
+      }
+      EXPECT_EQ(DialogScript::pending(), 0u);
+      DialogScript::clear();
+      GlobalFree(psd.hDevMode);
+      GlobalFree(psd.hDevNames);
+    }
+  }
 }
 
 }  // namespace
