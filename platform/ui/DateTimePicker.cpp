@@ -3,11 +3,11 @@
 // chosen with Left/Right or the mouse, stepped with Up/Down or the arrows at the right, and typed
 // with digits (a year when its fourth digit comes or the field is left; one or two digits are a
 // year between 1970 and 2069, as every date field of the system reads them); a separator typed
-// after one digit ends the field, so "1/2/27" and "01/02/2027" give the same date. A day typed before a month or year that lacks it is kept for
-// them (2/29 typed in a common year becomes the 29th once a leap year is typed). A typed year outside the
-// range is refused, except the control's extremes 1752 and 9999, which stand for the range's first and last
-// year (same month and day); another is said in a message, after which the year field is chosen
-// again. A date set from outside the range moves to its nearest year, and whatever else
+// after one digit ends the field, so "1/2/27" and "01/02/2027" give the same date. A day typed before a month
+// or year that lacks it is kept for them (2/29 typed in a common year becomes the 29th once a leap year is
+// typed). A typed year outside the range is refused, except the control's extremes 1752 and 9999, which stand
+// for the range's first and last year (same month and day); another is said in a message, after which the
+// year field is chosen again. A date set from outside the range moves to its nearest year, and whatever else
 // falls outside it becomes the range's end. A whole date typed over a field chosen with the mouse or
 // an arrow reads as the date typed into the field entered anew. Each change by the user sends
 // DTN_DATETIMECHANGE to the parent.

@@ -26,16 +26,19 @@ constexpr const char* kMarginNames[] = {"left", "top", "right", "bottom"};
 // text that is not such a number, or a margin below 0 or above 1000 units.
 std::optional<double> marginValue(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '"' || text.back() == 'm')) text.remove_suffix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '"' || text.back() == 'm'))
+    text.remove_suffix(1);
   std::string number(text);
   if (const size_t comma = number.find(','); comma != std::string::npos) {
-    if (number.find_first_of(".,", comma + 1) != std::string::npos || number.find('.') < comma) return std::nullopt;
+    if (number.find_first_of(".,", comma + 1) != std::string::npos || number.find('.') < comma)
+      return std::nullopt;
     number[comma] = '.';
   }
   double value = 0;
   const char* end = number.data() + number.size();
   const auto [stop, error] = std::from_chars(number.data(), end, value, std::chars_format::fixed);
-  if (number.empty() || error != std::errc() || stop != end || !(value >= 0) || value > 1000) return std::nullopt;
+  if (number.empty() || error != std::errc() || stop != end || !(value >= 0) || value > 1000)
+    return std::nullopt;
   return value;
 }
 

@@ -226,11 +226,20 @@ TEST_F(DateTimePickerTest, TwoDigitYearsReadInOneWindowAndARefusedYearIsSaid) {
     const char* shown;    // after the field is left
     const char* refused;  // the start of the message, or null
   } cases[] = {
-      {"0", "3/15/2000", nullptr},    {"5", "3/15/2005", nullptr},    {"27", "3/15/2027", nullptr},
-      {"30", "3/15/2030", nullptr},   {"31", "3/15/2031", nullptr},   {"70", "3/15/1970", nullptr},
-      {"99", "3/15/1999", nullptr},   {"2031", "3/15/2031", nullptr}, {"1970", "3/15/1970", nullptr},
-      {"1752", "3/15/1970", nullptr}, {"9999", "3/15/2031", nullptr}, {"32", "3/15/2024", "2032 is not a year"},
-      {"69", "3/15/2024", "2069 is not a year"},                      {"2032", "3/15/2024", "2032 is not a year"},
+      {"0", "3/15/2000", nullptr},
+      {"5", "3/15/2005", nullptr},
+      {"27", "3/15/2027", nullptr},
+      {"30", "3/15/2030", nullptr},
+      {"31", "3/15/2031", nullptr},
+      {"70", "3/15/1970", nullptr},
+      {"99", "3/15/1999", nullptr},
+      {"2031", "3/15/2031", nullptr},
+      {"1970", "3/15/1970", nullptr},
+      {"1752", "3/15/1970", nullptr},
+      {"9999", "3/15/2031", nullptr},
+      {"32", "3/15/2024", "2032 is not a year"},
+      {"69", "3/15/2024", "2069 is not a year"},
+      {"2032", "3/15/2024", "2032 is not a year"},
       {"1969", "3/15/2024", "1969 is not a year"},
   };
   create();
@@ -239,7 +248,7 @@ TEST_F(DateTimePickerTest, TwoDigitYearsReadInOneWindowAndARefusedYearIsSaid) {
     SYSTEMTIME start = date(2024, 3, 15);
     SendMessage(m_picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&start));
     SetFocus(m_parent);
-    SetFocus(m_picker);  // coming in starts at the month
+    SetFocus(m_picker);          // coming in starts at the month
     keys({VK_RIGHT, VK_RIGHT});  // the year
     if (c.refused) DialogScript::expect({c.refused, nullptr, IDOK});
     Headless::typeText(c.typed);

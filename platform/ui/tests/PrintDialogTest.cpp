@@ -11,6 +11,8 @@
 #include "platform/base/Launcher.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/UI.h"
+#include "testing/PrivateLocales.h"
+#include "testing/TestHome.h"
 
 using skarn::DialogScript;
 using skarn::Launcher;
@@ -330,22 +332,22 @@ TEST_F(PrintDialogs, PageSetupRefusesMarginsThatLeaveNoPage) {
   EXPECT_EQ(DialogScript::takeMessageBoxes().size(), 2u);
 }
 
-// The C library's numbers of the program's locale (what setlocale(LC_ALL, "") gave it) for as long
-// as the object lives; none where the machine has no locale whose decimals follow a comma.
+// The C library's numbers of a locale whose decimals follow a comma (fr_FR, made for the test), as
+// setlocale(LC_ALL, "") gives them to the program, for as long as the object lives; inactive where
+// the machine cannot make the locale.
 class CommaNumbers {
  public:
-  CommaNumbers() : m_saved(std::setlocale(LC_NUMERIC, nullptr)) {
-    for (const char* name : {"fr_FR.UTF-8", "fr_FR.utf8", "fr_FR", "de_DE.UTF-8", "de_DE.utf8", "de_DE"})
-      if (std::setlocale(LC_NUMERIC, name)) {
-        m_active = true;
-        break;
-      }
+  CommaNumbers()
+      : m_saved(std::setlocale(LC_NUMERIC, nullptr)),
+        m_locales(skarn::testing::TestHome::current()->path() / "locales") {
+    m_active = m_locales.install("fr_FR", true) && std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
   }
   ~CommaNumbers() { std::setlocale(LC_NUMERIC, m_saved.c_str()); }
   bool active() const { return m_active; }
 
  private:
   std::string m_saved;
+  skarn::testing::PrivateLocales m_locales;
   bool m_active = false;
 };
 
@@ -359,15 +361,25 @@ TEST_F(PrintDialogs, PageSetupReadsMarginsWithAPointOrACommaAndNamesAMarginNotUn
     const char* typed;
     std::optional<LONG> stored;  // none: refused
   } cases[] = {
-      {"0.5", 500},      {"0,5", 500},          {" 0,75 \"", 750},      {"1", 1000},    {",5", 500},
-      {".125", 125},     {"0.5 in", std::nullopt}, {"0,5,1", std::nullopt}, {"1.2,5", std::nullopt},
-      {"abc", std::nullopt}, {"-1", std::nullopt}, {"", std::nullopt},     {"½", std::nullopt},
+      {"0.5", 500},
+      {"0,5", 500},
+      {" 0,75 \"", 750},
+      {"1", 1000},
+      {",5", 500},
+      {".125", 125},
+      {"0.5 in", std::nullopt},
+      {"0,5,1", std::nullopt},
+      {"1.2,5", std::nullopt},
+      {"abc", std::nullopt},
+      {"-1", std::nullopt},
+      {"", std::nullopt},
+      {"½", std::nullopt},
   };
   for (const bool comma : {false, true}) {
     std::optional<CommaNumbers> numbers;
     if (comma) {
       numbers.emplace();
-      if (!numbers->active()) continue;  // no such locale on the machine
+      if (!numbers->active()) GTEST_SKIP() << "no locale compiler here: the comma column did not run";
     }
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(comma ? "comma locale, " : "C locale, ") + "typed \"" + c.typed + "\"");
@@ -406,8 +418,9 @@ TEST_F(PrintDialogs, PageSetupReadsMarginsWithAPointOrACommaAndNamesAMarginNotUn
         EXPECT_EQ(psd.rtMargin.bottom, 250);
       } else {
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].second, std::string("The left margin, \"") + c.typed +
-                                       "\", is not a number of inches.\nEnter a number such as 0.25 or 0,25.");
+        EXPECT_EQ(boxes[0].second,
+                  std::string("The left margin, \"") + c.typed +
+                      "\", is not a number of inches.\nEnter a number such as 0.25 or 0,25.");
         EXPECT_EQ(focused, "left, all chosen");
       }
       EXPECT_EQ(DialogScript::pending(), 0u);
