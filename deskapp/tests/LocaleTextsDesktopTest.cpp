@@ -104,7 +104,8 @@ class LocaleDesktop : protected deskapp_test::RunningDesktop {
     if (installed && !m_locales->install(base, numbers)) return false;
     skarn::Locale::reset();
     skarn::Clock::setVirtual(1796904000000);  // 2026-12-10 12:00 GMT
-    EXPECT_EQ(CoInitialize(nullptr), S_OK);
+    m_com = CoInitialize(nullptr) == S_OK;
+    EXPECT_TRUE(m_com);
     m_asMainWindow = true;
     StartDesktop({"Ann"}, {{"UiModule1", "Agendo.dll", DESKTOP_CREATOR_DATE, "Agendo", "date.dat"}});
     PumpMessages();
@@ -112,14 +113,12 @@ class LocaleDesktop : protected deskapp_test::RunningDesktop {
     PumpMessages();
     return true;
   }
+  // The desktop goes before the locale and the clock of the tests' environment come back.
   ~LocaleDesktop() {
-    DialogScript::clear();
-    if (m_frame) {
-      if (AfxGetApp()->m_pMainWnd == m_frame) AfxGetApp()->m_pMainWnd = nullptr;
-      if (::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
-      PumpMessages();
-      CoUninitialize();
-    }
+    if (m_frame && AfxGetApp()->m_pMainWnd == m_frame) AfxGetApp()->m_pMainWnd = nullptr;
+    if (::IsWindow(m_hwnd)) ::DestroyWindow(m_hwnd);
+    PumpMessages();
+    if (m_com) CoUninitialize();
     skarn::Clock::useRealTime();
     m_all.reset();
     m_locales.reset();
@@ -150,6 +149,7 @@ class LocaleDesktop : protected deskapp_test::RunningDesktop {
  private:
   std::optional<skarn::testing::PrivateLocales> m_locales;
   std::optional<skarn::testing::ScopedEnv> m_all;
+  bool m_com = false;
 };
 
 class LocaleTextsDesktopTest : public ::testing::TestWithParam<Row>, protected LocaleDesktop {

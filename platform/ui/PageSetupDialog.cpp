@@ -23,7 +23,7 @@ constexpr const char* kMarginNames[] = {"left", "top", "right", "bottom"};
 
 // A margin as typed: a number whose decimals follow a "." or a "," (the locale shows one of them,
 // and people type either), then blanks and the unit's mark ("\"", "mm") if they like. Nothing for
-// text that is not such a number, or a margin below 0 or above 1000 units.
+// text that is not such a number.
 std::optional<double> marginValue(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '"' || text.back() == 'm'))
@@ -37,8 +37,7 @@ std::optional<double> marginValue(std::string_view text) {
   double value = 0;
   const char* end = number.data() + number.size();
   const auto [stop, error] = std::from_chars(number.data(), end, value, std::chars_format::fixed);
-  if (number.empty() || error != std::errc() || stop != end || !(value >= 0) || value > 1000)
-    return std::nullopt;
+  if (number.empty() || error != std::errc() || stop != end) return std::nullopt;
   return value;
 }
 
@@ -96,8 +95,9 @@ class PageSetupDialog {
   RECT minMargins() const;
   void init(HWND dlg);
   void showMargins(const RECT& margins);
-  // The index of the first margin that is not a number, or -1 with all four read.
-  int readMargins(RECT* out);
+  // The index of the first margin that is not a number, or -1 with all four read; `usable` says
+  // whether each lies within 0 to 1000 units.
+  int readMargins(RECT* out, bool* usable = nullptr);
   void sayNotANumber(int index);
   void onCommand(int id, int code);
   bool finish();
@@ -238,11 +238,16 @@ void PageSetupDialog::showMargins(const RECT& margins) {
   }
 }
 
-int PageSetupDialog::readMargins(RECT* out) {
+int PageSetupDialog::readMargins(RECT* out, bool* usable) {
   LONG values[4];
+  if (usable) *usable = true;
   for (int i = 0; i < 4; ++i) {
-    const std::optional<double> v = marginValue(itemText(m_dlg, kMarginEdits[i]));
+    std::optional<double> v = marginValue(itemText(m_dlg, kMarginEdits[i]));
     if (!v) return i;
+    if (!(*v >= 0 && *v <= 1000)) {
+      if (usable) *usable = false;
+      v = 0;
+    }
     values[i] = static_cast<LONG>(std::lround(*v * (metric() ? 100.0 : 1000.0)));
   }
   *out = {values[0], values[1], values[2], values[3]};
@@ -302,7 +307,8 @@ void PageSetupDialog::choosePrinter() {
   storeDevMode(pd.hDevMode, m_mode);
   storeDevNames(pd.hDevNames, m_printer);
   RECT margins;
-  bool typed = readMargins(&margins) < 0;
+  bool usable = false;
+  bool typed = readMargins(&margins, &usable) < 0 && usable;
   if (PrintDlg(&pd)) {
     std::vector<PrinterInfo> printers = Printers::list();
     m_printer = printerOf(pd.hDevNames, pd.hDevMode, printers);
@@ -318,11 +324,12 @@ bool PageSetupDialog::finish() {
   RECT margins;
   POINT paper = paperSize();
   RECT least = minMargins();
-  if (const int notANumber = readMargins(&margins); notANumber >= 0) {
+  bool usable = false;
+  if (const int notANumber = readMargins(&margins, &usable); notANumber >= 0) {
     sayNotANumber(notANumber);
     return false;
   }
-  if (margins.left + margins.right >= paper.x || margins.top + margins.bottom >= paper.y) {
+  if (!usable || margins.left + margins.right >= paper.x || margins.top + margins.bottom >= paper.y) {
     MessageBox(m_dlg, "The margins are not valid.\nEnter margins that leave room on the paper.", "Page Setup",
                MB_OK | MB_ICONEXCLAMATION);
     return false;

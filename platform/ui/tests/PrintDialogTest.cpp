@@ -354,26 +354,20 @@ class CommaNumbers {
 // A margin is read with "." or "," before its decimals, whichever the program's numbers show (the
 // C locale's, or a locale's that writes a comma), with blanks and the unit's mark around it; text
 // that is no such number is refused with a message that names the margin and the text, and that
-// field is chosen for another try. Each row types the left margin (thousandths of an inch) and the
-// bottom one stays.
+// field is chosen for another try; a number no margin can be is refused as before. Each row types
+// the left margin (thousandths of an inch) and the bottom one stays.
 TEST_F(PrintDialogs, PageSetupReadsMarginsWithAPointOrACommaAndNamesAMarginNotUnderstood) {
+  enum Outcome { kKept, kNotANumber, kNotAMargin };
   const struct {
     const char* typed;
-    std::optional<LONG> stored;  // none: refused
+    Outcome outcome;
+    LONG stored;
   } cases[] = {
-      {"0.5", 500},
-      {"0,5", 500},
-      {" 0,75 \"", 750},
-      {"1", 1000},
-      {",5", 500},
-      {".125", 125},
-      {"0.5 in", std::nullopt},
-      {"0,5,1", std::nullopt},
-      {"1.2,5", std::nullopt},
-      {"abc", std::nullopt},
-      {"-1", std::nullopt},
-      {"", std::nullopt},
-      {"½", std::nullopt},
+      {"0.5", kKept, 500},        {"0,5", kKept, 500},       {" 0,75 \"", kKept, 750},
+      {"1", kKept, 1000},         {",5", kKept, 500},        {".125", kKept, 125},
+      {"0.5 in", kNotANumber, 0}, {"0,5,1", kNotANumber, 0}, {"1.2,5", kNotANumber, 0},
+      {"abc", kNotANumber, 0},    {"", kNotANumber, 0},      {"½", kNotANumber, 0},
+      {"-1", kNotAMargin, 0},     {"1001", kNotAMargin, 0},  {"9", kNotAMargin, 0},
   };
   for (const bool comma : {false, true}) {
     std::optional<CommaNumbers> numbers;
@@ -396,8 +390,8 @@ TEST_F(PrintDialogs, PageSetupReadsMarginsWithAPointOrACommaAndNamesAMarginNotUn
                               SetDlgItemText(dlg, edt4, c.typed);
                             },
                             IDOK});
-      if (!c.stored) {
-        DialogScript::expect({"The left margin", nullptr, IDOK});
+      if (c.outcome != kKept) {
+        DialogScript::expect({"", nullptr, IDOK});  // the message
         DialogScript::expect({"Page Setup",
                               [&](HWND dlg) {
                                 DWORD start = 0, end = 0;
@@ -409,19 +403,22 @@ TEST_F(PrintDialogs, PageSetupReadsMarginsWithAPointOrACommaAndNamesAMarginNotUn
                               },
                               IDCANCEL});
       }
-      EXPECT_EQ(PageSetupDlg(&psd), c.stored.has_value());
+      EXPECT_EQ(PageSetupDlg(&psd), c.outcome == kKept);
       EXPECT_EQ(shown, comma ? "0,25" : "0.25");
       const auto boxes = DialogScript::takeMessageBoxes();
-      if (c.stored) {
+      if (c.outcome == kKept) {
         EXPECT_TRUE(boxes.empty());
-        EXPECT_EQ(psd.rtMargin.left, *c.stored);
+        EXPECT_EQ(psd.rtMargin.left, c.stored);
         EXPECT_EQ(psd.rtMargin.bottom, 250);
       } else {
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].second,
-                  std::string("The left margin, \"") + c.typed +
-                      "\", is not a number of inches.\nEnter a number such as 0.25 or 0,25.");
-        EXPECT_EQ(focused, "left, all chosen");
+        EXPECT_EQ(
+            boxes[0].second,
+            c.outcome == kNotANumber
+                ? std::string("The left margin, \"") + c.typed +
+                      "\", is not a number of inches.\nEnter a number such as 0.25 or 0,25."
+                : std::string("The margins are not valid.\nEnter margins that leave room on the paper."));
+        if (c.outcome == kNotANumber) EXPECT_EQ(focused, "left, all chosen");
       }
       EXPECT_EQ(DialogScript::pending(), 0u);
       DialogScript::clear();
