@@ -27,6 +27,7 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Headless.h"
+#include "sharekit/HostMessages.h"
 #include "sharekit/RecordFunctions.h"
 #include "testing/MessagePump.h"
 #include "testing/PrivateLocales.h"

@@ -23,6 +23,7 @@
 #include "platform/base/SystemTime.h"
 #include "platform/ui/CommonControlProcs.h"
 #include "platform/ui/ControlState.h"
+#include "platform/ui/Dialogs.h"
 
 namespace skarn::controls {
 
