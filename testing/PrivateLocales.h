@@ -16,9 +16,10 @@ class PrivateLocales {
   PrivateLocales(const PrivateLocales&) = delete;
   PrivateLocales& operator=(const PrivateLocales&) = delete;
 
-  // Makes the date and time category of a locale ("de_DE") under the name "de_DE.UTF-8". False
-  // when the machine has no locale compiler or no source for it.
-  bool install(const std::string& base);
+  // Makes the date and time category of a locale ("de_DE") under the name "de_DE.UTF-8", with its
+  // numbers (decimal point, grouping) too when asked. False when the machine has no locale
+  // compiler or no source for it.
+  bool install(const std::string& base, bool numbers = false);
 
  private:
   std::filesystem::path m_folder;

@@ -169,6 +169,9 @@ UINT_PTR onCommand(HWND dialog, PrintDialogState& state, int id, int code) {
   if (id == IDC_PRINT_FROM || id == IDC_PRINT_TO) {
     BOOL from = id == IDC_PRINT_FROM;
     CEditDate& field = from ? state.from : state.to;
+    // A date field entered by a click too has its whole date chosen, so that a date typed replaces
+    // it, as in the other date fields (posted: the click places the caret after the focus comes).
+    if (code == EN_SETFOCUS) ::PostMessage(field.m_hWnd, EM_SETSEL, 0, -1);
     if (code == EN_KILLFOCUS) showWeekday(dialog, field, from ? IDC_PRINT_FROM_DAY : IDC_PRINT_TO_DAY);
     if (code == EN_CHANGE) {
       CString& last = from ? state.fromText : state.toText;

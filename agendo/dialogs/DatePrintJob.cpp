@@ -112,7 +112,10 @@ CString DatePrintLabel(__int64 time, int brief) {
     picture.erase(0, picture.find_first_not_of(' ') == std::string::npos ? picture.size()
                                                                          : picture.find_first_not_of(' '));
   } else {
+    // The weekday at the end of a year-first form ("yyyy MMMM d, dddd") takes the comma before it.
     picture.erase(at);
+    picture.erase(picture.find_last_not_of(' ') + 1);
+    if (!picture.empty() && picture.back() == ',') picture.pop_back();
     picture.erase(picture.find_last_not_of(' ') + 1);
   }
   return t.FormatDate(picture.c_str());

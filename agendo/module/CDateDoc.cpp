@@ -206,6 +206,18 @@ void CDateDoc::ImportVCalendarFiles(CStringArray* paths) {
   for (INT_PTR i = 0; i < paths->GetSize(); ++i) ImportVCalendar(paths->GetAt(i), true);
 }
 
+namespace {
+
+// A time of the question as the locale writes times: "06:00 PM" on a 12-hour clock, "18:00" on a
+// 24-hour one, with the locale's separator.
+CString importQuestionTime(const CTimeTz& time) {
+  const CString separator = CIntlTime::GetTimeSeperator();
+  return CIntlTime(time).FormatDate(CIntlTime::Is24HrFormat() ? "%H" + separator + "%M"
+                                                              : "%I" + separator + "%M %p");
+}
+
+}  // namespace
+
 CString CDateDoc::ImportConfirmationText(CDateTable& table) {
   CDateRecord first(&table);
   CDateIterator records(&table);
@@ -218,11 +230,10 @@ CString CDateDoc::ImportConfirmationText(CDateTable& table) {
     nextMidnight.AdjustDays(1);
     if (end.GetTime() > nextMidnight.GetTime()) {
       // An event that runs into a later day names both days.
-      text += " " + CIntlTime(CTimeTz(start)).FormatDate("%I:%M %p -");
-      text += "\n" + CIntlTime(end).FormatDate(1) + " " + CIntlTime(end).FormatDate("%I:%M %p");
+      text += " " + importQuestionTime(CTimeTz(start)) + " -";
+      text += "\n" + CIntlTime(end).FormatDate(1) + " " + importQuestionTime(end);
     } else {
-      text += "\n" + CIntlTime(CTimeTz(start)).FormatDate("%I:%M %p - ");
-      text += CIntlTime(end).FormatDate("%I:%M %p");
+      text += "\n" + importQuestionTime(CTimeTz(start)) + " - " + importQuestionTime(end);
     }
   }
   CString description;

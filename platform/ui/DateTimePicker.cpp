@@ -2,11 +2,12 @@
 // one, or DTM_SETFORMAT's), cut into literal text and fields. The day, month and year fields are
 // chosen with Left/Right or the mouse, stepped with Up/Down or the arrows at the right, and typed
 // with digits (a year when its fourth digit comes or the field is left; one or two digits are a
-// year between 1930 and 2029); a separator typed after one digit ends the field, so "1/2/27" and
-// "01/02/2027" give the same date. A day typed before a month or year that lacks it is kept for
-// them (2/29 typed in a common year becomes the 29th once a leap year is typed). A typed year outside the
-// range is refused, except the control's extremes 1752 and 9999, which stand for the range's first and last
-// year (same month and day); a date set from outside the range moves to its nearest year, and whatever else
+// year between 1970 and 2069, as every date field of the system reads them); a separator typed
+// after one digit ends the field, so "1/2/27" and "01/02/2027" give the same date. A day typed before a month
+// or year that lacks it is kept for them (2/29 typed in a common year becomes the 29th once a leap year is
+// typed). A typed year outside the range is refused, except the control's extremes 1752 and 9999, which stand
+// for the range's first and last year (same month and day); another is said in a message, after which the
+// year field is chosen again. A date set from outside the range moves to its nearest year, and whatever else
 // falls outside it becomes the range's end. A whole date typed over a field chosen with the mouse or
 // an arrow reads as the date typed into the field entered anew. Each change by the user sends
 // DTN_DATETIMECHANGE to the parent.
@@ -22,6 +23,7 @@
 #include "platform/base/SystemTime.h"
 #include "platform/ui/CommonControlProcs.h"
 #include "platform/ui/ControlState.h"
+#include "platform/ui/Dialogs.h"
 
 namespace skarn::controls {
 
@@ -281,25 +283,34 @@ void step(HWND hwnd, PickerState& st, int delta) {
 
 constexpr int kFirstControlYear = 1752;
 constexpr int kLastControlYear = 9999;
+// Posted to the picker itself: a typed year was refused (wParam the year). The message waits for
+// the key or focus change that refused it to end.
+constexpr UINT kSayRefusedYear = DTM_FIRST + 0x80;
 
-// Takes the digits typed into the year field: four digits as they stand, one or two within
-// 1930..2029.
+// Two digits stand for 1970..2069.
+int yearOfTwoDigits(int typed) {
+  return typed < 70 ? 2000 + typed : 1900 + typed;
+}
+
+// Takes the digits typed into the year field: four digits as they stand, one or two as
+// yearOfTwoDigits reads them.
 void takeTypedYear(HWND hwnd, PickerState& st) {
   if (st.typed.empty()) return;
   int typed = std::stoi(st.typed);
   bool shortForm = st.typed.size() <= 2;
   st.typed.clear();
   if (selectedField(hwnd, st) != Field::Year) return;
-  int year = shortForm ? (typed < 30 ? 2000 + typed : 1900 + typed) : std::max(typed, 1601);
+  int year = shortForm ? yearOfTwoDigits(typed) : std::max(typed, 1601);
   if ((st.low && year < st.low->wYear) || (st.high && year > st.high->wYear)) {
     // Outside the range only the control's own extremes, 1752 and 9999, stand for the range's first
-    // and last year; any other year outside leaves the date as it was.
+    // and last year; any other year outside leaves the date as it was, and is said.
     if (year == kFirstControlYear && st.low) {
       year = st.low->wYear;
     } else if (year == kLastControlYear && st.high) {
       year = st.high->wYear;
     } else {
       InvalidateRect(hwnd, nullptr, TRUE);
+      PostMessage(hwnd, kSayRefusedYear, static_cast<WPARAM>(year), 0);
       return;
     }
   }
@@ -609,6 +620,27 @@ std::optional<LRESULT> inputMessage(HWND hwnd, PickerState& st, UINT msg, WPARAM
   }
 }
 
+// The refused year said over the picker's window, then the year field chosen again for another.
+LRESULT sayRefusedYear(HWND hwnd, WPARAM year) {
+  PickerState* st = g_states.get(hwnd);
+  if (!st) return 0;
+  const int low = st->low ? st->low->wYear : 1601, high = st->high ? st->high->wYear : 9999;
+  const std::string text = std::to_string(year) + " is not a year this date can have.\nEnter a year from " +
+                           std::to_string(low) + " to " + std::to_string(high) + ".";
+  HWND root = GetAncestor(hwnd, GA_ROOT);
+  char caption[128] = {};
+  GetWindowText(root, caption, sizeof caption);
+  MessageBox(root, text.c_str(), caption, MB_OK | MB_ICONEXCLAMATION);
+  if (!IsWindow(hwnd) || !IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)) return 0;
+  SetFocus(hwnd);
+  if ((st = g_states.get(hwnd)) == nullptr) return 0;
+  std::vector<Token> list = tokens(picture(hwnd, *st));
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].field == Field::Year) st->selected = static_cast<int>(i);
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return 0;
+}
+
 // ---- the picker's messages ----
 
 LRESULT getTime(const PickerState& st, SYSTEMTIME* out) {
@@ -680,6 +712,8 @@ std::optional<LRESULT> pickerMessage(HWND hwnd, PickerState& st, UINT msg, WPARA
       return setRange(hwnd, st, wParam, reinterpret_cast<const SYSTEMTIME*>(lParam));
     case DTM_SETFORMATA:
       return setFormat(hwnd, st, reinterpret_cast<LPCSTR>(lParam));
+    case kSayRefusedYear:
+      return sayRefusedYear(hwnd, wParam);
     default:
       return std::nullopt;
   }

@@ -1,9 +1,12 @@
 // The page set-up dialog: paper, orientation, margins (thousandths of an inch or hundredths of a
 // millimetre) and the printer, kept in the PAGESETUPDLG record and its device blocks.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
+#include <string_view>
 
 #include "platform/base/GlobalMemory.h"
 #include "platform/base/Locale.h"
@@ -16,6 +19,27 @@ namespace {
 
 constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
 constexpr int kMarginEdits[] = {edt4, edt5, edt6, edt7};  // left, top, right, bottom
+constexpr const char* kMarginNames[] = {"left", "top", "right", "bottom"};
+
+// A margin as typed: a number whose decimals follow a "." or a "," (the locale shows one of them,
+// and people type either), then blanks and the unit's mark ("\"", "mm") if they like. Nothing for
+// text that is not such a number.
+std::optional<double> marginValue(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '"' || text.back() == 'm'))
+    text.remove_suffix(1);
+  std::string number(text);
+  if (const size_t comma = number.find(','); comma != std::string::npos) {
+    if (number.find_first_of(".,", comma + 1) != std::string::npos || number.find('.') < comma)
+      return std::nullopt;
+    number[comma] = '.';
+  }
+  double value = 0;
+  const char* end = number.data() + number.size();
+  const auto [stop, error] = std::from_chars(number.data(), end, value, std::chars_format::fixed);
+  if (number.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
 
 const res::Dialog* ourTemplate() {
   static const std::vector<res::DialogItem> items = {
@@ -71,7 +95,10 @@ class PageSetupDialog {
   RECT minMargins() const;
   void init(HWND dlg);
   void showMargins(const RECT& margins);
-  bool readMargins(RECT* out);
+  // The index of the first margin that is not a number, or -1 with all four read; `usable` says
+  // whether each lies within 0 to 1000 units.
+  int readMargins(RECT* out, bool* usable = nullptr);
+  void sayNotANumber(int index);
   void onCommand(int id, int code);
   bool finish();
   void choosePrinter();
@@ -211,18 +238,32 @@ void PageSetupDialog::showMargins(const RECT& margins) {
   }
 }
 
-bool PageSetupDialog::readMargins(RECT* out) {
+int PageSetupDialog::readMargins(RECT* out, bool* usable) {
   LONG values[4];
+  if (usable) *usable = true;
   for (int i = 0; i < 4; ++i) {
-    std::string text = itemText(m_dlg, kMarginEdits[i]);
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    while (end && (*end == ' ' || *end == '"' || *end == 'm')) ++end;
-    if (text.empty() || !end || *end || !(v >= 0) || v > 1000) return false;
-    values[i] = static_cast<LONG>(std::lround(v * (metric() ? 100.0 : 1000.0)));
+    std::optional<double> v = marginValue(itemText(m_dlg, kMarginEdits[i]));
+    if (!v) return i;
+    if (!(*v >= 0 && *v <= 1000)) {
+      if (usable) *usable = false;
+      v = 0;
+    }
+    values[i] = static_cast<LONG>(std::lround(*v * (metric() ? 100.0 : 1000.0)));
   }
   *out = {values[0], values[1], values[2], values[3]};
-  return true;
+  return -1;
+}
+
+// Names the margin and the text not understood, then hands that field back to be typed again.
+void PageSetupDialog::sayNotANumber(int index) {
+  const std::string text = "The " + std::string(kMarginNames[index]) + " margin, \"" +
+                           itemText(m_dlg, kMarginEdits[index]) + "\", is not a number of " +
+                           (metric() ? "millimeters" : "inches") + ".\nEnter a number such as " +
+                           (metric() ? "6.5 or 6,5." : "0.25 or 0,25.");
+  MessageBox(m_dlg, text.c_str(), "Page Setup", MB_OK | MB_ICONEXCLAMATION);
+  HWND field = GetDlgItem(m_dlg, kMarginEdits[index]);
+  SetFocus(field);
+  SendMessage(field, EM_SETSEL, 0, -1);
 }
 
 void PageSetupDialog::onCommand(int id, int code) {
@@ -266,7 +307,8 @@ void PageSetupDialog::choosePrinter() {
   storeDevMode(pd.hDevMode, m_mode);
   storeDevNames(pd.hDevNames, m_printer);
   RECT margins;
-  bool typed = readMargins(&margins);
+  bool usable = false;
+  bool typed = readMargins(&margins, &usable) < 0 && usable;
   if (PrintDlg(&pd)) {
     std::vector<PrinterInfo> printers = Printers::list();
     m_printer = printerOf(pd.hDevNames, pd.hDevMode, printers);
@@ -282,9 +324,12 @@ bool PageSetupDialog::finish() {
   RECT margins;
   POINT paper = paperSize();
   RECT least = minMargins();
-  bool ok = readMargins(&margins) && margins.left + margins.right < paper.x &&
-            margins.top + margins.bottom < paper.y;
-  if (!ok) {
+  bool usable = false;
+  if (const int notANumber = readMargins(&margins, &usable); notANumber >= 0) {
+    sayNotANumber(notANumber);
+    return false;
+  }
+  if (!usable || margins.left + margins.right >= paper.x || margins.top + margins.bottom >= paper.y) {
     MessageBox(m_dlg, "The margins are not valid.\nEnter margins that leave room on the paper.", "Page Setup",
                MB_OK | MB_ICONEXCLAMATION);
     return false;

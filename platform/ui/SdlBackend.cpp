@@ -1,15 +1,18 @@
 #include "platform/ui/SdlBackend.h"
 
 #include <SDL.h>
+#include <langinfo.h>
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/base/Process.h"
@@ -45,6 +48,17 @@ bool sessionBusToFind() {
   return runtime && *runtime && std::filesystem::is_socket(std::filesystem::path(runtime) / "bus", ignored);
 }
 
+// X's input method composes text (Compose, dead keys) in the character set of the C library's
+// locale in which SDL opens it. Where the person's locale is not installed the process stays in
+// the C locale, whose characters are ASCII, and everything composed beyond them (œ, ŵ) was
+// dropped. All text of the system is UTF-8: the characters' part of the locale becomes the C
+// library's own UTF-8 locale then, which every recent C library has.
+void composeInUtf8() {
+  if (std::string_view(nl_langinfo(CODESET)) == "UTF-8") return;
+  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
+    if (std::setlocale(LC_CTYPE, name)) return;
+}
+
 InputQueue::Button buttonFor(uint8_t b) {
   return b == SDL_BUTTON_RIGHT    ? InputQueue::Right
          : b == SDL_BUTTON_MIDDLE ? InputQueue::Middle
@@ -77,6 +91,7 @@ bool SdlBackend::onBackendThread() {
     // X or Wayland server answers, and the windows would be shown nowhere.
     const char* chosenDriver = std::getenv("SDL_VIDEODRIVER");
     if (!chosenDriver || !*chosenDriver) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    composeInUtf8();
     const bool noSessionBus = !sessionBusToFind();
     if (noSessionBus) ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     const bool initialised = startSdl();

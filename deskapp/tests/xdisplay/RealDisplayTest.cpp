@@ -999,6 +999,36 @@ TEST_F(RealDisplayAddressTest, EachKeyboardLayoutTypesWhatItsKeysSay) {
   EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(m_hwnd); })) << "File > Exit closed the main window";
 }
 
+// A person whose locale the C library does not have (fr_FR named, not installed): the Compose key
+// types characters beyond ASCII all the same. The display must be opened under that locale, so the
+// test runs in a process of its own (DeskApp.ComposeWithoutTheLocale); in a run whose display was
+// opened before, it is skipped.
+class ComposeWithoutTheLocaleTest : public RealDisplayAddressTest {
+ protected:
+  void SetUp() override {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) GTEST_SKIP() << "the display was opened under another locale";
+    const std::filesystem::path none = skarn::testing::TestHome::current()->path() / "no-locales";
+    std::filesystem::create_directories(none);
+    m_all.emplace("LC_ALL", "fr_FR.UTF-8");
+    m_locales.emplace("LOCPATH", none.c_str());
+    RealDisplayAddressTest::SetUp();
+  }
+
+ private:
+  std::optional<skarn::testing::ScopedEnv> m_all, m_locales;
+};
+
+TEST_F(ComposeWithoutTheLocaleTest, ComposeTypesCharactersBeyondAscii) {
+  KeyboardRestored restored(m_x);
+  ASSERT_TRUE(roomForTheEditor());
+  ASSERT_TRUE(m_x.useLayout("gb", "compose:ralt"));
+  ASSERT_TRUE(clickCentre(ViewControl(IDC_ADDR_NEW)));
+  ASSERT_TRUE(clickField(IDC_ADDR_LAST_NAME));
+  ASSERT_TRUE(m_x.typeOnLayout({"Multi_key", "o", "e", "u", "f", "s", " ", "Multi_key", "O", "E"}));
+  EXPECT_TRUE(PumpUntil([&] { return Text(ViewControl(IDC_ADDR_LAST_NAME)) == "\u0153ufs \u0152"; }))
+      << "typed \"" << Text(ViewControl(IDC_ADDR_LAST_NAME)) << "\"";
+}
+
 // The keypad's Home, End and arrows move the caret while Num Lock is off, and type their digits
 // while it is on.
 TEST_F(RealDisplayAddressTest, TheKeypadMovesTheCaretWithNumLockOffAndTypesDigitsWithItOn) {

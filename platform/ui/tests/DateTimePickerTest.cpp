@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/ui/CommonControls.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Headless.h"
 #include "platform/ui/tests/UiTestSupport.h"
 
@@ -53,6 +54,7 @@ class DateTimePickerTest : public ::testing::Test {
     ShowWindow(m_parent, SW_SHOW);
   }
   void TearDown() override {
+    DialogScript::clear();
     DestroyWindow(m_parent);
     Recorder::handler() = nullptr;
   }
@@ -120,11 +122,13 @@ TEST_F(DateTimePickerTest, KeysStepAndTypeTheFields) {
   keys({VK_RIGHT, VK_DOWN});
   EXPECT_EQ(changes, (std::vector<std::string>{"4/15/2024", "4/14/2024"}));
 
-  // A typed year beyond the range is refused; the control's extreme 9999 (and 1752) stands for the
-  // range's last (first) year, keeping month and day.
+  // A typed year beyond the range is refused, and said; the control's extreme 9999 (and 1752) stands
+  // for the range's last (first) year, keeping month and day.
   keys({VK_RIGHT});
+  DialogScript::expect({"2035 is not a year", nullptr, IDOK});
   Headless::typeText("2035");
   pump();
+  EXPECT_EQ(DialogScript::pending(), 0u) << "the refusal was said";
   EXPECT_EQ(text(), "4/14/2024");
   Headless::typeText("1752");
   pump();
@@ -132,7 +136,7 @@ TEST_F(DateTimePickerTest, KeysStepAndTypeTheFields) {
   Headless::typeText("9999");
   pump();
   EXPECT_EQ(text(), "4/14/2031");
-  // Two digits and leaving the field: a year of the last century.
+  // Two digits and leaving the field: a year of the last century for 70 to 99.
   Headless::typeText("99");
   pump();
   EXPECT_EQ(text(), "4/14/2031");  // not taken yet
@@ -209,6 +213,66 @@ TEST_F(DateTimePickerTest, AWholeTypedDateStandsWhileTheOwnerWritesItBack) {
     SetFocus(m_parent);  // leaving takes a year of one or two digits
     pump();
     EXPECT_EQ(text(), c.shown);
+  }
+}
+
+// A year typed with two digits (or one) reads as 1970..2069, as every date field of the system
+// reads it; a year the range does not hold is refused and said, the date stays, and the year field
+// is chosen again for the year typed next. Each row types into the year field of 3/15/2024 and
+// leaves the field (four digits are taken at once); after a refusal a year is typed again.
+TEST_F(DateTimePickerTest, TwoDigitYearsReadInOneWindowAndARefusedYearIsSaid) {
+  const struct {
+    const char* typed;
+    const char* shown;    // after the field is left
+    const char* refused;  // the start of the message, or null
+  } cases[] = {
+      {"0", "3/15/2000", nullptr},
+      {"5", "3/15/2005", nullptr},
+      {"27", "3/15/2027", nullptr},
+      {"30", "3/15/2030", nullptr},
+      {"31", "3/15/2031", nullptr},
+      {"70", "3/15/1970", nullptr},
+      {"99", "3/15/1999", nullptr},
+      {"2031", "3/15/2031", nullptr},
+      {"1970", "3/15/1970", nullptr},
+      {"1752", "3/15/1970", nullptr},
+      {"9999", "3/15/2031", nullptr},
+      {"32", "3/15/2024", "2032 is not a year"},
+      {"69", "3/15/2024", "2069 is not a year"},
+      {"2032", "3/15/2024", "2032 is not a year"},
+      {"1969", "3/15/2024", "1969 is not a year"},
+  };
+  create();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    SYSTEMTIME start = date(2024, 3, 15);
+    SendMessage(m_picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&start));
+    SetFocus(m_parent);
+    SetFocus(m_picker);          // coming in starts at the month
+    keys({VK_RIGHT, VK_RIGHT});  // the year
+    if (c.refused) DialogScript::expect({c.refused, nullptr, IDOK});
+    Headless::typeText(c.typed);
+    pump();
+    if (std::string(c.typed).size() < 4) {  // leaving takes a year of one or two digits
+      SetFocus(m_parent);
+      pump();
+    }
+    EXPECT_EQ(text(), c.shown);
+    const auto boxes = DialogScript::takeMessageBoxes();
+    if (!c.refused) {
+      EXPECT_TRUE(boxes.empty());
+      continue;
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, "Event") << "over the picker's window";
+    EXPECT_EQ(boxes[0].second.substr(0, 18), std::string(c.refused));
+    EXPECT_NE(boxes[0].second.find("from 1970 to 2031"), std::string::npos) << boxes[0].second;
+    EXPECT_EQ(GetFocus(), m_picker) << "back in the picker";
+    Headless::typeText("28");
+    pump();
+    SetFocus(m_parent);
+    pump();
+    EXPECT_EQ(text(), "3/15/2028") << "the year field was chosen again";
   }
 }
 

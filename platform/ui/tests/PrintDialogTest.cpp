@@ -2,13 +2,17 @@
 // ranges and copies, the device blocks and the device context they give, hooks with templates.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/base/GlobalMemory.h"
 #include "platform/base/Launcher.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/UI.h"
+#include "testing/PrivateLocales.h"
+#include "testing/TestHome.h"
 
 using skarn::DialogScript;
 using skarn::Launcher;
@@ -321,11 +325,107 @@ TEST_F(PrintDialogs, PageSetupRefusesMarginsThatLeaveNoPage) {
   DialogScript::expect({"Page Setup", [](HWND dlg) { SetDlgItemText(dlg, edt4, "9"); }, IDOK});
   DialogScript::expect({"margins are not valid", nullptr, IDOK});
   DialogScript::expect({"Page Setup", [](HWND dlg) { SetDlgItemText(dlg, edt4, "abc"); }, IDOK});
-  DialogScript::expect({"margins are not valid", nullptr, IDOK});
+  DialogScript::expect({"The left margin, \"abc\", is not a number", nullptr, IDOK});
   DialogScript::expect({"Page Setup", nullptr, IDCANCEL});
   EXPECT_FALSE(PageSetupDlg(&psd));
   EXPECT_EQ(psd.hDevMode, nullptr);
   EXPECT_EQ(DialogScript::takeMessageBoxes().size(), 2u);
+}
+
+// The C library's numbers of a locale whose decimals follow a comma (fr_FR, made for the test), as
+// setlocale(LC_ALL, "") gives them to the program, for as long as the object lives; inactive where
+// the machine cannot make the locale.
+class CommaNumbers {
+ public:
+  CommaNumbers()
+      : m_saved(std::setlocale(LC_NUMERIC, nullptr)),
+        m_locales(skarn::testing::TestHome::current()->path() / "locales") {
+    m_active = m_locales.install("fr_FR", true) && std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
+  }
+  ~CommaNumbers() { std::setlocale(LC_NUMERIC, m_saved.c_str()); }
+  bool active() const { return m_active; }
+
+ private:
+  std::string m_saved;
+  skarn::testing::PrivateLocales m_locales;
+  bool m_active = false;
+};
+
+// A margin is read with "." or "," before its decimals, whichever the program's numbers show (the
+// C locale's, or a locale's that writes a comma), with blanks and the unit's mark around it; text
+// that is no such number is refused with a message that names the margin and the text, and that
+// field is chosen for another try; a number no margin can be is refused as before. Each row types
+// the left margin (thousandths of an inch) and the bottom one stays.
+TEST_F(PrintDialogs, PageSetupReadsMarginsWithAPointOrACommaAndNamesAMarginNotUnderstood) {
+  enum Outcome { kKept, kNotANumber, kNotAMargin };
+  const struct {
+    const char* typed;
+    Outcome outcome;
+    LONG stored;
+  } cases[] = {
+      {"0.5", kKept, 500},        {"0,5", kKept, 500},       {" 0,75 \"", kKept, 750},
+      {"1", kKept, 1000},         {",5", kKept, 500},        {".125", kKept, 125},
+      {"0.5 in", kNotANumber, 0}, {"0,5,1", kNotANumber, 0}, {"1.2,5", kNotANumber, 0},
+      {"abc", kNotANumber, 0},    {"", kNotANumber, 0},      {"½", kNotANumber, 0},
+      {"-1", kNotAMargin, 0},     {"1001", kNotAMargin, 0},  {"9", kNotAMargin, 0},
+  };
+  for (const bool comma : {false, true}) {
+    std::optional<CommaNumbers> numbers;
+    if (comma) {
+      numbers.emplace();
+      if (!numbers->active()) GTEST_SKIP() << "no locale compiler here: the comma column did not run";
+    }
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(comma ? "comma locale, " : "C locale, ") + "typed \"" + c.typed + "\"");
+      PAGESETUPDLG psd{};
+      psd.lStructSize = sizeof psd;
+      psd.Flags = PSD_MARGINS | PSD_INTHOUSANDTHSOFINCHES;
+      psd.rtMargin = {250, 250, 250, 250};
+      std::string shown, focused;
+      DialogScript::expect({"Page Setup",
+                            [&](HWND dlg) {
+                              char text[16] = {};
+                              GetDlgItemText(dlg, edt7, text, sizeof text);
+                              shown = text;
+                              SetDlgItemText(dlg, edt4, c.typed);
+                            },
+                            IDOK});
+      if (c.outcome != kKept) {
+        DialogScript::expect({"", nullptr, IDOK});  // the message
+        DialogScript::expect({"Page Setup",
+                              [&](HWND dlg) {
+                                DWORD start = 0, end = 0;
+                                SendDlgItemMessage(dlg, edt4, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                                                   reinterpret_cast<LPARAM>(&end));
+                                if (GetFocus() == GetDlgItem(dlg, edt4) && start == 0 &&
+                                    end == std::strlen(c.typed))
+                                  focused = "left, all chosen";
+                              },
+                              IDCANCEL});
+      }
+      EXPECT_EQ(PageSetupDlg(&psd), c.outcome == kKept);
+      EXPECT_EQ(shown, comma ? "0,25" : "0.25");
+      const auto boxes = DialogScript::takeMessageBoxes();
+      if (c.outcome == kKept) {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(psd.rtMargin.left, c.stored);
+        EXPECT_EQ(psd.rtMargin.bottom, 250);
+      } else {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(
+            boxes[0].second,
+            c.outcome == kNotANumber
+                ? std::string("The left margin, \"") + c.typed +
+                      "\", is not a number of inches.\nEnter a number such as 0.25 or 0,25."
+                : std::string("The margins are not valid.\nEnter margins that leave room on the paper."));
+        if (c.outcome == kNotANumber) EXPECT_EQ(focused, "left, all chosen");
+      }
+      EXPECT_EQ(DialogScript::pending(), 0u);
+      DialogScript::clear();
+      GlobalFree(psd.hDevMode);
+      GlobalFree(psd.hDevNames);
+    }
+  }
 }
 
 }  // namespace
