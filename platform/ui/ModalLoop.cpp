@@ -1,6 +1,7 @@
 #include "platform/ui/ModalLoop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +67,8 @@ RunningLoops& runningLoops() {
   static RunningLoops loops;
   return loops;
 }
+
+std::atomic<bool> g_noOneAnswers{false};
 
 }  // namespace
 
@@ -170,9 +173,14 @@ void ModalLoop::setQuestion() {
   question_ = true;
 }
 
+void ModalLoop::answerQuestionsForNoOne() {
+  g_noOneAnswers = true;
+}
+
 // Escape, then Enter, as a person would press them: what the question takes when no one answers.
 bool ModalLoop::answerForNoOne() {
-  if (!question_ || noOneAnswered_ >= 2 || !window_ || loopWakers(window_).ownTimer) return false;
+  if (!g_noOneAnswers || !question_ || noOneAnswered_ >= 2 || !window_ || loopWakers(window_).ownTimer)
+    return false;
   int button = IDCANCEL;
   if (noOneAnswered_++ == 1) {
     const LRESULT found = SendMessage(window_, DM_GETDEFID, 0, 0);

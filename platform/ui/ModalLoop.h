@@ -52,12 +52,16 @@ class ModalLoop {
   void setFinished(std::function<bool()> finished);
   // Asked when the queue is empty: true when it did something (the loop then looks again).
   void setIdle(std::function<bool()> idle);
-  // The loop is a question (a modal dialog or message box). On the headless display outside a test
-  // no one is there to answer it: once nothing is left that could (no message, no timer of its
-  // own), it is answered as no one answering, said on standard error: Cancel (Escape), then, when
-  // it takes no Cancel, its default button (Enter). One that takes neither waits on, and the
-  // session's end still reaches it.
+  // The loop is a question (a modal dialog or message box). In a program that said no one answers
+  // (answerQuestionsForNoOne), on the headless display outside a test, once nothing is left that
+  // could answer it (no message, no timer of its own), it is answered as no one answering, said on
+  // standard error: Cancel (Escape), then, when it takes no Cancel, its default button (Enter). One
+  // that takes neither waits on, and the session's end still reaches it.
   void setQuestion();
+  // No one is at this process's display: a program started without one, whose questions no person
+  // and no other program will answer (others, such as a manager a desktop drives over the session
+  // bus, wait for their answers).
+  static void answerQuestionsForNoOne();
 
   // The next message, taken off the queue. False when the owner is finished or WM_QUIT came (the
   // quit is posted again for the loop outside).
