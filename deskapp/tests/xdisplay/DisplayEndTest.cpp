@@ -130,8 +130,8 @@ class TheDisplayEnding : public ::testing::Test {
     m_x->keysElsewhere(keys);
   }
   // On the desktop of that driver's display: once its main window is up and at rest (its splash
-  // gone), a click on the Date Book's grid at 10 am, `text` typed into the new event and Enter; the
-  // keys are given time to arrive. What went wrong, "" when nothing did.
+  // gone), a click on the Date Book's grid at 10 am, `text` typed into the new event edited in place
+  // and Enter; the keys are given time to arrive. What went wrong, "" when nothing did.
   static std::string typeAnEvent(XDriver& x, const std::string& text) {
     if (!x.connected()) return "no XTest";
     std::optional<RECT> main;
@@ -144,9 +144,12 @@ class TheDisplayEnding : public ::testing::Test {
     };
     if (!Until(mainShown)) return "the main window did not show alone";
     const POINT slot{main->left + 500, main->top + 250};
+    const RECT slotRow{slot.x - 200, slot.y - 30, slot.x + 200, slot.y + 30};
+    const std::vector<uint32_t> before = x.pixels(slotRow);
     x.moveElsewhere(slot);
     x.clickElsewhere(slot);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Keys that come before the edit shows would go to the grid.
+    if (!Until([&] { return x.pixels(slotRow) != before; })) return "the click opened no edit";
     x.typeElsewhere(text);
     x.keysElsewhere({"Return"});
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
