@@ -529,6 +529,29 @@ TEST_F(DeskAppProgram, ASettingsFileThatIsNoFileIsUnreadableAtOnceAndSaidSo) {
     }
 }
 
+// A settings hive of 2 GiB (sparse: it costs nothing) is no hive: the start refuses it from its size
+// before reading it (it once read it for minutes into as much memory), its box saying why in the
+// words of the other damaged shapes, and the file is left as it is.
+TEST_F(DeskAppProgram, ASettingsHiveOfGigabytesIsRefusedAtOnceWithItsReason) {
+  const fs::path screenshot = skarn::testing::TestHome::current()->path() / "big-hive.png";
+  const std::string environment =
+      "USER=Ann SKARN_DISPLAY=headless SKARN_DESKAPP_SCREENSHOT='" + screenshot.string() + "' timeout 120";
+  ASSERT_EQ(RunDeskApp(environment).exitCode, 0);
+  const fs::path hive = skarn::RegistryStore::hivePath(skarn::RegistryStore::Hive::CurrentUser);
+  { std::ofstream(hive, std::ios::binary | std::ios::trunc) << "SKARN REGISTRY 1\n"; }
+  fs::resize_file(hive, uintmax_t(2) << 30);
+  const ProgramRun run = RunDeskApp(environment);
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("Skarn Desktop: Error: Invalid configuration. Terminating the Skarn Desktop.\n\n"
+                            "Registry hive " +
+                            hive.string() +
+                            " is damaged (it holds 2147483648 bytes, more than the 16 MiB a hive may hold)"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(fs::file_size(hive), uintmax_t(2) << 30) << "left as it is";
+  fs::remove(hive);
+}
+
 // A new profile on a full disk (a small memory file system, filled, in a mount namespace of the
 // program's own): the start names the full disk, not a lack of process slots.
 TEST_F(DeskAppProgram, ANewProfileOnAFullDiskNamesTheFullDisk) {
