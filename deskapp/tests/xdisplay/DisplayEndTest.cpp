@@ -12,6 +12,7 @@
 #include <mutex>
 #include <atomic>
 #include <filesystem>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -283,17 +284,19 @@ TEST_F(TheDisplayEnding, KilledAtRandomInstantsNeverCrashesAndKeepsWhatWasTyped)
   const unsigned seed = given ? unsigned(std::stoul(given)) : std::random_device()();
   SCOPED_TRACE("seed " + std::to_string(seed));
   constexpr int kRuns = 100;
-  constexpr int kAtOnce = 4;
-  std::mutex environment;  // the test's environment, read by every start and set for each driver
+  constexpr int kAtOnce = 8;  // most of a run is waiting: for its start, its instant, its keys
+  std::mutex environment;     // the test's environment, read by every start and set for each driver
   std::mutex reported;
   std::atomic<int> next{0};
+  std::atomic<int> typedRuns{0}, lostOpeningRuns{0}, endedTheSession{0};
   auto run = [&](int i, std::mt19937& draw) {
     const std::filesystem::path home = base / "runs" / std::to_string(i);
+    std::filesystem::create_directories(home);
     for (const char* folder : {"autostart", "cache", "data", "profile"})
       if (std::filesystem::exists(base / folder))
         std::filesystem::copy(base / folder, home / folder, std::filesystem::copy_options::recursive);
     const bool typed = std::uniform_int_distribution<int>(0, 3)(draw) == 0;
-    const int afterMs = std::uniform_int_distribution<int>(0, typed ? 500 : 4000)(draw);
+    const int afterMs = std::uniform_int_distribution<int>(0, typed ? 500 : 3000)(draw);
     const std::string text = "Lunch" + std::to_string(i);
     const std::string output = (home / "output.txt").string();
     std::unique_ptr<deskapp_test::OwnDisplay> server;
@@ -333,7 +336,11 @@ TEST_F(TheDisplayEnding, KilledAtRandomInstantsNeverCrashesAndKeepsWhatWasTyped)
       failure = "the typed event was lost";
     }
     skarn::testing::LeftProcesses::end(skarn::testing::LeftProcesses::ofProfile(home));
-    if (failure.empty()) return;
+    if (failure.empty()) {
+      typedRuns += typed;
+      ++(lostOpening ? lostOpeningRuns : endedTheSession);
+      return;
+    }
     std::lock_guard lock(reported);
     ADD_FAILURE() << "run " << i << (typed ? " (typed)" : "") << ", killed " << afterMs << " ms after "
                   << (typed ? "the typing" : "the spawn") << ": " << failure << "\n"
@@ -343,9 +350,16 @@ TEST_F(TheDisplayEnding, KilledAtRandomInstantsNeverCrashesAndKeepsWhatWasTyped)
   for (int w = 0; w < kAtOnce; ++w)
     workers.emplace_back([&, w] {
       std::mt19937 draw(seed + unsigned(w));
-      for (int i = next++; i < kRuns; i = next++) run(i, draw);
+      for (int i = next++; i < kRuns; i = next++) try {
+          run(i, draw);
+        } catch (const std::exception& e) {
+          std::lock_guard lock(reported);
+          ADD_FAILURE() << "run " << i << ": " << e.what();
+        }
     });
   for (std::thread& worker : workers) worker.join();
+  std::printf("seed %u: %d runs ended the session, %d lost the display as it opened; %d typed an event\n",
+              seed, endedTheSession.load(), lostOpeningRuns.load(), typedRuns.load());
 }
 
 }  // namespace display_end_test
