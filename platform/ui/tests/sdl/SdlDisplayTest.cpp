@@ -650,6 +650,29 @@ const skarn::res::Dialog kBreaking{WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SE
                                    "MS Shell Dlg",
                                    kBreakingItems};
 
+// A shown window of a class registered for it.
+HWND ShowWindowOfItsOwnClass(const char* className, WNDPROC proc, const char* title) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = className;
+  RegisterClass(&wc);
+  HWND window =
+      CreateWindow(className, title, WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  ShowWindow(window, SW_SHOW);
+  UpdateWindow(window);
+  return window;
+}
+
+// The session ends at the next call that meets the loss; a loss never met ends the run with status 3
+// after a while, so the test fails instead of waiting for ever.
+[[noreturn]] void RunUntilTheSessionEnds() {
+  SetTimer(nullptr, 0, 100, nullptr);
+  MSG m;
+  int ticks = 0;
+  while (GetMessage(&m, nullptr, 0, 0) > 0 && !(m.message == WM_TIMER && ++ticks > 200)) DispatchMessage(&m);
+  std::exit(3);
+}
+
 // The loss is met inside the dialog's closing: the close and its caller's use of the result come
 // first, then the session ends as at a termination signal (the windows asked and told, status 0),
 // so what the dialog gave is in what the windows save.
@@ -658,24 +681,10 @@ TEST_F(SdlDisplayDeathTest, TheDisplayLostAsADialogClosesEndsTheSessionAfterTheD
   EXPECT_EXIT(
       {
         SdlDisplayChosen display;
-        WNDCLASS wc{};
-        wc.lpfnWndProc = endingProc;
-        wc.lpszClassName = "SdlEnding";
-        RegisterClass(&wc);
-        HWND owner = CreateWindow("SdlEnding", "Owner", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
-                                  nullptr, nullptr);
-        ShowWindow(owner, SW_SHOW);
-        UpdateWindow(owner);
+        HWND owner = ShowWindowOfItsOwnClass("SdlEnding", endingProc, "Owner");
         if (DialogBoxIndirectParam(nullptr, &kBreaking, owner, breakingProc, 0) == IDOK)
           g_resultAtTheEnd = "stored";
-        // The session ends at the next call that meets the loss; a loss never met ends the run
-        // with status 3 after a while, so the test fails instead of waiting for ever.
-        SetTimer(nullptr, 0, 100, nullptr);
-        MSG m;
-        int ticks = 0;
-        while (GetMessage(&m, nullptr, 0, 0) > 0 && !(m.message == WM_TIMER && ++ticks > 200))
-          DispatchMessage(&m);
-        std::exit(3);
+        RunUntilTheSessionEnds();
       },
       ::testing::ExitedWithCode(0), "result at the end: stored");
 }
@@ -726,26 +735,13 @@ TEST_F(SdlDisplayDeathTest, TheDisplayLostInAnyStepEndsTheSessionWithoutACrash) 
     EXPECT_EXIT(
         {
           SdlDisplayChosen display;
-          WNDCLASS wc{};
-          wc.lpfnWndProc = losingProc;
-          wc.lpszClassName = "SdlLosing";
-          RegisterClass(&wc);
-          HWND window = CreateWindow("SdlLosing", "Losing", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
-                                     nullptr, nullptr, nullptr);
-          ShowWindow(window, SW_SHOW);
-          UpdateWindow(window);
+          HWND window = ShowWindowOfItsOwnClass("SdlLosing", losingProc, "Losing");
           MSG m;
           for (int round = 0; round < 20 && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE); ++round)
             DispatchMessage(&m);
           BreakTheDisplaysConnection();
           c.afterTheBreak(window);
-          // A loss never met ends the run with status 3 after a while, so the test fails instead of
-          // waiting for ever.
-          SetTimer(nullptr, 0, 100, nullptr);
-          int ticks = 0;
-          while (GetMessage(&m, nullptr, 0, 0) > 0 && !(m.message == WM_TIMER && ++ticks > 200))
-            DispatchMessage(&m);
-          std::exit(3);
+          RunUntilTheSessionEnds();
         },
         ::testing::ExitedWithCode(0), "the session ended: yes");
   }
