@@ -5,6 +5,7 @@
 #include "deskapp/InvalidConfiguration.h"
 #include "sharekit/CRegistryHelper.h"
 #include "sharekit/HostMessages.h"
+#include "platform/ui/SessionEnd.h"
 
 namespace {
 
@@ -64,6 +65,9 @@ BOOL CComponentManager::DiscoverComponents(const CDiscoveryOptions& options) {
   DiscoverApplications();
   DiscoverShortcuts(options.extensionGroups);
   if (GetCount(COMPONENT_KIND_MODULE) == 0 && GetCount(COMPONENT_KIND_EXTENSION) == 0) {
+    // No start goes on without a component: whatever ends the program under the message, it ends
+    // as a start that could not run.
+    skarn::SessionEnd::endWith(1);
     if (m_pHost) m_pHost->ReportError(InvalidConfigurationText());
     return FALSE;
   }

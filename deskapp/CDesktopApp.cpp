@@ -17,6 +17,7 @@
 #include "deskapp/DesktopLibraries.h"
 #include "deskapp/InvalidConfiguration.h"
 #include "outside/tuvocmn/LanguageLibrary.h"
+#include "platform/ui/SessionEnd.h"
 #include "platform/ui/SystemParameters.h"
 #include "outside/tuvoui/CBmpCtrl.h"
 #include "outside/tuvoui/CUserMgmtDlg.h"
@@ -118,8 +119,17 @@ void CDesktopApp::WinHelp(DWORD_PTR dwData, UINT nCmd) {
 
 BOOL CDesktopApp::Refuse(StartResult result, UINT messageId) {
   m_startResult = result;
-  if (messageId) AfxMessageBox(messageId, MB_OK | MB_ICONSTOP);
+  if (messageId) {
+    MarkStartFailed();
+    AfxMessageBox(messageId, MB_OK | MB_ICONSTOP);
+  }
   return FALSE;
+}
+
+// Said before the message that tells why the start cannot go on: a log-out or a termination signal
+// under that message ends the program as the message's OK would, with the status of a failed start.
+void CDesktopApp::MarkStartFailed() {
+  skarn::SessionEnd::endWith(1);
 }
 
 // ---- Start-up -------------------------------------------------------------------------------------
@@ -156,6 +166,7 @@ BOOL CDesktopApp::InitInstance() {
   // 11-16: OLE, the server registration request, the bitmap control, the profile root.
   if (!AfxOleInit()) {
     m_startResult = StartResult::oleFailed;
+    MarkStartFailed();
     AfxMessageBox("Cannot initialize the OLE libraries", MB_OK | MB_ICONSTOP);
     return FALSE;
   }
@@ -337,6 +348,7 @@ BOOL CDesktopApp::ChooseUserAndLoad() {
       text = InvalidConfigurationText();
     else
       AfxFormatString1(text, IDS_USER_LIST_DAMAGED, problem);
+    MarkStartFailed();
     AfxMessageBox(text, MB_OK | MB_ICONSTOP);
     return FALSE;
   }
@@ -355,6 +367,7 @@ BOOL CDesktopApp::ActivateStartupComponent(CUser* chosen) {
   CComponent* preferred = m_components.FindStartupComponent(m_options.GetStartupApp());
   CString name = chosen ? chosen->GetName() : m_users.GetDefaultUserName();
   if (!fallback || !fallback->GetView() || !m_users.SelectUserByName(name, FALSE)) {
+    MarkStartFailed();
     AfxMessageBox(InvalidConfigurationText(), MB_OK | MB_ICONSTOP);
     return FALSE;
   }

@@ -94,6 +94,7 @@ class CDesktopApp : public CWinApp {
   void DestroySplash();
   // Start-up ends here: everything made so far is taken down again by ExitInstance.
   BOOL Refuse(StartResult result, UINT messageId = 0);
+  static void MarkStartFailed();
 
   CComponentManager m_components;
   CTuvoDesktopOptions m_options;

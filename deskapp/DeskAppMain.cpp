@@ -18,6 +18,7 @@
 #include "platform/base/ProgramFolders.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Headless.h"
+#include "platform/ui/ModalLoop.h"
 #include "platform/ui/SessionEnd.h"
 
 namespace {
@@ -125,6 +126,9 @@ int RunDesktop(int argc, char** argv) {
   const bool headless = skarn::Display::active() == skarn::Display::Backend::Headless;
   const char* screenshot = std::getenv(kScreenshotVariable);
   app.m_bUnattended = headless;
+  // With no display no one answers a question: a module's dialog (the Date Book's import question
+  // for a calendar on the command line) takes the answer of no one answering instead of waiting.
+  if (headless) skarn::ModalLoop::answerQuestionsForNoOne();
   app.m_bAskAtStart = !headless && !(screenshot && *screenshot);
 
   std::vector<CString> arguments = ArgumentsOf(argc, argv);

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <random>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -29,6 +31,7 @@
 #include "deskapp/TuvoDesktopTypeLibrary.h"
 #include "deskapp/tests/DeskAppTestSupport.h"
 #include "deskapp/tests/RunningDesktop.h"
+#include "deskapp/tests/xdisplay/ProgramOnItsDisplay.h"
 #include "deskapp/tests/xdisplay/SavedDateBook.h"
 #include "outside/userstore/UserStore.h"
 #include "outside/tuvoui/CBmpCtrl.h"
@@ -259,6 +262,62 @@ TEST_F(DeskAppProgram, AStartForAPictureLeavesNoAlarmApplicationItStarted) {
   EXPECT_EQ(::FindWindow(kTrayWindowClass, kTrayWindowTitle), tray) << "the user's alarm application runs on";
 }
 
+// A calendar handed to the desktop with no display (DISPLAY unset, as a person's start from a text
+// console or a script): no one can answer the Date Book's import question, so it is answered as no
+// one answering, Cancel (nothing imported), said on standard error, and the start goes on to its
+// picture and ends by itself. A termination signal at a random instant of that run (the seed is
+// printed) ends it as the session's end does: status 0, never a wait. Started as a person starts it
+// (no SKARN_TEST, whose modal loops stop at once for want of a script).
+TEST_F(DeskAppProgram, ACalendarWithNoDisplayIsAnsweredAsNoOneAnswering) {
+  const fs::path calendar = skarn::testing::TestHome::current()->path() / "week.ics";
+  WriteOneEventCalendar(calendar, 4, "Planning");
+  const fs::path screenshot = OutputFolder() / "deskapp-calendar-no-display.png";
+  const std::vector<std::string> environment = {"USER=Ann", "SKARN_DISPLAY=headless",
+                                                "SKARN_DESKAPP_SCREENSHOT=" + screenshot.string()};
+  const std::vector<std::string> dropped = {"SKARN_TEST", "DISPLAY", "WAYLAND_DISPLAY"};
+  const std::string output = (skarn::testing::TestHome::current()->path() / "no-display.txt").string();
+  const ProgramRun setUp =
+      RunDeskApp("USER=Ann SKARN_DISPLAY=headless SKARN_DESKAPP_SCREENSHOT='" + screenshot.string() + "'");
+  ASSERT_EQ(setUp.exitCode, 0) << setUp.output;
+
+  std::random_device device;
+  const unsigned seed =
+      std::getenv("SKARN_TEST_SEED") ? unsigned(std::stoul(std::getenv("SKARN_TEST_SEED"))) : device();
+  std::mt19937 draw(seed);
+  struct Case {
+    const char* name;
+    bool signalled;
+  };
+  for (const Case c : {Case{"left to itself", false}, Case{"SIGTERM at a random instant", true}}) {
+    fs::remove(screenshot);
+    const pid_t pid = xdisplay_test::StartWithOutput(
+        kProgram, {calendar.string()}, xdisplay_test::EnvironmentWith(environment, dropped), output);
+    ASSERT_NE(pid, 0);
+    int afterMs = 0;
+    if (c.signalled) {
+      ASSERT_TRUE(xdisplay_test::Until([&] { return xdisplay_test::Catches(pid, SIGTERM); }));
+      afterMs = std::uniform_int_distribution<int>(0, 1500)(draw);
+      std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+      ::kill(pid, SIGTERM);
+    }
+    SCOPED_TRACE(std::string(c.name) + " (" + std::to_string(afterMs) + " ms, seed " + std::to_string(seed) +
+                 ")");
+    std::optional<int> status = xdisplay_test::EndsWithin(pid, std::chrono::seconds(60));
+    pid_t left = pid;
+    if (!status) xdisplay_test::Kill(left);
+    const std::string said = xdisplay_test::Contents(output);
+    ASSERT_TRUE(xdisplay_test::EndedWith(status, 0)) << xdisplay_test::Describe(status) << "\n" << said;
+    EXPECT_FALSE(deskapp_test::SavedDateBookEvent("Planning")) << "imported with no one to say yes";
+    if (c.signalled) continue;
+    EXPECT_NE(
+        said.find("modal dialog \"Import Event\" cannot be answered: no one is at the headless display; "
+                  "answered as no one answering (Cancel)"),
+        std::string::npos)
+        << said;
+    EXPECT_TRUE(fs::exists(screenshot)) << said;
+  }
+}
+
 // "/RegServer" writes the keys of the object model's and the add-in interfaces' type libraries,
 // "/UnregServer" removes them; neither starts the desktop.
 TEST_F(DeskAppProgram, RegServerAndUnregServerWriteAndRemoveBothTypeLibraries) {
@@ -468,6 +527,29 @@ TEST_F(DeskAppProgram, ASettingsFileThatIsNoFileIsUnreadableAtOnceAndSaidSo) {
       if (fs::exists(kept)) fs::rename(kept, file);
       EXPECT_TRUE(skarn::testing::EndAlarmApplications());
     }
+}
+
+// A settings hive of 2 GiB (sparse: it costs nothing) is no hive: the start refuses it from its size
+// before reading it (it once read it for minutes into as much memory), its box saying why in the
+// words of the other damaged shapes, and the file is left as it is.
+TEST_F(DeskAppProgram, ASettingsHiveOfGigabytesIsRefusedAtOnceWithItsReason) {
+  const fs::path screenshot = skarn::testing::TestHome::current()->path() / "big-hive.png";
+  const std::string environment =
+      "USER=Ann SKARN_DISPLAY=headless SKARN_DESKAPP_SCREENSHOT='" + screenshot.string() + "' timeout 120";
+  ASSERT_EQ(RunDeskApp(environment).exitCode, 0);
+  const fs::path hive = skarn::RegistryStore::hivePath(skarn::RegistryStore::Hive::CurrentUser);
+  { std::ofstream(hive, std::ios::binary | std::ios::trunc) << "SKARN REGISTRY 1\n"; }
+  fs::resize_file(hive, uintmax_t(2) << 30);
+  const ProgramRun run = RunDeskApp(environment);
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("Skarn Desktop: Error: Invalid configuration. Terminating the Skarn Desktop.\n\n"
+                            "Registry hive " +
+                            hive.string() +
+                            " is damaged (it holds 2147483648 bytes, more than the 16 MiB a hive may hold)"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(fs::file_size(hive), uintmax_t(2) << 30) << "left as it is";
+  fs::remove(hive);
 }
 
 // A new profile on a full disk (a small memory file system, filled, in a mount namespace of the

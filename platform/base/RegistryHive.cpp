@@ -470,6 +470,25 @@ std::string RegistryHive::serialize() const {
   return out;
 }
 
+namespace {
+
+void checkMagic(std::string_view line) {
+  if (line != kMagic)
+    throw RegistryFormatError(1, "not a registry hive (no \"" + std::string(kMagic) + "\" line)");
+}
+
+}  // namespace
+
+void RegistryHive::checkFirstLine(std::string_view start) {
+  static_assert(kFirstLineLength >= kMagic.size() + 2, "room for the line and its CR LF");
+  const size_t end = start.find('\n');
+  // A file of the first line alone, cut short, is judged by parse as a whole.
+  if (end == std::string_view::npos && start.size() < kFirstLineLength) return;
+  std::string_view line = start.substr(0, end);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  checkMagic(line);
+}
+
 RegistryHive RegistryHive::parse(std::string_view text) {
   RegistryTreeBuilder tree;
   KeyPath path;                                // of the latest key header
@@ -486,8 +505,7 @@ RegistryHive RegistryHive::parse(std::string_view text) {
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (lineNo == 1) {
-      if (line != kMagic)
-        throw RegistryFormatError(1, "not a registry hive (no \"" + std::string(kMagic) + "\" line)");
+      checkMagic(line);
       continue;
     }
     if (line.empty()) continue;

@@ -72,6 +72,11 @@ class RegistryHive {
   static constexpr size_t kMaxDepth = 512;  // keys below the root
   static constexpr size_t kMaxKeyNameLength = 255;
   static constexpr size_t kMaxValueNameLength = 16383;
+  // The largest hive file: a user's settings take a few hundred kilobytes at most, so a larger file
+  // is no hive (read whole it would take minutes and gigabytes), and no change makes one larger.
+  static constexpr size_t kMaxFileSize = size_t(16) << 20;
+  // How many bytes of a file's start checkFirstLine needs.
+  static constexpr size_t kFirstLineLength = 18;
 
   RegistryKey& root() { return m_root; }
   const RegistryKey& root() const { return m_root; }
@@ -81,6 +86,9 @@ class RegistryHive {
   const RegistryKey* find(const std::vector<std::string>& path) const;
 
   static RegistryHive parse(std::string_view text);  // throws RegistryFormatError
+  // Throws the RegistryFormatError parse would throw for a file that starts with `start` (its
+  // first kFirstLineLength bytes, or all of a shorter file) when its first line is no hive's.
+  static void checkFirstLine(std::string_view start);
   std::string serialize() const;
 
   // Upper-cases ASCII letters: the comparison form of key and value names.

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -120,6 +122,25 @@ bool readWhole(int fd, std::string* out) {
   }
 }
 
+// Why the open file cannot be a hive, judged from its size and first line before it is read whole
+// (a file of gigabytes would take minutes); "" when it may be one.
+std::string shapeFault(int fd, const struct stat& st) {
+  if (static_cast<uintmax_t>(st.st_size) > RegistryHive::kMaxFileSize)
+    return "it holds " + std::to_string(st.st_size) + " bytes, more than the " +
+           std::to_string(RegistryHive::kMaxFileSize >> 20) + " MiB a hive may hold";
+  std::string start(RegistryHive::kFirstLineLength, '\0');
+  ssize_t n;
+  do n = ::pread(fd, start.data(), start.size(), 0);
+  while (n < 0 && errno == EINTR);
+  start.resize(n < 0 ? 0 : static_cast<size_t>(n));
+  try {
+    RegistryHive::checkFirstLine(start);
+  } catch (const RegistryFormatError& e) {
+    return e.what();
+  }
+  return {};
+}
+
 // Brings the cache up to the file on disk. Called with g_mutex held.
 LONG refresh(Cache& cache, const fs::path& path) {
   struct stat st {};
@@ -146,7 +167,10 @@ LONG refresh(Cache& cache, const fs::path& path) {
   std::string why;
   Descriptor fd(WholeFile::openRegular(path, &why));
   std::string text;
-  if (fd.get() >= 0 && (::fstat(fd.get(), &st) != 0 || !readWhole(fd.get(), &text)))
+  std::string fault;
+  if (fd.get() >= 0 && ::fstat(fd.get(), &st) != 0)
+    why = "cannot read " + path.string() + ": " + std::strerror(errno);
+  else if (fd.get() >= 0 && (fault = shapeFault(fd.get(), st)).empty() && !readWhole(fd.get(), &text))
     why = "cannot read " + path.string() + ": " + std::strerror(errno);
   if (!why.empty()) {
     reportOnce(cache, "the registry hive is unreadable: " + why);
@@ -157,8 +181,9 @@ LONG refresh(Cache& cache, const fs::path& path) {
   cache.held = std::move(fd);
   cache.loaded = true;
   try {
+    if (!fault.empty()) throw std::runtime_error(fault);
     cache.hive = RegistryHive::parse(text);
-  } catch (const RegistryFormatError& e) {
+  } catch (const std::runtime_error& e) {
     cache.hive = RegistryHive();
     cache.damage = "registry hive " + path.string() + " is damaged (" + e.what() +
                    "); it is left as it is and its keys cannot be used until it is mended";
@@ -229,7 +254,15 @@ LONG RegistryStore::write(Hive hive, const std::function<LONG(RegistryHive&, boo
   if (r != ERROR_SUCCESS) cache.loaded = false;
   if (r != ERROR_SUCCESS || !changed) return r;
   std::string error;
-  if (!AtomicFile::write(path, cache.hive.serialize(), &error)) {
+  std::string text = cache.hive.serialize();
+  if (text.size() > RegistryHive::kMaxFileSize) {
+    cache.loaded = false;
+    cache.problem = "cannot save the registry hive " + path.string() +
+                    ": the change would make it larger than " +
+                    std::to_string(RegistryHive::kMaxFileSize >> 20) + " MiB";
+    return static_cast<LONG>(ERROR_CANTWRITE);
+  }
+  if (!AtomicFile::write(path, text, &error)) {
     cache.loaded = false;
     cache.problem = "cannot save the registry hive: " + error;
     return static_cast<LONG>(ERROR_CANTWRITE);

@@ -157,6 +157,7 @@ INT_PTR runModal(HWND dlg, HWND owner, bool isMessageBox, const std::string& tex
     return !info || info->ended;
   });
   loop.setIdle([dlg, &text] { return takeScriptStep(dlg, text); });
+  loop.setQuestion();
   MSG m;
   while (loop.next(m)) {
     if (callModalMessageFilter(isMessageBox ? kModalFilterMessageBox : kModalFilterDialogBox, dlg, &m))

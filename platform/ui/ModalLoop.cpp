@@ -1,6 +1,7 @@
 #include "platform/ui/ModalLoop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <utility>
 
 #include "platform/ui/Backend.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/WindowManager.h"
 #include "platform/ui/WindowOps.h"
@@ -65,6 +67,8 @@ RunningLoops& runningLoops() {
   static RunningLoops loops;
   return loops;
 }
+
+std::atomic<bool> g_noOneAnswers{false};
 
 }  // namespace
 
@@ -137,7 +141,12 @@ bool ModalLoop::next(MSG& msg) {
     }
     // On the headless display only a message, a timer or a script step can end the wait; a real
     // display brings its person's input whenever it comes.
-    if (runningUnderTest() && !Backend::active()) checkSomethingLeft();
+    if (!Backend::active()) {
+      if (runningUnderTest())
+        checkSomethingLeft();
+      else if (answerForNoOne())
+        continue;
+    }
     WaitMessage();
   }
 }
@@ -158,6 +167,34 @@ void ModalLoop::checkSomethingLeft() {
   const auto patience = std::chrono::milliseconds(uint64_t{wakers.longestOtherTimerMs} * kQuietRounds);
   if (now - lastNews_ > patience)
     failNothingLeft("only other windows' timers fired, no message, call or script step came");
+}
+
+void ModalLoop::setQuestion() {
+  question_ = true;
+}
+
+void ModalLoop::answerQuestionsForNoOne() {
+  g_noOneAnswers = true;
+}
+
+// Escape, then Enter, as a person would press them: what the question takes when no one answers.
+bool ModalLoop::answerForNoOne() {
+  if (!g_noOneAnswers || !question_ || noOneAnswered_ >= 2 || !window_ || loopWakers(window_).ownTimer)
+    return false;
+  int button = IDCANCEL;
+  if (noOneAnswered_++ == 1) {
+    const LRESULT found = SendMessage(window_, DM_GETDEFID, 0, 0);
+    if (HIWORD(found) != DC_HASDEFID) return false;
+    button = LOWORD(found);
+  }
+  std::fprintf(
+      stderr, "%s cannot be answered: no one is at the headless display; answered as no one answering (%s)\n",
+      description().c_str(), button == IDCANCEL ? "Cancel" : "its default button");
+  std::fflush(stderr);
+  HWND control = GetDlgItem(window_, button);
+  if (control && !IsWindowEnabled(control)) return true;  // looked at again: the next answer
+  SendMessage(window_, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(control));
+  return true;
 }
 
 std::string ModalLoop::description() const {

@@ -16,7 +16,8 @@ namespace skarn {
 // either, the loop waits for input, except in a test (SKARN_TEST set): there, with no timer left
 // to fire, the program ends at once with a message naming the loop, instead of waiting forever;
 // with only the timers of other windows firing, it ends once nothing but those timers has come
-// for a few of their periods.
+// for a few of their periods. Outside a test, a question on the headless display is answered for
+// no one (setQuestion).
 class ModalLoop {
  public:
   // Counted among the running loops while it lives: the loop of a modal dialog or message box (a
@@ -51,6 +52,16 @@ class ModalLoop {
   void setFinished(std::function<bool()> finished);
   // Asked when the queue is empty: true when it did something (the loop then looks again).
   void setIdle(std::function<bool()> idle);
+  // The loop is a question (a modal dialog or message box). In a program that said no one answers
+  // (answerQuestionsForNoOne), on the headless display outside a test, once nothing is left that
+  // could answer it (no message, no timer of its own), it is answered as no one answering, said on
+  // standard error: Cancel (Escape), then, when it takes no Cancel, its default button (Enter). One
+  // that takes neither waits on, and the session's end still reaches it.
+  void setQuestion();
+  // No one is at this process's display: a program started without one, whose questions no person
+  // and no other program will answer (others, such as a manager a desktop drives over the session
+  // bus, wait for their answers).
+  static void answerQuestionsForNoOne();
 
   // The next message, taken off the queue. False when the owner is finished or WM_QUIT came (the
   // quit is posted again for the loop outside).
@@ -62,6 +73,7 @@ class ModalLoop {
 
   std::string description() const;
   void checkSomethingLeft();
+  bool answerForNoOne();
   [[noreturn]] void failNothingLeft(const char* why) const;
 
   std::string kind_;
@@ -72,6 +84,8 @@ class ModalLoop {
   // The last time something other than a timer came (a message, a served call, a script step).
   std::chrono::steady_clock::time_point lastNews_ = std::chrono::steady_clock::now();
   uint64_t servedSent_ = 0;
+  bool question_ = false;
+  int noOneAnswered_ = 0;  // how many answers were given for no one (Cancel, then the default)
 };
 
 }  // namespace skarn

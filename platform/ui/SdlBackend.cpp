@@ -166,7 +166,9 @@ std::optional<RECT> SdlBackend::displayRect(bool usable) {
   if (mayStart && onBackendThread()) {
     const bool stale = !m_workArea || Clock::now() - workAreaRead > std::chrono::milliseconds(500);
     SDL_Rect r;
-    if (!usable && SDL_GetDisplayBounds(0, &r) == 0) {
+    if (lost()) {
+      // Found gone by the start above: the last answers stand.
+    } else if (!usable && SDL_GetDisplayBounds(0, &r) == 0) {
       std::lock_guard lock(m_displayMutex);
       m_screen = RECT{r.x, r.y, r.x + r.w, r.y + r.h};
     } else if (usable && stale && SDL_GetDisplayUsableBounds(0, &r) == 0) {
@@ -182,9 +184,10 @@ std::optional<RECT> SdlBackend::displayRect(bool usable) {
 // The frame a window manager puts round a window, seen while the window is in its normal state (a
 // maximised window may lose its borders).
 void SdlBackend::noteExtents(Native& n) {
-  if (n.popup || (SDL_GetWindowFlags(n.window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) return;
+  if (lost() || n.popup || (SDL_GetWindowFlags(n.window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+    return;
   int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(n.window, &top, &left, &bottom, &right) != 0) return;
+  if (lost() || SDL_GetWindowBordersSize(n.window, &top, &left, &bottom, &right) != 0) return;
   if (top == 0 && left == 0 && bottom == 0 && right == 0) return;  // not framed (yet)
   n.extents = RECT{left, top, right, bottom};
   m_extents = n.extents;
@@ -196,7 +199,7 @@ std::optional<RECT> SdlBackend::frameExtents(HWND hwnd) {
     noteExtents(it->second);
     if (it->second.extents) return it->second.extents;
   }
-  if (!m_extents && !m_extentsAsked) {
+  if (!m_extents && !m_extentsAsked && !lost()) {
     m_extentsAsked = true;
     m_extents = askWindowManagerForExtents();
   }
@@ -237,13 +240,15 @@ void SdlBackend::create(HWND hwnd, const RECT& r, const char* title) {
   // window itself goes that far inside it.
   if (managed)
     if (std::optional<RECT> frame = frameExtents(hwnd)) OffsetRect(&place, -frame->left, -frame->top);
+  if (lost()) return;
   SDL_Window* w = SDL_CreateWindow(title, place.left, place.top, widthOf(place), heightOf(place), flags);
-  if (!w) return;
+  if (!w || lost()) return;
   if (flags & SDL_WINDOW_RESIZABLE) {
     MINMAXINFO limits{};
     limits.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
     limits.ptMaxTrackSize = {0x7FFF, 0x7FFF};
     SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    if (lost()) return;
     SDL_SetWindowMinimumSize(w, std::max<int>(1, limits.ptMinTrackSize.x),
                              std::max<int>(1, limits.ptMinTrackSize.y));
   }
@@ -252,7 +257,8 @@ void SdlBackend::create(HWND hwnd, const RECT& r, const char* title) {
   if (managed) describeDialog(hwnd, w, style, exStyle);
   readingTheDisplay([w] { SDL_ShowWindow(w); });
   if (popup && isMenu(hwnd)) grabKeyboard(hwnd);
-  if (managed && modalOver(hwnd)) SDL_RaiseWindow(w);  // asks the window manager for the keyboard too
+  if (managed && modalOver(hwnd) && !lost())
+    SDL_RaiseWindow(w);  // asks the window manager for the keyboard too
 }
 
 // The window's owner is disabled while it is shown: a modal dialog or message box over it.
@@ -280,9 +286,9 @@ HWND SdlBackend::modalDialogOf(HWND hwnd) {
 bool SdlBackend::raiseDialogOver(HWND hwnd) {
   HWND dialog = m_windows[hwnd].popup ? nullptr : modalDialogOf(hwnd);
   auto it = m_windows.find(dialog);
-  if (it == m_windows.end()) return false;
+  if (it == m_windows.end() || lost()) return false;
   SDL_RaiseWindow(it->second.window);
-  SDL_SetWindowInputFocus(it->second.window);
+  if (!lost()) SDL_SetWindowInputFocus(it->second.window);
   return true;
 }
 
@@ -324,10 +330,10 @@ SDL_Cursor* SdlBackend::cursorFor(HCURSOR cursor) {
 // The pointer shows the cursor last set (the display's own arrow for none or one it cannot show).
 void SdlBackend::showCursor() {
   HCURSOR cursor = GetCursor();
-  if (cursor == m_cursor) return;
+  if (cursor == m_cursor || lost()) return;
   m_cursor = cursor;
   SDL_Cursor* shown = cursor ? cursorFor(cursor) : nullptr;
-  SDL_SetCursor(shown ? shown : SDL_GetDefaultCursor());
+  if (!lost()) SDL_SetCursor(shown ? shown : SDL_GetDefaultCursor());
 }
 
 void SdlBackend::topLevelChanged(HWND hwnd) {
@@ -345,6 +351,7 @@ void SdlBackend::topLevelChanged(HWND hwnd) {
   Native& n = it->second;
   if (std::strcmp(SDL_GetWindowTitle(n.window), title) != 0) SDL_SetWindowTitle(n.window, title);
   showIcon(hwnd, n);
+  if (lost()) return;
   const DWORD state = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & (WS_MINIMIZE | WS_MAXIMIZE);
   const Uint32 flags = SDL_GetWindowFlags(n.window);
   // Only what changed goes to the display: a window manager answers each request, and a move or
@@ -353,10 +360,11 @@ void SdlBackend::topLevelChanged(HWND hwnd) {
   const bool placed = !m_following && !(state & WS_MINIMIZE) && !(flags & SDL_WINDOW_MAXIMIZED);
   if (placed && (r.left != n.shown.left || r.top != n.shown.top))
     SDL_SetWindowPosition(n.window, r.left, r.top);
-  if (placed && (widthOf(r) != widthOf(n.shown) || heightOf(r) != heightOf(n.shown)))
+  if (placed && (widthOf(r) != widthOf(n.shown) || heightOf(r) != heightOf(n.shown)) && !lost())
     SDL_SetWindowSize(n.window, widthOf(r), heightOf(r));
   if (!(state & WS_MINIMIZE)) n.shown = r;
   if (!m_following) askForState(n.window, state, flags);
+  if (lost()) return;
   const bool shown = flags & SDL_WINDOW_SHOWN;
   if (visible && !shown && !(state & WS_MINIMIZE)) {
     readingTheDisplay([&n] { SDL_ShowWindow(n.window); });
@@ -374,7 +382,7 @@ void SdlBackend::showIcon(HWND hwnd, Native& n) {
   auto icon = reinterpret_cast<HICON>(SendMessage(hwnd, WM_GETICON, ICON_BIG, 0));
   if (!icon) icon = reinterpret_cast<HICON>(SendMessage(hwnd, WM_GETICON, ICON_SMALL2, 0));
   if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtr(hwnd, GCLP_HICON));
-  if (icon == n.icon) return;
+  if (icon == n.icon || lost()) return;
   n.icon = icon;
   int width = 0, height = 0;
   std::vector<uint32_t> pixels = IconStore::pixels(icon, width, height);
@@ -393,6 +401,7 @@ bool SdlBackend::isMenu(HWND hwnd) {
 // The program maximised, minimised or restored the window (ShowWindow): the window manager is asked
 // to do the same.
 void SdlBackend::askForState(SDL_Window* window, DWORD state, Uint32 flags) {
+  if (lost()) return;
   if ((state & WS_MAXIMIZE) && !(flags & SDL_WINDOW_MAXIMIZED))
     SDL_MaximizeWindow(window);
   else if ((state & WS_MINIMIZE) && !(flags & SDL_WINDOW_MINIMIZED))
@@ -405,7 +414,7 @@ void SdlBackend::askForState(SDL_Window* window, DWORD state, Uint32 flags) {
 // IsIconic) and the window hears of it as WM_SIZE. A minimised window keeps its rectangle.
 void SdlBackend::followState(HWND hwnd) {
   auto it = m_windows.find(hwnd);
-  if (it == m_windows.end() || it->second.popup) return;
+  if (it == m_windows.end() || it->second.popup || lost()) return;
   const Uint32 flags = SDL_GetWindowFlags(it->second.window);
   const DWORD state = (flags & SDL_WINDOW_MINIMIZED)   ? WS_MINIMIZE
                       : (flags & SDL_WINDOW_MAXIMIZED) ? WS_MAXIMIZE
@@ -446,6 +455,7 @@ void SdlBackend::topLevelActivated(HWND hwnd) {
   auto it = m_windows.find(hwnd);
   if (it == m_windows.end() || it->second.popup) return;
   const Uint32 flags = SDL_GetWindowFlags(it->second.window);
+  if (lost()) return;
   if ((flags & SDL_WINDOW_SHOWN) && !(flags & SDL_WINDOW_INPUT_FOCUS))
     SDL_SetWindowInputFocus(it->second.window);
 }
@@ -455,6 +465,7 @@ bool SdlBackend::hasNativeWindow(HWND hwnd) {
 }
 
 HWND SdlBackend::windowOf(uint32_t id) const {
+  if (lost()) return nullptr;
   for (const auto& [h, n] : m_windows)
     if (SDL_GetWindowID(n.window) == id) return h;
   return nullptr;
@@ -464,6 +475,7 @@ HWND SdlBackend::windowOf(uint32_t id) const {
 void SdlBackend::present() {
   auto& wm = WindowManager::get();
   for (auto& [hwnd, native] : m_windows) {
+    if (lost()) return;
     std::shared_ptr<PixelBuffer> surface;
     bool watched = false, whole = false;
     DWORD thread = 0;
@@ -481,8 +493,8 @@ void SdlBackend::present() {
     surface->flush();
     SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(
         surface->row(0), surface->width(), surface->height(), 32, surface->stride(), SDL_PIXELFORMAT_RGB888);
-    SDL_Surface* dst = SDL_GetWindowSurface(native.window);
-    if (src && dst) {
+    SDL_Surface* dst = lost() ? nullptr : SDL_GetWindowSurface(native.window);
+    if (src && dst && !lost()) {
       SDL_BlitSurface(src, nullptr, dst, nullptr);
       SDL_UpdateWindowSurface(native.window);
       if (watched) DisplayMarks::shown(thread, whole);
@@ -659,7 +671,7 @@ void SdlBackend::deliverDroppedFiles(uint32_t sdlWindowId) {
   m_droppedFiles.clear();
   HWND h = windowOf(sdlWindowId);
   RECT r{};
-  if (files.empty() || !h || !GetWindowRect(h, &r)) return;
+  if (files.empty() || !h || !GetWindowRect(h, &r) || lost()) return;
   int gx = 0, gy = 0, wx = 0, wy = 0;
   SDL_GetGlobalMouseState(&gx, &gy);
   SDL_GetWindowPosition(m_windows[h].window, &wx, &wy);
@@ -681,7 +693,7 @@ void SdlBackend::endComposition() {
 }
 
 void SdlBackend::endPendingComposition() {
-  if (m_compositionToEnd.exchange(false)) SDL_StartTextInput();
+  if (m_compositionToEnd.exchange(false) && !lost()) SDL_StartTextInput();
 }
 
 bool SdlBackend::waitForEvents(uint32_t ms) {
@@ -711,6 +723,7 @@ bool SdlBackend::nextEvent(SDL_Event& e, uint32_t ms) {
   if (ms == 0) return false;
   const auto until = ms == kForever ? std::chrono::steady_clock::time_point::max()
                                     : std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  if (lost()) return false;
   m_wake->waitWith(m_connection, until);
   endPendingComposition();
   return pollEvent(e);
@@ -728,7 +741,7 @@ bool SdlBackend::pollEvent(SDL_Event& e) {
 void SdlBackend::followFocusAway() {
   if (m_keyboardGrab) return;  // an open menu has the keys whatever has the focus: looked at once it closes
   m_focusLeft = false;
-  if (SDL_GetKeyboardFocus()) return;
+  if (lost() || SDL_GetKeyboardFocus()) return;
   HWND active = GetActiveWindow();
   if (!active) return;
   if (!m_inBackground) tellActivation(false);
@@ -746,7 +759,7 @@ HWND SdlBackend::keyboardOwnerFor(HWND hwnd) {
   HWND popup = GetLastActivePopup(hwnd);
   if (!popup || popup == hwnd || !IsWindowVisible(popup) || !IsWindowEnabled(popup)) return hwnd;
   auto it = m_windows.find(popup);
-  if (it != m_windows.end() && !it->second.popup) SDL_SetWindowInputFocus(it->second.window);
+  if (it != m_windows.end() && !it->second.popup && !lost()) SDL_SetWindowInputFocus(it->second.window);
   return popup;
 }
 

@@ -30,7 +30,8 @@
 //
 // On X only the backend's thread speaks to the display: it sleeps on the display's connection
 // together with an event of its own, which other threads set to wake it. When the connection breaks
-// (the X server ended, as at many log-outs), that thread finds it, nothing calls SDL again, and the
+// (the X server ended, as at many log-outs), that thread finds it, nothing calls SDL or the window
+// system again (not the rest of the step that found it, nor the event pump after it), and the
 // session ends for the process without the display (SessionEnd::endWithoutDisplay): the windows
 // save as at a termination signal, then the process ends. A connection that breaks while SDL starts
 // ends the process through the same path; a display that takes the connection and never answers
@@ -97,8 +98,11 @@ class SdlBackend : public Backend {
   // a window it shows (also on a restore) or unmapped one it hides (also before a destroy). A display
   // lost meanwhile is never answered, and SDL reading on would go round without end or read what is
   // not there, so the thread does not go back into the call (displayLost).
+  // Once the display is lost the call is not made (its result is a default one).
   template <class Call>
   auto readingTheDisplay(Call&& call) {
+    using Result = decltype(call());
+    if (lost()) return Result();
     struct Marked {
       bool& flag;
       bool before;
@@ -106,6 +110,10 @@ class SdlBackend : public Backend {
     } marked{m_readingTheDisplay, std::exchange(m_readingTheDisplay, true)};
     return call();
   }
+  // The display went away (or SDL never started): from then on nothing calls SDL or the window
+  // system's library, on any thread. Looked at before each call that reaches them, since any of
+  // them may be the one that finds the connection broken.
+  bool lost() const { return m_failed; }
   bool pollEvent(SDL_Event& e);
   bool onBackendThread();
   bool servesThisThread() const;

@@ -214,6 +214,7 @@ void SdlBackend::displayDoesNotAnswer(bool opening) {
 // tells what frame it would give a new window (a hidden, sizable one made for the question). It
 // answers at once; one that has not after a second is taken for one that gives none.
 std::optional<RECT> SdlBackend::askWindowManagerForExtents() {
+  if (lost()) return std::nullopt;
   SDL_Window* probe = SDL_CreateWindow("", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   std::optional<XWindowOf> x = xWindowOf(probe);
   std::optional<RECT> found;
@@ -228,11 +229,12 @@ std::optional<RECT> SdlBackend::askWindowManagerForExtents() {
       XSendEvent(x->display, DefaultRootWindow(x->display), False,
                  SubstructureRedirectMask | SubstructureNotifyMask, &event);
       const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-      while (!(found = frameExtentsOf(x->display, x->window)) && std::chrono::steady_clock::now() < end)
+      while (!lost() && !(found = frameExtentsOf(x->display, x->window)) &&
+             std::chrono::steady_clock::now() < end)
         SDL_Delay(1);
     }
   }
-  if (probe) SDL_DestroyWindow(probe);
+  if (probe && !lost()) SDL_DestroyWindow(probe);
   return found;
 }
 
@@ -246,17 +248,18 @@ void SdlBackend::describeDialog(HWND hwnd, SDL_Window* window, DWORD style, DWOR
   char name[16] = {};
   GetClassName(hwnd, name, sizeof name);
   if (!owner && std::strcmp(name, "#32770") != 0 && !(exStyle & WS_EX_DLGMODALFRAME)) return;
-  std::optional<XWindowOf> x = xWindowOf(window);
-  if (!x) return;
+  std::optional<XWindowOf> x = lost() ? std::nullopt : xWindowOf(window);
+  if (!x || lost()) return;
   ::Display* display = x->display;
   HWND ownerTop = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
   if (auto it = m_windows.find(ownerTop); it != m_windows.end())
     if (std::optional<XWindowOf> ownerX = xWindowOf(it->second.window))
       XSetTransientForHint(display, x->window, ownerX->window);
+  if (lost()) return;
   const Atom dialogType = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
   XChangeProperty(display, x->window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(&dialogType), 1);
-  if (ownerTop && !IsWindowEnabled(ownerTop)) {
+  if (ownerTop && !IsWindowEnabled(ownerTop) && !lost()) {
     const Atom modal = XInternAtom(display, "_NET_WM_STATE_MODAL", False);
     XChangeProperty(display, x->window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32,
                     PropModeAppend, reinterpret_cast<const unsigned char*>(&modal), 1);
@@ -288,12 +291,14 @@ void SdlBackend::describeDialog(HWND hwnd, SDL_Window* window, DWORD style, DWOR
   }
   const long hints[5] = {static_cast<long>(kFunctions | kDecorations), static_cast<long>(functions),
                          static_cast<long>(decorations), 0, 0};
+  if (lost()) return;
   const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
   XChangeProperty(display, x->window, motif, motif, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(hints), 5);
 }
 
 uint64_t SdlBackend::nativeWindow(HWND hwnd) {
+  if (lost()) return 0;
   auto it = m_windows.find(hwnd);
   if (it == m_windows.end()) return 0;
   SDL_SysWMinfo info;
@@ -310,9 +315,11 @@ namespace skarn {
 // notification icon): they reach the program while it has the focus as before, and come to the
 // menu otherwise, so Escape and the menu's keys always work.
 void SdlBackend::grabKeyboard(HWND hwnd) {
+  if (lost()) return;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(m_windows[hwnd].window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  if (!SDL_GetWindowWMInfo(m_windows[hwnd].window, &info) || info.subsystem != SDL_SYSWM_X11 || lost())
+    return;
   if (XGrabKeyboard(info.info.x11.display, info.info.x11.window, True, GrabModeAsync, GrabModeAsync,
                     CurrentTime) == GrabSuccess)
     m_keyboardGrab = hwnd;
@@ -329,15 +336,15 @@ void SdlBackend::releaseKeyboard() {
   SDL_VERSION(&info.version);
   auto it = m_windows.find(m_keyboardGrab);
   m_keyboardGrab = nullptr;
-  if (it == m_windows.end() || !SDL_GetWindowWMInfo(it->second.window, &info) ||
+  if (it == m_windows.end() || lost() || !SDL_GetWindowWMInfo(it->second.window, &info) ||
       info.subsystem != SDL_SYSWM_X11)
     return;
   XUngrabKeyboard(info.info.x11.display, CurrentTime);
-  XFlush(info.info.x11.display);
+  if (!lost()) XFlush(info.info.x11.display);
   // A sub-menu closed: the menu still open below it takes the keys again.
   for (const auto& [hwnd, native] : m_windows)
-    if (hwnd != it->first && native.popup && (SDL_GetWindowFlags(native.window) & SDL_WINDOW_SHOWN) &&
-        isMenu(hwnd)) {
+    if (!lost() && hwnd != it->first && native.popup &&
+        (SDL_GetWindowFlags(native.window) & SDL_WINDOW_SHOWN) && isMenu(hwnd)) {
       grabKeyboard(hwnd);
       break;
     }
@@ -352,7 +359,7 @@ HWND SdlBackend::popupHoldingMouse() {
   HWND capture = GetCapture();
   if (!capture) return nullptr;
   auto it = m_windows.find(GetAncestor(capture, GA_ROOT));
-  if (it == m_windows.end() || !it->second.popup ||
+  if (it == m_windows.end() || !it->second.popup || lost() ||
       !(SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_SHOWN))
     return nullptr;
   return it->first;
@@ -366,13 +373,13 @@ HWND SdlBackend::popupHoldingMouse() {
 // released. Held for the root window, taking it makes no crossing event on SDL's windows.
 void SdlBackend::holdPointer() {
   HWND popup = popupHoldingMouse();
-  if (!popup && !m_pointerHeld) return;
+  if ((!popup && !m_pointerHeld) || lost()) return;
   const bool buttonDown = SDL_GetMouseState(nullptr, nullptr) != 0;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   auto any = m_windows.begin();
-  if (any == m_windows.end() || !SDL_GetWindowWMInfo(any->second.window, &info) ||
-      info.subsystem != SDL_SYSWM_X11)
+  if (any == m_windows.end() || lost() || !SDL_GetWindowWMInfo(any->second.window, &info) ||
+      info.subsystem != SDL_SYSWM_X11 || lost())
     return;
   ::Display* display = info.info.x11.display;
   if (popup) {
@@ -385,7 +392,7 @@ void SdlBackend::holdPointer() {
   m_pointerHeld = false;
   if (buttonDown) return;  // SDL's capture now, let go of by SDL
   XUngrabPointer(display, CurrentTime);
-  XFlush(display);
+  if (!lost()) XFlush(display);
 }
 
 // A key of the display is seen for what the layout makes of it before SDL's event for it. A press
@@ -396,7 +403,7 @@ void SdlBackend::windowSystemEvent(const SDL_Event& e) {
   const SDL_SysWMmsg* msg = e.syswm.msg;
   if (!msg || msg->subsystem != SDL_SYSWM_X11) return;
   const XEvent& x = msg->msg.x11.event;
-  if (x.type == KeyPress || x.type == KeyRelease) {
+  if ((x.type == KeyPress || x.type == KeyRelease) && !lost()) {
     m_notAlt = !layoutMakesAlt(x.xkey);  // SDL's key event for it comes next
     return;
   }

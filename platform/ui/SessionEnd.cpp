@@ -1,5 +1,6 @@
 #include "platform/ui/SessionEnd.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -31,8 +32,10 @@ bool askAndTell(LPARAM how) {
   bool agreed = true;
   for (HWND h : windows) {
     DWORD_PTR answer = TRUE;
+    // A window destroyed before its thread came to the question (a start's splash or question
+    // going) answers nothing: it has no work left to keep.
     if (SendMessageTimeout(h, WM_QUERYENDSESSION, 0, how, SMTO_ABORTIFHUNG, kPatienceMs, &answer) &&
-        !answer) {
+        !answer && IsWindow(h)) {
       agreed = false;
       break;
     }
@@ -53,27 +56,36 @@ struct Holds {
   bool endAsked = false;
 };
 
-int g_opening = 0;  // the Openings that live (under the holds' mutex)
+int g_opening = 0;              // the Openings that live (under the holds' mutex)
+std::atomic<int> g_endCode{0};  // the status of a session's end that all agreed to
+
+int endCode() {
+  return g_endCode.load();
+}
 
 Holds& holds() {
   static Holds all;
   return all;
 }
 
+// A display that opens goes on to the program's start, which answers then; one that does not answer
+// keeps nothing of the program's to ask.
+void waitForTheOpening(std::unique_lock<std::mutex>& lock) {
+  if (!holds().released.wait_for(lock, std::chrono::milliseconds(SessionEnd::kOpeningPatienceMs),
+                                 [] { return g_opening == 0; }))
+    TerminationSignals::exitNow(endCode());
+}
+
 void endSession() {
   {
     std::unique_lock lock(holds().mutex);
-    // A display that opens goes on to the program's start, which answers then; one that does not
-    // answer keeps nothing of the program's to ask.
-    if (!holds().released.wait_for(lock, std::chrono::milliseconds(SessionEnd::kOpeningPatienceMs),
-                                   [] { return g_opening == 0; }))
-      TerminationSignals::exitNow(0);
+    waitForTheOpening(lock);
     if (holds().count > 0) {
       holds().endAsked = true;
       return;
     }
   }
-  if (askAndTell(0)) TerminationSignals::exitNow(0);
+  if (askAndTell(0)) TerminationSignals::exitNow(endCode());
 }
 
 }  // namespace
@@ -109,8 +121,23 @@ void SessionEnd::Hold::release() {
 }
 
 SessionEnd::Opening::Opening() {
-  std::lock_guard lock(holds().mutex);
-  ++g_opening;
+  bool asked = false;
+  {
+    std::lock_guard lock(holds().mutex);
+    ++g_opening;
+    asked = holds().endAsked;
+  }
+  // A signal that came while held, the instant before the open: the open bounds it as it bounds one
+  // that comes during it.
+  if (!asked) return;
+  try {
+    std::thread([] {
+      std::unique_lock lock(holds().mutex);
+      waitForTheOpening(lock);
+    }).detach();
+  } catch (const std::system_error&) {
+    // No thread to be had: answered once the holds are released.
+  }
 }
 
 SessionEnd::Opening::~Opening() {
@@ -133,7 +160,11 @@ void SessionEnd::endWithoutDisplay(WhileHeld whileHeld) {
     holds().released.wait(lock, [] { return holds().count == 0; });
     holds().endAsked = false;  // answered here, as the display's end
   }
-  TerminationSignals::exitNow(askAndTell(ENDSESSION_CRITICAL) ? 0 : 1);
+  TerminationSignals::exitNow(askAndTell(ENDSESSION_CRITICAL) ? endCode() : 1);
+}
+
+void SessionEnd::endWith(int code) {
+  g_endCode = code;
 }
 
 }  // namespace skarn

@@ -49,6 +49,9 @@ class SessionEnd {
     Opening& operator=(const Opening&) = delete;
   };
 
+  // The status a session's end that every window agreed to gives the process from now on (0 until
+  // told): a program whose start failed, showing why, ends non-zero whatever ends it.
+  static void endWith(int code);
   // Installs the signal handlers and the thread that serves them (once; the window system does it,
   // and a Hold).
   static void watch();

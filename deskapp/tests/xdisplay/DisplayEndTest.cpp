@@ -4,12 +4,18 @@
 // application it started on that display ends too.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <random>
+#include <mutex>
+#include <atomic>
 #include <filesystem>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -19,9 +25,12 @@
 
 #include "deskapp/tests/xdisplay/DesktopProgram.h"
 #include "deskapp/tests/xdisplay/OwnDisplay.h"
+#include "deskapp/tests/xdisplay/ProgramOnItsDisplay.h"
 #include "deskapp/tests/xdisplay/SavedDateBook.h"
 #include "deskapp/tests/xdisplay/XDriver.h"
+#include "platform/base/RegistryStore.h"
 #include "testing/AlarmApplication.h"
+#include "testing/LeftProcesses.h"
 #include "testing/TestHome.h"
 
 // Named: the test program is built as one unit with the other real-display tests.
@@ -121,6 +130,32 @@ class TheDisplayEnding : public ::testing::Test {
     m_x->moveElsewhere(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
     m_x->keysElsewhere(keys);
   }
+  // On the desktop of that driver's display: once its main window is up and at rest (its splash
+  // gone), a click on the Date Book's grid at 10 am, `text` typed into the new event edited in place
+  // and Enter; the keys are given time to arrive. What went wrong, "" when nothing did.
+  static std::string typeAnEvent(XDriver& x, const std::string& text) {
+    if (!x.connected()) return "no XTest";
+    std::optional<RECT> main;
+    const auto mainShown = [&] {
+      const std::vector<RECT> shown = x.shownWindowsTitled("Skarn Desktop");
+      main = shown.size() == 1 && shown.front().right - shown.front().left >= 800
+                 ? std::optional<RECT>(shown.front())
+                 : std::nullopt;
+      return main.has_value();
+    };
+    if (!Until(mainShown)) return "the main window did not show alone";
+    const POINT slot{main->left + 500, main->top + 250};
+    const RECT slotRow{slot.x - 200, slot.y - 30, slot.x + 200, slot.y + 30};
+    const std::vector<uint32_t> before = x.pixels(slotRow);
+    x.moveElsewhere(slot);
+    x.clickElsewhere(slot);
+    // Keys that come before the edit shows would go to the grid.
+    if (!Until([&] { return x.pixels(slotRow) != before; })) return "the click opened no edit";
+    x.typeElsewhere(text);
+    x.keysElsewhere({"Return"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    return "";
+  }
   std::string programOutput() const {
     std::ifstream in(m_output, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -180,6 +215,151 @@ TEST_F(TheDisplayEnding, ASaveThatFailsIsToldOnStandardErrorAndTheOthersSave) {
   EXPECT_NE(programOutput().find("cannot write in the folder"), std::string::npos) << programOutput();
   EXPECT_TRUE(std::filesystem::exists(toDo)) << "the To Do list was not saved\n" << programOutput();
   EXPECT_TRUE(Until([] { return skarn::testing::RunningAlarmApplications().empty(); }));
+}
+
+// A start that cannot run (the machine's settings hive unreadable: a FIFO in its place) shows why in
+// its "Invalid configuration" box and ends with 1. Whatever ends it under that box, its OK, a log-out
+// (SIGTERM, SIGHUP) or the display going, it still ends with 1: the status tells what happened.
+TEST_F(TheDisplayEnding, AStartThatCannotRunEndsWithOneWhateverEndsIt) {
+  const std::string setUp = m_output + ".setup";
+  const pid_t first = xdisplay_test::StartWithOutput(
+      std::string(SKARN_TEST_BIN_DIR) + "/DeskApp", {},
+      xdisplay_test::EnvironmentWith(
+          {"USER=Ann", "SKARN_DISPLAY=headless", "SKARN_DESKAPP_SCREENSHOT=" + m_output + ".png"}),
+      setUp);
+  ASSERT_EQ(StatusOnceEnded(first).value_or(-1), 0) << "the first use set the profile up";
+  const std::filesystem::path hive = skarn::RegistryStore::hivePath(skarn::RegistryStore::Hive::LocalMachine);
+  std::filesystem::remove(hive);
+  ASSERT_EQ(::mkfifo(hive.c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    std::function<void(const RECT& box)> end;
+  };
+  const Case cases[] = {
+      {"Enter on its OK", [&](const RECT& box) { keysFor(box, {"Return"}); }},
+      {"SIGTERM", [&](const RECT&) { ::kill(m_pid, SIGTERM); }},
+      {"SIGHUP", [&](const RECT&) { ::kill(m_pid, SIGHUP); }},
+      {"the display ending",
+       [&](const RECT&) {
+         m_x.reset();
+         m_server->end();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_pid = xdisplay_test::StartDesktopProgram({m_output, false, false, {"/NoSpl"}});
+    std::optional<RECT> box;
+    ASSERT_TRUE(Until([&] { return (box = question()).has_value(); })) << "no box\n" << programOutput();
+    EXPECT_NE(programOutput().find(hive.string() + ": it is not a regular file"), std::string::npos)
+        << programOutput();
+    c.end(*box);
+    const std::optional<int> status = StatusOnceEnded(m_pid);
+    if (status) m_pid = 0;
+    ASSERT_TRUE(status) << "the start did not end\n" << programOutput();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1)
+        << (WIFSIGNALED(*status) ? "signal " + std::to_string(WTERMSIG(*status))
+                                 : "status " + std::to_string(WEXITSTATUS(*status)))
+        << "\n"
+        << programOutput();
+    EXPECT_TRUE(Until([] { return skarn::testing::RunningAlarmApplications().empty(); }));
+  }
+  std::filesystem::remove(hive);
+}
+
+// The X server killed at a random instant of the desktop's run, 100 times: from the spawn, through
+// its splash and the main window coming up, to the desktop at rest, and in a quarter of the runs
+// after a new event was typed into the Date Book's grid and kept with Enter. Never a crash: each run
+// ends as the session's end (0, saying the display was lost) or, lost before the display opened,
+// with the 1 of a start that could not open it; what was typed is in the Date Book's file. Each run
+// has a profile of its own (a copy of one made at first), an X server of its own, four at a time.
+// The seed is printed; SKARN_TEST_SEED repeats a run. The desktop a minute after its window is the
+// desktop at rest these runs reach within their few seconds: nothing of it changes meanwhile.
+TEST_F(TheDisplayEnding, KilledAtRandomInstantsNeverCrashesAndKeepsWhatWasTyped) {
+  ASSERT_TRUE(startAndAnswer()) << "the profile every run copies";
+  ::kill(m_pid, SIGTERM);
+  ASSERT_EQ(StatusOnceEnded(m_pid).value_or(-1), 0);
+  m_pid = 0;
+  const std::filesystem::path base = skarn::testing::TestHome::current()->path();
+  const char* given = std::getenv("SKARN_TEST_SEED");
+  const unsigned seed = given ? unsigned(std::stoul(given)) : std::random_device()();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  constexpr int kRuns = 100;
+  constexpr int kAtOnce = 8;  // most of a run is waiting: for its start, its instant, its keys
+  std::mutex environment;     // the test's environment, read by every start and set for each driver
+  std::mutex reported;
+  std::atomic<int> next{0};
+  std::atomic<int> typedRuns{0}, lostOpeningRuns{0}, endedTheSession{0};
+  auto run = [&](int i, std::mt19937& draw) {
+    const std::filesystem::path home = base / "runs" / std::to_string(i);
+    std::filesystem::create_directories(home);
+    for (const char* folder : {"autostart", "cache", "data", "profile"})
+      if (std::filesystem::exists(base / folder))
+        std::filesystem::copy(base / folder, home / folder, std::filesystem::copy_options::recursive);
+    const bool typed = std::uniform_int_distribution<int>(0, 3)(draw) == 0;
+    const int afterMs = std::uniform_int_distribution<int>(0, typed ? 500 : 3000)(draw);
+    const std::string text = "Lunch" + std::to_string(i);
+    const std::string output = (home / "output.txt").string();
+    std::unique_ptr<deskapp_test::OwnDisplay> server;
+    std::unique_ptr<XDriver> driver;
+    pid_t pid = 0;
+    {
+      std::lock_guard lock(environment);
+      server = std::make_unique<deskapp_test::OwnDisplay>("1280x1024x24");
+      pid = xdisplay_test::StartWithOutput(
+          std::string(SKARN_TEST_BIN_DIR) + "/DeskApp", {},
+          xdisplay_test::EnvironmentWith({"USER=Ann", "SKARN_DISPLAY=sdl", "SDL_AUDIODRIVER=dummy",
+                                          "DISPLAY=" + server->name(), "SKARN_HOME=" + home.string()},
+                                         {"SKARN_TEST"}),
+          output);
+      if (typed) {
+        const std::string before = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+        ::setenv("DISPLAY", server->name().c_str(), 1);
+        driver = std::make_unique<XDriver>();
+        ::setenv("DISPLAY", before.c_str(), 1);
+      }
+    }
+    std::string failure;
+    if (typed) failure = typeAnEvent(*driver, text);
+    std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+    driver.reset();
+    server->end();
+    std::optional<int> status = xdisplay_test::EndsWithin(pid, std::chrono::seconds(60));
+    if (!status) xdisplay_test::Kill(pid);
+    const std::string said = xdisplay_test::Contents(output);
+    const bool lostOpening = said.find("cannot be opened") != std::string::npos;
+    if (!failure.empty()) {
+    } else if (!status || WIFSIGNALED(*status)) {
+      failure = xdisplay_test::Describe(status);
+    } else if (WEXITSTATUS(*status) != (lostOpening ? 1 : 0)) {
+      failure = xdisplay_test::Describe(status);
+    } else if (typed && !deskapp_test::SavedDateBookEvent(text.c_str(), home / "data" / "drive_c")) {
+      failure = "the typed event was lost";
+    }
+    skarn::testing::LeftProcesses::end(skarn::testing::LeftProcesses::ofProfile(home));
+    if (failure.empty()) {
+      typedRuns += typed;
+      ++(lostOpening ? lostOpeningRuns : endedTheSession);
+      return;
+    }
+    std::lock_guard lock(reported);
+    ADD_FAILURE() << "run " << i << (typed ? " (typed)" : "") << ", killed " << afterMs << " ms after "
+                  << (typed ? "the typing" : "the spawn") << ": " << failure << "\n"
+                  << said;
+  };
+  std::vector<std::thread> workers;
+  for (int w = 0; w < kAtOnce; ++w)
+    workers.emplace_back([&, w] {
+      std::mt19937 draw(seed + unsigned(w));
+      for (int i = next++; i < kRuns; i = next++) try {
+          run(i, draw);
+        } catch (const std::exception& e) {
+          std::lock_guard lock(reported);
+          ADD_FAILURE() << "run " << i << ": " << e.what();
+        }
+    });
+  for (std::thread& worker : workers) worker.join();
+  std::printf("seed %u: %d runs ended the session, %d lost the display as it opened; %d typed an event\n",
+              seed, endedTheSession.load(), lostOpeningRuns.load(), typedRuns.load());
 }
 
 }  // namespace display_end_test

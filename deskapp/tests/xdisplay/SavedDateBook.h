@@ -18,9 +18,10 @@ struct SavedEvent {
   int repeat;
 };
 
-inline std::optional<SavedEvent> SavedDateBookEvent(const char* description) {
-  const std::filesystem::path file =
-      skarn::testing::TestHome::current()->driveC() / "Tuvo" / "Ann" / "Agendo" / "date.dat";
+// The same in the Date Book file of Ann in the profile whose drive C is `driveC`.
+inline std::optional<SavedEvent> SavedDateBookEvent(const char* description,
+                                                    const std::filesystem::path& driveC) {
+  const std::filesystem::path file = driveC / "Tuvo" / "Ann" / "Agendo" / "date.dat";
   CDateTable table;
   if (!std::filesystem::exists(file) || OpenTable(&table, file.c_str()) != 0) return std::nullopt;
   CDbIterator walk(&table);
@@ -33,6 +34,10 @@ inline std::optional<SavedEvent> SavedDateBookEvent(const char* description) {
     return SavedEvent{record.IsTrue(eDateAlarm) != FALSE, rule ? rule->GetRepeatType() : 0};
   }
   return std::nullopt;
+}
+
+inline std::optional<SavedEvent> SavedDateBookEvent(const char* description) {
+  return SavedDateBookEvent(description, skarn::testing::TestHome::current()->driveC());
 }
 
 }  // namespace deskapp_test

@@ -336,6 +336,75 @@ TEST(Registry, ADamagedHiveIsReportedAndNeverRewritten) {
   RegCloseKey(machine);
 }
 
+// A file that cannot be a hive by its size or its first line is refused before it is read whole (a
+// file of gigabytes took minutes and its size in memory): damage, named with the reason, and kept as
+// it is. The big files are sparse, so they cost nothing. The row at the limit is still read.
+TEST(Registry, AHiveTooLargeOrWithAnotherFirstLineIsRefusedUnread) {
+  HKEY key = createKey(HKEY_CURRENT_USER, "Software\\Kept");
+  ASSERT_EQ(setString(key, "Value", "x"), ERROR_SUCCESS);
+  RegCloseKey(key);
+  const fs::path hive = RegistryStore::hivePath(RegistryStore::Hive::CurrentUser);
+  const std::string good = slurp(hive);
+  const uintmax_t limit = 16u << 20;
+  struct Case {
+    const char* name;
+    std::string start;  // the file's first bytes; the rest (up to size) reads as zero bytes
+    uintmax_t size;
+    const char* reason;  // "" for a file that is read
+  };
+  const std::string valid = "SKARN REGISTRY 1\n[Software]\n";
+  const Case cases[] = {
+      {"2 GiB after a hive's first line", valid, uintmax_t(2) << 30,
+       "it holds 2147483648 bytes, more than the 16 MiB"},
+      {"one byte over the limit", valid, limit + 1, "it holds 16777217 bytes, more than the 16 MiB"},
+      {"10 MiB of zero bytes", "", 10u << 20, "line 1: not a registry hive"},
+      {"another version's first line", "SKARN REGISTRY 2\r\n[Software]\n", 0, "line 1: not a registry hive"},
+      {"a hive of blank lines up to the limit", valid + std::string(limit - valid.size() - 4, '\n') + "END\n",
+       0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      std::ofstream out(hive, std::ios::binary | std::ios::trunc);
+      out << c.start;
+    }
+    if (c.size) fs::resize_file(hive, c.size);
+    const uintmax_t size = fs::file_size(hive);
+    HKEY opened = nullptr;
+    const LONG result = RegOpenKeyEx(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &opened);
+    const std::string problem = RegistryStore::problem(RegistryStore::Hive::CurrentUser);
+    if (*c.reason) {
+      EXPECT_EQ(result, ERROR_BADDB);
+      EXPECT_NE(problem.find(hive.string() + " is damaged (" + c.reason), std::string::npos) << problem;
+      EXPECT_EQ(fs::file_size(hive), size) << "kept as it is";
+    } else {
+      EXPECT_EQ(result, ERROR_SUCCESS) << problem;
+      RegCloseKey(opened);
+    }
+  }
+  std::ofstream(hive, std::ios::binary | std::ios::trunc) << good;
+}
+
+// No change makes a hive that a later read would refuse: the change is refused and the file stays.
+TEST(Registry, AChangeThatWouldMakeTheHiveTooLargeIsRefused) {
+  HKEY key = createKey(HKEY_CURRENT_USER, "Software\\Big");
+  ASSERT_EQ(setString(key, "Value", "small"), ERROR_SUCCESS);
+  const fs::path hive = RegistryStore::hivePath(RegistryStore::Hive::CurrentUser);
+  const std::string before = slurp(hive);
+  // Three characters a byte ("xx,"): 6 MiB of binary data are 18 MiB of text.
+  const std::vector<BYTE> big(6u << 20, 0xAB);
+  EXPECT_EQ(RegSetValueEx(key, "Blob", 0, REG_BINARY, big.data(), static_cast<DWORD>(big.size())),
+            ERROR_CANTWRITE);
+  EXPECT_NE(RegistryStore::problem(RegistryStore::Hive::CurrentUser).find("larger than 16 MiB"),
+            std::string::npos);
+  EXPECT_EQ(slurp(hive), before);
+  DWORD size = 0;
+  EXPECT_EQ(RegQueryValueEx(key, "Blob", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(getString(key, "Value"), "small");
+  EXPECT_EQ(setString(key, "Value", "changed"), ERROR_SUCCESS) << "smaller changes go on";
+  RegCloseKey(key);
+}
+
 TEST(Registry, AFailedSaveKeepsTheOldHive) {
   HKEY key = createKey(HKEY_CURRENT_USER, "Software\\Io");
   ASSERT_EQ(setString(key, "Value", "old"), ERROR_SUCCESS);

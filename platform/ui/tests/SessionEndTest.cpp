@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/ui/tests/UiTestSupport.h"
@@ -42,6 +43,39 @@ TEST(SessionEnd, ATerminationSignalAsksTheWindowsFirst) {
     DestroyWindow(w);
     Recorder::handler() = nullptr;
   }
+}
+
+// A window destroyed while the session's question to it waits in its thread's queue (a start's
+// splash going as the start ends) answers nothing: it refuses nothing, and the session ends with 0
+// when the others agree. The question is queued while the thread works in a handler, which then
+// destroys the window.
+TEST(SessionEndDeathTest, AWindowGoneBeforeItsQuestionRefusesNothing) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Recorder::registerClass();
+        HWND staying = makeTopLevel("Work");
+        HWND going = makeTopLevel("Splash");
+        Recorder::handler() = [&](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT& r) {
+          if (msg == WM_QUERYENDSESSION) {
+            r = TRUE;
+            return true;
+          }
+          if (msg != WM_USER || hwnd != staying) return false;
+          raise(SIGTERM);
+          Sleep(500);  // the session's end asks meanwhile: its questions wait in this thread's queue
+          DestroyWindow(going);
+          return true;
+        };
+        PostMessage(staying, WM_USER, 0, 0);
+        SetTimer(nullptr, 0, 100, nullptr);
+        MSG m;
+        int ticks = 0;
+        while (GetMessage(&m, nullptr, 0, 0) > 0 && !(m.message == WM_TIMER && ++ticks > 50))
+          DispatchMessage(&m);
+        std::exit(3);  // the session went on
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -650,6 +650,29 @@ const skarn::res::Dialog kBreaking{WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SE
                                    "MS Shell Dlg",
                                    kBreakingItems};
 
+// A shown window of a class registered for it.
+HWND ShowWindowOfItsOwnClass(const char* className, WNDPROC proc, const char* title) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = className;
+  RegisterClass(&wc);
+  HWND window =
+      CreateWindow(className, title, WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  ShowWindow(window, SW_SHOW);
+  UpdateWindow(window);
+  return window;
+}
+
+// The session ends at the next call that meets the loss; a loss never met ends the run with status 3
+// after a while, so the test fails instead of waiting for ever.
+[[noreturn]] void RunUntilTheSessionEnds() {
+  SetTimer(nullptr, 0, 100, nullptr);
+  MSG m;
+  int ticks = 0;
+  while (GetMessage(&m, nullptr, 0, 0) > 0 && !(m.message == WM_TIMER && ++ticks > 200)) DispatchMessage(&m);
+  std::exit(3);
+}
+
 // The loss is met inside the dialog's closing: the close and its caller's use of the result come
 // first, then the session ends as at a termination signal (the windows asked and told, status 0),
 // so what the dialog gave is in what the windows save.
@@ -658,26 +681,70 @@ TEST_F(SdlDisplayDeathTest, TheDisplayLostAsADialogClosesEndsTheSessionAfterTheD
   EXPECT_EXIT(
       {
         SdlDisplayChosen display;
-        WNDCLASS wc{};
-        wc.lpfnWndProc = endingProc;
-        wc.lpszClassName = "SdlEnding";
-        RegisterClass(&wc);
-        HWND owner = CreateWindow("SdlEnding", "Owner", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
-                                  nullptr, nullptr);
-        ShowWindow(owner, SW_SHOW);
-        UpdateWindow(owner);
+        HWND owner = ShowWindowOfItsOwnClass("SdlEnding", endingProc, "Owner");
         if (DialogBoxIndirectParam(nullptr, &kBreaking, owner, breakingProc, 0) == IDOK)
           g_resultAtTheEnd = "stored";
-        // The session ends at the next call that meets the loss; a loss never met ends the run
-        // with status 3 after a while, so the test fails instead of waiting for ever.
-        SetTimer(nullptr, 0, 100, nullptr);
-        MSG m;
-        int ticks = 0;
-        while (GetMessage(&m, nullptr, 0, 0) > 0 && !(m.message == WM_TIMER && ++ticks > 200))
-          DispatchMessage(&m);
-        std::exit(3);
+        RunUntilTheSessionEnds();
       },
       ::testing::ExitedWithCode(0), "result at the end: stored");
+}
+
+// ---- The display lost in any step of the display's thread ---------------------------------------------
+
+// What the window does once the display's connection is broken: each a step in which the display's
+// thread meets the loss outside its reading of events, after which the same round of its wait goes
+// on (the window's pixels copied, the cursor, the pointer, the event pump).
+LRESULT CALLBACK losingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_QUERYENDSESSION) return TRUE;
+  if (msg == WM_ENDSESSION) {
+    std::fprintf(stderr, "the session ended: %s\n", wParam ? "yes" : "no");
+    std::fflush(stderr);
+    return 0;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+// The display's connection breaks while the program works in a window's handler (a repaint, a
+// cursor set, a window shown, moved or retitled): the display's thread meets the loss in the next
+// step that speaks to the display, and neither that step's rest nor the event pump after it calls
+// the display again. The session ends as at a termination signal: the window told, status 0, never a
+// crash.
+TEST_F(SdlDisplayDeathTest, TheDisplayLostInAnyStepEndsTheSessionWithoutACrash) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* name;
+    void (*afterTheBreak)(HWND window);
+  };
+  const Case cases[] = {
+      {"a repaint", [](HWND w) { InvalidateRect(w, nullptr, TRUE); }},
+      {"a cursor set", [](HWND) { SetCursor(LoadCursor(nullptr, IDC_WAIT)); }},
+      {"a window shown",
+       [](HWND w) {
+         HWND other = CreateWindow("SdlLosing", "Other", WS_OVERLAPPEDWINDOW, 40, 40, 200, 100, w, nullptr,
+                                   nullptr, nullptr);
+         ShowWindow(other, SW_SHOW);
+       }},
+      {"a window moved and retitled",
+       [](HWND w) {
+         SetWindowPos(w, nullptr, 30, 30, 320, 220, SWP_NOZORDER);
+         SetWindowText(w, "Moved");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(
+        {
+          SdlDisplayChosen display;
+          HWND window = ShowWindowOfItsOwnClass("SdlLosing", losingProc, "Losing");
+          MSG m;
+          for (int round = 0; round < 20 && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE); ++round)
+            DispatchMessage(&m);
+          BreakTheDisplaysConnection();
+          c.afterTheBreak(window);
+          RunUntilTheSessionEnds();
+        },
+        ::testing::ExitedWithCode(0), "the session ended: yes");
+  }
 }
 
 }  // namespace
