@@ -2,6 +2,8 @@
 // notifier asks, saves and locks the desktop before the run and unlocks it after.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include "deskapp/tests/DeskAppTestSupport.h"
 #include "deskapp/tests/RunningDesktop.h"
 #include "outside/userstore/UserStore.h"
+#include "platform/base/StopPoints.h"
 #include "platform/ui/Dialogs.h"
 #include "sharekit/HostMessages.h"
 #include "testing/MessagePump.h"
@@ -29,13 +32,16 @@ class SyncManagerRunTest : public ::testing::Test, protected deskapp_test::Runni
     StartDesktop({"Ann"}, {{"UiModule1", "TestModule.dll", kTest, "TestModule", "test.dat"}});
   }
 
-  // Runs SyncMgr for Ann while this thread serves the frame; its exit code and output.
-  int runManager(std::string& output) {
+  // Runs SyncMgr for Ann while this thread serves the frame; its exit code (128 and the signal's
+  // number, as the shell gives it, when a signal ended it) and output. `environment` is put before the
+  // command ("NAME=value ").
+  int runManager(std::string& output, const std::string& environment = "", const std::string& type = "") {
     const auto out = skarn::testing::TestHome::current()->path() / "syncmgr.txt";
     const auto handheld = skarn::testing::TestHome::current()->dataRoot() / "handheld";
-    const std::string command = "'" + std::string(SKARN_TEST_BIN_DIR) + "/SyncMgr' --handheld '" +
-                                handheld.string() + "' --conduit NoteCond.dll --user Ann >'" + out.string() +
-                                "' 2>&1";
+    const std::string command = environment + "'" + std::string(SKARN_TEST_BIN_DIR) +
+                                "/SyncMgr' --handheld '" + handheld.string() +
+                                "' --conduit NoteCond.dll --user Ann" +
+                                (type.empty() ? "" : " --type " + type) + " >'" + out.string() + "' 2>&1";
     std::atomic<bool> done{false};
     int status = -1;
     std::thread manager([&] {
@@ -77,6 +83,25 @@ TEST_F(SyncManagerRunTest, AnOpenEditRefusesTheRun) {
   EXPECT_NE(output.find("does not let the synchronisation start"), std::string::npos) << output;
   EXPECT_FALSE(m_sawLocked);
   ASSERT_EQ(m_frame->SendMessage(WM_DESKTOP_BUSY, DESKTOP_BUSY_LEAVE, DESKTOP_BUSY_EDIT), 0);
+}
+
+// A manager killed in the middle of its run never tells the desktop the run ended: the desktop sees
+// it gone, ends the run as a failed one and takes input again; the next run puts back the files the
+// killed one left half replaced.
+TEST_F(SyncManagerRunTest, AManagerKilledDuringItsRunEndsTheRunAndTheNextRunPutsItsFilesBack) {
+  std::string output;
+  // Desktop overwrites handheld: the run replaces the desktop's table even when Ann has none yet.
+  EXPECT_EQ(runManager(output, std::string(skarn::StopPoints::kVariable) + "=table:9 ", "desktop-overwrites"),
+            128 + SIGKILL)
+      << output;
+  EXPECT_TRUE(m_sawLocked) << "the window is disabled while the run goes on";
+  ASSERT_TRUE(skarn::testing::PumpUntil([&] { return m_frame->IsWindowEnabled() != FALSE; }))
+      << "the window takes input again once the manager is gone";
+  const auto& calls = TestModuleControl::get().calls;
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "hint 23463"), 1) << "the run ended as a failed one";
+  EXPECT_EQ(runManager(output), 0) << output;
+  EXPECT_NE(output.find("hold again what they held before it"), std::string::npos) << output;
+  EXPECT_TRUE(m_frame->IsWindowEnabled());
 }
 
 }  // namespace

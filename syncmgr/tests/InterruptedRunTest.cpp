@@ -296,7 +296,6 @@ TEST_F(InterruptedRunTest, ARunEndedAtAnyInstantIsKeptOrUndoneWholeAndTheNextRun
   for (const Conduit* conduit : {&kMemo, &kAddress}) {
     SCOPED_TRACE(conduit->dll);
     const Home start = makeStart(*conduit);
-    if (HasFailure()) return;
     // A clean run from the start, and a clean run after it, in every mode; how long a run lasts.
     std::map<std::string, Files> clean, cleanTwice;
     std::map<std::string, std::chrono::microseconds> lasts;
