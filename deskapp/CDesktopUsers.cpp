@@ -173,7 +173,7 @@ BOOL CDesktopUsers::ReportUnreadableData(CComponent* component) {
 
 void CDesktopUsers::PutBackUnfinishedSynchronisations() {
   // While a run goes on its mark is the live run's.
-  if (CDesktopApp::IsSyncRunning()) return;
+  if (!CDesktopApp::RunningSyncManagers().empty()) return;
   CString folder = m_users.GetDataDirectory();
   if (folder.IsEmpty()) return;
   if (folder[folder.GetLength() - 1] != '\\') folder += "\\";

@@ -116,15 +116,7 @@ LRESULT CMainFrame::OnSyncStart(DWORD userId) {
 }
 
 void CMainFrame::WatchSyncManagers() {
-  m_syncManagers.clear();
-  for (HWND manager = ::FindWindowEx(nullptr, nullptr, SYNC_MANAGER_WINDOW_CLASS, nullptr); manager;
-       manager = ::FindWindowEx(nullptr, manager, SYNC_MANAGER_WINDOW_CLASS, nullptr)) {
-    DWORD_PTR running = 0;
-    if (::SendMessageTimeout(manager, WM_SYNCMGR_REQUEST, SYNCMGR_QUERY_RUNNING, 0, SMTO_ABORTIFHUNG, 5000,
-                             &running) &&
-        static_cast<LRESULT>(running) == -1)
-      m_syncManagers.push_back(manager);
-  }
+  m_syncManagers = CDesktopApp::RunningSyncManagers();
   if (!m_syncManagers.empty()) SetTimer(kSyncManagerWatchTimer, kSyncManagerWatchMs, nullptr);
 }
 
