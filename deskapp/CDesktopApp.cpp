@@ -256,6 +256,19 @@ BOOL CDesktopApp::IsSyncRunning() {
   return static_cast<LRESULT>(query) == -1;
 }
 
+std::vector<HWND> CDesktopApp::RunningSyncManagers() {
+  std::vector<HWND> running;
+  for (HWND manager = ::FindWindowEx(nullptr, nullptr, SYNC_MANAGER_WINDOW_CLASS, nullptr); manager;
+       manager = ::FindWindowEx(nullptr, manager, SYNC_MANAGER_WINDOW_CLASS, nullptr)) {
+    DWORD_PTR answer = 0;
+    if (::SendMessageTimeout(manager, WM_SYNCMGR_REQUEST, SYNCMGR_QUERY_RUNNING, 0, SMTO_ABORTIFHUNG, 5000,
+                             &answer) &&
+        static_cast<LRESULT>(answer) == -1)
+      running.push_back(manager);
+  }
+  return running;
+}
+
 // "Quindle Manager" "Activity" 1: the synchronisation manager runs with the desktop.
 BOOL CDesktopApp::IsSyncManagerStartedWithDesktop() {
   return TUIGetProfileInt("Quindle Manager", "Activity", 0) == 1;

@@ -54,6 +54,9 @@ class CDesktopApp : public CWinApp {
   BOOL IsStartupComplete() const { return m_bStartupComplete; }
   // The synchronisation manager's window answers and reports a run.
   static BOOL IsSyncRunning();
+  // The windows of the synchronisation managers (several may run, one per conduit) that report a
+  // run now.
+  static std::vector<HWND> RunningSyncManagers();
   static BOOL IsSyncManagerStartedWithDesktop();
   static void StartSyncManager();
   BOOL IsSecondInstance() const { return m_bSecondInstance; }

@@ -1,11 +1,15 @@
 #include "deskapp/CDesktopUsers.h"
 
+#include "conduits/common/CSyncRunMark.h"
 #include "deskapp/CComponentExt.h"
+#include "deskapp/CDesktopApp.h"
 #include "deskapp/CDesktopApplication.h"
 #include "outside/tuvoui/CTuvoUICompDoc.h"
 #include "outside/tuvoui/Profile.h"
 #include "outside/tuvoutility/ProfileReaders.h"
 #include "sharekit/HostMessages.h"
+
+#include <vector>
 
 namespace {
 
@@ -167,8 +171,29 @@ BOOL CDesktopUsers::ReportUnreadableData(CComponent* component) {
   return TRUE;
 }
 
+void CDesktopUsers::PutBackUnfinishedSynchronisations() {
+  // While a run goes on its mark is the live run's.
+  if (!CDesktopApp::RunningSyncManagers().empty()) return;
+  CString folder = m_users.GetDataDirectory();
+  if (folder.IsEmpty()) return;
+  if (folder[folder.GetLength() - 1] != '\\') folder += "\\";
+  folder += m_pCurrentUser->GetFolderName() + "\\";
+  WIN32_FIND_DATA found;
+  HANDLE search = ::FindFirstFile(folder + "*.sync-run", &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  std::vector<CString> marks;
+  do marks.push_back(folder + found.cFileName);
+  while (::FindNextFile(search, &found));
+  ::FindClose(search);
+  for (const CString& path : marks) {
+    CSyncRunMark mark(path);
+    if (!mark.HandheldEnd() && mark.Load() && mark.PutBack()) mark.Remove();
+  }
+}
+
 BOOL CDesktopUsers::ReloadAll() {
   if (!m_pCurrentUser) return FALSE;
+  PutBackUnfinishedSynchronisations();
   BOOL loaded = TRUE;
   const int count = m_components.GetCount(COMPONENT_KIND_MODULE);
   for (int i = 0; i < count; ++i) {

@@ -87,6 +87,11 @@ class CDesktopUsers {
  private:
   // Reports a module's damaged data file to the host; FALSE when the load failed otherwise.
   BOOL ReportUnreadableData(CComponent* component);
+  // A synchronisation that ended before it wrote the handheld (its manager killed, the power lost)
+  // may have left the current user's files half replaced: they get back what they held before it,
+  // before any module reads them. One that got as far as the handheld's close is left to the next
+  // run, which alone can tell whether the handheld kept it.
+  void PutBackUnfinishedSynchronisations();
   // The module documents point at the user object the list now holds.
   void PointDocumentsAt(CUser* user);
 

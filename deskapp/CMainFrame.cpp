@@ -405,6 +405,10 @@ void CMainFrame::ArmAutoSave() {
 // Auto save: not while a synchronisation runs (it reads and writes the same files) nor while a
 // module dialog is open.
 void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == kSyncManagerWatchTimer) {
+    CheckSyncManagers();
+    return;
+  }
   if (nIDEvent != kAutoSaveTimer) {
     CFrameWnd::OnTimer(nIDEvent);
     return;

@@ -80,6 +80,9 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   // Auto save: timer 1 every "AutoSaveInterval" minutes while "AutoSave" is on, else none.
   void ArmAutoSave();
   static constexpr UINT_PTR kAutoSaveTimer = 1;
+  // While a run of the shown data goes on: is the manager that runs it still there?
+  static constexpr UINT_PTR kSyncManagerWatchTimer = 0x5E7C;
+  static constexpr UINT kSyncManagerWatchMs = 250;
   // The timer period of an interval in minutes, held to what the 32-bit period can take.
   static UINT AutoSavePeriod(int minutes) {
     constexpr UINT kMaxMinutes = 0xFFFFFFFFu / 60000u;
@@ -267,6 +270,10 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   LRESULT OnSyncEnd(DWORD userId, BOOL success);
   // Ends a synchronisation of the current user: reload, enable the window.
   void FinishSyncRun();
+  // Remembers the managers that report a run, so that a manager that ends without telling the
+  // run's end (killed) ends the run here as a failed one.
+  void WatchSyncManagers();
+  void CheckSyncManagers();
   void EnableWindowAfterRun(BOOL sameData);
   // After a run: a changed device family restarts the desktop, at once unless a user dialog is
   // open (then at its end).
@@ -325,7 +332,8 @@ class CMainFrame : public CAddinFrameWnd, public CComponentHost, public CHostShe
   BOOL m_bStartAllowed = FALSE;
   BOOL m_bSavedAtStart = FALSE;
   BOOL m_bSyncReloadPending = FALSE;
-  CKeyboardPlace m_syncKeyboard;  // where the keyboard was when a run of the shown data began
+  std::vector<HWND> m_syncManagers;  // the managers that reported the run the window waits for
+  CKeyboardPlace m_syncKeyboard;     // where the keyboard was when a run of the shown data began
   CDeviceFamily m_deviceFamily;
   BOOL m_bRestartPending = FALSE;
   int m_nCloseRetries = 0;

@@ -26,6 +26,7 @@
 #include "platform/ui/ModalLoop.h"
 #include "sharekit/HostMessages.h"
 
+#include <algorithm>
 #include <utility>
 
 // The synchronisation interlock. A run of the current user is refused (-1) when its data cannot be
@@ -110,10 +111,31 @@ LRESULT CMainFrame::OnSyncStart(DWORD userId) {
     return -1;
   }
   m_bSavedAtStart = TRUE;
+  WatchSyncManagers();
   return 0;
 }
 
+void CMainFrame::WatchSyncManagers() {
+  m_syncManagers = CDesktopApp::RunningSyncManagers();
+  if (!m_syncManagers.empty()) SetTimer(kSyncManagerWatchTimer, kSyncManagerWatchMs, nullptr);
+}
+
+// A manager that ended (killed, or its machine's power lost) never tells the end of its run: the
+// run is over all the same, and failed. The files it may have left half written are put back by
+// the next run, which finds its mark.
+void CMainFrame::CheckSyncManagers() {
+  if (m_dwSyncingUser == 0) {
+    KillTimer(kSyncManagerWatchTimer);
+    return;
+  }
+  if (std::any_of(m_syncManagers.begin(), m_syncManagers.end(), [](HWND h) { return ::IsWindow(h); })) return;
+  KillTimer(kSyncManagerWatchTimer);
+  OnSyncEnd(m_dwSyncingUser, FALSE);
+}
+
 LRESULT CMainFrame::OnSyncEnd(DWORD userId, BOOL success) {
+  KillTimer(kSyncManagerWatchTimer);
+  m_syncManagers.clear();
   m_components.BroadcastHint(success ? DESKTOP_HINT_SYNC_ENDED : DESKTOP_HINT_SYNC_FAILED, nullptr);
   if (m_pApplication && m_users.GetUserManager().FindUserById(userId)) {
     if (success)

@@ -30,12 +30,22 @@
 #include "platform/base/PathMap.h"
 #include "platform/base/ProgramFolders.h"
 #include "platform/base/Roots.h"
+#include "platform/base/StopPoints.h"
+#include "platform/base/TerminationSignals.h"
+#include "platform/ui/SessionEnd.h"
 
 namespace {
 
 using skarn::syncmgr::Options;
 
-enum ExitCode { kSynchronised = 0, kConduitFailed = 1, kBadArguments = 2, kCannotRun = 3, kRefused = 4 };
+enum ExitCode {
+  kSynchronised = 0,
+  kConduitFailed = 1,
+  kBadArguments = 2,
+  kCannotRun = 3,
+  kRefused = 4,
+  kEndedBeforeRun = 5,  // a termination signal came before the run started: nothing was synchronised
+};
 
 int cannotRun(const std::string& message) {
   std::fprintf(stderr, "SyncMgr: %s\n", message.c_str());
@@ -150,6 +160,13 @@ class Conduit {
   HMODULE m_module;
 };
 
+// A termination signal that came before the run started: nothing is started then.
+bool askedToEnd() {
+  if (!skarn::SessionEnd::endAsked()) return false;
+  std::printf("Asked to end before the synchronisation started: nothing was synchronised.\n");
+  return true;
+}
+
 int run(const Options& o, skarn::syncmgr::Lakemoor& window) {
   const skarn::syncmgr::ConduitDefaults* known = skarn::syncmgr::defaultsFor(o.conduit);
   ConduitSessionProperties props;
@@ -194,19 +211,32 @@ int run(const Options& o, skarn::syncmgr::Lakemoor& window) {
   }
   for (const auto& i : o.injections) LinkInjectError(i.operation.c_str(), i.skipCalls, i.code);
 
+  skarn::StopPoints::reached("start");
+  if (askedToEnd()) {
+    LinkDisconnectHandheld();
+    return kEndedBeforeRun;
+  }
   skarn::syncmgr::SyncNotifiers notifiers;
   if (!notifiers.mayStart()) {
     LinkDisconnectHandheld();
     std::printf("A notified program does not let the synchronisation start now.\n");
     return kRefused;
   }
+  // The desktop knows the manager whose run it saved its data for by this answer.
+  window.setRunning(true);
   if (!notifiers.starting(userId)) {
+    window.setRunning(false);
     notifiers.ended(false, userId);
     LinkDisconnectHandheld();
     std::printf("A notified program refused the synchronisation of %s.\n", o.user.c_str());
     return kRefused;
   }
-  window.setRunning(true);
+  if (askedToEnd()) {
+    window.setRunning(false);
+    notifiers.ended(false, userId);
+    LinkDisconnectHandheld();
+    return kEndedBeforeRun;
+  }
   std::printf("%s: %s%s of %s (%s%s) with the handheld in %s\n", title, runName(props.syncType).c_str(),
               first ? " (the first with this handheld)" : "", o.user.c_str(), folder.c_str(),
               fileName.c_str(), handheld.c_str());
@@ -219,6 +249,8 @@ int run(const Options& o, skarn::syncmgr::Lakemoor& window) {
   notifiers.ended(result == 0 && saved == 0, userId);
   if (takesNext && result == 0 && saved == 0) settings.clearNext();
   printLog(logStart);
+  if (skarn::SessionEnd::endAsked())
+    std::printf("Asked to end during the synchronisation: it was finished first.\n");
   if (saved != 0) std::printf("The handheld's files could not all be written (error %ld).\n", long(saved));
   std::printf("Result: %d (0x%X)\n", result, unsigned(result));
   return result == 0 && saved == 0 ? kSynchronised : kConduitFailed;
@@ -278,9 +310,15 @@ int configure(const Options& o) {
   return kSynchronised;
 }
 
-// A run beside the manager's window, or (--serve) the window alone until it is closed.
-int runOrServe(const Options& options) {
-  if (options.configure) return configure(options);
+// A run beside the manager's window, or (--serve) the window alone until it is closed. A
+// termination signal waits while `endHeld` lives: a run goes on to its end (or its undo), so the
+// program ends only where the desktop and the handheld agree; the dialog and the window alone
+// answer it as any program's windows do.
+int runOrServe(const Options& options, skarn::SessionEnd::Hold& endHeld) {
+  if (options.configure) {
+    endHeld.release();
+    return configure(options);
+  }
   auto say = [](const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
@@ -291,6 +329,7 @@ int runOrServe(const Options& options) {
     // its own to be closed by: it ends with the desktop that started it, and once the set-up is
     // closed.
     if (!window.handle()) return kCannotRun;
+    endHeld.release();
     skarn::syncmgr::UserSetup setup(say);
     window.setUserSetup([&] { setup.run(); });
     window.setEndAfterUserSetup(true);
@@ -315,7 +354,9 @@ int runOrServe(const Options& options) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int start(int argc, char** argv, skarn::SessionEnd::Hold& endHeld) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   skarn::syncmgr::Parsed parsed = skarn::syncmgr::parseOptions(arguments);
   if (!parsed.options) {
@@ -328,8 +369,21 @@ int main(int argc, char** argv) {
   }
   if (!skarn::ProgramFolders::usable("SyncMgr")) return kCannotRun;
   try {
-    return runOrServe(*parsed.options);
+    return runOrServe(*parsed.options, endHeld);
   } catch (const std::exception& e) {
     return cannotRun(std::string("cannot go on: ") + e.what());
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Held from the first line: a signal that comes before the handlers would otherwise end the
+  // program by the default action, in the middle of whatever it was doing.
+  skarn::SessionEnd::Hold endHeld;
+  const int code = start(argc, argv, endHeld);
+  // The process ends here, with the run's status, whatever signal waits: the held end is not
+  // answered again.
+  std::fflush(nullptr);
+  skarn::TerminationSignals::exitNow(code);
 }

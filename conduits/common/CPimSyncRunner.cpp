@@ -11,12 +11,10 @@
 #include "outside/tabula/Result.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoutility/DataFormat.h"
-#include "platform/base/CFile.h"
-#include "platform/base/CFileException.h"
-#include "platform/base/FileSave.h"
 #include "platform/base/Files.h"
 #include "platform/base/ProgramFolders.h"
 #include "platform/base/Registry.h"
+#include "platform/base/StopPoints.h"
 
 namespace {
 
@@ -131,6 +129,7 @@ void CPimSyncRunner::ClearForcedSlow() const {
 
 int CPimSyncRunner::Run() {
   if (LONG rc = SyncReadSystemInfo(&m_systemInfo)) return rc;
+  if (int rc = MendInterruptedRun()) return rc;
   if (OsMajor() > 5) return 0;
   DetermineDataFormat();
   m_converter->SetDataFormat(m_dataFormat);
@@ -184,6 +183,7 @@ int CPimSyncRunner::SyncDatabases() {
       if (changed) result = SyncWriteAppInfoBlock(m_handle, &m_appInfo);
       if (result == 0) result = SyncCategories();
     }
+    if (result == 0) result = MarkRun();
     if (result == 0) {
       switch (m_properties.syncType) {
         case kSyncHandheldOverwrites:
@@ -225,6 +225,7 @@ int CPimSyncRunner::SyncDatabases() {
       // A failed run writes nothing to the handheld: its database stays open and the session is
       // not ended, so the handheld drops what the run wrote to it, and the desktop's files are
       // as they were. The next run finds both sides as this one did.
+      UndoMarkedRun();
       m_log.Raw(CSyncLog::kEndErrors, Title());
       return result;
     }
@@ -237,47 +238,6 @@ int CPimSyncRunner::SyncDatabases() {
 }
 
 namespace {
-
-// The bytes of a file; false when it exists but cannot be read (missing: true and empty when there
-// is none).
-bool ReadFileBytes(const CString& path, std::string& bytes, bool& missing) {
-  bytes.clear();
-  missing = !PathFileExists(path);
-  if (missing) return true;
-  CFile file;
-  if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return false;
-  try {
-    const ULONGLONG length = file.GetLength();
-    if (length > 0x7FFFFFFF) return false;
-    bytes.resize(static_cast<size_t>(length));
-    return bytes.empty() || file.Read(bytes.data(), static_cast<UINT>(bytes.size())) == bytes.size();
-  } catch (CFileException* e) {
-    e->Delete();
-    return false;
-  }
-}
-
-// A file's bytes before the run writes it, to put back when the run fails. An empty path, or a
-// file that cannot be read (which the run does not write either), has nothing to put back.
-class FileSnapshot {
- public:
-  explicit FileSnapshot(const CString& path) : m_path(path) {
-    if (!path.IsEmpty()) m_readable = ReadFileBytes(path, m_bytes, m_missing);
-  }
-  bool Readable() const { return m_readable; }
-  // False when the file could not be put back.
-  bool PutBack() const {
-    if (m_path.IsEmpty() || !m_readable) return true;
-    if (m_missing) return !PathFileExists(m_path) || DeleteFile(m_path) != FALSE;
-    return FileSave::Save(m_path, "syn", m_bytes.data(), m_bytes.size()) != FALSE;
-  }
-
- private:
-  CString m_path;
-  std::string m_bytes;
-  bool m_missing = false;
-  bool m_readable = true;
-};
 
 // The folder of a desktop file when it cannot be written in (read-only, full, not a folder), and
 // why; empty when it can.
@@ -293,10 +253,11 @@ CString FolderProblem(const CString& file) {
 int CPimSyncRunner::CommitRun() {
   // Both sides keep the run or neither does. The handheld's change marks are cleared first: like
   // everything the run wrote to the handheld, that reaches its files only when the database is
-  // closed. Then the archive and the desktop table are saved; when that fails the handheld
-  // database is left open, and the handheld drops the changes of a database a run left open.
-  // Last the database is closed, which writes it; when that fails the desktop's files get back the
-  // bytes they held before the run.
+  // closed. Then the archive, the desktop table and its backup are replaced; when that fails the
+  // handheld database is left open, and the handheld drops the changes of a database a run left
+  // open. Last the database is closed, which writes it; when that fails the desktop's files get
+  // back the bytes they held before the run. The run's mark covers a process that ends between
+  // two of these steps.
   if (m_handheldChangesRead) {
     if (LONG rc = SyncResetDatabaseSyncFlags(m_handle)) {
       m_log.Plain("The handheld's change marks could not be cleared: nothing was synchronised.");
@@ -304,7 +265,6 @@ int CPimSyncRunner::CommitRun() {
     }
   }
   const CString table = TablePath();
-  const FileSnapshot archiveBefore(m_archive && m_archive->GetRecordCount() > 0 ? ArchivePath() : CString());
   // Records archived by the run leave both sides only once the archive holds them: an archive
   // that cannot take them fails the run.
   if (int archived = ArchiveRecords()) {
@@ -313,28 +273,118 @@ int CPimSyncRunner::CommitRun() {
                 skarn::tabula::describeFileResult(archived) + "): nothing was synchronised.");
     return kArchiveFailed;
   }
-  const FileSnapshot tableBefore(table);
-  const int saved =
-      tableBefore.Readable() ? SaveTable(m_main.get(), table, TRUE, FALSE) : skarn::tabula::kReadError;
+  skarn::StopPoints::reached("archive");
+  const int saved = SaveTable(m_main.get(), table, TRUE, FALSE);
   if (saved != 0) {
     const CString folder = FolderProblem(table);
     m_log.Failure(CSyncLog::kSaveFailed, CString(), 0,
                   folder.IsEmpty() ? table + ": " + skarn::tabula::describeFileResult(saved) + "." : folder);
-    archiveBefore.PutBack();
+    return kDesktopSaveFailed;
+  }
+  skarn::StopPoints::reached("table");
+  RefreshBackupFile();
+  const std::optional<uint64_t> end = HandheldFingerprint(m_handle);
+  if (!end || !m_mark->SetHandheldEnd(*end)) {
+    m_log.Plain("The run's mark " + m_mark->Path() + " could not be completed: nothing was synchronised.");
     return kDesktopSaveFailed;
   }
   if (LONG closed = SyncCloseDatabase(m_handle)) {
-    const bool restored = tableBefore.PutBack() && archiveBefore.PutBack();
-    m_log.Plain(restored
-                    ? CString("The handheld database could not be written; the desktop file keeps what it "
-                              "held before.")
-                    : "The handheld database could not be written, and the desktop file " + table +
-                          " could not be put back as it was.");
+    m_log.Plain(
+        "The handheld database could not be written; the desktop's files keep what they held before.");
     return closed;
   }
+  skarn::StopPoints::reached("handheld");
   m_handle = 0;
-  RefreshBackupFile();
+  m_mark->Remove();
+  m_mark.reset();
   return 0;
+}
+
+int CPimSyncRunner::MarkRun() {
+  m_mark.emplace(TablePath());
+  const CString backup = BackupPath();
+  if (m_mark->Begin({ArchivePath(), TablePath(), backup == TablePath() ? CString() : backup})) return 0;
+  // The run's first write in the user's folder: its failure is the desktop's save failure.
+  const CString folder = FolderProblem(m_mark->Path());
+  m_log.Failure(CSyncLog::kSaveFailed, CString(), 0,
+                folder.IsEmpty() ? m_mark->Path() + ": the file could not be written." : folder);
+  m_mark.reset();
+  return kDesktopSaveFailed;
+}
+
+void CPimSyncRunner::UndoMarkedRun() {
+  if (!m_mark) return;
+  // A file that cannot be put back keeps the mark, so the next run tries again.
+  if (m_mark->PutBack())
+    m_mark->Remove();
+  else
+    m_log.Plain("The desktop's files could not all be put back as they were; the next run puts them back.");
+  m_mark.reset();
+}
+
+int CPimSyncRunner::MendInterruptedRun() {
+  CSyncRunMark mark(TablePath());
+  if (!mark.Exists()) return 0;
+  if (!mark.Load()) {
+    m_log.Plain("The mark " + mark.Path() +
+                " of an unfinished synchronisation cannot be read: nothing was synchronised.");
+    return kNoDesktopTable;
+  }
+  if (const std::optional<uint64_t> end = mark.HandheldEnd()) {
+    BYTE handle = 0;
+    const char* name = m_properties.databaseNames[m_databaseIndex];
+    std::optional<uint64_t> now;
+    if (name && SyncOpenDatabaseByName(name, 0, &handle, kOpenRead) == 0) {
+      now = HandheldFingerprint(handle);
+      SyncCloseDBEx(handle, 0);
+    }
+    if (now == end) {
+      mark.Remove();
+      m_log.Plain("The last synchronisation ended before it was finished, after both sides had kept it.");
+      return 0;
+    }
+  }
+  if (!mark.PutBack()) {
+    m_log.Plain(
+        "The desktop's files could not be put back as they were before the unfinished synchronisation: "
+        "nothing was synchronised.");
+    return kDesktopSaveFailed;
+  }
+  mark.Remove();
+  m_log.Plain(
+      "The last synchronisation ended before it was finished: the desktop's files hold again what they "
+      "held before it, and this run does its work again.");
+  return 0;
+}
+
+std::optional<uint64_t> CPimSyncRunner::HandheldFingerprint(BYTE handle) {
+  uint64_t hash = 0xcbf29ce484222325ULL;  // FNV-1a over every byte the handheld gives
+  auto add = [&hash](const void* data, size_t size) {
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ static_cast<const BYTE*>(data)[i]) * 0x100000001b3ULL;
+  };
+  std::vector<BYTE> info(0x4000, 0);
+  HandheldAppInfoBlock block{};
+  block.bufferSize = DWORD(info.size());
+  block.buffer = info.data();
+  if (LONG rc = SyncReadAppInfoBlock(handle, &block); rc != 0 && rc != kLinkNotFound) return std::nullopt;
+  add(info.data(), info.size());
+  std::vector<BYTE> buffer(kRecordBufferSize);
+  for (WORD index = 0;; ++index) {
+    HandheldRecordBlock record{};
+    record.handle = handle;
+    record.index = index;
+    record.bufferSize = WORD(buffer.size());
+    record.buffer = buffer.data();
+    const LONG rc = SyncReadRecordAtIndex(&record);
+    if (rc == kLinkNotFound) return hash;
+    if (rc != 0 || record.dataSize > buffer.size()) return std::nullopt;
+    add(&record.recordId, sizeof record.recordId);
+    add(&record.attributes, sizeof record.attributes);
+    add(&record.category, sizeof record.category);
+    add(&record.dataSize, sizeof record.dataSize);
+    add(buffer.data(), record.dataSize);
+    if (index == 0xFFFF) return hash;
+  }
 }
 
 void CPimSyncRunner::RefreshBackupFile() {

@@ -4,12 +4,15 @@
 // CCategorySync.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "conduits/common/CRecordConverter.h"
 #include "conduits/common/CRecordIdIndex.h"
+#include "conduits/common/CSyncRunMark.h"
 #include "conduits/common/CSyncRunner.h"
 #include "outside/tabula50/CDbIterator.h"
 
@@ -67,6 +70,18 @@ class CPimSyncRunner : public CSyncRunner {
   // handheld database, all or none: 0, or the failure (the handheld database is then left open,
   // for the handheld to drop, and the desktop's files hold what they held before the run).
   int CommitRun();
+  // Keeps the bytes of the desktop's files in the run's mark before the run writes any of them:
+  // 0, or kDesktopSaveFailed (logged) when they cannot be kept.
+  int MarkRun();
+  // A failed run: the desktop's files get back what they held before it, and the mark goes.
+  void UndoMarkedRun();
+  // A run that ended before it removed its mark (killed, the power lost) is kept when the handheld
+  // holds what it left there, else undone on the desktop: 0, or the failure (logged) that stops
+  // this run.
+  int MendInterruptedRun();
+  // What the open handheld database holds (its records with their ids, attributes and categories,
+  // and its application-info block), as one number; none when it cannot be read.
+  static std::optional<uint64_t> HandheldFingerprint(BYTE handle);
 
   // Record operations.
   int AddRecordToTable(CDbRecord& record, CDbTable* table);
@@ -140,6 +155,7 @@ class CPimSyncRunner : public CSyncRunner {
 
  private:
   std::vector<BYTE> m_recordBuffer;
+  std::optional<CSyncRunMark> m_mark;  // while the run may write the desktop's files
   std::vector<BYTE> m_compareA, m_compareB;
   bool m_tablesOpen = false;
   bool m_backupReadable = true;

@@ -95,6 +95,11 @@ void SessionEnd::watch() {
   std::call_once(once, [] { TerminationSignals::watch(endSession); });
 }
 
+bool SessionEnd::endAsked() {
+  std::lock_guard lock(holds().mutex);
+  return holds().endAsked;
+}
+
 SessionEnd::Hold::Hold() {
   {
     std::lock_guard lock(holds().mutex);

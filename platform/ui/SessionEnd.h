@@ -55,6 +55,9 @@ class SessionEnd {
   // Installs the signal handlers and the thread that serves them (once; the window system does it,
   // and a Hold).
   static void watch();
+  // True when a termination signal came while a Hold lived and waits for the holds' release: a
+  // program that holds the end across a piece of work starts no further work then.
+  static bool endAsked();
   // Whom endWithoutDisplay asks while a Hold lives: on a thread of its own it waits until the holds
   // are released; on the thread that would release them it cannot, and asks the windows there are.
   enum class WhileHeld { Wait, AskNow };

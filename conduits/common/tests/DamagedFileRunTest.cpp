@@ -56,6 +56,42 @@ TEST_F(DamagedFileRunTest, DamagedHandheldDatabaseIsRefusedAndKeptAsItIs) {
   }
 }
 
+// The mark of an unfinished run that does not parse is not guessed at: the run stops before it
+// reads or writes anything, and the mark, the desktop's files and the handheld stay for a person.
+TEST_F(DamagedFileRunTest, AnUnfinishedRunsMarkThatCannotBeReadStopsTheRunAndTouchesNothing) {
+  db().add({0, 0, 0, classicAddress("Lee")});
+  ASSERT_EQ(0, run(kSyncFast));
+  db().find(1)->data = classicAddress("Lea");
+  db().find(1)->attributes = kAttrDirty;
+  LinkDisconnectHandheld();
+  ASSERT_EQ(0, LinkConnectHandheld(handheldFolder().c_str()));
+  const std::filesystem::path mark = home->driveC() / "Ann" / "address.sync-run";
+  const std::string file = "SKARN-SYNC-RUN 1\nfile C:\\Ann\\address.dat\n";
+  const std::string damaged[] = {
+      "",
+      "SKARN-SYNC-RUN 2\n",
+      file,
+      file + "bytes 99\nabc\n",
+      file + "bytes 3\nabcd\n",
+      file + "bytes x\nabc\n",
+      "SKARN-SYNC-RUN 1\nfile \nmissing\n",
+      file + "absent\n",
+  };
+  const std::string table = fileBytes(tableFile()), handheld = fileBytes(handheldFolder() / "AddressDB.hdb");
+  for (const std::string& text : damaged) {
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(skarn::AtomicFile::write(mark, text));
+    LogClear();
+    EXPECT_EQ(kNoDesktopTable, run(kSyncFast));
+    EXPECT_TRUE(loggedText("address.sync-run of an unfinished synchronisation cannot be read"));
+    LinkDisconnectHandheld();
+    EXPECT_EQ(text, fileBytes(mark));
+    EXPECT_EQ(table, fileBytes(tableFile()));
+    EXPECT_EQ(handheld, fileBytes(handheldFolder() / "AddressDB.hdb"));
+    ASSERT_EQ(0, LinkConnectHandheld(handheldFolder().c_str()));
+  }
+}
+
 TEST_F(DamagedFileRunTest, UnreadableBackupKeepsTheHandheldsChangesForTheNextRun) {
   db().add({0, 0, 0, classicAddress("Lee")});
   ASSERT_EQ(0, run(kSyncFast));

@@ -230,7 +230,8 @@ TEST_F(SyncFaultSweepTest, AFailedDesktopSaveIsLoggedWithItsReason) {
     LogClear();
     EXPECT_EQ(kDesktopSaveFailed, run(kSyncFast));
     const std::string log = logText();
-    EXPECT_NE(log.find("Could not save the Desktop file.\nC:\\Ann\\address.dat: the file could not be "
+    // The run's first write there is its mark, which keeps the desktop's files as they were.
+    EXPECT_NE(log.find("Could not save the Desktop file.\nC:\\Ann\\address.sync-run: the file could not be "
                        "written.\n"),
               std::string::npos)
         << log;
