@@ -179,7 +179,8 @@ void CAddressBookView::BindTable() {
 // `loadEditor` says it keeps what it holds.
 void CAddressBookView::Fill(DWORD selectRecordId, BOOL loadEditor) {
   m_bFillPending = FALSE;
-  if (const DWORD kept = std::exchange(m_dwKeptSelection, 0); !selectRecordId) selectRecordId = kept;
+  if (const DWORD kept = std::exchange(m_dwKeptSelection, 0); !selectRecordId)
+    selectRecordId = RecordHoldingKeptTexts(kept);
   const BOOL filling = m_bFilling;
   m_bFilling = TRUE;
   CAddrTable* table = GetAddrTable();
@@ -259,6 +260,33 @@ void CAddressBookView::ShowWrittenRecord() {
   if (selected) return;
   Shown().DV_SelectAllItems(FALSE);
   ClearEditor();
+}
+
+// After the file was read again, the record the editor's texts were written into: the kept record
+// while it holds them, else the record that does (a record changed on the handheld as well is kept
+// twice, the desktop's copy under a new id). When none does, the kept record, and the keyboard
+// goes to the list: the texts typed there belong to no record shown.
+DWORD CAddressBookView::RecordHoldingKeptTexts(DWORD kept) {
+  const std::vector<CString> texts = std::exchange(m_keptTexts, {});
+  CAddrTable* table = GetAddrTable();
+  if (!kept || texts.empty() || !table) return kept;
+  auto holds = [&texts](CAddrRecord& record) {
+    for (size_t i = 0; i < std::size(kEditorFields); ++i) {
+      CString text;
+      record.GetField(kEditorFields[i], text);
+      if (text.Trim() != texts[i]) return false;
+    }
+    return EditorPhone::TextOf(record).Trim() == texts[3];
+  };
+  CAddrRecord record(table, 1);
+  CAddrIterator iterator(table);
+  if (iterator.FindByRecordID(kept, &record) == 0 && holds(record)) return kept;
+  DWORD found = 0;
+  CDbIterator all(table);
+  for (int rc = all.FindFirst(record); rc == 0 && !found; rc = all.FindNext(record))
+    if (IsRecordValid(&record) && record.GetRecordID() != kept && holds(record)) found = record.GetRecordID();
+  m_keyboard.Followed(kept, found);
+  return found ? found : kept;
 }
 
 int CAddressBookView::FindItemByRecordId(DWORD id) {
@@ -557,6 +585,9 @@ void CAddressBookView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
   switch (hint) {
     case MODULE_HINT_TABLE_CLOSING:
       m_dwKeptSelection = object && *reinterpret_cast<BOOL*>(object) ? m_dwLoadedSelection : 0;
+      m_keptTexts.clear();
+      if (m_dwKeptSelection && m_dwKeptSelection == m_dwEditedId)
+        m_keptTexts.assign(std::begin(m_loadedTexts), std::end(m_loadedTexts));
       m_strKeptLookup.Empty();
       if (m_dwKeptSelection) m_lookup.GetWindowText(m_strKeptLookup);
       m_bFilling = TRUE;
@@ -756,7 +787,7 @@ LRESULT CAddressBookView::AnswerKeyboardPlace(WPARAM step, HWND control) {
     const bool inEditor =
         std::find(std::begin(kEditorIds), std::end(kEditorIds), id) != std::end(kEditorIds) ||
         id == IDC_ADDR_CATEGORY || id == IDC_ADDR_PRIVATE;
-    m_keyboard.Taken(inEditor, m_dwEditedId);
+    m_keyboard.Taken(inEditor, m_dwEditedId, inEditor && EditorChanged());
     return 0;
   }
   return m_keyboard.MovedAway(m_dwEditedId) ? reinterpret_cast<LRESULT>(Shown().DV_GetHwnd()) : 0;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "addressmemo/CAddressViewLink.h"
 #include "addressmemo/EditorKeyboard.h"
@@ -100,6 +101,7 @@ class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public
   CAddrRecord* DeletableRecord();
   CAddrRecord* SelectedRecord();
   int FindItemByRecordId(DWORD id);
+  DWORD RecordHoldingKeptTexts(DWORD kept);
   CString EditorText(UINT id);
 
   std::shared_ptr<CDbTable> m_heldTable;  // the table the list's and cards' records are over
@@ -120,8 +122,9 @@ class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public
   CString m_strLoadedEditor;
   CString m_loadedTexts[4];  // each field's text as loaded: a field left alone is not written back
   int m_nLoadedChoice = 0;
-  DWORD m_dwLoadedSelection = 0;  // the record selected when the editor was loaded, 0 for none
-  DWORD m_dwKeptSelection = 0;    // selected again by the first fill after its file was read again
-  CString m_strKeptLookup;        // Look up's text when its file was read again
-  EditorKeyboard m_keyboard;      // where the keyboard goes back to after the desktop took it
+  DWORD m_dwLoadedSelection = 0;     // the record selected when the editor was loaded, 0 for none
+  DWORD m_dwKeptSelection = 0;       // selected again by the first fill after its file was read again
+  CString m_strKeptLookup;           // Look up's text when its file was read again
+  std::vector<CString> m_keptTexts;  // the editor's record's texts then, as its fields show them
+  EditorKeyboard m_keyboard;         // where the keyboard goes back to after the desktop took it
 };

@@ -164,6 +164,28 @@ void CMemoPadView::SelectionChanged() {
   LoadEditor();
 }
 
+// After the file was read again, the memo the editor's text was written into: the kept memo while
+// it holds it, else the memo that does (a memo changed on the handheld as well is kept twice, the
+// desktop's copy under a new id). When none does, the kept memo, and the keyboard goes to the list.
+DWORD CMemoPadView::RecordHoldingKeptText(DWORD kept) {
+  const std::optional<CString> text = std::exchange(m_keptText, std::nullopt);
+  CMemTable* table = GetMemTable();
+  if (!kept || !text || !table) return kept;
+  auto holds = [&text](CMemRecord& record) {
+    CString held;
+    record.GetText(held);
+    return held == *text;
+  };
+  CMemRecord record(table, 1);
+  CDbIterator iterator(table);
+  if (iterator.FindByRecordID(kept, &record) == 0 && holds(record)) return kept;
+  DWORD found = 0;
+  for (int rc = iterator.FindFirst(record); rc == 0 && !found; rc = iterator.FindNext(record))
+    if (IsRecordValid(&record) && record.GetRecordID() != kept && holds(record)) found = record.GetRecordID();
+  m_keyboard.Followed(kept, found);
+  return found ? found : kept;
+}
+
 DWORD CMemoPadView::SelectedId() const {
   const int index = m_list.GetCurSel();
   return index < 0 ? 0 : static_cast<DWORD>(m_list.GetItemData(index));
@@ -365,7 +387,7 @@ void CMemoPadView::OnUpdatePrint(CCmdUI* pCmdUI) {
 
 BOOL CMemoPadView::InitialDisplay() {
   m_privacy = skarn::modules::HostPrivacy();
-  Fill(std::exchange(m_dwKeptSelection, 0));
+  Fill(RecordHoldingKeptText(std::exchange(m_dwKeptSelection, 0)));
   return TRUE;
 }
 
@@ -373,6 +395,12 @@ void CMemoPadView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
   switch (hint) {
     case MODULE_HINT_TABLE_CLOSING:
       m_dwKeptSelection = object && *reinterpret_cast<BOOL*>(object) ? SelectedId() : 0;
+      m_keptText.reset();
+      if (m_dwKeptSelection && m_dwKeptSelection == m_dwEditedId) {
+        CString text;
+        m_text.GetWindowText(text);
+        m_keptText = text;
+      }
       m_list.ResetContent();
       return;
     case MODULE_HINT_TABLE_OPENED:
@@ -483,7 +511,8 @@ BOOL CMemoPadView::OnCommand(WPARAM wParam, LPARAM lParam) {
 LRESULT CMemoPadView::AnswerKeyboardPlace(WPARAM step, HWND control) {
   if (step == KEYBOARD_PLACE_TAKEN) {
     const UINT id = EditorKeyboard::ChildIdOf(m_hWnd, control);
-    m_keyboard.Taken(id == IDC_MEMO_TEXT || id == IDC_MEMO_CATEGORY || id == IDC_MEMO_PRIVATE, m_dwEditedId);
+    const bool inEditor = id == IDC_MEMO_TEXT || id == IDC_MEMO_CATEGORY || id == IDC_MEMO_PRIVATE;
+    m_keyboard.Taken(inEditor, m_dwEditedId, inEditor && EditorChanged());
     return 0;
   }
   return m_keyboard.MovedAway(m_dwEditedId) ? reinterpret_cast<LRESULT>(m_list.GetSafeHwnd()) : 0;

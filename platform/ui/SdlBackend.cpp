@@ -235,6 +235,7 @@ void SdlBackend::create(HWND hwnd, const RECT& r, const char* title) {
   m_windows[hwnd] = Native{w, r, popup, true, nullptr, std::nullopt};
   if (!popup) showIcon(hwnd, m_windows[hwnd]);
   if (managed) describeDialog(hwnd, w, style, exStyle);
+  if (std::erase(m_shownInactive, hwnd)) askNotToBeFocused(w);
   readingTheDisplay([w] { SDL_ShowWindow(w); });
   if (popup && isMenu(hwnd)) grabKeyboard(hwnd);
   if (managed && modalOver(hwnd)) SDL_RaiseWindow(w);  // asks the window manager for the keyboard too
@@ -419,6 +420,7 @@ void SdlBackend::followState(HWND hwnd) {
 
 void SdlBackend::topLevelDestroyed(HWND hwnd) {
   if (!servesThisThread()) return;
+  std::erase(m_shownInactive, hwnd);
   auto it = m_windows.find(hwnd);
   if (it == m_windows.end()) return;
   if (m_keyboardGrab == hwnd) releaseKeyboard();
@@ -433,6 +435,14 @@ void SdlBackend::topLevelActivated(HWND hwnd) {
   const Uint32 flags = SDL_GetWindowFlags(it->second.window);
   if ((flags & SDL_WINDOW_SHOWN) && !(flags & SDL_WINDOW_INPUT_FOCUS))
     SDL_SetWindowInputFocus(it->second.window);
+}
+
+void SdlBackend::topLevelShownInactive(HWND hwnd) {
+  if (!servesThisThread()) return;
+  if (auto it = m_windows.find(hwnd); it != m_windows.end())
+    askNotToBeFocused(it->second.window);
+  else if (std::find(m_shownInactive.begin(), m_shownInactive.end(), hwnd) == m_shownInactive.end())
+    m_shownInactive.push_back(hwnd);  // made when it shows
 }
 
 bool SdlBackend::hasNativeWindow(HWND hwnd) {
