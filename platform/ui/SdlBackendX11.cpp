@@ -301,6 +301,7 @@ void SdlBackend::askNotToBeFocused(SDL_Window* window) {
   const unsigned long never = 0;
   XChangeProperty(x->display, x->window, XInternAtom(x->display, "_NET_WM_USER_TIME", False), XA_CARDINAL, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(&never), 1);
+  XFlush(x->display);
 }
 
 uint64_t SdlBackend::nativeWindow(HWND hwnd) {
