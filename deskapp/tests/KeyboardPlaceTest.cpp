@@ -508,11 +508,11 @@ TEST_F(KeyboardPlaceTest, KeysLandInTheChosenRecordOrTheListAfterARunOrADialog) 
       } else if (e.instead == Event::Alarm) {
         alarm.emplace();
         HWND ringing = alarm->Ring(static_cast<DWORD>(Today(16)), "Rappel");
+        typeOrDown(f.during);  // typed as it comes
         PumpAsTheProgram();
         if (!ringing || !::IsWindowVisible(ringing)) wrong.push_back(row + ": no alarm window");
         if (ringing && (::GetActiveWindow() == ringing || ::IsChild(ringing, ::GetFocus())))
           wrong.push_back(row + ": the alarm window took the keyboard");
-        typeOrDown(f.during);
       } else {
         if (e.dialog) DialogScript::expect({e.dialog, nullptr, e.button});
         DialogScript::expect({"", [&](HWND box) { unexpected.push_back(WindowTextOf(box)); }, IDCANCEL});
@@ -526,8 +526,6 @@ TEST_F(KeyboardPlaceTest, KeysLandInTheChosenRecordOrTheListAfterARunOrADialog) 
       PumpAsTheProgram();
       DialogScript::clear();
       if (!unexpected.empty()) wrong.push_back(row + ": opened " + ::testing::PrintToString(unexpected));
-      if (alarm && !::IsWindow(alarm->Shown())) wrong.push_back(row + ": a key closed the alarm window");
-      alarm.reset();
       std::string landed;  // what the place of the keys shows now
       if (lookup)
         landed = WindowTextOf(Visible(kLookup));
@@ -551,6 +549,22 @@ TEST_F(KeyboardPlaceTest, KeysLandInTheChosenRecordOrTheListAfterARunOrADialog) 
       if (lookup && landed != typed) wrong.push_back(row + ": Look up holds " + landed);
       if (f.module == DESKTOP_CREATOR_TODO && landed != "Aufgabe Vier")
         wrong.push_back(row + ": " + landed + " chosen");
+      // The person reaches the alarm window by a click (its Go To button has the keyboard then); it
+      // closes, and the desktop's window is switched back to.
+      if (alarm) {
+        HWND ringing = alarm->Shown();
+        if (!::IsWindow(ringing)) {
+          wrong.push_back(row + ": a key closed the alarm window");
+        } else {
+          ClickCentre(::GetDlgItem(ringing, IDC_ALARM_USER_LABEL));
+          PumpAsTheProgram();
+          if (::GetFocus() != ::GetDlgItem(ringing, IDC_ALARM_GOTO))
+            wrong.push_back(row + ": a click on the alarm window gave the keyboard to " +
+                            NameOf(::GetFocus()));
+        }
+        alarm.reset();
+        ::SetActiveWindow(m_hwnd);
+      }
       Headless::chord({VK_CONTROL}, 'S');
       PumpAsTheProgram();
 
