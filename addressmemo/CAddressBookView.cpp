@@ -264,8 +264,8 @@ void CAddressBookView::ShowWrittenRecord() {
 
 // After the file was read again, the record the editor's texts were written into: the kept record
 // while it holds them, else the record that does (a record changed on the handheld as well is kept
-// twice, the desktop's copy under a new id). When none does, the kept record, and the keyboard
-// goes to the list: the texts typed there belong to no record shown.
+// twice, the desktop's copy under a new id). When none does, the kept record; the keyboard goes to
+// the list when the person had typed in the editor, as what they typed is in no record shown.
 DWORD CAddressBookView::RecordHoldingKeptTexts(DWORD kept) {
   const std::vector<CString> texts = std::exchange(m_keptTexts, {});
   CAddrTable* table = GetAddrTable();

@@ -166,7 +166,8 @@ void CMemoPadView::SelectionChanged() {
 
 // After the file was read again, the memo the editor's text was written into: the kept memo while
 // it holds it, else the memo that does (a memo changed on the handheld as well is kept twice, the
-// desktop's copy under a new id). When none does, the kept memo, and the keyboard goes to the list.
+// desktop's copy under a new id). When none does, the kept memo; the keyboard goes to the list when
+// the person had typed in the editor.
 DWORD CMemoPadView::RecordHoldingKeptText(DWORD kept) {
   const std::optional<CString> text = std::exchange(m_keptText, std::nullopt);
   CMemTable* table = GetMemTable();

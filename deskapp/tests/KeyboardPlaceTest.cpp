@@ -340,7 +340,8 @@ struct Field {
   bool deletable;           // rows that delete the chosen record under it
   const char *before, *during, *after;
   // A record the set-up makes: its first letter typed on the grid (the New Event sheet it opens
-  // accepted), or an address begun with New and made by the save before the run or the dialog.
+  // accepted), or its text typed into an empty slot of `grid`, or an address (its last name typed)
+  // or a memo begun with New and made by the save before the run or the dialog.
   const char* made = nullptr;
   bool turnsPrivate = false;  // the keyboard in the Private check: a space turns it
   int grid = 0;               // the Date Book view whose grid's empty slot is clicked and `made` typed
