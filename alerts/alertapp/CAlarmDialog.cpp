@@ -48,7 +48,7 @@ BOOL CAlarmDialog::ShowAlarm(DWORD start, DWORD end, const std::string& descript
   if (isPrivate) privateText.LoadString(IDS_ALARM_PRIVATE);
   SetDlgItemText(IDC_ALARM_DESCRIPTION, isPrivate ? static_cast<LPCSTR>(privateText) : description.c_str());
   const bool onTop = ZOVGetProfileInt("Alarms", "SetForegroundWindow", 1) != 0;
-  SetWindowPos(onTop ? &CWnd::wndTopMost : &CWnd::wndBottom, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+  SetWindowPos(onTop ? &CWnd::wndTopMost : &CWnd::wndBottom, x, y, 0, 0, SWP_NOSIZE);
   ShowLeavingTheKeyboard();
   return TRUE;
 }
