@@ -32,13 +32,24 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr int kListByName = 1;
 // Posted to the view itself: the list filled again to show a record the editor was written into;
 // Look up's text changed, and the record it selected is followed.
 constexpr UINT kShowWrittenMessage = WM_APP + 0x41, kFollowLookupMessage = WM_APP + 0x42;
 constexpr const char* kLayoutSection = "Address";
 constexpr UINT kEditorIds[] = {IDC_ADDR_LAST_NAME, IDC_ADDR_FIRST_NAME, IDC_ADDR_COMPANY, IDC_ADDR_PHONE};
 constexpr int kEditorFields[] = {eAddrLastName, eAddrFirstName, eAddrCompany};
+
+// A record's texts as the editor's fields show them.
+std::vector<CString> ShownTexts(CDbRecord& record) {
+  std::vector<CString> texts;
+  for (int field : kEditorFields) {
+    CString text;
+    record.GetField(field, text);
+    texts.push_back(text.Trim());
+  }
+  texts.push_back(EditorPhone::TextOf(static_cast<CAddrRecord&>(record)).Trim());
+  return texts;
+}
 
 // What Find looks in: names, company, job title and note, addresses, phones and custom fields 1-4
 // (19-51), chat and web addresses, custom fields 5-9.
@@ -262,31 +273,12 @@ void CAddressBookView::ShowWrittenRecord() {
   ClearEditor();
 }
 
-// After the file was read again, the record the editor's texts were written into: the kept record
-// while it holds them, else the record that does (a record changed on the handheld as well is kept
-// twice, the desktop's copy under a new id). When none does, the kept record; the keyboard goes to
-// the list when the person had typed in the editor, as what they typed is in no record shown.
+// After the file was read again, the record the editor's texts were written into (KeptTexts).
 DWORD CAddressBookView::RecordHoldingKeptTexts(DWORD kept) {
-  const std::vector<CString> texts = std::exchange(m_keptTexts, {});
   CAddrTable* table = GetAddrTable();
-  if (!kept || texts.empty() || !table) return kept;
-  auto holds = [&texts](CAddrRecord& record) {
-    for (size_t i = 0; i < std::size(kEditorFields); ++i) {
-      CString text;
-      record.GetField(kEditorFields[i], text);
-      if (text.Trim() != texts[i]) return false;
-    }
-    return EditorPhone::TextOf(record).Trim() == texts[3];
-  };
-  CAddrRecord record(table, 1);
-  CAddrIterator iterator(table);
-  if (iterator.FindByRecordID(kept, &record) == 0 && holds(record)) return kept;
-  DWORD found = 0;
-  CDbIterator all(table);
-  for (int rc = all.FindFirst(record); rc == 0 && !found; rc = all.FindNext(record))
-    if (IsRecordValid(&record) && record.GetRecordID() != kept && holds(record)) found = record.GetRecordID();
-  m_keyboard.Followed(kept, found);
-  return found ? found : kept;
+  if (!table) return kept;
+  CAddrRecord probe(table, 1);
+  return m_keptTexts.Follow(kept, table, probe, ShownTexts, m_keyboard);
 }
 
 int CAddressBookView::FindItemByRecordId(DWORD id) {
@@ -585,9 +577,8 @@ void CAddressBookView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
   switch (hint) {
     case MODULE_HINT_TABLE_CLOSING:
       m_dwKeptSelection = object && *reinterpret_cast<BOOL*>(object) ? m_dwLoadedSelection : 0;
-      m_keptTexts.clear();
-      if (m_dwKeptSelection && m_dwKeptSelection == m_dwEditedId)
-        m_keptTexts.assign(std::begin(m_loadedTexts), std::end(m_loadedTexts));
+      m_keptTexts.Keep(m_dwKeptSelection == m_dwEditedId ? m_dwKeptSelection : 0,
+                       {std::begin(m_loadedTexts), std::end(m_loadedTexts)});
       m_strKeptLookup.Empty();
       if (m_dwKeptSelection) m_lookup.GetWindowText(m_strKeptLookup);
       m_bFilling = TRUE;
@@ -749,34 +740,6 @@ BOOL CAddressBookView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if ((change->uNewState ^ change->uOldState) & LVIS_SELECTED) SelectionChanged();
   }
   return CTuvoUICompView::OnNotify(wParam, lParam, result);
-}
-
-LRESULT CAddressBookView::AnswerAddressRequest(WPARAM code, LPARAM lParam) {
-  switch (code) {
-    case ADDRESS_REQUEST_TABLE:
-      if (lParam) *reinterpret_cast<CAddrTable**>(lParam) = GetAddrTable();
-      return 0;
-    case ADDRESS_REQUEST_LIST_STATE:
-      if (lParam) {
-        const int filter = m_filter.GetCurCatID();
-        *reinterpret_cast<ADDRESS_LIST_STATE*>(lParam) = {filter == -1 ? CCategoryCombo::kAll : filter,
-                                                          FirstSelectedItem()};
-      }
-      return 0;
-    case ADDRESS_REQUEST_VIEW:
-      if (lParam) *reinterpret_cast<CWnd**>(lParam) = this;
-      return 0;
-    case ADDRESS_REQUEST_COMMAND_ID: {
-      CWnd* main = GetParent();
-      return main ? main->SendMessage(WM_DESKTOP_COMPONENT_REQUEST, DESKTOP_REQUEST_ADDRESS_COMMAND_ID, 0)
-                  : -1;
-    }
-    case ADDRESS_REQUEST_LIST_BY:
-      if (lParam) *reinterpret_cast<LONG*>(lParam) = kListByName;
-      return 0;
-    default:
-      return 0;
-  }
 }
 
 // The keyboard given back after the records may have been shown afresh: to the list when the

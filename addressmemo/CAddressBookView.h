@@ -6,10 +6,10 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "addressmemo/CAddressViewLink.h"
 #include "addressmemo/EditorKeyboard.h"
+#include "addressmemo/KeptTexts.h"
 #include "addressmemo/ModuleSupport.h"
 #include "outside/tuvoui/CCategoryCombo.h"
 #include "outside/tuvoui/CTuvoUICompView.h"
@@ -70,6 +70,8 @@ class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public
   DECLARE_MESSAGE_MAP()
 
  private:
+  static constexpr int kListByName = 1;  // the list's order and display text: by name
+
   LRESULT AnswerAddressRequest(WPARAM code, LPARAM lParam);
   LRESULT AnswerKeyboardPlace(WPARAM step, HWND control);
   void BuildControls();
@@ -122,9 +124,9 @@ class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public
   CString m_strLoadedEditor;
   CString m_loadedTexts[4];  // each field's text as loaded: a field left alone is not written back
   int m_nLoadedChoice = 0;
-  DWORD m_dwLoadedSelection = 0;     // the record selected when the editor was loaded, 0 for none
-  DWORD m_dwKeptSelection = 0;       // selected again by the first fill after its file was read again
-  CString m_strKeptLookup;           // Look up's text when its file was read again
-  std::vector<CString> m_keptTexts;  // the editor's record's texts then, as its fields show them
-  EditorKeyboard m_keyboard;         // where the keyboard goes back to after the desktop took it
+  DWORD m_dwLoadedSelection = 0;  // the record selected when the editor was loaded, 0 for none
+  DWORD m_dwKeptSelection = 0;    // selected again by the first fill after its file was read again
+  CString m_strKeptLookup;        // Look up's text when its file was read again
+  KeptTexts m_keptTexts;          // the editor's record's texts then
+  EditorKeyboard m_keyboard;      // where the keyboard goes back to after the desktop took it
 };

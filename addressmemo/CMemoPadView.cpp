@@ -164,27 +164,17 @@ void CMemoPadView::SelectionChanged() {
   LoadEditor();
 }
 
-// After the file was read again, the memo the editor's text was written into: the kept memo while
-// it holds it, else the memo that does (a memo changed on the handheld as well is kept twice, the
-// desktop's copy under a new id). When none does, the kept memo; the keyboard goes to the list when
-// the person had typed in the editor.
+// After the file was read again, the memo the editor's text was written into (KeptTexts).
 DWORD CMemoPadView::RecordHoldingKeptText(DWORD kept) {
-  const std::optional<CString> text = std::exchange(m_keptText, std::nullopt);
   CMemTable* table = GetMemTable();
-  if (!kept || !text || !table) return kept;
-  auto holds = [&text](CMemRecord& record) {
-    CString held;
-    record.GetText(held);
-    return held == *text;
+  if (!table) return kept;
+  CMemRecord probe(table, 1);
+  auto textOf = [](CDbRecord& record) {
+    CString text;
+    static_cast<CMemRecord&>(record).GetText(text);
+    return std::vector<CString>{text};
   };
-  CMemRecord record(table, 1);
-  CDbIterator iterator(table);
-  if (iterator.FindByRecordID(kept, &record) == 0 && holds(record)) return kept;
-  DWORD found = 0;
-  for (int rc = iterator.FindFirst(record); rc == 0 && !found; rc = iterator.FindNext(record))
-    if (IsRecordValid(&record) && record.GetRecordID() != kept && holds(record)) found = record.GetRecordID();
-  m_keyboard.Followed(kept, found);
-  return found ? found : kept;
+  return m_keptText.Follow(kept, table, probe, textOf, m_keyboard);
 }
 
 DWORD CMemoPadView::SelectedId() const {
@@ -396,11 +386,11 @@ void CMemoPadView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
   switch (hint) {
     case MODULE_HINT_TABLE_CLOSING:
       m_dwKeptSelection = object && *reinterpret_cast<BOOL*>(object) ? SelectedId() : 0;
-      m_keptText.reset();
-      if (m_dwKeptSelection && m_dwKeptSelection == m_dwEditedId) {
-        CString text;
+      if (CString text; m_dwKeptSelection == m_dwEditedId) {
         m_text.GetWindowText(text);
-        m_keptText = text;
+        m_keptText.Keep(m_dwKeptSelection, {text});
+      } else {
+        m_keptText.Keep(0, {});
       }
       m_list.ResetContent();
       return;

@@ -4,9 +4,8 @@
 // desktop says; a masked memo shows neither its title nor its text.
 #pragma once
 
-#include <optional>
-
 #include "addressmemo/EditorKeyboard.h"
+#include "addressmemo/KeptTexts.h"
 #include "addressmemo/ModuleSupport.h"
 #include "outside/tabula50/CMemTable.h"
 #include "outside/tuvoui/CCategoryCombo.h"
@@ -80,9 +79,9 @@ class CMemoPadView : public CTuvoUICompView {
   CComboBox m_category;
   BOOL m_bBuilt = FALSE;
   skarn::modules::Privacy m_privacy;
-  DWORD m_dwEditedId = 0;             // the memo in the editor, 0 for a new one
-  DWORD m_dwKeptSelection = 0;        // selected again by the first fill after its file was read again
-  std::optional<CString> m_keptText;  // the editor's memo's text then
-  CString m_strLoadedEditor;          // what the editor showed when it was filled (EditorState)
-  EditorKeyboard m_keyboard;          // where the keyboard goes back to after the desktop took it
+  DWORD m_dwEditedId = 0;       // the memo in the editor, 0 for a new one
+  DWORD m_dwKeptSelection = 0;  // selected again by the first fill after its file was read again
+  KeptTexts m_keptText;         // the editor's memo's text then
+  CString m_strLoadedEditor;    // what the editor showed when it was filled (EditorState)
+  EditorKeyboard m_keyboard;    // where the keyboard goes back to after the desktop took it
 };

@@ -235,7 +235,7 @@ void SdlBackend::create(HWND hwnd, const RECT& r, const char* title) {
   m_windows[hwnd] = Native{w, r, popup, true, nullptr, std::nullopt};
   if (!popup) showIcon(hwnd, m_windows[hwnd]);
   if (managed) describeDialog(hwnd, w, style, exStyle);
-  if (std::erase(m_shownInactive, hwnd)) askNotToBeFocused(w);
+  if (std::erase(m_shownInactive, hwnd) && !popup) askNotToBeFocused(w);  // a pop-up is not the manager's
   readingTheDisplay([w] { SDL_ShowWindow(w); });
   if (popup && isMenu(hwnd)) grabKeyboard(hwnd);
   if (managed && modalOver(hwnd)) SDL_RaiseWindow(w);  // asks the window manager for the keyboard too
@@ -439,9 +439,9 @@ void SdlBackend::topLevelActivated(HWND hwnd) {
 
 void SdlBackend::topLevelShownInactive(HWND hwnd) {
   if (!servesThisThread()) return;
-  if (auto it = m_windows.find(hwnd); it != m_windows.end())
-    askNotToBeFocused(it->second.window);
-  else if (std::find(m_shownInactive.begin(), m_shownInactive.end(), hwnd) == m_shownInactive.end())
+  if (auto it = m_windows.find(hwnd); it != m_windows.end()) {
+    if (!it->second.popup) askNotToBeFocused(it->second.window);
+  } else if (std::find(m_shownInactive.begin(), m_shownInactive.end(), hwnd) == m_shownInactive.end())
     m_shownInactive.push_back(hwnd);  // made when it shows
 }
 
