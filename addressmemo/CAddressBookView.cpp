@@ -32,13 +32,24 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr int kListByName = 1;
 // Posted to the view itself: the list filled again to show a record the editor was written into;
 // Look up's text changed, and the record it selected is followed.
 constexpr UINT kShowWrittenMessage = WM_APP + 0x41, kFollowLookupMessage = WM_APP + 0x42;
 constexpr const char* kLayoutSection = "Address";
 constexpr UINT kEditorIds[] = {IDC_ADDR_LAST_NAME, IDC_ADDR_FIRST_NAME, IDC_ADDR_COMPANY, IDC_ADDR_PHONE};
 constexpr int kEditorFields[] = {eAddrLastName, eAddrFirstName, eAddrCompany};
+
+// A record's texts as the editor's fields show them.
+std::vector<CString> ShownTexts(CDbRecord& record) {
+  std::vector<CString> texts;
+  for (int field : kEditorFields) {
+    CString text;
+    record.GetField(field, text);
+    texts.push_back(text.Trim());
+  }
+  texts.push_back(EditorPhone::TextOf(static_cast<CAddrRecord&>(record)).Trim());
+  return texts;
+}
 
 // What Find looks in: names, company, job title and note, addresses, phones and custom fields 1-4
 // (19-51), chat and web addresses, custom fields 5-9.
@@ -179,7 +190,8 @@ void CAddressBookView::BindTable() {
 // `loadEditor` says it keeps what it holds.
 void CAddressBookView::Fill(DWORD selectRecordId, BOOL loadEditor) {
   m_bFillPending = FALSE;
-  if (const DWORD kept = std::exchange(m_dwKeptSelection, 0); !selectRecordId) selectRecordId = kept;
+  if (const DWORD kept = std::exchange(m_dwKeptSelection, 0); !selectRecordId)
+    selectRecordId = RecordHoldingKeptTexts(kept);
   const BOOL filling = m_bFilling;
   m_bFilling = TRUE;
   CAddrTable* table = GetAddrTable();
@@ -259,6 +271,14 @@ void CAddressBookView::ShowWrittenRecord() {
   if (selected) return;
   Shown().DV_SelectAllItems(FALSE);
   ClearEditor();
+}
+
+// After the file was read again, the record the editor's texts were written into (KeptTexts).
+DWORD CAddressBookView::RecordHoldingKeptTexts(DWORD kept) {
+  CAddrTable* table = GetAddrTable();
+  if (!table) return kept;
+  CAddrRecord probe(table, 1);
+  return m_keptTexts.Follow(kept, table, probe, ShownTexts, m_keyboard);
 }
 
 int CAddressBookView::FindItemByRecordId(DWORD id) {
@@ -557,6 +577,8 @@ void CAddressBookView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
   switch (hint) {
     case MODULE_HINT_TABLE_CLOSING:
       m_dwKeptSelection = object && *reinterpret_cast<BOOL*>(object) ? m_dwLoadedSelection : 0;
+      m_keptTexts.Keep(m_dwKeptSelection == m_dwEditedId ? m_dwKeptSelection : 0,
+                       {std::begin(m_loadedTexts), std::end(m_loadedTexts)});
       m_strKeptLookup.Empty();
       if (m_dwKeptSelection) m_lookup.GetWindowText(m_strKeptLookup);
       m_bFilling = TRUE;
@@ -720,34 +742,6 @@ BOOL CAddressBookView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   return CTuvoUICompView::OnNotify(wParam, lParam, result);
 }
 
-LRESULT CAddressBookView::AnswerAddressRequest(WPARAM code, LPARAM lParam) {
-  switch (code) {
-    case ADDRESS_REQUEST_TABLE:
-      if (lParam) *reinterpret_cast<CAddrTable**>(lParam) = GetAddrTable();
-      return 0;
-    case ADDRESS_REQUEST_LIST_STATE:
-      if (lParam) {
-        const int filter = m_filter.GetCurCatID();
-        *reinterpret_cast<ADDRESS_LIST_STATE*>(lParam) = {filter == -1 ? CCategoryCombo::kAll : filter,
-                                                          FirstSelectedItem()};
-      }
-      return 0;
-    case ADDRESS_REQUEST_VIEW:
-      if (lParam) *reinterpret_cast<CWnd**>(lParam) = this;
-      return 0;
-    case ADDRESS_REQUEST_COMMAND_ID: {
-      CWnd* main = GetParent();
-      return main ? main->SendMessage(WM_DESKTOP_COMPONENT_REQUEST, DESKTOP_REQUEST_ADDRESS_COMMAND_ID, 0)
-                  : -1;
-    }
-    case ADDRESS_REQUEST_LIST_BY:
-      if (lParam) *reinterpret_cast<LONG*>(lParam) = kListByName;
-      return 0;
-    default:
-      return 0;
-  }
-}
-
 // The keyboard given back after the records may have been shown afresh: to the list when the
 // editor's record went or is hidden (what the editor held was written before, as every save is).
 LRESULT CAddressBookView::AnswerKeyboardPlace(WPARAM step, HWND control) {
@@ -756,7 +750,7 @@ LRESULT CAddressBookView::AnswerKeyboardPlace(WPARAM step, HWND control) {
     const bool inEditor =
         std::find(std::begin(kEditorIds), std::end(kEditorIds), id) != std::end(kEditorIds) ||
         id == IDC_ADDR_CATEGORY || id == IDC_ADDR_PRIVATE;
-    m_keyboard.Taken(inEditor, m_dwEditedId);
+    m_keyboard.Taken(inEditor, m_dwEditedId, inEditor && EditorChanged());
     return 0;
   }
   return m_keyboard.MovedAway(m_dwEditedId) ? reinterpret_cast<LRESULT>(Shown().DV_GetHwnd()) : 0;

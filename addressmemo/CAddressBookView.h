@@ -9,6 +9,7 @@
 
 #include "addressmemo/CAddressViewLink.h"
 #include "addressmemo/EditorKeyboard.h"
+#include "addressmemo/KeptTexts.h"
 #include "addressmemo/ModuleSupport.h"
 #include "outside/tuvoui/CCategoryCombo.h"
 #include "outside/tuvoui/CTuvoUICompView.h"
@@ -69,6 +70,8 @@ class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public
   DECLARE_MESSAGE_MAP()
 
  private:
+  static constexpr int kListByName = 1;  // the list's order and display text: by name
+
   LRESULT AnswerAddressRequest(WPARAM code, LPARAM lParam);
   LRESULT AnswerKeyboardPlace(WPARAM step, HWND control);
   void BuildControls();
@@ -100,6 +103,7 @@ class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public
   CAddrRecord* DeletableRecord();
   CAddrRecord* SelectedRecord();
   int FindItemByRecordId(DWORD id);
+  DWORD RecordHoldingKeptTexts(DWORD kept);
   CString EditorText(UINT id);
 
   std::shared_ptr<CDbTable> m_heldTable;  // the table the list's and cards' records are over
@@ -123,5 +127,6 @@ class CAddressBookView : public CTuvoUICompView, public CAddressViewLink, public
   DWORD m_dwLoadedSelection = 0;  // the record selected when the editor was loaded, 0 for none
   DWORD m_dwKeptSelection = 0;    // selected again by the first fill after its file was read again
   CString m_strKeptLookup;        // Look up's text when its file was read again
+  KeptTexts m_keptTexts;          // the editor's record's texts then
   EditorKeyboard m_keyboard;      // where the keyboard goes back to after the desktop took it
 };

@@ -164,6 +164,19 @@ void CMemoPadView::SelectionChanged() {
   LoadEditor();
 }
 
+// After the file was read again, the memo the editor's text was written into (KeptTexts).
+DWORD CMemoPadView::RecordHoldingKeptText(DWORD kept) {
+  CMemTable* table = GetMemTable();
+  if (!table) return kept;
+  CMemRecord probe(table, 1);
+  auto textOf = [](CDbRecord& record) {
+    CString text;
+    static_cast<CMemRecord&>(record).GetText(text);
+    return std::vector<CString>{text};
+  };
+  return m_keptText.Follow(kept, table, probe, textOf, m_keyboard);
+}
+
 DWORD CMemoPadView::SelectedId() const {
   const int index = m_list.GetCurSel();
   return index < 0 ? 0 : static_cast<DWORD>(m_list.GetItemData(index));
@@ -365,7 +378,7 @@ void CMemoPadView::OnUpdatePrint(CCmdUI* pCmdUI) {
 
 BOOL CMemoPadView::InitialDisplay() {
   m_privacy = skarn::modules::HostPrivacy();
-  Fill(std::exchange(m_dwKeptSelection, 0));
+  Fill(RecordHoldingKeptText(std::exchange(m_dwKeptSelection, 0)));
   return TRUE;
 }
 
@@ -373,6 +386,12 @@ void CMemoPadView::OnUpdate(CView* sender, LPARAM hint, CObject* object) {
   switch (hint) {
     case MODULE_HINT_TABLE_CLOSING:
       m_dwKeptSelection = object && *reinterpret_cast<BOOL*>(object) ? SelectedId() : 0;
+      if (CString text; m_dwKeptSelection == m_dwEditedId) {
+        m_text.GetWindowText(text);
+        m_keptText.Keep(m_dwKeptSelection, {text});
+      } else {
+        m_keptText.Keep(0, {});
+      }
       m_list.ResetContent();
       return;
     case MODULE_HINT_TABLE_OPENED:
@@ -483,7 +502,8 @@ BOOL CMemoPadView::OnCommand(WPARAM wParam, LPARAM lParam) {
 LRESULT CMemoPadView::AnswerKeyboardPlace(WPARAM step, HWND control) {
   if (step == KEYBOARD_PLACE_TAKEN) {
     const UINT id = EditorKeyboard::ChildIdOf(m_hWnd, control);
-    m_keyboard.Taken(id == IDC_MEMO_TEXT || id == IDC_MEMO_CATEGORY || id == IDC_MEMO_PRIVATE, m_dwEditedId);
+    const bool inEditor = id == IDC_MEMO_TEXT || id == IDC_MEMO_CATEGORY || id == IDC_MEMO_PRIVATE;
+    m_keyboard.Taken(inEditor, m_dwEditedId, inEditor && EditorChanged());
     return 0;
   }
   return m_keyboard.MovedAway(m_dwEditedId) ? reinterpret_cast<LRESULT>(m_list.GetSafeHwnd()) : 0;

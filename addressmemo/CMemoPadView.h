@@ -5,6 +5,7 @@
 #pragma once
 
 #include "addressmemo/EditorKeyboard.h"
+#include "addressmemo/KeptTexts.h"
 #include "addressmemo/ModuleSupport.h"
 #include "outside/tabula50/CMemTable.h"
 #include "outside/tuvoui/CCategoryCombo.h"
@@ -69,6 +70,7 @@ class CMemoPadView : public CTuvoUICompView {
   LRESULT AnswerKeyboardPlace(WPARAM step, HWND control);
   // The selected memo's record id, 0 when none.
   DWORD SelectedId() const;
+  DWORD RecordHoldingKeptText(DWORD kept);
   BOOL IsMasked(CMemRecord& record) const { return m_privacy.mask && record.IsTrue(eMemoPrivate); }
 
   CListBox m_list;
@@ -79,6 +81,7 @@ class CMemoPadView : public CTuvoUICompView {
   skarn::modules::Privacy m_privacy;
   DWORD m_dwEditedId = 0;       // the memo in the editor, 0 for a new one
   DWORD m_dwKeptSelection = 0;  // selected again by the first fill after its file was read again
+  KeptTexts m_keptText;         // the editor's memo's text then
   CString m_strLoadedEditor;    // what the editor showed when it was filled (EditorState)
   EditorKeyboard m_keyboard;    // where the keyboard goes back to after the desktop took it
 };

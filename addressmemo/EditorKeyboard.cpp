@@ -8,9 +8,19 @@ UINT EditorKeyboard::ChildIdOf(HWND view, HWND control) {
   return 0;
 }
 
-void EditorKeyboard::Taken(bool inEditor, DWORD record) {
+void EditorKeyboard::Taken(bool inEditor, DWORD record, bool typed) {
   m_inEditor = inEditor;
+  m_typed = typed;
+  m_lost = false;
   m_record = record;
+}
+
+void EditorKeyboard::Followed(DWORD from, DWORD to) {
+  if (!m_inEditor || m_record != from) return;
+  if (to)
+    m_record = to;
+  else
+    m_lost = m_typed;
 }
 
 void EditorKeyboard::Written(DWORD record) {
@@ -18,5 +28,5 @@ void EditorKeyboard::Written(DWORD record) {
 }
 
 bool EditorKeyboard::MovedAway(DWORD shown) {
-  return std::exchange(m_inEditor, false) && shown != m_record;
+  return std::exchange(m_inEditor, false) && (std::exchange(m_lost, false) || shown != m_record);
 }

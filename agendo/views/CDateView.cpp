@@ -387,6 +387,7 @@ void CDateView::OnActivateView(BOOL activate, CView* activated, CView* deactivat
   CTuvoUICompView::OnActivateView(activate, activated, deactivated);
   if (!activate) {
     if (m_pPane) m_pPane->SaveSideListSelection();
+    if (switched) keepTypedEventOverSwitch();
     return;
   }
   requestOtherTables();
@@ -402,6 +403,16 @@ void CDateView::OnActivateView(BOOL activate, CView* activated, CView* deactivat
   }
   if (GetGotoItem() != -1) GoToFindItem();
   SetFocus();
+  // The grid loaded again: the event being typed when another module was shown has its text, the
+  // caret and the keyboard again.
+  if (switched && m_dwKeptEvent) PostMessage(WM_DATEVIEW_SELECT_KEPT);
+}
+
+// Another module is shown over the event whose text is being typed: it is kept (a new one written)
+// and opened again when the Date Book comes back, so the keys typed then go on in it.
+void CDateView::keepTypedEventOverSwitch() {
+  keepSelectedEvent();
+  if (!m_bKeptEditFocused) m_dwKeptEvent = 0;
 }
 
 void CDateView::keepSelectedEvent() {
@@ -409,6 +420,11 @@ void CDateView::keepSelectedEvent() {
   m_bKeptEditFocused = FALSE;
   CEventGrid* grid = GetActiveEventGrid();
   CDateEvent* selected = grid ? grid->GetSelected() : nullptr;
+  // A new event being typed in the grid has no record until its text ends: the text typed so far is
+  // written now, so the event is kept (and its text opened again) as an existing one is.
+  if (selected && !selected->GetRecord() && g_pEventEdit && g_pEventEdit->IsVisible() &&
+      !g_pEventEdit->GetText().IsEmpty())
+    selected->CommitEditText();
   if (!selected || !selected->GetRecord()) return;
   m_dwKeptEvent = selected->GetRecord()->GetRecordID();
   m_keptEventStart = selected->GetStartTime();

@@ -221,6 +221,7 @@ class CDateView : public CTuvoUICompView {
   // when the table goes; when its file is read again, it is selected again (by its record and day)
   // once the view shows the reloaded table, with its text open for typing when it was.
   void keepSelectedEvent();
+  void keepTypedEventOverSwitch();
 
   // The Delete command on the active grid (the in-place edit first).
   void deleteOnActiveGrid();

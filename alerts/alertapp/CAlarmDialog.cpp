@@ -49,8 +49,15 @@ BOOL CAlarmDialog::ShowAlarm(DWORD start, DWORD end, const std::string& descript
   SetDlgItemText(IDC_ALARM_DESCRIPTION, isPrivate ? static_cast<LPCSTR>(privateText) : description.c_str());
   const bool onTop = ZOVGetProfileInt("Alarms", "SetForegroundWindow", 1) != 0;
   SetWindowPos(onTop ? &CWnd::wndTopMost : &CWnd::wndBottom, x, y, 0, 0, SWP_NOSIZE);
-  ShowWindow(SW_SHOW);
+  ShowLeavingTheKeyboard();
   return TRUE;
+}
+
+// An alarm comes while the person may be typing in another window: what they type goes on there
+// and no key of theirs presses a button here. A click on the window, or the window manager's
+// switch, gives it the keyboard (and its "Go to Event..." button the focus).
+void CAlarmDialog::ShowLeavingTheKeyboard() {
+  ShowWindow(SW_SHOWNOACTIVATE);
 }
 
 std::string CAlarmDialog::GoToCommand() const {

@@ -41,6 +41,8 @@ class CAlarmDialog : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
+  void ShowLeavingTheKeyboard();
+
   CAlarmManager* m_manager;
   DWORD m_start = 0;
   DWORD m_end = 0;

@@ -1,8 +1,10 @@
 // Where the keys a person types land when the records under the keyboard are read again or shown
 // otherwise: a synchronisation that deletes, adds or changes the chosen record on the handheld or
 // changes nothing, Hide, Mask and Show Private Records, Options (OK and Esc) and a module's
-// Preferences, with the keyboard in an address's field (list and cards), Look up, a memo's text,
-// the Date Book grid's event text and the To Do list. Letters typed before, during the run and
+// Preferences, a module switch and back, and an alarm window that comes meanwhile, with the
+// keyboard in an address's field (list and cards), a new address or memo before its first save,
+// Look up, a memo's text, the Date Book grid's event text (an event's, or a new one's typed into an
+// empty slot of the Day or Week grid) and the To Do list. Letters typed before, during the run and
 // after it are read back from the files Save All writes, and no record but the chosen one changes.
 #include <gtest/gtest.h>
 
@@ -10,10 +12,14 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "alerts/alertapp/AlertAppObjects.h"
+#include "alerts/alertapp/CAlarmDialog.h"
+#include "alerts/alertapp/CAlarmManager.h"
 #include "deskapp/DeskAppResource.h"
 #include "deskapp/OptionsSheetResource.h"
 #include "deskapp/tests/RunningDesktop.h"
@@ -24,6 +30,7 @@
 #include "outside/tabula50/CTodoTable.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "outside/tuvoui/CUserMgr.h"
+#include "outside/tuvoui/Profile.h"
 #include "outside/tuvoutility/CTimeTz.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/Headless.h"
@@ -43,10 +50,13 @@ using deskapp_test::WindowTextOf;
 using skarn::DialogScript;
 using skarn::Headless;
 
-constexpr int kLookup = 1091, kAddressList = 24110, kAddressCards = 24111, kFirstName = 24121,
-              kPrivateCheck = 24125, kAddressNew = 24130;
-constexpr int kAddressToggle = 24133, kMemoList = 24210, kMemoText = 24211, kToDoList = 9023;
+constexpr int kLookup = 1091, kAddressList = 24110, kAddressCards = 24111, kLastName = 24120,
+              kFirstName = 24121, kPrivateCheck = 24125, kAddressNew = 24130;
+constexpr int kAddressToggle = 24133, kMemoList = 24210, kMemoText = 24211, kMemoNew = 24220,
+              kToDoList = 9023;
 constexpr int kDayGrid = 6015, kTodayButton = 6661, kEditEventButton = 6679;
+constexpr UINT kSelectView = 0x1D82;  // the Date Book view: show the pane of a view key
+constexpr int kDayView = 100, kWeekView = 101;
 constexpr const char* kQuestion = "All records marked private";
 
 // A window named for a message: its class and id.
@@ -58,8 +68,40 @@ std::string NameOf(HWND window) {
 }
 
 // What a row does to the records: each module's chosen record (Klein, "Zweite Notiz", "Aufgabe
-// Zwei", "Standup") deleted, marked private or left on the handheld, one record added.
-enum class Handheld { None, Deletes, Adds, Changes, NoChange };
+// Zwei", "Standup") deleted, marked private or left on the handheld, one record added; or the
+// address's and the memo's chosen record changed on the handheld as well as on the desktop, which
+// keeps both copies, or whose copy the handheld's overwrites.
+enum class Handheld { None, Deletes, Adds, Changes, NoChange, ChangesBothSides, Overwrites };
+
+// The alarm application's window for an event, made as the alarm application makes it.
+class AlarmWindow {
+ public:
+  AlarmWindow() : m_language(::LoadLibrary("ALERTAPPLANG.DLL")) {
+    ZOVWriteProfileInt("Alarms", "PlayAudible", 0);
+  }
+  ~AlarmWindow() {
+    m_manager.CloseAllAlarmDialogs();
+    if (m_language) ::FreeLibrary(m_language);
+  }
+  AlarmWindow(const AlarmWindow&) = delete;
+  AlarmWindow& operator=(const AlarmWindow&) = delete;
+
+  HWND Ring(DWORD start, const char* description) {
+    const HINSTANCE own = AfxGetResourceHandle();
+    AfxSetResourceHandle(m_language);
+    m_manager.ShowAlarm(new CAlarmFeedback{start, start + 1800, description, "Bea", 0});
+    AfxSetResourceHandle(own);
+    return Shown();
+  }
+  HWND Shown() const {
+    const auto& dialogs = m_manager.AlarmDialogs();
+    return dialogs.empty() ? nullptr : dialogs.front()->GetSafeHwnd();
+  }
+
+ private:
+  HINSTANCE m_language;
+  CAlarmManager m_manager;
+};
 
 // The desktop with its four modules; Bea's files are written afresh for each row.
 class KeyboardPlaceTest : public ::testing::Test, protected deskapp_test::RunningDesktop {
@@ -173,7 +215,47 @@ class KeyboardPlaceTest : public ::testing::Test, protected deskapp_test::Runnin
     }
     ASSERT_EQ(SaveTable(&table, file.c_str()), 0);
   }
+  // The handheld changed the chosen record as well (an address's company; a memo's other fields,
+  // which the test leaves as they were): when the desktop's copy differs from the handheld's, both
+  // stay, the handheld's with the record's id and the desktop's as a new record, unless the
+  // handheld's overwrites the desktop's; else the desktop's takes the handheld's change.
+  template <typename Table, typename Record>
+  static void KeepTwice(const fs::path& file, int matched, int typed, const char* chosen,
+                        const char* handheld, bool overwrite,
+                        const std::function<void(Record&, const CString&, bool)>& fill) {
+    Table table;
+    ASSERT_EQ(OpenTable(&table, file.c_str()), 0);
+    Record record(&table);
+    CDbIterator it(&table);
+    CString desktop;
+    for (int rc = it.FindFirst(record); rc == 0; rc = it.FindNext(record)) {
+      CString text;
+      record.GetField(matched, text);
+      if (std::string(text.GetString()).rfind(chosen, 0) != 0) continue;
+      record.GetField(typed, desktop);
+      fill(record, handheld, true);
+    }
+    if (!overwrite && !desktop.IsEmpty() && desktop != handheld) {
+      Record copy(&table);
+      fill(copy, desktop, false);
+      ASSERT_EQ(table.AppendRecord(copy, 0, 0), 0);
+    }
+    ASSERT_EQ(SaveTable(&table, file.c_str()), 0);
+  }
   static void ConduitsRun(Handheld run) {
+    if (run == Handheld::ChangesBothSides || run == Handheld::Overwrites) {
+      const bool overwrite = run == Handheld::Overwrites;
+      KeepTwice<CAddrTable, CAddrRecord>(AddressFile(), eAddrLastName, eAddrFirstName, "Klein", "Karl",
+                                         overwrite, [](CAddrRecord& r, const CString& first, bool handheld) {
+                                           r.SetField(eAddrLastName, "Klein");
+                                           r.SetField(eAddrFirstName, first);
+                                           if (handheld) r.SetField(eAddrCompany, "Firma");
+                                         });
+      KeepTwice<CMemTable, CMemRecord>(MemoFile(), eDbNote, eDbNote, "Zweite Notiz", "Zweite Notiz",
+                                       overwrite,
+                                       [](CMemRecord& r, const CString& text, bool) { r.SetText(text); });
+      return;
+    }
     Conduit<CAddrTable, CAddrRecord>(AddressFile(), eAddrLastName, "Klein", run, [](CAddrRecord& r) {
       r.SetField(eAddrLastName, "Abbot");
       r.SetField(eAddrFirstName, "Bert");
@@ -243,6 +325,8 @@ struct Event {
   const char* dialog;
   int button;
   bool hidesChosen;  // the chosen record (private in the row) is hidden or masked
+  // Instead of a command: another module shown and this one again, or an alarm window coming.
+  enum Instead { Command, ModuleSwitch, Alarm } instead = Command;
 };
 
 // Where the keyboard is put (the test's set-up chooses the record and puts the caret at the end of
@@ -256,9 +340,12 @@ struct Field {
   bool deletable;           // rows that delete the chosen record under it
   const char *before, *during, *after;
   // A record the set-up makes: its first letter typed on the grid (the New Event sheet it opens
-  // accepted), or an address begun with New and made by the save before the run or the dialog.
+  // accepted), or its text typed into an empty slot of `grid`, or an address (its last name typed)
+  // or a memo begun with New and made by the save before the run or the dialog.
   const char* made = nullptr;
   bool turnsPrivate = false;  // the keyboard in the Private check: a space turns it
+  int grid = 0;               // the Date Book view whose grid's empty slot is clicked and `made` typed
+  int field = kFirstName;     // an address's field the keyboard is in
 };
 
 TEST_F(KeyboardPlaceTest, KeysLandInTheChosenRecordOrTheListAfterARunOrADialog) {
@@ -273,16 +360,29 @@ TEST_F(KeyboardPlaceTest, KeysLandInTheChosenRecordOrTheListAfterARunOrADialog) 
       {"Options OK", Handheld::None, 0, ID_TOOLS_OPTIONS, "Options", IDOK, false},
       {"Options Esc", Handheld::None, 0, ID_TOOLS_OPTIONS, "Options", IDCANCEL, false},
       {"Preferences OK", Handheld::None, 0, ID_PREFERENCES, "Preferences", IDOK, false},
+      {"a run keeping both sides' changes", Handheld::ChangesBothSides, 0, 0, nullptr, 0, false},
+      {"a run overwriting the desktop's change", Handheld::Overwrites, 0, 0, nullptr, 0, false},
+      {"a module switch and back", Handheld::None, 0, 0, nullptr, 0, false, Event::ModuleSwitch},
+      {"an alarm", Handheld::None, 0, 0, nullptr, 0, false, Event::Alarm},
   };
   const Field fields[] = {
       {"an address's first name in the list", DESKTOP_CREATOR_ADDRESS, false, true, true, "Q", "d", "k"},
       {"an address's first name in the cards", DESKTOP_CREATOR_ADDRESS, false, true, true, "Q", "d", "k"},
       {"an address's Private check", DESKTOP_CREATOR_ADDRESS, false, true, true, "", "", " ", nullptr, true},
       {"a new address's first name", DESKTOP_CREATOR_ADDRESS, false, false, false, "Q", "d", "k", ""},
+      {"a new address's first name after its last", DESKTOP_CREATOR_ADDRESS, false, false, false, "Q", "d",
+       "k", "Vor"},
+      {"a new address's last name", DESKTOP_CREATOR_ADDRESS, false, false, false, "Opt", "d", "x", "", false,
+       0, kLastName},
+      {"a new memo's text", DESKTOP_CREATOR_MEMO, false, false, false, "Neu", "d", "k", ""},
       {"Look up", DESKTOP_CREATOR_ADDRESS, false, false, true, "Zw", "e", "r"},
       {"a memo's text", DESKTOP_CREATOR_MEMO, false, true, true, "Q", "d", "k"},
       {"the Day grid's event text", DESKTOP_CREATOR_DATE, true, false, false, "Q", "d", "k"},
       {"the Day grid's new event text", DESKTOP_CREATOR_DATE, true, false, false, "pref", "o", "k", "E"},
+      {"a new event typed in the Day grid", DESKTOP_CREATOR_DATE, true, false, false, "pref", "o", "k", "Ev",
+       false, kDayView},
+      {"a new event typed in the Week grid", DESKTOP_CREATOR_DATE, true, false, false, "pref", "o", "k", "Ev",
+       false, kWeekView},
       {"the To Do list", DESKTOP_CREATOR_TODO, true, false, false, "", "Down", "Down"},
   };
   const LPARAM bea = static_cast<LPARAM>(m_users.GetUserManager().FindUser("Bea")->GetUserId());
@@ -291,6 +391,9 @@ TEST_F(KeyboardPlaceTest, KeysLandInTheChosenRecordOrTheListAfterARunOrADialog) 
     for (const Event& e : events) {
       if (e.command == ID_PREFERENCES && !f.hasPreferences) continue;
       if (e.run == Handheld::Deletes && !f.deletable) continue;
+      // A module switch and back keeps the keyboard in the Date Book's event text; the other
+      // modules' views give it to a control of their choice when shown again.
+      if (e.instead == Event::ModuleSwitch && f.module != DESKTOP_CREATOR_DATE) continue;
       const std::string row = std::string(e.name) + ", " + f.name;
       SCOPED_TRACE(row);
       const bool chosenPrivate = e.hidesChosen && f.chosenMayBePrivate;
@@ -312,11 +415,15 @@ TEST_F(KeyboardPlaceTest, KeysLandInTheChosenRecordOrTheListAfterARunOrADialog) 
         ClickCentre(Visible(kLookup));
         Headless::typeText(lookup ? f.before : "Kl");
         PumpAsTheProgram();
-        if (f.made) {                                           // a new record: New, and its first name typed
+        if (f.made) {                                           // a new record: New, and its last name typed
           ::SendMessage(Visible(kAddressNew), BM_CLICK, 0, 0);  // the button lies past a narrow window's edge
           PumpAsTheProgram();
+          if (*f.made) {
+            ClickCentre(Visible(kLastName));
+            Headless::typeText(f.made);
+          }
         }
-        keyboard = lookup ? Visible(kLookup) : Visible(f.turnsPrivate ? kPrivateCheck : kFirstName);
+        keyboard = lookup ? Visible(kLookup) : Visible(f.turnsPrivate ? kPrivateCheck : f.field);
         if (f.turnsPrivate) {
           ::SetFocus(keyboard);  // as Tab gives it: a click would turn it
         } else if (!lookup) {
@@ -329,17 +436,31 @@ TEST_F(KeyboardPlaceTest, KeysLandInTheChosenRecordOrTheListAfterARunOrADialog) 
         Headless::pressKey(VK_HOME);
         Headless::pressKey(VK_DOWN);
         PumpAsTheProgram();
+        if (f.made) ClickCentre(Visible(kMemoNew));
         keyboard = Visible(kMemoText);
         ClickCentre(keyboard);
         Headless::chord({VK_CONTROL}, VK_END);
         Headless::typeText(f.before);
       } else if (f.module == DESKTOP_CREATOR_DATE) {
+        ::SendMessage(m_frame->GetActiveView()->m_hWnd, kSelectView, f.grid ? f.grid : kDayView, 0);
+        PumpAsTheProgram();
         HWND pane = ::GetParent(Visible(kEditEventButton));
         ::SendMessage(pane, WM_COMMAND, MAKEWPARAM(kTodayButton, BN_CLICKED),
                       reinterpret_cast<LPARAM>(::GetDlgItem(pane, kTodayButton)));
         PumpAsTheProgram();
-        ::SetFocus(Visible(kDayGrid));
-        if (f.made) {  // a letter typed on the grid opens the New Event sheet with it
+        HWND grid = f.grid == kWeekView ? VisibleChildOfClass(m_hwnd, "WeekWnd") : Visible(kDayGrid);
+        ASSERT_NE(grid, nullptr);
+        ::SetFocus(grid);
+        if (f.grid) {  // a click on an empty slot opens a new event's text there
+          RECT client{};
+          ::GetClientRect(grid, &client);
+          POINT slot{client.right * 3 / 5, client.bottom / 8};
+          ::ClientToScreen(grid, &slot);
+          Headless::click(slot.x, slot.y);
+          PumpAsTheProgram();
+          ASSERT_TRUE(::IsChild(grid, ::GetFocus())) << "the click opened no new event's text";
+          Headless::typeText(f.made);
+        } else if (f.made) {  // a letter typed on the grid opens the New Event sheet with it
           DialogScript::expect({"New Event", nullptr, IDOK});
           Headless::typeText(f.made);
           PumpAsTheProgram();
@@ -350,7 +471,7 @@ TEST_F(KeyboardPlaceTest, KeysLandInTheChosenRecordOrTheListAfterARunOrADialog) 
           Headless::pressKey(VK_TAB);  // the first event's text open
         }
         PumpAsTheProgram();
-        keyboard = VisibleChildOfClass(Visible(kDayGrid), "Edit");
+        keyboard = VisibleChildOfClass(grid, "Edit");
         ASSERT_NE(keyboard, nullptr);
         Headless::pressKey(VK_END);
         Headless::typeText(f.before);
@@ -366,6 +487,7 @@ TEST_F(KeyboardPlaceTest, KeysLandInTheChosenRecordOrTheListAfterARunOrADialog) 
       const std::string keyboardName = NameOf(keyboard);  // a control made again has the same
 
       std::vector<std::string> unexpected;  // a dialog the keys opened
+      std::optional<AlarmWindow> alarm;
       auto typeOrDown = [&f](const char* keys) {
         if (f.module == DESKTOP_CREATOR_TODO)
           Headless::pressKey(VK_DOWN);
@@ -380,6 +502,18 @@ TEST_F(KeyboardPlaceTest, KeysLandInTheChosenRecordOrTheListAfterARunOrADialog) 
         typeOrDown(f.during);  // held until the run ends
         PumpAsTheProgram();
         ASSERT_EQ(m_frame->SendMessage(WM_DESKTOP_SYNC_NOTIFY, DESKTOP_SYNC_END_SUCCESS, bea), 0);
+      } else if (e.instead == Event::ModuleSwitch) {
+        Show(f.module == DESKTOP_CREATOR_DATE ? DESKTOP_CREATOR_TODO : DESKTOP_CREATOR_DATE);
+        Show(f.module);
+        typeOrDown(f.during);
+      } else if (e.instead == Event::Alarm) {
+        alarm.emplace();
+        HWND ringing = alarm->Ring(static_cast<DWORD>(Today(16)), "Rappel");
+        typeOrDown(f.during);  // typed as it comes
+        PumpAsTheProgram();
+        if (!ringing || !::IsWindowVisible(ringing)) wrong.push_back(row + ": no alarm window");
+        if (ringing && (::GetActiveWindow() == ringing || ::IsChild(ringing, ::GetFocus())))
+          wrong.push_back(row + ": the alarm window took the keyboard");
       } else {
         if (e.dialog) DialogScript::expect({e.dialog, nullptr, e.button});
         DialogScript::expect({"", [&](HWND box) { unexpected.push_back(WindowTextOf(box)); }, IDCANCEL});
@@ -404,7 +538,10 @@ TEST_F(KeyboardPlaceTest, KeysLandInTheChosenRecordOrTheListAfterARunOrADialog) 
                   : Visible(kAddressList)          ? Visible(kAddressList)
                                                    : Visible(kAddressCards);
       HWND focus = ::GetFocus();
-      const bool gone = !lookup && (e.run == Handheld::Deletes || chosenPrivate);
+      // Typed into the chosen record itself (not a new one, Look up or the Private check).
+      const bool typesIntoChosen = f.chosenMayBePrivate && !f.turnsPrivate;
+      const bool overwritten = e.run == Handheld::Overwrites && typesIntoChosen;
+      const bool gone = !lookup && (e.run == Handheld::Deletes || chosenPrivate || overwritten);
       const std::string typed = std::string(f.before) + f.during + f.after;
       const bool inList = focus && (focus == list || ::IsChild(list, focus));
       if (gone && !inList) wrong.push_back(row + ": the keyboard is in " + NameOf(focus) + ", not the list");
@@ -413,6 +550,22 @@ TEST_F(KeyboardPlaceTest, KeysLandInTheChosenRecordOrTheListAfterARunOrADialog) 
       if (lookup && landed != typed) wrong.push_back(row + ": Look up holds " + landed);
       if (f.module == DESKTOP_CREATOR_TODO && landed != "Aufgabe Vier")
         wrong.push_back(row + ": " + landed + " chosen");
+      // The person reaches the alarm window by a click (its Go To button has the keyboard then); it
+      // closes, and the desktop's window is switched back to.
+      if (alarm) {
+        HWND ringing = alarm->Shown();
+        if (!::IsWindow(ringing)) {
+          wrong.push_back(row + ": a key closed the alarm window");
+        } else {
+          ClickCentre(::GetDlgItem(ringing, IDC_ALARM_USER_LABEL));
+          PumpAsTheProgram();
+          if (::GetFocus() != ::GetDlgItem(ringing, IDC_ALARM_GOTO))
+            wrong.push_back(row + ": a click on the alarm window gave the keyboard to " +
+                            NameOf(::GetFocus()));
+        }
+        alarm.reset();
+        ::SetActiveWindow(m_hwnd);
+      }
       Headless::chord({VK_CONTROL}, 'S');
       PumpAsTheProgram();
 
@@ -461,12 +614,18 @@ TEST_F(KeyboardPlaceTest, KeysLandInTheChosenRecordOrTheListAfterARunOrADialog) 
         if (x.module == f.module && f.turnsPrivate && !gone) chosenSecret = !chosenSecret;
         auto chosen = std::find(x.texts.begin(), x.texts.end(), x.chosen);
         if (chosenSecret) secret.push_back(x.chosen);
+        const std::string handhelds = *chosen;
         if (x.module == f.module && f.module != DESKTOP_CREATOR_TODO && !lookup && !f.turnsPrivate &&
-            e.run != Handheld::Deletes)
+            e.run != Handheld::Deletes && !overwritten)
           *chosen += gone ? f.before : typed;
+        if (x.module == f.module && x.module == DESKTOP_CREATOR_ADDRESS && f.made)  // last/first
+          *chosen = f.field == kLastName ? typed + "/" : *f.made ? std::string(f.made) + "/" + typed : typed;
         if (chosenSecret) secret.back() = *chosen;
         if (e.run == Handheld::Deletes) x.texts.erase(chosen);
         if (e.run == Handheld::Adds) x.texts.push_back(x.added);
+        // Typed into the chosen record before the run: the handheld's copy stays besides it.
+        if (e.run == Handheld::ChangesBothSides && typesIntoChosen && x.module == f.module)
+          x.texts.push_back(handhelds);
         for (std::string& text : x.texts)
           if (std::find(secret.begin(), secret.end(), text) != secret.end()) text += " (private)";
         std::sort(x.texts.begin(), x.texts.end());

@@ -23,6 +23,9 @@ class Backend {
   // A top-level window became the active window (on its thread): the display's keyboard focus
   // follows, so keys reach it when a dialog over it has gone.
   virtual void topLevelActivated(HWND) {}
+  // A top-level window is about to be shown without being activated (before the change that shows
+  // it): the display is asked not to give it the keyboard, which stays in the window typed in.
+  virtual void topLevelShownInactive(HWND) {}
   // The keyboard focus moved, or a mouse button was pressed: the display's input method drops a
   // composition it holds unfinished (a dead key pressed, a Compose sequence begun), so it never
   // joins the text typed next, in another field or record.

@@ -255,6 +255,7 @@ void SdlBackend::create(HWND hwnd, const RECT& r, const char* title) {
   m_windows[hwnd] = Native{w, r, popup, true, nullptr, std::nullopt};
   if (!popup) showIcon(hwnd, m_windows[hwnd]);
   if (managed) describeDialog(hwnd, w, style, exStyle);
+  if (std::erase(m_shownInactive, hwnd) && !popup) askNotToBeFocused(w);  // a pop-up is not the manager's
   readingTheDisplay([w] { SDL_ShowWindow(w); });
   if (popup && isMenu(hwnd)) grabKeyboard(hwnd);
   if (managed && modalOver(hwnd) && !lost())
@@ -443,6 +444,7 @@ void SdlBackend::followState(HWND hwnd) {
 
 void SdlBackend::topLevelDestroyed(HWND hwnd) {
   if (!servesThisThread()) return;
+  std::erase(m_shownInactive, hwnd);
   auto it = m_windows.find(hwnd);
   if (it == m_windows.end()) return;
   if (m_keyboardGrab == hwnd) releaseKeyboard();
@@ -458,6 +460,14 @@ void SdlBackend::topLevelActivated(HWND hwnd) {
   if (lost()) return;
   if ((flags & SDL_WINDOW_SHOWN) && !(flags & SDL_WINDOW_INPUT_FOCUS))
     SDL_SetWindowInputFocus(it->second.window);
+}
+
+void SdlBackend::topLevelShownInactive(HWND hwnd) {
+  if (!servesThisThread()) return;
+  if (auto it = m_windows.find(hwnd); it != m_windows.end()) {
+    if (!it->second.popup) askNotToBeFocused(it->second.window);
+  } else if (std::find(m_shownInactive.begin(), m_shownInactive.end(), hwnd) == m_shownInactive.end())
+    m_shownInactive.push_back(hwnd);  // made when it shows
 }
 
 bool SdlBackend::hasNativeWindow(HWND hwnd) {

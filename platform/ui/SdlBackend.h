@@ -71,6 +71,7 @@ class SdlBackend : public Backend {
   void topLevelChanged(HWND hwnd) override;
   void topLevelDestroyed(HWND hwnd) override;
   void topLevelActivated(HWND hwnd) override;
+  void topLevelShownInactive(HWND hwnd) override;
   void endComposition() override;
   bool open(std::string* why) override;
   bool waitForEvents(uint32_t ms) override;
@@ -131,6 +132,7 @@ class SdlBackend : public Backend {
   void noteExtents(Native& n);
   std::optional<RECT> askWindowManagerForExtents();
   void describeDialog(HWND hwnd, SDL_Window* window, DWORD style, DWORD exStyle);
+  static void askNotToBeFocused(SDL_Window* window);
   void present();
   void showCursor();
   SDL_Cursor* cursorFor(HCURSOR cursor);
@@ -176,6 +178,7 @@ class SdlBackend : public Backend {
   HCURSOR m_cursor = nullptr;                // the cursor the display shows
   std::map<HCURSOR, SDL_Cursor*> m_cursors;  // made once for each cursor shown
   HWND m_keyboardGrab = nullptr;             // the open menu that holds the display's keyboard
+  std::vector<HWND> m_shownInactive;         // shown without activation before their native window was made
   bool m_pointerHeld = false;                // the display's pointer is held for a pop-up
   bool m_focusLeft = false;                  // a window lost the display's keyboard in this batch
   bool m_inBackground = false;               // another program has the display's keyboard

@@ -297,6 +297,17 @@ void SdlBackend::describeDialog(HWND hwnd, SDL_Window* window, DWORD style, DWOR
                   reinterpret_cast<const unsigned char*>(hints), 5);
 }
 
+// A user time of 0 asks the window manager not to give the window the keyboard when it maps it;
+// a click on it or the window manager's switch still does.
+void SdlBackend::askNotToBeFocused(SDL_Window* window) {
+  std::optional<XWindowOf> x = xWindowOf(window);
+  if (!x) return;
+  const unsigned long never = 0;
+  XChangeProperty(x->display, x->window, XInternAtom(x->display, "_NET_WM_USER_TIME", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&never), 1);
+  XFlush(x->display);
+}
+
 uint64_t SdlBackend::nativeWindow(HWND hwnd) {
   if (lost()) return 0;
   auto it = m_windows.find(hwnd);

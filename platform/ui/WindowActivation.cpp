@@ -155,7 +155,10 @@ BOOL showLocalWindow(HWND hwnd, int command) {
     default: {
       bool restore = (style & (WS_MINIMIZE | WS_MAXIMIZE)) &&
                      (command == SW_RESTORE || command == SW_SHOWNORMAL || command == SW_SHOWDEFAULT);
+      bool activate = command != SW_SHOWNA && command != SW_SHOWNOACTIVATE;
       if (!wasVisible) SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
+      if (Backend* backend = Backend::active(); backend && topLevel && !activate && !wasVisible)
+        backend->topLevelShownInactive(hwnd);
       if (restore) {
         {
           UiLock lock(wm.mutex());
@@ -167,7 +170,6 @@ BOOL showLocalWindow(HWND hwnd, int command) {
       } else if (!wasVisible) {
         SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, keep | SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
       }
-      bool activate = command != SW_SHOWNA && command != SW_SHOWNOACTIVATE;
       if (topLevel && activate) SetActiveWindow(hwnd);
       return wasVisible;
     }

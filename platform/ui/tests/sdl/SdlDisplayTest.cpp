@@ -591,6 +591,47 @@ TEST_F(SdlDisplay, TheKeyboardGivenUnderTwoStackedModalDialogsGoesToTheTopOne) {
   DestroyWindow(main);
 }
 
+// A window shown without activation (an alarm coming while the person types elsewhere) asks the
+// window manager not to give it the keyboard, a user time of 0, and the window typed in stays the
+// active one; a window shown as usual asks nothing of the kind and becomes the active one. Shown a
+// second time, after a hide, it asks the same again.
+TEST_F(SdlDisplay, AWindowShownWithoutActivationAsksTheWindowManagerNotToFocusIt) {
+  SdlDisplayChosen display;
+  WNDCLASS wc{};
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = "SdlQuiet";
+  const ClassOfTheTest registered(wc);
+  ASSERT_TRUE(registered);
+  HWND typing = CreateWindow("SdlQuiet", "Typing", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
+                             nullptr, nullptr);
+  ShowWindow(typing, SW_SHOW);
+  skarn::Backend* backend = skarn::Backend::active();
+  ASSERT_NE(backend, nullptr);
+  const struct {
+    const char* name;
+    int command;
+    bool quiet;
+  } cases[] = {{"SW_SHOWNOACTIVATE", SW_SHOWNOACTIVATE, true},
+               {"SW_SHOWNA", SW_SHOWNA, true},
+               {"SW_SHOW", SW_SHOW, false},
+               {"SW_SHOWNORMAL", SW_SHOWNORMAL, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND alarm = CreateWindow("SdlQuiet", "Alarm", WS_POPUP | WS_CAPTION | WS_SYSMENU, 40, 40, 200, 100,
+                              nullptr, nullptr, nullptr, nullptr);
+    for (int shown = 0; shown < 2; ++shown) {
+      ShowWindow(alarm, c.command);
+      const std::vector<long> time = X11Property(backend->nativeWindow(alarm), "_NET_WM_USER_TIME");
+      EXPECT_EQ(time.size() == 1 && time[0] == 0, c.quiet) << "shown " << shown + 1 << " times";
+      EXPECT_EQ(GetActiveWindow(), c.quiet ? typing : alarm) << "shown " << shown + 1 << " times";
+      ShowWindow(alarm, SW_HIDE);
+      SetActiveWindow(typing);
+    }
+    DestroyWindow(alarm);
+  }
+  DestroyWindow(typing);
+}
+
 // ---- The display lost while a dialog closes ----------------------------------------------------------
 
 // What the owner's caller did with the dialog's result by the time the session ended.
