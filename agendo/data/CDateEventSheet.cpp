@@ -43,8 +43,8 @@ void applyRepeatKind(CDateEvent& event, IEventPropertySheet* sheet, __int64 oldF
     case 2: {
       // The page's weekdays are those the sheet showed; the rule's are the days of the zone it is
       // stored in.
-      BYTE mask = TurnedDayMask(sheet->GetRepeatDayMask(),
-                                int(CTimeTz(start, newZone).DateToDays() - CTimeTz(start, pageZone).DateToDays()));
+      BYTE mask = TurnedDayMask(sheet->GetRepeatDayMask(), int(CTimeTz(start, newZone).DateToDays() -
+                                                               CTimeTz(start, pageZone).DateToDays()));
       AdjustWeeklyDayMask(&mask, oldFirst, start, oldZone, newZone);
       event.SetRepeatWeekly(mask, interval, repeatEnd);
       break;

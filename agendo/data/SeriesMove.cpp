@@ -105,7 +105,8 @@ void SeriesMove::turnWeekly(int distance) {
       weeksOn.insert(place >= 0 ? place / 7 : -((6 - place) / 7));
     }
   m_rule.dayMask = TurnedDayMask(m_rule.dayMask, distance);
-  if (m_rule.interval > 1 && weeksOn.size() > 1) m_rule.weekStart = uint8_t(((weekStart + distance) % 7 + 7) % 7);
+  if (m_rule.interval > 1 && weeksOn.size() > 1)
+    m_rule.weekStart = uint8_t(((weekStart + distance) % 7 + 7) % 7);
 }
 
 bool SeriesMove::byCalendar() const {

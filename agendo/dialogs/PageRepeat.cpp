@@ -87,8 +87,9 @@ PageRepeat::PageRepeat(CDateEvent* event, PageGeneral* general, __int64 date, in
       if (m_nKind == 2) {
         // The rule's weekdays are those of the record's zone; the page shows the meetings' own.
         const CString ownZone = event->IsUntimed() ? CString("GMT") : event->GetTimeZone();
-        m_dayMask = TurnedDayMask(rule->GetDayMask(), int(CTimeTz(event->m_timeStart, shownZone).DateToDays() -
-                                                          CTimeTz(event->m_timeStart, ownZone).DateToDays()));
+        m_dayMask =
+            TurnedDayMask(rule->GetDayMask(), int(CTimeTz(event->m_timeStart, shownZone).DateToDays() -
+                                                  CTimeTz(event->m_timeStart, ownZone).DateToDays()));
       }
       if (m_nKind == 3) m_nWeekIndex = event->GetRepeatWeekIndex();
       m_nInterval = rule->GetInterval();
