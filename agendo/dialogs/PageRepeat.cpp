@@ -68,7 +68,7 @@ PageRepeat::PageRepeat(CDateEvent* event, PageGeneral* general, __int64 date, in
   // The days the sheet shows: those of its zone (an untimed event's own).
   CString shownZone = "GMT";
   if (mode == 1 && event && !event->IsUntimed())
-    shownZone = general ? general->GetTimeZone() : event->GetTimeZone();
+    shownZone = general ? CString(general->zone()) : event->GetTimeZone();
   if (mode == 1 && event) {
     std::tm fields{};
     // The occurrence shown: a weekly rule's weekday default and the page's day follow it.
