@@ -1,8 +1,8 @@
 // A box dragged in the day grid, for events stored in no zone, in "GMT", in the desktop's zone and
 // in another one, shown on desktops in New York, Berlin, Sydney and Lord Howe: every kind of series
-// and a single event, the first, a middle and the last meeting dragged, with Current, Future and
-// All, sideways at the height it showed, to another height or by its bottom edge, around the days
-// the clocks change.
+// (every other week on two to four weekdays among them) and a single event, the first, a middle and
+// the last meeting dragged, with Current, Future and All, sideways at the height it showed, to
+// another height or by its bottom edge, around the days the clocks change.
 //
 // The expected meetings come from the wording a person reads, worked out by hand: a box left at the
 // height it showed keeps the event's clock time in its own zone, as many days on as it went; a box
@@ -138,9 +138,10 @@ std::string Utc(int64_t t) {
 
 // ---- the series and the drag ----
 
-enum class Kind { single, daily, everyOtherDay, weekly, twoWeekdays, byDate, byDay, yearly };
-const char* const kKindNames[] = {"single",       "daily",           "every other day", "weekly",
-                                  "two weekdays", "monthly by date", "monthly by day",  "yearly"};
+enum class Kind { single, daily, everyOtherDay, weekly, twoWeekdays, byDate, byDay, yearly, otherWeeks };
+const char* const kKindNames[] = {"single",         "daily",        "every other day",
+                                  "weekly",         "two weekdays", "monthly by date",
+                                  "monthly by day", "yearly",       "every other week"};
 enum class Scope { current, future, all };
 const char* const kScopeNames[] = {"Current", "Future", "All"};
 
@@ -156,6 +157,7 @@ struct Drag {
   int days = 0;          // columns the box went sideways
   int dropClock = -1;    // the desktop clock time it was dropped at, -1 the height it showed
   int bottomClock = -1;  // the desktop clock time its bottom edge was dragged to instead, or -1
+  int mask = 0;          // every other week: its weekdays (bit 0 Sunday), the edited one's among them
 
   std::string own() const { return stored.empty() ? desktop : stored; }
   static std::string Clock(int minutes) {
@@ -165,9 +167,9 @@ struct Drag {
     char text[320];
     const Date d(edited);
     std::snprintf(text, sizeof text,
-                  "desktop %s, stored in \"%s\", %s of %d meetings %02d:%02d-%02d:%02d, meeting %d of "
+                  "desktop %s, stored in \"%s\", %s (%d) of %d meetings %02d:%02d-%02d:%02d, meeting %d of "
                   "%04d-%02d-%02d dragged %+d days %s, %s",
-                  desktop.c_str(), stored.c_str(), kKindNames[int(kind)], count, start / 60, start % 60,
+                  desktop.c_str(), stored.c_str(), kKindNames[int(kind)], mask, count, start / 60, start % 60,
                   end / 60, end % 60, index + 1, d.year, d.month, d.day, days,
                   (bottomClock >= 0 ? "by its bottom edge to " + Clock(bottomClock)
                    : dropClock < 0  ? std::string("at the height it showed")
@@ -179,9 +181,15 @@ struct Drag {
 };
 
 // Does the series' wording name `day`, for a series through `edited`?
-bool Names(Kind kind, int64_t edited, int64_t day) {
+bool Names(const Drag& g, int64_t day) {
+  const Kind kind = g.kind;
+  const int64_t edited = g.edited;
   const Date d(day), e(edited);
+  // Weeks from Sunday to Saturday, counted from 4 January 1970, a Sunday.
+  const auto week = [](int64_t n) { return (n - 3 + 7 * 1000000) / 7; };
   switch (kind) {
+    case Kind::otherWeeks:
+      return (g.mask >> WeekdayOf(day) & 1) && (week(day) - week(edited)) % 2 == 0;
     case Kind::single:
       return day == edited;
     case Kind::daily:
@@ -206,9 +214,9 @@ bool Names(Kind kind, int64_t edited, int64_t day) {
 std::vector<int64_t> Meetings(const Drag& g) {
   std::vector<int64_t> before, after;
   for (int64_t day = g.edited - 1; int(before.size()) < g.index; --day)
-    if (Names(g.kind, g.edited, day)) before.insert(before.begin(), day);
+    if (Names(g, day)) before.insert(before.begin(), day);
   for (int64_t day = g.edited + 1; int(after.size()) < g.count - 1 - g.index; ++day)
-    if (Names(g.kind, g.edited, day)) after.push_back(day);
+    if (Names(g, day)) after.push_back(day);
   before.push_back(g.edited);
   before.insert(before.end(), after.begin(), after.end());
   return before;
@@ -369,6 +377,9 @@ class DropAcrossZonesTest : public AgendoTest {
       case Kind::yearly:
         record->SetRepInfo(CRepYearlyByDate(1, last));
         break;
+      case Kind::otherWeeks:
+        record->SetRepInfo(CRepWeekly(BYTE(g.mask), 2, last));
+        break;
     }
 
     std::unique_ptr<CDateEvent> event = EventFor(record, edited);
@@ -488,7 +499,7 @@ TEST_F(DropAcrossZonesTest, EveryDropLandsWhereThePersonPutIt) {
         do g.stored = others[size_t(pick(int(others.size())))];
         while (g.stored == g.desktop);
     }
-    g.kind = Kind(pick(8));
+    g.kind = Kind(pick(9));
     g.count = g.kind == Kind::single ? 1 : 3 + pick(4);
     g.index = std::vector<int>{0, g.count / 2, g.count - 1}[size_t(pick(3))];
     // Around a day the desktop's or the event's clocks change, or any day.
@@ -497,6 +508,14 @@ TEST_F(DropAcrossZonesTest, EveryDropLandsWhereThePersonPutIt) {
     const std::vector<int64_t>& near = changes[changing];
     g.edited =
         pick(3) ? near[size_t(pick(int(near.size())))] + pick(7) - 3 : DayOf(2026, 1, 1) + pick(3 * 365);
+    if (g.kind == Kind::otherWeeks) {
+      // Two to four weekdays.
+      g.mask = 1 << WeekdayOf(g.edited);
+      for (int more = 1 + pick(3); more > 0;) {
+        const int bit = 1 << pick(7);
+        if (!(g.mask & bit)) g.mask |= bit, --more;
+      }
+    }
     g.start = (5 * 2 + pick(31)) * 30;
     g.end = std::min(g.start + 30 * (1 + pick(6)), 23 * 60 + 30);
     g.scope = Scope(pick(3));
