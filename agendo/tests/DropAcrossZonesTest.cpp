@@ -224,12 +224,14 @@ std::vector<int64_t> Meetings(const Drag& g) {
 
 // Where a meeting `meeting` goes when the edited one goes to `to`: as many days on for daily and
 // weekly series; for monthly and yearly ones, the new day's date (or weekday of its week) in the
-// month or year as far from `to`'s as the meeting's was from the edited one's.
+// month or year as far from `to`'s as the meeting's was from the edited one's: 0 (no meeting) in a
+// month or year without that date.
 int64_t MovedDay(Kind kind, int64_t edited, int64_t to, int64_t meeting) {
   const Date e(edited), t(to), m(meeting);
   switch (kind) {
     case Kind::byDate: {
       const int months = t.months() + m.months() - e.months();
+      if (t.day > int(skarn::civil::daysInMonth(months / 12, unsigned(months % 12 + 1)))) return 0;
       return DayOf(months / 12, months % 12 + 1, t.day);
     }
     case Kind::byDay: {
@@ -239,6 +241,7 @@ int64_t MovedDay(Kind kind, int64_t edited, int64_t to, int64_t meeting) {
       return firstWeekday + 7 * ((t.day - 1) / 7);
     }
     case Kind::yearly:
+      if (t.day > int(skarn::civil::daysInMonth(t.year + m.year - e.year, unsigned(t.month)))) return 0;
       return DayOf(t.year + m.year - e.year, t.month, t.day);
     default:
       return meeting + (to - edited);
@@ -286,14 +289,15 @@ std::multiset<std::string> Expected(const Drag& g) {
     }
     const int64_t day =
         g.scope == Scope::current ? to.day : MovedDay(g.kind, g.edited, to.day, days[size_t(i)]);
+    if (day == 0) continue;
     out.insert(Span(own.instant(day, to.clock), own.instant(day, to.end)));
   }
   return out;
 }
 
 // Can the drag be judged without the rules for clock times the day skips or doubles in the event's
-// own zone (those lie between midnight and 5:00 in every zone drawn), within the calendar's years,
-// and with every monthly or yearly date in every month? Is it a move at all?
+// own zone (those lie between midnight and 5:00 in every zone drawn), within the calendar's years?
+// Is it a move at all?
 bool Judgeable(const Drag& g) {
   const Landing to = LandingOf(g);
   if (to.clock < 5 * 60 || to.end <= to.clock || to.end > 23 * 60 + 30) return false;
@@ -304,8 +308,13 @@ bool Judgeable(const Drag& g) {
     const LibraryClock desktop(g.desktop), own(g.own());
     if (desktop.clockOf(own.instant(g.edited, g.start)) == g.dropClock) return false;
   }
-  const bool byCalendar = g.kind == Kind::byDate || g.kind == Kind::byDay || g.kind == Kind::yearly;
-  return !byCalendar || (Date(g.edited).day <= 28 && Date(to.day).day <= 28);
+  // A weekday's week of the month is judged up to the 28th. A date after the 28th moves to a later
+  // one, which leaves out the months or years without it: an earlier one would give meetings to
+  // months that had none, which a person may read either way.
+  const int from = Date(g.edited).day, onto = Date(to.day).day;
+  if (g.kind == Kind::byDay) return from <= 28 && onto <= 28;
+  if (g.kind == Kind::byDate || g.kind == Kind::yearly) return (from <= 28 && onto <= 28) || onto >= from;
+  return true;
 }
 
 // ---- the grid and the table ----
