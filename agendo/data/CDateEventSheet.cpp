@@ -199,12 +199,17 @@ void CDateEvent::endOnShownDay(long lastDay, const CString& shownZone, __int64 f
     return;
   }
   const CString zone = recordZone();
-  const long latest = next == skarn::tabula::Recurrence::kNoDay ? std::max<long>(kept, lastDay) : next - 1;
-  const long endDay = std::clamp<long>(lastDay, kept, latest);
+  const long latest =
+      next == skarn::tabula::Recurrence::kNoDay ? std::max<long>(kept + 1, lastDay) : next - 1;
+  // A series ended on its first day becomes that one meeting: where the person left it out, the
+  // series ends a day later instead, where no meeting falls, and keeps it left out.
+  const long earliest =
+      kept == series->firstDay() && series->isException(kept) ? std::min<long>(kept + 1, latest) : kept;
+  const long endDay = std::clamp<long>(lastDay, earliest, latest);
   // Stored as a midnight the sheet shows on the typed day where one keeps the same meetings.
   const auto fits = [&](__int64 end) {
     const long own = CTimeTz(end, zone).DateToDays();
-    return own >= kept && own <= latest && CTimeTz(end, shownZone).DateToDays() == lastDay;
+    return own >= earliest && own <= latest && CTimeTz(end, shownZone).DateToDays() == lastDay;
   };
   __int64 end = midnightOf(endDay, zone);
   if (!fits(end) && fits(midnightOf(lastDay, shownZone))) end = midnightOf(lastDay, shownZone);

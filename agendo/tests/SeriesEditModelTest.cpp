@@ -3,7 +3,8 @@
 // library's mktime and localtime in the zone for the clock and civil-date arithmetic for the days.
 //
 // The draw covers: desktops in New York, Berlin, Sydney and Lord Howe; series stored without a
-// zone, in "GMT", in the desktop's zone and in another one; every kind of rule; lengths from 15
+// zone, in "GMT", in the desktop's zone and in another one; every kind of rule, some of their
+// meetings left out; lengths from 15
 // minutes to three days with the end's clock time before, equal to and after the start's; the
 // first, a middle or the last meeting edited, on a day the clocks change (at a clock time they skip
 // or show twice) or an ordinary one; Current, Future and All; the description, the times, the date
@@ -243,10 +244,11 @@ struct Case {
   bool changeDay = false;
   Change change = Change::text;
   Scope scope = Scope::all;
-  Clock typed;           // the clock times after the edit (time change, drop)
-  int distance = 0;      // the days the meeting moved (date change, drop)
-  int changing = -1;     // on a change day: a clock time in the hour the clocks skip or show twice
-  int64_t endTyped = 0;  // the end date typed, a day as the sheet shows days
+  Clock typed;                // the clock times after the edit (time change, drop)
+  int distance = 0;           // the days the meeting moved (date change, drop)
+  int changing = -1;          // on a change day: a clock time in the hour the clocks skip or show twice
+  int64_t endTyped = 0;       // the end date typed, a day as the sheet shows days
+  std::set<int64_t> leftOut;  // meetings left out of the series (days of its zone), never the edited one
   std::vector<int64_t> meetings;
 };
 
@@ -275,7 +277,8 @@ std::string Describe(const Case& c) {
          DayText(c.edited) + (c.changeDay ? " (clocks change)" : "") + ", " + kChangeNames[int(c.change)] +
          (c.change == Change::time || c.change == Change::drop ? " " + Text(c.typed) : "") +
          (c.distance ? " " + std::to_string(c.distance) + " days" : "") +
-         (c.change == Change::end ? " " + DayText(c.endTyped) : "") + ", " + kScopeNames[int(c.scope)];
+         (c.change == Change::end ? " " + DayText(c.endTyped) : "") + ", " + kScopeNames[int(c.scope)] +
+         (c.leftOut.empty() ? "" : ", " + std::to_string(c.leftOut.size()) + " left out");
 }
 
 // The day of `year` on which the clocks change in spring (0) or autumn (1) in `zone`, and the
@@ -401,6 +404,8 @@ class Draw {
     const auto at = std::find(ahead.begin(), ahead.end(), c.edited);
     c.last = *std::min(at + after, ahead.end() - 1);
     c.meetings = Days(c.rule, c.first, c.last);
+    for (int64_t day : c.meetings)
+      if (day != c.edited && chance(8)) c.leftOut.insert(day);
 
     // The edit.
     const bool byCalendar =
@@ -445,6 +450,7 @@ std::multiset<Meeting> Expected(ZoneClock& clock, const Case& c, const Shown& sh
   if (c.change == Change::end) {
     // Every meeting drawn on or before the day typed, as far as the rule names them.
     for (int64_t day : Days(c.rule, c.first, c.endTyped + 2)) {
+      if (c.leftOut.count(day)) continue;
       const Meeting m = MeetingOn(clock, c.zone, day, c.clock, "Talk");
       if (clock.Read(c.shownIn, m.start).first <= c.endTyped) out.insert(m);
     }
@@ -456,6 +462,8 @@ std::multiset<Meeting> Expected(ZoneClock& clock, const Case& c, const Shown& sh
   const Scope scope = c.scope == Scope::future && at == 0 ? Scope::all : c.scope;
   const size_t from = scope == Scope::all ? 0 : at;
   for (size_t i = 0; i < c.meetings.size(); ++i) {
+    // A meeting left out stays left out where it moves.
+    if (c.leftOut.count(c.meetings[i])) continue;
     const bool inScope = scope == Scope::current ? i == at : i >= from;
     if (!inScope) {
       out.insert(MeetingOn(clock, c.zone, c.meetings[i], c.clock, "Talk"));
@@ -549,6 +557,7 @@ class SeriesEditModelTest : public AgendoTest {
         record->SetRepInfo(CRepYearlyByDate(c.rule.every, end));
         break;
     }
+    for (int64_t day : c.leftOut) record->AddException(MeetingOn(clock, c.zone, day, c.clock, "").start);
     return record;
   }
 
@@ -671,7 +680,8 @@ TEST_F(SeriesEditModelTest, RandomEditsOfRandomSeriesKeepWhatTheyDoNotChange) {
     CDateRecord* record = Store(clock, c);
     const int64_t lowest = c.first - 12, highest = c.last + 12;
     std::multiset<Meeting> before;
-    for (int64_t day : c.meetings) before.insert(MeetingOn(clock, c.zone, day, c.clock, "Talk"));
+    for (int64_t day : c.meetings)
+      if (!c.leftOut.count(day)) before.insert(MeetingOn(clock, c.zone, day, c.clock, "Talk"));
     const auto print = [&clock, &c](const std::multiset<Meeting>& meetings) {
       std::string out;
       for (const Meeting& m : meetings) {
