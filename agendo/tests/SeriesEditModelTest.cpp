@@ -24,7 +24,9 @@
 // - A changed clock time is the one typed (or where the box was dropped, its end as far on as its
 //   start); one left as the edited meeting showed it is the series' own, where the edit keeps the
 //   zone. A date change moves every meeting in the scope by as many days (daily and weekly rules),
-//   the series' end with them.
+//   the series' end with them; a monthly or yearly one takes the new day's date (or weekday of its
+//   week) in each month or year, as far from the new day's as it was, none where there is no such
+//   date.
 // - An end date typed is the last day, as the sheet shows days, on which a meeting is drawn.
 #include <gtest/gtest.h>
 
@@ -214,6 +216,23 @@ bool Names(const Rule& r, int64_t first, int64_t day) {
       return (d.year - f.year) % r.every == 0 && d.month == f.month && d.day == f.day;
   }
   return false;
+}
+
+// Where a meeting goes when the edited one moves to `to`: as many days on for daily and weekly rules;
+// for monthly and yearly ones the new day's date, or its weekday in its week of the month, in the
+// month or year as far from `to`'s as the meeting's was from the edited one's; 0 where that month
+// or year has no such date.
+int64_t MovedMeeting(const Rule& r, int64_t edited, int64_t to, int64_t meeting) {
+  if (to == edited || r.kind == Kind::daily || r.kind == Kind::weekly) return meeting + (to - edited);
+  const Date e(edited), t(to), m(meeting);
+  const int index = t.months() + (r.kind == Kind::yearly ? 12 * (m.year - e.year) : m.months() - e.months());
+  const int year = index / 12, month = index % 12 + 1;
+  if (r.kind == Kind::byDay) {
+    int64_t first = DayOf(year, month, 1);
+    while (WeekdayOf(first) != WeekdayOf(to)) ++first;
+    return first + 7 * ((t.day - 1) / 7);
+  }
+  return t.day <= int(skarn::civil::daysInMonth(year, unsigned(month))) ? DayOf(year, month, t.day) : 0;
 }
 
 std::vector<int64_t> Days(const Rule& r, int64_t first, int64_t last) {
@@ -415,10 +434,17 @@ class Draw {
     // drawn on the Saturday before it). Such series have their descriptions edited.
     if (drawnOnAnotherDay && byCalendar) c.change = Change::text;
     if (c.change == Change::date || c.change == Change::drop) {
-      // Monthly and yearly series moved whole take the new day's pattern: beyond this model.
       if (c.change == Change::date || !chance(3)) c.distance = (1 + pick(10)) * (chance(2) ? 1 : -1);
-      if (byCalendar && c.scope != Scope::current && c.change == Change::date) c.scope = Scope::current;
-      if (byCalendar && c.scope != Scope::current) c.distance = 0;
+      // A monthly or yearly series moved whole takes the new day's date, or its weekday in a week of
+      // the month up to the third. A date after the 28th moves to a later one, which leaves out the
+      // months or years without it: an earlier one would give meetings to months that had none, which
+      // a person may read either way.
+      const int from = Date(c.edited).day, onto = Date(c.edited + c.distance).day;
+      const bool judged =
+          c.rule.kind == Kind::byDay ? onto <= 21 : (from <= 28 && onto <= 28) || onto >= from;
+      if (byCalendar && !judged && c.scope != Scope::current && c.change == Change::date)
+        c.scope = Scope::current;
+      if (byCalendar && !judged && c.scope != Scope::current) c.distance = 0;
     }
     return c;
   }
@@ -482,7 +508,8 @@ std::multiset<Meeting> Expected(ZoneClock& clock, const Case& c, const Shown& sh
     const int64_t drawn =
         c.stored == "GMT" ? clock.Read(zone, MeetingOn(clock, c.zone, c.meetings[i], c.clock, "").start).first
                           : c.meetings[i];
-    out.insert(MeetingOn(clock, zone, drawn + c.distance, SeriesClockAfter(c, shown, typed), edited));
+    const int64_t moved = MovedMeeting(c.rule, c.edited, c.edited + c.distance, drawn);
+    if (moved != 0) out.insert(MeetingOn(clock, zone, moved, SeriesClockAfter(c, shown, typed), edited));
   }
   return out;
 }
