@@ -204,6 +204,10 @@ class CDateEvent : public CRectTracker {
   BYTE m_bShared = 0;
   int m_nShareCount = 0;
 
+  // The first occurrence whose clock times the series has: for a part split off with Future, that
+  // of the series it was split from (its own first day may be one the clocks skip them on).
+  std::pair<__int64, __int64> seriesClockSource() const;
+
  private:
   // The record's zone name ("" is the desktop's zone).
   CString recordZone() const;
@@ -215,12 +219,14 @@ class CDateEvent : public CRectTracker {
   int GetChangeFlags();
   BOOL prepareRepeat(__int64 end, const char* tag, int line, BOOL checkStartDay);
   void storeRule(const CRepInfo& rule);
+  // Ends the stored rule with the last meeting drawn on or before `lastDay` (days since 1970 as
+  // `shownZone` shows them); `fallback` when none is.
+  void endOnShownDay(long lastDay, const CString& shownZone, __int64 fallback);
+  // SetRepeatWeekly with the weeks beginning on `weekStart`.
+  void setRepeatWeekly(BYTE dayMask, int interval, __int64 end, eDayIndex weekStart);
   // Gives the record the rule, through the setter of its kind.
   void setRepeat(const CRepInfo& rule);
   void storeTimes(__int64 start, __int64 end);
-  // The first occurrence whose clock times the series has: for a part split off with Future, that
-  // of the series it was split from (its own first day may be one the clocks skip them on).
-  std::pair<__int64, __int64> seriesClockSource() const;
   // A series (or the part Future splits off) whose first day cannot show its clock times `clocks`
   // starts at its next meeting that can; the meetings before it stay, each as an event of its own.
   void keepClockTimesPastFirstDay(const SeriesClockTimes& clocks);

@@ -56,7 +56,7 @@ void CDateEvent::setRepeat(const CRepInfo& rule) {
       SetRepeatDaily(interval, end);
       break;
     case 2:
-      SetRepeatWeekly(rule.GetDayMask(), interval, end);
+      setRepeatWeekly(rule.GetDayMask(), interval, end, rule.GetWeekStart());
       break;
     case 3:
       SetRepeatMonthlyByDay(int(rule.GetWeekIndex()), interval, end);
@@ -88,8 +88,12 @@ void CDateEvent::SetRepeatDaily(int interval, __int64 end) {
 }
 
 void CDateEvent::SetRepeatWeekly(BYTE dayMask, int interval, __int64 end) {
+  setRepeatWeekly(dayMask, interval, end, eDayIndex(g_nWeekStart));
+}
+
+void CDateEvent::setRepeatWeekly(BYTE dayMask, int interval, __int64 end, eDayIndex weekStart) {
   if (!prepareRepeat(end, "SetRepeatWeekly: tEndDate", __LINE__, TRUE)) return;
-  storeRule(CRepWeekly(dayMask, interval, normalisedEnd(end), eDayIndex(g_nWeekStart)));
+  storeRule(CRepWeekly(dayMask, interval, normalisedEnd(end), weekStart));
 }
 
 void CDateEvent::SetRepeatMonthlyByDay(int weekIndex, int interval, __int64 end) {
@@ -274,7 +278,8 @@ void CDateEvent::MoveSeriesToDate(const CRepInfo* rule, __int64 date, const CStr
     case 2: {
       BYTE mask = rule->GetDayMask();
       AdjustWeeklyDayMask(&mask, oldFirst, start, zone, ownZone);
-      SetRepeatWeekly(mask, interval, endDate);
+      // The series' own weeks: every other week stays the same weeks.
+      setRepeatWeekly(mask, interval, endDate, rule->GetWeekStart());
       break;
     }
     case 3:

@@ -7,10 +7,12 @@
 
 #include "agendo/data/AgendoGlobals.h"
 #include "agendo/data/CDateEvent.h"
+#include "agendo/data/CalendarFunctions.h"
 #include "agendo/data/DateDialogServices.h"
 #include "agendo/data/DateViewServices.h"
 #include "agendo/data/SeriesClockTimes.h"
 #include "agendo/data/SeriesMove.h"
+#include "outside/tabula/Recurrence.h"
 #include "outside/tuvoui/DateFunctions.h"
 #include "outside/tuvoutility/ZoneTime.h"
 
@@ -31,14 +33,18 @@ __int64 midnightOf(long day, const CString& zone) {
 
 // The repeat kind the sheet's Repeat page gives, with its interval and end.
 void applyRepeatKind(CDateEvent& event, IEventPropertySheet* sheet, __int64 oldFirst, __int64 start,
-                     const CString& oldZone, const CString& newZone, __int64 repeatEnd) {
+                     const CString& oldZone, const CString& newZone, const CString& pageZone,
+                     __int64 repeatEnd) {
   const int interval = sheet->GetRepeatInterval();
   switch (sheet->GetRepeatKind()) {
     case 1:
       event.SetRepeatDaily(interval, repeatEnd);
       break;
     case 2: {
-      BYTE mask = sheet->GetRepeatDayMask();
+      // The page's weekdays are those the sheet showed; the rule's are the days of the zone it is
+      // stored in.
+      BYTE mask = TurnedDayMask(sheet->GetRepeatDayMask(), int(CTimeTz(start, newZone).DateToDays() -
+                                                               CTimeTz(start, pageZone).DateToDays()));
       AdjustWeeklyDayMask(&mask, oldFirst, start, oldZone, newZone);
       event.SetRepeatWeekly(mask, interval, repeatEnd);
       break;
@@ -121,6 +127,11 @@ int CDateEvent::ApplySheet(IEventPropertySheet* sheet, int scope) {
       (rule || !sheet->IsRepeatTypeModified()))
     endDay = std::min(endDay + distance, lastSeriesDay());
   const __int64 repeatEnd = endDay < 0 ? kNoEndDate : midnightOf(endDay, newZone);
+  // A typed end date names the last day, as the sheet shows days, on which a meeting is drawn: the
+  // rule is stored without it first, and ended where that day's meetings are.
+  // (An untimed event's days are the record's own.)
+  const BOOL endTyped = !endKept && endDay >= 0 && sheet->GetRepeatKind() != 0 && !sheet->GetUntimed();
+  const __int64 ruleEnd = endTyped ? kNoEndDate : repeatEnd;
   ReportIfInvalidDate(start, "SetStartTime: tStartTime", __LINE__);
   ReportIfInvalidDate(end, "SetEndTime: tEndTime", __LINE__);
   if (m_pRecord) {
@@ -138,11 +149,12 @@ int CDateEvent::ApplySheet(IEventPropertySheet* sheet, int scope) {
 
   if (move && scope != eScopeThisOccurrence) {
     CRepInfo moved = move->Rule(newZone);
-    if (sheet->IsEndDateModified()) moved.SetEndDate(repeatEnd);
+    if (sheet->IsEndDateModified()) moved.SetEndDate(ruleEnd);
     setRepeat(moved);
   } else if (scope != eScopeThisOccurrence) {
-    applyRepeatKind(*this, sheet, oldFirst, start, oldZone, newZone, repeatEnd);
+    applyRepeatKind(*this, sheet, oldFirst, start, oldZone, newZone, pageZone, ruleEnd);
   }
+  if (endTyped && scope != eScopeThisOccurrence) endOnShownDay(endDay, pageZone, repeatEnd);
   SetPrivate(sheet->GetPrivate());
   SetAlarmFlag(sheet->GetAlarm());
   if (sheet->GetAlarm()) {
@@ -163,4 +175,44 @@ int CDateEvent::ApplySheet(IEventPropertySheet* sheet, int scope) {
   if (typed != GetDescription() && g_pEventEdit && g_pEventEdit->IsVisible())
     g_pEventEdit->SetText(GetDescription());
   return dateChanged ? kAppliedOnAnotherDay : kApplied;
+}
+
+void CDateEvent::endOnShownDay(long lastDay, const CString& shownZone, __int64 fallback) {
+  CRepInfo* stored = GetRepInfo();
+  const skarn::tabula::Recurrence* series = m_pRecord ? m_pRecord->recurrence() : nullptr;
+  if (!stored || !series) return;
+  CRepInfo rule(*stored);
+  // The meetings drawn on or before the day are those up to `kept`; any end from its day to the
+  // day before the next one's (days of the record's zone) keeps exactly them.
+  int kept = skarn::tabula::Recurrence::kNoDay, next = skarn::tabula::Recurrence::kNoDay;
+  for (int day = series->firstDay(); day != skarn::tabula::Recurrence::kNoDay;
+       day = m_pRecord->nextOccurrenceDay(*series, day + 1)) {
+    if (CTimeTz(m_pRecord->occurrenceStart(*series, day), shownZone).DateToDays() > lastDay) {
+      next = day;
+      break;
+    }
+    kept = day;
+  }
+  if (kept == skarn::tabula::Recurrence::kNoDay) {
+    rule.SetEndDate(fallback);
+    setRepeat(rule);
+    return;
+  }
+  const CString zone = recordZone();
+  const long latest =
+      next == skarn::tabula::Recurrence::kNoDay ? std::max<long>(kept + 1, lastDay) : next - 1;
+  // A series ended on its first day becomes that one meeting: where the person left it out, the
+  // series ends a day later instead, where no meeting falls, and keeps it left out.
+  const long earliest =
+      kept == series->firstDay() && series->isException(kept) ? std::min<long>(kept + 1, latest) : kept;
+  const long endDay = std::clamp<long>(lastDay, earliest, latest);
+  // Stored as a midnight the sheet shows on the typed day where one keeps the same meetings.
+  const auto fits = [&](__int64 end) {
+    const long own = CTimeTz(end, zone).DateToDays();
+    return own >= earliest && own <= latest && CTimeTz(end, shownZone).DateToDays() == lastDay;
+  };
+  __int64 end = midnightOf(endDay, zone);
+  if (!fits(end) && fits(midnightOf(lastDay, shownZone))) end = midnightOf(lastDay, shownZone);
+  rule.SetEndDate(end);
+  setRepeat(rule);
 }

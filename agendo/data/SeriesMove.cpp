@@ -40,7 +40,7 @@ SeriesMove::SeriesMove(CDateRecord& record, long movedDay, int distance) {
   m_from = int(movedDay);
   m_to = m_from + distance;
   const int first = old->firstDay();
-  if (m_rule.kind == RepeatKind::Weekly) m_rule.dayMask = TurnedDayMask(m_rule.dayMask, distance);
+  if (m_rule.kind == RepeatKind::Weekly) turnWeekly(distance);
   if (m_rule.kind == RepeatKind::MonthlyByDay || m_rule.kind == RepeatKind::YearlyByDay) {
     const Civil to(m_to);
     m_rule.weekIndex = uint8_t(WeekIndexOnDay(to.year, to.month, to.day, m_rule.weekIndex));
@@ -92,6 +92,21 @@ CRepInfo SeriesMove::Rule(const CString& zone) const {
   CRepInfo rule(m_rule);
   if (m_endDay >= 0) rule.SetEndDate(CTimeTz(1970, 1, int(m_endDay) + 1, 0, 0, 0, zone).GetTime());
   return rule;
+}
+
+void SeriesMove::turnWeekly(int distance) {
+  const int weekStart = m_rule.weekStart % 7;
+  // The weeks each weekday of the rule moves on: the same for all of them unless some cross the
+  // week's boundary, which would part days the rule holds in one week.
+  std::set<int> weeksOn;
+  for (int weekday = 0; weekday < 7; ++weekday)
+    if (m_rule.dayMask & (1 << weekday)) {
+      const int place = ((weekday - weekStart) % 7 + 7) % 7 + distance;
+      weeksOn.insert(place >= 0 ? place / 7 : -((6 - place) / 7));
+    }
+  m_rule.dayMask = TurnedDayMask(m_rule.dayMask, distance);
+  if (m_rule.interval > 1 && weeksOn.size() > 1)
+    m_rule.weekStart = uint8_t(((weekStart + distance) % 7 + 7) % 7);
 }
 
 bool SeriesMove::byCalendar() const {

@@ -2,10 +2,11 @@
 // the one the Repeat page reads for that day, and every other meeting keeps its place beside it.
 //
 // Daily and weekly series move whole: every meeting moves by the same days, a weekly series' weekdays
-// all turn by them. A monthly or yearly series takes its rule from the moved meeting's new day (its
-// date, or its weekday and week of the month); every other meeting becomes the new rule's meeting
-// of the month or year as many months or years from the moved one as it was before. A month or year
-// in which the new rule has no date (the 31st in April, 29 February in 2030) has no meeting.
+// all turn by them (and its week's first day with them where that keeps its weeks together). A monthly or
+// yearly series takes its rule from the moved meeting's new day (its date, or its weekday and week of the
+// month); every other meeting becomes the new rule's meeting of the month or year as many months or years
+// from the moved one as it was before. A month or year in which the new rule has no date (the 31st in April,
+// 29 February in 2030) has no meeting.
 //
 // A meeting left out stays left out at its place; one whose place has no meeting any more is gone.
 // The end date moves by the same days, but never so far that the series loses its last meeting or
@@ -34,6 +35,10 @@ class SeriesMove {
   const std::vector<long>& LeftOut() const { return m_leftOut; }
 
  private:
+  // A weekly rule's weekdays turned by `distance` days. Where that would carry some of them into
+  // another week than the rest, the week's first day turns with them, so that a rule of every
+  // other week keeps its weeks.
+  void turnWeekly(int distance);
   // True for the rules whose meetings are counted by months or years.
   bool byCalendar() const;
   // The months (monthly rules) or years (yearly rules) from `anchor`'s to `day`'s.

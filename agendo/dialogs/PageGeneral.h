@@ -27,6 +27,7 @@ class PageGeneral : public CPropertyPage {
   // The clock times the start and end fields show (minutes after midnight); false when untimed.
   bool GetShownClockTimes(int* startMinutes, int* endMinutes) const;
   CString GetTimeZone() const;  // "GMT" for an untimed page
+  const char* zone() const;     // the zone the page's clock times are read in (also before it opens)
   int GetAlarmUnit() const { return m_nAlarmUnit; }
   bool IsModified() const;
   bool IsInitialised() const { return m_bInitialised; }
@@ -70,7 +71,6 @@ class PageGeneral : public CPropertyPage {
   DECLARE_MESSAGE_MAP()
 
  private:
-  const char* zone() const;  // the zone the page's clock times are read in
   void readControls();
   void showMembers();
   void showAlarmControls();

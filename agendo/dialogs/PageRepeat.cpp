@@ -65,10 +65,14 @@ PageRepeat::PageRepeat(CDateEvent* event, PageGeneral* general, __int64 date, in
       m_pEvent(event),
       m_pGeneral(general),
       m_nMode(mode) {
+  // The days the sheet shows: those of its zone (an untimed event's own).
+  CString shownZone = "GMT";
+  if (mode == 1 && event && !event->IsUntimed())
+    shownZone = general ? CString(general->zone()) : event->GetTimeZone();
   if (mode == 1 && event) {
     std::tm fields{};
     // The occurrence shown: a weekly rule's weekday default and the page's day follow it.
-    localtime_tz(event->m_timeStart, event->IsUntimed() ? "GMT" : LPCSTR(event->GetTimeZone()), &fields);
+    localtime_tz(event->m_timeStart, shownZone, &fields);
     m_startDate = CTimeTz(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour,
                           fields.tm_min, 0, tzuGetSystemTimezone());
   } else {
@@ -81,10 +85,11 @@ PageRepeat::PageRepeat(CDateEvent* event, PageGeneral* general, __int64 date, in
       m_endDate = rule->GetEndDate();
       m_nKind = event->GetRepeatType();
       if (m_nKind == 2) {
-        m_dayMask = rule->GetDayMask();
-      } else {
-        const CTimeTz day(event->GetStartYear(), event->GetStartMonth(), event->GetStartDay(), 12, 0, 0);
-        GetWeekdayBit(&m_dayMask, &day);
+        // The rule's weekdays are those of the record's zone; the page shows the meetings' own.
+        const CString ownZone = event->IsUntimed() ? CString("GMT") : event->GetTimeZone();
+        m_dayMask =
+            TurnedDayMask(rule->GetDayMask(), int(CTimeTz(event->m_timeStart, shownZone).DateToDays() -
+                                                  CTimeTz(event->m_timeStart, ownZone).DateToDays()));
       }
       if (m_nKind == 3) m_nWeekIndex = event->GetRepeatWeekIndex();
       m_nInterval = rule->GetInterval();

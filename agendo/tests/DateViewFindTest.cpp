@@ -7,6 +7,8 @@
 #include "agendo/tests/DateViewFixture.h"
 #include "outside/tabula/CategoryList.h"
 #include "outside/tuvoui/CGlobalFindInfo.h"
+#include "outside/tuvoutility/ZoneTime.h"
+#include "platform/base/tests/ScopedEnv.h"
 #include "platform/ui/Dialogs.h"
 
 namespace date_view_test {
@@ -103,27 +105,40 @@ TEST_F(DateViewFindTest, HostFindGivesItemDateTimeAndRepeatWord) {
 }
 
 // A series kept in another zone than the desktop's: the desktop's find lists, and the Date Book's
-// own Find dialog shows, the meeting on the day and at the clock times the views draw it, on either
-// side of the day the desktop's clocks go forward and where the meeting falls on the desktop's next
-// day.
+// own Find dialog shows, the first meeting the views draw on or after the day the search starts
+// from, on the day and at the clock times they draw it: on either side of the day the desktop's
+// clocks go forward, and where the meeting falls on another day of the desktop than of its own
+// zone, east and west of it.
 TEST_F(DateViewFindTest, BothFindsGiveASeriesMeetingAsTheViewsDrawIt) {
   const struct {
     const char* name;
+    const char* desktop;
     const char* zone;
     __int64 first, firstEnd;  // GMT, by hand
-    int findFrom;             // the day of March 2027 the search starts on
-    const char* listed;       // the desktop's find
-    const char* line;         // the Find dialog's event line
+    CRepInfo rule;
+    int findFrom;        // the day of March 2027 the search starts on
+    const char* listed;  // the desktop's find
+    const char* line;    // the Find dialog's event line
   } cases[] = {
-      {"GMT before the change", "GMT", GmtDay(2027, 3, 20) + 17 * 3600, GmtDay(2027, 3, 20) + 18 * 3600, 22,
-       "3/22/2027 6:00 PM Day", "6:00 PM-7:00 PM, 3/22/2027"},
-      {"GMT after the change", "GMT", GmtDay(2027, 3, 20) + 17 * 3600, GmtDay(2027, 3, 20) + 18 * 3600, 29,
-       "3/29/2027 7:00 PM Day", "7:00 PM-8:00 PM, 3/29/2027"},
-      // 22:30 in New York (summer time from 14 March) is 4:30 the next morning in Berlin.
-      {"New York late evening", "America/New_York", GmtDay(2027, 3, 20) + 26 * 3600 + 1800,
-       GmtDay(2027, 3, 20) + 27 * 3600 + 1800, 29, "3/30/2027 4:30 AM Day", "4:30 AM-5:30 AM, 3/30/2027"},
+      {"GMT before the change", "Europe/Berlin", "GMT", GmtDay(2027, 3, 20) + 17 * 3600,
+       GmtDay(2027, 3, 20) + 18 * 3600, CRepDaily(1, GmtDay(2027, 12, 31)), 22, "3/22/2027 6:00 PM Day",
+       "6:00 PM-7:00 PM, 3/22/2027"},
+      {"GMT after the change", "Europe/Berlin", "GMT", GmtDay(2027, 3, 20) + 17 * 3600,
+       GmtDay(2027, 3, 20) + 18 * 3600, CRepDaily(1, GmtDay(2027, 12, 31)), 29, "3/29/2027 7:00 PM Day",
+       "7:00 PM-8:00 PM, 3/29/2027"},
+      // 22:30 of 28 March in New York (summer time from 14 March) is 4:30 of the 29th in Berlin.
+      {"New York late evening", "Europe/Berlin", "America/New_York", GmtDay(2027, 3, 20) + 26 * 3600 + 1800,
+       GmtDay(2027, 3, 20) + 27 * 3600 + 1800, CRepDaily(1, GmtDay(2027, 12, 31)), 29,
+       "3/29/2027 4:30 AM Day", "4:30 AM-5:30 AM, 3/29/2027"},
+      // 12:00 GMT of Tuesday 9 March is 1:45 of Wednesday 10 March in Chatham (+13:45).
+      {"Chatham on Wednesdays", "Pacific/Chatham", "GMT", GmtDay(2027, 3, 2) + 12 * 3600,
+       GmtDay(2027, 3, 2) + 13 * 3600, CRepWeekly(1 << 2, 1, GmtDay(2027, 12, 31)), 10,
+       "3/10/2027 1:45 AM Week", "1:45 AM-2:45 AM, 3/10/2027"},
+      // 3:00 of 30 March in Berlin is 9:00 PM of the 29th in New York.
+      {"Berlin early morning", "America/New_York", "Europe/Berlin", GmtDay(2027, 3, 20) + 2 * 3600,
+       GmtDay(2027, 3, 20) + 3 * 3600, CRepDaily(1, GmtDay(2027, 12, 31)), 29, "3/29/2027 9:00 PM Day",
+       "9:00 PM-10:00 PM, 3/29/2027"},
   };
-  const skarn::testing::ScopedEnv berlin("SKARN_TZ", "Europe/Berlin");
   for (const auto& c : cases) {
     CDateRecord record(Table());
     ASSERT_EQ(Table()->AppendRecord(record), 0);
@@ -131,13 +146,16 @@ TEST_F(DateViewFindTest, BothFindsGiveASeriesMeetingAsTheViewsDrawIt) {
     record.SetField(eDateStart, c.first, 0);
     record.SetField(eDateEnd, c.firstEnd, 0);
     record.SetTimeZone(c.zone);
-    record.SetRepInfo(CRepDaily(1, GmtDay(2027, 12, 31)));
+    record.SetRepInfo(c.rule);
   }
   MakeView();
   m_view->OnEditFind();
   ASSERT_NE(m_view->m_pFindDlg, nullptr);
+  const std::string systemZone = tzuGetSystemTimezone();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    const skarn::testing::ScopedEnv desktop("SKARN_TZ", c.desktop);
+    tzuSetSystemTimezone(c.desktop);
     m_view->m_findStart = CTimeTz(2027, 3, c.findFrom, 0, 0, 0);
     m_view->ResetFind();
     CGlobalFindInfo hit;
@@ -151,6 +169,7 @@ TEST_F(DateViewFindTest, BothFindsGiveASeriesMeetingAsTheViewsDrawIt) {
     ::GetDlgItemText(m_view->m_pFindDlg->m_hWnd, 6657, line, sizeof line);
     EXPECT_STREQ(line, c.line);
   }
+  tzuSetSystemTimezone(systemZone.c_str());
 }
 
 // A record deleted and another added between two searches leave the count as it was: the cursor is

@@ -1,8 +1,8 @@
 // A box dragged in the day grid, for events stored in no zone, in "GMT", in the desktop's zone and
 // in another one, shown on desktops in New York, Berlin, Sydney and Lord Howe: every kind of series
-// and a single event, the first, a middle and the last meeting dragged, with Current, Future and
-// All, sideways at the height it showed, to another height or by its bottom edge, around the days
-// the clocks change.
+// (every other week on two to four weekdays among them) and a single event, the first, a middle and
+// the last meeting dragged, with Current, Future and All, sideways at the height it showed, to
+// another height or by its bottom edge, around the days the clocks change.
 //
 // The expected meetings come from the wording a person reads, worked out by hand: a box left at the
 // height it showed keeps the event's clock time in its own zone, as many days on as it went; a box
@@ -138,9 +138,10 @@ std::string Utc(int64_t t) {
 
 // ---- the series and the drag ----
 
-enum class Kind { single, daily, everyOtherDay, weekly, twoWeekdays, byDate, byDay, yearly };
-const char* const kKindNames[] = {"single",       "daily",           "every other day", "weekly",
-                                  "two weekdays", "monthly by date", "monthly by day",  "yearly"};
+enum class Kind { single, daily, everyOtherDay, weekly, twoWeekdays, byDate, byDay, yearly, otherWeeks };
+const char* const kKindNames[] = {"single",         "daily",        "every other day",
+                                  "weekly",         "two weekdays", "monthly by date",
+                                  "monthly by day", "yearly",       "every other week"};
 enum class Scope { current, future, all };
 const char* const kScopeNames[] = {"Current", "Future", "All"};
 
@@ -156,6 +157,7 @@ struct Drag {
   int days = 0;          // columns the box went sideways
   int dropClock = -1;    // the desktop clock time it was dropped at, -1 the height it showed
   int bottomClock = -1;  // the desktop clock time its bottom edge was dragged to instead, or -1
+  int mask = 0;          // every other week: its weekdays (bit 0 Sunday), the edited one's among them
 
   std::string own() const { return stored.empty() ? desktop : stored; }
   static std::string Clock(int minutes) {
@@ -165,9 +167,9 @@ struct Drag {
     char text[320];
     const Date d(edited);
     std::snprintf(text, sizeof text,
-                  "desktop %s, stored in \"%s\", %s of %d meetings %02d:%02d-%02d:%02d, meeting %d of "
+                  "desktop %s, stored in \"%s\", %s (%d) of %d meetings %02d:%02d-%02d:%02d, meeting %d of "
                   "%04d-%02d-%02d dragged %+d days %s, %s",
-                  desktop.c_str(), stored.c_str(), kKindNames[int(kind)], count, start / 60, start % 60,
+                  desktop.c_str(), stored.c_str(), kKindNames[int(kind)], mask, count, start / 60, start % 60,
                   end / 60, end % 60, index + 1, d.year, d.month, d.day, days,
                   (bottomClock >= 0 ? "by its bottom edge to " + Clock(bottomClock)
                    : dropClock < 0  ? std::string("at the height it showed")
@@ -179,9 +181,15 @@ struct Drag {
 };
 
 // Does the series' wording name `day`, for a series through `edited`?
-bool Names(Kind kind, int64_t edited, int64_t day) {
+bool Names(const Drag& g, int64_t day) {
+  const Kind kind = g.kind;
+  const int64_t edited = g.edited;
   const Date d(day), e(edited);
+  // Weeks from Sunday to Saturday, counted from 4 January 1970, a Sunday.
+  const auto week = [](int64_t n) { return (n - 3 + 7 * 1000000) / 7; };
   switch (kind) {
+    case Kind::otherWeeks:
+      return (g.mask >> WeekdayOf(day) & 1) && (week(day) - week(edited)) % 2 == 0;
     case Kind::single:
       return day == edited;
     case Kind::daily:
@@ -206,9 +214,9 @@ bool Names(Kind kind, int64_t edited, int64_t day) {
 std::vector<int64_t> Meetings(const Drag& g) {
   std::vector<int64_t> before, after;
   for (int64_t day = g.edited - 1; int(before.size()) < g.index; --day)
-    if (Names(g.kind, g.edited, day)) before.insert(before.begin(), day);
+    if (Names(g, day)) before.insert(before.begin(), day);
   for (int64_t day = g.edited + 1; int(after.size()) < g.count - 1 - g.index; ++day)
-    if (Names(g.kind, g.edited, day)) after.push_back(day);
+    if (Names(g, day)) after.push_back(day);
   before.push_back(g.edited);
   before.insert(before.end(), after.begin(), after.end());
   return before;
@@ -216,12 +224,14 @@ std::vector<int64_t> Meetings(const Drag& g) {
 
 // Where a meeting `meeting` goes when the edited one goes to `to`: as many days on for daily and
 // weekly series; for monthly and yearly ones, the new day's date (or weekday of its week) in the
-// month or year as far from `to`'s as the meeting's was from the edited one's.
+// month or year as far from `to`'s as the meeting's was from the edited one's: 0 (no meeting) in a
+// month or year without that date.
 int64_t MovedDay(Kind kind, int64_t edited, int64_t to, int64_t meeting) {
   const Date e(edited), t(to), m(meeting);
   switch (kind) {
     case Kind::byDate: {
       const int months = t.months() + m.months() - e.months();
+      if (t.day > int(skarn::civil::daysInMonth(months / 12, unsigned(months % 12 + 1)))) return 0;
       return DayOf(months / 12, months % 12 + 1, t.day);
     }
     case Kind::byDay: {
@@ -231,6 +241,7 @@ int64_t MovedDay(Kind kind, int64_t edited, int64_t to, int64_t meeting) {
       return firstWeekday + 7 * ((t.day - 1) / 7);
     }
     case Kind::yearly:
+      if (t.day > int(skarn::civil::daysInMonth(t.year + m.year - e.year, unsigned(t.month)))) return 0;
       return DayOf(t.year + m.year - e.year, t.month, t.day);
     default:
       return meeting + (to - edited);
@@ -278,14 +289,15 @@ std::multiset<std::string> Expected(const Drag& g) {
     }
     const int64_t day =
         g.scope == Scope::current ? to.day : MovedDay(g.kind, g.edited, to.day, days[size_t(i)]);
+    if (day == 0) continue;
     out.insert(Span(own.instant(day, to.clock), own.instant(day, to.end)));
   }
   return out;
 }
 
 // Can the drag be judged without the rules for clock times the day skips or doubles in the event's
-// own zone (those lie between midnight and 5:00 in every zone drawn), within the calendar's years,
-// and with every monthly or yearly date in every month? Is it a move at all?
+// own zone (those lie between midnight and 5:00 in every zone drawn), within the calendar's years?
+// Is it a move at all?
 bool Judgeable(const Drag& g) {
   const Landing to = LandingOf(g);
   if (to.clock < 5 * 60 || to.end <= to.clock || to.end > 23 * 60 + 30) return false;
@@ -296,8 +308,13 @@ bool Judgeable(const Drag& g) {
     const LibraryClock desktop(g.desktop), own(g.own());
     if (desktop.clockOf(own.instant(g.edited, g.start)) == g.dropClock) return false;
   }
-  const bool byCalendar = g.kind == Kind::byDate || g.kind == Kind::byDay || g.kind == Kind::yearly;
-  return !byCalendar || (Date(g.edited).day <= 28 && Date(to.day).day <= 28);
+  // A weekday's week of the month is judged up to the 28th. A date after the 28th moves to a later
+  // one, which leaves out the months or years without it: an earlier one would give meetings to
+  // months that had none, which a person may read either way.
+  const int from = Date(g.edited).day, onto = Date(to.day).day;
+  if (g.kind == Kind::byDay) return from <= 28 && onto <= 28;
+  if (g.kind == Kind::byDate || g.kind == Kind::yearly) return (from <= 28 && onto <= 28) || onto >= from;
+  return true;
 }
 
 // ---- the grid and the table ----
@@ -368,6 +385,9 @@ class DropAcrossZonesTest : public AgendoTest {
         break;
       case Kind::yearly:
         record->SetRepInfo(CRepYearlyByDate(1, last));
+        break;
+      case Kind::otherWeeks:
+        record->SetRepInfo(CRepWeekly(BYTE(g.mask), 2, last));
         break;
     }
 
@@ -488,7 +508,7 @@ TEST_F(DropAcrossZonesTest, EveryDropLandsWhereThePersonPutIt) {
         do g.stored = others[size_t(pick(int(others.size())))];
         while (g.stored == g.desktop);
     }
-    g.kind = Kind(pick(8));
+    g.kind = Kind(pick(9));
     g.count = g.kind == Kind::single ? 1 : 3 + pick(4);
     g.index = std::vector<int>{0, g.count / 2, g.count - 1}[size_t(pick(3))];
     // Around a day the desktop's or the event's clocks change, or any day.
@@ -497,6 +517,14 @@ TEST_F(DropAcrossZonesTest, EveryDropLandsWhereThePersonPutIt) {
     const std::vector<int64_t>& near = changes[changing];
     g.edited =
         pick(3) ? near[size_t(pick(int(near.size())))] + pick(7) - 3 : DayOf(2026, 1, 1) + pick(3 * 365);
+    if (g.kind == Kind::otherWeeks) {
+      // Two to four weekdays.
+      g.mask = 1 << WeekdayOf(g.edited);
+      for (int more = 1 + pick(3); more > 0;) {
+        const int bit = 1 << pick(7);
+        if (!(g.mask & bit)) g.mask |= bit, --more;
+      }
+    }
     g.start = (5 * 2 + pick(31)) * 30;
     g.end = std::min(g.start + 30 * (1 + pick(6)), 23 * 60 + 30);
     g.scope = Scope(pick(3));

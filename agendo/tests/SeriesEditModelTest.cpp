@@ -3,11 +3,12 @@
 // library's mktime and localtime in the zone for the clock and civil-date arithmetic for the days.
 //
 // The draw covers: desktops in New York, Berlin, Sydney and Lord Howe; series stored without a
-// zone, in "GMT", in the desktop's zone and in another one; every kind of rule; lengths from 15
+// zone, in "GMT", in the desktop's zone and in another one; every kind of rule, some of their
+// meetings left out; lengths from 15
 // minutes to three days with the end's clock time before, equal to and after the start's; the
 // first, a middle or the last meeting edited, on a day the clocks change (at a clock time they skip
-// or show twice) or an ordinary one; Current, Future and All; the description, the times or the
-// date changed in the sheet, or the box dropped at another height or on another day.
+// or show twice) or an ordinary one; Current, Future and All; the description, the times, the date
+// or the end date changed in the sheet, or the box dropped at another height or on another day.
 //
 // The model:
 // - A meeting on a day starts at the start's clock time and ends at the end's, as many days on as
@@ -23,7 +24,10 @@
 // - A changed clock time is the one typed (or where the box was dropped, its end as far on as its
 //   start); one left as the edited meeting showed it is the series' own, where the edit keeps the
 //   zone. A date change moves every meeting in the scope by as many days (daily and weekly rules),
-//   the series' end with them.
+//   the series' end with them; a monthly or yearly one takes the new day's date (or weekday of its
+//   week) in each month or year, as far from the new day's as it was, none where there is no such
+//   date.
+// - An end date typed is the last day, as the sheet shows days, on which a meeting is drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -214,6 +218,23 @@ bool Names(const Rule& r, int64_t first, int64_t day) {
   return false;
 }
 
+// Where a meeting goes when the edited one moves to `to`: as many days on for daily and weekly rules;
+// for monthly and yearly ones the new day's date, or its weekday in its week of the month, in the
+// month or year as far from `to`'s as the meeting's was from the edited one's; 0 where that month
+// or year has no such date.
+int64_t MovedMeeting(const Rule& r, int64_t edited, int64_t to, int64_t meeting) {
+  if (to == edited || r.kind == Kind::daily || r.kind == Kind::weekly) return meeting + (to - edited);
+  const Date e(edited), t(to), m(meeting);
+  const int index = t.months() + (r.kind == Kind::yearly ? 12 * (m.year - e.year) : m.months() - e.months());
+  const int year = index / 12, month = index % 12 + 1;
+  if (r.kind == Kind::byDay) {
+    int64_t first = DayOf(year, month, 1);
+    while (WeekdayOf(first) != WeekdayOf(to)) ++first;
+    return first + 7 * ((t.day - 1) / 7);
+  }
+  return t.day <= int(skarn::civil::daysInMonth(year, unsigned(month))) ? DayOf(year, month, t.day) : 0;
+}
+
 std::vector<int64_t> Days(const Rule& r, int64_t first, int64_t last) {
   std::vector<int64_t> out;
   for (int64_t day = first; day <= last; ++day)
@@ -223,9 +244,10 @@ std::vector<int64_t> Days(const Rule& r, int64_t first, int64_t last) {
 
 // ---- the draw ----
 
-enum class Change { text, time, date, drop };
+enum class Change { text, time, date, drop, end };
 enum class Scope { current, future, all };
-const char* const kChangeNames[] = {"description", "times typed", "date typed", "box dropped"};
+const char* const kChangeNames[] = {"description", "times typed", "date typed", "box dropped",
+                                    "end date typed"};
 const char* const kScopeNames[] = {"Current", "Future", "All"};
 const char* const kPlaces[] = {"first", "a middle", "the last"};
 
@@ -241,9 +263,11 @@ struct Case {
   bool changeDay = false;
   Change change = Change::text;
   Scope scope = Scope::all;
-  Clock typed;        // the clock times after the edit (time change, drop)
-  int distance = 0;   // the days the meeting moved (date change, drop)
-  int changing = -1;  // on a change day: a clock time in the hour the clocks skip or show twice
+  Clock typed;                // the clock times after the edit (time change, drop)
+  int distance = 0;           // the days the meeting moved (date change, drop)
+  int changing = -1;          // on a change day: a clock time in the hour the clocks skip or show twice
+  int64_t endTyped = 0;       // the end date typed, a day as the sheet shows days
+  std::set<int64_t> leftOut;  // meetings left out of the series (days of its zone), never the edited one
   std::vector<int64_t> meetings;
 };
 
@@ -271,7 +295,9 @@ std::string Describe(const Case& c) {
          " from " + DayText(c.first) + " to " + DayText(c.last) + "; " + kPlaces[c.place] + " meeting " +
          DayText(c.edited) + (c.changeDay ? " (clocks change)" : "") + ", " + kChangeNames[int(c.change)] +
          (c.change == Change::time || c.change == Change::drop ? " " + Text(c.typed) : "") +
-         (c.distance ? " " + std::to_string(c.distance) + " days" : "") + ", " + kScopeNames[int(c.scope)];
+         (c.distance ? " " + std::to_string(c.distance) + " days" : "") +
+         (c.change == Change::end ? " " + DayText(c.endTyped) : "") + ", " + kScopeNames[int(c.scope)] +
+         (c.leftOut.empty() ? "" : ", " + std::to_string(c.leftOut.size()) + " left out");
 }
 
 // The day of `year` on which the clocks change in spring (0) or autumn (1) in `zone`, and the
@@ -330,6 +356,7 @@ class Draw {
     c.changeDay = !chance(3);
     // Boxes are dropped only in the zone they are drawn in.
     c.change = Change(pick(c.stored == "" || c.stored == c.desktop ? 4 : 3));
+    if (chance(5)) c.change = Change::end;
     c.scope = Scope(pick(3));
 
     // The edited day, and on a change day a start in the hour the clocks skip or show twice.
@@ -347,7 +374,10 @@ class Draw {
       c.edited = DayOf(year, 1, 1) + pick(365);
       c.clock.start = 15 * pick(96);
     }
-    if (c.stored == "GMT") c.clock.start = 5 * 60 + 15 * pick(32);  // the same date in every desktop zone
+    // A "GMT" series' meetings fall on the same date in every desktop zone (5:00 to 12:45), or, from
+    // 0:00 to 3:45, on the day before in New York.
+    if (c.stored == "GMT") c.clock.start = chance(2) ? 5 * 60 + 15 * pick(32) : 15 * pick(16);
+    const bool drawnOnAnotherDay = c.stored == "GMT" && c.clock.start < 5 * 60;
     if (!c.changeDay && Date(c.edited).month == 2 && Date(c.edited).day == 29) c.edited += 1;
     // The end before, on or after the start on the clock, up to three days on.
     const int relation = pick(3);
@@ -367,9 +397,8 @@ class Draw {
       case Kind::weekly:
         c.rule.every = 1 + pick(2);
         c.rule.mask = 1 << WeekdayOf(c.edited);
-        if (c.rule.every == 1)  // (a turned mask of several days keeps its weeks only weekly)
-          for (int i = 0; i < 7; ++i)
-            if (chance(4)) c.rule.mask |= 1 << i;
+        for (int i = 0; i < 7; ++i)
+          if (chance(4)) c.rule.mask |= 1 << i;
         break;
       case Kind::byDate:
         c.rule.every = 1 + pick(2);
@@ -394,15 +423,28 @@ class Draw {
     const auto at = std::find(ahead.begin(), ahead.end(), c.edited);
     c.last = *std::min(at + after, ahead.end() - 1);
     c.meetings = Days(c.rule, c.first, c.last);
+    for (int64_t day : c.meetings)
+      if (day != c.edited && chance(8)) c.leftOut.insert(day);
 
     // The edit.
     const bool byCalendar =
         c.rule.kind == Kind::byDate || c.rule.kind == Kind::byDay || c.rule.kind == Kind::yearly;
+    // A monthly or yearly "GMT" series drawn on the day before takes the desktop's zone when its
+    // times or date change: no rule of that zone names the days it was drawn on (the second Sunday
+    // drawn on the Saturday before it). Such series have their descriptions edited.
+    if (drawnOnAnotherDay && byCalendar) c.change = Change::text;
     if (c.change == Change::date || c.change == Change::drop) {
-      // Monthly and yearly series moved whole take the new day's pattern: beyond this model.
       if (c.change == Change::date || !chance(3)) c.distance = (1 + pick(10)) * (chance(2) ? 1 : -1);
-      if (byCalendar && c.scope != Scope::current && c.change == Change::date) c.scope = Scope::current;
-      if (byCalendar && c.scope != Scope::current) c.distance = 0;
+      // A monthly or yearly series moved whole takes the new day's date, or its weekday in a week of
+      // the month up to the third. A date after the 28th moves to a later one, which leaves out the
+      // months or years without it: an earlier one would give meetings to months that had none, which
+      // a person may read either way.
+      const int from = Date(c.edited).day, onto = Date(c.edited + c.distance).day;
+      const bool judged =
+          c.rule.kind == Kind::byDay ? onto <= 21 : (from <= 28 && onto <= 28) || onto >= from;
+      if (byCalendar && !judged && c.scope != Scope::current && c.change == Change::date)
+        c.scope = Scope::current;
+      if (byCalendar && !judged && c.scope != Scope::current) c.distance = 0;
     }
     return c;
   }
@@ -431,12 +473,23 @@ Clock SeriesClockAfter(const Case& c, const Shown& shown, const Clock& typed) {
 
 std::multiset<Meeting> Expected(ZoneClock& clock, const Case& c, const Shown& shown, const Clock& typed) {
   std::multiset<Meeting> out;
+  if (c.change == Change::end) {
+    // Every meeting drawn on or before the day typed, as far as the rule names them.
+    for (int64_t day : Days(c.rule, c.first, c.endTyped + 2)) {
+      if (c.leftOut.count(day)) continue;
+      const Meeting m = MeetingOn(clock, c.zone, day, c.clock, "Talk");
+      if (clock.Read(c.shownIn, m.start).first <= c.endTyped) out.insert(m);
+    }
+    return out;
+  }
   const bool text = c.change == Change::text;
   const std::string edited = text ? "Talk t" : "Talk";
   const size_t at = size_t(std::find(c.meetings.begin(), c.meetings.end(), c.edited) - c.meetings.begin());
   const Scope scope = c.scope == Scope::future && at == 0 ? Scope::all : c.scope;
   const size_t from = scope == Scope::all ? 0 : at;
   for (size_t i = 0; i < c.meetings.size(); ++i) {
+    // A meeting left out stays left out where it moves.
+    if (c.leftOut.count(c.meetings[i])) continue;
     const bool inScope = scope == Scope::current ? i == at : i >= from;
     if (!inScope) {
       out.insert(MeetingOn(clock, c.zone, c.meetings[i], c.clock, "Talk"));
@@ -450,8 +503,13 @@ std::multiset<Meeting> Expected(ZoneClock& clock, const Case& c, const Shown& sh
       out.insert(MeetingOn(clock, c.shownIn, shown.day + c.distance, typed, edited));
       continue;
     }
+    // A "GMT" series edited takes the desktop's zone: its meetings are the days they were drawn on.
     const std::string& zone = c.stored == "GMT" ? c.desktop : c.zone;
-    out.insert(MeetingOn(clock, zone, c.meetings[i] + c.distance, SeriesClockAfter(c, shown, typed), edited));
+    const int64_t drawn =
+        c.stored == "GMT" ? clock.Read(zone, MeetingOn(clock, c.zone, c.meetings[i], c.clock, "").start).first
+                          : c.meetings[i];
+    const int64_t moved = MovedMeeting(c.rule, c.edited, c.edited + c.distance, drawn);
+    if (moved != 0) out.insert(MeetingOn(clock, zone, moved, SeriesClockAfter(c, shown, typed), edited));
   }
   return out;
 }
@@ -526,6 +584,7 @@ class SeriesEditModelTest : public AgendoTest {
         record->SetRepInfo(CRepYearlyByDate(c.rule.every, end));
         break;
     }
+    for (int64_t day : c.leftOut) record->AddException(MeetingOn(clock, c.zone, day, c.clock, "").start);
     return record;
   }
 
@@ -559,19 +618,29 @@ class SeriesEditModelTest : public AgendoTest {
       auto sheet = std::make_unique<ShownSheet>();
       sheet->zone = c.shownIn.c_str();
       sheet->description = c.change == Change::text ? "Talk t" : "Talk";
+      if (c.change == Change::end) {
+        sheet->endDateModified = TRUE;
+        sheet->repeatModified = TRUE;
+        sheet->generalModified = FALSE;
+      }
       sheet->kind = c.rule.kind == Kind::daily    ? 1
                     : c.rule.kind == Kind::weekly ? 2
                     : c.rule.kind == Kind::byDay  ? 3
                     : c.rule.kind == Kind::byDate ? 4
                                                   : 5;
       sheet->interval = c.rule.every;
-      sheet->mask = BYTE(c.rule.mask ? c.rule.mask : 1 << WeekdayOf(shown.day));
+      // The Repeat page ticks the weekdays the meetings are drawn on, turned with a date typed.
+      int mask = c.rule.mask ? c.rule.mask : 1 << WeekdayOf(shown.day);
+      const int64_t turn = ((shown.day + c.distance - c.edited) % 7 + 7) % 7;
+      mask = ((mask << turn) | (mask >> (7 - turn))) & 0x7F;
+      sheet->mask = BYTE(mask);
       // The page gives the series' end date as midnight of its day in the zone it shows.
-      sheet->repeatEnd = clock.Readings(c.shownIn, c.last, 0).front();
+      sheet->repeatEnd = clock.Readings(c.shownIn, c.change == Change::end ? c.endTyped : c.last, 0).front();
       if (c.change == Change::time) typed = c.typed;
       const Meeting at = MeetingOn(clock, c.shownIn, shown.day + c.distance, typed, "");
-      sheet->start = c.change == Change::text ? shown.meeting.start : at.start;
-      sheet->end = c.change == Change::text ? shown.meeting.end : at.end;
+      const bool timesKept = c.change == Change::text || c.change == Change::end;
+      sheet->start = timesKept ? shown.meeting.start : at.start;
+      sheet->end = timesKept ? shown.meeting.end : at.end;
       sheet->shownStart = typed.start;
       sheet->shownEnd = typed.end;
       sheet->generalModified = TRUE;
@@ -616,9 +685,16 @@ TEST_F(SeriesEditModelTest, RandomEditsOfRandomSeriesKeepWhatTheyDoNotChange) {
         if (c.changing >= 0 && c.distance == 0 && draw.chance(2)) c.typed.start = c.changing;
         while (c.typed.start == shown.clock.start) c.typed.start = 15 * draw.pick(96);
       }
-      const int total = c.typed.start + shown.clock.length();
+      // A moved box keeps the series' own length, also from a day its box shows another.
+      const int total = c.typed.start + c.clock.length();
       c.typed.end = total % 1440;
       c.typed.days = std::max(0, total / 1440 - (c.typed.end < c.typed.start ? 1 : 0));
+    }
+    if (c.change == Change::end) {
+      // From the first meeting's day as drawn to ten days after the last one's.
+      const int64_t firstDrawn =
+          clock.Read(c.shownIn, MeetingOn(clock, c.zone, c.first, c.clock, "").start).first;
+      c.endTyped = firstDrawn + draw.pick(int(c.last + 10 - firstDrawn));
     }
     const std::string name = Describe(c);
     SCOPED_TRACE(name);
@@ -631,7 +707,8 @@ TEST_F(SeriesEditModelTest, RandomEditsOfRandomSeriesKeepWhatTheyDoNotChange) {
     CDateRecord* record = Store(clock, c);
     const int64_t lowest = c.first - 12, highest = c.last + 12;
     std::multiset<Meeting> before;
-    for (int64_t day : c.meetings) before.insert(MeetingOn(clock, c.zone, day, c.clock, "Talk"));
+    for (int64_t day : c.meetings)
+      if (!c.leftOut.count(day)) before.insert(MeetingOn(clock, c.zone, day, c.clock, "Talk"));
     const auto print = [&clock, &c](const std::multiset<Meeting>& meetings) {
       std::string out;
       for (const Meeting& m : meetings) {

@@ -38,9 +38,21 @@ CString fieldText(const CDateRecord& record, int field) {
   return text;
 }
 
-// The occurrence a search from `findStart` names: the first on or after that calendar day (days
-// of the event's zone, "GMT" for untimed events), else the series' first; as the record library
-// gives it.
+// The calendar day on which the views draw the record's occurrence of `day` (a day of the record's
+// zone, as the record library gives it): a timed meeting on the desktop's day of its start, an
+// untimed one on its own day. Answered as local midnight of that day.
+CTimeTz drawnDay(CDateRecord& record, __int64 day) {
+  if (record.IsUntimed()) {
+    const CTimeTz date(day, "GMT");
+    return CTimeTz(date.GetYear(), date.GetMonth(), date.GetDay(), 0, 0, 0);
+  }
+  OccurrenceTimes times{};
+  GetOccurrenceTimes(&record, day, &times);
+  return CTimeTz(__int64(times.start)).GetDateOnly();
+}
+
+// The occurrence a search from `findStart` names: the first one the views draw on or after that
+// day, else the series' first; as the record library gives it.
 std::optional<__int64> occurrenceFrom(CDateRecord& record, const CTimeTz& findStart) {
   CString zone = "GMT";
   if (!record.IsUntimed()) record.GetTimeZone(zone);
@@ -67,7 +79,7 @@ std::optional<__int64> occurrenceFrom(CDateRecord& record, const CTimeTz& findSt
   if (!nextFrom(walk, &answer)) return std::nullopt;
   walk.reset();
   for (__int64 candidate = 0; nextFrom(walk, &candidate);) {
-    if (dayKey(CTimeTz(candidate, zone)) >= findStartDay) {
+    if (dayKey(drawnDay(record, candidate)) >= findStartDay) {
       answer = candidate;
       break;
     }
@@ -235,13 +247,10 @@ int CDateView::FindNext(BOOL matchCase, BOOL wholeWord, BOOL fromStart) {
 }
 
 BOOL CDateView::NextOccurrenceFromFindStart(CDateRecord* record, __int64* time) {
-  // Answered as local midnight of the occurrence's calendar day in the event's zone.
+  // Answered as local midnight of the day the views draw the occurrence on.
   const std::optional<__int64> found = occurrenceFrom(*record, m_findStart);
   if (!found) return FALSE;
-  CString zone = "GMT";
-  if (!record->IsUntimed()) record->GetTimeZone(zone);
-  const CTimeTz day(*found, zone);
-  *time = CTimeTz(day.GetYear(), day.GetMonth(), day.GetDay(), 0, 0, 0).GetTime();
+  *time = drawnDay(*record, *found).GetTime();
   return TRUE;
 }
 

@@ -132,12 +132,14 @@ int ApplyTrackedRect(CDateEvent* event, RECT rect, __int64 date, ITrackTarget* t
   // A resize keeps the start the event has: read back from its clock time, a start in the hour the
   // desktop's clocks go back through twice could become the other one.
   if (resized) newStart = CTimeTz(event->m_timeStart, zone);
+  // A moved event keeps its own clock length (a series' as its rule composes every meeting), also
+  // from a day on which its box shows a longer or shorter one: only a resize changes it.
+  const auto [ownStart, ownEnd] = event->seriesClockSource();
   if (!toUntimed && !becomesTimed && !resized && !becomesUntimed) {
     // Moved: the end's clock time moves as far as the start's.
     const OwnClock at = droppedAt(event, day, start, zone);
-    const auto [from, to] =
-        SeriesClockTimes::MovedTo(event->m_timeStart, event->m_timeEnd, zone ? zone : "", at.year, at.month,
-                                  at.day, at.time.hour, at.time.minute);
+    const auto [from, to] = SeriesClockTimes::MovedTo(ownStart, ownEnd, zone ? zone : "", at.year, at.month,
+                                                      at.day, at.time.hour, at.time.minute);
     newStart = CTimeTz(from, zone);
     newEnd = CTimeTz(to, zone);
   }
@@ -155,8 +157,7 @@ int ApplyTrackedRect(CDateEvent* event, RECT rect, __int64 date, ITrackTarget* t
                                    : std::pair{ownClock(newStart, zone), ownClock(newEnd, zone)};
   if (!toUntimed && !becomesTimed && !resized && !becomesUntimed) {
     const ClockTime from = gridShowsOwnClock ? start : ClockTime{clocks.first / 60, clocks.first % 60};
-    clocks = SeriesClockTimes::MovedClocks(event->m_timeStart, event->m_timeEnd, zone ? zone : "", from.hour,
-                                           from.minute);
+    clocks = SeriesClockTimes::MovedClocks(ownStart, ownEnd, zone ? zone : "", from.hour, from.minute);
   }
   const std::pair<int, int>* shownClocks = toUntimed || becomesTimed || becomesUntimed ? nullptr : &clocks;
 

@@ -28,6 +28,7 @@
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tabula50/CRepInfo.h"
 #include "outside/tabula50/TabulaGlue.h"
+#include "outside/tuvoui/CTuvoUICellPicker.h"
 #include "outside/tuvoutility/CTimeTz.h"
 #include "platform/base/CivilDate.h"
 #include "platform/base/Clock.h"
@@ -397,6 +398,9 @@ class ClockTimeSheetDesktopTest : public ::testing::Test, protected deskapp_test
   }
 
   void Run(const Case& c);
+  void EditGmtSeriesOnTheRepeatPage(const char* desktop, int64_t first, int start, int64_t drawn,
+                                    std::function<void(HWND)> onRepeatPage, const std::vector<int64_t>& days,
+                                    int64_t lastDay);
 
   std::optional<skarn::testing::ScopedEnv> m_tz;
 };
@@ -782,6 +786,24 @@ std::vector<RECT> DrawnBoxes(HWND grid, const std::string& text) {
   return boxes;
 }
 
+// The box `box` of `grid` dragged by its top by (`dx`, `dy`) pixels, the repeat question answered
+// with `answer`: the titles of the boxes that came up.
+std::vector<std::string> DragAnswering(HWND grid, const RECT& box, int dx, int dy, int answer) {
+  POINT from{(box.left + box.right) / 2, box.top + 2};
+  ::ClientToScreen(grid, &from);
+  std::vector<std::string> asked;
+  DialogScript::expect({"",
+                        [&](HWND question) {
+                          asked.push_back(WindowTextOf(question));
+                          ClickCentre(::GetDlgItem(question, answer));
+                        },
+                        0});
+  Headless::drag(from, {from.x + dx, from.y + dy});
+  PumpMessages();
+  DialogScript::clear();
+  return asked;
+}
+
 // A 2:30 series drawn at 3:30 on the day the clocks go forward, dragged from that day sideways to
 // the next at the same height and answered All: every occurrence stays at 2:30.
 TEST_F(ClockTimeSheetDesktopTest, ABoxDraggedSidewaysAtTheTimeItShowedKeepsTheSeriesClockTime) {
@@ -817,19 +839,8 @@ TEST_F(ClockTimeSheetDesktopTest, ABoxDraggedSidewaysAtTheTimeItShowedKeepsTheSe
     ASSERT_GT(boxes[low].top, boxes[(low + 1) % 7].top) << "drawn at 3:30";
     const int step = low + 1 < boxes.size() ? boxes[low + 1].left - boxes[low].left
                                             : boxes[low - 1].left - boxes[low].left;
-    POINT from{(boxes[low].left + boxes[low].right) / 2, boxes[low].top + 2};
-    ::ClientToScreen(grid, &from);
-    std::vector<std::string> asked;
-    DialogScript::expect({"",
-                          [&](HWND box) {
-                            asked.push_back(WindowTextOf(box));
-                            ClickCentre(::GetDlgItem(box, kRepeatAll));
-                          },
-                          0});
-    Headless::drag(from, {from.x + step, from.y});
-    PumpMessages();
-    DialogScript::clear();
-    EXPECT_EQ(asked, std::vector<std::string>{"Repeating Event"});
+    EXPECT_EQ(DragAnswering(grid, boxes[low], step, 0, kRepeatAll),
+              std::vector<std::string>{"Repeating Event"});
     ASSERT_TRUE(m_frame->SaveAll());
     std::multiset<Span> expected;
     for (int64_t day = c.change - 3; day <= c.change + 3; ++day)
@@ -903,19 +914,8 @@ TEST_F(ClockTimeSheetDesktopTest, ASeriesOfAnotherZoneDraggedSidewaysLandsWhereI
     const int day = (boxes[1].left - boxes[0].left) / 2;
     const int hour = HourHeight(grid);
     ASSERT_GT(hour, 0) << "the ruler's hours drawn";
-    POINT from{(boxes[1].left + boxes[1].right) / 2, boxes[1].top + 2};
-    ::ClientToScreen(grid, &from);
-    std::vector<std::string> asked;
-    DialogScript::expect({"",
-                          [&](HWND box) {
-                            asked.push_back(WindowTextOf(box));
-                            ClickCentre(::GetDlgItem(box, kRepeatAll));
-                          },
-                          0});
-    Headless::drag(from, {from.x + day, from.y + c.hoursLower * hour});
-    PumpMessages();
-    DialogScript::clear();
-    EXPECT_EQ(asked, std::vector<std::string>{"Repeating Event"});
+    EXPECT_EQ(DragAnswering(grid, boxes[1], day, c.hoursLower * hour, kRepeatAll),
+              std::vector<std::string>{"Repeating Event"});
     ASSERT_TRUE(m_frame->SaveAll());
     // Tuesdays and Thursdays now, at the clock times of the stored zone.
     std::multiset<Span> expected;
@@ -926,6 +926,36 @@ TEST_F(ClockTimeSheetDesktopTest, ASeriesOfAnotherZoneDraggedSidewaysLandsWhereI
                                 << "\nexpected:" << Text(expected, c.desktop);
     m_tz.reset();
   }
+}
+
+// What the desktop's Find (Ctrl+F from `focus`) lists for `text`: its lines that name 2027.
+std::vector<std::string> ListedByFind(HWND focus, const std::string& text) {
+  constexpr int kFindResults = 20141;  // the Find dialog's list of what it found
+  std::vector<std::string> listed;
+  DialogScript::expect({"Find",
+                        [text](HWND) {
+                          Headless::typeText(text);
+                          Headless::pressKey(VK_RETURN);
+                        },
+                        0});
+  DialogScript::expect({"Find",
+                        [&](HWND dialog) {
+                          HWND list = FindById(dialog, kFindResults);
+                          ASSERT_NE(list, nullptr);
+                          skarn::TextRecorder::start();
+                          ::InvalidateRect(list, nullptr, TRUE);
+                          ::UpdateWindow(list);
+                          for (const auto& run : skarn::TextRecorder::stop())
+                            if (run.text.find("2027") != std::string::npos) listed.push_back(run.text);
+                        },
+                        IDCANCEL});
+  ::SetFocus(focus);
+  deskapp_test::PumpAsTheProgram();
+  Headless::chord({VK_CONTROL}, 'F');
+  deskapp_test::PumpAsTheProgram();
+  EXPECT_EQ(DialogScript::pending(), 0u) << "Ctrl+F opened Find";
+  DialogScript::clear();
+  return listed;
 }
 
 // The desktop's Find (Ctrl+F) lists a series' meeting at the time the grid draws it: a "GMT" series
@@ -939,7 +969,6 @@ class FindDesktopTest : public ClockTimeSheetDesktopTest {
     ClockTimeSheetDesktopTest::SetUp();
   }
   static inline const int64_t kMonday = deskapp_test::Day(2027, 3, 29);
-  static constexpr int kFindResults = 20141;  // the Find dialog's list of what it found
 };
 
 TEST_F(FindDesktopTest, CtrlFListsASeriesMeetingAtTheTimeTheGridDrawsIt) {
@@ -984,30 +1013,7 @@ TEST_F(FindDesktopTest, CtrlFListsASeriesMeetingAtTheTimeTheGridDrawsIt) {
   EXPECT_EQ(call[0].top, mark[0].top) << "the series is drawn at 7:00 PM";
 
   // What Find lists.
-  std::vector<std::string> listed;
-  DialogScript::expect({"Find",
-                        [](HWND) {
-                          Headless::typeText("Import");
-                          Headless::pressKey(VK_RETURN);
-                        },
-                        0});
-  DialogScript::expect({"Find",
-                        [&](HWND dialog) {
-                          HWND list = FindById(dialog, kFindResults);
-                          ASSERT_NE(list, nullptr);
-                          skarn::TextRecorder::start();
-                          ::InvalidateRect(list, nullptr, TRUE);
-                          ::UpdateWindow(list);
-                          for (const auto& run : skarn::TextRecorder::stop())
-                            if (run.text.find("2027") != std::string::npos) listed.push_back(run.text);
-                        },
-                        IDCANCEL});
-  ::SetFocus(grid);
-  deskapp_test::PumpAsTheProgram();
-  Headless::chord({VK_CONTROL}, 'F');
-  deskapp_test::PumpAsTheProgram();
-  EXPECT_EQ(DialogScript::pending(), 0u) << "Ctrl+F opened Find";
-  DialogScript::clear();
+  const std::vector<std::string> listed = ListedByFind(grid, "Import");
   ASSERT_EQ(listed.size(), 1u) << ::testing::PrintToString(listed);
   EXPECT_NE(listed[0].find("3/29/2027 7:00 PM"), std::string::npos) << listed[0];
 }
@@ -1113,19 +1119,8 @@ TEST_F(ClockTimeSheetDesktopTest, FutureFromADayTheClocksSkipKeepsTheSeriesClock
       for (size_t i = 1; i < boxes.size(); ++i)
         if (boxes[i].top > boxes[low].top) low = i;
       ASSERT_LT(low + 1, boxes.size());
-      POINT from{(boxes[low].left + boxes[low].right) / 2, boxes[low].top + 2};
-      ::ClientToScreen(grid, &from);
-      std::vector<std::string> asked;
-      DialogScript::expect({"",
-                            [&](HWND box) {
-                              asked.push_back(WindowTextOf(box));
-                              ClickCentre(::GetDlgItem(box, kRepeatFuture));
-                            },
-                            0});
-      Headless::drag(from, {from.x + boxes[low + 1].left - boxes[low].left, from.y});
-      PumpMessages();
-      DialogScript::clear();
-      EXPECT_EQ(asked, std::vector<std::string>{"Repeating Event"});
+      EXPECT_EQ(DragAnswering(grid, boxes[low], boxes[low + 1].left - boxes[low].left, 0, kRepeatFuture),
+                std::vector<std::string>{"Repeating Event"});
       // Every meeting from the edited one on, a day later.
       for (int64_t day = c.edited + 1; day <= c.last; ++day)
         after.insert(Expected(kYork, day, c.start, c.end));
@@ -1220,6 +1215,249 @@ TEST_F(ClockTimeSheetDesktopTest, RandomEditsKeepTheClockTimesShownAndTheRestOfT
     SCOPED_TRACE("edit " + std::to_string(i + 1));
     ASSERT_NO_FATAL_FAILURE(Run(c));
   }
+}
+
+// ---- what a person sees of a series moved or ended ----
+
+// The texts the Repeat page paints in its band ("Starting ...").
+std::vector<std::string> PaintedTexts(HWND page) {
+  skarn::TextRecorder::start();
+  ::RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  std::vector<std::string> texts;
+  for (const auto& run : skarn::TextRecorder::stop()) texts.push_back(run.text);
+  return texts;
+}
+
+// A weekly "GMT" series of hour-long meetings from `first` (a GMT day) at `start` (GMT minutes),
+// opened from its first meeting as drawn on `drawn` in `desktop`, `onRepeatPage` run on its Repeat
+// page and OK; then its meetings up to `lastDay` are to be those of `days` (GMT days).
+void ClockTimeSheetDesktopTest::EditGmtSeriesOnTheRepeatPage(const char* desktop, int64_t first, int start,
+                                                             int64_t drawn,
+                                                             std::function<void(HWND)> onRepeatPage,
+                                                             const std::vector<int64_t>& days,
+                                                             int64_t lastDay) {
+  ASSERT_NO_FATAL_FAILURE(InZone(desktop, drawn));
+  const int gmtWeekday = int((first % 7 + 11) % 7);
+  ASSERT_NO_FATAL_FAILURE(WriteSeries("Import", "GMT", first, start, start + 60,
+                                      CRepWeekly(BYTE(1 << gmtWeekday), 1, kNoEnd), {}));
+  ASSERT_NO_FATAL_FAILURE(SelectOccurrenceOf(drawn));
+  RunSheet(true,
+           {[](HWND sheet) {
+              ClickSheetTab(sheet, 1);
+              PumpMessages();
+            },
+            onRepeatPage},
+           0);
+  ASSERT_TRUE(m_frame->SaveAll());
+  std::multiset<Span> expected;
+  for (int64_t day : days) expected.insert({day, (day * 1440 + start) * 60, (day * 1440 + start + 60) * 60});
+  const std::multiset<Span> stored = StoredOccurrences(File(), "Import", first - 7, lastDay);
+  EXPECT_EQ(stored, expected) << "stored:" << Text(stored, desktop)
+                              << "\nexpected:" << Text(expected, desktop);
+  m_tz.reset();
+}
+
+// A weekly "GMT" series opened from its first meeting, the Repeat page read, an end date typed on
+// it and OK: the page speaks of the weekday and date the meeting is drawn on, and the meetings
+// drawn on or before the day typed stay, west and east of GMT.
+TEST_F(ClockTimeSheetDesktopTest, ATypedEndDateKeepsTheMeetingsDrawnUpToThatDay) {
+  const struct {
+    const char* desktop;
+    int64_t first;  // the first meeting's day in GMT
+    int start;      // its GMT start, minutes; an hour long
+    int64_t drawn;  // the day it is drawn on
+    const char* starting;
+    const char* every;
+    int weekday;                // the weekday ticked (0 Sunday)
+    std::vector<int64_t> kept;  // the GMT days of the meetings left
+  } cases[] = {
+      // 2:00 GMT on Wednesdays is 9:00 PM on Tuesdays in New York: the one drawn on the 29th stays.
+      {kYork,
+       Day(2026, 12, 9),
+       2 * 60,
+       Day(2026, 12, 8),
+       "Starting Tuesday, December 8, 2026",
+       "Every Tuesday",
+       2,
+       {Day(2026, 12, 9), Day(2026, 12, 16), Day(2026, 12, 23), Day(2026, 12, 30)}},
+      // 20:00 GMT on Tuesdays is 7:00 AM on Wednesdays in Sydney: the one drawn on the 30th goes.
+      {kSydney,
+       Day(2026, 12, 8),
+       20 * 60,
+       Day(2026, 12, 9),
+       "Starting Wednesday, December 9, 2026",
+       "Every Wednesday",
+       3,
+       {Day(2026, 12, 8), Day(2026, 12, 15), Day(2026, 12, 22)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.desktop);
+    std::vector<std::string> band;
+    std::string sentence;
+    DWORD ticked = 0;
+    ASSERT_NO_FATAL_FAILURE(EditGmtSeriesOnTheRepeatPage(
+        c.desktop, c.first, c.start, c.drawn,
+        [&](HWND sheet) {
+          band = PaintedTexts(sheet);
+          sentence = WindowTextOf(FindById(sheet, 6007));
+          if (auto* picker = dynamic_cast<CTuvoUICellPicker*>(
+                  CWnd::FromHandlePermanent(FindById(sheet, kWeekdayPicker))))
+            ticked = picker->GetCellsMask();
+          ::SetFocus(FindById(sheet, kDate));
+          Headless::typeText(DateText(Day(2026, 12, 29)));
+          Headless::pressKey(VK_TAB);
+        },
+        c.kept, c.first + 60));
+    EXPECT_NE(std::find(band.begin(), band.end(), c.starting), band.end()) << ::testing::PrintToString(band);
+    EXPECT_EQ(sentence, c.every);
+    EXPECT_EQ(ticked, DWORD(1u << c.weekday)) << "the weekday drawn ticked (the week begins on Sunday)";
+  }
+}
+
+// A weekday ticked on the Repeat page of a "GMT" series opened from its first meeting is the weekday
+// the new meetings are drawn on, west and east of GMT.
+TEST_F(ClockTimeSheetDesktopTest, AWeekdayTickedForAGmtSeriesIsTheDayItIsDrawnOn) {
+  const struct {
+    const char* desktop;
+    int64_t first;                  // the first meeting's day in GMT
+    int start;                      // its GMT start, minutes; an hour long
+    int64_t drawn;                  // the day it is drawn on
+    int ticked;                     // the weekday ticked (0 Sunday)
+    std::vector<int64_t> meetings;  // GMT days
+  } cases[] = {
+      // Tuesdays at 9:00 PM in New York, Thursdays ticked: Wednesdays and Fridays in GMT.
+      {kYork,
+       Day(2026, 12, 9),
+       2 * 60,
+       Day(2026, 12, 8),
+       4,
+       {Day(2026, 12, 9), Day(2026, 12, 11), Day(2026, 12, 16), Day(2026, 12, 18)}},
+      // Wednesdays at 7:00 AM in Sydney, Fridays ticked: Tuesdays and Thursdays in GMT.
+      {kSydney,
+       Day(2026, 12, 8),
+       20 * 60,
+       Day(2026, 12, 9),
+       5,
+       {Day(2026, 12, 8), Day(2026, 12, 10), Day(2026, 12, 15), Day(2026, 12, 17)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.desktop);
+    ASSERT_NO_FATAL_FAILURE(EditGmtSeriesOnTheRepeatPage(
+        c.desktop, c.first, c.start, c.drawn, [&c](HWND sheet) { ClickWeekday(sheet, c.ticked); }, c.meetings,
+        c.first + 9));
+  }
+}
+
+// A daily 1:30-2:30 series drawn 1:30-3:30 on the night the clocks skip 2:30, that box dragged
+// straight down to 10:00 and answered All: every meeting lasts the hour the series does.
+TEST_F(ClockTimeSheetDesktopTest, ABoxDraggedToAnotherHeightOnAChangeNightKeepsTheSeriesLength) {
+  const struct {
+    const char* zone;
+    int64_t change;  // the day the clocks go forward
+  } cases[] = {{kBerlin, Day(2027, 3, 28)}, {kSydney, Day(2027, 10, 3)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zone);
+    ASSERT_NO_FATAL_FAILURE(InZone(c.zone, c.change));
+    ASSERT_NO_FATAL_FAILURE(WriteSeries("Early", c.zone, c.change - 10, 90, 150, CRepDaily(1, kNoEnd), {}));
+    HWND grid = WeekGridShowing(m_frame->GetActiveView(), c.change, "Early", 7);
+    ASSERT_NE(grid, nullptr);
+    const std::vector<RECT> boxes = DrawnBoxes(grid, "Early");
+    ASSERT_EQ(boxes.size(), 7u) << "a week of mornings drawn";
+    const int hour = HourHeight(grid);
+    ASSERT_GT(hour, 0);
+    // The change day's box is the one drawn taller.
+    size_t tall = 0;
+    for (size_t i = 1; i < boxes.size(); ++i)
+      if (boxes[i].bottom - boxes[i].top > boxes[tall].bottom - boxes[tall].top) tall = i;
+    // 8.5 hours lower: 10:00.
+    EXPECT_EQ(DragAnswering(grid, boxes[tall], 0, hour * 17 / 2, kRepeatAll),
+              std::vector<std::string>{"Repeating Event"});
+    ASSERT_TRUE(m_frame->SaveAll());
+    std::multiset<Span> expected;
+    for (int64_t day = c.change - 3; day <= c.change + 3; ++day)
+      expected.insert(Expected(c.zone, day, 600, 660));
+    const std::multiset<Span> stored = StoredOccurrences(File(), "Early", c.change - 3, c.change + 3);
+    EXPECT_EQ(stored, expected) << "stored:" << Text(stored, c.zone)
+                                << "\nexpected:" << Text(expected, c.zone);
+    m_tz.reset();
+  }
+}
+
+// An every-other-week series on Mondays and Fridays, its first Monday dragged to the Wednesday at
+// the same height and answered All: every meeting moves two days, Fridays to Sundays of the week
+// after, and no other meeting comes or goes.
+TEST_F(ClockTimeSheetDesktopTest, AnEveryOtherWeekSeriesOfTwoWeekdaysMovesWhole) {
+  const int64_t monday = Day(2027, 3, 1);
+  for (const char* zone : {kYork, kSydney}) {
+    SCOPED_TRACE(zone);
+    ASSERT_NO_FATAL_FAILURE(InZone(zone, monday));
+    ASSERT_NO_FATAL_FAILURE(
+        WriteSeries("Review", zone, monday, 9 * 60, 10 * 60, CRepWeekly(1 << 1 | 1 << 5, 2, kNoEnd), {}));
+    HWND grid = WeekGridShowing(m_frame->GetActiveView(), monday, "Review", 2);
+    ASSERT_NE(grid, nullptr);
+    const std::vector<RECT> boxes = DrawnBoxes(grid, "Review");
+    ASSERT_EQ(boxes.size(), 2u) << "Monday's and Friday's boxes drawn";
+    const int day = (boxes[1].left - boxes[0].left) / 4;
+    EXPECT_EQ(DragAnswering(grid, boxes[0], 2 * day, 0, kRepeatAll),
+              std::vector<std::string>{"Repeating Event"});
+    ASSERT_TRUE(m_frame->SaveAll());
+    std::multiset<Span> expected;
+    for (int64_t d : {Day(2027, 3, 3), Day(2027, 3, 7), Day(2027, 3, 17), Day(2027, 3, 21), Day(2027, 3, 31),
+                      Day(2027, 4, 4), Day(2027, 4, 14)})
+      expected.insert(Expected(zone, d, 9 * 60, 10 * 60));
+    const std::multiset<Span> stored = StoredOccurrences(File(), "Review", monday - 2, Day(2027, 4, 15));
+    EXPECT_EQ(stored, expected) << "stored:" << Text(stored, zone) << "\nexpected:" << Text(expected, zone);
+    m_tz.reset();
+  }
+}
+
+// The desktop started in a zone far from a "GMT" series' own: Ctrl+F lists the meeting drawn today
+// (not the next week's east of GMT, nor yesterday's west of it).
+class FindTodayDesktopTest : public ClockTimeSheetDesktopTest {
+ protected:
+  void SetUp() override {}
+  // The desktop in `zone`, started at `gmtMinutes` of `gmtDay`.
+  void Start(const char* zone, int64_t gmtDay, int gmtMinutes) {
+    skarn::Clock::setVirtual((gmtDay * 86400 + gmtMinutes * 60) * 1000);
+    m_tz.emplace("SKARN_TZ", zone);
+    ClockTimeSheetDesktopTest::SetUp();
+  }
+  void WriteWeekly(const char* description, int64_t first, int start) {
+    CDateTable table;
+    CDateRecord series(&table);
+    series.SetField(eDateStart, (first * 1440 + start) * 60);
+    series.SetField(eDateEnd, (first * 1440 + start + 60) * 60);
+    series.SetTimeZone("GMT");
+    series.SetSummary(description);
+    const int weekday = int((first % 7 + 11) % 7);
+    series.SetRepInfo(CRepWeekly(BYTE(1 << weekday), 1, kNoEnd));
+    ASSERT_EQ(table.AppendRecord(series), 0);
+    ASSERT_EQ(SaveTable(&table, File().c_str()), 0);
+    DialogScript::expect({"Revert to the last saved Date Book?", {}, IDOK});
+    m_frame->SendMessage(WM_COMMAND, kRevert, 0);
+    PumpMessages();
+    ASSERT_EQ(DialogScript::pending(), 0u);
+  }
+};
+
+// Chatham (+13:45): 12:00 GMT on Tuesdays is drawn at 1:45 AM on Wednesdays; the desktop started on
+// Wednesday 10 March 2027 at 9:45 AM.
+TEST_F(FindTodayDesktopTest, EastOfTheSeriesZoneFindListsTodaysMeeting) {
+  ASSERT_NO_FATAL_FAILURE(Start("Pacific/Chatham", Day(2027, 3, 9), 20 * 60));
+  ASSERT_NO_FATAL_FAILURE(WriteWeekly("Import call", Day(2027, 3, 2), 12 * 60));
+  const std::vector<std::string> listed = ListedByFind(DayGrid(), "Import");
+  ASSERT_EQ(listed.size(), 1u) << ::testing::PrintToString(listed);
+  EXPECT_NE(listed[0].find("3/10/2027 1:45 AM"), std::string::npos) << listed[0];
+}
+
+// New York: 2:00 GMT on Wednesdays is drawn at 9:00 or 10:00 PM on Tuesdays; the desktop started on
+// Wednesday 10 March 2027 at noon, after that week's meeting was drawn.
+TEST_F(FindTodayDesktopTest, WestOfTheSeriesZoneFindListsTheNextMeetingNotYesterdays) {
+  ASSERT_NO_FATAL_FAILURE(Start(kYork, Day(2027, 3, 10), 17 * 60));
+  ASSERT_NO_FATAL_FAILURE(WriteWeekly("Import call", Day(2027, 3, 3), 2 * 60));
+  const std::vector<std::string> listed = ListedByFind(DayGrid(), "Import");
+  ASSERT_EQ(listed.size(), 1u) << ::testing::PrintToString(listed);
+  EXPECT_NE(listed[0].find("3/16/2027 10:00 PM"), std::string::npos) << listed[0];
 }
 
 }  // namespace clock_time_sheet_desktop_test
