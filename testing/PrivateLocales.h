@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace skarn::testing {
 
@@ -19,8 +20,13 @@ class PrivateLocales {
   // Makes the date and time category of a locale ("de_DE") under the name "de_DE.UTF-8". False
   // when the machine has no locale compiler or no source for it.
   bool install(const std::string& base);
+  // Makes several at once, each compiled beside the others; true when every one was made.
+  bool install(const std::vector<std::string>& bases);
 
  private:
+  // Compiles them side by side; the ones not made.
+  std::vector<std::string> compile(const std::vector<std::string>& bases, bool ownCharacters);
+
   std::filesystem::path m_folder;
   std::optional<std::string> m_saved;
 };
