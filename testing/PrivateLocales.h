@@ -1,6 +1,7 @@
 // Locales made for one test in a folder of its own, which LOCPATH names for as long as the object
 // lives: the C library then finds only those, so a test chooses which locales the machine has
-// installed (none at all, while nothing was made).
+// installed (none at all, while nothing was made). What the locale compiler made is kept for the
+// user's later tests in a folder of the temporary directory, one per C library version.
 #pragma once
 
 #include <filesystem>

@@ -20,6 +20,7 @@
 #include "outside/tabula50/CDbIterator.h"
 #include "outside/tabula50/TabulaGlue.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Locale.h"
 #include "platform/base/tests/ScopedEnv.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Headless.h"
@@ -27,6 +28,7 @@
 #include "sharekit/HostMessages.h"
 #include "sharekit/RecordFunctions.h"
 #include "testing/MessagePump.h"
+#include "testing/PrivateLocales.h"
 #include "testing/TestHome.h"
 
 namespace time_entry_desktop_test {
@@ -249,8 +251,11 @@ class TimeEntryDesktopTest : public ::testing::Test, protected deskapp_test::Run
   // Edit Event on the event, the two ways in the field, then OK. Returns what the start and end
   // showed.
   std::pair<std::string, std::string> EditWith(int field, const Way& first, const Way& second) {
+    return EditWith(field, {&first, &second});
+  }
+  std::pair<std::string, std::string> EditWith(int field, std::initializer_list<const Way*> ways) {
     std::pair<std::string, std::string> shown;
-    for (const Way* way : {&first, &second}) {
+    for (const Way* way : ways) {
       DialogScript::expect({"Edit Event", [way, field](HWND sheet) { way->sheetStep(sheet, field); }, 0});
       if (way->dialogStep) {
         DialogScript::expect({"Select Time", way->dialogStep, 0});
@@ -350,6 +355,118 @@ TEST_F(TimeEntryDesktopTest, TheEndShownIsTheEndStoredForPairsOfWaysInBothOrders
     EXPECT_EQ(Gmt(stored.start), Gmt(start)) << "the start stored";
     EXPECT_EQ(Gmt(stored.end), Gmt(day * 86400 + (row.end.clock / 100 * 60 + row.end.clock % 100) * 60))
         << "the end stored";
+  }
+}
+
+// The minutes of the field chosen with a click, its text selected before, then keys typed.
+void MinutesClicked(HWND sheet, int field, const char* keys) {
+  IntoField(sheet, field);
+  HWND edit = FindById(sheet, field);
+  const LRESULT at = ::SendMessage(edit, EM_POSFROMCHAR, 3, 0);  // the first digit of the minutes
+  POINT point{LOWORD(at) + 2, HIWORD(at) + 4};
+  ::ClientToScreen(edit, &point);
+  Headless::click(point.x, point.y);
+  Headless::typeText(keys);
+}
+
+// The clocks of the locales: their own forms, written by hand.
+enum Clock { kTwelveHour, kTwentyFourHour, kTwentyFourHourDot, kClocks };
+
+struct LocaleRow {
+  const char* name;
+  bool installed;
+  Clock clock;
+};
+// Finnish and Japanese are not among the locales the program knows without the machine's data:
+// not installed, they keep the English forms of the C locale.
+const LocaleRow kLocaleRows[] = {
+    {"C", false, kTwelveHour},
+    {"en_US.UTF-8", false, kTwelveHour},
+    {"en_US.UTF-8", true, kTwelveHour},
+    {"en_GB.UTF-8", false, kTwentyFourHour},
+    {"en_GB.UTF-8", true, kTwentyFourHour},
+    {"de_DE.UTF-8", false, kTwentyFourHour},
+    {"de_DE.UTF-8", true, kTwentyFourHour},
+    {"fr_FR.UTF-8", false, kTwentyFourHour},
+    {"fr_FR.UTF-8", true, kTwentyFourHour},
+    {"es_ES.UTF-8", false, kTwentyFourHour},
+    {"es_ES.UTF-8", true, kTwentyFourHour},
+    {"fi_FI.UTF-8", false, kTwelveHour},
+    {"fi_FI.UTF-8", true, kTwentyFourHourDot},
+    {"ja_JP.UTF-8", false, kTwelveHour},
+    {"ja_JP.UTF-8", true, kTwentyFourHour},
+};
+
+// Times typed or pasted into the start (or the end) of the 11:45 to 12:45 event: what the field
+// shows and what OK stores, on each clock.
+struct LocaleWay {
+  Way way;
+  int field;
+  Expected on[kClocks];
+  bool beeps;
+};
+// clang-format off
+const LocaleWay kLocaleWays[] = {
+    // A 24-hour time typed on a 12-hour clock is that time; once the person moves on, it shows in
+    // the clock's form.
+    {{"\"14:30\" typed", [](HWND s, int f) { Typed(s, f, "14:30"); }, {}}, kStart,
+     {{"14:30", 1430}, {"14:30", 1430}, {"14:30", 1430}}, false},
+    {{"\"22:15\" typed, then Tab", [](HWND s, int f) { Typed(s, f, "22:15"); Headless::pressKey(VK_TAB); }, {}}, kStart,
+     {{"10:15 PM", 2215}, {"22:15", 2215}, {"22:15", 2215}}, false},
+    {{"\"14\" typed, then Tab", [](HWND s, int f) { Typed(s, f, "14"); Headless::pressKey(VK_TAB); }, {}}, kStart,
+     {{"02:00 PM", 1400}, {"14", 1400}, {"14", 1400}}, false},
+    {{"\"1450\" typed", [](HWND s, int f) { Typed(s, f, "1450"); }, {}}, kStart,
+     {{"14:50", 1450}, {"14:50", 1450}, {"14.50", 1450}}, false},
+    // Pasted with a designator, on either clock, and shown at once in the clock's form.
+    {{"\"2:30 PM\" pasted", [](HWND s, int f) { Pasted(s, f, "2:30 PM"); }, {}}, kStart,
+     {{"02:30 PM", 1430}, {"14:30", 1430}, {"14.30", 1430}}, false},
+    {{"\"11:00 pm\" pasted", [](HWND s, int f) { Pasted(s, f, "11:00 pm"); }, {}}, kEnd,
+     {{"11:00 PM", 2300}, {"23:00", 2300}, {"23.00", 2300}}, false},
+    // ":" on every clock, the locale's own separator too; elsewhere "." is no key of the field.
+    {{"\"2:30\" typed", [](HWND s, int f) { Typed(s, f, "2:30"); }, {}}, kStart,
+     {{"2:30", 1430}, {"2:30", 230}, {"2:30", 230}}, false},
+    {{"\"1.15\" typed", [](HWND s, int f) { Typed(s, f, "1.15"); }, {}}, kStart,
+     {{"11:5", 1150}, {"11:5", 1150}, {"1.15", 115}}, false},
+    // No minutes start with 7: the key is refused with a beep, and the minutes typed after it hold.
+    {{"the minutes clicked, \"730\" typed", [](HWND s, int f) { MinutesClicked(s, f, "730"); }, {}}, kStart,
+     {{"11:30 AM", 1130}, {"11:30", 1130}, {"11.30", 1130}}, true},
+};
+// clang-format on
+
+// Every way, in every locale named by LC_ALL, installed on the machine and not, on one running
+// desktop: the field shows the time OK stores.
+TEST_F(TimeEntryDesktopTest, TheTimeShownIsTheTimeStoredInEveryLocale) {
+  const fs::path home = skarn::testing::TestHome::current()->path();
+  struct ResetAfter {
+    ~ResetAfter() { skarn::Locale::reset(); }
+  } resetAfter;
+  const __int64 opening = kDay * 86400 + (11 * 60 + 45) * 60;
+  for (const bool installed : {false, true}) {
+    skarn::testing::PrivateLocales locales(home / (installed ? "installed" : "none"));
+    if (installed && !locales.install(std::vector<std::string>{"en_US", "en_GB", "de_DE", "fr_FR", "es_ES",
+                                                               "fi_FI", "ja_JP"}))
+      GTEST_SKIP() << "no locale compiler or no source for the locales";
+    for (const LocaleRow& locale : kLocaleRows) {
+      if (locale.installed != installed) continue;
+      skarn::testing::ScopedEnv all("LC_ALL", locale.name);
+      skarn::Locale::reset();
+      for (const LocaleWay& row : kLocaleWays) {
+        const Expected& want = row.on[locale.clock];
+        SCOPED_TRACE(std::string(locale.name) + (installed ? " installed, " : " not installed, ") +
+                     row.way.name);
+        ASSERT_NO_FATAL_FAILURE(BookWithTheEvent());
+        Headless::takeBeeps();
+        const auto shown = EditWith(row.field, {&row.way});
+        EXPECT_EQ(!Headless::takeBeeps().empty(), row.beeps) << "a beep";
+        ASSERT_TRUE(m_frame->SaveAll());
+        EXPECT_EQ(row.field == kStart ? shown.first : shown.second, want.shown) << "the time shown";
+        const Stored stored = StoredEvent(File());
+        ASSERT_TRUE(stored.found);
+        const __int64 clock = kDay * 86400 + (want.clock / 100 * 60 + want.clock % 100) * 60;
+        EXPECT_EQ(Gmt(stored.start), Gmt(row.field == kStart ? clock : opening)) << "the start stored";
+        EXPECT_EQ(Gmt(stored.end), Gmt(row.field == kStart ? clock + 3600 : clock)) << "the end stored";
+      }
+    }
   }
 }
 
