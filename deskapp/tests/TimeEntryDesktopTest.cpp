@@ -25,6 +25,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Headless.h"
 #include "platform/ui/TextClipboard.h"
+#include "platform/ui/TextRecorder.h"
 #include "sharekit/HostMessages.h"
 #include "sharekit/RecordFunctions.h"
 #include "testing/MessagePump.h"
@@ -44,6 +45,7 @@ using skarn::testing::PumpMessages;
 constexpr UINT kRevert = 32902;        // File > Revert
 constexpr UINT kSelectView = 0x1D82;   // the Date Book view: show the pane of a view key
 constexpr UINT kPaneSetDate = 0x1D69;  // a pane: show a day (wParam year, lParam day | month << 16)
+constexpr int kMonthView = 102;
 constexpr int kTimed = 1102, kStart = 1129, kEnd = 1130, kSelectTime = 6018;
 constexpr int kHours = 5115, kMinutes = 5116;  // Select Time's lists
 
@@ -278,6 +280,24 @@ class TimeEntryDesktopTest : public ::testing::Test, protected deskapp_test::Run
     return shown;
   }
 
+  // Every run of text the month pane of the event's day draws, one after another.
+  std::string MonthPaneText() {
+    HWND view = m_frame->GetActiveView()->m_hWnd;
+    ::SendMessage(view, kSelectView, kMonthView, 0);
+    PumpMessages();
+    int y = 0, m = 0, d = 0;
+    skarn::civil::civilFromDays(kDay, y, m, d);
+    for (HWND pane = ::GetWindow(view, GW_CHILD); pane; pane = ::GetWindow(pane, GW_HWNDNEXT))
+      if (::IsWindowVisible(pane))
+        ::SendMessage(pane, kPaneSetDate, static_cast<WPARAM>(y), MAKELPARAM(d, m));
+    PumpMessages();
+    skarn::TextRecorder::start();
+    ::RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    std::string text = "|";
+    for (const auto& run : skarn::TextRecorder::stop()) text += run.text + "|";
+    return text;
+  }
+
   std::optional<skarn::testing::ScopedEnv> m_tz;
 };
 
@@ -466,6 +486,10 @@ TEST_F(TimeEntryDesktopTest, TheTimeShownIsTheTimeStoredInEveryLocale) {
         EXPECT_EQ(Gmt(stored.start), Gmt(row.field == kStart ? clock : opening)) << "the start stored";
         EXPECT_EQ(Gmt(stored.end), Gmt(row.field == kStart ? clock + 3600 : clock)) << "the end stored";
       }
+      // The month pane writes the last event's time (11:30) on the same clock.
+      const char* const monthTime[kClocks] = {"11:30a", "11:30", "11.30"};
+      const std::string month = MonthPaneText();
+      EXPECT_NE(month.find(monthTime[locale.clock]), std::string::npos) << locale.name << " " << month;
     }
   }
 }
