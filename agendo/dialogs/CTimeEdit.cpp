@@ -260,6 +260,14 @@ void CTimeEdit::typeAllowed(UINT nChar, UINT nRepCnt, UINT nFlags) {
   int start = 0, end = 0;
   GetSel(start, end);
   if (start == 0 && end >= GetWindowTextLength()) m_bDesignatorKeyed = false;
+  if (beginsNoMinutes(nChar, start, end)) {
+    // The first key over the minutes, a digit no minutes begin with: a whole time begins, typed
+    // into the field as into an empty one ("7" over the minutes of 09:00 is 7:00, "745" 7:45).
+    m_typedOverStart = -1;
+    m_bDesignatorKeyed = false;
+    rewrite("");
+    start = end = 0;
+  }
   if (refusesDigit(nChar)) {
     ::MessageBeep(kExclamationBeep);
     return;
@@ -271,6 +279,7 @@ void CTimeEdit::typeAllowed(UINT nChar, UINT nRepCnt, UINT nFlags) {
 
 // A digit refused: one that would stand in the tens of the minutes above 5 ("9:7", or "27", which
 // the field shows as "2:7"). No reading makes a time of it, and read as tens it would move the hour.
+// (Typed over the minutes as the first key, it begins a whole time instead: beginsNoMinutes.)
 bool CTimeEdit::refusesDigit(UINT nChar) const {
   if (!isDigit(static_cast<TCHAR>(nChar))) return false;
   CString text;
@@ -281,6 +290,15 @@ bool CTimeEdit::refusesDigit(UINT nChar) const {
   typed.MakeUpper();
   bool split = false;
   return tensOfMinutesAboveFive(shownText(typed, m_bOwnSplit, &split));
+}
+
+bool CTimeEdit::beginsNoMinutes(UINT nChar, int start, int end) const {
+  if (start == end || nChar <= '5' || nChar > '9') return false;
+  CString text;
+  GetWindowText(text);
+  int length = 0;
+  const int s = findSeparator(text, &length);
+  return s >= 0 && start == s + length;
 }
 
 bool CTimeEdit::tensOfMinutesAboveFive(const CString& upper) const {

@@ -67,6 +67,7 @@ class CTimeEdit : public CTuvoEdit {
   void setDesignator(bool pm);
   void typeAllowed(UINT nChar, UINT nRepCnt, UINT nFlags);
   bool refusesDigit(UINT nChar) const;
+  bool beginsNoMinutes(UINT nChar, int start, int end) const;
   void typeOverPart(UINT nChar, int start, int end);
   void readDesignators(const Reading& reading);
   void normalise();

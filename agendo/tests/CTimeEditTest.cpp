@@ -252,8 +252,9 @@ TEST_F(TimeEditTest, TextTypedOverAPartReadsAsTheWholeFieldTypedWould) {
       {kHour, "930", "9:30", 9, 30},
       {kMinutes, "345", "3:45", 15, 45},
       {kHour, "1 ", "1 ", 13, 0},
-      // No minutes start with 7: it is refused, and the digits after it are the minutes.
-      {kMinutes, "745", "09:45 AM", 9, 45},
+      // No minutes begin with 7: typed first over them, it begins a whole time.
+      {kMinutes, "745", "7:45", 19, 45},
+      {kMinutes, "7", "7", 19, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "from " << c.from << " typed \"" << c.typed << "\"");

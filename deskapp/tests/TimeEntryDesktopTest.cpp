@@ -447,9 +447,12 @@ const LocaleWay kLocaleWays[] = {
      {{"2:30", 1430}, {"2:30", 230}, {"2:30", 230}}, false},
     {{"\"1.15\" typed", [](HWND s, int f) { Typed(s, f, "1.15"); }, {}}, kStart,
      {{"11:5", 1150}, {"11:5", 1150}, {"1.15", 115}}, false},
-    // No minutes start with 7: the key is refused with a beep, and the minutes typed after it hold.
-    {{"the minutes clicked, \"730\" typed", [](HWND s, int f) { MinutesClicked(s, f, "730"); }, {}}, kStart,
-     {{"11:30 AM", 1130}, {"11:30", 1130}, {"11.30", 1130}}, true},
+    // No minutes begin with 7: typed first over the minutes it begins a whole time; typed after
+    // the separator it is refused with a beep.
+    {{"the minutes clicked, \"7\" typed", [](HWND s, int f) { MinutesClicked(s, f, "7"); }, {}}, kStart,
+     {{"7", 1900}, {"7", 700}, {"7", 700}}, false},
+    {{"\"9:7\" typed", [](HWND s, int f) { Typed(s, f, "9:7"); }, {}}, kStart,
+     {{"9:", 900}, {"9:", 900}, {"9:", 900}}, true},
 };
 // clang-format on
 
@@ -486,8 +489,8 @@ TEST_F(TimeEntryDesktopTest, TheTimeShownIsTheTimeStoredInEveryLocale) {
         EXPECT_EQ(Gmt(stored.start), Gmt(row.field == kStart ? clock : opening)) << "the start stored";
         EXPECT_EQ(Gmt(stored.end), Gmt(row.field == kStart ? clock + 3600 : clock)) << "the end stored";
       }
-      // The month pane writes the last event's time (11:30) on the same clock.
-      const char* const monthTime[kClocks] = {"11:30a", "11:30", "11.30"};
+      // The month pane writes the last event's time (9:00) on the same clock.
+      const char* const monthTime[kClocks] = {"|9a", "|09:00", "|09.00"};
       const std::string month = MonthPaneText();
       EXPECT_NE(month.find(monthTime[locale.clock]), std::string::npos) << locale.name << " " << month;
     }
